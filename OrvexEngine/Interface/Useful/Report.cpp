@@ -1,0 +1,52 @@
+#include "OrvexEngine/Interface/Useful/Report.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <utility>
+
+namespace
+{
+std::mutex& SinkMutex()
+{
+    static std::mutex s_Mutex;
+    return s_Mutex;
+}
+
+OrvexReportSink& Sink()
+{
+    static OrvexReportSink s_Sink;
+    return s_Sink;
+}
+} // namespace
+
+void OrvexReport(const char* szFile, const char* szMethod, int iLine, const char* szFormat, ...)
+{
+    std::lock_guard<std::mutex> lock(SinkMutex());
+    if (!Sink())
+        return;
+
+    char szBuffer[1024];
+    va_list args;
+    va_start(args, szFormat);
+    std::vsnprintf(szBuffer, sizeof(szBuffer), szFormat ? szFormat : "", args);
+    va_end(args);
+    Sink()(szFile ? szFile : "", szMethod ? szMethod : "", iLine, szBuffer);
+}
+
+OrvexReportSink OrvexSetReportSink(OrvexReportSink sink)
+{
+    std::lock_guard<std::mutex> lock(SinkMutex());
+    return std::exchange(Sink(), std::move(sink));
+}
+
+void OrvexReportToStderr()
+{
+    OrvexSetReportSink([](const char* szFile, const char* szMethod, int iLine, const char* szMessage) {
+        std::string message(szMessage);
+        if (!message.empty() && message.back() == '\n')
+            message.pop_back();
+        std::fprintf(stderr, "[report] %s (%s:%d): %s\n", szMethod, szFile, iLine, message.c_str());
+    });
+}

@@ -1,0 +1,81 @@
+#include "Platform/Win32/Clock.h"
+#include "Platform/Win32/CriticalSection.h"
+#include "Platform/Win32/Rand.h"
+#include "Platform/Win32/Threads.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+TEST(MsvcRand, FirstValuesFromDefaultSeedMatchTheRuntime)
+{
+    // A new thread starts with seed 1, as the runtime does.
+    std::vector<int> values;
+    std::thread([&] {
+        for (int i = 0; i < 5; ++i)
+            values.push_back(MsvcRand());
+    }).join();
+    EXPECT_EQ(values, (std::vector<int>{41, 18467, 6334, 26500, 19169}));
+}
+
+TEST(MsvcRand, SeedRestartsSequenceAndStaysInRange)
+{
+    MsvcSrand(12345);
+    std::vector<int> first;
+    for (int i = 0; i < 1000; ++i)
+    {
+        first.push_back(MsvcRand());
+        ASSERT_GE(first.back(), 0);
+        ASSERT_LE(first.back(), MSVC_RAND_MAX);
+    }
+    MsvcSrand(12345);
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_EQ(MsvcRand(), first[i]);
+}
+
+TEST(MsvcRand, StateIsPerThread)
+{
+    MsvcSrand(7);
+    const int iMainFirst = MsvcRand();
+    std::thread([] { MsvcSrand(99); MsvcRand(); MsvcRand(); }).join();
+    MsvcSrand(7);
+    EXPECT_EQ(MsvcRand(), iMainFirst);
+}
+
+TEST(CriticalSection, IsReentrantForItsOwner)
+{
+    CRITICAL_SECTION section;
+    InitializeCriticalSection(&section);
+    EnterCriticalSection(&section);
+    EnterCriticalSection(&section);
+    bool bOtherGotIt = true;
+    std::thread([&] { bOtherGotIt = TryEnterCriticalSection(&section); }).join();
+    EXPECT_FALSE(bOtherGotIt);
+    LeaveCriticalSection(&section);
+    LeaveCriticalSection(&section);
+    std::thread([&] {
+        bOtherGotIt = TryEnterCriticalSection(&section);
+        if (bOtherGotIt)
+            LeaveCriticalSection(&section);
+    }).join();
+    EXPECT_TRUE(bOtherGotIt);
+    DeleteCriticalSection(&section);
+}
+
+TEST(Threads, IdsDifferPerThreadAndAreStable)
+{
+    const DWORD uMain = GetCurrentThreadId();
+    EXPECT_NE(uMain, 0u);
+    EXPECT_EQ(GetCurrentThreadId(), uMain);
+    DWORD uOther = 0;
+    std::thread([&] { uOther = GetCurrentThreadId(); }).join();
+    EXPECT_NE(uOther, uMain);
+}
+
+TEST(Clock, SleepAdvancesTheSteadyClock)
+{
+    const ULONGLONG uStart = GetTickCount64();
+    Sleep(20);
+    EXPECT_GE(GetTickCount64() - uStart, 20u);
+}

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Configures and builds the project. BUILD_DIR and CMAKE_ARGS may be set.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/setup.sh"
+build_dir=${BUILD_DIR:-"$root/build"}
+if [ ! -f "$build_dir/build.ninja" ]; then
+  cmake -S "$root" -B "$build_dir" -G Ninja ${CMAKE_ARGS:-}
+fi
+cmake --build "$build_dir" --parallel "$(nproc)"
