@@ -1,0 +1,26 @@
+// Scalar and direction helpers: spherical coordinates, single-precision trigonometry
+// and random floats. Angles are radians. The random helpers draw from the C runtime's
+// generator as the game was built with it (MsvcRand, RAND_MAX 32767), on the calling
+// thread's state.
+#pragma once
+
+#include "OrvexEngine/Interface/Math/Vector3f.h"
+
+// 1/32767 as a float (3.0518509e-5): scales a draw of the 15-bit generator to [0, 1].
+constexpr float ORVEX_RAND_FACTOR = 1.0f / 32767.0f;
+
+// (length, azimuth atan2(y, x), polar angle acos(z), 1). The polar angle is the arc
+// cosine of z itself, not of z / length: callers pass unit vectors.
+OrvexVector3f CartesianToSpherical(float x, float y, float z);
+// The unit vector (cos a sin b, sin a sin b, cos b, 1) for azimuth a and polar angle b.
+OrvexVector3f SphericalToCartesian(float fAzimuth, float fPolar);
+
+// rand() * (1/32767) * x: a value in [0, x].
+float RandomFloat(float x);
+// a + rand() * (1/32767) * (b - a).
+float RandomFloatInRange(float a, float b);
+
+// The C library's single-precision functions.
+float OrvexACos(float x);
+float OrvexATan2(float y, float x);
+float OrvexSin(float x);
