@@ -1,0 +1,49 @@
+// Objects kept twice: in a table from name to object for lookup and in an array in the order
+// they were added for iteration. Neither part owns the objects.
+#pragma once
+
+#include "OrvexEngine/Interface/Useful/OrvexHashTable.h"
+
+template <class T>
+class CObjectColection
+{
+public:
+    typedef OrvexHashTable<T, CStringHashtableKey> TTable;
+
+    // A table of iBucketCount buckets and an array of first capacity iBucketCount.
+    explicit CObjectColection(int iBucketCount)
+        : m_Table(iBucketCount), m_vObjects(iBucketCount > 0 ? iBucketCount : 0, kArrayGrowth)
+    {
+    }
+    virtual ~CObjectColection() = default;
+
+    CObjectColection(const CObjectColection&) = delete;
+    CObjectColection& operator=(const CObjectColection&) = delete;
+
+    // Inserts the object under its name, then appends it. When the table refuses the object
+    // (it is full; the table reports) the array is left alone too and false is returned.
+    bool Add(T* pObject, const char* szName)
+    {
+        if (!m_Table.Insert(pObject, CStringHashtableKey(szName)))
+            return false;
+        m_vObjects.PushBack(pObject);
+        return true;
+    }
+
+    // The first object added under the name, or null.
+    T* Find(const char* szName) const { return m_Table.Find(CStringHashtableKey(szName)); }
+    T* Find(const CStringHashtableKey& key) const { return m_Table.Find(key); }
+
+    int GetCount() const { return m_vObjects.GetCount(); }
+    // The i-th object in the order added; the caller keeps the index below the count.
+    T* GetAt(int iIndex) const { return m_vObjects[iIndex]; }
+
+    const TTable& GetTable() const { return m_Table; }
+    const CVectorSimple<T*>& GetObjects() const { return m_vObjects; }
+
+private:
+    static constexpr float kArrayGrowth = 1.5f;
+
+    TTable m_Table;                // name -> object
+    CVectorSimple<T*> m_vObjects;  // the same objects in the order added
+};

@@ -1,0 +1,308 @@
+#include "OrvexEngine/Interface/Useful/ObjectColection.h"
+#include "OrvexEngine/Interface/Useful/OrvexHashTable.h"
+#include "Tests/Support/ReportCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+// ---------------------------------------------------------------- keys
+
+TEST(StringHashtableKey, ComputesSignedByteDjb2)
+{
+    struct SCase
+    {
+        const char* m_szText;
+        int32_t m_iHash;
+    };
+    const SCase cases[] = {
+        {"", 5381},
+        {"a", 177670},
+        {"abc", 193485963},
+        {"hello world", 894552257},
+        {"\xff", 177572},                // 0xFF counts as -1, not 255
+        {"\xc3\xa9", 5857809},           // UTF-8 bytes are signed too
+        {"STR_MENU_START", 2075701985},  // h wraps to -2075701985; the key keeps |h|
+        {"zzzzzzz", 663054085},
+    };
+    for (const SCase& hashCase : cases)
+    {
+        EXPECT_EQ(CStringHashtableKey::ComputeHash(hashCase.m_szText), hashCase.m_iHash) << hashCase.m_szText;
+        EXPECT_EQ(CStringHashtableKey(hashCase.m_szText).GetHash(), hashCase.m_iHash) << hashCase.m_szText;
+    }
+    EXPECT_EQ(CStringHashtableKey::ComputeHash(nullptr), 5381);
+    EXPECT_EQ(CStringHashtableKey().GetHash(), -1);  // the default key
+}
+
+TEST(StringHashtableKey, SetTextRecomputesTheCachedHash)
+{
+    CStringHashtableKey key("a");
+    key.SetText("abc");
+    EXPECT_EQ(key.GetHash(), 193485963);
+    EXPECT_TRUE(key.Equals(CStringHashtableKey("abc")));
+}
+
+TEST(HashKeys, EqualityIsPerClassAndPointersCompareInFull)
+{
+    const CIntHashTableKey intKey(5);
+    const CPointerHashtableKey pointerKey(reinterpret_cast<const void*>(uintptr_t{5}));
+    const IOrvexHashKey& asInterface = pointerKey;
+    EXPECT_EQ(intKey.GetHash(), pointerKey.GetHash());
+    EXPECT_FALSE(intKey.Equals(asInterface));
+    EXPECT_TRUE(intKey.Equals(static_cast<const IOrvexHashKey&>(CIntHashTableKey(5))));
+
+    // Same low 32 bits: same hash, different keys.
+    const CPointerHashtableKey lowKey(reinterpret_cast<const void*>(uintptr_t{0x10}));
+    const CPointerHashtableKey highKey(reinterpret_cast<const void*>((uintptr_t{1} << 32) | 0x10));
+    EXPECT_EQ(lowKey.GetHash(), highKey.GetHash());
+    EXPECT_FALSE(lowKey.Equals(highKey));
+}
+
+TEST(HashKeys, HomeBucketOfNegativeHashesIsInRange)
+{
+    OrvexHashTable<int, CIntHashTableKey> table(101);
+    EXPECT_EQ(table.HomeOf(CIntHashTableKey(-1)), 67);  // 4294967295 mod 101
+    EXPECT_EQ(table.HomeOf(CIntHashTableKey(-2147483647 - 1)), 2147483648u % 101);
+
+    OrvexHashTable<int, CPointerHashtableKey> pointerTable(101);
+    EXPECT_EQ(pointerTable.HomeOf(CPointerHashtableKey(reinterpret_cast<const void*>(uintptr_t{0x80000010}))),
+              static_cast<int>(0x80000010u % 101));
+}
+
+// ---------------------------------------------------------------- table operations
+
+namespace
+{
+enum EOp
+{
+    INSERT,  // value id under the key; m_iExpected 1 = stored, 0 = refused
+    FIND,    // m_iExpected = value id found, -1 = none
+    REMOVE,  // m_iExpected 1 = removed, 0 = nothing removed
+    CLEAR,
+};
+
+struct SOp
+{
+    EOp m_eOp;
+    int m_iKey;
+    int m_iExpected;
+    int m_iValue = 0;
+};
+
+struct STableCase
+{
+    const char* m_szName;
+    int m_iBuckets;
+    std::vector<SOp> m_vOps;
+    int m_iReports;  // reports expected over the whole case
+};
+
+void PrintTo(const STableCase& tableCase, std::ostream* pStream) { *pStream << tableCase.m_szName; }
+
+// Keys are ints, so a key's home is key mod the bucket count (for keys >= 0).
+const STableCase kTableCases[] = {
+    {"collisions walk to the next free slots",
+     7,
+     {{INSERT, 3, 1, 30}, {INSERT, 10, 1, 100}, {INSERT, 17, 1, 170}, {INSERT, 4, 1, 40},
+      {FIND, 3, 30}, {FIND, 10, 100}, {FIND, 17, 170}, {FIND, 4, 40}, {FIND, 24, -1}, {FIND, 5, -1}},
+     0},
+    {"an occupied foreign home walks on and still counts its own entries",
+     7,
+     {{INSERT, 3, 1, 30}, {INSERT, 10, 1, 100}, {INSERT, 4, 1, 40}, {INSERT, 11, 1, 110},
+      {FIND, 4, 40}, {FIND, 11, 110}, {REMOVE, 4, 1}, {FIND, 11, 110}, {FIND, 4, -1}},
+     0},
+    {"probes wrap from the last slot to the first",
+     5,
+     {{INSERT, 4, 1, 40}, {INSERT, 9, 1, 90}, {INSERT, 14, 1, 140}, {INSERT, 0, 1, 0},
+      {FIND, 14, 140}, {FIND, 0, 0}, {REMOVE, 9, 1}, {FIND, 14, 140}, {FIND, 0, 0}},
+     0},
+    {"a hole left by a removal keeps later entries of the home reachable",
+     7,
+     {{INSERT, 3, 1, 30}, {INSERT, 10, 1, 100}, {INSERT, 17, 1, 170}, {REMOVE, 3, 1}, {REMOVE, 10, 1},
+      {FIND, 17, 170}, {FIND, 3, -1}, {INSERT, 24, 1, 240}, {FIND, 24, 240}, {FIND, 17, 170}},
+     0},
+    {"equal keys: found first-inserted, removed in the same order",
+     7,
+     {{INSERT, 2, 1, 1}, {INSERT, 2, 1, 2}, {FIND, 2, 1}, {REMOVE, 2, 1}, {FIND, 2, 2}, {REMOVE, 2, 1},
+      {FIND, 2, -1}, {REMOVE, 2, 0}},
+     0},
+    {"removing an absent key changes nothing",
+     7,
+     {{INSERT, 3, 1, 30}, {REMOVE, 10, 0}, {REMOVE, 4, 0}, {FIND, 3, 30}},
+     0},
+    {"a full table refuses with a report and keeps its entries",
+     3,
+     {{INSERT, 0, 1, 1}, {INSERT, 3, 1, 2}, {INSERT, 6, 1, 3}, {INSERT, 9, 0, 4}, {INSERT, 1, 0, 5},
+      {FIND, 0, 1}, {FIND, 3, 2}, {FIND, 6, 3}, {FIND, 9, -1}, {FIND, 1, -1},
+      {REMOVE, 3, 1}, {INSERT, 9, 1, 4}, {FIND, 9, 4}, {FIND, 6, 3}},
+     2},
+    {"lookups in a full table end after one round",
+     4,
+     {{INSERT, 1, 1, 1}, {INSERT, 5, 1, 5}, {INSERT, 9, 1, 9}, {INSERT, 13, 1, 13},
+      {FIND, 17, -1}, {FIND, 2, -1}, {REMOVE, 17, 0}},
+     0},
+    {"clear empties every bucket",
+     5,
+     {{INSERT, 1, 1, 1}, {INSERT, 6, 1, 6}, {CLEAR, 0, 0}, {FIND, 1, -1}, {FIND, 6, -1},
+      {INSERT, 6, 1, 60}, {FIND, 6, 60}},
+     0},
+    {"a table without buckets holds nothing",
+     0,
+     {{INSERT, 1, 0, 1}, {FIND, 1, -1}, {REMOVE, 1, 0}},
+     2},  // one at construction, one for the refused insert
+};
+} // namespace
+
+class OrvexHashTableOps : public ::testing::TestWithParam<STableCase>
+{
+};
+
+TEST_P(OrvexHashTableOps, RunsTheCase)
+{
+    const STableCase& tableCase = GetParam();
+    CReportCapture capture;
+    std::vector<int> vValues(64);
+    for (size_t i = 0; i < vValues.size(); ++i)
+        vValues[i] = static_cast<int>(i) * 10;  // a value id v is stored as &vValues[v]
+
+    // The plain table and the ordered one answer alike.
+    OrvexHashTable<int, CIntHashTableKey> plain(tableCase.m_iBuckets);
+    OrvexVectorHashTable<int, CIntHashTableKey> ordered(tableCase.m_iBuckets);
+    OrvexHashTable<int, CIntHashTableKey>* tables[] = {&plain, &ordered};
+    for (OrvexHashTable<int, CIntHashTableKey>* pTable : tables)
+    {
+        for (size_t iStep = 0; iStep < tableCase.m_vOps.size(); ++iStep)
+        {
+            const SOp& op = tableCase.m_vOps[iStep];
+            const CIntHashTableKey key(op.m_iKey);
+            switch (op.m_eOp)
+            {
+            case INSERT:
+                EXPECT_EQ(pTable->Insert(&vValues[op.m_iValue], key), op.m_iExpected == 1) << "step " << iStep;
+                break;
+            case FIND:
+            {
+                const int* pFound = pTable->Find(key);
+                const int iFound = pFound ? static_cast<int>(pFound - vValues.data()) : -1;
+                EXPECT_EQ(iFound, op.m_iExpected) << "step " << iStep << " key " << op.m_iKey;
+                break;
+            }
+            case REMOVE:
+                EXPECT_EQ(pTable->Remove(key), op.m_iExpected == 1) << "step " << iStep;
+                break;
+            case CLEAR:
+                pTable->Clear();
+                break;
+            }
+        }
+    }
+    EXPECT_EQ(static_cast<int>(capture.Count()), 2 * tableCase.m_iReports);
+    EXPECT_EQ(plain.GetCount(), ordered.GetCount());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OrvexHashTableOps, ::testing::ValuesIn(kTableCases));
+
+TEST(OrvexHashTable, FullTableReportSaysWhy)
+{
+    CReportCapture capture;
+    OrvexHashTable<int, CStringHashtableKey> table(1);
+    int iValue = 0;
+    EXPECT_TRUE(table.Insert(&iValue, CStringHashtableKey("one")));
+    EXPECT_FALSE(table.Insert(&iValue, CStringHashtableKey("two")));
+    ASSERT_EQ(capture.Count(), 1u);
+    EXPECT_EQ(capture.Reports()[0].m_sMethod, "OrvexHashTable::Insert");
+    EXPECT_TRUE(capture.Contains("full"));
+}
+
+TEST(OrvexHashTable, StringKeysWithTheSameHomeAreToldApartByText)
+{
+    // In 3 buckets, collisions are certain among a handful of names.
+    OrvexHashTable<std::string, CStringHashtableKey> table(3);
+    std::string names[] = {"Spitfire", "Hurricane", "Zero"};
+    for (std::string& sName : names)
+        ASSERT_TRUE(table.Insert(&sName, CStringHashtableKey(sName)));
+    for (std::string& sName : names)
+        EXPECT_EQ(table.Find(CStringHashtableKey(sName)), &sName);
+    EXPECT_EQ(table.Find(CStringHashtableKey("Stuka")), nullptr);
+    EXPECT_EQ(table.Find(CStringHashtableKey("")), nullptr);
+}
+
+TEST(OrvexVectorHashTable, GetAtFollowsInsertionOrderUntilASwap)
+{
+    OrvexVectorHashTable<char, CStringHashtableKey> table(11);
+    char a = 'a', b = 'b', c = 'c';
+    table.Insert(&a, CStringHashtableKey("a"));
+    table.Insert(&b, CStringHashtableKey("b"));
+    table.Insert(&c, CStringHashtableKey("c"));
+    ASSERT_EQ(table.GetCount(), 3);
+    EXPECT_EQ(*table.GetAt(0), 'a');
+    EXPECT_EQ(*table.GetAt(2), 'c');
+
+    EXPECT_TRUE(table.Remove(CStringHashtableKey("a")));
+    ASSERT_EQ(table.GetCount(), 2);
+    EXPECT_EQ(*table.GetAt(0), 'c');
+    EXPECT_EQ(*table.GetAt(1), 'b');
+
+    CReportCapture capture;
+    EXPECT_EQ(table.GetAt(2), nullptr);
+    EXPECT_EQ(table.GetAt(-1), nullptr);
+    EXPECT_EQ(capture.Count(), 2u);
+
+    table.Clear();
+    EXPECT_EQ(table.GetCount(), 0);
+    EXPECT_EQ(table.Find(CStringHashtableKey("b")), nullptr);
+}
+
+TEST(OrvexVectorHashTable, OrderArrayGrowsPastTheBucketCountOnlyThroughRemovals)
+{
+    // Insert/remove cycles reuse slots; the order array never holds more than the table.
+    OrvexVectorHashTable<int, CIntHashTableKey> table(4);
+    int iValue = 0;
+    for (int i = 0; i < 100; ++i)
+    {
+        ASSERT_TRUE(table.Insert(&iValue, CIntHashTableKey(i)));
+        if (i >= 3)
+        {
+            ASSERT_TRUE(table.Remove(CIntHashTableKey(i - 3)));
+        }
+    }
+    EXPECT_EQ(table.GetCount(), 3);
+    for (int i = 0; i < table.GetCount(); ++i)
+        EXPECT_EQ(table.GetAt(i), &iValue);
+}
+
+// ---------------------------------------------------------------- object collection
+
+struct SNamedThing
+{
+    std::string m_sName;
+};
+
+TEST(ObjectColection, FindsByNameAndIteratesInOrderAdded)
+{
+    CObjectColection<SNamedThing> collection(7);
+    SNamedThing things[] = {{"tower"}, {"hangar"}, {"runway"}, {"tower"}};
+    for (SNamedThing& thing : things)
+        EXPECT_TRUE(collection.Add(&thing, thing.m_sName.c_str()));
+
+    EXPECT_EQ(collection.Find("hangar"), &things[1]);
+    EXPECT_EQ(collection.Find("tower"), &things[0]);  // the first of two with one name
+    EXPECT_EQ(collection.Find("bunker"), nullptr);
+    ASSERT_EQ(collection.GetCount(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(collection.GetAt(i), &things[i]);
+}
+
+TEST(ObjectColection, AFullTableRefusesTheObjectEverywhere)
+{
+    CReportCapture capture;
+    CObjectColection<SNamedThing> collection(2);
+    SNamedThing things[] = {{"a"}, {"b"}, {"c"}};
+    EXPECT_TRUE(collection.Add(&things[0], "a"));
+    EXPECT_TRUE(collection.Add(&things[1], "b"));
+    EXPECT_FALSE(collection.Add(&things[2], "c"));
+    EXPECT_EQ(collection.GetCount(), 2);
+    EXPECT_EQ(collection.Find("c"), nullptr);
+    EXPECT_TRUE(capture.Contains("full"));
+}
