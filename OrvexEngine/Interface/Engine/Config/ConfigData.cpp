@@ -1,0 +1,329 @@
+#include "OrvexEngine/Interface/Engine/Config/ConfigData.h"
+
+#include "OrvexEngine/Interface/Useful/Report.h"
+#include "Platform/Steam/SteamApi.h"
+#include "Platform/Win32/Process.h"
+
+#include <tinyxml.h>
+
+#include <filesystem>
+#include <new>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+// Defaults of the settings whose attribute is missing.
+constexpr int32_t DEFAULT_WIDTH = 800;
+constexpr int32_t DEFAULT_HEIGHT = 600;
+constexpr int32_t DEFAULT_ADAPTER_INDEX = 0;
+constexpr int32_t DEFAULT_QUALITY_LEVEL = 1; // medium
+constexpr int32_t DEFAULT_SPEAKER_MODE = 0;  // what the sound card reports
+constexpr int32_t DEFAULT_CONTROLLER_TYPE = 0;
+
+// Exit code when the configuration cannot be read and the launcher cannot be started.
+constexpr unsigned int EXIT_NO_LAUNCHER = 1;
+
+// Shutdown order of the ending process among the system's processes (its default level,
+// no retry); kept for the platform call.
+constexpr unsigned int SHUTDOWN_LEVEL = 0x280;
+
+// The Bindings attributes in the order they are read, each with the place it is stored in.
+struct SBindingAttribute
+{
+    const char* m_szName;
+    CConfigData::EKeyBinding m_eBinding;
+};
+constexpr SBindingAttribute BINDING_ATTRIBUTES[CConfigData::KEY_BINDINGS_COUNT] = {
+    {"PitchUp", CConfigData::KEY_PITCH_UP},
+    {"PitchDown", CConfigData::KEY_PITCH_DOWN},
+    {"RollLeft", CConfigData::KEY_ROLL_LEFT},
+    {"RollRight", CConfigData::KEY_ROLL_RIGHT},
+    {"SteerLeft", CConfigData::KEY_STEER_LEFT},
+    {"SteerRight", CConfigData::KEY_STEER_RIGHT},
+    {"ThrottleUp", CConfigData::KEY_THROTTLE_UP},
+    {"ThrottleDown", CConfigData::KEY_THROTTLE_DOWN},
+    {"PrimaryFire", CConfigData::KEY_PRIMARY_FIRE},
+    {"SecondaryFire", CConfigData::KEY_SECONDARY_FIRE},
+    {"Boost", CConfigData::KEY_BOOST},
+    {"LandingGear", CConfigData::KEY_LANDING_GEAR},
+    {"ChangeWeapon", CConfigData::KEY_CHANGE_WEAPON},
+    {"AceMode", CConfigData::KEY_ACE_MODE},
+    {"SwitchTarget", CConfigData::KEY_SWITCH_TARGET},
+    {"TargetCamera", CConfigData::KEY_TARGET_CAMERA},
+    {"OrderAttackMyTarget", CConfigData::KEY_ORDER_ATTACK_MY_TARGET},
+    {"OrderAttackAnyTarget", CConfigData::KEY_ORDER_ATTACK_ANY_TARGET},
+    {"OrderFollowMe", CConfigData::KEY_ORDER_FOLLOW_ME},
+    {"OrderProtectMe", CConfigData::KEY_ORDER_PROTECT_ME},
+    {"ToggleCamera", CConfigData::KEY_TOGGLE_CAMERA},
+};
+
+const char* const PLAYER_ELEMENTS[CConfigData::PLAYERS_COUNT] = {"Player1", "Player2"};
+
+enum class EParse
+{
+    OK,
+    NOT_A_NUMBER,
+    OUT_OF_RANGE
+};
+
+// A decimal integer as the C library's "%d" reads it in the "C" locale: leading white
+// space, an optional sign, then digits up to the first other character.
+EParse ParseDecimal(const char* szText, int32_t& iValue)
+{
+    const char* p = szText;
+    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f' || *p == '\v')
+        ++p;
+    bool bNegative = false;
+    if (*p == '+' || *p == '-')
+        bNegative = *p++ == '-';
+    if (*p < '0' || *p > '9')
+        return EParse::NOT_A_NUMBER;
+    const int64_t iLimit = bNegative ? -static_cast<int64_t>(INT32_MIN) : INT32_MAX;
+    int64_t iMagnitude = 0;
+    for (; *p >= '0' && *p <= '9'; ++p)
+    {
+        iMagnitude = iMagnitude * 10 + (*p - '0');
+        if (iMagnitude > iLimit)
+            return EParse::OUT_OF_RANGE;
+    }
+    iValue = static_cast<int32_t>(bNegative ? -iMagnitude : iMagnitude);
+    return EParse::OK;
+}
+
+// Walks the document, reporting each missing element once (its settings keep their
+// defaults) and each value that is not a number.
+class CConfigReader
+{
+public:
+    explicit CConfigReader(const char* szFileName) : m_szFileName(szFileName) {}
+
+    // The child element, or null. A missing child of a present parent is reported; the
+    // children of a missing parent are not reported again.
+    const TiXmlElement* Child(const TiXmlNode* pParent, const char* szName, const std::string& sParentPath) const
+    {
+        if (!pParent)
+            return nullptr;
+        const TiXmlElement* pChild = pParent->FirstChildElement(szName);
+        if (!pChild)
+        {
+            const std::string sPath = sParentPath.empty() ? szName : sParentPath + "/" + szName;
+            ORVEX_REPORT("CConfigData::LoadXml", "%s: element %s is missing - its settings take their defaults !",
+                         m_szFileName, sPath.c_str());
+        }
+        return pChild;
+    }
+
+    int32_t Int(const TiXmlElement* pElement, const char* szAttribute, int32_t iDefault) const
+    {
+        const char* szValue = pElement ? pElement->Attribute(szAttribute) : nullptr;
+        if (!szValue)
+            return iDefault;
+        int32_t iValue = 0;
+        switch (ParseDecimal(szValue, iValue))
+        {
+        case EParse::OK:
+            return iValue;
+        case EParse::NOT_A_NUMBER:
+            ORVEX_REPORT("CConfigData::LoadXml", "%s: %s %s=\"%s\" is not a number - using %d !", m_szFileName,
+                         pElement->Value(), szAttribute, szValue, iDefault);
+            return iDefault;
+        case EParse::OUT_OF_RANGE:
+            break;
+        }
+        ORVEX_REPORT("CConfigData::LoadXml", "%s: %s %s=\"%s\" is out of range - using %d !", m_szFileName,
+                     pElement->Value(), szAttribute, szValue, iDefault);
+        return iDefault;
+    }
+
+    // True exactly when the attribute is present and begins with a lower-case t.
+    static bool Flag(const TiXmlElement* pElement, const char* szAttribute)
+    {
+        const char* szValue = pElement ? pElement->Attribute(szAttribute) : nullptr;
+        return szValue && szValue[0] == 't';
+    }
+
+    static std::string Text(const TiXmlElement* pElement, const char* szAttribute)
+    {
+        const char* szValue = pElement ? pElement->Attribute(szAttribute) : nullptr;
+        return szValue ? szValue : "";
+    }
+
+private:
+    const char* m_szFileName;
+};
+} // namespace
+
+CConfigData::CConfigData()
+{
+    ReadOrStartLauncher();
+}
+
+CConfigData::CConfigData(const std::string& sWorkingFolder) : m_sWorkingFolder(sWorkingFolder)
+{
+    ReadOrStartLauncher();
+}
+
+void CConfigData::ReadOrStartLauncher()
+{
+    SetDefaults();
+    m_bInitialized = false;
+    if (!LoadXml(GetConfigPath().c_str()))
+    {
+        m_bInitialized = true;
+        return;
+    }
+    StartLauncherAndEnd();
+}
+
+void CConfigData::SetDefaults()
+{
+    m_iWidth = DEFAULT_WIDTH;
+    m_iHeight = DEFAULT_HEIGHT;
+    m_iAdapterIndex = DEFAULT_ADAPTER_INDEX;
+    m_bVSync = false;
+    m_bWindowed = false;
+    m_iQualityLevel = DEFAULT_QUALITY_LEVEL;
+    m_iSpeakerMode = DEFAULT_SPEAKER_MODE;
+    m_sLanguage.clear();
+    for (SPlayerControls& player : m_aPlayers)
+        player = SPlayerControls();
+}
+
+std::string CConfigData::GetConfigPath() const
+{
+    if (m_sWorkingFolder.empty())
+        return CONFIG_FILE_NAME;
+    return (fs::path(m_sWorkingFolder) / CONFIG_FILE_NAME).string();
+}
+
+bool CConfigData::LoadXml(const char* szFileName)
+{
+    if (!szFileName)
+        szFileName = "";
+    std::error_code error;
+    if (!fs::is_regular_file(szFileName, error))
+    {
+        ORVEX_REPORT("CConfigData::LoadXml", "%s is missing or not a file !", szFileName);
+        return true;
+    }
+    TiXmlDocument document;
+    if (!document.LoadFile(szFileName) || document.Error())
+    {
+        ORVEX_REPORT("CConfigData::LoadXml", "%s could not be read: %s (line %d, column %d) !", szFileName,
+                     document.ErrorDesc(), document.ErrorRow(), document.ErrorCol());
+        return true;
+    }
+
+    const CConfigReader reader(szFileName);
+    const TiXmlElement* pConfig = reader.Child(&document, "Config", "");
+    const TiXmlElement* pDisplay = reader.Child(pConfig, "Display", "Config");
+    const TiXmlElement* pResolution = reader.Child(pDisplay, "Resolution", "Config/Display");
+    m_iWidth = reader.Int(pResolution, "x", DEFAULT_WIDTH);
+    m_iHeight = reader.Int(pResolution, "y", DEFAULT_HEIGHT);
+    m_iAdapterIndex = reader.Int(pResolution, "deviceIndex", DEFAULT_ADAPTER_INDEX);
+    m_bVSync = CConfigReader::Flag(pResolution, "vsync");
+    m_bWindowed = CConfigReader::Flag(pResolution, "windowed");
+    m_iQualityLevel = reader.Int(reader.Child(pDisplay, "Quality", "Config/Display"), "lod", DEFAULT_QUALITY_LEVEL);
+
+    const TiXmlElement* pAudio = reader.Child(pConfig, "Audio", "Config");
+    m_iSpeakerMode = reader.Int(reader.Child(pAudio, "Speakers", "Config/Audio"), "mode", DEFAULT_SPEAKER_MODE);
+
+    m_sLanguage = CConfigReader::Text(reader.Child(pConfig, "Language", "Config"), "lang");
+
+    const TiXmlElement* pControls = reader.Child(pConfig, "Controls", "Config");
+    for (int iPlayer = 0; iPlayer < PLAYERS_COUNT; ++iPlayer)
+    {
+        const std::string sPlayerPath = std::string("Config/Controls/") + PLAYER_ELEMENTS[iPlayer];
+        const TiXmlElement* pPlayer = reader.Child(pControls, PLAYER_ELEMENTS[iPlayer], "Config/Controls");
+        SPlayerControls& controls = m_aPlayers[iPlayer];
+        controls.m_iControllerType =
+            reader.Int(reader.Child(pPlayer, "Device", sPlayerPath), "controllerType", DEFAULT_CONTROLLER_TYPE);
+        const TiXmlElement* pBindings = reader.Child(pPlayer, "Bindings", sPlayerPath);
+        for (const SBindingAttribute& attribute : BINDING_ATTRIBUTES)
+        {
+            // A key code is the low 8 bits of the value.
+            const int32_t iValue = reader.Int(pBindings, attribute.m_szName, 0);
+            controls.m_aKeyBindings[attribute.m_eBinding] = static_cast<uint8_t>(iValue & 0xFF);
+        }
+    }
+    return false;
+}
+
+bool CConfigData::Reload()
+{
+    const bool bFailed = LoadXml(GetConfigPath().c_str());
+    m_bInitialized = !bFailed;
+    return bFailed;
+}
+
+const CConfigData::SPlayerControls& CConfigData::GetPlayerControls(int iPlayer) const
+{
+    CheckInitialized();
+    if (iPlayer < 0 || iPlayer >= PLAYERS_COUNT)
+    {
+        ORVEX_REPORT("CConfigData::GetPlayerControls", "Player index %d out of range !", iPlayer);
+        iPlayer = 0;
+    }
+    return m_aPlayers[iPlayer];
+}
+
+uint8_t CConfigData::GetKeyBinding(int iPlayer, int iBinding) const
+{
+    const SPlayerControls& controls = GetPlayerControls(iPlayer);
+    if (iBinding < 0 || iBinding >= KEY_BINDINGS_COUNT)
+    {
+        ORVEX_REPORT("CConfigData::GetKeyBinding", "Binding index %d out of range !", iBinding);
+        return 0;
+    }
+    return controls.m_aKeyBindings[iBinding];
+}
+
+void CConfigData::CheckInitialized() const
+{
+    if (!m_bInitialized)
+        ORVEX_REPORT("CConfigData::CheckInitialized", "CConfigData: Requesting data before XML parsing");
+}
+
+void CConfigData::StartLauncherAndEnd()
+{
+    SteamAPI_Shutdown();
+
+    std::error_code error;
+    const fs::path workingFolder = m_sWorkingFolder.empty() ? fs::current_path(error) : fs::path(m_sWorkingFolder);
+    const fs::path launcherFolder = workingFolder / LAUNCHER_FOLDER;
+    const fs::path launcherPath = launcherFolder / LAUNCHER_FILE_NAME;
+
+    std::string sError;
+    bool bStarted = false;
+    if (error)
+        sError = "the working folder is unknown (" + error.message() + ")";
+    else if (!fs::is_regular_file(launcherPath, error))
+        sError = "the launcher " + launcherPath.string() + " is missing";
+    else
+        bStarted = StartProcess({launcherPath.string(), {}, launcherFolder.string()}, &sError);
+
+    SetProcessShutdownParameters(SHUTDOWN_LEVEL, 1);
+    if (!bStarted)
+    {
+        ORVEX_REPORT("CConfigData::CConfigData", "Could not start the launcher: %s !", sError.c_str());
+        const std::string sMessage =
+            std::string(CONFIG_FILE_NAME) + " could not be read and the launcher could not be started: " + sError + ".";
+        EndProcess(EXIT_NO_LAUNCHER, sMessage.c_str());
+        return;
+    }
+    ORVEX_REPORT("CConfigData::CConfigData", "Started the launcher %s !", launcherPath.string().c_str());
+    const std::string sMessage = std::string(CONFIG_FILE_NAME) +
+                                 " could not be read; the launcher was started to set the game up (" +
+                                 launcherPath.string() + ").";
+    EndProcess(0, sMessage.c_str());
+}
+
+CConfigData* GetConfigData()
+{
+    static CConfigData* s_pConfigData = nullptr;
+    if (!s_pConfigData)
+        s_pConfigData = new (std::nothrow) CConfigData();
+    return s_pConfigData;
+}
