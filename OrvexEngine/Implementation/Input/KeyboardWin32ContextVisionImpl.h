@@ -1,0 +1,28 @@
+// The keyboard context over the 3D engine's keyboard: key i reads engine keyboard control
+// kEngineKeyControls[i] through an input map and counts as pressed above half way.
+#pragma once
+
+#include "OrvexEngine/Interface/Input/Keyboard.h"
+
+#include <memory>
+
+class VInputMap;
+
+class CKeyboardWin32ContextVisionImpl : public CKeyboard::Context
+{
+public:
+    // The engine keyboard control of each key.
+    static const int kEngineKeyControls[KEYS_COUNT];
+    // A key whose map value is above this is pressed; exactly this is released.
+    static constexpr float PRESSED_THRESHOLD = 0.5f;
+    static constexpr float MAP_DEAD_ZONE = 0.2f;
+
+    CKeyboardWin32ContextVisionImpl();
+    ~CKeyboardWin32ContextVisionImpl() override;
+
+    // Keys 0 to 87 in order: aged, then compared with the engine's key.
+    void ReadDeviceState(float fDt) override;
+
+private:
+    std::unique_ptr<VInputMap> m_pInputMap;
+};

@@ -1,0 +1,124 @@
+#include "OrvexEngine/Interface/Input/GamePadX.h"
+
+namespace
+{
+bool CheckInputIndex(int32_t iIndex, int32_t iCount, const char* szMethod)
+{
+    if (iIndex >= 0 && iIndex < iCount)
+        return true;
+    ORVEX_REPORT(szMethod, "Input %d out of range 0..%d !", iIndex, iCount - 1);
+    return false;
+}
+}  // namespace
+
+CGamePadX::Context::Context(int32_t iPadIndex)
+    : m_aAnalogInputs{CAnalogInput(1.0f, -1.0f), CAnalogInput(1.0f, -1.0f), CAnalogInput(1.0f, -1.0f),
+                      CAnalogInput(1.0f, -1.0f), CAnalogInput(1.0f, 0.0f),  CAnalogInput(1.0f, 0.0f)}
+    , m_iPadIndex(iPadIndex)
+{
+}
+
+IInputDeviceContext::CAnalogInput* CGamePadX::Context::GetAnalogInput(int32_t iIndex)
+{
+    return CheckInputIndex(iIndex, ANALOG_INPUTS_COUNT, "CGamePadX::Context::GetAnalogInput") ? &m_aAnalogInputs[iIndex]
+                                                                                             : nullptr;
+}
+
+IInputDeviceContext::CDigitalInput* CGamePadX::Context::GetDigitalInput(int32_t iIndex)
+{
+    return CheckInputIndex(iIndex, DIGITAL_INPUTS_COUNT, "CGamePadX::Context::GetDigitalInput") ? &m_aDigitalInputs[iIndex]
+                                                                                               : nullptr;
+}
+
+IInputDeviceContext::TAnalogInputFunctors* CGamePadX::Context::GetAnalogInputFunctors(int32_t iIndex)
+{
+    return CheckInputIndex(iIndex, ANALOG_INPUTS_COUNT, "CGamePadX::Context::GetAnalogInputFunctors")
+               ? &m_aAnalogFunctors[iIndex]
+               : nullptr;
+}
+
+IInputDeviceContext::TDigitalInputFunctors* CGamePadX::Context::GetDigitalInputFunctors(int32_t iIndex)
+{
+    return CheckInputIndex(iIndex, DIGITAL_INPUTS_COUNT, "CGamePadX::Context::GetDigitalInputFunctors")
+               ? &m_aDigitalFunctors[iIndex]
+               : nullptr;
+}
+
+void CGamePadX::Context::ReadDeviceState(float fDt)
+{
+    for (CDigitalInput& input : m_aDigitalInputs)
+        input.Update(fDt);
+    for (CAnalogInput& input : m_aAnalogInputs)
+        input.Update(fDt);
+}
+
+void CGamePadX::Context::ResetInputs()
+{
+    for (int32_t i = 0; i < DIGITAL_INPUTS_COUNT; ++i)
+    {
+        if (m_aDigitalInputs[i].GetValue() != 0)
+        {
+            m_aDigitalInputs[i].PushPrevState(0);
+            m_aDigitalFunctors[i].Fire(SDigitalInputStateChangeInfo{i, &m_aDigitalInputs[i]});
+        }
+    }
+    for (int32_t i = 0; i < ANALOG_INPUTS_COUNT; ++i)
+    {
+        m_aAnalogInputs[i].PushPrevState(0.0f);
+        m_aAnalogFunctors[i].Fire(SAnalogInputStateChangeInfo{i, &m_aAnalogInputs[i]});
+    }
+}
+
+CGamePadX::CGamePadX(const char* szName, Context* pContext) : CStandardGamePad(szName, pContext)
+{
+    if (!pContext)
+    {
+        ORVEX_REPORT("CGamePadX::CGamePadX", "The pad has no context !");
+        return;
+    }
+    for (int32_t i = 0; i < Context::DIGITAL_INPUTS_COUNT; ++i)
+        pContext->GetDigitalInputFunctors(i)->Add(this, &CGamePadX::OnButtonChanged);
+    for (int32_t i = 0; i < Context::STICK_AXES_COUNT; ++i)
+        pContext->GetAnalogInputFunctors(i)->Add(this, &CGamePadX::OnStickChanged);
+    for (int32_t i = Context::STICK_AXES_COUNT; i < Context::ANALOG_INPUTS_COUNT; ++i)
+        pContext->GetAnalogInputFunctors(i)->Add(this, &CGamePadX::OnTriggerChanged);
+}
+
+void CGamePadX::OnButtonChanged(const IInputDeviceContext::SDigitalInputStateChangeInfo& info)
+{
+    const int32_t iButton = info.m_iIndex;
+    if (iButton < 0 || iButton >= BUTTONS_COUNT)
+        return;
+    const int32_t iValue = info.m_pInput->GetValue();
+    m_abButtons[iButton].store(iValue != 0 ? 1 : 0);
+    const SPadButtonEventInfo event{iButton, iValue == 1 ? BUTTON_PRESSED : BUTTON_RELEASED};
+    m_AllButtonsFunctors.Fire(event);
+    m_aButtonFunctors[iButton].Fire(event);
+}
+
+void CGamePadX::OnStickChanged(const IInputDeviceContext::SAnalogInputStateChangeInfo& info)
+{
+    const int32_t iStick = info.m_iIndex / 2;
+    if (iStick < 0 || iStick >= STICKS_COUNT)
+        return;
+    IInputDeviceContext::CAnalogInput* pFirst = m_pContext->GetAnalogInput(2 * iStick);
+    IInputDeviceContext::CAnalogInput* pSecond = m_pContext->GetAnalogInput(2 * iStick + 1);
+    OrvexVector2f& vStick = m_avSticks[iStick];
+    // An axis that did not move keeps its value as its previous one; the one that moved
+    // takes the value it held before.
+    OrvexVector2f vPrevious;
+    vPrevious.x = vStick.x == pFirst->GetValue() ? vStick.x : pFirst->GetPrevStateValue(0);
+    vPrevious.y = vStick.y == pSecond->GetValue() ? vStick.y : pSecond->GetPrevStateValue(0);
+    vStick.Set(pFirst->GetValue(), pSecond->GetValue());
+    m_StickFunctors.Fire(SSickEventInfo{&vStick, &vPrevious, iStick});
+}
+
+void CGamePadX::OnTriggerChanged(const IInputDeviceContext::SAnalogInputStateChangeInfo& info)
+{
+    const int32_t iTrigger = info.m_iIndex - Context::STICK_AXES_COUNT;
+    if (iTrigger < 0 || iTrigger >= TRIGGERS_COUNT)
+        return;
+    const float fValue = info.m_pInput->GetValue();
+    m_afTriggers[iTrigger].store(fValue);
+    m_TriggerFunctors.Fire(STriggerEventInfo{fValue, info.m_pInput->GetPrevStateValue(0), iTrigger});
+}

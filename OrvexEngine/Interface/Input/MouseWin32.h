@@ -1,0 +1,73 @@
+// The PC mouse device, "MouseWin32": two analog inputs for the cursor (x and y, -1..1 across
+// the screen, y up) and three digital inputs for the buttons. The device keeps the cursor
+// position and turns button changes into one list of mouse events; a click of at most
+// SHORT_CLICK_TIME of polled time also gives a short-click event. Created by the Win32 device
+// connector at its first update and never lost.
+#pragma once
+
+#include "OrvexEngine/Interface/Input/InputDevice.h"
+#include "OrvexEngine/Interface/Math/Vector2f.h"
+
+class CMouseWin32 : public CInputDevice
+{
+public:
+    static constexpr const char* DEVICE_NAME = "MouseWin32";
+    static constexpr int BUTTONS_COUNT = 3;
+    // s: a press released within this time is a short click.
+    static constexpr float SHORT_CLICK_TIME = 0.02f;
+
+    enum EMouseButtonState : int32_t
+    {
+        MOUSE_PRESSED = 0,
+        MOUSE_RELEASED = 1,
+        MOUSE_SHORT_CLICK = 2
+    };
+
+    struct SMouseEventInfo
+    {
+        int32_t m_iButton;             // 0, 1 or 2
+        int32_t m_iState;              // 0 pressed, 1 released, 2 short click
+        OrvexVector2f* m_pPosition;    // the device's cursor position
+    };
+    typedef TFunctorArrayOneArg<const SMouseEventInfo&> TMouseFunctors;
+
+    class Context : public IInputDeviceContext
+    {
+    public:
+        static constexpr int ANALOG_INPUTS_COUNT = 2;
+        static constexpr int DIGITAL_INPUTS_COUNT = BUTTONS_COUNT;
+
+        Context();
+
+        int32_t GetAnalogInputsCount() override { return ANALOG_INPUTS_COUNT; }
+        int32_t GetDigitalInputsCount() override { return DIGITAL_INPUTS_COUNT; }
+        // Inputs and lists by index; null (reported) for an index that does not exist.
+        CAnalogInput* GetAnalogInput(int32_t iIndex) override;
+        CDigitalInput* GetDigitalInput(int32_t iIndex) override;
+        TAnalogInputFunctors* GetAnalogInputFunctors(int32_t iIndex) override;
+        TDigitalInputFunctors* GetDigitalInputFunctors(int32_t iIndex) override;
+        // Ages the buttons and axes.
+        void ReadDeviceState(float fDt) override;
+        void ResetInputs() override {}
+
+    protected:
+        CAnalogInput m_aAxes[ANALOG_INPUTS_COUNT];  // x, y
+        CDigitalInput m_aButtons[DIGITAL_INPUTS_COUNT];
+        TAnalogInputFunctors m_aAnalogFunctors[ANALOG_INPUTS_COUNT];
+        TDigitalInputFunctors m_aDigitalFunctors[DIGITAL_INPUTS_COUNT];
+    };
+
+    CMouseWin32();
+    ~CMouseWin32() override;
+
+    TMouseFunctors* GetMouseFunctors() { return &m_MouseFunctors; }
+    // x and y of the cursor, -1..1; the screen's top-left corner is (-1, 1).
+    const OrvexVector2f& GetPosition() const { return m_vPosition; }
+
+private:
+    void OnAxisChanged(const IInputDeviceContext::SAnalogInputStateChangeInfo& info);
+    void OnButtonChanged(const IInputDeviceContext::SDigitalInputStateChangeInfo& info);
+
+    TMouseFunctors m_MouseFunctors;
+    OrvexVector2f m_vPosition;
+};
