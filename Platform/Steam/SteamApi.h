@@ -1,0 +1,8 @@
+// The online-store client as the program uses it: start and stop, callbacks, the user.
+#pragma once
+
+#include "Platform/Steam/SteamCallback.h"
+#include "Platform/Steam/SteamCallbackTypes.h"
+#include "Platform/Steam/SteamClient.h"
+#include "Platform/Steam/SteamTypes.h"
+#include "Platform/Steam/SteamUser.h"

@@ -1,0 +1,73 @@
+// Callbacks of the online-store client. A callback object is registered for one callback id;
+// the client queues each callback it raises (from any thread) and SteamAPI_RunCallbacks
+// delivers the queued ones, in raising order, to every object registered for their id, on
+// the thread that calls it. Unregistering waits for a delivery running on another thread, so
+// an object is never called after its unregistration has returned.
+#pragma once
+
+#include <cstdint>
+
+class CCallbackBase
+{
+public:
+    CCallbackBase() = default;
+    CCallbackBase(const CCallbackBase&) = delete;
+    CCallbackBase& operator=(const CCallbackBase&) = delete;
+    virtual ~CCallbackBase() = default;
+
+    // Receives the payload of one delivered callback.
+    virtual void Run(void* pvParam) = 0;
+    // bytes, the payload size this object expects; other sizes are not delivered to it.
+    virtual int GetCallbackSizeBytes() const = 0;
+
+    int GetICallback() const { return m_iCallback; }
+    bool IsRegistered() const { return (m_nCallbackFlags & k_ECallbackFlagsRegistered) != 0; }
+
+    enum { k_ECallbackFlagsRegistered = 0x01 };
+
+    uint8_t m_nCallbackFlags = 0;
+    int m_iCallback = 0;
+};
+
+// Registers the object for the callback id (moving it when it was registered for another).
+void SteamAPI_RegisterCallback(CCallbackBase* pCallback, int iCallback);
+// Unregisters the object; nothing when it is not registered.
+void SteamAPI_UnregisterCallback(CCallbackBase* pCallback);
+// Delivers the callbacks queued so far on the calling thread; nothing before SteamAPI_Init.
+void SteamAPI_RunCallbacks();
+
+// A callback object that calls a member function of its owner with the payload P (which
+// names its id as P::k_iCallback). Registers at construction when given an owner and a
+// function, and unregisters at destruction.
+template <class T, class P>
+class CCallback : public CCallbackBase
+{
+public:
+    using Func = void (T::*)(P*);
+
+    CCallback() = default;
+    CCallback(T* pObject, Func func) { Register(pObject, func); }
+    ~CCallback() override { Unregister(); }
+
+    void Register(T* pObject, Func func)
+    {
+        if (!pObject || !func)
+            return;
+        Unregister();
+        m_pObject = pObject;
+        m_Func = func;
+        SteamAPI_RegisterCallback(this, P::k_iCallback);
+    }
+    void Unregister()
+    {
+        if (IsRegistered())
+            SteamAPI_UnregisterCallback(this);
+    }
+
+    void Run(void* pvParam) override { (m_pObject->*m_Func)(static_cast<P*>(pvParam)); }
+    int GetCallbackSizeBytes() const override { return static_cast<int>(sizeof(P)); }
+
+private:
+    T* m_pObject = nullptr;
+    Func m_Func = nullptr;
+};

@@ -1,0 +1,63 @@
+#include "Platform/Steam/SteamClient.h"
+
+#include "Platform/Steam/SteamCallbackQueue.h"
+#include "Platform/Steam/SteamClientState.h"
+#include "Platform/Steam/SteamReport.h"
+#include "Platform/Steam/SteamSettings.h"
+#include "Platform/Steam/SteamUser.h"
+
+#include <atomic>
+#include <mutex>
+
+namespace
+{
+std::mutex s_Mutex;
+std::atomic<bool> s_bUp{false};
+SteamSettings s_Session; // the settings the connection was made with
+
+// The user of the session.
+class CSteamUser : public ISteamUser
+{
+public:
+    bool BLoggedOn() override
+    {
+        std::lock_guard<std::mutex> lock(s_Mutex);
+        return s_Session.m_bLoggedOn;
+    }
+    CSteamID GetSteamID() override
+    {
+        std::lock_guard<std::mutex> lock(s_Mutex);
+        return CSteamID(s_Session.m_ulUserId);
+    }
+};
+
+CSteamUser s_User;
+} // namespace
+
+bool SteamAPI_Init()
+{
+    std::lock_guard<std::mutex> lock(s_Mutex);
+    if (s_bUp)
+        return true;
+    const SteamSettings settings = SteamSettings::Get();
+    if (!settings.m_bClientRunning)
+        return false;
+    s_Session = settings;
+    s_bUp = true;
+    return true;
+}
+
+void SteamAPI_Shutdown()
+{
+    {
+        std::lock_guard<std::mutex> lock(s_Mutex);
+        s_bUp = false;
+    }
+    SteamClearQueuedCallbacks();
+}
+
+bool SteamAPI_IsInitialized() { return s_bUp; }
+
+bool SteamClientIsUp() { return s_bUp; }
+
+ISteamUser* SteamUser() { return s_bUp ? &s_User : nullptr; }

@@ -1,0 +1,4 @@
+// Whether the client connection is up (engine internals).
+#pragma once
+
+bool SteamClientIsUp();

@@ -1,0 +1,35 @@
+#include "Platform/Steam/SteamTestAccess.h"
+
+#include "Platform/Steam/SteamCallbackQueue.h"
+#include "Platform/Steam/SteamCallbackTypes.h"
+#include "Platform/Steam/SteamClient.h"
+#include "Platform/Steam/SteamReport.h"
+#include "Platform/Steam/SteamSettings.h"
+
+void SteamTestAccess::Reset()
+{
+    SteamAPI_Shutdown();
+    SteamClearQueuedCallbacks();
+    SteamClearReports();
+    SteamSettings::Set(SteamSettings());
+}
+
+bool SteamTestAccess::RaiseOverlay(bool bActive)
+{
+    GameOverlayActivated_t overlay{};
+    overlay.m_bActive = bActive ? 1 : 0;
+    return SteamQueueCallback(GameOverlayActivated_t::k_iCallback, &overlay, sizeof(overlay));
+}
+
+bool SteamTestAccess::PostCallback(int iCallback, const void* pData, size_t uSize)
+{
+    return SteamQueueCallback(iCallback, pData, uSize);
+}
+
+size_t SteamTestAccess::GetPendingCallbackCount() { return SteamGetQueuedCallbackCount(); }
+
+int SteamTestAccess::GetRegisteredCallbackCount(int iCallback) { return SteamGetRegisteredCallbackCount(iCallback); }
+
+std::vector<std::string> SteamTestAccess::GetReports() { return SteamGetReports(); }
+
+void SteamTestAccess::ClearReports() { SteamClearReports(); }

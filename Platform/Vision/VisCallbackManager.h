@@ -1,0 +1,46 @@
+// The engine's named callbacks. Vision::Callbacks holds the per-frame ones; VInputCallbacks
+// the window-message one. Which thread fires each is noted beside it.
+#pragma once
+
+#include "Platform/Vision/VisCallback.h"
+
+class IVRendererNode;
+
+// Data of the renderer-node callback: the node about to be drawn, or null.
+class VisRendererNodeDataObject_cl : public IVisCallbackDataObject_cl
+{
+public:
+    VisRendererNodeDataObject_cl(VisCallback_cl* pSender, IVRendererNode* pNode)
+        : IVisCallbackDataObject_cl(pSender), m_pRendererNode(pNode)
+    {
+    }
+
+    IVRendererNode* m_pRendererNode;
+};
+
+class VisCallbackManager_cl
+{
+public:
+    // Per-frame update, fired at the start of the scene update (main thread).
+    VisCallback_cl OnUpdateSceneBegin{VIS_PHASE_UPDATE_SCENE_CALLBACK};
+    // Fired once the frame's update is done and before rendering (main thread).
+    VisCallback_cl OnFrameUpdatePreRender{VIS_PHASE_PRE_RENDER_CALLBACK};
+    // Fired before a renderer node is drawn, with a VisRendererNodeDataObject_cl (main thread).
+    VisCallback_cl OnRendererNodeChanged;
+    // Fired at the end of InitEngine and at the start of DeInitEngine (main thread).
+    VisCallback_cl OnEngineInit;
+    VisCallback_cl OnEngineDeInit;
+};
+
+namespace Vision
+{
+extern VisCallbackManager_cl Callbacks;
+}
+
+class VInputCallbacks
+{
+public:
+    // Every window message before translation, with a VWindowsMessageDataObject
+    // (Platform/Vision/VisWindow.h), on the thread that pumps the messages.
+    static VisCallback_cl OnPreTranslateMessage;
+};

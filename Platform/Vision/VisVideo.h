@@ -1,0 +1,38 @@
+// The video device: the adapters' desktop modes and the open video mode. There is one
+// adapter; its desktop size comes from VisionSettings. Presenting counts frames and pumps
+// the window's messages, as the Windows build did when it presented.
+#pragma once
+
+struct VVideoMode
+{
+    int m_iXRes;        // pixels
+    int m_iYRes;        // pixels
+    int m_iRefreshRate; // Hz
+};
+
+class VVideo
+{
+public:
+    static int GetAdapterCount();
+    // Fills the adapter's current desktop mode; false (mode untouched) for an unknown adapter.
+    static bool GetCurrentAdapterMode(int iAdapter, VVideoMode& mode);
+};
+
+class VisVideo_cl
+{
+public:
+    // True between the engine's InitEngine and DeInitEngine.
+    bool IsInitialized() const;
+    // pixels, the video mode's size (0 while not initialised)
+    int GetXRes() const;
+    int GetYRes() const;
+    // Presents the frame: records the present and runs the window's message pump.
+    void UpdateScreen();
+    // Frames presented since InitEngine.
+    unsigned int GetPresentCount() const;
+};
+
+namespace Vision
+{
+extern VisVideo_cl Video;
+}

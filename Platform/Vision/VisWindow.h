@@ -1,0 +1,49 @@
+// The headless window. It opens with the engine's InitEngine and closes with DeInitEngine;
+// it is never drawn. Test access can minimise, restore and close it and post messages; posted
+// messages reach the pre-translate callback (VInputCallbacks::OnPreTranslateMessage) when the
+// messages are pumped: VGLRunMessagePump, or the pump that presenting runs.
+#pragma once
+
+#include "Platform/Vision/VisCallback.h"
+
+#include <cstdint>
+
+#ifndef WM_SIZE
+#define WM_SIZE 0x0005u
+#endif
+#ifndef WM_CLOSE
+#define WM_CLOSE 0x0010u
+#endif
+#ifndef SIZE_RESTORED
+#define SIZE_RESTORED 0u
+#endif
+#ifndef SIZE_MINIMIZED
+#define SIZE_MINIMIZED 1u
+#endif
+
+// A window message as Windows delivers it; WM_SIZE carries the client width in the low 16
+// bits and the height in the high 16 bits of lParam (both 0 when minimised).
+struct VWindowsMessage
+{
+    uint32_t message = 0;
+    uintptr_t wParam = 0;
+    intptr_t lParam = 0;
+};
+
+// Data of the pre-translate callback.
+class VWindowsMessageDataObject : public IVisCallbackDataObject_cl
+{
+public:
+    VWindowsMessageDataObject(VisCallback_cl* pSender, const VWindowsMessage* pMsg)
+        : IVisCallbackDataObject_cl(pSender), m_pMsg(pMsg)
+    {
+    }
+
+    const VWindowsMessage* m_pMsg;
+};
+
+// Delivers every pending window message to the pre-translate callback, in posting order.
+void VGLRunMessagePump();
+// 1 when the window asks to close: closed by the user (test access), or the run's frame or
+// time limit (VisionSettings) reached; 0 otherwise and while no window is open.
+int VGLWantClose();

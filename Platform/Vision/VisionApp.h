@@ -1,0 +1,92 @@
+// The engine's application object. A program derives from VisionApp_cl, overrides the slots
+// it needs and registers the object with Vision::SetApplication. InitEngine opens the video
+// mode and the headless window; UpdateFrame runs one frame's update phases in the engine's
+// order; RunFrame updates and presents. Main thread only.
+#pragma once
+
+#include "Platform/Vision/VRefCounter.h"
+
+class VisAppConfig_cl;
+
+// Physics as the engine drives it each frame; an application may have none.
+class IVisPhysicsModule_cl
+{
+public:
+    virtual ~IVisPhysicsModule_cl() = default;
+    // True when the physics step runs after the update loop (and is fetched a frame later).
+    virtual bool GetUseAsynchronousPhysics() = 0;
+    virtual void OnRunPhysics(float fTimeDelta) = 0;
+    virtual void FetchPhysicsResults() = 0;
+};
+
+// Progress of a world or scene load, handed to OnLoadWorldStatus.
+struct VisLoadingProgress
+{
+    float m_fPercentage = 0.0f; // 0 to 100
+    float m_fStepSize = 1.0f;   // percent; the status callback runs each time the load advances this much
+};
+
+// Status codes of OnLoadWorldStatus.
+enum VisLoadingStatus_e
+{
+    VIS_API_LOADINGSTATUS_START = 0,
+    VIS_API_LOADINGSTATUS_PROGRESS = 1,
+    VIS_API_LOADINGSTATUS_FINISHED = 2
+};
+
+class VisionApp_cl : public VRefCounter
+{
+public:
+    explicit VisionApp_cl(const char* szAppName = nullptr);
+    // slot 0
+    ~VisionApp_cl() override;
+    // slot 1: DeleteThis (VRefCounter)
+    // slot 2: one step of the engine's own loop: pump the window messages, then RunFrame.
+    virtual bool Run();
+    // slot 3: the frame's update phases (timer, frame counter, callbacks, scene tick, ...).
+    virtual void UpdateFrame();
+    // slot 4: progress of a scene load.
+    virtual void OnLoadSceneStatus(int iStatus, float fPercentage);
+    // slot 5: progress of a world load; stores the percentage.
+    virtual void OnLoadWorldStatus(int iStatus, float fPercentage);
+    // slot 6: called once InitEngine succeeded.
+    virtual void OnEngineInitialized() {}
+    // slot 7: called at the start of DeInitEngine.
+    virtual void OnEngineDeInitializing() {}
+    // slot 8: opens the video mode and the headless window; false when already initialised
+    // or the configuration cannot be used (reported).
+    virtual bool InitEngine(VisAppConfig_cl* pConfig);
+    // slot 9: closes the window; nothing when not initialised.
+    virtual void DeInitEngine();
+    // slot 10: true once Quit was called or the window asks to close.
+    virtual bool WantsToQuit();
+    // slot 11..15: the engine's own.
+    virtual void Quit();
+    virtual bool IsInitialized() const;
+    virtual void SetPhysicsModule(IVisPhysicsModule_cl* pModule);
+    virtual IVisPhysicsModule_cl* GetPhysicsModule() const;
+    virtual const char* GetAppName() const;
+    // slot 16: UpdateFrame, then present when m_bUpdateScreen; returns !WantsToQuit().
+    virtual bool RunFrame();
+
+    // Present the frame at the end of RunFrame.
+    bool m_bUpdateScreen = true;
+    VisLoadingProgress m_LoadingProgress;
+
+private:
+    char m_szAppName[64];
+    bool m_bInitialized = false;
+    bool m_bQuit = false;
+    IVisPhysicsModule_cl* m_pPhysicsModule = nullptr; // not owned
+};
+
+namespace Vision
+{
+// Registers the application (taking a counted reference; null releases the current one).
+void SetApplication(VisionApp_cl* pApplication);
+VisionApp_cl* GetApplication();
+// True while an application's InitEngine has succeeded and DeInitEngine has not run.
+bool IsInitialized();
+// Ends the engine: stops the worker threads and unmounts every data directory.
+void Shutdown();
+}

@@ -1,0 +1,122 @@
+#include "Platform/Vision/VisionTestAccess.h"
+
+#include "Platform/Vision/VisClockControl.h"
+#include "Platform/Vision/VisConsole.h"
+#include "Platform/Vision/VisErrorRecord.h"
+#include "Platform/Vision/VisFile.h"
+#include "Platform/Vision/VisGame.h"
+#include "Platform/Vision/VisHeadlessWindow.h"
+#include "Platform/Vision/VisPlugin.h"
+#include "Platform/Vision/VisSceneManager.h"
+#include "Platform/Vision/VisTimer.h"
+#include "Platform/Vision/VisionApp.h"
+#include "Platform/Vision/VisionSettings.h"
+#include "Platform/Vision/VThreadManager.h"
+
+#include <algorithm>
+
+void VisionTestAccess::ResetEngine()
+{
+    VisionApp_cl* pApplication = Vision::GetApplication();
+    if (pApplication && pApplication->IsInitialized())
+        pApplication->DeInitEngine();
+    Vision::SetApplication(nullptr);
+    VisHeadlessWindow::Close();
+    VisVideoResetPresentCount();
+
+    Vision::Plugins.UnloadAllEnginePlugins();
+    Vision::Plugins.m_FailingNames.clear();
+    Vision::Plugins.m_Registered.clear();
+    Vision::Plugins.m_bBuiltInsRegistered = false;
+    VThreadManager::GetManager().DeInit();
+    Vision::File.RemoveAllDataDirectories();
+    Vision::GetSceneManager()->RemoveAllVisibilityZones();
+    Vision::GetConsoleManager()->Enable(true);
+
+    VisClockControl::UseRealClock();
+    VisTimer_cl* pTimer = Vision::GetTimer();
+    pTimer->SetSlowMotion(false);
+    pTimer->SetSlowMotionTimeScale(1.0f);
+    pTimer->Init();
+    Vision::Game.m_uFrameCounter = 0;
+
+    VisionSettings::Set(VisionSettings());
+    VisErrorRecord::ResetOutputs();
+    VisClearRecordedFramePhases();
+}
+
+void VisionTestAccess::UseTestClock(double fStartSeconds) { VisClockControl::UseTestClock(fStartSeconds); }
+
+void VisionTestAccess::SetTestClock(double fSeconds) { VisClockControl::SetTestClock(fSeconds); }
+
+void VisionTestAccess::AdvanceTestClock(double fSeconds) { VisClockControl::AdvanceTestClock(fSeconds); }
+
+void VisionTestAccess::UseRealClock() { VisClockControl::UseRealClock(); }
+
+void VisionTestAccess::SetFatalErrorHook(std::function<void(const std::string&)> hook)
+{
+    VisErrorRecord::SetFatalHook(std::move(hook));
+}
+
+std::vector<VisionTestAccess::SReport> VisionTestAccess::GetReports()
+{
+    std::vector<SReport> reports;
+    for (const VisErrorRecord::SEntry& entry : VisErrorRecord::GetKept())
+        reports.push_back({entry.m_eKind, entry.m_sText});
+    return reports;
+}
+
+bool VisionTestAccess::HasReportContaining(const std::string& sText)
+{
+    for (const VisErrorRecord::SEntry& entry : VisErrorRecord::GetKept())
+        if (entry.m_sText.find(sText) != std::string::npos)
+            return true;
+    return false;
+}
+
+void VisionTestAccess::ClearReports() { VisErrorRecord::ClearKept(); }
+
+std::vector<VisFramePhase_e> VisionTestAccess::GetFramePhases() { return VisGetRecordedFramePhases(); }
+
+void VisionTestAccess::ClearFramePhases() { VisClearRecordedFramePhases(); }
+
+bool VisionTestAccess::MinimizeWindow() { return VisHeadlessWindow::Minimize(); }
+
+bool VisionTestAccess::RestoreWindow() { return VisHeadlessWindow::Restore(); }
+
+void VisionTestAccess::CloseWindow() { VisHeadlessWindow::RequestClose(); }
+
+void VisionTestAccess::PostWindowMessage(const VWindowsMessage& msg) { VisHeadlessWindow::Post(msg); }
+
+int VisionTestAccess::GetPendingWindowMessageCount() { return VisHeadlessWindow::GetPendingMessageCount(); }
+
+VisionTestAccess::SWindowState VisionTestAccess::GetWindowState()
+{
+    const VisHeadlessWindow::SState state = VisHeadlessWindow::GetState();
+    SWindowState window;
+    window.m_bOpen = state.m_bOpen;
+    window.m_bMinimized = state.m_bMinimized;
+    window.m_bCloseRequested = state.m_bCloseRequested;
+    window.m_sTitle = state.m_Config.m_sWindowTitle;
+    window.m_iWidth = state.m_Config.m_iXRes;
+    window.m_iHeight = state.m_Config.m_iYRes;
+    window.m_iX = state.m_Config.m_iXPos;
+    window.m_iY = state.m_Config.m_iYPos;
+    window.m_iAdapter = state.m_Config.m_iAdapter;
+    window.m_bFullScreen = state.m_Config.m_bFullScreen;
+    window.m_bWaitVRetrace = state.m_Config.m_bWaitVRetrace;
+    window.m_uWindowStyle = state.m_Config.m_uWindowStyle;
+    window.m_uWindowConfigFlags = state.m_Config.m_uWindowConfigFlags;
+    window.m_uAppFlags = state.m_uAppFlags;
+    return window;
+}
+
+void VisionTestAccess::SetPluginLoadFails(const char* szName, bool bFails)
+{
+    if (!szName)
+        return;
+    std::vector<std::string>& failing = Vision::Plugins.m_FailingNames;
+    failing.erase(std::remove(failing.begin(), failing.end(), std::string(szName)), failing.end());
+    if (bFails)
+        failing.emplace_back(szName);
+}

@@ -1,0 +1,233 @@
+#include "Platform/Steam/SteamApi.h"
+#include "Platform/Steam/SteamSettings.h"
+#include "Platform/Steam/SteamTestAccess.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+// A client in its start state for each test.
+class CSteamTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { SteamTestAccess::Reset(); }
+    void TearDown() override { SteamTestAccess::Reset(); }
+
+    static void Start(bool bClientRunning = true, bool bLoggedOn = true, uint64_t ulUserId = 76561197960287930ull)
+    {
+        SteamSettings settings;
+        settings.m_bClientRunning = bClientRunning;
+        settings.m_bLoggedOn = bLoggedOn;
+        settings.m_ulUserId = ulUserId;
+        SteamSettings::Set(settings);
+        SteamAPI_Init();
+    }
+};
+
+// Listens for the overlay as the OS manager does, noting the thread of each delivery.
+class COverlayListener
+{
+public:
+    COverlayListener() : m_Callback(this, &COverlayListener::OnGameOverlayActivated) {}
+
+    void OnGameOverlayActivated(GameOverlayActivated_t* pParam)
+    {
+        m_Active.push_back(pParam->m_bActive != 0);
+        m_Threads.push_back(std::this_thread::get_id());
+        if (m_pToUnregister)
+            m_pToUnregister->Unregister();
+    }
+
+    std::vector<bool> m_Active;
+    std::vector<std::thread::id> m_Threads;
+    CCallback<COverlayListener, GameOverlayActivated_t>* m_pToUnregister = nullptr;
+    CCallback<COverlayListener, GameOverlayActivated_t> m_Callback;
+};
+} // namespace
+
+TEST_F(CSteamTest, InitFailsWhenTheClientIsNotRunning)
+{
+    Start(false);
+    EXPECT_FALSE(SteamAPI_IsInitialized());
+    EXPECT_FALSE(SteamAPI_Init());
+    EXPECT_EQ(SteamUser(), nullptr);
+    EXPECT_FALSE(SteamTestAccess::RaiseOverlay(true));
+}
+
+TEST_F(CSteamTest, TheUserComesFromTheSettingsOfTheSession)
+{
+    Start(true, true, 76561197960287930ull);
+    ASSERT_TRUE(SteamAPI_IsInitialized());
+    EXPECT_TRUE(SteamAPI_Init()); // a second start keeps the session
+    ISteamUser* pUser = SteamUser();
+    ASSERT_NE(pUser, nullptr);
+    EXPECT_TRUE(pUser->BLoggedOn());
+    EXPECT_EQ(pUser->GetSteamID().ConvertToUint64(), 76561197960287930ull);
+    EXPECT_EQ(pUser->GetSteamID().GetAccountID(), 22202u);
+
+    // Settings changed during a session apply from the next start.
+    SteamSettings settings = SteamSettings::Get();
+    settings.m_bLoggedOn = false;
+    SteamSettings::Set(settings);
+    EXPECT_TRUE(SteamUser()->BLoggedOn());
+    SteamAPI_Shutdown();
+    EXPECT_EQ(SteamUser(), nullptr);
+    ASSERT_TRUE(SteamAPI_Init());
+    EXPECT_FALSE(SteamUser()->BLoggedOn());
+}
+
+TEST_F(CSteamTest, SettingsAreReadFromTheEnvironmentAndBadValuesReported)
+{
+    ::setenv("SKARROW_STEAM_USER_ID", "76561198000000001", 1);
+    ::setenv("SKARROW_STEAM_CLIENT_RUNNING", "0", 1);
+    ::setenv("SKARROW_STEAM_LOGGED_ON", "1", 1);
+    SteamSettings settings = SteamSettings::FromEnvironment();
+    EXPECT_EQ(settings.m_ulUserId, 76561198000000001ull);
+    EXPECT_FALSE(settings.m_bClientRunning);
+    EXPECT_TRUE(settings.m_bLoggedOn);
+    EXPECT_TRUE(SteamTestAccess::GetReports().empty());
+
+    ::setenv("SKARROW_STEAM_USER_ID", "-1", 1);
+    ::setenv("SKARROW_STEAM_CLIENT_RUNNING", "yes", 1);
+    ::setenv("SKARROW_STEAM_LOGGED_ON", "", 1);
+    settings = SteamSettings::FromEnvironment();
+    const SteamSettings defaults;
+    EXPECT_EQ(settings.m_ulUserId, defaults.m_ulUserId);
+    EXPECT_TRUE(settings.m_bClientRunning);
+    EXPECT_EQ(SteamTestAccess::GetReports().size(), 2u);
+    ::unsetenv("SKARROW_STEAM_USER_ID");
+    ::unsetenv("SKARROW_STEAM_CLIENT_RUNNING");
+    ::unsetenv("SKARROW_STEAM_LOGGED_ON");
+}
+
+TEST_F(CSteamTest, CallbacksArriveOnlyThroughRunCallbacksOnItsThread)
+{
+    Start();
+    COverlayListener listener;
+    EXPECT_EQ(SteamTestAccess::GetRegisteredCallbackCount(GameOverlayActivated_t::k_iCallback), 1);
+    EXPECT_EQ(listener.m_Callback.GetICallback(), 331);
+
+    // Raised on another thread: queued, not delivered.
+    std::thread([] {
+        EXPECT_TRUE(SteamTestAccess::RaiseOverlay(true));
+        EXPECT_TRUE(SteamTestAccess::RaiseOverlay(false));
+    }).join();
+    EXPECT_TRUE(listener.m_Active.empty());
+    EXPECT_EQ(SteamTestAccess::GetPendingCallbackCount(), 2u);
+
+    // Delivered on the thread that pumps, in raising order.
+    std::thread::id pumpThread;
+    std::thread([&] {
+        pumpThread = std::this_thread::get_id();
+        SteamAPI_RunCallbacks();
+    }).join();
+    EXPECT_EQ(listener.m_Active, (std::vector<bool>{true, false}));
+    ASSERT_EQ(listener.m_Threads.size(), 2u);
+    EXPECT_EQ(listener.m_Threads[0], pumpThread);
+    EXPECT_EQ(listener.m_Threads[1], pumpThread);
+    EXPECT_EQ(SteamTestAccess::GetPendingCallbackCount(), 0u);
+
+    SteamAPI_RunCallbacks();
+    EXPECT_EQ(listener.m_Active.size(), 2u);
+}
+
+TEST_F(CSteamTest, UnregisteredObjectsHearNothing)
+{
+    Start();
+    {
+        COverlayListener gone;
+    }
+    EXPECT_EQ(SteamTestAccess::GetRegisteredCallbackCount(GameOverlayActivated_t::k_iCallback), 0);
+
+    COverlayListener first, second;
+    first.m_Callback.Unregister();
+    SteamTestAccess::RaiseOverlay(true);
+    SteamAPI_RunCallbacks();
+    EXPECT_TRUE(first.m_Active.empty());
+    EXPECT_EQ(second.m_Active.size(), 1u);
+
+    // A listener that unregisters another during a delivery: the other is skipped.
+    first.m_Callback.Register(&first, &COverlayListener::OnGameOverlayActivated);
+    second.m_pToUnregister = &first.m_Callback;
+    first.m_Active.clear();
+    second.m_Active.clear();
+    SteamTestAccess::RaiseOverlay(false);
+    SteamAPI_RunCallbacks();
+    EXPECT_EQ(second.m_Active.size(), 1u);
+    EXPECT_TRUE(first.m_Active.empty());
+}
+
+TEST_F(CSteamTest, ShutdownDropsTheQueueAndStopsDelivery)
+{
+    Start();
+    COverlayListener listener;
+    SteamTestAccess::RaiseOverlay(true);
+    SteamAPI_Shutdown();
+    EXPECT_EQ(SteamTestAccess::GetPendingCallbackCount(), 0u);
+    SteamAPI_RunCallbacks();
+    EXPECT_TRUE(listener.m_Active.empty());
+    // The registration survives a restart.
+    ASSERT_TRUE(SteamAPI_Init());
+    SteamTestAccess::RaiseOverlay(true);
+    SteamAPI_RunCallbacks();
+    EXPECT_EQ(listener.m_Active, (std::vector<bool>{true}));
+}
+
+TEST_F(CSteamTest, APayloadOfTheWrongSizeIsNotDelivered)
+{
+    Start();
+    COverlayListener listener;
+    const uint8_t bytes[4] = {1, 0, 0, 0};
+    ASSERT_TRUE(SteamTestAccess::PostCallback(GameOverlayActivated_t::k_iCallback, bytes, sizeof(bytes)));
+    ASSERT_TRUE(SteamTestAccess::PostCallback(GameOverlayActivated_t::k_iCallback, bytes, 1));
+    SteamAPI_RunCallbacks();
+    EXPECT_EQ(listener.m_Active, (std::vector<bool>{true}));
+    ASSERT_EQ(SteamTestAccess::GetReports().size(), 1u);
+    EXPECT_NE(SteamTestAccess::GetReports()[0].find("not delivered"), std::string::npos);
+}
+
+TEST_F(CSteamTest, CallbacksRaisedFromManyThreadsAreEachDeliveredOnce)
+{
+    Start();
+    // Counts deliveries by the raising thread, which it reads from the payload.
+    struct SCounter
+    {
+        SCounter() : m_Callback(this, &SCounter::OnOverlay) {}
+        void OnOverlay(GameOverlayActivated_t* pParam) { ++m_Counts[pParam->m_bActive]; }
+        int m_Counts[4] = {};
+        CCallback<SCounter, GameOverlayActivated_t> m_Callback;
+    } counter;
+
+    constexpr int RAISES_PER_THREAD = 500;
+    std::vector<std::thread> raisers;
+    for (uint8_t uThread = 0; uThread < 4; ++uThread)
+    {
+        raisers.emplace_back([uThread] {
+            GameOverlayActivated_t overlay{};
+            overlay.m_bActive = uThread;
+            for (int i = 0; i < RAISES_PER_THREAD; ++i)
+                SteamTestAccess::PostCallback(GameOverlayActivated_t::k_iCallback, &overlay, sizeof(overlay));
+        });
+    }
+    // Pumping while they raise, as the secondary thread does.
+    for (int i = 0; i < 100; ++i)
+        SteamAPI_RunCallbacks();
+    for (std::thread& raiser : raisers)
+        raiser.join();
+    SteamAPI_RunCallbacks();
+    for (int iThread = 0; iThread < 4; ++iThread)
+        EXPECT_EQ(counter.m_Counts[iThread], RAISES_PER_THREAD);
+}
+
+TEST(SteamId, AccountNumberIsTheLowWordAndZeroIsInvalid)
+{
+    EXPECT_FALSE(CSteamID().IsValid());
+    EXPECT_FALSE(CSteamID(0x0110000100000000ull).IsValid());
+    EXPECT_TRUE(CSteamID(76561197960265729ull).IsValid());
+    EXPECT_EQ(CSteamID(76561197960265729ull).GetAccountID(), 1u);
+}
