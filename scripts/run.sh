@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# Builds the game and runs it headless on the sample data in Data/.
+# Builds the game and runs it headless on the sample data in Data/. The headless engine ends
+# the run after SKARROW_MAX_SECONDS seconds (5 unless this or SKARROW_MAX_FRAMES is set).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/build.sh"
 build_dir=${BUILD_DIR:-"$root/build"}
+if [ -z "${SKARROW_MAX_SECONDS:-}" ] && [ -z "${SKARROW_MAX_FRAMES:-}" ]; then
+  export SKARROW_MAX_SECONDS=5
+fi
 cd "$build_dir/run"
 exec ./Skarrow "$@"

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
+#include "OrvexEngine/Interface/Useful/OrvexString.h"
 
 #include <atomic>
 #include <mutex>
@@ -35,7 +36,7 @@ public:
     void SetTimeScaleLocked(bool) override {}
     float GetTimeScale() const override { return 1.0f; }
     float GetTotalTime() const override { return 0.0f; }
-    void RequestShutdown(int32_t, const std::string*, int32_t) override {}
+    void RequestShutdown(int32_t, const OrvexString*, int32_t) override {}
     void RequestQuit(int32_t) override {}
     COrvexSystemMenu* GetSystemMenu() override { return nullptr; }
     COrvexSceneManager* GetSceneManager() override { return nullptr; }
@@ -44,7 +45,7 @@ public:
     COrvexInterfaceManager* GetInterfaceManager() override { return nullptr; }
     CLuaScriptManager* GetLuaScriptManager() override { return nullptr; }
     void SetDvdRootDirectory(const char*) override {}
-    const std::string& GetDvdRootDirectory() const override { return m_sEmpty; }
+    const OrvexString& GetDvdRootDirectory() const override { return m_sEmpty; }
     CCollisions3DManager* GetCollisionsManager() override { return nullptr; }
     CRenderManager* GetRenderManager() override { return nullptr; }
     CIOManager* GetIOManager() override { return nullptr; }
@@ -63,7 +64,7 @@ public:
 
 private:
     std::atomic<int> m_iPause{0};
-    std::string m_sEmpty;
+    OrvexString m_sEmpty;
     SOrvexDateTime m_DateTime;
     TFunctorArrayOneArg<float>* m_pNoFunctors = nullptr;  // never asked for by the input code
 };

@@ -1,0 +1,64 @@
+#include "Game/Application/VNApplication.h"
+
+#include "OrvexEngine/Interface/Engine/Config/ConfigData.h"
+#include "OrvexEngine/Interface/Engine/RunLog.h"
+#include "Platform/Steam/SteamClient.h"
+#include "Platform/Win32/MessageBox.h"
+
+#include <cstring>
+
+namespace
+{
+bool s_bNetworked = false;
+bool s_bHost = true;
+} // namespace
+
+bool IsNetworkedFromCommandLine() { return s_bNetworked; }
+bool IsHostFromCommandLine() { return s_bHost; }
+
+void CVNApplication::OnInit() {}
+
+void CVNApplication::OnStarted() {}
+
+void CVNApplication::OnDeInit() {}
+
+void CVNApplication::OnFrame() {}
+
+void CVNApplication::ParseCommandLine(int iArgc, char** pArgv)
+{
+    if (!pArgv)
+        return;
+    if ((iArgc == 2 || iArgc == 3) && pArgv[1] && std::strcmp(pArgv[1], "client") == 0)
+    {
+        s_bNetworked = true;
+        s_bHost = false;
+    }
+    else if (iArgc == 2 && pArgv[1] && std::strcmp(pArgv[1], "server") == 0)
+    {
+        s_bNetworked = true;
+    }
+}
+
+int ApplicationMain(int iArgc, char** pArgv)
+{
+    // Config.xml first; when it cannot be read the launcher starts and the process ends here.
+    GetConfigData();
+    OrvexRunLog("configuration read");
+
+    if (!SteamAPI_Init())
+    {
+        OrvexRunLog("Steam client is not running");
+        MessageBoxA(nullptr, "Steam client is not running!", "Skarrow", MB_OK);
+        return 0;
+    }
+    OrvexRunLog("Steam client started");
+
+    CVNApplication* pApplication = CVNApplication::GetInstance();
+    if (!pApplication)
+        return 1;
+    pApplication->ParseCommandLine(iArgc, pArgv);
+    pApplication->GetApplicationImpl().Run();
+
+    SteamAPI_Shutdown();
+    return 0;
+}

@@ -1,0 +1,32 @@
+// The game application: the program's top object. It supplies the four hooks the engine-layer
+// application calls (OnInit before the window opens, OnStarted once the engine object exists,
+// OnFrame once per main-loop iteration, OnDeInit at shutdown) and reads the command line.
+// A process-wide singleton created by the main routine; nothing deletes it (the process ends
+// inside Run).
+#pragma once
+
+#include "OrvexEngine/Implementation/Engine/OrvexApplication.h"
+
+class CVNApplication : public COrvexApplication<CVNApplication>
+{
+public:
+    CVNApplication() = default;
+    ~CVNApplication() override = default;
+
+    void OnInit() override;
+    void OnStarted() override;
+    void OnDeInit() override;
+    void OnFrame() override;
+
+    // `client` (alone or with a host) and `server` select a network mode; nothing else is read.
+    void ParseCommandLine(int iArgc, char** pArgv);
+};
+
+// The game's main routine: reads Config.xml, starts Steam, parses the command line and runs
+// the engine-layer application, which ends the process. Returns only when Steam is not running
+// (after telling the player) or when the engine layer stops without ending the process.
+int ApplicationMain(int iArgc, char** pArgv);
+
+// Set by the command line: a networked session, and whether this machine is the host.
+bool IsNetworkedFromCommandLine();
+bool IsHostFromCommandLine();

@@ -1,0 +1,66 @@
+// The 3D-engine application of the game: each frame it updates the 3D engine with the engine
+// object's time step, then renders the render contexts by priority, each renderer node with
+// the engine-layer camera of its screen viewport, the 2D layers and the overlays. Until the
+// first scene change every frame is black; while rendering is off or a paused frame is being
+// drawn it runs the engine's idle frame instead. Main thread only.
+#pragma once
+
+#include "Platform/Vision/VisionApp.h"
+
+class CCamera;
+class IVRendererNode;
+class VisMatrix3x3_cl;
+class VisVector_cl;
+
+class CVisionApplication_XPW : public VisionApp_cl
+{
+public:
+    // What a renderer node needs of an engine-layer camera: its field of view (radians,
+    // horizontal and vertical), its world position and rotation. False: nothing to copy.
+    using CameraViewReader = bool (*)(const CCamera* pCamera, float& fFovX, float& fFovY, VisVector_cl& vPosition,
+                                      VisMatrix3x3_cl& mRotation);
+    // Pushes the world transform of every active engine-layer entity whose transform changed
+    // into its 3D-engine object.
+    using EntitySync = void (*)();
+
+    explicit CVisionApplication_XPW(const char* szAppName);
+    ~CVisionApplication_XPW() override;
+
+    // 1: deletes the object through its virtual destructor.
+    void DeleteThis() override { delete this; }
+    // 3: the frame's update phases with the engine object's time step.
+    void UpdateFrame() override;
+    // 5: forwards to the engine.
+    void OnLoadWorldStatus(int iStatus, float fPercentage) override;
+    // 8: the engine's InitEngine, then no physics module.
+    bool InitEngine(VisAppConfig_cl* pConfig) override;
+    // 16: UpdateFrame and the frame's rendering; true while the engine does not want to quit.
+    bool RunFrame() override;
+
+    // Installed by the camera and entity implementations; none installed: the step is skipped.
+    static void SetCameraViewReader(CameraViewReader pfnReader);
+    static void SetEntitySync(EntitySync pfnSync);
+
+    // Render contexts below this priority are drawn before the renderer nodes, the others after.
+    static constexpr float LATE_CONTEXT_PRIORITY = 1000000.0f;
+    // Radians to degrees as the frame converts camera angles.
+    static constexpr float RADIANS_TO_DEGREES = 57.295776f;
+    // The renderer nodes draw with a field of view narrower than the camera's by these factors.
+    static constexpr float HORIZONTAL_FOV_FACTOR = 0.77f;
+    static constexpr float VERTICAL_FOV_FACTOR = 0.83f;
+    // Value written into the loading-progress status's step at construction.
+    static constexpr float LOADING_PROGRESS_STEP = 0.01f;
+
+private:
+    // Draws the contexts of the container whose priority p satisfies fLow <= p < fHigh.
+    void RenderContexts(float fLow, float fHigh);
+    void CopyCameraToNode(int iScreenIndex, IVRendererNode* pNode);
+};
+
+// The application object the engine-layer application creates.
+class CVisionApplication : public CVisionApplication_XPW
+{
+public:
+    explicit CVisionApplication(const char* szAppName) : CVisionApplication_XPW(szAppName) {}
+    ~CVisionApplication() override = default;
+};

@@ -1,0 +1,43 @@
+#include "OrvexEngine/Interface/Engine/OrvexEngine.h"
+
+#include "OrvexEngine/Interface/Engine/FrameFlags.h"
+#include "Platform/Win32/Rand.h"
+
+#include <atomic>
+
+namespace
+{
+std::atomic<COrvexEngine*> s_pOrvexEngine{nullptr};
+} // namespace
+
+SOrvexFrameFlags& GetOrvexFrameFlags()
+{
+    static SOrvexFrameFlags s_Flags;
+    return s_Flags;
+}
+
+COrvexEngine::COrvexEngine() { s_pOrvexEngine.store(this); }
+
+COrvexEngine::~COrvexEngine()
+{
+    COrvexEngine* pThis = this;
+    s_pOrvexEngine.compare_exchange_strong(pThis, nullptr);
+}
+
+COrvexEngine* GetOrvexEngine() { return s_pOrvexEngine.load(); }
+
+void DestroyOrvexEngine()
+{
+    COrvexEngine* pEngine = s_pOrvexEngine.load();
+    if (!pEngine)
+        return;
+    delete pEngine;
+    s_pOrvexEngine.store(nullptr);
+}
+
+int OrvexRandomInt(int n)
+{
+    if (n < 0)
+        return 0;
+    return MsvcRand() % (n + 1);
+}

@@ -1,0 +1,134 @@
+// The engine layer's service locator: one object per process, reached through GetOrvexEngine,
+// that creates, owns and hands out every engine-layer manager and keeps the process-wide
+// clocks and counters (time step, time scale, total time, pause, mute and busy counters, the
+// quit code). COrvexEngineImpl is its only implementation.
+#pragma once
+
+#include <cstdint>
+
+class COrvexSceneManager;
+class CFunctionCaller;
+class CTextManager;
+class COrvexInterfaceManager;
+class CLuaScriptManager;
+class CCollisions3DManager;
+class CRenderManager;
+class CIOManager;
+class CVideoManager;
+class CSaveManager;
+class CSoundManager;
+class COSManager;
+class CInputDeviceManager;
+class CDebugDrawManager;
+class CTrophySystem;
+class CSystemMessagesManager;
+class COrvexSystemMenu;
+class IMainScreensDescriptor;
+class OrvexString;
+template <typename A>
+class TFunctorArrayOneArg;
+
+// The engine's local date and time, refilled by GetLocalDateTime.
+struct SOrvexDateTime
+{
+    int32_t m_iYear = 0;
+    int32_t m_iMonth = 0;  // 1 to 12
+    int32_t m_iDay = 0;    // 1 to 31
+    int32_t m_iHour = 0;
+    int32_t m_iMinute = 0;
+    int32_t m_iSecond = 0;
+};
+
+// Quit codes: 0 none; 3 ends the process at once; any other value quits through the
+// start-up and shutdown curtain.
+enum EOrvexQuitCode : int32_t
+{
+    ORVEX_QUIT_NONE = 0,
+    ORVEX_QUIT_IMMEDIATE = 3,
+};
+
+class COrvexEngine
+{
+public:
+    // Registers this object as the process-wide engine.
+    COrvexEngine();
+    COrvexEngine(const COrvexEngine&) = delete;
+    COrvexEngine& operator=(const COrvexEngine&) = delete;
+
+    // 0: deletes all managers. Clears the process-wide engine pointer.
+    virtual ~COrvexEngine();
+    // 1: main-thread frame update; 0, or 2 once the program quits.
+    virtual int32_t Update() = 0;
+    // 2: secondary-thread update, about every 10 ms.
+    virtual void SecondaryUpdate() = 0;
+    // 3: the handlers fired by SecondaryUpdate with the real elapsed time.
+    virtual TFunctorArrayOneArg<float>& GetSecondaryUpdateFunctors() = 0;
+    virtual void Mute() = 0;   // 4
+    virtual void Unmute() = 0; // 5
+    virtual void Pause() = 0;  // 6
+    // 7: when the counter drops from 1 to 0, waits while a paused frame is being drawn.
+    virtual void Unpause() = 0;
+    virtual bool IsPaused() const = 0;  // 8
+    virtual void BeginBusy() = 0;       // 9
+    virtual void EndBusy() = 0;         // 10
+    virtual void SetRenderingEnabled(bool bEnabled) = 0; // 11
+    virtual bool IsRenderingEnabled() const = 0;         // 12
+    virtual void SetFixedTimeStep(float fSeconds) = 0;   // 13
+    virtual float GetFixedTimeStep() const = 0;          // 14
+    virtual void SetUseFixedTimeStep(bool bUse) = 0;     // 15
+    virtual bool GetUseFixedTimeStep() const = 0;        // 16
+    // 17: last frame's step in real seconds.
+    virtual float GetUnscaledTimeStep() const = 0;
+    virtual void SetTimeScale(float fScale) = 0;         // 18
+    // 19: while locked, SetTimeScale is ignored.
+    virtual void SetTimeScaleLocked(bool bLocked) = 0;
+    virtual float GetTimeScale() const = 0;              // 20
+    // 21: sum of all Update steps, seconds.
+    virtual float GetTotalTime() const = 0;
+    // 22: as RequestQuit, keeping copies of the scene names; never ends the process at once.
+    virtual void RequestShutdown(int32_t iCode, const OrvexString* pSceneNames, int32_t iCount) = 0;
+    // 23: the first non-zero code wins; 3 ends the process at once.
+    virtual void RequestQuit(int32_t iCode) = 0;
+    // 24: always null: no system menu exists.
+    virtual COrvexSystemMenu* GetSystemMenu() = 0;
+    virtual COrvexSceneManager* GetSceneManager() = 0;         // 25
+    virtual CFunctionCaller* GetFunctionCaller() = 0;          // 26
+    virtual CTextManager* GetTextManager() = 0;                // 27
+    virtual COrvexInterfaceManager* GetInterfaceManager() = 0; // 28
+    virtual CLuaScriptManager* GetLuaScriptManager() = 0;      // 29
+    // 30: obsolete; only reports.
+    virtual void SetDvdRootDirectory(const char* szRoot) = 0;
+    // 31: the empty text; it is never set.
+    virtual const OrvexString& GetDvdRootDirectory() const = 0;
+    virtual CCollisions3DManager* GetCollisionsManager() = 0;       // 32
+    virtual CRenderManager* GetRenderManager() = 0;                 // 33
+    virtual CIOManager* GetIOManager() = 0;                         // 34
+    virtual CVideoManager* GetVideoManager() = 0;                   // 35
+    virtual CSaveManager* GetSaveManager() = 0;                     // 36
+    virtual CSoundManager* GetSoundManager() = 0;                   // 37
+    virtual COSManager* GetOSManager() = 0;                         // 38
+    virtual CInputDeviceManager* GetInputDeviceManager() = 0;       // 39
+    virtual CDebugDrawManager* GetDebugDrawManager() = 0;           // 40
+    virtual CTrophySystem* GetTrophySystem() = 0;                   // 41
+    virtual CSystemMessagesManager* GetSystemMessagesManager() = 0; // 42
+    // 43: the engine's date-time record, refilled from the local clock.
+    virtual SOrvexDateTime* GetLocalDateTime() = 0;
+
+    // Operations every waiting caller and the 3D-engine application reach through the engine.
+    // 44: one idle frame while the main thread waits; does nothing on any other thread.
+    virtual void IdleFrame() = 0;
+    // 45: the quit code (0 until a quit is requested).
+    virtual int32_t GetQuitCode() const = 0;
+    // 46: stores the 3D engine's frame difference as the unscaled step.
+    virtual void SetUnscaledTimeStep(float fDifference) = 0;
+};
+
+// Allocates and constructs the engine object with all its managers.
+void CreateOrvexEngine(const IMainScreensDescriptor& descriptor);
+// Deletes the engine object when there is one; a second call does nothing.
+void DestroyOrvexEngine();
+// The process-wide engine object, or null before CreateOrvexEngine and after DestroyOrvexEngine.
+COrvexEngine* GetOrvexEngine();
+
+// A pseudo-random integer from 0 to n inclusive (the C runtime's generator modulo n + 1).
+int OrvexRandomInt(int n);

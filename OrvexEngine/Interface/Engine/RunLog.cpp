@@ -1,0 +1,30 @@
+#include "OrvexEngine/Interface/Engine/RunLog.h"
+
+#include <atomic>
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+
+namespace
+{
+std::atomic<bool> s_bEnabled{false};
+std::mutex s_Mutex;
+} // namespace
+
+void OrvexRunLog(const char* szFormat, ...)
+{
+    if (!s_bEnabled.load() || !szFormat)
+        return;
+    char szLine[1024];
+    va_list args;
+    va_start(args, szFormat);
+    std::vsnprintf(szLine, sizeof(szLine), szFormat, args);
+    va_end(args);
+    std::lock_guard<std::mutex> lock(s_Mutex);
+    std::fprintf(stdout, "[skarrow] %s\n", szLine);
+    std::fflush(stdout);
+}
+
+void OrvexSetRunLogEnabled(bool bEnabled) { s_bEnabled.store(bEnabled); }
+
+bool OrvexIsRunLogEnabled() { return s_bEnabled.load(); }

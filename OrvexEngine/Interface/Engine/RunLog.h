@@ -1,0 +1,15 @@
+// The run log: one readable line per thing that happened (start-up steps, plug-ins, window,
+// engine object, frames, quit), written to standard output and flushed at once, so nothing is
+// lost when the process ends without running destructors. Off until the program's entry turns
+// it on; any thread.
+#pragma once
+
+#if defined(__GNUC__)
+#define ORVEX_RUN_LOG_PRINTF_LIKE __attribute__((format(printf, 1, 2)))
+#else
+#define ORVEX_RUN_LOG_PRINTF_LIKE
+#endif
+
+void OrvexRunLog(const char* szFormat, ...) ORVEX_RUN_LOG_PRINTF_LIKE;
+void OrvexSetRunLogEnabled(bool bEnabled);
+bool OrvexIsRunLogEnabled();

@@ -1,0 +1,54 @@
+// The collisions manager: the space tree into which collisional objects would be added and
+// tested. In this system it keeps only its bookkeeping; collisions are decided by the
+// collisional objects themselves and by physics. CCollisions3DManager is the face,
+// CCollisions3DManagerImpl the implementation it owns.
+#pragma once
+
+#include <cstdint>
+
+class CCollisionalObject3d;
+class CCollisions3DManagerImpl;
+
+class ICollisionManagerInterface
+{
+public:
+    virtual void AddObject(CCollisionalObject3d* pObject) = 0;    // 0
+    virtual void RemoveObject(CCollisionalObject3d* pObject) = 0; // 1
+    virtual void SetParameter(float fValue) = 0;                  // 2
+    virtual void Update(float fDt) = 0;                           // 3
+    virtual int32_t GetObjectsCount() const = 0;                  // 4
+    virtual void Test(CCollisionalObject3d* pObject) = 0;         // 5
+    virtual void SetDebugDraw(bool bDebugDraw) = 0;               // 6
+    virtual bool GetDebugDraw() const = 0;                        // 7
+    virtual void Clear() = 0;                                     // 8
+    virtual ~ICollisionManagerInterface() = default;              // 9
+};
+
+class CCollisions3DManager : public ICollisionManagerInterface
+{
+public:
+    CCollisions3DManager();
+    ~CCollisions3DManager() override;
+    CCollisions3DManager(const CCollisions3DManager&) = delete;
+    CCollisions3DManager& operator=(const CCollisions3DManager&) = delete;
+
+    void AddObject(CCollisionalObject3d* pObject) override;
+    void RemoveObject(CCollisionalObject3d* pObject) override;
+    void SetParameter(float fValue) override;
+    void Update(float fDt) override;
+    int32_t GetObjectsCount() const override;
+    void Test(CCollisionalObject3d* pObject) override;
+    void SetDebugDraw(bool bDebugDraw) override;
+    bool GetDebugDraw() const override;
+    void Clear() override;
+
+    // Engine side: called by the engine object right after creating the manager.
+    void ResetTree();
+    // Engine side: called by the engine object before deleting the manager.
+    void ReleaseTree();
+
+    CCollisions3DManagerImpl* GetImpl() const { return m_pImpl; }
+
+private:
+    CCollisions3DManagerImpl* m_pImpl; // owned
+};

@@ -1,0 +1,32 @@
+// The IO manager: holds the curtain that covers the screen during a storage error. Update runs
+// on the main thread, SecondaryUpdate on the engine's secondary thread; the curtain is changed
+// under the manager's lock, so the secondary thread never updates a curtain being deleted.
+// Owned by the engine object.
+#pragma once
+
+#include <mutex>
+
+class COverlayCurtain;
+
+class CIOManager
+{
+public:
+    CIOManager();
+    virtual ~CIOManager();
+    CIOManager(const CIOManager&) = delete;
+    CIOManager& operator=(const CIOManager&) = delete;
+
+    // Nothing to do on this platform.
+    void Update(float fDt);
+    // Updates the current error curtain when there is one.
+    void SecondaryUpdate(float fDt);
+    // The current error curtain, or null.
+    COverlayCurtain* GetCurrentCurtain() const;
+    // Initialises the new curtain (owned from now on), hides it at once and makes it current;
+    // the previous one, which should be hidden, is de-initialised and deleted.
+    void ChangeIOErrorCurtain(COverlayCurtain* pCurtain);
+
+private:
+    mutable std::recursive_mutex m_Mutex;
+    COverlayCurtain* m_pCurrentCurtain = nullptr; // owned
+};

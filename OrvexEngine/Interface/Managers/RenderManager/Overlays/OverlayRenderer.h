@@ -1,0 +1,115 @@
+// The overlay layer: 2D objects drawn above the 3D scene and the 2D layers (error screens,
+// the saving indicator, curtains). Every overlay drawable registers itself here while it lives;
+// once per frame the render manager asks for what the visible ones draw, in ascending priority
+// (larger priorities on top). Positions and sizes are in reference units: 810 x 456, or
+// 608 x 456 when the window is narrower than 1.55:1, with the origin at the screen's centre,
+// x to the right and y downwards.
+//
+// Overlay objects are changed from the main thread, the secondary thread and waiting threads:
+// their state is guarded by the layer's one re-entrant lock.
+#pragma once
+
+#include "OrvexEngine/Interface/Math/ColorRGBA.h"
+#include "OrvexEngine/Interface/Math/Vector2f.h"
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class COverlayDrawable;
+
+// What one overlay object draws in a frame.
+struct SOverlayDrawRecord
+{
+    enum EKind
+    {
+        KIND_QUAD = 0,   // a one-colour quad
+        KIND_SPRITE = 1, // a textured quad
+        KIND_TEXT = 2,
+    };
+
+    EKind m_eKind = KIND_QUAD;
+    int32_t m_iPriority = 0;
+    OrvexVector2f m_vPosition;   // reference units, the centre
+    OrvexVector2f m_vSize;       // reference units (texts: the area)
+    float m_fRotation = 0.0f;    // rad
+    OrvexColorRGBAf m_Color;     // 0 to 1
+    std::string m_sTexture;      // sprites: the texture's file name, empty for none
+    std::string m_sText;         // texts: UTF-8
+    int32_t m_iHorizontalAlignment = 0; // texts: 0 left, 1 centre, 2 right
+    int32_t m_iVerticalAlignment = 0;   // texts: 0 top, 1 centre, 2 bottom
+};
+
+class COverlayRenderer
+{
+public:
+    // The reference sizes.
+    static constexpr float REFERENCE_WIDTH_WIDE = 810.0f;
+    static constexpr float REFERENCE_WIDTH_NARROW = 608.0f;
+    static constexpr float REFERENCE_HEIGHT = 456.0f;
+    // Windows narrower than this ratio get the narrow reference width.
+    static constexpr float WIDE_SCREEN_RATIO = 1.55f;
+
+    // The one overlay layer of the process.
+    static COverlayRenderer& Get();
+
+    // The reference size for the engine's window of this moment (the wide size while there is
+    // no engine object or no window size).
+    static OrvexVector2f GetReferenceSize();
+    static OrvexVector2f GetReferenceSizeFor(int32_t iWindowWidth, int32_t iWindowHeight);
+
+    void AddDrawable(COverlayDrawable* pDrawable);
+    void RemoveDrawable(COverlayDrawable* pDrawable);
+    bool IsRegistered(const COverlayDrawable* pDrawable) const;
+    int32_t GetDrawableCount() const;
+
+    // What the visible drawables draw this frame, lowest priority first (equal priorities in
+    // the order they were registered).
+    std::vector<SOverlayDrawRecord> Render() const;
+    // Draws the visible objects into the 3D engine's render record, one line each, lowest
+    // priority first: "Overlay Quad|Sprite|Text <priority> at <x> <y> size <w> <h> colour
+    // <RRGGBBAA>", then a sprite's texture and rotation or a text's alignment and text.
+    // Called by the render manager's overlay rendering.
+    void DrawToRenderRecord() const;
+    // The line DrawToRenderRecord writes for a record.
+    static std::string DescribeRecord(const SOverlayDrawRecord& record);
+
+    // The lock of the layer and of every overlay object's state.
+    std::recursive_mutex& GetLock() const { return m_Mutex; }
+
+private:
+    COverlayRenderer() = default;
+
+    mutable std::recursive_mutex m_Mutex;
+    std::vector<COverlayDrawable*> m_vDrawables; // not owned, in registration order
+};
+
+// The base of every overlay object: priority and visibility. Each concrete kind registers
+// itself with the overlay layer at the end of its constructor and unregisters at the start of
+// its destructor, so the layer never sees a half-built or half-destroyed object.
+class COverlayDrawable
+{
+public:
+    COverlayDrawable();
+    virtual ~COverlayDrawable();
+    COverlayDrawable(const COverlayDrawable&) = delete;
+    COverlayDrawable& operator=(const COverlayDrawable&) = delete;
+
+    // A higher priority is drawn in front.
+    virtual void SetPriority(int32_t iPriority);
+    virtual int32_t GetPriority() const;
+    virtual void SetVisible(bool bVisible);
+    virtual bool IsVisible() const;
+
+    // Fills what this object draws; called under the layer's lock.
+    virtual void Describe(SOverlayDrawRecord& record) const = 0;
+
+protected:
+    std::recursive_mutex& Lock() const { return COverlayRenderer::Get().GetLock(); }
+    void Register() { COverlayRenderer::Get().AddDrawable(this); }
+    void Unregister() { COverlayRenderer::Get().RemoveDrawable(this); }
+
+    int32_t m_iPriority = 0;
+    bool m_bVisible = true;
+};

@@ -1,0 +1,112 @@
+// The engine-layer render manager: the screens built from the engine's screens descriptor, the
+// screen viewports (index 0 the whole window, 1 and up the players' views) with the camera each
+// one shows, the current screen index the frame writes while it draws, and the 2D renderer and
+// overlay layer drawn on top of the 3D scene. The engine object creates it first among its
+// managers and deletes it at its own destruction. Main thread only.
+#pragma once
+
+#include "OrvexEngine/Interface/Useful/Functor.h"
+#include "OrvexEngine/Interface/Useful/VectorSimple.h"
+
+#include <atomic>
+#include <cstdint>
+
+class CCamera;
+class CRenderer;
+class CScreen;
+class IMainScreensDescriptor;
+
+// One screen viewport: a rectangle of the back buffer with its own 2D reference size.
+struct SScreenViewport
+{
+    bool m_bPlayerView = false;     // false for the whole-window viewport at index 0
+    CCamera* m_pCamera = nullptr;   // the camera rendered for this viewport; not owned
+    float m_fLeft = 0.0f;           // pixels
+    float m_fTop = 0.0f;            // pixels
+    float m_fRight = 0.0f;          // pixels
+    float m_fBottom = 0.0f;         // pixels
+    float m_fReferenceWidth = 0.0f; // reference units
+    float m_fReferenceHeight = 0.0f;
+    float m_fScaleX = 0.0f;         // pixels per reference unit
+    float m_fScaleY = 0.0f;
+    float m_fAspect = 0.0f;
+};
+
+class IRenderManagerInterface
+{
+public:
+    virtual ~IRenderManagerInterface() = default;
+    virtual int32_t GetScreenCount() const = 0;
+    virtual CScreen* GetScreen(int32_t iIndex) const = 0;
+};
+
+class CRenderManager : public IRenderManagerInterface
+{
+public:
+    // Builds the screens from the descriptor.
+    explicit CRenderManager(const IMainScreensDescriptor& descriptor);
+    ~CRenderManager() override;
+    CRenderManager(const CRenderManager&) = delete;
+    CRenderManager& operator=(const CRenderManager&) = delete;
+
+    int32_t GetScreenCount() const override;
+    // The screen of that index; no bounds check beyond returning null.
+    CScreen* GetScreen(int32_t iIndex) const override;
+    const CVectorSimple<CScreen*>& GetScreens() const { return m_vScreens; }
+
+    // -1 while no frame is rendered, 0 while the 3D engine renders outside any viewport and
+    // while 2D layers and overlays are drawn, 1 to 16 while it renders that renderer node.
+    int32_t GetCurrentScreenIndex() const { return m_iCurrentScreenIndex.load(); }
+    void SetCurrentScreenIndex(int32_t iIndex) { m_iCurrentScreenIndex.store(iIndex); }
+
+    // The viewport list: index 0 the whole window, then the players' views of the layout.
+    int32_t GetScreenViewportCount() const { return m_vScreenViewports.GetCount(); }
+    // The viewport of that index, or null when there is none.
+    SScreenViewport* GetScreenViewport(int32_t iIndex) const;
+    // The viewport at the current screen index, or null when the index is negative.
+    SScreenViewport* GetCurrentScreenViewport() const { return GetScreenViewport(GetCurrentScreenIndex()); }
+    // Rebuilds the viewport list from the window size of this moment.
+    void RebuildScreenViewports();
+
+    // Renders the overlay layer of the first screen when there is one. bResolve is set for the
+    // first paused frame after a normal one, bShowFrozenFrame for every paused frame.
+    void RenderOverlays(bool bResolve, bool bShowFrozenFrame);
+
+    // The camera list: every CCamera adds its UpdateFieldOfView when it is built (no duplicate
+    // check) and removes it when it is destroyed; fired when the screen layout changes.
+    CFunctorArray& GetLayoutChangedEvent() { return m_LayoutChanged; }
+    // Fired with a renderer-node index while split rendering is set up.
+    TFunctorArrayOneArg<int>& GetViewportReadyEvent() { return m_ViewportReady; }
+
+    // Diagnostics: how often the overlays were rendered, and the flags of the last time.
+    int32_t GetOverlayRenderCount() const { return m_iOverlayRenderCount; }
+    bool GetLastOverlayResolve() const { return m_bLastOverlayResolve; }
+    bool GetLastOverlayShowFrozenFrame() const { return m_bLastOverlayShowFrozenFrame; }
+
+    // The 2D renderer of the engine layer's prioritised drawables.
+    CRenderer* GetRenderer() const { return m_pRenderer; }
+
+    int32_t GetWindowWidth() const { return m_iWindowWidth; }
+    int32_t GetWindowHeight() const { return m_iWindowHeight; }
+
+private:
+    // First capacity of the camera list: room for every camera of a split-screen mission.
+    static constexpr int LAYOUT_CHANGED_CAPACITY = 71;
+
+    void CreateScreens(const IMainScreensDescriptor& descriptor);
+    void DeleteScreens();
+    void ClearScreenViewports();
+
+    CVectorSimple<CScreen*> m_vScreens{5, 1.5f}; // owned
+    CRenderer* m_pRenderer = nullptr; // owned
+    int32_t m_iWindowWidth = 0;       // pixels, captured when the screens are created
+    int32_t m_iWindowHeight = 0;
+    int32_t m_iLayout = 0;
+    std::atomic<int32_t> m_iCurrentScreenIndex{-1};
+    CVectorSimple<SScreenViewport*> m_vScreenViewports{5, 1.5f}; // owned
+    CFunctorArray m_LayoutChanged{LAYOUT_CHANGED_CAPACITY};
+    TFunctorArrayOneArg<int> m_ViewportReady{5};
+    int32_t m_iOverlayRenderCount = 0;
+    bool m_bLastOverlayResolve = false;
+    bool m_bLastOverlayShowFrozenFrame = false;
+};

@@ -1,0 +1,3 @@
+#include "OrvexEngine/Interface/Managers/RenderManager/Renderer.h"
+
+void CRenderer::Render() {}

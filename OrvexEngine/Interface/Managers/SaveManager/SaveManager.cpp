@@ -1,0 +1,5 @@
+#include "OrvexEngine/Interface/Managers/SaveManager/SaveManager.h"
+
+CSaveManager::CSaveManager() = default;
+
+CSaveManager::~CSaveManager() = default;

@@ -1,0 +1,71 @@
+#include "OrvexEngine/Interface/Managers/SceneManager/OrvexSceneManager.h"
+
+#include "OrvexEngine/Interface/Managers/SceneManager/OrvexScene.h"
+#include "OrvexEngine/Interface/Managers/SceneManager/OverlayCurtain.h"
+#include "OrvexEngine/Interface/Managers/SceneManager/StartupShutdownCourtain.h"
+#include "OrvexEngine/Interface/Useful/Report.h"
+
+COrvexSceneManager::COrvexSceneManager() { InitializeCriticalSection(&m_SceneLock); }
+
+COrvexSceneManager::~COrvexSceneManager()
+{
+    {
+        CCriticalSectionLock lock(m_SceneLock);
+        if (m_pCurrentScene)
+        {
+            m_pCurrentScene->DeInit();
+            delete m_pCurrentScene;
+            m_pCurrentScene = nullptr;
+        }
+    }
+    if (m_pCurrentCurtain)
+    {
+        m_pCurrentCurtain->DeInit();
+        delete m_pCurrentCurtain;
+        m_pCurrentCurtain = nullptr;
+    }
+    delete m_pStartupShutdownCurtain.exchange(nullptr);
+    DeleteCriticalSection(&m_SceneLock);
+}
+
+void COrvexSceneManager::Update(float fDt)
+{
+    CCriticalSectionLock lock(m_SceneLock);
+    if (m_pCurrentScene)
+        m_pCurrentScene->OnNextFrame(fDt);
+}
+
+void COrvexSceneManager::UpdateCurtain(float fDt)
+{
+    if (m_pCurrentCurtain)
+        m_pCurrentCurtain->Update(fDt);
+}
+
+void COrvexSceneManager::Render(int32_t iScreenIndex)
+{
+    CCriticalSectionLock lock(m_SceneLock);
+    if (m_pCurrentScene)
+        m_pCurrentScene->Render(iScreenIndex);
+}
+
+COverlayCurtain* COrvexSceneManager::GetCurrentCurtain() const
+{
+    if (!m_pCurrentCurtain)
+        ORVEX_REPORT("COrvexSceneManager::GetCurrentCurtain", "Scene curtain is not set !");
+    return m_pCurrentCurtain;
+}
+
+CStartupShutdownCourtain* COrvexSceneManager::GetStartupShutdownCurtain()
+{
+    CStartupShutdownCourtain* pCurtain = m_pStartupShutdownCurtain.load();
+    if (pCurtain)
+        return pCurtain;
+    std::lock_guard<std::mutex> lock(m_StartupCurtainMutex);
+    pCurtain = m_pStartupShutdownCurtain.load();
+    if (!pCurtain)
+    {
+        pCurtain = new CStartupShutdownCourtain;
+        m_pStartupShutdownCurtain.store(pCurtain);
+    }
+    return pCurtain;
+}

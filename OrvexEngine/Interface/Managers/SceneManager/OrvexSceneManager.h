@@ -1,0 +1,46 @@
+// The scene manager: owns the current scene, the queue of scenes to run one after another, the
+// curtain that covers scene changes and the start-up and shutdown curtain. Update, Render and
+// the scene changes run on the main thread; UpdateCurtain on the engine's secondary thread.
+#pragma once
+
+#include "Platform/Win32/CriticalSection.h"
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+
+class COrvexScene;
+class COverlayCurtain;
+class CStartupShutdownCourtain;
+
+class COrvexSceneManager
+{
+public:
+    COrvexSceneManager();
+    virtual ~COrvexSceneManager();
+    COrvexSceneManager(const COrvexSceneManager&) = delete;
+    COrvexSceneManager& operator=(const COrvexSceneManager&) = delete;
+
+    // Main thread, once per engine frame: the scene changes, then the current scene's
+    // OnNextFrame.
+    void Update(float fDt);
+    // Secondary thread: the current curtain's Update when there is one.
+    void UpdateCurtain(float fDt);
+    // Before the 3D engine renders screen viewport iScreenIndex (1 to 16): the current scene's
+    // Render under the scene lock.
+    void Render(int32_t iScreenIndex);
+
+    // The running scene, or null; no lock.
+    COrvexScene* GetCurrentScene() const { return m_pCurrentScene; }
+    // The curtain of scene changes; reports when none is set.
+    COverlayCurtain* GetCurrentCurtain() const;
+    // The start-up and shutdown curtain, created (shown) on first use from either thread.
+    CStartupShutdownCourtain* GetStartupShutdownCurtain();
+
+private:
+    COverlayCurtain* m_pCurrentCurtain = nullptr; // owned
+    COrvexScene* m_pCurrentScene = nullptr;       // owned
+    CRITICAL_SECTION m_SceneLock;                 // guards the current scene
+    std::mutex m_StartupCurtainMutex;             // guards the creation of the start-up curtain
+    std::atomic<CStartupShutdownCourtain*> m_pStartupShutdownCurtain{nullptr}; // owned
+};

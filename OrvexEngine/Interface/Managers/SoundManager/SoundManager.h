@@ -1,0 +1,28 @@
+// The sound manager: a thin face over CSoundManagerImpl, the implementation over the sound
+// system. Owned by the engine object and driven from the main thread.
+#pragma once
+
+class CSoundManagerImpl;
+
+class CSoundManager
+{
+public:
+    // Creates the implementation and starts the sound system.
+    CSoundManager();
+    // Stops the sound system and deletes the implementation.
+    virtual ~CSoundManager();
+    CSoundManager(const CSoundManager&) = delete;
+    CSoundManager& operator=(const CSoundManager&) = delete;
+
+    // 1: once per engine frame.
+    virtual void Update(float fDt);
+    // 2: clamps to 0..1, sets the "master" category's volume and remembers it.
+    virtual void SetMasterVolume(float fVolume);
+    // 3: the volume last set.
+    virtual float GetMasterVolume() const;
+
+    CSoundManagerImpl* GetImpl() const { return m_pImpl; }
+
+private:
+    CSoundManagerImpl* m_pImpl; // owned
+};

@@ -1,0 +1,71 @@
+#include "OrvexEngine/Interface/Managers/SystemMessagesManager/FatalErrorGameExitSystemMessage.h"
+
+#include "OrvexEngine/Interface/Useful/OrvexWideString.h"
+#include "OrvexEngine/Interface/Useful/Report.h"
+#include "Platform/Win32/CriticalSection.h"
+#include "Platform/Win32/MessageBox.h"
+#include "Platform/Win32/Process.h"
+
+CFatalErrorGameExitSystemMessage::CFatalErrorGameExitSystemMessage(int32_t iKind) : m_iKind(iKind) {}
+
+void CFatalErrorGameExitSystemMessage::SetNumber(int32_t iNumber)
+{
+    CCriticalSectionLock lock(GetSystemMessagesLock());
+    m_iNumber = iNumber;
+}
+
+int32_t CFatalErrorGameExitSystemMessage::GetNumber() const
+{
+    CCriticalSectionLock lock(GetSystemMessagesLock());
+    return m_iNumber;
+}
+
+void CFatalErrorGameExitSystemMessage::SetText(const char* szText)
+{
+    CCriticalSectionLock lock(GetSystemMessagesLock());
+    m_sText = szText ? szText : "";
+}
+
+std::string CFatalErrorGameExitSystemMessage::GetText() const
+{
+    CCriticalSectionLock lock(GetSystemMessagesLock());
+    return m_sText;
+}
+
+std::string CFatalErrorGameExitSystemMessage::GetMessageText() const
+{
+    CCriticalSectionLock lock(GetSystemMessagesLock());
+    std::string sMessage;
+    if (m_iKind == KIND_NOT_ENOUGH_SPACE)
+    {
+        sMessage = "There is not enough free storage space to run the game";
+        if (m_iNumber > 0)
+            sMessage += " (" + std::to_string(m_iNumber) + " more needed)";
+    }
+    else
+    {
+        sMessage = "A fatal error stopped the game";
+        if (m_iNumber != 0)
+            sMessage += " (error " + std::to_string(m_iNumber) + ")";
+    }
+    if (!m_sText.empty())
+        sMessage += ": " + m_sText;
+    sMessage += ".";
+    return sMessage;
+}
+
+void CFatalErrorGameExitSystemMessage::Show()
+{
+    const std::string sMessage = GetMessageText();
+    ORVEX_REPORT("CFatalErrorGameExitSystemMessage::Show", "%s", sMessage.c_str());
+    MessageBoxW(nullptr, OrvexWideString::FromUtf8(sMessage).GetBuffer(), u"Skarrow", MB_SYSTEMMODAL | MB_OK | MB_ICONERROR);
+    EndProcess(m_iKind == KIND_NOT_ENOUGH_SPACE ? EXIT_CODE_NOT_ENOUGH_SPACE : EXIT_CODE_FATAL_ERROR, sMessage.c_str());
+}
+
+void CFatalErrorGameExitSystemMessage::ShowAndBlockUntilFinished()
+{
+    if (m_iState.load() == 0)
+        return;
+    Show();
+    SystemMessageWait::Run([this] { return m_iState.load() == STATE_HIDDEN; });
+}

@@ -1,0 +1,49 @@
+// The fatal-exit messages: kind 0 (the game cannot go on, for instance a broken installation or
+// a mission script that does not load) and kind 1 (not enough free storage). Their user sets a
+// number and a text first. Showing one tells the player the cause in a message box (which the
+// log records) and ends the process with a non-zero exit code.
+#pragma once
+
+#include "OrvexEngine/Interface/Managers/SystemMessagesManager/SystemMessage.h"
+
+#include <atomic>
+#include <string>
+
+class CFatalErrorGameExitSystemMessage : public ISystemMessage
+{
+public:
+    enum EKind : int32_t
+    {
+        KIND_FATAL_ERROR = 0,
+        KIND_NOT_ENOUGH_SPACE = 1,
+    };
+    // Exit codes of the process.
+    static constexpr uint32_t EXIT_CODE_FATAL_ERROR = 1;
+    static constexpr uint32_t EXIT_CODE_NOT_ENOUGH_SPACE = 2;
+
+    explicit CFatalErrorGameExitSystemMessage(int32_t iKind);
+
+    int32_t GetState() const override { return m_iState.load(); }
+    // Shows the cause and ends the process (returns only when a test intercepts the end).
+    void Show() override;
+    void Hide() override {}
+    void HideIfShown() override {}
+    void ShowAndBlockUntilFinished() override;
+    void Update(float) override {}
+    int32_t GetDefaultAnswer() const override { return 0; }
+
+    int32_t GetKind() const { return m_iKind; }
+    void SetNumber(int32_t iNumber);
+    int32_t GetNumber() const;
+    // Keeps its own copy; null clears it.
+    void SetText(const char* szText);
+    std::string GetText() const;
+    // The text shown for the kind, number and text of this moment.
+    std::string GetMessageText() const;
+
+private:
+    const int32_t m_iKind;
+    std::atomic<int32_t> m_iState{STATE_HIDDEN};
+    int32_t m_iNumber = 0;  // under the table's lock
+    std::string m_sText;    // under the table's lock
+};

@@ -1,0 +1,7 @@
+#include "OrvexEngine/Interface/Managers/Trophy/TrophySystem.h"
+
+CTrophySystem::CTrophySystem() = default;
+
+CTrophySystem::~CTrophySystem() = default;
+
+void CTrophySystem::Update(float) {}

@@ -1,0 +1,570 @@
+#include "OrvexEngine/Interface/Useful/OrvexWideString.h"
+
+#include "OrvexEngine/Interface/Useful/Report.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+constexpr char16_t REPLACEMENT_CHARACTER = 0xFFFD;
+
+void AppendUtf8(std::string& sOut, uint32_t uCodePoint)
+{
+    if (uCodePoint < 0x80)
+        sOut += static_cast<char>(uCodePoint);
+    else if (uCodePoint < 0x800)
+    {
+        sOut += static_cast<char>(0xC0 | (uCodePoint >> 6));
+        sOut += static_cast<char>(0x80 | (uCodePoint & 0x3F));
+    }
+    else if (uCodePoint < 0x10000)
+    {
+        sOut += static_cast<char>(0xE0 | (uCodePoint >> 12));
+        sOut += static_cast<char>(0x80 | ((uCodePoint >> 6) & 0x3F));
+        sOut += static_cast<char>(0x80 | (uCodePoint & 0x3F));
+    }
+    else
+    {
+        sOut += static_cast<char>(0xF0 | (uCodePoint >> 18));
+        sOut += static_cast<char>(0x80 | ((uCodePoint >> 12) & 0x3F));
+        sOut += static_cast<char>(0x80 | ((uCodePoint >> 6) & 0x3F));
+        sOut += static_cast<char>(0x80 | (uCodePoint & 0x3F));
+    }
+}
+
+void AppendUtf16(std::u16string& sOut, uint32_t uCodePoint)
+{
+    if (uCodePoint < 0x10000)
+        sOut += static_cast<char16_t>(uCodePoint);
+    else
+    {
+        uCodePoint -= 0x10000;
+        sOut += static_cast<char16_t>(0xD800 | (uCodePoint >> 10));
+        sOut += static_cast<char16_t>(0xDC00 | (uCodePoint & 0x3FF));
+    }
+}
+
+// One conversion specification of a format text.
+struct SFormatSpec
+{
+    bool m_bLeft = false;
+    bool m_bPlus = false;
+    bool m_bSpace = false;
+    bool m_bZero = false;
+    bool m_bAlternate = false;
+    int m_iWidth = 0;
+    int m_iPrecision = -1; // -1: not given
+    int m_iLength = 0;     // 0 none, 1 h, 2 hh, 3 l, 4 ll, 5 z, 6 L
+};
+
+// Pads a converted field to the width and appends it. sPrefix (sign, 0x) stays in front of
+// zero padding.
+void AppendField(std::u16string& sOut, const SFormatSpec& spec, const std::u16string& sPrefix,
+                 const std::u16string& sBody, bool bZeroPadAllowed)
+{
+    const int iLength = static_cast<int>(sPrefix.size() + sBody.size());
+    const int iPad = std::max(0, spec.m_iWidth - iLength);
+    if (spec.m_bLeft)
+    {
+        sOut += sPrefix;
+        sOut += sBody;
+        sOut.append(static_cast<size_t>(iPad), u' ');
+    }
+    else if (spec.m_bZero && bZeroPadAllowed)
+    {
+        sOut += sPrefix;
+        sOut.append(static_cast<size_t>(iPad), u'0');
+        sOut += sBody;
+    }
+    else
+    {
+        sOut.append(static_cast<size_t>(iPad), u' ');
+        sOut += sPrefix;
+        sOut += sBody;
+    }
+}
+
+std::u16string Widen(const char* pBegin, const char* pEnd)
+{
+    std::u16string s;
+    for (const char* p = pBegin; p < pEnd; ++p)
+        s += static_cast<char16_t>(static_cast<unsigned char>(*p));
+    return s;
+}
+
+void AppendInteger(std::u16string& sOut, const SFormatSpec& spec, unsigned long long uMagnitude, bool bNegative,
+                   int iBase, bool bUpper)
+{
+    char szDigits[72];
+    const auto result = std::to_chars(szDigits, szDigits + sizeof(szDigits), uMagnitude, iBase);
+    std::u16string sBody = Widen(szDigits, result.ptr);
+    if (bUpper)
+        std::transform(sBody.begin(), sBody.end(), sBody.begin(),
+                       [](char16_t c) { return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c; });
+    if (spec.m_iPrecision >= 0)
+    {
+        if (spec.m_iPrecision == 0 && uMagnitude == 0)
+            sBody.clear();
+        else if (static_cast<int>(sBody.size()) < spec.m_iPrecision)
+            sBody.insert(0, static_cast<size_t>(spec.m_iPrecision) - sBody.size(), u'0');
+    }
+    std::u16string sPrefix;
+    if (bNegative)
+        sPrefix = u"-";
+    else if (iBase == 10 && spec.m_bPlus)
+        sPrefix = u"+";
+    else if (iBase == 10 && spec.m_bSpace)
+        sPrefix = u" ";
+    if (iBase == 16 && spec.m_bAlternate && uMagnitude != 0)
+        sPrefix = bUpper ? u"0X" : u"0x";
+    AppendField(sOut, spec, sPrefix, sBody, spec.m_iPrecision < 0);
+}
+
+void AppendFloat(std::u16string& sOut, const SFormatSpec& spec, double dValue, char cConversion)
+{
+    const bool bUpper = cConversion == 'F' || cConversion == 'E' || cConversion == 'G';
+    const char cLower = static_cast<char>(std::tolower(static_cast<unsigned char>(cConversion)));
+    const std::chars_format format = cLower == 'f'   ? std::chars_format::fixed
+                                     : cLower == 'e' ? std::chars_format::scientific
+                                                     : std::chars_format::general;
+    int iPrecision = spec.m_iPrecision < 0 ? 6 : spec.m_iPrecision;
+    if (cLower == 'g' && iPrecision == 0)
+        iPrecision = 1;
+
+    const bool bNegative = std::signbit(dValue);
+    const double dMagnitude = bNegative ? -dValue : dValue;
+    // Large enough for any double in fixed notation with a sane precision.
+    char szDigits[400];
+    iPrecision = std::min(iPrecision, 60);
+    const auto result = std::to_chars(szDigits, szDigits + sizeof(szDigits), dMagnitude, format, iPrecision);
+    std::u16string sBody = result.ec == std::errc() ? Widen(szDigits, result.ptr) : std::u16string(u"?");
+    if (bUpper)
+        std::transform(sBody.begin(), sBody.end(), sBody.begin(),
+                       [](char16_t c) { return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c; });
+    std::u16string sPrefix;
+    if (bNegative)
+        sPrefix = u"-";
+    else if (spec.m_bPlus)
+        sPrefix = u"+";
+    else if (spec.m_bSpace)
+        sPrefix = u" ";
+    const bool bFinite = std::isfinite(dValue);
+    AppendField(sOut, spec, sPrefix, sBody, bFinite);
+}
+
+void AppendWideText(std::u16string& sOut, const SFormatSpec& spec, const char16_t* szText)
+{
+    std::u16string sBody;
+    if (szText)
+    {
+        int32_t iLength = OrvexWideString::Length(szText);
+        if (spec.m_iPrecision >= 0)
+            iLength = std::min(iLength, spec.m_iPrecision);
+        sBody.assign(szText, static_cast<size_t>(iLength));
+    }
+    AppendField(sOut, spec, std::u16string(), sBody, false);
+}
+
+void AppendNarrowText(std::u16string& sOut, const SFormatSpec& spec, const char* szText)
+{
+    std::u16string sBody;
+    if (szText)
+    {
+        size_t uLength = std::strlen(szText);
+        if (spec.m_iPrecision >= 0)
+            uLength = std::min(uLength, static_cast<size_t>(spec.m_iPrecision));
+        sBody = OrvexWideString::FromUtf8(std::string(szText, uLength)).GetStdString();
+    }
+    AppendField(sOut, spec, std::u16string(), sBody, false);
+}
+} // namespace
+
+OrvexWideString::OrvexWideString(const char16_t* szText)
+{
+    if (szText)
+        m_sText = szText;
+}
+
+OrvexWideString::OrvexWideString(const char16_t* pText, int32_t iLength)
+{
+    if (pText && iLength > 0)
+        m_sText.assign(pText, static_cast<size_t>(iLength));
+}
+
+OrvexWideString& OrvexWideString::operator=(const char16_t* szText)
+{
+    if (!szText)
+        m_sText.clear();
+    else if (szText < m_sText.data() || szText > m_sText.data() + m_sText.size())
+        m_sText = szText;
+    else
+        m_sText = std::u16string(szText); // a part of this text: copy before assigning
+    return *this;
+}
+
+bool OrvexWideString::operator==(const char16_t* szText) const
+{
+    if (!szText)
+        return m_sText.empty();
+    return m_sText == szText;
+}
+
+OrvexWideString& OrvexWideString::operator+=(const OrvexWideString& other)
+{
+    m_sText += other.m_sText;
+    return *this;
+}
+
+OrvexWideString& OrvexWideString::operator+=(const char16_t* szText)
+{
+    if (szText)
+        m_sText += std::u16string(szText);
+    return *this;
+}
+
+OrvexWideString& OrvexWideString::operator+=(char16_t cCharacter)
+{
+    m_sText += cCharacter;
+    return *this;
+}
+
+OrvexWideString OrvexWideString::SubStr(int32_t iStart, int32_t iCount) const
+{
+    OrvexWideString sResult;
+    if (iCount <= 0)
+        return sResult;
+    if (iStart < 0)
+    {
+        ORVEX_REPORT("OrvexWideString::SubStr", "OrvexWideString::SubStr: index out of string array!");
+        return sResult;
+    }
+    const int64_t iEnd = static_cast<int64_t>(iStart) + iCount;
+    for (int64_t i = iStart; i < iEnd; ++i)
+    {
+        if (i >= GetLength())
+        {
+            ORVEX_REPORT("OrvexWideString::SubStr", "OrvexWideString::SubStr: index out of string array!");
+            break;
+        }
+        sResult.m_sText += m_sText[static_cast<size_t>(i)];
+    }
+    return sResult;
+}
+
+void OrvexWideString::Format(const char16_t* szFormat, ...)
+{
+    va_list args;
+    va_start(args, szFormat);
+    OrvexWideVFormat(*this, szFormat, args);
+    va_end(args);
+}
+
+OrvexWideString OrvexWideString::FromUtf8(const char* szText)
+{
+    OrvexWideString sResult;
+    if (!szText)
+        return sResult;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(szText);
+    while (*p)
+    {
+        const unsigned char c = *p;
+        int iMore = 0;
+        uint32_t uCodePoint = 0;
+        uint32_t uMinimum = 0;
+        if (c < 0x80)
+        {
+            sResult.m_sText += static_cast<char16_t>(c);
+            ++p;
+            continue;
+        }
+        if ((c & 0xE0) == 0xC0)
+        {
+            iMore = 1;
+            uCodePoint = c & 0x1F;
+            uMinimum = 0x80;
+        }
+        else if ((c & 0xF0) == 0xE0)
+        {
+            iMore = 2;
+            uCodePoint = c & 0x0F;
+            uMinimum = 0x800;
+        }
+        else if ((c & 0xF8) == 0xF0)
+        {
+            iMore = 3;
+            uCodePoint = c & 0x07;
+            uMinimum = 0x10000;
+        }
+        else
+        {
+            sResult.m_sText += REPLACEMENT_CHARACTER;
+            ++p;
+            continue;
+        }
+        ++p;
+        bool bValid = true;
+        for (int i = 0; i < iMore; ++i)
+        {
+            if ((*p & 0xC0) != 0x80)
+            {
+                bValid = false;
+                break;
+            }
+            uCodePoint = (uCodePoint << 6) | (*p & 0x3F);
+            ++p;
+        }
+        if (!bValid || uCodePoint < uMinimum || uCodePoint > 0x10FFFF || (uCodePoint >= 0xD800 && uCodePoint <= 0xDFFF))
+            sResult.m_sText += REPLACEMENT_CHARACTER;
+        else
+            AppendUtf16(sResult.m_sText, uCodePoint);
+    }
+    return sResult;
+}
+
+std::string OrvexWideString::ToUtf8(const char16_t* szText)
+{
+    std::string sResult;
+    if (!szText)
+        return sResult;
+    for (const char16_t* p = szText; *p; ++p)
+    {
+        const uint32_t uUnit = *p;
+        if (uUnit >= 0xD800 && uUnit <= 0xDBFF && p[1] >= 0xDC00 && p[1] <= 0xDFFF)
+        {
+            AppendUtf8(sResult, 0x10000 + ((uUnit - 0xD800) << 10) + (static_cast<uint32_t>(p[1]) - 0xDC00));
+            ++p;
+        }
+        else if (uUnit >= 0xD800 && uUnit <= 0xDFFF)
+            AppendUtf8(sResult, REPLACEMENT_CHARACTER);
+        else
+            AppendUtf8(sResult, uUnit);
+    }
+    return sResult;
+}
+
+int32_t OrvexWideString::Length(const char16_t* szText)
+{
+    if (!szText)
+        return 0;
+    int32_t iLength = 0;
+    while (szText[iLength])
+        ++iLength;
+    return iLength;
+}
+
+int32_t OrvexWideVFormat(OrvexWideString& sResult, const char16_t* szFormat, va_list args)
+{
+    std::u16string sOut;
+    if (!szFormat)
+    {
+        sResult = OrvexWideString();
+        return 0;
+    }
+    va_list argsCopy;
+    va_copy(argsCopy, args);
+    const char16_t* p = szFormat;
+    while (*p)
+    {
+        if (*p != u'%')
+        {
+            sOut += *p++;
+            continue;
+        }
+        const char16_t* pStart = p++;
+        if (*p == u'%')
+        {
+            sOut += u'%';
+            ++p;
+            continue;
+        }
+        SFormatSpec spec;
+        for (;; ++p)
+        {
+            if (*p == u'-')
+                spec.m_bLeft = true;
+            else if (*p == u'+')
+                spec.m_bPlus = true;
+            else if (*p == u' ')
+                spec.m_bSpace = true;
+            else if (*p == u'0')
+                spec.m_bZero = true;
+            else if (*p == u'#')
+                spec.m_bAlternate = true;
+            else
+                break;
+        }
+        if (*p == u'*')
+        {
+            spec.m_iWidth = va_arg(argsCopy, int);
+            if (spec.m_iWidth < 0)
+            {
+                spec.m_bLeft = true;
+                spec.m_iWidth = -spec.m_iWidth;
+            }
+            ++p;
+        }
+        else
+            while (*p >= u'0' && *p <= u'9')
+                spec.m_iWidth = std::min(spec.m_iWidth * 10 + (*p++ - u'0'), 4096);
+        if (*p == u'.')
+        {
+            ++p;
+            spec.m_iPrecision = 0;
+            if (*p == u'*')
+            {
+                spec.m_iPrecision = va_arg(argsCopy, int);
+                if (spec.m_iPrecision < 0)
+                    spec.m_iPrecision = -1;
+                ++p;
+            }
+            else
+                while (*p >= u'0' && *p <= u'9')
+                    spec.m_iPrecision = std::min(spec.m_iPrecision * 10 + (*p++ - u'0'), 4096);
+        }
+        if (*p == u'h')
+        {
+            ++p;
+            spec.m_iLength = 1;
+            if (*p == u'h')
+            {
+                ++p;
+                spec.m_iLength = 2;
+            }
+        }
+        else if (*p == u'l')
+        {
+            ++p;
+            spec.m_iLength = 3;
+            if (*p == u'l')
+            {
+                ++p;
+                spec.m_iLength = 4;
+            }
+        }
+        else if (*p == u'z')
+        {
+            ++p;
+            spec.m_iLength = 5;
+        }
+        else if (*p == u'L')
+        {
+            ++p;
+            spec.m_iLength = 6;
+        }
+
+        const char16_t cConversion = *p;
+        if (cConversion == 0)
+        {
+            sOut.append(pStart, p);
+            break;
+        }
+        ++p;
+        switch (cConversion)
+        {
+        case u's':
+            if (spec.m_iLength == 1 || spec.m_iLength == 2)
+                AppendNarrowText(sOut, spec, va_arg(argsCopy, const char*));
+            else
+                AppendWideText(sOut, spec, va_arg(argsCopy, const char16_t*));
+            break;
+        case u'S':
+            AppendNarrowText(sOut, spec, va_arg(argsCopy, const char*));
+            break;
+        case u'c':
+        {
+            const char16_t cValue = static_cast<char16_t>(va_arg(argsCopy, int));
+            AppendField(sOut, spec, std::u16string(), std::u16string(1, cValue), false);
+            break;
+        }
+        case u'd':
+        case u'i':
+        {
+            long long iValue;
+            if (spec.m_iLength == 3)
+                iValue = va_arg(argsCopy, long);
+            else if (spec.m_iLength == 4)
+                iValue = va_arg(argsCopy, long long);
+            else if (spec.m_iLength == 5)
+                iValue = static_cast<long long>(va_arg(argsCopy, size_t));
+            else
+            {
+                iValue = va_arg(argsCopy, int);
+                if (spec.m_iLength == 1)
+                    iValue = static_cast<short>(iValue);
+                else if (spec.m_iLength == 2)
+                    iValue = static_cast<signed char>(iValue);
+            }
+            const bool bNegative = iValue < 0;
+            const unsigned long long uMagnitude =
+                bNegative ? 0ULL - static_cast<unsigned long long>(iValue) : static_cast<unsigned long long>(iValue);
+            AppendInteger(sOut, spec, uMagnitude, bNegative, 10, false);
+            break;
+        }
+        case u'u':
+        case u'x':
+        case u'X':
+        case u'o':
+        {
+            unsigned long long uValue;
+            if (spec.m_iLength == 3)
+                uValue = va_arg(argsCopy, unsigned long);
+            else if (spec.m_iLength == 4)
+                uValue = va_arg(argsCopy, unsigned long long);
+            else if (spec.m_iLength == 5)
+                uValue = va_arg(argsCopy, size_t);
+            else
+            {
+                uValue = va_arg(argsCopy, unsigned int);
+                if (spec.m_iLength == 1)
+                    uValue = static_cast<unsigned short>(uValue);
+                else if (spec.m_iLength == 2)
+                    uValue = static_cast<unsigned char>(uValue);
+            }
+            const int iBase = cConversion == u'u' ? 10 : cConversion == u'o' ? 8 : 16;
+            AppendInteger(sOut, spec, uValue, false, iBase, cConversion == u'X');
+            break;
+        }
+        case u'p':
+        {
+            const uintptr_t uValue = reinterpret_cast<uintptr_t>(va_arg(argsCopy, void*));
+            SFormatSpec pointerSpec = spec;
+            pointerSpec.m_bAlternate = true;
+            AppendInteger(sOut, pointerSpec, uValue, false, 16, false);
+            break;
+        }
+        case u'f':
+        case u'F':
+        case u'e':
+        case u'E':
+        case u'g':
+        case u'G':
+        {
+            const double dValue = spec.m_iLength == 6 ? static_cast<double>(va_arg(argsCopy, long double))
+                                                      : va_arg(argsCopy, double);
+            AppendFloat(sOut, spec, dValue, static_cast<char>(cConversion));
+            break;
+        }
+        default:
+            // Not a conversion this formatter knows: keep the text as it stands.
+            sOut.append(pStart, p);
+            break;
+        }
+    }
+    va_end(argsCopy);
+    sResult = OrvexWideString(std::move(sOut));
+    return sResult.GetLength();
+}
+
+OrvexWideString OrvexWideFormat(const char16_t* szFormat, ...)
+{
+    OrvexWideString sResult;
+    va_list args;
+    va_start(args, szFormat);
+    OrvexWideVFormat(sResult, szFormat, args);
+    va_end(args);
+    return sResult;
+}

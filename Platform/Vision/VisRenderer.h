@@ -1,0 +1,208 @@
+// Rendering of the headless engine: render contexts (a camera, a priority, a rendering switch,
+// a visibility collector), the container of contexts the frame draws by priority, up to 16
+// renderer nodes that draw the players' views, and the frame's drawing calls (begin and end,
+// clear, 2D mode, screen masks, overlay quads, finish). Nothing is drawn: every call is written
+// to the render record, which tests and the run log read. Main thread only, except the record.
+#pragma once
+
+#include "Platform/Vision/VRefCounter.h"
+#include "Platform/Vision/VisCallback.h"
+#include "Platform/Vision/Scene/VisContextCamera.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class IVRendererNode;
+
+// Decides which objects a render context sees; told when each frame ends.
+class IVisVisibilityCollector_cl : public VRefCounter
+{
+public:
+    virtual void PerformVisibilityTests() { ++m_iVisibilityTests; }
+    virtual void OnFrameEnded() { ++m_iFramesEnded; }
+
+    int GetVisibilityTestCount() const { return m_iVisibilityTests; }
+    int GetFramesEndedCount() const { return m_iFramesEnded; }
+
+private:
+    int m_iVisibilityTests = 0;
+    int m_iFramesEnded = 0;
+};
+
+class VisRenderContext_cl : public VRefCounter
+{
+public:
+    explicit VisRenderContext_cl(const char* szName = "", float fRenderPriority = 0.0f);
+    ~VisRenderContext_cl() override;
+
+    const std::string& GetName() const { return m_sName; }
+    // Contexts of a container are drawn by this priority (see VisRenderer_cl).
+    void SetRenderPriority(float fPriority) { m_fRenderPriority = fPriority; }
+    float GetRenderPriority() const { return m_fRenderPriority; }
+    // The rendering switch: a disabled context is skipped.
+    void SetRenderingEnabled(bool bEnabled) { m_bRenderingEnabled = bEnabled; }
+    bool GetRenderingEnabled() const { return m_bRenderingEnabled; }
+    void SetRecentlyRendered(bool bRendered) { m_bRecentlyRendered = bRendered; }
+    bool WasRecentlyRendered() const { return m_bRecentlyRendered; }
+
+    // Counted references.
+    void SetCamera(VisContextCamera_cl* pCamera) { m_spCamera = pCamera; }
+    VisContextCamera_cl* GetCamera() const { return m_spCamera; }
+    void SetVisibilityCollector(IVisVisibilityCollector_cl* pCollector) { m_spVisibilityCollector = pCollector; }
+    IVisVisibilityCollector_cl* GetVisibilityCollector() const { return m_spVisibilityCollector; }
+
+    // A back reference for the program (the engine layer's render context); not owned.
+    void SetUserData(void* pUserData) { m_pUserData = pUserData; }
+    void* GetUserData() const { return m_pUserData; }
+
+    // Makes this the current context.
+    void Activate();
+    // Advances the context's per-frame state.
+    void Tick() { ++m_iTicks; }
+    // Renders the scene from the context's camera (recorded as "RenderContext <name>").
+    void RenderScene();
+    int GetRenderCount() const { return m_iRenders; }
+
+    // The context of the whole window, created on first use.
+    static VisRenderContext_cl* GetMainRenderContext();
+    static VisRenderContext_cl* GetCurrentContext();
+
+private:
+    std::string m_sName;
+    float m_fRenderPriority;
+    bool m_bRenderingEnabled = true;
+    bool m_bRecentlyRendered = false;
+    VSmartPtr<VisContextCamera_cl> m_spCamera;
+    VSmartPtr<IVisVisibilityCollector_cl> m_spVisibilityCollector;
+    void* m_pUserData = nullptr;
+    int m_iTicks = 0;
+    int m_iRenders = 0;
+};
+
+// The contexts the frame draws outside the renderer nodes, in the order they were added.
+class VisRenderContextContainer_cl
+{
+public:
+    // Takes a counted reference; a context already in the container is not added twice.
+    void Add(VisRenderContext_cl* pContext);
+    void Remove(VisRenderContext_cl* pContext);
+    void RemoveAll();
+    int GetCount() const { return static_cast<int>(m_Contexts.size()); }
+    VisRenderContext_cl* GetAt(int iIndex) const;
+    // Runs the visibility tests of every context's collector (recorded once).
+    void PerformVisibilityTests();
+
+private:
+    std::vector<VSmartPtr<VisRenderContext_cl>> m_Contexts;
+};
+
+// A renderer node: draws one view into its own contexts; its reference context carries the
+// node's camera and field of view.
+class IVRendererNode : public VRefCounter
+{
+public:
+    explicit IVRendererNode(VisRenderContext_cl* pReferenceContext = nullptr);
+    ~IVRendererNode() override;
+
+    bool IsInitialized() const { return m_bInitialized; }
+    void SetEnabled(bool bEnabled) { m_bEnabled = bEnabled; }
+    bool GetEnabled() const { return m_bEnabled; }
+
+    VisRenderContext_cl* GetReferenceContext() const { return m_spReferenceContext; }
+    // The camera of the reference context (created with the node).
+    VisContextCamera_cl* GetCamera() const;
+    // Degrees; a vertical angle of 0 is derived from the horizontal one and the aspect.
+    void SetFieldOfView(float fHorizontal, float fVertical);
+    void GetFieldOfView(float& fHorizontal, float& fVertical) const;
+
+    // The node's contexts, drawn in order by RenderContexts; the reference context first.
+    void AddContext(VisRenderContext_cl* pContext);
+    int GetContextCount() const { return static_cast<int>(m_Contexts.size()); }
+    VisRenderContext_cl* GetContext(int iIndex) const;
+    // Renders every enabled context of the node.
+    void RenderContexts();
+
+private:
+    bool m_bInitialized = true;
+    bool m_bEnabled = true;
+    VSmartPtr<VisRenderContext_cl> m_spReferenceContext;
+    std::vector<VSmartPtr<VisRenderContext_cl>> m_Contexts;
+    float m_fFovX = 90.0f; // degrees
+    float m_fFovY = 0.0f;  // degrees
+};
+
+// Data of the render-context callback: the renderer's current node and the context about to
+// be drawn; a handler sets m_bSkipRendering to leave the context out of this frame.
+class VisRenderContextDataObject_cl : public IVisCallbackDataObject_cl
+{
+public:
+    VisRenderContextDataObject_cl(VisCallback_cl* pSender, IVRendererNode* pNode, VisRenderContext_cl* pContext)
+        : IVisCallbackDataObject_cl(pSender), m_pRendererNode(pNode), m_pContext(pContext)
+    {
+    }
+
+    IVRendererNode* m_pRendererNode;
+    VisRenderContext_cl* m_pContext;
+    bool m_bSkipRendering = false;
+};
+
+class VisRenderer_cl
+{
+public:
+    static constexpr int MAX_RENDERER_NODES = 16;
+
+    // Renderer node slots 0 to 15 (counted references); null empties a slot.
+    void SetRendererNode(int iIndex, IVRendererNode* pNode);
+    IVRendererNode* GetRendererNode(int iIndex) const;
+    // Makes the node current (recorded as "RendererNode <slot + 1>"); the renderer holds a
+    // reference to the last current node until ResetLastRendererNode.
+    void SetCurrentRendererNode(IVRendererNode* pNode);
+    IVRendererNode* GetCurrentRendererNode() const { return m_spCurrentNode; }
+    void ResetLastRendererNode() { m_spCurrentNode = nullptr; }
+
+    void BeginRendering();
+    void EndRendering();
+    bool IsRendering() const { return m_bRendering; }
+    void Set2DMode(bool b2D);
+    bool Is2DMode() const { return m_b2DMode; }
+    // Clears the back buffer (colour as 0xRRGGBB, alpha 0..1, depth 0..1).
+    void ClearScreen(uint32_t uColour, float fAlpha, float fDepth);
+    void RenderScreenMasks();
+    // Flushes the frame's rendering (before presenting).
+    void FinishScene();
+
+    // Overlay drawing: quads in pixels, colour 0xAARRGGBB, between begin and end.
+    void BeginOverlayRendering();
+    void RenderOverlayQuad(float fX0, float fY0, float fX1, float fY1, uint32_t uColour);
+    void EndOverlayRendering();
+
+    // The contexts outside the nodes.
+    VisRenderContextContainer_cl& GetContexts() { return m_Contexts; }
+
+    // Fired before each context of a container is drawn, with a VisRenderContextDataObject_cl.
+    VisCallback_cl OnRenderContext;
+
+    // Back to the state at start: no nodes, no contexts, a new main context, empty record.
+    void Reset();
+
+private:
+    VSmartPtr<IVRendererNode> m_spNodes[MAX_RENDERER_NODES];
+    VSmartPtr<IVRendererNode> m_spCurrentNode;
+    VisRenderContextContainer_cl m_Contexts;
+    bool m_bRendering = false;
+    bool m_b2DMode = false;
+    bool m_bOverlay = false;
+};
+
+namespace Vision
+{
+extern VisRenderer_cl Renderer;
+}
+
+// The render record: one line per drawing call, oldest first ("BeginRendering",
+// "RenderContext Main", "RendererNode 1", "Clear 000000 0 1", "ScreenMasks", ...). It keeps the
+// most recent lines only. Any thread.
+std::vector<std::string> VisGetRenderRecord();
+void VisClearRenderRecord();
+void VisAppendRenderRecord(const std::string& sLine);

@@ -1,0 +1,134 @@
+// An engine object on the headless stand-ins: the 3D engine reset, its clock under the test's
+// control, the process end intercepted (its exit codes kept) and the frame flags cleared.
+#pragma once
+
+#include "OrvexEngine/Implementation/Engine/OrvexEngineImpl.h"
+#include "OrvexEngine/Interface/Engine/FrameFlags.h"
+#include "OrvexEngine/Interface/Engine/StandardScreensDescriptor.h"
+#include "Platform/Steam/SteamTestAccess.h"
+#include "Platform/Vision/VisRenderer.h"
+#include "Platform/Vision/VisionTestAccess.h"
+#include "Platform/Win32/Process.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+// Runs the test process in a folder of its own holding a Config.xml (windowed 800 x 600), so
+// that whatever reads the process's configuration finds one. Every test process shares the
+// folder; the file is written under a temporary name and renamed, so it is always whole.
+inline void UseTestWorkingFolder()
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / "skarrow-engine-tests";
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (!fs::exists(folder / "Config.xml"))
+    {
+        const fs::path temporary = folder / ("Config.xml." + std::to_string(getpid()));
+        {
+            std::ofstream file(temporary);
+            file << "<?xml version=\"1.0\"?>\n<Config><Display><Resolution x=\"800\" y=\"600\" deviceIndex=\"0\" "
+                    "vsync=\"false\" windowed=\"true\" /><Quality lod=\"1\" /></Display><Audio><Speakers mode=\"0\" "
+                    "/></Audio><Language lang=\"English\" /><Controls><Player1><Device controllerType=\"0\" />"
+                    "<Bindings /></Player1><Player2><Device controllerType=\"2\" /><Bindings /></Player2></Controls>"
+                    "</Config>\n";
+        }
+        fs::rename(temporary, folder / "Config.xml", error);
+    }
+    fs::current_path(folder, error);
+}
+
+inline void ResetFrameFlags()
+{
+    SOrvexFrameFlags& flags = GetOrvexFrameFlags();
+    flags.m_bFrameInProgress = false;
+    flags.m_bRenderingDisabled = false;
+    flags.m_bRenderingAllowed = false;
+    flags.m_bPausedFrameInProgress = false;
+    flags.m_bPausedFrameDrawn = false;
+    flags.m_bStandAlone = true;
+}
+
+// Records the step observer's names, one list per kind of step.
+class CStepRecorder
+{
+public:
+    CStepRecorder()
+    {
+        COrvexEngineImpl::SetStepObserver([this](COrvexEngineImpl::EEngineStep eStep, const char* szName) {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            m_vSteps[eStep].push_back(szName);
+        });
+    }
+    ~CStepRecorder() { COrvexEngineImpl::SetStepObserver(nullptr); }
+
+    std::vector<std::string> Get(COrvexEngineImpl::EEngineStep eStep) const
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        return m_vSteps[eStep];
+    }
+    void Clear()
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        for (std::vector<std::string>& vSteps : m_vSteps)
+            vSteps.clear();
+    }
+
+private:
+    mutable std::mutex m_Mutex;
+    std::vector<std::string> m_vSteps[4];
+};
+
+class CEngineFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        UseTestWorkingFolder();
+        VisionTestAccess::ResetEngine();
+        Vision::Renderer.Reset();
+        VisionTestAccess::UseTestClock(100.0);
+        SteamTestAccess::Reset();
+        ResetFrameFlags();
+        m_PreviousEndInterceptor = SetProcessEndInterceptor([this](UINT uExitCode, const std::string&) {
+            std::lock_guard<std::mutex> lock(m_ExitMutex);
+            m_vExitCodes.push_back(uExitCode);
+        });
+    }
+
+    void TearDown() override
+    {
+        COrvexEngineImpl::SetStepObserver(nullptr);
+        DestroyOrvexEngine();
+        SetProcessEndInterceptor(m_PreviousEndInterceptor);
+        VisionTestAccess::ResetEngine();
+        Vision::Renderer.Reset();
+        SteamTestAccess::Reset();
+        ResetFrameFlags();
+    }
+
+    COrvexEngineImpl* CreateEngine()
+    {
+        CStandardScreensDescriptor descriptor;
+        CreateOrvexEngine(descriptor);
+        return static_cast<COrvexEngineImpl*>(GetOrvexEngine());
+    }
+
+    std::vector<UINT> ExitCodes()
+    {
+        std::lock_guard<std::mutex> lock(m_ExitMutex);
+        return m_vExitCodes;
+    }
+
+private:
+    ProcessEndInterceptor m_PreviousEndInterceptor;
+    std::mutex m_ExitMutex;
+    std::vector<UINT> m_vExitCodes;
+};

@@ -1,0 +1,109 @@
+#include "OrvexEngine/Interface/Managers/RenderManager/Overlays/OverlayColoredQuad.h"
+#include "OrvexEngine/Interface/Managers/RenderManager/Overlays/OverlaySprite2D.h"
+#include "OrvexEngine/Interface/Managers/RenderManager/Overlays/OverlayText2D.h"
+#include "OrvexEngine/Interface/Managers/RenderManager/Overlays/Texture.h"
+#include "Platform/Vision/VisRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace
+{
+TEST(OverlayRendererTest, ReferenceSizeFollowsTheWindowsAspect)
+{
+    EXPECT_EQ(810.0f, COverlayRenderer::GetReferenceSizeFor(1280, 720).x);
+    EXPECT_EQ(608.0f, COverlayRenderer::GetReferenceSizeFor(1024, 768).x);
+    EXPECT_EQ(608.0f, COverlayRenderer::GetReferenceSizeFor(1540, 1000).x);
+    EXPECT_EQ(810.0f, COverlayRenderer::GetReferenceSizeFor(1550, 1000).x);
+    EXPECT_EQ(810.0f, COverlayRenderer::GetReferenceSizeFor(0, 0).x) << "no window yet";
+    EXPECT_EQ(456.0f, COverlayRenderer::GetReferenceSizeFor(1024, 768).y);
+}
+
+TEST(OverlayRendererTest, VisibleObjectsAreDrawnInPriorityOrderWhateverTheOrderOfCreation)
+{
+    const size_t uBefore = COverlayRenderer::Get().Render().size();
+    COverlayColoredQuad top;
+    top.SetPriority(99999);
+    top.SetColor(OrvexColorRGBA(255, 0, 0, 255));
+    COverlayText2D text;
+    text.SetPriority(5);
+    text.SetText(u"Hello");
+    text.SetAlignment(1, 7);
+    COverlaySprite2D sprite;
+    sprite.SetPriority(0);
+    COverlayColoredQuad hidden;
+    hidden.SetVisible(false);
+
+    const std::vector<SOverlayDrawRecord> vRecords = COverlayRenderer::Get().Render();
+    ASSERT_EQ(uBefore + 3, vRecords.size()) << "hidden objects stay registered but draw nothing";
+    EXPECT_TRUE(COverlayRenderer::Get().IsRegistered(&hidden));
+    const SOverlayDrawRecord& last = vRecords.back();
+    EXPECT_EQ(SOverlayDrawRecord::KIND_QUAD, last.m_eKind);
+    EXPECT_EQ(99999, last.m_iPriority);
+    EXPECT_FLOAT_EQ(1.0f, last.m_Color.r);
+    EXPECT_FLOAT_EQ(0.0f, last.m_Color.g);
+    const SOverlayDrawRecord& middle = vRecords[vRecords.size() - 2];
+    EXPECT_EQ(SOverlayDrawRecord::KIND_TEXT, middle.m_eKind);
+    EXPECT_EQ("Hello", middle.m_sText);
+    EXPECT_EQ(1, middle.m_iHorizontalAlignment);
+    EXPECT_EQ(2, middle.m_iVerticalAlignment) << "any other value aligns right or bottom";
+    const SOverlayDrawRecord& first = vRecords[vRecords.size() - 3];
+    EXPECT_EQ(SOverlayDrawRecord::KIND_SPRITE, first.m_eKind);
+    EXPECT_EQ("", first.m_sTexture) << "a sprite without texture draws its material's colour";
+    EXPECT_FLOAT_EQ(1.0f, first.m_Color.a);
+}
+
+TEST(OverlayRendererTest, DrawingWritesOneRenderRecordLinePerVisibleObject)
+{
+    COverlayColoredQuad quad;
+    quad.SetPriority(99980);
+    quad.SetSize(810.0f, 456.0f);
+    quad.SetColor(OrvexColorRGBA(0, 0, 0, 128));
+    COverlayText2D text;
+    text.SetPriority(99990);
+    text.SetText(u"two\nlines");
+    text.SetAlignment(1, 1);
+    text.SetColor(OrvexColorRGBA(255, 255, 255, 255));
+    VisClearRenderRecord();
+    COverlayRenderer::Get().DrawToRenderRecord();
+    const std::vector<std::string> vRecord = VisGetRenderRecord();
+    auto contains = [&](const std::string& sLine) { return std::find(vRecord.begin(), vRecord.end(), sLine) != vRecord.end(); };
+    EXPECT_TRUE(contains("Overlay Quad 99980 at 0 0 size 810 456 colour 00000080"));
+    EXPECT_TRUE(contains("Overlay Text 99990 at 0 0 size 0 0 colour FFFFFFFF align 1 1 \"two\\nlines\""));
+}
+
+TEST(OverlayRendererTest, DestroyedObjectsLeaveTheLayer)
+{
+    const int32_t iBefore = COverlayRenderer::Get().GetDrawableCount();
+    {
+        COverlaySprite2D sprite;
+        COverlayText2D text;
+        EXPECT_EQ(iBefore + 2, COverlayRenderer::Get().GetDrawableCount());
+    }
+    EXPECT_EQ(iBefore, COverlayRenderer::Get().GetDrawableCount());
+}
+
+class CChangeCounter
+{
+public:
+    void OnChange() { ++m_iChanges; }
+    int m_iChanges = 0;
+};
+
+TEST(MaterialTest, ColourAndTextureChangesCallTheListeners)
+{
+    CMaterial material;
+    EXPECT_EQ(OrvexColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f), material.GetColor());
+    EXPECT_EQ(nullptr, material.GetTexture());
+    CChangeCounter counter;
+    material.GetChangeListeners().Add(&counter, &CChangeCounter::OnChange);
+    CTexture texture;
+    material.SetColor(OrvexColorRGBAf(0.5f, 0.5f, 0.5f, 0.25f));
+    material.SetTexture(&texture);
+    material.SetSecondTexture(&texture);
+    EXPECT_EQ(3, counter.m_iChanges);
+    EXPECT_EQ(&texture, material.GetTexture());
+    EXPECT_EQ(&texture, material.GetSecondTexture());
+}
+} // namespace

@@ -1,0 +1,111 @@
+#include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
+
+#include "OrvexEngine/Interface/Engine/StandardScreensDescriptor.h"
+#include "OrvexEngine/Interface/Managers/RenderManager/Screen.h"
+#include "Platform/Vision/VisHeadlessWindow.h"
+#include "Platform/Vision/VisionTestAccess.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class CRenderManagerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { VisionTestAccess::ResetEngine(); }
+    void TearDown() override { VisionTestAccess::ResetEngine(); }
+
+    void OpenWindow(int iWidth, int iHeight)
+    {
+        VVideoConfig config;
+        config.m_iXRes = iWidth;
+        config.m_iYRes = iHeight;
+        VisHeadlessWindow::Open(config, 0);
+    }
+};
+
+TEST_F(CRenderManagerTest, BuildsOneScreenFromTheStandardDescriptor)
+{
+    OpenWindow(1280, 720);
+    CStandardScreensDescriptor descriptor;
+    CRenderManager renderManager(descriptor);
+    ASSERT_EQ(renderManager.GetScreenCount(), 1);
+    EXPECT_EQ(renderManager.GetScreen(0)->GetWidth(), 640.0f);
+    EXPECT_EQ(renderManager.GetScreen(0)->GetHeight(), 456.0f);
+    EXPECT_EQ(renderManager.GetScreen(0)->GetCamera(), nullptr);
+    EXPECT_EQ(renderManager.GetScreen(1), nullptr);
+    EXPECT_EQ(renderManager.GetWindowWidth(), 1280);
+    EXPECT_EQ(renderManager.GetWindowHeight(), 720);
+    EXPECT_EQ(renderManager.GetCurrentScreenIndex(), -1);
+    EXPECT_EQ(renderManager.GetCurrentScreenViewport(), nullptr);
+    ASSERT_NE(renderManager.GetRenderer(), nullptr);
+}
+
+TEST_F(CRenderManagerTest, SinglePlayerLayoutHasTheWholeWindowTwice)
+{
+    OpenWindow(1280, 720);
+    CStandardScreensDescriptor descriptor;
+    CRenderManager renderManager(descriptor);
+    ASSERT_EQ(renderManager.GetScreenViewportCount(), 2);
+    for (int i = 0; i < 2; ++i)
+    {
+        const SScreenViewport* pViewport = renderManager.GetScreenViewport(i);
+        EXPECT_EQ(pViewport->m_bPlayerView, i == 1);
+        EXPECT_EQ(pViewport->m_pCamera, nullptr);
+        EXPECT_EQ(pViewport->m_fRight, 1280.0f);
+        EXPECT_EQ(pViewport->m_fBottom, 720.0f);
+        EXPECT_NEAR(pViewport->m_fReferenceWidth, 1280.0f, 0.01f);
+        EXPECT_NEAR(pViewport->m_fReferenceHeight, 720.0f, 0.01f);
+        EXPECT_NEAR(pViewport->m_fScaleX, 1.0f, 1e-5f);
+        EXPECT_FLOAT_EQ(pViewport->m_fAspect, 1.7777778f);
+    }
+    EXPECT_EQ(renderManager.GetScreenViewport(2), nullptr);
+    renderManager.SetCurrentScreenIndex(1);
+    EXPECT_EQ(renderManager.GetCurrentScreenViewport(), renderManager.GetScreenViewport(1));
+}
+
+TEST_F(CRenderManagerTest, FourToThreeWindowIsNotWide)
+{
+    OpenWindow(1024, 768);
+    CStandardScreensDescriptor descriptor;
+    CRenderManager renderManager(descriptor);
+    EXPECT_FLOAT_EQ(renderManager.GetScreenViewport(0)->m_fAspect, 1.3333334f);
+    EXPECT_NEAR(renderManager.GetScreenViewport(0)->m_fReferenceWidth, 960.0f, 0.01f);
+}
+
+// Stands in for a camera on the camera list.
+struct SCameraStandIn
+{
+    void UpdateFieldOfView() { ++m_iUpdates; }
+    int m_iUpdates = 0;
+};
+
+TEST_F(CRenderManagerTest, CameraListKeepsEveryAddAndRemovesOneAtATime)
+{
+    CStandardScreensDescriptor descriptor;
+    CRenderManager renderManager(descriptor);
+    SCameraStandIn camera;
+    renderManager.GetLayoutChangedEvent().Add(&camera, &SCameraStandIn::UpdateFieldOfView);
+    renderManager.GetLayoutChangedEvent().Add(&camera, &SCameraStandIn::UpdateFieldOfView);
+    renderManager.GetLayoutChangedEvent().Fire();
+    EXPECT_EQ(camera.m_iUpdates, 2);
+    renderManager.GetLayoutChangedEvent().Remove(&camera, &SCameraStandIn::UpdateFieldOfView);
+    renderManager.GetLayoutChangedEvent().Fire();
+    EXPECT_EQ(camera.m_iUpdates, 3);
+    renderManager.GetLayoutChangedEvent().Remove(&camera, &SCameraStandIn::UpdateFieldOfView);
+    renderManager.GetLayoutChangedEvent().Remove(&camera, &SCameraStandIn::UpdateFieldOfView);
+    renderManager.GetLayoutChangedEvent().Fire();
+    EXPECT_EQ(camera.m_iUpdates, 3);
+}
+
+TEST_F(CRenderManagerTest, OverlaysAreRenderedWithTheFlagsOfTheCall)
+{
+    CStandardScreensDescriptor descriptor;
+    CRenderManager renderManager(descriptor);
+    renderManager.RenderOverlays(true, true);
+    renderManager.RenderOverlays(false, true);
+    EXPECT_EQ(renderManager.GetOverlayRenderCount(), 2);
+    EXPECT_FALSE(renderManager.GetLastOverlayResolve());
+    EXPECT_TRUE(renderManager.GetLastOverlayShowFrozenFrame());
+}
+} // namespace
