@@ -22,6 +22,12 @@ double VisClockNow()
     return GetSteadySeconds();
 }
 
+bool VisClockIsReal()
+{
+    std::lock_guard<std::mutex> lock(s_Mutex);
+    return !s_bTestClock;
+}
+
 void VisClockControl::UseTestClock(double fStartSeconds)
 {
     std::lock_guard<std::mutex> lock(s_Mutex);

@@ -4,3 +4,5 @@
 
 // Seconds on the engine clock; only differences between two readings mean anything.
 double VisClockNow();
+// True while the engine clock follows the steady clock (no test clock set).
+bool VisClockIsReal();

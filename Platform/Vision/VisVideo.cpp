@@ -1,10 +1,13 @@
 #include "Platform/Vision/VisVideo.h"
 
+#include "Platform/Vision/VisClock.h"
 #include "Platform/Vision/VisFramePhase.h"
 #include "Platform/Vision/VisHeadlessWindow.h"
 #include "Platform/Vision/VisionSettings.h"
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 
 VisVideo_cl Vision::Video;
 
@@ -14,6 +17,27 @@ namespace
 constexpr int DESKTOP_REFRESH_RATE = 60; // Hz
 
 std::atomic<unsigned int> s_uPresentCount{0};
+double s_fLastPresent = -1.0; // engine clock, s; presents happen on one thread
+
+// With vertical sync on the real clock, a present waits for the next refresh, as a
+// synchronised swap does; the headless run then draws at the desktop's rate instead of
+// spinning a core. Test clocks never wait.
+void WaitForVerticalRetrace(const VisHeadlessWindow::SState& state)
+{
+    if (!state.m_bOpen || !state.m_Config.m_bWaitVRetrace || !VisClockIsReal())
+        return;
+    const double fInterval = 1.0 / DESKTOP_REFRESH_RATE;
+    const double fNow = VisClockNow();
+    if (s_fLastPresent >= 0.0 && fNow - s_fLastPresent < fInterval)
+    {
+        std::this_thread::sleep_for(std::chrono::duration<double>(fInterval - (fNow - s_fLastPresent)));
+        s_fLastPresent += fInterval;
+    }
+    else
+    {
+        s_fLastPresent = fNow;
+    }
+}
 } // namespace
 
 int VVideo::GetAdapterCount() { return 1; }
@@ -45,6 +69,7 @@ int VisVideo_cl::GetYRes() const
 
 void VisVideo_cl::UpdateScreen()
 {
+    WaitForVerticalRetrace(VisHeadlessWindow::GetState());
     ++s_uPresentCount;
     VisRecordFramePhase(VIS_PHASE_PRESENT);
     VisHeadlessWindow::Pump();
