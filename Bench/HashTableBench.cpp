@@ -50,7 +50,7 @@ void StringInsert(benchmark::State& state)
         {
             OrvexHashTable<int, CStringHashtableKey> table(iBuckets);
             for (int i = 0; i < iEntries; ++i)
-                table.Insert(&vValues[static_cast<size_t>(i)], CStringHashtableKey(vNames[static_cast<size_t>(i)]));
+                table.Insert(&vValues[static_cast<size_t>(i)], CStringHashtableKey(vNames[static_cast<size_t>(i)].c_str()));
             benchmark::DoNotOptimize(table.GetCount());
         }
         fOrvex += Seconds(Clock::now() - start);
@@ -69,7 +69,8 @@ void StringInsert(benchmark::State& state)
 }
 
 // Look every name up by its text (the key is hashed per lookup in both), plus as many misses.
-void StringFind(benchmark::State& state)
+// bView: through a key view, which copies nothing, instead of a key built from the text.
+void StringFindWith(benchmark::State& state, bool bView)
 {
     const int iEntries = static_cast<int>(state.range(0));
     const int iBuckets = BucketsFor(iEntries, static_cast<int>(state.range(1)));
@@ -82,7 +83,7 @@ void StringFind(benchmark::State& state)
     map.reserve(static_cast<size_t>(iEntries));
     for (int i = 0; i < iEntries; ++i)
     {
-        table.Insert(&vValues[static_cast<size_t>(i)], CStringHashtableKey(vNames[static_cast<size_t>(i)]));
+        table.Insert(&vValues[static_cast<size_t>(i)], CStringHashtableKey(vNames[static_cast<size_t>(i)].c_str()));
         map.emplace(vNames[static_cast<size_t>(i)], &vValues[static_cast<size_t>(i)]);
     }
 
@@ -92,7 +93,12 @@ void StringFind(benchmark::State& state)
         Clock::time_point start = Clock::now();
         for (const std::vector<std::string>* pKeys : {&vNames, &vMisses})
             for (const std::string& sName : *pKeys)
-                benchmark::DoNotOptimize(table.Find(CStringHashtableKey(sName)));
+            {
+                if (bView)
+                    benchmark::DoNotOptimize(table.FindByView(CStringHashtableKeyView(sName.c_str())));
+                else
+                    benchmark::DoNotOptimize(table.Find(CStringHashtableKey(sName.c_str())));
+            }
         fOrvex += Seconds(Clock::now() - start);
 
         start = Clock::now();
@@ -103,6 +109,9 @@ void StringFind(benchmark::State& state)
     }
     ReportRatio(state, fOrvex, fStd);
 }
+
+void StringFind(benchmark::State& state) { StringFindWith(state, false); }
+void StringFindByView(benchmark::State& state) { StringFindWith(state, true); }
 
 // Integer keys: insert all, then find all and as many misses.
 void IntInsertFind(benchmark::State& state)
@@ -153,6 +162,7 @@ void FillArguments(benchmark::internal::Benchmark* pBenchmark)
 
 BENCHMARK(StringInsert)->Apply(FillArguments);
 BENCHMARK(StringFind)->Apply(FillArguments);
+BENCHMARK(StringFindByView)->Apply(FillArguments);
 BENCHMARK(IntInsertFind)->Apply(FillArguments);
 
 BENCHMARK_MAIN();

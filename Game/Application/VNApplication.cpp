@@ -4,8 +4,10 @@
 #include "OrvexEngine/Interface/Engine/RunLog.h"
 #include "Platform/Steam/SteamClient.h"
 #include "Platform/Win32/MessageBox.h"
+#include "Platform/Win32/Rand.h"
 
 #include <cstring>
+#include <ctime>
 
 namespace
 {
@@ -16,11 +18,15 @@ bool s_bHost = true;
 bool IsNetworkedFromCommandLine() { return s_bNetworked; }
 bool IsHostFromCommandLine() { return s_bHost; }
 
-void CVNApplication::OnInit() {}
+void CVNApplication::OnInit()
+{
+    // The main thread's generator starts from the time in seconds, as every engine thread's does.
+    MsvcSrand(static_cast<unsigned int>(std::time(nullptr)));
+}
 
 void CVNApplication::OnStarted() {}
 
-void CVNApplication::OnDeInit() {}
+void CVNApplication::OnDeInit() { SteamAPI_Shutdown(); }
 
 void CVNApplication::OnFrame() {}
 

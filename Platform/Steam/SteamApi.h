@@ -1,4 +1,5 @@
-// The online-store client as the program uses it: start and stop, callbacks, the user.
+// The online-store client as the program uses it: start and stop, callbacks, the user, the
+// user's statistics and achievements, the game's id.
 #pragma once
 
 #include "Platform/Steam/SteamCallback.h"
@@ -6,3 +7,5 @@
 #include "Platform/Steam/SteamClient.h"
 #include "Platform/Steam/SteamTypes.h"
 #include "Platform/Steam/SteamUser.h"
+#include "Platform/Steam/SteamUserStats.h"
+#include "Platform/Steam/SteamUtils.h"

@@ -9,3 +9,14 @@ struct GameOverlayActivated_t
     enum { k_iCallback = k_iSteamFriendsCallbacks + 31 }; // 331
     uint8 m_bActive;
 };
+
+// The answer to ISteamUserStats::RequestCurrentStats: the statistics and achievements of the
+// user for the game are known (m_eResult k_EResultOK) or could not be had.
+struct UserStatsReceived_t
+{
+    enum { k_iCallback = k_iSteamUserStatsCallbacks + 1 }; // 1101
+    uint64 m_nGameID;       // the game's id: its application id in the low 32 bits
+    EResult m_eResult;
+    CSteamID m_steamIDUser; // whose statistics they are
+};
+static_assert(sizeof(UserStatsReceived_t) == 24, "the statistics answer carries 24 bytes");

@@ -5,6 +5,7 @@
 #include "Platform/Steam/SteamReport.h"
 #include "Platform/Steam/SteamSettings.h"
 #include "Platform/Steam/SteamUser.h"
+#include "Platform/Steam/SteamUtils.h"
 
 #include <atomic>
 #include <mutex>
@@ -31,7 +32,19 @@ public:
     }
 };
 
+// The running game.
+class CSteamUtils : public ISteamUtils
+{
+public:
+    AppId_t GetAppID() override
+    {
+        std::lock_guard<std::mutex> lock(s_Mutex);
+        return s_Session.m_uAppId;
+    }
+};
+
 CSteamUser s_User;
+CSteamUtils s_Utils;
 } // namespace
 
 bool SteamAPI_Init()
@@ -60,4 +73,12 @@ bool SteamAPI_IsInitialized() { return s_bUp; }
 
 bool SteamClientIsUp() { return s_bUp; }
 
+SteamSettings SteamGetSession()
+{
+    std::lock_guard<std::mutex> lock(s_Mutex);
+    return s_bUp ? s_Session : SteamSettings();
+}
+
 ISteamUser* SteamUser() { return s_bUp ? &s_User : nullptr; }
+
+ISteamUtils* SteamUtils() { return s_bUp ? &s_Utils : nullptr; }

@@ -5,12 +5,13 @@
 #include "Platform/Steam/SteamClient.h"
 #include "Platform/Steam/SteamReport.h"
 #include "Platform/Steam/SteamSettings.h"
+#include "Platform/Steam/SteamUserStatsState.h"
 
 void SteamTestAccess::Reset()
 {
-    SteamAPI_Shutdown();
-    SteamClearQueuedCallbacks();
+    SteamAPI_Shutdown(); // also empties the queue
     SteamClearReports();
+    SteamResetUserStats();
     SteamSettings::Set(SteamSettings());
 }
 
@@ -29,6 +30,15 @@ bool SteamTestAccess::PostCallback(int iCallback, const void* pData, size_t uSiz
 size_t SteamTestAccess::GetPendingCallbackCount() { return SteamGetQueuedCallbackCount(); }
 
 int SteamTestAccess::GetRegisteredCallbackCount(int iCallback) { return SteamGetRegisteredCallbackCount(iCallback); }
+
+void SteamTestAccess::SetAchievementOnAccount(uint64_t ulUserId, const char* szName, bool bAchieved)
+{
+    SteamSetStoredAchievement(ulUserId, szName, bAchieved);
+}
+
+int SteamTestAccess::GetStoreCount() { return SteamGetStoreCount(); }
+
+void SteamTestAccess::SetStatsRequestsFail(bool bFail) { SteamSetStatsRequestsFail(bFail); }
 
 std::vector<std::string> SteamTestAccess::GetReports() { return SteamGetReports(); }
 

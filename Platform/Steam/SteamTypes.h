@@ -1,4 +1,5 @@
-// Basic types of the online-store client: the 64-bit user id and the callback id ranges.
+// Basic types of the online-store client: the 64-bit user id, result codes and the callback
+// id ranges.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +8,13 @@ using uint64 = uint64_t;
 using uint32 = uint32_t;
 using uint8 = uint8_t;
 using AppId_t = uint32_t;
+
+// The outcome of a request.
+enum EResult
+{
+    k_EResultOK = 1,
+    k_EResultFail = 2
+};
 
 // Callback ids are a base per interface plus the callback's number within it.
 enum ESteamCallbackBase

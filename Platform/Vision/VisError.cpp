@@ -65,6 +65,14 @@ std::string Format(const char* szFormat, va_list args)
     return sText;
 }
 
+// Keeps the report for test access; the caller holds the lock.
+void KeepLocked(SErrorState& state, VisReportKind_e eKind, const std::string& sText)
+{
+    state.m_Kept.push_back({eKind, sText});
+    if (state.m_Kept.size() > MAX_KEPT_REPORTS)
+        state.m_Kept.pop_front();
+}
+
 // Records, writes to the chosen outputs and hands the report to the handler.
 void Emit(VisReportKind_e eKind, const std::string& sText)
 {
@@ -72,9 +80,7 @@ void Emit(VisReportKind_e eKind, const std::string& sText)
     VisError_cl::Handler handler;
     {
         std::lock_guard<std::recursive_mutex> lock(state.m_Mutex);
-        state.m_Kept.push_back({eKind, sText});
-        if (state.m_Kept.size() > MAX_KEPT_REPORTS)
-            state.m_Kept.pop_front();
+        KeepLocked(state, eKind, sText);
         // A fatal error is always shown: the program is about to end.
         if (state.m_bMessageBox || state.m_bDebugOutput || eKind == VIS_REPORT_FATAL)
             std::fprintf(stderr, "Vision %s: %s\n", KindName(eKind), sText.c_str());
@@ -146,14 +152,11 @@ void VisError_cl::FatalError(const char* szFormat, ...)
         SErrorState& state = State();
         std::lock_guard<std::recursive_mutex> lock(state.m_Mutex);
         hook = state.m_FatalHook;
+        if (hook)
+            KeepLocked(state, VIS_REPORT_FATAL, sText);
     }
     if (hook)
     {
-        {
-            SErrorState& state = State();
-            std::lock_guard<std::recursive_mutex> lock(state.m_Mutex);
-            state.m_Kept.push_back({VIS_REPORT_FATAL, sText});
-        }
         hook(sText);
         return;
     }

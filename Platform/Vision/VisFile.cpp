@@ -1,5 +1,6 @@
 #include "Platform/Vision/VisFile.h"
 
+#include "Platform/Vision/VFileAccess.h"
 #include "Platform/Vision/VisError.h"
 #include "Platform/Vision/VisFilePath.h"
 #include "Platform/Vision/VisFileStream.h"
@@ -42,6 +43,9 @@ IVFileInStream* VisFile_cl::Open(const char* szFileName, const char* szPath, int
     std::vector<std::string> path;
     std::string sName;
     if (!MakePath("VisFile_cl::Open", szFileName, szPath, path, sName))
+        return nullptr;
+    // A device error goes to the file-access error handler, which may give up.
+    if (!VFileAccess::CheckOpen(sName.c_str()))
         return nullptr;
     for (const std::shared_ptr<IVFileSystem>& spRoot : GetRoots())
         if (IVFileInStream* pStream = spRoot->Open(path, sName))

@@ -17,7 +17,8 @@ class VisFile_cl
 {
 public:
     // Opens szFileName (inside folder szPath of the roots when given) for reading; null when
-    // no root holds it or the name is refused. Flags are accepted and ignored.
+    // no root holds it, the name is refused or a device error was not overcome (VFileAccess).
+    // Flags are accepted and ignored.
     IVFileInStream* Open(const char* szFileName, const char* szPath = nullptr, int iFlags = 0);
     // Creates or truncates the file in the first root that can be written; null when none can.
     IVFileOutStream* Create(const char* szFileName, const char* szPath = nullptr, int iFlags = 0);

@@ -1,5 +1,7 @@
 #include "Platform/Vision/VisFilePath.h"
 
+#include "Platform/Vision/VisError.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -34,17 +36,53 @@ std::vector<std::string> FindCandidates(const fs::path& folder, const std::strin
     return candidates;
 }
 
+// True when the path, every symbolic link on it followed, stays inside the root: a link in
+// the data may point elsewhere in the data, not out of it.
+bool StaysInsideRoot(const fs::path& root, const fs::path& path)
+{
+    std::error_code ec;
+    const fs::path realRoot = fs::weakly_canonical(root, ec);
+    if (ec)
+        return false;
+    // A link whose target is missing would be followed by a later create.
+    if (fs::is_symlink(fs::symlink_status(path, ec)) && !fs::exists(path, ec))
+        return false;
+    const fs::path realPath = fs::weakly_canonical(path, ec);
+    if (ec)
+        return false;
+    auto itPath = realPath.begin();
+    for (auto itRoot = realRoot.begin(); itRoot != realRoot.end(); ++itRoot, ++itPath)
+        if (itPath == realPath.end() || *itPath != *itRoot)
+            return false;
+    return true;
+}
+
+void ReportLeavingLink(const fs::path& root, const fs::path& path)
+{
+    Vision::Error.Warning("VisFilePath::Resolve: '%s' leads out of the data directory '%s' through a link; refused",
+                          path.string().c_str(), root.string().c_str());
+}
+
 // Depth first over the candidates, so that a folder present in two spellings is searched
-// in both.
-bool ResolveFrom(const fs::path& current, const std::vector<std::string>& components, size_t iNext, fs::path& resolved)
+// in both. The last component must be a plain file inside the root.
+bool ResolveFrom(const fs::path& root, const fs::path& current, const std::vector<std::string>& components,
+                 size_t iNext, fs::path& resolved)
 {
     if (iNext == components.size())
     {
+        std::error_code ec;
+        if (!fs::is_regular_file(current, ec))
+            return false;
+        if (!StaysInsideRoot(root, current))
+        {
+            ReportLeavingLink(root, current);
+            return false;
+        }
         resolved = current;
         return true;
     }
     for (const std::string& sCandidate : FindCandidates(current, components[iNext]))
-        if (ResolveFrom(current / sCandidate, components, iNext + 1, resolved))
+        if (ResolveFrom(root, current / sCandidate, components, iNext + 1, resolved))
             return true;
     return false;
 }
@@ -123,8 +161,9 @@ bool VisFilePath::EqualsNoCase(const std::string& sA, const std::string& sB)
 bool VisFilePath::Resolve(const std::string& sRoot, const std::vector<std::string>& components, bool bAllowMissingTail,
                           std::string& sResolved)
 {
+    const fs::path root(sRoot);
     fs::path resolved;
-    if (ResolveFrom(fs::path(sRoot), components, 0, resolved))
+    if (ResolveFrom(root, root, components, 0, resolved))
     {
         sResolved = resolved.string();
         return true;
@@ -132,7 +171,7 @@ bool VisFilePath::Resolve(const std::string& sRoot, const std::vector<std::strin
     if (!bAllowMissingTail)
         return false;
     // Follow the existing folders as far as they go; the rest is appended as given.
-    fs::path current(sRoot);
+    fs::path current(root);
     bool bMissing = false;
     for (const std::string& sComponent : components)
     {
@@ -147,6 +186,11 @@ bool VisFilePath::Resolve(const std::string& sRoot, const std::vector<std::strin
             bMissing = true;
         }
         current /= sComponent;
+    }
+    if (!StaysInsideRoot(root, current))
+    {
+        ReportLeavingLink(root, current);
+        return false;
     }
     sResolved = current.string();
     return true;

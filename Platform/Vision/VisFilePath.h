@@ -1,6 +1,7 @@
 // Paths as the game's data writes them: relative to the data roots, '\' or '/' between
 // components, names matched without regard to case as on Windows. A path must stay inside
-// the data roots: absolute paths and '..' that climb above a root are refused.
+// the data roots: absolute paths, '..' that climb above a root and symbolic links that lead
+// out of one are refused.
 #pragma once
 
 #include <string>
@@ -17,11 +18,13 @@ public:
     static std::string Join(const std::vector<std::string>& components);
     // ASCII comparison without regard to case.
     static bool EqualsNoCase(const std::string& sA, const std::string& sB);
-    // Finds the components below a real directory, each matched against the directory's
-    // entries: the exact name first, otherwise the first name in byte order that equals it
-    // without regard to case. With bAllowMissingTail, the components from the first missing
-    // one on are appended as given (for creating a file and its folders); otherwise a missing
-    // component fails.
+    // Finds the plain file the components name below a real directory, each component
+    // matched against the directory's entries: the exact name first, then the names that
+    // equal it without regard to case in byte order (every spelling of a folder is searched).
+    // With bAllowMissingTail, when there is no such file the existing folders are followed as
+    // far as they go and the remaining components appended as given (for creating a file and
+    // its folders); otherwise nothing found fails. A symbolic link that leads out of the root
+    // is refused with a report.
     static bool Resolve(const std::string& sRoot, const std::vector<std::string>& components, bool bAllowMissingTail,
                         std::string& sResolved);
 };

@@ -92,12 +92,6 @@ private:
     std::FILE* m_pFile;
     std::string m_sName;
 };
-
-bool IsPlainFile(const std::string& sPath)
-{
-    std::error_code ec;
-    return fs::is_regular_file(sPath, ec);
-}
 } // namespace
 
 VDirectoryFileSystem::VDirectoryFileSystem(const std::string& sRoot) : m_sRoot(sRoot) {}
@@ -105,7 +99,7 @@ VDirectoryFileSystem::VDirectoryFileSystem(const std::string& sRoot) : m_sRoot(s
 IVFileInStream* VDirectoryFileSystem::Open(const VisPathComponents& path, const std::string& sName)
 {
     std::string sNative;
-    if (!VisFilePath::Resolve(m_sRoot, path, false, sNative) || !IsPlainFile(sNative))
+    if (!VisFilePath::Resolve(m_sRoot, path, false, sNative))
         return nullptr;
     std::FILE* pFile = std::fopen(sNative.c_str(), "rb");
     if (!pFile)
@@ -124,7 +118,7 @@ IVFileInStream* VDirectoryFileSystem::Open(const VisPathComponents& path, const 
 bool VDirectoryFileSystem::Exists(const VisPathComponents& path)
 {
     std::string sNative;
-    return VisFilePath::Resolve(m_sRoot, path, false, sNative) && IsPlainFile(sNative);
+    return VisFilePath::Resolve(m_sRoot, path, false, sNative);
 }
 
 IVFileOutStream* VDirectoryFileSystem::Create(const VisPathComponents& path, const std::string& sName)
@@ -146,7 +140,7 @@ IVFileOutStream* VDirectoryFileSystem::Create(const VisPathComponents& path, con
 bool VDirectoryFileSystem::GetNativePath(const VisPathComponents& path, std::string& sNativePath)
 {
     std::string sNative;
-    if (!VisFilePath::Resolve(m_sRoot, path, false, sNative) || !IsPlainFile(sNative))
+    if (!VisFilePath::Resolve(m_sRoot, path, false, sNative))
         return false;
     sNativePath = sNative;
     return true;

@@ -13,7 +13,8 @@ class IVisPhysicsModule_cl
 {
 public:
     virtual ~IVisPhysicsModule_cl() = default;
-    // True when the physics step runs after the update loop (and is fetched a frame later).
+    // True when the physics step runs after the update loop instead of before the think
+    // phase (the frame's update then does not fetch its results).
     virtual bool GetUseAsynchronousPhysics() = 0;
     virtual void OnRunPhysics(float fTimeDelta) = 0;
     virtual void FetchPhysicsResults() = 0;

@@ -1,7 +1,19 @@
 // The few settings of the headless 3D engine that a real machine would supply: the desktop
-// size, and the limits that end an unattended run. Filled from the environment on first use
-// (SKARROW_DESKTOP_WIDTH, SKARROW_DESKTOP_HEIGHT, SKARROW_MAX_FRAMES, SKARROW_MAX_SECONDS);
-// tests and the program's entry may set them outright. Never read from the game's command line.
+// size, and the limits that end an unattended run.
+//
+// The stand-ins keep two such records, each read from the environment on first use; tests
+// and the program's entry may set them outright, and neither is ever read from the game's
+// command line, which is the game's:
+//   VisionSettings (this file), the 3D engine:
+//     SKARROW_DESKTOP_WIDTH   pixels, 1 to 65535 (default 1920)
+//     SKARROW_DESKTOP_HEIGHT  pixels, 1 to 65535 (default 1080)
+//     SKARROW_MAX_FRAMES      frames before the window asks to close, 0 no limit (default 0)
+//     SKARROW_MAX_SECONDS     s on the engine clock before it does, 0 no limit (default 0)
+//   SteamSettings (Platform/Steam/SteamSettings.h), the online-store client:
+//     SKARROW_STEAM_CLIENT_RUNNING  0 or 1 (default 1)
+//     SKARROW_STEAM_LOGGED_ON       0 or 1 (default 1)
+//     SKARROW_STEAM_USER_ID         decimal 64-bit user id
+// A value that does not parse keeps its default and is reported.
 #pragma once
 
 struct VisionSettings

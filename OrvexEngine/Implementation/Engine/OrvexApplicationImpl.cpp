@@ -1,5 +1,6 @@
 #include "OrvexEngine/Implementation/Engine/OrvexApplicationImpl.h"
 
+#include "OrvexEngine/Implementation/Engine/OrvexEngineImpl.h"
 #include "OrvexEngine/Implementation/Engine/VisionApplication.h"
 #include "OrvexEngine/Interface/Engine/Config/ConfigData.h"
 #include "OrvexEngine/Interface/Engine/EngineSecondaryThread.h"
@@ -18,7 +19,6 @@
 #include "Platform/Vision/VisSceneManager.h"
 #include "Platform/Vision/VisVideo.h"
 #include "Platform/Vision/VisWindow.h"
-#include "Platform/Win32/Process.h"
 #include "Platform/Win32/Threads.h"
 
 #include <atomic>
@@ -27,10 +27,6 @@ namespace
 {
 std::atomic<COrvexApplicationImpl*> s_pApplication{nullptr};
 std::atomic<IVisPlugin_cl*> s_pEngineLayerPlugin{nullptr};
-
-// The system's process shutdown level and flag passed before terminating.
-constexpr DWORD SHUTDOWN_LEVEL = 0x280;
-constexpr DWORD SHUTDOWN_NORETRY = 1;
 
 // Controller type of a player who steers with the mouse; the cursor then stays with the game.
 constexpr int32_t CONTROLLER_TYPE_MOUSE = 1;
@@ -124,7 +120,7 @@ void COrvexApplicationImpl::Run()
     {
     }
     OrvexRunLog("main loop ended after %u frames", m_uFrameCount);
-    TerminateCurrentProcess();
+    COrvexEngineImpl::TerminateCurrentProcess();
 }
 
 void COrvexApplicationImpl::StartUp()
@@ -213,12 +209,6 @@ bool COrvexApplicationImpl::MainLoopIteration()
     return bGoesOn;
 }
 
-void COrvexApplicationImpl::TerminateCurrentProcess()
-{
-    SetProcessShutdownParameters(SHUTDOWN_LEVEL, SHUTDOWN_NORETRY);
-    TerminateProcess(GetCurrentProcess(), 0);
-}
-
 void COrvexApplicationImpl::Shutdown()
 {
     VInputCallbacks::OnPreTranslateMessage.DeregisterCallback(this);
@@ -239,7 +229,7 @@ void COrvexApplicationImpl::Shutdown()
     Vision::Plugins.UnloadAllEnginePlugins();
     Vision::Shutdown();
     OrvexRunLog("shut down after %u frames", m_uFrameCount);
-    TerminateCurrentProcess();
+    COrvexEngineImpl::TerminateCurrentProcess();
 }
 
 void COrvexApplicationImpl::OnHandleCallback(IVisCallbackDataObject_cl* pData)

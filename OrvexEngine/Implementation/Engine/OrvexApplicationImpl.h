@@ -47,8 +47,6 @@ public:
     // the loop goes on.
     void StartUp();
     bool MainLoopIteration();
-    // Ends the process as the end of the main loop does (destructors are skipped).
-    static void TerminateCurrentProcess();
 
     // The configuration Run uses; the process's Config.xml unless one was given.
     void SetConfigData(const CConfigData* pConfig) { m_pConfig = pConfig; }

@@ -20,6 +20,7 @@
 #include "OrvexEngine/Interface/Managers/Trophy/TrophySystem.h"
 #include "OrvexEngine/Interface/Managers/VideoManager/VideoManager.h"
 #include "OrvexEngine/Interface/Useful/FunctionCaller.h"
+#include "OrvexEngine/Interface/Useful/Report.h"
 #include "Platform/Steam/SteamClient.h"
 #include "Platform/Vision/VisClock.h"
 #include "Platform/Vision/VisGame.h"
@@ -43,8 +44,11 @@ constexpr DWORD SHUTDOWN_NORETRY = 1;
 constexpr int IMMEDIATE_QUIT_POLL_MS = 10;
 } // namespace
 
-// Tells the step observer, when one is installed, that a step ran.
-#define ORVEX_ENGINE_STEP(eStep, szName) NotifyStep(eStep, szName)
+void COrvexEngineImpl::TerminateCurrentProcess()
+{
+    SetProcessShutdownParameters(SHUTDOWN_LEVEL, SHUTDOWN_NORETRY);
+    TerminateProcess(GetCurrentProcess(), 0);
+}
 
 int64_t COrvexEngineImpl::ClockMilliseconds() { return static_cast<int64_t>(std::floor(VisClockNow() * 1000.0)); }
 
@@ -64,43 +68,43 @@ int32_t COrvexEngineImpl::Update()
 
     if (m_pIOManager)
         m_pIOManager->Update(fDt);
-    ORVEX_ENGINE_STEP(STEP_UPDATE, "IOManager");
+    NotifyStep(STEP_UPDATE, "IOManager");
     if (m_pCollisionsManager)
         m_pCollisionsManager->Update(fDt);
-    ORVEX_ENGINE_STEP(STEP_UPDATE, "CollisionsManager");
+    NotifyStep(STEP_UPDATE, "CollisionsManager");
     if (m_pInterfaceManager)
         m_pInterfaceManager->Update();
-    ORVEX_ENGINE_STEP(STEP_UPDATE, "InterfaceManager");
+    NotifyStep(STEP_UPDATE, "InterfaceManager");
     if (m_pSceneManager)
         m_pSceneManager->Update(fDt);
-    ORVEX_ENGINE_STEP(STEP_UPDATE, "SceneManager");
+    NotifyStep(STEP_UPDATE, "SceneManager");
     if (m_pFunctionCaller)
         m_pFunctionCaller->Update(fDt);
-    ORVEX_ENGINE_STEP(STEP_UPDATE, "FunctionCaller");
+    NotifyStep(STEP_UPDATE, "FunctionCaller");
     if (m_pVideoManager)
         m_pVideoManager->Update(fDt);
-    ORVEX_ENGINE_STEP(STEP_UPDATE, "VideoManager");
+    NotifyStep(STEP_UPDATE, "VideoManager");
     if (m_pInputDeviceManager)
         m_pInputDeviceManager->Update(fDt);
-    ORVEX_ENGINE_STEP(STEP_UPDATE, "InputDeviceManager");
+    NotifyStep(STEP_UPDATE, "InputDeviceManager");
     if (m_pDebugDrawManager)
         m_pDebugDrawManager->Update(m_fUnscaledTimeStep);
-    ORVEX_ENGINE_STEP(STEP_UPDATE, "DebugDrawManager");
+    NotifyStep(STEP_UPDATE, "DebugDrawManager");
     if (m_pSoundManager)
         m_pSoundManager->Update(fDt);
-    ORVEX_ENGINE_STEP(STEP_UPDATE, "SoundManager");
+    NotifyStep(STEP_UPDATE, "SoundManager");
     if (m_pTrophySystem)
         m_pTrophySystem->Update(fDt);
-    ORVEX_ENGINE_STEP(STEP_UPDATE, "TrophySystem");
+    NotifyStep(STEP_UPDATE, "TrophySystem");
     // May block while the Steam overlay is shown.
     if (m_pOSManager)
         m_pOSManager->Update(fDt);
-    ORVEX_ENGINE_STEP(STEP_UPDATE, "OSManager");
+    NotifyStep(STEP_UPDATE, "OSManager");
 
     QuitCheck();
-    ORVEX_ENGINE_STEP(STEP_UPDATE, "QuitCheck");
+    NotifyStep(STEP_UPDATE, "QuitCheck");
     VolumeFade(fDt);
-    ORVEX_ENGINE_STEP(STEP_UPDATE, "VolumeFade");
+    NotifyStep(STEP_UPDATE, "VolumeFade");
     return 0;
 }
 
@@ -117,13 +121,13 @@ void COrvexEngineImpl::SecondaryUpdate()
     m_iLastSecondaryTick = iNow;
 
     m_SecondaryUpdateFunctors.Fire(fDt);
-    ORVEX_ENGINE_STEP(STEP_SECONDARY_UPDATE, "SecondaryFunctors");
+    NotifyStep(STEP_SECONDARY_UPDATE, "SecondaryFunctors");
     if (m_pFunctionCaller)
         m_pFunctionCaller->SecondaryUpdate(fDt);
-    ORVEX_ENGINE_STEP(STEP_SECONDARY_UPDATE, "FunctionCaller");
+    NotifyStep(STEP_SECONDARY_UPDATE, "FunctionCaller");
     if (m_pSceneManager)
         m_pSceneManager->GetStartupShutdownCurtain()->Update(fDt);
-    ORVEX_ENGINE_STEP(STEP_SECONDARY_UPDATE, "StartupShutdownCurtain");
+    NotifyStep(STEP_SECONDARY_UPDATE, "StartupShutdownCurtain");
     if (m_pIOManager)
     {
         m_pIOManager->SecondaryUpdate(fDt);
@@ -132,21 +136,21 @@ void COrvexEngineImpl::SecondaryUpdate()
         if (pCurtain && pCurtain->GetState() == COverlayCurtain::CURTAIN_COVERING)
             fDt = 0.0f;
     }
-    ORVEX_ENGINE_STEP(STEP_SECONDARY_UPDATE, "IOManager");
+    NotifyStep(STEP_SECONDARY_UPDATE, "IOManager");
     if (m_pInputDeviceManager)
         m_pInputDeviceManager->SecondaryUpdate(fDt);
-    ORVEX_ENGINE_STEP(STEP_SECONDARY_UPDATE, "InputDeviceManager");
+    NotifyStep(STEP_SECONDARY_UPDATE, "InputDeviceManager");
     if (m_pOSManager)
         m_pOSManager->SecondaryUpdate(fDt);
-    ORVEX_ENGINE_STEP(STEP_SECONDARY_UPDATE, "OSManager");
+    NotifyStep(STEP_SECONDARY_UPDATE, "OSManager");
     if (m_pSystemMessagesManager)
         m_pSystemMessagesManager->Update(fDt);
-    ORVEX_ENGINE_STEP(STEP_SECONDARY_UPDATE, "SystemMessagesManager");
+    NotifyStep(STEP_SECONDARY_UPDATE, "SystemMessagesManager");
     if (m_pOSManager && m_pOSManager->IsSystemUIActive())
         fDt = 0.0f;
     if (m_pSceneManager)
         m_pSceneManager->UpdateCurtain(fDt);
-    ORVEX_ENGINE_STEP(STEP_SECONDARY_UPDATE, "SceneManagerCurtain");
+    NotifyStep(STEP_SECONDARY_UPDATE, "SceneManagerCurtain");
 
     // While the main thread waits, keep the timer current so that its next difference covers
     // only the time since now, not the whole wait.
@@ -155,7 +159,7 @@ void COrvexEngineImpl::SecondaryUpdate()
         !flags.m_bPausedFrameInProgress.load())
     {
         Vision::GetTimer()->Update();
-        ORVEX_ENGINE_STEP(STEP_SECONDARY_UPDATE, "Timer");
+        NotifyStep(STEP_SECONDARY_UPDATE, "Timer");
     }
 
     m_bSecondaryUpdateRunning.store(false);
@@ -262,8 +266,7 @@ void COrvexEngineImpl::RequestQuit(int32_t iCode)
             Sleep(IMMEDIATE_QUIT_POLL_MS);
         SteamAPI_Shutdown();
         OrvexRunLog("Steam client shut down; the process ends after %u frames", Vision::Game.GetFrameCounter());
-        SetProcessShutdownParameters(SHUTDOWN_LEVEL, SHUTDOWN_NORETRY);
-        TerminateProcess(GetCurrentProcess(), 0);
+        TerminateCurrentProcess();
         return;
     }
 
@@ -284,6 +287,8 @@ void COrvexEngineImpl::RequestShutdown(int32_t iCode, const OrvexString* pSceneN
         return;
     OrvexRunLog("shutdown requested with code %d and %d scene names", iCode, iCount);
 
+    if (!pSceneNames && iCount > 0)
+        ORVEX_REPORT("COrvexEngineImpl::RequestShutdown", "No scene names for a count of %d !", iCount);
     {
         std::lock_guard<std::mutex> lock(m_SceneNamesMutex);
         m_vSceneNames.Clear();

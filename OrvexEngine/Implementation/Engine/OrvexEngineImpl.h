@@ -88,6 +88,10 @@ public:
     int32_t GetQuitCode() const override { return m_iQuitCode.load(); }
     void SetUnscaledTimeStep(float fDifference) override;
 
+    // Ends the process at once, skipping every destructor: the end of the main loop, of the
+    // application's Shutdown and of an immediate quit.
+    static void TerminateCurrentProcess();
+
     // The thread that created the engine; the idle frame runs only on it.
     DWORD GetMainThreadId() const { return m_uMainThreadId; }
     int32_t GetPauseCounter() const { return m_iPauseCounter.load(); }

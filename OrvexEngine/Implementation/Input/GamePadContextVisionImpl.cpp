@@ -100,14 +100,14 @@ void CGamePadContextVisionImpl::UpdateVibration(float fDt)
         return;
     }
     m_bVibrationSuspended.store(false);
+    // Counted down in one exchange, so that a request the game makes meanwhile is not
+    // overwritten with the old request's remainder.
     float fLeft = m_fVibrationTimeLeft.load();
-    if (fLeft > 0.0f)
+    while (fLeft > 0.0f && !m_fVibrationTimeLeft.compare_exchange_weak(fLeft, fLeft - fDt))
     {
-        fLeft -= fDt;
-        m_fVibrationTimeLeft.store(fLeft);
-        if (fLeft <= 0.0f)
-            SetVibration(0.0f, 0.0f);
     }
+    if (fLeft > 0.0f && fLeft - fDt <= 0.0f)
+        SetVibration(0.0f, 0.0f);
 }
 
 CGamePadWin32ContextVisionImpl::CGamePadWin32ContextVisionImpl(int32_t iPadIndex)

@@ -175,7 +175,10 @@ void CEntity3DImpl::SetOrientation(const OrvexVector3f& vDirection, const OrvexV
 
 void CEntity3DImpl::Rotate(const OrvexQuaternion& qRotation)
 {
-    SetOrientation(GetOrientation() * qRotation);
+    // The rotation may be this entity's own orientation result, which GetOrientation
+    // overwrites: take it first.
+    const OrvexQuaternion qTurn = qRotation;
+    SetOrientation(GetOrientation() * qTurn);
 }
 
 void CEntity3DImpl::Rotate(const OrvexVector3f& vAxis, float fAngle)

@@ -26,7 +26,7 @@ void CEngineSecondaryThread::Stop()
 
 void CEngineSecondaryThread::Run()
 {
-    m_bRunning.store(true);
+    // Running was set by Start; a stop asked for before this point ends the loop at once.
     while (!m_bStopRequested.load())
     {
         if (m_pEngine)

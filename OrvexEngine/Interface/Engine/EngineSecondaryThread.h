@@ -28,7 +28,6 @@ public:
 
     // True from Start until the loop has ended.
     bool IsLoopRunning() const { return m_bRunning.load(); }
-    bool IsStopRequested() const { return m_bStopRequested.load(); }
 
 protected:
     void Run() override;

@@ -4,6 +4,7 @@
 #include "Platform/Win32/Rand.h"
 
 #include <atomic>
+#include <cstdint>
 
 namespace
 {
@@ -37,7 +38,8 @@ void DestroyOrvexEngine()
 
 int OrvexRandomInt(int n)
 {
+    // No range below 0; n + 1 is formed in 64 bits so that the largest n does not overflow.
     if (n < 0)
         return 0;
-    return MsvcRand() % (n + 1);
+    return static_cast<int>(MsvcRand() % (static_cast<int64_t>(n) + 1));
 }

@@ -114,12 +114,16 @@ public:
     // 43: the engine's date-time record, refilled from the local clock.
     virtual SOrvexDateTime* GetLocalDateTime() = 0;
 
-    // Operations every waiting caller and the 3D-engine application reach through the engine.
-    // 44: one idle frame while the main thread waits; does nothing on any other thread.
+    // Reached through the engine by its users, so they follow the table above.
+    // 44: one idle frame while the main thread waits (the main loop while minimised, the
+    // 3D-engine frame while rendering is off, the OS manager's overlay wait, the system
+    // messages' modal loops); does nothing on any other thread.
     virtual void IdleFrame() = 0;
-    // 45: the quit code (0 until a quit is requested).
+    // 45: the quit code, 0 until a quit is requested (the OS manager stops pumping Steam's
+    // callbacks once it is set).
     virtual int32_t GetQuitCode() const = 0;
-    // 46: stores the 3D engine's frame difference as the unscaled step.
+    // 46: the 3D-engine application's frame hands over its timer difference, kept as the
+    // unscaled step.
     virtual void SetUnscaledTimeStep(float fDifference) = 0;
 };
 

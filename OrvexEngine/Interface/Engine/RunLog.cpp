@@ -26,5 +26,3 @@ void OrvexRunLog(const char* szFormat, ...)
 }
 
 void OrvexSetRunLogEnabled(bool bEnabled) { s_bEnabled.store(bEnabled); }
-
-bool OrvexIsRunLogEnabled() { return s_bEnabled.load(); }

@@ -12,4 +12,3 @@
 
 void OrvexRunLog(const char* szFormat, ...) ORVEX_RUN_LOG_PRINTF_LIKE;
 void OrvexSetRunLogEnabled(bool bEnabled);
-bool OrvexIsRunLogEnabled();

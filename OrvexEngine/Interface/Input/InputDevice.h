@@ -4,25 +4,24 @@
 #pragma once
 
 #include "OrvexEngine/Interface/Input/InputDeviceContext.h"
-
-#include <string>
+#include "OrvexEngine/Interface/Useful/OrvexString.h"
 
 template <class TContext>
 class TDevice
 {
 public:
-    TDevice(const char* szName, TContext* pContext) : m_sName(szName ? szName : ""), m_pContext(pContext) {}
+    TDevice(const char* szName, TContext* pContext) : m_sName(szName), m_pContext(pContext) {}
     TDevice(const TDevice&) = delete;
     TDevice& operator=(const TDevice&) = delete;
 
     virtual ~TDevice() = default;     // 0
     virtual void Update(float) {}     // 1
 
-    const std::string& GetName() const { return m_sName; }
+    const OrvexString& GetName() const { return m_sName; }
     TContext* GetContext() const { return m_pContext; }
 
 protected:
-    std::string m_sName;
+    OrvexString m_sName;
     TContext* m_pContext;  // owned by the concrete device
 };
 

@@ -104,9 +104,6 @@ public:
     typedef TFunctorArrayOneArg<const SAnalogInputStateChangeInfo&> TAnalogInputFunctors;
     typedef TFunctorArrayOneArg<const SDigitalInputStateChangeInfo&> TDigitalInputFunctors;
 
-    // First capacity of every input's event list.
-    static constexpr int INPUT_FUNCTORS_CAPACITY = 5;
-
     IInputDeviceContext() = default;
     IInputDeviceContext(const IInputDeviceContext&) = delete;
     IInputDeviceContext& operator=(const IInputDeviceContext&) = delete;
@@ -144,6 +141,8 @@ protected:
         }
     }
 
+    // The raw value is compared once truncated to what the input can hold: a control that
+    // rests between 0 and 1 is no change, rather than a change to the same value on every read.
     static void ReadDigitalInput(int32_t iIndex, CDigitalInput& input, TDigitalInputFunctors& functors, float fDt, int32_t iRaw)
     {
         input.Update(fDt);

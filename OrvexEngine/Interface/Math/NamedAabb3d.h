@@ -3,17 +3,16 @@
 #pragma once
 
 #include "OrvexEngine/Interface/Math/Aabb3d.h"
-
-#include <string>
+#include "OrvexEngine/Interface/Useful/OrvexString.h"
 
 class OrvexNamedAabb3d : public OrvexAabb3d
 {
 public:
     OrvexNamedAabb3d() = default;
-    OrvexNamedAabb3d(const OrvexAabb3d& box, const std::string& sName) : OrvexAabb3d(box), m_sName(sName) {}
+    OrvexNamedAabb3d(const OrvexAabb3d& box, const OrvexString& sName) : OrvexAabb3d(box), m_sName(sName) {}
 
-    const std::string& GetName() const { return m_sName; }
-    void SetName(const std::string& sName) { m_sName = sName; }
+    const OrvexString& GetName() const { return m_sName; }
+    void SetName(const OrvexString& sName) { m_sName = sName; }
 
-    std::string m_sName;
+    OrvexString m_sName;
 };

@@ -36,10 +36,6 @@ public:
 
     const char* GetInterfaceSource() const { return m_FaceData.m_szInterfaceSource; }
 
-protected:
-    // A derived face records the source of its own interface.
-    void SetInterfaceSource(const char* szInterfaceSource) { m_FaceData.m_szInterfaceSource = szInterfaceSource; }
-
 private:
     SFaceData m_FaceData;
 };

@@ -59,12 +59,12 @@ float COrvexCameraManager::Ease(int32_t iEaseMode, float fX)
 
 void COrvexCameraManager::AddCamera(CCamera* pCamera, const OrvexString& sName)
 {
-    m_Cameras.Insert(pCamera, CStringHashtableKey(sName.GetStdString()));
+    m_Cameras.Insert(pCamera, CStringHashtableKey(sName));
 }
 
 CCamera* COrvexCameraManager::GetCamera(const OrvexString& sName) const
 {
-    return m_Cameras.Find(CStringHashtableKey(sName.GetStdString()));
+    return m_Cameras.FindByView(CStringHashtableKeyView(sName));
 }
 
 void COrvexCameraManager::SwitchToCamera(CCamera* pCamera, float fBlendTime, bool bKeepMomentum)
@@ -127,6 +127,9 @@ void COrvexCameraManager::Update(float fDt)
     {
         m_fFactor = Ease(m_iEaseMode, m_fElapsed / m_fBlendTime);
     }
+    // A derived manager's hook may have switched to no camera: nothing left to blend to.
+    if (!m_pTarget)
+        return;
 
     if (!m_bKeepMomentum)
     {

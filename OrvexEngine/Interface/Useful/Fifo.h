@@ -63,14 +63,6 @@ public:
     int GetStorageCapacity() const { return m_vData.GetCapacity(); }
     int GetStorageCount() const { return m_vData.GetCount(); }
 
-    // Drops every entry; the storage stays allocated.
-    void Clear()
-    {
-        m_vData.Clear();
-        m_iHead = 0;
-        m_iTail = 0;
-    }
-
 private:
     CVectorSimple<T> m_vData;  // entries head .. tail - 1 are live
     int32_t m_iHead = 0;       // index of the oldest live entry

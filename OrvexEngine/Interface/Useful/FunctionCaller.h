@@ -45,17 +45,18 @@ public:
                  "CFunctionCaller::Add");
     }
 
-    // Time mode: the handler is called each time fInterval seconds have run out. The time left
-    // starts at the interval, is lowered by each Update's dt while above 0, and restarts at the
-    // interval after each call. A one-shot entry is removed after its first call. Ignored when
-    // object or member is null.
+    // Time mode: the handler is called by the first Update after it was added, then each time
+    // fInterval seconds have run out: after a call the time left restarts at the interval and
+    // each Update lowers it by its dt while it is above 0; the Update that finds it at 0 or
+    // below calls. A one-shot entry is removed after its first call. Ignored when object or
+    // member is null.
     template <class T, class U>
     void AddTimed(T* pObject, void (U::*pMember)(float), float fInterval, bool bOneShot = false)
     {
         U* pTarget = pObject;
         if (!pTarget || !pMember)
             return;
-        AddEntry(new (std::nothrow) THandler<U>(pTarget, pMember), pObject, kTimeMode, fInterval, fInterval, bOneShot,
+        AddEntry(new (std::nothrow) THandler<U>(pTarget, pMember), pObject, kTimeMode, fInterval, 0.0f, bOneShot,
                  "CFunctionCaller::AddTimed");
     }
 

@@ -22,16 +22,12 @@ public:
 
     // Inserts the object under its name, then appends it. When the table refuses the object
     // (it is full; the table reports) the array is left alone too and false is returned.
-    bool Add(T* pObject, const char* szName)
-    {
-        if (!m_Table.Insert(pObject, CStringHashtableKey(szName)))
-            return false;
-        m_vObjects.PushBack(pObject);
-        return true;
-    }
+    bool Add(T* pObject, const char* szName) { return Add(pObject, CStringHashtableKey(szName)); }
+    bool Add(T* pObject, const OrvexString& sName) { return Add(pObject, CStringHashtableKey(sName)); }
 
-    // The first object added under the name, or null.
-    T* Find(const char* szName) const { return m_Table.Find(CStringHashtableKey(szName)); }
+    // The first object added under the name, or null. The name is not copied.
+    T* Find(const char* szName) const { return m_Table.FindByView(CStringHashtableKeyView(szName)); }
+    T* Find(const OrvexString& sName) const { return m_Table.FindByView(CStringHashtableKeyView(sName)); }
     T* Find(const CStringHashtableKey& key) const { return m_Table.Find(key); }
 
     int GetCount() const { return m_vObjects.GetCount(); }
@@ -42,6 +38,14 @@ public:
     const CVectorSimple<T*>& GetObjects() const { return m_vObjects; }
 
 private:
+    bool Add(T* pObject, const CStringHashtableKey& key)
+    {
+        if (!m_Table.Insert(pObject, key))
+            return false;
+        m_vObjects.PushBack(pObject);
+        return true;
+    }
+
     static constexpr float kArrayGrowth = 1.5f;
 
     TTable m_Table;                // name -> object

@@ -10,8 +10,19 @@ bool CStringHashtableKey::Equals(const IOrvexHashKey& other) const
 
 void CStringHashtableKey::SetText(const char* szText)
 {
-    m_sText = szText ? szText : "";
+    m_sText = szText;
     m_iHash = Compute();
+}
+
+CStringHashtableKeyView::CStringHashtableKeyView(const char* szText)
+    : m_pText(szText ? szText : ""), m_iLength(std::strlen(m_pText)), m_iHash(CStringHashtableKey::ComputeHash(m_pText, m_iLength))
+{
+}
+
+bool CStringHashtableKeyView::Equals(const CStringHashtableKey& key) const
+{
+    const OrvexString& sText = key.GetText();
+    return static_cast<size_t>(sText.GetLength()) == m_iLength && std::memcmp(sText.GetBuffer(), m_pText, m_iLength) == 0;
 }
 
 int32_t CStringHashtableKey::ComputeHash(const char* pBytes, size_t iLength)

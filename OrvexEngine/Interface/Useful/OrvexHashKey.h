@@ -2,9 +2,10 @@
 // whether it equals another key of the same class.
 #pragma once
 
+#include "OrvexEngine/Interface/Useful/OrvexString.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 class IOrvexHashKey
 {
@@ -16,7 +17,7 @@ public:
 };
 
 // A text key. It carries its hash: building a key from a text computes the hash once, and a
-// table never recomputes it.
+// table never recomputes it. Whoever changes the text recomputes the hash (SetText does).
 class CStringHashtableKey : public IOrvexHashKey
 {
 public:
@@ -25,16 +26,17 @@ public:
 
     // Empty text, hash -1.
     CStringHashtableKey() = default;
-    explicit CStringHashtableKey(const char* szText) : m_sText(szText ? szText : "") { m_iHash = Compute(); }
-    explicit CStringHashtableKey(const std::string& sText) : m_sText(sText) { m_iHash = Compute(); }
+    // A null text gives the empty text.
+    explicit CStringHashtableKey(const char* szText) : m_sText(szText) { m_iHash = Compute(); }
+    explicit CStringHashtableKey(const OrvexString& sText) : m_sText(sText) { m_iHash = Compute(); }
 
     int32_t GetHash() const override { return m_iHash; }
     bool Equals(const IOrvexHashKey& other) const override;
     bool Equals(const CStringHashtableKey& other) const { return m_sText == other.m_sText; }
     // djb2 of the text (see ComputeHash); does not change the cached hash.
-    virtual int32_t Compute() const { return ComputeHash(m_sText.data(), m_sText.size()); }
+    virtual int32_t Compute() const { return ComputeHash(m_sText.GetBuffer(), static_cast<size_t>(m_sText.GetLength())); }
 
-    const std::string& GetText() const { return m_sText; }
+    const OrvexString& GetText() const { return m_sText; }
     // Changes the text and recomputes the cached hash.
     void SetText(const char* szText);
 
@@ -45,8 +47,32 @@ public:
     static int32_t ComputeHash(const char* szText);
 
 private:
-    std::string m_sText;
+    OrvexString m_sText;
     int32_t m_iHash = -1;  // cached hash; -1 for the default key
+};
+
+// A text to look up in a table of CStringHashtableKey keys without copying it: it hashes the
+// text as a string key does and compares with stored keys in place. It only points at the
+// text, which must outlive it; use it for Find (OrvexHashTable::FindByView), never to store.
+class CStringHashtableKeyView
+{
+public:
+    // A null text is the empty text.
+    explicit CStringHashtableKeyView(const char* szText);
+    explicit CStringHashtableKeyView(const OrvexString& sText)
+        : m_pText(sText.GetBuffer()), m_iLength(static_cast<size_t>(sText.GetLength())),
+          m_iHash(CStringHashtableKey::ComputeHash(m_pText, m_iLength))
+    {
+    }
+
+    int32_t GetHash() const { return m_iHash; }
+    // Exact equality with the stored key's text.
+    bool Equals(const CStringHashtableKey& key) const;
+
+private:
+    const char* m_pText;
+    size_t m_iLength;
+    int32_t m_iHash;
 };
 
 // An address key; hashes the low 32 bits of the address, compares the whole address.

@@ -48,6 +48,16 @@ public:
         return iSlot >= 0 ? m_pBuckets[iSlot].m_pValue : nullptr;
     }
 
+    // Find with a lookup key of another class that hashes as K does and compares itself with
+    // stored keys (L::GetHash, L::Equals(const K&)), such as CStringHashtableKeyView for text
+    // keys, so that a lookup by name copies nothing.
+    template <class L>
+    V* FindByView(const L& lookup) const
+    {
+        const int iSlot = FindSlot(lookup);
+        return iSlot >= 0 ? m_pBuckets[iSlot].m_pValue : nullptr;
+    }
+
     // Removes one entry with an equal key (the one Find returns); true when one was removed.
     virtual bool Remove(const K& key) { return RemoveSlot(key) >= 0; }
 
@@ -70,7 +80,8 @@ public:
 
     // Home bucket of a key: its hash taken as an unsigned 32-bit number, modulo the bucket
     // count, so negative hashes land in range too. -1 for a table without buckets.
-    int HomeOf(const K& key) const
+    template <class L>
+    int HomeOf(const L& key) const
     {
         if (m_iBucketCount <= 0)
             return -1;
@@ -115,8 +126,9 @@ protected:
         return iSlot;
     }
 
-    // Slot of the first entry with an equal key, or -1.
-    int FindSlot(const K& key) const
+    // Slot of the first entry with an equal key, or -1. L is K or a lookup key (FindByView).
+    template <class L>
+    int FindSlot(const L& key) const
     {
         const int iHome = HomeOf(key);
         if (iHome < 0)

@@ -6,26 +6,55 @@
 #include <ctime>
 #include <system_error>
 
-CThreadImpl::CThreadImpl(CThread* pFace) : m_pFace(pFace) {}
+namespace
+{
+// The thread object whose thread this is; null on threads that no CThread started.
+thread_local const CThreadImpl* t_pOwnThread = nullptr;
+} // namespace
 
-CThreadImpl::~CThreadImpl() { Join(); }
+CThreadImpl::CThreadImpl(CThread* pFace, CBaseFace::SFaceData* pFaceData)
+    : TImplementation<CThread, CBaseImpl>(pFace, FaceDataAsBase(pFaceData))
+{
+}
+
+CThreadImpl::~CThreadImpl()
+{
+    if (!IsOwnThread())
+    {
+        Join();
+        return;
+    }
+    // Nothing can wait for this thread any more; a joinable thread must not be left behind.
+    ORVEX_REPORT("CThreadImpl::~CThreadImpl", "%s: destroyed on its own thread - the thread is not waited for !",
+                 m_sName.GetBuffer());
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    if (m_Thread.joinable())
+        m_Thread.detach();
+}
+
+bool CThreadImpl::IsOwnThread() const { return t_pOwnThread == this; }
 
 void CThreadImpl::Run()
 {
-    if (m_pFace)
-        m_pFace->Run();
+    if (CThread* pFace = GetFace())
+        pFace->Run();
 }
 
 void CThreadImpl::Start()
 {
+    // Checked before the lock: an owner waiting in Join holds it.
+    if (IsOwnThread())
+    {
+        ORVEX_REPORT("CThreadImpl::Start", "%s: the thread is still running - not started again !", m_sName.GetBuffer());
+        return;
+    }
     std::lock_guard<std::mutex> lock(m_Mutex);
     if (m_bRunning.load())
     {
-        ORVEX_REPORT("CThreadImpl::Start", "%s: the thread is still running - not started again !", m_sName.c_str());
+        ORVEX_REPORT("CThreadImpl::Start", "%s: the thread is still running - not started again !", m_sName.GetBuffer());
         return;
     }
-    // A finished thread is still joinable, and a joinable std::thread must never be
-    // replaced. (It is not this thread: a running thread is refused above.)
+    // A finished thread is still joinable, and a joinable std::thread must never be replaced.
     if (m_Thread.joinable())
         m_Thread.join();
 
@@ -37,35 +66,40 @@ void CThreadImpl::Start()
     catch (const std::system_error& error)
     {
         m_bRunning.store(false);
-        ORVEX_REPORT("CThreadImpl::Start", "%s: the thread could not be created: %s !", m_sName.c_str(), error.what());
+        ORVEX_REPORT("CThreadImpl::Start", "%s: the thread could not be created: %s !", m_sName.GetBuffer(), error.what());
     }
 }
 
 void CThreadImpl::Join()
 {
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    if (!m_Thread.joinable())
-        return;
-    if (m_Thread.get_id() == std::this_thread::get_id())
+    // Checked before the lock: an owner waiting in Join holds it.
+    if (IsOwnThread())
     {
-        m_Thread.detach();
+        ORVEX_REPORT("CThreadImpl::Join", "%s: a thread cannot wait for itself - not joined !", m_sName.GetBuffer());
         return;
     }
-    m_Thread.join();
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    if (m_Thread.joinable())
+        m_Thread.join();
 }
 
 void CThreadImpl::ThreadRoutine(CThreadImpl* pImpl)
 {
+    t_pOwnThread = pImpl;
     // Every thread seeds its own generator with the current time in seconds.
     MsvcSrand(static_cast<unsigned int>(std::time(nullptr)));
     pImpl->Run();
-    pImpl->m_Finished.Call(pImpl->m_pFace);
+    pImpl->m_Finished.Call(pImpl->GetFace());
+    // The owner may destroy the object from here on: nothing below touches it.
     pImpl->m_bRunning.store(false);
 }
 
-CThread::CThread() : m_Impl(this) {}
+const char* const CThread::kInterfaceSource = "OrvexEngine/Interface/Useful/Thread";
 
-CThread::~CThread() { m_Impl.Join(); }
+CThread::CThread() : CBaseFace(kInterfaceSource), m_Impl(this, GetFaceData()) {}
+
+// The implementation waits for the thread as it goes.
+CThread::~CThread() = default;
 
 void CThread::Start() { m_Impl.Start(); }
 

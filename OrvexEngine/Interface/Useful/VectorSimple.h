@@ -112,8 +112,8 @@ public:
         return iNext;
     }
 
-    // Resizes the block to iCapacity places; 0 means the next capacity. A capacity below the
-    // count is refused with a report. Returns false when nothing changed.
+    // Resizes the block to iCapacity places; 0 means the next capacity. A negative capacity or
+    // one below the count is refused with a report. Returns false when refused or out of memory.
     bool Grow(int iCapacity = 0)
     {
         if (iCapacity == 0)
@@ -124,6 +124,11 @@ public:
                 return false;
             }
             iCapacity = NextCapacity();
+        }
+        if (iCapacity < 0)
+        {
+            ORVEX_REPORT("CVectorSimple::Grow", "Negative capacity %d, refused", iCapacity);
+            return false;
         }
         if (iCapacity < m_iCount)
         {

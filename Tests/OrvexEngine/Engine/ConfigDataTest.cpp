@@ -1,11 +1,14 @@
 #include "OrvexEngine/Interface/Engine/Config/ConfigData.h"
 
+#include "Platform/Steam/SteamApi.h"
+#include "Platform/Steam/SteamSettings.h"
 #include "Platform/Win32/Process.h"
 #include "Tests/Support/ReportCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -231,7 +234,7 @@ void ExpectSettings(const CConfigData& config, const SExpected& e, const char* s
     EXPECT_EQ(config.IsWindowed(), e.m_bWindowed);
     EXPECT_EQ(config.GetQualityLevel(), e.m_iQualityLevel);
     EXPECT_EQ(config.GetSpeakerMode(), e.m_iSpeakerMode);
-    EXPECT_EQ(config.GetLanguage(), e.m_sLanguage);
+    EXPECT_EQ(config.GetLanguage().GetStdString(), e.m_sLanguage);
     for (int iPlayer = 0; iPlayer < CConfigData::PLAYERS_COUNT; ++iPlayer)
     {
         EXPECT_EQ(config.GetControllerType(iPlayer), e.m_aControllerTypes[iPlayer]) << "player " << iPlayer;
@@ -327,6 +330,40 @@ TEST_F(CConfigDataTest, UnreadableFileStartsTheLauncherInItsFolderAndEnds)
     }
 }
 
+TEST_F(CConfigDataTest, SteamIsShutDownBeforeTheLauncherStarts)
+{
+    SteamSettings::Set(SteamSettings());
+    ASSERT_TRUE(SteamAPI_Init());
+    WriteFile(LauncherPath(), "launcher");
+    std::vector<bool> vSteamUpAtStart;
+    SetProcessStartInterceptor([&](const SProcessStart&, std::string*) {
+        vSteamUpAtStart.push_back(SteamAPI_IsInitialized());
+        return true;
+    });
+    CConfigData config(m_Folder.string());
+    EXPECT_EQ(vSteamUpAtStart, std::vector<bool>{false});
+    EXPECT_FALSE(SteamAPI_IsInitialized());
+    EXPECT_EQ(m_vEnds.size(), 1u);
+}
+
+TEST_F(CConfigDataTest, RelativeWorkingFolderGivesTheLauncherItsAbsolutePath)
+{
+    WriteFile(LauncherPath(), "launcher");
+    InterceptStarts();
+    const fs::path previous = fs::current_path();
+    fs::current_path(m_Folder.parent_path());
+    {
+        CConfigData config(m_Folder.filename().string());
+        EXPECT_FALSE(config.IsInitialized());
+    }
+    fs::current_path(previous);
+    ASSERT_EQ(m_vStarts.size(), 1u);
+    EXPECT_EQ(fs::path(m_vStarts[0].m_sPath), LauncherPath());
+    EXPECT_EQ(fs::path(m_vStarts[0].m_sWorkingFolder), LauncherFolder());
+    ASSERT_EQ(m_vEnds.size(), 1u);
+    EXPECT_EQ(m_vEnds[0].m_uExitCode, 0u);
+}
+
 TEST_F(CConfigDataTest, LauncherThatCannotStartEndsWithAnErrorCode)
 {
     struct SCase
@@ -409,19 +446,24 @@ TEST_F(CConfigDataTest, OutOfRangeIndicesAreReported)
     EXPECT_EQ(reports.Count(), 3u);
 }
 
-TEST_F(CConfigDataTest, GetConfigDataReadsTheWorkingFolderOnce)
+// The process-wide instance is made once per process, so this runs in a child process of its
+// own: other tests of this program may read the configuration of their own folders.
+using CConfigDataDeathTest = CConfigDataTest;
+
+TEST_F(CConfigDataDeathTest, GetConfigDataReadsTheWorkingFolderOnce)
 {
     WriteConfig(COMPLETE_XML);
-    const fs::path previous = fs::current_path();
-    fs::current_path(m_Folder);
-    CConfigData* pFirst = GetConfigData();
-    fs::remove(m_Folder / "Config.xml");
-    CConfigData* pSecond = GetConfigData();
-    fs::current_path(previous);
-
-    ASSERT_NE(pFirst, nullptr);
-    EXPECT_EQ(pFirst, pSecond);
-    EXPECT_TRUE(pFirst->IsInitialized());
-    EXPECT_EQ(pFirst->GetWidth(), 1920);
-    EXPECT_TRUE(m_vEnds.empty());
+    EXPECT_EXIT(
+        {
+            fs::current_path(m_Folder);
+            CConfigData* pFirst = GetConfigData();
+            fs::remove(m_Folder / "Config.xml");
+            CConfigData* pSecond = GetConfigData();
+            const bool bReadOnce = pFirst && pFirst == pSecond && pFirst->IsInitialized() &&
+                                   pFirst->GetWidth() == 1920 && pFirst->GetLanguage() == "German" &&
+                                   m_vEnds.empty();
+            std::fprintf(stderr, "%s\n", bReadOnce ? "read once" : "not read as expected");
+            std::_Exit(bReadOnce ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "read once");
 }

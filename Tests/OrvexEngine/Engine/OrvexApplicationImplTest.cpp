@@ -5,6 +5,7 @@
 #include "OrvexEngine/Interface/Engine/Config/ConfigData.h"
 #include "OrvexEngine/Interface/Engine/EngineSecondaryThread.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
+#include "OrvexEngine/Interface/Managers/SceneManager/OrvexSceneManager.h"
 #include "OrvexEngine/Interface/Managers/SoundManager/SoundManager.h"
 #include "OrvexEngine/Interface/Useful/FunctionCaller.h"
 #include "Platform/Vision/Scene/VisMatrix3x3.h"
@@ -418,15 +419,29 @@ TEST_F(CApplicationTest, FrameRendersContextsByPriorityThenNodesThen2D)
     int iCameraStandIn = 0;
     pRenderManager->GetScreenViewport(1)->m_pCamera = reinterpret_cast<CCamera*>(&iCameraStandIn);
 
+    // The start-up curtain exists from the secondary thread's first tick; make sure of it.
+    m_pEngine->GetSceneManager()->GetStartupShutdownCurtain();
+
     VisClearRenderRecord();
     EXPECT_TRUE(application.MainLoopIteration());
     Vision::Renderer.OnRenderContext.DeregisterCallback(&skipHandler);
     pRenderManager->GetScreenViewport(1)->m_pCamera = nullptr;
 
-    EXPECT_EQ(VisGetRenderRecord(),
-              (std::vector<std::string>{"BeginRendering", "VisibilityTests", "RenderContext Early", "RendererNode 1",
-                                        "RenderContext Node", "RenderContext Late", "Begin2D", "ScreenMasks", "End2D",
-                                        "EndRendering", "FinishScene"}));
+    // The overlay layer comes after the 2D drawables, with the start-up curtain's black quad on
+    // top, and before the screen masks.
+    std::vector<std::string> vRecord = VisGetRenderRecord();
+    const auto itCurtain = std::find_if(vRecord.begin(), vRecord.end(), [](const std::string& sLine) {
+        return sLine.rfind("Overlay Quad 99999 ", 0) == 0;
+    });
+    ASSERT_NE(itCurtain, vRecord.end());
+    ASSERT_NE(itCurtain, vRecord.begin());
+    EXPECT_EQ(*(itCurtain - 1), "Overlays screen 0 resolve 0 frozen 0");
+    EXPECT_NE(itCurtain->find("colour 000000FF"), std::string::npos) << *itCurtain;
+    vRecord.erase(itCurtain);
+    EXPECT_EQ(vRecord, (std::vector<std::string>{"BeginRendering", "VisibilityTests", "RenderContext Early",
+                                                 "RendererNode 1", "RenderContext Node", "RenderContext Late",
+                                                 "Begin2D", "Overlays screen 0 resolve 0 frozen 0", "ScreenMasks",
+                                                 "End2D", "EndRendering", "FinishScene"}));
     float fFovX = 0.0f;
     float fFovY = 0.0f;
     spNode->GetFieldOfView(fFovX, fFovY);

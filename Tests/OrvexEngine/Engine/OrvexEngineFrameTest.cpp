@@ -10,6 +10,7 @@
 #include "Platform/Vision/VisHeadlessWindow.h"
 #include "Platform/Vision/VisTimer.h"
 #include "Platform/Vision/VisVideo.h"
+#include "Tests/Support/ReportCapture.h"
 
 #include <atomic>
 #include <chrono>
@@ -380,6 +381,30 @@ TEST_F(CEngineFrameTest, FirstPausedFrameAfterANormalFrameResolvesTheImage)
     m_pEngine->Unpause();
 }
 
+TEST_F(CEngineFrameTest, PausedFrameDrawsTheOverlayLayerOverTheFrozenImage)
+{
+    // The first secondary tick makes the start-up curtain, whose black quad covers the screen.
+    m_pEngine->SecondaryUpdate();
+    GetOrvexFrameFlags().m_bRenderingAllowed = true;
+    const VisContextCamera_cl* pMainCamera = VisRenderContext_cl::GetMainRenderContext()->GetCamera();
+    m_pEngine->Pause();
+    m_pEngine->IdleFrame();
+    VisClearRenderRecord();
+    VisionTestAccess::AdvanceTestClock(0.02);
+    m_pEngine->IdleFrame();
+
+    const std::vector<std::string> vRecord = VisGetRenderRecord();
+    ASSERT_EQ(vRecord.size(), 3u);
+    EXPECT_EQ(vRecord[0], "Overlays screen 0 resolve 1 frozen 1");
+    EXPECT_EQ(vRecord[1].rfind("Overlay Quad 99999 ", 0), 0u) << vRecord[1];
+    EXPECT_NE(vRecord[1].find("colour 000000FF"), std::string::npos) << vRecord[1];
+    EXPECT_EQ(vRecord[2], "ScreenMasks");
+    // It shows through the main context, which gets its own camera back afterwards.
+    EXPECT_EQ(VisRenderContext_cl::GetCurrentContext(), VisRenderContext_cl::GetMainRenderContext());
+    EXPECT_EQ(VisRenderContext_cl::GetMainRenderContext()->GetCamera(), pMainCamera);
+    m_pEngine->Unpause();
+}
+
 TEST_F(CEngineFrameTest, PausedFrameBeforeTheFirstSceneIsBlack)
 {
     m_pEngine->SetRenderingEnabled(false);
@@ -496,6 +521,18 @@ TEST_F(CEngineFrameTest, RequestShutdownKeepsCopiesOfTheSceneNamesAndNeverEndsAt
     EXPECT_EQ(m_pEngine->GetSceneManager()->GetStartupShutdownCurtain()->GetState(),
               CStartupShutdownCourtain::STATE_FADING_IN);
     EXPECT_TRUE(ExitCodes().empty());
+}
+
+TEST_F(CEngineFrameTest, RequestShutdownWithoutNamesReportsAndStillQuits)
+{
+    HideStartupCurtain();
+    CReportCapture reports;
+    m_pEngine->RequestShutdown(2, nullptr, 3);
+    EXPECT_TRUE(reports.Contains("No scene names for a count of 3 !"));
+    EXPECT_EQ(m_pEngine->GetQuitCode(), 2);
+    EXPECT_EQ(m_pEngine->GetSceneNameCount(), 0);
+    EXPECT_EQ(m_pEngine->GetSceneManager()->GetStartupShutdownCurtain()->GetState(),
+              CStartupShutdownCourtain::STATE_FADING_IN);
 }
 
 TEST_F(CEngineFrameTest, ClosingTheWindowEndsTheProcessFromTheFrame)

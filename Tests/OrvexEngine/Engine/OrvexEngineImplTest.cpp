@@ -13,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <ctime>
+#include <limits>
 #include <thread>
 
 namespace
@@ -196,12 +197,19 @@ TEST_F(CEngineObjectTest, LocalDateTimeFollowsTheLocalClock)
 TEST_F(CEngineObjectTest, RandomIntStaysWithinZeroToN)
 {
     MsvcSrand(7);
-    for (int n : {0, 1, 5, 100})
+    for (int n : {0, 1, 5, 100, 40000, std::numeric_limits<int>::max()})
         for (int i = 0; i < 200; ++i)
         {
             const int iValue = OrvexRandomInt(n);
             EXPECT_GE(iValue, 0);
             EXPECT_LE(iValue, n);
         }
+    // The C runtime's generator modulo n + 1.
+    MsvcSrand(7);
+    const int iRaw = MsvcRand();
+    MsvcSrand(7);
+    EXPECT_EQ(OrvexRandomInt(9), iRaw % 10);
+    // No range below 0.
+    EXPECT_EQ(OrvexRandomInt(-1), 0);
 }
 } // namespace

@@ -5,6 +5,7 @@
 #include "Platform/Vision/Input/InputControls.h"
 #include "Platform/Vision/Input/InputTestAccess.h"
 #include "Tests/OrvexEngine/Input/InputTestSupport.h"
+#include "Tests/Support/ReportCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -113,6 +114,50 @@ TEST_F(GamePadTest, EachButtonComesFromItsEngineControl)
     }
     EXPECT_FALSE(pad.IsButtonPressed(14));
     EXPECT_EQ(pad.GetButtonFunctors(14), nullptr);
+}
+
+struct SButtonValueCase
+{
+    float m_fFed;
+    bool m_bPressed;
+};
+
+TEST_F(GamePadTest, AButtonHalfWayDownIsNeitherPressedNorAChangeOnEveryRead)
+{
+    // Buttons take the control's value truncated: only a full press counts, and a value that
+    // rests in between fires nothing however often it is read.
+    const SButtonValueCase cases[] = {{0.1f, false}, {0.5f, false}, {0.99f, false}, {1.0f, true}};
+    for (const SButtonValueCase& c : cases)
+    {
+        SCOPED_TRACE(c.m_fFed);
+        VInputTestAccess::Reset();
+        CGamePadWin32 pad(0);
+        CPadListener listener(pad);
+        VInputTestAccess::SetPadControl(0, CT_PAD_A, c.m_fFed);
+        for (int i = 0; i < 3; ++i)
+            pad.Update(0.016f);
+        EXPECT_EQ(pad.IsButtonPressed(5), c.m_bPressed);
+        EXPECT_EQ(listener.Take(), c.m_bPressed ? (std::vector<std::string>{"all 5,0", "button 5,0"})
+                                                : std::vector<std::string>{});
+        const IInputDeviceContext::CDigitalInput& input = *pad.GetContext()->GetDigitalInput(5);
+        EXPECT_EQ(input.GetPrevStatesCount(), c.m_bPressed ? 2 : 1) << "the first entry is the initial one";
+        EXPECT_NEAR(input.GetTimeInState(), c.m_bPressed ? 0.032f : 0.048f, 1e-6f);
+    }
+}
+
+TEST_F(GamePadTest, APadForAPortThatDoesNotExistIsReportedAndStaysAtRest)
+{
+    CReportCapture reports;
+    CGamePadWin32 pad(4);
+    EXPECT_EQ(reports.Count(), 1u);
+    CPadListener listener(pad);
+    for (int iPad = 0; iPad < 4; ++iPad)
+        VInputTestAccess::PressPadControl(iPad, CT_PAD_A);
+    pad.SetVibration(1.0f, 1.0f);
+    pad.Update(0.5f);
+    pad.Update(0.5f);
+    EXPECT_TRUE(listener.Take().empty());
+    EXPECT_FALSE(pad.IsButtonPressed(5));
 }
 
 TEST_F(GamePadTest, AnotherPadsButtonsAreNotRead)

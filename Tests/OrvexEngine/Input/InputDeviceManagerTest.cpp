@@ -9,6 +9,7 @@
 #include "Platform/Vision/Input/InputDeviceManagerPC.h"
 #include "Platform/Vision/Input/InputTestAccess.h"
 #include "Platform/Win32/Rand.h"
+#include "Tests/OrvexEngine/Engine/EngineFixture.h"
 #include "Tests/OrvexEngine/Input/InputTestSupport.h"
 #include "Tests/Support/ReportCapture.h"
 
@@ -243,6 +244,24 @@ TEST_F(DeviceConnectorTest, ChannelsAnnounceTheirDevicesAndRelease)
     EXPECT_EQ(m_Connector.GetCount(), 1);
 }
 
+TEST_F(DeviceConnectorTest, PlainDevicesAnnounceThemselvesUnlessSilent)
+{
+    CConnectorListener listener(m_Connector);
+    for (bool bSilent : {true, false})
+    {
+        SCOPED_TRACE(bSilent);
+        listener.m_Log.Clear();
+        const CHandle handle = *m_Connector.ConnectDevice(MakeDevice(), bSilent);
+        EXPECT_EQ(m_Connector.GetCount(), 1);
+        m_Connector.DisconnectDevice(&handle, bSilent);
+        EXPECT_EQ(m_Connector.GetCount(), 0);
+        EXPECT_EQ(m_Connector.GetFirstUsedSlot(), -1);
+        EXPECT_EQ(listener.m_Log.Events(),
+                  bSilent ? std::vector<std::string>{}
+                          : (std::vector<std::string>{"connected 0", "disconnected 0 with device"}));
+    }
+}
+
 TEST_F(DeviceConnectorTest, BadChannelRequestsAreReportedAndChangeNothing)
 {
     CReportCapture reports;
@@ -280,13 +299,15 @@ public:
     void OnDevice(const SDeviceEventInfo& info)
     {
         TDevice<IInputDeviceContext>* pDevice = info.m_Handle.GetDevice();
-        m_Log.Add("device " + std::to_string(info.m_iConnected) + " " + (pDevice ? pDevice->GetName() : "?"));
+        m_Log.Add("device " + std::to_string(info.m_iConnected) + " " + (pDevice ? pDevice->GetName().GetBuffer() : "?"));
         // A subscriber follows the pad that arrives and drops it before it is deleted.
         CGamePadWin32* pPad = dynamic_cast<CGamePadWin32*>(pDevice);
         if (pPad && info.m_iConnected)
         {
             m_pPad = pPad;
             pPad->GetPadButtonFunctors()->Add(this, &CManagerListener::OnButton);
+            pPad->GetStickFunctors()->Add(this, &CManagerListener::OnStick);
+            pPad->GetTriggerFunctors()->Add(this, &CManagerListener::OnTrigger);
         }
         else if (pPad && pPad == m_pPad)
         {
@@ -301,12 +322,26 @@ public:
     {
         m_Log.Add("button " + std::to_string(info.m_iButton) + "," + std::to_string(info.m_iState));
     }
+    void OnStick(const CStandardGamePad::SSickEventInfo& info)
+    {
+        m_Log.Add("stick " + std::to_string(info.m_iStick) + (IsAtRest(*info.m_pValue) ? " at rest" : " moved"));
+    }
+    void OnTrigger(const CStandardGamePad::STriggerEventInfo& info)
+    {
+        m_Log.Add("trigger " + std::to_string(info.m_iTrigger) + (info.m_fValue == 0.0f ? " at rest" : " pulled"));
+    }
 
 private:
+    static bool IsAtRest(const OrvexVector2f& vStick) { return vStick.x == 0.0f && vStick.y == 0.0f; }
+
     void Unsubscribe()
     {
         if (m_pPad)
+        {
             m_pPad->GetPadButtonFunctors()->Remove(this, &CManagerListener::OnButton);
+            m_pPad->GetStickFunctors()->Remove(this, &CManagerListener::OnStick);
+            m_pPad->GetTriggerFunctors()->Remove(this, &CManagerListener::OnTrigger);
+        }
         m_pPad = nullptr;
     }
 
@@ -315,15 +350,32 @@ private:
     CGamePadWin32* m_pPad = nullptr;
 };
 
-class InputDeviceManagerTest : public ::testing::Test
+// The engine object on the stand-ins, with the input layer of a fresh process. Tests plug
+// pads before creating the engine to have them there from the start.
+class InputDeviceManagerTest : public CEngineFixture
 {
 protected:
     void SetUp() override
     {
+        CEngineFixture::SetUp();
         VInputTestAccess::Reset();
         MsvcSrand(1);
     }
-    void TearDown() override { VInputTestAccess::Reset(); }
+    void TearDown() override
+    {
+        CEngineFixture::TearDown();
+        VInputTestAccess::Reset();
+    }
+
+    // Creates the engine; its input device manager is the one under test.
+    CInputDeviceManager& CreateEngineManager()
+    {
+        COrvexEngineImpl* pEngine = CreateEngine();
+        EXPECT_NE(pEngine, nullptr);
+        CInputDeviceManager* pManager = pEngine ? pEngine->GetInputDeviceManager() : nullptr;
+        EXPECT_NE(pManager, nullptr);
+        return *pManager;
+    }
 
     static std::vector<std::string> Take(CEventLog& log)
     {
@@ -336,7 +388,7 @@ protected:
 TEST_F(InputDeviceManagerTest, AtStartTheKeyboardAndMouseTakeSlotsZeroAndOne)
 {
     VInputTestAccess::PlugPad(1);  // plugged before the game starts
-    CInputDeviceManager manager;
+    CInputDeviceManager& manager = CreateEngineManager();
     CInputDeviceConnectorWin32& connector = *manager.GetInputDeviceConnector();
     EXPECT_EQ(manager.GetConnector(), &connector);
 
@@ -366,8 +418,7 @@ TEST_F(InputDeviceManagerTest, AtStartTheKeyboardAndMouseTakeSlotsZeroAndOne)
 
 TEST_F(InputDeviceManagerTest, APadArrivesAndLeavesWhileTheEngineRuns)
 {
-    CInputTestEngine engine;
-    CInputDeviceManager manager;
+    CInputDeviceManager& manager = CreateEngineManager();
     CEventLog log;
     CManagerListener listener(manager, log);
     CInputDeviceConnectorWin32& connector = *manager.GetInputDeviceConnector();
@@ -381,15 +432,22 @@ TEST_F(InputDeviceManagerTest, APadArrivesAndLeavesWhileTheEngineRuns)
     EXPECT_EQ(manager.GetLastEvent().m_iConnected, 1);
     EXPECT_EQ(manager.GetLastEvent().m_Handle, handle);
 
-    // Buttons 0 and 7 held when the pad is pulled out.
+    // Buttons 0 and 7 and trigger 1 held, stick 0 pushed when the pad is pulled out.
     VInputTestAccess::PressPadControl(2, CT_PAD_UP);
     VInputTestAccess::PressPadControl(2, CT_PAD_B);
+    VInputTestAccess::PressTrigger(2, 1, 1.0f);
+    VInputTestAccess::MoveStick(2, 0, 0.0f, 1.0f);
     manager.Update(0.016f);
-    EXPECT_EQ(Take(log), (std::vector<std::string>{"button 0,0", "button 7,0"}));
+    EXPECT_EQ(Take(log), (std::vector<std::string>{"button 0,0", "button 7,0", "stick 0 moved", "trigger 1 pulled"}));
 
+    // The loss: the channel first, then every input to rest (released buttons, each axis of
+    // both sticks in turn, so stick 0 rests only once its second axis has, both triggers),
+    // then the device event, while the pad still exists.
     VInputTestAccess::UnplugPad(2);
     manager.Update(0.016f);
-    EXPECT_EQ(Take(log), (std::vector<std::string>{"channel 2,0", "button 0,1", "button 7,1", "device 0 GamePadWin32"}));
+    EXPECT_EQ(Take(log), (std::vector<std::string>{"channel 2,0", "button 0,1", "button 7,1", "stick 0 moved",
+                                                   "stick 0 at rest", "stick 1 at rest", "stick 1 at rest",
+                                                   "trigger 0 at rest", "trigger 1 at rest", "device 0 GamePadWin32"}));
     EXPECT_EQ(manager.GetLastEvent().m_iConnected, 0);
     EXPECT_EQ(connector.GetChannel(2)->GetIndex(), -1);
     EXPECT_EQ(connector.GetCount(), 2);
@@ -401,10 +459,32 @@ TEST_F(InputDeviceManagerTest, APadArrivesAndLeavesWhileTheEngineRuns)
     EXPECT_TRUE(Take(log).empty()) << "the loss is announced once";
 }
 
+TEST_F(InputDeviceManagerTest, TheEnginesFramePollsItsManager)
+{
+    COrvexEngineImpl* pEngine = CreateEngine();
+    ASSERT_NE(pEngine, nullptr);
+    CInputDeviceManager& manager = *pEngine->GetInputDeviceManager();
+    CEventLog log;
+    CManagerListener listener(manager, log);
+    VInputTestAccess::PlugPad(0);
+    VisionTestAccess::AdvanceTestClock(0.016);
+    pEngine->Update();
+    EXPECT_EQ(Take(log), (std::vector<std::string>{"device 1 GamePadWin32", "channel 0,1"}));
+
+    // Paused, the engine's secondary update polls it instead.
+    pEngine->Pause();
+    VInputTestAccess::PressPadControl(0, CT_PAD_START);
+    VisionTestAccess::AdvanceTestClock(0.01);
+    pEngine->SecondaryUpdate();
+    EXPECT_EQ(Take(log), (std::vector<std::string>{"button 13,0"}));
+    pEngine->Unpause();
+    pEngine->SecondaryUpdate();
+    EXPECT_TRUE(Take(log).empty());
+}
+
 TEST_F(InputDeviceManagerTest, AReplugGetsTheSameSlotAndChannelButANewIdentity)
 {
-    CInputTestEngine engine;
-    CInputDeviceManager manager;
+    CInputDeviceManager& manager = CreateEngineManager();
     CInputDeviceConnectorWin32& connector = *manager.GetInputDeviceConnector();
     VInputTestAccess::PlugPad(0);
     manager.Update(0.016f);
@@ -426,8 +506,7 @@ TEST_F(InputDeviceManagerTest, AReplugGetsTheSameSlotAndChannelButANewIdentity)
 
 TEST_F(InputDeviceManagerTest, PadsOnEveryChannelAreReadInSlotOrder)
 {
-    CInputTestEngine engine;
-    CInputDeviceManager manager;
+    CInputDeviceManager& manager = CreateEngineManager();
     CInputDeviceConnectorWin32& connector = *manager.GetInputDeviceConnector();
     for (int c : {3, 1, 0})
         VInputTestAccess::PlugPad(c);
@@ -451,8 +530,9 @@ TEST_F(InputDeviceManagerTest, PadsOnEveryChannelAreReadInSlotOrder)
 
 TEST_F(InputDeviceManagerTest, WhileThePauseLastsTheSecondaryThreadPolls)
 {
-    CInputTestEngine engine;
-    CInputDeviceManager manager;
+    COrvexEngineImpl* pEngine = CreateEngine();
+    ASSERT_NE(pEngine, nullptr);
+    CInputDeviceManager& manager = *pEngine->GetInputDeviceManager();
     CEventLog log;
     CManagerListener listener(manager, log);
     const std::thread::id mainThread = std::this_thread::get_id();
@@ -473,19 +553,26 @@ TEST_F(InputDeviceManagerTest, WhileThePauseLastsTheSecondaryThreadPolls)
     log.Clear();
 
     // Paused: the roles swap; arrival, reading and loss all happen on the secondary thread.
-    engine.Pause();
+    pEngine->Pause();
     VInputTestAccess::PressPadControl(0, CT_PAD_A);
     manager.Update(0.016f);
     EXPECT_TRUE(Take(log).empty());
     const std::thread::id secondary1 = runSecondary();
     VInputTestAccess::UnplugPad(0);
     const std::thread::id secondary2 = runSecondary();
-    EXPECT_EQ(log.Events(), (std::vector<std::string>{"button 5,0", "channel 0,0", "button 5,1", "device 0 GamePadWin32"}));
-    EXPECT_EQ(log.Threads(), (std::vector<std::thread::id>{secondary1, secondary2, secondary2, secondary2}));
+    const std::vector<std::string> events = log.Events();
+    EXPECT_EQ(events, (std::vector<std::string>{"button 5,0", "channel 0,0", "button 5,1", "stick 0 at rest",
+                                                "stick 0 at rest", "stick 1 at rest", "stick 1 at rest",
+                                                "trigger 0 at rest", "trigger 1 at rest", "device 0 GamePadWin32"}));
+    const std::vector<std::thread::id> threads = log.Threads();
+    ASSERT_EQ(threads.size(), events.size());
+    EXPECT_EQ(threads[0], secondary1);
+    for (size_t i = 1; i < threads.size(); ++i)
+        EXPECT_EQ(threads[i], secondary2) << events[i];
     log.Clear();
 
     // The pause ends: the main thread polls again.
-    engine.Unpause();
+    pEngine->Unpause();
     VInputTestAccess::PlugPad(0);
     runSecondary();
     EXPECT_TRUE(Take(log).empty());
@@ -536,8 +623,7 @@ private:
 
 TEST_F(InputDeviceManagerTest, DiscoveryAndLossRunUnderTheManagersLock)
 {
-    CInputTestEngine engine;
-    CInputDeviceManager manager;
+    CInputDeviceManager& manager = CreateEngineManager();
     CLockProbe probe(manager);
     VInputTestAccess::PlugPad(1);
     manager.Update(0.016f);
@@ -549,8 +635,7 @@ TEST_F(InputDeviceManagerTest, DiscoveryAndLossRunUnderTheManagersLock)
 
 TEST_F(InputDeviceManagerTest, KeyboardAndMouseAreReadEveryFrameAndNeverLost)
 {
-    CInputTestEngine engine;
-    CInputDeviceManager manager;
+    CInputDeviceManager& manager = CreateEngineManager();
     CInputDeviceConnectorWin32& connector = *manager.GetInputDeviceConnector();
     IInputDeviceContext& keyboard = *connector.GetKeyboard()->GetContext();
     VInputTestAccess::PressKey(CT_KB_ENTER);
@@ -576,20 +661,20 @@ public:
     int m_iEvents = 0;
 };
 
-TEST_F(InputDeviceManagerTest, DestroyingTheManagerAnnouncesNothing)
+TEST_F(InputDeviceManagerTest, DestroyingTheEngineAnnouncesNoLoss)
 {
-    CInputTestEngine engine;
+    CInputDeviceManager& manager = CreateEngineManager();
     CSilentWitness witness;
-    auto pManager = std::make_unique<CInputDeviceManager>();
     VInputTestAccess::PlugPad(0);
     VInputTestAccess::PressPadControl(0, CT_PAD_A);
-    pManager->Update(0.016f);
-    pManager->GetDeviceFunctors()->Add(&witness, &CSilentWitness::OnDevice);
-    pManager->GetInputDeviceConnector()->GetChannelFunctors(0)->Add(&witness, &CSilentWitness::OnChannel);
-    static_cast<CGamePadWin32*>(pManager->GetInputDeviceConnector()->GetChannel(0)->GetDevice())
+    manager.Update(0.016f);
+    manager.GetDeviceFunctors()->Add(&witness, &CSilentWitness::OnDevice);
+    manager.GetInputDeviceConnector()->GetChannelFunctors(0)->Add(&witness, &CSilentWitness::OnChannel);
+    static_cast<CGamePadWin32*>(manager.GetInputDeviceConnector()->GetChannel(0)->GetDevice())
         ->GetPadButtonFunctors()
         ->Add(&witness, &CSilentWitness::OnButton);
-    pManager.reset();
+    DestroyOrvexEngine();
+    EXPECT_EQ(GetOrvexEngine(), nullptr);
     EXPECT_EQ(witness.m_iEvents, 0);
     EXPECT_EQ(VInputTestAccess::GetPadResetCount(0), 0) << "no loss sequence ran";
 }

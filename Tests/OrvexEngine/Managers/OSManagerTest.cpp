@@ -20,6 +20,11 @@ struct SLanguageCase
     int32_t m_iLanguage;
 };
 
+void PrintTo(const SLanguageCase& languageCase, std::ostream* pStream)
+{
+    *pStream << (languageCase.m_szLang ? languageCase.m_szLang : "<no lang>");
+}
+
 class CLanguageTest : public testing::TestWithParam<SLanguageCase>
 {
 };
@@ -118,6 +123,28 @@ TEST_F(COverlayWaitTest, OverlayPausesAndMutesUntilItClosesThenRestoresTheCounte
 
     EXPECT_EQ(11, iPausedWhileOpen.load()) << "paused once and muted once during the wait";
     EXPECT_FALSE(osManager.IsOverlayActive());
+    EXPECT_EQ(0, m_Engine.PauseCount());
+    EXPECT_EQ(0, m_Engine.MuteCount());
+}
+
+// A message box shown on another thread (the profile storage's) holds the main thread in the
+// same wait until the box is answered.
+TEST_F(COverlayWaitTest, SystemMessageShownOnAnotherThreadHoldsTheMainThreadUntilItCloses)
+{
+    COSManager& osManager = *m_Engine.GetOSManager();
+    osManager.SetSystemMessageShown(true);
+    std::atomic<int> iPausedWhileShown{0};
+    std::thread profileThread([&] {
+        while (m_Engine.IdleFrames() < 3)
+            Sleep(1);
+        iPausedWhileShown.store(m_Engine.PauseCount() * 10 + m_Engine.MuteCount());
+        osManager.SetSystemMessageShown(false);
+    });
+    osManager.Update(0.016f);
+    profileThread.join();
+
+    EXPECT_EQ(11, iPausedWhileShown.load());
+    EXPECT_FALSE(osManager.IsSystemUIActive());
     EXPECT_EQ(0, m_Engine.PauseCount());
     EXPECT_EQ(0, m_Engine.MuteCount());
 }

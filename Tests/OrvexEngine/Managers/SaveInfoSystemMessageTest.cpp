@@ -20,6 +20,8 @@ struct SBreakCase
     std::vector<std::u16string> m_vLines;
 };
 
+void PrintTo(const SBreakCase& breakCase, std::ostream* pStream) { *pStream << breakCase.m_szName; }
+
 std::vector<SBreakCase> BreakCases()
 {
     const std::u16string sFortyFive = u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRS";
@@ -219,5 +221,50 @@ TEST(SaveInfoBlockingTest, ShowAndBlockReturnsAfterTheFadeOut)
     EXPECT_GE(engine.SecondaryUpdates(), 8) << "0.2 s in and 0.2 s out at 0.05 s per step";
     EXPECT_EQ(0, engine.PauseCount());
     EXPECT_EQ(0, engine.MuteCount());
+}
+
+// The blocking hide waits for the fade-out that the secondary thread runs, then resumes.
+TEST(SaveInfoBlockingTest, HideAndBlockReturnsAfterTheFadeOutOfTheSecondaryThread)
+{
+    CDataRoot root;
+    CTestEngine engine;
+    CSystemMessagesManager* pManager = engine.CreateSystemMessagesManager();
+    pManager->RebuildScreens();
+    auto* pIndicator = dynamic_cast<CSaveInfoSystemMessage*>(pManager->GetMessage(41));
+    ASSERT_NE(nullptr, pIndicator);
+    int iFinished = 0;
+    struct SCounter
+    {
+        int* m_piCount;
+        void OnFinished(CSaveInfoSystemMessage&) { ++*m_piCount; }
+    } counter{&iFinished};
+    pIndicator->GetFinishedEvent().Bind(&counter, &SCounter::OnFinished);
+
+    pIndicator->HideAndBlockUntilFinished();
+    EXPECT_EQ(0, engine.PauseCalls()) << "hidden already: nothing";
+
+    pIndicator->Show();
+    pManager->SecondaryUpdate(0.25f);
+    ASSERT_EQ(CSaveInfoSystemMessage::STATE_SHOWN, pIndicator->GetState());
+    std::atomic<bool> bStop{false};
+    std::thread secondary([&] {
+        while (!bStop.load())
+        {
+            pManager->SecondaryUpdate(0.01f);
+            Sleep(1);
+        }
+    });
+    pIndicator->HideAndBlockUntilFinished();
+    bStop.store(true);
+    secondary.join();
+
+    EXPECT_EQ(ISystemMessage::STATE_HIDDEN, pIndicator->GetState());
+    EXPECT_EQ(1, iFinished);
+    EXPECT_FALSE(pIndicator->GetCaption()->IsVisible());
+    EXPECT_EQ(1, engine.PauseCalls());
+    EXPECT_EQ(0, engine.PauseCount());
+    EXPECT_EQ(0, engine.MuteCount());
+    EXPECT_EQ(0, engine.SecondaryUpdates()) << "only the blocking show runs the secondary update itself";
+    pIndicator->GetFinishedEvent().Unbind();
 }
 } // namespace

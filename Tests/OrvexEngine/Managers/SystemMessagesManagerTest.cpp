@@ -6,6 +6,7 @@
 #include "OrvexEngine/Interface/Managers/SystemMessagesManager/SaveInfoSystemMessage.h"
 #include "OrvexEngine/Interface/Managers/SystemMessagesManager/SelectProfileSystemMessage.h"
 #include "OrvexEngine/Interface/Managers/SystemMessagesManager/SignToNetworkSystemMessage.h"
+#include "Platform/Vision/VFileAccess.h"
 #include "Platform/Win32/MessageBox.h"
 #include "Platform/Win32/Process.h"
 #include "Tests/OrvexEngine/Managers/ManagerTestSupport.h"
@@ -139,6 +140,11 @@ struct SBoxCase
     uint32_t m_uStyle;
 };
 
+void PrintTo(const SBoxCase& boxCase, std::ostream* pStream)
+{
+    *pStream << "slot " << boxCase.m_iIndex << " result " << boxCase.m_iBoxResult;
+}
+
 class CBoxAnswerTest : public CSystemMessagesTest, public testing::WithParamInterface<std::tuple<SBoxCase, bool>>
 {
 };
@@ -261,6 +267,27 @@ TEST_F(CSystemMessagesTest, OverlayScreenShownTwiceShowsOnceAndHidesOnce)
     EXPECT_EQ(99980, pQuad->GetPriority());
     EXPECT_EQ(99990, pScreen->GetTextOverlay()->GetPriority());
     EXPECT_EQ(COverlayText2D::ALIGN_CENTER, pScreen->GetTextOverlay()->GetHorizontalAlignment());
+}
+
+// The lost-controller wait: the overlay screen is shown without blocking, and the blocking
+// hide pauses, hides and resumes; on a hidden screen it does nothing.
+TEST_F(CSystemMessagesTest, HideAndBlockEndsAnOverlayScreenShownWithoutBlocking)
+{
+    m_pManager->RebuildScreens();
+    CBaseErrorScreen* pScreen = Screen(13);
+    pScreen->HideAndBlockUntilFinished();
+    EXPECT_EQ(0, m_Engine.PauseCalls()) << "hidden already: nothing";
+
+    pScreen->Show();
+    EXPECT_TRUE(pScreen->GetTextOverlay()->IsVisible());
+    EXPECT_EQ(0, m_Engine.PauseCalls());
+    pScreen->HideAndBlockUntilFinished();
+    EXPECT_EQ(ISystemMessage::STATE_HIDDEN, pScreen->GetState());
+    EXPECT_FALSE(pScreen->GetTextOverlay()->IsVisible());
+    EXPECT_FALSE(pScreen->GetDimmingQuad()->IsVisible());
+    EXPECT_EQ(1, m_Engine.PauseCalls());
+    EXPECT_EQ(0, m_Engine.PauseCount());
+    EXPECT_EQ(0, m_Engine.MuteCount());
 }
 
 TEST_F(CSystemMessagesTest, RebuildRenewsTextsInPlaceFromTheTablesOfThatMoment)
@@ -462,23 +489,95 @@ TEST(SystemMessageWaitTest, WithoutAnEngineObjectABlockingShowDoesNotWait)
 }
 } // namespace
 
+// The manager's file-access error handler, end to end: a device error met while a text
+// table is opened goes through the manager's handler to the one installed before it.
 namespace
 {
-std::atomic<int32_t> s_iLastErrorState{-1};
-int32_t EarlierHandler(int32_t iErrorState)
+std::vector<int> s_vEarlierStates;
+int s_iEarlierAnswer = VFILEACCESS_ANSWER_FAIL;
+
+int EarlierHandler(int iErrorState)
 {
-    s_iLastErrorState.store(iErrorState);
-    return 7;
+    s_vEarlierStates.push_back(iErrorState);
+    return s_iEarlierAnswer;
 }
 
-TEST(FileAccessErrorTest, PassesErrorsToTheEarlierHandlerOnlyWhenThereIsOne)
+class CFileAccessErrorTest : public testing::Test
 {
-    const OrvexFileAccessErrorHandler pSaved = CSystemMessagesManager::SetPreviousFileAccessErrorHandler(nullptr);
-    EXPECT_EQ(CSystemMessagesManager::FILE_ACCESS_DEFAULT_ANSWER, CSystemMessagesManager::OnFileAccessError(3));
+protected:
+    void SetUp() override
+    {
+        VFileAccessTestAccess::Reset();
+        s_vEarlierStates.clear();
+        m_Root.Write("Lockit/VN_Lockit_ENG.bin", CTableBytes(1).Pair(u"ES_SAVE_ERROR", u"Save failed.").Bytes());
+    }
+    void TearDown() override { VFileAccessTestAccess::Reset(); }
 
-    CSystemMessagesManager::SetPreviousFileAccessErrorHandler(&EarlierHandler);
-    EXPECT_EQ(7, CSystemMessagesManager::OnFileAccessError(3));
-    EXPECT_EQ(3, s_iLastErrorState.load());
-    EXPECT_EQ(&EarlierHandler, CSystemMessagesManager::SetPreviousFileAccessErrorHandler(pSaved));
+    CDataRoot m_Root;
+};
+
+TEST_F(CFileAccessErrorTest, ManagerInstallsItsHandlerAndGivesTheEarlierOneBack)
+{
+    VFileAccess::SetErrorHandlerCallback(&EarlierHandler);
+    {
+        CTestEngine engine;
+        engine.CreateSystemMessagesManager();
+        EXPECT_EQ(&CSystemMessagesManager::OnFileAccessError, VFileAccess::GetErrorHandlerCallback());
+        engine.DeleteSystemMessagesManager();
+        EXPECT_EQ(&EarlierHandler, VFileAccess::GetErrorHandlerCallback());
+
+        // A second manager after the first: errors still reach the earlier handler once.
+        engine.CreateSystemMessagesManager();
+        s_iEarlierAnswer = VFILEACCESS_ANSWER_FAIL;
+        EXPECT_EQ(VFILEACCESS_ANSWER_FAIL, CSystemMessagesManager::OnFileAccessError(VFILEACCESS_ERROR_NOT_READY));
+        EXPECT_EQ(std::vector<int>{VFILEACCESS_ERROR_NOT_READY}, s_vEarlierStates);
+    }
+    EXPECT_EQ(&EarlierHandler, VFileAccess::GetErrorHandlerCallback());
 }
+
+// With an earlier handler its answer decides; without one the open fails and nothing calls
+// through a null handler.
+struct SFileAccessCase
+{
+    const char* m_szName;
+    bool m_bEarlierHandler;
+    int m_iEarlierAnswer;
+    bool m_bLoaded;
+    size_t m_uEarlierCalls;
+};
+
+void PrintTo(const SFileAccessCase& accessCase, std::ostream* pStream) { *pStream << accessCase.m_szName; }
+
+class CFileAccessCaseTest : public CFileAccessErrorTest, public testing::WithParamInterface<SFileAccessCase>
+{
+};
+
+TEST_P(CFileAccessCaseTest, TableOpenedDuringADeviceErrorFollowsTheEarlierHandler)
+{
+    const SFileAccessCase& accessCase = GetParam();
+    VFileAccess::SetErrorHandlerCallback(accessCase.m_bEarlierHandler ? &EarlierHandler : nullptr);
+    s_iEarlierAnswer = accessCase.m_iEarlierAnswer;
+    CTestEngine engine;
+    engine.CreateSystemMessagesManager();
+
+    VFileAccessTestAccess::RaiseOpenErrors(VFILEACCESS_ERROR_READ, 1);
+    engine.GetTextManager()->AddFile("Lockit\\VN_Lockit_ENG.bin");
+
+    const char16_t* szText = engine.GetTextManager()->GetText("ES_SAVE_ERROR");
+    EXPECT_EQ(accessCase.m_bLoaded, szText != nullptr);
+    if (szText)
+    {
+        EXPECT_EQ(std::u16string(u"Save failed."), szText);
+    }
+    EXPECT_EQ(accessCase.m_uEarlierCalls, s_vEarlierStates.size());
+    for (int iState : s_vEarlierStates)
+        EXPECT_EQ(VFILEACCESS_ERROR_READ, iState);
+    EXPECT_EQ(0, VFileAccessTestAccess::GetPendingErrorCount());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CFileAccessCaseTest,
+                         testing::Values(SFileAccessCase{"EarlierHandlerRetries", true, VFILEACCESS_ANSWER_RETRY, true, 1},
+                                         SFileAccessCase{"EarlierHandlerGivesUp", true, VFILEACCESS_ANSWER_FAIL, false, 1},
+                                         SFileAccessCase{"NoEarlierHandler", false, VFILEACCESS_ANSWER_RETRY, false, 0}),
+                         [](const testing::TestParamInfo<SFileAccessCase>& info) { return std::string(info.param.m_szName); });
 } // namespace

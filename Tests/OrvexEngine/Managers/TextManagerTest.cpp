@@ -31,6 +31,8 @@ struct STableCase
     const char* m_szReport;
 };
 
+void PrintTo(const STableCase& tableCase, std::ostream* pStream) { *pStream << tableCase.m_szName; }
+
 std::vector<STableCase> TableCases()
 {
     const CTableBytes normal = CTableBytes(3).Pair(u"STR_BUT_Ok", u"OK").Pair(u"STR_A", u"Za\u017C\u00F3\u0142\u0107").Pair(u"STR_B", u"b");

@@ -82,11 +82,17 @@ TEST(OrvexNamedAabb3dTest, NewOneIsEmptyAndUnnamed)
     const OrvexNamedAabb3d box;
     EXPECT_EQ(box.m_vMin.x, 3.4028235e38f);
     EXPECT_EQ(box.m_vMax.y, -3.4028235e38f);
-    EXPECT_TRUE(box.GetName().empty());
+    EXPECT_TRUE(box.GetName().IsEmpty());
 
-    const OrvexNamedAabb3d named(OrvexAabb3d(OrvexVector3f(8, -1, 2), OrvexVector3f(12, 1, 8)), "Runway");
-    EXPECT_EQ(named.GetName(), "Runway");
+    OrvexNamedAabb3d named(OrvexAabb3d(OrvexVector3f(8, -1, 2), OrvexVector3f(12, 1, 8)), "Runway");
+    EXPECT_STREQ(named.GetName().GetBuffer(), "Runway");
     EXPECT_EQ(named.GetCenter().z, 5.0f);
+
+    // A copy keeps the box and its own name.
+    OrvexNamedAabb3d copy = named;
+    named.SetName("Taxiway");
+    EXPECT_STREQ(copy.GetName().GetBuffer(), "Runway");
+    EXPECT_EQ(copy.m_vMax.x, 12.0f);
 }
 
 // A new frustum has no planes; copies carry the words and flags that are not read here.

@@ -237,6 +237,41 @@ TEST(Entity3DTest, ChildTakenOutOfAScaledParentHasItsOwnWorldScaleAgain)
     EXPECT_TRUE(VectorNear(child.GetGlobalScale(), 1.0f, 1.0f, 1.0f));
 }
 
+namespace
+{
+// An entity whose hook reads its world scale and rotation, as game objects do to place what
+// they carry.
+class CReadingEntity : public CEntity3D
+{
+public:
+    void OnTransformChanged() override
+    {
+        m_vScaleSeen = GetGlobalScale();
+        m_mRotationSeen = GetGlobalOrientationMatrix();
+    }
+
+    OrvexVector3f m_vScaleSeen;
+    OrvexMatrix3x3 m_mRotationSeen;
+};
+} // namespace
+
+// The hook of a child added under a scaled parent already sees the parent's scale, and what it
+// read does not stay behind in the caches.
+TEST(Entity3DTest, HookOfAChildAddedUnderAScaledParentSeesTheScale)
+{
+    CEntity3D parent;
+    CReadingEntity child;
+    parent.SetOrientation(TurnedLeft());
+    parent.SetScale(OrvexVector3f(2.0f, 2.0f, 2.0f));
+
+    parent.AddChild(&child);
+
+    EXPECT_TRUE(VectorNear(child.m_vScaleSeen, 2.0f, 2.0f, 2.0f));
+    EXPECT_TRUE(MatrixNear(child.m_mRotationSeen, TurnedLeft()));
+    EXPECT_TRUE(VectorNear(child.GetGlobalScale(), 2.0f, 2.0f, 2.0f));
+    EXPECT_TRUE(IsOrthonormal(child.GetGlobalOrientationMatrix()));
+}
+
 TEST(Entity3DTest, AttachChildKeepTransformDividesOutTheParentScale)
 {
     CEntity3D parent;
@@ -547,6 +582,20 @@ TEST(Entity3DTest, RotateAboutAnAxisTurnsByTheQuaternionOfHalfTheAngle)
     rotated.Rotate(OrvexVector3f(0.0f, 0.0f, 1.0f), fAngle);
     expected.SetOrientation(OrvexQuaternion(0.0f, 0.0f, std::sin(fAngle), std::cos(fAngle)));
     EXPECT_TRUE(MatrixNear(rotated.GetOrientationMatrix(), expected.GetOrientationMatrix()));
+}
+
+// Rotating by the entity's own orientation result: the rotation is taken before the local
+// orientation is read into the same result.
+TEST(Entity3DTest, RotateByItsOwnGlobalOrientationResult)
+{
+    CEntity3D parent;
+    CEntity3D child;
+    parent.SetOrientation(TurnedLeft());
+    parent.AddChild(&child);
+
+    child.Rotate(child.GetGlobalOrientation());
+    EXPECT_TRUE(MatrixNear(child.GetOrientationMatrix(), TurnedLeft()));
+    EXPECT_TRUE(MatrixNear(child.GetGlobalOrientationMatrix(), TurnedLeft() * TurnedLeft()));
 }
 
 TEST(Entity3DTest, DirectionGettersShareOneResult)

@@ -340,3 +340,35 @@ TEST_F(OrvexCameraManagerTest, UpdateWithoutTimeKeepsTheMeasuredRates)
     const OrvexVector3f& vPosition = m_Manager.GetGlobalPosition();
     EXPECT_TRUE(std::isfinite(vPosition.x) && std::isfinite(vPosition.y) && std::isfinite(vPosition.z));
 }
+
+namespace
+{
+// A manager that lets go of its view when a blend ends.
+class CReleasingCameraManager : public COrvexCameraManager
+{
+public:
+    void OnSwitchFinished() override { SwitchToCamera(nullptr, 0.0f, false); }
+};
+} // namespace
+
+TEST(OrvexCameraManagerStartTest, HookThatSwitchesToNoCameraEndsTheUpdate)
+{
+    CCamera a;
+    CCamera b;
+    b.SetPosition(OrvexVector3f(100.0f, 0.0f, 0.0f));
+    CReleasingCameraManager manager;
+    manager.SwitchToCamera(&a, 0.0f, false);
+    manager.Update(0.25f);
+    manager.SwitchToCamera(&b, 1.0f, false);
+    for (int i = 0; i < 4; ++i)
+        manager.Update(0.25f);
+    ASSERT_TRUE(VectorNear(manager.GetGlobalPosition(), 100.0f, 0.0f, 0.0f, 1e-4f));
+
+    // The blend ends in this update; the hook leaves no target to blend to.
+    manager.Update(0.25f);
+    EXPECT_EQ(manager.GetTargetCamera(), nullptr);
+    EXPECT_FALSE(manager.IsSwitching());
+    EXPECT_TRUE(VectorNear(manager.GetGlobalPosition(), 100.0f, 0.0f, 0.0f, 1e-4f));
+    manager.Update(0.25f);
+    EXPECT_TRUE(VectorNear(manager.GetGlobalPosition(), 100.0f, 0.0f, 0.0f, 1e-4f));
+}

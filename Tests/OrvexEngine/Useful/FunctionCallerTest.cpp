@@ -91,16 +91,18 @@ TEST_F(FunctionCallerTest, TimeEntriesWaitForTheirIntervalWhateverTheFrameRate)
 {
     SHandler handler = MakeHandler();
     m_Caller.AddTimed(&handler, &SHandler::OnUpdate, 0.5f);
-    // 0.5 s left, lowered by 0.25 twice, then the call; the countdown restarts at 0.5.
-    RunUpdates(6);
-    EXPECT_EQ(UpdatesOf(handler), (std::vector<int>{3, 6}));
-    EXPECT_EQ(handler.m_vCalls[0].second, 0.75f);
+    // The first update calls at once; then 0.5 s left, lowered by 0.25 twice, and the update
+    // that finds nothing left calls, with the three updates' time.
+    RunUpdates(7);
+    EXPECT_EQ(UpdatesOf(handler), (std::vector<int>{1, 4, 7}));
+    EXPECT_EQ(handler.m_vCalls[0].second, 0.25f);
+    EXPECT_EQ(handler.m_vCalls[1].second, 0.75f);
 
     // A long frame uses up the time at once; the next update calls, with both frames' time.
     handler.m_vCalls.clear();
     RunUpdates(1, 2.0f);
     RunUpdates(1, 0.125f);
-    ASSERT_EQ(UpdatesOf(handler), (std::vector<int>{8}));
+    ASSERT_EQ(UpdatesOf(handler), (std::vector<int>{9}));
     EXPECT_EQ(handler.m_vCalls[0].second, 2.0f + 0.125f);
 }
 
@@ -109,7 +111,7 @@ TEST_F(FunctionCallerTest, OneShotEntriesAreCalledOnceAndRemoved)
     SHandler handler = MakeHandler();
     m_Caller.AddTimed(&handler, &SHandler::OnUpdate, 0.25f, true);
     RunUpdates(5);
-    EXPECT_EQ(UpdatesOf(handler), (std::vector<int>{2}));
+    EXPECT_EQ(UpdatesOf(handler), (std::vector<int>{1}));
     EXPECT_EQ(m_Caller.GetCount(), 0);
 }
 

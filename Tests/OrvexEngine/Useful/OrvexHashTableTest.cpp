@@ -43,6 +43,22 @@ TEST(StringHashtableKey, SetTextRecomputesTheCachedHash)
     EXPECT_TRUE(key.Equals(CStringHashtableKey("abc")));
 }
 
+TEST(StringHashtableKey, KeysFromCStringsAndOrvexStringsAgree)
+{
+    const CStringHashtableKey fromChars("Spitfire");
+    const CStringHashtableKey fromString(OrvexString("Spitfire"));
+    EXPECT_EQ(fromString.GetHash(), fromChars.GetHash());
+    EXPECT_TRUE(fromString.Equals(fromChars));
+    EXPECT_EQ(fromString.GetText(), "Spitfire");
+
+    // A null text is the empty text, with the empty text's hash (not the default key's -1);
+    // the default key still equals it, since only the texts are compared.
+    const CStringHashtableKey fromNull(static_cast<const char*>(nullptr));
+    EXPECT_EQ(fromNull.GetHash(), 5381);
+    EXPECT_TRUE(fromNull.Equals(CStringHashtableKey("")));
+    EXPECT_TRUE(fromNull.Equals(CStringHashtableKey()));
+}
+
 TEST(HashKeys, EqualityIsPerClassAndPointersCompareInFull)
 {
     const CIntHashTableKey intKey(5);
@@ -228,6 +244,35 @@ TEST(OrvexHashTable, StringKeysWithTheSameHomeAreToldApartByText)
     EXPECT_EQ(table.Find(CStringHashtableKey("")), nullptr);
 }
 
+TEST(OrvexHashTable, LookupsThroughAKeyViewMatchLookupsThroughAKey)
+{
+    // Three buckets: names share homes, and some are prefixes of others, so the view must
+    // compare whole texts, lengths included.
+    const char* const szStored[] = {"Zero", "Zer", "Zero2", "", "Spitfire", "Zero"};
+    OrvexVectorHashTable<const char* const, CStringHashtableKey> table(7);
+    for (const char* const& szName : szStored)
+        ASSERT_TRUE(table.Insert(&szName, CStringHashtableKey(szName)));
+
+    const char* const szLookups[] = {"Zero", "Zer", "Zero2", "", nullptr, "Spitfire", "Ze", "Zero22", "zero", "Stuka"};
+    for (const char* szLookup : szLookups)
+    {
+        const CStringHashtableKeyView view(szLookup);
+        const CStringHashtableKey key(szLookup);
+        EXPECT_EQ(view.GetHash(), key.GetHash()) << (szLookup ? szLookup : "(null)");
+        EXPECT_EQ(table.FindByView(view), table.Find(key)) << (szLookup ? szLookup : "(null)");
+        EXPECT_EQ(table.FindByView(CStringHashtableKeyView(OrvexString(szLookup))), table.Find(key));
+    }
+    EXPECT_EQ(table.FindByView(CStringHashtableKeyView("Zero")), &szStored[0]);  // the first of two
+    EXPECT_EQ(table.FindByView(CStringHashtableKeyView("Zer")), &szStored[1]);
+    EXPECT_EQ(table.FindByView(CStringHashtableKeyView(nullptr)), &szStored[3]);  // null is the empty text
+    EXPECT_EQ(table.FindByView(CStringHashtableKeyView("Ze")), nullptr);
+
+    // A hole left by a removal is walked over by views too.
+    ASSERT_TRUE(table.Remove(CStringHashtableKey("Zero")));
+    EXPECT_EQ(table.FindByView(CStringHashtableKeyView("Zero")), &szStored[5]);
+    EXPECT_EQ(table.FindByView(CStringHashtableKeyView("Zero2")), &szStored[2]);
+}
+
 TEST(OrvexVectorHashTable, GetAtFollowsInsertionOrderUntilASwap)
 {
     OrvexVectorHashTable<char, CStringHashtableKey> table(11);
@@ -288,7 +333,10 @@ TEST(ObjectColection, FindsByNameAndIteratesInOrderAdded)
 
     EXPECT_EQ(collection.Find("hangar"), &things[1]);
     EXPECT_EQ(collection.Find("tower"), &things[0]);  // the first of two with one name
+    EXPECT_EQ(collection.Find(OrvexString("runway")), &things[2]);
+    EXPECT_EQ(collection.Find(CStringHashtableKey("runway")), &things[2]);
     EXPECT_EQ(collection.Find("bunker"), nullptr);
+    EXPECT_EQ(collection.Find(static_cast<const char*>(nullptr)), nullptr);
     ASSERT_EQ(collection.GetCount(), 4);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(collection.GetAt(i), &things[i]);
@@ -300,7 +348,7 @@ TEST(ObjectColection, AFullTableRefusesTheObjectEverywhere)
     CObjectColection<SNamedThing> collection(2);
     SNamedThing things[] = {{"a"}, {"b"}, {"c"}};
     EXPECT_TRUE(collection.Add(&things[0], "a"));
-    EXPECT_TRUE(collection.Add(&things[1], "b"));
+    EXPECT_TRUE(collection.Add(&things[1], OrvexString("b")));
     EXPECT_FALSE(collection.Add(&things[2], "c"));
     EXPECT_EQ(collection.GetCount(), 2);
     EXPECT_EQ(collection.Find("c"), nullptr);

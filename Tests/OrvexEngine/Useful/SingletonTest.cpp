@@ -41,3 +41,43 @@ TEST(Singleton, CreatedOnFirstUseOnlyAndForgottenWhenDeleted)
     CCountedSingleton::DestroyInstance();  // nothing to destroy
     EXPECT_EQ(CCountedSingleton::s_iConstructed, 2);
 }
+
+namespace
+{
+// A singleton whose allocation can be made to fail, as the engine's allocator may.
+class CScarceSingleton : public TSingleton<CScarceSingleton>
+{
+public:
+    static int s_iFailuresLeft;
+
+    static void* operator new(size_t iBytes, const std::nothrow_t&) noexcept
+    {
+        if (s_iFailuresLeft > 0)
+        {
+            --s_iFailuresLeft;
+            return nullptr;
+        }
+        return ::operator new(iBytes, std::nothrow);
+    }
+    static void operator delete(void* pBlock) noexcept { ::operator delete(pBlock); }
+
+private:
+    friend class TSingleton<CScarceSingleton>;
+    CScarceSingleton() = default;
+};
+int CScarceSingleton::s_iFailuresLeft = 0;
+} // namespace
+
+TEST(Singleton, AFailedAllocationStoresNothingAndIsTriedAgain)
+{
+    CScarceSingleton::s_iFailuresLeft = 2;
+    EXPECT_EQ(CScarceSingleton::GetInstance(), nullptr);
+    EXPECT_FALSE(CScarceSingleton::IsCreated());
+    EXPECT_EQ(CScarceSingleton::GetInstance(), nullptr);
+
+    CScarceSingleton* pInstance = CScarceSingleton::GetInstance();
+    ASSERT_NE(pInstance, nullptr);
+    EXPECT_EQ(CScarceSingleton::GetInstance(), pInstance);
+    CScarceSingleton::DestroyInstance();
+    EXPECT_FALSE(CScarceSingleton::IsCreated());
+}

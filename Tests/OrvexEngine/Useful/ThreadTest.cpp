@@ -129,7 +129,9 @@ TEST(CThread, DestructionWaitsForRunToReturn)
 {
     // The object goes while Run still waits at the gate: the destructor must wait for the
     // thread instead of leaving it running (which would end the program). This subclass does
-    // not join itself; what its Run uses lives outside it.
+    // not join itself; what its Run uses lives outside it, and Run takes the pointers to it
+    // before the object may start to go (reading its own members after its destructor has
+    // run would be undefined).
     struct CHeld : public CThread
     {
         CGate* m_pStarted = nullptr;
@@ -137,9 +139,11 @@ TEST(CThread, DestructionWaitsForRunToReturn)
         std::atomic<bool>* m_pReturned = nullptr;
         void Run() override
         {
+            CGate* pGate = m_pGate;
+            std::atomic<bool>* pReturned = m_pReturned;
             m_pStarted->Open();
-            m_pGate->Wait();
-            m_pReturned->store(true);
+            pGate->Wait();
+            pReturned->store(true);
         }
     };
     CGate started;
@@ -190,4 +194,42 @@ TEST(CThread, JoinWithoutStartReturnsAtOnce)
     worker.Join();
     EXPECT_FALSE(worker.IsRunning());
     EXPECT_EQ(worker.m_iRuns.load(), 0);
+}
+
+TEST(CThread, OnItsOwnThreadJoinAndStartAreRefusedAndTheOwnerStillWaits)
+{
+    // Run asks to wait for itself and to start again, then stays at the gate. Neither may
+    // hang or let the thread go: the owner's Join afterwards must still wait for Run.
+    struct CSelfJoiner : public CThread
+    {
+        CGate* m_pAsked = nullptr;
+        CGate* m_pGate = nullptr;
+        std::atomic<bool> m_bReturned{false};
+        void Run() override
+        {
+            Join();
+            Start();
+            m_pAsked->Open();
+            m_pGate->Wait();
+            m_bReturned.store(true);
+        }
+        ~CSelfJoiner() override { Join(); }
+    };
+    CReportCapture reports;
+    CGate asked;
+    CGate gate;
+    CSelfJoiner thread;
+    thread.m_pAsked = &asked;
+    thread.m_pGate = &gate;
+    thread.Start();
+    asked.Wait();
+    EXPECT_TRUE(reports.Contains("cannot wait for itself"));
+    EXPECT_TRUE(reports.Contains("still running"));
+    EXPECT_TRUE(thread.IsRunning());
+
+    std::thread opener([&] { gate.Open(); });
+    thread.Join();
+    EXPECT_TRUE(thread.m_bReturned.load());
+    EXPECT_FALSE(thread.IsRunning());
+    opener.join();
 }

@@ -169,6 +169,15 @@ TEST(VectorSimple, GrowBelowTheCountIsRefusedWithAReport)
     EXPECT_EQ(vArray.GetCapacity(), 5);
     EXPECT_EQ(Contents(vArray), (std::vector<int>{0, 1, 2, 3}));
 
+    capture.Clear();
+    EXPECT_FALSE(vArray.Grow(-1));
+    EXPECT_TRUE(capture.Contains("Negative capacity"));
+    EXPECT_EQ(vArray.GetCapacity(), 5);
+
+    CVectorSimple<int> vEmpty(0, 1.5f);
+    EXPECT_FALSE(vEmpty.Grow(-3));  // not taken for a huge block either
+    EXPECT_EQ(vEmpty.GetCapacity(), 0);
+
     EXPECT_TRUE(vArray.Grow(4));  // down to the count is allowed
     EXPECT_EQ(vArray.GetCapacity(), 4);
     EXPECT_EQ(Contents(vArray), (std::vector<int>{0, 1, 2, 3}));

@@ -224,6 +224,99 @@ TEST_F(CSteamTest, CallbacksRaisedFromManyThreadsAreEachDeliveredOnce)
         EXPECT_EQ(counter.m_Counts[iThread], RAISES_PER_THREAD);
 }
 
+namespace
+{
+// Listens for statistics answers as the trophy system does.
+class CStatsListener
+{
+public:
+    CStatsListener() : m_Callback(this, &CStatsListener::OnUserStatsReceived) {}
+    void OnUserStatsReceived(UserStatsReceived_t* pParam) { m_Answers.push_back(*pParam); }
+
+    std::vector<UserStatsReceived_t> m_Answers;
+    CCallback<CStatsListener, UserStatsReceived_t> m_Callback;
+};
+} // namespace
+
+TEST_F(CSteamTest, StatisticsAnswerArrivesThroughTheQueueForThisGameAndUser)
+{
+    EXPECT_EQ(SteamUserStats(), nullptr);
+    EXPECT_EQ(SteamUtils(), nullptr);
+    SteamSettings settings;
+    settings.m_uAppId = 4242;
+    settings.m_ulUserId = 76561197960287930ull;
+    SteamSettings::Set(settings);
+    ASSERT_TRUE(SteamAPI_Init());
+    ASSERT_NE(SteamUtils(), nullptr);
+    EXPECT_EQ(SteamUtils()->GetAppID(), 4242u);
+    CStatsListener listener;
+    EXPECT_EQ(listener.m_Callback.GetICallback(), 1101);
+
+    struct SCase
+    {
+        bool m_bFail;
+        EResult m_eResult;
+    };
+    for (const SCase& c : {SCase{false, k_EResultOK}, SCase{true, k_EResultFail}})
+    {
+        SCOPED_TRACE(c.m_bFail ? "failing" : "answering");
+        listener.m_Answers.clear();
+        SteamTestAccess::SetStatsRequestsFail(c.m_bFail);
+        ASSERT_TRUE(SteamUserStats()->RequestCurrentStats());
+        EXPECT_TRUE(listener.m_Answers.empty()); // only the pump delivers
+        SteamAPI_RunCallbacks();
+        ASSERT_EQ(listener.m_Answers.size(), 1u);
+        EXPECT_EQ(listener.m_Answers[0].m_nGameID, 4242u); // the application id, high word 0
+        EXPECT_EQ(listener.m_Answers[0].m_eResult, c.m_eResult);
+        EXPECT_EQ(listener.m_Answers[0].m_steamIDUser, CSteamID(76561197960287930ull));
+    }
+}
+
+TEST_F(CSteamTest, NoStatisticsAreAskedForWithoutALoggedOnUser)
+{
+    Start(true, false);
+    CStatsListener listener;
+    ASSERT_NE(SteamUserStats(), nullptr);
+    EXPECT_FALSE(SteamUserStats()->RequestCurrentStats());
+    EXPECT_EQ(SteamTestAccess::GetPendingCallbackCount(), 0u);
+    SteamAPI_RunCallbacks();
+    EXPECT_TRUE(listener.m_Answers.empty());
+}
+
+TEST_F(CSteamTest, AchievementsAreKeptPerUserAndStoredOnRequest)
+{
+    const uint64_t ulFirst = 76561197960287930ull;
+    const uint64_t ulSecond = 76561197960287931ull;
+    SteamTestAccess::SetAchievementOnAccount(ulFirst, "ACH_FIRST_FLIGHT", true);
+    Start(true, true, ulFirst);
+    ISteamUserStats* pStats = SteamUserStats();
+    ASSERT_NE(pStats, nullptr);
+
+    bool bAchieved = false;
+    EXPECT_TRUE(pStats->GetAchievement("ACH_FIRST_FLIGHT", &bAchieved));
+    EXPECT_TRUE(bAchieved);
+    EXPECT_TRUE(pStats->GetAchievement("ACH_ACE", &bAchieved));
+    EXPECT_FALSE(bAchieved);
+    EXPECT_TRUE(pStats->SetAchievement("ACH_ACE"));
+    EXPECT_TRUE(pStats->StoreStats());
+    EXPECT_EQ(SteamTestAccess::GetStoreCount(), 1);
+    EXPECT_TRUE(pStats->GetAchievement("ACH_ACE", &bAchieved));
+    EXPECT_TRUE(bAchieved);
+
+    // Missing names and flags are refused.
+    EXPECT_FALSE(pStats->SetAchievement(nullptr));
+    EXPECT_FALSE(pStats->SetAchievement(""));
+    EXPECT_FALSE(pStats->GetAchievement(nullptr, &bAchieved));
+    EXPECT_FALSE(pStats->GetAchievement("ACH_ACE", nullptr));
+    EXPECT_FALSE(SteamTestAccess::GetReports().empty());
+
+    // Another user has achieved nothing.
+    SteamAPI_Shutdown();
+    Start(true, true, ulSecond);
+    EXPECT_TRUE(SteamUserStats()->GetAchievement("ACH_ACE", &bAchieved));
+    EXPECT_FALSE(bAchieved);
+}
+
 TEST(SteamId, AccountNumberIsTheLowWordAndZeroIsInvalid)
 {
     EXPECT_FALSE(CSteamID().IsValid());

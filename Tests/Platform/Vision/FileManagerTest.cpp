@@ -151,6 +151,66 @@ TEST_F(CFileManagerTest, PathsThatLeaveTheDataRootsAreRefusedWithAReport)
     EXPECT_EQ(sOutside, "outside");
 }
 
+TEST_F(CFileManagerTest, LinksThatLeaveARootAreRefusedAndLinksInsideItAreFollowed)
+{
+    Write(m_First / "Models" / "a.model", "a");
+    Write(m_Second / "b.model", "b");
+    MountBoth();
+    fs::create_directory_symlink(m_Base, m_First / "Outside");             // a folder out of the root
+    fs::create_symlink(m_Base / "secret.txt", m_First / "secret.txt");      // a file out of it
+    fs::create_directory_symlink(m_Second, m_First / "Neighbour");         // another root is still out
+    fs::create_symlink(m_Base / "planted.txt", m_First / "planted.txt");    // a link to nothing
+    fs::create_directory_symlink(m_First / "Models", m_First / "Shortcut"); // stays inside
+    fs::create_symlink(m_First / "Models" / "a.model", m_First / "Alias.model");
+
+    struct SCase
+    {
+        const char* m_szName;
+        const char* m_szRead; // what Open reads, or "<none>"
+    };
+    const SCase cases[] = {
+        {"Outside/secret.txt", "<none>"}, {"outside/DATA/secret.txt", "<none>"}, {"secret.txt", "<none>"},
+        {"neighbour/b.model", "<none>"},  {"Shortcut/a.model", "a"},                {"alias.MODEL", "a"},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.m_szName);
+        EXPECT_EQ(ReadAll(c.m_szName), c.m_szRead);
+    }
+    EXPECT_TRUE(VisionTestAccess::HasReportContaining("leads out of the data directory"));
+
+    // Nothing is created or truncated outside the root through a link.
+    Vision::File.RemoveAllDataDirectories();
+    ASSERT_TRUE(Vision::File.AddDataDirectory(m_First.c_str()));
+    for (const char* szName : {"Outside/new.txt", "Outside/secret.txt", "secret.txt", "planted.txt"})
+    {
+        SCOPED_TRACE(szName);
+        EXPECT_EQ(Vision::File.Create(szName), nullptr);
+    }
+    EXPECT_FALSE(fs::exists(m_Base / "new.txt"));
+    EXPECT_FALSE(fs::exists(m_Base / "planted.txt"));
+    std::ifstream outside(m_Base / "secret.txt");
+    std::string sOutside;
+    outside >> sOutside;
+    EXPECT_EQ(sOutside, "outside");
+    std::string sNative;
+    EXPECT_FALSE(Vision::File.GetNativePath("Outside/secret.txt", sNative));
+}
+
+TEST_F(CFileManagerTest, ANameSpelledAsAFolderAndAsAFileFindsTheFile)
+{
+    // "Data" is a folder, "data" a file: a lookup of "DATA" must not stop at the folder.
+    fs::create_directories(m_First / "Maps" / "Data");
+    Write(m_First / "Maps" / "data", "file");
+    MountBoth();
+    for (const char* szName : {"maps/DATA", "Maps/Data", "maps/data"})
+    {
+        SCOPED_TRACE(szName);
+        EXPECT_EQ(ReadAll(szName), "file");
+        EXPECT_TRUE(Vision::File.Exists(szName));
+    }
+}
+
 TEST_F(CFileManagerTest, AbsentFilesFolderNamesAndEmptyNamesGiveNoStream)
 {
     Write(m_First / "Models" / "a.model", "a");

@@ -6,9 +6,13 @@
 
 #include <tinyxml.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <new>
 #include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -60,6 +64,47 @@ constexpr SBindingAttribute BINDING_ATTRIBUTES[CConfigData::KEY_BINDINGS_COUNT] 
 };
 
 const char* const PLAYER_ELEMENTS[CConfigData::PLAYERS_COUNT] = {"Player1", "Player2"};
+
+// Zero bytes after the document's text. TinyXML steps over a UTF-8 character by the length
+// its first byte announces, so a file that ends inside a character would carry it past a
+// single terminator into memory after the buffer; a character is at most 4 bytes.
+constexpr size_t PARSE_PADDING = 8;
+
+// Reads the whole file and prepares it as TiXmlDocument::LoadFile does (text up to the first
+// zero byte, CR LF and lone CR made LF), followed by PARSE_PADDING zero bytes. False with the
+// reason in sError when the file cannot be read.
+bool ReadXmlText(const char* szFileName, std::vector<char>& vText, std::string& sError)
+{
+    FILE* pFile = std::fopen(szFileName, "rb");
+    if (!pFile)
+    {
+        sError = std::strerror(errno);
+        return false;
+    }
+    std::vector<char> vBytes;
+    char aChunk[4096];
+    size_t uRead = 0;
+    while ((uRead = std::fread(aChunk, 1, sizeof(aChunk), pFile)) > 0)
+        vBytes.insert(vBytes.end(), aChunk, aChunk + uRead);
+    const bool bFailed = std::ferror(pFile) != 0;
+    std::fclose(pFile);
+    if (bFailed)
+    {
+        sError = "read error";
+        return false;
+    }
+    vText.clear();
+    vText.reserve(vBytes.size() + PARSE_PADDING);
+    for (size_t i = 0; i < vBytes.size() && vBytes[i] != 0; ++i)
+    {
+        if (vBytes[i] != '\r')
+            vText.push_back(vBytes[i]);
+        else if (i + 1 >= vBytes.size() || vBytes[i + 1] != '\n')
+            vText.push_back('\n');
+    }
+    vText.insert(vText.end(), PARSE_PADDING, 0);
+    return true;
+}
 
 enum class EParse
 {
@@ -144,10 +189,10 @@ public:
         return szValue && szValue[0] == 't';
     }
 
-    static std::string Text(const TiXmlElement* pElement, const char* szAttribute)
+    // The attribute's text; empty when it is missing.
+    static OrvexString Text(const TiXmlElement* pElement, const char* szAttribute)
     {
-        const char* szValue = pElement ? pElement->Attribute(szAttribute) : nullptr;
-        return szValue ? szValue : "";
+        return OrvexString(pElement ? pElement->Attribute(szAttribute) : nullptr);
     }
 
 private:
@@ -186,7 +231,7 @@ void CConfigData::SetDefaults()
     m_bWindowed = false;
     m_iQualityLevel = DEFAULT_QUALITY_LEVEL;
     m_iSpeakerMode = DEFAULT_SPEAKER_MODE;
-    m_sLanguage.clear();
+    m_sLanguage.Reset();
     for (SPlayerControls& player : m_aPlayers)
         player = SPlayerControls();
 }
@@ -208,8 +253,16 @@ bool CConfigData::LoadXml(const char* szFileName)
         ORVEX_REPORT("CConfigData::LoadXml", "%s is missing or not a file !", szFileName);
         return true;
     }
+    std::vector<char> vText;
+    std::string sReadError;
+    if (!ReadXmlText(szFileName, vText, sReadError))
+    {
+        ORVEX_REPORT("CConfigData::LoadXml", "%s could not be read: %s !", szFileName, sReadError.c_str());
+        return true;
+    }
     TiXmlDocument document;
-    if (!document.LoadFile(szFileName) || document.Error())
+    document.Parse(vText.data());
+    if (document.Error())
     {
         ORVEX_REPORT("CConfigData::LoadXml", "%s could not be read: %s (line %d, column %d) !", szFileName,
                      document.ErrorDesc(), document.ErrorRow(), document.ErrorCol());
@@ -290,8 +343,11 @@ void CConfigData::StartLauncherAndEnd()
 {
     SteamAPI_Shutdown();
 
+    // The launcher lives in the Launcher folder of the working folder; it is started by its
+    // absolute path, never looked up on the search path.
     std::error_code error;
-    const fs::path workingFolder = m_sWorkingFolder.empty() ? fs::current_path(error) : fs::path(m_sWorkingFolder);
+    const fs::path workingFolder =
+        m_sWorkingFolder.empty() ? fs::current_path(error) : fs::absolute(fs::path(m_sWorkingFolder), error);
     const fs::path launcherFolder = workingFolder / LAUNCHER_FOLDER;
     const fs::path launcherPath = launcherFolder / LAUNCHER_FILE_NAME;
 

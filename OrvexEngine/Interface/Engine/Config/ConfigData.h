@@ -5,6 +5,8 @@
 // One process-wide instance, reached through GetConfigData; it never changes afterwards.
 #pragma once
 
+#include "OrvexEngine/Interface/Useful/OrvexString.h"
+
 #include <cstdint>
 #include <string>
 
@@ -56,7 +58,8 @@ public:
     // Reads Config.xml from the process's working folder; when that fails, starts the
     // launcher and ends the process.
     CConfigData();
-    // The same with another folder in place of the working folder.
+    // The same with another folder in place of the working folder (relative to the working
+    // folder when not absolute).
     explicit CConfigData(const std::string& sWorkingFolder);
 
     CConfigData(const CConfigData&) = delete;
@@ -81,7 +84,8 @@ public:
     bool IsWindowed() const { CheckInitialized(); return m_bWindowed; }
     int32_t GetQualityLevel() const { CheckInitialized(); return m_iQualityLevel; }
     int32_t GetSpeakerMode() const { CheckInitialized(); return m_iSpeakerMode; }
-    const std::string& GetLanguage() const { CheckInitialized(); return m_sLanguage; }
+    // The language as the launcher wrote it ("English", "polski", ...); empty when not given.
+    const OrvexString& GetLanguage() const { CheckInitialized(); return m_sLanguage; }
     // Player 0 or 1; any other index reports and gives player 0.
     const SPlayerControls& GetPlayerControls(int iPlayer) const;
     int32_t GetControllerType(int iPlayer) const { return GetPlayerControls(iPlayer).m_iControllerType; }
@@ -104,7 +108,7 @@ private:
     bool m_bWindowed;
     int32_t m_iQualityLevel;
     int32_t m_iSpeakerMode;
-    std::string m_sLanguage;
+    OrvexString m_sLanguage;
     SPlayerControls m_aPlayers[PLAYERS_COUNT];
     bool m_bInitialized = false;
     // Empty: the process's working folder.

@@ -3,31 +3,34 @@
 #include "OrvexEngine/Interface/Managers/SceneManager/OverlayCurtain.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
 
-CIOManager::CIOManager() = default;
+CIOManager::CIOManager() { InitializeCriticalSection(&m_Lock); }
 
 CIOManager::~CIOManager()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
-    if (m_pCurrentCurtain)
     {
-        m_pCurrentCurtain->DeInit();
-        delete m_pCurrentCurtain;
-        m_pCurrentCurtain = nullptr;
+        CCriticalSectionLock lock(m_Lock);
+        if (m_pCurrentCurtain)
+        {
+            m_pCurrentCurtain->DeInit();
+            delete m_pCurrentCurtain;
+            m_pCurrentCurtain = nullptr;
+        }
     }
+    DeleteCriticalSection(&m_Lock);
 }
 
 void CIOManager::Update(float) {}
 
 void CIOManager::SecondaryUpdate(float fDt)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+    CCriticalSectionLock lock(m_Lock);
     if (m_pCurrentCurtain)
         m_pCurrentCurtain->Update(fDt);
 }
 
 COverlayCurtain* CIOManager::GetCurrentCurtain() const
 {
-    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+    CCriticalSectionLock lock(m_Lock);
     return m_pCurrentCurtain;
 }
 
@@ -40,7 +43,7 @@ void CIOManager::ChangeIOErrorCurtain(COverlayCurtain* pCurtain)
     }
     COverlayCurtain* pPrevious = nullptr;
     {
-        std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+        CCriticalSectionLock lock(m_Lock);
         pPrevious = m_pCurrentCurtain;
         m_pCurrentCurtain = pCurtain;
     }

@@ -4,7 +4,7 @@
 // Owned by the engine object.
 #pragma once
 
-#include <mutex>
+#include "Platform/Win32/CriticalSection.h"
 
 class COverlayCurtain;
 
@@ -27,6 +27,6 @@ public:
     void ChangeIOErrorCurtain(COverlayCurtain* pCurtain);
 
 private:
-    mutable std::recursive_mutex m_Mutex;
+    mutable CRITICAL_SECTION m_Lock;
     COverlayCurtain* m_pCurrentCurtain = nullptr; // owned
 };

@@ -45,9 +45,9 @@ void COSManager::ReadLanguageFromConfig()
 
 void COSManager::ReadLanguageFromConfig(const CConfigData& config)
 {
-    const std::string& sLanguage = config.GetLanguage();
+    const OrvexString& sLanguage = config.GetLanguage();
     int32_t iLanguage = LANGUAGE_ENGLISH;
-    switch (sLanguage.empty() ? '\0' : sLanguage[0])
+    switch (sLanguage.IsEmpty() ? '\0' : sLanguage[0])
     {
     case 'F': iLanguage = LANGUAGE_FRENCH; break;
     case 'G': iLanguage = LANGUAGE_GERMAN; break;

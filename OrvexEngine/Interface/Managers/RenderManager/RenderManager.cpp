@@ -1,9 +1,13 @@
 #include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
 
+#include "OrvexEngine/Interface/Managers/RenderManager/Overlays/OverlayRenderer.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/Renderer.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/Screen.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/ScreensDescriptor.h"
+#include "Platform/Vision/VisRenderer.h"
 #include "Platform/Vision/VisVideo.h"
+
+#include <cstdio>
 
 namespace
 {
@@ -111,4 +115,13 @@ void CRenderManager::RenderOverlays(bool bResolve, bool bShowFrozenFrame)
     ++m_iOverlayRenderCount;
     m_bLastOverlayResolve = bResolve;
     m_bLastOverlayShowFrozenFrame = bShowFrozenFrame;
+
+    // The overlay layer of the first screen: the frozen copy of the last rendered image
+    // (captured on a resolve, shown under the overlays while paused), then every visible
+    // overlay drawable, lowest priority first.
+    char szLine[64];
+    std::snprintf(szLine, sizeof(szLine), "Overlays screen 0 resolve %d frozen %d", bResolve ? 1 : 0,
+                  bShowFrozenFrame ? 1 : 0);
+    VisAppendRenderRecord(szLine);
+    COverlayRenderer::Get().DrawToRenderRecord();
 }

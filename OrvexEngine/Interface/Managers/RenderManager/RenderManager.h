@@ -68,8 +68,11 @@ public:
     // Rebuilds the viewport list from the window size of this moment.
     void RebuildScreenViewports();
 
-    // Renders the overlay layer of the first screen when there is one. bResolve is set for the
-    // first paused frame after a normal one, bShowFrozenFrame for every paused frame.
+    // Renders the overlay layer of the first screen when there is one: the line
+    // "Overlays screen 0 resolve <0|1> frozen <0|1>", then one line per visible overlay
+    // drawable, go to the render record. bResolve is set for the first paused frame after a
+    // normal one (the last image is captured), bShowFrozenFrame for every paused frame (the
+    // captured image is shown under the overlays); a normal frame passes neither.
     void RenderOverlays(bool bResolve, bool bShowFrozenFrame);
 
     // The camera list: every CCamera adds its UpdateFieldOfView when it is built (no duplicate

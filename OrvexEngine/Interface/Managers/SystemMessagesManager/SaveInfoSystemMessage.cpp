@@ -263,7 +263,6 @@ void CSaveInfoSystemMessage::Update(float fDt)
     if (iState == STATE_SHOWN || iState == STATE_HIDDEN)
         return;
     m_fLevel += iState == STATE_FADING_IN ? fDt : -fDt;
-    bool bFinished = false;
     if (m_fLevel >= FULL_LEVEL)
     {
         m_fLevel = FULL_LEVEL;
@@ -274,13 +273,11 @@ void CSaveInfoSystemMessage::Update(float fDt)
         m_fLevel = 0.0f;
         m_iState.store(STATE_HIDDEN);
         SetAllVisible(false);
-        bFinished = true;
+        m_FinishedEvent.Call(*this);
     }
     int32_t iAlpha = static_cast<int32_t>(m_fLevel * 5.0f * 255.0f);
     iAlpha = iAlpha < 0 ? 0 : (iAlpha > 255 ? 255 : iAlpha);
     ApplyAlpha(iAlpha);
-    if (bFinished)
-        m_FinishedEvent.Call(*this);
 }
 
 void CSaveInfoSystemMessage::ShowAndBlockUntilFinished()

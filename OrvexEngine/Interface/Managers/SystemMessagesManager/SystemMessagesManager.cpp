@@ -9,6 +9,7 @@
 #include "OrvexEngine/Interface/Managers/SystemMessagesManager/SignToNetworkSystemMessage.h"
 #include "OrvexEngine/Interface/Managers/TextManager/TextManager.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
+#include "Platform/Vision/VFileAccess.h"
 #include "Platform/Win32/CriticalSection.h"
 
 #include <atomic>
@@ -92,8 +93,8 @@ const STableEntry s_aTable[] = {
 constexpr const char* SAVING_CAPTION_KEY = "STR_BUT_Ok";
 constexpr const char16_t* PANIC_TEXT = u"ORVEX PANIC";
 
-// The 3D engine's file-access error handler that was there before the manager's.
-std::atomic<OrvexFileAccessErrorHandler> s_pPreviousFileAccessErrorHandler{nullptr};
+// The 3D engine's file-access error handler that was there before the manager's; null for none.
+std::atomic<VFileAccessErrorHandler> s_pPreviousFileAccessErrorHandler{nullptr};
 
 // The text of a key from the text tables; the empty text when it is missing.
 const char16_t* LookUpText(const char* szKey)
@@ -113,10 +114,18 @@ CSystemMessagesManager::CSystemMessagesManager()
     m_apMessages[MESSAGE_FATAL_EXIT_NOT_ENOUGH_SPACE] =
         new CFatalErrorGameExitSystemMessage(CFatalErrorGameExitSystemMessage::KIND_NOT_ENOUGH_SPACE);
     m_apMessages[MESSAGE_PANIC] = new CBaseErrorScreen(PANIC_TEXT, OK, m_pScreenParameter);
+
+    const VFileAccessErrorHandler pPrevious = VFileAccess::SetErrorHandlerCallback(&CSystemMessagesManager::OnFileAccessError);
+    // A manager built while an earlier one's handler is still installed must not pass errors
+    // on to itself.
+    if (pPrevious != &CSystemMessagesManager::OnFileAccessError)
+        s_pPreviousFileAccessErrorHandler.store(pPrevious);
 }
 
 CSystemMessagesManager::~CSystemMessagesManager()
 {
+    if (VFileAccess::GetErrorHandlerCallback() == &CSystemMessagesManager::OnFileAccessError)
+        VFileAccess::SetErrorHandlerCallback(s_pPreviousFileAccessErrorHandler.exchange(nullptr));
     CCriticalSectionLock lock(GetSystemMessagesLock());
     for (ISystemMessage*& pMessage : m_apMessages)
     {
@@ -208,15 +217,10 @@ void CSystemMessagesManager::SecondaryUpdate(float fDt)
             pMessage->Update(fDt);
 }
 
-int32_t CSystemMessagesManager::OnFileAccessError(int32_t iErrorState)
+int CSystemMessagesManager::OnFileAccessError(int iErrorState)
 {
-    const OrvexFileAccessErrorHandler pPrevious = s_pPreviousFileAccessErrorHandler.load();
+    const VFileAccessErrorHandler pPrevious = s_pPreviousFileAccessErrorHandler.load();
     if (!pPrevious)
-        return FILE_ACCESS_DEFAULT_ANSWER;
+        return VFILEACCESS_ANSWER_FAIL;
     return pPrevious(iErrorState);
-}
-
-OrvexFileAccessErrorHandler CSystemMessagesManager::SetPreviousFileAccessErrorHandler(OrvexFileAccessErrorHandler pHandler)
-{
-    return s_pPreviousFileAccessErrorHandler.exchange(pHandler);
 }

@@ -11,10 +11,6 @@
 class CFont;
 class ISystemMessage;
 
-// A handler of the 3D engine's file-access errors: receives the error state, returns the
-// answer (what the file access should do next).
-using OrvexFileAccessErrorHandler = int32_t (*)(int32_t iErrorState);
-
 class CSystemMessagesManager
 {
 public:
@@ -37,10 +33,12 @@ public:
         MESSAGE_PANIC = 45,
     };
 
-    // Reads the language again and builds the fatal-exit messages (15, 16) and the panic screen
-    // (45). The other slots stay empty until the first RebuildScreens.
+    // Reads the language again, builds the fatal-exit messages (15, 16) and the panic screen
+    // (45) and installs OnFileAccessError as the 3D engine's file-access error handler. The
+    // other slots stay empty until the first RebuildScreens.
     CSystemMessagesManager();
-    // Hides every message that is shown and deletes the messages.
+    // Hides every message that is shown and deletes the messages; gives the 3D engine back the
+    // file-access error handler it had before (unless another one was installed since).
     virtual ~CSystemMessagesManager();
     CSystemMessagesManager(const CSystemMessagesManager&) = delete;
     CSystemMessagesManager& operator=(const CSystemMessagesManager&) = delete;
@@ -60,13 +58,8 @@ public:
 
     // The manager's handler of the 3D engine's file-access errors: passes the error state on
     // to the handler that was installed before it and returns that handler's answer; without
-    // an earlier handler it answers FILE_ACCESS_DEFAULT_ANSWER. Any thread.
-    static int32_t OnFileAccessError(int32_t iErrorState);
-    // Remembers the handler the 3D engine had before OnFileAccessError was installed (null
-    // for none); returns the one remembered until now.
-    static OrvexFileAccessErrorHandler SetPreviousFileAccessErrorHandler(OrvexFileAccessErrorHandler pHandler);
-    // The answer to a file-access error that nobody else handles: let the access fail.
-    static constexpr int32_t FILE_ACCESS_DEFAULT_ANSWER = 0;
+    // an earlier handler the access fails. Any thread.
+    static int OnFileAccessError(int iErrorState);
 
 private:
     ISystemMessage* m_apMessages[MESSAGE_COUNT] = {}; // owned

@@ -66,11 +66,11 @@ bool OrvexLockitHashTable::Insert(const char16_t* szText, const char16_t* szKey)
         return false;
     }
     // An ASCII key converts character for character.
-    const std::string sKey = OrvexWideString::ToUtf8(szKey);
+    const OrvexString sKey(OrvexWideString::ToUtf8(szKey));
     if (m_pListener)
-        m_pListener->OnTextAdded(sKey.c_str(), szText);
+        m_pListener->OnTextAdded(sKey.GetBuffer(), szText);
 
-    const int32_t iHome = HomeOf(sKey.c_str());
+    const int32_t iHome = HomeOf(sKey.GetBuffer());
     SBucket& home = m_pBuckets[static_cast<size_t>(iHome)];
     int32_t iSlot = iHome;
     if (home.m_iHomeCount != 0 || home.m_iHome != -1)
@@ -221,9 +221,11 @@ int32_t OrvexLockitHashTable::LoadFromFile(const char* szPath)
     const size_t uRead = pStream->Read(vBytes.data(), vBytes.size());
     pStream->Close();
     if (uRead < vBytes.size())
-        ORVEX_REPORT("OrvexLockitHashTable::LoadFromFile",
-                     "OrvexLockitHashTable::LoadFromFile: ERROR reading file! %s: %zu of %lld bytes read", sPath.c_str(),
-                     uRead, static_cast<long long>(iSize));
+    {
+        ORVEX_REPORT("OrvexLockitHashTable::LoadFromFile", "OrvexLockitHashTable::LoadFromFile: ERROR reading file!");
+        ORVEX_REPORT("OrvexLockitHashTable::LoadFromFile", "%s: %zu of %lld bytes read", sPath.c_str(), uRead,
+                     static_cast<long long>(iSize));
+    }
     // Only the bytes that arrived are parsed.
     return LoadFromMemory(vBytes.data(), uRead, sPath.c_str());
 }

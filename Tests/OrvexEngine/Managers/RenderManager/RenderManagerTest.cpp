@@ -1,11 +1,17 @@
 #include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
 
 #include "OrvexEngine/Interface/Engine/StandardScreensDescriptor.h"
+#include "OrvexEngine/Interface/Managers/RenderManager/Overlays/OverlayColoredQuad.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/Screen.h"
+#include "OrvexEngine/Interface/Managers/SceneManager/StartupShutdownCourtain.h"
 #include "Platform/Vision/VisHeadlessWindow.h"
+#include "Platform/Vision/VisRenderer.h"
 #include "Platform/Vision/VisionTestAccess.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -96,6 +102,70 @@ TEST_F(CRenderManagerTest, CameraListKeepsEveryAddAndRemovesOneAtATime)
     renderManager.GetLayoutChangedEvent().Remove(&camera, &SCameraStandIn::UpdateFieldOfView);
     renderManager.GetLayoutChangedEvent().Fire();
     EXPECT_EQ(camera.m_iUpdates, 3);
+}
+
+bool StartsWith(const std::string& sText, const std::string& sStart) { return sText.compare(0, sStart.size(), sStart) == 0; }
+
+bool EndsWith(const std::string& sText, const std::string& sEnd)
+{
+    return sText.size() >= sEnd.size() && sText.compare(sText.size() - sEnd.size(), sEnd.size(), sEnd) == 0;
+}
+
+struct SOverlayFlagsCase
+{
+    bool m_bResolve;
+    bool m_bShowFrozenFrame;
+    const char* m_szLine;
+};
+
+TEST_F(CRenderManagerTest, OverlayRenderingDrawsTheVisibleOverlaysOfTheFirstScreenLowestPriorityFirst)
+{
+    CStandardScreensDescriptor descriptor;
+    CRenderManager renderManager(descriptor);
+    // The start-up curtain's black quad at 99999, a quad below it and a hidden one.
+    CStartupShutdownCourtain curtain;
+    COverlayColoredQuad below;
+    below.SetPriority(5);
+    COverlayColoredQuad hidden;
+    hidden.SetPriority(7);
+    hidden.SetVisible(false);
+
+    const SOverlayFlagsCase aCases[] = {{false, false, "Overlays screen 0 resolve 0 frozen 0"},
+                                        {true, true, "Overlays screen 0 resolve 1 frozen 1"},
+                                        {false, true, "Overlays screen 0 resolve 0 frozen 1"}};
+    for (const SOverlayFlagsCase& testCase : aCases)
+    {
+        VisClearRenderRecord();
+        renderManager.RenderOverlays(testCase.m_bResolve, testCase.m_bShowFrozenFrame);
+        const std::vector<std::string> vRecord = VisGetRenderRecord();
+        ASSERT_EQ(vRecord.size(), 3u) << testCase.m_szLine;
+        EXPECT_EQ(vRecord[0], testCase.m_szLine);
+        EXPECT_TRUE(StartsWith(vRecord[1], "Overlay Quad 5 ")) << vRecord[1];
+        EXPECT_TRUE(StartsWith(vRecord[2], "Overlay Quad 99999 ")) << vRecord[2];
+        EXPECT_TRUE(EndsWith(vRecord[2], " 000000FF")) << vRecord[2];
+    }
+}
+
+// A screen set without any screen.
+class CNoScreensDescriptor : public IMainScreensDescriptor
+{
+public:
+    int32_t GetScreenCount() const override { return 0; }
+    const IScreenDescriptor* GetScreenDescriptor(int32_t) const override { return nullptr; }
+    SScreenExtent GetScreenExtent(int32_t) const override { return SScreenExtent{}; }
+};
+
+TEST_F(CRenderManagerTest, OverlayRenderingWithoutAnyScreenDrawsNothing)
+{
+    CNoScreensDescriptor descriptor;
+    CRenderManager renderManager(descriptor);
+    CStartupShutdownCourtain curtain;
+    EXPECT_EQ(renderManager.GetScreenCount(), 0);
+    EXPECT_EQ(renderManager.GetScreen(0), nullptr);
+    VisClearRenderRecord();
+    renderManager.RenderOverlays(true, true);
+    EXPECT_TRUE(VisGetRenderRecord().empty());
+    EXPECT_EQ(renderManager.GetOverlayRenderCount(), 0);
 }
 
 TEST_F(CRenderManagerTest, OverlaysAreRenderedWithTheFlagsOfTheCall)
