@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Writes the seed corpus under Tests/Fuzz/corpus/ with the project's own tools: localisation
+# tables by LockitWriter from small sources, configurations and data paths as the launcher
+# and the data write them (inputs kept from past faults stay beside them). Run after a
+# build that has LockitWriter:
+#   Tests/Fuzz/make_corpus.sh [build dir]     (default: build-fuzz)
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+build_dir=${1:-"$root/build-fuzz"}
+writer="$build_dir/Tools/LockitWriter"
+[ -x "$writer" ] || { echo "make_corpus: $writer is missing; build LockitWriter first" >&2; exit 2; }
+corpus="$here/corpus"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Localisation tables.
+out="$corpus/LockitTableFuzz"
+mkdir -p "$out"
+printf 'STR_BUT_Ok\tOK\nSTR_INF_Loading\tLoading\n' >"$work/two.txt"
+printf 'STR_A\tFl\xc3\xbcgel \xe2\x80\x93 \xe6\xa9\x9f\nSTR_A\tsecond of the same key\nSTR_EMOJI\t\xf0\x9f\x9b\xa9\n' >"$work/unicode.txt"
+printf 'STR_LINES\tone\\ntwo\\tthree\\\\\nSTR_EMPTY\t\n' >"$work/escapes.txt"
+: >"$work/empty.txt"
+for name in two unicode escapes empty; do
+  "$writer" "$work/$name.txt" "$out/$name.bin"
+done
+
+# Configurations: the sample one, a bare one and one with edge numbers.
+out="$corpus/ConfigXmlFuzz"
+mkdir -p "$out"
+cp "$root/Data/Config.xml" "$out/sample.xml"
+printf '<?xml version="1.0"?>\n<Config/>\n' >"$out/bare.xml"
+cat >"$out/numbers.xml" <<'XML'
+<Config><Display><Resolution x="-2147483648" y="2147483648" deviceIndex=" +7x" vsync="t" windowed="True"/>
+<Quality lod="-"/></Display><Audio><Speakers mode="99999999999"/></Audio><Language lang=""/>
+<Controls><Player1><Device controllerType="1"/><Bindings PitchUp="511" PitchDown="-1" ToggleCamera="&#65;"/></Player1></Controls></Config>
+XML
+
+# Paths as the data writes them.
+out="$corpus/DataPathFuzz"
+mkdir -p "$out"
+printf 'Textures\\Planes\\Spitfire.dds' >"$out/backslashes"
+printf 'Scenes/../Lockit/./VN_Lockit_ENG.bin' >"$out/dots"
+printf 'Models//a/b/../../c.model' >"$out/climb"
+printf 'C:\\Windows\\win.ini' >"$out/drive"
+echo "make_corpus: seeds written under $corpus"

@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets (cmake --preset fuzz: clang, libFuzzer, ASan + UBSan) and runs
+# each for a bounded time, in parallel jobs. Not part of CI.
+#   scripts/fuzz.sh [SECONDS | -runs=N] [TARGET...]
+#     SECONDS    wall time per target (default 60); every job runs that long
+#     -runs=N    N executions per target in all, shared out among the jobs
+#     TARGET     only these targets (default: all of them)
+# FUZZ_JOBS (default: the number of cores) sets the parallel jobs per target, FUZZ_MAX_LEN
+# (default 16384) the largest input libFuzzer makes. New inputs go to
+# build-fuzz/fuzz-corpus/<target>, faults to build-fuzz/fuzz-artifacts/<target>; the figures
+# to build-fuzz/fuzz-summary.txt. Exits 1 when any target found a fault.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+
+# One target per reader of outside data (Tests/Fuzz/<target>.cpp).
+targets_all=(ConfigXmlFuzz LockitTableFuzz DataPathFuzz)
+# TODO: readers still to come, each adds its target here and in Tests/Fuzz/CMakeLists.txt:
+#   SaveEnvelopeFuzz ProfileFuzz GameDataFuzz XmlRecordsFuzz SceneFileFuzz ModelFuzz
+#   CollisionFileFuzz LuaMovieFuzz SoundProjectFuzz VideoFuzz
+
+limit=${1:-60}
+[ $# -gt 0 ] && shift
+targets=("$@")
+[ ${#targets[@]} -eq 0 ] && targets=("${targets_all[@]}")
+jobs=${FUZZ_JOBS:-$(nproc)}
+max_len=${FUZZ_MAX_LEN:-16384}
+
+case "$limit" in
+  -runs=*) runs=${limit#-runs=}; per_job_runs=$(( (runs + jobs - 1) / jobs )); limit_flags=(-runs="$per_job_runs") ;;
+  ''|*[!0-9]*) echo "usage: scripts/fuzz.sh [SECONDS | -runs=N] [TARGET...]" >&2; exit 2 ;;
+  *) limit_flags=(-max_total_time="$limit") ;;
+esac
+
+SKARROW_FUZZ_TOOLS=1 "$root/scripts/setup.sh"
+build_dir="$root/build-fuzz"
+cd "$root"
+if [ ! -f "$build_dir/build.ninja" ]; then
+  cmake --preset fuzz
+fi
+# Only what the targets need, and the sample data whose tables seed the corpus.
+cmake --build --preset fuzz --parallel "$(nproc)" --target "${targets[@]}" SkarrowData
+
+# The reader of Config.xml writes each input to a file: keep that in memory when possible.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  export TMPDIR=/dev/shm
+fi
+export ASAN_OPTIONS="halt_on_error=1:print_stacktrace=1:detect_leaks=1:${ASAN_OPTIONS:-}"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:${UBSAN_OPTIONS:-}"
+
+# Seeds the sample data gives each target, beside the committed ones.
+extra_seeds() {
+  case "$1" in
+    ConfigXmlFuzz) echo "$build_dir/run/Config.xml" ;;
+    LockitTableFuzz) ls "$build_dir"/run/Lockit/*.bin 2>/dev/null || true ;;
+  esac
+}
+
+summary="$build_dir/fuzz-summary.txt"
+printf '%-18s %5s %12s %8s %10s %7s\n' target jobs execs seconds exec/s faults | tee "$summary"
+failed=0
+for target in "${targets[@]}"; do
+  binary="$build_dir/fuzz/$target"
+  corpus="$build_dir/fuzz-corpus/$target"
+  artifacts="$build_dir/fuzz-artifacts/$target"
+  logs="$build_dir/fuzz-logs/$target"
+  mkdir -p "$corpus" "$artifacts" "$logs"
+  rm -f "$logs"/*.log
+  for seed in $(extra_seeds "$target"); do
+    [ -f "$seed" ] && cp "$seed" "$corpus/"
+  done
+  flags=(-max_len="$max_len" -timeout=10 -rss_limit_mb=4096 -print_final_stats=1
+         -artifact_prefix="$artifacts/" "${limit_flags[@]}")
+  [ -f "$root/Tests/Fuzz/$target.dict" ] && flags+=(-dict="$root/Tests/Fuzz/$target.dict")
+  start=$(date +%s)
+  # Each job writes fuzz-<n>.log into the folder it starts in.
+  (cd "$logs" && "$binary" "${flags[@]}" -jobs="$jobs" -workers="$jobs" \
+      "$corpus" "$root/Tests/Fuzz/corpus/$target" >/dev/null 2>&1) || true
+  seconds=$(( $(date +%s) - start ))
+  [ "$seconds" -gt 0 ] || seconds=1
+  execs=$(cat "$logs"/fuzz-*.log 2>/dev/null | awk '/stat::number_of_executed_units/ {s += $2} END {print s + 0}')
+  faults=$(find "$artifacts" -type f \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' \
+      -o -name 'oom-*' -o -name 'slow-unit-*' \) -newermt "@$start" | wc -l)
+  printf '%-18s %5s %12s %8s %10s %7s\n' "$target" "$jobs" "$execs" "$seconds" $(( execs / seconds )) "$faults" \
+    | tee -a "$summary"
+  if [ "$faults" -gt 0 ]; then
+    failed=1
+    echo "  faults in $artifacts; logs in $logs" >&2
+  fi
+done
+exit $failed
