@@ -1,0 +1,43 @@
+// The game application's hooks as the engine-layer application calls them.
+#include "Game/Application/VNApplication.h"
+
+#include "Platform/Steam/SteamClient.h"
+#include "Platform/Steam/SteamTestAccess.h"
+#include "Platform/Win32/Rand.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+namespace
+{
+// The first value of the generator seeded with the time in seconds.
+int FirstValueSeededWith(std::time_t time)
+{
+    MsvcSrand(static_cast<unsigned int>(time));
+    return MsvcRand();
+}
+
+TEST(CVNApplicationTest, HooksAreBoundToTheEngineLayerApplicationAndOnInitSeedsTheGeneratorWithTheTime)
+{
+    CVNApplication* pApplication = CVNApplication::GetInstance();
+    ASSERT_NE(pApplication, nullptr);
+    COrvexApplicationImpl& application = pApplication->GetApplicationImpl();
+
+    MsvcSrand(1);
+    const std::time_t before = std::time(nullptr);
+    application.GetBeforeStartFunctor().Call();
+    const int iFirst = MsvcRand();
+    const std::time_t after = std::time(nullptr);
+    EXPECT_TRUE(iFirst == FirstValueSeededWith(before) || iFirst == FirstValueSeededWith(after)) << iFirst;
+}
+
+TEST(CVNApplicationTest, OnDeInitShutsSteamDown)
+{
+    SteamTestAccess::Reset();
+    ASSERT_TRUE(SteamAPI_Init());
+    CVNApplication::GetInstance()->GetApplicationImpl().GetShutdownFunctor().Call();
+    EXPECT_FALSE(SteamAPI_IsInitialized());
+    SteamTestAccess::Reset();
+}
+} // namespace
