@@ -46,6 +46,15 @@ SCallbackState& State()
     return *s_pState;
 }
 
+// Drops the object's registration, if any; the caller holds the registry lock.
+void EraseRegistration(SCallbackState& state, const CCallbackBase* pCallback)
+{
+    auto& registrations = state.m_Registrations;
+    registrations.erase(std::remove_if(registrations.begin(), registrations.end(),
+                                       [pCallback](const SRegistration& r) { return r.m_pCallback == pCallback; }),
+                        registrations.end());
+}
+
 bool IsStillRegistered(const SCallbackState& state, uint64_t uRegistration)
 {
     for (const SRegistration& registration : state.m_Registrations)
@@ -64,11 +73,9 @@ void SteamAPI_RegisterCallback(CCallbackBase* pCallback, int iCallback)
     }
     SCallbackState& state = State();
     std::lock_guard<std::recursive_mutex> lock(state.m_RegistryMutex);
-    auto& registrations = state.m_Registrations;
-    registrations.erase(std::remove_if(registrations.begin(), registrations.end(),
-                                       [pCallback](const SRegistration& r) { return r.m_pCallback == pCallback; }),
-                        registrations.end());
-    registrations.push_back({pCallback, iCallback, state.m_uNextRegistration++});
+    // A second registration of the object replaces its first.
+    EraseRegistration(state, pCallback);
+    state.m_Registrations.push_back({pCallback, iCallback, state.m_uNextRegistration++});
     pCallback->m_iCallback = iCallback;
     pCallback->m_nCallbackFlags |= CCallbackBase::k_ECallbackFlagsRegistered;
 }
@@ -79,10 +86,7 @@ void SteamAPI_UnregisterCallback(CCallbackBase* pCallback)
         return;
     SCallbackState& state = State();
     std::lock_guard<std::recursive_mutex> lock(state.m_RegistryMutex);
-    auto& registrations = state.m_Registrations;
-    registrations.erase(std::remove_if(registrations.begin(), registrations.end(),
-                                       [pCallback](const SRegistration& r) { return r.m_pCallback == pCallback; }),
-                        registrations.end());
+    EraseRegistration(state, pCallback);
     pCallback->m_nCallbackFlags &= static_cast<uint8_t>(~CCallbackBase::k_ECallbackFlagsRegistered);
 }
 

@@ -38,50 +38,18 @@ void VisTimer_cl::Update()
     ++m_uUpdateCount;
 }
 
-float VisTimer_cl::GetTimeDifference() const
-{
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    return m_fTimeDifference;
-}
+float VisTimer_cl::GetTimeDifference() const { return Read(m_fTimeDifference); }
 
-void VisTimer_cl::SetTimeDifference(float fDifference)
-{
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    m_fTimeDifference = NonNegative(fDifference);
-}
+void VisTimer_cl::SetTimeDifference(float fDifference) { Write(m_fTimeDifference, NonNegative(fDifference)); }
 
-double VisTimer_cl::GetTime() const
-{
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    return m_fTime;
-}
+double VisTimer_cl::GetTime() const { return Read(m_fTime); }
 
-unsigned int VisTimer_cl::GetUpdateCount() const
-{
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    return m_uUpdateCount;
-}
+unsigned int VisTimer_cl::GetUpdateCount() const { return Read(m_uUpdateCount); }
 
-void VisTimer_cl::SetSlowMotion(bool bStatus)
-{
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    m_bSlowMotion = bStatus;
-}
+void VisTimer_cl::SetSlowMotion(bool bStatus) { Write(m_bSlowMotion, bStatus); }
 
-bool VisTimer_cl::GetSlowMotion() const
-{
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    return m_bSlowMotion;
-}
+bool VisTimer_cl::GetSlowMotion() const { return Read(m_bSlowMotion); }
 
-void VisTimer_cl::SetSlowMotionTimeScale(float fScale)
-{
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    m_fSlowMotionScale = NonNegative(fScale);
-}
+void VisTimer_cl::SetSlowMotionTimeScale(float fScale) { Write(m_fSlowMotionScale, NonNegative(fScale)); }
 
-float VisTimer_cl::GetSlowMotionTimeScale() const
-{
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    return m_fSlowMotionScale;
-}
+float VisTimer_cl::GetSlowMotionTimeScale() const { return Read(m_fSlowMotionScale); }

@@ -29,6 +29,20 @@ public:
     float GetSlowMotionTimeScale() const;
 
 private:
+    // A member read or written under the lock.
+    template <class T>
+    T Read(const T& member) const
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        return member;
+    }
+    template <class T>
+    void Write(T& member, T value)
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        member = value;
+    }
+
     mutable std::mutex m_Mutex;
     double m_fLastUpdate = -1.0; // engine clock of the last Update, < 0 before the first
     float m_fTimeDifference = 0.0f;

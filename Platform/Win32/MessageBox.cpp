@@ -1,6 +1,7 @@
 #include "Platform/Win32/MessageBox.h"
 
 #include "Platform/Win32/Threads.h"
+#include "Platform/Win32/Utf.h"
 
 #include <cstdio>
 #include <mutex>
@@ -22,51 +23,6 @@ SMessageBoxState& State()
 {
     static SMessageBoxState* s_pState = new SMessageBoxState;
     return *s_pState;
-}
-
-void AppendUtf8(std::string& sOut, uint32_t uCodePoint)
-{
-    if (uCodePoint < 0x80)
-        sOut += static_cast<char>(uCodePoint);
-    else if (uCodePoint < 0x800)
-    {
-        sOut += static_cast<char>(0xC0 | (uCodePoint >> 6));
-        sOut += static_cast<char>(0x80 | (uCodePoint & 0x3F));
-    }
-    else if (uCodePoint < 0x10000)
-    {
-        sOut += static_cast<char>(0xE0 | (uCodePoint >> 12));
-        sOut += static_cast<char>(0x80 | ((uCodePoint >> 6) & 0x3F));
-        sOut += static_cast<char>(0x80 | (uCodePoint & 0x3F));
-    }
-    else
-    {
-        sOut += static_cast<char>(0xF0 | (uCodePoint >> 18));
-        sOut += static_cast<char>(0x80 | ((uCodePoint >> 12) & 0x3F));
-        sOut += static_cast<char>(0x80 | ((uCodePoint >> 6) & 0x3F));
-        sOut += static_cast<char>(0x80 | (uCodePoint & 0x3F));
-    }
-}
-
-std::string ToUtf8(const char16_t* szText)
-{
-    std::string sResult;
-    if (!szText)
-        return sResult;
-    for (const char16_t* p = szText; *p; ++p)
-    {
-        const uint32_t uUnit = *p;
-        if (uUnit >= 0xD800 && uUnit <= 0xDBFF && p[1] >= 0xDC00 && p[1] <= 0xDFFF)
-        {
-            AppendUtf8(sResult, 0x10000 + ((uUnit - 0xD800) << 10) + (static_cast<uint32_t>(p[1]) - 0xDC00));
-            ++p;
-        }
-        else if (uUnit >= 0xD800 && uUnit <= 0xDFFF)
-            AppendUtf8(sResult, 0xFFFD);
-        else
-            AppendUtf8(sResult, uUnit);
-    }
-    return sResult;
 }
 
 const char* ButtonsOf(UINT uType)
@@ -127,8 +83,8 @@ int GetMessageBoxDefaultAnswer(UINT uType)
 int MessageBoxW(HWND, const char16_t* szText, const char16_t* szCaption, UINT uType)
 {
     SMessageBoxRecord record;
-    record.m_sCaption = ToUtf8(szCaption);
-    record.m_sText = ToUtf8(szText);
+    record.m_sCaption = Utf16ToUtf8(szCaption);
+    record.m_sText = Utf16ToUtf8(szText);
     record.m_uType = uType;
     record.m_uThreadId = GetCurrentThreadId();
     return ShowBox(std::move(record));

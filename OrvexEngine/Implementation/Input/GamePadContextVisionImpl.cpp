@@ -1,5 +1,6 @@
 #include "OrvexEngine/Implementation/Input/GamePadContextVisionImpl.h"
 
+#include "OrvexEngine/Implementation/Input/EngineInputMap.h"
 #include "Platform/Vision/Input/InputDevice.h"
 #include "Platform/Vision/Input/InputDeviceManagerPC.h"
 #include "Platform/Vision/Input/InputMap.h"
@@ -45,17 +46,10 @@ const int CGamePadContextVisionImpl::kEnginePadControls[MAP_CONTROLS_COUNT] = {
 };
 
 CGamePadContextVisionImpl::CGamePadContextVisionImpl(int32_t iPadIndex, IVJoypad* pEnginePad)
-    : CGamePadX::Context(iPadIndex), m_pInputMap(new VInputMap(MAP_CONTROLS_COUNT, 1))
+    : CGamePadX::Context(iPadIndex), m_pInputMap(CreateEngineInputMap(pEnginePad, kEnginePadControls, MAP_CONTROLS_COUNT))
 {
-    if (pEnginePad)
-    {
-        for (int i = 0; i < MAP_CONTROLS_COUNT; ++i)
-            m_pInputMap->MapInputDeviceControlValue(i, -1, *pEnginePad, kEnginePadControls[i], MAP_DEAD_ZONE, nullptr, false);
-    }
-    else
-    {
+    if (!pEnginePad)
         ORVEX_REPORT("CGamePadContextVisionImpl::CGamePadContextVisionImpl", "There is no engine pad %d !", iPadIndex);
-    }
     // Every analog input has a previous value from the start.
     for (CAnalogInput& input : m_aAnalogInputs)
         input.PushPrevState(0.0f);
@@ -69,7 +63,7 @@ void CGamePadContextVisionImpl::ReadDeviceState(float fDt)
 {
     const VInputMap& map = *m_pInputMap;
     for (int32_t i = 0; i < DIGITAL_INPUTS_COUNT; ++i)
-        ReadDigitalInput(i, m_aDigitalInputs[i], m_aDigitalFunctors[i], fDt, static_cast<int32_t>(map.GetValue(i)));
+        ReadDigitalInput(i, fDt, static_cast<int32_t>(map.GetValue(i)));
 
     const float afRaw[ANALOG_INPUTS_COUNT] = {
         map.GetValue(MAP_STICK0_FIRST_PLUS) - map.GetValue(MAP_STICK0_FIRST_MINUS),
@@ -80,7 +74,7 @@ void CGamePadContextVisionImpl::ReadDeviceState(float fDt)
         map.GetValue(MAP_TRIGGER1),
     };
     for (int32_t i = 0; i < ANALOG_INPUTS_COUNT; ++i)
-        ReadAnalogInput(i, m_aAnalogInputs[i], m_aAnalogFunctors[i], fDt, afRaw[i]);
+        ReadAnalogInput(i, fDt, afRaw[i]);
 }
 
 void CGamePadContextVisionImpl::SetVibration(float fStrength, float fDuration)

@@ -19,8 +19,6 @@ public:
     static constexpr int MAP_CONTROLS_COUNT = 24;
     // The engine pad control that each map control reads.
     static const int kEnginePadControls[MAP_CONTROLS_COUNT];
-    // Map values below this read as 0: a stick at rest slightly off centre stays at rest.
-    static constexpr float MAP_DEAD_ZONE = 0.2f;
     // A read with a step below this is a read of the paused engine.
     static constexpr float PAUSED_STEP = 0.00001f;
 

@@ -1,5 +1,6 @@
 #include "OrvexEngine/Implementation/Input/KeyboardWin32ContextVisionImpl.h"
 
+#include "OrvexEngine/Implementation/Input/EngineInputMap.h"
 #include "Platform/Vision/Input/InputDevice.h"
 #include "Platform/Vision/Input/InputDeviceManagerPC.h"
 #include "Platform/Vision/Input/InputMap.h"
@@ -19,11 +20,9 @@ const int CKeyboardWin32ContextVisionImpl::kEngineKeyControls[KEYS_COUNT] = {
     207, 208, 205, 206, 210, 209, 110, 74,             // 80-87
 };
 
-CKeyboardWin32ContextVisionImpl::CKeyboardWin32ContextVisionImpl() : m_pInputMap(new VInputMap(KEYS_COUNT, 1))
+CKeyboardWin32ContextVisionImpl::CKeyboardWin32ContextVisionImpl()
+    : m_pInputMap(CreateEngineInputMap(&VInputDeviceManagerPC::GetKeyboard(), kEngineKeyControls, KEYS_COUNT))
 {
-    VKeyboardPC& keyboard = VInputDeviceManagerPC::GetKeyboard();
-    for (int i = 0; i < KEYS_COUNT; ++i)
-        m_pInputMap->MapInputDeviceControlValue(i, -1, keyboard, kEngineKeyControls[i], MAP_DEAD_ZONE, nullptr, false);
 }
 
 CKeyboardWin32ContextVisionImpl::~CKeyboardWin32ContextVisionImpl() = default;
@@ -31,8 +30,5 @@ CKeyboardWin32ContextVisionImpl::~CKeyboardWin32ContextVisionImpl() = default;
 void CKeyboardWin32ContextVisionImpl::ReadDeviceState(float fDt)
 {
     for (int32_t i = 0; i < KEYS_COUNT; ++i)
-    {
-        const int32_t iPressed = m_pInputMap->GetValue(i) > PRESSED_THRESHOLD ? 1 : 0;
-        ReadDigitalInput(i, m_aKeys[i], m_aDigitalFunctors[i], fDt, iPressed);
-    }
+        ReadDigitalInput(i, fDt, ReadEngineMapButton(*m_pInputMap, i));
 }

@@ -13,9 +13,6 @@ class CKeyboardWin32ContextVisionImpl : public CKeyboard::Context
 public:
     // The engine keyboard control of each key.
     static const int kEngineKeyControls[KEYS_COUNT];
-    // A key whose map value is above this is pressed; exactly this is released.
-    static constexpr float PRESSED_THRESHOLD = 0.5f;
-    static constexpr float MAP_DEAD_ZONE = 0.2f;
 
     CKeyboardWin32ContextVisionImpl();
     ~CKeyboardWin32ContextVisionImpl() override;

@@ -1,5 +1,6 @@
 #include "OrvexEngine/Implementation/Input/MouseWin32ContextVisionImpl.h"
 
+#include "OrvexEngine/Implementation/Input/EngineInputMap.h"
 #include "Platform/Vision/Input/InputControls.h"
 #include "Platform/Vision/Input/InputDevice.h"
 #include "Platform/Vision/Input/InputDeviceManagerPC.h"
@@ -21,11 +22,9 @@ float ToScreenUnit(float fPixels, int iSize)
 const int CMouseWin32ContextVisionImpl::kEngineButtonControls[DIGITAL_INPUTS_COUNT] = {
     CT_MOUSE_LEFT_BUTTON, CT_MOUSE_RIGHT_BUTTON, CT_MOUSE_MIDDLE_BUTTON};
 
-CMouseWin32ContextVisionImpl::CMouseWin32ContextVisionImpl() : m_pInputMap(new VInputMap(DIGITAL_INPUTS_COUNT, 1))
+CMouseWin32ContextVisionImpl::CMouseWin32ContextVisionImpl()
+    : m_pInputMap(CreateEngineInputMap(&VInputDeviceManagerPC::GetMouse(), kEngineButtonControls, DIGITAL_INPUTS_COUNT))
 {
-    VMousePC& mouse = VInputDeviceManagerPC::GetMouse();
-    for (int i = 0; i < DIGITAL_INPUTS_COUNT; ++i)
-        m_pInputMap->MapInputDeviceControlValue(i, -1, mouse, kEngineButtonControls[i], MAP_DEAD_ZONE, nullptr, false);
 }
 
 CMouseWin32ContextVisionImpl::~CMouseWin32ContextVisionImpl() = default;
@@ -33,12 +32,9 @@ CMouseWin32ContextVisionImpl::~CMouseWin32ContextVisionImpl() = default;
 void CMouseWin32ContextVisionImpl::ReadDeviceState(float fDt)
 {
     for (int32_t i = 0; i < DIGITAL_INPUTS_COUNT; ++i)
-    {
-        const int32_t iPressed = m_pInputMap->GetValue(i) > PRESSED_THRESHOLD ? 1 : 0;
-        ReadDigitalInput(i, m_aButtons[i], m_aDigitalFunctors[i], fDt, iPressed);
-    }
+        ReadDigitalInput(i, fDt, ReadEngineMapButton(*m_pInputMap, i));
     const float fX = ToScreenUnit(Vision::Mouse.GetX(), Vision::Video.GetXRes());
-    ReadAnalogInput(0, m_aAxes[0], m_aAnalogFunctors[0], fDt, fX);
+    ReadAnalogInput(0, fDt, fX);
     const float fY = -ToScreenUnit(Vision::Mouse.GetY(), Vision::Video.GetYRes());
-    ReadAnalogInput(1, m_aAxes[1], m_aAnalogFunctors[1], fDt, fY);
+    ReadAnalogInput(1, fDt, fY);
 }

@@ -13,8 +13,6 @@ class CMouseWin32ContextVisionImpl : public CMouseWin32::Context
 {
 public:
     static const int kEngineButtonControls[DIGITAL_INPUTS_COUNT];
-    static constexpr float PRESSED_THRESHOLD = 0.5f;
-    static constexpr float MAP_DEAD_ZONE = 0.2f;
 
     CMouseWin32ContextVisionImpl();
     ~CMouseWin32ContextVisionImpl() override;

@@ -156,9 +156,7 @@ void CEntity3DImpl::IncPosition(const OrvexVector3f& vDelta)
 
 void CEntity3DImpl::SetOrientation(const OrvexQuaternion& qOrientation)
 {
-    m_mLocalRotation = qOrientation.GetRotationMatrix();
-    InvalidateRotation();
-    OnTransformChanged();
+    SetOrientation(qOrientation.GetRotationMatrix());
 }
 
 void CEntity3DImpl::SetOrientation(const OrvexMatrix3x3& mOrientation)
@@ -507,20 +505,22 @@ CCollisional* CEntity3DImpl::GetCollisional()
     if (!m_pCollisional)
     {
         m_pCollisional = new CCollisional(kCollisionalFirstCapacity, 0);
-        MakeGlobalRotationValid();
-        MakeGlobalPositionValid();
-        m_pCollisional->SetTransform(m_vGlobalPosition, m_mGlobalRotation);
-        m_bCollisionalSynced = true;
+        PushToCollisional();
         RegisterWithEngineCallback();
     }
     else if (!m_bCollisionalSynced)
     {
-        MakeGlobalRotationValid();
-        MakeGlobalPositionValid();
-        m_pCollisional->SetTransform(m_vGlobalPosition, m_mGlobalRotation);
-        m_bCollisionalSynced = true;
+        PushToCollisional();
     }
     return m_pCollisional;
+}
+
+void CEntity3DImpl::PushToCollisional()
+{
+    MakeGlobalRotationValid();
+    MakeGlobalPositionValid();
+    m_pCollisional->SetTransform(m_vGlobalPosition, m_mGlobalRotation);
+    m_bCollisionalSynced = true;
 }
 
 // --- Engine object ---
@@ -541,9 +541,8 @@ void CEntity3DImpl::DeregisterFromEngineCallback()
     m_iCallbackRegistered &= ~kRegisteredBit;
 }
 
-void CEntity3DImpl::InitWithoutEngineObject()
+void CEntity3DImpl::ResetForInit()
 {
-    m_spEngineObject = nullptr;
     ClearValidity();
     m_vLocalScale.Set(1.0f, 1.0f, 1.0f);
     m_vGlobalScale.Set(1.0f, 1.0f, 1.0f);
@@ -551,6 +550,12 @@ void CEntity3DImpl::InitWithoutEngineObject()
     // The set is owned: a set left from before is deleted rather than lost.
     delete m_pCollisional;
     m_pCollisional = nullptr;
+}
+
+void CEntity3DImpl::InitWithoutEngineObject()
+{
+    m_spEngineObject = nullptr;
+    ResetForInit();
     m_bActive = false;
 }
 
@@ -565,12 +570,7 @@ void CEntity3DImpl::InitWithEngineObject(VisObject3D_cl* pEngineObject)
     if (m_spEngineObject.GetPtr() != pEngineObject)
         m_spEngineObject = pEngineObject;
     pEngineObject->SetUseEulerAngles(false);
-    ClearValidity();
-    m_vLocalScale.Set(1.0f, 1.0f, 1.0f);
-    m_vGlobalScale.Set(1.0f, 1.0f, 1.0f);
-    m_bScaled = false;
-    delete m_pCollisional;
-    m_pCollisional = nullptr;
+    ResetForInit();
     RegisterWithEngineCallback();
     // Through the face, so that a face that shows or hides its engine entity takes part.
     GetFace()->SetActive(true);
@@ -627,11 +627,7 @@ void CEntity3DImpl::OnHandleCallback(IVisCallbackDataObject_cl* /*pData*/)
     if (!m_bCollisionalSynced)
     {
         if (m_pCollisional)
-        {
-            MakeGlobalRotationValid();
-            MakeGlobalPositionValid();
-            m_pCollisional->SetTransform(m_vGlobalPosition, m_mGlobalRotation);
-        }
+            PushToCollisional();
         m_bCollisionalSynced = true;
     }
     PushToEngineObject();

@@ -134,9 +134,13 @@ private:
 
     // Pushes the world transform to the engine object; true when anything was pushed.
     bool PushToEngineObject();
+    // Gives the collisional set (which exists) the world transform.
+    void PushToCollisional();
     VisBaseEntity_cl* GetEngineEntity() const;
     bool IsEngineEntityHidden() const;
 
+    // What both initialisations do: caches stale, scales 1, unscaled, no collisional set.
+    void ResetForInit();
     void RegisterWithEngineCallback();
     void DeregisterFromEngineCallback();
     void LinkActive();

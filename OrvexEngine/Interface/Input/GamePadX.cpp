@@ -1,55 +1,10 @@
 #include "OrvexEngine/Interface/Input/GamePadX.h"
 
-namespace
+CGamePadX::Context::Context(int32_t iPadIndex) : TArrayInputDeviceContext("CGamePadX::Context"), m_iPadIndex(iPadIndex)
 {
-bool CheckInputIndex(int32_t iIndex, int32_t iCount, const char* szMethod)
-{
-    if (iIndex >= 0 && iIndex < iCount)
-        return true;
-    ORVEX_REPORT(szMethod, "Input %d out of range 0..%d !", iIndex, iCount - 1);
-    return false;
-}
-}  // namespace
-
-CGamePadX::Context::Context(int32_t iPadIndex)
-    : m_aAnalogInputs{CAnalogInput(1.0f, -1.0f), CAnalogInput(1.0f, -1.0f), CAnalogInput(1.0f, -1.0f),
-                      CAnalogInput(1.0f, -1.0f), CAnalogInput(1.0f, 0.0f),  CAnalogInput(1.0f, 0.0f)}
-    , m_iPadIndex(iPadIndex)
-{
-}
-
-IInputDeviceContext::CAnalogInput* CGamePadX::Context::GetAnalogInput(int32_t iIndex)
-{
-    return CheckInputIndex(iIndex, ANALOG_INPUTS_COUNT, "CGamePadX::Context::GetAnalogInput") ? &m_aAnalogInputs[iIndex]
-                                                                                             : nullptr;
-}
-
-IInputDeviceContext::CDigitalInput* CGamePadX::Context::GetDigitalInput(int32_t iIndex)
-{
-    return CheckInputIndex(iIndex, DIGITAL_INPUTS_COUNT, "CGamePadX::Context::GetDigitalInput") ? &m_aDigitalInputs[iIndex]
-                                                                                               : nullptr;
-}
-
-IInputDeviceContext::TAnalogInputFunctors* CGamePadX::Context::GetAnalogInputFunctors(int32_t iIndex)
-{
-    return CheckInputIndex(iIndex, ANALOG_INPUTS_COUNT, "CGamePadX::Context::GetAnalogInputFunctors")
-               ? &m_aAnalogFunctors[iIndex]
-               : nullptr;
-}
-
-IInputDeviceContext::TDigitalInputFunctors* CGamePadX::Context::GetDigitalInputFunctors(int32_t iIndex)
-{
-    return CheckInputIndex(iIndex, DIGITAL_INPUTS_COUNT, "CGamePadX::Context::GetDigitalInputFunctors")
-               ? &m_aDigitalFunctors[iIndex]
-               : nullptr;
-}
-
-void CGamePadX::Context::ReadDeviceState(float fDt)
-{
-    for (CDigitalInput& input : m_aDigitalInputs)
-        input.Update(fDt);
-    for (CAnalogInput& input : m_aAnalogInputs)
-        input.Update(fDt);
+    // The stick axes span -1..1; the triggers keep 0..1.
+    for (int i = 0; i < STICK_AXES_COUNT; ++i)
+        m_aAnalogInputs[i] = CAnalogInput(1.0f, -1.0f);
 }
 
 void CGamePadX::Context::ResetInputs()

@@ -2,7 +2,8 @@
 // numbered analog inputs (floats) and digital inputs (integers, 0 released and 1 pressed).
 // Each input keeps its value, how long it has held it and its last ten values, and has its
 // own event list that the context fires, on the polling thread, whenever the value changes.
-// A context owns its inputs and lists; no list owns its subscribers.
+// A context owns its inputs and lists; no list owns its subscribers. The devices' contexts
+// keep theirs in arrays (TArrayInputDeviceContext).
 #pragma once
 
 #include "OrvexEngine/Interface/Useful/Fifo.h"
@@ -127,29 +128,4 @@ public:
     }
     // 9: brings the inputs to rest and fires their lists (game pads; others do nothing).
     virtual void ResetInputs() = 0;
-
-protected:
-    // One step of a read: ages the input, then takes the raw value when it differs and fires
-    // the input's list.
-    static void ReadAnalogInput(int32_t iIndex, CAnalogInput& input, TAnalogInputFunctors& functors, float fDt, float fRaw)
-    {
-        input.Update(fDt);
-        if (fRaw != input.GetValue())
-        {
-            input.PushPrevState(fRaw);
-            functors.Fire(SAnalogInputStateChangeInfo{iIndex, &input});
-        }
-    }
-
-    // The raw value is compared once truncated to what the input can hold: a control that
-    // rests between 0 and 1 is no change, rather than a change to the same value on every read.
-    static void ReadDigitalInput(int32_t iIndex, CDigitalInput& input, TDigitalInputFunctors& functors, float fDt, int32_t iRaw)
-    {
-        input.Update(fDt);
-        if (iRaw != input.GetValue())
-        {
-            input.PushPrevState(iRaw);
-            functors.Fire(SDigitalInputStateChangeInfo{iIndex, &input});
-        }
-    }
 };

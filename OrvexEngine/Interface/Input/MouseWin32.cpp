@@ -2,50 +2,10 @@
 
 #include "OrvexEngine/Implementation/Input/MouseWin32ContextVisionImpl.h"
 
-namespace
+CMouseWin32::Context::Context() : TArrayInputDeviceContext("CMouseWin32::Context")
 {
-bool CheckInputIndex(int32_t iIndex, int32_t iCount, const char* szMethod)
-{
-    if (iIndex >= 0 && iIndex < iCount)
-        return true;
-    ORVEX_REPORT(szMethod, "Input %d out of range 0..%d !", iIndex, iCount - 1);
-    return false;
-}
-}  // namespace
-
-CMouseWin32::Context::Context() : m_aAxes{CAnalogInput(1.0f, -1.0f), CAnalogInput(1.0f, -1.0f)} {}
-
-IInputDeviceContext::CAnalogInput* CMouseWin32::Context::GetAnalogInput(int32_t iIndex)
-{
-    return CheckInputIndex(iIndex, ANALOG_INPUTS_COUNT, "CMouseWin32::Context::GetAnalogInput") ? &m_aAxes[iIndex] : nullptr;
-}
-
-IInputDeviceContext::CDigitalInput* CMouseWin32::Context::GetDigitalInput(int32_t iIndex)
-{
-    return CheckInputIndex(iIndex, DIGITAL_INPUTS_COUNT, "CMouseWin32::Context::GetDigitalInput") ? &m_aButtons[iIndex]
-                                                                                                 : nullptr;
-}
-
-IInputDeviceContext::TAnalogInputFunctors* CMouseWin32::Context::GetAnalogInputFunctors(int32_t iIndex)
-{
-    return CheckInputIndex(iIndex, ANALOG_INPUTS_COUNT, "CMouseWin32::Context::GetAnalogInputFunctors")
-               ? &m_aAnalogFunctors[iIndex]
-               : nullptr;
-}
-
-IInputDeviceContext::TDigitalInputFunctors* CMouseWin32::Context::GetDigitalInputFunctors(int32_t iIndex)
-{
-    return CheckInputIndex(iIndex, DIGITAL_INPUTS_COUNT, "CMouseWin32::Context::GetDigitalInputFunctors")
-               ? &m_aDigitalFunctors[iIndex]
-               : nullptr;
-}
-
-void CMouseWin32::Context::ReadDeviceState(float fDt)
-{
-    for (CDigitalInput& button : m_aButtons)
-        button.Update(fDt);
-    for (CAnalogInput& axis : m_aAxes)
-        axis.Update(fDt);
+    for (CAnalogInput& axis : m_aAnalogInputs)
+        axis = CAnalogInput(1.0f, -1.0f);
 }
 
 CMouseWin32::CMouseWin32() : CInputDevice(DEVICE_NAME, new CMouseWin32ContextVisionImpl())

@@ -5,6 +5,7 @@
 // connector at its first update and never lost.
 #pragma once
 
+#include "OrvexEngine/Interface/Input/ArrayInputDeviceContext.h"
 #include "OrvexEngine/Interface/Input/InputDevice.h"
 #include "OrvexEngine/Interface/Math/Vector2f.h"
 
@@ -31,30 +32,14 @@ public:
     };
     typedef TFunctorArrayOneArg<const SMouseEventInfo&> TMouseFunctors;
 
-    class Context : public IInputDeviceContext
+    // The mouse's context: the x and y axes (-1..1) and the buttons, with their lists. Its
+    // own read only ages them.
+    class Context : public TArrayInputDeviceContext<2, BUTTONS_COUNT>
     {
     public:
-        static constexpr int ANALOG_INPUTS_COUNT = 2;
-        static constexpr int DIGITAL_INPUTS_COUNT = BUTTONS_COUNT;
-
         Context();
 
-        int32_t GetAnalogInputsCount() override { return ANALOG_INPUTS_COUNT; }
-        int32_t GetDigitalInputsCount() override { return DIGITAL_INPUTS_COUNT; }
-        // Inputs and lists by index; null (reported) for an index that does not exist.
-        CAnalogInput* GetAnalogInput(int32_t iIndex) override;
-        CDigitalInput* GetDigitalInput(int32_t iIndex) override;
-        TAnalogInputFunctors* GetAnalogInputFunctors(int32_t iIndex) override;
-        TDigitalInputFunctors* GetDigitalInputFunctors(int32_t iIndex) override;
-        // Ages the buttons and axes.
-        void ReadDeviceState(float fDt) override;
         void ResetInputs() override {}
-
-    protected:
-        CAnalogInput m_aAxes[ANALOG_INPUTS_COUNT];  // x, y
-        CDigitalInput m_aButtons[DIGITAL_INPUTS_COUNT];
-        TAnalogInputFunctors m_aAnalogFunctors[ANALOG_INPUTS_COUNT];
-        TDigitalInputFunctors m_aDigitalFunctors[DIGITAL_INPUTS_COUNT];
     };
 
     CMouseWin32();

@@ -1,6 +1,7 @@
 #include "OrvexEngine/Interface/Useful/OrvexWideString.h"
 
 #include "OrvexEngine/Interface/Useful/Report.h"
+#include "Platform/Win32/Utf.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,44 +11,6 @@
 
 namespace
 {
-constexpr char16_t REPLACEMENT_CHARACTER = 0xFFFD;
-
-void AppendUtf8(std::string& sOut, uint32_t uCodePoint)
-{
-    if (uCodePoint < 0x80)
-        sOut += static_cast<char>(uCodePoint);
-    else if (uCodePoint < 0x800)
-    {
-        sOut += static_cast<char>(0xC0 | (uCodePoint >> 6));
-        sOut += static_cast<char>(0x80 | (uCodePoint & 0x3F));
-    }
-    else if (uCodePoint < 0x10000)
-    {
-        sOut += static_cast<char>(0xE0 | (uCodePoint >> 12));
-        sOut += static_cast<char>(0x80 | ((uCodePoint >> 6) & 0x3F));
-        sOut += static_cast<char>(0x80 | (uCodePoint & 0x3F));
-    }
-    else
-    {
-        sOut += static_cast<char>(0xF0 | (uCodePoint >> 18));
-        sOut += static_cast<char>(0x80 | ((uCodePoint >> 12) & 0x3F));
-        sOut += static_cast<char>(0x80 | ((uCodePoint >> 6) & 0x3F));
-        sOut += static_cast<char>(0x80 | (uCodePoint & 0x3F));
-    }
-}
-
-void AppendUtf16(std::u16string& sOut, uint32_t uCodePoint)
-{
-    if (uCodePoint < 0x10000)
-        sOut += static_cast<char16_t>(uCodePoint);
-    else
-    {
-        uCodePoint -= 0x10000;
-        sOut += static_cast<char16_t>(0xD800 | (uCodePoint >> 10));
-        sOut += static_cast<char16_t>(0xDC00 | (uCodePoint & 0x3FF));
-    }
-}
-
 // One conversion specification of a format text.
 struct SFormatSpec
 {
@@ -266,85 +229,11 @@ void OrvexWideString::Format(const char16_t* szFormat, ...)
 OrvexWideString OrvexWideString::FromUtf8(const char* szText)
 {
     OrvexWideString sResult;
-    if (!szText)
-        return sResult;
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(szText);
-    while (*p)
-    {
-        const unsigned char c = *p;
-        int iMore = 0;
-        uint32_t uCodePoint = 0;
-        uint32_t uMinimum = 0;
-        if (c < 0x80)
-        {
-            sResult.m_sText += static_cast<char16_t>(c);
-            ++p;
-            continue;
-        }
-        if ((c & 0xE0) == 0xC0)
-        {
-            iMore = 1;
-            uCodePoint = c & 0x1F;
-            uMinimum = 0x80;
-        }
-        else if ((c & 0xF0) == 0xE0)
-        {
-            iMore = 2;
-            uCodePoint = c & 0x0F;
-            uMinimum = 0x800;
-        }
-        else if ((c & 0xF8) == 0xF0)
-        {
-            iMore = 3;
-            uCodePoint = c & 0x07;
-            uMinimum = 0x10000;
-        }
-        else
-        {
-            sResult.m_sText += REPLACEMENT_CHARACTER;
-            ++p;
-            continue;
-        }
-        ++p;
-        bool bValid = true;
-        for (int i = 0; i < iMore; ++i)
-        {
-            if ((*p & 0xC0) != 0x80)
-            {
-                bValid = false;
-                break;
-            }
-            uCodePoint = (uCodePoint << 6) | (*p & 0x3F);
-            ++p;
-        }
-        if (!bValid || uCodePoint < uMinimum || uCodePoint > 0x10FFFF || (uCodePoint >= 0xD800 && uCodePoint <= 0xDFFF))
-            sResult.m_sText += REPLACEMENT_CHARACTER;
-        else
-            AppendUtf16(sResult.m_sText, uCodePoint);
-    }
+    sResult.m_sText = Utf8ToUtf16(szText);
     return sResult;
 }
 
-std::string OrvexWideString::ToUtf8(const char16_t* szText)
-{
-    std::string sResult;
-    if (!szText)
-        return sResult;
-    for (const char16_t* p = szText; *p; ++p)
-    {
-        const uint32_t uUnit = *p;
-        if (uUnit >= 0xD800 && uUnit <= 0xDBFF && p[1] >= 0xDC00 && p[1] <= 0xDFFF)
-        {
-            AppendUtf8(sResult, 0x10000 + ((uUnit - 0xD800) << 10) + (static_cast<uint32_t>(p[1]) - 0xDC00));
-            ++p;
-        }
-        else if (uUnit >= 0xD800 && uUnit <= 0xDFFF)
-            AppendUtf8(sResult, REPLACEMENT_CHARACTER);
-        else
-            AppendUtf8(sResult, uUnit);
-    }
-    return sResult;
-}
+std::string OrvexWideString::ToUtf8(const char16_t* szText) { return Utf16ToUtf8(szText); }
 
 int32_t OrvexWideString::Length(const char16_t* szText)
 {

@@ -209,6 +209,48 @@ TEST_F(InputContextTest, AReadWithoutChangeFiresNothingAndOnlyAgesTheInputs)
     EXPECT_FLOAT_EQ(keyboard.GetContext()->GetDigitalInput(44)->GetTimeInState(), 0.25f);
 }
 
+TEST_F(InputContextTest, AnIndexOutsideAContextIsNullAndReportedUnderItsClass)
+{
+    CGamePadWin32 pad(0);
+    CKeyboardWin32 keyboard;
+    CMouseWin32 mouse;
+    struct SCase
+    {
+        IInputDeviceContext* m_pContext;
+        const char* m_szClass;
+        bool m_bAnalogChecked;  // the keyboard hands out its inert analog input for any index
+    };
+    const SCase aCases[] = {
+        {pad.GetContext(), "CGamePadX::Context", true},
+        {keyboard.GetContext(), "CKeyboard::Context", false},
+        {mouse.GetContext(), "CMouseWin32::Context", true},
+    };
+    for (const SCase& c : aCases)
+    {
+        IInputDeviceContext& context = *c.m_pContext;
+        const int iDigital = context.GetDigitalInputsCount();
+        const int iAnalog = context.GetAnalogInputsCount();
+        EXPECT_NE(context.GetDigitalInput(iDigital - 1), nullptr) << c.m_szClass;
+        EXPECT_NE(context.GetDigitalInputFunctors(0), nullptr) << c.m_szClass;
+
+        CReportCapture reports;
+        EXPECT_EQ(context.GetDigitalInput(iDigital), nullptr) << c.m_szClass;
+        EXPECT_EQ(context.GetDigitalInputFunctors(-1), nullptr) << c.m_szClass;
+        ASSERT_EQ(reports.Count(), 2u) << c.m_szClass;
+        EXPECT_EQ(reports.Reports()[0].m_sMethod, std::string(c.m_szClass) + "::GetDigitalInput");
+        EXPECT_EQ(reports.Reports()[0].m_sMessage,
+                  "Input " + std::to_string(iDigital) + " out of range 0.." + std::to_string(iDigital - 1) + " !");
+        EXPECT_EQ(reports.Reports()[1].m_sMethod, std::string(c.m_szClass) + "::GetDigitalInputFunctors");
+        if (!c.m_bAnalogChecked)
+            continue;
+        EXPECT_EQ(context.GetAnalogInput(-1), nullptr) << c.m_szClass;
+        EXPECT_EQ(context.GetAnalogInputFunctors(iAnalog), nullptr) << c.m_szClass;
+        ASSERT_EQ(reports.Count(), 4u) << c.m_szClass;
+        EXPECT_EQ(reports.Reports()[2].m_sMethod, std::string(c.m_szClass) + "::GetAnalogInput");
+        EXPECT_EQ(reports.Reports()[3].m_sMethod, std::string(c.m_szClass) + "::GetAnalogInputFunctors");
+    }
+}
+
 TEST_F(InputContextTest, PadInputsStartWithOnePreviousValue)
 {
     CGamePadWin32 pad(0);

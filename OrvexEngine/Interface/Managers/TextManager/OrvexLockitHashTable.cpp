@@ -1,5 +1,6 @@
 #include "OrvexEngine/Interface/Managers/TextManager/OrvexLockitHashTable.h"
 
+#include "OrvexEngine/Interface/Useful/OrvexHashKey.h"
 #include "OrvexEngine/Interface/Useful/OrvexWideString.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
 #include "Platform/Vision/VisFile.h"
@@ -42,14 +43,7 @@ OrvexLockitHashTable::~OrvexLockitHashTable() = default;
 
 int32_t OrvexLockitHashTable::Hash(const char* szKey)
 {
-    if (!szKey || !*szKey)
-        return 5381;
-    uint32_t h = 5381;
-    for (const char* p = szKey; *p; ++p)
-        h = h * 33u + static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(*p)));
-    const int32_t iHash = static_cast<int32_t>(h);
-    // |h|; -2147483648 stays as it is.
-    return iHash < 0 && iHash != INT32_MIN ? -iHash : iHash;
+    return CStringHashtableKey::ComputeHash(szKey);
 }
 
 int32_t OrvexLockitHashTable::HomeOf(const char* szKey) const

@@ -56,7 +56,8 @@ public:
     // Removes the first entry of the key; true when one was removed.
     bool Remove(const char* szKey);
 
-    // djb2 over the key's bytes taken as signed 8-bit values (as CStringHashtableKey).
+    // The string keys' hash, CStringHashtableKey::ComputeHash: djb2 over the key's bytes taken
+    // as signed 8-bit values; a null or empty key gives 5381.
     static int32_t Hash(const char* szKey);
 
     void SetListener(ILockitTableListener* pListener) { m_pListener = pListener; }
