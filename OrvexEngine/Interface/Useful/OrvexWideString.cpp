@@ -11,8 +11,8 @@
 
 namespace
 {
-// One conversion specification of a format text.
-struct SFormatSpec
+// One conversion of a format text: flags, width and precision.
+struct SFormatField
 {
     bool m_bLeft = false;
     bool m_bPlus = false;
@@ -26,18 +26,18 @@ struct SFormatSpec
 
 // Pads a converted field to the width and appends it. sPrefix (sign, 0x) stays in front of
 // zero padding.
-void AppendField(std::u16string& sOut, const SFormatSpec& spec, const std::u16string& sPrefix,
+void AppendField(std::u16string& sOut, const SFormatField& field, const std::u16string& sPrefix,
                  const std::u16string& sBody, bool bZeroPadAllowed)
 {
     const int iLength = static_cast<int>(sPrefix.size() + sBody.size());
-    const int iPad = std::max(0, spec.m_iWidth - iLength);
-    if (spec.m_bLeft)
+    const int iPad = std::max(0, field.m_iWidth - iLength);
+    if (field.m_bLeft)
     {
         sOut += sPrefix;
         sOut += sBody;
         sOut.append(static_cast<size_t>(iPad), u' ');
     }
-    else if (spec.m_bZero && bZeroPadAllowed)
+    else if (field.m_bZero && bZeroPadAllowed)
     {
         sOut += sPrefix;
         sOut.append(static_cast<size_t>(iPad), u'0');
@@ -59,7 +59,7 @@ std::u16string Widen(const char* pBegin, const char* pEnd)
     return s;
 }
 
-void AppendInteger(std::u16string& sOut, const SFormatSpec& spec, unsigned long long uMagnitude, bool bNegative,
+void AppendInteger(std::u16string& sOut, const SFormatField& field, unsigned long long uMagnitude, bool bNegative,
                    int iBase, bool bUpper)
 {
     char szDigits[72];
@@ -68,33 +68,33 @@ void AppendInteger(std::u16string& sOut, const SFormatSpec& spec, unsigned long 
     if (bUpper)
         std::transform(sBody.begin(), sBody.end(), sBody.begin(),
                        [](char16_t c) { return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c; });
-    if (spec.m_iPrecision >= 0)
+    if (field.m_iPrecision >= 0)
     {
-        if (spec.m_iPrecision == 0 && uMagnitude == 0)
+        if (field.m_iPrecision == 0 && uMagnitude == 0)
             sBody.clear();
-        else if (static_cast<int>(sBody.size()) < spec.m_iPrecision)
-            sBody.insert(0, static_cast<size_t>(spec.m_iPrecision) - sBody.size(), u'0');
+        else if (static_cast<int>(sBody.size()) < field.m_iPrecision)
+            sBody.insert(0, static_cast<size_t>(field.m_iPrecision) - sBody.size(), u'0');
     }
     std::u16string sPrefix;
     if (bNegative)
         sPrefix = u"-";
-    else if (iBase == 10 && spec.m_bPlus)
+    else if (iBase == 10 && field.m_bPlus)
         sPrefix = u"+";
-    else if (iBase == 10 && spec.m_bSpace)
+    else if (iBase == 10 && field.m_bSpace)
         sPrefix = u" ";
-    if (iBase == 16 && spec.m_bAlternate && uMagnitude != 0)
+    if (iBase == 16 && field.m_bAlternate && uMagnitude != 0)
         sPrefix = bUpper ? u"0X" : u"0x";
-    AppendField(sOut, spec, sPrefix, sBody, spec.m_iPrecision < 0);
+    AppendField(sOut, field, sPrefix, sBody, field.m_iPrecision < 0);
 }
 
-void AppendFloat(std::u16string& sOut, const SFormatSpec& spec, double dValue, char cConversion)
+void AppendFloat(std::u16string& sOut, const SFormatField& field, double dValue, char cConversion)
 {
     const bool bUpper = cConversion == 'F' || cConversion == 'E' || cConversion == 'G';
     const char cLower = static_cast<char>(std::tolower(static_cast<unsigned char>(cConversion)));
     const std::chars_format format = cLower == 'f'   ? std::chars_format::fixed
                                      : cLower == 'e' ? std::chars_format::scientific
                                                      : std::chars_format::general;
-    int iPrecision = spec.m_iPrecision < 0 ? 6 : spec.m_iPrecision;
+    int iPrecision = field.m_iPrecision < 0 ? 6 : field.m_iPrecision;
     if (cLower == 'g' && iPrecision == 0)
         iPrecision = 1;
 
@@ -111,38 +111,38 @@ void AppendFloat(std::u16string& sOut, const SFormatSpec& spec, double dValue, c
     std::u16string sPrefix;
     if (bNegative)
         sPrefix = u"-";
-    else if (spec.m_bPlus)
+    else if (field.m_bPlus)
         sPrefix = u"+";
-    else if (spec.m_bSpace)
+    else if (field.m_bSpace)
         sPrefix = u" ";
     const bool bFinite = std::isfinite(dValue);
-    AppendField(sOut, spec, sPrefix, sBody, bFinite);
+    AppendField(sOut, field, sPrefix, sBody, bFinite);
 }
 
-void AppendWideText(std::u16string& sOut, const SFormatSpec& spec, const char16_t* szText)
+void AppendWideText(std::u16string& sOut, const SFormatField& field, const char16_t* szText)
 {
     std::u16string sBody;
     if (szText)
     {
         int32_t iLength = OrvexWideString::Length(szText);
-        if (spec.m_iPrecision >= 0)
-            iLength = std::min(iLength, spec.m_iPrecision);
+        if (field.m_iPrecision >= 0)
+            iLength = std::min(iLength, field.m_iPrecision);
         sBody.assign(szText, static_cast<size_t>(iLength));
     }
-    AppendField(sOut, spec, std::u16string(), sBody, false);
+    AppendField(sOut, field, std::u16string(), sBody, false);
 }
 
-void AppendNarrowText(std::u16string& sOut, const SFormatSpec& spec, const char* szText)
+void AppendNarrowText(std::u16string& sOut, const SFormatField& field, const char* szText)
 {
     std::u16string sBody;
     if (szText)
     {
         size_t uLength = std::strlen(szText);
-        if (spec.m_iPrecision >= 0)
-            uLength = std::min(uLength, static_cast<size_t>(spec.m_iPrecision));
+        if (field.m_iPrecision >= 0)
+            uLength = std::min(uLength, static_cast<size_t>(field.m_iPrecision));
         sBody = OrvexWideString::FromUtf8(std::string(szText, uLength)).GetStdString();
     }
-    AppendField(sOut, spec, std::u16string(), sBody, false);
+    AppendField(sOut, field, std::u16string(), sBody, false);
 }
 } // namespace
 
@@ -270,79 +270,79 @@ int32_t OrvexWideVFormat(OrvexWideString& sResult, const char16_t* szFormat, va_
             ++p;
             continue;
         }
-        SFormatSpec spec;
+        SFormatField field;
         for (;; ++p)
         {
             if (*p == u'-')
-                spec.m_bLeft = true;
+                field.m_bLeft = true;
             else if (*p == u'+')
-                spec.m_bPlus = true;
+                field.m_bPlus = true;
             else if (*p == u' ')
-                spec.m_bSpace = true;
+                field.m_bSpace = true;
             else if (*p == u'0')
-                spec.m_bZero = true;
+                field.m_bZero = true;
             else if (*p == u'#')
-                spec.m_bAlternate = true;
+                field.m_bAlternate = true;
             else
                 break;
         }
         if (*p == u'*')
         {
-            spec.m_iWidth = va_arg(argsCopy, int);
-            if (spec.m_iWidth < 0)
+            field.m_iWidth = va_arg(argsCopy, int);
+            if (field.m_iWidth < 0)
             {
-                spec.m_bLeft = true;
-                spec.m_iWidth = -spec.m_iWidth;
+                field.m_bLeft = true;
+                field.m_iWidth = -field.m_iWidth;
             }
             ++p;
         }
         else
             while (*p >= u'0' && *p <= u'9')
-                spec.m_iWidth = std::min(spec.m_iWidth * 10 + (*p++ - u'0'), 4096);
+                field.m_iWidth = std::min(field.m_iWidth * 10 + (*p++ - u'0'), 4096);
         if (*p == u'.')
         {
             ++p;
-            spec.m_iPrecision = 0;
+            field.m_iPrecision = 0;
             if (*p == u'*')
             {
-                spec.m_iPrecision = va_arg(argsCopy, int);
-                if (spec.m_iPrecision < 0)
-                    spec.m_iPrecision = -1;
+                field.m_iPrecision = va_arg(argsCopy, int);
+                if (field.m_iPrecision < 0)
+                    field.m_iPrecision = -1;
                 ++p;
             }
             else
                 while (*p >= u'0' && *p <= u'9')
-                    spec.m_iPrecision = std::min(spec.m_iPrecision * 10 + (*p++ - u'0'), 4096);
+                    field.m_iPrecision = std::min(field.m_iPrecision * 10 + (*p++ - u'0'), 4096);
         }
         if (*p == u'h')
         {
             ++p;
-            spec.m_iLength = 1;
+            field.m_iLength = 1;
             if (*p == u'h')
             {
                 ++p;
-                spec.m_iLength = 2;
+                field.m_iLength = 2;
             }
         }
         else if (*p == u'l')
         {
             ++p;
-            spec.m_iLength = 3;
+            field.m_iLength = 3;
             if (*p == u'l')
             {
                 ++p;
-                spec.m_iLength = 4;
+                field.m_iLength = 4;
             }
         }
         else if (*p == u'z')
         {
             ++p;
-            spec.m_iLength = 5;
+            field.m_iLength = 5;
         }
         else if (*p == u'L')
         {
             ++p;
-            spec.m_iLength = 6;
+            field.m_iLength = 6;
         }
 
         const char16_t cConversion = *p;
@@ -355,42 +355,42 @@ int32_t OrvexWideVFormat(OrvexWideString& sResult, const char16_t* szFormat, va_
         switch (cConversion)
         {
         case u's':
-            if (spec.m_iLength == 1 || spec.m_iLength == 2)
-                AppendNarrowText(sOut, spec, va_arg(argsCopy, const char*));
+            if (field.m_iLength == 1 || field.m_iLength == 2)
+                AppendNarrowText(sOut, field, va_arg(argsCopy, const char*));
             else
-                AppendWideText(sOut, spec, va_arg(argsCopy, const char16_t*));
+                AppendWideText(sOut, field, va_arg(argsCopy, const char16_t*));
             break;
         case u'S':
-            AppendNarrowText(sOut, spec, va_arg(argsCopy, const char*));
+            AppendNarrowText(sOut, field, va_arg(argsCopy, const char*));
             break;
         case u'c':
         {
             const char16_t cValue = static_cast<char16_t>(va_arg(argsCopy, int));
-            AppendField(sOut, spec, std::u16string(), std::u16string(1, cValue), false);
+            AppendField(sOut, field, std::u16string(), std::u16string(1, cValue), false);
             break;
         }
         case u'd':
         case u'i':
         {
             long long iValue;
-            if (spec.m_iLength == 3)
+            if (field.m_iLength == 3)
                 iValue = va_arg(argsCopy, long);
-            else if (spec.m_iLength == 4)
+            else if (field.m_iLength == 4)
                 iValue = va_arg(argsCopy, long long);
-            else if (spec.m_iLength == 5)
+            else if (field.m_iLength == 5)
                 iValue = static_cast<long long>(va_arg(argsCopy, size_t));
             else
             {
                 iValue = va_arg(argsCopy, int);
-                if (spec.m_iLength == 1)
+                if (field.m_iLength == 1)
                     iValue = static_cast<short>(iValue);
-                else if (spec.m_iLength == 2)
+                else if (field.m_iLength == 2)
                     iValue = static_cast<signed char>(iValue);
             }
             const bool bNegative = iValue < 0;
             const unsigned long long uMagnitude =
                 bNegative ? 0ULL - static_cast<unsigned long long>(iValue) : static_cast<unsigned long long>(iValue);
-            AppendInteger(sOut, spec, uMagnitude, bNegative, 10, false);
+            AppendInteger(sOut, field, uMagnitude, bNegative, 10, false);
             break;
         }
         case u'u':
@@ -399,28 +399,28 @@ int32_t OrvexWideVFormat(OrvexWideString& sResult, const char16_t* szFormat, va_
         case u'o':
         {
             unsigned long long uValue;
-            if (spec.m_iLength == 3)
+            if (field.m_iLength == 3)
                 uValue = va_arg(argsCopy, unsigned long);
-            else if (spec.m_iLength == 4)
+            else if (field.m_iLength == 4)
                 uValue = va_arg(argsCopy, unsigned long long);
-            else if (spec.m_iLength == 5)
+            else if (field.m_iLength == 5)
                 uValue = va_arg(argsCopy, size_t);
             else
             {
                 uValue = va_arg(argsCopy, unsigned int);
-                if (spec.m_iLength == 1)
+                if (field.m_iLength == 1)
                     uValue = static_cast<unsigned short>(uValue);
-                else if (spec.m_iLength == 2)
+                else if (field.m_iLength == 2)
                     uValue = static_cast<unsigned char>(uValue);
             }
             const int iBase = cConversion == u'u' ? 10 : cConversion == u'o' ? 8 : 16;
-            AppendInteger(sOut, spec, uValue, false, iBase, cConversion == u'X');
+            AppendInteger(sOut, field, uValue, false, iBase, cConversion == u'X');
             break;
         }
         case u'p':
         {
             const uintptr_t uValue = reinterpret_cast<uintptr_t>(va_arg(argsCopy, void*));
-            SFormatSpec pointerSpec = spec;
+            SFormatField pointerSpec = field;
             pointerSpec.m_bAlternate = true;
             AppendInteger(sOut, pointerSpec, uValue, false, 16, false);
             break;
@@ -432,9 +432,9 @@ int32_t OrvexWideVFormat(OrvexWideString& sResult, const char16_t* szFormat, va_
         case u'g':
         case u'G':
         {
-            const double dValue = spec.m_iLength == 6 ? static_cast<double>(va_arg(argsCopy, long double))
+            const double dValue = field.m_iLength == 6 ? static_cast<double>(va_arg(argsCopy, long double))
                                                       : va_arg(argsCopy, double);
-            AppendFloat(sOut, spec, dValue, static_cast<char>(cConversion));
+            AppendFloat(sOut, field, dValue, static_cast<char>(cConversion));
             break;
         }
         default:
