@@ -63,6 +63,7 @@ public:
     }
 
     const CConfigData& Get() const { return *m_pConfig; }
+    const fs::path& GetFolder() const { return m_Folder; }
 
 private:
     fs::path m_Folder;
@@ -526,6 +527,11 @@ protected:
         settings.m_iMaxFrames = iMaxFrames;
         VisionSettings::Set(settings);
         SetProcessEndInterceptor(nullptr);
+        // The child ends without destructors: take its configuration folder away as it ends.
+        AddProcessEndHook([folder = m_pConfig->GetFolder()] {
+            std::error_code error;
+            fs::remove_all(folder, error);
+        });
         AddProcessEndHook([] {
             COrvexEngineImpl* pEngine = static_cast<COrvexEngineImpl*>(GetOrvexEngine());
             std::fprintf(stderr, "ended: quit code %d, quit done %d\n", pEngine ? pEngine->GetQuitCode() : -1,
