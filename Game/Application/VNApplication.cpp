@@ -55,7 +55,8 @@ int ApplicationMain(int iArgc, char** pArgv)
     {
         OrvexRunLog("Steam client is not running");
         MessageBoxA(nullptr, "Steam client is not running!", "Skarrow", MB_OK);
-        return 0;
+        // The game never started: say so to whoever started the program.
+        return 1;
     }
     OrvexRunLog("Steam client started");
 

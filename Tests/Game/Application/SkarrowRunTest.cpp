@@ -75,7 +75,7 @@ TEST_F(CSkarrowRunTest, WithoutTheSteamClientItSaysSoAndStops)
 {
     const SRunResult result =
         RunSkarrow(RUN_FOLDER, "SKARROW_STEAM_CLIENT_RUNNING=0 SKARROW_MAX_FRAMES=5 SKARROW_MAX_SECONDS=0");
-    EXPECT_EQ(result.m_iExitCode, 0) << result.m_sOutput;
+    EXPECT_EQ(result.m_iExitCode, 1) << result.m_sOutput;
     EXPECT_TRUE(Contains(result.m_sOutput, "Steam client is not running!")) << result.m_sOutput;
     EXPECT_TRUE(Contains(result.m_sOutput, "Skarrow")) << result.m_sOutput;
     EXPECT_FALSE(Contains(result.m_sOutput, "engine object created")) << result.m_sOutput;
