@@ -43,12 +43,15 @@ bool VisionApp_cl::Run()
 
 void VisionApp_cl::UpdateFrame()
 {
-    IVisPhysicsModule_cl* pPhysics = GetPhysicsModule();
-    const bool bPhysicsAfterUpdateLoop = pPhysics && pPhysics->GetUseAsynchronousPhysics();
-
     VisTimer_cl* pTimer = Vision::GetTimer();
     pTimer->Update();
-    const float fTimeDelta = pTimer->GetTimeDifference();
+    RunUpdatePhases(pTimer->GetTimeDifference());
+}
+
+void VisionApp_cl::RunUpdatePhases(float fTimeDelta)
+{
+    IVisPhysicsModule_cl* pPhysics = GetPhysicsModule();
+    const bool bPhysicsAfterUpdateLoop = pPhysics && pPhysics->GetUseAsynchronousPhysics();
 
     Vision::Game.IncFrameCounter();
     Vision::Callbacks.OnUpdateSceneBegin.TriggerCallbacks();

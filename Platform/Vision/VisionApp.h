@@ -74,6 +74,11 @@ public:
     bool m_bUpdateScreen = true;
     VisLoadingProgress m_LoadingProgress;
 
+protected:
+    // The frame's phases after the timer, in the engine's order, with the step dt (s). An
+    // application that overrides UpdateFrame to choose its own step calls this with it.
+    void RunUpdatePhases(float fTimeDelta);
+
 private:
     char m_szAppName[64];
     bool m_bInitialized = false;

@@ -53,9 +53,6 @@ bool CVisionApplication_XPW::InitEngine(VisAppConfig_cl* pConfig)
 
 void CVisionApplication_XPW::UpdateFrame()
 {
-    IVisPhysicsModule_cl* pPhysics = GetPhysicsModule();
-    const bool bPhysicsAfterUpdateLoop = pPhysics && pPhysics->GetUseAsynchronousPhysics();
-
     VisTimer_cl* pTimer = Vision::GetTimer();
     pTimer->Update();
     float fTimeDelta = pTimer->GetTimeDifference();
@@ -70,32 +67,7 @@ void CVisionApplication_XPW::UpdateFrame()
         }
     }
 
-    Vision::Game.IncFrameCounter();
-    Vision::Callbacks.OnUpdateSceneBegin.TriggerCallbacks();
-    Vision::GetSceneManager()->Tick(fTimeDelta);
-    Vision::Game.ProcessMessageQueue();
-    Vision::Game.FreeRemovedEntities();
-
-    Vision::Game.RunPreThinkFunction(fTimeDelta);
-    Vision::Game.ProcessMessageQueue();
-    if (!bPhysicsAfterUpdateLoop)
-    {
-        Vision::Game.RunPhysics(fTimeDelta);
-        Vision::Game.FetchPhysicsResults();
-    }
-    Vision::Game.RunThinkFunction(fTimeDelta);
-
-    Vision::Game.HandleAllLightSources(fTimeDelta);
-
-    Vision::Game.RunUpdateLoop();
-    Vision::Game.ResetUpdatedEntitiesList();
-    if (bPhysicsAfterUpdateLoop)
-        Vision::Game.RunPhysics(fTimeDelta);
-
-    Vision::Game.HandleAllNodeTransitions();
-    Vision::Game.UpdatePreRenderStatus();
-    Vision::Callbacks.OnFrameUpdatePreRender.TriggerCallbacks();
-    Vision::Game.UpdateProfiling();
+    RunUpdatePhases(fTimeDelta);
 }
 
 bool CVisionApplication_XPW::RunFrame()
