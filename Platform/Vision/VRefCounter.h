@@ -11,9 +11,8 @@ public:
     VRefCounter(const VRefCounter&) : m_iRefCount(0) {}
     VRefCounter& operator=(const VRefCounter&) { return *this; }
 
-    // slot 0
     virtual ~VRefCounter() = default;
-    // slot 1: deletes the object; called by the last Release.
+    // Deletes the object; called by the last Release.
     virtual void DeleteThis() { delete this; }
 
     int AddRef() { return m_iRefCount.fetch_add(1) + 1; }

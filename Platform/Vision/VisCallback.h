@@ -27,11 +27,10 @@ public:
 class IVisCallbackHandler_cl
 {
 public:
-    // slot 0
     virtual ~IVisCallbackHandler_cl() = default;
-    // slot 1: called for every trigger of a callback the handler is registered with.
+    // Called for every trigger of a callback the handler is registered with.
     virtual void OnHandleCallback(IVisCallbackDataObject_cl* pData) = 0;
-    // slot 2: handlers with a lower key run first.
+    // Handlers with a lower key run first.
     virtual int GetCallbackSortingKey(VisCallback_cl* /*pCallback*/) { return 0; }
 };
 

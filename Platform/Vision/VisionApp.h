@@ -39,35 +39,34 @@ class VisionApp_cl : public VRefCounter
 {
 public:
     explicit VisionApp_cl(const char* szAppName = nullptr);
-    // slot 0
     ~VisionApp_cl() override;
-    // slot 1: DeleteThis (VRefCounter)
-    // slot 2: one step of the engine's own loop: pump the window messages, then RunFrame.
+    // DeleteThis (VRefCounter)
+    // One step of the engine's own loop: pump the window messages, then RunFrame.
     virtual bool Run();
-    // slot 3: the frame's update phases (timer, frame counter, callbacks, scene tick, ...).
+    // The frame's update phases (timer, frame counter, callbacks, scene tick, ...).
     virtual void UpdateFrame();
-    // slot 4: progress of a scene load.
+    // Progress of a scene load.
     virtual void OnLoadSceneStatus(int iStatus, float fPercentage);
-    // slot 5: progress of a world load; stores the percentage.
+    // Progress of a world load; stores the percentage.
     virtual void OnLoadWorldStatus(int iStatus, float fPercentage);
-    // slot 6: called once InitEngine succeeded.
+    // Called once InitEngine succeeded.
     virtual void OnEngineInitialized() {}
-    // slot 7: called at the start of DeInitEngine.
+    // Called at the start of DeInitEngine.
     virtual void OnEngineDeInitializing() {}
-    // slot 8: opens the video mode and the headless window; false when already initialised
+    // Opens the video mode and the headless window; false when already initialised
     // or the configuration cannot be used (reported).
     virtual bool InitEngine(VisAppConfig_cl* pConfig);
-    // slot 9: closes the window; nothing when not initialised.
+    // Closes the window; nothing when not initialised.
     virtual void DeInitEngine();
-    // slot 10: true once Quit was called or the window asks to close.
+    // True once Quit was called or the window asks to close.
     virtual bool WantsToQuit();
-    // slot 11..15: the engine's own.
+    // The engine's own.
     virtual void Quit();
     virtual bool IsInitialized() const;
     virtual void SetPhysicsModule(IVisPhysicsModule_cl* pModule);
     virtual IVisPhysicsModule_cl* GetPhysicsModule() const;
     virtual const char* GetAppName() const;
-    // slot 16: UpdateFrame, then present when m_bUpdateScreen; returns !WantsToQuit().
+    // UpdateFrame, then present when m_bUpdateScreen; returns !WantsToQuit().
     virtual bool RunFrame();
 
     // Present the frame at the end of RunFrame.

@@ -26,15 +26,15 @@ public:
     explicit CVisionApplication_XPW(const char* szAppName);
     ~CVisionApplication_XPW() override;
 
-    // 1: deletes the object through its virtual destructor.
+    // Deletes the object through its virtual destructor.
     void DeleteThis() override { delete this; }
-    // 3: the frame's update phases with the engine object's time step.
+    // The frame's update phases with the engine object's time step.
     void UpdateFrame() override;
-    // 5: forwards to the engine.
+    // Forwards to the engine.
     void OnLoadWorldStatus(int iStatus, float fPercentage) override;
-    // 8: the engine's InitEngine, then no physics module.
+    // The engine's InitEngine, then no physics module.
     bool InitEngine(VisAppConfig_cl* pConfig) override;
-    // 16: UpdateFrame and the frame's rendering; true while the engine does not want to quit.
+    // UpdateFrame and the frame's rendering; true while the engine does not want to quit.
     bool RunFrame() override;
 
     // Installed by the camera and entity implementations; none installed: the step is skipped.

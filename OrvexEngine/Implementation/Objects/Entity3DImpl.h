@@ -31,7 +31,7 @@ public:
     CEntity3DImpl(const CEntity3DImpl&) = delete;
     CEntity3DImpl& operator=(const CEntity3DImpl&) = delete;
 
-    // 0: the owner face's hook, then each child's OnTransformChanged in list order.
+    // The owner face's hook, then each child's OnTransformChanged in list order.
     void OnTransformChanged() override;
     void SetPosition(const OrvexVector3f& vPosition) override;
     void IncPosition(const OrvexVector3f& vDelta) override;
@@ -66,9 +66,9 @@ public:
     void SetActive(bool bActive) override;
     bool IsActive() const override { return m_bActive; }
     CCollisional* GetCollisional() override;
-    // 34: releases what Deinit left, leaves the parent, and makes every child top-level.
+    // Releases what Deinit left, leaves the parent, and makes every child top-level.
     ~CEntity3DImpl() override;
-    // 35: sets the local position and rotation at once, without the threshold.
+    // Sets the local position and rotation at once, without the threshold.
     virtual void SetPositionAndOrientation(const OrvexVector3f& vPosition, const OrvexQuaternion& qOrientation);
 
     // Hierarchy notifications: the child's caches are invalidated, its hook runs and its

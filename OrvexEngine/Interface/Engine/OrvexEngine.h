@@ -55,74 +55,74 @@ public:
     COrvexEngine(const COrvexEngine&) = delete;
     COrvexEngine& operator=(const COrvexEngine&) = delete;
 
-    // 0: deletes all managers. Clears the process-wide engine pointer.
+    // Deletes all managers. Clears the process-wide engine pointer.
     virtual ~COrvexEngine();
-    // 1: main-thread frame update; 0, or 2 once the program quits.
+    // Main-thread frame update; 0, or 2 once the program quits.
     virtual int32_t Update() = 0;
-    // 2: secondary-thread update, about every 10 ms.
+    // Secondary-thread update, about every 10 ms.
     virtual void SecondaryUpdate() = 0;
-    // 3: the handlers fired by SecondaryUpdate with the real elapsed time.
+    // The handlers fired by SecondaryUpdate with the real elapsed time.
     virtual TFunctorArrayOneArg<float>& GetSecondaryUpdateFunctors() = 0;
-    virtual void Mute() = 0;   // 4
-    virtual void Unmute() = 0; // 5
-    virtual void Pause() = 0;  // 6
-    // 7: when the counter drops from 1 to 0, waits while a paused frame is being drawn.
+    virtual void Mute() = 0;
+    virtual void Unmute() = 0;
+    virtual void Pause() = 0;
+    // When the counter drops from 1 to 0, waits while a paused frame is being drawn.
     virtual void Unpause() = 0;
-    virtual bool IsPaused() const = 0;  // 8
-    virtual void BeginBusy() = 0;       // 9
-    virtual void EndBusy() = 0;         // 10
-    virtual void SetRenderingEnabled(bool bEnabled) = 0; // 11
-    virtual bool IsRenderingEnabled() const = 0;         // 12
-    virtual void SetFixedTimeStep(float fSeconds) = 0;   // 13
-    virtual float GetFixedTimeStep() const = 0;          // 14
-    virtual void SetUseFixedTimeStep(bool bUse) = 0;     // 15
-    virtual bool GetUseFixedTimeStep() const = 0;        // 16
-    // 17: last frame's step in real seconds.
+    virtual bool IsPaused() const = 0;
+    virtual void BeginBusy() = 0;
+    virtual void EndBusy() = 0;
+    virtual void SetRenderingEnabled(bool bEnabled) = 0;
+    virtual bool IsRenderingEnabled() const = 0;
+    virtual void SetFixedTimeStep(float fSeconds) = 0;
+    virtual float GetFixedTimeStep() const = 0;
+    virtual void SetUseFixedTimeStep(bool bUse) = 0;
+    virtual bool GetUseFixedTimeStep() const = 0;
+    // Last frame's step in real seconds.
     virtual float GetUnscaledTimeStep() const = 0;
-    virtual void SetTimeScale(float fScale) = 0;         // 18
-    // 19: while locked, SetTimeScale is ignored.
+    virtual void SetTimeScale(float fScale) = 0;
+    // While locked, SetTimeScale is ignored.
     virtual void SetTimeScaleLocked(bool bLocked) = 0;
-    virtual float GetTimeScale() const = 0;              // 20
-    // 21: sum of all Update steps, seconds.
+    virtual float GetTimeScale() const = 0;
+    // Sum of all Update steps, seconds.
     virtual float GetTotalTime() const = 0;
-    // 22: as RequestQuit, keeping copies of the scene names; never ends the process at once.
+    // As RequestQuit, keeping copies of the scene names; never ends the process at once.
     virtual void RequestShutdown(int32_t iCode, const OrvexString* pSceneNames, int32_t iCount) = 0;
-    // 23: the first non-zero code wins; 3 ends the process at once.
+    // The first non-zero code wins; 3 ends the process at once.
     virtual void RequestQuit(int32_t iCode) = 0;
-    // 24: always null: no system menu exists.
+    // Always null: no system menu exists.
     virtual COrvexSystemMenu* GetSystemMenu() = 0;
-    virtual COrvexSceneManager* GetSceneManager() = 0;         // 25
-    virtual CFunctionCaller* GetFunctionCaller() = 0;          // 26
-    virtual CTextManager* GetTextManager() = 0;                // 27
-    virtual COrvexInterfaceManager* GetInterfaceManager() = 0; // 28
-    virtual CLuaScriptManager* GetLuaScriptManager() = 0;      // 29
-    // 30: obsolete; only reports.
+    virtual COrvexSceneManager* GetSceneManager() = 0;
+    virtual CFunctionCaller* GetFunctionCaller() = 0;
+    virtual CTextManager* GetTextManager() = 0;
+    virtual COrvexInterfaceManager* GetInterfaceManager() = 0;
+    virtual CLuaScriptManager* GetLuaScriptManager() = 0;
+    // Obsolete; only reports.
     virtual void SetDvdRootDirectory(const char* szRoot) = 0;
-    // 31: the empty text; it is never set.
+    // The empty text; it is never set.
     virtual const OrvexString& GetDvdRootDirectory() const = 0;
-    virtual CCollisions3DManager* GetCollisionsManager() = 0;       // 32
-    virtual CRenderManager* GetRenderManager() = 0;                 // 33
-    virtual CIOManager* GetIOManager() = 0;                         // 34
-    virtual CVideoManager* GetVideoManager() = 0;                   // 35
-    virtual CSaveManager* GetSaveManager() = 0;                     // 36
-    virtual CSoundManager* GetSoundManager() = 0;                   // 37
-    virtual COSManager* GetOSManager() = 0;                         // 38
-    virtual CInputDeviceManager* GetInputDeviceManager() = 0;       // 39
-    virtual CDebugDrawManager* GetDebugDrawManager() = 0;           // 40
-    virtual CTrophySystem* GetTrophySystem() = 0;                   // 41
-    virtual CSystemMessagesManager* GetSystemMessagesManager() = 0; // 42
-    // 43: the engine's date-time record, refilled from the local clock.
+    virtual CCollisions3DManager* GetCollisionsManager() = 0;
+    virtual CRenderManager* GetRenderManager() = 0;
+    virtual CIOManager* GetIOManager() = 0;
+    virtual CVideoManager* GetVideoManager() = 0;
+    virtual CSaveManager* GetSaveManager() = 0;
+    virtual CSoundManager* GetSoundManager() = 0;
+    virtual COSManager* GetOSManager() = 0;
+    virtual CInputDeviceManager* GetInputDeviceManager() = 0;
+    virtual CDebugDrawManager* GetDebugDrawManager() = 0;
+    virtual CTrophySystem* GetTrophySystem() = 0;
+    virtual CSystemMessagesManager* GetSystemMessagesManager() = 0;
+    // The engine's date-time record, refilled from the local clock.
     virtual SOrvexDateTime* GetLocalDateTime() = 0;
 
     // Reached through the engine by its users, so they follow the table above.
-    // 44: one idle frame while the main thread waits (the main loop while minimised, the
+    // One idle frame while the main thread waits (the main loop while minimised, the
     // 3D-engine frame while rendering is off, the OS manager's overlay wait, the system
     // messages' modal loops); does nothing on any other thread.
     virtual void IdleFrame() = 0;
-    // 45: the quit code, 0 until a quit is requested (the OS manager stops pumping Steam's
+    // The quit code, 0 until a quit is requested (the OS manager stops pumping Steam's
     // callbacks once it is set).
     virtual int32_t GetQuitCode() const = 0;
-    // 46: the 3D-engine application's frame hands over its timer difference, kept as the
+    // The 3D-engine application's frame hands over its timer difference, kept as the
     // unscaled step.
     virtual void SetUnscaledTimeStep(float fDifference) = 0;
 };

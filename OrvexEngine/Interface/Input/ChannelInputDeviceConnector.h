@@ -31,7 +31,7 @@ public:
 
     // 4
     virtual int32_t GetChannelsCount() { return m_iChannelsCount; }
-    // 5: the channel's handle (-1/-1 while no device is on it); null for a channel that
+    // The channel's handle (-1/-1 while no device is on it); null for a channel that
     // does not exist.
     virtual THandleType* GetChannel(int32_t iChannel)
     {
@@ -44,7 +44,7 @@ public:
                                                                                         : nullptr;
     }
 
-    // 7: connects the device and puts it on the channel; fires the connected event, then the
+    // Connects the device and puts it on the channel; fires the connected event, then the
     // channel's list with {1, channel, the channel's handle}. Returns the slot's handle, or
     // null (reported, nothing connected) for a missing channel, a busy one or no device.
     virtual THandleType* ConnectDeviceToChannel(TDevice<TContext>* pDevice, int32_t iChannel)
@@ -72,7 +72,7 @@ public:
         return &this->m_vSlots[iSlot].m_Handle;
     }
 
-    // 8: fires the channel's list with {0, channel, the channel's handle}, then the
+    // Fires the channel's list with {0, channel, the channel's handle}, then the
     // disconnected event, releases the device's slot and clears the channel. A channel
     // without a device is reported and left alone.
     virtual void DisconnectChannel(int32_t iChannel)
@@ -88,7 +88,7 @@ public:
         m_aChannelHandles[iChannel].Invalidate();
     }
 
-    // 9: the channel whose handle equals the given one, or -1 (also for the handle of no
+    // The channel whose handle equals the given one, or -1 (also for the handle of no
     // device, which would otherwise match every free channel).
     virtual int32_t FindChannel(const THandleType& handle)
     {
@@ -100,7 +100,7 @@ public:
         return -1;
     }
 
-    // 10: the same as GetChannel.
+    // The same as GetChannel.
     virtual THandleType* GetChannelHandle(int32_t iChannel) { return GetChannel(iChannel); }
 
 private:

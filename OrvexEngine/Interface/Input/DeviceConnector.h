@@ -100,12 +100,12 @@ public:
     TDeviceConnector(const TDeviceConnector&) = delete;
     TDeviceConnector& operator=(const TDeviceConnector&) = delete;
 
-    // 0: devices are their owners' to delete; no event fires.
+    // Devices are their owners' to delete; no event fires.
     virtual ~TDeviceConnector() = default;
-    // 1: looks for devices that arrived or left.
+    // Looks for devices that arrived or left.
     virtual void Update(float fDt) = 0;
 
-    // 2: puts a device into a slot (a released one first) and fires the connected event
+    // Puts a device into a slot (a released one first) and fires the connected event
     // unless silent. Returns the slot's handle (valid until the next connection), or null
     // for a null device.
     virtual THandleType* ConnectDevice(TDevice<TContext>* pDevice, bool bSilent)
@@ -124,7 +124,7 @@ public:
         return &m_vSlots[iSlot].m_Handle;
     }
 
-    // 3: fires the disconnected event unless silent (the slot still holds the device), then
+    // Fires the disconnected event unless silent (the slot still holds the device), then
     // releases the slot. A handle whose device is not connected is reported and ignored.
     virtual void DisconnectDevice(const THandleType* pHandle, bool bSilent)
     {

@@ -45,7 +45,7 @@ public:
         DeleteCriticalSection(&m_Lock);
     }
 
-    // 1: main thread, once per frame: polls unless the engine is paused.
+    // Main thread, once per frame: polls unless the engine is paused.
     virtual void Update(float fDt)
     {
         if (IsEnginePaused())
@@ -53,7 +53,7 @@ public:
         Poll(fDt);
     }
 
-    // 2: a device arrived.
+    // A device arrived.
     virtual void OnDeviceConnected(THandleType handle)
     {
         CCriticalSectionLock lock(m_Lock);
@@ -62,7 +62,7 @@ public:
         m_DeviceFunctors.Fire(m_LastEvent);
     }
 
-    // 3: a device is leaving (it still exists): its inputs go to rest, then the loss is
+    // A device is leaving (it still exists): its inputs go to rest, then the loss is
     // announced.
     virtual void OnDeviceDisconnected(THandleType handle)
     {

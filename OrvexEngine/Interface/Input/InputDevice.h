@@ -14,8 +14,8 @@ public:
     TDevice(const TDevice&) = delete;
     TDevice& operator=(const TDevice&) = delete;
 
-    virtual ~TDevice() = default;     // 0
-    virtual void Update(float) {}     // 1
+    virtual ~TDevice() = default;
+    virtual void Update(float) {}
 
     const OrvexString& GetName() const { return m_sName; }
     TContext* GetContext() const { return m_pContext; }

@@ -14,6 +14,6 @@ public:
 
     CInputDeviceConnectorWin32() : CChannelInputDeviceConnector<IInputDeviceContext>(CHANNELS_COUNT) {}
 
-    virtual CKeyboardWin32* GetKeyboard() = 0;  // 11
-    virtual CMouseWin32* GetMouse() = 0;        // 12
+    virtual CKeyboardWin32* GetKeyboard() = 0;
+    virtual CMouseWin32* GetMouse() = 0;
 };

@@ -109,23 +109,23 @@ public:
     IInputDeviceContext(const IInputDeviceContext&) = delete;
     IInputDeviceContext& operator=(const IInputDeviceContext&) = delete;
 
-    virtual ~IInputDeviceContext() = default;  // 0
-    virtual int32_t GetAnalogInputsCount() = 0;   // 1
-    virtual int32_t GetDigitalInputsCount() = 0;  // 2
-    // 3, 4: inputs by index; the caller keeps the index below the count.
+    virtual ~IInputDeviceContext() = default;
+    virtual int32_t GetAnalogInputsCount() = 0;
+    virtual int32_t GetDigitalInputsCount() = 0;
+    // Inputs by index; the caller keeps the index below the count.
     virtual CAnalogInput* GetAnalogInput(int32_t iIndex) = 0;
     virtual CDigitalInput* GetDigitalInput(int32_t iIndex) = 0;
-    // 5, 6: the event list of one input.
+    // The event list of one input.
     virtual TAnalogInputFunctors* GetAnalogInputFunctors(int32_t iIndex) = 0;
     virtual TDigitalInputFunctors* GetDigitalInputFunctors(int32_t iIndex) = 0;
-    // 7: reads the device, updates every input and fires the lists of those that changed.
+    // Reads the device, updates every input and fires the lists of those that changed.
     virtual void ReadDeviceState(float fDt) = 0;
-    // 8: strength 0..1, duration in s; only game pads vibrate.
+    // Strength 0..1, duration in s; only game pads vibrate.
     virtual void SetVibration(float fStrength, float fDuration)
     {
         (void)fStrength;
         (void)fDuration;
     }
-    // 9: brings the inputs to rest and fires their lists (game pads; others do nothing).
+    // Brings the inputs to rest and fires their lists (game pads; others do nothing).
     virtual void ResetInputs() = 0;
 };

@@ -50,22 +50,22 @@ public:
 
     CStandardGamePad(const char* szName, IInputDeviceContext* pContext);
 
-    // 1: reads the context.
+    // Reads the context.
     void Update(float fDt) override { CInputDevice::Update(fDt); }
-    // 2: the stored state of a button (false, reported, for a button that does not exist).
+    // The stored state of a button (false, reported, for a button that does not exist).
     virtual bool IsButtonPressed(int32_t iButton);
-    // 3: the stored position of stick 0 or 1 (null, reported, for any other).
+    // The stored position of stick 0 or 1 (null, reported, for any other).
     virtual OrvexVector2f* GetStick(int32_t iStick);
-    // 4: the stored value of trigger 0 or 1 (0, reported, for any other).
+    // The stored value of trigger 0 or 1 (0, reported, for any other).
     virtual float GetTrigger(int32_t iTrigger);
-    // 5: fired for every button.
+    // Fired for every button.
     virtual TPadButtonFunctors* GetPadButtonFunctors() { return &m_AllButtonsFunctors; }
-    // 6: fired for one button (null, reported, for a button that does not exist).
+    // Fired for one button (null, reported, for a button that does not exist).
     virtual TPadButtonFunctors* GetButtonFunctors(int32_t iButton);
     // 7, 8
     virtual TStickFunctors* GetStickFunctors() { return &m_StickFunctors; }
     virtual TTriggerFunctors* GetTriggerFunctors() { return &m_TriggerFunctors; }
-    // 9: strength 0..1, duration in s: the context's vibration.
+    // Strength 0..1, duration in s: the context's vibration.
     virtual void SetVibration(float fStrength, float fDuration);
 
 protected:

@@ -29,9 +29,8 @@ public:
     CBaseFace(const CBaseFace&) = delete;
     CBaseFace& operator=(const CBaseFace&) = delete;
 
-    // slot 0
     virtual ~CBaseFace() = default;
-    // slot 1: the address of the face data; the base pointer of stand-alone implementations.
+    // The address of the face data; the base pointer of stand-alone implementations.
     virtual SFaceData* GetFaceData() { return &m_FaceData; }
 
     const char* GetInterfaceSource() const { return m_FaceData.m_szInterfaceSource; }
@@ -105,10 +104,10 @@ public:
     TImplementation(const TImplementation&) = delete;
     TImplementation& operator=(const TImplementation&) = delete;
 
-    virtual TFaceClass* GetFace() { return m_pFace; }              // slot 0
-    virtual const TFaceClass* GetFace() const { return m_pFace; }  // slot 1
-    virtual TBase* GetBase() { return m_pBase; }                   // slot 2
-    virtual const TBase* GetBase() const { return m_pBase; }       // slot 3
+    virtual TFaceClass* GetFace() { return m_pFace; }
+    virtual const TFaceClass* GetFace() const { return m_pFace; }
+    virtual TBase* GetBase() { return m_pBase; }
+    virtual const TBase* GetBase() const { return m_pBase; }
 
 protected:
     ~TImplementation() = default;

@@ -28,22 +28,22 @@ template <class T>
 class ICameraInterface
 {
 public:
-    // 0 to 2: the projection and view matrices are not computed by the engine layer: each
+    // The projection and view matrices are not computed by the engine layer: each
     // reports so and returns the identity.
     virtual const OrvexMatrix4x4& GetProjectionMatrix() const = 0;
     virtual const OrvexMatrix4x4& GetViewMatrix() const = 0;
     virtual const OrvexMatrix4x4& GetInvViewMatrix() const = 0;
-    virtual int32_t GetProjectionType() const = 0;  // 3: always 0
-    // 4, 5: do nothing.
+    virtual int32_t GetProjectionType() const = 0;  // always 0
+    // Do nothing.
     virtual void SetPerspective(float fFieldOfView, float fAspect, float fNear, float fFar) = 0;
     virtual void SetOrthographic(float fLeft, float fRight, float fBottom, float fTop, float fNear, float fFar) = 0;
-    virtual void SetFieldOfView(const OrvexVector2f& vFieldOfView) = 0;  // 6: radians
-    virtual void SetFieldOfView(float fX, float fY) = 0;                 // 7: radians
-    // 8: does nothing.
+    virtual void SetFieldOfView(const OrvexVector2f& vFieldOfView) = 0;  // radians
+    virtual void SetFieldOfView(float fX, float fY) = 0;  // radians
+    // Does nothing.
     virtual void SetFrustum(float fLeft, float fRight, float fBottom, float fTop, float fNear, float fFar) = 0;
-    virtual float GetFieldOfViewValue(int32_t iSelector) const = 0;     // 9: always 0
-    virtual const OrvexVector2f& GetFieldOfView() const = 0;            // 10: radians
-    virtual ~ICameraInterface() = default;                               // 11
+    virtual float GetFieldOfViewValue(int32_t iSelector) const = 0;  // always 0
+    virtual const OrvexVector2f& GetFieldOfView() const = 0;  // radians
+    virtual ~ICameraInterface() = default;
 };
 
 class CCamera : public CEntity3D, public ICameraInterface<CEntity3D>, public TFace<CCameraImpl>
@@ -67,7 +67,7 @@ public:
     float GetFieldOfViewValue(int32_t iSelector) const override;
     const OrvexVector2f& GetFieldOfView() const override;
 
-    // 37: does nothing here; game cameras recompute the field of view for their viewport's
+    // Does nothing here; game cameras recompute the field of view for their viewport's
     // aspect. Called through the render manager's camera list.
     virtual void UpdateFieldOfView() {}
 

@@ -24,21 +24,21 @@ struct TFaceStorage<CCollisionalImpl>
 class ICollisionallInterface
 {
 public:
-    virtual ~ICollisionallInterface() = default;  // 0
-    // 1: stores the transform and gives every object the position, then the orientation.
+    virtual ~ICollisionallInterface() = default;
+    // Stores the transform and gives every object the position, then the orientation.
     virtual void SetTransform(const OrvexVector3f& vPosition, const OrvexMatrix3x3& mOrientation) = 0;
-    // 2: appends the object, gives it the stored transform, then calls its attach hook; the
+    // Appends the object, gives it the stored transform, then calls its attach hook; the
     // object's index (-1 when refused).
     virtual int AddObject(CCollisionalObject3d* pObject) = 0;
-    // 3: calls the object's detach hook, then moves the last object into its place.
+    // Calls the object's detach hook, then moves the last object into its place.
     virtual void RemoveObjectAt(int iIndex) = 0;
-    // 4: as RemoveObjectAt for the object's index; an object not in the set changes nothing.
+    // As RemoveObjectAt for the object's index; an object not in the set changes nothing.
     virtual void RemoveObject(CCollisionalObject3d* pObject) = 0;
-    virtual int GetObjectsCount() const = 0;                        // 5
-    // 6: null for an index outside the set.
+    virtual int GetObjectsCount() const = 0;
+    // Null for an index outside the set.
     virtual CCollisionalObject3d* GetObject(int iIndex) const = 0;
-    virtual int32_t GetCreationFlag() const = 0;                     // 7
-    // 8: calls every object's detach hook in order, then empties the set.
+    virtual int32_t GetCreationFlag() const = 0;
+    // Calls every object's detach hook in order, then empties the set.
     virtual void RemoveAllObjects() = 0;
 };
 

@@ -33,45 +33,45 @@ struct TFaceStorage<CEntity3DImpl>
 class IEntity3DInterface
 {
 public:
-    // 0: hook run after every transform change of this entity or of an ancestor.
+    // Hook run after every transform change of this entity or of an ancestor.
     virtual void OnTransformChanged() = 0;
-    virtual void SetPosition(const OrvexVector3f& vPosition) = 0;         // 1: local position
-    virtual void IncPosition(const OrvexVector3f& vDelta) = 0;            // 2: adds to the local position
-    virtual const OrvexVector3f& GetPosition() const = 0;                 // 3
-    virtual void SetGlobalPosition(const OrvexVector3f& vPosition) = 0;   // 4
-    virtual void IncGlobalPosition(const OrvexVector3f& vDelta) = 0;      // 5
-    virtual const OrvexVector3f& GetGlobalPosition() const = 0;           // 6
-    virtual const OrvexQuaternion& GetOrientation() const = 0;            // 7
-    virtual const OrvexVector3f& GetDirection() const = 0;                // 8: column 0 of the local rotation
-    virtual const OrvexVector3f& GetUpDirection() const = 0;              // 9: column 2
-    virtual const OrvexVector3f& GetSideDirection() const = 0;            // 10: column 1
-    virtual void SetOrientation(const OrvexQuaternion& qOrientation) = 0; // 11
-    virtual void SetOrientation(const OrvexMatrix3x3& mOrientation) = 0;  // 12
-    // 13: column 0 = direction, column 2 = up, column 1 = up x direction; not normalised.
+    virtual void SetPosition(const OrvexVector3f& vPosition) = 0;  // local position
+    virtual void IncPosition(const OrvexVector3f& vDelta) = 0;  // adds to the local position
+    virtual const OrvexVector3f& GetPosition() const = 0;
+    virtual void SetGlobalPosition(const OrvexVector3f& vPosition) = 0;
+    virtual void IncGlobalPosition(const OrvexVector3f& vDelta) = 0;
+    virtual const OrvexVector3f& GetGlobalPosition() const = 0;
+    virtual const OrvexQuaternion& GetOrientation() const = 0;
+    virtual const OrvexVector3f& GetDirection() const = 0;  // column 0 of the local rotation
+    virtual const OrvexVector3f& GetUpDirection() const = 0;  // column 2
+    virtual const OrvexVector3f& GetSideDirection() const = 0;  // column 1
+    virtual void SetOrientation(const OrvexQuaternion& qOrientation) = 0;
+    virtual void SetOrientation(const OrvexMatrix3x3& mOrientation) = 0;
+    // Column 0 = direction, column 2 = up, column 1 = up x direction; not normalised.
     virtual void SetOrientation(const OrvexVector3f& vDirection, const OrvexVector3f& vUp) = 0;
-    virtual void Rotate(const OrvexQuaternion& qRotation) = 0;            // 14
-    virtual void Rotate(const OrvexVector3f& vAxis, float fAngle) = 0;    // 15
-    virtual const OrvexMatrix3x3& GetOrientationMatrix() const = 0;       // 16
-    virtual const OrvexQuaternion& GetGlobalOrientation() const = 0;      // 17
-    virtual const OrvexVector3f& GetGlobalDirection() const = 0;          // 18
-    virtual const OrvexVector3f& GetGlobalUpDirection() const = 0;        // 19
-    virtual const OrvexVector3f& GetGlobalSideDirection() const = 0;      // 20
-    virtual void SetGlobalOrientation(const OrvexQuaternion& qOrientation) = 0;                     // 21
-    virtual void SetGlobalOrientation(const OrvexMatrix3x3& mOrientation) = 0;                      // 22
-    virtual void SetGlobalOrientation(const OrvexVector3f& vDirection, const OrvexVector3f& vUp) = 0;  // 23
-    virtual void GlobalRotate(const OrvexQuaternion& qRotation) = 0;          // 24
-    virtual void GlobalRotate(const OrvexVector3f& vAxis, float fAngle) = 0;  // 25
-    // 26: the world rotation, normalised (without scale).
+    virtual void Rotate(const OrvexQuaternion& qRotation) = 0;
+    virtual void Rotate(const OrvexVector3f& vAxis, float fAngle) = 0;
+    virtual const OrvexMatrix3x3& GetOrientationMatrix() const = 0;
+    virtual const OrvexQuaternion& GetGlobalOrientation() const = 0;
+    virtual const OrvexVector3f& GetGlobalDirection() const = 0;
+    virtual const OrvexVector3f& GetGlobalUpDirection() const = 0;
+    virtual const OrvexVector3f& GetGlobalSideDirection() const = 0;
+    virtual void SetGlobalOrientation(const OrvexQuaternion& qOrientation) = 0;
+    virtual void SetGlobalOrientation(const OrvexMatrix3x3& mOrientation) = 0;
+    virtual void SetGlobalOrientation(const OrvexVector3f& vDirection, const OrvexVector3f& vUp) = 0;
+    virtual void GlobalRotate(const OrvexQuaternion& qRotation) = 0;
+    virtual void GlobalRotate(const OrvexVector3f& vAxis, float fAngle) = 0;
+    // The world rotation, normalised (without scale).
     virtual const OrvexMatrix3x3& GetGlobalOrientationMatrix() const = 0;
-    virtual void SetScale(const OrvexVector3f& vScale) = 0;               // 27
-    virtual const OrvexVector3f& GetScale() const = 0;                    // 28
-    virtual void SetGlobalScale(const OrvexVector3f& vScale) = 0;         // 29
-    virtual const OrvexVector3f& GetGlobalScale() const = 0;              // 30
-    virtual void SetActive(bool bActive) = 0;                             // 31
-    virtual bool IsActive() const = 0;                                    // 32
-    // 33: the entity's set of collisional objects, created on first use and owned by the entity.
+    virtual void SetScale(const OrvexVector3f& vScale) = 0;
+    virtual const OrvexVector3f& GetScale() const = 0;
+    virtual void SetGlobalScale(const OrvexVector3f& vScale) = 0;
+    virtual const OrvexVector3f& GetGlobalScale() const = 0;
+    virtual void SetActive(bool bActive) = 0;
+    virtual bool IsActive() const = 0;
+    // The entity's set of collisional objects, created on first use and owned by the entity.
     virtual CCollisional* GetCollisional() = 0;
-    virtual ~IEntity3DInterface() = default;                              // 34
+    virtual ~IEntity3DInterface() = default;
 };
 
 class CEntity3D : public IEntity3DInterface,
@@ -124,10 +124,10 @@ public:
     bool IsActive() const override;
     CCollisional* GetCollisional() override;
 
-    // 35: makes the child a child of this entity without moving it in the world; the parent's
+    // Makes the child a child of this entity without moving it in the world; the parent's
     // scale is divided out of the child's position, the child's own scale is kept.
     virtual void AttachChildKeepTransform(CEntity3D* pChild);
-    // 36: takes the child out of this entity, keeping its world position and rotation as its
+    // Takes the child out of this entity, keeping its world position and rotation as its
     // local ones. An entity that is not a child still gets its world transform as local one.
     virtual void DetachChildKeepTransform(CEntity3D* pChild);
 

@@ -13,17 +13,17 @@ template <class T>
 class IHierarchicalObject
 {
 public:
-    virtual ~IHierarchicalObject() = default;                // slot 0
-    // 1: makes the object a child of this one; the index of the new child, -1 when refused.
+    virtual ~IHierarchicalObject() = default;
+    // Makes the object a child of this one; the index of the new child, -1 when refused.
     virtual int AddChild(T* pChild) = 0;
-    // 2: does nothing unless the object is a child of this one.
+    // Does nothing unless the object is a child of this one.
     virtual void RemoveChild(T* pChild) = 0;
-    // 3: an index outside the list changes nothing.
+    // An index outside the list changes nothing.
     virtual void RemoveChildAt(int iIndex) = 0;
-    virtual int GetChildrenCount() const = 0;                // 4
-    // 5: null for an index outside the list.
+    virtual int GetChildrenCount() const = 0;
+    // Null for an index outside the list.
     virtual T* GetChild(int iIndex) const = 0;
-    // 6: null for a top-level object.
+    // Null for a top-level object.
     virtual T* GetParent() const = 0;
 };
 
@@ -96,9 +96,9 @@ public:
 
     T* GetParent() const override { return m_pParent; }
 
-    // 7: runs after the child was appended and linked to this parent.
+    // Runs after the child was appended and linked to this parent.
     virtual void OnChildAdded(T* /*pChild*/) {}
-    // 8: runs after the child was unlinked and taken out of the list.
+    // Runs after the child was unlinked and taken out of the list.
     virtual void OnChildRemoved(T* /*pChild*/) {}
 
 protected:

@@ -39,21 +39,21 @@ public:
     COrvexCameraManager();
     ~COrvexCameraManager() override;
 
-    // 38: advances the blend towards the target camera (or copies the target when no blend
+    // Advances the blend towards the target camera (or copies the target when no blend
     // runs) and measures the manager's own motion for a later switch that keeps momentum.
     virtual void Update(float fDt);
-    // 39: stores the camera under the name; an existing name is not checked.
+    // Stores the camera under the name; an existing name is not checked.
     virtual void AddCamera(CCamera* pCamera, const OrvexString& sName);
-    // 40: the camera stored under the name, or null.
+    // The camera stored under the name, or null.
     virtual CCamera* GetCamera(const OrvexString& sName) const;
-    // 41: switches to the camera, blending for fBlendTime seconds; a running blend is cut
+    // Switches to the camera, blending for fBlendTime seconds; a running blend is cut
     // first. With bKeepMomentum the blend starts from the manager's values at the switch and
     // lets them drift on with the manager's motion, fading as the blend advances; without, it
     // starts from the previous camera's current values every frame.
     virtual void SwitchToCamera(CCamera* pCamera, float fBlendTime, bool bKeepMomentum);
-    // 42: hook run when a blend ends or is cut; empty here.
+    // Hook run when a blend ends or is cut; empty here.
     virtual void OnSwitchFinished() {}
-    // 43: true while a blend runs.
+    // True while a blend runs.
     virtual bool IsSwitching() const { return m_fBlendTime > 0.0f; }
 
     // The eased factor of blend progress x in [0, 1] for an ease mode.

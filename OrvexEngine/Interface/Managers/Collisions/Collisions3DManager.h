@@ -12,16 +12,16 @@ class CCollisions3DManagerImpl;
 class ICollisionManagerInterface
 {
 public:
-    virtual void AddObject(CCollisionalObject3d* pObject) = 0;    // 0
-    virtual void RemoveObject(CCollisionalObject3d* pObject) = 0; // 1
-    virtual void SetParameter(float fValue) = 0;                  // 2
-    virtual void Update(float fDt) = 0;                           // 3
-    virtual int32_t GetObjectsCount() const = 0;                  // 4
-    virtual void Test(CCollisionalObject3d* pObject) = 0;         // 5
-    virtual void SetDebugDraw(bool bDebugDraw) = 0;               // 6
-    virtual bool GetDebugDraw() const = 0;                        // 7
-    virtual void Clear() = 0;                                     // 8
-    virtual ~ICollisionManagerInterface() = default;              // 9
+    virtual void AddObject(CCollisionalObject3d* pObject) = 0;
+    virtual void RemoveObject(CCollisionalObject3d* pObject) = 0;
+    virtual void SetParameter(float fValue) = 0;
+    virtual void Update(float fDt) = 0;
+    virtual int32_t GetObjectsCount() const = 0;
+    virtual void Test(CCollisionalObject3d* pObject) = 0;
+    virtual void SetDebugDraw(bool bDebugDraw) = 0;
+    virtual bool GetDebugDraw() const = 0;
+    virtual void Clear() = 0;
+    virtual ~ICollisionManagerInterface() = default;
 };
 
 class CCollisions3DManager : public ICollisionManagerInterface

@@ -13,11 +13,11 @@ public:
     CDebugPrimitive(const CDebugPrimitive&) = delete;
     CDebugPrimitive& operator=(const CDebugPrimitive&) = delete;
 
-    virtual void Hide() {}                                 // 0
-    virtual ~CDebugPrimitive() = default;                  // 1
-    virtual void Age(float fDt) { m_fLifetime -= fDt; }    // 2
-    virtual void Build() {}                                // 3
-    virtual void Draw() {}                                 // 4
+    virtual void Hide() {}
+    virtual ~CDebugPrimitive() = default;
+    virtual void Age(float fDt) { m_fLifetime -= fDt; }
+    virtual void Build() {}
+    virtual void Draw() {}
 
     float GetLifetime() const { return m_fLifetime; }
 

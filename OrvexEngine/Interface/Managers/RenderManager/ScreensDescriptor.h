@@ -27,11 +27,11 @@ protected:
 class IMainScreensDescriptor
 {
 public:
-    // 0: the number of screens.
+    // The number of screens.
     virtual int32_t GetScreenCount() const = 0;
-    // 1: the render-context description of a screen.
+    // The render-context description of a screen.
     virtual const IScreenDescriptor* GetScreenDescriptor(int32_t iScreen) const = 0;
-    // 2: the extent of a screen.
+    // The extent of a screen.
     virtual SScreenExtent GetScreenExtent(int32_t iScreen) const = 0;
 
 protected:

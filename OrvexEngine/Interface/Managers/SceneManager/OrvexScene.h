@@ -13,14 +13,14 @@ public:
     COrvexScene(const COrvexScene&) = delete;
     COrvexScene& operator=(const COrvexScene&) = delete;
 
-    // 1: the scene's name.
+    // The scene's name.
     virtual const char* GetName() const = 0;
-    // 2: builds the scene's content.
+    // Builds the scene's content.
     virtual void Init() {}
-    // 3: tears the content down; clears the camera of every screen viewport.
+    // Tears the content down; clears the camera of every screen viewport.
     virtual void DeInit();
-    // 4: per-frame update, dt in seconds.
+    // Per-frame update, dt in seconds.
     virtual void OnNextFrame(float fDt) { (void)fDt; }
-    // 5: called with a screen viewport index before that viewport is rendered.
+    // Called with a screen viewport index before that viewport is rendered.
     virtual void Render(int32_t iScreenIndex) { (void)iScreenIndex; }
 };

@@ -21,16 +21,16 @@ public:
     COverlayCurtain(const COverlayCurtain&) = delete;
     COverlayCurtain& operator=(const COverlayCurtain&) = delete;
 
-    // 1: the state (0 until Init and HideImmediately).
+    // The state (0 until Init and HideImmediately).
     virtual int32_t GetState() const { return m_iState.load(); }
-    virtual void Init() = 0;                 // 2: creates the curtain's drawables
-    virtual void DeInit() = 0;               // 3: destroys them
-    virtual void Update(float fDt) = 0;      // 4: advances the fade
-    virtual void FadeIn() = 0;               // 5: starts covering
-    virtual void FadeOut() = 0;              // 6: starts uncovering
-    virtual void HideImmediately() = 0;      // 7
-    virtual void ShowImmediately() = 0;      // 8
-    virtual void DoNothing() {}              // 9
+    virtual void Init() = 0;  // creates the curtain's drawables
+    virtual void DeInit() = 0;  // destroys them
+    virtual void Update(float fDt) = 0;  // advances the fade
+    virtual void FadeIn() = 0;  // starts covering
+    virtual void FadeOut() = 0;  // starts uncovering
+    virtual void HideImmediately() = 0;
+    virtual void ShowImmediately() = 0;
+    virtual void DoNothing() {}
 
 protected:
     std::atomic<int32_t> m_iState{0};

@@ -14,11 +14,11 @@ public:
     CSoundManager(const CSoundManager&) = delete;
     CSoundManager& operator=(const CSoundManager&) = delete;
 
-    // 1: once per engine frame.
+    // Once per engine frame.
     virtual void Update(float fDt);
-    // 2: clamps to 0..1, sets the "master" category's volume and remembers it.
+    // Clamps to 0..1, sets the "master" category's volume and remembers it.
     virtual void SetMasterVolume(float fVolume);
-    // 3: the volume last set.
+    // The volume last set.
     virtual float GetMasterVolume() const;
 
     CSoundManagerImpl* GetImpl() const { return m_pImpl; }

@@ -16,20 +16,20 @@ public:
     // GetState while hidden or finished; any other value while shown.
     static constexpr int32_t STATE_HIDDEN = 1;
 
-    virtual int32_t GetState() const = 0;               // 0
-    virtual void Show() = 0;                            // 1: shows the message and returns
-    virtual void Hide() = 0;                            // 2
-    // 3: hides it when it is shown, without animation.
+    virtual int32_t GetState() const = 0;
+    virtual void Show() = 0;  // shows the message and returns
+    virtual void Hide() = 0;
+    // Hides it when it is shown, without animation.
     virtual void HideIfShown() = 0;
-    // 4: shows it and waits until it is hidden; returns at once when it is shown already.
+    // Shows it and waits until it is hidden; returns at once when it is shown already.
     virtual void ShowAndBlockUntilFinished() = 0;
-    // 5: hides it and waits until it is gone; kinds without it report and do nothing.
+    // Hides it and waits until it is gone; kinds without it report and do nothing.
     virtual void HideAndBlockUntilFinished();
-    // 6: per-tick animation, on the engine's secondary thread.
+    // Per-tick animation, on the engine's secondary thread.
     virtual void Update(float fDt) = 0;
-    // 7: the answer assumed when none is given.
+    // The answer assumed when none is given.
     virtual int32_t GetDefaultAnswer() const = 0;
-    virtual ~ISystemMessage() = default;                // 8
+    virtual ~ISystemMessage() = default;
 };
 
 // The modal wait shared by every blocking operation: the engine is paused and muted, the

@@ -20,9 +20,9 @@ class ILockitTableListener
 {
 public:
     virtual ~ILockitTableListener() = default;
-    // 1: before a text is stored under the key.
+    // Before a text is stored under the key.
     virtual void OnTextAdded(const char* szKey, const char16_t* szText) = 0;
-    // 2: before the entry of the key is removed.
+    // Before the entry of the key is removed.
     virtual void OnTextRemoved(const char* szKey) = 0;
 };
 

@@ -7,17 +7,17 @@
 class IVideoManagerInterface
 {
 public:
-    virtual void SetVideoFile(const char* szFile) = 0;             // 0
-    virtual void Update(float fDt) = 0;                            // 1
-    virtual void Render() = 0;                                     // 2
-    virtual bool PlayLooped() = 0;                                 // 3
-    virtual void Pause() = 0;                                      // 4
-    virtual void Resume() = 0;                                     // 5
-    virtual bool IsPlaying() const = 0;                            // 6
-    virtual bool IsLooped() const = 0;                             // 7
-    virtual float GetPosition() const = 0;                         // 8
-    virtual void SetSize(int32_t iWidth, int32_t iHeight) = 0;     // 9
-    virtual bool IsFinished() const = 0;                           // 10
-    virtual bool Play() = 0;                                       // 11
-    virtual ~IVideoManagerInterface() = default;                   // 12
+    virtual void SetVideoFile(const char* szFile) = 0;
+    virtual void Update(float fDt) = 0;
+    virtual void Render() = 0;
+    virtual bool PlayLooped() = 0;
+    virtual void Pause() = 0;
+    virtual void Resume() = 0;
+    virtual bool IsPlaying() const = 0;
+    virtual bool IsLooped() const = 0;
+    virtual float GetPosition() const = 0;
+    virtual void SetSize(int32_t iWidth, int32_t iHeight) = 0;
+    virtual bool IsFinished() const = 0;
+    virtual bool Play() = 0;
+    virtual ~IVideoManagerInterface() = default;
 };
