@@ -1,7 +1,7 @@
 #include "Game/Application/VNApplication.h"
 
 #include "OrvexEngine/Interface/Engine/Config/ConfigData.h"
-#include "OrvexEngine/Interface/Engine/RunLog.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Platform/Steam/SteamClient.h"
 #include "Platform/Win32/MessageBox.h"
 #include "Platform/Win32/Rand.h"

@@ -2,7 +2,7 @@
 // A run may be bounded by the headless engine's settings (SKARROW_MAX_FRAMES,
 // SKARROW_MAX_SECONDS), never by the command line, which is the game's.
 #include "Game/Application/VNApplication.h"
-#include "OrvexEngine/Interface/Engine/RunLog.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
 
 int main(int argc, char** argv)
 {

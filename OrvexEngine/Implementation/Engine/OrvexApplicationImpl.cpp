@@ -6,7 +6,7 @@
 #include "OrvexEngine/Interface/Engine/EngineSecondaryThread.h"
 #include "OrvexEngine/Interface/Engine/FrameFlags.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
-#include "OrvexEngine/Interface/Engine/RunLog.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "OrvexEngine/Interface/Engine/StandardScreensDescriptor.h"
 #include "OrvexEngine/Interface/Managers/SoundManager/SoundManager.h"
 #include "Platform/Vision/VThreadManager.h"

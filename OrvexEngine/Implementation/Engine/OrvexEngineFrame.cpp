@@ -4,7 +4,7 @@
 
 #include "OrvexEngine/Implementation/Managers/LuaScriptManager/LuaScriptManager.h"
 #include "OrvexEngine/Interface/Engine/FrameFlags.h"
-#include "OrvexEngine/Interface/Engine/RunLog.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "OrvexEngine/Interface/Input/InputDeviceManager.h"
 #include "OrvexEngine/Interface/Managers/Collisions/Collisions3DManager.h"
 #include "OrvexEngine/Interface/Managers/DebugDraw/DebugDrawManager.h"

@@ -1,5 +1,7 @@
 #include "OrvexEngine/Interface/Useful/Report.h"
 
+#include "OrvexEngine/Interface/Useful/RunLog.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
@@ -49,4 +51,22 @@ void OrvexReportToStderr()
             message.pop_back();
         std::fprintf(stderr, "[report] %s (%s:%d): %s\n", szMethod, szFile, iLine, message.c_str());
     });
+}
+
+void OrvexReportBadInput(const char* szFile, const char* szMethod, int iLine, const char* szDataFile,
+                         const char* szFormat, ...)
+{
+    char szMessage[1024];
+    va_list args;
+    va_start(args, szFormat);
+    std::vsnprintf(szMessage, sizeof(szMessage), szFormat ? szFormat : "", args);
+    va_end(args);
+    std::string sLine = std::string(szDataFile && *szDataFile ? szDataFile : "(unnamed data)") + ": " + szMessage;
+
+    OrvexReport(szFile, szMethod, iLine, "%s", sLine.c_str());
+    // One line, whatever the data held.
+    for (char& c : sLine)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = '?';
+    OrvexRunLog("bad input: %s", sLine.c_str());
 }

@@ -26,3 +26,18 @@ void OrvexReportToStderr();
 
 // Reports with this file and line.
 #define ORVEX_REPORT(szMethod, ...) OrvexReport(__FILE__, szMethod, __LINE__, __VA_ARGS__)
+
+// Bad outside data: a file that a player, the launcher, a modder or a damaged disk can
+// change (a missing element, a value that does not parse, a file too large or not
+// well-formed). Writes one line to the run log, "bad input: <data file>: <message>", where
+// the message names the element or value and says what is used instead (or that the file is
+// refused); control characters from the data are shown as '?'. The same text reaches the
+// report sink as a report of szMethod. Unlike the reports of failed checks, these lines show
+// in the shipped program. Any thread.
+void OrvexReportBadInput(const char* szFile, const char* szMethod, int iLine, const char* szDataFile,
+                         const char* szFormat, ...) ORVEX_PRINTF_LIKE(5, 6);
+
+// Reports bad input with this file and line, e.g.
+//   ORVEX_REPORT_BAD_INPUT("CConfigData::LoadXml", "Config.xml", "Resolution x=\"abc\" is not a number; using 800");
+#define ORVEX_REPORT_BAD_INPUT(szMethod, szDataFile, ...)                                                              \
+    OrvexReportBadInput(__FILE__, szMethod, __LINE__, szDataFile, __VA_ARGS__)

@@ -1,4 +1,4 @@
-#include "OrvexEngine/Interface/Engine/RunLog.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
 
 #include <atomic>
 #include <cstdarg>
@@ -26,3 +26,5 @@ void OrvexRunLog(const char* szFormat, ...)
 }
 
 void OrvexSetRunLogEnabled(bool bEnabled) { s_bEnabled.store(bEnabled); }
+
+bool OrvexIsRunLogEnabled() { return s_bEnabled.load(); }

@@ -1,0 +1,17 @@
+// The run log: one readable line per thing that happened (start-up steps, plug-ins, window,
+// engine object, frames, quit) and per piece of bad outside data the program met
+// (OrvexReportBadInput, Report.h), written to standard output and flushed at once, so
+// nothing is lost when the process ends without running destructors. Off until the
+// program's entry turns it on; any thread.
+#pragma once
+
+#if defined(__GNUC__)
+#define ORVEX_RUN_LOG_PRINTF_LIKE __attribute__((format(printf, 1, 2)))
+#else
+#define ORVEX_RUN_LOG_PRINTF_LIKE
+#endif
+
+// Writes one line (the text is cut at 1023 characters).
+void OrvexRunLog(const char* szFormat, ...) ORVEX_RUN_LOG_PRINTF_LIKE;
+void OrvexSetRunLogEnabled(bool bEnabled);
+bool OrvexIsRunLogEnabled();
