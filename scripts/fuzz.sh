@@ -12,16 +12,9 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
-# One target per reader of outside data (Tests/Fuzz/<target>.cpp).
-targets_all=(ConfigXmlFuzz LockitTableFuzz DataPathFuzz)
-# TODO: readers still to come, each adds its target here and in Tests/Fuzz/CMakeLists.txt:
-#   SaveEnvelopeFuzz ProfileFuzz GameDataFuzz XmlRecordsFuzz SceneFileFuzz ModelFuzz
-#   CollisionFileFuzz LuaMovieFuzz SoundProjectFuzz VideoFuzz
-
 limit=${1:-60}
 [ $# -gt 0 ] && shift
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=("${targets_all[@]}")
 jobs=${FUZZ_JOBS:-$(nproc)}
 max_len=${FUZZ_MAX_LEN:-16384}
 
@@ -34,10 +27,25 @@ esac
 SKARROW_FUZZ_TOOLS=1 "$root/scripts/setup.sh"
 build_dir="$root/build-fuzz"
 cd "$root"
-if [ ! -f "$build_dir/build.ninja" ]; then
-  cmake --preset fuzz
+# Configuring writes the one list of targets (Tests/Fuzz/CMakeLists.txt): a name per line,
+# then the seeds the sample data gives it.
+cmake --preset fuzz >/dev/null
+target_list="$build_dir/fuzz/targets.txt"
+declare -A seeds_of=()
+targets_all=()
+while read -r name seeds; do
+  [ -n "$name" ] || continue
+  targets_all+=("$name")
+  seeds_of[$name]=$seeds
+done <"$target_list"
+if [ ${#targets[@]} -eq 0 ]; then
+  targets=("${targets_all[@]}")
+else
+  for target in "${targets[@]}"; do
+    [ -n "${seeds_of[$target]+set}" ] || { echo "fuzz.sh: no target $target (targets: ${targets_all[*]})" >&2; exit 2; }
+  done
 fi
-# Only what the targets need, and the sample data whose tables seed the corpus.
+# Only what the targets need, and the sample data whose files seed the corpus.
 cmake --build --preset fuzz --parallel "$(nproc)" --target "${targets[@]}" SkarrowData
 
 # The reader of Config.xml writes each input to a file: keep that in memory when possible.
@@ -46,14 +54,6 @@ if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
 fi
 export ASAN_OPTIONS="halt_on_error=1:print_stacktrace=1:detect_leaks=1:${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:${UBSAN_OPTIONS:-}"
-
-# Seeds the sample data gives each target, beside the committed ones.
-extra_seeds() {
-  case "$1" in
-    ConfigXmlFuzz) echo "$build_dir/run/Config.xml" ;;
-    LockitTableFuzz) ls "$build_dir"/run/Lockit/*.bin 2>/dev/null || true ;;
-  esac
-}
 
 summary="$build_dir/fuzz-summary.txt"
 printf '%-18s %5s %12s %8s %10s %7s\n' target jobs execs seconds exec/s faults | tee "$summary"
@@ -65,8 +65,11 @@ for target in "${targets[@]}"; do
   logs="$build_dir/fuzz-logs/$target"
   mkdir -p "$corpus" "$artifacts" "$logs"
   rm -f "$logs"/*.log
-  for seed in $(extra_seeds "$target"); do
-    [ -f "$seed" ] && cp "$seed" "$corpus/"
+  # The sample data's seeds (patterns relative to the build folder).
+  for pattern in ${seeds_of[$target]}; do
+    for seed in "$build_dir"/$pattern; do
+      if [ -f "$seed" ]; then cp "$seed" "$corpus/"; fi
+    done
   done
   flags=(-max_len="$max_len" -timeout=10 -rss_limit_mb=4096 -print_final_stats=1
          -artifact_prefix="$artifacts/" "${limit_flags[@]}")
