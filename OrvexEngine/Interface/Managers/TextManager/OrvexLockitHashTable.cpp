@@ -29,15 +29,19 @@ int64_t FindTerminator(const char16_t* pUnits, int64_t iFrom, int64_t iEnd)
 }
 } // namespace
 
-OrvexLockitHashTable::OrvexLockitHashTable(int32_t iBucketCount) : m_iBucketCount(iBucketCount)
+namespace
 {
-    if (m_iBucketCount < 1)
-    {
-        ORVEX_REPORT("OrvexLockitHashTable::OrvexLockitHashTable", "Bucket count %d too small, using 1", iBucketCount);
-        m_iBucketCount = 1;
-    }
-    m_pBuckets.reset(new SBucket[static_cast<size_t>(m_iBucketCount)]);
+// A table holds at least one bucket.
+int32_t UsableBucketCount(int32_t iBucketCount)
+{
+    if (iBucketCount >= 1)
+        return iBucketCount;
+    ORVEX_REPORT("OrvexLockitHashTable::OrvexLockitHashTable", "Bucket count %d too small, using 1", iBucketCount);
+    return 1;
 }
+} // namespace
+
+OrvexLockitHashTable::OrvexLockitHashTable(int32_t iBucketCount) : m_Texts(UsableBucketCount(iBucketCount)) {}
 
 OrvexLockitHashTable::~OrvexLockitHashTable() = default;
 
@@ -46,64 +50,26 @@ int32_t OrvexLockitHashTable::Hash(const char* szKey)
     return CStringHashtableKey::ComputeHash(szKey);
 }
 
-int32_t OrvexLockitHashTable::HomeOf(const char* szKey) const
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(Hash(szKey)) % static_cast<uint32_t>(m_iBucketCount));
-}
-
 bool OrvexLockitHashTable::Insert(const char16_t* szText, const char16_t* szKey)
 {
-    if (m_iEntryCount >= m_iBucketCount)
-    {
-        ORVEX_REPORT("OrvexLockitHashTable::Insert", "Table of %d buckets is full, text \"%s\" not added",
-                     m_iBucketCount, OrvexWideString::ToUtf8(szKey).c_str());
-        return false;
-    }
     // An ASCII key converts character for character.
     const OrvexString sKey(OrvexWideString::ToUtf8(szKey));
+    if (m_Texts.IsFull())
+    {
+        ORVEX_REPORT("OrvexLockitHashTable::Insert", "Table of %d buckets is full, text \"%s\" not added",
+                     m_Texts.GetBucketCount(), sKey.GetBuffer());
+        return false;
+    }
     if (m_pListener)
         m_pListener->OnTextAdded(sKey.GetBuffer(), szText);
-
-    const int32_t iHome = HomeOf(sKey.GetBuffer());
-    SBucket& home = m_pBuckets[static_cast<size_t>(iHome)];
-    int32_t iSlot = iHome;
-    if (home.m_iHomeCount != 0 || home.m_iHome != -1)
-    {
-        // The home slot holds an entry: the first empty slot above it (wrapping). The table is
-        // not full, so there is one.
-        if (home.m_iHomeCount == 0)
-            iSlot = (iSlot + 1) % m_iBucketCount;
-        while (m_pBuckets[static_cast<size_t>(iSlot)].m_iHome != -1)
-            iSlot = (iSlot + 1) % m_iBucketCount;
-    }
-    SBucket& slot = m_pBuckets[static_cast<size_t>(iSlot)];
-    slot.m_iHome = iHome;
-    slot.m_pText = szText;
-    slot.m_sKey = sKey;
-    ++home.m_iHomeCount;
-    ++m_iEntryCount;
-    return true;
+    return m_Texts.Insert(szText, CStringHashtableKey(sKey));
 }
 
 const char16_t* OrvexLockitHashTable::Find(const char* szKey) const
 {
     if (!szKey)
         return nullptr;
-    const int32_t iHome = HomeOf(szKey);
-    int32_t iLeft = m_pBuckets[static_cast<size_t>(iHome)].m_iHomeCount;
-    if (iLeft <= 0)
-        return nullptr;
-    for (int32_t i = 0, iSlot = iHome; i < m_iBucketCount; ++i, iSlot = (iSlot + 1) % m_iBucketCount)
-    {
-        const SBucket& slot = m_pBuckets[static_cast<size_t>(iSlot)];
-        if (slot.m_iHome != iHome)
-            continue;
-        if (slot.m_sKey == szKey)
-            return slot.m_pText;
-        if (--iLeft == 0)
-            return nullptr;
-    }
-    return nullptr;
+    return m_Texts.FindByView(CStringHashtableKeyView(szKey));
 }
 
 bool OrvexLockitHashTable::Remove(const char* szKey)
@@ -112,29 +78,7 @@ bool OrvexLockitHashTable::Remove(const char* szKey)
         return false;
     if (m_pListener)
         m_pListener->OnTextRemoved(szKey);
-    const int32_t iHome = HomeOf(szKey);
-    SBucket& home = m_pBuckets[static_cast<size_t>(iHome)];
-    int32_t iLeft = home.m_iHomeCount;
-    if (iLeft <= 0)
-        return false;
-    for (int32_t i = 0, iSlot = iHome; i < m_iBucketCount; ++i, iSlot = (iSlot + 1) % m_iBucketCount)
-    {
-        SBucket& slot = m_pBuckets[static_cast<size_t>(iSlot)];
-        if (slot.m_iHome != iHome)
-            continue;
-        if (slot.m_sKey == szKey)
-        {
-            slot.m_iHome = -1;
-            slot.m_pText = nullptr;
-            slot.m_sKey.Reset();
-            --home.m_iHomeCount;
-            --m_iEntryCount;
-            return true;
-        }
-        if (--iLeft == 0)
-            return false;
-    }
-    return false;
+    return m_Texts.Remove(CStringHashtableKey(szKey));
 }
 
 int32_t OrvexLockitHashTable::LoadFromMemory(const uint8_t* pBytes, size_t uSize, const char* szName)

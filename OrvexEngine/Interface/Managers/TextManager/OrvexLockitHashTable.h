@@ -1,17 +1,18 @@
 // The table of localised texts: narrow keys to UTF-16 texts, loaded from localisation table
-// files ("Lockit" files). Open addressing with home counts, as OrvexHashTable; the table never
-// grows and keeps duplicate keys (the entry inserted first is found). Texts are not copied:
-// they point into the file buffers the table keeps until it is destroyed. No lock: the owner
-// loads files only while no other thread looks texts up.
+// files ("Lockit" files). The entries live in the engine layer's OrvexHashTable with text
+// keys, so the table never grows and keeps duplicate keys (the entry inserted first is
+// found). Texts are not copied: they point into the file buffers the table keeps until it is
+// destroyed. No lock: the owner loads files only while no other thread looks texts up.
 //
 // Table file, little-endian: 4 bytes the loader ignores, int32 pair count N, then N pairs,
 // each the key and then the text as UTF-16LE units, each ending with a 0x0000 unit.
 #pragma once
 
+#include "OrvexEngine/Interface/Useful/OrvexHashKey.h"
+#include "OrvexEngine/Interface/Useful/OrvexHashTable.h"
+
 #include <cstddef>
 #include <cstdint>
-#include "OrvexEngine/Interface/Useful/OrvexString.h"
-
 #include <memory>
 #include <vector>
 
@@ -63,25 +64,14 @@ public:
     void SetListener(ILockitTableListener* pListener) { m_pListener = pListener; }
     ILockitTableListener* GetListener() const { return m_pListener; }
 
-    int32_t GetBucketCount() const { return m_iBucketCount; }
+    int32_t GetBucketCount() const { return m_Texts.GetBucketCount(); }
     // Number of entries stored.
-    int32_t GetEntryCount() const { return m_iEntryCount; }
+    int32_t GetEntryCount() const { return m_Texts.GetCount(); }
 
 private:
-    struct SBucket
-    {
-        int32_t m_iHomeCount = 0;         // entries whose home is this bucket
-        int32_t m_iHome = -1;             // home of the entry in this slot; -1 when empty
-        const char16_t* m_pText = nullptr; // inside one of the file buffers
-        OrvexString m_sKey;
-    };
-
-    int32_t HomeOf(const char* szKey) const;
-
-    int32_t m_iBucketCount;
-    std::unique_ptr<SBucket[]> m_pBuckets;
+    // Each text points into one of the file buffers.
+    OrvexHashTable<const char16_t, CStringHashtableKey> m_Texts;
     // The UTF-16 units of every loaded file, each ending with a spare 0 unit.
     std::vector<std::unique_ptr<char16_t[]>> m_vFileBuffers;
     ILockitTableListener* m_pListener = nullptr; // not owned
-    int32_t m_iEntryCount = 0;
 };
