@@ -1,6 +1,7 @@
 #include "OrvexEngine/Interface/Useful/OrvexString.h"
 
 #include "OrvexEngine/Interface/Useful/Report.h"
+#include "OrvexEngine/Interface/Useful/SubStr.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -40,23 +41,7 @@ OrvexString& OrvexString::operator+=(char cCharacter)
 OrvexString OrvexString::SubStr(int32_t iStart, int32_t iCount) const
 {
     OrvexString result;
-    if (iCount <= 0)
-        return result;
-    if (iStart < 0)
-    {
-        ORVEX_REPORT("OrvexString::SubStr", "OrvexString::SubStr: index out of string array!");
-        return result;
-    }
-    const int64_t iEnd = static_cast<int64_t>(iStart) + iCount;
-    for (int64_t i = iStart; i < iEnd; ++i)
-    {
-        if (i >= GetLength())
-        {
-            ORVEX_REPORT("OrvexString::SubStr", "OrvexString::SubStr: index out of string array!");
-            break;
-        }
-        result.m_sText += m_sText[static_cast<size_t>(i)];
-    }
+    result.m_sText = OrvexSubStr(m_sText, iStart, iCount, "OrvexString::SubStr");
     return result;
 }
 

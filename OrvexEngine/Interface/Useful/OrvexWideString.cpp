@@ -1,6 +1,7 @@
 #include "OrvexEngine/Interface/Useful/OrvexWideString.h"
 
 #include "OrvexEngine/Interface/Useful/Report.h"
+#include "OrvexEngine/Interface/Useful/SubStr.h"
 #include "Platform/Win32/Utf.h"
 
 #include <algorithm>
@@ -198,23 +199,7 @@ OrvexWideString& OrvexWideString::operator+=(char16_t cCharacter)
 OrvexWideString OrvexWideString::SubStr(int32_t iStart, int32_t iCount) const
 {
     OrvexWideString sResult;
-    if (iCount <= 0)
-        return sResult;
-    if (iStart < 0)
-    {
-        ORVEX_REPORT("OrvexWideString::SubStr", "OrvexWideString::SubStr: index out of string array!");
-        return sResult;
-    }
-    const int64_t iEnd = static_cast<int64_t>(iStart) + iCount;
-    for (int64_t i = iStart; i < iEnd; ++i)
-    {
-        if (i >= GetLength())
-        {
-            ORVEX_REPORT("OrvexWideString::SubStr", "OrvexWideString::SubStr: index out of string array!");
-            break;
-        }
-        sResult.m_sText += m_sText[static_cast<size_t>(i)];
-    }
+    sResult.m_sText = OrvexSubStr(m_sText, iStart, iCount, "OrvexWideString::SubStr");
     return sResult;
 }
 

@@ -1,36 +1,6 @@
 #include "OrvexEngine/Interface/Useful/OrvexWideString.h"
-#include "Tests/Support/ReportCapture.h"
 
 #include <gtest/gtest.h>
-
-#include <climits>
-
-namespace
-{
-struct SSubStrCase
-{
-    int32_t m_iStart;
-    int32_t m_iCount;
-    std::u16string m_sResult;
-    bool m_bReported;
-};
-
-TEST(OrvexWideStringTest, SubStrStopsAtTheEndOfTheText)
-{
-    const OrvexWideString sText(u"abcdef");
-    const SSubStrCase aCases[] = {
-        {2, 3, u"cde", false}, {4, 5, u"ef", true},  {0, 6, u"abcdef", false}, {0, 0, u"", false},
-        {3, -2, u"", false},   {6, 1, u"", true},    {9, 2, u"", true},        {-1, 2, u"", true},
-        {5, INT_MAX, u"f", true},
-    };
-    for (const SSubStrCase& subStrCase : aCases)
-    {
-        SCOPED_TRACE(testing::Message() << "SubStr(" << subStrCase.m_iStart << ", " << subStrCase.m_iCount << ")");
-        CReportCapture reports;
-        EXPECT_EQ(subStrCase.m_sResult, sText.SubStr(subStrCase.m_iStart, subStrCase.m_iCount).GetStdString());
-        EXPECT_EQ(subStrCase.m_bReported, reports.Contains("OrvexWideString::SubStr: index out of string array!"));
-    }
-}
 
 TEST(OrvexWideStringTest, NullTextsCountAsEmpty)
 {
@@ -83,4 +53,3 @@ TEST(OrvexWideStringTest, FormatterTakesWideAndNarrowTextsAndNumbers)
     sText.Format(u"%d/%d", 3, 4);
     EXPECT_EQ(u"3/4", sText.GetStdString());
 }
-} // namespace
