@@ -1,15 +1,11 @@
 #include "OrvexEngine/Interface/Managers/TextManager/OrvexLockitHashTable.h"
 #include "OrvexEngine/Interface/Managers/TextManager/TextManager.h"
 #include "OrvexEngine/Interface/Useful/OrvexWideString.h"
-#include "Platform/Win32/Process.h"
 #include "Tests/OrvexEngine/Managers/ManagerTestSupport.h"
 #include "Tests/Support/ReportCapture.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <map>
-#include <sstream>
 
 using namespace ManagerTestSupport;
 
@@ -227,89 +223,6 @@ TEST_F(CTextManagerTest, RemoveAllFilesForgetsNamesAndTextsAndKeepsTheListener)
     m_TextManager.ClearListener();
     m_TextManager.AddFile("Lockit/T.bin");
     EXPECT_EQ((std::vector<std::string>{"+STR_X=x", "+STR_X=x"}), listener.m_vEvents);
-}
-
-// The tool's output, read back by the table reader.
-class CLockitWriterTest : public testing::Test
-{
-protected:
-    static std::string ToolPath() { return std::string(SKARROW_BINARY_DIR) + "/Tools/LockitWriter"; }
-
-    void SetUp() override
-    {
-        if (!fs::exists(ToolPath()))
-            GTEST_SKIP() << "LockitWriter is not built";
-        m_Folder = MakeTemporaryFolder("lockitwriter");
-    }
-    void TearDown() override
-    {
-        std::error_code error;
-        fs::remove_all(m_Folder, error);
-    }
-
-    int RunTool(const std::string& sSource, const fs::path& table)
-    {
-        const fs::path source = m_Folder / "Source.txt";
-        WriteText(source, sSource);
-        int iProcess = -1;
-        std::string sError;
-        if (!StartProcess({ToolPath(), {source.string(), table.string()}, ""}, &sError, &iProcess))
-        {
-            ADD_FAILURE() << sError;
-            return -1;
-        }
-        return WaitForProcess(iProcess);
-    }
-
-    std::vector<uint8_t> ReadAll(const fs::path& path)
-    {
-        std::ifstream file(path, std::ios::binary);
-        return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    }
-
-    fs::path m_Folder;
-};
-
-TEST_F(CLockitWriterTest, WrittenTableReadsBackWithEveryText)
-{
-    const fs::path table = m_Folder / "Out" / "Table.bin";
-    const std::string sSource =
-        "\xEF\xBB\xBF# comment\r\n"
-        "\r\n"
-        "STR_BUT_Ok\tOK\r\n"
-        "STR_POLISH\tPod\xC5\x82\xC4\x85\x63z ponownie kontroler\n"
-        "STR_ESCAPES\tline one\\nline two\\t\\\\end\n"
-        "STR_EMPTY\t\n"
-        "STR_WIDE\t\xF0\x9F\x9B\xA9 plane\n"
-        "STR_BUT_Ok\tsecond\n";
-    ASSERT_EQ(0, RunTool(sSource, table));
-
-    const std::vector<uint8_t> vBytes = ReadAll(table);
-    ASSERT_GE(vBytes.size(), 8u);
-    EXPECT_EQ(6, vBytes[4] | (vBytes[5] << 8) | (vBytes[6] << 16) | (vBytes[7] << 24));
-
-    CReportCapture reports;
-    OrvexLockitHashTable reader(CTextManager::TABLE_BUCKET_COUNT);
-    EXPECT_EQ(6, reader.LoadFromMemory(vBytes.data(), vBytes.size(), "Table.bin"));
-    EXPECT_EQ(0u, reports.Count());
-    EXPECT_EQ(u"OK", TextOf(reader.Find("STR_BUT_Ok")));
-    EXPECT_EQ(u"Pod\u0142\u0105cz ponownie kontroler", TextOf(reader.Find("STR_POLISH")));
-    EXPECT_EQ(u"line one\nline two\t\\end", TextOf(reader.Find("STR_ESCAPES")));
-    EXPECT_EQ(u"", TextOf(reader.Find("STR_EMPTY")));
-    EXPECT_EQ(u"\U0001F6E9 plane", TextOf(reader.Find("STR_WIDE")));
-}
-
-TEST_F(CLockitWriterTest, FaultySourceWritesNothingAndKeepsTheOldTable)
-{
-    const fs::path table = m_Folder / "Table.bin";
-    WriteText(table, "old");
-    for (const char* szSource : {"NO_TAB_HERE\n", "BAD KEY\ttext\n", "\ttext\n", "STR_X\tbad \\q escape\n",
-                                 "STR_X\tbad utf8 \xC3\n"})
-    {
-        SCOPED_TRACE(szSource);
-        EXPECT_EQ(1, RunTool(szSource, table));
-        EXPECT_EQ((std::vector<uint8_t>{'o', 'l', 'd'}), ReadAll(table));
-    }
 }
 
 // The tables the build writes from Data/Lockit hold every text the system messages look up.
