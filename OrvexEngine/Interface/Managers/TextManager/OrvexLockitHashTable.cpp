@@ -81,39 +81,35 @@ bool OrvexLockitHashTable::Remove(const char* szKey)
     return m_Texts.Remove(CStringHashtableKey(szKey));
 }
 
-int32_t OrvexLockitHashTable::LoadFromMemory(const uint8_t* pBytes, size_t uSize, const char* szName)
+int32_t OrvexLockitHashTable::ReadPairCount(const uint8_t* pHeader, size_t uSize, const char* szSource)
 {
-    const char* szSource = szName ? szName : "";
-    if (!pBytes || uSize < 1)
+    if (uSize < 1)
     {
-        ORVEX_REPORT("OrvexLockitHashTable::LoadFromMemory", "CLoadString::LoadString: File is empty!");
-        return 0;
+        ORVEX_REPORT_BAD_INPUT("OrvexLockitHashTable::Load", szSource, "CLoadString::LoadString: File is empty!");
+        return -1;
     }
     if (uSize < HEADER_SIZE)
     {
-        ORVEX_REPORT("OrvexLockitHashTable::LoadFromMemory",
-                     "%s: %zu bytes are too few for a table header, nothing loaded", szSource, uSize);
-        return 0;
+        ORVEX_REPORT_BAD_INPUT("OrvexLockitHashTable::Load", szSource,
+                               "%zu bytes are too few for a table header; nothing loaded", uSize);
+        return -1;
     }
-    const int32_t iPairCount = ReadLittleEndian32(pBytes + PAIR_COUNT_OFFSET);
+    const int32_t iPairCount = ReadLittleEndian32(pHeader + PAIR_COUNT_OFFSET);
     if (iPairCount < 0)
     {
-        ORVEX_REPORT("OrvexLockitHashTable::LoadFromMemory", "%s: negative pair count %d, nothing loaded", szSource,
-                     iPairCount);
-        return 0;
+        ORVEX_REPORT_BAD_INPUT("OrvexLockitHashTable::Load", szSource, "negative pair count %d; nothing loaded",
+                               iPairCount);
+        return -1;
     }
-    const size_t uPayloadBytes = uSize - HEADER_SIZE;
-    if (uPayloadBytes % 2 != 0)
-        ORVEX_REPORT("OrvexLockitHashTable::LoadFromMemory",
-                     "%s: odd byte count %zu, the last byte is not part of any text", szSource, uSize);
-    const int64_t iUnitCount = static_cast<int64_t>(uPayloadBytes / 2);
+    if ((uSize - HEADER_SIZE) % 2 != 0)
+        ORVEX_REPORT_BAD_INPUT("OrvexLockitHashTable::Load", szSource,
+                               "odd byte count %zu; the last byte is not part of any text", uSize);
+    return iPairCount;
+}
 
-    // The units, decoded from little-endian, with a spare 0 after the last one.
-    std::unique_ptr<char16_t[]> pUnits(new char16_t[static_cast<size_t>(iUnitCount) + 1]);
-    for (int64_t i = 0; i < iUnitCount; ++i)
-        pUnits[static_cast<size_t>(i)] = ReadLittleEndian16(pBytes + HEADER_SIZE + 2 * static_cast<size_t>(i));
-    pUnits[static_cast<size_t>(iUnitCount)] = 0;
-
+int32_t OrvexLockitHashTable::ParseUnits(std::unique_ptr<char16_t[]> pUnits, int64_t iUnitCount, int32_t iPairCount,
+                                         const char* szSource)
+{
     int32_t iAdded = 0;
     int64_t iCursor = 0;
     int32_t iPair = 0;
@@ -129,13 +125,29 @@ int32_t OrvexLockitHashTable::LoadFromMemory(const uint8_t* pBytes, size_t uSize
         iCursor = iTextEnd + 1;
     }
     if (iPair < iPairCount)
-        ORVEX_REPORT("OrvexLockitHashTable::LoadFromMemory",
-                     "%s: pair count %d runs past the end of the file (damaged or truncated), %d pairs kept",
-                     szSource, iPairCount, iPair);
+        ORVEX_REPORT_BAD_INPUT("OrvexLockitHashTable::Load", szSource,
+                               "pair count %d runs past the end of the file (damaged or truncated); %d pairs kept",
+                               iPairCount, iPair);
 
     if (iAdded > 0)
         m_vFileBuffers.push_back(std::move(pUnits));
     return iAdded;
+}
+
+int32_t OrvexLockitHashTable::LoadFromMemory(const uint8_t* pBytes, size_t uSize, const char* szName)
+{
+    const char* szSource = szName ? szName : "";
+    const int32_t iPairCount = ReadPairCount(pBytes, pBytes ? uSize : 0, szSource);
+    if (iPairCount <= 0)
+        return 0;
+    const int64_t iUnitCount = static_cast<int64_t>((uSize - HEADER_SIZE) / 2);
+
+    // The units, decoded from little-endian, with a spare 0 after the last one.
+    std::unique_ptr<char16_t[]> pUnits(new char16_t[static_cast<size_t>(iUnitCount) + 1]);
+    for (int64_t i = 0; i < iUnitCount; ++i)
+        pUnits[static_cast<size_t>(i)] = ReadLittleEndian16(pBytes + HEADER_SIZE + 2 * static_cast<size_t>(i));
+    pUnits[static_cast<size_t>(iUnitCount)] = 0;
+    return ParseUnits(std::move(pUnits), iUnitCount, iPairCount, szSource);
 }
 
 int32_t OrvexLockitHashTable::LoadFromFile(const char* szPath)
@@ -149,21 +161,52 @@ int32_t OrvexLockitHashTable::LoadFromFile(const char* szPath)
     if (!pStream)
         return 0; // a missing table loads nothing, silently
     const int64_t iSize = pStream->GetSize();
-    if (iSize < 1)
+    if (iSize > MAX_FILE_SIZE)
     {
-        ORVEX_REPORT("OrvexLockitHashTable::LoadFromFile", "CLoadString::LoadString: File is empty!");
+        ORVEX_REPORT_BAD_INPUT("OrvexLockitHashTable::LoadFromFile", sPath.c_str(),
+                               "%lld bytes are more than a table may hold (%lld); not loaded",
+                               static_cast<long long>(iSize), static_cast<long long>(MAX_FILE_SIZE));
         pStream->Close();
         return 0;
     }
-    std::vector<uint8_t> vBytes(static_cast<size_t>(iSize));
-    const size_t uRead = pStream->Read(vBytes.data(), vBytes.size());
-    pStream->Close();
-    if (uRead < vBytes.size())
+
+    // The header alone first: a table without pairs is not read any further.
+    uint8_t aHeader[HEADER_SIZE] = {};
+    const size_t uFileSize = static_cast<size_t>(std::max<int64_t>(iSize, 0));
+    const size_t uHeaderWanted = std::min(uFileSize, HEADER_SIZE);
+    const size_t uHeaderRead = pStream->Read(aHeader, uHeaderWanted);
+    if (uHeaderRead < uHeaderWanted)
     {
         ORVEX_REPORT("OrvexLockitHashTable::LoadFromFile", "OrvexLockitHashTable::LoadFromFile: ERROR reading file!");
-        ORVEX_REPORT("OrvexLockitHashTable::LoadFromFile", "%s: %zu of %lld bytes read", sPath.c_str(), uRead,
-                     static_cast<long long>(iSize));
+        ORVEX_REPORT_BAD_INPUT("OrvexLockitHashTable::LoadFromFile", sPath.c_str(), "%zu of %zu bytes read",
+                               uHeaderRead, uFileSize);
     }
-    // Only the bytes that arrived are parsed.
-    return LoadFromMemory(vBytes.data(), uRead, sPath.c_str());
+    const int32_t iPairCount =
+        ReadPairCount(aHeader, uHeaderRead < HEADER_SIZE ? uHeaderRead : uFileSize, sPath.c_str());
+    if (iPairCount <= 0)
+    {
+        pStream->Close();
+        return 0;
+    }
+
+    // The pairs are read straight into the buffer the texts will live in, then decoded from
+    // little-endian in place (each unit's two bytes are read before the unit is written).
+    const size_t uUnitCount = (uFileSize - HEADER_SIZE) / 2;
+    std::unique_ptr<char16_t[]> pUnits(new char16_t[uUnitCount + 1]);
+    uint8_t* pBytes = reinterpret_cast<uint8_t*>(pUnits.get());
+    const size_t uWanted = uUnitCount * 2;
+    const size_t uRead = pStream->Read(pBytes, uWanted);
+    pStream->Close();
+    if (uRead < uWanted)
+    {
+        ORVEX_REPORT("OrvexLockitHashTable::LoadFromFile", "OrvexLockitHashTable::LoadFromFile: ERROR reading file!");
+        ORVEX_REPORT_BAD_INPUT("OrvexLockitHashTable::LoadFromFile", sPath.c_str(), "%zu of %zu bytes read",
+                               HEADER_SIZE + uRead, uFileSize);
+    }
+    // Only the units that arrived whole are parsed.
+    const int64_t iUnitsRead = static_cast<int64_t>(uRead / 2);
+    for (int64_t i = 0; i < iUnitsRead; ++i)
+        pUnits[static_cast<size_t>(i)] = ReadLittleEndian16(pBytes + 2 * static_cast<size_t>(i));
+    pUnits[static_cast<size_t>(iUnitsRead)] = 0;
+    return ParseUnits(std::move(pUnits), iUnitsRead, iPairCount, sPath.c_str());
 }

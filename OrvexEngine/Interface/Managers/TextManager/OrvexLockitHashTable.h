@@ -33,6 +33,9 @@ public:
     // Offsets of a table file.
     static constexpr size_t HEADER_SIZE = 8;      // the ignored word and the pair count
     static constexpr size_t PAIR_COUNT_OFFSET = 4;
+    // bytes, the largest table file loaded: a full language table of 12007 texts is well
+    // under a megabyte; anything larger is refused before it is read.
+    static constexpr int64_t MAX_FILE_SIZE = 16 * 1024 * 1024;
 
     explicit OrvexLockitHashTable(int32_t iBucketCount);
     ~OrvexLockitHashTable();
@@ -41,7 +44,9 @@ public:
 
     // Loads a table file found through the 3D engine's data directories (backslashes are
     // taken as forward slashes). A file that cannot be opened loads nothing, silently; an
-    // empty, short or damaged file is reported and only what lies within its bytes is kept.
+    // empty, short, damaged or too large (MAX_FILE_SIZE) file is reported and only what lies
+    // within its bytes is kept. The header is read first: a table that holds no pairs is not
+    // read further, and the pairs are read once, into the buffer the texts stay in.
     // Returns the number of pairs added.
     int32_t LoadFromFile(const char* szPath);
     // Parses the bytes of a table file (copied into a buffer the table keeps). szName names
@@ -69,6 +74,13 @@ public:
     int32_t GetEntryCount() const { return m_Texts.GetCount(); }
 
 private:
+    // The pair count of a header, or -1 (reported) when the file cannot hold pairs.
+    static int32_t ReadPairCount(const uint8_t* pHeader, size_t uSize, const char* szSource);
+    // Inserts up to iPairCount pairs from the units (iUnitCount of them and a spare 0 after
+    // them) and keeps the units when any pair was added.
+    int32_t ParseUnits(std::unique_ptr<char16_t[]> pUnits, int64_t iUnitCount, int32_t iPairCount,
+                       const char* szSource);
+
     // Each text points into one of the file buffers.
     OrvexHashTable<const char16_t, CStringHashtableKey> m_Texts;
     // The UTF-16 units of every loaded file, each ending with a spare 0 unit.
