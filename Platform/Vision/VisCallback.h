@@ -4,12 +4,16 @@
 // called afterwards, one added during a trigger is called from the next trigger on. The list
 // is locked (re-entrantly) while it fires, so deregistering from another thread waits for a
 // trigger in progress; handlers are called on the triggering thread.
+//
+// A trigger costs one step per handler: while it fires, a removed handler leaves an empty
+// place and an added one waits beside the list; both are settled when the trigger ends.
 #pragma once
 
 #include "Platform/Vision/VisFramePhase.h"
 
 #include <cstdint>
 #include <mutex>
+#include <unordered_set>
 #include <vector>
 
 class VisCallback_cl;
@@ -54,17 +58,25 @@ public:
     void TriggerCallbacks(IVisCallbackDataObject_cl* pData = nullptr);
 
 private:
+    friend class VisionTestAccess;
+
     struct SEntry
     {
-        IVisCallbackHandler_cl* m_pHandler;
+        IVisCallbackHandler_cl* m_pHandler; // null: deregistered while a trigger was firing
         int m_iSortingKey;
-        uint64_t m_uRegistration; // tells a new registration of the same handler from an old one
     };
 
-    bool IsStillRegistered(const SEntry& entry) const;
+    void InsertSorted(const SEntry& entry);
+    // Once no trigger fires: drops the empty places and files the handlers added meanwhile.
+    void Settle();
+    // Test access: forgets every handler.
+    void RemoveAllHandlers();
 
     mutable std::recursive_mutex m_Mutex;
-    std::vector<SEntry> m_Entries;
-    uint64_t m_uNextRegistration = 1;
+    std::vector<SEntry> m_Entries;       // sorted by key, registration order within a key
+    std::vector<SEntry> m_Added;         // registered while firing, in registration order
+    std::unordered_set<IVisCallbackHandler_cl*> m_Registered; // in m_Entries or m_Added
+    int m_iFiring = 0;                   // triggers in progress (a handler may trigger again)
+    bool m_bHasEmptyPlaces = false;
     VisFramePhase_e m_ePhase;
 };

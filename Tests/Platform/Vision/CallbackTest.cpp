@@ -102,6 +102,34 @@ TEST(VisCallback, AHandlerRemovedAndAddedAgainDuringATriggerRunsOnceAtItsNewPlac
     EXPECT_EQ(log, (std::vector<std::string>{"a"}));
 }
 
+TEST(VisCallback, ATriggerFromAHandlerSeesTheSameHandlersAndChangesSettleAfterTheOuterOne)
+{
+    std::vector<std::string> log;
+    CLoggingHandler a("a", log), b("b", log), c("c", log), late("late", log);
+    VisCallback_cl callback;
+    callback += &a;
+    callback += &b;
+    callback += &c;
+    int iDepth = 0;
+    // The first a triggers again; inside, b removes c and adds a newcomer.
+    a.m_Action = [&] {
+        if (iDepth++ == 0)
+            callback.TriggerCallbacks();
+    };
+    b.m_Action = [&] {
+        callback -= &c;
+        callback += &late;
+    };
+    callback.TriggerCallbacks();
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "a", "b", "b"}));
+    EXPECT_EQ(callback.GetCallbackCount(), 3);
+    EXPECT_TRUE(callback.IsRegistered(&late));
+    log.clear();
+    b.m_Action = nullptr;
+    callback.TriggerCallbacks();
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "late"}));
+}
+
 TEST(VisCallback, FrameCallbacksRecordTheirPhase)
 {
     VisionTestAccess::ClearFramePhases();
