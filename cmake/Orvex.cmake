@@ -27,9 +27,11 @@ function(orvex_library name)
   endif()
 endfunction()
 
-# orvex_tests(Name DIRS dir... LIBS lib...): one GoogleTest executable registered with CTest.
+# orvex_tests(Name DIRS dir... LIBS lib... [STAND_INS]): one GoogleTest executable registered
+# with CTest. STAND_INS: every test starts and ends with the platform stand-ins reset
+# (Tests/Support/StandInReset.cpp).
 function(orvex_tests name)
-  cmake_parse_arguments(ARG "" "" "DIRS;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "STAND_INS" "" "DIRS;LIBS" ${ARGN})
   set(sources "")
   foreach(dir IN LISTS ARG_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
@@ -37,6 +39,10 @@ function(orvex_tests name)
   endforeach()
   if(NOT sources)
     return()
+  endif()
+  if(ARG_STAND_INS)
+    list(APPEND sources ${CMAKE_SOURCE_DIR}/Tests/Support/StandInReset.cpp)
+    list(APPEND ARG_LIBS PlatformVision PlatformSteam)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)

@@ -1,16 +1,6 @@
 #include "Platform/Vision/VisFramePhase.h"
 
-#include <deque>
-#include <mutex>
-
-namespace
-{
-// Phases kept; a frame records about twenty.
-constexpr size_t MAX_KEPT_PHASES = 4096;
-
-std::mutex s_Mutex;
-std::deque<VisFramePhase_e> s_Phases;
-} // namespace
+#include "Platform/Vision/VisFrameRecord.h"
 
 const char* VisFramePhaseName(VisFramePhase_e ePhase)
 {
@@ -56,22 +46,4 @@ const char* VisFramePhaseName(VisFramePhase_e ePhase)
     return "Unknown";
 }
 
-void VisRecordFramePhase(VisFramePhase_e ePhase)
-{
-    std::lock_guard<std::mutex> lock(s_Mutex);
-    s_Phases.push_back(ePhase);
-    if (s_Phases.size() > MAX_KEPT_PHASES)
-        s_Phases.pop_front();
-}
-
-std::vector<VisFramePhase_e> VisGetRecordedFramePhases()
-{
-    std::lock_guard<std::mutex> lock(s_Mutex);
-    return std::vector<VisFramePhase_e>(s_Phases.begin(), s_Phases.end());
-}
-
-void VisClearRecordedFramePhases()
-{
-    std::lock_guard<std::mutex> lock(s_Mutex);
-    s_Phases.clear();
-}
+void VisRecordFramePhase(VisFramePhase_e ePhase) { VisFrameRecord::RecordPhase(ePhase); }

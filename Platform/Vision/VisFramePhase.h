@@ -1,8 +1,6 @@
-// The phases of an engine frame, recorded in the order they run so that tests and the run
-// log can check what a frame did. The record keeps the most recent entries only.
+// The phases of an engine frame, recorded in the order they run in the frame record
+// (Platform/Vision/VisFrameRecord.h) so that tests can check what a frame did.
 #pragma once
-
-#include <vector>
 
 enum VisFramePhase_e
 {
@@ -29,9 +27,5 @@ enum VisFramePhase_e
 // The phase's name as the run log writes it ("SceneTick", ...).
 const char* VisFramePhaseName(VisFramePhase_e ePhase);
 
-// Appends a phase to the record (any thread; the record is locked).
+// Appends a phase to the open frame of the frame record (any thread; the record is locked).
 void VisRecordFramePhase(VisFramePhase_e ePhase);
-
-// The recorded phases, oldest first, and clearing them (used by test access and the run log).
-std::vector<VisFramePhase_e> VisGetRecordedFramePhases();
-void VisClearRecordedFramePhases();

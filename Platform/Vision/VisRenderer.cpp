@@ -1,20 +1,18 @@
 #include "Platform/Vision/VisRenderer.h"
 
+#include "Platform/Vision/Scene/VisBaseEntity.h"
 #include "Platform/Vision/VisError.h"
+#include "Platform/Vision/VisVideo.h"
+#include "Platform/Vision/VisionSettings.h"
 
-#include <cstdio>
-#include <deque>
-#include <mutex>
+#include <cmath>
 
 VisRenderer_cl Vision::Renderer;
 
 namespace
 {
-// Lines the render record keeps.
-constexpr size_t RENDER_RECORD_CAPACITY = 4096;
-
-std::mutex s_RecordMutex;
-std::deque<std::string> s_Record;
+constexpr float DEGREES_TO_RADIANS = 0.017453292f;
+constexpr float RADIANS_TO_DEGREES = 57.295776f;
 
 VSmartPtr<VisRenderContext_cl>& MainContext()
 {
@@ -27,27 +25,32 @@ VSmartPtr<VisRenderContext_cl>& CurrentContext()
     static VSmartPtr<VisRenderContext_cl> s_spCurrent;
     return s_spCurrent;
 }
+
+VisRecordedCamera_t RecordCamera(const VisObject3D_cl* pCamera)
+{
+    VisRecordedCamera_t camera;
+    if (pCamera)
+    {
+        camera.m_vPosition = pCamera->GetPosition();
+        camera.m_mRotation = pCamera->GetRotationMatrix();
+    }
+    return camera;
+}
+
+// Width over height of what the nodes draw into: the window, or the desktop before it opens.
+float RenderTargetAspect()
+{
+    float fWidth = static_cast<float>(Vision::Video.GetXRes());
+    float fHeight = static_cast<float>(Vision::Video.GetYRes());
+    if (fWidth <= 0.0f || fHeight <= 0.0f)
+    {
+        const VisionSettings settings = VisionSettings::Get();
+        fWidth = static_cast<float>(settings.m_iDesktopWidth);
+        fHeight = static_cast<float>(settings.m_iDesktopHeight);
+    }
+    return fWidth / fHeight;
+}
 } // namespace
-
-void VisAppendRenderRecord(const std::string& sLine)
-{
-    std::lock_guard<std::mutex> lock(s_RecordMutex);
-    if (s_Record.size() >= RENDER_RECORD_CAPACITY)
-        s_Record.pop_front();
-    s_Record.push_back(sLine);
-}
-
-std::vector<std::string> VisGetRenderRecord()
-{
-    std::lock_guard<std::mutex> lock(s_RecordMutex);
-    return std::vector<std::string>(s_Record.begin(), s_Record.end());
-}
-
-void VisClearRenderRecord()
-{
-    std::lock_guard<std::mutex> lock(s_RecordMutex);
-    s_Record.clear();
-}
 
 VisRenderContext_cl::VisRenderContext_cl(const char* szName, float fRenderPriority)
     : m_sName(szName ? szName : ""), m_fRenderPriority(fRenderPriority), m_spCamera(new VisContextCamera_cl)
@@ -61,7 +64,26 @@ void VisRenderContext_cl::Activate() { CurrentContext() = this; }
 void VisRenderContext_cl::RenderScene()
 {
     ++m_iRenders;
-    VisAppendRenderRecord("RenderContext " + m_sName);
+    VisRecordedContext_t context;
+    context.m_sName = m_sName;
+    context.m_fPriority = m_fRenderPriority;
+    context.m_iNode = Vision::Renderer.GetCurrentRendererNode() ? VisFrameRecord::GetCurrentNodeIndex() : -1;
+    context.m_Camera = RecordCamera(m_spCamera);
+    std::vector<VisRecordedEntity_t> entities;
+    const int iCount = VisBaseEntity_cl::GetEntityCount();
+    entities.reserve(static_cast<size_t>(iCount));
+    for (int i = 0; i < iCount; ++i)
+    {
+        const VisBaseEntity_cl* pEntity = VisBaseEntity_cl::GetEntity(i);
+        if (pEntity->IsHidden())
+            continue;
+        VisRecordedEntity_t entity;
+        entity.m_pObject = pEntity;
+        entity.m_vPosition = pEntity->GetPosition();
+        entity.m_mRotation = pEntity->GetRotationMatrix();
+        entities.push_back(entity);
+    }
+    VisFrameRecord::RecordContext(context, entities);
 }
 
 VisRenderContext_cl* VisRenderContext_cl::GetMainRenderContext()
@@ -106,7 +128,7 @@ VisRenderContext_cl* VisRenderContextContainer_cl::GetAt(int iIndex) const
 
 void VisRenderContextContainer_cl::PerformVisibilityTests()
 {
-    VisAppendRenderRecord("VisibilityTests");
+    VisFrameRecord::RecordCall(VIS_CALL_VISIBILITY_TESTS);
     for (const VSmartPtr<VisRenderContext_cl>& spContext : m_Contexts)
         if (IVisVisibilityCollector_cl* pCollector = spContext->GetVisibilityCollector())
             pCollector->PerformVisibilityTests();
@@ -125,6 +147,12 @@ VisContextCamera_cl* IVRendererNode::GetCamera() const { return m_spReferenceCon
 void IVRendererNode::SetFieldOfView(float fHorizontal, float fVertical)
 {
     m_fFovX = fHorizontal;
+    if (fVertical <= 0.0f)
+    {
+        // The vertical angle that shows the horizontal one undistorted at the target's aspect.
+        const float fHalfX = std::tan(fHorizontal * 0.5f * DEGREES_TO_RADIANS);
+        fVertical = 2.0f * std::atan(fHalfX / RenderTargetAspect()) * RADIANS_TO_DEGREES;
+    }
     m_fFovY = fVertical;
 }
 
@@ -184,16 +212,23 @@ void VisRenderer_cl::SetCurrentRendererNode(IVRendererNode* pNode)
 {
     m_spCurrentNode = pNode;
     if (!pNode)
-        return;
-    for (int i = 0; i < MAX_RENDERER_NODES; ++i)
     {
-        if (m_spNodes[i].GetPtr() == pNode)
-        {
-            VisAppendRenderRecord("RendererNode " + std::to_string(i + 1));
-            return;
-        }
+        VisFrameRecord::SetCurrentNodeIndex(-1);
+        return;
     }
-    VisAppendRenderRecord("RendererNode ?");
+    VisRecordedNode_t node;
+    for (int i = 0; i < MAX_RENDERER_NODES; ++i)
+        if (m_spNodes[i].GetPtr() == pNode)
+            node.m_iSlot = i + 1;
+    pNode->GetFieldOfView(node.m_fFovX, node.m_fFovY);
+    node.m_Camera = RecordCamera(pNode->GetCamera());
+    VisFrameRecord::RecordNode(node);
+}
+
+void VisRenderer_cl::ResetLastRendererNode()
+{
+    m_spCurrentNode = nullptr;
+    VisFrameRecord::SetCurrentNodeIndex(-1);
 }
 
 void VisRenderer_cl::BeginRendering()
@@ -201,7 +236,7 @@ void VisRenderer_cl::BeginRendering()
     if (m_bRendering)
         Vision::Error.Warning("VisRenderer_cl::BeginRendering: rendering has begun already");
     m_bRendering = true;
-    VisAppendRenderRecord("BeginRendering");
+    VisFrameRecord::RecordCall(VIS_CALL_BEGIN_RENDERING);
 }
 
 void VisRenderer_cl::EndRendering()
@@ -209,45 +244,47 @@ void VisRenderer_cl::EndRendering()
     if (!m_bRendering)
         Vision::Error.Warning("VisRenderer_cl::EndRendering: rendering has not begun");
     m_bRendering = false;
-    VisAppendRenderRecord("EndRendering");
+    VisFrameRecord::RecordCall(VIS_CALL_END_RENDERING);
 }
 
 void VisRenderer_cl::Set2DMode(bool b2D)
 {
     m_b2DMode = b2D;
-    VisAppendRenderRecord(b2D ? "Begin2D" : "End2D");
+    VisFrameRecord::RecordCall(b2D ? VIS_CALL_BEGIN_2D : VIS_CALL_END_2D);
 }
 
 void VisRenderer_cl::ClearScreen(uint32_t uColour, float fAlpha, float fDepth)
 {
-    char szLine[64];
-    std::snprintf(szLine, sizeof(szLine), "Clear %06X %g %g", static_cast<unsigned>(uColour & 0xFFFFFFu), fAlpha, fDepth);
-    VisAppendRenderRecord(szLine);
+    VisRecordedClear_t clear;
+    clear.m_uColour = uColour & 0xFFFFFFu;
+    clear.m_fAlpha = fAlpha;
+    clear.m_fDepth = fDepth;
+    VisFrameRecord::RecordClear(clear);
 }
 
-void VisRenderer_cl::RenderScreenMasks() { VisAppendRenderRecord("ScreenMasks"); }
+void VisRenderer_cl::RenderScreenMasks() { VisFrameRecord::RecordCall(VIS_CALL_SCREEN_MASKS); }
 
-void VisRenderer_cl::FinishScene() { VisAppendRenderRecord("FinishScene"); }
+void VisRenderer_cl::FinishScene() { VisFrameRecord::RecordCall(VIS_CALL_FINISH_SCENE); }
 
-void VisRenderer_cl::BeginOverlayRendering()
+void VisRenderer_cl::BeginOverlayRendering(const VisOverlayPass_t& pass)
 {
+    if (m_bOverlay)
+        Vision::Error.Warning("VisRenderer_cl::BeginOverlayRendering: an overlay pass is in progress already");
     m_bOverlay = true;
-    VisAppendRenderRecord("BeginOverlay");
+    VisFrameRecord::RecordBeginOverlay(pass);
 }
 
-void VisRenderer_cl::RenderOverlayQuad(float fX0, float fY0, float fX1, float fY1, uint32_t uColour)
+void VisRenderer_cl::Draw2D(const VisDraw2D_t& draw)
 {
-    if (!m_bOverlay)
-        Vision::Error.Warning("VisRenderer_cl::RenderOverlayQuad: overlay rendering has not begun");
-    char szLine[96];
-    std::snprintf(szLine, sizeof(szLine), "OverlayQuad %g %g %g %g %08X", fX0, fY0, fX1, fY1, static_cast<unsigned>(uColour));
-    VisAppendRenderRecord(szLine);
+    if (!m_bOverlay && !m_b2DMode)
+        Vision::Error.Warning("VisRenderer_cl::Draw2D: neither in 2D mode nor in an overlay pass");
+    VisFrameRecord::RecordDraw2D(draw);
 }
 
 void VisRenderer_cl::EndOverlayRendering()
 {
     m_bOverlay = false;
-    VisAppendRenderRecord("EndOverlay");
+    VisFrameRecord::RecordEndOverlay();
 }
 
 void VisRenderer_cl::Reset()
@@ -261,5 +298,5 @@ void VisRenderer_cl::Reset()
     m_bOverlay = false;
     CurrentContext() = nullptr;
     MainContext() = nullptr;
-    VisClearRenderRecord();
+    VisFrameRecord::SetCurrentNodeIndex(-1);
 }

@@ -1,12 +1,14 @@
 // Rendering of the headless engine: render contexts (a camera, a priority, a rendering switch,
 // a visibility collector), the container of contexts the frame draws by priority, up to 16
 // renderer nodes that draw the players' views, and the frame's drawing calls (begin and end,
-// clear, 2D mode, screen masks, overlay quads, finish). Nothing is drawn: every call is written
-// to the render record, which tests and the run log read. Main thread only, except the record.
+// clear, 2D mode, screen masks, overlay passes and 2D draws, finish). Nothing is drawn: every
+// call goes into the frame record (Platform/Vision/VisFrameRecord.h), with what it would have
+// drawn. Main thread only.
 #pragma once
 
 #include "Platform/Vision/VRefCounter.h"
 #include "Platform/Vision/VisCallback.h"
+#include "Platform/Vision/VisFrameRecord.h"
 #include "Platform/Vision/Scene/VisContextCamera.h"
 
 #include <cstdint>
@@ -60,7 +62,8 @@ public:
     void Activate();
     // Advances the context's per-frame state.
     void Tick() { ++m_iTicks; }
-    // Renders the scene from the context's camera (recorded as "RenderContext <name>").
+    // Renders the scene from the context's camera: recorded with the camera and every entity
+    // that is not hidden, where it is at this moment.
     void RenderScene();
     int GetRenderCount() const { return m_iRenders; }
 
@@ -112,7 +115,8 @@ public:
     VisRenderContext_cl* GetReferenceContext() const { return m_spReferenceContext; }
     // The camera of the reference context (created with the node).
     VisContextCamera_cl* GetCamera() const;
-    // Degrees; a vertical angle of 0 is derived from the horizontal one and the aspect.
+    // Degrees. A vertical angle of 0 (or below) is derived from the horizontal one and the
+    // aspect of the window (of the desktop while no window is open), as the engine did.
     void SetFieldOfView(float fHorizontal, float fVertical);
     void GetFieldOfView(float& fHorizontal, float& fVertical) const;
 
@@ -155,11 +159,11 @@ public:
     // Renderer node slots 0 to 15 (counted references); null empties a slot.
     void SetRendererNode(int iIndex, IVRendererNode* pNode);
     IVRendererNode* GetRendererNode(int iIndex) const;
-    // Makes the node current (recorded as "RendererNode <slot + 1>"); the renderer holds a
-    // reference to the last current node until ResetLastRendererNode.
+    // Makes the node current (recorded with its slot, field of view and camera); the renderer
+    // holds a reference to the last current node until ResetLastRendererNode.
     void SetCurrentRendererNode(IVRendererNode* pNode);
     IVRendererNode* GetCurrentRendererNode() const { return m_spCurrentNode; }
-    void ResetLastRendererNode() { m_spCurrentNode = nullptr; }
+    void ResetLastRendererNode();
 
     void BeginRendering();
     void EndRendering();
@@ -172,10 +176,12 @@ public:
     // Flushes the frame's rendering (before presenting).
     void FinishScene();
 
-    // Overlay drawing: quads in pixels, colour 0xAARRGGBB, between begin and end.
-    void BeginOverlayRendering();
-    void RenderOverlayQuad(float fX0, float fY0, float fX1, float fY1, uint32_t uColour);
+    // Overlay drawing: a pass over the finished image of a screen, in which Draw2D draws.
+    void BeginOverlayRendering(const VisOverlayPass_t& pass = VisOverlayPass_t());
     void EndOverlayRendering();
+    bool IsOverlayRendering() const { return m_bOverlay; }
+    // One 2D draw (rectangle in pixels), inside an overlay pass or in 2D mode.
+    void Draw2D(const VisDraw2D_t& draw);
 
     // The contexts outside the nodes.
     VisRenderContextContainer_cl& GetContexts() { return m_Contexts; }
@@ -183,7 +189,7 @@ public:
     // Fired before each context of a container is drawn, with a VisRenderContextDataObject_cl.
     VisCallback_cl OnRenderContext;
 
-    // Back to the state at start: no nodes, no contexts, a new main context, empty record.
+    // Back to the state at start: no nodes, no contexts, a new main context.
     void Reset();
 
 private:
@@ -199,10 +205,3 @@ namespace Vision
 {
 extern VisRenderer_cl Renderer;
 }
-
-// The render record: one line per drawing call, oldest first ("BeginRendering",
-// "RenderContext Main", "RendererNode 1", "Clear 000000 0 1", "ScreenMasks", ...). It keeps the
-// most recent lines only. Any thread.
-std::vector<std::string> VisGetRenderRecord();
-void VisClearRenderRecord();
-void VisAppendRenderRecord(const std::string& sLine);

@@ -1,7 +1,8 @@
 #include "Platform/Vision/VisVideo.h"
 
 #include "Platform/Vision/VisClock.h"
-#include "Platform/Vision/VisFramePhase.h"
+#include "Platform/Vision/VisFrameRecord.h"
+#include "Platform/Vision/VisGame.h"
 #include "Platform/Vision/VisHeadlessWindow.h"
 #include "Platform/Vision/VisionSettings.h"
 
@@ -71,7 +72,7 @@ void VisVideo_cl::UpdateScreen()
 {
     WaitForVerticalRetrace(VisHeadlessWindow::GetState());
     ++s_uPresentCount;
-    VisRecordFramePhase(VIS_PHASE_PRESENT);
+    VisFrameRecord::RecordPresent(Vision::Game.GetFrameCounter());
     VisHeadlessWindow::Pump();
 }
 

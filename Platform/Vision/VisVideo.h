@@ -26,7 +26,7 @@ public:
     // pixels, the video mode's size (0 while not initialised)
     int GetXRes() const;
     int GetYRes() const;
-    // Presents the frame: records the present and runs the window's message pump.
+    // Presents the frame: closes it in the frame record and runs the window's message pump.
     void UpdateScreen();
     // Frames presented since InitEngine.
     unsigned int GetPresentCount() const;

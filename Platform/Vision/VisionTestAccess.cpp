@@ -1,5 +1,7 @@
 #include "Platform/Vision/VisionTestAccess.h"
 
+#include "Platform/Vision/Scene/VisMirrorManager.h"
+#include "Platform/Vision/VisCallbackManager.h"
 #include "Platform/Vision/VisClockControl.h"
 #include "Platform/Vision/VisConsole.h"
 #include "Platform/Vision/VisErrorRecord.h"
@@ -7,6 +9,7 @@
 #include "Platform/Vision/VisGame.h"
 #include "Platform/Vision/VisHeadlessWindow.h"
 #include "Platform/Vision/VisPlugin.h"
+#include "Platform/Vision/VisRenderer.h"
 #include "Platform/Vision/VisSceneManager.h"
 #include "Platform/Vision/VisTimer.h"
 #include "Platform/Vision/VisionApp.h"
@@ -42,7 +45,17 @@ void VisionTestAccess::ResetEngine()
 
     VisionSettings::Set(VisionSettings());
     VisErrorRecord::ResetOutputs();
-    VisClearRecordedFramePhases();
+    Vision::Error.SetHandler(nullptr);
+
+    for (VisCallback_cl* pCallback :
+         {&Vision::Callbacks.OnUpdateSceneBegin, &Vision::Callbacks.OnFrameUpdatePreRender,
+          &Vision::Callbacks.OnRendererNodeChanged, &Vision::Callbacks.OnEngineInit, &Vision::Callbacks.OnEngineDeInit,
+          &VInputCallbacks::OnPreTranslateMessage, &Vision::Renderer.OnRenderContext})
+        pCallback->RemoveAllHandlers();
+    Vision::Renderer.Reset();
+    VisMirrorManager_cl::Reset();
+    VisFrameRecord::Clear();
+    VisFrameRecord::SetHistoryCapacity(VisFrameRecord::DEFAULT_HISTORY_FRAMES);
 }
 
 void VisionTestAccess::UseTestClock(double fStartSeconds) { VisClockControl::UseTestClock(fStartSeconds); }
@@ -76,9 +89,37 @@ bool VisionTestAccess::HasReportContaining(const std::string& sText)
 
 void VisionTestAccess::ClearReports() { VisErrorRecord::ClearKept(); }
 
-std::vector<VisFramePhase_e> VisionTestAccess::GetFramePhases() { return VisGetRecordedFramePhases(); }
+std::vector<VisFrameRecord_t> VisionTestAccess::GetFrames() { return VisFrameRecord::GetFrames(); }
 
-void VisionTestAccess::ClearFramePhases() { VisClearRecordedFramePhases(); }
+VisFrameRecord_t VisionTestAccess::GetOpenFrame() { return VisFrameRecord::GetOpenFrame(); }
+
+VisFrameRecord_t VisionTestAccess::GetLastFrame()
+{
+    const std::vector<VisFrameRecord_t> frames = VisFrameRecord::GetFrames();
+    return frames.empty() ? VisFrameRecord_t() : frames.back();
+}
+
+uint64_t VisionTestAccess::GetDroppedFrameCount() { return VisFrameRecord::GetDroppedFrameCount(); }
+
+uint64_t VisionTestAccess::GetDroppedRecordCount() { return VisFrameRecord::GetDroppedItemCount(); }
+
+void VisionTestAccess::SetFrameHistoryCapacity(size_t uFrames) { VisFrameRecord::SetHistoryCapacity(uFrames); }
+
+size_t VisionTestAccess::GetFrameHistoryCapacity() { return VisFrameRecord::GetHistoryCapacity(); }
+
+void VisionTestAccess::ClearFrameRecord() { VisFrameRecord::Clear(); }
+
+std::vector<VisFramePhase_e> VisionTestAccess::GetFramePhases()
+{
+    std::vector<VisFramePhase_e> phases;
+    std::vector<VisFrameRecord_t> frames = VisFrameRecord::GetFrames();
+    frames.push_back(VisFrameRecord::GetOpenFrame());
+    for (const VisFrameRecord_t& frame : frames)
+        phases.insert(phases.end(), frame.m_Phases.begin(), frame.m_Phases.end());
+    return phases;
+}
+
+void VisionTestAccess::ClearFramePhases() { VisFrameRecord::Clear(); }
 
 bool VisionTestAccess::MinimizeWindow() { return VisHeadlessWindow::Minimize(); }
 

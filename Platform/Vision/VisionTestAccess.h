@@ -1,9 +1,12 @@
-// Hooks for tests of the headless engine: the clock, the fatal error, the recorded reports
-// and frame phases, the window, and plug-ins that fail. The game never includes this.
+// Hooks for tests of the headless engine: the clock, the fatal error, the recorded reports,
+// the frame record, the window, and plug-ins that fail. The game never includes this.
 #pragma once
 
 #include "Platform/Vision/VisError.h"
 #include "Platform/Vision/VisFramePhase.h"
+#include "Platform/Vision/VisFrameRecord.h"
+
+#include <cstdint>
 
 #include <functional>
 #include <string>
@@ -39,9 +42,10 @@ public:
     };
 
     // Returns the engine to its state at process start: no application, window closed,
-    // plug-ins unloaded, only the engine's own registered and none failing, no data roots, counters, records and reports
-    // cleared, real clock, no fatal-error hook, settings from defaults (not the environment),
-    // callbacks of the frame left as they are. Worker threads are joined.
+    // plug-ins unloaded, only the engine's own registered and none failing, no data roots,
+    // no handler on any engine callback nor on the error output, renderer without nodes or
+    // contexts, counters, frame record and reports cleared, real clock, no fatal-error hook, settings from defaults (not
+    // the environment). Worker threads are joined.
     static void ResetEngine();
 
     // The engine clock runs on seconds that tests set.
@@ -57,7 +61,24 @@ public:
     static bool HasReportContaining(const std::string& sText);
     static void ClearReports();
 
+    // The frame record (Platform/Vision/VisFrameRecord.h). The presented frames kept, oldest
+    // first; the frame still open (drawn since the last present); the last presented frame
+    // (an empty record when none was).
+    static std::vector<VisFrameRecord_t> GetFrames();
+    static VisFrameRecord_t GetOpenFrame();
+    static VisFrameRecord_t GetLastFrame();
+    // Presented frames pushed out of the history, and records beyond a frame's limit.
+    static uint64_t GetDroppedFrameCount();
+    static uint64_t GetDroppedRecordCount();
+    // Frames the history keeps (at least 1; VisFrameRecord::DEFAULT_HISTORY_FRAMES at start).
+    static void SetFrameHistoryCapacity(size_t uFrames);
+    static size_t GetFrameHistoryCapacity();
+    // Empties the frame record: history, open frame and counts.
+    static void ClearFrameRecord();
+
+    // The phases of the kept frames and of the open one, in order.
     static std::vector<VisFramePhase_e> GetFramePhases();
+    // The same as ClearFrameRecord.
     static void ClearFramePhases();
 
     // Window: minimising and restoring post WM_SIZE (delivered at the next message pump);

@@ -125,7 +125,9 @@ void COrvexApplicationImpl::Run()
 
 void COrvexApplicationImpl::StartUp()
 {
+    // The engine's own outputs go quiet; its reports reach the engine layer's report routine.
     Vision::Error.SetOutput(false, false, nullptr);
+    COrvexEngineImpl::ForwardEngineReports();
 
     m_spVisionApplication = new CVisionApplication(WINDOW_TITLE);
     Vision::SetApplication(m_spVisionApplication);

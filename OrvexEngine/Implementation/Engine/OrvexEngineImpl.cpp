@@ -19,6 +19,7 @@
 #include "OrvexEngine/Interface/Useful/FunctionCaller.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
 #include "Platform/Vision/Scene/VisContextCamera.h"
+#include "Platform/Vision/VisError.h"
 #include "Platform/Vision/VisTimer.h"
 #include "Platform/Win32/Threads.h"
 
@@ -72,9 +73,19 @@ void CreateOrvexEngine(const IMainScreensDescriptor& descriptor)
     new (std::nothrow) COrvexEngineImpl(descriptor);
 }
 
+void COrvexEngineImpl::ForwardEngineReports()
+{
+    Vision::Error.SetHandler([](VisReportKind_e eKind, const char* szText) {
+        static const char* const s_aszKinds[] = {"warning", "error", "fatal error"};
+        const char* szKind = eKind >= VIS_REPORT_WARNING && eKind <= VIS_REPORT_FATAL ? s_aszKinds[eKind] : "report";
+        ORVEX_REPORT("Vision::Error", "3D engine %s: %s", szKind, szText ? szText : "");
+    });
+}
+
 COrvexEngineImpl::COrvexEngineImpl(const IMainScreensDescriptor& descriptor)
     : m_uMainThreadId(GetCurrentThreadId()), m_spContextCamera(new VisContextCamera_cl)
 {
+    ForwardEngineReports();
     CreateManagers(descriptor);
 }
 

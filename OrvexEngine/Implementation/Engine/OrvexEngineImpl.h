@@ -92,6 +92,11 @@ public:
     // application's Shutdown and of an immediate quit.
     static void TerminateCurrentProcess();
 
+    // Hands every report of the 3D engine's error output (warnings, errors, fatal errors) to
+    // the engine layer's report routine, where tests and a verbose run see them. Installed by
+    // the application's start-up and by the engine object; it stays for the process.
+    static void ForwardEngineReports();
+
     // The thread that created the engine; the idle frame runs only on it.
     DWORD GetMainThreadId() const { return m_uMainThreadId; }
     int32_t GetPauseCounter() const { return m_iPauseCounter.load(); }

@@ -1,4 +1,5 @@
 #include "Tests/OrvexEngine/Engine/EngineFixture.h"
+#include "Tests/Support/FrameRecordPrinting.h"
 
 #include "OrvexEngine/Implementation/Engine/OrvexApplicationImpl.h"
 #include "OrvexEngine/Implementation/Engine/VisionApplication.h"
@@ -286,11 +287,17 @@ TEST_F(CApplicationTest, FramesAreBlackUntilTheFirstSceneChangeButOnFrameRuns)
 {
     COrvexApplicationImpl& application = StartApplication();
     const unsigned int uPresents = Vision::Video.GetPresentCount();
-    VisClearRenderRecord();
+    VisionTestAccess::ClearFrameRecord();
     EXPECT_TRUE(application.MainLoopIteration());
     EXPECT_EQ(m_Hooks.m_iFrames, 1);
     EXPECT_EQ(Vision::Video.GetPresentCount(), uPresents + 1);
-    EXPECT_EQ(VisGetRenderRecord(), (std::vector<std::string>{"FinishScene", "Clear 000000 0 1"}));
+    const VisFrameRecord_t frame = VisionTestAccess::GetLastFrame();
+    EXPECT_EQ(frame.GetCallSequence(),
+              (std::vector<VisRecordedCall_e>{VIS_CALL_FINISH_SCENE, VIS_CALL_CLEAR, VIS_CALL_PRESENT}));
+    ASSERT_EQ(frame.m_Clears.size(), 1u);
+    EXPECT_EQ(frame.m_Clears[0].m_uColour, 0x000000u);
+    EXPECT_EQ(frame.m_Clears[0].m_fAlpha, 0.0f);
+    EXPECT_EQ(frame.m_Clears[0].m_fDepth, 1.0f);
 }
 
 // Asks the application to quit from inside the engine's frame update.
@@ -423,26 +430,52 @@ TEST_F(CApplicationTest, FrameRendersContextsByPriorityThenNodesThen2D)
     // The start-up curtain exists from the secondary thread's first tick; make sure of it.
     m_pEngine->GetSceneManager()->GetStartupShutdownCurtain();
 
-    VisClearRenderRecord();
+    VisionTestAccess::ClearFrameRecord();
     EXPECT_TRUE(application.MainLoopIteration());
     Vision::Renderer.OnRenderContext.DeregisterCallback(&skipHandler);
     pRenderManager->GetScreenViewport(1)->m_pCamera = nullptr;
 
-    // The overlay layer comes after the 2D drawables, with the start-up curtain's black quad on
-    // top, and before the screen masks.
-    std::vector<std::string> vRecord = VisGetRenderRecord();
-    const auto itCurtain = std::find_if(vRecord.begin(), vRecord.end(), [](const std::string& sLine) {
-        return sLine.rfind("Overlay Quad 99999 ", 0) == 0;
-    });
-    ASSERT_NE(itCurtain, vRecord.end());
-    ASSERT_NE(itCurtain, vRecord.begin());
-    EXPECT_EQ(*(itCurtain - 1), "Overlays screen 0 resolve 0 frozen 0");
-    EXPECT_NE(itCurtain->find("colour 000000FF"), std::string::npos) << *itCurtain;
-    vRecord.erase(itCurtain);
-    EXPECT_EQ(vRecord, (std::vector<std::string>{"BeginRendering", "VisibilityTests", "RenderContext Early",
-                                                 "RendererNode 1", "RenderContext Node", "RenderContext Late",
-                                                 "Begin2D", "Overlays screen 0 resolve 0 frozen 0", "ScreenMasks",
-                                                 "End2D", "EndRendering", "FinishScene"}));
+    // Contexts below the late priority, the node with its own contexts, the late contexts;
+    // then the 2D layers with the overlay pass (the start-up curtain's black quad on top)
+    // before the screen masks.
+    const VisFrameRecord_t frame = VisionTestAccess::GetLastFrame();
+    EXPECT_EQ(frame.GetCallSequence(),
+              (std::vector<VisRecordedCall_e>{
+                  VIS_CALL_BEGIN_RENDERING, VIS_CALL_VISIBILITY_TESTS, VIS_CALL_RENDER_CONTEXT, VIS_CALL_RENDERER_NODE,
+                  VIS_CALL_RENDER_CONTEXT, VIS_CALL_RENDER_CONTEXT, VIS_CALL_BEGIN_2D, VIS_CALL_BEGIN_OVERLAY,
+                  VIS_CALL_DRAW_2D, VIS_CALL_END_OVERLAY, VIS_CALL_SCREEN_MASKS, VIS_CALL_END_2D,
+                  VIS_CALL_END_RENDERING, VIS_CALL_FINISH_SCENE, VIS_CALL_PRESENT}));
+    ASSERT_EQ(frame.m_Contexts.size(), 3u);
+    EXPECT_EQ(frame.m_Contexts[0].m_sName, "Early");
+    EXPECT_EQ(frame.m_Contexts[0].m_iNode, -1);
+    EXPECT_EQ(frame.m_Contexts[1].m_sName, "Node");
+    EXPECT_EQ(frame.m_Contexts[1].m_iNode, 0);
+    EXPECT_EQ(frame.m_Contexts[2].m_sName, "Late");
+    EXPECT_EQ(frame.m_Contexts[2].m_iNode, -1);
+    ASSERT_EQ(frame.m_Nodes.size(), 1u);
+    const VisRecordedNode_t& node = frame.m_Nodes[0];
+    EXPECT_EQ(node.m_iSlot, 1);
+    EXPECT_FLOAT_EQ(node.m_fFovX, 1.0f * 57.295776f * 0.77f);
+    EXPECT_FLOAT_EQ(node.m_fFovY, 0.5f * 57.295776f * 0.83f);
+    EXPECT_EQ(node.m_Camera.m_vPosition, VisVector_cl(1.0f, 2.0f, 3.0f));
+    EXPECT_EQ(node.m_Camera.m_mRotation, VisMatrix3x3_cl(0, 1, 0, -1, 0, 0, 0, 0, 1));
+    EXPECT_EQ(frame.m_Contexts[1].m_Camera.m_vPosition, node.m_Camera.m_vPosition) << "the node draws from its camera";
+    ASSERT_EQ(frame.m_OverlayPasses.size(), 1u);
+    EXPECT_EQ(frame.m_OverlayPasses[0].m_iScreen, 0);
+    EXPECT_FALSE(frame.m_OverlayPasses[0].m_bResolve);
+    EXPECT_FALSE(frame.m_OverlayPasses[0].m_bShowFrozenFrame);
+    ASSERT_EQ(frame.m_Draws2D.size(), 1u);
+    const VisDraw2D_t& curtain = frame.m_Draws2D[0];
+    EXPECT_EQ(curtain.m_eKind, VIS_DRAW2D_SOLID_QUAD);
+    EXPECT_EQ(curtain.m_iPriority, 99999);
+    EXPECT_EQ(curtain.m_uColour, 0xFF000000u);
+    EXPECT_EQ(curtain.m_iOverlayPass, 0);
+    // The 800 x 600 window is covered.
+    EXPECT_FLOAT_EQ(curtain.m_fLeft, 0.0f);
+    EXPECT_FLOAT_EQ(curtain.m_fTop, 0.0f);
+    EXPECT_FLOAT_EQ(curtain.m_fRight, 800.0f);
+    EXPECT_FLOAT_EQ(curtain.m_fBottom, 600.0f);
+
     float fFovX = 0.0f;
     float fFovY = 0.0f;
     spNode->GetFieldOfView(fFovX, fFovY);
@@ -469,10 +502,11 @@ TEST_F(CApplicationTest, FrameWithoutRendererNodesClearsTheScreen)
     COrvexApplicationImpl& application = StartApplication();
     GetOrvexFrameFlags().m_bRenderingAllowed = true;
     GetOrvexFrameFlags().m_bPausedFrameDrawn = true;
-    VisClearRenderRecord();
     EXPECT_TRUE(application.MainLoopIteration());
-    const std::vector<std::string> vRecord = VisGetRenderRecord();
-    EXPECT_NE(std::find(vRecord.begin(), vRecord.end(), "Clear 000000 0 1"), vRecord.end());
+    const VisFrameRecord_t frame = VisionTestAccess::GetLastFrame();
+    ASSERT_EQ(frame.m_Clears.size(), 1u);
+    EXPECT_EQ(frame.m_Clears[0].m_uColour, 0x000000u);
+    EXPECT_TRUE(frame.m_Contexts.empty());
     EXPECT_FALSE(GetOrvexFrameFlags().m_bPausedFrameDrawn.load());
 }
 
@@ -484,11 +518,12 @@ TEST_F(CApplicationTest, FrameWithRenderingOffShowsThePausedImageInstead)
     CRenderManager* pRenderManager = m_pEngine->GetRenderManager();
     EXPECT_TRUE(application.MainLoopIteration());
     VisionTestAccess::AdvanceTestClock(0.02);
-    VisClearRenderRecord();
     EXPECT_TRUE(application.MainLoopIteration());
-    const std::vector<std::string> vRecord = VisGetRenderRecord();
-    EXPECT_EQ(std::find(vRecord.begin(), vRecord.end(), "BeginRendering"), vRecord.end());
-    EXPECT_NE(std::find(vRecord.begin(), vRecord.end(), "ScreenMasks"), vRecord.end());
+    const VisFrameRecord_t frame = VisionTestAccess::GetLastFrame();
+    EXPECT_FALSE(frame.HasCall(VIS_CALL_BEGIN_RENDERING));
+    EXPECT_TRUE(frame.HasCall(VIS_CALL_SCREEN_MASKS));
+    ASSERT_EQ(frame.m_OverlayPasses.size(), 1u);
+    EXPECT_TRUE(frame.m_OverlayPasses[0].m_bShowFrozenFrame);
     EXPECT_EQ(pRenderManager->GetOverlayRenderCount(), 1);
     EXPECT_TRUE(pRenderManager->GetLastOverlayShowFrozenFrame());
     EXPECT_EQ(m_Hooks.m_iFrames, 2);

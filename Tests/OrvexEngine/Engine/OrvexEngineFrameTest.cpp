@@ -1,4 +1,5 @@
 #include "Tests/OrvexEngine/Engine/EngineFixture.h"
+#include "Tests/Support/FrameRecordPrinting.h"
 
 #include "OrvexEngine/Interface/Managers/DebugDraw/DebugDrawManager.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
@@ -389,16 +390,20 @@ TEST_F(CEngineFrameTest, PausedFrameDrawsTheOverlayLayerOverTheFrozenImage)
     const VisContextCamera_cl* pMainCamera = VisRenderContext_cl::GetMainRenderContext()->GetCamera();
     m_pEngine->Pause();
     m_pEngine->IdleFrame();
-    VisClearRenderRecord();
+    VisionTestAccess::ClearFrameRecord();
     VisionTestAccess::AdvanceTestClock(0.02);
     m_pEngine->IdleFrame();
 
-    const std::vector<std::string> vRecord = VisGetRenderRecord();
-    ASSERT_EQ(vRecord.size(), 3u);
-    EXPECT_EQ(vRecord[0], "Overlays screen 0 resolve 1 frozen 1");
-    EXPECT_EQ(vRecord[1].rfind("Overlay Quad 99999 ", 0), 0u) << vRecord[1];
-    EXPECT_NE(vRecord[1].find("colour 000000FF"), std::string::npos) << vRecord[1];
-    EXPECT_EQ(vRecord[2], "ScreenMasks");
+    const VisFrameRecord_t frame = VisionTestAccess::GetLastFrame();
+    EXPECT_EQ(frame.GetCallSequence(),
+              (std::vector<VisRecordedCall_e>{VIS_CALL_BEGIN_OVERLAY, VIS_CALL_DRAW_2D, VIS_CALL_END_OVERLAY,
+                                              VIS_CALL_SCREEN_MASKS, VIS_CALL_PRESENT}));
+    ASSERT_EQ(frame.m_OverlayPasses.size(), 1u);
+    EXPECT_TRUE(frame.m_OverlayPasses[0].m_bResolve);
+    EXPECT_TRUE(frame.m_OverlayPasses[0].m_bShowFrozenFrame);
+    ASSERT_EQ(frame.m_Draws2D.size(), 1u);
+    EXPECT_EQ(frame.m_Draws2D[0].m_iPriority, 99999);
+    EXPECT_EQ(frame.m_Draws2D[0].m_uColour, 0xFF000000u);
     // It shows through the main context, which gets its own camera back afterwards.
     EXPECT_EQ(VisRenderContext_cl::GetCurrentContext(), VisRenderContext_cl::GetMainRenderContext());
     EXPECT_EQ(VisRenderContext_cl::GetMainRenderContext()->GetCamera(), pMainCamera);
@@ -409,11 +414,15 @@ TEST_F(CEngineFrameTest, PausedFrameBeforeTheFirstSceneIsBlack)
 {
     m_pEngine->SetRenderingEnabled(false);
     m_pEngine->IdleFrame();
-    VisClearRenderRecord();
+    VisionTestAccess::ClearFrameRecord();
     VisionTestAccess::AdvanceTestClock(0.02);
     m_pEngine->IdleFrame();
-    EXPECT_EQ(VisGetRenderRecord(),
-              (std::vector<std::string>{"BeginRendering", "Begin2D", "Clear 000000 0 1", "End2D", "EndRendering"}));
+    const VisFrameRecord_t frame = VisionTestAccess::GetLastFrame();
+    EXPECT_EQ(frame.GetCallSequence(),
+              (std::vector<VisRecordedCall_e>{VIS_CALL_BEGIN_RENDERING, VIS_CALL_BEGIN_2D, VIS_CALL_CLEAR,
+                                              VIS_CALL_END_2D, VIS_CALL_END_RENDERING, VIS_CALL_PRESENT}));
+    ASSERT_EQ(frame.m_Clears.size(), 1u);
+    EXPECT_EQ(frame.m_Clears[0].m_uColour, 0x000000u);
     EXPECT_EQ(m_pEngine->GetRenderManager()->GetOverlayRenderCount(), 0);
 }
 

@@ -162,6 +162,19 @@ TEST_F(CEngineObjectTest, RenderingSwitchIsTheProcessWideFlag)
     EXPECT_TRUE(pEngine->IsRenderingEnabled());
 }
 
+TEST_F(CEngineObjectTest, TheEnginesOwnReportsReachTheEngineLayersReportRoutine)
+{
+    Vision::Error.SetOutput(false, false);
+    CreateEngine();
+    CReportCapture reports;
+    Vision::Error.Warning("renderer node slot %d is empty", 7);
+    Vision::Error.Error("texture %s is broken", "Sky.dds");
+    ASSERT_EQ(reports.Count(), 2u);
+    EXPECT_EQ(reports.Reports()[0].m_sMethod, "Vision::Error");
+    EXPECT_EQ(reports.Reports()[0].m_sMessage, "3D engine warning: renderer node slot 7 is empty");
+    EXPECT_EQ(reports.Reports()[1].m_sMessage, "3D engine error: texture Sky.dds is broken");
+}
+
 TEST_F(CEngineObjectTest, DvdRootIsObsoleteAndStaysEmpty)
 {
     COrvexEngine* pEngine = CreateEngine();

@@ -2,7 +2,6 @@
 #include "OrvexEngine/Interface/Managers/RenderManager/Overlays/OverlaySprite2D.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/Overlays/OverlayText2D.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/Overlays/Texture.h"
-#include "Platform/Vision/VisRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +13,10 @@ TEST(OverlayRendererTest, ReferenceSizeFollowsTheWindowsAspect)
 {
     EXPECT_EQ(810.0f, COverlayRenderer::GetReferenceSizeFor(1280, 720).x);
     EXPECT_EQ(608.0f, COverlayRenderer::GetReferenceSizeFor(1024, 768).x);
-    EXPECT_EQ(608.0f, COverlayRenderer::GetReferenceSizeFor(1540, 1000).x);
-    EXPECT_EQ(810.0f, COverlayRenderer::GetReferenceSizeFor(1550, 1000).x);
-    EXPECT_EQ(810.0f, COverlayRenderer::GetReferenceSizeFor(0, 0).x) << "no window yet";
+    EXPECT_EQ(608.0f, COverlayRenderer::GetReferenceSizeFor(1550, 1000).x) << "exactly 1.55 is not wide";
+    EXPECT_EQ(810.0f, COverlayRenderer::GetReferenceSizeFor(1551, 1000).x);
+    EXPECT_EQ(608.0f, COverlayRenderer::GetReferenceSizeFor(1280, 0).x) << "a window without height is not wide";
+    EXPECT_EQ(608.0f, COverlayRenderer::GetReferenceSizeFor(0, 0).x) << "no window yet";
     EXPECT_EQ(456.0f, COverlayRenderer::GetReferenceSizeFor(1024, 768).y);
 }
 
@@ -52,25 +52,6 @@ TEST(OverlayRendererTest, VisibleObjectsAreDrawnInPriorityOrderWhateverTheOrderO
     EXPECT_EQ(SOverlayDrawRecord::KIND_SPRITE, first.m_eKind);
     EXPECT_EQ("", first.m_sTexture) << "a sprite without texture draws its material's colour";
     EXPECT_FLOAT_EQ(1.0f, first.m_Color.a);
-}
-
-TEST(OverlayRendererTest, DrawingWritesOneRenderRecordLinePerVisibleObject)
-{
-    COverlayColoredQuad quad;
-    quad.SetPriority(99980);
-    quad.SetSize(810.0f, 456.0f);
-    quad.SetColor(OrvexColorRGBA(0, 0, 0, 128));
-    COverlayText2D text;
-    text.SetPriority(99990);
-    text.SetText(u"two\nlines");
-    text.SetAlignment(1, 1);
-    text.SetColor(OrvexColorRGBA(255, 255, 255, 255));
-    VisClearRenderRecord();
-    COverlayRenderer::Get().DrawToRenderRecord();
-    const std::vector<std::string> vRecord = VisGetRenderRecord();
-    auto contains = [&](const std::string& sLine) { return std::find(vRecord.begin(), vRecord.end(), sLine) != vRecord.end(); };
-    EXPECT_TRUE(contains("Overlay Quad 99980 at 0 0 size 810 456 colour 00000080"));
-    EXPECT_TRUE(contains("Overlay Text 99990 at 0 0 size 0 0 colour FFFFFFFF align 1 1 \"two\\nlines\""));
 }
 
 TEST(OverlayRendererTest, DestroyedObjectsLeaveTheLayer)

@@ -11,8 +11,12 @@ constexpr uint32_t VIDEO_BACKGROUND_COLOUR = 0xFF000000u;
 void CVideoManagerImpl::Render()
 {
     Vision::Renderer.BeginOverlayRendering();
-    Vision::Renderer.RenderOverlayQuad(0.0f, 0.0f, static_cast<float>(m_iWidth), static_cast<float>(m_iHeight),
-                                       VIDEO_BACKGROUND_COLOUR);
+    VisDraw2D_t quad;
+    quad.m_eKind = VIS_DRAW2D_SOLID_QUAD;
+    quad.m_fRight = static_cast<float>(m_iWidth);
+    quad.m_fBottom = static_cast<float>(m_iHeight);
+    quad.m_uColour = VIDEO_BACKGROUND_COLOUR;
+    Vision::Renderer.Draw2D(quad);
     Vision::Renderer.EndOverlayRendering();
 }
 

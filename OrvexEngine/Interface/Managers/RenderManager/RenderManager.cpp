@@ -1,25 +1,26 @@
 #include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
 
+#include "OrvexEngine/Implementation/Managers/RenderManager/RenderManagerImpl.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/Overlays/OverlayRenderer.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/Renderer.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/Screen.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/ScreensDescriptor.h"
-#include "Platform/Vision/VisRenderer.h"
-#include "Platform/Vision/VisVideo.h"
-
-#include <cstdio>
 
 namespace
 {
 // 1/720: the 2D reference height of a whole window is 720 units.
 constexpr float REFERENCE_HEIGHT_FACTOR = 0.0013888889f;
-// Windows wider than this reference ratio are drawn as wide screen (16:9), others as 4:3.
-constexpr float WIDE_SCREEN_RATIO = 1.55f;
+// Base aspects of the wide (16:9) and the other (4:3) layouts.
 constexpr float WIDE_ASPECT = 1.7777778f;
 constexpr float NARROW_ASPECT = 1.3333334f;
 } // namespace
 
-CRenderManager::CRenderManager(const IMainScreensDescriptor& descriptor)
+bool CRenderManager::IsWideScreenSize(int32_t iWidth, int32_t iHeight)
+{
+    return iHeight > 0 && static_cast<float>(iWidth) / static_cast<float>(iHeight) > WIDE_SCREEN_RATIO;
+}
+
+CRenderManager::CRenderManager(const IMainScreensDescriptor& descriptor) : m_pImpl(new CRenderManagerImpl(this))
 {
     CreateScreens(descriptor);
     m_pRenderer = new CRenderer(*this);
@@ -31,6 +32,8 @@ CRenderManager::~CRenderManager()
     delete m_pRenderer;
     m_pRenderer = nullptr;
     ClearScreenViewports();
+    delete m_pImpl;
+    m_pImpl = nullptr;
 }
 
 int32_t CRenderManager::GetScreenCount() const { return m_vScreens.GetCount(); }
@@ -51,10 +54,6 @@ SScreenViewport* CRenderManager::GetScreenViewport(int32_t iIndex) const
 
 void CRenderManager::CreateScreens(const IMainScreensDescriptor& descriptor)
 {
-    // The window size is read only while the video is initialised; otherwise both are 0.
-    const bool bVideo = Vision::Video.IsInitialized();
-    m_iWindowWidth = bVideo ? Vision::Video.GetXRes() : 0;
-    m_iWindowHeight = bVideo ? Vision::Video.GetYRes() : 0;
     RebuildScreenViewports();
     const int32_t iCount = descriptor.GetScreenCount();
     for (int32_t i = 0; i < iCount; ++i)
@@ -82,14 +81,16 @@ void CRenderManager::RebuildScreenViewports()
 {
     ClearScreenViewports();
 
-    const bool bVideo = Vision::Video.IsInitialized();
-    const float fWidth = static_cast<float>(bVideo ? Vision::Video.GetXRes() : 0);
-    const float fHeight = static_cast<float>(bVideo ? Vision::Video.GetYRes() : 0);
-    const float fToReference = 1.0f / (fHeight * REFERENCE_HEIGHT_FACTOR);
+    m_pImpl->GetWindowSize(m_iWindowWidth, m_iWindowHeight);
+    const float fWidth = static_cast<float>(m_iWindowWidth);
+    const float fHeight = static_cast<float>(m_iWindowHeight);
+    // A window without height has no reference size: every size and scale stays 0.
+    const bool bHasSize = m_iWindowWidth > 0 && m_iWindowHeight > 0;
+    const float fToReference = bHasSize ? 1.0f / (fHeight * REFERENCE_HEIGHT_FACTOR) : 0.0f;
     const float fReferenceWidth = fWidth * fToReference;
     const float fReferenceHeight = fHeight * fToReference;
-    const bool bWide = fReferenceWidth / fReferenceHeight > WIDE_SCREEN_RATIO;
-    const float fAspect = bWide ? WIDE_ASPECT : NARROW_ASPECT;
+    m_bWideScreen = IsWideScreenSize(m_iWindowWidth, m_iWindowHeight);
+    const float fAspect = m_bWideScreen ? WIDE_ASPECT : NARROW_ASPECT;
 
     // Index 0 is the whole window; the single-player layout adds one view of the whole window.
     // (The split-screen layouts come with the layout switch.)
@@ -101,8 +102,8 @@ void CRenderManager::RebuildScreenViewports()
         pViewport->m_fBottom = fHeight;
         pViewport->m_fReferenceWidth = fReferenceWidth;
         pViewport->m_fReferenceHeight = fReferenceHeight;
-        pViewport->m_fScaleX = fWidth / fReferenceWidth;
-        pViewport->m_fScaleY = fHeight / fReferenceHeight;
+        pViewport->m_fScaleX = bHasSize ? fWidth / fReferenceWidth : 0.0f;
+        pViewport->m_fScaleY = bHasSize ? fHeight / fReferenceHeight : 0.0f;
         pViewport->m_fAspect = fAspect;
         m_vScreenViewports.PushBack(pViewport);
     }
@@ -118,10 +119,8 @@ void CRenderManager::RenderOverlays(bool bResolve, bool bShowFrozenFrame)
 
     // The overlay layer of the first screen: the frozen copy of the last rendered image
     // (captured on a resolve, shown under the overlays while paused), then every visible
-    // overlay drawable, lowest priority first.
-    char szLine[64];
-    std::snprintf(szLine, sizeof(szLine), "Overlays screen 0 resolve %d frozen %d", bResolve ? 1 : 0,
-                  bShowFrozenFrame ? 1 : 0);
-    VisAppendRenderRecord(szLine);
-    COverlayRenderer::Get().DrawToRenderRecord();
+    // overlay drawable, lowest priority first, over the whole window.
+    m_pImpl->RenderOverlays(0, bResolve, bShowFrozenFrame, COverlayRenderer::Get().Render(),
+                            OrvexVector2f(static_cast<float>(m_iWindowWidth), static_cast<float>(m_iWindowHeight)),
+                            COverlayRenderer::GetReferenceSizeFor(m_iWindowWidth, m_iWindowHeight));
 }

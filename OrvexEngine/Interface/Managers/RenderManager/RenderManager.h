@@ -2,7 +2,9 @@
 // screen viewports (index 0 the whole window, 1 and up the players' views) with the camera each
 // one shows, the current screen index the frame writes while it draws, and the 2D renderer and
 // overlay layer drawn on top of the 3D scene. The engine object creates it first among its
-// managers and deletes it at its own destruction. Main thread only.
+// managers and deletes it at its own destruction. CRenderManagerImpl
+// (OrvexEngine/Implementation/Managers/RenderManager/RenderManagerImpl.h) is its implementation
+// over the 3D engine. Main thread only.
 #pragma once
 
 #include "OrvexEngine/Interface/Useful/Functor.h"
@@ -12,6 +14,7 @@
 #include <cstdint>
 
 class CCamera;
+class CRenderManagerImpl;
 class CRenderer;
 class CScreen;
 class IMainScreensDescriptor;
@@ -65,14 +68,23 @@ public:
     SScreenViewport* GetScreenViewport(int32_t iIndex) const;
     // The viewport at the current screen index, or null when the index is negative.
     SScreenViewport* GetCurrentScreenViewport() const { return GetScreenViewport(GetCurrentScreenIndex()); }
-    // Rebuilds the viewport list from the window size of this moment.
+    // Rebuilds the viewport list from the window size of this moment. A window without size
+    // (no video yet) gives viewports of size 0 with every reference size and scale 0.
     void RebuildScreenViewports();
 
-    // Renders the overlay layer of the first screen when there is one: the line
-    // "Overlays screen 0 resolve <0|1> frozen <0|1>", then one line per visible overlay
-    // drawable, go to the render record. bResolve is set for the first paused frame after a
-    // normal one (the last image is captured), bShowFrozenFrame for every paused frame (the
-    // captured image is shown under the overlays); a normal frame passes neither.
+    // Windows whose width / height is above this are wide screens, drawn for 16:9 (2D layouts,
+    // the overlays' 810-unit reference width); others for 4:3.
+    static constexpr float WIDE_SCREEN_RATIO = 1.55f;
+    // The one wide-screen test: a window without height is not wide.
+    static bool IsWideScreenSize(int32_t iWidth, int32_t iHeight);
+    // The wide-screen flag of the window size of the last rebuild.
+    bool IsWideScreen() const { return m_bWideScreen; }
+
+    // Draws the overlay layer over the first screen, when there is one, in one overlay pass of
+    // the 3D engine: every visible overlay drawable, lowest priority first. bResolve is set for
+    // the first paused frame after a normal one (the last image is captured),
+    // bShowFrozenFrame for every paused frame (the captured image is shown under the
+    // overlays); a normal frame passes neither.
     void RenderOverlays(bool bResolve, bool bShowFrozenFrame);
 
     // The camera list: every CCamera adds its UpdateFieldOfView when it is built (no duplicate
@@ -89,8 +101,11 @@ public:
     // The 2D renderer of the engine layer's prioritised drawables.
     CRenderer* GetRenderer() const { return m_pRenderer; }
 
+    // pixels, the window size of the last rebuild
     int32_t GetWindowWidth() const { return m_iWindowWidth; }
     int32_t GetWindowHeight() const { return m_iWindowHeight; }
+
+    CRenderManagerImpl* GetImpl() const { return m_pImpl; }
 
 private:
     // First capacity of the camera list: room for every camera of a split-screen mission.
@@ -100,10 +115,12 @@ private:
     void DeleteScreens();
     void ClearScreenViewports();
 
+    CRenderManagerImpl* m_pImpl;      // owned
     CVectorSimple<CScreen*> m_vScreens{5, 1.5f}; // owned
     CRenderer* m_pRenderer = nullptr; // owned
-    int32_t m_iWindowWidth = 0;       // pixels, captured when the screens are created
+    int32_t m_iWindowWidth = 0;       // pixels, read at each rebuild of the viewports
     int32_t m_iWindowHeight = 0;
+    bool m_bWideScreen = false;
     int32_t m_iLayout = 0;
     std::atomic<int32_t> m_iCurrentScreenIndex{-1};
     CVectorSimple<SScreenViewport*> m_vScreenViewports{5, 1.5f}; // owned

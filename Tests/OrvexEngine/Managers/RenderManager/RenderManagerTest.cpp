@@ -2,11 +2,15 @@
 
 #include "OrvexEngine/Interface/Engine/StandardScreensDescriptor.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/Overlays/OverlayColoredQuad.h"
+#include "OrvexEngine/Interface/Managers/RenderManager/Overlays/OverlaySprite2D.h"
+#include "OrvexEngine/Interface/Managers/RenderManager/Overlays/OverlayText2D.h"
+#include "OrvexEngine/Interface/Managers/RenderManager/Overlays/Texture.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/Screen.h"
 #include "OrvexEngine/Interface/Managers/SceneManager/StartupShutdownCourtain.h"
 #include "Platform/Vision/VisHeadlessWindow.h"
 #include "Platform/Vision/VisRenderer.h"
 #include "Platform/Vision/VisionTestAccess.h"
+#include "Tests/Support/FrameRecordPrinting.h"
 
 #include <gtest/gtest.h>
 
@@ -104,22 +108,20 @@ TEST_F(CRenderManagerTest, CameraListKeepsEveryAddAndRemovesOneAtATime)
     EXPECT_EQ(camera.m_iUpdates, 3);
 }
 
-bool StartsWith(const std::string& sText, const std::string& sStart) { return sText.compare(0, sStart.size(), sStart) == 0; }
-
-bool EndsWith(const std::string& sText, const std::string& sEnd)
-{
-    return sText.size() >= sEnd.size() && sText.compare(sText.size() - sEnd.size(), sEnd.size(), sEnd) == 0;
-}
-
 struct SOverlayFlagsCase
 {
+    const char* m_szName;
     bool m_bResolve;
     bool m_bShowFrozenFrame;
-    const char* m_szLine;
 };
 
-TEST_F(CRenderManagerTest, OverlayRenderingDrawsTheVisibleOverlaysOfTheFirstScreenLowestPriorityFirst)
+class COverlayFlagsTest : public CRenderManagerTest, public ::testing::WithParamInterface<SOverlayFlagsCase>
 {
+};
+
+TEST_P(COverlayFlagsTest, OverlayPassDrawsTheVisibleOverlaysOfTheFirstScreenLowestPriorityFirst)
+{
+    OpenWindow(1280, 720);
     CStandardScreensDescriptor descriptor;
     CRenderManager renderManager(descriptor);
     // The start-up curtain's black quad at 99999, a quad below it and a hidden one.
@@ -130,20 +132,81 @@ TEST_F(CRenderManagerTest, OverlayRenderingDrawsTheVisibleOverlaysOfTheFirstScre
     hidden.SetPriority(7);
     hidden.SetVisible(false);
 
-    const SOverlayFlagsCase aCases[] = {{false, false, "Overlays screen 0 resolve 0 frozen 0"},
-                                        {true, true, "Overlays screen 0 resolve 1 frozen 1"},
-                                        {false, true, "Overlays screen 0 resolve 0 frozen 1"}};
-    for (const SOverlayFlagsCase& testCase : aCases)
-    {
-        VisClearRenderRecord();
-        renderManager.RenderOverlays(testCase.m_bResolve, testCase.m_bShowFrozenFrame);
-        const std::vector<std::string> vRecord = VisGetRenderRecord();
-        ASSERT_EQ(vRecord.size(), 3u) << testCase.m_szLine;
-        EXPECT_EQ(vRecord[0], testCase.m_szLine);
-        EXPECT_TRUE(StartsWith(vRecord[1], "Overlay Quad 5 ")) << vRecord[1];
-        EXPECT_TRUE(StartsWith(vRecord[2], "Overlay Quad 99999 ")) << vRecord[2];
-        EXPECT_TRUE(EndsWith(vRecord[2], " 000000FF")) << vRecord[2];
-    }
+    VisionTestAccess::ClearFrameRecord();
+    renderManager.RenderOverlays(GetParam().m_bResolve, GetParam().m_bShowFrozenFrame);
+    const VisFrameRecord_t frame = VisionTestAccess::GetOpenFrame();
+    EXPECT_EQ(frame.GetCallSequence(), (std::vector<VisRecordedCall_e>{VIS_CALL_BEGIN_OVERLAY, VIS_CALL_DRAW_2D,
+                                                                      VIS_CALL_DRAW_2D, VIS_CALL_END_OVERLAY}));
+    ASSERT_EQ(frame.m_OverlayPasses.size(), 1u);
+    EXPECT_EQ(frame.m_OverlayPasses[0].m_iScreen, 0);
+    EXPECT_EQ(frame.m_OverlayPasses[0].m_bResolve, GetParam().m_bResolve);
+    EXPECT_EQ(frame.m_OverlayPasses[0].m_bShowFrozenFrame, GetParam().m_bShowFrozenFrame);
+    ASSERT_EQ(frame.m_Draws2D.size(), 2u);
+    EXPECT_EQ(frame.m_Draws2D[0].m_iPriority, 5);
+    EXPECT_EQ(frame.m_Draws2D[1].m_iPriority, 99999);
+    EXPECT_EQ(frame.m_Draws2D[1].m_uColour, 0xFF000000u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, COverlayFlagsTest,
+                         ::testing::Values(SOverlayFlagsCase{"Normal", false, false},
+                                           SOverlayFlagsCase{"FirstPaused", true, true},
+                                           SOverlayFlagsCase{"NextPaused", false, true}),
+                         [](const ::testing::TestParamInfo<SOverlayFlagsCase>& info) {
+                             return std::string(info.param.m_szName);
+                         });
+
+TEST_F(CRenderManagerTest, OverlaysAreDrawnInWindowPixelsFromTheirReferenceUnits)
+{
+    // 1280 x 720 is wide: the reference area is 810 x 456 over the whole window.
+    OpenWindow(1280, 720);
+    CStandardScreensDescriptor descriptor;
+    CRenderManager renderManager(descriptor);
+    COverlayColoredQuad quad;
+    quad.SetPriority(99980);
+    quad.SetSize(810.0f, 456.0f);
+    quad.SetColor(OrvexColorRGBA(0, 0, 0, 128));
+    COverlaySprite2D sprite;
+    sprite.SetPriority(99985);
+    sprite.SetSize(81.0f, 45.6f);
+    sprite.SetPosition(-405.0f + 40.5f, 228.0f - 22.8f);
+    sprite.SetRotation(0.5f);
+    CTexture texture;
+    sprite.GetMaterial().SetTexture(&texture);
+    COverlayText2D text;
+    text.SetPriority(99990);
+    text.SetText(u"two\nlines \u00e9");
+    text.SetAlignment(1, 2);
+    text.SetColor(OrvexColorRGBA(255, 128, 0, 255));
+
+    VisionTestAccess::ClearFrameRecord();
+    renderManager.RenderOverlays(false, false);
+    const VisFrameRecord_t frame = VisionTestAccess::GetOpenFrame();
+    ASSERT_EQ(frame.m_Draws2D.size(), 3u);
+    const VisDraw2D_t& dimming = frame.m_Draws2D[0];
+    EXPECT_EQ(dimming.m_eKind, VIS_DRAW2D_SOLID_QUAD);
+    EXPECT_FLOAT_EQ(dimming.m_fLeft, 0.0f);
+    EXPECT_FLOAT_EQ(dimming.m_fTop, 0.0f);
+    EXPECT_FLOAT_EQ(dimming.m_fRight, 1280.0f);
+    EXPECT_FLOAT_EQ(dimming.m_fBottom, 720.0f);
+    EXPECT_EQ(dimming.m_uColour, 0x80000000u);
+    // A tenth of the area in the bottom left corner.
+    const VisDraw2D_t& corner = frame.m_Draws2D[1];
+    EXPECT_EQ(corner.m_eKind, VIS_DRAW2D_TEXTURED_QUAD);
+    EXPECT_NEAR(corner.m_fLeft, 0.0f, 1e-3f);
+    EXPECT_NEAR(corner.m_fTop, 648.0f, 1e-3f);
+    EXPECT_NEAR(corner.m_fRight, 128.0f, 1e-3f);
+    EXPECT_NEAR(corner.m_fBottom, 720.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(corner.m_fRotation, 0.5f);
+    EXPECT_EQ(corner.m_sTexture, texture.GetFileName());
+    // A text without area sits at the centre, in UTF-8, with its alignment.
+    const VisDraw2D_t& label = frame.m_Draws2D[2];
+    EXPECT_EQ(label.m_eKind, VIS_DRAW2D_TEXT);
+    EXPECT_FLOAT_EQ(label.m_fLeft, 640.0f);
+    EXPECT_FLOAT_EQ(label.m_fBottom, 360.0f);
+    EXPECT_EQ(label.m_sText, "two\nlines \xc3\xa9");
+    EXPECT_EQ(label.m_iAlignX, 1);
+    EXPECT_EQ(label.m_iAlignY, 2);
+    EXPECT_EQ(label.m_uColour, 0xFFFF8000u);
 }
 
 // A screen set without any screen.
@@ -162,9 +225,9 @@ TEST_F(CRenderManagerTest, OverlayRenderingWithoutAnyScreenDrawsNothing)
     CStartupShutdownCourtain curtain;
     EXPECT_EQ(renderManager.GetScreenCount(), 0);
     EXPECT_EQ(renderManager.GetScreen(0), nullptr);
-    VisClearRenderRecord();
+    VisionTestAccess::ClearFrameRecord();
     renderManager.RenderOverlays(true, true);
-    EXPECT_TRUE(VisGetRenderRecord().empty());
+    EXPECT_TRUE(VisionTestAccess::GetOpenFrame().m_Calls.empty());
     EXPECT_EQ(renderManager.GetOverlayRenderCount(), 0);
 }
 

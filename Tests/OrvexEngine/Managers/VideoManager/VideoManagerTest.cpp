@@ -1,6 +1,7 @@
 #include "OrvexEngine/Interface/Managers/VideoManager/VideoManager.h"
 
-#include "Platform/Vision/VisRenderer.h"
+#include "Platform/Vision/VisionTestAccess.h"
+#include "Tests/Support/FrameRecordPrinting.h"
 
 #include <gtest/gtest.h>
 
@@ -46,10 +47,19 @@ TEST(CVideoManagerTest, RenderDrawsABlackQuadOfTheStoredSize)
 {
     CVideoManager video;
     video.SetSize(1280, 720);
-    VisClearRenderRecord();
+    VisionTestAccess::ClearFrameRecord();
     video.Render();
-    EXPECT_EQ(VisGetRenderRecord(),
-              (std::vector<std::string>{"BeginOverlay", "OverlayQuad 0 0 1280 720 FF000000", "EndOverlay"}));
+    const VisFrameRecord_t frame = VisionTestAccess::GetOpenFrame();
+    EXPECT_EQ(frame.GetCallSequence(),
+              (std::vector<VisRecordedCall_e>{VIS_CALL_BEGIN_OVERLAY, VIS_CALL_DRAW_2D, VIS_CALL_END_OVERLAY}));
+    ASSERT_EQ(frame.m_Draws2D.size(), 1u);
+    const VisDraw2D_t& quad = frame.m_Draws2D[0];
+    EXPECT_EQ(quad.m_eKind, VIS_DRAW2D_SOLID_QUAD);
+    EXPECT_EQ(quad.m_fLeft, 0.0f);
+    EXPECT_EQ(quad.m_fTop, 0.0f);
+    EXPECT_EQ(quad.m_fRight, 1280.0f);
+    EXPECT_EQ(quad.m_fBottom, 720.0f);
+    EXPECT_EQ(quad.m_uColour, 0xFF000000u);
     EXPECT_EQ(video.GetImpl().GetWidth(), 1280);
     EXPECT_EQ(video.GetImpl().GetHeight(), 720);
 }

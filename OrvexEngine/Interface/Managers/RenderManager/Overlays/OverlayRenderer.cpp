@@ -2,19 +2,8 @@
 
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
-#include "Platform/Vision/VisRenderer.h"
 
 #include <algorithm>
-#include <cstdio>
-
-namespace
-{
-uint32_t ToByte(float fChannel)
-{
-    const float fScaled = fChannel * 255.0f + 0.5f;
-    return fScaled <= 0.0f ? 0u : (fScaled >= 255.0f ? 255u : static_cast<uint32_t>(fScaled));
-}
-} // namespace
 
 COverlayRenderer& COverlayRenderer::Get()
 {
@@ -25,10 +14,9 @@ COverlayRenderer& COverlayRenderer::Get()
 
 OrvexVector2f COverlayRenderer::GetReferenceSizeFor(int32_t iWindowWidth, int32_t iWindowHeight)
 {
-    if (iWindowWidth > 0 && iWindowHeight > 0 &&
-        static_cast<float>(iWindowWidth) / static_cast<float>(iWindowHeight) < WIDE_SCREEN_RATIO)
-        return OrvexVector2f(REFERENCE_WIDTH_NARROW, REFERENCE_HEIGHT);
-    return OrvexVector2f(REFERENCE_WIDTH_WIDE, REFERENCE_HEIGHT);
+    if (CRenderManager::IsWideScreenSize(iWindowWidth, iWindowHeight))
+        return OrvexVector2f(REFERENCE_WIDTH_WIDE, REFERENCE_HEIGHT);
+    return OrvexVector2f(REFERENCE_WIDTH_NARROW, REFERENCE_HEIGHT);
 }
 
 OrvexVector2f COverlayRenderer::GetReferenceSize()
@@ -85,38 +73,6 @@ std::vector<SOverlayDrawRecord> COverlayRenderer::Render() const
     std::stable_sort(vRecords.begin(), vRecords.end(),
                      [](const SOverlayDrawRecord& a, const SOverlayDrawRecord& b) { return a.m_iPriority < b.m_iPriority; });
     return vRecords;
-}
-
-std::string COverlayRenderer::DescribeRecord(const SOverlayDrawRecord& record)
-{
-    static const char* const s_aszKinds[] = {"Quad", "Sprite", "Text"};
-    char szLine[256];
-    std::snprintf(szLine, sizeof(szLine), "Overlay %s %d at %g %g size %g %g colour %02X%02X%02X%02X",
-                  s_aszKinds[record.m_eKind], record.m_iPriority, record.m_vPosition.x, record.m_vPosition.y,
-                  record.m_vSize.x, record.m_vSize.y, ToByte(record.m_Color.r), ToByte(record.m_Color.g),
-                  ToByte(record.m_Color.b), ToByte(record.m_Color.a));
-    std::string sLine = szLine;
-    if (record.m_eKind == SOverlayDrawRecord::KIND_SPRITE)
-    {
-        std::snprintf(szLine, sizeof(szLine), " rotation %g", record.m_fRotation);
-        sLine += " texture \"" + record.m_sTexture + "\"" + szLine;
-    }
-    else if (record.m_eKind == SOverlayDrawRecord::KIND_TEXT)
-    {
-        std::snprintf(szLine, sizeof(szLine), " align %d %d", record.m_iHorizontalAlignment, record.m_iVerticalAlignment);
-        // One line per object: line feeds of the text are written as \n.
-        std::string sText;
-        for (char c : record.m_sText)
-            sText += c == '\n' ? std::string("\\n") : std::string(1, c);
-        sLine += std::string(szLine) + " \"" + sText + "\"";
-    }
-    return sLine;
-}
-
-void COverlayRenderer::DrawToRenderRecord() const
-{
-    for (const SOverlayDrawRecord& record : Render())
-        VisAppendRenderRecord(DescribeRecord(record));
 }
 
 COverlayDrawable::COverlayDrawable() = default;

@@ -1,9 +1,9 @@
 // The overlay layer: 2D objects drawn above the 3D scene and the 2D layers (error screens,
 // the saving indicator, curtains). Every overlay drawable registers itself here while it lives;
 // once per frame the render manager asks for what the visible ones draw, in ascending priority
-// (larger priorities on top). Positions and sizes are in reference units: 810 x 456, or
-// 608 x 456 when the window is narrower than 1.55:1, with the origin at the screen's centre,
-// x to the right and y downwards.
+// (larger priorities on top), and draws it through its implementation. Positions and sizes are
+// in reference units: 810 x 456 on a wide screen (CRenderManager::IsWideScreenSize), 608 x 456
+// otherwise, with the origin at the screen's centre, x to the right and y downwards.
 //
 // Overlay objects are changed from the main thread, the secondary thread and waiting threads:
 // their state is guarded by the layer's one re-entrant lock.
@@ -48,14 +48,12 @@ public:
     static constexpr float REFERENCE_WIDTH_WIDE = 810.0f;
     static constexpr float REFERENCE_WIDTH_NARROW = 608.0f;
     static constexpr float REFERENCE_HEIGHT = 456.0f;
-    // Windows narrower than this ratio get the narrow reference width.
-    static constexpr float WIDE_SCREEN_RATIO = 1.55f;
 
     // The one overlay layer of the process.
     static COverlayRenderer& Get();
 
-    // The reference size for the engine's window of this moment (the wide size while there is
-    // no engine object or no window size).
+    // The reference size for the render manager's window (the narrow size while there is no
+    // engine object or no window size).
     static OrvexVector2f GetReferenceSize();
     static OrvexVector2f GetReferenceSizeFor(int32_t iWindowWidth, int32_t iWindowHeight);
 
@@ -65,15 +63,8 @@ public:
     int32_t GetDrawableCount() const;
 
     // What the visible drawables draw this frame, lowest priority first (equal priorities in
-    // the order they were registered).
+    // the order they were registered). The render manager draws it.
     std::vector<SOverlayDrawRecord> Render() const;
-    // Draws the visible objects into the 3D engine's render record, one line each, lowest
-    // priority first: "Overlay Quad|Sprite|Text <priority> at <x> <y> size <w> <h> colour
-    // <RRGGBBAA>", then a sprite's texture and rotation or a text's alignment and text.
-    // Called by the render manager's overlay rendering.
-    void DrawToRenderRecord() const;
-    // The line DrawToRenderRecord writes for a record.
-    static std::string DescribeRecord(const SOverlayDrawRecord& record);
 
     // The lock of the layer and of every overlay object's state.
     std::recursive_mutex& GetLock() const { return m_Mutex; }

@@ -1,0 +1,195 @@
+// The frame record of the headless engine: what a real engine would have drawn, kept as typed
+// records per frame instead of pixels. Everything the renderer, the 2D and overlay drawing and
+// the frame phases do between two presents belongs to one frame; the present closes it and
+// moves it into a bounded history. Frames that no longer fit push the oldest out and are
+// counted, never dropped silently; items beyond the per-frame limit are counted the same way.
+//
+// A frame keeps one list per kind of record (renderer nodes, render contexts with their camera,
+// the entities each context drew, clears, overlay passes, 2D draws, phases) and the ordered
+// list of calls, each naming its kind and, where the call made a record, the index of that
+// record in its list. A new kind of record (meshes, movies, triangle lists, ...) adds a call
+// kind, a record type and a list; sound is recorded by the sound system, not here.
+//
+// Only the engine writes the record (any thread; it is locked); tests read it through
+// VisionTestAccess. The game never reads it.
+#pragma once
+
+#include "Platform/Vision/Scene/VisMatrix3x3.h"
+#include "Platform/Vision/VisFramePhase.h"
+#include "Platform/Vision/VisMath.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The calls of a frame, in the order they were made.
+enum VisRecordedCall_e
+{
+    VIS_CALL_BEGIN_RENDERING = 0,
+    VIS_CALL_END_RENDERING,
+    VIS_CALL_VISIBILITY_TESTS,  // the render-context container's visibility tests
+    VIS_CALL_RENDERER_NODE,     // a renderer node was made current: m_Nodes
+    VIS_CALL_RENDER_CONTEXT,    // a render context drew the scene: m_Contexts
+    VIS_CALL_CLEAR,             // the back buffer was cleared: m_Clears
+    VIS_CALL_BEGIN_2D,
+    VIS_CALL_END_2D,
+    VIS_CALL_BEGIN_OVERLAY,     // an overlay pass began: m_OverlayPasses
+    VIS_CALL_END_OVERLAY,
+    VIS_CALL_DRAW_2D,           // one 2D draw: m_Draws2D
+    VIS_CALL_SCREEN_MASKS,      // the screen masks were drawn (each mask is a 2D draw)
+    VIS_CALL_FINISH_SCENE,
+    VIS_CALL_PRESENT,           // the frame was presented (its last call)
+};
+
+// The call's name as the run log and test messages write it ("BeginRendering", ...).
+const char* VisRecordedCallName(VisRecordedCall_e eCall);
+
+struct VisRecordedCall_t
+{
+    VisRecordedCall_e m_eCall;
+    int m_iIndex; // into the list of the call's kind; -1 for calls that keep no record
+};
+
+// Where a camera looked from: world position and rotation.
+struct VisRecordedCamera_t
+{
+    VisVector_cl m_vPosition;
+    VisMatrix3x3_cl m_mRotation;
+};
+
+// A renderer node made current.
+struct VisRecordedNode_t
+{
+    int m_iSlot = 0;        // 1 to 16; 0 for a node in no slot
+    float m_fFovX = 0.0f;   // degrees
+    float m_fFovY = 0.0f;   // degrees, derived from the aspect when it was set as 0
+    VisRecordedCamera_t m_Camera;
+};
+
+// A render context that drew the scene, and the entities it drew.
+struct VisRecordedContext_t
+{
+    std::string m_sName;
+    float m_fPriority = 0.0f;
+    int m_iNode = -1;       // index into m_Nodes of the node being drawn; -1 outside the nodes
+    VisRecordedCamera_t m_Camera;
+    int m_iFirstEntity = 0; // into m_Entities
+    int m_iEntityCount = 0;
+};
+
+// An entity as a context drew it: the engine object and where it was at that moment.
+struct VisRecordedEntity_t
+{
+    const void* m_pObject = nullptr; // the VisBaseEntity_cl; compare only, it may be gone
+    int m_iContext = -1;             // index into m_Contexts
+    VisVector_cl m_vPosition;
+    VisMatrix3x3_cl m_mRotation;
+};
+
+struct VisRecordedClear_t
+{
+    uint32_t m_uColour = 0; // 0xRRGGBB
+    float m_fAlpha = 0.0f;  // 0 to 1
+    float m_fDepth = 1.0f;  // 0 to 1
+};
+
+// An overlay pass: 2D drawing over the finished 3D image of a screen.
+struct VisOverlayPass_t
+{
+    int m_iScreen = 0;               // the screen (viewport) drawn over; 0 the whole window
+    bool m_bResolve = false;         // the back buffer was captured first (the frozen image)
+    bool m_bShowFrozenFrame = false; // the captured image is shown under the overlays
+};
+
+enum VisDraw2DKind_e
+{
+    VIS_DRAW2D_SOLID_QUAD = 0,  // a rectangle of one colour
+    VIS_DRAW2D_TEXTURED_QUAD,   // a rectangle showing a texture, tinted by the colour
+    VIS_DRAW2D_TEXT,            // a text in a font, aligned in the rectangle
+    VIS_DRAW2D_SCREEN_MASK,     // a screen mask (a textured rectangle over everything 3D)
+};
+
+// One 2D draw: what the 2D and overlay drawing hand the renderer, as it is recorded.
+struct VisDraw2D_t
+{
+    VisDraw2DKind_e m_eKind = VIS_DRAW2D_SOLID_QUAD;
+    int m_iScreen = 0;       // the screen (viewport) drawn for; 0 the whole window
+    int m_iPriority = 0;     // the caller's drawing order (larger on top)
+    float m_fLeft = 0.0f;    // pixels of the back buffer
+    float m_fTop = 0.0f;
+    float m_fRight = 0.0f;
+    float m_fBottom = 0.0f;
+    float m_fRotation = 0.0f; // rad, clockwise about the rectangle's centre
+    uint32_t m_uColour = 0xFFFFFFFFu; // 0xAARRGGBB
+    std::string m_sTexture;  // textured quads and masks: the texture's file; empty for none
+    std::string m_sFont;     // texts: the font's file; empty for the engine's default font
+    std::string m_sText;     // texts: UTF-8
+    int m_iAlignX = 0;       // texts: 0 left, 1 centre, 2 right
+    int m_iAlignY = 0;       // texts: 0 top, 1 centre, 2 bottom
+    int m_iOverlayPass = -1; // filled by the record: index into m_OverlayPasses, -1 outside one
+};
+
+struct VisFrameRecord_t
+{
+    uint64_t m_uNumber = 0;          // 1 for the first frame since the record was cleared
+    unsigned int m_uGameFrame = 0;   // the game's frame counter when the frame was presented
+    bool m_bPresented = false;       // false for the frame still open
+    uint64_t m_uDroppedItems = 0;    // records beyond the per-frame limit, counted and not kept
+
+    std::vector<VisRecordedCall_t> m_Calls;
+    std::vector<VisFramePhase_e> m_Phases;
+    std::vector<VisRecordedNode_t> m_Nodes;
+    std::vector<VisRecordedContext_t> m_Contexts;
+    std::vector<VisRecordedEntity_t> m_Entities;
+    std::vector<VisRecordedClear_t> m_Clears;
+    std::vector<VisOverlayPass_t> m_OverlayPasses;
+    std::vector<VisDraw2D_t> m_Draws2D;
+
+    // The kinds of the calls in order.
+    std::vector<VisRecordedCall_e> GetCallSequence() const;
+    int CountCalls(VisRecordedCall_e eCall) const;
+    bool HasCall(VisRecordedCall_e eCall) const { return CountCalls(eCall) > 0; }
+    // The first context of that name, or null.
+    const VisRecordedContext_t* FindContext(const std::string& sName) const;
+    // Where the context of that name drew the entity, or null when it did not draw it.
+    const VisRecordedEntity_t* FindEntity(const std::string& sContext, const void* pObject) const;
+    // The 2D draws of that kind, in drawing order.
+    std::vector<VisDraw2D_t> GetDraws2D(VisDraw2DKind_e eKind) const;
+};
+
+// Writing the record (the engine's own code only).
+namespace VisFrameRecord
+{
+// Frames the history keeps unless a test asks for more: the last second at 60 frames a second.
+constexpr size_t DEFAULT_HISTORY_FRAMES = 60;
+// Records one frame may keep (calls, phases, entities); a frame that is never presented
+// cannot grow beyond this.
+constexpr size_t MAX_ITEMS_PER_FRAME = 1u << 15;
+
+void RecordCall(VisRecordedCall_e eCall);
+void RecordPhase(VisFramePhase_e ePhase);
+void RecordNode(const VisRecordedNode_t& node);
+// The context with the entities it drew (their m_iContext is filled in).
+void RecordContext(const VisRecordedContext_t& context, const std::vector<VisRecordedEntity_t>& entities);
+void RecordClear(const VisRecordedClear_t& clear);
+void RecordBeginOverlay(const VisOverlayPass_t& pass);
+void RecordEndOverlay();
+void RecordDraw2D(const VisDraw2D_t& draw);
+// The present: records it and closes the frame.
+void RecordPresent(unsigned int uGameFrame);
+// The index in the open frame of the node made current last, or -1 (none, or dropped).
+int GetCurrentNodeIndex();
+void SetCurrentNodeIndex(int iIndex);
+
+// Reading, for test access.
+std::vector<VisFrameRecord_t> GetFrames();
+VisFrameRecord_t GetOpenFrame();
+uint64_t GetDroppedFrameCount();
+uint64_t GetDroppedItemCount();
+size_t GetHistoryCapacity();
+// At least 1; frames beyond it are dropped (and counted) at once.
+void SetHistoryCapacity(size_t uFrames);
+// Empties the history and the open frame, zeroes the counts, keeps the capacity.
+void Clear();
+}

@@ -1,0 +1,287 @@
+// The frame record: typed records per frame, closed by the present, in a bounded history whose
+// drops are counted; and the state a reset of the engine leaves.
+#include "Tests/Platform/Vision/VisionFixture.h"
+#include "Tests/Support/FrameRecordPrinting.h"
+
+#include "Platform/Vision/Scene/VisBaseEntity.h"
+#include "Platform/Vision/Scene/VisMirrorManager.h"
+#include "Platform/Vision/VisCallbackManager.h"
+#include "Platform/Vision/VisHeadlessWindow.h"
+#include "Platform/Vision/VisRenderer.h"
+#include "Platform/Vision/VisVideo.h"
+
+#include <cmath>
+#include <vector>
+
+namespace
+{
+class CFrameRecordTest : public CVisionTest
+{
+protected:
+    void OpenWindow(int iWidth, int iHeight)
+    {
+        VVideoConfig config;
+        config.m_iXRes = iWidth;
+        config.m_iYRes = iHeight;
+        VisHeadlessWindow::Open(config, 0);
+    }
+
+    // One frame that clears to the colour and presents.
+    static void ClearAndPresent(uint32_t uColour)
+    {
+        Vision::Renderer.ClearScreen(uColour, 1.0f, 1.0f);
+        Vision::Video.UpdateScreen();
+    }
+};
+
+TEST_F(CFrameRecordTest, ThePresentClosesTheFrameWithEverythingDrawnSinceTheLastOne)
+{
+    Vision::Renderer.BeginRendering();
+    Vision::Renderer.ClearScreen(0x102030u, 0.5f, 1.0f);
+    Vision::Renderer.Set2DMode(true);
+    VisDraw2D_t text;
+    text.m_eKind = VIS_DRAW2D_TEXT;
+    text.m_iScreen = 2;
+    text.m_iPriority = 40;
+    text.m_fLeft = 10.0f;
+    text.m_fTop = 20.0f;
+    text.m_fRight = 110.0f;
+    text.m_fBottom = 40.0f;
+    text.m_sFont = "Fonts/Hud.fnt";
+    text.m_sText = "READY";
+    text.m_uColour = 0x80FFFFFFu;
+    Vision::Renderer.Draw2D(text);
+    Vision::Renderer.Set2DMode(false);
+    Vision::Renderer.EndRendering();
+    EXPECT_TRUE(VisionTestAccess::GetFrames().empty()) << "nothing is presented yet";
+    EXPECT_EQ(VisionTestAccess::GetOpenFrame().m_Draws2D.size(), 1u);
+
+    Vision::Video.UpdateScreen();
+    ClearAndPresent(0x000000u);
+
+    const std::vector<VisFrameRecord_t> frames = VisionTestAccess::GetFrames();
+    ASSERT_EQ(frames.size(), 2u);
+    const VisFrameRecord_t& first = frames[0];
+    EXPECT_TRUE(first.m_bPresented);
+    EXPECT_EQ(first.m_uNumber, 1u);
+    EXPECT_EQ(first.GetCallSequence(),
+              (std::vector<VisRecordedCall_e>{VIS_CALL_BEGIN_RENDERING, VIS_CALL_CLEAR, VIS_CALL_BEGIN_2D,
+                                              VIS_CALL_DRAW_2D, VIS_CALL_END_2D, VIS_CALL_END_RENDERING,
+                                              VIS_CALL_PRESENT}));
+    ASSERT_EQ(first.m_Clears.size(), 1u);
+    EXPECT_EQ(first.m_Clears[0].m_uColour, 0x102030u);
+    EXPECT_EQ(first.m_Clears[0].m_fAlpha, 0.5f);
+    const std::vector<VisDraw2D_t> texts = first.GetDraws2D(VIS_DRAW2D_TEXT);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].m_iScreen, 2);
+    EXPECT_EQ(texts[0].m_iPriority, 40);
+    EXPECT_EQ(texts[0].m_fRight, 110.0f);
+    EXPECT_EQ(texts[0].m_sFont, "Fonts/Hud.fnt");
+    EXPECT_EQ(texts[0].m_sText, "READY");
+    EXPECT_EQ(texts[0].m_uColour, 0x80FFFFFFu);
+    EXPECT_EQ(texts[0].m_iOverlayPass, -1) << "drawn in 2D mode, not in an overlay pass";
+    EXPECT_EQ(frames[1].m_uNumber, 2u);
+    EXPECT_EQ(frames[1].m_Clears[0].m_uColour, 0x000000u);
+    EXPECT_TRUE(VisionTestAccess::GetOpenFrame().m_Calls.empty());
+    EXPECT_TRUE(VisionTestAccess::GetReports().empty());
+}
+
+TEST_F(CFrameRecordTest, DrawsInAnOverlayPassNameTheirPass)
+{
+    VisOverlayPass_t pass;
+    pass.m_iScreen = 1;
+    pass.m_bShowFrozenFrame = true;
+    Vision::Renderer.BeginOverlayRendering(pass);
+    Vision::Renderer.Draw2D(VisDraw2D_t());
+    Vision::Renderer.EndOverlayRendering();
+    const VisFrameRecord_t frame = VisionTestAccess::GetOpenFrame();
+    ASSERT_EQ(frame.m_OverlayPasses.size(), 1u);
+    EXPECT_EQ(frame.m_OverlayPasses[0].m_iScreen, 1);
+    EXPECT_TRUE(frame.m_OverlayPasses[0].m_bShowFrozenFrame);
+    ASSERT_EQ(frame.m_Draws2D.size(), 1u);
+    EXPECT_EQ(frame.m_Draws2D[0].m_iOverlayPass, 0);
+
+    // Outside both a pass and 2D mode a draw is still recorded, and reported.
+    Vision::Renderer.Draw2D(VisDraw2D_t());
+    EXPECT_TRUE(VisionTestAccess::HasReportContaining("neither in 2D mode nor in an overlay pass"));
+}
+
+TEST_F(CFrameRecordTest, TheHistoryKeepsTheNewestFramesAndCountsTheOnesItDrops)
+{
+    EXPECT_EQ(VisionTestAccess::GetFrameHistoryCapacity(), VisFrameRecord::DEFAULT_HISTORY_FRAMES);
+    VisionTestAccess::SetFrameHistoryCapacity(3);
+    for (uint32_t uFrame = 1; uFrame <= 5; ++uFrame)
+        ClearAndPresent(uFrame);
+
+    const std::vector<VisFrameRecord_t> frames = VisionTestAccess::GetFrames();
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_EQ(frames[0].m_uNumber, 3u);
+    EXPECT_EQ(frames[0].m_Clears[0].m_uColour, 3u);
+    EXPECT_EQ(frames[2].m_uNumber, 5u);
+    EXPECT_EQ(VisionTestAccess::GetLastFrame().m_uNumber, 5u);
+    EXPECT_EQ(VisionTestAccess::GetDroppedFrameCount(), 2u);
+
+    // A smaller history drops at once, and says so in the count.
+    VisionTestAccess::SetFrameHistoryCapacity(1);
+    EXPECT_EQ(VisionTestAccess::GetFrames().size(), 1u);
+    EXPECT_EQ(VisionTestAccess::GetDroppedFrameCount(), 4u);
+    VisionTestAccess::ClearFrameRecord();
+    EXPECT_EQ(VisionTestAccess::GetDroppedFrameCount(), 0u);
+    EXPECT_TRUE(VisionTestAccess::GetFrames().empty());
+}
+
+TEST_F(CFrameRecordTest, AFrameThatIsNeverPresentedStopsGrowingAndCountsWhatItLeavesOut)
+{
+    const size_t uLimit = VisFrameRecord::MAX_ITEMS_PER_FRAME;
+    for (size_t i = 0; i < uLimit + 10; ++i)
+        Vision::Renderer.FinishScene();
+    EXPECT_EQ(VisionTestAccess::GetOpenFrame().m_Calls.size(), uLimit);
+    EXPECT_EQ(VisionTestAccess::GetOpenFrame().m_uDroppedItems, 10u);
+    EXPECT_EQ(VisionTestAccess::GetDroppedRecordCount(), 10u);
+    std::vector<VisionTestAccess::SReport> reports = VisionTestAccess::GetReports();
+    ASSERT_EQ(reports.size(), 1u) << "reported once per frame";
+    EXPECT_NE(reports[0].m_sText.find("counted, not kept"), std::string::npos) << reports[0].m_sText;
+
+    // The present still closes it.
+    Vision::Video.UpdateScreen();
+    const VisFrameRecord_t last = VisionTestAccess::GetLastFrame();
+    EXPECT_EQ(last.m_Calls.back().m_eCall, VIS_CALL_PRESENT);
+    EXPECT_EQ(last.m_uDroppedItems, 10u);
+    EXPECT_EQ(VisionTestAccess::GetOpenFrame().m_uDroppedItems, 0u);
+}
+
+TEST_F(CFrameRecordTest, AContextDrawsTheVisibleEntitiesWhereTheyAreAtThatMoment)
+{
+    VSmartPtr<VisBaseEntity_cl> spShown = new VisBaseEntity_cl;
+    VSmartPtr<VisBaseEntity_cl> spHidden = new VisBaseEntity_cl;
+    spHidden->SetHidden(true);
+    VSmartPtr<VisRenderContext_cl> spContext = new VisRenderContext_cl("Scene", 3.0f);
+    spContext->GetCamera()->SetPosition(0.0f, -10.0f, 2.0f);
+
+    spShown->SetPosition(1.0f, 2.0f, 3.0f);
+    spContext->RenderScene();
+    spShown->SetPosition(4.0f, 5.0f, 6.0f);
+    spContext->RenderScene();
+
+    const VisFrameRecord_t frame = VisionTestAccess::GetOpenFrame();
+    ASSERT_EQ(frame.m_Contexts.size(), 2u);
+    EXPECT_EQ(frame.m_Contexts[0].m_sName, "Scene");
+    EXPECT_EQ(frame.m_Contexts[0].m_fPriority, 3.0f);
+    EXPECT_EQ(frame.m_Contexts[0].m_iNode, -1);
+    EXPECT_EQ(frame.m_Contexts[0].m_Camera.m_vPosition, VisVector_cl(0.0f, -10.0f, 2.0f));
+    EXPECT_EQ(frame.m_Contexts[0].m_iEntityCount, 1) << "the hidden entity is not drawn";
+    ASSERT_EQ(frame.m_Entities.size(), 2u);
+    EXPECT_EQ(frame.m_Entities[0].m_pObject, spShown.GetPtr());
+    EXPECT_EQ(frame.m_Entities[0].m_vPosition, VisVector_cl(1.0f, 2.0f, 3.0f));
+    EXPECT_EQ(frame.m_Entities[1].m_iContext, 1);
+    EXPECT_EQ(frame.m_Entities[1].m_vPosition, VisVector_cl(4.0f, 5.0f, 6.0f));
+    EXPECT_EQ(frame.FindEntity("Scene", spHidden.GetPtr()), nullptr);
+}
+
+TEST_F(CFrameRecordTest, ContextsOfACurrentNodeNameTheNodeWithItsSlotFieldOfViewAndCamera)
+{
+    VSmartPtr<IVRendererNode> spNode = new IVRendererNode(new VisRenderContext_cl("Player"));
+    Vision::Renderer.SetRendererNode(2, spNode);
+    spNode->SetFieldOfView(70.0f, 50.0f);
+    spNode->GetCamera()->SetPosition(7.0f, 8.0f, 9.0f);
+    Vision::Renderer.SetCurrentRendererNode(spNode);
+    spNode->RenderContexts();
+    Vision::Renderer.ResetLastRendererNode();
+    VisRenderContext_cl::GetMainRenderContext()->RenderScene();
+
+    const VisFrameRecord_t frame = VisionTestAccess::GetOpenFrame();
+    ASSERT_EQ(frame.m_Nodes.size(), 1u);
+    EXPECT_EQ(frame.m_Nodes[0].m_iSlot, 3);
+    EXPECT_EQ(frame.m_Nodes[0].m_fFovX, 70.0f);
+    EXPECT_EQ(frame.m_Nodes[0].m_fFovY, 50.0f);
+    EXPECT_EQ(frame.m_Nodes[0].m_Camera.m_vPosition, VisVector_cl(7.0f, 8.0f, 9.0f));
+    ASSERT_EQ(frame.m_Contexts.size(), 2u);
+    EXPECT_EQ(frame.m_Contexts[0].m_sName, "Player");
+    EXPECT_EQ(frame.m_Contexts[0].m_iNode, 0);
+    EXPECT_EQ(frame.m_Contexts[1].m_sName, "Main");
+    EXPECT_EQ(frame.m_Contexts[1].m_iNode, -1) << "the node was let go";
+}
+
+struct SFieldOfViewCase
+{
+    const char* m_szName;
+    int m_iWidth; // 0: no window, the desktop's 1920 x 1080
+    int m_iHeight;
+    float m_fHorizontal;
+    float m_fVertical; // degrees, expected
+};
+
+class CNodeFieldOfViewTest : public CFrameRecordTest, public ::testing::WithParamInterface<SFieldOfViewCase>
+{
+};
+
+TEST_P(CNodeFieldOfViewTest, AVerticalAngleOfZeroIsDerivedFromTheAspect)
+{
+    const SFieldOfViewCase& testCase = GetParam();
+    if (testCase.m_iWidth > 0)
+        OpenWindow(testCase.m_iWidth, testCase.m_iHeight);
+    VSmartPtr<IVRendererNode> spNode = new IVRendererNode;
+    spNode->SetFieldOfView(testCase.m_fHorizontal, 0.0f);
+    float fHorizontal = 0.0f;
+    float fVertical = 0.0f;
+    spNode->GetFieldOfView(fHorizontal, fVertical);
+    EXPECT_EQ(fHorizontal, testCase.m_fHorizontal);
+    EXPECT_NEAR(fVertical, testCase.m_fVertical, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Aspects, CNodeFieldOfViewTest,
+    ::testing::Values(SFieldOfViewCase{"FourToThree", 800, 600, 90.0f, 73.739795f},
+                      SFieldOfViewCase{"SixteenToNine", 1280, 720, 90.0f, 58.715507f},
+                      SFieldOfViewCase{"Square", 600, 600, 60.0f, 60.0f},
+                      SFieldOfViewCase{"NoWindowUsesTheDesktop", 0, 0, 90.0f, 58.715507f}),
+    [](const ::testing::TestParamInfo<SFieldOfViewCase>& info) { return std::string(info.param.m_szName); });
+
+// Registers itself on every engine callback.
+class CEverywhereHandler : public IVisCallbackHandler_cl
+{
+public:
+    void OnHandleCallback(IVisCallbackDataObject_cl*) override {}
+};
+
+std::vector<VisCallback_cl*> EveryCallback()
+{
+    return {&Vision::Callbacks.OnUpdateSceneBegin,    &Vision::Callbacks.OnFrameUpdatePreRender,
+            &Vision::Callbacks.OnRendererNodeChanged, &Vision::Callbacks.OnEngineInit,
+            &Vision::Callbacks.OnEngineDeInit,        &VInputCallbacks::OnPreTranslateMessage,
+            &Vision::Renderer.OnRenderContext};
+}
+
+TEST_F(CFrameRecordTest, AnEngineResetLeavesNoHandlerNodeContextCounterOrRecord)
+{
+    CEverywhereHandler handler;
+    for (VisCallback_cl* pCallback : EveryCallback())
+        pCallback->RegisterCallback(&handler);
+    Vision::Renderer.SetRendererNode(0, new IVRendererNode);
+    Vision::Renderer.GetContexts().Add(new VisRenderContext_cl("Left over"));
+    VisMirrorManager_cl::SetMirrorsVisibleNextFrame(3);
+    VisionTestAccess::SetFrameHistoryCapacity(2);
+    ClearAndPresent(0x123456u);
+    Vision::Renderer.FinishScene();
+
+    VisionTestAccess::ResetEngine();
+
+    for (VisCallback_cl* pCallback : EveryCallback())
+    {
+        EXPECT_EQ(pCallback->GetCallbackCount(), 0);
+        EXPECT_FALSE(pCallback->IsRegistered(&handler));
+    }
+    EXPECT_EQ(Vision::Renderer.GetRendererNode(0), nullptr);
+    EXPECT_EQ(Vision::Renderer.GetContexts().GetCount(), 0);
+    EXPECT_EQ(VisMirrorManager_cl::GetRequestCount(), 0);
+    EXPECT_EQ(Vision::Video.GetPresentCount(), 0u);
+    EXPECT_TRUE(VisionTestAccess::GetFrames().empty());
+    EXPECT_TRUE(VisionTestAccess::GetOpenFrame().m_Calls.empty());
+    EXPECT_EQ(VisionTestAccess::GetFrameHistoryCapacity(), VisFrameRecord::DEFAULT_HISTORY_FRAMES);
+
+    // A handler that registers again after the reset is called as usual.
+    Vision::Callbacks.OnEngineInit.RegisterCallback(&handler);
+    EXPECT_EQ(Vision::Callbacks.OnEngineInit.GetCallbackCount(), 1);
+    Vision::Callbacks.OnEngineInit.DeregisterCallback(&handler);
+}
+} // namespace

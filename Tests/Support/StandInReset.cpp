@@ -1,0 +1,33 @@
+// Every test of an executable that links this starts and ends with the platform stand-ins in
+// their start state: the 3D engine reset (no engine callback handler, no renderer node or
+// context, counters and frame record cleared), its input layer and the store client too. A
+// test then never sees what an earlier one left behind, whichever order they run in.
+#include "Platform/Steam/SteamTestAccess.h"
+#include "Platform/Vision/Input/InputTestAccess.h"
+#include "Platform/Vision/VisionTestAccess.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class CStandInReset : public ::testing::EmptyTestEventListener
+{
+public:
+    static void ResetStandIns()
+    {
+        VisionTestAccess::ResetEngine();
+        VInputTestAccess::Reset();
+        SteamTestAccess::Reset();
+    }
+
+private:
+    void OnTestStart(const ::testing::TestInfo&) override { ResetStandIns(); }
+    void OnTestEnd(const ::testing::TestInfo&) override { ResetStandIns(); }
+};
+
+// Installed before main runs the tests; the listener list owns it.
+const bool s_bInstalled = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new CStandInReset);
+    return true;
+}();
+} // namespace
