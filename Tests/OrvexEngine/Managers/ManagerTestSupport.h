@@ -6,6 +6,7 @@
 #include "OrvexEngine/Interface/Engine/Config/ConfigData.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Managers/OSManager/OSManager.h"
+#include "OrvexEngine/Interface/Managers/SaveManager/SaveManager.h"
 #include "OrvexEngine/Interface/Managers/SystemMessagesManager/SystemMessagesManager.h"
 #include "OrvexEngine/Interface/Managers/TextManager/TextManager.h"
 #include "OrvexEngine/Interface/Useful/Functor.h"
@@ -135,8 +136,8 @@ private:
     fs::path m_Folder;
 };
 
-// The engine object as the managers see it: the OS, text and system messages managers it owns,
-// and counters of the calls a modal wait makes. Pause and mute are counted on every thread;
+// The engine object as the managers see it: the OS, text, save and system messages managers it
+// owns, and counters of the calls a modal wait makes and of the busy counter. Pause and mute are counted on every thread;
 // idle frames, as on the real engine, only run on the thread that created the object.
 class CTestEngine : public COrvexEngine
 {
@@ -146,10 +147,12 @@ public:
         PrimeConfigData();
         m_pOSManager = new COSManager;
         m_pTextManager = new CTextManager;
+        m_pSaveManager = new CSaveManager;
     }
     ~CTestEngine() override
     {
         DeleteSystemMessagesManager();
+        delete m_pSaveManager;
         delete m_pTextManager;
         delete m_pOSManager;
     }
@@ -185,8 +188,12 @@ public:
     }
     void Unpause() override { --m_iPause; }
     bool IsPaused() const override { return m_iPause.load() != 0; }
-    void BeginBusy() override {}
-    void EndBusy() override {}
+    void BeginBusy() override
+    {
+        ++m_iBusy;
+        ++m_iBusyCalls;
+    }
+    void EndBusy() override { --m_iBusy; }
     void SetRenderingEnabled(bool) override {}
     bool IsRenderingEnabled() const override { return true; }
     void SetFixedTimeStep(float) override {}
@@ -212,7 +219,7 @@ public:
     CRenderManager* GetRenderManager() override { return nullptr; }
     CIOManager* GetIOManager() override { return nullptr; }
     CVideoManager* GetVideoManager() override { return nullptr; }
-    CSaveManager* GetSaveManager() override { return nullptr; }
+    CSaveManager* GetSaveManager() override { return m_pSaveManager; }
     CSoundManager* GetSoundManager() override { return nullptr; }
     COSManager* GetOSManager() override { return m_pOSManager; }
     CInputDeviceManager* GetInputDeviceManager() override { return nullptr; }
@@ -232,6 +239,9 @@ public:
     // Pause calls since construction.
     int PauseCalls() const { return m_iPauseCalls.load(); }
     int MuteCount() const { return m_iMute.load(); }
+    int BusyCount() const { return m_iBusy.load(); }
+    // BeginBusy calls since construction.
+    int BusyCalls() const { return m_iBusyCalls.load(); }
     int IdleFrames() const { return m_iIdleFrames.load(); }
     int SecondaryUpdates() const { return m_iSecondaryUpdates.load(); }
     void SetQuitCode(int32_t iCode) { m_iQuitCode.store(iCode); }
@@ -241,6 +251,7 @@ private:
     const DWORD m_uMainThreadId;
     COSManager* m_pOSManager = nullptr;
     CTextManager* m_pTextManager = nullptr;
+    CSaveManager* m_pSaveManager = nullptr;
     CSystemMessagesManager* m_pSystemMessagesManager = nullptr;
     TFunctorArrayOneArg<float> m_SecondaryUpdateFunctors;
     OrvexString m_sDvdRoot;
@@ -248,6 +259,8 @@ private:
     std::atomic<int> m_iPause{0};
     std::atomic<int> m_iPauseCalls{0};
     std::atomic<int> m_iMute{0};
+    std::atomic<int> m_iBusy{0};
+    std::atomic<int> m_iBusyCalls{0};
     std::atomic<int> m_iIdleFrames{0};
     std::atomic<int> m_iSecondaryUpdates{0};
     std::atomic<int32_t> m_iQuitCode{0};

@@ -38,8 +38,10 @@ enum EStreamError : int32_t
     STREAM_ERROR_END_OF_FILE = 2,
     // The storage reports the file as damaged (never set by this platform's file layer).
     STREAM_ERROR_DAMAGED = 3,
-    // A write or flush did not reach the storage.
+    // A write, flush or close did not reach the storage.
     STREAM_ERROR_WRITE = 4,
+    // A file read failed before the end of the file.
+    STREAM_ERROR_READ = 5,
 };
 
 // The state of a stream.
