@@ -58,13 +58,15 @@ void CGamePadX::OnStickChanged(const IInputDeviceContext::SAnalogInputStateChang
         return;
     IInputDeviceContext::CAnalogInput* pFirst = m_pContext->GetAnalogInput(2 * iStick);
     IInputDeviceContext::CAnalogInput* pSecond = m_pContext->GetAnalogInput(2 * iStick + 1);
-    OrvexVector2f& vStick = m_avSticks[iStick];
+    // Only this (the polling) thread writes the stick, so its stored value is this thread's own.
+    const OrvexVector2f vStored = m_avSticks[iStick].Load();
     // An axis that did not move keeps its value as its previous one; the one that moved
     // takes the value it held before.
     OrvexVector2f vPrevious;
-    vPrevious.x = vStick.x == pFirst->GetValue() ? vStick.x : pFirst->GetPrevStateValue(0);
-    vPrevious.y = vStick.y == pSecond->GetValue() ? vStick.y : pSecond->GetPrevStateValue(0);
-    vStick.Set(pFirst->GetValue(), pSecond->GetValue());
+    vPrevious.x = vStored.x == pFirst->GetValue() ? vStored.x : pFirst->GetPrevStateValue(0);
+    vPrevious.y = vStored.y == pSecond->GetValue() ? vStored.y : pSecond->GetPrevStateValue(0);
+    OrvexVector2f vStick(pFirst->GetValue(), pSecond->GetValue());
+    m_avSticks[iStick].Store(vStick);
     m_StickFunctors.Fire(SSickEventInfo{&vStick, &vPrevious, iStick});
 }
 

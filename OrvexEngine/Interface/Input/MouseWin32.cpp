@@ -24,19 +24,27 @@ CMouseWin32::~CMouseWin32()
 
 void CMouseWin32::OnAxisChanged(const IInputDeviceContext::SAnalogInputStateChangeInfo& info)
 {
+    OrvexVector2f vPosition = m_vPosition.Load();
     if (info.m_iIndex == 0)
-        m_vPosition.x = info.m_pInput->GetValue();
+        vPosition.x = info.m_pInput->GetValue();
     else if (info.m_iIndex == 1)
-        m_vPosition.y = info.m_pInput->GetValue();
+        vPosition.y = info.m_pInput->GetValue();
+    else
+        return;
+    m_vPosition.Store(vPosition);
 }
 
 void CMouseWin32::OnButtonChanged(const IInputDeviceContext::SDigitalInputStateChangeInfo& info)
 {
     const IInputDeviceContext::CDigitalInput& button = *info.m_pInput;
     const bool bPressed = button.GetValue() == 1;
-    m_MouseFunctors.Fire(SMouseEventInfo{info.m_iIndex, bPressed ? MOUSE_PRESSED : MOUSE_RELEASED, &m_vPosition});
+    OrvexVector2f vPosition = m_vPosition.Load();
+    m_MouseFunctors.Fire(SMouseEventInfo{info.m_iIndex, bPressed ? MOUSE_PRESSED : MOUSE_RELEASED, &vPosition});
     // The newest history entry is the press this release ended.
     if (!bPressed && button.GetPrevStatesCount() > 0 && button.GetPrevStateValue(0) == 1 &&
         button.GetPrevStateTime(0) <= SHORT_CLICK_TIME)
-        m_MouseFunctors.Fire(SMouseEventInfo{info.m_iIndex, MOUSE_SHORT_CLICK, &m_vPosition});
+    {
+        vPosition = m_vPosition.Load();
+        m_MouseFunctors.Fire(SMouseEventInfo{info.m_iIndex, MOUSE_SHORT_CLICK, &vPosition});
+    }
 }

@@ -7,6 +7,7 @@
 
 #include "OrvexEngine/Interface/Input/ArrayInputDeviceContext.h"
 #include "OrvexEngine/Interface/Input/InputDevice.h"
+#include "OrvexEngine/Interface/Math/AtomicVector2f.h"
 #include "OrvexEngine/Interface/Math/Vector2f.h"
 
 class CMouseWin32 : public CInputDevice
@@ -28,7 +29,7 @@ public:
     {
         int32_t m_iButton;             // 0, 1 or 2
         int32_t m_iState;              // 0 pressed, 1 released, 2 short click
-        OrvexVector2f* m_pPosition;    // the device's cursor position
+        OrvexVector2f* m_pPosition;    // the cursor position at the event; valid during the call only
     };
     typedef TFunctorArrayOneArg<const SMouseEventInfo&> TMouseFunctors;
 
@@ -46,13 +47,14 @@ public:
     ~CMouseWin32() override;
 
     TMouseFunctors* GetMouseFunctors() { return &m_MouseFunctors; }
-    // x and y of the cursor, -1..1; the screen's top-left corner is (-1, 1).
-    const OrvexVector2f& GetPosition() const { return m_vPosition; }
+    // x and y of the cursor, -1..1; the screen's top-left corner is (-1, 1). A copy, both
+    // axes from one read: the polling thread may move the cursor at any time.
+    OrvexVector2f GetPosition() const { return m_vPosition.Load(); }
 
 private:
     void OnAxisChanged(const IInputDeviceContext::SAnalogInputStateChangeInfo& info);
     void OnButtonChanged(const IInputDeviceContext::SDigitalInputStateChangeInfo& info);
 
     TMouseFunctors m_MouseFunctors;
-    OrvexVector2f m_vPosition;
+    OrvexAtomicVector2f m_vPosition; // written by the polling thread only
 };

@@ -21,9 +21,9 @@ bool CStandardGamePad::IsButtonPressed(int32_t iButton)
     return CheckIndex(iButton, BUTTONS_COUNT, "CStandardGamePad::IsButtonPressed") && m_abButtons[iButton].load() != 0;
 }
 
-OrvexVector2f* CStandardGamePad::GetStick(int32_t iStick)
+OrvexVector2f CStandardGamePad::GetStick(int32_t iStick)
 {
-    return CheckIndex(iStick, STICKS_COUNT, "CStandardGamePad::GetStick") ? &m_avSticks[iStick] : nullptr;
+    return CheckIndex(iStick, STICKS_COUNT, "CStandardGamePad::GetStick") ? m_avSticks[iStick].Load() : OrvexVector2f();
 }
 
 float CStandardGamePad::GetTrigger(int32_t iTrigger)

@@ -1,10 +1,11 @@
 // The game pad as the game sees it: fourteen buttons, two sticks and two triggers, with an
 // event list for every button, one for all buttons, one for the sticks and one for the
 // triggers, and timed vibration. States and events follow the device's context; they change
-// and fire on the polling thread.
+// and fire on the polling thread, and any thread may read the states.
 #pragma once
 
 #include "OrvexEngine/Interface/Input/InputDevice.h"
+#include "OrvexEngine/Interface/Math/AtomicVector2f.h"
 #include "OrvexEngine/Interface/Math/Vector2f.h"
 
 #include <atomic>
@@ -32,8 +33,10 @@ public:
 
     struct SSickEventInfo
     {
-        OrvexVector2f* m_pValue;     // the stick's stored position
-        OrvexVector2f* m_pPrevious;  // the position before the change; valid during the call only
+        // The stick's position after the change and before it; both valid during the call only
+        // (the stored position is read with GetStick).
+        OrvexVector2f* m_pValue;
+        OrvexVector2f* m_pPrevious;
         int32_t m_iStick;            // 0 or 1
     };
 
@@ -54,8 +57,9 @@ public:
     void Update(float fDt) override { CInputDevice::Update(fDt); }
     // The stored state of a button (false, reported, for a button that does not exist).
     virtual bool IsButtonPressed(int32_t iButton);
-    // The stored position of stick 0 or 1 (null, reported, for any other).
-    virtual OrvexVector2f* GetStick(int32_t iStick);
+    // The stored position of stick 0 or 1, both axes from one change ((0, 0), reported, for any
+    // other). A copy: the polling thread may change the stored position at any time.
+    virtual OrvexVector2f GetStick(int32_t iStick);
     // The stored value of trigger 0 or 1 (0, reported, for any other).
     virtual float GetTrigger(int32_t iTrigger);
     // Fired for every button.
@@ -77,6 +81,6 @@ protected:
     TTriggerFunctors m_TriggerFunctors;
     // Read by game code while the secondary thread may be polling.
     std::atomic<uint8_t> m_abButtons[BUTTONS_COUNT];  // 0 or 1
-    OrvexVector2f m_avSticks[STICKS_COUNT];          // first axis, second axis
+    OrvexAtomicVector2f m_avSticks[STICKS_COUNT];    // first axis, second axis
     std::atomic<float> m_afTriggers[TRIGGERS_COUNT];
 };

@@ -176,8 +176,8 @@ TEST_F(GamePadTest, OneAxisOfStickZeroFiresOnceWithItsPreviousPosition)
     VInputTestAccess::MoveStick(0, 0, 0.5f, 0.0f);
     pad.Update(0.016f);
     EXPECT_EQ(listener.Take(), (std::vector<std::string>{"stick (0.50,0.00) from (0.00,0.00) 0"}));
-    EXPECT_FLOAT_EQ(pad.GetStick(0)->x, 0.5f);
-    EXPECT_FLOAT_EQ(pad.GetStick(0)->y, 0.0f);
+    EXPECT_FLOAT_EQ(pad.GetStick(0).x, 0.5f);
+    EXPECT_FLOAT_EQ(pad.GetStick(0).y, 0.0f);
 
     VInputTestAccess::MoveStick(0, 0, -1.0f, 0.0f);  // left and back to the centre, y up
     pad.Update(0.016f);
@@ -195,7 +195,7 @@ TEST_F(GamePadTest, BothAxesOfStickOneInOneReadFireTwice)
     pad.Update(0.016f);
     EXPECT_EQ(listener.Take(), (std::vector<std::string>{"stick (0.50,0.00) from (0.00,0.00) 1",
                                                          "stick (0.50,-0.25) from (0.50,0.00) 1"}));
-    EXPECT_FLOAT_EQ(pad.GetStick(0)->x, 0.0f) << "stick 0 untouched";
+    EXPECT_FLOAT_EQ(pad.GetStick(0).x, 0.0f) << "stick 0 untouched";
 }
 
 struct SDeadZoneCase
@@ -217,7 +217,7 @@ TEST_F(GamePadTest, StickAndTriggerValuesInsideTheDeadZoneReadAsRest)
         VInputTestAccess::MoveStick(0, 1, c.m_fFed, 0.0f);
         VInputTestAccess::PressTrigger(0, 0, c.m_fFed > 0.0f ? c.m_fFed : 0.0f);
         pad.Update(0.016f);
-        EXPECT_FLOAT_EQ(pad.GetStick(1)->x, c.m_fRead);
+        EXPECT_FLOAT_EQ(pad.GetStick(1).x, c.m_fRead);
         EXPECT_FLOAT_EQ(pad.GetTrigger(0), c.m_fRead > 0.0f ? c.m_fRead : 0.0f);
         EXPECT_EQ(listener.Take().size(), c.m_fRead == 0.0f ? 0u : (c.m_fRead > 0.0f ? 2u : 1u)) << "no event at rest";
     }

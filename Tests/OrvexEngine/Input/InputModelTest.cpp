@@ -168,7 +168,7 @@ TEST_F(InputContextTest, ResettingAPadReleasesHeldButtonsAndZeroesEveryAnalogInp
                                         "a4=0.000000", "a5=0.000000"}));
     EXPECT_FALSE(pad.IsButtonPressed(2));
     EXPECT_FALSE(pad.IsButtonPressed(5));
-    EXPECT_FLOAT_EQ(pad.GetStick(0)->x, 0.0f);
+    EXPECT_FLOAT_EQ(pad.GetStick(0).x, 0.0f);
 }
 
 TEST_F(InputContextTest, ResettingTheKeyboardOrTheMouseChangesNothing)

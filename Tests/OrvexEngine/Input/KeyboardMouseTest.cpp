@@ -178,7 +178,8 @@ public:
     ~CMouseListener() { m_Mouse.GetMouseFunctors()->Remove(this, &CMouseListener::OnMouse); }
     void OnMouse(const CMouseWin32::SMouseEventInfo& info)
     {
-        EXPECT_EQ(info.m_pPosition, &m_Mouse.GetPosition());
+        EXPECT_EQ(info.m_pPosition->x, m_Mouse.GetPosition().x);
+        EXPECT_EQ(info.m_pPosition->y, m_Mouse.GetPosition().y);
         m_Log.Add(std::to_string(info.m_iButton) + ":" + std::to_string(info.m_iState));
     }
     std::vector<std::string> Take()
