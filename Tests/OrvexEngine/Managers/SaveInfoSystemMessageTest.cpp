@@ -177,6 +177,32 @@ TEST_F(CSaveInfoTest, HideDuringTheFadeInReversesFromTheCurrentLevel)
     EXPECT_EQ(ISystemMessage::STATE_HIDDEN, m_pMessage->GetState());
 }
 
+// Only a fade-out that reaches 0 ends the indicator: neither a step of 0 straight after Show
+// (a secondary tick that found no time passed) nor a Hide of a hidden indicator may end it and
+// fire the finished event, or a blocking show would return before anyone hid it.
+TEST_F(CSaveInfoTest, OnlyAFadeOutThatReachesZeroEndsIt)
+{
+    m_pMessage->Hide();
+    EXPECT_EQ(ISystemMessage::STATE_HIDDEN, m_pMessage->GetState()) << "hidden already: nothing to fade out";
+    m_pMessage->Update(0.05f);
+    EXPECT_EQ(0, m_iFinished);
+
+    m_pMessage->Show();
+    m_pMessage->Update(0.0f);
+    EXPECT_EQ(CSaveInfoSystemMessage::STATE_FADING_IN, m_pMessage->GetState());
+    EXPECT_EQ(0, m_iFinished);
+    ExpectParts(true, 0);
+    m_pMessage->Update(0.05f);
+    EXPECT_FLOAT_EQ(0.05f, m_pMessage->GetLevel());
+
+    m_pMessage->Hide();
+    m_pMessage->Update(0.0f);
+    EXPECT_EQ(0, m_iFinished);
+    m_pMessage->Update(0.05f);
+    EXPECT_EQ(ISystemMessage::STATE_HIDDEN, m_pMessage->GetState());
+    EXPECT_EQ(1, m_iFinished);
+}
+
 TEST_F(CSaveInfoTest, HideIfShownHidesAtOnceWithoutTheFinishedEvent)
 {
     m_pMessage->Show();

@@ -245,6 +245,9 @@ void CSaveInfoSystemMessage::Show()
 void CSaveInfoSystemMessage::Hide()
 {
     CCriticalSectionLock lock(GetSystemMessagesLock());
+    // A hidden indicator has nothing to fade out, and no fade-out may end for it.
+    if (m_iState.load() == STATE_HIDDEN)
+        return;
     m_iState.store(STATE_FADING_OUT);
 }
 
@@ -262,13 +265,18 @@ void CSaveInfoSystemMessage::Update(float fDt)
     const int32_t iState = m_iState.load();
     if (iState == STATE_SHOWN || iState == STATE_HIDDEN)
         return;
-    m_fLevel += iState == STATE_FADING_IN ? fDt : -fDt;
-    if (m_fLevel >= FULL_LEVEL)
+    // Only the fade each state runs can end: a fade-in that has not risen yet (a step of 0
+    // straight after Show) is not a fade-out that reached 0.
+    const bool bFadingIn = iState == STATE_FADING_IN;
+    m_fLevel += bFadingIn ? fDt : -fDt;
+    if (bFadingIn && m_fLevel < 0.0f)
+        m_fLevel = 0.0f;
+    if (bFadingIn && m_fLevel >= FULL_LEVEL)
     {
         m_fLevel = FULL_LEVEL;
         m_iState.store(STATE_SHOWN);
     }
-    else if (m_fLevel <= 0.0f)
+    else if (!bFadingIn && m_fLevel <= 0.0f)
     {
         m_fLevel = 0.0f;
         m_iState.store(STATE_HIDDEN);
