@@ -197,7 +197,12 @@ void COrvexCameraManager::Measure(float fDt, const OrvexVector3f& vPositionBefor
 
         OrvexQuaternion qLastInverse = m_qLastOrientation;
         qLastInverse.Conjugate();
-        const OrvexQuaternion qDelta = qLastInverse * qOrientation;
+        OrvexQuaternion qDelta = qLastInverse * qOrientation;
+        // q and -q are the same turn; the one with w >= 0 is the shorter arc. Orientations read
+        // back from matrices change sign past 120 degrees, which would otherwise measure a
+        // small turn as nearly a full one.
+        if (qDelta.w < 0.0f)
+            qDelta = OrvexQuaternion(-qDelta.x, -qDelta.y, -qDelta.z, -qDelta.w);
         const float fTheta = qDelta.GetAngle();
         const OrvexVector3f vAxis = RotationAxis(qDelta);
         const float fHalf = fTheta * fInvDt * 0.5f;

@@ -245,6 +245,31 @@ TEST_F(OrvexCameraManagerTest, MomentumKeepsTheStartTurningEverSlower)
     EXPECT_LT(fPreviousStep, 1e-3f);
 }
 
+// The measured rate is the shorter arc between two frames' orientations: turning steadily at
+// 0.6 rad/s through a half turn, the rate stays 0.6 rad/s also where the orientation read back
+// from its matrix changes sign (past 120 degrees).
+TEST_F(OrvexCameraManagerTest, MeasuredTurnRateTakesTheShorterArc)
+{
+    const float fRate = 0.6f;          // rad/s
+    const float fDt = 1.0f / 59.0f;    // s, one frame
+    for (const float fDirection : {1.0f, -1.0f})
+    {
+        SCOPED_TRACE(fDirection > 0.0f ? "turning left" : "turning right");
+        CCamera turning;
+        COrvexCameraManager manager;
+        manager.SwitchToCamera(&turning, 0.0f, false);
+        manager.Update(fDt);
+        float fTurned = 0.0f;
+        while (fTurned < 3.0f)
+        {
+            turning.Rotate(OrvexVector3f(0.0f, 0.0f, 1.0f), fDirection * fRate * fDt);
+            fTurned += fRate * fDt;
+            manager.Update(fDt);
+            ASSERT_NEAR(manager.GetMeasuredRotation().GetAngle(), fRate, 0.02f) << "after " << fTurned << " rad";
+        }
+    }
+}
+
 struct SFieldOfViewDriftCase
 {
     const char* m_szName;
