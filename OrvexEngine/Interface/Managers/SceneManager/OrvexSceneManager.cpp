@@ -24,12 +24,15 @@ COrvexSceneManager::~COrvexSceneManager()
         delete m_pCurrentCurtain;
         m_pCurrentCurtain = nullptr;
     }
+    delete m_pPendingCurtain;
+    m_pPendingCurtain = nullptr;
     delete m_pStartupShutdownCurtain.exchange(nullptr);
     DeleteCriticalSection(&m_SceneLock);
 }
 
 void COrvexSceneManager::Update(float fDt)
 {
+    UpdatePendingCurtain();
     CCriticalSectionLock lock(m_SceneLock);
     if (m_pCurrentScene)
         m_pCurrentScene->OnNextFrame(fDt);
@@ -37,8 +40,48 @@ void COrvexSceneManager::Update(float fDt)
 
 void COrvexSceneManager::UpdateCurtain(float fDt)
 {
+    std::lock_guard<std::recursive_mutex> lock(m_CurtainMutex);
     if (m_pCurrentCurtain)
         m_pCurrentCurtain->Update(fDt);
+}
+
+void COrvexSceneManager::SetCurtain(COverlayCurtain* pCurtain)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_CurtainMutex);
+    delete m_pPendingCurtain;
+    m_pPendingCurtain = nullptr;
+    if (m_pCurrentCurtain && m_pCurrentCurtain->GetState() != COverlayCurtain::CURTAIN_HIDDEN)
+    {
+        m_pPendingCurtain = pCurtain;
+        return;
+    }
+    ReplaceCurtain(pCurtain);
+}
+
+void COrvexSceneManager::ReplaceCurtain(COverlayCurtain* pCurtain)
+{
+    if (pCurtain)
+    {
+        pCurtain->Init();
+        pCurtain->HideImmediately();
+    }
+    COverlayCurtain* pOld = m_pCurrentCurtain;
+    m_pCurrentCurtain = pCurtain;
+    if (pOld)
+    {
+        pOld->DeInit();
+        delete pOld;
+    }
+}
+
+void COrvexSceneManager::UpdatePendingCurtain()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_CurtainMutex);
+    if (!m_pPendingCurtain || (m_pCurrentCurtain && m_pCurrentCurtain->GetState() != COverlayCurtain::CURTAIN_HIDDEN))
+        return;
+    COverlayCurtain* pCurtain = m_pPendingCurtain;
+    m_pPendingCurtain = nullptr;
+    ReplaceCurtain(pCurtain);
 }
 
 void COrvexSceneManager::Render(int32_t iScreenIndex)

@@ -21,8 +21,8 @@ public:
     COrvexSceneManager(const COrvexSceneManager&) = delete;
     COrvexSceneManager& operator=(const COrvexSceneManager&) = delete;
 
-    // Main thread, once per engine frame: the scene changes, then the current scene's
-    // OnNextFrame.
+    // Main thread, once per engine frame: the scene changes (a waiting curtain takes over once
+    // the current one is hidden), then the current scene's OnNextFrame.
     void Update(float fDt);
     // Secondary thread: the current curtain's Update when there is one.
     void UpdateCurtain(float fDt);
@@ -34,11 +34,23 @@ public:
     COrvexScene* GetCurrentScene() const { return m_pCurrentScene; }
     // The curtain of scene changes; reports when none is set.
     COverlayCurtain* GetCurrentCurtain() const;
+    // Takes the curtain (owned from now on). While the current curtain is not hidden the new
+    // one waits (a curtain already waiting is deleted); otherwise it is initialised, hidden at
+    // once and made current, and the old one is de-initialised and deleted.
+    void SetCurtain(COverlayCurtain* pCurtain);
     // The start-up and shutdown curtain, created (shown) on first use from either thread.
     CStartupShutdownCourtain* GetStartupShutdownCurtain();
 
 private:
+    // Makes the curtain current (Init, HideImmediately) and deletes the old one.
+    void ReplaceCurtain(COverlayCurtain* pCurtain);
+    // The waiting curtain takes over once the current one is hidden.
+    void UpdatePendingCurtain();
+
+    // Serialises the curtain's replacement with the secondary thread's UpdateCurtain.
+    std::recursive_mutex m_CurtainMutex;
     COverlayCurtain* m_pCurrentCurtain = nullptr; // owned
+    COverlayCurtain* m_pPendingCurtain = nullptr; // owned; never initialised
     COrvexScene* m_pCurrentScene = nullptr;       // owned
     CRITICAL_SECTION m_SceneLock;                 // guards the current scene
     std::mutex m_StartupCurtainMutex;             // guards the creation of the start-up curtain
