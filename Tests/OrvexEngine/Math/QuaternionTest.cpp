@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 namespace
@@ -137,6 +138,41 @@ TEST(OrvexQuaternionTest, PiAboutXTakesTheLargestDiagonalPath)
     q.SetFromMatrix(m);
     ExpectQuaternion(q, OrvexQuaternion(1, 0, 0, 0), 0.0f, "pi about x");
 }
+
+// Half turns whose matrices have two equal largest diagonal elements (trace -1): the tie picks
+// the axis that gets the positive component, so it decides the sign of the result. Between
+// axes 0 and 1 the later wins; axis 2 wins only when strictly larger.
+namespace
+{
+struct SDiagonalTieCase
+{
+    const char* m_szName;
+    OrvexQuaternion m_qRotation;  // the half turn, as the conversion must give it back
+};
+
+void PrintTo(const SDiagonalTieCase& test, std::ostream* pStream) { *pStream << test.m_szName; }
+
+class OrvexQuaternionTieTest : public ::testing::TestWithParam<SDiagonalTieCase>
+{
+};
+
+constexpr float HALF_SQRT2 = 0.70710678f;
+} // namespace
+
+TEST_P(OrvexQuaternionTieTest, SetFromMatrixBreaksDiagonalTiesAsTheEngineDoes)
+{
+    const OrvexQuaternion& q = GetParam().m_qRotation;
+    OrvexQuaternion back;
+    back.SetFromMatrix(q.GetRotationMatrix());
+    ExpectQuaternion(back, q, 2e-6f, GetParam().m_szName);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ties, OrvexQuaternionTieTest,
+    ::testing::Values(SDiagonalTieCase{"XAndYTieGoesToY", OrvexQuaternion(-HALF_SQRT2, HALF_SQRT2, 0, 0)},
+                      SDiagonalTieCase{"XAndZTieStaysWithX", OrvexQuaternion(HALF_SQRT2, 0, -HALF_SQRT2, 0)},
+                      SDiagonalTieCase{"YAndZTieStaysWithY", OrvexQuaternion(0, HALF_SQRT2, -HALF_SQRT2, 0)}),
+    [](const ::testing::TestParamInfo<SDiagonalTieCase>& info) { return std::string(info.param.m_szName); });
 
 // The matrix of a product is the product of the matrices in the other order (the
 // matrices are the transposes of the usual ones, their columns being the frame's axes).
