@@ -584,6 +584,22 @@ TEST(Entity3DTest, RotateAboutAnAxisTurnsByTheQuaternionOfHalfTheAngle)
     EXPECT_TRUE(MatrixNear(rotated.GetOrientationMatrix(), expected.GetOrientationMatrix()));
 }
 
+// Rotate composes the turn after the entity's orientation: orientation x turn, as quaternions.
+// Turns about two axes do not commute, so the order shows.
+TEST(Entity3DTest, RotateAppliesTheTurnAfterTheOrientation)
+{
+    const float fHalf = 0.5f * 1.2f;
+    const OrvexQuaternion qHeading(0.0f, 0.0f, std::sin(0.5f * 0.9f), std::cos(0.5f * 0.9f)); // 0.9 rad about up
+    const OrvexQuaternion qTurn(std::sin(fHalf), 0.0f, 0.0f, std::cos(fHalf));               // 1.2 rad about forward
+    CEntity3D entity;
+    entity.SetOrientation(qHeading);
+    entity.Rotate(qTurn);
+
+    const OrvexMatrix3x3 mExpected = (qHeading * qTurn).GetRotationMatrix();
+    ASSERT_FALSE(MatrixNear(mExpected, (qTurn * qHeading).GetRotationMatrix(), 1e-3f)) << "the two orders must differ";
+    EXPECT_TRUE(MatrixNear(entity.GetOrientationMatrix(), mExpected));
+}
+
 // Rotating by the entity's own orientation result: the rotation is taken before the local
 // orientation is read into the same result.
 TEST(Entity3DTest, RotateByItsOwnGlobalOrientationResult)
