@@ -270,6 +270,104 @@ TEST_F(OrvexCameraManagerTest, MeasuredTurnRateTakesTheShorterArc)
     }
 }
 
+namespace
+{
+// A camera mounted on a plane: the plane moves and turns, the camera keeps its place on it.
+struct SMountedCamera
+{
+    SMountedCamera(const OrvexVector3f& vPlane, const OrvexVector3f& vOffset, float fHeading)
+    {
+        m_Plane.SetPosition(vPlane);
+        m_Plane.Rotate(OrvexVector3f(0.0f, 0.0f, 1.0f), fHeading);
+        m_Plane.AddChild(&m_Camera);
+        m_Camera.SetPosition(vOffset);
+        m_Camera.Rotate(OrvexVector3f(0.0f, 1.0f, 0.0f), 0.3f); // looking down at the plane
+    }
+    ~SMountedCamera() { m_Plane.RemoveChild(&m_Camera); }
+
+    // One frame of flight: forward along the plane's nose, and a turn about two of its axes.
+    void Fly(float fYaw, float fRoll)
+    {
+        const OrvexVector3f vNose = m_Plane.GetGlobalOrientationMatrix().GetDirection();
+        m_Plane.IncPosition(vNose * 5.0f);
+        m_Plane.Rotate(OrvexVector3f(0.0f, 0.0f, 1.0f), fYaw);
+        m_Plane.Rotate(OrvexVector3f(1.0f, 0.0f, 0.0f), fRoll);
+    }
+
+    CEntity3D m_Plane;
+    CCamera m_Camera;
+};
+
+OrvexVector3f Axis(const OrvexQuaternion& q)
+{
+    const float fLength = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z);
+    const float fSign = q.w < 0.0f ? -1.0f : 1.0f;
+    return OrvexVector3f(fSign * q.x / fLength, fSign * q.y / fLength, fSign * q.z / fLength);
+}
+} // namespace
+
+// Game cameras sit on planes: a blend between two cameras on moving, turning planes follows
+// both cameras' world values, and once it ends the manager shows the target's world values.
+TEST(OrvexCameraManagerMountedTest, BlendBetweenCamerasOnTurningPlanesFollowsTheirWorldValues)
+{
+    SMountedCamera a(OrvexVector3f(0.0f, 0.0f, 100.0f), OrvexVector3f(-12.0f, 0.0f, 3.0f), 0.4f);
+    SMountedCamera b(OrvexVector3f(300.0f, 50.0f, 120.0f), OrvexVector3f(-8.0f, 2.0f, 1.0f), -1.1f);
+    COrvexCameraManager manager;
+    manager.SwitchToCamera(&a.m_Camera, 0.0f, false);
+    manager.Update(0.25f);
+    manager.SwitchToCamera(&b.m_Camera, 1.0f, false);
+
+    // The fifth update ends the blend; the sixth shows the target directly.
+    const float afFactors[] = {0.125f, 0.5f, 0.875f, 1.0f, 1.0f, 1.0f};
+    for (float fFactor : afFactors)
+    {
+        a.Fly(0.05f, 0.08f);
+        b.Fly(-0.07f, 0.04f);
+        manager.Update(0.25f);
+        SCOPED_TRACE(fFactor);
+        const OrvexVector3f vA = a.m_Camera.GetGlobalPosition();
+        const OrvexVector3f vB = b.m_Camera.GetGlobalPosition();
+        const OrvexQuaternion qA = a.m_Camera.GetGlobalOrientation();
+        const OrvexQuaternion qB = b.m_Camera.GetGlobalOrientation();
+        OrvexQuaternion qExpected;
+        qExpected.Slerp(qA, qB, fFactor);
+        const OrvexVector3f vExpected = vA + (vB - vA) * fFactor;
+        // The manager's position moves by the entity threshold or not at all.
+        EXPECT_TRUE(VectorNear(manager.GetGlobalPosition(), vExpected.x, vExpected.y, vExpected.z, 0.011f));
+        EXPECT_TRUE(SameRotation(manager.GetGlobalOrientation(), qExpected, 1e-5f));
+    }
+    EXPECT_FALSE(manager.IsSwitching());
+}
+
+// A turn about two axes at once is measured in the manager's own frame, and a switch that keeps
+// momentum turns the blend's start on about that same axis.
+TEST(OrvexCameraManagerMountedTest, TurnAboutTwoAxesIsMeasuredAndKeptInTheManagersFrame)
+{
+    SMountedCamera a(OrvexVector3f(0.0f, 0.0f, 100.0f), OrvexVector3f(-12.0f, 0.0f, 3.0f), 0.7f);
+    CCamera target;
+    COrvexCameraManager manager;
+    manager.SwitchToCamera(&a.m_Camera, 0.0f, false);
+    manager.Update(1.0f);
+    for (int i = 0; i < 3; ++i)
+    {
+        const OrvexQuaternion qBefore = manager.GetGlobalOrientation();
+        a.Fly(0.1f, 0.15f);
+        manager.Update(1.0f);
+        // The rotation of one second, after the orientation a second ago, is the new orientation.
+        const OrvexQuaternion qNow = manager.GetGlobalOrientation();
+        EXPECT_TRUE(SameRotation(qBefore * manager.GetMeasuredRotation(), qNow, 1e-5f)) << "frame " << i;
+    }
+
+    const OrvexVector3f vAxis = Axis(manager.GetMeasuredRotation());
+    manager.SwitchToCamera(&target, 2.0f, true);
+    const OrvexQuaternion qStart = manager.GetStartOrientation();
+    manager.Update(0.25f);
+    OrvexQuaternion qStartInverse = qStart;
+    qStartInverse.Conjugate();
+    const OrvexVector3f vStartTurnAxis = Axis(qStartInverse * manager.GetStartOrientation());
+    EXPECT_TRUE(VectorNear(vStartTurnAxis, vAxis.x, vAxis.y, vAxis.z, 1e-3f));
+}
+
 struct SFieldOfViewDriftCase
 {
     const char* m_szName;
