@@ -139,6 +139,23 @@ TEST_F(CSaveInfoTest, LinesAreTwentyUnitsApart)
     }
 }
 
+// The caption sits in an area 100 wide and 50 high, each line in one 500 wide and 250 high,
+// also after a rebuild.
+TEST_F(CSaveInfoTest, TextAreasHaveTheirLayoutSizes)
+{
+    for (bool bRebuilt : {false, true})
+    {
+        SCOPED_TRACE(bRebuilt ? "rebuilt" : "built");
+        if (bRebuilt)
+            m_pMessage->Rebuild(u"Saving again please wait", u"OK", nullptr);
+        EXPECT_EQ(m_pMessage->GetCaption()->GetAreaSize().x, 100.0f);
+        EXPECT_EQ(m_pMessage->GetCaption()->GetAreaSize().y, 50.0f);
+        ASSERT_EQ(m_pMessage->GetLineCount(), 1);
+        EXPECT_EQ(m_pMessage->GetLineText(0)->GetAreaSize().x, 500.0f);
+        EXPECT_EQ(m_pMessage->GetLineText(0)->GetAreaSize().y, 250.0f);
+    }
+}
+
 TEST_F(CSaveInfoTest, FullFadeInThenFadeOutFiresTheFinishedEventOnce)
 {
     m_pMessage->Show();

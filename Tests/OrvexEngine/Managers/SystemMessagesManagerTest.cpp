@@ -130,6 +130,13 @@ TEST(BaseErrorScreenTest, BoxStylesAndAnswers)
         EXPECT_EQ(answer.second, CBaseErrorScreen::GetAnswerFor(answer.first)) << "result " << answer.first;
 }
 
+TEST(BaseErrorScreenTest, TextIsLaidOutInAnAreaFiveHundredWideAndTwoHundredFiftyHigh)
+{
+    const CBaseErrorScreen screen(u"The disc could not be read.", 0, nullptr);
+    EXPECT_EQ(screen.GetTextOverlay()->GetAreaSize().x, 500.0f);
+    EXPECT_EQ(screen.GetTextOverlay()->GetAreaSize().y, 250.0f);
+}
+
 // A screen with buttons shown modally: the box on the waiting thread, its answer, the
 // counters put back, from the main thread and from another one.
 struct SBoxCase
