@@ -1,5 +1,8 @@
 // Runs the built program as the README's run command does, headless and bounded by the
 // engine's settings, and reads its exit code and run log.
+#include "Tests/Support/ConfigXml.h"
+#include "Tests/Support/TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -25,7 +28,8 @@ const fs::path RUN_FOLDER = fs::path(SKARROW_BINARY_DIR) / "run";
 SRunResult RunSkarrow(const fs::path& workingFolder, const std::string& sEnvironment, const std::string& sArguments = "")
 {
     SRunResult result;
-    const std::string sCommand = "cd '" + workingFolder.string() + "' && env " + sEnvironment + " '" +
+    // A run that does not end by itself is killed after a minute and fails on its exit code.
+    const std::string sCommand = "cd '" + workingFolder.string() + "' && env " + sEnvironment + " timeout -s KILL 60 '" +
                                  (RUN_FOLDER / "Skarrow").string() + "' " + sArguments + " 2>&1";
     FILE* pPipe = popen(sCommand.c_str(), "r");
     if (!pPipe)
@@ -90,5 +94,58 @@ TEST_F(CSkarrowRunTest, WithoutConfigurationItStopsBeforeTheEngine)
     fs::remove_all(empty, error);
     EXPECT_NE(result.m_iExitCode, 0) << result.m_sOutput;
     EXPECT_FALSE(Contains(result.m_sOutput, "engine object created")) << result.m_sOutput;
+}
+
+// Config.xml that cannot be used: the run ends at once, saying why in its log, with no
+// launcher beside it to start.
+TEST_F(CSkarrowRunTest, ABrokenConfigurationEndsTheRunWithAClearMessage)
+{
+    struct SCase
+    {
+        const char* m_szName;
+        std::string m_sXml;
+        const char* m_szReason;
+    };
+    std::string sDeep = "<?xml version=\"1.0\"?>\n<Config>";
+    for (int i = 0; i < 200000; ++i)
+        sDeep += "<a>";
+    const std::string sComplete = TestSupport::SConfigXml().ToXml();
+    const SCase aCases[] = {
+        {"CutBeforeTheRoot", "<?xml version=\"1.0\"?>\n", "no root element"},
+        // Deep enough to overflow the stack of TinyXML's recursive parser.
+        {"NestedTooDeep", sDeep, "bytes are more than"},
+        {"WellFormedButHuge", sComplete + std::string(8 << 20, ' '), "bytes are more than"},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_szName);
+        TestSupport::CTemporaryFolder folder("run-config");
+        folder.WriteText("Config.xml", c.m_sXml);
+        const SRunResult result = RunSkarrow(folder.Path(), "SKARROW_MAX_FRAMES=5 SKARROW_MAX_SECONDS=0");
+        EXPECT_EQ(result.m_iExitCode, 1) << result.m_sOutput;
+        EXPECT_TRUE(Contains(result.m_sOutput, "[skarrow] bad input: Config.xml: ")) << result.m_sOutput;
+        EXPECT_TRUE(Contains(result.m_sOutput, c.m_szReason)) << result.m_sOutput;
+        EXPECT_TRUE(Contains(result.m_sOutput, "Config.xml could not be read and the launcher could not be started"))
+            << result.m_sOutput;
+        EXPECT_FALSE(Contains(result.m_sOutput, "engine object created")) << result.m_sOutput;
+    }
+}
+
+TEST_F(CSkarrowRunTest, DefaultsTakenForBadSettingsAreNamedInTheRunLog)
+{
+    TestSupport::CTemporaryFolder folder("run-config");
+    folder.WriteText("Config.xml", R"(<?xml version="1.0"?>
+<Config><Display><Resolution x="800" y="600" deviceIndex="first" windowed="true"/><Quality lod="1"/></Display>
+<Audio><Speakers mode="0"/></Audio><Language lang="English"/>
+<Controls><Player1><Device controllerType="0"/><Bindings PitchUp="87"/></Player1></Controls></Config>
+)");
+    const SRunResult result = RunSkarrow(folder.Path(), "SKARROW_MAX_FRAMES=3 SKARROW_MAX_SECONDS=0");
+    EXPECT_EQ(result.m_iExitCode, 0) << result.m_sOutput;
+    for (const char* szLine : {"bad input: Config.xml: Resolution deviceIndex=\"first\" is not a number; using 0",
+                               "bad input: Config.xml: element Config/Controls/Player2 is missing; its settings keep "
+                               "their defaults"})
+        EXPECT_TRUE(Contains(result.m_sOutput, szLine)) << szLine << "\n" << result.m_sOutput;
+    // The program's own checks stay out of the run log.
+    EXPECT_FALSE(Contains(result.m_sOutput, "[report]")) << result.m_sOutput;
 }
 } // namespace

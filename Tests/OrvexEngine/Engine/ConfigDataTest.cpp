@@ -288,47 +288,74 @@ TEST_F(CConfigDataTest, SampleConfigurationIsCompleteAndWindowed)
         EXPECT_NE(config.GetKeyBinding(0, i), 0) << "binding " << i;
 }
 
-TEST_F(CConfigDataTest, UnreadableFileStartsTheLauncherInItsFolderAndEnds)
+namespace
 {
-    struct SCase
-    {
-        const char* m_szName;
-        const char* m_szXml; // null: no file
+struct SUnreadableCase
+{
+    const char* m_szName;
+    bool m_bWrite; // false: no file
+    std::string m_sXml;
+    const char* m_szReport;
+};
+
+void PrintTo(const SUnreadableCase& c, std::ostream* pStream) { *pStream << c.m_szName; }
+
+std::vector<SUnreadableCase> UnreadableCases()
+{
+    // Well-formed and small, but nested far deeper than any configuration.
+    std::string sDeep = "<?xml version=\"1.0\"?>\n<Config>";
+    for (int i = 0; i < 5000; ++i)
+        sDeep += "<a>";
+    for (int i = 0; i < 5000; ++i)
+        sDeep += "</a>";
+    sDeep += "</Config>";
+    return {
+        {"MissingFile", false, "", "cannot be opened"},
+        {"BrokenXml", true, "<Config><Display><Resolution x=\"800\"></Display></Config>", "not well-formed"},
+        {"EmptyFile", true, "", "not well-formed"},
+        {"NotXml", true, "Display=1024x768", "not well-formed"},
+        // Cut before its root element: TinyXML alone takes it for an empty configuration.
+        {"CutBeforeTheRoot", true, "<?xml version=\"1.0\"?>\n<!-- written by the launcher -->\n", "no root element"},
+        {"NestedTooDeep", true, sDeep, "elements nest deeper than"},
+        // Well-formed, but far larger than any configuration: refused unread.
+        {"LargerThanTheLimit", true, COMPLETE_XML + std::string(CConfigData::MAX_FILE_SIZE, ' '),
+         "bytes are more than the 65536 this file may hold"},
     };
-    const SCase aCases[] = {
-        {"MissingFile", nullptr},
-        {"BrokenXml", "<Config><Display><Resolution x=\"800\"></Display></Config>"},
-        {"EmptyFile", ""},
-        {"NotXml", "Display=1024x768"},
-    };
+}
+
+class CUnreadableConfigTest : public CConfigDataTest, public testing::WithParamInterface<SUnreadableCase>
+{
+};
+} // namespace
+
+TEST_P(CUnreadableConfigTest, StartsTheLauncherInItsFolderAndEnds)
+{
+    const SUnreadableCase& c = GetParam();
     WriteFile(LauncherPath(), "launcher");
     InterceptStarts();
-    for (const SCase& c : aCases)
-    {
-        SCOPED_TRACE(c.m_szName);
-        fs::remove(m_Folder / "Config.xml");
-        if (c.m_szXml)
-            WriteConfig(c.m_szXml);
-        m_vStarts.clear();
-        m_vEnds.clear();
-        CReportCapture reports;
-        CConfigData config(m_Folder.string());
+    if (c.m_bWrite)
+        WriteConfig(c.m_sXml);
+    CReportCapture reports;
+    CConfigData config(m_Folder.string());
 
-        EXPECT_FALSE(config.IsInitialized());
-        ASSERT_EQ(m_vStarts.size(), 1u);
-        EXPECT_EQ(fs::path(m_vStarts[0].m_sPath), LauncherPath());
-        EXPECT_EQ(fs::path(m_vStarts[0].m_sWorkingFolder), LauncherFolder());
-        EXPECT_TRUE(m_vStarts[0].m_vArguments.empty());
-        ASSERT_EQ(m_vEnds.size(), 1u);
-        EXPECT_EQ(m_vEnds[0].m_uExitCode, 0u);
-        EXPECT_NE(m_vEnds[0].m_sMessage.find("Config.xml could not be read"), std::string::npos);
-        EXPECT_TRUE(reports.Contains("CConfigData::LoadXml"));
-        // Asking for a setting now is reported, not answered silently.
-        reports.Clear();
-        EXPECT_EQ(config.GetWidth(), 800);
-        EXPECT_TRUE(reports.Contains("CConfigData: Requesting data before XML parsing"));
-    }
+    EXPECT_FALSE(config.IsInitialized());
+    ASSERT_EQ(m_vStarts.size(), 1u);
+    EXPECT_EQ(fs::path(m_vStarts[0].m_sPath), LauncherPath());
+    EXPECT_EQ(fs::path(m_vStarts[0].m_sWorkingFolder), LauncherFolder());
+    EXPECT_TRUE(m_vStarts[0].m_vArguments.empty());
+    ASSERT_EQ(m_vEnds.size(), 1u);
+    EXPECT_EQ(m_vEnds[0].m_uExitCode, 0u);
+    EXPECT_NE(m_vEnds[0].m_sMessage.find("Config.xml could not be read"), std::string::npos);
+    EXPECT_TRUE(reports.Contains("CConfigData::LoadXml"));
+    EXPECT_TRUE(reports.Contains(c.m_szReport)) << "no report of " << c.m_szReport;
+    // Asking for a setting now is reported, not answered silently.
+    reports.Clear();
+    EXPECT_EQ(config.GetWidth(), 800);
+    EXPECT_TRUE(reports.Contains("CConfigData: Requesting data before XML parsing"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, CUnreadableConfigTest, testing::ValuesIn(UnreadableCases()),
+                         [](const testing::TestParamInfo<SUnreadableCase>& info) { return std::string(info.param.m_szName); });
 
 TEST_F(CConfigDataTest, SteamIsShutDownBeforeTheLauncherStarts)
 {

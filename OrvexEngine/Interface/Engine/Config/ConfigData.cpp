@@ -1,18 +1,15 @@
 #include "OrvexEngine/Interface/Engine/Config/ConfigData.h"
 
 #include "OrvexEngine/Interface/Useful/Report.h"
+#include "OrvexEngine/Interface/Useful/XmlLoader.h"
 #include "Platform/Steam/SteamApi.h"
 #include "Platform/Win32/Process.h"
 
 #include <tinyxml.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <new>
 #include <system_error>
-#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -65,47 +62,6 @@ constexpr SBindingAttribute BINDING_ATTRIBUTES[CConfigData::KEY_BINDINGS_COUNT] 
 
 const char* const PLAYER_ELEMENTS[CConfigData::PLAYERS_COUNT] = {"Player1", "Player2"};
 
-// Zero bytes after the document's text. TinyXML steps over a UTF-8 character by the length
-// its first byte announces, so a file that ends inside a character would carry it past a
-// single terminator into memory after the buffer; a character is at most 4 bytes.
-constexpr size_t PARSE_PADDING = 8;
-
-// Reads the whole file and prepares it as TiXmlDocument::LoadFile does (text up to the first
-// zero byte, CR LF and lone CR made LF), followed by PARSE_PADDING zero bytes. False with the
-// reason in sError when the file cannot be read.
-bool ReadXmlText(const char* szFileName, std::vector<char>& vText, std::string& sError)
-{
-    FILE* pFile = std::fopen(szFileName, "rb");
-    if (!pFile)
-    {
-        sError = std::strerror(errno);
-        return false;
-    }
-    std::vector<char> vBytes;
-    char aChunk[4096];
-    size_t uRead = 0;
-    while ((uRead = std::fread(aChunk, 1, sizeof(aChunk), pFile)) > 0)
-        vBytes.insert(vBytes.end(), aChunk, aChunk + uRead);
-    const bool bFailed = std::ferror(pFile) != 0;
-    std::fclose(pFile);
-    if (bFailed)
-    {
-        sError = "read error";
-        return false;
-    }
-    vText.clear();
-    vText.reserve(vBytes.size() + PARSE_PADDING);
-    for (size_t i = 0; i < vBytes.size() && vBytes[i] != 0; ++i)
-    {
-        if (vBytes[i] != '\r')
-            vText.push_back(vBytes[i]);
-        else if (i + 1 >= vBytes.size() || vBytes[i + 1] != '\n')
-            vText.push_back('\n');
-    }
-    vText.insert(vText.end(), PARSE_PADDING, 0);
-    return true;
-}
-
 enum class EParse
 {
     OK,
@@ -154,8 +110,8 @@ public:
         if (!pChild)
         {
             const std::string sPath = sParentPath.empty() ? szName : sParentPath + "/" + szName;
-            ORVEX_REPORT("CConfigData::LoadXml", "%s: element %s is missing - its settings take their defaults !",
-                         m_szFileName, sPath.c_str());
+            ORVEX_REPORT_BAD_INPUT("CConfigData::LoadXml", m_szFileName,
+                                   "element %s is missing; its settings keep their defaults", sPath.c_str());
         }
         return pChild;
     }
@@ -171,14 +127,14 @@ public:
         case EParse::OK:
             return iValue;
         case EParse::NOT_A_NUMBER:
-            ORVEX_REPORT("CConfigData::LoadXml", "%s: %s %s=\"%s\" is not a number - using %d !", m_szFileName,
-                         pElement->Value(), szAttribute, szValue, iDefault);
+            ORVEX_REPORT_BAD_INPUT("CConfigData::LoadXml", m_szFileName, "%s %s=\"%s\" is not a number; using %d",
+                                   pElement->Value(), szAttribute, szValue, iDefault);
             return iDefault;
         case EParse::OUT_OF_RANGE:
             break;
         }
-        ORVEX_REPORT("CConfigData::LoadXml", "%s: %s %s=\"%s\" is out of range - using %d !", m_szFileName,
-                     pElement->Value(), szAttribute, szValue, iDefault);
+        ORVEX_REPORT_BAD_INPUT("CConfigData::LoadXml", m_szFileName, "%s %s=\"%s\" is out of range; using %d",
+                               pElement->Value(), szAttribute, szValue, iDefault);
         return iDefault;
     }
 
@@ -247,25 +203,12 @@ bool CConfigData::LoadXml(const char* szFileName)
 {
     if (!szFileName)
         szFileName = "";
-    std::error_code error;
-    if (!fs::is_regular_file(szFileName, error))
-    {
-        ORVEX_REPORT("CConfigData::LoadXml", "%s is missing or not a file !", szFileName);
-        return true;
-    }
-    std::vector<char> vText;
-    std::string sReadError;
-    if (!ReadXmlText(szFileName, vText, sReadError))
-    {
-        ORVEX_REPORT("CConfigData::LoadXml", "%s could not be read: %s !", szFileName, sReadError.c_str());
-        return true;
-    }
+    // Missing, unreadable, too large, nested too deep, not well-formed or without a root
+    // element: reported by the loader, and the settings stay as they were.
     TiXmlDocument document;
-    document.Parse(vText.data());
-    if (document.Error())
+    if (!CXmlLoader::LoadFile(szFileName, MAX_FILE_SIZE, document))
     {
-        ORVEX_REPORT("CConfigData::LoadXml", "%s could not be read: %s (line %d, column %d) !", szFileName,
-                     document.ErrorDesc(), document.ErrorRow(), document.ErrorCol());
+        ORVEX_REPORT("CConfigData::LoadXml", "%s could not be read !", szFileName);
         return true;
     }
 

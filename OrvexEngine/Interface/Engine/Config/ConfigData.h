@@ -7,6 +7,7 @@
 
 #include "OrvexEngine/Interface/Useful/OrvexString.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -54,6 +55,9 @@ public:
     static constexpr const char* CONFIG_FILE_NAME = "Config.xml";
     static constexpr const char* LAUNCHER_FOLDER = "Launcher";
     static constexpr const char* LAUNCHER_FILE_NAME = "Skarrow_Launcher.exe";
+    // bytes, the largest Config.xml read: the launcher writes about two kilobytes, and a file
+    // edited by hand has room for comments; a larger file is refused before it is read.
+    static constexpr size_t MAX_FILE_SIZE = 64 * 1024;
 
     // Reads Config.xml from the process's working folder; when that fails, starts the
     // launcher and ends the process.
@@ -65,9 +69,11 @@ public:
     CConfigData(const CConfigData&) = delete;
     CConfigData& operator=(const CConfigData&) = delete;
 
-    // Parses the file into the object, missing values taking their defaults. Returns false
-    // on success and true when the document could not be loaded (missing or not well-formed
-    // file); the settings are then left as they were.
+    // Parses the file into the object, missing values taking their defaults (each missing
+    // element and each value that does not parse is reported as bad input). Returns false
+    // on success and true when the document could not be loaded (a file missing, larger than
+    // MAX_FILE_SIZE, nested too deep, not well-formed or without a root element); the
+    // settings are then left as they were.
     bool LoadXml(const char* szFileName);
 
     // Reads Config.xml again; m_bInitialized tells whether it succeeded. Returns true when it
