@@ -5,6 +5,7 @@
 #include "Platform/Steam/SteamReport.h"
 #include "Platform/Steam/SteamSettings.h"
 #include "Platform/Steam/SteamUser.h"
+#include "Platform/Steam/SteamUserStatsState.h"
 #include "Platform/Steam/SteamUtils.h"
 
 #include <atomic>
@@ -49,14 +50,21 @@ CSteamUtils s_Utils;
 
 bool SteamAPI_Init()
 {
+    {
+        std::lock_guard<std::mutex> lock(s_Mutex);
+        if (s_bUp)
+            return true;
+        if (!SteamSettings::Get().m_bClientRunning)
+            return false;
+    }
+    // The game's statistics schema is read before the client is up (and outside its lock).
+    SteamStartUserStats();
     std::lock_guard<std::mutex> lock(s_Mutex);
-    if (s_bUp)
-        return true;
-    const SteamSettings settings = SteamSettings::Get();
-    if (!settings.m_bClientRunning)
-        return false;
-    s_Session = settings;
-    s_bUp = true;
+    if (!s_bUp)
+    {
+        s_Session = SteamSettings::Get();
+        s_bUp = true;
+    }
     return true;
 }
 
@@ -67,6 +75,7 @@ void SteamAPI_Shutdown()
         s_bUp = false;
     }
     SteamClearQueuedCallbacks();
+    SteamStopUserStats();
 }
 
 bool SteamAPI_IsInitialized() { return s_bUp; }

@@ -36,6 +36,13 @@ void SteamTestAccess::SetAchievementOnAccount(uint64_t ulUserId, const char* szN
     SteamSetStoredAchievement(ulUserId, szName, bAchieved);
 }
 
+void SteamTestAccess::SetStatsSchema(const std::vector<std::string>& vAchievements,
+                                     const std::vector<std::string>& vIntStats,
+                                     const std::vector<std::string>& vFloatStats)
+{
+    SteamSetStatsSchema(vAchievements, vIntStats, vFloatStats);
+}
+
 int SteamTestAccess::GetStoreCount() { return SteamGetStoreCount(); }
 
 void SteamTestAccess::SetStatsRequestsFail(bool bFail) { SteamSetStatsRequestsFail(bFail); }

@@ -11,9 +11,9 @@
 class SteamTestAccess
 {
 public:
-    // Shuts the client down, empties the queue and the reports, forgets every achievement,
-    // settings from defaults (not the environment). Registrations of live callback objects
-    // stay.
+    // Shuts the client down, empties the queue and the reports, forgets the statistics the
+    // client holds and the schema a test set, settings from defaults (not the environment).
+    // Registrations of live callback objects stay; the store's records on disk stay.
     static void Reset();
 
     // The user opens (true) or closes (false) the overlay: queues GameOverlayActivated_t.
@@ -25,9 +25,14 @@ public:
     static size_t GetPendingCallbackCount();
     static int GetRegisteredCallbackCount(int iCallback);
 
-    // The user has (or has not) achieved the achievement on the store.
+    // The user has (or has not) achieved the achievement in the store's record (the record
+    // of the working folder's save folders); the client sees it at its next request.
     static void SetAchievementOnAccount(uint64_t ulUserId, const char* szName, bool bAchieved);
-    // How often ISteamUserStats::StoreStats ran.
+    // The achievements and statistics the game declares, in place of the schema file, from
+    // the next SteamAPI_Init on (until Reset).
+    static void SetStatsSchema(const std::vector<std::string>& vAchievements, const std::vector<std::string>& vIntStats,
+                               const std::vector<std::string>& vFloatStats = {});
+    // How often ISteamUserStats::StoreStats stored the statistics.
     static int GetStoreCount();
     // Statistics requests are answered with k_EResultFail from now on (true) or with
     // k_EResultOK again.

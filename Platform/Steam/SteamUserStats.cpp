@@ -4,11 +4,10 @@
 #include "Platform/Steam/SteamCallbackTypes.h"
 #include "Platform/Steam/SteamClientState.h"
 #include "Platform/Steam/SteamReport.h"
+#include "Platform/Steam/SteamStatsStore.h"
 #include "Platform/Steam/SteamUserStatsState.h"
 
-#include <map>
 #include <mutex>
-#include <set>
 #include <string>
 
 namespace
@@ -16,7 +15,12 @@ namespace
 struct SStatsState
 {
     std::mutex m_Mutex;
-    std::map<uint64_t, std::set<std::string>> m_Achieved; // by user id
+    SSteamStatsSchema m_Schema;
+    bool m_bSchemaSetByTest = false;
+    // The statistics the client holds: received for m_ulUser by the last request.
+    bool m_bReceived = false;
+    uint64_t m_ulUser = 0;
+    SSteamUserRecord m_Record;
     int m_iStoreCount = 0;
     bool m_bRequestsFail = false;
 };
@@ -37,47 +41,143 @@ public:
         const SteamSettings session = SteamGetSession();
         if (!SteamClientIsUp() || !session.m_bLoggedOn)
             return false;
-        bool bFail = false;
-        {
-            std::lock_guard<std::mutex> lock(State().m_Mutex);
-            bFail = State().m_bRequestsFail;
-        }
         UserStatsReceived_t answer{};
         answer.m_nGameID = session.m_uAppId;
-        answer.m_eResult = bFail ? k_EResultFail : k_EResultOK;
         answer.m_steamIDUser = CSteamID(session.m_ulUserId);
+        {
+            SStatsState& state = State();
+            std::lock_guard<std::mutex> lock(state.m_Mutex);
+            if (state.m_bRequestsFail)
+                answer.m_eResult = k_EResultFail;
+            else
+            {
+                // What was set and not stored gives way to what the store has.
+                state.m_Record = SteamLoadUserRecord(session.m_ulUserId, state.m_Schema);
+                state.m_ulUser = session.m_ulUserId;
+                state.m_bReceived = true;
+                answer.m_eResult = k_EResultOK;
+            }
+        }
         return SteamQueueCallback(UserStatsReceived_t::k_iCallback, &answer, sizeof(answer));
     }
 
     bool SetAchievement(const char* pchName) override
     {
-        if (!IsName(pchName))
-        {
-            SteamReport("ISteamUserStats::SetAchievement: no achievement name");
+        const uint64_t ulUser = SteamGetSession().m_ulUserId;
+        std::lock_guard<std::mutex> lock(State().m_Mutex);
+        if (!CanUse(ulUser, "SetAchievement", pchName) || !IsAchievement("SetAchievement", pchName))
             return false;
-        }
-        const uint64_t ulUserId = SteamGetSession().m_ulUserId;
-        std::lock_guard<std::mutex> lock(State().m_Mutex);
-        State().m_Achieved[ulUserId].insert(pchName);
-        return true;
-    }
-
-    bool StoreStats() override
-    {
-        std::lock_guard<std::mutex> lock(State().m_Mutex);
-        ++State().m_iStoreCount;
+        State().m_Record.m_Achieved.insert(pchName);
         return true;
     }
 
     bool GetAchievement(const char* pchName, bool* pbAchieved) override
     {
-        if (!IsName(pchName) || !pbAchieved)
-            return false;
-        const uint64_t ulUserId = SteamGetSession().m_ulUserId;
+        const uint64_t ulUser = SteamGetSession().m_ulUserId;
         std::lock_guard<std::mutex> lock(State().m_Mutex);
-        const auto it = State().m_Achieved.find(ulUserId);
-        *pbAchieved = it != State().m_Achieved.end() && it->second.count(pchName) != 0;
+        if (!pbAchieved || !CanUse(ulUser, "GetAchievement", pchName) || !IsAchievement("GetAchievement", pchName))
+            return false;
+        *pbAchieved = State().m_Record.m_Achieved.count(pchName) != 0;
         return true;
+    }
+
+    bool SetStat(const char* pchName, int32_t iData) override
+    {
+        const uint64_t ulUser = SteamGetSession().m_ulUserId;
+        std::lock_guard<std::mutex> lock(State().m_Mutex);
+        if (!CanUse(ulUser, "SetStat", pchName) || !IsStat("SetStat", pchName, STEAM_STAT_INT))
+            return false;
+        State().m_Record.m_IntStats[pchName] = iData;
+        return true;
+    }
+
+    bool SetStat(const char* pchName, float fData) override
+    {
+        const uint64_t ulUser = SteamGetSession().m_ulUserId;
+        std::lock_guard<std::mutex> lock(State().m_Mutex);
+        if (!CanUse(ulUser, "SetStat", pchName) || !IsStat("SetStat", pchName, STEAM_STAT_FLOAT))
+            return false;
+        State().m_Record.m_FloatStats[pchName] = fData;
+        return true;
+    }
+
+    bool GetStat(const char* pchName, int32_t* piData) override
+    {
+        const uint64_t ulUser = SteamGetSession().m_ulUserId;
+        std::lock_guard<std::mutex> lock(State().m_Mutex);
+        if (!piData || !CanUse(ulUser, "GetStat", pchName) || !IsStat("GetStat", pchName, STEAM_STAT_INT))
+            return false;
+        const auto it = State().m_Record.m_IntStats.find(pchName);
+        *piData = it == State().m_Record.m_IntStats.end() ? 0 : it->second;
+        return true;
+    }
+
+    bool GetStat(const char* pchName, float* pfData) override
+    {
+        const uint64_t ulUser = SteamGetSession().m_ulUserId;
+        std::lock_guard<std::mutex> lock(State().m_Mutex);
+        if (!pfData || !CanUse(ulUser, "GetStat", pchName) || !IsStat("GetStat", pchName, STEAM_STAT_FLOAT))
+            return false;
+        const auto it = State().m_Record.m_FloatStats.find(pchName);
+        *pfData = it == State().m_Record.m_FloatStats.end() ? 0.0f : it->second;
+        return true;
+    }
+
+    bool StoreStats() override
+    {
+        const uint64_t ulUser = SteamGetSession().m_ulUserId;
+        SStatsState& state = State();
+        std::lock_guard<std::mutex> lock(state.m_Mutex);
+        if (!HasReceived(ulUser, "StoreStats"))
+            return false;
+        if (!SteamSaveUserRecord(state.m_ulUser, state.m_Record))
+            return false;
+        ++state.m_iStoreCount;
+        return true;
+    }
+
+private:
+    // The caller holds the lock and passes the session's user (read before taking it).
+    static bool HasReceived(uint64_t ulUser, const char* szMethod)
+    {
+        const SStatsState& state = State();
+        if (!state.m_bReceived || state.m_ulUser != ulUser)
+        {
+            SteamReport("ISteamUserStats::%s: the user's statistics have not been received", szMethod);
+            return false;
+        }
+        return true;
+    }
+    static bool CanUse(uint64_t ulUser, const char* szMethod, const char* pchName)
+    {
+        if (!IsName(pchName))
+        {
+            SteamReport("ISteamUserStats::%s: no name", szMethod);
+            return false;
+        }
+        return HasReceived(ulUser, szMethod);
+    }
+    static std::string MissingSchemaNote()
+    {
+        const std::string& sFile = State().m_Schema.m_sMissingFrom;
+        return sFile.empty() ? std::string() : " (its list " + sFile + " could not be read)";
+    }
+    static bool IsAchievement(const char* szMethod, const char* pchName)
+    {
+        if (State().m_Schema.m_Achievements.count(pchName))
+            return true;
+        SteamReport("ISteamUserStats::%s: '%s' is not an achievement of the game%s", szMethod, pchName,
+                    MissingSchemaNote().c_str());
+        return false;
+    }
+    static bool IsStat(const char* szMethod, const char* pchName, ESteamStatKind eKind)
+    {
+        const auto it = State().m_Schema.m_Stats.find(pchName);
+        if (it != State().m_Schema.m_Stats.end() && it->second == eKind)
+            return true;
+        SteamReport("ISteamUserStats::%s: '%s' is not a%s statistic of the game%s", szMethod, pchName,
+                    eKind == STEAM_STAT_INT ? "n integer" : " float", MissingSchemaNote().c_str());
+        return false;
     }
 };
 
@@ -90,11 +190,16 @@ void SteamSetStoredAchievement(uint64_t ulUserId, const char* szName, bool bAchi
 {
     if (!IsName(szName))
         return;
-    std::lock_guard<std::mutex> lock(State().m_Mutex);
+    SStatsState& state = State();
+    std::lock_guard<std::mutex> lock(state.m_Mutex);
+    SSteamStatsSchema schema = state.m_Schema;
+    schema.m_Achievements.insert(szName);
+    SSteamUserRecord record = SteamLoadUserRecord(ulUserId, schema);
     if (bAchieved)
-        State().m_Achieved[ulUserId].insert(szName);
+        record.m_Achieved.insert(szName);
     else
-        State().m_Achieved[ulUserId].erase(szName);
+        record.m_Achieved.erase(szName);
+    SteamSaveUserRecord(ulUserId, record);
 }
 
 int SteamGetStoreCount()
@@ -109,10 +214,47 @@ void SteamSetStatsRequestsFail(bool bFail)
     State().m_bRequestsFail = bFail;
 }
 
+void SteamSetStatsSchema(const std::vector<std::string>& vAchievements, const std::vector<std::string>& vIntStats,
+                         const std::vector<std::string>& vFloatStats)
+{
+    SStatsState& state = State();
+    std::lock_guard<std::mutex> lock(state.m_Mutex);
+    state.m_Schema = SSteamStatsSchema();
+    state.m_Schema.m_Achievements.insert(vAchievements.begin(), vAchievements.end());
+    for (const std::string& sName : vIntStats)
+        state.m_Schema.m_Stats[sName] = STEAM_STAT_INT;
+    for (const std::string& sName : vFloatStats)
+        state.m_Schema.m_Stats[sName] = STEAM_STAT_FLOAT;
+    state.m_bSchemaSetByTest = true;
+}
+
+void SteamStartUserStats()
+{
+    SStatsState& state = State();
+    std::lock_guard<std::mutex> lock(state.m_Mutex);
+    if (!state.m_bSchemaSetByTest)
+        state.m_Schema = SteamLoadStatsSchema();
+    state.m_bReceived = false;
+    state.m_Record = SSteamUserRecord();
+}
+
+void SteamStopUserStats()
+{
+    SStatsState& state = State();
+    std::lock_guard<std::mutex> lock(state.m_Mutex);
+    state.m_bReceived = false;
+    state.m_Record = SSteamUserRecord();
+}
+
 void SteamResetUserStats()
 {
-    std::lock_guard<std::mutex> lock(State().m_Mutex);
-    State().m_Achieved.clear();
-    State().m_iStoreCount = 0;
-    State().m_bRequestsFail = false;
+    SStatsState& state = State();
+    std::lock_guard<std::mutex> lock(state.m_Mutex);
+    state.m_Schema = SSteamStatsSchema();
+    state.m_bSchemaSetByTest = false;
+    state.m_bReceived = false;
+    state.m_ulUser = 0;
+    state.m_Record = SSteamUserRecord();
+    state.m_iStoreCount = 0;
+    state.m_bRequestsFail = false;
 }

@@ -1,10 +1,14 @@
 // The user's statistics and achievements for the game. Statistics are asked for with
-// RequestCurrentStats; the answer, UserStatsReceived_t, arrives through the
-// callback queue (SteamAPI_RunCallbacks). The stand-in keeps each user's achievements for the
-// life of the process; StoreStats sends what was set. Any thread.
+// RequestCurrentStats; the answer, UserStatsReceived_t, arrives through the callback queue
+// (SteamAPI_RunCallbacks). Until it has been asked for and answered, nothing can be read or
+// set. Set values stay with the client until StoreStats sends them to the store, which keeps
+// them across restarts (SteamStatsStore.h). Names the game did not declare are refused. Any
+// thread.
 #pragma once
 
 #include "Platform/Steam/SteamTypes.h"
+
+#include <cstdint>
 
 class ISteamUserStats
 {
@@ -13,13 +17,22 @@ public:
     // Asks for the logged-on user's statistics; UserStatsReceived_t follows. False (nothing
     // follows) when no user is logged on.
     virtual bool RequestCurrentStats() = 0;
-    // Marks the achievement achieved for the user; false for a missing name.
+    // Marks the achievement achieved; false for a missing or unknown name, or before the
+    // statistics were received.
     virtual bool SetAchievement(const char* pchName) = 0;
-    // Sends the statistics set so far to the store.
-    virtual bool StoreStats() = 0;
-    // Whether the user has achieved the achievement, in *pbAchieved; false for a missing name
-    // or flag.
+    // Whether the user has achieved the achievement, in *pbAchieved; false (nothing written)
+    // for a missing or unknown name, a missing flag, or before the statistics were received.
     virtual bool GetAchievement(const char* pchName, bool* pbAchieved) = 0;
+    // Sets a statistic of the matching kind; false for a missing or unknown name, the other
+    // kind, or before the statistics were received.
+    virtual bool SetStat(const char* pchName, int32_t iData) = 0;
+    virtual bool SetStat(const char* pchName, float fData) = 0;
+    // Reads a statistic of the matching kind (0 until set); false as for SetStat.
+    virtual bool GetStat(const char* pchName, int32_t* piData) = 0;
+    virtual bool GetStat(const char* pchName, float* pfData) = 0;
+    // Sends the statistics and achievements set so far to the store; false when they could
+    // not be stored (the store keeps what it had) or before the statistics were received.
+    virtual bool StoreStats() = 0;
 };
 
 // The interface; null before SteamAPI_Init and after SteamAPI_Shutdown.

@@ -1,22 +1,39 @@
 #include "Platform/Steam/SteamApi.h"
 #include "Platform/Steam/SteamSettings.h"
+#include "Platform/Steam/SteamStatsStore.h"
 #include "Platform/Steam/SteamTestAccess.h"
+#include "Platform/Steam/SteamUserStatsState.h"
+#include "Platform/Win32/FilesTestAccess.h"
+#include "Tests/Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace
 {
-// A client in its start state for each test.
+// A client in its start state for each test, working in a folder of its own (where the store
+// keeps its records).
 class CSteamTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { SteamTestAccess::Reset(); }
-    void TearDown() override { SteamTestAccess::Reset(); }
+    void SetUp() override
+    {
+        m_Previous = std::filesystem::current_path();
+        std::filesystem::current_path(m_Folder.Path());
+        SteamTestAccess::Reset();
+    }
+    void TearDown() override
+    {
+        SteamTestAccess::Reset();
+        FilesTestAccess::Reset();
+        std::filesystem::current_path(m_Previous);
+    }
 
     static void Start(bool bClientRunning = true, bool bLoggedOn = true, uint64_t ulUserId = 76561197960287930ull)
     {
@@ -27,6 +44,23 @@ protected:
         SteamSettings::Set(settings);
         SteamAPI_Init();
     }
+
+    // Asks for the statistics and lets the answer arrive.
+    static void Receive()
+    {
+        ASSERT_TRUE(SteamUserStats()->RequestCurrentStats());
+        SteamAPI_RunCallbacks();
+    }
+
+    static bool HasReport(const std::string& sText)
+    {
+        const std::vector<std::string> vReports = SteamTestAccess::GetReports();
+        return std::any_of(vReports.begin(), vReports.end(),
+                           [&](const std::string& sReport) { return sReport.find(sText) != std::string::npos; });
+    }
+
+    TestSupport::CTemporaryFolder m_Folder{"steam"};
+    std::filesystem::path m_Previous;
 };
 
 // Listens for the overlay as the OS manager does, noting the thread of each delivery.
@@ -283,38 +317,149 @@ TEST_F(CSteamTest, NoStatisticsAreAskedForWithoutALoggedOnUser)
     EXPECT_TRUE(listener.m_Answers.empty());
 }
 
-TEST_F(CSteamTest, AchievementsAreKeptPerUserAndStoredOnRequest)
+TEST_F(CSteamTest, AchievementsAndStatisticsAreKeptPerUserAndSurviveARestart)
 {
     const uint64_t ulFirst = 76561197960287930ull;
     const uint64_t ulSecond = 76561197960287931ull;
+    SteamTestAccess::SetStatsSchema({"ACH_FIRST_FLIGHT", "ACH_ACE"}, {"FlyTime"}, {"Accuracy"});
     SteamTestAccess::SetAchievementOnAccount(ulFirst, "ACH_FIRST_FLIGHT", true);
     Start(true, true, ulFirst);
     ISteamUserStats* pStats = SteamUserStats();
     ASSERT_NE(pStats, nullptr);
 
-    bool bAchieved = false;
+    // Nothing can be read or set before the statistics arrive.
+    bool bAchieved = true;
+    EXPECT_FALSE(pStats->GetAchievement("ACH_FIRST_FLIGHT", &bAchieved));
+    EXPECT_FALSE(pStats->SetAchievement("ACH_ACE"));
+    EXPECT_FALSE(pStats->StoreStats());
+    Receive();
+
     EXPECT_TRUE(pStats->GetAchievement("ACH_FIRST_FLIGHT", &bAchieved));
     EXPECT_TRUE(bAchieved);
     EXPECT_TRUE(pStats->GetAchievement("ACH_ACE", &bAchieved));
     EXPECT_FALSE(bAchieved);
     EXPECT_TRUE(pStats->SetAchievement("ACH_ACE"));
+    EXPECT_TRUE(pStats->SetStat("FlyTime", int32_t(3600)));
+    EXPECT_TRUE(pStats->SetStat("Accuracy", 0.75f));
     EXPECT_TRUE(pStats->StoreStats());
     EXPECT_EQ(SteamTestAccess::GetStoreCount(), 1);
-    EXPECT_TRUE(pStats->GetAchievement("ACH_ACE", &bAchieved));
-    EXPECT_TRUE(bAchieved);
+    EXPECT_TRUE(pStats->SetStat("FlyTime", int32_t(7200))); // set, never stored
 
-    // Missing names and flags are refused.
-    EXPECT_FALSE(pStats->SetAchievement(nullptr));
-    EXPECT_FALSE(pStats->SetAchievement(""));
-    EXPECT_FALSE(pStats->GetAchievement(nullptr, &bAchieved));
-    EXPECT_FALSE(pStats->GetAchievement("ACH_ACE", nullptr));
-    EXPECT_FALSE(SteamTestAccess::GetReports().empty());
+    // A restart of the client: what was stored is there, what was only set is not.
+    SteamAPI_Shutdown();
+    Start(true, true, ulFirst);
+    Receive();
+    int32_t iFlyTime = 0;
+    float fAccuracy = 0.0f;
+    EXPECT_TRUE(SteamUserStats()->GetAchievement("ACH_ACE", &bAchieved));
+    EXPECT_TRUE(bAchieved);
+    EXPECT_TRUE(SteamUserStats()->GetStat("FlyTime", &iFlyTime));
+    EXPECT_EQ(iFlyTime, 3600);
+    EXPECT_TRUE(SteamUserStats()->GetStat("Accuracy", &fAccuracy));
+    EXPECT_EQ(fAccuracy, 0.75f);
 
     // Another user has achieved nothing.
     SteamAPI_Shutdown();
     Start(true, true, ulSecond);
+    Receive();
     EXPECT_TRUE(SteamUserStats()->GetAchievement("ACH_ACE", &bAchieved));
     EXPECT_FALSE(bAchieved);
+}
+
+TEST_F(CSteamTest, NamesTheGameDidNotDeclareAreRefused)
+{
+    SteamTestAccess::SetStatsSchema({"ACH_ACE"}, {"FlyTime"}, {"Accuracy"});
+    Start();
+    Receive();
+    ISteamUserStats* pStats = SteamUserStats();
+    bool bAchieved = false;
+    int32_t iValue = 0;
+    float fValue = 0.0f;
+    EXPECT_FALSE(pStats->SetAchievement("ACH_UNKNOWN"));
+    EXPECT_TRUE(HasReport("'ACH_UNKNOWN' is not an achievement of the game"));
+    EXPECT_FALSE(pStats->GetAchievement("FlyTime", &bAchieved));
+    EXPECT_FALSE(pStats->SetStat("FlyTime", 1.0f)); // the other kind
+    EXPECT_FALSE(pStats->SetStat("Accuracy", int32_t(1)));
+    EXPECT_FALSE(pStats->GetStat("Speed", &iValue));
+    EXPECT_FALSE(pStats->GetStat("FlyTime", &fValue));
+    // Missing names and flags too.
+    EXPECT_FALSE(pStats->SetAchievement(nullptr));
+    EXPECT_FALSE(pStats->SetAchievement(""));
+    EXPECT_FALSE(pStats->GetAchievement(nullptr, &bAchieved));
+    EXPECT_FALSE(pStats->GetAchievement("ACH_ACE", nullptr));
+    EXPECT_FALSE(pStats->GetStat("FlyTime", static_cast<int32_t*>(nullptr)));
+}
+
+TEST_F(CSteamTest, TheGamesNamesComeFromItsListInTheWorkingFolder)
+{
+    m_Folder.WriteText("Steam/UserStats.txt", "# names\nachievement ACH_ACE\nstat FlyTime int # seconds\n"
+                                              "achievement\nstat Broken double\n");
+    Start();
+    EXPECT_TRUE(HasReport("line 4"));
+    EXPECT_TRUE(HasReport("line 5"));
+    Receive();
+    EXPECT_TRUE(SteamUserStats()->SetAchievement("ACH_ACE"));
+    EXPECT_TRUE(SteamUserStats()->SetStat("FlyTime", int32_t(5)));
+    EXPECT_FALSE(SteamUserStats()->SetStat("Broken", 5.0f));
+
+    // Without the list every name is refused, and the refusal says why.
+    std::filesystem::remove(m_Folder / "Steam/UserStats.txt");
+    SteamAPI_Shutdown();
+    Start();
+    Receive();
+    EXPECT_FALSE(SteamUserStats()->SetAchievement("ACH_ACE"));
+    EXPECT_TRUE(HasReport("could not be read"));
+}
+
+TEST_F(CSteamTest, TheShippedListDeclaresEveryAchievementAndTheFlyTime)
+{
+    const std::vector<uint8_t> vBytes = TestSupport::ReadBytes(std::string(SKARROW_SOURCE_DIR) + "/Data/Steam/UserStats.txt");
+    const SSteamStatsSchema schema =
+        SteamParseStatsSchema(std::string(vBytes.begin(), vBytes.end()), "Data/Steam/UserStats.txt");
+    EXPECT_TRUE(SteamTestAccess::GetReports().empty());
+    EXPECT_EQ(schema.m_Achievements.size(), 51u);
+    EXPECT_TRUE(schema.m_Achievements.count("NEW_RECRUIT"));
+    EXPECT_TRUE(schema.m_Achievements.count("AIR_SUPERIORITY_III"));
+    ASSERT_EQ(schema.m_Stats.count("FlyTime"), 1u);
+    EXPECT_EQ(schema.m_Stats.at("FlyTime"), STEAM_STAT_INT);
+}
+
+TEST_F(CSteamTest, ADamagedRecordIsReportedAndAFailedStoreKeepsThePreviousOne)
+{
+    const uint64_t ulUser = 76561197960287930ull;
+    SteamTestAccess::SetStatsSchema({"ACH_ACE", "ACH_FIRST_FLIGHT"}, {"FlyTime"});
+    const std::string sRecord = SteamUserRecordPath(ulUser);
+    TestSupport::WriteText(sRecord, "achievement ACH_ACE\n\x01\x02garbage\nstat FlyTime 12x\nstat FlyTime 99\n"
+                                    "achievement ACH_GONE\n");
+    Start(true, true, ulUser);
+    Receive();
+    bool bAchieved = false;
+    int32_t iFlyTime = 0;
+    EXPECT_TRUE(SteamUserStats()->GetAchievement("ACH_ACE", &bAchieved));
+    EXPECT_TRUE(bAchieved);
+    EXPECT_TRUE(SteamUserStats()->GetStat("FlyTime", &iFlyTime));
+    EXPECT_EQ(iFlyTime, 99);
+    EXPECT_TRUE(HasReport("line 2"));
+    EXPECT_TRUE(HasReport("line 3"));
+    EXPECT_TRUE(HasReport("line 5"));
+
+    // The record is written whole or not at all.
+    const std::vector<uint8_t> vBefore = TestSupport::ReadBytes(sRecord);
+    FilesTestAccess::FailCalls(FILE_CALL_REPLACE, "SteamUserStats.txt");
+    EXPECT_TRUE(SteamUserStats()->SetAchievement("ACH_FIRST_FLIGHT"));
+    EXPECT_FALSE(SteamUserStats()->StoreStats());
+    EXPECT_EQ(TestSupport::ReadBytes(sRecord), vBefore);
+    EXPECT_FALSE(std::filesystem::exists(sRecord + ".tmp"));
+    EXPECT_TRUE(SteamUserStats()->StoreStats());
+    EXPECT_EQ(TestSupport::ReadBytes(sRecord).size() > 0, true);
+
+    // A record too large to be one is not read.
+    TestSupport::WriteText(sRecord, std::string(300 * 1024, '#'));
+    SteamTestAccess::ClearReports();
+    Receive();
+    EXPECT_TRUE(SteamUserStats()->GetAchievement("ACH_ACE", &bAchieved));
+    EXPECT_FALSE(bAchieved);
+    EXPECT_TRUE(HasReport("more than"));
 }
 
 TEST(SteamId, AccountNumberIsTheLowWordAndZeroIsInvalid)
