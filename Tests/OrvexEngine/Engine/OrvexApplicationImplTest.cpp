@@ -281,7 +281,8 @@ INSTANTIATE_TEST_SUITE_P(Plugins, CApplicationPluginTest,
                          ::testing::Values(SFailingPluginCase{"VisionEnginePlugin", "Could not load VisionEnginePlugin.vPlugin(D)"},
                                            SFailingPluginCase{"vPhysX", "Could not load vPhysX.vPlugin(D)"},
                                            SFailingPluginCase{"Speedtree5EnginePlugin",
-                                                              "Could not load Speedtree5EnginePlugin.vPlugin(D)"}));
+                                                              "Could not load Speedtree5EnginePlugin.vPlugin(D)"}),
+                         [](const ::testing::TestParamInfo<SFailingPluginCase>& info) { return std::string(info.param.m_szPlugin); });
 
 TEST_F(CApplicationTest, FramesAreBlackUntilTheFirstSceneChangeButOnFrameRuns)
 {

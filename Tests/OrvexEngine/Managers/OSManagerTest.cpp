@@ -48,7 +48,11 @@ INSTANTIATE_TEST_SUITE_P(Languages, CLanguageTest,
                          testing::Values(SLanguageCase{"English", 0}, SLanguageCase{"French", 1}, SLanguageCase{"German", 2},
                                          SLanguageCase{"Spanish", 3}, SLanguageCase{"Italian", 4}, SLanguageCase{"Polish", 5},
                                          SLanguageCase{"polski", 0}, SLanguageCase{"Russian", 7}, SLanguageCase{"Japanese", 0},
-                                         SLanguageCase{"", 0}, SLanguageCase{nullptr, 0}));
+                                         SLanguageCase{"", 0}, SLanguageCase{nullptr, 0}),
+                         [](const testing::TestParamInfo<SLanguageCase>& info) {
+                             const char* szLang = info.param.m_szLang;
+                             return std::string(!szLang ? "NoLangAttribute" : (*szLang ? szLang : "EmptyLang"));
+                         });
 
 TEST(OSManagerTest, LanguageIsReadOnceFromTheProcessConfiguration)
 {

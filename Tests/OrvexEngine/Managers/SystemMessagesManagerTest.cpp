@@ -413,7 +413,11 @@ TEST_P(CWaitUntilHiddenTest, BlockingShowEndsWhenAnotherThreadHides)
     EXPECT_EQ(0, m_Engine.MuteCount());
 }
 
-INSTANTIATE_TEST_SUITE_P(Messages, CWaitUntilHiddenTest, testing::Combine(testing::Values(0, 25), testing::Bool()));
+INSTANTIATE_TEST_SUITE_P(Messages, CWaitUntilHiddenTest, testing::Combine(testing::Values(0, 25), testing::Bool()),
+                         [](const testing::TestParamInfo<std::tuple<int32_t, bool>>& info) {
+                             return std::string(std::get<0>(info.param) == 0 ? "DiscError" : "SignToNetwork") +
+                                    (std::get<1>(info.param) ? "WaitingOnAnotherThread" : "WaitingOnThisThread");
+                         });
 
 TEST_F(CSystemMessagesTest, DefaultAnswersOfTheConsoleKinds)
 {

@@ -85,7 +85,11 @@ TEST_P(FunctionCallerFrames, CallsEveryIntervalPlusOneUpdatesWithTheTimeSinceThe
 INSTANTIATE_TEST_SUITE_P(Intervals, FunctionCallerFrames,
                          ::testing::Values(SFrameCase{0, {1, 2, 3, 4, 5, 6, 7, 8, 9}}, SFrameCase{1, {2, 4, 6, 8}},
                                            SFrameCase{2, {3, 6, 9}}, SFrameCase{4, {5}},
-                                           SFrameCase{-1, {1, 2, 3, 4, 5, 6, 7, 8, 9}}));  // time mode, interval 0
+                                           SFrameCase{-1, {1, 2, 3, 4, 5, 6, 7, 8, 9}}),  // time mode, interval 0
+                         [](const ::testing::TestParamInfo<SFrameCase>& info) {
+                             const int iInterval = info.param.m_iInterval;
+                             return iInterval < 0 ? std::string("TimeModeWithoutInterval") : "Every" + std::to_string(iInterval + 1) + "Updates";
+                         });
 
 TEST_F(FunctionCallerTest, TimeEntriesWaitForTheirIntervalWhateverTheFrameRate)
 {

@@ -1,4 +1,5 @@
 #include "OrvexEngine/Interface/Useful/Functor.h"
+#include "Tests/Support/ParamName.h"
 #include "Tests/Support/ReportCapture.h"
 
 #include <gtest/gtest.h>
@@ -279,7 +280,7 @@ TEST_P(FunctorArrayReentrance, NoHandlerIsSkippedOrRepeated)
     EXPECT_EQ(names(), reentranceCase.m_vSecondRound);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FunctorArrayReentrance, ::testing::ValuesIn(kReentranceCases));
+INSTANTIATE_TEST_SUITE_P(Cases, FunctorArrayReentrance, ::testing::ValuesIn(kReentranceCases), TestSupport::SCaseName());
 
 TEST(FunctorArray, ANoArgumentListFollowsTheSameRoundRules)
 {

@@ -1,5 +1,6 @@
 #include "OrvexEngine/Interface/Useful/ObjectColection.h"
 #include "OrvexEngine/Interface/Useful/OrvexHashTable.h"
+#include "Tests/Support/ParamName.h"
 #include "Tests/Support/ReportCapture.h"
 
 #include <gtest/gtest.h>
@@ -217,7 +218,7 @@ TEST_P(OrvexHashTableOps, RunsTheCase)
     EXPECT_EQ(plain.GetCount(), ordered.GetCount());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, OrvexHashTableOps, ::testing::ValuesIn(kTableCases));
+INSTANTIATE_TEST_SUITE_P(Cases, OrvexHashTableOps, ::testing::ValuesIn(kTableCases), TestSupport::SCaseName());
 
 TEST(OrvexHashTable, FullTableReportSaysWhy)
 {

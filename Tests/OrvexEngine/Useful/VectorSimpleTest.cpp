@@ -1,5 +1,6 @@
 #include "OrvexEngine/Interface/Useful/DynArrayMemPool.h"
 #include "OrvexEngine/Interface/Useful/VectorSimple.h"
+#include "Tests/Support/ParamName.h"
 #include "Tests/Support/ReportCapture.h"
 
 #include <gtest/gtest.h>
@@ -70,7 +71,11 @@ INSTANTIATE_TEST_SUITE_P(Rule, VectorSimpleGrowth,
                                            // small and odd factors still make room
                                            SGrowthCase{1, 1.5f, 2}, SGrowthCase{0, 1.5f, 1}, SGrowthCase{1, 1.0f, 2},
                                            SGrowthCase{5, 0.5f, 6}, SGrowthCase{5, 0.0f, 6}, SGrowthCase{5, -2.0f, 6},
-                                           SGrowthCase{5, NAN, 6}, SGrowthCase{5, INFINITY, 6}));
+                                           SGrowthCase{5, NAN, 6}, SGrowthCase{5, INFINITY, 6}),
+                         [](const ::testing::TestParamInfo<SGrowthCase>& info) {
+                             return "Capacity" + std::to_string(info.param.m_iCapacity) + "Growth" +
+                                    TestSupport::NumberName(info.param.m_fGrowth);
+                         });
 
 TEST(VectorSimple, NineElementsFromFiveGrowTwiceToThirteen)
 {

@@ -7,6 +7,7 @@
 #include "Platform/Vision/Input/InputTestAccess.h"
 #include "Platform/Vision/Input/LinuxKeyTable.h"
 #include "Platform/Vision/Input/Mouse.h"
+#include "Tests/Support/ParamName.h"
 
 #include <gtest/gtest.h>
 
@@ -99,7 +100,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, InputMapDeadZoneTest,
                                            SDeadZoneCase{-0.4f, 0.2f, false, 0.0f},
                                            SDeadZoneCase{std::numeric_limits<float>::quiet_NaN(), 0.2f, false, 0.0f},
                                            SDeadZoneCase{0.1f, 0.0f, false, 0.1f},
-                                           SDeadZoneCase{0.25f, 0.2f, true, 0.75f}));
+                                           SDeadZoneCase{0.25f, 0.2f, true, 0.75f}),
+                         [](const ::testing::TestParamInfo<SDeadZoneCase>& info) {
+                             return "Fed" + TestSupport::NumberName(info.param.m_fFed) + "DeadZone" +
+                                    TestSupport::NumberName(info.param.m_fDeadZone) + (info.param.m_bInvert ? "Inverted" : "");
+                         });
 
 TEST_F(InputLayerTest, MapAlternativesAndRanges)
 {
