@@ -1,9 +1,9 @@
 // What the online-store client would know on a real machine: whether it runs, who is logged
 // on.
 //
-// The stand-ins keep two such records, each read from the environment on first use; tests
-// and the program's entry may set them outright, and neither is ever read from the game's
-// command line, which is the game's:
+// The stand-ins keep two such records, each read from the environment on first use through
+// the one reader of Platform/Win32/EnvironmentSettings.h; tests and the program's entry may set
+// them outright, and neither is ever read from the game's command line, which is the game's:
 //   SteamSettings (this file), the online-store client:
 //     SKARROW_STEAM_CLIENT_RUNNING  0 or 1 (default 1)
 //     SKARROW_STEAM_LOGGED_ON       0 or 1 (default 1)

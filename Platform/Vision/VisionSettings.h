@@ -1,9 +1,9 @@
 // The few settings of the headless 3D engine that a real machine would supply: the desktop
 // size, and the limits that end an unattended run.
 //
-// The stand-ins keep two such records, each read from the environment on first use; tests
-// and the program's entry may set them outright, and neither is ever read from the game's
-// command line, which is the game's:
+// The stand-ins keep two such records, each read from the environment on first use through
+// the one reader of Platform/Win32/EnvironmentSettings.h; tests and the program's entry may set
+// them outright, and neither is ever read from the game's command line, which is the game's:
 //   VisionSettings (this file), the 3D engine:
 //     SKARROW_DESKTOP_WIDTH   pixels, 1 to 65535 (default 1920)
 //     SKARROW_DESKTOP_HEIGHT  pixels, 1 to 65535 (default 1080)

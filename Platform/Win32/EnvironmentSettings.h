@@ -1,0 +1,69 @@
+// The one reader of the stand-ins' SKARROW_* settings from the process environment. Each
+// stand-in keeps a record of its settings (VisionSettings, SteamSettings) that is read through
+// this reader on first use; tests and the program's entry may set a record outright.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+
+class CEnvironmentSettingsReader
+{
+public:
+    // Told, as one line, each value that cannot be used: the variable, its text and the value
+    // that is kept.
+    using ReportFunction = void (*)(const char* szMessage);
+
+    // szOwner names the record in reports ("VisionSettings").
+    CEnvironmentSettingsReader(const char* szOwner, ReportFunction pReport) : m_szOwner(szOwner), m_pReport(pReport) {}
+
+    // Each leaves the value as it is when the variable is unset or empty, and reports and
+    // leaves it when the whole text is not a value of the kind or lies outside the range.
+    // A decimal integer from iMin to iMax.
+    void ReadInt(const char* szName, int iMin, int iMax, int& iValue) const;
+    // Seconds, 0 or more, in the "C" locale's form.
+    void ReadSeconds(const char* szName, double& fValue) const;
+    // "0" or "1".
+    void ReadFlag(const char* szName, bool& bValue) const;
+    // A decimal unsigned 64-bit number.
+    void ReadUInt64(const char* szName, uint64_t& ulValue) const;
+
+private:
+    void Report(const char* szFormat, ...) const
+#if defined(__GNUC__)
+        __attribute__((format(printf, 2, 3)))
+#endif
+        ;
+
+    const char* m_szOwner;
+    ReportFunction m_pReport;
+};
+
+// A stand-in's settings record (TSettings has a static FromEnvironment): read from the
+// environment by the first Get, replaced by Set. Any thread.
+template <class TSettings>
+class TEnvironmentSettingsStore
+{
+public:
+    TSettings Get()
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        if (!m_bLoaded)
+        {
+            m_Settings = TSettings::FromEnvironment();
+            m_bLoaded = true;
+        }
+        return m_Settings;
+    }
+
+    void Set(const TSettings& settings)
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Settings = settings;
+        m_bLoaded = true;
+    }
+
+private:
+    std::mutex m_Mutex;
+    bool m_bLoaded = false;
+    TSettings m_Settings;
+};
