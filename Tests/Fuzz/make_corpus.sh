@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Writes the seed corpus under Tests/Fuzz/corpus/ with the project's own tools: localisation
 # tables by LockitWriter from small sources, configurations and data paths as the launcher
-# and the data write them (inputs kept from past faults stay beside them). Run after a
-# build that has LockitWriter:
+# and the data write them, save files by the save file's own writer (inputs kept from past
+# faults stay beside them). Run after a build that has LockitWriter and the fuzz targets:
 #   Tests/Fuzz/make_corpus.sh [build dir]     (default: build-fuzz)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -43,4 +43,15 @@ printf 'Textures\\Planes\\Spitfire.dds' >"$out/backslashes"
 printf 'Scenes/../Lockit/./VN_Lockit_ENG.bin' >"$out/dots"
 printf 'Models//a/b/../../c.model' >"$out/climb"
 printf 'C:\\Windows\\win.ini' >"$out/drive"
+# Save files, written by the save file's own envelope writer inside the target.
+out="$corpus/SaveEnvelopeFuzz"
+mkdir -p "$out"
+SKARROW_FUZZ_WRITE_SEEDS="$out" "$build_dir/fuzz/SaveEnvelopeFuzz"
+
+# Memory-stream programs: each byte picks an operation on a stream holding the same bytes.
+out="$corpus/MemoryStreamFuzz"
+mkdir -p "$out"
+printf '\x00\x03\x00\x00\x00abc' >"$out/string"
+printf '\x03\x01\x02\x0b\xff\xff\xff\x7f\x03\x0d\x03' >"$out/seek-far-then-reset"
+printf '\x10\xff\x00\x00\x00\x00\x0f\x20\x11\x00' >"$out/resize-and-write"
 echo "make_corpus: seeds written under $corpus"

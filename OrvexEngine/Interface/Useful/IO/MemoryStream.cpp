@@ -36,6 +36,9 @@ void CMemoryStream::SetSize(int32_t iSize)
     }
     if (!Reserve(static_cast<uint64_t>(iSize)))
         return;
+    // Bytes the data takes in are zeros, never what the block held before.
+    if (iSize > m_iSize)
+        std::memset(m_pBuffer + m_iSize, 0, static_cast<size_t>(iSize - m_iSize));
     m_iSize = iSize;
     if (m_iPosition > iSize)
         m_iPosition = iSize;

@@ -30,8 +30,8 @@ public:
     // The block's first byte; valid until the next growth. Null before the first block.
     virtual uint8_t* GetBuffer();
     // Makes the block hold at least iSize bytes, sets the size and moves the position back
-    // to iSize when it was beyond. The bytes between the old and the new size are whatever
-    // the block held. A negative size sets error 1 and changes nothing.
+    // to iSize when it was beyond. The bytes between the old and the new size are zeros. A
+    // negative size sets error 1 and changes nothing.
     virtual void SetSize(int32_t iSize);
 
     uint32_t GetCapacity() const { return m_uCapacity; }

@@ -96,8 +96,9 @@ TEST(MemoryStream, SetSizeKeepsTheBlockAndPullsThePositionBack)
     EXPECT_EQ(stream.GetPostion(), 0);
     EXPECT_EQ(stream.GetCapacity(), 128u);
 
-    stream.SetSize(300); // grows, keeps the position
+    stream.SetSize(300); // grows, keeps the position, the new bytes are zeros
     EXPECT_EQ(stream.GetSize(), 300);
+    EXPECT_EQ(std::vector<uint8_t>(stream.GetBuffer(), stream.GetBuffer() + 300), std::vector<uint8_t>(300, 0));
     EXPECT_EQ(stream.GetPostion(), 0);
     EXPECT_GE(stream.GetCapacity(), 300u);
     EXPECT_FALSE(stream.HasError());
