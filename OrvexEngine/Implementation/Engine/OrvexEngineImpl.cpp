@@ -4,7 +4,7 @@
 #include "OrvexEngine/Interface/Engine/FrameFlags.h"
 #include "OrvexEngine/Interface/Input/InputDeviceManager.h"
 #include "OrvexEngine/Interface/Managers/Collisions/Collisions3DManager.h"
-#include "OrvexEngine/Interface/Managers/DebugDraw/DebugDrawManagerImpl.h"
+#include "OrvexEngine/Implementation/Managers/DebugDraw/DebugDrawManagerImpl.h"
 #include "OrvexEngine/Interface/Managers/IOManager/IOManager.h"
 #include "OrvexEngine/Interface/Managers/InterfaceManager/OrvexInterfaceManager.h"
 #include "OrvexEngine/Interface/Managers/OSManager/OSManager.h"

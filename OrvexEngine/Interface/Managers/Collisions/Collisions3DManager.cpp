@@ -1,6 +1,6 @@
 #include "OrvexEngine/Interface/Managers/Collisions/Collisions3DManager.h"
 
-#include "OrvexEngine/Interface/Managers/Collisions/Collisions3DManagerImpl.h"
+#include "OrvexEngine/Implementation/Managers/Collisions/Collisions3DManagerImpl.h"
 
 CCollisions3DManager::CCollisions3DManager() : m_pImpl(new CCollisions3DManagerImpl(this)) {}
 

@@ -1,4 +1,4 @@
-#include "OrvexEngine/Interface/Managers/DebugDraw/DebugDrawManagerImpl.h"
+#include "OrvexEngine/Implementation/Managers/DebugDraw/DebugDrawManagerImpl.h"
 
 #include <gtest/gtest.h>
 

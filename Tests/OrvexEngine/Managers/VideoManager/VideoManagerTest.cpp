@@ -1,5 +1,6 @@
 #include "OrvexEngine/Interface/Managers/VideoManager/VideoManager.h"
 
+#include "OrvexEngine/Implementation/Managers/VideoManager/VideoManagerImpl.h"
 #include "Platform/Vision/VisionTestAccess.h"
 #include "Tests/Support/FrameRecordPrinting.h"
 
@@ -60,7 +61,7 @@ TEST(CVideoManagerTest, RenderDrawsABlackQuadOfTheStoredSize)
     EXPECT_EQ(quad.m_fRight, 1280.0f);
     EXPECT_EQ(quad.m_fBottom, 720.0f);
     EXPECT_EQ(quad.m_uColour, 0xFF000000u);
-    EXPECT_EQ(video.GetImpl().GetWidth(), 1280);
-    EXPECT_EQ(video.GetImpl().GetHeight(), 720);
+    EXPECT_EQ(video.GetImpl()->GetWidth(), 1280);
+    EXPECT_EQ(video.GetImpl()->GetHeight(), 720);
 }
 } // namespace
