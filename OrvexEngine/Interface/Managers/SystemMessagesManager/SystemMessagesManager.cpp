@@ -1,5 +1,6 @@
 #include "OrvexEngine/Interface/Managers/SystemMessagesManager/SystemMessagesManager.h"
 
+#include "OrvexEngine/Interface/Engine/DataFile.h"
 #include "OrvexEngine/Interface/Managers/OSManager/OSManager.h"
 #include "OrvexEngine/Interface/Managers/SystemMessagesManager/BaseErrorScreen.h"
 #include "OrvexEngine/Interface/Managers/SystemMessagesManager/DiscErrorSystemMessage.h"
@@ -9,7 +10,6 @@
 #include "OrvexEngine/Interface/Managers/SystemMessagesManager/SignToNetworkSystemMessage.h"
 #include "OrvexEngine/Interface/Managers/TextManager/TextManager.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
-#include "Platform/Vision/VFileAccess.h"
 #include "Platform/Win32/CriticalSection.h"
 
 #include <atomic>
@@ -93,8 +93,8 @@ const STableEntry s_aTable[] = {
 constexpr const char* SAVING_CAPTION_KEY = "STR_BUT_Ok";
 constexpr const char16_t* PANIC_TEXT = u"ORVEX PANIC";
 
-// The 3D engine's file-access error handler that was there before the manager's; null for none.
-std::atomic<VFileAccessErrorHandler> s_pPreviousFileAccessErrorHandler{nullptr};
+// The data files' device-error handler that was there before the manager's; null for none.
+std::atomic<CDataFile::DeviceErrorHandler> s_pPreviousFileAccessErrorHandler{nullptr};
 
 // The text of a key from the text tables; the empty text when it is missing.
 const char16_t* LookUpText(const char* szKey)
@@ -115,7 +115,8 @@ CSystemMessagesManager::CSystemMessagesManager()
         new CFatalErrorGameExitSystemMessage(CFatalErrorGameExitSystemMessage::KIND_NOT_ENOUGH_SPACE);
     m_apMessages[MESSAGE_PANIC] = new CBaseErrorScreen(PANIC_TEXT, OK, m_pScreenParameter);
 
-    const VFileAccessErrorHandler pPrevious = VFileAccess::SetErrorHandlerCallback(&CSystemMessagesManager::OnFileAccessError);
+    const CDataFile::DeviceErrorHandler pPrevious =
+        CDataFile::SetDeviceErrorHandler(&CSystemMessagesManager::OnFileAccessError);
     // A manager built while an earlier one's handler is still installed must not pass errors
     // on to itself.
     if (pPrevious != &CSystemMessagesManager::OnFileAccessError)
@@ -124,8 +125,8 @@ CSystemMessagesManager::CSystemMessagesManager()
 
 CSystemMessagesManager::~CSystemMessagesManager()
 {
-    if (VFileAccess::GetErrorHandlerCallback() == &CSystemMessagesManager::OnFileAccessError)
-        VFileAccess::SetErrorHandlerCallback(s_pPreviousFileAccessErrorHandler.exchange(nullptr));
+    if (CDataFile::GetDeviceErrorHandler() == &CSystemMessagesManager::OnFileAccessError)
+        CDataFile::SetDeviceErrorHandler(s_pPreviousFileAccessErrorHandler.exchange(nullptr));
     CCriticalSectionLock lock(GetSystemMessagesLock());
     for (ISystemMessage*& pMessage : m_apMessages)
     {
@@ -219,8 +220,8 @@ void CSystemMessagesManager::SecondaryUpdate(float fDt)
 
 int CSystemMessagesManager::OnFileAccessError(int iErrorState)
 {
-    const VFileAccessErrorHandler pPrevious = s_pPreviousFileAccessErrorHandler.load();
+    const CDataFile::DeviceErrorHandler pPrevious = s_pPreviousFileAccessErrorHandler.load();
     if (!pPrevious)
-        return VFILEACCESS_ANSWER_FAIL;
+        return CDataFile::DEVICE_ERROR_FAIL;
     return pPrevious(iErrorState);
 }

@@ -34,11 +34,12 @@ public:
     };
 
     // Reads the language again, builds the fatal-exit messages (15, 16) and the panic screen
-    // (45) and installs OnFileAccessError as the 3D engine's file-access error handler. The
+    // (45) and installs OnFileAccessError as the data files' device-error handler
+    // (CDataFile, the 3D engine's file-access error handler). The
     // other slots stay empty until the first RebuildScreens.
     CSystemMessagesManager();
-    // Hides every message that is shown and deletes the messages; gives the 3D engine back the
-    // file-access error handler it had before (unless another one was installed since).
+    // Hides every message that is shown and deletes the messages; puts back the device-error
+    // handler there was before (unless another one was installed since).
     virtual ~CSystemMessagesManager();
     CSystemMessagesManager(const CSystemMessagesManager&) = delete;
     CSystemMessagesManager& operator=(const CSystemMessagesManager&) = delete;
@@ -56,7 +57,7 @@ public:
     // The same, under the name the engine's secondary update calls.
     void Update(float fDt) { SecondaryUpdate(fDt); }
 
-    // The manager's handler of the 3D engine's file-access errors: passes the error state on
+    // The manager's handler of the data files' device errors: passes the error state on
     // to the handler that was installed before it and returns that handler's answer; without
     // an earlier handler the access fails. Any thread.
     static int OnFileAccessError(int iErrorState);

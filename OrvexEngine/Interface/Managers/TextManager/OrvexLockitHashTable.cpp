@@ -1,10 +1,9 @@
 #include "OrvexEngine/Interface/Managers/TextManager/OrvexLockitHashTable.h"
 
+#include "OrvexEngine/Interface/Engine/DataFile.h"
 #include "OrvexEngine/Interface/Useful/OrvexHashKey.h"
 #include "OrvexEngine/Interface/Useful/OrvexWideString.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
-#include "Platform/Vision/VisFile.h"
-#include "Platform/Vision/VisFileStream.h"
 
 #include <algorithm>
 
@@ -157,16 +156,16 @@ int32_t OrvexLockitHashTable::LoadFromFile(const char* szPath)
     if (sPath.empty())
         return 0;
 
-    IVFileInStream* pStream = Vision::File.Open(sPath.c_str());
-    if (!pStream)
+    CDataFile file;
+    if (!file.Open(sPath.c_str()))
         return 0; // a missing table loads nothing, silently
-    const int64_t iSize = pStream->GetSize();
+    const int64_t iSize = file.GetSize();
     if (iSize > MAX_FILE_SIZE)
     {
         ORVEX_REPORT_BAD_INPUT("OrvexLockitHashTable::LoadFromFile", sPath.c_str(),
                                "%lld bytes are more than a table may hold (%lld); not loaded",
                                static_cast<long long>(iSize), static_cast<long long>(MAX_FILE_SIZE));
-        pStream->Close();
+        file.Close();
         return 0;
     }
 
@@ -174,7 +173,7 @@ int32_t OrvexLockitHashTable::LoadFromFile(const char* szPath)
     uint8_t aHeader[HEADER_SIZE] = {};
     const size_t uFileSize = static_cast<size_t>(std::max<int64_t>(iSize, 0));
     const size_t uHeaderWanted = std::min(uFileSize, HEADER_SIZE);
-    const size_t uHeaderRead = pStream->Read(aHeader, uHeaderWanted);
+    const size_t uHeaderRead = file.Read(aHeader, uHeaderWanted);
     if (uHeaderRead < uHeaderWanted)
     {
         ORVEX_REPORT("OrvexLockitHashTable::LoadFromFile", "OrvexLockitHashTable::LoadFromFile: ERROR reading file!");
@@ -185,7 +184,7 @@ int32_t OrvexLockitHashTable::LoadFromFile(const char* szPath)
         ReadPairCount(aHeader, uHeaderRead < HEADER_SIZE ? uHeaderRead : uFileSize, sPath.c_str());
     if (iPairCount <= 0)
     {
-        pStream->Close();
+        file.Close();
         return 0;
     }
 
@@ -195,8 +194,8 @@ int32_t OrvexLockitHashTable::LoadFromFile(const char* szPath)
     std::unique_ptr<char16_t[]> pUnits(new char16_t[uUnitCount + 1]);
     uint8_t* pBytes = reinterpret_cast<uint8_t*>(pUnits.get());
     const size_t uWanted = uUnitCount * 2;
-    const size_t uRead = pStream->Read(pBytes, uWanted);
-    pStream->Close();
+    const size_t uRead = file.Read(pBytes, uWanted);
+    file.Close();
     if (uRead < uWanted)
     {
         ORVEX_REPORT("OrvexLockitHashTable::LoadFromFile", "OrvexLockitHashTable::LoadFromFile: ERROR reading file!");

@@ -1,7 +1,7 @@
 #include "OrvexEngine/Interface/Managers/RenderManager/Overlays/Texture.h"
 
+#include "OrvexEngine/Interface/Engine/DataFile.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
-#include "Platform/Vision/VisFile.h"
 
 bool CTexture::Load(const char* szFileName, bool bNoMipmaps)
 {
@@ -9,7 +9,7 @@ bool CTexture::Load(const char* szFileName, bool bNoMipmaps)
     m_iWidth = 0;
     m_iHeight = 0;
     m_bNoMipmaps = bNoMipmaps;
-    if (!szFileName || !*szFileName || !Vision::File.Exists(szFileName))
+    if (!szFileName || !*szFileName || !CDataFile::Exists(szFileName))
     {
         ORVEX_REPORT("CTexture::Load", "Texture \"%s\" not found", szFileName ? szFileName : "");
         return false;
