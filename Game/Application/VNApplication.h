@@ -5,7 +5,7 @@
 // inside Run).
 #pragma once
 
-#include "OrvexEngine/Implementation/Engine/OrvexApplication.h"
+#include "OrvexEngine/Interface/Engine/OrvexApplication.h"
 
 class CVNApplication : public COrvexApplication<CVNApplication>
 {

@@ -37,6 +37,13 @@ constexpr uint32_t APP_FLAGS_ALWAYS = 0xC8;
 constexpr float START_ZONE_HALF_SIZE = 1.0f;
 } // namespace
 
+IOrvexApplicationInterface* CreateOrvexApplication() { return new COrvexApplicationImpl; }
+
+void DestroyOrvexApplication(IOrvexApplicationInterface* pApplication)
+{
+    delete static_cast<COrvexApplicationImpl*>(pApplication);
+}
+
 COrvexApplicationImpl* COrvexApplicationImpl::GetInstance() { return s_pApplication.load(); }
 
 void COrvexApplicationImpl::SetEngineLayerPlugin(IVisPlugin_cl* pPlugin) { s_pEngineLayerPlugin.store(pPlugin); }

@@ -22,7 +22,7 @@ TEST(CVNApplicationTest, HooksAreBoundToTheEngineLayerApplicationAndOnInitSeedsT
 {
     CVNApplication* pApplication = CVNApplication::GetInstance();
     ASSERT_NE(pApplication, nullptr);
-    COrvexApplicationImpl& application = pApplication->GetApplicationImpl();
+    IOrvexApplicationInterface& application = pApplication->GetApplicationImpl();
 
     MsvcSrand(1);
     const std::time_t before = std::time(nullptr);
