@@ -1,5 +1,7 @@
 #include "Platform/Vision/VisionTestAccess.h"
 
+#include "Platform/Vision/Resources/VisResource.h"
+
 #include "Platform/Vision/Scene/VisMirrorManager.h"
 #include "Platform/Vision/VisCallbackManager.h"
 #include "Platform/Vision/VisClockControl.h"
@@ -53,6 +55,7 @@ void VisionTestAccess::ResetEngine()
           &VInputCallbacks::OnPreTranslateMessage, &Vision::Renderer.OnRenderContext})
         pCallback->RemoveAllHandlers();
     Vision::Renderer.Reset();
+    Vision::ResourceSystem.RemoveAllResources();
     VisMirrorManager_cl::Reset();
     VisFrameRecord::Clear();
     VisFrameRecord::SetHistoryCapacity(VisFrameRecord::DEFAULT_HISTORY_FRAMES);

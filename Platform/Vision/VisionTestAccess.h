@@ -44,7 +44,7 @@ public:
     // Returns the engine to its state at process start: no application, window closed,
     // plug-ins unloaded, only the engine's own registered and none failing, no data roots,
     // no handler on any engine callback nor on the error output, renderer without nodes or
-    // contexts, counters, frame record and reports cleared, real clock, no fatal-error hook, settings from defaults (not
+    // contexts, resource managers emptied, counters, frame record and reports cleared, real clock, no fatal-error hook, settings from defaults (not
     // the environment). Worker threads are joined.
     static void ResetEngine();
 

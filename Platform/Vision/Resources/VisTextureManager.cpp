@@ -1,0 +1,160 @@
+#include "Platform/Vision/Resources/VisTextureManager.h"
+
+#include "Platform/Vision/VisError.h"
+#include "Platform/Vision/VisFile.h"
+#include "Platform/Vision/VisFileStream.h"
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+
+VisTextureManager_cl Vision::TextureManager;
+
+namespace
+{
+std::atomic<int> g_iLiveTextures{0};
+std::atomic<int> g_iFileLoads{0};
+
+// Held from the look-up to the adding of a new texture, so one name never makes two.
+std::recursive_mutex g_LoadMutex;
+
+// Names of textures made in memory live apart from file names: "<memory>/" cannot begin a
+// path inside the data roots.
+const char* const MEMORY_KEY_PREFIX = "<memory>/";
+
+int32_t FullChain(int32_t iWidth, int32_t iHeight)
+{
+    int32_t iLevels = 1;
+    for (int32_t iSize = std::max(iWidth, iHeight); iSize > 1; iSize /= 2)
+        ++iLevels;
+    return iLevels;
+}
+
+void Fail(const char* szMethod, const char* szName, const std::string& sReason)
+{
+    VisSetLastResourceError(sReason);
+    Vision::Error.Warning("%s: texture '%s' cannot be loaded: %s", szMethod, szName ? szName : "", sReason.c_str());
+}
+} // namespace
+
+VTextureObject::VTextureObject(const char* szName, VTextureKind_e eKind, int32_t iWidth, int32_t iHeight,
+                               VTextureFormat_e eFormat, int32_t iMipLevels, int32_t iFileMipLevels)
+    : VManagedResource(szName), m_eKind(eKind), m_iWidth(iWidth), m_iHeight(iHeight), m_eFormat(eFormat),
+      m_iMipLevels(iMipLevels), m_uFileMipLevels(static_cast<uint8_t>(std::min<int32_t>(std::max(iFileMipLevels, 1), 255)))
+{
+    ++g_iLiveTextures;
+}
+
+VTextureObject::~VTextureObject() { --g_iLiveTextures; }
+
+int VTextureObject::GetLiveTextureCount() { return g_iLiveTextures.load(); }
+
+VisResourceManager_cl& VisTextureManager_cl::GetManager() const
+{
+    return *Vision::ResourceSystem.GetResourceManagerByName("Textures");
+}
+
+int VisTextureManager_cl::GetFileLoadCount() const { return g_iFileLoads.load(); }
+
+VTextureObject* VisTextureManager_cl::FindTexture(const char* szName) const
+{
+    std::string sKey;
+    if (VisResourceManager_cl::MakeKey(szName, true, sKey))
+        if (VManagedResource* pFound = GetManager().FindResourceByKey(sKey))
+            return static_cast<VTextureObject*>(pFound);
+    if (VisResourceManager_cl::MakeKey(szName, false, sKey))
+        return static_cast<VTextureObject*>(GetManager().FindResourceByKey(MEMORY_KEY_PREFIX + sKey));
+    return nullptr;
+}
+
+VTextureObject* VisTextureManager_cl::Load2DTexture(const char* szFileName, int iFlags)
+{
+    const char* szMethod = "VisTextureManager_cl::Load2DTexture";
+    VisSetLastResourceError(std::string());
+    std::string sKey;
+    if (!szFileName || !*szFileName)
+    {
+        Fail(szMethod, "", "no file name given");
+        return nullptr;
+    }
+    if (!VisResourceManager_cl::MakeKey(szFileName, true, sKey))
+    {
+        Fail(szMethod, szFileName, "the path leaves the data directories");
+        return nullptr;
+    }
+    std::lock_guard<std::recursive_mutex> lock(g_LoadMutex);
+    VisResourceManager_cl& manager = GetManager();
+    if (VManagedResource* pFound = manager.FindResourceByKey(sKey))
+    {
+        pFound->UpdateTimeStamp();
+        return static_cast<VTextureObject*>(pFound);
+    }
+
+    IVFileInStream* pStream = Vision::File.Open(szFileName);
+    if (!pStream)
+    {
+        Fail(szMethod, szFileName, "the file is not in the data directories");
+        return nullptr;
+    }
+    ++g_iFileLoads;
+    VisDDSInfo_t info;
+    std::string sError;
+    const bool bRead = VisDDSHeader::Read(pStream, info, sError);
+    pStream->Close();
+    if (!bRead)
+    {
+        Fail(szMethod, szFileName, sError);
+        return nullptr;
+    }
+    int32_t iLevels = info.m_iMipLevels;
+    if (iLevels == 1 && !(iFlags & VTM_FLAG_NO_MIPMAPS))
+        iLevels = FullChain(info.m_iWidth, info.m_iHeight);
+    VTextureObject* pTexture = new VTextureObject(szFileName, VTEXTURE_KIND_FILE, info.m_iWidth, info.m_iHeight,
+                                                  info.m_eFormat, iLevels, info.m_iMipLevels);
+    pTexture->SetResourceFlag(VRESOURCEFLAG_FROM_FILE);
+    pTexture->UpdateTimeStamp();
+    manager.AddResource(pTexture, sKey);
+    return pTexture;
+}
+
+VTextureObject* VisTextureManager_cl::CreateInMemory(const char* szMethod, VTextureKind_e eKind, const char* szName,
+                                                     int32_t iWidth, int32_t iHeight, VTextureFormat_e eFormat)
+{
+    VisSetLastResourceError(std::string());
+    std::string sKey;
+    if (!szName || !*szName || !VisResourceManager_cl::MakeKey(szName, false, sKey))
+    {
+        Fail(szMethod, "", "no name given");
+        return nullptr;
+    }
+    sKey = MEMORY_KEY_PREFIX + sKey;
+    std::lock_guard<std::recursive_mutex> lock(g_LoadMutex);
+    VisResourceManager_cl& manager = GetManager();
+    if (VManagedResource* pFound = manager.FindResourceByKey(sKey))
+        return static_cast<VTextureObject*>(pFound);
+    if (iWidth <= 0 || iHeight <= 0 || iWidth > VisDDSHeader::MAX_TEXTURE_SIZE || iHeight > VisDDSHeader::MAX_TEXTURE_SIZE)
+    {
+        Fail(szMethod, szName,
+             "size " + std::to_string(iWidth) + " x " + std::to_string(iHeight) + " is outside 1 to " +
+                 std::to_string(VisDDSHeader::MAX_TEXTURE_SIZE));
+        return nullptr;
+    }
+    VTextureObject* pTexture = new VTextureObject(szName, eKind, iWidth, iHeight, eFormat, 1, 1);
+    pTexture->UpdateTimeStamp();
+    manager.AddResource(pTexture, sKey);
+    return pTexture;
+}
+
+VTextureObject* VisTextureManager_cl::CreateEmpty2DTextureObject(const char* szName, int32_t iWidth, int32_t iHeight,
+                                                                 VTextureFormat_e eFormat)
+{
+    return CreateInMemory("VisTextureManager_cl::CreateEmpty2DTextureObject", VTEXTURE_KIND_EMPTY, szName, iWidth,
+                          iHeight, eFormat);
+}
+
+VTextureObject* VisTextureManager_cl::CreateRenderableTexture(const char* szName, int32_t iWidth, int32_t iHeight,
+                                                              VTextureFormat_e eFormat)
+{
+    return CreateInMemory("VisTextureManager_cl::CreateRenderableTexture", VTEXTURE_KIND_RENDERABLE, szName, iWidth,
+                          iHeight, eFormat);
+}

@@ -1,0 +1,87 @@
+// Textures of the 3D engine and their manager (Vision::TextureManager, the resource manager
+// "Textures"). A texture loaded from a file is found again by its name: every load of one
+// file, in any spelling of its path, gives the same texture object. The engine layer's 2D and
+// 3D objects also ask for textures made in memory: empty textures (a size and a format, no
+// file) and renderable textures (targets a render context draws into), likewise one object
+// per name. No pixels are kept: a texture is its size, format and mip levels.
+#pragma once
+
+#include "Platform/Vision/Resources/VisDDSHeader.h"
+#include "Platform/Vision/Resources/VisResource.h"
+
+#include <cstdint>
+
+// Flags of Load2DTexture.
+enum VisTextureLoadFlag_e
+{
+    VTM_FLAG_DEFAULT = 0,
+    VTM_FLAG_NO_MIPMAPS = 0x1, // a file with one level keeps one (no chain is generated)
+};
+
+enum VTextureKind_e
+{
+    VTEXTURE_KIND_FILE = 0,   // loaded from a file
+    VTEXTURE_KIND_EMPTY,      // made in memory, filled by the program
+    VTEXTURE_KIND_RENDERABLE, // a render target
+};
+
+class VTextureObject : public VManagedResource
+{
+public:
+    VTextureObject(const char* szName, VTextureKind_e eKind, int32_t iWidth, int32_t iHeight, VTextureFormat_e eFormat,
+                   int32_t iMipLevels, int32_t iFileMipLevels);
+    ~VTextureObject() override;
+
+    VTextureKind_e GetKind() const { return m_eKind; }
+    bool IsRenderable() const { return m_eKind == VTEXTURE_KIND_RENDERABLE; }
+    int32_t GetTextureWidth() const { return m_iWidth; }   // pixels
+    int32_t GetTextureHeight() const { return m_iHeight; } // pixels
+    VTextureFormat_e GetTextureFormat() const { return m_eFormat; }
+    // Levels the texture has: those of its file, or the generated chain.
+    int32_t GetMipMapLevelCount() const { return m_iMipLevels; }
+    // Levels its file brought (1 for a file without levels below the first; 1 for textures
+    // made in memory), at most 255.
+    uint8_t GetFileMipLevelCount() const { return m_uFileMipLevels; }
+
+    // Textures alive in the process.
+    static int GetLiveTextureCount();
+
+private:
+    VTextureKind_e m_eKind;
+    int32_t m_iWidth;
+    int32_t m_iHeight;
+    VTextureFormat_e m_eFormat;
+    int32_t m_iMipLevels;
+    uint8_t m_uFileMipLevels;
+};
+
+class VisTextureManager_cl
+{
+public:
+    // The texture of that file, loaded on first use (DDS files, Platform/Vision/Resources/
+    // VisDDSHeader.h). Null, with a warning naming the file and what is wrong with it
+    // (VisGetLastResourceError), when the file is missing, refused or not a texture.
+    VTextureObject* Load2DTexture(const char* szFileName, int iFlags = VTM_FLAG_DEFAULT);
+    // A texture made in memory under that name, or the one made before under it (whatever
+    // size it was made with). Null, with a warning, for a size outside 1 to 16384.
+    VTextureObject* CreateEmpty2DTextureObject(const char* szName, int32_t iWidth, int32_t iHeight,
+                                               VTextureFormat_e eFormat = VTEXTURE_FORMAT_A8R8G8B8);
+    VTextureObject* CreateRenderableTexture(const char* szName, int32_t iWidth, int32_t iHeight,
+                                            VTextureFormat_e eFormat = VTEXTURE_FORMAT_A8R8G8B8);
+    // The texture loaded or made under that name, or null.
+    VTextureObject* FindTexture(const char* szName) const;
+
+    // The resource manager "Textures".
+    VisResourceManager_cl& GetManager() const;
+    // How many texture files were read (a texture found again reads none).
+    int GetFileLoadCount() const;
+
+private:
+    VTextureObject* CreateInMemory(const char* szMethod, VTextureKind_e eKind, const char* szName, int32_t iWidth,
+                                   int32_t iHeight, VTextureFormat_e eFormat);
+};
+
+namespace Vision
+{
+extern VisTextureManager_cl TextureManager;
+}
