@@ -1,19 +1,22 @@
 #include "OrvexEngine/Interface/Managers/RenderManager/Overlays/Texture.h"
 
-#include "OrvexEngine/Interface/Engine/DataFile.h"
-#include "OrvexEngine/Interface/Useful/Report.h"
+#include "OrvexEngine/Implementation/Managers/RenderManager/Overlays/TextureImpl.h"
 
-bool CTexture::Load(const char* szFileName, bool bNoMipmaps)
+namespace
 {
-    m_sFileName.clear();
-    m_iWidth = 0;
-    m_iHeight = 0;
-    m_bNoMipmaps = bNoMipmaps;
-    if (!szFileName || !*szFileName || !CDataFile::Exists(szFileName))
-    {
-        ORVEX_REPORT("CTexture::Load", "Texture \"%s\" not found", szFileName ? szFileName : "");
-        return false;
-    }
-    m_sFileName = szFileName;
-    return true;
+const char* const TEXTURE_SOURCE = "OrvexEngine/Interface/Managers/RenderManager/Overlays/Texture";
 }
+
+CTexture::CTexture() : CBaseFace(TEXTURE_SOURCE) { ConstructImplementation(this, GetFaceData()); }
+
+CTexture::~CTexture() { DestroyImplementation(); }
+
+bool CTexture::Load(const char* szFileName, bool bNoMipmaps) { return GetImplementation()->Load(szFileName, bNoMipmaps); }
+
+bool CTexture::IsLoaded() const { return GetImplementation()->IsLoaded(); }
+
+const std::string& CTexture::GetFileName() const { return GetImplementation()->GetFileName(); }
+
+int32_t CTexture::GetWidth() const { return GetImplementation()->GetWidth(); }
+
+int32_t CTexture::GetHeight() const { return GetImplementation()->GetHeight(); }
