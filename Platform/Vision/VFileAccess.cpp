@@ -1,5 +1,6 @@
 #include "Platform/Vision/VFileAccess.h"
 
+#include "Platform/Vision/VFileAccessTestAccess.h"
 #include "Platform/Vision/VisError.h"
 
 #include <atomic>

@@ -34,15 +34,3 @@ public:
     // there is no handler to ask.
     static bool CheckOpen(const char* szFileName);
 };
-
-// Test access: the program never calls these.
-class VFileAccessTestAccess
-{
-public:
-    // The next iCount opens meet a device error of that state, one error per attempt.
-    static void RaiseOpenErrors(int iErrorState, int iCount = 1);
-    // Device errors raised and not yet met.
-    static int GetPendingErrorCount();
-    // No pending errors, no handler.
-    static void Reset();
-};

@@ -189,10 +189,11 @@ public:
     // Fired before each context of a container is drawn, with a VisRenderContextDataObject_cl.
     VisCallback_cl OnRenderContext;
 
-    // Back to the state at start: no nodes, no contexts, a new main context.
+private:
+    friend class VisionTestAccess;
+    // Back to the state at start: no nodes, no contexts, a new main context (test access).
     void Reset();
 
-private:
     VSmartPtr<IVRendererNode> m_spNodes[MAX_RENDERER_NODES];
     VSmartPtr<IVRendererNode> m_spCurrentNode;
     VisRenderContextContainer_cl m_Contexts;

@@ -1,5 +1,6 @@
 #include "Platform/Win32/MessageBox.h"
 
+#include "Platform/Win32/MessageBoxTestAccess.h"
 #include "Platform/Win32/Threads.h"
 #include "Platform/Win32/Utf.h"
 

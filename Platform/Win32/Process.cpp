@@ -1,5 +1,7 @@
 #include "Platform/Win32/Process.h"
 
+#include "Platform/Win32/ProcessTestAccess.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>

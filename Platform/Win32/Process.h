@@ -43,20 +43,10 @@ BOOL TerminateProcess(HANDLE hProcess, UINT uExitCode);
 // Ends the current process: writes the message (when there is one) to standard error, runs
 // the end hooks in the order they were added, flushes the C streams and leaves with the
 // exit code, skipping destructors and atexit handlers. Returns only when a test has
-// installed an end interceptor.
+// installed an end interceptor (ProcessTestAccess.h).
 void EndProcess(UINT uExitCode, const char* szMessage = nullptr);
 
 // Adds a hook that EndProcess runs before the process ends (for instance a log flush);
 // returns its id for RemoveProcessEndHook. Hooks run on the ending thread.
 int AddProcessEndHook(std::function<void()> hook);
 void RemoveProcessEndHook(int iHookId);
-
-// Test access: the program never calls these.
-// With an end interceptor installed, EndProcess runs the hooks, then calls the interceptor
-// with the exit code and the message instead of ending the process, and returns.
-using ProcessEndInterceptor = std::function<void(UINT uExitCode, const std::string& sMessage)>;
-ProcessEndInterceptor SetProcessEndInterceptor(ProcessEndInterceptor interceptor);
-// With a start interceptor installed, StartProcess hands the request to it (after the
-// path check) instead of starting anything, and returns its answer.
-using ProcessStartInterceptor = std::function<bool(const SProcessStart& start, std::string* psError)>;
-ProcessStartInterceptor SetProcessStartInterceptor(ProcessStartInterceptor interceptor);

@@ -29,11 +29,10 @@ public:
         STEP_UPDATE,           // a step of Update ran
         STEP_SECONDARY_UPDATE, // a step of SecondaryUpdate ran
     };
-    // Test and log access: told the name of each manager as it is created and destroyed and of
-    // each step of the two updates as it runs ("RenderManager", "QuitCheck", ...), on the thread
-    // that runs it. Install it while no engine exists.
+    // Told the name of each manager as it is created and destroyed and of each step of the two
+    // updates as it runs ("RenderManager", "QuitCheck", ...), on the thread that runs it;
+    // installed through COrvexEngineTestAccess while no engine exists.
     using StepObserver = std::function<void(EEngineStep eStep, const char* szName)>;
-    static void SetStepObserver(StepObserver observer);
     // Tells the step observer, when there is one.
     static void NotifyStep(EEngineStep eStep, const char* szName);
 
@@ -120,6 +119,9 @@ public:
     static constexpr int IMMEDIATE_QUIT_SAVE_WAIT_MS = 2000;
 
 private:
+    friend class COrvexEngineTestAccess;
+    static void SetStepObserver(StepObserver observer);
+
     void CreateManagers(const IMainScreensDescriptor& descriptor);
     void DestroyManagers();
     // Ends the quit sequence once the start-up and shutdown curtain covers the screen; turns

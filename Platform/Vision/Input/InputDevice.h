@@ -65,10 +65,12 @@ public:
     void SetPlugged(bool bPlugged) { m_bPlugged.store(bPlugged); }
     bool IsPlugged() const { return m_bPlugged.load(); }
 
-    // Back to the state of a fresh process: unplugged, at rest, counters 0.
+private:
+    friend class VInputDeviceManagerPC;
+    friend class VInputTestAccess;
+    // Back to the state of a fresh process: unplugged, at rest, counters 0 (test access).
     void ResetForTest();
 
-private:
     int m_iPadIndex;
     std::atomic<bool> m_bPlugged{false};
     std::atomic<WORD> m_awMotor[2] = {};

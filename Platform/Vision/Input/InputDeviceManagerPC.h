@@ -42,6 +42,8 @@ public:
     static SInitArguments GetInitArguments();
     static int GetInitCount();
 
+private:
+    friend class VInputTestAccess;
     // Back to the state of a fresh process (test access).
     static void ResetForTest();
 };

@@ -10,6 +10,9 @@ public:
     // The frame count of the last request, and how many requests were made (frame record).
     static int GetMirrorsVisibleFrames();
     static int GetRequestCount();
+
+private:
+    friend class VisionTestAccess;
     // Forgets the requests (test access).
     static void Reset();
 };

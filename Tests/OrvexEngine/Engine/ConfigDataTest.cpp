@@ -3,6 +3,7 @@
 #include "Platform/Steam/SteamApi.h"
 #include "Platform/Steam/SteamSettings.h"
 #include "Platform/Win32/Process.h"
+#include "Platform/Win32/ProcessTestAccess.h"
 #include "Tests/Support/ReportCapture.h"
 
 #include <gtest/gtest.h>

@@ -3,12 +3,14 @@
 #pragma once
 
 #include "OrvexEngine/Implementation/Engine/OrvexEngineImpl.h"
+#include "OrvexEngine/Implementation/Engine/OrvexEngineTestAccess.h"
 #include "OrvexEngine/Interface/Engine/FrameFlags.h"
 #include "OrvexEngine/Interface/Engine/StandardScreensDescriptor.h"
 #include "Platform/Steam/SteamTestAccess.h"
 #include "Platform/Vision/VisRenderer.h"
 #include "Platform/Vision/VisionTestAccess.h"
 #include "Platform/Win32/Process.h"
+#include "Platform/Win32/ProcessTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -62,12 +64,12 @@ class CStepRecorder
 public:
     CStepRecorder()
     {
-        COrvexEngineImpl::SetStepObserver([this](COrvexEngineImpl::EEngineStep eStep, const char* szName) {
+        COrvexEngineTestAccess::SetStepObserver([this](COrvexEngineImpl::EEngineStep eStep, const char* szName) {
             std::lock_guard<std::mutex> lock(m_Mutex);
             m_vSteps[eStep].push_back(szName);
         });
     }
-    ~CStepRecorder() { COrvexEngineImpl::SetStepObserver(nullptr); }
+    ~CStepRecorder() { COrvexEngineTestAccess::SetStepObserver(nullptr); }
 
     std::vector<std::string> Get(COrvexEngineImpl::EEngineStep eStep) const
     {
@@ -93,7 +95,6 @@ protected:
     {
         UseTestWorkingFolder();
         VisionTestAccess::ResetEngine();
-        Vision::Renderer.Reset();
         VisionTestAccess::UseTestClock(100.0);
         SteamTestAccess::Reset();
         ResetFrameFlags();
@@ -105,11 +106,10 @@ protected:
 
     void TearDown() override
     {
-        COrvexEngineImpl::SetStepObserver(nullptr);
+        COrvexEngineTestAccess::SetStepObserver(nullptr);
         DestroyOrvexEngine();
         SetProcessEndInterceptor(m_PreviousEndInterceptor);
         VisionTestAccess::ResetEngine();
-        Vision::Renderer.Reset();
         SteamTestAccess::Reset();
         ResetFrameFlags();
     }

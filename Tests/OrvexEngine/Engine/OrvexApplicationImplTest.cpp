@@ -20,6 +20,7 @@
 #include "Platform/Vision/VisVideo.h"
 #include "Platform/Vision/VisWindow.h"
 #include "Platform/Vision/VisionSettings.h"
+#include "Platform/Win32/ProcessTestAccess.h"
 
 #include <algorithm>
 #include <atomic>

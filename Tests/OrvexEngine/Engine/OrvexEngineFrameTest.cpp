@@ -11,6 +11,7 @@
 #include "Platform/Vision/VisHeadlessWindow.h"
 #include "Platform/Vision/VisTimer.h"
 #include "Platform/Vision/VisVideo.h"
+#include "Platform/Win32/ProcessTestAccess.h"
 #include "Tests/Support/ReportCapture.h"
 
 #include <atomic>

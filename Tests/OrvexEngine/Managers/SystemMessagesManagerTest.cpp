@@ -7,8 +7,11 @@
 #include "OrvexEngine/Interface/Managers/SystemMessagesManager/SelectProfileSystemMessage.h"
 #include "OrvexEngine/Interface/Managers/SystemMessagesManager/SignToNetworkSystemMessage.h"
 #include "Platform/Vision/VFileAccess.h"
+#include "Platform/Vision/VFileAccessTestAccess.h"
 #include "Platform/Win32/MessageBox.h"
+#include "Platform/Win32/MessageBoxTestAccess.h"
 #include "Platform/Win32/Process.h"
+#include "Platform/Win32/ProcessTestAccess.h"
 #include "Tests/OrvexEngine/Managers/ManagerTestSupport.h"
 #include "Tests/Support/ReportCapture.h"
 

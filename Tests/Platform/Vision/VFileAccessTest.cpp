@@ -1,6 +1,7 @@
 #include "Tests/Platform/Vision/VisionFixture.h"
 
 #include "Platform/Vision/VFileAccess.h"
+#include "Platform/Vision/VFileAccessTestAccess.h"
 #include "Platform/Vision/VisFile.h"
 #include "Platform/Vision/VisFileStream.h"
 

@@ -1,4 +1,5 @@
 #include "Platform/Win32/Process.h"
+#include "Platform/Win32/ProcessTestAccess.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 #include "Platform/Vision/Scene/VisContextCamera.h"
 #include "Platform/Vision/Scene/VisMirrorManager.h"
 #include "Platform/Vision/Scene/VisObject3D.h"
+#include "Platform/Vision/VisionTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -52,11 +53,11 @@ TEST(VisObject3DTest, BaseEntityHidesAndRefreshesItsBox)
 
 TEST(VisMirrorManagerTest, RemembersTheLastRequest)
 {
-    VisMirrorManager_cl::Reset();
+    VisionTestAccess::ResetEngine();
     VisMirrorManager_cl::SetMirrorsVisibleNextFrame(5);
     VisMirrorManager_cl::SetMirrorsVisibleNextFrame(3);
     EXPECT_EQ(VisMirrorManager_cl::GetMirrorsVisibleFrames(), 3);
     EXPECT_EQ(VisMirrorManager_cl::GetRequestCount(), 2);
-    VisMirrorManager_cl::Reset();
+    VisionTestAccess::ResetEngine();
     EXPECT_EQ(VisMirrorManager_cl::GetRequestCount(), 0);
 }
