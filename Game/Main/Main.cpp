@@ -1,12 +1,15 @@
-// The program's entry: turns the run log on and hands over to the game's main routine.
-// A run may be bounded by the headless engine's settings (SKARROW_MAX_FRAMES,
+// The program's entry: turns the run log on, hands the engine layer's plug-in to the
+// engine-layer application (which initialises it at start-up) and hands over to the game's
+// main routine. A run may be bounded by the headless engine's settings (SKARROW_MAX_FRAMES,
 // SKARROW_MAX_SECONDS), never by the command line, which is the game's.
 #include "Game/Application/VNApplication.h"
+#include "OrvexEngine/EnginePlugin/OrvexEnginePlugin.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 
 int main(int argc, char** argv)
 {
     OrvexSetRunLogEnabled(true);
     OrvexRunLog("Skarrow: Second World War air combat, on the Orvex engine layer (headless build)");
+    RegisterOrvexEnginePlugin();
     return ApplicationMain(argc, argv);
 }

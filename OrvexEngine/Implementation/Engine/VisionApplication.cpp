@@ -19,8 +19,7 @@
 
 namespace
 {
-std::atomic<CVisionApplication_XPW::CameraViewReader> s_pfnCameraViewReader{nullptr};
-std::atomic<CVisionApplication_XPW::EntitySync> s_pfnEntitySync{nullptr};
+std::atomic<CVisionApplication_XPW::IObjectsFrameInterface*> s_pObjectsFrame{nullptr};
 
 // The frame clears to black: colour and alpha 0, depth 1.
 constexpr uint32_t CLEAR_COLOUR = 0x000000u;
@@ -28,9 +27,9 @@ constexpr float CLEAR_ALPHA = 0.0f;
 constexpr float CLEAR_DEPTH = 1.0f;
 } // namespace
 
-void CVisionApplication_XPW::SetCameraViewReader(CameraViewReader pfnReader) { s_pfnCameraViewReader.store(pfnReader); }
+void CVisionApplication_XPW::SetObjectsFrame(IObjectsFrameInterface* pObjects) { s_pObjectsFrame.store(pObjects); }
 
-void CVisionApplication_XPW::SetEntitySync(EntitySync pfnSync) { s_pfnEntitySync.store(pfnSync); }
+CVisionApplication_XPW::IObjectsFrameInterface* CVisionApplication_XPW::GetObjectsFrame() { return s_pObjectsFrame.load(); }
 
 CVisionApplication_XPW::CVisionApplication_XPW(const char* szAppName) : VisionApp_cl(szAppName)
 {
@@ -126,8 +125,8 @@ bool CVisionApplication_XPW::RunFrame()
         Vision::Renderer.SetCurrentRendererNode(pNode);
         if (pSceneManager)
             pSceneManager->Render(iScreenIndex);
-        if (EntitySync pfnSync = s_pfnEntitySync.load())
-            pfnSync();
+        if (IObjectsFrameInterface* pObjects = s_pObjectsFrame.load())
+            pObjects->SyncActiveEntities();
         VisRendererNodeDataObject_cl nodeData(&Vision::Callbacks.OnRendererNodeChanged, pNode);
         Vision::Callbacks.OnRendererNodeChanged.TriggerCallbacks(&nodeData);
         pNode->RenderContexts();
@@ -168,15 +167,15 @@ void CVisionApplication_XPW::CopyCameraToNode(int iScreenIndex, IVRendererNode* 
     COrvexEngine* pEngine = GetOrvexEngine();
     CRenderManager* pRenderManager = pEngine ? pEngine->GetRenderManager() : nullptr;
     SScreenViewport* pViewport = pRenderManager ? pRenderManager->GetScreenViewport(iScreenIndex) : nullptr;
-    CameraViewReader pfnReader = s_pfnCameraViewReader.load();
-    if (!pViewport || !pViewport->m_pCamera || !pfnReader)
+    IObjectsFrameInterface* pObjects = s_pObjectsFrame.load();
+    if (!pViewport || !pViewport->m_pCamera || !pObjects)
         return;
 
     float fFovX = 0.0f;
     float fFovY = 0.0f;
     VisVector_cl vPosition;
     VisMatrix3x3_cl mRotation;
-    if (!pfnReader(pViewport->m_pCamera, fFovX, fFovY, vPosition, mRotation))
+    if (!pObjects->ReadCameraView(pViewport->m_pCamera, fFovX, fFovY, vPosition, mRotation))
         return;
     pNode->SetFieldOfView(fFovX * RADIANS_TO_DEGREES * HORIZONTAL_FOV_FACTOR,
                           fFovY * RADIANS_TO_DEGREES * VERTICAL_FOV_FACTOR);

@@ -15,13 +15,20 @@ class VisVector_cl;
 class CVisionApplication_XPW : public VisionApp_cl
 {
 public:
-    // What a renderer node needs of an engine-layer camera: its field of view (radians,
-    // horizontal and vertical), its world position and rotation. False: nothing to copy.
-    using CameraViewReader = bool (*)(const CCamera* pCamera, float& fFovX, float& fFovY, VisVector_cl& vPosition,
-                                      VisMatrix3x3_cl& mRotation);
-    // Pushes the world transform of every active engine-layer entity whose transform changed
-    // into its 3D-engine object.
-    using EntitySync = void (*)();
+    // What the frame needs of the engine layer's 3D objects (entities and cameras live in a
+    // library above this one). The engine layer's plug-in registers them once, at start-up.
+    class IObjectsFrameInterface
+    {
+    public:
+        virtual ~IObjectsFrameInterface() = default;
+        // What a renderer node needs of an engine-layer camera: its field of view (radians,
+        // horizontal and vertical), its world position and rotation. False: nothing to copy.
+        virtual bool ReadCameraView(const CCamera* pCamera, float& fFovX, float& fFovY, VisVector_cl& vPosition,
+                                    VisMatrix3x3_cl& mRotation) = 0;
+        // Pushes the world transform of every active engine-layer entity whose transform
+        // changed into its 3D-engine object.
+        virtual void SyncActiveEntities() = 0;
+    };
 
     explicit CVisionApplication_XPW(const char* szAppName);
     ~CVisionApplication_XPW() override;
@@ -37,9 +44,10 @@ public:
     // UpdateFrame and the frame's rendering; true while the engine does not want to quit.
     bool RunFrame() override;
 
-    // Installed by the camera and entity implementations; none installed: the step is skipped.
-    static void SetCameraViewReader(CameraViewReader pfnReader);
-    static void SetEntitySync(EntitySync pfnSync);
+    // The 3D objects the frame draws (not owned; null: no camera is copied and no entity
+    // synced, as before any object library is there).
+    static void SetObjectsFrame(IObjectsFrameInterface* pObjects);
+    static IObjectsFrameInterface* GetObjectsFrame();
 
     // Render contexts below this priority are drawn before the renderer nodes, the others after.
     static constexpr float LATE_CONTEXT_PRIORITY = 1000000.0f;

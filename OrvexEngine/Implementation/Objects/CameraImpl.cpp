@@ -1,6 +1,5 @@
 #include "OrvexEngine/Implementation/Objects/CameraImpl.h"
 
-#include "OrvexEngine/Implementation/Engine/VisionApplication.h"
 #include "OrvexEngine/Implementation/Objects/Entity3DImpl.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
 #include "Platform/Vision/Scene/VisContextCamera.h"
@@ -21,8 +20,6 @@ void ReportNotImplemented(const char* szMethod, int iLine)
 CCameraImpl::CCameraImpl(CCamera* pFace, CEntity3DImpl* pEntityImpl)
     : TImplementation<CCamera, CEntity3DImpl>(pFace, pEntityImpl), m_vFieldOfView(0.0f, 0.0f)
 {
-    // The frame reads the camera of each viewport through this once cameras exist.
-    CVisionApplication_XPW::SetCameraViewReader(&CCameraImpl::ReadCameraView);
 }
 
 bool CCameraImpl::ReadCameraView(const CCamera* pCamera, float& fFovX, float& fFovY, VisVector_cl& vPosition,

@@ -1,6 +1,5 @@
 #include "OrvexEngine/Implementation/Objects/Entity3DImpl.h"
 
-#include "OrvexEngine/Implementation/Engine/VisionApplication.h"
 #include "OrvexEngine/Interface/Objects/Collisional.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
 #include "Platform/Vision/Scene/VisBaseEntity.h"
@@ -54,8 +53,6 @@ CEntity3DImpl::CEntity3DImpl(CEntity3D* pFace, CBaseFace::SFaceData* pFaceData)
     // Both scales start as (0, 0, 0, 1); either initialisation sets them to 1.
     m_vLocalScale.Set(0.0f, 0.0f, 0.0f);
     m_vGlobalScale.Set(0.0f, 0.0f, 0.0f);
-    // The frame syncs the active list before each renderer node once entities exist.
-    CVisionApplication_XPW::SetEntitySync(&CEntity3DImpl::SyncActiveEntities);
 }
 
 CEntity3DImpl::~CEntity3DImpl()

@@ -61,7 +61,9 @@ TEST_F(CSkarrowRunTest, RunsHeadlessUntilTheFrameLimitThenEndsThroughTheImmediat
     const SRunResult result = RunSkarrow(RUN_FOLDER, "SKARROW_MAX_FRAMES=5 SKARROW_MAX_SECONDS=0");
     EXPECT_EQ(result.m_iExitCode, 0) << result.m_sOutput;
     for (const char* szLine : {"configuration read", "Steam client started", "plug-in VisionEnginePlugin loaded",
-                               "plug-in vPhysX loaded", "plug-in Speedtree5EnginePlugin loaded", "OnInit",
+                               "entities, cameras and the camera manager registered with the frame",
+                               "plug-in OrvexEnginePlugin initialised", "plug-in vPhysX loaded",
+                               "plug-in Speedtree5EnginePlugin loaded", "OnInit",
                                "window \"Skarrow\" opened", "engine object created", "secondary thread started",
                                "OnStarted", "entering the main loop", "quit requested with code 3",
                                "the process ends after"})

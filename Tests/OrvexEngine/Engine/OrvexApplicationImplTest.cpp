@@ -180,8 +180,7 @@ protected:
     void SetUp() override
     {
         CEngineFixture::SetUp();
-        CVisionApplication_XPW::SetCameraViewReader(nullptr);
-        CVisionApplication_XPW::SetEntitySync(nullptr);
+        CVisionApplication_XPW::SetObjectsFrame(nullptr);
     }
 
     void TearDown() override
@@ -193,8 +192,7 @@ protected:
             m_pApplication.reset();
         }
         m_pConfig.reset();
-        CVisionApplication_XPW::SetCameraViewReader(nullptr);
-        CVisionApplication_XPW::SetEntitySync(nullptr);
+        CVisionApplication_XPW::SetObjectsFrame(nullptr);
         CEngineFixture::TearDown();
     }
 
@@ -376,18 +374,24 @@ TEST_F(CApplicationTest, SizeMessagesAreIgnoredInFullScreen)
     EXPECT_EQ(m_pEngine->GetSoundManager()->GetMasterVolume(), 1.0f);
 }
 
-// The camera shown in viewport 1, as the camera implementation would describe it.
-bool ReadTestCamera(const CCamera*, float& fFovX, float& fFovY, VisVector_cl& vPosition, VisMatrix3x3_cl& mRotation)
+// The 3D objects as the frame sees them: the camera shown in viewport 1, as the camera
+// implementation would describe it, and a count of the entity syncs.
+class CTestObjectsFrame : public CVisionApplication_XPW::IObjectsFrameInterface
 {
-    fFovX = 1.0f;
-    fFovY = 0.5f;
-    vPosition = VisVector_cl(1.0f, 2.0f, 3.0f);
-    mRotation = VisMatrix3x3_cl(0, 1, 0, -1, 0, 0, 0, 0, 1);
-    return true;
-}
+public:
+    bool ReadCameraView(const CCamera*, float& fFovX, float& fFovY, VisVector_cl& vPosition,
+                        VisMatrix3x3_cl& mRotation) override
+    {
+        fFovX = 1.0f;
+        fFovY = 0.5f;
+        vPosition = VisVector_cl(1.0f, 2.0f, 3.0f);
+        mRotation = VisMatrix3x3_cl(0, 1, 0, -1, 0, 0, 0, 0, 1);
+        return true;
+    }
+    void SyncActiveEntities() override { ++m_iEntitySyncs; }
 
-std::atomic<int> s_iEntitySyncs{0};
-void CountEntitySync() { ++s_iEntitySyncs; }
+    int m_iEntitySyncs = 0;
+};
 
 // Leaves out the context named "Skipped".
 class CSkipHandler : public IVisCallbackHandler_cl
@@ -405,9 +409,8 @@ TEST_F(CApplicationTest, FrameRendersContextsByPriorityThenNodesThen2D)
 {
     COrvexApplicationImpl& application = StartApplication();
     GetOrvexFrameFlags().m_bRenderingAllowed = true;
-    CVisionApplication_XPW::SetCameraViewReader(&ReadTestCamera);
-    s_iEntitySyncs = 0;
-    CVisionApplication_XPW::SetEntitySync(&CountEntitySync);
+    CTestObjectsFrame objects;
+    CVisionApplication_XPW::SetObjectsFrame(&objects);
 
     VSmartPtr<VisRenderContext_cl> spLate = new VisRenderContext_cl("Late", 1000000.0f);
     VSmartPtr<VisRenderContext_cl> spEarly = new VisRenderContext_cl("Early", 10.0f);
@@ -485,7 +488,7 @@ TEST_F(CApplicationTest, FrameRendersContextsByPriorityThenNodesThen2D)
     EXPECT_FLOAT_EQ(fFovY, 0.5f * 57.295776f * 0.83f);
     EXPECT_EQ(spNode->GetCamera()->GetPosition(), VisVector_cl(1.0f, 2.0f, 3.0f));
     EXPECT_EQ(spNode->GetCamera()->GetRotationMatrix(), VisMatrix3x3_cl(0, 1, 0, -1, 0, 0, 0, 0, 1));
-    EXPECT_EQ(s_iEntitySyncs.load(), 1);
+    EXPECT_EQ(objects.m_iEntitySyncs, 1);
 
     EXPECT_FALSE(spDisabled->WasRecentlyRendered());
     EXPECT_EQ(spSkipped->GetRenderCount(), 0);

@@ -3,8 +3,10 @@
 #include "ObjectsTestSupport.h"
 
 #include "OrvexEngine/Implementation/Engine/VisionApplication.h"
+#include "OrvexEngine/Implementation/Objects/ObjectsFrameImpl.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
 #include "OrvexEngine/Interface/Objects/Camera.h"
+#include "Platform/Vision/VisCallbackManager.h"
 #include "Tests/OrvexEngine/Engine/EngineFixture.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +25,13 @@ protected:
         CEngineFixture::SetUp();
         m_pEngine = CreateEngine();
         GetOrvexFrameFlags().m_bRenderingAllowed = true;
+        // As the engine layer's plug-in does at start-up.
+        CObjectsFrameImpl::Register();
+    }
+    void TearDown() override
+    {
+        CObjectsFrameImpl::Unregister();
+        CEngineFixture::TearDown();
     }
 
     COrvexEngineImpl* m_pEngine = nullptr;
@@ -69,6 +78,44 @@ TEST_F(ObjectsFrameTest, ViewportCameraAndActiveEntitiesReachTheRendererNodes)
 
     Vision::Renderer.SetRendererNode(0, nullptr);
     Vision::Renderer.SetRendererNode(1, nullptr);
+}
+
+namespace
+{
+// Moves an entity when the frame's update is done, after the per-frame entity update: only
+// the push before each renderer node can still bring it to its engine object.
+class CMoverBeforeRendering : public IVisCallbackHandler_cl
+{
+public:
+    CMoverBeforeRendering(CEntity3D& entity, const OrvexVector3f& vTarget) : m_Entity(entity), m_vTarget(vTarget)
+    {
+        Vision::Callbacks.OnFrameUpdatePreRender += this;
+    }
+    ~CMoverBeforeRendering() override { Vision::Callbacks.OnFrameUpdatePreRender -= this; }
+    void OnHandleCallback(IVisCallbackDataObject_cl*) override { m_Entity.SetPosition(m_vTarget); }
+
+private:
+    CEntity3D& m_Entity;
+    OrvexVector3f m_vTarget;
+};
+} // namespace
+
+TEST_F(ObjectsFrameTest, AnEntityMovedJustBeforeRenderingIsDrawnWhereItNowIs)
+{
+    CShownEntity shown(true);
+    shown.SetPosition(OrvexVector3f(1.0f, 0.0f, 0.0f));
+    CMoverBeforeRendering mover(shown, OrvexVector3f(5.0f, 6.0f, 7.0f));
+    VSmartPtr<IVRendererNode> spNode = new IVRendererNode(new VisRenderContext_cl("Player"));
+    Vision::Renderer.SetRendererNode(0, spNode);
+
+    CVisionApplication application("Skarrow");
+    application.RunFrame();
+    Vision::Renderer.SetRendererNode(0, nullptr);
+
+    const VisFrameRecord_t frame = VisionTestAccess::GetLastFrame();
+    const VisRecordedEntity_t* pDrawn = frame.FindEntity("Player", shown.m_pEngineEntity);
+    ASSERT_NE(pDrawn, nullptr);
+    EXPECT_EQ(pDrawn->m_vPosition, VisVector_cl(5.0f, 6.0f, 7.0f));
 }
 
 namespace

@@ -1,0 +1,27 @@
+#include "OrvexEngine/Implementation/Objects/ObjectsFrameImpl.h"
+
+#include "OrvexEngine/Implementation/Objects/CameraImpl.h"
+#include "OrvexEngine/Implementation/Objects/Entity3DImpl.h"
+
+namespace
+{
+CObjectsFrameImpl s_ObjectsFrame;
+} // namespace
+
+bool CObjectsFrameImpl::ReadCameraView(const CCamera* pCamera, float& fFovX, float& fFovY, VisVector_cl& vPosition,
+                                       VisMatrix3x3_cl& mRotation)
+{
+    return CCameraImpl::ReadCameraView(pCamera, fFovX, fFovY, vPosition, mRotation);
+}
+
+void CObjectsFrameImpl::SyncActiveEntities() { CEntity3DImpl::SyncActiveEntities(); }
+
+void CObjectsFrameImpl::Register() { CVisionApplication_XPW::SetObjectsFrame(&s_ObjectsFrame); }
+
+void CObjectsFrameImpl::Unregister()
+{
+    if (IsRegistered())
+        CVisionApplication_XPW::SetObjectsFrame(nullptr);
+}
+
+bool CObjectsFrameImpl::IsRegistered() { return CVisionApplication_XPW::GetObjectsFrame() == &s_ObjectsFrame; }
