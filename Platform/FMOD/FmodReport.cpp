@@ -1,0 +1,55 @@
+#include "Platform/FMOD/FmodReport.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <deque>
+#include <mutex>
+
+namespace
+{
+// Reports kept for test access; the oldest go first beyond this.
+constexpr size_t MAX_KEPT_REPORTS = 500;
+
+std::mutex s_Mutex;
+std::deque<std::string> s_Reports;
+FmodReportHandler s_Handler;
+} // namespace
+
+void FmodReport(const char* szFormat, ...)
+{
+    char szText[1024];
+    va_list args;
+    va_start(args, szFormat);
+    std::vsnprintf(szText, sizeof(szText), szFormat, args);
+    va_end(args);
+    FmodReportHandler handler;
+    {
+        std::lock_guard<std::mutex> lock(s_Mutex);
+        s_Reports.emplace_back(szText);
+        if (s_Reports.size() > MAX_KEPT_REPORTS)
+            s_Reports.pop_front();
+        handler = s_Handler;
+    }
+    if (handler)
+        handler(szText);
+}
+
+FmodReportHandler FmodSetReportHandler(FmodReportHandler handler)
+{
+    std::lock_guard<std::mutex> lock(s_Mutex);
+    FmodReportHandler previous = std::move(s_Handler);
+    s_Handler = std::move(handler);
+    return previous;
+}
+
+std::vector<std::string> FmodGetReports()
+{
+    std::lock_guard<std::mutex> lock(s_Mutex);
+    return std::vector<std::string>(s_Reports.begin(), s_Reports.end());
+}
+
+void FmodClearReports()
+{
+    std::lock_guard<std::mutex> lock(s_Mutex);
+    s_Reports.clear();
+}

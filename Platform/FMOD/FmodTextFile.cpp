@@ -1,0 +1,278 @@
+#include "Platform/FMOD/FmodTextFile.h"
+
+#include "Platform/FMOD/FmodReport.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+const std::string* SFmodTextLine::Find(const char* szKey) const
+{
+    for (const auto& setting : m_vSettings)
+        if (setting.first == szKey)
+            return &setting.second;
+    return nullptr;
+}
+
+namespace FmodTextFile
+{
+namespace
+{
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+// Reads one token (a word, a quoted word, or key=value with an optional quoted value) from
+// sLine at iPos. False with szError set on a fault.
+bool ReadToken(const std::string& sLine, size_t& iPos, std::string& sKey, std::string& sValue, bool& bSetting,
+               const char*& szError)
+{
+    sKey.clear();
+    sValue.clear();
+    bSetting = false;
+    std::string* pTarget = &sKey;
+    bool bQuotedPart = false;
+    while (iPos < sLine.size() && !IsBlank(sLine[iPos]))
+    {
+        const char c = sLine[iPos];
+        if (c == '"')
+        {
+            if (bQuotedPart || !pTarget->empty())
+            {
+                szError = "a quote inside a word";
+                return false;
+            }
+            const size_t iEnd = sLine.find('"', iPos + 1);
+            if (iEnd == std::string::npos)
+            {
+                szError = "a quote that is not closed";
+                return false;
+            }
+            pTarget->assign(sLine, iPos + 1, iEnd - iPos - 1);
+            iPos = iEnd + 1;
+            bQuotedPart = true;
+            if (iPos < sLine.size() && !IsBlank(sLine[iPos]) && !(sLine[iPos] == '=' && pTarget == &sKey))
+            {
+                szError = "text right after a closing quote";
+                return false;
+            }
+            continue;
+        }
+        if (c == '=' && pTarget == &sKey && !bSetting)
+        {
+            if (sKey.empty())
+            {
+                szError = "a setting without a key";
+                return false;
+            }
+            bSetting = true;
+            pTarget = &sValue;
+            bQuotedPart = false;
+            ++iPos;
+            continue;
+        }
+        if (bQuotedPart)
+        {
+            szError = "text right after a closing quote";
+            return false;
+        }
+        pTarget->push_back(c);
+        ++iPos;
+    }
+    if (sKey.size() > MAX_WORD_BYTES || sValue.size() > MAX_WORD_BYTES)
+    {
+        szError = "a word longer than 255 bytes";
+        return false;
+    }
+    if (!bSetting && sKey.empty() && !bQuotedPart)
+    {
+        szError = "an empty word";
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+void ReportLine(const char* szFileName, int iLine, const char* szMessage)
+{
+    FmodReport("%s:%d: %s", szFileName ? szFileName : "(unnamed)", iLine, szMessage);
+}
+
+bool Parse(const std::string& sBytes, const char* szFileName, const char* szMagic, int iVersion,
+           std::vector<SFmodTextLine>& vLines)
+{
+    vLines.clear();
+    size_t iStart = 0;
+    int iLine = 0;
+    bool bHeaderSeen = false;
+    while (iStart < sBytes.size())
+    {
+        size_t iEnd = sBytes.find('\n', iStart);
+        if (iEnd == std::string::npos)
+            iEnd = sBytes.size();
+        ++iLine;
+        if (iEnd - iStart > MAX_LINE_BYTES)
+        {
+            ReportLine(szFileName, iLine, "line longer than 4096 bytes");
+            return false;
+        }
+        std::string sLine(sBytes, iStart, iEnd - iStart);
+        iStart = iEnd + 1;
+
+        for (char c : sLine)
+        {
+            const unsigned char u = static_cast<unsigned char>(c);
+            if (u < 0x20 && c != '\t' && c != '\r')
+            {
+                ReportLine(szFileName, iLine, "control character in the text");
+                return false;
+            }
+        }
+        // A comment runs from a # outside quotes to the end of the line.
+        bool bInQuotes = false;
+        for (size_t i = 0; i < sLine.size(); ++i)
+        {
+            if (sLine[i] == '"')
+                bInQuotes = !bInQuotes;
+            else if (sLine[i] == '#' && !bInQuotes)
+            {
+                sLine.resize(i);
+                break;
+            }
+        }
+
+        SFmodTextLine line;
+        line.m_iLine = iLine;
+        size_t iPos = 0;
+        size_t iTokens = 0;
+        while (true)
+        {
+            while (iPos < sLine.size() && IsBlank(sLine[iPos]))
+                ++iPos;
+            if (iPos >= sLine.size())
+                break;
+            if (++iTokens > MAX_TOKENS_PER_LINE)
+            {
+                ReportLine(szFileName, iLine, "more than 32 words on a line");
+                return false;
+            }
+            std::string sKey;
+            std::string sValue;
+            bool bSetting = false;
+            const char* szError = nullptr;
+            if (!ReadToken(sLine, iPos, sKey, sValue, bSetting, szError))
+            {
+                ReportLine(szFileName, iLine, szError);
+                return false;
+            }
+            if (line.m_sKeyword.empty() && iTokens == 1)
+            {
+                if (bSetting)
+                {
+                    ReportLine(szFileName, iLine, "a line must begin with a keyword");
+                    return false;
+                }
+                line.m_sKeyword = sKey;
+            }
+            else if (bSetting)
+            {
+                if (line.Find(sKey.c_str()))
+                {
+                    ReportLine(szFileName, iLine, "a setting given twice");
+                    return false;
+                }
+                line.m_vSettings.emplace_back(std::move(sKey), std::move(sValue));
+            }
+            else
+            {
+                line.m_vWords.push_back(std::move(sKey));
+            }
+        }
+        if (iTokens == 0)
+            continue;
+
+        if (!bHeaderSeen)
+        {
+            int iFileVersion = 0;
+            if (line.m_sKeyword != szMagic || line.m_vWords.size() != 1 || !line.m_vSettings.empty())
+            {
+                ReportLine(szFileName, iLine, "not a file of this kind (its first line does not name it)");
+                return false;
+            }
+            const std::string& sVersion = line.m_vWords[0];
+            const auto result = std::from_chars(sVersion.data(), sVersion.data() + sVersion.size(), iFileVersion);
+            if (result.ec != std::errc() || result.ptr != sVersion.data() + sVersion.size() || iFileVersion != iVersion)
+            {
+                ReportLine(szFileName, iLine, "a version this program does not read");
+                return false;
+            }
+            bHeaderSeen = true;
+            continue;
+        }
+        if (vLines.size() >= MAX_LINES)
+        {
+            ReportLine(szFileName, iLine, "more than 20000 lines");
+            return false;
+        }
+        vLines.push_back(std::move(line));
+    }
+    if (!bHeaderSeen)
+    {
+        ReportLine(szFileName, iLine, "empty file");
+        return false;
+    }
+    return true;
+}
+
+bool ReadFloat(const SFmodTextLine& line, const char* szFileName, const char* szKey, float fMin, float fMax, float& fValue)
+{
+    const std::string* pValue = line.Find(szKey);
+    if (!pValue)
+        return true;
+    float fRead = 0.0f;
+    const auto result = std::from_chars(pValue->data(), pValue->data() + pValue->size(), fRead);
+    if (result.ec != std::errc() || result.ptr != pValue->data() + pValue->size() || !std::isfinite(fRead) || fRead < fMin ||
+        fRead > fMax)
+    {
+        char szMessage[160];
+        std::snprintf(szMessage, sizeof(szMessage), "%s must be a number from %g to %g", szKey, static_cast<double>(fMin),
+                      static_cast<double>(fMax));
+        ReportLine(szFileName, line.m_iLine, szMessage);
+        return false;
+    }
+    fValue = fRead;
+    return true;
+}
+
+bool ReadInt(const SFmodTextLine& line, const char* szFileName, const char* szKey, int iMin, int iMax, int& iValue)
+{
+    const std::string* pValue = line.Find(szKey);
+    if (!pValue)
+        return true;
+    int iRead = 0;
+    const auto result = std::from_chars(pValue->data(), pValue->data() + pValue->size(), iRead);
+    if (result.ec != std::errc() || result.ptr != pValue->data() + pValue->size() || iRead < iMin || iRead > iMax)
+    {
+        char szMessage[160];
+        std::snprintf(szMessage, sizeof(szMessage), "%s must be a whole number from %d to %d", szKey, iMin, iMax);
+        ReportLine(szFileName, line.m_iLine, szMessage);
+        return false;
+    }
+    iValue = iRead;
+    return true;
+}
+
+bool ReadFlag(const SFmodTextLine& line, const char* szFileName, const char* szKey, bool& bValue)
+{
+    const std::string* pValue = line.Find(szKey);
+    if (!pValue)
+        return true;
+    if (*pValue != "0" && *pValue != "1")
+    {
+        char szMessage[160];
+        std::snprintf(szMessage, sizeof(szMessage), "%s must be 0 or 1", szKey);
+        ReportLine(szFileName, line.m_iLine, szMessage);
+        return false;
+    }
+    bValue = *pValue == "1";
+    return true;
+}
+} // namespace FmodTextFile
