@@ -1,0 +1,169 @@
+// Fire-and-forget events with their play limits, and the music with its cross-fades.
+#include "OrvexEngine/Implementation/Managers/SoundManager/SoundManagerImpl.h"
+
+#include "OrvexEngine/Interface/Managers/SoundManager/SoundObject.h"
+#include "Platform/FMOD/FmodEvent.h"
+#include "Platform/FMOD/FmodEventProject.h"
+
+#include <new>
+
+void CSoundManagerImpl::SetEventPlayLimit(const char* szEventName, int32_t iMaximum)
+{
+    const CStringHashtableKeyView view(szEventName);
+    if (SSoundLimitData* pLimit = m_PlayLimits.FindByView(view))
+    {
+        pLimit->m_iMaximum = iMaximum;
+        return;
+    }
+    SSoundLimitData* pLimit = new (std::nothrow) SSoundLimitData;
+    if (!pLimit)
+        return;
+    pLimit->m_iMaximum = iMaximum;
+    if (!m_PlayLimits.Insert(pLimit, CStringHashtableKey(szEventName)))
+        delete pLimit;
+}
+
+const CSoundManagerImpl::SSoundLimitData* CSoundManagerImpl::GetPlayLimit(const char* szEventName) const
+{
+    return m_PlayLimits.FindByView(CStringHashtableKeyView(szEventName));
+}
+
+void CSoundManagerImpl::LowerPlayCount(const OrvexString& sEventName)
+{
+    if (SSoundLimitData* pLimit = m_PlayLimits.FindByView(CStringHashtableKeyView(sEventName)))
+        --pLimit->m_iCurrent;
+}
+
+void CSoundManagerImpl::PlayEvent3D(const char* szEventName, const OrvexVector3f& vPosition, float fVolume, float fTimeLimit)
+{
+    if (!m_pProject || !szEventName)
+        return;
+    SSoundLimitData* pLimit = m_PlayLimits.FindByView(CStringHashtableKeyView(szEventName));
+    // So at most maximum - 1 of a name play at once.
+    if (pLimit && pLimit->m_iCurrent + 1 >= pLimit->m_iMaximum)
+        return;
+    FMOD::Event* pEvent = nullptr;
+    if (m_pProject->getEvent(szEventName, FMOD_EVENT_DEFAULT, &pEvent) != FMOD_OK || !pEvent)
+        return;
+    if (pLimit)
+        ++pLimit->m_iCurrent;
+    const FMOD_VECTOR position{vPosition.x, vPosition.y, vPosition.z};
+    const FMOD_VECTOR velocity{0.0f, 0.0f, 0.0f};
+    pEvent->set3DAttributes(&position, &velocity, nullptr);
+    pEvent->setVolume(fVolume);
+    pEvent->start();
+    if (fTimeLimit > 0.0f)
+    {
+        if (STimedEvent* pEntry = new (std::nothrow) STimedEvent)
+        {
+            pEntry->m_pEvent = pEvent;
+            pEntry->m_sEventName = szEventName;
+            pEntry->m_fTimeLeft = fTimeLimit;
+            m_vTimedEvents.PushBack(pEntry);
+        }
+    }
+    else if (SPlayingEvent* pEntry = new (std::nothrow) SPlayingEvent)
+    {
+        pEntry->m_pEvent = pEvent;
+        pEntry->m_sEventName = szEventName;
+        m_vPlayingEvents.PushBack(pEntry);
+    }
+}
+
+void CSoundManagerImpl::PlayEvent(const char* szEventName, float fVolume, float fTimeLimit)
+{
+    if (!m_pProject || !szEventName)
+        return;
+    SSoundLimitData* pLimit = m_PlayLimits.FindByView(CStringHashtableKeyView(szEventName));
+    if (pLimit && pLimit->m_iCurrent + 1 >= pLimit->m_iMaximum)
+        return;
+    FMOD::Event* pEvent = nullptr;
+    if (m_pProject->getEvent(szEventName, FMOD_EVENT_NONBLOCKING, &pEvent) != FMOD_OK || !pEvent)
+        return;
+    if (pLimit)
+        ++pLimit->m_iCurrent;
+    pEvent->setVolume(fVolume);
+    if (fTimeLimit > 0.0f)
+    {
+        if (STimedEvent* pEntry = new (std::nothrow) STimedEvent)
+        {
+            pEntry->m_pEvent = pEvent;
+            pEntry->m_sEventName = szEventName;
+            pEntry->m_fTimeLeft = fTimeLimit;
+            m_vTimedEvents.PushBack(pEntry);
+        }
+    }
+    else if (SPlayingEvent* pEntry = new (std::nothrow) SPlayingEvent)
+    {
+        pEntry->m_pEvent = pEvent;
+        pEntry->m_sEventName = szEventName;
+        m_vPlayingEvents.PushBack(pEntry);
+    }
+    pEvent->start();
+}
+
+void CSoundManagerImpl::DeleteMusic(ISoundObject*& pMusic)
+{
+    if (!pMusic)
+        return;
+    pMusic->Stop(true);
+    pMusic->Release();
+    delete pMusic;
+    pMusic = nullptr;
+}
+
+void CSoundManagerImpl::PlayMusic(const char* szEventName, float fFadeTime, float fVolumeFactor)
+{
+    if (!m_pCurrentMusic && !m_pPreviousMusic)
+    {
+        m_pCurrentMusic = CreateSoundObject(szEventName, false, true);
+        if (m_pCurrentMusic)
+            m_pCurrentMusic->PlayWithFadeIn(fFadeTime, fVolumeFactor);
+        return;
+    }
+    // The playing piece becomes the previous one; a piece still fading out from before stops.
+    ISoundObject* pSwap = m_pCurrentMusic;
+    m_pCurrentMusic = m_pPreviousMusic;
+    m_pPreviousMusic = pSwap;
+    DeleteMusic(m_pCurrentMusic);
+    // A piece that cannot be made is skipped; the old one still fades out as asked.
+    m_pCurrentMusic = CreateSoundObject(szEventName, false, true);
+    if (m_pCurrentMusic)
+        m_pCurrentMusic->PlayWithFadeIn(fFadeTime, fVolumeFactor);
+    if (m_pPreviousMusic)
+        m_pPreviousMusic->FadeOut(fFadeTime);
+}
+
+void CSoundManagerImpl::StopMusic(float fFadeTime)
+{
+    if (m_pCurrentMusic)
+    {
+        if (fFadeTime != 0.0f)
+            m_pCurrentMusic->FadeOut(fFadeTime);
+        else
+            DeleteMusic(m_pCurrentMusic);
+    }
+    DeleteMusic(m_pPreviousMusic);
+}
+
+void CSoundManagerImpl::ClearEventTables()
+{
+    // The objects keep their events but are no longer updated.
+    m_vActiveSoundObjects.Clear();
+    for (int32_t i = 0; i < m_vPlayingEvents.GetCount(); ++i)
+    {
+        SPlayingEvent* pEntry = m_vPlayingEvents[i];
+        pEntry->m_pEvent->stop(true);
+        LowerPlayCount(pEntry->m_sEventName);
+        delete pEntry;
+    }
+    m_vPlayingEvents.Clear();
+    for (int32_t i = 0; i < m_vTimedEvents.GetCount(); ++i)
+    {
+        STimedEvent* pEntry = m_vTimedEvents[i];
+        pEntry->m_pEvent->stop(false);
+        LowerPlayCount(pEntry->m_sEventName);
+        delete pEntry;
+    }
+    m_vTimedEvents.Clear();
+}
