@@ -1,7 +1,9 @@
 // Every test of an executable that links this starts and ends with the platform stand-ins in
 // their start state: the 3D engine reset (no engine callback handler, no renderer node or
-// context, counters and frame record cleared), its input layer and the store client too. A
-// test then never sees what an earlier one left behind, whichever order they run in.
+// context, counters and frame record cleared), its input layer, the store client and the sound
+// system too. A test then never sees what an earlier one left behind, whichever order they run
+// in.
+#include "Platform/FMOD/FmodTestAccess.h"
 #include "Platform/Steam/SteamTestAccess.h"
 #include "Platform/Vision/Input/InputTestAccess.h"
 #include "Platform/Vision/VisionTestAccess.h"
@@ -18,6 +20,7 @@ public:
         VisionTestAccess::ResetEngine();
         VInputTestAccess::Reset();
         SteamTestAccess::Reset();
+        FmodTestAccess::Reset();
     }
 
 private:
