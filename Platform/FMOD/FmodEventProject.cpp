@@ -70,7 +70,7 @@ FMOD_RESULT EventProject::ReadBank(const std::string& sBank)
         FmodReadWholeFile(m_pEventSystem->GetSystem()->GetFileCallbacks(), sFile.c_str(), FmodBankFile::MAX_FILE_BYTES, sBytes);
     if (eRead != FMOD_OK)
     {
-        FmodReport("%s: the bank %s could not be read (%s)", m_sFileName.c_str(), sBank.c_str(), sFile.c_str());
+        FmodReportFile(m_sFileName.c_str(), "the bank %s could not be read (%s)", sBank.c_str(), sFile.c_str());
         return eRead;
     }
     std::unique_ptr<SFmodBankData> spBank(new SFmodBankData);
@@ -78,7 +78,7 @@ FMOD_RESULT EventProject::ReadBank(const std::string& sBank)
         return FMOD_ERR_FILE_BAD;
     if (!FmodMemory::Charge(spBank->GetChargedBytes()))
     {
-        FmodReport("%s: the sound memory is full", sFile.c_str());
+        FmodReportFile(sFile.c_str(), "the sound memory is full");
         return FMOD_ERR_MEMORY;
     }
     m_ReadBanks[sBank] = std::move(spBank);
@@ -99,7 +99,7 @@ bool EventProject::LoadEventData(int iEvent, FMOD_RESULT* peResult)
         eResult = ReadBank(def.m_sBank);
     if (eResult == FMOD_OK && !def.m_sBank.empty() && GetBankSoundLength(iEvent) < 0.0f)
     {
-        FmodReport("%s: the event %s plays %s, which the bank %s does not hold", m_sFileName.c_str(), def.GetPath().c_str(),
+        FmodReportFile(m_sFileName.c_str(), "the event %s plays %s, which the bank %s does not hold", def.GetPath().c_str(),
                    def.m_sSound.c_str(), def.m_sBank.c_str());
         eResult = FMOD_ERR_EVENT_NOTFOUND;
     }

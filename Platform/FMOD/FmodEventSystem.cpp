@@ -167,7 +167,7 @@ FMOD_RESULT EventSystem::load(const char* szName, void*, EventProject** ppProjec
     if (eRead != FMOD_OK)
     {
         if (eRead == FMOD_ERR_FILE_NOTFOUND)
-            FmodReport("%s: the project file could not be opened", szName);
+            FmodReportFile(szName, "the project file could not be opened");
         return eRead;
     }
     SFmodProjectData data;
@@ -176,7 +176,7 @@ FMOD_RESULT EventSystem::load(const char* szName, void*, EventProject** ppProjec
     const size_t uBytes = 2 * sBytes.size() + data.m_vEvents.size() * PROJECT_EVENT_BYTES;
     if (!FmodMemory::Charge(uBytes))
     {
-        FmodReport("%s: the sound memory is full", szName);
+        FmodReportFile(szName, "the sound memory is full");
         return FMOD_ERR_MEMORY;
     }
     for (const SFmodCategoryDef& category : data.m_vCategories)

@@ -111,7 +111,7 @@ FMOD_RESULT FmodReadWholeFile(const SFmodFileCallbacks& callbacks, const char* s
         return eOpen;
     if (file.GetSize() > uMaxBytes)
     {
-        FmodReport("%s: %u bytes, more than the %zu bytes a file of its kind may have; not read", szName, file.GetSize(),
+        FmodReportFile(szName, "%u bytes, more than the %zu bytes a file of its kind may have; not read", file.GetSize(),
                    uMaxBytes);
         return FMOD_ERR_FILE_BAD;
     }

@@ -13,6 +13,20 @@ constexpr size_t MAX_KEPT_REPORTS = 500;
 std::mutex s_Mutex;
 std::deque<std::string> s_Reports;
 FmodReportHandler s_Handler;
+
+void Keep(const char* szDataFile, const char* szMessage)
+{
+    FmodReportHandler handler;
+    {
+        std::lock_guard<std::mutex> lock(s_Mutex);
+        s_Reports.emplace_back(szDataFile ? std::string(szDataFile) + ": " + szMessage : std::string(szMessage));
+        if (s_Reports.size() > MAX_KEPT_REPORTS)
+            s_Reports.pop_front();
+        handler = s_Handler;
+    }
+    if (handler)
+        handler(szDataFile, szMessage);
+}
 } // namespace
 
 void FmodReport(const char* szFormat, ...)
@@ -22,16 +36,17 @@ void FmodReport(const char* szFormat, ...)
     va_start(args, szFormat);
     std::vsnprintf(szText, sizeof(szText), szFormat, args);
     va_end(args);
-    FmodReportHandler handler;
-    {
-        std::lock_guard<std::mutex> lock(s_Mutex);
-        s_Reports.emplace_back(szText);
-        if (s_Reports.size() > MAX_KEPT_REPORTS)
-            s_Reports.pop_front();
-        handler = s_Handler;
-    }
-    if (handler)
-        handler(szText);
+    Keep(nullptr, szText);
+}
+
+void FmodReportFile(const char* szDataFile, const char* szFormat, ...)
+{
+    char szText[1024];
+    va_list args;
+    va_start(args, szFormat);
+    std::vsnprintf(szText, sizeof(szText), szFormat, args);
+    va_end(args);
+    Keep(szDataFile ? szDataFile : "(unnamed)", szText);
 }
 
 FmodReportHandler FmodSetReportHandler(FmodReportHandler handler)

@@ -1,7 +1,8 @@
 // The sound system's own report line: files it cannot read, calls it refuses. Every report is
-// kept (the newest few hundred) for test access and handed to an installed handler; nothing
-// is printed otherwise. The engine layer installs a handler that forwards reports to its own
-// report routine and the run log. Any thread.
+// kept (the newest few hundred) as "<file>: <message>" for test access and handed to an
+// installed handler; nothing is printed otherwise. The engine layer installs a handler that
+// sends reports about data files to its bad-input report (the run log) and the others to its
+// report routine. Any thread.
 #pragma once
 
 #include <functional>
@@ -14,9 +15,14 @@
 #define FMOD_PRINTF_LIKE(fmtIndex, argIndex)
 #endif
 
-using FmodReportHandler = std::function<void(const char* szText)>;
+// szDataFile: the data file at fault ("<file>" or "<file>:<line>"), or null for a report
+// about a call.
+using FmodReportHandler = std::function<void(const char* szDataFile, const char* szMessage)>;
 
+// A report about a call.
 void FmodReport(const char* szFormat, ...) FMOD_PRINTF_LIKE(1, 2);
+// A report about a data file that cannot be read as it is.
+void FmodReportFile(const char* szDataFile, const char* szFormat, ...) FMOD_PRINTF_LIKE(2, 3);
 // Installs a handler (an empty one removes it) and returns the previous one.
 FmodReportHandler FmodSetReportHandler(FmodReportHandler handler);
 std::vector<std::string> FmodGetReports();

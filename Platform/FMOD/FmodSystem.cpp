@@ -263,7 +263,7 @@ FMOD_RESULT System::createSound(const char* szName, FMOD_MODE uMode, FMOD_CREATE
     const size_t uStart = std::min<size_t>(sizeof(aStart), file.GetSize());
     if (file.ReadExactly(aStart, uStart) != FMOD_OK)
     {
-        FmodReport("%s: could not be read", szName);
+        FmodReportFile(szName, "could not be read");
         return FMOD_ERR_FILE_BAD;
     }
 
@@ -278,7 +278,7 @@ FMOD_RESULT System::createSound(const char* szName, FMOD_MODE uMode, FMOD_CREATE
         const size_t uBytes = SOUND_BYTES + (bStream ? m_uStreamBufferBytes : wave.m_uDataBytes);
         if (!FmodMemory::Charge(uBytes))
         {
-            FmodReport("%s: the sound memory is full", szName);
+            FmodReportFile(szName, "the sound memory is full");
             return FMOD_ERR_MEMORY;
         }
         Sound* pSound = new Sound(this, szName, uMode, uBytes);
@@ -302,7 +302,7 @@ FMOD_RESULT System::createSound(const char* szName, FMOD_MODE uMode, FMOD_CREATE
         const size_t uBytes = SOUND_BYTES + spBank->GetChargedBytes();
         if (!FmodMemory::Charge(uBytes))
         {
-            FmodReport("%s: the sound memory is full", szName);
+            FmodReportFile(szName, "the sound memory is full");
             return FMOD_ERR_MEMORY;
         }
         Sound* pSound = new Sound(this, szName, uMode, uBytes);
@@ -312,7 +312,7 @@ FMOD_RESULT System::createSound(const char* szName, FMOD_MODE uMode, FMOD_CREATE
         return FMOD_OK;
     }
 
-    FmodReport("%s: neither a wave file nor a sound bank", szName);
+    FmodReportFile(szName, "neither a wave file nor a sound bank");
     return FMOD_ERR_FORMAT;
 }
 } // namespace FMOD

@@ -93,7 +93,9 @@ bool ReadToken(const std::string& sLine, size_t& iPos, std::string& sKey, std::s
 
 void ReportLine(const char* szFileName, int iLine, const char* szMessage)
 {
-    FmodReport("%s:%d: %s", szFileName ? szFileName : "(unnamed)", iLine, szMessage);
+    // The line is part of where: "<file>:<line>".
+    const std::string sWhere = std::string(szFileName ? szFileName : "(unnamed)") + ":" + std::to_string(iLine);
+    FmodReportFile(sWhere.c_str(), "%s", szMessage);
 }
 
 bool Parse(const std::string& sBytes, const char* szFileName, const char* szMagic, int iVersion,

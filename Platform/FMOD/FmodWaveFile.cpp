@@ -27,7 +27,7 @@ uint32_t U32(const unsigned char* p)
 
 FMOD_RESULT Bad(const char* szName, const char* szWhy)
 {
-    FmodReport("%s: not a readable wave file: %s", szName, szWhy);
+    FmodReportFile(szName, "not a readable wave file: %s", szWhy);
     return FMOD_ERR_FILE_BAD;
 }
 } // namespace
@@ -104,7 +104,7 @@ FMOD_RESULT ReadHeader(CFmodFile& file, const char* szName, SFmodWaveInfo& info)
             }
             else
             {
-                FmodReport("%s: wave encoding %u is not supported", szName, uTag);
+                FmodReportFile(szName, "wave encoding %u is not supported", uTag);
                 return FMOD_ERR_FORMAT;
             }
             if (uBlockAlign != info.m_iChannels * info.m_iBitsPerSample / 8)
@@ -119,8 +119,7 @@ FMOD_RESULT ReadHeader(CFmodFile& file, const char* szName, SFmodWaveInfo& info)
             uint64_t uBytes = uChunkBytes;
             if (uBytes > uPresent)
             {
-                FmodReport("%s: the data chunk claims %u bytes but only %llu are present; the sound is cut there", szName,
-                           uChunkBytes, static_cast<unsigned long long>(uPresent));
+                FmodReportFile(szName, "the data chunk claims %u bytes but only %llu are present; the sound is cut there", uChunkBytes, static_cast<unsigned long long>(uPresent));
                 uBytes = uPresent;
                 info.m_bTruncated = true;
             }

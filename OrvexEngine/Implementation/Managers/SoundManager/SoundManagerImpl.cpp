@@ -5,7 +5,7 @@
 #include "OrvexEngine/Implementation/Managers/SoundManager/SoundObject_XPW.h"
 #include "OrvexEngine/Interface/Engine/Config/ConfigData.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
-#include "OrvexEngine/Interface/Engine/RunLog.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "OrvexEngine/Interface/Managers/OSManager/OSManager.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/Screen.h"
@@ -88,11 +88,13 @@ CSoundManagerImpl::~CSoundManagerImpl()
 
 void CSoundManagerImpl::Init()
 {
-    // The sound system's reports (data files it cannot read) reach the report routine and, as
-    // bad input the player would otherwise never hear of, the run log.
-    FmodSetReportHandler([](const char* szText) {
-        ORVEX_REPORT("CSoundManagerImpl::Init", "sound system: %s", szText);
-        OrvexRunLog("sound: %s", szText);
+    // Data files the sound system cannot read are bad input, which the run log names; its
+    // other reports go to the report routine.
+    FmodSetReportHandler([](const char* szDataFile, const char* szMessage) {
+        if (szDataFile)
+            ORVEX_REPORT_BAD_INPUT("CSoundManagerImpl", szDataFile, "%s", szMessage);
+        else
+            ORVEX_REPORT("CSoundManagerImpl", "sound system: %s", szMessage);
     });
 
     FMOD_Memory_Initialize(s_aSoundMemory, MEMORY_POOL_BYTES, nullptr, nullptr, nullptr);

@@ -3,7 +3,7 @@
 #include "OrvexEngine/Implementation/Managers/SoundManager/SoundManagerImpl.h"
 
 #include "OrvexEngine/Implementation/Managers/SoundManager/SoundObject_XPW.h"
-#include "OrvexEngine/Interface/Engine/RunLog.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
 #include "Platform/FMOD/FmodDsp.h"
 #include "Platform/FMOD/FmodEvent.h"
@@ -27,7 +27,7 @@ void CSoundManagerImpl::LoadProject(const char* szFileName)
     if (!m_pProject)
     {
         ORVEX_REPORT("CSoundManagerImpl::LoadProject", "[HALT] no project no fun...");
-        OrvexRunLog("sound: the project %s could not be loaded; no sound plays", szFileName ? szFileName : "(none)");
+        ORVEX_REPORT_BAD_INPUT("CSoundManagerImpl::LoadProject", szFileName, "the sound project could not be loaded; no sound plays");
         return;
     }
     OrvexRunLog("sound: project %s loaded", szFileName);
