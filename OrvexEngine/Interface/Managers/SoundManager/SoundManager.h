@@ -12,7 +12,7 @@
 // SetCompressorsActive, which the OS manager may call from the secondary thread.
 #pragma once
 
-#include "OrvexEngine/Interface/Objects/BaseFace.h"
+#include "OrvexEngine/Interface/Useful/BaseFace.h"
 #include "OrvexEngine/Interface/Objects/OrvexCameraManager.h"
 
 #include <cstdint>
