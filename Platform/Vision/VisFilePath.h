@@ -21,10 +21,12 @@ public:
     // Finds the plain file the components name below a real directory, each component
     // matched against the directory's entries: the exact name first, then the names that
     // equal it without regard to case in byte order (every spelling of a folder is searched).
-    // With bAllowMissingTail, when there is no such file the existing folders are followed as
-    // far as they go and the remaining components appended as given (for creating a file and
-    // its folders); otherwise nothing found fails. A symbolic link that leads out of the root
-    // is refused with a report.
+    // Each real folder is listed at most once per look-up, so the time grows with the depth
+    // and the folders that match, even where links inside the root make loops. With
+    // bAllowMissingTail, when there is no such file the existing folders are followed as far
+    // as they go and the remaining components appended as given (for creating a file and its
+    // folders); otherwise nothing found fails. A symbolic link that leads out of the root is
+    // not followed, and a look-up it stops is refused with a report.
     static bool Resolve(const std::string& sRoot, const std::vector<std::string>& components, bool bAllowMissingTail,
                         std::string& sResolved);
 };

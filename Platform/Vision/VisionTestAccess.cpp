@@ -164,3 +164,7 @@ void VisionTestAccess::SetPluginLoadFails(const char* szName, bool bFails)
     if (bFails)
         failing.emplace_back(szName);
 }
+
+uint64_t VisFilePathGetFolderListingCount(); // VisFilePath.cpp
+
+uint64_t VisionTestAccess::GetFolderListingCount() { return VisFilePathGetFolderListingCount(); }

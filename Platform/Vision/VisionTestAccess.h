@@ -91,6 +91,9 @@ public:
     static int GetPendingWindowMessageCount();
     static SWindowState GetWindowState();
 
+    // Folder listings the file manager's look-ups have made since the process started.
+    static uint64_t GetFolderListingCount();
+
     // Loading a plug-in of that name fails (or works again).
     static void SetPluginLoadFails(const char* szName, bool bFails);
 };
