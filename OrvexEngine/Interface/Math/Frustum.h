@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+class OrvexAabb3d;
+
 class OrvexFrustum
 {
 public:
@@ -22,6 +24,16 @@ public:
     };
 
     OrvexFrustum() : m_Planes{}, m_uPlaneCount(0), m_uExtraWords{}, m_byFlags{} {}
+
+    // False as soon as the box lies wholly on the outer side of one plane, tested in plane
+    // order with the box corner nearest to the inside; true after all planes (a frustum with
+    // no planes holds every box). Conservative: a box near an edge or a corner of the frustum
+    // may be reported inside although it misses it. A plane count above MAX_PLANES is read as
+    // MAX_PLANES.
+    bool IntersectsAabb(const OrvexAabb3d& box) const;
+
+    // Appends a plane; false (and nothing changes) when all MAX_PLANES are in use.
+    bool AddPlane(float a, float b, float c, float d);
 
     SPlane m_Planes[MAX_PLANES];
     uint32_t m_uPlaneCount;      // planes in use, from index 0

@@ -1,0 +1,185 @@
+// Octree searches against a scan of every object, over the same random scene of 10,000 boxes.
+// Each benchmark times both on the same queries inside one run and reports the ratio
+// scan/octree (how many times faster the octree answers), so the numbers compare across
+// machines; absolute times are noise.
+//
+// Arguments: the octree's depth; for frustums, the share of the scene's volume the frustum holds
+// in thousandths (100: a tenth).
+#include "OrvexEngine/Implementation/Objects/Collisions/FrustumConversion.h"
+#include "OrvexEngine/Interface/Math/Matrix3x3.h"
+#include "OrvexEngine/Interface/Useful/NaryTree/SpaceSub_OctTree3D.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::duration duration) { return std::chrono::duration<double>(duration).count(); }
+
+const int kObjectCount = 10000;
+const float kWorldHalfSize = 500.0f;  // the scene fills a cube 1 km across
+const float kMaxBoxSize = 20.0f;
+const int kQueryCount = 64;
+
+class CBoxObject : public CSpaceSub_OctTree3D::IObject
+{
+public:
+    explicit CBoxObject(const OrvexAabb3d& box) : m_Box(box) {}
+    const OrvexAabb3d& GetAabb() const override { return m_Box; }
+    OrvexAabb3d m_Box;
+};
+
+struct SScene
+{
+    explicit SScene(int iDepth)
+        : m_Random(2024),
+          m_Tree(iDepth, OrvexAabb3d(OrvexVector3f(-kWorldHalfSize, -kWorldHalfSize, -kWorldHalfSize),
+                                     OrvexVector3f(kWorldHalfSize, kWorldHalfSize, kWorldHalfSize)))
+    {
+        for (int i = 0; i < kObjectCount; ++i)
+        {
+            const OrvexVector3f vMin = Point();
+            const OrvexVector3f vMax = vMin + OrvexVector3f(Uniform(1, kMaxBoxSize), Uniform(1, kMaxBoxSize), Uniform(1, kMaxBoxSize));
+            m_vObjects.push_back(std::make_unique<CBoxObject>(OrvexAabb3d(vMin, vMax)));
+            m_Tree.AddObject(m_vObjects.back().get());
+        }
+    }
+
+    float Uniform(float a, float b) { return std::uniform_real_distribution<float>(a, b)(m_Random); }
+    OrvexVector3f Point() { return OrvexVector3f(Uniform(-kWorldHalfSize, kWorldHalfSize), Uniform(-kWorldHalfSize, kWorldHalfSize), Uniform(-kWorldHalfSize, kWorldHalfSize)); }
+    OrvexVector3f Direction()
+    {
+        OrvexVector3f v;
+        do
+            v = OrvexVector3f(Uniform(-1, 1), Uniform(-1, 1), Uniform(-1, 1));
+        while (v.LengthSquared() < 0.01f || v.LengthSquared() > 1.0f);
+        return v * (1.0f / v.Length());
+    }
+
+    std::mt19937 m_Random;
+    CSpaceSub_OctTree3D m_Tree;
+    std::vector<std::unique_ptr<CBoxObject>> m_vObjects;
+};
+
+OrvexMatrix3x3 LookAlong(const OrvexVector3f& vForward)
+{
+    const OrvexVector3f vUp = std::fabs(vForward.z) > 0.99f ? OrvexVector3f(1, 0, 0) : OrvexVector3f(0, 0, 1);
+    OrvexVector3f vLeft = vUp.Cross(vForward);
+    vLeft /= vLeft.Length();
+    return OrvexMatrix3x3::FromColumns(vForward, vLeft, vForward.Cross(vLeft));
+}
+
+// A view frustum of 60 by 45 degrees from a corner region of the scene towards its centre,
+// its far distance chosen so that it holds the given share of the scene's volume.
+OrvexFrustum ViewOfTheScene(SScene& scene, float fShare)
+{
+    const float fFovX = 60.0f, fFovY = 45.0f;
+    const float fWorldVolume = std::pow(2.0f * kWorldHalfSize, 3.0f);
+    const float fTan = std::tan(fFovX * 0.5f * 3.14159265f / 180.0f) * std::tan(fFovY * 0.5f * 3.14159265f / 180.0f);
+    // Volume of the pyramid: 4/3 tan(x/2) tan(y/2) far^3.
+    const float fFar = std::cbrt(fShare * fWorldVolume * 3.0f / (4.0f * fTan));
+    const OrvexVector3f vPosition = scene.Point() * 0.2f + OrvexVector3f(-0.7f, -0.7f, -0.7f) * kWorldHalfSize;
+    OrvexVector3f vForward = OrvexVector3f(0, 0, 0) - vPosition + scene.Point() * 0.3f;
+    vForward /= vForward.Length();
+    const OrvexMatrix3x3 m = LookAlong(vForward);
+    VisFrustum_cl engineFrustum;
+    engineFrustum.Set(VisVector_cl(vPosition.x, vPosition.y, vPosition.z),
+                      VisMatrix3x3_cl(m.m_f[0], m.m_f[1], m.m_f[2], m.m_f[3], m.m_f[4], m.m_f[5], m.m_f[6], m.m_f[7], m.m_f[8]), fFovX,
+                      fFovY, fFar);
+    return OrvexFrustumFromEngine(engineFrustum);
+}
+
+void ReportRatio(benchmark::State& state, double fScanSeconds, double fTreeSeconds, double fFound)
+{
+    state.counters["scan/octree"] = fTreeSeconds > 0.0 ? fScanSeconds / fTreeSeconds : 0.0;
+    state.counters["found/query"] = fFound;
+}
+
+void FrustumSearch(benchmark::State& state)
+{
+    SScene scene(static_cast<int>(state.range(0)));
+    std::vector<OrvexFrustum> vQueries;
+    for (int i = 0; i < kQueryCount; ++i)
+        vQueries.push_back(ViewOfTheScene(scene, static_cast<float>(state.range(1)) / 1000.0f));
+    CSpaceSub_OctTree3D::TObjectList result(16, 1.5f);
+    std::vector<CBoxObject*> vScanResult;
+    vScanResult.reserve(kObjectCount);
+    double fScan = 0.0, fTree = 0.0, fFound = 0.0;
+    for (auto _ : state)
+    {
+        Clock::time_point start = Clock::now();
+        for (const OrvexFrustum& frustum : vQueries)
+        {
+            scene.m_Tree.SearchVisibleInFrustum(frustum, result);
+            benchmark::DoNotOptimize(result.GetCount());
+            fFound += result.GetCount();
+        }
+        fTree += Seconds(Clock::now() - start);
+
+        start = Clock::now();
+        for (const OrvexFrustum& frustum : vQueries)
+        {
+            vScanResult.clear();
+            for (const auto& pObject : scene.m_vObjects)
+                if (frustum.IntersectsAabb(pObject->m_Box))
+                    vScanResult.push_back(pObject.get());
+            benchmark::DoNotOptimize(vScanResult.size());
+        }
+        fScan += Seconds(Clock::now() - start);
+    }
+    ReportRatio(state, fScan, fTree, fFound / (static_cast<double>(state.iterations()) * kQueryCount));
+}
+
+void RaySearch(benchmark::State& state)
+{
+    SScene scene(static_cast<int>(state.range(0)));
+    std::vector<SSpaceTreeRay> vQueries;
+    for (int i = 0; i < kQueryCount; ++i)
+    {
+        SSpaceTreeRay ray;
+        ray.m_vOrigin = scene.Point();
+        ray.m_vDirection = scene.Direction() * (4.0f * kWorldHalfSize);  // crosses the whole scene
+        vQueries.push_back(ray);
+    }
+    CSpaceSub_OctTree3D::TObjectList result(16, 1.5f);
+    std::vector<CBoxObject*> vScanResult;
+    vScanResult.reserve(kObjectCount);
+    double fScan = 0.0, fTree = 0.0, fFound = 0.0;
+    for (auto _ : state)
+    {
+        Clock::time_point start = Clock::now();
+        for (const SSpaceTreeRay& ray : vQueries)
+        {
+            scene.m_Tree.SearchRayTraced(ray, result);
+            benchmark::DoNotOptimize(result.GetCount());
+            fFound += result.GetCount();
+        }
+        fTree += Seconds(Clock::now() - start);
+
+        start = Clock::now();
+        for (const SSpaceTreeRay& ray : vQueries)
+        {
+            SSpaceTreeRayQuery query;
+            query.Set(ray);
+            vScanResult.clear();
+            for (const auto& pObject : scene.m_vObjects)
+                if (query.Reaches(pObject->m_Box))
+                    vScanResult.push_back(pObject.get());
+            benchmark::DoNotOptimize(vScanResult.size());
+        }
+        fScan += Seconds(Clock::now() - start);
+    }
+    ReportRatio(state, fScan, fTree, fFound / (static_cast<double>(state.iterations()) * kQueryCount));
+}
+} // namespace
+
+BENCHMARK(FrustumSearch)->ArgsProduct({{3, 4, 5}, {100, 10}})->Unit(benchmark::kMillisecond);
+BENCHMARK(RaySearch)->Arg(3)->Arg(4)->Arg(5)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
