@@ -40,7 +40,14 @@ OrvexMatrix3x3 FromEngine(const VisMatrix3x3_cl& m)
 class CRecordingCollisionalObject : public CCollisionalObject3d
 {
 public:
+    CRecordingCollisionalObject() : CCollisionalObject3d("Tests/OrvexEngine/Objects/EntitySyncTest") {}
+
     void OnMatrixChange() override { ++m_iMatrixChanges; }
+    CBoundingVolumeSet* GetGlobalBoundingVolumes(int, int, int) override { return nullptr; }
+    CBoundingVolumeSet* GetLocalBoundingVolumes(int, int, int) override { return nullptr; }
+    int GetNodesCount(int, int) override { return 0; }
+    int GetFirstNodeGlobalIdx(int, int) override { return 0; }
+    int GetLodCount() override { return 0; }
     void OnAttachToCollisional(CCollisional* pCollisional) override { m_vEvents.push_back(pCollisional ? "attach" : "attach null"); }
     void OnDetachFromCollisional(CCollisional* pCollisional) override { m_vEvents.push_back(pCollisional ? "detach" : "detach null"); }
 
