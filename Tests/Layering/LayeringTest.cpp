@@ -46,6 +46,9 @@ const SAllowed ALLOWED[] = {
      "the program's entry creates the engine layer's objects before anything else exists"},
     {"GameReachesImplementationsOnlyFromItsEntry", "Game/VNEnginePlugin/",
      "the game's engine plug-in derives its editor objects from the engine layer's"},
+    {"UsefulAndMathIncludeNothingAbove", "OrvexEngine/Interface/Useful/NaryTree/",
+     "the octree and quadtree divide space into boxes and answer frustum and ray queries, so they build on "
+     "Math; they form a library of their own (OrvexNaryTree) above it"},
     {"ImplementationClassesLiveUnderImplementation", "OrvexEngine/Interface/Useful/BaseFace.h",
      "CBaseImpl is the empty root of every implementation, part of the face pattern itself"},
 };

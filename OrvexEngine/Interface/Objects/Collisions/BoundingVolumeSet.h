@@ -5,7 +5,7 @@
 // (OrvexEngine/Implementation/Objects/Collisions/BoundingVolumeSetImpl.h).
 #pragma once
 
-#include "OrvexEngine/Interface/Objects/BaseFace.h"
+#include "OrvexEngine/Interface/Useful/BaseFace.h"
 #include "OrvexEngine/Interface/Useful/ObjectsSet.h"
 
 class CBoundigVolume;

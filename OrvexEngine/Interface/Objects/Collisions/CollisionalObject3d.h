@@ -22,7 +22,7 @@
 
 #include "OrvexEngine/Interface/Math/Matrix3x3.h"
 #include "OrvexEngine/Interface/Math/Vector3f.h"
-#include "OrvexEngine/Interface/Objects/BaseFace.h"
+#include "OrvexEngine/Interface/Useful/BaseFace.h"
 #include "OrvexEngine/Interface/Useful/Functor.h"
 #include "OrvexEngine/Interface/Useful/ObjectsSet.h"
 
