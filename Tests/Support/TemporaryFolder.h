@@ -60,6 +60,7 @@ public:
     CTemporaryFolder& operator=(const CTemporaryFolder&) = delete;
 
     const fs::path& Path() const { return m_Path; }
+    operator const fs::path&() const { return m_Path; }
     fs::path operator/(const fs::path& name) const { return m_Path / name; }
     std::string String() const { return m_Path.string(); }
 

@@ -11,7 +11,6 @@
 #include <string>
 
 #include <sys/wait.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -89,11 +88,8 @@ TEST_F(CSkarrowRunTest, WithoutTheSteamClientItSaysSoAndStops)
 
 TEST_F(CSkarrowRunTest, WithoutConfigurationItStopsBeforeTheEngine)
 {
-    const fs::path empty = fs::temp_directory_path() / ("skarrow-run-test-" + std::to_string(getpid()));
-    fs::create_directories(empty);
+    const TestSupport::CTemporaryFolder empty("run-test");
     const SRunResult result = RunSkarrow(empty, "SKARROW_MAX_FRAMES=5 SKARROW_MAX_SECONDS=0");
-    std::error_code error;
-    fs::remove_all(empty, error);
     EXPECT_NE(result.m_iExitCode, 0) << result.m_sOutput;
     EXPECT_FALSE(Contains(result.m_sOutput, "engine object created")) << result.m_sOutput;
 }

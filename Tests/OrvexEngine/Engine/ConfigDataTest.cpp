@@ -5,6 +5,7 @@
 #include "Platform/Win32/Process.h"
 #include "Platform/Win32/ProcessTestAccess.h"
 #include "Tests/Support/ReportCapture.h"
+#include "Tests/Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +17,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -181,9 +180,6 @@ class CConfigDataTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        std::string sTemplate = (fs::temp_directory_path() / "ConfigDataTest.XXXXXX").string();
-        ASSERT_NE(mkdtemp(sTemplate.data()), nullptr);
-        m_Folder = sTemplate;
         SetProcessEndInterceptor([this](UINT uExitCode, const std::string& sMessage) {
             m_vEnds.push_back({uExitCode, sMessage});
         });
@@ -192,8 +188,6 @@ protected:
     {
         SetProcessEndInterceptor(nullptr);
         SetProcessStartInterceptor(nullptr);
-        std::error_code error;
-        fs::remove_all(m_Folder, error);
     }
 
     void WriteFile(const fs::path& path, const std::string& sText)
@@ -219,7 +213,7 @@ protected:
         std::string m_sMessage;
     };
 
-    fs::path m_Folder;
+    TestSupport::CTemporaryFolder m_Folder{"config"};
     std::vector<SEnd> m_vEnds;
     std::vector<SProcessStart> m_vStarts;
 };
@@ -252,7 +246,7 @@ TEST_F(CConfigDataTest, ReadsEachWellFormedFileWithItsDefaults)
     {
         WriteConfig(c.m_szXml);
         CReportCapture reports;
-        CConfigData config(m_Folder.string());
+        CConfigData config(m_Folder.String());
         ExpectSettings(config, c.m_Expected, c.m_szName);
         for (const std::string& sReport : c.m_vReports)
             EXPECT_TRUE(reports.Contains(sReport)) << c.m_szName << ": no report of " << sReport;
@@ -269,7 +263,7 @@ TEST_F(CConfigDataTest, MissingElementIsReportedOnceWithItsChildren)
     // Without Controls neither player nor their Device and Bindings are looked for again.
     WriteConfig(R"(<Config><Display><Resolution/><Quality/></Display><Audio><Speakers/></Audio><Language/></Config>)");
     CReportCapture reports;
-    CConfigData config(m_Folder.string());
+    CConfigData config(m_Folder.String());
     EXPECT_TRUE(config.IsInitialized());
     ASSERT_EQ(reports.Count(), 1u);
     EXPECT_TRUE(reports.Contains("Config/Controls is missing"));
@@ -337,7 +331,7 @@ TEST_P(CUnreadableConfigTest, StartsTheLauncherInItsFolderAndEnds)
     if (c.m_bWrite)
         WriteConfig(c.m_sXml);
     CReportCapture reports;
-    CConfigData config(m_Folder.string());
+    CConfigData config(m_Folder.String());
 
     EXPECT_FALSE(config.IsInitialized());
     ASSERT_EQ(m_vStarts.size(), 1u);
@@ -368,7 +362,7 @@ TEST_F(CConfigDataTest, SteamIsShutDownBeforeTheLauncherStarts)
         vSteamUpAtStart.push_back(SteamAPI_IsInitialized());
         return true;
     });
-    CConfigData config(m_Folder.string());
+    CConfigData config(m_Folder.String());
     EXPECT_EQ(vSteamUpAtStart, std::vector<bool>{false});
     EXPECT_FALSE(SteamAPI_IsInitialized());
     EXPECT_EQ(m_vEnds.size(), 1u);
@@ -379,9 +373,9 @@ TEST_F(CConfigDataTest, RelativeWorkingFolderGivesTheLauncherItsAbsolutePath)
     WriteFile(LauncherPath(), "launcher");
     InterceptStarts();
     const fs::path previous = fs::current_path();
-    fs::current_path(m_Folder.parent_path());
+    fs::current_path(m_Folder.Path().parent_path());
     {
-        CConfigData config(m_Folder.filename().string());
+        CConfigData config(m_Folder.Path().filename().string());
         EXPECT_FALSE(config.IsInitialized());
     }
     fs::current_path(previous);
@@ -414,7 +408,7 @@ TEST_F(CConfigDataTest, LauncherThatCannotStartEndsWithAnErrorCode)
         }
         m_vEnds.clear();
         CReportCapture reports;
-        CConfigData config(m_Folder.string());
+        CConfigData config(m_Folder.String());
         EXPECT_FALSE(config.IsInitialized());
         ASSERT_EQ(m_vEnds.size(), 1u);
         EXPECT_NE(m_vEnds[0].m_uExitCode, 0u);
@@ -428,7 +422,7 @@ TEST_F(CConfigDataTest, LauncherRunsInItsOwnFolder)
     // A launcher that leaves a mark in the folder it runs in.
     WriteFile(LauncherPath(), "#!/bin/sh\necho started > mark\n");
     fs::permissions(LauncherPath(), fs::perms::owner_all);
-    CConfigData config(m_Folder.string());
+    CConfigData config(m_Folder.String());
     ASSERT_EQ(m_vEnds.size(), 1u);
     EXPECT_EQ(m_vEnds[0].m_uExitCode, 0u);
     // The launcher runs on its own; wait (bounded) for its mark.
@@ -442,7 +436,7 @@ TEST_F(CConfigDataTest, LauncherRunsInItsOwnFolder)
 TEST_F(CConfigDataTest, ReloadTellsWhetherTheFileWasRead)
 {
     WriteConfig(COMPLETE_XML);
-    CConfigData config(m_Folder.string());
+    CConfigData config(m_Folder.String());
     ASSERT_TRUE(config.IsInitialized());
 
     fs::remove(m_Folder / "Config.xml");
@@ -466,7 +460,7 @@ TEST_F(CConfigDataTest, ReloadTellsWhetherTheFileWasRead)
 TEST_F(CConfigDataTest, OutOfRangeIndicesAreReported)
 {
     WriteConfig(COMPLETE_XML);
-    CConfigData config(m_Folder.string());
+    CConfigData config(m_Folder.String());
     CReportCapture reports;
     EXPECT_EQ(config.GetControllerType(2), 1); // player 0's
     EXPECT_EQ(config.GetKeyBinding(0, CConfigData::KEY_BINDINGS_COUNT), 0);

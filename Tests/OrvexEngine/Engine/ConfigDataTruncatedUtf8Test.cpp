@@ -5,14 +5,13 @@
 #include "OrvexEngine/Interface/Engine/Config/ConfigData.h"
 
 #include "Tests/Support/ReportCapture.h"
+#include "Tests/Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -26,15 +25,7 @@ class CConfigDataTruncatedUtf8Test : public ::testing::Test
 protected:
     void SetUp() override
     {
-        std::string sTemplate = (fs::temp_directory_path() / "ConfigDataTruncatedUtf8Test.XXXXXX").string();
-        ASSERT_NE(mkdtemp(sTemplate.data()), nullptr);
-        m_Folder = sTemplate;
         Write(GOOD_XML);
-    }
-    void TearDown() override
-    {
-        std::error_code error;
-        fs::remove_all(m_Folder, error);
     }
     void Write(const std::string& sBytes)
     {
@@ -42,7 +33,7 @@ protected:
     }
     std::string Path() const { return (m_Folder / CConfigData::CONFIG_FILE_NAME).string(); }
 
-    fs::path m_Folder;
+    TestSupport::CTemporaryFolder m_Folder{"config-utf8"};
 };
 
 struct STruncatedCase
@@ -66,7 +57,7 @@ const STruncatedCase TRUNCATED_CASES[] = {
 
 TEST_F(CConfigDataTruncatedUtf8Test, FileEndingInsideACharacterIsReportedAndChangesNothing)
 {
-    CConfigData config(m_Folder.string());
+    CConfigData config(m_Folder.String());
     ASSERT_TRUE(config.IsInitialized());
     for (const STruncatedCase& c : TRUNCATED_CASES)
     {
@@ -89,7 +80,7 @@ TEST_F(CConfigDataTruncatedUtf8Test, CompleteCharactersAndWindowsLineEndsStillRe
     Write("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<Config>\r\n<Display><Resolution x=\"800\" y=\"600\"/>"
           "</Display>\r<Language lang=\"Fran\xc3\xa7\x61is\"/>\r\n</Config>\r\n");
     CReportCapture reports;
-    CConfigData config(m_Folder.string());
+    CConfigData config(m_Folder.String());
     ASSERT_TRUE(config.IsInitialized());
     EXPECT_EQ(config.GetWidth(), 800);
     EXPECT_EQ(config.GetHeight(), 600);

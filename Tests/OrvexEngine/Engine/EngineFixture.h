@@ -11,16 +11,14 @@
 #include "Platform/Vision/VisionTestAccess.h"
 #include "Platform/Win32/Process.h"
 #include "Platform/Win32/ProcessTestAccess.h"
+#include "Tests/Support/ConfigXml.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 // Runs the test process in a folder of its own holding a Config.xml (windowed 800 x 600), so
 // that whatever reads the process's configuration finds one. Every test process shares the
@@ -32,18 +30,7 @@ inline void UseTestWorkingFolder()
     std::error_code error;
     fs::create_directories(folder, error);
     if (!fs::exists(folder / "Config.xml"))
-    {
-        const fs::path temporary = folder / ("Config.xml." + std::to_string(getpid()));
-        {
-            std::ofstream file(temporary);
-            file << "<?xml version=\"1.0\"?>\n<Config><Display><Resolution x=\"800\" y=\"600\" deviceIndex=\"0\" "
-                    "vsync=\"false\" windowed=\"true\" /><Quality lod=\"1\" /></Display><Audio><Speakers mode=\"0\" "
-                    "/></Audio><Language lang=\"English\" /><Controls><Player1><Device controllerType=\"0\" />"
-                    "<Bindings /></Player1><Player2><Device controllerType=\"2\" /><Bindings /></Player2></Controls>"
-                    "</Config>\n";
-        }
-        fs::rename(temporary, folder / "Config.xml", error);
-    }
+        TestSupport::WriteConfigXml(folder);
     fs::current_path(folder, error);
 }
 

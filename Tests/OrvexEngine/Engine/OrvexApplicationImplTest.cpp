@@ -1,4 +1,5 @@
 #include "Tests/OrvexEngine/Engine/EngineFixture.h"
+#include "Tests/Support/ConfigXml.h"
 #include "Tests/Support/FrameRecordPrinting.h"
 
 #include "OrvexEngine/Implementation/Engine/OrvexApplicationImpl.h"
@@ -27,12 +28,9 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <thread>
-
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -44,31 +42,21 @@ class CTestConfig
 public:
     CTestConfig(int iWidth, int iHeight, bool bWindowed, int iControllerType1 = 0, int iControllerType2 = 2)
     {
-        static std::atomic<int> s_iCount{0};
-        m_Folder = fs::temp_directory_path() /
-                   ("skarrow-app-test-" + std::to_string(getpid()) + "-" + std::to_string(s_iCount++));
-        fs::create_directories(m_Folder);
-        std::ofstream file(m_Folder / "Config.xml");
-        file << "<?xml version=\"1.0\"?>\n<Config><Display><Resolution x=\"" << iWidth << "\" y=\"" << iHeight
-             << "\" deviceIndex=\"0\" vsync=\"false\" windowed=\"" << (bWindowed ? "true" : "false")
-             << "\" /><Quality lod=\"1\" /></Display><Audio><Speakers mode=\"0\" /></Audio>"
-             << "<Language lang=\"English\" /><Controls><Player1><Device controllerType=\"" << iControllerType1
-             << "\" /><Bindings /></Player1><Player2><Device controllerType=\"" << iControllerType2
-             << "\" /><Bindings /></Player2></Controls></Config>\n";
-        file.close();
-        m_pConfig = std::make_unique<CConfigData>(m_Folder.string());
-    }
-    ~CTestConfig()
-    {
-        std::error_code error;
-        fs::remove_all(m_Folder, error);
+        TestSupport::SConfigXml xml;
+        xml.m_iWidth = iWidth;
+        xml.m_iHeight = iHeight;
+        xml.m_bWindowed = bWindowed;
+        xml.m_iControllerType1 = iControllerType1;
+        xml.m_iControllerType2 = iControllerType2;
+        TestSupport::WriteConfigXml(m_Folder, xml);
+        m_pConfig = std::make_unique<CConfigData>(m_Folder.String());
     }
 
     const CConfigData& Get() const { return *m_pConfig; }
-    const fs::path& GetFolder() const { return m_Folder; }
+    const fs::path& GetFolder() const { return m_Folder.Path(); }
 
 private:
-    fs::path m_Folder;
+    TestSupport::CTemporaryFolder m_Folder{"app-test"};
     std::unique_ptr<CConfigData> m_pConfig;
 };
 

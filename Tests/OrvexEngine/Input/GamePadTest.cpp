@@ -4,7 +4,7 @@
 #include "OrvexEngine/Interface/Input/GamePadWin32.h"
 #include "Platform/Vision/Input/InputControls.h"
 #include "Platform/Vision/Input/InputTestAccess.h"
-#include "Tests/OrvexEngine/Input/InputTestSupport.h"
+#include "Tests/Support/EventLog.h"
 #include "Tests/Support/ReportCapture.h"
 
 #include <gtest/gtest.h>
@@ -68,12 +68,7 @@ public:
         m_Log.Add(FormatTrigger(info));
     }
 
-    std::vector<std::string> Take()
-    {
-        std::vector<std::string> events = m_Log.Events();
-        m_Log.Clear();
-        return events;
-    }
+    std::vector<std::string> Take() { return m_Log.Take(); }
 
 private:
     CStandardGamePad& m_Pad;

@@ -10,7 +10,7 @@
 #include "Platform/Vision/Input/InputTestAccess.h"
 #include "Platform/Win32/Rand.h"
 #include "Tests/OrvexEngine/Engine/EngineFixture.h"
-#include "Tests/OrvexEngine/Input/InputTestSupport.h"
+#include "Tests/Support/EventLog.h"
 #include "Tests/Support/ReportCapture.h"
 
 #include <gtest/gtest.h>
@@ -376,13 +376,6 @@ protected:
         EXPECT_NE(pManager, nullptr);
         return *pManager;
     }
-
-    static std::vector<std::string> Take(CEventLog& log)
-    {
-        std::vector<std::string> events = log.Events();
-        log.Clear();
-        return events;
-    }
 };
 
 TEST_F(InputDeviceManagerTest, AtStartTheKeyboardAndMouseTakeSlotsZeroAndOne)
@@ -425,7 +418,7 @@ TEST_F(InputDeviceManagerTest, APadArrivesAndLeavesWhileTheEngineRuns)
 
     VInputTestAccess::PlugPad(2);
     manager.Update(0.016f);
-    EXPECT_EQ(Take(log), (std::vector<std::string>{"device 1 GamePadWin32", "channel 2,1"}));
+    EXPECT_EQ(log.Take(), (std::vector<std::string>{"device 1 GamePadWin32", "channel 2,1"}));
     const CHandle handle = *connector.GetChannel(2);
     EXPECT_EQ(handle.GetIndex(), 2);
     EXPECT_EQ(connector.FindChannel(handle), 2);
@@ -438,14 +431,14 @@ TEST_F(InputDeviceManagerTest, APadArrivesAndLeavesWhileTheEngineRuns)
     VInputTestAccess::PressTrigger(2, 1, 1.0f);
     VInputTestAccess::MoveStick(2, 0, 0.0f, 1.0f);
     manager.Update(0.016f);
-    EXPECT_EQ(Take(log), (std::vector<std::string>{"button 0,0", "button 7,0", "stick 0 moved", "trigger 1 pulled"}));
+    EXPECT_EQ(log.Take(), (std::vector<std::string>{"button 0,0", "button 7,0", "stick 0 moved", "trigger 1 pulled"}));
 
     // The loss: the channel first, then every input to rest (released buttons, each axis of
     // both sticks in turn, so stick 0 rests only once its second axis has, both triggers),
     // then the device event, while the pad still exists.
     VInputTestAccess::UnplugPad(2);
     manager.Update(0.016f);
-    EXPECT_EQ(Take(log), (std::vector<std::string>{"channel 2,0", "button 0,1", "button 7,1", "stick 0 moved",
+    EXPECT_EQ(log.Take(), (std::vector<std::string>{"channel 2,0", "button 0,1", "button 7,1", "stick 0 moved",
                                                    "stick 0 at rest", "stick 1 at rest", "stick 1 at rest",
                                                    "trigger 0 at rest", "trigger 1 at rest", "device 0 GamePadWin32"}));
     EXPECT_EQ(manager.GetLastEvent().m_iConnected, 0);
@@ -456,7 +449,7 @@ TEST_F(InputDeviceManagerTest, APadArrivesAndLeavesWhileTheEngineRuns)
 
     manager.Update(0.016f);
     manager.Update(0.016f);
-    EXPECT_TRUE(Take(log).empty()) << "the loss is announced once";
+    EXPECT_TRUE(log.Take().empty()) << "the loss is announced once";
 }
 
 TEST_F(InputDeviceManagerTest, TheEnginesFramePollsItsManager)
@@ -469,17 +462,17 @@ TEST_F(InputDeviceManagerTest, TheEnginesFramePollsItsManager)
     VInputTestAccess::PlugPad(0);
     VisionTestAccess::AdvanceTestClock(0.016);
     pEngine->Update();
-    EXPECT_EQ(Take(log), (std::vector<std::string>{"device 1 GamePadWin32", "channel 0,1"}));
+    EXPECT_EQ(log.Take(), (std::vector<std::string>{"device 1 GamePadWin32", "channel 0,1"}));
 
     // Paused, the engine's secondary update polls it instead.
     pEngine->Pause();
     VInputTestAccess::PressPadControl(0, CT_PAD_START);
     VisionTestAccess::AdvanceTestClock(0.01);
     pEngine->SecondaryUpdate();
-    EXPECT_EQ(Take(log), (std::vector<std::string>{"button 13,0"}));
+    EXPECT_EQ(log.Take(), (std::vector<std::string>{"button 13,0"}));
     pEngine->Unpause();
     pEngine->SecondaryUpdate();
-    EXPECT_TRUE(Take(log).empty());
+    EXPECT_TRUE(log.Take().empty());
 }
 
 TEST_F(InputDeviceManagerTest, AReplugGetsTheSameSlotAndChannelButANewIdentity)
@@ -546,7 +539,7 @@ TEST_F(InputDeviceManagerTest, WhileThePauseLastsTheSecondaryThreadPolls)
     // Running: the main thread polls, the secondary thread does not.
     VInputTestAccess::PlugPad(0);
     runSecondary();
-    EXPECT_TRUE(Take(log).empty());
+    EXPECT_TRUE(log.Take().empty());
     manager.Update(0.016f);
     EXPECT_EQ(log.Events(), (std::vector<std::string>{"device 1 GamePadWin32", "channel 0,1"}));
     EXPECT_EQ(log.Threads(), (std::vector<std::thread::id>{mainThread, mainThread}));
@@ -556,7 +549,7 @@ TEST_F(InputDeviceManagerTest, WhileThePauseLastsTheSecondaryThreadPolls)
     pEngine->Pause();
     VInputTestAccess::PressPadControl(0, CT_PAD_A);
     manager.Update(0.016f);
-    EXPECT_TRUE(Take(log).empty());
+    EXPECT_TRUE(log.Take().empty());
     const std::thread::id secondary1 = runSecondary();
     VInputTestAccess::UnplugPad(0);
     const std::thread::id secondary2 = runSecondary();
@@ -575,7 +568,7 @@ TEST_F(InputDeviceManagerTest, WhileThePauseLastsTheSecondaryThreadPolls)
     pEngine->Unpause();
     VInputTestAccess::PlugPad(0);
     runSecondary();
-    EXPECT_TRUE(Take(log).empty());
+    EXPECT_TRUE(log.Take().empty());
     manager.Update(0.016f);
     EXPECT_EQ(log.Events(), (std::vector<std::string>{"device 1 GamePadWin32", "channel 0,1"}));
 }
@@ -588,9 +581,9 @@ TEST_F(InputDeviceManagerTest, WithoutAnEngineOnlyTheMainThreadPolls)
     CManagerListener listener(manager, log);
     VInputTestAccess::PlugPad(3);
     manager.SecondaryUpdate(0.01f);
-    EXPECT_TRUE(Take(log).empty());
+    EXPECT_TRUE(log.Take().empty());
     manager.Update(0.016f);
-    EXPECT_EQ(Take(log), (std::vector<std::string>{"device 1 GamePadWin32", "channel 3,1"}));
+    EXPECT_EQ(log.Take(), (std::vector<std::string>{"device 1 GamePadWin32", "channel 3,1"}));
 }
 
 // A handler that checks, from another thread, whether the manager's lock is held.

@@ -7,7 +7,7 @@
 #include "OrvexEngine/Interface/Useful/Fifo.h"
 #include "Platform/Vision/Input/InputControls.h"
 #include "Platform/Vision/Input/InputTestAccess.h"
-#include "Tests/OrvexEngine/Input/InputTestSupport.h"
+#include "Tests/Support/EventLog.h"
 #include "Tests/Support/ReportCapture.h"
 
 #include <gtest/gtest.h>

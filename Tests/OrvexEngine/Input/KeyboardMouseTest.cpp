@@ -9,7 +9,7 @@
 #include "Platform/Vision/VisAppConfig.h"
 #include "Platform/Vision/VisionApp.h"
 #include "Platform/Vision/VisionTestAccess.h"
-#include "Tests/OrvexEngine/Input/InputTestSupport.h"
+#include "Tests/Support/EventLog.h"
 
 #include <gtest/gtest.h>
 
@@ -36,12 +36,7 @@ public:
     {
         m_Log.Add(std::to_string(info.m_iIndex) + "=" + std::to_string(info.m_pInput->GetValue()));
     }
-    std::vector<std::string> Take()
-    {
-        std::vector<std::string> events = m_Log.Events();
-        m_Log.Clear();
-        return events;
-    }
+    std::vector<std::string> Take() { return m_Log.Take(); }
 
 private:
     IInputDeviceContext& m_Context;
@@ -182,12 +177,7 @@ public:
         EXPECT_EQ(info.m_pPosition->y, m_Mouse.GetPosition().y);
         m_Log.Add(std::to_string(info.m_iButton) + ":" + std::to_string(info.m_iState));
     }
-    std::vector<std::string> Take()
-    {
-        std::vector<std::string> events = m_Log.Events();
-        m_Log.Clear();
-        return events;
-    }
+    std::vector<std::string> Take() { return m_Log.Take(); }
 
 private:
     CMouseWin32& m_Mouse;

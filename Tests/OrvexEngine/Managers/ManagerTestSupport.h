@@ -13,43 +13,19 @@
 #include "OrvexEngine/Interface/Useful/OrvexString.h"
 #include "Platform/Vision/VisFile.h"
 #include "Platform/Win32/Threads.h"
+#include "Tests/Support/ConfigXml.h"
+#include "Tests/Support/TemporaryFolder.h"
 
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include <unistd.h>
-
 namespace ManagerTestSupport
 {
 namespace fs = std::filesystem;
-
-// A new empty folder under the system's temporary folder.
-inline fs::path MakeTemporaryFolder(const char* szTag)
-{
-    static std::atomic<int> s_iCounter{0};
-    const fs::path folder = fs::temp_directory_path() /
-                            ("skarrow-" + std::string(szTag) + "-" + std::to_string(getpid()) + "-" + std::to_string(++s_iCounter));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    return folder;
-}
-
-inline void WriteBytes(const fs::path& path, const std::vector<uint8_t>& vBytes)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(vBytes.data()), static_cast<std::streamsize>(vBytes.size()));
-}
-
-inline void WriteText(const fs::path& path, const std::string& sText)
-{
-    WriteBytes(path, std::vector<uint8_t>(sText.begin(), sText.end()));
-}
 
 // Makes sure the process-wide configuration has been read, from a test folder whose
 // Config.xml names English, so that nothing starts the launcher. Call before anything that
@@ -59,13 +35,12 @@ inline void PrimeConfigData()
     static bool s_bPrimed = false;
     if (s_bPrimed)
         return;
-    const fs::path folder = MakeTemporaryFolder("config");
-    WriteText(folder / "Config.xml", "<?xml version=\"1.0\"?><Config><Language lang=\"English\" /></Config>");
+    const TestSupport::CTemporaryFolder folder("config");
+    TestSupport::WriteConfigXml(folder);
     const fs::path previous = fs::current_path();
     fs::current_path(folder);
     GetConfigData();
     fs::current_path(previous);
-    fs::remove_all(folder);
     s_bPrimed = true;
 }
 
@@ -118,22 +93,17 @@ private:
 class CDataRoot
 {
 public:
-    CDataRoot() : m_Folder(MakeTemporaryFolder("data"))
+    CDataRoot()
     {
         Vision::File.RemoveAllDataDirectories();
-        Vision::File.AddDataDirectory(m_Folder.string().c_str());
+        Vision::File.AddDataDirectory(m_Folder.String().c_str());
     }
-    ~CDataRoot()
-    {
-        Vision::File.RemoveAllDataDirectories();
-        std::error_code error;
-        fs::remove_all(m_Folder, error);
-    }
-    const fs::path& Folder() const { return m_Folder; }
-    void Write(const std::string& sName, const std::vector<uint8_t>& vBytes) const { WriteBytes(m_Folder / sName, vBytes); }
+    ~CDataRoot() { Vision::File.RemoveAllDataDirectories(); }
+    const fs::path& Folder() const { return m_Folder.Path(); }
+    void Write(const std::string& sName, const std::vector<uint8_t>& vBytes) const { m_Folder.Write(sName, vBytes); }
 
 private:
-    fs::path m_Folder;
+    TestSupport::CTemporaryFolder m_Folder{"data"};
 };
 
 // The engine object as the managers see it: the OS, text, save and system messages managers it

@@ -31,12 +31,12 @@ class CLanguageTest : public testing::TestWithParam<SLanguageCase>
 
 TEST_P(CLanguageTest, FirstLetterOfTheConfiguredLanguageChoosesIt)
 {
-    const fs::path folder = MakeTemporaryFolder("language");
-    const std::string sAttribute = GetParam().m_szLang ? std::string(" lang=\"") + GetParam().m_szLang + "\"" : "";
-    WriteText(folder / "Config.xml", "<?xml version=\"1.0\"?><Config><Language" + sAttribute + " /></Config>");
+    const TestSupport::CTemporaryFolder folder("language");
+    TestSupport::SConfigXml xml;
+    xml.m_szLanguage = GetParam().m_szLang;
+    TestSupport::WriteConfigXml(folder, xml);
     CReportCapture reports; // a missing attribute is reported by the configuration
-    CConfigData config(folder.string());
-    fs::remove_all(folder);
+    CConfigData config(folder.String());
 
     PrimeConfigData();
     COSManager osManager;

@@ -2,11 +2,11 @@
 
 #include "Platform/Vision/VisFile.h"
 #include "Platform/Vision/VisFileStream.h"
+#include "Tests/Support/TemporaryFolder.h"
 
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -19,10 +19,6 @@ protected:
     void SetUp() override
     {
         CVisionTest::SetUp();
-        m_Base = fs::temp_directory_path() /
-                 ("skarrow-vision-files-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_Base);
         m_First = m_Base / "Data" / "First";
         m_Second = m_Base / "Data" / "Second";
         fs::create_directories(m_First);
@@ -30,17 +26,8 @@ protected:
         Write(m_Base / "Data" / "secret.txt", "outside");
         Write(m_Base / "secret.txt", "outside");
     }
-    void TearDown() override
-    {
-        CVisionTest::TearDown();
-        fs::remove_all(m_Base);
-    }
 
-    static void Write(const fs::path& path, const std::string& sText)
-    {
-        fs::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << sText;
-    }
+    static void Write(const fs::path& path, const std::string& sText) { TestSupport::WriteText(path, sText); }
 
     // The whole file through the file manager, or "<none>".
     static std::string ReadAll(const char* szName, const char* szPath = nullptr)
@@ -61,7 +48,8 @@ protected:
         ASSERT_TRUE(Vision::File.AddDataDirectory(m_Second.c_str()));
     }
 
-    fs::path m_Base;
+    TestSupport::CTemporaryFolder m_Folder{"vision-files"};
+    const fs::path m_Base = m_Folder.Path();
     fs::path m_First;
     fs::path m_Second;
 };

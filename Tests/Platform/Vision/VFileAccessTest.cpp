@@ -4,15 +4,11 @@
 #include "Platform/Vision/VFileAccessTestAccess.h"
 #include "Platform/Vision/VisFile.h"
 #include "Platform/Vision/VisFileStream.h"
+#include "Tests/Support/TemporaryFolder.h"
 
 #include <atomic>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
-#include <unistd.h>
-
-namespace fs = std::filesystem;
 
 namespace
 {
@@ -39,17 +35,13 @@ protected:
         VFileAccessTestAccess::Reset();
         s_vSeenStates.clear();
         s_vAnswers.clear();
-        m_Root = fs::temp_directory_path() / ("skarrow-vision-access-" + std::to_string(::getpid()));
-        fs::remove_all(m_Root);
-        fs::create_directories(m_Root);
-        std::ofstream(m_Root / "Table.bin", std::ios::binary) << "table";
-        ASSERT_TRUE(Vision::File.AddDataDirectory(m_Root.c_str()));
+        m_Root.WriteText("Table.bin", "table");
+        ASSERT_TRUE(Vision::File.AddDataDirectory(m_Root.String().c_str()));
     }
     void TearDown() override
     {
         VFileAccessTestAccess::Reset();
         CVisionTest::TearDown();
-        fs::remove_all(m_Root);
     }
 
     static bool Opens(const char* szName)
@@ -61,7 +53,7 @@ protected:
         return true;
     }
 
-    fs::path m_Root;
+    TestSupport::CTemporaryFolder m_Root{"vision-access"};
 };
 
 TEST_F(CFileAccessTest, SettingAHandlerReturnsThePreviousOne)

@@ -1,5 +1,6 @@
 #include "Platform/Win32/Process.h"
 #include "Platform/Win32/ProcessTestAccess.h"
+#include "Tests/Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,21 +17,13 @@ namespace
 class CProcessTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        std::string sTemplate = (fs::temp_directory_path() / "ProcessTest.XXXXXX").string();
-        ASSERT_NE(mkdtemp(sTemplate.data()), nullptr);
-        m_Folder = sTemplate;
-    }
     void TearDown() override
     {
         SetProcessEndInterceptor(nullptr);
         SetProcessStartInterceptor(nullptr);
-        std::error_code error;
-        fs::remove_all(m_Folder, error);
     }
 
-    fs::path m_Folder;
+    TestSupport::CTemporaryFolder m_Folder{"process"};
 };
 
 std::string FindTouch()
@@ -90,7 +83,7 @@ TEST_F(CProcessTest, ArgumentsReachTheProgramWithoutAShell)
     // A command interpreter would split this at ';' and run a second command.
     const std::string sArgument = "first file;touch second $(echo third)";
     int iProcessId = -1;
-    ASSERT_TRUE(StartProcess({sTouch, {sArgument}, m_Folder.string()}, nullptr, &iProcessId));
+    ASSERT_TRUE(StartProcess({sTouch, {sArgument}, m_Folder.String()}, nullptr, &iProcessId));
     ASSERT_EQ(WaitForProcess(iProcessId), 0);
     EXPECT_TRUE(fs::exists(m_Folder / sArgument)); // one file, named exactly as passed, in the working folder
     EXPECT_FALSE(fs::exists(m_Folder / "second"));
