@@ -1,0 +1,219 @@
+#include "Game/GlobalData/RecordImageReader.h"
+
+#include "OrvexEngine/Interface/Useful/IO/Stream.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+namespace
+{
+uint32_t DecodeUInt(const uint8_t* pBytes)
+{
+    return static_cast<uint32_t>(pBytes[0]) | static_cast<uint32_t>(pBytes[1]) << 8 |
+           static_cast<uint32_t>(pBytes[2]) << 16 | static_cast<uint32_t>(pBytes[3]) << 24;
+}
+
+void EncodeUInt(uint32_t uValue, uint8_t* pBytes)
+{
+    for (int i = 0; i < 4; ++i)
+        pBytes[i] = static_cast<uint8_t>(uValue >> (8 * i));
+}
+
+float FloatFromBits(uint32_t uBits)
+{
+    float fValue;
+    std::memcpy(&fValue, &uBits, sizeof(fValue));
+    return fValue;
+}
+
+uint32_t BitsFromFloat(float fValue)
+{
+    uint32_t uBits;
+    std::memcpy(&uBits, &fValue, sizeof(uBits));
+    return uBits;
+}
+} // namespace
+
+CRecordImageReader::CRecordImageReader(const uint8_t* pImage, size_t uSize, const char* szRecord, const char* szSource)
+    : m_pImage(pImage), m_uSize(pImage ? uSize : 0), m_sRecord(szRecord ? szRecord : "record"),
+      m_sSource(szSource ? szSource : GAME_DATA_FILE_NAME)
+{
+}
+
+int32_t CRecordImageReader::DecodeInt(const uint8_t* pBytes) { return static_cast<int32_t>(DecodeUInt(pBytes)); }
+
+bool CRecordImageReader::Check(size_t uOffset, size_t uWidth)
+{
+    if (m_bFailed)
+        return false;
+    const size_t uStart = m_uBase + uOffset;
+    if (uStart > m_uSize || uWidth > m_uSize - uStart)
+    {
+        Fail(uOffset, "a field of %zu bytes lies outside the record's %zu", uWidth, m_uSize);
+        return false;
+    }
+    return true;
+}
+
+void CRecordImageReader::Fail(size_t uOffset, const char* szFormat, ...)
+{
+    if (m_bFailed)
+        return;
+    m_bFailed = true;
+    char szDetail[256];
+    va_list args;
+    va_start(args, szFormat);
+    std::vsnprintf(szDetail, sizeof(szDetail), szFormat, args);
+    va_end(args);
+    const std::string sMethod = m_sRecord + "::ReadImage";
+    ORVEX_REPORT_BAD_INPUT(sMethod.c_str(), m_sSource.c_str(), "%s image, byte %zu: %s; the record is refused",
+                           m_sRecord.c_str(), m_uBase + uOffset, szDetail);
+}
+
+void CRecordImageReader::Int(size_t uOffset, int32_t& iValue)
+{
+    if (Check(uOffset, 4))
+        iValue = DecodeInt(m_pImage + m_uBase + uOffset);
+}
+
+void CRecordImageReader::UInt(size_t uOffset, uint32_t& uValue)
+{
+    if (Check(uOffset, 4))
+        uValue = DecodeUInt(m_pImage + m_uBase + uOffset);
+}
+
+void CRecordImageReader::Real(size_t uOffset, float& fValue)
+{
+    if (Check(uOffset, 4))
+        fValue = FloatFromBits(DecodeUInt(m_pImage + m_uBase + uOffset));
+}
+
+void CRecordImageReader::Byte(size_t uOffset, uint8_t& uValue)
+{
+    if (Check(uOffset, 1))
+        uValue = m_pImage[m_uBase + uOffset];
+}
+
+void CRecordImageReader::Flag(size_t uOffset, bool& bValue)
+{
+    if (Check(uOffset, 1))
+        bValue = m_pImage[m_uBase + uOffset] != 0;
+}
+
+void CRecordImageReader::Vector(size_t uOffset, OrvexVector3f& vValue)
+{
+    Real(uOffset, vValue.x);
+    Real(uOffset + 4, vValue.y);
+    Real(uOffset + 8, vValue.z);
+    Real(uOffset + 12, vValue.w);
+}
+
+void CRecordImageReader::Bytes(size_t uOffset, void* pBytes, size_t uCount)
+{
+    if (Check(uOffset, uCount) && uCount)
+        std::memcpy(pBytes, m_pImage + m_uBase + uOffset, uCount);
+}
+
+void CRecordImageReader::Count(size_t uOffset, int32_t& iCount, int32_t iCapacity, const char* szWhat)
+{
+    int32_t iRead = 0;
+    Int(uOffset, iRead);
+    if (!Ok())
+        return;
+    if (iRead < 0 || iRead > iCapacity)
+    {
+        Fail(uOffset, "%s %d is outside 0 .. %d", szWhat, iRead, iCapacity);
+        return;
+    }
+    iCount = iRead;
+}
+
+void CRecordImageReader::Enum(size_t uOffset, int32_t& iValue, int32_t iMin, int32_t iMax, const char* szWhat)
+{
+    int32_t iRead = 0;
+    Int(uOffset, iRead);
+    if (!Ok())
+        return;
+    if (iRead < iMin || iRead > iMax)
+    {
+        Fail(uOffset, "%s %d is outside %d .. %d", szWhat, iRead, iMin, iMax);
+        return;
+    }
+    iValue = iRead;
+}
+
+CRecordImageWriter::CRecordImageWriter(uint8_t* pImage, size_t uSize) : m_pImage(pImage), m_uSize(pImage ? uSize : 0)
+{
+    if (m_uSize)
+        std::memset(m_pImage, 0, m_uSize);
+}
+
+void CRecordImageWriter::Put(size_t uOffset, const void* pBytes, size_t uCount)
+{
+    const size_t uStart = m_uBase + uOffset;
+    if (uStart > m_uSize || uCount > m_uSize - uStart)
+    {
+        ORVEX_REPORT("CRecordImageWriter::Put", "A field of %zu bytes at byte %zu lies outside the image's %zu", uCount,
+                     uStart, m_uSize);
+        m_bFailed = true;
+        return;
+    }
+    if (!uCount)
+        return;
+    if (pBytes)
+        std::memcpy(m_pImage + uStart, pBytes, uCount);
+    else
+        std::memset(m_pImage + uStart, 0, uCount);
+}
+
+void CRecordImageWriter::Int(size_t uOffset, const int32_t& iValue) { UInt(uOffset, static_cast<uint32_t>(iValue)); }
+
+void CRecordImageWriter::UInt(size_t uOffset, const uint32_t& uValue)
+{
+    uint8_t aBytes[4];
+    EncodeUInt(uValue, aBytes);
+    Put(uOffset, aBytes, 4);
+}
+
+void CRecordImageWriter::Real(size_t uOffset, const float& fValue) { UInt(uOffset, BitsFromFloat(fValue)); }
+
+void CRecordImageWriter::Byte(size_t uOffset, const uint8_t& uValue) { Put(uOffset, &uValue, 1); }
+
+void CRecordImageWriter::Flag(size_t uOffset, const bool& bValue)
+{
+    const uint8_t uValue = bValue ? 1 : 0;
+    Put(uOffset, &uValue, 1);
+}
+
+void CRecordImageWriter::Vector(size_t uOffset, const OrvexVector3f& vValue)
+{
+    Real(uOffset, vValue.x);
+    Real(uOffset + 4, vValue.y);
+    Real(uOffset + 8, vValue.z);
+    Real(uOffset + 12, vValue.w);
+}
+
+void CRecordImageWriter::Bytes(size_t uOffset, const void* pBytes, size_t uCount) { Put(uOffset, pBytes, uCount); }
+
+bool ReadImageBytes(CIStream& stream, uint8_t* pImage, size_t uSize, const char* szRecord, const char* szSource)
+{
+    const int32_t iStart = stream.GetPostion();
+    if (!stream.HasError())
+        stream.Read(pImage, static_cast<int32_t>(uSize));
+    if (stream.HasError())
+    {
+        const std::string sRecord = szRecord ? szRecord : "record";
+        const std::string sMethod = sRecord + "::ReadImage";
+        ORVEX_REPORT_BAD_INPUT(sMethod.c_str(), szSource ? szSource : GAME_DATA_FILE_NAME,
+                               "%s image of %zu bytes from byte %d: the data ends inside it; the record is refused",
+                               sRecord.c_str(), uSize, static_cast<int>(iStart));
+        return false;
+    }
+    return true;
+}
+
+void WriteImageBytes(COStream& stream, const uint8_t* pImage, size_t uSize)
+{
+    stream.Write(pImage, static_cast<int32_t>(uSize));
+}
