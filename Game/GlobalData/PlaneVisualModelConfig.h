@@ -1,0 +1,266 @@
+// The visual model of an aircraft type: the low-detail model, two high-detail levels with their
+// textures, surface damage, visual parts, propellers, control-surface bones and suspension
+// animation, the vapour trails and the particle points of the thirteen particle groups. Part
+// of the plane configuration record, stored field by field.
+#pragma once
+
+#include "OrvexEngine/Interface/Math/Vector3f.h"
+#include "OrvexEngine/Interface/Useful/OrvexString.h"
+#include "OrvexEngine/Interface/Useful/VectorSimple.h"
+
+#include <cstdint>
+
+// The particle groups of an aircraft, in the order of their lists.
+enum EPlaneParticleGroup : int32_t
+{
+    EPPG_HITLAND = 0,
+    EPPG_HITWATER,
+    EPPG_SMOKEPART,
+    EPPG_SMOKESURFACE,
+    EPPG_DESTROYEDPART,
+    EPPG_DESTROYEDSURFACE,
+    EPPG_SUSPENSION,
+    EPPG_MACHINEGUN,
+    EPPG_MACHINEGUNBULLETHIT,
+    EPPG_ENGINESMOKE,
+    EPPG_AIREXPLOSION,
+    EPPG_AFTERBURNER_SMOKE,
+    EPPG_AFTERBOOST_SMOKE,
+    EPPG_COUNT
+};
+
+// The group of a "ParticleGroup" type name, compared without regard to case; EPPG_COUNT for
+// any other name.
+int32_t GetPlaneParticleGroup(const char* szType);
+
+// Where an effect of a particle group is played on the aircraft.
+struct SParticlePointConfig
+{
+    OrvexString m_sFxType;           // "fxType"
+    OrvexString m_sFxTypeStatic;     // "fxTypeStatic"
+    int32_t m_iVisualPartIdx = 0;
+    OrvexVector3f m_vPosition;
+    int32_t m_iSurfaceIndex = 0;
+    int32_t m_iPhysicalElementIdx = 0;
+    float m_fShieldMultiplier = 0.0f;
+    float m_fMinHP = 0.0f;
+    float m_fMaxHP = 0.0f;
+    int32_t m_iMaxLodLevel = 0;
+    int32_t m_iMinLodLevel = 0;
+    int32_t m_iScreenEffect = 0;
+
+    template <class TArchive>
+    void Serialize(TArchive& archive)
+    {
+        archive.String(m_sFxType);
+        archive.String(m_sFxTypeStatic);
+        archive.Int(m_iVisualPartIdx);
+        archive.Vector(m_vPosition);
+        archive.Int(m_iSurfaceIndex);
+        archive.Int(m_iPhysicalElementIdx);
+        archive.Real(m_fShieldMultiplier);
+        archive.Real(m_fMinHP);
+        archive.Real(m_fMaxHP);
+        archive.Int(m_iMaxLodLevel);
+        archive.Int(m_iMinLodLevel);
+        archive.Int(m_iScreenEffect);
+    }
+};
+
+// A surface of the divided model and the material it takes when damaged.
+struct SDividedSurfaceConfig
+{
+    int32_t m_iVisualPartIdx = 0;
+    OrvexString m_sMaterialName;
+
+    template <class TArchive>
+    void Serialize(TArchive& archive)
+    {
+        archive.Int(m_iVisualPartIdx);
+        archive.String(m_sMaterialName);
+    }
+};
+
+// The damage look of one surface, driven by the physical parts it depends on.
+struct SSurfaceDamageConfig
+{
+    int32_t m_iSurfaceIndex = 0;
+    CVectorSimple<int32_t> m_DependingPhysicalParts{5, 1.5f};
+    OrvexString m_sWholeModelMaterialName;
+    CVectorSimple<SDividedSurfaceConfig> m_DividedModelSurfaces{5, 1.5f};
+
+    template <class TArchive>
+    void Serialize(TArchive& archive)
+    {
+        archive.Int(m_iSurfaceIndex);
+        archive.List(m_DependingPhysicalParts, "depending physical parts", [](TArchive& a, int32_t& i) { a.Int(i); });
+        archive.String(m_sWholeModelMaterialName);
+        archive.List(m_DividedModelSurfaces, "divided model surfaces",
+                     [](TArchive& a, SDividedSurfaceConfig& s) { s.Serialize(a); });
+    }
+};
+
+// A separately modelled part of the aircraft.
+struct SVisualPartConfig
+{
+    int32_t m_iParentPhysicalPartIdx = 0;
+    int32_t m_iParentVisualPartIdx = 0;
+    OrvexString m_sModelFileName;
+    OrvexVector3f m_vPosition;
+
+    template <class TArchive>
+    void Serialize(TArchive& archive)
+    {
+        archive.Int(m_iParentPhysicalPartIdx);
+        archive.Int(m_iParentVisualPartIdx);
+        archive.Vector(m_vPosition);
+        archive.String(m_sModelFileName);
+    }
+};
+
+struct SPropellerConfig
+{
+    OrvexVector3f m_vPosition;
+    int32_t m_iVisualPartIdx = 0;
+
+    template <class TArchive>
+    void Serialize(TArchive& archive)
+    {
+        archive.Vector(m_vPosition);
+        archive.Int(m_iVisualPartIdx);
+    }
+};
+
+// A control-surface bone and the angles it turns between.
+struct SControlBoneConfig
+{
+    OrvexString m_sBoneName;
+    int32_t m_iVisualPartIdx = 0;
+    float m_fAngleMin = 0.0f;
+    float m_fAngleMax = 0.0f;
+
+    template <class TArchive>
+    void Serialize(TArchive& archive)
+    {
+        archive.Int(m_iVisualPartIdx);
+        archive.Real(m_fAngleMin);
+        archive.Real(m_fAngleMax);
+        archive.String(m_sBoneName);
+    }
+};
+
+// A landing-gear bone animated when the gear moves.
+struct SSuspensionBoneAnimConfig
+{
+    OrvexString m_sBoneName;
+    int32_t m_iVisualPartIdx = 0;
+    float m_fAngleMin = 0.0f;
+    float m_fAngleMax = 0.0f;
+    float m_fStartAnimTime = 0.0f;   // s
+    float m_fAnimDuration = 0.0f;    // s
+
+    template <class TArchive>
+    void Serialize(TArchive& archive)
+    {
+        archive.Int(m_iVisualPartIdx);
+        archive.Real(m_fAngleMin);
+        archive.Real(m_fAngleMax);
+        archive.String(m_sBoneName);
+        archive.Real(m_fStartAnimTime);
+        archive.Real(m_fAnimDuration);
+    }
+};
+
+// One high level of detail of the aircraft's model.
+struct SHighLODConfig
+{
+    // The control-surface bone lists, in their order.
+    enum EControlBones
+    {
+        RUDDER = 0,
+        LEFT_AILERON,
+        RIGHT_AILERON,
+        ELEVATOR,
+        CONTROL_BONES_COUNT
+    };
+
+    bool m_bPresent = false;       // the configuration names this level
+    int32_t m_iReserved = 0;
+    OrvexString m_sModelFileName;
+    OrvexString m_sColorMapTextureIntactFileName;
+    OrvexString m_sNormalMapTextureIntactFileName;
+    OrvexString m_sColorMapTextureDamagedFileName;
+    OrvexString m_sNormalMapTextureDamagedFileName;
+    CVectorSimple<SSurfaceDamageConfig> m_SurfaceDamage{5, 1.5f};
+    CVectorSimple<SVisualPartConfig> m_VisualParts{5, 1.5f};
+    OrvexString m_sBlurredPropellerModelFileName;
+    OrvexString m_sDiscPropellerModelFileName;
+    CVectorSimple<SPropellerConfig> m_Propellers{5, 1.5f};
+    CVectorSimple<SControlBoneConfig> m_aControlBones[CONTROL_BONES_COUNT] = {
+        {5, 1.5f}, {5, 1.5f}, {5, 1.5f}, {5, 1.5f}};
+    CVectorSimple<SSuspensionBoneAnimConfig> m_SuspensionBonesAnim{5, 1.5f};
+
+    template <class TArchive>
+    void Serialize(TArchive& archive)
+    {
+        archive.Flag(m_bPresent);
+        archive.Int(m_iReserved);
+        archive.String(m_sModelFileName);
+        archive.String(m_sColorMapTextureIntactFileName);
+        archive.String(m_sNormalMapTextureIntactFileName);
+        archive.String(m_sColorMapTextureDamagedFileName);
+        archive.String(m_sNormalMapTextureDamagedFileName);
+        archive.List(m_SurfaceDamage, "surface damage entries",
+                     [](TArchive& a, SSurfaceDamageConfig& e) { e.Serialize(a); });
+        archive.List(m_VisualParts, "visual parts", [](TArchive& a, SVisualPartConfig& e) { e.Serialize(a); });
+        archive.String(m_sBlurredPropellerModelFileName);
+        archive.String(m_sDiscPropellerModelFileName);
+        archive.List(m_Propellers, "propellers", [](TArchive& a, SPropellerConfig& e) { e.Serialize(a); });
+        for (CVectorSimple<SControlBoneConfig>& bones : m_aControlBones)
+            archive.List(bones, "control-surface bones", [](TArchive& a, SControlBoneConfig& e) { e.Serialize(a); });
+        archive.List(m_SuspensionBonesAnim, "suspension bone animations",
+                     [](TArchive& a, SSuspensionBoneAnimConfig& e) { e.Serialize(a); });
+    }
+};
+
+// A vapour trail from a wing tip or another point.
+struct SVaporTrailConfig
+{
+    int32_t m_iVisualPartIdx = 0;
+    int32_t m_iPhysicalPartIdx = 0;
+    OrvexVector3f m_vPosition;
+
+    template <class TArchive>
+    void Serialize(TArchive& archive)
+    {
+        archive.Int(m_iVisualPartIdx);
+        archive.Int(m_iPhysicalPartIdx);
+        archive.Vector(m_vPosition);
+    }
+};
+
+struct SVisualModelConfig
+{
+    static constexpr int HIGH_LODS_COUNT = 2;
+
+    int32_t m_iReserved = 0;
+    OrvexString m_sLowLODModelFileName;
+    SHighLODConfig m_aHighLODs[HIGH_LODS_COUNT];
+    CVectorSimple<SVaporTrailConfig> m_VaporTrails{5, 1.5f};
+    // the particle points of each EPlaneParticleGroup
+    CVectorSimple<SParticlePointConfig> m_aParticlePoints[EPPG_COUNT] = {
+        {5, 1.5f}, {5, 1.5f}, {5, 1.5f}, {5, 1.5f}, {5, 1.5f}, {5, 1.5f}, {5, 1.5f},
+        {5, 1.5f}, {5, 1.5f}, {5, 1.5f}, {5, 1.5f}, {5, 1.5f}, {5, 1.5f}};
+
+    template <class TArchive>
+    void Serialize(TArchive& archive)
+    {
+        archive.Int(m_iReserved);
+        archive.String(m_sLowLODModelFileName);
+        for (SHighLODConfig& lod : m_aHighLODs)
+            lod.Serialize(archive);
+        archive.List(m_VaporTrails, "vapour trails", [](TArchive& a, SVaporTrailConfig& e) { e.Serialize(a); });
+        for (CVectorSimple<SParticlePointConfig>& points : m_aParticlePoints)
+            archive.List(points, "particle points", [](TArchive& a, SParticlePointConfig& e) { e.Serialize(a); });
+    }
+};
