@@ -2,7 +2,7 @@
 // frame with its paused image, the quit sequence and the master-volume fade.
 #include "OrvexEngine/Implementation/Engine/OrvexEngineImpl.h"
 
-#include "OrvexEngine/Implementation/Managers/LuaScriptManager/LuaScriptManager.h"
+#include "OrvexEngine/Interface/Managers/LuaScriptManager/LuaScriptManager.h"
 #include "OrvexEngine/Interface/Engine/FrameFlags.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "OrvexEngine/Interface/Input/InputDeviceManager.h"

@@ -1,6 +1,6 @@
 #include "OrvexEngine/Implementation/Engine/OrvexEngineImpl.h"
 
-#include "OrvexEngine/Implementation/Managers/LuaScriptManager/LuaScriptManager.h"
+#include "OrvexEngine/Interface/Managers/LuaScriptManager/LuaScriptManager.h"
 #include "OrvexEngine/Interface/Engine/FrameFlags.h"
 #include "OrvexEngine/Interface/Input/InputDeviceManager.h"
 #include "OrvexEngine/Interface/Managers/Collisions/Collisions3DManager.h"

@@ -1,5 +1,0 @@
-#include "OrvexEngine/Implementation/Managers/LuaScriptManager/LuaScriptManager.h"
-
-CLuaScriptManager::CLuaScriptManager() = default;
-
-CLuaScriptManager::~CLuaScriptManager() = default;

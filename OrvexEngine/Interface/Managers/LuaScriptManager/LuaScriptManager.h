@@ -1,0 +1,113 @@
+// The script manager: the face the engine object owns (GetLuaScriptManager) over
+// CLuaScriptManagerImpl (OrvexEngine/Implementation/Managers/LuaScriptManager/LuaScriptManagerImpl.h),
+// which runs Lua 5.1, built inside the face. It loads the one script of the current mission,
+// registers C functions as Lua globals, calls a global script function by name with typed
+// arguments, and unloads the script. Registered functions stay for the whole run, visible to
+// every script loaded later. Every call into Lua is protected: a script error is reported with
+// Lua's message and the caller goes on. Main thread only.
+#pragma once
+
+#include "OrvexEngine/Interface/Useful/BaseFace.h"
+
+#include <cstdarg>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct lua_State;
+class CLuaScriptManagerImpl;
+
+// A C function a script can call: it takes the script state and returns the number of values
+// it pushed (the same type as Lua's lua_CFunction).
+using OrvexLuaFunction = int (*)(lua_State*);
+
+template <>
+struct TFaceStorage<CLuaScriptManagerImpl>
+{
+    static constexpr size_t kSize = 128;
+};
+
+// The arguments of a script call, each with its kind. An argument format names the kinds with
+// one letter each, in order: 's' a text, 'i' a whole number, 'f' a number, 'b' a true or false.
+class CLuaArguments
+{
+public:
+    enum EKind
+    {
+        KIND_TEXT = 's',
+        KIND_INTEGER = 'i',
+        KIND_NUMBER = 'f',
+        KIND_BOOLEAN = 'b',
+    };
+    struct SArgument
+    {
+        EKind m_eKind;
+        std::string m_sText;
+        int64_t m_iInteger = 0;
+        double m_fNumber = 0.0;
+        bool m_bBoolean = false;
+    };
+
+    // A null text is the empty text.
+    CLuaArguments& AddText(const char* szText);
+    CLuaArguments& AddInteger(int64_t iValue);
+    CLuaArguments& AddNumber(double fValue);
+    CLuaArguments& AddBoolean(bool bValue);
+
+    int32_t GetCount() const { return static_cast<int32_t>(m_vArguments.size()); }
+    const SArgument& Get(int32_t iIndex) const { return m_vArguments[static_cast<size_t>(iIndex)]; }
+    // The format these arguments make ("ssi" for two texts and a whole number).
+    std::string GetFormat() const;
+
+    // Gathers variable arguments by a format (a null format is empty): 's' const char*, 'i' int,
+    // 'f' double (a float is passed as one), 'b' int (a bool is passed as one). False, reported,
+    // for a letter that names no kind; the arguments are then not read further.
+    static bool Collect(const char* szFormat, va_list args, CLuaArguments& arguments);
+
+private:
+    std::vector<SArgument> m_vArguments;
+};
+
+// The script manager's operations in their order.
+class ILuaScriptManagerInterface
+{
+public:
+    // Loads the script file (through the data roots) and runs its main chunk; a script that
+    // cannot be loaded or run ends the program with the fatal-exit message.
+    virtual void LoadFileScript(const char* szFileName) = 0;
+    // Makes the C function the global of that name (replacing one of the same name).
+    virtual void RegisterFunction(const char* szName, OrvexLuaFunction pFunction) = 0;
+    // Calls the script's global function with the arguments the format describes (see
+    // CLuaArguments); false when no script is loaded, the function is missing, the arguments do
+    // not match the format or the call raised an error (reported with Lua's message).
+    virtual bool ExecuteFunction(const char* szName, const char* szFormat, ...) = 0;
+    // Kilobytes the script state uses.
+    virtual int32_t GetMemoryUsage() = 0;
+    // Does nothing.
+    virtual void Reserved() = 0;
+    // Forgets the script and collects its garbage; registered functions stay.
+    virtual void UnloadScript() = 0;
+    virtual ~ILuaScriptManagerInterface() = default;
+};
+
+class CLuaScriptManager : public ILuaScriptManagerInterface, public CBaseFace, public TFace<CLuaScriptManagerImpl>
+{
+public:
+    CLuaScriptManager();
+    ~CLuaScriptManager() override;
+
+    void LoadFileScript(const char* szFileName) override;
+    void RegisterFunction(const char* szName, OrvexLuaFunction pFunction) override;
+    // Collects the variable arguments by the format and calls ExecuteFunctionV.
+    bool ExecuteFunction(const char* szName, const char* szFormat, ...) override;
+    int32_t GetMemoryUsage() override;
+    void Reserved() override;
+    void UnloadScript() override;
+    // The same call with the arguments already gathered (for callers that hold a list, such as
+    // the goal manager's object names); szFormat must describe them.
+    virtual bool ExecuteFunctionV(const char* szName, const char* szFormat, const CLuaArguments& arguments);
+
+    CLuaScriptManagerImpl* GetImpl() const { return GetImplementation(); }
+
+    static const char* const kInterfaceSource;
+};

@@ -1,0 +1,318 @@
+// The script manager on Lua 5.1: loading a mission script (and the fatal end when it cannot be
+// loaded), registered C functions, calls by name with each kind of argument, script errors
+// reported with Lua's message, unloading and the memory it gives back.
+#include "OrvexEngine/Implementation/Managers/LuaScriptManager/LuaScriptManagerImpl.h"
+#include "OrvexEngine/Interface/Managers/LuaScriptManager/LuaScriptManager.h"
+#include "OrvexEngine/Interface/Managers/SystemMessagesManager/FatalErrorGameExitSystemMessage.h"
+#include "Tests/OrvexEngine/Engine/EngineFixture.h"
+#include "Tests/OrvexEngine/Managers/ManagerTestSupport.h"
+#include "Tests/Support/ReportCapture.h"
+
+#include <lua.hpp>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+// What the registered functions were given: one text per argument ("s:hello", "n:42", "b:1",
+// "nil").
+std::vector<std::string> s_vRecorded;
+
+int Record(lua_State* pState)
+{
+    for (int i = 1; i <= lua_gettop(pState); ++i)
+    {
+        switch (lua_type(pState, i))
+        {
+        case LUA_TSTRING: s_vRecorded.push_back(std::string("s:") + lua_tostring(pState, i)); break;
+        case LUA_TNUMBER:
+        {
+            char szNumber[64];
+            std::snprintf(szNumber, sizeof(szNumber), "n:%.17g", lua_tonumber(pState, i));
+            s_vRecorded.push_back(szNumber);
+            break;
+        }
+        case LUA_TBOOLEAN: s_vRecorded.push_back(std::string("b:") + (lua_toboolean(pState, i) ? "1" : "0")); break;
+        default: s_vRecorded.push_back(lua_typename(pState, lua_type(pState, i))); break;
+        }
+    }
+    return 0;
+}
+
+// Checks its argument the strict way: a wrong type raises a Lua error.
+int AddStrict(lua_State* pState)
+{
+    const lua_Number fValue = luaL_checknumber(pState, 1);
+    lua_pushnumber(pState, fValue + 1);
+    return 1;
+}
+
+// Checks its argument the game's way: a wrong type is reported and a default used.
+int AddTolerant(lua_State* pState)
+{
+    lua_Number fValue = 0;
+    if (lua_type(pState, 1) == LUA_TNUMBER)
+        fValue = lua_tonumber(pState, 1);
+    else
+        s_vRecorded.push_back("AddTolerant: not a number, 0 used");
+    lua_pushnumber(pState, fValue + 1);
+    return 1;
+}
+
+const char* const TEST_SCRIPT = "-- a mission script\n"
+                                "started = 0\n"
+                                "function OnMissionStart() started = started + 1; Record('started', started) end\n"
+                                "function Pass(...) Record(...) end\n"
+                                "function Fail() error('boom') end\n"
+                                "function Strict(x) Record(AddStrict(x)) end\n"
+                                "function Tolerant(x) Record(AddTolerant(x)) end\n"
+                                "function OnMissionEnd() Record('ended') end\n";
+
+class LuaScriptManagerTest : public CEngineFixture
+{
+protected:
+    void SetUp() override
+    {
+        CEngineFixture::SetUp();
+        m_spData.reset(new ManagerTestSupport::CDataRoot);
+        Write("Scripts/Test.lua", TEST_SCRIPT);
+        CreateEngine();
+        s_vRecorded.clear();
+        Scripts()->RegisterFunction("Record", Record);
+        Scripts()->RegisterFunction("AddStrict", AddStrict);
+        Scripts()->RegisterFunction("AddTolerant", AddTolerant);
+    }
+
+    void TearDown() override
+    {
+        DestroyOrvexEngine();
+        m_spData.reset();
+        CEngineFixture::TearDown();
+    }
+
+    void Write(const std::string& sName, const std::string& sText) const
+    {
+        m_spData->Write(sName, std::vector<uint8_t>(sText.begin(), sText.end()));
+    }
+
+    static CLuaScriptManager* Scripts() { return GetOrvexEngine()->GetLuaScriptManager(); }
+
+    std::unique_ptr<ManagerTestSupport::CDataRoot> m_spData;
+};
+} // namespace
+
+TEST_F(LuaScriptManagerTest, ALoadedScriptsFunctionsAreCalledByName)
+{
+    Scripts()->LoadFileScript("Scripts/Test.lua");
+    EXPECT_TRUE(Scripts()->GetImpl()->IsScriptLoaded());
+    EXPECT_TRUE(Scripts()->ExecuteFunction("OnMissionStart", ""));
+    EXPECT_TRUE(Scripts()->ExecuteFunction("OnMissionStart", nullptr));
+    EXPECT_EQ(s_vRecorded, (std::vector<std::string>{"s:started", "n:1", "s:started", "n:2"}));
+    EXPECT_TRUE(ExitCodes().empty());
+}
+
+struct SArgumentCase
+{
+    const char* m_szName;
+    std::function<bool(CLuaScriptManager&)> m_Call;
+    std::vector<std::string> m_vExpected;
+};
+
+std::ostream& operator<<(std::ostream& stream, const SArgumentCase& argumentCase) { return stream << argumentCase.m_szName; }
+
+class LuaArgumentTest : public LuaScriptManagerTest, public ::testing::WithParamInterface<SArgumentCase>
+{
+};
+
+TEST_P(LuaArgumentTest, EachKindArrivesInOrder)
+{
+    Scripts()->LoadFileScript("Scripts/Test.lua");
+    ASSERT_TRUE(GetParam().m_Call(*Scripts()));
+    EXPECT_EQ(s_vRecorded, GetParam().m_vExpected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, LuaArgumentTest,
+    ::testing::Values(
+        SArgumentCase{"Text", [](CLuaScriptManager& s) { return s.ExecuteFunction("Pass", "s", "hello"); }, {"s:hello"}},
+        SArgumentCase{"NullTextIsEmpty", [](CLuaScriptManager& s) { return s.ExecuteFunction("Pass", "s", static_cast<const char*>(nullptr)); }, {"s:"}},
+        SArgumentCase{"Integer", [](CLuaScriptManager& s) { return s.ExecuteFunction("Pass", "i", -42); }, {"n:-42"}},
+        SArgumentCase{"Float", [](CLuaScriptManager& s) { return s.ExecuteFunction("Pass", "f", 2.5f); }, {"n:2.5"}},
+        SArgumentCase{"Boolean", [](CLuaScriptManager& s) { return s.ExecuteFunction("Pass", "b", true); }, {"b:1"}},
+        SArgumentCase{"Mixed", [](CLuaScriptManager& s) { return s.ExecuteFunction("Pass", "sibf", "a", 7, false, 0.25); },
+                      {"s:a", "n:7", "b:0", "n:0.25"}},
+        SArgumentCase{"TypedTextList",
+                      [](CLuaScriptManager& s) {
+                          CLuaArguments arguments;
+                          arguments.AddText("Bomber_01").AddText("Bomber_02").AddText("Tower");
+                          return s.ExecuteFunctionV("Pass", "sss", arguments);
+                      },
+                      {"s:Bomber_01", "s:Bomber_02", "s:Tower"}},
+        SArgumentCase{"TypedWholeNumberBeyond32Bits",
+                      [](CLuaScriptManager& s) {
+                          CLuaArguments arguments;
+                          arguments.AddInteger(4294967296ll).AddNumber(-0.5).AddBoolean(true);
+                          return s.ExecuteFunctionV("Pass", "ifb", arguments);
+                      },
+                      {"n:4294967296", "n:-0.5", "b:1"}}),
+    [](const ::testing::TestParamInfo<SArgumentCase>& info) { return std::string(info.param.m_szName); });
+
+TEST_F(LuaScriptManagerTest, ArgumentsThatDoNotMatchTheirFormatCallNothing)
+{
+    Scripts()->LoadFileScript("Scripts/Test.lua");
+    CReportCapture reports;
+    EXPECT_FALSE(Scripts()->ExecuteFunction("Pass", "x", 1));
+    EXPECT_TRUE(reports.Contains("'x' names no argument kind"));
+    CLuaArguments arguments;
+    arguments.AddText("a");
+    EXPECT_FALSE(Scripts()->ExecuteFunctionV("Pass", "i", arguments));
+    EXPECT_TRUE(reports.Contains("does not describe the arguments"));
+    EXPECT_TRUE(s_vRecorded.empty());
+}
+
+TEST_F(LuaScriptManagerTest, AScriptErrorIsReportedWithLuasMessageAndTheScriptGoesOn)
+{
+    Scripts()->LoadFileScript("Scripts/Test.lua");
+    CReportCapture reports;
+    EXPECT_FALSE(Scripts()->ExecuteFunction("Fail", ""));
+    EXPECT_TRUE(reports.Contains("Scripts/Test.lua: Fail failed: Scripts/Test.lua:5: boom"));
+    EXPECT_FALSE(Scripts()->ExecuteFunction("NoSuchFunction", ""));
+    EXPECT_TRUE(reports.Contains("has no function NoSuchFunction"));
+    EXPECT_TRUE(Scripts()->ExecuteFunction("OnMissionStart", ""));
+    EXPECT_TRUE(ExitCodes().empty()) << "an error in a call is not fatal";
+}
+
+TEST_F(LuaScriptManagerTest, RegisteredFunctionsGivenTheWrongTypesRaiseProtectedOrGoOnWithDefaults)
+{
+    Scripts()->LoadFileScript("Scripts/Test.lua");
+    CReportCapture reports;
+    EXPECT_FALSE(Scripts()->ExecuteFunction("Strict", "s", "three"));
+    EXPECT_TRUE(reports.Contains("bad argument #1 to 'AddStrict' (number expected, got string)"));
+    EXPECT_TRUE(Scripts()->ExecuteFunction("Strict", "i", 3));
+    EXPECT_TRUE(Scripts()->ExecuteFunction("Tolerant", "b", true));
+    EXPECT_EQ(s_vRecorded, (std::vector<std::string>{"n:4", "AddTolerant: not a number, 0 used", "n:1"}));
+}
+
+TEST_F(LuaScriptManagerTest, AFunctionRegisteredBeforeLoadingIsSeenAndRegisteringAgainReplacesIt)
+{
+    Scripts()->RegisterFunction("Record", AddTolerant);
+    Scripts()->LoadFileScript("Scripts/Test.lua");
+    EXPECT_TRUE(Scripts()->ExecuteFunction("Pass", "s", "x"));
+    EXPECT_EQ(s_vRecorded, std::vector<std::string>{"AddTolerant: not a number, 0 used"});
+    s_vRecorded.clear();
+    Scripts()->RegisterFunction("Record", Record);
+    EXPECT_TRUE(Scripts()->ExecuteFunction("Pass", "s", "x"));
+    EXPECT_EQ(s_vRecorded, std::vector<std::string>{"s:x"});
+}
+
+TEST_F(LuaScriptManagerTest, AfterUnloadingNothingIsCalledAndTheScriptsMemoryIsCollected)
+{
+    const int32_t iEmpty = Scripts()->GetMemoryUsage();
+    Write("Scripts/Big.lua", "big = {}\nfor i = 1, 20000 do big[i] = 'line ' .. i end\nfunction OnMissionEnd() Record('ended') end\n");
+    Scripts()->LoadFileScript("Scripts/Big.lua");
+    const int32_t iLoaded = Scripts()->GetMemoryUsage();
+    EXPECT_GT(iLoaded, iEmpty + 500);
+    Scripts()->UnloadScript();
+    EXPECT_FALSE(Scripts()->ExecuteFunction("OnMissionEnd", ""));
+    EXPECT_TRUE(s_vRecorded.empty());
+    // The script's table and its texts are gone; the state's string table shrinks over later
+    // collections.
+    EXPECT_LT(Scripts()->GetMemoryUsage() - iEmpty, (iLoaded - iEmpty) / 4);
+    // Registered functions stay for the next script.
+    Scripts()->LoadFileScript("Scripts/Test.lua");
+    EXPECT_TRUE(Scripts()->ExecuteFunction("OnMissionEnd", ""));
+    EXPECT_EQ(s_vRecorded, std::vector<std::string>{"s:ended"});
+}
+
+TEST_F(LuaScriptManagerTest, ASecondLoadIsReportedAndTheNewScriptReplacesTheOld)
+{
+    Scripts()->LoadFileScript("Scripts/Test.lua");
+    Write("Scripts/Other.lua", "function Other() Record('other', started) end\n");
+    CReportCapture reports;
+    Scripts()->LoadFileScript("Scripts/Other.lua");
+    EXPECT_TRUE(reports.Contains("One script at time!. Script already loaded"));
+    EXPECT_FALSE(Scripts()->ExecuteFunction("OnMissionStart", ""));
+    EXPECT_TRUE(Scripts()->ExecuteFunction("Other", ""));
+    EXPECT_EQ(s_vRecorded, (std::vector<std::string>{"s:other", "nil"})) << "the old script's globals went with it";
+}
+
+struct SBadScript
+{
+    const char* m_szName;
+    const char* m_szFile;      // written into the data root unless null
+    std::string m_sText;
+    const char* m_szLuaMessage; // what the report must say
+};
+
+std::ostream& operator<<(std::ostream& stream, const SBadScript& script) { return stream << script.m_szName; }
+
+class LuaBadScriptTest : public LuaScriptManagerTest, public ::testing::WithParamInterface<SBadScript>
+{
+};
+
+// A mission script that cannot be loaded is reported with Lua's message, shows the fatal-exit
+// message and ends the program with a non-zero code.
+TEST_P(LuaBadScriptTest, IsReportedAndEndsTheProgramWithAnError)
+{
+    const SBadScript& script = GetParam();
+    if (script.m_szFile)
+        Write(script.m_szFile, script.m_sText);
+    CReportCapture reports;
+    Scripts()->LoadFileScript("Scripts/Mission.lua");
+    EXPECT_TRUE(reports.Contains(script.m_szLuaMessage)) << ::testing::PrintToString(reports.Reports().size());
+    EXPECT_TRUE(reports.Contains("A fatal error stopped the game: the script Scripts/Mission.lua could not be loaded"));
+    const std::vector<UINT> vExits = ExitCodes();
+    ASSERT_FALSE(vExits.empty());
+    EXPECT_EQ(vExits[0], CFatalErrorGameExitSystemMessage::EXIT_CODE_FATAL_ERROR);
+    EXPECT_EQ(GetOrvexEngine()->GetQuitCode(), ORVEX_QUIT_IMMEDIATE);
+    EXPECT_FALSE(Scripts()->GetImpl()->IsScriptLoaded());
+    EXPECT_FALSE(Scripts()->ExecuteFunction("OnMissionStart", ""));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LuaBadScriptTest,
+    ::testing::Values(SBadScript{"SyntaxError", "Scripts/Mission.lua", "function OnMissionStart(\n", "Scripts/Mission.lua:2:"},
+                      SBadScript{"RuntimeErrorInTheMainChunk", "Scripts/Mission.lua", "local x = nil\nx.y = 1\n",
+                                 "Scripts/Mission.lua:2: attempt to index local 'x' (a nil value)"},
+                      SBadScript{"MissingFile", nullptr, "", "the file could not be opened"},
+                      SBadScript{"PrecompiledChunk", "Scripts/Mission.lua", std::string("\x1bLua\x51") + std::string(40, '\0'),
+                                 "a precompiled chunk: only script text is loaded"},
+                      SBadScript{"TooLarge", "Scripts/Mission.lua", std::string(CLuaScriptManagerImpl::MAX_SCRIPT_BYTES + 1, ' '),
+                                 "more than the 4194304 a script may have"}),
+    [](const ::testing::TestParamInfo<SBadScript>& info) { return std::string(info.param.m_szName); });
+
+TEST_F(LuaScriptManagerTest, ARealPrecompiledChunkIsRefused)
+{
+    // string.dump writes the chunk Lua itself would load.
+    Write("Scripts/Dump.lua", "function Dumped() return string.dump(function() Record('bytecode ran') end) end\n");
+    Scripts()->LoadFileScript("Scripts/Dump.lua");
+    lua_State* pState = Scripts()->GetImpl()->GetState();
+    std::string sError;
+    const char* szText = "return 1";
+    ASSERT_TRUE(CLuaScriptManagerImpl::CompileScript(pState, szText, std::strlen(szText), "text", sError));
+    lua_settop(pState, 0);
+    lua_getglobal(pState, "string");
+    lua_getfield(pState, -1, "dump");
+    luaL_loadstring(pState, "Record('bytecode ran')");
+    ASSERT_EQ(lua_pcall(pState, 1, 1, 0), 0);
+    size_t uSize = 0;
+    const char* pBytes = lua_tolstring(pState, -1, &uSize);
+    const std::string sChunk(pBytes, uSize);
+    lua_settop(pState, 0);
+    EXPECT_FALSE(CLuaScriptManagerImpl::CompileScript(pState, sChunk.data(), sChunk.size(), "dump", sError));
+    EXPECT_EQ(sError, "a precompiled chunk: only script text is loaded");
+    EXPECT_EQ(lua_gettop(pState), 0);
+}
+
+TEST(LuaScriptManagerCheckTest, DofileIsReportedAsProhibited)
+{
+    CReportCapture reports;
+    CLuaScriptManagerImpl::CheckFunctionCallValid("print");
+    CLuaScriptManagerImpl::CheckFunctionCallValid("");
+    CLuaScriptManagerImpl::CheckFunctionCallValid(nullptr);
+    EXPECT_EQ(reports.Count(), 0u);
+    CLuaScriptManagerImpl::CheckFunctionCallValid("dofile");
+    EXPECT_TRUE(reports.Contains("'dofile' - this LUA function is prohibited !\nuse 'VisionLua.LoadScript' instead."));
+}
