@@ -9,8 +9,6 @@
 
 namespace
 {
-// Bytes an effect unit is charged against the memory pool.
-constexpr size_t DSP_BYTES = 4096;
 
 struct SParameterRange
 {
@@ -50,14 +48,13 @@ DSP::DSP(System* pSystem, FMOD_DSP_TYPE eType) : m_pSystem(pSystem), m_eType(eTy
     const SParameterRange* pRanges = Ranges(eType, iCount);
     for (int i = 0; i < MAX_PARAMETERS; ++i)
         m_afParameters[i] = i < iCount ? pRanges[i].m_fDefault : 0.0f;
-    FmodMemory::Charge(DSP_BYTES);
 }
 
 DSP::~DSP()
 {
     if (m_pChannelGroup)
         m_pChannelGroup->Remove(this);
-    FmodMemory::Refund(DSP_BYTES);
+    FmodMemory::Refund(BYTES);
 }
 
 int DSP::GetParameterCount() const

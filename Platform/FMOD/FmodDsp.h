@@ -5,6 +5,7 @@
 
 #include "Platform/FMOD/FmodTypes.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace FMOD
@@ -26,6 +27,8 @@ public:
     FMOD_RESULT getType(FMOD_DSP_TYPE* peType);
 
     // Stand-in side.
+    // Bytes a unit is charged against the memory pool (by System::createDSPByType).
+    static constexpr size_t BYTES = 4096;
     ChannelGroup* GetChannelGroup() const { return m_pChannelGroup; }
     int GetParameterCount() const;
 

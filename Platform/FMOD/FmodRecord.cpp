@@ -45,7 +45,7 @@ uint64_t GetDropped()
 void Clear()
 {
     std::lock_guard<std::mutex> lock(s_Mutex);
-    s_Records.clear();
+    std::deque<SFmodRecord>().swap(s_Records);
     s_uDropped = 0;
 }
 } // namespace FmodRecord

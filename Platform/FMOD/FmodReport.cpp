@@ -66,5 +66,5 @@ std::vector<std::string> FmodGetReports()
 void FmodClearReports()
 {
     std::lock_guard<std::mutex> lock(s_Mutex);
-    s_Reports.clear();
+    std::deque<std::string>().swap(s_Reports);
 }

@@ -219,6 +219,8 @@ FMOD_RESULT System::createDSPByType(FMOD_DSP_TYPE eType, DSP** ppDsp)
         return FMOD_ERR_UNSUPPORTED;
     if (FmodTestHooks().m_bFailDspCreation)
         return FMOD_ERR_TEST_FAILURE;
+    if (!FmodMemory::Charge(DSP::BYTES))
+        return FMOD_ERR_MEMORY;
     DSP* pDsp = new DSP(this, eType);
     m_vDsps.push_back(pDsp);
     *ppDsp = pDsp;

@@ -54,4 +54,20 @@ mkdir -p "$out"
 printf '\x00\x03\x00\x00\x00abc' >"$out/string"
 printf '\x03\x01\x02\x0b\xff\xff\xff\x7f\x03\x0d\x03' >"$out/seek-far-then-reset"
 printf '\x10\xff\x00\x00\x00\x00\x0f\x20\x11\x00' >"$out/resize-and-write"
+# Sound projects: the test suites' small project and edge forms (the sample data's projects
+# come as extra seeds from the build's run folder).
+out="$corpus/SoundProjectFuzz"
+mkdir -p "$out"
+printf 'SKARROW-SOUND-PROJECT 1\nbank effects\ncategory "sound effects/planes" volume=0.5\ngroup planes\nevent engine mode=3d loop=1 fadeout=0.5 category="sound effects/planes"\nparameter throttle min=0 max=1 value=0.25\nparameter release keyoff=1\nevent shot sound=effects/a maxplaybacks=2 steal=0\ngroup voices\nevent voice programmer=1\n' >"$out/small.fev"
+printf 'SKARROW-SOUND-PROJECT 1\r\ncategory "master/menu sounds" volume=0.75 # trailing\r\ngroup "bullet hits"\r\nevent "small, wall" category="menu sounds" length=0.1\r\n' >"$out/crlf-quotes.fev"
+# Sound files: the fixtures sox wrote (wave headers of every kind) and a bank.
+out="$corpus/SoundFileFuzz"
+mkdir -p "$out"
+cp "$root"/Tests/Fixtures/Sound/*.wav "$out/"
+printf 'SKARROW-SOUND-BANK 1\nsound a length=0.5\nsound b length=1 channels=2 rate=22050\n' >"$out/bank.fsb"
+# Scripts: a mission script as the game writes them and a precompiled chunk's start.
+out="$corpus/LuaScriptFuzz"
+mkdir -p "$out"
+printf -- '-- mission\nlocal started = 0\nfunction OnMissionStart() started = started + 1; GOAL_Add("a", {1, 2.5, "x"}) end\nfunction OnMissionEnd() return [[done]] end\n' >"$out/mission.lua"
+printf '\033Lua\121\000\001\004\010\004\010\000' >"$out/precompiled"
 echo "make_corpus: seeds written under $corpus"
