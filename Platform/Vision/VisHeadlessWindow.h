@@ -17,7 +17,6 @@ public:
         bool m_bCloseRequested = false;
         VVideoConfig m_Config;
         uint32_t m_uAppFlags = 0;
-        double m_fOpenedAt = 0.0; // engine clock, s
     };
 
     // Opens the window with the configuration (closing one that is open).
@@ -34,8 +33,17 @@ public:
     static bool Minimize();
     static bool Restore();
     static void RequestClose();
-    // Close requested, or the run's frame or time limit reached.
+    // Close requested (also by a termination signal), or the run's frame or time limit
+    // reached, whether a window is open or not.
     static bool WantsClose();
+
+    // The run's time limit counts from the first attempt to open a window (InitEngine).
+    static void StartRunClock();
+    // Forgets the run's start and the termination signals received (test access).
+    static void ResetRun();
+    // Opening a window fails whatever the mode, as on a machine without display (test access).
+    static void SetOpenFails(bool bFails);
+    static bool GetOpenFails();
 };
 
 // Restarts the count of presented frames (at InitEngine).

@@ -13,6 +13,10 @@ struct VVideoMode
 class VVideo
 {
 public:
+    // pixels, the longest side of a video mode an adapter can set: the largest render target
+    // of the hardware the game was made for.
+    static constexpr int MAX_MODE_SIZE = 16384;
+
     static int GetAdapterCount();
     // Fills the adapter's current desktop mode; false (mode untouched) for an unknown adapter.
     static bool GetCurrentAdapterMode(int iAdapter, VVideoMode& mode);

@@ -6,14 +6,34 @@
 #include "Platform/Vision/VisHeadlessWindow.h"
 #include "Platform/Vision/VisionSettings.h"
 
+#include <atomic>
 #include <deque>
 #include <mutex>
+
+#include <signal.h>
+#include <unistd.h>
 
 namespace
 {
 std::mutex s_Mutex;
 VisHeadlessWindow::SState s_State;
 std::deque<VWindowsMessage> s_Pending;
+double s_fRunStartedAt = -1.0; // engine clock, s; < 0 until the first InitEngine
+bool s_bOpenFails = false;
+
+// Termination signals received; written by the signal handler, so lock-free.
+std::atomic<int> s_iCloseSignals{0};
+static_assert(std::atomic<int>::is_always_lock_free, "the signal handler needs a lock-free counter");
+
+// Exit code of a process ended by a signal's default action, as shells report it.
+constexpr int SIGNAL_EXIT_CODE_BASE = 128;
+
+extern "C" void OnTerminationSignal(int iSignal)
+{
+    // Only async-signal-safe work here: count, and end at once on the second.
+    if (s_iCloseSignals.fetch_add(1) > 0)
+        _exit(SIGNAL_EXIT_CODE_BASE + iSignal);
+}
 
 // WM_SIZE's lParam: width in the low 16 bits, height in the high 16 bits.
 intptr_t MakeSizeParam(int iWidth, int iHeight)
@@ -30,7 +50,6 @@ void VisHeadlessWindow::Open(const VVideoConfig& config, uint32_t uAppFlags)
     s_State.m_bOpen = true;
     s_State.m_Config = config;
     s_State.m_uAppFlags = uAppFlags;
-    s_State.m_fOpenedAt = VisClockNow();
 }
 
 void VisHeadlessWindow::Close()
@@ -110,19 +129,64 @@ void VisHeadlessWindow::RequestClose()
 
 bool VisHeadlessWindow::WantsClose()
 {
-    SState state = GetState();
-    if (!state.m_bOpen)
-        return false;
-    if (state.m_bCloseRequested)
+    if (s_iCloseSignals.load() > 0)
         return true;
+    double fRunStartedAt = -1.0;
+    SState state;
+    {
+        std::lock_guard<std::mutex> lock(s_Mutex);
+        state = s_State;
+        fRunStartedAt = s_fRunStartedAt;
+    }
+    if (state.m_bOpen && state.m_bCloseRequested)
+        return true;
+    // The run's limits hold whether the window opened, is minimised or is closed.
     const VisionSettings settings = VisionSettings::Get();
     if (settings.m_iMaxFrames > 0 && Vision::Game.GetFrameCounter() >= static_cast<unsigned int>(settings.m_iMaxFrames))
         return true;
-    if (settings.m_fMaxSeconds > 0.0 && VisClockNow() - state.m_fOpenedAt >= settings.m_fMaxSeconds)
+    if (settings.m_fMaxSeconds > 0.0 && fRunStartedAt >= 0.0 && VisClockNow() - fRunStartedAt >= settings.m_fMaxSeconds)
         return true;
     return false;
+}
+
+void VisHeadlessWindow::StartRunClock()
+{
+    std::lock_guard<std::mutex> lock(s_Mutex);
+    if (s_fRunStartedAt < 0.0)
+        s_fRunStartedAt = VisClockNow();
+}
+
+void VisHeadlessWindow::ResetRun()
+{
+    std::lock_guard<std::mutex> lock(s_Mutex);
+    s_fRunStartedAt = -1.0;
+    s_bOpenFails = false;
+    s_iCloseSignals.store(0);
+}
+
+void VisHeadlessWindow::SetOpenFails(bool bFails)
+{
+    std::lock_guard<std::mutex> lock(s_Mutex);
+    s_bOpenFails = bFails;
+}
+
+bool VisHeadlessWindow::GetOpenFails()
+{
+    std::lock_guard<std::mutex> lock(s_Mutex);
+    return s_bOpenFails;
 }
 
 void VGLRunMessagePump() { VisHeadlessWindow::Pump(); }
 
 int VGLWantClose() { return VisHeadlessWindow::WantsClose() ? 1 : 0; }
+
+void VGLCloseOnTerminationSignals()
+{
+    struct sigaction action = {};
+    action.sa_handler = OnTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    // Calls the signal interrupts carry on: the program quits at its next close check.
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}

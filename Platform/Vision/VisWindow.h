@@ -44,6 +44,12 @@ public:
 
 // Delivers every pending window message to the pre-translate callback, in posting order.
 void VGLRunMessagePump();
-// 1 when the window asks to close: closed by the user (test access), or the run's frame or
-// time limit (VisionSettings) reached; 0 otherwise and while no window is open.
+// 1 when the window asks to close: closed by the user (test access) or by the system
+// (VGLCloseOnTerminationSignals), or the run's frame or time limit (VisionSettings) reached,
+// whether a window is open or not; 0 otherwise.
 int VGLWantClose();
+// Makes the system's requests to end the program (SIGTERM, SIGINT) the window's close
+// request, as a window's close button is on a desktop: the first one makes VGLWantClose
+// answer 1, so the program quits as when its window is closed; a second one ends the
+// process at once with 128 + the signal's number.
+void VGLCloseOnTerminationSignals();

@@ -91,10 +91,13 @@ bool VisionApp_cl::InitEngine(VisAppConfig_cl* pConfig)
         Vision::Error.Warning("VisionApp_cl::InitEngine: the engine is already initialised");
         return false;
     }
+    // The run's time limit counts from here, whether a window opens or not.
+    VisHeadlessWindow::StartRunClock();
     VisAppConfig_cl defaults;
     const VisAppConfig_cl& config = pConfig ? *pConfig : defaults;
     VVideoConfig video = config.m_videoConfig;
-    if (video.m_iXRes <= 0 || video.m_iYRes <= 0 || video.m_iXRes > 65535 || video.m_iYRes > 65535)
+    if (video.m_iXRes <= 0 || video.m_iYRes <= 0 || video.m_iXRes > VVideo::MAX_MODE_SIZE ||
+        video.m_iYRes > VVideo::MAX_MODE_SIZE || VisHeadlessWindow::GetOpenFails())
     {
         Vision::Error.Error("VisionApp_cl::InitEngine: video mode %d x %d cannot be set", video.m_iXRes, video.m_iYRes);
         return false;

@@ -54,7 +54,7 @@ public:
     // Called at the start of DeInitEngine.
     virtual void OnEngineDeInitializing() {}
     // Opens the video mode and the headless window; false when already initialised
-    // or the configuration cannot be used (reported).
+    // or the mode cannot be set: a side of 0 or less or above VVideo::MAX_MODE_SIZE (reported).
     virtual bool InitEngine(VisAppConfig_cl* pConfig);
     // Closes the window; nothing when not initialised.
     virtual void DeInitEngine();

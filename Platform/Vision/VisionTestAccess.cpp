@@ -27,6 +27,7 @@ void VisionTestAccess::ResetEngine()
         pApplication->DeInitEngine();
     Vision::SetApplication(nullptr);
     VisHeadlessWindow::Close();
+    VisHeadlessWindow::ResetRun();
     VisVideoResetPresentCount();
 
     Vision::Plugins.UnloadAllEnginePlugins();
@@ -168,3 +169,5 @@ void VisionTestAccess::SetPluginLoadFails(const char* szName, bool bFails)
 uint64_t VisFilePathGetFolderListingCount(); // VisFilePath.cpp
 
 uint64_t VisionTestAccess::GetFolderListingCount() { return VisFilePathGetFolderListingCount(); }
+
+void VisionTestAccess::SetWindowOpenFails(bool bFails) { VisHeadlessWindow::SetOpenFails(bFails); }

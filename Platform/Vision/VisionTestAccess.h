@@ -41,7 +41,8 @@ public:
         unsigned int m_uAppFlags = 0;
     };
 
-    // Returns the engine to its state at process start: no application, window closed,
+    // Returns the engine to its state at process start: no application, window closed and
+    // the run's clock and termination signals forgotten,
     // plug-ins unloaded, only the engine's own registered and none failing, no data roots,
     // no handler on any engine callback nor on the error output, renderer without nodes or
     // contexts, resource managers emptied, counters, frame record and reports cleared, real clock, no fatal-error hook, settings from defaults (not
@@ -90,6 +91,9 @@ public:
     static void PostWindowMessage(const VWindowsMessage& msg);
     static int GetPendingWindowMessageCount();
     static SWindowState GetWindowState();
+
+    // Opening a window fails whatever the video mode, as on a machine without a display.
+    static void SetWindowOpenFails(bool bFails);
 
     // Folder listings the file manager's look-ups have made since the process started.
     static uint64_t GetFolderListingCount();

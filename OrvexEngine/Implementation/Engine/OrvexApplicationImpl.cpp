@@ -6,6 +6,7 @@
 #include "OrvexEngine/Interface/Engine/EngineSecondaryThread.h"
 #include "OrvexEngine/Interface/Engine/FrameFlags.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
+#include "OrvexEngine/Interface/Useful/Report.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "OrvexEngine/Interface/Engine/StandardScreensDescriptor.h"
 #include "OrvexEngine/Interface/Managers/SoundManager/SoundManager.h"
@@ -19,9 +20,12 @@
 #include "Platform/Vision/VisSceneManager.h"
 #include "Platform/Vision/VisVideo.h"
 #include "Platform/Vision/VisWindow.h"
+#include "Platform/Steam/SteamClient.h"
+#include "Platform/Win32/Process.h"
 #include "Platform/Win32/Threads.h"
 
 #include <atomic>
+#include <cstdio>
 
 namespace
 {
@@ -32,6 +36,11 @@ std::atomic<IVisPlugin_cl*> s_pEngineLayerPlugin{nullptr};
 constexpr int32_t CONTROLLER_TYPE_MOUSE = 1;
 // Application flags that are always set again after the cursor bit was chosen.
 constexpr uint32_t APP_FLAGS_ALWAYS = 0xC8;
+
+// Exit code of a program that could not open its window, and the shutdown order it passes.
+constexpr UINT EXIT_NO_WINDOW = 1;
+constexpr DWORD SHUTDOWN_LEVEL = 0x280;
+constexpr DWORD SHUTDOWN_NORETRY = 1;
 
 // Half of the visibility zone's edge that the 3D engine's scene manager starts with.
 constexpr float START_ZONE_HALF_SIZE = 1.0f;
@@ -87,6 +96,15 @@ void COrvexApplicationImpl::LoadPluginOrDie(const char* szName, const char* szFa
     Vision::Error.FatalError("%s", szFatalText);
 }
 
+void COrvexApplicationImpl::CentreWindow(VVideoConfig& video)
+{
+    // Each half is an integer half.
+    VVideoMode desktop{};
+    VVideo::GetCurrentAdapterMode(video.m_iAdapter, desktop);
+    video.m_iXPos = desktop.m_iXRes / 2 - video.m_iXRes / 2;
+    video.m_iYPos = desktop.m_iYRes / 2 - video.m_iYRes / 2;
+}
+
 void COrvexApplicationImpl::BuildAppConfig(const CConfigData& config, VisAppConfig_cl& appConfig)
 {
     VVideoConfig& video = appConfig.m_videoConfig;
@@ -99,11 +117,7 @@ void COrvexApplicationImpl::BuildAppConfig(const CConfigData& config, VisAppConf
     video.m_bFullScreen = !bWindowed;
     if (bWindowed)
     {
-        // Centred on the desktop; each half is an integer half.
-        VVideoMode desktop{};
-        VVideo::GetCurrentAdapterMode(video.m_iAdapter, desktop);
-        video.m_iXPos = desktop.m_iXRes / 2 - video.m_iXRes / 2;
-        video.m_iYPos = desktop.m_iYRes / 2 - video.m_iYRes / 2;
+        CentreWindow(video);
         // Neither resizable nor maximisable.
         video.m_uWindowStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
         video.m_uWindowConfigFlags |= VWINDOWCONFIG_FIXED_SIZE;
@@ -122,7 +136,11 @@ void COrvexApplicationImpl::BuildAppConfig(const CConfigData& config, VisAppConf
 
 void COrvexApplicationImpl::Run()
 {
-    StartUp();
+    // The system's requests to end the program close the window, so the game quits as when
+    // its window is closed.
+    VGLCloseOnTerminationSignals();
+    if (!StartUp())
+        return;
     while (MainLoopIteration())
     {
     }
@@ -130,7 +148,7 @@ void COrvexApplicationImpl::Run()
     COrvexEngineImpl::TerminateCurrentProcess();
 }
 
-void COrvexApplicationImpl::StartUp()
+bool COrvexApplicationImpl::StartUp()
 {
     // The engine's own outputs go quiet; its reports reach the engine layer's report routine.
     Vision::Error.SetOutput(false, false, nullptr);
@@ -157,13 +175,8 @@ void COrvexApplicationImpl::StartUp()
     VisAppConfig_cl appConfig;
     BuildAppConfig(GetConfig(), appConfig);
     Vision::GetConsoleManager()->Enable(false);
-    const VVideoConfig& video = appConfig.m_videoConfig;
-    if (m_spVisionApplication->InitEngine(&appConfig))
-        OrvexRunLog("window \"%s\" opened: %d x %d %s at (%d, %d), adapter %d%s", video.m_sWindowTitle.c_str(),
-                    video.m_iXRes, video.m_iYRes, video.m_bFullScreen ? "full screen" : "windowed", video.m_iXPos,
-                    video.m_iYPos, video.m_iAdapter, video.m_bWaitVRetrace ? ", vertical sync" : "");
-    else
-        OrvexRunLog("window could not be opened (%d x %d)", video.m_iXRes, video.m_iYRes);
+    if (!OpenWindow(appConfig))
+        return false;
 
     CStandardScreensDescriptor screens;
     CreateOrvexEngine(screens);
@@ -184,6 +197,52 @@ void COrvexApplicationImpl::StartUp()
     const int iProcessors = VThreadManager::GetNumberOfProcessors();
     VThreadManager::GetManager().SetThreadCount(iProcessors);
     OrvexRunLog("worker threads: %d; entering the main loop", iProcessors);
+    return true;
+}
+
+bool COrvexApplicationImpl::OpenWindow(VisAppConfig_cl& appConfig)
+{
+    VVideoConfig& video = appConfig.m_videoConfig;
+    auto logOpened = [&video] {
+        OrvexRunLog("window \"%s\" opened: %d x %d %s at (%d, %d), adapter %d%s", video.m_sWindowTitle.c_str(),
+                    video.m_iXRes, video.m_iYRes, video.m_bFullScreen ? "full screen" : "windowed", video.m_iXPos,
+                    video.m_iYPos, video.m_iAdapter, video.m_bWaitVRetrace ? ", vertical sync" : "");
+    };
+    if (m_spVisionApplication->InitEngine(&appConfig))
+    {
+        logOpened();
+        return true;
+    }
+    const int iWidth = video.m_iXRes;
+    const int iHeight = video.m_iYRes;
+    if (iWidth != FALLBACK_WIDTH || iHeight != FALLBACK_HEIGHT)
+    {
+        // The display settings come from Config.xml: a mode no display can have falls back
+        // to the settings' default mode.
+        ORVEX_REPORT_BAD_INPUT("COrvexApplicationImpl::StartUp", CConfigData::CONFIG_FILE_NAME,
+                               "video mode %d x %d cannot be opened; using %d x %d instead", iWidth, iHeight,
+                               FALLBACK_WIDTH, FALLBACK_HEIGHT);
+        video.m_iXRes = FALLBACK_WIDTH;
+        video.m_iYRes = FALLBACK_HEIGHT;
+        if (!video.m_bFullScreen)
+            CentreWindow(video);
+        if (m_spVisionApplication->InitEngine(&appConfig))
+        {
+            logOpened();
+            return true;
+        }
+    }
+
+    // Without a window there is no game: say so and end, as the game does when it cannot start.
+    OrvexRunLog("window could not be opened (%d x %d): the game cannot start", iWidth, iHeight);
+    SteamAPI_Shutdown();
+    char szMessage[256];
+    std::snprintf(szMessage, sizeof(szMessage),
+                  "The game's window could not be opened (video mode %d x %d): check the display settings in %s.",
+                  iWidth, iHeight, CConfigData::CONFIG_FILE_NAME);
+    SetProcessShutdownParameters(SHUTDOWN_LEVEL, SHUTDOWN_NORETRY);
+    EndProcess(EXIT_NO_WINDOW, szMessage);
+    return false;
 }
 
 bool COrvexApplicationImpl::MainLoopIteration()

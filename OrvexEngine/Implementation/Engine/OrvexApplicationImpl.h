@@ -19,6 +19,7 @@ class CEngineSecondaryThread;
 class CVisionApplication;
 class IVisPlugin_cl;
 class VisAppConfig_cl;
+struct VVideoConfig;
 
 class COrvexApplicationImpl : public IOrvexApplicationInterface, public IVisCallbackHandler_cl
 {
@@ -43,9 +44,11 @@ public:
     int GetCallbackSortingKey(VisCallback_cl*) override { return 0; }
 
     // The two halves of Run, which tests also drive one by one. StartUp runs the start-up
-    // sequence up to the main loop; MainLoopIteration runs one iteration and answers whether
-    // the loop goes on.
-    void StartUp();
+    // sequence up to the main loop; it answers false when the window could not be opened in
+    // the configured mode nor in the default one, after ending the process with code 1 and a
+    // message (an end a test intercepts). MainLoopIteration runs one iteration and answers
+    // whether the loop goes on.
+    bool StartUp();
     bool MainLoopIteration();
 
     // The configuration Run uses; the process's Config.xml unless one was given.
@@ -54,6 +57,8 @@ public:
     // size, adapter, vertical sync, window mode, position centred on the desktop, style and
     // application flags.
     static void BuildAppConfig(const CConfigData& config, VisAppConfig_cl& appConfig);
+    // Places a window of the mode's size in the middle of its adapter's desktop.
+    static void CentreWindow(VVideoConfig& video);
 
     // The engine layer's own engine plug-in, initialised by Run after "VisionEnginePlugin";
     // registered by the plug-in's unit before Run (none: the step is skipped).
@@ -73,12 +78,19 @@ public:
     static constexpr unsigned int MINIMIZED_SLEEP_MS = 100;
     // s on the engine clock between two notes of the frame count in the run log.
     static constexpr double FRAME_LOG_INTERVAL = 1.0;
+    // pixels, the mode a window falls back to when the configured one cannot be opened: the
+    // display settings' default.
+    static constexpr int FALLBACK_WIDTH = 800;
+    static constexpr int FALLBACK_HEIGHT = 600;
     // Title of the game's window.
     static constexpr const char* WINDOW_TITLE = "Skarrow";
 
 private:
     const CConfigData& GetConfig();
     void LoadPluginOrDie(const char* szName, const char* szFatalText);
+    // Opens the window in the configured mode, else in the fallback mode (reported as bad
+    // input of Config.xml), else ends the process; false in that last case.
+    bool OpenWindow(VisAppConfig_cl& appConfig);
 
     VSmartPtr<CVisionApplication> m_spVisionApplication;
     std::atomic<bool> m_bQuit{false};

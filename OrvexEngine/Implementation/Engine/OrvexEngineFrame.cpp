@@ -230,7 +230,7 @@ void COrvexEngineImpl::QuitCheck()
     if (VGLWantClose() == 1)
     {
         if (m_iQuitCode.load() == ORVEX_QUIT_NONE)
-            OrvexRunLog("the window asks to close (closed, or the run's frame or time limit reached)");
+            OrvexRunLog("the window asks to close (closed, a termination signal, or the run's frame or time limit reached)");
         RequestQuit(ORVEX_QUIT_IMMEDIATE);
     }
 

@@ -9,8 +9,16 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include <csignal>
+#include <cstring>
+
+#include <poll.h>
+#include <spawn.h>
 #include <sys/wait.h>
+
+extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -145,5 +153,95 @@ TEST_F(CSkarrowRunTest, DefaultsTakenForBadSettingsAreNamedInTheRunLog)
         EXPECT_TRUE(Contains(result.m_sOutput, szLine)) << szLine << "\n" << result.m_sOutput;
     // The program's own checks stay out of the run log.
     EXPECT_FALSE(Contains(result.m_sOutput, "[report]")) << result.m_sOutput;
+}
+
+TEST_F(CSkarrowRunTest, AVideoModeNoDisplayHasFallsBackAndTheRunEndsAtItsLimit)
+{
+    TestSupport::CTemporaryFolder folder("run-mode");
+    TestSupport::SConfigXml xml;
+    xml.m_iWidth = 0;
+    xml.m_iHeight = 0;
+    TestSupport::WriteConfigXml(folder.Path(), xml);
+    const SRunResult result = RunSkarrow(folder.Path(), "SKARROW_MAX_FRAMES=5 SKARROW_MAX_SECONDS=0");
+    EXPECT_EQ(result.m_iExitCode, 0) << result.m_sOutput;
+    for (const char* szLine : {"bad input: Config.xml: video mode 0 x 0 cannot be opened; using 800 x 600 instead",
+                               "window \"Skarrow\" opened: 800 x 600 windowed", "quit requested with code 3"})
+        EXPECT_TRUE(Contains(result.m_sOutput, szLine)) << szLine << "\n" << result.m_sOutput;
+}
+
+namespace
+{
+// Starts the program in the folder with no limit on its run, waits until its log says
+// sWaitFor, sends the signal and collects the rest of its log and its exit code.
+SRunResult SignalSkarrow(const fs::path& workingFolder, const std::string& sWaitFor, int iSignal)
+{
+    SRunResult result;
+    int aPipe[2];
+    if (pipe(aPipe) != 0)
+        return result;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, aPipe[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, aPipe[1], STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, aPipe[0]);
+    posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
+    // A minute at most, should the signal be lost.
+    std::vector<std::string> vEnvironment = {"SKARROW_MAX_FRAMES=0", "SKARROW_MAX_SECONDS=60"};
+    for (char** pp = environ; *pp; ++pp)
+        if (std::strncmp(*pp, "SKARROW_", 8) != 0)
+            vEnvironment.emplace_back(*pp);
+    std::vector<char*> vEnv;
+    for (std::string& sVariable : vEnvironment)
+        vEnv.push_back(sVariable.data());
+    vEnv.push_back(nullptr);
+    const std::string sProgram = (RUN_FOLDER / "Skarrow").string();
+    char* aArgv[] = {const_cast<char*>(sProgram.c_str()), nullptr};
+    pid_t pid = -1;
+    const int iError = posix_spawn(&pid, sProgram.c_str(), &actions, nullptr, aArgv, vEnv.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(aPipe[1]);
+    if (iError != 0)
+    {
+        close(aPipe[0]);
+        return result;
+    }
+    bool bSignalled = false;
+    char buffer[4096];
+    for (;;)
+    {
+        pollfd poller{aPipe[0], POLLIN, 0};
+        if (poll(&poller, 1, 60000) <= 0)
+            break;
+        const ssize_t iRead = read(aPipe[0], buffer, sizeof(buffer));
+        if (iRead <= 0)
+            break;
+        result.m_sOutput.append(buffer, static_cast<size_t>(iRead));
+        if (!bSignalled && Contains(result.m_sOutput, sWaitFor))
+        {
+            kill(pid, iSignal);
+            bSignalled = true;
+        }
+    }
+    close(aPipe[0]);
+    int iStatus = 0;
+    waitpid(pid, &iStatus, 0);
+    if (WIFEXITED(iStatus))
+        result.m_iExitCode = WEXITSTATUS(iStatus);
+    else if (WIFSIGNALED(iStatus))
+        result.m_sOutput += "\n(ended by signal " + std::to_string(WTERMSIG(iStatus)) + ")";
+    return result;
+}
+} // namespace
+
+TEST_F(CSkarrowRunTest, ATerminationSignalEndsTheRunAsClosingTheWindowDoes)
+{
+    for (const int iSignal : {SIGTERM, SIGINT})
+    {
+        SCOPED_TRACE(iSignal);
+        const SRunResult result = SignalSkarrow(RUN_FOLDER, "entering the main loop", iSignal);
+        EXPECT_EQ(result.m_iExitCode, 0) << result.m_sOutput;
+        for (const char* szLine : {"a termination signal", "quit requested with code 3", "Steam client shut down"})
+            EXPECT_TRUE(Contains(result.m_sOutput, szLine)) << szLine << "\n" << result.m_sOutput;
+    }
 }
 } // namespace
