@@ -43,9 +43,15 @@ OrvexVector3f ReadEffectVector(const TiXmlElement* pEffect, const char* szChild)
 int32_t ReadEffectList(const TiXmlElement* pConfig, SEffectConfig* pEntries, int32_t iCapacity)
 {
     int32_t iCount = 0;
-    for (const TiXmlElement* pEffect = GetXmlChild(pConfig, "Effect"); pEffect && iCount < iCapacity;
+    for (const TiXmlElement* pEffect = GetXmlChild(pConfig, "Effect"); pEffect;
          pEffect = pEffect->NextSiblingElement("Effect"))
     {
+        if (iCount >= iCapacity)
+        {
+            ORVEX_REPORT_BAD_INPUT("ReadEffectList", GetXmlDocumentName(pEffect),
+                                   "more <Effect> elements than the %d kept; the rest are not read", iCapacity);
+            break;
+        }
         SEffectConfig& effect = pEntries[iCount++];
         effect.m_eKind = ReadEffectKind(pEffect);
         if (!CopyXmlTextAttribute(pEffect, "EmitterType", effect.m_sEmitterType))

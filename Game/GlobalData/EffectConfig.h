@@ -42,5 +42,5 @@ struct SEffectConfig
 // "type" ("particle", "animation" or "particle_dust", without regard to case; any other or no
 // type is reported and read as a particle), "EmitterType" (none: empty), and the child elements "position"
 // and "wind" with "x", "y", "z" (a missing element gives (0, 0, 0); w is 1). Elements beyond
-// iCapacity are not stored. Returns the number of entries filled.
+// iCapacity are not stored (reported). Returns the number of entries filled.
 int32_t ReadEffectList(const TiXmlElement* pConfig, SEffectConfig* pEntries, int32_t iCapacity);

@@ -1,0 +1,41 @@
+#include "Game/GlobalData/ConfigLoader.h"
+
+#include "Game/GlobalData/XmlAttributes.h"
+#include "Game/GlobalData/XmlConfigDocument.h"
+#include "OrvexEngine/Interface/Useful/Report.h"
+
+#include <tinyxml.h>
+
+#include <cstring>
+
+const TiXmlElement* LoadConfigDocument(const char* szFileName, const char* szRoot, TiXmlDocument& document)
+{
+    if (!szFileName)
+        szFileName = "";
+    if (!LoadXmlConfigDocument(szFileName, document))
+    {
+        ORVEX_REPORT("CXMLConfigLoader::LoadXMLConfig", "FAILED ! CXMLConfigLoader::LoadXMLConfig- file: %s, error: %s\n",
+                     szFileName, document.Error() ? document.ErrorDesc() : "not loaded");
+        return nullptr;
+    }
+    const TiXmlElement* pRoot = document.RootElement();
+    if (!pRoot || std::strcmp(pRoot->Value(), szRoot) != 0)
+    {
+        ORVEX_REPORT_BAD_INPUT("CXMLConfigLoader::LoadXMLConfig", szFileName,
+                               "the root element is <%s>, not <%s>; the file is not read",
+                               pRoot ? pRoot->Value() : "", szRoot);
+        ORVEX_REPORT("CXMLConfigLoader::LoadXMLConfig", "CXMLConfigLoader::LoadXMLConfig(%s) - root element <%s> not found\n",
+                     szFileName, szRoot);
+        return nullptr;
+    }
+    return pRoot;
+}
+
+void ReadObjectDescXml(const TiXmlElement* pDesc, SInteractiveObjectDesc& desc)
+{
+    if (!pDesc)
+        return;
+    desc.MakeName() = GetXmlTextAttribute(pDesc, "ObjectName");
+    desc.m_fMaxHitPoints = GetXmlFloatAttribute(pDesc, "InitialHitPoints", 0.0f);
+    desc.m_eConflictSide = GetConflictSide(GetXmlTextAttribute(pDesc, "EConflictSide"));
+}

@@ -1,0 +1,97 @@
+#include "Game/GlobalData/ShipConfigLoader.h"
+
+#include "Game/GlobalData/VehicleConfigLoader.h"
+#include "Game/GlobalData/XmlAttributes.h"
+#include "OrvexEngine/Interface/Useful/Report.h"
+
+#include <tinyxml.h>
+
+bool CBaseShipConfigLoader::LoadConfig(const char* szFileName, SBaseShipConfig& record)
+{
+    CVehicleConfigLoader vehicleLoader;
+    if (!vehicleLoader.LoadConfig(szFileName, record))
+        return false;
+    if (!LoadShipConfig(szFileName, record))
+        return false;
+    return LoadShipBoundingBox(szFileName, record);
+}
+
+bool CBaseShipConfigLoader::LoadShipConfig(const char* szFileName, SBaseShipConfig& record)
+{
+    TiXmlDocument document;
+    const TiXmlElement* pRoot = LoadConfigDocument(szFileName, "VehicleConfig", document);
+    if (!pRoot)
+        return false;
+    ReadShip(pRoot, record);
+    return true;
+}
+
+bool CBaseShipConfigLoader::LoadShipBoundingBox(const char*, SBaseShipConfig&)
+{
+    ORVEX_REPORT("CGameData::LoadShipBoundingBox", "CGameData::LoadShipBoundingBox - Can't use binary file.\n");
+    return true;
+}
+
+void CBaseShipConfigLoader::ReadShip(const TiXmlElement* pRoot, SBaseShipConfig& record)
+{
+    if (const TiXmlElement* pDeck = GetXmlChild(pRoot, "DeckDimensions"))
+    {
+        record.m_iSmallExplosions = GetXmlIntAttribute(pDeck, "smallExplosions", 0);
+        record.m_fDeckHalfLength = GetXmlFloatAttribute(pDeck, "deckHalfLength", 0.0f);
+        record.m_fDeckHalfWidth = GetXmlFloatAttribute(pDeck, "deckHalfWidth", 0.0f);
+        record.m_fDeckZOffset = GetXmlFloatAttribute(pDeck, "deckZOffset", 0.0f);
+    }
+    record.m_fDraft = GetXmlFloatAttribute(GetXmlChild(pRoot, "Draft"), "value", 0.0f);
+    if (const TiXmlElement* pSway = GetXmlChild(pRoot, "Sway"))
+    {
+        record.m_fSwayMaxAngle = GetXmlFloatAttribute(pSway, "MaxAngle", 0.0f);
+        record.m_fSwayMaxDepth = GetXmlFloatAttribute(pSway, "MaxDepth", 0.0f);
+        record.m_fSwaySpeed = GetXmlFloatAttribute(pSway, "Speed", 0.0f);
+    }
+    record.m_fGunDamageMultiplier = GetXmlFloatAttribute(GetXmlChild(pRoot, "GunDamageMultiplier"), "multiplier", 0.0f);
+
+    record.m_iChimneysCount = 0;
+    for (const TiXmlElement* pChimney = GetXmlChild(pRoot, "Chimney"); pChimney;
+         pChimney = pChimney->NextSiblingElement("Chimney"))
+    {
+        if (record.m_iChimneysCount >= SBaseShipConfig::CHIMNEYS_CAPACITY)
+        {
+            ORVEX_REPORT_BAD_INPUT("CBaseShipConfigLoader::LoadShipConfig", GetXmlDocumentName(pRoot),
+                                   "more than %d <Chimney> elements; the rest are not read",
+                                   SBaseShipConfig::CHIMNEYS_CAPACITY);
+            break;
+        }
+        OrvexVector3f& vChimney = record.m_avChimneys[record.m_iChimneysCount++];
+        vChimney.Set(GetXmlFloatAttribute(pChimney, "x", 0.0f), GetXmlFloatAttribute(pChimney, "y", 0.0f),
+                     GetXmlFloatAttribute(pChimney, "z", 0.0f));
+        vChimney.w = 1.0f;
+    }
+
+    if (const TiXmlElement* pWater = GetXmlChild(pRoot, "WaterParticles"))
+    {
+        record.m_fShipWaveOffset = GetXmlFloatAttribute(pWater, "shipWaveOffset", 0.0f);
+        record.m_fNoseOffset = GetXmlFloatAttribute(pWater, "noseOffset", 0.0f);
+        record.m_fTailOffset = GetXmlFloatAttribute(pWater, "tailOffset", 0.0f);
+        record.m_fTrailOffset = GetXmlFloatAttribute(pWater, "trailOffset", 0.0f);
+        record.m_iShipSize = GetXmlIntAttribute(pWater, "shipSize", DEFAULT_SHIP_SIZE);
+        if (record.m_iShipSize < 0 || record.m_iShipSize > SBaseShipConfig::MAX_SHIP_SIZE)
+        {
+            ORVEX_REPORT_BAD_INPUT("CBaseShipConfigLoader::LoadShipConfig", GetXmlDocumentName(pRoot),
+                                   "<WaterParticles shipSize=\"%d\"> is outside 0 .. %d; using %d", record.m_iShipSize,
+                                   SBaseShipConfig::MAX_SHIP_SIZE, DEFAULT_SHIP_SIZE);
+            record.m_iShipSize = DEFAULT_SHIP_SIZE;
+        }
+    }
+    else
+    {
+        record.m_fShipWaveOffset = 0.0f;
+        record.m_fNoseOffset = 0.0f;
+    }
+
+    const TiXmlElement* pFires = GetXmlChild(pRoot, "DamageFires");
+    if (pFires && !GetXmlTextAttribute(pFires, "maxDamageFires"))
+        ORVEX_REPORT_BAD_INPUT("CBaseShipConfigLoader::LoadShipConfig", GetXmlDocumentName(pRoot),
+                               "<DamageFires> without maxDamageFires; using %d", DEFAULT_MAX_DAMAGE_FIRES);
+    record.m_iMaxDamageFires = GetXmlIntAttribute(pFires, "maxDamageFires", DEFAULT_MAX_DAMAGE_FIRES);
+    record.m_bLoaded = true;
+}
