@@ -6,6 +6,7 @@
 #include "OrvexEngine/Interface/Objects/Collisions/Aabb3dObject.h"
 #include "OrvexEngine/Interface/Objects/Collisions/BoundingVolumeSet.h"
 #include "OrvexEngine/Interface/Objects/Collisions/HierarchicalCollisionObject3d.h"
+#include "OrvexEngine/Interface/Objects/Collisions/FrustumObject3d.h"
 #include "OrvexEngine/Interface/Objects/Collisions/Obb3dObject.h"
 #include "OrvexEngine/Interface/Objects/Collisions/TriangleMeshCollisionalObject3d.h"
 #include "OrvexEngine/Interface/Objects/Entity3D.h"
@@ -365,4 +366,26 @@ TEST(EntityCollisionalTest, AShapeOnAnEntityFollowsTheEntity)
 
     entity.GetCollisional()->RemoveObject(&shape);
     EXPECT_EQ(entity.GetCollisional()->GetObjectsCount(), 0);
+}
+
+TEST(FrustumObject3dTest, TheViewFollowsTheObjectAndSeesWhatIsInFront)
+{
+    // Looking along +x from the object's origin, 90 degrees both ways, 10 far.
+    CFrustumObject3d view(V(0, 0, 0), OrvexMatrix3x3(), kPi / 2.0f, kPi / 2.0f, 10.0f);
+    EXPECT_EQ(view.GetLodCount(), 2);
+    const TVolume ahead = Aabb(Box(5, -0.5f, -0.5f, 6, 0.5f, 0.5f));
+    const TVolume behind = Aabb(Box(-6, -0.5f, -0.5f, -5, 0.5f, 0.5f));
+    const TVolume beyond = Aabb(Box(12, -0.5f, -0.5f, 13, 0.5f, 0.5f));
+    EXPECT_TRUE(view.IsInCollision(ahead.get()));
+    EXPECT_FALSE(view.IsInCollision(behind.get()));  // inside the box, outside the frustum
+    EXPECT_FALSE(view.IsInCollision(beyond.get()));  // outside the box
+
+    // Turned half round and moved, it sees what was behind.
+    view.SetOrientation(Rotation(V(0, 0, 1), kPi));
+    EXPECT_TRUE(view.IsInCollision(behind.get()));
+    EXPECT_FALSE(view.IsInCollision(ahead.get()));
+    view.SetPosition(V(0, 0, 100));
+    EXPECT_FALSE(view.IsInCollision(behind.get()));
+    const CBoundingVolumeSet* pBox = view.GetGlobalBoundingVolumes(0, 0, 0);
+    EXPECT_TRUE(Near(AabbOf(pBox).m_vMin, -10, -10, 90));
 }
