@@ -6,7 +6,7 @@
 #     -runs=N    N executions per target in all, shared out among the jobs
 #     TARGET     only these targets (default: all of them)
 # FUZZ_JOBS (default: the number of cores) sets the parallel jobs per target, FUZZ_MAX_LEN
-# (default 16384) the largest input libFuzzer makes. New inputs go to
+# the largest input libFuzzer makes for every target (default: each target's own, else 65536). New inputs go to
 # build-fuzz/fuzz-corpus/<target>, faults to build-fuzz/fuzz-artifacts/<target>; the figures
 # to build-fuzz/fuzz-summary.txt. Exits 1 when any target found a fault.
 set -euo pipefail
@@ -16,7 +16,7 @@ limit=${1:-60}
 [ $# -gt 0 ] && shift
 targets=("$@")
 jobs=${FUZZ_JOBS:-$(nproc)}
-max_len=${FUZZ_MAX_LEN:-16384}
+default_max_len=65536
 
 case "$limit" in
   -runs=*) runs=${limit#-runs=}; per_job_runs=$(( (runs + jobs - 1) / jobs )); limit_flags=(-runs="$per_job_runs") ;;
@@ -32,11 +32,19 @@ cd "$root"
 cmake --preset fuzz >/dev/null
 target_list="$build_dir/fuzz/targets.txt"
 declare -A seeds_of=()
+declare -A flags_of=()
 targets_all=()
-while read -r name seeds; do
+while read -r name rest; do
   [ -n "$name" ] || continue
   targets_all+=("$name")
-  seeds_of[$name]=$seeds
+  seeds_of[$name]=""
+  flags_of[$name]=""
+  for word in $rest; do
+    case "$word" in
+      -*) flags_of[$name]+=" $word" ;;
+      *) seeds_of[$name]+=" $word" ;;
+    esac
+  done
 done <"$target_list"
 if [ ${#targets[@]} -eq 0 ]; then
   targets=("${targets_all[@]}")
@@ -71,6 +79,11 @@ for target in "${targets[@]}"; do
       if [ -f "$seed" ]; then cp "$seed" "$corpus/"; fi
     done
   done
+  max_len=$default_max_len
+  for flag in ${flags_of[$target]}; do
+    case "$flag" in -max_len=*) max_len=${flag#-max_len=} ;; esac
+  done
+  max_len=${FUZZ_MAX_LEN:-$max_len}
   flags=(-max_len="$max_len" -timeout=10 -rss_limit_mb=4096 -print_final_stats=1
          -artifact_prefix="$artifacts/" "${limit_flags[@]}")
   [ -f "$root/Tests/Fuzz/$target.dict" ] && flags+=(-dict="$root/Tests/Fuzz/$target.dict")

@@ -24,6 +24,9 @@ const char* const SEED_XML = R"(<?xml version="1.0"?>
 </Config>
 )";
 
+// Above the largest Config.xml read, so that the refusal of larger files is reached too.
+constexpr size_t MAX_INPUT_SIZE = CConfigData::MAX_FILE_SIZE + 4 * 1024;
+
 std::string g_sFolder;
 std::string g_sPath;
 CConfigData* g_pConfig = nullptr;
@@ -79,7 +82,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
 {
-    if (uSize > SkarrowFuzz::MAX_INPUT_SIZE)
+    if (uSize > MAX_INPUT_SIZE)
         return -1;
     if (!WriteBytes(g_sPath, pData, uSize))
         SkarrowFuzz::Fail("could not write the input");

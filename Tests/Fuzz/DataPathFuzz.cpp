@@ -1,16 +1,120 @@
-// Paths written in the game's data (scene files, XML records, scripts) before they reach the
-// file system: a path that is accepted must stay inside the data roots, and normalising it
-// again must give the same components.
+// Paths written in the game's data (scene files, XML records, scripts), looked up for real:
+// the file manager searches two data roots of a small folder tree, built in a temporary
+// folder for each run, that holds files and folders in several spellings, links that stay
+// inside a root (one a loop), links that lead out of it or into the other root, a link that
+// leads out and back in, and a link to nothing. A path that is accepted must stay inside the
+// data roots (the file it opens and the one a create would write), and every look-up must end
+// quickly; normalising an accepted path again must give the same components.
+#include "Platform/Vision/VisError.h"
+#include "Platform/Vision/VisFile.h"
 #include "Platform/Vision/VisFilePath.h"
+#include "Platform/Vision/VisFileStream.h"
+#include "Platform/Vision/VisionTestAccess.h"
 #include "Tests/Fuzz/FuzzSupport.h"
 
+#include <chrono>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <system_error>
 #include <vector>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+// s, the longest a look-up may take (under the sanitizers): a look-up is linear in its depth,
+// and the deepest path here has some thirty thousand components.
+constexpr double MAX_LOOKUP_SECONDS = 1.0;
+
+fs::path g_Base;
+fs::path g_aRoots[2];      // as mounted
+fs::path g_aRealRoots[2];  // every link resolved
+
+void Write(const fs::path& path, const std::string& sText)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << sText;
+}
+
+void BuildTree()
+{
+    const char* szTemp = std::getenv("TMPDIR");
+    std::string sTemplate = std::string(szTemp && *szTemp ? szTemp : "/tmp") + "/skarrow-path-fuzz-XXXXXX";
+    if (!mkdtemp(sTemplate.data()))
+        SkarrowFuzz::Fail("could not make a temporary folder");
+    g_Base = sTemplate;
+    const fs::path data = g_Base / "Data";
+    const fs::path data2 = g_Base / "Data2";
+    Write(data / "Models" / "Planes" / "Spitfire.MODEL", "spitfire");
+    Write(data / "models" / "planes" / "Hurricane.model", "hurricane");
+    Write(data / "Textures" / "sky.DDS", "sky");
+    Write(data / "Maps" / "Harbour.map", "harbour");
+    Write(data2 / "Scripts" / "Mission.lua", "mission");
+    Write(g_Base / "Secret" / "secret.txt", "secret");
+    fs::create_directory_symlink(".", data / "Maps" / "loop");
+    fs::create_directory_symlink("..", data / "Maps" / "LOOP");
+    fs::create_directory_symlink("Models", data / "Shortcut");
+    fs::create_symlink("Models/Planes/Spitfire.MODEL", data / "Alias.model");
+    fs::create_directory_symlink("../Secret", data / "Outside");
+    fs::create_symlink("../Secret/secret.txt", data / "secret.txt");
+    fs::create_symlink("../nothing", data / "Dangling");
+    fs::create_directory_symlink("../Data2", data / "Other");
+    fs::create_directory_symlink("../Data", data2 / "Up");
+    fs::create_directory_symlink("../Data/Models", g_Base / "Secret" / "Back");
+    g_aRoots[0] = data;
+    g_aRoots[1] = data2;
+    for (int i = 0; i < 2; ++i)
+    {
+        g_aRealRoots[i] = fs::canonical(g_aRoots[i]);
+        if (!Vision::File.AddDataDirectory(g_aRoots[i].c_str()))
+            SkarrowFuzz::Fail("could not mount a data root");
+    }
+}
+
+void RemoveTree()
+{
+    std::error_code error;
+    fs::remove_all(g_Base, error);
+}
+
+bool IsInside(const fs::path& realRoot, const fs::path& path)
+{
+    std::error_code error;
+    const fs::path real = fs::weakly_canonical(path, error);
+    if (error)
+        return false;
+    auto it = real.begin();
+    for (const fs::path& part : realRoot)
+        if (it == real.end() || *it++ != part)
+            return false;
+    return true;
+}
+
+bool IsInsideARoot(const fs::path& path) { return IsInside(g_aRealRoots[0], path) || IsInside(g_aRealRoots[1], path); }
+
+// Runs the look-up and checks that it ended quickly.
+template <typename TLookUp>
+auto Timed(TLookUp lookUp)
+{
+    const auto start = std::chrono::steady_clock::now();
+    auto result = lookUp();
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    SKARROW_FUZZ_CHECK(elapsed.count() < MAX_LOOKUP_SECONDS);
+    return result;
+}
+} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     SkarrowFuzz::InstallQuietReportSink();
+    Vision::Error.SetOutput(false, false, nullptr);
+    BuildTree();
+    std::atexit(RemoveTree);
     return 0;
 }
 
@@ -22,17 +126,46 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
     const std::string sPath(reinterpret_cast<const char*>(pData), uSize);
 
     std::vector<std::string> vComponents;
-    if (!VisFilePath::Normalize(sPath.c_str(), vComponents))
-        return 0;
-    for (const std::string& sComponent : vComponents)
+    const bool bNormal = VisFilePath::Normalize(sPath.c_str(), vComponents);
+    if (bNormal)
     {
-        SKARROW_FUZZ_CHECK(!sComponent.empty());
-        SKARROW_FUZZ_CHECK(sComponent != "." && sComponent != "..");
-        SKARROW_FUZZ_CHECK(sComponent.find_first_of("/\\:") == std::string::npos);
+        for (const std::string& sComponent : vComponents)
+        {
+            SKARROW_FUZZ_CHECK(!sComponent.empty());
+            SKARROW_FUZZ_CHECK(sComponent != "." && sComponent != "..");
+            SKARROW_FUZZ_CHECK(sComponent.find_first_of("/\\:") == std::string::npos);
+        }
+        std::vector<std::string> vAgain;
+        SKARROW_FUZZ_CHECK(VisFilePath::Normalize(VisFilePath::Join(vComponents).c_str(), vAgain));
+        SKARROW_FUZZ_CHECK(vAgain == vComponents);
     }
-    const std::string sJoined = VisFilePath::Join(vComponents);
-    std::vector<std::string> vAgain;
-    SKARROW_FUZZ_CHECK(VisFilePath::Normalize(sJoined.c_str(), vAgain));
-    SKARROW_FUZZ_CHECK(vAgain == vComponents);
+
+    // The file manager: what it opens lies inside a root, and never the secret outside; its
+    // path on disk is found by the same look-up.
+    IVFileInStream* pStream = Timed([&] { return Vision::File.Open(sPath.c_str()); });
+    std::string sNative;
+    const bool bNative = Timed([&] { return Vision::File.GetNativePath(sPath.c_str(), sNative); });
+    SKARROW_FUZZ_CHECK(bNative == (pStream != nullptr));
+    if (pStream)
+    {
+        SKARROW_FUZZ_CHECK(bNormal);
+        SKARROW_FUZZ_CHECK(IsInsideARoot(sNative));
+        char aBuffer[16] = {};
+        const size_t uRead = pStream->Read(aBuffer, sizeof(aBuffer));
+        SKARROW_FUZZ_CHECK(std::string(aBuffer, uRead) != "secret");
+        pStream->Close();
+    }
+
+    // Where a create would write, without writing: inside the root it resolves in.
+    if (bNormal)
+        for (int i = 0; i < 2; ++i)
+        {
+            std::string sTarget;
+            if (Timed([&] { return VisFilePath::Resolve(g_aRoots[i].string(), vComponents, true, sTarget); }))
+                SKARROW_FUZZ_CHECK(IsInside(g_aRealRoots[i], sTarget));
+        }
+    // The engine keeps its last reports; forgetting them keeps one input's run free of the
+    // one before (and its allocations balanced, so the leak check stays quiet).
+    VisionTestAccess::ClearReports();
     return 0;
 }

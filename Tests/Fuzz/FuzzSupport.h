@@ -11,8 +11,9 @@
 
 namespace SkarrowFuzz
 {
-// Inputs above this size are skipped: every reader here takes files of a few kilobytes,
-// and large inputs only slow the search down.
+// Inputs above this size are skipped by a target that sets no cap of its own. A reader
+// with a size limit sets its cap a little above that limit, so that the fuzzer reaches the
+// refusal too, and its MAX_LEN in CMakeLists.txt to match.
 constexpr size_t MAX_INPUT_SIZE = 64 * 1024;
 
 // Installs a sink that reads each formatted report to its end and drops it.

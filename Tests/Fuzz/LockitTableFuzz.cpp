@@ -11,6 +11,10 @@
 
 namespace
 {
+// Tables are read whole up to 16 MiB; a megabyte holds far more texts than the small table
+// takes, with long texts and pair counts that run far past the end.
+constexpr size_t MAX_INPUT_SIZE = 1024 * 1024;
+
 // Small and prime, as the game's own bucket count is.
 constexpr int32_t BUCKET_COUNT = 61;
 
@@ -41,7 +45,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
 {
-    if (uSize > SkarrowFuzz::MAX_INPUT_SIZE)
+    if (uSize > MAX_INPUT_SIZE)
         return -1;
 
     OrvexLockitHashTable table(BUCKET_COUNT);

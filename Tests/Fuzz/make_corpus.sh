@@ -43,6 +43,18 @@ printf 'Textures\\Planes\\Spitfire.dds' >"$out/backslashes"
 printf 'Scenes/../Lockit/./VN_Lockit_ENG.bin' >"$out/dots"
 printf 'Models//a/b/../../c.model' >"$out/climb"
 printf 'C:\\Windows\\win.ini' >"$out/drive"
+# Look-ups in the tree DataPathFuzz builds: through its loop, into the other root, out and back.
+printf 'maps/LOOP/Maps/loop/loop/HARBOUR.MAP' >"$out/loop"
+printf 'Other/Scripts/mission.lua' >"$out/other-root"
+printf 'Outside/Back/Planes/Spitfire.MODEL' >"$out/out-and-back"
+printf 'MODELS/Planes/hurricane.model' >"$out/two-spellings"
+# XML texts for the loader's measure of nesting: plain, a reference that swallows an end tag,
+# UTF-8 lead bytes that swallow one.
+out="$corpus/XmlNestingFuzz"
+mkdir -p "$out"
+printf '<?xml version="1.0"?>\n<r a="1"><b>text &amp; &#x41;</b><!-- c --><![CDATA[<d>]]></r>\n' >"$out/plain.xml"
+printf '<a x="&#x"></a>x1;"><a x="&#x"></a>x1;">' >"$out/reference.xml"
+printf '<?xml version="1.0"?><a>\xe0</a>x<a>\xe0</a>x' >"$out/utf8.xml"
 # Save files, written by the save file's own envelope writer inside the target.
 out="$corpus/SaveEnvelopeFuzz"
 mkdir -p "$out"

@@ -32,7 +32,10 @@ void OrvexReport(const char* szFile, const char* szMethod, int iLine, const char
     char szBuffer[1024];
     va_list args;
     va_start(args, szFormat);
-    std::vsnprintf(szBuffer, sizeof(szBuffer), szFormat ? szFormat : "", args);
+    if (szFormat)
+        std::vsnprintf(szBuffer, sizeof(szBuffer), szFormat, args);
+    else
+        szBuffer[0] = '\0';
     va_end(args);
     Sink()(szFile ? szFile : "", szMethod ? szMethod : "", iLine, szBuffer);
 }
@@ -59,7 +62,10 @@ void OrvexReportBadInput(const char* szFile, const char* szMethod, int iLine, co
     char szMessage[1024];
     va_list args;
     va_start(args, szFormat);
-    std::vsnprintf(szMessage, sizeof(szMessage), szFormat ? szFormat : "", args);
+    if (szFormat)
+        std::vsnprintf(szMessage, sizeof(szMessage), szFormat, args);
+    else
+        szMessage[0] = '\0';
     va_end(args);
     std::string sLine = std::string(szDataFile && *szDataFile ? szDataFile : "(unnamed data)") + ": " + szMessage;
 
