@@ -350,6 +350,24 @@ TEST_F(CApplicationTest, MinimisedWindowRunsOnlyIdleFramesAndSilencesTheGame)
     EXPECT_EQ(m_Hooks.m_iFrames, iFrames + 1);
 }
 
+TEST_F(CApplicationTest, AMinimisedIterationAnswersWhatTheLastFrameAnswered)
+{
+    COrvexApplicationImpl& application = StartApplication();
+    // The start-up curtain covers the screen: the quit sequence is done within this frame, and
+    // the next frame's update says the program ends.
+    m_pEngine->RequestQuit(2); // through the shutdown curtain
+    EXPECT_TRUE(application.MainLoopIteration());
+    ASSERT_TRUE(m_pEngine->IsQuitDone());
+    // That frame's present delivers the minimising message.
+    ASSERT_TRUE(VisionTestAccess::MinimizeWindow());
+    EXPECT_FALSE(application.MainLoopIteration());
+    ASSERT_TRUE(application.IsMinimized());
+
+    const int iFrames = m_Hooks.m_iFrames;
+    EXPECT_FALSE(application.MainLoopIteration()) << "a minimised iteration does not undo the ending";
+    EXPECT_EQ(m_Hooks.m_iFrames, iFrames);
+}
+
 TEST_F(CApplicationTest, SizeMessagesAreIgnoredInFullScreen)
 {
     COrvexApplicationImpl& application = StartApplication(false);

@@ -1,0 +1,136 @@
+// The 3D-engine application's hand-over with the engine object: the frame's real step and the
+// fixed step, the frame-in-progress flag while a frame renders, and the physics module it
+// starts without.
+#include "Tests/OrvexEngine/Engine/EngineFixture.h"
+
+#include "OrvexEngine/Implementation/Engine/VisionApplication.h"
+#include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
+#include "Platform/Vision/VisAppConfig.h"
+#include "Platform/Vision/VisCallbackManager.h"
+#include "Platform/Vision/VisTimer.h"
+#include "Platform/Vision/VisionApp.h"
+
+#include <vector>
+
+namespace
+{
+// Remembers the steps the frame gives physics.
+class CRecordingPhysics : public IVisPhysicsModule_cl
+{
+public:
+    bool GetUseAsynchronousPhysics() override { return false; }
+    void OnRunPhysics(float fTimeDelta) override { m_vSteps.push_back(fTimeDelta); }
+    void FetchPhysicsResults() override {}
+
+    std::vector<float> m_vSteps;
+};
+
+class CVisionApplicationTest : public CEngineFixture
+{
+protected:
+    void SetUp() override
+    {
+        CEngineFixture::SetUp();
+        m_pEngine = CreateEngine();
+        m_spApplication = new CVisionApplication("Skarrow");
+        // The engine's frame phases step the physics of the registered application.
+        Vision::SetApplication(m_spApplication);
+        Vision::GetTimer()->Init();
+    }
+
+    void TearDown() override
+    {
+        Vision::SetApplication(nullptr);
+        m_spApplication = nullptr;
+        CEngineFixture::TearDown();
+    }
+
+    COrvexEngineImpl* m_pEngine = nullptr;
+    VSmartPtr<CVisionApplication> m_spApplication;
+};
+
+TEST_F(CVisionApplicationTest, TheFramesRealStepReachesTheEngineAsItsUnscaledStep)
+{
+    VisionTestAccess::AdvanceTestClock(0.05);
+    m_spApplication->UpdateFrame();
+    EXPECT_FLOAT_EQ(m_pEngine->GetUnscaledTimeStep(), 0.05f);
+
+    // In slow motion the timer's difference shrinks; the engine still learns the real step.
+    m_pEngine->SetTimeScale(0.5f);
+    VisionTestAccess::AdvanceTestClock(0.04);
+    m_spApplication->UpdateFrame();
+    EXPECT_NEAR(Vision::GetTimer()->GetTimeDifference(), 0.02f, 1e-6f);
+    EXPECT_NEAR(m_pEngine->GetUnscaledTimeStep(), 0.04f, 1e-6f);
+}
+
+TEST_F(CVisionApplicationTest, AFixedStepBecomesTheTimersDifferenceAndTheFramesStep)
+{
+    m_pEngine->SetUseFixedTimeStep(true);
+    m_pEngine->SetFixedTimeStep(0.1f);
+    CRecordingPhysics physics;
+    m_spApplication->SetPhysicsModule(&physics);
+
+    VisionTestAccess::AdvanceTestClock(0.03);
+    m_spApplication->UpdateFrame();
+    // Whatever reads the engine's timer this frame sees the fixed step, as the phases do.
+    EXPECT_FLOAT_EQ(Vision::GetTimer()->GetTimeDifference(), 0.1f);
+    EXPECT_EQ(physics.m_vSteps, std::vector<float>{0.1f});
+    EXPECT_NEAR(m_pEngine->GetUnscaledTimeStep(), 0.03f, 1e-6f) << "the real step is still the real one";
+    m_spApplication->SetPhysicsModule(nullptr);
+}
+
+TEST_F(CVisionApplicationTest, InitialisingTheEngineLeavesTheApplicationWithoutPhysics)
+{
+    CRecordingPhysics physics;
+    m_spApplication->SetPhysicsModule(&physics);
+    VisAppConfig_cl config(800, 600);
+    ASSERT_TRUE(m_spApplication->InitEngine(&config));
+    EXPECT_EQ(m_spApplication->GetPhysicsModule(), nullptr);
+    m_spApplication->UpdateFrame();
+    EXPECT_TRUE(physics.m_vSteps.empty());
+    m_spApplication->DeInitEngine();
+}
+
+// While the frame renders, asks the engine for its idle frame, as a wait inside a render
+// callback would; notes what the frame flags said.
+class CIdleFrameDuringRendering : public IVisCallbackHandler_cl
+{
+public:
+    explicit CIdleFrameDuringRendering(COrvexEngineImpl* pEngine) : m_pEngine(pEngine)
+    {
+        Vision::Callbacks.OnRendererNodeChanged += this;
+    }
+    ~CIdleFrameDuringRendering() override { Vision::Callbacks.OnRendererNodeChanged -= this; }
+    void OnHandleCallback(IVisCallbackDataObject_cl*) override
+    {
+        m_vFrameInProgress.push_back(GetOrvexFrameFlags().m_bFrameInProgress.load());
+        m_pEngine->IdleFrame();
+    }
+
+    std::vector<bool> m_vFrameInProgress;
+
+private:
+    COrvexEngineImpl* m_pEngine;
+};
+
+TEST_F(CVisionApplicationTest, WhileAFrameRendersTheIdleFrameDrawsNoPausedImageIntoIt)
+{
+    GetOrvexFrameFlags().m_bRenderingAllowed = true;
+    m_pEngine->Pause();
+    // The paused image is due: the last one was drawn longer than its interval ago.
+    m_pEngine->IdleFrame();
+    VisionTestAccess::AdvanceTestClock(0.05);
+    CRenderManager* pRenderManager = m_pEngine->GetRenderManager();
+    const int32_t iOverlaysBefore = pRenderManager->GetOverlayRenderCount();
+    {
+        CIdleFrameDuringRendering idle(m_pEngine);
+        m_spApplication->RunFrame();
+        EXPECT_EQ(idle.m_vFrameInProgress, std::vector<bool>{true}) << "the renderer-node callback of the frame";
+    }
+    EXPECT_FALSE(GetOrvexFrameFlags().m_bFrameInProgress.load());
+    // Only the frame's own overlay pass: no paused image was drawn and presented in between.
+    EXPECT_EQ(pRenderManager->GetOverlayRenderCount(), iOverlaysBefore + 1);
+    EXPECT_EQ(VisionTestAccess::GetLastFrame().m_OverlayPasses.size(), 1u);
+    m_pEngine->Unpause();
+}
+} // namespace
