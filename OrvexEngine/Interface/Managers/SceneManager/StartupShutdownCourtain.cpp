@@ -16,7 +16,7 @@ OrvexColorRGBA CurtainColor(float fAlpha) { return OrvexColorRGBA(0, 0, 0, stati
 CStartupShutdownCourtain::CStartupShutdownCourtain() : m_pQuad(new COverlayColoredQuad)
 {
     m_pQuad->SetSize(COverlayRenderer::GetReferenceSize());
-    m_pQuad->SetPriority(PRIORITY);
+    m_pQuad->SetPriority(OVERLAY_PRIORITY_CURTAIN);
     m_pQuad->SetColor(CurtainColor(1.0f));
     m_pQuad->SetVisible(true);
 }

@@ -38,9 +38,6 @@ public:
     // The full-screen quad it draws with.
     const COverlayColoredQuad* GetQuad() const { return m_pQuad; }
 
-    // Drawn above every other overlay.
-    static constexpr int32_t PRIORITY = 99999;
-
 private:
     mutable std::mutex m_Mutex;
     bool m_bHideNotYetRequested = true;

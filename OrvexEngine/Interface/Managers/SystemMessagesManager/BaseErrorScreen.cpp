@@ -20,13 +20,13 @@ CBaseErrorScreen::CBaseErrorScreen(const char16_t* szText, int32_t iButtons, CFo
 
     const OrvexVector2f vReference = COverlayRenderer::GetReferenceSize();
     m_pDimmingQuad = new COverlayColoredQuad;
-    m_pDimmingQuad->SetPriority(DIMMING_PRIORITY);
+    m_pDimmingQuad->SetPriority(OVERLAY_PRIORITY_ERROR_DIMMING);
     m_pDimmingQuad->SetSize(vReference);
     m_pDimmingQuad->SetColor(OrvexColorRGBA(0, 0, 0, DIMMING_ALPHA));
     m_pDimmingQuad->SetVisible(false);
 
     m_pTextOverlay = new COverlayText2D(pFont);
-    m_pTextOverlay->SetPriority(TEXT_PRIORITY);
+    m_pTextOverlay->SetPriority(OVERLAY_PRIORITY_ERROR_TEXT);
     m_pTextOverlay->SetAlignment(COverlayText2D::ALIGN_CENTER, COverlayText2D::ALIGN_CENTER);
     m_pTextOverlay->SetAreaSize(TEXT_AREA_WIDTH, TEXT_AREA_HEIGHT);
     m_pTextOverlay->SetColor(OrvexColorRGBA(255, 255, 255, 255));

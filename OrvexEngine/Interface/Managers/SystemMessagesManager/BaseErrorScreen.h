@@ -41,8 +41,6 @@ public:
         STATE_SHOWN = 0,
     };
     // Overlay layout.
-    static constexpr int32_t DIMMING_PRIORITY = 99980;
-    static constexpr int32_t TEXT_PRIORITY = 99990;
     static constexpr uint8_t DIMMING_ALPHA = 128;
     static constexpr float TEXT_AREA_WIDTH = 500.0f;  // reference units
     static constexpr float TEXT_AREA_HEIGHT = 250.0f; // reference units

@@ -8,10 +8,6 @@
 
 namespace
 {
-// Overlay priorities: the background under the caption and the lines, the sprites on top.
-constexpr int32_t BACKGROUND_PRIORITY = 99990;
-constexpr int32_t TEXT_PRIORITY = 99999;
-constexpr int32_t SPRITE_PRIORITY = 100000;
 // Reference units.
 constexpr float BACKGROUND_Y = 20.0f;
 constexpr float CAPTION_AREA_WIDTH = 100.0f;
@@ -33,7 +29,7 @@ int32_t FindFrom(const OrvexWideString& sText, char16_t c, int32_t iFrom)
 COverlayText2D* NewHiddenText(CFont* pFont, int32_t iHorizontal, float fAreaWidth, float fAreaHeight)
 {
     COverlayText2D* pText = new COverlayText2D(pFont);
-    pText->SetPriority(TEXT_PRIORITY);
+    pText->SetPriority(OVERLAY_PRIORITY_SAVING_TEXT);
     pText->SetAlignment(iHorizontal, COverlayText2D::ALIGN_CENTER);
     pText->SetAreaSize(fAreaWidth, fAreaHeight);
     pText->SetColor(OrvexColorRGBA(255, 255, 255, 0));
@@ -71,9 +67,9 @@ CSaveInfoSystemMessage::CSaveInfoSystemMessage(const char16_t* szText, const cha
     : m_sText(szText), m_vLines(5, 1.5f), m_vLineTexts(5, 1.5f), m_pFont(pFont)
 {
     const float fReferenceHeight = COverlayRenderer::GetReferenceSize().y;
-    m_pBackgroundSprite = NewHiddenSprite(BACKGROUND_PRIORITY, 0.0f, BACKGROUND_Y);
-    m_pTurningSprite = NewHiddenSprite(SPRITE_PRIORITY, 0.0f, 0.0f);
-    m_pSecondSprite = NewHiddenSprite(SPRITE_PRIORITY, 0.0f, fReferenceHeight / 2.0f - fReferenceHeight / 3.0f);
+    m_pBackgroundSprite = NewHiddenSprite(OVERLAY_PRIORITY_SAVING_BACKGROUND, 0.0f, BACKGROUND_Y);
+    m_pTurningSprite = NewHiddenSprite(OVERLAY_PRIORITY_SAVING_ICON, 0.0f, 0.0f);
+    m_pSecondSprite = NewHiddenSprite(OVERLAY_PRIORITY_SAVING_ICON, 0.0f, fReferenceHeight / 2.0f - fReferenceHeight / 3.0f);
     m_pCaption = NewHiddenText(pFont, COverlayText2D::ALIGN_LEFT_OR_TOP, CAPTION_AREA_WIDTH, CAPTION_AREA_HEIGHT);
     m_pCaption->SetText(szCaption);
 

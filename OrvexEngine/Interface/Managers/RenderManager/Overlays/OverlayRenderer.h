@@ -19,6 +19,29 @@
 
 class COverlayDrawable;
 
+// The drawing order of the overlays the engine layer draws itself. A higher priority is drawn
+// over a lower one; equal priorities in the order the objects were made. Everything the game
+// draws as overlays lies below these.
+enum EOverlayPriority : int32_t
+{
+    // An error screen's dimming quad: over the whole picture the game shows, under the
+    // screen's own text.
+    OVERLAY_PRIORITY_ERROR_DIMMING = 99980,
+    // An error screen's text, readable over its dimming quad.
+    OVERLAY_PRIORITY_ERROR_TEXT = 99990,
+    // The saving indicator's backing: over a dimmed picture, under its own texts and icons.
+    OVERLAY_PRIORITY_SAVING_BACKGROUND = 99990,
+    // The start-up and shutdown curtain: covers every overlay the game and the error screens
+    // draw, so that nothing shows through while the program starts or ends.
+    OVERLAY_PRIORITY_CURTAIN = 99999,
+    // The saving indicator's caption and message lines: level with the curtain, because saves
+    // also run while it covers the screen (at start-up and shutdown) and must be announced.
+    OVERLAY_PRIORITY_SAVING_TEXT = 99999,
+    // The saving indicator's turning icons: the topmost overlay, the sign that a save runs
+    // and the program must not be switched off.
+    OVERLAY_PRIORITY_SAVING_ICON = 100000,
+};
+
 // What one overlay object draws in a frame.
 struct SOverlayDrawRecord
 {
