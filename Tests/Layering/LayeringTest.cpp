@@ -12,11 +12,11 @@
 // Each rule names its few exceptions, with the reason, in ALLOWED below.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -166,33 +166,77 @@ std::vector<std::string> FindViolations(const SRule& rule, const CIncludeGraph& 
     return vViolations;
 }
 
-// Implementation classes declared (not just named) outside OrvexEngine/Implementation.
+size_t SkipBlanks(const std::string& sText, size_t uPos)
+{
+    while (uPos < sText.size() && std::isspace(static_cast<unsigned char>(sText[uPos])))
+        ++uPos;
+    return uPos;
+}
+
+bool IsIdentifierCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// The identifier starting at uPos (empty when none does).
+std::string IdentifierAt(const std::string& sText, size_t uPos)
+{
+    size_t uEnd = uPos;
+    while (uEnd < sText.size() && IsIdentifierCharacter(sText[uEnd]))
+        ++uEnd;
+    return sText.substr(uPos, uEnd - uPos);
+}
+
+// Implementation classes declared (not just named) outside OrvexEngine/Implementation: "class"
+// or "struct", a name C...Impl, then a base list or a body.
 std::vector<std::string> FindMisplacedImplementations(const std::map<std::string, std::string>& texts)
 {
-    static const std::regex s_Declaration(R"((^|\n)\s*(class|struct)\s+(C\w+Impl)\s*(final\s*)?[:{])");
     std::vector<std::string> vViolations;
     for (const auto& [sFile, sText] : texts)
     {
         if (StartsWith(sFile, "OrvexEngine/Implementation/") ||
             IsAllowed("ImplementationClassesLiveUnderImplementation", sFile))
             continue;
-        for (auto it = std::sregex_iterator(sText.begin(), sText.end(), s_Declaration); it != std::sregex_iterator();
-             ++it)
-            vViolations.push_back(sFile + " declares " + (*it)[3].str());
+        for (size_t uPos = 0; uPos < sText.size(); ++uPos)
+        {
+            if (uPos > 0 && IsIdentifierCharacter(sText[uPos - 1]))
+                continue;
+            const std::string sKeyword = IdentifierAt(sText, uPos);
+            if (sKeyword != "class" && sKeyword != "struct")
+                continue;
+            const size_t uName = SkipBlanks(sText, uPos + sKeyword.size());
+            const std::string sName = IdentifierAt(sText, uName);
+            size_t uAfter = SkipBlanks(sText, uName + sName.size());
+            if (IdentifierAt(sText, uAfter) == "final")
+                uAfter = SkipBlanks(sText, uAfter + 5);
+            const bool bImplementation = sName.size() > 5 && sName[0] == 'C' &&
+                                         sName.compare(sName.size() - 4, 4, "Impl") == 0;
+            if (bImplementation && uAfter < sText.size() && (sText[uAfter] == ':' || sText[uAfter] == '{'))
+                vViolations.push_back(sFile + " declares " + sName);
+        }
     }
     return vViolations;
 }
 
+// The quoted includes of the text, in order: lines "#include "path"", blanks allowed around
+// the '#' and the keyword.
 std::vector<std::string> ParseIncludes(const std::string& sText)
 {
-    static const std::regex s_Include(R"re(^[ \t]*#[ \t]*include[ \t]*"([^"]+)")re");
     std::vector<std::string> vIncludes;
     std::istringstream lines(sText);
     std::string sLine;
-    std::smatch match;
     while (std::getline(lines, sLine))
-        if (std::regex_search(sLine, match, s_Include))
-            vIncludes.push_back(match[1].str());
+    {
+        size_t uPos = SkipBlanks(sLine, 0);
+        if (uPos >= sLine.size() || sLine[uPos] != '#')
+            continue;
+        uPos = SkipBlanks(sLine, uPos + 1);
+        if (sLine.compare(uPos, 7, "include") != 0)
+            continue;
+        uPos = SkipBlanks(sLine, uPos + 7);
+        if (uPos >= sLine.size() || sLine[uPos] != '"')
+            continue;
+        const size_t uEnd = sLine.find('"', uPos + 1);
+        if (uEnd != std::string::npos)
+            vIncludes.push_back(sLine.substr(uPos + 1, uEnd - uPos - 1));
+    }
     return vIncludes;
 }
 
