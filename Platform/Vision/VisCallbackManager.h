@@ -30,6 +30,11 @@ public:
     // Fired at the end of InitEngine and at the start of DeInitEngine (main thread).
     VisCallback_cl OnEngineInit;
     VisCallback_cl OnEngineDeInit;
+    // Fired when a scene has been loaded, and before and after a scene is unloaded (main
+    // thread).
+    VisCallback_cl OnAfterSceneLoaded;
+    VisCallback_cl OnBeforeSceneUnloaded;
+    VisCallback_cl OnAfterSceneUnloaded;
 };
 
 namespace Vision

@@ -34,7 +34,7 @@ SRecordState& State()
 
 size_t ItemCount(const VisFrameRecord_t& frame)
 {
-    return frame.m_Calls.size() + frame.m_Phases.size() + frame.m_Entities.size();
+    return frame.m_Calls.size() + frame.m_Phases.size() + frame.m_Entities.size() + frame.m_StaticGeometry.size();
 }
 
 // True when the open frame has room for one more item; otherwise counts the drop. The caller
@@ -124,6 +124,8 @@ const char* VisRecordedCallName(VisRecordedCall_e eCall)
         return "FinishScene";
     case VIS_CALL_PRESENT:
         return "Present";
+    case VIS_CALL_DRAW_MESH:
+        return "DrawMesh";
     }
     return "Unknown";
 }
@@ -167,6 +169,16 @@ const VisRecordedEntity_t* VisFrameRecord_t::FindEntity(const std::string& sCont
     return nullptr;
 }
 
+std::vector<VisRecordedStaticGeometry_t> VisFrameRecord_t::GetStaticGeometry(const std::string& sContext) const
+{
+    std::vector<VisRecordedStaticGeometry_t> geometry;
+    for (const VisRecordedStaticGeometry_t& piece : m_StaticGeometry)
+        if (piece.m_iContext >= 0 && piece.m_iContext < static_cast<int>(m_Contexts.size()) &&
+            m_Contexts[static_cast<size_t>(piece.m_iContext)].m_sName == sContext)
+            geometry.push_back(piece);
+    return geometry;
+}
+
 std::vector<VisDraw2D_t> VisFrameRecord_t::GetDraws2D(VisDraw2DKind_e eKind) const
 {
     std::vector<VisDraw2D_t> draws;
@@ -206,7 +218,8 @@ void VisFrameRecord::RecordNode(const VisRecordedNode_t& node)
     SetCurrentNodeIndex(iIndex);
 }
 
-void VisFrameRecord::RecordContext(const VisRecordedContext_t& context, const std::vector<VisRecordedEntity_t>& entities)
+void VisFrameRecord::RecordContext(const VisRecordedContext_t& context, const std::vector<VisRecordedEntity_t>& entities,
+                                   const std::vector<VisRecordedStaticGeometry_t>& staticGeometry)
 {
     SRecordState& state = State();
     bool bReport = false;
@@ -229,15 +242,30 @@ void VisFrameRecord::RecordContext(const VisRecordedContext_t& context, const st
                 frame.m_Entities.back().m_iContext = iContext;
                 ++recorded.m_iEntityCount;
             }
+            recorded.m_iFirstStaticGeometry = static_cast<int>(frame.m_StaticGeometry.size());
+            recorded.m_iStaticGeometryCount = 0;
+            for (const VisRecordedStaticGeometry_t& piece : staticGeometry)
+            {
+                if (!HasRoom(state, bReport))
+                    continue; // counted
+                frame.m_StaticGeometry.push_back(piece);
+                frame.m_StaticGeometry.back().m_iContext = iContext;
+                ++recorded.m_iStaticGeometryCount;
+            }
         }
         else
         {
-            // Its entities go with it, counted.
-            state.m_Open.m_uDroppedItems += entities.size();
-            state.m_uDroppedItems += entities.size();
+            // Its entities and geometry go with it, counted.
+            state.m_Open.m_uDroppedItems += entities.size() + staticGeometry.size();
+            state.m_uDroppedItems += entities.size() + staticGeometry.size();
         }
     }
     ReportOverflow(bReport);
+}
+
+void VisFrameRecord::RecordMeshDraw(const VisRecordedMeshDraw_t& draw)
+{
+    Append(&VisFrameRecord_t::m_MeshDraws, VIS_CALL_DRAW_MESH, draw);
 }
 
 void VisFrameRecord::RecordClear(const VisRecordedClear_t& clear) { Append(&VisFrameRecord_t::m_Clears, VIS_CALL_CLEAR, clear); }

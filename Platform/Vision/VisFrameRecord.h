@@ -40,6 +40,7 @@ enum VisRecordedCall_e
     VIS_CALL_SCREEN_MASKS,      // the screen masks were drawn (each mask is a 2D draw)
     VIS_CALL_FINISH_SCENE,
     VIS_CALL_PRESENT,           // the frame was presented (its last call)
+    VIS_CALL_DRAW_MESH,         // a mesh buffer was drawn by the program: m_MeshDraws
 };
 
 // The call's name as the run log and test messages write it ("BeginRendering", ...).
@@ -76,15 +77,50 @@ struct VisRecordedContext_t
     VisRecordedCamera_t m_Camera;
     int m_iFirstEntity = 0; // into m_Entities
     int m_iEntityCount = 0;
+    int m_iFirstStaticGeometry = 0; // into m_StaticGeometry
+    int m_iStaticGeometryCount = 0;
 };
 
-// An entity as a context drew it: the engine object and where it was at that moment.
+// An entity as a context drew it: the engine object, where it was at that moment and what it
+// showed. An entity without a model (or with an empty one) is listed with no surfaces:
+// nothing of it was drawn.
 struct VisRecordedEntity_t
 {
     const void* m_pObject = nullptr; // the VisBaseEntity_cl; compare only, it may be gone
     int m_iContext = -1;             // index into m_Contexts
     VisVector_cl m_vPosition;
     VisMatrix3x3_cl m_mRotation;
+    std::string m_sMesh;             // the model's file; empty without one
+    int m_iSurfaceCount = 0;         // surfaces drawn
+    std::vector<std::string> m_DiffuseTextures; // per surface drawn: its texture's file ("" for none)
+    VisVector_cl m_vScaling{1.0f, 1.0f, 1.0f};
+    bool m_bCastShadows = false;
+    int m_iSortingKey = 0;
+    std::string m_sAnimSequence;     // the sequence posing it; empty for the rest pose
+    float m_fAnimTime = 0.0f;        // s, into that sequence
+};
+
+// A piece of static geometry as a context drew it: a submesh of a placed static mesh, in its
+// visibility zone.
+struct VisRecordedStaticGeometry_t
+{
+    std::string m_sMesh;  // the static mesh's file
+    int m_iSubmesh = 0;
+    int m_iZone = -1;     // the zone's index in the scene manager
+    int m_iContext = -1;  // index into m_Contexts
+    VisVector_cl m_vBoxMin; // world box
+    VisVector_cl m_vBoxMax;
+};
+
+// A mesh buffer the program drew itself (render-list models): once, or instanced.
+struct VisRecordedMeshDraw_t
+{
+    std::string m_sMesh;         // the buffer's mesh file
+    std::string m_sTexture;      // the texture bound to sampler 0; empty for none
+    uint32_t m_uStreamMask = 0;  // the streams drawn with
+    int m_iPrimitiveCount = 0;   // triangles per instance
+    int m_iInstanceCount = 1;
+    std::vector<VisVector_cl> m_Positions; // per instance: the translation of its transform
 };
 
 struct VisRecordedClear_t
@@ -142,6 +178,8 @@ struct VisFrameRecord_t
     std::vector<VisRecordedNode_t> m_Nodes;
     std::vector<VisRecordedContext_t> m_Contexts;
     std::vector<VisRecordedEntity_t> m_Entities;
+    std::vector<VisRecordedStaticGeometry_t> m_StaticGeometry;
+    std::vector<VisRecordedMeshDraw_t> m_MeshDraws;
     std::vector<VisRecordedClear_t> m_Clears;
     std::vector<VisOverlayPass_t> m_OverlayPasses;
     std::vector<VisDraw2D_t> m_Draws2D;
@@ -154,6 +192,8 @@ struct VisFrameRecord_t
     const VisRecordedContext_t* FindContext(const std::string& sName) const;
     // Where the context of that name drew the entity, or null when it did not draw it.
     const VisRecordedEntity_t* FindEntity(const std::string& sContext, const void* pObject) const;
+    // The static geometry the context of that name drew, in drawing order.
+    std::vector<VisRecordedStaticGeometry_t> GetStaticGeometry(const std::string& sContext) const;
     // The 2D draws of that kind, in drawing order.
     std::vector<VisDraw2D_t> GetDraws2D(VisDraw2DKind_e eKind) const;
 };
@@ -170,8 +210,10 @@ constexpr size_t MAX_ITEMS_PER_FRAME = 1u << 15;
 void RecordCall(VisRecordedCall_e eCall);
 void RecordPhase(VisFramePhase_e ePhase);
 void RecordNode(const VisRecordedNode_t& node);
-// The context with the entities it drew (their m_iContext is filled in).
-void RecordContext(const VisRecordedContext_t& context, const std::vector<VisRecordedEntity_t>& entities);
+// The context with the entities and static geometry it drew (their m_iContext is filled in).
+void RecordContext(const VisRecordedContext_t& context, const std::vector<VisRecordedEntity_t>& entities,
+                   const std::vector<VisRecordedStaticGeometry_t>& staticGeometry = {});
+void RecordMeshDraw(const VisRecordedMeshDraw_t& draw);
 void RecordClear(const VisRecordedClear_t& clear);
 void RecordBeginOverlay(const VisOverlayPass_t& pass);
 void RecordEndOverlay();

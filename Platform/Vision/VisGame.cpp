@@ -1,12 +1,26 @@
 #include "Platform/Vision/VisGame.h"
 
+#include "Platform/Vision/Resources/VisMesh.h"
+#include "Platform/Vision/Scene/VisBaseEntity.h"
+#include "Platform/Vision/VisError.h"
 #include "Platform/Vision/VisFramePhase.h"
+#include "Platform/Vision/VisTypedObject.h"
 #include "Platform/Vision/VisionApp.h"
+
+#include <atomic>
+#include <mutex>
+#include <string>
 
 VisGame_cl Vision::Game;
 
 namespace
 {
+std::recursive_mutex g_MeshLoadMutex;
+std::atomic<unsigned int> g_uUniqueMeshes{0};
+
+// Dynamic meshes are found under their own keys, apart from static meshes of the same file.
+const char* const DYNAMIC_KEY_PREFIX = "<dynamic>/";
+
 IVisPhysicsModule_cl* CurrentPhysicsModule()
 {
     VisionApp_cl* pApplication = Vision::GetApplication();
@@ -21,6 +35,63 @@ void VisGame_cl::IncFrameCounter()
 }
 
 unsigned int VisGame_cl::GetFrameCounter() const { return m_uFrameCounter.load(); }
+
+VisBaseEntity_cl* VisGame_cl::CreateEntity(const char* szClassName, const VisVector_cl& vPosition,
+                                           const char* szModelFile, const char* /*szVariables*/)
+{
+    const VType* pType = Vision::GetTypeManager().FindType(szClassName);
+    if (!pType || !pType->IsDerivedFrom(VisBaseEntity_cl::GetClassTypeId()))
+    {
+        Vision::Error.Warning("VisGame_cl::CreateEntity: '%s' is not a registered entity class",
+                              szClassName ? szClassName : "");
+        return nullptr;
+    }
+    VTypedObject* pObject = pType->CreateInstance();
+    VisBaseEntity_cl* pEntity = dynamic_cast<VisBaseEntity_cl*>(pObject);
+    if (!pEntity)
+    {
+        Vision::Error.Warning("VisGame_cl::CreateEntity: class '%s' made no entity", szClassName);
+        delete pObject;
+        return nullptr;
+    }
+    pEntity->SetPosition(vPosition);
+    if (szModelFile && *szModelFile)
+        pEntity->SetMesh(LoadDynamicMesh(szModelFile, true));
+    return pEntity;
+}
+
+VDynamicMesh* VisGame_cl::LoadDynamicMesh(const char* szFileName, bool bReport, bool bUnique)
+{
+    const char* szMethod = "VisGame_cl::LoadDynamicMesh";
+    VisSetLastResourceError(std::string());
+    std::string sKey;
+    VisModelData_t data;
+    if (!szFileName || !*szFileName || !VisResourceManager_cl::MakeKey(szFileName, true, sKey))
+    {
+        VisMeshLoader::ReadModelFile(szMethod, szFileName, data, bReport); // the missing or refused name
+        return nullptr;
+    }
+    std::lock_guard<std::recursive_mutex> lock(g_MeshLoadMutex);
+    VisResourceManager_cl& manager = VisMeshLoader::GetManager();
+    sKey = DYNAMIC_KEY_PREFIX + sKey;
+    if (!bUnique)
+    {
+        if (VManagedResource* pFound = manager.FindResourceByKey(sKey))
+        {
+            pFound->UpdateTimeStamp();
+            return static_cast<VDynamicMesh*>(pFound);
+        }
+    }
+    else
+        sKey = "<unique " + std::to_string(++g_uUniqueMeshes) + ">/" + sKey;
+    if (!VisMeshLoader::ReadModelFile(szMethod, szFileName, data, bReport))
+        return nullptr;
+    VDynamicMesh* pMesh = new VDynamicMesh(szFileName, data);
+    pMesh->SetResourceFlag(VRESOURCEFLAG_FROM_FILE);
+    pMesh->UpdateTimeStamp();
+    manager.AddResource(pMesh, sKey);
+    return pMesh;
+}
 
 void VisGame_cl::ProcessMessageQueue() { VisRecordFramePhase(VIS_PHASE_MESSAGE_QUEUE); }
 

@@ -1,9 +1,15 @@
 // The engine's game world as the frame drives it: the frame counter and the update phases
-// that run entities (message queue, think functions, update loop, ...). Each phase is
-// recorded in the frame record. Main thread only.
+// that run entities (message queue, think functions, update loop, ...), each recorded in the
+// frame record; and the making of entities by class name and the loading of their models.
+// Main thread only.
 #pragma once
 
+#include "Platform/Vision/VisMath.h"
+
 #include <atomic>
+
+class VDynamicMesh;
+class VisBaseEntity_cl;
 
 class VisGame_cl
 {
@@ -12,6 +18,19 @@ public:
     void IncFrameCounter();
     // Frames counted since InitEngine.
     unsigned int GetFrameCounter() const;
+
+    // A new entity of the class (registered with the type manager, "VisBaseEntity_cl" or a
+    // class derived from it) at the position, showing the model file when one is given.
+    // Null, with a warning, for an unknown class or one that is not an entity; a model that
+    // cannot be loaded leaves the entity without one. The entity comes without references:
+    // its holder takes one (the last release deletes it). szVariables is accepted and unused.
+    VisBaseEntity_cl* CreateEntity(const char* szClassName, const VisVector_cl& vPosition,
+                                   const char* szModelFile = nullptr, const char* szVariables = nullptr);
+    // The dynamic mesh of that model file (Platform/Vision/Resources/VisModelFile.h), loaded on
+    // first use and then shared; with bUnique a mesh of its own, shared with nobody. Null when
+    // it cannot be loaded: reported as a warning naming the file and its fault
+    // (VisGetLastResourceError) when bReport is set.
+    VDynamicMesh* LoadDynamicMesh(const char* szFileName, bool bReport, bool bUnique = false);
 
     void ProcessMessageQueue();
     void FreeRemovedEntities();

@@ -1,6 +1,10 @@
 #include "Platform/Vision/VisRenderer.h"
 
+#include "Platform/Vision/Resources/VisAnimation.h"
+#include "Platform/Vision/Resources/VisMesh.h"
+#include "Platform/Vision/Resources/VisSurfaceTextureSet.h"
 #include "Platform/Vision/Scene/VisBaseEntity.h"
+#include "Platform/Vision/VisSceneManager.h"
 #include "Platform/Vision/VisError.h"
 #include "Platform/Vision/VisVideo.h"
 #include "Platform/Vision/VisionSettings.h"
@@ -35,6 +39,45 @@ VisRecordedCamera_t RecordCamera(const VisObject3D_cl* pCamera)
         camera.m_mRotation = pCamera->GetRotationMatrix();
     }
     return camera;
+}
+
+// Whether the entity draws anything: a model with a surface.
+bool ShowsAModel(const VisBaseEntity_cl* pEntity)
+{
+    const VDynamicMesh* pMesh = pEntity->GetMesh();
+    return pMesh && pMesh->GetSurfaceCount() > 0;
+}
+
+VisRecordedEntity_t RecordEntity(const VisBaseEntity_cl* pEntity)
+{
+    VisRecordedEntity_t entity;
+    entity.m_pObject = pEntity;
+    entity.m_vPosition = pEntity->GetPosition();
+    entity.m_mRotation = pEntity->GetRotationMatrix();
+    entity.m_vScaling = pEntity->GetScaling();
+    entity.m_bCastShadows = pEntity->GetCastShadows();
+    entity.m_iSortingKey = pEntity->GetPrimarySortingKey();
+    if (const VDynamicMesh* pMesh = pEntity->GetMesh())
+    {
+        entity.m_sMesh = pMesh->GetFilename();
+        entity.m_iSurfaceCount = pMesh->GetSurfaceCount();
+        const VisSurfaceTextureSet_cl* pSet = pEntity->GetCustomTextureSet();
+        for (int i = 0; i < pMesh->GetSurfaceCount(); ++i)
+        {
+            const VTextureObject* pTexture = pMesh->GetSurface(i)->GetBaseTexture();
+            if (pSet)
+                pTexture = pSet->GetTextures(i) ? pSet->GetTextures(i)->m_spDiffuseTexture.GetPtr() : nullptr;
+            entity.m_DiffuseTextures.push_back(pTexture ? pTexture->GetFilename() : std::string());
+        }
+    }
+    if (const VisAnimConfig_cl* pConfig = pEntity->GetAnimConfig())
+        if (const VisSkeletalAnimControl_cl* pControl = pConfig->GetControl())
+            if (const VisAnimSequence_cl* pSequence = pControl->GetAnimSequence())
+            {
+                entity.m_sAnimSequence = pSequence->GetName();
+                entity.m_fAnimTime = pControl->GetCurrentSequenceTime();
+            }
+    return entity;
 }
 
 // Width over height of what the nodes draw into: the window, or the desktop before it opens.
@@ -75,15 +118,50 @@ void VisRenderContext_cl::RenderScene()
     for (int i = 0; i < iCount; ++i)
     {
         const VisBaseEntity_cl* pEntity = VisBaseEntity_cl::GetEntity(i);
-        if (pEntity->IsHidden())
-            continue;
-        VisRecordedEntity_t entity;
-        entity.m_pObject = pEntity;
-        entity.m_vPosition = pEntity->GetPosition();
-        entity.m_mRotation = pEntity->GetRotationMatrix();
-        entities.push_back(entity);
+        if (!pEntity->IsHidden())
+            entities.push_back(RecordEntity(pEntity));
     }
-    VisFrameRecord::RecordContext(context, entities);
+    std::vector<VisRecordedStaticGeometry_t> geometry;
+    const IVisSceneManager_cl* pScene = Vision::GetSceneManager();
+    for (int iZone = 0; iZone < pScene->GetNumVisibilityZones(); ++iZone)
+    {
+        const VisVisibilityZone_cl* pZone = pScene->GetVisibilityZone(iZone);
+        for (int i = 0; i < pZone->GetStaticGeometryInstanceCount(); ++i)
+        {
+            const VisStaticGeometryInstance_cl* pInstance = pZone->GetStaticGeometryInstance(i);
+            VisRecordedStaticGeometry_t piece;
+            piece.m_sMesh = pInstance->GetMeshName();
+            piece.m_iSubmesh = pInstance->GetSubmeshIndex();
+            piece.m_iZone = iZone;
+            piece.m_vBoxMin = pInstance->GetBoundingBox().m_vMin;
+            piece.m_vBoxMax = pInstance->GetBoundingBox().m_vMax;
+            geometry.push_back(piece);
+        }
+    }
+    VisFrameRecord::RecordContext(context, entities, geometry);
+}
+
+void VisRenderContext_cl::SetCustomProjectionMatrix(const VisMatrix4x4_cl* pMatrix)
+{
+    m_pCustomProjection.reset(pMatrix ? new VisMatrix4x4_cl(*pMatrix) : nullptr);
+}
+
+void IVisVisibilityCollector_cl::PerformVisibilityTests()
+{
+    ++m_iVisibilityTests;
+    m_Visible.clear();
+    const int iCount = VisBaseEntity_cl::GetEntityCount();
+    for (int i = 0; i < iCount; ++i)
+    {
+        const VisBaseEntity_cl* pEntity = VisBaseEntity_cl::GetEntity(i);
+        if (!pEntity->IsHidden() && ShowsAModel(pEntity))
+            m_Visible.insert(pEntity);
+    }
+}
+
+bool IVisVisibilityCollector_cl::IsEntityVisible(const VisBaseEntity_cl* pEntity) const
+{
+    return pEntity && m_Visible.count(pEntity) > 0;
 }
 
 VisRenderContext_cl* VisRenderContext_cl::GetMainRenderContext()
@@ -168,6 +246,18 @@ void IVRendererNode::AddContext(VisRenderContext_cl* pContext)
         m_Contexts.emplace_back(pContext);
 }
 
+void IVRendererNode::RemoveContext(VisRenderContext_cl* pContext)
+{
+    if (!pContext || pContext == m_spReferenceContext.GetPtr())
+        return;
+    for (auto it = m_Contexts.begin(); it != m_Contexts.end(); ++it)
+        if (it->GetPtr() == pContext)
+        {
+            m_Contexts.erase(it);
+            return;
+        }
+}
+
 VisRenderContext_cl* IVRendererNode::GetContext(int iIndex) const
 {
     if (iIndex < 0 || iIndex >= GetContextCount())
@@ -187,6 +277,8 @@ void IVRendererNode::RenderContexts()
         spContext->SetRecentlyRendered(true);
         spContext->Activate();
         spContext->Tick();
+        if (IVisVisibilityCollector_cl* pCollector = spContext->GetVisibilityCollector())
+            pCollector->PerformVisibilityTests();
         spContext->RenderScene();
     }
 }

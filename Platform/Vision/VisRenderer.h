@@ -10,19 +10,27 @@
 #include "Platform/Vision/VisCallback.h"
 #include "Platform/Vision/VisFrameRecord.h"
 #include "Platform/Vision/Scene/VisContextCamera.h"
+#include "Platform/Vision/Scene/VisMatrix4x4.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 class IVRendererNode;
+class VisBaseEntity_cl;
 
-// Decides which objects a render context sees; told when each frame ends.
+// Decides which objects a render context sees; told when each frame ends. This headless
+// engine sees every entity that is not hidden and shows a model with at least one surface;
+// the answer holds from one test to the next.
 class IVisVisibilityCollector_cl : public VRefCounter
 {
 public:
-    virtual void PerformVisibilityTests() { ++m_iVisibilityTests; }
+    virtual void PerformVisibilityTests();
     virtual void OnFrameEnded() { ++m_iFramesEnded; }
+    // Whether the last test saw the entity.
+    virtual bool IsEntityVisible(const VisBaseEntity_cl* pEntity) const;
 
     int GetVisibilityTestCount() const { return m_iVisibilityTests; }
     int GetFramesEndedCount() const { return m_iFramesEnded; }
@@ -30,6 +38,7 @@ public:
 private:
     int m_iVisibilityTests = 0;
     int m_iFramesEnded = 0;
+    std::unordered_set<const VisBaseEntity_cl*> m_Visible;
 };
 
 class VisRenderContext_cl : public VRefCounter
@@ -58,12 +67,17 @@ public:
     void SetUserData(void* pUserData) { m_pUserData = pUserData; }
     void* GetUserData() const { return m_pUserData; }
 
+    // A projection of the program's own in place of the camera's; null clears it.
+    void SetCustomProjectionMatrix(const VisMatrix4x4_cl* pMatrix);
+    const VisMatrix4x4_cl* GetCustomProjectionMatrix() const { return m_pCustomProjection.get(); }
+
     // Makes this the current context.
     void Activate();
     // Advances the context's per-frame state.
     void Tick() { ++m_iTicks; }
-    // Renders the scene from the context's camera: recorded with the camera and every entity
-    // that is not hidden, where it is at this moment.
+    // Renders the scene from the context's camera: recorded with the camera, every entity
+    // that is not hidden (where it is at this moment and what it shows) and the static geometry
+    // of every visibility zone.
     void RenderScene();
     int GetRenderCount() const { return m_iRenders; }
 
@@ -79,6 +93,7 @@ private:
     VSmartPtr<VisContextCamera_cl> m_spCamera;
     VSmartPtr<IVisVisibilityCollector_cl> m_spVisibilityCollector;
     void* m_pUserData = nullptr;
+    std::unique_ptr<VisMatrix4x4_cl> m_pCustomProjection;
     int m_iTicks = 0;
     int m_iRenders = 0;
 };
@@ -122,9 +137,11 @@ public:
 
     // The node's contexts, drawn in order by RenderContexts; the reference context first.
     void AddContext(VisRenderContext_cl* pContext);
+    // Takes a context out (not the reference context; nothing when it is not there).
+    void RemoveContext(VisRenderContext_cl* pContext);
     int GetContextCount() const { return static_cast<int>(m_Contexts.size()); }
     VisRenderContext_cl* GetContext(int iIndex) const;
-    // Renders every enabled context of the node.
+    // Renders every enabled context of the node, each after its visibility tests.
     void RenderContexts();
 
 private:

@@ -2,7 +2,46 @@
 
 #include "Platform/Vision/VisFramePhase.h"
 
+#include <algorithm>
 #include <cstddef>
+
+VisStaticGeometryInstance_cl::~VisStaticGeometryInstance_cl()
+{
+    if (m_pZone)
+        m_pZone->RemoveStaticGeometryInstance(this);
+}
+
+VisVisibilityZone_cl::~VisVisibilityZone_cl()
+{
+    for (VisStaticGeometryInstance_cl* pInstance : m_StaticGeometry)
+        pInstance->m_pZone = nullptr;
+}
+
+void VisVisibilityZone_cl::AddStaticGeometryInstance(VisStaticGeometryInstance_cl* pInstance)
+{
+    if (!pInstance || pInstance->m_pZone == this)
+        return;
+    if (pInstance->m_pZone)
+        pInstance->m_pZone->RemoveStaticGeometryInstance(pInstance);
+    pInstance->m_pZone = this;
+    m_StaticGeometry.push_back(pInstance);
+}
+
+void VisVisibilityZone_cl::RemoveStaticGeometryInstance(VisStaticGeometryInstance_cl* pInstance)
+{
+    auto it = std::find(m_StaticGeometry.begin(), m_StaticGeometry.end(), pInstance);
+    if (it == m_StaticGeometry.end())
+        return;
+    m_StaticGeometry.erase(it);
+    pInstance->m_pZone = nullptr;
+}
+
+VisStaticGeometryInstance_cl* VisVisibilityZone_cl::GetStaticGeometryInstance(int iIndex) const
+{
+    if (iIndex < 0 || iIndex >= GetStaticGeometryInstanceCount())
+        return nullptr;
+    return m_StaticGeometry[static_cast<size_t>(iIndex)];
+}
 
 namespace
 {
@@ -13,6 +52,15 @@ public:
     {
         if (pZone)
             m_Zones.emplace_back(pZone);
+    }
+    void RemoveVisibilityZone(VisVisibilityZone_cl* pZone) override
+    {
+        for (auto it = m_Zones.begin(); it != m_Zones.end(); ++it)
+            if (it->GetPtr() == pZone)
+            {
+                m_Zones.erase(it);
+                return;
+            }
     }
     void RemoveAllVisibilityZones() override { m_Zones.clear(); }
     int GetNumVisibilityZones() const override { return static_cast<int>(m_Zones.size()); }

@@ -1,21 +1,63 @@
-// The engine's scene manager: the visibility zones of the scene and its per-frame tick.
-// Main thread only.
+// The engine's scene manager: the visibility zones of the scene and its per-frame tick. A
+// zone holds the static geometry placed in it (parts of static meshes), which the render
+// contexts draw; a piece of static geometry is in at most one zone and leaves it when it is
+// destroyed or re-assigned, and a zone that goes lets go of what it holds. Main thread only.
 #pragma once
 
 #include "Platform/Vision/VRefCounter.h"
 #include "Platform/Vision/VisMath.h"
 
+#include <string>
 #include <vector>
+
+class VisVisibilityZone_cl;
+
+// A piece of static geometry: its box in the world and the zone that holds it.
+class VisStaticGeometryInstance_cl
+{
+public:
+    VisStaticGeometryInstance_cl() = default;
+    VisStaticGeometryInstance_cl(const VisStaticGeometryInstance_cl&) = delete;
+    VisStaticGeometryInstance_cl& operator=(const VisStaticGeometryInstance_cl&) = delete;
+    // Leaves its zone.
+    virtual ~VisStaticGeometryInstance_cl();
+
+    const VisBoundingBox_cl& GetBoundingBox() const { return m_BoundingBox; }
+    VisVisibilityZone_cl* GetVisibilityZone() const { return m_pZone; }
+    // What it shows, for the frame record: the mesh's file and the part of it.
+    virtual const std::string& GetMeshName() const = 0;
+    virtual int GetSubmeshIndex() const = 0;
+
+protected:
+    VisBoundingBox_cl m_BoundingBox;
+
+private:
+    friend class VisVisibilityZone_cl;
+    VisVisibilityZone_cl* m_pZone = nullptr; // not owned
+};
 
 class VisVisibilityZone_cl : public VRefCounter
 {
 public:
-    explicit VisVisibilityZone_cl(const VisBoundingBox_cl& box) : m_BoundingBox(box) {}
+    explicit VisVisibilityZone_cl(const VisBoundingBox_cl& box, const char* szName = "")
+        : m_BoundingBox(box), m_sName(szName ? szName : "")
+    {
+    }
+    ~VisVisibilityZone_cl() override;
 
     const VisBoundingBox_cl& GetBoundingBox() const { return m_BoundingBox; }
+    const std::string& GetName() const { return m_sName; }
+
+    // Puts the geometry in this zone (taking it out of the one it was in); not owned.
+    void AddStaticGeometryInstance(VisStaticGeometryInstance_cl* pInstance);
+    void RemoveStaticGeometryInstance(VisStaticGeometryInstance_cl* pInstance);
+    int GetStaticGeometryInstanceCount() const { return static_cast<int>(m_StaticGeometry.size()); }
+    VisStaticGeometryInstance_cl* GetStaticGeometryInstance(int iIndex) const;
 
 private:
     VisBoundingBox_cl m_BoundingBox;
+    std::string m_sName;
+    std::vector<VisStaticGeometryInstance_cl*> m_StaticGeometry;
 };
 
 class IVisSceneManager_cl
@@ -24,6 +66,8 @@ public:
     virtual ~IVisSceneManager_cl() = default;
     // Takes a counted reference to the zone.
     virtual void AddVisibilityZone(VisVisibilityZone_cl* pZone) = 0;
+    // Lets go of the zone (nothing when it is not there).
+    virtual void RemoveVisibilityZone(VisVisibilityZone_cl* pZone) = 0;
     virtual void RemoveAllVisibilityZones() = 0;
     virtual int GetNumVisibilityZones() const = 0;
     virtual VisVisibilityZone_cl* GetVisibilityZone(int iIndex) const = 0;

@@ -1,6 +1,10 @@
 #include "Platform/Vision/VisionTestAccess.h"
 
 #include "Platform/Vision/Resources/VisResource.h"
+#include "Platform/Vision/Scene/VisSceneLoader.h"
+#include "Platform/Vision/Scene/VisWorld.h"
+#include "Platform/Vision/VisRenderLoopHelper.h"
+#include "Platform/Vision/VisTypedObject.h"
 
 #include "Platform/Vision/Scene/VisMirrorManager.h"
 #include "Platform/Vision/VisCallbackManager.h"
@@ -53,9 +57,15 @@ void VisionTestAccess::ResetEngine()
     for (VisCallback_cl* pCallback :
          {&Vision::Callbacks.OnUpdateSceneBegin, &Vision::Callbacks.OnFrameUpdatePreRender,
           &Vision::Callbacks.OnRendererNodeChanged, &Vision::Callbacks.OnEngineInit, &Vision::Callbacks.OnEngineDeInit,
+          &Vision::Callbacks.OnAfterSceneLoaded, &Vision::Callbacks.OnBeforeSceneUnloaded,
+          &Vision::Callbacks.OnAfterSceneUnloaded,
           &VInputCallbacks::OnPreTranslateMessage, &Vision::Renderer.OnRenderContext})
         pCallback->RemoveAllHandlers();
+    Vision::World.Reset();
+    VSceneLoader::SetObjectsPerTick(0);
     Vision::Renderer.Reset();
+    Vision::RenderLoopHelper.Reset();
+    Vision::GetTypeManager().Reset();
     Vision::ResourceSystem.RemoveAllResources();
     VisMirrorManager_cl::Reset();
     VisFrameRecord::Clear();
@@ -171,3 +181,5 @@ uint64_t VisFilePathGetFolderListingCount(); // VisFilePath.cpp
 uint64_t VisionTestAccess::GetFolderListingCount() { return VisFilePathGetFolderListingCount(); }
 
 void VisionTestAccess::SetWindowOpenFails(bool bFails) { VisHeadlessWindow::SetOpenFails(bFails); }
+
+void VisionTestAccess::SetSceneObjectsPerTick(int iCount) { VSceneLoader::SetObjectsPerTick(iCount); }

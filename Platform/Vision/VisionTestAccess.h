@@ -100,4 +100,8 @@ public:
 
     // Loading a plug-in of that name fails (or works again).
     static void SetPluginLoadFails(const char* szName, bool bFails);
+
+    // Scene loads make that many typed objects per tick of the loader, so a load takes several
+    // ticks (0, the start: every object at once, inside VSceneLoader::LoadScene).
+    static void SetSceneObjectsPerTick(int iCount);
 };

@@ -1,5 +1,9 @@
 #include "Platform/Vision/Scene/VisBaseEntity.h"
 
+#include "Platform/Vision/Resources/VisAnimation.h"
+#include "Platform/Vision/Resources/VisMesh.h"
+#include "Platform/Vision/Resources/VisSurfaceTextureSet.h"
+
 #include <cstddef>
 #include <vector>
 
@@ -11,6 +15,20 @@ std::vector<VisBaseEntity_cl*>& Entities()
     static std::vector<VisBaseEntity_cl*>* s_pEntities = new std::vector<VisBaseEntity_cl*>;
     return *s_pEntities;
 }
+
+VTypedObject* CreateBaseEntity() { return new VisBaseEntity_cl; }
+
+// Takes a counted reference to the new object first, then releases the old one.
+template <class T>
+void Assign(T*& pField, T* pObject)
+{
+    if (pObject)
+        pObject->AddRef();
+    T* pOld = pField;
+    pField = pObject;
+    if (pOld)
+        pOld->Release();
+}
 } // namespace
 
 VisBaseEntity_cl::VisBaseEntity_cl()
@@ -21,12 +39,44 @@ VisBaseEntity_cl::VisBaseEntity_cl()
 
 VisBaseEntity_cl::~VisBaseEntity_cl()
 {
+    Assign<VisAnimConfig_cl>(m_pAnimConfig, nullptr);
+    Assign<VisSurfaceTextureSet_cl>(m_pTextureSet, nullptr);
+    Assign<VDynamicMesh>(m_pMesh, nullptr);
     // The last entity takes the freed place.
     std::vector<VisBaseEntity_cl*>& entities = Entities();
     VisBaseEntity_cl* pLast = entities.back();
     entities[static_cast<size_t>(m_iSceneIndex)] = pLast;
     pLast->m_iSceneIndex = m_iSceneIndex;
     entities.pop_back();
+}
+
+const VType* VisBaseEntity_cl::GetClassTypeId()
+{
+    static const VType s_Type("VisBaseEntity_cl", &CreateBaseEntity, sizeof(VisBaseEntity_cl),
+                              VTypedObject::GetClassTypeId(), Vision::GetEngineModule());
+    return &s_Type;
+}
+
+void VisBaseEntity_cl::SetMesh(VDynamicMesh* pMesh) { Assign(m_pMesh, pMesh); }
+
+VDynamicMesh* VisBaseEntity_cl::GetMesh() const { return m_pMesh; }
+
+void VisBaseEntity_cl::SetCustomTextureSet(VisSurfaceTextureSet_cl* pSet)
+{
+    Assign(m_pTextureSet, pSet);
+    ++m_iTextureSetCalls;
+}
+
+VisSurfaceTextureSet_cl* VisBaseEntity_cl::GetCustomTextureSet() const { return m_pTextureSet; }
+
+void VisBaseEntity_cl::SetAnimConfig(VisAnimConfig_cl* pConfig) { Assign(m_pAnimConfig, pConfig); }
+
+VisAnimConfig_cl* VisBaseEntity_cl::GetAnimConfig() const { return m_pAnimConfig; }
+
+void VisBaseEntity_cl::SetCastShadows(bool bCast)
+{
+    m_bCastShadows = bCast;
+    ++m_iCastShadowsCalls;
 }
 
 int VisBaseEntity_cl::GetEntityCount() { return static_cast<int>(Entities().size()); }

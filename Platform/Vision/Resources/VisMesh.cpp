@@ -1,0 +1,238 @@
+#include "Platform/Vision/Resources/VisMesh.h"
+
+#include "Platform/Vision/VisError.h"
+#include "Platform/Vision/VisFile.h"
+#include "Platform/Vision/VisFileStream.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+
+namespace
+{
+std::atomic<int> g_iLiveMeshes{0};
+std::atomic<int> g_iLiveMeshBuffers{0};
+
+// What a model's vertex carries, and what its surfaces' one pass draws with.
+constexpr uint32_t MODEL_STREAMS = VERTEX_STREAM_POSITION | VERTEX_STREAM_NORMAL | VERTEX_STREAM_TEX0;
+constexpr int MODEL_VERTEX_STRIDE = static_cast<int>(sizeof(float) * 8);
+
+VisVector_cl ToVector(const float* pf) { return VisVector_cl(pf[0], pf[1], pf[2]); }
+
+VTextureObject* LoadSurfaceTexture(const std::string& sFile)
+{
+    return sFile.empty() ? nullptr : Vision::TextureManager.Load2DTexture(sFile.c_str());
+}
+} // namespace
+
+VCompiledShaderPass* VCompiledTechnique::GetShader(int iIndex) const
+{
+    if (iIndex < 0 || iIndex >= GetShaderCount())
+        return nullptr;
+    return m_Passes[static_cast<size_t>(iIndex)];
+}
+
+VisMeshBuffer_cl::VisMeshBuffer_cl() { ++g_iLiveMeshBuffers; }
+
+VisMeshBuffer_cl::~VisMeshBuffer_cl() { --g_iLiveMeshBuffers; }
+
+void VisMeshBuffer_cl::SetVertexBuffer(std::shared_ptr<const std::vector<VisModelVertex_t>> spVertices,
+                                       const VisMBVertexDescriptor_t& layout, int iVertexCount)
+{
+    m_spVertices = std::move(spVertices);
+    m_Layout = layout;
+    m_iVertexCount = iVertexCount;
+}
+
+void VisMeshBuffer_cl::SetIndexBuffer(std::shared_ptr<const std::vector<uint32_t>> spIndices, int iIndexCount)
+{
+    m_spIndices = std::move(spIndices);
+    m_iIndexCount = iIndexCount;
+}
+
+int VisMeshBuffer_cl::GetLiveMeshBufferCount() { return g_iLiveMeshBuffers.load(); }
+
+VisCollisionMesh_cl::VisCollisionMesh_cl(std::vector<float> positions, const std::vector<uint32_t>& indices,
+                                         uint32_t uIndexWidth)
+    : m_Positions(std::move(positions)), m_iIndexCount(static_cast<int>(indices.size())),
+      m_iIndexWidth(uIndexWidth == 4 ? 4 : 2)
+{
+    m_IndexBytes.resize(indices.size() * static_cast<size_t>(m_iIndexWidth));
+    for (size_t i = 0; i < indices.size(); ++i)
+    {
+        if (m_iIndexWidth == 4)
+        {
+            const uint32_t uIndex = indices[i];
+            std::memcpy(&m_IndexBytes[i * 4], &uIndex, 4);
+        }
+        else
+        {
+            const uint16_t uIndex = static_cast<uint16_t>(indices[i]);
+            std::memcpy(&m_IndexBytes[i * 2], &uIndex, 2);
+        }
+    }
+}
+
+VBaseMesh::VBaseMesh(const char* szName, const VisModelData_t& data) : VManagedResource(szName)
+{
+    ++g_iLiveMeshes;
+    for (const VisModelSurface_t& source : data.m_Surfaces)
+    {
+        std::unique_ptr<VisSurface_cl> pSurface(new VisSurface_cl);
+        pSurface->m_sName = source.m_sName;
+        pSurface->m_spDiffuseTexture = LoadSurfaceTexture(source.m_sDiffuseTexture);
+        pSurface->m_spSecondTexture = LoadSurfaceTexture(source.m_sSecondTexture);
+        pSurface->m_spTechnique = new VCompiledTechnique;
+        pSurface->m_spTechnique->AddShader(new VCompiledShaderPass(MODEL_STREAMS));
+        m_Surfaces.push_back(std::move(pSurface));
+    }
+    for (const VisModelSubmesh_t& source : data.m_Submeshes)
+    {
+        VBaseSubmesh submesh;
+        submesh.m_iSurface = static_cast<int>(source.m_uSurface);
+        submesh.m_iFirstIndex = static_cast<int>(source.m_uFirstIndex);
+        submesh.m_iIndexCount = static_cast<int>(source.m_uIndexCount);
+        submesh.m_BoundingBox = VisBoundingBox_cl(ToVector(source.m_afBoxMin), ToVector(source.m_afBoxMax));
+        m_Submeshes.push_back(submesh);
+    }
+    if (data.m_bHasBoundingBox)
+        m_BoundingBox = VisBoundingBox_cl(ToVector(data.m_afBoxMin), ToVector(data.m_afBoxMax));
+    else if (!data.m_Vertices.empty())
+    {
+        VisVector_cl vMin = ToVector(data.m_Vertices[0].m_afPosition);
+        VisVector_cl vMax = vMin;
+        for (const VisModelVertex_t& vertex : data.m_Vertices)
+        {
+            vMin = VisVector_cl(std::min(vMin.x, vertex.m_afPosition[0]), std::min(vMin.y, vertex.m_afPosition[1]),
+                                std::min(vMin.z, vertex.m_afPosition[2]));
+            vMax = VisVector_cl(std::max(vMax.x, vertex.m_afPosition[0]), std::max(vMax.y, vertex.m_afPosition[1]),
+                                std::max(vMax.z, vertex.m_afPosition[2]));
+        }
+        m_BoundingBox = VisBoundingBox_cl(vMin, vMax);
+    }
+
+    m_spMeshBuffer = new VisMeshBuffer_cl;
+    m_spMeshBuffer->SetFilename(GetFilename());
+    VisMBVertexDescriptor_t layout;
+    layout.m_uStreamMask = MODEL_STREAMS;
+    layout.m_iStride = MODEL_VERTEX_STRIDE;
+    m_spMeshBuffer->SetVertexBuffer(std::make_shared<const std::vector<VisModelVertex_t>>(data.m_Vertices), layout,
+                                    static_cast<int>(data.m_Vertices.size()));
+    if (!data.m_Indices.empty())
+        m_spMeshBuffer->SetIndexBuffer(std::make_shared<const std::vector<uint32_t>>(data.m_Indices),
+                                       static_cast<int>(data.m_Indices.size()));
+    m_spMeshBuffer->SetPrimitiveCount(static_cast<int>(data.m_Indices.size() / 3));
+
+    if (data.m_bHasCollisionMesh)
+        m_pCollisionMesh.reset(
+            new VisCollisionMesh_cl(data.m_CollisionPositions, data.m_CollisionIndices, data.m_uCollisionIndexWidth));
+}
+
+VBaseMesh::~VBaseMesh() { --g_iLiveMeshes; }
+
+VisSurface_cl* VBaseMesh::GetSurface(int iIndex) const
+{
+    if (iIndex < 0 || iIndex >= GetSurfaceCount())
+        return nullptr;
+    return m_Surfaces[static_cast<size_t>(iIndex)].get();
+}
+
+const VBaseSubmesh* VBaseMesh::GetSubmesh(int iIndex) const
+{
+    if (iIndex < 0 || iIndex >= GetSubmeshCount())
+        return nullptr;
+    return &m_Submeshes[static_cast<size_t>(iIndex)];
+}
+
+VisCollisionMesh_cl* VBaseMesh::GetCollisionMesh(bool bForceCreate, bool bUseRenderMesh)
+{
+    if (m_pCollisionMesh || !bForceCreate || !bUseRenderMesh)
+        return m_pCollisionMesh.get();
+    const std::shared_ptr<const std::vector<VisModelVertex_t>>& spVertices = m_spMeshBuffer->GetVertexBuffer();
+    const std::shared_ptr<const std::vector<uint32_t>>& spIndices = m_spMeshBuffer->GetIndexBuffer();
+    if (!spVertices || !spIndices || spIndices->empty())
+        return nullptr;
+    std::vector<float> positions;
+    positions.reserve(spVertices->size() * 3);
+    for (const VisModelVertex_t& vertex : *spVertices)
+        positions.insert(positions.end(), vertex.m_afPosition, vertex.m_afPosition + 3);
+    m_pCollisionMesh.reset(new VisCollisionMesh_cl(std::move(positions), *spIndices, spVertices->size() > 0xFFFF ? 4 : 2));
+    return m_pCollisionMesh.get();
+}
+
+int VBaseMesh::GetLiveMeshCount() { return g_iLiveMeshes.load(); }
+
+VDynamicMesh::VDynamicMesh(const char* szName, const VisModelData_t& data) : VBaseMesh(szName, data)
+{
+    if (data.m_bHasSkeleton)
+    {
+        std::vector<VisSkeletalBone_cl> bones;
+        for (const VisModelBone_t& source : data.m_Bones)
+        {
+            VisSkeletalBone_cl bone;
+            bone.m_sBoneName = source.m_sName;
+            bone.m_iParentIndex = source.m_iParent;
+            bone.m_LocalSpacePosition = ToVector(source.m_afPosition);
+            bone.m_LocalSpaceOrientation = {source.m_afRotation[0], source.m_afRotation[1], source.m_afRotation[2],
+                                            source.m_afRotation[3]};
+            bones.push_back(bone);
+        }
+        m_spSkeleton = new VisSkeleton_cl(std::move(bones));
+    }
+    if (!data.m_Sequences.empty())
+    {
+        VisAnimSequenceSet_cl* pSet = new VisAnimSequenceSet_cl;
+        for (const VisModelSequence_t& sequence : data.m_Sequences)
+            pSet->Add(new VisAnimSequence_cl(sequence.m_sName.c_str(), sequence.m_fLength));
+        m_SequenceSets.emplace_back(pSet);
+    }
+}
+
+VDynamicMesh::~VDynamicMesh() = default;
+
+VisAnimSequenceSet_cl* VDynamicMesh::GetSequenceSet(int iIndex) const
+{
+    if (iIndex < 0 || iIndex >= GetSequenceSetCount())
+        return nullptr;
+    return m_SequenceSets[static_cast<size_t>(iIndex)];
+}
+
+VisResourceManager_cl& VisMeshLoader::GetManager()
+{
+    return *Vision::ResourceSystem.GetResourceManagerByName("Static/Dynamic Meshes");
+}
+
+bool VisMeshLoader::ReadModelFile(const char* szMethod, const char* szFileName, VisModelData_t& data, bool bReport)
+{
+    std::string sError;
+    std::string sKey;
+    IVFileInStream* pStream = nullptr;
+    if (!szFileName || !*szFileName)
+        sError = "no file name given";
+    else if (!VisResourceManager_cl::MakeKey(szFileName, true, sKey))
+        sError = "the path leaves the data directories";
+    else if (!(pStream = Vision::File.Open(szFileName)))
+        sError = "the file is not in the data directories";
+    if (pStream)
+    {
+        const int64_t iSize = pStream->GetSize();
+        if (iSize < 0 || static_cast<uint64_t>(iSize) > VisModelFile::MAX_FILE_SIZE)
+            sError = "the file is larger than " + std::to_string(VisModelFile::MAX_FILE_SIZE) + " bytes";
+        else
+        {
+            std::vector<uint8_t> bytes(static_cast<size_t>(iSize));
+            const size_t uRead = pStream->Read(bytes.data(), bytes.size());
+            if (uRead != bytes.size())
+                sError = "only " + std::to_string(uRead) + " of its " + std::to_string(iSize) + " bytes could be read";
+            else
+                VisModelFile::Parse(bytes.data(), bytes.size(), data, sError);
+        }
+        pStream->Close();
+    }
+    if (sError.empty())
+        return true;
+    VisSetLastResourceError(sError);
+    if (bReport)
+        Vision::Error.Warning("%s: model '%s' cannot be loaded: %s", szMethod, szFileName ? szFileName : "", sError.c_str());
+    return false;
+}

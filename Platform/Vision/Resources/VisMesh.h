@@ -1,0 +1,213 @@
+// Meshes of the engine, read from model files (Platform/Vision/Resources/VisModelFile.h):
+// VBaseMesh holds what every mesh has (surfaces with their textures and first shader pass,
+// the geometry in a mesh buffer, submeshes, the bounding box, the collision mesh);
+// VDynamicMesh (the model of an entity) adds the skeleton and the animation sequences.
+// Meshes are resources of the manager "Static/Dynamic Meshes", one per file and kind: every
+// load of a file gives the same mesh unless a mesh of its own is asked for. A mesh holds
+// counted references to its surfaces' textures. Main thread only.
+#pragma once
+
+#include "Platform/Vision/Resources/VisAnimation.h"
+#include "Platform/Vision/Resources/VisModelFile.h"
+#include "Platform/Vision/Resources/VisResource.h"
+#include "Platform/Vision/Resources/VisSkeleton.h"
+#include "Platform/Vision/Resources/VisTextureManager.h"
+#include "Platform/Vision/VisMath.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Vertex streams of a mesh buffer's layout and of a shader pass.
+enum VisMeshStream_e : uint32_t
+{
+    VERTEX_STREAM_POSITION = 0x1,
+    VERTEX_STREAM_NORMAL = 0x2,
+    VERTEX_STREAM_TEX0 = 0x100,
+    VERTEX_STREAM_INDEXBUFFER = 0x10000000, // the index stream
+};
+
+enum VisMeshPrimitiveType_e
+{
+    VIS_PRIMITIVE_TRIANGLE_LIST = 0,
+};
+
+// The streams a vertex of a buffer has and its size.
+struct VisMBVertexDescriptor_t
+{
+    uint32_t m_uStreamMask = 0;
+    int m_iStride = 0; // bytes
+};
+
+// A compiled shader pass: what it draws with (its vertex streams).
+class VCompiledShaderPass : public VRefCounter
+{
+public:
+    explicit VCompiledShaderPass(uint32_t uStreamMask) : m_uStreamMask(uStreamMask) {}
+    uint32_t GetStreamMask() const { return m_uStreamMask; }
+
+private:
+    uint32_t m_uStreamMask;
+};
+
+// The passes of a surface's shader technique.
+class VCompiledTechnique : public VRefCounter
+{
+public:
+    void AddShader(VCompiledShaderPass* pPass) { m_Passes.emplace_back(pPass); }
+    int GetShaderCount() const { return static_cast<int>(m_Passes.size()); }
+    VCompiledShaderPass* GetShader(int iIndex) const;
+
+private:
+    std::vector<VSmartPtr<VCompiledShaderPass>> m_Passes;
+};
+
+// A material of a mesh: its name, its two textures (counted; null for none) and its technique.
+class VisSurface_cl
+{
+public:
+    const std::string& GetName() const { return m_sName; }
+    VTextureObject* GetBaseTexture() const { return m_spDiffuseTexture; }
+    VTextureObject* GetSecondTexture() const { return m_spSecondTexture; }
+    VCompiledTechnique* GetTechnique() const { return m_spTechnique; }
+
+    std::string m_sName;
+    VSmartPtr<VTextureObject> m_spDiffuseTexture;
+    VSmartPtr<VTextureObject> m_spSecondTexture;
+    VSmartPtr<VCompiledTechnique> m_spTechnique;
+};
+
+// Geometry to draw: vertices of a layout, indices, primitives. Buffers can be shared between
+// mesh buffers (a buffer made over a mesh's own).
+class VisMeshBuffer_cl : public VRefCounter
+{
+public:
+    VisMeshBuffer_cl();
+    ~VisMeshBuffer_cl() override;
+
+    void SetVertexBuffer(std::shared_ptr<const std::vector<VisModelVertex_t>> spVertices,
+                         const VisMBVertexDescriptor_t& layout, int iVertexCount);
+    void SetIndexBuffer(std::shared_ptr<const std::vector<uint32_t>> spIndices, int iIndexCount);
+    void SetPrimitiveType(VisMeshPrimitiveType_e eType) { m_ePrimitiveType = eType; }
+    void SetPrimitiveCount(int iCount) { m_iPrimitiveCount = iCount; }
+
+    const std::shared_ptr<const std::vector<VisModelVertex_t>>& GetVertexBuffer() const { return m_spVertices; }
+    const std::shared_ptr<const std::vector<uint32_t>>& GetIndexBuffer() const { return m_spIndices; }
+    const VisMBVertexDescriptor_t& GetVertexDescriptor() const { return m_Layout; }
+    int GetVertexCount() const { return m_iVertexCount; }
+    int GetIndexCount() const { return m_iIndexCount; }
+    bool HasIndexBuffer() const { return m_spIndices != nullptr && m_iIndexCount > 0; }
+    VisMeshPrimitiveType_e GetPrimitiveType() const { return m_ePrimitiveType; }
+    int GetPrimitiveCount() const { return m_iPrimitiveCount; }
+
+    // What the buffer shows, for the frame record (the mesh's file name).
+    void SetFilename(const std::string& sName) { m_sName = sName; }
+    const std::string& GetFilename() const { return m_sName; }
+
+    static int GetLiveMeshBufferCount();
+
+private:
+    std::shared_ptr<const std::vector<VisModelVertex_t>> m_spVertices;
+    std::shared_ptr<const std::vector<uint32_t>> m_spIndices;
+    VisMBVertexDescriptor_t m_Layout;
+    int m_iVertexCount = 0;
+    int m_iIndexCount = 0;
+    VisMeshPrimitiveType_e m_ePrimitiveType = VIS_PRIMITIVE_TRIANGLE_LIST;
+    int m_iPrimitiveCount = 0;
+    std::string m_sName;
+};
+
+// The geometry collisions are tested against: positions and triangles, with 16 or 32-bit
+// indices as the file (or the render mesh) has them.
+class VisCollisionMesh_cl
+{
+public:
+    VisCollisionMesh_cl(std::vector<float> positions, const std::vector<uint32_t>& indices, uint32_t uIndexWidth);
+
+    int GetVertexCount() const { return static_cast<int>(m_Positions.size() / 3); }
+    // x, y, z per vertex.
+    const float* GetVertexPositions() const { return m_Positions.data(); }
+    int GetIndexCount() const { return m_iIndexCount; }
+    // 2 or 4: the bytes one index takes.
+    int GetIndexType() const { return m_iIndexWidth; }
+    const void* GetIndices() const { return m_IndexBytes.data(); }
+    // bytes of the index data
+    int GetIndexBufferSize() const { return static_cast<int>(m_IndexBytes.size()); }
+    int GetPrimitiveCount() const { return m_iIndexCount / 3; }
+
+private:
+    std::vector<float> m_Positions;
+    std::vector<uint8_t> m_IndexBytes;
+    int m_iIndexCount = 0;
+    int m_iIndexWidth = 2;
+};
+
+// A part of a mesh drawn with one surface; its box is in the mesh's space.
+struct VBaseSubmesh
+{
+    int m_iSurface = 0;
+    int m_iFirstIndex = 0;
+    int m_iIndexCount = 0;
+    VisBoundingBox_cl m_BoundingBox;
+};
+
+class VBaseMesh : public VManagedResource
+{
+public:
+    ~VBaseMesh() override;
+
+    int GetSurfaceCount() const { return static_cast<int>(m_Surfaces.size()); }
+    // The surface at that index, or null.
+    VisSurface_cl* GetSurface(int iIndex) const;
+    int GetSubmeshCount() const { return static_cast<int>(m_Submeshes.size()); }
+    const VBaseSubmesh* GetSubmesh(int iIndex) const;
+    const VisBoundingBox_cl& GetBoundingBox() const { return m_BoundingBox; }
+    // The mesh's own geometry (vertices, indices, triangles).
+    VisMeshBuffer_cl* GetMeshBuffer() const { return m_spMeshBuffer; }
+    // The collision mesh: the file's; without one, built from the render geometry when
+    // bUseRenderMesh (and bForceCreate) is set; else null.
+    VisCollisionMesh_cl* GetCollisionMesh(bool bForceCreate, bool bUseRenderMesh);
+
+    static int GetLiveMeshCount();
+
+protected:
+    // The mesh of the data; the surfaces' textures are loaded by name.
+    VBaseMesh(const char* szName, const VisModelData_t& data);
+
+private:
+    std::vector<std::unique_ptr<VisSurface_cl>> m_Surfaces;
+    std::vector<VBaseSubmesh> m_Submeshes;
+    VisBoundingBox_cl m_BoundingBox;
+    VSmartPtr<VisMeshBuffer_cl> m_spMeshBuffer;
+    std::unique_ptr<VisCollisionMesh_cl> m_pCollisionMesh;
+};
+
+class VDynamicMesh : public VBaseMesh
+{
+public:
+    VDynamicMesh(const char* szName, const VisModelData_t& data);
+    ~VDynamicMesh() override;
+
+    // The skeleton, or null for a mesh without one.
+    VisSkeleton_cl* GetSkeleton() const { return m_spSkeleton; }
+    int GetSequenceSetCount() const { return static_cast<int>(m_SequenceSets.size()); }
+    VisAnimSequenceSet_cl* GetSequenceSet(int iIndex) const;
+    // Whether the mesh brings animation sequences.
+    bool HasSequenceSets() const { return !m_SequenceSets.empty(); }
+
+private:
+    VSmartPtr<VisSkeleton_cl> m_spSkeleton;
+    std::vector<VSmartPtr<VisAnimSequenceSet_cl>> m_SequenceSets;
+};
+
+// Reading meshes (the engine's own code: VisGame_cl::LoadDynamicMesh, VisStaticMesh_cl).
+namespace VisMeshLoader
+{
+// The parsed file, or false with the reason (VisGetLastResourceError) and, with bReport, a
+// warning. The file is read through the file manager, at most VisModelFile::MAX_FILE_SIZE
+// bytes; a name that leaves the data roots is refused.
+bool ReadModelFile(const char* szMethod, const char* szFileName, VisModelData_t& data, bool bReport = true);
+// The manager "Static/Dynamic Meshes".
+VisResourceManager_cl& GetManager();
+} // namespace VisMeshLoader

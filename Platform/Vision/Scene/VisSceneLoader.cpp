@@ -1,0 +1,286 @@
+#include "Platform/Vision/Scene/VisSceneLoader.h"
+
+#include "Platform/Vision/Resources/VisBinaryData.h"
+#include "Platform/Vision/Scene/VisBaseEntity.h"
+#include "Platform/Vision/Scene/VisWorld.h"
+#include "Platform/Vision/VArchive.h"
+#include "Platform/Vision/VisCallbackManager.h"
+#include "Platform/Vision/VisError.h"
+#include "Platform/Vision/VisFile.h"
+#include "Platform/Vision/VisFileStream.h"
+#include "Platform/Vision/VisGame.h"
+#include "Platform/Vision/VisRenderer.h"
+#include "Platform/Vision/VisSceneManager.h"
+#include "Platform/Vision/VisTypedObject.h"
+
+#include <atomic>
+
+namespace
+{
+constexpr uint32_t MAGIC = VisChunk::MakeId('V', 'S', 'C', 'N');
+constexpr uint32_t VERSION = 1;
+constexpr uint32_t CHUNK_ZONE = VisChunk::MakeId('Z', 'O', 'N', 'E');
+constexpr uint32_t CHUNK_RCTX = VisChunk::MakeId('R', 'C', 'T', 'X');
+constexpr uint32_t CHUNK_ENTS = VisChunk::MakeId('E', 'N', 'T', 'S');
+constexpr uint32_t CHUNK_OBJS = VisChunk::MakeId('O', 'B', 'J', 'S');
+
+// The smallest record of each kind: a zone is an empty name and two vectors, a context an
+// empty name, a float, a byte, an int32 and a vector and a 3x3, an entity an empty class
+// name, a vector, a 3x3 and an empty model name, an object an empty class name.
+constexpr size_t MIN_ZONE_BYTES = 2 + 2 * 12;
+constexpr size_t MIN_CONTEXT_BYTES = 2 + 4 + 1 + 4 + 12 + 36;
+constexpr size_t MIN_ENTITY_BYTES = 2 + 12 + 36 + 2;
+constexpr size_t MIN_OBJECT_BYTES = 2;
+
+std::atomic<int> g_iObjectsPerTick{0};
+
+// Reads the count of a chunk: at most iMax, and no more records than its bytes can hold.
+int32_t ReadCount(VArchive& ar, size_t uMinRecord, int32_t iMax, const char* szWhat, size_t uChunkEnd)
+{
+    int32_t iCount = 0;
+    ar >> iCount;
+    if (ar.HasError())
+        return 0;
+    const size_t uLeft = uChunkEnd - ar.GetOffset();
+    if (iCount < 0 || iCount > iMax || static_cast<size_t>(iCount) > uLeft / uMinRecord)
+    {
+        ar.Fail(std::to_string(iCount) + " " + szWhat + " is not a count from 0 to " + std::to_string(iMax) +
+                " that the chunk's " + std::to_string(uLeft) + " bytes can hold");
+        return 0;
+    }
+    return iCount;
+}
+
+void HandToWorld(VTypedObject* pObject, void*) { Vision::World.AddSceneObject(pObject); }
+} // namespace
+
+void VSceneLoader::SetObjectsPerTick(int iCount) { g_iObjectsPerTick = iCount < 0 ? 0 : iCount; }
+
+void VSceneLoader::Abort(uint32_t uChunkId, size_t uOffset, const std::string& sReason)
+{
+    m_bAborted = true;
+    m_bFinished = true;
+    m_sError = sReason;
+    m_Bytes.clear();
+    Vision::Error.Warning("Error loading vscene file: ChunkID:%08x, offs:%i : %s (%s)", uChunkId, static_cast<int>(uOffset),
+                          sReason.c_str(), m_sFileName.c_str());
+}
+
+bool VSceneLoader::LoadScene(const char* szFileName, VisResourceSnapshot_cl* /*pSnapshot*/, int /*iFlags*/)
+{
+    m_sFileName = szFileName ? szFileName : "";
+    m_bStarted = true;
+    m_bFinished = false;
+    m_bAborted = false;
+    m_sError.clear();
+    m_Bytes.clear();
+    m_iObjectsLeft = 0;
+    m_uObjectsBegin = m_uObjectsSize = m_uObjectsRead = 0;
+
+    IVFileInStream* pStream = m_sFileName.empty() ? nullptr : Vision::File.Open(m_sFileName.c_str());
+    if (!pStream)
+    {
+        Abort(0, 0, m_sFileName.empty() ? "no file name given" : "the file is not in the data directories");
+        return false;
+    }
+    const int64_t iSize = pStream->GetSize();
+    if (iSize < 0 || static_cast<uint64_t>(iSize) > MAX_FILE_SIZE)
+    {
+        pStream->Close();
+        Abort(0, 0, "the file is larger than " + std::to_string(MAX_FILE_SIZE) + " bytes");
+        return false;
+    }
+    m_Bytes.resize(static_cast<size_t>(iSize));
+    const size_t uRead = pStream->Read(m_Bytes.data(), m_Bytes.size());
+    pStream->Close();
+    if (uRead != m_Bytes.size())
+    {
+        Abort(0, uRead, "only " + std::to_string(uRead) + " of its " + std::to_string(iSize) + " bytes could be read");
+        return false;
+    }
+
+    std::vector<VisChunk::SChunk> chunks;
+    std::string sError;
+    if (!VisChunk::Split(m_Bytes.data(), m_Bytes.size(), MAGIC, VERSION, chunks, sError))
+    {
+        Abort(0, 0, sError);
+        return false;
+    }
+    for (size_t i = 0; i < chunks.size(); ++i)
+        for (size_t j = 0; j < i; ++j)
+            if (chunks[i].m_uId == chunks[j].m_uId)
+            {
+                Abort(chunks[i].m_uId, chunks[i].m_uOffset, "the chunk appears twice");
+                return false;
+            }
+    const VisChunk::SChunk* pObjects = nullptr;
+    for (uint32_t uId : {CHUNK_ZONE, CHUNK_RCTX, CHUNK_ENTS})
+        for (const VisChunk::SChunk& chunk : chunks)
+        {
+            if (chunk.m_uId != uId)
+                continue;
+            bool bRead = false;
+            if (uId == CHUNK_ZONE)
+                bRead = ReadZones(chunk.m_pData, chunk.m_uSize, chunk.m_uOffset);
+            else if (uId == CHUNK_RCTX)
+                bRead = ReadContexts(chunk.m_pData, chunk.m_uSize, chunk.m_uOffset);
+            else
+                bRead = ReadEntities(chunk.m_pData, chunk.m_uSize, chunk.m_uOffset);
+            if (!bRead)
+                return false;
+        }
+    for (const VisChunk::SChunk& chunk : chunks)
+        if (chunk.m_uId == CHUNK_OBJS)
+            pObjects = &chunk;
+    if (pObjects)
+    {
+        VArchive ar(pObjects->m_pData, pObjects->m_uSize, m_sFileName.c_str(), pObjects->m_uOffset);
+        m_iObjectsLeft = ReadCount(ar, MIN_OBJECT_BYTES, MAX_OBJECTS, "objects", pObjects->m_uOffset + pObjects->m_uSize);
+        if (ar.HasError())
+        {
+            Abort(CHUNK_OBJS, ar.GetOffset(), ar.GetError());
+            return false;
+        }
+        m_uObjectsBegin = pObjects->m_uOffset;
+        m_uObjectsSize = pObjects->m_uSize;
+        m_uObjectsRead = ar.GetOffset() - pObjects->m_uOffset;
+    }
+    if (g_iObjectsPerTick.load() == 0)
+    {
+        while (!Tick())
+        {
+        }
+        return !m_bAborted;
+    }
+    return true;
+}
+
+bool VSceneLoader::ReadZones(const uint8_t* pData, size_t uSize, size_t uOffset)
+{
+    VArchive ar(pData, uSize, m_sFileName.c_str(), uOffset);
+    const int32_t iCount = ReadCount(ar, MIN_ZONE_BYTES, MAX_ZONES, "zones", uOffset + uSize);
+    for (int32_t i = 0; i < iCount && !ar.HasError(); ++i)
+    {
+        std::string sName;
+        VisVector_cl vMin, vMax;
+        ar >> sName >> vMin >> vMax;
+        if (!ar.HasError() && (vMin.x > vMax.x || vMin.y > vMax.y || vMin.z > vMax.z))
+            ar.Fail("zone '" + sName + "' has its minimum above its maximum");
+        if (!ar.HasError())
+            Vision::World.AddSceneZone(new VisVisibilityZone_cl(VisBoundingBox_cl(vMin, vMax), sName.c_str()));
+    }
+    if (!ar.HasError() && !ar.IsAtEnd())
+        ar.Fail("bytes are left over");
+    if (ar.HasError())
+        Abort(CHUNK_ZONE, ar.GetOffset(), ar.GetError());
+    return !ar.HasError();
+}
+
+bool VSceneLoader::ReadContexts(const uint8_t* pData, size_t uSize, size_t uOffset)
+{
+    VArchive ar(pData, uSize, m_sFileName.c_str(), uOffset);
+    const int32_t iCount = ReadCount(ar, MIN_CONTEXT_BYTES, MAX_CONTEXTS, "render contexts", uOffset + uSize);
+    for (int32_t i = 0; i < iCount && !ar.HasError(); ++i)
+    {
+        std::string sName;
+        float fPriority = 0.0f;
+        uint8_t uEnabled = 0;
+        int32_t iNode = 0;
+        VisVector_cl vCameraPosition;
+        VisMatrix3x3_cl mCameraRotation;
+        ar >> sName >> fPriority >> uEnabled >> iNode >> vCameraPosition >> mCameraRotation;
+        if (!ar.HasError() && (iNode < 0 || iNode > VisRenderer_cl::MAX_RENDERER_NODES))
+            ar.Fail("render context '" + sName + "' names renderer node " + std::to_string(iNode));
+        if (ar.HasError())
+            break;
+        VisRenderContext_cl* pContext = new VisRenderContext_cl(sName.c_str(), fPriority);
+        pContext->SetRenderingEnabled(uEnabled != 0);
+        pContext->SetVisibilityCollector(new IVisVisibilityCollector_cl);
+        pContext->GetCamera()->SetPosition(vCameraPosition);
+        pContext->GetCamera()->SetRotationMatrix(mCameraRotation);
+        Vision::World.AddSceneContext(pContext, iNode);
+    }
+    if (!ar.HasError() && !ar.IsAtEnd())
+        ar.Fail("bytes are left over");
+    if (ar.HasError())
+        Abort(CHUNK_RCTX, ar.GetOffset(), ar.GetError());
+    return !ar.HasError();
+}
+
+bool VSceneLoader::ReadEntities(const uint8_t* pData, size_t uSize, size_t uOffset)
+{
+    VArchive ar(pData, uSize, m_sFileName.c_str(), uOffset);
+    const int32_t iCount = ReadCount(ar, MIN_ENTITY_BYTES, MAX_ENTITIES, "entities", uOffset + uSize);
+    for (int32_t i = 0; i < iCount && !ar.HasError(); ++i)
+    {
+        std::string sClass, sModel;
+        VisVector_cl vPosition;
+        VisMatrix3x3_cl mRotation;
+        ar >> sClass >> vPosition >> mRotation >> sModel;
+        if (ar.HasError())
+            break;
+        const VType* pType = Vision::GetTypeManager().FindType(sClass.c_str());
+        if (!pType || !pType->IsDerivedFrom(VisBaseEntity_cl::GetClassTypeId()))
+        {
+            ar.Fail("unknown entity class '" + sClass + "'");
+            break;
+        }
+        VisBaseEntity_cl* pEntity = Vision::Game.CreateEntity(sClass.c_str(), vPosition, sModel.c_str());
+        if (!pEntity)
+        {
+            ar.Fail("entity class '" + sClass + "' made no entity");
+            break;
+        }
+        pEntity->SetRotationMatrix(mRotation);
+        Vision::World.AddSceneEntity(pEntity);
+    }
+    if (!ar.HasError() && !ar.IsAtEnd())
+        ar.Fail("bytes are left over");
+    if (ar.HasError())
+        Abort(CHUNK_ENTS, ar.GetOffset(), ar.GetError());
+    return !ar.HasError();
+}
+
+bool VSceneLoader::Tick()
+{
+    if (m_bFinished)
+        return true;
+    int iBudget = g_iObjectsPerTick.load();
+    if (iBudget <= 0)
+        iBudget = m_iObjectsLeft;
+    if (m_iObjectsLeft > 0)
+    {
+        VArchive ar(m_Bytes.data() + m_uObjectsBegin + m_uObjectsRead, m_uObjectsSize - m_uObjectsRead,
+                    m_sFileName.c_str(), m_uObjectsBegin + m_uObjectsRead);
+        ar.SetObjectCreatedHandler(&HandToWorld, nullptr);
+        for (; iBudget > 0 && m_iObjectsLeft > 0; --iBudget, --m_iObjectsLeft)
+        {
+            ar.ReadObject();
+            if (ar.HasError())
+            {
+                Abort(CHUNK_OBJS, ar.GetOffset(), ar.GetError());
+                return true;
+            }
+        }
+        m_uObjectsRead = ar.GetOffset() - m_uObjectsBegin;
+    }
+    if (m_iObjectsLeft == 0)
+    {
+        if (m_uObjectsRead != m_uObjectsSize)
+        {
+            Abort(CHUNK_OBJS, m_uObjectsBegin + m_uObjectsRead, "bytes are left over");
+            return true;
+        }
+        Finish();
+    }
+    return m_bFinished;
+}
+
+void VSceneLoader::Finish()
+{
+    m_bFinished = true;
+    m_Bytes.clear();
+    Vision::Callbacks.OnAfterSceneLoaded.TriggerCallbacks();
+}
+
+void VSceneLoader::UnloadScene() { Vision::World.UnloadWorld(); }

@@ -1,0 +1,77 @@
+// The scene loader: reads a scene file (".vscene") into the engine world (Platform/Vision/
+// Scene/VisWorld.h). The file is this engine's own chunk file: the magic "VSCN", the version
+// (uint32, 1), then chunks (a four-character id, a uint32 size, the bytes), each at most once,
+// read in this order whatever their order in the file, in the archive encodings of
+// Platform/Vision/VArchive.h:
+//   ZONE  count (int32); per visibility zone: name (string), box min and max (vectors)
+//   RCTX  count (int32); per render context: name (string), render priority (float),
+//         rendering enabled (byte), renderer node (int32: 0 for none, else 1 to 16), camera
+//         position (vector) and rotation (3x3)
+//   ENTS  count (int32); per entity: class name (string), position (vector), rotation (3x3),
+//         model file (string, empty for none)
+//   OBJS  count (int32); per typed object: the archive's object (class name and fields)
+// Unknown chunks are skipped. The zones, contexts and entities are made when the load starts;
+// the typed objects are made as the loader ticks (all of them at the start unless test
+// access asks for a few per tick). A file that is missing, too large, damaged or names an
+// unknown class is reported ("Error loading vscene file: ChunkID:%08x, offs:%i : %s") and
+// the load stops there; what it made so far stays in the world until the world is unloaded.
+// Main thread only.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class VisResourceSnapshot_cl;
+
+class VSceneLoader
+{
+public:
+    static constexpr size_t MAX_FILE_SIZE = 64u * 1024 * 1024;
+    static constexpr int32_t MAX_ZONES = 4096;
+    static constexpr int32_t MAX_CONTEXTS = 64;
+    static constexpr int32_t MAX_ENTITIES = 65536;
+    static constexpr int32_t MAX_OBJECTS = 65536;
+
+    VSceneLoader() = default;
+    VSceneLoader(const VSceneLoader&) = delete;
+    VSceneLoader& operator=(const VSceneLoader&) = delete;
+
+    // Starts loading the file into the world (a resource snapshot and flags are accepted and
+    // not used). False, reported, when the file cannot be opened or read, or the load stopped
+    // on a fault before it returned.
+    bool LoadScene(const char* szFileName, VisResourceSnapshot_cl* pSnapshot = nullptr, int iFlags = 0);
+    // Makes the next typed objects; true once the load has finished (or stopped on a fault).
+    bool Tick();
+    bool IsFinished() const { return m_bFinished; }
+    // The load stopped on a fault (GetLastError says which).
+    bool IsAborted() const { return m_bAborted; }
+    const std::string& GetLastError() const { return m_sError; }
+    // Unloads the world (VisWorld_cl::UnloadWorld: callbacks, objects disposed, the rest let
+    // go, resources purged).
+    void UnloadScene();
+
+private:
+    friend class VisionTestAccess;
+
+    // Typed objects made per tick (0: all at the start).
+    static void SetObjectsPerTick(int iCount);
+
+    void Abort(uint32_t uChunkId, size_t uOffset, const std::string& sReason);
+    bool ReadZones(const uint8_t* pData, size_t uSize, size_t uOffset);
+    bool ReadContexts(const uint8_t* pData, size_t uSize, size_t uOffset);
+    bool ReadEntities(const uint8_t* pData, size_t uSize, size_t uOffset);
+    void Finish();
+
+    std::string m_sFileName;
+    std::vector<uint8_t> m_Bytes;
+    size_t m_uObjectsBegin = 0;   // of the OBJS chunk's data in m_Bytes
+    size_t m_uObjectsSize = 0;
+    size_t m_uObjectsRead = 0;    // bytes of it read so far
+    int32_t m_iObjectsLeft = 0;
+    bool m_bStarted = false;
+    bool m_bFinished = true;
+    bool m_bAborted = false;
+    std::string m_sError;
+};

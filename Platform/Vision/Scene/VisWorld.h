@@ -1,0 +1,70 @@
+// The engine world: what the loaded scene brought (Platform/Vision/Scene/VisSceneLoader.h) —
+// its typed objects, its entities, its render contexts and renderer nodes, its visibility
+// zones — and the unloading of all of it. Loading an empty world (LoadWorld with no file)
+// unloads the scene: the before-unload callbacks fire, the typed objects still in the world
+// are disposed (the last created first), the entities, contexts, nodes and zones are let go,
+// the resources nobody holds any longer are purged, and the after-unload callbacks fire.
+// Main thread only.
+#pragma once
+
+#include "Platform/Vision/VRefCounter.h"
+
+#include <vector>
+
+class IVRendererNode;
+class VisBaseEntity_cl;
+class VisRenderContext_cl;
+class VisVisibilityZone_cl;
+class VTypedObject;
+
+class VisWorld_cl
+{
+public:
+    // With a file: unloads the scene and loads that scene file at once (reported when it
+    // cannot); false when it could not. Without one (null or ""): unloads the scene; true.
+    bool LoadWorld(const char* szSceneFile);
+    // Unloads the scene (see above). Nothing happens but the callbacks when none is loaded.
+    void UnloadWorld();
+
+    // What the scene loader hands over while it loads.
+    void AddSceneObject(VTypedObject* pObject);
+    void AddSceneEntity(VisBaseEntity_cl* pEntity);
+    void AddSceneZone(VisVisibilityZone_cl* pZone);
+    // A context drawn outside the renderer nodes (iNode 0) or in renderer node iNode (1 to 16),
+    // which is created when that slot is empty.
+    void AddSceneContext(VisRenderContext_cl* pContext, int iNode);
+
+    int GetSceneObjectCount() const { return static_cast<int>(m_Objects.size()); }
+    VTypedObject* GetSceneObject(int iIndex) const;
+    int GetSceneEntityCount() const { return static_cast<int>(m_Entities.size()); }
+    int GetSceneContextCount() const { return static_cast<int>(m_Contexts.size()); }
+    int GetSceneZoneCount() const { return static_cast<int>(m_Zones.size()); }
+    // Whether anything of a scene is in the world.
+    bool HasScene() const;
+
+    // A typed object leaves the world (disposed or deleted by its program).
+    static void ForgetObject(VTypedObject* pObject);
+
+private:
+    friend class VisionTestAccess;
+
+    // Lets go of the scene without disposing its typed objects (test access).
+    void Reset();
+
+    struct SSceneContext
+    {
+        VSmartPtr<VisRenderContext_cl> m_spContext;
+        int m_iNode;
+    };
+
+    std::vector<VTypedObject*> m_Objects; // not owned
+    std::vector<VSmartPtr<VisBaseEntity_cl>> m_Entities;
+    std::vector<SSceneContext> m_Contexts;
+    std::vector<VSmartPtr<IVRendererNode>> m_CreatedNodes;
+    std::vector<VSmartPtr<VisVisibilityZone_cl>> m_Zones;
+};
+
+namespace Vision
+{
+extern VisWorld_cl World;
+}

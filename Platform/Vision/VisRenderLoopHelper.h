@@ -1,0 +1,57 @@
+// Drawing of mesh buffers by the program itself, between BeginMeshRendering and
+// EndMeshRendering: the streams of a buffer, a texture per sampler, a transformation, then
+// the primitives once or for many instances (one 4x4 matrix each). Each draw goes into the
+// frame record (Platform/Vision/VisFrameRecord.h) with the mesh, texture and instance
+// positions. Main thread only.
+#pragma once
+
+#include "Platform/Vision/Scene/VisMatrix4x4.h"
+#include "Platform/Vision/VRefCounter.h"
+
+#include <cstdint>
+
+class VCompiledShaderPass;
+class VisMeshBuffer_cl;
+class VTextureObject;
+
+class VisRenderLoopHelper_cl
+{
+public:
+    static constexpr int MAX_SAMPLERS = 16;
+
+    void BeginMeshRendering();
+    void EndMeshRendering();
+    bool IsMeshRendering() const { return m_bMeshRendering; }
+
+    // No streams, no textures.
+    void ResetMeshStreams();
+    // Draws from that buffer's streams (those of the mask).
+    void AddMeshStreams(VisMeshBuffer_cl* pBuffer, uint32_t uStreamMask);
+    void BindMeshTexture(VTextureObject* pTexture, int iSampler);
+    void SetMeshTransformationMatrix(const VisMatrix4x4_cl& mTransform) { m_mTransform = mTransform; }
+
+    // Draws iPrimitiveCount primitives from iFirstPrimitive with the pass. Outside Begin and
+    // End, without streams or without a pass it draws nothing (reported).
+    void RenderMeshes(VCompiledShaderPass* pPass, int iFirstPrimitive, int iPrimitiveCount);
+    // The same for iInstances instances, reading a 4x4 matrix (16 floats, row-major) per
+    // instance from pfMatrices.
+    void RenderMeshesInstanced(VCompiledShaderPass* pPass, int iFirstPrimitive, int iPrimitiveCount, int iInstances,
+                               const float* pfMatrices);
+
+    // Back to the start (test access).
+    void Reset();
+
+private:
+    bool CanDraw(const char* szMethod, VCompiledShaderPass* pPass) const;
+
+    bool m_bMeshRendering = false;
+    VSmartPtr<VisMeshBuffer_cl> m_spStreams;
+    uint32_t m_uStreamMask = 0;
+    VSmartPtr<VTextureObject> m_spTextures[MAX_SAMPLERS];
+    VisMatrix4x4_cl m_mTransform;
+};
+
+namespace Vision
+{
+extern VisRenderLoopHelper_cl RenderLoopHelper;
+}

@@ -1,0 +1,122 @@
+#include "Platform/Vision/VisTypedObject.h"
+
+#include "Platform/Vision/Scene/VisBaseEntity.h"
+#include "Platform/Vision/Scene/VisWorld.h"
+
+#include <algorithm>
+
+namespace
+{
+std::vector<const VModule*>& Modules()
+{
+    static std::vector<const VModule*> s_Modules;
+    return s_Modules;
+}
+
+void RegisterBuiltIns(VTypeManager& manager)
+{
+    manager.RegisterType(VTypedObject::GetClassTypeId());
+    manager.RegisterType(VisBaseEntity_cl::GetClassTypeId());
+}
+} // namespace
+
+bool VType::IsDerivedFrom(const VType* pBase) const
+{
+    for (const VType* pType = this; pType; pType = pType->m_pBase)
+        if (pType == pBase)
+            return true;
+    return false;
+}
+
+void VTypeManager::RegisterType(const VType* pType)
+{
+    if (!pType)
+        return;
+    for (const VType*& pKnown : m_Types)
+        if (std::string(pKnown->GetName()) == pType->GetName())
+        {
+            pKnown = pType;
+            return;
+        }
+    m_Types.push_back(pType);
+}
+
+void VTypeManager::UnregisterType(const VType* pType)
+{
+    m_Types.erase(std::remove(m_Types.begin(), m_Types.end(), pType), m_Types.end());
+}
+
+void VTypeManager::UnregisterModuleTypes(const VModule* pModule)
+{
+    m_Types.erase(std::remove_if(m_Types.begin(), m_Types.end(),
+                                 [pModule](const VType* pType) { return pType->GetModule() == pModule; }),
+                  m_Types.end());
+}
+
+const VType* VTypeManager::FindType(const char* szName) const
+{
+    if (!szName)
+        return nullptr;
+    for (const VType* pType : m_Types)
+        if (std::string(pType->GetName()) == szName)
+            return pType;
+    return nullptr;
+}
+
+void VTypeManager::Reset()
+{
+    m_Types.clear();
+    RegisterBuiltIns(*this);
+}
+
+VTypedObject::~VTypedObject()
+{
+    if (m_bInWorld)
+        VisWorld_cl::ForgetObject(this);
+}
+
+void VTypedObject::Serialize(VArchive& /*ar*/) {}
+
+void VTypedObject::DisposeObject()
+{
+    if (m_bInWorld)
+        VisWorld_cl::ForgetObject(this);
+}
+
+const VType* VTypedObject::GetClassTypeId()
+{
+    static const VType s_Type("VTypedObject", nullptr, sizeof(VTypedObject), nullptr, Vision::GetEngineModule());
+    return &s_Type;
+}
+
+VTypeManager& Vision::GetTypeManager()
+{
+    static VTypeManager* s_pManager = [] {
+        VTypeManager* pManager = new VTypeManager;
+        RegisterBuiltIns(*pManager);
+        return pManager;
+    }();
+    return *s_pManager;
+}
+
+VModule* Vision::GetEngineModule()
+{
+    static VModule s_Module("Vision");
+    return &s_Module;
+}
+
+void Vision::RegisterModule(VModule* pModule)
+{
+    if (pModule && !IsModuleRegistered(pModule))
+        Modules().push_back(pModule);
+}
+
+void Vision::UnregisterModule(VModule* pModule)
+{
+    Modules().erase(std::remove(Modules().begin(), Modules().end(), pModule), Modules().end());
+}
+
+bool Vision::IsModuleRegistered(const VModule* pModule)
+{
+    return std::find(Modules().begin(), Modules().end(), pModule) != Modules().end();
+}

@@ -1,0 +1,118 @@
+// The engine's type system: every class the engine creates by name (entity classes, the
+// program's scene objects) has a type record (VType: its name, a factory, its size, its base
+// type and the module that registered it). Records are registered with the type manager by
+// explicit calls (the engine registers its own on first use of the manager; a plug-in
+// registers its classes when it is initialised). Objects of registered classes are
+// VTypedObjects: they name their type and read or write their fields from a typed archive
+// (Platform/Vision/VArchive.h).
+//
+// A typed object created by the scene loader belongs to the engine world until it is disposed
+// (DisposeObject) or deleted; unloading the world disposes the ones still in it, but deleting
+// them is their program's business. Main thread only.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+class VArchive;
+class VTypedObject;
+
+// A library of classes (the engine's own, a plug-in's).
+class VModule
+{
+public:
+    explicit VModule(const char* szName) : m_sName(szName ? szName : "") {}
+    const std::string& GetName() const { return m_sName; }
+
+private:
+    std::string m_sName;
+};
+
+using VTypeFactory = VTypedObject* (*)();
+
+class VType
+{
+public:
+    // A record of a class that cannot be created (no factory) is allowed: an abstract base.
+    VType(const char* szName, VTypeFactory pfnCreate, size_t uSize, const VType* pBase, VModule* pModule)
+        : m_sName(szName ? szName : ""), m_pfnCreate(pfnCreate), m_uSize(uSize), m_pBase(pBase), m_pModule(pModule)
+    {
+    }
+
+    const char* GetName() const { return m_sName.c_str(); }
+    size_t GetSize() const { return m_uSize; }
+    const VType* GetBaseType() const { return m_pBase; }
+    VModule* GetModule() const { return m_pModule; }
+    // A new object of the class, or null for a class without a factory.
+    VTypedObject* CreateInstance() const { return m_pfnCreate ? m_pfnCreate() : nullptr; }
+    // This type or one of its bases is pBase.
+    bool IsDerivedFrom(const VType* pBase) const;
+
+private:
+    std::string m_sName;
+    VTypeFactory m_pfnCreate;
+    size_t m_uSize;
+    const VType* m_pBase;
+    VModule* m_pModule;
+};
+
+class VTypeManager
+{
+public:
+    // Makes the type findable by its name (replacing a type of that name); not owned.
+    void RegisterType(const VType* pType);
+    void UnregisterType(const VType* pType);
+    // Unregisters every type of the module.
+    void UnregisterModuleTypes(const VModule* pModule);
+    // The type of that exact name, or null.
+    const VType* FindType(const char* szName) const;
+    int GetTypeCount() const { return static_cast<int>(m_Types.size()); }
+
+    // Back to the engine's own types only (test access).
+    void Reset();
+
+private:
+    std::vector<const VType*> m_Types;
+};
+
+class VTypedObject
+{
+public:
+    VTypedObject() = default;
+    VTypedObject(const VTypedObject&) = delete;
+    VTypedObject& operator=(const VTypedObject&) = delete;
+    // Leaves the engine world when it is still in it.
+    virtual ~VTypedObject();
+
+    virtual const VType* GetTypeId() const { return GetClassTypeId(); }
+    // Reads (or writes) the object's fields from (or to) the archive; a typed object has none
+    // of its own. An object whose fields cannot be read (the archive holds a fault when
+    // Serialize returns) is disposed and deleted by the archive, so Serialize registers the
+    // object nowhere while the archive has a fault.
+    virtual void Serialize(VArchive& ar);
+    // The engine lets go of the object: it leaves the engine world. Classes that hold
+    // resources free them and call this.
+    virtual void DisposeObject();
+
+    bool IsOfType(const VType* pType) const { return GetTypeId() && GetTypeId()->IsDerivedFrom(pType); }
+    bool IsInEngineWorld() const { return m_bInWorld; }
+
+    static const VType* GetClassTypeId();
+
+private:
+    friend class VisWorld_cl;
+    bool m_bInWorld = false;
+};
+
+namespace Vision
+{
+// The type manager, with the engine's own types registered.
+VTypeManager& GetTypeManager();
+// The engine's own module.
+VModule* GetEngineModule();
+// Modules known to the engine (a plug-in registers its module when initialised).
+void RegisterModule(VModule* pModule);
+void UnregisterModule(VModule* pModule);
+bool IsModuleRegistered(const VModule* pModule);
+} // namespace Vision

@@ -1,0 +1,221 @@
+#include "Tools/ModelMaker/SampleModels.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace
+{
+void SetBox(float* pfMin, float* pfMax, float fX0, float fY0, float fZ0, float fX1, float fY1, float fZ1)
+{
+    pfMin[0] = fX0;
+    pfMin[1] = fY0;
+    pfMin[2] = fZ0;
+    pfMax[0] = fX1;
+    pfMax[1] = fY1;
+    pfMax[2] = fZ1;
+}
+
+// Appends a box's eight corners and twelve triangles to a vertex and an index list.
+void AddBox(std::vector<VisModelVertex_t>& vertices, std::vector<uint32_t>& indices, float fX0, float fY0, float fZ0,
+            float fX1, float fY1, float fZ1)
+{
+    const uint32_t uFirst = static_cast<uint32_t>(vertices.size());
+    for (int iCorner = 0; iCorner < 8; ++iCorner)
+    {
+        VisModelVertex_t vertex;
+        vertex.m_afPosition[0] = (iCorner & 1) ? fX1 : fX0;
+        vertex.m_afPosition[1] = (iCorner & 2) ? fY1 : fY0;
+        vertex.m_afPosition[2] = (iCorner & 4) ? fZ1 : fZ0;
+        vertex.m_afTexCoord[0] = (iCorner & 1) ? 1.0f : 0.0f;
+        vertex.m_afTexCoord[1] = (iCorner & 2) ? 1.0f : 0.0f;
+        vertices.push_back(vertex);
+    }
+    static const uint32_t FACES[12][3] = {{0, 2, 1}, {1, 2, 3}, {4, 5, 6}, {5, 7, 6}, {0, 1, 4}, {1, 5, 4},
+                                          {2, 6, 3}, {3, 6, 7}, {0, 4, 2}, {2, 4, 6}, {1, 3, 5}, {3, 7, 5}};
+    for (const uint32_t* pFace : FACES)
+        for (int i = 0; i < 3; ++i)
+            indices.push_back(uFirst + pFace[i]);
+}
+
+// A submesh over the indices added since uFirstIndex, boxed.
+VisModelSubmesh_t Submesh(uint32_t uSurface, uint32_t uFirstIndex, const std::vector<uint32_t>& indices, float fX0,
+                          float fY0, float fZ0, float fX1, float fY1, float fZ1)
+{
+    VisModelSubmesh_t submesh;
+    submesh.m_uSurface = uSurface;
+    submesh.m_uFirstIndex = uFirstIndex;
+    submesh.m_uIndexCount = static_cast<uint32_t>(indices.size()) - uFirstIndex;
+    SetBox(submesh.m_afBoxMin, submesh.m_afBoxMax, fX0, fY0, fZ0, fX1, fY1, fZ1);
+    return submesh;
+}
+
+VisModelBone_t Bone(const char* szName, int32_t iParent, float fX, float fY, float fZ)
+{
+    VisModelBone_t bone;
+    bone.m_sName = szName;
+    bone.m_iParent = iParent;
+    bone.m_afPosition[0] = fX;
+    bone.m_afPosition[1] = fY;
+    bone.m_afPosition[2] = fZ;
+    return bone;
+}
+
+void PutU32(std::vector<uint8_t>& bytes, size_t uOffset, uint32_t uValue)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[uOffset + static_cast<size_t>(i)] = static_cast<uint8_t>(uValue >> (8 * i));
+}
+} // namespace
+
+VisModelData_t SampleModels::Plane()
+{
+    VisModelData_t model;
+    model.m_bHasBoundingBox = true;
+    SetBox(model.m_afBoxMin, model.m_afBoxMax, -4.0f, -5.0f, -1.0f, 4.0f, 5.0f, 1.5f);
+    model.m_Surfaces = {{"Fuselage", "Textures/Plane.dds", "Textures/PlaneDetail.dds"},
+                        {"Wings", "Textures/PlaneWings.dds", ""},
+                        {"Propeller", "Textures/Propeller.dds", ""}};
+    AddBox(model.m_Vertices, model.m_Indices, -4.0f, -0.5f, -0.5f, 4.0f, 0.5f, 0.5f);
+    model.m_Submeshes.push_back(Submesh(0, 0, model.m_Indices, -4.0f, -0.5f, -0.5f, 4.0f, 0.5f, 0.5f));
+    uint32_t uFirst = static_cast<uint32_t>(model.m_Indices.size());
+    AddBox(model.m_Vertices, model.m_Indices, -1.0f, -5.0f, -0.1f, 1.0f, 5.0f, 0.1f);
+    model.m_Submeshes.push_back(Submesh(1, uFirst, model.m_Indices, -1.0f, -5.0f, -0.1f, 1.0f, 5.0f, 0.1f));
+    uFirst = static_cast<uint32_t>(model.m_Indices.size());
+    AddBox(model.m_Vertices, model.m_Indices, 4.0f, -1.0f, -1.0f, 4.1f, 1.0f, 1.5f);
+    model.m_Submeshes.push_back(Submesh(2, uFirst, model.m_Indices, 4.0f, -1.0f, -1.0f, 4.1f, 1.0f, 1.5f));
+
+    model.m_bHasSkeleton = true;
+    model.m_Bones = {Bone("Root", -1, 0.0f, 0.0f, 0.0f), Bone("Body", 0, 0.0f, 0.0f, 0.0f),
+                     Bone("Propeller", 1, 4.0f, 0.0f, 0.0f), Bone("Flap", 1, -1.0f, -3.0f, 0.0f),
+                     Bone("Flap", 1, -1.0f, 3.0f, 0.0f)};
+    model.m_bHasSequences = true;
+    model.m_Sequences = {{"Idle", 2.0f}, {"Roll", 4.0f}, {"Idle", 1.0f}};
+
+    model.m_bHasCollisionMesh = true;
+    std::vector<VisModelVertex_t> collisionVertices;
+    AddBox(collisionVertices, model.m_CollisionIndices, -4.0f, -5.0f, -1.0f, 4.0f, 5.0f, 1.5f);
+    for (const VisModelVertex_t& vertex : collisionVertices)
+        model.m_CollisionPositions.insert(model.m_CollisionPositions.end(), vertex.m_afPosition, vertex.m_afPosition + 3);
+    return model;
+}
+
+VisModelData_t SampleModels::Hangar()
+{
+    VisModelData_t model;
+    model.m_bHasBoundingBox = true;
+    SetBox(model.m_afBoxMin, model.m_afBoxMax, -10.0f, -10.0f, 0.0f, 10.0f, 10.0f, 8.0f);
+    model.m_Surfaces = {{"Walls", "Textures/Hangar.dds", ""}, {"Roof", "Textures/HangarRoof.dds", ""}};
+    AddBox(model.m_Vertices, model.m_Indices, -10.0f, -10.0f, 0.0f, 10.0f, 10.0f, 6.0f);
+    model.m_Submeshes.push_back(Submesh(0, 0, model.m_Indices, -10.0f, -10.0f, 0.0f, 10.0f, 10.0f, 6.0f));
+    const uint32_t uFirst = static_cast<uint32_t>(model.m_Indices.size());
+    AddBox(model.m_Vertices, model.m_Indices, -10.0f, -10.0f, 6.0f, 10.0f, 10.0f, 8.0f);
+    model.m_Submeshes.push_back(Submesh(1, uFirst, model.m_Indices, -10.0f, -10.0f, 6.0f, 10.0f, 10.0f, 8.0f));
+    return model;
+}
+
+VisModelData_t SampleModels::Cloud()
+{
+    VisModelData_t model;
+    model.m_bHasBoundingBox = true;
+    SetBox(model.m_afBoxMin, model.m_afBoxMax, -50.0f, -50.0f, 0.0f, 50.0f, 50.0f, 0.0f);
+    model.m_Surfaces = {{"Cloud", "Textures/Cloud.dds", ""}};
+    for (int i = 0; i < 4; ++i)
+    {
+        VisModelVertex_t vertex;
+        vertex.m_afPosition[0] = (i & 1) ? 50.0f : -50.0f;
+        vertex.m_afPosition[1] = (i & 2) ? 50.0f : -50.0f;
+        vertex.m_afTexCoord[0] = (i & 1) ? 1.0f : 0.0f;
+        vertex.m_afTexCoord[1] = (i & 2) ? 1.0f : 0.0f;
+        model.m_Vertices.push_back(vertex);
+    }
+    model.m_Indices = {0, 1, 2, 2, 1, 3};
+    model.m_Submeshes.push_back(Submesh(0, 0, model.m_Indices, -50.0f, -50.0f, 0.0f, 50.0f, 50.0f, 0.0f));
+    return model;
+}
+
+std::vector<uint8_t> SampleModels::MakeTexture(int32_t iWidth, int32_t iHeight, uint32_t uColour, bool bMipLevels)
+{
+    uint32_t uLevels = 1;
+    if (bMipLevels)
+        for (int32_t iSize = iWidth > iHeight ? iWidth : iHeight; iSize > 1; iSize /= 2)
+            ++uLevels;
+    std::vector<uint8_t> bytes(128, 0);
+    bytes[0] = 'D';
+    bytes[1] = 'D';
+    bytes[2] = 'S';
+    bytes[3] = ' ';
+    PutU32(bytes, 4, 124);                                 // header size
+    PutU32(bytes, 8, 0x1007 | (bMipLevels ? 0x20000 : 0)); // caps, height, width, pixel format (, mip count)
+    PutU32(bytes, 12, static_cast<uint32_t>(iHeight));
+    PutU32(bytes, 16, static_cast<uint32_t>(iWidth));
+    PutU32(bytes, 20, static_cast<uint32_t>(iWidth) * 4); // pitch
+    PutU32(bytes, 28, uLevels);
+    PutU32(bytes, 76, 32);         // pixel-format size
+    PutU32(bytes, 80, 0x41);       // RGB with alpha
+    PutU32(bytes, 88, 32);         // bits
+    PutU32(bytes, 92, 0x00FF0000); // red
+    PutU32(bytes, 96, 0x0000FF00); // green
+    PutU32(bytes, 100, 0x000000FF); // blue
+    PutU32(bytes, 104, 0xFF000000); // alpha
+    PutU32(bytes, 108, 0x1000 | (bMipLevels ? 0x400008 : 0)); // texture (, mip-mapped and complex)
+    for (uint32_t uLevel = 0; uLevel < uLevels; ++uLevel)
+    {
+        const int32_t iLevelWidth = (iWidth >> uLevel) > 0 ? (iWidth >> uLevel) : 1;
+        const int32_t iLevelHeight = (iHeight >> uLevel) > 0 ? (iHeight >> uLevel) : 1;
+        for (int32_t y = 0; y < iLevelHeight; ++y)
+            for (int32_t x = 0; x < iLevelWidth; ++x)
+            {
+                // A checker of the colour and its half.
+                const uint32_t uPixel = ((x / 4 + y / 4) & 1) ? uColour : ((uColour >> 1) & 0x7F7F7F7F) | 0xFF000000;
+                for (int i = 0; i < 4; ++i)
+                    bytes.push_back(static_cast<uint8_t>(uPixel >> (8 * i)));
+            }
+    }
+    return bytes;
+}
+
+std::vector<SampleModels::SFile> SampleModels::AllFiles()
+{
+    return {
+        {"Models/Plane.model", VisModelFile::Write(Plane())},
+        {"Models/Hangar.model", VisModelFile::Write(Hangar())},
+        {"Models/Cloud.model", VisModelFile::Write(Cloud())},
+        {"Textures/Plane.dds", MakeTexture(64, 32, 0xFF5A6E3C, true)},
+        {"Textures/PlaneDetail.dds", MakeTexture(32, 32, 0xFF202020, false)},
+        {"Textures/PlaneWings.dds", MakeTexture(64, 16, 0xFF4B5A32, true)},
+        {"Textures/Propeller.dds", MakeTexture(16, 16, 0xFF303030, false)},
+        {"Textures/Hangar.dds", MakeTexture(32, 32, 0xFF8C7B64, true)},
+        {"Textures/HangarRoof.dds", MakeTexture(32, 32, 0xFF6E6E6E, true)},
+        {"Textures/Cloud.dds", MakeTexture(32, 32, 0x80FFFFFF, false)},
+    };
+}
+
+bool SampleModels::WriteAll(const std::string& sFolder, std::string& sError)
+{
+    namespace fs = std::filesystem;
+    for (const SFile& file : AllFiles())
+    {
+        const fs::path path = fs::path(sFolder) / file.m_sName;
+        std::error_code error;
+        fs::create_directories(path.parent_path(), error);
+        const fs::path temporary = path.string() + ".temp";
+        {
+            std::ofstream stream(temporary, std::ios::binary | std::ios::trunc);
+            stream.write(reinterpret_cast<const char*>(file.m_Bytes.data()), static_cast<std::streamsize>(file.m_Bytes.size()));
+            stream.flush();
+            if (!stream)
+            {
+                sError = path.string();
+                fs::remove(temporary, error);
+                return false;
+            }
+        }
+        fs::rename(temporary, path, error);
+        if (error)
+        {
+            sError = path.string();
+            return false;
+        }
+    }
+    return true;
+}
