@@ -14,6 +14,7 @@
 #include "Platform/Vision/VisTypedObject.h"
 
 #include <atomic>
+#include <cstdlib>
 
 namespace
 {
@@ -56,8 +57,20 @@ void HandToWorld(VTypedObject* pObject, void*) { Vision::World.AddSceneObject(pO
 
 void VSceneLoader::SetObjectsPerTick(int iCount) { g_iObjectsPerTick = iCount < 0 ? 0 : iCount; }
 
-void VSceneLoader::Abort(uint32_t uChunkId, size_t uOffset, const std::string& sReason)
+void VSceneLoader::Abort(uint32_t uChunkId, size_t uOffset, const std::string& sFault)
 {
+    // The report names the offset once: an archive's "offset N: " goes.
+    std::string sReason = sFault;
+    if (sReason.rfind("offset ", 0) == 0)
+    {
+        const size_t uColon = sReason.find(": ");
+        if (uColon != std::string::npos)
+        {
+            if (uOffset == 0)
+                uOffset = static_cast<size_t>(std::strtoull(sReason.c_str() + 7, nullptr, 10));
+            sReason.erase(0, uColon + 2);
+        }
+    }
     m_bAborted = true;
     m_bFinished = true;
     m_sError = sReason;

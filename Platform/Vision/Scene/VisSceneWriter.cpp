@@ -1,0 +1,93 @@
+#include "Platform/Vision/Scene/VisSceneWriter.h"
+
+#include "Platform/Vision/Resources/VisBinaryData.h"
+#include "Platform/Vision/VArchive.h"
+
+namespace
+{
+constexpr uint32_t MAGIC = VisChunk::MakeId('V', 'S', 'C', 'N');
+constexpr uint32_t VERSION = 1;
+
+void AppendChunk(VisByteWriter& writer, uint32_t uId, const std::vector<uint8_t>& bytes)
+{
+    const size_t uBegin = VisChunk::Begin(writer, uId);
+    writer.WriteBytes(bytes.data(), bytes.size());
+    VisChunk::End(writer, uBegin);
+}
+} // namespace
+
+void VisSceneWriter::AddZone(const std::string& sName, const VisVector_cl& vMin, const VisVector_cl& vMax)
+{
+    m_Zones.push_back({sName, vMin, vMax});
+}
+
+void VisSceneWriter::AddContext(const std::string& sName, float fPriority, bool bEnabled, int32_t iNode,
+                                const VisVector_cl& vCameraPosition, const VisMatrix3x3_cl& mCameraRotation)
+{
+    m_Contexts.push_back({sName, fPriority, bEnabled, iNode, vCameraPosition, mCameraRotation});
+}
+
+void VisSceneWriter::AddEntity(const std::string& sClassName, const VisVector_cl& vPosition,
+                               const VisMatrix3x3_cl& mRotation, const std::string& sModelFile)
+{
+    m_Entities.push_back({sClassName, vPosition, mRotation, sModelFile});
+}
+
+void VisSceneWriter::AddObject(VTypedObject* pObject)
+{
+    VArchive ar;
+    ar.WriteObject(pObject);
+    m_ObjectBytes.insert(m_ObjectBytes.end(), ar.GetBytes().begin(), ar.GetBytes().end());
+    ++m_iObjectCount;
+}
+
+std::vector<uint8_t> VisSceneWriter::GetBytes() const
+{
+    VisByteWriter writer;
+    writer.WriteU32(MAGIC);
+    writer.WriteU32(VERSION);
+    if (!m_Zones.empty())
+    {
+        VArchive ar;
+        ar << static_cast<int32_t>(m_Zones.size());
+        for (const SZone& zone : m_Zones)
+        {
+            ar.WriteStringBinary(zone.m_sName.c_str());
+            ar << zone.m_vMin << zone.m_vMax;
+        }
+        AppendChunk(writer, VisChunk::MakeId('Z', 'O', 'N', 'E'), ar.GetBytes());
+    }
+    if (!m_Contexts.empty())
+    {
+        VArchive ar;
+        ar << static_cast<int32_t>(m_Contexts.size());
+        for (const SContext& context : m_Contexts)
+        {
+            ar.WriteStringBinary(context.m_sName.c_str());
+            ar << context.m_fPriority << static_cast<uint8_t>(context.m_bEnabled ? 1 : 0) << context.m_iNode
+               << context.m_vCameraPosition << context.m_mCameraRotation;
+        }
+        AppendChunk(writer, VisChunk::MakeId('R', 'C', 'T', 'X'), ar.GetBytes());
+    }
+    if (!m_Entities.empty())
+    {
+        VArchive ar;
+        ar << static_cast<int32_t>(m_Entities.size());
+        for (const SEntity& entity : m_Entities)
+        {
+            ar.WriteStringBinary(entity.m_sClassName.c_str());
+            ar << entity.m_vPosition << entity.m_mRotation;
+            ar.WriteStringBinary(entity.m_sModelFile.c_str());
+        }
+        AppendChunk(writer, VisChunk::MakeId('E', 'N', 'T', 'S'), ar.GetBytes());
+    }
+    if (m_iObjectCount > 0)
+    {
+        VArchive ar;
+        ar << m_iObjectCount;
+        std::vector<uint8_t> bytes = ar.GetBytes();
+        bytes.insert(bytes.end(), m_ObjectBytes.begin(), m_ObjectBytes.end());
+        AppendChunk(writer, VisChunk::MakeId('O', 'B', 'J', 'S'), bytes);
+    }
+    return writer.GetBytes();
+}

@@ -1,0 +1,60 @@
+// Writes scene files in the layout the scene loader reads (Platform/Vision/Scene/
+// VisSceneLoader.h): zones, render contexts, entities and typed objects, in that order of
+// chunks. Typed objects are written through the archive (class name, then the object's own
+// Serialize). A tool or a test adds what the scene holds, then takes the bytes.
+#pragma once
+
+#include "Platform/Vision/Scene/VisMatrix3x3.h"
+#include "Platform/Vision/VisMath.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class VTypedObject;
+
+class VisSceneWriter
+{
+public:
+    void AddZone(const std::string& sName, const VisVector_cl& vMin, const VisVector_cl& vMax);
+    // iNode: 0 for a context outside the renderer nodes, 1 to 16 for renderer node iNode.
+    void AddContext(const std::string& sName, float fPriority, bool bEnabled, int32_t iNode,
+                    const VisVector_cl& vCameraPosition = VisVector_cl(),
+                    const VisMatrix3x3_cl& mCameraRotation = VisMatrix3x3_cl());
+    void AddEntity(const std::string& sClassName, const VisVector_cl& vPosition, const VisMatrix3x3_cl& mRotation,
+                   const std::string& sModelFile);
+    // The object is written now (its class name and its fields); null writes an empty name.
+    void AddObject(VTypedObject* pObject);
+
+    // The whole file.
+    std::vector<uint8_t> GetBytes() const;
+
+private:
+    struct SZone
+    {
+        std::string m_sName;
+        VisVector_cl m_vMin, m_vMax;
+    };
+    struct SContext
+    {
+        std::string m_sName;
+        float m_fPriority;
+        bool m_bEnabled;
+        int32_t m_iNode;
+        VisVector_cl m_vCameraPosition;
+        VisMatrix3x3_cl m_mCameraRotation;
+    };
+    struct SEntity
+    {
+        std::string m_sClassName;
+        VisVector_cl m_vPosition;
+        VisMatrix3x3_cl m_mRotation;
+        std::string m_sModelFile;
+    };
+
+    std::vector<SZone> m_Zones;
+    std::vector<SContext> m_Contexts;
+    std::vector<SEntity> m_Entities;
+    int32_t m_iObjectCount = 0;
+    std::vector<uint8_t> m_ObjectBytes; // the archive of the objects, as written
+};

@@ -1,0 +1,387 @@
+// The typed archive and the scene loader of the headless engine: values and objects written
+// and read back, faults kept with their offset, objects that cannot be read deleted, scenes
+// made in one go or over several ticks, and the engine world unloaded with its typed objects
+// disposed and its resources purged.
+#include "Tests/Platform/Vision/VisionFixture.h"
+
+#include "Platform/Vision/Scene/VisBaseEntity.h"
+#include "Platform/Vision/Scene/VisSceneLoader.h"
+#include "Platform/Vision/Scene/VisSceneWriter.h"
+#include "Platform/Vision/Scene/VisWorld.h"
+#include "Platform/Vision/VArchive.h"
+#include "Platform/Vision/VisFile.h"
+#include "Platform/Vision/VisRenderer.h"
+#include "Platform/Vision/VisSceneManager.h"
+#include "Platform/Vision/VisTypedObject.h"
+#include "Tests/Support/TemporaryFolder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace
+{
+// A program's scene object: a label, a count, and objects of its own kind inside it.
+class CNode : public VTypedObject
+{
+public:
+    CNode() { Alive().push_back(this); }
+    ~CNode() override
+    {
+        for (CNode* pChild : m_Children)
+            delete pChild;
+        Alive().erase(std::remove(Alive().begin(), Alive().end(), this), Alive().end());
+    }
+
+    const VType* GetTypeId() const override { return GetClassTypeId(); }
+    static const VType* GetClassTypeId()
+    {
+        static VModule s_Module("Tests");
+        static const VType s_Type("CNode", []() -> VTypedObject* { return new CNode; }, sizeof(CNode),
+                                  VTypedObject::GetClassTypeId(), &s_Module);
+        return &s_Type;
+    }
+
+    void Serialize(VArchive& ar) override
+    {
+        VTypedObject::Serialize(ar);
+        if (ar.IsLoading())
+        {
+            int32_t iChildren = 0;
+            ar >> m_sLabel >> m_iCount >> iChildren;
+            for (int32_t i = 0; i < iChildren && !ar.HasError(); ++i)
+                if (VTypedObject* pChild = ar.ReadObject(GetClassTypeId()))
+                    m_Children.push_back(static_cast<CNode*>(pChild));
+            if (m_iCount < 0)
+                ar.Fail("a count below 0");
+        }
+        else
+        {
+            ar.WriteStringBinary(m_sLabel.c_str());
+            ar << m_iCount << static_cast<int32_t>(m_Children.size());
+            for (CNode* pChild : m_Children)
+                ar.WriteObject(pChild);
+        }
+    }
+    void DisposeObject() override
+    {
+        ++m_iDisposed;
+        VTypedObject::DisposeObject();
+    }
+
+    static std::vector<CNode*>& Alive()
+    {
+        static std::vector<CNode*> s_Alive;
+        return s_Alive;
+    }
+    // The top-level nodes a load made (children belong to their parents).
+    static void DeleteTopLevel()
+    {
+        std::vector<CNode*> top;
+        for (CNode* pNode : Alive())
+            if (pNode->m_bTopLevel)
+                top.push_back(pNode);
+        for (CNode* pNode : top)
+            delete pNode;
+    }
+
+    std::string m_sLabel;
+    int32_t m_iCount = 0;
+    std::vector<CNode*> m_Children;
+    int m_iDisposed = 0;
+    bool m_bTopLevel = true;
+};
+
+class CSceneLoaderTest : public CVisionTest
+{
+protected:
+    void SetUp() override
+    {
+        CVisionTest::SetUp();
+        ASSERT_TRUE(Vision::File.AddDataDirectory(m_Data.String().c_str()));
+        Vision::GetTypeManager().RegisterType(CNode::GetClassTypeId());
+    }
+    void TearDown() override
+    {
+        for (CNode* pNode : CNode::Alive())
+            for (CNode* pChild : pNode->m_Children)
+                pChild->m_bTopLevel = false;
+        CNode::DeleteTopLevel();
+        CVisionTest::TearDown();
+    }
+
+    static CNode* Node(const char* szLabel, int32_t iCount, std::vector<CNode*> children = {})
+    {
+        CNode* pNode = new CNode;
+        pNode->m_sLabel = szLabel;
+        pNode->m_iCount = iCount;
+        pNode->m_Children = std::move(children);
+        return pNode;
+    }
+
+    TestSupport::CTemporaryFolder m_Data{"scenes"};
+};
+} // namespace
+
+TEST_F(CSceneLoaderTest, ArchiveValuesReadBackAsWritten)
+{
+    VArchive out;
+    VisMatrix3x3_cl mRotation(0, -1, 0, 1, 0, 0, 0, 0, 1);
+    VisMatrix4x4_cl mTransform;
+    mTransform.SetTranslation(VisVector_cl(1, 2, 3));
+    out << static_cast<uint8_t>(200) << static_cast<int32_t>(-7) << 2.5f << VisVector_cl(4, 5, 6) << mRotation << mTransform;
+    out.WriteStringBinary("Hangar \xC3\xA9");
+    out.WriteStringBinary(nullptr);
+    // The archive's int32 is four bytes on every platform.
+    EXPECT_EQ(out.GetBytes().size(), 1u + 4 + 4 + 12 + 36 + 64 + 2 + 9 + 2);
+
+    VArchive in(out.GetBytes().data(), out.GetBytes().size(), "values");
+    uint8_t uByte = 0;
+    int32_t iLong = 0;
+    float fFloat = 0.0f;
+    VisVector_cl vVector;
+    VisMatrix3x3_cl mReadRotation;
+    VisMatrix4x4_cl mReadTransform;
+    std::string sText = "x", sEmpty = "x";
+    in >> uByte >> iLong >> fFloat >> vVector >> mReadRotation >> mReadTransform >> sText >> sEmpty;
+    EXPECT_FALSE(in.HasError()) << in.GetError();
+    EXPECT_TRUE(in.IsAtEnd());
+    EXPECT_EQ(uByte, 200);
+    EXPECT_EQ(iLong, -7);
+    EXPECT_EQ(fFloat, 2.5f);
+    EXPECT_EQ(vVector, VisVector_cl(4, 5, 6));
+    EXPECT_EQ(mReadRotation, mRotation);
+    EXPECT_EQ(mReadTransform, mTransform);
+    EXPECT_EQ(sText, "Hangar \xC3\xA9");
+    EXPECT_EQ(sEmpty, "");
+}
+
+TEST_F(CSceneLoaderTest, ArchiveFaultIsKeptWithItsOffsetAndLaterReadsGiveZeros)
+{
+    VArchive out;
+    out << 1.0f << std::nanf("");
+    out << static_cast<int32_t>(5);
+    VArchive in(out.GetBytes().data(), out.GetBytes().size(), "nan", 100);
+    float fFirst = 0.0f, fSecond = 9.0f;
+    int32_t iAfter = 9;
+    in >> fFirst >> fSecond >> iAfter;
+    EXPECT_TRUE(in.HasError());
+    EXPECT_EQ(in.GetError(), "offset 108: a number is not finite");
+    EXPECT_EQ(fFirst, 1.0f);
+    EXPECT_EQ(fSecond, 0.0f);
+    EXPECT_EQ(iAfter, 0);
+
+    const uint8_t aShort[] = {3, 0, 'a'};
+    VArchive shortText(aShort, sizeof(aShort), "short");
+    std::string sText = "x";
+    shortText >> sText;
+    EXPECT_TRUE(shortText.HasError());
+    EXPECT_EQ(sText, "");
+}
+
+TEST_F(CSceneLoaderTest, ObjectsReadBackWithTheirObjectsInside)
+{
+    CNode* pTree = Node("root", 3, {Node("left", 1), Node("right", 2, {Node("leaf", 4)})});
+    VArchive out;
+    out.WriteObject(pTree);
+    out.WriteObject(nullptr);
+    delete pTree;
+
+    VArchive in(out.GetBytes().data(), out.GetBytes().size(), "tree");
+    CNode* pRead = static_cast<CNode*>(in.ReadObject(CNode::GetClassTypeId()));
+    EXPECT_EQ(in.ReadObject(), nullptr);
+    ASSERT_FALSE(in.HasError()) << in.GetError();
+    ASSERT_NE(pRead, nullptr);
+    EXPECT_EQ(pRead->m_sLabel, "root");
+    ASSERT_EQ(pRead->m_Children.size(), 2u);
+    ASSERT_EQ(pRead->m_Children[1]->m_Children.size(), 1u);
+    EXPECT_EQ(pRead->m_Children[1]->m_Children[0]->m_iCount, 4);
+    delete pRead;
+    EXPECT_TRUE(CNode::Alive().empty());
+}
+
+TEST_F(CSceneLoaderTest, ObjectThatCannotBeReadIsDisposedAndDeleted)
+{
+    CNode* pBad = Node("bad", -1);
+    VArchive out;
+    out.WriteObject(pBad);
+    delete pBad;
+    VArchive in(out.GetBytes().data(), out.GetBytes().size(), "bad");
+    EXPECT_EQ(in.ReadObject(), nullptr);
+    EXPECT_NE(in.GetError().find("a count below 0"), std::string::npos);
+    EXPECT_TRUE(CNode::Alive().empty());
+
+    // Objects nested deeper than the archive takes: refused, and nothing is left.
+    CNode* pDeep = Node("0", 0);
+    CNode* pInner = pDeep;
+    for (int i = 1; i <= VArchive::MAX_OBJECT_DEPTH; ++i)
+    {
+        pInner->m_Children.push_back(Node("n", i));
+        pInner = pInner->m_Children.back();
+    }
+    VArchive deep;
+    deep.WriteObject(pDeep);
+    delete pDeep;
+    VArchive deepIn(deep.GetBytes().data(), deep.GetBytes().size(), "deep");
+    EXPECT_EQ(deepIn.ReadObject(), nullptr);
+    EXPECT_NE(deepIn.GetError().find("nested more than"), std::string::npos);
+    EXPECT_TRUE(CNode::Alive().empty());
+}
+
+TEST_F(CSceneLoaderTest, ObjectOfAnotherClassThanAskedIsRefused)
+{
+    VArchive out;
+    out.WriteStringBinary("VisBaseEntity_cl");
+    VArchive in(out.GetBytes().data(), out.GetBytes().size(), "entity");
+    EXPECT_EQ(in.ReadObject(CNode::GetClassTypeId()), nullptr);
+    EXPECT_NE(in.GetError().find("is not a CNode"), std::string::npos);
+}
+
+TEST_F(CSceneLoaderTest, SceneMakesZonesContextsEntitiesAndObjects)
+{
+    VisSceneWriter writer;
+    writer.AddZone("Field", VisVector_cl(-10, -10, -10), VisVector_cl(10, 10, 10));
+    writer.AddContext("Outside", 5.0f, false, 0);
+    writer.AddContext("Main", 1000000.0f, true, 3, VisVector_cl(0, -50, 10));
+    writer.AddEntity("VisBaseEntity_cl", VisVector_cl(1, 2, 3), VisMatrix3x3_cl(0, -1, 0, 1, 0, 0, 0, 0, 1), "");
+    CNode* pNode = Node("tower", 2);
+    writer.AddObject(pNode);
+    delete pNode;
+    m_Data.Write("Field.vscene", writer.GetBytes());
+
+    VSceneLoader loader;
+    ASSERT_TRUE(loader.LoadScene("Field.vscene"));
+    EXPECT_TRUE(loader.IsFinished());
+    EXPECT_FALSE(loader.IsAborted());
+    ASSERT_EQ(Vision::GetSceneManager()->GetNumVisibilityZones(), 1);
+    EXPECT_EQ(Vision::GetSceneManager()->GetVisibilityZone(0)->GetName(), "Field");
+    ASSERT_EQ(Vision::Renderer.GetContexts().GetCount(), 1);
+    EXPECT_FALSE(Vision::Renderer.GetContexts().GetAt(0)->GetRenderingEnabled());
+    IVRendererNode* pRendererNode = Vision::Renderer.GetRendererNode(2);
+    ASSERT_NE(pRendererNode, nullptr);
+    EXPECT_EQ(pRendererNode->GetReferenceContext()->GetName(), "Node");
+    ASSERT_EQ(pRendererNode->GetContextCount(), 2);
+    VisRenderContext_cl* pMain = pRendererNode->GetContext(1);
+    EXPECT_EQ(pMain->GetName(), "Main");
+    EXPECT_EQ(pMain->GetRenderPriority(), 1000000.0f);
+    EXPECT_NE(pMain->GetVisibilityCollector(), nullptr);
+    EXPECT_EQ(pMain->GetCamera()->GetPosition(), VisVector_cl(0, -50, 10));
+    ASSERT_EQ(Vision::World.GetSceneEntityCount(), 1);
+    ASSERT_EQ(VisBaseEntity_cl::GetEntityCount(), 1);
+    EXPECT_EQ(VisBaseEntity_cl::GetEntity(0)->GetPosition(), VisVector_cl(1, 2, 3));
+    EXPECT_EQ(VisBaseEntity_cl::GetEntity(0)->GetRotationMatrix()(0, 1), -1.0f);
+    ASSERT_EQ(Vision::World.GetSceneObjectCount(), 1);
+    EXPECT_EQ(static_cast<CNode*>(Vision::World.GetSceneObject(0))->m_sLabel, "tower");
+
+    loader.UnloadScene();
+    EXPECT_FALSE(Vision::World.HasScene());
+    EXPECT_EQ(Vision::GetSceneManager()->GetNumVisibilityZones(), 0);
+    EXPECT_EQ(Vision::Renderer.GetContexts().GetCount(), 0);
+    EXPECT_EQ(Vision::Renderer.GetRendererNode(2), nullptr);
+    EXPECT_EQ(VisBaseEntity_cl::GetEntityCount(), 0);
+    ASSERT_EQ(CNode::Alive().size(), 1u);
+    EXPECT_EQ(CNode::Alive()[0]->m_iDisposed, 1);
+    EXPECT_FALSE(CNode::Alive()[0]->IsInEngineWorld());
+}
+
+TEST_F(CSceneLoaderTest, NodeThatExistsTakesTheSceneContextAndKeepsIt)
+{
+    VSmartPtr<IVRendererNode> spNode = new IVRendererNode;
+    Vision::Renderer.SetRendererNode(0, spNode);
+    VisSceneWriter writer;
+    writer.AddContext("Main", 1000000.0f, true, 1);
+    m_Data.Write("Main.vscene", writer.GetBytes());
+    VSceneLoader loader;
+    ASSERT_TRUE(loader.LoadScene("Main.vscene"));
+    EXPECT_EQ(spNode->GetContextCount(), 2);
+    loader.UnloadScene();
+    EXPECT_EQ(Vision::Renderer.GetRendererNode(0), spNode.GetPtr());
+    EXPECT_EQ(spNode->GetContextCount(), 1);
+}
+
+TEST_F(CSceneLoaderTest, ObjectsAreMadeOverSeveralTicksWhenAskedTo)
+{
+    VisSceneWriter writer;
+    for (int i = 0; i < 5; ++i)
+    {
+        CNode* pNode = Node("n", i);
+        writer.AddObject(pNode);
+        delete pNode;
+    }
+    m_Data.Write("Five.vscene", writer.GetBytes());
+    VisionTestAccess::SetSceneObjectsPerTick(2);
+    VSceneLoader loader;
+    ASSERT_TRUE(loader.LoadScene("Five.vscene"));
+    EXPECT_FALSE(loader.IsFinished());
+    EXPECT_EQ(CNode::Alive().size(), 0u);
+    EXPECT_FALSE(loader.Tick());
+    EXPECT_EQ(CNode::Alive().size(), 2u);
+    EXPECT_FALSE(loader.Tick());
+    EXPECT_TRUE(loader.Tick());
+    EXPECT_EQ(CNode::Alive().size(), 5u);
+    EXPECT_EQ(CNode::Alive()[4]->m_iCount, 4);
+    EXPECT_TRUE(loader.Tick());
+}
+
+TEST_F(CSceneLoaderTest, FaultStopsTheLoadWhereItIsAndNamesChunkAndOffset)
+{
+    VisSceneWriter writer;
+    CNode* pGood = Node("good", 1);
+    CNode* pBad = Node("bad", -5);
+    writer.AddObject(pGood);
+    writer.AddObject(pBad);
+    writer.AddObject(pGood);
+    delete pGood;
+    delete pBad;
+    m_Data.Write("Bad.vscene", writer.GetBytes());
+    VSceneLoader loader;
+    EXPECT_FALSE(loader.LoadScene("Bad.vscene"));
+    EXPECT_TRUE(loader.IsAborted());
+    EXPECT_EQ(loader.GetLastError(), "a count below 0");
+    EXPECT_TRUE(VisionTestAccess::HasReportContaining("Error loading vscene file: ChunkID:534a424f, offs:"));
+    // The first object stays in the world until it is unloaded; the bad one is gone.
+    ASSERT_EQ(CNode::Alive().size(), 1u);
+    EXPECT_EQ(Vision::World.GetSceneObjectCount(), 1);
+    Vision::World.UnloadWorld();
+    EXPECT_EQ(Vision::World.GetSceneObjectCount(), 0);
+}
+
+TEST_F(CSceneLoaderTest, EveryCutOfASceneFileIsRefusedOrLoadsWhatItHolds)
+{
+    VisSceneWriter writer;
+    writer.AddZone("Field", VisVector_cl(-1, -1, -1), VisVector_cl(1, 1, 1));
+    writer.AddContext("Main", 1000000.0f, true, 1);
+    writer.AddEntity("VisBaseEntity_cl", VisVector_cl(), VisMatrix3x3_cl(), "");
+    CNode* pNode = Node("n", 1, {Node("c", 2)});
+    writer.AddObject(pNode);
+    delete pNode;
+    const std::vector<uint8_t> bytes = writer.GetBytes();
+    for (size_t uCut = 0; uCut < bytes.size(); ++uCut)
+    {
+        m_Data.Write("Cut.vscene", std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<long>(uCut)));
+        VSceneLoader loader;
+        const bool bLoaded = loader.LoadScene("Cut.vscene");
+        EXPECT_EQ(bLoaded, !loader.IsAborted()) << "cut at " << uCut;
+        loader.UnloadScene();
+        EXPECT_FALSE(Vision::World.HasScene()) << "cut at " << uCut;
+        for (CNode* pAlive : CNode::Alive())
+            for (CNode* pChild : pAlive->m_Children)
+                pChild->m_bTopLevel = false;
+        CNode::DeleteTopLevel();
+    }
+    EXPECT_TRUE(CNode::Alive().empty());
+}
+
+TEST_F(CSceneLoaderTest, LoadWorldWithAFileUnloadsAndLoadsAtOnce)
+{
+    VisSceneWriter writer;
+    writer.AddZone("Field", VisVector_cl(-1, -1, -1), VisVector_cl(1, 1, 1));
+    m_Data.Write("Field.vscene", writer.GetBytes());
+    EXPECT_TRUE(Vision::World.LoadWorld("Field.vscene"));
+    EXPECT_TRUE(Vision::World.LoadWorld("Field.vscene"));
+    EXPECT_EQ(Vision::World.GetSceneZoneCount(), 1);
+    EXPECT_FALSE(Vision::World.LoadWorld("None.vscene"));
+    EXPECT_FALSE(Vision::World.HasScene());
+    EXPECT_TRUE(Vision::World.LoadWorld(nullptr));
+}
