@@ -2,15 +2,26 @@
 
 #include "OrvexEngine/Implementation/Engine/OrvexApplicationImpl.h"
 #include "OrvexEngine/Implementation/Objects/ObjectsFrameImpl.h"
+#include "OrvexEngine/Implementation/Objects/WorldImpl.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
+
+namespace
+{
+void ClearEditorContainersOfThePlugin() { GetOrvexEnginePlugin()->ClearEditorContainers(); }
+} // namespace
 
 void OrvexEnginePlugin_cl::OnInitEnginePlugin()
 {
     CObjectsFrameImpl::Register();
+    CWorldImpl::SetEditorContainersClearer(&ClearEditorContainersOfThePlugin);
     OrvexRunLog("engine-layer plug-in: entities, cameras and the camera manager registered with the frame");
 }
 
-void OrvexEnginePlugin_cl::OnDeInitEnginePlugin() { CObjectsFrameImpl::Unregister(); }
+void OrvexEnginePlugin_cl::OnDeInitEnginePlugin()
+{
+    CWorldImpl::SetEditorContainersClearer(nullptr);
+    CObjectsFrameImpl::Unregister();
+}
 
 OrvexEnginePlugin_cl* GetOrvexEnginePlugin()
 {

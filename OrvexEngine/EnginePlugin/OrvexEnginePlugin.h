@@ -2,7 +2,9 @@
 // it at start-up, right after the engine's "VisionEnginePlugin": it then registers the engine
 // layer's 3D objects (entities, cameras and the camera manager, which is a camera) with the
 // frame, which copies the cameras of the viewports into the renderer nodes and pushes moved
-// entities into their engine objects. De-initialising takes them away again.
+// entities into their engine objects, and it gives the world the emptying of its editor-object
+// containers (the editor objects scene files bring; none are kept in this form yet).
+// De-initialising takes them away again.
 //
 // One instance per process. The program's entry hands it to the application
 // (RegisterOrvexEnginePlugin) before the application runs: an explicit call, not a static
@@ -23,6 +25,10 @@ public:
     const char* GetPluginName() override { return PLUGIN_NAME; }
 
     static constexpr const char* PLUGIN_NAME = "OrvexEnginePlugin";
+
+    // Deletes every editor object of the containers and empties them; the world calls it when
+    // it unloads a scene. No container is kept yet.
+    void ClearEditorContainers() {}
 };
 
 // The plug-in of the process.
