@@ -128,8 +128,13 @@ TEST_F(CModel3DTest, MaterialChangeReachesTheSurfaceOnEveryObjectShowingTheModel
     second.SetModel(&model);
     CTexture cloud;
     ASSERT_TRUE(cloud.Load("Textures/Cloud.dds"));
+    const int iFirstSets = EngineEntity(first)->GetCustomTextureSetCount();
+    const int iSecondSets = EngineEntity(second)->GetCustomTextureSetCount();
 
     model.GetMaterialSet()->Get(2)->SetTexture(&cloud);
+    // Each user's engine entity is given the texture set again.
+    EXPECT_EQ(EngineEntity(first)->GetCustomTextureSetCount(), iFirstSets + 1);
+    EXPECT_EQ(EngineEntity(second)->GetCustomTextureSetCount(), iSecondSets + 1);
 
     const VisFrameRecord_t frame = DrawFrame();
     const std::vector<std::string> expected = {"Textures/Plane.dds", "Textures/PlaneWings.dds", "Textures/Cloud.dds"};
