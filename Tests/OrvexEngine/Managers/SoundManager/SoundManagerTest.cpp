@@ -11,6 +11,9 @@
 #include "Platform/FMOD/FmodSystem.h"
 #include "Tests/Support/ReportCapture.h"
 
+#include <atomic>
+#include <thread>
+
 using namespace SoundManagerTest;
 
 namespace
@@ -228,6 +231,34 @@ TEST_F(SoundManagerTest, MakingACompressorCurrentKeepsTheOldOneForASingleRelease
     EXPECT_EQ(Impl()->GetCurrentCompressor(), nullptr);
     EXPECT_EQ(pSystem->GetDspCount(), iBefore);
     EXPECT_FLOAT_EQ(Impl()->GetCompressorThreshold(), 0.0f);
+}
+
+// The OS manager's overlay notice comes from the secondary thread while the main thread makes
+// and releases compressors and updates the sound.
+TEST_F(SoundManagerTest, TheOverlayNoticeSwitchesCompressorsSafelyFromAnotherThread)
+{
+    CSoundManager* pSound = Start();
+    std::atomic<bool> bStop{false};
+    std::atomic<int> iNotices{0};
+    std::thread secondary([&] {
+        while (!bStop.load())
+        {
+            GetOrvexEngine()->GetOSManager()->GetOverlayChanged().Call(iNotices.fetch_add(1) % 2 == 0);
+            std::this_thread::yield();
+        }
+    });
+    // Until both sides have done enough to meet.
+    for (int i = 0; i < 200 || iNotices.load() < 50; ++i)
+    {
+        pSound->CreateCompressor("voices", -10.0f, 50.0f, 100.0f, 3.0f, i % 3 == 0);
+        if (i % 20 == 19)
+            pSound->ReleaseCompressors();
+        Step(0.01f);
+    }
+    bStop.store(true);
+    secondary.join();
+    pSound->ReleaseCompressors();
+    EXPECT_EQ(Impl()->GetCompressorCount(), 0);
 }
 
 TEST_F(SoundManagerTest, ACompressorForAMissingCategoryIsReleasedAndForgotten)
