@@ -82,4 +82,12 @@ out="$corpus/LuaScriptFuzz"
 mkdir -p "$out"
 printf -- '-- mission\nlocal started = 0\nfunction OnMissionStart() started = started + 1; GOAL_Add("a", {1, 2.5, "x"}) end\nfunction OnMissionEnd() return [[done]] end\n' >"$out/mission.lua"
 printf '\033Lua\121\000\001\004\010\004\010\000' >"$out/precompiled"
+# XML configuration records: the loaders' test fixtures.
+out="$corpus/XmlRecordsFuzz"
+mkdir -p "$out"
+cp "$root"/Tests/Fixtures/GlobalData/*.xml "$root"/Tests/Fixtures/GlobalData/XML/*.xml "$out/"
+# Game-data records, one of each kind, written by the records' own writers inside the target.
+out="$corpus/GameDataRecordsFuzz"
+mkdir -p "$out"
+SKARROW_FUZZ_WRITE_SEEDS="$out" "$build_dir/fuzz/GameDataRecordsFuzz"
 echo "make_corpus: seeds written under $corpus"
