@@ -658,3 +658,27 @@ TEST(RecordImage, AStreamThatEndsInsideAnImageIsRefused)
     WriteRecordImage(out, building);
     EXPECT_EQ(StreamBytes(out), vImage);
 }
+
+TEST(RecordImage, AnAllZeroImageIsAValidRecordOfZeros)
+{
+    // The game data starts its arrays of raw records as images of zero bytes.
+    std::vector<uint8_t> vZeros(SBaseShipConfig::IMAGE_SIZE, 0);
+    SBaseShipConfig ship;
+    ASSERT_TRUE(DecodeRecordImage(vZeros.data(), ship));
+    EXPECT_EQ(ship.m_vScale.x, 0.0f);
+    EXPECT_EQ(ship.m_vScale.w, 0.0f);
+    EXPECT_EQ(ship.m_ObjectDesc.m_fMaxHitPoints, 0.0f);
+    EXPECT_FALSE(ship.m_ObjectDesc.m_bEnabled);
+    EXPECT_TRUE(ship.m_sModelFile.IsEmpty());
+    EXPECT_EQ(EncodeImage(ship), vZeros);
+
+    STrainCarriegeConfig carriage;
+    EXPECT_TRUE(DecodeRecordImage(vZeros.data(), carriage));
+    SBaseTurretConfig turret;
+    EXPECT_TRUE(DecodeRecordImage(vZeros.data(), turret));
+    EXPECT_EQ(EncodeImage(turret), std::vector<uint8_t>(SBaseTurretConfig::IMAGE_SIZE, 0));
+    SBaseBuildingConfig building;
+    EXPECT_TRUE(DecodeRecordImage(vZeros.data(), building));
+    SPilotSkillDesc skill;
+    EXPECT_TRUE(DecodeRecordImage(vZeros.data(), skill));
+}
