@@ -126,6 +126,8 @@ const char* VisRecordedCallName(VisRecordedCall_e eCall)
         return "Present";
     case VIS_CALL_DRAW_MESH:
         return "DrawMesh";
+    case VIS_CALL_DEBUG_BOX:
+        return "DebugBox";
     }
     return "Unknown";
 }
@@ -266,6 +268,11 @@ void VisFrameRecord::RecordContext(const VisRecordedContext_t& context, const st
 void VisFrameRecord::RecordMeshDraw(const VisRecordedMeshDraw_t& draw)
 {
     Append(&VisFrameRecord_t::m_MeshDraws, VIS_CALL_DRAW_MESH, draw);
+}
+
+void VisFrameRecord::RecordDebugBox(const VisRecordedDebugBox_t& box)
+{
+    Append(&VisFrameRecord_t::m_DebugBoxes, VIS_CALL_DEBUG_BOX, box);
 }
 
 void VisFrameRecord::RecordClear(const VisRecordedClear_t& clear) { Append(&VisFrameRecord_t::m_Clears, VIS_CALL_CLEAR, clear); }

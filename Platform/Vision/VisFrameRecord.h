@@ -41,6 +41,7 @@ enum VisRecordedCall_e
     VIS_CALL_FINISH_SCENE,
     VIS_CALL_PRESENT,           // the frame was presented (its last call)
     VIS_CALL_DRAW_MESH,         // a mesh buffer was drawn by the program: m_MeshDraws
+    VIS_CALL_DEBUG_BOX,         // a debug wireframe box was drawn: m_DebugBoxes
 };
 
 // The call's name as the run log and test messages write it ("BeginRendering", ...).
@@ -123,6 +124,15 @@ struct VisRecordedMeshDraw_t
     std::vector<VisVector_cl> m_Positions; // per instance: the translation of its transform
 };
 
+// A wireframe box drawn for debugging (VisGame_cl::DrawBoundingBox).
+struct VisRecordedDebugBox_t
+{
+    VisVector_cl m_vMin;               // world box
+    VisVector_cl m_vMax;
+    uint32_t m_uColour = 0xFFFFFFFFu;  // 0xAARRGGBB
+    float m_fLineWidth = 1.0f;         // pixels
+};
+
 struct VisRecordedClear_t
 {
     uint32_t m_uColour = 0; // 0xRRGGBB
@@ -180,6 +190,7 @@ struct VisFrameRecord_t
     std::vector<VisRecordedEntity_t> m_Entities;
     std::vector<VisRecordedStaticGeometry_t> m_StaticGeometry;
     std::vector<VisRecordedMeshDraw_t> m_MeshDraws;
+    std::vector<VisRecordedDebugBox_t> m_DebugBoxes;
     std::vector<VisRecordedClear_t> m_Clears;
     std::vector<VisOverlayPass_t> m_OverlayPasses;
     std::vector<VisDraw2D_t> m_Draws2D;
@@ -214,6 +225,7 @@ void RecordNode(const VisRecordedNode_t& node);
 void RecordContext(const VisRecordedContext_t& context, const std::vector<VisRecordedEntity_t>& entities,
                    const std::vector<VisRecordedStaticGeometry_t>& staticGeometry = {});
 void RecordMeshDraw(const VisRecordedMeshDraw_t& draw);
+void RecordDebugBox(const VisRecordedDebugBox_t& box);
 void RecordClear(const VisRecordedClear_t& clear);
 void RecordBeginOverlay(const VisOverlayPass_t& pass);
 void RecordEndOverlay();

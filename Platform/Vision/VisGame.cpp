@@ -4,6 +4,7 @@
 #include "Platform/Vision/Scene/VisBaseEntity.h"
 #include "Platform/Vision/VisError.h"
 #include "Platform/Vision/VisFramePhase.h"
+#include "Platform/Vision/VisFrameRecord.h"
 #include "Platform/Vision/VisTypedObject.h"
 #include "Platform/Vision/VisionApp.h"
 
@@ -125,4 +126,14 @@ void VisGame_cl::FetchPhysicsResults()
     VisRecordFramePhase(VIS_PHASE_FETCH_PHYSICS_RESULTS);
     if (IVisPhysicsModule_cl* pPhysics = CurrentPhysicsModule())
         pPhysics->FetchPhysicsResults();
+}
+
+void VisGame_cl::DrawBoundingBox(const VisBoundingBox_cl& box, uint32_t uColour, float fLineWidth)
+{
+    VisRecordedDebugBox_t record;
+    record.m_vMin = box.m_vMin;
+    record.m_vMax = box.m_vMax;
+    record.m_uColour = uColour;
+    record.m_fLineWidth = fLineWidth;
+    VisFrameRecord::RecordDebugBox(record);
 }

@@ -7,6 +7,7 @@
 #include "Platform/Vision/VisMath.h"
 
 #include <atomic>
+#include <cstdint>
 
 class VDynamicMesh;
 class VisBaseEntity_cl;
@@ -42,6 +43,11 @@ public:
     void HandleAllNodeTransitions();
     void UpdatePreRenderStatus();
     void UpdateProfiling();
+
+    // Draws the box as a wireframe for this frame only, in the colour (0xAARRGGBB) and line
+    // width (pixels): debugging aids of the program (tree nodes, collision volumes). Goes into
+    // the frame record.
+    void DrawBoundingBox(const VisBoundingBox_cl& box, uint32_t uColour, float fLineWidth = 1.0f);
 
     // The application's physics module, when there is one, steps and hands back its results.
     void RunPhysics(float fTimeDelta);

@@ -17,9 +17,11 @@
 #include "OrvexEngine/Interface/Managers/Trophy/TrophySystem.h"
 #include "OrvexEngine/Interface/Managers/VideoManager/VideoManager.h"
 #include "OrvexEngine/Interface/Useful/FunctionCaller.h"
+#include "OrvexEngine/Interface/Useful/NaryTree/DebugBoxDrawer.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
 #include "Platform/Vision/Scene/VisContextCamera.h"
 #include "Platform/Vision/VisError.h"
+#include "Platform/Vision/VisGame.h"
 #include "Platform/Vision/VisTimer.h"
 #include "Platform/Win32/Threads.h"
 
@@ -40,6 +42,13 @@ void DeleteManager(T*& pManager, const char* szName)
     COrvexEngineImpl::NotifyStep(COrvexEngineImpl::STEP_DESTROY, szName);
     delete pManager;
     pManager = nullptr;
+}
+
+void DrawDebugBoxWithEngine(const OrvexAabb3d& box, const OrvexColorRGBA& colour, float fLineWidth)
+{
+    Vision::Game.DrawBoundingBox(VisBoundingBox_cl(VisVector_cl(box.m_vMin.x, box.m_vMin.y, box.m_vMin.z),
+                                                   VisVector_cl(box.m_vMax.x, box.m_vMax.y, box.m_vMax.z)),
+                                 colour.GetWord(), fLineWidth);
 }
 
 // A failed allocation leaves the pointer null, as the engine's allocator did.
@@ -82,16 +91,28 @@ void COrvexEngineImpl::ForwardEngineReports()
     });
 }
 
+void COrvexEngineImpl::InstallDebugBoxDrawer() { OrvexSetDebugBoxDrawer(&DrawDebugBoxWithEngine); }
+
+void COrvexEngineImpl::RemoveDebugBoxDrawer()
+{
+    // Only ours: a drawer someone installed since stays.
+    const OrvexDebugBoxDrawer pCurrent = OrvexSetDebugBoxDrawer(nullptr);
+    if (pCurrent != &DrawDebugBoxWithEngine)
+        OrvexSetDebugBoxDrawer(pCurrent);
+}
+
 COrvexEngineImpl::COrvexEngineImpl(const IMainScreensDescriptor& descriptor)
     : m_uMainThreadId(GetCurrentThreadId()), m_spContextCamera(new VisContextCamera_cl)
 {
     ForwardEngineReports();
+    InstallDebugBoxDrawer();
     CreateManagers(descriptor);
 }
 
 COrvexEngineImpl::~COrvexEngineImpl()
 {
     DestroyManagers();
+    RemoveDebugBoxDrawer();
     m_spContextCamera = nullptr;
 }
 

@@ -95,6 +95,11 @@ public:
     // the engine layer's report routine, where tests and a verbose run see them. Installed by
     // the application's start-up and by the engine object; it stays for the process.
     static void ForwardEngineReports();
+    // Makes the engine layer's debug boxes (OrvexDrawDebugBox: tree nodes, collision volumes)
+    // wireframes of the 3D engine (VisGame_cl::DrawBoundingBox). Installed by the engine
+    // object, taken away by its destruction.
+    static void InstallDebugBoxDrawer();
+    static void RemoveDebugBoxDrawer();
 
     // The thread that created the engine; the idle frame runs only on it.
     DWORD GetMainThreadId() const { return m_uMainThreadId; }
