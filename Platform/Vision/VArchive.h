@@ -82,6 +82,8 @@ public:
     // Offset of the next byte in the file (loading), or bytes written (saving).
     size_t GetOffset() const;
     bool IsAtEnd() const { return m_bLoading && m_Reader.IsAtEnd(); }
+    // Bytes not read yet (loading): what a count read from the archive is checked against.
+    size_t GetBytesLeft() const { return m_bLoading ? m_Reader.GetRemaining() : 0; }
     // The bytes written (saving).
     const std::vector<uint8_t>& GetBytes() const { return m_Writer.GetBytes(); }
 

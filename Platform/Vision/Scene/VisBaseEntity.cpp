@@ -3,6 +3,7 @@
 #include "Platform/Vision/Resources/VisAnimation.h"
 #include "Platform/Vision/Resources/VisMesh.h"
 #include "Platform/Vision/Resources/VisSurfaceTextureSet.h"
+#include "Platform/Vision/VisGame.h"
 
 #include <cstddef>
 #include <vector>
@@ -58,6 +59,11 @@ const VType* VisBaseEntity_cl::GetClassTypeId()
 }
 
 void VisBaseEntity_cl::SetMesh(VDynamicMesh* pMesh) { Assign(m_pMesh, pMesh); }
+
+void VisBaseEntity_cl::SetMeshFile(const char* szFileName)
+{
+    SetMesh(szFileName && *szFileName ? Vision::Game.LoadDynamicMesh(szFileName, true) : nullptr);
+}
 
 VDynamicMesh* VisBaseEntity_cl::GetMesh() const { return m_pMesh; }
 

@@ -33,6 +33,9 @@ public:
     // The model shown (counted; null: nothing is drawn).
     void SetMesh(VDynamicMesh* pMesh);
     VDynamicMesh* GetMesh() const;
+    // Shows the model of that file (loaded as VisGame_cl::LoadDynamicMesh does, reported when
+    // it cannot be); null or "" shows nothing.
+    void SetMeshFile(const char* szFileName);
     // Textures drawn in place of the mesh's own (counted; null: the mesh's).
     void SetCustomTextureSet(VisSurfaceTextureSet_cl* pSet);
     VisSurfaceTextureSet_cl* GetCustomTextureSet() const;

@@ -9,6 +9,7 @@
 #include "OrvexEngine/Implementation/Engine/VisionApplication.h"
 #include "OrvexEngine/Implementation/Objects/ObjectsFrameImpl.h"
 #include "OrvexEngine/Interface/Engine/Config/ConfigData.h"
+#include "OrvexEngine/Interface/Engine/FrameFlags.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
 #include "OrvexEngine/Interface/Objects/Camera.h"
 #include "OrvexEngine/Interface/Objects/OrvexCameraManager.h"
@@ -28,11 +29,13 @@ TEST(OrvexEnginePlugin, InitialisingRegistersTheObjectsWithTheFrameAndDeInitiali
     ASSERT_NE(pPlugin, nullptr);
     EXPECT_STREQ(pPlugin->GetPluginName(), "OrvexEnginePlugin");
     EXPECT_EQ(CVisionApplication_XPW::GetObjectsFrame(), nullptr);
+    GetOrvexFrameFlags().m_bStandAlone = false;
     pPlugin->InitEnginePlugin();
     EXPECT_TRUE(CObjectsFrameImpl::IsRegistered());
     EXPECT_TRUE(Vision::Plugins.IsLoaded("OrvexEnginePlugin"));
     pPlugin->DeInitEnginePlugin();
     EXPECT_EQ(CVisionApplication_XPW::GetObjectsFrame(), nullptr);
+    GetOrvexFrameFlags().m_bStandAlone = true;
 }
 
 // The application started as the program starts it: the entry registers the plug-in first.
