@@ -88,9 +88,12 @@ bool VisFile_cl::GetNativePath(const char* szFileName, std::string& sNativePath)
         return false;
     for (const std::shared_ptr<IVFileSystem>& spRoot : GetRoots())
     {
-        // The first root that holds the file decides, as for Open.
+        // The first root that holds the file decides, as for Open: one that holds it but not
+        // as a plain file (an archive) gives none.
+        if (spRoot->GetNativePath(path, sNativePath))
+            return true;
         if (spRoot->Exists(path))
-            return spRoot->GetNativePath(path, sNativePath);
+            return false;
     }
     return false;
 }
