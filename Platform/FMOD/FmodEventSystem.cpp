@@ -30,12 +30,11 @@ std::vector<FMOD::EventSystem*>& Living()
     return *s_pLiving;
 }
 
-// "master/x" and "x" name the same category; "master" is the root.
+// The key of a category: its path relative to "master", or "master" for the root.
 std::string CategoryKey(const std::string& sPath)
 {
-    if (sPath.compare(0, 7, "master/") == 0)
-        return sPath.substr(7);
-    return sPath.empty() ? std::string("master") : sPath;
+    const std::string sRelative = FmodProjectFile::RelativeToMaster(sPath);
+    return sRelative.empty() ? std::string("master") : sRelative;
 }
 } // namespace
 

@@ -35,20 +35,20 @@ bool OneWord(const SFmodTextLine& line, const char* szFileName)
     return false;
 }
 
-// The category path relative to the master category ("master" and "master/x" name the same
-// ones as "" and "x").
-std::string RelativeToMaster(const std::string& sPath)
-{
-    if (sPath == "master")
-        return "";
-    if (sPath.compare(0, 7, "master/") == 0)
-        return sPath.substr(7);
-    return sPath;
-}
 } // namespace
 
 namespace FmodProjectFile
 {
+std::string RelativeToMaster(const std::string& sPath)
+{
+    size_t iStart = 0;
+    while (sPath.compare(iStart, 7, "master/") == 0)
+        iStart += 7;
+    if (sPath.compare(iStart, std::string::npos, "master") == 0)
+        return "";
+    return sPath.substr(iStart);
+}
+
 bool IsValidPath(const std::string& sPath, size_t uMaxDepth)
 {
     if (sPath.empty() || sPath.front() == '/' || sPath.back() == '/' || sPath.find("//") != std::string::npos)
@@ -109,7 +109,7 @@ bool Parse(const std::string& sBytes, const char* szFileName, SFmodProjectData& 
         {
             if (!OneWord(line, szFileName) || !OnlySettings(line, szFileName, {"volume", "pitch"}))
                 return false;
-            const std::string sPath = RelativeToMaster(line.m_vWords[0]);
+            const std::string sPath = FmodProjectFile::RelativeToMaster(line.m_vWords[0]);
             if (!sPath.empty() && !IsValidPath(sPath, MAX_CATEGORY_DEPTH))
             {
                 FmodTextFile::ReportLine(szFileName, line.m_iLine, "a category path with an empty part or deeper than 8");
@@ -185,7 +185,7 @@ bool Parse(const std::string& sBytes, const char* szFileName, SFmodProjectData& 
             }
             if (const std::string* pCategory = line.Find("category"))
             {
-                const std::string sPath = RelativeToMaster(*pCategory);
+                const std::string sPath = FmodProjectFile::RelativeToMaster(*pCategory);
                 if (!categories.count(sPath))
                 {
                     FmodTextFile::ReportLine(szFileName, line.m_iLine, "an event in a category that is not declared above it");

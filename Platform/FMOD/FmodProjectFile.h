@@ -97,6 +97,10 @@ constexpr int MAX_PLAYBACKS = 64;
 
 // Parses a whole file; false (reported, naming the file and line) on the first fault.
 bool Parse(const std::string& sBytes, const char* szFileName, SFmodProjectData& project);
+// A category path relative to the master category: "master" is "", and every leading
+// "master/" goes ("master/master/x" is "x"), so that the same category always has the same
+// path however it is written.
+std::string RelativeToMaster(const std::string& sPath);
 // True for a category path of non-empty components separated by '/'.
 bool IsValidPath(const std::string& sPath, size_t uMaxDepth);
 } // namespace FmodProjectFile

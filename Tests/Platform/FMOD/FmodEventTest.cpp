@@ -286,6 +286,27 @@ TEST_F(FmodEventTest, ListenerAndVelocitiesGiveTheDopplerShiftAndDistanceTheAtte
     EXPECT_FLOAT_EQ(vViews[0].m_fAttenuation, 1.0f) << "the nearest listener hears it";
 }
 
+// Found by SoundProjectFuzz: a category declared as "master/master/x" was made under one key
+// and looked up under another, so the category the project declared could not be had.
+TEST_F(FmodEventTest, CategoryNamedThroughMasterTwiceIsFoundAsDeclared)
+{
+    Write("twice.fev", "SKARROW-SOUND-PROJECT 1\ncategory \"master/master/menu sounds\" volume=0.75\n"
+                       "group g\nevent e length=1 category=\"master/menu sounds\"\n");
+    FMOD::EventProject* pProject = nullptr;
+    ASSERT_EQ(m_pEventSystem->load(Path("twice.fev").c_str(), nullptr, &pProject), FMOD_OK);
+    for (const char* szPath : {"master/master/menu sounds", "master/menu sounds", "menu sounds"})
+    {
+        FMOD::EventCategory* pCategory = nullptr;
+        ASSERT_EQ(m_pEventSystem->getCategory(szPath, &pCategory), FMOD_OK) << szPath;
+        float fVolume = 0.0f;
+        pCategory->getVolume(&fVolume);
+        EXPECT_FLOAT_EQ(fVolume, 0.75f) << szPath;
+    }
+    FMOD::EventCategory* pMaster = nullptr;
+    ASSERT_EQ(m_pEventSystem->getCategory("master/master", &pMaster), FMOD_OK);
+    EXPECT_EQ(pMaster, Category("master"));
+}
+
 TEST_F(FmodEventTest, ReverbPresetsComeFromLoadedProjects)
 {
     FMOD_REVERB_PROPERTIES properties{};
