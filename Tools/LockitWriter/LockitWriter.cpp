@@ -3,9 +3,9 @@
 // Exit code 0 when the table was written, 1 when the source has faults (nothing is written),
 // 2 on a usage or file error.
 #include "Tools/LockitWriter/LockitSource.h"
+#include "Tools/Support/ToolFiles.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -23,35 +23,6 @@ bool ReadFile(const std::string& sPath, std::string* psContent)
     return !file.bad();
 }
 
-// Writes beside the target and renames over it, so a failed write never leaves half a table.
-bool WriteFile(const std::string& sPath, const std::vector<uint8_t>& vBytes)
-{
-    const std::filesystem::path path(sPath);
-    std::error_code error;
-    if (path.has_parent_path())
-        std::filesystem::create_directories(path.parent_path(), error);
-    const std::filesystem::path temporary = path.string() + ".temp";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        if (!file)
-            return false;
-        file.write(reinterpret_cast<const char*>(vBytes.data()), static_cast<std::streamsize>(vBytes.size()));
-        file.flush();
-        if (!file)
-        {
-            file.close();
-            std::filesystem::remove(temporary, error);
-            return false;
-        }
-    }
-    std::filesystem::rename(temporary, path, error);
-    if (error)
-    {
-        std::filesystem::remove(temporary, error);
-        return false;
-    }
-    return true;
-}
 } // namespace
 
 int main(int argc, char** argv)
@@ -81,7 +52,7 @@ int main(int argc, char** argv)
         std::cerr << "LockitWriter: " << vErrors.size() << " fault(s), " << sTablePath << " not written\n";
         return 1;
     }
-    if (!WriteFile(sTablePath, EncodeLockitTable(vEntries)))
+    if (!ToolFiles::WriteReplacing(sTablePath, EncodeLockitTable(vEntries)))
     {
         std::cerr << "LockitWriter: cannot write " << sTablePath << "\n";
         return 2;
