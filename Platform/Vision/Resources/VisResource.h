@@ -107,6 +107,9 @@ public:
     VisResourceManager_cl* GetResourceManagerByIndex(int iIndex);
     // Purges every manager; returns how many resources went.
     int PurgeAllResources();
+
+private:
+    friend class VisionTestAccess;
     // Empties every manager (test access).
     void RemoveAllResources();
 };
