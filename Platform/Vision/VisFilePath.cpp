@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <system_error>
 #include <unordered_map>
 #include <utility>
 
+#include <dirent.h>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -21,99 +24,99 @@ char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
-std::string LowerAscii(const std::string& sText)
-{
-    std::string sLower(sText);
-    for (char& c : sLower)
-        c = LowerAscii(c);
-    return sLower;
-}
-
 // Folder listings made by look-ups since the process started (test access).
 std::atomic<uint64_t> s_uFolderListings{0};
 
-// True when the real path (every link resolved) lies inside the real root.
-bool IsInside(const fs::path& realRoot, const fs::path& realPath)
+// The path with every link resolved; empty when it does not exist or cannot be resolved.
+std::string RealPath(const std::string& sPath)
 {
-    auto itPath = realPath.begin();
-    for (auto itRoot = realRoot.begin(); itRoot != realRoot.end(); ++itRoot, ++itPath)
-        if (itPath == realPath.end() || *itPath != *itRoot)
-            return false;
-    return true;
+    char* szReal = ::realpath(sPath.c_str(), nullptr);
+    if (!szReal)
+        return std::string();
+    std::string sReal(szReal);
+    std::free(szReal);
+    return sReal;
+}
+
+// True when the real path is the real root or lies below it.
+bool IsInside(const std::string& sRealRoot, const std::string& sRealPath)
+{
+    if (sRealRoot.empty() || sRealPath.compare(0, sRealRoot.size(), sRealRoot) != 0)
+        return false;
+    return sRealPath.size() == sRealRoot.size() || sRealRoot.back() == '/' || sRealPath[sRealRoot.size()] == '/';
 }
 
 // True when the path, every symbolic link on it followed, stays inside the root: a link in
-// the data may point elsewhere in the data, not out of it.
-bool StaysInsideRoot(const fs::path& realRoot, const fs::path& path)
+// the data may point elsewhere in the data, not out of it. The path's last components may be
+// missing (a file and folders still to be created).
+bool StaysInsideRoot(const std::string& sRealRoot, const fs::path& path)
 {
     std::error_code ec;
     // A link whose target is missing would be followed by a later create.
     if (fs::is_symlink(fs::symlink_status(path, ec)) && !fs::exists(path, ec))
         return false;
     const fs::path realPath = fs::weakly_canonical(path, ec);
-    return !ec && IsInside(realRoot, realPath);
+    return !ec && IsInside(sRealRoot, realPath.string());
 }
 
-void ReportLeavingLink(const fs::path& root, const fs::path& path)
+void ReportLeavingLink(const std::string& sRoot, const std::string& sPath)
 {
     Vision::Error.Warning("VisFilePath::Resolve: '%s' leads out of the data directory '%s' through a link; refused",
-                          path.string().c_str(), root.string().c_str());
+                          sPath.c_str(), sRoot.c_str());
+}
+
+std::string JoinPath(const std::string& sFolder, const std::string& sName)
+{
+    if (!sFolder.empty() && sFolder.back() == '/')
+        return sFolder + sName;
+    return sFolder + "/" + sName;
 }
 
 // One look-up's view of the folders it passes: each real folder (device and inode, so that
 // two links to one folder are one folder) is listed once, and is followed only when it lies
-// inside the root. A name is then matched against the listing in constant time.
+// inside the root.
 class CFolderWalk
 {
 public:
-    explicit CFolderWalk(const fs::path& root) : m_Root(root)
-    {
-        std::error_code ec;
-        m_RealRoot = fs::weakly_canonical(root, ec);
-        m_bRootKnown = !ec;
-    }
+    explicit CFolderWalk(const std::string& sRoot) : m_sRealRoot(RealPath(sRoot)) {}
 
-    bool IsRootKnown() const { return m_bRootKnown; }
-    const fs::path& GetRealRoot() const { return m_RealRoot; }
+    bool IsRootKnown() const { return !m_sRealRoot.empty(); }
+    const std::string& GetRealRoot() const { return m_sRealRoot; }
     // A link leading out of the root was met (and not followed).
-    bool MetLeavingLink() const { return !m_LeavingLink.empty(); }
-    const fs::path& GetLeavingLink() const { return m_LeavingLink; }
+    bool MetLeavingLink() const { return !m_sLeavingLink.empty(); }
+    const std::string& GetLeavingLink() const { return m_sLeavingLink; }
 
     // The entries of the folder that stand for the name: the exact name when it exists, then
     // every other entry that equals it without regard to case, in byte order, so that the
     // choice does not depend on the listing order. Empty when the path is no folder inside
     // the root.
-    std::vector<std::string> FindCandidates(const fs::path& folder, const std::string& sName)
+    std::vector<std::string> FindCandidates(const std::string& sFolder, const std::string& sName)
     {
         std::vector<std::string> vCandidates;
-        const SFolder* pFolder = GetFolder(folder);
+        const SFolder* pFolder = GetFolder(sFolder, nullptr);
         if (!pFolder)
             return vCandidates;
-        const auto it = pFolder->m_Names.find(LowerAscii(sName));
-        if (it == pFolder->m_Names.end())
-            return vCandidates;
-        // Each spelling list is kept in byte order.
-        vCandidates.reserve(it->second.size());
-        if (std::binary_search(it->second.begin(), it->second.end(), sName))
+        // The listing is kept in byte order.
+        if (std::binary_search(pFolder->m_vNames.begin(), pFolder->m_vNames.end(), sName))
             vCandidates.push_back(sName);
-        for (const std::string& sEntry : it->second)
-            if (sEntry != sName)
+        for (const std::string& sEntry : pFolder->m_vNames)
+            if (sEntry != sName && VisFilePath::EqualsNoCase(sEntry, sName))
                 vCandidates.push_back(sEntry);
         return vCandidates;
     }
 
     // The folder the path leads to, when it is a folder inside the root (listed on first
     // sight): its identity and its real path, every link resolved. False otherwise.
-    bool EnterFolder(const fs::path& path, std::pair<dev_t, ino_t>& key, fs::path& realPath)
+    bool EnterFolder(const std::string& sPath, std::pair<dev_t, ino_t>& key, std::string& sRealPath)
     {
         struct stat info = {};
-        if (::stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        if (::stat(sPath.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
             return false;
         key = {info.st_dev, info.st_ino};
-        const SFolder* pFolder = GetFolder(path, &info);
+        const SFolder* pFolder = GetFolder(sPath, &info);
         if (!pFolder)
             return false;
-        realPath = pFolder->m_RealPath;
+        sRealPath = pFolder->m_sRealPath;
         return true;
     }
 
@@ -121,9 +124,8 @@ private:
     struct SFolder
     {
         bool m_bInside = false;
-        fs::path m_RealPath;
-        // Lower-case name to the entries spelled that way.
-        std::unordered_map<std::string, std::vector<std::string>> m_Names;
+        std::string m_sRealPath;
+        std::vector<std::string> m_vNames; // in byte order
     };
 
     struct SKeyHash
@@ -136,45 +138,44 @@ private:
 
     // The folder's record, listing it on first sight; null when it is no folder or lies
     // outside the root.
-    SFolder* GetFolder(const fs::path& folder, const struct stat* pKnown = nullptr)
+    const SFolder* GetFolder(const std::string& sFolder, const struct stat* pKnown)
     {
         struct stat info = {};
         if (pKnown)
             info = *pKnown;
-        else if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        else if (::stat(sFolder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
             return nullptr;
         const std::pair<dev_t, ino_t> key{info.st_dev, info.st_ino};
         auto it = m_Folders.find(key);
         if (it == m_Folders.end())
         {
             SFolder record;
-            std::error_code ec;
-            record.m_RealPath = fs::canonical(folder, ec);
-            record.m_bInside = m_bRootKnown && !ec && IsInside(m_RealRoot, record.m_RealPath);
+            record.m_sRealPath = RealPath(sFolder);
+            record.m_bInside = IsRootKnown() && IsInside(m_sRealRoot, record.m_sRealPath);
             if (record.m_bInside)
-            {
-                ++s_uFolderListings;
-                for (fs::directory_iterator entry(folder, ec), end; !ec && entry != end; entry.increment(ec))
-                {
-                    std::string sEntry = entry->path().filename().string();
-                    record.m_Names[LowerAscii(sEntry)].push_back(std::move(sEntry));
-                }
-                for (auto& spellings : record.m_Names)
-                    std::sort(spellings.second.begin(), spellings.second.end());
-            }
-            else if (m_LeavingLink.empty())
-            {
-                m_LeavingLink = folder;
-            }
+                List(record);
+            else if (m_sLeavingLink.empty())
+                m_sLeavingLink = sFolder;
             it = m_Folders.emplace(key, std::move(record)).first;
         }
         return it->second.m_bInside ? &it->second : nullptr;
     }
 
-    fs::path m_Root;
-    fs::path m_RealRoot;
-    bool m_bRootKnown = false;
-    fs::path m_LeavingLink;
+    static void List(SFolder& record)
+    {
+        ++s_uFolderListings;
+        DIR* pDir = ::opendir(record.m_sRealPath.c_str());
+        if (!pDir)
+            return;
+        while (const dirent* pEntry = ::readdir(pDir))
+            if (std::strcmp(pEntry->d_name, ".") != 0 && std::strcmp(pEntry->d_name, "..") != 0)
+                record.m_vNames.emplace_back(pEntry->d_name);
+        ::closedir(pDir);
+        std::sort(record.m_vNames.begin(), record.m_vNames.end());
+    }
+
+    std::string m_sRealRoot;
+    std::string m_sLeavingLink;
     std::unordered_map<std::pair<dev_t, ino_t>, SFolder, SKeyHash> m_Folders;
 };
 
@@ -184,44 +185,48 @@ private:
 // and by its real path, so that no chain of links grows with the depth. The first plain file
 // inside the root that the last component finds is the answer, the same a depth-first
 // search over every spelling would give, in time linear in the depth.
-bool FindFile(CFolderWalk& walk, const fs::path& root, const std::vector<std::string>& components, fs::path& resolved)
+bool FindFile(CFolderWalk& walk, const std::string& sRoot, const std::vector<std::string>& components,
+              std::string& sResolved)
 {
     if (components.empty() || !walk.IsRootKnown())
         return false;
-    std::vector<fs::path> vFolders{walk.GetRealRoot()};
+    std::vector<std::string> vFolders{walk.GetRealRoot()};
     for (size_t i = 0; i + 1 < components.size() && !vFolders.empty(); ++i)
     {
-        std::vector<fs::path> vNext;
+        std::vector<std::string> vNext;
         std::set<std::pair<dev_t, ino_t>> seen;
-        for (const fs::path& folder : vFolders)
-            for (const std::string& sCandidate : walk.FindCandidates(folder, components[i]))
+        for (const std::string& sFolder : vFolders)
+            for (const std::string& sCandidate : walk.FindCandidates(sFolder, components[i]))
             {
                 std::pair<dev_t, ino_t> key;
-                fs::path realFolder;
-                if (walk.EnterFolder(folder / sCandidate, key, realFolder) && seen.insert(key).second)
-                    vNext.push_back(realFolder);
+                std::string sRealFolder;
+                if (walk.EnterFolder(JoinPath(sFolder, sCandidate), key, sRealFolder) && seen.insert(key).second)
+                    vNext.push_back(std::move(sRealFolder));
             }
         vFolders.swap(vNext);
     }
     bool bLeaving = false;
-    for (const fs::path& folder : vFolders)
-        for (const std::string& sCandidate : walk.FindCandidates(folder, components.back()))
+    for (const std::string& sFolder : vFolders)
+        for (const std::string& sCandidate : walk.FindCandidates(sFolder, components.back()))
         {
-            const fs::path path = folder / sCandidate;
-            std::error_code ec;
-            if (!fs::is_regular_file(path, ec))
+            const std::string sPath = JoinPath(sFolder, sCandidate);
+            struct stat info = {};
+            if (::stat(sPath.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
                 continue;
-            if (StaysInsideRoot(walk.GetRealRoot(), path))
+            // The folder is real and inside: only a link may lead out.
+            struct stat link = {};
+            if (::lstat(sPath.c_str(), &link) != 0 || !S_ISLNK(link.st_mode) ||
+                IsInside(walk.GetRealRoot(), RealPath(sPath)))
             {
-                resolved = path;
+                sResolved = sPath;
                 return true;
             }
             if (!bLeaving)
-                ReportLeavingLink(root, path);
+                ReportLeavingLink(sRoot, sPath);
             bLeaving = true;
         }
     if (!bLeaving && walk.MetLeavingLink())
-        ReportLeavingLink(root, walk.GetLeavingLink());
+        ReportLeavingLink(sRoot, walk.GetLeavingLink());
     return false;
 }
 } // namespace
@@ -299,39 +304,34 @@ bool VisFilePath::EqualsNoCase(const std::string& sA, const std::string& sB)
 bool VisFilePath::Resolve(const std::string& sRoot, const std::vector<std::string>& components, bool bAllowMissingTail,
                           std::string& sResolved)
 {
-    const fs::path root(sRoot);
-    CFolderWalk walk(root);
-    fs::path resolved;
-    if (FindFile(walk, root, components, resolved))
-    {
-        sResolved = resolved.string();
+    CFolderWalk walk(sRoot);
+    if (FindFile(walk, sRoot, components, sResolved))
         return true;
-    }
     if (!bAllowMissingTail || !walk.IsRootKnown())
         return false;
     // Follow the existing folders as far as they go; the rest is appended as given.
-    fs::path current(root);
+    std::string sCurrent = sRoot;
     bool bMissing = false;
     for (const std::string& sComponent : components)
     {
         if (!bMissing)
         {
-            const std::vector<std::string> candidates = walk.FindCandidates(current, sComponent);
+            const std::vector<std::string> candidates = walk.FindCandidates(sCurrent, sComponent);
             if (!candidates.empty())
             {
-                current /= candidates.front();
+                sCurrent = JoinPath(sCurrent, candidates.front());
                 continue;
             }
             bMissing = true;
         }
-        current /= sComponent;
+        sCurrent = JoinPath(sCurrent, sComponent);
     }
-    if (!StaysInsideRoot(walk.GetRealRoot(), current))
+    if (!StaysInsideRoot(walk.GetRealRoot(), sCurrent))
     {
-        ReportLeavingLink(root, current);
+        ReportLeavingLink(sRoot, sCurrent);
         return false;
     }
-    sResolved = current.string();
+    sResolved = sCurrent;
     return true;
 }
 

@@ -28,9 +28,10 @@ namespace fs = std::filesystem;
 
 namespace
 {
-// s of processor time, the longest a look-up may take (under the sanitizers): a look-up is
-// linear in its depth, and the deepest path here has some thirty thousand components.
-constexpr double MAX_LOOKUP_SECONDS = 1.0;
+// s of processor time, the longest one input's look-ups may take (under the sanitizers): a
+// look-up is linear in its depth, and the deepest path here has some thirty thousand
+// components.
+constexpr double MAX_INPUT_SECONDS = 1.0;
 
 fs::path g_Base;
 fs::path g_aRoots[2];      // as mounted
@@ -103,18 +104,14 @@ bool IsInside(const fs::path& realRoot, const fs::path& path)
 
 bool IsInsideARoot(const fs::path& path) { return IsInside(g_aRealRoots[0], path) || IsInside(g_aRealRoots[1], path); }
 
-// Runs the look-up and checks that it ended quickly: it listed no real folder twice (so its
-// work grows with its depth alone), and its processor time stays small. Wall time would
-// measure the machine's load instead.
+// Runs the look-up and checks that it listed no real folder twice, so that its work grows
+// with its depth alone.
 template <typename TLookUp>
-auto Timed(TLookUp lookUp)
+auto Bounded(TLookUp lookUp)
 {
     const uint64_t uListingsBefore = VisionTestAccess::GetFolderListingCount();
-    const std::clock_t start = std::clock();
     auto result = lookUp();
-    const double fSeconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
     SKARROW_FUZZ_CHECK(VisionTestAccess::GetFolderListingCount() - uListingsBefore <= g_uRealFolders);
-    SKARROW_FUZZ_CHECK(fSeconds < MAX_LOOKUP_SECONDS);
     return result;
 }
 } // namespace
@@ -134,6 +131,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
         return -1;
     // Data texts end at their first 0, as the readers hand them over.
     const std::string sPath(reinterpret_cast<const char*>(pData), uSize);
+    // Processor time, not wall time, which would measure the machine's load instead.
+    const std::clock_t start = std::clock();
 
     std::vector<std::string> vComponents;
     const bool bNormal = VisFilePath::Normalize(sPath.c_str(), vComponents);
@@ -152,11 +151,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
 
     // The file manager: what it opens lies inside a root, and never the secret outside; its
     // path on disk is found by the same look-up.
-    IVFileInStream* pStream = Timed([&] { return Vision::File.Open(sPath.c_str()); });
+    IVFileInStream* pStream = Bounded([&] { return Vision::File.Open(sPath.c_str()); });
     if (pStream)
     {
         std::string sNative;
-        SKARROW_FUZZ_CHECK(Timed([&] { return Vision::File.GetNativePath(sPath.c_str(), sNative); }));
+        SKARROW_FUZZ_CHECK(Bounded([&] { return Vision::File.GetNativePath(sPath.c_str(), sNative); }));
         SKARROW_FUZZ_CHECK(bNormal);
         SKARROW_FUZZ_CHECK(IsInsideARoot(sNative));
         char aBuffer[16] = {};
@@ -168,8 +167,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
     // Where a create would write, without writing: inside the first root, where every link
     // of the tree starts.
     std::string sTarget;
-    if (bNormal && Timed([&] { return VisFilePath::Resolve(g_aRoots[0].string(), vComponents, true, sTarget); }))
+    if (bNormal && Bounded([&] { return VisFilePath::Resolve(g_aRoots[0].string(), vComponents, true, sTarget); }))
         SKARROW_FUZZ_CHECK(IsInside(g_aRealRoots[0], sTarget));
+    SKARROW_FUZZ_CHECK(static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC < MAX_INPUT_SECONDS);
+
     // The engine keeps its last reports; forgetting them keeps one input's run free of the
     // one before (and its allocations balanced, so the leak check stays quiet).
     VisionTestAccess::ClearReports();
