@@ -1,0 +1,7 @@
+#include "OrvexEngine/Interface/Managers/SaveManager/AsyncNandFileStream.h"
+
+void CAsyncNandFileStream::StartOperation(const SAsyncOperationDesc&)
+{
+    if (HasError())
+        FinishOperation();
+}
