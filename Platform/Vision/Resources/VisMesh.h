@@ -135,6 +135,9 @@ public:
     // bytes of the index data
     int GetIndexBufferSize() const { return static_cast<int>(m_IndexBytes.size()); }
     int GetPrimitiveCount() const { return m_iIndexCount / 3; }
+    // bytes of the whole geometry: 12 per vertex (three floats) and the index data. Tells a
+    // reader which index width the geometry has.
+    int64_t GetGeometrySize() const { return 12 * static_cast<int64_t>(GetVertexCount()) + static_cast<int64_t>(m_IndexBytes.size()); }
 
 private:
     std::vector<float> m_Positions;
