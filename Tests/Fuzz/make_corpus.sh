@@ -90,4 +90,8 @@ cp "$root"/Tests/Fixtures/GlobalData/*.xml "$root"/Tests/Fixtures/GlobalData/XML
 out="$corpus/GameDataRecordsFuzz"
 mkdir -p "$out"
 SKARROW_FUZZ_WRITE_SEEDS="$out" "$build_dir/fuzz/GameDataRecordsFuzz"
+# Collision-object files, written by the files' own writer inside the target.
+out="$corpus/CollisionFileFuzz"
+mkdir -p "$out"
+SKARROW_FUZZ_WRITE_SEEDS="$out" "$build_dir/fuzz/CollisionFileFuzz"
 echo "make_corpus: seeds written under $corpus"
