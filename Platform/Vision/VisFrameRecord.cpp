@@ -19,6 +19,7 @@ struct SRecordState
     int m_iCurrentNode = -1;    // index in the open frame's nodes
     int m_iOverlayPass = -1;    // index of the overlay pass in progress
     bool m_bOverflowReported = false; // for the open frame
+    size_t m_uOpenVertices = 0;       // vertices of the open frame's 2D draws
 };
 
 SRecordState& State()
@@ -32,16 +33,18 @@ SRecordState& State()
     return *s_pState;
 }
 
-size_t ItemCount(const VisFrameRecord_t& frame)
+size_t ItemCount(const SRecordState& state)
 {
-    return frame.m_Calls.size() + frame.m_Phases.size() + frame.m_Entities.size() + frame.m_StaticGeometry.size();
+    const VisFrameRecord_t& frame = state.m_Open;
+    return frame.m_Calls.size() + frame.m_Phases.size() + frame.m_Entities.size() + frame.m_StaticGeometry.size() +
+           state.m_uOpenVertices;
 }
 
-// True when the open frame has room for one more item; otherwise counts the drop. The caller
-// holds the lock and reports the overflow once it has let go of it (bReport).
-bool HasRoom(SRecordState& state, bool& bReport)
+// True when the open frame has room for uItems more items; otherwise counts the drop (as one
+// item). The caller holds the lock and reports the overflow once it has let go of it (bReport).
+bool HasRoom(SRecordState& state, bool& bReport, size_t uItems = 1)
 {
-    if (ItemCount(state.m_Open) < VisFrameRecord::MAX_ITEMS_PER_FRAME)
+    if (ItemCount(state) + uItems <= VisFrameRecord::MAX_ITEMS_PER_FRAME)
         return true;
     ++state.m_Open.m_uDroppedItems;
     ++state.m_uDroppedItems;
@@ -295,13 +298,21 @@ void VisFrameRecord::RecordEndOverlay()
 
 void VisFrameRecord::RecordDraw2D(const VisDraw2D_t& draw)
 {
-    VisDraw2D_t recorded = draw;
+    SRecordState& state = State();
+    bool bReport = false;
     {
-        SRecordState& state = State();
         std::lock_guard<std::mutex> lock(state.m_Mutex);
-        recorded.m_iOverlayPass = state.m_iOverlayPass;
+        // The call and its vertices are kept together or not at all.
+        if (HasRoom(state, bReport, 1 + draw.m_Vertices.size()))
+        {
+            VisFrameRecord_t& frame = state.m_Open;
+            frame.m_Calls.push_back({VIS_CALL_DRAW_2D, static_cast<int>(frame.m_Draws2D.size())});
+            frame.m_Draws2D.push_back(draw);
+            frame.m_Draws2D.back().m_iOverlayPass = state.m_iOverlayPass;
+            state.m_uOpenVertices += draw.m_Vertices.size();
+        }
     }
-    Append(&VisFrameRecord_t::m_Draws2D, VIS_CALL_DRAW_2D, recorded);
+    ReportOverflow(bReport);
 }
 
 void VisFrameRecord::RecordPresent(unsigned int uGameFrame)
@@ -320,6 +331,7 @@ void VisFrameRecord::RecordPresent(unsigned int uGameFrame)
     state.m_iCurrentNode = -1;
     state.m_iOverlayPass = -1;
     state.m_bOverflowReported = false;
+    state.m_uOpenVertices = 0;
 }
 
 int VisFrameRecord::GetCurrentNodeIndex()
@@ -392,4 +404,5 @@ void VisFrameRecord::Clear()
     state.m_iCurrentNode = -1;
     state.m_iOverlayPass = -1;
     state.m_bOverflowReported = false;
+    state.m_uOpenVertices = 0;
 }

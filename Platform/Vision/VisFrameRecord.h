@@ -7,8 +7,9 @@
 // A frame keeps one list per kind of record (renderer nodes, render contexts with their camera,
 // the entities each context drew, clears, overlay passes, 2D draws, phases) and the ordered
 // list of calls, each naming its kind and, where the call made a record, the index of that
-// record in its list. A new kind of record (meshes, movies, triangle lists, ...) adds a call
-// kind, a record type and a list; sound is recorded by the sound system, not here.
+// record in its list. A new kind of record (meshes, movies, ...) adds a call kind, a record
+// type and a list; sound is recorded by the sound system, not here. The vertices of triangle
+// lists count against the per-frame limit like the other items.
 //
 // Only the engine writes the record (any thread; it is locked); tests read it through
 // VisionTestAccess. The game never reads it.
@@ -17,6 +18,7 @@
 #include "Platform/Vision/Scene/VisMatrix3x3.h"
 #include "Platform/Vision/VisFramePhase.h"
 #include "Platform/Vision/VisMath.h"
+#include "Platform/Vision/VisRender2DInterface.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -140,39 +142,48 @@ struct VisRecordedClear_t
     float m_fDepth = 1.0f;  // 0 to 1
 };
 
-// An overlay pass: 2D drawing over the finished 3D image of a screen.
+// An overlay pass: 2D drawing over the finished 3D image of the current render context's
+// viewport, from BeginOverlayRendering to EndOverlayRendering.
 struct VisOverlayPass_t
 {
-    int m_iScreen = 0;               // the screen (viewport) drawn over; 0 the whole window
-    bool m_bResolve = false;         // the back buffer was captured first (the frozen image)
-    bool m_bShowFrozenFrame = false; // the captured image is shown under the overlays
+    int m_iViewportX = 0; // pixels of the back buffer
+    int m_iViewportY = 0;
+    int m_iViewportWidth = 0;
+    int m_iViewportHeight = 0;
 };
 
 enum VisDraw2DKind_e
 {
-    VIS_DRAW2D_SOLID_QUAD = 0,  // a rectangle of one colour
-    VIS_DRAW2D_TEXTURED_QUAD,   // a rectangle showing a texture, tinted by the colour
-    VIS_DRAW2D_TEXT,            // a text in a font, aligned in the rectangle
-    VIS_DRAW2D_SCREEN_MASK,     // a screen mask (a textured rectangle over everything 3D)
+    VIS_DRAW2D_TRIANGLES = 0,  // a triangle list (sprites, texts)
+    VIS_DRAW2D_TEXTURED_QUAD,  // a rectangle showing a texture (or white), tinted by the colour
+    VIS_DRAW2D_SCREEN_MASK,    // a screen mask (a textured rectangle over everything 3D)
 };
 
-// One 2D draw: what the 2D and overlay drawing hand the renderer, as it is recorded.
+// One 2D draw as the engine was handed it.
 struct VisDraw2D_t
 {
-    VisDraw2DKind_e m_eKind = VIS_DRAW2D_SOLID_QUAD;
-    int m_iScreen = 0;       // the screen (viewport) drawn for; 0 the whole window
-    int m_iPriority = 0;     // the caller's drawing order (larger on top)
-    float m_fLeft = 0.0f;    // pixels of the back buffer
+    VisDraw2DKind_e m_eKind = VIS_DRAW2D_TRIANGLES;
+    // The viewport drawn into (pixels of the back buffer).
+    int m_iViewportX = 0;
+    int m_iViewportY = 0;
+    int m_iViewportWidth = 0;
+    int m_iViewportHeight = 0;
+    // What was covered, pixels of the back buffer: the quad, or the bounds of the triangles.
+    float m_fLeft = 0.0f;
     float m_fTop = 0.0f;
     float m_fRight = 0.0f;
     float m_fBottom = 0.0f;
-    float m_fRotation = 0.0f; // rad, clockwise about the rectangle's centre
-    uint32_t m_uColour = 0xFFFFFFFFu; // 0xAARRGGBB
-    std::string m_sTexture;  // textured quads and masks: the texture's file; empty for none
-    std::string m_sFont;     // texts: the font's file; empty for the engine's default font
-    std::string m_sText;     // texts: UTF-8
-    int m_iAlignX = 0;       // texts: 0 left, 1 centre, 2 right
-    int m_iAlignY = 0;       // texts: 0 top, 1 centre, 2 bottom
+    uint32_t m_uColour = 0xFFFFFFFFu; // 0xAARRGGBB: the quad's, or the first vertex's
+    std::string m_sTexture;  // the texture's name; empty for none (white)
+    uint8_t m_uTransparency = 0; // VisTransparency_e
+    uint16_t m_uRenderFlags = 0; // VisRenderStateFlag_e bits
+    // Quads: the texture coordinates of the top-left and bottom-right corners.
+    float m_fU0 = 0.0f;
+    float m_fV0 = 0.0f;
+    float m_fU1 = 1.0f;
+    float m_fV1 = 1.0f;
+    // Triangle lists: the vertices as given (pixels relative to the viewport).
+    std::vector<VisVertex2D_t> m_Vertices;
     int m_iOverlayPass = -1; // filled by the record: index into m_OverlayPasses, -1 outside one
 };
 

@@ -1,10 +1,128 @@
 #include "Platform/Vision/VisRenderLoopHelper.h"
 
 #include "Platform/Vision/Resources/VisMesh.h"
+#include "Platform/Vision/Resources/VisTextureManager.h"
 #include "Platform/Vision/VisError.h"
 #include "Platform/Vision/VisFrameRecord.h"
+#include "Platform/Vision/VisRender2DInterface.h"
+#include "Platform/Vision/VisRenderer.h"
+
+#include <algorithm>
 
 VisRenderLoopHelper_cl Vision::RenderLoopHelper;
+
+namespace
+{
+// The 2D interface of the overlay pass: records each draw with the viewport it was made in.
+class CVisOverlay2D final : public IVRender2DInterface
+{
+public:
+    void Begin(const VisOverlayPass_t& pass)
+    {
+        m_bOpen = true;
+        m_Pass = pass;
+    }
+    void End() { m_bOpen = false; }
+    bool IsOpen() const { return m_bOpen; }
+
+    void DrawTriangleList(int iVertexCount, const VisVertex2D_t* pVertices, VTextureObject* pTexture,
+                          const VSimpleRenderState_t& state) override
+    {
+        if (!CanDraw("DrawTriangleList"))
+            return;
+        if (iVertexCount < 0 || (iVertexCount > 0 && !pVertices))
+        {
+            Vision::Error.Warning("IVRender2DInterface::DrawTriangleList: %d vertices at %p, nothing drawn", iVertexCount,
+                                  static_cast<const void*>(pVertices));
+            return;
+        }
+        if (iVertexCount % 3 != 0)
+            Vision::Error.Warning("IVRender2DInterface::DrawTriangleList: %d vertices are no whole triangles; the last %d "
+                                  "are not drawn",
+                                  iVertexCount, iVertexCount % 3);
+        const int iDrawn = iVertexCount - iVertexCount % 3;
+        if (iDrawn == 0)
+            return;
+        VisDraw2D_t draw = NewDraw(VIS_DRAW2D_TRIANGLES, pTexture, state);
+        draw.m_Vertices.assign(pVertices, pVertices + iDrawn);
+        float fLeft = pVertices[0].x;
+        float fRight = fLeft;
+        float fTop = pVertices[0].y;
+        float fBottom = fTop;
+        for (int i = 1; i < iDrawn; ++i)
+        {
+            fLeft = std::min(fLeft, pVertices[i].x);
+            fRight = std::max(fRight, pVertices[i].x);
+            fTop = std::min(fTop, pVertices[i].y);
+            fBottom = std::max(fBottom, pVertices[i].y);
+        }
+        SetBounds(draw, fLeft, fTop, fRight, fBottom);
+        draw.m_uColour = pVertices[0].m_uColour;
+        VisFrameRecord::RecordDraw2D(draw);
+    }
+
+    void DrawTexturedQuad(float fLeft, float fTop, float fRight, float fBottom, VTextureObject* pTexture, float fU0,
+                          float fV0, float fU1, float fV1, uint32_t uColour, const VSimpleRenderState_t& state) override
+    {
+        if (!CanDraw("DrawTexturedQuad"))
+            return;
+        VisDraw2D_t draw = NewDraw(VIS_DRAW2D_TEXTURED_QUAD, pTexture, state);
+        SetBounds(draw, fLeft, fTop, fRight, fBottom);
+        draw.m_fU0 = fU0;
+        draw.m_fV0 = fV0;
+        draw.m_fU1 = fU1;
+        draw.m_fV1 = fV1;
+        draw.m_uColour = uColour;
+        VisFrameRecord::RecordDraw2D(draw);
+    }
+
+private:
+    bool CanDraw(const char* szMethod) const
+    {
+        if (m_bOpen)
+            return true;
+        Vision::Error.Warning("IVRender2DInterface::%s: no overlay pass is open, nothing drawn", szMethod);
+        return false;
+    }
+
+    VisDraw2D_t NewDraw(VisDraw2DKind_e eKind, VTextureObject* pTexture, const VSimpleRenderState_t& state) const
+    {
+        VisDraw2D_t draw;
+        draw.m_eKind = eKind;
+        draw.m_iViewportX = m_Pass.m_iViewportX;
+        draw.m_iViewportY = m_Pass.m_iViewportY;
+        draw.m_iViewportWidth = m_Pass.m_iViewportWidth;
+        draw.m_iViewportHeight = m_Pass.m_iViewportHeight;
+        draw.m_sTexture = pTexture ? pTexture->GetFilename() : std::string();
+        draw.m_uTransparency = state.m_uTransparency;
+        draw.m_uRenderFlags = state.m_uFlags;
+        if (pTexture)
+            pTexture->UpdateTimeStamp();
+        return draw;
+    }
+
+    // Viewport-relative rectangle to back-buffer pixels.
+    void SetBounds(VisDraw2D_t& draw, float fLeft, float fTop, float fRight, float fBottom) const
+    {
+        const float fX = static_cast<float>(m_Pass.m_iViewportX);
+        const float fY = static_cast<float>(m_Pass.m_iViewportY);
+        draw.m_fLeft = fX + fLeft;
+        draw.m_fTop = fY + fTop;
+        draw.m_fRight = fX + fRight;
+        draw.m_fBottom = fY + fBottom;
+    }
+
+    bool m_bOpen = false;
+    VisOverlayPass_t m_Pass;
+};
+
+CVisOverlay2D& Overlay()
+{
+    static CVisOverlay2D s_Overlay;
+    return s_Overlay;
+}
+} // namespace
+
 
 void VisRenderLoopHelper_cl::BeginMeshRendering()
 {
@@ -98,4 +216,37 @@ void VisRenderLoopHelper_cl::Reset()
     m_bMeshRendering = false;
     ResetMeshStreams();
     m_mTransform.SetIdentity();
+    Overlay().End();
 }
+
+IVRender2DInterface* VisRenderLoopHelper_cl::BeginOverlayRendering()
+{
+    CVisOverlay2D& overlay = Overlay();
+    if (overlay.IsOpen())
+    {
+        Vision::Error.Warning("VisRenderLoopHelper_cl::BeginOverlayRendering: an overlay pass is open already");
+        return &overlay;
+    }
+    VisRenderContext_cl* pContext = VisRenderContext_cl::GetCurrentContext();
+    if (!pContext)
+        pContext = VisRenderContext_cl::GetMainRenderContext();
+    VisOverlayPass_t pass;
+    pContext->GetViewport(pass.m_iViewportX, pass.m_iViewportY, pass.m_iViewportWidth, pass.m_iViewportHeight);
+    VisFrameRecord::RecordBeginOverlay(pass);
+    overlay.Begin(pass);
+    return &overlay;
+}
+
+void VisRenderLoopHelper_cl::EndOverlayRendering()
+{
+    CVisOverlay2D& overlay = Overlay();
+    if (!overlay.IsOpen())
+    {
+        Vision::Error.Warning("VisRenderLoopHelper_cl::EndOverlayRendering: no overlay pass is open");
+        return;
+    }
+    overlay.End();
+    VisFrameRecord::RecordEndOverlay();
+}
+
+bool VisRenderLoopHelper_cl::IsOverlayRendering() const { return Overlay().IsOpen(); }

@@ -1,8 +1,14 @@
-// Drawing of mesh buffers by the program itself, between BeginMeshRendering and
-// EndMeshRendering: the streams of a buffer, a texture per sampler, a transformation, then
-// the primitives once or for many instances (one 4x4 matrix each). Each draw goes into the
-// frame record (Platform/Vision/VisFrameRecord.h) with the mesh, texture and instance
-// positions. Main thread only.
+// Drawing helpers of the render loop, each draw going into the frame record
+// (Platform/Vision/VisFrameRecord.h). Main thread only.
+//
+// Mesh buffers drawn by the program itself, between BeginMeshRendering and EndMeshRendering:
+// the streams of a buffer, a texture per sampler, a transformation, then the primitives once or
+// for many instances (one 4x4 matrix each), recorded with the mesh, texture and instance
+// positions.
+//
+// The overlay pass: BeginOverlayRendering starts 2D drawing over the finished image of the
+// current render context's viewport and hands out the 2D interface
+// (Platform/Vision/VisRender2DInterface.h), which stays usable until EndOverlayRendering.
 #pragma once
 
 #include "Platform/Vision/Scene/VisMatrix4x4.h"
@@ -10,6 +16,7 @@
 
 #include <cstdint>
 
+class IVRender2DInterface;
 class VCompiledShaderPass;
 class VisMeshBuffer_cl;
 class VTextureObject;
@@ -38,7 +45,15 @@ public:
     void RenderMeshesInstanced(VCompiledShaderPass* pPass, int iFirstPrimitive, int iPrimitiveCount, int iInstances,
                                const float* pfMatrices);
 
-    // Back to the start (test access).
+    // Starts an overlay pass over the viewport of the current render context (of the main
+    // context when none is current) and returns the interface that draws in it. A pass begun
+    // while another is open warns and continues that one.
+    IVRender2DInterface* BeginOverlayRendering();
+    // Ends the pass; the interface draws nothing (and warns) until the next Begin.
+    void EndOverlayRendering();
+    bool IsOverlayRendering() const;
+
+    // Back to the start, no pass open (test access).
     void Reset();
 
 private:

@@ -104,6 +104,82 @@ VisRenderContext_cl::~VisRenderContext_cl() = default;
 
 void VisRenderContext_cl::Activate() { CurrentContext() = this; }
 
+void VisRenderContext_cl::SetViewport(int iX, int iY, int iWidth, int iHeight)
+{
+    m_bViewportSet = true;
+    m_iViewport[0] = iX;
+    m_iViewport[1] = iY;
+    m_iViewport[2] = iWidth;
+    m_iViewport[3] = iHeight;
+}
+
+void VisRenderContext_cl::GetViewport(int& iX, int& iY, int& iWidth, int& iHeight) const
+{
+    if (!m_bViewportSet)
+    {
+        iX = 0;
+        iY = 0;
+        iWidth = Vision::Video.GetXRes();
+        iHeight = Vision::Video.GetYRes();
+        return;
+    }
+    iX = m_iViewport[0];
+    iY = m_iViewport[1];
+    iWidth = m_iViewport[2];
+    iHeight = m_iViewport[3];
+}
+
+void VisRenderContext_cl::SetFOV(float fHorizontal, float fVertical)
+{
+    m_fFovX = fHorizontal;
+    m_fFovY = fVertical;
+}
+
+void VisRenderContext_cl::GetFOV(float& fHorizontal, float& fVertical) const
+{
+    fHorizontal = m_fFovX;
+    fVertical = m_fFovY;
+}
+
+bool VisRenderContext_cl::Project2D(const VisVector_cl& vPoint, float& fX, float& fY) const
+{
+    int iX = 0;
+    int iY = 0;
+    int iWidth = 0;
+    int iHeight = 0;
+    GetViewport(iX, iY, iWidth, iHeight);
+    if (iWidth <= 0 || iHeight <= 0)
+        return false;
+
+    // The point in the camera's frame: forward, left, up.
+    VisVector_cl vEye;
+    VisMatrix3x3_cl mRotation;
+    if (const VisContextCamera_cl* pCamera = m_spCamera)
+    {
+        vEye = pCamera->GetPosition();
+        mRotation = pCamera->GetRotationMatrix();
+    }
+    const float fDx = vPoint.x - vEye.x;
+    const float fDy = vPoint.y - vEye.y;
+    const float fDz = vPoint.z - vEye.z;
+    const float fForward = mRotation(0, 0) * fDx + mRotation(1, 0) * fDy + mRotation(2, 0) * fDz;
+    const float fLeft = mRotation(0, 1) * fDx + mRotation(1, 1) * fDy + mRotation(2, 1) * fDz;
+    const float fUp = mRotation(0, 2) * fDx + mRotation(1, 2) * fDy + mRotation(2, 2) * fDz;
+    // On the camera's plane nothing can be computed; behind it the point comes out mirrored.
+    if (!(std::fabs(fForward) > 1e-6f))
+        return false;
+
+    const float fHalfX = std::tan(m_fFovX * 0.5f * DEGREES_TO_RADIANS);
+    float fHalfY = std::tan(m_fFovY * 0.5f * DEGREES_TO_RADIANS);
+    if (m_fFovY <= 0.0f)
+        fHalfY = fHalfX * static_cast<float>(iHeight) / static_cast<float>(iWidth);
+    if (!(fHalfX > 0.0f) || !(fHalfY > 0.0f))
+        return false;
+    fX = static_cast<float>(iX) + static_cast<float>(iWidth) * 0.5f * (1.0f - fLeft / (fForward * fHalfX));
+    fY = static_cast<float>(iY) + static_cast<float>(iHeight) * 0.5f * (1.0f - fUp / (fForward * fHalfY));
+    return fForward > 0.0f;
+}
+
 void VisRenderContext_cl::RenderScene()
 {
     ++m_iRenders;
@@ -232,6 +308,8 @@ void IVRendererNode::SetFieldOfView(float fHorizontal, float fVertical)
         fVertical = 2.0f * std::atan(fHalfX / RenderTargetAspect()) * RADIANS_TO_DEGREES;
     }
     m_fFovY = fVertical;
+    // The reference context projects with the node's view.
+    m_spReferenceContext->SetFOV(m_fFovX, m_fFovY);
 }
 
 void IVRendererNode::GetFieldOfView(float& fHorizontal, float& fVertical) const
@@ -358,27 +436,6 @@ void VisRenderer_cl::RenderScreenMasks() { VisFrameRecord::RecordCall(VIS_CALL_S
 
 void VisRenderer_cl::FinishScene() { VisFrameRecord::RecordCall(VIS_CALL_FINISH_SCENE); }
 
-void VisRenderer_cl::BeginOverlayRendering(const VisOverlayPass_t& pass)
-{
-    if (m_bOverlay)
-        Vision::Error.Warning("VisRenderer_cl::BeginOverlayRendering: an overlay pass is in progress already");
-    m_bOverlay = true;
-    VisFrameRecord::RecordBeginOverlay(pass);
-}
-
-void VisRenderer_cl::Draw2D(const VisDraw2D_t& draw)
-{
-    if (!m_bOverlay && !m_b2DMode)
-        Vision::Error.Warning("VisRenderer_cl::Draw2D: neither in 2D mode nor in an overlay pass");
-    VisFrameRecord::RecordDraw2D(draw);
-}
-
-void VisRenderer_cl::EndOverlayRendering()
-{
-    m_bOverlay = false;
-    VisFrameRecord::RecordEndOverlay();
-}
-
 void VisRenderer_cl::Reset()
 {
     for (VSmartPtr<IVRendererNode>& spNode : m_spNodes)
@@ -387,7 +444,6 @@ void VisRenderer_cl::Reset()
     m_Contexts.RemoveAll();
     m_bRendering = false;
     m_b2DMode = false;
-    m_bOverlay = false;
     CurrentContext() = nullptr;
     MainContext() = nullptr;
     VisFrameRecord::SetCurrentNodeIndex(-1);

@@ -1,9 +1,10 @@
 // Rendering of the headless engine: render contexts (a camera, a priority, a rendering switch,
-// a visibility collector), the container of contexts the frame draws by priority, up to 16
-// renderer nodes that draw the players' views, and the frame's drawing calls (begin and end,
-// clear, 2D mode, screen masks, overlay passes and 2D draws, finish). Nothing is drawn: every
-// call goes into the frame record (Platform/Vision/VisFrameRecord.h), with what it would have
-// drawn. Main thread only.
+// a visibility collector, a viewport and a field of view), the container of contexts the frame
+// draws by priority, up to 16 renderer nodes that draw the players' views, and the frame's
+// drawing calls (begin and end, clear, 2D mode, screen masks, finish). 2D drawing over a
+// viewport is VisRenderLoopHelper_cl's (Platform/Vision/VisRenderLoopHelper.h). Nothing is
+// drawn: every call goes into the frame record (Platform/Vision/VisFrameRecord.h), with what it
+// would have drawn. Main thread only.
 #pragma once
 
 #include "Platform/Vision/VRefCounter.h"
@@ -63,6 +64,21 @@ public:
     void SetVisibilityCollector(IVisVisibilityCollector_cl* pCollector) { m_spVisibilityCollector = pCollector; }
     IVisVisibilityCollector_cl* GetVisibilityCollector() const { return m_spVisibilityCollector; }
 
+    // The rectangle of the back buffer the context draws into, in pixels. Until one is set it
+    // is the whole window (0, 0, window width, window height).
+    void SetViewport(int iX, int iY, int iWidth, int iHeight);
+    void GetViewport(int& iX, int& iY, int& iWidth, int& iHeight) const;
+
+    // Degrees. A vertical angle of 0 (or below) is derived from the horizontal one and the
+    // aspect of the viewport when the context projects.
+    void SetFOV(float fHorizontal, float fVertical);
+    void GetFOV(float& fHorizontal, float& fVertical) const;
+    // Projects a world point seen by the context's camera into pixels of the back buffer
+    // (origin top left, y down) inside the viewport. The camera looks along its rotation's
+    // column 0, with column 1 to its left and column 2 up. False for a point on the camera's
+    // plane (output untouched) or behind it (output mirrored through the camera).
+    bool Project2D(const VisVector_cl& vPoint, float& fX, float& fY) const;
+
     // A back reference for the program (the engine layer's render context); not owned.
     void SetUserData(void* pUserData) { m_pUserData = pUserData; }
     void* GetUserData() const { return m_pUserData; }
@@ -96,6 +112,10 @@ private:
     std::unique_ptr<VisMatrix4x4_cl> m_pCustomProjection;
     int m_iTicks = 0;
     int m_iRenders = 0;
+    bool m_bViewportSet = false;
+    int m_iViewport[4] = {0, 0, 0, 0}; // x, y, width, height
+    float m_fFovX = 90.0f; // degrees
+    float m_fFovY = 0.0f;  // degrees; 0 derived from the viewport's aspect
 };
 
 // The contexts the frame draws outside the renderer nodes, in the order they were added.
@@ -193,13 +213,6 @@ public:
     // Flushes the frame's rendering (before presenting).
     void FinishScene();
 
-    // Overlay drawing: a pass over the finished image of a screen, in which Draw2D draws.
-    void BeginOverlayRendering(const VisOverlayPass_t& pass = VisOverlayPass_t());
-    void EndOverlayRendering();
-    bool IsOverlayRendering() const { return m_bOverlay; }
-    // One 2D draw (rectangle in pixels), inside an overlay pass or in 2D mode.
-    void Draw2D(const VisDraw2D_t& draw);
-
     // The contexts outside the nodes.
     VisRenderContextContainer_cl& GetContexts() { return m_Contexts; }
 
@@ -216,7 +229,6 @@ private:
     VisRenderContextContainer_cl m_Contexts;
     bool m_bRendering = false;
     bool m_b2DMode = false;
-    bool m_bOverlay = false;
 };
 
 namespace Vision

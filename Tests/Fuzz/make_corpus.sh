@@ -36,6 +36,12 @@ cat >"$out/numbers.xml" <<'XML'
 <Controls><Player1><Device controllerType="1"/><Bindings PitchUp="511" PitchDown="-1" ToggleCamera="&#65;"/></Player1></Controls></Config>
 XML
 
+# Fonts: the test fixture's, and a tiny one at the metrics' limits.
+out="$corpus/FontFileFuzz"
+mkdir -p "$out"
+cp "$root/Tests/Fixtures/Fonts/Small.fnt" "$out/small.fnt"
+printf 'common lineHeight=1 scaleW=1 scaleH=1 pages=1\npage id=0 file="a"\nchar id=10 width=1 height=1 yoffset=-16384 xadvance=16384\n' >"$out/tiny.fnt"
+
 # Paths as the data writes them.
 out="$corpus/DataPathFuzz"
 mkdir -p "$out"

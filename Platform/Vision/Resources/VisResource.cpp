@@ -17,7 +17,7 @@ thread_local std::string t_sLastError;
 
 // The managers the engine has, in the order the resource keeper walks them. Never destroyed:
 // resources may be held by objects that outlive the statics.
-const char* const MANAGER_NAMES[] = {"Textures", "Static/Dynamic Meshes"};
+const char* const MANAGER_NAMES[] = {"Textures", "Static/Dynamic Meshes", "Fonts"};
 constexpr int MANAGER_COUNT = static_cast<int>(sizeof(MANAGER_NAMES) / sizeof(MANAGER_NAMES[0]));
 
 VisResourceManager_cl** Managers()
@@ -154,7 +154,7 @@ VisResourceManager_cl* VisResourceSystem_cl::GetResourceManagerByIndex(int iInde
 
 int VisResourceSystem_cl::PurgeAllResources()
 {
-    // Meshes first: they hold textures.
+    // Fonts and meshes first: they hold textures.
     int iPurged = 0;
     for (int i = MANAGER_COUNT - 1; i >= 0; --i)
         iPurged += Managers()[i]->PurgeUnusedResources();

@@ -7,7 +7,7 @@
 // "models/plane.MODEL" are one resource.
 //
 // Managers are reached by name through Vision::ResourceSystem ("Textures", "Static/Dynamic
-// Meshes"); each is locked, so resources may be looked up from any thread, while loading and
+// Meshes", "Fonts"); each is locked, so resources may be looked up from any thread, while loading and
 // drawing happen on the main thread.
 #pragma once
 
@@ -101,7 +101,7 @@ private:
 class VisResourceSystem_cl
 {
 public:
-    // The manager of that name ("Textures", "Static/Dynamic Meshes"), or null.
+    // The manager of that name ("Textures", "Static/Dynamic Meshes", "Fonts"), or null.
     VisResourceManager_cl* GetResourceManagerByName(const char* szName);
     int GetResourceManagerCount() const;
     VisResourceManager_cl* GetResourceManagerByIndex(int iIndex);

@@ -447,13 +447,15 @@ TEST_F(CApplicationTest, FrameRendersContextsByPriorityThenNodesThen2D)
     pRenderManager->GetScreenViewport(1)->m_pCamera = nullptr;
 
     // Contexts below the late priority, the node with its own contexts, the late contexts;
-    // then the 2D layers with the overlay pass (the start-up curtain's black quad on top)
+    // then the 2D layers: a pass for each screen viewport of the single-player layout, last
+    // first (nothing on them), and the overlay pass (the start-up curtain's black quad on top)
     // before the screen masks.
     const VisFrameRecord_t frame = VisionTestAccess::GetLastFrame();
     EXPECT_EQ(frame.GetCallSequence(),
               (std::vector<VisRecordedCall_e>{
                   VIS_CALL_BEGIN_RENDERING, VIS_CALL_VISIBILITY_TESTS, VIS_CALL_RENDER_CONTEXT, VIS_CALL_RENDERER_NODE,
                   VIS_CALL_RENDER_CONTEXT, VIS_CALL_RENDER_CONTEXT, VIS_CALL_BEGIN_2D, VIS_CALL_BEGIN_OVERLAY,
+                  VIS_CALL_END_OVERLAY, VIS_CALL_BEGIN_OVERLAY, VIS_CALL_END_OVERLAY, VIS_CALL_BEGIN_OVERLAY,
                   VIS_CALL_DRAW_2D, VIS_CALL_END_OVERLAY, VIS_CALL_SCREEN_MASKS, VIS_CALL_END_2D,
                   VIS_CALL_END_RENDERING, VIS_CALL_FINISH_SCENE, VIS_CALL_PRESENT}));
     ASSERT_EQ(frame.m_Contexts.size(), 3u);
@@ -471,16 +473,16 @@ TEST_F(CApplicationTest, FrameRendersContextsByPriorityThenNodesThen2D)
     EXPECT_EQ(node.m_Camera.m_vPosition, VisVector_cl(1.0f, 2.0f, 3.0f));
     EXPECT_EQ(node.m_Camera.m_mRotation, VisMatrix3x3_cl(0, 1, 0, -1, 0, 0, 0, 0, 1));
     EXPECT_EQ(frame.m_Contexts[1].m_Camera.m_vPosition, node.m_Camera.m_vPosition) << "the node draws from its camera";
-    ASSERT_EQ(frame.m_OverlayPasses.size(), 1u);
-    EXPECT_EQ(frame.m_OverlayPasses[0].m_iScreen, 0);
-    EXPECT_FALSE(frame.m_OverlayPasses[0].m_bResolve);
-    EXPECT_FALSE(frame.m_OverlayPasses[0].m_bShowFrozenFrame);
+    ASSERT_EQ(frame.m_OverlayPasses.size(), 3u);
+    EXPECT_EQ(frame.m_OverlayPasses[2].m_iViewportWidth, 800);
+    EXPECT_EQ(frame.m_OverlayPasses[2].m_iViewportHeight, 600);
+    EXPECT_FALSE(pRenderManager->GetLastOverlayResolve());
+    EXPECT_FALSE(pRenderManager->GetLastOverlayShowFrozenFrame());
     ASSERT_EQ(frame.m_Draws2D.size(), 1u);
     const VisDraw2D_t& curtain = frame.m_Draws2D[0];
-    EXPECT_EQ(curtain.m_eKind, VIS_DRAW2D_SOLID_QUAD);
-    EXPECT_EQ(curtain.m_iPriority, 99999);
+    EXPECT_EQ(curtain.m_eKind, VIS_DRAW2D_TRIANGLES);
     EXPECT_EQ(curtain.m_uColour, 0xFF000000u);
-    EXPECT_EQ(curtain.m_iOverlayPass, 0);
+    EXPECT_EQ(curtain.m_iOverlayPass, 2);
     // The 800 x 600 window is covered.
     EXPECT_FLOAT_EQ(curtain.m_fLeft, 0.0f);
     EXPECT_FLOAT_EQ(curtain.m_fTop, 0.0f);
@@ -533,8 +535,7 @@ TEST_F(CApplicationTest, FrameWithRenderingOffShowsThePausedImageInstead)
     const VisFrameRecord_t frame = VisionTestAccess::GetLastFrame();
     EXPECT_FALSE(frame.HasCall(VIS_CALL_BEGIN_RENDERING));
     EXPECT_TRUE(frame.HasCall(VIS_CALL_SCREEN_MASKS));
-    ASSERT_EQ(frame.m_OverlayPasses.size(), 1u);
-    EXPECT_TRUE(frame.m_OverlayPasses[0].m_bShowFrozenFrame);
+    EXPECT_EQ(frame.m_OverlayPasses.size(), 1u);
     EXPECT_EQ(pRenderManager->GetOverlayRenderCount(), 1);
     EXPECT_TRUE(pRenderManager->GetLastOverlayShowFrozenFrame());
     EXPECT_EQ(m_Hooks.m_iFrames, 2);

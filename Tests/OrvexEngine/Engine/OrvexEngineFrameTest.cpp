@@ -399,11 +399,10 @@ TEST_F(CEngineFrameTest, PausedFrameDrawsTheOverlayLayerOverTheFrozenImage)
     EXPECT_EQ(frame.GetCallSequence(),
               (std::vector<VisRecordedCall_e>{VIS_CALL_BEGIN_OVERLAY, VIS_CALL_DRAW_2D, VIS_CALL_END_OVERLAY,
                                               VIS_CALL_SCREEN_MASKS, VIS_CALL_PRESENT}));
-    ASSERT_EQ(frame.m_OverlayPasses.size(), 1u);
-    EXPECT_TRUE(frame.m_OverlayPasses[0].m_bResolve);
-    EXPECT_TRUE(frame.m_OverlayPasses[0].m_bShowFrozenFrame);
+    EXPECT_EQ(frame.m_OverlayPasses.size(), 1u);
+    EXPECT_TRUE(m_pEngine->GetRenderManager()->GetLastOverlayResolve());
+    EXPECT_TRUE(m_pEngine->GetRenderManager()->GetLastOverlayShowFrozenFrame());
     ASSERT_EQ(frame.m_Draws2D.size(), 1u);
-    EXPECT_EQ(frame.m_Draws2D[0].m_iPriority, 99999);
     EXPECT_EQ(frame.m_Draws2D[0].m_uColour, 0xFF000000u);
     // It shows through the main context, which gets its own camera back afterwards.
     EXPECT_EQ(VisRenderContext_cl::GetCurrentContext(), VisRenderContext_cl::GetMainRenderContext());

@@ -7,6 +7,7 @@
 #include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
 #include "OrvexEngine/Interface/Objects/Camera.h"
 #include "Platform/Vision/VisCallbackManager.h"
+#include "Platform/Vision/VisHeadlessWindow.h"
 #include "Tests/OrvexEngine/Engine/EngineFixture.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,11 @@ protected:
     void SetUp() override
     {
         CEngineFixture::SetUp();
+        // The viewports the engine's cameras are given come from the window's size.
+        VVideoConfig config;
+        config.m_iXRes = 800;
+        config.m_iYRes = 600;
+        VisHeadlessWindow::Open(config, 0);
         m_pEngine = CreateEngine();
         GetOrvexFrameFlags().m_bRenderingAllowed = true;
         // As the engine layer's plug-in does at start-up.

@@ -7,6 +7,8 @@
 #include "Platform/Vision/Scene/VisMirrorManager.h"
 #include "Platform/Vision/VisCallbackManager.h"
 #include "Platform/Vision/VisHeadlessWindow.h"
+#include "Platform/Vision/VisRender2DInterface.h"
+#include "Platform/Vision/VisRenderLoopHelper.h"
 #include "Platform/Vision/VisRenderer.h"
 #include "Platform/Vision/VisVideo.h"
 
@@ -36,21 +38,14 @@ protected:
 
 TEST_F(CFrameRecordTest, ThePresentClosesTheFrameWithEverythingDrawnSinceTheLastOne)
 {
+    OpenWindow(640, 480);
     Vision::Renderer.BeginRendering();
     Vision::Renderer.ClearScreen(0x102030u, 0.5f, 1.0f);
     Vision::Renderer.Set2DMode(true);
-    VisDraw2D_t text;
-    text.m_eKind = VIS_DRAW2D_TEXT;
-    text.m_iScreen = 2;
-    text.m_iPriority = 40;
-    text.m_fLeft = 10.0f;
-    text.m_fTop = 20.0f;
-    text.m_fRight = 110.0f;
-    text.m_fBottom = 40.0f;
-    text.m_sFont = "Fonts/Hud.fnt";
-    text.m_sText = "READY";
-    text.m_uColour = 0x80FFFFFFu;
-    Vision::Renderer.Draw2D(text);
+    IVRender2DInterface* p2D = Vision::RenderLoopHelper.BeginOverlayRendering();
+    p2D->DrawTexturedQuad(10.0f, 20.0f, 110.0f, 40.0f, nullptr, 0.0f, 0.0f, 1.0f, 1.0f, 0x80FFFFFFu,
+                          VSimpleRenderState_t(VIS_TRANSP_ALPHA, 0x84));
+    Vision::RenderLoopHelper.EndOverlayRendering();
     Vision::Renderer.Set2DMode(false);
     Vision::Renderer.EndRendering();
     EXPECT_TRUE(VisionTestAccess::GetFrames().empty()) << "nothing is presented yet";
@@ -66,44 +61,20 @@ TEST_F(CFrameRecordTest, ThePresentClosesTheFrameWithEverythingDrawnSinceTheLast
     EXPECT_EQ(first.m_uNumber, 1u);
     EXPECT_EQ(first.GetCallSequence(),
               (std::vector<VisRecordedCall_e>{VIS_CALL_BEGIN_RENDERING, VIS_CALL_CLEAR, VIS_CALL_BEGIN_2D,
-                                              VIS_CALL_DRAW_2D, VIS_CALL_END_2D, VIS_CALL_END_RENDERING,
-                                              VIS_CALL_PRESENT}));
+                                              VIS_CALL_BEGIN_OVERLAY, VIS_CALL_DRAW_2D, VIS_CALL_END_OVERLAY,
+                                              VIS_CALL_END_2D, VIS_CALL_END_RENDERING, VIS_CALL_PRESENT}));
     ASSERT_EQ(first.m_Clears.size(), 1u);
     EXPECT_EQ(first.m_Clears[0].m_uColour, 0x102030u);
     EXPECT_EQ(first.m_Clears[0].m_fAlpha, 0.5f);
-    const std::vector<VisDraw2D_t> texts = first.GetDraws2D(VIS_DRAW2D_TEXT);
-    ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0].m_iScreen, 2);
-    EXPECT_EQ(texts[0].m_iPriority, 40);
-    EXPECT_EQ(texts[0].m_fRight, 110.0f);
-    EXPECT_EQ(texts[0].m_sFont, "Fonts/Hud.fnt");
-    EXPECT_EQ(texts[0].m_sText, "READY");
-    EXPECT_EQ(texts[0].m_uColour, 0x80FFFFFFu);
-    EXPECT_EQ(texts[0].m_iOverlayPass, -1) << "drawn in 2D mode, not in an overlay pass";
+    const std::vector<VisDraw2D_t> quads = first.GetDraws2D(VIS_DRAW2D_TEXTURED_QUAD);
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_EQ(quads[0].m_fRight, 110.0f);
+    EXPECT_EQ(quads[0].m_uColour, 0x80FFFFFFu);
+    EXPECT_EQ(quads[0].m_iOverlayPass, 0);
     EXPECT_EQ(frames[1].m_uNumber, 2u);
     EXPECT_EQ(frames[1].m_Clears[0].m_uColour, 0x000000u);
     EXPECT_TRUE(VisionTestAccess::GetOpenFrame().m_Calls.empty());
     EXPECT_TRUE(VisionTestAccess::GetReports().empty());
-}
-
-TEST_F(CFrameRecordTest, DrawsInAnOverlayPassNameTheirPass)
-{
-    VisOverlayPass_t pass;
-    pass.m_iScreen = 1;
-    pass.m_bShowFrozenFrame = true;
-    Vision::Renderer.BeginOverlayRendering(pass);
-    Vision::Renderer.Draw2D(VisDraw2D_t());
-    Vision::Renderer.EndOverlayRendering();
-    const VisFrameRecord_t frame = VisionTestAccess::GetOpenFrame();
-    ASSERT_EQ(frame.m_OverlayPasses.size(), 1u);
-    EXPECT_EQ(frame.m_OverlayPasses[0].m_iScreen, 1);
-    EXPECT_TRUE(frame.m_OverlayPasses[0].m_bShowFrozenFrame);
-    ASSERT_EQ(frame.m_Draws2D.size(), 1u);
-    EXPECT_EQ(frame.m_Draws2D[0].m_iOverlayPass, 0);
-
-    // Outside both a pass and 2D mode a draw is still recorded, and reported.
-    Vision::Renderer.Draw2D(VisDraw2D_t());
-    EXPECT_TRUE(VisionTestAccess::HasReportContaining("neither in 2D mode nor in an overlay pass"));
 }
 
 TEST_F(CFrameRecordTest, TheHistoryKeepsTheNewestFramesAndCountsTheOnesItDrops)

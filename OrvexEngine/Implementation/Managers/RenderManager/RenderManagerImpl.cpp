@@ -1,11 +1,23 @@
 #include "OrvexEngine/Implementation/Managers/RenderManager/RenderManagerImpl.h"
 
 #include "OrvexEngine/Interface/Managers/RenderManager/Overlays/OverlayRenderer.h"
+#include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
+#include "OrvexEngine/Interface/Useful/OrvexWideString.h"
+#include "OrvexEngine/Interface/Useful/Report.h"
+#include "Platform/Vision/Resources/VisFont.h"
+#include "Platform/Vision/Resources/VisTextureManager.h"
+#include "Platform/Vision/VisRender2DInterface.h"
+#include "Platform/Vision/VisRenderLoopHelper.h"
 #include "Platform/Vision/VisRenderer.h"
 #include "Platform/Vision/VisVideo.h"
 
+#include <cmath>
+
 namespace
 {
+// The font of the overlay texts.
+const char* const OVERLAY_FONT = "Arial.fnt";
+
 uint32_t ToByte(float fChannel)
 {
     const float fScaled = fChannel * 255.0f + 0.5f;
@@ -18,19 +30,8 @@ uint32_t ToEngineColour(const OrvexColorRGBAf& color)
     return (ToByte(color.a) << 24) | (ToByte(color.r) << 16) | (ToByte(color.g) << 8) | ToByte(color.b);
 }
 
-VisDraw2DKind_e ToEngineKind(SOverlayDrawRecord::EKind eKind)
-{
-    switch (eKind)
-    {
-    case SOverlayDrawRecord::KIND_QUAD:
-        return VIS_DRAW2D_SOLID_QUAD;
-    case SOverlayDrawRecord::KIND_SPRITE:
-        return VIS_DRAW2D_TEXTURED_QUAD;
-    case SOverlayDrawRecord::KIND_TEXT:
-        return VIS_DRAW2D_TEXT;
-    }
-    return VIS_DRAW2D_SOLID_QUAD;
-}
+// Overlays blend by their alpha and are never hidden by depth.
+const VSimpleRenderState_t OVERLAY_STATE(VIS_TRANSP_ALPHA, VIS_RENDERSTATEFLAG_ALWAYSVISIBLE | VIS_RENDERSTATEFLAG_FILTERING);
 } // namespace
 
 void CRenderManagerImpl::GetWindowSize(int32_t& iWidth, int32_t& iHeight) const
@@ -41,38 +42,111 @@ void CRenderManagerImpl::GetWindowSize(int32_t& iWidth, int32_t& iHeight) const
     iHeight = bVideo ? Vision::Video.GetYRes() : 0;
 }
 
-void CRenderManagerImpl::RenderOverlays(int32_t iScreen, bool bResolve, bool bShowFrozenFrame,
-                                        const std::vector<SOverlayDrawRecord>& vRecords, const OrvexVector2f& vWindowSize,
+IVRender2DInterface* CRenderManagerImpl::BeginScreen2D(const SScreenViewport& viewport)
+{
+    VisRenderContext_cl* pContext = VisRenderContext_cl::GetCurrentContext();
+    if (!pContext)
+        pContext = VisRenderContext_cl::GetMainRenderContext();
+    pContext->SetViewport(static_cast<int>(viewport.m_fLeft), static_cast<int>(viewport.m_fTop),
+                          static_cast<int>(viewport.m_fRight - viewport.m_fLeft),
+                          static_cast<int>(viewport.m_fBottom - viewport.m_fTop));
+    return Vision::RenderLoopHelper.BeginOverlayRendering();
+}
+
+void CRenderManagerImpl::EndScreen2D() { Vision::RenderLoopHelper.EndOverlayRendering(); }
+
+bool CRenderManagerImpl::ProjectWithCurrentNode(const OrvexVector3f& vPoint, float& fPixelX, float& fPixelY) const
+{
+    IVRendererNode* pNode = Vision::Renderer.GetCurrentRendererNode();
+    VisRenderContext_cl* pContext = pNode ? pNode->GetReferenceContext() : nullptr;
+    if (!pContext)
+        return false;
+    // A point the camera cannot see still comes out where the engine puts it.
+    pContext->Project2D(VisVector_cl(vPoint.x, vPoint.y, vPoint.z), fPixelX, fPixelY);
+    return true;
+}
+
+VisFont_cl* CRenderManagerImpl::GetOverlayFont()
+{
+    VisFont_cl* pFont = Vision::Fonts.FindFont(OVERLAY_FONT);
+    if (pFont || m_bOverlayFontTried)
+        return pFont;
+    // Tried once: a missing font is reported by the engine, not on every frame.
+    m_bOverlayFontTried = true;
+    return Vision::Fonts.LoadFont(OVERLAY_FONT);
+}
+
+void CRenderManagerImpl::RenderOverlays(const std::vector<SOverlayDrawRecord>& vRecords, const OrvexVector2f& vWindowSize,
                                         const OrvexVector2f& vReferenceSize)
 {
-    VisOverlayPass_t pass;
-    pass.m_iScreen = iScreen;
-    pass.m_bResolve = bResolve;
-    pass.m_bShowFrozenFrame = bShowFrozenFrame;
-    Vision::Renderer.BeginOverlayRendering(pass);
+    VisRenderContext_cl* pMain = VisRenderContext_cl::GetMainRenderContext();
+    pMain->SetViewport(0, 0, static_cast<int>(vWindowSize.x), static_cast<int>(vWindowSize.y));
+    pMain->Activate();
+    IVRender2DInterface* p2D = Vision::RenderLoopHelper.BeginOverlayRendering();
 
     // Reference units to pixels: the reference area covers the whole window.
     const float fScaleX = vReferenceSize.x > 0.0f ? vWindowSize.x / vReferenceSize.x : 0.0f;
     const float fScaleY = vReferenceSize.y > 0.0f ? vWindowSize.y / vReferenceSize.y : 0.0f;
+    const float fHalfWidth = vReferenceSize.x * 0.5f;
+    const float fHalfHeight = vReferenceSize.y * 0.5f;
     for (const SOverlayDrawRecord& record : vRecords)
     {
-        VisDraw2D_t draw;
-        draw.m_eKind = ToEngineKind(record.m_eKind);
-        draw.m_iScreen = iScreen;
-        draw.m_iPriority = record.m_iPriority;
-        const float fLeft = record.m_vPosition.x - record.m_vSize.x * 0.5f + vReferenceSize.x * 0.5f;
-        const float fTop = record.m_vPosition.y - record.m_vSize.y * 0.5f + vReferenceSize.y * 0.5f;
-        draw.m_fLeft = fLeft * fScaleX;
-        draw.m_fTop = fTop * fScaleY;
-        draw.m_fRight = (fLeft + record.m_vSize.x) * fScaleX;
-        draw.m_fBottom = (fTop + record.m_vSize.y) * fScaleY;
-        draw.m_fRotation = record.m_fRotation;
-        draw.m_uColour = ToEngineColour(record.m_Color);
-        draw.m_sTexture = record.m_sTexture;
-        draw.m_sText = record.m_sText;
-        draw.m_iAlignX = record.m_iHorizontalAlignment;
-        draw.m_iAlignY = record.m_iVerticalAlignment;
-        Vision::Renderer.Draw2D(draw);
+        const uint32_t uColour = ToEngineColour(record.m_Color);
+        if (record.m_eKind == SOverlayDrawRecord::KIND_TEXT)
+        {
+            VisFont_cl* pFont = GetOverlayFont();
+            const OrvexWideString sText = OrvexWideString::FromUtf8(record.m_sText.c_str());
+            VisRect_t rect;
+            if (!pFont || sText.IsEmpty() || !pFont->GetTextDimension(sText.GetBuffer(), -1, rect))
+                continue;
+            std::vector<VisVertex2D_t> vVertices(static_cast<size_t>(sText.GetLength()) * 6);
+            VTextureObject* pTexture = nullptr;
+            const int iCount =
+                pFont->GenerateVertices(sText.GetBuffer(), vVertices.data(), static_cast<int>(vVertices.size()), pTexture);
+            // The text's block aligned in its area (font units as reference units), y down.
+            const float fBlockWidth = rect.m_fMaxX - rect.m_fMinX;
+            const float fBlockHeight = rect.m_fMaxY - rect.m_fMinY;
+            const float fAreaLeft = record.m_vPosition.x - record.m_vSize.x * 0.5f;
+            const float fAreaTop = record.m_vPosition.y - record.m_vSize.y * 0.5f;
+            const int32_t iAlignX = record.m_iHorizontalAlignment;
+            const int32_t iAlignY = record.m_iVerticalAlignment;
+            const float fLeft = fAreaLeft + (iAlignX == 0 ? 0.0f : (record.m_vSize.x - fBlockWidth) * (iAlignX == 1 ? 0.5f : 1.0f));
+            const float fTop = fAreaTop + (iAlignY == 0 ? 0.0f : (record.m_vSize.y - fBlockHeight) * (iAlignY == 1 ? 0.5f : 1.0f));
+            for (int i = 0; i < iCount; ++i)
+            {
+                VisVertex2D_t& vertex = vVertices[static_cast<size_t>(i)];
+                vertex.x = (fLeft + vertex.x + fHalfWidth) * fScaleX;
+                vertex.y = (fTop + (rect.m_fMaxY - vertex.y) + fHalfHeight) * fScaleY;
+                vertex.m_uColour = uColour;
+            }
+            if (iCount > 0)
+                p2D->DrawTriangleList(iCount, vVertices.data(), pTexture, OVERLAY_STATE);
+            continue;
+        }
+
+        // A quad turned about its centre: corners top left, top right, bottom right, bottom left.
+        VTextureObject* pTexture =
+            record.m_sTexture.empty() ? nullptr : Vision::TextureManager.FindTexture(record.m_sTexture.c_str());
+        const float fCos = std::cos(record.m_fRotation);
+        const float fSin = std::sin(record.m_fRotation);
+        const float fHalfX = record.m_vSize.x * 0.5f;
+        const float fHalfY = record.m_vSize.y * 0.5f;
+        const float afCorner[4][4] = {{-fHalfX, -fHalfY, 0.0f, 0.0f},
+                                      {fHalfX, -fHalfY, 1.0f, 0.0f},
+                                      {fHalfX, fHalfY, 1.0f, 1.0f},
+                                      {-fHalfX, fHalfY, 0.0f, 1.0f}};
+        VisVertex2D_t aCorners[4];
+        for (int i = 0; i < 4; ++i)
+        {
+            // Clockwise on the screen (y down) for a positive angle.
+            const float fX = afCorner[i][0] * fCos - afCorner[i][1] * fSin;
+            const float fY = afCorner[i][0] * fSin + afCorner[i][1] * fCos;
+            aCorners[i] = VisVertex2D_t{(record.m_vPosition.x + fX + fHalfWidth) * fScaleX,
+                                        (record.m_vPosition.y + fY + fHalfHeight) * fScaleY, afCorner[i][2], afCorner[i][3],
+                                        uColour};
+        }
+        const VisVertex2D_t aTriangles[6] = {aCorners[3], aCorners[2], aCorners[0], aCorners[2], aCorners[1], aCorners[0]};
+        p2D->DrawTriangleList(6, aTriangles, pTexture, OVERLAY_STATE);
     }
-    Vision::Renderer.EndOverlayRendering();
+    Vision::RenderLoopHelper.EndOverlayRendering();
 }

@@ -1,15 +1,20 @@
-// The render manager's implementation over the 3D engine: the size of the window and the
-// drawing of the overlay layer into the engine's overlay pass. CRenderManager is the face
+// The render manager's implementation over the 3D engine: the size of the window, the 2D
+// passes the 2D renderer draws each screen viewport in, the projection of world points through
+// the current renderer node, and the drawing of the overlay layer. CRenderManager is the face
 // (OrvexEngine/Interface/Managers/RenderManager/RenderManager.h); it owns this. Main thread only.
 #pragma once
 
 #include "OrvexEngine/Interface/Math/Vector2f.h"
+#include "OrvexEngine/Interface/Math/Vector3f.h"
 
 #include <cstdint>
 #include <vector>
 
 class CRenderManager;
+class IVRender2DInterface;
+class VisFont_cl;
 struct SOverlayDrawRecord;
+struct SScreenViewport;
 
 class CRenderManagerImpl
 {
@@ -21,16 +26,28 @@ public:
     // pixels; both 0 while the 3D engine's video is not initialised
     void GetWindowSize(int32_t& iWidth, int32_t& iHeight) const;
 
-    // One overlay pass over the screen: the records, lowest priority first, drawn over a
+    // Sets the viewport of the engine's current render context (the main one when none is
+    // current) to the screen viewport's rectangle, truncated to whole pixels, and begins the
+    // engine's overlay pass over it; returns the pass's 2D interface.
+    IVRender2DInterface* BeginScreen2D(const SScreenViewport& viewport);
+    void EndScreen2D();
+
+    // Projects the world point with the reference render context of the engine's current
+    // renderer node into pixels of the back buffer. False when there is no current node.
+    bool ProjectWithCurrentNode(const OrvexVector3f& vPoint, float& fPixelX, float& fPixelY) const;
+
+    // One overlay pass over the whole window: the records, lowest priority first, drawn over a
     // window of that size in pixels from the overlay reference area of that size (reference
-    // units, origin at the centre, y down). bResolve captures the image first, bShowFrozenFrame
-    // shows the captured image under the overlays.
-    void RenderOverlays(int32_t iScreen, bool bResolve, bool bShowFrozenFrame,
-                        const std::vector<SOverlayDrawRecord>& vRecords, const OrvexVector2f& vWindowSize,
+    // units, origin at the centre, y down). Quads and sprites are drawn as two triangles each,
+    // texts with the overlay font "Arial.fnt" (nothing when it cannot be loaded).
+    void RenderOverlays(const std::vector<SOverlayDrawRecord>& vRecords, const OrvexVector2f& vWindowSize,
                         const OrvexVector2f& vReferenceSize);
 
     CRenderManager* GetFace() const { return m_pFace; }
 
 private:
+    VisFont_cl* GetOverlayFont();
+
     CRenderManager* m_pFace;
+    bool m_bOverlayFontTried = false;
 };

@@ -1,6 +1,7 @@
 #include "OrvexEngine/Implementation/Managers/VideoManager/VideoManagerImpl.h"
 
-#include "Platform/Vision/VisRenderer.h"
+#include "Platform/Vision/VisRender2DInterface.h"
+#include "Platform/Vision/VisRenderLoopHelper.h"
 
 namespace
 {
@@ -10,14 +11,10 @@ constexpr uint32_t VIDEO_BACKGROUND_COLOUR = 0xFF000000u;
 
 void CVideoManagerImpl::Render()
 {
-    Vision::Renderer.BeginOverlayRendering();
-    VisDraw2D_t quad;
-    quad.m_eKind = VIS_DRAW2D_SOLID_QUAD;
-    quad.m_fRight = static_cast<float>(m_iWidth);
-    quad.m_fBottom = static_cast<float>(m_iHeight);
-    quad.m_uColour = VIDEO_BACKGROUND_COLOUR;
-    Vision::Renderer.Draw2D(quad);
-    Vision::Renderer.EndOverlayRendering();
+    IVRender2DInterface* p2D = Vision::RenderLoopHelper.BeginOverlayRendering();
+    p2D->DrawTexturedQuad(0.0f, 0.0f, static_cast<float>(m_iWidth), static_cast<float>(m_iHeight), nullptr, 0.0f, 0.0f,
+                          1.0f, 1.0f, VIDEO_BACKGROUND_COLOUR, VSimpleRenderState_t(VIS_TRANSP_NONE, VIS_RENDERSTATEFLAG_ALWAYSVISIBLE));
+    Vision::RenderLoopHelper.EndOverlayRendering();
 }
 
 bool CVideoManagerImpl::PlayLooped()

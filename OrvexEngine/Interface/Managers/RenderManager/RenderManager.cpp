@@ -5,6 +5,9 @@
 #include "OrvexEngine/Interface/Managers/RenderManager/Renderer.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/Screen.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/ScreensDescriptor.h"
+#include "OrvexEngine/Interface/Engine/OrvexEngine.h"
+#include "OrvexEngine/Interface/Useful/Report.h"
+
 
 namespace
 {
@@ -77,36 +80,139 @@ void CRenderManager::ClearScreenViewports()
     m_vScreenViewports.Clear();
 }
 
+namespace
+{
+// One view of a layout, as fractions of the window: its rectangle, its reference size as a
+// factor of the whole window's and its aspect as a factor of the base aspect. The halves side by
+// side are as wide as the integer half of the window's width, the right one starting at W / 2.
+struct SLayoutView
+{
+    float m_fLeft;
+    float m_fTop;
+    float m_fRight; // unused for a half of integer width
+    float m_fBottom;
+    float m_fReferenceX;
+    float m_fReferenceY;
+    float m_fAspect;
+    bool m_bIntegerHalfWidth;
+};
+
+const SLayoutView LAYOUT_SINGLE[] = {{0.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, false}};
+const SLayoutView LAYOUT_SPLIT_VERTICAL[] = {{0.0f, 0.0f, 0.0f, 1.0f, 0.75f, 1.5f, 0.5f, true},
+                                             {0.5f, 0.0f, 0.0f, 1.0f, 0.75f, 1.5f, 0.5f, true}};
+const SLayoutView LAYOUT_SPLIT_HORIZONTAL[] = {{0.0f, 0.0f, 1.0f, 0.5f, 1.5f, 0.75f, 2.0f, false},
+                                               {0.0f, 0.5f, 1.0f, 1.0f, 1.5f, 0.75f, 2.0f, false}};
+const SLayoutView LAYOUT_QUAD[] = {{0.0f, 0.0f, 0.5f, 0.5f, 0.75f, 0.75f, 1.0f, false},
+                                   {0.5f, 0.0f, 1.0f, 0.5f, 0.75f, 0.75f, 1.0f, false},
+                                   {0.0f, 0.5f, 0.5f, 1.0f, 0.75f, 0.75f, 1.0f, false},
+                                   {0.5f, 0.5f, 1.0f, 1.0f, 0.75f, 0.75f, 1.0f, false}};
+const SLayoutView LAYOUT_LEFT_AND_TWO_RIGHT[] = {{0.0f, 0.0f, 0.5f, 1.0f, 0.75f, 1.5f, 0.5f, false},
+                                                 {0.5f, 0.0f, 1.0f, 0.5f, 0.75f, 0.75f, 1.0f, false},
+                                                 {0.5f, 0.5f, 1.0f, 1.0f, 0.75f, 0.75f, 1.0f, false}};
+const SLayoutView LAYOUT_TOP_AND_TWO_BOTTOM[] = {{0.0f, 0.0f, 1.0f, 0.5f, 1.5f, 0.75f, 2.0f, false},
+                                                 {0.0f, 0.5f, 0.5f, 1.0f, 0.75f, 0.75f, 1.0f, false},
+                                                 {0.5f, 0.5f, 1.0f, 1.0f, 0.75f, 0.75f, 1.0f, false}};
+
+struct SLayoutTable
+{
+    const SLayoutView* m_pViews;
+    int m_iCount;
+};
+
+template <size_t N>
+constexpr SLayoutTable Table(const SLayoutView (&views)[N])
+{
+    return {views, static_cast<int>(N)};
+}
+
+const SLayoutTable LAYOUTS[SCREEN_LAYOUT_COUNT] = {Table(LAYOUT_SINGLE),           Table(LAYOUT_SPLIT_VERTICAL),
+                                                   Table(LAYOUT_SPLIT_HORIZONTAL), Table(LAYOUT_QUAD),
+                                                   Table(LAYOUT_LEFT_AND_TWO_RIGHT), Table(LAYOUT_TOP_AND_TWO_BOTTOM)};
+
+SScreenViewport* NewViewport(bool bPlayerView, float fLeft, float fTop, float fRight, float fBottom,
+                             float fReferenceWidth, float fReferenceHeight, float fAspect)
+{
+    SScreenViewport* pViewport = new SScreenViewport;
+    pViewport->m_bPlayerView = bPlayerView;
+    pViewport->m_fLeft = fLeft;
+    pViewport->m_fTop = fTop;
+    pViewport->m_fRight = fRight;
+    pViewport->m_fBottom = fBottom;
+    pViewport->m_fReferenceWidth = fReferenceWidth;
+    pViewport->m_fReferenceHeight = fReferenceHeight;
+    pViewport->m_fScaleX = (fRight - fLeft) / fReferenceWidth;
+    pViewport->m_fScaleY = (fBottom - fTop) / fReferenceHeight;
+    pViewport->m_fAspect = fAspect;
+    return pViewport;
+}
+} // namespace
+
 void CRenderManager::RebuildScreenViewports()
 {
     ClearScreenViewports();
 
     m_pImpl->GetWindowSize(m_iWindowWidth, m_iWindowHeight);
+    m_bWideScreen = IsWideScreenSize(m_iWindowWidth, m_iWindowHeight);
+    // A window without size has no reference coordinates (they would not be numbers): no
+    // viewport until it has one.
+    if (m_iWindowWidth <= 0 || m_iWindowHeight <= 0)
+        return;
+
     const float fWidth = static_cast<float>(m_iWindowWidth);
     const float fHeight = static_cast<float>(m_iWindowHeight);
-    // A window without height has no reference size: every size and scale stays 0.
-    const bool bHasSize = m_iWindowWidth > 0 && m_iWindowHeight > 0;
-    const float fToReference = bHasSize ? 1.0f / (fHeight * REFERENCE_HEIGHT_FACTOR) : 0.0f;
+    const float fIntegerHalf = static_cast<float>(m_iWindowWidth / 2);
+    const float fToReference = 1.0f / (fHeight * REFERENCE_HEIGHT_FACTOR);
     const float fReferenceWidth = fWidth * fToReference;
     const float fReferenceHeight = fHeight * fToReference;
-    m_bWideScreen = IsWideScreenSize(m_iWindowWidth, m_iWindowHeight);
     const float fAspect = m_bWideScreen ? WIDE_ASPECT : NARROW_ASPECT;
 
-    // Index 0 is the whole window; the single-player layout adds one view of the whole window.
-    // (The split-screen layouts come with the layout switch.)
-    for (int i = 0; i < 2; ++i)
+    m_vScreenViewports.PushBack(NewViewport(false, 0.0f, 0.0f, fWidth, fHeight, fReferenceWidth, fReferenceHeight, fAspect));
+    const SLayoutTable& table = LAYOUTS[m_iLayout >= 0 && m_iLayout < SCREEN_LAYOUT_COUNT ? m_iLayout : 0];
+    for (int i = 0; i < table.m_iCount; ++i)
     {
-        SScreenViewport* pViewport = new SScreenViewport;
-        pViewport->m_bPlayerView = i > 0;
-        pViewport->m_fRight = fWidth;
-        pViewport->m_fBottom = fHeight;
-        pViewport->m_fReferenceWidth = fReferenceWidth;
-        pViewport->m_fReferenceHeight = fReferenceHeight;
-        pViewport->m_fScaleX = bHasSize ? fWidth / fReferenceWidth : 0.0f;
-        pViewport->m_fScaleY = bHasSize ? fHeight / fReferenceHeight : 0.0f;
-        pViewport->m_fAspect = fAspect;
-        m_vScreenViewports.PushBack(pViewport);
+        const SLayoutView& view = table.m_pViews[i];
+        const float fLeft = view.m_fLeft * fWidth;
+        const float fRight = view.m_bIntegerHalfWidth ? fLeft + fIntegerHalf : view.m_fRight * fWidth;
+        m_vScreenViewports.PushBack(NewViewport(true, fLeft, view.m_fTop * fHeight, fRight,
+                                                view.m_fBottom * fHeight, view.m_fReferenceX * fReferenceWidth,
+                                                view.m_fReferenceY * fReferenceHeight, view.m_fAspect * fAspect));
     }
+}
+
+void CRenderManager::SetScreenLayout(EScreenLayout eLayout)
+{
+    if (eLayout < 0 || eLayout >= SCREEN_LAYOUT_COUNT)
+    {
+        ORVEX_REPORT("CRenderManager::SetScreenLayout", "There is no screen layout %d !", static_cast<int>(eLayout));
+        return;
+    }
+    if (eLayout == m_iLayout)
+        return;
+    m_iLayout = eLayout;
+    RebuildScreenViewports();
+    m_LayoutChanged.Fire();
+}
+
+void CRenderManager::Project2D_ReferenceContext(const OrvexVector3f& vPoint, OrvexVector2f& vOut)
+{
+    vOut.Set(0.0f, 0.0f);
+    COrvexEngine* pEngine = GetOrvexEngine();
+    CRenderManager* pRenderManager = pEngine ? pEngine->GetRenderManager() : nullptr;
+    const SScreenViewport* pViewport = pRenderManager ? pRenderManager->GetCurrentScreenViewport() : nullptr;
+    if (!pViewport)
+    {
+        ORVEX_REPORT("CRenderManager::Project2D_ReferenceContext", "CRenderManager::Project2D_ReferenceContext - There is no current screen !");
+        return;
+    }
+    float fPixelX = 0.0f;
+    float fPixelY = 0.0f;
+    if (!pRenderManager->m_pImpl->ProjectWithCurrentNode(vPoint, fPixelX, fPixelY))
+    {
+        ORVEX_REPORT("CRenderManager::Project2D_ReferenceContext", "There is no renderer node to project with !");
+        return;
+    }
+    vOut.x = (fPixelX - (pViewport->m_fRight - pViewport->m_fLeft) * 0.5f) / pViewport->m_fScaleX;
+    vOut.y = ((pViewport->m_fBottom - pViewport->m_fTop) * 0.5f - fPixelY) / pViewport->m_fScaleY;
 }
 
 void CRenderManager::RenderOverlays(bool bResolve, bool bShowFrozenFrame)
@@ -117,10 +223,9 @@ void CRenderManager::RenderOverlays(bool bResolve, bool bShowFrozenFrame)
     m_bLastOverlayResolve = bResolve;
     m_bLastOverlayShowFrozenFrame = bShowFrozenFrame;
 
-    // The overlay layer of the first screen: the frozen copy of the last rendered image
-    // (captured on a resolve, shown under the overlays while paused), then every visible
-    // overlay drawable, lowest priority first, over the whole window.
-    m_pImpl->RenderOverlays(0, bResolve, bShowFrozenFrame, COverlayRenderer::Get().Render(),
+    // The overlay layer of the first screen: every visible overlay drawable, lowest priority
+    // first, over the whole window.
+    m_pImpl->RenderOverlays(COverlayRenderer::Get().Render(),
                             OrvexVector2f(static_cast<float>(m_iWindowWidth), static_cast<float>(m_iWindowHeight)),
                             COverlayRenderer::GetReferenceSizeFor(m_iWindowWidth, m_iWindowHeight));
 }

@@ -7,6 +7,8 @@
 // over the 3D engine. Main thread only.
 #pragma once
 
+#include "OrvexEngine/Interface/Math/Vector2f.h"
+#include "OrvexEngine/Interface/Math/Vector3f.h"
 #include "OrvexEngine/Interface/Useful/Functor.h"
 #include "OrvexEngine/Interface/Useful/VectorSimple.h"
 
@@ -19,7 +21,22 @@ class CRenderer;
 class CScreen;
 class IMainScreensDescriptor;
 
-// One screen viewport: a rectangle of the back buffer with its own 2D reference size.
+// The screen layouts: which players' views follow the whole window (index 0) in the viewport
+// list. The values are stored by game code.
+enum EScreenLayout : int32_t
+{
+    SCREEN_LAYOUT_SINGLE = 0,             // one view of the whole window
+    SCREEN_LAYOUT_SPLIT_VERTICAL = 1,     // left half, right half
+    SCREEN_LAYOUT_SPLIT_HORIZONTAL = 2,   // top half, bottom half
+    SCREEN_LAYOUT_QUAD = 3,               // top left, top right, bottom left, bottom right quarter
+    SCREEN_LAYOUT_LEFT_AND_TWO_RIGHT = 4, // left half, top right quarter, bottom right quarter
+    SCREEN_LAYOUT_TOP_AND_TWO_BOTTOM = 5, // top half, bottom left quarter, bottom right quarter
+    SCREEN_LAYOUT_COUNT
+};
+
+// One screen viewport: a rectangle of the back buffer with its own 2D reference coordinates,
+// 720 units high for the whole window (1.5 or 0.75 of the whole window's sizes for a half or a
+// quarter), origin at the viewport's centre, y up.
 struct SScreenViewport
 {
     bool m_bPlayerView = false;     // false for the whole-window viewport at index 0
@@ -32,7 +49,7 @@ struct SScreenViewport
     float m_fReferenceHeight = 0.0f;
     float m_fScaleX = 0.0f;         // pixels per reference unit
     float m_fScaleY = 0.0f;
-    float m_fAspect = 0.0f;
+    float m_fAspect = 0.0f;         // of the view drawn: 4/3 or 16/9, doubled or halved for halves
 };
 
 class IRenderManagerInterface
@@ -68,9 +85,20 @@ public:
     SScreenViewport* GetScreenViewport(int32_t iIndex) const;
     // The viewport at the current screen index, or null when the index is negative.
     SScreenViewport* GetCurrentScreenViewport() const { return GetScreenViewport(GetCurrentScreenIndex()); }
-    // Rebuilds the viewport list from the window size of this moment. A window without size
-    // (no video yet) gives viewports of size 0 with every reference size and scale 0.
+    // Rebuilds the viewport list from the window size of this moment and the layout: index 0
+    // the whole window, then the layout's views. A window without size (no video yet) gives no
+    // viewports at all.
     void RebuildScreenViewports();
+
+    // Changes the layout: rebuilds the viewports and fires the layout-changed event; the
+    // current layout again changes nothing. A value outside the layouts is refused (reported).
+    void SetScreenLayout(EScreenLayout eLayout);
+    EScreenLayout GetScreenLayout() const { return static_cast<EScreenLayout>(m_iLayout); }
+
+    // Projects a world point seen by the 3D engine's current renderer node into the 2D
+    // reference coordinates of the current screen viewport (origin at its centre, y up). With
+    // no current screen, or no renderer node to project with, reports and gives (0, 0).
+    static void Project2D_ReferenceContext(const OrvexVector3f& vPoint, OrvexVector2f& vOut);
 
     // Windows whose width / height is above this are wide screens, drawn for 16:9 (2D layouts,
     // the overlays' 810-unit reference width); others for 4:3.

@@ -7,13 +7,17 @@
 #include "OrvexEngine/Interface/Managers/RenderManager/Overlays/Texture.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/Screen.h"
 #include "OrvexEngine/Interface/Managers/SceneManager/StartupShutdownCourtain.h"
+#include "Platform/Vision/VisFile.h"
 #include "Platform/Vision/VisHeadlessWindow.h"
 #include "Platform/Vision/VisRenderer.h"
 #include "Platform/Vision/VisionTestAccess.h"
 #include "Tests/Support/FrameRecordPrinting.h"
+#include "Tests/Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -124,10 +128,11 @@ TEST_P(COverlayFlagsTest, OverlayPassDrawsTheVisibleOverlaysOfTheFirstScreenLowe
     OpenWindow(1280, 720);
     CStandardScreensDescriptor descriptor;
     CRenderManager renderManager(descriptor);
-    // The start-up curtain's black quad at 99999, a quad below it and a hidden one.
+    // The start-up curtain's black quad at 99999, a green quad below it and a hidden one.
     CStartupShutdownCourtain curtain;
     COverlayColoredQuad below;
     below.SetPriority(5);
+    below.SetColor(OrvexColorRGBA(0, 255, 0, 255));
     COverlayColoredQuad hidden;
     hidden.SetPriority(7);
     hidden.SetVisible(false);
@@ -138,12 +143,12 @@ TEST_P(COverlayFlagsTest, OverlayPassDrawsTheVisibleOverlaysOfTheFirstScreenLowe
     EXPECT_EQ(frame.GetCallSequence(), (std::vector<VisRecordedCall_e>{VIS_CALL_BEGIN_OVERLAY, VIS_CALL_DRAW_2D,
                                                                       VIS_CALL_DRAW_2D, VIS_CALL_END_OVERLAY}));
     ASSERT_EQ(frame.m_OverlayPasses.size(), 1u);
-    EXPECT_EQ(frame.m_OverlayPasses[0].m_iScreen, 0);
-    EXPECT_EQ(frame.m_OverlayPasses[0].m_bResolve, GetParam().m_bResolve);
-    EXPECT_EQ(frame.m_OverlayPasses[0].m_bShowFrozenFrame, GetParam().m_bShowFrozenFrame);
+    EXPECT_EQ(frame.m_OverlayPasses[0].m_iViewportWidth, 1280);
+    EXPECT_EQ(frame.m_OverlayPasses[0].m_iViewportHeight, 720);
+    EXPECT_EQ(renderManager.GetLastOverlayResolve(), GetParam().m_bResolve);
+    EXPECT_EQ(renderManager.GetLastOverlayShowFrozenFrame(), GetParam().m_bShowFrozenFrame);
     ASSERT_EQ(frame.m_Draws2D.size(), 2u);
-    EXPECT_EQ(frame.m_Draws2D[0].m_iPriority, 5);
-    EXPECT_EQ(frame.m_Draws2D[1].m_iPriority, 99999);
+    EXPECT_EQ(frame.m_Draws2D[0].m_uColour, 0xFF00FF00u);
     EXPECT_EQ(frame.m_Draws2D[1].m_uColour, 0xFF000000u);
 }
 
@@ -157,6 +162,13 @@ INSTANTIATE_TEST_SUITE_P(Frames, COverlayFlagsTest,
 
 TEST_F(CRenderManagerTest, OverlaysAreDrawnInWindowPixelsFromTheirReferenceUnits)
 {
+    // The overlay font, and a texture for the sprite.
+    TestSupport::CTemporaryFolder data("overlays");
+    std::filesystem::copy_file(SKARROW_SOURCE_DIR "/Tests/Fixtures/Fonts/Small.fnt", data / "Arial.fnt");
+    std::filesystem::copy_file(SKARROW_SOURCE_DIR "/Tests/Fixtures/Fonts/Small_0.dds", data / "Small_0.dds");
+    ASSERT_TRUE(Vision::File.AddDataDirectory(data.String().c_str()));
+    ASSERT_TRUE(Vision::File.AddDataDirectory(SKARROW_SOURCE_DIR "/Tests/Fixtures"));
+
     // 1280 x 720 is wide: the reference area is 810 x 456 over the whole window.
     OpenWindow(1280, 720);
     CStandardScreensDescriptor descriptor;
@@ -171,10 +183,11 @@ TEST_F(CRenderManagerTest, OverlaysAreDrawnInWindowPixelsFromTheirReferenceUnits
     sprite.SetPosition(-405.0f + 40.5f, 228.0f - 22.8f);
     sprite.SetRotation(0.5f);
     CTexture texture;
+    ASSERT_TRUE(texture.Load("Textures/dxt1.dds"));
     sprite.GetMaterial().SetTexture(&texture);
     COverlayText2D text;
     text.SetPriority(99990);
-    text.SetText(u"two\nlines \u00e9");
+    text.SetText(u"AB");
     text.SetAlignment(1, 2);
     text.SetColor(OrvexColorRGBA(255, 128, 0, 255));
 
@@ -183,30 +196,42 @@ TEST_F(CRenderManagerTest, OverlaysAreDrawnInWindowPixelsFromTheirReferenceUnits
     const VisFrameRecord_t frame = VisionTestAccess::GetOpenFrame();
     ASSERT_EQ(frame.m_Draws2D.size(), 3u);
     const VisDraw2D_t& dimming = frame.m_Draws2D[0];
-    EXPECT_EQ(dimming.m_eKind, VIS_DRAW2D_SOLID_QUAD);
-    EXPECT_FLOAT_EQ(dimming.m_fLeft, 0.0f);
-    EXPECT_FLOAT_EQ(dimming.m_fTop, 0.0f);
-    EXPECT_FLOAT_EQ(dimming.m_fRight, 1280.0f);
-    EXPECT_FLOAT_EQ(dimming.m_fBottom, 720.0f);
+    EXPECT_EQ(dimming.m_eKind, VIS_DRAW2D_TRIANGLES);
+    EXPECT_EQ(dimming.m_sTexture, "");
+    EXPECT_NEAR(dimming.m_fLeft, 0.0f, 1e-3f);
+    EXPECT_NEAR(dimming.m_fTop, 0.0f, 1e-3f);
+    EXPECT_NEAR(dimming.m_fRight, 1280.0f, 1e-3f);
+    EXPECT_NEAR(dimming.m_fBottom, 720.0f, 1e-3f);
     EXPECT_EQ(dimming.m_uColour, 0x80000000u);
-    // A tenth of the area in the bottom left corner.
+    // A tenth of the area in the bottom left corner, turned clockwise about its centre.
     const VisDraw2D_t& corner = frame.m_Draws2D[1];
-    EXPECT_EQ(corner.m_eKind, VIS_DRAW2D_TEXTURED_QUAD);
-    EXPECT_NEAR(corner.m_fLeft, 0.0f, 1e-3f);
-    EXPECT_NEAR(corner.m_fTop, 648.0f, 1e-3f);
-    EXPECT_NEAR(corner.m_fRight, 128.0f, 1e-3f);
-    EXPECT_NEAR(corner.m_fBottom, 720.0f, 1e-3f);
-    EXPECT_FLOAT_EQ(corner.m_fRotation, 0.5f);
-    EXPECT_EQ(corner.m_sTexture, texture.GetFileName());
-    // A text without area sits at the centre, in UTF-8, with its alignment.
+    ASSERT_EQ(corner.m_Vertices.size(), 6u);
+    float fCentreX = 0.0f;
+    float fCentreY = 0.0f;
+    for (const VisVertex2D_t& vertex : corner.m_Vertices)
+    {
+        fCentreX += vertex.x / 6.0f;
+        fCentreY += vertex.y / 6.0f;
+    }
+    EXPECT_NEAR(fCentreX, 64.0f, 1e-2f);
+    EXPECT_NEAR(fCentreY, 684.0f, 1e-2f);
+    // Triangles (bottom left, bottom right, top left) and (bottom right, top right, top left).
+    const VisVertex2D_t& topLeft = corner.m_Vertices[2];
+    const VisVertex2D_t& topRight = corner.m_Vertices[4];
+    EXPECT_NEAR(std::atan2(topRight.y - topLeft.y, topRight.x - topLeft.x), 0.5f, 1e-3f);
+    EXPECT_EQ(corner.m_sTexture, "Textures/dxt1.dds");
+    // The text in the overlay font, its block centred across and standing on the screen's centre.
     const VisDraw2D_t& label = frame.m_Draws2D[2];
-    EXPECT_EQ(label.m_eKind, VIS_DRAW2D_TEXT);
-    EXPECT_FLOAT_EQ(label.m_fLeft, 640.0f);
-    EXPECT_FLOAT_EQ(label.m_fBottom, 360.0f);
-    EXPECT_EQ(label.m_sText, "two\nlines \xc3\xa9");
-    EXPECT_EQ(label.m_iAlignX, 1);
-    EXPECT_EQ(label.m_iAlignY, 2);
+    EXPECT_EQ(label.m_Vertices.size(), 12u);
+    EXPECT_EQ(label.m_sTexture, "Small_0.dds");
     EXPECT_EQ(label.m_uColour, 0xFFFF8000u);
+    const float fScaleX = 1280.0f / 810.0f;
+    const float fScaleY = 720.0f / 456.0f;
+    // "AB" is 19 units wide and 16 high; A's box starts at its pen, B's ends 18 units on.
+    EXPECT_NEAR(label.m_fLeft, (405.0f - 9.5f) * fScaleX, 1e-2f);
+    EXPECT_NEAR(label.m_fRight, (405.0f - 9.5f + 18.0f) * fScaleX, 1e-2f);
+    EXPECT_NEAR(label.m_fTop, (228.0f - 16.0f + 2.0f) * fScaleY, 1e-2f);
+    EXPECT_NEAR(label.m_fBottom, (228.0f - 2.0f) * fScaleY, 1e-2f);
 }
 
 // A screen set without any screen.

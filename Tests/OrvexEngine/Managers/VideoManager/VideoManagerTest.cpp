@@ -55,7 +55,8 @@ TEST(CVideoManagerTest, RenderDrawsABlackQuadOfTheStoredSize)
               (std::vector<VisRecordedCall_e>{VIS_CALL_BEGIN_OVERLAY, VIS_CALL_DRAW_2D, VIS_CALL_END_OVERLAY}));
     ASSERT_EQ(frame.m_Draws2D.size(), 1u);
     const VisDraw2D_t& quad = frame.m_Draws2D[0];
-    EXPECT_EQ(quad.m_eKind, VIS_DRAW2D_SOLID_QUAD);
+    EXPECT_EQ(quad.m_eKind, VIS_DRAW2D_TEXTURED_QUAD);
+    EXPECT_EQ(quad.m_sTexture, "");
     EXPECT_EQ(quad.m_fLeft, 0.0f);
     EXPECT_EQ(quad.m_fTop, 0.0f);
     EXPECT_EQ(quad.m_fRight, 1280.0f);
