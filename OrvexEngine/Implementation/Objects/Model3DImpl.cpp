@@ -1,8 +1,8 @@
 #include "OrvexEngine/Implementation/Objects/Model3DImpl.h"
 
-#include "OrvexEngine/Implementation/Managers/RenderManager/Overlays/TextureImpl.h"
+#include "OrvexEngine/Implementation/Objects/2D/TextureImpl.h"
 #include "OrvexEngine/Implementation/Objects/Object3DImpl.h"
-#include "OrvexEngine/Interface/Managers/RenderManager/Overlays/Texture.h"
+#include "OrvexEngine/Interface/Objects/2D/Texture.h"
 #include "OrvexEngine/Interface/Objects/Animation/SkeletonAnimation.h"
 #include "OrvexEngine/Interface/Objects/MaterialSet.h"
 #include "OrvexEngine/Interface/Objects/MeshSet.h"

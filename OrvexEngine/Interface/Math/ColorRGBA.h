@@ -23,10 +23,26 @@ public:
     bool operator==(const OrvexColorRGBAf& c) const { return r == c.r && g == c.g && b == c.b && a == c.a; }
     bool operator!=(const OrvexColorRGBAf& c) const { return !(*this == c); }
 
+    // The colour packed as 2D vertices take it, 0xAARRGGBB: each component times 255,
+    // truncated (so 0.5 gives 127); components outside 0 to 1 are clamped.
+    uint32_t ToPackedARGB() const
+    {
+        return (PackChannel(a) << 24) | (PackChannel(r) << 16) | (PackChannel(g) << 8) | PackChannel(b);
+    }
+
     float r;
     float g;
     float b;
     float a;
+
+private:
+    static uint32_t PackChannel(float fChannel)
+    {
+        const float fScaled = fChannel * 255.0f;
+        if (!(fScaled > 0.0f))
+            return 0u; // below 0, or not a number
+        return fScaled >= 255.0f ? 255u : static_cast<uint32_t>(fScaled);
+    }
 };
 
 class OrvexColorRGBA

@@ -6,7 +6,7 @@
 // CMaterialSetImpl (OrvexEngine/Implementation/Objects/MaterialSetImpl.h).
 #pragma once
 
-#include "OrvexEngine/Interface/Managers/RenderManager/Overlays/Material.h"
+#include "OrvexEngine/Interface/Objects/2D/Material.h"
 #include "OrvexEngine/Interface/Objects/ObjectsSet.h"
 #include "OrvexEngine/Interface/Useful/BaseFace.h"
 

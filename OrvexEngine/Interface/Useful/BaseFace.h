@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <new>
+#include <type_traits>
 #include <utility>
 
 // Base of every face. Its one field is the face data record.
@@ -68,6 +69,20 @@ protected:
         static_assert(alignof(TImpl) <= alignof(std::max_align_t), "over-aligned implementation");
         m_pImplementation = new (m_Storage) TImpl(std::forward<TArgs>(args)...);
         return m_pImplementation;
+    }
+
+    // Builds an implementation derived from TImpl in place (a face derived for it picks it);
+    // TImpl's destructor must be virtual. Call only where TDerived is complete.
+    template <class TDerived, class... TArgs>
+    TDerived* ConstructImplementationAs(TArgs&&... args)
+    {
+        static_assert(std::is_base_of<TImpl, TDerived>::value, "not an implementation of this face");
+        static_assert(std::has_virtual_destructor<TImpl>::value, "the implementation is destroyed as its base");
+        static_assert(sizeof(TDerived) <= TFaceStorage<TImpl>::kSize, "the implementation does not fit its face storage");
+        static_assert(alignof(TDerived) <= alignof(std::max_align_t), "over-aligned implementation");
+        TDerived* pDerived = new (m_Storage) TDerived(std::forward<TArgs>(args)...);
+        m_pImplementation = pDerived;
+        return pDerived;
     }
 
     // Destroys the implementation. Call only where TImpl is complete.

@@ -107,7 +107,7 @@ VTextureObject* VisTextureManager_cl::Load2DTexture(const char* szFileName, int 
         return nullptr;
     }
     int32_t iLevels = info.m_iMipLevels;
-    if (iLevels == 1 && !(iFlags & VTM_FLAG_NO_MIPMAPS))
+    if (iLevels == 1 && (iFlags & VTM_FLAG_MIPMAPS))
         iLevels = FullChain(info.m_iWidth, info.m_iHeight);
     VTextureObject* pTexture = new VTextureObject(szFileName, VTEXTURE_KIND_FILE, info.m_iWidth, info.m_iHeight,
                                                   info.m_eFormat, iLevels, info.m_iMipLevels);
@@ -157,4 +157,17 @@ VTextureObject* VisTextureManager_cl::CreateRenderableTexture(const char* szName
 {
     return CreateInMemory("VisTextureManager_cl::CreateRenderableTexture", VTEXTURE_KIND_RENDERABLE, szName, iWidth,
                           iHeight, eFormat);
+}
+
+VTextureObject* VisTextureManager_cl::CreateRenderableTexture(const char* szName, const VisRenderableTextureConfig_t& config)
+{
+    VTextureFormat_e eFormat = static_cast<VTextureFormat_e>(config.m_iFormat);
+    if (config.m_iFormat <= VTEXTURE_FORMAT_UNKNOWN || config.m_iFormat > VTEXTURE_FORMAT_DXT5)
+    {
+        Vision::Error.Warning("VisTextureManager_cl::CreateRenderableTexture: '%s': format code %d is unknown; "
+                              "made as A8R8G8B8",
+                              szName ? szName : "", config.m_iFormat);
+        eFormat = VTEXTURE_FORMAT_A8R8G8B8;
+    }
+    return CreateRenderableTexture(szName, config.m_iWidth, config.m_iHeight, eFormat);
 }

@@ -15,7 +15,7 @@
 enum VisTextureLoadFlag_e
 {
     VTM_FLAG_DEFAULT = 0,
-    VTM_FLAG_NO_MIPMAPS = 0x1, // a file with one level keeps one (no chain is generated)
+    VTM_FLAG_MIPMAPS = 0x1, // a file with one level gets the whole chain generated below it
 };
 
 enum VTextureKind_e
@@ -55,6 +55,17 @@ private:
     uint8_t m_uFileMipLevels;
 };
 
+// What a renderable texture is made with.
+struct VisRenderableTextureConfig_t
+{
+    int32_t m_iTargetKind = 2;    // 2: a 2D colour target (the only kind this engine makes)
+    int32_t m_iWidth = 0;         // pixels
+    int32_t m_iHeight = 0;        // pixels
+    int32_t m_iFormat = 0;        // a VTextureFormat_e code
+    int32_t m_iMultiSampling = 0; // samples; 0 none
+    int32_t m_iFlags = 0;         // not read
+};
+
 class VisTextureManager_cl
 {
 public:
@@ -68,6 +79,9 @@ public:
                                                VTextureFormat_e eFormat = VTEXTURE_FORMAT_A8R8G8B8);
     VTextureObject* CreateRenderableTexture(const char* szName, int32_t iWidth, int32_t iHeight,
                                             VTextureFormat_e eFormat = VTEXTURE_FORMAT_A8R8G8B8);
+    // The same with the size and format of the record (a format code outside the known ones
+    // makes an A8R8G8B8 target, with a warning).
+    VTextureObject* CreateRenderableTexture(const char* szName, const VisRenderableTextureConfig_t& config);
     // The texture loaded or made under that name, or null.
     VTextureObject* FindTexture(const char* szName) const;
 

@@ -6,10 +6,10 @@
 
 #include "Tests/OrvexEngine/Objects/ObjectsTestSupport.h"
 
-#include "OrvexEngine/Implementation/Managers/RenderManager/Overlays/TextureImpl.h"
+#include "OrvexEngine/Implementation/Objects/2D/TextureImpl.h"
 #include "OrvexEngine/Implementation/Objects/Model3DImpl.h"
 #include "OrvexEngine/Implementation/Objects/Object3DImpl.h"
-#include "OrvexEngine/Interface/Managers/RenderManager/Overlays/Texture.h"
+#include "OrvexEngine/Interface/Objects/2D/Texture.h"
 #include "OrvexEngine/Interface/Objects/Animation/SkeletonAnimation.h"
 #include "OrvexEngine/Interface/Objects/Animation/SkeletonAnimationSequence.h"
 #include "OrvexEngine/Interface/Objects/Bone.h"

@@ -3,7 +3,7 @@
 #include "OrvexEngine/Interface/Managers/OSManager/OSManager.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/Overlays/OverlaySprite2D.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/Overlays/OverlayText2D.h"
-#include "OrvexEngine/Interface/Managers/RenderManager/Overlays/Texture.h"
+#include "OrvexEngine/Interface/Objects/2D/Texture.h"
 #include "Platform/Win32/CriticalSection.h"
 
 namespace

@@ -4,7 +4,7 @@
 #include "OrvexEngine/Interface/Managers/RenderManager/Overlays/OverlayColoredQuad.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/Overlays/OverlaySprite2D.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/Overlays/OverlayText2D.h"
-#include "OrvexEngine/Interface/Managers/RenderManager/Overlays/Texture.h"
+#include "OrvexEngine/Interface/Objects/2D/Texture.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/Screen.h"
 #include "OrvexEngine/Interface/Managers/SceneManager/StartupShutdownCourtain.h"
 #include "Platform/Vision/VisFile.h"

@@ -52,7 +52,7 @@ const SFixtureCase FIXTURE_CASES[] = {
 TEST_P(CDDSFixtureTest, ReadsSizeFormatAndLevels)
 {
     const SFixtureCase& fixture = GetParam();
-    VTextureObject* pTexture = Vision::TextureManager.Load2DTexture(fixture.m_szFile, VTM_FLAG_NO_MIPMAPS);
+    VTextureObject* pTexture = Vision::TextureManager.Load2DTexture(fixture.m_szFile);
     ASSERT_NE(pTexture, nullptr) << VisGetLastResourceError();
     EXPECT_EQ(pTexture->GetTextureWidth(), fixture.m_iWidth);
     EXPECT_EQ(pTexture->GetTextureHeight(), fixture.m_iHeight);
@@ -97,13 +97,13 @@ TEST_F(CTextureManagerTest, EverySpellingOfOneFileGivesOneTextureReadOnce)
     EXPECT_EQ(Vision::TextureManager.GetManager().GetResourceCount(), 1);
 }
 
-TEST_F(CTextureManagerTest, SingleLevelFileGetsAGeneratedChainUnlessAskedNotTo)
+TEST_F(CTextureManagerTest, SingleLevelFileGetsAGeneratedChainWhenAskedFor)
 {
-    VTextureObject* pChained = Vision::TextureManager.Load2DTexture("Textures/dxt1.dds");
+    VTextureObject* pChained = Vision::TextureManager.Load2DTexture("Textures/dxt1.dds", VTM_FLAG_MIPMAPS);
     ASSERT_NE(pChained, nullptr);
     EXPECT_EQ(pChained->GetMipMapLevelCount(), 5); // 16, 8, 4, 2, 1
     EXPECT_EQ(pChained->GetFileMipLevelCount(), 1);
-    VTextureObject* pSingle = Vision::TextureManager.Load2DTexture("Textures/dxt5.dds", VTM_FLAG_NO_MIPMAPS);
+    VTextureObject* pSingle = Vision::TextureManager.Load2DTexture("Textures/dxt5.dds");
     ASSERT_NE(pSingle, nullptr);
     EXPECT_EQ(pSingle->GetMipMapLevelCount(), 1);
 }

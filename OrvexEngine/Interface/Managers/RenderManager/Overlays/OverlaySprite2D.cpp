@@ -1,6 +1,6 @@
 #include "OrvexEngine/Interface/Managers/RenderManager/Overlays/OverlaySprite2D.h"
 
-#include "OrvexEngine/Interface/Managers/RenderManager/Overlays/Texture.h"
+#include "OrvexEngine/Interface/Objects/2D/Texture.h"
 
 COverlaySprite2D::COverlaySprite2D() : COverlayColoredQuad(SNoRegistration()) { Register(); }
 
@@ -12,5 +12,5 @@ void COverlaySprite2D::Describe(SOverlayDrawRecord& record) const
     record.m_eKind = SOverlayDrawRecord::KIND_SPRITE;
     record.m_Color = m_Material.GetColor();
     const CTexture* pTexture = m_Material.GetTexture();
-    record.m_sTexture = pTexture ? pTexture->GetFileName() : std::string();
+    record.m_sTexture = pTexture ? pTexture->GetFileName().GetStdString() : std::string();
 }

@@ -2,7 +2,7 @@
 // without texture draws a rectangle of its colour).
 #pragma once
 
-#include "OrvexEngine/Interface/Managers/RenderManager/Overlays/Material.h"
+#include "OrvexEngine/Interface/Objects/2D/Material.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/Overlays/OverlayColoredQuad.h"
 
 class COverlaySprite2D : public COverlayColoredQuad
