@@ -7,6 +7,7 @@
 #include "Platform/Vision/VisFile.h"
 #include "Platform/Vision/VisFileStream.h"
 
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -64,6 +65,8 @@ OrvexVector3f GetVector(const uint8_t* p)
     v.w = GetFloat(p + 12);
     return v;
 }
+
+bool IsFinite(const OrvexVector3f& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.w); }
 
 void PutVector(std::vector<uint8_t>& bytes, const OrvexVector3f& v)
 {
@@ -348,6 +351,11 @@ bool CSerializator::ReadObject(IVFileInStream& stream, SCollisionObjectDesc& des
         for (int e = 0; e < 9; ++e)
             record.m_mOrientation.m_f[e] = GetFloat(ab + 32 + 4 * e);
         record.m_vPosition = GetVector(ab + 68);
+        bool bFinite = IsFinite(record.m_vMin) && IsFinite(record.m_vMax) && IsFinite(record.m_vPosition);
+        for (float f : record.m_mOrientation.m_f)
+            bFinite = bFinite && std::isfinite(f);
+        if (!bFinite)
+            return reader.Refuse("oriented box %d holds a value that is not a finite number", i);
         desc.m_vObbs.PushBack(record);
     }
     for (int32_t i = 0; i < iAabbs; ++i)
@@ -355,7 +363,10 @@ bool CSerializator::ReadObject(IVFileInStream& stream, SCollisionObjectDesc& des
         uint8_t ab[kAabbRecordBytes];
         if (!reader.Read(ab, kAabbRecordBytes, "a box"))
             return false;
-        desc.m_vAabbs.PushBack(OrvexAabb3d(GetVector(ab), GetVector(ab + 16)));
+        const OrvexAabb3d box(GetVector(ab), GetVector(ab + 16));
+        if (!IsFinite(box.m_vMin) || !IsFinite(box.m_vMax))
+            return reader.Refuse("box %d holds a value that is not a finite number", i);
+        desc.m_vAabbs.PushBack(box);
     }
     if (desc.m_vObbs.GetCount() != iObbs || desc.m_vAabbs.GetCount() != iAabbs)
         return reader.Refuse("no memory for the boxes");

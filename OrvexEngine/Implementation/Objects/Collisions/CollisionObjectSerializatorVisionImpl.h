@@ -14,7 +14,7 @@
 //
 // A record that breaks the format (more than 6 levels or 16 volumes, a negative count, a count
 // the file cannot hold, a box or parent index outside its table or level, children not kept
-// together under their parent) is refused with a report in the run log; unknown table and
+// together under their parent, a box value that is not a finite number) is refused with a report in the run log; unknown table and
 // volume kinds are reported and passed over.
 #pragma once
 

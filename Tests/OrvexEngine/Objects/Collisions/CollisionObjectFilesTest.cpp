@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -431,6 +432,22 @@ const SDamaged DAMAGED[] = {
          return b.m_v;
      },
      "after a child of"},
+    // Found by fuzzing: a box of not-a-number values read into an object that wrote back other bytes.
+    {"NotANumberInABox",
+     [] { CBytes b; b.I(1).I(1).I(16).I(1).I(1).Aabb(0, 0, std::nanf(""), 1, 1, 1).I(1).I(0).Node({{1, 0}}, -1); return b.m_v; },
+     "not a finite number"},
+    {"InfiniteCornerOfABox",
+     [] { CBytes b; b.I(1).I(1).I(16).I(1).I(1).Aabb(0, 0, 0, 1, HUGE_VALF, 1).I(1).I(0).Node({{1, 0}}, -1); return b.m_v; },
+     "not a finite number"},
+    {"NotANumberInAnOrientation",
+     [] {
+         CBytes b;
+         b.I(1).I(1).I(16).I(2).I(1).Vec(-1, -1, -1).Vec(1, 1, 1);
+         b.F(1).F(0).F(0).F(0).F(std::nanf("")).F(0).F(0).F(0).F(1).Vec(0, 0, 0);
+         b.I(1).I(0).Node({{2, 0}}, -1);
+         return b.m_v;
+     },
+     "not a finite number"},
 };
 
 class CDamagedRecordTest : public ::testing::TestWithParam<SDamaged>
