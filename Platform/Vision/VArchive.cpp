@@ -140,6 +140,11 @@ VTypedObject* VArchive::ReadObject(const VType* pExpected)
         Fail("class '" + sClass + "' is not a " + pExpected->GetName());
         return nullptr;
     }
+    if (m_pRefusedType && pType->IsDerivedFrom(m_pRefusedType))
+    {
+        Fail("class '" + sClass + "' is a " + m_pRefusedType->GetName() + ", which is not taken here");
+        return nullptr;
+    }
     if (m_iObjectDepth >= MAX_OBJECT_DEPTH)
     {
         Fail("objects are nested more than " + std::to_string(MAX_OBJECT_DEPTH) + " deep");

@@ -65,14 +65,17 @@ public:
 
     // A new object of the class named in the archive, its fields read. Null for an empty
     // name, and null with the fault kept for an unknown class, a class that is not pExpected
-    // or derived from it, a class that cannot be created, or fields that could not be read
-    // (the half-read object is disposed and deleted: nobody else knows it).
+    // or derived from it, a refused class, a class that cannot be created, or fields that
+    // could not be read (the half-read object is disposed and deleted: nobody else knows it).
     VTypedObject* ReadObject(const VType* pExpected = nullptr);
     // The object's class name and fields (null: an empty name).
     void WriteObject(VTypedObject* pObject);
     // Called after each object ReadObject creates, before its fields are read (the scene
     // loader hands it to the world).
     void SetObjectCreatedHandler(void (*pfnHandler)(VTypedObject* pObject, void* pUser), void* pUser);
+    // Objects of this class or one derived from it are refused by ReadObject (the scene loader
+    // refuses entities among the typed objects: they are counted and owned otherwise).
+    void SetRefusedType(const VType* pType) { m_pRefusedType = pType; }
 
     // Keeps a fault found by the caller (a value out of range); the first fault stays.
     void Fail(const std::string& sReason);
@@ -95,4 +98,5 @@ private:
     int m_iObjectDepth = 0;
     void (*m_pfnObjectCreated)(VTypedObject*, void*) = nullptr;
     void* m_pObjectCreatedUser = nullptr;
+    const VType* m_pRefusedType = nullptr;
 };

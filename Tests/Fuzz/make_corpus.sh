@@ -100,4 +100,13 @@ SKARROW_FUZZ_WRITE_SEEDS="$out" "$build_dir/fuzz/GameDataRecordsFuzz"
 out="$corpus/CollisionFileFuzz"
 mkdir -p "$out"
 SKARROW_FUZZ_WRITE_SEEDS="$out" "$build_dir/fuzz/CollisionFileFuzz"
+# Models: the sample models of the data set, as the ModelMaker tool writes them.
+out="$corpus/ModelFileFuzz"
+mkdir -p "$out"
+"$build_dir/Tools/ModelMaker" "$work/models"
+cp "$work"/models/Models/*.model "$out/"
+# Scenes, written by the engine's own scene writer inside the target.
+out="$corpus/SceneFileFuzz"
+mkdir -p "$out"
+SKARROW_FUZZ_WRITE_SEEDS="$out" "$build_dir/fuzz/SceneFileFuzz"
 echo "make_corpus: seeds written under $corpus"

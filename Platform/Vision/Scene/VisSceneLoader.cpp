@@ -266,6 +266,8 @@ bool VSceneLoader::Tick()
         VArchive ar(m_Bytes.data() + m_uObjectsBegin + m_uObjectsRead, m_uObjectsSize - m_uObjectsRead,
                     m_sFileName.c_str(), m_uObjectsBegin + m_uObjectsRead);
         ar.SetObjectCreatedHandler(&HandToWorld, nullptr);
+        // Entities are listed in their own chunk and held by counted references.
+        ar.SetRefusedType(VisBaseEntity_cl::GetClassTypeId());
         for (; iBudget > 0 && m_iObjectsLeft > 0; --iBudget, --m_iObjectsLeft)
         {
             ar.ReadObject();

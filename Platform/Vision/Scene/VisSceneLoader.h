@@ -9,7 +9,8 @@
 //         position (vector) and rotation (3x3)
 //   ENTS  count (int32); per entity: class name (string), position (vector), rotation (3x3),
 //         model file (string, empty for none)
-//   OBJS  count (int32); per typed object: the archive's object (class name and fields)
+//   OBJS  count (int32); per typed object: the archive's object (class name and fields); an
+//         entity class is refused here (entities are listed in ENTS)
 // Unknown chunks are skipped. The zones, contexts and entities are made when the load starts;
 // the typed objects are made as the loader ticks (all of them at the start unless test
 // access asks for a few per tick). A file that is missing, too large, damaged or names an

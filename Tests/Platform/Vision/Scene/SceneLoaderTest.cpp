@@ -347,6 +347,24 @@ TEST_F(CSceneLoaderTest, FaultStopsTheLoadWhereItIsAndNamesChunkAndOffset)
     EXPECT_EQ(Vision::World.GetSceneObjectCount(), 0);
 }
 
+// Found by SceneFileFuzz: an entity class among the typed objects was made, handed to the
+// world without a reference, and never deleted.
+TEST_F(CSceneLoaderTest, EntityAmongTheTypedObjectsIsRefused)
+{
+    VisSceneWriter writer;
+    VSmartPtr<VisBaseEntity_cl> spEntity = new VisBaseEntity_cl;
+    writer.AddObject(spEntity);
+    spEntity = nullptr;
+    m_Data.Write("Entity.vscene", writer.GetBytes());
+    VSceneLoader loader;
+    EXPECT_FALSE(loader.LoadScene("Entity.vscene"));
+    EXPECT_NE(loader.GetLastError().find("class 'VisBaseEntity_cl' is a VisBaseEntity_cl"), std::string::npos)
+        << loader.GetLastError();
+    EXPECT_EQ(VisBaseEntity_cl::GetEntityCount(), 0);
+    loader.UnloadScene();
+    EXPECT_EQ(VisBaseEntity_cl::GetEntityCount(), 0);
+}
+
 TEST_F(CSceneLoaderTest, EveryCutOfASceneFileIsRefusedOrLoadsWhatItHolds)
 {
     VisSceneWriter writer;

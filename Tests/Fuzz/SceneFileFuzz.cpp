@@ -1,0 +1,177 @@
+// Scene files of the 3D-engine stand-in, loaded by the engine layer's world as the game loads
+// its scenes: zones, render contexts, entities made by class name (their model from a fixed
+// plane) and typed objects of a program's class that reads text, numbers, vectors, matrices
+// and objects inside it. Whatever the file holds, the load ends (finished or stopped on a
+// fault) and unloading the world leaves nothing of it: no zone, context, renderer node,
+// entity, resource or typed object in the engine world, and every object the program was
+// handed can be deleted by it.
+//
+// SKARROW_FUZZ_WRITE_SEEDS=<folder> makes the target write its seeds there with the engine's
+// own scene writer, then end (Tests/Fuzz/make_corpus.sh does this).
+#include "OrvexEngine/Interface/Objects/World.h"
+#include "Platform/Vision/Resources/VisResource.h"
+#include "Platform/Vision/Scene/VisBaseEntity.h"
+#include "Platform/Vision/Scene/VisSceneLoader.h"
+#include "Platform/Vision/Scene/VisSceneWriter.h"
+#include "Platform/Vision/Scene/VisWorld.h"
+#include "Platform/Vision/VArchive.h"
+#include "Platform/Vision/VisRenderer.h"
+#include "Platform/Vision/VisSceneManager.h"
+#include "Platform/Vision/VisTypedObject.h"
+#include "Tests/Fuzz/FuzzSupport.h"
+#include "Tests/Fuzz/VisionFuzzSupport.h"
+#include "Tools/ModelMaker/SampleModels.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+// A program's scene object: every kind of archive value, and objects of its own kind inside.
+class CFuzzThing : public VTypedObject
+{
+public:
+    CFuzzThing() { Alive().push_back(this); }
+    ~CFuzzThing() override
+    {
+        for (CFuzzThing* pChild : m_Children)
+            delete pChild;
+        Alive().erase(std::remove(Alive().begin(), Alive().end(), this), Alive().end());
+    }
+
+    const VType* GetTypeId() const override { return GetClassTypeId(); }
+    static const VType* GetClassTypeId()
+    {
+        static VModule s_Module("Fuzz");
+        static const VType s_Type("CFuzzThing", []() -> VTypedObject* { return new CFuzzThing; }, sizeof(CFuzzThing),
+                                  VTypedObject::GetClassTypeId(), &s_Module);
+        return &s_Type;
+    }
+
+    void Serialize(VArchive& ar) override
+    {
+        VTypedObject::Serialize(ar);
+        if (!ar.IsLoading())
+        {
+            ar.WriteStringBinary(m_sText.c_str());
+            ar << static_cast<int32_t>(m_Children.size()) << 0.5f << m_vVector << m_mRotation << m_mTransform
+               << static_cast<uint8_t>(m_Children.size());
+            for (CFuzzThing* pChild : m_Children)
+                ar.WriteObject(pChild);
+            return;
+        }
+        uint8_t uChildren = 0;
+        int32_t iNumber = 0;
+        float fValue = 0.0f;
+        ar >> m_sText >> iNumber >> fValue >> m_vVector >> m_mRotation >> m_mTransform >> uChildren;
+        for (uint8_t i = 0; i < uChildren && !ar.HasError(); ++i)
+            if (VTypedObject* pChild = ar.ReadObject(GetClassTypeId()))
+            {
+                static_cast<CFuzzThing*>(pChild)->m_bTopLevel = false;
+                m_Children.push_back(static_cast<CFuzzThing*>(pChild));
+            }
+    }
+
+    static std::vector<CFuzzThing*>& Alive()
+    {
+        static std::vector<CFuzzThing*> s_Alive;
+        return s_Alive;
+    }
+
+    std::string m_sText;
+    VisVector_cl m_vVector;
+    VisMatrix3x3_cl m_mRotation;
+    VisMatrix4x4_cl m_mTransform;
+    std::vector<CFuzzThing*> m_Children;
+    bool m_bTopLevel = true;
+};
+
+SkarrowVisionFuzz::CMemoryFileSystem* g_pRoot = nullptr;
+
+void WriteSeed(const std::string& sPath, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream file(sPath, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// An airfield as a game scene holds it, an empty scene, and one of nested objects only.
+void WriteSeeds(const std::string& sFolder)
+{
+    VisSceneWriter airfield;
+    airfield.AddZone("Airfield", VisVector_cl(-500, -500, -50), VisVector_cl(500, 500, 500));
+    airfield.AddContext("Overlay", 10.0f, true, 1);
+    airfield.AddContext("Airfield", 1000000.0f, true, 1, VisVector_cl(0, -100, 20));
+    airfield.AddEntity("VisBaseEntity_cl", VisVector_cl(10, 20, 30), VisMatrix3x3_cl(), "Models/Plane.model");
+    CFuzzThing* pTower = new CFuzzThing;
+    pTower->m_sText = "Tower";
+    pTower->m_Children.push_back(new CFuzzThing);
+    airfield.AddObject(pTower);
+    WriteSeed(sFolder + "/airfield.vscene", airfield.GetBytes());
+    WriteSeed(sFolder + "/empty.vscene", VisSceneWriter().GetBytes());
+    VisSceneWriter nested;
+    CFuzzThing* pInner = pTower;
+    for (int i = 0; i < 3; ++i)
+    {
+        pInner->m_Children.push_back(new CFuzzThing);
+        pInner = pInner->m_Children.back();
+    }
+    nested.AddObject(pTower);
+    nested.AddObject(nullptr);
+    WriteSeed(sFolder + "/nested.vscene", nested.GetBytes());
+    delete pTower;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    if (const char* szSeeds = std::getenv("SKARROW_FUZZ_WRITE_SEEDS"))
+    {
+        WriteSeeds(szSeeds);
+        std::exit(0);
+    }
+    SkarrowFuzz::InstallQuietReportSink();
+    g_pRoot = SkarrowVisionFuzz::MountMemoryRoot();
+    Vision::GetTypeManager().RegisterType(CFuzzThing::GetClassTypeId());
+    for (const SampleModels::SFile& file : SampleModels::AllFiles())
+        if (file.m_sName == "Models/Plane.model" || file.m_sName == "Textures/Plane.dds")
+            g_pRoot->SetFile(file.m_sName, file.m_Bytes.data(), file.m_Bytes.size());
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
+{
+    if (uSize > SkarrowFuzz::MAX_INPUT_SIZE)
+        return -1;
+    g_pRoot->SetFile("fuzz.vscene", pData, uSize);
+    {
+        CWorld world;
+        world.LoadScene("fuzz.vscene", 0);
+        if (!world.IsSceneLoaded())
+            SKARROW_FUZZ_CHECK(!Vision::World.HasScene());
+        world.UnloadScene();
+        SKARROW_FUZZ_CHECK(!Vision::World.HasScene());
+    }
+    SKARROW_FUZZ_CHECK(Vision::GetSceneManager()->GetNumVisibilityZones() == 0);
+    SKARROW_FUZZ_CHECK(Vision::Renderer.GetContexts().GetCount() == 0);
+    for (int i = 0; i < VisRenderer_cl::MAX_RENDERER_NODES; ++i)
+        SKARROW_FUZZ_CHECK(Vision::Renderer.GetRendererNode(i) == nullptr);
+    SKARROW_FUZZ_CHECK(VisBaseEntity_cl::GetEntityCount() == 0);
+    SKARROW_FUZZ_CHECK(VManagedResource::GetLiveResourceCount() == 0);
+
+    // The program deletes what it was handed.
+    std::vector<CFuzzThing*> topLevel;
+    for (CFuzzThing* pThing : CFuzzThing::Alive())
+    {
+        SKARROW_FUZZ_CHECK(!pThing->IsInEngineWorld());
+        if (pThing->m_bTopLevel)
+            topLevel.push_back(pThing);
+    }
+    for (CFuzzThing* pThing : topLevel)
+        delete pThing;
+    SKARROW_FUZZ_CHECK(CFuzzThing::Alive().empty());
+    return 0;
+}

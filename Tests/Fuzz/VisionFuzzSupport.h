@@ -1,0 +1,105 @@
+// Shared pieces of the 3D-engine stand-in's fuzz targets: a data root held in memory (the
+// input and any fixed files a target adds, found by name as the file manager finds them), and
+// the engine's reports kept quiet.
+#pragma once
+
+#include "Platform/Vision/VisError.h"
+#include "Platform/Vision/VisFile.h"
+#include "Platform/Vision/VisFilePath.h"
+#include "Platform/Vision/VisFileStream.h"
+#include "Platform/Vision/VisFileSystem.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace SkarrowVisionFuzz
+{
+class CMemoryFileSystem : public IVFileSystem
+{
+public:
+    // Replaces the file of that name (a path as the data writes it).
+    void SetFile(const std::string& sName, const uint8_t* pData, size_t uSize)
+    {
+        m_Files[Key(sName)] = std::vector<uint8_t>(pData, pData + uSize);
+    }
+
+    const std::string& GetName() const override { return m_sName; }
+    IVFileInStream* Open(const VisPathComponents& path, const std::string& sName) override
+    {
+        auto it = m_Files.find(Key(path));
+        return it == m_Files.end() ? nullptr : new CStream(it->second, sName);
+    }
+    bool Exists(const VisPathComponents& path) override { return m_Files.count(Key(path)) > 0; }
+    IVFileOutStream* Create(const VisPathComponents&, const std::string&) override { return nullptr; }
+    bool GetNativePath(const VisPathComponents&, std::string&) override { return false; }
+
+private:
+    class CStream : public IVFileInStream
+    {
+    public:
+        CStream(const std::vector<uint8_t>& bytes, std::string sName) : m_Bytes(bytes), m_sName(std::move(sName)) {}
+        size_t Read(void* pBuffer, size_t iSize) override
+        {
+            const size_t uCount = std::min(iSize, m_Bytes.size() - m_uPosition);
+            if (uCount)
+                std::memcpy(pBuffer, m_Bytes.data() + m_uPosition, uCount);
+            m_uPosition += uCount;
+            return uCount;
+        }
+        bool SetPos(int64_t iOffset, int iOrigin) override
+        {
+            const int64_t iBase = iOrigin == VFS_SETPOS_SET ? 0
+                                  : iOrigin == VFS_SETPOS_CURRENT ? static_cast<int64_t>(m_uPosition)
+                                                                  : static_cast<int64_t>(m_Bytes.size());
+            const int64_t iTarget = iBase + iOffset;
+            if (iTarget < 0 || iTarget > static_cast<int64_t>(m_Bytes.size()))
+                return false;
+            m_uPosition = static_cast<size_t>(iTarget);
+            return true;
+        }
+        int64_t GetPos() const override { return static_cast<int64_t>(m_uPosition); }
+        int64_t GetSize() const override { return static_cast<int64_t>(m_Bytes.size()); }
+        bool IsEOF() const override { return m_uPosition >= m_Bytes.size(); }
+        const char* GetFileName() const override { return m_sName.c_str(); }
+        void Close() override { delete this; }
+
+    private:
+        const std::vector<uint8_t>& m_Bytes;
+        std::string m_sName;
+        size_t m_uPosition = 0;
+    };
+
+    static std::string Key(const VisPathComponents& path)
+    {
+        std::string sKey = VisFilePath::Join(path);
+        std::transform(sKey.begin(), sKey.end(), sKey.begin(),
+                       [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
+        return sKey;
+    }
+    static std::string Key(const std::string& sName)
+    {
+        VisPathComponents path;
+        VisFilePath::Normalize(sName.c_str(), path);
+        return Key(path);
+    }
+
+    std::string m_sName = "<memory>";
+    std::map<std::string, std::vector<uint8_t>> m_Files;
+};
+
+// Mounts a memory root (the only data root) and keeps the engine's reports from printing;
+// returns the root, which the file manager owns.
+inline CMemoryFileSystem* MountMemoryRoot()
+{
+    Vision::Error.SetOutput(false, false);
+    Vision::File.RemoveAllDataDirectories();
+    CMemoryFileSystem* pRoot = new CMemoryFileSystem;
+    Vision::File.AddFileSystem(std::unique_ptr<IVFileSystem>(pRoot));
+    return pRoot;
+}
+} // namespace SkarrowVisionFuzz
