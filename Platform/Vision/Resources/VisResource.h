@@ -13,6 +13,7 @@
 
 #include "Platform/Vision/VRefCounter.h"
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -39,13 +40,13 @@ public:
     const std::string& GetKey() const { return m_sKey; }
     VisResourceManager_cl* GetParentManager() const { return m_pManager; }
 
-    uint32_t GetResourceFlags() const { return m_uFlags; }
-    void SetResourceFlag(uint32_t uFlag) { m_uFlags |= uFlag; }
-    void RemoveResourceFlag(uint32_t uFlag) { m_uFlags &= ~uFlag; }
+    uint32_t GetResourceFlags() const { return m_uFlags.load(); }
+    void SetResourceFlag(uint32_t uFlag) { m_uFlags.fetch_or(uFlag); }
+    void RemoveResourceFlag(uint32_t uFlag) { m_uFlags.fetch_and(~uFlag); }
 
     // Marks the resource as used in this frame (the engine's frame counter).
     void UpdateTimeStamp();
-    unsigned int GetLastTimeUsed() const { return m_uLastUsedFrame; }
+    unsigned int GetLastTimeUsed() const { return m_uLastUsedFrame.load(); }
     // Resources are loaded when they are made; a resource whose file failed is never handed
     // out, so there is nothing left to load.
     bool IsLoaded() const { return true; }
@@ -60,8 +61,8 @@ private:
     std::string m_sName;
     std::string m_sKey;
     VisResourceManager_cl* m_pManager = nullptr;
-    uint32_t m_uFlags = 0;
-    unsigned int m_uLastUsedFrame = 0;
+    std::atomic<uint32_t> m_uFlags{0};
+    std::atomic<unsigned int> m_uLastUsedFrame{0};
 };
 
 class VisResourceManager_cl

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -298,3 +299,23 @@ TEST_P(CDDSHeaderTest, AcceptsOrNamesTheFault)
 
 INSTANTIATE_TEST_SUITE_P(Headers, CDDSHeaderTest, ::testing::ValuesIn(HeaderCases()),
                          [](const ::testing::TestParamInfo<SHeaderCase>& info) { return info.param.m_szName; });
+
+TEST_F(CTextureManagerTest, TwoThreadsLoadingOneFileGetOneTexture)
+{
+    // Textures may be asked for from any thread (the 2D objects of the secondary update).
+    constexpr int LOADS = 200;
+    std::vector<VTextureObject*> first(LOADS), second(LOADS);
+    std::thread other([&second] {
+        for (VTextureObject*& pTexture : second)
+            pTexture = Vision::TextureManager.Load2DTexture("Textures/dxt1.dds");
+    });
+    for (VTextureObject*& pTexture : first)
+        pTexture = Vision::TextureManager.Load2DTexture("Textures/dxt1.dds");
+    other.join();
+    for (int i = 0; i < LOADS; ++i)
+    {
+        EXPECT_EQ(first[static_cast<size_t>(i)], first[0]);
+        EXPECT_EQ(second[static_cast<size_t>(i)], first[0]);
+    }
+    EXPECT_EQ(Vision::TextureManager.GetManager().GetResourceCount(), 1);
+}
