@@ -17,6 +17,11 @@ COrvexSceneManager::~COrvexSceneManager()
             delete m_pCurrentScene;
             m_pCurrentScene = nullptr;
         }
+        delete m_pNextScene;
+        m_pNextScene = nullptr;
+        for (COrvexScene* pScene : m_EnqueuedScenes)
+            delete pScene;
+        m_EnqueuedScenes.clear();
     }
     if (m_pCurrentCurtain)
     {
@@ -34,8 +39,60 @@ void COrvexSceneManager::Update(float fDt)
 {
     UpdatePendingCurtain();
     CCriticalSectionLock lock(m_SceneLock);
+    StartNextScene();
     if (m_pCurrentScene)
         m_pCurrentScene->OnNextFrame(fDt);
+}
+
+void COrvexSceneManager::StartNextScene()
+{
+    if (!m_pNextScene)
+        return;
+    COrvexScene* pOld = m_pCurrentScene;
+    m_pCurrentScene = nullptr;
+    if (pOld)
+    {
+        pOld->DeInit();
+        delete pOld;
+    }
+    m_pCurrentScene = m_pNextScene;
+    m_pNextScene = nullptr;
+    m_pCurrentScene->Init();
+}
+
+void COrvexSceneManager::ChangeScene(COrvexScene* pScene)
+{
+    CCriticalSectionLock lock(m_SceneLock);
+    if (m_pNextScene != pScene)
+        delete m_pNextScene;
+    m_pNextScene = pScene;
+}
+
+void COrvexSceneManager::EnqueueScene(COrvexScene* pScene)
+{
+    if (!pScene)
+        return;
+    CCriticalSectionLock lock(m_SceneLock);
+    m_EnqueuedScenes.push_back(pScene);
+}
+
+void COrvexSceneManager::ChangeToNextEnqueuedScene()
+{
+    CCriticalSectionLock lock(m_SceneLock);
+    if (m_EnqueuedScenes.empty())
+    {
+        ORVEX_REPORT("COrvexSceneManager::ChangeToNextEnqueuedScene", "There is no enqueued scene to load !");
+        return;
+    }
+    COrvexScene* pScene = m_EnqueuedScenes.front();
+    m_EnqueuedScenes.pop_front();
+    ChangeScene(pScene);
+}
+
+int COrvexSceneManager::GetEnqueuedScenesCount() const
+{
+    CCriticalSectionLock lock(m_SceneLock);
+    return static_cast<int>(m_EnqueuedScenes.size());
 }
 
 void COrvexSceneManager::UpdateCurtain(float fDt)

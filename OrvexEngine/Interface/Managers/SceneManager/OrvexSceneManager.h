@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <mutex>
 
 class COrvexScene;
@@ -32,6 +33,17 @@ public:
 
     // The running scene, or null; no lock.
     COrvexScene* GetCurrentScene() const { return m_pCurrentScene; }
+    // Makes the scene (owned from now on) the next one: at the start of the next Update the
+    // current scene is released (DeInit, deleted) and the new one started (Init). A scene asked
+    // for before and not yet started is deleted. A scene may ask for its own successor from
+    // inside its OnNextFrame: it is released only after that frame.
+    void ChangeScene(COrvexScene* pScene);
+    // Queues the scene (owned from now on) behind the scenes queued before it.
+    void EnqueueScene(COrvexScene* pScene);
+    // Changes to the first queued scene; with an empty queue reports "There is no enqueued scene
+    // to load !" and the current scene stays.
+    void ChangeToNextEnqueuedScene();
+    int GetEnqueuedScenesCount() const;
     // The curtain of scene changes; reports when none is set.
     COverlayCurtain* GetCurrentCurtain() const;
     // Takes the curtain (owned from now on). While the current curtain is not hidden the new
@@ -46,13 +58,17 @@ private:
     void ReplaceCurtain(COverlayCurtain* pCurtain);
     // The waiting curtain takes over once the current one is hidden.
     void UpdatePendingCurtain();
+    // The scene asked for replaces the current one.
+    void StartNextScene();
 
     // Serialises the curtain's replacement with the secondary thread's UpdateCurtain.
     std::recursive_mutex m_CurtainMutex;
     COverlayCurtain* m_pCurrentCurtain = nullptr; // owned
     COverlayCurtain* m_pPendingCurtain = nullptr; // owned; never initialised
     COrvexScene* m_pCurrentScene = nullptr;       // owned
-    CRITICAL_SECTION m_SceneLock;                 // guards the current scene
+    COrvexScene* m_pNextScene = nullptr;          // owned; started at the next Update
+    std::deque<COrvexScene*> m_EnqueuedScenes;    // owned; guarded by the scene lock
+    mutable CRITICAL_SECTION m_SceneLock;         // guards the current, next and queued scenes
     std::mutex m_StartupCurtainMutex;             // guards the creation of the start-up curtain
     std::atomic<CStartupShutdownCourtain*> m_pStartupShutdownCurtain{nullptr}; // owned
 };
