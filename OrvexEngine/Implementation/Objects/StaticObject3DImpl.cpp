@@ -25,16 +25,38 @@ CStaticObject3DImpl::CStaticObject3DImpl(CStaticObject3D* pFace, CBaseFace::SFac
 
 CStaticObject3DImpl::~CStaticObject3DImpl()
 {
-    if (m_pCollisional)
-    {
-        m_pCollisional->RemoveAllObjects();
-        for (CCollisionalObject3d* pPart : m_vCollisionParts)
-            delete pPart;
-        m_vCollisionParts.Clear();
-        delete m_pCollisional;
-        m_pCollisional = nullptr;
-    }
+    ReleaseCollision();
     ReleaseInstance();
+}
+
+void CStaticObject3DImpl::ReleaseCollision()
+{
+    if (m_pCollisional)
+        m_pCollisional->RemoveAllObjects();
+    for (CCollisionalObject3d* pPart : m_vCollisionParts)
+        delete pPart;
+    m_vCollisionParts.Clear();
+    delete m_pCollisional;
+    m_pCollisional = nullptr;
+}
+
+void CStaticObject3DImpl::AttachCollision(CCollisional* pCollisional, const CVectorSimple<CCollisionalObject3d*>& vParts)
+{
+    ReleaseCollision();
+    m_pCollisional = pCollisional;
+    for (CCollisionalObject3d* pPart : vParts)
+    {
+        m_vCollisionParts.PushBack(pPart);
+        if (m_pCollisional)
+            m_pCollisional->AddObject(pPart);
+    }
+    PlaceCollision();
+}
+
+void CStaticObject3DImpl::PlaceCollision()
+{
+    if (m_pCollisional)
+        m_pCollisional->SetTransform(m_mTransform.GetTranslation(), m_mTransform.GetRotation());
 }
 
 void CStaticObject3DImpl::Init(const OrvexMatrix4x4& mTransform, const char* szMeshFile)
@@ -65,6 +87,8 @@ void CStaticObject3DImpl::ReleaseInstance()
 
 void CStaticObject3DImpl::LoadMesh(const char* szFileName)
 {
+    // The collision was the old mesh's.
+    ReleaseCollision();
     ReleaseInstance();
     CreateInstance(szFileName);
 }
@@ -72,6 +96,7 @@ void CStaticObject3DImpl::LoadMesh(const char* szFileName)
 void CStaticObject3DImpl::SetTransform(const OrvexMatrix4x4& mTransform)
 {
     m_mTransform = mTransform;
+    PlaceCollision();
     if (!m_spInstance)
         return;
     const VisMatrix4x4_cl mVision = ToVision(mTransform);

@@ -26,7 +26,7 @@ public:
     virtual void LoadMesh(const char* szFileName) = 0;
     // Moves the mesh's instance and places it in the zones again.
     virtual void SetTransform(const OrvexMatrix4x4& mTransform) = 0;
-    // The set of collisional objects; null (no collision builder runs in this system).
+    // The set of collisional objects; null until CStaticObjectCollisionBuilder builds it.
     virtual CCollisional* GetCollisional() = 0;
 };
 

@@ -1,0 +1,92 @@
+// The collision of a static object: one triangle-mesh object per submesh with its box, in a set
+// at the object's transform that follows it, and let go with the mesh.
+#include "Tests/OrvexEngine/Objects/ModelFixture.h"
+
+#include "OrvexEngine/Implementation/Objects/Collisions/StaticObjectCollisionBuilder.h"
+#include "OrvexEngine/Implementation/Objects/StaticObject3DImpl.h"
+#include "OrvexEngine/Interface/Objects/Collisional.h"
+#include "OrvexEngine/Interface/Objects/Collisions/BoundingVolume.h"
+#include "OrvexEngine/Interface/Objects/Collisions/CollisionalObject3d.h"
+#include "OrvexEngine/Interface/Objects/StaticObject3D.h"
+#include "Tests/Support/ReportCapture.h"
+
+namespace
+{
+OrvexMatrix4x4 At(float fX, float fY, float fZ)
+{
+    OrvexMatrix4x4 m;
+    m.SetTranslation(OrvexVector3f(fX, fY, fZ));
+    return m;
+}
+
+// A small box probe around the point.
+CAabb3dBoundingVolume Probe(float fX, float fY, float fZ)
+{
+    return CAabb3dBoundingVolume(OrvexAabb3d(OrvexVector3f(fX - 0.25f, fY - 0.25f, fZ - 0.25f), OrvexVector3f(fX + 0.25f, fY + 0.25f, fZ + 0.25f)));
+}
+
+// The parts of the object's collision that the probe meets, by index.
+std::vector<int> PartsMet(CStaticObject3D& object, const CBoundigVolume& probe)
+{
+    std::vector<int> vMet;
+    CCollisional* pSet = object.GetCollisional();
+    for (int i = 0; pSet && i < pSet->GetObjectsCount(); ++i)
+        if (pSet->GetObject(i)->IsInCollision(&probe))
+            vMet.push_back(i);
+    return vMet;
+}
+
+typedef CModelFixture CStaticObjectCollisionBuilderTest;
+} // namespace
+
+TEST_F(CStaticObjectCollisionBuilderTest, EachSubmeshBecomesAPartWithItsBoxAtTheObjectsPlace)
+{
+    // The hangar: walls from z 0 to 6, roof from 6 to 8, 20 x 20 around its origin.
+    CStaticObject3D hangar(At(50, 0, 0), "Models/Hangar.model");
+    EXPECT_EQ(hangar.GetCollisional(), nullptr);
+    ASSERT_TRUE(CStaticObjectCollisionBuilder::Build(hangar));
+    CCollisional* pSet = hangar.GetCollisional();
+    ASSERT_NE(pSet, nullptr);
+    ASSERT_EQ(pSet->GetObjectsCount(), 2);
+    EXPECT_EQ(hangar.GetImpl()->GetCollisionParts().GetCount(), 2);
+    EXPECT_EQ(PartsMet(hangar, Probe(55, 0, 3)), std::vector<int>{0});
+    EXPECT_EQ(PartsMet(hangar, Probe(55, 0, 7)), std::vector<int>{1});
+    EXPECT_EQ(PartsMet(hangar, Probe(5, 0, 3)), std::vector<int>{});  // where the mesh would be unmoved
+    EXPECT_EQ(PartsMet(hangar, Probe(50, 0, 9)), std::vector<int>{});  // above the roof
+}
+
+TEST_F(CStaticObjectCollisionBuilderTest, ThePartsFollowTheObjectsTransform)
+{
+    CStaticObject3D hangar(At(50, 0, 0), "Models/Hangar.model");
+    ASSERT_TRUE(CStaticObjectCollisionBuilder::Build(hangar));
+    hangar.SetTransform(At(-50, 20, 0));
+    EXPECT_EQ(PartsMet(hangar, Probe(55, 0, 3)), std::vector<int>{});
+    EXPECT_EQ(PartsMet(hangar, Probe(-45, 25, 3)), std::vector<int>{0});
+}
+
+TEST_F(CStaticObjectCollisionBuilderTest, ASecondBuildOrAnObjectWithoutAMeshIsRefused)
+{
+    CStaticObject3D hangar(At(0, 0, 0), "Models/Hangar.model");
+    ASSERT_TRUE(CStaticObjectCollisionBuilder::Build(hangar));
+    CCollisional* pFirst = hangar.GetCollisional();
+    CReportCapture reports;
+    EXPECT_FALSE(CStaticObjectCollisionBuilder::Build(hangar));
+    EXPECT_TRUE(reports.Contains("built already"));
+    EXPECT_EQ(hangar.GetCollisional(), pFirst);
+
+    CStaticObject3D nothing(At(0, 0, 0), "Models/Missing.model");
+    EXPECT_FALSE(CStaticObjectCollisionBuilder::Build(nothing));
+    EXPECT_TRUE(reports.Contains("has no mesh"));
+    EXPECT_EQ(nothing.GetCollisional(), nullptr);
+}
+
+TEST_F(CStaticObjectCollisionBuilderTest, ANewMeshLetsGoOfTheOldMeshsCollision)
+{
+    CStaticObject3D object(At(0, 0, 0), "Models/Hangar.model");
+    ASSERT_TRUE(CStaticObjectCollisionBuilder::Build(object));
+    object.LoadMesh("Models/Cloud.model");
+    EXPECT_EQ(object.GetCollisional(), nullptr);
+    EXPECT_EQ(object.GetImpl()->GetCollisionParts().GetCount(), 0);
+    ASSERT_TRUE(CStaticObjectCollisionBuilder::Build(object));
+    EXPECT_EQ(object.GetCollisional()->GetObjectsCount(), 1);
+}
