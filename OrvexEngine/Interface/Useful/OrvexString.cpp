@@ -38,6 +38,16 @@ OrvexString& OrvexString::operator+=(char cCharacter)
     return *this;
 }
 
+const char* OrvexString::GetCharAddress(int32_t iIndex) const
+{
+    if (iIndex < 0 || static_cast<size_t>(iIndex) > m_sText.size())
+    {
+        ORVEX_REPORT("OrvexString::GetCharAddress", "OrvexString::GetCharAddress: index %d out of string array!", iIndex);
+        return m_sText.c_str() + m_sText.size();
+    }
+    return m_sText.c_str() + iIndex;
+}
+
 OrvexString OrvexString::SubStr(int32_t iStart, int32_t iCount) const
 {
     OrvexString result;

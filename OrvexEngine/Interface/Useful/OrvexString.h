@@ -36,6 +36,10 @@ public:
     void Reset() { m_sText.clear(); }
     // The character at a position; the caller keeps it below the length.
     char operator[](int32_t iIndex) const { return m_sText[static_cast<size_t>(iIndex)]; }
+    // The address of the character at a position from 0 to the length (the length gives the
+    // terminating zero, an empty text). A position outside that reports and gives the address
+    // of the terminating zero, so the answer is always a text.
+    const char* GetCharAddress(int32_t iIndex) const;
     const std::string& GetStdString() const { return m_sText; }
 
     // The characters from iStart to iStart + iCount - 1. A count of 0 or less gives the empty

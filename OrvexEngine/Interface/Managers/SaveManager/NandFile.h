@@ -64,6 +64,11 @@ public:
     // temporary file removed) when any step fails.
     static bool WriteWhole(const char* szFileName, const uint8_t* pBytes, int32_t iCount);
 
+    // The storage's fixed figures on this platform: the name of its root and its size in
+    // bytes (1 GiB).
+    static const char* GetStorageRootName() { return "/home"; }
+    static int32_t GetStorageSize() { return 1 << 30; }
+
 protected:
     // Closes the handle, whatever the error state; false (reported, error 4) when the close
     // said the bytes may not have reached the disk.
