@@ -49,24 +49,25 @@ bool Parse(const std::string& sBytes, const char* szFileName, SFmodBankData& ban
         {
             if (line.m_vWords.size() != 1 || line.m_vWords[0].empty())
             {
-                FmodTextFile::ReportLine(szFileName, line.m_iLine, "a sound line names one sound");
+                FmodTextFile::ReportLine(szFileName, line, "a sound line names one sound, not " + std::to_string(line.m_vWords.size()));
                 return false;
             }
             if (read.Find(line.m_vWords[0]))
             {
-                FmodTextFile::ReportLine(szFileName, line.m_iLine, "a sound named twice");
+                FmodTextFile::ReportLine(szFileName, line, "a sound named twice");
                 return false;
             }
             if (read.m_vSounds.size() >= MAX_SOUNDS)
             {
-                FmodTextFile::ReportLine(szFileName, line.m_iLine, "more than 4096 sounds");
+                FmodTextFile::ReportLine(szFileName, line, "more than 4096 sounds");
                 return false;
             }
             for (const auto& setting : line.m_vSettings)
             {
                 if (setting.first != "length" && setting.first != "channels" && setting.first != "rate")
                 {
-                    FmodTextFile::ReportLine(szFileName, line.m_iLine, "a setting a sound does not have");
+                    FmodTextFile::ReportLine(szFileName, line, "sound lines have no setting " +
+                                                                   FmodTextFile::ShowSetting(line, setting.first.c_str()));
                     return false;
                 }
             }
@@ -74,7 +75,7 @@ bool Parse(const std::string& sBytes, const char* szFileName, SFmodBankData& ban
             sound.m_sName = line.m_vWords[0];
             if (!line.Find("length"))
             {
-                FmodTextFile::ReportLine(szFileName, line.m_iLine, "a sound needs its length");
+                FmodTextFile::ReportLine(szFileName, line, "a sound needs its length");
                 return false;
             }
             if (!FmodTextFile::ReadFloat(line, szFileName, "length", 0.0f, MAX_SOUND_SECONDS, sound.m_fLength) ||
@@ -86,7 +87,7 @@ bool Parse(const std::string& sBytes, const char* szFileName, SFmodBankData& ban
         }
         else
         {
-            FmodTextFile::ReportLine(szFileName, line.m_iLine, "a line a bank file does not have");
+            FmodTextFile::ReportLine(szFileName, line, "a line a bank file does not have");
             return false;
         }
     }

@@ -1,6 +1,7 @@
 #include "Platform/FMOD/FmodProjectFile.h"
 
 #include "Platform/FMOD/FmodBankFile.h"
+#include "Platform/FMOD/FmodReport.h"
 #include "Platform/FMOD/FmodTextFile.h"
 
 #include <initializer_list>
@@ -18,8 +19,8 @@ bool OnlySettings(const SFmodTextLine& line, const char* szFileName, std::initia
             bKnown = bKnown || setting.first == szKey;
         if (!bKnown)
         {
-            const std::string sMessage = "unknown setting " + setting.first;
-            FmodTextFile::ReportLine(szFileName, line.m_iLine, sMessage.c_str());
+            FmodTextFile::ReportLine(szFileName, line, line.m_sKeyword + " lines have no setting " +
+                                                           FmodTextFile::ShowSetting(line, setting.first.c_str()));
             return false;
         }
     }
@@ -30,8 +31,8 @@ bool OneWord(const SFmodTextLine& line, const char* szFileName)
 {
     if (line.m_vWords.size() == 1 && !line.m_vWords[0].empty())
         return true;
-    const std::string sMessage = "a " + line.m_sKeyword + " line needs exactly one name";
-    FmodTextFile::ReportLine(szFileName, line.m_iLine, sMessage.c_str());
+    FmodTextFile::ReportLine(szFileName, line, "a " + line.m_sKeyword + " line needs exactly one name, not " +
+                                                   std::to_string(line.m_vWords.size()));
     return false;
 }
 
@@ -86,7 +87,7 @@ bool Parse(const std::string& sBytes, const char* szFileName, SFmodProjectData& 
             if (bNamed || !OneWord(line, szFileName) || !OnlySettings(line, szFileName, {}))
             {
                 if (bNamed)
-                    FmodTextFile::ReportLine(szFileName, line.m_iLine, "the project is named twice");
+                    FmodTextFile::ReportLine(szFileName, line, "the project is named twice (first " + FmodQuote(read.m_sName) + ")");
                 return false;
             }
             read.m_sName = line.m_vWords[0];
@@ -100,7 +101,7 @@ bool Parse(const std::string& sBytes, const char* szFileName, SFmodProjectData& 
             if (sBank.empty() || line.m_vWords[0].find_first_of("/\\") != std::string::npos || !banks.insert(sBank).second ||
                 read.m_vBanks.size() >= MAX_BANKS)
             {
-                FmodTextFile::ReportLine(szFileName, line.m_iLine, "a bank named twice, with a folder, or beyond 64 banks");
+                FmodTextFile::ReportLine(szFileName, line, "a bank named twice, with a folder, or beyond 64 banks");
                 return false;
             }
             read.m_vBanks.push_back(sBank);
@@ -112,7 +113,7 @@ bool Parse(const std::string& sBytes, const char* szFileName, SFmodProjectData& 
             const std::string sPath = FmodProjectFile::RelativeToMaster(line.m_vWords[0]);
             if (!sPath.empty() && !IsValidPath(sPath, MAX_CATEGORY_DEPTH))
             {
-                FmodTextFile::ReportLine(szFileName, line.m_iLine, "a category path with an empty part or deeper than 8");
+                FmodTextFile::ReportLine(szFileName, line, "a category path with an empty part or deeper than 8");
                 return false;
             }
             SFmodCategoryDef category;
@@ -125,7 +126,7 @@ bool Parse(const std::string& sBytes, const char* szFileName, SFmodProjectData& 
                     categories.insert(sPath.substr(0, i));
             if (read.m_vCategories.size() >= MAX_CATEGORIES || categories.size() > MAX_CATEGORIES + 2)
             {
-                FmodTextFile::ReportLine(szFileName, line.m_iLine, "more than 256 categories");
+                FmodTextFile::ReportLine(szFileName, line, "more than 256 categories");
                 return false;
             }
             read.m_vCategories.push_back(category);
@@ -138,7 +139,7 @@ bool Parse(const std::string& sBytes, const char* szFileName, SFmodProjectData& 
             reverb.m_sName = line.m_vWords[0];
             if (!reverbs.insert(reverb.m_sName).second || read.m_vReverbs.size() >= MAX_REVERBS)
             {
-                FmodTextFile::ReportLine(szFileName, line.m_iLine, "a reverb preset named twice or beyond 64 presets");
+                FmodTextFile::ReportLine(szFileName, line, "a reverb preset named twice or beyond 64 presets");
                 return false;
             }
             if (!FmodTextFile::ReadFloat(line, szFileName, "decay", 0.1f, 20.0f, reverb.m_Properties.fDecayTime) ||
@@ -154,7 +155,7 @@ bool Parse(const std::string& sBytes, const char* szFileName, SFmodProjectData& 
             if (!IsValidPath(line.m_vWords[0], MAX_CATEGORY_DEPTH) || groups.count(line.m_vWords[0]) ||
                 read.m_vGroups.size() >= MAX_GROUPS)
             {
-                FmodTextFile::ReportLine(szFileName, line.m_iLine, "a group path that is empty in part, named twice or beyond 1024 groups");
+                FmodTextFile::ReportLine(szFileName, line, "a group path that is empty in part, named twice or beyond 1024 groups");
                 return false;
             }
             sGroup = line.m_vWords[0];
@@ -171,7 +172,7 @@ bool Parse(const std::string& sBytes, const char* szFileName, SFmodProjectData& 
                 return false;
             if (!bInGroup)
             {
-                FmodTextFile::ReportLine(szFileName, line.m_iLine, "an event before any group");
+                FmodTextFile::ReportLine(szFileName, line, "an event before any group");
                 return false;
             }
             SFmodEventDef event;
@@ -180,7 +181,8 @@ bool Parse(const std::string& sBytes, const char* szFileName, SFmodProjectData& 
             if (event.m_sName.find('/') != std::string::npos || !events.insert(event.GetPath()).second ||
                 read.m_vEvents.size() >= MAX_EVENTS)
             {
-                FmodTextFile::ReportLine(szFileName, line.m_iLine, "an event name with a '/', named twice in its group, or beyond 4096 events");
+                FmodTextFile::ReportLine(szFileName, line, "an event name with a '/', named twice in its group " + FmodQuote(sGroup) +
+                                                           ", or beyond 4096 events");
                 return false;
             }
             if (const std::string* pCategory = line.Find("category"))
@@ -188,7 +190,7 @@ bool Parse(const std::string& sBytes, const char* szFileName, SFmodProjectData& 
                 const std::string sPath = FmodProjectFile::RelativeToMaster(*pCategory);
                 if (!categories.count(sPath))
                 {
-                    FmodTextFile::ReportLine(szFileName, line.m_iLine, "an event in a category that is not declared above it");
+                    FmodTextFile::ReportLine(szFileName, line, FmodTextFile::ShowSetting(line, "category") + " is not declared above it");
                     return false;
                 }
                 event.m_sCategory = sPath.empty() ? "master" : sPath;
@@ -197,7 +199,7 @@ bool Parse(const std::string& sBytes, const char* szFileName, SFmodProjectData& 
             {
                 if (*pMode != "2d" && *pMode != "3d")
                 {
-                    FmodTextFile::ReportLine(szFileName, line.m_iLine, "mode must be 2d or 3d");
+                    FmodTextFile::ReportLine(szFileName, line, FmodTextFile::ShowSetting(line, "mode") + " must be 2d or 3d");
                     return false;
                 }
                 event.m_b3D = *pMode == "3d";
@@ -215,7 +217,8 @@ bool Parse(const std::string& sBytes, const char* szFileName, SFmodProjectData& 
                     !banks.count(FmodBankFile::NameFromFile(pSound->substr(0, iSlash).c_str())) ||
                     pSound->find('/', iSlash + 1) != std::string::npos)
                 {
-                    FmodTextFile::ReportLine(szFileName, line.m_iLine, "sound must be <bank>/<sound> with a bank declared above it");
+                    FmodTextFile::ReportLine(szFileName, line, FmodTextFile::ShowSetting(line, "sound") +
+                                                               " must be <bank>/<sound> with a bank declared above it");
                     return false;
                 }
                 event.m_sBank = FmodBankFile::NameFromFile(pSound->substr(0, iSlash).c_str());
@@ -235,12 +238,13 @@ bool Parse(const std::string& sBytes, const char* szFileName, SFmodProjectData& 
             event.m_iMaxPlaybacks = iMaxPlaybacks;
             if (event.m_bProgrammer && !event.m_sSound.empty())
             {
-                FmodTextFile::ReportLine(szFileName, line.m_iLine, "an event takes a bank sound or a programmer sound, not both");
+                FmodTextFile::ReportLine(szFileName, line, "an event takes a bank sound or a programmer sound, not both");
                 return false;
             }
             if (event.m_fMaxDistance < event.m_fMinDistance)
             {
-                FmodTextFile::ReportLine(szFileName, line.m_iLine, "maxdistance below mindistance");
+                FmodTextFile::ReportLine(szFileName, line, FmodTextFile::ShowSetting(line, "maxdistance") + " below " +
+                                                           FmodTextFile::ShowSetting(line, "mindistance"));
                 return false;
             }
             read.m_vEvents.push_back(std::move(event));
@@ -251,7 +255,7 @@ bool Parse(const std::string& sBytes, const char* szFileName, SFmodProjectData& 
                 return false;
             if (read.m_vEvents.empty() || read.m_vEvents.back().m_sGroup != sGroup || !bInGroup)
             {
-                FmodTextFile::ReportLine(szFileName, line.m_iLine, "a parameter without an event above it");
+                FmodTextFile::ReportLine(szFileName, line, "a parameter without an event above it");
                 return false;
             }
             SFmodEventDef& event = read.m_vEvents.back();
@@ -261,13 +265,13 @@ bool Parse(const std::string& sBytes, const char* szFileName, SFmodProjectData& 
             {
                 if (other.m_sName == parameter.m_sName)
                 {
-                    FmodTextFile::ReportLine(szFileName, line.m_iLine, "a parameter named twice in its event");
+                    FmodTextFile::ReportLine(szFileName, line, "a parameter named twice in its event " + FmodQuote(event.GetPath()));
                     return false;
                 }
             }
             if (event.m_vParameters.size() >= MAX_PARAMETERS)
             {
-                FmodTextFile::ReportLine(szFileName, line.m_iLine, "more than 16 parameters on an event");
+                FmodTextFile::ReportLine(szFileName, line, "more than 16 parameters on the event " + FmodQuote(event.GetPath()));
                 return false;
             }
             if (!FmodTextFile::ReadFloat(line, szFileName, "min", -1.0e6f, 1.0e6f, parameter.m_fMin) ||
@@ -277,14 +281,17 @@ bool Parse(const std::string& sBytes, const char* szFileName, SFmodProjectData& 
                 return false;
             if (!(parameter.m_fMin < parameter.m_fMax) || parameter.m_fValue < parameter.m_fMin || parameter.m_fValue > parameter.m_fMax)
             {
-                FmodTextFile::ReportLine(szFileName, line.m_iLine, "a parameter needs min < max and its value between them");
+                FmodTextFile::ReportLine(szFileName, line, "a parameter needs min < max and its value between them, not " +
+                                                           FmodTextFile::ShowSetting(line, "min") + " " +
+                                                           FmodTextFile::ShowSetting(line, "max") + " " +
+                                                           FmodTextFile::ShowSetting(line, "value"));
                 return false;
             }
             event.m_vParameters.push_back(parameter);
         }
         else
         {
-            FmodTextFile::ReportLine(szFileName, line.m_iLine, "a line a project file does not have");
+            FmodTextFile::ReportLine(szFileName, line, "a line a project file does not have");
             return false;
         }
     }

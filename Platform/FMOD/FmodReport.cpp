@@ -49,6 +49,23 @@ void FmodReportFile(const char* szDataFile, const char* szFormat, ...)
     Keep(szDataFile ? szDataFile : "(unnamed)", szText);
 }
 
+std::string FmodQuote(const std::string& sText)
+{
+    constexpr size_t MAX_QUOTED_BYTES = 64;
+    std::string sQuoted = "\"";
+    size_t uShown = sText.size() > MAX_QUOTED_BYTES ? MAX_QUOTED_BYTES : sText.size();
+    // Never half a UTF-8 character.
+    while (uShown < sText.size() && uShown > 0 && (static_cast<unsigned char>(sText[uShown]) & 0xC0) == 0x80)
+        --uShown;
+    for (size_t i = 0; i < uShown; ++i)
+    {
+        const unsigned char u = static_cast<unsigned char>(sText[i]);
+        sQuoted.push_back(u < 0x20 || u == 0x7F ? '?' : sText[i]);
+    }
+    sQuoted += sText.size() > uShown ? "...\"" : "\"";
+    return sQuoted;
+}
+
 FmodReportHandler FmodSetReportHandler(FmodReportHandler handler)
 {
     std::lock_guard<std::mutex> lock(s_Mutex);

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 const std::string* SFmodTextLine::Find(const char* szKey) const
@@ -91,11 +92,28 @@ bool ReadToken(const std::string& sLine, size_t& iPos, std::string& sKey, std::s
 }
 } // namespace
 
-void ReportLine(const char* szFileName, int iLine, const char* szMessage)
+void ReportLine(const char* szFileName, int iLine, const std::string& sMessage)
 {
     // The line is part of where: "<file>:<line>".
     const std::string sWhere = std::string(szFileName ? szFileName : "(unnamed)") + ":" + std::to_string(iLine);
-    FmodReportFile(sWhere.c_str(), "%s", szMessage);
+    FmodReportFile(sWhere.c_str(), "%s; the file is not read", sMessage.c_str());
+}
+
+void ReportLine(const char* szFileName, const SFmodTextLine& line, const std::string& sMessage)
+{
+    std::string sElement = FmodQuote(line.m_sKeyword);
+    // The keyword is a bare word of the file; shown as written when it is short and plain.
+    if (line.m_sKeyword.size() <= 32 && line.m_sKeyword.find('"') == std::string::npos && !line.m_sKeyword.empty())
+        sElement = line.m_sKeyword;
+    if (!line.m_vWords.empty())
+        sElement += " " + FmodQuote(line.m_vWords[0]);
+    ReportLine(szFileName, line.m_iLine, sElement + ": " + sMessage);
+}
+
+std::string ShowSetting(const SFmodTextLine& line, const char* szKey)
+{
+    const std::string* pValue = line.Find(szKey);
+    return std::string(szKey) + "=" + (pValue ? FmodQuote(*pValue) : std::string("(none)"));
 }
 
 bool Parse(const std::string& sBytes, const char* szFileName, const char* szMagic, int iVersion,
@@ -119,12 +137,14 @@ bool Parse(const std::string& sBytes, const char* szFileName, const char* szMagi
         std::string sLine(sBytes, iStart, iEnd - iStart);
         iStart = iEnd + 1;
 
-        for (char c : sLine)
+        for (size_t i = 0; i < sLine.size(); ++i)
         {
-            const unsigned char u = static_cast<unsigned char>(c);
-            if (u < 0x20 && c != '\t' && c != '\r')
+            const unsigned char u = static_cast<unsigned char>(sLine[i]);
+            if (u < 0x20 && u != '\t' && u != '\r')
             {
-                ReportLine(szFileName, iLine, "control character in the text");
+                char szMessage[96];
+                std::snprintf(szMessage, sizeof(szMessage), "control character 0x%02X in the text at column %zu", u, i + 1);
+                ReportLine(szFileName, iLine, szMessage);
                 return false;
             }
         }
@@ -160,9 +180,15 @@ bool Parse(const std::string& sBytes, const char* szFileName, const char* szMagi
             std::string sValue;
             bool bSetting = false;
             const char* szError = nullptr;
+            const size_t iTokenStart = iPos;
             if (!ReadToken(sLine, iPos, sKey, sValue, bSetting, szError))
             {
-                ReportLine(szFileName, iLine, szError);
+                size_t iTokenEnd = iTokenStart;
+                while (iTokenEnd < sLine.size() && !IsBlank(sLine[iTokenEnd]))
+                    ++iTokenEnd;
+                ReportLine(szFileName, iLine,
+                           std::string(szError) + " in " + FmodQuote(sLine.substr(iTokenStart, iTokenEnd - iTokenStart)) +
+                               " at column " + std::to_string(iTokenStart + 1));
                 return false;
             }
             if (line.m_sKeyword.empty() && iTokens == 1)
@@ -178,7 +204,7 @@ bool Parse(const std::string& sBytes, const char* szFileName, const char* szMagi
             {
                 if (line.Find(sKey.c_str()))
                 {
-                    ReportLine(szFileName, iLine, "a setting given twice");
+                    ReportLine(szFileName, line, "the setting " + FmodQuote(sKey) + " given twice");
                     return false;
                 }
                 line.m_vSettings.emplace_back(std::move(sKey), std::move(sValue));
@@ -196,14 +222,18 @@ bool Parse(const std::string& sBytes, const char* szFileName, const char* szMagi
             int iFileVersion = 0;
             if (line.m_sKeyword != szMagic || line.m_vWords.size() != 1 || !line.m_vSettings.empty())
             {
-                ReportLine(szFileName, iLine, "not a file of this kind (its first line does not name it)");
+                ReportLine(szFileName, iLine,
+                           "not a file of this kind (its first line begins with " + FmodQuote(line.m_sKeyword) +
+                               "; a file of this kind begins with " + szMagic + " " + std::to_string(iVersion) + ")");
                 return false;
             }
             const std::string& sVersion = line.m_vWords[0];
             const auto result = std::from_chars(sVersion.data(), sVersion.data() + sVersion.size(), iFileVersion);
             if (result.ec != std::errc() || result.ptr != sVersion.data() + sVersion.size() || iFileVersion != iVersion)
             {
-                ReportLine(szFileName, iLine, "a version this program does not read");
+                ReportLine(szFileName, iLine,
+                           "a version this program does not read: " + FmodQuote(sVersion) + " (it reads " +
+                               std::to_string(iVersion) + ")");
                 return false;
             }
             bHeaderSeen = true;
@@ -234,10 +264,10 @@ bool ReadFloat(const SFmodTextLine& line, const char* szFileName, const char* sz
     if (result.ec != std::errc() || result.ptr != pValue->data() + pValue->size() || !std::isfinite(fRead) || fRead < fMin ||
         fRead > fMax)
     {
-        char szMessage[160];
-        std::snprintf(szMessage, sizeof(szMessage), "%s must be a number from %g to %g", szKey, static_cast<double>(fMin),
+        char szMessage[96];
+        std::snprintf(szMessage, sizeof(szMessage), " must be a number from %g to %g", static_cast<double>(fMin),
                       static_cast<double>(fMax));
-        ReportLine(szFileName, line.m_iLine, szMessage);
+        ReportLine(szFileName, line, ShowSetting(line, szKey) + szMessage);
         return false;
     }
     fValue = fRead;
@@ -253,9 +283,9 @@ bool ReadInt(const SFmodTextLine& line, const char* szFileName, const char* szKe
     const auto result = std::from_chars(pValue->data(), pValue->data() + pValue->size(), iRead);
     if (result.ec != std::errc() || result.ptr != pValue->data() + pValue->size() || iRead < iMin || iRead > iMax)
     {
-        char szMessage[160];
-        std::snprintf(szMessage, sizeof(szMessage), "%s must be a whole number from %d to %d", szKey, iMin, iMax);
-        ReportLine(szFileName, line.m_iLine, szMessage);
+        char szMessage[96];
+        std::snprintf(szMessage, sizeof(szMessage), " must be a whole number from %d to %d", iMin, iMax);
+        ReportLine(szFileName, line, ShowSetting(line, szKey) + szMessage);
         return false;
     }
     iValue = iRead;
@@ -269,9 +299,7 @@ bool ReadFlag(const SFmodTextLine& line, const char* szFileName, const char* szK
         return true;
     if (*pValue != "0" && *pValue != "1")
     {
-        char szMessage[160];
-        std::snprintf(szMessage, sizeof(szMessage), "%s must be 0 or 1", szKey);
-        ReportLine(szFileName, line.m_iLine, szMessage);
+        ReportLine(szFileName, line, ShowSetting(line, szKey) + " must be 0 or 1");
         return false;
     }
     bValue = *pValue == "1";

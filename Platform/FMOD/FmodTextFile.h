@@ -39,11 +39,18 @@ constexpr size_t MAX_LINES = 20000;
 bool Parse(const std::string& sBytes, const char* szFileName, const char* szMagic, int iVersion,
            std::vector<SFmodTextLine>& vLines);
 
-// Setting readers: false (with a report naming the file, line and key) when the value is not a
-// finite number within [fMin, fMax], not a whole number within [iMin, iMax], or not 0 or 1.
+// Setting readers: false (with a report naming the file, the line, the element and the
+// setting with its value) when the value is not a finite number within [fMin, fMax], not a
+// whole number within [iMin, iMax], or not 0 or 1.
 bool ReadFloat(const SFmodTextLine& line, const char* szFileName, const char* szKey, float fMin, float fMax, float& fValue);
 bool ReadInt(const SFmodTextLine& line, const char* szFileName, const char* szKey, int iMin, int iMax, int& iValue);
 bool ReadFlag(const SFmodTextLine& line, const char* szFileName, const char* szKey, bool& bValue);
-// Reports "<file>:<line>: <message>".
-void ReportLine(const char* szFileName, int iLine, const char* szMessage);
+// A fault refuses the whole file, and every report says so. Reports
+// "<file>:<line>: <message>; the file is not read".
+void ReportLine(const char* szFileName, int iLine, const std::string& sMessage);
+// Reports a fault of a line read: "<file>:<line>: <keyword> "<name>": <message>; the file is
+// not read" (the name when the line has one).
+void ReportLine(const char* szFileName, const SFmodTextLine& line, const std::string& sMessage);
+// A setting of the line as a report shows it: key="value" (key=(none) when it is missing).
+std::string ShowSetting(const SFmodTextLine& line, const char* szKey);
 } // namespace FmodTextFile

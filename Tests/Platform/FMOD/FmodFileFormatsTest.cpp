@@ -5,6 +5,7 @@
 #include "Platform/FMOD/FmodBankFile.h"
 #include "Platform/FMOD/FmodFile.h"
 #include "Platform/FMOD/FmodProjectFile.h"
+#include "Platform/FMOD/FmodReport.h"
 #include "Platform/FMOD/FmodSound.h"
 #include "Platform/FMOD/FmodWaveFile.h"
 
@@ -58,7 +59,7 @@ struct SDamagedText
 {
     const char* m_szName;
     const char* m_szText;
-    const char* m_szReport; // part of the report it must give
+    const char* m_szReport; // the one report it gives, after "bad.fev:"
 };
 
 std::ostream& operator<<(std::ostream& stream, const SDamagedText& text) { return stream << text.m_szName; }
@@ -70,36 +71,71 @@ protected:
     void TearDown() override { FmodTestAccess::Reset(); }
 };
 
-TEST_P(FmodDamagedProjectTest, IsRefusedWithAReportNamingFileAndLine)
+// One report per damaged file, naming the line, the element and the value at fault, and
+// saying that the file is not read.
+TEST_P(FmodDamagedProjectTest, IsRefusedWithAReportNamingLineElementAndValue)
 {
     SFmodProjectData project;
     EXPECT_FALSE(FmodProjectFile::Parse(GetParam().m_szText, "bad.fev", project));
     EXPECT_TRUE(project.m_vEvents.empty());
-    EXPECT_TRUE(ReportsContain(std::string("bad.fev:") + GetParam().m_szReport)) << ::testing::PrintToString(FmodTestAccess::GetReports());
+    EXPECT_EQ(FmodTestAccess::GetReports(), std::vector<std::string>{std::string("bad.fev:") + GetParam().m_szReport});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FmodDamagedProjectTest,
     ::testing::Values(
-        SDamagedText{"Empty", "", "0: empty file"},
-        SDamagedText{"BankFileGivenAsProject", "SKARROW-SOUND-BANK 1\n", "1: not a file of this kind"},
-        SDamagedText{"LaterVersion", "SKARROW-SOUND-PROJECT 2\n", "1: a version this program does not read"},
-        SDamagedText{"UnknownKeyword", "SKARROW-SOUND-PROJECT 1\nplay all\n", "2: a line a project file does not have"},
-        SDamagedText{"EventBeforeGroup", "SKARROW-SOUND-PROJECT 1\nevent x length=1\n", "2: an event before any group"},
-        SDamagedText{"UndeclaredCategory", "SKARROW-SOUND-PROJECT 1\ngroup g\nevent x category=voices\n", "3: an event in a category"},
-        SDamagedText{"EventNamedTwice", "SKARROW-SOUND-PROJECT 1\ngroup g\nevent x\nevent x\n", "4: an event name"},
-        SDamagedText{"LengthNotANumber", "SKARROW-SOUND-PROJECT 1\ngroup g\nevent x length=1,5\n", "3: length must be a number"},
-        SDamagedText{"LengthInfinite", "SKARROW-SOUND-PROJECT 1\ngroup g\nevent x length=inf\n", "3: length must be a number"},
-        SDamagedText{"TooManyPlaybacks", "SKARROW-SOUND-PROJECT 1\ngroup g\nevent x maxplaybacks=65\n", "3: maxplaybacks must be"},
-        SDamagedText{"SoundOfUndeclaredBank", "SKARROW-SOUND-PROJECT 1\ngroup g\nevent x sound=other/a\n", "3: sound must be"},
-        SDamagedText{"QuoteNotClosed", "SKARROW-SOUND-PROJECT 1\ncategory \"sound effects\n", "2: a quote that is not closed"},
-        SDamagedText{"ControlCharacter", "SKARROW-SOUND-PROJECT 1\ngroup g\x01\n", "2: control character"},
-        SDamagedText{"ParameterWithoutEvent", "SKARROW-SOUND-PROJECT 1\ngroup g\nparameter p\n", "3: a parameter without an event"},
+        SDamagedText{"Empty", "", "0: empty file; the file is not read"},
+        SDamagedText{"BankFileGivenAsProject", "SKARROW-SOUND-BANK 1\n",
+                     "1: not a file of this kind (its first line begins with \"SKARROW-SOUND-BANK\"; a file of this kind "
+                     "begins with SKARROW-SOUND-PROJECT 1); the file is not read"},
+        SDamagedText{"LaterVersion", "SKARROW-SOUND-PROJECT 2\n",
+                     "1: a version this program does not read: \"2\" (it reads 1); the file is not read"},
+        SDamagedText{"UnknownKeyword", "SKARROW-SOUND-PROJECT 1\nplay all\n",
+                     "2: play \"all\": a line a project file does not have; the file is not read"},
+        SDamagedText{"EventBeforeGroup", "SKARROW-SOUND-PROJECT 1\nevent x length=1\n",
+                     "2: event \"x\": an event before any group; the file is not read"},
+        SDamagedText{"UndeclaredCategory", "SKARROW-SOUND-PROJECT 1\ngroup g\nevent x category=voices\n",
+                     "3: event \"x\": category=\"voices\" is not declared above it; the file is not read"},
+        SDamagedText{"EventNamedTwice", "SKARROW-SOUND-PROJECT 1\ngroup g\nevent x\nevent x\n",
+                     "4: event \"x\": an event name with a '/', named twice in its group \"g\", or beyond 4096 events; the "
+                     "file is not read"},
+        SDamagedText{"LengthNotANumber", "SKARROW-SOUND-PROJECT 1\ngroup g\nevent x length=1,5\n",
+                     "3: event \"x\": length=\"1,5\" must be a number from 0 to 3600; the file is not read"},
+        SDamagedText{"LengthInfinite", "SKARROW-SOUND-PROJECT 1\ngroup g\nevent x length=inf\n",
+                     "3: event \"x\": length=\"inf\" must be a number from 0 to 3600; the file is not read"},
+        SDamagedText{"TooManyPlaybacks", "SKARROW-SOUND-PROJECT 1\ngroup g\nevent x maxplaybacks=65\n",
+                     "3: event \"x\": maxplaybacks=\"65\" must be a whole number from 1 to 64; the file is not read"},
+        SDamagedText{"LoopNotAFlag", "SKARROW-SOUND-PROJECT 1\ngroup g\nevent x loop=yes\n",
+                     "3: event \"x\": loop=\"yes\" must be 0 or 1; the file is not read"},
+        SDamagedText{"ModeUnknown", "SKARROW-SOUND-PROJECT 1\ngroup g\nevent x mode=4d\n",
+                     "3: event \"x\": mode=\"4d\" must be 2d or 3d; the file is not read"},
+        SDamagedText{"SoundOfUndeclaredBank", "SKARROW-SOUND-PROJECT 1\ngroup g\nevent x sound=other/a\n",
+                     "3: event \"x\": sound=\"other/a\" must be <bank>/<sound> with a bank declared above it; the file is "
+                     "not read"},
+        SDamagedText{"DistancesTheWrongWayRound", "SKARROW-SOUND-PROJECT 1\ngroup g\nevent x mindistance=5 maxdistance=2\n",
+                     "3: event \"x\": maxdistance=\"2\" below mindistance=\"5\"; the file is not read"},
+        SDamagedText{"QuoteNotClosed", "SKARROW-SOUND-PROJECT 1\ncategory \"sound effects\n",
+                     "2: a quote that is not closed in \"\"sound\" at column 10; the file is not read"},
+        SDamagedText{"ControlCharacter", "SKARROW-SOUND-PROJECT 1\ngroup g\x01\n",
+                     "2: control character 0x01 in the text at column 8; the file is not read"},
+        SDamagedText{"ParameterWithoutEvent", "SKARROW-SOUND-PROJECT 1\ngroup g\nparameter p\n",
+                     "3: parameter \"p\": a parameter without an event above it; the file is not read"},
         SDamagedText{"ParameterValueOutsideRange", "SKARROW-SOUND-PROJECT 1\ngroup g\nevent x\nparameter p min=0 max=1 value=2\n",
-                     "4: a parameter needs min < max"},
-        SDamagedText{"SettingTwice", "SKARROW-SOUND-PROJECT 1\ngroup g\nevent x length=1 length=2\n", "3: a setting given twice"},
-        SDamagedText{"EmptyCategoryPart", "SKARROW-SOUND-PROJECT 1\ncategory \"a//b\"\n", "2: a category path"},
-        SDamagedText{"UnknownSetting", "SKARROW-SOUND-PROJECT 1\ngroup g\nevent x colour=red\n", "3: unknown setting colour"}),
+                     "4: parameter \"p\": a parameter needs min < max and its value between them, not min=\"0\" max=\"1\" "
+                     "value=\"2\"; the file is not read"},
+        SDamagedText{"ParameterNamedTwice", "SKARROW-SOUND-PROJECT 1\ngroup g\nevent x\nparameter p\nparameter p\n",
+                     "5: parameter \"p\": a parameter named twice in its event \"g/x\"; the file is not read"},
+        SDamagedText{"SettingTwice", "SKARROW-SOUND-PROJECT 1\ngroup g\nevent x length=1 length=2\n",
+                     "3: event \"x\": the setting \"length\" given twice; the file is not read"},
+        SDamagedText{"EmptyCategoryPart", "SKARROW-SOUND-PROJECT 1\ncategory \"a//b\"\n",
+                     "2: category \"a//b\": a category path with an empty part or deeper than 8; the file is not read"},
+        SDamagedText{"TwoNames", "SKARROW-SOUND-PROJECT 1\ngroup g h\n",
+                     "2: group \"g\": a group line needs exactly one name, not 2; the file is not read"},
+        SDamagedText{"UnknownSetting", "SKARROW-SOUND-PROJECT 1\ngroup g\nevent x colour=red\n",
+                     "3: event \"x\": event lines have no setting colour=\"red\"; the file is not read"},
+        SDamagedText{"LongValueIsShownCut", "SKARROW-SOUND-PROJECT 1\ngroup g\nevent x length=1234567890123456789012345678901234567890123456789012345678901234567890\n",
+                     "3: event \"x\": length=\"1234567890123456789012345678901234567890123456789012345678901234...\" must be "
+                     "a number from 0 to 3600; the file is not read"}),
     [](const ::testing::TestParamInfo<SDamagedText>& info) { return std::string(info.param.m_szName); });
 
 TEST(FmodTextFileTest, LongLinesAndWordsAreRefused)
@@ -111,6 +147,17 @@ TEST(FmodTextFileTest, LongLinesAndWordsAreRefused)
     const std::string sLongLine = "SKARROW-SOUND-PROJECT 1\n# " + std::string(5000, 'x') + "\n";
     EXPECT_FALSE(FmodProjectFile::Parse(sLongLine, "long.fev", project));
     EXPECT_TRUE(ReportsContain("long.fev:2: line longer than 4096 bytes"));
+}
+
+TEST(FmodReportTest, DataIsQuotedOnOneShortLine)
+{
+    EXPECT_EQ(FmodQuote("planes/engine"), "\"planes/engine\"");
+    EXPECT_EQ(FmodQuote(""), "\"\"");
+    EXPECT_EQ(FmodQuote("a\nb\x1b[2J\x7f"), "\"a?b?[2J?\"");
+    EXPECT_EQ(FmodQuote(std::string(64, 'x')), "\"" + std::string(64, 'x') + "\"");
+    EXPECT_EQ(FmodQuote(std::string(65, 'x')), "\"" + std::string(64, 'x') + "...\"");
+    // A cut never splits a character: "\xC3\xA9" (e acute) straddling byte 64 is left out whole.
+    EXPECT_EQ(FmodQuote(std::string(63, 'x') + "\xC3\xA9z"), "\"" + std::string(63, 'x') + "...\"");
 }
 
 TEST(FmodTextFileTest, CommentsQuotesAndMasterPathsRead)
@@ -147,7 +194,11 @@ TEST(FmodBankFileTest, DamagedBanksAreRefused)
     EXPECT_FALSE(FmodBankFile::Parse("SKARROW-SOUND-BANK 1\nsound a length=-1\n", "b.fsb", bank));
     EXPECT_FALSE(FmodBankFile::Parse("SKARROW-SOUND-BANK 1\nsound a length=1 channels=9\n", "b.fsb", bank));
     EXPECT_TRUE(bank.m_vSounds.empty());
-    EXPECT_TRUE(ReportsContain("b.fsb:3: a sound named twice"));
+    EXPECT_EQ(FmodTestAccess::GetReports(),
+              (std::vector<std::string>{"b.fsb:2: sound \"a\": a sound needs its length; the file is not read",
+                                        "b.fsb:3: sound \"a\": a sound named twice; the file is not read",
+                                        "b.fsb:2: sound \"a\": length=\"-1\" must be a number from 0 to 3600; the file is not read",
+                                        "b.fsb:2: sound \"a\": channels=\"9\" must be a whole number from 1 to 8; the file is not read"}));
 }
 
 struct SWaveFixture

@@ -4,6 +4,7 @@
 #include "Tests/OrvexEngine/Managers/SoundManager/SoundManagerTestSupport.h"
 
 #include "OrvexEngine/Interface/Managers/OSManager/OSManager.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Platform/FMOD/FmodDsp.h"
 #include "Platform/FMOD/FmodEventCategory.h"
 #include "Platform/FMOD/FmodEvent.h"
@@ -303,10 +304,17 @@ TEST_F(SoundManagerTest, ASecondProjectIsReportedAndADamagedOneReachesTheLog)
     WriteText("Sound/Broken.fev", "SKARROW-SOUND-PROJECT 1\ngroup g\nevent e length=fast\n");
     pSound->UnloadProject();
     reports.Clear();
+    OrvexSetRunLogEnabled(true);
+    testing::internal::CaptureStdout();
     pSound->LoadProject("Sound/Broken.fev");
+    const std::string sRunLog = testing::internal::GetCapturedStdout();
+    OrvexSetRunLogEnabled(false);
     EXPECT_EQ(pSound->GetProject(), nullptr);
     EXPECT_TRUE(reports.Contains("[HALT] no project no fun..."));
-    EXPECT_TRUE(reports.Contains("Sound/Broken.fev:3: length must be a number")) << "the sound system says where";
+    // The run log names the file, the line, the element and the value, and what is done instead.
+    EXPECT_EQ(sRunLog, "[skarrow] bad input: Sound/Broken.fev:3: event \"e\": length=\"fast\" must be a number from 0 "
+                       "to 3600; the file is not read\n"
+                       "[skarrow] bad input: Sound/Broken.fev: the sound project could not be loaded; no sound plays\n");
     pSound->PlayEvent("hits/small", 1.0f, 0.0f);
     Step(0.1f);
 }
