@@ -131,6 +131,8 @@ const char* VisRecordedCallName(VisRecordedCall_e eCall)
         return "DrawMesh";
     case VIS_CALL_DEBUG_BOX:
         return "DebugBox";
+    case VIS_CALL_RESOLVE:
+        return "Resolve";
     }
     return "Unknown";
 }
@@ -276,6 +278,18 @@ void VisFrameRecord::RecordMeshDraw(const VisRecordedMeshDraw_t& draw)
 void VisFrameRecord::RecordDebugBox(const VisRecordedDebugBox_t& box)
 {
     Append(&VisFrameRecord_t::m_DebugBoxes, VIS_CALL_DEBUG_BOX, box);
+}
+
+void VisFrameRecord::RecordResolve(const VisRecordedResolve_t& resolve)
+{
+    Append(&VisFrameRecord_t::m_Resolves, VIS_CALL_RESOLVE, resolve);
+}
+
+uint64_t VisFrameRecord::GetOpenFrameNumber()
+{
+    SRecordState& state = State();
+    std::lock_guard<std::mutex> lock(state.m_Mutex);
+    return state.m_Open.m_uNumber;
 }
 
 void VisFrameRecord::RecordClear(const VisRecordedClear_t& clear) { Append(&VisFrameRecord_t::m_Clears, VIS_CALL_CLEAR, clear); }

@@ -44,6 +44,7 @@ enum VisRecordedCall_e
     VIS_CALL_PRESENT,           // the frame was presented (its last call)
     VIS_CALL_DRAW_MESH,         // a mesh buffer was drawn by the program: m_MeshDraws
     VIS_CALL_DEBUG_BOX,         // a debug wireframe box was drawn: m_DebugBoxes
+    VIS_CALL_RESOLVE,           // a render context's picture was copied into a texture: m_Resolves
 };
 
 // The call's name as the run log and test messages write it ("BeginRendering", ...).
@@ -184,7 +185,17 @@ struct VisDraw2D_t
     float m_fV1 = 1.0f;
     // Triangle lists: the vertices as given (pixels relative to the viewport).
     std::vector<VisVertex2D_t> m_Vertices;
+    // For a texture a render context's picture was copied into: the number of the frame whose
+    // picture it shows (0 for none).
+    uint64_t m_uImageFrame = 0;
     int m_iOverlayPass = -1; // filled by the record: index into m_OverlayPasses, -1 outside one
+};
+
+// A render context's picture copied into a texture (VisRenderContext_cl::ResolveToTexture).
+struct VisRecordedResolve_t
+{
+    std::string m_sContext; // the context's name
+    std::string m_sTexture; // the texture's name
 };
 
 struct VisFrameRecord_t
@@ -205,6 +216,7 @@ struct VisFrameRecord_t
     std::vector<VisRecordedClear_t> m_Clears;
     std::vector<VisOverlayPass_t> m_OverlayPasses;
     std::vector<VisDraw2D_t> m_Draws2D;
+    std::vector<VisRecordedResolve_t> m_Resolves;
 
     // The kinds of the calls in order.
     std::vector<VisRecordedCall_e> GetCallSequence() const;
@@ -241,6 +253,9 @@ void RecordClear(const VisRecordedClear_t& clear);
 void RecordBeginOverlay(const VisOverlayPass_t& pass);
 void RecordEndOverlay();
 void RecordDraw2D(const VisDraw2D_t& draw);
+void RecordResolve(const VisRecordedResolve_t& resolve);
+// The number the open frame will carry in the history.
+uint64_t GetOpenFrameNumber();
 // The present: records it and closes the frame.
 void RecordPresent(unsigned int uGameFrame);
 // The index in the open frame of the node made current last, or -1 (none, or dropped).

@@ -94,6 +94,7 @@ private:
         draw.m_iViewportWidth = m_Pass.m_iViewportWidth;
         draw.m_iViewportHeight = m_Pass.m_iViewportHeight;
         draw.m_sTexture = pTexture ? pTexture->GetFilename() : std::string();
+        draw.m_uImageFrame = pTexture ? pTexture->GetImageFrame() : 0;
         draw.m_uTransparency = state.m_uTransparency;
         draw.m_uRenderFlags = state.m_uFlags;
         if (pTexture)

@@ -3,6 +3,7 @@
 #include "Platform/Vision/Resources/VisAnimation.h"
 #include "Platform/Vision/Resources/VisMesh.h"
 #include "Platform/Vision/Resources/VisSurfaceTextureSet.h"
+#include "Platform/Vision/Resources/VisTextureManager.h"
 #include "Platform/Vision/Scene/VisBaseEntity.h"
 #include "Platform/Vision/VisSceneManager.h"
 #include "Platform/Vision/VisError.h"
@@ -111,6 +112,44 @@ void VisRenderContext_cl::SetViewport(int iX, int iY, int iWidth, int iHeight)
     m_iViewport[1] = iY;
     m_iViewport[2] = iWidth;
     m_iViewport[3] = iHeight;
+}
+
+void VisRenderContext_cl::SetRenderTarget(int iIndex, VTextureObject* pTexture)
+{
+    if (iIndex != 0)
+    {
+        Vision::Error.Warning("VisRenderContext_cl::SetRenderTarget: '%s': only render target 0 is kept", m_sName.c_str());
+        return;
+    }
+    m_spRenderTarget = pTexture;
+}
+
+VTextureObject* VisRenderContext_cl::GetRenderTarget(int iIndex) const { return iIndex == 0 ? m_spRenderTarget.GetPtr() : nullptr; }
+
+void VisRenderContext_cl::GetSize(int& iWidth, int& iHeight) const
+{
+    if (m_spRenderTarget)
+    {
+        iWidth = m_spRenderTarget->GetTextureWidth();
+        iHeight = m_spRenderTarget->GetTextureHeight();
+        return;
+    }
+    iWidth = Vision::Video.GetXRes();
+    iHeight = Vision::Video.GetYRes();
+}
+
+void VisRenderContext_cl::ResolveToTexture(VTextureObject* pTexture, int, int, int, int)
+{
+    if (!pTexture)
+    {
+        Vision::Error.Warning("VisRenderContext_cl::ResolveToTexture: '%s': no texture to copy into", m_sName.c_str());
+        return;
+    }
+    pTexture->SetImageFrame(VisFrameRecord::GetOpenFrameNumber());
+    VisRecordedResolve_t resolve;
+    resolve.m_sContext = m_sName;
+    resolve.m_sTexture = pTexture->GetFilename();
+    VisFrameRecord::RecordResolve(resolve);
 }
 
 void VisRenderContext_cl::GetViewport(int& iX, int& iY, int& iWidth, int& iHeight) const

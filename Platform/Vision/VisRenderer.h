@@ -21,6 +21,7 @@
 
 class IVRendererNode;
 class VisBaseEntity_cl;
+class VTextureObject;
 
 // Decides which objects a render context sees; told when each frame ends. This headless
 // engine sees every entity that is not hidden and shows a model with at least one surface;
@@ -79,6 +80,32 @@ public:
     // plane (output untouched) or behind it (output mirrored through the camera).
     bool Project2D(const VisVector_cl& vPoint, float& fX, float& fY) const;
 
+    // What the context draws into: render target 0 a renderable texture (a counted reference),
+    // or none for the back buffer.
+    void SetRenderTarget(int iIndex, VTextureObject* pTexture);
+    VTextureObject* GetRenderTarget(int iIndex) const;
+    // The size of what it draws into: the render target's, else the window's (pixels).
+    void GetSize(int& iWidth, int& iHeight) const;
+    // Copies the picture the context has drawn into the texture (recorded; the texture then
+    // holds the picture of the frame open now). The further values choose rectangles and a
+    // face; this engine copies the whole picture.
+    void ResolveToTexture(VTextureObject* pTexture, int iA = 0, int iB = 0, int iC = 0, int iD = 0);
+
+    // The engine's render flags of the context (bits the engine's own render loop reads).
+    void SetRenderFlags(uint32_t uFlags) { m_uRenderFlags = uFlags; }
+    uint32_t GetRenderFlags() const { return m_uRenderFlags; }
+    // Near and far clip planes, in world units.
+    void SetClipPlanes(float fNear, float fFar)
+    {
+        m_fNearClip = fNear;
+        m_fFarClip = fFar;
+    }
+    void GetClipPlanes(float& fNear, float& fFar) const
+    {
+        fNear = m_fNearClip;
+        fFar = m_fFarClip;
+    }
+
     // A back reference for the program (the engine layer's render context); not owned.
     void SetUserData(void* pUserData) { m_pUserData = pUserData; }
     void* GetUserData() const { return m_pUserData; }
@@ -116,6 +143,10 @@ private:
     int m_iViewport[4] = {0, 0, 0, 0}; // x, y, width, height
     float m_fFovX = 90.0f; // degrees
     float m_fFovY = 0.0f;  // degrees; 0 derived from the viewport's aspect
+    VSmartPtr<VTextureObject> m_spRenderTarget;
+    uint32_t m_uRenderFlags = 0;
+    float m_fNearClip = 5.0f;     // world units
+    float m_fFarClip = 32000.0f;  // world units
 };
 
 // The contexts the frame draws outside the renderer nodes, in the order they were added.

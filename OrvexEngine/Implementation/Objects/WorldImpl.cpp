@@ -94,5 +94,5 @@ void CWorldImpl::BindMainRenderContext()
         ORVEX_REPORT("CWorld::BindMainRenderContext", "There is no screen 0 to bind");
         return;
     }
-    pContext->GetImpl()->Bind(FindSceneRenderContext());
+    pContext->GetImpl()->AttachEngineContext(FindSceneRenderContext());
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <string>
 
 VisTextureManager_cl Vision::TextureManager;
 
@@ -170,4 +171,27 @@ VTextureObject* VisTextureManager_cl::CreateRenderableTexture(const char* szName
         eFormat = VTEXTURE_FORMAT_A8R8G8B8;
     }
     return CreateRenderableTexture(szName, config.m_iWidth, config.m_iHeight, eFormat);
+}
+
+VTextureObject* VisTextureManager_cl::GetPlainWhiteTexture()
+{
+    return CreateEmpty2DTextureObject("PlainWhite", 4, 4);
+}
+
+ScratchTexturePool_cl& ScratchTexturePool_cl::GlobalManager()
+{
+    static ScratchTexturePool_cl s_Pool;
+    return s_Pool;
+}
+
+VTextureObject* ScratchTexturePool_cl::GetScratchTexture(int32_t iWidth, int32_t iHeight, int32_t iFormat, int32_t,
+                                                         int32_t, int32_t, int32_t, int32_t)
+{
+    VisRenderableTextureConfig_t config;
+    config.m_iWidth = iWidth;
+    config.m_iHeight = iHeight;
+    config.m_iFormat = iFormat;
+    const std::string sName =
+        "ScratchTexture" + std::to_string(iWidth) + "x" + std::to_string(iHeight) + "_" + std::to_string(iFormat);
+    return Vision::TextureManager.CreateRenderableTexture(sName.c_str(), config);
 }

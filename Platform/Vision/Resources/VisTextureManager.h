@@ -46,6 +46,11 @@ public:
     // Textures alive in the process.
     static int GetLiveTextureCount();
 
+    // For a texture a render context's picture was copied into: the number of the frame whose
+    // picture it holds (VisFrameRecord); 0 before the first copy.
+    void SetImageFrame(uint64_t uFrame) { m_uImageFrame = uFrame; }
+    uint64_t GetImageFrame() const { return m_uImageFrame; }
+
 private:
     VTextureKind_e m_eKind;
     int32_t m_iWidth;
@@ -53,6 +58,7 @@ private:
     VTextureFormat_e m_eFormat;
     int32_t m_iMipLevels;
     uint8_t m_uFileMipLevels;
+    uint64_t m_uImageFrame = 0;
 };
 
 // What a renderable texture is made with.
@@ -82,6 +88,9 @@ public:
     // The same with the size and format of the record (a format code outside the known ones
     // makes an A8R8G8B8 target, with a warning).
     VTextureObject* CreateRenderableTexture(const char* szName, const VisRenderableTextureConfig_t& config);
+    // The engine's plain white texture (made on first use, 4 x 4): what untextured 2D draws and
+    // screen masks show.
+    VTextureObject* GetPlainWhiteTexture();
     // The texture loaded or made under that name, or null.
     VTextureObject* FindTexture(const char* szName) const;
 
@@ -93,6 +102,18 @@ public:
 private:
     VTextureObject* CreateInMemory(const char* szMethod, VTextureKind_e eKind, const char* szName, int32_t iWidth,
                                    int32_t iHeight, VTextureFormat_e eFormat);
+};
+
+// Render targets lent for a moment's work (a copy of the picture, a blur): one per size and
+// format, made on first need and kept by the texture manager.
+class ScratchTexturePool_cl
+{
+public:
+    static ScratchTexturePool_cl& GlobalManager();
+    // A renderable texture of that size and format code (1 to 4; others A8R8G8B8). The index
+    // and the last four values choose among several of one size; this engine keeps one.
+    VTextureObject* GetScratchTexture(int32_t iWidth, int32_t iHeight, int32_t iFormat, int32_t iIndex, int32_t iA,
+                                      int32_t iB, int32_t iC, int32_t iD);
 };
 
 namespace Vision

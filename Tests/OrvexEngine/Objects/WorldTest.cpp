@@ -203,7 +203,7 @@ TEST_F(CWorldTest, BindingTheBoundContextAgainChangesNoReference)
     EXPECT_EQ(ScreenContext()->GetEngineContext(), pBound);
     EXPECT_EQ(pBound->GetRefCount(), iReferences);
     // A disabled screen context switches the context it binds off.
-    GetOrvexEngine()->GetRenderManager()->GetScreen(0)->GetRenderContext()->SetEnabled(false);
+    GetOrvexEngine()->GetRenderManager()->GetScreen(0)->GetRenderContext()->SetRenderingEnabled(false);
     EXPECT_FALSE(pBound->GetRenderingEnabled());
 }
 
@@ -214,7 +214,8 @@ TEST_F(CWorldTest, WorldThatLoadedNothingLeavesTheEngineWorldAloneWhenDestroyed)
         EXPECT_FALSE(world.IsSceneLoaded());
     }
     EXPECT_EQ(m_Callbacks.m_iBeforeUnload, 0);
-    EXPECT_EQ(ScreenContext()->GetEngineContext(), nullptr);
+    EXPECT_EQ(ScreenContext()->GetEngineContext(), VisRenderContext_cl::GetMainRenderContext())
+        << "the main screen's context keeps the main render context it was built with";
 }
 
 TEST_F(CWorldTest, DestroyingALoadedWorldUnloadsItAndRebindsScreenZero)

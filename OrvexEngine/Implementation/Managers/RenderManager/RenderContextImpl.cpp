@@ -1,23 +1,111 @@
 #include "OrvexEngine/Implementation/Managers/RenderManager/RenderContextImpl.h"
 
+#include "OrvexEngine/Interface/Engine/OrvexEngine.h"
+#include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
+#include "OrvexEngine/Implementation/Objects/2D/TextureImpl.h"
+#include "OrvexEngine/Interface/Objects/2D/Texture.h"
+#include "OrvexEngine/Interface/Useful/Report.h"
+#include "Platform/Vision/Resources/VisTextureManager.h"
+
 static_assert(sizeof(CRenderContextImpl) <= TFaceStorage<CRenderContextImpl>::kSize,
               "CRenderContextImpl does not fit its face");
+
+namespace
+{
+// The name the engine knows the contexts made here by.
+const char* const ENGINE_CONTEXT_NAME = "CRenderContext";
+} // namespace
 
 CRenderContextImpl::CRenderContextImpl(CRenderContext* pFace, CBaseFace::SFaceData* pFaceData)
     : TImplementation<CRenderContext, CBaseImpl>(pFace, FaceDataAsBase(pFaceData))
 {
 }
 
-CRenderContextImpl::~CRenderContextImpl() { Bind(nullptr); }
+CRenderContextImpl::~CRenderContextImpl() { ReleaseEngineContext(); }
 
-void CRenderContextImpl::SetEnabled(bool bEnabled)
+void CRenderContextImpl::Accept(IRenderContextVisitor* pVisitor)
+{
+    if (pVisitor)
+        pVisitor->Visit(GetFace());
+}
+
+void CRenderContextImpl::SetCamera(CCamera* pCamera)
+{
+    m_pCamera = pCamera;
+    // The engine context keeps the camera it was made with while an engine-layer camera is
+    // shown (the frame places the engine cameras); without one it has none.
+    if (!pCamera && m_spEngineContext)
+        m_spEngineContext->SetCamera(nullptr);
+}
+
+OrvexVector2f& CRenderContextImpl::Project2D(OrvexVector2f& vOut, const OrvexVector3f& vPoint)
+{
+    vOut.Set(0.0f, 0.0f);
+    COrvexEngine* pEngine = GetOrvexEngine();
+    CRenderManager* pRenderManager = pEngine ? pEngine->GetRenderManager() : nullptr;
+    const SScreenViewport* pViewport = pRenderManager ? pRenderManager->GetCurrentScreenViewport() : nullptr;
+    if (!pViewport)
+    {
+        ORVEX_REPORT("CRenderContextImpl::Project2D", "There is no current screen !");
+        return vOut;
+    }
+    if (!m_spEngineContext)
+    {
+        ORVEX_REPORT("CRenderContextImpl::Project2D", "There is no engine render context to project with !");
+        return vOut;
+    }
+    float fPixelX = 0.0f;
+    float fPixelY = 0.0f;
+    m_spEngineContext->Project2D(VisVector_cl(vPoint.x, vPoint.y, vPoint.z), fPixelX, fPixelY);
+    vOut.x = (fPixelX - (pViewport->m_fRight - pViewport->m_fLeft) * 0.5f) / pViewport->m_fScaleX;
+    vOut.y = ((pViewport->m_fBottom - pViewport->m_fTop) * 0.5f - fPixelY) / pViewport->m_fScaleY;
+    return vOut;
+}
+
+void CRenderContextImpl::SetRenderingEnabled(bool bEnabled)
 {
     m_bEnabled = bEnabled;
     if (m_spEngineContext)
         m_spEngineContext->SetRenderingEnabled(bEnabled);
 }
 
-void CRenderContextImpl::Bind(VisRenderContext_cl* pContext)
+void CRenderContextImpl::CreateEngineContext()
+{
+    ReleaseEngineContext();
+    VSmartPtr<VisRenderContext_cl> spContext = new VisRenderContext_cl(ENGINE_CONTEXT_NAME);
+    IVRendererNode* pNode = Vision::Renderer.GetRendererNode(0);
+    VisRenderContext_cl* pModel = pNode ? pNode->GetReferenceContext() : nullptr;
+    if (!pModel)
+        pModel = VisRenderContext_cl::GetMainRenderContext();
+
+    spContext->SetCamera(pModel->GetCamera());
+    float fFovX = 0.0f;
+    float fFovY = 0.0f;
+    if (pNode)
+        pNode->GetFieldOfView(fFovX, fFovY);
+    else
+        pModel->GetFOV(fFovX, fFovY);
+    spContext->SetFOV(fFovX, fFovY);
+    spContext->SetRenderFlags(ENGINE_CONTEXT_RENDER_FLAGS);
+    float fNear = 0.0f;
+    float fFar = 0.0f;
+    pModel->GetClipPlanes(fNear, fFar);
+    spContext->SetClipPlanes(fNear, fFar);
+
+    m_spVisibilityCollector = new IVisVisibilityCollector_cl;
+    spContext->SetVisibilityCollector(m_spVisibilityCollector);
+
+    spContext->SetRenderingEnabled(true);
+    if (pNode)
+        pNode->AddContext(spContext);
+    else
+        Vision::Renderer.GetContexts().Add(spContext);
+
+    AttachEngineContext(spContext);
+    m_bMadeEngineContext = true;
+}
+
+void CRenderContextImpl::AttachEngineContext(VisRenderContext_cl* pContext)
 {
     if (m_spEngineContext.GetPtr() == pContext)
         return;
@@ -25,8 +113,38 @@ void CRenderContextImpl::Bind(VisRenderContext_cl* pContext)
     if (m_spEngineContext && m_spEngineContext->GetUserData() == GetFace())
         m_spEngineContext->SetUserData(nullptr);
     m_spEngineContext = pContext;
+    m_bMadeEngineContext = false;
+    m_iOrder = 0;
     if (!pContext)
         return;
     pContext->SetUserData(GetFace());
     pContext->SetRenderingEnabled(m_bEnabled);
+}
+
+void CRenderContextImpl::AttachMainEngineContext() { AttachEngineContext(VisRenderContext_cl::GetMainRenderContext()); }
+
+void CRenderContextImpl::ReleaseEngineContext()
+{
+    VSmartPtr<VisRenderContext_cl> spContext = m_spEngineContext;
+    const bool bMade = m_bMadeEngineContext;
+    AttachEngineContext(nullptr);
+    if (spContext && bMade && spContext.GetPtr() != VisRenderContext_cl::GetMainRenderContext())
+    {
+        IVRendererNode* pNode = Vision::Renderer.GetRendererNode(0);
+        if (pNode)
+            pNode->RemoveContext(spContext);
+        Vision::Renderer.GetContexts().Remove(spContext);
+    }
+    m_spVisibilityCollector = nullptr;
+}
+
+void CRenderContextImpl::ResetModelViewMatrix() { m_MatrixStack.SetTop(OrvexMatrix4x4()); }
+
+void CRenderContextImpl::SetRenderTarget(CTexture* pTexture)
+{
+    VTextureObject* pEngineTexture = pTexture ? pTexture->GetImpl()->GetEngineTexture() : nullptr;
+    if (!m_spEngineContext || !pEngineTexture)
+        return;
+    m_spEngineContext->SetRenderTarget(0, pEngineTexture);
+    m_spEngineContext->SetViewport(0, 0, pEngineTexture->GetTextureWidth(), pEngineTexture->GetTextureHeight());
 }

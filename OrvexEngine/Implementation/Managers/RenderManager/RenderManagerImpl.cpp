@@ -30,6 +30,11 @@ uint32_t ToEngineColour(const OrvexColorRGBAf& color)
     return (ToByte(color.a) << 24) | (ToByte(color.r) << 16) | (ToByte(color.g) << 8) | ToByte(color.b);
 }
 
+// The frozen frame covers the window, opaque, never hidden by depth, unfiltered (pixel for pixel).
+const VSimpleRenderState_t FROZEN_FRAME_STATE(VIS_TRANSP_NONE, VIS_RENDERSTATEFLAG_ALWAYSVISIBLE);
+// The frozen-frame texture's format: a colour format a resolve can copy into.
+constexpr int32_t FROZEN_FRAME_FORMAT = VTEXTURE_FORMAT_A8R8G8B8;
+
 // Overlays blend by their alpha and are never hidden by depth.
 const VSimpleRenderState_t OVERLAY_STATE(VIS_TRANSP_ALPHA, VIS_RENDERSTATEFLAG_ALWAYSVISIBLE | VIS_RENDERSTATEFLAG_FILTERING);
 } // namespace
@@ -76,13 +81,41 @@ VisFont_cl* CRenderManagerImpl::GetOverlayFont()
     return Vision::Fonts.LoadFont(OVERLAY_FONT);
 }
 
+VTextureObject* CRenderManagerImpl::FrozenFrameTexture()
+{
+    if (m_spFrozenFrame)
+        return m_spFrozenFrame;
+    int iWidth = 0;
+    int iHeight = 0;
+    VisRenderContext_cl::GetMainRenderContext()->GetSize(iWidth, iHeight);
+    if (iWidth <= 0 || iHeight <= 0)
+        return nullptr;
+    m_spFrozenFrame = ScratchTexturePool_cl::GlobalManager().GetScratchTexture(iWidth, iHeight, FROZEN_FRAME_FORMAT, -1,
+                                                                               0, 0, 0, 0);
+    return m_spFrozenFrame;
+}
+
 void CRenderManagerImpl::RenderOverlays(const std::vector<SOverlayDrawRecord>& vRecords, const OrvexVector2f& vWindowSize,
-                                        const OrvexVector2f& vReferenceSize)
+                                        const OrvexVector2f& vReferenceSize, bool bResolve, bool bShowFrozenFrame)
 {
     VisRenderContext_cl* pMain = VisRenderContext_cl::GetMainRenderContext();
+    if (bResolve)
+    {
+        // The picture the main context drew last: what the paused frames show from now on.
+        VTextureObject* pFrozen = FrozenFrameTexture();
+        if (pFrozen)
+            pMain->ResolveToTexture(pFrozen, 0, 0, 0, 0);
+    }
     pMain->SetViewport(0, 0, static_cast<int>(vWindowSize.x), static_cast<int>(vWindowSize.y));
     pMain->Activate();
     IVRender2DInterface* p2D = Vision::RenderLoopHelper.BeginOverlayRendering();
+    if (bShowFrozenFrame)
+    {
+        VTextureObject* pFrozen = FrozenFrameTexture();
+        if (pFrozen)
+            p2D->DrawTexturedQuad(0.0f, 0.0f, vWindowSize.x, vWindowSize.y, pFrozen, 0.0f, 0.0f, 1.0f, 1.0f, 0xFFFFFFFFu,
+                                  FROZEN_FRAME_STATE);
+    }
 
     // Reference units to pixels: the reference area covers the whole window.
     const float fScaleX = vReferenceSize.x > 0.0f ? vWindowSize.x / vReferenceSize.x : 0.0f;
@@ -131,10 +164,12 @@ void CRenderManagerImpl::RenderOverlays(const std::vector<SOverlayDrawRecord>& v
         const float fSin = std::sin(record.m_fRotation);
         const float fHalfX = record.m_vSize.x * 0.5f;
         const float fHalfY = record.m_vSize.y * 0.5f;
-        const float afCorner[4][4] = {{-fHalfX, -fHalfY, 0.0f, 0.0f},
-                                      {fHalfX, -fHalfY, 1.0f, 0.0f},
-                                      {fHalfX, fHalfY, 1.0f, 1.0f},
-                                      {-fHalfX, fHalfY, 0.0f, 1.0f}};
+        const float fU = record.m_vTexelOffset.x;
+        const float fV = record.m_vTexelOffset.y;
+        const float afCorner[4][4] = {{-fHalfX, -fHalfY, fU, fV},
+                                      {fHalfX, -fHalfY, 1.0f + fU, fV},
+                                      {fHalfX, fHalfY, 1.0f + fU, 1.0f + fV},
+                                      {-fHalfX, fHalfY, fU, 1.0f + fV}};
         VisVertex2D_t aCorners[4];
         for (int i = 0; i < 4; ++i)
         {

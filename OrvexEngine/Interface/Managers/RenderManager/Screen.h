@@ -1,12 +1,15 @@
 // A drawing target of the engine layer: its extent in 2D reference units, the engine-layer
-// camera it shows (null when none) and its render context (which 3D-engine render context
-// draws it; owned). The render manager builds one CMainScreen per screen of the engine's
+// camera it shows (null when none), its render context (which 3D-engine render context draws
+// it; owned) and its overlay render context (what its overlays are drawn through; owned). The render manager builds one CMainScreen per screen of the engine's
 // screens descriptor and owns it.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 class CCamera;
+class COverlayRenderContext;
+class CRenderableTexture;
 class CRenderContext;
 
 class CScreen
@@ -23,9 +26,11 @@ public:
     void SetCamera(CCamera* pCamera) { m_pCamera = pCamera; }
     // The screen's render context (for a CMainScreen a CMainRenderContext).
     CRenderContext* GetRenderContext() const { return m_pRenderContext.get(); }
+    COverlayRenderContext* GetOverlayRenderContext() const { return m_pOverlayRenderContext.get(); }
 
 protected:
     std::unique_ptr<CRenderContext> m_pRenderContext;
+    std::unique_ptr<COverlayRenderContext> m_pOverlayRenderContext;
 
 private:
     CCamera* m_pCamera = nullptr; // not owned
@@ -38,4 +43,21 @@ class CMainScreen : public CScreen
 {
 public:
     CMainScreen(float fWidth, float fHeight);
+};
+
+// A screen drawn into a texture of its own (a 3D view shown inside the interface): its render
+// context makes an engine context that draws like the current 3D view into the texture, over a
+// viewport of the texture's whole size.
+class CTextureScreen : public CScreen
+{
+public:
+    // The extent is the texture's size in pixels; the format index is the texture's (0 to 3).
+    CTextureScreen(int32_t iWidth, int32_t iHeight, int32_t iFormatIndex);
+    // The texture goes first, then the contexts (the engine context leaves the engine).
+    ~CTextureScreen() override;
+
+    CRenderableTexture* GetTexture() const { return m_pTexture.get(); }
+
+private:
+    std::unique_ptr<CRenderableTexture> m_pTexture;
 };

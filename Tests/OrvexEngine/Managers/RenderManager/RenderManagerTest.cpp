@@ -9,7 +9,9 @@
 #include "OrvexEngine/Interface/Managers/SceneManager/StartupShutdownCourtain.h"
 #include "Platform/Vision/VisFile.h"
 #include "Platform/Vision/VisHeadlessWindow.h"
+#include "OrvexEngine/Implementation/Managers/RenderManager/RenderManagerImpl.h"
 #include "Platform/Vision/VisRenderer.h"
+#include "Platform/Vision/VisVideo.h"
 #include "Platform/Vision/VisionTestAccess.h"
 #include "Tests/Support/FrameRecordPrinting.h"
 #include "Tests/Support/TemporaryFolder.h"
@@ -140,16 +142,69 @@ TEST_P(COverlayFlagsTest, OverlayPassDrawsTheVisibleOverlaysOfTheFirstScreenLowe
     VisionTestAccess::ClearFrameRecord();
     renderManager.RenderOverlays(GetParam().m_bResolve, GetParam().m_bShowFrozenFrame);
     const VisFrameRecord_t frame = VisionTestAccess::GetOpenFrame();
-    EXPECT_EQ(frame.GetCallSequence(), (std::vector<VisRecordedCall_e>{VIS_CALL_BEGIN_OVERLAY, VIS_CALL_DRAW_2D,
-                                                                      VIS_CALL_DRAW_2D, VIS_CALL_END_OVERLAY}));
+    std::vector<VisRecordedCall_e> vExpected;
+    if (GetParam().m_bResolve)
+        vExpected.push_back(VIS_CALL_RESOLVE);
+    vExpected.push_back(VIS_CALL_BEGIN_OVERLAY);
+    if (GetParam().m_bShowFrozenFrame)
+        vExpected.push_back(VIS_CALL_DRAW_2D); // the frozen picture, under everything
+    vExpected.insert(vExpected.end(), {VIS_CALL_DRAW_2D, VIS_CALL_DRAW_2D, VIS_CALL_END_OVERLAY});
+    EXPECT_EQ(frame.GetCallSequence(), vExpected);
     ASSERT_EQ(frame.m_OverlayPasses.size(), 1u);
     EXPECT_EQ(frame.m_OverlayPasses[0].m_iViewportWidth, 1280);
     EXPECT_EQ(frame.m_OverlayPasses[0].m_iViewportHeight, 720);
     EXPECT_EQ(renderManager.GetLastOverlayResolve(), GetParam().m_bResolve);
     EXPECT_EQ(renderManager.GetLastOverlayShowFrozenFrame(), GetParam().m_bShowFrozenFrame);
-    ASSERT_EQ(frame.m_Draws2D.size(), 2u);
-    EXPECT_EQ(frame.m_Draws2D[0].m_uColour, 0xFF00FF00u);
-    EXPECT_EQ(frame.m_Draws2D[1].m_uColour, 0xFF000000u);
+    const size_t uFirst = GetParam().m_bShowFrozenFrame ? 1u : 0u;
+    ASSERT_EQ(frame.m_Draws2D.size(), uFirst + 2u);
+    EXPECT_EQ(frame.m_Draws2D[uFirst].m_uColour, 0xFF00FF00u);
+    EXPECT_EQ(frame.m_Draws2D[uFirst + 1].m_uColour, 0xFF000000u);
+    if (GetParam().m_bShowFrozenFrame)
+    {
+        const VisDraw2D_t& frozen = frame.m_Draws2D[0];
+        EXPECT_EQ(frozen.m_eKind, VIS_DRAW2D_TEXTURED_QUAD);
+        EXPECT_EQ(frozen.m_uTransparency, VIS_TRANSP_NONE);
+        EXPECT_FLOAT_EQ(frozen.m_fRight, 1280.0f);
+        EXPECT_FLOAT_EQ(frozen.m_fBottom, 720.0f);
+        EXPECT_FALSE(frozen.m_sTexture.empty());
+    }
+    if (GetParam().m_bResolve)
+    {
+        ASSERT_EQ(frame.m_Resolves.size(), 1u);
+        EXPECT_EQ(frame.m_Resolves[0].m_sTexture, renderManager.GetImpl()->GetFrozenFrameTexture()->GetFilename());
+    }
+}
+
+// The frame the frozen picture was taken in, as the overlay pass of each frame showed it (0
+// when a frame showed none).
+TEST_F(CRenderManagerTest, PausedFramesShowThePictureOfTheFirstPausedFrameUntilANormalFrame)
+{
+    OpenWindow(1024, 768);
+    CStandardScreensDescriptor descriptor;
+    CRenderManager renderManager(descriptor);
+    VisionTestAccess::ClearFrameRecord();
+    struct SFrame
+    {
+        bool m_bResolve;
+        bool m_bShow;
+    };
+    // Normal, first paused, paused, paused, normal, first paused.
+    const SFrame aFrames[] = {{false, false}, {true, true}, {false, true}, {false, true}, {false, false}, {true, true}};
+    std::vector<uint64_t> vShown;
+    std::vector<uint64_t> vNumbers;
+    for (const SFrame& f : aFrames)
+    {
+        renderManager.RenderOverlays(f.m_bResolve, f.m_bShow);
+        const VisFrameRecord_t frame = VisionTestAccess::GetOpenFrame();
+        vNumbers.push_back(frame.m_uNumber);
+        const std::vector<VisDraw2D_t> vQuads = frame.GetDraws2D(VIS_DRAW2D_TEXTURED_QUAD);
+        vShown.push_back(vQuads.empty() ? 0u : vQuads[0].m_uImageFrame);
+        EXPECT_EQ(frame.CountCalls(VIS_CALL_RESOLVE), f.m_bResolve ? 1 : 0);
+        Vision::Video.UpdateScreen();
+    }
+    EXPECT_EQ(vShown, (std::vector<uint64_t>{0u, vNumbers[1], vNumbers[1], vNumbers[1], 0u, vNumbers[5]}));
+    EXPECT_EQ(renderManager.GetImpl()->GetFrozenFrameTexture()->GetTextureWidth(), 1024);
+    EXPECT_EQ(renderManager.GetImpl()->GetFrozenFrameTexture()->GetTextureHeight(), 768);
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, COverlayFlagsTest,

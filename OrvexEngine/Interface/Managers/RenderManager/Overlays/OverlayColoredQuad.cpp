@@ -13,59 +13,71 @@ COverlayColoredQuad::COverlayColoredQuad(SNoRegistration)
 
 COverlayColoredQuad::COverlayColoredQuad() : COverlayColoredQuad(SNoRegistration()) { Register(); }
 
+void COverlayColoredQuad::SetVisible(bool bVisible) { m_bVisible.store(bVisible); }
+
+void COverlayColoredQuad::Render(COverlayRenderContext* pContext)
+{
+    if (!pContext || !IsVisible())
+        return;
+    SOverlayDrawRecord record;
+    record.m_iPriority = GetPriority();
+    Describe(record);
+    pContext->AddRecord(record);
+}
+
 COverlayColoredQuad::~COverlayColoredQuad() { Unregister(); }
 
 void COverlayColoredQuad::SetSize(const OrvexVector2f& vSize)
 {
-    std::lock_guard<std::recursive_mutex> lock(Lock());
+    CCriticalSectionLock lock(Lock());
     m_vSize = vSize;
 }
 
 OrvexVector2f COverlayColoredQuad::GetSize() const
 {
-    std::lock_guard<std::recursive_mutex> lock(Lock());
+    CCriticalSectionLock lock(Lock());
     return m_vSize;
 }
 
 void COverlayColoredQuad::SetColor(const OrvexColorRGBA& color)
 {
-    std::lock_guard<std::recursive_mutex> lock(Lock());
+    CCriticalSectionLock lock(Lock());
     m_Color = color;
 }
 
 OrvexColorRGBA COverlayColoredQuad::GetColor() const
 {
-    std::lock_guard<std::recursive_mutex> lock(Lock());
+    CCriticalSectionLock lock(Lock());
     return m_Color;
 }
 
 void COverlayColoredQuad::SetPosition(const OrvexVector2f& vPosition)
 {
-    std::lock_guard<std::recursive_mutex> lock(Lock());
+    CCriticalSectionLock lock(Lock());
     m_vPosition = vPosition;
 }
 
 OrvexVector2f COverlayColoredQuad::GetPosition() const
 {
-    std::lock_guard<std::recursive_mutex> lock(Lock());
+    CCriticalSectionLock lock(Lock());
     return m_vPosition;
 }
 
 void COverlayColoredQuad::SetRotation(float fAngle)
 {
-    std::lock_guard<std::recursive_mutex> lock(Lock());
+    CCriticalSectionLock lock(Lock());
     m_fRotation = fAngle;
 }
 
 void COverlayColoredQuad::Rotate(float fAngle)
 {
-    std::lock_guard<std::recursive_mutex> lock(Lock());
+    CCriticalSectionLock lock(Lock());
     m_fRotation += fAngle;
 }
 
 float COverlayColoredQuad::GetRotation() const
 {
-    std::lock_guard<std::recursive_mutex> lock(Lock());
+    CCriticalSectionLock lock(Lock());
     return m_fRotation;
 }
 

@@ -1,5 +1,6 @@
 // An overlay quad of one colour (dimming layers, curtains). Built visible, 100 x 100 reference
-// units, opaque white, at the screen's centre; registered with the overlay layer for its life.
+// units, opaque white, at the screen's centre; in the overlay layer's list for its whole life,
+// hidden or not (a hidden quad draws nothing).
 #pragma once
 
 #include "OrvexEngine/Interface/Managers/RenderManager/Overlays/OverlayRenderer.h"
@@ -26,9 +27,18 @@ public:
     void Rotate(float fAngle);
     float GetRotation() const;
 
-    void Describe(SOverlayDrawRecord& record) const override;
+    // Only the flag: the quad stays in the overlay layer's list.
+    void SetVisible(bool bVisible) override;
+
+    void PreRender(COverlayRenderContext*) override {}
+    // Puts down the quad when it is shown.
+    void Render(COverlayRenderContext* pContext) override;
+    void PostRender(COverlayRenderContext*) override {}
 
 protected:
+    // Fills what this object draws; called under the layer's lock.
+    virtual void Describe(SOverlayDrawRecord& record) const;
+
     // For kinds that register themselves once fully built.
     struct SNoRegistration
     {

@@ -2,8 +2,7 @@
 
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
-
-#include <algorithm>
+#include "OrvexEngine/Interface/Managers/RenderManager/Screen.h"
 
 COverlayRenderer& COverlayRenderer::Get()
 {
@@ -11,6 +10,8 @@ COverlayRenderer& COverlayRenderer::Get()
     static COverlayRenderer* s_pRenderer = new COverlayRenderer;
     return *s_pRenderer;
 }
+
+COverlayRenderer::COverlayRenderer() : m_Drawables(FIRST_CAPACITY, &m_Lock) { InitializeCriticalSection(&m_Lock); }
 
 OrvexVector2f COverlayRenderer::GetReferenceSizeFor(int32_t iWindowWidth, int32_t iWindowHeight)
 {
@@ -32,73 +33,81 @@ void COverlayRenderer::AddDrawable(COverlayDrawable* pDrawable)
 {
     if (!pDrawable)
         return;
-    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
-    if (std::find(m_vDrawables.begin(), m_vDrawables.end(), pDrawable) == m_vDrawables.end())
-        m_vDrawables.push_back(pDrawable);
+    CCriticalSectionLock lock(m_Lock);
+    m_Drawables.Insert(pDrawable);
 }
 
 void COverlayRenderer::RemoveDrawable(COverlayDrawable* pDrawable)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
-    const auto it = std::find(m_vDrawables.begin(), m_vDrawables.end(), pDrawable);
-    if (it != m_vDrawables.end())
-        m_vDrawables.erase(it);
+    if (!pDrawable)
+        return;
+    CCriticalSectionLock lock(m_Lock);
+    m_Drawables.Remove(pDrawable);
 }
 
 bool COverlayRenderer::IsRegistered(const COverlayDrawable* pDrawable) const
 {
-    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
-    return std::find(m_vDrawables.begin(), m_vDrawables.end(), pDrawable) != m_vDrawables.end();
+    CCriticalSectionLock lock(m_Lock);
+    return m_Drawables.Contains(pDrawable);
 }
 
 int32_t COverlayRenderer::GetDrawableCount() const
 {
-    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
-    return static_cast<int32_t>(m_vDrawables.size());
+    CCriticalSectionLock lock(m_Lock);
+    return m_Drawables.GetCount();
 }
 
-std::vector<SOverlayDrawRecord> COverlayRenderer::Render() const
+void COverlayRenderer::Render(CScreen* pScreen)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
-    std::vector<SOverlayDrawRecord> vRecords;
-    for (const COverlayDrawable* pDrawable : m_vDrawables)
+    COverlayRenderContext* pContext = pScreen ? pScreen->GetOverlayRenderContext() : nullptr;
+    if (!pContext)
+        return;
+    pContext->Begin();
     {
-        if (!pDrawable->IsVisible())
-            continue;
-        SOverlayDrawRecord record;
-        record.m_iPriority = pDrawable->GetPriority();
-        pDrawable->Describe(record);
-        vRecords.push_back(std::move(record));
+        CCriticalSectionLock lock(m_Lock);
+        for (int i = 0; i < m_Drawables.GetCount(); ++i)
+        {
+            COverlayDrawable* pDrawable = static_cast<COverlayDrawable*>(m_Drawables.GetAt(i));
+            pDrawable->PreRender(pContext);
+            pDrawable->Render(pContext);
+            pDrawable->PostRender(pContext);
+        }
     }
-    std::stable_sort(vRecords.begin(), vRecords.end(),
-                     [](const SOverlayDrawRecord& a, const SOverlayDrawRecord& b) { return a.m_iPriority < b.m_iPriority; });
-    return vRecords;
+    pContext->End();
 }
 
 COverlayDrawable::COverlayDrawable() = default;
 
 COverlayDrawable::~COverlayDrawable() { Unregister(); }
 
-void COverlayDrawable::SetPriority(int32_t iPriority)
+void COverlayDrawable::Register()
 {
-    std::lock_guard<std::recursive_mutex> lock(Lock());
-    m_iPriority = iPriority;
+    if (m_bVisible.load())
+        COverlayRenderer::Get().AddDrawable(this);
 }
 
-int32_t COverlayDrawable::GetPriority() const
+void COverlayDrawable::SetPriority(int iPriority)
 {
-    std::lock_guard<std::recursive_mutex> lock(Lock());
-    return m_iPriority;
+    CCriticalSectionLock lock(Lock());
+    COrvexPrioritable::SetPriority(iPriority);
+}
+
+int COverlayDrawable::GetPriority() const
+{
+    CCriticalSectionLock lock(Lock());
+    return COrvexPrioritable::GetPriority();
 }
 
 void COverlayDrawable::SetVisible(bool bVisible)
 {
-    std::lock_guard<std::recursive_mutex> lock(Lock());
-    m_bVisible = bVisible;
+    CCriticalSectionLock lock(Lock());
+    if (m_bVisible.load() == bVisible)
+        return;
+    m_bVisible.store(bVisible);
+    if (bVisible)
+        COverlayRenderer::Get().AddDrawable(this);
+    else
+        COverlayRenderer::Get().RemoveDrawable(this);
 }
 
-bool COverlayDrawable::IsVisible() const
-{
-    std::lock_guard<std::recursive_mutex> lock(Lock());
-    return m_bVisible;
-}
+bool COverlayDrawable::IsVisible() const { return m_bVisible.load(); }

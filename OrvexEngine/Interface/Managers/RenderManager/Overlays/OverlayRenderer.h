@@ -1,27 +1,33 @@
-// The overlay layer: 2D objects drawn above the 3D scene and the 2D layers (error screens,
-// the saving indicator, curtains). Every overlay drawable registers itself here while it lives;
-// once per frame the render manager asks for what the visible ones draw, in ascending priority
-// (larger priorities on top), and draws it through its implementation. Positions and sizes are
-// in reference units: 810 x 456 on a wide screen (CRenderManager::IsWideScreenSize), 608 x 456
-// otherwise, with the origin at the screen's centre, x to the right and y downwards.
+// The overlay layer: 2D objects drawn above the 3D scene and the 2D layers (error screens, the
+// saving indicator, curtains), also while the engine is paused, over a frozen copy of the last
+// rendered frame. Overlay drawables are in the layer's list, in ascending priority (a drawable
+// inserted goes before those of equal priority), exactly while they are shown; once per frame
+// the render manager has the layer draw them over its first screen: each drawable's PreRender,
+// Render and PostRender with the screen's overlay render context, lowest priority first, so
+// higher priorities end on top. Positions and sizes are in reference units: 810 x 456 on a wide
+// screen (CRenderManager::IsWideScreenSize), 608 x 456 otherwise, origin at the screen's
+// centre, x to the right and y downwards.
 //
-// Overlay objects are changed from the main thread, the secondary thread and waiting threads:
-// their state is guarded by the layer's one re-entrant lock.
+// Overlay objects are shown, hidden and changed from the main thread, the secondary thread
+// and waiting threads: the list and every overlay object's state are guarded by the layer's
+// one re-entrant lock, which the drawing loop holds too (so PreRender, Render and PostRender
+// must not show or hide an overlay).
 #pragma once
 
+#include "OrvexEngine/Interface/Managers/RenderManager/Overlays/OverlayRenderContext.h"
 #include "OrvexEngine/Interface/Math/ColorRGBA.h"
 #include "OrvexEngine/Interface/Math/Vector2f.h"
+#include "OrvexEngine/Interface/Useful/OrvexPriorityQueue.h"
 
+#include <atomic>
 #include <cstdint>
-#include <mutex>
-#include <string>
-#include <vector>
 
+class CScreen;
 class COverlayDrawable;
 
 // The drawing order of the overlays the engine layer draws itself. A higher priority is drawn
-// over a lower one; equal priorities in the order the objects were made. Everything the game
-// draws as overlays lies below these.
+// over a lower one; equal priorities the one shown last below. Everything the game draws as
+// overlays lies below these.
 enum EOverlayPriority : int32_t
 {
     // An error screen's dimming quad: over the whole picture the game shows, under the
@@ -42,28 +48,6 @@ enum EOverlayPriority : int32_t
     OVERLAY_PRIORITY_SAVING_ICON = 100000,
 };
 
-// What one overlay object draws in a frame.
-struct SOverlayDrawRecord
-{
-    enum EKind
-    {
-        KIND_QUAD = 0,   // a one-colour quad
-        KIND_SPRITE = 1, // a textured quad
-        KIND_TEXT = 2,
-    };
-
-    EKind m_eKind = KIND_QUAD;
-    int32_t m_iPriority = 0;
-    OrvexVector2f m_vPosition;   // reference units, the centre
-    OrvexVector2f m_vSize;       // reference units (texts: the area)
-    float m_fRotation = 0.0f;    // rad
-    OrvexColorRGBAf m_Color;     // 0 to 1
-    std::string m_sTexture;      // sprites: the texture's file name, empty for none
-    std::string m_sText;         // texts: UTF-8
-    int32_t m_iHorizontalAlignment = 0; // texts: 0 left, 1 centre, 2 right
-    int32_t m_iVerticalAlignment = 0;   // texts: 0 top, 1 centre, 2 bottom
-};
-
 class COverlayRenderer
 {
 public:
@@ -71,6 +55,8 @@ public:
     static constexpr float REFERENCE_WIDTH_WIDE = 810.0f;
     static constexpr float REFERENCE_WIDTH_NARROW = 608.0f;
     static constexpr float REFERENCE_HEIGHT = 456.0f;
+    // Room for every overlay of a busy frame before the list grows.
+    static constexpr int FIRST_CAPACITY = 256;
 
     // The one overlay layer of the process.
     static COverlayRenderer& Get();
@@ -80,50 +66,57 @@ public:
     static OrvexVector2f GetReferenceSize();
     static OrvexVector2f GetReferenceSizeFor(int32_t iWindowWidth, int32_t iWindowHeight);
 
+    // Called by a drawable when it is shown and when it is hidden or destroyed while shown.
+    // A drawable in the list already is reported and left where it is.
     void AddDrawable(COverlayDrawable* pDrawable);
     void RemoveDrawable(COverlayDrawable* pDrawable);
     bool IsRegistered(const COverlayDrawable* pDrawable) const;
     int32_t GetDrawableCount() const;
 
-    // What the visible drawables draw this frame, lowest priority first (equal priorities in
-    // the order they were registered). The render manager draws it.
-    std::vector<SOverlayDrawRecord> Render() const;
+    // Draws the overlays over the screen: the screen's overlay render context begins, every
+    // drawable of the list draws into it (PreRender, Render, PostRender), lowest priority
+    // first, under the lock, and the context ends. Nothing without a screen or context.
+    void Render(CScreen* pScreen);
 
-    // The lock of the layer and of every overlay object's state.
-    std::recursive_mutex& GetLock() const { return m_Mutex; }
+    // The lock of the list and of every overlay object's state.
+    CRITICAL_SECTION& GetLock() const { return m_Lock; }
 
 private:
-    COverlayRenderer() = default;
+    COverlayRenderer();
 
-    mutable std::recursive_mutex m_Mutex;
-    std::vector<COverlayDrawable*> m_vDrawables; // not owned, in registration order
+    mutable CRITICAL_SECTION m_Lock;
+    OrvexPriorityQueue m_Drawables; // not owned
 };
 
-// The base of every overlay object: priority and visibility. Each concrete kind registers
-// itself with the overlay layer at the end of its constructor and unregisters at the start of
-// its destructor, so the layer never sees a half-built or half-destroyed object.
-class COverlayDrawable
+// The base of every overlay object: a priority and a visible flag. Each concrete kind
+// registers itself with the overlay layer at the end of its constructor (when visible) and
+// unregisters at the start of its destructor, so the layer never draws a half-built or
+// half-destroyed object.
+class COverlayDrawable : public COrvexPrioritable
 {
 public:
     COverlayDrawable();
     virtual ~COverlayDrawable();
-    COverlayDrawable(const COverlayDrawable&) = delete;
-    COverlayDrawable& operator=(const COverlayDrawable&) = delete;
 
-    // A higher priority is drawn in front.
-    virtual void SetPriority(int32_t iPriority);
-    virtual int32_t GetPriority() const;
+    // A higher priority is drawn in front; the drawable moves to its place in the list.
+    void SetPriority(int iPriority) override;
+    int GetPriority() const override;
+    // Shown drawables are in the overlay layer's list, hidden ones are not; the same value
+    // again changes nothing.
     virtual void SetVisible(bool bVisible);
     virtual bool IsVisible() const;
 
-    // Fills what this object draws; called under the layer's lock.
-    virtual void Describe(SOverlayDrawRecord& record) const = 0;
+    // Each frame, in list order, under the layer's lock.
+    virtual void PreRender(COverlayRenderContext* pContext) = 0;
+    virtual void Render(COverlayRenderContext* pContext) = 0;
+    virtual void PostRender(COverlayRenderContext* pContext) = 0;
 
 protected:
-    std::recursive_mutex& Lock() const { return COverlayRenderer::Get().GetLock(); }
-    void Register() { COverlayRenderer::Get().AddDrawable(this); }
+    CRITICAL_SECTION& Lock() const { return COverlayRenderer::Get().GetLock(); }
+    // Into the layer's list when shown (the end of a derived constructor).
+    void Register();
+    // Out of it (the start of a derived destructor).
     void Unregister() { COverlayRenderer::Get().RemoveDrawable(this); }
 
-    int32_t m_iPriority = 0;
-    bool m_bVisible = true;
+    std::atomic<bool> m_bVisible{true};
 };

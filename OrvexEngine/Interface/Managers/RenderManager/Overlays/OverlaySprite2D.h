@@ -14,8 +14,17 @@ public:
     CMaterial& GetMaterial() { return m_Material; }
     const CMaterial& GetMaterial() const { return m_Material; }
 
+    // Takes the colour and the texture of the material and moves the texture half a texel
+    // (0.5 / (size - 1)) so texels are sampled at their centres; a texture of one texel across,
+    // or none, is not moved.
+    void SetMaterial(const CMaterial& source);
+    // The texture coordinates' shift, texture units.
+    OrvexVector2f GetTexelOffset() const;
+
+protected:
     void Describe(SOverlayDrawRecord& record) const override;
 
 private:
     CMaterial m_Material;
+    OrvexVector2f m_vTexelOffset;
 };

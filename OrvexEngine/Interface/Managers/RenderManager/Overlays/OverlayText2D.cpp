@@ -16,81 +16,91 @@ COverlayText2D::~COverlayText2D() { Unregister(); }
 
 void COverlayText2D::SetAlignment(int32_t iHorizontal, int32_t iVertical)
 {
-    std::lock_guard<std::recursive_mutex> lock(Lock());
+    CCriticalSectionLock lock(Lock());
     m_iHorizontalAlignment = NormalisedAlignment(iHorizontal);
     m_iVerticalAlignment = NormalisedAlignment(iVertical);
 }
 
 int32_t COverlayText2D::GetHorizontalAlignment() const
 {
-    std::lock_guard<std::recursive_mutex> lock(Lock());
+    CCriticalSectionLock lock(Lock());
     return m_iHorizontalAlignment;
 }
 
 int32_t COverlayText2D::GetVerticalAlignment() const
 {
-    std::lock_guard<std::recursive_mutex> lock(Lock());
+    CCriticalSectionLock lock(Lock());
     return m_iVerticalAlignment;
 }
 
 void COverlayText2D::SetAreaSize(float fWidth, float fHeight)
 {
-    std::lock_guard<std::recursive_mutex> lock(Lock());
+    CCriticalSectionLock lock(Lock());
     m_vAreaSize.Set(fWidth, fHeight);
 }
 
 OrvexVector2f COverlayText2D::GetAreaSize() const
 {
-    std::lock_guard<std::recursive_mutex> lock(Lock());
+    CCriticalSectionLock lock(Lock());
     return m_vAreaSize;
 }
 
 void COverlayText2D::SetColor(const OrvexColorRGBA& color)
 {
-    std::lock_guard<std::recursive_mutex> lock(Lock());
+    CCriticalSectionLock lock(Lock());
     m_Color = OrvexColorRGBAf(color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f);
 }
 
 OrvexColorRGBAf COverlayText2D::GetColor() const
 {
-    std::lock_guard<std::recursive_mutex> lock(Lock());
+    CCriticalSectionLock lock(Lock());
     return m_Color;
 }
 
 void COverlayText2D::SetText(const char16_t* szText, int32_t)
 {
-    std::lock_guard<std::recursive_mutex> lock(Lock());
+    CCriticalSectionLock lock(Lock());
     m_sText = szText;
 }
 
 OrvexWideString COverlayText2D::GetText() const
 {
-    std::lock_guard<std::recursive_mutex> lock(Lock());
+    CCriticalSectionLock lock(Lock());
     return m_sText;
 }
 
 CFont* COverlayText2D::GetFont() const
 {
-    std::lock_guard<std::recursive_mutex> lock(Lock());
+    CCriticalSectionLock lock(Lock());
     return m_pFont;
 }
 
 void COverlayText2D::SetFont(CFont* pFont)
 {
-    std::lock_guard<std::recursive_mutex> lock(Lock());
+    CCriticalSectionLock lock(Lock());
     m_pFont = pFont;
 }
 
 void COverlayText2D::SetPosition(const OrvexVector2f& vPosition)
 {
-    std::lock_guard<std::recursive_mutex> lock(Lock());
+    CCriticalSectionLock lock(Lock());
     m_vPosition = vPosition;
 }
 
 OrvexVector2f COverlayText2D::GetPosition() const
 {
-    std::lock_guard<std::recursive_mutex> lock(Lock());
+    CCriticalSectionLock lock(Lock());
     return m_vPosition;
+}
+
+void COverlayText2D::Render(COverlayRenderContext* pContext)
+{
+    if (!pContext)
+        return;
+    SOverlayDrawRecord record;
+    record.m_iPriority = GetPriority();
+    Describe(record);
+    pContext->AddRecord(record);
 }
 
 void COverlayText2D::Describe(SOverlayDrawRecord& record) const

@@ -42,9 +42,14 @@ public:
     void SetPosition(float fX, float fY) { SetPosition(OrvexVector2f(fX, fY)); }
     OrvexVector2f GetPosition() const;
 
-    void Describe(SOverlayDrawRecord& record) const override;
+    void PreRender(COverlayRenderContext*) override {}
+    // Puts down the text.
+    void Render(COverlayRenderContext* pContext) override;
+    void PostRender(COverlayRenderContext*) override {}
 
 private:
+    void Describe(SOverlayDrawRecord& record) const;
+
     CFont* m_pFont; // not owned
     OrvexWideString m_sText;
     OrvexColorRGBAf m_Color;

@@ -1,0 +1,155 @@
+#include "OrvexEngine/Interface/Managers/RenderManager/RenderContext.h"
+
+#include "OrvexEngine/Implementation/Managers/RenderManager/RenderContextImpl.h"
+#include "OrvexEngine/Implementation/Objects/2D/TextureImpl.h"
+#include "OrvexEngine/Interface/Managers/RenderManager/Screen.h"
+#include "OrvexEngine/Interface/Objects/2D/RenderableTexture.h"
+#include "Platform/Vision/Resources/VisTextureManager.h"
+#include "Platform/Vision/VisHeadlessWindow.h"
+#include "Platform/Vision/VisRenderer.h"
+#include "Platform/Vision/VisionTestAccess.h"
+#include "Tests/Support/ReportCapture.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class CRenderContextTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        VisionTestAccess::ResetEngine();
+        VVideoConfig config;
+        config.m_iXRes = 1280;
+        config.m_iYRes = 720;
+        VisHeadlessWindow::Open(config, 0);
+    }
+    void TearDown() override { VisionTestAccess::ResetEngine(); }
+};
+
+class CCountingVisitor : public IRenderContextVisitor
+{
+public:
+    void Visit(CRenderContext* pContext) override { m_pVisited = pContext; }
+    CRenderContext* m_pVisited = nullptr;
+};
+
+TEST_F(CRenderContextTest, AMainRenderContextIsBoundToTheEnginesMainContextAndKeepsItsCameraToItself)
+{
+    CReportCapture reports;
+    CCountingVisitor visitor;
+    {
+        CMainRenderContext context;
+        EXPECT_EQ(VisRenderContext_cl::GetMainRenderContext(), context.GetImpl()->GetEngineContext());
+        EXPECT_EQ(&context, VisRenderContext_cl::GetMainRenderContext()->GetUserData());
+        EXPECT_EQ(nullptr, context.GetCamera());
+        context.SetCamera(reinterpret_cast<CCamera*>(&visitor));
+        EXPECT_EQ(nullptr, context.GetCamera());
+        EXPECT_TRUE(reports.Contains("prohibited"));
+        context.Accept(&visitor);
+        EXPECT_EQ(&context, visitor.m_pVisited);
+    }
+    EXPECT_EQ(nullptr, VisRenderContext_cl::GetMainRenderContext()->GetUserData()) << "no back reference left behind";
+}
+
+TEST_F(CRenderContextTest, TheRenderingSwitchIsKeptUntilAnEngineContextIsMade)
+{
+    CRenderContext context;
+    context.SetRenderingEnabled(false);
+    EXPECT_FALSE(context.IsRenderingEnabled());
+    context.GetImpl()->CreateEngineContext();
+    VisRenderContext_cl* pEngine = context.GetImpl()->GetEngineContext();
+    ASSERT_NE(nullptr, pEngine);
+    EXPECT_FALSE(pEngine->GetRenderingEnabled());
+    context.SetRenderingEnabled(true);
+    EXPECT_TRUE(pEngine->GetRenderingEnabled());
+}
+
+TEST_F(CRenderContextTest, AContextMadeHereDrawsLikeTheFirstNodeAndLeavesItWithItsOwner)
+{
+    VSmartPtr<IVRendererNode> spNode = new IVRendererNode(new VisRenderContext_cl("Reference"));
+    spNode->SetFieldOfView(70.0f, 50.0f);
+    spNode->GetReferenceContext()->SetClipPlanes(1.0f, 900.0f);
+    Vision::Renderer.SetRendererNode(0, spNode);
+    const int iContexts = spNode->GetContextCount();
+    {
+        CRenderContext context;
+        context.SetOrder(9);
+        context.GetImpl()->CreateEngineContext();
+        EXPECT_EQ(0, context.GetOrder());
+        VisRenderContext_cl* pEngine = context.GetImpl()->GetEngineContext();
+        ASSERT_NE(nullptr, pEngine);
+        EXPECT_EQ(iContexts + 1, spNode->GetContextCount());
+        EXPECT_EQ(spNode->GetCamera(), pEngine->GetCamera());
+        float fX = 0.0f;
+        float fY = 0.0f;
+        pEngine->GetFOV(fX, fY);
+        EXPECT_FLOAT_EQ(70.0f, fX);
+        EXPECT_FLOAT_EQ(50.0f, fY);
+        pEngine->GetClipPlanes(fX, fY);
+        EXPECT_FLOAT_EQ(1.0f, fX);
+        EXPECT_FLOAT_EQ(900.0f, fY);
+        EXPECT_EQ(CRenderContextImpl::ENGINE_CONTEXT_RENDER_FLAGS, pEngine->GetRenderFlags());
+        EXPECT_NE(nullptr, pEngine->GetVisibilityCollector());
+        EXPECT_EQ(&context, pEngine->GetUserData());
+    }
+    EXPECT_EQ(iContexts, spNode->GetContextCount());
+}
+
+TEST_F(CRenderContextTest, ATextureScreenDrawsIntoItsTextureOverItsWholeSize)
+{
+    const int iContexts = Vision::Renderer.GetContexts().GetCount();
+    {
+        CTextureScreen screen(256, 128, 0);
+        ASSERT_NE(nullptr, screen.GetTexture());
+        EXPECT_EQ(256, screen.GetTexture()->GetWidth());
+        EXPECT_EQ(128, screen.GetTexture()->GetHeight());
+        VisRenderContext_cl* pEngine = screen.GetRenderContext()->GetImpl()->GetEngineContext();
+        ASSERT_NE(nullptr, pEngine);
+        EXPECT_EQ(screen.GetTexture()->GetImpl()->GetEngineTexture(), pEngine->GetRenderTarget(0));
+        int aiViewport[4] = {-1, -1, -1, -1};
+        pEngine->GetViewport(aiViewport[0], aiViewport[1], aiViewport[2], aiViewport[3]);
+        EXPECT_EQ(0, aiViewport[0]);
+        EXPECT_EQ(0, aiViewport[1]);
+        EXPECT_EQ(256, aiViewport[2]);
+        EXPECT_EQ(128, aiViewport[3]);
+        int iWidth = 0;
+        int iHeight = 0;
+        pEngine->GetSize(iWidth, iHeight);
+        EXPECT_EQ(256, iWidth);
+        EXPECT_EQ(128, iHeight);
+        EXPECT_NE(nullptr, screen.GetOverlayRenderContext());
+        EXPECT_EQ(iContexts + 1, Vision::Renderer.GetContexts().GetCount()) << "no node 0: the engine's own contexts";
+    }
+    EXPECT_EQ(iContexts, Vision::Renderer.GetContexts().GetCount());
+}
+
+TEST_F(CRenderContextTest, AMainScreensContextStaysInTheEngine)
+{
+    {
+        CMainScreen screen(640.0f, 456.0f);
+        EXPECT_EQ(VisRenderContext_cl::GetMainRenderContext(), screen.GetRenderContext()->GetImpl()->GetEngineContext());
+    }
+    EXPECT_NE(nullptr, VisRenderContext_cl::GetMainRenderContext());
+}
+
+TEST_F(CRenderContextTest, ProjectingWithoutACurrentScreenReportsAndGivesTheOrigin)
+{
+    CMainRenderContext context;
+    CReportCapture reports;
+    OrvexVector2f vOut(5.0f, 5.0f);
+    EXPECT_EQ(&vOut, &context.Project2D(vOut, OrvexVector3f(100.0f, 0.0f, 0.0f)));
+    EXPECT_FLOAT_EQ(0.0f, vOut.x);
+    EXPECT_FLOAT_EQ(0.0f, vOut.y);
+    EXPECT_TRUE(reports.Contains("There is no current screen !"));
+}
+
+TEST_F(CRenderContextTest, ResettingTheModelViewMatrixTellsTheStack)
+{
+    CRenderContext context;
+    context.GetModelViewMatrixStack()->SetTopTranslation(1.0f, 2.0f, 3.0f);
+    context.GetImpl()->ResetModelViewMatrix();
+    EXPECT_EQ(OrvexMatrix4x4(), *context.GetModelViewMatrixStack()->GetTop());
+}
+} // namespace
