@@ -42,6 +42,20 @@ mkdir -p "$out"
 cp "$root/Tests/Fixtures/Fonts/Small.fnt" "$out/small.fnt"
 printf 'common lineHeight=1 scaleW=1 scaleH=1 pages=1\npage id=0 file="a"\nchar id=10 width=1 height=1 yoffset=-16384 xadvance=16384\n' >"$out/tiny.fnt"
 
+# Trophy files: four achievements of every grade with entities in a name, and none.
+out="$corpus/TrophyFileFuzz"
+mkdir -p "$out"
+cat >"$out/trophies.xml" <<'XML'
+<?xml version="1.0"?>
+<trophyconf>
+  <trophy id="000" ttype="P" unlocked="FALSE" name="Ace of aces"/>
+  <trophy id="001" ttype="Gold" unlocked="TRUE" name="War hero"/>
+  <trophy id="002" ttype="s" unlocked="TRUE" name="Snowman &amp; &#xE9;t&#233;"/>
+  <trophy id="003" ttype="Bronze" unlocked="FALSE" name="Blizzard"/>
+</trophyconf>
+XML
+printf '<trophyconf/>' >"$out/empty.xml"
+
 # Paths as the data writes them.
 out="$corpus/DataPathFuzz"
 mkdir -p "$out"

@@ -39,6 +39,19 @@ size_t CDataFileImpl::Read(void* pBuffer, size_t uSize)
 
 bool CDataFileImpl::Exists(const char* szName) { return szName && *szName && Vision::File.Exists(szName); }
 
+bool CDataFileImpl::WriteWhole(const char* szName, const void* pBytes, size_t uSize)
+{
+    if (!szName || !*szName || (!pBytes && uSize > 0))
+        return false;
+    IVFileOutStream* pStream = Vision::File.Create(szName);
+    if (!pStream)
+        return false;
+    const bool bWritten = uSize == 0 || pStream->Write(pBytes, uSize) == uSize;
+    const bool bFlushed = pStream->Flush();
+    pStream->Close();
+    return bWritten && bFlushed;
+}
+
 CDataFileImpl::DeviceErrorHandler CDataFileImpl::SetDeviceErrorHandler(DeviceErrorHandler pHandler)
 {
     return VFileAccess::SetErrorHandlerCallback(pHandler);

@@ -24,6 +24,7 @@ public:
     size_t Read(void* pBuffer, size_t uSize);
 
     static bool Exists(const char* szName);
+    static bool WriteWhole(const char* szName, const void* pBytes, size_t uSize);
     static DeviceErrorHandler SetDeviceErrorHandler(DeviceErrorHandler pHandler);
     static DeviceErrorHandler GetDeviceErrorHandler();
 

@@ -18,6 +18,11 @@ size_t CDataFile::Read(void* pBuffer, size_t uSize) { return m_pImpl->Read(pBuff
 
 bool CDataFile::Exists(const char* szName) { return CDataFileImpl::Exists(szName); }
 
+bool CDataFile::WriteWhole(const char* szName, const void* pBytes, size_t uSize)
+{
+    return CDataFileImpl::WriteWhole(szName, pBytes, uSize);
+}
+
 CDataFile::DeviceErrorHandler CDataFile::SetDeviceErrorHandler(DeviceErrorHandler pHandler)
 {
     return CDataFileImpl::SetDeviceErrorHandler(pHandler);

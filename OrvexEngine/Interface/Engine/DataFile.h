@@ -47,6 +47,9 @@ public:
     size_t Read(void* pBuffer, size_t uSize);
 
     static bool Exists(const char* szName);
+    // Creates (or replaces) the file in the first data root that can be written and writes the
+    // bytes; false when it could not be created or not all bytes were written.
+    static bool WriteWhole(const char* szName, const void* pBytes, size_t uSize);
 
     // The handler that decides, for every device error met while a file opens, whether the
     // open is tried again. Installs one (null: none) and returns the one installed until now.
