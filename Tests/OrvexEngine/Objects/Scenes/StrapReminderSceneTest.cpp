@@ -290,9 +290,8 @@ TEST_F(CStrapReminderSceneTest, TheEndEventCountsOnlyAfterTheFirstSecondAndOnlyO
 
     pStrap->GetStateMachine().GoToState(CStrap::STATE_PAGE_B);
     pStrap->GetStateMachine().SendEvent(CStrap::EVENT_END, 0.0f);
-    m_pScenes->Update(0.1f);
     EXPECT_EQ(pStrap->GetStateMachine().GetCurrentState(), CStrap::STATE_END);
-    m_pScenes->Update(0.1f);
+    m_pScenes->Update(0.1f);  // the next scene takes over; the reminder is gone
     EXPECT_EQ(m_pScenes->GetCurrentScene(), pNext);
 }
 
