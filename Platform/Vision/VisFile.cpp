@@ -4,14 +4,84 @@
 #include "Platform/Vision/VisError.h"
 #include "Platform/Vision/VisFilePath.h"
 #include "Platform/Vision/VisFileStream.h"
+#include "Platform/Vision/VisFileStreamManager.h"
 #include "Platform/Vision/VisFileSystem.h"
+#include "Platform/Vision/VZipFileSystem.h"
 
 #include <filesystem>
 #include <system_error>
 
 namespace fs = std::filesystem;
 
+namespace
+{
+// The engine's own manager: the look-ups in Vision::File's roots.
+class VDefaultFileStreamManager : public IVFileStreamManager
+{
+public:
+    explicit VDefaultFileStreamManager(VisFile_cl& file) : m_File(file) {}
+    const char* GetName() override { return "VisFile_cl"; }
+    IVFileInStream* Open(const char* szFileName, int /*iFlags*/) override { return m_File.OpenInRoots(szFileName); }
+    IVFileOutStream* Create(const char* szFileName, int /*iFlags*/) override
+    {
+        return m_File.CreateInRoots(szFileName);
+    }
+    bool Exists(const char* szFileName) override { return m_File.ExistsInRoots(szFileName); }
+    bool GetNativePath(const char* szFileName, std::string& sNativePath) override
+    {
+        return m_File.GetNativePathInRoots(szFileName, sNativePath);
+    }
+
+private:
+    VisFile_cl& m_File;
+};
+
+std::string JoinName(const char* szFileName, const char* szPath)
+{
+    if (!szFileName)
+        return std::string();
+    if (szPath && *szPath)
+        return std::string(szPath) + "/" + szFileName;
+    return szFileName;
+}
+} // namespace
+
 VisFile_cl Vision::File;
+
+VisFile_cl::VisFile_cl() : m_pDefaultManager(new VDefaultFileStreamManager(*this)), m_pManager(m_pDefaultManager)
+{
+    // One reference as the engine's own, one as the installed manager.
+    m_pDefaultManager->AddRef();
+    m_pDefaultManager->AddRef();
+}
+
+VisFile_cl::~VisFile_cl()
+{
+    m_pManager->Release();
+    m_pDefaultManager->Release();
+}
+
+IVFileStreamManager* VisFile_cl::GetManager()
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_pManager;
+}
+
+IVFileStreamManager* VisFile_cl::GetDefaultManager() { return m_pDefaultManager; }
+
+void VisFile_cl::SetManager(IVFileStreamManager* pManager)
+{
+    if (!pManager)
+        pManager = m_pDefaultManager;
+    pManager->AddRef();
+    IVFileStreamManager* pOld = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        pOld = m_pManager;
+        m_pManager = pManager;
+    }
+    pOld->Release();
+}
 
 bool VisFile_cl::MakePath(const char* szMethod, const char* szFileName, const char* szPath,
                           std::vector<std::string>& path, std::string& sName) const
@@ -38,8 +108,39 @@ std::vector<std::shared_ptr<IVFileSystem>> VisFile_cl::GetRoots() const
     return m_Roots;
 }
 
-IVFileInStream* VisFile_cl::Open(const char* szFileName, const char* szPath, int /*iFlags*/)
+IVFileInStream* VisFile_cl::Open(const char* szFileName, const char* szPath, int iFlags)
 {
+    if (!szFileName || !*szFileName)
+        return OpenInRoots(szFileName);
+    VSmartPtr<IVFileStreamManager> spManager = GetManager();
+    return spManager->Open(JoinName(szFileName, szPath).c_str(), iFlags);
+}
+
+IVFileOutStream* VisFile_cl::Create(const char* szFileName, const char* szPath, int iFlags)
+{
+    if (!szFileName || !*szFileName)
+        return CreateInRoots(szFileName);
+    VSmartPtr<IVFileStreamManager> spManager = GetManager();
+    return spManager->Create(JoinName(szFileName, szPath).c_str(), iFlags);
+}
+
+bool VisFile_cl::Exists(const char* szFileName, const char* szPath)
+{
+    if (!szFileName || !*szFileName)
+        return ExistsInRoots(szFileName);
+    VSmartPtr<IVFileStreamManager> spManager = GetManager();
+    return spManager->Exists(JoinName(szFileName, szPath).c_str());
+}
+
+bool VisFile_cl::GetNativePath(const char* szFileName, std::string& sNativePath)
+{
+    VSmartPtr<IVFileStreamManager> spManager = GetManager();
+    return spManager->GetNativePath(szFileName ? szFileName : "", sNativePath);
+}
+
+IVFileInStream* VisFile_cl::OpenInRoots(const char* szFileName)
+{
+    const char* szPath = nullptr;
     std::vector<std::string> path;
     std::string sName;
     if (!MakePath("VisFile_cl::Open", szFileName, szPath, path, sName))
@@ -53,8 +154,9 @@ IVFileInStream* VisFile_cl::Open(const char* szFileName, const char* szPath, int
     return nullptr;
 }
 
-IVFileOutStream* VisFile_cl::Create(const char* szFileName, const char* szPath, int /*iFlags*/)
+IVFileOutStream* VisFile_cl::CreateInRoots(const char* szFileName)
 {
+    const char* szPath = nullptr;
     std::vector<std::string> path;
     std::string sName;
     if (!MakePath("VisFile_cl::Create", szFileName, szPath, path, sName))
@@ -68,8 +170,9 @@ IVFileOutStream* VisFile_cl::Create(const char* szFileName, const char* szPath, 
     return nullptr;
 }
 
-bool VisFile_cl::Exists(const char* szFileName, const char* szPath)
+bool VisFile_cl::ExistsInRoots(const char* szFileName)
 {
+    const char* szPath = nullptr;
     std::vector<std::string> path;
     std::string sName;
     if (!MakePath("VisFile_cl::Exists", szFileName, szPath, path, sName))
@@ -80,7 +183,7 @@ bool VisFile_cl::Exists(const char* szFileName, const char* szPath)
     return false;
 }
 
-bool VisFile_cl::GetNativePath(const char* szFileName, std::string& sNativePath)
+bool VisFile_cl::GetNativePathInRoots(const char* szFileName, std::string& sNativePath)
 {
     std::vector<std::string> path;
     std::string sName;
@@ -98,27 +201,71 @@ bool VisFile_cl::GetNativePath(const char* szFileName, std::string& sNativePath)
     return false;
 }
 
-bool VisFile_cl::AddDataDirectory(const char* szDirectory)
+std::string VisFile_cl::MakeRootName(const char* szDirectory)
 {
     if (!szDirectory || !*szDirectory)
+        return std::string();
+    std::string sPath(szDirectory);
+    for (char& c : sPath)
+        if (c == '\\')
+            c = '/';
+    std::error_code ec;
+    fs::path absolute = fs::absolute(fs::path(sPath), ec);
+    if (ec)
+        return std::string();
+    std::string sName = absolute.lexically_normal().string();
+    while (sName.size() > 1 && sName.back() == '/')
+        sName.pop_back();
+    return sName;
+}
+
+bool VisFile_cl::AddDataDirectory(const char* szDirectory, std::string* pProblems)
+{
+    const std::string sRoot = MakeRootName(szDirectory);
+    if (sRoot.empty())
     {
         Vision::Error.Warning("VisFile_cl::AddDataDirectory: no folder given");
+        if (pProblems)
+            *pProblems = "no folder given";
         return false;
     }
     std::error_code ec;
-    fs::path folder = fs::absolute(fs::path(szDirectory), ec);
-    if (ec || !fs::is_directory(folder, ec))
+    std::shared_ptr<IVFileSystem> spRoot;
+    std::string sProblems;
+    if (fs::is_directory(fs::path(sRoot), ec))
+        spRoot = std::make_shared<VDirectoryFileSystem>(sRoot);
+    else if (fs::is_regular_file(fs::path(sRoot), ec))
     {
-        Vision::Error.Warning("VisFile_cl::AddDataDirectory: '%s' is not a folder", szDirectory);
+        spRoot = VZipFileSystem::Mount(sRoot, sProblems);
+        if (!sProblems.empty())
+            Vision::Error.Warning("VisFile_cl::AddDataDirectory: archive '%s': %s", szDirectory, sProblems.c_str());
+    }
+    else
+        sProblems = "neither a folder nor an archive";
+    if (pProblems)
+        *pProblems = sProblems;
+    if (!spRoot)
+    {
+        if (sProblems == "neither a folder nor an archive")
+            Vision::Error.Warning("VisFile_cl::AddDataDirectory: '%s' is not a folder", szDirectory);
         return false;
     }
-    folder = folder.lexically_normal();
-    std::string sFolder = folder.string();
-    while (sFolder.size() > 1 && sFolder.back() == '/')
-        sFolder.pop_back();
     std::lock_guard<std::mutex> lock(m_Mutex);
-    m_Roots.push_back(std::make_shared<VDirectoryFileSystem>(sFolder));
+    m_Roots.push_back(std::move(spRoot));
     return true;
+}
+
+bool VisFile_cl::RemoveDataDirectory(const char* szDirectory)
+{
+    const std::string sRoot = MakeRootName(szDirectory);
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    for (auto it = m_Roots.begin(); it != m_Roots.end(); ++it)
+        if ((*it)->GetName() == sRoot)
+        {
+            m_Roots.erase(it);
+            return true;
+        }
+    return false;
 }
 
 void VisFile_cl::AddFileSystem(std::unique_ptr<IVFileSystem> pFileSystem)

@@ -40,6 +40,7 @@ void VisionTestAccess::ResetEngine()
     Vision::Plugins.m_bBuiltInsRegistered = false;
     VThreadManager::GetManager().DeInit();
     Vision::File.RemoveAllDataDirectories();
+    Vision::File.SetManager(nullptr);
     Vision::GetSceneManager()->RemoveAllVisibilityZones();
     Vision::GetConsoleManager()->Enable(true);
 

@@ -1,0 +1,223 @@
+#include "Platform/Vision/VZipFileSystem.h"
+
+#include "Platform/Vision/VMemoryStream.h"
+#include "Platform/Vision/VisError.h"
+#include "Platform/Vision/VisFilePath.h"
+
+#include <zip.h>
+
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+thread_local bool t_bFullCacheRequested = false;
+
+std::string LowerAscii(const std::string& sText)
+{
+    std::string sLower(sText);
+    for (char& c : sLower)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return sLower;
+}
+
+void AddProblem(std::string& sProblems, const std::string& sProblem)
+{
+    if (!sProblems.empty())
+        sProblems += "; ";
+    sProblems += sProblem;
+}
+
+// Shown in problems: at most 80 characters, control characters as '?'.
+std::string Printable(const char* szText)
+{
+    std::string sText;
+    for (const char* p = szText; *p && sText.size() < 80; ++p)
+        sText += (static_cast<unsigned char>(*p) < 32 || *p == 127) ? '?' : *p;
+    return sText;
+}
+} // namespace
+
+void VZipFileInStream::RequestNextOpenedFileFullCached() { t_bFullCacheRequested = true; }
+
+bool VZipFileInStream::IsFullCacheRequested() { return t_bFullCacheRequested; }
+
+bool VZipFileInStream::TakeFullCacheRequest()
+{
+    const bool bRequested = t_bFullCacheRequested;
+    t_bFullCacheRequested = false;
+    return bRequested;
+}
+
+std::string VZipFileSystem::MakeKey(const VisPathComponents& path)
+{
+    return LowerAscii(VisFilePath::Join(path));
+}
+
+VZipFileSystem::VZipFileSystem(const std::string& sPath, zip* pArchive) : m_sPath(sPath), m_pArchive(pArchive) {}
+
+VZipFileSystem::~VZipFileSystem()
+{
+    if (m_pArchive)
+        zip_discard(m_pArchive);
+}
+
+std::unique_ptr<VZipFileSystem> VZipFileSystem::Mount(const std::string& sArchivePath, std::string& sProblems)
+{
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::path(sArchivePath), ec))
+    {
+        AddProblem(sProblems, "not a file");
+        return nullptr;
+    }
+    const uintmax_t uSize = fs::file_size(fs::path(sArchivePath), ec);
+    if (ec || uSize > MAX_ARCHIVE_SIZE)
+    {
+        AddProblem(sProblems, ec ? "its size cannot be read" : "larger than the archive limit");
+        return nullptr;
+    }
+    int iError = 0;
+    zip* pArchive = zip_open(sArchivePath.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &iError);
+    if (!pArchive)
+    {
+        zip_error_t error;
+        zip_error_init_with_code(&error, iError);
+        AddProblem(sProblems, std::string("not a readable zip archive (") + zip_error_strerror(&error) + ")");
+        zip_error_fini(&error);
+        return nullptr;
+    }
+    return Index(sArchivePath, pArchive, sProblems);
+}
+
+std::unique_ptr<VZipFileSystem> VZipFileSystem::MountFromMemory(const uint8_t* pBytes, size_t uSize,
+                                                                const std::string& sName, std::string& sProblems)
+{
+    if (uSize > MAX_ARCHIVE_SIZE)
+    {
+        AddProblem(sProblems, "larger than the archive limit");
+        return nullptr;
+    }
+    std::vector<uint8_t> bytes(pBytes, pBytes + uSize);
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* pSource = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+    zip* pArchive = pSource ? zip_open_from_source(pSource, ZIP_RDONLY | ZIP_CHECKCONS, &error) : nullptr;
+    if (!pArchive)
+    {
+        AddProblem(sProblems, std::string("not a readable zip archive (") + zip_error_strerror(&error) + ")");
+        zip_error_fini(&error);
+        if (pSource)
+            zip_source_free(pSource);
+        return nullptr;
+    }
+    zip_error_fini(&error);
+    std::unique_ptr<VZipFileSystem> pFileSystem = Index(sName, pArchive, sProblems);
+    // The source reads the vector's buffer, which moving the vector keeps.
+    pFileSystem->m_Bytes = std::move(bytes);
+    return pFileSystem;
+}
+
+std::vector<std::string> VZipFileSystem::GetEntryNames() const
+{
+    std::vector<std::string> names;
+    names.reserve(m_Entries.size());
+    for (const auto& entry : m_Entries)
+        names.push_back(entry.first);
+    return names;
+}
+
+std::unique_ptr<VZipFileSystem> VZipFileSystem::Index(const std::string& sArchivePath, zip* pArchive,
+                                                      std::string& sProblems)
+{
+    std::unique_ptr<VZipFileSystem> pFileSystem(new VZipFileSystem(sArchivePath, pArchive));
+    const zip_int64_t iCount = zip_get_num_entries(pArchive, 0);
+    if (iCount > MAX_ENTRIES)
+        AddProblem(sProblems, "more than " + std::to_string(MAX_ENTRIES) + " entries; the rest are left out");
+    int iLeftOut = 0;
+    for (zip_int64_t i = 0; i < iCount && i < MAX_ENTRIES; ++i)
+    {
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat_index(pArchive, static_cast<zip_uint64_t>(i), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME) ||
+            !(stat.valid & ZIP_STAT_SIZE))
+        {
+            AddProblem(sProblems, "entry " + std::to_string(i) + " cannot be read; left out");
+            continue;
+        }
+        const std::string sName(stat.name);
+        if (!sName.empty() && (sName.back() == '/' || sName.back() == '\\'))
+            continue; // a folder
+        VisPathComponents path;
+        if (sName.size() > MAX_NAME_LENGTH || !VisFilePath::Normalize(sName.c_str(), path))
+        {
+            if (++iLeftOut <= 10)
+                AddProblem(sProblems, "entry '" + Printable(stat.name) + "' names a place outside the archive; left out");
+            continue;
+        }
+        if (stat.size > MAX_ENTRY_SIZE)
+        {
+            AddProblem(sProblems, "entry '" + Printable(stat.name) + "' is larger than the entry limit; left out");
+            continue;
+        }
+        const std::string sKey = MakeKey(path);
+        if (!pFileSystem->m_Entries.emplace(sKey, static_cast<uint64_t>(i)).second)
+            AddProblem(sProblems, "entry '" + Printable(stat.name) + "' repeats an earlier name; left out");
+    }
+    if (iLeftOut > 10)
+        AddProblem(sProblems, std::to_string(iLeftOut - 10) + " more entries outside the archive left out");
+    return pFileSystem;
+}
+
+bool VZipFileSystem::Exists(const VisPathComponents& path)
+{
+    return m_Entries.count(MakeKey(path)) != 0;
+}
+
+IVFileInStream* VZipFileSystem::Open(const VisPathComponents& path, const std::string& sName)
+{
+    const auto it = m_Entries.find(MakeKey(path));
+    if (it == m_Entries.end())
+        return nullptr;
+    VZipFileInStream::TakeFullCacheRequest();
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(m_pArchive, it->second, 0, &stat) != 0 || stat.size > MAX_ENTRY_SIZE)
+        return nullptr;
+    zip_file_t* pFile = zip_fopen_index(m_pArchive, it->second, 0);
+    if (!pFile)
+    {
+        Vision::Error.Warning("archive %s: entry '%s' cannot be opened (%s)", m_sPath.c_str(), sName.c_str(),
+                     zip_strerror(m_pArchive));
+        return nullptr;
+    }
+    VSmartPtr<VMemoryStream> spMemory = new VMemoryStream(sName.c_str(), static_cast<size_t>(stat.size));
+    std::vector<uint8_t>& bytes = spMemory->GetBytes();
+    bytes.resize(static_cast<size_t>(stat.size));
+    size_t uDone = 0;
+    bool bGood = true;
+    while (uDone < bytes.size())
+    {
+        const zip_int64_t iRead = zip_fread(pFile, bytes.data() + uDone, bytes.size() - uDone);
+        if (iRead <= 0)
+        {
+            bGood = false;
+            break;
+        }
+        uDone += static_cast<size_t>(iRead);
+    }
+    // Reading past the end makes libzip check the checksum and that the entry holds no more.
+    uint8_t uExtra = 0;
+    if (bGood && zip_fread(pFile, &uExtra, 1) != 0)
+        bGood = false;
+    zip_fclose(pFile);
+    if (!bGood)
+    {
+        Vision::Error.Warning("archive %s: entry '%s' is damaged and cannot be read", m_sPath.c_str(), sName.c_str());
+        return nullptr;
+    }
+    return new VMemoryInStream(spMemory.GetPtr(), sName.c_str());
+}
