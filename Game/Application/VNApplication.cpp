@@ -1,5 +1,6 @@
 #include "Game/Application/VNApplication.h"
 
+#include "Game/FileSystem/VNFileSystemManager.h"
 #include "OrvexEngine/Interface/Engine/Config/ConfigData.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Platform/Steam/SteamClient.h"
@@ -8,6 +9,9 @@
 
 #include <cstring>
 #include <ctime>
+#include <string>
+
+#include <unistd.h>
 
 namespace
 {
@@ -18,10 +22,32 @@ bool s_bHost = true;
 bool IsNetworkedFromCommandLine() { return s_bNetworked; }
 bool IsHostFromCommandLine() { return s_bHost; }
 
+const char* GetDataRootPath()
+{
+    static const std::string s_sDataRoot = [] {
+        char szFolder[4096];
+        if (!::getcwd(szFolder, sizeof(szFolder)))
+            return std::string("./DvdRoot_XBOX");
+        std::string sFolder(szFolder);
+        if (!sFolder.empty() && (sFolder.back() == '/' || sFolder.back() == '\\'))
+            return sFolder + "DvdRoot_XBOX";
+        return sFolder + "/DvdRoot_XBOX";
+    }();
+    return s_sDataRoot.c_str();
+}
+
 void CVNApplication::OnInit()
 {
     // The main thread's generator starts from the time in seconds, as every engine thread's does.
     MsvcSrand(static_cast<unsigned int>(std::time(nullptr)));
+
+    // The game's file layer goes in front of the engine's before anything is opened, then
+    // mounts the data.
+    if (CVNFileSystemManager* pFileSystem = CVNFileSystemManager::GetInstance())
+    {
+        pFileSystem->SetDataRoot(GetDataRootPath());
+        pFileSystem->MountDataArchives();
+    }
 }
 
 void CVNApplication::OnStarted() {}

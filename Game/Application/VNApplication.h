@@ -27,6 +27,10 @@ public:
 // (after telling the player) or when the engine layer stops without ending the process.
 int ApplicationMain(int iArgc, char** pArgv);
 
+// The data root: the working folder's "DvdRoot_XBOX" folder ("./DvdRoot_XBOX" when the working
+// folder cannot be read); built on the first call and kept.
+const char* GetDataRootPath();
+
 // Set by the command line: a networked session, and whether this machine is the host.
 bool IsNetworkedFromCommandLine();
 bool IsHostFromCommandLine();

@@ -42,6 +42,9 @@ const SAllowed ALLOWED[] = {
      "the game's engine plug-in registers the game's classes with the 3D engine's type system"},
     {"InterfaceAndGameDoNotSeeThe3DEngine", "Game/CustomRenderLoop/",
      "the game's render loop draws with the 3D engine's render contexts and shaders"},
+    {"InterfaceAndGameDoNotSeeThe3DEngine", "Game/FileSystem/",
+     "the game's file layer stands in front of the 3D engine's file-stream manager, mounts its data archives and "
+     "holds engine resources and memory streams; its headers keep the engine out of sight"},
     {"GameReachesImplementationsOnlyFromItsEntry", "Game/Main/",
      "the program's entry creates the engine layer's objects before anything else exists"},
     {"GameReachesImplementationsOnlyFromItsEntry", "Game/VNEnginePlugin/",

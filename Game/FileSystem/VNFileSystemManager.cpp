@@ -1,0 +1,256 @@
+#include "Game/FileSystem/VNFileSystemManager.h"
+
+#include "OrvexEngine/Interface/Engine/OrvexEngine.h"
+#include "OrvexEngine/Interface/Useful/Report.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
+#include "Platform/Vision/VFileHelper.h"
+#include "Platform/Vision/VZipFileSystem.h"
+#include "Platform/Vision/VisFile.h"
+#include "Platform/Vision/VisFileStream.h"
+#include "Platform/Vision/VisFileStreamManager.h"
+
+#include <cstdio>
+#include <string>
+
+namespace
+{
+// The text after the last '.', lower-cased (the whole name when there is none).
+std::string GetLowerExtension(const char* szFileName)
+{
+    const std::string sName(szFileName ? szFileName : "");
+    const size_t uDot = sName.rfind('.');
+    std::string sExtension = uDot == std::string::npos ? sName : sName.substr(uDot + 1);
+    for (char& c : sExtension)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return sExtension;
+}
+
+bool EndsWithSeparator(const OrvexString& sPath)
+{
+    return !sPath.IsEmpty() && (sPath.GetStdString().back() == '/' || sPath.GetStdString().back() == '\\');
+}
+
+// A theatre archive's file name made from scene text: a plain file name, nothing that leads
+// to another folder.
+bool IsPlainArchiveName(const std::string& sName)
+{
+    if (sName.empty() || sName == "." || sName == "..")
+        return false;
+    for (char c : sName)
+        if (c == '/' || c == '\\' || c == ':' || static_cast<unsigned char>(c) < 32)
+            return false;
+    return true;
+}
+} // namespace
+
+// The engine-side face of the file layer: what the engine's file manager calls.
+class CVNFileStreamManager : public IVFileStreamManager
+{
+public:
+    CVNFileStreamManager(CVNFileSystemManager* pOwner, IVFileStreamManager* pWrapped)
+        : m_pOwner(pOwner), m_spWrapped(pWrapped)
+    {
+    }
+
+    const char* GetName() override { return m_spWrapped->GetName(); }
+    IVFileInStream* Open(const char* szFileName, int iFlags) override
+    {
+        CVNFileSystemManager* pOwner = m_pOwner.load();
+        return pOwner ? pOwner->OpenByResourceKind(szFileName, iFlags) : m_spWrapped->Open(szFileName, iFlags);
+    }
+    IVFileOutStream* Create(const char* szFileName, int iFlags) override
+    {
+        return m_spWrapped->Create(szFileName, iFlags);
+    }
+    bool Exists(const char* szFileName) override
+    {
+        CVNFileSystemManager* pOwner = m_pOwner.load();
+        return pOwner ? pOwner->Exists(szFileName) : m_spWrapped->Exists(szFileName);
+    }
+    bool GetNativePath(const char* szFileName, std::string& sNativePath) override
+    {
+        return m_spWrapped->GetNativePath(szFileName, sNativePath);
+    }
+
+    // The owner is going: forward everything from now on.
+    void Detach() { m_pOwner.store(nullptr); }
+
+private:
+    std::atomic<CVNFileSystemManager*> m_pOwner;
+    VSmartPtr<IVFileStreamManager> m_spWrapped;
+};
+
+CVNFileSystemManager::CVNFileSystemManager()
+{
+    m_pWrapped = Vision::File.GetManager();
+    m_pWrapped->AddRef();
+    m_pStreamManager = new CVNFileStreamManager(this, m_pWrapped);
+    m_pStreamManager->AddRef();
+    Vision::File.SetManager(m_pStreamManager);
+}
+
+CVNFileSystemManager::~CVNFileSystemManager()
+{
+    m_pStreamManager->Detach();
+    if (Vision::File.GetManager() == m_pStreamManager)
+        Vision::File.SetManager(m_pWrapped);
+    m_pStreamManager->Release();
+    m_pWrapped->Release();
+}
+
+IVFileStreamManager* CVNFileSystemManager::GetStreamManager() const { return m_pStreamManager; }
+
+IVFileStreamManager* CVNFileSystemManager::GetWrappedManager() const { return m_pWrapped; }
+
+void CVNFileSystemManager::SetDataRoot(const char* szPath)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    if (m_sDataRoot.IsEmpty())
+        m_sDataRoot = szPath;
+}
+
+bool CVNFileSystemManager::Mount(const char* szPath)
+{
+    std::string sProblems;
+    const bool bMounted = Vision::File.AddDataDirectory(szPath, &sProblems);
+    if (!sProblems.empty())
+        ORVEX_REPORT_BAD_INPUT("CVNFileSystemManager::Mount", szPath, "%s%s", sProblems.c_str(),
+                               bMounted ? "" : "; not mounted");
+    return bMounted;
+}
+
+void CVNFileSystemManager::MountDataArchives()
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    const std::string sRoot = m_sDataRoot.GetStdString();
+    const std::string sBase = EndsWithSeparator(m_sDataRoot) ? sRoot : sRoot + "/";
+    m_bArchiveMode = VFileHelper::Exists((sBase + FIRST_ARCHIVE).c_str());
+    if (m_bArchiveMode)
+    {
+        // The all-planes archive is searched first while the start-up archives mount, then
+        // leaves again: missions mount it when they need it.
+        const std::string sAllPlanes = sRoot + ALL_PLANES_ARCHIVE;
+        const bool bAllPlanes = VFileHelper::Exists(sAllPlanes.c_str()) && Mount(sAllPlanes.c_str());
+        Mount(sRoot.c_str());
+        int iNumbered = 0;
+        char szName[32];
+        for (int n = 0; n < MAX_NUMBERED_ARCHIVES; ++n)
+        {
+            std::snprintf(szName, sizeof(szName), NUMBERED_ARCHIVE, n / 10, n % 10);
+            const std::string sArchive = sBase + szName;
+            if (!VFileHelper::Exists(sArchive.c_str()))
+                break;
+            if (Mount(sArchive.c_str()))
+                ++iNumbered;
+        }
+        std::snprintf(szName, sizeof(szName), ENGINE_ARCHIVE, 0, 0);
+        const std::string sEngineArchive = sBase + szName;
+        if (VFileHelper::Exists(sEngineArchive.c_str()))
+            Mount(sEngineArchive.c_str());
+        if (bAllPlanes)
+            Vision::File.RemoveDataDirectory(sAllPlanes.c_str());
+        m_bAllPlanesArchiveMounted = false;
+        OrvexRunLog("data: %d numbered data archives mounted from %s", iNumbered, sRoot.c_str());
+    }
+    else
+    {
+        Mount(sRoot.c_str());
+        const std::string sBaseData = sRoot + "/" + ENGINE_BASE_DATA_FOLDER;
+        if (VFileHelper::ExistsDir(sBaseData.c_str()))
+            Mount(sBaseData.c_str());
+        OrvexRunLog("data: no data archives in %s; the data folder is used", sRoot.c_str());
+    }
+}
+
+void CVNFileSystemManager::SetSceneDataArchives(const char* szScene, bool bMount)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    if (!bMount)
+    {
+        // The archive that is mounted goes, whatever scene this call names.
+        if (m_bSceneArchiveMounted && !m_sMountedSceneArchive.IsEmpty())
+            Vision::File.RemoveDataDirectory(m_sMountedSceneArchive.AsChar());
+        m_sMountedSceneArchive = "";
+        m_bSceneArchiveMounted = false;
+        return;
+    }
+    if (m_bSceneArchiveMounted)
+        return;
+    m_bSceneArchiveMounted = true;
+    OrvexString sArchive;
+    m_SceneFileLists.GetSceneArchiveName(szScene, CSceneFileLists::LIST_KIND_THEATRE, m_sDataRoot.AsChar(), sArchive);
+    const std::string& sPath = sArchive.GetStdString();
+    const std::string sFileName = sPath.substr(m_sDataRoot.GetStdString().size() + 1);
+    if (!IsPlainArchiveName(sFileName))
+    {
+        ORVEX_REPORT_BAD_INPUT("CVNFileSystemManager::SetSceneDataArchives", szScene ? szScene : "",
+                               "the scene's archive name '%s' leads out of the data root; nothing mounted",
+                               sFileName.c_str());
+        return;
+    }
+    // A theatre without an archive of its own reads everything from the numbered archives.
+    if (VFileHelper::Exists(sPath.c_str()) && Mount(sPath.c_str()))
+        m_sMountedSceneArchive = sArchive;
+}
+
+void CVNFileSystemManager::SetAllPlanesArchiveMounted(bool bMount)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    if (!m_bArchiveMode || bMount == m_bAllPlanesArchiveMounted)
+        return;
+    const std::string sAllPlanes = m_sDataRoot.GetStdString() + ALL_PLANES_ARCHIVE;
+    if (bMount)
+    {
+        if (VFileHelper::Exists(sAllPlanes.c_str()))
+            Mount(sAllPlanes.c_str());
+    }
+    else
+        Vision::File.RemoveDataDirectory(sAllPlanes.c_str());
+    m_bAllPlanesArchiveMounted = bMount;
+}
+
+void CVNFileSystemManager::LoadGameData()
+{
+    if (m_bGameDataLoaded.exchange(true))
+        return;
+}
+
+IVFileInStream* CVNFileSystemManager::OpenByResourceKind(const char* szFileName, int iFlags)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        if (m_sDataRoot.IsEmpty())
+            return nullptr;
+    }
+    const std::string sExtension = GetLowerExtension(szFileName);
+    if (sExtension == "vpfx")
+        return nullptr;
+    if (sExtension == "model" || sExtension == "vscene" || sExtension == "vmesh" || sExtension == "swf")
+        VZipFileInStream::RequestNextOpenedFileFullCached();
+    IVFileInStream* pStream = m_pWrapped->Open(szFileName, iFlags | VFILESTREAM_FLAG_READ_WHOLE);
+    // Long loads keep the curtains and system messages moving (on the main thread only).
+    if (COrvexEngine* pEngine = GetOrvexEngine())
+        if (sExtension != "shaderlib" && sExtension != "vshaderbin")
+            pEngine->IdleFrame();
+    return pStream;
+}
+
+bool CVNFileSystemManager::Exists(const char* szFileName)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        if (m_sDataRoot.IsEmpty())
+            return false;
+    }
+    return m_pWrapped->Exists(szFileName);
+}
+
+void PrepareMissionArchives(const char* szScene)
+{
+    CVNFileSystemManager* pManager = CVNFileSystemManager::GetInstance();
+    if (!pManager || !pManager->IsArchiveMode())
+        return;
+    pManager->SetAllPlanesArchiveMounted(true);
+    pManager->SetSceneDataArchives(szScene, true);
+}

@@ -1,0 +1,90 @@
+// The game's file layer. Installed in front of the 3D engine's file-stream manager, it sees
+// every file opened by name: it refuses particle-effect files, asks for scenes, models, meshes
+// and movies to be read from their archives in one piece, and runs an idle engine frame for
+// each open so that curtains keep moving during long loads. At start it chooses archive mode
+// (numbered data archives "VNData00.v", "VNData01.v", ... under the data root, mounted up to
+// the first gap) or folder mode (the plain data root); in archive mode it mounts the all-planes
+// archive and a scene's theatre archive while missions need them. Archives whose files it
+// cannot use are named in the run log. A process-wide singleton living to the end of the
+// process (tests may make their own); mounting runs on one thread at a time, opens on any.
+#pragma once
+
+#include "Game/FileSystem/SceneFileLists.h"
+#include "OrvexEngine/Interface/Useful/OrvexString.h"
+#include "OrvexEngine/Interface/Useful/Singleton.h"
+
+#include <atomic>
+#include <mutex>
+
+class IVFileStreamManager;
+class CVNFileStreamManager;
+
+class CVNFileSystemManager : public TSingleton<CVNFileSystemManager>
+{
+public:
+    // Archive names under the data root.
+    static constexpr const char* FIRST_ARCHIVE = "VNData00.v";
+    static constexpr const char* NUMBERED_ARCHIVE = "VNData%d%d.v";
+    static constexpr const char* ENGINE_ARCHIVE = "VisData%d%d.v";
+    static constexpr const char* ALL_PLANES_ARCHIVE = "\\VNData_allplanes_00.v";
+    static constexpr const char* ENGINE_BASE_DATA_FOLDER = "Vision/basedata";
+    // The most numbered archives looked for (VNData00.v to VNData999.v).
+    static constexpr int MAX_NUMBERED_ARCHIVES = 1000;
+
+    // Installs the file layer in front of the engine's current file-stream manager.
+    CVNFileSystemManager();
+    // Gives the engine its previous manager back (when this one is still installed).
+    ~CVNFileSystemManager() override;
+
+    // Keeps the first data root given; later calls change nothing.
+    void SetDataRoot(const char* szPath);
+    const OrvexString& GetDataRoot() const { return m_sDataRoot; }
+
+    // Chooses archive or folder mode by the first archive's presence and mounts the data.
+    void MountDataArchives();
+    bool IsArchiveMode() const { return m_bArchiveMode; }
+
+    // Mounts or unmounts the theatre archive of a scene. Unmounting removes the archive that
+    // is mounted, whatever scene the call names.
+    void SetSceneDataArchives(const char* szScene, bool bMount);
+    bool IsSceneArchiveMounted() const { return m_bSceneArchiveMounted; }
+    // Mounts or unmounts the all-planes archive; archive mode only.
+    void SetAllPlanesArchiveMounted(bool bMount);
+    bool IsAllPlanesArchiveMounted() const { return m_bAllPlanesArchiveMounted; }
+
+    // First call only: the game data, the common textures, the sound system, the effects.
+    void LoadGameData();
+    bool IsGameDataLoaded() const { return m_bGameDataLoaded; }
+
+    const CSceneFileLists& GetSceneFileLists() const { return m_SceneFileLists; }
+
+    // The file layer's operations on the engine's side (what the installed manager does).
+    // Opens through the manager this one wraps: none with no data root or for a particle
+    // effect ("vpfx").
+    class IVFileInStream* OpenByResourceKind(const char* szFileName, int iFlags);
+    bool Exists(const char* szFileName);
+    // The engine-side manager this object installed.
+    IVFileStreamManager* GetStreamManager() const;
+    // The manager that was installed before this one.
+    IVFileStreamManager* GetWrappedManager() const;
+
+private:
+    // Mounts one archive or folder by its path; its problems go to the run log.
+    bool Mount(const char* szPath);
+
+    mutable std::mutex m_Mutex; // data root, mount state
+    OrvexString m_sDataRoot;
+    CVNFileStreamManager* m_pStreamManager; // one reference held
+    IVFileStreamManager* m_pWrapped;        // one reference held
+    std::atomic<bool> m_bGameDataLoaded{false};
+    std::atomic<bool> m_bCommonTexturesPreloaded{false};
+    CSceneFileLists m_SceneFileLists;
+    std::atomic<bool> m_bArchiveMode{false};
+    std::atomic<bool> m_bSceneArchiveMounted{false};
+    std::atomic<bool> m_bAllPlanesArchiveMounted{false};
+    OrvexString m_sMountedSceneArchive; // the theatre archive mounted now; empty when none
+};
+
+// Before a mission starts (the main menu's background preload): in archive mode, mounts the
+// all-planes archive and the scene's theatre archive.
+void PrepareMissionArchives(const char* szScene);

@@ -1,0 +1,203 @@
+#include "Tests/Game/FileSystem/FileSystemFixture.h"
+
+#include "Platform/Vision/VZipFileSystem.h"
+#include "Platform/Vision/VisFileStreamManager.h"
+#include "Tests/Support/ParamName.h"
+#include "Tests/Support/ReportCapture.h"
+
+#include <algorithm>
+
+namespace fs = std::filesystem;
+
+TEST_F(CFileSystemTest, NumberedArchivesMountInOrderUpToTheFirstGap)
+{
+    WriteArchive("VNData00.v", {{"XML/a.xml", "from 00"}, {"XML/both.xml", "00 first"}});
+    WriteArchive("VNData01.v", {{"XML/b.xml", "from 01"}, {"XML/both.xml", "01 second"}});
+    WriteArchive("VNData03.v", {{"XML/c.xml", "from 03"}});
+    CVNFileSystemManager& fileSystem = MountAll();
+    EXPECT_TRUE(fileSystem.IsArchiveMode());
+    EXPECT_EQ(ReadAll("XML/a.xml"), "from 00");
+    EXPECT_EQ(ReadAll("XML/b.xml"), "from 01");
+    EXPECT_EQ(ReadAll("XML/both.xml"), "00 first");
+    EXPECT_EQ(ReadAll("XML/c.xml"), "<none>") << "archive 03 lies beyond the gap";
+    // The data root itself, then 00 and 01.
+    EXPECT_EQ(Vision::File.GetDataDirectoryCount(), 3);
+    EXPECT_FALSE(fileSystem.IsAllPlanesArchiveMounted());
+}
+
+TEST_F(CFileSystemTest, ALooseFileUnderTheDataRootIsFoundBeforeTheArchivesCopy)
+{
+    WriteArchive("VNData00.v", {{"Scripts/mission.lua", "archive"}, {"Scripts/other.lua", "archive only"}});
+    m_Folder.WriteText("DvdRoot_XBOX/Scripts/Mission.lua", "folder");
+    MountAll();
+    EXPECT_EQ(ReadAll("scripts\\mission.lua"), "folder");
+    EXPECT_EQ(ReadAll("Scripts/other.lua"), "archive only");
+}
+
+TEST_F(CFileSystemTest, WithoutTheFirstArchiveTheDataFolderAndItsBaseDataAreUsed)
+{
+    m_Folder.WriteText("DvdRoot_XBOX/XML/a.xml", "folder");
+    m_Folder.WriteText("DvdRoot_XBOX/Vision/basedata/Shaders/base.shaderlib", "base");
+    WriteArchive("VNData01.v", {{"XML/b.xml", "archive"}});
+    WriteArchive("VNData_russia_00.v", {{"XML/r.xml", "russia"}});
+    CVNFileSystemManager& fileSystem = MountAll();
+    EXPECT_FALSE(fileSystem.IsArchiveMode());
+    EXPECT_EQ(Vision::File.GetDataDirectoryCount(), 2);
+    EXPECT_EQ(ReadAll("XML/a.xml"), "folder");
+    EXPECT_EQ(ReadAll("Shaders/base.shaderlib"), "base");
+    EXPECT_EQ(ReadAll("XML/b.xml"), "<none>");
+    PrepareMissionArchives("Russia_MS_02.vscene"); // the singleton is not this one: nothing
+    fileSystem.SetAllPlanesArchiveMounted(true);
+    EXPECT_FALSE(fileSystem.IsAllPlanesArchiveMounted());
+    EXPECT_EQ(Vision::File.GetDataDirectoryCount(), 2);
+}
+
+TEST_F(CFileSystemTest, TheFirstDataRootGivenStays)
+{
+    CVNFileSystemManager fileSystem;
+    fileSystem.SetDataRoot(m_Root.c_str());
+    fileSystem.SetDataRoot("/somewhere/else");
+    EXPECT_EQ(fileSystem.GetDataRoot(), m_Root.c_str());
+}
+
+TEST_F(CFileSystemTest, TheLayerStandsInFrontOfTheEngineManagerAndLeavesWithIt)
+{
+    IVFileStreamManager* pEngineManager = Vision::File.GetManager();
+    {
+        CVNFileSystemManager fileSystem;
+        EXPECT_EQ(Vision::File.GetManager(), fileSystem.GetStreamManager());
+        EXPECT_EQ(fileSystem.GetWrappedManager(), pEngineManager);
+        m_Folder.WriteText("DvdRoot_XBOX/a.txt", "a");
+        ASSERT_TRUE(Vision::File.AddDataDirectory(m_Root.c_str()));
+        EXPECT_EQ(ReadAll("a.txt"), "<none>") << "no data root set yet";
+        EXPECT_FALSE(Vision::File.Exists("a.txt"));
+        fileSystem.SetDataRoot(m_Root.c_str());
+        EXPECT_EQ(ReadAll("a.txt"), "a");
+        EXPECT_TRUE(Vision::File.Exists("a.txt"));
+    }
+    EXPECT_EQ(Vision::File.GetManager(), pEngineManager);
+    Vision::File.RemoveAllDataDirectories();
+}
+
+TEST_F(CFileSystemTest, ParticleEffectsAreRefusedAndScenesAskForAWholeRead)
+{
+    m_Folder.WriteText("DvdRoot_XBOX/Effects/smoke.vpfx", "effect");
+    m_Folder.WriteText("DvdRoot_XBOX/XML/a.xml", "xml");
+    MountAll();
+    EXPECT_EQ(ReadAll("Effects/smoke.vpfx"), "<none>");
+    EXPECT_EQ(ReadAll("Effects/SMOKE.VPFX"), "<none>");
+    VZipFileInStream::TakeFullCacheRequest();
+    EXPECT_EQ(ReadAll("XML/a.xml"), "xml");
+    EXPECT_FALSE(VZipFileInStream::IsFullCacheRequested());
+    for (const char* szName : {"Scenes/Missing.VSCENE", "Models/a.model", "Meshes/a.vmesh", "Menu/a.swf"})
+    {
+        EXPECT_EQ(ReadAll(szName), "<none>");
+        EXPECT_TRUE(VZipFileInStream::TakeFullCacheRequest()) << szName;
+    }
+}
+
+TEST_F(CFileSystemTest, TheatreArchivesFollowTheMissionsAndTheOneMountedIsTheOneUnmounted)
+{
+    WriteArchive("VNData00.v", {{"XML/common.xml", "common"}});
+    WriteArchive("VNData_russia_00.v", {{"Textures/snow.dds", "russia"}});
+    WriteArchive("VNData_africa_00.v", {{"Textures/sand.dds", "africa"}});
+    WriteArchive("VNData_allplanes_00.v", {{"Models/Planes/spitfire.model", "plane"}});
+    CVNFileSystemManager& fileSystem = MountAll();
+    EXPECT_EQ(ReadAll("Models/Planes/spitfire.model"), "<none>") << "not mounted after start-up";
+
+    // The first mission: Russia.
+    fileSystem.SetAllPlanesArchiveMounted(true);
+    fileSystem.SetAllPlanesArchiveMounted(true);
+    fileSystem.SetSceneDataArchives("Russia_MS_02.vscene", true);
+    EXPECT_EQ(Vision::File.GetDataDirectoryCount(), 4) << "root, 00, all planes once, russia";
+    EXPECT_EQ(ReadAll("Textures/snow.dds"), "russia");
+    EXPECT_EQ(ReadAll("Models/Planes/spitfire.model"), "plane");
+
+    // The main menu unmounts under "dummy": the Russian archive still goes.
+    fileSystem.SetSceneDataArchives("dummy", false);
+    fileSystem.SetAllPlanesArchiveMounted(false);
+    EXPECT_EQ(ReadAll("Textures/snow.dds"), "<none>");
+    EXPECT_EQ(Vision::File.GetDataDirectoryCount(), 2);
+
+    // The second mission: a quick play in Africa.
+    fileSystem.SetSceneDataArchives("QP_Tobruk.vscene", true);
+    EXPECT_EQ(ReadAll("Textures/sand.dds"), "africa");
+    EXPECT_EQ(ReadAll("Textures/snow.dds"), "<none>");
+    fileSystem.SetSceneDataArchives("QP_Tobruk.vscene", false);
+    EXPECT_EQ(ReadAll("Textures/sand.dds"), "<none>");
+    EXPECT_EQ(ReadAll("XML/common.xml"), "common");
+}
+
+TEST_F(CFileSystemTest, ASceneNameThatLeadsOutOfTheDataRootMountsNothing)
+{
+    WriteArchive("VNData00.v", {{"XML/common.xml", "common"}});
+    m_Folder.WriteText("VNData_../outside_00.v", "not an archive");
+    CVNFileSystemManager& fileSystem = MountAll();
+    CReportCapture reports;
+    fileSystem.SetSceneDataArchives("../outside.vscene", true);
+    EXPECT_TRUE(reports.Contains("leads out of the data root"));
+    EXPECT_EQ(Vision::File.GetDataDirectoryCount(), 2);
+    fileSystem.SetSceneDataArchives("../outside.vscene", false);
+    EXPECT_FALSE(fileSystem.IsSceneArchiveMounted());
+}
+
+TEST_F(CFileSystemTest, ADamagedArchiveIsNamedInTheRunLogAndTheRestStillMount)
+{
+    WriteArchive("VNData00.v", {{"XML/a.xml", "a"}});
+    m_Folder.WriteText("DvdRoot_XBOX/VNData01.v", "this is no archive");
+    WriteArchive("VNData02.v", {{"XML/c.xml", "c"}});
+    CReportCapture reports;
+    MountAll();
+    EXPECT_TRUE(reports.Contains("not a readable zip archive"));
+    EXPECT_EQ(ReadAll("XML/a.xml"), "a");
+    EXPECT_EQ(ReadAll("XML/c.xml"), "c");
+}
+
+// The list names of scenes.
+struct SListNameCase
+{
+    const char* m_szName;
+    const char* m_szScene;
+    int m_iKind;
+    const char* m_szList;
+};
+
+class CSceneListNameTest : public ::testing::TestWithParam<SListNameCase>
+{
+};
+
+TEST_P(CSceneListNameTest, GivesTheTheatreOrTheSceneName)
+{
+    CSceneFileLists lists;
+    OrvexString sList;
+    lists.GetListName(GetParam().m_szScene, GetParam().m_iKind, sList);
+    EXPECT_EQ(sList, GetParam().m_szList);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, CSceneListNameTest,
+    ::testing::Values(SListNameCase{"Campaign", "Russia_MS_02.vscene", 3, "Russia"},
+                      SListNameCase{"QuickPlay", "QP_Tobruk.vscene", 3, "Africa"},
+                      SListNameCase{"QuickPlayPacific", "QP_Midway.vscene", 3, "Pacific"},
+                      SListNameCase{"QuickPlayNotInTable", "QP_Nowhere.vscene", 3, "Britain"},
+                      SListNameCase{"FirstTheatreInOrder", "Africa_to_Britain.vscene", 3, "Britain"},
+                      SListNameCase{"TheatreNamesAreCaseSensitive", "russia_ms.vscene", 3, "russia_ms"},
+                      SListNameCase{"NoTheatre", "dummy", 3, "dummy"},
+                      SListNameCase{"PlainListKind", "Africa_MS_01.vscene", 0, "Africa_MS_01"},
+                      SListNameCase{"TextList", "Files.txt", 0, "Files"}),
+    [](const ::testing::TestParamInfo<SListNameCase>& info) { return std::string(info.param.m_szName); });
+
+TEST(CSceneFileListsTest, ArchiveAndFileListNames)
+{
+    CSceneFileLists lists;
+    OrvexString sName;
+    lists.GetSceneArchiveName("Russia_MS_02.vscene", 3, "/data", sName);
+    EXPECT_EQ(sName, "/data\\VNData_russia_00.v");
+    lists.GetSceneFileListName("QP_Dover.vscene", 3, sName);
+    EXPECT_EQ(sName, "FilesListsDigital/Britain.txt");
+    lists.GetSceneFileListName("Pacific_MS_01.vscene", 0, sName);
+    EXPECT_EQ(sName, "FilesLists/Pacific_MS_01.txt");
+    sName = "Kept/";
+    lists.GetSceneFileListName("Pacific_MS_01.vscene", 1, sName);
+    EXPECT_EQ(sName, "Kept/Pacific_MS_01.txt");
+}
