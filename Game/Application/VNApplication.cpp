@@ -1,6 +1,10 @@
 #include "Game/Application/VNApplication.h"
 
+#include "Game/FileSystem/ContentManager.h"
 #include "Game/FileSystem/VNFileSystemManager.h"
+#include "Game/GlobalData/LocalisationPacks.h"
+#include "OrvexEngine/Interface/Engine/OrvexEngine.h"
+#include "OrvexEngine/Interface/Managers/OSManager/OSManager.h"
 #include "OrvexEngine/Interface/Engine/Config/ConfigData.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Platform/Steam/SteamClient.h"
@@ -50,9 +54,26 @@ void CVNApplication::OnInit()
     }
 }
 
-void CVNApplication::OnStarted() {}
+void CVNApplication::OnStarted()
+{
+    // The content packs follow the profile and the system from now on; the texts of the
+    // system's language are loaded (the player's profile chooses once it is read).
+    CVNFileSystemManager* pFileSystem = CVNFileSystemManager::GetInstance();
+    if (CContentManager* pContent = pFileSystem ? pFileSystem->GetContentManager() : nullptr)
+        pContent->Start();
+    COrvexEngine* pEngine = GetOrvexEngine();
+    COSManager* pOS = pEngine ? pEngine->GetOSManager() : nullptr;
+    LocalisationPacks::LoadLockitFiles(pOS ? pOS->GetLanguage() : COSManager::LANGUAGE_ENGLISH);
+    OrvexRunLog("texts loaded: %s and %s", LocalisationPacks::GetLanguagePackName(pOS ? pOS->GetLanguage() : 0).c_str(),
+                LocalisationPacks::HINTS_PACK);
+}
 
-void CVNApplication::OnDeInit() { SteamAPI_Shutdown(); }
+void CVNApplication::OnDeInit()
+{
+    if (CVNFileSystemManager::IsCreated())
+        CVNFileSystemManager::GetInstance()->ReleaseContentManager();
+    SteamAPI_Shutdown();
+}
 
 void CVNApplication::OnFrame() {}
 

@@ -1,5 +1,8 @@
 #include "Game/FileSystem/VNFileSystemManager.h"
 
+#include "Game/FileSystem/ContentManager.h"
+#include "Game/FileSystem/ScaleFormFileSystem.h"
+
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
@@ -10,6 +13,7 @@
 #include "Platform/Vision/VisFileStreamManager.h"
 
 #include <cstdio>
+#include <new>
 #include <string>
 
 namespace
@@ -87,11 +91,17 @@ CVNFileSystemManager::CVNFileSystemManager()
     m_pWrapped->AddRef();
     m_pStreamManager = new CVNFileStreamManager(this, m_pWrapped);
     m_pStreamManager->AddRef();
+    m_pFlashFileSystem = new CScaleFormFileSystem(m_pStreamManager);
+    m_pFlashFileSystem->AddRef();
     Vision::File.SetManager(m_pStreamManager);
+    m_pContentManager = new (std::nothrow) CContentManager();
 }
 
 CVNFileSystemManager::~CVNFileSystemManager()
 {
+    ReleaseContentManager();
+    m_pFlashFileSystem->CancelAllPreloads();
+    m_pFlashFileSystem->Release();
     m_pStreamManager->Detach();
     if (Vision::File.GetManager() == m_pStreamManager)
         Vision::File.SetManager(m_pWrapped);
@@ -214,6 +224,80 @@ void CVNFileSystemManager::LoadGameData()
 {
     if (m_bGameDataLoaded.exchange(true))
         return;
+    PreloadCommonTextures();
+}
+
+void CVNFileSystemManager::ReleaseContentManager()
+{
+    delete m_pContentManager;
+    m_pContentManager = nullptr;
+}
+
+const char* CVNFileSystemManager::GetCommonTextureName(int iIndex)
+{
+    static const char* const COMMON_TEXTURES[COMMON_TEXTURES_COUNT] = {
+        "VorennaProject/UI/Crosshair/hud_ace_mode_bar.dds",
+        "VorennaProject/UI/Hud/bomb_indicator.dds",
+        "VorennaProject/UI/Markers/markers_HD.dds",
+        "VorennaProject/UI/Crosshair/crosshairs_HD.dds",
+        "VorennaProject/UI/NewHUD/hud_bar.dds",
+        "VorennaProject/UI/Damage/df_03.dds",
+        "VorennaProject/UI/Damage/df_04.dds",
+        "VorennaProject/UI/Damage/df_05.dds",
+        "VorennaProject/UI/Damage/df_06.dds",
+        "VorennaProject/UI/Damage/df_07.dds",
+        "VorennaProject/UI/Damage/df_01.dds",
+        "VorennaProject/UI/Damage/df_02.dds",
+        "VorennaProject/UI/Damage/damage_arrow.dds",
+        "VorennaProject/Models/Vehicles/Air/Textures/AirplaneWeapons01_D.dds",
+        "VorennaProject/UI/Loading/Skip_cutscene/skip_cutscene_logo.dds",
+        "VorennaProject/UI/NewHUD/HealthBar/HealthBar_Base.dds",
+        "VorennaProject/UI/NewHUD/HealthBar/HealthBar_Ring.dds",
+        "VorennaProject/UI/NewHUD/HealthBar/HealthBar_Plane.dds",
+        "VorennaProject/UI/NewHUD/Weapons/bombs.dds",
+        "VorennaProject/UI/NewHUD/Weapons/rockets.dds",
+        "VorennaProject/UI/NewHUD/Weapons/torpedos.dds",
+        "VorennaProject/UI/NewHUD/hud_bar.dds",
+        "VorennaProject/UI/NewHUD/hud_bar_frame.dds",
+        "VorennaProject/UI/NewHUD/hud_bar_frame_enemy.dds",
+        "VorennaProject/UI/NewHUD/kill_icons_single_cross.dds",
+        "VorennaProject/UI/NewHUD/kill_splash.dds",
+        "VorennaProject/UI/NewHUD/killed_icons.dds",
+        "VorennaProject/UI/NewHUD/killed_icons_light.dds",
+        "VorennaProject/UI/NewHUD/ps3move_icon.dds",
+        "VorennaProject/UI/NewHUD/mph.dds",
+        "VorennaProject/UI/NewHUD/score_languages_text.dds",
+        "VorennaProject/UI/NewHUD/score_numbers.dds",
+        "VorennaProject/UI/NewHUD/score_numbers_bright.dds",
+        "VorennaProject/UI/NewHUD/X.dds",
+        "VorennaProject/UI/NewHUD/score_star.dds",
+        "VorennaProject/UI/NewHUD/score_star_base.dds",
+        "VorennaProject/UI/NewHUD/score_star_light.dds",
+        "VorennaProject/UI/NewHUD/Speedmeter_bar.dds",
+        "VorennaProject/UI/NewHUD/Speedmeter_bar_back.dds",
+        "VorennaProject/UI/NewHUD/Speedmeter_base.dds",
+        "VorennaProject/UI/Loading/Loading/loading_01.dds",
+        "VorennaProject/UI/Loading/Loading/loading_03.dds",
+        "VorennaProject/UI/Loading/Loading/loading_04.dds",
+        "VorennaProject/UI/Loading/Loading/loading_logo.dds",
+        "VorennaProject/UI/Loading/Loading/loading_frame.dds",
+    };
+    return iIndex >= 0 && iIndex < COMMON_TEXTURES_COUNT ? COMMON_TEXTURES[iIndex] : nullptr;
+}
+
+void CVNFileSystemManager::PreloadCommonTextures()
+{
+    if (m_bCommonTexturesPreloaded.exchange(true))
+        return;
+    for (int i = 0; i < COMMON_TEXTURES_COUNT; ++i)
+        m_PreCachedResources.AddFixed(new CPreCachedTexture(GetCommonTextureName(i)));
+    m_PreCachedResources.LoadFixed();
+}
+
+void CVNFileSystemManager::ReleaseCommonTextures()
+{
+    m_PreCachedResources.ReleaseFixed();
+    m_bCommonTexturesPreloaded = false;
 }
 
 IVFileInStream* CVNFileSystemManager::OpenByResourceKind(const char* szFileName, int iFlags)

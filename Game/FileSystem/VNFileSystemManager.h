@@ -5,10 +5,12 @@
 // (numbered data archives "VNData00.v", "VNData01.v", ... under the data root, mounted up to
 // the first gap) or folder mode (the plain data root); in archive mode it mounts the all-planes
 // archive and a scene's theatre archive while missions need them. Archives whose files it
-// cannot use are named in the run log. A process-wide singleton living to the end of the
+// cannot use are named in the run log. It owns the pre-cached resources, the Flash movies'
+// file system and the content manager. A process-wide singleton living to the end of the
 // process (tests may make their own); mounting runs on one thread at a time, opens on any.
 #pragma once
 
+#include "Game/FileSystem/PreCachedResources.h"
 #include "Game/FileSystem/SceneFileLists.h"
 #include "OrvexEngine/Interface/Useful/OrvexString.h"
 #include "OrvexEngine/Interface/Useful/Singleton.h"
@@ -16,6 +18,8 @@
 #include <atomic>
 #include <mutex>
 
+class CContentManager;
+class CScaleFormFileSystem;
 class IVFileStreamManager;
 class CVNFileStreamManager;
 
@@ -31,9 +35,14 @@ public:
     // The most numbered archives looked for (VNData00.v to VNData999.v).
     static constexpr int MAX_NUMBERED_ARCHIVES = 1000;
 
-    // Installs the file layer in front of the engine's current file-stream manager.
+    // Textures of the interface kept loaded for the whole run (under "VorennaProject/").
+    static constexpr int COMMON_TEXTURES_COUNT = 45;
+
+    // Installs the file layer in front of the engine's current file-stream manager and makes
+    // its companions.
     CVNFileSystemManager();
-    // Gives the engine its previous manager back (when this one is still installed).
+    // Deletes the content manager and the Flash file system; gives the engine its previous
+    // manager back (when this one is still installed).
     ~CVNFileSystemManager() override;
 
     // Keeps the first data root given; later calls change nothing.
@@ -57,6 +66,19 @@ public:
     bool IsGameDataLoaded() const { return m_bGameDataLoaded; }
 
     const CSceneFileLists& GetSceneFileLists() const { return m_SceneFileLists; }
+    CPreCachedResources& GetPreCachedResources() { return m_PreCachedResources; }
+    // Null once released (or when it could not be made).
+    CContentManager* GetContentManager() const { return m_pContentManager; }
+    // Deletes the content manager (the application's shutdown).
+    void ReleaseContentManager();
+    CScaleFormFileSystem* GetFlashFileSystem() const { return m_pFlashFileSystem; }
+
+    // Loads the common interface textures once and keeps them.
+    void PreloadCommonTextures();
+    // Releases them (nothing in the game does).
+    void ReleaseCommonTextures();
+    // The common textures' files, in loading order.
+    static const char* GetCommonTextureName(int iIndex);
 
     // The file layer's operations on the engine's side (what the installed manager does).
     // Opens through the manager this one wraps: none with no data root or for a particle
@@ -78,7 +100,10 @@ private:
     IVFileStreamManager* m_pWrapped;        // one reference held
     std::atomic<bool> m_bGameDataLoaded{false};
     std::atomic<bool> m_bCommonTexturesPreloaded{false};
+    CPreCachedResources m_PreCachedResources;
     CSceneFileLists m_SceneFileLists;
+    CScaleFormFileSystem* m_pFlashFileSystem = nullptr; // one reference held
+    CContentManager* m_pContentManager = nullptr;
     std::atomic<bool> m_bArchiveMode{false};
     std::atomic<bool> m_bSceneArchiveMounted{false};
     std::atomic<bool> m_bAllPlanesArchiveMounted{false};

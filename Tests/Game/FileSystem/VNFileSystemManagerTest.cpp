@@ -1,5 +1,6 @@
 #include "Tests/Game/FileSystem/FileSystemFixture.h"
 
+#include "Game/FileSystem/ScaleFormFileSystem.h"
 #include "Platform/Vision/VZipFileSystem.h"
 #include "Platform/Vision/VisFileStreamManager.h"
 #include "Tests/Support/ParamName.h"
@@ -200,4 +201,30 @@ TEST(CSceneFileListsTest, ArchiveAndFileListNames)
     sName = "Kept/";
     lists.GetSceneFileListName("Pacific_MS_01.vscene", 1, sName);
     EXPECT_EQ(sName, "Kept/Pacific_MS_01.txt");
+}
+
+TEST_F(CFileSystemTest, GameDataLoadsTheCommonTexturesOnceAndKeepsThem)
+{
+    CVNFileSystemManager& fileSystem = MountAll();
+    EXPECT_STREQ(CVNFileSystemManager::GetCommonTextureName(1), "VorennaProject/UI/Hud/bomb_indicator.dds");
+    EXPECT_STREQ(CVNFileSystemManager::GetCommonTextureName(44), "VorennaProject/UI/Loading/Loading/loading_frame.dds");
+    EXPECT_EQ(CVNFileSystemManager::GetCommonTextureName(45), nullptr);
+    fileSystem.LoadGameData();
+    fileSystem.LoadGameData();
+    EXPECT_TRUE(fileSystem.IsGameDataLoaded());
+    EXPECT_EQ(fileSystem.GetPreCachedResources().GetFixed().GetCount(), CVNFileSystemManager::COMMON_TEXTURES_COUNT);
+    fileSystem.ReleaseCommonTextures();
+    EXPECT_EQ(fileSystem.GetPreCachedResources().GetFixed().GetCount(), 0);
+}
+
+TEST_F(CFileSystemTest, TheLayerOwnsItsCompanionsAndLetsTheContentManagerGo)
+{
+    CVNFileSystemManager& fileSystem = MountAll();
+    ASSERT_NE(fileSystem.GetContentManager(), nullptr);
+    ASSERT_NE(fileSystem.GetFlashFileSystem(), nullptr);
+    EXPECT_EQ(CScaleFormFileSystem::GetFlashFileManager(), fileSystem.GetFlashFileSystem());
+    fileSystem.ReleaseContentManager();
+    EXPECT_EQ(fileSystem.GetContentManager(), nullptr);
+    m_pFileSystem.reset();
+    EXPECT_EQ(CScaleFormFileSystem::GetFlashFileManager(), nullptr);
 }

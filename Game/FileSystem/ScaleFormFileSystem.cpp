@@ -1,0 +1,157 @@
+#include "Game/FileSystem/ScaleFormFileSystem.h"
+
+#include "OrvexEngine/Interface/Useful/Report.h"
+#include "Platform/Vision/VisFileStream.h"
+
+namespace
+{
+std::atomic<IVFileStreamManager*> s_pFlashFileManager{nullptr};
+} // namespace
+
+IVFileStreamManager* CScaleFormFileSystem::GetFlashFileManager() { return s_pFlashFileManager.load(); }
+
+void CScaleFormFileSystem::SetFlashFileManager(IVFileStreamManager* pManager) { s_pFlashFileManager.store(pManager); }
+
+CScaleFormFileSystem::CScaleFormFileSystem(IVFileStreamManager* pWrapped) : m_pWrapped(pWrapped)
+{
+    SetFlashFileManager(this);
+}
+
+CScaleFormFileSystem::~CScaleFormFileSystem()
+{
+    CancelAllPreloads();
+    IVFileStreamManager* pThis = this;
+    s_pFlashFileManager.compare_exchange_strong(pThis, nullptr);
+}
+
+IVFileInStream* CScaleFormFileSystem::Open(const char* szFileName, int iFlags)
+{
+    const std::string sName(szFileName ? szFileName : "");
+    IVFileInStream* pStream = nullptr;
+    CPreloadScaleformFileTask* pTask = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        for (size_t i = 0; i < m_Loaded.size(); ++i)
+        {
+            if (m_Loaded[i].m_sFileName != sName)
+                continue;
+            pStream = m_Loaded[i].m_pStream;
+            pTask = m_Loaded[i].m_pTask;
+            for (size_t t = 0; t < m_Pending.size(); ++t)
+                if (m_Pending[t] == pTask)
+                {
+                    m_Pending[t] = m_Pending.back();
+                    m_Pending.pop_back();
+                    break;
+                }
+            m_Loaded[i] = m_Loaded.back();
+            m_Loaded.pop_back();
+            break;
+        }
+    }
+    if (pStream)
+    {
+        // The task may still be telling its listener: deleting it waits for its end.
+        delete pTask;
+        return pStream;
+    }
+    return m_pWrapped->Open(szFileName, iFlags);
+}
+
+IVFileOutStream* CScaleFormFileSystem::Create(const char* szFileName, int iFlags)
+{
+    return m_pWrapped->Create(szFileName, iFlags);
+}
+
+bool CScaleFormFileSystem::Exists(const char* szFileName) { return m_pWrapped->Exists(szFileName); }
+
+bool CScaleFormFileSystem::GetNativePath(const char* szFileName, std::string& sNativePath)
+{
+    return m_pWrapped->GetNativePath(szFileName, sNativePath);
+}
+
+void CScaleFormFileSystem::PreloadFile(const char* szFileName, IOnPreLoadFinish* pListener)
+{
+    CPreloadScaleformFileTask* pTask = new CPreloadScaleformFileTask(szFileName, pListener, this);
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Pending.push_back(pTask);
+    }
+    VThreadManager::GetManager().ScheduleTask(pTask);
+}
+
+int CScaleFormFileSystem::CancelAllPreloads()
+{
+    std::vector<CPreloadScaleformFileTask*> pending;
+    std::vector<SLoadedEntry> loaded;
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        for (CPreloadScaleformFileTask* pTask : m_Pending)
+            pTask->ClearOwner();
+        pending.swap(m_Pending);
+        loaded.swap(m_Loaded);
+    }
+    for (CPreloadScaleformFileTask* pTask : pending)
+    {
+        VThreadManager::GetManager().WaitForTask(pTask);
+        delete pTask;
+    }
+    for (SLoadedEntry& entry : loaded)
+        entry.m_pStream->Close();
+    return 0;
+}
+
+int CScaleFormFileSystem::GetPendingCount()
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return static_cast<int>(m_Pending.size());
+}
+
+int CScaleFormFileSystem::GetLoadedCount()
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return static_cast<int>(m_Loaded.size());
+}
+
+bool CScaleFormFileSystem::OnTaskFinished(CPreloadScaleformFileTask* pTask, VMemoryStream* pCopy)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    if (!pTask->GetOwner())
+        return false;
+    m_Loaded.push_back({new VMemoryInStream(pCopy, pTask->GetFileName().c_str()), pTask->GetFileName(), pTask});
+    return true;
+}
+
+CPreloadScaleformFileTask::CPreloadScaleformFileTask(const char* szFileName,
+                                                     CScaleFormFileSystem::IOnPreLoadFinish* pListener,
+                                                     CScaleFormFileSystem* pOwner)
+    : m_sFileName(szFileName ? szFileName : ""), m_pListener(pListener), m_pOwner(pOwner)
+{
+}
+
+void CPreloadScaleformFileTask::Run(VManagedThread*)
+{
+    // The owner outlives every task it has scheduled: cancelling waits for them.
+    CScaleFormFileSystem* pOwner = m_pOwner.load();
+    if (!pOwner)
+        return;
+    IVFileInStream* pStream = pOwner->Open(m_sFileName.c_str(), 0);
+    if (!pStream)
+    {
+        ORVEX_REPORT_BAD_INPUT("CPreloadScaleformFileTask::Run", m_sFileName.c_str(),
+                               "cannot be opened; not read ahead");
+        return;
+    }
+    VSmartPtr<VMemoryStream> spCopy = new VMemoryStream(("mem:" + m_sFileName).c_str());
+    const bool bCopied = spCopy->CopyFromStream(pStream, CScaleFormFileSystem::MAX_PRELOAD_SIZE);
+    pStream->Close();
+    if (!bCopied)
+    {
+        ORVEX_REPORT_BAD_INPUT("CPreloadScaleformFileTask::Run", m_sFileName.c_str(),
+                               "larger than %zu bytes or shorter than its size; not read ahead",
+                               CScaleFormFileSystem::MAX_PRELOAD_SIZE);
+        return;
+    }
+    if (pOwner->OnTaskFinished(this, spCopy) && m_pListener)
+        m_pListener->OnPreLoadFinish(m_sFileName.c_str());
+}

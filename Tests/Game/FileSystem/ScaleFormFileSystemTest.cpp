@@ -1,0 +1,101 @@
+#include "Game/FileSystem/ScaleFormFileSystem.h"
+
+#include "Tests/Game/FileSystem/FileSystemFixture.h"
+#include "Tests/Support/ReportCapture.h"
+
+#include <mutex>
+#include <vector>
+
+namespace
+{
+class CPreloadListener : public CScaleFormFileSystem::IOnPreLoadFinish
+{
+public:
+    void OnPreLoadFinish(const char* szFileName) override
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Files.push_back(szFileName);
+    }
+    std::vector<std::string> Files()
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        return m_Files;
+    }
+
+private:
+    std::mutex m_Mutex;
+    std::vector<std::string> m_Files;
+};
+
+std::string ReadStream(IVFileInStream* pStream)
+{
+    if (!pStream)
+        return "<none>";
+    std::string sText(static_cast<size_t>(pStream->GetSize()), '\0');
+    sText.resize(pStream->Read(sText.data(), sText.size()));
+    pStream->Close();
+    return sText;
+}
+
+class CScaleFormFileSystemTest : public CFileSystemTest
+{
+protected:
+    void SetUp() override
+    {
+        CFileSystemTest::SetUp();
+        m_Folder.WriteText("DvdRoot_XBOX/MenuScaleform/Tutorial.swf", "first copy");
+        MountAll();
+    }
+
+    // Waits until the preloads have ended (served or not).
+    void WaitForPreloads() { VThreadManager::GetManager().WaitForAllThreads(); }
+};
+} // namespace
+
+TEST_F(CScaleFormFileSystemTest, APreloadedFileIsServedOnceFromMemoryThenFromTheFileLayer)
+{
+    CScaleFormFileSystem flash(m_pFileSystem->GetStreamManager());
+    EXPECT_EQ(CScaleFormFileSystem::GetFlashFileManager(), &flash);
+    CPreloadListener listener;
+    flash.PreloadFile("MenuScaleform/Tutorial.swf", &listener);
+    WaitForPreloads();
+    EXPECT_EQ(listener.Files(), std::vector<std::string>{"MenuScaleform/Tutorial.swf"});
+    EXPECT_EQ(flash.GetLoadedCount(), 1);
+    // The file changes on disk: the copy in memory is what the next open gets.
+    m_Folder.WriteText("DvdRoot_XBOX/MenuScaleform/Tutorial.swf", "second copy");
+    EXPECT_EQ(ReadStream(flash.Open("MenuScaleform/Tutorial.swf", 0)), "first copy");
+    EXPECT_EQ(flash.GetLoadedCount(), 0);
+    EXPECT_EQ(flash.GetPendingCount(), 0);
+    EXPECT_EQ(ReadStream(flash.Open("MenuScaleform/Tutorial.swf", 0)), "second copy");
+}
+
+TEST_F(CScaleFormFileSystemTest, CancellingWaitsForEveryPreloadAndLeavesNothing)
+{
+    CPreloadListener listener;
+    {
+        CScaleFormFileSystem flash(m_pFileSystem->GetStreamManager());
+        for (int i = 0; i < 8; ++i)
+            flash.PreloadFile("MenuScaleform/Tutorial.swf", &listener);
+        EXPECT_EQ(flash.CancelAllPreloads(), 0);
+        EXPECT_EQ(flash.GetPendingCount(), 0);
+        EXPECT_EQ(flash.GetLoadedCount(), 0);
+        const size_t uTold = listener.Files().size();
+        WaitForPreloads();
+        EXPECT_EQ(listener.Files().size(), uTold) << "no listener is told after the cancel returned";
+        EXPECT_EQ(ReadStream(flash.Open("MenuScaleform/Tutorial.swf", 0)), "first copy");
+    }
+    EXPECT_EQ(CScaleFormFileSystem::GetFlashFileManager(), nullptr);
+}
+
+TEST_F(CScaleFormFileSystemTest, AFileThatCannotBeOpenedEndsItsPreloadWithAReport)
+{
+    CScaleFormFileSystem flash(m_pFileSystem->GetStreamManager());
+    CPreloadListener listener;
+    CReportCapture reports;
+    flash.PreloadFile("MenuScaleform/Missing.swf", &listener);
+    WaitForPreloads();
+    EXPECT_TRUE(reports.Contains("cannot be opened"));
+    EXPECT_EQ(flash.GetLoadedCount(), 0);
+    EXPECT_TRUE(listener.Files().empty());
+    EXPECT_EQ(ReadStream(flash.Open("MenuScaleform/Missing.swf", 0)), "<none>");
+}
