@@ -123,4 +123,8 @@ cp "$work"/models/Models/*.model "$out/"
 out="$corpus/SceneFileFuzz"
 mkdir -p "$out"
 SKARROW_FUZZ_WRITE_SEEDS="$out" "$build_dir/fuzz/SceneFileFuzz"
+# Scene files, written by the scene writer inside the target from the writer's test fixture.
+out="$corpus/EditorObjectsFuzz"
+mkdir -p "$out"
+SKARROW_FUZZ_WRITE_SEEDS="$out" "$build_dir/fuzz/EditorObjectsFuzz"
 echo "make_corpus: seeds written under $corpus"

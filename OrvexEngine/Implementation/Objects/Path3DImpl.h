@@ -9,7 +9,7 @@
 #include "OrvexEngine/Interface/Useful/VectorSimple.h"
 #include "Platform/Vision/Scene/VisPath.h"
 
-class CPath3DImpl : public TImplementation<CPath3D, CEntity3DImpl>
+class CPath3DImpl final : public TImplementation<CPath3D, CEntity3DImpl>
 {
 public:
     // First capacity of the node lists: a full path.
