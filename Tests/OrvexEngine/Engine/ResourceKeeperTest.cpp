@@ -127,7 +127,8 @@ TEST_F(CResourceKeeperTest, AResourceItsManagerLetGoOfGoesWithTheKeepersReferenc
     const int iLiveLoaded = VManagedResource::GetLiveResourceCount();
     m_pKeeper->KeepResources();
     pWorld.reset();
-    Vision::ResourceSystem.RemoveAllResources();
+    // The engine starts afresh: its managers let go of everything.
+    VisionTestAccess::ResetEngine();
     EXPECT_EQ(VManagedResource::GetLiveResourceCount(), iLiveLoaded);
     const int iKept = m_pKeeper->GetKeptResourceCount();
     m_pKeeper->ReleaseResources();
