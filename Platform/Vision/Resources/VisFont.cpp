@@ -1,5 +1,6 @@
 #include "Platform/Vision/Resources/VisFont.h"
 
+#include "Platform/Vision/Resources/VisMesh.h"
 #include "Platform/Vision/Resources/VisTextureManager.h"
 #include "Platform/Vision/VisError.h"
 #include "Platform/Vision/VisFile.h"
@@ -174,6 +175,51 @@ bool VisFont_cl::GetTextDimension(const char16_t* szText, int iCount, VisRect_t&
     rect.m_fMinY = fLineTop - fLineExtent;
     rect.m_fMaxY = fHeight;
     return true;
+}
+
+VisMeshBuffer_cl* VisFont_cl::CreateTextMesh(const char16_t* szText, uint32_t uColor, int /*iFlags*/,
+                                             VisMeshBuffer_cl* pExisting) const
+{
+    if (!szText)
+        return nullptr;
+    size_t uLength = Length(szText, -1);
+    if (uLength > static_cast<size_t>(MAX_TEXT_MESH_CHARACTERS))
+    {
+        Vision::Error.Warning("VisFont_cl::CreateTextMesh: a text of %zu characters in font '%s' is laid out up to "
+                              "character %d",
+                              uLength, GetFilename().c_str(), MAX_TEXT_MESH_CHARACTERS);
+        uLength = static_cast<size_t>(MAX_TEXT_MESH_CHARACTERS);
+    }
+    const std::u16string sText(szText, uLength);
+    std::vector<VisVertex2D_t> layout(6 * uLength);
+    VTextureObject* pPage = nullptr;
+    const int iCount = GenerateVertices(sText.c_str(), layout.data(), static_cast<int>(layout.size()), pPage);
+
+    auto spVertices = std::make_shared<std::vector<VisModelVertex_t>>(static_cast<size_t>(iCount));
+    for (int i = 0; i < iCount; ++i)
+    {
+        const VisVertex2D_t& from = layout[static_cast<size_t>(i)];
+        VisModelVertex_t& to = (*spVertices)[static_cast<size_t>(i)];
+        to.m_afPosition[0] = from.x;
+        to.m_afPosition[1] = 0.0f;
+        to.m_afPosition[2] = from.y;
+        to.m_afNormal[0] = 0.0f;
+        to.m_afNormal[1] = -1.0f;
+        to.m_afNormal[2] = 0.0f;
+        to.m_afTexCoord[0] = from.u;
+        to.m_afTexCoord[1] = from.v;
+        to.m_uColor = uColor;
+    }
+    VisMeshBuffer_cl* pBuffer = pExisting ? pExisting : new VisMeshBuffer_cl;
+    VisMBVertexDescriptor_t descriptor;
+    descriptor.m_uStreamMask = VERTEX_STREAM_POSITION | VERTEX_STREAM_NORMAL | VERTEX_STREAM_TEX0 | VERTEX_STREAM_COLOR;
+    descriptor.m_iStride = static_cast<int>(sizeof(float) * 8 + sizeof(uint32_t));
+    pBuffer->SetVertexBuffer(std::move(spVertices), descriptor, iCount);
+    pBuffer->SetIndexBuffer(nullptr, 0);
+    pBuffer->SetPrimitiveType(VIS_PRIMITIVE_TRIANGLE_LIST);
+    pBuffer->SetPrimitiveCount(iCount / 3);
+    pBuffer->SetFilename(GetFilename());
+    return pBuffer;
 }
 
 VisResourceManager_cl& VisFontResourceManager_cl::GetManager() const { return *Vision::ResourceSystem.GetResourceManagerByName("Fonts"); }

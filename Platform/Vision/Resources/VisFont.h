@@ -17,6 +17,7 @@
 #include <cstdint>
 
 class VTextureObject;
+class VisMeshBuffer_cl;
 struct VisVertex2D_t;
 
 // A rectangle: min x, min y, max x, max y.
@@ -50,6 +51,16 @@ public:
     // from 0 to the longest line's pen end, y from the last line's bottom to the font's height.
     // False for a null text.
     bool GetTextDimension(const char16_t* szText, int iCount, VisRect_t& rect) const;
+    // The text laid out as GenerateVertices does, as a triangle-list mesh buffer for drawing
+    // in 3D: font x becomes x, font y becomes z (y 0, normals towards -y), every vertex of
+    // colour uColor (0xAARRGGBB), with the glyphs' texture coordinates on the font's page.
+    // Texts longer than MAX_TEXT_MESH_CHARACTERS are laid out up to there (reported). iFlags
+    // are for later use (0). Fills pExisting when given, else makes a buffer; null for a null
+    // text. A text without glyphs to draw gives a buffer without vertices.
+    VisMeshBuffer_cl* CreateTextMesh(const char16_t* szText, uint32_t uColor, int iFlags,
+                                     VisMeshBuffer_cl* pExisting) const;
+
+    static constexpr int MAX_TEXT_MESH_CHARACTERS = 65536;
 
 private:
     const VisFontGlyph_t* FindGlyph(uint32_t uCode) const;

@@ -40,9 +40,32 @@ void VisMeshBuffer_cl::SetVertexBuffer(std::shared_ptr<const std::vector<VisMode
                                        const VisMBVertexDescriptor_t& layout, int iVertexCount)
 {
     m_spVertices = std::move(spVertices);
+    m_spOwnVertices = nullptr;
+    m_bLocked = false;
     m_Layout = layout;
     m_iVertexCount = iVertexCount;
 }
+
+VisModelVertex_t* VisMeshBuffer_cl::LockVertices()
+{
+    if (m_bLocked)
+    {
+        Vision::Error.Warning("VisMeshBuffer_cl::LockVertices: the vertices of '%s' are locked already", m_sName.c_str());
+        return nullptr;
+    }
+    if (!m_spVertices || m_spVertices->empty())
+        return nullptr;
+    // Held here and as m_spVertices: two owners mean nobody else sees these vertices.
+    if (!m_spOwnVertices || m_spOwnVertices.get() != m_spVertices.get() || m_spVertices.use_count() > 2)
+    {
+        m_spOwnVertices = std::make_shared<std::vector<VisModelVertex_t>>(*m_spVertices);
+        m_spVertices = m_spOwnVertices;
+    }
+    m_bLocked = true;
+    return m_spOwnVertices->data();
+}
+
+void VisMeshBuffer_cl::UnlockVertices() { m_bLocked = false; }
 
 void VisMeshBuffer_cl::SetIndexBuffer(std::shared_ptr<const std::vector<uint32_t>> spIndices, int iIndexCount)
 {

@@ -24,6 +24,7 @@ enum VisMeshStream_e : uint32_t
 {
     VERTEX_STREAM_POSITION = 0x1,
     VERTEX_STREAM_NORMAL = 0x2,
+    VERTEX_STREAM_COLOR = 0x4,
     VERTEX_STREAM_TEX0 = 0x100,
     VERTEX_STREAM_INDEXBUFFER = 0x10000000, // the index stream
 };
@@ -93,6 +94,13 @@ public:
     void SetPrimitiveCount(int iCount) { m_iPrimitiveCount = iCount; }
 
     const std::shared_ptr<const std::vector<VisModelVertex_t>>& GetVertexBuffer() const { return m_spVertices; }
+    // The vertices for writing in place, until UnlockVertices; a buffer whose vertices are
+    // shared (with a mesh, another buffer or a holder of GetVertexBuffer) first gets a copy of
+    // its own, so nothing else sees the change. Null without vertices or while locked already
+    // (reported).
+    VisModelVertex_t* LockVertices();
+    void UnlockVertices();
+    bool IsLocked() const { return m_bLocked; }
     const std::shared_ptr<const std::vector<uint32_t>>& GetIndexBuffer() const { return m_spIndices; }
     const VisMBVertexDescriptor_t& GetVertexDescriptor() const { return m_Layout; }
     int GetVertexCount() const { return m_iVertexCount; }
@@ -109,6 +117,8 @@ public:
 
 private:
     std::shared_ptr<const std::vector<VisModelVertex_t>> m_spVertices;
+    std::shared_ptr<std::vector<VisModelVertex_t>> m_spOwnVertices; // m_spVertices, once made writable
+    bool m_bLocked = false;
     std::shared_ptr<const std::vector<uint32_t>> m_spIndices;
     VisMBVertexDescriptor_t m_Layout;
     int m_iVertexCount = 0;

@@ -32,6 +32,9 @@ struct VisModelVertex_t
     float m_afPosition[3] = {0.0f, 0.0f, 0.0f};
     float m_afNormal[3] = {0.0f, 0.0f, 1.0f};
     float m_afTexCoord[2] = {0.0f, 0.0f};
+    // ARGB; not in model files (their vertices are white): buffers the program makes colour
+    // their vertices (text meshes).
+    uint32_t m_uColor = 0xFFFFFFFFu;
 };
 
 struct VisModelSurface_t

@@ -5,6 +5,7 @@
 #include "Tests/Support/ParamName.h"
 
 #include "Platform/Vision/Resources/VisFont.h"
+#include "Platform/Vision/Resources/VisMesh.h"
 #include "Platform/Vision/Resources/VisTextureManager.h"
 #include "Platform/Vision/VisFile.h"
 #include "Platform/Vision/VisRender2DInterface.h"
@@ -206,4 +207,42 @@ TEST(CFontFileTest, AFileBeyondTheSizeLimitIsRefusedUnread)
     std::string sError;
     EXPECT_FALSE(VisFontFile::Parse(nullptr, static_cast<size_t>(VisFontFile::MAX_FILE_SIZE) + 1, description, sError));
     EXPECT_NE(sError.find("more than"), std::string::npos) << sError;
+}
+
+TEST_F(CFontTest, ATextMeshLiesInTheXZPlaneInTheColourGiven)
+{
+    VSmartPtr<VisMeshBuffer_cl> spMesh = m_pFont->CreateTextMesh(u"A V", 0x80102030u, 0, nullptr);
+    ASSERT_NE(spMesh, nullptr);
+    // The layout's glyphs (the space has none), font y as z.
+    const std::vector<VisVertex2D_t> vLayout = Layout(u"A V");
+    ASSERT_EQ(spMesh->GetVertexCount(), static_cast<int>(vLayout.size()));
+    EXPECT_EQ(spMesh->GetPrimitiveCount(), static_cast<int>(vLayout.size()) / 3);
+    EXPECT_NE(spMesh->GetVertexDescriptor().m_uStreamMask & VERTEX_STREAM_COLOR, 0u);
+    for (size_t i = 0; i < vLayout.size(); ++i)
+    {
+        const VisModelVertex_t& vertex = spMesh->GetVertexBuffer()->at(i);
+        EXPECT_EQ(vertex.m_afPosition[0], vLayout[i].x);
+        EXPECT_EQ(vertex.m_afPosition[1], 0.0f);
+        EXPECT_EQ(vertex.m_afPosition[2], vLayout[i].y);
+        EXPECT_EQ(vertex.m_afTexCoord[1], vLayout[i].v);
+        EXPECT_EQ(vertex.m_uColor, 0x80102030u);
+    }
+    EXPECT_EQ(m_pFont->CreateTextMesh(nullptr, 0, 0, nullptr), nullptr);
+}
+
+TEST_F(CFontTest, LockedVerticesSharedWithAnotherBufferAreCopiedFirst)
+{
+    VSmartPtr<VisMeshBuffer_cl> spMesh = m_pFont->CreateTextMesh(u"A", 0xFFFFFFFFu, 0, nullptr);
+    VSmartPtr<VisMeshBuffer_cl> spShared = new VisMeshBuffer_cl;
+    spShared->SetVertexBuffer(spMesh->GetVertexBuffer(), spMesh->GetVertexDescriptor(), spMesh->GetVertexCount());
+    VisModelVertex_t* pVertices = spMesh->LockVertices();
+    ASSERT_NE(pVertices, nullptr);
+    EXPECT_EQ(spMesh->LockVertices(), nullptr); // locked already
+    pVertices[0].m_uColor = 0u;
+    spMesh->UnlockVertices();
+    EXPECT_EQ(spMesh->GetVertexBuffer()->at(0).m_uColor, 0u);
+    EXPECT_EQ(spShared->GetVertexBuffer()->at(0).m_uColor, 0xFFFFFFFFu);
+    // Once its own, the buffer writes in place.
+    EXPECT_EQ(spMesh->LockVertices(), pVertices);
+    spMesh->UnlockVertices();
 }
