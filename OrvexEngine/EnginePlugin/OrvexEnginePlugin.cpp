@@ -6,6 +6,7 @@
 #include "OrvexEngine/EnginePlugin/NativeOrvex_Object3D.h"
 #include "OrvexEngine/EnginePlugin/NativeOrvex_Path3D.h"
 #include "OrvexEngine/EnginePlugin/NativeOrvex_StaticObject3D.h"
+#include "OrvexEngine/EnginePlugin/NativeOrvex_Text3D.h"
 #include "OrvexEngine/Implementation/Engine/OrvexApplicationImpl.h"
 #include "OrvexEngine/Implementation/Objects/ObjectsFrameImpl.h"
 #include "OrvexEngine/Implementation/Objects/WorldImpl.h"
@@ -48,6 +49,7 @@ void OrvexEnginePlugin_cl::RegisterEditorObjectTypes()
     types.RegisterType(CNativeOrvex_Entity3D::GetClassTypeId());
     types.RegisterType(CNativeOrvex_AABox::GetClassTypeId());
     types.RegisterType(CNativeOrvex_Object3D::GetClassTypeId());
+    types.RegisterType(CNativeOrvex_Text3D::GetClassTypeId());
     types.RegisterType(CNativeOrvex_Path3D::GetClassTypeId());
     types.RegisterType(CNativeOrvex_StaticObject3D::GetClassTypeId());
 }

@@ -1,7 +1,7 @@
 // Editor objects read from a scene file: the input is a scene file (its objects chunk is read
 // as the scene loader reads it, object by object through the typed archive) or, when it is
-// not one, the objects' bytes themselves. The sample models are mounted, so that objects that
-// name them load them. Every object read must write itself again and read back to the same
+// not one, the objects' bytes themselves. The sample models and the fixture font
+// "Fonts/Small.fnt" are mounted, so that objects that name them load them. Every object read must write itself again and read back to the same
 // bytes; once all are deleted, nothing of them is left: no editor object in the plug-in's list
 // or containers, no entity, path or path node, and, after the purge, no resource.
 //
@@ -114,6 +114,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     std::string sError;
     if (!SampleModels::WriteAll(g_Folder.string(), sError))
         SkarrowFuzz::Fail(sError.c_str());
+    std::error_code error;
+    fs::create_directories(g_Folder / "Fonts", error);
+    for (const char* szFile : {"Small.fnt", "Small_0.dds"})
+        if (!fs::copy_file(std::string(SKARROW_SOURCE_DIR "/Tests/Fixtures/Fonts/") + szFile, g_Folder / "Fonts" / szFile,
+                           error))
+            SkarrowFuzz::Fail("could not copy the fixture font");
     if (!Vision::File.AddDataDirectory(g_Folder.string().c_str()))
         SkarrowFuzz::Fail("could not mount the sample models");
     GetOrvexFrameFlags().m_bStandAlone.store(false);

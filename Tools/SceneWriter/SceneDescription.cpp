@@ -6,6 +6,8 @@
 #include "OrvexEngine/EnginePlugin/NativeOrvex_Object3D.h"
 #include "OrvexEngine/EnginePlugin/NativeOrvex_Path3D.h"
 #include "OrvexEngine/EnginePlugin/NativeOrvex_StaticObject3D.h"
+#include "OrvexEngine/EnginePlugin/NativeOrvex_Text3D.h"
+#include "OrvexEngine/Interface/Objects/2D/Font.h"
 #include "OrvexEngine/Implementation/Objects/StaticObject3DImpl.h"
 #include "OrvexEngine/Interface/Objects/Entity3D.h"
 #include "OrvexEngine/Interface/Objects/Model3D.h"
@@ -78,6 +80,26 @@ CNativeOrvex_EditorObject* MakeObject(const CSceneElement& element)
         if (!pEditorObject->GetModel() || !pEditorObject->GetModel()->IsLoaded())
             element.Fail("model '" + sModel + "' does not load from the data");
     }
+    return pEditorObject.release();
+}
+
+CNativeOrvex_EditorObject* MakeText(const CSceneElement& element)
+{
+    std::unique_ptr<CNativeOrvex_Text3D> pEditorObject = std::make_unique<CNativeOrvex_Text3D>();
+    CSceneDescription::ReadEntityFields(element, *pEditorObject);
+    const std::string sText = element.GetText("text", "");
+    const OrvexVector3f vColor = element.GetVector("color", OrvexVector3f(1.0f, 1.0f, 1.0f));
+    if (!element.Has("font"))
+    {
+        // A scene reader drops a text without a font: nothing could build it.
+        if (!sText.empty())
+            element.Fail("a text needs its font");
+        return pEditorObject.release();
+    }
+    const std::string sFont = element.GetText("font");
+    pEditorObject->SetFontAndText(sFont.c_str(), sText.c_str(), OrvexColorRGBAf(vColor.x, vColor.y, vColor.z, 1.0f));
+    if (!pEditorObject->GetFont() || !pEditorObject->GetFont()->IsLoaded())
+        element.Fail("font '" + sFont + "' does not load from the data");
     return pEditorObject.release();
 }
 
@@ -313,6 +335,7 @@ CSceneDescription::CSceneDescription()
 {
     RegisterEditorObjectKind("Entity3D", &MakeEntity);
     RegisterEditorObjectKind("Object3D", &MakeObject);
+    RegisterEditorObjectKind("Text3D", &MakeText);
     RegisterEditorObjectKind("AABox", &MakeBox);
     RegisterEditorObjectKind("Path3D", &MakePath);
     RegisterEditorObjectKind("StaticObject3D", &MakeStaticObject);

@@ -1,5 +1,6 @@
 // Editor objects on the headless engine: the engine layer's plug-in initialised as the program
-// initialises it (not stand-alone), the sample models mounted, and the round trip of an editor
+// initialises it (not stand-alone), the sample models and the fixture font "Fonts/Small.fnt"
+// (with its page) mounted, and the round trip of an editor
 // object through the engine's typed archive: written as a scene file holds it, read back as
 // the scene loader reads it.
 #pragma once
@@ -12,6 +13,7 @@
 #include "Platform/Vision/VisTypedObject.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,11 @@ protected:
     void SetUp() override
     {
         CModelFixture::SetUp();
+        std::error_code error;
+        std::filesystem::create_directories(m_Data.Path() / "Fonts", error);
+        for (const char* szFile : {"Small.fnt", "Small_0.dds"})
+            std::filesystem::copy_file(std::string(SKARROW_SOURCE_DIR "/Tests/Fixtures/Fonts/") + szFile,
+                                       m_Data.Path() / "Fonts" / szFile, error);
         m_bWasStandAlone = GetOrvexFrameFlags().m_bStandAlone.exchange(false);
         m_pPlugin = GetOrvexEnginePlugin();
         m_pPlugin->InitEnginePlugin();

@@ -9,6 +9,9 @@
 #include "OrvexEngine/EnginePlugin/NativeOrvex_Object3D.h"
 #include "OrvexEngine/EnginePlugin/NativeOrvex_Path3D.h"
 #include "OrvexEngine/EnginePlugin/NativeOrvex_StaticObject3D.h"
+#include "OrvexEngine/EnginePlugin/NativeOrvex_Text3D.h"
+#include "OrvexEngine/Interface/Objects/2D/Font.h"
+#include "OrvexEngine/Interface/Objects/Text3D.h"
 #include "OrvexEngine/Interface/Math/NamedAabb3d.h"
 #include "OrvexEngine/Interface/Objects/Model3D.h"
 #include "OrvexEngine/Interface/Objects/Object3D.h"
@@ -95,7 +98,7 @@ TEST_F(CSceneWriterTest, EveryKindWrittenByTheToolIsReadBackFieldByField)
     EXPECT_EQ(pContext->GetCamera()->GetPosition(), VisVector_cl(0.0f, -50.0f, 20.0f));
     EXPECT_NEAR(pContext->GetCamera()->GetRotationMatrix().m_f[3], 1.0f, 1e-6f);
 
-    EXPECT_EQ(m_pPlugin->GetEditorObjectsCount(), 8);
+    EXPECT_EQ(m_pPlugin->GetEditorObjectsCount(), 10);
     CNativeOrvex_Entity3D* pSpawn = Find<CNativeOrvex_Entity3D>(m_pPlugin->GetEntity3DContainer(), "Spawn");
     ASSERT_NE(pSpawn, nullptr);
     EXPECT_TRUE(VectorNear(pSpawn->GetEntity()->GetGlobalPosition(), 1.5f, -2.25f, 300.0f, 0.0f));
@@ -117,6 +120,25 @@ TEST_F(CSceneWriterTest, EveryKindWrittenByTheToolIsReadBackFieldByField)
     EXPECT_EQ(pBox->GetName(), "LandingZone");
     EXPECT_TRUE(VectorNear(pBox->m_vMin, 8.0f, -1.0f, 2.0f));
     EXPECT_TRUE(VectorNear(pBox->m_vMax, 12.0f, 1.0f, 8.0f));
+
+    ASSERT_EQ(m_pPlugin->GetText3DContainer()->GetCount(), 2);
+    CNativeOrvex_Text3D* pSign = Find<CNativeOrvex_Text3D>(m_pPlugin->GetText3DContainer(), "Sign");
+    ASSERT_NE(pSign, nullptr);
+    ASSERT_NE(pSign->GetFont(), nullptr);
+    EXPECT_STREQ(pSign->GetFont()->GetFileName(), "Fonts/Small.fnt");
+    CText3D* pSignText = pSign->GetText3D();
+    EXPECT_EQ(pSignText->GetFont(), pSign->GetFont());
+    EXPECT_EQ(std::u16string(pSignText->GetText()), u"AVB");
+    EXPECT_EQ(pSignText->GetColor(), OrvexColorRGBAf(1.0f, 0.5f, 0.0f, 1.0f));
+    ASSERT_NE(pSignText->GetTextMesh(), nullptr);
+    EXPECT_EQ(pSignText->GetTextMesh()->GetVertexCount(), 18);
+    EXPECT_TRUE(VectorNear(pSignText->GetGlobalPosition(), 0.0f, 10.0f, 50.0f));
+    EXPECT_TRUE(MatrixNear(pSignText->GetGlobalOrientationMatrix(), TurnedLeft(), 1e-6f));
+    // A text without a font is read and dropped.
+    CNativeOrvex_Text3D* pBlank = Find<CNativeOrvex_Text3D>(m_pPlugin->GetText3DContainer(), "Blank");
+    ASSERT_NE(pBlank, nullptr);
+    EXPECT_EQ(pBlank->GetFont(), nullptr);
+    EXPECT_EQ(pBlank->GetText3D()->GetTextMesh(), nullptr);
 
     ASSERT_EQ(m_pPlugin->GetPath3DContainer()->GetCount(), 2);
     CPath3D* pRunway = m_pPlugin->GetPath3DContainer()->Get(0);
@@ -206,6 +228,9 @@ const SFaultCase FAULT_CASES[] = {
      "mesh 'Models/Missing.model' does not load"},
     {"EntityModelThatDoesNotLoad", "<Scene><Entity model=\"Models/Missing.model\"/></Scene>",
      "model 'Models/Missing.model' does not load"},
+    {"FontThatDoesNotLoad", "<Scene><Text3D text=\"A\" font=\"Fonts/Missing.fnt\"/></Scene>",
+     "font 'Fonts/Missing.fnt' does not load"},
+    {"TextWithoutFont", "<Scene><Text3D text=\"A\"/></Scene>", "a text needs its font"},
     {"UnknownEntityClass", "<Scene><Entity class=\"Tree_cl\"/></Scene>", "'Tree_cl' is not an entity class"},
     {"BoxWithoutSize", "<Scene><AABox name=\"b\"/></Scene>", "a box needs its size"},
     {"NegativeBoxSize", "<Scene><AABox size=\"1 -1 1\"/></Scene>", "a box's size is not negative"},
