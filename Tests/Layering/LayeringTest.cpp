@@ -8,6 +8,8 @@
 //   - Useful and Math include nothing above them;
 //   - the platform stand-ins include neither the engine layer nor the game;
 //   - the game reaches implementations only from its entry and its engine plug-in;
+//   - the core (engine, managers, input) does not include the 3D objects, which are built on it:
+//     it reaches entities and cameras only through the interfaces it owns;
 //   - implementation classes (C...Impl) are declared only under OrvexEngine/Implementation.
 // Each rule names its few exceptions, with the reason, in ALLOWED below.
 #include <gtest/gtest.h>
@@ -81,6 +83,15 @@ struct SRule
 // Test names and messages show the rule's name.
 void PrintTo(const SRule& rule, std::ostream* pStream) { *pStream << rule.m_szName; }
 
+bool InTheCore(const std::string& sFile)
+{
+    for (const char* szSide : {"OrvexEngine/Interface/", "OrvexEngine/Implementation/"})
+        for (const char* szArea : {"Engine/", "Managers/", "Input/"})
+            if (StartsWith(sFile, (std::string(szSide) + szArea).c_str()))
+                return true;
+    return false;
+}
+
 bool InUsefulOrMath(const std::string& sFile)
 {
     return StartsWith(sFile, "OrvexEngine/Interface/Useful/") || StartsWith(sFile, "OrvexEngine/Implementation/Useful/") ||
@@ -130,6 +141,16 @@ const std::vector<SRule>& Rules()
              return StartsWith(sInclude, "OrvexEngine/Implementation/");
          },
          false},
+        {"TheCoreDoesNotIncludeThe3DObjects",
+         "the 3D objects are built on the core (their library links it); the core reaches entities and cameras "
+         "only through its own interfaces (IWorldPlacement, the camera-switch record), else the two libraries "
+         "need each other",
+         [](const std::string& sFile) { return InTheCore(sFile); },
+         [](const std::string&, const std::string& sInclude) {
+             return StartsWith(sInclude, "OrvexEngine/Interface/Objects/") ||
+                    StartsWith(sInclude, "OrvexEngine/Implementation/Objects/");
+         },
+         true},
     };
     return s_Rules;
 }
@@ -351,6 +372,27 @@ TEST(Layering, FaultsAreFoundDirectlyAndThroughHeaders)
               std::vector<std::string>{"OrvexEngine/Interface/Useful/Text.h includes OrvexEngine/Interface/Math/Vector3f.h"});
     EXPECT_EQ(FindViolations(RuleNamed("PlatformIncludesNeitherTheEngineLayerNorTheGame"), graph),
               std::vector<std::string>{"Platform/Vision/VisRenderer.h includes OrvexEngine/Interface/Engine/Face.h"});
+}
+
+// The 3D objects may build on the core, not the other way round: a core source that includes an
+// object's header, or a core header that brings one in, is found.
+TEST(Layering, TheCoreIncludingThe3DObjectsIsFound)
+{
+    const CIncludeGraph graph = {
+        {"OrvexEngine/Interface/Managers/Sound/Sound.h", {"OrvexEngine/Interface/Engine/Switch.h"}},
+        {"OrvexEngine/Interface/Engine/Switch.h", {"OrvexEngine/Interface/Objects/CameraManager.h"}},
+        {"OrvexEngine/Implementation/Managers/Sound/SoundImpl.cpp",
+         {"OrvexEngine/Interface/Engine/Placement.h", "OrvexEngine/Interface/Objects/Entity3D.h"}},
+        {"OrvexEngine/Interface/Objects/Entity3D.h", {"OrvexEngine/Interface/Engine/Placement.h"}},
+        {"OrvexEngine/Interface/Objects/CameraManager.h", {"OrvexEngine/Interface/Managers/Sound/Sound.h"}},
+        {"OrvexEngine/EnginePlugin/Plugin.cpp", {"OrvexEngine/Interface/Objects/Entity3D.h"}},
+    };
+    EXPECT_EQ(FindViolations(RuleNamed("TheCoreDoesNotIncludeThe3DObjects"), graph),
+              (std::vector<std::string>{
+                  "OrvexEngine/Implementation/Managers/Sound/SoundImpl.cpp includes OrvexEngine/Interface/Objects/Entity3D.h",
+                  "OrvexEngine/Interface/Engine/Switch.h includes OrvexEngine/Interface/Objects/CameraManager.h",
+                  "OrvexEngine/Interface/Managers/Sound/Sound.h sees OrvexEngine/Interface/Objects/CameraManager.h, "
+                  "through OrvexEngine/Interface/Engine/Switch.h"}));
 }
 
 TEST(Layering, ImplementationClassesAreFoundByTheirDeclarationNotByTheirName)

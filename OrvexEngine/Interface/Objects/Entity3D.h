@@ -14,6 +14,7 @@
 // alive and top-level, keeping their local transforms.
 #pragma once
 
+#include "OrvexEngine/Interface/Engine/WorldPlacement.h"
 #include "OrvexEngine/Interface/Math/Matrix3x3.h"
 #include "OrvexEngine/Interface/Math/Quaternion.h"
 #include "OrvexEngine/Interface/Math/Vector3f.h"
@@ -77,7 +78,8 @@ public:
 class CEntity3D : public IEntity3DInterface,
                   public CBaseFace,
                   public IHierarchicalObject<CEntity3D>,
-                  public TFace<CEntity3DImpl>
+                  public TFace<CEntity3DImpl>,
+                  public IWorldPlacement
 {
 public:
     // A plain entity without a 3D-engine object.

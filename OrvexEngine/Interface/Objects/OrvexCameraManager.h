@@ -8,6 +8,7 @@
 // blend for their given time. Cameras in the table are not owned. Main thread only.
 #pragma once
 
+#include "OrvexEngine/Interface/Engine/CameraSwitchInfo.h"
 #include "OrvexEngine/Interface/Math/Quaternion.h"
 #include "OrvexEngine/Interface/Math/Vector2f.h"
 #include "OrvexEngine/Interface/Math/Vector3f.h"
@@ -22,12 +23,9 @@
 class COrvexCameraManager : public CCamera
 {
 public:
-    // What the switch event tells its handlers.
-    struct SSwitchCameraEventInfo
-    {
-        CCamera* m_pCamera;   // the camera switched to (may be null)
-        float m_fBlendTime;   // s; 0 for a cut (the first switch is always one)
-    };
+    // What the switch event tells its handlers: the camera switched to and the blend time
+    // (defined in the core, whose sound manager handles the event).
+    using SSwitchCameraEventInfo = ::SSwitchCameraEventInfo;
 
     // Easing curves of a blend.
     enum EEaseMode : int32_t

@@ -5,11 +5,11 @@
 #include "OrvexEngine/Implementation/Managers/SoundManager/SoundObject_XPW.h"
 #include "OrvexEngine/Interface/Engine/Config/ConfigData.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
+#include "OrvexEngine/Interface/Engine/WorldPlacement.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "OrvexEngine/Interface/Managers/OSManager/OSManager.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/Screen.h"
-#include "OrvexEngine/Interface/Objects/Camera.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
 #include "Platform/FMOD/FmodDsp.h"
 #include "Platform/FMOD/FmodEvent.h"
@@ -263,7 +263,7 @@ void CSoundManagerImpl::UpdateListeners(float fDt)
     for (int32_t iScreen = 1; iScreen < iScreens && iScreen < LISTENER_POSITIONS; ++iScreen)
     {
         CScreen* pScreen = pRenderManager->GetScreen(iScreen);
-        const CEntity3D* pCamera = pScreen ? pScreen->GetCamera() : nullptr;
+        const IWorldPlacement* pCamera = pScreen ? pScreen->GetCameraPlacement() : nullptr;
         if (!pCamera)
             continue;
         const OrvexVector3f vPosition = pCamera->GetGlobalPosition();
@@ -373,7 +373,7 @@ void CSoundManagerImpl::SetListenersCount(int32_t iCount)
         m_pSystem->set3DNumListeners(iCount);
 }
 
-void CSoundManagerImpl::OnCameraSwitched(const COrvexCameraManager::SSwitchCameraEventInfo& info)
+void CSoundManagerImpl::OnCameraSwitched(const SSwitchCameraEventInfo& info)
 {
     if (info.m_fBlendTime != 0.0f)
         return;
@@ -410,8 +410,8 @@ ISoundObject3D* CSoundManagerImpl::CreateSoundObject3DAtPosition(const char* szE
     return pObject;
 }
 
-ISoundObject3D* CSoundManagerImpl::CreateSoundObject3DAttached(const char* szEventName, CEntity3D* pEntity, bool bDeferred,
-                                                               bool bNonBlocking)
+ISoundObject3D* CSoundManagerImpl::CreateSoundObject3DAttached(const char* szEventName, const IWorldPlacement* pEntity,
+                                                               bool bDeferred, bool bNonBlocking)
 {
     if (!szEventName || !*szEventName)
         return nullptr;

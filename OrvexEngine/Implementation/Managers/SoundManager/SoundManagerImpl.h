@@ -46,15 +46,15 @@ public:
     virtual void SetListenersCount(int32_t iCount) = 0;
     virtual ISoundObject3D* CreateSoundObject3DAtPosition(const char* szEventName, const OrvexVector3f& vPosition,
                                                           bool bDeferred, bool bNonBlocking) = 0;
-    virtual ISoundObject3D* CreateSoundObject3DAttached(const char* szEventName, CEntity3D* pEntity, bool bDeferred,
-                                                        bool bNonBlocking) = 0;
+    virtual ISoundObject3D* CreateSoundObject3DAttached(const char* szEventName, const IWorldPlacement* pEntity,
+                                                        bool bDeferred, bool bNonBlocking) = 0;
     virtual ISoundObject* CreateSoundObject(const char* szEventName, bool bDeferred, bool bNonBlocking) = 0;
     virtual void PlayEvent3D(const char* szEventName, const OrvexVector3f& vPosition, float fVolume, float fTimeLimit) = 0;
     virtual void PlayEvent(const char* szEventName, float fVolume, float fTimeLimit) = 0;
     virtual void SetEventPlayLimit(const char* szEventName, int32_t iMaximum) = 0;
     virtual void PlayMusic(const char* szEventName, float fFadeTime, float fVolumeFactor) = 0;
     virtual void StopMusic(float fFadeTime) = 0;
-    virtual void OnCameraSwitched(const COrvexCameraManager::SSwitchCameraEventInfo& info) = 0;
+    virtual void OnCameraSwitched(const SSwitchCameraEventInfo& info) = 0;
     virtual void SetUnusedFlag(uint8_t uFlag) = 0;
 };
 
@@ -130,15 +130,15 @@ public:
     void SetListenersCount(int32_t iCount) override;
     ISoundObject3D* CreateSoundObject3DAtPosition(const char* szEventName, const OrvexVector3f& vPosition, bool bDeferred,
                                                   bool bNonBlocking) override;
-    ISoundObject3D* CreateSoundObject3DAttached(const char* szEventName, CEntity3D* pEntity, bool bDeferred,
-                                                bool bNonBlocking) override;
+    ISoundObject3D* CreateSoundObject3DAttached(const char* szEventName, const IWorldPlacement* pEntity,
+                                                bool bDeferred, bool bNonBlocking) override;
     ISoundObject* CreateSoundObject(const char* szEventName, bool bDeferred, bool bNonBlocking) override;
     void PlayEvent3D(const char* szEventName, const OrvexVector3f& vPosition, float fVolume, float fTimeLimit) override;
     void PlayEvent(const char* szEventName, float fVolume, float fTimeLimit) override;
     void SetEventPlayLimit(const char* szEventName, int32_t iMaximum) override;
     void PlayMusic(const char* szEventName, float fFadeTime, float fVolumeFactor) override;
     void StopMusic(float fFadeTime) override;
-    void OnCameraSwitched(const COrvexCameraManager::SSwitchCameraEventInfo& info) override;
+    void OnCameraSwitched(const SSwitchCameraEventInfo& info) override;
     void SetUnusedFlag(uint8_t uFlag) override { m_uUnusedFlag = uFlag; }
     // Takes every occurrence of the object off the active list.
     virtual void RemoveActiveSoundObject(CSoundObject_XPW* pObject);

@@ -2,7 +2,7 @@
 
 #include "OrvexEngine/Implementation/Managers/SoundManager/SoundManagerImpl.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
-#include "OrvexEngine/Interface/Objects/Entity3D.h"
+#include "OrvexEngine/Interface/Engine/WorldPlacement.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
 #include "Platform/FMOD/FmodEvent.h"
 #include "Platform/FMOD/FmodEventProject.h"
@@ -244,7 +244,7 @@ CSoundObject3D_XPW::CSoundObject3D_XPW(const char* szEventName, bool bDeferred, 
 {
 }
 
-void CSoundObject3D_XPW::AttachTo(CEntity3D* pEntity)
+void CSoundObject3D_XPW::AttachTo(const IWorldPlacement* pEntity)
 {
     if (!pEntity)
     {

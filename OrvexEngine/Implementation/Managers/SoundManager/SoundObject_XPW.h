@@ -103,7 +103,7 @@ public:
     CSoundObject3D_XPW(const char* szEventName, bool bDeferred, bool bNonBlocking);
     ~CSoundObject3D_XPW() override = default;
 
-    void AttachTo(CEntity3D* pEntity) override;
+    void AttachTo(const IWorldPlacement* pEntity) override;
     void SuppressVelocity(float fSeconds) override;
     void SetVelocityFactor(float fFactor) override { m_fVelocityFactor = fFactor; }
     void SetPosition(const OrvexVector3f& vPosition) override { m_vPosition = vPosition; }
@@ -118,7 +118,7 @@ public:
 
 private:
     int32_t m_iFollowing = 0;
-    CEntity3D* m_pFollowed = nullptr;         // not owned
+    const IWorldPlacement* m_pFollowed = nullptr; // not owned
     OrvexVector3f m_vPosition;                // the fixed position
     OrvexVector3f m_vLastFollowedPosition;
     float m_fVelocitySuppressionLeft = 0.0f;  // s

@@ -4,12 +4,14 @@
 // screens descriptor and owns it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
 class CCamera;
 class COverlayRenderContext;
 class CRenderableTexture;
+class IWorldPlacement;
 class CRenderContext;
 
 class CScreen
@@ -23,7 +25,22 @@ public:
     float GetWidth() const { return m_fWidth; }
     float GetHeight() const { return m_fHeight; }
     CCamera* GetCamera() const { return m_pCamera; }
-    void SetCamera(CCamera* pCamera) { m_pCamera = pCamera; }
+    // The same camera as the core sees it, where it is and which way it faces (the sound
+    // manager's listeners); null when there is none.
+    const IWorldPlacement* GetCameraPlacement() const { return m_pCameraPlacement; }
+    // Sets the camera shown (null: none). The caller knows the camera's class, so the screen
+    // keeps both views of it without the core seeing the 3D objects.
+    template <class TCamera>
+    void SetCamera(TCamera* pCamera)
+    {
+        m_pCamera = pCamera;
+        m_pCameraPlacement = pCamera;
+    }
+    void SetCamera(std::nullptr_t)
+    {
+        m_pCamera = nullptr;
+        m_pCameraPlacement = nullptr;
+    }
     // The screen's render context (for a CMainScreen a CMainRenderContext).
     CRenderContext* GetRenderContext() const { return m_pRenderContext.get(); }
     COverlayRenderContext* GetOverlayRenderContext() const { return m_pOverlayRenderContext.get(); }
@@ -34,6 +51,7 @@ protected:
 
 private:
     CCamera* m_pCamera = nullptr; // not owned
+    const IWorldPlacement* m_pCameraPlacement = nullptr; // the camera, as a placement
     float m_fWidth;               // reference units
     float m_fHeight;              // reference units
 };

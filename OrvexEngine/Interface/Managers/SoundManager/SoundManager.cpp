@@ -25,8 +25,8 @@ ISoundObject3D* CSoundManager::CreateSoundObject3DAtPosition(const char* szEvent
     return GetImplementation()->CreateSoundObject3DAtPosition(szEventName, vPosition, bDeferred, bNonBlocking);
 }
 
-ISoundObject3D* CSoundManager::CreateSoundObject3DAttached(const char* szEventName, CEntity3D* pEntity, bool bDeferred,
-                                                           bool bNonBlocking)
+ISoundObject3D* CSoundManager::CreateSoundObject3DAttached(const char* szEventName, const IWorldPlacement* pEntity,
+                                                           bool bDeferred, bool bNonBlocking)
 {
     return GetImplementation()->CreateSoundObject3DAttached(szEventName, pEntity, bDeferred, bNonBlocking);
 }
@@ -63,7 +63,7 @@ void CSoundManager::PlayMusic(const char* szEventName, float fFadeTime, float fV
 
 void CSoundManager::StopMusic(float fFadeTime) { GetImplementation()->StopMusic(fFadeTime); }
 
-void CSoundManager::OnCameraSwitched(const COrvexCameraManager::SSwitchCameraEventInfo& info)
+void CSoundManager::OnCameraSwitched(const SSwitchCameraEventInfo& info)
 {
     GetImplementation()->OnCameraSwitched(info);
 }

@@ -12,12 +12,12 @@
 // SetCompressorsActive, which the OS manager may call from the secondary thread.
 #pragma once
 
+#include "OrvexEngine/Interface/Engine/CameraSwitchInfo.h"
 #include "OrvexEngine/Interface/Useful/BaseFace.h"
-#include "OrvexEngine/Interface/Objects/OrvexCameraManager.h"
 
 #include <cstdint>
 
-class CEntity3D;
+class IWorldPlacement;
 class CSoundManagerImpl;
 class ISoundObject;
 class ISoundObject3D;
@@ -54,8 +54,8 @@ public:
     // had (when not deferred).
     virtual ISoundObject3D* CreateSoundObject3DAtPosition(const char* szEventName, const OrvexVector3f& vPosition,
                                                           bool bDeferred, bool bNonBlocking);
-    virtual ISoundObject3D* CreateSoundObject3DAttached(const char* szEventName, CEntity3D* pEntity, bool bDeferred,
-                                                        bool bNonBlocking);
+    virtual ISoundObject3D* CreateSoundObject3DAttached(const char* szEventName, const IWorldPlacement* pEntity,
+                                                        bool bDeferred, bool bNonBlocking);
     virtual ISoundObject* CreateSoundObject(const char* szEventName, bool bDeferred, bool bNonBlocking);
 
     // Categories, by path ("music", "sound effects/planes"); a missing category is ignored.
@@ -77,7 +77,7 @@ public:
     void PlayMusic(const char* szEventName, float fFadeTime, float fVolumeFactor);
     void StopMusic(float fFadeTime);
     // A camera cut (transition time 0) makes the Doppler shift come back over 7 seconds.
-    void OnCameraSwitched(const COrvexCameraManager::SSwitchCameraEventInfo& info);
+    void OnCameraSwitched(const SSwitchCameraEventInfo& info);
     void SetUnusedFlag(uint8_t uFlag);
 
     // Projects, banks and effects (the game's mission sound).

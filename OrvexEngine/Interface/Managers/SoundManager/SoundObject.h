@@ -6,7 +6,7 @@
 
 #include "OrvexEngine/Interface/Useful/Functor.h"
 
-class CEntity3D;
+class IWorldPlacement;
 class OrvexVector3f;
 
 class ISoundObject
@@ -53,7 +53,8 @@ class ISoundObject3D : public virtual ISoundObject
 {
 public:
     // Follows the entity (null: stops following); the first update after it reports no motion.
-    virtual void AttachTo(CEntity3D* pEntity) = 0;
+    // Any entity is a placement; the object reads only where it is.
+    virtual void AttachTo(const IWorldPlacement* pEntity) = 0;
     // The reported velocity is zero for the next fSeconds seconds (after a jump of the entity).
     virtual void SuppressVelocity(float fSeconds) = 0;
     // Scales the velocity measured from the followed entity (the Doppler shift it makes).
