@@ -1,7 +1,8 @@
 // Writes a localisation table file from its readable source.
 //   LockitWriter <source.txt> <table.bin>
-// Exit code 0 when the table was written, 1 when the source has faults (nothing is written),
-// 2 on a usage or file error.
+// Exit code 0 when the table was written, 1 when the source has faults or is larger than the
+// engine's reader takes (nothing is written), 2 on a usage or file error.
+#include "OrvexEngine/Interface/Managers/TextManager/OrvexLockitHashTable.h"
 #include "Tools/LockitWriter/LockitSource.h"
 #include "Tools/Support/ToolFiles.h"
 
@@ -12,14 +13,18 @@
 
 namespace
 {
+// The engine's reader refuses a table above this size; a larger source is not read either.
+constexpr size_t MAX_SIZE = static_cast<size_t>(OrvexLockitHashTable::MAX_FILE_SIZE);
+
+// Reads at most MAX_SIZE + 1 bytes, so that a larger file is known as such without reading it.
 bool ReadFile(const std::string& sPath, std::string* psContent)
 {
     std::ifstream file(sPath, std::ios::binary);
     if (!file)
         return false;
-    std::ostringstream stream;
-    stream << file.rdbuf();
-    *psContent = stream.str();
+    psContent->assign(MAX_SIZE + 1, '\0');
+    file.read(&(*psContent)[0], static_cast<std::streamsize>(psContent->size()));
+    psContent->resize(static_cast<size_t>(file.gcount()));
     return !file.bad();
 }
 
@@ -40,6 +45,12 @@ int main(int argc, char** argv)
         std::cerr << "LockitWriter: cannot read " << sSourcePath << "\n";
         return 2;
     }
+    if (sSource.size() > MAX_SIZE)
+    {
+        std::cerr << "LockitWriter: " << sSourcePath << " is larger than " << MAX_SIZE << " bytes, " << sTablePath
+                  << " not written\n";
+        return 1;
+    }
     std::vector<std::string> vErrors;
     std::vector<std::string> vWarnings;
     const std::vector<SLockitEntry> vEntries = ParseLockitSource(sSource, sSourcePath, &vErrors, &vWarnings);
@@ -52,7 +63,14 @@ int main(int argc, char** argv)
         std::cerr << "LockitWriter: " << vErrors.size() << " fault(s), " << sTablePath << " not written\n";
         return 1;
     }
-    if (!ToolFiles::WriteReplacing(sTablePath, EncodeLockitTable(vEntries)))
+    const std::vector<uint8_t> vTable = EncodeLockitTable(vEntries);
+    if (vTable.size() > MAX_SIZE)
+    {
+        std::cerr << "LockitWriter: the table would be " << vTable.size() << " bytes, more than the " << MAX_SIZE
+                  << " the engine reads; " << sTablePath << " not written\n";
+        return 1;
+    }
+    if (!ToolFiles::WriteReplacing(sTablePath, vTable))
     {
         std::cerr << "LockitWriter: cannot write " << sTablePath << "\n";
         return 2;

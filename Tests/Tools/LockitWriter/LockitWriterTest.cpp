@@ -157,6 +157,25 @@ TEST(LockitWriterToolTest, WritesTheTableTheReaderLoads)
     EXPECT_FALSE(std::filesystem::exists(sTable + ".temp"));
 }
 
+// The engine's reader refuses a table above its limit: the tool neither reads a source above
+// it nor writes such a table, and keeps the table that was there.
+TEST(LockitWriterToolTest, ASourceOrTableLargerThanTheReaderTakesWritesNothing)
+{
+    const size_t uLimit = static_cast<size_t>(OrvexLockitHashTable::MAX_FILE_SIZE);
+    const std::pair<const char*, std::string> cases[] = {
+        {"a source of comments one byte over the limit", "#" + std::string(uLimit, 'x')},
+        // Every byte of the text becomes two in the table.
+        {"a source whose table is over the limit", "STR_LONG\t" + std::string(uLimit / 2 + 1, 'x')},
+    };
+    for (const auto& [szCase, sSource] : cases)
+    {
+        CTemporaryFolder folder("lockitwriter");
+        const std::string sTable = folder.WriteText("Table.bin", "old").string();
+        EXPECT_EQ(RunTool(folder, sSource, sTable), 1) << szCase;
+        EXPECT_EQ(folder.Read("Table.bin"), (std::vector<uint8_t>{'o', 'l', 'd'})) << szCase;
+    }
+}
+
 TEST(LockitWriterToolTest, UsageAndUnreadableSourceEndWithCodeTwo)
 {
     CTemporaryFolder folder("lockitwriter");
