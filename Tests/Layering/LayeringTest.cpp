@@ -8,8 +8,8 @@
 //   - Useful and Math include nothing above them;
 //   - the platform stand-ins include neither the engine layer nor the game;
 //   - the game reaches implementations only from its entry and its engine plug-in;
-//   - the core (engine, managers, input) does not include the 3D objects, which are built on it:
-//     it reaches entities and cameras only through the interfaces it owns;
+//   - the core (engine, managers, input, 2D objects) does not include the 3D objects, which are
+//     built on it: it reaches entities and cameras only through the interfaces it owns;
 //   - implementation classes (C...Impl) are declared only under OrvexEngine/Implementation.
 // Each rule names its few exceptions, with the reason, in ALLOWED below.
 #include <gtest/gtest.h>
@@ -86,9 +86,21 @@ void PrintTo(const SRule& rule, std::ostream* pStream) { *pStream << rule.m_szNa
 bool InTheCore(const std::string& sFile)
 {
     for (const char* szSide : {"OrvexEngine/Interface/", "OrvexEngine/Implementation/"})
-        for (const char* szArea : {"Engine/", "Managers/", "Input/"})
+        for (const char* szArea : {"Engine/", "Managers/", "Input/", "Objects/2D/"})
             if (StartsWith(sFile, (std::string(szSide) + szArea).c_str()))
                 return true;
+    return false;
+}
+
+// The 3D objects: everything under Objects but the 2D objects (part of the core) and the
+// hierarchy template, a header of its own on Useful alone that the 2D and the 3D entities share.
+bool InThe3DObjects(const std::string& sFile)
+{
+    if (sFile == "OrvexEngine/Interface/Objects/HierarchicalObject.h")
+        return false;
+    for (const char* szSide : {"OrvexEngine/Interface/Objects/", "OrvexEngine/Implementation/Objects/"})
+        if (StartsWith(sFile, szSide) && !StartsWith(sFile, (std::string(szSide) + "2D/").c_str()))
+            return true;
     return false;
 }
 
@@ -146,10 +158,7 @@ const std::vector<SRule>& Rules()
          "only through its own interfaces (IWorldPlacement, the camera-switch record), else the two libraries "
          "need each other",
          [](const std::string& sFile) { return InTheCore(sFile); },
-         [](const std::string&, const std::string& sInclude) {
-             return StartsWith(sInclude, "OrvexEngine/Interface/Objects/") ||
-                    StartsWith(sInclude, "OrvexEngine/Implementation/Objects/");
-         },
+         [](const std::string&, const std::string& sInclude) { return InThe3DObjects(sInclude); },
          true},
     };
     return s_Rules;
@@ -386,13 +395,17 @@ TEST(Layering, TheCoreIncludingThe3DObjectsIsFound)
         {"OrvexEngine/Interface/Objects/Entity3D.h", {"OrvexEngine/Interface/Engine/Placement.h"}},
         {"OrvexEngine/Interface/Objects/CameraManager.h", {"OrvexEngine/Interface/Managers/Sound/Sound.h"}},
         {"OrvexEngine/EnginePlugin/Plugin.cpp", {"OrvexEngine/Interface/Objects/Entity3D.h"}},
+        {"OrvexEngine/Interface/Objects/2D/Sprite.h",
+         {"OrvexEngine/Interface/Objects/2D/Entity2D.h", "OrvexEngine/Interface/Objects/Path3D.h"}},
+        {"OrvexEngine/Interface/Objects/2D/Entity2D.h", {"OrvexEngine/Interface/Objects/HierarchicalObject.h"}},
     };
     EXPECT_EQ(FindViolations(RuleNamed("TheCoreDoesNotIncludeThe3DObjects"), graph),
               (std::vector<std::string>{
                   "OrvexEngine/Implementation/Managers/Sound/SoundImpl.cpp includes OrvexEngine/Interface/Objects/Entity3D.h",
                   "OrvexEngine/Interface/Engine/Switch.h includes OrvexEngine/Interface/Objects/CameraManager.h",
                   "OrvexEngine/Interface/Managers/Sound/Sound.h sees OrvexEngine/Interface/Objects/CameraManager.h, "
-                  "through OrvexEngine/Interface/Engine/Switch.h"}));
+                  "through OrvexEngine/Interface/Engine/Switch.h",
+                  "OrvexEngine/Interface/Objects/2D/Sprite.h includes OrvexEngine/Interface/Objects/Path3D.h"}));
 }
 
 TEST(Layering, ImplementationClassesAreFoundByTheirDeclarationNotByTheirName)
