@@ -70,31 +70,22 @@ int32_t VisFont_cl::GetKerning(uint32_t uFirst, uint32_t uSecond) const
     return it == m_Description.m_Kernings.end() ? 0 : it->second;
 }
 
-int VisFont_cl::GenerateVertices(const char16_t* szText, VisVertex2D_t* pVertices, int iMaxVertices,
-                                 VTextureObject*& pTexture) const
+template <class FOnGlyph>
+VisFont_cl::SLayoutPen VisFont_cl::LayOut(const char16_t* pText, const char16_t* pEnd, FOnGlyph onGlyph) const
 {
-    pTexture = m_spPage;
-    if (!szText || !pVertices || iMaxVertices <= 0)
-        return 0;
     const float fHeight = GetFontHeight();
-    const float fTexelU = 1.0f / static_cast<float>(m_Description.m_iScaleW);
-    const float fTexelV = 1.0f / static_cast<float>(m_Description.m_iScaleH);
-    float fPenX = 0.0f;
-    float fLineTop = fHeight;
-    float fLineExtent = fHeight; // the tallest glyph of the line, from its top
+    SLayoutPen pen{0.0f, 0.0f, fHeight, fHeight};
     uint32_t uPrevious = 0;
     bool bPrevious = false;
-    int iCount = 0;
-    const char16_t* pText = szText;
-    const char16_t* pEnd = szText + Length(szText, -1);
     while (pText < pEnd)
     {
         const uint32_t uCode = NextCode(pText, pEnd);
         if (uCode == '\n')
         {
-            fLineTop -= fLineExtent;
-            fPenX = 0.0f;
-            fLineExtent = fHeight;
+            pen.m_fWidest = std::max(pen.m_fWidest, pen.m_fX);
+            pen.m_fLineTop -= pen.m_fLineExtent;
+            pen.m_fX = 0.0f;
+            pen.m_fLineExtent = fHeight;
             bPrevious = false;
             continue;
         }
@@ -102,35 +93,53 @@ int VisFont_cl::GenerateVertices(const char16_t* szText, VisVertex2D_t* pVertice
         if (!pGlyph)
             continue;
         if (bPrevious)
-            fPenX += static_cast<float>(GetKerning(uPrevious, uCode));
+            pen.m_fX += static_cast<float>(GetKerning(uPrevious, uCode));
         if (pGlyph->m_iWidth > 0 && pGlyph->m_iHeight > 0)
         {
-            if (iCount + 6 > iMaxVertices)
+            if (!onGlyph(*pGlyph, pen))
                 break;
-            const float fLeft = fPenX + static_cast<float>(pGlyph->m_iXOffset);
-            const float fRight = fLeft + static_cast<float>(pGlyph->m_iWidth);
-            const float fTop = fLineTop - static_cast<float>(pGlyph->m_iYOffset);
-            const float fBottom = fTop - static_cast<float>(pGlyph->m_iHeight);
-            const float fU0 = static_cast<float>(pGlyph->m_iX) * fTexelU;
-            const float fU1 = static_cast<float>(pGlyph->m_iX + pGlyph->m_iWidth) * fTexelU;
-            const float fV0 = static_cast<float>(pGlyph->m_iY) * fTexelV;
-            const float fV1 = static_cast<float>(pGlyph->m_iY + pGlyph->m_iHeight) * fTexelV;
-            const VisVertex2D_t bottomLeft{fLeft, fBottom, fU0, fV1, 0xFFFFFFFFu};
-            const VisVertex2D_t bottomRight{fRight, fBottom, fU1, fV1, 0xFFFFFFFFu};
-            const VisVertex2D_t topLeft{fLeft, fTop, fU0, fV0, 0xFFFFFFFFu};
-            const VisVertex2D_t topRight{fRight, fTop, fU1, fV0, 0xFFFFFFFFu};
-            pVertices[iCount++] = bottomLeft;
-            pVertices[iCount++] = bottomRight;
-            pVertices[iCount++] = topLeft;
-            pVertices[iCount++] = bottomRight;
-            pVertices[iCount++] = topRight;
-            pVertices[iCount++] = topLeft;
-            fLineExtent = std::max(fLineExtent, static_cast<float>(pGlyph->m_iYOffset + pGlyph->m_iHeight));
+            pen.m_fLineExtent =
+                std::max(pen.m_fLineExtent, static_cast<float>(pGlyph->m_iYOffset + pGlyph->m_iHeight));
         }
-        fPenX += static_cast<float>(pGlyph->m_iXAdvance + m_Description.m_iSpacing);
+        pen.m_fX += static_cast<float>(pGlyph->m_iXAdvance + m_Description.m_iSpacing);
         uPrevious = uCode;
         bPrevious = true;
     }
+    return pen;
+}
+
+int VisFont_cl::GenerateVertices(const char16_t* szText, VisVertex2D_t* pVertices, int iMaxVertices,
+                                 VTextureObject*& pTexture) const
+{
+    pTexture = m_spPage;
+    if (!szText || !pVertices || iMaxVertices <= 0)
+        return 0;
+    const float fTexelU = 1.0f / static_cast<float>(m_Description.m_iScaleW);
+    const float fTexelV = 1.0f / static_cast<float>(m_Description.m_iScaleH);
+    int iCount = 0;
+    LayOut(szText, szText + Length(szText, -1), [&](const VisFontGlyph_t& glyph, const SLayoutPen& pen) {
+        if (iCount + 6 > iMaxVertices)
+            return false;
+        const float fLeft = pen.m_fX + static_cast<float>(glyph.m_iXOffset);
+        const float fRight = fLeft + static_cast<float>(glyph.m_iWidth);
+        const float fTop = pen.m_fLineTop - static_cast<float>(glyph.m_iYOffset);
+        const float fBottom = fTop - static_cast<float>(glyph.m_iHeight);
+        const float fU0 = static_cast<float>(glyph.m_iX) * fTexelU;
+        const float fU1 = static_cast<float>(glyph.m_iX + glyph.m_iWidth) * fTexelU;
+        const float fV0 = static_cast<float>(glyph.m_iY) * fTexelV;
+        const float fV1 = static_cast<float>(glyph.m_iY + glyph.m_iHeight) * fTexelV;
+        const VisVertex2D_t bottomLeft{fLeft, fBottom, fU0, fV1, 0xFFFFFFFFu};
+        const VisVertex2D_t bottomRight{fRight, fBottom, fU1, fV1, 0xFFFFFFFFu};
+        const VisVertex2D_t topLeft{fLeft, fTop, fU0, fV0, 0xFFFFFFFFu};
+        const VisVertex2D_t topRight{fRight, fTop, fU1, fV0, 0xFFFFFFFFu};
+        pVertices[iCount++] = bottomLeft;
+        pVertices[iCount++] = bottomRight;
+        pVertices[iCount++] = topLeft;
+        pVertices[iCount++] = bottomRight;
+        pVertices[iCount++] = topRight;
+        pVertices[iCount++] = topLeft;
+        return true;
+    });
     return iCount;
 }
 
@@ -138,42 +147,12 @@ bool VisFont_cl::GetTextDimension(const char16_t* szText, int iCount, VisRect_t&
 {
     if (!szText)
         return false;
-    const float fHeight = GetFontHeight();
-    float fPenX = 0.0f;
-    float fWidest = 0.0f;
-    float fLineTop = fHeight;
-    float fLineExtent = fHeight;
-    uint32_t uPrevious = 0;
-    bool bPrevious = false;
-    const char16_t* pText = szText;
-    const char16_t* pEnd = szText + Length(szText, iCount);
-    while (pText < pEnd)
-    {
-        const uint32_t uCode = NextCode(pText, pEnd);
-        if (uCode == '\n')
-        {
-            fWidest = std::max(fWidest, fPenX);
-            fLineTop -= fLineExtent;
-            fPenX = 0.0f;
-            fLineExtent = fHeight;
-            bPrevious = false;
-            continue;
-        }
-        const VisFontGlyph_t* pGlyph = FindGlyph(uCode);
-        if (!pGlyph)
-            continue;
-        if (bPrevious)
-            fPenX += static_cast<float>(GetKerning(uPrevious, uCode));
-        if (pGlyph->m_iWidth > 0 && pGlyph->m_iHeight > 0)
-            fLineExtent = std::max(fLineExtent, static_cast<float>(pGlyph->m_iYOffset + pGlyph->m_iHeight));
-        fPenX += static_cast<float>(pGlyph->m_iXAdvance + m_Description.m_iSpacing);
-        uPrevious = uCode;
-        bPrevious = true;
-    }
+    const SLayoutPen pen =
+        LayOut(szText, szText + Length(szText, iCount), [](const VisFontGlyph_t&, const SLayoutPen&) { return true; });
     rect.m_fMinX = 0.0f;
-    rect.m_fMaxX = std::max(fWidest, fPenX);
-    rect.m_fMinY = fLineTop - fLineExtent;
-    rect.m_fMaxY = fHeight;
+    rect.m_fMaxX = std::max(pen.m_fWidest, pen.m_fX);
+    rect.m_fMinY = pen.m_fLineTop - pen.m_fLineExtent;
+    rect.m_fMaxY = GetFontHeight();
     return true;
 }
 

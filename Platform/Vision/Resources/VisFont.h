@@ -66,6 +66,18 @@ private:
     const VisFontGlyph_t* FindGlyph(uint32_t uCode) const;
     int32_t GetKerning(uint32_t uFirst, uint32_t uSecond) const;
 
+    // Where the layout stands: the pen on its line, the widest line so far, the line's top and
+    // its tallest glyph measured from that top.
+    struct SLayoutPen
+    {
+        float m_fX, m_fWidest, m_fLineTop, m_fLineExtent;
+    };
+    // Walks the characters from pText to pEnd as the layout places them (line breaks,
+    // kerning, spacing) and calls onGlyph(glyph, pen) for every glyph that has a size, before
+    // the glyph counts towards its line's height; the walk stops where onGlyph returns false.
+    template <class FOnGlyph>
+    SLayoutPen LayOut(const char16_t* pText, const char16_t* pEnd, FOnGlyph onGlyph) const;
+
     VisFontDescription_t m_Description;
     VSmartPtr<VTextureObject> m_spPage;
 };
