@@ -3,6 +3,7 @@
 // glyph, characters the font lacks), its measure, and one font object per file.
 #include "Tests/Platform/Vision/VisionFixture.h"
 #include "Tests/Support/ParamName.h"
+#include "Tests/Support/TemporaryFolder.h"
 
 #include "Platform/Vision/Resources/VisFont.h"
 #include "Platform/Vision/Resources/VisMesh.h"
@@ -99,6 +100,31 @@ TEST_F(CFontTest, ThePenMovesByAdvanceAndKerningAndSpacesDrawNothing)
     EXPECT_FLOAT_EQ(GlyphBox(vVertices, 3).m_fLeft, 32.0f);
     // No kerning across a pair the font does not list.
     EXPECT_FLOAT_EQ(GlyphBox(Layout(u"VA"), 1).m_fLeft, 9.0f);
+}
+
+TEST_F(CFontTest, TheFontsSpacingWidensEveryStepOfThePenInTheLayoutAndTheMeasure)
+{
+    // The fixture font with 3 of spacing: A at 0, V at 9 - 2 + 3, B after V's advance and
+    // spacing; the measure ends 3 further per glyph.
+    const std::vector<uint8_t> vSmall = TestSupport::ReadBytes(SKARROW_SOURCE_DIR "/Tests/Fixtures/Fonts/Small.fnt");
+    std::string sText(vSmall.begin(), vSmall.end());
+    const size_t uAt = sText.find("spacing=0,0");
+    ASSERT_NE(uAt, std::string::npos);
+    sText.replace(uAt, 11, "spacing=3,0");
+    TestSupport::CTemporaryFolder folder("font");
+    TestSupport::WriteText(folder.Path() / "Spaced.fnt", sText);
+    ASSERT_TRUE(Vision::File.AddDataDirectory(folder.Path().c_str()));
+    VisFont_cl* pFont = Vision::Fonts.LoadFont("Spaced.fnt");
+    ASSERT_NE(pFont, nullptr) << VisGetLastResourceError();
+
+    std::vector<VisVertex2D_t> vVertices(18);
+    VTextureObject* pTexture = nullptr;
+    ASSERT_EQ(pFont->GenerateVertices(u"AVB", vVertices.data(), 18, pTexture), 18);
+    EXPECT_FLOAT_EQ(GlyphBox(vVertices, 1).m_fLeft, 10.0f);
+    EXPECT_FLOAT_EQ(GlyphBox(vVertices, 2).m_fLeft, 10.0f + 12.0f + 1.0f);
+    VisRect_t rect;
+    ASSERT_TRUE(pFont->GetTextDimension(u"AV", -1, rect));
+    EXPECT_FLOAT_EQ(rect.m_fMaxX, 9.0f - 2.0f + 9.0f + 2.0f * 3.0f);
 }
 
 TEST_F(CFontTest, ALineFeedStartsLowerByTheTallestGlyphOfTheLineEnded)
