@@ -1,0 +1,191 @@
+#include "Game/GlobalData/MedalData.h"
+
+#include "Game/GlobalData/ConfigLoader.h"
+#include "Game/GlobalData/XmlAttributes.h"
+#include "OrvexEngine/Interface/Useful/Report.h"
+
+#include <tinyxml.h>
+
+#include <memory>
+#include <vector>
+
+CMedalData::CMedalData()
+{
+    m_sFileName.copyFromChars("XML/MedalData.xml");
+    for (int32_t i = 0; i < MEDALS_COUNT; ++i)
+        m_aiMedalIndex[i] = i;
+}
+
+void CMedalData::RebuildNames()
+{
+    m_Names.Clear();
+    for (int32_t i = 0; i < MEDALS_COUNT; ++i)
+        m_Names.Insert(&m_aiMedalIndex[i], CStringHashtableKey(m_aMedals[i].m_sFriendlyName.c_str()));
+}
+
+bool CMedalData::ReadBinary(CIStream& stream, const char* szSource)
+{
+    std::vector<uint8_t> vImage(IMAGE_SIZE);
+    if (!ReadImageBytes(stream, vImage.data(), vImage.size(), RECORD_NAME, szSource))
+        return false;
+    // The image is taken apart into a fresh record; only a sound one replaces the medals.
+    std::unique_ptr<CMedalData> pRead(new CMedalData);
+    CRecordImageReader reader(vImage.data(), vImage.size(), RECORD_NAME, szSource);
+    pRead->SerializeImage(reader);
+    if (!reader.Ok())
+        return false;
+    m_sFileName = pRead->m_sFileName;
+    for (int32_t i = 0; i < MEDALS_COUNT; ++i)
+    {
+        m_aMedals[i] = pRead->m_aMedals[i];
+        m_aiMissionCounts[i] = pRead->m_aiMissionCounts[i];
+    }
+    for (int32_t i = 0; i < SCENE_CONFIG_COUNT; ++i)
+        m_aMissions[i] = pRead->m_aMissions[i];
+    m_bLoaded = true;
+    RebuildNames();
+    return true;
+}
+
+void CMedalData::WriteBinary(COStream& stream) const
+{
+    std::vector<uint8_t> vImage(IMAGE_SIZE);
+    CRecordImageWriter writer(vImage.data(), vImage.size());
+    const_cast<CMedalData*>(this)->SerializeImage(writer);
+    WriteImageBytes(stream, vImage.data(), vImage.size());
+}
+
+bool CMedalData::Initialize()
+{
+    TiXmlDocument document;
+    const TiXmlElement* pRoot = LoadConfigDocument(m_sFileName.c_str(), "MedalData", document);
+    if (!pRoot)
+    {
+        ORVEX_REPORT("CMedalData::Initialize", "CMedalData::InitializeMedalsInfo() - error loading XML config %s; \n",
+                     m_sFileName.c_str());
+        return false;
+    }
+    ReadXml(pRoot);
+    return true;
+}
+
+void CMedalData::ReadXml(const TiXmlElement* pRoot)
+{
+    if (!pRoot)
+        return;
+    const char* szDocument = GetXmlDocumentName(pRoot);
+    // A missing text repeats the previous element's (the work texts are emptied once).
+    TGDString<256> sFriendly, sName, sDescription, sLongDescription;
+    for (int32_t i = 0; i < MEDALS_COUNT; ++i)
+    {
+        const TiXmlElement* pMedal = GetXmlChild(pRoot, "MedalDesc", i);
+        CopyXmlTextAttribute(pMedal, "friendly_name", sFriendly);
+        CopyXmlTextAttribute(pMedal, "name_lockit_id", sName);
+        CopyXmlTextAttribute(pMedal, "description_lockit_id", sDescription);
+        CopyXmlTextAttribute(pMedal, "long_description_lockit_id", sLongDescription);
+        SMedalDesc& medal = m_aMedals[i];
+        medal.m_iId = GetXmlIntAttribute(pMedal, "vn_id", -1);
+        medal.m_sFriendlyName = sFriendly;
+        medal.m_sNameLockitId = sName;
+        medal.m_sDescriptionLockitId = sDescription;
+        medal.m_sLongDescriptionLockitId = sLongDescription;
+    }
+    RebuildNames();
+
+    TGDString<256> sMission, sMedalName, sStringParameter;
+    for (int32_t a = 0; a < XML_MISSIONS_COUNT; ++a)
+    {
+        const TiXmlElement* pMission = GetXmlChild(pRoot, "MissionMedalDesc", a);
+        if (!pMission)
+            continue;
+        CopyXmlTextAttribute(pMission, "name", sMission);
+        const int32_t iScene = GetSceneEnumFromSceneFileName(sMission.c_str());
+        if (iScene < 0 || iScene >= SCENE_CONFIG_COUNT)
+        {
+            ORVEX_REPORT_BAD_INPUT("CMedalData::ReadXml", szDocument,
+                                   "MissionMedalDesc %d names \"%s\", which is no mission scene; it is left out",
+                                   static_cast<int>(a), sMission.c_str());
+            continue;
+        }
+        for (int j = 0; j < SMissionMedalDesc::ENTRIES_COUNT; ++j)
+        {
+            const TiXmlElement* pMedal = GetXmlChild(pMission, "Medal", j);
+            if (!pMedal)
+                continue;
+            CopyXmlTextAttribute(pMedal, "name", sMedalName);
+            CopyXmlTextAttribute(pMedal, "stringParameter", sStringParameter);
+            SMissionMedalEntry& entry = m_aMissions[iScene].m_aEntries[j];
+            entry.m_iMedalId = GetMedalIndexByName(sMedalName.c_str());
+            entry.m_iNumberParameter = GetXmlIntAttribute(pMedal, "numberParameter", -1);
+            entry.m_sStringParameter = sStringParameter;
+        }
+    }
+
+    for (int32_t& iCount : m_aiMissionCounts)
+        iCount = 0;
+    for (const SMissionMedalDesc& mission : m_aMissions)
+        for (const SMissionMedalEntry& entry : mission.m_aEntries)
+        {
+            if (entry.m_iMedalId >= 0 && entry.m_iMedalId < MEDALS_COUNT)
+                ++m_aiMissionCounts[entry.m_iMedalId];
+            else if (entry.m_iMedalId != -1)
+                ORVEX_REPORT_BAD_INPUT("CMedalData::ReadXml", szDocument,
+                                       "medal identifier %d is outside 0..%d; it is not counted",
+                                       static_cast<int>(entry.m_iMedalId), static_cast<int>(MEDALS_COUNT - 1));
+        }
+}
+
+void CMedalData::LoadOnFirstUse()
+{
+    if (m_bLoaded)
+        return;
+    Initialize();
+    m_bLoaded = true;
+}
+
+const SMedalDesc* CMedalData::GetMedalDesc(int32_t iMedal)
+{
+    LoadOnFirstUse();
+    if (iMedal < 0 || iMedal >= MEDALS_COUNT)
+    {
+        ORVEX_REPORT("CMedalData::GetMedalDesc", "medal %d is outside 0..%d; medal 0 is served", iMedal,
+                     MEDALS_COUNT - 1);
+        iMedal = 0;
+    }
+    return &m_aMedals[iMedal];
+}
+
+const SMissionMedalDesc* CMedalData::GetMissionMedalDesc(int32_t iScene)
+{
+    LoadOnFirstUse();
+    if (iScene < 0 || iScene >= SCENE_CONFIG_COUNT)
+    {
+        ORVEX_REPORT("CMedalData::GetMissionMedalDesc", "scene %d has no medals; scene 0's are served", iScene);
+        iScene = 0;
+    }
+    return &m_aMissions[iScene];
+}
+
+int32_t CMedalData::GetMedalMissionCount(int32_t iMedal)
+{
+    LoadOnFirstUse();
+    if (iMedal < 0 || iMedal >= MEDALS_COUNT)
+    {
+        ORVEX_REPORT("CMedalData::GetMedalMissionCount", "medal %d is outside 0..%d", iMedal, MEDALS_COUNT - 1);
+        return 0;
+    }
+    return m_aiMissionCounts[iMedal];
+}
+
+void CMedalData::EnsureLoaded() { LoadOnFirstUse(); }
+
+int32_t CMedalData::GetMedalIndexByName(const char* szFriendlyName) const
+{
+    const int32_t* piMedal = szFriendlyName ? m_Names.FindByView(CStringHashtableKeyView(szFriendlyName)) : nullptr;
+    if (!piMedal)
+    {
+        ORVEX_REPORT("CMedalData::GetMedalIndexByName", "no medal is named \"%s\"", szFriendlyName ? szFriendlyName : "");
+        return -1;
+    }
+    return m_aMedals[*piMedal].m_iId;
+}
