@@ -2,18 +2,23 @@
 
 #include "Game/FileSystem/ContentManager.h"
 #include "Game/FileSystem/VNFileSystemManager.h"
+#include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/LocalisationPacks.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Managers/OSManager/OSManager.h"
 #include "OrvexEngine/Interface/Engine/Config/ConfigData.h"
+#include "OrvexEngine/Interface/Engine/DataFile.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Platform/Steam/SteamClient.h"
 #include "Platform/Win32/MessageBox.h"
+#include "Platform/Win32/Process.h"
 #include "Platform/Win32/Rand.h"
 
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include <unistd.h>
 
@@ -21,6 +26,45 @@ namespace
 {
 bool s_bNetworked = false;
 bool s_bHost = true;
+std::string s_sServerHost;
+
+// the exit code of a start that found no usable game-data file
+constexpr unsigned int EXIT_NO_GAME_DATA = 3;
+// the port a server listens on
+constexpr int32_t SERVER_PORT = 1234;
+
+// The game-data step of start-up: the working folder (the run folder, beside Config.xml) is the
+// data root, and the game data is read from it. Without it the game cannot run: the player is
+// told and the process ends.
+void LoadGameData()
+{
+    if (CDataFile::GetDataRootCount() == 0)
+    {
+        std::error_code error;
+        const std::filesystem::path workingFolder = std::filesystem::current_path(error);
+        if (!error)
+            CDataFile::AddDataRoot(workingFolder.string().c_str());
+    }
+    CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    if (pGlobalData && pGlobalData->LoadFromBinaryFile())
+    {
+        pGlobalData->m_bNetworked = s_bNetworked;
+        pGlobalData->m_bIsHost = s_bHost;
+        if (s_bNetworked && s_bHost)
+        {
+            pGlobalData->m_serverAddress = "127.0.0.1";
+            pGlobalData->m_serverPort = SERVER_PORT;
+        }
+        else if (s_bNetworked)
+            pGlobalData->m_serverAddress = s_sServerHost.c_str();
+        return;
+    }
+    const std::string sMessage = std::string("The game data (") + GAME_DATA_FILE_NAME +
+                                 ") could not be read; the run log says why. The game cannot start.";
+    OrvexRunLog("%s", sMessage.c_str());
+    MessageBoxA(nullptr, sMessage.c_str(), "Skarrow", MB_OK);
+    EndProcess(EXIT_NO_GAME_DATA, sMessage.c_str());
+}
 } // namespace
 
 bool IsNetworkedFromCommandLine() { return s_bNetworked; }
@@ -56,6 +100,8 @@ void CVNApplication::OnInit()
 
 void CVNApplication::OnStarted()
 {
+    LoadGameData();
+
     // The content packs follow the profile and the system from now on; the texts of the
     // system's language are loaded (the player's profile chooses once it is read).
     CVNFileSystemManager* pFileSystem = CVNFileSystemManager::GetInstance();
@@ -72,6 +118,7 @@ void CVNApplication::OnDeInit()
 {
     if (CVNFileSystemManager::IsCreated())
         CVNFileSystemManager::GetInstance()->ReleaseContentManager();
+    CGlobalData::DestroyInstance();
     SteamAPI_Shutdown();
 }
 
@@ -85,6 +132,7 @@ void CVNApplication::ParseCommandLine(int iArgc, char** pArgv)
     {
         s_bNetworked = true;
         s_bHost = false;
+        s_sServerHost = iArgc == 3 && pArgv[2] ? pArgv[2] : "";
     }
     else if (iArgc == 2 && pArgv[1] && std::strcmp(pArgv[1], "server") == 0)
     {

@@ -52,6 +52,10 @@ bool CDataFileImpl::WriteWhole(const char* szName, const void* pBytes, size_t uS
     return bWritten && bFlushed;
 }
 
+bool CDataFileImpl::AddDataRoot(const char* szFolder) { return Vision::File.AddDataDirectory(szFolder); }
+
+int CDataFileImpl::GetDataRootCount() { return Vision::File.GetDataDirectoryCount(); }
+
 CDataFileImpl::DeviceErrorHandler CDataFileImpl::SetDeviceErrorHandler(DeviceErrorHandler pHandler)
 {
     return VFileAccess::SetErrorHandlerCallback(pHandler);

@@ -25,6 +25,8 @@ public:
 
     static bool Exists(const char* szName);
     static bool WriteWhole(const char* szName, const void* pBytes, size_t uSize);
+    static bool AddDataRoot(const char* szFolder);
+    static int GetDataRootCount();
     static DeviceErrorHandler SetDeviceErrorHandler(DeviceErrorHandler pHandler);
     static DeviceErrorHandler GetDeviceErrorHandler();
 

@@ -23,6 +23,10 @@ bool CDataFile::WriteWhole(const char* szName, const void* pBytes, size_t uSize)
     return CDataFileImpl::WriteWhole(szName, pBytes, uSize);
 }
 
+bool CDataFile::AddDataRoot(const char* szFolder) { return CDataFileImpl::AddDataRoot(szFolder); }
+
+int CDataFile::GetDataRootCount() { return CDataFileImpl::GetDataRootCount(); }
+
 CDataFile::DeviceErrorHandler CDataFile::SetDeviceErrorHandler(DeviceErrorHandler pHandler)
 {
     return CDataFileImpl::SetDeviceErrorHandler(pHandler);

@@ -50,6 +50,10 @@ public:
     // Creates (or replaces) the file in the first data root that can be written and writes the
     // bytes; false when it could not be created or not all bytes were written.
     static bool WriteWhole(const char* szName, const void* pBytes, size_t uSize);
+    // Mounts a folder as a data root after those already mounted; false (reported by the
+    // engine) when it is not a folder.
+    static bool AddDataRoot(const char* szFolder);
+    static int GetDataRootCount();
 
     // The handler that decides, for every device error met while a file opens, whether the
     // open is tried again. Installs one (null: none) and returns the one installed until now.

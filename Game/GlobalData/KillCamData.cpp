@@ -1,0 +1,107 @@
+#include "Game/GlobalData/KillCamData.h"
+
+#include "OrvexEngine/Interface/Useful/IO/Stream.h"
+#include "OrvexEngine/Interface/Useful/Report.h"
+
+#include <cstring>
+#include <memory>
+
+namespace
+{
+// Reads uCount bytes; false when the data ends first.
+bool ReadBytes(CIStream& stream, void* pBytes, int32_t iCount)
+{
+    if (stream.HasError())
+        return false;
+    stream.Read(pBytes, iCount);
+    return !stream.HasError();
+}
+
+template <class T>
+bool ReadValue(CIStream& stream, T& value)
+{
+    if (stream.HasError())
+        return false;
+    stream >> value;
+    return !stream.HasError();
+}
+} // namespace
+
+bool CKillCamData::ReadBinary(CIStream& stream, const char* szSource)
+{
+    const int32_t iStart = stream.GetPostion();
+    auto refuse = [&](const char* szWhy) {
+        ORVEX_REPORT_BAD_INPUT("CKillCamData::ReadBinary", szSource, "the kill cameras from byte %d: %s; refused",
+                               static_cast<int>(iStart), szWhy);
+        return false;
+    };
+    int32_t iCount = 0;
+    if (!ReadValue(stream, iCount))
+        return refuse("the data ends inside them");
+    if (iCount < 0 || iCount > MAX_COUNT)
+        return refuse("the count of kill cameras is out of range");
+    std::unique_ptr<CKillCamData> pRead(new CKillCamData);
+    for (int32_t i = 0; i < iCount; ++i)
+    {
+        SKillCamSetting setting;
+        int32_t iEvents = 0;
+        if (!ReadValue(stream, setting.m_fTotalTime) || !ReadValue(stream, setting.m_fCameraSwitchBackTime) ||
+            !ReadValue(stream, setting.m_fMaxDistance) || !ReadValue(stream, setting.m_fMinDistance) ||
+            !ReadValue(stream, setting.m_fKillTime) || !ReadValue(stream, setting.m_auBulletFlags[0]) ||
+            !ReadValue(stream, setting.m_auBulletFlags[1]) || !ReadValue(stream, iEvents))
+            return refuse("the data ends inside them");
+        if (iEvents < 0 || iEvents > MAX_COUNT)
+            return refuse("the count of events is out of range");
+        for (int32_t j = 0; j < iEvents; ++j)
+        {
+            SKillCamEvent event;
+            if (!ReadBytes(stream, event.m_aBytes, SKillCamEvent::SIZE))
+                return refuse("the data ends inside them");
+            setting.m_Events.PushBack(event);
+        }
+        pRead->m_Settings.PushBack(setting);
+    }
+    for (auto& aiRange : pRead->m_aiPlayRanges)
+        if (!ReadValue(stream, aiRange[0]) || !ReadValue(stream, aiRange[1]))
+            return refuse("the data ends inside them");
+    uint8_t uLoaded = 0;
+    if (!ReadValue(stream, pRead->m_iMinHeightSingle) || !ReadValue(stream, pRead->m_iMinHeightCoop) ||
+        !ReadValue(stream, uLoaded))
+        return refuse("the data ends inside them");
+    for (int32_t i = 0; i < pRead->m_Settings.GetCount(); ++i)
+        m_Settings.PushBack(pRead->m_Settings[i]);
+    std::memcpy(m_aiPlayRanges, pRead->m_aiPlayRanges, sizeof(m_aiPlayRanges));
+    m_iMinHeightSingle = pRead->m_iMinHeightSingle;
+    m_iMinHeightCoop = pRead->m_iMinHeightCoop;
+    m_bLoaded = uLoaded != 0;
+    return true;
+}
+
+void CKillCamData::WriteBinary(COStream& stream) const
+{
+    stream << static_cast<int32_t>(m_Settings.GetCount());
+    for (int32_t i = 0; i < m_Settings.GetCount(); ++i)
+    {
+        const SKillCamSetting& setting = m_Settings[i];
+        stream << setting.m_fTotalTime << setting.m_fCameraSwitchBackTime << setting.m_fMaxDistance
+               << setting.m_fMinDistance << setting.m_fKillTime << setting.m_auBulletFlags[0]
+               << setting.m_auBulletFlags[1] << static_cast<int32_t>(setting.m_Events.GetCount());
+        for (int32_t j = 0; j < setting.m_Events.GetCount(); ++j)
+            stream.Write(setting.m_Events[j].m_aBytes, SKillCamEvent::SIZE);
+    }
+    for (const auto& aiRange : m_aiPlayRanges)
+        stream << aiRange[0] << aiRange[1];
+    stream << m_iMinHeightSingle << m_iMinHeightCoop << static_cast<uint8_t>(m_bLoaded ? 1 : 0);
+}
+
+SKillCamSetting* CKillCamData::GetSetting(int32_t iIndex)
+{
+    m_bLoaded = true;
+    if (iIndex < 0 || iIndex >= m_Settings.GetCount())
+    {
+        ORVEX_REPORT("CKillCamData::GetSetting", "kill camera %d is outside the %d there are", iIndex,
+                     m_Settings.GetCount());
+        return nullptr;
+    }
+    return &m_Settings[iIndex];
+}
