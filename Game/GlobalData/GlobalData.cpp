@@ -18,9 +18,10 @@ namespace
 CGlobalData* s_pInstance = nullptr;
 int s_iCreationCount = 0;
 
-bool BlockFailed(const char* szSource, int iBlock, const char* szName)
+bool BlockFailed(const char* szSource, const char* szBlock)
 {
-    ORVEX_REPORT_BAD_INPUT("CGlobalData::LoadFromBinaryFile", szSource, "block %d (%s) cannot be read", iBlock, szName);
+    ORVEX_REPORT_BAD_INPUT("CGlobalData::LoadFromBinaryFile", szSource, "%s cannot be read; the game data is refused",
+                           szBlock);
     return false;
 }
 } // namespace
@@ -92,29 +93,29 @@ bool CGlobalData::LoadFromBinaryFile(int32_t iQualityLevel)
 bool CGlobalData::LoadFromBinaryStream(CIStream& stream, int32_t iQualityLevel, const char* szSource)
 {
     if (!m_gameData.ReadBinary(stream, szSource))
-        return BlockFailed(szSource, 14, "the configuration records, blocks 1 to 14");
+        return BlockFailed(szSource, "the configuration records (blocks 1 to 14)");
     if (!m_medalData.ReadBinary(stream, szSource))
-        return BlockFailed(szSource, 15, "medals");
+        return BlockFailed(szSource, "block 15 (medals)");
     if (!m_missionRatingData.ReadBinary(stream, szSource))
-        return BlockFailed(szSource, 16, "mission ratings");
+        return BlockFailed(szSource, "block 16 (mission ratings)");
     {
         std::vector<uint8_t> vImage(CPhysicsData::IMAGE_SIZE);
         std::unique_ptr<CPhysicsData> pPhysics(new CPhysicsData);
         if (!ReadImageBytes(stream, vImage.data(), vImage.size(), CPhysicsData::RECORD_NAME, szSource))
-            return BlockFailed(szSource, 17, "physics tuning");
+            return BlockFailed(szSource, "block 17 (physics tuning)");
         CRecordImageReader reader(vImage.data(), vImage.size(), CPhysicsData::RECORD_NAME, szSource);
         pPhysics->SerializeImage(reader);
         if (!reader.Ok())
-            return BlockFailed(szSource, 17, "physics tuning");
+            return BlockFailed(szSource, "block 17 (physics tuning)");
         m_physicsData = *pPhysics;
     }
     if (!m_killCamData.ReadBinary(stream, szSource))
-        return BlockFailed(szSource, 18, "kill cameras");
+        return BlockFailed(szSource, "block 18 (kill cameras)");
     if (!m_survivalData.ReadBinary(stream, szSource))
-        return BlockFailed(szSource, 19, "survival waves");
+        return BlockFailed(szSource, "block 19 (survival waves)");
     for (CPostProcessData& postProcess : m_postProcessData)
         if (!postProcess.ReadBinary(stream, iQualityLevel, szSource))
-            return BlockFailed(szSource, 20, "post-processing settings");
+            return BlockFailed(szSource, "block 20 (post-processing settings)");
     return true;
 }
 
