@@ -53,6 +53,13 @@ SRunResult RunSkarrow(const fs::path& workingFolder, const std::string& sEnviron
 
 bool Contains(const std::string& sText, const std::string& sPart) { return sText.find(sPart) != std::string::npos; }
 
+// The game data the build wrote, copied into a folder of its own so the program can start there.
+void CopyGameData(const fs::path& folder)
+{
+    fs::copy_file(RUN_FOLDER / "GlobalData_WIN32.bin", folder / "GlobalData_WIN32.bin",
+                  fs::copy_options::overwrite_existing);
+}
+
 class CSkarrowRunTest : public ::testing::Test
 {
 protected:
@@ -145,6 +152,7 @@ TEST_F(CSkarrowRunTest, DefaultsTakenForBadSettingsAreNamedInTheRunLog)
 <Audio><Speakers mode="0"/></Audio><Language lang="English"/>
 <Controls><Player1><Device controllerType="0"/><Bindings PitchUp="87"/></Player1></Controls></Config>
 )");
+    CopyGameData(folder.Path());
     const SRunResult result = RunSkarrow(folder.Path(), "SKARROW_MAX_FRAMES=3 SKARROW_MAX_SECONDS=0");
     EXPECT_EQ(result.m_iExitCode, 0) << result.m_sOutput;
     for (const char* szLine : {"bad input: Config.xml: Resolution deviceIndex=\"first\" is not a number; using 0",
@@ -162,11 +170,55 @@ TEST_F(CSkarrowRunTest, AVideoModeNoDisplayHasFallsBackAndTheRunEndsAtItsLimit)
     xml.m_iWidth = 0;
     xml.m_iHeight = 0;
     TestSupport::WriteConfigXml(folder.Path(), xml);
+    CopyGameData(folder.Path());
     const SRunResult result = RunSkarrow(folder.Path(), "SKARROW_MAX_FRAMES=5 SKARROW_MAX_SECONDS=0");
     EXPECT_EQ(result.m_iExitCode, 0) << result.m_sOutput;
     for (const char* szLine : {"bad input: Config.xml: video mode 0 x 0 cannot be opened; using 800 x 600 instead",
                                "window \"Skarrow\" opened: 800 x 600 windowed", "quit requested with code 3"})
         EXPECT_TRUE(Contains(result.m_sOutput, szLine)) << szLine << "\n" << result.m_sOutput;
+}
+
+// The game data is read once the engine runs; without it, or with a damaged one, the game cannot
+// start: the player is told, the run log names the file and the damaged block, and the process
+// ends before the main loop.
+TEST_F(CSkarrowRunTest, WithoutUsableGameDataItSaysSoAndStops)
+{
+    struct SCase
+    {
+        const char* m_szName;
+        size_t m_uKeptBytes; // of the built file; none: no file
+        const char* m_szReason;
+    };
+    const SCase aCases[] = {
+        {"NoFile", 0, "GlobalData_WIN32.bin: not found in the data"},
+        {"CutInsideTheScenes", 1000, "block 1 (scenes)"},
+        {"LastByteMissing", fs::file_size(RUN_FOLDER / "GlobalData_WIN32.bin") - 1, "block 20 (post-processing settings)"},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_szName);
+        TestSupport::CTemporaryFolder folder("run-data");
+        TestSupport::WriteConfigXml(folder.Path(), TestSupport::SConfigXml());
+        if (c.m_uKeptBytes > 0)
+        {
+            CopyGameData(folder.Path());
+            fs::resize_file(folder.Path() / "GlobalData_WIN32.bin", c.m_uKeptBytes);
+        }
+        const SRunResult result = RunSkarrow(folder.Path(), "SKARROW_MAX_FRAMES=5 SKARROW_MAX_SECONDS=0");
+        EXPECT_EQ(result.m_iExitCode, 3) << result.m_sOutput;
+        EXPECT_TRUE(Contains(result.m_sOutput, c.m_szReason)) << result.m_sOutput;
+        EXPECT_TRUE(Contains(result.m_sOutput, "[MessageBox] Skarrow: The game data (GlobalData_WIN32.bin) could not be "
+                                               "read"))
+            << result.m_sOutput;
+        EXPECT_FALSE(Contains(result.m_sOutput, "entering the main loop")) << result.m_sOutput;
+    }
+}
+
+TEST_F(CSkarrowRunTest, TheGameDataIsReadAtStart)
+{
+    const SRunResult result = RunSkarrow(RUN_FOLDER, "SKARROW_MAX_FRAMES=2 SKARROW_MAX_SECONDS=0");
+    EXPECT_EQ(result.m_iExitCode, 0) << result.m_sOutput;
+    EXPECT_TRUE(Contains(result.m_sOutput, "game data read from GlobalData_WIN32.bin")) << result.m_sOutput;
 }
 
 namespace
