@@ -4,8 +4,8 @@
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/XmlAttributes.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
+#include "OrvexEngine/Interface/Engine/PhysicsModule.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
-#include "Platform/PhysX/vPhysXModule.h"
 #include "Platform/Win32/Rand.h"
 
 #include <tinyxml.h>
@@ -110,8 +110,7 @@ void ReadDustStreaks(const TiXmlElement* pElement, CPhysicsData::SDustStreaks& s
 
 void PhysXSetDebugRendering(bool bEnable)
 {
-    if (vPhysXModule* pModule = vPhysXModule::GetInstance())
-        pModule->SetDebugRendering(bEnable);
+    CPhysicsModule::SetDebugRendering(bEnable);
 }
 
 void CPhysicsData::SetDefaults()
@@ -243,8 +242,7 @@ void CPhysicsData::SetGameTimeScale(float fScale)
         return;
     const double dTicks = static_cast<double>(m_iPhysicsTicksPerSecond) / static_cast<double>(fEngineScale);
     const int iTicks = dTicks > 1.0e6 ? 1000000 : static_cast<int>(dTicks);
-    if (vPhysXModule* pModule = vPhysXModule::GetInstance())
-        pModule->SetPhysicsTickCount(iTicks, 4);
+    CPhysicsModule::SetPhysicsTickCount(iTicks, 4);
 }
 
 void CPhysicsData::ToggleDebugRendering()

@@ -63,3 +63,9 @@ vPhysXShapeProxy* vPhysXModule::GetShapeProxy(int iIndex) const
         return nullptr;
     return m_Proxies[static_cast<size_t>(iIndex)];
 }
+
+void vPhysXModule::SetPhysicsTickCount(int iTicks, int iMaxSteps)
+{
+    m_iTicks.store(iTicks);
+    m_iMaxSteps.store(iMaxSteps);
+}

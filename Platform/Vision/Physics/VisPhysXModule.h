@@ -2,12 +2,15 @@
 // engine application's physics module, and its table of shape proxies (the cooked shapes of
 // the models physics objects are made from), found by name. The table holds one counted
 // reference to each proxy; others may hold more, and a proxy is deleted by its last release.
-// This is the part of the module the engine layer's resource keeper walks; the simulation
-// itself is not here. Main thread only.
+// This is the part of the module the engine layer's resource keeper walks, and the settings the
+// game gives it (physics steps per second of game time, the most steps one frame may run to
+// catch up, whether it draws its debug shapes); the simulation itself is not here. The shape
+// table is for the main thread only; the settings may be read from any thread.
 #pragma once
 
 #include "Platform/Vision/VRefCounter.h"
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -45,6 +48,16 @@ public:
     // The proxy at that index of the table, or null.
     vPhysXShapeProxy* GetShapeProxy(int iIndex) const;
 
+    void SetPhysicsTickCount(int iTicks, int iMaxSteps);
+    int GetPhysicsTickCount() const { return m_iTicks.load(); }
+    int GetMaxStepsPerFrame() const { return m_iMaxSteps.load(); }
+
+    void SetDebugRendering(bool bEnable) { m_bDebugRendering.store(bEnable); }
+    bool GetDebugRendering() const { return m_bDebugRendering.load(); }
+
 private:
     std::vector<VSmartPtr<vPhysXShapeProxy>> m_Proxies;
+    std::atomic<int> m_iTicks{60};
+    std::atomic<int> m_iMaxSteps{4};
+    std::atomic<bool> m_bDebugRendering{false};
 };

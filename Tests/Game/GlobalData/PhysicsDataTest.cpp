@@ -1,6 +1,7 @@
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/PhysicsData.h"
-#include "Platform/PhysX/vPhysXModule.h"
+#include "OrvexEngine/Interface/Engine/PhysicsModule.h"
+#include "Platform/Vision/Physics/VisPhysXModule.h"
 #include "Tests/Game/GlobalData/GameDataTestSupport.h"
 #include "Tests/Game/GlobalData/XmlText.h"
 #include "Tests/OrvexEngine/Managers/ManagerTestSupport.h"
@@ -195,6 +196,7 @@ TEST(PhysicsData, TheTimeScaleSetsThePhysicsTicksAndAScaleOfZeroIsRefused)
     ASSERT_NE(pGlobal, nullptr);
     pGlobal->m_session.m_gameType = GAME_TYPE_SINGLE_SCREEN;
     CPhysicsData& physics = pGlobal->m_physicsData;
+    VSmartPtr<vPhysXModule> spModule = new vPhysXModule;
     vPhysXModule::GetInstance()->SetPhysicsTickCount(60, 4);
     physics.SetGameTimeScale(0.5f);
     EXPECT_FLOAT_EQ(engine.m_fScale, 0.5f);
@@ -221,10 +223,21 @@ TEST(PhysicsData, TheTimeScaleSetsThePhysicsTicksAndAScaleOfZeroIsRefused)
 
 TEST(PhysicsData, DebugRenderingIsPassedToThePhysicsModule)
 {
+    VSmartPtr<vPhysXModule> spModule = new vPhysXModule;
     std::unique_ptr<CPhysicsData> pPhysics(new CPhysicsData);
     pPhysics->ToggleDebugRendering();
     EXPECT_TRUE(vPhysXModule::GetInstance()->GetDebugRendering());
     pPhysics->ToggleDebugRendering();
     EXPECT_FALSE(vPhysXModule::GetInstance()->GetDebugRendering());
+}
+
+TEST(PhysicsData, WithoutAPhysicsModuleTheSettingsAreDropped)
+{
+    ASSERT_EQ(vPhysXModule::GetInstance(), nullptr);
+    CPhysicsModule::SetPhysicsTickCount(7, 2);
+    CPhysicsModule::SetDebugRendering(true);
+    EXPECT_EQ(CPhysicsModule::GetPhysicsTickCount(), 60);
+    EXPECT_EQ(CPhysicsModule::GetMaxStepsPerFrame(), 4);
+    EXPECT_FALSE(CPhysicsModule::GetDebugRendering());
 }
 } // namespace

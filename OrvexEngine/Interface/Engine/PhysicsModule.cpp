@@ -1,0 +1,16 @@
+#include "OrvexEngine/Interface/Engine/PhysicsModule.h"
+
+#include "OrvexEngine/Implementation/Engine/PhysicsModuleImpl.h"
+
+void CPhysicsModule::SetPhysicsTickCount(int iTicks, int iMaxSteps)
+{
+    CPhysicsModuleImpl::SetPhysicsTickCount(iTicks, iMaxSteps);
+}
+
+int CPhysicsModule::GetPhysicsTickCount() { return CPhysicsModuleImpl::GetPhysicsTickCount(); }
+
+int CPhysicsModule::GetMaxStepsPerFrame() { return CPhysicsModuleImpl::GetMaxStepsPerFrame(); }
+
+void CPhysicsModule::SetDebugRendering(bool bEnable) { CPhysicsModuleImpl::SetDebugRendering(bEnable); }
+
+bool CPhysicsModule::GetDebugRendering() { return CPhysicsModuleImpl::GetDebugRendering(); }
