@@ -7,7 +7,6 @@
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Managers/OSManager/OSManager.h"
 #include "OrvexEngine/Interface/Engine/Config/ConfigData.h"
-#include "OrvexEngine/Interface/Engine/DataFile.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Platform/Steam/SteamClient.h"
 #include "Platform/Win32/MessageBox.h"
@@ -16,9 +15,7 @@
 
 #include <cstring>
 #include <ctime>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include <unistd.h>
 
@@ -33,20 +30,14 @@ constexpr unsigned int EXIT_NO_GAME_DATA = 3;
 // the port a server listens on
 constexpr int32_t SERVER_PORT = 1234;
 
-// The game-data step of start-up: the working folder (the run folder, beside Config.xml) is the
-// data root, and the game data is read from it. Without it the game cannot run: the player is
+// The game data, read once the data is mounted, through the game's file layer (from the data
+// archives, or the data folder without them). Without it the game cannot run: the player is
 // told and the process ends.
-void LoadGameData()
+void LoadGameDataOrStop()
 {
-    if (CDataFile::GetDataRootCount() == 0)
-    {
-        std::error_code error;
-        const std::filesystem::path workingFolder = std::filesystem::current_path(error);
-        if (!error)
-            CDataFile::AddDataRoot(workingFolder.string().c_str());
-    }
+    CVNFileSystemManager* pFileSystem = CVNFileSystemManager::GetInstance();
     CGlobalData* pGlobalData = CGlobalData::GetInstance();
-    if (pGlobalData && pGlobalData->LoadFromBinaryFile())
+    if (pFileSystem && pGlobalData && pFileSystem->LoadGameData())
     {
         pGlobalData->m_bNetworked = s_bNetworked;
         pGlobalData->m_bIsHost = s_bHost;
@@ -100,7 +91,7 @@ void CVNApplication::OnInit()
 
 void CVNApplication::OnStarted()
 {
-    LoadGameData();
+    LoadGameDataOrStop();
 
     // The content packs follow the profile and the system from now on; the texts of the
     // system's language are loaded (the player's profile chooses once it is read).

@@ -2,7 +2,9 @@
 
 #include "Game/FileSystem/ContentManager.h"
 #include "Game/FileSystem/ScaleFormFileSystem.h"
+#include "Game/GlobalData/GlobalData.h"
 
+#include "OrvexEngine/Interface/Engine/Config/ConfigData.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
@@ -220,11 +222,26 @@ void CVNFileSystemManager::SetAllPlanesArchiveMounted(bool bMount)
     m_bAllPlanesArchiveMounted = bMount;
 }
 
-void CVNFileSystemManager::LoadGameData()
+bool CVNFileSystemManager::LoadGameData()
+{
+    if (m_bGameDataLoaded)
+        return m_bGameDataRead;
+    const CConfigData* pConfig = GetConfigData();
+    return LoadGameData(pConfig ? pConfig->GetQualityLevel() : 0);
+}
+
+bool CVNFileSystemManager::LoadGameData(int32_t iQualityLevel)
 {
     if (m_bGameDataLoaded.exchange(true))
-        return;
+        return m_bGameDataRead;
+    // The game data comes through the mounted data (archives first); without it nothing else
+    // is worth loading.
+    CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    m_bGameDataRead = pGlobalData && pGlobalData->LoadFromBinaryFile(iQualityLevel);
+    if (!m_bGameDataRead)
+        return false;
     PreloadCommonTextures();
+    return true;
 }
 
 void CVNFileSystemManager::ReleaseContentManager()

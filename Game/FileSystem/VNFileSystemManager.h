@@ -16,6 +16,7 @@
 #include "OrvexEngine/Interface/Useful/Singleton.h"
 
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 
 class CContentManager;
@@ -61,8 +62,15 @@ public:
     void SetAllPlanesArchiveMounted(bool bMount);
     bool IsAllPlanesArchiveMounted() const { return m_bAllPlanesArchiveMounted; }
 
-    // First call only: the game data, the common textures, the sound system, the effects.
-    void LoadGameData();
+    // First call only: the game data ("GlobalData_WIN32.bin" read through the mounted data
+    // into the global game data), then the common textures. True when the game data was read;
+    // a later call reads nothing and answers the first call's result. When the game data
+    // cannot be read (reported naming the file and the block) nothing else is loaded: the game
+    // cannot run without it. The display quality for the post-processing settings comes from
+    // Config.xml, or is given.
+    bool LoadGameData();
+    bool LoadGameData(int32_t iQualityLevel);
+    // Whether LoadGameData has run (whatever it found).
     bool IsGameDataLoaded() const { return m_bGameDataLoaded; }
 
     const CSceneFileLists& GetSceneFileLists() const { return m_SceneFileLists; }
@@ -99,6 +107,7 @@ private:
     CVNFileStreamManager* m_pStreamManager; // one reference held
     IVFileStreamManager* m_pWrapped;        // one reference held
     std::atomic<bool> m_bGameDataLoaded{false};
+    std::atomic<bool> m_bGameDataRead{false};
     std::atomic<bool> m_bCommonTexturesPreloaded{false};
     CPreCachedResources m_PreCachedResources;
     CSceneFileLists m_SceneFileLists;

@@ -53,11 +53,14 @@ SRunResult RunSkarrow(const fs::path& workingFolder, const std::string& sEnviron
 
 bool Contains(const std::string& sText, const std::string& sPart) { return sText.find(sPart) != std::string::npos; }
 
-// The game data the build wrote, copied into a folder of its own so the program can start there.
-void CopyGameData(const fs::path& folder)
+// The game data the build wrote, copied into the data folder (DvdRoot_XBOX, without archives)
+// of a folder of its own so the program can start there; the copy's path.
+fs::path CopyGameData(const fs::path& folder)
 {
-    fs::copy_file(RUN_FOLDER / "GlobalData_WIN32.bin", folder / "GlobalData_WIN32.bin",
-                  fs::copy_options::overwrite_existing);
+    fs::create_directories(folder / "DvdRoot_XBOX");
+    const fs::path copy = folder / "DvdRoot_XBOX" / "GlobalData_WIN32.bin";
+    fs::copy_file(RUN_FOLDER / "GlobalData_WIN32.bin", copy, fs::copy_options::overwrite_existing);
+    return copy;
 }
 
 class CSkarrowRunTest : public ::testing::Test
@@ -201,8 +204,7 @@ TEST_F(CSkarrowRunTest, WithoutUsableGameDataItSaysSoAndStops)
         TestSupport::WriteConfigXml(folder.Path(), TestSupport::SConfigXml());
         if (c.m_uKeptBytes > 0)
         {
-            CopyGameData(folder.Path());
-            fs::resize_file(folder.Path() / "GlobalData_WIN32.bin", c.m_uKeptBytes);
+            fs::resize_file(CopyGameData(folder.Path()), c.m_uKeptBytes);
         }
         const SRunResult result = RunSkarrow(folder.Path(), "SKARROW_MAX_FRAMES=5 SKARROW_MAX_SECONDS=0");
         EXPECT_EQ(result.m_iExitCode, 3) << result.m_sOutput;
@@ -218,6 +220,19 @@ TEST_F(CSkarrowRunTest, TheGameDataIsReadAtStart)
 {
     const SRunResult result = RunSkarrow(RUN_FOLDER, "SKARROW_MAX_FRAMES=2 SKARROW_MAX_SECONDS=0");
     EXPECT_EQ(result.m_iExitCode, 0) << result.m_sOutput;
+    EXPECT_TRUE(Contains(result.m_sOutput, "game data read from GlobalData_WIN32.bin")) << result.m_sOutput;
+}
+
+// The build packs the game data into the first data archive, and the program finds it there.
+TEST_F(CSkarrowRunTest, TheGameDataIsFoundInTheDataArchive)
+{
+    TestSupport::CTemporaryFolder folder("run-archive");
+    TestSupport::WriteConfigXml(folder.Path(), TestSupport::SConfigXml());
+    fs::create_directories(folder.Path() / "DvdRoot_XBOX");
+    fs::copy_file(RUN_FOLDER / "DvdRoot_XBOX" / "VNData00.v", folder.Path() / "DvdRoot_XBOX" / "VNData00.v");
+    const SRunResult result = RunSkarrow(folder.Path(), "SKARROW_MAX_FRAMES=2 SKARROW_MAX_SECONDS=0");
+    EXPECT_EQ(result.m_iExitCode, 0) << result.m_sOutput;
+    EXPECT_TRUE(Contains(result.m_sOutput, "data: 1 numbered data archives mounted")) << result.m_sOutput;
     EXPECT_TRUE(Contains(result.m_sOutput, "game data read from GlobalData_WIN32.bin")) << result.m_sOutput;
 }
 

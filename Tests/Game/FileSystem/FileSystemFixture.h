@@ -30,7 +30,9 @@ protected:
         for (const auto& file : files)
         {
             source.WriteText(file.first, file.second);
-            const std::string sTop = file.first.substr(0, file.first.find('/'));
+            // A file at the top goes in with the whole folder.
+            const std::string sTop =
+                file.first.find('/') == std::string::npos ? "." : file.first.substr(0, file.first.find('/'));
             if (std::find(folders.begin(), folders.end(), sTop) == folders.end())
                 folders.push_back(sTop);
         }

@@ -1,6 +1,8 @@
 #include "Tests/Game/FileSystem/FileSystemFixture.h"
 
 #include "Game/FileSystem/ScaleFormFileSystem.h"
+#include "Game/GlobalData/GlobalData.h"
+#include "OrvexEngine/Interface/Useful/IO/MemoryStream.h"
 #include "Platform/Vision/VZipFileSystem.h"
 #include "Platform/Vision/VisFileStreamManager.h"
 #include "Tests/Support/ParamName.h"
@@ -203,18 +205,80 @@ TEST(CSceneFileListsTest, ArchiveAndFileListNames)
     EXPECT_EQ(sName, "Kept/Pacific_MS_01.txt");
 }
 
-TEST_F(CFileSystemTest, GameDataLoadsTheCommonTexturesOnceAndKeepsThem)
+namespace
 {
+// A game-data file of default records, as the data builder writes it.
+std::string DefaultGameDataFile()
+{
+    std::unique_ptr<CGlobalData> pData(new CGlobalData);
+    COMemoryStream stream(1024 * 1024, 1.5f);
+    EXPECT_TRUE(pData->WriteBinary(stream));
+    return std::string(reinterpret_cast<const char*>(stream.GetBuffer()), static_cast<size_t>(stream.GetSize()));
+}
+} // namespace
+
+TEST_F(CFileSystemTest, GameDataIsReadFromTheArchivesOnceThenTheCommonTexturesAreKept)
+{
+    WriteArchive("VNData00.v", {{GAME_DATA_FILE_NAME, DefaultGameDataFile()}});
     CVNFileSystemManager& fileSystem = MountAll();
     EXPECT_STREQ(CVNFileSystemManager::GetCommonTextureName(1), "VorennaProject/UI/Hud/bomb_indicator.dds");
     EXPECT_STREQ(CVNFileSystemManager::GetCommonTextureName(44), "VorennaProject/UI/Loading/Loading/loading_frame.dds");
     EXPECT_EQ(CVNFileSystemManager::GetCommonTextureName(45), nullptr);
-    fileSystem.LoadGameData();
-    fileSystem.LoadGameData();
+    CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    ASSERT_NE(pGlobalData, nullptr);
+    pGlobalData->m_gameData.m_iBuildingCount = 5; // not in the file: a read sets it back to 0
+
+    EXPECT_TRUE(fileSystem.LoadGameData(0));
     EXPECT_TRUE(fileSystem.IsGameDataLoaded());
+    EXPECT_EQ(pGlobalData->m_gameData.m_iBuildingCount, 0);
     EXPECT_EQ(fileSystem.GetPreCachedResources().GetFixed().GetCount(), CVNFileSystemManager::COMMON_TEXTURES_COUNT);
+
+    pGlobalData->m_gameData.m_iBuildingCount = 5;
+    EXPECT_TRUE(fileSystem.LoadGameData(0)) << "a second call answers the first call's result";
+    EXPECT_EQ(pGlobalData->m_gameData.m_iBuildingCount, 5) << "the game data is read once";
+    EXPECT_EQ(fileSystem.GetPreCachedResources().GetFixed().GetCount(), CVNFileSystemManager::COMMON_TEXTURES_COUNT);
+    pGlobalData->m_gameData.m_iBuildingCount = 0;
+
     fileSystem.ReleaseCommonTextures();
     EXPECT_EQ(fileSystem.GetPreCachedResources().GetFixed().GetCount(), 0);
+}
+
+// Without its game data the game cannot start: the file is named, nothing else is loaded, and
+// a second call does not try again.
+TEST_F(CFileSystemTest, MissingOrDamagedGameDataIsNamedAndLoadsNothingElse)
+{
+    struct SCase
+    {
+        const char* m_szName;
+        size_t m_uKeptBytes; // of a default file; 0: no file
+        const char* m_szReason;
+    };
+    const SCase aCases[] = {
+        {"NoFile", 0, "not found in the data"},
+        {"CutInsideTheScenes", 1000, "block 1 (scenes)"},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_szName);
+        std::error_code error;
+        std::filesystem::remove_all(m_Root, error);
+        if (c.m_uKeptBytes > 0)
+            WriteArchive("VNData00.v", {{GAME_DATA_FILE_NAME, DefaultGameDataFile().substr(0, c.m_uKeptBytes)}});
+        else
+            WriteArchive("VNData00.v", {{"XML/other.xml", "<other/>"}});
+        CVNFileSystemManager& fileSystem = MountAll();
+        CReportCapture reports;
+        EXPECT_FALSE(fileSystem.LoadGameData(0));
+        EXPECT_TRUE(fileSystem.IsGameDataLoaded());
+        EXPECT_TRUE(reports.Contains(GAME_DATA_FILE_NAME));
+        EXPECT_TRUE(reports.Contains(c.m_szReason));
+        EXPECT_EQ(fileSystem.GetPreCachedResources().GetFixed().GetCount(), 0);
+        reports.Clear();
+        EXPECT_FALSE(fileSystem.LoadGameData(0));
+        EXPECT_EQ(reports.Count(), 0u) << "the file is not looked for again";
+        m_pFileSystem.reset();
+        Vision::File.RemoveAllDataDirectories();
+    }
 }
 
 TEST_F(CFileSystemTest, TheLayerOwnsItsCompanionsAndLetsTheContentManagerGo)
