@@ -1,5 +1,6 @@
 // A curtain that records what is done to it (into an event log, as "<name> Init", ...) and
-// the steps it is updated with, and whose state a test sets.
+// the steps it is updated with, and whose state a test sets. With FollowFades it covers at once
+// on FadeIn and is hidden at once on FadeOut.
 #pragma once
 
 #include "OrvexEngine/Interface/Managers/SceneManager/OverlayCurtain.h"
@@ -22,8 +23,18 @@ public:
         std::lock_guard<std::mutex> lock(m_Mutex);
         m_vSteps.push_back(fDt);
     }
-    void FadeIn() override { Log("FadeIn"); }
-    void FadeOut() override { Log("FadeOut"); }
+    void FadeIn() override
+    {
+        Log("FadeIn");
+        if (m_bFollowFades)
+            m_iState.store(CURTAIN_COVERING);
+    }
+    void FadeOut() override
+    {
+        Log("FadeOut");
+        if (m_bFollowFades)
+            m_iState.store(CURTAIN_HIDDEN);
+    }
     void HideImmediately() override
     {
         Log("HideImmediately");
@@ -36,6 +47,11 @@ public:
     }
 
     void SetState(int32_t iState) { m_iState.store(iState); }
+    CRecordingCurtain* FollowFades()
+    {
+        m_bFollowFades = true;
+        return this;
+    }
     // The steps of every Update so far, s.
     std::vector<float> Steps() const
     {
@@ -52,6 +68,7 @@ private:
 
     std::string m_sName;
     CEventLog* m_pLog;
+    bool m_bFollowFades = false;
     mutable std::mutex m_Mutex;
     std::vector<float> m_vSteps;
 };

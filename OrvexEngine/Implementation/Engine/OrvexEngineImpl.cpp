@@ -5,6 +5,7 @@
 #include "OrvexEngine/Interface/Input/InputDeviceManager.h"
 #include "OrvexEngine/Interface/Managers/Collisions/Collisions3DManager.h"
 #include "OrvexEngine/Implementation/Managers/DebugDraw/DebugDrawManagerImpl.h"
+#include "OrvexEngine/Implementation/Managers/SceneManager/SceneManagerEngineServicesImpl.h"
 #include "OrvexEngine/Interface/Managers/IOManager/IOManager.h"
 #include "OrvexEngine/Interface/Managers/InterfaceManager/OrvexInterfaceManager.h"
 #include "OrvexEngine/Interface/Managers/OSManager/OSManager.h"
@@ -128,6 +129,8 @@ void COrvexEngineImpl::CreateManagers(const IMainScreensDescriptor& descriptor)
     m_pLuaScriptManager = CreateManager<CLuaScriptManager>("LuaScriptManager");
     m_pTextManager = CreateManager<CTextManager>("TextManager");
     m_pSceneManager = CreateManager<COrvexSceneManager>("SceneManager");
+    if (m_pSceneManager)
+        m_pSceneManager->SetEngineServices(&CSceneManagerEngineServicesImpl::Get());
     m_pIOManager = CreateManager<CIOManager>("IOManager");
     m_pVideoManager = CreateManager<CVideoManager>("VideoManager");
     m_pSaveManager = CreateManager<CSaveManager>("SaveManager");

@@ -28,6 +28,9 @@ public:
         // Pushes the world transform of every active engine-layer entity whose transform
         // changed into its 3D-engine object.
         virtual void SyncActiveEntities() = 0;
+        // Stores the visibility collectors the 3D objects' was-visible test reads; the scene
+        // manager asks once per frame.
+        virtual void RefreshVisibilityCollectors() {}
     };
 
     explicit CVisionApplication_XPW(const char* szAppName);

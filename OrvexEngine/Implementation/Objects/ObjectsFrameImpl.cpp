@@ -2,6 +2,7 @@
 
 #include "OrvexEngine/Implementation/Objects/CameraImpl.h"
 #include "OrvexEngine/Implementation/Objects/Entity3DImpl.h"
+#include "OrvexEngine/Implementation/Objects/Object3DImpl.h"
 
 namespace
 {
@@ -15,6 +16,8 @@ bool CObjectsFrameImpl::ReadCameraView(const CCamera* pCamera, float& fFovX, flo
 }
 
 void CObjectsFrameImpl::SyncActiveEntities() { CEntity3DImpl::SyncActiveEntities(); }
+
+void CObjectsFrameImpl::RefreshVisibilityCollectors() { CObject3DImpl::RefreshVisibilityCollectors(); }
 
 void CObjectsFrameImpl::Register() { CVisionApplication_XPW::SetObjectsFrame(&s_ObjectsFrame); }
 

@@ -12,6 +12,7 @@ public:
     bool ReadCameraView(const CCamera* pCamera, float& fFovX, float& fFovY, VisVector_cl& vPosition,
                         VisMatrix3x3_cl& mRotation) override;
     void SyncActiveEntities() override;
+    void RefreshVisibilityCollectors() override;
 
     // Makes the frame draw the engine layer's 3D objects (Unregister: no longer).
     static void Register();

@@ -1,6 +1,7 @@
 #include "Tests/OrvexEngine/Engine/EngineFixture.h"
 #include "Tests/Support/ConfigXml.h"
 #include "Tests/Support/FrameRecordPrinting.h"
+#include "Tests/Support/RecordingCurtain.h"
 
 #include "OrvexEngine/Implementation/Engine/OrvexApplicationImpl.h"
 #include "OrvexEngine/Implementation/Engine/VisionApplication.h"
@@ -527,7 +528,11 @@ TEST_F(CApplicationTest, FrameWithRenderingOffShowsThePausedImageInstead)
 {
     COrvexApplicationImpl& application = StartApplication();
     GetOrvexFrameFlags().m_bRenderingAllowed = true;
-    m_pEngine->SetRenderingEnabled(false);
+    // A curtain asked for covers the screen: the scene manager switches rendering off.
+    CRecordingCurtain* pCurtain = new CRecordingCurtain("curtain", nullptr);
+    m_pEngine->GetSceneManager()->SetCurtain(pCurtain);
+    m_pEngine->GetSceneManager()->ShowCurtain(true);
+    pCurtain->SetState(COverlayCurtain::CURTAIN_COVERING);
     CRenderManager* pRenderManager = m_pEngine->GetRenderManager();
     EXPECT_TRUE(application.MainLoopIteration());
     VisionTestAccess::AdvanceTestClock(0.02);

@@ -1,98 +1,110 @@
 #include "OrvexEngine/Interface/Managers/SceneManager/OrvexSceneManager.h"
 
+#include "OrvexEngine/Interface/Engine/FrameFlags.h"
+#include "OrvexEngine/Interface/Engine/OrvexEngine.h"
+#include "OrvexEngine/Interface/Managers/DebugDraw/DebugDrawManager.h"
 #include "OrvexEngine/Interface/Managers/SceneManager/OrvexScene.h"
 #include "OrvexEngine/Interface/Managers/SceneManager/OverlayCurtain.h"
+#include "OrvexEngine/Interface/Managers/SceneManager/SceneConfigurationMenu.h"
+#include "OrvexEngine/Interface/Managers/SceneManager/SceneDebugScreenConsole.h"
 #include "OrvexEngine/Interface/Managers/SceneManager/StartupShutdownCourtain.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
 
-COrvexSceneManager::COrvexSceneManager() { InitializeCriticalSection(&m_SceneLock); }
+namespace
+{
+// Raises the engine's pause counter for the life of a scope (nothing without an engine).
+class CPauseScope
+{
+public:
+    CPauseScope() : m_pEngine(GetOrvexEngine())
+    {
+        if (m_pEngine)
+            m_pEngine->Pause();
+    }
+    ~CPauseScope()
+    {
+        if (m_pEngine)
+            m_pEngine->Unpause();
+    }
+    CPauseScope(const CPauseScope&) = delete;
+    CPauseScope& operator=(const CPauseScope&) = delete;
+
+private:
+    COrvexEngine* m_pEngine;
+};
+
+void ReportNoCurtain(const char* szMethod) { ORVEX_REPORT(szMethod, "Scene curtain is not set !"); }
+} // namespace
+
+COrvexSceneManager::COrvexSceneManager()
+{
+    InitializeCriticalSection(&m_ReleaseLock);
+    InitializeCriticalSection(&m_SceneLock);
+}
 
 COrvexSceneManager::~COrvexSceneManager()
 {
+    delete m_pDebugScreenConsole;
+    m_pDebugScreenConsole = nullptr;
     {
         CCriticalSectionLock lock(m_SceneLock);
-        if (m_pCurrentScene)
+        if (COrvexScene* pScene = m_pCurrentScene.load())
         {
-            m_pCurrentScene->DeInit();
-            delete m_pCurrentScene;
-            m_pCurrentScene = nullptr;
-        }
-        delete m_pNextScene;
-        m_pNextScene = nullptr;
-        for (COrvexScene* pScene : m_EnqueuedScenes)
+            COrvexEngine* pEngine = GetOrvexEngine();
+            if (CDebugDrawManager* pDebugDraw = pEngine ? pEngine->GetDebugDrawManager() : nullptr)
+                pDebugDraw->RemoveAll();
+            pScene->DeInit();
             delete pScene;
-        m_EnqueuedScenes.clear();
+            m_pCurrentScene.store(nullptr);
+        }
     }
-    if (m_pCurrentCurtain)
+    DestroyReleasingScene();
+    // A scene that never started and the queued ones were never initialised.
+    delete m_pNextScene;
+    m_pNextScene = nullptr;
+    for (int i = 0; i < m_vSceneQueue.GetCount(); ++i)
+        delete m_vSceneQueue[i];
+    m_vSceneQueue.Clear();
     {
-        m_pCurrentCurtain->DeInit();
-        delete m_pCurrentCurtain;
-        m_pCurrentCurtain = nullptr;
+        std::lock_guard<std::recursive_mutex> lock(m_CurtainMutex);
+        if (m_pCurrentCurtain)
+        {
+            m_pCurrentCurtain->DeInit();
+            delete m_pCurrentCurtain;
+            m_pCurrentCurtain = nullptr;
+        }
+        delete m_pPendingCurtain;
+        m_pPendingCurtain = nullptr;
     }
-    delete m_pPendingCurtain;
-    m_pPendingCurtain = nullptr;
     delete m_pStartupShutdownCurtain.exchange(nullptr);
     DeleteCriticalSection(&m_SceneLock);
+    DeleteCriticalSection(&m_ReleaseLock);
+}
+
+void COrvexSceneManager::SetDebugScreenConsole(CSceneDebugScreenConsole* pConsole)
+{
+    if (pConsole == m_pDebugScreenConsole)
+        return;
+    delete m_pDebugScreenConsole;
+    m_pDebugScreenConsole = pConsole;
 }
 
 void COrvexSceneManager::Update(float fDt)
 {
+    if (m_pDebugScreenConsole)
+        m_pDebugScreenConsole->Update(fDt);
+    if (m_pEngineServices)
+        m_pEngineServices->RefreshVisibilityCollectors();
+    UpdateCoverMode();
     UpdatePendingCurtain();
-    CCriticalSectionLock lock(m_SceneLock);
-    StartNextScene();
-    if (m_pCurrentScene)
-        m_pCurrentScene->OnNextFrame(fDt);
-}
+    UpdateSceneRelease();
+    UpdateSceneStart();
+    UpdateRevealCountdown();
 
-void COrvexSceneManager::StartNextScene()
-{
-    if (!m_pNextScene)
-        return;
-    COrvexScene* pOld = m_pCurrentScene;
-    m_pCurrentScene = nullptr;
-    if (pOld)
-    {
-        pOld->DeInit();
-        delete pOld;
-    }
-    m_pCurrentScene = m_pNextScene;
-    m_pNextScene = nullptr;
-    m_pCurrentScene->Init();
-}
-
-void COrvexSceneManager::ChangeScene(COrvexScene* pScene)
-{
     CCriticalSectionLock lock(m_SceneLock);
-    if (m_pNextScene != pScene)
-        delete m_pNextScene;
-    m_pNextScene = pScene;
-}
-
-void COrvexSceneManager::EnqueueScene(COrvexScene* pScene)
-{
-    if (!pScene)
-        return;
-    CCriticalSectionLock lock(m_SceneLock);
-    m_EnqueuedScenes.push_back(pScene);
-}
-
-void COrvexSceneManager::ChangeToNextEnqueuedScene()
-{
-    CCriticalSectionLock lock(m_SceneLock);
-    if (m_EnqueuedScenes.empty())
-    {
-        ORVEX_REPORT("COrvexSceneManager::ChangeToNextEnqueuedScene", "There is no enqueued scene to load !");
-        return;
-    }
-    COrvexScene* pScene = m_EnqueuedScenes.front();
-    m_EnqueuedScenes.pop_front();
-    ChangeScene(pScene);
-}
-
-int COrvexSceneManager::GetEnqueuedScenesCount() const
-{
-    CCriticalSectionLock lock(m_SceneLock);
-    return static_cast<int>(m_EnqueuedScenes.size());
+    COrvexScene* pScene = m_pCurrentScene.load();
+    if (pScene && (!m_pConfigurationMenu || !m_pConfigurationMenu->IsOpen()))
+        pScene->OnNextFrame(fDt);
 }
 
 void COrvexSceneManager::UpdateCurtain(float fDt)
@@ -102,8 +114,155 @@ void COrvexSceneManager::UpdateCurtain(float fDt)
         m_pCurrentCurtain->Update(fDt);
 }
 
+void COrvexSceneManager::Render(int32_t iScreenIndex)
+{
+    m_RenderDelegate.Fire(iScreenIndex);
+    CCriticalSectionLock lock(m_SceneLock);
+    if (COrvexScene* pScene = m_pCurrentScene.load())
+        pScene->Render(iScreenIndex);
+}
+
+void COrvexSceneManager::ChangeScene(COrvexScene* pScene)
+{
+    GetOrvexFrameFlags().m_bRenderingAllowed.store(true);
+    {
+        CCriticalSectionLock lock(m_SceneLock);
+        if (COrvexScene* pCurrent = m_pCurrentScene.load())
+        {
+            m_pReleasingScene = pCurrent;
+            m_pCurrentScene.store(nullptr);
+            std::lock_guard<std::recursive_mutex> curtainLock(m_CurtainMutex);
+            if (m_pCurrentCurtain)
+                m_pCurrentCurtain->FadeIn();
+            else
+                ReportNoCurtain("COrvexSceneManager::ChangeScene");
+        }
+    }
+    // A scene displaced before it started was never initialised.
+    if (m_pNextScene && m_pNextScene != pScene)
+        delete m_pNextScene;
+    m_pNextScene = pScene;
+}
+
+void COrvexSceneManager::EnqueueScene(COrvexScene* pScene)
+{
+    if (!pScene)
+    {
+        ORVEX_REPORT("COrvexSceneManager::EnqueueScene", "No scene to enqueue !");
+        return;
+    }
+    m_vSceneQueue.PushBack(pScene);
+}
+
+void COrvexSceneManager::ChangeToNextEnqueuedScene()
+{
+    if (m_vSceneQueue.IsEmpty())
+    {
+        ORVEX_REPORT("COrvexSceneManager::ChangeToNextEnqueuedScene", "There is no enqueued scene to load !");
+        return;
+    }
+    COrvexScene* pScene = m_vSceneQueue[0];
+    m_vSceneQueue.RemoveAtOrdered(0);
+    ChangeScene(pScene);
+}
+
+void COrvexSceneManager::UpdateSceneRelease()
+{
+    CCriticalSectionLock lock(m_ReleaseLock);
+    if (!m_pReleasingScene || m_bReleaseInProgress || CurrentCurtainState() != COverlayCurtain::CURTAIN_COVERING)
+        return;
+    m_bReleaseInProgress = true;
+    {
+        CPauseScope pause;
+        FireSceneEvent(SE_BEFORE_DEINIT);
+        m_pReleasingScene->DeInit();
+        FireSceneEvent(SE_AFTER_DEINIT);
+        delete m_pReleasingScene;
+        m_pReleasingScene = nullptr;
+        if (m_pEngineServices)
+            m_pEngineServices->PurgeUnusedResources();
+    }
+    m_bReleaseInProgress = false;
+}
+
+void COrvexSceneManager::UpdateSceneStart()
+{
+    if (!m_pNextScene)
+        return;
+    if (m_pReleasingScene && CurrentCurtainState() != COverlayCurtain::CURTAIN_COVERING)
+        return;
+    CPauseScope pause;
+    // Taken before Init, so that a scene asking for its successor from Init keeps it.
+    COrvexScene* pScene = m_pNextScene;
+    m_pNextScene = nullptr;
+    {
+        CCriticalSectionLock lock(m_SceneLock);
+        m_pCurrentScene.store(pScene);
+    }
+    FireSceneEvent(SE_BEFORE_INIT);
+    pScene->Init();
+    FireSceneEvent(SE_AFTER_INIT);
+    m_iRevealCountdown = REVEAL_COUNTDOWN;
+}
+
+void COrvexSceneManager::UpdateRevealCountdown()
+{
+    if (!m_pCurrentScene.load() || m_iRevealCountdown == 0)
+        return;
+    if (--m_iRevealCountdown != 0)
+        return;
+    GetStartupShutdownCurtain()->Show(false);
+    std::lock_guard<std::recursive_mutex> lock(m_CurtainMutex);
+    if (m_pCurrentCurtain)
+        m_pCurrentCurtain->FadeOut();
+    else
+        ReportNoCurtain("COrvexSceneManager::UpdateRevealCountdown");
+}
+
+void COrvexSceneManager::UpdateCoverMode()
+{
+    COrvexEngine* pEngine = GetOrvexEngine();
+    if (!pEngine)
+        return;
+    if (m_bCurtainRequested && CurrentCurtainState() == COverlayCurtain::CURTAIN_COVERING)
+    {
+        if (pEngine->IsRenderingEnabled())
+        {
+            pEngine->SetRenderingEnabled(false);
+            m_bSavedUseFixedStep = pEngine->GetUseFixedTimeStep();
+            if (m_bFixedStepWhenCovered)
+                pEngine->SetUseFixedTimeStep(true);
+        }
+    }
+    else if (!pEngine->IsRenderingEnabled())
+    {
+        pEngine->SetRenderingEnabled(true);
+        pEngine->SetUseFixedTimeStep(m_bSavedUseFixedStep);
+    }
+}
+
+void COrvexSceneManager::ShowCurtain(bool bShow)
+{
+    m_bCurtainRequested = bShow;
+    std::lock_guard<std::recursive_mutex> lock(m_CurtainMutex);
+    if (!m_pCurrentCurtain)
+    {
+        ReportNoCurtain("COrvexSceneManager::ShowCurtain");
+        return;
+    }
+    if (bShow)
+        m_pCurrentCurtain->FadeIn();
+    else
+        m_pCurrentCurtain->FadeOut();
+}
+
 void COrvexSceneManager::SetCurtain(COverlayCurtain* pCurtain)
 {
+    if (!pCurtain)
+    {
+        ORVEX_REPORT("COrvexSceneManager::SetCurtain", "No curtain to set !");
+        return;
+    }
     std::lock_guard<std::recursive_mutex> lock(m_CurtainMutex);
     delete m_pPendingCurtain;
     m_pPendingCurtain = nullptr;
@@ -115,13 +274,22 @@ void COrvexSceneManager::SetCurtain(COverlayCurtain* pCurtain)
     ReplaceCurtain(pCurtain);
 }
 
+void COrvexSceneManager::UpdatePendingCurtain()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_CurtainMutex);
+    if (!m_pPendingCurtain)
+        return;
+    if (m_pCurrentCurtain && m_pCurrentCurtain->GetState() != COverlayCurtain::CURTAIN_HIDDEN)
+        return;
+    COverlayCurtain* pCurtain = m_pPendingCurtain;
+    m_pPendingCurtain = nullptr;
+    ReplaceCurtain(pCurtain);
+}
+
 void COrvexSceneManager::ReplaceCurtain(COverlayCurtain* pCurtain)
 {
-    if (pCurtain)
-    {
-        pCurtain->Init();
-        pCurtain->HideImmediately();
-    }
+    pCurtain->Init();
+    pCurtain->HideImmediately();
     COverlayCurtain* pOld = m_pCurrentCurtain;
     m_pCurrentCurtain = pCurtain;
     if (pOld)
@@ -131,28 +299,29 @@ void COrvexSceneManager::ReplaceCurtain(COverlayCurtain* pCurtain)
     }
 }
 
-void COrvexSceneManager::UpdatePendingCurtain()
+int32_t COrvexSceneManager::CurrentCurtainState() const
 {
     std::lock_guard<std::recursive_mutex> lock(m_CurtainMutex);
-    if (!m_pPendingCurtain || (m_pCurrentCurtain && m_pCurrentCurtain->GetState() != COverlayCurtain::CURTAIN_HIDDEN))
-        return;
-    COverlayCurtain* pCurtain = m_pPendingCurtain;
-    m_pPendingCurtain = nullptr;
-    ReplaceCurtain(pCurtain);
-}
-
-void COrvexSceneManager::Render(int32_t iScreenIndex)
-{
-    CCriticalSectionLock lock(m_SceneLock);
-    if (m_pCurrentScene)
-        m_pCurrentScene->Render(iScreenIndex);
+    if (!m_pCurrentCurtain)
+    {
+        ReportNoCurtain("COrvexSceneManager::CurrentCurtainState");
+        return 0;
+    }
+    return m_pCurrentCurtain->GetState();
 }
 
 COverlayCurtain* COrvexSceneManager::GetCurrentCurtain() const
 {
+    std::lock_guard<std::recursive_mutex> lock(m_CurtainMutex);
     if (!m_pCurrentCurtain)
-        ORVEX_REPORT("COrvexSceneManager::GetCurrentCurtain", "Scene curtain is not set !");
+        ReportNoCurtain("COrvexSceneManager::GetCurrentCurtain");
     return m_pCurrentCurtain;
+}
+
+COverlayCurtain* COrvexSceneManager::GetPendingCurtain() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_CurtainMutex);
+    return m_pPendingCurtain;
 }
 
 CStartupShutdownCourtain* COrvexSceneManager::GetStartupShutdownCurtain()
@@ -168,4 +337,30 @@ CStartupShutdownCourtain* COrvexSceneManager::GetStartupShutdownCurtain()
         m_pStartupShutdownCurtain.store(pCurtain);
     }
     return pCurtain;
+}
+
+void COrvexSceneManager::DestroyScenes()
+{
+    {
+        CCriticalSectionLock lock(m_SceneLock);
+        if (COrvexScene* pScene = m_pCurrentScene.load())
+        {
+            pScene->DeInit();
+            delete pScene;
+            m_pCurrentScene.store(nullptr);
+        }
+    }
+    DestroyReleasingScene();
+}
+
+void COrvexSceneManager::DestroyReleasingScene()
+{
+    CCriticalSectionLock lock(m_ReleaseLock);
+    if (m_bReleaseInProgress || !m_pReleasingScene)
+        return;
+    m_bReleaseInProgress = true;
+    m_pReleasingScene->DeInit();
+    delete m_pReleasingScene;
+    m_pReleasingScene = nullptr;
+    m_bReleaseInProgress = false;
 }

@@ -87,10 +87,11 @@ protected:
         m_pScenes = m_pEngine->GetSceneManager();
     }
 
-    // Both curtains hidden: a scene curtain set (hidden at once) and the start-up curtain faded out.
+    // Both curtains hidden: a scene curtain set (hidden at once, covering as soon as it fades
+    // in) and the start-up curtain faded out.
     void OpenCurtains()
     {
-        m_pScenes->SetCurtain(new CRecordingCurtain("curtain", nullptr));
+        m_pScenes->SetCurtain((new CRecordingCurtain("curtain", nullptr))->FollowFades());
         CStartupShutdownCourtain* pStartup = m_pScenes->GetStartupShutdownCurtain();
         pStartup->Show(false);
         pStartup->Update(1.0f);
@@ -116,11 +117,12 @@ protected:
         {
             m_pScenes->Update(fDt);
             vStates.back().second += fDt;
-            if (m_pScenes->GetCurrentScene() != pStrap)
-                break;
+            // A scene that hands over waits for the curtain to cover before it is released.
             const int iState = pStrap->GetStateMachine().GetCurrentState();
             if (iState != vStates.back().first)
                 vStates.push_back({iState, 0.0f});
+            if (m_pScenes->GetCurrentScene() != pStrap)
+                break;
         }
         return vStates;
     }
@@ -234,11 +236,12 @@ TEST_F(CStrapReminderSceneTest, RunsItsPagesAndFadesThenHandsOverToTheNextQueued
     // The curtains were open at the first frame, which left the waiting state. The frames each
     // state began with: a page's time counts from the frame after it was entered, so a page
     // holds one frame more than its 4.5 or 5 s; a fade is entered inside the page's last frame,
-    // whose update already raises it to 0.5, and ends at 1 in the next; the end state's frame
-    // hands over: 20 s and four frames in all.
+    // whose update already raises it to 0.5, and ends at 1 in the next; the end state is
+    // entered in the page's last frame, which hands over: 20 s and three frames in all.
     const std::vector<std::pair<int, float>> vExpected = {{1, 4.75f}, {3, 0.25f}, {2, 4.75f}, {4, 0.25f}, {1, 4.75f},
-                                                          {3, 0.25f}, {2, 5.25f}, {5, 0.25f}};
+                                                          {3, 0.25f}, {2, 5.25f}, {5, 0.0f}};
     EXPECT_EQ(vStates, vExpected);
+    m_pScenes->Update(0.25f);  // the curtain covers: the reminder goes, the next scene starts
     EXPECT_EQ(m_pScenes->GetCurrentScene(), pNext);
     EXPECT_EQ(m_Log.Events(), (std::vector<std::string>{"strap DeInit", "next Init"}));
     EXPECT_EQ(m_pScenes->GetEnqueuedScenesCount(), 0);
@@ -291,6 +294,7 @@ TEST_F(CStrapReminderSceneTest, TheEndEventCountsOnlyAfterTheFirstSecondAndOnlyO
     pStrap->GetStateMachine().GoToState(CStrap::STATE_PAGE_B);
     pStrap->GetStateMachine().SendEvent(CStrap::EVENT_END, 0.0f);
     EXPECT_EQ(pStrap->GetStateMachine().GetCurrentState(), CStrap::STATE_END);
+    m_pScenes->Update(0.1f);  // the reminder hands over; the curtain covers
     m_pScenes->Update(0.1f);  // the next scene takes over; the reminder is gone
     EXPECT_EQ(m_pScenes->GetCurrentScene(), pNext);
 }
