@@ -37,7 +37,7 @@ size_t ItemCount(const SRecordState& state)
 {
     const VisFrameRecord_t& frame = state.m_Open;
     return frame.m_Calls.size() + frame.m_Phases.size() + frame.m_Entities.size() + frame.m_StaticGeometry.size() +
-           state.m_uOpenVertices;
+           frame.m_MeshObjects.size() + state.m_uOpenVertices;
 }
 
 // True when the open frame has room for uItems more items; otherwise counts the drop (as one
@@ -186,6 +186,16 @@ std::vector<VisRecordedStaticGeometry_t> VisFrameRecord_t::GetStaticGeometry(con
     return geometry;
 }
 
+std::vector<VisRecordedMeshObject_t> VisFrameRecord_t::GetMeshObjects(const std::string& sContext) const
+{
+    std::vector<VisRecordedMeshObject_t> objects;
+    for (const VisRecordedMeshObject_t& object : m_MeshObjects)
+        if (object.m_iContext >= 0 && object.m_iContext < static_cast<int>(m_Contexts.size()) &&
+            m_Contexts[static_cast<size_t>(object.m_iContext)].m_sName == sContext)
+            objects.push_back(object);
+    return objects;
+}
+
 std::vector<VisDraw2D_t> VisFrameRecord_t::GetDraws2D(VisDraw2DKind_e eKind) const
 {
     std::vector<VisDraw2D_t> draws;
@@ -226,7 +236,8 @@ void VisFrameRecord::RecordNode(const VisRecordedNode_t& node)
 }
 
 void VisFrameRecord::RecordContext(const VisRecordedContext_t& context, const std::vector<VisRecordedEntity_t>& entities,
-                                   const std::vector<VisRecordedStaticGeometry_t>& staticGeometry)
+                                   const std::vector<VisRecordedStaticGeometry_t>& staticGeometry,
+                                   const std::vector<VisRecordedMeshObject_t>& meshObjects)
 {
     SRecordState& state = State();
     bool bReport = false;
@@ -259,12 +270,23 @@ void VisFrameRecord::RecordContext(const VisRecordedContext_t& context, const st
                 frame.m_StaticGeometry.back().m_iContext = iContext;
                 ++recorded.m_iStaticGeometryCount;
             }
+            recorded.m_iFirstMeshObject = static_cast<int>(frame.m_MeshObjects.size());
+            recorded.m_iMeshObjectCount = 0;
+            for (const VisRecordedMeshObject_t& object : meshObjects)
+            {
+                if (!HasRoom(state, bReport))
+                    continue; // counted
+                frame.m_MeshObjects.push_back(object);
+                frame.m_MeshObjects.back().m_iContext = iContext;
+                ++recorded.m_iMeshObjectCount;
+            }
         }
         else
         {
-            // Its entities and geometry go with it, counted.
-            state.m_Open.m_uDroppedItems += entities.size() + staticGeometry.size();
-            state.m_uDroppedItems += entities.size() + staticGeometry.size();
+            // Its entities, geometry and mesh objects go with it, counted.
+            const size_t uItems = entities.size() + staticGeometry.size() + meshObjects.size();
+            state.m_Open.m_uDroppedItems += uItems;
+            state.m_uDroppedItems += uItems;
         }
     }
     ReportOverflow(bReport);

@@ -83,6 +83,8 @@ struct VisRecordedContext_t
     int m_iEntityCount = 0;
     int m_iFirstStaticGeometry = 0; // into m_StaticGeometry
     int m_iStaticGeometryCount = 0;
+    int m_iFirstMeshObject = 0; // into m_MeshObjects
+    int m_iMeshObjectCount = 0;
 };
 
 // An entity as a context drew it: the engine object, where it was at that moment and what it
@@ -114,6 +116,22 @@ struct VisRecordedStaticGeometry_t
     int m_iContext = -1;  // index into m_Contexts
     VisVector_cl m_vBoxMin; // world box
     VisVector_cl m_vBoxMax;
+};
+
+// A mesh buffer object the program placed in the scene (debug wireframes), as a context drew
+// it: the buffer's vertices and indices in the object's space, and where the object was.
+struct VisRecordedMeshObject_t
+{
+    const void* m_pObject = nullptr; // the VisMeshBufferObject_cl; compare only, it may be gone
+    int m_iContext = -1;             // index into m_Contexts
+    std::string m_sMesh;             // the buffer's name; empty for a buffer the program filled
+    int m_iPrimitiveType = 0;        // VisMeshPrimitiveType_e
+    int m_iOrder = 0;                // drawn in ascending order
+    VisVector_cl m_vPosition;
+    VisMatrix3x3_cl m_mRotation;
+    std::vector<VisVector_cl> m_Positions; // per vertex
+    std::vector<uint32_t> m_Colours;       // per vertex, 0xAARRGGBB
+    std::vector<uint32_t> m_Indices;
 };
 
 // A mesh buffer the program drew itself (render-list models): once, or instanced.
@@ -212,6 +230,7 @@ struct VisFrameRecord_t
     std::vector<VisRecordedEntity_t> m_Entities;
     std::vector<VisRecordedStaticGeometry_t> m_StaticGeometry;
     std::vector<VisRecordedMeshDraw_t> m_MeshDraws;
+    std::vector<VisRecordedMeshObject_t> m_MeshObjects;
     std::vector<VisRecordedDebugBox_t> m_DebugBoxes;
     std::vector<VisRecordedClear_t> m_Clears;
     std::vector<VisOverlayPass_t> m_OverlayPasses;
@@ -228,6 +247,8 @@ struct VisFrameRecord_t
     const VisRecordedEntity_t* FindEntity(const std::string& sContext, const void* pObject) const;
     // The static geometry the context of that name drew, in drawing order.
     std::vector<VisRecordedStaticGeometry_t> GetStaticGeometry(const std::string& sContext) const;
+    // The mesh buffer objects the context of that name drew, in drawing order.
+    std::vector<VisRecordedMeshObject_t> GetMeshObjects(const std::string& sContext) const;
     // The 2D draws of that kind, in drawing order.
     std::vector<VisDraw2D_t> GetDraws2D(VisDraw2DKind_e eKind) const;
 };
@@ -244,9 +265,11 @@ constexpr size_t MAX_ITEMS_PER_FRAME = 1u << 15;
 void RecordCall(VisRecordedCall_e eCall);
 void RecordPhase(VisFramePhase_e ePhase);
 void RecordNode(const VisRecordedNode_t& node);
-// The context with the entities and static geometry it drew (their m_iContext is filled in).
+// The context with the entities, static geometry and mesh buffer objects it drew (their
+// m_iContext is filled in).
 void RecordContext(const VisRecordedContext_t& context, const std::vector<VisRecordedEntity_t>& entities,
-                   const std::vector<VisRecordedStaticGeometry_t>& staticGeometry = {});
+                   const std::vector<VisRecordedStaticGeometry_t>& staticGeometry = {},
+                   const std::vector<VisRecordedMeshObject_t>& meshObjects = {});
 void RecordMeshDraw(const VisRecordedMeshDraw_t& draw);
 void RecordDebugBox(const VisRecordedDebugBox_t& box);
 void RecordClear(const VisRecordedClear_t& clear);

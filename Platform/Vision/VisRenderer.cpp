@@ -5,11 +5,13 @@
 #include "Platform/Vision/Resources/VisSurfaceTextureSet.h"
 #include "Platform/Vision/Resources/VisTextureManager.h"
 #include "Platform/Vision/Scene/VisBaseEntity.h"
+#include "Platform/Vision/Scene/VisMeshBufferObject.h"
 #include "Platform/Vision/VisSceneManager.h"
 #include "Platform/Vision/VisError.h"
 #include "Platform/Vision/VisVideo.h"
 #include "Platform/Vision/VisionSettings.h"
 
+#include <algorithm>
 #include <cmath>
 
 VisRenderer_cl Vision::Renderer;
@@ -93,6 +95,45 @@ float RenderTargetAspect()
         fHeight = static_cast<float>(settings.m_iDesktopHeight);
     }
     return fWidth / fHeight;
+}
+
+// Every mesh buffer object in the scene, in ascending order (creation order among equals).
+std::vector<VisRecordedMeshObject_t> RecordMeshObjects()
+{
+    std::vector<VisRecordedMeshObject_t> objects;
+    const int iCount = VisMeshBufferObject_cl::GetObjectCount();
+    objects.reserve(static_cast<size_t>(iCount));
+    for (int i = 0; i < iCount; ++i)
+    {
+        const VisMeshBufferObject_cl* pObject = VisMeshBufferObject_cl::GetObject(i);
+        VisRecordedMeshObject_t record;
+        record.m_pObject = pObject;
+        record.m_iOrder = pObject->GetOrder();
+        record.m_vPosition = pObject->GetPosition();
+        record.m_mRotation = pObject->GetRotationMatrix();
+        if (const VisMeshBuffer_cl* pBuffer = pObject->GetMeshBuffer())
+        {
+            record.m_sMesh = pBuffer->GetFilename();
+            record.m_iPrimitiveType = pBuffer->GetPrimitiveType();
+            if (const auto& spVertices = pBuffer->GetVertexBuffer())
+            {
+                const size_t uCount = std::min(spVertices->size(), static_cast<size_t>(std::max(pBuffer->GetVertexCount(), 0)));
+                for (size_t v = 0; v < uCount; ++v)
+                {
+                    const VisModelVertex_t& vertex = (*spVertices)[v];
+                    record.m_Positions.emplace_back(vertex.m_afPosition[0], vertex.m_afPosition[1], vertex.m_afPosition[2]);
+                    record.m_Colours.push_back(vertex.m_uColor);
+                }
+            }
+            if (const auto& spIndices = pBuffer->GetIndexBuffer())
+                record.m_Indices.assign(spIndices->begin(),
+                                        spIndices->begin() + std::min(spIndices->size(), static_cast<size_t>(std::max(pBuffer->GetIndexCount(), 0))));
+        }
+        objects.push_back(std::move(record));
+    }
+    std::stable_sort(objects.begin(), objects.end(),
+                     [](const VisRecordedMeshObject_t& a, const VisRecordedMeshObject_t& b) { return a.m_iOrder < b.m_iOrder; });
+    return objects;
 }
 } // namespace
 
@@ -253,7 +294,7 @@ void VisRenderContext_cl::RenderScene()
             geometry.push_back(piece);
         }
     }
-    VisFrameRecord::RecordContext(context, entities, geometry);
+    VisFrameRecord::RecordContext(context, entities, geometry, RecordMeshObjects());
 }
 
 void VisRenderContext_cl::SetCustomProjectionMatrix(const VisMatrix4x4_cl* pMatrix)

@@ -73,6 +73,113 @@ void VisMeshBuffer_cl::SetIndexBuffer(std::shared_ptr<const std::vector<uint32_t
     m_iIndexCount = iIndexCount;
 }
 
+bool VisMeshBuffer_cl::AllocateVertices(const VisMBVertexDescriptor_t& layout, int iCount, int /*iUsage*/,
+                                        bool /*bDoubleBuffered*/)
+{
+    const bool bColour = layout.m_iColorOfs >= 0;
+    if (iCount < 0 || iCount > MAX_WRITTEN_VERTICES || layout.m_iPosOfs < 0 ||
+        layout.m_iStride < layout.m_iPosOfs + 12 || (bColour && layout.m_iStride < layout.m_iColorOfs + 4))
+    {
+        Vision::Error.Warning("VisMeshBuffer_cl::AllocateVertices: %d vertices of %d bytes do not fit the layout of '%s'",
+                              iCount, layout.m_iStride, m_sName.c_str());
+        return false;
+    }
+    m_Layout = layout;
+    m_iVertexCount = iCount;
+    m_WrittenVertices.assign(static_cast<size_t>(iCount) * static_cast<size_t>(layout.m_iStride), 0);
+    m_spOwnVertices = std::make_shared<std::vector<VisModelVertex_t>>(static_cast<size_t>(iCount));
+    m_spVertices = m_spOwnVertices;
+    m_bLocked = false;
+    return true;
+}
+
+void* VisMeshBuffer_cl::LockVertices(int /*iLockFlags*/, int iFirst, int iCount)
+{
+    if (iCount < 0)
+        iCount = m_iVertexCount - iFirst;
+    if (m_bLocked || m_WrittenVertices.empty() || iFirst < 0 || iCount < 0 || iFirst + iCount > m_iVertexCount)
+    {
+        Vision::Error.Warning("VisMeshBuffer_cl::LockVertices: vertices %d (+%d) of '%s' cannot be locked", iFirst, iCount,
+                              m_sName.c_str());
+        return nullptr;
+    }
+    m_bLocked = true;
+    return m_WrittenVertices.data() + static_cast<size_t>(iFirst) * static_cast<size_t>(m_Layout.m_iStride);
+}
+
+void VisMeshBuffer_cl::UnLockVertices()
+{
+    if (!m_bLocked || m_WrittenVertices.empty())
+        return;
+    m_bLocked = false;
+    // Another holder of the old vertices keeps them as they were.
+    if (!m_spOwnVertices || m_spOwnVertices.get() != m_spVertices.get() || m_spVertices.use_count() > 2)
+    {
+        m_spOwnVertices = std::make_shared<std::vector<VisModelVertex_t>>(static_cast<size_t>(m_iVertexCount));
+        m_spVertices = m_spOwnVertices;
+    }
+    const size_t uStride = static_cast<size_t>(m_Layout.m_iStride);
+    for (int i = 0; i < m_iVertexCount; ++i)
+    {
+        const uint8_t* pVertex = m_WrittenVertices.data() + static_cast<size_t>(i) * uStride;
+        VisModelVertex_t& vertex = (*m_spOwnVertices)[static_cast<size_t>(i)];
+        std::memcpy(vertex.m_afPosition, pVertex + m_Layout.m_iPosOfs, sizeof(vertex.m_afPosition));
+        if (m_Layout.m_iColorOfs >= 0)
+            std::memcpy(&vertex.m_uColor, pVertex + m_Layout.m_iColorOfs, sizeof(vertex.m_uColor));
+    }
+}
+
+bool VisMeshBuffer_cl::AllocateIndexList(int iCount, int /*iUsage*/, int iBits, bool /*bDoubleBuffered*/)
+{
+    if (iCount < 0 || iCount > MAX_WRITTEN_INDICES || (iBits != 16 && iBits != 32))
+    {
+        Vision::Error.Warning("VisMeshBuffer_cl::AllocateIndexList: %d indices of %d bits refused for '%s'", iCount,
+                              iBits, m_sName.c_str());
+        return false;
+    }
+    m_iIndexBits = iBits;
+    m_WrittenIndices.assign(static_cast<size_t>(iCount) * static_cast<size_t>(iBits / 8), 0);
+    m_spIndices = std::make_shared<const std::vector<uint32_t>>(static_cast<size_t>(iCount), 0u);
+    m_iIndexCount = iCount;
+    m_bIndicesLocked = false;
+    return true;
+}
+
+void* VisMeshBuffer_cl::LockIndices(int /*iLockFlags*/, int iFirst, int iCount)
+{
+    if (iCount < 0)
+        iCount = m_iIndexCount - iFirst;
+    if (m_bIndicesLocked || m_WrittenIndices.empty() || iFirst < 0 || iCount < 0 || iFirst + iCount > m_iIndexCount)
+    {
+        Vision::Error.Warning("VisMeshBuffer_cl::LockIndices: indices %d (+%d) of '%s' cannot be locked", iFirst, iCount,
+                              m_sName.c_str());
+        return nullptr;
+    }
+    m_bIndicesLocked = true;
+    return m_WrittenIndices.data() + static_cast<size_t>(iFirst) * static_cast<size_t>(m_iIndexBits / 8);
+}
+
+void VisMeshBuffer_cl::UnLockIndices()
+{
+    if (!m_bIndicesLocked)
+        return;
+    m_bIndicesLocked = false;
+    std::shared_ptr<std::vector<uint32_t>> spIndices =
+        std::make_shared<std::vector<uint32_t>>(static_cast<size_t>(m_iIndexCount), 0u);
+    for (size_t i = 0; i < spIndices->size(); ++i)
+    {
+        if (m_iIndexBits == 32)
+            std::memcpy(&(*spIndices)[i], &m_WrittenIndices[i * 4], 4);
+        else
+        {
+            uint16_t uIndex = 0;
+            std::memcpy(&uIndex, &m_WrittenIndices[i * 2], 2);
+            (*spIndices)[i] = uIndex;
+        }
+    }
+    m_spIndices = std::move(spIndices);
+}
+
 int VisMeshBuffer_cl::GetLiveMeshBufferCount() { return g_iLiveMeshBuffers.load(); }
 
 VisCollisionMesh_cl::VisCollisionMesh_cl(std::vector<float> positions, const std::vector<uint32_t>& indices,

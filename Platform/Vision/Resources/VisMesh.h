@@ -32,13 +32,17 @@ enum VisMeshStream_e : uint32_t
 enum VisMeshPrimitiveType_e
 {
     VIS_PRIMITIVE_TRIANGLE_LIST = 0,
+    VIS_PRIMITIVE_INDEXED_LINE_LIST, // every pair of indices is one segment
 };
 
-// The streams a vertex of a buffer has and its size.
+// The streams a vertex of a buffer has and its size; for vertices the program writes itself
+// (AllocateVertices), where the position and the colour lie in a vertex.
 struct VisMBVertexDescriptor_t
 {
     uint32_t m_uStreamMask = 0;
-    int m_iStride = 0; // bytes
+    int m_iStride = 0;    // bytes
+    int m_iPosOfs = 0;    // bytes: three floats
+    int m_iColorOfs = -1; // bytes: 32 bits 0xAARRGGBB; -1 without colours
 };
 
 // A compiled shader pass: what it draws with (its vertex streams).
@@ -101,6 +105,26 @@ public:
     VisModelVertex_t* LockVertices();
     void UnlockVertices();
     bool IsLocked() const { return m_bLocked; }
+
+    // Vertices the program writes in the layout's own bytes: iCount vertices of the layout's
+    // stride, zeroed. Usage and double buffering only matter to a GPU. False (reported) for a
+    // stride too small for the layout's position and colour or a count below 0 or above
+    // MAX_WRITTEN_VERTICES.
+    bool AllocateVertices(const VisMBVertexDescriptor_t& layout, int iCount, int iUsage = 0, bool bDoubleBuffered = true);
+    // The bytes of vertices iFirst to iFirst + iCount - 1 (-1: to the end) for writing, until
+    // UnLockVertices, which takes the positions and colours into the buffer's vertices. Null
+    // (reported) without allocated vertices, out of range or while locked.
+    void* LockVertices(int iLockFlags, int iFirst = 0, int iCount = -1);
+    void UnLockVertices();
+    // An index list the program writes: iCount indices of iBits (16 or 32) bits, zeroed. False
+    // (reported) for another width or a count below 0 or above MAX_WRITTEN_INDICES.
+    bool AllocateIndexList(int iCount, int iUsage = 0, int iBits = 16, bool bDoubleBuffered = true);
+    // The index bytes for writing, as LockVertices; UnLockIndices takes them into the buffer.
+    void* LockIndices(int iLockFlags, int iFirst = 0, int iCount = -1);
+    void UnLockIndices();
+
+    static constexpr int MAX_WRITTEN_VERTICES = 1 << 20;
+    static constexpr int MAX_WRITTEN_INDICES = 1 << 22;
     const std::shared_ptr<const std::vector<uint32_t>>& GetIndexBuffer() const { return m_spIndices; }
     const VisMBVertexDescriptor_t& GetVertexDescriptor() const { return m_Layout; }
     int GetVertexCount() const { return m_iVertexCount; }
@@ -126,6 +150,10 @@ private:
     VisMeshPrimitiveType_e m_ePrimitiveType = VIS_PRIMITIVE_TRIANGLE_LIST;
     int m_iPrimitiveCount = 0;
     std::string m_sName;
+    std::vector<uint8_t> m_WrittenVertices; // AllocateVertices: the layout's bytes
+    std::vector<uint8_t> m_WrittenIndices;  // AllocateIndexList: 2 or 4 bytes each
+    int m_iIndexBits = 16;
+    bool m_bIndicesLocked = false;
 };
 
 // The geometry collisions are tested against: positions and triangles, with 16 or 32-bit

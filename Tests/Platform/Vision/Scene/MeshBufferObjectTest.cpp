@@ -1,0 +1,140 @@
+// Mesh buffers the program writes itself (a vertex layout of its own, 16 or 32-bit indices)
+// and places in the scene with mesh buffer objects: what a context records of them, their
+// order, and their leaving the scene.
+#include "Tests/Platform/Vision/VisionFixture.h"
+
+#include "Platform/Vision/Resources/VisMesh.h"
+#include "Platform/Vision/Scene/VisMeshBufferObject.h"
+#include "Platform/Vision/VisRenderer.h"
+
+#include <cstring>
+
+namespace
+{
+class CMeshBufferObjectTest : public CVisionTest
+{
+protected:
+    // 16 bytes a vertex: the position at 0, the colour at 12.
+    static VisMBVertexDescriptor_t LineLayout()
+    {
+        VisMBVertexDescriptor_t layout;
+        layout.m_uStreamMask = VERTEX_STREAM_POSITION | VERTEX_STREAM_COLOR;
+        layout.m_iStride = 16;
+        layout.m_iPosOfs = 0;
+        layout.m_iColorOfs = 12;
+        return layout;
+    }
+
+    static void WriteVertex(uint8_t* pBytes, int iIndex, float fX, float fY, float fZ, uint32_t uColor)
+    {
+        const float af[3] = {fX, fY, fZ};
+        std::memcpy(pBytes + 16 * iIndex, af, 12);
+        std::memcpy(pBytes + 16 * iIndex + 12, &uColor, 4);
+    }
+
+    // A two-vertex line buffer from (1, 2, 3) to (4, 5, 6).
+    static VisMeshBuffer_cl* MakeLine(uint32_t uColor)
+    {
+        VisMeshBuffer_cl* pBuffer = new VisMeshBuffer_cl;
+        pBuffer->SetPrimitiveType(VIS_PRIMITIVE_INDEXED_LINE_LIST);
+        EXPECT_TRUE(pBuffer->AllocateVertices(LineLayout(), 2, 0, true));
+        uint8_t* pBytes = static_cast<uint8_t*>(pBuffer->LockVertices(1, 0, -1));
+        EXPECT_NE(pBytes, nullptr);
+        if (pBytes)
+        {
+            WriteVertex(pBytes, 0, 1.0f, 2.0f, 3.0f, uColor);
+            WriteVertex(pBytes, 1, 4.0f, 5.0f, 6.0f, uColor);
+            pBuffer->UnLockVertices();
+        }
+        EXPECT_TRUE(pBuffer->AllocateIndexList(2, 0, 16, true));
+        uint16_t* pIndices = static_cast<uint16_t*>(pBuffer->LockIndices(1, 0, -1));
+        EXPECT_NE(pIndices, nullptr);
+        if (pIndices)
+        {
+            pIndices[0] = 1;
+            pIndices[1] = 0;
+            pBuffer->UnLockIndices();
+        }
+        return pBuffer;
+    }
+
+    static VisFrameRecord_t RenderMain()
+    {
+        VisRenderContext_cl::GetMainRenderContext()->RenderScene();
+        return VisionTestAccess::GetOpenFrame();
+    }
+};
+} // namespace
+
+TEST_F(CMeshBufferObjectTest, WrittenVerticesAndIndicesAreTakenAtTheUnlock)
+{
+    VSmartPtr<VisMeshBuffer_cl> spBuffer = MakeLine(0xff112233u);
+    ASSERT_EQ(spBuffer->GetVertexCount(), 2);
+    const auto& spVertices = spBuffer->GetVertexBuffer();
+    ASSERT_TRUE(spVertices);
+    EXPECT_EQ((*spVertices)[1].m_afPosition[0], 4.0f);
+    EXPECT_EQ((*spVertices)[1].m_afPosition[2], 6.0f);
+    EXPECT_EQ((*spVertices)[0].m_uColor, 0xff112233u);
+    ASSERT_TRUE(spBuffer->GetIndexBuffer());
+    EXPECT_EQ(*spBuffer->GetIndexBuffer(), (std::vector<uint32_t>{1, 0}));
+
+    // A 32-bit list takes values beyond 16 bits.
+    ASSERT_TRUE(spBuffer->AllocateIndexList(1, 0, 32, true));
+    uint32_t* pIndex = static_cast<uint32_t*>(spBuffer->LockIndices(1, 0, -1));
+    ASSERT_NE(pIndex, nullptr);
+    *pIndex = 70000u;
+    spBuffer->UnLockIndices();
+    EXPECT_EQ(*spBuffer->GetIndexBuffer(), (std::vector<uint32_t>{70000u}));
+}
+
+TEST_F(CMeshBufferObjectTest, LayoutsCountsAndLocksThatDoNotFitAreRefused)
+{
+    VSmartPtr<VisMeshBuffer_cl> spBuffer = new VisMeshBuffer_cl;
+    VisMBVertexDescriptor_t tooSmall = LineLayout();
+    tooSmall.m_iStride = 12; // no room for the colour at 12
+    EXPECT_FALSE(spBuffer->AllocateVertices(tooSmall, 2));
+    EXPECT_FALSE(spBuffer->AllocateVertices(LineLayout(), -1));
+    EXPECT_FALSE(spBuffer->AllocateVertices(LineLayout(), VisMeshBuffer_cl::MAX_WRITTEN_VERTICES + 1));
+    EXPECT_EQ(spBuffer->LockVertices(1, 0, -1), nullptr); // nothing allocated
+    EXPECT_FALSE(spBuffer->AllocateIndexList(4, 0, 8));
+
+    ASSERT_TRUE(spBuffer->AllocateVertices(LineLayout(), 4));
+    EXPECT_EQ(spBuffer->LockVertices(1, 3, 2), nullptr); // past the end
+    ASSERT_NE(spBuffer->LockVertices(1, 1, 3), nullptr);
+    EXPECT_EQ(spBuffer->LockVertices(1, 0, -1), nullptr); // locked already
+    spBuffer->UnLockVertices();
+    EXPECT_TRUE(VisionTestAccess::HasReportContaining("cannot be locked"));
+}
+
+TEST_F(CMeshBufferObjectTest, ContextsRecordTheObjectsInTheSceneByOrderUntilTheyAreDisposed)
+{
+    VSmartPtr<VisMeshBufferObject_cl> spLate = new VisMeshBufferObject_cl(MakeLine(0xffff0000u));
+    spLate->SetOrder(0x20000, 0);
+    spLate->SetPosition(10.0f, 20.0f, 30.0f);
+    VSmartPtr<VisMeshBufferObject_cl> spEarly = new VisMeshBufferObject_cl(MakeLine(0xff00ff00u));
+    spEarly->SetOrder(5, 0);
+
+    VisFrameRecord_t frame = RenderMain();
+    ASSERT_EQ(frame.m_Contexts.size(), 1u);
+    EXPECT_EQ(frame.m_Contexts[0].m_iMeshObjectCount, 2);
+    std::vector<VisRecordedMeshObject_t> objects = frame.GetMeshObjects(frame.m_Contexts[0].m_sName);
+    ASSERT_EQ(objects.size(), 2u);
+    EXPECT_EQ(objects[0].m_pObject, spEarly.GetPtr());
+    EXPECT_EQ(objects[1].m_pObject, spLate.GetPtr());
+    EXPECT_EQ(objects[1].m_iOrder, 0x20000);
+    EXPECT_EQ(objects[1].m_vPosition, VisVector_cl(10.0f, 20.0f, 30.0f));
+    EXPECT_EQ(objects[1].m_iPrimitiveType, VIS_PRIMITIVE_INDEXED_LINE_LIST);
+    EXPECT_EQ(objects[1].m_Positions, (std::vector<VisVector_cl>{{1.0f, 2.0f, 3.0f}, {4.0f, 5.0f, 6.0f}}));
+    EXPECT_EQ(objects[1].m_Colours, (std::vector<uint32_t>{0xffff0000u, 0xffff0000u}));
+    EXPECT_EQ(objects[1].m_Indices, (std::vector<uint32_t>{1, 0}));
+
+    spLate->DisposeObject();
+    VisionTestAccess::ClearFrameRecord();
+    frame = RenderMain();
+    objects = frame.GetMeshObjects(frame.m_Contexts[0].m_sName);
+    ASSERT_EQ(objects.size(), 1u);
+    EXPECT_EQ(objects[0].m_pObject, spEarly.GetPtr());
+
+    spEarly = nullptr; // the last reference takes it out of the scene too
+    EXPECT_EQ(VisMeshBufferObject_cl::GetObjectCount(), 0);
+}
