@@ -8,6 +8,7 @@
 #include "OrvexEngine/EnginePlugin/NativeOrvex_StaticObject3D.h"
 #include "OrvexEngine/EnginePlugin/NativeOrvex_Text3D.h"
 #include "OrvexEngine/Implementation/Engine/OrvexApplicationImpl.h"
+#include "OrvexEngine/Implementation/Objects/DebugText3D.h"
 #include "OrvexEngine/Implementation/Objects/ObjectsFrameImpl.h"
 #include "OrvexEngine/Implementation/Objects/WorldImpl.h"
 #include "OrvexEngine/Interface/Engine/FrameFlags.h"
@@ -62,6 +63,7 @@ void OrvexEnginePlugin_cl::OnInitEnginePlugin()
         StartStandAlone();
     CreateContainers();
     CObjectsFrameImpl::Register();
+    CDebugText3D::Register();
     CWorldImpl::SetEditorContainersClearer(&ClearEditorContainersOfThePlugin);
     OrvexRunLog("engine-layer plug-in: editor objects registered; entities, cameras and the camera manager registered "
                 "with the frame");
@@ -70,6 +72,7 @@ void OrvexEnginePlugin_cl::OnInitEnginePlugin()
 void OrvexEnginePlugin_cl::OnDeInitEnginePlugin()
 {
     CWorldImpl::SetEditorContainersClearer(nullptr);
+    CDebugText3D::Unregister();
     CObjectsFrameImpl::Unregister();
     if (m_bStartedStandAlone)
     {

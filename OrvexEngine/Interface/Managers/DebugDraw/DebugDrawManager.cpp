@@ -1,5 +1,16 @@
 #include "OrvexEngine/Interface/Managers/DebugDraw/DebugDrawManager.h"
 
+#include <atomic>
+
+namespace
+{
+std::atomic<CDebugDrawManager::CText3DMaker> g_pText3DMaker{nullptr};
+} // namespace
+
+void CDebugDrawManager::SetText3DMaker(CText3DMaker pMaker) { g_pText3DMaker.store(pMaker); }
+
+CDebugDrawManager::CText3DMaker CDebugDrawManager::GetText3DMaker() { return g_pText3DMaker.load(); }
+
 CDebugDrawManager::~CDebugDrawManager() { RemoveAll(); }
 
 void CDebugDrawManager::Update(float fDt)
