@@ -6,6 +6,10 @@
 #include "Game/GlobalData/LocalisationPacks.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Managers/OSManager/OSManager.h"
+#include "OrvexEngine/Interface/Managers/SceneManager/DummyScene.h"
+#include "OrvexEngine/Interface/Managers/SceneManager/OrvexSceneManager.h"
+#include "OrvexEngine/Interface/Managers/SceneManager/SimpleCurtain.h"
+#include "OrvexEngine/Interface/Managers/SceneManager/StartupShutdownCourtain.h"
 #include "OrvexEngine/Interface/Engine/Config/ConfigData.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Platform/Steam/SteamClient.h"
@@ -113,7 +117,32 @@ void CVNApplication::OnDeInit()
     SteamAPI_Shutdown();
 }
 
-void CVNApplication::OnFrame() {}
+void CVNApplication::OnFrame()
+{
+    if (m_bFirstScenesStarted)
+        return;
+    COrvexEngine* pEngine = GetOrvexEngine();
+    COrvexSceneManager* pScenes = pEngine ? pEngine->GetSceneManager() : nullptr;
+    if (!pScenes)
+        return;
+    m_bFirstScenesStarted = true;
+    StartFirstScenes();
+    pScenes->ChangeToNextEnqueuedScene();
+}
+
+void CVNApplication::StartFirstScenes()
+{
+    COrvexEngine* pEngine = GetOrvexEngine();
+    COrvexSceneManager* pScenes = pEngine ? pEngine->GetSceneManager() : nullptr;
+    if (!pScenes)
+        return;
+    pScenes->GetStartupShutdownCurtain()->Show(false);
+    pScenes->SetCurtain(new CSimpleCurtain(0.0f, 0.0f, 0.0f, 1.0f, START_CURTAIN_FADE_TIME));
+    if (COverlayCurtain* pCurtain = pScenes->GetCurrentCurtain())
+        pCurtain->ShowImmediately();
+    pScenes->EnqueueScene(new CDummyScene());
+    OrvexRunLog("first scenes queued: %d", pScenes->GetEnqueuedScenesCount());
+}
 
 void CVNApplication::ParseCommandLine(int iArgc, char** pArgv)
 {

@@ -16,10 +16,22 @@ public:
     void OnInit() override;
     void OnStarted() override;
     void OnDeInit() override;
+    // The first call queues the first scenes behind the start-up curtain and changes to the
+    // first of them.
     void OnFrame() override;
+
+    // The start-up curtain starts to uncover, a black curtain (0.1 s fades) covers the scene
+    // changes, shown at once, and the first scenes are queued: for now the placeholder scene.
+    void StartFirstScenes();
 
     // `client` (alone or with a host) and `server` select a network mode; nothing else is read.
     void ParseCommandLine(int iArgc, char** pArgv);
+
+    // The fade time of the black curtains of the start-up sequence, s.
+    static constexpr float START_CURTAIN_FADE_TIME = 0.1f;
+
+private:
+    bool m_bFirstScenesStarted = false;
 };
 
 // The game's main routine: reads Config.xml, starts Steam, parses the command line and runs

@@ -223,6 +223,22 @@ TEST_F(CSkarrowRunTest, TheGameDataIsReadAtStart)
     EXPECT_TRUE(Contains(result.m_sOutput, "game data read from GlobalData_WIN32.bin")) << result.m_sOutput;
 }
 
+// The first frame queues the first scenes; the next one starts the first of them behind the
+// curtains, which uncover it in the fourth frame counting its start.
+TEST_F(CSkarrowRunTest, TheStartUpChangesToTheFirstSceneBehindTheCurtains)
+{
+    const SRunResult result = RunSkarrow(RUN_FOLDER, "SKARROW_MAX_FRAMES=8 SKARROW_MAX_SECONDS=0");
+    EXPECT_EQ(result.m_iExitCode, 0) << result.m_sOutput;
+    const size_t uQueued = result.m_sOutput.find("first scenes queued: 1");
+    const size_t uStarted = result.m_sOutput.find("scene CDummyScene started");
+    const size_t uUncovered = result.m_sOutput.find("the curtain uncovers scene CDummyScene");
+    ASSERT_NE(uQueued, std::string::npos) << result.m_sOutput;
+    ASSERT_NE(uStarted, std::string::npos) << result.m_sOutput;
+    ASSERT_NE(uUncovered, std::string::npos) << result.m_sOutput;
+    EXPECT_LT(uQueued, uStarted);
+    EXPECT_LT(uStarted, uUncovered);
+}
+
 // The build packs the game data into the first data archive, and the program finds it there.
 TEST_F(CSkarrowRunTest, TheGameDataIsFoundInTheDataArchive)
 {

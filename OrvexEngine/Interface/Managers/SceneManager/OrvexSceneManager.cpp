@@ -9,6 +9,7 @@
 #include "OrvexEngine/Interface/Managers/SceneManager/SceneDebugScreenConsole.h"
 #include "OrvexEngine/Interface/Managers/SceneManager/StartupShutdownCourtain.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
 
 namespace
 {
@@ -174,13 +175,17 @@ void COrvexSceneManager::UpdateSceneRelease()
     m_bReleaseInProgress = true;
     {
         CPauseScope pause;
+        OrvexRunLog("scene %s released behind the curtain", m_pReleasingScene->GetName());
         FireSceneEvent(SE_BEFORE_DEINIT);
         m_pReleasingScene->DeInit();
         FireSceneEvent(SE_AFTER_DEINIT);
         delete m_pReleasingScene;
         m_pReleasingScene = nullptr;
         if (m_pEngineServices)
-            m_pEngineServices->PurgeUnusedResources();
+        {
+            const int iPurged = m_pEngineServices->PurgeUnusedResources();
+            OrvexRunLog("%d unreferenced engine resources purged", iPurged);
+        }
     }
     m_bReleaseInProgress = false;
 }
@@ -203,6 +208,7 @@ void COrvexSceneManager::UpdateSceneStart()
     pScene->Init();
     FireSceneEvent(SE_AFTER_INIT);
     m_iRevealCountdown = REVEAL_COUNTDOWN;
+    OrvexRunLog("scene %s started", pScene->GetName());
 }
 
 void COrvexSceneManager::UpdateRevealCountdown()
@@ -214,7 +220,10 @@ void COrvexSceneManager::UpdateRevealCountdown()
     GetStartupShutdownCurtain()->Show(false);
     std::lock_guard<std::recursive_mutex> lock(m_CurtainMutex);
     if (m_pCurrentCurtain)
+    {
+        OrvexRunLog("the curtain uncovers scene %s", m_pCurrentScene.load()->GetName());
         m_pCurrentCurtain->FadeOut();
+    }
     else
         ReportNoCurtain("COrvexSceneManager::UpdateRevealCountdown");
 }

@@ -1,18 +1,25 @@
 // Scene changes on a whole engine object: the placeholder scene handing over behind the curtain
 // it installs, and a change from one scene to the next with the curtain animated by the
 // engine's secondary thread.
+#include "OrvexEngine/Interface/Engine/EngineSecondaryThread.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
 #include "OrvexEngine/Interface/Managers/SceneManager/DummyScene.h"
 #include "OrvexEngine/Interface/Managers/SceneManager/OrvexSceneManager.h"
+#include "OrvexEngine/Interface/Managers/SceneManager/SimpleCurtain.h"
+#include "OrvexEngine/Interface/Managers/SceneManager/StartupShutdownCourtain.h"
 #include "OrvexEngine/Interface/Objects/2D/Material.h"
 #include "OrvexEngine/Interface/Objects/2D/Sprite2D.h"
 #include "Tests/OrvexEngine/Objects/2D/Draw2DFixture.h"
 #include "Tests/Support/RecordingCurtain.h"
 #include "Tests/Support/RecordingScene.h"
+#include "Platform/Vision/Resources/VisTextureManager.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -32,7 +39,158 @@ protected:
     COrvexSceneManager* m_pScenes = nullptr;
     CEventLog m_Log;
 };
+
+// Whether the 3D engine's texture manager still holds a texture of that name.
+bool TextureExists(const char* szName)
+{
+    const VisResourceManager_cl& manager = Vision::TextureManager.GetManager();
+    for (int i = 0; i < manager.GetResourceCount(); ++i)
+        if (manager.GetResourceByIndex(i)->GetFilename() == szName)
+            return true;
+    return false;
+}
+
+// The main thread blocked in a wait: it lets the engine's clock run in 5 ms steps, without a
+// frame, until the curtain reaches the state (or 5 s of real time pass); the curtain's alpha
+// at each step.
+std::vector<float> WaitForCurtain(const CSimpleCurtain* pCurtain, int32_t iState)
+{
+    std::vector<float> vAlphas;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (pCurtain->GetState() != iState && std::chrono::steady_clock::now() < deadline)
+    {
+        VisionTestAccess::AdvanceTestClock(0.005);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        vAlphas.push_back(pCurtain->GetAlpha());
+    }
+    return vAlphas;
+}
+
+bool RisesFromZeroToOne(const std::vector<float>& vAlphas, bool bRising)
+{
+    bool bBetween = false;
+    for (size_t i = 1; i < vAlphas.size(); ++i)
+    {
+        if (bRising ? vAlphas[i] < vAlphas[i - 1] : vAlphas[i] > vAlphas[i - 1])
+            return false;
+        bBetween = bBetween || (vAlphas[i] > 0.0f && vAlphas[i] < 1.0f);
+    }
+    return bBetween;
+}
 } // namespace
+
+TEST_F(CSceneChangeTest, ChangeCoversReleasesPausedPurgesStartsAndRevealsWhileTheSecondaryThreadAnimates)
+{
+    CSimpleCurtain* pCurtain = new CSimpleCurtain(0.0f, 0.0f, 0.0f, 1.0f, 0.1f);
+    m_pScenes->SetCurtain(pCurtain);
+    std::atomic<int> iPausedCalls{0};
+    std::vector<float> vCovering;
+    VSmartPtr<VTextureObject> spSceneTexture;
+
+    // Scene A holds a texture of its own; once shown, it asks for B and waits (as a modal wait
+    // does) until the curtain covers: only the secondary thread moves the curtain meanwhile.
+    CRecordingScene* pB = new CRecordingScene("B", &m_Log);
+    CRecordingScene* pA = new CRecordingScene("A", &m_Log);
+    int iFrames = 0;
+    pA->OnInit([&] { spSceneTexture = Vision::TextureManager.CreateEmpty2DTextureObject("SceneATexture", 4, 4); })
+        ->OnDeInit([&] {
+            spSceneTexture = nullptr;
+            iPausedCalls += m_pEngine->IsPaused() ? 1 : 0;
+        })
+        ->OnFrame([&](float) {
+            if (++iFrames != 5)
+                return;
+            m_pScenes->ChangeScene(pB);
+            vCovering = WaitForCurtain(pCurtain, COverlayCurtain::CURTAIN_COVERING);
+        });
+    pB->OnInit([&] { iPausedCalls += m_pEngine->IsPaused() ? 1 : 0; });
+
+    CEngineSecondaryThread secondary(m_pEngine);
+    secondary.Start();
+    m_pScenes->ChangeScene(pA);
+    for (int i = 0; i < 4; ++i)
+        m_pScenes->Update(0.02f);
+    EXPECT_EQ(m_pScenes->GetStartupShutdownCurtain()->GetState(), CStartupShutdownCourtain::STATE_FADING_OUT);
+    ASSERT_TRUE(TextureExists("SceneATexture"));
+    m_Log.Take();
+
+    // A's fifth frame asks for B and blocks until the curtain, animated by the secondary
+    // thread, covers the screen.
+    m_pScenes->Update(0.02f);
+    EXPECT_EQ(pCurtain->GetState(), COverlayCurtain::CURTAIN_COVERING);
+    EXPECT_TRUE(RisesFromZeroToOne(vCovering, true));
+    EXPECT_EQ(m_Log.Take(), (Events{"A OnNextFrame"}));
+    EXPECT_TRUE(TextureExists("SceneATexture"));
+
+    // The next frame releases A with the engine paused, purges its texture, starts B paused.
+    m_pScenes->Update(0.02f);
+    EXPECT_EQ(m_Log.Take(), (Events{"A DeInit", "A deleted", "B Init", "B OnNextFrame"}));
+    EXPECT_EQ(iPausedCalls.load(), 2);
+    EXPECT_FALSE(m_pEngine->IsPaused());
+    EXPECT_FALSE(TextureExists("SceneATexture"));
+    EXPECT_EQ(m_pScenes->GetCurrentScene(), pB);
+
+    // Normal frames purge nothing; the fourth update counting B's start uncovers.
+    VSmartPtr<VTextureObject> spLoose = Vision::TextureManager.CreateEmpty2DTextureObject("Loose", 4, 4);
+    spLoose = nullptr;
+    m_pScenes->Update(0.02f);
+    m_pScenes->Update(0.02f);
+    EXPECT_EQ(pCurtain->GetState(), COverlayCurtain::CURTAIN_COVERING);
+    m_pScenes->Update(0.02f);
+    EXPECT_EQ(pCurtain->GetState(), COverlayCurtain::CURTAIN_FADING_OUT);
+    EXPECT_TRUE(TextureExists("Loose"));
+    const std::vector<float> vUncovering = WaitForCurtain(pCurtain, COverlayCurtain::CURTAIN_HIDDEN);
+    EXPECT_TRUE(RisesFromZeroToOne(vUncovering, false));
+    EXPECT_EQ(pCurtain->GetState(), COverlayCurtain::CURTAIN_HIDDEN);
+    secondary.Stop();
+}
+
+TEST_F(CSceneChangeTest, ARequestedCurtainSwitchesRenderingOffOnlyWhileItCovers)
+{
+    CRecordingCurtain* pCurtain = new CRecordingCurtain("curtain", nullptr);
+    m_pScenes->SetCurtain(pCurtain);
+    m_pScenes->m_bFixedStepWhenCovered = true;
+    m_pScenes->ShowCurtain(true);
+    EXPECT_TRUE(m_pScenes->m_bCurtainRequested);
+    m_pScenes->Update(0.02f);
+    EXPECT_TRUE(m_pEngine->IsRenderingEnabled());
+
+    pCurtain->SetState(COverlayCurtain::CURTAIN_COVERING);
+    m_pScenes->Update(0.02f);
+    EXPECT_FALSE(m_pEngine->IsRenderingEnabled());
+    EXPECT_TRUE(m_pEngine->GetUseFixedTimeStep());
+
+    m_pScenes->ShowCurtain(false);
+    pCurtain->SetState(COverlayCurtain::CURTAIN_FADING_OUT);
+    m_pScenes->Update(0.02f);
+    EXPECT_TRUE(m_pEngine->IsRenderingEnabled());
+    EXPECT_FALSE(m_pEngine->GetUseFixedTimeStep());
+}
+
+TEST_F(CSceneChangeTest, CurtainsReplacedWhileTheSecondaryThreadTicksThemAreNeverUsedAfterDeletion)
+{
+    m_pScenes->SetCurtain(new CSimpleCurtain(0.0f, 0.0f, 0.0f, 1.0f, 0.05f));
+    std::atomic<bool> bStop{false};
+    std::thread ticker([&] {
+        while (!bStop.load())
+            m_pScenes->UpdateCurtain(0.001f);
+    });
+    for (int i = 0; i < 300; ++i)
+    {
+        // Replaced at once while hidden ...
+        m_pScenes->GetCurrentCurtain()->FadeIn();
+        m_pScenes->GetCurrentCurtain()->HideImmediately();
+        m_pScenes->SetCurtain(new CSimpleCurtain(0.0f, 0.0f, 0.0f, 1.0f, 0.05f));
+        // ... or waiting while it fades, then taking over at the next frame.
+        m_pScenes->GetCurrentCurtain()->FadeIn();
+        m_pScenes->SetCurtain(new CSimpleCurtain(0.0f, 0.0f, 0.0f, 1.0f, 0.05f));
+        m_pScenes->GetCurrentCurtain()->HideImmediately();
+        m_pScenes->Update(0.0f);
+        ASSERT_EQ(m_pScenes->GetPendingCurtain(), nullptr);
+    }
+    bStop.store(true);
+    ticker.join();
+}
 
 TEST_F(CSceneChangeTest, DummySceneShowsBlackForItsTimeThenInstallsItsCurtainAndHandsOverOnce)
 {
