@@ -6,6 +6,7 @@
 #include "Game/GlobalData/ShipConfigLoader.h"
 #include "Game/GlobalData/VehicleConfigLoader.h"
 #include "Game/GlobalData/XmlAttributes.h"
+#include "Tools/GameDataBuilder/RecordSources.h"
 #include "OrvexEngine/Interface/Engine/DataFile.h"
 #include "OrvexEngine/Interface/Useful/IO/MemoryStream.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
@@ -13,6 +14,7 @@
 #include <tinyxml.h>
 
 #include <cstring>
+#include <functional>
 
 namespace
 {
@@ -51,6 +53,101 @@ int32_t ReadList(const TiXmlElement* pRoot, const char* szName, TRecord* pRecord
         pRecords[iCount++] = std::move(record);
     }
     return iCount;
+}
+
+// The numbers 0..iCount-1 whose file name (from the table) is the one given, compared without
+// regard to the separator; several numbers may share a file (the quick-play terrains).
+std::vector<int32_t> NumbersOfFile(const std::string& sFile, int32_t iCount,
+                                   const std::function<const char*(int32_t)>& fileName)
+{
+    auto same = [](const std::string& sA, const char* szB) {
+        if (!szB || sA.size() != std::strlen(szB))
+            return false;
+        for (size_t i = 0; i < sA.size(); ++i)
+        {
+            const char cA = sA[i] == '/' ? '\\' : sA[i];
+            const char cB = szB[i] == '/' ? '\\' : szB[i];
+            if (cA != cB)
+                return false;
+        }
+        return true;
+    };
+    std::vector<int32_t> vNumbers;
+    for (int32_t i = 0; i < iCount; ++i)
+        if (same(sFile, fileName(i)))
+            vNumbers.push_back(i);
+    return vNumbers;
+}
+
+// Reads every child named szName ("name" attribute) into the records its file belongs to:
+// the file is szFolder + name + ".xml", the records those whose table names that file. A name
+// no record has, or a file that cannot be read, is a problem. Returns the records read, for
+// the caller's own attributes.
+template <class TRecord, class TRead, class TAfter>
+void ReadNumberedList(const TiXmlElement* pRoot, const char* szName, const char* szFolder, TRecord* pRecords,
+                      int32_t iCount, const std::function<const char*(int32_t)>& fileName, TRead read, TAfter after,
+                      std::vector<std::string>* pvProblems, bool& bOk)
+{
+    for (const TiXmlElement* pItem = pRoot->FirstChildElement(szName); pItem;
+         pItem = pItem->NextSiblingElement(szName))
+    {
+        const char* szRecordName = GetXmlTextAttribute(pItem, "name");
+        const std::string sFile = std::string(szFolder) + (szRecordName ? szRecordName : "") + ".xml";
+        const std::vector<int32_t> vNumbers = szRecordName ? NumbersOfFile(sFile, iCount, fileName) : std::vector<int32_t>();
+        if (vNumbers.empty())
+        {
+            Problem(pvProblems, std::string(szName) + " \"" + (szRecordName ? szRecordName : "") + "\" is no " +
+                                    szName + " of the game");
+            bOk = false;
+            continue;
+        }
+        TRecord record;
+        if (!read(sFile.c_str(), record))
+        {
+            Problem(pvProblems, std::string(szName) + " " + sFile + " cannot be read");
+            bOk = false;
+            continue;
+        }
+        after(pItem, record);
+        for (int32_t iNumber : vNumbers)
+            pRecords[iNumber] = record;
+    }
+}
+
+// The named pilot skills ("NamedSkill" with "file" and "name", at most 10, names of at most 32
+// characters), in document order.
+void ReadNamedSkills(const TiXmlElement* pRoot, CGameData& gameData, std::vector<std::string>* pvProblems, bool& bOk)
+{
+    int32_t iCount = 0;
+    for (const TiXmlElement* pItem = pRoot->FirstChildElement("NamedSkill"); pItem;
+         pItem = pItem->NextSiblingElement("NamedSkill"))
+    {
+        const char* szFile = GetXmlTextAttribute(pItem, "file");
+        const char* szName = GetXmlTextAttribute(pItem, "name");
+        if (iCount >= CGameData::NAMED_SKILLS_COUNT)
+        {
+            Problem(pvProblems, "NamedSkill: more than " + std::to_string(CGameData::NAMED_SKILLS_COUNT) + " records");
+            bOk = false;
+            break;
+        }
+        if (!szName || !*szName || std::strlen(szName) > SPilotSkillDesc::NAME_SIZE)
+        {
+            Problem(pvProblems, std::string("NamedSkill \"") + (szName ? szName : "") + "\": a name of 1 to " +
+                                    std::to_string(SPilotSkillDesc::NAME_SIZE) + " characters is needed");
+            bOk = false;
+            continue;
+        }
+        SPilotSkillDesc skill;
+        if (!szFile || !RecordSources::ReadPilotSkill(szFile, skill))
+        {
+            Problem(pvProblems, std::string("NamedSkill ") + (szFile ? szFile : "(no file)") + " cannot be read");
+            bOk = false;
+            continue;
+        }
+        std::memset(skill.m_acConfigName, 0, sizeof(skill.m_acConfigName));
+        std::memcpy(skill.m_acConfigName, szName, std::strlen(szName));
+        gameData.m_aNamedSkills[iCount++] = skill;
+    }
 }
 
 bool ReadOptional(bool bPresent, bool bRead, const char* szFile, std::vector<std::string>* pvProblems)
@@ -122,6 +219,38 @@ bool GameDataSources::Read(CGlobalData& data, std::vector<std::string>* pvProble
         pRoot, "TrainCarriage", gameData.m_aTrainCarriages, CGameData::TRAIN_CARRIAGES_CAPACITY,
         [&](const char* szFile, STrainCarriegeConfig& record) { return carriageLoader.LoadConfig(szFile, record); },
         pvProblems, bOk);
+
+    // The records that only the game-data file carries.
+    auto nothing = [](const TiXmlElement*, auto&) {};
+    ReadNumberedList(pRoot, "Plane", "XML\\PlaneConfig\\", gameData.m_aPlanes, PLANE_COUNT,
+                     [](int32_t i) { return GetPlaneXMLConfigFileName(i); }, RecordSources::ReadPlane,
+                     [](const TiXmlElement* pItem, SBasePlaneConfig& record) {
+                         if (const char* szMenu = GetXmlTextAttribute(pItem, "menuName"))
+                             record.m_sMenuName = szMenu;
+                         if (const char* szList = GetXmlTextAttribute(pItem, "listName"))
+                             record.m_sListName = szList;
+                     },
+                     pvProblems, bOk);
+    ReadNumberedList(pRoot, "Turret", "XML\\TurretConfig\\", gameData.m_aTurrets, TURRET_COUNT,
+                     [](int32_t i) { return GetTurretXMLConfigFileName(i); }, RecordSources::ReadTurret, nothing,
+                     pvProblems, bOk);
+    ReadNumberedList(pRoot, "AISkill", "XML\\AISkillConfig\\", gameData.m_aSkills, AI_SKILL_COUNT,
+                     [](int32_t i) { return GetAISkillXMLConfigFileName(i); }, RecordSources::ReadPilotSkill, nothing,
+                     pvProblems, bOk);
+    ReadNumberedList(pRoot, "Terrain", "XML\\TerrainConfig\\", gameData.m_aTerrains, TERRAIN_COUNT,
+                     [](int32_t i) { return GetTerrainXMLConfigFileName(i); }, RecordSources::ReadTerrain, nothing,
+                     pvProblems, bOk);
+    // A scene's file is named after its scene file: "XML\\SceneConfig\\Britain_MS_00.xml".
+    std::vector<std::string> vSceneFiles;
+    for (int32_t i = 0; i < SCENE_CONFIG_COUNT; ++i)
+    {
+        std::string sScene = GetSceneFileName(i);
+        vSceneFiles.push_back("XML\\SceneConfig\\" + sScene.substr(0, sScene.rfind('.')) + ".xml");
+    }
+    ReadNumberedList(pRoot, "Scene", "XML\\SceneConfig\\", gameData.m_aScenes, SCENE_CONFIG_COUNT,
+                     [&](int32_t i) { return vSceneFiles[static_cast<size_t>(i)].c_str(); }, RecordSources::ReadScene,
+                     nothing, pvProblems, bOk);
+    ReadNamedSkills(pRoot, gameData, pvProblems, bOk);
     return bOk;
 }
 

@@ -1,0 +1,517 @@
+#include "Tools/GameDataBuilder/RecordSources.h"
+
+#include "Game/GlobalData/BasePlaneConfig.h"
+#include "Game/GlobalData/BaseTurretConfig.h"
+#include "Game/GlobalData/ConfigLoader.h"
+#include "Game/GlobalData/PilotSkillDesc.h"
+#include "Game/GlobalData/SceneConfig.h"
+#include "Game/GlobalData/TerrainDesc.h"
+#include "Game/GlobalData/XmlAttributes.h"
+#include "OrvexEngine/Interface/Useful/Report.h"
+
+#include <tinyxml.h>
+
+#include <memory>
+
+namespace
+{
+// the most entries of a list read from one file (clouds, trains, carriages, slots, ...)
+constexpr int MAX_LIST_ENTRIES = 256;
+
+float Real(const TiXmlElement* pElement, const char* szAttribute, float fValue)
+{
+    return GetXmlFloatAttribute(pElement, szAttribute, fValue);
+}
+
+// x, y, z (or the named attributes) of an element; the vector keeps a missing component's value.
+void ReadVector(const TiXmlElement* pElement, OrvexVector3f& vValue, const char* szX = "x", const char* szY = "y",
+                const char* szZ = "z")
+{
+    if (!pElement)
+        return;
+    vValue.Set(Real(pElement, szX, vValue.x), Real(pElement, szY, vValue.y), Real(pElement, szZ, vValue.z));
+}
+
+// A colour component 0 to 255; other values are reported and clamped.
+uint8_t ColorByte(const TiXmlElement* pElement, const char* szAttribute, uint8_t uValue)
+{
+    const int32_t iValue = GetXmlIntAttribute(pElement, szAttribute, uValue);
+    if (iValue < 0 || iValue > 255)
+    {
+        ORVEX_REPORT_BAD_INPUT("RecordSources", GetXmlDocumentName(pElement), "%s %s=%d is not 0 to 255; clamped",
+                               pElement->Value(), szAttribute, static_cast<int>(iValue));
+        return static_cast<uint8_t>(iValue < 0 ? 0 : 255);
+    }
+    return static_cast<uint8_t>(iValue);
+}
+
+void ReadText(const TiXmlElement* pElement, const char* szAttribute, OrvexString& sValue)
+{
+    if (const char* szText = GetXmlTextAttribute(pElement, szAttribute))
+        sValue = szText;
+}
+
+// Whether another entry fits a list of that many; reported once when it does not.
+template <class TList>
+bool Fits(const TList& list, const TiXmlElement* pEntry)
+{
+    if (list.GetCount() < MAX_LIST_ENTRIES)
+        return true;
+    ORVEX_REPORT_BAD_INPUT("RecordSources", GetXmlDocumentName(pEntry), "more than %d %s entries; the rest left out",
+                           MAX_LIST_ENTRIES, pEntry->Value());
+    return false;
+}
+
+// Loads the document and, when it has the root, hands it to the reader with a fresh record,
+// which then replaces the given one.
+template <class TRecord, class TRead>
+bool ReadRecord(const char* szFileName, const char* szRoot, TRecord& record, TRead read)
+{
+    TiXmlDocument document;
+    const TiXmlElement* pRoot = LoadConfigDocument(szFileName, szRoot, document);
+    if (!pRoot)
+        return false;
+    std::unique_ptr<TRecord> pRecord(new TRecord);
+    read(pRoot, *pRecord);
+    record = *pRecord;
+    return true;
+}
+
+void ReadMotion(const TiXmlElement* pKind, SPlaneMotionConfig& motion)
+{
+    if (const TiXmlElement* pEngine = GetXmlChild(pKind, "Engine"))
+    {
+        motion.m_fEngineMaxSpeed = Real(pEngine, "maxSpeed", motion.m_fEngineMaxSpeed);
+        motion.m_fEngineAvgSpeed = Real(pEngine, "avgSpeed", motion.m_fEngineAvgSpeed);
+        motion.m_fEngineMinSpeed = Real(pEngine, "minSpeed", motion.m_fEngineMinSpeed);
+        motion.m_fEngineMinSpeedToStart = Real(pEngine, "minSpeedToStart", motion.m_fEngineMinSpeedToStart);
+        motion.m_fEngineStallSpeed = Real(pEngine, "stallSpeed", motion.m_fEngineStallSpeed);
+        motion.m_fEngineMaxDamagedSpeed = Real(pEngine, "maxDamagedSpeed", motion.m_fEngineMaxDamagedSpeed);
+        motion.m_fEngineThrust = Real(pEngine, "thrust", motion.m_fEngineThrust);
+        motion.m_fEngineInertia = Real(pEngine, "inertia", motion.m_fEngineInertia);
+        motion.m_fLandingGearResistance = Real(pEngine, "landingGearResistance", motion.m_fLandingGearResistance);
+    }
+    if (const TiXmlElement* pBoost = GetXmlChild(pKind, "Boost"))
+    {
+        motion.m_fBoostMaxSpeed = Real(pBoost, "maxSpeed", motion.m_fBoostMaxSpeed);
+        motion.m_fBoostThrottle = Real(pBoost, "throttle", motion.m_fBoostThrottle);
+        motion.m_fBoostCooldown = Real(pBoost, "cooldown", motion.m_fBoostCooldown);
+        motion.m_fBoostDuration = Real(pBoost, "duration", motion.m_fBoostDuration);
+        motion.m_fAfterBoostSpeed = Real(pBoost, "afterBoostSpeed", motion.m_fAfterBoostSpeed);
+        motion.m_fBoostSlowDownParam = Real(pBoost, "slowDownParam", motion.m_fBoostSlowDownParam);
+    }
+}
+
+void ReadAngularVelocity(const TiXmlElement* pElement, SAngularVelocityConfig& velocity)
+{
+    if (!pElement)
+        return;
+    ReadVector(pElement, velocity.m_vRates, "yaw", "pitch", "roll");
+    velocity.m_fDamagedRoll = Real(pElement, "damagedRoll", velocity.m_fDamagedRoll);
+    velocity.m_fMaxRollAngle = Real(pElement, "maxRollAngle", velocity.m_fMaxRollAngle);
+    velocity.m_fInertia = Real(pElement, "inertia", velocity.m_fInertia);
+}
+
+void ReadSpawnDelays(const TiXmlElement* pWeapon, const char* szElement, float& fAI, float& fPlayer)
+{
+    const TiXmlElement* pElement = GetXmlChild(pWeapon, szElement);
+    fAI = Real(pElement, "fAISpawnDelay", fAI);
+    fPlayer = Real(pElement, "fPlayerSpawnDelay", fPlayer);
+}
+
+bool IsYes(const TiXmlElement* pElement, const char* szAttribute)
+{
+    const char* szText = GetXmlTextAttribute(pElement, szAttribute);
+    return szText && (szText[0] == 'y' || szText[0] == 'Y') && (szText[1] == 'e' || szText[1] == 'E') &&
+           (szText[2] == 's' || szText[2] == 'S') && szText[3] == '\0';
+}
+
+void ReadWeapons(const TiXmlElement* pWeapon, SPlaneWeaponsConfig& weapons)
+{
+    if (!pWeapon)
+        return;
+    ReadSpawnDelays(pWeapon, "Bomb", weapons.m_fBombAISpawnDelay, weapons.m_fBombPlayerSpawnDelay);
+    ReadSpawnDelays(pWeapon, "Rocket", weapons.m_fRocketAISpawnDelay, weapons.m_fRocketPlayerSpawnDelay);
+    ReadSpawnDelays(pWeapon, "Torpedo", weapons.m_fTorpedoAISpawnDelay, weapons.m_fTorpedoPlayerSpawnDelay);
+    const TiXmlElement* pGun = GetXmlChild(pWeapon, "Machinegun");
+    weapons.m_fMachinegunDamage = Real(pGun, "damage", weapons.m_fMachinegunDamage);
+    weapons.m_fMachinegunShootPeriod = Real(pGun, "ShootPeriod", weapons.m_fMachinegunShootPeriod);
+    weapons.m_iMachinegunStreakInterval = GetXmlIntAttribute(pGun, "StreakInterval", weapons.m_iMachinegunStreakInterval);
+    for (const TiXmlElement* pSlot = GetXmlChild(pWeapon, "Slot"); pSlot && Fits(weapons.m_Slots, pSlot);
+         pSlot = pSlot->NextSiblingElement("Slot"))
+    {
+        SWeaponSlotConfig slot;
+        slot.m_iAlign = GetXmlIntAttribute(pSlot, "align", SWeaponSlotConfig::ALIGN_CENTRAL);
+        if (slot.m_iAlign < SWeaponSlotConfig::ALIGN_CENTRAL || slot.m_iAlign > SWeaponSlotConfig::ALIGN_RIGHT)
+        {
+            ORVEX_REPORT_BAD_INPUT("RecordSources", GetXmlDocumentName(pSlot), "Slot align=%d is not 0, 1 or 2; central",
+                                   static_cast<int>(slot.m_iAlign));
+            slot.m_iAlign = SWeaponSlotConfig::ALIGN_CENTRAL;
+        }
+        slot.m_bHidden = GetXmlFlagAttribute(pSlot, "hidden", false);
+        ReadText(pSlot, "bone", slot.m_sBone);
+        slot.m_bGun = IsYes(pSlot, "gun");
+        slot.m_bBomb = IsYes(pSlot, "bomb");
+        slot.m_bRocket = IsYes(pSlot, "rocket");
+        slot.m_bTorpedo = IsYes(pSlot, "torpedo");
+        ReadVector(pSlot, slot.m_vPosition);
+        slot.m_iVisualPartIdx = GetXmlIntAttribute(pSlot, "iVisualPartIdx", -1);
+        weapons.m_Slots.PushBack(slot);
+    }
+}
+
+void ReadPlaneRecord(const TiXmlElement* pRoot, SBasePlaneConfig& record)
+{
+    ReadObjectDescXml(GetXmlChild(pRoot, "SIObjectDesc"), record.m_ObjectDesc);
+    record.m_fKillScore = Real(GetXmlChild(pRoot, "KillScore"), "value", record.m_fKillScore);
+    if (const TiXmlElement* pMotion = GetXmlChild(pRoot, "MotionData"))
+    {
+        const TiXmlElement* pPlayer = GetXmlChild(pMotion, "Player");
+        ReadMotion(pPlayer, record.m_PlayerMotion);
+        ReadMotion(GetXmlChild(pMotion, "AI"), record.m_AIMotion);
+        ReadAngularVelocity(GetXmlChild(pPlayer, "AngularVelocity"), record.m_AngularVelocity);
+        ReadAngularVelocity(GetXmlChild(pPlayer, "AngularVelocityArcade"), record.m_AngularVelocityArcade);
+        ReadAngularVelocity(GetXmlChild(pPlayer, "AngularVelocitySimulation"), record.m_AngularVelocitySimulation);
+        ReadAngularVelocity(GetXmlChild(pPlayer, "AngularVelocityPointer"), record.m_AngularVelocityPointer);
+    }
+    ReadWeapons(GetXmlChild(pRoot, "Weapon"), record.m_Weapons);
+    if (const TiXmlElement* pPhysical = GetXmlChild(pRoot, "PhysicalModelData"))
+    {
+        record.m_bPhysicalModelDataPresent = true;
+        for (const TiXmlElement* pElement = GetXmlChild(pPhysical, "PhysicalElement");
+             pElement && Fits(record.m_PhysicalElements, pElement);
+             pElement = pElement->NextSiblingElement("PhysicalElement"))
+        {
+            SPhysicalElementConfig element;
+            element.m_iIndex = GetXmlIntAttribute(pElement, "index", -1);
+            element.m_fHealthPercentage = Real(pElement, "healthPercentage", 0.0f);
+            element.m_fShieldPercentage = Real(pElement, "shieldPercentage", 0.0f);
+            element.m_bLethal = GetXmlFlagAttribute(pElement, "bIsLethal", false);
+            record.m_PhysicalElements.PushBack(element);
+        }
+    }
+    if (const TiXmlElement* pSound = GetXmlChild(pRoot, "SoundEngine"))
+    {
+        ReadText(pSound, "event", record.m_sSoundEngineEvent);
+        record.m_fSoundEngineGain = Real(pSound, "gain", record.m_fSoundEngineGain);
+    }
+    if (const TiXmlElement* pSound = GetXmlChild(pRoot, "SoundMachineGun"))
+    {
+        ReadText(pSound, "event", record.m_sSoundMachineGunEvent);
+        record.m_fSoundMachineGunGain = Real(pSound, "gain", record.m_fSoundMachineGunGain);
+    }
+    if (const TiXmlElement* pSound = GetXmlChild(pRoot, "SoundExplode"))
+    {
+        if (const char* szFile = GetXmlTextAttribute(pSound, "file"))
+            record.m_sSoundExplodeFile = (std::string("Sound\\") + szFile).c_str();
+        record.m_fSoundExplodeGain = Real(pSound, "gain", record.m_fSoundExplodeGain);
+    }
+    record.m_bLoaded = true;
+}
+
+void ReadTurretRecord(const TiXmlElement* pRoot, SBaseTurretConfig& record)
+{
+    const TiXmlElement* pModels = GetXmlChild(pRoot, "Models");
+    CopyXmlTextAttribute(pModels, "middle", record.m_sMiddleModelFile);
+    CopyXmlTextAttribute(pModels, "third", record.m_sThirdPartModelFile);
+    CopyXmlTextAttribute(pModels, "first", record.m_sFirstPartModelFile);
+    int32_t iMount = 0;
+    for (const TiXmlElement* pMount = GetXmlChild(pRoot, "Mount"); pMount; pMount = pMount->NextSiblingElement("Mount"))
+    {
+        if (iMount >= SBaseTurretConfig::MOUNTS_COUNT)
+        {
+            ORVEX_REPORT_BAD_INPUT("RecordSources", GetXmlDocumentName(pMount), "more than %d Mount entries; the rest left out",
+                                   static_cast<int>(SBaseTurretConfig::MOUNTS_COUNT));
+            break;
+        }
+        ReadVector(pMount, record.m_avMounts[iMount++]);
+    }
+    for (const TiXmlElement* pMuzzle = GetXmlChild(pRoot, "Muzzle"); pMuzzle;
+         pMuzzle = pMuzzle->NextSiblingElement("Muzzle"))
+    {
+        if (record.m_iMuzzlesCount >= SBaseTurretConfig::MUZZLES_CAPACITY)
+        {
+            ORVEX_REPORT_BAD_INPUT("RecordSources", GetXmlDocumentName(pMuzzle),
+                                   "more than %d Muzzle entries; the rest left out",
+                                   static_cast<int>(SBaseTurretConfig::MUZZLES_CAPACITY));
+            break;
+        }
+        OrvexVector3f& vMuzzle = record.m_avMuzzles[record.m_iMuzzlesCount++];
+        ReadVector(pMuzzle, vMuzzle);
+        vMuzzle.w = 0.0f;
+    }
+    const TiXmlElement* pNames = GetXmlChild(pRoot, "Names");
+    CopyXmlTextAttribute(pNames, "short", record.m_sShortName);
+    CopyXmlTextAttribute(pNames, "name", record.m_sName);
+    const TiXmlElement* pGun = GetXmlChild(pRoot, "Gun");
+    record.m_fDamage = Real(pGun, "damage", record.m_fDamage);
+    record.m_fBulletSpeed = Real(pGun, "bulletSpeed", record.m_fBulletSpeed);
+    record.m_fRange = Real(pGun, "range", record.m_fRange);
+    record.m_iWeaponKind = GetXmlIntAttribute(pGun, "weaponKind", record.m_iWeaponKind);
+    record.m_fAimScale = Real(pGun, "aimScale", record.m_fAimScale);
+    record.m_fAIAimScale = Real(pGun, "aiAimScale", record.m_fAIAimScale);
+    const TiXmlElement* pReload = GetXmlChild(pRoot, "ReloadTime");
+    record.m_fReloadTime = Real(pReload, "value", record.m_fReloadTime);
+    record.m_fReloadRandomDelay = Real(pReload, "random_delay", record.m_fReloadRandomDelay);
+    record.m_iBulletsInRound = GetXmlIntAttribute(GetXmlChild(pRoot, "BulletsInRound"), "value", record.m_iBulletsInRound);
+    record.m_fFireRateInRound = Real(GetXmlChild(pRoot, "FireRateInRound"), "value", record.m_fFireRateInRound);
+    const TiXmlElement* pLimits = GetXmlChild(pRoot, "Limits");
+    record.m_fPitchLimitMin = Real(pLimits, "pitchMin", record.m_fPitchLimitMin);
+    record.m_fPitchLimitMax = Real(pLimits, "pitchMax", record.m_fPitchLimitMax);
+    record.m_fYawLimitMin = Real(pLimits, "yawMin", record.m_fYawLimitMin);
+    record.m_fYawLimitMax = Real(pLimits, "yawMax", record.m_fYawLimitMax);
+    ReadObjectDescXml(GetXmlChild(pRoot, "SIObjectDesc"), record.m_ObjectDesc);
+    record.m_bLoaded = true;
+}
+
+void ReadWeights(const TiXmlElement* pElement, int32_t (&aiWeights)[SPilotSkillDesc::MANOEUVRES_COUNT])
+{
+    static const char* const NAMES[SPilotSkillDesc::MANOEUVRES_COUNT] = {
+        "Immelmann", "ReverseImmelmann", "InnerLoop", "OuterLoop", "HZigzag", "VZigzag", "BarrelRoll", "Tilt", "Basic"};
+    for (int i = 0; i < SPilotSkillDesc::MANOEUVRES_COUNT; ++i)
+        aiWeights[i] = GetXmlIntAttribute(pElement, NAMES[i], aiWeights[i]);
+}
+
+void ReadPilotSkillRecord(const TiXmlElement* pRoot, SPilotSkillDesc& record)
+{
+    const TiXmlElement* pEvade = GetXmlChild(pRoot, "Evade");
+    record.m_Evade.m_fReactionTimeMin = Real(pEvade, "ReactionTimeMin", 0.0f);
+    record.m_Evade.m_fReactionTimeMax = Real(pEvade, "ReactionTimeMax", 0.0f);
+    record.m_Evade.m_fPropability = Real(pEvade, "Propability", 0.0f);
+    record.m_Evade.m_fMinBias = Real(pEvade, "MinBias", 0.0f);
+    record.m_Evade.m_fMaxBias = Real(pEvade, "MaxBias", 0.0f);
+    const TiXmlElement* pAttack = GetXmlChild(pRoot, "Attack");
+    record.m_Attack.m_fReactionTimeMin = Real(pAttack, "ReactionTimeMin", 0.0f);
+    record.m_Attack.m_fReactionTimeMax = Real(pAttack, "ReactionTimeMax", 0.0f);
+    record.m_Attack.m_fPropability = Real(pAttack, "Propability", 0.0f);
+    record.m_Attack.m_fMinDistance = Real(pAttack, "MinDistance", 0.0f);
+    record.m_Attack.m_fMaxTime = Real(pAttack, "MaxTime", 0.0f);
+    ReadWeights(GetXmlChild(pRoot, "Evade_Back"), record.m_aiEvadeBack);
+    ReadWeights(GetXmlChild(pRoot, "Evade_Front"), record.m_aiEvadeFront);
+    ReadWeights(GetXmlChild(pRoot, "Evade_Other"), record.m_aiEvadeOther);
+    record.m_bValid = true;
+}
+
+void ReadCloud(const TiXmlElement* pCloud, STerrainCloudConfig& cloud)
+{
+    ReadText(pCloud, "Type", cloud.m_sType);
+    ReadText(pCloud, "MaskFileName", cloud.m_sMaskFileName);
+    cloud.m_DiffuseColor = OrvexColorRGBA(ColorByte(pCloud, "DiffuseColorR", 255), ColorByte(pCloud, "DiffuseColorG", 255),
+                                          ColorByte(pCloud, "DiffuseColorB", 255), 0);
+    cloud.m_TopLightColor = OrvexColorRGBA(ColorByte(pCloud, "TopLightColorR", 255),
+                                           ColorByte(pCloud, "TopLightColorG", 255),
+                                           ColorByte(pCloud, "TopLightColorB", 255), 0);
+    cloud.m_iCount = GetXmlIntAttribute(pCloud, "Count", 0);
+    cloud.m_fDensity = Real(pCloud, "Density", 0.0f);
+    cloud.m_fMinAltitude = Real(pCloud, "MinAltitude", 0.0f);
+    cloud.m_fMaxAltitude = Real(pCloud, "MaxAltitude", 0.0f);
+    cloud.m_fLod1Distance = Real(pCloud, "Lod1Distance", 0.0f);
+    cloud.m_fLod2Distance = Real(pCloud, "Lod2Distance", 0.0f);
+    cloud.m_fParticleCloudScale = Real(pCloud, "ParticleCloudScale", 0.0f);
+    cloud.m_fCloudScale = Real(pCloud, "CloudScale", 0.0f);
+    cloud.m_fCloudsAlphaAdd = Real(pCloud, "CloudsAlphaAdd", 0.0f);
+    cloud.m_fCloudsPOW = Real(pCloud, "CloudsPOW", 0.0f);
+    static const char* const POINTS[8] = {"P0_X", "P0_Y", "P1_X", "P1_Y", "P2_X", "P2_Y", "P3_X", "P3_Y"};
+    for (int i = 0; i < 8; ++i)
+        cloud.m_afPoints[i] = Real(pCloud, POINTS[i], 0.0f);
+    ReadVector(pCloud, cloud.m_vLightDir, "LightDir_X", "LightDir_Y", "LightDir_Z");
+    cloud.m_fCloudHeight = Real(pCloud, "CloudHeight", 0.0f);
+    cloud.m_iCloudsInGroupMin = GetXmlIntAttribute(pCloud, "CloudsInGroupMin", 0);
+    cloud.m_iCloudsInGroupMax = GetXmlIntAttribute(pCloud, "CloudsInGroupMax", 0);
+    cloud.m_fGroupScale = Real(pCloud, "GroupScale", 0.0f);
+    cloud.m_iPositionSeed = GetXmlIntAttribute(pCloud, "PositionSeed", 0);
+    cloud.m_iShapeSeed = GetXmlIntAttribute(pCloud, "ShapeSeed", 0);
+    for (const TiXmlElement* pExtra = GetXmlChild(pCloud, "AdditionalCloud");
+         pExtra && Fits(cloud.m_AdditionalClouds, pExtra); pExtra = pExtra->NextSiblingElement("AdditionalCloud"))
+    {
+        OrvexVector3f vPosition;
+        ReadVector(pExtra, vPosition);
+        cloud.m_AdditionalClouds.PushBack(vPosition);
+    }
+}
+
+// A train part's type name, or a report naming it when it is none of the train part types.
+bool KnownTrainPart(const TiXmlElement* pElement, const char* szAttribute, OrvexString& sType)
+{
+    const char* szType = GetXmlTextAttribute(pElement, szAttribute);
+    if (GetTrainPartTypeID(szType ? szType : "") < 0)
+    {
+        ORVEX_REPORT_BAD_INPUT("RecordSources", GetXmlDocumentName(pElement), "%s %s=\"%s\" is no train part type; left out",
+                               pElement->Value(), szAttribute, szType ? szType : "");
+        return false;
+    }
+    sType = szType;
+    return true;
+}
+
+void ReadTrains(const TiXmlElement* pTrains, STerrainDesc& record)
+{
+    for (const TiXmlElement* pTrain = GetXmlChild(pTrains, "Zug"); pTrain && Fits(record.m_Trains, pTrain);
+         pTrain = pTrain->NextSiblingElement("Zug"))
+    {
+        STerrainTrainConfig train;
+        if (!KnownTrainPart(pTrain, "erst_wagen_typ", train.m_sErstWagenTyp))
+            continue;
+        ReadText(pTrain, "zug_name", train.m_sZugName);
+        train.m_fErstWagenGesundheit = Real(pTrain, "erst_wagen_gesundheit", STerrainTrainConfig::RECORD_HEALTH);
+        for (const TiXmlElement* pCarriage = GetXmlChild(pTrain, "Wagen"); pCarriage && Fits(train.m_Wagen, pCarriage);
+             pCarriage = pCarriage->NextSiblingElement("Wagen"))
+        {
+            STerrainCarriageConfig carriage;
+            if (!KnownTrainPart(pCarriage, "wagen_typ", carriage.m_sWagenTyp))
+                continue;
+            ReadText(pCarriage, "wagen_name", carriage.m_sWagenName);
+            carriage.m_fGesundheit = Real(pCarriage, "gesundheit", 0.0f);
+            train.m_Wagen.PushBack(carriage);
+        }
+        record.m_Trains.PushBack(train);
+    }
+}
+
+void ReadTerrainRecord(const TiXmlElement* pRoot, STerrainDesc& record)
+{
+    if (const TiXmlElement* pTrail = GetXmlChild(pRoot, "SmokeTrail"))
+    {
+        record.m_aiSmokeTrail[0] = ColorByte(pTrail, "SmokeTrail_R", static_cast<uint8_t>(record.m_aiSmokeTrail[0]));
+        record.m_aiSmokeTrail[1] = ColorByte(pTrail, "SmokeTrail_G", static_cast<uint8_t>(record.m_aiSmokeTrail[1]));
+        record.m_aiSmokeTrail[2] = ColorByte(pTrail, "SmokeTrail_B", static_cast<uint8_t>(record.m_aiSmokeTrail[2]));
+        record.m_fSmokeTrailAlpha = Real(pTrail, "SmokeTrailAlpha", record.m_fSmokeTrailAlpha);
+        record.m_iSegmentsToFadeIn = GetXmlIntAttribute(pTrail, "iSegmentsToFadeIn", record.m_iSegmentsToFadeIn);
+        record.m_iSegmentsToFadeOut = GetXmlIntAttribute(pTrail, "iSegmentsToFadeOut", record.m_iSegmentsToFadeOut);
+    }
+    if (const TiXmlElement* pSkyBox = GetXmlChild(pRoot, "SkyBox"))
+    {
+        ReadText(pSkyBox, "file", record.m_sSkyBoxModel);
+        record.m_fSkyBoxScale = Real(pSkyBox, "scale", 0.0f);
+        record.m_fSkyBoxFarClip = Real(pSkyBox, "farClip", 0.0f);
+    }
+    const TiXmlElement* pAI = GetXmlChild(pRoot, "AI");
+    record.m_fLowestAIAltitude = Real(pAI, "LowestAltitude", 0.0f);
+    record.m_fAIReferenceAltitude = Real(pAI, "ReferenceAltitude", 0.0f);
+    ReadVector(GetXmlChild(pRoot, "LightDir"), record.m_vLightDir);
+    const TiXmlElement* pFlare = GetXmlChild(pRoot, "LensFlare");
+    record.m_fBlindMaxAlpha = Real(pFlare, "BlindMaxAlpha", 0.0f);
+    record.m_fFlaresMaxAlpha = Real(pFlare, "FlaresMaxAlpha", 0.0f);
+    if (const TiXmlElement* pFog = GetXmlChild(pRoot, "Fog"))
+    {
+        record.m_fFogStart = Real(pFog, "start", 0.0f);
+        record.m_fFogEnd = Real(pFog, "end", 0.0f);
+        record.m_FogColor = OrvexColorRGBA(ColorByte(pFog, "r", 0), ColorByte(pFog, "g", 0), ColorByte(pFog, "b", 0),
+                                           ColorByte(pFog, "a", 255));
+    }
+    record.m_bMoonEnabled = GetXmlFlagAttribute(GetXmlChild(pRoot, "Moon"), "enabled", false);
+    for (const TiXmlElement* pCloud = GetXmlChild(GetXmlChild(pRoot, "Clouds"), "Cloud");
+         pCloud && Fits(record.m_Clouds, pCloud); pCloud = pCloud->NextSiblingElement("Cloud"))
+    {
+        STerrainCloudConfig cloud;
+        ReadCloud(pCloud, cloud);
+        record.m_Clouds.PushBack(cloud);
+    }
+    if (const TiXmlElement* pRain = GetXmlChild(pRoot, "Precipitation"))
+    {
+        STerrainPrecipitationConfig& rain = record.m_Precipitation;
+        rain.m_bEnabled = GetXmlFlagAttribute(pRain, "Enabled", false);
+        rain.m_bActiveAtStart = GetXmlFlagAttribute(pRain, "activeAtStart", false);
+        rain.m_fIntensity = Real(pRain, "Intensity", 0.0f);
+        rain.m_fAltitude = Real(pRain, "Altitude", 0.0f);
+        rain.m_Color = OrvexColorRGBA(ColorByte(pRain, "ColorR", 0), ColorByte(pRain, "ColorG", 0),
+                                      ColorByte(pRain, "ColorB", 0), 0);
+        ReadVector(pRain, rain.m_vFallVelocity, "FallVelocityX", "FallVelocityY", "FallVelocityZ");
+        rain.m_fTextureSlideSpeed = Real(pRain, "TextureSlideSpeed", 0.0f);
+        ReadText(pRain, "Texture", rain.m_sTexture);
+    }
+    ReadTrains(GetXmlChild(pRoot, "DasZugKonfiguration"), record);
+    ReadVector(GetXmlChild(pRoot, "GlobalWind"), record.m_vGlobalWind);
+    record.m_bLoaded = true;
+}
+
+void ReadColor(const TiXmlElement* pRoot, const char* szElement, SColorRGBf& color)
+{
+    const TiXmlElement* pColor = GetXmlChild(pRoot, szElement);
+    color.r = Real(pColor, "r", color.r);
+    color.g = Real(pColor, "g", color.g);
+    color.b = Real(pColor, "b", color.b);
+}
+
+void ReadSceneRecord(const TiXmlElement* pRoot, SSceneConfig& record)
+{
+    const TiXmlElement* pTrees = GetXmlChild(pRoot, "TreeDensityMap");
+    record.m_iTreeDensityMapEnable = GetXmlIntAttribute(pTrees, "Enable", 0);
+    record.m_iTreeDensityMapArraySize = GetXmlIntAttribute(pTrees, "ArraySize", 0);
+    if (const TiXmlElement* pLight = GetXmlChild(pRoot, "LightDir"))
+    {
+        ReadVector(pLight, record.m_vLightDir);
+        record.m_bSceneLightingApplied = true;
+    }
+    ReadColor(pRoot, "AmbientColor", record.m_AmbientColor);
+    ReadColor(pRoot, "LightColor", record.m_LightColor);
+    ReadColor(pRoot, "ObjectAmbientColor", record.m_ObjectAmbientColor);
+    ReadColor(pRoot, "ObjectLightColor", record.m_ObjectLightColor);
+    ReadColor(pRoot, "PlaneBackLightColor", record.m_PlaneBackLightColor);
+    ReadText(GetXmlChild(pRoot, "EnvMap"), "file", record.m_sEnvMap);
+    ReadText(GetXmlChild(pRoot, "ExternalPostprocessConfig"), "file", record.m_sExternalPostprocessConfig);
+    int iCompressor = 0;
+    for (const TiXmlElement* pCompressor = GetXmlChild(pRoot, "Compressor"); pCompressor;
+         pCompressor = pCompressor->NextSiblingElement("Compressor"))
+    {
+        if (iCompressor >= SSceneConfig::COMPRESSORS_COUNT)
+        {
+            ORVEX_REPORT_BAD_INPUT("RecordSources", GetXmlDocumentName(pCompressor),
+                                   "more than %d Compressor entries; the rest left out", SSceneConfig::COMPRESSORS_COUNT);
+            break;
+        }
+        SSceneCompressorConfig& compressor = record.m_aCompressors[iCompressor++];
+        compressor.m_bEnabled = GetXmlFlagAttribute(pCompressor, "enabled", false);
+        ReadText(pCompressor, "channelGroup", compressor.m_sChannelGroup);
+        compressor.m_fThreshold = Real(pCompressor, "threshold", compressor.m_fThreshold);
+        compressor.m_fAttack = Real(pCompressor, "attack", compressor.m_fAttack);
+        compressor.m_fRelease = Real(pCompressor, "release", compressor.m_fRelease);
+        compressor.m_fMakeUpGain = Real(pCompressor, "makeUpGain", compressor.m_fMakeUpGain);
+        compressor.m_bDebugModify = GetXmlFlagAttribute(pCompressor, "debugModify", false);
+    }
+}
+} // namespace
+
+bool RecordSources::ReadPlane(const char* szFileName, SBasePlaneConfig& record)
+{
+    return ReadRecord(szFileName, "PlaneConfig", record, ReadPlaneRecord);
+}
+
+bool RecordSources::ReadTurret(const char* szFileName, SBaseTurretConfig& record)
+{
+    return ReadRecord(szFileName, "TurretConfig", record, ReadTurretRecord);
+}
+
+bool RecordSources::ReadPilotSkill(const char* szFileName, SPilotSkillDesc& record)
+{
+    return ReadRecord(szFileName, "AISkillConfig", record, ReadPilotSkillRecord);
+}
+
+bool RecordSources::ReadTerrain(const char* szFileName, STerrainDesc& record)
+{
+    return ReadRecord(szFileName, "TerrainConfig", record, ReadTerrainRecord);
+}
+
+bool RecordSources::ReadScene(const char* szFileName, SSceneConfig& record)
+{
+    return ReadRecord(szFileName, "SceneConfig", record, ReadSceneRecord);
+}
+
+void RecordSources::ReadPlaneElement(const TiXmlElement* pRoot, SBasePlaneConfig& record) { ReadPlaneRecord(pRoot, record); }
+
+void RecordSources::ReadTurretElement(const TiXmlElement* pRoot, SBaseTurretConfig& record)
+{
+    ReadTurretRecord(pRoot, record);
+}
+
+void RecordSources::ReadPilotSkillElement(const TiXmlElement* pRoot, SPilotSkillDesc& record)
+{
+    ReadPilotSkillRecord(pRoot, record);
+}
+
+void RecordSources::ReadTerrainElement(const TiXmlElement* pRoot, STerrainDesc& record)
+{
+    ReadTerrainRecord(pRoot, record);
+}
+
+void RecordSources::ReadSceneElement(const TiXmlElement* pRoot, SSceneConfig& record) { ReadSceneRecord(pRoot, record); }

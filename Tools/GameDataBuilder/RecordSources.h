@@ -1,0 +1,71 @@
+// Readers of the configuration records that the game takes only from the game-data file: the
+// aircraft, turrets, AI pilot skills, terrains and scenes. Only the data builder reads their XML
+// sources; each reads the fields a small configuration needs and leaves the rest at the
+// record's defaults. Every file goes through the game's configuration document loader (size
+// limit, padding, nesting measured, root element required). A reader starts from a fresh
+// record and, when the document can be read, replaces the given one and marks it loaded; an
+// unreadable document (reported) leaves it alone and gives false.
+//
+// The forms (every element optional unless named; numbers in "C" notation):
+//   aircraft "PlaneConfig": "SIObjectDesc"; "KillScore" value; "MotionData" with "Player" and
+//     "AI", each holding "Engine" (maxSpeed, avgSpeed, minSpeed, minSpeedToStart, stallSpeed,
+//     maxDamagedSpeed, thrust, inertia, landingGearResistance) and "Boost" (maxSpeed, throttle,
+//     cooldown, duration, afterBoostSpeed, slowDownParam); "Player" also holds
+//     "AngularVelocity", "AngularVelocityArcade", "AngularVelocitySimulation",
+//     "AngularVelocityPointer" (yaw, pitch, roll, damagedRoll, maxRollAngle, inertia);
+//     "Weapon" with "Machinegun" (damage, ShootPeriod, StreakInterval), "Bomb", "Rocket",
+//     "Torpedo" (fAISpawnDelay, fPlayerSpawnDelay) and "Slot" entries (align, hidden, bone,
+//     gun, bomb, rocket, torpedo, x, y, z, iVisualPartIdx); "PhysicalModelData" with
+//     "PhysicalElement" entries (index, healthPercentage, shieldPercentage, bIsLethal);
+//     "SoundEngine" / "SoundMachineGun" (event, gain), "SoundExplode" (file, gain)
+//   turret "TurretConfig": "Models" (middle, third, first); up to 3 "Mount" and 4 "Muzzle"
+//     (x, y, z); "Names" (short, name); "Gun" (damage, bulletSpeed, range, weaponKind,
+//     aimScale, aiAimScale); "ReloadTime" (value, random_delay); "BulletsInRound" value;
+//     "FireRateInRound" value; "Limits" (pitchMin, pitchMax, yawMin, yawMax); "SIObjectDesc"
+//   pilot skill "AISkillConfig": "Evade" (ReactionTimeMin, ReactionTimeMax, Propability,
+//     MinBias, MaxBias); "Attack" (ReactionTimeMin, ReactionTimeMax, Propability, MinDistance,
+//     MaxTime); "Evade_Back", "Evade_Front", "Evade_Other" (Immelmann, ReverseImmelmann,
+//     InnerLoop, OuterLoop, HZigzag, VZigzag, BarrelRoll, Tilt, Basic)
+//   terrain "TerrainConfig": "SmokeTrail" (SmokeTrail_R, _G, _B, SmokeTrailAlpha,
+//     iSegmentsToFadeIn, iSegmentsToFadeOut); "SkyBox" (file, scale, farClip); "AI"
+//     (LowestAltitude, ReferenceAltitude); "LightDir" (x, y, z); "LensFlare" (BlindMaxAlpha,
+//     FlaresMaxAlpha); "Fog" (start, end, r, g, b, a); "Moon" enabled; "Clouds" with "Cloud"
+//     entries (Type, MaskFileName, Count, Density, MinAltitude, MaxAltitude, Lod1Distance,
+//     Lod2Distance, ParticleCloudScale, CloudScale, CloudsAlphaAdd, CloudsPOW, DiffuseColorR/G/B,
+//     TopLightColorR/G/B, P0_X .. P3_Y, LightDir_X/Y/Z, CloudHeight, CloudsInGroupMin/Max,
+//     GroupScale, PositionSeed, ShapeSeed, and "AdditionalCloud" children x, y, z);
+//     "Precipitation" (Enabled, activeAtStart, Intensity, Altitude, ColorR/G/B,
+//     FallVelocityX/Y/Z, TextureSlideSpeed, Texture); "DasZugKonfiguration" with "Zug" entries
+//     (zug_name, erst_wagen_gesundheit, erst_wagen_typ, and "Wagen" children wagen_name,
+//     gesundheit, wagen_typ); "GlobalWind" (x, y, z)
+//   scene "SceneConfig": "TreeDensityMap" (Enable, ArraySize); "LightDir" (x, y, z; its
+//     presence makes the scene's lighting apply); "AmbientColor", "LightColor",
+//     "ObjectAmbientColor", "ObjectLightColor", "PlaneBackLightColor" (r, g, b, 0 to 1);
+//     "EnvMap" file; "ExternalPostprocessConfig" file; up to 4 "Compressor" (enabled,
+//     channelGroup, threshold, attack, release, makeUpGain, debugModify)
+// Lists over their room, trains or carriages of an unknown type and counts out of range are
+// reported and left out.
+#pragma once
+
+class TiXmlElement;
+struct SBasePlaneConfig;
+struct SBaseTurretConfig;
+struct SPilotSkillDesc;
+struct STerrainDesc;
+struct SSceneConfig;
+
+namespace RecordSources
+{
+bool ReadPlane(const char* szFileName, SBasePlaneConfig& record);
+bool ReadTurret(const char* szFileName, SBaseTurretConfig& record);
+bool ReadPilotSkill(const char* szFileName, SPilotSkillDesc& record);
+bool ReadTerrain(const char* szFileName, STerrainDesc& record);
+bool ReadScene(const char* szFileName, SSceneConfig& record);
+
+// The same on a document's root element (whatever its name), into the given record as it is.
+void ReadPlaneElement(const TiXmlElement* pRoot, SBasePlaneConfig& record);
+void ReadTurretElement(const TiXmlElement* pRoot, SBaseTurretConfig& record);
+void ReadPilotSkillElement(const TiXmlElement* pRoot, SPilotSkillDesc& record);
+void ReadTerrainElement(const TiXmlElement* pRoot, STerrainDesc& record);
+void ReadSceneElement(const TiXmlElement* pRoot, SSceneConfig& record);
+} // namespace RecordSources
