@@ -91,6 +91,92 @@ TEST_F(GameDataFileTest, TheSampleDataReadBackEqualsWhatTheXmlLoadersRead)
         EXPECT_TRUE(postProcess.IsLoaded());
 }
 
+// The records only the game-data file carries, as the built file gives them back: aircraft of
+// different roles, turrets, pilot skills, a terrain with clouds, rain and a train, and the
+// scenes of a campaign mission and of quick play.
+TEST_F(GameDataFileTest, TheSampleDataHoldsAircraftTurretsSkillsAWeatherTerrainAndScenes)
+{
+    std::unique_ptr<CGlobalData> pSource = ReadSampleData();
+    std::unique_ptr<CGlobalData> pRead(new CGlobalData);
+    ASSERT_TRUE(Load(Encode(*pSource), *pRead));
+    CGameData& read = pRead->m_gameData;
+
+    const SBasePlaneConfig* pSpitfire = read.GetBasePlaneConfig(1);
+    EXPECT_TRUE(pSpitfire->m_bLoaded);
+    EXPECT_STREQ(pSpitfire->m_sMenuName.AsChar(), "Spitfire");
+    EXPECT_STREQ(pSpitfire->m_sListName.AsChar(), "Fighters");
+    EXPECT_FLOAT_EQ(pSpitfire->m_ObjectDesc.m_fMaxHitPoints, 120.0f);
+    EXPECT_FLOAT_EQ(pSpitfire->m_PlayerMotion.m_fEngineMaxSpeed, 160.0f);
+    EXPECT_FLOAT_EQ(pSpitfire->m_AIMotion.m_fEngineInertia, -1.0f);
+    EXPECT_FLOAT_EQ(pSpitfire->m_AngularVelocityArcade.m_vRates.z, 2.4f);
+    EXPECT_FLOAT_EQ(pSpitfire->m_AngularVelocityArcade.m_fMaxRollAngle, 1.2f);
+    ASSERT_EQ(pSpitfire->m_Weapons.m_Slots.GetCount(), 2);
+    EXPECT_TRUE(pSpitfire->m_Weapons.m_Slots[0].m_bGun);
+    EXPECT_EQ(pSpitfire->m_Weapons.m_Slots[0].m_iAlign, SWeaponSlotConfig::ALIGN_LEFT);
+    EXPECT_EQ(pSpitfire->m_Weapons.m_Slots[0].m_iVisualPartIdx, -1);
+    ASSERT_EQ(pSpitfire->m_PhysicalElements.GetCount(), 3);
+    EXPECT_TRUE(pSpitfire->m_PhysicalElements[0].m_bLethal);
+    EXPECT_STREQ(pSpitfire->m_sSoundExplodeFile.AsChar(), "Sound\\Explosions\\Plane.wav");
+    EXPECT_FLOAT_EQ(pSpitfire->m_SteeringCameraFar.m_fMinDistance, 38.0f) << "fields not in the file keep their defaults";
+    const SBasePlaneConfig* pStuka = read.GetBasePlaneConfig(5);
+    ASSERT_EQ(pStuka->m_Weapons.m_Slots.GetCount(), 3);
+    EXPECT_TRUE(pStuka->m_Weapons.m_Slots[2].m_bBomb);
+    EXPECT_FALSE(pStuka->m_Weapons.m_Slots[2].m_bGun);
+    EXPECT_FLOAT_EQ(pStuka->m_Weapons.m_fBombPlayerSpawnDelay, 4.0f);
+    for (int32_t iPlane : {3, 4, 8})
+        EXPECT_TRUE(read.GetBasePlaneConfig(iPlane)->m_bLoaded) << "plane " << iPlane;
+    EXPECT_FALSE(read.GetBasePlaneConfig(0)->m_bLoaded) << "an aircraft without a source keeps its defaults";
+    // Every aircraft the survival waves send is in the data.
+    for (int32_t iScene : {30, 31})
+        for (const SSurvivalWave& wave : *pRead->m_survivalData.GetSurvivalMissionData(iScene))
+            EXPECT_TRUE(read.GetBasePlaneConfig(wave.m_iPlaneType)->m_bLoaded) << "plane " << wave.m_iPlaneType;
+
+    const SBaseTurretConfig* pFlak = read.GetBaseTurretConfig(35);
+    EXPECT_TRUE(pFlak->m_bLoaded);
+    EXPECT_STREQ(pFlak->m_sShortName.c_str(), "Flak38");
+    EXPECT_EQ(pFlak->m_iMuzzlesCount, 1);
+    EXPECT_EQ(pFlak->m_iBulletsInRound, 8);
+    EXPECT_FLOAT_EQ(pFlak->m_fYawLimitMax, 180.0f);
+    EXPECT_TRUE(read.GetBaseTurretConfig(0)->m_bLoaded) << "the He 111's upper gunner";
+
+    for (int32_t iLevel = 0; iLevel < AI_SKILL_COUNT; ++iLevel)
+        EXPECT_TRUE(read.GetAISkillDesc(iLevel)->m_bValid) << "level " << iLevel;
+    EXPECT_LT(read.GetAISkillDesc(AI_SKILL_ACE)->m_Evade.m_fReactionTimeMax,
+              read.GetAISkillDesc(AI_SKILL_VERY_EASY)->m_Evade.m_fReactionTimeMax);
+    EXPECT_EQ(read.GetAISkillDesc(AI_SKILL_NORMAL)->m_aiEvadeBack[SPilotSkillDesc::BASIC], 20);
+    const SPilotSkillDesc* pVeteran = read.GetAISkillConfig("Veteran");
+    ASSERT_NE(pVeteran, nullptr);
+    EXPECT_NE(pVeteran, read.GetAISkillDesc(AI_SKILL_NORMAL));
+    EXPECT_FLOAT_EQ(pVeteran->m_Attack.m_fMinDistance, 120.0f);
+
+    const STerrainDesc* pBritain = read.GetTerrainDesc(CSceneDataHelpers::GetTerrainEnumFromSceneEnum(0));
+    EXPECT_TRUE(pBritain->m_bLoaded);
+    ASSERT_EQ(pBritain->m_Clouds.GetCount(), 2);
+    EXPECT_STREQ(pBritain->m_Clouds[0].m_sType.AsChar(), "cumulus");
+    EXPECT_EQ(pBritain->m_Clouds[0].m_AdditionalClouds.GetCount(), 2);
+    EXPECT_EQ(pBritain->m_Clouds[0].m_DiffuseColor.b, 235);
+    EXPECT_TRUE(pBritain->m_Precipitation.m_bEnabled);
+    EXPECT_FLOAT_EQ(pBritain->m_Precipitation.m_vFallVelocity.y, -25.0f);
+    ASSERT_EQ(pBritain->m_Trains.GetCount(), 1);
+    EXPECT_EQ(pBritain->m_Trains[0].m_Wagen.GetCount(), 2);
+    EXPECT_FLOAT_EQ(pBritain->m_Trains[0].m_fErstWagenGesundheit, STerrainTrainConfig::RECORD_HEALTH);
+    for (const STerrainCarriageConfig& carriage : pBritain->m_Trains[0].m_Wagen)
+        EXPECT_GE(read.GetTrainTypeIDByName(carriage.m_sWagenTyp.AsChar()), 0) << "a carriage record of its type exists";
+    // The quick-play terrain file fills every quick-play terrain.
+    EXPECT_TRUE(read.GetTerrainDescByXMLName("QP_London.xml")->m_bLoaded);
+    EXPECT_TRUE(read.GetTerrainDesc(CSceneDataHelpers::GetTerrainEnumFromSceneEnum(31))->m_bLoaded);
+
+    const SSceneConfig* pMission = read.GetSceneConfig(0);
+    EXPECT_TRUE(pMission->m_bSceneLightingApplied);
+    EXPECT_EQ(pMission->m_iTreeDensityMapArraySize, 64);
+    EXPECT_TRUE(pMission->m_aCompressors[1].m_bDebugModify);
+    EXPECT_FALSE(pMission->m_aCompressors[2].m_bEnabled);
+    EXPECT_FLOAT_EQ(pMission->m_aCompressors[2].m_fAttack, 50.0f);
+    EXPECT_TRUE(read.GetSceneConfig(30)->m_bSceneLightingApplied);
+    EXPECT_TRUE(read.GetSceneConfig(31)->m_bSceneLightingApplied);
+    EXPECT_FALSE(read.GetSceneConfig(1)->m_bSceneLightingApplied);
+}
+
 TEST_F(GameDataFileTest, AFileOfDefaultsHasTheFixedSizeAndReadsBackTheSame)
 {
     std::unique_ptr<CGlobalData> pDefaults(new CGlobalData);

@@ -1,0 +1,152 @@
+// The data builder's readers of the records that only the game-data file carries, on small
+// sources in a data folder of their own: what each takes, what it leaves at its defaults, and
+// what it refuses.
+#include "Game/GlobalData/GlobalData.h"
+#include "Platform/Vision/VisFile.h"
+#include "Tests/Support/ReportCapture.h"
+#include "Tests/Support/TemporaryFolder.h"
+#include "Tools/GameDataBuilder/GameDataSources.h"
+#include "Tools/GameDataBuilder/RecordSources.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+class RecordSourcesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(Vision::File.AddDataDirectory(m_Folder.String().c_str())); }
+    void TearDown() override { Vision::File.RemoveAllDataDirectories(); }
+
+    void Write(const std::string& sName, const std::string& sXml)
+    {
+        m_Folder.WriteText(sName, "<?xml version=\"1.0\"?>\n" + sXml);
+    }
+
+    TestSupport::CTemporaryFolder m_Folder{"record-sources"};
+};
+
+TEST_F(RecordSourcesTest, ATrainOrCarriageOfNoTrainPartTypeIsLeftOut)
+{
+    Write("XML/TerrainConfig/T.xml", R"(<TerrainConfig><DasZugKonfiguration>
+        <Zug zug_name="Ghost" erst_wagen_typ="EZ_TENDER"><Wagen wagen_typ="EZ_CARRIEGE1"/></Zug>
+        <Zug zug_name="Goods" erst_wagen_typ="EZ_ENGINE">
+          <Wagen wagen_name="A" wagen_typ="EZ_CARRIEGE2"/><Wagen wagen_name="B" wagen_typ="EZ_CARRIAGE2"/>
+        </Zug></DasZugKonfiguration></TerrainConfig>)");
+    std::unique_ptr<STerrainDesc> pTerrain(new STerrainDesc);
+    CReportCapture reports;
+    ASSERT_TRUE(RecordSources::ReadTerrain("XML\\TerrainConfig\\T.xml", *pTerrain));
+    ASSERT_EQ(pTerrain->m_Trains.GetCount(), 1);
+    EXPECT_STREQ(pTerrain->m_Trains[0].m_sZugName.AsChar(), "Goods");
+    EXPECT_FLOAT_EQ(pTerrain->m_Trains[0].m_fErstWagenGesundheit, STerrainTrainConfig::RECORD_HEALTH);
+    ASSERT_EQ(pTerrain->m_Trains[0].m_Wagen.GetCount(), 1);
+    EXPECT_STREQ(pTerrain->m_Trains[0].m_Wagen[0].m_sWagenName.AsChar(), "A");
+    EXPECT_TRUE(reports.Contains("EZ_TENDER"));
+    EXPECT_TRUE(reports.Contains("EZ_CARRIAGE2"));
+    EXPECT_TRUE(pTerrain->m_bLoaded);
+    EXPECT_EQ(pTerrain->m_aiSmokeTrail[0], STerrainDesc::DEFAULT_SMOKE_TRAIL_COMPONENT) << "defaults stay";
+}
+
+// Values out of their room: colours clamped, lists cut, each reported; the record still reads.
+TEST_F(RecordSourcesTest, ValuesBeyondTheirRoomAreReportedAndKeptInIt)
+{
+    Write("XML/SceneConfig/S.xml", R"(<SceneConfig>
+        <Compressor enabled="yes" channelGroup="A"/><Compressor channelGroup="B"/><Compressor channelGroup="C"/>
+        <Compressor channelGroup="D"/><Compressor channelGroup="E"/></SceneConfig>)");
+    Write("XML/TerrainConfig/T.xml",
+          R"(<TerrainConfig><Fog r="300" g="-4" b="12"/><Clouds><Cloud Type="fog" DiffuseColorR="999"/></Clouds></TerrainConfig>)");
+    Write("XML/TurretConfig/U.xml", R"(<TurretConfig><Muzzle x="1"/><Muzzle/><Muzzle/><Muzzle/><Muzzle x="5"/>
+        <Mount/><Mount/><Mount/><Mount/></TurretConfig>)");
+    Write("XML/PlaneConfig/P.xml", R"(<PlaneConfig><Weapon><Slot align="7" gun="YES" bomb="yess"/></Weapon></PlaneConfig>)");
+    CReportCapture reports;
+    std::unique_ptr<SSceneConfig> pScene(new SSceneConfig);
+    ASSERT_TRUE(RecordSources::ReadScene("XML/SceneConfig/S.xml", *pScene));
+    EXPECT_STREQ(pScene->m_aCompressors[3].m_sChannelGroup.AsChar(), "D");
+    EXPECT_TRUE(pScene->m_aCompressors[0].m_bEnabled);
+    EXPECT_FALSE(pScene->m_bSceneLightingApplied) << "no light direction: the scene keeps the passes' lighting";
+    EXPECT_TRUE(reports.Contains("more than 4 Compressor"));
+
+    std::unique_ptr<STerrainDesc> pTerrain(new STerrainDesc);
+    ASSERT_TRUE(RecordSources::ReadTerrain("XML/TerrainConfig/T.xml", *pTerrain));
+    EXPECT_EQ(pTerrain->m_FogColor.r, 255);
+    EXPECT_EQ(pTerrain->m_FogColor.g, 0);
+    EXPECT_EQ(pTerrain->m_FogColor.b, 12);
+    EXPECT_EQ(pTerrain->m_Clouds[0].m_DiffuseColor.r, 255);
+    EXPECT_TRUE(reports.Contains("r=300 is not 0 to 255"));
+
+    std::unique_ptr<SBaseTurretConfig> pTurret(new SBaseTurretConfig);
+    ASSERT_TRUE(RecordSources::ReadTurret("XML/TurretConfig/U.xml", *pTurret));
+    EXPECT_EQ(pTurret->m_iMuzzlesCount, SBaseTurretConfig::MUZZLES_CAPACITY);
+    EXPECT_FLOAT_EQ(pTurret->m_avMuzzles[0].x, 1.0f);
+    EXPECT_TRUE(reports.Contains("more than 4 Muzzle"));
+    EXPECT_TRUE(reports.Contains("more than 3 Mount"));
+
+    std::unique_ptr<SBasePlaneConfig> pPlane(new SBasePlaneConfig);
+    ASSERT_TRUE(RecordSources::ReadPlane("XML/PlaneConfig/P.xml", *pPlane));
+    ASSERT_EQ(pPlane->m_Weapons.m_Slots.GetCount(), 1);
+    EXPECT_EQ(pPlane->m_Weapons.m_Slots[0].m_iAlign, SWeaponSlotConfig::ALIGN_CENTRAL);
+    EXPECT_TRUE(pPlane->m_Weapons.m_Slots[0].m_bGun) << "\"yes\" in any case";
+    EXPECT_FALSE(pPlane->m_Weapons.m_Slots[0].m_bBomb);
+    EXPECT_FALSE(pPlane->m_bPhysicalModelDataPresent);
+    EXPECT_FLOAT_EQ(pPlane->m_Weapons.m_fMachinegunDamage, 0.25f) << "defaults stay";
+}
+
+// A document that cannot be read leaves the record as it was.
+TEST_F(RecordSourcesTest, AnUnreadableDocumentLeavesTheRecordAlone)
+{
+    Write("XML/AISkillConfig/Wrong.xml", "<PlaneConfig/>");
+    Write("XML/AISkillConfig/Cut.xml", "<AISkillConfig><Evade ReactionTimeMin=\"1\"");
+    m_Folder.WriteText("XML/AISkillConfig/Huge.xml", "<AISkillConfig>" + std::string(2 << 20, ' ') + "</AISkillConfig>");
+    for (const char* szFile : {"XML/AISkillConfig/Wrong.xml", "XML/AISkillConfig/Cut.xml", "XML/AISkillConfig/Huge.xml",
+                               "XML/AISkillConfig/Missing.xml"})
+    {
+        SCOPED_TRACE(szFile);
+        SPilotSkillDesc skill;
+        skill.m_Evade.m_fReactionTimeMin = 7.0f;
+        CReportCapture reports;
+        EXPECT_FALSE(RecordSources::ReadPilotSkill(szFile, skill));
+        EXPECT_FLOAT_EQ(skill.m_Evade.m_fReactionTimeMin, 7.0f);
+        EXPECT_FALSE(skill.m_bValid);
+        EXPECT_GT(reports.Count(), 0u);
+    }
+}
+
+// The list of sources: a name that is none of the game's, or a source that cannot be read,
+// fails the build naming it; a quick-play terrain file fills every terrain built from it.
+TEST_F(RecordSourcesTest, TheSourcesListNamesRecordsAsTheGamesTablesDo)
+{
+    Write("XML/PlaneConfig/ENG_Spitfire.xml", "<PlaneConfig/>");
+    Write("XML/TerrainConfig/QP_London.xml", "<TerrainConfig><Moon enabled=\"true\"/></TerrainConfig>");
+    Write("XML/SceneConfig/QP_Dover.xml", "<SceneConfig><LightDir y=\"-1\"/></SceneConfig>");
+    Write("XML/AISkillConfig/Veteran.xml", "<AISkillConfig/>");
+    Write(GameDataSources::SOURCES_FILE_NAME, R"(<GameDataSources>
+        <Plane name="ENG_Spitfire" menuName="Spitfire"/><Plane name="ENG_Spitfyre"/><Turret name="USA_B17_Top"/>
+        <Terrain name="QP_London"/><Scene name="QP_Dover"/><Scene name="Tostowa_Misja"/>
+        <NamedSkill file="XML/AISkillConfig/Veteran.xml" name="Veteran"/>
+        <NamedSkill file="XML/AISkillConfig/Veteran.xml" name="AVeryLongNameThatDoesNotFitThirtyTwo"/>
+        </GameDataSources>)");
+    std::unique_ptr<CGlobalData> pData(new CGlobalData);
+    std::vector<std::string> vProblems;
+    CReportCapture reports;
+    EXPECT_FALSE(GameDataSources::Read(*pData, &vProblems));
+    const std::vector<std::string> vExpected = {
+        "Plane \"ENG_Spitfyre\" is no Plane of the game",
+        "Turret XML\\TurretConfig\\USA_B17_Top.xml cannot be read",
+        "Scene \"Tostowa_Misja\" is no Scene of the game",
+        "NamedSkill \"AVeryLongNameThatDoesNotFitThirtyTwo\": a name of 1 to 32 characters is needed",
+    };
+    EXPECT_EQ(vProblems, vExpected);
+    CGameData& gameData = pData->m_gameData;
+    EXPECT_TRUE(gameData.m_aPlanes[1].m_bLoaded);
+    EXPECT_STREQ(gameData.m_aPlanes[1].m_sMenuName.AsChar(), "Spitfire");
+    for (int32_t iTerrain = 39; iTerrain <= 56; ++iTerrain)
+        EXPECT_TRUE(gameData.m_aTerrains[iTerrain].m_bMoonEnabled) << "terrain " << iTerrain;
+    EXPECT_FALSE(gameData.m_aTerrains[38].m_bLoaded);
+    EXPECT_TRUE(gameData.m_aScenes[31].m_bSceneLightingApplied);
+    EXPECT_NE(gameData.GetAISkillConfig("Veteran"), gameData.GetAISkillDesc(AI_SKILL_NORMAL));
+}
+} // namespace
