@@ -1,0 +1,111 @@
+// The data builder's XML sources of the records only the game-data file carries (aircraft,
+// turrets, pilot skills, terrains, scenes): the bytes are parsed by the one XML loader and the
+// root handed to each record reader. What a reader accepts must fit its record (counts within
+// their room), and a record the file's writer takes must read back and write again to the same
+// bytes.
+#include "Game/GlobalData/BasePlaneConfig.h"
+#include "Game/GlobalData/BaseTurretConfig.h"
+#include "Game/GlobalData/PilotSkillDesc.h"
+#include "Game/GlobalData/SceneConfig.h"
+#include "Game/GlobalData/TerrainDesc.h"
+#include "OrvexEngine/Interface/Useful/IO/MemoryStream.h"
+#include "OrvexEngine/Interface/Useful/XmlLoader.h"
+#include "Tests/Fuzz/FuzzSupport.h"
+#include "Tools/GameDataBuilder/RecordSources.h"
+
+#include <tinyxml.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace
+{
+std::vector<uint8_t> Bytes(COMemoryStream& stream)
+{
+    return std::vector<uint8_t>(stream.GetBuffer(), stream.GetBuffer() + stream.GetSize());
+}
+
+// A stream record: when its writer takes it, it reads back into a fresh record that writes the
+// same bytes.
+template <class T>
+void CheckStreamRoundTrip(const T& record)
+{
+    COMemoryStream out(256, 1.5f);
+    if (!record.WriteBinary(out))
+        return;
+    const std::vector<uint8_t> vBytes = Bytes(out);
+    CIOMemoryStream in(static_cast<uint32_t>(vBytes.size()) + 1, 1.5f);
+    in.Write(vBytes.data(), static_cast<int32_t>(vBytes.size()));
+    in.SeekBegin();
+    std::unique_ptr<T> pRead(new T);
+    SKARROW_FUZZ_CHECK(pRead->ReadBinary(in, "fuzz.bin"));
+    COMemoryStream again(256, 1.5f);
+    SKARROW_FUZZ_CHECK(pRead->WriteBinary(again));
+    SKARROW_FUZZ_CHECK(Bytes(again) == vBytes);
+}
+
+// A raw-image record: its image reads back into a fresh record that writes the same image.
+template <class T>
+void CheckImageRoundTrip(T& record)
+{
+    std::vector<uint8_t> vImage(T::IMAGE_SIZE);
+    {
+        CRecordImageWriter writer(vImage.data(), vImage.size());
+        record.SerializeImage(writer);
+        SKARROW_FUZZ_CHECK(writer.Ok());
+    }
+    std::unique_ptr<T> pRead(new T);
+    CRecordImageReader reader(vImage.data(), vImage.size(), "fuzz", "fuzz.bin");
+    pRead->SerializeImage(reader);
+    SKARROW_FUZZ_CHECK(reader.Ok());
+    std::vector<uint8_t> vAgain(T::IMAGE_SIZE);
+    CRecordImageWriter again(vAgain.data(), vAgain.size());
+    pRead->SerializeImage(again);
+    SKARROW_FUZZ_CHECK(vAgain == vImage);
+}
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    SkarrowFuzz::InstallQuietReportSink();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
+{
+    if (uSize > SkarrowFuzz::MAX_INPUT_SIZE)
+        return -1;
+    TiXmlDocument document;
+    if (!CXmlLoader::Parse(reinterpret_cast<const char*>(pData), uSize, SkarrowFuzz::MAX_INPUT_SIZE, document,
+                           "fuzz.xml"))
+        return 0;
+    document.SetValue("fuzz.xml");
+    const TiXmlElement* pRoot = document.RootElement();
+    SKARROW_FUZZ_CHECK(pRoot != nullptr);
+
+    std::unique_ptr<SBasePlaneConfig> pPlane(new SBasePlaneConfig);
+    RecordSources::ReadPlaneElement(pRoot, *pPlane);
+    CheckStreamRoundTrip(*pPlane);
+
+    std::unique_ptr<SBaseTurretConfig> pTurret(new SBaseTurretConfig);
+    RecordSources::ReadTurretElement(pRoot, *pTurret);
+    SKARROW_FUZZ_CHECK(pTurret->m_iMuzzlesCount >= 0 && pTurret->m_iMuzzlesCount <= SBaseTurretConfig::MUZZLES_CAPACITY);
+    CheckImageRoundTrip(*pTurret);
+
+    std::unique_ptr<SPilotSkillDesc> pSkill(new SPilotSkillDesc);
+    RecordSources::ReadPilotSkillElement(pRoot, *pSkill);
+    CheckImageRoundTrip(*pSkill);
+
+    std::unique_ptr<STerrainDesc> pTerrain(new STerrainDesc);
+    RecordSources::ReadTerrainElement(pRoot, *pTerrain);
+    for (const STerrainTrainConfig& train : pTerrain->m_Trains)
+        SKARROW_FUZZ_CHECK(GetTrainPartTypeID(train.m_sErstWagenTyp.AsChar()) >= 0);
+    CheckStreamRoundTrip(*pTerrain);
+
+    std::unique_ptr<SSceneConfig> pScene(new SSceneConfig);
+    RecordSources::ReadSceneElement(pRoot, *pScene);
+    CheckStreamRoundTrip(*pScene);
+    return 0;
+}
