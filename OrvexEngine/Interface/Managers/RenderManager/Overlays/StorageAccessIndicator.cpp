@@ -51,13 +51,11 @@ CStorageAccessIndicator::~CStorageAccessIndicator()
     m_bClosing.store(true);
     m_bActive.store(false);
     Join();
-    if (!EngineIsQuitting())
-    {
-        // The icon lets go of its texture first.
-        CMaterial material;
-        m_Icon.SetMaterial(material);
-        delete m_pTexture;
-    }
+    // The icon lets go of its texture first. The texture is a counted reference of the 3D
+    // engine, released safely during a quit as well.
+    CMaterial material;
+    m_Icon.SetMaterial(material);
+    delete m_pTexture;
     m_pTexture = nullptr;
     DeleteCriticalSection(&m_LockB);
     DeleteCriticalSection(&m_LockA);

@@ -42,8 +42,7 @@ public:
     // Loads the icon (owned) and places it, hidden, near the top-right corner. The display
     // times are measured with the clock (null: the process's steady clock).
     CStorageAccessIndicator(const char* szTexturePath, float fRotationSpeed, CClock pClock = nullptr);
-    // Ends the display thread at once and waits for it; then the icon goes, and its texture
-    // unless the engine is quitting.
+    // Ends the display thread at once and waits for it; then the icon and its texture go.
     ~CStorageAccessIndicator() override;
 
     // A save begins: the icon shows (a display thread starts unless one runs).
