@@ -111,6 +111,10 @@ void CVNApplication::OnStarted()
 
 void CVNApplication::OnDeInit()
 {
+    // The scenes go while every manager they use still exists.
+    if (COrvexEngine* pEngine = GetOrvexEngine())
+        if (COrvexSceneManager* pScenes = pEngine->GetSceneManager())
+            pScenes->DestroyScenes();
     if (CVNFileSystemManager::IsCreated())
         CVNFileSystemManager::GetInstance()->ReleaseContentManager();
     CGlobalData::DestroyInstance();

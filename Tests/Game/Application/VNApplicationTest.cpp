@@ -1,5 +1,8 @@
 // The game application's hooks as the engine-layer application calls them.
 #include "Game/Application/VNApplication.h"
+#include "OrvexEngine/Interface/Managers/SceneManager/OrvexSceneManager.h"
+#include "Tests/OrvexEngine/Engine/EngineFixture.h"
+#include "Tests/Support/RecordingScene.h"
 
 #include "Platform/Steam/SteamClient.h"
 #include "Platform/Steam/SteamTestAccess.h"
@@ -39,5 +42,22 @@ TEST(CVNApplicationTest, OnDeInitShutsSteamDown)
     CVNApplication::GetInstance()->GetApplicationImpl().GetShutdownFunctor().Call();
     EXPECT_FALSE(SteamAPI_IsInitialized());
     SteamTestAccess::Reset();
+}
+
+class CVNApplicationEngineTest : public CEngineFixture
+{
+};
+
+TEST_F(CVNApplicationEngineTest, OnDeInitTearsTheScenesDownWhileTheEngineStillExists)
+{
+    COrvexEngineImpl* pEngine = CreateEngine();
+    CEventLog log;
+    COrvexSceneManager* pScenes = pEngine->GetSceneManager();
+    pScenes->ChangeScene(new CRecordingScene("menu", &log));
+    pScenes->Update(0.1f);
+    log.Take();
+    CVNApplication::GetInstance()->GetApplicationImpl().GetShutdownFunctor().Call();
+    EXPECT_EQ(log.Take(), (std::vector<std::string>{"menu DeInit", "menu deleted"}));
+    EXPECT_EQ(pScenes->GetCurrentScene(), nullptr);
 }
 } // namespace
