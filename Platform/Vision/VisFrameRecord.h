@@ -206,6 +206,12 @@ struct VisDraw2D_t
     // For a texture a render context's picture was copied into: the number of the frame whose
     // picture it shows (0 for none).
     uint64_t m_uImageFrame = 0;
+    // Screen masks: the mask's order, and its rotation in degrees about its rotation centre
+    // (m_fCenterX, m_fCenterY, pixels of the window; 0 when its rotation is off).
+    int m_iMaskOrder = 0;
+    float m_fRotation = 0.0f;
+    float m_fCenterX = 0.0f;
+    float m_fCenterY = 0.0f;
     int m_iOverlayPass = -1; // filled by the record: index into m_OverlayPasses, -1 outside one
 };
 

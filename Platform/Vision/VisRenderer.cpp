@@ -7,6 +7,7 @@
 #include "Platform/Vision/Scene/VisBaseEntity.h"
 #include "Platform/Vision/Scene/VisMeshBufferObject.h"
 #include "Platform/Vision/VisSceneManager.h"
+#include "Platform/Vision/VisScreenMask.h"
 #include "Platform/Vision/VisError.h"
 #include "Platform/Vision/VisVideo.h"
 #include "Platform/Vision/VisionSettings.h"
@@ -512,7 +513,11 @@ void VisRenderer_cl::ClearScreen(uint32_t uColour, float fAlpha, float fDepth)
     VisFrameRecord::RecordClear(clear);
 }
 
-void VisRenderer_cl::RenderScreenMasks() { VisFrameRecord::RecordCall(VIS_CALL_SCREEN_MASKS); }
+void VisRenderer_cl::RenderScreenMasks()
+{
+    VisFrameRecord::RecordCall(VIS_CALL_SCREEN_MASKS);
+    VisScreenMask_cl::DrawAll();
+}
 
 void VisRenderer_cl::FinishScene() { VisFrameRecord::RecordCall(VIS_CALL_FINISH_SCENE); }
 

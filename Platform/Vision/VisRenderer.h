@@ -240,6 +240,7 @@ public:
     bool Is2DMode() const { return m_b2DMode; }
     // Clears the back buffer (colour as 0xRRGGBB, alpha 0..1, depth 0..1).
     void ClearScreen(uint32_t uColour, float fAlpha, float fDepth);
+    // Draws every visible screen mask (Platform/Vision/VisScreenMask.h) over the frame.
     void RenderScreenMasks();
     // Flushes the frame's rendering (before presenting).
     void FinishScene();

@@ -449,15 +449,15 @@ TEST_F(CApplicationTest, FrameRendersContextsByPriorityThenNodesThen2D)
 
     // Contexts below the late priority, the node with its own contexts, the late contexts;
     // then the 2D layers: a pass for each screen viewport of the single-player layout, last
-    // first (nothing on them), and the overlay pass (the start-up curtain's black quad on top)
-    // before the screen masks.
+    // first (nothing on them), and the overlay pass; then the screen masks (the start-up
+    // curtain's black quad).
     const VisFrameRecord_t frame = VisionTestAccess::GetLastFrame();
     EXPECT_EQ(frame.GetCallSequence(),
               (std::vector<VisRecordedCall_e>{
                   VIS_CALL_BEGIN_RENDERING, VIS_CALL_VISIBILITY_TESTS, VIS_CALL_RENDER_CONTEXT, VIS_CALL_RENDERER_NODE,
                   VIS_CALL_RENDER_CONTEXT, VIS_CALL_RENDER_CONTEXT, VIS_CALL_BEGIN_2D, VIS_CALL_BEGIN_OVERLAY,
                   VIS_CALL_END_OVERLAY, VIS_CALL_BEGIN_OVERLAY, VIS_CALL_END_OVERLAY, VIS_CALL_BEGIN_OVERLAY,
-                  VIS_CALL_DRAW_2D, VIS_CALL_END_OVERLAY, VIS_CALL_SCREEN_MASKS, VIS_CALL_END_2D,
+                  VIS_CALL_END_OVERLAY, VIS_CALL_SCREEN_MASKS, VIS_CALL_DRAW_2D, VIS_CALL_END_2D,
                   VIS_CALL_END_RENDERING, VIS_CALL_FINISH_SCENE, VIS_CALL_PRESENT}));
     ASSERT_EQ(frame.m_Contexts.size(), 3u);
     EXPECT_EQ(frame.m_Contexts[0].m_sName, "Early");
@@ -481,9 +481,9 @@ TEST_F(CApplicationTest, FrameRendersContextsByPriorityThenNodesThen2D)
     EXPECT_FALSE(pRenderManager->GetLastOverlayShowFrozenFrame());
     ASSERT_EQ(frame.m_Draws2D.size(), 1u);
     const VisDraw2D_t& curtain = frame.m_Draws2D[0];
-    EXPECT_EQ(curtain.m_eKind, VIS_DRAW2D_TRIANGLES);
+    EXPECT_EQ(curtain.m_eKind, VIS_DRAW2D_SCREEN_MASK);
     EXPECT_EQ(curtain.m_uColour, 0xFF000000u);
-    EXPECT_EQ(curtain.m_iOverlayPass, 2);
+    EXPECT_EQ(curtain.m_iOverlayPass, -1) << "drawn after the overlay pass";
     // The 800 x 600 window is covered.
     EXPECT_FLOAT_EQ(curtain.m_fLeft, 0.0f);
     EXPECT_FLOAT_EQ(curtain.m_fTop, 0.0f);

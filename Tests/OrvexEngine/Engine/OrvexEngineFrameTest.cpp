@@ -385,6 +385,11 @@ TEST_F(CEngineFrameTest, FirstPausedFrameAfterANormalFrameResolvesTheImage)
 
 TEST_F(CEngineFrameTest, PausedFrameDrawsTheOverlayLayerOverTheFrozenImage)
 {
+    VVideoConfig config;
+    config.m_iXRes = 800;
+    config.m_iYRes = 600;
+    VisHeadlessWindow::Open(config, 0);
+    m_pEngine->GetRenderManager()->RebuildScreenViewports();
     // The first secondary tick makes the start-up curtain, whose black quad covers the screen.
     m_pEngine->SecondaryUpdate();
     GetOrvexFrameFlags().m_bRenderingAllowed = true;
@@ -396,14 +401,20 @@ TEST_F(CEngineFrameTest, PausedFrameDrawsTheOverlayLayerOverTheFrozenImage)
     m_pEngine->IdleFrame();
 
     const VisFrameRecord_t frame = VisionTestAccess::GetLastFrame();
+    // The overlay pass, then the screen masks: the frozen picture, then the curtain over it.
     EXPECT_EQ(frame.GetCallSequence(),
-              (std::vector<VisRecordedCall_e>{VIS_CALL_BEGIN_OVERLAY, VIS_CALL_DRAW_2D, VIS_CALL_END_OVERLAY,
-                                              VIS_CALL_SCREEN_MASKS, VIS_CALL_PRESENT}));
+              (std::vector<VisRecordedCall_e>{VIS_CALL_RESOLVE, VIS_CALL_BEGIN_OVERLAY, VIS_CALL_END_OVERLAY,
+                                              VIS_CALL_SCREEN_MASKS, VIS_CALL_DRAW_2D, VIS_CALL_DRAW_2D,
+                                              VIS_CALL_PRESENT}));
     EXPECT_EQ(frame.m_OverlayPasses.size(), 1u);
     EXPECT_TRUE(m_pEngine->GetRenderManager()->GetLastOverlayResolve());
     EXPECT_TRUE(m_pEngine->GetRenderManager()->GetLastOverlayShowFrozenFrame());
-    ASSERT_EQ(frame.m_Draws2D.size(), 1u);
-    EXPECT_EQ(frame.m_Draws2D[0].m_uColour, 0xFF000000u);
+    ASSERT_EQ(frame.m_Draws2D.size(), 2u);
+    EXPECT_EQ(frame.m_Draws2D[0].m_iMaskOrder, 1000000);
+    EXPECT_EQ(frame.m_Draws2D[0].m_uImageFrame, frame.m_uNumber) << "this frame's picture";
+    EXPECT_EQ(frame.m_Draws2D[1].m_uColour, 0xFF000000u);
+    EXPECT_FLOAT_EQ(frame.m_Draws2D[1].m_fRight, 800.0f);
+    EXPECT_FLOAT_EQ(frame.m_Draws2D[1].m_fBottom, 600.0f);
     // It shows through the main context, which gets its own camera back afterwards.
     EXPECT_EQ(VisRenderContext_cl::GetCurrentContext(), VisRenderContext_cl::GetMainRenderContext());
     EXPECT_EQ(VisRenderContext_cl::GetMainRenderContext()->GetCamera(), pMainCamera);

@@ -31,6 +31,7 @@ CRenderManager::CRenderManager(const IMainScreensDescriptor& descriptor) : m_pIm
 
 CRenderManager::~CRenderManager()
 {
+    COverlayRenderer::Get().ReleaseFrozenFrame();
     DeleteScreens();
     delete m_pRenderer;
     m_pRenderer = nullptr;
@@ -223,16 +224,7 @@ void CRenderManager::RenderOverlays(bool bResolve, bool bShowFrozenFrame)
     m_bLastOverlayResolve = bResolve;
     m_bLastOverlayShowFrozenFrame = bShowFrozenFrame;
 
-    // The overlay layer of the first screen: every shown overlay drawable puts down what it
-    // draws through the screen's overlay render context, lowest priority first; then one
-    // overlay pass over the whole window draws the frozen picture (when shown) and those.
-    CScreen* pScreen = m_vScreens[0];
-    COverlayRenderer::Get().Render(pScreen);
-    COverlayRenderContext* pContext = pScreen->GetOverlayRenderContext();
-    if (!pContext)
-        return;
-    m_pImpl->RenderOverlays(pContext->GetRecords(),
-                            OrvexVector2f(static_cast<float>(m_iWindowWidth), static_cast<float>(m_iWindowHeight)),
-                            COverlayRenderer::GetReferenceSizeFor(m_iWindowWidth, m_iWindowHeight), bResolve,
-                            bShowFrozenFrame);
+    // The overlay layer over the first screen; the engine draws the overlays' screen masks
+    // after it.
+    COverlayRenderer::Get().Render(m_vScreens[0], bResolve, bShowFrozenFrame);
 }

@@ -1,5 +1,7 @@
 #include "OrvexEngine/Interface/Managers/RenderManager/Overlays/OverlayColoredQuad.h"
 
+#include "OrvexEngine/Implementation/Managers/RenderManager/Overlays/OverlayMaskImpl.h"
+
 namespace
 {
 // Size of a new quad, reference units.
@@ -7,30 +9,32 @@ constexpr float DEFAULT_QUAD_SIZE = 100.0f;
 } // namespace
 
 COverlayColoredQuad::COverlayColoredQuad(SNoRegistration)
-    : m_vSize(DEFAULT_QUAD_SIZE, DEFAULT_QUAD_SIZE), m_Color(255, 255, 255, 255)
+    : m_pMask(new COverlayMaskImpl(COverlayMaskImpl::KIND_QUAD)), m_vSize(DEFAULT_QUAD_SIZE, DEFAULT_QUAD_SIZE)
 {
+    ApplyPlacement();
 }
 
 COverlayColoredQuad::COverlayColoredQuad() : COverlayColoredQuad(SNoRegistration()) { Register(); }
 
-void COverlayColoredQuad::SetVisible(bool bVisible) { m_bVisible.store(bVisible); }
-
-void COverlayColoredQuad::Render(COverlayRenderContext* pContext)
+COverlayColoredQuad::~COverlayColoredQuad()
 {
-    if (!pContext || !IsVisible())
-        return;
-    SOverlayDrawRecord record;
-    record.m_iPriority = GetPriority();
-    Describe(record);
-    pContext->AddRecord(record);
+    Unregister();
+    delete m_pMask;
 }
 
-COverlayColoredQuad::~COverlayColoredQuad() { Unregister(); }
+void COverlayColoredQuad::SetPriority(int iPriority) { m_pMask->SetOrder(-iPriority); }
+
+int COverlayColoredQuad::GetPriority() const { return -m_pMask->GetOrder(); }
+
+void COverlayColoredQuad::SetVisible(bool bVisible) { m_pMask->SetVisible(bVisible); }
+
+bool COverlayColoredQuad::IsVisible() const { return m_pMask->IsVisible(); }
 
 void COverlayColoredQuad::SetSize(const OrvexVector2f& vSize)
 {
     CCriticalSectionLock lock(Lock());
     m_vSize = vSize;
+    ApplyPlacement();
 }
 
 OrvexVector2f COverlayColoredQuad::GetSize() const
@@ -39,53 +43,48 @@ OrvexVector2f COverlayColoredQuad::GetSize() const
     return m_vSize;
 }
 
-void COverlayColoredQuad::SetColor(const OrvexColorRGBA& color)
-{
-    CCriticalSectionLock lock(Lock());
-    m_Color = color;
-}
+void COverlayColoredQuad::SetColor(const OrvexColorRGBA& color) { m_pMask->SetColor(color.GetWord()); }
 
-OrvexColorRGBA COverlayColoredQuad::GetColor() const
-{
-    CCriticalSectionLock lock(Lock());
-    return m_Color;
-}
+OrvexColorRGBA COverlayColoredQuad::GetColor() const { return OrvexColorRGBA::FromWord(m_pMask->GetColor()); }
 
 void COverlayColoredQuad::SetPosition(const OrvexVector2f& vPosition)
 {
     CCriticalSectionLock lock(Lock());
-    m_vPosition = vPosition;
+    CEntity2D::SetPosition(vPosition);
 }
 
-OrvexVector2f COverlayColoredQuad::GetPosition() const
+void COverlayColoredQuad::IncPosition(const OrvexVector2f& vDelta)
 {
     CCriticalSectionLock lock(Lock());
-    return m_vPosition;
+    CEntity2D::IncPosition(vDelta);
 }
 
 void COverlayColoredQuad::SetRotation(float fAngle)
 {
     CCriticalSectionLock lock(Lock());
-    m_fRotation = fAngle;
+    CEntity2D::SetRotation(fAngle);
 }
 
-void COverlayColoredQuad::Rotate(float fAngle)
+void COverlayColoredQuad::Rotate(float fDelta)
 {
     CCriticalSectionLock lock(Lock());
-    m_fRotation += fAngle;
+    CEntity2D::Rotate(fDelta);
 }
 
-float COverlayColoredQuad::GetRotation() const
+void COverlayColoredQuad::OnTransformChanged()
 {
     CCriticalSectionLock lock(Lock());
-    return m_fRotation;
+    ApplyPlacement();
 }
 
-void COverlayColoredQuad::Describe(SOverlayDrawRecord& record) const
+void COverlayColoredQuad::PreRender(COverlayRenderContext*)
 {
-    record.m_eKind = SOverlayDrawRecord::KIND_QUAD;
-    record.m_vPosition = m_vPosition;
-    record.m_vSize = m_vSize;
-    record.m_fRotation = m_fRotation;
-    record.m_Color = OrvexColorRGBAf(m_Color.r / 255.0f, m_Color.g / 255.0f, m_Color.b / 255.0f, m_Color.a / 255.0f);
+    CCriticalSectionLock lock(Lock());
+    if (!m_pMask->IsPlacementCurrent())
+        ApplyPlacement();
+}
+
+void COverlayColoredQuad::ApplyPlacement()
+{
+    m_pMask->PlaceQuad(m_vSize, GetGlobalPosition(), GetGlobalRotation());
 }

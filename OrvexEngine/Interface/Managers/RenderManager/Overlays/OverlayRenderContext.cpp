@@ -19,11 +19,7 @@ COverlayRenderContext::COverlayRenderContext() = default;
 
 void COverlayRenderContext::Prepare(CTexture*, const float*, bool) {}
 
-void COverlayRenderContext::Begin()
-{
-    m_vRecords.clear();
-    m_bDrawing = true;
-}
+void COverlayRenderContext::Begin() { m_bDrawing = true; }
 
 void COverlayRenderContext::End() { m_bDrawing = false; }
 

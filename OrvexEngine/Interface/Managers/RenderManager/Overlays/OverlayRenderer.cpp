@@ -1,5 +1,6 @@
 #include "OrvexEngine/Interface/Managers/RenderManager/Overlays/OverlayRenderer.h"
 
+#include "OrvexEngine/Implementation/Managers/RenderManager/Overlays/OverlayRendererImpl.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/Screen.h"
@@ -11,7 +12,10 @@ COverlayRenderer& COverlayRenderer::Get()
     return *s_pRenderer;
 }
 
-COverlayRenderer::COverlayRenderer() : m_Drawables(FIRST_CAPACITY, &m_Lock) { InitializeCriticalSection(&m_Lock); }
+COverlayRenderer::COverlayRenderer() : m_Drawables(FIRST_CAPACITY, &m_Lock), m_pImpl(new COverlayRendererImpl)
+{
+    InitializeCriticalSection(&m_Lock);
+}
 
 OrvexVector2f COverlayRenderer::GetReferenceSizeFor(int32_t iWindowWidth, int32_t iWindowHeight)
 {
@@ -57,12 +61,16 @@ int32_t COverlayRenderer::GetDrawableCount() const
     return m_Drawables.GetCount();
 }
 
-void COverlayRenderer::Render(CScreen* pScreen)
+void COverlayRenderer::Render(CScreen* pScreen, bool bResolve, bool bShowFrozenFrame)
 {
     COverlayRenderContext* pContext = pScreen ? pScreen->GetOverlayRenderContext() : nullptr;
     if (!pContext)
         return;
+    if (bResolve)
+        m_pImpl->Resolve();
     pContext->Begin();
+    m_pImpl->BeginPass();
+    m_pImpl->ShowFrozenFrame(bShowFrozenFrame);
     {
         CCriticalSectionLock lock(m_Lock);
         for (int i = 0; i < m_Drawables.GetCount(); ++i)
@@ -73,8 +81,11 @@ void COverlayRenderer::Render(CScreen* pScreen)
             pDrawable->PostRender(pContext);
         }
     }
+    m_pImpl->EndPass();
     pContext->End();
 }
+
+void COverlayRenderer::ReleaseFrozenFrame() { m_pImpl->Release(); }
 
 COverlayDrawable::COverlayDrawable() = default;
 

@@ -4,7 +4,11 @@
 // inserted goes before those of equal priority), exactly while they are shown; once per frame
 // the render manager has the layer draw them over its first screen: each drawable's PreRender,
 // Render and PostRender with the screen's overlay render context, lowest priority first, so
-// higher priorities end on top. Positions and sizes are in reference units: 810 x 456 on a wide
+// higher priorities end on top. Quads, sprites and texts bring their pictures up to date there;
+// the 3D engine draws them as screen masks over the whole window after the overlay pass, also
+// in frames where it does not redraw the 3D scene. While the engine is paused the layer shows,
+// under every overlay, the frozen frame: a copy of the last picture the main render context
+// drew. Positions and sizes are in reference units: 810 x 456 on a wide
 // screen (CRenderManager::IsWideScreenSize), 608 x 456 otherwise, origin at the screen's
 // centre, x to the right and y downwards.
 //
@@ -24,6 +28,7 @@
 
 class CScreen;
 class COverlayDrawable;
+class COverlayRendererImpl;
 
 // The drawing order of the overlays the engine layer draws itself. A higher priority is drawn
 // over a lower one; equal priorities the one shown last below. Everything the game draws as
@@ -73,10 +78,17 @@ public:
     bool IsRegistered(const COverlayDrawable* pDrawable) const;
     int32_t GetDrawableCount() const;
 
-    // Draws the overlays over the screen: the screen's overlay render context begins, every
-    // drawable of the list draws into it (PreRender, Render, PostRender), lowest priority
-    // first, under the lock, and the context ends. Nothing without a screen or context.
-    void Render(CScreen* pScreen);
+    // Draws the overlays over the screen. With bResolve the main render context's picture is
+    // first copied into the frozen frame; the frozen frame is shown in this frame exactly when
+    // bShowFrozenFrame. Then the screen's overlay render context begins and the engine's overlay
+    // pass over the whole window opens, every drawable of the list draws (PreRender, Render,
+    // PostRender), lowest priority first, under the lock, and the pass and the context end.
+    // Nothing without a screen or context.
+    void Render(CScreen* pScreen, bool bResolve = false, bool bShowFrozenFrame = false);
+    // Lets go of the frozen frame (its texture and mask) when the render manager goes; the
+    // next paused frame makes them again.
+    void ReleaseFrozenFrame();
+    COverlayRendererImpl* GetImpl() const { return m_pImpl; }
 
     // The lock of the list and of every overlay object's state.
     CRITICAL_SECTION& GetLock() const { return m_Lock; }
@@ -86,6 +98,7 @@ private:
 
     mutable CRITICAL_SECTION m_Lock;
     OrvexPriorityQueue m_Drawables; // not owned
+    COverlayRendererImpl* m_pImpl;  // owned
 };
 
 // The base of every overlay object: a priority and a visible flag. Each concrete kind

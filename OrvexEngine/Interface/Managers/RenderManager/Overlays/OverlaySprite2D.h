@@ -1,5 +1,6 @@
 // A textured overlay quad: its own material gives the texture and the colour (a material
-// without texture draws a rectangle of its colour).
+// without texture draws a rectangle of its colour). Each frame, before drawing, the mask takes
+// the material's texture (its size applied again when the texture changed) and colour.
 #pragma once
 
 #include "OrvexEngine/Interface/Objects/2D/Material.h"
@@ -21,8 +22,8 @@ public:
     // The texture coordinates' shift, texture units.
     OrvexVector2f GetTexelOffset() const;
 
-protected:
-    void Describe(SOverlayDrawRecord& record) const override;
+    // The mask takes the material's texture and colour.
+    void PreRender(COverlayRenderContext* pContext) override;
 
 private:
     CMaterial m_Material;

@@ -80,16 +80,13 @@ TEST(OverlayRenderContextTest, TheTextureObjectIsTheTextureInForceAndAShaderGive
     EXPECT_EQ(1, shader.m_iBindCalls);
 }
 
-TEST(OverlayRenderContextTest, BeginLetsGoOfTheLastFramesRecords)
+TEST(OverlayRenderContextTest, BeginAndEndMarkTheDrawing)
 {
     COverlayRenderContext context;
-    context.Begin();
-    context.AddRecord(SOverlayDrawRecord());
-    context.End();
-    EXPECT_EQ(1u, context.GetRecords().size());
     EXPECT_FALSE(context.IsDrawing());
     context.Begin();
-    EXPECT_TRUE(context.GetRecords().empty());
     EXPECT_TRUE(context.IsDrawing());
+    context.End();
+    EXPECT_FALSE(context.IsDrawing());
 }
 } // namespace
