@@ -203,6 +203,7 @@ void VThreadManager::Execute(VThreadedTask* pTask, VManagedThread* pThread)
     {
         Vision::Error.Error("VThreadManager: a task ended with an exception");
     }
+    pTask->OnFinished();
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
         pTask->m_iState = TASKSTATE_FINISHED;

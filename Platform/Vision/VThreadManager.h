@@ -33,6 +33,9 @@ public:
 
     // The work; pThread is the worker, or null when a waiting thread runs the task.
     virtual void Run(VManagedThread* pThread) = 0;
+    // Called by the thread that ran the task, once Run has returned (the task does not count
+    // as finished yet).
+    virtual void OnFinished() {}
 
     VThreadedTaskState GetState() const { return static_cast<VThreadedTaskState>(m_iState.load()); }
     bool IsFinished() const { return GetState() == TASKSTATE_FINISHED; }

@@ -18,6 +18,18 @@ public:
     IVRendererNode* m_pRendererNode;
 };
 
+// Data of the render hook: the hook position being drawn.
+class VisRenderHookDataObject_cl : public IVisCallbackDataObject_cl
+{
+public:
+    VisRenderHookDataObject_cl(VisCallback_cl* pSender, unsigned int uEntry)
+        : IVisCallbackDataObject_cl(pSender), m_uEntry(uEntry)
+    {
+    }
+
+    unsigned int m_uEntry;
+};
+
 class VisCallbackManager_cl
 {
 public:
@@ -35,6 +47,15 @@ public:
     VisCallback_cl OnAfterSceneLoaded;
     VisCallback_cl OnBeforeSceneUnloaded;
     VisCallback_cl OnAfterSceneUnloaded;
+    // Fired at the render-hook positions of a render loop, with a VisRenderHookDataObject_cl;
+    // the headless engine's own loop has none (main thread).
+    VisCallback_cl OnRenderHook;
+    // Fired when the video mode or the render target's size changed (main thread).
+    VisCallback_cl OnVideoChanged;
+    // Fired before and after the device is reset or re-created (main thread); the headless
+    // device is never reset.
+    VisCallback_cl OnBeforeVideoReset;
+    VisCallback_cl OnAfterVideoReset;
 };
 
 namespace Vision

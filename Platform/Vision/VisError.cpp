@@ -45,6 +45,8 @@ const char* KindName(VisReportKind_e eKind)
         return "Error";
     case VIS_REPORT_FATAL:
         return "Fatal error";
+    case VIS_REPORT_MESSAGE:
+        return "Message";
     }
     return "Report";
 }
@@ -139,6 +141,8 @@ void VisError_cl::Error(const char* szFormat, ...)
     va_end(args);
     Emit(VIS_REPORT_ERROR, sText);
 }
+
+void VisError_cl::SystemMessage(const char* szText) { Emit(VIS_REPORT_MESSAGE, szText ? szText : ""); }
 
 void VisError_cl::FatalError(const char* szFormat, ...)
 {

@@ -16,7 +16,8 @@ enum VisReportKind_e
 {
     VIS_REPORT_WARNING = 0,
     VIS_REPORT_ERROR = 1,
-    VIS_REPORT_FATAL = 2
+    VIS_REPORT_FATAL = 2,
+    VIS_REPORT_MESSAGE = 3 // a system message: information from a component, not a fault
 };
 
 class VisError_cl
@@ -37,6 +38,10 @@ public:
     // Always written to standard error, whatever the outputs. Under test access a hook may
     // take the call instead; then this returns (or the hook throws).
     void FatalError(const char* szFormat, ...) VIS_PRINTF_LIKE(2, 3);
+
+    // A component's message (the Flash player's log): recorded and handed to the handler like
+    // a report, written to the outputs as a message.
+    void SystemMessage(const char* szText);
 
     // Installs a handler that sees every report (an empty one removes it); returns the previous.
     Handler SetHandler(Handler handler);

@@ -133,6 +133,8 @@ const char* VisRecordedCallName(VisRecordedCall_e eCall)
         return "DebugBox";
     case VIS_CALL_RESOLVE:
         return "Resolve";
+    case VIS_CALL_DRAW_MOVIE:
+        return "DrawMovie";
     }
     return "Unknown";
 }
@@ -305,6 +307,11 @@ void VisFrameRecord::RecordDebugBox(const VisRecordedDebugBox_t& box)
 void VisFrameRecord::RecordResolve(const VisRecordedResolve_t& resolve)
 {
     Append(&VisFrameRecord_t::m_Resolves, VIS_CALL_RESOLVE, resolve);
+}
+
+void VisFrameRecord::RecordMovie(const VisRecordedMovie_t& movie)
+{
+    Append(&VisFrameRecord_t::m_Movies, VIS_CALL_DRAW_MOVIE, movie);
 }
 
 uint64_t VisFrameRecord::GetOpenFrameNumber()

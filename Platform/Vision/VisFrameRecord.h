@@ -45,6 +45,7 @@ enum VisRecordedCall_e
     VIS_CALL_DRAW_MESH,         // a mesh buffer was drawn by the program: m_MeshDraws
     VIS_CALL_DEBUG_BOX,         // a debug wireframe box was drawn: m_DebugBoxes
     VIS_CALL_RESOLVE,           // a render context's picture was copied into a texture: m_Resolves
+    VIS_CALL_DRAW_MOVIE,        // a Flash movie's captured frame was drawn: m_Movies
 };
 
 // The call's name as the run log and test messages write it ("BeginRendering", ...).
@@ -222,6 +223,24 @@ struct VisRecordedResolve_t
     std::string m_sTexture; // the texture's name
 };
 
+// A Flash movie's frame as the movie player drew it: where, and what the frame showed.
+struct VisRecordedMovie_t
+{
+    std::string m_sMovie;    // the movie's file name
+    int m_iViewportX = 0;    // pixels of the render target
+    int m_iViewportY = 0;
+    int m_iViewportWidth = 0;
+    int m_iViewportHeight = 0;
+    int m_iBufferWidth = 0;  // pixels, the render target's size
+    int m_iBufferHeight = 0;
+    float m_fStageWidth = 0.0f; // the movie's own units
+    float m_fStageHeight = 0.0f;
+    int m_iScaleMode = 0;    // the player's scale mode
+    uint64_t m_uMovieFrame = 0; // the movie's frame number of the picture
+    float m_fBackgroundAlpha = 1.0f;
+    std::vector<std::string> m_Items; // what the movie's frame drew, in order
+};
+
 struct VisFrameRecord_t
 {
     uint64_t m_uNumber = 0;          // 1 for the first frame since the record was cleared
@@ -242,6 +261,7 @@ struct VisFrameRecord_t
     std::vector<VisOverlayPass_t> m_OverlayPasses;
     std::vector<VisDraw2D_t> m_Draws2D;
     std::vector<VisRecordedResolve_t> m_Resolves;
+    std::vector<VisRecordedMovie_t> m_Movies;
 
     // The kinds of the calls in order.
     std::vector<VisRecordedCall_e> GetCallSequence() const;
@@ -283,6 +303,7 @@ void RecordBeginOverlay(const VisOverlayPass_t& pass);
 void RecordEndOverlay();
 void RecordDraw2D(const VisDraw2D_t& draw);
 void RecordResolve(const VisRecordedResolve_t& resolve);
+void RecordMovie(const VisRecordedMovie_t& movie);
 // The number the open frame will carry in the history.
 uint64_t GetOpenFrameNumber();
 // The present: records it and closes the frame.

@@ -529,6 +529,7 @@ void VisRenderer_cl::Reset()
     m_Contexts.RemoveAll();
     m_bRendering = false;
     m_b2DMode = false;
+    m_iStateResets.store(0);
     CurrentContext() = nullptr;
     MainContext() = nullptr;
     VisFrameRecord::SetCurrentNodeIndex(-1);

@@ -13,6 +13,7 @@
 #include "Platform/Vision/Scene/VisContextCamera.h"
 #include "Platform/Vision/Scene/VisMatrix4x4.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -244,6 +245,10 @@ public:
     void RenderScreenMasks();
     // Flushes the frame's rendering (before presenting).
     void FinishScene();
+    // Puts every render state back to the engine's own after a component (the Flash player)
+    // changed them; counted.
+    void ResetAllStates() { m_iStateResets.fetch_add(1); }
+    int GetStateResetCount() const { return m_iStateResets.load(); }
 
     // The contexts outside the nodes.
     VisRenderContextContainer_cl& GetContexts() { return m_Contexts; }
@@ -261,6 +266,7 @@ private:
     VisRenderContextContainer_cl m_Contexts;
     bool m_bRendering = false;
     bool m_b2DMode = false;
+    std::atomic<int> m_iStateResets{0};
 };
 
 namespace Vision

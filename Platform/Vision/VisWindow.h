@@ -40,6 +40,8 @@ public:
     }
 
     const VWindowsMessage* m_pMsg;
+    // Set by a handler that took the message; later handlers see it.
+    bool m_bHandled = false;
 };
 
 // Delivers every pending window message to the pre-translate callback, in posting order.

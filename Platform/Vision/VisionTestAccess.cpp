@@ -59,7 +59,8 @@ void VisionTestAccess::ResetEngine()
          {&Vision::Callbacks.OnUpdateSceneBegin, &Vision::Callbacks.OnFrameUpdatePreRender,
           &Vision::Callbacks.OnRendererNodeChanged, &Vision::Callbacks.OnEngineInit, &Vision::Callbacks.OnEngineDeInit,
           &Vision::Callbacks.OnAfterSceneLoaded, &Vision::Callbacks.OnBeforeSceneUnloaded,
-          &Vision::Callbacks.OnAfterSceneUnloaded,
+          &Vision::Callbacks.OnAfterSceneUnloaded, &Vision::Callbacks.OnRenderHook, &Vision::Callbacks.OnVideoChanged,
+          &Vision::Callbacks.OnBeforeVideoReset, &Vision::Callbacks.OnAfterVideoReset,
           &VInputCallbacks::OnPreTranslateMessage, &Vision::Renderer.OnRenderContext})
         pCallback->RemoveAllHandlers();
     Vision::World.Reset();

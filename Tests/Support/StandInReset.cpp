@@ -1,9 +1,10 @@
 // Every test of an executable that links this starts and ends with the platform stand-ins in
 // their start state: the 3D engine reset (no engine callback handler, no renderer node or
-// context, counters and frame record cleared), its input layer, the store client and the sound
-// system too. A test then never sees what an earlier one left behind, whichever order they run
-// in.
+// context, counters and frame record cleared), its input layer, the store client, the sound
+// system and the Flash player too. A test then never sees what an earlier one left behind,
+// whichever order they run in.
 #include "Platform/FMOD/FmodTestAccess.h"
+#include "Platform/GFx/GFxTestAccess.h"
 #include "Platform/Steam/SteamTestAccess.h"
 #include "Platform/Vision/Input/InputTestAccess.h"
 #include "Platform/Vision/VisionTestAccess.h"
@@ -21,6 +22,7 @@ public:
         VInputTestAccess::Reset();
         SteamTestAccess::Reset();
         FmodTestAccess::Reset();
+        GFxTestAccess::Reset();
     }
 
 private:
