@@ -1,16 +1,17 @@
 #include "Game/FileSystem/ScaleFormFileSystem.h"
 
+#include "OrvexEngine/Interface/Objects/2D/VectorAnimation.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
 #include "Platform/Vision/VisFileStream.h"
 
-namespace
+// The pointer itself belongs to the engine layer's Flash movies, which open every movie
+// through it.
+IVFileStreamManager* CScaleFormFileSystem::GetFlashFileManager() { return CVectorAnimation::GetFlashFileManager(); }
+
+void CScaleFormFileSystem::SetFlashFileManager(IVFileStreamManager* pManager)
 {
-std::atomic<IVFileStreamManager*> s_pFlashFileManager{nullptr};
-} // namespace
-
-IVFileStreamManager* CScaleFormFileSystem::GetFlashFileManager() { return s_pFlashFileManager.load(); }
-
-void CScaleFormFileSystem::SetFlashFileManager(IVFileStreamManager* pManager) { s_pFlashFileManager.store(pManager); }
+    CVectorAnimation::SetFlashFileManager(pManager);
+}
 
 CScaleFormFileSystem::CScaleFormFileSystem(IVFileStreamManager* pWrapped) : m_pWrapped(pWrapped)
 {
@@ -20,8 +21,7 @@ CScaleFormFileSystem::CScaleFormFileSystem(IVFileStreamManager* pWrapped) : m_pW
 CScaleFormFileSystem::~CScaleFormFileSystem()
 {
     CancelAllPreloads();
-    IVFileStreamManager* pThis = this;
-    s_pFlashFileManager.compare_exchange_strong(pThis, nullptr);
+    CVectorAnimation::ClearFlashFileManager(this);
 }
 
 IVFileInStream* CScaleFormFileSystem::Open(const char* szFileName, int iFlags)
