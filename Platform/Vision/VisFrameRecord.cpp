@@ -135,6 +135,10 @@ const char* VisRecordedCallName(VisRecordedCall_e eCall)
         return "Resolve";
     case VIS_CALL_DRAW_MOVIE:
         return "DrawMovie";
+    case VIS_CALL_RENDER_LOOP:
+        return "RenderLoop";
+    case VIS_CALL_POST_PROCESS:
+        return "PostProcess";
     }
     return "Unknown";
 }
@@ -312,6 +316,16 @@ void VisFrameRecord::RecordResolve(const VisRecordedResolve_t& resolve)
 void VisFrameRecord::RecordMovie(const VisRecordedMovie_t& movie)
 {
     Append(&VisFrameRecord_t::m_Movies, VIS_CALL_DRAW_MOVIE, movie);
+}
+
+void VisFrameRecord::RecordRenderLoop(const VisRecordedRenderLoop_t& loop)
+{
+    Append(&VisFrameRecord_t::m_RenderLoops, VIS_CALL_RENDER_LOOP, loop);
+}
+
+void VisFrameRecord::RecordPostProcess(const VisRecordedPostProcess_t& postProcess)
+{
+    Append(&VisFrameRecord_t::m_PostProcesses, VIS_CALL_POST_PROCESS, postProcess);
 }
 
 uint64_t VisFrameRecord::GetOpenFrameNumber()

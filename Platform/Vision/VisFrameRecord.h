@@ -23,6 +23,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The calls of a frame, in the order they were made.
@@ -46,6 +47,8 @@ enum VisRecordedCall_e
     VIS_CALL_DEBUG_BOX,         // a debug wireframe box was drawn: m_DebugBoxes
     VIS_CALL_RESOLVE,           // a render context's picture was copied into a texture: m_Resolves
     VIS_CALL_DRAW_MOVIE,        // a Flash movie's captured frame was drawn: m_Movies
+    VIS_CALL_RENDER_LOOP,       // a render context ran its render loop: m_RenderLoops
+    VIS_CALL_POST_PROCESS,      // a renderer node's post-processor ran: m_PostProcesses
 };
 
 // The call's name as the run log and test messages write it ("BeginRendering", ...).
@@ -80,6 +83,7 @@ struct VisRecordedContext_t
     float m_fPriority = 0.0f;
     int m_iNode = -1;       // index into m_Nodes of the node being drawn; -1 outside the nodes
     VisRecordedCamera_t m_Camera;
+    std::string m_sRenderTarget; // the texture the picture went into; empty for the back buffer
     int m_iFirstEntity = 0; // into m_Entities
     int m_iEntityCount = 0;
     int m_iFirstStaticGeometry = 0; // into m_StaticGeometry
@@ -241,6 +245,21 @@ struct VisRecordedMovie_t
     std::vector<std::string> m_Items; // what the movie's frame drew, in order
 };
 
+// A render context that ran its render loop (what the loop drew follows it).
+struct VisRecordedRenderLoop_t
+{
+    std::string m_sContext; // the context's name
+    int m_iNode = -1;       // index into m_Nodes of the node being drawn; -1 outside the nodes
+};
+
+// A post-processor of a renderer node that ran over the node's picture, with its variables.
+struct VisRecordedPostProcess_t
+{
+    int m_iNode = -1;    // index into m_Nodes of the node it belongs to
+    std::string m_sType; // the post-processor's class name
+    std::vector<std::pair<std::string, std::string>> m_Variables; // name, value as text; in declaration order
+};
+
 struct VisFrameRecord_t
 {
     uint64_t m_uNumber = 0;          // 1 for the first frame since the record was cleared
@@ -262,6 +281,8 @@ struct VisFrameRecord_t
     std::vector<VisDraw2D_t> m_Draws2D;
     std::vector<VisRecordedResolve_t> m_Resolves;
     std::vector<VisRecordedMovie_t> m_Movies;
+    std::vector<VisRecordedRenderLoop_t> m_RenderLoops;
+    std::vector<VisRecordedPostProcess_t> m_PostProcesses;
 
     // The kinds of the calls in order.
     std::vector<VisRecordedCall_e> GetCallSequence() const;
@@ -304,6 +325,8 @@ void RecordEndOverlay();
 void RecordDraw2D(const VisDraw2D_t& draw);
 void RecordResolve(const VisRecordedResolve_t& resolve);
 void RecordMovie(const VisRecordedMovie_t& movie);
+void RecordRenderLoop(const VisRecordedRenderLoop_t& loop);
+void RecordPostProcess(const VisRecordedPostProcess_t& postProcess);
 // The number the open frame will carry in the history.
 uint64_t GetOpenFrameNumber();
 // The present: records it and closes the frame.

@@ -1,4 +1,4 @@
-// The 3D engine's small math records: a vector and an axis-aligned box.
+// The 3D engine's small math records: a vector, a four-component vector and an axis-aligned box.
 #pragma once
 
 class VisVector_cl
@@ -13,6 +13,15 @@ public:
     float x = 0.0f;
     float y = 0.0f;
     float z = 0.0f;
+};
+
+// Four floats (a direction with a fourth value, a plane).
+struct VisVector4_t
+{
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    float w = 0.0f;
 };
 
 class VisBoundingBox_cl

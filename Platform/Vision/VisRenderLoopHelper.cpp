@@ -251,3 +251,12 @@ void VisRenderLoopHelper_cl::EndOverlayRendering()
 }
 
 bool VisRenderLoopHelper_cl::IsOverlayRendering() const { return Overlay().IsOpen(); }
+
+void VisRenderLoopHelper_cl::ClearScreen(uint32_t, uint32_t uColour, float fDepth, int, int)
+{
+    VisRecordedClear_t clear;
+    clear.m_uColour = uColour & 0xFFFFFFu;
+    clear.m_fAlpha = static_cast<float>(uColour >> 24) / 255.0f;
+    clear.m_fDepth = fDepth;
+    VisFrameRecord::RecordClear(clear);
+}

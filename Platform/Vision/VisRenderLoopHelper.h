@@ -53,6 +53,11 @@ public:
     void EndOverlayRendering();
     bool IsOverlayRendering() const;
 
+    // Clears what the current render context draws into (recorded as a clear with the
+    // colour's red, green and blue, its alpha 0..1 and the depth). The buffer mask, stencil and
+    // last value choose buffers and a rectangle; this engine clears the whole picture.
+    void ClearScreen(uint32_t uBufferMask, uint32_t uColour, float fDepth, int iStencil, int iFlags);
+
     // Back to the start, no pass open (test access).
     void Reset();
 

@@ -200,8 +200,7 @@ void VisRenderContext_cl::GetViewport(int& iX, int& iY, int& iWidth, int& iHeigh
     {
         iX = 0;
         iY = 0;
-        iWidth = Vision::Video.GetXRes();
-        iHeight = Vision::Video.GetYRes();
+        GetSize(iWidth, iHeight);
         return;
     }
     iX = m_iViewport[0];
@@ -269,6 +268,8 @@ void VisRenderContext_cl::RenderScene()
     context.m_fPriority = m_fRenderPriority;
     context.m_iNode = Vision::Renderer.GetCurrentRendererNode() ? VisFrameRecord::GetCurrentNodeIndex() : -1;
     context.m_Camera = RecordCamera(m_spCamera);
+    if (m_spRenderTarget)
+        context.m_sRenderTarget = m_spRenderTarget->GetFilename();
     std::vector<VisRecordedEntity_t> entities;
     const int iCount = VisBaseEntity_cl::GetEntityCount();
     entities.reserve(static_cast<size_t>(iCount));
@@ -296,6 +297,24 @@ void VisRenderContext_cl::RenderScene()
         }
     }
     VisFrameRecord::RecordContext(context, entities, geometry, RecordMeshObjects());
+}
+
+void VisRenderContext_cl::Render()
+{
+    Activate();
+    if (!m_spRenderLoop)
+    {
+        RenderScene();
+        return;
+    }
+    ++m_iRenders;
+    VisRecordedRenderLoop_t loop;
+    loop.m_sContext = m_sName;
+    loop.m_iNode = Vision::Renderer.GetCurrentRendererNode() ? VisFrameRecord::GetCurrentNodeIndex() : -1;
+    VisFrameRecord::RecordRenderLoop(loop);
+    // The loop may let go of itself (a context given another loop while it runs).
+    VSmartPtr<IVisRenderLoop_cl> spLoop = m_spRenderLoop;
+    spLoop->OnDoRenderLoop(nullptr);
 }
 
 void VisRenderContext_cl::SetCustomProjectionMatrix(const VisMatrix4x4_cl* pMatrix)
@@ -427,19 +446,22 @@ VisRenderContext_cl* IVRendererNode::GetContext(int iIndex) const
 void IVRendererNode::RenderContexts()
 {
     for (const VSmartPtr<VisRenderContext_cl>& spContext : m_Contexts)
+        RenderContext(spContext);
+}
+
+void IVRendererNode::RenderContext(VisRenderContext_cl* pContext)
+{
+    if (!pContext->GetRenderingEnabled())
     {
-        if (!spContext->GetRenderingEnabled())
-        {
-            spContext->SetRecentlyRendered(false);
-            continue;
-        }
-        spContext->SetRecentlyRendered(true);
-        spContext->Activate();
-        spContext->Tick();
-        if (IVisVisibilityCollector_cl* pCollector = spContext->GetVisibilityCollector())
-            pCollector->PerformVisibilityTests();
-        spContext->RenderScene();
+        pContext->SetRecentlyRendered(false);
+        return;
     }
+    pContext->SetRecentlyRendered(true);
+    pContext->Activate();
+    pContext->Tick();
+    if (IVisVisibilityCollector_cl* pCollector = pContext->GetVisibilityCollector())
+        pCollector->PerformVisibilityTests();
+    pContext->Render();
 }
 
 void VisRenderer_cl::SetRendererNode(int iIndex, IVRendererNode* pNode)
@@ -480,6 +502,20 @@ void VisRenderer_cl::ResetLastRendererNode()
 {
     m_spCurrentNode = nullptr;
     VisFrameRecord::SetCurrentNodeIndex(-1);
+}
+
+bool VisRenderer_cl::RenderMainContextLoop()
+{
+    VisRenderContext_cl* pMain = VisRenderContext_cl::GetMainRenderContext();
+    if (!pMain->GetRenderLoop() || !pMain->GetRenderingEnabled())
+        return false;
+    for (const VSmartPtr<IVRendererNode>& spNode : m_spNodes)
+        if (spNode && spNode->IsInitialized() && spNode->GetEnabled() && spNode->DrawsInto(pMain))
+            return false;
+    pMain->SetRecentlyRendered(true);
+    pMain->Tick();
+    pMain->Render();
+    return true;
 }
 
 void VisRenderer_cl::BeginRendering()
@@ -530,6 +566,11 @@ void VisRenderer_cl::Reset()
     m_bRendering = false;
     m_b2DMode = false;
     m_iStateResets.store(0);
+    m_vFakeShadowDirection = VisVector4_t{0.0f, 0.0f, -1.0f, 0.0f};
+    m_uFakeShadowColour = 0xFF404040u;
+    m_iShadowCasters[0] = m_iShadowCasters[1] = 1;
+    m_iShadowReceivers[0] = m_iShadowReceivers[1] = 1;
+    m_uShadowOption = 1;
     CurrentContext() = nullptr;
     MainContext() = nullptr;
     VisFrameRecord::SetCurrentNodeIndex(-1);

@@ -10,6 +10,7 @@
 #include "Platform/Vision/VRefCounter.h"
 #include "Platform/Vision/VisCallback.h"
 #include "Platform/Vision/VisFrameRecord.h"
+#include "Platform/Vision/VisRenderLoop.h"
 #include "Platform/Vision/Scene/VisContextCamera.h"
 #include "Platform/Vision/Scene/VisMatrix4x4.h"
 
@@ -67,7 +68,7 @@ public:
     IVisVisibilityCollector_cl* GetVisibilityCollector() const { return m_spVisibilityCollector; }
 
     // The rectangle of the back buffer the context draws into, in pixels. Until one is set it
-    // is the whole window (0, 0, window width, window height).
+    // is the whole of what it draws into (0, 0, GetSize).
     void SetViewport(int iX, int iY, int iWidth, int iHeight);
     void GetViewport(int& iX, int& iY, int& iWidth, int& iHeight) const;
 
@@ -115,6 +116,11 @@ public:
     void SetCustomProjectionMatrix(const VisMatrix4x4_cl* pMatrix);
     const VisMatrix4x4_cl* GetCustomProjectionMatrix() const { return m_pCustomProjection.get(); }
 
+    // What the context does when it is rendered (a counted reference); null: it draws its
+    // scene.
+    void SetRenderLoop(IVisRenderLoop_cl* pLoop) { m_spRenderLoop = pLoop; }
+    IVisRenderLoop_cl* GetRenderLoop() const { return m_spRenderLoop; }
+
     // Makes this the current context.
     void Activate();
     // Advances the context's per-frame state.
@@ -123,6 +129,9 @@ public:
     // that is not hidden (where it is at this moment and what it shows) and the static geometry
     // of every visibility zone.
     void RenderScene();
+    // Renders the context: current, then through its render loop (recorded as the loop's run,
+    // then what the loop draws), or, without a loop, its scene.
+    void Render();
     int GetRenderCount() const { return m_iRenders; }
 
     // The context of the whole window, created on first use.
@@ -136,6 +145,7 @@ private:
     bool m_bRecentlyRendered = false;
     VSmartPtr<VisContextCamera_cl> m_spCamera;
     VSmartPtr<IVisVisibilityCollector_cl> m_spVisibilityCollector;
+    VSmartPtr<IVisRenderLoop_cl> m_spRenderLoop;
     void* m_pUserData = nullptr;
     std::unique_ptr<VisMatrix4x4_cl> m_pCustomProjection;
     int m_iTicks = 0;
@@ -194,7 +204,19 @@ public:
     int GetContextCount() const { return static_cast<int>(m_Contexts.size()); }
     VisRenderContext_cl* GetContext(int iIndex) const;
     // Renders every enabled context of the node, each after its visibility tests.
-    void RenderContexts();
+    virtual void RenderContexts();
+    // Whether the node's picture goes into that context (its final target context); a plain
+    // node draws into its contexts' own targets and answers false.
+    virtual bool DrawsInto(const VisRenderContext_cl* pContext) const
+    {
+        (void)pContext;
+        return false;
+    }
+
+protected:
+    // Renders one context: skipped when disabled, else current, ticked, its visibility tests,
+    // then rendered (VisRenderContext_cl::Render).
+    static void RenderContext(VisRenderContext_cl* pContext);
 
 private:
     bool m_bInitialized = true;
@@ -253,6 +275,43 @@ public:
     // The contexts outside the nodes.
     VisRenderContextContainer_cl& GetContexts() { return m_Contexts; }
 
+    // The main render context draws through its render loop, when it has one and no renderer
+    // node draws its picture into it (a node's final target context takes that node's
+    // picture instead): the frame calls this after the renderer nodes, so a loop can compose
+    // the nodes' pictures. False when it did not draw.
+    bool RenderMainContextLoop();
+
+    // Shadows. The direction (x, y, z, w) and colour (0xAARRGGBB) of the fake shadows cast
+    // under objects without real ones; which objects cast and receive real shadows (the two
+    // values: static geometry, entities; 0 none); the renderer's shadow option byte (1 at
+    // start, 0 switches the shadow pass off).
+    void SetFakeShadowDirection(const VisVector4_t& vDirection) { m_vFakeShadowDirection = vDirection; }
+    const VisVector4_t& GetFakeShadowDirection() const { return m_vFakeShadowDirection; }
+    void SetFakeShadowColor(uint32_t uColour) { m_uFakeShadowColour = uColour; }
+    uint32_t GetFakeShadowColor() const { return m_uFakeShadowColour; }
+    void SetShadowCasters(int iStatic, int iEntities)
+    {
+        m_iShadowCasters[0] = iStatic;
+        m_iShadowCasters[1] = iEntities;
+    }
+    void GetShadowCasters(int& iStatic, int& iEntities) const
+    {
+        iStatic = m_iShadowCasters[0];
+        iEntities = m_iShadowCasters[1];
+    }
+    void SetShadowReceivers(int iStatic, int iEntities)
+    {
+        m_iShadowReceivers[0] = iStatic;
+        m_iShadowReceivers[1] = iEntities;
+    }
+    void GetShadowReceivers(int& iStatic, int& iEntities) const
+    {
+        iStatic = m_iShadowReceivers[0];
+        iEntities = m_iShadowReceivers[1];
+    }
+    // The option byte the program writes directly.
+    uint8_t m_uShadowOption = 1;
+
     // Fired before each context of a container is drawn, with a VisRenderContextDataObject_cl.
     VisCallback_cl OnRenderContext;
 
@@ -267,6 +326,10 @@ private:
     bool m_bRendering = false;
     bool m_b2DMode = false;
     std::atomic<int> m_iStateResets{0};
+    VisVector4_t m_vFakeShadowDirection{0.0f, 0.0f, -1.0f, 0.0f};
+    uint32_t m_uFakeShadowColour = 0xFF404040u;
+    int m_iShadowCasters[2] = {1, 1};
+    int m_iShadowReceivers[2] = {1, 1};
 };
 
 namespace Vision

@@ -4,6 +4,7 @@
 #include "Platform/Vision/Scene/VisWorld.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -81,6 +82,26 @@ void VTypedObject::DisposeObject()
 {
     if (m_bInWorld)
         VisWorld_cl::ForgetObject(this);
+}
+
+const VisVariable_cl* VTypedObject::GetVariable(const char*) const { return nullptr; }
+
+std::string VTypedObject::GetVariableValue(const char*) const { return std::string(); }
+
+bool VTypedObject::SetVariable(const char*, const char*) { return false; }
+
+bool VisVariable_cl::GetValue(const VTypedObject* pObject, char* szBuffer, size_t uBufferSize) const
+{
+    if (!szBuffer || uBufferSize == 0)
+        return false;
+    szBuffer[0] = '\0';
+    if (!pObject)
+        return false;
+    const std::string sValue = pObject->GetVariableValue(m_sName.c_str());
+    if (sValue.size() >= uBufferSize)
+        return false;
+    std::memcpy(szBuffer, sValue.c_str(), sValue.size() + 1);
+    return true;
 }
 
 const VType* VTypedObject::GetClassTypeId()

@@ -18,6 +18,25 @@
 class VArchive;
 class VTypedObject;
 
+// A variable of a typed object's class: a field the engine reads and writes by name, as text
+// (numbers in the "C" locale, colours and vectors as comma-separated numbers, booleans
+// "TRUE"/"FALSE"). A class declares its variables once; each object keeps its own values.
+class VisVariable_cl
+{
+public:
+    VisVariable_cl(const char* szName, const char* szDefault) : m_sName(szName ? szName : ""), m_sDefault(szDefault ? szDefault : "") {}
+
+    const char* GetName() const { return m_sName.c_str(); }
+    const std::string& GetDefaultValue() const { return m_sDefault; }
+    // The object's value as text into the buffer (null-terminated). False, with the buffer
+    // empty, when there is no object or buffer or the value does not fit.
+    bool GetValue(const VTypedObject* pObject, char* szBuffer, size_t uBufferSize) const;
+
+private:
+    std::string m_sName;
+    std::string m_sDefault;
+};
+
 // A library of classes (the engine's own, a plug-in's).
 class VModule
 {
@@ -96,6 +115,13 @@ public:
     virtual void DisposeObject();
 
     bool IsOfType(const VType* pType) const { return GetTypeId() && GetTypeId()->IsDerivedFrom(pType); }
+
+    // The class's variable of that name, or null (a typed object has none of its own).
+    virtual const VisVariable_cl* GetVariable(const char* szName) const;
+    // The object's value of the variable as text; empty for an unknown variable.
+    virtual std::string GetVariableValue(const char* szName) const;
+    // Sets the variable from text; false (nothing changed) for an unknown variable.
+    virtual bool SetVariable(const char* szName, const char* szValue);
     bool IsInEngineWorld() const { return m_bInWorld; }
 
     static const VType* GetClassTypeId();

@@ -82,6 +82,24 @@ VManagedResource* VisResourceManager_cl::FindResourceByKey(const std::string& sK
     return nullptr;
 }
 
+void VisResourceManager_cl::RemoveResource(VManagedResource* pResource)
+{
+    VSmartPtr<VManagedResource> spRemoved;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+        for (auto it = m_Resources.begin(); it != m_Resources.end(); ++it)
+        {
+            if (it->GetPtr() != pResource)
+                continue;
+            spRemoved = *it;
+            pResource->m_pManager = nullptr;
+            m_Resources.erase(it);
+            break;
+        }
+    }
+    // The manager's reference goes outside the lock (a last reference deletes the resource).
+}
+
 int VisResourceManager_cl::GetResourceCount() const
 {
     std::lock_guard<std::recursive_mutex> lock(m_Mutex);

@@ -84,6 +84,8 @@ public:
     void AddResource(VManagedResource* pResource, const std::string& sKey);
     // The resource of that key, or null.
     VManagedResource* FindResourceByKey(const std::string& sKey) const;
+    // Lets go of the resource: it is no longer found (it lives on while held elsewhere).
+    void RemoveResource(VManagedResource* pResource);
     int GetResourceCount() const;
     // The resource at that index (adding order, changed by purges), or null.
     VManagedResource* GetResourceByIndex(int iIndex) const;

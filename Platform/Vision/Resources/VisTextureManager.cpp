@@ -132,7 +132,17 @@ VTextureObject* VisTextureManager_cl::CreateInMemory(const char* szMethod, VText
     std::lock_guard<std::recursive_mutex> lock(g_LoadMutex);
     VisResourceManager_cl& manager = GetManager();
     if (VManagedResource* pFound = manager.FindResourceByKey(sKey))
-        return static_cast<VTextureObject*>(pFound);
+    {
+        VTextureObject* pTexture = static_cast<VTextureObject*>(pFound);
+        // A render target asked for in another size or format is a new one under that name;
+        // the old one lives on for those who hold it.
+        const bool bSameTarget = eKind != VTEXTURE_KIND_RENDERABLE ||
+                                 (pTexture->GetTextureWidth() == iWidth && pTexture->GetTextureHeight() == iHeight &&
+                                  pTexture->GetTextureFormat() == eFormat);
+        if (bSameTarget)
+            return pTexture;
+        manager.RemoveResource(pTexture);
+    }
     if (iWidth <= 0 || iHeight <= 0 || iWidth > VisDDSHeader::MAX_TEXTURE_SIZE || iHeight > VisDDSHeader::MAX_TEXTURE_SIZE)
     {
         Fail(szMethod, szName,

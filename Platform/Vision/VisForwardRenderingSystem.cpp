@@ -1,0 +1,75 @@
+#include "Platform/Vision/VisForwardRenderingSystem.h"
+
+#include "Platform/Vision/VisFrameRecord.h"
+
+namespace
+{
+// The context that draws the node's scene, seeing what the target context sees.
+VisRenderContext_cl* NewReferenceContext(VisRenderContext_cl* pTarget)
+{
+    VisRenderContext_cl* pContext =
+        new VisRenderContext_cl(((pTarget ? pTarget->GetName() : std::string("Forward")) + " scene").c_str());
+    if (!pTarget)
+        return pContext;
+    pContext->SetCamera(pTarget->GetCamera());
+    float fFovX = 0.0f;
+    float fFovY = 0.0f;
+    pTarget->GetFOV(fFovX, fFovY);
+    pContext->SetFOV(fFovX, fFovY);
+    float fNear = 0.0f;
+    float fFar = 0.0f;
+    pTarget->GetClipPlanes(fNear, fFar);
+    pContext->SetClipPlanes(fNear, fFar);
+    return pContext;
+}
+} // namespace
+
+VForwardRenderingSystem::VForwardRenderingSystem(VisRenderContext_cl* pTargetContext, int iFlags, int iMultiSampling)
+    : IVRendererNode(NewReferenceContext(pTargetContext)), m_spFinalTarget(pTargetContext)
+{
+    int iWidth = 0;
+    int iHeight = 0;
+    if (pTargetContext)
+        pTargetContext->GetSize(iWidth, iHeight);
+    m_RenderTargetConfig.m_iWidth = iWidth;
+    m_RenderTargetConfig.m_iHeight = iHeight;
+    m_RenderTargetConfig.m_iFormat = VTEXTURE_FORMAT_A8R8G8B8;
+    m_RenderTargetConfig.m_iMultiSampling = iMultiSampling;
+    m_RenderTargetConfig.m_iFlags = iFlags;
+}
+
+VForwardRenderingSystem::~VForwardRenderingSystem() = default;
+
+void VForwardRenderingSystem::AddPostProcessor(VPostProcessingBaseComponent* pPostProcessor)
+{
+    m_PostProcessors.emplace_back(pPostProcessor);
+}
+
+VPostProcessingBaseComponent* VForwardRenderingSystem::GetPostProcessor(int iIndex) const
+{
+    if (iIndex < 0 || iIndex >= GetPostProcessorCount())
+        return nullptr;
+    return m_PostProcessors[static_cast<size_t>(iIndex)];
+}
+
+void VForwardRenderingSystem::RenderContexts()
+{
+    // The scene goes straight into the final target's texture (or the back buffer).
+    VisRenderContext_cl* pReference = GetReferenceContext();
+    pReference->SetRenderTarget(0, m_spFinalTarget ? m_spFinalTarget->GetRenderTarget(0) : nullptr);
+    for (int i = 0; i < GetContextCount(); ++i)
+    {
+        VisRenderContext_cl* pContext = GetContext(i);
+        if (pContext == m_spFinalTarget.GetPtr())
+        {
+            // It takes the picture.
+            pContext->SetRecentlyRendered(true);
+            continue;
+        }
+        RenderContext(pContext);
+    }
+    const int iNodeRecord = VisFrameRecord::GetCurrentNodeIndex();
+    for (const VSmartPtr<VPostProcessingBaseComponent>& spPostProcessor : m_PostProcessors)
+        if (spPostProcessor && spPostProcessor->IsActive())
+            spPostProcessor->Execute(iNodeRecord);
+}

@@ -1,0 +1,125 @@
+#include "Platform/Vision/VisPostProcessing.h"
+
+#include "Platform/Vision/VisFrameRecord.h"
+
+const VisVariable_cl* VPostProcessingBaseComponent::GetVariable(const char* szName) const
+{
+    if (!szName)
+        return nullptr;
+    for (const VisVariable_cl& variable : GetVariables())
+        if (variable.GetName() == std::string(szName))
+            return &variable;
+    return nullptr;
+}
+
+std::string VPostProcessingBaseComponent::GetVariableValue(const char* szName) const
+{
+    const VisVariable_cl* pVariable = GetVariable(szName);
+    if (!pVariable)
+        return std::string();
+    auto it = m_Values.find(pVariable->GetName());
+    return it != m_Values.end() ? it->second : pVariable->GetDefaultValue();
+}
+
+bool VPostProcessingBaseComponent::SetVariable(const char* szName, const char* szValue)
+{
+    const VisVariable_cl* pVariable = GetVariable(szName);
+    if (!pVariable)
+        return false;
+    m_Values[pVariable->GetName()] = szValue ? szValue : "";
+    return true;
+}
+
+const VisVariable_cl* VPostProcessingBaseComponent::GetVariableAt(int iIndex) const
+{
+    const std::vector<VisVariable_cl>& variables = GetVariables();
+    if (iIndex < 0 || iIndex >= static_cast<int>(variables.size()))
+        return nullptr;
+    return &variables[static_cast<size_t>(iIndex)];
+}
+
+void VPostProcessingBaseComponent::Execute(int iNodeRecord) const
+{
+    VisRecordedPostProcess_t record;
+    record.m_iNode = iNodeRecord;
+    record.m_sType = GetTypeId()->GetName();
+    for (const VisVariable_cl& variable : GetVariables())
+        record.m_Variables.emplace_back(variable.GetName(), GetVariableValue(variable.GetName()));
+    VisFrameRecord::RecordPostProcess(record);
+}
+
+const VType* VPostProcessingBaseComponent::GetClassTypeId()
+{
+    static const VType s_Type("VPostProcessingBaseComponent", nullptr, sizeof(VPostProcessingBaseComponent),
+                              VTypedObject::GetClassTypeId(), Vision::GetEngineModule());
+    return &s_Type;
+}
+
+namespace
+{
+template <class T>
+VTypedObject* Create()
+{
+    return new T;
+}
+} // namespace
+
+const VType* VPostProcessToneMapping::GetClassTypeId()
+{
+    static const VType s_Type("VPostProcessToneMapping", &Create<VPostProcessToneMapping>, sizeof(VPostProcessToneMapping),
+                              VPostProcessingBaseComponent::GetClassTypeId(), Vision::GetEngineModule());
+    return &s_Type;
+}
+
+const std::vector<VisVariable_cl>& VPostProcessToneMapping::GetVariables() const
+{
+    static const std::vector<VisVariable_cl> s_Variables = {
+        {"ToneMapType", "SCALE"},        {"Grading3DTexture", ""},        {"Saturation", "1"},
+        {"TintColor", "255,255,255,255"}, {"Contrast", "1"},             {"Brightness", "0"},
+        {"GammaCorrection", "1"},         {"MotionBlurFeedback", "0"},  {"FlareChangeInTime", "0.5"},
+        {"FlareChangeOutTime", "0.5"},    {"FlareColor", "255,255,255,255"}, {"m_bAllowLerp", "FALSE"}};
+    return s_Variables;
+}
+
+const VType* VPostProcessGlow::GetClassTypeId()
+{
+    static const VType s_Type("VPostProcessGlow", &Create<VPostProcessGlow>, sizeof(VPostProcessGlow),
+                              VPostProcessingBaseComponent::GetClassTypeId(), Vision::GetEngineModule());
+    return &s_Type;
+}
+
+const std::vector<VisVariable_cl>& VPostProcessGlow::GetVariables() const
+{
+    static const std::vector<VisVariable_cl> s_Variables = {{"DownscaleMode", "QUARTER"}, {"Bias", "0"},
+                                                            {"Exponent", "2"},            {"Scale", "1"},
+                                                            {"BlurPasses", "2"},          {"Threshold", "0.8"}};
+    return s_Variables;
+}
+
+const VType* VPostProcessDepthOfField::GetClassTypeId()
+{
+    static const VType s_Type("VPostProcessDepthOfField", &Create<VPostProcessDepthOfField>,
+                              sizeof(VPostProcessDepthOfField), VPostProcessingBaseComponent::GetClassTypeId(),
+                              Vision::GetEngineModule());
+    return &s_Type;
+}
+
+const std::vector<VisVariable_cl>& VPostProcessDepthOfField::GetVariables() const
+{
+    static const std::vector<VisVariable_cl> s_Variables = {
+        {"QuarterSize", "TRUE"}, {"FocusPoint", "100"}, {"FocusDepth", "50"}, {"BlurRadius", "2"}};
+    return s_Variables;
+}
+
+const VType* VPostProcessFXAA::GetClassTypeId()
+{
+    static const VType s_Type("VPostProcessFXAA", &Create<VPostProcessFXAA>, sizeof(VPostProcessFXAA),
+                              VPostProcessingBaseComponent::GetClassTypeId(), Vision::GetEngineModule());
+    return &s_Type;
+}
+
+const std::vector<VisVariable_cl>& VPostProcessFXAA::GetVariables() const
+{
+    static const std::vector<VisVariable_cl> s_Variables = {{"Quality", "1"}};
+    return s_Variables;
+}
