@@ -138,6 +138,9 @@ bool CVisionApplication_XPW::RunFrame()
         pRenderManager->SetCurrentScreenIndex(0);
     Vision::Renderer.ResetLastRendererNode();
 
+    // The main render context composes the nodes' pictures when it has a loop of its own (the
+    // split screen's), then the late contexts.
+    Vision::Renderer.RenderMainContextLoop();
     RenderContexts(LATE_CONTEXT_PRIORITY, std::numeric_limits<float>::infinity());
 
     // The 2D layers over the 3D scene.
@@ -209,7 +212,7 @@ void CVisionApplication_XPW::RenderContexts(float fLow, float fHigh)
         pContext->SetRecentlyRendered(true);
         pContext->Activate();
         pContext->Tick();
-        pContext->RenderScene();
+        pContext->Render();
     }
     for (int i = 0; i < contexts.GetCount(); ++i)
         if (IVisVisibilityCollector_cl* pCollector = contexts.GetAt(i)->GetVisibilityCollector())

@@ -29,7 +29,8 @@ public:
         // changed into its 3D-engine object.
         virtual void SyncActiveEntities() = 0;
         // Stores the visibility collectors the 3D objects' was-visible test reads; the scene
-        // manager asks once per frame.
+        // manager asks once per frame, the render manager after it rebuilt the
+        // split-screen nodes.
         virtual void RefreshVisibilityCollectors() {}
     };
 

@@ -7,6 +7,8 @@
 #include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
 #include "Platform/Vision/VisAppConfig.h"
 #include "Platform/Vision/VisCallbackManager.h"
+#include "Platform/Vision/VisHeadlessWindow.h"
+#include "Platform/Vision/VisRenderer.h"
 #include "Platform/Vision/VisTimer.h"
 #include "Platform/Vision/VisionApp.h"
 
@@ -89,6 +91,73 @@ TEST_F(CVisionApplicationTest, InitialisingTheEngineLeavesTheApplicationWithoutP
     m_spApplication->UpdateFrame();
     EXPECT_TRUE(physics.m_vSteps.empty());
     m_spApplication->DeInitEngine();
+}
+
+// Notes the render manager's current screen index each time a renderer node is made current.
+class CScreenIndexAtNodes : public IVisCallbackHandler_cl
+{
+public:
+    explicit CScreenIndexAtNodes(CRenderManager* pRenderManager) : m_pRenderManager(pRenderManager)
+    {
+        Vision::Callbacks.OnRendererNodeChanged += this;
+    }
+    ~CScreenIndexAtNodes() override { Vision::Callbacks.OnRendererNodeChanged -= this; }
+    void OnHandleCallback(IVisCallbackDataObject_cl* pData) override
+    {
+        if (static_cast<VisRendererNodeDataObject_cl*>(pData)->m_pRendererNode)
+            m_vIndices.push_back(m_pRenderManager->GetCurrentScreenIndex());
+    }
+
+    CRenderManager* m_pRenderManager;
+    std::vector<int> m_vIndices;
+};
+
+TEST_F(CVisionApplicationTest, AFrameDrawsTheViewsThenThe2DListsLastViewportFirstThenTheOverlaysThenTheMasks)
+{
+    VVideoConfig video;
+    video.m_iXRes = 1280;
+    video.m_iYRes = 720;
+    VisHeadlessWindow::Open(video, 0);
+    CRenderManager* pRenderManager = m_pEngine->GetRenderManager();
+    pRenderManager->RebuildScreenViewports();
+    pRenderManager->SetScreenLayout(SCREEN_LAYOUT_SPLIT_HORIZONTAL);
+    // A context before the nodes, one node, a context after them.
+    VSmartPtr<VisRenderContext_cl> spEarly = new VisRenderContext_cl("Early", 10.0f);
+    VSmartPtr<VisRenderContext_cl> spLate = new VisRenderContext_cl("Late", CVisionApplication_XPW::LATE_CONTEXT_PRIORITY);
+    Vision::Renderer.GetContexts().Add(spLate);
+    Vision::Renderer.GetContexts().Add(spEarly);
+    Vision::Renderer.SetRendererNode(0, new IVRendererNode(new VisRenderContext_cl("Player")));
+    GetOrvexFrameFlags().m_bRenderingAllowed = true;
+
+    CScreenIndexAtNodes indices(pRenderManager);
+    VisionTestAccess::ClearFrameRecord();
+    m_spApplication->RunFrame();
+    const VisFrameRecord_t frame = VisionTestAccess::GetLastFrame();
+
+    std::vector<VisRecordedCall_e> calls;
+    for (VisRecordedCall_e eCall : frame.GetCallSequence())
+        if (eCall != VIS_CALL_VISIBILITY_TESTS && eCall != VIS_CALL_FINISH_SCENE && eCall != VIS_CALL_PRESENT)
+            calls.push_back(eCall);
+    const std::vector<VisRecordedCall_e> expected = {
+        VIS_CALL_BEGIN_RENDERING, VIS_CALL_RENDER_CONTEXT, VIS_CALL_RENDERER_NODE, VIS_CALL_RENDER_CONTEXT,
+        VIS_CALL_RENDER_CONTEXT,  VIS_CALL_BEGIN_2D,
+        VIS_CALL_BEGIN_OVERLAY,   VIS_CALL_END_OVERLAY, // screen viewport 2
+        VIS_CALL_BEGIN_OVERLAY,   VIS_CALL_END_OVERLAY, // screen viewport 1
+        VIS_CALL_BEGIN_OVERLAY,   VIS_CALL_END_OVERLAY, // screen viewport 0
+        VIS_CALL_BEGIN_OVERLAY,   VIS_CALL_END_OVERLAY, // the overlays
+        VIS_CALL_SCREEN_MASKS,    VIS_CALL_END_2D,      VIS_CALL_END_RENDERING};
+    EXPECT_EQ(calls, expected);
+    ASSERT_EQ(frame.m_Contexts.size(), 3u);
+    EXPECT_EQ(frame.m_Contexts[0].m_sName, "Early");
+    EXPECT_EQ(frame.m_Contexts[1].m_sName, "Player");
+    EXPECT_EQ(frame.m_Contexts[2].m_sName, "Late");
+    ASSERT_EQ(frame.m_OverlayPasses.size(), 4u);
+    EXPECT_EQ(frame.m_OverlayPasses[0].m_iViewportY, 360) << "the lower half first";
+    EXPECT_EQ(frame.m_OverlayPasses[1].m_iViewportHeight, 360);
+    EXPECT_EQ(frame.m_OverlayPasses[2].m_iViewportHeight, 720);
+    EXPECT_EQ(indices.m_vIndices, std::vector<int>{1}) << "node 0 is drawn as screen 1";
+    EXPECT_EQ(pRenderManager->GetCurrentScreenIndex(), -1) << "no frame is being drawn";
+    Vision::Renderer.SetRendererNode(0, nullptr);
 }
 
 // While the frame renders, asks the engine for its idle frame, as a wait inside a render

@@ -1,6 +1,7 @@
 #include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
 
 #include "OrvexEngine/Implementation/Managers/RenderManager/RenderManagerImpl.h"
+#include "OrvexEngine/Interface/Managers/RenderManager/Overlays/OverlayPostprocessing.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/Overlays/OverlayRenderer.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/Renderer.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/Screen.h"
@@ -26,19 +27,33 @@ bool CRenderManager::IsWideScreenSize(int32_t iWidth, int32_t iHeight)
 CRenderManager::CRenderManager(const IMainScreensDescriptor& descriptor) : m_pImpl(new CRenderManagerImpl(this))
 {
     CreateScreens(descriptor);
+    m_pOverlayRenderer = new COverlayRenderer;
     m_pRenderer = new CRenderer(*this);
+    m_pVideoInterface = new CVideoInterface;
 }
 
 CRenderManager::~CRenderManager()
 {
-    COverlayRenderer::Get().ReleaseFrozenFrame();
     DeleteScreens();
+    delete m_pOverlayRenderer;
+    m_pOverlayRenderer = nullptr;
     delete m_pRenderer;
     m_pRenderer = nullptr;
+    delete m_pVideoInterface;
+    m_pVideoInterface = nullptr;
     ClearScreenViewports();
     delete m_pImpl;
     m_pImpl = nullptr;
 }
+
+void CRenderManager::SetFakeShadowDirection(float fX, float fY, float fZ, float fW)
+{
+    m_pImpl->SetFakeShadowDirection(fX, fY, fZ, fW);
+}
+
+void CRenderManager::SetFakeShadowColor(const OrvexColorRGBAf& color) { m_pImpl->SetFakeShadowColor(color); }
+
+void CRenderManager::ResetShadows() { m_pImpl->ResetShadows(); }
 
 int32_t CRenderManager::GetScreenCount() const { return m_vScreens.GetCount(); }
 
@@ -59,12 +74,14 @@ SScreenViewport* CRenderManager::GetScreenViewport(int32_t iIndex) const
 void CRenderManager::CreateScreens(const IMainScreensDescriptor& descriptor)
 {
     RebuildScreenViewports();
+    m_pImpl->SetUpSplitRendering();
     const int32_t iCount = descriptor.GetScreenCount();
     for (int32_t i = 0; i < iCount; ++i)
     {
         const SScreenExtent extent = descriptor.GetScreenExtent(i);
         m_vScreens.PushBack(new CMainScreen(static_cast<float>(extent.m_iWidth), static_cast<float>(extent.m_iHeight)));
     }
+    m_pImpl->DisableShadows();
 }
 
 void CRenderManager::DeleteScreens()
@@ -191,6 +208,7 @@ void CRenderManager::SetScreenLayout(EScreenLayout eLayout)
         return;
     m_iLayout = eLayout;
     RebuildScreenViewports();
+    m_pImpl->SetUpSplitRendering();
     m_LayoutChanged.Fire();
 }
 
@@ -226,5 +244,5 @@ void CRenderManager::RenderOverlays(bool bResolve, bool bShowFrozenFrame)
 
     // The overlay layer over the first screen; the engine draws the overlays' screen masks
     // after it.
-    COverlayRenderer::Get().Render(m_vScreens[0], bResolve, bShowFrozenFrame);
+    m_pOverlayRenderer->Render(m_vScreens[0], bResolve, bShowFrozenFrame);
 }

@@ -1,10 +1,21 @@
 // The engine-layer render manager: the screens built from the engine's screens descriptor, the
 // screen viewports (index 0 the whole window, 1 and up the players' views) with the camera each
-// one shows, the current screen index the frame writes while it draws, and the 2D renderer and
-// overlay layer drawn on top of the 3D scene. The engine object creates it first among its
-// managers and deletes it at its own destruction. CRenderManagerImpl
+// one shows, the current screen index the frame writes while it draws, the split-screen
+// rendering of the two- and four-player layouts, and the renderers it owns: the overlay
+// renderer, the 2D renderer and the video interface. The engine object creates it first among
+// its managers and deletes it at its own destruction. CRenderManagerImpl
 // (OrvexEngine/Implementation/Managers/RenderManager/RenderManagerImpl.h) is its implementation
 // over the 3D engine. Main thread only.
+//
+// Construction runs in this order, because the screens and the split set-up come before the
+// renderers: the viewports of the window's size (then the split set-up), the screens, shadows
+// off, then the overlay renderer, the 2D renderer and the video interface.
+//
+// A frame draws: the 3D engine's render contexts below priority 1000000; each renderer node's
+// view (the current screen index set to the node's index + 1); the main render context's split
+// composition, when there is one; the contexts from priority 1000000 on; the 2D lists of every
+// screen viewport, the last first; the overlays (RenderOverlays); the screen masks. A paused
+// frame draws only the overlays over the frozen picture and the screen masks.
 #pragma once
 
 #include "OrvexEngine/Interface/Math/Vector2f.h"
@@ -16,10 +27,13 @@
 #include <cstdint>
 
 class CCamera;
+class COverlayRenderer;
 class CRenderManagerImpl;
 class CRenderer;
 class CScreen;
+class CVideoInterface;
 class IMainScreensDescriptor;
+class OrvexColorRGBAf;
 
 // The screen layouts: which players' views follow the whole window (index 0) in the viewport
 // list. The values are stored by game code.
@@ -90,8 +104,9 @@ public:
     // viewports at all.
     void RebuildScreenViewports();
 
-    // Changes the layout: rebuilds the viewports and fires the layout-changed event; the
-    // current layout again changes nothing. A value outside the layouts is refused (reported).
+    // Changes the layout: rebuilds the viewports, sets up the split-screen rendering for it
+    // and fires the layout-changed event; the current layout again changes nothing. A value
+    // outside the layouts is refused (reported).
     void SetScreenLayout(EScreenLayout eLayout);
     EScreenLayout GetScreenLayout() const { return static_cast<EScreenLayout>(m_iLayout); }
 
@@ -128,6 +143,17 @@ public:
 
     // The 2D renderer of the engine layer's prioritised drawables.
     CRenderer* GetRenderer() const { return m_pRenderer; }
+    // The overlay renderer: the overlays drawn over everything, also while paused.
+    COverlayRenderer* GetOverlayRenderer() const { return m_pOverlayRenderer; }
+    // The video interface (the post-processing of the video overlay).
+    CVideoInterface* GetVideoInterface() const { return m_pVideoInterface; }
+
+    // Shadows, passed to the 3D engine. The fake shadows' direction (x, y, z, w); their
+    // colour (the engine is always given all-zero channels; the colour is not used); shadows
+    // off again, as after construction.
+    void SetFakeShadowDirection(float fX, float fY, float fZ, float fW);
+    void SetFakeShadowColor(const OrvexColorRGBAf& color);
+    void ResetShadows();
 
     // pixels, the window size of the last rebuild
     int32_t GetWindowWidth() const { return m_iWindowWidth; }
@@ -145,7 +171,9 @@ private:
 
     CRenderManagerImpl* m_pImpl;      // owned
     CVectorSimple<CScreen*> m_vScreens{5, 1.5f}; // owned
+    COverlayRenderer* m_pOverlayRenderer = nullptr; // owned
     CRenderer* m_pRenderer = nullptr; // owned
+    CVideoInterface* m_pVideoInterface = nullptr; // owned
     int32_t m_iWindowWidth = 0;       // pixels, read at each rebuild of the viewports
     int32_t m_iWindowHeight = 0;
     bool m_bWideScreen = false;

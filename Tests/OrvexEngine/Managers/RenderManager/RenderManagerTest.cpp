@@ -1,6 +1,8 @@
 #include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
 
 #include "OrvexEngine/Interface/Engine/StandardScreensDescriptor.h"
+#include "OrvexEngine/Interface/Managers/RenderManager/Overlays/OverlayColoredQuad.h"
+#include "OrvexEngine/Interface/Managers/RenderManager/Overlays/OverlayPostprocessing.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/Screen.h"
 #include "OrvexEngine/Interface/Managers/SceneManager/StartupShutdownCourtain.h"
 #include "Platform/Vision/VisFile.h"
@@ -79,6 +81,90 @@ TEST_F(CRenderManagerTest, FourToThreeWindowIsNotWide)
     CRenderManager renderManager(descriptor);
     EXPECT_FLOAT_EQ(renderManager.GetScreenViewport(0)->m_fAspect, 1.3333334f);
     EXPECT_NEAR(renderManager.GetScreenViewport(0)->m_fReferenceWidth, 960.0f, 0.01f);
+}
+
+TEST_F(CRenderManagerTest, ConstructionSwitchesTheShadowsOffAndTheShadowCallsReachTheEngine)
+{
+    CStandardScreensDescriptor descriptor;
+    CRenderManager renderManager(descriptor);
+    int iStatic = -1;
+    int iEntities = -1;
+    Vision::Renderer.GetShadowCasters(iStatic, iEntities);
+    EXPECT_EQ(iStatic, 0);
+    EXPECT_EQ(iEntities, 0);
+    Vision::Renderer.GetShadowReceivers(iStatic, iEntities);
+    EXPECT_EQ(iStatic, 0);
+    EXPECT_EQ(iEntities, 0);
+    EXPECT_EQ(Vision::Renderer.m_uShadowOption, 0);
+
+    renderManager.SetFakeShadowDirection(0.5f, -0.25f, -1.0f, 2.0f);
+    const VisVector4_t& vDirection = Vision::Renderer.GetFakeShadowDirection();
+    EXPECT_EQ(vDirection.x, 0.5f);
+    EXPECT_EQ(vDirection.y, -0.25f);
+    EXPECT_EQ(vDirection.z, -1.0f);
+    EXPECT_EQ(vDirection.w, 2.0f);
+    // The colour given is not passed on: the engine always gets all-zero channels.
+    renderManager.SetFakeShadowColor(OrvexColorRGBAf(1.0f, 0.5f, 0.25f, 1.0f));
+    EXPECT_EQ(Vision::Renderer.GetFakeShadowColor(), 0u);
+
+    Vision::Renderer.SetShadowCasters(1, 1);
+    Vision::Renderer.SetShadowReceivers(1, 0);
+    Vision::Renderer.m_uShadowOption = 1;
+    renderManager.ResetShadows();
+    Vision::Renderer.GetShadowCasters(iStatic, iEntities);
+    EXPECT_EQ(iStatic + iEntities, 0);
+    Vision::Renderer.GetShadowReceivers(iStatic, iEntities);
+    EXPECT_EQ(iStatic + iEntities, 0);
+    EXPECT_EQ(Vision::Renderer.m_uShadowOption, 0);
+}
+
+TEST_F(CRenderManagerTest, OwnsTheOverlayRendererAndTheVideoInterface)
+{
+    OpenWindow(1280, 720);
+    // An overlay shown before any render manager exists waits; the render manager's overlay
+    // renderer takes it over and draws it.
+    COverlayColoredQuad early;
+    early.SetPriority(3);
+    std::vector<VisDraw2D_t> draws;
+    {
+        CStandardScreensDescriptor descriptor;
+        CRenderManager renderManager(descriptor);
+        ASSERT_NE(renderManager.GetOverlayRenderer(), nullptr);
+        EXPECT_EQ(renderManager.GetOverlayRenderer(), &COverlayRenderer::Get()) << "new overlays go into it";
+        EXPECT_TRUE(renderManager.GetOverlayRenderer()->IsRegistered(&early));
+        COverlayColoredQuad late;
+        late.SetPriority(2);
+        EXPECT_TRUE(renderManager.GetOverlayRenderer()->IsRegistered(&late));
+        ASSERT_NE(renderManager.GetVideoInterface(), nullptr);
+        // The video interface's post-processing overlay is made on first need, hidden.
+        COverlayPostprocessing* pVideo = renderManager.GetVideoInterface()->GetPostprocessing();
+        ASSERT_NE(pVideo, nullptr);
+        EXPECT_FALSE(pVideo->IsVisible());
+
+        VisionTestAccess::ClearFrameRecord();
+        renderManager.SetCurrentScreenIndex(0);
+        renderManager.RenderOverlays(false, false);
+        Vision::Renderer.RenderScreenMasks();
+        renderManager.SetCurrentScreenIndex(-1);
+        draws = VisionTestAccess::GetOpenFrame().GetDraws2D(VIS_DRAW2D_SCREEN_MASK);
+    }
+    EXPECT_EQ(draws.size(), 2u) << "both quads' masks, the one shown before the render manager too";
+    // The render manager is gone: the overlay still shown waits again and goes safely.
+    EXPECT_TRUE(COverlayRenderer::Get().IsRegistered(&early));
+}
+
+TEST_F(CRenderManagerTest, TwoRenderManagersHandTheirOverlaysOnWhenTheNewerGoes)
+{
+    CStandardScreensDescriptor descriptor;
+    CRenderManager older(descriptor);
+    COverlayColoredQuad quad;
+    {
+        CRenderManager newer(descriptor);
+        EXPECT_TRUE(newer.GetOverlayRenderer()->IsRegistered(&quad));
+        EXPECT_FALSE(older.GetOverlayRenderer()->IsRegistered(&quad));
+    }
+    EXPECT_TRUE(older.GetOverlayRenderer()->IsRegistered(&quad));
+    EXPECT_EQ(&COverlayRenderer::Get(), older.GetOverlayRenderer());
 }
 
 // Stands in for a camera on the camera list.

@@ -5,16 +5,78 @@
 #include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/Screen.h"
 
-COverlayRenderer& COverlayRenderer::Get()
+#include <algorithm>
+#include <vector>
+
+namespace
 {
-    // Never destroyed: overlay objects owned by static objects may unregister at exit.
-    static COverlayRenderer* s_pRenderer = new COverlayRenderer;
-    return *s_pRenderer;
+// The one lock of the layer. Never destroyed: overlay objects owned by static objects may
+// unregister at exit.
+CRITICAL_SECTION& LayerLock()
+{
+    static CRITICAL_SECTION* s_pLock = [] {
+        CRITICAL_SECTION* pLock = new CRITICAL_SECTION;
+        InitializeCriticalSection(pLock);
+        return pLock;
+    }();
+    return *s_pLock;
 }
 
-COverlayRenderer::COverlayRenderer() : m_Drawables(FIRST_CAPACITY, &m_Lock), m_pImpl(new COverlayRendererImpl)
+// The render managers' overlay renderers alive, oldest first; the newest is drawn into.
+std::vector<COverlayRenderer*>& LiveRenderers()
 {
-    InitializeCriticalSection(&m_Lock);
+    static std::vector<COverlayRenderer*>* s_pRenderers = new std::vector<COverlayRenderer*>;
+    return *s_pRenderers;
+}
+} // namespace
+
+COverlayRenderer& COverlayRenderer::Get()
+{
+    // Never destroyed, like the lock.
+    static COverlayRenderer* s_pWaiting = new COverlayRenderer(SWaitingList{});
+    CCriticalSectionLock lock(LayerLock());
+    const std::vector<COverlayRenderer*>& renderers = LiveRenderers();
+    return renderers.empty() ? *s_pWaiting : *renderers.back();
+}
+
+COverlayRenderer::COverlayRenderer(SWaitingList)
+    : m_Drawables(FIRST_CAPACITY, &LayerLock()), m_pImpl(new COverlayRendererImpl)
+{
+}
+
+COverlayRenderer::COverlayRenderer() : m_Drawables(FIRST_CAPACITY, &LayerLock()), m_pImpl(new COverlayRendererImpl)
+{
+    CCriticalSectionLock lock(LayerLock());
+    Get().HandOverDrawables(*this);
+    LiveRenderers().push_back(this);
+}
+
+COverlayRenderer::~COverlayRenderer()
+{
+    CCriticalSectionLock lock(LayerLock());
+    std::vector<COverlayRenderer*>& renderers = LiveRenderers();
+    renderers.erase(std::remove(renderers.begin(), renderers.end(), this), renderers.end());
+    HandOverDrawables(Get());
+    // The frozen frame goes with its renderer.
+    delete m_pImpl;
+    m_pImpl = nullptr;
+}
+
+CRITICAL_SECTION& COverlayRenderer::GetLock() const { return LayerLock(); }
+
+void COverlayRenderer::HandOverDrawables(COverlayRenderer& other)
+{
+    if (&other == this)
+        return;
+    CCriticalSectionLock lock(LayerLock());
+    // From the last to the first: each goes before its equals, so equal priorities keep
+    // their order.
+    while (m_Drawables.GetCount() > 0)
+    {
+        COrvexPrioritable* pDrawable = m_Drawables.GetAt(m_Drawables.GetCount() - 1);
+        m_Drawables.Remove(pDrawable);
+        other.m_Drawables.Insert(pDrawable);
+    }
 }
 
 OrvexVector2f COverlayRenderer::GetReferenceSizeFor(int32_t iWindowWidth, int32_t iWindowHeight)
@@ -37,7 +99,7 @@ void COverlayRenderer::AddDrawable(COverlayDrawable* pDrawable)
 {
     if (!pDrawable)
         return;
-    CCriticalSectionLock lock(m_Lock);
+    CCriticalSectionLock lock(LayerLock());
     m_Drawables.Insert(pDrawable);
 }
 
@@ -45,19 +107,19 @@ void COverlayRenderer::RemoveDrawable(COverlayDrawable* pDrawable)
 {
     if (!pDrawable)
         return;
-    CCriticalSectionLock lock(m_Lock);
+    CCriticalSectionLock lock(LayerLock());
     m_Drawables.Remove(pDrawable);
 }
 
 bool COverlayRenderer::IsRegistered(const COverlayDrawable* pDrawable) const
 {
-    CCriticalSectionLock lock(m_Lock);
+    CCriticalSectionLock lock(LayerLock());
     return m_Drawables.Contains(pDrawable);
 }
 
 int32_t COverlayRenderer::GetDrawableCount() const
 {
-    CCriticalSectionLock lock(m_Lock);
+    CCriticalSectionLock lock(LayerLock());
     return m_Drawables.GetCount();
 }
 
@@ -72,7 +134,7 @@ void COverlayRenderer::Render(CScreen* pScreen, bool bResolve, bool bShowFrozenF
     m_pImpl->BeginPass();
     m_pImpl->ShowFrozenFrame(bShowFrozenFrame);
     {
-        CCriticalSectionLock lock(m_Lock);
+        CCriticalSectionLock lock(LayerLock());
         for (int i = 0; i < m_Drawables.GetCount(); ++i)
         {
             COverlayDrawable* pDrawable = static_cast<COverlayDrawable*>(m_Drawables.GetAt(i));

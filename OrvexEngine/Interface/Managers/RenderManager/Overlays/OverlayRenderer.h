@@ -63,7 +63,18 @@ public:
     // Room for every overlay of a busy frame before the list grows.
     static constexpr int FIRST_CAPACITY = 256;
 
-    // The one overlay layer of the process.
+    // The render manager's overlay renderer: made with the render manager and deleted with
+    // it. While it lives, overlays shown go into its list, and it takes over those shown
+    // before it was made; when it goes, the overlays still shown are handed on (to the
+    // renderer of a render manager made before it, else to the layer's waiting list, which
+    // nothing draws). Overlay objects may thus outlive the render manager safely.
+    COverlayRenderer();
+    ~COverlayRenderer();
+    COverlayRenderer(const COverlayRenderer&) = delete;
+    COverlayRenderer& operator=(const COverlayRenderer&) = delete;
+
+    // The overlay layer overlays are shown in: the newest render manager's overlay renderer,
+    // or the waiting list while there is none.
     static COverlayRenderer& Get();
 
     // The reference size for the render manager's window (the narrow size while there is no
@@ -90,13 +101,19 @@ public:
     void ReleaseFrozenFrame();
     COverlayRendererImpl* GetImpl() const { return m_pImpl; }
 
-    // The lock of the list and of every overlay object's state.
-    CRITICAL_SECTION& GetLock() const { return m_Lock; }
+    // The lock of the list and of every overlay object's state: one for the whole layer,
+    // whichever renderer holds the overlays.
+    CRITICAL_SECTION& GetLock() const;
 
 private:
-    COverlayRenderer();
+    struct SWaitingList
+    {
+    };
+    // The waiting list: not drawn by any render manager.
+    explicit COverlayRenderer(SWaitingList);
+    // Moves every drawable of this list into the other, in drawing order.
+    void HandOverDrawables(COverlayRenderer& other);
 
-    mutable CRITICAL_SECTION m_Lock;
     OrvexPriorityQueue m_Drawables; // not owned
     COverlayRendererImpl* m_pImpl;  // owned
 };

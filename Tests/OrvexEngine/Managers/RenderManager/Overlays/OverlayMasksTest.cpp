@@ -397,15 +397,21 @@ TEST_F(COverlayMasksTest, PausedFramesShowThePictureOfTheFirstPausedFrameUntilAN
 
 TEST_F(COverlayMasksTest, TheFrozenFrameGoesWithTheRenderManager)
 {
-    DrawFrame(true, true);
-    ASSERT_NE(COverlayRenderer::Get().GetImpl()->GetFrozenFrameMask(), nullptr);
     const int iMasks = VisScreenMask_cl::GetMaskCount();
     {
+        // A newer render manager draws the overlays and keeps its own frozen frame.
         CStandardScreensDescriptor descriptor;
         CRenderManager going(descriptor);
+        ASSERT_EQ(&COverlayRenderer::Get(), going.GetOverlayRenderer());
+        going.SetCurrentScreenIndex(0);
+        going.RenderOverlays(true, true);
+        going.SetCurrentScreenIndex(-1);
+        ASSERT_NE(going.GetOverlayRenderer()->GetImpl()->GetFrozenFrameMask(), nullptr);
+        EXPECT_EQ(VisScreenMask_cl::GetMaskCount(), iMasks + 1);
     }
-    EXPECT_EQ(COverlayRenderer::Get().GetImpl()->GetFrozenFrameMask(), nullptr);
-    EXPECT_EQ(VisScreenMask_cl::GetMaskCount(), iMasks - 1);
+    EXPECT_EQ(VisScreenMask_cl::GetMaskCount(), iMasks);
+    EXPECT_EQ(&COverlayRenderer::Get(), m_pRenderManager->GetOverlayRenderer());
+    EXPECT_EQ(COverlayRenderer::Get().GetImpl()->GetFrozenFrameMask(), nullptr) << "not the other's";
     EXPECT_TRUE(DrawFrame(false, true).HasCall(VIS_CALL_SCREEN_MASKS));
     EXPECT_NE(COverlayRenderer::Get().GetImpl()->GetFrozenFrameMask(), nullptr) << "made again when needed";
 }
