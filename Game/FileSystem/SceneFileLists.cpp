@@ -55,7 +55,7 @@ void CSceneFileLists::GetListName(const char* szScene, int iKind, OrvexString& s
     {
         if (sScene.find("QP") != std::string::npos)
         {
-            const int* pTheatre = GetQuickPlayTable().Find(CStringHashtableKey(sScene.c_str()));
+            const int* pTheatre = GetQuickPlayTable().FindByView(CStringHashtableKeyView(sScene.c_str()));
             sOut = THEATRE_NAMES[pTheatre ? *pTheatre : 0];
             return;
         }

@@ -114,7 +114,7 @@ void InitKeyNameTables()
 int GetActionIndex(const char* szActionName)
 {
     InitKeyNameTables();
-    const int* pIndex = GetActionTable().Find(CStringHashtableKey(szActionName));
+    const int* pIndex = GetActionTable().FindByView(CStringHashtableKeyView(szActionName));
     return pIndex ? *pIndex : -1;
 }
 

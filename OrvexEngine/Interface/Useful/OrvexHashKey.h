@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 class IOrvexHashKey
 {
@@ -30,7 +31,7 @@ public:
     explicit CStringHashtableKey(const char* szText) : m_sText(szText) { m_iHash = Compute(); }
     explicit CStringHashtableKey(const OrvexString& sText) : m_sText(sText) { m_iHash = Compute(); }
 
-    int32_t GetHash() const override { return m_iHash; }
+    int32_t GetHash() const final { return m_iHash; }
     bool Equals(const IOrvexHashKey& other) const override;
     bool Equals(const CStringHashtableKey& other) const { return m_sText == other.m_sText; }
     // djb2 of the text (see ComputeHash); does not change the cached hash.
@@ -58,7 +59,10 @@ class CStringHashtableKeyView
 {
 public:
     // A null text is the empty text.
-    explicit CStringHashtableKeyView(const char* szText);
+    explicit CStringHashtableKeyView(const char* szText)
+        : m_pText(szText ? szText : ""), m_iLength(std::strlen(m_pText)), m_iHash(CStringHashtableKey::ComputeHash(m_pText, m_iLength))
+    {
+    }
     explicit CStringHashtableKeyView(const OrvexString& sText)
         : m_pText(sText.GetBuffer()), m_iLength(static_cast<size_t>(sText.GetLength())),
           m_iHash(CStringHashtableKey::ComputeHash(m_pText, m_iLength))
@@ -67,7 +71,11 @@ public:
 
     int32_t GetHash() const { return m_iHash; }
     // Exact equality with the stored key's text.
-    bool Equals(const CStringHashtableKey& key) const;
+    bool Equals(const CStringHashtableKey& key) const
+    {
+        const OrvexString& sText = key.GetText();
+        return static_cast<size_t>(sText.GetLength()) == m_iLength && std::memcmp(sText.GetBuffer(), m_pText, m_iLength) == 0;
+    }
 
 private:
     const char* m_pText;
@@ -81,7 +89,7 @@ class CPointerHashtableKey : public IOrvexHashKey
 public:
     explicit CPointerHashtableKey(const void* pPointer = nullptr) : m_pPointer(pPointer) {}
 
-    int32_t GetHash() const override { return static_cast<int32_t>(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(m_pPointer))); }
+    int32_t GetHash() const final { return static_cast<int32_t>(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(m_pPointer))); }
     bool Equals(const IOrvexHashKey& other) const override;
     bool Equals(const CPointerHashtableKey& other) const { return m_pPointer == other.m_pPointer; }
 
@@ -97,7 +105,7 @@ class CIntHashTableKey : public IOrvexHashKey
 public:
     explicit CIntHashTableKey(int32_t iValue = 0) : m_iValue(iValue) {}
 
-    int32_t GetHash() const override { return m_iValue; }
+    int32_t GetHash() const final { return m_iValue; }
     bool Equals(const IOrvexHashKey& other) const override;
     bool Equals(const CIntHashTableKey& other) const { return m_iValue == other.m_iValue; }
 

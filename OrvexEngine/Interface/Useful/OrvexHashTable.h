@@ -3,6 +3,10 @@
 // Entries never move; a removal leaves a hole that lookups walk over and a later insert may
 // fill. Inserting an equal key again stores a second entry, and lookups find the one inserted
 // first. Values are never owned and the tables take no lock: the owner serialises access.
+//
+// Each slot keeps its entry's home and hash in a small record, and the value with its key lies
+// in a second, densely filled array: a lookup walks the small records and compares a key (for text keys, its
+// text) only where the stored hash equals the one looked up. Equal keys have equal hashes.
 #pragma once
 
 #include "OrvexEngine/Interface/Useful/OrvexHashKey.h"
@@ -10,7 +14,9 @@
 #include "OrvexEngine/Interface/Useful/VectorSimple.h"
 
 #include <cstdint>
+#include <cstring>
 #include <new>
+#include <utility>
 
 template <class V, class K>
 class OrvexHashTable
@@ -23,29 +29,41 @@ public:
             ORVEX_REPORT("OrvexHashTable::OrvexHashTable", "Bucket count %d: the table can hold nothing", iBucketCount);
             return;
         }
-        m_pBuckets = new (std::nothrow) SBucket[iBucketCount];
-        if (!m_pBuckets)
+        static_assert(alignof(SEntry) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "entries need a stricter alignment than new gives");
+        static_assert(sizeof(SEntry) >= sizeof(int32_t), "a free entry place holds the next one's index");
+        m_pSlots = new (std::nothrow) SSlot[iBucketCount];
+        m_pEntries = m_pSlots ? static_cast<SEntry*>(::operator new(sizeof(SEntry) * static_cast<size_t>(iBucketCount), std::nothrow))
+                              : nullptr;
+        if (!m_pEntries)
         {
+            delete[] m_pSlots;
+            m_pSlots = nullptr;
             ORVEX_REPORT("OrvexHashTable::OrvexHashTable", "No memory for %d buckets", iBucketCount);
             return;
         }
         m_iBucketCount = iBucketCount;
+        m_uModuloFactor = UINT64_MAX / static_cast<uint64_t>(iBucketCount) + 1;  // wraps to 0 for one bucket
     }
 
-    virtual ~OrvexHashTable() { delete[] m_pBuckets; }
+    virtual ~OrvexHashTable()
+    {
+        DestroyEntries();
+        ::operator delete(m_pEntries);
+        delete[] m_pSlots;
+    }
 
     OrvexHashTable(const OrvexHashTable&) = delete;
     OrvexHashTable& operator=(const OrvexHashTable&) = delete;
 
-    // Stores the value under a copy of the key. A table whose every slot is taken refuses the
-    // entry with a report and returns false.
-    virtual bool Insert(V* pValue, const K& key) { return InsertSlot(pValue, key) >= 0; }
+    // Stores the value under the key (a key made for the call is moved in, not copied). A table
+    // whose every slot is taken refuses the entry with a report and returns false.
+    virtual bool Insert(V* pValue, K key) { return InsertSlot(pValue, std::move(key)) >= 0; }
 
     // The value of the first-inserted entry with an equal key, or null.
     virtual V* Find(const K& key) const
     {
         const int iSlot = FindSlot(key);
-        return iSlot >= 0 ? m_pBuckets[iSlot].m_pValue : nullptr;
+        return iSlot >= 0 ? EntryOf(iSlot).m_pValue : nullptr;
     }
 
     // Find with a lookup key of another class that hashes as K does and compares itself with
@@ -55,22 +73,21 @@ public:
     V* FindByView(const L& lookup) const
     {
         const int iSlot = FindSlot(lookup);
-        return iSlot >= 0 ? m_pBuckets[iSlot].m_pValue : nullptr;
+        return iSlot >= 0 ? EntryOf(iSlot).m_pValue : nullptr;
     }
 
     // Removes one entry with an equal key (the one Find returns); true when one was removed.
     virtual bool Remove(const K& key) { return RemoveSlot(key) >= 0; }
 
-    // Empties every bucket; keys stay in place but no longer count.
+    // Empties every bucket.
     virtual void Clear()
     {
+        DestroyEntries();
         for (int i = 0; i < m_iBucketCount; ++i)
-        {
-            m_pBuckets[i].m_iHomeCount = 0;
-            m_pBuckets[i].m_iHome = -1;
-            m_pBuckets[i].m_pValue = nullptr;
-        }
+            m_pSlots[i] = SSlot();
         m_iEntryCount = 0;
+        m_iEntriesUsed = 0;
+        m_iFreeEntry = -1;
     }
 
     int GetBucketCount() const { return m_iBucketCount; }
@@ -83,24 +100,51 @@ public:
     template <class L>
     int HomeOf(const L& key) const
     {
+        return HomeOfHash(key.GetHash());
+    }
+    int HomeOfHash(int32_t iHash) const
+    {
         if (m_iBucketCount <= 0)
             return -1;
-        return static_cast<int>(static_cast<uint32_t>(key.GetHash()) % static_cast<uint32_t>(m_iBucketCount));
+        return static_cast<int>(Modulo(static_cast<uint32_t>(iHash)));
     }
 
 protected:
-    struct SBucket
+    // What a lookup walks: small records, several to a cache line.
+    struct SSlot
     {
         int32_t m_iHomeCount = 0;   // entries whose home is this bucket, wherever they sit
         int32_t m_iHome = -1;       // home of the entry in this slot; -1 when the slot is empty
-        V* m_pValue = nullptr;      // not owned
-        K m_Key = K();              // a copy of the entry's key
+        int32_t m_iHash = 0;        // the entry's hash, compared before its key
+        int32_t m_iEntry = -1;      // the entry's place in the entry array
     };
+    // The entry of an occupied slot; built in place by an insert, destroyed by its removal.
+    // Entries fill the array from its start in the order inserted, a removed one's place going
+    // to the next insert, so that a sparse table's entries still lie close together.
+    struct SEntry
+    {
+        V* m_pValue;  // not owned
+        K m_Key;
+    };
+
+    // uValue mod the bucket count by multiplications instead of a division (Lemire's method:
+    // with M = floor((2^64 - 1) / n) + 1, the remainder is the top 64 bits of (M x v mod 2^64)
+    // x n, exact for every 32-bit v and n). Only for tables with buckets.
+    uint32_t Modulo(uint32_t uValue) const
+    {
+        const uint64_t uFraction = m_uModuloFactor * uValue;
+        const uint64_t uBuckets = static_cast<uint32_t>(m_iBucketCount);
+        // The top 64 bits of the 64 x 32-bit product, from its two 32-bit halves.
+        const uint64_t uLow = ((uFraction & 0xFFFFFFFFu) * uBuckets) >> 32;
+        return static_cast<uint32_t>(((uFraction >> 32) * uBuckets + uLow) >> 32);
+    }
+
+    const SEntry& EntryOf(int iSlot) const { return m_pEntries[m_pSlots[iSlot].m_iEntry]; }
 
     int NextSlot(int iSlot) const { return iSlot + 1 < m_iBucketCount ? iSlot + 1 : 0; }
 
     // Stores the entry and returns its slot, or -1 when refused.
-    int InsertSlot(V* pValue, const K& key)
+    int InsertSlot(V* pValue, K&& key)
     {
         if (IsFull())
         {
@@ -108,20 +152,25 @@ protected:
                          m_iBucketCount);
             return -1;
         }
-        const int iHome = HomeOf(key);
-        SBucket& home = m_pBuckets[iHome];
+        const int32_t iHash = key.GetHash();
+        const int iHome = HomeOfHash(iHash);
         // The first empty slot from the home upward, wrapping; there is one because the table
         // is not full. A home with entries elsewhere starts its walk at the home itself, an empty
         // home takes the slot, an occupied one walks on from the next slot.
         int iSlot = iHome;
-        while (m_pBuckets[iSlot].m_iHome != -1)
+        while (m_pSlots[iSlot].m_iHome != -1)
             iSlot = NextSlot(iSlot);
 
-        SBucket& slot = m_pBuckets[iSlot];
-        slot.m_iHome = iHome;
-        slot.m_pValue = pValue;
-        slot.m_Key = key;
-        ++home.m_iHomeCount;
+        int iEntry = m_iFreeEntry;
+        if (iEntry >= 0)
+            std::memcpy(&m_iFreeEntry, &m_pEntries[iEntry], sizeof(m_iFreeEntry));  // the next free place
+        else
+            iEntry = m_iEntriesUsed++;
+        new (&m_pEntries[iEntry]) SEntry{pValue, std::move(key)};
+        m_pSlots[iSlot].m_iHome = iHome;
+        m_pSlots[iSlot].m_iHash = iHash;
+        m_pSlots[iSlot].m_iEntry = iEntry;
+        ++m_pSlots[iHome].m_iHomeCount;
         ++m_iEntryCount;
         return iSlot;
     }
@@ -130,10 +179,11 @@ protected:
     template <class L>
     int FindSlot(const L& key) const
     {
-        const int iHome = HomeOf(key);
+        const int32_t iHash = key.GetHash();
+        const int iHome = HomeOfHash(iHash);
         if (iHome < 0)
             return -1;
-        int iLeft = m_pBuckets[iHome].m_iHomeCount;
+        int iLeft = m_pSlots[iHome].m_iHomeCount;
         if (iLeft <= 0)
             return -1;
         // Holes and entries of other homes are passed over; the walk ends after the home's
@@ -141,10 +191,10 @@ protected:
         int iSlot = iHome;
         for (int iStep = 0; iStep < m_iBucketCount; ++iStep, iSlot = NextSlot(iSlot))
         {
-            const SBucket& slot = m_pBuckets[iSlot];
+            const SSlot& slot = m_pSlots[iSlot];
             if (slot.m_iHome != iHome)
                 continue;
-            if (key.Equals(slot.m_Key))
+            if (slot.m_iHash == iHash && key.Equals(m_pEntries[slot.m_iEntry].m_Key))
                 return iSlot;
             if (--iLeft <= 0)
                 return -1;
@@ -158,18 +208,48 @@ protected:
         const int iSlot = FindSlot(key);
         if (iSlot < 0)
             return -1;
-        SBucket& slot = m_pBuckets[iSlot];
-        --m_pBuckets[slot.m_iHome].m_iHomeCount;
+        SSlot& slot = m_pSlots[iSlot];
+        --m_pSlots[slot.m_iHome].m_iHomeCount;
+        SEntry* pEntry = &m_pEntries[slot.m_iEntry];
+        pEntry->~SEntry();
+        // The free place keeps the one freed before it.
+        std::memcpy(static_cast<void*>(pEntry), &m_iFreeEntry, sizeof(m_iFreeEntry));
+        m_iFreeEntry = slot.m_iEntry;
         slot.m_iHome = -1;
-        slot.m_pValue = nullptr;
-        slot.m_Key = K();
+        slot.m_iHash = 0;
+        slot.m_iEntry = -1;
         --m_iEntryCount;
         return iSlot;
     }
 
+    // Destroys the entry of every occupied slot (the slots still say occupied).
+    void DestroyEntries()
+    {
+        if (m_iFreeEntry < 0)
+        {
+            // No place freed: the entries fill the array's start.
+            for (int i = 0; i < m_iEntriesUsed; ++i)
+                m_pEntries[i].~SEntry();
+            return;
+        }
+        int iLeft = m_iEntryCount;
+        for (int i = 0; i < m_iBucketCount && iLeft > 0; ++i)
+        {
+            if (m_pSlots[i].m_iHome != -1)
+            {
+                m_pEntries[m_pSlots[i].m_iEntry].~SEntry();
+                --iLeft;
+            }
+        }
+    }
+
     int32_t m_iBucketCount = 0;      // fixed at construction
-    SBucket* m_pBuckets = nullptr;   // one record per slot, owned
+    uint64_t m_uModuloFactor = 0;    // for Modulo, from the bucket count
+    SSlot* m_pSlots = nullptr;       // one record per slot, owned
+    SEntry* m_pEntries = nullptr;    // room for one entry per slot (built only where in use), owned
     int32_t m_iEntryCount = 0;       // entries stored, at most the bucket count
+    int32_t m_iEntriesUsed = 0;      // places of the entry array ever used, from its start
+    int32_t m_iFreeEntry = -1;       // the last place freed by a removal, or -1; it holds the one before
 };
 
 // A table that also remembers its entries in insertion order, for iteration by index. A
@@ -185,9 +265,9 @@ public:
     {
     }
 
-    bool Insert(V* pValue, const K& key) override
+    bool Insert(V* pValue, K key) override
     {
-        const int iSlot = TBase::InsertSlot(pValue, key);
+        const int iSlot = TBase::InsertSlot(pValue, std::move(key));
         if (iSlot < 0)
             return false;
         m_vOrder.PushBack(iSlot);
@@ -217,7 +297,7 @@ public:
             ORVEX_REPORT("OrvexVectorHashTable::GetAt", "Index %d outside 0 .. %d", iIndex, m_vOrder.GetCount() - 1);
             return nullptr;
         }
-        return this->m_pBuckets[m_vOrder[iIndex]].m_pValue;
+        return this->EntryOf(m_vOrder[iIndex]).m_pValue;
     }
 
 private:

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,24 @@ TEST(StringHashtableKey, ComputesSignedByteDjb2)
     }
     EXPECT_EQ(CStringHashtableKey::ComputeHash(nullptr), 5381);
     EXPECT_EQ(CStringHashtableKey().GetHash(), -1);  // the default key
+}
+
+TEST(StringHashtableKey, HashOfEveryLengthIsTheByteByByteSum)
+{
+    // The hash takes several bytes per step: texts of every length around those steps, with
+    // bytes of both signs, give the sum taken one byte at a time.
+    std::string sText;
+    for (int iLength = 0; iLength <= 70; ++iLength)
+    {
+        uint32_t uExpected = 5381u;
+        for (char cByte : sText)
+            uExpected = uExpected * 33u + static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(cByte)));
+        int32_t iExpected = static_cast<int32_t>(uExpected);
+        if (iExpected < 0 && iExpected != INT32_MIN)
+            iExpected = -iExpected;
+        EXPECT_EQ(CStringHashtableKey::ComputeHash(sText.data(), sText.size()), iExpected) << "length " << iLength;
+        sText += static_cast<char>(iLength % 3 == 0 ? 0x80 + iLength : iLength % 5 == 0 ? 0xFF : 'A' + iLength % 40);
+    }
 }
 
 TEST(StringHashtableKey, SetTextRecomputesTheCachedHash)
@@ -85,6 +104,31 @@ TEST(HashKeys, HomeBucketOfNegativeHashesIsInRange)
     OrvexHashTable<int, CPointerHashtableKey> pointerTable(101);
     EXPECT_EQ(pointerTable.HomeOf(CPointerHashtableKey(reinterpret_cast<const void*>(uintptr_t{0x80000010}))),
               static_cast<int>(0x80000010u % 101));
+}
+
+TEST(HashKeys, HomeBucketIsTheHashModuloTheBucketCount)
+{
+    // The home is found without a division: it must agree with one for every kind of hash,
+    // for small, odd, power-of-two and large bucket counts.
+    const int aiBuckets[] = {1, 2, 3, 7, 18, 30, 101, 4096, 65537, 1000003};
+    std::vector<uint32_t> vHashes = {0u, 1u, 2u, 5381u, 0x7FFFFFFFu, 0x80000000u, 0x80000001u, 0xFFFFFFFEu, 0xFFFFFFFFu};
+    uint32_t uSpread = 12345u;
+    for (int i = 0; i < 2000; ++i)
+    {
+        uSpread = uSpread * 1664525u + 1013904223u;
+        vHashes.push_back(uSpread);
+    }
+    for (int iBuckets : aiBuckets)
+    {
+        OrvexHashTable<int, CIntHashTableKey> table(iBuckets);
+        for (uint32_t uHash : vHashes)
+        {
+            const uint32_t uBuckets = static_cast<uint32_t>(iBuckets);
+            for (uint32_t uNear : {uHash, uHash - uHash % uBuckets, uHash - uHash % uBuckets - 1u})
+                ASSERT_EQ(table.HomeOf(CIntHashTableKey(static_cast<int32_t>(uNear))), static_cast<int>(uNear % uBuckets))
+                    << uNear << " in " << iBuckets;
+        }
+    }
 }
 
 // ---------------------------------------------------------------- table operations
@@ -243,6 +287,101 @@ TEST(OrvexHashTable, StringKeysWithTheSameHomeAreToldApartByText)
         EXPECT_EQ(table.Find(CStringHashtableKey(sName)), &sName);
     EXPECT_EQ(table.Find(CStringHashtableKey("Stuka")), nullptr);
     EXPECT_EQ(table.Find(CStringHashtableKey("")), nullptr);
+}
+
+namespace
+{
+// A key whose hash is chosen apart from its value and which counts its comparisons.
+struct SCountedKey
+{
+    int32_t m_iHash = 0;
+    int m_iValue = 0;
+    static int s_iEqualsCalls;
+
+    int32_t GetHash() const { return m_iHash; }
+    bool Equals(const SCountedKey& other) const
+    {
+        ++s_iEqualsCalls;
+        return m_iValue == other.m_iValue;
+    }
+};
+int SCountedKey::s_iEqualsCalls = 0;
+} // namespace
+
+TEST(OrvexHashTable, KeysAreComparedOnlyWhereTheStoredHashMatches)
+{
+    // Seven buckets, every entry at home 3 with hashes 3, 10, 17, 24: a lookup walks them all,
+    // but compares keys only with the entry of its own hash.
+    OrvexVectorHashTable<int, SCountedKey> table(7);
+    int aiValues[4] = {};
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(table.Insert(&aiValues[i], SCountedKey{3 + 7 * i, 100 + i}));
+
+    SCountedKey::s_iEqualsCalls = 0;
+    EXPECT_EQ(table.Find(SCountedKey{24, 103}), &aiValues[3]);
+    EXPECT_EQ(SCountedKey::s_iEqualsCalls, 1);
+
+    SCountedKey::s_iEqualsCalls = 0;
+    EXPECT_EQ(table.Find(SCountedKey{31, 103}), nullptr);  // same home, no entry of that hash
+    EXPECT_EQ(SCountedKey::s_iEqualsCalls, 0);
+
+    // Same hash, other value: compared, told apart; a removal finds its entry the same way.
+    SCountedKey::s_iEqualsCalls = 0;
+    EXPECT_EQ(table.Find(SCountedKey{10, 999}), nullptr);
+    EXPECT_EQ(SCountedKey::s_iEqualsCalls, 1);
+    EXPECT_TRUE(table.Remove(SCountedKey{10, 101}));
+    EXPECT_EQ(table.Find(SCountedKey{10, 101}), nullptr);
+    EXPECT_EQ(table.Find(SCountedKey{17, 102}), &aiValues[2]);
+    EXPECT_EQ(table.GetCount(), 3);
+}
+
+TEST(OrvexHashTable, AKeyMadeForTheInsertIsMovedInAndAKeptOneCopied)
+{
+    OrvexHashTable<int, CStringHashtableKey> table(5);
+    int iLong = 1, iKept = 2;
+    const std::string sLong = "STR_OBJECT_A_NAME_LONGER_THAN_A_SHORT_STRING";
+    ASSERT_TRUE(table.Insert(&iLong, CStringHashtableKey(sLong.c_str())));
+    const CStringHashtableKey kept("kept");
+    ASSERT_TRUE(table.Insert(&iKept, kept));
+    EXPECT_EQ(kept.GetText(), "kept");  // the caller's key is untouched
+    EXPECT_EQ(table.FindByView(CStringHashtableKeyView(sLong.c_str())), &iLong);
+    EXPECT_EQ(table.Find(kept), &iKept);
+}
+
+TEST(OrvexHashTable, PlacesFreedByRemovalsServeLaterInsertsAndEveryKeyStaysFound)
+{
+    // Long names (their texts live apart from the keys), removed and inserted in turns, then
+    // the table cleared and refilled: each stored name finds its own value.
+    OrvexVectorHashTable<int, CStringHashtableKey> table(16);
+    std::vector<std::string> vNames;
+    for (int i = 0; i < 40; ++i)
+        vNames.push_back("STR_A_NAME_LONG_ENOUGH_TO_LIVE_ON_THE_HEAP_" + std::to_string(i));
+    std::vector<int> vValues(vNames.size());
+    std::vector<size_t> vStored;
+    for (size_t i = 0; i < vNames.size(); ++i)
+    {
+        ASSERT_TRUE(table.Insert(&vValues[i], CStringHashtableKey(vNames[i].c_str())));
+        vStored.push_back(i);
+        if (vStored.size() > 5)
+        {
+            const size_t iAt = (i * 7) % vStored.size();  // not in the order stored
+            ASSERT_TRUE(table.Remove(CStringHashtableKey(vNames[vStored[iAt]].c_str()))) << i;
+            vStored.erase(vStored.begin() + static_cast<std::ptrdiff_t>(iAt));
+        }
+        if (i == 20)
+        {
+            table.Clear();
+            vStored.clear();
+        }
+    }
+    ASSERT_EQ(table.GetCount(), 5);
+    for (size_t i = 0; i < vNames.size(); ++i)
+    {
+        const bool bStored = std::find(vStored.begin(), vStored.end(), i) != vStored.end();
+        EXPECT_EQ(table.FindByView(CStringHashtableKeyView(vNames[i].c_str())), bStored ? &vValues[i] : nullptr) << vNames[i];
+    }
+    for (int i = 0; i < table.GetCount(); ++i)
+        EXPECT_NE(table.GetAt(i), nullptr);
 }
 
 TEST(OrvexHashTable, LookupsThroughAKeyViewMatchLookupsThroughAKey)
