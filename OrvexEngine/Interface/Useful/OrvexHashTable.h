@@ -163,7 +163,7 @@ protected:
 
         int iEntry = m_iFreeEntry;
         if (iEntry >= 0)
-            std::memcpy(&m_iFreeEntry, &m_pEntries[iEntry], sizeof(m_iFreeEntry));  // the next free place
+            std::memcpy(&m_iFreeEntry, static_cast<const void*>(&m_pEntries[iEntry]), sizeof(m_iFreeEntry));  // the next free place
         else
             iEntry = m_iEntriesUsed++;
         new (&m_pEntries[iEntry]) SEntry{pValue, std::move(key)};
