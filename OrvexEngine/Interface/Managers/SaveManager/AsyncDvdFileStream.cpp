@@ -1,19 +1,5 @@
 #include "OrvexEngine/Interface/Managers/SaveManager/AsyncDvdFileStream.h"
 
-#include "OrvexEngine/Interface/Useful/Report.h"
-
-bool CAsyncDvdFileStream::IsUsable(const char* szMethod)
-{
-    if (HasError())
-        return false;
-    if (!m_bOpened)
-    {
-        ORVEX_REPORT(szMethod, "File is not opened !");
-        return false;
-    }
-    return true;
-}
-
 void CAsyncDvdFileStream::Close()
 {
     if (IsUsable("CAsyncDvdFileStream::Close"))

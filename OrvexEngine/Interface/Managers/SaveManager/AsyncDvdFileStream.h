@@ -27,10 +27,6 @@ public:
 
     // Finishes the request at once while an error is set; otherwise leaves it queued.
     void StartOperation(const SAsyncOperationDesc& desc) override;
-
-protected:
-    // False when an error is set or (reported) the file is closed.
-    bool IsUsable(const char* szMethod);
 };
 
 class CIAsyncDvdFileStream : public CAsyncDvdFileStream, public CIAsyncStream

@@ -1,24 +1,10 @@
 #include "OrvexEngine/Interface/Managers/SaveManager/DvdFile.h"
 
-#include "OrvexEngine/Interface/Useful/Report.h"
-
 bool CDvdFile::Open(const char* szFileName)
 {
     m_sName = szFileName;
     m_bOpened = true;
     m_iPosition = 0;
-    return true;
-}
-
-bool CDvdFileStream::IsUsable(const char* szMethod)
-{
-    if (HasError())
-        return false;
-    if (!m_bOpened)
-    {
-        ORVEX_REPORT(szMethod, "File is not opened !");
-        return false;
-    }
     return true;
 }
 

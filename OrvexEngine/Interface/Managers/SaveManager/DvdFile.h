@@ -43,9 +43,6 @@ public:
     // Nothing to write.
     void Flush() override {}
     virtual int32_t GetFileSize();
-
-protected:
-    bool IsUsable(const char* szMethod);
 };
 
 class CIDvdFileStream : public virtual CDvdFileStream, public virtual CIStream

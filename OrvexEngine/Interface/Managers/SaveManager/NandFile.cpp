@@ -302,18 +302,6 @@ bool CNandFile::CloseHandle(const char* szMethod)
     return bClosed;
 }
 
-bool CNandFileStream::IsUsable(const char* szMethod)
-{
-    if (HasError())
-        return false;
-    if (!m_bOpened)
-    {
-        ORVEX_REPORT(szMethod, "File is not opened !");
-        return false;
-    }
-    return true;
-}
-
 void CNandFileStream::Close()
 {
     if (HasError())

@@ -103,9 +103,6 @@ public:
     virtual int32_t GetFileSize();
 
 protected:
-    // Shared checks of the operations: false when an error is set or (reported) the file is
-    // closed.
-    bool IsUsable(const char* szMethod);
     void SeekTo(int64_t iPosition, bool bFromEnd);
 };
 

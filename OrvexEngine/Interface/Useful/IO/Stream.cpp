@@ -1,6 +1,7 @@
 #include "OrvexEngine/Interface/Useful/IO/Stream.h"
 
 #include "OrvexEngine/Interface/Useful/OrvexString.h"
+#include "OrvexEngine/Interface/Useful/Report.h"
 
 #include <cstring>
 #include <string>
@@ -50,6 +51,18 @@ void WriteUnsigned(COStream& stream, uint64_t uValue, int iWidth)
     stream.Write(bytes, iWidth);
 }
 } // namespace
+
+bool CStream::IsUsable(const char* szMethod) const
+{
+    if (HasError())
+        return false;
+    if (!IsOpened())
+    {
+        ORVEX_REPORT(szMethod, "File is not opened !");
+        return false;
+    }
+    return true;
+}
 
 const char* EFileOpenModeToString(int32_t iMode)
 {

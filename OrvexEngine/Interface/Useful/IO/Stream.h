@@ -103,6 +103,10 @@ public:
 // The common base of every stream; no data.
 class CStream : public virtual IStreamInterface
 {
+protected:
+    // The check a file stream makes before each operation: false when an error is set, or
+    // (reported under szMethod: "File is not opened !") when the file is closed.
+    bool IsUsable(const char* szMethod) const;
 };
 
 // Implements the typed extractions over Read. A numeric target is changed only when all its
