@@ -77,8 +77,9 @@ void WriteSeed(const std::string& sFolder, const char* szName, uint8_t uMode, co
     file.write(reinterpret_cast<const char*>(vBytes.data()), static_cast<std::streamsize>(vBytes.size()));
 }
 
-void WriteSeeds(const std::string& sFolder)
+void WriteSeeds(const char* szFolder)
 {
+    const std::string sFolder(szFolder);
     // A wavy grid of 6 x 6 quads, built into three levels with fitted boxes.
     const int n = 6;
     std::unique_ptr<CCollisionObjectsBuilderVisionImpl::CMeshInfo> pMesh(new CCollisionObjectsBuilderVisionImpl::CMeshInfo(0, 0));
@@ -118,11 +119,7 @@ void WriteSeeds(const std::string& sFolder)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    if (const char* szSeeds = std::getenv("SKARROW_FUZZ_WRITE_SEEDS"))
-    {
-        WriteSeeds(szSeeds);
-        std::exit(0);
-    }
+    SkarrowFuzz::WriteSeedsIfAsked(WriteSeeds);
     SkarrowFuzz::InstallQuietReportSink();
     return 0;
 }

@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <string>
 
-#include <unistd.h>
 
 namespace
 {
@@ -40,12 +39,6 @@ bool WriteBytes(const std::string& sPath, const uint8_t* pData, size_t uSize)
     return std::fclose(pFile) == 0 && bWritten;
 }
 
-void RemoveFolder()
-{
-    std::remove(g_sPath.c_str());
-    rmdir(g_sFolder.c_str());
-}
-
 // Reads every setting; sums them so none of the reads is dropped.
 uint64_t ReadEverything(const CConfigData& config)
 {
@@ -66,17 +59,12 @@ uint64_t ReadEverything(const CConfigData& config)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     SkarrowFuzz::InstallQuietReportSink();
-    const char* szTemp = std::getenv("TMPDIR");
-    std::string sTemplate = std::string(szTemp && *szTemp ? szTemp : "/tmp") + "/skarrow-config-fuzz-XXXXXX";
-    if (!mkdtemp(sTemplate.data()))
-        SkarrowFuzz::Fail("could not make a temporary folder");
-    g_sFolder = sTemplate;
+    g_sFolder = SkarrowFuzz::MakeTemporaryFolder("skarrow-config-fuzz");
     g_sPath = g_sFolder + "/" + CConfigData::CONFIG_FILE_NAME;
     if (!WriteBytes(g_sPath, reinterpret_cast<const uint8_t*>(SEED_XML), std::char_traits<char>::length(SEED_XML)))
         SkarrowFuzz::Fail("could not write the seed configuration");
     g_pConfig = new CConfigData(g_sFolder);
     SKARROW_FUZZ_CHECK(g_pConfig->IsInitialized());
-    std::atexit(RemoveFolder);
     return 0;
 }
 

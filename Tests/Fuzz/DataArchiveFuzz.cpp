@@ -3,10 +3,10 @@
 // name, no drive, no '..'), each found again by its own name, and every entry that opens
 // holds at most the entry limit and reads to the size it states.
 #include "Platform/Vision/VZipFileSystem.h"
-#include "Platform/Vision/VisError.h"
 #include "Platform/Vision/VisFilePath.h"
 #include "Platform/Vision/VisFileStream.h"
 #include "Tests/Fuzz/FuzzSupport.h"
+#include "Tests/Fuzz/VisionFuzzSupport.h"
 
 #include <cstdint>
 #include <string>
@@ -19,8 +19,7 @@ constexpr size_t MAX_INPUT_SIZE = 1024 * 1024;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    SkarrowFuzz::InstallQuietReportSink();
-    Vision::Error.SetOutput(false, false);
+    SkarrowVisionFuzz::QuietReports();
     return 0;
 }
 

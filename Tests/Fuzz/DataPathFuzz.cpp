@@ -6,12 +6,12 @@
 // data roots (the file it opens and the one a create would write), and every look-up must end
 // quickly, listing no real folder twice; normalising an accepted path again must give the
 // same components.
-#include "Platform/Vision/VisError.h"
 #include "Platform/Vision/VisFile.h"
 #include "Platform/Vision/VisFilePath.h"
 #include "Platform/Vision/VisFileStream.h"
 #include "Platform/Vision/VisionTestAccess.h"
 #include "Tests/Fuzz/FuzzSupport.h"
+#include "Tests/Fuzz/VisionFuzzSupport.h"
 
 #include <ctime>
 #include <cstdint>
@@ -22,7 +22,6 @@
 #include <system_error>
 #include <vector>
 
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -46,11 +45,7 @@ void Write(const fs::path& path, const std::string& sText)
 
 void BuildTree()
 {
-    const char* szTemp = std::getenv("TMPDIR");
-    std::string sTemplate = std::string(szTemp && *szTemp ? szTemp : "/tmp") + "/skarrow-path-fuzz-XXXXXX";
-    if (!mkdtemp(sTemplate.data()))
-        SkarrowFuzz::Fail("could not make a temporary folder");
-    g_Base = sTemplate;
+    g_Base = SkarrowFuzz::MakeTemporaryFolder("skarrow-path-fuzz");
     const fs::path data = g_Base / "Data";
     const fs::path data2 = g_Base / "Data2";
     Write(data / "Models" / "Planes" / "Spitfire.MODEL", "spitfire");
@@ -78,15 +73,8 @@ void BuildTree()
     for (int i = 0; i < 2; ++i)
     {
         g_aRealRoots[i] = fs::canonical(g_aRoots[i]);
-        if (!Vision::File.AddDataDirectory(g_aRoots[i].c_str()))
-            SkarrowFuzz::Fail("could not mount a data root");
+        SkarrowVisionFuzz::MountFolderRoot(g_aRoots[i].string());
     }
-}
-
-void RemoveTree()
-{
-    std::error_code error;
-    fs::remove_all(g_Base, error);
 }
 
 bool IsInside(const fs::path& realRoot, const fs::path& path)
@@ -118,10 +106,8 @@ auto Bounded(TLookUp lookUp)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    SkarrowFuzz::InstallQuietReportSink();
-    Vision::Error.SetOutput(false, false, nullptr);
+    SkarrowVisionFuzz::QuietReports();
     BuildTree();
-    std::atexit(RemoveTree);
     return 0;
 }
 

@@ -20,6 +20,7 @@
 #include "Platform/Vision/VisFile.h"
 #include "Platform/Vision/VisTypedObject.h"
 #include "Tests/Fuzz/FuzzSupport.h"
+#include "Tests/Fuzz/VisionFuzzSupport.h"
 #include "Tools/ModelMaker/SampleModels.h"
 #include "Tools/SceneWriter/SceneDescription.h"
 #include "Tools/Support/ToolFiles.h"
@@ -30,7 +31,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
 
 namespace
 {
@@ -95,22 +95,12 @@ void WriteSeeds(const char* szFolder)
     }
 }
 
-void RemoveFolder()
-{
-    std::error_code error;
-    fs::remove_all(g_Folder, error);
-}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     SkarrowFuzz::InstallQuietReportSink();
-    const char* szTemp = std::getenv("TMPDIR");
-    std::string sTemplate = std::string(szTemp && *szTemp ? szTemp : "/tmp") + "/skarrow-editor-fuzz-XXXXXX";
-    if (!mkdtemp(sTemplate.data()))
-        SkarrowFuzz::Fail("could not make a temporary folder");
-    g_Folder = sTemplate;
-    std::atexit(RemoveFolder);
+    g_Folder = SkarrowFuzz::MakeTemporaryFolder("skarrow-editor-fuzz");
     std::string sError;
     if (!SampleModels::WriteAll(g_Folder.string(), sError))
         SkarrowFuzz::Fail(sError.c_str());
@@ -120,15 +110,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         if (!fs::copy_file(std::string(SKARROW_SOURCE_DIR "/Tests/Fixtures/Fonts/") + szFile, g_Folder / "Fonts" / szFile,
                            error))
             SkarrowFuzz::Fail("could not copy the fixture font");
-    if (!Vision::File.AddDataDirectory(g_Folder.string().c_str()))
-        SkarrowFuzz::Fail("could not mount the sample models");
+    SkarrowVisionFuzz::MountFolderRoot(g_Folder.string());
     GetOrvexFrameFlags().m_bStandAlone.store(false);
     GetOrvexEnginePlugin()->InitEnginePlugin();
-    if (const char* szSeeds = std::getenv("SKARROW_FUZZ_WRITE_SEEDS"))
-    {
-        WriteSeeds(szSeeds);
-        std::exit(0);
-    }
+    SkarrowFuzz::WriteSeedsIfAsked(WriteSeeds);
     return 0;
 }
 

@@ -1,5 +1,6 @@
-// Shared pieces of the fuzz targets: the input size cap and a report sink that formats
-// every report (so a bad format argument is caught) without printing it.
+// Shared pieces of the fuzz targets: the input size cap, a report sink that formats every
+// report (so a bad format argument is caught) without printing it, the seeds a target writes
+// when asked, and temporary folders that go when the process ends.
 #pragma once
 
 #include "OrvexEngine/Interface/Useful/Report.h"
@@ -8,6 +9,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
 
 namespace SkarrowFuzz
 {
@@ -30,6 +35,38 @@ inline void InstallQuietReportSink()
 {
     std::fprintf(stderr, "fuzz invariant broken: %s\n", szWhat);
     std::abort();
+}
+
+// With SKARROW_FUZZ_WRITE_SEEDS=<folder> in the environment (make_corpus.sh), writes the
+// target's seeds into that folder and ends the process; otherwise does nothing.
+inline void WriteSeedsIfAsked(void (*pWriteSeeds)(const char* szFolder))
+{
+    if (const char* szFolder = std::getenv("SKARROW_FUZZ_WRITE_SEEDS"))
+    {
+        pWriteSeeds(szFolder);
+        std::exit(0);
+    }
+}
+
+// A new, empty folder "<szPrefix>-XXXXXX" under TMPDIR (else /tmp), removed with all it holds
+// when the process ends.
+inline std::string MakeTemporaryFolder(const char* szPrefix)
+{
+    static std::vector<std::string> s_vFolders;
+    const char* szTemp = std::getenv("TMPDIR");
+    std::string sTemplate = std::string(szTemp && *szTemp ? szTemp : "/tmp") + "/" + szPrefix + "-XXXXXX";
+    if (!mkdtemp(sTemplate.data()))
+        Fail("could not make a temporary folder");
+    if (s_vFolders.empty())
+        std::atexit([] {
+            for (const std::string& sFolder : s_vFolders)
+            {
+                std::error_code error;
+                std::filesystem::remove_all(sFolder, error);
+            }
+        });
+    s_vFolders.push_back(sTemplate);
+    return sTemplate;
 }
 } // namespace SkarrowFuzz
 

@@ -221,11 +221,7 @@ void WriteSeeds(const char* szFolder)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    if (const char* szFolder = std::getenv("SKARROW_FUZZ_WRITE_SEEDS"))
-    {
-        WriteSeeds(szFolder);
-        std::exit(0);
-    }
+    SkarrowFuzz::WriteSeedsIfAsked(WriteSeeds);
     SkarrowFuzz::InstallQuietReportSink();
     return 0;
 }

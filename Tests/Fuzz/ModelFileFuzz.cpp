@@ -55,7 +55,6 @@ void CheckRead(const VisModelData_t& model)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    SkarrowFuzz::InstallQuietReportSink();
     g_pRoot = SkarrowVisionFuzz::MountMemoryRoot();
     // One zone over everything, so static instances are placed.
     Vision::GetSceneManager()->AddVisibilityZone(new VisVisibilityZone_cl(

@@ -22,7 +22,6 @@
 #include <system_error>
 #include <vector>
 
-#include <unistd.h>
 
 namespace
 {
@@ -142,21 +141,12 @@ void WriteSeeds(const char* szFolder)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    if (const char* szSeeds = std::getenv("SKARROW_FUZZ_WRITE_SEEDS"))
-    {
-        WriteSeeds(szSeeds);
-        std::exit(0);
-    }
+    SkarrowFuzz::WriteSeedsIfAsked(WriteSeeds);
     SkarrowFuzz::InstallQuietReportSink();
     // A working folder of this process's own, where the save folder (offline: no store client
     // runs) is made; each input runs in it, libFuzzer itself stays where it started.
     s_Previous = fs::current_path();
-    s_Folder = fs::temp_directory_path() / ("skarrow-save-fuzz-" + std::to_string(::getpid()));
-    fs::create_directories(s_Folder);
-    std::atexit([] {
-        std::error_code error;
-        fs::remove_all(s_Folder, error);
-    });
+    s_Folder = SkarrowFuzz::MakeTemporaryFolder("skarrow-save-fuzz");
     return 0;
 }
 

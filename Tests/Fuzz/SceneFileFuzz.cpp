@@ -99,8 +99,9 @@ void WriteSeed(const std::string& sPath, const std::vector<uint8_t>& bytes)
 }
 
 // An airfield as a game scene holds it, an empty scene, and one of nested objects only.
-void WriteSeeds(const std::string& sFolder)
+void WriteSeeds(const char* szFolder)
 {
+    const std::string sFolder(szFolder);
     VisSceneWriter airfield;
     airfield.AddZone("Airfield", VisVector_cl(-500, -500, -50), VisVector_cl(500, 500, 500));
     airfield.AddContext("Overlay", 10.0f, true, 1);
@@ -128,12 +129,7 @@ void WriteSeeds(const std::string& sFolder)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    if (const char* szSeeds = std::getenv("SKARROW_FUZZ_WRITE_SEEDS"))
-    {
-        WriteSeeds(szSeeds);
-        std::exit(0);
-    }
-    SkarrowFuzz::InstallQuietReportSink();
+    SkarrowFuzz::WriteSeedsIfAsked(WriteSeeds);
     g_pRoot = SkarrowVisionFuzz::MountMemoryRoot();
     Vision::GetTypeManager().RegisterType(CFuzzThing::GetClassTypeId());
     for (const SampleModels::SFile& file : SampleModels::AllFiles())

@@ -1,6 +1,6 @@
-// Shared pieces of the 3D-engine stand-in's fuzz targets: a data root held in memory (the
-// input and any fixed files a target adds, found by name as the file manager finds them), and
-// the engine's reports kept quiet.
+// Shared pieces of the 3D-engine stand-in's fuzz targets: the engine's reports and the engine
+// layer's kept quiet, and a data root held in memory (the input and any fixed files a target
+// adds, found by name as the file manager finds them) or on disc.
 #pragma once
 
 #include "Platform/Vision/VisError.h"
@@ -8,6 +8,7 @@
 #include "Platform/Vision/VisFilePath.h"
 #include "Platform/Vision/VisFileStream.h"
 #include "Platform/Vision/VisFileSystem.h"
+#include "Tests/Fuzz/FuzzSupport.h"
 
 #include <algorithm>
 #include <cctype>
@@ -92,11 +93,26 @@ private:
     std::map<std::string, std::vector<uint8_t>> m_Files;
 };
 
-// Mounts a memory root (the only data root) and keeps the engine's reports from printing;
-// returns the root, which the file manager owns.
+// Reports of the engine layer formatted and dropped, the engine's own not printed.
+inline void QuietReports()
+{
+    SkarrowFuzz::InstallQuietReportSink();
+    Vision::Error.SetOutput(false, false);
+}
+
+// Mounts a folder on disc as a data root after those mounted before; fails the target when it
+// cannot.
+inline void MountFolderRoot(const std::string& sFolder)
+{
+    if (!Vision::File.AddDataDirectory(sFolder.c_str()))
+        SkarrowFuzz::Fail("could not mount a data root");
+}
+
+// Mounts a memory root (the only data root) and keeps reports quiet (QuietReports); returns
+// the root, which the file manager owns.
 inline CMemoryFileSystem* MountMemoryRoot()
 {
-    Vision::Error.SetOutput(false, false);
+    QuietReports();
     Vision::File.RemoveAllDataDirectories();
     CMemoryFileSystem* pRoot = new CMemoryFileSystem;
     Vision::File.AddFileSystem(std::unique_ptr<IVFileSystem>(pRoot));
