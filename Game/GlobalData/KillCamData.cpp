@@ -2,6 +2,7 @@
 
 #include "OrvexEngine/Interface/Useful/IO/Stream.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
+#include "Platform/Win32/Rand.h"
 
 #include <cstring>
 #include <memory>
@@ -104,4 +105,18 @@ SKillCamSetting* CKillCamData::GetSetting(int32_t iIndex)
         return nullptr;
     }
     return &m_Settings[iIndex];
+}
+
+int32_t CKillCamData::GetRandomKillCam(int32_t iFrequency) const
+{
+    if (iFrequency <= 0 || iFrequency >= RANGES_COUNT)
+        return 0;
+    const int32_t iMin = m_aiPlayRanges[iFrequency][0];
+    const int32_t iMax = m_aiPlayRanges[iFrequency][1];
+    if (iMax <= 0)
+        return 0;
+    if (iMax < iMin)
+        return iMin;
+    const int64_t iSpan = static_cast<int64_t>(iMax) - iMin + 1;
+    return static_cast<int32_t>(iMin + static_cast<int64_t>(MsvcRand()) % iSpan);
 }

@@ -46,6 +46,11 @@ public:
     // The kill camera at the index (null, reported, outside the list).
     SKillCamSetting* GetSetting(int32_t iIndex);
     int32_t GetKillCameraCount() const { return m_Settings.GetCount(); }
+    // Kills until the next kill camera for a player whose kill-camera frequency setting is
+    // iFrequency (0 off, 1 rare, 2 medium, 3 often): 0 when off, outside 1 to 3 or when the
+    // range's max is 0 or below; the range's min when its max lies below it; else uniform in
+    // [min, max] by the game's generator.
+    int32_t GetRandomKillCam(int32_t iFrequency) const;
     int32_t GetMinHeightOverTerrain(bool bCoop) const { return bCoop ? m_iMinHeightCoop : m_iMinHeightSingle; }
 
     CVectorSimple<SKillCamSetting> m_Settings{5, 1.5f};

@@ -34,11 +34,3 @@ bool CPostProcessData::ReadBinary(CIStream& stream, int32_t iQualityLevel, const
 }
 
 void CPostProcessData::WriteBinary(COStream& stream) const { WriteImageBytes(stream, m_aBlocks, IMAGE_SIZE); }
-
-bool CPostProcessData::LoadData(const char* szFileName)
-{
-    if (!szFileName || !*szFileName)
-        return false;
-    ORVEX_REPORT("CPostProcessData::LoadData", "the post-processing file %s is not read in this build", szFileName);
-    return false;
-}

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 class CIStream;
+class TiXmlElement;
 class COStream;
 
 class CPostProcessData
@@ -29,8 +30,21 @@ public:
     // first, the record then unchanged.
     bool ReadBinary(CIStream& stream, int32_t iQualityLevel, const char* szSource = GAME_DATA_FILE_NAME);
     void WriteBinary(COStream& stream) const;
-    // The scene's own settings file: not read in this build (reported), the record unchanged.
+    // The settings when nothing loaded the record (the game-data file or a scene's file).
+    static constexpr const char* DEFAULTS_FILE = "XML\\GlobalSettings\\PostProcessSettings.xml";
+
+    // A settings file (XML root "PostProcessSettings") through the file layer: the seven blocks
+    // from their elements, each value missing or not a number taking its default, tint values
+    // held within 0 to 255; the cinematic block's depth of field is off, and with display
+    // quality level 2 the ace-mode block's is on. False (reported) when the file cannot be read,
+    // the record then unchanged and not loaded. The first form takes the quality from Config.xml.
     bool LoadData(const char* szFileName);
+    bool LoadData(const char* szFileName, int32_t iQualityLevel);
+    // The blocks from the settings' root element (null: every block missing).
+    void ReadXml(const TiXmlElement* pRoot, int32_t iQualityLevel);
+    // When nothing loaded the record: the defaults file, then the tone offsets added to every
+    // block whose tone mapping is not additive.
+    void LoadDefaults(int32_t iQualityLevel, float fSaturationOffset, float fContrastOffset, float fBrightnessOffset);
 
     bool IsLoaded() const { return m_bLoaded; }
     const uint8_t* GetBlock(int iBlock) const { return m_aBlocks + static_cast<size_t>(iBlock) * BLOCK_SIZE; }
