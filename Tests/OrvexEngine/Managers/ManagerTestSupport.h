@@ -14,6 +14,7 @@
 #include "Platform/Vision/VisFile.h"
 #include "Platform/Win32/Threads.h"
 #include "Tests/Support/ConfigXml.h"
+#include "Tests/Support/PrimedConfig.h"
 #include "Tests/Support/TemporaryFolder.h"
 
 #include <atomic>
@@ -27,22 +28,7 @@ namespace ManagerTestSupport
 {
 namespace fs = std::filesystem;
 
-// Makes sure the process-wide configuration has been read, from a test folder whose
-// Config.xml names English, so that nothing starts the launcher. Call before anything that
-// may read the configuration.
-inline void PrimeConfigData()
-{
-    static bool s_bPrimed = false;
-    if (s_bPrimed)
-        return;
-    const TestSupport::CTemporaryFolder folder("config");
-    TestSupport::WriteConfigXml(folder);
-    const fs::path previous = fs::current_path();
-    fs::current_path(folder);
-    GetConfigData();
-    fs::current_path(previous);
-    s_bPrimed = true;
-}
+using TestSupport::PrimeConfigData;
 
 // Table file bytes, field by field.
 class CTableBytes

@@ -3,6 +3,7 @@
 #include "Platform/Vision/VisFile.h"
 #include "Tests/Game/GlobalData/GameDataTestSupport.h"
 #include "Tests/Support/ParamName.h"
+#include "Tests/Support/PrimedConfig.h"
 #include "Tests/Support/ReportCapture.h"
 #include "Tests/Support/TemporaryFolder.h"
 #include "Tools/GameDataBuilder/GameDataSources.h"
@@ -309,6 +310,7 @@ TEST(GlobalData, TheSingletonIsCreatedOnceAndNeverAgainAfterItsEnd)
 
 TEST(GlobalData, AScenePathSetsTheCurrentSceneAndScenesWithoutSettingsAreRefused)
 {
+    TestSupport::PrimeConfigData(); // the settings files are read at the configured quality
     std::unique_ptr<CGlobalData> pData(new CGlobalData);
     pData->LoadScenePostProcessData("Levels\\Africa\\Africa_MS_01.xml");
     EXPECT_EQ(pData->m_session.m_currentScene, 9);
