@@ -15,11 +15,13 @@
 #include "Platform/Vision/VisWindow.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace
 {
 int s_iLiveInstances = 0;
 CMyLoader* s_pSharedLoader = nullptr;
+std::unordered_map<CMyLoader*, int> s_LoaderUsers; // instances using each live loader
 Scaleform::Render::D3D9::HAL* s_pSharedHAL = nullptr;          // one reference
 Scaleform::Render::Renderer2D* s_pSharedRenderer2D = nullptr;  // one reference
 bool s_bProfilingAdded = false;
@@ -112,13 +114,9 @@ VScaleformMovieInstance::~VScaleformMovieInstance()
         m_DisplayHandle.Clear();
         m_spMovie.Clear();
     }
+    UseLoader(nullptr);
     if (s_iLiveInstances <= 0)
     {
-        delete s_pSharedLoader;
-        if (m_pLoader != s_pSharedLoader)
-            delete m_pLoader;
-        s_pSharedLoader = nullptr;
-        m_pLoader = nullptr;
         if (s_pSharedHAL)
             s_pSharedHAL->Release();
         if (s_pSharedRenderer2D)
@@ -140,10 +138,30 @@ VScaleformMovieInstance::~VScaleformMovieInstance()
 
 int VScaleformMovieInstance::GetLiveInstanceCount() { return s_iLiveInstances; }
 CMyLoader* VScaleformMovieInstance::GetSharedLoader() { return s_pSharedLoader; }
+int VScaleformMovieInstance::GetLiveLoaderCount() { return static_cast<int>(s_LoaderUsers.size()); }
 Scaleform::Render::D3D9::HAL* VScaleformMovieInstance::GetSharedHAL() { return s_pSharedHAL; }
 Scaleform::Render::Renderer2D* VScaleformMovieInstance::GetSharedRenderer2D() { return s_pSharedRenderer2D; }
 
 void VScaleformMovieInstance::OnFSCommand(const char*, const char*) {}
+
+void VScaleformMovieInstance::UseLoader(CMyLoader* pLoader)
+{
+    if (pLoader == m_pLoader)
+        return;
+    if (pLoader)
+        ++s_LoaderUsers[pLoader];
+    CMyLoader* pPrevious = m_pLoader;
+    m_pLoader = pLoader;
+    if (!pPrevious)
+        return;
+    auto it = s_LoaderUsers.find(pPrevious);
+    if (it == s_LoaderUsers.end() || --it->second > 0)
+        return;
+    s_LoaderUsers.erase(it);
+    if (s_pSharedLoader == pPrevious)
+        s_pSharedLoader = nullptr;
+    delete pPrevious;
+}
 
 void VScaleformMovieInstance::WaitForAdvance() { VThreadManager::GetManager().WaitForTask(&m_AdvanceTask); }
 
@@ -154,15 +172,15 @@ bool VScaleformMovieInstance::InitLoader(IVFileStreamManager* pManager, int)
     bool bNewLoader = !(m_pLoader && bMatches);
     if (s_pSharedLoader && bMatches)
     {
-        m_pLoader = s_pSharedLoader;
+        UseLoader(s_pSharedLoader);
         bNewLoader = false;
     }
     if (bNewLoader)
     {
-        // A loader for another manager replaces the shared one; the one replaced is deleted
-        // once no instance uses it any more (it goes with the last instance otherwise).
+        // A loader for another manager replaces the shared one for later instances; the one
+        // replaced stays with the instances using it and is deleted with the last of them.
         CMyLoader* pLoader = new CMyLoader;
-        m_pLoader = pLoader;
+        UseLoader(pLoader);
         VScaleformLog* pLog = new VScaleformLog;
         pLoader->SetLog(pLog);
         VGFxFileOpener* pOpener = new VGFxFileOpener;

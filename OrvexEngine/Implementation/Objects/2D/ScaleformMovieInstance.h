@@ -4,11 +4,13 @@
 // engine's render hook, per-frame update, video change and device reset callbacks, and carries
 // the task that advances the movie on a worker.
 //
-// The loader, the device layer and the 2D renderer are shared by all instances (InitLoader) and
-// released with the last one; the live-instance count decides when the kit is started and
-// stopped (ScaleformSysAlloc.h). Orvex_VScaleformMovieInstance, the engine layer's kind, leaves
-// advancing and drawing to its owner (CVectorAnimation). Reference-counted; main thread, apart
-// from LoadMovie on the loading thread.
+// The loader, the device layer and the 2D renderer are shared by all instances (InitLoader); the
+// device layer and the renderer are released with the last instance, each loader with the last
+// instance that uses it (a loader for another file manager replaces the shared one for later
+// instances, while earlier ones keep theirs); the live-instance count decides when the kit is
+// started and stopped (ScaleformSysAlloc.h). Orvex_VScaleformMovieInstance, the engine layer's
+// kind, leaves advancing and drawing to its owner (CVectorAnimation). Reference-counted; main
+// thread, apart from LoadMovie on the loading thread.
 #pragma once
 
 #include "Platform/GFx/GFxMovie.h"
@@ -104,6 +106,8 @@ public:
     static CMyLoader* GetSharedLoader();
     static Scaleform::Render::D3D9::HAL* GetSharedHAL();
     static Scaleform::Render::Renderer2D* GetSharedRenderer2D();
+    // Loaders not yet deleted (each has at least one instance using it).
+    static int GetLiveLoaderCount();
 
     bool HandleKeyMessage(unsigned int uMessage, uintptr_t uWParam);
     bool HandleImeMessage(unsigned int uMessage, uintptr_t uWParam, intptr_t iLParam);
@@ -114,7 +118,11 @@ protected:
     void WaitForAdvance();
 
 private:
-    CMyLoader* m_pLoader = nullptr; // shared; deleted with the last instance
+    // Makes pLoader this instance's loader (counted as one more user); the loader used before
+    // loses this user and is deleted when it was the last.
+    void UseLoader(CMyLoader* pLoader);
+
+    CMyLoader* m_pLoader = nullptr; // one counted user of a loader; deleted with its last user
     Scaleform::Ptr<Scaleform::Render::D3D9::HAL> m_spHAL;
     Scaleform::Ptr<Scaleform::Render::Renderer2D> m_spRenderer2D;
     Scaleform::Ptr<Scaleform::GFx::Movie> m_spMovie;

@@ -606,4 +606,60 @@ TEST_F(CVectorAnimationTest, MoviesOpenThroughTheFlashFileManager)
     EXPECT_EQ(manager.m_iOpens, 1) << "without one, the engine's file manager";
     EXPECT_TRUE(Impl(*m_pMovie)->HasMovie());
 }
+
+// A movie made before the Flash file manager is set keeps the loader it was made with; movies made
+// after it share a loader of their own. Each loader goes with the last movie using it, whichever
+// goes first.
+struct SLoaderOrder
+{
+    const char* m_szName;
+    bool m_bEarlierGoesFirst;
+};
+
+class CLoadersAcrossAManagerChange : public CVectorAnimationTest, public ::testing::WithParamInterface<SLoaderOrder>
+{
+};
+
+TEST_P(CLoadersAcrossAManagerChange, EachLoaderIsDeletedWithTheLastMovieUsingIt)
+{
+    const int64_t iObjectsBefore = GFxTestAccess::GetLiveObjects();
+    CCountingManager manager;
+    manager.AddRef();
+    m_pMovie.reset(new CVectorAnimation(TEST_MOVIE));
+    CVectorAnimation::SetFlashFileManager(&manager);
+    m_pSecond.reset(new CVectorAnimation(TEST_MOVIE));
+    EXPECT_TRUE(Impl(*m_pMovie)->HasMovie());
+    EXPECT_TRUE(Impl(*m_pSecond)->HasMovie());
+    CMyLoader* pEarlier = Impl(*m_pMovie)->GetMovieInstance()->GetLoader();
+    CMyLoader* pLater = Impl(*m_pSecond)->GetMovieInstance()->GetLoader();
+    EXPECT_NE(pEarlier, pLater);
+    EXPECT_EQ(VScaleformMovieInstance::GetSharedLoader(), pLater);
+    EXPECT_EQ(VScaleformMovieInstance::GetLiveLoaderCount(), 2);
+
+    const bool bEarlierFirst = GetParam().m_bEarlierGoesFirst;
+    (bEarlierFirst ? m_pMovie : m_pSecond).reset();
+    EXPECT_EQ(VScaleformMovieInstance::GetLiveLoaderCount(), 1) << "the loader of the movie gone is deleted";
+    EXPECT_EQ(VScaleformMovieInstance::GetSharedLoader(), bEarlierFirst ? pLater : nullptr);
+    std::unique_ptr<CVectorAnimation>& pRemaining = bEarlierFirst ? m_pSecond : m_pMovie;
+    pRemaining->Advance(0.1f);
+    EXPECT_EQ(DrawnMovies().size(), 1u) << "the other movie plays on";
+
+    // A movie made now loads through a live loader (the shared one, or a new one once it went).
+    std::unique_ptr<CVectorAnimation> pThird(new CVectorAnimation(TEST_MOVIE));
+    EXPECT_TRUE(Impl(*pThird)->HasMovie());
+    EXPECT_EQ(manager.m_iOpens, 2);
+    EXPECT_EQ(VScaleformMovieInstance::GetLiveLoaderCount(), bEarlierFirst ? 1 : 2);
+
+    pThird.reset();
+    pRemaining.reset();
+    EXPECT_EQ(VScaleformMovieInstance::GetLiveLoaderCount(), 0);
+    EXPECT_EQ(VScaleformMovieInstance::GetSharedLoader(), nullptr);
+    EXPECT_EQ(GFxTestAccess::GetLiveObjects(), iObjectsBefore) << "both loaders' objects are given back";
+    CVectorAnimation::ClearFlashFileManager(&manager);
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, CLoadersAcrossAManagerChange,
+                         ::testing::Values(SLoaderOrder{"EarlierMovieGoesFirst", true},
+                                           SLoaderOrder{"LaterMovieGoesFirst", false}),
+                         TestSupport::SCaseName());
 } // namespace
