@@ -89,8 +89,11 @@ for target in "${targets[@]}"; do
   [ -f "$root/Tests/Fuzz/$target.dict" ] && flags+=(-dict="$root/Tests/Fuzz/$target.dict")
   start=$(date +%s)
   # Each job writes fuzz-<n>.log into the folder it starts in.
+  # The target's own seeds in the source tree, when it has any.
+  seed_dirs=("$corpus")
+  [ -d "$root/Tests/Fuzz/corpus/$target" ] && seed_dirs+=("$root/Tests/Fuzz/corpus/$target")
   (cd "$logs" && "$binary" "${flags[@]}" -jobs="$jobs" -workers="$jobs" \
-      "$corpus" "$root/Tests/Fuzz/corpus/$target" >/dev/null 2>&1) || true
+      "${seed_dirs[@]}" >/dev/null 2>&1) || true
   seconds=$(( $(date +%s) - start ))
   [ "$seconds" -gt 0 ] || seconds=1
   execs=$(cat "$logs"/fuzz-*.log 2>/dev/null | awk '/stat::number_of_executed_units/ {s += $2} END {print s + 0}')
@@ -101,6 +104,10 @@ for target in "${targets[@]}"; do
   if [ "$faults" -gt 0 ]; then
     failed=1
     echo "  faults in $artifacts; logs in $logs" >&2
+  elif [ "$execs" -eq 0 ]; then
+    # A target that never ran (it could not start, or stopped at once) is no pass.
+    failed=1
+    echo "  $target ran no input; see $logs" >&2
   fi
 done
 exit $failed
