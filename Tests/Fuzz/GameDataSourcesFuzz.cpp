@@ -10,7 +10,7 @@
 #include "Game/GlobalData/TerrainDesc.h"
 #include "OrvexEngine/Interface/Useful/IO/MemoryStream.h"
 #include "OrvexEngine/Interface/Useful/XmlLoader.h"
-#include "Tests/Fuzz/FuzzSupport.h"
+#include "Tests/Fuzz/RecordFuzzSupport.h"
 #include "Tools/GameDataBuilder/RecordSources.h"
 
 #include <tinyxml.h>
@@ -46,25 +46,6 @@ void CheckStreamRoundTrip(const T& record)
     SKARROW_FUZZ_CHECK(Bytes(again) == vBytes);
 }
 
-// A raw-image record: its image reads back into a fresh record that writes the same image.
-template <class T>
-void CheckImageRoundTrip(T& record)
-{
-    std::vector<uint8_t> vImage(T::IMAGE_SIZE);
-    {
-        CRecordImageWriter writer(vImage.data(), vImage.size());
-        record.SerializeImage(writer);
-        SKARROW_FUZZ_CHECK(writer.Ok());
-    }
-    std::unique_ptr<T> pRead(new T);
-    CRecordImageReader reader(vImage.data(), vImage.size(), "fuzz", "fuzz.bin");
-    pRead->SerializeImage(reader);
-    SKARROW_FUZZ_CHECK(reader.Ok());
-    std::vector<uint8_t> vAgain(T::IMAGE_SIZE);
-    CRecordImageWriter again(vAgain.data(), vAgain.size());
-    pRead->SerializeImage(again);
-    SKARROW_FUZZ_CHECK(vAgain == vImage);
-}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -78,12 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
     if (uSize > SkarrowFuzz::MAX_INPUT_SIZE)
         return -1;
     TiXmlDocument document;
-    if (!CXmlLoader::Parse(reinterpret_cast<const char*>(pData), uSize, SkarrowFuzz::MAX_INPUT_SIZE, document,
-                           "fuzz.xml"))
+    const TiXmlElement* pRoot = SkarrowFuzz::ParseXmlInput(pData, uSize, document);
+    if (!pRoot)
         return 0;
-    document.SetValue("fuzz.xml");
-    const TiXmlElement* pRoot = document.RootElement();
-    SKARROW_FUZZ_CHECK(pRoot != nullptr);
 
     std::unique_ptr<SBasePlaneConfig> pPlane(new SBasePlaneConfig);
     RecordSources::ReadPlaneElement(pRoot, *pPlane);
@@ -92,11 +70,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
     std::unique_ptr<SBaseTurretConfig> pTurret(new SBaseTurretConfig);
     RecordSources::ReadTurretElement(pRoot, *pTurret);
     SKARROW_FUZZ_CHECK(pTurret->m_iMuzzlesCount >= 0 && pTurret->m_iMuzzlesCount <= SBaseTurretConfig::MUZZLES_CAPACITY);
-    CheckImageRoundTrip(*pTurret);
+    SkarrowFuzz::CheckImageRoundTrip(*pTurret);
 
     std::unique_ptr<SPilotSkillDesc> pSkill(new SPilotSkillDesc);
     RecordSources::ReadPilotSkillElement(pRoot, *pSkill);
-    CheckImageRoundTrip(*pSkill);
+    SkarrowFuzz::CheckImageRoundTrip(*pSkill);
 
     std::unique_ptr<STerrainDesc> pTerrain(new STerrainDesc);
     RecordSources::ReadTerrainElement(pRoot, *pTerrain);

@@ -9,7 +9,7 @@
 #include "Game/GlobalData/SurvivalData.h"
 #include "OrvexEngine/Interface/Useful/IO/MemoryStream.h"
 #include "OrvexEngine/Interface/Useful/XmlLoader.h"
-#include "Tests/Fuzz/FuzzSupport.h"
+#include "Tests/Fuzz/RecordFuzzSupport.h"
 
 #include <tinyxml.h>
 
@@ -27,25 +27,6 @@ void CheckText(const TGDString<N>& sText)
     SKARROW_FUZZ_CHECK(std::strlen(sText.c_str()) == static_cast<size_t>(sText.GetLength()));
 }
 
-// Writes the table's image, reads it into a fresh table and writes that again: same bytes.
-template <class T>
-void CheckImage(T& table)
-{
-    std::vector<uint8_t> vImage(T::IMAGE_SIZE);
-    {
-        CRecordImageWriter writer(vImage.data(), vImage.size());
-        table.SerializeImage(writer);
-        SKARROW_FUZZ_CHECK(writer.Ok());
-    }
-    std::unique_ptr<T> pRead(new T);
-    CRecordImageReader reader(vImage.data(), vImage.size(), "fuzz", "fuzz.xml");
-    pRead->SerializeImage(reader);
-    SKARROW_FUZZ_CHECK(reader.Ok());
-    std::vector<uint8_t> vAgain(T::IMAGE_SIZE);
-    CRecordImageWriter again(vAgain.data(), vAgain.size());
-    pRead->SerializeImage(again);
-    SKARROW_FUZZ_CHECK(vAgain == vImage);
-}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -59,19 +40,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
     if (uSize > SkarrowFuzz::MAX_INPUT_SIZE)
         return -1;
     TiXmlDocument document;
-    if (!CXmlLoader::Parse(reinterpret_cast<const char*>(pData), uSize, SkarrowFuzz::MAX_INPUT_SIZE, document,
-                           "fuzz.xml"))
+    const TiXmlElement* pRoot = SkarrowFuzz::ParseXmlInput(pData, uSize, document);
+    if (!pRoot)
         return 0;
-    document.SetValue("fuzz.xml");
-    const TiXmlElement* pRoot = document.RootElement();
-    SKARROW_FUZZ_CHECK(pRoot != nullptr);
 
     std::unique_ptr<CPhysicsData> pPhysics(new CPhysicsData);
     pPhysics->ReadXml(pRoot);
     CheckText(pPhysics->m_CloudParticles.m_sParticleEmmitter);
     CheckText(pPhysics->m_DustStreaks.m_sTexture);
     CheckText(pPhysics->m_SpeedSound.m_sSound);
-    CheckImage(*pPhysics);
+    SkarrowFuzz::CheckImageRoundTrip(*pPhysics);
 
     std::unique_ptr<CMedalData> pMedals(new CMedalData);
     pMedals->ReadXml(pRoot);
@@ -79,11 +57,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
         CheckText(medal.m_sFriendlyName);
     for (int32_t iCount : pMedals->m_aiMissionCounts)
         SKARROW_FUZZ_CHECK(iCount >= 0 && iCount <= SCENE_CONFIG_COUNT * SMissionMedalDesc::ENTRIES_COUNT);
-    CheckImage(*pMedals);
+    SkarrowFuzz::CheckImageRoundTrip(*pMedals);
 
     std::unique_ptr<CMissionRatingData> pRatings(new CMissionRatingData);
     pRatings->ReadXml(pRoot);
-    CheckImage(*pRatings);
+    SkarrowFuzz::CheckImageRoundTrip(*pRatings);
 
     std::unique_ptr<CSurvivalData> pSurvival(new CSurvivalData);
     pSurvival->ReadXml(pRoot);
@@ -100,6 +78,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
     std::unique_ptr<SPlaneGalleryTable> pGallery(new SPlaneGalleryTable);
     pGallery->ReadXml(pRoot);
     SKARROW_FUZZ_CHECK(pGallery->m_iViewCount >= 0 && pGallery->m_iViewCount <= SPlaneGalleryTable::VIEWS_CAPACITY);
-    CheckImage(*pGallery);
+    SkarrowFuzz::CheckImageRoundTrip(*pGallery);
     return 0;
 }

@@ -12,7 +12,7 @@
 #include "Game/GlobalData/VehicleConfigLoader.h"
 #include "OrvexEngine/Interface/Useful/IO/MemoryStream.h"
 #include "OrvexEngine/Interface/Useful/XmlLoader.h"
-#include "Tests/Fuzz/FuzzSupport.h"
+#include "Tests/Fuzz/RecordFuzzSupport.h"
 
 #include <tinyxml.h>
 
@@ -97,12 +97,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
     if (uSize > SkarrowFuzz::MAX_INPUT_SIZE)
         return -1;
     TiXmlDocument document;
-    if (!CXmlLoader::Parse(reinterpret_cast<const char*>(pData), uSize, SkarrowFuzz::MAX_INPUT_SIZE, document,
-                           "fuzz.xml"))
+    const TiXmlElement* pRoot = SkarrowFuzz::ParseXmlInput(pData, uSize, document);
+    if (!pRoot)
         return 0;
-    document.SetValue("fuzz.xml");
-    const TiXmlElement* pRoot = document.RootElement();
-    SKARROW_FUZZ_CHECK(pRoot != nullptr);
 
     SBaseShipConfig* pShip = new SBaseShipConfig;
     CVehicleConfigLoader::ReadVehicle(pRoot, *pShip);
