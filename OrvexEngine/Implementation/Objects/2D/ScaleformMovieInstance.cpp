@@ -33,18 +33,21 @@ constexpr unsigned int WM_CHAR_ = 258;
 constexpr uintptr_t VK_BACK_ = 8;
 constexpr uintptr_t FORWARDED_KEYS[] = {13, 35, 36, 37, 38, 39, 40, 46};
 
+// Gives back the device layer and 2D renderer the instances share.
+void ReleaseSharedRenderers()
+{
+    if (s_pSharedHAL)
+        s_pSharedHAL->Release();
+    if (s_pSharedRenderer2D)
+        s_pSharedRenderer2D->Release();
+    s_pSharedHAL = nullptr;
+    s_pSharedRenderer2D = nullptr;
+}
+
 // The shared objects still held when the process ends.
 struct SSharedRelease
 {
-    ~SSharedRelease()
-    {
-        if (s_pSharedRenderer2D)
-            s_pSharedRenderer2D->Release();
-        if (s_pSharedHAL)
-            s_pSharedHAL->Release();
-        s_pSharedRenderer2D = nullptr;
-        s_pSharedHAL = nullptr;
-    }
+    ~SSharedRelease() { ReleaseSharedRenderers(); }
 } s_SharedRelease;
 
 VisCallback_cl* const s_apCallbacks[] = {&Vision::Callbacks.OnRenderHook, &Vision::Callbacks.OnFrameUpdatePreRender,
@@ -101,14 +104,7 @@ VScaleformMovieInstance::~VScaleformMovieInstance()
             Vision::Renderer.ResetAllStates();
         }
         if (s_iLiveInstances == 0)
-        {
-            if (s_pSharedHAL)
-                s_pSharedHAL->Release();
-            if (s_pSharedRenderer2D)
-                s_pSharedRenderer2D->Release();
-            s_pSharedHAL = nullptr;
-            s_pSharedRenderer2D = nullptr;
-        }
+            ReleaseSharedRenderers();
         m_spRenderer2D.Clear();
         m_spHAL.Clear();
         m_DisplayHandle.Clear();
@@ -116,14 +112,7 @@ VScaleformMovieInstance::~VScaleformMovieInstance()
     }
     UseLoader(nullptr);
     if (s_iLiveInstances <= 0)
-    {
-        if (s_pSharedHAL)
-            s_pSharedHAL->Release();
-        if (s_pSharedRenderer2D)
-            s_pSharedRenderer2D->Release();
-        s_pSharedHAL = nullptr;
-        s_pSharedRenderer2D = nullptr;
-    }
+        ReleaseSharedRenderers();
     m_spRenderer2D.Clear();
     m_spHAL.Clear();
     for (VisCallback_cl* pCallback : s_apCallbacks)
