@@ -3,6 +3,7 @@
 #include "Platform/FMOD/FmodLock.h"
 #include "Platform/FMOD/FmodMemory.h"
 #include "Platform/FMOD/FmodSystem.h"
+#include "Platform/FMOD/FmodTestHooks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -97,6 +98,8 @@ FMOD_RESULT DSP::setActive(bool bActive)
 {
     CFmodLockGuard lock(FmodLock());
     m_bActive = bActive;
+    if (FmodTestHooks().m_OnDspSwitched)
+        FmodTestHooks().m_OnDspSwitched();
     return FMOD_OK;
 }
 

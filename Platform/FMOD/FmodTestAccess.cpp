@@ -132,6 +132,12 @@ void FailDspCreation(bool bFail)
     FmodTestHooks().m_bFailDspCreation = bFail;
 }
 
+void OnDspSwitched(std::function<void()> onSwitched)
+{
+    CFmodLockGuard lock(FmodLock());
+    FmodTestHooks().m_OnDspSwitched = std::move(onSwitched);
+}
+
 void SetDriverSpeakerMode(FMOD_SPEAKERMODE eSpeakerMode)
 {
     CFmodLockGuard lock(FmodLock());

@@ -7,6 +7,7 @@
 #include "Platform/FMOD/FmodTypes.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,6 +33,9 @@ void FailCategory(const char* szPath, bool bFail = true);
 // The category's getChannelGroup fails.
 void FailChannelGroup(const char* szPath, bool bFail = true);
 void FailDspCreation(bool bFail);
+// Called on the switching thread, under the sound system's lock, each time an effect unit is
+// switched on or off (an empty function stops the calls).
+void OnDspSwitched(std::function<void()> onSwitched);
 void SetDriverSpeakerMode(FMOD_SPEAKERMODE eSpeakerMode);
 
 // The event system alive (the last one made), or null.

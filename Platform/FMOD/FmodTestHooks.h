@@ -4,6 +4,7 @@
 
 #include "Platform/FMOD/FmodTypes.h"
 
+#include <functional>
 #include <string>
 #include <unordered_set>
 
@@ -13,6 +14,7 @@ struct SFmodTestHooks
     std::unordered_set<std::string> m_FailedChannelGroups; // getChannelGroup fails for these paths
     bool m_bFailDspCreation = false;
     FMOD_SPEAKERMODE m_eDriverSpeakerMode = FMOD_SPEAKERMODE_STEREO;
+    std::function<void()> m_OnDspSwitched; // called as an effect unit is switched on or off
 };
 
 // The hooks; take FmodLock first.

@@ -13,6 +13,7 @@
 #include "Tests/Support/ReportCapture.h"
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 using namespace SoundManagerTest;
@@ -127,29 +128,49 @@ TEST_F(SoundManagerTest, CategoriesAreSetOnlyWithAProjectAndReachEventsBelowThem
     spEngine->Stop(true);
 }
 
+// Both play calls count against the name's limit: at most maximum - 1 play at once, and a
+// reaped event lets the name play again.
 TEST_F(SoundManagerTest, PlayLimitLetsOneFewerThanItsMaximumPlay)
 {
+    struct SCase
+    {
+        const char* m_szShort; // ends after 1 s
+        const char* m_szLoop;
+        bool m_b3D;
+    };
+    const SCase aCases[] = {{"hits/small", "hits/loop", false}, {"planes/pass", "planes/engine", true}};
     CSoundManager* pSound = Start();
-    pSound->SetEventPlayLimit("hits/small", 2);
-    pSound->PlayEvent("hits/small", 1.0f, 0.0f);
-    pSound->PlayEvent("hits/small", 1.0f, 0.0f);
-    Step(0.1f);
-    EXPECT_EQ(Sounding("hits/small").size(), 1u);
-    EXPECT_EQ(Impl()->GetPlayLimit("hits/small")->m_iCurrent, 1);
-    // Once it ended and was reaped, the name may play again.
-    Step(1.0f);
-    EXPECT_TRUE(Sounding("hits/small").empty());
-    Step(0.1f);
-    EXPECT_EQ(Impl()->GetPlayLimit("hits/small")->m_iCurrent, 0);
-    EXPECT_EQ(Impl()->GetPlayingEventCount(), 0);
-    pSound->PlayEvent("hits/small", 1.0f, 0.0f);
-    Step(0.1f);
-    EXPECT_EQ(Sounding("hits/small").size(), 1u);
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_szShort);
+        auto play = [&](const char* szEvent) {
+            if (c.m_b3D)
+                pSound->PlayEvent3D(szEvent, OrvexVector3f(1.0f, 2.0f, 3.0f), 1.0f, 0.0f);
+            else
+                pSound->PlayEvent(szEvent, 1.0f, 0.0f);
+        };
+        pSound->SetEventPlayLimit(c.m_szShort, 3);
+        for (int i = 0; i < 3; ++i)
+            play(c.m_szShort);
+        Step(0.1f);
+        EXPECT_EQ(Sounding(c.m_szShort).size(), 2u);
+        EXPECT_EQ(Impl()->GetPlayLimit(c.m_szShort)->m_iCurrent, 2);
+        // Once they ended and were reaped, the name may play again.
+        Step(1.0f);
+        EXPECT_TRUE(Sounding(c.m_szShort).empty());
+        Step(0.1f);
+        EXPECT_EQ(Impl()->GetPlayLimit(c.m_szShort)->m_iCurrent, 0);
+        EXPECT_EQ(Impl()->GetPlayingEventCount(), 0);
+        play(c.m_szShort);
+        Step(0.1f);
+        EXPECT_EQ(Sounding(c.m_szShort).size(), 1u);
 
-    pSound->SetEventPlayLimit("hits/loop", 1);
-    pSound->PlayEvent("hits/loop", 1.0f, 0.0f);
-    Step(0.1f);
-    EXPECT_TRUE(Sounding("hits/loop").empty()) << "a limit of 1 never plays";
+        pSound->SetEventPlayLimit(c.m_szLoop, 1);
+        play(c.m_szLoop);
+        Step(0.1f);
+        EXPECT_TRUE(Sounding(c.m_szLoop).empty()) << "a limit of 1 never plays";
+        Step(1.0f);
+    }
 }
 
 TEST_F(SoundManagerTest, AnEventThatCannotBeHadLeavesTheCountAlone)
@@ -189,6 +210,27 @@ TEST_F(SoundManagerTest, ATimedEventStopsOnTheFirstUpdateItsTimeIsBelowZero)
     for (int i = 0; i < 20; ++i)
         Step(1.0f);
     EXPECT_EQ(Sounding("hits/loop").size(), 1u) << "without a time limit it lives until its channels end";
+}
+
+// "planes/shot" plays a sound of a bank that is not read yet: taken without blocking, it loads
+// until the sound system's next update, after the manager's reaping in the same frame. Until it
+// ends it is still playing, and it still counts against its limit.
+TEST_F(SoundManagerTest, AnEventStillLoadingIsNotReaped)
+{
+    CSoundManager* pSound = Start();
+    pSound->SetEventPlayLimit("planes/shot", 2);
+    pSound->PlayEvent("planes/shot", 1.0f, 0.0f);
+    ASSERT_EQ(FmodTestAccess::GetInstances().at(0).m_uState & FMOD_EVENT_STATE_LOADING, FMOD_EVENT_STATE_LOADING);
+    Step(0.1f);
+    EXPECT_EQ(Sounding("planes/shot").size(), 1u) << "loaded and started";
+    EXPECT_EQ(Impl()->GetPlayingEventCount(), 1);
+    EXPECT_EQ(Impl()->GetPlayLimit("planes/shot")->m_iCurrent, 1);
+    pSound->PlayEvent("planes/shot", 1.0f, 0.0f);
+    Step(0.1f);
+    EXPECT_EQ(Sounding("planes/shot").size(), 1u) << "the limit held";
+    Step(0.5f); // 0.5 s long
+    Step(0.1f);
+    EXPECT_EQ(Impl()->GetPlayLimit("planes/shot")->m_iCurrent, 0);
 }
 
 TEST_F(SoundManagerTest, APausedFrameReapsNothingButTheSoundSystemStillUpdates)
@@ -260,6 +302,38 @@ TEST_F(SoundManagerTest, TheOverlayNoticeSwitchesCompressorsSafelyFromAnotherThr
     secondary.join();
     pSound->ReleaseCompressors();
     EXPECT_EQ(Impl()->GetCompressorCount(), 0);
+}
+
+// The notice goes through the compressor list under its lock: while it switches a unit, a reader
+// on another thread waits. The wait is bounded, so without the lock the reader is seen to pass.
+TEST_F(SoundManagerTest, TheOverlayNoticeHoldsTheCompressorListWhileItSwitches)
+{
+    CSoundManager* pSound = Start();
+    pSound->CreateCompressor("sound effects", -10.0f, 50.0f, 100.0f, 3.0f, true);
+    pSound->CreateCompressor("voices", -20.0f, 20.0f, 200.0f, 6.0f, false);
+    std::thread reader;
+    std::atomic<bool> bRead{false};
+    bool bReadDuringSwitch = false;
+    int iSwitches = 0;
+    FmodTestAccess::OnDspSwitched([&] {
+        if (iSwitches++ > 0)
+            return;
+        reader = std::thread([&] {
+            EXPECT_EQ(Impl()->GetCompressorCount(), 2);
+            bRead.store(true);
+        });
+        for (int i = 0; i < 20 && !bRead.load(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        bReadDuringSwitch = bRead.load();
+    });
+    std::thread secondary([&] { GetOrvexEngine()->GetOSManager()->GetOverlayChanged().Call(false); });
+    secondary.join();
+    FmodTestAccess::OnDspSwitched(nullptr);
+    ASSERT_TRUE(reader.joinable());
+    reader.join();
+    EXPECT_FALSE(bReadDuringSwitch);
+    EXPECT_TRUE(bRead.load());
+    EXPECT_EQ(iSwitches, 3) << "both units, and the current one again";
 }
 
 TEST_F(SoundManagerTest, ACompressorForAMissingCategoryIsReleasedAndForgotten)

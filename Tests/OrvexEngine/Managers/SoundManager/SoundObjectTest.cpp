@@ -201,6 +201,23 @@ TEST_F(SoundObjectTest, ADeferredObjectGivesAnEndedEventBackAndPlaysAgainWithANe
     EXPECT_EQ(pXpw->GetEvent(), nullptr);
 }
 
+// A deferred object whose event still loads (taken without blocking, from a bank not read yet)
+// keeps it through the update of its first frame: it plays, and it can be stopped.
+TEST_F(SoundObjectTest, ADeferredObjectKeepsAnEventStillLoading)
+{
+    CSoundManager* pSound = Start();
+    std::unique_ptr<ISoundObject> spObject(pSound->CreateSoundObject("planes/shot", true, true));
+    CSoundObject_XPW* pXpw = dynamic_cast<CSoundObject_XPW*>(spObject.get());
+    ASSERT_TRUE(spObject->Play());
+    ASSERT_NE(pXpw->GetEvent(), nullptr);
+    Step(0.1f);
+    EXPECT_NE(pXpw->GetEvent(), nullptr);
+    EXPECT_TRUE(spObject->IsPlaying());
+    spObject->Stop(true);
+    EXPECT_TRUE(Sounding("planes/shot").empty());
+    EXPECT_EQ(Impl()->GetActiveSoundObjectCount(), 0);
+}
+
 TEST_F(SoundObjectTest, AnEventTakenOverByAnotherPlayerIsTakenAnewOnPlay)
 {
     CSoundManager* pSound = Start();
@@ -253,6 +270,26 @@ TEST_F(SoundObjectTest, AFollowedEntityGivesPositionAndVelocityOnlyWhenItMoves)
     EXPECT_FLOAT_EQ(Only("planes/engine").m_vPosition.y, 4.0f) << "the fixed position, every update";
     EXPECT_FLOAT_EQ(Only("planes/engine").m_vVelocity.x, 0.0f);
     spObject->Stop(true);
+}
+
+// An object made at a position sounds there, deferred or not, from its first update.
+TEST_F(SoundObjectTest, AnObjectMadeAtAPositionSoundsThere)
+{
+    CSoundManager* pSound = Start();
+    for (const bool bDeferred : {false, true})
+    {
+        SCOPED_TRACE(bDeferred ? "deferred" : "at once");
+        std::unique_ptr<ISoundObject3D> spObject(
+            pSound->CreateSoundObject3DAtPosition("planes/engine", OrvexVector3f(7.0f, -8.0f, 9.0f), bDeferred, false));
+        ASSERT_TRUE(spObject);
+        spObject->Play();
+        Step(0.1f);
+        const FmodTestAccess::SInstanceView view = Only("planes/engine");
+        EXPECT_FLOAT_EQ(view.m_vPosition.x, 7.0f);
+        EXPECT_FLOAT_EQ(view.m_vPosition.y, -8.0f);
+        EXPECT_FLOAT_EQ(view.m_vPosition.z, 9.0f);
+        spObject->Stop(true);
+    }
 }
 
 TEST_F(SoundObjectTest, AnObjectOutlivingTheEngineIsDeletedSafely)
