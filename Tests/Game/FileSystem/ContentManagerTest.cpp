@@ -120,23 +120,91 @@ TEST(CContentManagerTest, TheThreadStartsAgainForEachRequestIntoAnEmptyQueue)
     EXPECT_EQ(manager.GetAvailableContentMask(), 0);
 }
 
+namespace
+{
+// What a platform saw while its manager went: kept outside it, as the manager deletes it.
+class CTeardownRecord
+{
+public:
+    void BeginRefresh()
+    {
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        m_bRefreshing = true;
+        m_Changed.notify_all();
+        m_Changed.wait(lock, [this] { return m_bReleased; });
+        m_bRefreshing = false;
+    }
+    void OnReset()
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_bReset = true;
+        m_bResetWhileRefreshing = m_bRefreshing;
+        m_Changed.notify_all();
+    }
+    void WaitUntilRefreshing()
+    {
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        m_Changed.wait(lock, [this] { return m_bRefreshing; });
+    }
+    // Lets the refresh end once the platform was reset, or once 200 ms have passed without it.
+    void ReleaseAfterResetOrTimeout()
+    {
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        m_Changed.wait_for(lock, std::chrono::milliseconds(200), [this] { return m_bReset; });
+        m_bReleased = true;
+        m_Changed.notify_all();
+    }
+    bool WasReset()
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        return m_bReset;
+    }
+    bool WasResetWhileRefreshing()
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        return m_bResetWhileRefreshing;
+    }
+
+private:
+    std::mutex m_Mutex;
+    std::condition_variable m_Changed;
+    bool m_bRefreshing = false;
+    bool m_bReleased = false;
+    bool m_bReset = false;
+    bool m_bResetWhileRefreshing = false;
+};
+
+class CTeardownPlatform : public IPlatformContentManager
+{
+public:
+    explicit CTeardownPlatform(CTeardownRecord& record) : m_Record(record) {}
+    int GetContentMask() override { return 0; }
+    int IsContentInstalled(int) override { return 0; }
+    void RefreshContent() override { m_Record.BeginRefresh(); }
+    void Reset() override { m_Record.OnReset(); }
+    void Update() override {}
+
+private:
+    CTeardownRecord& m_Record;
+};
+} // namespace
+
+// The manager going waits for the running request before it resets and deletes the platform.
 TEST(CContentManagerTest, DestroyingTheManagerWaitsForARunningRequest)
 {
-    auto pOwned = std::make_unique<CRecordingPlatform>();
-    CRecordingPlatform* pPlatform = pOwned.get();
+    CTeardownRecord record;
     std::thread releaser;
     {
         CContentManager manager;
-        manager.StartWith(std::move(pOwned));
+        manager.StartWith(std::make_unique<CTeardownPlatform>(record));
         manager.Enqueue(CContentManager::REQUEST_REFRESH);
-        pPlatform->WaitUntilStarted();
-        releaser = std::thread([pPlatform] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            pPlatform->Release();
-        });
+        record.WaitUntilRefreshing();
+        releaser = std::thread([&record] { record.ReleaseAfterResetOrTimeout(); });
         // The destructor waits here until the refresh has run.
     }
     releaser.join();
+    EXPECT_TRUE(record.WasReset());
+    EXPECT_FALSE(record.WasResetWhileRefreshing());
 }
 
 TEST(CContentManagerTest, WithoutStartThereIsNoContentAndRequestsDoNothing)

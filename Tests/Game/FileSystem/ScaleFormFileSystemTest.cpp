@@ -3,7 +3,11 @@
 #include "Tests/Game/FileSystem/FileSystemFixture.h"
 #include "Tests/Support/ReportCapture.h"
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace
@@ -83,6 +87,79 @@ TEST_F(CScaleFormFileSystemTest, CancellingWaitsForEveryPreloadAndLeavesNothing)
         WaitForPreloads();
         EXPECT_EQ(listener.Files().size(), uTold) << "no listener is told after the cancel returned";
         EXPECT_EQ(ReadStream(flash.Open("MenuScaleform/Tutorial.swf", 0)), "first copy");
+    }
+    EXPECT_EQ(CScaleFormFileSystem::GetFlashFileManager(), nullptr);
+}
+
+namespace
+{
+// Forwards to the file layer; an open waits at a gate until the test lets it through.
+class CGatedManager : public IVFileStreamManager
+{
+public:
+    explicit CGatedManager(IVFileStreamManager* pWrapped) : m_pWrapped(pWrapped) {}
+    const char* GetName() override { return "CGatedManager"; }
+    IVFileInStream* Open(const char* szFileName, int iFlags) override
+    {
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        ++m_iWaiting;
+        m_Changed.notify_all();
+        m_Changed.wait(lock, [this] { return m_bOpen; });
+        return m_pWrapped->Open(szFileName, iFlags);
+    }
+    IVFileOutStream* Create(const char* szFileName, int iFlags) override { return m_pWrapped->Create(szFileName, iFlags); }
+    bool Exists(const char* szFileName) override { return m_pWrapped->Exists(szFileName); }
+    bool GetNativePath(const char* szFileName, std::string& sNativePath) override
+    {
+        return m_pWrapped->GetNativePath(szFileName, sNativePath);
+    }
+
+    void WaitForOpen()
+    {
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        m_Changed.wait(lock, [this] { return m_iWaiting > 0; });
+    }
+    void LetThrough()
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_bOpen = true;
+        m_Changed.notify_all();
+    }
+
+private:
+    IVFileStreamManager* m_pWrapped;
+    std::mutex m_Mutex;
+    std::condition_variable m_Changed;
+    int m_iWaiting = 0;
+    bool m_bOpen = false;
+};
+} // namespace
+
+// A preload cancelled while its worker reads the file keeps nothing and tells no one when the
+// read ends.
+TEST_F(CScaleFormFileSystemTest, APreloadCancelledWhileItReadsKeepsNothing)
+{
+    VSmartPtr<CGatedManager> spGate = new CGatedManager(m_pFileSystem->GetStreamManager());
+    CPreloadListener listener;
+    {
+        CScaleFormFileSystem flash(spGate);
+        flash.PreloadFile("MenuScaleform/Tutorial.swf", &listener);
+        spGate->WaitForOpen();
+        std::atomic<bool> bCancelled{false};
+        std::thread cancel([&] {
+            flash.CancelAllPreloads();
+            bCancelled.store(true);
+        });
+        // The cancel has taken the preload off the list and waits for its worker.
+        while (flash.GetPendingCount() != 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_FALSE(bCancelled.load());
+        spGate->LetThrough();
+        cancel.join();
+        WaitForPreloads();
+        EXPECT_TRUE(listener.Files().empty());
+        EXPECT_EQ(flash.GetLoadedCount(), 0);
+        EXPECT_EQ(flash.GetPendingCount(), 0);
     }
     EXPECT_EQ(CScaleFormFileSystem::GetFlashFileManager(), nullptr);
 }

@@ -5,6 +5,7 @@
 #include "OrvexEngine/Interface/Useful/IO/MemoryStream.h"
 #include "Platform/Vision/VZipFileSystem.h"
 #include "Platform/Vision/VisFileStreamManager.h"
+#include "Tests/OrvexEngine/Managers/ManagerTestSupport.h"
 #include "Tests/Support/ParamName.h"
 #include "Tests/Support/ReportCapture.h"
 
@@ -26,6 +27,68 @@ TEST_F(CFileSystemTest, NumberedArchivesMountInOrderUpToTheFirstGap)
     // The data root itself, then 00 and 01.
     EXPECT_EQ(Vision::File.GetDataDirectoryCount(), 3);
     EXPECT_FALSE(fileSystem.IsAllPlanesArchiveMounted());
+}
+
+// The engine's own archive, VisData00.v (and no later one), mounts after the numbered archives,
+// in archive mode only.
+TEST_F(CFileSystemTest, TheEngineArchiveMountsAfterTheNumberedOnesInArchiveModeOnly)
+{
+    WriteArchive("VisData00.v", {{"Shaders/engine.shaderlib", "engine"}, {"XML/both.xml", "engine second"}});
+    WriteArchive("VisData01.v", {{"Shaders/later.shaderlib", "later"}});
+    struct SCase
+    {
+        bool m_bFirstArchive; // VNData00.v present
+        int m_iDirectories;
+        const char* m_szEngineFile;
+        const char* m_szBoth;
+    };
+    const SCase aCases[] = {{false, 1, "<none>", "<none>"}, {true, 3, "engine", "00 first"}};
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_bFirstArchive ? "archive mode" : "folder mode");
+        m_pFileSystem.reset();
+        Vision::File.RemoveAllDataDirectories();
+        if (c.m_bFirstArchive)
+            WriteArchive("VNData00.v", {{"XML/both.xml", "00 first"}});
+        CVNFileSystemManager& fileSystem = MountAll();
+        EXPECT_EQ(fileSystem.IsArchiveMode(), c.m_bFirstArchive);
+        EXPECT_EQ(Vision::File.GetDataDirectoryCount(), c.m_iDirectories);
+        EXPECT_EQ(ReadAll("Shaders/engine.shaderlib"), c.m_szEngineFile);
+        EXPECT_EQ(ReadAll("XML/both.xml"), c.m_szBoth);
+        EXPECT_EQ(ReadAll("Shaders/later.shaderlib"), "<none>");
+    }
+}
+
+// Each open through the file layer runs one idle engine frame, found or not, except the
+// shaders' (opened while a frame draws) and the refused particle effects.
+TEST_F(CFileSystemTest, EachOpenRunsAnIdleFrameExceptShadersAndParticleEffects)
+{
+    m_Folder.WriteText("DvdRoot_XBOX/XML/a.xml", "xml");
+    m_Folder.WriteText("DvdRoot_XBOX/Scenes/s.vscene", "scene");
+    m_Folder.WriteText("DvdRoot_XBOX/Shaders/base.shaderlib", "lib");
+    m_Folder.WriteText("DvdRoot_XBOX/Shaders/base.vshaderbin", "bin");
+    m_Folder.WriteText("DvdRoot_XBOX/Particles/smoke.vpfx", "fx");
+    MountAll();
+    ManagerTestSupport::CTestEngine engine;
+    struct SCase
+    {
+        const char* m_szFile;
+        const char* m_szRead;
+        int m_iIdleFrames;
+    };
+    const SCase aCases[] = {{"XML/a.xml", "xml", 1},
+                            {"Scenes/s.vscene", "scene", 1},
+                            {"XML/missing.xml", "<none>", 1},
+                            {"Shaders/base.shaderlib", "lib", 0},
+                            {"Shaders/base.vshaderbin", "bin", 0},
+                            {"Particles/smoke.vpfx", "<none>", 0}};
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_szFile);
+        const int iBefore = engine.IdleFrames();
+        EXPECT_EQ(ReadAll(c.m_szFile), c.m_szRead);
+        EXPECT_EQ(engine.IdleFrames() - iBefore, c.m_iIdleFrames);
+    }
 }
 
 TEST_F(CFileSystemTest, ALooseFileUnderTheDataRootIsFoundBeforeTheArchivesCopy)

@@ -1,6 +1,10 @@
 #include "Game/GlobalData/LocalisationPacks.h"
 
 #include "OrvexEngine/Interface/Engine/Config/ConfigData.h"
+#include "OrvexEngine/Interface/Managers/TextManager/TextManager.h"
+#include "Tests/OrvexEngine/Managers/ManagerTestSupport.h"
+#include "Tests/Support/ConfigXml.h"
+#include "Tests/Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -89,4 +93,90 @@ TEST(CLocalisationPacksTest, KeyNamesAndActionsByTheirNumbers)
     EXPECT_EQ(LocalisationPacks::GetActionIndex("KeyBoost"), 8);
     EXPECT_EQ(LocalisationPacks::GetActionIndex("KeyToggleCamera"), 20);
     EXPECT_EQ(LocalisationPacks::GetActionIndex("keyboost"), -1);
+}
+
+namespace
+{
+// A test engine with its text manager, table files of two languages and the hints in a data
+// root, and the process's configuration with different keys for the two players (given back
+// as the tests' plain one at the end).
+class CLocalisationEngineTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        using ManagerTestSupport::CTableBytes;
+        m_Data.Write("Lockit/VN_Lockit_KVR_FR.bin", CTableBytes(3)
+                                                        .Pair(u"VGLK_SPACE", u"Espace")
+                                                        .Pair(u"VGLK_A", u"A")
+                                                        .Pair(u"STR_HELLO", u"Bonjour")
+                                                        .Bytes());
+        m_Data.Write("Lockit/VN_Lockit_KVR_DE.bin", CTableBytes(1).Pair(u"STR_HELLO", u"Hallo").Bytes());
+        m_Data.Write("Lockit/VN_Lockit_Hints.bin", CTableBytes(1).Pair(u"STR_HINT", u"hint").Bytes());
+        m_Data.Write("Lockit/Extra.bin", CTableBytes(1).Pair(u"STR_EXTRA", u"extra").Bytes());
+        std::string sXml = TestSupport::SConfigXml().ToXml();
+        const std::string sEmpty = "<Bindings />";
+        sXml.replace(sXml.find(sEmpty), sEmpty.size(), "<Bindings Boost=\"32\" RollLeft=\"65\" />");
+        sXml.replace(sXml.find(sEmpty), sEmpty.size(), "<Bindings Boost=\"65\" RollLeft=\"32\" />");
+        TestSupport::WriteText(m_Config / "Config.xml", sXml);
+        ASSERT_FALSE(GetConfigData()->LoadXml((m_Config / "Config.xml").c_str()));
+    }
+    void TearDown() override
+    {
+        GetConfigData()->LoadXml(TestSupport::WriteConfigXml(m_Config).c_str());
+    }
+
+    CTextManager* Texts() { return m_Engine.GetTextManager(); }
+    std::u16string Text(const char* szKey)
+    {
+        const char16_t* szText = Texts()->GetText(szKey);
+        return szText ? szText : u"<none>";
+    }
+
+    ManagerTestSupport::CTestEngine m_Engine;
+    ManagerTestSupport::CDataRoot m_Data;
+    TestSupport::CTemporaryFolder m_Config{"localisation-config"};
+};
+} // namespace
+
+// A language's pack loads with the hints; asking for the pack that is loaded changes nothing
+// (a file added since stays), another language replaces them all.
+TEST_F(CLocalisationEngineTest, ALanguagePackLoadsOnceAndAnotherReplacesIt)
+{
+    struct SStep
+    {
+        int32_t m_iLanguage;
+        int32_t m_iFiles;
+        const char16_t* m_szHello;
+        const char16_t* m_szExtra;
+    };
+    const SStep aSteps[] = {{1, 3, u"Bonjour", u"extra"}, {1, 3, u"Bonjour", u"extra"}, {2, 2, u"Hallo", u"<none>"}};
+    LocalisationPacks::LoadLockitFiles(1);
+    EXPECT_TRUE(Texts()->IsFileLoaded("Lockit/VN_Lockit_KVR_FR.bin"));
+    EXPECT_TRUE(Texts()->IsFileLoaded(LocalisationPacks::HINTS_PACK));
+    Texts()->AddFile("Lockit/Extra.bin");
+    for (const SStep& step : aSteps)
+    {
+        SCOPED_TRACE(step.m_iLanguage);
+        LocalisationPacks::LoadLockitFiles(step.m_iLanguage);
+        EXPECT_EQ(Texts()->GetFileCount(), step.m_iFiles);
+        EXPECT_EQ(Text("STR_HELLO"), step.m_szHello);
+        EXPECT_EQ(Text("STR_EXTRA"), step.m_szExtra);
+        EXPECT_EQ(Text("STR_HINT"), u"hint");
+    }
+}
+
+// The texts show the keys of player 1, named in the loaded language.
+TEST_F(CLocalisationEngineTest, TextsShowPlayerOnesKeysInTheLoadedLanguage)
+{
+    LocalisationPacks::LoadLockitFiles(1);
+    ASSERT_EQ(GetConfigData()->GetKeyBinding(1, CConfigData::KEY_BOOST), 65) << "player 2 has other keys";
+    const std::pair<std::u16string, std::u16string> aCases[] = {
+        {u"%%KeyBoost%%", u"[Espace]"}, {u"%%KeyRollLeft%%", u"[A]"}, {u"%%KeyNothing%%", u"[A]"}};
+    for (const auto& c : aCases)
+    {
+        std::u16string sText = c.first;
+        LocalisationPacks::ReplaceKeyNamesInText(sText);
+        EXPECT_EQ(sText, c.second);
+    }
 }

@@ -247,6 +247,29 @@ TEST_F(CPath3DTest, AFollowingPathMovesWithItsEntityWithoutTurning)
     EXPECT_TRUE(VectorNear(m_Path.GetPosition(), 0.0f, 0.0f, 3.0f));
 }
 
+// A path turned on its own (as one let go by a turned carrier is) still only moves while it
+// follows: its points are its nodes moved by its position and the entity's travel, its
+// directions the nodes' own.
+TEST_F(CPath3DTest, AFollowingPathIsNotTurnedByItsOwnOrientation)
+{
+    MakeSegment();
+    for (const OrvexMatrix3x3& mOrientation : {TurnedLeft(), TurnedLeft() * TurnedLeft()})
+    {
+        m_Path.SetPosition(OrvexVector3f(0.0f, 0.0f, 1.0f));
+        m_Path.SetOrientation(mOrientation);
+        CEntity3D leader;
+        leader.SetPosition(OrvexVector3f(1.0f, 1.0f, 1.0f));
+        m_Path.FollowEntity(&leader);
+        leader.SetPosition(OrvexVector3f(1.0f, 1.0f, 4.0f));
+        EXPECT_TRUE(VectorNear(m_Path.GetPoint(1.0f), 10.0f, 0.0f, 4.0f));
+        OrvexVector3f vPoint, vDirection;
+        m_Path.GetPointAndDirection(0.0f, &vPoint, &vDirection);
+        EXPECT_TRUE(VectorNear(vPoint, 0.0f, 0.0f, 4.0f));
+        EXPECT_TRUE(VectorNear(vDirection, 10.0f, 0.0f, 0.0f));
+        m_Path.FollowEntity(nullptr);
+    }
+}
+
 TEST(CPath3D, ThePathLetsGoOfTheEnginePathAndItsNodes)
 {
     const int iPaths = VisPath_cl::GetLivePathCount();

@@ -183,13 +183,48 @@ TEST_F(CWorldTest, SceneWithAContextOfTheSceneSPriorityBindsScreenZeroToIt)
     EXPECT_EQ(frame.m_Entities[static_cast<size_t>(pContext->m_iFirstEntity)].m_vPosition, VisVector_cl(10, 20, 30));
 }
 
-TEST_F(CWorldTest, SceneWithoutSuchAContextBindsTheEngineMainContext)
+// Screen 0 binds the first context of the scene's priority that renders; a switched-off one is
+// passed over, and without one the engine's main context is bound.
+TEST_F(CWorldTest, ScreenZeroBindsTheFirstEnabledContextOfTheScenesPriority)
 {
-    m_Data.Write("Scenes/Other.vscene", AirfieldScene(999999.0f));
-    CWorld world;
-    world.LoadScene("Scenes/Other.vscene", 0);
-    EXPECT_TRUE(world.IsSceneLoaded());
-    EXPECT_EQ(ScreenContext()->GetEngineContext(), VisRenderContext_cl::GetMainRenderContext());
+    const float fScene = CWorldImpl::SCENE_CONTEXT_PRIORITY;
+    struct SContext
+    {
+        const char* m_szName;
+        float m_fPriority;
+        bool m_bEnabled;
+    };
+    struct SCase
+    {
+        std::vector<SContext> m_vContexts;
+        const char* m_szBound; // null: the engine's main context
+    };
+    const SCase aCases[] = {
+        {{{"Other", 999999.0f, true}}, nullptr},
+        {{{"Off", fScene, false}}, nullptr},
+        {{{"Off", fScene, false}, {"Airfield", fScene, true}}, "Airfield"},
+        {{{"Airfield", fScene, true}, {"Second", fScene, true}}, "Airfield"},
+    };
+    int iScene = 0;
+    for (const SCase& c : aCases)
+    {
+        VisSceneWriter writer;
+        writer.AddZone("Airfield", VisVector_cl(-500, -500, -50), VisVector_cl(500, 500, 500));
+        for (const SContext& context : c.m_vContexts)
+            writer.AddContext(context.m_szName, context.m_fPriority, context.m_bEnabled, 1);
+        const std::string sFile = "Scenes/Contexts" + std::to_string(iScene++) + ".vscene";
+        SCOPED_TRACE(sFile);
+        m_Data.Write(sFile, writer.GetBytes());
+        CWorld world;
+        world.LoadScene(sFile.c_str(), 0);
+        ASSERT_TRUE(world.IsSceneLoaded());
+        VisRenderContext_cl* pBound = ScreenContext()->GetEngineContext();
+        ASSERT_NE(pBound, nullptr);
+        if (c.m_szBound)
+            EXPECT_EQ(pBound->GetName(), c.m_szBound);
+        else
+            EXPECT_EQ(pBound, VisRenderContext_cl::GetMainRenderContext());
+    }
 }
 
 TEST_F(CWorldTest, BindingTheBoundContextAgainChangesNoReference)

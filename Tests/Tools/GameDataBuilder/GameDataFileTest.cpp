@@ -308,19 +308,28 @@ TEST(GlobalData, TheSingletonIsCreatedOnceAndNeverAgainAfterItsEnd)
     EXPECT_EQ(CGlobalData::GetInstance(), nullptr);
 }
 
+// Scenes 0 to 38 have post-processing settings; 39 (the first test scene) and later are refused.
 TEST(GlobalData, AScenePathSetsTheCurrentSceneAndScenesWithoutSettingsAreRefused)
 {
     TestSupport::PrimeConfigData(); // the settings files are read at the configured quality
     std::unique_ptr<CGlobalData> pData(new CGlobalData);
-    pData->LoadScenePostProcessData("Levels\\Africa\\Africa_MS_01.xml");
-    EXPECT_EQ(pData->m_session.m_currentScene, 9);
-    pData->LoadScenePostProcessData("QP_Zaporizhia.vscene");
-    EXPECT_EQ(pData->m_session.m_currentScene, 38);
-    CReportCapture reports;
-    pData->LoadScenePostProcessData("Levels\\Tostowa_Misja.vscene");
-    EXPECT_EQ(pData->m_session.m_currentScene, 39);
-    pData->LoadScenePostProcessData("");
-    EXPECT_EQ(pData->m_session.m_currentScene, 45);
-    EXPECT_TRUE(reports.Contains("has no post-processing settings"));
+    struct SCase
+    {
+        const char* m_szPath;
+        int32_t m_iScene;
+        bool m_bRefused;
+    };
+    const SCase aCases[] = {{"Levels\\Africa\\Africa_MS_01.xml", 9, false},
+                            {"QP_Zaporizhia.vscene", 38, false},
+                            {"Levels\\Tostowa_Misja.vscene", 39, true},
+                            {"", 45, true}};
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_iScene);
+        CReportCapture reports;
+        pData->LoadScenePostProcessData(c.m_szPath);
+        EXPECT_EQ(pData->m_session.m_currentScene, c.m_iScene);
+        EXPECT_EQ(reports.Contains("has no post-processing settings"), c.m_bRefused);
+    }
 }
 } // namespace

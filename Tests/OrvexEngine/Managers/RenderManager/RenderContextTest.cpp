@@ -97,6 +97,44 @@ TEST_F(CRenderContextTest, AContextMadeHereDrawsLikeTheFirstNodeAndLeavesItWithI
     EXPECT_EQ(iContexts, spNode->GetContextCount());
 }
 
+// A context given up (on destruction, or to make one of its own) takes out of the engine only
+// an engine context it made itself: one it was bound to (a scene's, in node 0 or in the
+// engine's own list) stays where its owner put it.
+TEST_F(CRenderContextTest, GivingUpAnEngineContextRemovesItOnlyWhenMadeHere)
+{
+    VSmartPtr<IVRendererNode> spNode = new IVRendererNode(new VisRenderContext_cl("Reference"));
+    Vision::Renderer.SetRendererNode(0, spNode);
+    VSmartPtr<VisRenderContext_cl> spInNode = new VisRenderContext_cl("SceneInNode");
+    spNode->AddContext(spInNode);
+    VSmartPtr<VisRenderContext_cl> spInEngine = new VisRenderContext_cl("SceneInEngine");
+    Vision::Renderer.GetContexts().Add(spInEngine);
+    const int iNodeContexts = spNode->GetContextCount();
+    const int iEngineContexts = Vision::Renderer.GetContexts().GetCount();
+    for (VisRenderContext_cl* pBound : {spInNode.GetPtr(), spInEngine.GetPtr()})
+    {
+        SCOPED_TRACE(pBound->GetName());
+        {
+            CRenderContext context;
+            context.GetImpl()->AttachEngineContext(pBound);
+            EXPECT_EQ(&context, pBound->GetUserData());
+        }
+        EXPECT_EQ(iNodeContexts, spNode->GetContextCount());
+        EXPECT_EQ(iEngineContexts, Vision::Renderer.GetContexts().GetCount());
+        EXPECT_EQ(nullptr, pBound->GetUserData());
+        {
+            CRenderContext context;
+            context.GetImpl()->AttachEngineContext(pBound);
+            // Making its own lets the bound one go first.
+            context.GetImpl()->CreateEngineContext();
+            EXPECT_EQ(nullptr, pBound->GetUserData());
+            EXPECT_EQ(iNodeContexts + 1, spNode->GetContextCount());
+            EXPECT_EQ(iEngineContexts, Vision::Renderer.GetContexts().GetCount());
+        }
+        EXPECT_EQ(iNodeContexts, spNode->GetContextCount()) << "the context made here goes";
+        EXPECT_EQ(iEngineContexts, Vision::Renderer.GetContexts().GetCount());
+    }
+}
+
 TEST_F(CRenderContextTest, ATextureScreenDrawsIntoItsTextureOverItsWholeSize)
 {
     const int iContexts = Vision::Renderer.GetContexts().GetCount();

@@ -342,16 +342,46 @@ TEST_F(CSplitScreenRenderingTest, PlayerNodesCopyToneMappingGlowAndDepthOfFieldW
 {
     VForwardRenderingSystem* pNode0 = InstallForwardNode0();
     VPostProcessToneMapping* pToneMapping = new VPostProcessToneMapping;
-    pToneMapping->SetVariable("Saturation", "0.35");
-    pToneMapping->SetVariable("TintColor", "255,200,180,255");
-    pToneMapping->SetVariable("m_bAllowLerp", "TRUE");
-    pToneMapping->SetVariable("GammaCorrection", "2.2"); // not among the settings copied
-    VPostProcessFXAA* pFxaa = new VPostProcessFXAA;      // a kind that is not copied
+    VPostProcessFXAA* pFxaa = new VPostProcessFXAA; // a kind that is not copied
     VPostProcessGlow* pGlow = new VPostProcessGlow;
-    pGlow->SetVariable("BlurPasses", "4");
     pGlow->SetActive(false);
     VPostProcessDepthOfField* pDepthOfField = new VPostProcessDepthOfField;
-    pDepthOfField->SetVariable("FocusPoint", "250.5");
+    // Every setting of node 0 away from its default: those copied reach the players' nodes, the
+    // others keep their defaults there.
+    struct SSetting
+    {
+        int m_iCopy; // the post-processor on the players' nodes: 0 tone mapping, 1 glow, 2 depth of field
+        const char* m_szName;
+        const char* m_szValue;
+        const char* m_szOnCopy;
+    };
+    const SSetting aSettings[] = {
+        {0, "ToneMapType", "NONE", "NONE"},
+        {0, "Grading3DTexture", "Textures/Grade.dds", "Textures/Grade.dds"},
+        {0, "Saturation", "0.35", "0.35"},
+        {0, "TintColor", "255,200,180,255", "255,200,180,255"},
+        {0, "Contrast", "1.4", "1.4"},
+        {0, "Brightness", "0.2", "0.2"},
+        {0, "MotionBlurFeedback", "0.3", "0.3"},
+        {0, "FlareChangeInTime", "0.25", "0.25"},
+        {0, "FlareChangeOutTime", "0.75", "0.75"},
+        {0, "FlareColor", "10,20,30,40", "10,20,30,40"},
+        {0, "m_bAllowLerp", "TRUE", "TRUE"},
+        {0, "GammaCorrection", "2.2", "1"},
+        {1, "DownscaleMode", "HALF", "HALF"},
+        {1, "Bias", "0.1", "0.1"},
+        {1, "Exponent", "3", "3"},
+        {1, "Scale", "1.5", "1.5"},
+        {1, "BlurPasses", "4", "4"},
+        {1, "Threshold", "0.5", "0.8"},
+        {2, "QuarterSize", "FALSE", "FALSE"},
+        {2, "FocusPoint", "250.5", "250.5"},
+        {2, "FocusDepth", "20", "20"},
+        {2, "BlurRadius", "3", "3"},
+    };
+    VPostProcessingBaseComponent* apSources[] = {pToneMapping, pGlow, pDepthOfField};
+    for (const SSetting& setting : aSettings)
+        ASSERT_TRUE(apSources[setting.m_iCopy]->SetVariable(setting.m_szName, setting.m_szValue)) << setting.m_szName;
     pNode0->AddPostProcessor(pToneMapping);
     pNode0->AddPostProcessor(pFxaa);
     pNode0->AddPostProcessor(nullptr);
@@ -362,21 +392,18 @@ TEST_F(CSplitScreenRenderingTest, PlayerNodesCopyToneMappingGlowAndDepthOfFieldW
     const VForwardRenderingSystem* pNode1 = ForwardNode(1);
     ASSERT_NE(pNode1, nullptr);
     ASSERT_EQ(pNode1->GetPostProcessorCount(), 3);
-    const VPostProcessingBaseComponent* pCopy = pNode1->GetPostProcessor(0);
-    ASSERT_TRUE(pCopy->IsOfType(VPostProcessToneMapping::GetClassTypeId()));
-    EXPECT_NE(pCopy, pToneMapping) << "a copy, not the same object";
-    EXPECT_EQ(pCopy->GetVariableValue("Saturation"), "0.35");
-    EXPECT_EQ(pCopy->GetVariableValue("TintColor"), "255,200,180,255");
-    EXPECT_EQ(pCopy->GetVariableValue("m_bAllowLerp"), "TRUE");
-    EXPECT_EQ(pCopy->GetVariableValue("GammaCorrection"), "1");
-    EXPECT_TRUE(pCopy->IsActive());
-    pCopy = pNode1->GetPostProcessor(1);
-    ASSERT_TRUE(pCopy->IsOfType(VPostProcessGlow::GetClassTypeId()));
-    EXPECT_EQ(pCopy->GetVariableValue("BlurPasses"), "4");
-    EXPECT_FALSE(pCopy->IsActive());
-    pCopy = pNode1->GetPostProcessor(2);
-    ASSERT_TRUE(pCopy->IsOfType(VPostProcessDepthOfField::GetClassTypeId()));
-    EXPECT_EQ(pCopy->GetVariableValue("FocusPoint"), "250.5");
+    const VType* apTypes[] = {VPostProcessToneMapping::GetClassTypeId(), VPostProcessGlow::GetClassTypeId(),
+                              VPostProcessDepthOfField::GetClassTypeId()};
+    for (int i = 0; i < 3; ++i)
+    {
+        ASSERT_TRUE(pNode1->GetPostProcessor(i)->IsOfType(apTypes[i])) << i;
+        EXPECT_NE(pNode1->GetPostProcessor(i), apSources[i]) << "a copy, not the same object";
+    }
+    for (const SSetting& setting : aSettings)
+        EXPECT_EQ(pNode1->GetPostProcessor(setting.m_iCopy)->GetVariableValue(setting.m_szName), setting.m_szOnCopy)
+            << setting.m_szName;
+    EXPECT_TRUE(pNode1->GetPostProcessor(0)->IsActive());
+    EXPECT_FALSE(pNode1->GetPostProcessor(1)->IsActive());
 
     // In the frame: the inactive glow runs on neither node.
     const VisFrameRecord_t frame = RenderFrame();

@@ -145,26 +145,41 @@ TEST_F(CSceneChangeTest, ChangeCoversReleasesPausedPurgesStartsAndRevealsWhileTh
     secondary.Stop();
 }
 
+// Rendering is off only while a requested curtain covers; the fixed step is forced on then only
+// when the option asks for it, and the engine's own choice comes back once the curtain goes.
 TEST_F(CSceneChangeTest, ARequestedCurtainSwitchesRenderingOffOnlyWhileItCovers)
 {
+    struct SCase
+    {
+        bool m_bOption;         // fixed step when covered
+        bool m_bFixedBefore;    // the engine's own choice
+        bool m_bFixedWhileCovered;
+    };
+    const SCase aCases[] = {{true, false, true}, {false, false, false}, {false, true, true}, {true, true, true}};
     CRecordingCurtain* pCurtain = new CRecordingCurtain("curtain", nullptr);
     m_pScenes->SetCurtain(pCurtain);
-    m_pScenes->m_bFixedStepWhenCovered = true;
-    m_pScenes->ShowCurtain(true);
-    EXPECT_TRUE(m_pScenes->m_bCurtainRequested);
-    m_pScenes->Update(0.02f);
-    EXPECT_TRUE(m_pEngine->IsRenderingEnabled());
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(::testing::Message() << "option " << c.m_bOption << ", fixed before " << c.m_bFixedBefore);
+        m_pScenes->m_bFixedStepWhenCovered = c.m_bOption;
+        m_pEngine->SetUseFixedTimeStep(c.m_bFixedBefore);
+        pCurtain->SetState(COverlayCurtain::CURTAIN_FADING_IN);
+        m_pScenes->ShowCurtain(true);
+        EXPECT_TRUE(m_pScenes->m_bCurtainRequested);
+        m_pScenes->Update(0.02f);
+        EXPECT_TRUE(m_pEngine->IsRenderingEnabled());
 
-    pCurtain->SetState(COverlayCurtain::CURTAIN_COVERING);
-    m_pScenes->Update(0.02f);
-    EXPECT_FALSE(m_pEngine->IsRenderingEnabled());
-    EXPECT_TRUE(m_pEngine->GetUseFixedTimeStep());
+        pCurtain->SetState(COverlayCurtain::CURTAIN_COVERING);
+        m_pScenes->Update(0.02f);
+        EXPECT_FALSE(m_pEngine->IsRenderingEnabled());
+        EXPECT_EQ(m_pEngine->GetUseFixedTimeStep(), c.m_bFixedWhileCovered);
 
-    m_pScenes->ShowCurtain(false);
-    pCurtain->SetState(COverlayCurtain::CURTAIN_FADING_OUT);
-    m_pScenes->Update(0.02f);
-    EXPECT_TRUE(m_pEngine->IsRenderingEnabled());
-    EXPECT_FALSE(m_pEngine->GetUseFixedTimeStep());
+        m_pScenes->ShowCurtain(false);
+        pCurtain->SetState(COverlayCurtain::CURTAIN_FADING_OUT);
+        m_pScenes->Update(0.02f);
+        EXPECT_TRUE(m_pEngine->IsRenderingEnabled());
+        EXPECT_EQ(m_pEngine->GetUseFixedTimeStep(), c.m_bFixedBefore);
+    }
 }
 
 TEST_F(CSceneChangeTest, CurtainsReplacedWhileTheSecondaryThreadTicksThemAreNeverUsedAfterDeletion)

@@ -7,6 +7,7 @@
 #include "OrvexEngine/Interface/Managers/SceneManager/SceneDebugScreenConsole.h"
 #include "OrvexEngine/Interface/Objects/2D/Sprite2D.h"
 #include "OrvexEngine/Interface/Objects/2D/Text2D.h"
+#include "Tests/OrvexEngine/Engine/EngineFixture.h"
 #include "Tests/Platform/Vision/VisionFixture.h"
 
 #include <string>
@@ -221,4 +222,38 @@ TEST_F(CSceneDebugScreensTest, TheReadOutIsHiddenUntilAskedAndWritesOnlyItsShown
     EXPECT_EQ(Narrow(info.GetText(0).GetText().GetBuffer()), "Engine FPS: 0.0");
     EXPECT_EQ(Narrow(info.GetText(1).GetText().GetBuffer()), "Time Compr: 0.0");
     EXPECT_EQ(Narrow(info.GetText(2).GetText().GetBuffer()), "TXT");
+}
+
+// With an engine: the rate is over the engine's real frame times, the time compression is the
+// scene's steps over them (below 1 in slow motion, above it with a fixed step longer than the
+// frames), both over the last ten frames.
+class CSceneDebugInfoTest : public CEngineFixture
+{
+};
+
+TEST_F(CSceneDebugInfoTest, TheReadOutGivesTheFrameRateAndTheTimeCompressionOfTheLastTenFrames)
+{
+    struct SCase
+    {
+        float m_fFrame; // s, the engine's real step
+        float m_fDt;    // s, the scene's step
+        const char* m_szRate;
+        const char* m_szCompression;
+    };
+    const SCase aCases[] = {{0.02f, 0.02f, "Engine FPS: 50.0", "Time Compr: 1.0"},
+                            {0.02f, 0.01f, "Engine FPS: 50.0", "Time Compr: 0.5"},
+                            {0.05f, 0.1f, "Engine FPS: 20.0", "Time Compr: 2.0"},
+                            {0.1f, 0.025f, "Engine FPS: 10.0", "Time Compr: 0.2"}};
+    COrvexEngineImpl* pEngine = CreateEngine();
+    CSceneDebugInfo info;
+    info.SetInfoVisible(true);
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_szCompression);
+        pEngine->SetUnscaledTimeStep(c.m_fFrame);
+        for (int i = 0; i < CSceneDebugInfo::RING; ++i)
+            info.Update(c.m_fDt);
+        EXPECT_EQ(Narrow(info.GetText(0).GetText().GetBuffer()), c.m_szRate);
+        EXPECT_EQ(Narrow(info.GetText(1).GetText().GetBuffer()), c.m_szCompression);
+    }
 }

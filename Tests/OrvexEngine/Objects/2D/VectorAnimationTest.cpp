@@ -381,6 +381,73 @@ TEST_F(CVectorAnimationTest, AMissingOrWronglyTypedArgumentIsReportedAndReadsEmp
     EXPECT_TRUE(reports.Contains("Echo: argument 0 is a value of type 4, not a string"));
 }
 
+// An array element that counts the living ones, so a test sees whether a call freed them.
+class CCountedElement : public CVectorAnimationRegisterParameter
+{
+public:
+    CCountedElement()
+    {
+        ++s_iLiving;
+        SetNumber(7.0f);
+    }
+    ~CCountedElement() override { --s_iLiving; }
+    static int s_iLiving;
+};
+int CCountedElement::s_iLiving = 0;
+
+// A handler that appends the asked number of arrays, two counted elements each.
+class CArraysHandler
+{
+public:
+    void OnCall(CVectorAnimationArgs* pArgs)
+    {
+        for (int i = 0; i < m_iArrays; ++i)
+        {
+            CVectorAnimationRegisterParameter value;
+            value.AddArrayElement(new CCountedElement);
+            value.AddArrayElement(new CCountedElement);
+            pArgs->PushBack(value);
+        }
+    }
+    int m_iArrays = 0;
+};
+
+// The first appended array goes back to the movie; it and every array appended after it are
+// freed once the call is over.
+TEST_F(CVectorAnimationTest, EveryArrayAHandlerAppendsIsFreedAfterTheCall)
+{
+    m_pMovie.reset(new CVectorAnimation(TEST_MOVIE));
+    CArraysHandler handler;
+    m_pMovie->RegisterCallback(&handler, &CArraysHandler::OnCall, "_root.CFunctions", "Echo", "");
+    for (const int iArrays : {1, 2, 3})
+    {
+        SCOPED_TRACE(iArrays);
+        handler.m_iArrays = iArrays;
+        m_pMovie->Invoke("CallBack", "%s%d", "Echo", 2);
+        EXPECT_EQ(CCountedElement::s_iLiving, 0);
+        EXPECT_EQ(Global(*m_pMovie, "lastResult"), "array[number:7,number:7]");
+    }
+}
+
+// A movie instance that goes asks the renderer to let go of its movie and runs renderer frames
+// until it has: one, whether the movie is the last or another stays.
+TEST_F(CVectorAnimationTest, AMovieThatGoesShutsItsRenderingDownInOneRendererFrame)
+{
+    for (const bool bOtherStays : {false, true})
+    {
+        SCOPED_TRACE(bOtherStays ? "another movie stays" : "the last movie");
+        m_pMovie.reset(new CVectorAnimation(TEST_MOVIE));
+        if (bOtherStays)
+            m_pSecond.reset(new CVectorAnimation(TEST_MOVIE));
+        m_pMovie->Advance(0.1f);
+        DrawnMovies();
+        const uint64_t uBefore = Scaleform::GFx::Movie::GetRendererFramesEnded();
+        m_pMovie.reset();
+        EXPECT_EQ(Scaleform::GFx::Movie::GetRendererFramesEnded() - uBefore, 1u);
+        m_pSecond.reset();
+    }
+}
+
 TEST_F(CVectorAnimationTest, AFunctionRegisteredTwiceIsInstalledTwiceTheLaterAnswering)
 {
     m_pMovie.reset(new CVectorAnimation(TEST_MOVIE));

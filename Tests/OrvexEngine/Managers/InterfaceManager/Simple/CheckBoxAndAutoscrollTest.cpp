@@ -83,8 +83,11 @@ TEST_F(CheckBoxAndAutoscrollTest, AnAutoscrollBoxCentresItsLinesFromTheTop)
 TEST_F(CheckBoxAndAutoscrollTest, LinesFadeInAboveTheLowerLimitAndOutBelowTheUpperLimit)
 {
     CSimpleAutoscrollTextBox box(200.0f, 100.0f, &m_Font, 1.0f);
-    const SFadeCase cases[] = {{-201.0f, 0.0f}, {-200.0f, 0.0f}, {-185.0f, 0.5f}, {-170.0f, 1.0f}, {0.0f, 1.0f},
-                               {170.0f, 1.0f},  {185.0f, 0.5f},  {200.0f, 0.0f},  {250.0f, 0.0f}};
+    // The fades are eased (slow in, slow out): a quarter of the way gives 1/8, three quarters 7/8.
+    const SFadeCase cases[] = {{-201.0f, 0.0f},    {-200.0f, 0.0f},  {-192.5f, 0.125f}, {-185.0f, 0.5f},
+                               {-177.5f, 0.875f},  {-170.0f, 1.0f},  {0.0f, 1.0f},      {170.0f, 1.0f},
+                               {177.5f, 0.875f},   {185.0f, 0.5f},   {192.5f, 0.125f},  {200.0f, 0.0f},
+                               {250.0f, 0.0f}};
     for (const SFadeCase& c : cases)
         EXPECT_FLOAT_EQ(box.ComputeAlpha(c.m_fY), c.m_fAlpha) << c.m_fY;
     // The update gives each line the alpha of its place, keeping its colour.

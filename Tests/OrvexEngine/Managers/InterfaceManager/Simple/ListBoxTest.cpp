@@ -159,6 +159,27 @@ TEST_F(ListBoxTest, AReleaseOnAShownItemSelectsItAndFiresTheSelectionHook)
     EXPECT_FALSE(pList->GetHighlight()->IsVisible());
 }
 
+// An item takes the list's priority - 1 when it is added (in front of the list's background,
+// with the highlight between them) and keeps it when the list's priority changes.
+TEST_F(ListBoxTest, ItemsLieOneStepInFrontOfTheListAsItWasWhenTheyWereAdded)
+{
+    for (const int iPriority : {0, 7, -4})
+    {
+        SCOPED_TRACE(iPriority);
+        auto pList = MakeList(0);
+        pList->SetPriority(iPriority);
+        pList->AddItem(u"AB", 1, 1);
+        EXPECT_EQ(pList->GetItem(0)->GetPriority(), iPriority - 1);
+        pList->SetPriority(iPriority + 10);
+        pList->AddItem(u"BA", 2, 2);
+        EXPECT_EQ(pList->GetItem(0)->GetPriority(), iPriority - 1);
+        EXPECT_EQ(pList->GetItem(1)->GetPriority(), iPriority + 9);
+        pList->HandleButtonEvent(At(3, 20.0f, 71.0f)); // selects the second item
+        ASSERT_EQ(pList->GetSelectedIndex(), 1);
+        EXPECT_EQ(pList->GetHighlight()->GetPriority(), iPriority + 10);
+    }
+}
+
 TEST_F(ListBoxTest, AClickOnTheEmptyAreaSelectsNothing)
 {
     auto pList = MakeList(8);

@@ -171,6 +171,43 @@ TEST_F(COverlayMasksTest, HigherPrioritiesAreDrawnOnTopWhateverTheOrderOfCreatio
     EXPECT_TRUE(COverlayRenderer::Get().IsRegistered(&bottom)) << "and nothing else";
 }
 
+// An overlay that notes its name each time it is drawn.
+class CNamedOverlay : public COverlayDrawable
+{
+public:
+    CNamedOverlay(const char* szName, int iPriority, std::vector<std::string>& vLog) : m_sName(szName), m_vLog(vLog)
+    {
+        SetPriority(iPriority);
+        Register();
+    }
+    ~CNamedOverlay() override { Unregister(); }
+    void PreRender(COverlayRenderContext*) override {}
+    void Render(COverlayRenderContext*) override { m_vLog.push_back(m_sName); }
+    void PostRender(COverlayRenderContext*) override {}
+
+private:
+    std::string m_sName;
+    std::vector<std::string>& m_vLog;
+};
+
+// The layer draws its list from the lowest priority up, so each overlay lies over those below
+// it; of equal priorities the one shown last is drawn first.
+TEST_F(COverlayMasksTest, TheLayerDrawsItsOverlaysFromTheLowestPriorityUp)
+{
+    std::vector<std::string> vLog;
+    CNamedOverlay b("B", 30, vLog);
+    CNamedOverlay a("A", 10, vLog);
+    CNamedOverlay c("C", 20, vLog);
+    CNamedOverlay d("D", 10, vLog);
+    DrawFrame();
+    EXPECT_EQ(vLog, (std::vector<std::string>{"D", "A", "C", "B"}));
+    vLog.clear();
+    c.SetPriority(5);
+    b.SetPriority(-1);
+    DrawFrame();
+    EXPECT_EQ(vLog, (std::vector<std::string>{"B", "C", "D", "A"}));
+}
+
 TEST_F(COverlayMasksTest, AHiddenQuadStaysRegisteredAndDrawsNothing)
 {
     COverlayColoredQuad quad;

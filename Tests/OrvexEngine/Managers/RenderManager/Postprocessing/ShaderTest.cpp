@@ -82,6 +82,11 @@ INSTANTIATE_TEST_SUITE_P(
         SColourMatrixCase{"ContrastTwoHalvesTheMatrix", 1.0f, 1.0f, 2.0f, 1.0f, 1.0f, 2.0f, 2, 127.5f, true},
         SColourMatrixCase{"ContrastBeyondThreeIsThreeAndQuartersTheMatrix", 1.0f, 1.0f, 5.0f, 1.0f, 1.0f, 3.0f, 4, 255.0f,
                           true},
+        // Mixed: the green diagonal (607.5) quarters the matrix, and the blue one after it (426)
+        // does not bring it back to a half.
+        SColourMatrixCase{"MixedSaturationAndContrastThreeQuarters", 1.0f, 0.5f, 3.0f, 1.0f, 0.5f, 3.0f, 4, 255.0f, true},
+        // Every diagonal between 255 and 512 (green 445.5): halved.
+        SColourMatrixCase{"MixedSaturationAndContrastHalves", 1.0f, 0.5f, 2.2f, 1.0f, 0.5f, 2.2f, 2, 153.0f, true},
         SColourMatrixCase{"NegativeSettingsAreZero", -2.0f, -1.0f, -1.0f, 0.0f, 0.0f, 0.0f, 1, 127.5f, false},
         SColourMatrixCase{"BrightnessAboveOneIsOne", 7.0f, 2.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1, 0.0f, false}),
     [](const testing::TestParamInfo<SColourMatrixCase>& info) { return info.param.m_sName; });
