@@ -81,6 +81,26 @@ std::vector<int> LevelSizes(CCollisionalObject3d& object)
     return vSizes;
 }
 
+// The number of children of each node, level by level (the root's level counts the roots).
+std::vector<std::vector<int>> TreeShape(CCollisionalObject3d& object)
+{
+    std::vector<std::vector<int>> vShape;
+    int iParents = 1;
+    for (int l = 0; l < object.GetLodCount(); ++l)
+    {
+        std::vector<int> vChildren;
+        int iTotal = 0;
+        for (int p = 0; p < iParents; ++p)
+        {
+            vChildren.push_back(object.GetNodesCount(l, l == 0 ? -1 : p));
+            iTotal += vChildren.back();
+        }
+        vShape.push_back(vChildren);
+        iParents = iTotal;
+    }
+    return vShape;
+}
+
 std::vector<uint8_t> RecordOf(CCollisionalObject3d& object)
 {
     TestSupport::CMemoryOutStream stream;
@@ -139,7 +159,7 @@ TEST_F(CCollisionTreeFilesTest, TreesOfUpToSixLevelsComeBackByteForByte)
         EXPECT_EQ(vFile, RecordOf(*spObject));
         TTreeObject spRead(m_Tool.LoadObject(sFile.c_str(), V(1, 1, 1)));
         ASSERT_NE(spRead, nullptr);
-        EXPECT_EQ(LevelSizes(*spRead), LevelSizes(*spObject));
+        EXPECT_EQ(TreeShape(*spRead), TreeShape(*spObject));
         EXPECT_EQ(RecordOf(*spRead), vFile);
     }
 }
