@@ -5,22 +5,29 @@
 #include "OrvexEngine/Interface/Managers/RenderManager/RenderContext.h"
 #include "OrvexEngine/Interface/Objects/2D/RenderableTexture.h"
 
-CScreen::CScreen(float fWidth, float fHeight)
-    : m_pRenderContext(new CRenderContext), m_pOverlayRenderContext(new COverlayRenderContext), m_fWidth(fWidth),
-      m_fHeight(fHeight)
+CScreen::CScreen(int32_t iWidth, int32_t iHeight)
+    : THierarchicalObject<CScreen>(CHILDREN_FIRST_CAPACITY, 1.5f), m_pRenderContext(new CRenderContext),
+      m_pOverlayRenderContext(new COverlayRenderContext)
 {
+    m_Extent.m_iWidth = iWidth;
+    m_Extent.m_iHeight = iHeight;
 }
 
-CScreen::~CScreen() = default;
+CScreen::~CScreen()
+{
+    if (CScreen* pParent = GetParent())
+        pParent->RemoveChild(this);
+    while (GetChildrenCount() > 0)
+        RemoveChildAt(GetChildrenCount() - 1);
+}
 
-CMainScreen::CMainScreen(float fWidth, float fHeight) : CScreen(fWidth, fHeight)
+CMainScreen::CMainScreen(int32_t iWidth, int32_t iHeight) : CScreen(iWidth, iHeight)
 {
     m_pRenderContext.reset(new CMainRenderContext);
 }
 
 CTextureScreen::CTextureScreen(int32_t iWidth, int32_t iHeight, int32_t iFormatIndex)
-    : CScreen(static_cast<float>(iWidth), static_cast<float>(iHeight)),
-      m_pTexture(new CRenderableTexture(iWidth, iHeight, iFormatIndex))
+    : CScreen(iWidth, iHeight), m_pTexture(new CRenderableTexture(iWidth, iHeight, iFormatIndex))
 {
     CRenderContextImpl* pContext = m_pRenderContext->GetImpl();
     pContext->CreateEngineContext();

@@ -1,8 +1,14 @@
-// A drawing target of the engine layer: its extent in 2D reference units, the engine-layer
-// camera it shows (null when none), its render context (which 3D-engine render context draws
-// it; owned) and its overlay render context (what its overlays are drawn through; owned). The render manager builds one CMainScreen per screen of the engine's
+// A drawing target of the engine layer: its extent (width and height: 2D reference units for
+// the main screen, the texture's pixels for a texture screen), the engine-layer camera it shows
+// (null when none), its render context (which 3D-engine render context draws it; owned) and
+// its overlay render context (what its overlays are drawn through; owned). Screens can be
+// arranged as a parent and children (not owned; a screen that goes leaves its parent and lets
+// its children go). The render manager builds one CMainScreen per screen of the engine's
 // screens descriptor and owns it.
 #pragma once
+
+#include "OrvexEngine/Interface/Managers/RenderManager/ScreensDescriptor.h"
+#include "OrvexEngine/Interface/Objects/HierarchicalObject.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,16 +20,22 @@ class CRenderableTexture;
 class IWorldPlacement;
 class CRenderContext;
 
-class CScreen
+class CScreen : public THierarchicalObject<CScreen>
 {
 public:
-    CScreen(float fWidth, float fHeight);
-    virtual ~CScreen();
+    // First capacity of a screen's children list.
+    static constexpr int CHILDREN_FIRST_CAPACITY = 48;
+
+    CScreen(int32_t iWidth, int32_t iHeight);
+    // Leaves its parent and lets its children go, then deletes its contexts.
+    ~CScreen() override;
     CScreen(const CScreen&) = delete;
     CScreen& operator=(const CScreen&) = delete;
 
-    float GetWidth() const { return m_fWidth; }
-    float GetHeight() const { return m_fHeight; }
+    // The width-and-height pair.
+    const SScreenExtent* GetExtent() const { return &m_Extent; }
+    float GetWidth() const { return static_cast<float>(m_Extent.m_iWidth); }
+    float GetHeight() const { return static_cast<float>(m_Extent.m_iHeight); }
     CCamera* GetCamera() const { return m_pCamera; }
     // The same camera as the core sees it, where it is and which way it faces (the sound
     // manager's listeners); null when there is none.
@@ -52,15 +64,14 @@ protected:
 private:
     CCamera* m_pCamera = nullptr; // not owned
     const IWorldPlacement* m_pCameraPlacement = nullptr; // the camera, as a placement
-    float m_fWidth;               // reference units
-    float m_fHeight;              // reference units
+    SScreenExtent m_Extent;
 };
 
 // The screen drawn through the 3D engine's main render context.
 class CMainScreen : public CScreen
 {
 public:
-    CMainScreen(float fWidth, float fHeight);
+    CMainScreen(int32_t iWidth, int32_t iHeight);
 };
 
 // A screen drawn into a texture of its own (a 3D view shown inside the interface): its render
