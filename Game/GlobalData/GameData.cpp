@@ -73,6 +73,19 @@ void WriteImageArray(COStream& stream, const T* pRecords, int32_t iCapacity, con
         stream << *pCount;
 }
 
+// Every record of a raw block set to the record an image of zero bytes gives: what a block the
+// file never fills holds.
+template <class T>
+void ZeroGameDataRecords(T* pRecords, int32_t iCapacity)
+{
+    const std::vector<uint8_t> vZero(T::IMAGE_SIZE, 0);
+    T zero;
+    if (!DecodeRecordImage(vZero.data(), zero))
+        return;
+    for (int32_t i = 0; i < iCapacity; ++i)
+        pRecords[i] = zero;
+}
+
 bool Refuse(const char* szMethod, const char* szWhat)
 {
     ORVEX_REPORT(szMethod, "%s - Can't resolve %s while using binary file. (INITIALIZE_GAMEDATA_FROM_BIN_FILE is set)\n",
@@ -83,6 +96,13 @@ bool Refuse(const char* szMethod, const char* szWhat)
 
 CGameData::CGameData()
 {
+    // The raw blocks' records are cleared to zero bytes after their constructors ran, and no
+    // record is in use.
+    ZeroGameDataRecords(m_aBuildings, BUILDINGS_CAPACITY);
+    ZeroGameDataRecords(m_aShips, SHIPS_CAPACITY);
+    ZeroGameDataRecords(m_aVehicles, VEHICLES_CAPACITY);
+    ZeroGameDataRecords(m_aAirVehicles, AIR_VEHICLES_CAPACITY);
+    ZeroGameDataRecords(m_aTrainCarriages, TRAIN_CARRIAGES_CAPACITY);
     // the gallery's placeholders until the file overwrites the table
     m_PlaneGallery.m_DefaultView.m_fPlaneYaw = 14.0f;
     m_PlaneGallery.m_DefaultView.m_fPlanePitch = -41.0f;

@@ -150,6 +150,39 @@ void ReadNamedSkills(const TiXmlElement* pRoot, CGameData& gameData, std::vector
     }
 }
 
+// Every scene's post-processing settings as the game would make them when the scene loads and
+// nothing else filled its record: the defaults file with the tuning's tone offsets, then the
+// scene's own file (named in its configuration) read over them. The records are stored at
+// display quality 0; the reader applies the configured quality. A file that is named or
+// present but cannot be read is a problem.
+void ReadPostProcessSettings(CGlobalData& data, std::vector<std::string>* pvProblems, bool& bOk)
+{
+    const CPhysicsData& physics = data.m_physicsData;
+    const bool bDefaults = CDataFile::Exists(CPostProcessData::DEFAULTS_FILE);
+    for (int32_t i = 0; i < SCENE_CONFIG_COUNT; ++i)
+    {
+        CPostProcessData& postProcess = data.m_postProcessData[i];
+        if (bDefaults)
+        {
+            postProcess.LoadDefaults(0, physics.GetWorldSaturation(), physics.GetWorldContrast(),
+                                     physics.GetWorldBrightness());
+            if (!postProcess.IsLoaded())
+            {
+                Problem(pvProblems, std::string(CPostProcessData::DEFAULTS_FILE) + " cannot be read");
+                bOk = false;
+                return;
+            }
+        }
+        const char* szOwn = data.m_gameData.m_aScenes[i].m_sExternalPostprocessConfig.GetBuffer();
+        if (szOwn && *szOwn && !postProcess.LoadData(szOwn, 0))
+        {
+            Problem(pvProblems, std::string("the post-processing settings ") + szOwn + " of scene " + std::to_string(i) +
+                                    " cannot be read");
+            bOk = false;
+        }
+    }
+}
+
 bool ReadOptional(bool bPresent, bool bRead, const char* szFile, std::vector<std::string>* pvProblems)
 {
     if (bPresent && !bRead)
@@ -187,7 +220,10 @@ bool GameDataSources::Read(CGlobalData& data, std::vector<std::string>* pvProble
         bOk = ReadOptional(true, gameData.m_PlaneGallery.LoadXml(), SPlaneGalleryTable::XML_FILE_NAME, pvProblems) && bOk;
 
     if (!CDataFile::Exists(SOURCES_FILE_NAME))
+    {
+        ReadPostProcessSettings(data, pvProblems, bOk);
         return bOk;
+    }
     TiXmlDocument document;
     const TiXmlElement* pRoot = LoadConfigDocument(SOURCES_FILE_NAME, "GameDataSources", document);
     if (!pRoot)
@@ -251,6 +287,7 @@ bool GameDataSources::Read(CGlobalData& data, std::vector<std::string>* pvProble
                      [&](int32_t i) { return vSceneFiles[static_cast<size_t>(i)].c_str(); }, RecordSources::ReadScene,
                      nothing, pvProblems, bOk);
     ReadNamedSkills(pRoot, gameData, pvProblems, bOk);
+    ReadPostProcessSettings(data, pvProblems, bOk);
     return bOk;
 }
 

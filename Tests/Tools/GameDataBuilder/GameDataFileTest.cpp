@@ -178,6 +178,87 @@ TEST_F(GameDataFileTest, TheSampleDataHoldsAircraftTurretsSkillsAWeatherTerrainA
     EXPECT_FALSE(read.GetSceneConfig(1)->m_bSceneLightingApplied);
 }
 
+// One post-processing value of a built record, by scene, situation block and byte offset.
+float PostProcessValue(const CGlobalData& data, int32_t iScene, int iBlock, size_t uOffset)
+{
+    const uint8_t* pBlock = data.m_postProcessData[iScene].GetBlock(iBlock);
+    return F32(std::vector<uint8_t>(pBlock, pBlock + CPostProcessData::BLOCK_SIZE), uOffset);
+}
+
+// The post-processing settings the built file holds are the sources': a scene's own file where
+// its configuration names one, the defaults file for every other scene.
+TEST_F(GameDataFileTest, BuiltPostProcessingSettingsAreTheScenesOwnOrTheDefaults)
+{
+    std::unique_ptr<CGlobalData> pSource = ReadSampleData();
+    std::unique_ptr<CGlobalData> pRead(new CGlobalData);
+    ASSERT_TRUE(Load(Encode(*pSource), *pRead));
+    // block offsets: 16 field-of-view multiplier, 20 frustum distance, 44 saturation
+    enum
+    {
+        KILL_CAM = 0,
+        SUN_GLARE = 5,
+        ACE_MODE = 6
+    };
+    struct SValue
+    {
+        int32_t m_iScene;
+        int m_iBlock;
+        size_t m_uOffset;
+        float m_fValue;
+    };
+    const SValue aValues[] = {
+        {0, KILL_CAM, 16, 0.8f},    // Britain_MS_00's own file
+        {0, ACE_MODE, 20, 350.0f},  //
+        {0, KILL_CAM, 44, 0.55f},   //
+        {30, ACE_MODE, 20, 450.0f}, // QP_London's own file
+        {30, SUN_GLARE, 84, 2.0f},  // glow scale
+        {31, KILL_CAM, 16, 0.85f},  // QP_Dover names none: the defaults
+        {31, ACE_MODE, 16, 0.75f},  //
+        {5, KILL_CAM, 44, 0.7f},    // a scene the sample data does not configure: the defaults
+    };
+    for (const SValue& value : aValues)
+        EXPECT_FLOAT_EQ(PostProcessValue(*pRead, value.m_iScene, value.m_iBlock, value.m_uOffset), value.m_fValue)
+            << "scene " << value.m_iScene << " block " << value.m_iBlock << " offset " << value.m_uOffset;
+    // No scene is left with the constructor's zero field of view multiplier.
+    for (int32_t iScene = 0; iScene < SCENE_CONFIG_COUNT; ++iScene)
+        for (int iBlock = 0; iBlock < CPostProcessData::BLOCKS_COUNT; ++iBlock)
+            EXPECT_GT(PostProcessValue(*pRead, iScene, iBlock, 16), 0.0f) << "scene " << iScene << " block " << iBlock;
+    // Britain_MS_00 has no sun glare of its own: the missing situation is switched off.
+    EXPECT_EQ(pRead->m_postProcessData[0].GetBlock(SUN_GLARE)[92], 0) << "glow enabled";
+}
+
+TEST_F(GameDataFileTest, ASceneNamingSettingsThatCannotBeReadIsAProblemOfTheBuild)
+{
+    TestSupport::CTemporaryFolder folder("postprocess");
+    TestSupport::WriteText(folder.Path() / "XML" / "SceneConfig" / "Britain_MS_00.xml",
+                           "<SceneConfig><ExternalPostprocessConfig file=\"XML\\PostProcess\\Missing.xml\"/></SceneConfig>");
+    TestSupport::WriteText(folder.Path() / "XML" / "GameDataSources.xml",
+                           "<GameDataSources><Scene name=\"Britain_MS_00\"/></GameDataSources>");
+    ASSERT_TRUE(Vision::File.AddDataDirectory(folder.Path().c_str()));
+    std::unique_ptr<CGlobalData> pData(new CGlobalData);
+    std::vector<std::string> vProblems;
+    CReportCapture reports;
+    EXPECT_FALSE(GameDataSources::Read(*pData, &vProblems));
+    ASSERT_EQ(vProblems.size(), 1u);
+    EXPECT_NE(vProblems[0].find("Missing.xml"), std::string::npos) << vProblems[0];
+}
+
+TEST_F(GameDataFileTest, RecordsOfTheRawBlocksStartAsZeroBytes)
+{
+    std::unique_ptr<CGameData> pData(new CGameData);
+    const std::vector<uint8_t> vZeroBuilding(SBaseBuildingConfig::IMAGE_SIZE, 0);
+    const std::vector<uint8_t> vZeroShip(SBaseShipConfig::IMAGE_SIZE, 0);
+    const std::vector<uint8_t> vZeroVehicle(SBaseVehicleConfig_::IMAGE_SIZE, 0);
+    const std::vector<uint8_t> vZeroCarriage(STrainCarriegeConfig::IMAGE_SIZE, 0);
+    EXPECT_EQ(EncodeImage(pData->m_aBuildings[0]), vZeroBuilding);
+    EXPECT_EQ(EncodeImage(pData->m_aBuildings[CGameData::BUILDINGS_CAPACITY - 1]), vZeroBuilding);
+    EXPECT_EQ(EncodeImage(pData->m_aShips[CGameData::SHIPS_CAPACITY - 1]), vZeroShip);
+    EXPECT_EQ(EncodeImage(pData->m_aVehicles[0]), vZeroVehicle);
+    EXPECT_EQ(EncodeImage(pData->m_aAirVehicles[CGameData::AIR_VEHICLES_CAPACITY - 1]), vZeroVehicle);
+    EXPECT_EQ(EncodeImage(pData->m_aTrainCarriages[0]), vZeroCarriage);
+    EXPECT_EQ(pData->GetBuildingCount(), 0);
+}
+
 TEST_F(GameDataFileTest, AFileOfDefaultsHasTheFixedSizeAndReadsBackTheSame)
 {
     std::unique_ptr<CGlobalData> pDefaults(new CGlobalData);
