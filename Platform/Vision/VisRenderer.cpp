@@ -143,7 +143,14 @@ VisRenderContext_cl::VisRenderContext_cl(const char* szName, float fRenderPriori
 {
 }
 
-VisRenderContext_cl::~VisRenderContext_cl() = default;
+VisRenderContext_cl::~VisRenderContext_cl()
+{
+    // A collector that outlives its context must not point at it.
+    if (m_spVisibilityCollector && m_spVisibilityCollector->GetContext() == this)
+        m_spVisibilityCollector->SetContext(nullptr);
+}
+
+IVisVisibilityCollector_cl::~IVisVisibilityCollector_cl() = default;
 
 void VisRenderContext_cl::Activate() { CurrentContext() = this; }
 

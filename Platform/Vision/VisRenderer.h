@@ -23,18 +23,28 @@
 
 class IVRendererNode;
 class VisBaseEntity_cl;
+class VisRenderContext_cl;
 class VTextureObject;
 
-// Decides which objects a render context sees; told when each frame ends. This headless
-// engine sees every entity that is not hidden and shows a model with at least one surface;
-// the answer holds from one test to the next.
+// Decides which objects a render context sees, from the camera it is given; told when each
+// frame ends. This headless engine sees every entity that is not hidden and shows a model with
+// at least one surface; the answer holds from one test to the next.
 class IVisVisibilityCollector_cl : public VRefCounter
 {
 public:
+    ~IVisVisibilityCollector_cl() override;
+
     virtual void PerformVisibilityTests();
     virtual void OnFrameEnded() { ++m_iFramesEnded; }
     // Whether the last test saw the entity.
     virtual bool IsEntityVisible(const VisBaseEntity_cl* pEntity) const;
+
+    // The camera the tests look from (a counted reference; null: none).
+    void SetCamera(VisContextCamera_cl* pCamera) { m_spCamera = pCamera; }
+    VisContextCamera_cl* GetCamera() const { return m_spCamera; }
+    // The context the collector works for (not held: the context holds the collector).
+    void SetContext(VisRenderContext_cl* pContext) { m_pContext = pContext; }
+    VisRenderContext_cl* GetContext() const { return m_pContext; }
 
     int GetVisibilityTestCount() const { return m_iVisibilityTests; }
     int GetFramesEndedCount() const { return m_iFramesEnded; }
@@ -43,6 +53,20 @@ private:
     int m_iVisibilityTests = 0;
     int m_iFramesEnded = 0;
     std::unordered_set<const VisBaseEntity_cl*> m_Visible;
+    VSmartPtr<VisContextCamera_cl> m_spCamera;
+    VisRenderContext_cl* m_pContext = nullptr;
+};
+
+// The engine's own collector, for the kinds of scene element given (-1: all of them; this
+// engine's collectors see entities whatever the kinds).
+class VisionVisibilityCollector_cl : public IVisVisibilityCollector_cl
+{
+public:
+    explicit VisionVisibilityCollector_cl(int iElementTypes = -1) : m_iElementTypes(iElementTypes) {}
+    int GetElementTypes() const { return m_iElementTypes; }
+
+private:
+    int m_iElementTypes;
 };
 
 class VisRenderContext_cl : public VRefCounter
@@ -64,7 +88,13 @@ public:
     // Counted references.
     void SetCamera(VisContextCamera_cl* pCamera) { m_spCamera = pCamera; }
     VisContextCamera_cl* GetCamera() const { return m_spCamera; }
-    void SetVisibilityCollector(IVisVisibilityCollector_cl* pCollector) { m_spVisibilityCollector = pCollector; }
+    // The second value is the engine's request to tell the collector when frames end, which
+    // this engine does not send; the collector's own context is not changed here.
+    void SetVisibilityCollector(IVisVisibilityCollector_cl* pCollector, bool bNotifyFrameEnd = true)
+    {
+        (void)bNotifyFrameEnd;
+        m_spVisibilityCollector = pCollector;
+    }
     IVisVisibilityCollector_cl* GetVisibilityCollector() const { return m_spVisibilityCollector; }
 
     // The rectangle of the back buffer the context draws into, in pixels. Until one is set it

@@ -9,6 +9,7 @@
 
 class CCamera;
 class IVRendererNode;
+class VisContextCamera_cl;
 class VisMatrix3x3_cl;
 class VisVector_cl;
 
@@ -25,6 +26,13 @@ public:
         // horizontal and vertical), its world position and rotation. False: nothing to copy.
         virtual bool ReadCameraView(const CCamera* pCamera, float& fFovX, float& fFovY, VisVector_cl& vPosition,
                                     VisMatrix3x3_cl& mRotation) = 0;
+        // The 3D engine's camera object of an engine-layer camera, which a render context
+        // looks from; null for no camera.
+        virtual VisContextCamera_cl* GetEngineCamera(CCamera* pCamera)
+        {
+            (void)pCamera;
+            return nullptr;
+        }
         // Pushes the world transform of every active engine-layer entity whose transform
         // changed into its 3D-engine object.
         virtual void SyncActiveEntities() = 0;

@@ -38,6 +38,12 @@ bool CCameraImpl::ReadCameraView(const CCamera* pCamera, float& fFovX, float& fF
     return true;
 }
 
+VisContextCamera_cl* CCameraImpl::GetContextCamera(const CCamera* pCamera)
+{
+    // Every camera face makes its entity's engine object a context camera.
+    return pCamera ? dynamic_cast<VisContextCamera_cl*>(pCamera->GetCameraImpl()->GetBase()->GetEngineObject()) : nullptr;
+}
+
 const OrvexMatrix4x4& CCameraImpl::GetProjectionMatrix() const
 {
     ReportNotImplemented("CCameraImpl::GetProjectionMatrix", __LINE__);

@@ -4,6 +4,7 @@
 
 #include "OrvexEngine/Interface/Objects/Camera.h"
 
+class VisContextCamera_cl;
 class VisMatrix3x3_cl;
 class VisVector_cl;
 
@@ -41,6 +42,10 @@ public:
     // the world position and the world rotation. False when there is no camera.
     static bool ReadCameraView(const CCamera* pCamera, float& fFovX, float& fFovY, VisVector_cl& vPosition,
                                VisMatrix3x3_cl& mRotation);
+
+    // The 3D engine's camera object of the camera (its entity's engine object); null when it
+    // has none.
+    static VisContextCamera_cl* GetContextCamera(const CCamera* pCamera);
 
     // 60 degrees: the horizontal field of view of a new camera, radians.
     static constexpr float kDefaultHorizontalFieldOfView = 1.0471976f;

@@ -15,6 +15,11 @@ bool CObjectsFrameImpl::ReadCameraView(const CCamera* pCamera, float& fFovX, flo
     return CCameraImpl::ReadCameraView(pCamera, fFovX, fFovY, vPosition, mRotation);
 }
 
+VisContextCamera_cl* CObjectsFrameImpl::GetEngineCamera(CCamera* pCamera)
+{
+    return pCamera ? CCameraImpl::GetContextCamera(pCamera) : nullptr;
+}
+
 void CObjectsFrameImpl::SyncActiveEntities() { CEntity3DImpl::SyncActiveEntities(); }
 
 void CObjectsFrameImpl::RefreshVisibilityCollectors() { CObject3DImpl::RefreshVisibilityCollectors(); }

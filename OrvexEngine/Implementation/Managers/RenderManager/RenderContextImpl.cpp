@@ -2,10 +2,14 @@
 
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
+#include "OrvexEngine/Implementation/Engine/VisionApplication.h"
 #include "OrvexEngine/Implementation/Objects/2D/TextureImpl.h"
 #include "OrvexEngine/Interface/Objects/2D/Texture.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
 #include "Platform/Vision/Resources/VisTextureManager.h"
+
+#include <cmath>
+#include <limits>
 
 static_assert(sizeof(CRenderContextImpl) <= TFaceStorage<CRenderContextImpl>::kSize,
               "CRenderContextImpl does not fit its face");
@@ -32,10 +36,16 @@ void CRenderContextImpl::Accept(IRenderContextVisitor* pVisitor)
 void CRenderContextImpl::SetCamera(CCamera* pCamera)
 {
     m_pCamera = pCamera;
-    // The engine context keeps the camera it was made with while an engine-layer camera is
-    // shown (the frame places the engine cameras); without one it has none.
-    if (!pCamera && m_spEngineContext)
-        m_spEngineContext->SetCamera(nullptr);
+    // The engine context and its visibility collector look from the camera's engine camera
+    // (placed every frame from the camera entity); without a camera they have none.
+    CVisionApplication_XPW::IObjectsFrameInterface* pObjects = CVisionApplication_XPW::GetObjectsFrame();
+    VisContextCamera_cl* pEngineCamera = pCamera && pObjects ? pObjects->GetEngineCamera(pCamera) : nullptr;
+    if (pCamera && !pEngineCamera)
+        ORVEX_REPORT("CRenderContextImpl::SetCamera", "The camera has no engine camera: the context shows none");
+    if (m_spEngineContext)
+        m_spEngineContext->SetCamera(pEngineCamera);
+    if (m_spVisibilityCollector)
+        m_spVisibilityCollector->SetCamera(pEngineCamera);
 }
 
 OrvexVector2f& CRenderContextImpl::Project2D(OrvexVector2f& vOut, const OrvexVector3f& vPoint)
@@ -54,9 +64,17 @@ OrvexVector2f& CRenderContextImpl::Project2D(OrvexVector2f& vOut, const OrvexVec
         ORVEX_REPORT("CRenderContextImpl::Project2D", "There is no engine render context to project with !");
         return vOut;
     }
-    float fPixelX = 0.0f;
-    float fPixelY = 0.0f;
-    m_spEngineContext->Project2D(VisVector_cl(vPoint.x, vPoint.y, vPoint.z), fPixelX, fPixelY);
+    // A point behind the camera comes out mirrored through it, as the engine puts it; one the
+    // engine leaves without a place (on the camera's plane) gets the viewport's centre.
+    float fPixelX = std::numeric_limits<float>::quiet_NaN();
+    float fPixelY = std::numeric_limits<float>::quiet_NaN();
+    if (!m_spEngineContext->Project2D(VisVector_cl(vPoint.x, vPoint.y, vPoint.z), fPixelX, fPixelY) &&
+        (std::isnan(fPixelX) || std::isnan(fPixelY)))
+    {
+        ORVEX_REPORT("CRenderContextImpl::Project2D", "The point (%g, %g, %g) cannot be projected (it lies on the camera's plane, or the view has no size) !",
+                     vPoint.x, vPoint.y, vPoint.z);
+        return vOut;
+    }
     vOut.x = (fPixelX - (pViewport->m_fRight - pViewport->m_fLeft) * 0.5f) / pViewport->m_fScaleX;
     vOut.y = ((pViewport->m_fBottom - pViewport->m_fTop) * 0.5f - fPixelY) / pViewport->m_fScaleY;
     return vOut;
@@ -78,6 +96,7 @@ void CRenderContextImpl::CreateEngineContext()
     if (!pModel)
         pModel = VisRenderContext_cl::GetMainRenderContext();
 
+    spContext->SetRenderLoop(pModel->GetRenderLoop());
     spContext->SetCamera(pModel->GetCamera());
     float fFovX = 0.0f;
     float fFovY = 0.0f;
@@ -92,8 +111,10 @@ void CRenderContextImpl::CreateEngineContext()
     pModel->GetClipPlanes(fNear, fFar);
     spContext->SetClipPlanes(fNear, fFar);
 
-    m_spVisibilityCollector = new IVisVisibilityCollector_cl;
-    spContext->SetVisibilityCollector(m_spVisibilityCollector);
+    m_spVisibilityCollector = new VisionVisibilityCollector_cl(-1);
+    m_spVisibilityCollector->SetCamera(pModel->GetCamera());
+    spContext->SetVisibilityCollector(m_spVisibilityCollector, true);
+    m_spVisibilityCollector->SetContext(spContext);
 
     spContext->SetRenderingEnabled(true);
     if (pNode)

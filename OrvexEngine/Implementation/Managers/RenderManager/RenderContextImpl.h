@@ -31,9 +31,11 @@ public:
     void SetRenderingEnabled(bool bEnabled);
 
     // Makes an engine context that draws like the current 3D view (renderer node 0's reference
-    // context, or the main render context without a node 0): its camera, field of view and
-    // clip planes, the render flags above and a visibility collector of its own; enabled and
-    // added to node 0's contexts (or the engine's own). The context is bound here, order 0.
+    // context, or the main render context without a node 0): its render loop, camera, field of
+    // view and clip planes, the render flags above and a visibility collector of its own (for
+    // every kind of element, looking from that camera); enabled and added to node 0's contexts
+    // (or the engine's own). The context is bound here, order 0. SetCamera then gives the
+    // context and its collector the shown camera's engine camera.
     void CreateEngineContext();
     // Binds an engine context made elsewhere: nothing when it is bound already; otherwise takes
     // a counted reference to it (letting go of the previous one, whose back reference is

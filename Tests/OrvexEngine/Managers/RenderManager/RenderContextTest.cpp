@@ -2,15 +2,22 @@
 
 #include "OrvexEngine/Implementation/Managers/RenderManager/RenderContextImpl.h"
 #include "OrvexEngine/Implementation/Objects/2D/TextureImpl.h"
+#include "OrvexEngine/Implementation/Objects/CameraImpl.h"
+#include "OrvexEngine/Implementation/Objects/ObjectsFrameImpl.h"
+#include "OrvexEngine/Interface/Objects/Camera.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/Screen.h"
 #include "OrvexEngine/Interface/Objects/2D/RenderableTexture.h"
 #include "Platform/Vision/Resources/VisTextureManager.h"
 #include "Platform/Vision/VisHeadlessWindow.h"
+#include "Platform/Vision/VisCallbackManager.h"
+#include "Platform/Vision/VisRenderLoop.h"
 #include "Platform/Vision/VisRenderer.h"
 #include "Platform/Vision/VisionTestAccess.h"
 #include "Tests/Support/ReportCapture.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace
 {
@@ -163,10 +170,87 @@ TEST_F(CRenderContextTest, ATextureScreenDrawsIntoItsTextureOverItsWholeSize)
     EXPECT_EQ(iContexts, Vision::Renderer.GetContexts().GetCount());
 }
 
+// A texture screen shows the camera it is given (the render-target box's): its engine context
+// and visibility collector look from that camera's engine camera, which the frame places
+// where the camera is, and it draws through the render loop of the view it was made like.
+TEST_F(CRenderContextTest, ATextureScreenLooksFromItsOwnCameraThroughTheViewsRenderLoop)
+{
+    VSmartPtr<IVisRenderLoop_cl> spLoop = new VisionRenderLoop_cl;
+    VisRenderContext_cl::GetMainRenderContext()->SetRenderLoop(spLoop);
+    CObjectsFrameImpl::Register();
+    {
+        CTextureScreen screen(256, 128, 0);
+        CRenderContextImpl* pContext = screen.GetRenderContext()->GetImpl();
+        VisRenderContext_cl* pEngine = pContext->GetEngineContext();
+        ASSERT_NE(nullptr, pEngine);
+        EXPECT_EQ(spLoop.GetPtr(), pEngine->GetRenderLoop());
+        IVisVisibilityCollector_cl* pCollector = pContext->GetVisibilityCollector();
+        ASSERT_NE(nullptr, pCollector);
+        EXPECT_EQ(pEngine, pCollector->GetContext());
+        EXPECT_EQ(pEngine->GetCamera(), pCollector->GetCamera()) << "the collector looks from the view's camera";
+
+        CCamera camera;
+        camera.SetPosition(OrvexVector3f(10.0f, 20.0f, 30.0f));
+        screen.GetRenderContext()->SetCamera(&camera);
+        VisContextCamera_cl* pCameraObject = CCameraImpl::GetContextCamera(&camera);
+        ASSERT_NE(nullptr, pCameraObject);
+        EXPECT_EQ(pCameraObject, pEngine->GetCamera());
+        EXPECT_EQ(pCameraObject, pCollector->GetCamera());
+        EXPECT_NE(VisRenderContext_cl::GetMainRenderContext()->GetCamera(), pEngine->GetCamera());
+        Vision::Callbacks.OnUpdateSceneBegin.TriggerCallbacks(); // the frame places the engine objects
+        EXPECT_FLOAT_EQ(20.0f, pEngine->GetCamera()->GetPosition().y) << "the context sees from where the camera is";
+
+        screen.GetRenderContext()->SetCamera(nullptr);
+        EXPECT_EQ(nullptr, pEngine->GetCamera());
+        EXPECT_EQ(nullptr, pCollector->GetCamera());
+    }
+    CObjectsFrameImpl::Unregister();
+}
+
+TEST_F(CRenderContextTest, AScreensExtentIsItsWidthAndHeightPair)
+{
+    CTextureScreen texture(256, 128, 0);
+    const SScreenExtent* pExtent = texture.GetExtent();
+    ASSERT_NE(nullptr, pExtent);
+    EXPECT_EQ(256, pExtent->m_iWidth);
+    EXPECT_EQ(128, pExtent->m_iHeight);
+    EXPECT_EQ(pExtent, texture.GetExtent()) << "the screen's own pair";
+    CMainScreen main(640, 456);
+    EXPECT_EQ(640, main.GetExtent()->m_iWidth);
+    EXPECT_EQ(456, main.GetExtent()->m_iHeight);
+    EXPECT_EQ(456.0f, main.GetHeight());
+}
+
+// Screens are arranged as a parent and children; neither owns the other, and a screen that
+// goes leaves its parent and lets its children go.
+TEST_F(CRenderContextTest, ScreensFormAHierarchyThatSurvivesEitherSideGoing)
+{
+    CMainScreen parent(640, 456);
+    auto pChild = std::make_unique<CTextureScreen>(64, 64, 0);
+    auto pGrandChild = std::make_unique<CTextureScreen>(32, 32, 0);
+    EXPECT_EQ(0, parent.AddChild(pChild.get()));
+    EXPECT_EQ(0, pChild->AddChild(pGrandChild.get()));
+    EXPECT_EQ(pChild.get(), parent.GetChild(0));
+    EXPECT_EQ(&parent, pChild->GetParent());
+    EXPECT_EQ(1, parent.GetChildrenCount());
+    EXPECT_EQ(nullptr, parent.GetChild(1));
+    CReportCapture reports;
+    EXPECT_EQ(-1, pGrandChild->AddChild(&parent)) << "no screen becomes its own ancestor's parent";
+
+    pChild.reset();
+    EXPECT_EQ(0, parent.GetChildrenCount()) << "the child left its parent";
+    EXPECT_EQ(nullptr, pGrandChild->GetParent()) << "the grandchild was let go of";
+    {
+        CTextureScreen other(16, 16, 0);
+        EXPECT_EQ(0, other.AddChild(pGrandChild.get()));
+    }
+    EXPECT_EQ(nullptr, pGrandChild->GetParent());
+}
+
 TEST_F(CRenderContextTest, AMainScreensContextStaysInTheEngine)
 {
     {
-        CMainScreen screen(640.0f, 456.0f);
+        CMainScreen screen(640, 456);
         EXPECT_EQ(VisRenderContext_cl::GetMainRenderContext(), screen.GetRenderContext()->GetImpl()->GetEngineContext());
     }
     EXPECT_NE(nullptr, VisRenderContext_cl::GetMainRenderContext());
