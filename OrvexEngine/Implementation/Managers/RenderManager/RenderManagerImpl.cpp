@@ -11,7 +11,9 @@
 #include "Platform/Vision/VisRenderer.h"
 #include "Platform/Vision/VisVideo.h"
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <vector>
 
 void CRenderManagerImpl::GetWindowSize(int32_t& iWidth, int32_t& iHeight) const
@@ -35,15 +37,22 @@ IVRender2DInterface* CRenderManagerImpl::BeginScreen2D(const SScreenViewport& vi
 
 void CRenderManagerImpl::EndScreen2D() { Vision::RenderLoopHelper.EndOverlayRendering(); }
 
-bool CRenderManagerImpl::ProjectWithCurrentNode(const OrvexVector3f& vPoint, float& fPixelX, float& fPixelY) const
+CRenderManagerImpl::EProjection CRenderManagerImpl::ProjectWithCurrentNode(const OrvexVector3f& vPoint, float& fPixelX,
+                                                                            float& fPixelY) const
 {
     IVRendererNode* pNode = Vision::Renderer.GetCurrentRendererNode();
     VisRenderContext_cl* pContext = pNode ? pNode->GetReferenceContext() : nullptr;
     if (!pContext)
-        return false;
-    // A point the camera cannot see still comes out where the engine puts it.
-    pContext->Project2D(VisVector_cl(vPoint.x, vPoint.y, vPoint.z), fPixelX, fPixelY);
-    return true;
+        return PROJECTION_NO_NODE;
+    // A point behind the camera still comes out where the engine puts it (mirrored through
+    // the camera); one the engine leaves without a place (on the camera's plane) fails.
+    float fX = std::numeric_limits<float>::quiet_NaN();
+    float fY = std::numeric_limits<float>::quiet_NaN();
+    if (!pContext->Project2D(VisVector_cl(vPoint.x, vPoint.y, vPoint.z), fX, fY) && (std::isnan(fX) || std::isnan(fY)))
+        return PROJECTION_FAILED;
+    fPixelX = fX;
+    fPixelY = fY;
+    return PROJECTION_DONE;
 }
 
 namespace

@@ -42,8 +42,15 @@ public:
     void EndScreen2D();
 
     // Projects the world point with the reference render context of the engine's current
-    // renderer node into pixels of the back buffer. False when there is no current node.
-    bool ProjectWithCurrentNode(const OrvexVector3f& vPoint, float& fPixelX, float& fPixelY) const;
+    // renderer node into pixels of the back buffer: done, no current node, or a point the
+    // camera cannot project (on its plane); the pixels are set only when done.
+    enum EProjection
+    {
+        PROJECTION_DONE,
+        PROJECTION_NO_NODE,
+        PROJECTION_FAILED
+    };
+    EProjection ProjectWithCurrentNode(const OrvexVector3f& vPoint, float& fPixelX, float& fPixelY) const;
 
     // Builds the split-screen rendering of the face's layout (after every rebuild of the
     // viewports): renderer nodes 1 to 3 cleared; node 0 drawing into the main render context

@@ -46,8 +46,8 @@ public:
     virtual CCamera* GetCamera() = 0;
     // Projects a world point with the engine context into the reference coordinates of the
     // render manager's current screen viewport (origin at its centre, y up); returns vOut.
-    // Without a current screen viewport, or without an engine context, it reports and gives
-    // (0, 0).
+    // Without a current screen viewport, without an engine context, or for a point on the
+    // camera's plane, it reports and gives (0, 0).
     virtual OrvexVector2f& Project2D(OrvexVector2f& vOut, const OrvexVector3f& vPoint) = 0;
     // The order among contexts; the engine context is not told.
     virtual int32_t GetOrder() const = 0;

@@ -79,7 +79,7 @@ void CRenderManager::CreateScreens(const IMainScreensDescriptor& descriptor)
     for (int32_t i = 0; i < iCount; ++i)
     {
         const SScreenExtent extent = descriptor.GetScreenExtent(i);
-        m_vScreens.PushBack(new CMainScreen(static_cast<float>(extent.m_iWidth), static_cast<float>(extent.m_iHeight)));
+        m_vScreens.PushBack(new CMainScreen(extent.m_iWidth, extent.m_iHeight));
     }
     m_pImpl->DisableShadows();
 }
@@ -225,9 +225,17 @@ void CRenderManager::Project2D_ReferenceContext(const OrvexVector3f& vPoint, Orv
     }
     float fPixelX = 0.0f;
     float fPixelY = 0.0f;
-    if (!pRenderManager->m_pImpl->ProjectWithCurrentNode(vPoint, fPixelX, fPixelY))
+    switch (pRenderManager->m_pImpl->ProjectWithCurrentNode(vPoint, fPixelX, fPixelY))
     {
+    case CRenderManagerImpl::PROJECTION_DONE: break;
+    case CRenderManagerImpl::PROJECTION_NO_NODE:
         ORVEX_REPORT("CRenderManager::Project2D_ReferenceContext", "There is no renderer node to project with !");
+        return;
+    case CRenderManagerImpl::PROJECTION_FAILED:
+        // On the camera's plane a point has no place on the screen: the viewport's centre.
+        ORVEX_REPORT("CRenderManager::Project2D_ReferenceContext",
+                     "The point (%g, %g, %g) cannot be projected (it lies on the camera's plane, or the view has no size) !", vPoint.x, vPoint.y,
+                     vPoint.z);
         return;
     }
     vOut.x = (fPixelX - (pViewport->m_fRight - pViewport->m_fLeft) * 0.5f) / pViewport->m_fScaleX;

@@ -112,7 +112,8 @@ public:
 
     // Projects a world point seen by the 3D engine's current renderer node into the 2D
     // reference coordinates of the current screen viewport (origin at its centre, y up). With
-    // no current screen, or no renderer node to project with, reports and gives (0, 0).
+    // no current screen, no renderer node to project with, or a point on the camera's plane,
+    // reports and gives (0, 0).
     static void Project2D_ReferenceContext(const OrvexVector3f& vPoint, OrvexVector2f& vOut);
 
     // Windows whose width / height is above this are wide screens, drawn for 16:9 (2D layouts,

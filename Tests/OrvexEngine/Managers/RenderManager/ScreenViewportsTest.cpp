@@ -2,7 +2,9 @@
 // layout at two window sizes, their reference sizes and scales, the wide test, the layout
 // switch and its event, a window without size, and the projection of world points into the
 // current viewport's reference coordinates.
+#include "OrvexEngine/Implementation/Managers/RenderManager/RenderContextImpl.h"
 #include "OrvexEngine/Interface/Engine/StandardScreensDescriptor.h"
+#include "OrvexEngine/Interface/Managers/RenderManager/RenderContext.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
 #include "Platform/Vision/VisHeadlessWindow.h"
 #include "Platform/Vision/VisRenderer.h"
@@ -256,4 +258,44 @@ TEST_F(CProjectionTest, WithoutACurrentScreenOrNodeTheProjectionIsReportedAndZer
     CRenderManager::Project2D_ReferenceContext(OrvexVector3f(10.0f, 0.0f, 0.0f), vOut);
     EXPECT_TRUE(reports.Contains("no renderer node"));
     EXPECT_EQ(vOut.x, 0.0f);
+}
+
+// A point on the camera's plane has no place on the screen: the engine leaves its answer
+// unwritten, and both projections report it and give the viewport's centre rather than the
+// top-left corner (a HUD marker would jump there). A point behind the camera still comes out
+// mirrored, as the engine puts it.
+TEST_F(CProjectionTest, APointOnTheCamerasPlaneIsReportedAndGivesTheViewportsCentre)
+{
+    m_pRenderManager->SetScreenLayout(SCREEN_LAYOUT_SPLIT_VERTICAL);
+    VSmartPtr<IVRendererNode> spNode = new IVRendererNode(new VisRenderContext_cl("Left"));
+    Vision::Renderer.SetRendererNode(0, spNode);
+    Vision::Renderer.SetCurrentRendererNode(spNode);
+    spNode->GetReferenceContext()->SetViewport(0, 0, 640, 720);
+    spNode->SetFieldOfView(90.0f, 0.0f);
+    m_pRenderManager->SetCurrentScreenIndex(1);
+
+    CReportCapture reports;
+    OrvexVector2f vOut(7.0f, 7.0f);
+    CRenderManager::Project2D_ReferenceContext(OrvexVector3f(0.0f, 10.0f, 5.0f), vOut);
+    EXPECT_EQ(vOut.x, 0.0f);
+    EXPECT_EQ(vOut.y, 0.0f);
+    EXPECT_TRUE(reports.Contains("cannot be projected"));
+
+    CRenderContext context;
+    context.GetImpl()->AttachEngineContext(spNode->GetReferenceContext());
+    reports.Clear();
+    vOut.Set(7.0f, 7.0f);
+    context.Project2D(vOut, OrvexVector3f(0.0f, -10.0f, 5.0f));
+    EXPECT_EQ(vOut.x, 0.0f);
+    EXPECT_EQ(vOut.y, 0.0f);
+    EXPECT_TRUE(reports.Contains("cannot be projected"));
+
+    // Behind the camera: mirrored to the other side, not refused.
+    reports.Clear();
+    CRenderManager::Project2D_ReferenceContext(OrvexVector3f(-10.0f, 10.0f, 0.0f), vOut);
+    EXPECT_NEAR(vOut.x, 480.0f, 1e-2f);
+    context.Project2D(vOut, OrvexVector3f(-10.0f, 10.0f, 0.0f));
+    EXPECT_NEAR(vOut.x, 480.0f, 1e-2f);
+    EXPECT_EQ(reports.Count(), 0u);
+    context.GetImpl()->AttachEngineContext(nullptr);
 }
