@@ -15,9 +15,10 @@ constexpr uint32_t KEPT_TEXTURE_FLAG = VRESOURCEFLAG_FROM_FILE;
 constexpr uint32_t RELEASE_CLEARED_FLAGS[] = {0x200, 0x400};
 
 // The managers whose every resource is kept, in this order, after the textures. A manager the
-// engine does not have is skipped.
-const char* const KEPT_MANAGERS[] = {"Bitmaps",         "EffectLibs",      "ShadowMaps", "ShaderIncludes",
-                                     "Animations",      "CollisionMeshes", "Lightgrids", "Static/Dynamic Meshes"};
+// engine does not have is skipped. This engine keeps the fonts it loaded from files in a
+// manager of their own, last: everything loaded survives a restart.
+const char* const KEPT_MANAGERS[] = {"Bitmaps",    "EffectLibs", "ShadowMaps", "ShaderIncludes",        "Animations",
+                                     "CollisionMeshes", "Lightgrids", "Static/Dynamic Meshes", "Fonts"};
 } // namespace
 
 CResourceKeeper* CResourceKeeper::GetInstance()

@@ -6,6 +6,7 @@
 #include "OrvexEngine/Interface/Engine/ResourceKeeper.h"
 #include "OrvexEngine/Interface/Objects/World.h"
 #include "Platform/Vision/Physics/VisPhysXModule.h"
+#include "Platform/Vision/Resources/VisFont.h"
 #include "Platform/Vision/Resources/VisResource.h"
 #include "Platform/Vision/Resources/VisTextureManager.h"
 #include "Platform/Vision/Scene/VisSceneWriter.h"
@@ -105,6 +106,28 @@ TEST_F(CResourceKeeperTest, ARestartFindsTheMissionsResourcesLoadedAndLettingGoL
     // Releasing again does nothing.
     m_pKeeper->ReleaseResources();
     EXPECT_EQ(VManagedResource::GetLiveResourceCount(), iLiveBefore);
+}
+
+// Fonts live in a manager of their own here: a restart's purge leaves them loaded, and quitting
+// the mission lets go of them.
+TEST_F(CResourceKeeperTest, FontsSurviveARestartAndGoWhenTheMissionIsLeft)
+{
+    ASSERT_TRUE(Vision::File.AddDataDirectory(SKARROW_SOURCE_DIR "/Tests/Fixtures"));
+    VisResourceManager_cl* pFonts = Vision::ResourceSystem.GetResourceManagerByName("Fonts");
+    ASSERT_NE(pFonts, nullptr);
+    VSmartPtr<VisFont_cl> spFont = Vision::Fonts.LoadFont("Fonts/Small.fnt");
+    ASSERT_NE(spFont.GetPtr(), nullptr);
+    VisFont_cl* pFont = spFont.GetPtr();
+    spFont = nullptr; // the mission's text goes with the scene
+
+    m_pKeeper->KeepResources();
+    Vision::ResourceSystem.PurgeAllResources();
+    EXPECT_EQ(Vision::Fonts.FindFont("Fonts/Small.fnt"), pFont) << "found loaded after the restart";
+
+    m_pKeeper->ReleaseResources();
+    Vision::ResourceSystem.PurgeAllResources();
+    EXPECT_EQ(Vision::Fonts.FindFont("Fonts/Small.fnt"), nullptr);
+    EXPECT_EQ(pFonts->GetResourceCount(), 0);
 }
 
 TEST_F(CResourceKeeperTest, LettingGoKeepsTheFlagsOfTheResourcesAsTheyWere)
