@@ -26,9 +26,173 @@ std::string ErrorText(lua_State* pState)
     return szText ? szText : "(an error that is not a text)";
 }
 
+// The most bytes one load of text reads, from a file or from the pieces a function gives.
+constexpr size_t MAX_LOADED_CHUNK_BYTES = CLuaScriptManagerImpl::MAX_SCRIPT_BYTES;
+const char* const BINARY_CHUNK_REFUSED = "a precompiled chunk: only script text is loaded";
+
+// Compiles the text of a chunk onto the stack, refusing precompiled ones: the function, or nil
+// and the reason (Lua's own or the refusal). True when compiled.
+bool LoadScriptText(lua_State* pState, const char* pBytes, size_t uSize, const char* szChunkName)
+{
+    if (uSize > 0 && pBytes[0] == LUA_SIGNATURE[0])
+    {
+        lua_pushnil(pState);
+        lua_pushstring(pState, BINARY_CHUNK_REFUSED);
+        return false;
+    }
+    if (luaL_loadbuffer(pState, pBytes, uSize, szChunkName) != 0)
+    {
+        lua_pushnil(pState);
+        lua_insert(pState, -2);
+        return false;
+    }
+    return true;
+}
+
+// Compiles a script file read through the file layer (the data roots and mounted archives
+// only, within the script size limit): the function, or nil and the reason. Every C++ object
+// is gone when it returns, so its callers may raise Lua errors.
+bool LoadScriptFileOnStack(lua_State* pState, const char* szFileName)
+{
+    std::string sError;
+    std::vector<char> vBytes;
+    if (IVFileInStream* pStream = Vision::File.Open(szFileName))
+    {
+        const int64_t iSize = pStream->GetSize();
+        if (iSize < 0 || static_cast<uint64_t>(iSize) > MAX_LOADED_CHUNK_BYTES)
+            sError = "more bytes than a script may have";
+        else
+        {
+            vBytes.resize(static_cast<size_t>(iSize));
+            if ((vBytes.empty() ? 0 : pStream->Read(vBytes.data(), vBytes.size())) != vBytes.size())
+                sError = "the file could not be read whole";
+        }
+        pStream->Close();
+    }
+    else
+        sError = "the file could not be opened";
+    if (!sError.empty())
+    {
+        lua_pushnil(pState);
+        lua_pushfstring(pState, "cannot load %s: %s", szFileName, sError.c_str());
+        return false;
+    }
+    const std::string sChunkName = std::string("@") + szFileName;
+    return LoadScriptText(pState, vBytes.data(), vBytes.size(), sChunkName.c_str());
+}
+
+// loadstring (text [, chunk name]): text chunks only.
+int ScriptLoadString(lua_State* pState)
+{
+    size_t uSize = 0;
+    const char* pBytes = luaL_checklstring(pState, 1, &uSize);
+    const char* szChunkName = luaL_optstring(pState, 2, pBytes);
+    return LoadScriptText(pState, pBytes, uSize, szChunkName) ? 1 : 2;
+}
+
+// What load's reader keeps between pieces: plain values only (a Lua error may pass over it).
+struct SPieceReader
+{
+    size_t m_uRead;
+    bool m_bStarted;
+    bool m_bBinary;
+    bool m_bTooLarge;
+};
+
+// Asks load's function (at stack index 1) for the next piece. The first piece that starts a
+// precompiled chunk, or one past the size limit, ends the chunk with the refusal noted.
+const char* ReadScriptPiece(lua_State* pState, void* pData, size_t* puSize)
+{
+    SPieceReader* pReader = static_cast<SPieceReader*>(pData);
+    *puSize = 0;
+    if (pReader->m_bBinary || pReader->m_bTooLarge)
+        return nullptr;
+    luaL_checkstack(pState, 2, "too many nested functions");
+    lua_pushvalue(pState, 1);
+    lua_call(pState, 0, 1);
+    if (lua_isnil(pState, -1))
+        return nullptr;
+    if (!lua_isstring(pState, -1))
+        luaL_error(pState, "reader function must return a string");
+    lua_replace(pState, 3); // keeps the piece alive while Lua reads it
+    size_t uSize = 0;
+    const char* pPiece = lua_tolstring(pState, 3, &uSize);
+    if (uSize == 0)
+        return nullptr;
+    if (!pReader->m_bStarted && pPiece[0] == LUA_SIGNATURE[0])
+    {
+        pReader->m_bBinary = true;
+        return nullptr;
+    }
+    pReader->m_bStarted = true;
+    if (uSize > MAX_LOADED_CHUNK_BYTES - pReader->m_uRead)
+    {
+        pReader->m_bTooLarge = true;
+        return nullptr;
+    }
+    pReader->m_uRead += uSize;
+    *puSize = uSize;
+    return pPiece;
+}
+
+// load (function [, chunk name]): the pieces the function gives, as text only.
+int ScriptLoad(lua_State* pState)
+{
+    luaL_checktype(pState, 1, LUA_TFUNCTION);
+    const char* szChunkName = luaL_optstring(pState, 2, "=(load)");
+    lua_settop(pState, 3);
+    SPieceReader reader = {0, false, false, false};
+    const int iStatus = lua_load(pState, ReadScriptPiece, &reader, szChunkName);
+    if (iStatus == 0 && !reader.m_bBinary && !reader.m_bTooLarge)
+        return 1;
+    if (iStatus == 0)
+        lua_pop(pState, 1);
+    lua_pushnil(pState);
+    if (reader.m_bBinary)
+        lua_pushstring(pState, BINARY_CHUNK_REFUSED);
+    else if (reader.m_bTooLarge)
+        lua_pushstring(pState, "the chunk is larger than a script may be");
+    else
+        lua_insert(pState, -2);
+    return 2;
+}
+
+// loadfile (file name): a script file of the data, as text only.
+int ScriptLoadFile(lua_State* pState)
+{
+    const char* szFileName = luaL_checkstring(pState, 1);
+    return LoadScriptFileOnStack(pState, szFileName) ? 1 : 2;
+}
+
+// dofile (file name): runs a script file of the data and gives what it returns; a file that
+// cannot be loaded raises the error.
+int ScriptDoFile(lua_State* pState)
+{
+    const char* szFileName = luaL_checkstring(pState, 1);
+    lua_settop(pState, 1);
+    if (!LoadScriptFileOnStack(pState, szFileName))
+        return lua_error(pState);
+    lua_call(pState, 0, LUA_MULTRET);
+    return lua_gettop(pState) - 1;
+}
+
+// The libraries mission scripts use: the base functions, tables, texts and numbers. Neither the
+// operating system, nor files, nor the debug interface, nor modules: scripts are data that
+// modders share. Loading code reads text only, and files only through the file layer.
 int OpenLibraries(lua_State* pState)
 {
-    luaL_openlibs(pState);
+    const lua_CFunction apOpen[] = {luaopen_base, luaopen_table, luaopen_string, luaopen_math};
+    const char* const aszNames[] = {"", LUA_TABLIBNAME, LUA_STRLIBNAME, LUA_MATHLIBNAME};
+    for (size_t i = 0; i < sizeof(apOpen) / sizeof(apOpen[0]); ++i)
+    {
+        lua_pushcfunction(pState, apOpen[i]);
+        lua_pushstring(pState, aszNames[i]);
+        lua_call(pState, 1, 0);
+    }
+    lua_register(pState, "loadstring", ScriptLoadString);
+    lua_register(pState, "load", ScriptLoad);
+    lua_register(pState, "loadfile", ScriptLoadFile);
+    lua_register(pState, "dofile", ScriptDoFile);
     return 0;
 }
 
@@ -134,7 +298,7 @@ CLuaScriptManagerImpl::CLuaScriptManagerImpl(CLuaScriptManager* pFace, CBaseImpl
     }
     if (lua_cpcall(m_pState, OpenLibraries, nullptr) != 0)
     {
-        ORVEX_REPORT("CLuaScriptManagerImpl::CLuaScriptManagerImpl", "The standard libraries could not be opened: %s",
+        ORVEX_REPORT("CLuaScriptManagerImpl::CLuaScriptManagerImpl", "The script libraries could not be opened: %s",
                      ErrorText(m_pState).c_str());
         lua_settop(m_pState, 0);
     }
@@ -154,7 +318,7 @@ bool CLuaScriptManagerImpl::CompileScript(lua_State* pState, const char* pBytes,
     // A precompiled chunk starts with the escape byte of Lua's signature; only text is loaded.
     if (uSize > 0 && pBytes[0] == LUA_SIGNATURE[0])
     {
-        sError = "a precompiled chunk: only script text is loaded";
+        sError = BINARY_CHUNK_REFUSED;
         return false;
     }
     const int iTop = lua_gettop(pState);

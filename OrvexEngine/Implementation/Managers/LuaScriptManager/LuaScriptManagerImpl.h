@@ -1,6 +1,8 @@
 // The script manager's implementation over Lua 5.1, built inside its face CLuaScriptManager.
-// It owns one Lua state for the whole run (standard libraries open; registered C functions
-// are globals of it) and at most one script instance: the loaded script's own global table,
+// It owns one Lua state for the whole run (the base, table, string and math libraries, with
+// loadstring, load, loadfile and dofile taking script text only and files only through the
+// file layer; no operating-system, file, debug or module library; registered C functions are
+// globals of it) and at most one script instance: the loaded script's own global table,
 // which sees the state's globals through it, so that unloading the script and collecting
 // garbage frees everything the script made. Every call into Lua runs protected; an error
 // comes back as Lua's message, which is reported. Main thread only.

@@ -316,3 +316,79 @@ TEST(LuaScriptManagerCheckTest, DofileIsReportedAsProhibited)
     CLuaScriptManagerImpl::CheckFunctionCallValid("dofile");
     EXPECT_TRUE(reports.Contains("'dofile' - this LUA function is prohibited !\nuse 'VisionLua.LoadScript' instead."));
 }
+
+// Mission scripts are data that modders share: they get the libraries the game's scripts use
+// (base, table, string, math) and nothing that reaches the system. Every way of loading code
+// takes script text only, and files come only through the file layer (the data roots).
+TEST_F(LuaScriptManagerTest, ScriptsReachNeitherTheSystemNorBytecode)
+{
+    Write("Scripts/Common.lua", "common = 7\nreturn 'common loaded', 2\n");
+    Write("Scripts/Probe.lua",
+          "function Libraries()\n"
+          "  Record(type(os), type(io), type(debug), type(package), type(require), type(module))\n"
+          "  Record(type(string.format), type(table.insert), type(math.floor), type(pairs))\n"
+          "end\n"
+          "function Bytecode()\n"
+          "  local f, e = loadstring(string.dump(function() Record('bytecode ran') end))\n"
+          "  Record(f, e)\n"
+          "  local pieces = { string.dump(function() Record('bytecode ran') end) }\n"
+          "  f, e = load(function() return table.remove(pieces) end)\n"
+          "  Record(f, e)\n"
+          "  f, e = loadfile('Scripts/Dumped.lua')\n"
+          "  Record(f, e)\n"
+          "  Record(pcall(dofile, 'Scripts/Dumped.lua'))\n"
+          "end\n"
+          "function Text()\n"
+          "  loadstring('Record(\"text ran\")')()\n"
+          "  local parts = { 'Record(\"pieces', ' ran\")' }\n"
+          "  local i = 0\n"
+          "  load(function() i = i + 1; return parts[i] end)()\n"
+          "  Record(dofile('Scripts/Common.lua'))\n"
+          "  Record(common, loadfile('Scripts\\\\Common.lua') ~= nil)\n"
+          "end\n"
+          "function Outside()\n"
+          "  Record(loadfile('/etc/passwd'))\n"
+          "  Record(loadfile('../../Scripts/Common.lua'))\n"
+          "  Record(pcall(dofile, '/etc/passwd'))\n"
+          "end\n");
+    // A precompiled chunk in the data, as string.dump writes it.
+    Scripts()->LoadFileScript("Scripts/Probe.lua");
+    lua_State* pState = Scripts()->GetImpl()->GetState();
+    luaL_loadstring(pState, "Record('bytecode ran')");
+    lua_getglobal(pState, "string");
+    lua_getfield(pState, -1, "dump");
+    lua_pushvalue(pState, -3);
+    ASSERT_EQ(lua_pcall(pState, 1, 1, 0), 0);
+    size_t uSize = 0;
+    const char* pBytes = lua_tolstring(pState, -1, &uSize);
+    Write("Scripts/Dumped.lua", std::string(pBytes, uSize));
+    lua_settop(pState, 0);
+
+    ASSERT_TRUE(Scripts()->ExecuteFunction("Libraries", ""));
+    EXPECT_EQ(s_vRecorded, (std::vector<std::string>{"s:nil", "s:nil", "s:nil", "s:nil", "s:nil", "s:nil", "s:function",
+                                                      "s:function", "s:function", "s:function"}));
+    s_vRecorded.clear();
+    ASSERT_TRUE(Scripts()->ExecuteFunction("Bytecode", ""));
+    const std::string sRefused = "s:a precompiled chunk: only script text is loaded";
+    ASSERT_EQ(s_vRecorded.size(), 8u);
+    EXPECT_EQ(s_vRecorded[0], "nil");
+    EXPECT_EQ(s_vRecorded[1], sRefused);
+    EXPECT_EQ(s_vRecorded[2], "nil");
+    EXPECT_EQ(s_vRecorded[3], sRefused);
+    EXPECT_EQ(s_vRecorded[4], "nil");
+    EXPECT_EQ(s_vRecorded[5], sRefused);
+    EXPECT_EQ(s_vRecorded[6], "b:0");
+    EXPECT_EQ(s_vRecorded[7], sRefused);
+    s_vRecorded.clear();
+    ASSERT_TRUE(Scripts()->ExecuteFunction("Text", ""));
+    EXPECT_EQ(s_vRecorded, (std::vector<std::string>{"s:text ran", "s:pieces ran", "s:common loaded", "n:2", "n:7", "b:1"}));
+    s_vRecorded.clear();
+    ASSERT_TRUE(Scripts()->ExecuteFunction("Outside", ""));
+    ASSERT_EQ(s_vRecorded.size(), 6u);
+    EXPECT_EQ(s_vRecorded[0], "nil");
+    EXPECT_NE(s_vRecorded[1].find("could not be opened"), std::string::npos) << s_vRecorded[1];
+    EXPECT_EQ(s_vRecorded[2], "nil");
+    EXPECT_EQ(s_vRecorded[4], "b:0");
+    for (const std::string& sRecorded : s_vRecorded)
+        EXPECT_EQ(sRecorded.find("root:"), std::string::npos) << "nothing of the system file is read";
+}
