@@ -1,5 +1,7 @@
 #include "Game/FileSystem/PreCachedResources.h"
 
+#include "Game/FileSystem/VNFileSystemManager.h"
+#include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/XmlAttributes.h"
 #include "Game/GlobalData/XmlConfigDocument.h"
 #include "Game/Useful/XMLConfigLoader.h"
@@ -385,5 +387,81 @@ void CPreCachedResources::ReadXML(const char* szFileName)
             continue;
         pResource->ReadXML(pEntry);
         Add(pResource);
+    }
+}
+
+CPlanePreCacher::CPlanePreCacher(CPreCachedResources* pResources) : m_pResources(pResources)
+{
+    if (!m_pResources)
+        if (CVNFileSystemManager* pFileSystem = CVNFileSystemManager::GetInstance())
+            m_pResources = &pFileSystem->GetPreCachedResources();
+}
+
+void CPlanePreCacher::PreCachePlanesByMission(const char* szSceneFileName)
+{
+    const std::string sScene = szSceneFileName ? szSceneFileName : "";
+    const size_t uDot = sScene.find('.', 1);
+    if (sScene.empty() || uDot == std::string::npos)
+        return;
+    const std::string sList = "XML/PlanesByMission/" + sScene.substr(0, uDot) + ".xml";
+    TiXmlDocument document;
+    if (!LoadXmlConfigDocument(sList.c_str(), document, MAX_LIST_FILE_SIZE))
+        return;
+    PreCachePlaneList(document.FirstChildElement("Planes"));
+}
+
+void CPlanePreCacher::PreCachePlaneList(const TiXmlElement* pRoot)
+{
+    int iListed = 0;
+    for (const TiXmlElement* pPlane = pRoot ? pRoot->FirstChildElement("Plane") : nullptr; pPlane && !m_bCancel;
+         pPlane = pPlane->NextSiblingElement("Plane"))
+    {
+        if (++iListed > MAX_LISTED_PLANES)
+        {
+            ORVEX_REPORT_BAD_INPUT("CPlanePreCacher::PreCachePlaneList", GetXmlDocumentName(pRoot),
+                                   "more than %d planes; the rest are left out", MAX_LISTED_PLANES);
+            return;
+        }
+        const int32_t iPlane = GetXmlIntAttribute(pPlane, "iModel", -1);
+        if (iPlane < 0)
+            continue;
+        PreCachePlane(iPlane, pPlane->Attribute("fromScene") ? CPreCachedResources::NO_PLANE : iPlane);
+    }
+}
+
+void CPlanePreCacher::PreCachePlane(int iPlane, int iKey)
+{
+    if (!m_pResources)
+        return;
+    if (iPlane < 0 || iPlane >= PLANE_COUNT)
+    {
+        ORVEX_REPORT("CPlanePreCacher::PreCachePlane", "%d is no plane of the game (0 to %d); nothing is pre-cached",
+                     iPlane, PLANE_COUNT - 1);
+        return;
+    }
+    CGlobalData* pData = CGlobalData::GetInstance();
+    if (!pData)
+        return;
+    const SBasePlaneConfig* pConfig = pData->m_gameData.GetBasePlaneConfig(iPlane);
+    auto add = [&](IPreCachedResource* pResource) {
+        if (iKey == CPreCachedResources::NO_PLANE)
+            m_pResources->Add(pResource);
+        else
+            m_pResources->AddKeyed(iKey, pResource);
+    };
+    static const float s_afUnitScale[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    for (const SHighLODConfig& lod : pConfig->m_VisualModel.m_aHighLODs)
+    {
+        if (lod.m_sModelFileName.IsEmpty())
+            continue;
+        for (const OrvexString* pTexture :
+             {&lod.m_sColorMapTextureIntactFileName, &lod.m_sNormalMapTextureIntactFileName,
+              &lod.m_sColorMapTextureDamagedFileName, &lod.m_sNormalMapTextureDamagedFileName})
+            if (!pTexture->IsEmpty())
+                add(new CPreCachedTexture(pTexture->GetBuffer()));
+        // The parts' models are the collision entries: each one's cooked convex shape.
+        for (const SVisualPartConfig& part : lod.m_VisualParts)
+            if (!part.m_sModelFileName.IsEmpty())
+                add(new CPreCachedPhysXFile(part.m_sModelFileName.GetBuffer(), s_afUnitScale, true));
     }
 }

@@ -181,3 +181,39 @@ private:
     CVectorSimple<IPreCachedResource*> m_Fixed{64, 1.5f};
     CVectorSimple<SKeyedResource> m_Keyed{64, 1.5f};
 };
+
+// Builds pre-cached entries from a mission's list of planes ("XML/PlanesByMission/<scene
+// without its extension>.xml", root "Planes", elements "Plane" with the plane number "iModel"
+// and, for a plane the scene itself places, "fromScene"): per plane, the textures of its two
+// high-detail models and a cooked convex physics shape (scale 1) of each of their parts'
+// models. Entries of planes from the scene go to the general list, the others to the keyed
+// list under their plane number. The main menu's background preload embeds one; nothing
+// calls it. The cancel flag may be set from another thread; it is tested between planes.
+class CPlanePreCacher
+{
+public:
+    // The most "Plane" elements of one list read (the game has 130 planes).
+    static constexpr int MAX_LISTED_PLANES = 256;
+    // The largest list file read (bytes).
+    static constexpr size_t MAX_LIST_FILE_SIZE = 256 * 1024;
+
+    // Entries go to the resources given, or (null) to the file layer's pre-cached resources.
+    explicit CPlanePreCacher(CPreCachedResources* pResources = nullptr);
+
+    // Asks a running PreCachePlanesByMission to stop before its next plane.
+    void SetFlag() { m_bCancel = true; }
+    bool IsCancelled() const { return m_bCancel; }
+
+    // Reads the scene's plane list and pre-caches each plane it names; nothing for a name
+    // without a "." after its first character, or a list that cannot be read (reported).
+    void PreCachePlanesByMission(const char* szSceneFileName);
+    // The planes of a list's root element (null: none).
+    void PreCachePlaneList(const TiXmlElement* pRoot);
+    // One plane's entries under the key (NO_PLANE: the general list); a number outside the
+    // planes is reported and adds nothing.
+    void PreCachePlane(int iPlane, int iKey);
+
+private:
+    std::atomic<bool> m_bCancel{false};
+    CPreCachedResources* m_pResources; // not owned
+};

@@ -1,11 +1,15 @@
 #include "Game/FileSystem/PreCachedResources.h"
 
+#include "Game/GlobalData/GlobalData.h"
 #include "Platform/Vision/Resources/VisResource.h"
 #include "Platform/Vision/Resources/VisTextureManager.h"
 #include "Tests/Game/FileSystem/FileSystemFixture.h"
+#include "Tests/Support/ReportCapture.h"
 #include "Tools/ModelMaker/SampleModels.h"
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -153,4 +157,119 @@ TEST_F(CFileSystemTest, APreCachedTextureStaysLoadedThroughAPurgeUntilReleased)
     resources.ReleaseFixed();
     Vision::ResourceSystem.PurgeAllResources();
     EXPECT_EQ(Vision::TextureManager.FindTexture("UI/Hud/bomb.dds"), nullptr);
+}
+
+namespace
+{
+// Plane records with high-detail models, their textures and parts, set in the process's game
+// data for one test and put back after it.
+class CPlanePreCacherTest : public CFileSystemTest
+{
+protected:
+    void SetUp() override
+    {
+        CFileSystemTest::SetUp();
+        m_pData = CGlobalData::GetInstance();
+        ASSERT_NE(m_pData, nullptr);
+        SBasePlaneConfig& me109 = m_pData->m_gameData.m_aPlanes[8];
+        m_Saved[0] = me109;
+        m_Saved[1] = m_pData->m_gameData.m_aPlanes[3];
+        SHighLODConfig& near = me109.m_VisualModel.m_aHighLODs[0];
+        near.m_sModelFileName = "Models\\Me109.model";
+        near.m_sColorMapTextureIntactFileName = "Models\\Me109_D.dds";
+        near.m_sNormalMapTextureIntactFileName = "Models\\Me109_N.dds";
+        near.m_sColorMapTextureDamagedFileName = "Models\\Me109_DD.dds";
+        near.m_sNormalMapTextureDamagedFileName = ""; // none: skipped
+        SVisualPartConfig part;
+        part.m_sModelFileName = "Models\\Me109_Wing.model";
+        near.m_VisualParts.PushBack(part);
+        part.m_sModelFileName = "";
+        near.m_VisualParts.PushBack(part);
+        // The far level names textures but no model: not pre-cached.
+        me109.m_VisualModel.m_aHighLODs[1].m_sColorMapTextureIntactFileName = "Models\\Me109_Far.dds";
+        SHighLODConfig& bf110 = m_pData->m_gameData.m_aPlanes[3].m_VisualModel.m_aHighLODs[1];
+        bf110.m_sModelFileName = "Models\\Bf110.model";
+        bf110.m_sColorMapTextureIntactFileName = "Models\\Bf110_D.dds";
+    }
+    void TearDown() override
+    {
+        m_Resources.ReleaseAll();
+        m_pData->m_gameData.m_aPlanes[8] = m_Saved[0];
+        m_pData->m_gameData.m_aPlanes[3] = m_Saved[1];
+    }
+
+    // The file names of a list's entries, as their descriptions give them.
+    static std::vector<std::string> Descriptions(const CVectorSimple<IPreCachedResource*>& list)
+    {
+        std::vector<std::string> vDescriptions;
+        for (IPreCachedResource* pResource : list)
+            vDescriptions.push_back(pResource->GetDescription());
+        return vDescriptions;
+    }
+
+    CGlobalData* m_pData = nullptr;
+    SBasePlaneConfig m_Saved[2];
+    CPreCachedResources m_Resources;
+};
+} // namespace
+
+TEST_F(CPlanePreCacherTest, AMissionsPlanesGiveTheirModelsTexturesAndPartShapesUnderTheirKeys)
+{
+    m_Folder.WriteText("DvdRoot_XBOX/XML/PlanesByMission/Britain_MS_00.xml",
+                       "<Planes><Plane iModel='3'/><Plane iModel='8' fromScene='1'/><Plane/><Plane iModel='-1'/>"
+                       "<Plane iModel='200'/><Plane iModel='x'/></Planes>");
+    MountAll();
+    CPlanePreCacher preCacher(&m_Resources);
+    EXPECT_FALSE(preCacher.IsCancelled());
+    CReportCapture reports;
+    preCacher.PreCachePlanesByMission("Britain_MS_00.vscene");
+    EXPECT_TRUE(reports.Contains("200 is no plane of the game"));
+
+    // The Me 109 from the scene: the general list.
+    ASSERT_EQ(m_Resources.GetGeneral().GetCount(), 4);
+    EXPECT_EQ(Descriptions(m_Resources.GetGeneral()),
+              (std::vector<std::string>{"Texture filename: Models/Me109_D.dds, cubemap: false\n",
+                                        "Texture filename: Models/Me109_N.dds, cubemap: false\n",
+                                        "Texture filename: Models/Me109_DD.dds, cubemap: false\n",
+                                        "PhysX cooked mesh for model Models\\Me109_Wing.model with scales: 1.00, 1.00, 1.00\n"}));
+    const auto* pShape = static_cast<const CPreCachedPhysXFile*>(m_Resources.GetGeneral()[3]);
+    EXPECT_TRUE(pShape->IsValid());
+    EXPECT_TRUE(pShape->IsCookedConvex());
+    EXPECT_EQ(pShape->GetScale()[3], 1.0f);
+    // The Bf 110 listed on its own: under its plane number.
+    ASSERT_EQ(m_Resources.GetKeyed().GetCount(), 1);
+    EXPECT_EQ(m_Resources.GetKeyed()[0].m_iKey, 3);
+    EXPECT_STREQ(m_Resources.GetKeyed()[0].m_pResource->GetDescription(),
+                 "Texture filename: Models/Bf110_D.dds, cubemap: false\n");
+}
+
+TEST_F(CPlanePreCacherTest, ACancelledRunOrANameWithoutExtensionPreCachesNothing)
+{
+    m_Folder.WriteText("DvdRoot_XBOX/XML/PlanesByMission/Britain_MS_00.xml", "<Planes><Plane iModel='8'/></Planes>");
+    m_Folder.WriteText("DvdRoot_XBOX/XML/PlanesByMission/.xml", "<Planes><Plane iModel='8'/></Planes>");
+    MountAll();
+    CPlanePreCacher preCacher(&m_Resources);
+    preCacher.PreCachePlanesByMission("Britain_MS_00");
+    preCacher.PreCachePlanesByMission(".vscene");
+    preCacher.PreCachePlanesByMission(nullptr);
+    EXPECT_EQ(m_Resources.GetKeyed().GetCount(), 0);
+    preCacher.SetFlag();
+    preCacher.PreCachePlanesByMission("Britain_MS_00.vscene");
+    EXPECT_EQ(m_Resources.GetKeyed().GetCount(), 0);
+    EXPECT_EQ(m_Resources.GetGeneral().GetCount(), 0);
+}
+
+TEST_F(CPlanePreCacherTest, AListOfTooManyPlanesIsCutAndReported)
+{
+    std::string sList = "<Planes>";
+    for (int i = 0; i < CPlanePreCacher::MAX_LISTED_PLANES + 5; ++i)
+        sList += "<Plane iModel='3'/>";
+    sList += "</Planes>";
+    m_Folder.WriteText("DvdRoot_XBOX/XML/PlanesByMission/QP_London.xml", sList);
+    MountAll();
+    CPlanePreCacher preCacher(&m_Resources);
+    CReportCapture reports;
+    preCacher.PreCachePlanesByMission("QP_London.vscene");
+    EXPECT_EQ(m_Resources.GetKeyed().GetCount(), CPlanePreCacher::MAX_LISTED_PLANES);
+    EXPECT_TRUE(reports.Contains("more than 256 planes"));
 }
