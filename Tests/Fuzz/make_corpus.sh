@@ -25,6 +25,20 @@ for name in two unicode escapes empty; do
   "$writer" "$work/$name.txt" "$out/$name.bin"
 done
 
+# The older narrow localisation tables: four skipped bytes, a big-endian count, then keys and
+# texts ending in zero bytes (two entries; a key twice; none).
+out="$corpus/LockitCollectionFuzz"
+mkdir -p "$out"
+printf 'LCK1\x00\x00\x00\x02STR_YES\x00Yes\x00STR_NO\x00No\x00' >"$out/two.bin"
+printf 'LCK1\x00\x00\x00\x03STR_A\x00first\x00STR_A\x00second\x00STR_EMPTY\x00\x00' >"$out/same-key.bin"
+printf 'LCK1\x00\x00\x00\x00' >"$out/none.bin"
+
+# Missions' plane lists: planes from the scene and on their own, numbers out of range.
+out="$corpus/PlaneListFuzz"
+mkdir -p "$out"
+printf '<Planes><Plane iModel="0"/><Plane iModel="129" fromScene="1"/><Plane iModel="130"/><Plane iModel="-1"/><Plane/></Planes>' >"$out/planes.xml"
+printf '<Planes/>' >"$out/none.xml"
+
 # Configurations: the sample one, a bare one and one with edge numbers.
 out="$corpus/ConfigXmlFuzz"
 mkdir -p "$out"
