@@ -8,6 +8,7 @@
 #include "OrvexEngine/EnginePlugin/NativeOrvex_StaticObject3D.h"
 #include "OrvexEngine/EnginePlugin/NativeOrvex_Text3D.h"
 #include "OrvexEngine/Implementation/Engine/OrvexApplicationImpl.h"
+#include "OrvexEngine/Implementation/Objects/2D/ScaleformMovieInstance.h"
 #include "OrvexEngine/Implementation/Objects/DebugText3D.h"
 #include "OrvexEngine/Implementation/Objects/ObjectsFrameImpl.h"
 #include "OrvexEngine/Implementation/Objects/WorldImpl.h"
@@ -53,6 +54,9 @@ void OrvexEnginePlugin_cl::RegisterEditorObjectTypes()
     types.RegisterType(CNativeOrvex_Text3D::GetClassTypeId());
     types.RegisterType(CNativeOrvex_Path3D::GetClassTypeId());
     types.RegisterType(CNativeOrvex_StaticObject3D::GetClassTypeId());
+    // The Flash movies' advance task, a type of the engine's own module (it stays registered
+    // when the plug-in goes).
+    VScaleformAdvanceTask::RegisterType();
 }
 
 void OrvexEnginePlugin_cl::OnInitEnginePlugin()

@@ -11,6 +11,13 @@ namespace
 constexpr int MAX_WORKER_THREADS = 64;
 } // namespace
 
+const VType* VThreadedTask::GetClassTypeId()
+{
+    static const VType s_Type("VThreadedTask", nullptr, sizeof(VThreadedTask), VTypedObject::GetClassTypeId(),
+                              Vision::GetEngineModule());
+    return &s_Type;
+}
+
 VThreadedTask::~VThreadedTask()
 {
     const VThreadedTaskState eState = GetState();

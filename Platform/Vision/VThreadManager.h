@@ -5,6 +5,8 @@
 // chose otherwise) and are joined by DeInit, SetThreadCount and the destructor.
 #pragma once
 
+#include "Platform/Vision/VisTypedObject.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -22,14 +24,20 @@ enum VThreadedTaskState
     TASKSTATE_FINISHED = 3    // ran to its end (scheduling again runs it again)
 };
 
-class VThreadedTask
+// A piece of work for the pool; a typed object of the engine, so that task classes can be
+// registered and created by name.
+class VThreadedTask : public VTypedObject
 {
 public:
     VThreadedTask() = default;
     VThreadedTask(const VThreadedTask&) = delete;
     VThreadedTask& operator=(const VThreadedTask&) = delete;
     // A pending task is taken out of the queue (reported); a running one is waited for.
-    virtual ~VThreadedTask();
+    ~VThreadedTask() override;
+
+    const VType* GetTypeId() const override { return GetClassTypeId(); }
+    // The engine's type of tasks (registered with its own types; it cannot be created).
+    static const VType* GetClassTypeId();
 
     // The work; pThread is the worker, or null when a waiting thread runs the task.
     virtual void Run(VManagedThread* pThread) = 0;

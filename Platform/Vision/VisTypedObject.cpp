@@ -2,6 +2,7 @@
 
 #include "Platform/Vision/Scene/VisBaseEntity.h"
 #include "Platform/Vision/Scene/VisWorld.h"
+#include "Platform/Vision/VThreadManager.h"
 
 #include <algorithm>
 #include <cstring>
@@ -18,6 +19,7 @@ void RegisterBuiltIns(VTypeManager& manager)
 {
     manager.RegisterType(VTypedObject::GetClassTypeId());
     manager.RegisterType(VisBaseEntity_cl::GetClassTypeId());
+    manager.RegisterType(VThreadedTask::GetClassTypeId());
 }
 } // namespace
 

@@ -1,6 +1,7 @@
 // The plug-in's part in scenes: the classes of the editor objects registered while it is
 // initialised, the six containers, the list of every editor object, emptying the containers,
 // a scene loaded into the world and unloaded again, and the stand-alone start.
+#include "OrvexEngine/Implementation/Objects/2D/ScaleformMovieInstance.h"
 #include "Tests/OrvexEngine/EnginePlugin/EditorObjectsFixture.h"
 #include "Tests/OrvexEngine/Engine/EngineFixture.h"
 
@@ -104,6 +105,30 @@ TEST_F(CEditorContainersTest, TheClassesOfTheEditorObjectsAreRegisteredWhileTheP
     EXPECT_FALSE(Vision::IsModuleRegistered(OrvexEnginePlugin_cl::GetModule()));
     EXPECT_EQ(m_pPlugin->GetEntity3DContainer(), nullptr);
     EXPECT_EQ(m_pPlugin->GetBoxContainer(), nullptr);
+    m_pPlugin->InitEnginePlugin();
+}
+
+// The Flash movies' advance task is known to the engine's type system by its name once the
+// plug-in starts: a threaded task of the engine's own module, whose factory makes an empty task
+// (advancing it touches no movie). It stays when the plug-in goes.
+TEST_F(CEditorContainersTest, TheFlashAdvanceTaskIsAnEngineTypeMadeEmptyByItsFactory)
+{
+    const VType* pType = Vision::GetTypeManager().FindType("VScaleformAdvanceTask");
+    ASSERT_NE(pType, nullptr);
+    ASSERT_NE(pType->GetBaseType(), nullptr);
+    EXPECT_STREQ(pType->GetBaseType()->GetName(), "VThreadedTask");
+    EXPECT_EQ(pType->GetBaseType(), Vision::GetTypeManager().FindType("VThreadedTask"));
+    EXPECT_EQ(pType->GetModule(), Vision::GetEngineModule());
+    EXPECT_TRUE(pType->IsDerivedFrom(VTypedObject::GetClassTypeId()));
+    std::unique_ptr<VTypedObject> pObject(pType->CreateInstance());
+    ASSERT_NE(pObject, nullptr);
+    EXPECT_EQ(pObject->GetTypeId(), pType);
+    auto* pTask = dynamic_cast<VScaleformAdvanceTask*>(pObject.get());
+    ASSERT_NE(pTask, nullptr);
+    EXPECT_EQ(pTask->m_pInstance, nullptr);
+    pTask->Run(nullptr);
+    m_pPlugin->DeInitEnginePlugin();
+    EXPECT_EQ(Vision::GetTypeManager().FindType("VScaleformAdvanceTask"), pType);
     m_pPlugin->InitEnginePlugin();
 }
 

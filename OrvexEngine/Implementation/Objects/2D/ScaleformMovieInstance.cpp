@@ -55,6 +55,15 @@ VisCallback_cl* const s_apCallbacks[] = {&Vision::Callbacks.OnRenderHook, &Visio
                                          &Vision::Callbacks.OnAfterVideoReset};
 } // namespace
 
+const VType* VScaleformAdvanceTask::GetClassTypeId()
+{
+    static const VType s_Type(GetTypeName(), &VScaleformAdvanceTask::CreateObject, sizeof(VScaleformAdvanceTask),
+                              VThreadedTask::GetClassTypeId(), Vision::GetEngineModule());
+    return &s_Type;
+}
+
+void VScaleformAdvanceTask::RegisterType() { Vision::GetTypeManager().RegisterType(GetClassTypeId()); }
+
 void VScaleformAdvanceTask::Run(VManagedThread*)
 {
     if (m_pInstance && m_pInstance->GetMovie())

@@ -34,9 +34,15 @@ public:
     explicit VScaleformAdvanceTask(VScaleformMovieInstance* pInstance = nullptr) : m_pInstance(pInstance) {}
     void Run(VManagedThread* pThread) override;
 
-    // The engine type name and factory of the task.
+    // The engine type of the task: "VScaleformAdvanceTask", a VThreadedTask of the engine's
+    // module, created empty (no instance) by CreateObject.
     static const char* GetTypeName() { return "VScaleformAdvanceTask"; }
-    static VScaleformAdvanceTask* CreateObject() { return new VScaleformAdvanceTask; }
+    static VTypedObject* CreateObject() { return new VScaleformAdvanceTask; }
+    static const VType* GetClassTypeId();
+    const VType* GetTypeId() const override { return GetClassTypeId(); }
+    // Registers the type with the engine's type manager (the engine layer's plug-in, when it
+    // starts).
+    static void RegisterType();
 
     float m_fTimeDelta = 0.0f; // s
     VScaleformMovieInstance* m_pInstance;
