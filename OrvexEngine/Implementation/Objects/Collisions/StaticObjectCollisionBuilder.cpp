@@ -1,7 +1,6 @@
 #include "OrvexEngine/Implementation/Objects/Collisions/StaticObjectCollisionBuilder.h"
 
 #include "OrvexEngine/Implementation/Objects/StaticObject3DImpl.h"
-#include "OrvexEngine/Interface/Math/Aabb3d.h"
 #include "OrvexEngine/Interface/Objects/Collisional.h"
 #include "OrvexEngine/Interface/Objects/Collisions/TriangleMeshCollisionalObject3d.h"
 #include "OrvexEngine/Interface/Objects/StaticObject3D.h"
@@ -24,11 +23,7 @@ bool CStaticObjectCollisionBuilder::Build(CStaticObject3D& object)
     const int iSubmeshes = pMesh->GetSubmeshCount();
     CVectorSimple<CCollisionalObject3d*> vParts(iSubmeshes > 0 ? iSubmeshes : 1, 1.5f);
     for (int i = 0; i < iSubmeshes; ++i)
-    {
-        const VisBoundingBox_cl& box = pMesh->GetSubmesh(i)->m_BoundingBox;
-        vParts.PushBack(new CTriangleMeshCollisionalObject3d(
-            OrvexAabb3d(OrvexVector3f(box.m_vMin.x, box.m_vMin.y, box.m_vMin.z), OrvexVector3f(box.m_vMax.x, box.m_vMax.y, box.m_vMax.z))));
-    }
+        vParts.PushBack(new CTriangleMeshCollisionalObject3d(pMesh, i));
     pImpl->AttachCollision(new CCollisional(vParts.GetCount() > 0 ? vParts.GetCount() : 1, 0), vParts);
     return true;
 }

@@ -12,6 +12,10 @@ public:
         : TImplementation<CTriangleMeshCollisionalObject3d, CHierarchicalCollisionObject3dImpl>(pFace, pOwner)
     {
     }
+
+    // The box of the mesh's submesh from its per-submesh box table; an empty box (reported)
+    // without a mesh or for an index outside its submeshes.
+    static OrvexAabb3d GetSubmeshBox(const VBaseMesh* pMesh, int iSubmesh);
 };
 
 static_assert(sizeof(CTriangleMeshCollisionalObject3dImpl) <= TFaceStorage<CTriangleMeshCollisionalObject3dImpl>::kSize,

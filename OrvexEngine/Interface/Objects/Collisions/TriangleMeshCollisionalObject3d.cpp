@@ -6,6 +6,11 @@
 const char* const CTriangleMeshCollisionalObject3d::kInterfaceSource =
     "OrvexEngine/Interface/Objects/Collisions/TriangleMeshCollisionalObject3d";
 
+CTriangleMeshCollisionalObject3d::CTriangleMeshCollisionalObject3d(const VBaseMesh* pMesh, int iSubmesh)
+    : CTriangleMeshCollisionalObject3d(CTriangleMeshCollisionalObject3dImpl::GetSubmeshBox(pMesh, iSubmesh))
+{
+}
+
 CTriangleMeshCollisionalObject3d::CTriangleMeshCollisionalObject3d(const OrvexAabb3d& submeshBox)
     : CHierarchicalCollisionObject3d(kInterfaceSource)
 {

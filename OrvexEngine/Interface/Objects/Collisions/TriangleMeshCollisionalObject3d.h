@@ -7,6 +7,7 @@
 #include "OrvexEngine/Interface/Objects/Collisions/HierarchicalCollisionObject3d.h"
 
 class CTriangleMeshCollisionalObject3dImpl;
+class VBaseMesh;
 
 template <>
 struct TFaceStorage<CTriangleMeshCollisionalObject3dImpl>
@@ -25,8 +26,12 @@ class CTriangleMeshCollisionalObject3d : public CHierarchicalCollisionObject3d,
                                          public TFace<CTriangleMeshCollisionalObject3dImpl>
 {
 public:
-    // Resets group, mask and user data and builds the level: one node holding the submesh's
-    // box as a local and a global axis-aligned volume.
+    // Resets group, mask and user data and builds the level: one node holding the box of the
+    // mesh's submesh (from the mesh's per-submesh box table) as a local and a global
+    // axis-aligned volume. Without a mesh, or for an index outside its submeshes, it reports
+    // and the node holds an empty box, which collides with nothing.
+    CTriangleMeshCollisionalObject3d(const VBaseMesh* pMesh, int iSubmesh);
+    // The same with the submesh's box given.
     explicit CTriangleMeshCollisionalObject3d(const OrvexAabb3d& submeshBox);
     ~CTriangleMeshCollisionalObject3d() override;
 

@@ -6,8 +6,11 @@
 #include "OrvexEngine/Implementation/Objects/StaticObject3DImpl.h"
 #include "OrvexEngine/Interface/Objects/Collisional.h"
 #include "OrvexEngine/Interface/Objects/Collisions/BoundingVolume.h"
+#include "OrvexEngine/Interface/Objects/Collisions/BoundingVolumeSet.h"
 #include "OrvexEngine/Interface/Objects/Collisions/CollisionalObject3d.h"
+#include "OrvexEngine/Interface/Objects/Collisions/TriangleMeshCollisionalObject3d.h"
 #include "OrvexEngine/Interface/Objects/StaticObject3D.h"
+#include "Platform/Vision/Resources/VisStaticMesh.h"
 #include "Tests/Support/ReportCapture.h"
 
 namespace
@@ -89,4 +92,42 @@ TEST_F(CStaticObjectCollisionBuilderTest, ANewMeshLetsGoOfTheOldMeshsCollision)
     EXPECT_EQ(object.GetImpl()->GetCollisionParts().GetCount(), 0);
     ASSERT_TRUE(CStaticObjectCollisionBuilder::Build(object));
     EXPECT_EQ(object.GetCollisional()->GetObjectsCount(), 1);
+}
+
+// The triangle-mesh object of one submesh, made from the mesh and the submesh's number: its one
+// node holds the box of the mesh's table for that submesh; without a mesh or for a number the
+// mesh does not have it reports and holds an empty box that collides with nothing.
+TEST_F(CStaticObjectCollisionBuilderTest, ATriangleMeshObjectTakesItsBoxFromTheMeshsSubmeshTable)
+{
+    VSmartPtr<VisStaticMesh_cl> spMesh = VisStaticMesh_cl::LoadStaticMesh("Models/Hangar.model");
+    ASSERT_NE(spMesh.GetPtr(), nullptr);
+    ASSERT_EQ(spMesh->GetSubmeshCount(), 2);
+    const CAabb3dBoundingVolume inTheRoof = Probe(0, 0, 7);
+    const CAabb3dBoundingVolume inTheWalls = Probe(0, 0, 3);
+    CTriangleMeshCollisionalObject3d roof(spMesh.GetPtr(), 1);
+    ASSERT_EQ(roof.GetLodCount(), 1);
+    ASSERT_EQ(roof.GetNodesCount(0, -1), 1);
+    const CBoundingVolumeSet* pSet = roof.GetLocalBoundingVolumes(0, -1, 0);
+    ASSERT_NE(pSet, nullptr);
+    const OrvexAabb3d& box = static_cast<const CAabb3dBoundingVolume*>(pSet->Get(0))->GetBox();
+    const VisBoundingBox_cl& table = spMesh->GetSubmesh(1)->m_BoundingBox;
+    EXPECT_EQ(box.m_vMin.z, table.m_vMin.z);
+    EXPECT_EQ(box.m_vMax.z, table.m_vMax.z);
+    EXPECT_EQ(box.m_vMax.x, table.m_vMax.x);
+    EXPECT_TRUE(roof.IsInCollision(&inTheRoof));
+    EXPECT_FALSE(roof.IsInCollision(&inTheWalls)) << "the walls are the other submesh";
+
+    for (int iSubmesh : {2, -1})
+    {
+        CReportCapture reports;
+        CTriangleMeshCollisionalObject3d none(spMesh.GetPtr(), iSubmesh);
+        EXPECT_TRUE(reports.Contains("has no submesh")) << iSubmesh;
+        EXPECT_EQ(none.GetLodCount(), 1);
+        EXPECT_FALSE(none.IsInCollision(&inTheRoof)) << iSubmesh;
+        EXPECT_FALSE(none.IsInCollision(&inTheWalls)) << iSubmesh;
+    }
+    CReportCapture reports;
+    CTriangleMeshCollisionalObject3d meshless(nullptr, 0);
+    EXPECT_TRUE(reports.Contains("No mesh has no submesh 0"));
+    EXPECT_FALSE(meshless.IsInCollision(&inTheWalls));
 }
