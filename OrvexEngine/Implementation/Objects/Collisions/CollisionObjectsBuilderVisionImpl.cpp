@@ -209,18 +209,44 @@ bool CCollisionObjectsBuilderVisionImpl::FitObb(const CMeshInfo& mesh, OrvexObb3
         return false;
     n = Normalised(n);
     n.w = 1.0f;
+    const float fD = -n.Dot(vj);
+
+    // 4. The vertices farthest in front of the plane and behind it (none: -1).
+    int iE = -1;
+    int iF = -1;
+    float fFront = 0.0f;
+    float fBack = 0.0f;
+    for (int i = 0; i < iCount; ++i)
+    {
+        if (i == j || i == k || i == iC)
+            continue;
+        const float fSide = n.Dot(v[static_cast<size_t>(i)]) + fD;
+        if (fSide > fFront)
+        {
+            fFront = fSide;
+            iE = i;
+        }
+        if (fSide < fBack)
+        {
+            fBack = fSide;
+            iF = i;
+        }
+    }
 
     // 5. The axes: u, w = u x n, n.
     OrvexVector3f w = u.Cross(n);
     w.w = 1.0f;
     const OrvexMatrix3x3 mOrientation = OrvexMatrix3x3::FromColumns(u, w, n);
 
-    // 6. The extents of every vertex along the axes (the fit's five points alone would leave
-    // other vertices outside the box).
+    // 6. The extents of the five points along the axes: the box is fitted to them alone, so
+    // other vertices may lie outside it.
     OrvexVector3f lo(FLT_MAX, FLT_MAX, FLT_MAX);
     OrvexVector3f hi(-FLT_MAX, -FLT_MAX, -FLT_MAX);
-    for (const OrvexVector3f& p : v)
+    for (const int iPoint : {j, k, iC, iE, iF})
     {
+        if (iPoint < 0)
+            continue;
+        const OrvexVector3f& p = v[static_cast<size_t>(iPoint)];
         const OrvexVector3f local(u.Dot(p), w.Dot(p), n.Dot(p));
         lo = OrvexAabb3d::ComponentMin(lo, local);
         hi = OrvexAabb3d::ComponentMax(hi, local);

@@ -85,8 +85,9 @@ public:
     static OrvexObb3d BoxFromMeshBox(const OrvexAabb3d& meshBox);
     // An oriented box fitted to the mesh: its first axis along the two farthest vertices, its
     // third normal to the plane through them and the vertex farthest from their line, its
-    // extents those of every vertex along the three axes. False (box unchanged) when the
-    // vertices coincide or lie on one line.
+    // extents those of five points along the three axes: these three vertices and the two
+    // farthest in front of and behind the plane. Other vertices may lie outside it. False (box
+    // unchanged) when the vertices coincide or lie on one line.
     static bool FitObb(const CMeshInfo& mesh, OrvexObb3d& box);
     // Divides the triangles by the three planes through the box's position along its axes into
     // octant groups (octant = bit 0 + 2 bit 1 + 4 bit 2, bit k set when a vertex lies beyond

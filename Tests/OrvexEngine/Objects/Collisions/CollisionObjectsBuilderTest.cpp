@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -224,6 +225,29 @@ TEST(CollisionObjectsBuilderTest, TheFitTurnsALongDiagonalGroupAlongItsFarthestV
     }
 }
 
+// The fit takes five points: the farthest pair (0 and 1), the vertex farthest from their line
+// (4), and the vertices farthest behind (3) and in front of the plane through those three
+// (none here). A vertex that is none of them (5) may lie outside the box.
+TEST(CollisionObjectsBuilderTest, TheFitHoldsItsFivePointsAndMayLeaveOtherVerticesOut)
+{
+    const float aafVertices[6][3] = {{0, 0, 0}, {10, 0, 0}, {5, 1, 4}, {5, 3, 0}, {5, 0.5f, 5}, {5, 0.5f, -2}};
+    CMeshInfo mesh(6, 0);
+    for (int i = 0; i < 6; ++i)
+        mesh.m_vVertices[static_cast<size_t>(i)] = V(aafVertices[i][0], aafVertices[i][1], aafVertices[i][2]);
+    OrvexObb3d box;
+    ASSERT_TRUE(CBuilder::FitObb(mesh, box));
+    // The first axis along the farthest pair, from vertex 1 to vertex 0.
+    ExpectVector(box.m_mOrientation.GetColumn(0), -1.0f, 0.0f, 0.0f);
+    for (int i : {0, 1, 2, 3, 4})
+        EXPECT_TRUE(ObbHolds(box, mesh.m_vVertices[static_cast<size_t>(i)])) << "vertex " << i;
+    EXPECT_FALSE(ObbHolds(box, mesh.m_vVertices[5])) << "fitted to the five points only";
+    // The extents: 10 along the pair, and those of the five points across it.
+    EXPECT_NEAR(box.m_vMax.x, 5.0f, 1e-4f);
+    EXPECT_NEAR(box.m_vMax.y, 5.0249378f / 2.0f, 1e-4f);
+    EXPECT_NEAR(box.m_vMax.z, 2.9851116f / 2.0f, 1e-4f);
+    ExpectVector(box.m_vSpare, 10.0f, 5.0249378f, 2.9851116f);
+}
+
 TEST(CollisionObjectsBuilderTest, FitOfVerticesOnOneLineOrAtOnePlaceFails)
 {
     CMeshInfo line(4, 6);
@@ -256,10 +280,12 @@ TEST(CollisionObjectsBuilderTest, DeepLevelsHoldTheirParentsChildrenTogetherAndB
         }
         iParents = iNext;
     }
-    // Every node's box holds every vertex of its triangles.
+    // A node's box from its mesh box holds every vertex of its triangles; a fitted box (turned)
+    // was taken because it is smaller than that mesh box.
     const auto* pTree = static_cast<CBuilder::CMeshCollisionalObject3d<8>*>(pObject.get())->GetConstructionTree();
     std::vector<const CBuilder::TConstructionTree::TNode*> vNodes = {pTree->GetRoot()};
     int iChecked = 0;
+    int iFitted = 0;
     while (!vNodes.empty())
     {
         const auto* pNode = vNodes.back();
@@ -269,11 +295,24 @@ TEST(CollisionObjectsBuilderTest, DeepLevelsHoldTheirParentsChildrenTogetherAndB
                 vNodes.push_back(pNode->GetChild(c));
         if (!pNode->m_Data.m_pMesh || pNode->GetParent() == nullptr)
             continue;
-        for (const OrvexVector3f& v : pNode->m_Data.m_pMesh->m_vVertices)
-            EXPECT_TRUE(ObbHolds(pNode->m_Data.m_Box, v));
+        const OrvexObb3d& box = pNode->m_Data.m_Box;
+        const OrvexMatrix3x3 mIdentity;
+        if (std::equal(box.m_mOrientation.m_f, box.m_mOrientation.m_f + 9, mIdentity.m_f))
+        {
+            for (const OrvexVector3f& v : pNode->m_Data.m_pMesh->m_vVertices)
+                EXPECT_TRUE(ObbHolds(box, v));
+        }
+        else
+        {
+            const OrvexAabb3d meshBox = pNode->m_Data.m_pMesh->GetMeshBox();
+            const OrvexVector3f vSize = meshBox.m_vMax - meshBox.m_vMin;
+            EXPECT_LT(8.0f * box.m_vMax.x * box.m_vMax.y * box.m_vMax.z, std::fabs(vSize.x * vSize.y * vSize.z));
+            ++iFitted;
+        }
         ++iChecked;
     }
     EXPECT_GT(iChecked, 8);
+    EXPECT_GT(iFitted, 0) << "the fit is asked for and turns some boxes";
 }
 
 TEST(CollisionObjectsBuilderTest, TheBuiltObjectCollidesWhereItsTrianglesAre)
