@@ -2,17 +2,32 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <malloc.h>
 
 namespace
 {
 std::atomic<int64_t> s_iLiveBlocks{0};
+std::atomic<int64_t> s_iAllocatedBytes{0};
+std::atomic<int64_t> s_iFreedBytes{0};
+
+void CountAllocated(void* pBlock)
+{
+    s_iLiveBlocks.fetch_add(1);
+    s_iAllocatedBytes.fetch_add(static_cast<int64_t>(malloc_usable_size(pBlock)));
 }
+
+void CountFreed(void* pBlock)
+{
+    s_iLiveBlocks.fetch_sub(1);
+    s_iFreedBytes.fetch_add(static_cast<int64_t>(malloc_usable_size(pBlock)));
+}
+} // namespace
 
 void* VBaseAlloc_rel(size_t uSize)
 {
     void* pBlock = std::malloc(uSize ? uSize : 1);
     if (pBlock)
-        s_iLiveBlocks.fetch_add(1);
+        CountAllocated(pBlock);
     return pBlock;
 }
 
@@ -20,7 +35,7 @@ void VBaseDealloc_rel(void* pBlock)
 {
     if (!pBlock)
         return;
-    s_iLiveBlocks.fetch_sub(1);
+    CountFreed(pBlock);
     std::free(pBlock);
 }
 
@@ -34,7 +49,7 @@ void* VBaseAlignedAlloc_rel(size_t uSize, size_t uAlignment)
         return nullptr;
     void* pBlock = std::aligned_alloc(uAlignment, uRounded);
     if (pBlock)
-        s_iLiveBlocks.fetch_add(1);
+        CountAllocated(pBlock);
     return pBlock;
 }
 
@@ -42,8 +57,12 @@ void VBaseAlignedDealloc_rel(void* pBlock)
 {
     if (!pBlock)
         return;
-    s_iLiveBlocks.fetch_sub(1);
+    CountFreed(pBlock);
     std::free(pBlock);
 }
 
 int64_t VBaseGetLiveBlockCount() { return s_iLiveBlocks.load(); }
+
+int64_t VBaseGetAllocatedBytes() { return s_iAllocatedBytes.load(); }
+
+int64_t VBaseGetFreedBytes() { return s_iFreedBytes.load(); }

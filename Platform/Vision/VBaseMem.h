@@ -1,6 +1,7 @@
 // The 3D engine's allocators: plain blocks (VBaseAlloc_rel) and aligned blocks
 // (VBaseAlignedAlloc_rel), each freed by its own counterpart. Live blocks are counted for test
-// access. Any thread.
+// access, and the bytes handed out and given back (the blocks' usable sizes) for the engine's
+// memory figures. Any thread.
 #pragma once
 
 #include <cstddef>
@@ -14,3 +15,6 @@ void VBaseAlignedDealloc_rel(void* pBlock);
 
 // Blocks handed out and not yet freed, both kinds together.
 int64_t VBaseGetLiveBlockCount();
+// Bytes of every block handed out since the start, and of every block given back.
+int64_t VBaseGetAllocatedBytes();
+int64_t VBaseGetFreedBytes();

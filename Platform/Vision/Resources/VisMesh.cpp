@@ -292,6 +292,14 @@ VisCollisionMesh_cl* VBaseMesh::GetCollisionMesh(bool bForceCreate, bool bUseRen
 
 int VBaseMesh::GetLiveMeshCount() { return g_iLiveMeshes.load(); }
 
+int64_t VBaseMesh::GetMemoryUsage() const
+{
+    if (!m_spMeshBuffer)
+        return 0;
+    return static_cast<int64_t>(m_spMeshBuffer->GetVertexCount()) * static_cast<int64_t>(sizeof(VisModelVertex_t)) +
+           static_cast<int64_t>(m_spMeshBuffer->GetIndexCount()) * 4;
+}
+
 VDynamicMesh::VDynamicMesh(const char* szName, const VisModelData_t& data) : VBaseMesh(szName, data)
 {
     if (data.m_bHasSkeleton)

@@ -209,6 +209,8 @@ public:
     // The collision mesh: the file's; without one, built from the render geometry when
     // bUseRenderMesh (and bForceCreate) is set; else null.
     VisCollisionMesh_cl* GetCollisionMesh(bool bForceCreate, bool bUseRenderMesh);
+    // Its vertices and indices.
+    int64_t GetMemoryUsage() const override;
 
     static int GetLiveMeshCount();
 

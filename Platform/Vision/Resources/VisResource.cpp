@@ -100,6 +100,15 @@ void VisResourceManager_cl::RemoveResource(VManagedResource* pResource)
     // The manager's reference goes outside the lock (a last reference deletes the resource).
 }
 
+int64_t VisResourceManager_cl::GetMemoryUsage() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+    int64_t iBytes = 0;
+    for (const VSmartPtr<VManagedResource>& spResource : m_Resources)
+        iBytes += spResource->GetMemoryUsage();
+    return iBytes;
+}
+
 int VisResourceManager_cl::GetResourceCount() const
 {
     std::lock_guard<std::recursive_mutex> lock(m_Mutex);

@@ -52,6 +52,10 @@ public:
     bool IsLoaded() const { return true; }
     void EnsureLoaded() {}
 
+    // bytes the resource takes in memory (its pixels, its geometry); 0 for a kind that does
+    // not say.
+    virtual int64_t GetMemoryUsage() const { return 0; }
+
     // Resources of every kind alive in the process (held by a manager or by a user).
     static int GetLiveResourceCount();
 
@@ -87,6 +91,8 @@ public:
     // Lets go of the resource: it is no longer found (it lives on while held elsewhere).
     void RemoveResource(VManagedResource* pResource);
     int GetResourceCount() const;
+    // bytes, the memory every resource of the manager takes (VManagedResource::GetMemoryUsage).
+    int64_t GetMemoryUsage() const;
     // The resource at that index (adding order, changed by purges), or null.
     VManagedResource* GetResourceByIndex(int iIndex) const;
     // Lets go of every resource that nobody but the manager holds; returns how many.

@@ -50,6 +50,20 @@ VTextureObject::~VTextureObject() { --g_iLiveTextures; }
 
 int VTextureObject::GetLiveTextureCount() { return g_iLiveTextures.load(); }
 
+int64_t VTextureObject::GetMemoryUsage() const
+{
+    int64_t iBytes = 0;
+    int64_t iWidth = m_iWidth > 0 ? m_iWidth : 0;
+    int64_t iHeight = m_iHeight > 0 ? m_iHeight : 0;
+    for (int32_t i = 0; i < (m_iMipLevels > 0 ? m_iMipLevels : 1) && iWidth > 0 && iHeight > 0; ++i)
+    {
+        iBytes += 4 * iWidth * iHeight;
+        iWidth = iWidth > 1 ? iWidth / 2 : 1;
+        iHeight = iHeight > 1 ? iHeight / 2 : 1;
+    }
+    return iBytes;
+}
+
 VisResourceManager_cl& VisTextureManager_cl::GetManager() const
 {
     return *Vision::ResourceSystem.GetResourceManagerByName("Textures");

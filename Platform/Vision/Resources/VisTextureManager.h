@@ -43,6 +43,9 @@ public:
     // made in memory), at most 255.
     uint8_t GetFileMipLevelCount() const { return m_uFileMipLevels; }
 
+    // Four bytes per pixel of every level of the texture.
+    int64_t GetMemoryUsage() const override;
+
     // Textures alive in the process.
     static int GetLiveTextureCount();
 

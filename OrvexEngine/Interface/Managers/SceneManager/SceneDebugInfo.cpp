@@ -1,5 +1,6 @@
 #include "OrvexEngine/Interface/Managers/SceneManager/SceneDebugInfo.h"
 
+#include "OrvexEngine/Interface/Engine/EngineMemory.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Managers/SceneManager/SceneDebugScreenSupport.h"
 #include "OrvexEngine/Interface/Useful/OrvexWideString.h"
@@ -11,6 +12,9 @@ namespace
 constexpr int kTextPriority = 99900;
 constexpr int kBackgroundPriority = 99899;
 constexpr int kFramePriority = 100000;
+// The read-outs' text size against the font's.
+constexpr float kTextScale = 0.6f;
+constexpr int64_t kBytesPerMegabyte = 1048576;
 
 void SetNarrowText(COverlayText2D& text, const char* szText)
 {
@@ -27,6 +31,7 @@ CSceneDebugInfo::CSceneDebugInfo()
         m_Texts[i].SetText(u"TXT");
         m_Texts[i].SetPosition(200.0f - vSize.x / 2.0f, afY[i]);
         m_Texts[i].SetPriority(kTextPriority);
+        m_Texts[i].SetScale(kTextScale);
         m_Texts[i].SetVisible(false);
     }
     m_Background.SetSize(180.0f, vSize.y - 20.0f);
@@ -87,8 +92,8 @@ void CSceneDebugInfo::Update(float fDt)
     }
     if (IsMemoryVisible())
     {
-        // The engine reports no allocator figures here.
-        std::snprintf(szLine, sizeof(szLine), "MEM USED: %d MB", 0);
+        std::snprintf(szLine, sizeof(szLine), "MEM USED: %d MB",
+                      static_cast<int>(GetEngineMemoryFigures().m_iAllocatorBytes / kBytesPerMegabyte));
         SetNarrowText(m_Texts[2], szLine);
     }
 }

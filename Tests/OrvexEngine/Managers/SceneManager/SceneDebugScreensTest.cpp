@@ -1,12 +1,14 @@
 // The scene debug screens: the configuration menu switching pages and passing inputs on,
 // removing pages, the parameters page, the message console's ring of 15 lines and the
 // frame-rate read-out.
+#include "OrvexEngine/Interface/Engine/EngineMemory.h"
 #include "OrvexEngine/Interface/Managers/SceneManager/ParametersScreen.h"
 #include "OrvexEngine/Interface/Managers/SceneManager/SceneConfigurationMenu.h"
 #include "OrvexEngine/Interface/Managers/SceneManager/SceneDebugInfo.h"
 #include "OrvexEngine/Interface/Managers/SceneManager/SceneDebugScreenConsole.h"
 #include "OrvexEngine/Interface/Objects/2D/Sprite2D.h"
 #include "OrvexEngine/Interface/Objects/2D/Text2D.h"
+#include "Platform/Vision/VBaseMem.h"
 #include "Tests/OrvexEngine/Engine/EngineFixture.h"
 #include "Tests/Platform/Vision/VisionFixture.h"
 
@@ -256,4 +258,23 @@ TEST_F(CSceneDebugInfoTest, TheReadOutGivesTheFrameRateAndTheTimeCompressionOfTh
         EXPECT_EQ(Narrow(info.GetText(0).GetText().GetBuffer()), c.m_szRate);
         EXPECT_EQ(Narrow(info.GetText(1).GetText().GetBuffer()), c.m_szCompression);
     }
+}
+
+// The read-out's texts are written at 0.6 of the font's size, and the memory line shows what the
+// 3D engine's allocator handed out and has not got back, in MB.
+TEST_F(CSceneDebugScreensTest, TheReadOutsMemoryLineShowsTheEnginesAllocatorInMegabytes)
+{
+    CSceneDebugInfo info;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FLOAT_EQ(info.GetText(i).GetScale(), 0.6f) << "text " << i;
+    info.SetMemoryVisible(true);
+    info.Update(0.1f);
+    const int iBefore = static_cast<int>(GetEngineMemoryFigures().m_iAllocatorBytes / 1048576);
+    EXPECT_EQ(Narrow(info.GetText(2).GetText().GetBuffer()), "MEM USED: " + std::to_string(iBefore) + " MB");
+    void* pBlock = VBaseAlloc_rel(3 * 1048576);
+    info.Update(0.1f);
+    const int iAfter = static_cast<int>(GetEngineMemoryFigures().m_iAllocatorBytes / 1048576);
+    EXPECT_GE(iAfter, iBefore + 3);
+    EXPECT_EQ(Narrow(info.GetText(2).GetText().GetBuffer()), "MEM USED: " + std::to_string(iAfter) + " MB");
+    VBaseDealloc_rel(pBlock);
 }

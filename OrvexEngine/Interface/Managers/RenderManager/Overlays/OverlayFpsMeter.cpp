@@ -11,6 +11,8 @@ namespace
 constexpr int kMeterPriority = 100000;
 constexpr float kAreaWidth = 300.0f;
 constexpr float kAreaHeight = 50.0f;
+// The read-out's text size against the font's.
+constexpr float kTextScale = 0.8f;
 // Frames before the current rate is trusted: the ring must hold five real frame times.
 constexpr uint32_t kFramesBeforeRate = 6;
 
@@ -30,6 +32,7 @@ COverlayFpsMeter::COverlayFpsMeter() : m_pClock(&GetTickCount64)
     const OrvexVector2f vReference = COverlayRenderer::GetReferenceSize();
     SetPosition(vReference.x / 2.0f - kAreaWidth, vReference.y / 2.0f - kAreaHeight);
     SetPriority(kMeterPriority);
+    SetScale(kTextScale);
     ResetStatistics();
 }
 

@@ -1,5 +1,6 @@
 #include "OrvexEngine/Interface/Managers/RenderManager/Overlays/OverlayReadouts.h"
 
+#include "OrvexEngine/Interface/Engine/EngineMemory.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Useful/FunctionCaller.h"
 
@@ -13,13 +14,21 @@ CFunctionCaller* FunctionCaller()
     return pEngine ? pEngine->GetFunctionCaller() : nullptr;
 }
 
-// Left-aligned, in an area, at a place, over the game's overlays.
-void Place(COverlayText2D& text, float fWidth, float fHeight, float fX, float fY)
+// Left-aligned, in an area, at a place, over the game's overlays, at a text size against the
+// font's.
+void Place(COverlayText2D& text, float fWidth, float fHeight, float fX, float fY, float fScale)
 {
     text.SetAreaSize(fWidth, fHeight);
     text.SetPosition(fX, fY);
     text.SetPriority(OVERLAY_READOUT_PRIORITY);
+    text.SetScale(fScale);
 }
+
+// Text sizes of the read-outs: the build's name, the small print of dates and panels, and the
+// memory meters' three lines.
+constexpr float kNameScale = 0.8f;
+constexpr float kSmallPrintScale = 0.5f;
+constexpr float kMemoryScale = 0.4f;
 
 const OrvexColorRGBA kGrey(128, 128, 128, 255);
 const OrvexColorRGBA kRed(255, 0, 0, 255);
@@ -30,7 +39,7 @@ constexpr float kSquareStep = 15.0f;
 COverlayBuildName::COverlayBuildName(const char16_t* szName) : m_sName(szName ? szName : u"")
 {
     const OrvexVector2f vReference = COverlayRenderer::GetReferenceSize();
-    Place(*this, 100.0f, 20.0f, -vReference.x / 2.0f + 17.0f, vReference.y / 2.0f - 17.0f);
+    Place(*this, 100.0f, 20.0f, -vReference.x / 2.0f + 17.0f, vReference.y / 2.0f - 17.0f, kNameScale);
     if (CFunctionCaller* pCaller = FunctionCaller())
     {
         pCaller->Add(this, &COverlayBuildName::OnFirstFrame, 0);
@@ -56,7 +65,7 @@ void COverlayBuildName::OnFirstFrame(float)
 COverlayDateAndTime::COverlayDateAndTime(const char* szBuildTime, const char* szDvdRoot)
 {
     const OrvexVector2f vReference = COverlayRenderer::GetReferenceSize();
-    Place(*this, 100.0f, 20.0f, -vReference.x / 2.0f + 10.0f, -vReference.y / 2.0f + 10.0f);
+    Place(*this, 100.0f, 20.0f, -vReference.x / 2.0f + 10.0f, -vReference.y / 2.0f + 10.0f, kSmallPrintScale);
     std::string sText = "Build time: ";
     sText += szBuildTime ? szBuildTime : __DATE__ " " __TIME__;
     if (szDvdRoot)
@@ -64,10 +73,37 @@ COverlayDateAndTime::COverlayDateAndTime(const char* szBuildTime, const char* sz
     SetText(OrvexWideString::FromUtf8(sText).GetBuffer());
 }
 
+COverlayMemoryMeter::COverlayMemoryMeter()
+{
+    const OrvexVector2f vReference = COverlayRenderer::GetReferenceSize();
+    Place(*this, 150.0f, 40.0f, vReference.x / 2.0f - 150.0f, vReference.y / 2.0f - 440.0f, kMemoryScale);
+    if (CFunctionCaller* pCaller = FunctionCaller())
+    {
+        pCaller->Add(this, &COverlayMemoryMeter::OnFrame, 0);
+        m_bRegistered = true;
+    }
+}
+
+COverlayMemoryMeter::~COverlayMemoryMeter()
+{
+    if (m_bRegistered)
+        if (CFunctionCaller* pCaller = FunctionCaller())
+            pCaller->Remove(this);
+}
+
+void COverlayMemoryMeter::OnFrame(float)
+{
+    const SEngineMemoryFigures figures = GetEngineMemoryFigures();
+    OrvexWideString sText;
+    sText.Format(u"GPU %d KB\nVisAlloc:%d\n%ls", static_cast<int>(figures.m_iResourceBytes / 1024),
+                 static_cast<int>(figures.m_iAllocatorBytes / 1024), m_sExtra.GetBuffer());
+    SetText(sText.GetBuffer());
+}
+
 COverlayPS3gcmMemMeter::COverlayPS3gcmMemMeter()
 {
     const OrvexVector2f vReference = COverlayRenderer::GetReferenceSize();
-    Place(*this, 150.0f, 40.0f, vReference.x / 2.0f - 150.0f, vReference.y / 2.0f - 380.0f);
+    Place(*this, 150.0f, 40.0f, vReference.x / 2.0f - 150.0f, vReference.y / 2.0f - 380.0f, kMemoryScale);
     if (CFunctionCaller* pCaller = FunctionCaller())
     {
         pCaller->Add(this, &COverlayPS3gcmMemMeter::OnFrame, 0);
@@ -109,13 +145,13 @@ COverlayControllersStatusInfo::COverlayControllersStatusInfo()
         }
         COverlayText2D& label = m_Texts[iRow];
         label.SetAlignment(COverlayText2D::ALIGN_RIGHT_OR_BOTTOM, COverlayText2D::ALIGN_CENTER);
-        Place(label, 100.0f, 15.0f, fLeft + 110.0f, fY);
+        Place(label, 100.0f, 15.0f, fLeft + 110.0f, fY, kSmallPrintScale);
         label.SetColor(kGrey);
         label.SetText(aszLabels[iRow]);
     }
-    Place(m_Texts[3], 200.0f, 20.0f, fLeft + 110.0f, fTop + 55.0f);
+    Place(m_Texts[3], 200.0f, 20.0f, fLeft + 110.0f, fTop + 55.0f, kSmallPrintScale);
     m_Texts[3].SetColor(kGrey);
-    Place(m_Texts[4], 200.0f, 20.0f, fLeft + 110.0f, fTop + 70.0f);
+    Place(m_Texts[4], 200.0f, 20.0f, fLeft + 110.0f, fTop + 70.0f, kSmallPrintScale);
     m_Texts[4].SetColor(kGrey);
     if (CFunctionCaller* pCaller = FunctionCaller())
     {

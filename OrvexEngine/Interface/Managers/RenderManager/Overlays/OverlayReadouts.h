@@ -1,5 +1,6 @@
 // Diagnostic read-outs a developer can put on the overlay layer: the build's name, its build
-// time, a placeholder memory meter, a drive-activity square and a controller-status panel.
+// time, the 3D engine's memory meter, a placeholder meter of another console, a drive-activity
+// square and a controller-status panel.
 // Nothing in the program creates them. Positions are in overlay reference units from the
 // screen's centre (y down); texts use the shared overlay font. Built and destroyed on the main
 // thread; each takes its handlers off the engine's function caller when it goes.
@@ -33,6 +34,24 @@ class COverlayDateAndTime : public COverlayText2D
 {
 public:
     explicit COverlayDateAndTime(const char* szBuildTime = nullptr, const char* szDvdRoot = nullptr);
+};
+
+// The 3D engine's memory, near the top-right corner, written every frame: "GPU <n> KB" (the
+// memory figures of all its resource managers), "VisAlloc:<n>" (what its allocator handed out
+// and has not got back, in KB) and a further line of the owner's (empty at first).
+class COverlayMemoryMeter : public COverlayText2D
+{
+public:
+    COverlayMemoryMeter();
+    ~COverlayMemoryMeter() override;
+
+    // The function caller's per-frame handler.
+    void OnFrame(float fDt);
+    void SetExtraText(const char16_t* szText) { m_sExtra = szText ? szText : u""; }
+
+private:
+    OrvexWideString m_sExtra;
+    bool m_bRegistered = false;
 };
 
 // A memory meter of a console this build does not run on: an empty text whose per-frame

@@ -2,9 +2,14 @@
 // build-time text, the drive square, and the controller panel painted by the secondary tick;
 // each takes its handlers off the function caller when it goes.
 #include "OrvexEngine/Interface/Managers/RenderManager/Overlays/OverlayReadouts.h"
+#include "OrvexEngine/Interface/Engine/EngineMemory.h"
+#include "OrvexEngine/Interface/Managers/RenderManager/Overlays/OverlayFpsMeter.h"
 #include "OrvexEngine/Interface/Useful/FunctionCaller.h"
+#include "Platform/Vision/Resources/VisTextureManager.h"
+#include "Platform/Vision/VBaseMem.h"
 #include "Tests/OrvexEngine/Objects/2D/Draw2DFixture.h"
 
+#include <cstdio>
 #include <string>
 
 namespace
@@ -84,4 +89,60 @@ TEST_F(COverlayReadoutsTest, TheSecondaryTickPaintsTheControllerSquaresRedUntilT
         EXPECT_LT(panel.GetSquare(0, 0).GetPosition().y, panel.GetSquare(1, 0).GetPosition().y);
     }
     EXPECT_EQ(Caller()->GetSecondaryFunctors().GetCount(), iBefore);
+}
+
+// Each read-out writes at its own size against the font: the build's name and the frame-rate
+// meter 0.8, the dates and the controller panel's texts 0.5, the memory meters 0.4.
+TEST_F(COverlayReadoutsTest, EachReadOutWritesAtItsTextSize)
+{
+    COverlayBuildName name(u"name");
+    COverlayDateAndTime date("today");
+    COverlayMemoryMeter memory;
+    COverlayPS3gcmMemMeter placeholder;
+    COverlayControllersStatusInfo panel;
+    EXPECT_FLOAT_EQ(name.GetScale(), 0.8f);
+    EXPECT_FLOAT_EQ(COverlayFpsMeter::GetInstance()->GetScale(), 0.8f);
+    COverlayFpsMeter::DestroyInstance();
+    EXPECT_FLOAT_EQ(date.GetScale(), 0.5f);
+    EXPECT_FLOAT_EQ(memory.GetScale(), 0.4f);
+    EXPECT_FLOAT_EQ(placeholder.GetScale(), 0.4f);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FLOAT_EQ(panel.GetText(i).GetScale(), 0.5f) << "text " << i;
+}
+
+// The memory meter writes the 3D engine's memory every frame near the top-right corner: the
+// resource managers' figures and the allocator's blocks not given back, in KB.
+TEST_F(COverlayReadoutsTest, TheMemoryMeterWritesTheEnginesMemoryEveryFrame)
+{
+    const int iBefore = Caller()->GetCount();
+    {
+        COverlayMemoryMeter meter;
+        const OrvexVector2f vReference = COverlayRenderer::GetReferenceSize();
+        EXPECT_EQ(meter.GetPosition().x, vReference.x / 2.0f - 150.0f);
+        EXPECT_EQ(meter.GetPosition().y, vReference.y / 2.0f - 440.0f);
+        EXPECT_EQ(meter.GetPriority(), OVERLAY_READOUT_PRIORITY);
+        EXPECT_EQ(Caller()->GetCount(), iBefore + 1);
+        Caller()->Update(0.016f);
+        const SEngineMemoryFigures before = GetEngineMemoryFigures();
+        char szExpected[96];
+        std::snprintf(szExpected, sizeof(szExpected), "GPU %d KB\nVisAlloc:%d\n", static_cast<int>(before.m_iResourceBytes / 1024),
+                      static_cast<int>(before.m_iAllocatorBytes / 1024));
+        EXPECT_EQ(Narrow(meter.GetText()), szExpected);
+
+        // A 256 x 256 picture and a 2 MiB block of the engine's allocator show in the next frame.
+        VSmartPtr<VTextureObject> spPicture = Vision::TextureManager.CreateEmpty2DTextureObject("Radar", 256, 256);
+        void* pBlock = VBaseAlloc_rel(2 * 1024 * 1024);
+        meter.SetExtraText(u"extra");
+        Caller()->Update(0.016f);
+        const SEngineMemoryFigures after = GetEngineMemoryFigures();
+        EXPECT_GE(after.m_iResourceBytes - before.m_iResourceBytes, 256 * 256 * 4);
+        EXPECT_GE(after.m_iAllocatorBytes - before.m_iAllocatorBytes, 2 * 1024 * 1024);
+        std::snprintf(szExpected, sizeof(szExpected), "GPU %d KB\nVisAlloc:%d\nextra", static_cast<int>(after.m_iResourceBytes / 1024),
+                      static_cast<int>(after.m_iAllocatorBytes / 1024));
+        EXPECT_EQ(Narrow(meter.GetText()), szExpected);
+        VBaseDealloc_rel(pBlock);
+        EXPECT_EQ(GetEngineMemoryFigures().m_iAllocatorBytes, before.m_iAllocatorBytes) << "given back";
+    }
+    Caller()->Update(0.016f); // the entry of the meter that went is never called
+    EXPECT_EQ(Caller()->GetCount(), iBefore);
 }
