@@ -6,9 +6,11 @@
 #include "OrvexEngine/Interface/Useful/Report.h"
 #include "Platform/Vision/VisFile.h"
 #include "Platform/Vision/VisFileStream.h"
+#include "Platform/Win32/Rand.h"
 
 #include <lua.hpp>
 
+#include <cmath>
 #include <cstring>
 #include <fnmatch.h>
 #include <memory>
@@ -176,6 +178,44 @@ int ScriptDoFile(lua_State* pState)
     return lua_gettop(pState) - 1;
 }
 
+// math.random as the game's scripts had it: Lua's own arithmetic over the C runtime's generator
+// (the program's one generator, per thread), so that a seeded script draws what it always drew.
+int ScriptMathRandom(lua_State* pState)
+{
+    const lua_Number fDraw = static_cast<lua_Number>(MsvcRand() % MSVC_RAND_MAX) / static_cast<lua_Number>(MSVC_RAND_MAX);
+    switch (lua_gettop(pState))
+    {
+        case 0:
+            lua_pushnumber(pState, fDraw);
+            break;
+        case 1:
+        {
+            const int iUpper = luaL_checkint(pState, 1);
+            luaL_argcheck(pState, 1 <= iUpper, 1, "interval is empty");
+            lua_pushnumber(pState, std::floor(fDraw * iUpper) + 1);
+            break;
+        }
+        case 2:
+        {
+            const int iLower = luaL_checkint(pState, 1);
+            const int iUpper = luaL_checkint(pState, 2);
+            luaL_argcheck(pState, iLower <= iUpper, 2, "interval is empty");
+            lua_pushnumber(pState, std::floor(fDraw * (static_cast<lua_Number>(iUpper) - iLower + 1)) + iLower);
+            break;
+        }
+        default:
+            return luaL_error(pState, "wrong number of arguments");
+    }
+    return 1;
+}
+
+// math.randomseed (seed): seeds the calling thread's generator.
+int ScriptMathRandomSeed(lua_State* pState)
+{
+    MsvcSrand(static_cast<unsigned int>(luaL_checkint(pState, 1)));
+    return 0;
+}
+
 // The libraries mission scripts use: the base functions, tables, texts and numbers. Neither the
 // operating system, nor files, nor the debug interface, nor modules: scripts are data that
 // modders share. Loading code reads text only, and files only through the file layer.
@@ -189,6 +229,12 @@ int OpenLibraries(lua_State* pState)
         lua_pushstring(pState, aszNames[i]);
         lua_call(pState, 1, 0);
     }
+    lua_getglobal(pState, LUA_MATHLIBNAME);
+    lua_pushcfunction(pState, ScriptMathRandom);
+    lua_setfield(pState, -2, "random");
+    lua_pushcfunction(pState, ScriptMathRandomSeed);
+    lua_setfield(pState, -2, "randomseed");
+    lua_pop(pState, 1);
     lua_register(pState, "loadstring", ScriptLoadString);
     lua_register(pState, "load", ScriptLoad);
     lua_register(pState, "loadfile", ScriptLoadFile);

@@ -7,9 +7,12 @@
 #include "Tests/OrvexEngine/Engine/EngineFixture.h"
 #include "Tests/OrvexEngine/Managers/ManagerTestSupport.h"
 #include "Tests/Support/ReportCapture.h"
+#include "Platform/Win32/Rand.h"
 
 #include <lua.hpp>
 
+#include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -392,3 +395,33 @@ TEST_F(LuaScriptManagerTest, ScriptsReachNeitherTheSystemNorBytecode)
     for (const std::string& sRecorded : s_vRecorded)
         EXPECT_EQ(sRecorded.find("root:"), std::string::npos) << "nothing of the system file is read";
 }
+
+// Scripts draw from the program's generator with Lua's own arithmetic: a seed gives the C
+// runtime's sequence, whatever the C library's rand would give.
+TEST_F(LuaScriptManagerTest, ScriptRandomNumbersComeFromTheProgramsGenerator)
+{
+    Write("Scripts/Dice.lua",
+          "function Draw()\n"
+          "  math.randomseed(7)\n"
+          "  Record(math.random(), math.random(100), math.random(-3, 3))\n"
+          "  Record(pcall(math.random, 0), pcall(math.random, 3, 2))\n"
+          "end\n");
+    Scripts()->LoadFileScript("Scripts/Dice.lua");
+    ASSERT_TRUE(Scripts()->ExecuteFunction("Draw", ""));
+
+    MsvcSrand(7);
+    const double fFirst = static_cast<double>(MsvcRand() % MSVC_RAND_MAX) / MSVC_RAND_MAX;
+    const double fSecond = static_cast<double>(MsvcRand() % MSVC_RAND_MAX) / MSVC_RAND_MAX;
+    const double fThird = static_cast<double>(MsvcRand() % MSVC_RAND_MAX) / MSVC_RAND_MAX;
+    char szFirst[64];
+    std::snprintf(szFirst, sizeof(szFirst), "n:%.17g", fFirst);
+    ASSERT_GE(s_vRecorded.size(), 3u);
+    EXPECT_EQ(s_vRecorded[0], szFirst);
+    EXPECT_EQ(s_vRecorded[1], "n:" + std::to_string(static_cast<int>(std::floor(fSecond * 100)) + 1));
+    EXPECT_EQ(s_vRecorded[2], "n:" + std::to_string(static_cast<int>(std::floor(fThird * 7)) - 3));
+    ASSERT_EQ(s_vRecorded.size(), 6u);
+    EXPECT_EQ(s_vRecorded[3], "b:0") << "an empty interval is the script's error";
+    EXPECT_EQ(s_vRecorded[4], "b:0");
+    EXPECT_NE(s_vRecorded[5].find("interval is empty"), std::string::npos) << s_vRecorded[5];
+}
+
