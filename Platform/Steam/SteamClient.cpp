@@ -2,6 +2,7 @@
 
 #include "Platform/Steam/SteamCallbackQueue.h"
 #include "Platform/Steam/SteamClientState.h"
+#include "Platform/Steam/SteamFriends.h"
 #include "Platform/Steam/SteamReport.h"
 #include "Platform/Steam/SteamSettings.h"
 #include "Platform/Steam/SteamUser.h"
@@ -44,8 +45,26 @@ public:
     }
 };
 
+// The user's names. The text handed out lives in the session record, replaced only by
+// SteamAPI_Init.
+class CSteamFriends : public ISteamFriends
+{
+public:
+    const char* GetPersonaName() override
+    {
+        std::lock_guard<std::mutex> lock(s_Mutex);
+        return s_Session.m_sPersonaName.c_str();
+    }
+    const char* GetFriendPersonaName(CSteamID steamIDFriend) override
+    {
+        std::lock_guard<std::mutex> lock(s_Mutex);
+        return steamIDFriend.ConvertToUint64() == s_Session.m_ulUserId ? s_Session.m_sPersonaName.c_str() : "";
+    }
+};
+
 CSteamUser s_User;
 CSteamUtils s_Utils;
+CSteamFriends s_Friends;
 } // namespace
 
 bool SteamAPI_Init()
@@ -91,3 +110,5 @@ SteamSettings SteamGetSession()
 ISteamUser* SteamUser() { return s_bUp ? &s_User : nullptr; }
 
 ISteamUtils* SteamUtils() { return s_bUp ? &s_Utils : nullptr; }
+
+ISteamFriends* SteamFriends() { return s_bUp ? &s_Friends : nullptr; }

@@ -8,6 +8,8 @@
 //     SKARROW_STEAM_CLIENT_RUNNING  0 or 1 (default 1)
 //     SKARROW_STEAM_LOGGED_ON       0 or 1 (default 1)
 //     SKARROW_STEAM_USER_ID         decimal 64-bit user id (default 76561197960265729)
+//     SKARROW_STEAM_PERSONA_NAME    the user's persona name (default "Pilot"; at most 255
+//                                   bytes are kept)
 //   VisionSettings (Platform/Vision/VisionSettings.h), the 3D engine:
 //     SKARROW_DESKTOP_WIDTH, SKARROW_DESKTOP_HEIGHT  desktop size in pixels (1920 x 1080)
 //     SKARROW_MAX_FRAMES, SKARROW_MAX_SECONDS        limits of an unattended run (none)
@@ -15,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 struct SteamSettings
 {
@@ -22,6 +25,7 @@ struct SteamSettings
     bool m_bLoggedOn = true;
     uint64_t m_ulUserId = 76561197960265729ull; // an individual account in the public universe
     uint32_t m_uAppId = 1;                      // the game's application id (tests only)
+    std::string m_sPersonaName = "Pilot";       // the user's persona name
 
     // The current settings (read from the environment the first time).
     static SteamSettings Get();

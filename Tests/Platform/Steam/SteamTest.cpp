@@ -115,6 +115,26 @@ TEST_F(CSteamTest, TheUserComesFromTheSettingsOfTheSession)
     EXPECT_FALSE(SteamUser()->BLoggedOn());
 }
 
+TEST_F(CSteamTest, TheUsersPersonaNameComesFromTheSettingsAndOtherUsersHaveNone)
+{
+    EXPECT_EQ(SteamFriends(), nullptr);
+    SteamSettings settings;
+    settings.m_sPersonaName = "Kowalski";
+    SteamSettings::Set(settings);
+    ASSERT_TRUE(SteamAPI_Init());
+    ASSERT_NE(SteamFriends(), nullptr);
+    EXPECT_STREQ("Kowalski", SteamFriends()->GetPersonaName());
+    EXPECT_STREQ("Kowalski", SteamFriends()->GetFriendPersonaName(SteamUser()->GetSteamID()));
+    EXPECT_STREQ("", SteamFriends()->GetFriendPersonaName(CSteamID(12345)));
+
+    ::setenv("SKARROW_STEAM_PERSONA_NAME", std::string(300, 'p').c_str(), 1);
+    EXPECT_EQ(std::string(255, 'p'), SteamSettings::FromEnvironment().m_sPersonaName);
+    EXPECT_TRUE(HasReport("SKARROW_STEAM_PERSONA_NAME"));
+    ::setenv("SKARROW_STEAM_PERSONA_NAME", "", 1);
+    EXPECT_EQ("Pilot", SteamSettings::FromEnvironment().m_sPersonaName);
+    ::unsetenv("SKARROW_STEAM_PERSONA_NAME");
+}
+
 TEST_F(CSteamTest, SettingsAreReadFromTheEnvironmentAndBadValuesReported)
 {
     ::setenv("SKARROW_STEAM_USER_ID", "76561198000000001", 1);
