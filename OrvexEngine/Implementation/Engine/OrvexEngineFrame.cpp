@@ -257,6 +257,7 @@ void COrvexEngineImpl::RequestQuit(int32_t iCode)
     if (!m_iQuitCode.compare_exchange_strong(iExpected, iCode))
         return;
     OrvexRunLog("quit requested with code %d", iCode);
+    GetQuitRequestedFunctors().Fire(iCode);
 
     if (iCode == ORVEX_QUIT_IMMEDIATE)
     {
@@ -286,6 +287,7 @@ void COrvexEngineImpl::RequestShutdown(int32_t iCode, const OrvexString* pSceneN
     if (!m_iQuitCode.compare_exchange_strong(iExpected, iCode))
         return;
     OrvexRunLog("shutdown requested with code %d and %d scene names", iCode, iCount);
+    GetQuitRequestedFunctors().Fire(iCode);
 
     if (!pSceneNames && iCount > 0)
         ORVEX_REPORT("COrvexEngineImpl::RequestShutdown", "No scene names for a count of %d !", iCount);

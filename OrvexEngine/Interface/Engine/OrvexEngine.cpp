@@ -1,6 +1,7 @@
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 
 #include "OrvexEngine/Interface/Engine/FrameFlags.h"
+#include "OrvexEngine/Interface/Useful/Functor.h"
 #include "Platform/Win32/Rand.h"
 
 #include <atomic>
@@ -17,12 +18,16 @@ SOrvexFrameFlags& GetOrvexFrameFlags()
     return s_Flags;
 }
 
-COrvexEngine::COrvexEngine() { s_pOrvexEngine.store(this); }
+COrvexEngine::COrvexEngine() : m_pQuitRequestedFunctors(new TFunctorArrayOneArg<int32_t>)
+{
+    s_pOrvexEngine.store(this);
+}
 
 COrvexEngine::~COrvexEngine()
 {
     COrvexEngine* pThis = this;
     s_pOrvexEngine.compare_exchange_strong(pThis, nullptr);
+    delete m_pQuitRequestedFunctors;
 }
 
 COrvexEngine* GetOrvexEngine() { return s_pOrvexEngine.load(); }

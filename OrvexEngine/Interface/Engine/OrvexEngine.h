@@ -57,6 +57,12 @@ public:
 
     // Deletes all managers. Clears the process-wide engine pointer.
     virtual ~COrvexEngine();
+
+    // Fired once, with the code, by the request that sets the quit code (RequestQuit or
+    // RequestShutdown), on the requesting thread and before anything of the quit happens: the
+    // last moment at which the game may write what it keeps (the process may end right after).
+    TFunctorArrayOneArg<int32_t>& GetQuitRequestedFunctors() { return *m_pQuitRequestedFunctors; }
+
     // Main-thread frame update; 0, or 2 once the program quits.
     virtual int32_t Update() = 0;
     // Secondary-thread update, about every 10 ms.
@@ -125,6 +131,9 @@ public:
     // The 3D-engine application's frame hands over its timer difference, kept as the
     // unscaled step.
     virtual void SetUnscaledTimeStep(float fDifference) = 0;
+
+private:
+    TFunctorArrayOneArg<int32_t>* m_pQuitRequestedFunctors; // owned
 };
 
 // Allocates and constructs the engine object with all its managers.

@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <cmath>
 #include <limits>
 #include <thread>
@@ -490,6 +491,38 @@ TEST_F(CEngineFrameTest, FirstQuitCodeWins)
     m_pEngine->RequestQuit(3);
     EXPECT_EQ(m_pEngine->GetQuitCode(), 2);
     EXPECT_TRUE(ExitCodes().empty());
+}
+
+TEST_F(CEngineFrameTest, TheQuitEventFiresOnceWithTheWinningCode)
+{
+    struct SQuitListener
+    {
+        std::vector<int32_t> m_vCodes;
+        void On(int32_t iCode) { m_vCodes.push_back(iCode); }
+    } listener;
+    m_pEngine->GetQuitRequestedFunctors().Add(&listener, &SQuitListener::On);
+    HideStartupCurtain();
+    m_pEngine->RequestShutdown(0, nullptr, 0);
+    m_pEngine->RequestShutdown(2, nullptr, 0);
+    m_pEngine->RequestQuit(ORVEX_QUIT_IMMEDIATE);
+    EXPECT_EQ(std::vector<int32_t>{2}, listener.m_vCodes);
+    m_pEngine->GetQuitRequestedFunctors().Remove(&listener, &SQuitListener::On);
+}
+
+TEST_F(CEngineFrameTest, AnImmediateQuitTellsItsListenersBeforeTheProcessEnds)
+{
+    std::vector<size_t> vExitsBefore;
+    struct SQuitListener
+    {
+        std::function<void()> m_OnQuit;
+        void On(int32_t) { m_OnQuit(); }
+    } listener;
+    listener.m_OnQuit = [&] { vExitsBefore.push_back(ExitCodes().size()); };
+    m_pEngine->GetQuitRequestedFunctors().Add(&listener, &SQuitListener::On);
+    m_pEngine->RequestQuit(ORVEX_QUIT_IMMEDIATE);
+    EXPECT_EQ(std::vector<size_t>{0}, vExitsBefore);
+    EXPECT_EQ(ExitCodes(), std::vector<UINT>{0});
+    m_pEngine->GetQuitRequestedFunctors().Remove(&listener, &SQuitListener::On);
 }
 
 TEST_F(CEngineFrameTest, QuitCodeThreeShutsSteamDownAndEndsTheProcess)
