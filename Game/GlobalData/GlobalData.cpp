@@ -1,5 +1,6 @@
 #include "Game/GlobalData/GlobalData.h"
 
+#include "Game/GlobalData/ProfileData/ProfileData.h"
 #include "Game/GlobalData/RecordImageReader.h"
 #include "OrvexEngine/Interface/Engine/Config/ConfigData.h"
 #include "OrvexEngine/Interface/Engine/DataFile.h"
@@ -44,6 +45,15 @@ void CGlobalData::DestroyInstance()
 
 CGlobalData::CGlobalData() = default;
 CGlobalData::~CGlobalData() = default;
+
+CProfileData* CGlobalData::GetProfileData()
+{
+    if (!m_pProfileData)
+        m_pProfileData.reset(new (std::nothrow) CProfileData);
+    return m_pProfileData.get();
+}
+
+void CGlobalData::DestroyProfileData() { m_pProfileData.reset(); }
 
 int32_t CGlobalData::GetSceneEnumFromFileName(const char* szFileName)
 {

@@ -16,9 +16,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 class CIStream;
 class COStream;
+class CProfileData;
 
 // What kind of session runs; code tests single bits.
 enum EGameType : int32_t
@@ -88,6 +90,15 @@ public:
     // nothing.
     void LoadScenePostProcessData(const char* szScenePath);
 
+    // The profile manager: the players' profiles and statistics, created on the first call
+    // (main thread; it reads the engine object's clock, language and store user then).
+    CProfileData* GetProfileData();
+    // Whether the profile manager exists, without creating it.
+    bool HasProfileData() const { return m_pProfileData != nullptr; }
+    // Deletes the profile manager after its storage thread has ended; the next GetProfileData
+    // makes a new one.
+    void DestroyProfileData();
+
     CGameData m_gameData;
     SGameSession m_session;
     CPhysicsData m_physicsData;
@@ -100,4 +111,7 @@ public:
     bool m_bNetworked = false;
     OrvexString m_serverAddress;
     int32_t m_serverPort = 0;
+
+private:
+    std::unique_ptr<CProfileData> m_pProfileData;
 };

@@ -141,4 +141,8 @@ SKARROW_FUZZ_WRITE_SEEDS="$out" "$build_dir/fuzz/SceneFileFuzz"
 out="$corpus/EditorObjectsFuzz"
 mkdir -p "$out"
 SKARROW_FUZZ_WRITE_SEEDS="$out" "$build_dir/fuzz/EditorObjectsFuzz"
+# Player profiles, written by the profile's own writer inside the target.
+out="$corpus/ProfileFileFuzz"
+mkdir -p "$out"
+SKARROW_FUZZ_WRITE_SEEDS="$out" "$build_dir/fuzz/ProfileFileFuzz"
 echo "make_corpus: seeds written under $corpus"

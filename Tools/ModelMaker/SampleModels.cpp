@@ -187,6 +187,8 @@ std::vector<SampleModels::SFile> SampleModels::AllFiles()
         {"Textures/Hangar.dds", MakeTexture(32, 32, 0xFF8C7B64, true)},
         {"Textures/HangarRoof.dds", MakeTexture(32, 32, 0xFF6E6E6E, true)},
         {"Textures/Cloud.dds", MakeTexture(32, 32, 0x80FFFFFF, false)},
+        // The storage icon that turns in a corner while the profile is written.
+        {"Orvex/smiglo01.dds", MakeTexture(32, 32, 0xE0F0D060, false)},
     };
 }
 
