@@ -1,0 +1,61 @@
+#include "Game/VNLuaInterface/VNLuaInterface.h"
+
+#include "OrvexEngine/Interface/Useful/Report.h"
+
+namespace
+{
+template <class T>
+void VNLuaInterfaceAdd(CVectorSimple<T*>& vList, T* pListener, const char* szMethod)
+{
+    if (!pListener)
+    {
+        ORVEX_REPORT(szMethod, "No listener to add !");
+        return;
+    }
+    if (vList.Find(pListener) < vList.GetCount())
+        return;
+    vList.PushBack(pListener);
+}
+
+bool VNLuaInterfaceCheckPlayer(int32_t iPlayer, const char* szMethod)
+{
+    if (iPlayer >= 0 && iPlayer < CVNLuaInterface::PLAYERS)
+        return true;
+    ORVEX_REPORT(szMethod, "There is no player %d !", iPlayer);
+    return false;
+}
+} // namespace
+
+CVNLuaInterface::CVNLuaInterface() = default;
+CVNLuaInterface::~CVNLuaInterface() = default;
+
+void CVNLuaInterface::AddUnlocksListener(IUnlocksLuaListener* pListener)
+{
+    VNLuaInterfaceAdd(m_vUnlocksListeners, pListener, "CVNLuaInterface::AddUnlocksListener");
+}
+
+void CVNLuaInterface::RemoveUnlocksListener(IUnlocksLuaListener* pListener) { m_vUnlocksListeners.Remove(pListener); }
+
+void CVNLuaInterface::AddMedalListener(IMedalLuaListener* pListener)
+{
+    VNLuaInterfaceAdd(m_vMedalListeners, pListener, "CVNLuaInterface::AddMedalListener");
+}
+
+void CVNLuaInterface::RemoveMedalListener(IMedalLuaListener* pListener) { m_vMedalListeners.Remove(pListener); }
+
+void CVNLuaInterface::AddTrophyListener(ITrophyLuaListener* pListener, int32_t iPlayer)
+{
+    if (VNLuaInterfaceCheckPlayer(iPlayer, "CVNLuaInterface::AddTrophyListener"))
+        VNLuaInterfaceAdd(m_avTrophyListeners[iPlayer], pListener, "CVNLuaInterface::AddTrophyListener");
+}
+
+void CVNLuaInterface::RemoveTrophyListener(ITrophyLuaListener* pListener, int32_t iPlayer)
+{
+    if (VNLuaInterfaceCheckPlayer(iPlayer, "CVNLuaInterface::RemoveTrophyListener"))
+        m_avTrophyListeners[iPlayer].Remove(pListener);
+}
+
+const CVectorSimple<ITrophyLuaListener*>& CVNLuaInterface::GetTrophyListeners(int32_t iPlayer) const
+{
+    return iPlayer >= 0 && iPlayer < PLAYERS ? m_avTrophyListeners[iPlayer] : m_avTrophyListeners[PLAYERS];
+}
