@@ -4,12 +4,15 @@
 #include "Game/FileSystem/VNFileSystemManager.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/LocalisationPacks.h"
+#include "Game/GlobalData/ProfileData/ProfileData.h"
+#include "Game/VNManagers/InputAdapter/InputAdapter.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Managers/OSManager/OSManager.h"
 #include "OrvexEngine/Interface/Managers/SceneManager/DummyScene.h"
 #include "OrvexEngine/Interface/Managers/SceneManager/OrvexSceneManager.h"
 #include "OrvexEngine/Interface/Managers/SceneManager/SimpleCurtain.h"
 #include "OrvexEngine/Interface/Managers/SceneManager/StartupShutdownCourtain.h"
+#include "OrvexEngine/Interface/Managers/SystemMessagesManager/SystemMessagesManager.h"
 #include "OrvexEngine/Interface/Engine/Config/ConfigData.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Platform/Steam/SteamClient.h"
@@ -107,6 +110,9 @@ void CVNApplication::OnStarted()
     LocalisationPacks::LoadLockitFiles(pOS ? pOS->GetLanguage() : COSManager::LANGUAGE_ENGLISH);
     OrvexRunLog("texts loaded: %s and %s", LocalisationPacks::GetLanguagePackName(pOS ? pOS->GetLanguage() : 0).c_str(),
                 LocalisationPacks::HINTS_PACK);
+    // The system messages take these texts; the profile's storage shows them from now on.
+    if (CSystemMessagesManager* pMessages = pEngine ? pEngine->GetSystemMessagesManager() : nullptr)
+        pMessages->RebuildScreens();
 }
 
 void CVNApplication::OnDeInit()
@@ -117,6 +123,8 @@ void CVNApplication::OnDeInit()
             pScenes->DestroyScenes();
     if (CVNFileSystemManager::IsCreated())
         CVNFileSystemManager::GetInstance()->ReleaseContentManager();
+    // The input adapter follows the profiles: it goes first.
+    CInputAdapter::DestroyInstance();
     CGlobalData::DestroyInstance();
     SteamAPI_Shutdown();
 }
@@ -146,6 +154,12 @@ void CVNApplication::StartFirstScenes()
         pCurtain->ShowImmediately();
     pScenes->EnqueueScene(new CDummyScene());
     OrvexRunLog("first scenes queued: %d", pScenes->GetEnqueuedScenesCount());
+
+    // The player's profile, then the devices, which follow the profile's controller types.
+    CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    if (CProfileData* pProfiles = pGlobalData ? pGlobalData->GetProfileData() : nullptr)
+        pProfiles->LoadProfile();
+    CInputAdapter::GetInstance();
 }
 
 void CVNApplication::ParseCommandLine(int iArgc, char** pArgv)

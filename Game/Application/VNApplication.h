@@ -22,6 +22,7 @@ public:
 
     // The start-up curtain starts to uncover, a black curtain (0.1 s fades) covers the scene
     // changes, shown at once, and the first scenes are queued: for now the placeholder scene.
+    // Then the player's profile is loaded and the devices are given to the players.
     void StartFirstScenes();
 
     // `client` (alone or with a host) and `server` select a network mode; nothing else is read.
