@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -32,7 +34,33 @@ struct SRunResult
 
 const fs::path RUN_FOLDER = fs::path(SKARROW_BINARY_DIR) / "run";
 
+// A store user of this test process's own (the runs save their profiles in the user's save
+// folder, so test processes that run at once never share one).
+std::string UniqueUserId()
+{
+    static int s_iRuns = 0;
+    return std::to_string(76561197960265729ull + static_cast<uint64_t>(::getpid()) * 1000u + static_cast<uint64_t>(++s_iRuns));
+}
+
+// The save folder of a user under a working folder.
+fs::path SaveFolderOf(const fs::path& workingFolder, const std::string& sUserId)
+{
+    return workingFolder / "Nand" / "steam" / sUserId;
+}
+
+SRunResult RunSkarrowAs(const fs::path& workingFolder, const std::string& sEnvironment, const std::string& sArguments);
+
+// Runs as a user of its own, whose save folder goes afterwards.
 SRunResult RunSkarrow(const fs::path& workingFolder, const std::string& sEnvironment, const std::string& sArguments = "")
+{
+    const std::string sUserId = UniqueUserId();
+    SRunResult result = RunSkarrowAs(workingFolder, "SKARROW_STEAM_USER_ID=" + sUserId + " " + sEnvironment, sArguments);
+    std::error_code error;
+    fs::remove_all(SaveFolderOf(workingFolder, sUserId), error);
+    return result;
+}
+
+SRunResult RunSkarrowAs(const fs::path& workingFolder, const std::string& sEnvironment, const std::string& sArguments)
 {
     SRunResult result;
     // A run that does not end by itself is killed after a minute and fails on its exit code.
@@ -85,6 +113,39 @@ TEST_F(CSkarrowRunTest, RunsHeadlessUntilTheFrameLimitThenEndsThroughTheImmediat
                                "OnStarted", "entering the main loop", "quit requested with code 3",
                                "the process ends after"})
         EXPECT_TRUE(Contains(result.m_sOutput, szLine)) << szLine << "\n" << result.m_sOutput;
+}
+
+TEST_F(CSkarrowRunTest, TheFirstRunCreatesTheProfileTheNextLoadsItAndBothSaveAtQuit)
+{
+    const std::string sUserId = UniqueUserId();
+    const fs::path saveFolder = SaveFolderOf(RUN_FOLDER, sUserId);
+    const std::string sEnvironment = "SKARROW_STEAM_USER_ID=" + sUserId + " SKARROW_MAX_FRAMES=8 SKARROW_MAX_SECONDS=0";
+    const std::string sProfile = (saveFolder / "profile.bin").string();
+
+    const SRunResult first = RunSkarrowAs(RUN_FOLDER, sEnvironment, "");
+    EXPECT_EQ(first.m_iExitCode, 0) << first.m_sOutput;
+    EXPECT_TRUE(Contains(first.m_sOutput, "profile: created (" + sProfile + ")")) << first.m_sOutput;
+    EXPECT_TRUE(Contains(first.m_sOutput, "devices: player 1 KeyboardWin32, player 2 none")) << first.m_sOutput;
+    EXPECT_TRUE(Contains(first.m_sOutput, "profile saved at quit")) << first.m_sOutput;
+    EXPECT_LT(first.m_sOutput.find("first scenes queued"), first.m_sOutput.find("profile: created"));
+    EXPECT_LT(first.m_sOutput.find("quit requested"), first.m_sOutput.find("profile saved at quit"));
+
+    const SRunResult second = RunSkarrowAs(RUN_FOLDER, sEnvironment, "");
+    EXPECT_EQ(second.m_iExitCode, 0) << second.m_sOutput;
+    EXPECT_TRUE(Contains(second.m_sOutput, "profile: loaded (" + sProfile + ")")) << second.m_sOutput;
+    EXPECT_FALSE(Contains(second.m_sOutput, "bad input")) << second.m_sOutput;
+
+    // A damaged file is set aside and said so; the run goes on with a new profile.
+    {
+        std::ofstream file(saveFolder / "profile.bin", std::ios::binary | std::ios::app);
+        file << "x";
+    }
+    const SRunResult third = RunSkarrowAs(RUN_FOLDER, sEnvironment, "");
+    EXPECT_EQ(third.m_iExitCode, 0) << third.m_sOutput;
+    EXPECT_TRUE(Contains(third.m_sOutput, "profile: damaged, kept as profile.bin.bad")) << third.m_sOutput;
+    EXPECT_TRUE(fs::exists(saveFolder / "profile.bin.bad"));
+    std::error_code error;
+    fs::remove_all(saveFolder, error);
 }
 
 TEST_F(CSkarrowRunTest, TheGamesCommandLineDoesNotBoundTheRun)
@@ -269,7 +330,9 @@ SRunResult SignalSkarrow(const fs::path& workingFolder, const std::string& sWait
     posix_spawn_file_actions_addclose(&actions, aPipe[0]);
     posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
     // A minute at most, should the signal be lost.
-    std::vector<std::string> vEnvironment = {"SKARROW_MAX_FRAMES=0", "SKARROW_MAX_SECONDS=60"};
+    const std::string sUserId = UniqueUserId();
+    std::vector<std::string> vEnvironment = {"SKARROW_MAX_FRAMES=0", "SKARROW_MAX_SECONDS=60",
+                                             "SKARROW_STEAM_USER_ID=" + sUserId};
     for (char** pp = environ; *pp; ++pp)
         if (std::strncmp(*pp, "SKARROW_", 8) != 0)
             vEnvironment.emplace_back(*pp);
@@ -312,6 +375,8 @@ SRunResult SignalSkarrow(const fs::path& workingFolder, const std::string& sWait
         result.m_iExitCode = WEXITSTATUS(iStatus);
     else if (WIFSIGNALED(iStatus))
         result.m_sOutput += "\n(ended by signal " + std::to_string(WTERMSIG(iStatus)) + ")";
+    std::error_code error;
+    fs::remove_all(SaveFolderOf(workingFolder, sUserId), error);
     return result;
 }
 } // namespace
@@ -321,9 +386,11 @@ TEST_F(CSkarrowRunTest, ATerminationSignalEndsTheRunAsClosingTheWindowDoes)
     for (const int iSignal : {SIGTERM, SIGINT})
     {
         SCOPED_TRACE(iSignal);
-        const SRunResult result = SignalSkarrow(RUN_FOLDER, "entering the main loop", iSignal);
+        // Signalled once the profile is loaded: the quit saves it before the process ends.
+        const SRunResult result = SignalSkarrow(RUN_FOLDER, "devices: player 1", iSignal);
         EXPECT_EQ(result.m_iExitCode, 0) << result.m_sOutput;
-        for (const char* szLine : {"a termination signal", "quit requested with code 3", "Steam client shut down"})
+        for (const char* szLine :
+             {"a termination signal", "quit requested with code 3", "profile saved at quit", "Steam client shut down"})
             EXPECT_TRUE(Contains(result.m_sOutput, szLine)) << szLine << "\n" << result.m_sOutput;
     }
 }
