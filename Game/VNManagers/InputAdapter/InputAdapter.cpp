@@ -749,9 +749,9 @@ void CInputAdapter::OnDeviceConnected(const TInputDeviceHandle& device, bool bAu
         SubscribeKeyboardExtras(device, true);
     }
     else if (std::strcmp(szName, INPUT_ADAPTER_MOVE) == 0)
-        AddMotionDevice(device, true);
+        pNewSet = AddMotionDevice(device, true);
     else if (std::strcmp(szName, INPUT_ADAPTER_NAVIGATION) == 0)
-        AddMotionDevice(device, false);
+        pNewSet = AddMotionDevice(device, false);
     else if (std::strcmp(szName, INPUT_ADAPTER_CAMERA) == 0)
     {
         m_Camera = device;
@@ -774,7 +774,7 @@ void CInputAdapter::OnDeviceConnected(const TInputDeviceHandle& device, bool bAu
     m_vButtonListeners.PushBack(new CBaseSignalListener(*this, device));
 }
 
-void CInputAdapter::AddMotionDevice(const TInputDeviceHandle& device, bool bMove)
+SDeviceSet* CInputAdapter::AddMotionDevice(const TInputDeviceHandle& device, bool bMove)
 {
     auto* pChannels = dynamic_cast<CChannelInputDeviceConnector<IInputDeviceContext>*>(m_pConnector);
     for (int i = 0; i < m_vDeviceSets.GetCount(); ++i)
@@ -790,7 +790,7 @@ void CInputAdapter::AddMotionDevice(const TInputDeviceHandle& device, bool bMove
             pSet->m_vDevices.PushBack(device);
             if (pSet->m_bAssigned)
                 BindDeviceSet(pSet->m_iOwner, pSet);
-            return;
+            return nullptr;
         }
         if (!bMove && pSet->m_bActive)
         {
@@ -804,7 +804,7 @@ void CInputAdapter::AddMotionDevice(const TInputDeviceHandle& device, bool bMove
                 else
                     pSet->m_bChannelMismatch = true;
             }
-            return;
+            return nullptr;
         }
     }
     SDeviceSet* pSet = new SDeviceSet;
@@ -813,6 +813,7 @@ void CInputAdapter::AddMotionDevice(const TInputDeviceHandle& device, bool bMove
     pSet->m_bComplete = false;
     pSet->m_vDevices.PushBack(device);
     m_vDeviceSets.PushBack(pSet);
+    return pSet;
 }
 
 void CInputAdapter::OnDeviceDisconnected(const TInputDeviceHandle& device)

@@ -318,7 +318,9 @@ private:
 
     void OnDeviceConnected(const TInputDeviceHandle& device, bool bAutoAssign);
     void OnDeviceDisconnected(const TInputDeviceHandle& device);
-    void AddMotionDevice(const TInputDeviceHandle& device, bool bMove);
+    // A motion controller or its navigation partner joins the set that waits for it, or
+    // starts a set of its own, which it returns (null when it joined one).
+    SDeviceSet* AddMotionDevice(const TInputDeviceHandle& device, bool bMove);
     void SubscribeKeyboardExtras(const TInputDeviceHandle& keyboard, bool bSubscribe);
     void BindDeviceSet(int32_t iPlayer, SDeviceSet* pSet);
     void UnbindDeviceSet(SDeviceSet* pSet);
