@@ -19,7 +19,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -44,10 +43,18 @@ public:
     ~CInFolder() { fs::current_path(s_Previous); }
 };
 
+// The whole file in one read; empty when it cannot be read.
 std::vector<uint8_t> ReadAll(const fs::path& path)
 {
+    std::error_code error;
+    const std::uintmax_t uSize = fs::file_size(path, error);
+    if (error)
+        return {};
+    std::vector<uint8_t> vBytes(static_cast<size_t>(uSize));
     std::ifstream file(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    file.read(reinterpret_cast<char*>(vBytes.data()), static_cast<std::streamsize>(vBytes.size()));
+    vBytes.resize(static_cast<size_t>(file.gcount()));
+    return vBytes;
 }
 
 void WriteAll(const fs::path& path, const uint8_t* pBytes, size_t uCount)
@@ -170,12 +177,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
         vFile.assign(pData + 1, pData + uSize);
     WriteAll(folder / SProfile::FILE_NAME, vFile.data(), vFile.size());
 
-    // The load as the storage thread makes it.
-    SProfile defaults;
-    CProfileFileRecord defaultRecord(&defaults, nullptr);
-    CSaveFile file(SProfile::FILE_NAME, &defaultRecord, SProfile::FILE_TAG);
-    SProfile read;
-    CProfileFileRecord record(&defaults, &read);
+    // The load as the storage thread makes it. The records are kept for the process (a
+    // profile holds some hundreds of notifier lists): a read fills every saved field, and only
+    // saved fields are checked.
+    static SProfile s_Defaults;
+    static CProfileFileRecord s_DefaultRecord(&s_Defaults, nullptr);
+    static CSaveFile s_File(SProfile::FILE_NAME, &s_DefaultRecord, SProfile::FILE_TAG);
+    static SProfile s_Read;
+    static SProfile s_Reread;
+    CSaveFile& file = s_File;
+    SProfile& read = s_Read;
+    CProfileFileRecord record(&s_Defaults, &read);
     file.RequestLoad(&record);
     file.PrepareOperation();
     file.ExecuteOperation();
@@ -196,7 +208,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
         CIOMemoryStream again(128, 1.5f);
         again.Write(vWritten.data(), static_cast<int32_t>(vWritten.size()));
         again.SeekBegin();
-        SProfile reread;
+        SProfile& reread = s_Reread;
         int32_t iRepaired = -1;
         SKARROW_FUZZ_CHECK(SProfile::ParseImage(again, reread, iRepaired) == PROFILE_READ_OK);
         SKARROW_FUZZ_CHECK(iRepaired == 0);
