@@ -4,7 +4,16 @@
 
 namespace
 {
-uint8_t ToByte(float fValue) { return static_cast<uint8_t>(fValue * 255.0f); }
+// A colour component held within 0..1 (a value that is not a number counts as 0), as a byte
+// truncated towards zero.
+uint8_t SimpleCurtainToByte(float fValue)
+{
+    if (!(fValue > 0.0f))
+        return 0;
+    if (fValue >= 1.0f)
+        return 255;
+    return static_cast<uint8_t>(fValue * 255.0f);
+}
 } // namespace
 
 CSimpleCurtain::CSimpleCurtain(float fRed, float fGreen, float fBlue, float fAlpha, float fFadeTime)
@@ -34,17 +43,20 @@ void CSimpleCurtain::DeInit()
 void CSimpleCurtain::ApplyColor()
 {
     if (m_pQuad)
-        m_pQuad->SetColor(OrvexColorRGBA(ToByte(m_fRed), ToByte(m_fGreen), ToByte(m_fBlue), ToByte(m_fAlpha)));
+        m_pQuad->SetColor(OrvexColorRGBA(SimpleCurtainToByte(m_fRed), SimpleCurtainToByte(m_fGreen),
+                                         SimpleCurtainToByte(m_fBlue), SimpleCurtainToByte(m_fAlpha)));
 }
 
 void CSimpleCurtain::Update(float fDt)
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
     const int32_t iState = m_iState.load();
+    // A fade time of 0 or below (or not a number) makes every fade immediate.
+    const bool bImmediate = !(m_fFadeTime > 0.0f);
     if (iState == CURTAIN_FADING_OUT)
     {
-        m_fAlpha -= fDt / m_fFadeTime;
-        if (m_fAlpha < 0.0f)
+        m_fAlpha = bImmediate ? -1.0f : m_fAlpha - fDt / m_fFadeTime;
+        if (!(m_fAlpha >= 0.0f))
         {
             m_fAlpha = 0.0f;
             m_iState.store(CURTAIN_HIDDEN);
@@ -55,8 +67,8 @@ void CSimpleCurtain::Update(float fDt)
     }
     else if (iState == CURTAIN_FADING_IN)
     {
-        m_fAlpha += fDt / m_fFadeTime;
-        if (m_fAlpha > 1.0f)
+        m_fAlpha = bImmediate ? 2.0f : m_fAlpha + fDt / m_fFadeTime;
+        if (!(m_fAlpha <= 1.0f))
         {
             m_fAlpha = 1.0f;
             m_iState.store(CURTAIN_COVERING);

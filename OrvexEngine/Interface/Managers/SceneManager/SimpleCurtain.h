@@ -24,7 +24,8 @@ public:
     void Init() override;
     void DeInit() override;
     // Fading in: alpha += dt / fade time, covering once above 1; fading out: alpha -= dt / fade
-    // time, hidden once below 0; the quad takes the colour.
+    // time, hidden once below 0; the quad takes the colour. With a fade time of 0 or below the
+    // first tick of a fade ends it.
     void Update(float fDt) override;
     // Unless covering: fading in from the current alpha, quad shown.
     void FadeIn() override;
@@ -40,7 +41,8 @@ public:
     const COverlayColoredQuad* GetQuad() const { return m_pQuad; }
 
 protected:
-    // The quad's colour from the curtain's colour and alpha, each byte truncated.
+    // The quad's colour from the curtain's colour and alpha, each held within 0..1 and its byte
+    // truncated.
     void ApplyColor();
 
     mutable std::mutex m_Mutex;

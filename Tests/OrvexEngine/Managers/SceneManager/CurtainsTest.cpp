@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
+#include <string>
 #include <thread>
 
 namespace
@@ -100,6 +102,53 @@ TEST_F(CSimpleCurtainTest, FadesThatWouldChangeNothingAreIgnored)
     EXPECT_EQ(m_Curtain.GetState(), COverlayCurtain::CURTAIN_COVERING);
     m_Curtain.Update(0.1f);
     EXPECT_EQ(m_Curtain.GetAlpha(), 1.0f);
+}
+
+// A curtain whose fade time is 0 or below (or not a number) ends each fade at its first tick,
+// even a tick of no time: the scene change that waits for it goes on.
+class CImmediateCurtain : public ::testing::TestWithParam<float>
+{
+};
+
+TEST_P(CImmediateCurtain, CoversAndUncoversAtTheFirstTick)
+{
+    CSimpleCurtain curtain(0.0f, 0.0f, 0.0f, 1.0f, GetParam());
+    curtain.Init();
+    curtain.HideImmediately();
+    curtain.FadeIn();
+    curtain.Update(0.0f);
+    EXPECT_EQ(curtain.GetState(), COverlayCurtain::CURTAIN_COVERING);
+    EXPECT_EQ(curtain.GetAlpha(), 1.0f);
+    EXPECT_EQ(curtain.GetQuad()->GetColor().a, 255);
+    curtain.FadeOut();
+    curtain.Update(0.0f);
+    EXPECT_EQ(curtain.GetState(), COverlayCurtain::CURTAIN_HIDDEN);
+    EXPECT_EQ(curtain.GetAlpha(), 0.0f);
+    EXPECT_FALSE(curtain.GetQuad()->IsVisible());
+    curtain.FadeIn();
+    curtain.Update(0.02f);
+    EXPECT_EQ(curtain.GetState(), COverlayCurtain::CURTAIN_COVERING);
+    curtain.DeInit();
+}
+
+INSTANTIATE_TEST_SUITE_P(FadeTimes, CImmediateCurtain, ::testing::Values(0.0f, -0.0f, -1.0f, std::nanf("")),
+                         [](const ::testing::TestParamInfo<float>& info) {
+                             return std::isnan(info.param) ? std::string("NotANumber")
+                                                           : info.param < 0.0f ? std::string("Negative")
+                                                                               : "Zero" + std::to_string(info.index);
+                         });
+
+TEST(SimpleCurtainColourTest, ComponentsOutsideZeroToOneAreHeldWithinBeforeTheyBecomeBytes)
+{
+    CSimpleCurtain curtain(1.5f, -0.5f, std::nanf(""), 1.0f, 0.5f);
+    curtain.Init();
+    curtain.ShowImmediately();
+    const OrvexColorRGBA color = curtain.GetQuad()->GetColor();
+    EXPECT_EQ(color.r, 255) << "1.5 is held at 1, not wrapped to 126";
+    EXPECT_EQ(color.g, 0);
+    EXPECT_EQ(color.b, 0);
+    EXPECT_EQ(color.a, 255);
+    curtain.DeInit();
 }
 
 TEST(SimpleCurtainThreadsTest, AFadeAskedForWhileTicksRunIsNeverLost)
