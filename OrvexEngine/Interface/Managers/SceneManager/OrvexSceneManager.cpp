@@ -125,6 +125,19 @@ void COrvexSceneManager::Render(int32_t iScreenIndex)
 
 void COrvexSceneManager::ChangeScene(COrvexScene* pScene)
 {
+    // The scene that runs (or is being released) would be deleted before it is started again,
+    // and no scene would leave the screen with nothing to start.
+    if (!pScene)
+    {
+        ORVEX_REPORT("COrvexSceneManager::ChangeScene", "No scene to change to; the current scene stays !");
+        return;
+    }
+    if (pScene == m_pCurrentScene.load() || pScene == m_pReleasingScene)
+    {
+        ORVEX_REPORT("COrvexSceneManager::ChangeScene", "Scene %s is already the current scene; nothing changes !",
+                     pScene->GetName());
+        return;
+    }
     GetOrvexFrameFlags().m_bRenderingAllowed.store(true);
     {
         CCriticalSectionLock lock(m_SceneLock);

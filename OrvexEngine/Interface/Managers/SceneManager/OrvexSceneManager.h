@@ -86,7 +86,8 @@ public:
 
     // Makes the scene (owned from now on) the next one and begins the change: the current
     // scene is replaced and the curtain fades in. A next scene that had not started yet is
-    // displaced and deleted unstarted. The first call allows the engine to render.
+    // displaced and deleted unstarted. The first call allows the engine to render. No scene,
+    // the current scene and the scene being released are refused with a report.
     void ChangeScene(COrvexScene* pScene);
     // Appends the scene (owned from now on) at the back of the queue; no lock.
     void EnqueueScene(COrvexScene* pScene);

@@ -131,6 +131,35 @@ TEST_F(COrvexSceneManagerTest, ASecondChangeBeforeTheStartDisplacesTheNextSceneW
     EXPECT_EQ(m_Manager.GetCurrentScene(), pC);
 }
 
+// Changing to the scene that runs, to the scene being released or to no scene would delete a
+// scene and then start it, or leave nothing to start: each is refused and the scenes go on.
+TEST_F(COrvexSceneManagerTest, ChangingToTheRunningSceneOrToNoSceneIsRefusedAndChangesNothing)
+{
+    CRecordingScene* pA = StartFirst("A");
+    CReportCapture reports;
+    m_Manager.ChangeScene(pA);
+    m_Manager.ChangeScene(nullptr);
+    EXPECT_EQ(reports.Count(), 2u);
+    EXPECT_TRUE(reports.Contains("already the current scene"));
+    EXPECT_TRUE(reports.Contains("No scene to change to"));
+    m_pCurtain->SetState(COverlayCurtain::CURTAIN_COVERING);
+    m_Manager.Update(0.1f);
+    EXPECT_EQ(m_Log.Take(), (Events{"A OnNextFrame"})) << "A is neither released nor started again";
+    EXPECT_EQ(m_Manager.GetCurrentScene(), pA);
+
+    // A being released cannot come back as the next scene either.
+    m_pCurtain->SetState(COverlayCurtain::CURTAIN_HIDDEN);
+    CRecordingScene* pB = Scene("B");
+    m_Manager.ChangeScene(pB);
+    m_Manager.ChangeScene(pA);
+    EXPECT_EQ(reports.Count(), 3u);
+    m_pCurtain->SetState(COverlayCurtain::CURTAIN_COVERING);
+    m_Manager.Update(0.1f);
+    EXPECT_EQ(m_Log.Take(), (Events{"curtain FadeIn", "event 2", "A DeInit", "event 3", "A deleted", "event 0", "B Init",
+                                    "event 1", "B OnNextFrame"}));
+    EXPECT_EQ(m_Manager.GetCurrentScene(), pB);
+}
+
 TEST_F(COrvexSceneManagerTest, WithoutACurtainTheReplacedSceneWaitsAndTheLackIsReported)
 {
     CEventLog log;
