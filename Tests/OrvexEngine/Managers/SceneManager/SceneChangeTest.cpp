@@ -9,6 +9,7 @@
 #include "OrvexEngine/Interface/Managers/SceneManager/StartupShutdownCourtain.h"
 #include "OrvexEngine/Interface/Objects/2D/Material.h"
 #include "OrvexEngine/Interface/Objects/2D/Sprite2D.h"
+#include "OrvexEngine/Interface/Objects/Camera.h"
 #include "Tests/OrvexEngine/Objects/2D/Draw2DFixture.h"
 #include "Tests/Support/RecordingCurtain.h"
 #include "Tests/Support/RecordingScene.h"
@@ -244,4 +245,33 @@ TEST_F(CSceneChangeTest, DummySceneShowsBlackForItsTimeThenInstallsItsCurtainAnd
     ASSERT_NE(m_pScenes->GetCurrentScene(), nullptr);
     EXPECT_STREQ(m_pScenes->GetCurrentScene()->GetName(), "next");
     EXPECT_EQ(m_pScenes->GetEnqueuedScenesCount(), 1);
+}
+
+// A scene's cameras go with it: releasing the scene leaves no screen viewport pointing at the
+// camera it deleted, so later frames never read it.
+TEST_F(CSceneChangeTest, ReleasingASceneTakesItsCameraOffEveryScreenViewport)
+{
+    CRecordingCurtain* pCurtain = new CRecordingCurtain("curtain", &m_Log);
+    m_pScenes->SetCurtain(pCurtain);
+    m_pRenderManager->SetScreenLayout(SCREEN_LAYOUT_QUAD);
+    ASSERT_GT(m_pRenderManager->GetScreenViewportCount(), 1);
+    CCamera* pCamera = nullptr;
+    CRecordingScene* pA = new CRecordingScene("A", &m_Log);
+    pA->OnInit([&] {
+          pCamera = new CCamera;
+          for (int32_t i = 0; i < m_pRenderManager->GetScreenViewportCount(); ++i)
+              m_pRenderManager->GetScreenViewport(i)->m_pCamera = pCamera;
+      })->OnDeInit([&] {
+        delete pCamera;
+        pCamera = nullptr;
+    });
+    m_pScenes->ChangeScene(pA);
+    m_pScenes->Update(0.02f);
+    ASSERT_NE(pCamera, nullptr);
+    m_pScenes->ChangeScene(new CRecordingScene("B", &m_Log));
+    pCurtain->SetState(COverlayCurtain::CURTAIN_COVERING);
+    m_pScenes->Update(0.02f);
+    ASSERT_STREQ(m_pScenes->GetCurrentScene()->GetName(), "B");
+    for (int32_t i = 0; i < m_pRenderManager->GetScreenViewportCount(); ++i)
+        EXPECT_EQ(m_pRenderManager->GetScreenViewport(i)->m_pCamera, nullptr) << "viewport " << i;
 }
