@@ -50,7 +50,8 @@ void FindObjects(const uint8_t* pData, size_t uSize, const uint8_t*& pObjects, s
     uObjects = uSize;
     std::vector<VisChunk::SChunk> chunks;
     std::string sError;
-    if (!VisChunk::Split(pData, uSize, VisChunk::MakeId('V', 'S', 'C', 'N'), 1, chunks, sError))
+    if (!VisChunk::Split(pData, uSize, VisChunk::MakeId('V', 'S', 'C', 'N'), 1, {VisChunk::MakeId('O', 'B', 'J', 'S')}, chunks,
+                         sError))
         return;
     for (const VisChunk::SChunk& chunk : chunks)
         if (chunk.m_uId == VisChunk::MakeId('O', 'B', 'J', 'S') && chunk.m_uSize >= 4)

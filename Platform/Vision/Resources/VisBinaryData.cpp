@@ -1,5 +1,6 @@
 #include "Platform/Vision/Resources/VisBinaryData.h"
 
+#include <algorithm>
 #include <cstring>
 
 const uint8_t* VisByteReader::Take(size_t uSize)
@@ -156,8 +157,9 @@ std::string VisChunk::IdName(uint32_t uId)
     return sName;
 }
 
-bool VisChunk::Split(const uint8_t* pData, size_t uSize, uint32_t uMagic, uint32_t uVersion, std::vector<SChunk>& chunks,
-                     std::string& sError)
+bool VisChunk::Split(const uint8_t* pData, size_t uSize, uint32_t uMagic, uint32_t uVersion,
+                     std::initializer_list<uint32_t> knownIds, std::vector<SChunk>& chunks, std::string& sError,
+                     SChunk* pRepeated)
 {
     chunks.clear();
     VisByteReader reader(pData, uSize);
@@ -189,6 +191,19 @@ bool VisChunk::Split(const uint8_t* pData, size_t uSize, uint32_t uMagic, uint32
         chunk.m_pData = pData + chunk.m_uOffset;
         chunk.m_uSize = uChunkSize;
         reader.Skip(uChunkSize);
+        if (std::find(knownIds.begin(), knownIds.end(), chunk.m_uId) == knownIds.end())
+            continue;
+        // At most one chunk of each known id is kept, so this look stays short.
+        for (const SChunk& earlier : chunks)
+            if (earlier.m_uId == chunk.m_uId)
+            {
+                sError = "chunk '" + IdName(chunk.m_uId) + "' at offset " + std::to_string(chunk.m_uOffset) +
+                         " appears twice";
+                if (pRepeated)
+                    *pRepeated = chunk;
+                chunks.clear();
+                return false;
+            }
         chunks.push_back(chunk);
     }
     return true;

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -96,10 +97,14 @@ struct SChunk
     size_t m_uSize = 0;
 };
 
-// Splits the bytes after the magic and the version into chunks. False, with the reason, for a
-// wrong magic, a version other than uVersion, or a chunk that runs past the end.
-bool Split(const uint8_t* pData, size_t uSize, uint32_t uMagic, uint32_t uVersion, std::vector<SChunk>& chunks,
-           std::string& sError);
+// Splits the bytes after the magic and the version into chunks and keeps those whose id is one
+// of knownIds, in file order; other chunks are passed over. One walk over the chunk headers
+// whatever their number. False, with the reason, for a wrong magic, a version other than
+// uVersion, a chunk that runs past the end, or a known chunk that appears twice ("chunk 'X' at
+// offset N appears twice"; pRepeated, when given, receives that chunk).
+bool Split(const uint8_t* pData, size_t uSize, uint32_t uMagic, uint32_t uVersion,
+           std::initializer_list<uint32_t> knownIds, std::vector<SChunk>& chunks, std::string& sError,
+           SChunk* pRepeated = nullptr);
 
 // Begins a chunk (id and a size filled in by End) and ends it.
 size_t Begin(VisByteWriter& writer, uint32_t uId);

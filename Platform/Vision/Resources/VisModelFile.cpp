@@ -124,6 +124,9 @@ void ReadChunk(const VisChunk::SChunk& chunk, VisModelData_t& model, VisByteRead
             else if (submesh.m_uIndexCount % 3 != 0 || submesh.m_uFirstIndex > model.m_Indices.size() ||
                      submesh.m_uIndexCount > model.m_Indices.size() - submesh.m_uFirstIndex)
                 reader.Fail("a submesh's indices lie outside the mesh's " + std::to_string(model.m_Indices.size()));
+            for (int i = 0; i < 3 && !reader.HasError(); ++i)
+                if (submesh.m_afBoxMin[i] > submesh.m_afBoxMax[i])
+                    reader.Fail("a submesh's bounding box has its minimum above its maximum");
         }
         break;
     }
@@ -202,21 +205,13 @@ bool VisModelFile::Parse(const uint8_t* pData, size_t uSize, VisModelData_t& mod
         sError = "the file is larger than " + std::to_string(MAX_FILE_SIZE) + " bytes";
         return false;
     }
+    // Chunks are read in an order that lets each check against those it depends on; chunks of
+    // other ids are passed over.
+    static const std::initializer_list<uint32_t> ORDER = {CHUNK_BBOX, CHUNK_SURF, CHUNK_VERT, CHUNK_INDX,
+                                                          CHUNK_SUBM, CHUNK_SKEL, CHUNK_ANIM, CHUNK_COLL};
     std::vector<VisChunk::SChunk> chunks;
-    if (!VisChunk::Split(pData, uSize, MAGIC, VERSION, chunks, sError))
+    if (!VisChunk::Split(pData, uSize, MAGIC, VERSION, ORDER, chunks, sError))
         return false;
-    // Chunks are read in an order that lets each check against those it depends on.
-    static const uint32_t ORDER[] = {CHUNK_BBOX, CHUNK_SURF, CHUNK_VERT, CHUNK_INDX,
-                                     CHUNK_SUBM, CHUNK_SKEL, CHUNK_ANIM, CHUNK_COLL};
-    for (size_t i = 0; i < chunks.size(); ++i)
-        for (size_t j = 0; j < i; ++j)
-            if (chunks[i].m_uId == chunks[j].m_uId)
-            {
-                sError = "chunk '" + VisChunk::IdName(chunks[i].m_uId) + "' at offset " + std::to_string(chunks[i].m_uOffset) +
-                         " appears twice";
-                model = VisModelData_t();
-                return false;
-            }
     for (uint32_t uId : ORDER)
     {
         for (const VisChunk::SChunk& chunk : chunks)

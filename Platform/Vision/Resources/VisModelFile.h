@@ -19,7 +19,8 @@
 //   COLL  vertex count (uint32), positions (3 floats each), index count (uint32, a multiple
 //         of 3), width in bytes (uint32, 2 or 4), the indices
 // Every index must name a vertex of its own list, every submesh's indices lie inside INDX
-// and name a surface of SURF; counts are bounded (below) and by the chunk's bytes.
+// and name a surface of SURF, no box has its minimum above its maximum; counts are bounded
+// (below) and by the chunk's bytes.
 #pragma once
 
 #include <cstddef>

@@ -112,20 +112,19 @@ bool VSceneLoader::LoadScene(const char* szFileName, VisResourceSnapshot_cl* /*p
         return false;
     }
 
+    // Chunks of other ids are passed over.
     std::vector<VisChunk::SChunk> chunks;
     std::string sError;
-    if (!VisChunk::Split(m_Bytes.data(), m_Bytes.size(), MAGIC, VERSION, chunks, sError))
+    VisChunk::SChunk repeated;
+    if (!VisChunk::Split(m_Bytes.data(), m_Bytes.size(), MAGIC, VERSION, {CHUNK_ZONE, CHUNK_RCTX, CHUNK_ENTS, CHUNK_OBJS},
+                         chunks, sError, &repeated))
     {
-        Abort(0, 0, sError);
+        if (repeated.m_pData)
+            Abort(repeated.m_uId, repeated.m_uOffset, "the chunk appears twice");
+        else
+            Abort(0, 0, sError);
         return false;
     }
-    for (size_t i = 0; i < chunks.size(); ++i)
-        for (size_t j = 0; j < i; ++j)
-            if (chunks[i].m_uId == chunks[j].m_uId)
-            {
-                Abort(chunks[i].m_uId, chunks[i].m_uOffset, "the chunk appears twice");
-                return false;
-            }
     const VisChunk::SChunk* pObjects = nullptr;
     for (uint32_t uId : {CHUNK_ZONE, CHUNK_RCTX, CHUNK_ENTS})
         for (const VisChunk::SChunk& chunk : chunks)

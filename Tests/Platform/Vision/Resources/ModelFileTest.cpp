@@ -206,6 +206,9 @@ std::vector<SDamageCase> DamageCases()
          "zero byte"),
         DataCase("NotANumber", [](VisModelData_t& m) { m.m_Vertices[3].m_afPosition[1] = std::nanf(""); }, "not finite"),
         DataCase("BoxTurnedInsideOut", [](VisModelData_t& m) { m.m_afBoxMin[2] = 9.0f; }, "lies above"),
+        DataCase("SubmeshBoxTurnedInsideOut",
+                 [](VisModelData_t& m) { m.m_Submeshes[1].m_afBoxMin[0] = m.m_Submeshes[1].m_afBoxMax[0] + 1.0f; },
+                 "submesh's bounding box has its minimum above its maximum"),
         DataCase("SequenceOfNegativeLength", [](VisModelData_t& m) { m.m_Sequences[1].m_fLength = -1.0f; },
          "below 0"),
         ByteCase("BytesLeftInAChunk", [](std::vector<uint8_t>& b) {
@@ -256,4 +259,33 @@ TEST(ModelFileTest, UnknownChunksAreSkipped)
     std::string sError;
     EXPECT_TRUE(VisModelFile::Parse(bytes.data(), bytes.size(), read, sError)) << sError;
     EXPECT_EQ(read.m_Surfaces.size(), 1u);
+}
+
+// A file at the size limit filled with millions of empty chunks is read in one walk: the
+// unknown ones (repeated or not) are passed over, and a known chunk that comes again after
+// them all is still named with its offset.
+TEST(ModelFileTest, MillionsOfChunksAreReadInOneWalk)
+{
+    std::vector<uint8_t> bytes = VisModelFile::Write(SampleModels::Cloud());
+    const size_t uModelSize = bytes.size();
+    const size_t uChunks = (VisModelFile::MAX_FILE_SIZE - uModelSize) / 8 - 8;
+    bytes.reserve(VisModelFile::MAX_FILE_SIZE);
+    for (size_t i = 0; i < uChunks; ++i)
+    {
+        // Ids "NX00".."NX99" again and again, each chunk empty.
+        const uint8_t abChunk[8] = {'N', 'X', static_cast<uint8_t>('0' + i % 10), static_cast<uint8_t>('0' + i / 10 % 10),
+                                    0, 0, 0, 0};
+        bytes.insert(bytes.end(), abChunk, abChunk + 8);
+    }
+    VisModelData_t read;
+    std::string sError;
+    ASSERT_TRUE(VisModelFile::Parse(bytes.data(), bytes.size(), read, sError)) << sError;
+    EXPECT_EQ(read.m_Surfaces.size(), 1u);
+
+    // The cloud's box chunk once more at the end.
+    const std::vector<uint8_t> box(bytes.begin() + 8, bytes.begin() + 8 + 8 + 24);
+    bytes.insert(bytes.end(), box.begin(), box.end());
+    ASSERT_LE(bytes.size(), VisModelFile::MAX_FILE_SIZE);
+    EXPECT_FALSE(VisModelFile::Parse(bytes.data(), bytes.size(), read, sError));
+    EXPECT_EQ(sError, "chunk 'BBOX' at offset " + std::to_string(bytes.size() - 24) + " appears twice");
 }

@@ -365,6 +365,34 @@ TEST_F(CSceneLoaderTest, EntityAmongTheTypedObjectsIsRefused)
     EXPECT_EQ(VisBaseEntity_cl::GetEntityCount(), 0);
 }
 
+// A million empty chunks of ids the loader does not know, repeated, are passed over in one
+// walk; a zone chunk that comes again after them all stops the load at its offset.
+TEST_F(CSceneLoaderTest, AMillionUnknownChunksArePassedOverAndARepeatedChunkIsNamed)
+{
+    VisSceneWriter writer;
+    writer.AddZone("Field", VisVector_cl(-1, -1, -1), VisVector_cl(1, 1, 1));
+    std::vector<uint8_t> bytes = writer.GetBytes();
+    const std::vector<uint8_t> zone(bytes.begin() + 8, bytes.end());
+    for (int i = 0; i < 1000000; ++i)
+    {
+        const uint8_t abChunk[8] = {'N', 'X', static_cast<uint8_t>('0' + i % 10), '0', 0, 0, 0, 0};
+        bytes.insert(bytes.end(), abChunk, abChunk + 8);
+    }
+    m_Data.Write("Many.vscene", bytes);
+    {
+        VSceneLoader loader;
+        ASSERT_TRUE(loader.LoadScene("Many.vscene")) << loader.GetLastError();
+        EXPECT_EQ(Vision::GetSceneManager()->GetNumVisibilityZones(), 1);
+        loader.UnloadScene();
+    }
+    bytes.insert(bytes.end(), zone.begin(), zone.end());
+    m_Data.Write("Many.vscene", bytes);
+    VSceneLoader loader;
+    EXPECT_FALSE(loader.LoadScene("Many.vscene"));
+    EXPECT_EQ(loader.GetLastError(), "the chunk appears twice");
+    EXPECT_TRUE(VisionTestAccess::HasReportContaining("ChunkID:454e4f5a, offs:" + std::to_string(bytes.size() - zone.size() + 8)));
+}
+
 TEST_F(CSceneLoaderTest, EveryCutOfASceneFileIsRefusedOrLoadsWhatItHolds)
 {
     VisSceneWriter writer;
