@@ -39,12 +39,15 @@ CTrophySystem_W::~CTrophySystem_W()
     DeleteAchievements();
 }
 
-const char* CTrophySystem_W::IndexAsName(int32_t iIndex)
+int32_t CTrophySystem_W::FindAchievement(const char* szId) const
 {
-    return reinterpret_cast<const char*>(static_cast<intptr_t>(iIndex));
+    if (!szId)
+        return -1;
+    for (int32_t i = 0; i < m_vAchievements.GetCount(); ++i)
+        if (std::strcmp(m_vAchievements[i]->m_sId.GetBuffer(), szId) == 0)
+            return i;
+    return -1;
 }
-
-intptr_t CTrophySystem_W::NameAsIndex(const char* szName) { return reinterpret_cast<intptr_t>(szName); }
 
 int32_t CTrophySystem_W::GradeOfType(const char* szType)
 {
@@ -187,18 +190,18 @@ bool CTrophySystem_W::SaveTrophies() const
 
 void CTrophySystem_W::Unlock(const char* szName)
 {
-    const intptr_t iIndex = NameAsIndex(szName);
-    if (iIndex < 0 || iIndex >= m_vAchievements.GetCount())
+    const int32_t iIndex = FindAchievement(szName);
+    if (iIndex < 0)
     {
-        ORVEX_REPORT("CTrophySystem_W::Unlock", "There is no achievement %lld (%d known); nothing unlocked",
-                     static_cast<long long>(iIndex), m_vAchievements.GetCount());
+        ORVEX_REPORT("CTrophySystem_W::Unlock", "There is no achievement \"%s\" (%d known); nothing unlocked",
+                     szName ? szName : "", m_vAchievements.GetCount());
         return;
     }
-    SAchievement* pAchievement = m_vAchievements[static_cast<int>(iIndex)];
+    SAchievement* pAchievement = m_vAchievements[iIndex];
     if (!pAchievement->m_bUnlocked)
     {
         pAchievement->m_bUnlocked = true;
-        ShowAchievement(static_cast<int32_t>(iIndex));
+        ShowAchievement(iIndex);
     }
     for (int32_t i = 1; i < m_vAchievements.GetCount(); ++i)
         if (!m_vAchievements[i]->m_bUnlocked)

@@ -5,8 +5,9 @@
 // come while a pop-up is shown wait for it in order. The program itself makes the store's
 // implementation (CTrophySystem_Steam); this one serves builds without the store.
 //
-// Unlock takes the achievement's index, passed in the name argument (IndexAsName). Main
-// thread only, like the sprites and texts of the pop-up.
+// Unlock takes the achievement's id as the trophy file gives it ("003"), a text like the
+// store's achievement names, so that CTrophySystem can queue and pass it on as it does those.
+// Main thread only, like the sprites and texts of the pop-up.
 #pragma once
 
 #include "OrvexEngine/Interface/Managers/Trophy/TrophySystemImplInterface.h"
@@ -76,17 +77,16 @@ public:
     // Idle; deletes the achievements, the icons and the pop-up.
     void ResetState() override;
     int32_t GetState() override { return m_iState.load(); }
-    // szName carries the achievement's index (IndexAsName). An achievement not yet unlocked is
-    // marked and shown; then, when every achievement from index 1 on is unlocked, the unlocked
-    // delegate is called with null. An index that names no achievement is reported and ignored.
+    // szName is the achievement's id. An achievement not yet unlocked is marked and shown;
+    // then, when every achievement from index 1 on is unlocked, the unlocked delegate is called
+    // with null. A name that is no achievement's id (or null) is reported and ignored.
     void Unlock(const char* szName) override;
     // Always false: the game keeps its own record of what it unlocked.
     bool IsUnlocked(const char*) override { return false; }
     TFunctorSingleOneArg<const char*>* GetUnlockedFunctor() override { return &m_UnlockedFunctor; }
 
-    // The achievement index as Unlock takes it, and back.
-    static const char* IndexAsName(int32_t iIndex);
-    static intptr_t NameAsIndex(const char* szName);
+    // The index of the (first) achievement of that id, or -1.
+    int32_t FindAchievement(const char* szId) const;
     // 1 for a type beginning with G or g, 2 with S or s, 3 with B or b, 0 otherwise.
     static int32_t GradeOfType(const char* szType);
 

@@ -1,6 +1,7 @@
-// The file-based trophy system: the trophy file read into achievements, unlocks by index with
+// The file-based trophy system: the trophy file read into achievements, unlocks by id with
 // the pop-up they show (icon, name, five seconds, the next one waiting its turn), the file
 // written back, and files that are no trophy file.
+#include "OrvexEngine/Interface/Managers/Trophy/TrophySystem.h"
 #include "OrvexEngine/Interface/Managers/Trophy/TrophySystem_W.h"
 #include "OrvexEngine/Interface/Objects/2D/Material.h"
 #include "OrvexEngine/Interface/Objects/2D/Sprite2D.h"
@@ -160,7 +161,7 @@ TEST_F(CTrophySystemWTest, AnUnlockShowsTheIconAndNameForFiveSeconds)
 {
     CTrophySystem_W trophies;
     trophies.RequestStats();
-    trophies.Unlock(CTrophySystem_W::IndexAsName(3));
+    trophies.Unlock("003");
     EXPECT_TRUE(trophies.GetAchievement(3)->m_bUnlocked);
     EXPECT_EQ(Shown(trophies), "Blizzard");
     EXPECT_FLOAT_EQ(trophies.GetPopupTimeLeft(), 5.0f);
@@ -193,10 +194,10 @@ TEST_F(CTrophySystemWTest, UnlocksInQuickSuccessionAreShownOneAfterAnotherInOrde
 {
     CTrophySystem_W trophies;
     trophies.RequestStats();
-    trophies.Unlock(CTrophySystem_W::IndexAsName(3));
+    trophies.Unlock("003");
     Run(trophies, 1.0f);
-    trophies.Unlock(CTrophySystem_W::IndexAsName(0));
-    trophies.Unlock(CTrophySystem_W::IndexAsName(2)); // unlocked in the file: no pop-up of its own
+    trophies.Unlock("000");
+    trophies.Unlock("002"); // unlocked in the file: no pop-up of its own
     EXPECT_EQ(trophies.GetPopupQueueLength(), 1);
     EXPECT_EQ(Shown(trophies), "Blizzard");
     Run(trophies, 4.0f);
@@ -215,8 +216,8 @@ TEST_F(CTrophySystemWTest, WaitingPopUpsKeepTheOrderOfTheirUnlocks)
                     "<trophy id=\"2\" name=\"C\"/><trophy id=\"3\" name=\"D\"/></trophyconf>");
     CTrophySystem_W trophies;
     trophies.RequestStats();
-    for (int32_t iIndex : {0, 1, 2, 3})
-        trophies.Unlock(CTrophySystem_W::IndexAsName(iIndex));
+    for (const char* szId : {"0", "1", "2", "3"})
+        trophies.Unlock(szId);
     std::string sShown = Shown(trophies);
     for (int i = 0; i < 3; ++i)
     {
@@ -232,7 +233,7 @@ TEST_F(CTrophySystemWTest, AnIconThatCannotLoadIsReportedAndThePopUpStillShows)
     CTrophySystem_W trophies;
     trophies.RequestStats();
     CReportCapture reports;
-    trophies.Unlock(CTrophySystem_W::IndexAsName(0));
+    trophies.Unlock("000");
     EXPECT_TRUE(reports.Contains("TROPDIR/Icons/TROP000.PNG"));
     EXPECT_EQ(Shown(trophies), "Ace of aces");
 }
@@ -243,9 +244,9 @@ TEST_F(CTrophySystemWTest, TheDelegateIsCalledWithNullOnceEveryAchievementFromTh
     SUnlockRecorder recorder;
     trophies.GetUnlockedFunctor()->Bind(&recorder, &SUnlockRecorder::OnUnlocked);
     trophies.RequestStats();
-    trophies.Unlock(CTrophySystem_W::IndexAsName(0));
+    trophies.Unlock("000");
     EXPECT_EQ(recorder.m_iCalls, 0) << "achievement 3 is still locked";
-    trophies.Unlock(CTrophySystem_W::IndexAsName(3));
+    trophies.Unlock("003");
     EXPECT_EQ(recorder.m_iCalls, 1);
     EXPECT_TRUE(recorder.m_bNull);
     // The first achievement does not count.
@@ -253,23 +254,23 @@ TEST_F(CTrophySystemWTest, TheDelegateIsCalledWithNullOnceEveryAchievementFromTh
     SUnlockRecorder otherRecorder;
     others.GetUnlockedFunctor()->Bind(&otherRecorder, &SUnlockRecorder::OnUnlocked);
     others.RequestStats();
-    others.Unlock(CTrophySystem_W::IndexAsName(3));
+    others.Unlock("003");
     EXPECT_EQ(otherRecorder.m_iCalls, 1);
     EXPECT_FALSE(others.GetAchievement(0)->m_bUnlocked);
 }
 
-TEST_F(CTrophySystemWTest, AnIndexThatNamesNoAchievementIsReportedAndIgnored)
+TEST_F(CTrophySystemWTest, ANameThatIsNoAchievementsIdIsReportedAndIgnored)
 {
     CTrophySystem_W trophies;
     SUnlockRecorder recorder;
     trophies.GetUnlockedFunctor()->Bind(&recorder, &SUnlockRecorder::OnUnlocked);
     CReportCapture reports;
-    trophies.Unlock(CTrophySystem_W::IndexAsName(0));
+    trophies.Unlock("000");
     EXPECT_EQ(reports.Count(), 1u) << "nothing read yet";
     trophies.RequestStats();
-    for (int32_t iIndex : {-1, 4, 1000})
-        trophies.Unlock(CTrophySystem_W::IndexAsName(iIndex));
-    EXPECT_EQ(reports.Count(), 4u);
+    for (const char* szName : {"3", "004", "", "Blizzard", static_cast<const char*>(nullptr)})
+        trophies.Unlock(szName);
+    EXPECT_EQ(reports.Count(), 6u);
     EXPECT_TRUE(reports.Contains("CTrophySystem_W::Unlock"));
     EXPECT_EQ(Shown(trophies), "");
     EXPECT_EQ(recorder.m_iCalls, 0);
@@ -280,7 +281,7 @@ TEST_F(CTrophySystemWTest, SavedAchievementsReadBackTheSame)
     {
         CTrophySystem_W trophies;
         trophies.RequestStats();
-        trophies.Unlock(CTrophySystem_W::IndexAsName(3));
+        trophies.Unlock("003");
         ASSERT_TRUE(trophies.SaveTrophies());
     }
     const std::string sSaved = [this] {
@@ -306,8 +307,8 @@ TEST_F(CTrophySystemWTest, ResettingDeletesTheAchievementsAndThePopUp)
 {
     CTrophySystem_W trophies;
     trophies.RequestStats();
-    trophies.Unlock(CTrophySystem_W::IndexAsName(3));
-    trophies.Unlock(CTrophySystem_W::IndexAsName(0));
+    trophies.Unlock("003");
+    trophies.Unlock("000");
     trophies.ResetState();
     EXPECT_EQ(trophies.GetState(), TROPHY_STATE_IDLE);
     EXPECT_EQ(trophies.GetAchievementCount(), 0);
@@ -319,7 +320,7 @@ TEST_F(CTrophySystemWTest, ResettingDeletesTheAchievementsAndThePopUp)
     trophies.RequestStats();
     EXPECT_EQ(trophies.GetAchievementCount(), 4);
     EXPECT_FALSE(trophies.GetAchievement(3)->m_bUnlocked) << "as the file has it";
-    trophies.Unlock(CTrophySystem_W::IndexAsName(3));
+    trophies.Unlock("003");
     EXPECT_EQ(Shown(trophies), "Blizzard");
 }
 
@@ -353,7 +354,7 @@ TEST_P(CBadTrophyFileTest, IsReportedAndGivesNoAchievements)
     EXPECT_EQ(trophies.GetState(), TROPHY_STATE_READY);
     EXPECT_EQ(trophies.GetAchievementCount(), 0);
     EXPECT_GE(reports.Count(), 1u);
-    trophies.Unlock(CTrophySystem_W::IndexAsName(0));
+    trophies.Unlock("000");
     EXPECT_EQ(Shown(trophies), "");
 }
 
@@ -396,4 +397,21 @@ TEST_F(CTrophySystemWTest, ATrophyFileThatCannotBeWrittenIsReported)
     CReportCapture reports;
     EXPECT_FALSE(trophies.SaveTrophies());
     EXPECT_TRUE(reports.Contains("Could not write TROPDIR\\Trophy.xml"));
+}
+
+// The trophy system over the file-based implementation: names are achievement ids, passed on
+// at once when ready and queued before, as they are to the store's implementation.
+TEST_F(CTrophySystemWTest, TheTrophySystemPassesAchievementIdsToTheFileBasedImplementation)
+{
+    CTrophySystem_W* pFile = new CTrophySystem_W;
+    CTrophySystem trophies(pFile);
+    trophies.Unlock("003");
+    EXPECT_EQ(trophies.GetPendingCount(), 1) << "queued until the trophy file is read";
+    pFile->RequestStats();
+    trophies.Update(1.0f / 60.0f);
+    EXPECT_EQ(trophies.GetPendingCount(), 0);
+    EXPECT_TRUE(pFile->GetAchievement(3)->m_bUnlocked);
+    EXPECT_EQ(Shown(*pFile), "Blizzard");
+    trophies.Unlock("000");
+    EXPECT_TRUE(pFile->GetAchievement(0)->m_bUnlocked);
 }
