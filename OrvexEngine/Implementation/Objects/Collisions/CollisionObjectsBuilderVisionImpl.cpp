@@ -146,6 +146,15 @@ OrvexAabb3d CMeshInfo::GetMeshBox() const
     return box;
 }
 
+int CMeshInfo::FindBadIndex() const
+{
+    const size_t uIndices = static_cast<size_t>(GetTriangleCount()) * 3;
+    for (size_t i = 0; i < uIndices; ++i)
+        if (m_vIndices[i] < 0 || m_vIndices[i] >= GetVertexCount())
+            return static_cast<int>(i);
+    return -1;
+}
+
 // --- Boxes and splits ---
 
 OrvexObb3d CCollisionObjectsBuilderVisionImpl::BoxFromMeshBox(const OrvexAabb3d& meshBox)
@@ -265,6 +274,13 @@ bool CCollisionObjectsBuilderVisionImpl::FitObb(const CMeshInfo& mesh, OrvexObb3
 int CCollisionObjectsBuilderVisionImpl::SplitMesh8(const CMeshInfo& mesh, std::unique_ptr<CMeshInfo> (&apGroups)[kArity],
                                                    const OrvexObb3d& box)
 {
+    const int iBad = mesh.FindBadIndex();
+    if (iBad >= 0)
+    {
+        ORVEX_REPORT("CCollisionObjectsBuilderVisionImpl::SplitMesh8", "Index %d is %d, but there are %d vertices; not divided",
+                     iBad, mesh.m_vIndices[static_cast<size_t>(iBad)], mesh.GetVertexCount());
+        return 0;
+    }
     OrvexVector3f aAxes[3];
     float afD[3];
     for (int a = 0; a < 3; ++a)
@@ -494,6 +510,13 @@ CHierarchicalCollisionObject3d* CCollisionObjectsBuilderVisionImpl::BuildFromMes
     if (pMesh->GetVertexCount() == 0 || pMesh->GetTriangleCount() == 0)
     {
         ORVEX_REPORT(szMethod, "The geometry has no triangles");
+        return nullptr;
+    }
+    const int iBad = pMesh->FindBadIndex();
+    if (iBad >= 0)
+    {
+        ORVEX_REPORT(szMethod, "Index %d is %d, but there are %d vertices; nothing is built", iBad,
+                     pMesh->m_vIndices[static_cast<size_t>(iBad)], pMesh->GetVertexCount());
         return nullptr;
     }
     if (iLevels > kMaxLevels)

@@ -62,6 +62,9 @@ public:
 
         // The box of every vertex (used by a triangle or not), w = 1; empty without vertices.
         OrvexAabb3d GetMeshBox() const;
+        // The place of the first index of a whole triangle that names no vertex, or -1 when
+        // every triangle's indices lie within the vertices.
+        int FindBadIndex() const;
 
         std::vector<OrvexVector3f> m_vVertices;
         std::vector<int32_t> m_vIndices;
@@ -92,8 +95,9 @@ public:
     // Divides the triangles by the three planes through the box's position along its axes into
     // octant groups (octant = bit 0 + 2 bit 1 + 4 bit 2, bit k set when a vertex lies beyond
     // plane k). Returns 0 and leaves the groups as they were when every triangle falls in one
-    // octant; otherwise fills every group (null for an empty octant; vertices each once, in
-    // order of first use) and returns the number of groups.
+    // octant, or (reported) when an index names no vertex; otherwise fills every group (null
+    // for an empty octant; vertices each once, in order of first use) and returns the number
+    // of groups.
     static int SplitMesh8(const CMeshInfo& mesh, std::unique_ptr<CMeshInfo> (&apGroups)[kArity], const OrvexObb3d& box);
 
     // The object the builder makes: a hierarchical collision object that keeps its
@@ -140,7 +144,7 @@ public:
     CHierarchicalCollisionObject3d* BuildFromModel(CModel3D* pModel, int iArity, int iLevels) override;
     CHierarchicalCollisionObject3d* BuildFromMesh(const VisCollisionMesh_cl* pGeometry, int iArity, int iLevels, bool bFitObb,
                                                   bool bRootIsMeshBox) override;
-    // The same over triangles already read.
+    // The same over triangles already read; null (reported) when an index names no vertex.
     CHierarchicalCollisionObject3d* BuildFromMeshInfo(std::unique_ptr<CMeshInfo> pMesh, int iArity, int iLevels, bool bFitObb,
                                                       bool bRootIsMeshBox);
 };

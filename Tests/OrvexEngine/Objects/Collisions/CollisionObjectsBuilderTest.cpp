@@ -385,6 +385,36 @@ TEST(CollisionObjectsBuilderTest, TrianglesNamingAMissingVertexAreLeftOut)
     EXPECT_EQ(builder.BuildFromMeshInfo(std::move(pMesh), 8, 3, false, false), nullptr);
 }
 
+// Triangle lists made by the program rather than read from a geometry: an index past the
+// vertices (or below 0) is reported and nothing is built or divided, instead of a read outside
+// the vertex list.
+TEST(CollisionObjectsBuilderTest, IndicesOutsideTheVerticesBuildNothingAndDivideNothing)
+{
+    const SGeometry cube = Cube();
+    for (int32_t iBad : {8, 1 << 30, -1})
+    {
+        std::unique_ptr<CMeshInfo> pMesh = CMeshInfo::FromGeometry(cube.Make());
+        ASSERT_NE(pMesh, nullptr);
+        ASSERT_EQ(pMesh->FindBadIndex(), -1);
+        pMesh->m_vIndices[7] = iBad;
+        EXPECT_EQ(pMesh->FindBadIndex(), 7);
+        const OrvexObb3d box = CBuilder::BoxFromMeshBox(pMesh->GetMeshBox());
+        std::unique_ptr<CMeshInfo> apGroups[8];
+        CReportCapture reports;
+        EXPECT_EQ(CBuilder::SplitMesh8(*pMesh, apGroups, box), 0) << iBad;
+        for (const std::unique_ptr<CMeshInfo>& pGroup : apGroups)
+            EXPECT_EQ(pGroup, nullptr);
+        CBuilder builder;
+        EXPECT_EQ(builder.BuildFromMeshInfo(std::move(pMesh), 8, 3, true, false), nullptr) << iBad;
+        EXPECT_EQ(reports.Count(), 2u) << iBad;
+        EXPECT_TRUE(reports.Contains("but there are 8 vertices")) << iBad;
+    }
+    // Indices after the last whole triangle are not read.
+    std::unique_ptr<CMeshInfo> pMesh = CMeshInfo::FromGeometry(cube.Make());
+    pMesh->m_vIndices.push_back(99);
+    EXPECT_EQ(pMesh->FindBadIndex(), -1);
+}
+
 TEST(CollisionObjectsBuilderTest, SplittingKeepsEachGroupsVerticesOnceInOrderOfFirstUse)
 {
     const SGeometry cube = Cube();
