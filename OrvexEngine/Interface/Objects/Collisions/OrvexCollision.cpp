@@ -39,7 +39,7 @@ bool CollidesWithAabb(const CBoundigVolume* a, const CBoundigVolume* b)
     case BV_OBB:
         return OrvexCollision::AabbObb(Aabb(a), Obb(b));
     case BV_FRUSTUM:
-        return Frustum(b).IntersectsAabb(Aabb(a));
+        return !OrvexCollision::IsEmptyBox(Aabb(a)) && Frustum(b).IntersectsAabb(Aabb(a));
     case BV_TRIANGLE:
         return OrvexCollision::AabbTriangle(Aabb(a), Triangle(b));
     default:
@@ -57,8 +57,8 @@ bool CollidesWithObb(const CBoundigVolume* a, const CBoundigVolume* b)
     case BV_OBB:
         return OrvexCollision::ObbObb(Obb(a), Obb(b));
     case BV_FRUSTUM:
-        // Not tested: an oriented box counts as inside every frustum.
-        return true;
+        // Not tested: an oriented box that is not empty counts as inside every frustum.
+        return !OrvexCollision::IsEmptyBox(Obb(a));
     case BV_TRIANGLE:
         return OrvexCollision::ObbTriangle(Obb(a), Triangle(b));
     default:
@@ -74,9 +74,9 @@ bool CollidesWithFrustum(const CBoundigVolume* a, const CBoundigVolume* b)
     case BV_SPHERE:
         return OrvexCollision::FrustumSphere(Frustum(a), Sphere(b).m_vCentre, Sphere(b).m_fRadius);
     case BV_AABB:
-        return Frustum(a).IntersectsAabb(Aabb(b));
+        return !OrvexCollision::IsEmptyBox(Aabb(b)) && Frustum(a).IntersectsAabb(Aabb(b));
     case BV_OBB:
-        return true;
+        return !OrvexCollision::IsEmptyBox(Obb(b));
     default:
         OrvexReport(__FILE__, kMethod, __LINE__, "OrvexCollision::BV_FRUSTUM IsInCollision with unknown type. %d", b->GetType());
         return false;
@@ -125,8 +125,22 @@ bool OrvexCollision::IsInCollision(const CBoundigVolume* a, const CBoundigVolume
     }
 }
 
+bool OrvexCollision::IsEmptyBox(const OrvexAabb3d& box)
+{
+    return !(box.m_vMin.x <= box.m_vMax.x && box.m_vMin.y <= box.m_vMax.y && box.m_vMin.z <= box.m_vMax.z);
+}
+
+bool OrvexCollision::IsEmptyBox(const OrvexObb3d& box)
+{
+    return !(box.m_vMin.x <= box.m_vMax.x && box.m_vMin.y <= box.m_vMax.y && box.m_vMin.z <= box.m_vMax.z);
+}
+
+// The separating-axis projections take an empty box as a box around its centre (the absolute
+// half size), which would meet everything near it: empty boxes are turned away first.
 bool OrvexCollision::ObbObb(const OrvexObb3d& a, const OrvexObb3d& b)
 {
+    if (IsEmptyBox(a) || IsEmptyBox(b))
+        return false;
     CObb3dConvexSat shapeA(&a);
     CObb3dConvexSat shapeB(&b);
     return ConvexSatIntersect(shapeA, shapeB);
@@ -134,12 +148,16 @@ bool OrvexCollision::ObbObb(const OrvexObb3d& a, const OrvexObb3d& b)
 
 bool OrvexCollision::AabbAabb(const OrvexAabb3d& a, const OrvexAabb3d& b)
 {
+    if (IsEmptyBox(a) || IsEmptyBox(b))
+        return false;
     return a.m_vMin.x <= b.m_vMax.x && b.m_vMin.x <= a.m_vMax.x && a.m_vMin.y <= b.m_vMax.y && b.m_vMin.y <= a.m_vMax.y &&
            a.m_vMin.z <= b.m_vMax.z && b.m_vMin.z <= a.m_vMax.z;
 }
 
 bool OrvexCollision::AabbObb(const OrvexAabb3d& a, const OrvexObb3d& b)
 {
+    if (IsEmptyBox(a) || IsEmptyBox(b))
+        return false;
     CAabb3dConvexSat shapeA(&a);
     CObb3dConvexSat shapeB(&b);
     return ConvexSatIntersect(shapeA, shapeB);
@@ -147,6 +165,8 @@ bool OrvexCollision::AabbObb(const OrvexAabb3d& a, const OrvexObb3d& b)
 
 bool OrvexCollision::ObbTriangle(const OrvexObb3d& a, const OrvexVector3f* pTriangle)
 {
+    if (IsEmptyBox(a))
+        return false;
     CObb3dConvexSat shapeA(&a);
     CTriangleConvexSat shapeB(pTriangle);
     return ConvexSatIntersect(shapeA, shapeB);
@@ -154,6 +174,8 @@ bool OrvexCollision::ObbTriangle(const OrvexObb3d& a, const OrvexVector3f* pTria
 
 bool OrvexCollision::AabbTriangle(const OrvexAabb3d& a, const OrvexVector3f* pTriangle)
 {
+    if (IsEmptyBox(a))
+        return false;
     CAabb3dConvexSat shapeA(&a);
     CTriangleConvexSat shapeB(pTriangle);
     return ConvexSatIntersect(shapeA, shapeB);

@@ -12,7 +12,8 @@
 //   frustum   frustum a     frustum a       always         -              -
 //   triangle  -             SAT(b, a)       SAT(b, a)      -              SAT(a, b)
 //
-// A pair marked "-" and a volume of an unknown kind are reported and do not collide.
+// A pair marked "-" and a volume of an unknown kind are reported and do not collide. An empty
+// box (its minimum above its maximum, or not a number, on some axis) collides with nothing.
 #pragma once
 
 #include "OrvexEngine/Interface/Math/Aabb3d.h"
@@ -27,6 +28,10 @@ namespace OrvexCollision
 // The pairwise test. Bounding-volume sets run it with their own volume as a. A null volume
 // does not collide.
 bool IsInCollision(const CBoundigVolume* a, const CBoundigVolume* b);
+
+// True when the box's minimum is not at or below its maximum on some axis.
+bool IsEmptyBox(const OrvexAabb3d& box);
+bool IsEmptyBox(const OrvexObb3d& box);
 
 // The single pairs, with the results of the matching rows of the table.
 // Two oriented boxes, by the separating-axis test.

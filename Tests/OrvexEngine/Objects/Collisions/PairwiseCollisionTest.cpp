@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -89,6 +90,11 @@ auto MakeTriangle(OrvexVector3f a, OrvexVector3f b, OrvexVector3f c) { return [=
 auto MakeUnknown() { return [] { return TVolume(new CUnknownVolume()); }; }
 
 const OrvexMatrix3x3 kTurned45 = Rotation(V(0, 0, 1), kPi / 4.0f);
+// Boxes turned inside out: on x alone, on every axis, an oriented one, and one not a number.
+const OrvexAabb3d kInvertedX = Box(0.5f, -1, -1, -0.5f, 1, 1);
+const OrvexAabb3d kInvertedAll = Box(0.5f, 0.5f, 0.5f, -0.5f, -0.5f, -0.5f);
+const OrvexObb3d kInvertedObb = ObbBox(V(-1, 1, 1), V(0.5f, 0, 0), kTurned45);
+const OrvexAabb3d kNotANumber = Box(-1, -1, std::nanf(""), 1, 1, 1);
 // A frustum looking along +x from the origin, 90 by 90 degrees, 10 far: |y| <= x, |z| <= x, x <= 10.
 const OrvexFrustum kView = ViewFrustum(V(0, 0, 0), OrvexMatrix3x3(), 90.0f, 90.0f, 10.0f);
 
@@ -186,6 +192,25 @@ const SPairCase kCases[] = {
 
     // An unknown kind first.
     {"UnknownKindFirst", MakeUnknown(), MakeAabb(kCube), false, true},
+
+    // Empty boxes (a minimum above the maximum on some axis, or not a number) collide with
+    // nothing, however close their corners lie to the other volume.
+    {"AabbAabbInvertedOnOneAxis", MakeAabb(kCube), MakeAabb(kInvertedX), false, false},
+    {"AabbAabbInvertedFirst", MakeAabb(kInvertedAll), MakeAabb(kCube), false, false},
+    {"AabbObbInvertedAabb", MakeAabb(kInvertedX), MakeObb(ObbBox(V(1, 1, 1), V(0, 0, 0), kTurned45)), false, false},
+    {"AabbObbInvertedObb", MakeAabb(kCube), MakeObb(kInvertedObb), false, false},
+    {"AabbObbNotANumber", MakeAabb(kNotANumber), MakeObb(ObbBox(V(1, 1, 1), V(0, 0, 0))), false, false},
+    {"AabbTriangleInverted", MakeAabb(kInvertedAll), MakeTriangle(V(-3, -3, 0), V(3, -3, 0), V(0, 3, 0)), false, false},
+    {"AabbFrustumInverted", MakeAabb(Box(5, 1, 1, 4, -1, -1)), MakeFrustum(kView), false, false},
+    {"ObbAabbInvertedObb", MakeObb(kInvertedObb), MakeAabb(kCube), false, false},
+    {"ObbObbInverted", MakeObb(kInvertedObb), MakeObb(ObbBox(V(1, 1, 1), V(0, 0, 0), kTurned45)), false, false},
+    {"ObbObbInvertedSecond", MakeObb(ObbBox(V(1, 1, 1), V(0, 0, 0))), MakeObb(kInvertedObb), false, false},
+    {"ObbTriangleInverted", MakeObb(kInvertedObb), MakeTriangle(V(-3, -3, 0.5f), V(3, -3, 0.5f), V(0, 3, 0.5f)), false, false},
+    {"ObbFrustumInverted", MakeObb(kInvertedObb), MakeFrustum(kView), false, false},
+    {"FrustumAabbInverted", MakeFrustum(kView), MakeAabb(Box(5, 1, 1, 4, -1, -1)), false, false},
+    {"FrustumObbInverted", MakeFrustum(kView), MakeObb(kInvertedObb), false, false},
+    {"TriangleAabbInverted", MakeTriangle(V(-3, -3, 0), V(3, -3, 0), V(0, 3, 0)), MakeAabb(kInvertedX), false, false},
+    {"TriangleObbInverted", MakeTriangle(V(-3, -3, 0.5f), V(3, -3, 0.5f), V(0, 3, 0.5f)), MakeObb(kInvertedObb), false, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(OrvexCollisionTest, PairwiseCollisionTest, ::testing::ValuesIn(kCases), CaseName);
