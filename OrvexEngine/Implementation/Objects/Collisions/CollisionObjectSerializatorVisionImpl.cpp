@@ -379,8 +379,8 @@ bool CSerializator::ReadObject(IVFileInStream& stream, SCollisionObjectDesc& des
         if (!reader.Read(abEntry, kLodEntryBytes, "the level entries"))
             return false;
         aiNodes[i] = GetInt32(abEntry);  // the level's index that follows is not read
-        if (aiNodes[i] < 0)
-            return reader.Refuse("%d nodes on level %d", aiNodes[i], i);
+        if (aiNodes[i] < 0 || aiNodes[i] > kMaxNodesPerLevel)
+            return reader.Refuse("%d nodes on level %d (0 to %d)", aiNodes[i], i, kMaxNodesPerLevel);
         iAllNodes += aiNodes[i];
     }
     if (!reader.Holds(iAllNodes, kNodeRecordBytes, "nodes"))
@@ -434,6 +434,15 @@ bool CSerializator::ReadObject(IVFileInStream& stream, SCollisionObjectDesc& des
     for (int32_t i = iLods; i < kMaxLods; ++i)
         desc.m_avNodes[i].Clear();
     return true;
+}
+
+int64_t CSerializator::CountVolumes(const SCollisionObjectDesc& desc)
+{
+    int64_t iVolumes = 0;
+    for (int i = 0; i < desc.m_iLodCount && i < kMaxLods; ++i)
+        for (int n = 0; n < desc.m_avNodes[i].GetCount(); ++n)
+            iVolumes += desc.m_avNodes[i][n].m_iVolumeCount > 1 ? desc.m_avNodes[i][n].m_iVolumeCount : 1;
+    return iVolumes;
 }
 
 void CSerializator::ScaleDesc(SCollisionObjectDesc& desc, const OrvexVector3f& vScale)
@@ -510,6 +519,13 @@ CSerializator::CInternalCollisionalObject3d* CSerializator::LoadObjectFromStream
     SCollisionObjectDesc desc;
     if (!ReadObject(stream, desc, szDataFile))
         return nullptr;
+    const int64_t iVolumes = CountVolumes(desc);
+    if (iVolumes > kMaxVolumesPerFile)
+    {
+        CRecordReader(stream, szDataFile).Refuse("%lld volumes are more than a file's objects may hold (%lld)",
+                                                 static_cast<long long>(iVolumes), static_cast<long long>(kMaxVolumesPerFile));
+        return nullptr;
+    }
     ScaleDesc(desc, vScale);
     return CreateObjectFromDesc(desc);
 }
@@ -520,16 +536,21 @@ bool CSerializator::LoadObjectsFromStream(IVFileInStream& stream, ICollisionObje
     int32_t iCount = 0;
     if (!reader.ReadInt32(iCount, "the object count"))
         return false;
-    if (iCount < 0)
-        return reader.Refuse("%d objects in a list", iCount);
+    if (iCount < 0 || iCount > kMaxObjectsPerList)
+        return reader.Refuse("%d objects in a list (0 to %d)", iCount, kMaxObjectsPerList);
     // Every record takes at least its header.
     if (!reader.Holds(iCount, kHeaderBytes, "objects"))
         return false;
     SCollisionObjectDesc desc;
+    int64_t iVolumes = 0;
     for (int32_t i = 0; i < iCount; ++i)
     {
         if (!ReadObject(stream, desc, szDataFile))
             return false;
+        iVolumes += CountVolumes(desc);
+        if (iVolumes > kMaxVolumesPerFile)
+            return reader.Refuse("the objects up to object %d hold %lld volumes, more than a file's objects may hold (%lld)", i,
+                                 static_cast<long long>(iVolumes), static_cast<long long>(kMaxVolumesPerFile));
         CInternalCollisionalObject3d* pObject = CreateObjectFromDesc(desc);
         if (!pObject)
             return false;

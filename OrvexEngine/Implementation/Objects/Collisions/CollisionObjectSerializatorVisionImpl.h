@@ -14,8 +14,10 @@
 //
 // A record that breaks the format (more than 6 levels or 16 volumes, a negative count, a count
 // the file cannot hold, a box or parent index outside its table or level, children not kept
-// together under their parent, a box value that is not a finite number) is refused with a report in the run log; unknown table and
-// volume kinds are reported and passed over.
+// together under their parent, a box value that is not a finite number) is refused with a
+// report in the run log; unknown table and volume kinds are reported and passed over. An
+// object is far larger in memory than its record, so counts are bounded before anything is
+// made: a list's objects, a level's nodes, and the volumes of one file's objects together.
 #pragma once
 
 #include "OrvexEngine/Interface/Math/Aabb3d.h"
@@ -44,6 +46,13 @@ public:
     static constexpr size_t kNodeRecordBytes = 136;
     // Files larger than this are refused before they are read.
     static constexpr int64_t kMaxFileBytes = 16 * 1024 * 1024;
+    // Objects in a list file: far more than a terrain's buildings.
+    static constexpr int32_t kMaxObjectsPerList = 16384;
+    // Nodes on one level: the last level of a full eight-way tree of six levels (8^5).
+    static constexpr int32_t kMaxNodesPerLevel = 32768;
+    // Volumes of all the objects one file makes, each node counting at least one: room for a
+    // full eight-way tree of six levels with a box per node, and some 40 MB at most.
+    static constexpr int64_t kMaxVolumesPerFile = 65536;
 
     // The object reading makes.
     class CInternalCollisionalObject3d : public CHierarchicalCollisionObject3d
@@ -90,6 +99,8 @@ public:
     // Reads one record from the stream's position into the description; false (reported
     // against szDataFile) when the record is short or breaks the format.
     static bool ReadObject(IVFileInStream& stream, SCollisionObjectDesc& desc, const char* szDataFile);
+    // The volumes the description's object will hold, each node counting at least one.
+    static int64_t CountVolumes(const SCollisionObjectDesc& desc);
     // Writes the object's record; false (reported) when the object goes beyond the format or
     // a write fails.
     static bool WriteObject(CCollisionalObject3d* pObject, IVFileOutStream& stream);

@@ -370,6 +370,25 @@ struct SDamaged
     const char* m_szReport;  // a part of the report's text
 };
 
+// A record of one box and levels of the node counts given, every node under the first node of
+// the level above and without volumes, but for the first node, which names the box
+// iFirstVolumes times.
+CBytes LevelsOfEmptyNodes(int32_t iFirstVolumes, const std::vector<int32_t>& vCounts)
+{
+    CBytes b;
+    b.I(1).I(static_cast<int32_t>(vCounts.size())).I(16).I(1).I(1).Aabb(0, 0, 0, 1, 1, 1);
+    for (size_t i = 0; i < vCounts.size(); ++i)
+        b.I(vCounts[i]).I(static_cast<int32_t>(i));
+    for (size_t i = 0; i < vCounts.size(); ++i)
+        for (int32_t n = 0; n < vCounts[i]; ++n)
+        {
+            const std::vector<std::pair<int32_t, int32_t>> volumes(i == 0 && n == 0 ? static_cast<size_t>(iFirstVolumes) : 0,
+                                                                   std::make_pair(1, 0));
+            b.Node(volumes, i == 0 ? -1 : 0);
+        }
+    return b;
+}
+
 std::vector<uint8_t> Cut(size_t uBytes)
 {
     std::vector<uint8_t> v = GoodRecord().m_v;
@@ -436,6 +455,12 @@ const SDamaged DAMAGED[] = {
     {"NotANumberInABox",
      [] { CBytes b; b.I(1).I(1).I(16).I(1).I(1).Aabb(0, 0, std::nanf(""), 1, 1, 1).I(1).I(0).Node({{1, 0}}, -1); return b.m_v; },
      "not a finite number"},
+    // A record is small beside the object it makes: the counts are bounded before it is made.
+    {"MoreNodesOnALevelThanATreeHas",
+     [] { return LevelsOfEmptyNodes(0, {CSerializator::kMaxNodesPerLevel + 1}).m_v; }, "nodes on level 0 (0 to 32768)"},
+    {"MoreVolumesThanAFileMayHold",
+     [] { return LevelsOfEmptyNodes(2, {1, CSerializator::kMaxNodesPerLevel, CSerializator::kMaxNodesPerLevel}).m_v; },
+     "65538 volumes are more than a file's objects may hold"},
     {"InfiniteCornerOfABox",
      [] { CBytes b; b.I(1).I(1).I(16).I(1).I(1).Aabb(0, 0, 0, 1, HUGE_VALF, 1).I(1).I(0).Node({{1, 0}}, -1); return b.m_v; },
      "not a finite number"},
@@ -464,3 +489,58 @@ TEST_P(CDamagedRecordTest, IsRefusedAndReported)
 
 INSTANTIATE_TEST_SUITE_P(CollisionObjectRecordTest, CDamagedRecordTest, ::testing::ValuesIn(DAMAGED), TestSupport::SCaseName());
 } // namespace
+
+namespace
+{
+// A list file of the records given.
+std::vector<uint8_t> ListOf(int32_t iCount, const std::vector<std::vector<uint8_t>>& vRecords)
+{
+    CBytes b;
+    b.I(iCount);
+    for (const std::vector<uint8_t>& vRecord : vRecords)
+        b.m_v.insert(b.m_v.end(), vRecord.begin(), vRecord.end());
+    return b.m_v;
+}
+} // namespace
+
+// An empty record is 12 bytes and its object some hundred times more: a list holds a bounded
+// number of objects, checked before the first is made.
+TEST(CollisionObjectListTest, AListOfMoreObjectsThanTheLimitIsRefusedBeforeAnyIsMade)
+{
+    CBytes empty;
+    empty.I(0).I(0).I(16);
+    const std::vector<std::vector<uint8_t>> vRecords(static_cast<size_t>(CSerializator::kMaxObjectsPerList) + 1, empty.m_v);
+    for (int32_t iCount : {CSerializator::kMaxObjectsPerList + 1, CSerializator::kMaxObjectsPerList})
+    {
+        const std::vector<uint8_t> vList = ListOf(iCount, vRecords);
+        CMemoryInStream stream(vList);
+        CCollisionObjectsList list;
+        CReportCapture reports;
+        const bool bRead = CSerializator::LoadObjectsFromStream(stream, list, "memory");
+        if (iCount > CSerializator::kMaxObjectsPerList)
+        {
+            EXPECT_FALSE(bRead);
+            EXPECT_EQ(list.GetObjectsCount(), 0);
+            EXPECT_TRUE(reports.Contains("16385 objects in a list (0 to 16384)"));
+        }
+        else
+        {
+            EXPECT_TRUE(bRead);
+            EXPECT_EQ(list.GetObjectsCount(), iCount);
+        }
+    }
+}
+
+// The volumes of all the objects of one list count together: the object that goes beyond them
+// is refused, the ones before it stay.
+TEST(CollisionObjectListTest, ObjectsBeyondTheFilesVolumesAreRefused)
+{
+    const std::vector<uint8_t> vRecord = LevelsOfEmptyNodes(1, {30000}).m_v;
+    const std::vector<uint8_t> vList = ListOf(3, {vRecord, vRecord, vRecord});
+    CMemoryInStream stream(vList);
+    CCollisionObjectsList list;
+    CReportCapture reports;
+    EXPECT_FALSE(CSerializator::LoadObjectsFromStream(stream, list, "memory"));
+    EXPECT_EQ(list.GetObjectsCount(), 2);
+    EXPECT_TRUE(reports.Contains("up to object 2 hold 90000 volumes"));
+}
