@@ -6,6 +6,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -39,6 +40,29 @@ std::string Printable(const char* szText)
         sText += (static_cast<unsigned char>(*p) < 32 || *p == 127) ? '?' : *p;
     return sText;
 }
+// Deflate turns at most 258 bytes into one match of about two bits: no entry grows more than
+// this many times its compressed size (with a little room for a short stream's own bytes).
+constexpr uint64_t ZIP_DEFLATE_MAX_RATIO = 1032;
+constexpr uint64_t ZIP_DEFLATE_ROOM = 1024;
+// Bytes an entry is read in at a time: memory follows the data the entry gives, not its
+// declared size.
+constexpr size_t ZIP_READ_PIECE = 256 * 1024;
+
+// Why an entry's declared size cannot come from its compressed data within an archive of
+// uArchiveSize bytes, or "" when it can (or the method's ratio is not known).
+std::string ZipEntrySizeFault(const zip_stat_t& stat, uint64_t uArchiveSize)
+{
+    if (!(stat.valid & ZIP_STAT_COMP_SIZE) || !(stat.valid & ZIP_STAT_COMP_METHOD))
+        return "";
+    if (stat.comp_size > uArchiveSize)
+        return "stores more bytes than the archive holds";
+    if (stat.comp_method == ZIP_CM_STORE && stat.size != stat.comp_size)
+        return "declares " + std::to_string(stat.size) + " bytes but stores " + std::to_string(stat.comp_size);
+    if (stat.comp_method == ZIP_CM_DEFLATE && stat.size > stat.comp_size * ZIP_DEFLATE_MAX_RATIO + ZIP_DEFLATE_ROOM)
+        return "declares " + std::to_string(stat.size) + " bytes, more than its " + std::to_string(stat.comp_size) +
+               " compressed bytes can give";
+    return "";
+}
 } // namespace
 
 void VZipFileInStream::RequestNextOpenedFileFullCached() { t_bFullCacheRequested = true; }
@@ -57,7 +81,10 @@ std::string VZipFileSystem::MakeKey(const VisPathComponents& path)
     return LowerAscii(VisFilePath::Join(path));
 }
 
-VZipFileSystem::VZipFileSystem(const std::string& sPath, zip* pArchive) : m_sPath(sPath), m_pArchive(pArchive) {}
+VZipFileSystem::VZipFileSystem(const std::string& sPath, zip* pArchive, uint64_t uArchiveSize)
+    : m_sPath(sPath), m_pArchive(pArchive), m_uArchiveSize(uArchiveSize)
+{
+}
 
 VZipFileSystem::~VZipFileSystem()
 {
@@ -89,7 +116,7 @@ std::unique_ptr<VZipFileSystem> VZipFileSystem::Mount(const std::string& sArchiv
         zip_error_fini(&error);
         return nullptr;
     }
-    return Index(sArchivePath, pArchive, sProblems);
+    return Index(sArchivePath, pArchive, static_cast<uint64_t>(uSize), sProblems);
 }
 
 std::unique_ptr<VZipFileSystem> VZipFileSystem::MountFromMemory(const uint8_t* pBytes, size_t uSize,
@@ -114,7 +141,7 @@ std::unique_ptr<VZipFileSystem> VZipFileSystem::MountFromMemory(const uint8_t* p
         return nullptr;
     }
     zip_error_fini(&error);
-    std::unique_ptr<VZipFileSystem> pFileSystem = Index(sName, pArchive, sProblems);
+    std::unique_ptr<VZipFileSystem> pFileSystem = Index(sName, pArchive, uSize, sProblems);
     // The source reads the vector's buffer, which moving the vector keeps.
     pFileSystem->m_Bytes = std::move(bytes);
     return pFileSystem;
@@ -130,9 +157,9 @@ std::vector<std::string> VZipFileSystem::GetEntryNames() const
 }
 
 std::unique_ptr<VZipFileSystem> VZipFileSystem::Index(const std::string& sArchivePath, zip* pArchive,
-                                                      std::string& sProblems)
+                                                      uint64_t uArchiveSize, std::string& sProblems)
 {
-    std::unique_ptr<VZipFileSystem> pFileSystem(new VZipFileSystem(sArchivePath, pArchive));
+    std::unique_ptr<VZipFileSystem> pFileSystem(new VZipFileSystem(sArchivePath, pArchive, uArchiveSize));
     const zip_int64_t iCount = zip_get_num_entries(pArchive, 0);
     if (iCount > MAX_ENTRIES)
         AddProblem(sProblems, "more than " + std::to_string(MAX_ENTRIES) + " entries; the rest are left out");
@@ -162,6 +189,12 @@ std::unique_ptr<VZipFileSystem> VZipFileSystem::Index(const std::string& sArchiv
             AddProblem(sProblems, "entry '" + Printable(stat.name) + "' is larger than the entry limit; left out");
             continue;
         }
+        const std::string sSizeFault = ZipEntrySizeFault(stat, uArchiveSize);
+        if (!sSizeFault.empty())
+        {
+            AddProblem(sProblems, "entry '" + Printable(stat.name) + "' " + sSizeFault + "; left out");
+            continue;
+        }
         const std::string sKey = MakeKey(path);
         if (!pFileSystem->m_Entries.emplace(sKey, static_cast<uint64_t>(i)).second)
             AddProblem(sProblems, "entry '" + Printable(stat.name) + "' repeats an earlier name; left out");
@@ -185,7 +218,8 @@ IVFileInStream* VZipFileSystem::Open(const VisPathComponents& path, const std::s
     std::lock_guard<std::mutex> lock(m_Mutex);
     zip_stat_t stat;
     zip_stat_init(&stat);
-    if (zip_stat_index(m_pArchive, it->second, 0, &stat) != 0 || stat.size > MAX_ENTRY_SIZE)
+    if (zip_stat_index(m_pArchive, it->second, 0, &stat) != 0 || stat.size > MAX_ENTRY_SIZE ||
+        !ZipEntrySizeFault(stat, m_uArchiveSize).empty())
         return nullptr;
     zip_file_t* pFile = zip_fopen_index(m_pArchive, it->second, 0);
     if (!pFile)
@@ -194,20 +228,26 @@ IVFileInStream* VZipFileSystem::Open(const VisPathComponents& path, const std::s
                      zip_strerror(m_pArchive));
         return nullptr;
     }
-    VSmartPtr<VMemoryStream> spMemory = new VMemoryStream(sName.c_str(), static_cast<size_t>(stat.size));
+    // The declared size is the entry's claim: the block grows with the bytes its data gives,
+    // so an entry that claims more than it holds costs no more than what it holds.
+    VSmartPtr<VMemoryStream> spMemory = new VMemoryStream(sName.c_str());
     std::vector<uint8_t>& bytes = spMemory->GetBytes();
-    bytes.resize(static_cast<size_t>(stat.size));
-    size_t uDone = 0;
+    const size_t uDeclared = static_cast<size_t>(stat.size);
     bool bGood = true;
-    while (uDone < bytes.size())
+    while (bytes.size() < uDeclared)
     {
-        const zip_int64_t iRead = zip_fread(pFile, bytes.data() + uDone, bytes.size() - uDone);
+        const size_t uDone = bytes.size();
+        const size_t uPiece = std::min(ZIP_READ_PIECE, uDeclared - uDone);
+        if (bytes.capacity() < uDone + uPiece)
+            bytes.reserve(std::min(uDeclared, std::max(uDone * 2, uDone + uPiece)));
+        bytes.resize(uDone + uPiece);
+        const zip_int64_t iRead = zip_fread(pFile, bytes.data() + uDone, uPiece);
         if (iRead <= 0)
         {
             bGood = false;
             break;
         }
-        uDone += static_cast<size_t>(iRead);
+        bytes.resize(uDone + static_cast<size_t>(iRead));
     }
     // Reading past the end makes libzip check the checksum and that the entry holds no more.
     uint8_t uExtra = 0;

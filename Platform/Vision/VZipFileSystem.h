@@ -3,8 +3,11 @@
 // matched without regard to case). An entry whose name would leave the archive (an absolute
 // name, a drive, '..' above its top), a second entry of the same name, an entry too large and
 // the entries beyond the count limit are left out when the archive is mounted and named in
-// its problems. An entry is read into memory in one piece when it is opened, its size and
-// checksum checked. Used from several threads at once (one lock per archive).
+// its problems, and so is an entry whose declared size its compressed bytes cannot give (a
+// stored entry of another size, a deflated one beyond deflate's greatest ratio). An entry is
+// read into memory when it is opened, in pieces, so that memory follows the bytes its data
+// gives rather than its declared size; its size and checksum are checked. Used from several
+// threads at once (one lock per archive).
 #pragma once
 
 #include "Platform/Vision/VisFileSystem.h"
@@ -49,15 +52,17 @@ public:
     std::vector<std::string> GetEntryNames() const;
 
 private:
-    VZipFileSystem(const std::string& sPath, zip* pArchive);
-    // Indexes the entries of an opened archive.
-    static std::unique_ptr<VZipFileSystem> Index(const std::string& sPath, zip* pArchive, std::string& sProblems);
+    VZipFileSystem(const std::string& sPath, zip* pArchive, uint64_t uArchiveSize);
+    // Indexes the entries of an opened archive of uArchiveSize bytes.
+    static std::unique_ptr<VZipFileSystem> Index(const std::string& sPath, zip* pArchive, uint64_t uArchiveSize,
+                                                 std::string& sProblems);
     // The key of a path: its components lower-cased and joined with '/'.
     static std::string MakeKey(const VisPathComponents& path);
 
     std::string m_sPath;
     std::mutex m_Mutex;
     zip* m_pArchive;
+    uint64_t m_uArchiveSize; // bytes
     std::vector<uint8_t> m_Bytes; // an archive mounted from memory
     std::unordered_map<std::string, uint64_t> m_Entries; // key -> entry index
 };

@@ -7,6 +7,7 @@
 #include "Tests/Support/TemporaryFolder.h"
 #include "Tools/DataPacker/DataPacker.h"
 
+#include <sys/resource.h>
 #include <zip.h>
 
 #include <cstdlib>
@@ -131,6 +132,86 @@ TEST_F(CDataArchiveTest, AnEntryWhoseBytesAreDamagedDoesNotOpen)
     m_Folder.Write("Stored.v", bytes);
     ASSERT_TRUE(Vision::File.AddDataDirectory((m_Base / "Stored.v").c_str()));
     EXPECT_EQ(ReadAll("file.txt"), "<none>") << "the checksum does not match";
+}
+
+namespace
+{
+// Sets the uncompressed size of the archive's entry of that name, in its local header and in
+// the central directory, as a crafted archive would declare it.
+void DeclareSize(std::vector<uint8_t>& bytes, const std::string& sName, uint32_t uSize)
+{
+    const auto put = [&bytes](size_t uAt, uint32_t uValue) {
+        for (int i = 0; i < 4; ++i)
+            bytes[uAt + static_cast<size_t>(i)] = static_cast<uint8_t>(uValue >> (8 * i));
+    };
+    for (size_t u = 0; u + 46 + sName.size() <= bytes.size(); ++u)
+    {
+        if (bytes[u] != 'P' || bytes[u + 1] != 'K')
+            continue;
+        if (bytes[u + 2] == 3 && bytes[u + 3] == 4 && std::string(bytes.begin() + static_cast<long>(u) + 30,
+                                                                  bytes.begin() + static_cast<long>(u + 30 + sName.size())) == sName)
+            put(u + 22, uSize);
+        if (bytes[u + 2] == 1 && bytes[u + 3] == 2 && std::string(bytes.begin() + static_cast<long>(u) + 46,
+                                                                  bytes.begin() + static_cast<long>(u + 46 + sName.size())) == sName)
+            put(u + 24, uSize);
+    }
+}
+
+// The process's largest resident size so far, bytes.
+int64_t PeakResidentBytes()
+{
+    struct rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<int64_t>(usage.ru_maxrss) * 1024;
+}
+} // namespace
+
+// An entry that declares more bytes than its compressed data can give is left out when the
+// archive is mounted: a tiny archive cannot claim hundreds of megabytes.
+TEST_F(CDataArchiveTest, AnEntryDeclaringMoreThanItsDataCanGiveIsLeftOut)
+{
+    WriteZip(m_Base / "Deflated.v", {{"big.txt", std::string(100, 'a')}, {"good.txt", "good"}});
+    WriteZip(m_Base / "Stored.v", {{"stored.txt", std::string(100, 's')}}, false);
+    std::vector<uint8_t> deflated = m_Folder.Read("Deflated.v");
+    DeclareSize(deflated, "big.txt", 200u * 1024 * 1024);
+    m_Folder.Write("Deflated.v", deflated);
+    std::vector<uint8_t> stored = m_Folder.Read("Stored.v");
+    DeclareSize(stored, "stored.txt", 1000);
+    m_Folder.Write("Stored.v", stored);
+
+    std::string sProblems;
+    ASSERT_TRUE(Vision::File.AddDataDirectory((m_Base / "Deflated.v").c_str(), &sProblems));
+    EXPECT_NE(sProblems.find("entry 'big.txt' declares 209715200 bytes, more than its"), std::string::npos) << sProblems;
+    sProblems.clear();
+    ASSERT_TRUE(Vision::File.AddDataDirectory((m_Base / "Stored.v").c_str(), &sProblems));
+    EXPECT_NE(sProblems.find("entry 'stored.txt' declares 1000 bytes but stores 100; left out"), std::string::npos)
+        << sProblems;
+    EXPECT_FALSE(Vision::File.Exists("big.txt"));
+    EXPECT_FALSE(Vision::File.Exists("stored.txt"));
+    EXPECT_EQ(ReadAll("good.txt"), "good");
+}
+
+// An entry whose data can give its declared size but ends short is read in pieces: it costs
+// what its data gives, not the 200 MB it claims, and does not open.
+TEST_F(CDataArchiveTest, AnEntryThatEndsShortOfItsDeclaredSizeCostsOnlyWhatItHolds)
+{
+    std::string sNoise(256 * 1024, '\0');
+    uint32_t uState = 12345;
+    for (char& c : sNoise)
+    {
+        uState = uState * 1103515245u + 12345u;
+        c = static_cast<char>(uState >> 24);
+    }
+    WriteZip(m_Base / "Short.v", {{"short.bin", sNoise}});
+    std::vector<uint8_t> bytes = m_Folder.Read("Short.v");
+    DeclareSize(bytes, "short.bin", 200u * 1024 * 1024);
+    m_Folder.Write("Short.v", bytes);
+    std::string sProblems;
+    ASSERT_TRUE(Vision::File.AddDataDirectory((m_Base / "Short.v").c_str(), &sProblems));
+    ASSERT_EQ(sProblems, "") << "its compressed bytes could give 200 MB";
+    const int64_t iPeakBefore = PeakResidentBytes();
+    EXPECT_EQ(ReadAll("short.bin"), "<none>");
+    EXPECT_LT(PeakResidentBytes() - iPeakBefore, 32 * 1024 * 1024);
 }
 
 TEST_F(CDataArchiveTest, ArchivesAndFoldersAreSearchedInMountOrderAndUnmountedByPath)
