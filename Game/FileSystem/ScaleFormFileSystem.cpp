@@ -28,7 +28,7 @@ IVFileInStream* CScaleFormFileSystem::Open(const char* szFileName, int iFlags)
 {
     const std::string sName(szFileName ? szFileName : "");
     IVFileInStream* pStream = nullptr;
-    CPreloadScaleformFileTask* pTask = nullptr;
+    std::vector<CPreloadScaleformFileTask*> ended;
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
         for (size_t i = 0; i < m_Loaded.size(); ++i)
@@ -36,7 +36,7 @@ IVFileInStream* CScaleFormFileSystem::Open(const char* szFileName, int iFlags)
             if (m_Loaded[i].m_sFileName != sName)
                 continue;
             pStream = m_Loaded[i].m_pStream;
-            pTask = m_Loaded[i].m_pTask;
+            CPreloadScaleformFileTask* pTask = m_Loaded[i].m_pTask;
             for (size_t t = 0; t < m_Pending.size(); ++t)
                 if (m_Pending[t] == pTask)
                 {
@@ -44,18 +44,35 @@ IVFileInStream* CScaleFormFileSystem::Open(const char* szFileName, int iFlags)
                     m_Pending.pop_back();
                     break;
                 }
+            // Its worker may not have let go of it yet (and this may be that worker, opening
+            // from inside a task): it is deleted once it has ended.
+            m_Served.push_back(pTask);
             m_Loaded[i] = m_Loaded.back();
             m_Loaded.pop_back();
             break;
         }
+        TakeEndedTasksLocked(ended);
     }
-    if (pStream)
-    {
-        // The task may still be telling its listener: deleting it waits for its end.
+    for (CPreloadScaleformFileTask* pTask : ended)
         delete pTask;
+    if (pStream)
         return pStream;
-    }
     return m_pWrapped->Open(szFileName, iFlags);
+}
+
+void CScaleFormFileSystem::TakeEndedTasksLocked(std::vector<CPreloadScaleformFileTask*>& ended)
+{
+    for (size_t i = 0; i < m_Served.size();)
+    {
+        if (m_Served[i]->IsFinished())
+        {
+            ended.push_back(m_Served[i]);
+            m_Served[i] = m_Served.back();
+            m_Served.pop_back();
+        }
+        else
+            ++i;
+    }
 }
 
 IVFileOutStream* CScaleFormFileSystem::Create(const char* szFileName, int iFlags)
@@ -73,10 +90,14 @@ bool CScaleFormFileSystem::GetNativePath(const char* szFileName, std::string& sN
 void CScaleFormFileSystem::PreloadFile(const char* szFileName, IOnPreLoadFinish* pListener)
 {
     CPreloadScaleformFileTask* pTask = new CPreloadScaleformFileTask(szFileName, pListener, this);
+    std::vector<CPreloadScaleformFileTask*> ended;
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
         m_Pending.push_back(pTask);
+        TakeEndedTasksLocked(ended);
     }
+    for (CPreloadScaleformFileTask* pEnded : ended)
+        delete pEnded;
     VThreadManager::GetManager().ScheduleTask(pTask);
 }
 
@@ -90,6 +111,8 @@ int CScaleFormFileSystem::CancelAllPreloads()
             pTask->ClearOwner();
         pending.swap(m_Pending);
         loaded.swap(m_Loaded);
+        pending.insert(pending.end(), m_Served.begin(), m_Served.end());
+        m_Served.clear();
     }
     for (CPreloadScaleformFileTask* pTask : pending)
     {
@@ -152,6 +175,10 @@ void CPreloadScaleformFileTask::Run(VManagedThread*)
                                CScaleFormFileSystem::MAX_PRELOAD_SIZE);
         return;
     }
-    if (pOwner->OnTaskFinished(this, spCopy) && m_pListener)
+    // The listener is told before the copy is published: once published, an open on another
+    // thread may take it at any time, and a listener that opens the file itself reads it
+    // through the file layer instead of waiting for its own task.
+    if (m_pListener && m_pOwner.load())
         m_pListener->OnPreLoadFinish(m_sFileName.c_str());
+    pOwner->OnTaskFinished(this, spCopy);
 }

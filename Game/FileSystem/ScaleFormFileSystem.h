@@ -19,7 +19,8 @@ class CPreloadScaleformFileTask;
 class CScaleFormFileSystem : public IVFileStreamManager
 {
 public:
-    // Told when a preloaded copy is ready (on the worker thread that read it).
+    // Told when a preloaded copy is ready (on the worker thread that read it), just before the
+    // copy is handed to the next open of its name.
     class IOnPreLoadFinish
     {
     public:
@@ -67,11 +68,15 @@ private:
 
     // The task's finish: keeps the copy unless cancelled; true when kept.
     bool OnTaskFinished(CPreloadScaleformFileTask* pTask, VMemoryStream* pCopy);
+    // Moves the served tasks that have ended into ended (to be deleted without the lock).
+    void TakeEndedTasksLocked(std::vector<CPreloadScaleformFileTask*>& ended);
 
     IVFileStreamManager* m_pWrapped;
-    std::mutex m_Mutex; // both lists
+    std::mutex m_Mutex; // the lists
     std::vector<SLoadedEntry> m_Loaded;
     std::vector<CPreloadScaleformFileTask*> m_Pending;
+    // Tasks whose copy was served but whose worker may still hold them: deleted once ended.
+    std::vector<CPreloadScaleformFileTask*> m_Served;
 };
 
 // One file read ahead on a worker thread.

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -175,4 +176,95 @@ TEST_F(CScaleFormFileSystemTest, AFileThatCannotBeOpenedEndsItsPreloadWithARepor
     EXPECT_EQ(flash.GetLoadedCount(), 0);
     EXPECT_TRUE(listener.Files().empty());
     EXPECT_EQ(ReadStream(flash.Open("MenuScaleform/Missing.swf", 0)), "<none>");
+}
+
+namespace
+{
+// A listener that opens the file it is told about, through the file system that preloads it,
+// after changing the file on disk: what it reads shows where the open went.
+class COpeningListener : public CScaleFormFileSystem::IOnPreLoadFinish
+{
+public:
+    COpeningListener(CScaleFormFileSystem* pFlash, TestSupport::CTemporaryFolder* pFolder) : m_pFlash(pFlash), m_pFolder(pFolder) {}
+    void OnPreLoadFinish(const char* szFileName) override
+    {
+        m_pFolder->WriteText("DvdRoot_XBOX/MenuScaleform/Tutorial.swf", "changed meanwhile");
+        m_sRead = ReadStream(m_pFlash->Open(szFileName, 0));
+    }
+    CScaleFormFileSystem* m_pFlash;
+    TestSupport::CTemporaryFolder* m_pFolder;
+    std::string m_sRead;
+};
+
+// A listener that waits inside its call until the test lets it go (at most 5 s), then keeps
+// the name it was given.
+class CWaitingListener : public CScaleFormFileSystem::IOnPreLoadFinish
+{
+public:
+    void OnPreLoadFinish(const char* szFileName) override
+    {
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        m_bCalled = true;
+        m_Changed.notify_all();
+        m_Changed.wait_for(lock, std::chrono::seconds(5), [this] { return m_bReleased; });
+        m_sName = szFileName;
+    }
+    bool WaitUntilCalled()
+    {
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        return m_Changed.wait_for(lock, std::chrono::seconds(5), [this] { return m_bCalled; });
+    }
+    void Release()
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_bReleased = true;
+        m_Changed.notify_all();
+    }
+    std::string Name()
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        return m_sName;
+    }
+
+private:
+    std::mutex m_Mutex;
+    std::condition_variable m_Changed;
+    bool m_bCalled = false;
+    bool m_bReleased = false;
+    std::string m_sName;
+};
+} // namespace
+
+// The listener is told before the copy is offered: opening its own file from inside the call
+// goes to the file layer (instead of deleting the task it runs in and waiting for it for ever),
+// and the copy is served to the next open.
+TEST_F(CScaleFormFileSystemTest, AListenerThatOpensItsOwnFileReadsItThroughTheFileLayer)
+{
+    CScaleFormFileSystem flash(m_pFileSystem->GetStreamManager());
+    COpeningListener listener(&flash, &m_Folder);
+    flash.PreloadFile("MenuScaleform/Tutorial.swf", &listener);
+    WaitForPreloads();
+    EXPECT_EQ(listener.m_sRead, "changed meanwhile");
+    EXPECT_EQ(flash.GetLoadedCount(), 1);
+    EXPECT_EQ(ReadStream(flash.Open("MenuScaleform/Tutorial.swf", 0)), "first copy");
+    EXPECT_EQ(flash.GetPendingCount(), 0);
+}
+
+// While the listener runs, an open on another thread goes to the file layer and frees nothing
+// the listener reads; the copy is offered once the listener is done.
+TEST_F(CScaleFormFileSystemTest, AnOpenWhileTheListenerRunsLeavesTheTaskAndItsNameAlone)
+{
+    CScaleFormFileSystem flash(m_pFileSystem->GetStreamManager());
+    CWaitingListener listener;
+    const std::string sName = "MenuScaleform/Tutorial.swf";
+    flash.PreloadFile(sName.c_str(), &listener);
+    ASSERT_TRUE(listener.WaitUntilCalled());
+    m_Folder.WriteText("DvdRoot_XBOX/MenuScaleform/Tutorial.swf", "second copy");
+    EXPECT_EQ(ReadStream(flash.Open(sName.c_str(), 0)), "second copy") << "no copy is offered while the listener runs";
+    listener.Release();
+    WaitForPreloads();
+    EXPECT_EQ(listener.Name(), sName);
+    EXPECT_EQ(ReadStream(flash.Open(sName.c_str(), 0)), "first copy");
+    EXPECT_EQ(flash.GetPendingCount(), 0);
+    EXPECT_EQ(flash.GetLoadedCount(), 0);
 }
