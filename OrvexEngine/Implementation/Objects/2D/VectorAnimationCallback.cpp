@@ -29,9 +29,27 @@ void CVectorAnimationCallback::Register(Scaleform::GFx::Movie* pMovie)
     m_bInstalled = object.SetMember(m_sName.AsChar(), function);
 }
 
+bool CVectorAnimationCallback::TakeParameter(const char* szMethod)
+{
+    if (m_iParametersLeft > 0)
+    {
+        --m_iParametersLeft;
+        return true;
+    }
+    if (!m_bParametersReported)
+    {
+        m_bParametersReported = true;
+        ORVEX_REPORT(szMethod, "%s: more than %d parameters in one conversion; the rest are left out !", m_sName.AsChar(),
+                     MAX_PARAMETERS_PER_CALL);
+    }
+    return false;
+}
+
 void CVectorAnimationCallback::Call(const Params& params)
 {
     CVectorAnimationArgs args(VectorAnimationArgs::ARGS_CAPACITY, 1.5f);
+    m_iParametersLeft = MAX_PARAMETERS_PER_CALL;
+    m_bParametersReported = false;
     for (unsigned i = 0; i < params.ArgCount; ++i)
     {
         CVectorAnimationRegisterParameter parameter;
@@ -45,6 +63,8 @@ void CVectorAnimationCallback::Call(const Params& params)
     {
         m_ReturnParameter.ClearArray();
         m_ReturnParameter = args[iCount];
+        m_iParametersLeft = MAX_PARAMETERS_PER_CALL;
+        m_bParametersReported = false;
         ParameterToValue(m_ReturnParameter, params.pRetVal, params.pMovie);
     }
     // The arguments' elements and the return value's are deleted once; the list's copies
@@ -93,6 +113,8 @@ void CVectorAnimationCallback::ValueToParameter(const Scaleform::GFx::Value& val
                              MAX_ARRAY_ELEMENTS);
                 break;
             }
+            if (!TakeParameter("CVectorAnimationCallback::ValueToParameter"))
+                break;
             value.GetElement(i, &element);
             CVectorAnimationRegisterParameter* pElement = new CVectorAnimationRegisterParameter;
             ValueToParameter(element, pElement, -1, iDepth + 1);
@@ -137,6 +159,8 @@ void CVectorAnimationCallback::ParameterToValue(const CVectorAnimationRegisterPa
         pMovie->CreateArray(pValue);
         for (int i = 0; i < parameter.GetArraySize(); ++i)
         {
+            if (!TakeParameter("CVectorAnimationCallback::ParameterToValue"))
+                break;
             Scaleform::GFx::Value element;
             ParameterToValue(*parameter.GetArrayElement(i), &element, pMovie, iDepth + 1);
             pValue->PushBack(element);

@@ -18,6 +18,10 @@ public:
     static constexpr int MAX_ARRAY_DEPTH = 32;
     // Elements converted per array; the rest are dropped with a report.
     static constexpr unsigned MAX_ARRAY_ELEMENTS = 4096;
+    // Parameters (array elements at every depth included) converted for one call's arguments,
+    // and for one return value: an array that holds itself twice doubles at each level. The
+    // rest are dropped with a report.
+    static constexpr int MAX_PARAMETERS_PER_CALL = 16384;
 
     // Takes the handler over.
     CVectorAnimationCallback(IVectorAnimationHandler* pHandler, const char* szPath, const char* szName,
@@ -44,7 +48,12 @@ private:
     OrvexString m_sSignature;
     OrvexString m_sPath;
     OrvexString m_sName;
+    // Counts a parameter against the conversion's budget; false (reported once) when spent.
+    bool TakeParameter(const char* szMethod);
+
     CVectorAnimationRegisterParameter m_ReturnParameter; // reused by every call
     IVectorAnimationHandler* m_pHandler;                  // owned
     bool m_bInstalled = false;
+    int m_iParametersLeft = MAX_PARAMETERS_PER_CALL;      // of the conversion under way
+    bool m_bParametersReported = false;
 };

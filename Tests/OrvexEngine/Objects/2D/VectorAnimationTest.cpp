@@ -194,6 +194,27 @@ TEST_F(CVectorAnimationTest, TheLayoutChangePlacesTheMovieAgain)
     EXPECT_EQ(iHeight, 720);
 }
 
+// A movie that goes takes its layout handler with it: a later layout change calls nothing of
+// the freed movie.
+TEST_F(CVectorAnimationTest, AMovieThatGoesWithdrawsItsLayoutHandler)
+{
+    CFunctorArray& layoutChanged = m_pRenderManager->GetLayoutChangedEvent();
+    const int iHandlersBefore = layoutChanged.GetCount();
+    m_pMovie.reset(new CVectorAnimation(TEST_MOVIE));
+    m_pSecond.reset(new CVectorAnimation(TEST_MOVIE));
+    EXPECT_EQ(layoutChanged.GetCount(), iHandlersBefore + 2);
+    m_pMovie.reset();
+    EXPECT_EQ(layoutChanged.GetCount(), iHandlersBefore + 1);
+    m_pRenderManager->SetScreenLayout(SCREEN_LAYOUT_SPLIT_VERTICAL);
+    Impl(*m_pSecond)->SetScreen(1);
+    m_pRenderManager->SetScreenLayout(SCREEN_LAYOUT_SPLIT_HORIZONTAL);
+    int iX, iY, iWidth, iHeight;
+    Impl(*m_pSecond)->GetMovieInstance()->GetViewport(iX, iY, iWidth, iHeight);
+    EXPECT_EQ(iWidth, 1280) << "the movie that stays is placed again";
+    m_pSecond.reset();
+    EXPECT_EQ(layoutChanged.GetCount(), iHandlersBefore);
+}
+
 TEST_F(CVectorAnimationTest, InvokeCallsTheMoviesFunctionWithEachFormat)
 {
     m_pMovie.reset(new CVectorAnimation(TEST_MOVIE));
@@ -446,6 +467,74 @@ TEST_F(CVectorAnimationTest, AMovieThatGoesShutsItsRenderingDownInOneRendererFra
         EXPECT_EQ(Scaleform::GFx::Movie::GetRendererFramesEnded() - uBefore, 1u);
         m_pSecond.reset();
     }
+}
+
+namespace
+{
+// The parameters of a tree, array elements at every depth included.
+int CountParameters(const CVectorAnimationRegisterParameter& p)
+{
+    int iCount = 1;
+    for (int i = 0; i < p.GetArraySize(); ++i)
+        iCount += CountParameters(*p.GetArrayElement(i));
+    return iCount;
+}
+
+// Counts what it receives and returns an array of iOuter arrays of four numbers each.
+struct SCountingHandler
+{
+    void OnCall(CVectorAnimationArgs* pArgs)
+    {
+        m_iReceived = pArgs->GetCount() > 0 ? CountParameters((*pArgs)[0]) : 0;
+        CVectorAnimationRegisterParameter value;
+        for (int i = 0; i < m_iOuter; ++i)
+        {
+            CVectorAnimationRegisterParameter* pInner = new CVectorAnimationRegisterParameter;
+            for (int k = 0; k < 4; ++k)
+            {
+                CVectorAnimationRegisterParameter* pNumber = new CVectorAnimationRegisterParameter;
+                pNumber->SetNumber(static_cast<float>(k));
+                pInner->AddArrayElement(pNumber);
+            }
+            value.AddArrayElement(pInner);
+        }
+        pArgs->PushBack(value);
+    }
+    int m_iOuter = 0;
+    int m_iReceived = 0;
+};
+} // namespace
+
+// An array that holds the same array twice doubles at each level: one call converts at most
+// MAX_PARAMETERS_PER_CALL parameters of its arguments and of its return value, with a report,
+// instead of half a million.
+TEST_F(CVectorAnimationTest, ParametersOfOneCallAndOfOneReturnAreBounded)
+{
+    const int iCap = CVectorAnimationCallback::MAX_PARAMETERS_PER_CALL;
+    m_pMovie.reset(new CVectorAnimation(TEST_MOVIE));
+    SCountingHandler handler;
+    handler.m_iOuter = 4096; // 4096 arrays and 16384 numbers
+    m_pMovie->RegisterCallback(&handler, &SCountingHandler::OnCall, "_root.CFunctions", "Count", "");
+    CReportCapture reports;
+    m_pMovie->Invoke("CallBack", "%s%d", "Count", 11);
+    EXPECT_EQ(handler.m_iReceived, 1 + iCap) << "the argument and the elements the budget allows";
+    EXPECT_TRUE(reports.Contains("Count: more than 16384 parameters in one conversion"));
+    const std::string sReturned = Global(*m_pMovie, "lastResult");
+    size_t uValues = 0;
+    for (size_t u = sReturned.find("array["); u != std::string::npos; u = sReturned.find("array[", u + 1))
+        ++uValues;
+    for (size_t u = sReturned.find("number:"); u != std::string::npos; u = sReturned.find("number:", u + 1))
+        ++uValues;
+    EXPECT_EQ(uValues, static_cast<size_t>(1 + iCap)) << "the returned array and the elements the budget allows";
+    EXPECT_EQ(reports.Count(), 2u) << "one report for the arguments, one for the return";
+
+    // A call within the budget converts everything and reports nothing.
+    handler.m_iOuter = 2;
+    CReportCapture quiet;
+    m_pMovie->Invoke("CallBack", "%s%d", "Count", 2);
+    EXPECT_EQ(handler.m_iReceived, 5);
+    EXPECT_EQ(Global(*m_pMovie, "lastResult"), "array[array[number:0,number:1,number:2,number:3],array[number:0,number:1,number:2,number:3]]");
+    EXPECT_EQ(quiet.Count(), 0u);
 }
 
 TEST_F(CVectorAnimationTest, AFunctionRegisteredTwiceIsInstalledTwiceTheLaterAnswering)
