@@ -10,7 +10,10 @@ extern "C" {
 #include <lualib.h>
 }
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 
 namespace Scaleform
@@ -33,8 +36,13 @@ constexpr int HOOK_STEP = 1000;
 // The largest array size taken from a script's n field.
 constexpr lua_Number MAX_ARRAY_SIZE = 16777216.0;
 
+// Growing allocations between two looks at the clock (C functions that allocate as they work,
+// such as table.concat, are stopped by the clock this way).
+constexpr unsigned ALLOCATIONS_PER_CLOCK = 64;
+
 std::atomic<size_t> s_uMemoryLimit{ScriptVM::DEFAULT_MEMORY_LIMIT};
 std::atomic<int64_t> s_iInstructionLimit{ScriptVM::DEFAULT_INSTRUCTION_LIMIT};
+std::atomic<double> s_fTimeLimit{ScriptVM::DEFAULT_TIME_LIMIT};
 
 // The box a program function lives in inside the script (a userdata).
 struct SFunctionBox
@@ -80,6 +88,13 @@ struct ScriptAccess
         }
         if (uNewSize > uOldSize && pVM->m_uMemoryUsed + (uNewSize - uOldSize) > pVM->m_uMemoryLimit)
             return nullptr;
+        // An entry out of time gets no more memory: the C function that asked fails at once.
+        if (uNewSize > uOldSize && pVM->m_iDepth > 0 && ++pVM->m_uAllocationsSinceClock >= ALLOCATIONS_PER_CLOCK)
+        {
+            pVM->m_uAllocationsSinceClock = 0;
+            if (pVM->IsOutOfTime())
+                return nullptr;
+        }
         void* pNew = Memory::Realloc(pBlock, uNewSize);
         if (!pNew)
         {
@@ -95,14 +110,24 @@ struct ScriptAccess
         return pNew;
     }
 
-    static void Hook(lua_State* L, lua_Debug*)
+    // Every HOOK_STEP instructions, and at every call of a function (the library's C functions
+    // do their work without instructions): the instructions and the time of the entry.
+    static void Hook(lua_State* L, lua_Debug* pDebug)
     {
         ScriptVM* pVM = VM(L);
         if (!pVM)
             return;
+        if (pDebug->event != LUA_HOOKCOUNT)
+        {
+            if (pVM->IsOutOfTime())
+                luaL_error(L, "time limit of %f s reached", static_cast<lua_Number>(pVM->m_fTimeLimit));
+            return;
+        }
         pVM->m_iInstructions += HOOK_STEP;
         if (pVM->m_iInstructions > pVM->m_iInstructionLimit)
             luaL_error(L, "instruction limit of %d reached", static_cast<int>(pVM->m_iInstructionLimit));
+        if (pVM->IsOutOfTime())
+            luaL_error(L, "time limit of %f s reached", static_cast<lua_Number>(pVM->m_fTimeLimit));
     }
 
     // The kind table of a key, pushed.
@@ -365,25 +390,34 @@ struct ScriptAccess
     static int LuaTrace(lua_State* L)
     {
         ScriptVM* pVM = VM(L);
+        // Past the cap a trace costs nothing but the count.
+        if (pVM->m_iLoggedTraces >= ScriptVM::MAX_LOGGED_TRACES)
+        {
+            ++pVM->m_iLoggedTraces;
+            return 0;
+        }
         const int iCount = lua_gettop(L);
-        pVM->m_sScratch.clear();
-        for (int i = 1; i <= iCount; ++i)
+        std::string& sLine = pVM->m_sScratch;
+        sLine.clear();
+        for (int i = 1; i <= iCount && sLine.size() < ScriptVM::MAX_TRACE_LENGTH; ++i)
         {
             if (i > 1)
-                pVM->m_sScratch.push_back(' ');
+                sLine.push_back(' ');
             const int iType = lua_type(L, i);
             if (iType == LUA_TSTRING || iType == LUA_TNUMBER)
             {
                 size_t uLength = 0;
                 const char* szText = lua_tolstring(L, i, &uLength);
-                pVM->m_sScratch.append(szText, uLength > 1024 ? 1024 : uLength);
+                sLine.append(szText, std::min(uLength, ScriptVM::MAX_TRACE_LENGTH - std::min(sLine.size(), ScriptVM::MAX_TRACE_LENGTH)));
             }
             else if (iType == LUA_TBOOLEAN)
-                pVM->m_sScratch.append(lua_toboolean(L, i) ? "true" : "false");
+                sLine.append(lua_toboolean(L, i) ? "true" : "false");
             else
-                pVM->m_sScratch.append(lua_typename(L, iType));
+                sLine.append(lua_typename(L, iType));
         }
-        pVM->LogLine(Log_Trace, false, pVM->m_sScratch.c_str());
+        if (sLine.size() > ScriptVM::MAX_TRACE_LENGTH)
+            sLine.resize(ScriptVM::MAX_TRACE_LENGTH);
+        pVM->LogLine(Log_Trace, false, sLine.c_str());
         return 0;
     }
 
@@ -441,6 +475,12 @@ struct ScriptAccess
         luaL_checklstring(L, 1, &uLength);
         const lua_Number fCount = luaL_checknumber(L, 2);
         ScriptVM* pVM = VM(L);
+        // Nothing repeated any number of times is nothing: no loop.
+        if (uLength == 0 || fCount < 1)
+        {
+            lua_pushliteral(L, "");
+            return 1;
+        }
         if (!(fCount <= static_cast<lua_Number>(pVM->m_uMemoryLimit)) ||
             (uLength > 0 && fCount * static_cast<lua_Number>(uLength) > static_cast<lua_Number>(pVM->m_uMemoryLimit)))
             return luaL_error(L, "string.rep: result too large");
@@ -489,10 +529,13 @@ struct ScriptAccess
         params.pArgs = pCall->m_Args.empty() ? nullptr : pCall->m_Args.data();
         params.ArgCount = uCount;
         params.pUserData = pCall->m_pBox->m_pUserData;
-        // The handler keeps itself alive while it runs, whatever it releases.
+        // The handler keeps itself alive while it runs, whatever it releases. Its time is the
+        // program's, not the movie's.
         FunctionHandler* pHandler = pCall->m_pBox->m_pHandler;
         pHandler->AddRef();
+        const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
         pHandler->Call(params);
+        pVM->m_ProgramTime += std::chrono::steady_clock::now() - start;
         pHandler->Release();
         PushValue(L, pVM, pCall->m_Result);
         return 1;
@@ -824,7 +867,8 @@ struct ScriptAccess
 
 ScriptVM::ScriptVM(const std::string& sName, Log* pLog, FSCommandHandler* pFSCommandHandler)
     : m_sName(sName), m_spLog(pLog), m_spFSCommandHandler(pFSCommandHandler),
-      m_uMemoryLimit(s_uMemoryLimit.load()), m_iInstructionLimit(s_iInstructionLimit.load())
+      m_uMemoryLimit(s_uMemoryLimit.load()), m_iInstructionLimit(s_iInstructionLimit.load()),
+      m_fTimeLimit(s_fTimeLimit.load())
 {
 }
 
@@ -840,22 +884,38 @@ void ScriptVM::SetLimits(size_t uMemoryLimit, int64_t iInstructionLimit)
     s_iInstructionLimit.store(iInstructionLimit);
 }
 
-void ScriptVM::ResetLimits() { SetLimits(DEFAULT_MEMORY_LIMIT, DEFAULT_INSTRUCTION_LIMIT); }
+void ScriptVM::SetTimeLimit(double fSeconds) { s_fTimeLimit.store(fSeconds); }
+
+void ScriptVM::ResetLimits()
+{
+    SetLimits(DEFAULT_MEMORY_LIMIT, DEFAULT_INSTRUCTION_LIMIT);
+    SetTimeLimit(DEFAULT_TIME_LIMIT);
+}
 
 void ScriptVM::LogLine(LogMessageId eId, bool bError, const char* szText)
 {
-    if (bError)
-    {
-        ++m_iLoggedErrors;
-        if (m_iLoggedErrors > MAX_LOGGED_ERRORS)
-            return;
-    }
+    int& iLogged = bError ? m_iLoggedErrors : m_iLoggedTraces;
+    const int iCap = bError ? MAX_LOGGED_ERRORS : MAX_LOGGED_TRACES;
+    ++iLogged;
+    if (iLogged > iCap)
+        return;
     if (!m_spLog)
         return;
-    if (bError && m_iLoggedErrors == MAX_LOGGED_ERRORS)
-        m_spLog->LogMessage(eId, "movie '%s': %s (further faults of this movie are not shown)", m_sName.c_str(), szText);
+    if (iLogged == iCap)
+        m_spLog->LogMessage(eId, "movie '%s': %s (further %s of this movie are not shown)", m_sName.c_str(), szText,
+                            bError ? "faults" : "traces");
     else
         m_spLog->LogMessage(eId, "movie '%s': %s", m_sName.c_str(), szText);
+}
+
+bool ScriptVM::IsOutOfTime()
+{
+    if (!m_bOutOfTime && m_iDepth > 0)
+    {
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - m_EntryStart - m_ProgramTime;
+        m_bOutOfTime = elapsed.count() > m_fTimeLimit;
+    }
+    return m_bOutOfTime;
 }
 
 bool ScriptVM::Protected(int (*fn)(lua_State*), void* pContext, const char* szWhat)
@@ -863,7 +923,13 @@ bool ScriptVM::Protected(int (*fn)(lua_State*), void* pContext, const char* szWh
     if (!m_pState)
         return false;
     if (m_iDepth == 0)
+    {
         m_iInstructions = 0;
+        m_EntryStart = std::chrono::steady_clock::now();
+        m_ProgramTime = std::chrono::steady_clock::duration::zero();
+        m_bOutOfTime = false;
+        m_uAllocationsSinceClock = 0;
+    }
     ++m_iDepth;
     const int iTop = lua_gettop(m_pState);
     const int iStatus = lua_cpcall(m_pState, fn, pContext);
@@ -875,6 +941,14 @@ bool ScriptVM::Protected(int (*fn)(lua_State*), void* pContext, const char* szWh
     }
     const char* szError = lua_tostring(m_pState, -1);
     std::string sLine = std::string(szWhat) + ": " + (szError ? szError : "(no message)");
+    // A C function that was refused memory because the entry ran out of time says "not enough
+    // memory"; the reason is the time.
+    if (m_bOutOfTime && iStatus == LUA_ERRMEM)
+    {
+        char szLimit[64];
+        std::snprintf(szLimit, sizeof(szLimit), "time limit of %g s reached", m_fTimeLimit);
+        sLine = std::string(szWhat) + ": " + szLimit;
+    }
     lua_settop(m_pState, iTop);
     LogLine(Log_Error, true, sLine.c_str());
     return false;
@@ -890,7 +964,7 @@ bool ScriptVM::Start(const std::string& sScript, int iStageWidth, int iStageHeig
         LogLine(Log_Error, true, "no memory for the script");
         return false;
     }
-    lua_sethook(m_pState, &ScriptAccess::Hook, LUA_MASKCOUNT, HOOK_STEP);
+    lua_sethook(m_pState, &ScriptAccess::Hook, LUA_MASKCOUNT | LUA_MASKCALL, HOOK_STEP);
     ScriptAccess::SStart start{this, &sScript, iStageWidth, iStageHeight, iFrameRate};
     m_bStarted = Protected(&ScriptAccess::DoStart, &start, "the script failed");
     return m_bStarted;

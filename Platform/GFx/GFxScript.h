@@ -2,8 +2,10 @@
 // lists it) and no access to files, the process or the Lua loader. Every entry into the script
 // is a protected call; the script's memory is capped and every outermost entry (the first
 // frame, an Advance, an event, an Invoke, with the program's functions it calls in between)
-// has an instruction budget, so a broken or hostile movie fails with a line in the log instead
-// of crashing or hanging the program.
+// has an instruction budget and a time budget (the time the library's C functions take counts,
+// the time spent in the program's functions does not), so a broken or hostile movie fails with
+// a line in the log instead of crashing or hanging the program. An entry that runs out of its
+// budget ends there; the movie stays usable.
 //
 // Values of the script reach the program as Scaleform::GFx::Value; managed values hold a
 // reference in the state's registry (ObjectRef), which keeps the state open. Used by one
@@ -13,6 +15,7 @@
 #include "Platform/GFx/GFxLog.h"
 #include "Platform/GFx/GFxValue.h"
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -33,8 +36,13 @@ public:
     static constexpr size_t DEFAULT_MEMORY_LIMIT = 32u * 1024u * 1024u;
     // Lua instructions one outermost entry may run
     static constexpr int64_t DEFAULT_INSTRUCTION_LIMIT = 20000000;
+    // Seconds one outermost entry may run, less the time the program's functions take.
+    static constexpr double DEFAULT_TIME_LIMIT = 1.0;
     // Log lines one movie writes about its own faults; later ones are counted only.
     static constexpr int MAX_LOGGED_ERRORS = 20;
+    // Log lines one movie writes with trace or print, and the longest; later ones are dropped.
+    static constexpr int MAX_LOGGED_TRACES = 200;
+    static constexpr size_t MAX_TRACE_LENGTH = 1024;
     // Items one frame's picture keeps (draw), and the longest item name.
     static constexpr size_t MAX_FRAME_ITEMS = 256;
     static constexpr size_t MAX_ITEM_NAME = 128;
@@ -78,7 +86,8 @@ public:
     // Gives back the registry slot of a managed value (ObjectRef's destructor).
     void Unref(int iRef);
 
-    // Writes one line about the movie to the log (counted against MAX_LOGGED_ERRORS when bError).
+    // Writes one line about the movie to the log, counted against MAX_LOGGED_ERRORS when bError,
+    // else against MAX_LOGGED_TRACES.
     void LogLine(LogMessageId eId, bool bError, const char* szText);
 
     size_t GetMemoryUsed() const { return m_uMemoryUsed; }
@@ -87,14 +96,17 @@ public:
 
     // Test access (GFxTestAccess.h): limits of the scripts started from now on.
     static void SetLimits(size_t uMemoryLimit, int64_t iInstructionLimit);
+    static void SetTimeLimit(double fSeconds);
     static void ResetLimits();
 
 private:
     friend struct ScriptAccess;
 
-    // Runs fn(L, ctx) in protected mode inside the instruction budget; false (logged with
-    // szWhat) on a Lua error.
+    // Runs fn(L, ctx) in protected mode inside the budget; false (logged with szWhat) on a Lua
+    // error.
     bool Protected(int (*fn)(lua_State*), void* pContext, const char* szWhat);
+    // Whether the outermost entry has run longer than its time budget (sets m_bOutOfTime).
+    bool IsOutOfTime();
 
     lua_State* m_pState = nullptr;
     std::string m_sName;
@@ -106,8 +118,14 @@ private:
     size_t m_uMemoryLimit;
     int64_t m_iInstructions = 0;
     int64_t m_iInstructionLimit;
+    double m_fTimeLimit;                       // s
+    std::chrono::steady_clock::time_point m_EntryStart;
+    std::chrono::steady_clock::duration m_ProgramTime{}; // in the program's functions this entry
+    bool m_bOutOfTime = false;                 // the entry ran out of time (an allocation was refused)
+    unsigned m_uAllocationsSinceClock = 0;
     int m_iDepth = 0; // protected entries in progress
     int m_iLoggedErrors = 0;
+    int m_iLoggedTraces = 0;
     std::vector<std::string> m_FrameItems;
     std::string m_sScratch; // text built while Lua may raise (never a local)
     std::u16string m_sScratchW;

@@ -47,3 +47,5 @@ void GFxTestAccess::SetScriptLimits(size_t uMemoryBytes, int64_t iInstructions)
 }
 
 void GFxTestAccess::SetHALInitFails(bool bFails) { Scaleform::GFx::g_bFailHALInit.store(bFails); }
+
+void GFxTestAccess::SetScriptTimeLimit(double fSeconds) { Scaleform::GFx::ScriptVM::SetTimeLimit(fSeconds); }

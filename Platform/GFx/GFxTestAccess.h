@@ -25,6 +25,8 @@ int GetInitCount();
 
 // Limits of the movie scripts started from now on.
 void SetScriptLimits(size_t uMemoryBytes, int64_t iInstructions);
+// Seconds one call into a movie script started from now on may run.
+void SetScriptTimeLimit(double fSeconds);
 // The next device layers fail to initialise.
 void SetHALInitFails(bool bFails);
 } // namespace GFxTestAccess

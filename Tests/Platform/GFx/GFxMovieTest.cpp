@@ -272,6 +272,70 @@ TEST_F(CGFxMovieTest, TheBudgetIsPerEntrySoALongPlayingMovieKeepsRunning)
     EXPECT_EQ(n.GetNumber(), 1000000.0) << "20 frames of 50000 steps each, each frame within its own budget";
 }
 
+// The library's C functions do their work without instructions: a call into the movie that
+// spends its time in them is ended by the time budget, with a line in the log, and the movie
+// plays on.
+struct SCostlyScript
+{
+    const char* m_szName;
+    const char* m_szFrame; // the body of onFrame
+};
+
+class CCostlyScript : public ::testing::TestWithParam<SCostlyScript>
+{
+};
+
+TEST_P(CCostlyScript, EndsAtTheTimeLimitAndTheMovieStaysUsable)
+{
+    GFxTestAccess::SetScriptTimeLimit(0.2);
+    SMovieLoader loader(Movie(std::string("n = 0\nbig = {}\nfor i = 1, 100000 do big[i] = 'xxxxxxxx' end\n"
+                                          "function onFrame()\n") +
+                              GetParam().m_szFrame + "\nend\nfunction Add() n = n + 1 return n end\n"));
+    ASSERT_TRUE(loader.Load()) << (loader.m_pLog->m_Lines.empty() ? "" : loader.m_pLog->m_Lines.back());
+    loader.m_spMovie->Advance(0.1f);
+    EXPECT_TRUE(loader.m_pLog->Contains("'onFrame' failed:"));
+    EXPECT_TRUE(loader.m_pLog->Contains("time limit of 0.2 s reached"))
+        << (loader.m_pLog->m_Lines.empty() ? "(no line)" : loader.m_pLog->m_Lines.back());
+    Value result;
+    EXPECT_TRUE(loader.m_spMovie->Invoke("Add", &result, ""));
+    EXPECT_EQ(result.GetNumber(), 1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, CCostlyScript,
+    ::testing::Values(SCostlyScript{"Sorting", "while true do table.sort(big) end"},
+                      SCostlyScript{"Joining", "while true do local s = table.concat(big) end"},
+                      SCostlyScript{"Repeating", "while true do local s = string.rep('x', 4000000) end"},
+                      SCostlyScript{"Inserting", "while true do table.insert(big, 1, 'y') table.remove(big, 1) end"}),
+    TestSupport::SCaseName());
+
+// Repeating nothing any number of times is nothing, at once.
+TEST(GFxScriptTest, RepeatingAnEmptyTextCostsNothing)
+{
+    SMovieLoader loader(Movie("for i = 1, 1000 do s = string.rep('', 33000000) end\nt = string.rep('ab', 3)\n"));
+    ASSERT_TRUE(loader.Load());
+    EXPECT_EQ(loader.Global("s"), "");
+    EXPECT_EQ(loader.Global("t"), "ababab");
+}
+
+// A movie's traces are counted against its log cap like its faults: one call that traces a
+// hundred thousand lines writes the cap's worth, the last saying that more are not shown.
+TEST(GFxScriptTest, TracesAreCappedPerMovie)
+{
+    SMovieLoader loader(Movie("function Chatter() for i = 1, 100000 do trace('line', i) end end\n"
+                              "function Long() trace(string.rep('x', 5000), string.rep('y', 5000)) end\n"));
+    ASSERT_TRUE(loader.Load());
+    loader.m_spMovie->Invoke("Long", nullptr, "");
+    ASSERT_EQ(loader.m_pLog->m_Lines.size(), 1u);
+    EXPECT_LE(loader.m_pLog->m_Lines[0].size(), Scaleform::GFx::ScriptVM::MAX_TRACE_LENGTH + 64);
+    loader.m_spMovie->Invoke("Chatter", nullptr, "");
+    EXPECT_EQ(loader.m_pLog->m_Lines.size(), static_cast<size_t>(Scaleform::GFx::ScriptVM::MAX_LOGGED_TRACES));
+    EXPECT_TRUE(loader.m_pLog->Contains("line 199 (further traces of this movie are not shown)"));
+    // Faults keep a cap of their own.
+    loader.m_spMovie->Invoke("Missing", nullptr, "");
+    EXPECT_TRUE(loader.m_pLog->Contains("'Missing' is not a function of the movie"));
+}
+
 TEST_F(CGFxMovieTest, TheRendererRecordsTheMoviesFrameAndDropsNothingOutsideAFrame)
 {
     Scaleform::Render::D3D9::HAL* pHAL = new Scaleform::Render::D3D9::HAL;
