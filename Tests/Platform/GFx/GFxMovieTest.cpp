@@ -309,6 +309,23 @@ INSTANTIATE_TEST_SUITE_P(
                       SCostlyScript{"Inserting", "while true do table.insert(big, 1, 'y') table.remove(big, 1) end"}),
     TestSupport::SCaseName());
 
+// The time is looked at on every call, not only every thousand instructions: a loop whose few
+// instructions call a costly C function ends after a handful of calls, not hundreds.
+TEST(GFxScriptTest, TheTimeIsCheckedAtEveryCallOfALibraryFunction)
+{
+    GFxTestAccess::SetScriptTimeLimit(0.5);
+    SMovieLoader loader(Movie("big = {}\nfor i = 1, 400000 do big[i] = (i * 7919) % 400009 end\nsorts = 0\n"
+                              "function onFrame()\n  local sort, t = table.sort, big\n"
+                              "  while true do sort(t) sorts = sorts + 1 end\nend\n"));
+    ASSERT_TRUE(loader.Load()) << (loader.m_pLog->m_Lines.empty() ? "" : loader.m_pLog->m_Lines.back());
+    loader.m_spMovie->Advance(0.1f);
+    EXPECT_TRUE(loader.m_pLog->Contains("time limit of 0.5 s reached"));
+    Value sorts;
+    loader.m_spMovie->GetVariable(&sorts, "sorts");
+    // A sort of 400,000 numbers takes milliseconds; a thousand instructions hold over 100 sorts.
+    EXPECT_LT(sorts.GetNumber(), 100.0);
+}
+
 // Repeating nothing any number of times is nothing, at once.
 TEST(GFxScriptTest, RepeatingAnEmptyTextCostsNothing)
 {
