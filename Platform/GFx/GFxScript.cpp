@@ -475,15 +475,15 @@ struct ScriptAccess
         luaL_checklstring(L, 1, &uLength);
         const lua_Number fCount = luaL_checknumber(L, 2);
         ScriptVM* pVM = VM(L);
+        if (!(fCount <= static_cast<lua_Number>(pVM->m_uMemoryLimit)) ||
+            (uLength > 0 && fCount * static_cast<lua_Number>(uLength) > static_cast<lua_Number>(pVM->m_uMemoryLimit)))
+            return luaL_error(L, "string.rep: result too large");
         // Nothing repeated any number of times is nothing: no loop.
         if (uLength == 0 || fCount < 1)
         {
             lua_pushliteral(L, "");
             return 1;
         }
-        if (!(fCount <= static_cast<lua_Number>(pVM->m_uMemoryLimit)) ||
-            (uLength > 0 && fCount * static_cast<lua_Number>(uLength) > static_cast<lua_Number>(pVM->m_uMemoryLimit)))
-            return luaL_error(L, "string.rep: result too large");
         luaL_Buffer buffer;
         luaL_buffinit(L, &buffer);
         const char* szText = lua_tostring(L, 1);
