@@ -171,6 +171,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     SkarrowFuzz::InstallQuietReportSink();
     // Small budgets keep one input's run short; the limits work the same at any size.
     GFxTestAccess::SetScriptLimits(4u * 1024u * 1024u, 300000);
+    GFxTestAccess::SetScriptTimeLimit(0.05);
     return 0;
 }
 
