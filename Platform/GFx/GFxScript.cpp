@@ -13,7 +13,6 @@ extern "C" {
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstdio>
 #include <cstring>
 
 namespace Scaleform
@@ -35,10 +34,6 @@ char s_kVMKey;
 constexpr int HOOK_STEP = 1000;
 // The largest array size taken from a script's n field.
 constexpr lua_Number MAX_ARRAY_SIZE = 16777216.0;
-
-// Growing allocations between two looks at the clock (C functions that allocate as they work,
-// such as table.concat, are stopped by the clock this way).
-constexpr unsigned ALLOCATIONS_PER_CLOCK = 64;
 
 std::atomic<size_t> s_uMemoryLimit{ScriptVM::DEFAULT_MEMORY_LIMIT};
 std::atomic<int64_t> s_iInstructionLimit{ScriptVM::DEFAULT_INSTRUCTION_LIMIT};
@@ -88,13 +83,6 @@ struct ScriptAccess
         }
         if (uNewSize > uOldSize && pVM->m_uMemoryUsed + (uNewSize - uOldSize) > pVM->m_uMemoryLimit)
             return nullptr;
-        // An entry out of time gets no more memory: the C function that asked fails at once.
-        if (uNewSize > uOldSize && pVM->m_iDepth > 0 && ++pVM->m_uAllocationsSinceClock >= ALLOCATIONS_PER_CLOCK)
-        {
-            pVM->m_uAllocationsSinceClock = 0;
-            if (pVM->IsOutOfTime())
-                return nullptr;
-        }
         void* pNew = Memory::Realloc(pBlock, uNewSize);
         if (!pNew)
         {
@@ -408,7 +396,8 @@ struct ScriptAccess
             {
                 size_t uLength = 0;
                 const char* szText = lua_tolstring(L, i, &uLength);
-                sLine.append(szText, std::min(uLength, ScriptVM::MAX_TRACE_LENGTH - std::min(sLine.size(), ScriptVM::MAX_TRACE_LENGTH)));
+                const size_t uRoom = ScriptVM::MAX_TRACE_LENGTH - std::min(sLine.size(), ScriptVM::MAX_TRACE_LENGTH);
+                sLine.append(szText, std::min(uLength, uRoom));
             }
             else if (iType == LUA_TBOOLEAN)
                 sLine.append(lua_toboolean(L, i) ? "true" : "false");
@@ -928,7 +917,6 @@ bool ScriptVM::Protected(int (*fn)(lua_State*), void* pContext, const char* szWh
         m_EntryStart = std::chrono::steady_clock::now();
         m_ProgramTime = std::chrono::steady_clock::duration::zero();
         m_bOutOfTime = false;
-        m_uAllocationsSinceClock = 0;
     }
     ++m_iDepth;
     const int iTop = lua_gettop(m_pState);
@@ -940,15 +928,7 @@ bool ScriptVM::Protected(int (*fn)(lua_State*), void* pContext, const char* szWh
         return true;
     }
     const char* szError = lua_tostring(m_pState, -1);
-    std::string sLine = std::string(szWhat) + ": " + (szError ? szError : "(no message)");
-    // A C function that was refused memory because the entry ran out of time says "not enough
-    // memory"; the reason is the time.
-    if (m_bOutOfTime && iStatus == LUA_ERRMEM)
-    {
-        char szLimit[64];
-        std::snprintf(szLimit, sizeof(szLimit), "time limit of %g s reached", m_fTimeLimit);
-        sLine = std::string(szWhat) + ": " + szLimit;
-    }
+    const std::string sLine = std::string(szWhat) + ": " + (szError ? szError : "(no message)");
     lua_settop(m_pState, iTop);
     LogLine(Log_Error, true, sLine.c_str());
     return false;

@@ -121,8 +121,7 @@ private:
     double m_fTimeLimit;                       // s
     std::chrono::steady_clock::time_point m_EntryStart;
     std::chrono::steady_clock::duration m_ProgramTime{}; // in the program's functions this entry
-    bool m_bOutOfTime = false;                 // the entry ran out of time (an allocation was refused)
-    unsigned m_uAllocationsSinceClock = 0;
+    bool m_bOutOfTime = false;                 // the entry ran out of time
     int m_iDepth = 0; // protected entries in progress
     int m_iLoggedErrors = 0;
     int m_iLoggedTraces = 0;
