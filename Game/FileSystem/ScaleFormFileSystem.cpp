@@ -2,7 +2,78 @@
 
 #include "OrvexEngine/Interface/Objects/2D/VectorAnimation.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
+#include "Platform/Vision/VMemoryStream.h"
+#include "Platform/Vision/VThreadManager.h"
 #include "Platform/Vision/VisFileStream.h"
+#include "Platform/Vision/VisFileStreamManager.h"
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class CPreloadScaleformFileTask;
+
+// The engine's file-stream manager of the Flash file system: the copies read ahead and the
+// tasks reading them, under one lock.
+class CScaleFormFileSystem::CStreamManager : public IVFileStreamManager
+{
+public:
+    explicit CStreamManager(IVFileStreamManager* pWrapped) : m_pWrapped(pWrapped) {}
+
+    const char* GetName() override { return "CScaleFormFileSystem"; }
+    IVFileInStream* Open(const char* szFileName, int iFlags) override;
+    IVFileOutStream* Create(const char* szFileName, int iFlags) override;
+    bool Exists(const char* szFileName) override;
+    bool GetNativePath(const char* szFileName, std::string& sNativePath) override;
+
+    void PreloadFile(const char* szFileName, IOnPreLoadFinish* pListener);
+    int CancelAllPreloads();
+    int GetPendingCount();
+    int GetLoadedCount();
+
+    // The task's finish: keeps the copy unless cancelled; true when kept.
+    bool OnTaskFinished(CPreloadScaleformFileTask* pTask, VMemoryStream* pCopy);
+
+private:
+    // Moves the served tasks that have ended into ended (to be deleted without the lock).
+    void TakeEndedTasksLocked(std::vector<CPreloadScaleformFileTask*>& ended);
+
+    struct SLoadedEntry
+    {
+        VMemoryInStream* m_pStream;
+        std::string m_sFileName;
+        CPreloadScaleformFileTask* m_pTask;
+    };
+
+    IVFileStreamManager* m_pWrapped;
+    std::mutex m_Mutex; // the lists
+    std::vector<SLoadedEntry> m_Loaded;
+    std::vector<CPreloadScaleformFileTask*> m_Pending;
+    // Tasks whose copy was served but whose worker may still hold them: deleted once ended.
+    std::vector<CPreloadScaleformFileTask*> m_Served;
+};
+
+// One file read ahead on a worker thread.
+class CPreloadScaleformFileTask : public VThreadedTask
+{
+public:
+    CPreloadScaleformFileTask(const char* szFileName, CScaleFormFileSystem::IOnPreLoadFinish* pListener,
+                              CScaleFormFileSystem::CStreamManager* pOwner);
+    ~CPreloadScaleformFileTask() override = default;
+
+    void Run(VManagedThread* pThread) override;
+
+    const std::string& GetFileName() const { return m_sFileName; }
+    // Cancelled: the finish keeps nothing and tells no one.
+    void ClearOwner() { m_pOwner.store(nullptr); }
+    CScaleFormFileSystem::CStreamManager* GetOwner() const { return m_pOwner.load(); }
+
+private:
+    std::string m_sFileName;
+    CScaleFormFileSystem::IOnPreLoadFinish* m_pListener;
+    std::atomic<CScaleFormFileSystem::CStreamManager*> m_pOwner;
+};
 
 // The pointer itself belongs to the engine layer's Flash movies, which open every movie
 // through it.
@@ -13,18 +84,34 @@ void CScaleFormFileSystem::SetFlashFileManager(IVFileStreamManager* pManager)
     CVectorAnimation::SetFlashFileManager(pManager);
 }
 
-CScaleFormFileSystem::CScaleFormFileSystem(IVFileStreamManager* pWrapped) : m_pWrapped(pWrapped)
+CScaleFormFileSystem::CScaleFormFileSystem(IVFileStreamManager* pWrapped)
+    : m_pStreamManager(new CStreamManager(pWrapped))
 {
-    SetFlashFileManager(this);
+    m_pStreamManager->AddRef();
+    SetFlashFileManager(m_pStreamManager);
 }
 
 CScaleFormFileSystem::~CScaleFormFileSystem()
 {
-    CancelAllPreloads();
-    CVectorAnimation::ClearFlashFileManager(this);
+    m_pStreamManager->CancelAllPreloads();
+    CVectorAnimation::ClearFlashFileManager(m_pStreamManager);
+    m_pStreamManager->Release();
 }
 
-IVFileInStream* CScaleFormFileSystem::Open(const char* szFileName, int iFlags)
+IVFileStreamManager* CScaleFormFileSystem::GetFileStreamManager() const { return m_pStreamManager; }
+
+void CScaleFormFileSystem::PreloadFile(const char* szFileName, IOnPreLoadFinish* pListener)
+{
+    m_pStreamManager->PreloadFile(szFileName, pListener);
+}
+
+int CScaleFormFileSystem::CancelAllPreloads() { return m_pStreamManager->CancelAllPreloads(); }
+
+int CScaleFormFileSystem::GetPendingCount() { return m_pStreamManager->GetPendingCount(); }
+
+int CScaleFormFileSystem::GetLoadedCount() { return m_pStreamManager->GetLoadedCount(); }
+
+IVFileInStream* CScaleFormFileSystem::CStreamManager::Open(const char* szFileName, int iFlags)
 {
     const std::string sName(szFileName ? szFileName : "");
     IVFileInStream* pStream = nullptr;
@@ -60,7 +147,7 @@ IVFileInStream* CScaleFormFileSystem::Open(const char* szFileName, int iFlags)
     return m_pWrapped->Open(szFileName, iFlags);
 }
 
-void CScaleFormFileSystem::TakeEndedTasksLocked(std::vector<CPreloadScaleformFileTask*>& ended)
+void CScaleFormFileSystem::CStreamManager::TakeEndedTasksLocked(std::vector<CPreloadScaleformFileTask*>& ended)
 {
     for (size_t i = 0; i < m_Served.size();)
     {
@@ -75,19 +162,19 @@ void CScaleFormFileSystem::TakeEndedTasksLocked(std::vector<CPreloadScaleformFil
     }
 }
 
-IVFileOutStream* CScaleFormFileSystem::Create(const char* szFileName, int iFlags)
+IVFileOutStream* CScaleFormFileSystem::CStreamManager::Create(const char* szFileName, int iFlags)
 {
     return m_pWrapped->Create(szFileName, iFlags);
 }
 
-bool CScaleFormFileSystem::Exists(const char* szFileName) { return m_pWrapped->Exists(szFileName); }
+bool CScaleFormFileSystem::CStreamManager::Exists(const char* szFileName) { return m_pWrapped->Exists(szFileName); }
 
-bool CScaleFormFileSystem::GetNativePath(const char* szFileName, std::string& sNativePath)
+bool CScaleFormFileSystem::CStreamManager::GetNativePath(const char* szFileName, std::string& sNativePath)
 {
     return m_pWrapped->GetNativePath(szFileName, sNativePath);
 }
 
-void CScaleFormFileSystem::PreloadFile(const char* szFileName, IOnPreLoadFinish* pListener)
+void CScaleFormFileSystem::CStreamManager::PreloadFile(const char* szFileName, IOnPreLoadFinish* pListener)
 {
     CPreloadScaleformFileTask* pTask = new CPreloadScaleformFileTask(szFileName, pListener, this);
     std::vector<CPreloadScaleformFileTask*> ended;
@@ -101,7 +188,7 @@ void CScaleFormFileSystem::PreloadFile(const char* szFileName, IOnPreLoadFinish*
     VThreadManager::GetManager().ScheduleTask(pTask);
 }
 
-int CScaleFormFileSystem::CancelAllPreloads()
+int CScaleFormFileSystem::CStreamManager::CancelAllPreloads()
 {
     std::vector<CPreloadScaleformFileTask*> pending;
     std::vector<SLoadedEntry> loaded;
@@ -124,19 +211,19 @@ int CScaleFormFileSystem::CancelAllPreloads()
     return 0;
 }
 
-int CScaleFormFileSystem::GetPendingCount()
+int CScaleFormFileSystem::CStreamManager::GetPendingCount()
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
     return static_cast<int>(m_Pending.size());
 }
 
-int CScaleFormFileSystem::GetLoadedCount()
+int CScaleFormFileSystem::CStreamManager::GetLoadedCount()
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
     return static_cast<int>(m_Loaded.size());
 }
 
-bool CScaleFormFileSystem::OnTaskFinished(CPreloadScaleformFileTask* pTask, VMemoryStream* pCopy)
+bool CScaleFormFileSystem::CStreamManager::OnTaskFinished(CPreloadScaleformFileTask* pTask, VMemoryStream* pCopy)
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
     if (!pTask->GetOwner())
@@ -147,7 +234,7 @@ bool CScaleFormFileSystem::OnTaskFinished(CPreloadScaleformFileTask* pTask, VMem
 
 CPreloadScaleformFileTask::CPreloadScaleformFileTask(const char* szFileName,
                                                      CScaleFormFileSystem::IOnPreLoadFinish* pListener,
-                                                     CScaleFormFileSystem* pOwner)
+                                                     CScaleFormFileSystem::CStreamManager* pOwner)
     : m_sFileName(szFileName ? szFileName : ""), m_pListener(pListener), m_pOwner(pOwner)
 {
 }
@@ -155,7 +242,7 @@ CPreloadScaleformFileTask::CPreloadScaleformFileTask(const char* szFileName,
 void CPreloadScaleformFileTask::Run(VManagedThread*)
 {
     // The owner outlives every task it has scheduled: cancelling waits for them.
-    CScaleFormFileSystem* pOwner = m_pOwner.load();
+    CScaleFormFileSystem::CStreamManager* pOwner = m_pOwner.load();
     if (!pOwner)
         return;
     IVFileInStream* pStream = pOwner->Open(m_sFileName.c_str(), 0);

@@ -94,7 +94,6 @@ CVNFileSystemManager::CVNFileSystemManager()
     m_pStreamManager = new CVNFileStreamManager(this, m_pWrapped);
     m_pStreamManager->AddRef();
     m_pFlashFileSystem = new CScaleFormFileSystem(m_pStreamManager);
-    m_pFlashFileSystem->AddRef();
     Vision::File.SetManager(m_pStreamManager);
     m_pContentManager = new (std::nothrow) CContentManager();
 }
@@ -102,8 +101,7 @@ CVNFileSystemManager::CVNFileSystemManager()
 CVNFileSystemManager::~CVNFileSystemManager()
 {
     ReleaseContentManager();
-    m_pFlashFileSystem->CancelAllPreloads();
-    m_pFlashFileSystem->Release();
+    delete m_pFlashFileSystem;
     m_pStreamManager->Detach();
     if (Vision::File.GetManager() == m_pStreamManager)
         Vision::File.SetManager(m_pWrapped);

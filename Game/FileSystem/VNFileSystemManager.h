@@ -111,7 +111,7 @@ private:
     std::atomic<bool> m_bCommonTexturesPreloaded{false};
     CPreCachedResources m_PreCachedResources;
     CSceneFileLists m_SceneFileLists;
-    CScaleFormFileSystem* m_pFlashFileSystem = nullptr; // one reference held
+    CScaleFormFileSystem* m_pFlashFileSystem = nullptr; // owned
     CContentManager* m_pContentManager = nullptr;
     std::atomic<bool> m_bArchiveMode{false};
     std::atomic<bool> m_bSceneArchiveMounted{false};

@@ -1,6 +1,8 @@
 #include "Game/FileSystem/ScaleFormFileSystem.h"
 
 #include "Tests/Game/FileSystem/FileSystemFixture.h"
+#include "Platform/Vision/VThreadManager.h"
+#include "Platform/Vision/VisFileStreamManager.h"
 #include "Tests/Support/ReportCapture.h"
 
 #include <atomic>
@@ -60,7 +62,7 @@ protected:
 TEST_F(CScaleFormFileSystemTest, APreloadedFileIsServedOnceFromMemoryThenFromTheFileLayer)
 {
     CScaleFormFileSystem flash(m_pFileSystem->GetStreamManager());
-    EXPECT_EQ(CScaleFormFileSystem::GetFlashFileManager(), &flash);
+    EXPECT_EQ(CScaleFormFileSystem::GetFlashFileManager(), flash.GetFileStreamManager());
     CPreloadListener listener;
     flash.PreloadFile("MenuScaleform/Tutorial.swf", &listener);
     WaitForPreloads();
@@ -68,10 +70,10 @@ TEST_F(CScaleFormFileSystemTest, APreloadedFileIsServedOnceFromMemoryThenFromThe
     EXPECT_EQ(flash.GetLoadedCount(), 1);
     // The file changes on disk: the copy in memory is what the next open gets.
     m_Folder.WriteText("DvdRoot_XBOX/MenuScaleform/Tutorial.swf", "second copy");
-    EXPECT_EQ(ReadStream(flash.Open("MenuScaleform/Tutorial.swf", 0)), "first copy");
+    EXPECT_EQ(ReadStream(flash.GetFileStreamManager()->Open("MenuScaleform/Tutorial.swf", 0)), "first copy");
     EXPECT_EQ(flash.GetLoadedCount(), 0);
     EXPECT_EQ(flash.GetPendingCount(), 0);
-    EXPECT_EQ(ReadStream(flash.Open("MenuScaleform/Tutorial.swf", 0)), "second copy");
+    EXPECT_EQ(ReadStream(flash.GetFileStreamManager()->Open("MenuScaleform/Tutorial.swf", 0)), "second copy");
 }
 
 TEST_F(CScaleFormFileSystemTest, CancellingWaitsForEveryPreloadAndLeavesNothing)
@@ -87,7 +89,7 @@ TEST_F(CScaleFormFileSystemTest, CancellingWaitsForEveryPreloadAndLeavesNothing)
         const size_t uTold = listener.Files().size();
         WaitForPreloads();
         EXPECT_EQ(listener.Files().size(), uTold) << "no listener is told after the cancel returned";
-        EXPECT_EQ(ReadStream(flash.Open("MenuScaleform/Tutorial.swf", 0)), "first copy");
+        EXPECT_EQ(ReadStream(flash.GetFileStreamManager()->Open("MenuScaleform/Tutorial.swf", 0)), "first copy");
     }
     EXPECT_EQ(CScaleFormFileSystem::GetFlashFileManager(), nullptr);
 }
@@ -175,7 +177,7 @@ TEST_F(CScaleFormFileSystemTest, AFileThatCannotBeOpenedEndsItsPreloadWithARepor
     EXPECT_TRUE(reports.Contains("cannot be opened"));
     EXPECT_EQ(flash.GetLoadedCount(), 0);
     EXPECT_TRUE(listener.Files().empty());
-    EXPECT_EQ(ReadStream(flash.Open("MenuScaleform/Missing.swf", 0)), "<none>");
+    EXPECT_EQ(ReadStream(flash.GetFileStreamManager()->Open("MenuScaleform/Missing.swf", 0)), "<none>");
 }
 
 namespace

@@ -349,7 +349,7 @@ TEST_F(CFileSystemTest, TheLayerOwnsItsCompanionsAndLetsTheContentManagerGo)
     CVNFileSystemManager& fileSystem = MountAll();
     ASSERT_NE(fileSystem.GetContentManager(), nullptr);
     ASSERT_NE(fileSystem.GetFlashFileSystem(), nullptr);
-    EXPECT_EQ(CScaleFormFileSystem::GetFlashFileManager(), fileSystem.GetFlashFileSystem());
+    EXPECT_EQ(CScaleFormFileSystem::GetFlashFileManager(), fileSystem.GetFlashFileSystem()->GetFileStreamManager());
     fileSystem.ReleaseContentManager();
     EXPECT_EQ(fileSystem.GetContentManager(), nullptr);
     m_pFileSystem.reset();
