@@ -1,19 +1,25 @@
 // The layering of the sources, read from the include lines of the tree as it is on disk (so a
-// change is checked without a rebuild):
+// change is checked without a rebuild; quoted and angle-bracket includes alike):
 //   - the engine layer's interface headers do not include its implementations;
-//   - the engine layer's interface and the game do not see the 3D engine (Platform/Vision),
-//     neither directly nor, for headers, through the headers they include: only the
-//     implementations, the engine layer's plug-in and the game's engine plug-in and render
-//     loop are written against it;
+//   - the platform stand-ins under Platform/ are seen only by the layers named for each in
+//     LAYERS below (Platform/Win32, the operating-system basics, by every layer; the others
+//     only by the implementation files that wrap them), neither directly nor, for headers,
+//     through the headers they include; the few files a Part has call a stand-in from the
+//     engine layer's or the game's own classes are listed, each with its reason, in
+//     STAND_IN_EXCEPTIONS;
+//   - a stand-in includes only the stand-ins it is built on;
 //   - Useful and Math include nothing above them;
 //   - the platform stand-ins include neither the engine layer nor the game;
 //   - the game reaches implementations only from its entry and its engine plug-in;
 //   - the core (engine, managers, input, 2D objects) does not include the 3D objects, which are
 //     built on it: it reaches entities and cameras only through the interfaces it owns;
-//   - implementation classes (C...Impl) are declared only under OrvexEngine/Implementation.
-// Each rule names its few exceptions, with the reason, in ALLOWED below.
+//   - implementation classes (C...Impl) are declared only under OrvexEngine/Implementation;
+//   - includes are written from the repository root, so that no spelling slips past a rule.
+// The tools under Tools/ build data with whatever layer they need and are not layered.
+// The other rules name their few exceptions, with the reason, in ALLOWED below.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +27,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -28,8 +35,78 @@ namespace fs = std::filesystem;
 
 namespace
 {
-// A source file's quoted includes, as written (from the repository root).
+// A source file's includes, as written (from the repository root).
 using CIncludeGraph = std::map<std::string, std::vector<std::string>>;
+
+// A stand-in: its folder under Platform/ and the stand-ins it is built on (Win32 aside, which
+// every stand-in may use).
+struct SStandIn
+{
+    const char* m_szName;
+    std::vector<const char*> m_BuiltOn;
+    const char* m_szWhy; // why it uses those
+};
+
+// Every folder under Platform/ is named here (a new stand-in names who may use it, below).
+const SStandIn STAND_INS[] = {
+    {"Win32", {}, "the operating-system basics: threads, locks, clocks, files, processes"},
+    {"Vision", {}, "the 3D engine"},
+    {"GFx", {"Vision"}, "the Flash-movie player: movies draw through the 3D engine and read its files"},
+    {"FMOD", {}, "the sound system"},
+    {"Steam", {}, "the online-store client"},
+};
+
+// The layers of the engine layer and the game and the stand-ins each may see, found by the
+// longest folder that holds a file. A file in no folder named here sees Win32 only.
+struct SLayer
+{
+    const char* m_szFolder;
+    std::vector<const char*> m_StandIns;
+    const char* m_szWhy;
+};
+
+const SLayer LAYERS[] = {
+    {"OrvexEngine/", {"Win32"}, "the engine layer's interfaces and faces are platform-neutral"},
+    {"OrvexEngine/Implementation/", {"Win32", "Vision", "GFx", "FMOD", "Steam"},
+     "the implementations wrap the platform: the 3D engine, the Flash player (the movie classes), the sound "
+     "system (the sound manager) and the store client (the application's start and end)"},
+    {"OrvexEngine/EnginePlugin/", {"Win32", "Vision"},
+     "the engine layer's plug-in registers its editor objects with the 3D engine"},
+    {"Game/", {"Win32"}, "the game talks to the platform through the engine layer"},
+    {"Game/VNEnginePlugin/", {"Win32", "Vision"},
+     "the game's engine plug-in registers the game's classes with the 3D engine's type system"},
+    {"Game/CustomRenderLoop/", {"Win32", "Vision"},
+     "the game's render loop draws with the 3D engine's render contexts and shaders"},
+};
+
+// Files of the engine layer's or the game's own classes that call a stand-in because their
+// Part does. A folder ending in '/' names every file under it; m_bSourcesOnly keeps its
+// headers under the rule.
+struct SStandInException
+{
+    const char* m_szStandIn;
+    const char* m_szFiles;
+    bool m_bSourcesOnly;
+    const char* m_szWhy;
+};
+
+const SStandInException STAND_IN_EXCEPTIONS[] = {
+    {"Vision", "Game/FileSystem/", true,
+     "the game's file layer stands in front of the 3D engine's file-stream manager, mounts its data archives, "
+     "holds engine resources and reads ahead on its worker threads; its headers keep the engine out of sight"},
+    {"Steam", "OrvexEngine/Interface/Engine/Config/ConfigData.cpp", false,
+     "the configuration shuts the store client down before it starts the launcher when Config.xml cannot be "
+     "read"},
+    {"Steam", "OrvexEngine/Interface/Managers/OSManager/OSManager.cpp", false,
+     "the OS manager's secondary update is the one place the store client's callbacks are pumped"},
+    {"Steam", "OrvexEngine/Interface/Managers/SaveManager/NandFile.cpp", false,
+     "the save folder is named after the store user's id"},
+    {"Steam", "OrvexEngine/Interface/Managers/Trophy/TrophySystem_Steam.", false,
+     "the trophy system's store implementation holds the statistics callback object and sets achievements; only "
+     "the trophy system's source includes its header"},
+    {"Steam", "Game/Application/VNApplication.cpp", false,
+     "the game's main routine starts the store client (a message box when it is not running) and shuts it down"},
+};
 
 struct SAllowed
 {
@@ -38,15 +115,8 @@ struct SAllowed
     const char* m_szWhy;
 };
 
-// The exceptions, each with its reason.
+// The exceptions to the other rules, each with its reason.
 const SAllowed ALLOWED[] = {
-    {"InterfaceAndGameDoNotSeeThe3DEngine", "Game/VNEnginePlugin/",
-     "the game's engine plug-in registers the game's classes with the 3D engine's type system"},
-    {"InterfaceAndGameDoNotSeeThe3DEngine", "Game/CustomRenderLoop/",
-     "the game's render loop draws with the 3D engine's render contexts and shaders"},
-    {"InterfaceAndGameDoNotSeeThe3DEngine", "Game/FileSystem/",
-     "the game's file layer stands in front of the 3D engine's file-stream manager, mounts its data archives and "
-     "holds engine resources and memory streams; its headers keep the engine out of sight"},
     {"GameReachesImplementationsOnlyFromItsEntry", "Game/Main/",
      "the program's entry creates the engine layer's objects before anything else exists"},
     {"GameReachesImplementationsOnlyFromItsEntry", "Game/VNEnginePlugin/",
@@ -62,18 +132,82 @@ bool StartsWith(const std::string& sText, const char* szStart) { return sText.rf
 
 bool IsHeader(const std::string& sFile) { return sFile.size() > 2 && sFile.compare(sFile.size() - 2, 2, ".h") == 0; }
 
-bool IsAllowed(const char* szRule, const std::string& sFile)
+bool IsAllowed(const std::string& sRule, const std::string& sFile)
 {
     for (const SAllowed& allowed : ALLOWED)
-        if (std::string(allowed.m_szRule) == szRule && StartsWith(sFile, allowed.m_szFilePrefix))
+        if (sRule == allowed.m_szRule && StartsWith(sFile, allowed.m_szFilePrefix))
+            return true;
+    return false;
+}
+
+// The stand-in a project include names ("Vision" for "Platform/Vision/VisGame.h"), or "".
+std::string StandInOf(const std::string& sInclude)
+{
+    if (!StartsWith(sInclude, "Platform/"))
+        return std::string();
+    const size_t uSlash = sInclude.find('/', 9);
+    return uSlash == std::string::npos ? std::string() : sInclude.substr(9, uSlash - 9);
+}
+
+bool Names(const std::vector<const char*>& vNames, const std::string& sName)
+{
+    return std::find_if(vNames.begin(), vNames.end(), [&](const char* szName) { return sName == szName; }) !=
+           vNames.end();
+}
+
+// Whether the layer of a file of the engine layer or the game (the longest folder of LAYERS
+// that holds it) sees the stand-in.
+bool LayerSees(const std::string& sFile, const std::string& sStandIn)
+{
+    const SLayer* pLayer = nullptr;
+    for (const SLayer& layer : LAYERS)
+        if (StartsWith(sFile, layer.m_szFolder) &&
+            (!pLayer || std::string(layer.m_szFolder).size() > std::string(pLayer->m_szFolder).size()))
+            pLayer = &layer;
+    return pLayer ? Names(pLayer->m_StandIns, sStandIn) : sStandIn == "Win32";
+}
+
+bool ExceptionCovers(const SStandInException& exception, const std::string& sFile)
+{
+    return StartsWith(sFile, exception.m_szFiles) && !(exception.m_bSourcesOnly && IsHeader(sFile));
+}
+
+// The stand-ins a file of the engine layer or the game may see: its layer's, and those an
+// exception gives it.
+bool MaySee(const std::string& sFile, const std::string& sStandIn)
+{
+    if (LayerSees(sFile, sStandIn))
+        return true;
+    for (const SStandInException& exception : STAND_IN_EXCEPTIONS)
+        if (sStandIn == exception.m_szStandIn && ExceptionCovers(exception, sFile))
+            return true;
+    return false;
+}
+
+// A stand-in may include itself, Win32 and the stand-ins it is built on.
+bool StandInMayUse(const std::string& sStandIn, const std::string& sUsed)
+{
+    if (sUsed == sStandIn || sUsed == "Win32")
+        return true;
+    for (const SStandIn& standIn : STAND_INS)
+        if (sStandIn == standIn.m_szName)
+            return sStandIn != "Win32" && Names(standIn.m_BuiltOn, sUsed);
+    return false;
+}
+
+// An include of the project's own sources (not of the C++ library or a package).
+bool IsProjectInclude(const std::string& sInclude)
+{
+    for (const char* szArea : {"OrvexEngine/", "Game/", "Platform/", "Tools/", "Tests/", "Bench/"})
+        if (StartsWith(sInclude, szArea))
             return true;
     return false;
 }
 
 struct SRule
 {
-    const char* m_szName;
-    const char* m_szWhat; // what a violation breaks, for the failure message
+    std::string m_sName;
+    std::string m_sWhat; // what a violation breaks, for the failure message
     std::function<bool(const std::string& sFile)> m_Governs;
     std::function<bool(const std::string& sFile, const std::string& sInclude)> m_Forbids;
     // Headers are also checked through every header they include, however deep.
@@ -81,7 +215,7 @@ struct SRule
 };
 
 // Test names and messages show the rule's name.
-void PrintTo(const SRule& rule, std::ostream* pStream) { *pStream << rule.m_szName; }
+void PrintTo(const SRule& rule, std::ostream* pStream) { *pStream << rule.m_sName; }
 
 bool InTheCore(const std::string& sFile)
 {
@@ -120,14 +254,6 @@ const std::vector<SRule>& Rules()
              return StartsWith(sInclude, "OrvexEngine/Implementation/");
          },
          false},
-        {"InterfaceAndGameDoNotSeeThe3DEngine",
-         "only implementations, the engine-layer plug-in and the game's engine plug-in and render loop use the 3D "
-         "engine",
-         [](const std::string& sFile) {
-             return StartsWith(sFile, "OrvexEngine/Interface/") || StartsWith(sFile, "Game/");
-         },
-         [](const std::string&, const std::string& sInclude) { return StartsWith(sInclude, "Platform/Vision/"); },
-         true},
         {"UsefulAndMathIncludeNothingAbove",
          "Useful (with its implementations) and Math sit on the Win32 basics only; Useful does not need Math",
          [](const std::string& sFile) { return InUsefulOrMath(sFile); },
@@ -136,7 +262,8 @@ const std::vector<SRule>& Rules()
                                   StartsWith(sInclude, "OrvexEngine/Implementation/Useful/");
              const bool bMath = StartsWith(sInclude, "OrvexEngine/Interface/Math/");
              const bool bFileInMath = StartsWith(sFile, "OrvexEngine/Interface/Math/");
-             return !(bUseful || (bMath && bFileInMath) || StartsWith(sInclude, "Platform/Win32/"));
+             return IsProjectInclude(sInclude) &&
+                    !(bUseful || (bMath && bFileInMath) || StartsWith(sInclude, "Platform/Win32/"));
          },
          false},
         {"PlatformIncludesNeitherTheEngineLayerNorTheGame",
@@ -144,6 +271,15 @@ const std::vector<SRule>& Rules()
          [](const std::string& sFile) { return StartsWith(sFile, "Platform/"); },
          [](const std::string&, const std::string& sInclude) {
              return StartsWith(sInclude, "OrvexEngine/") || StartsWith(sInclude, "Game/");
+         },
+         false},
+        {"StandInsUseOnlyTheStandInsTheyAreBuiltOn",
+         "a stand-in is built on Win32 and the stand-ins named for it in STAND_INS, and its library links no "
+         "other",
+         [](const std::string& sFile) { return StartsWith(sFile, "Platform/"); },
+         [](const std::string& sFile, const std::string& sInclude) {
+             const std::string sUsed = StandInOf(sInclude);
+             return !sUsed.empty() && !StandInMayUse(StandInOf(sFile), sUsed);
          },
          false},
         {"GameReachesImplementationsOnlyFromItsEntry",
@@ -161,7 +297,27 @@ const std::vector<SRule>& Rules()
          [](const std::string&, const std::string& sInclude) { return InThe3DObjects(sInclude); },
          true},
     };
-    return s_Rules;
+    static const std::vector<SRule> s_All = [] {
+        std::vector<SRule> vRules = s_Rules;
+        // One rule per stand-in but Win32, which every layer may use.
+        for (const SStandIn& standIn : STAND_INS)
+        {
+            const std::string sStandIn = standIn.m_szName;
+            if (sStandIn == "Win32")
+                continue;
+            vRules.push_back(
+                {"OnlyItsWrappersSee" + sStandIn,
+                 "Platform/" + sStandIn + " (" + standIn.m_szWhy +
+                     ") is seen only by the layers LAYERS names for it and the files STAND_IN_EXCEPTIONS lists",
+                 [](const std::string& sFile) { return StartsWith(sFile, "OrvexEngine/") || StartsWith(sFile, "Game/"); },
+                 [sStandIn](const std::string& sFile, const std::string& sInclude) {
+                     return StandInOf(sInclude) == sStandIn && !MaySee(sFile, sStandIn);
+                 },
+                 true});
+        }
+        return vRules;
+    }();
+    return s_All;
 }
 
 // "file includes X" or "file includes X, through A -> B", for every violation of the rule.
@@ -170,7 +326,7 @@ std::vector<std::string> FindViolations(const SRule& rule, const CIncludeGraph& 
     std::vector<std::string> vViolations;
     for (const auto& [sFile, vIncludes] : graph)
     {
-        if (!rule.m_Governs(sFile) || IsAllowed(rule.m_szName, sFile))
+        if (!rule.m_Governs(sFile) || IsAllowed(rule.m_sName, sFile))
             continue;
         for (const std::string& sInclude : vIncludes)
             if (rule.m_Forbids(sFile, sInclude))
@@ -248,8 +404,8 @@ std::vector<std::string> FindMisplacedImplementations(const std::map<std::string
     return vViolations;
 }
 
-// The quoted includes of the text, in order: lines "#include "path"", blanks allowed around
-// the '#' and the keyword.
+// The includes of the text, in order: lines "#include "path"" or "#include <path>", blanks
+// allowed around the '#' and the keyword.
 std::vector<std::string> ParseIncludes(const std::string& sText)
 {
     std::vector<std::string> vIncludes;
@@ -264,9 +420,9 @@ std::vector<std::string> ParseIncludes(const std::string& sText)
         if (sLine.compare(uPos, 7, "include") != 0)
             continue;
         uPos = SkipBlanks(sLine, uPos + 7);
-        if (uPos >= sLine.size() || sLine[uPos] != '"')
+        if (uPos >= sLine.size() || (sLine[uPos] != '"' && sLine[uPos] != '<'))
             continue;
-        const size_t uEnd = sLine.find('"', uPos + 1);
+        const size_t uEnd = sLine.find(sLine[uPos] == '"' ? '"' : '>', uPos + 1);
         if (uEnd != std::string::npos)
             vIncludes.push_back(sLine.substr(uPos + 1, uEnd - uPos - 1));
     }
@@ -307,6 +463,47 @@ CIncludeGraph BuildGraph(const std::map<std::string, std::string>& texts)
     return graph;
 }
 
+// The folder of a file, with its '/' ("" for a file at the root).
+std::string FolderOf(const std::string& sFile)
+{
+    const size_t uSlash = sFile.rfind('/');
+    return uSlash == std::string::npos ? std::string() : sFile.substr(0, uSlash + 1);
+}
+
+// Includes not written from the repository root: with a "." or ".." step, or naming a file of
+// the tree from the including file's folder. Either would let an include slip past the rules,
+// which read paths from the root.
+std::vector<std::string> FindRootlessIncludes(const std::map<std::string, std::string>& texts)
+{
+    std::vector<std::string> vViolations;
+    for (const auto& [sFile, sText] : texts)
+        for (const std::string& sInclude : ParseIncludes(sText))
+        {
+            const std::string sSteps = "/" + sInclude + "/";
+            const bool bDotted = sSteps.find("/./") != std::string::npos || sSteps.find("/../") != std::string::npos;
+            const bool bFromFolder = !FolderOf(sFile).empty() && !texts.count(sInclude) &&
+                                     texts.count(FolderOf(sFile) + sInclude);
+            if (bDotted || bFromFolder)
+                vViolations.push_back(sFile + " includes " + sInclude + ", not written from the repository root");
+        }
+    return vViolations;
+}
+
+// Every rule over a tree: "Rule: violation" lines, the rules in order.
+std::vector<std::string> FindAllViolations(const std::map<std::string, std::string>& texts)
+{
+    std::vector<std::string> vViolations;
+    const CIncludeGraph graph = BuildGraph(texts);
+    for (const SRule& rule : Rules())
+        for (const std::string& sViolation : FindViolations(rule, graph))
+            vViolations.push_back(rule.m_sName + ": " + sViolation);
+    for (const std::string& sViolation : FindMisplacedImplementations(texts))
+        vViolations.push_back("ImplementationClassesLiveUnderImplementation: " + sViolation);
+    for (const std::string& sViolation : FindRootlessIncludes(texts))
+        vViolations.push_back("IncludesAreWrittenFromTheRoot: " + sViolation);
+    return vViolations;
+}
+
 std::string Listed(const std::vector<std::string>& vLines)
 {
     std::string sList;
@@ -322,16 +519,61 @@ class CLayeringTest : public ::testing::TestWithParam<SRule>
 TEST_P(CLayeringTest, NoSourceBreaksTheRule)
 {
     const std::vector<std::string> vViolations = FindViolations(GetParam(), BuildGraph(SourceTexts()));
-    EXPECT_TRUE(vViolations.empty()) << GetParam().m_szWhat << ":" << Listed(vViolations);
+    EXPECT_TRUE(vViolations.empty()) << GetParam().m_sWhat << ":" << Listed(vViolations);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, CLayeringTest, ::testing::ValuesIn(Rules()),
-                         [](const ::testing::TestParamInfo<SRule>& info) { return std::string(info.param.m_szName); });
+                         [](const ::testing::TestParamInfo<SRule>& info) { return info.param.m_sName; });
 
 TEST(Layering, ImplementationClassesLiveUnderImplementation)
 {
     const std::vector<std::string> vViolations = FindMisplacedImplementations(SourceTexts());
     EXPECT_TRUE(vViolations.empty()) << "faces and interfaces stay platform-neutral:" << Listed(vViolations);
+}
+
+TEST(Layering, IncludesAreWrittenFromTheRoot)
+{
+    const std::vector<std::string> vViolations = FindRootlessIncludes(SourceTexts());
+    EXPECT_TRUE(vViolations.empty()) << "the rules read includes from the root:" << Listed(vViolations);
+}
+
+// Each folder under Platform/ is a stand-in named in STAND_INS, and every name the tables use
+// is one of them: a new stand-in cannot go ungoverned, nor a misspelt one pass.
+TEST(Layering, EveryStandInIsNamed)
+{
+    std::set<std::string> named;
+    for (const SStandIn& standIn : STAND_INS)
+        named.insert(standIn.m_szName);
+    std::set<std::string> onDisk;
+    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(SKARROW_SOURCE_DIR) / "Platform"))
+        if (entry.is_directory())
+            onDisk.insert(entry.path().filename().string());
+    EXPECT_EQ(onDisk, named) << "name each stand-in in STAND_INS and the layers that may see it in LAYERS";
+    for (const SStandIn& standIn : STAND_INS)
+        for (const char* szBuiltOn : standIn.m_BuiltOn)
+            EXPECT_TRUE(named.count(szBuiltOn)) << standIn.m_szName << " is built on " << szBuiltOn;
+    for (const SLayer& layer : LAYERS)
+        for (const char* szStandIn : layer.m_StandIns)
+            EXPECT_TRUE(named.count(szStandIn)) << layer.m_szFolder << " sees " << szStandIn;
+    for (const SStandInException& exception : STAND_IN_EXCEPTIONS)
+        EXPECT_TRUE(named.count(exception.m_szStandIn)) << exception.m_szFiles;
+}
+
+// An exception holds only while a file it names includes its stand-in: one left behind by a
+// change would let a new include through unseen.
+TEST(Layering, EveryStandInExceptionIsUsed)
+{
+    const CIncludeGraph graph = BuildGraph(SourceTexts());
+    for (const SStandInException& exception : STAND_IN_EXCEPTIONS)
+    {
+        bool bUsed = false;
+        for (const auto& [sFile, vIncludes] : graph)
+            if (ExceptionCovers(exception, sFile) && !LayerSees(sFile, exception.m_szStandIn))
+                for (const std::string& sInclude : vIncludes)
+                    bUsed = bUsed || StandInOf(sInclude) == exception.m_szStandIn;
+        EXPECT_TRUE(bUsed) << exception.m_szFiles << " no longer includes Platform/" << exception.m_szStandIn
+                           << ": remove the exception";
+    }
 }
 
 TEST(Layering, TheTreeIsRead)
@@ -346,7 +588,7 @@ TEST(Layering, TheTreeIsRead)
 const SRule& RuleNamed(const std::string& sName)
 {
     for (const SRule& rule : Rules())
-        if (sName == rule.m_szName)
+        if (sName == rule.m_sName)
             return rule;
     throw std::runtime_error("no rule " + sName);
 }
@@ -369,7 +611,7 @@ TEST(Layering, FaultsAreFoundDirectlyAndThroughHeaders)
               std::vector<std::string>{
                   "OrvexEngine/Interface/Engine/Helper.h includes OrvexEngine/Implementation/Engine/FaceImpl.h"});
     // A face's source may include its implementation; the game's render loop may use the engine.
-    EXPECT_EQ(FindViolations(RuleNamed("InterfaceAndGameDoNotSeeThe3DEngine"), graph),
+    EXPECT_EQ(FindViolations(RuleNamed("OnlyItsWrappersSeeVision"), graph),
               (std::vector<std::string>{
                   "Game/Application/Game.h sees Platform/Vision/VisRenderer.h, through OrvexEngine/Interface/Engine/"
                   "Face.h -> OrvexEngine/Interface/Engine/Helper.h -> OrvexEngine/Implementation/Engine/FaceImpl.h",
@@ -421,7 +663,56 @@ TEST(Layering, ImplementationClassesAreFoundByTheirDeclarationNotByTheirName)
 
 TEST(Layering, IncludesAreReadFromIncludeLinesOnly)
 {
-    EXPECT_EQ(ParseIncludes("#include \"A/B.h\"\n  #  include \"C.h\" // why\n// #include \"D.h\"\n#include <vector>\n"),
-              (std::vector<std::string>{"A/B.h", "C.h"}));
+    EXPECT_EQ(ParseIncludes("#include \"A/B.h\"\n  #  include \"C.h\" // why\n// #include \"D.h\"\n#include <vector>\n"
+                            "#include<Platform/Vision/VisGame.h>\n/* #include <E.h> */\n"),
+              (std::vector<std::string>{"A/B.h", "C.h", "vector", "Platform/Vision/VisGame.h"}));
+}
+
+// The includes that once passed unseen, planted in a small tree beside files that may have
+// them: each is found by the rule of its stand-in, whichever spelling it uses.
+TEST(Layering, PlantedStandInIncludesAreFound)
+{
+    const std::map<std::string, std::string> texts = {
+        // Broken: an interface header on the sound system, one on the 3D engine in angle
+        // brackets, a game header on the Flash player, a game header that sees the store client
+        // through an interface header, a game source in a file layer's header.
+        {"OrvexEngine/Interface/Managers/Sound/Sound.h", "#include \"Platform/FMOD/FmodEvent.h\"\n"},
+        {"OrvexEngine/Interface/Objects/Entity.h", "#include <Platform/Vision/VisBaseEntity.h>\n#include <vector>\n"},
+        {"Game/Hud/Hud.h", "#include \"Platform/GFx/GFxMovie.h\"\n"},
+        {"Game/Objects/Player.h", "#include \"OrvexEngine/Interface/Managers/Store.h\"\n"},
+        {"OrvexEngine/Interface/Managers/Store.h", "#include <Platform/Steam/SteamUser.h>\n"},
+        {"Game/FileSystem/Files.h", "#include \"Platform/Vision/VisFile.h\"\n"},
+        {"Platform/Steam/SteamApi.h", "#include \"Platform/Vision/VisGame.h\"\n"},
+        {"Platform/Win32/Files.h", "#include \"Platform/FMOD/FmodSystem.h\"\n"},
+        {"Game/Application/Run.cpp", "#include \"../../Platform/FMOD/FmodSystem.h\"\n#include \"Run.h\"\n"},
+        {"Game/Application/Run.h", ""},
+        // Allowed: the wrappers, Win32 everywhere, the listed exceptions, a stand-in on the one
+        // it is built on.
+        {"OrvexEngine/Implementation/Managers/Sound/SoundImpl.cpp", "#include <Platform/FMOD/FmodEvent.h>\n"},
+        {"OrvexEngine/Implementation/Objects/2D/Movie.h", "#include \"Platform/GFx/GFxMovie.h\"\n"},
+        {"OrvexEngine/EnginePlugin/Plugin.h", "#include \"Platform/Vision/VisGame.h\"\n"},
+        {"Game/Useful/Clock.h", "#include <Platform/Win32/Clock.h>\n"},
+        {"Game/FileSystem/Files.cpp", "#include \"Platform/Vision/VisFile.h\"\n"},
+        {"Game/Application/VNApplication.cpp", "#include \"Platform/Steam/SteamClient.h\"\n"},
+        {"Platform/GFx/GFxRender.h", "#include \"Platform/Vision/VisGame.h\"\n#include \"Platform/Win32/Types.h\"\n"},
+    };
+    EXPECT_EQ(FindAllViolations(texts),
+              (std::vector<std::string>{
+                  "StandInsUseOnlyTheStandInsTheyAreBuiltOn: Platform/Steam/SteamApi.h includes "
+                  "Platform/Vision/VisGame.h",
+                  "StandInsUseOnlyTheStandInsTheyAreBuiltOn: Platform/Win32/Files.h includes Platform/FMOD/FmodSystem.h",
+                  "OnlyItsWrappersSeeVision: Game/FileSystem/Files.h includes Platform/Vision/VisFile.h",
+                  "OnlyItsWrappersSeeVision: OrvexEngine/Interface/Objects/Entity.h includes "
+                  "Platform/Vision/VisBaseEntity.h",
+                  "OnlyItsWrappersSeeGFx: Game/Hud/Hud.h includes Platform/GFx/GFxMovie.h",
+                  "OnlyItsWrappersSeeFMOD: OrvexEngine/Interface/Managers/Sound/Sound.h includes "
+                  "Platform/FMOD/FmodEvent.h",
+                  "OnlyItsWrappersSeeSteam: Game/Objects/Player.h sees Platform/Steam/SteamUser.h, through "
+                  "OrvexEngine/Interface/Managers/Store.h",
+                  "OnlyItsWrappersSeeSteam: OrvexEngine/Interface/Managers/Store.h includes Platform/Steam/SteamUser.h",
+                  "IncludesAreWrittenFromTheRoot: Game/Application/Run.cpp includes ../../Platform/FMOD/FmodSystem.h, "
+                  "not written from the repository root",
+                  "IncludesAreWrittenFromTheRoot: Game/Application/Run.cpp includes Run.h, not written from the "
+                  "repository root"}));
 }
 } // namespace
