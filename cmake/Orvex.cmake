@@ -57,7 +57,7 @@ function(orvex_tests name)
     list(APPEND ARG_LIBS PlatformVision PlatformSteam PlatformFMOD PlatformGFx)
   endif()
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} PlatformWin32TestAccess GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE
     SKARROW_SOURCE_DIR="${CMAKE_SOURCE_DIR}" SKARROW_BINARY_DIR="${CMAKE_BINARY_DIR}")

@@ -1,10 +1,8 @@
 #include "Platform/Win32/Files.h"
-#include "Platform/Win32/FilesTestAccess.h"
+#include "Platform/Win32/FileCallSeam.h"
 
+#include <atomic>
 #include <cerrno>
-#include <functional>
-#include <map>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -14,71 +12,22 @@
 
 namespace
 {
-struct SFault
-{
-    std::string m_sPathPart;
-    int m_iCount = 0;
-};
+// Null in the program (FileCallSeam.h).
+std::atomic<IFileCallSeam*> g_pFilesCallSeam{nullptr};
 
-struct SHook
+bool FilesShouldFail(EFileCall eCall, const std::string& sPath)
 {
-    std::string m_sPathPart;
-    std::function<void(const std::string&)> m_Hook;
-};
-
-struct SFilesState
-{
-    std::mutex m_Mutex;
-    std::vector<SFault> m_Faults[FILE_CALL_COUNT];
-    SHook m_Hooks[FILE_CALL_COUNT];
-    int m_iCalls[FILE_CALL_COUNT] = {};
-    std::map<FileHandle, std::string> m_OpenPaths; // for faults and hooks on handle calls
-};
-
-SFilesState& State()
-{
-    static SFilesState* s_pState = new SFilesState();
-    return *s_pState;
+    IFileCallSeam* pSeam = g_pFilesCallSeam.load(std::memory_order_acquire);
+    return pSeam && pSeam->ShouldFail(eCall, sPath);
 }
 
-bool Matches(const std::string& sPath, const std::string& sPathPart)
+bool FilesShouldFailOnFile(EFileCall eCall, FileHandle hFile)
 {
-    return sPathPart.empty() || sPath.find(sPathPart) != std::string::npos;
+    IFileCallSeam* pSeam = g_pFilesCallSeam.load(std::memory_order_acquire);
+    return pSeam && pSeam->ShouldFailOnFile(eCall, hFile);
 }
 
-// Counts the call, runs its hook and tells whether a planned fault makes it fail.
-bool ShouldFail(EFileCall eCall, const std::string& sPath)
-{
-    SFilesState& state = State();
-    std::function<void(const std::string&)> hook;
-    bool bFail = false;
-    {
-        std::lock_guard<std::mutex> lock(state.m_Mutex);
-        ++state.m_iCalls[eCall];
-        if (state.m_Hooks[eCall].m_Hook && Matches(sPath, state.m_Hooks[eCall].m_sPathPart))
-            hook = state.m_Hooks[eCall].m_Hook;
-        for (SFault& fault : state.m_Faults[eCall])
-            if (fault.m_iCount > 0 && Matches(sPath, fault.m_sPathPart))
-            {
-                --fault.m_iCount;
-                bFail = true;
-                break;
-            }
-    }
-    if (hook)
-        hook(sPath);
-    return bFail;
-}
-
-std::string PathOf(FileHandle hFile)
-{
-    SFilesState& state = State();
-    std::lock_guard<std::mutex> lock(state.m_Mutex);
-    const auto it = state.m_OpenPaths.find(hFile);
-    return it == state.m_OpenPaths.end() ? std::string() : it->second;
-}
-
-std::string ParentFolder(const std::string& sPath)
+std::string FilesParentFolder(const std::string& sPath)
 {
     const size_t uSlash = sPath.find_last_of('/');
     if (uSlash == std::string::npos)
@@ -88,7 +37,7 @@ std::string ParentFolder(const std::string& sPath)
     return sPath.substr(0, uSlash);
 }
 
-bool SyncFolder(const std::string& sFolder)
+bool FilesSyncFolder(const std::string& sFolder)
 {
     const int iFolder = ::open(sFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (iFolder < 0)
@@ -98,6 +47,8 @@ bool SyncFolder(const std::string& sFolder)
     return bSynced;
 }
 } // namespace
+
+void SetFileCallSeam(IFileCallSeam* pSeam) { g_pFilesCallSeam.store(pSeam, std::memory_order_release); }
 
 std::string GetWorkingFolder()
 {
@@ -132,7 +83,7 @@ bool FileExists(const std::string& sPath)
 
 bool CreateFolder(const std::string& sPath)
 {
-    if (ShouldFail(FILE_CALL_CREATE_FOLDER, sPath))
+    if (FilesShouldFail(FILE_CALL_CREATE_FOLDER, sPath))
         return false;
     if (::mkdir(sPath.c_str(), 0777) == 0)
         return true;
@@ -160,7 +111,7 @@ bool CreateFolderPath(const std::string& sPath)
 
 FileHandle FileOpen(const std::string& sPath, EFileAccess eAccess)
 {
-    if (ShouldFail(FILE_CALL_OPEN, sPath))
+    if (FilesShouldFail(FILE_CALL_OPEN, sPath))
         return FILE_HANDLE_INVALID;
     int iFlags = O_CLOEXEC;
     switch (eAccess)
@@ -185,15 +136,14 @@ FileHandle FileOpen(const std::string& sPath, EFileAccess eAccess)
         ::close(iFile);
         return FILE_HANDLE_INVALID;
     }
-    SFilesState& state = State();
-    std::lock_guard<std::mutex> lock(state.m_Mutex);
-    state.m_OpenPaths[iFile] = sPath;
+    if (IFileCallSeam* pSeam = g_pFilesCallSeam.load(std::memory_order_acquire))
+        pSeam->OnOpened(iFile, sPath);
     return iFile;
 }
 
 int64_t FileRead(FileHandle hFile, void* pBuffer, size_t uCount)
 {
-    if (ShouldFail(FILE_CALL_READ, PathOf(hFile)))
+    if (FilesShouldFailOnFile(FILE_CALL_READ, hFile))
         return -1;
     size_t uDone = 0;
     while (uDone < uCount)
@@ -214,7 +164,7 @@ int64_t FileRead(FileHandle hFile, void* pBuffer, size_t uCount)
 
 bool FileWrite(FileHandle hFile, const void* pBuffer, size_t uCount)
 {
-    if (ShouldFail(FILE_CALL_WRITE, PathOf(hFile)))
+    if (FilesShouldFailOnFile(FILE_CALL_WRITE, hFile))
         return false;
     size_t uDone = 0;
     while (uDone < uCount)
@@ -252,72 +202,33 @@ int64_t FileGetSize(FileHandle hFile)
 
 bool FileFlushToDisk(FileHandle hFile)
 {
-    if (ShouldFail(FILE_CALL_FLUSH_TO_DISK, PathOf(hFile)))
+    if (FilesShouldFailOnFile(FILE_CALL_FLUSH_TO_DISK, hFile))
         return false;
     return ::fsync(hFile) == 0;
 }
 
 bool FileClose(FileHandle hFile)
 {
-    const std::string sPath = PathOf(hFile);
-    {
-        SFilesState& state = State();
-        std::lock_guard<std::mutex> lock(state.m_Mutex);
-        state.m_OpenPaths.erase(hFile);
-    }
     // A failed close still releases the handle.
-    const bool bFail = ShouldFail(FILE_CALL_CLOSE, sPath);
+    const bool bFail = FilesShouldFailOnFile(FILE_CALL_CLOSE, hFile);
     const bool bClosed = ::close(hFile) == 0;
     return bClosed && !bFail;
 }
 
 bool FileRemove(const std::string& sPath)
 {
-    if (ShouldFail(FILE_CALL_REMOVE, sPath))
+    if (FilesShouldFail(FILE_CALL_REMOVE, sPath))
         return false;
     return ::unlink(sPath.c_str()) == 0;
 }
 
 bool FileReplace(const std::string& sFrom, const std::string& sTo)
 {
-    if (ShouldFail(FILE_CALL_REPLACE, sTo))
+    if (FilesShouldFail(FILE_CALL_REPLACE, sTo))
         return false;
     if (::rename(sFrom.c_str(), sTo.c_str()) != 0)
         return false;
     // The new name must survive a power cut as well as the bytes under it.
-    SyncFolder(ParentFolder(sTo));
+    FilesSyncFolder(FilesParentFolder(sTo));
     return true;
-}
-
-void FilesTestAccess::FailCalls(EFileCall eCall, const std::string& sPathPart, int iCount)
-{
-    SFilesState& state = State();
-    std::lock_guard<std::mutex> lock(state.m_Mutex);
-    state.m_Faults[eCall].push_back({sPathPart, iCount});
-}
-
-void FilesTestAccess::SetHook(EFileCall eCall, const std::string& sPathPart, std::function<void(const std::string&)> hook)
-{
-    SFilesState& state = State();
-    std::lock_guard<std::mutex> lock(state.m_Mutex);
-    state.m_Hooks[eCall] = {sPathPart, std::move(hook)};
-}
-
-int FilesTestAccess::GetCallCount(EFileCall eCall)
-{
-    SFilesState& state = State();
-    std::lock_guard<std::mutex> lock(state.m_Mutex);
-    return state.m_iCalls[eCall];
-}
-
-void FilesTestAccess::Reset()
-{
-    SFilesState& state = State();
-    std::lock_guard<std::mutex> lock(state.m_Mutex);
-    for (int i = 0; i < FILE_CALL_COUNT; ++i)
-    {
-        state.m_Faults[i].clear();
-        state.m_Hooks[i] = SHook();
-        state.m_iCalls[i] = 0;
-    }
 }

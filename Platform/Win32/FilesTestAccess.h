@@ -1,22 +1,13 @@
 // Hooks for tests of the callers of the file calls (Files.h): make chosen calls fail as the
-// system would fail them, or run a hook before them. The program never includes this.
+// system would fail them, or run a hook before them. Built in the test-only library
+// PlatformWin32TestAccess (TestAccess/FilesTestAccess.cpp), which reaches the file calls through
+// their seam (FileCallSeam.h); the program links neither.
 #pragma once
+
+#include "Platform/Win32/FileCallSeam.h"
 
 #include <functional>
 #include <string>
-
-enum EFileCall
-{
-    FILE_CALL_OPEN,
-    FILE_CALL_READ,
-    FILE_CALL_WRITE,
-    FILE_CALL_FLUSH_TO_DISK,
-    FILE_CALL_CLOSE,
-    FILE_CALL_REMOVE,
-    FILE_CALL_REPLACE,
-    FILE_CALL_CREATE_FOLDER,
-    FILE_CALL_COUNT
-};
 
 class FilesTestAccess
 {
