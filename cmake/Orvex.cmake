@@ -37,12 +37,17 @@ function(orvex_library name)
   endif()
 endfunction()
 
-# orvex_tests(Name DIRS dir... [EXCLUDE dir...] LIBS lib... [STAND_INS]): one GoogleTest
-# executable registered with CTest. EXCLUDE names sub-folders that another test executable
-# builds. STAND_INS: every test starts and ends with the platform stand-ins reset
-# (Tests/Support/StandInReset.cpp).
+# orvex_tests(Name DIRS dir... [EXCLUDE dir...] LIBS lib... [STAND_INS] [THREADS suite...]
+#             [ONE_PER_TEST suite...|ALL]): one GoogleTest executable, registered with CTest one
+# test per suite (one process runs a suite's tests; cmake/OrvexTestSuites.cmake lists them
+# after each build). EXCLUDE names sub-folders that another test executable builds.
+# STAND_INS: every test starts and ends with the platform stand-ins reset
+# (Tests/Support/StandInReset.cpp). THREADS: the suites that start threads, labelled "threads"
+# and run again under ThreadSanitizer in CI (Tests/Support/ThreadCheck.cpp fails a test of an
+# unlisted suite that starts one). ONE_PER_TEST: suites whose tests leave process-wide state
+# that the next test of the suite would see, registered one process per test.
 function(orvex_tests name)
-  cmake_parse_arguments(ARG "STAND_INS" "" "DIRS;EXCLUDE;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "STAND_INS" "" "DIRS;EXCLUDE;LIBS;THREADS;ONE_PER_TEST" ${ARGN})
   set(sources "")
   foreach(dir IN LISTS ARG_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
@@ -56,11 +61,35 @@ function(orvex_tests name)
     list(APPEND sources ${CMAKE_SOURCE_DIR}/Tests/Support/StandInReset.cpp)
     list(APPEND ARG_LIBS PlatformVision PlatformSteam PlatformFMOD PlatformGFx)
   endif()
-  add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} PlatformWin32TestAccess GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+  if(NOT TARGET OrvexThreadCheck)
+    add_library(OrvexThreadCheck OBJECT ${CMAKE_SOURCE_DIR}/Tests/Support/ThreadCheck.cpp)
+    target_link_libraries(OrvexThreadCheck PRIVATE GTest::gtest)
+  endif()
+  add_executable(${name} ${sources} $<TARGET_OBJECTS:OrvexThreadCheck>)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} PlatformWin32TestAccess GTest::gtest GTest::gtest_main
+    GTest::gmock Threads::Threads ${CMAKE_DL_LIBS})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE
     SKARROW_SOURCE_DIR="${CMAKE_SOURCE_DIR}" SKARROW_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    WORKING_DIRECTORY ${CMAKE_BINARY_DIR} PROPERTIES TIMEOUT 120)
+
+  string(JOIN "," thread_suites ${ARG_THREADS})
+  string(JOIN "," one_per_test ${ARG_ONE_PER_TEST})
+  set(suites_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -D EXECUTABLE=$<TARGET_FILE:${name}> -D NAME=${name} -D OUTPUT=${suites_file}
+            -D WORKING_DIRECTORY=${CMAKE_BINARY_DIR} -D TIMEOUT=${SKARROW_TEST_TIMEOUT}
+            -D THREAD_SUITES=${thread_suites} -D ONE_PER_TEST=${one_per_test}
+            -P ${CMAKE_SOURCE_DIR}/cmake/OrvexTestSuites.cmake
+    BYPRODUCTS ${suites_file}
+    COMMENT "Listing the tests of ${name}"
+    VERBATIM)
+  # CTest reads the list when it starts; an executable not built yet shows as a failing test.
+  set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake")
+  file(WRITE ${include_file}
+    "if(EXISTS \"${suites_file}\")\n  include(\"${suites_file}\")\nelse()\n"
+    "  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
+  if(ARG_THREADS)
+    set_property(GLOBAL APPEND PROPERTY SKARROW_THREAD_TEST_TARGETS ${name})
+  endif()
 endfunction()
