@@ -19,7 +19,7 @@ CMaterialSetImpl::CMaterialSetImpl(CMaterialSet* pFace, CBaseFace::SFaceData* pF
     for (int32_t i = 0; i < iSurfaces; ++i)
     {
         CMaterial* pMaterial = new CMaterial;
-        m_Materials.Append(pMaterial);
+        m_Materials.Add(pMaterial);
         SMaterialChangeHandler* pHandler = new SMaterialChangeHandler{this, i};
         m_vHandlers.PushBack(pHandler);
         pMaterial->GetChangeListeners().Add(pHandler, &SMaterialChangeHandler::OnMaterialChanged);

@@ -11,7 +11,7 @@ CMeshSetImpl::CMeshSetImpl(CMeshSet* pFace, CBaseFace::SFaceData* pFaceData, CMo
 {
     const int32_t iSurfaces = pModel ? pModel->GetImpl()->GetSurfaceCount() : 0;
     for (int32_t i = 0; i < iSurfaces; ++i)
-        m_Meshes.Append(new CMesh);
+        m_Meshes.Add(new CMesh);
 }
 
 CMeshSetImpl::~CMeshSetImpl()

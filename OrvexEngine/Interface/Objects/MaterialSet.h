@@ -7,7 +7,7 @@
 #pragma once
 
 #include "OrvexEngine/Interface/Objects/2D/Material.h"
-#include "OrvexEngine/Interface/Objects/ObjectsSet.h"
+#include "OrvexEngine/Interface/Useful/ObjectsSet.h"
 #include "OrvexEngine/Interface/Useful/BaseFace.h"
 
 class CMaterialSetImpl;

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "OrvexEngine/Interface/Objects/Mesh.h"
-#include "OrvexEngine/Interface/Objects/ObjectsSet.h"
+#include "OrvexEngine/Interface/Useful/ObjectsSet.h"
 
 class CMeshSetImpl;
 class CModel3D;
