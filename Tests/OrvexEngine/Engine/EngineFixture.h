@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -45,34 +46,41 @@ inline void ResetFrameFlags()
     flags.m_bStandAlone = true;
 }
 
-// Records the step observer's names, one list per kind of step.
+// Records the step observer's names, one list per kind of step. The lists are shared with the
+// observer, so that a step the secondary thread reports while the recorder goes still has
+// somewhere to go.
 class CStepRecorder
 {
 public:
-    CStepRecorder()
+    CStepRecorder() : m_spSteps(std::make_shared<SSteps>())
     {
-        COrvexEngineTestAccess::SetStepObserver([this](COrvexEngineImpl::EEngineStep eStep, const char* szName) {
-            std::lock_guard<std::mutex> lock(m_Mutex);
-            m_vSteps[eStep].push_back(szName);
-        });
+        COrvexEngineTestAccess::SetStepObserver(
+            [spSteps = m_spSteps](COrvexEngineImpl::EEngineStep eStep, const char* szName) {
+                std::lock_guard<std::mutex> lock(spSteps->m_Mutex);
+                spSteps->m_vSteps[eStep].push_back(szName);
+            });
     }
     ~CStepRecorder() { COrvexEngineTestAccess::SetStepObserver(nullptr); }
 
     std::vector<std::string> Get(COrvexEngineImpl::EEngineStep eStep) const
     {
-        std::lock_guard<std::mutex> lock(m_Mutex);
-        return m_vSteps[eStep];
+        std::lock_guard<std::mutex> lock(m_spSteps->m_Mutex);
+        return m_spSteps->m_vSteps[eStep];
     }
     void Clear()
     {
-        std::lock_guard<std::mutex> lock(m_Mutex);
-        for (std::vector<std::string>& vSteps : m_vSteps)
+        std::lock_guard<std::mutex> lock(m_spSteps->m_Mutex);
+        for (std::vector<std::string>& vSteps : m_spSteps->m_vSteps)
             vSteps.clear();
     }
 
 private:
-    mutable std::mutex m_Mutex;
-    std::vector<std::string> m_vSteps[4];
+    struct SSteps
+    {
+        std::mutex m_Mutex;
+        std::vector<std::string> m_vSteps[4];
+    };
+    std::shared_ptr<SSteps> m_spSteps;
 };
 
 class CEngineFixture : public ::testing::Test
