@@ -1,5 +1,18 @@
 # Helpers that keep each area's CMake short: a library is the sources found under
 # its folders, a test suite is the tests found under its test folder.
+#
+# Unity builds (SKARROW_UNITY) compile a library's or
+# a test executable's .cpp files in batches, each batch one translation unit that includes its
+# sources one after the other, in an order that shifts as files come and go. A .cpp must
+# therefore compile beside any other .cpp of its target:
+#   - file-local names (static functions and variables, anonymous-namespace functions, types,
+#     constants and test fixtures, file-scope using-declarations and aliases) are particular to
+#     the file: FmodReportMutex, not s_Mutex; kSceneMenuTextPriority, not kTextPriority. A
+#     helper two files need goes into a header, once;
+#   - no macro outlives its file (#undef it at the end), and no file-scope "using namespace"
+#     that could make another file's names ambiguous;
+#   - a .cpp includes every header it uses, and no header defines anything twice.
+# A clash shows as a redefinition or an ambiguity in the batch's unity_N_cxx.cxx.
 
 # Drops from the list named by listVar every file under one of the given folders.
 function(orvex_exclude_dirs listVar root)

@@ -19,7 +19,7 @@ namespace
 const char* const BLOCK_NAMES[CPostProcessData::BLOCKS_COUNT] = {"KillCam", "Cinematic", "Death",   "Pause",
                                                                  "PlayerHit", "SunGlare", "AceMode"};
 constexpr int CINEMATIC_BLOCK = 1;
-constexpr int32_t HIGH_QUALITY_LEVEL = 2;
+constexpr int32_t XML_HIGH_QUALITY_LEVEL = 2;
 // The largest settings file read (bytes).
 constexpr size_t MAX_SETTINGS_FILE_SIZE = 256 * 1024;
 // A "type" or "mode" text compared: its first 30 characters.
@@ -220,7 +220,7 @@ void CPostProcessData::ReadXml(const TiXmlElement* pRoot, int32_t iQualityLevel)
         if (i == CINEMATIC_BLOCK)
             m_aBlocks[CINEMATIC_BLOCK * BLOCK_SIZE + DOF_ENABLED_OFFSET] = 0;
     }
-    if (iQualityLevel == HIGH_QUALITY_LEVEL)
+    if (iQualityLevel == XML_HIGH_QUALITY_LEVEL)
         m_aBlocks[ACE_MODE_BLOCK * BLOCK_SIZE + DOF_ENABLED_OFFSET] = 1;
     m_bLoaded = true;
 }

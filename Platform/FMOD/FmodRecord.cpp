@@ -7,7 +7,7 @@
 
 namespace
 {
-std::mutex s_Mutex;
+std::mutex g_FmodRecordMutex;
 std::deque<SFmodRecord> s_Records;
 uint64_t s_uDropped = 0;
 } // namespace
@@ -21,7 +21,7 @@ void Add(SFmodRecord::EKind eKind, const std::string& sEvent, uint32_t uSerial)
     record.m_fTime = FmodClockNow();
     record.m_sEvent = sEvent;
     record.m_uSerial = uSerial;
-    std::lock_guard<std::mutex> lock(s_Mutex);
+    std::lock_guard<std::mutex> lock(g_FmodRecordMutex);
     s_Records.push_back(std::move(record));
     if (s_Records.size() > MAX_RECORDS)
     {
@@ -32,19 +32,19 @@ void Add(SFmodRecord::EKind eKind, const std::string& sEvent, uint32_t uSerial)
 
 std::vector<SFmodRecord> Get()
 {
-    std::lock_guard<std::mutex> lock(s_Mutex);
+    std::lock_guard<std::mutex> lock(g_FmodRecordMutex);
     return std::vector<SFmodRecord>(s_Records.begin(), s_Records.end());
 }
 
 uint64_t GetDropped()
 {
-    std::lock_guard<std::mutex> lock(s_Mutex);
+    std::lock_guard<std::mutex> lock(g_FmodRecordMutex);
     return s_uDropped;
 }
 
 void Clear()
 {
-    std::lock_guard<std::mutex> lock(s_Mutex);
+    std::lock_guard<std::mutex> lock(g_FmodRecordMutex);
     std::deque<SFmodRecord>().swap(s_Records);
     s_uDropped = 0;
 }

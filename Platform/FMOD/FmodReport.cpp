@@ -10,7 +10,7 @@ namespace
 // Reports kept for test access; the oldest go first beyond this.
 constexpr size_t MAX_KEPT_REPORTS = 500;
 
-std::mutex s_Mutex;
+std::mutex g_FmodReportMutex;
 std::deque<std::string> s_Reports;
 FmodReportHandler s_Handler;
 
@@ -18,7 +18,7 @@ void Keep(const char* szDataFile, const char* szMessage)
 {
     FmodReportHandler handler;
     {
-        std::lock_guard<std::mutex> lock(s_Mutex);
+        std::lock_guard<std::mutex> lock(g_FmodReportMutex);
         s_Reports.emplace_back(szDataFile ? std::string(szDataFile) + ": " + szMessage : std::string(szMessage));
         if (s_Reports.size() > MAX_KEPT_REPORTS)
             s_Reports.pop_front();
@@ -68,7 +68,7 @@ std::string FmodQuote(const std::string& sText)
 
 FmodReportHandler FmodSetReportHandler(FmodReportHandler handler)
 {
-    std::lock_guard<std::mutex> lock(s_Mutex);
+    std::lock_guard<std::mutex> lock(g_FmodReportMutex);
     FmodReportHandler previous = std::move(s_Handler);
     s_Handler = std::move(handler);
     return previous;
@@ -76,12 +76,12 @@ FmodReportHandler FmodSetReportHandler(FmodReportHandler handler)
 
 std::vector<std::string> FmodGetReports()
 {
-    std::lock_guard<std::mutex> lock(s_Mutex);
+    std::lock_guard<std::mutex> lock(g_FmodReportMutex);
     return std::vector<std::string>(s_Reports.begin(), s_Reports.end());
 }
 
 void FmodClearReports()
 {
-    std::lock_guard<std::mutex> lock(s_Mutex);
+    std::lock_guard<std::mutex> lock(g_FmodReportMutex);
     std::deque<std::string>().swap(s_Reports);
 }

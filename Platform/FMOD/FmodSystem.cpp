@@ -20,7 +20,7 @@ constexpr unsigned int MAX_STREAM_BUFFER_BYTES = 16 * 1024 * 1024;
 // Bytes a sound's record is charged, beside its samples.
 constexpr size_t SOUND_BYTES = 256;
 
-bool IsFinite(const FMOD_VECTOR* pVector)
+bool FmodSystemIsFinite(const FMOD_VECTOR* pVector)
 {
     return !pVector || (std::isfinite(pVector->x) && std::isfinite(pVector->y) && std::isfinite(pVector->z));
 }
@@ -159,8 +159,8 @@ FMOD_RESULT System::set3DListenerAttributes(int iListener, const FMOD_VECTOR* pP
                                             const FMOD_VECTOR* pForward, const FMOD_VECTOR* pUp)
 {
     CFmodLockGuard lock(FmodLock());
-    if (iListener < 0 || iListener >= m_iListenerCount || !IsFinite(pPosition) || !IsFinite(pVelocity) || !IsFinite(pForward) ||
-        !IsFinite(pUp))
+    if (iListener < 0 || iListener >= m_iListenerCount || !FmodSystemIsFinite(pPosition) || !FmodSystemIsFinite(pVelocity) || !FmodSystemIsFinite(pForward) ||
+        !FmodSystemIsFinite(pUp))
         return FMOD_ERR_INVALID_PARAM;
     SListener& listener = m_aListeners[iListener];
     if (pPosition)

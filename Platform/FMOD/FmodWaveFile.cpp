@@ -16,7 +16,7 @@ constexpr uint32_t FMT_MIN_BYTES = 16;
 constexpr uint32_t FMT_MAX_BYTES = 64;
 constexpr int32_t MIN_SAMPLE_RATE = 1000;   // Hz
 constexpr int32_t MAX_SAMPLE_RATE = 192000; // Hz
-constexpr int32_t MAX_CHANNELS = 8;
+constexpr int32_t WAVE_MAX_CHANNELS = 8;
 
 uint16_t U16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 uint32_t U32(const unsigned char* p)
@@ -82,7 +82,7 @@ FMOD_RESULT ReadHeader(CFmodFile& file, const char* szName, SFmodWaveInfo& info)
                     return Bad(szName, "an extensible format chunk that is too short");
                 uTag = U16(aFormat + 24);
             }
-            if (info.m_iChannels < 1 || info.m_iChannels > MAX_CHANNELS)
+            if (info.m_iChannels < 1 || info.m_iChannels > WAVE_MAX_CHANNELS)
                 return Bad(szName, "a channel count outside 1 to 8");
             if (uSampleRate < static_cast<uint32_t>(MIN_SAMPLE_RATE) || uSampleRate > static_cast<uint32_t>(MAX_SAMPLE_RATE))
                 return Bad(szName, "a sample rate outside 1000 to 192000 Hz");

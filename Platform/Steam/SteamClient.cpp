@@ -14,7 +14,7 @@
 
 namespace
 {
-std::mutex s_Mutex;
+std::mutex g_SteamClientMutex;
 std::atomic<bool> s_bUp{false};
 SteamSettings s_Session; // the settings the connection was made with
 
@@ -24,12 +24,12 @@ class CSteamUser : public ISteamUser
 public:
     bool BLoggedOn() override
     {
-        std::lock_guard<std::mutex> lock(s_Mutex);
+        std::lock_guard<std::mutex> lock(g_SteamClientMutex);
         return s_Session.m_bLoggedOn;
     }
     CSteamID GetSteamID() override
     {
-        std::lock_guard<std::mutex> lock(s_Mutex);
+        std::lock_guard<std::mutex> lock(g_SteamClientMutex);
         return CSteamID(s_Session.m_ulUserId);
     }
 };
@@ -40,7 +40,7 @@ class CSteamUtils : public ISteamUtils
 public:
     AppId_t GetAppID() override
     {
-        std::lock_guard<std::mutex> lock(s_Mutex);
+        std::lock_guard<std::mutex> lock(g_SteamClientMutex);
         return s_Session.m_uAppId;
     }
 };
@@ -70,7 +70,7 @@ CSteamFriends s_Friends;
 bool SteamAPI_Init()
 {
     {
-        std::lock_guard<std::mutex> lock(s_Mutex);
+        std::lock_guard<std::mutex> lock(g_SteamClientMutex);
         if (s_bUp)
             return true;
         if (!SteamSettings::Get().m_bClientRunning)
@@ -78,7 +78,7 @@ bool SteamAPI_Init()
     }
     // The game's statistics schema is read before the client is up (and outside its lock).
     SteamStartUserStats();
-    std::lock_guard<std::mutex> lock(s_Mutex);
+    std::lock_guard<std::mutex> lock(g_SteamClientMutex);
     if (!s_bUp)
     {
         s_Session = SteamSettings::Get();
@@ -90,7 +90,7 @@ bool SteamAPI_Init()
 void SteamAPI_Shutdown()
 {
     {
-        std::lock_guard<std::mutex> lock(s_Mutex);
+        std::lock_guard<std::mutex> lock(g_SteamClientMutex);
         s_bUp = false;
     }
     SteamClearQueuedCallbacks();
@@ -103,7 +103,7 @@ bool SteamClientIsUp() { return s_bUp; }
 
 SteamSettings SteamGetSession()
 {
-    std::lock_guard<std::mutex> lock(s_Mutex);
+    std::lock_guard<std::mutex> lock(g_SteamClientMutex);
     return s_bUp ? s_Session : SteamSettings();
 }
 

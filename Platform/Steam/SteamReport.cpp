@@ -10,7 +10,7 @@ namespace
 // Reports kept for test access; the oldest go first beyond this.
 constexpr size_t MAX_KEPT_REPORTS = 1000;
 
-std::mutex s_Mutex;
+std::mutex g_SteamReportMutex;
 std::deque<std::string> s_Reports;
 } // namespace
 
@@ -22,7 +22,7 @@ void SteamReport(const char* szFormat, ...)
     std::vsnprintf(szText, sizeof(szText), szFormat, args);
     va_end(args);
     std::fprintf(stderr, "Steam: %s\n", szText);
-    std::lock_guard<std::mutex> lock(s_Mutex);
+    std::lock_guard<std::mutex> lock(g_SteamReportMutex);
     s_Reports.emplace_back(szText);
     if (s_Reports.size() > MAX_KEPT_REPORTS)
         s_Reports.pop_front();
@@ -30,12 +30,12 @@ void SteamReport(const char* szFormat, ...)
 
 std::vector<std::string> SteamGetReports()
 {
-    std::lock_guard<std::mutex> lock(s_Mutex);
+    std::lock_guard<std::mutex> lock(g_SteamReportMutex);
     return std::vector<std::string>(s_Reports.begin(), s_Reports.end());
 }
 
 void SteamClearReports()
 {
-    std::lock_guard<std::mutex> lock(s_Mutex);
+    std::lock_guard<std::mutex> lock(g_SteamReportMutex);
     s_Reports.clear();
 }

@@ -25,7 +25,7 @@ struct SStatsState
     bool m_bRequestsFail = false;
 };
 
-SStatsState& State()
+SStatsState& UserStatsState()
 {
     static SStatsState* s_pState = new SStatsState();
     return *s_pState;
@@ -45,7 +45,7 @@ public:
         answer.m_nGameID = session.m_uAppId;
         answer.m_steamIDUser = CSteamID(session.m_ulUserId);
         {
-            SStatsState& state = State();
+            SStatsState& state = UserStatsState();
             std::lock_guard<std::mutex> lock(state.m_Mutex);
             if (state.m_bRequestsFail)
                 answer.m_eResult = k_EResultFail;
@@ -64,69 +64,69 @@ public:
     bool SetAchievement(const char* pchName) override
     {
         const uint64_t ulUser = SteamGetSession().m_ulUserId;
-        std::lock_guard<std::mutex> lock(State().m_Mutex);
+        std::lock_guard<std::mutex> lock(UserStatsState().m_Mutex);
         if (!CanUse(ulUser, "SetAchievement", pchName) || !IsAchievement("SetAchievement", pchName))
             return false;
-        State().m_Record.m_Achieved.insert(pchName);
+        UserStatsState().m_Record.m_Achieved.insert(pchName);
         return true;
     }
 
     bool GetAchievement(const char* pchName, bool* pbAchieved) override
     {
         const uint64_t ulUser = SteamGetSession().m_ulUserId;
-        std::lock_guard<std::mutex> lock(State().m_Mutex);
+        std::lock_guard<std::mutex> lock(UserStatsState().m_Mutex);
         if (!pbAchieved || !CanUse(ulUser, "GetAchievement", pchName) || !IsAchievement("GetAchievement", pchName))
             return false;
-        *pbAchieved = State().m_Record.m_Achieved.count(pchName) != 0;
+        *pbAchieved = UserStatsState().m_Record.m_Achieved.count(pchName) != 0;
         return true;
     }
 
     bool SetStat(const char* pchName, int32_t iData) override
     {
         const uint64_t ulUser = SteamGetSession().m_ulUserId;
-        std::lock_guard<std::mutex> lock(State().m_Mutex);
+        std::lock_guard<std::mutex> lock(UserStatsState().m_Mutex);
         if (!CanUse(ulUser, "SetStat", pchName) || !IsStat("SetStat", pchName, STEAM_STAT_INT))
             return false;
-        State().m_Record.m_IntStats[pchName] = iData;
+        UserStatsState().m_Record.m_IntStats[pchName] = iData;
         return true;
     }
 
     bool SetStat(const char* pchName, float fData) override
     {
         const uint64_t ulUser = SteamGetSession().m_ulUserId;
-        std::lock_guard<std::mutex> lock(State().m_Mutex);
+        std::lock_guard<std::mutex> lock(UserStatsState().m_Mutex);
         if (!CanUse(ulUser, "SetStat", pchName) || !IsStat("SetStat", pchName, STEAM_STAT_FLOAT))
             return false;
-        State().m_Record.m_FloatStats[pchName] = fData;
+        UserStatsState().m_Record.m_FloatStats[pchName] = fData;
         return true;
     }
 
     bool GetStat(const char* pchName, int32_t* piData) override
     {
         const uint64_t ulUser = SteamGetSession().m_ulUserId;
-        std::lock_guard<std::mutex> lock(State().m_Mutex);
+        std::lock_guard<std::mutex> lock(UserStatsState().m_Mutex);
         if (!piData || !CanUse(ulUser, "GetStat", pchName) || !IsStat("GetStat", pchName, STEAM_STAT_INT))
             return false;
-        const auto it = State().m_Record.m_IntStats.find(pchName);
-        *piData = it == State().m_Record.m_IntStats.end() ? 0 : it->second;
+        const auto it = UserStatsState().m_Record.m_IntStats.find(pchName);
+        *piData = it == UserStatsState().m_Record.m_IntStats.end() ? 0 : it->second;
         return true;
     }
 
     bool GetStat(const char* pchName, float* pfData) override
     {
         const uint64_t ulUser = SteamGetSession().m_ulUserId;
-        std::lock_guard<std::mutex> lock(State().m_Mutex);
+        std::lock_guard<std::mutex> lock(UserStatsState().m_Mutex);
         if (!pfData || !CanUse(ulUser, "GetStat", pchName) || !IsStat("GetStat", pchName, STEAM_STAT_FLOAT))
             return false;
-        const auto it = State().m_Record.m_FloatStats.find(pchName);
-        *pfData = it == State().m_Record.m_FloatStats.end() ? 0.0f : it->second;
+        const auto it = UserStatsState().m_Record.m_FloatStats.find(pchName);
+        *pfData = it == UserStatsState().m_Record.m_FloatStats.end() ? 0.0f : it->second;
         return true;
     }
 
     bool StoreStats() override
     {
         const uint64_t ulUser = SteamGetSession().m_ulUserId;
-        SStatsState& state = State();
+        SStatsState& state = UserStatsState();
         std::lock_guard<std::mutex> lock(state.m_Mutex);
         if (!HasReceived(ulUser, "StoreStats"))
             return false;
@@ -140,7 +140,7 @@ private:
     // The caller holds the lock and passes the session's user (read before taking it).
     static bool HasReceived(uint64_t ulUser, const char* szMethod)
     {
-        const SStatsState& state = State();
+        const SStatsState& state = UserStatsState();
         if (!state.m_bReceived || state.m_ulUser != ulUser)
         {
             SteamReport("ISteamUserStats::%s: the user's statistics have not been received", szMethod);
@@ -159,12 +159,12 @@ private:
     }
     static std::string MissingSchemaNote()
     {
-        const std::string& sFile = State().m_Schema.m_sMissingFrom;
+        const std::string& sFile = UserStatsState().m_Schema.m_sMissingFrom;
         return sFile.empty() ? std::string() : " (its list " + sFile + " could not be read)";
     }
     static bool IsAchievement(const char* szMethod, const char* pchName)
     {
-        if (State().m_Schema.m_Achievements.count(pchName))
+        if (UserStatsState().m_Schema.m_Achievements.count(pchName))
             return true;
         SteamReport("ISteamUserStats::%s: '%s' is not an achievement of the game%s", szMethod, pchName,
                     MissingSchemaNote().c_str());
@@ -172,8 +172,8 @@ private:
     }
     static bool IsStat(const char* szMethod, const char* pchName, ESteamStatKind eKind)
     {
-        const auto it = State().m_Schema.m_Stats.find(pchName);
-        if (it != State().m_Schema.m_Stats.end() && it->second == eKind)
+        const auto it = UserStatsState().m_Schema.m_Stats.find(pchName);
+        if (it != UserStatsState().m_Schema.m_Stats.end() && it->second == eKind)
             return true;
         SteamReport("ISteamUserStats::%s: '%s' is not a%s statistic of the game%s", szMethod, pchName,
                     eKind == STEAM_STAT_INT ? "n integer" : " float", MissingSchemaNote().c_str());
@@ -190,7 +190,7 @@ void SteamSetStoredAchievement(uint64_t ulUserId, const char* szName, bool bAchi
 {
     if (!IsName(szName))
         return;
-    SStatsState& state = State();
+    SStatsState& state = UserStatsState();
     std::lock_guard<std::mutex> lock(state.m_Mutex);
     SSteamStatsSchema schema = state.m_Schema;
     schema.m_Achievements.insert(szName);
@@ -204,20 +204,20 @@ void SteamSetStoredAchievement(uint64_t ulUserId, const char* szName, bool bAchi
 
 int SteamGetStoreCount()
 {
-    std::lock_guard<std::mutex> lock(State().m_Mutex);
-    return State().m_iStoreCount;
+    std::lock_guard<std::mutex> lock(UserStatsState().m_Mutex);
+    return UserStatsState().m_iStoreCount;
 }
 
 void SteamSetStatsRequestsFail(bool bFail)
 {
-    std::lock_guard<std::mutex> lock(State().m_Mutex);
-    State().m_bRequestsFail = bFail;
+    std::lock_guard<std::mutex> lock(UserStatsState().m_Mutex);
+    UserStatsState().m_bRequestsFail = bFail;
 }
 
 void SteamSetStatsSchema(const std::vector<std::string>& vAchievements, const std::vector<std::string>& vIntStats,
                          const std::vector<std::string>& vFloatStats)
 {
-    SStatsState& state = State();
+    SStatsState& state = UserStatsState();
     std::lock_guard<std::mutex> lock(state.m_Mutex);
     state.m_Schema = SSteamStatsSchema();
     state.m_Schema.m_Achievements.insert(vAchievements.begin(), vAchievements.end());
@@ -230,7 +230,7 @@ void SteamSetStatsSchema(const std::vector<std::string>& vAchievements, const st
 
 void SteamStartUserStats()
 {
-    SStatsState& state = State();
+    SStatsState& state = UserStatsState();
     std::lock_guard<std::mutex> lock(state.m_Mutex);
     if (!state.m_bSchemaSetByTest)
         state.m_Schema = SteamLoadStatsSchema();
@@ -240,7 +240,7 @@ void SteamStartUserStats()
 
 void SteamStopUserStats()
 {
-    SStatsState& state = State();
+    SStatsState& state = UserStatsState();
     std::lock_guard<std::mutex> lock(state.m_Mutex);
     state.m_bReceived = false;
     state.m_Record = SSteamUserRecord();
@@ -248,7 +248,7 @@ void SteamStopUserStats()
 
 void SteamResetUserStats()
 {
-    SStatsState& state = State();
+    SStatsState& state = UserStatsState();
     std::lock_guard<std::mutex> lock(state.m_Mutex);
     state.m_Schema = SSteamStatsSchema();
     state.m_bSchemaSetByTest = false;

@@ -22,7 +22,7 @@ struct SRecordState
     size_t m_uOpenVertices = 0;       // vertices of the open frame's 2D draws
 };
 
-SRecordState& State()
+SRecordState& FrameRecordState()
 {
     // Never destroyed: threads may still draw while the process ends.
     static SRecordState* s_pState = [] {
@@ -68,7 +68,7 @@ void ReportOverflow(bool bReport)
 template <class TRecord>
 int Append(std::vector<TRecord> VisFrameRecord_t::*pList, VisRecordedCall_e eCall, const TRecord& record)
 {
-    SRecordState& state = State();
+    SRecordState& state = FrameRecordState();
     bool bReport = false;
     int iIndex = -1;
     {
@@ -213,7 +213,7 @@ std::vector<VisDraw2D_t> VisFrameRecord_t::GetDraws2D(VisDraw2DKind_e eKind) con
 
 void VisFrameRecord::RecordCall(VisRecordedCall_e eCall)
 {
-    SRecordState& state = State();
+    SRecordState& state = FrameRecordState();
     bool bReport = false;
     {
         std::lock_guard<std::mutex> lock(state.m_Mutex);
@@ -225,7 +225,7 @@ void VisFrameRecord::RecordCall(VisRecordedCall_e eCall)
 
 void VisFrameRecord::RecordPhase(VisFramePhase_e ePhase)
 {
-    SRecordState& state = State();
+    SRecordState& state = FrameRecordState();
     bool bReport = false;
     {
         std::lock_guard<std::mutex> lock(state.m_Mutex);
@@ -245,7 +245,7 @@ void VisFrameRecord::RecordContext(const VisRecordedContext_t& context, const st
                                    const std::vector<VisRecordedStaticGeometry_t>& staticGeometry,
                                    const std::vector<VisRecordedMeshObject_t>& meshObjects)
 {
-    SRecordState& state = State();
+    SRecordState& state = FrameRecordState();
     bool bReport = false;
     {
         std::lock_guard<std::mutex> lock(state.m_Mutex);
@@ -330,7 +330,7 @@ void VisFrameRecord::RecordPostProcess(const VisRecordedPostProcess_t& postProce
 
 uint64_t VisFrameRecord::GetOpenFrameNumber()
 {
-    SRecordState& state = State();
+    SRecordState& state = FrameRecordState();
     std::lock_guard<std::mutex> lock(state.m_Mutex);
     return state.m_Open.m_uNumber;
 }
@@ -340,7 +340,7 @@ void VisFrameRecord::RecordClear(const VisRecordedClear_t& clear) { Append(&VisF
 void VisFrameRecord::RecordBeginOverlay(const VisOverlayPass_t& pass)
 {
     const int iIndex = Append(&VisFrameRecord_t::m_OverlayPasses, VIS_CALL_BEGIN_OVERLAY, pass);
-    SRecordState& state = State();
+    SRecordState& state = FrameRecordState();
     std::lock_guard<std::mutex> lock(state.m_Mutex);
     state.m_iOverlayPass = iIndex;
 }
@@ -348,14 +348,14 @@ void VisFrameRecord::RecordBeginOverlay(const VisOverlayPass_t& pass)
 void VisFrameRecord::RecordEndOverlay()
 {
     RecordCall(VIS_CALL_END_OVERLAY);
-    SRecordState& state = State();
+    SRecordState& state = FrameRecordState();
     std::lock_guard<std::mutex> lock(state.m_Mutex);
     state.m_iOverlayPass = -1;
 }
 
 void VisFrameRecord::RecordDraw2D(const VisDraw2D_t& draw)
 {
-    SRecordState& state = State();
+    SRecordState& state = FrameRecordState();
     bool bReport = false;
     {
         std::lock_guard<std::mutex> lock(state.m_Mutex);
@@ -374,7 +374,7 @@ void VisFrameRecord::RecordDraw2D(const VisDraw2D_t& draw)
 
 void VisFrameRecord::RecordPresent(unsigned int uGameFrame)
 {
-    SRecordState& state = State();
+    SRecordState& state = FrameRecordState();
     std::lock_guard<std::mutex> lock(state.m_Mutex);
     // The present always closes the frame, even a full one.
     state.m_Open.m_Calls.push_back({VIS_CALL_PRESENT, -1});
@@ -393,56 +393,56 @@ void VisFrameRecord::RecordPresent(unsigned int uGameFrame)
 
 int VisFrameRecord::GetCurrentNodeIndex()
 {
-    SRecordState& state = State();
+    SRecordState& state = FrameRecordState();
     std::lock_guard<std::mutex> lock(state.m_Mutex);
     return state.m_iCurrentNode;
 }
 
 void VisFrameRecord::SetCurrentNodeIndex(int iIndex)
 {
-    SRecordState& state = State();
+    SRecordState& state = FrameRecordState();
     std::lock_guard<std::mutex> lock(state.m_Mutex);
     state.m_iCurrentNode = iIndex;
 }
 
 std::vector<VisFrameRecord_t> VisFrameRecord::GetFrames()
 {
-    SRecordState& state = State();
+    SRecordState& state = FrameRecordState();
     std::lock_guard<std::mutex> lock(state.m_Mutex);
     return std::vector<VisFrameRecord_t>(state.m_History.begin(), state.m_History.end());
 }
 
 VisFrameRecord_t VisFrameRecord::GetOpenFrame()
 {
-    SRecordState& state = State();
+    SRecordState& state = FrameRecordState();
     std::lock_guard<std::mutex> lock(state.m_Mutex);
     return state.m_Open;
 }
 
 uint64_t VisFrameRecord::GetDroppedFrameCount()
 {
-    SRecordState& state = State();
+    SRecordState& state = FrameRecordState();
     std::lock_guard<std::mutex> lock(state.m_Mutex);
     return state.m_uDroppedFrames;
 }
 
 uint64_t VisFrameRecord::GetDroppedItemCount()
 {
-    SRecordState& state = State();
+    SRecordState& state = FrameRecordState();
     std::lock_guard<std::mutex> lock(state.m_Mutex);
     return state.m_uDroppedItems;
 }
 
 size_t VisFrameRecord::GetHistoryCapacity()
 {
-    SRecordState& state = State();
+    SRecordState& state = FrameRecordState();
     std::lock_guard<std::mutex> lock(state.m_Mutex);
     return state.m_uCapacity;
 }
 
 void VisFrameRecord::SetHistoryCapacity(size_t uFrames)
 {
-    SRecordState& state = State();
+    SRecordState& state = FrameRecordState();
     std::lock_guard<std::mutex> lock(state.m_Mutex);
     state.m_uCapacity = uFrames < 1 ? 1 : uFrames;
     TrimHistory(state);
@@ -450,7 +450,7 @@ void VisFrameRecord::SetHistoryCapacity(size_t uFrames)
 
 void VisFrameRecord::Clear()
 {
-    SRecordState& state = State();
+    SRecordState& state = FrameRecordState();
     std::lock_guard<std::mutex> lock(state.m_Mutex);
     state.m_History.clear();
     state.m_Open = VisFrameRecord_t();

@@ -6,7 +6,7 @@
 namespace
 {
 std::atomic<int> s_iNextId{1000};
-std::mutex s_Mutex;
+std::mutex g_ProfilingMutex;
 std::vector<std::string> s_Entries;
 } // namespace
 
@@ -14,18 +14,18 @@ int VisProfiling_cl::GetFreeElementID() { return s_iNextId.fetch_add(1); }
 
 void VisProfiling_cl::AddGroup(const char* szName)
 {
-    std::lock_guard<std::mutex> lock(s_Mutex);
+    std::lock_guard<std::mutex> lock(g_ProfilingMutex);
     s_Entries.emplace_back(szName ? szName : "");
 }
 
 void VisProfiling_cl::AddElement(int iElementId, const char* szName, bool)
 {
-    std::lock_guard<std::mutex> lock(s_Mutex);
+    std::lock_guard<std::mutex> lock(g_ProfilingMutex);
     s_Entries.push_back(std::to_string(iElementId) + ":" + (szName ? szName : ""));
 }
 
 std::vector<std::string> VisProfiling_cl::GetEntries()
 {
-    std::lock_guard<std::mutex> lock(s_Mutex);
+    std::lock_guard<std::mutex> lock(g_ProfilingMutex);
     return s_Entries;
 }

@@ -15,7 +15,7 @@
 
 namespace
 {
-std::mutex s_Mutex;
+std::mutex g_WindowMutex;
 VisHeadlessWindow::SState s_State;
 std::deque<VWindowsMessage> s_Pending;
 double s_fRunStartedAt = -1.0; // engine clock, s; < 0 until the first InitEngine
@@ -44,7 +44,7 @@ intptr_t MakeSizeParam(int iWidth, int iHeight)
 
 void VisHeadlessWindow::Open(const VVideoConfig& config, uint32_t uAppFlags)
 {
-    std::lock_guard<std::mutex> lock(s_Mutex);
+    std::lock_guard<std::mutex> lock(g_WindowMutex);
     s_Pending.clear();
     s_State = SState();
     s_State.m_bOpen = true;
@@ -54,26 +54,26 @@ void VisHeadlessWindow::Open(const VVideoConfig& config, uint32_t uAppFlags)
 
 void VisHeadlessWindow::Close()
 {
-    std::lock_guard<std::mutex> lock(s_Mutex);
+    std::lock_guard<std::mutex> lock(g_WindowMutex);
     s_Pending.clear();
     s_State = SState();
 }
 
 VisHeadlessWindow::SState VisHeadlessWindow::GetState()
 {
-    std::lock_guard<std::mutex> lock(s_Mutex);
+    std::lock_guard<std::mutex> lock(g_WindowMutex);
     return s_State;
 }
 
 int VisHeadlessWindow::GetPendingMessageCount()
 {
-    std::lock_guard<std::mutex> lock(s_Mutex);
+    std::lock_guard<std::mutex> lock(g_WindowMutex);
     return static_cast<int>(s_Pending.size());
 }
 
 void VisHeadlessWindow::Post(const VWindowsMessage& msg)
 {
-    std::lock_guard<std::mutex> lock(s_Mutex);
+    std::lock_guard<std::mutex> lock(g_WindowMutex);
     if (s_State.m_bOpen)
         s_Pending.push_back(msg);
 }
@@ -82,7 +82,7 @@ void VisHeadlessWindow::Pump()
 {
     std::deque<VWindowsMessage> messages;
     {
-        std::lock_guard<std::mutex> lock(s_Mutex);
+        std::lock_guard<std::mutex> lock(g_WindowMutex);
         messages.swap(s_Pending);
     }
     for (const VWindowsMessage& msg : messages)
@@ -94,7 +94,7 @@ void VisHeadlessWindow::Pump()
 
 bool VisHeadlessWindow::Minimize()
 {
-    std::lock_guard<std::mutex> lock(s_Mutex);
+    std::lock_guard<std::mutex> lock(g_WindowMutex);
     if (!s_State.m_bOpen || s_State.m_bMinimized)
         return false;
     s_State.m_bMinimized = true;
@@ -108,7 +108,7 @@ bool VisHeadlessWindow::Minimize()
 
 bool VisHeadlessWindow::Restore()
 {
-    std::lock_guard<std::mutex> lock(s_Mutex);
+    std::lock_guard<std::mutex> lock(g_WindowMutex);
     if (!s_State.m_bOpen || !s_State.m_bMinimized)
         return false;
     s_State.m_bMinimized = false;
@@ -122,7 +122,7 @@ bool VisHeadlessWindow::Restore()
 
 void VisHeadlessWindow::RequestClose()
 {
-    std::lock_guard<std::mutex> lock(s_Mutex);
+    std::lock_guard<std::mutex> lock(g_WindowMutex);
     if (s_State.m_bOpen)
         s_State.m_bCloseRequested = true;
 }
@@ -134,7 +134,7 @@ bool VisHeadlessWindow::WantsClose()
     double fRunStartedAt = -1.0;
     SState state;
     {
-        std::lock_guard<std::mutex> lock(s_Mutex);
+        std::lock_guard<std::mutex> lock(g_WindowMutex);
         state = s_State;
         fRunStartedAt = s_fRunStartedAt;
     }
@@ -151,14 +151,14 @@ bool VisHeadlessWindow::WantsClose()
 
 void VisHeadlessWindow::StartRunClock()
 {
-    std::lock_guard<std::mutex> lock(s_Mutex);
+    std::lock_guard<std::mutex> lock(g_WindowMutex);
     if (s_fRunStartedAt < 0.0)
         s_fRunStartedAt = VisClockNow();
 }
 
 void VisHeadlessWindow::ResetRun()
 {
-    std::lock_guard<std::mutex> lock(s_Mutex);
+    std::lock_guard<std::mutex> lock(g_WindowMutex);
     s_fRunStartedAt = -1.0;
     s_bOpenFails = false;
     s_iCloseSignals.store(0);
@@ -166,13 +166,13 @@ void VisHeadlessWindow::ResetRun()
 
 void VisHeadlessWindow::SetOpenFails(bool bFails)
 {
-    std::lock_guard<std::mutex> lock(s_Mutex);
+    std::lock_guard<std::mutex> lock(g_WindowMutex);
     s_bOpenFails = bFails;
 }
 
 bool VisHeadlessWindow::GetOpenFails()
 {
-    std::lock_guard<std::mutex> lock(s_Mutex);
+    std::lock_guard<std::mutex> lock(g_WindowMutex);
     return s_bOpenFails;
 }
 

@@ -31,7 +31,7 @@ struct SProcessState
 };
 
 // Never destroyed: the process may end from any thread at any time.
-SProcessState& State()
+SProcessState& ProcessState()
 {
     static SProcessState* s_pState = new SProcessState;
     return *s_pState;
@@ -60,8 +60,8 @@ bool StartProcess(const SProcessStart& start, std::string* psError, int* piProce
 
     ProcessStartInterceptor interceptor;
     {
-        std::lock_guard<std::mutex> lock(State().m_Mutex);
-        interceptor = State().m_StartInterceptor;
+        std::lock_guard<std::mutex> lock(ProcessState().m_Mutex);
+        interceptor = ProcessState().m_StartInterceptor;
     }
     if (interceptor)
         return interceptor(start, psError);
@@ -126,10 +126,10 @@ void EndProcess(UINT uExitCode, const char* szMessage)
     std::vector<std::function<void()>> vHooks;
     ProcessEndInterceptor interceptor;
     {
-        std::lock_guard<std::mutex> lock(State().m_Mutex);
-        for (const auto& hook : State().m_vEndHooks)
+        std::lock_guard<std::mutex> lock(ProcessState().m_Mutex);
+        for (const auto& hook : ProcessState().m_vEndHooks)
             vHooks.push_back(hook.second);
-        interceptor = State().m_EndInterceptor;
+        interceptor = ProcessState().m_EndInterceptor;
     }
 
     if (szMessage && *szMessage && !interceptor)
@@ -154,16 +154,16 @@ void EndProcess(UINT uExitCode, const char* szMessage)
 
 int AddProcessEndHook(std::function<void()> hook)
 {
-    std::lock_guard<std::mutex> lock(State().m_Mutex);
-    const int iId = State().m_iNextHookId++;
-    State().m_vEndHooks.emplace_back(iId, std::move(hook));
+    std::lock_guard<std::mutex> lock(ProcessState().m_Mutex);
+    const int iId = ProcessState().m_iNextHookId++;
+    ProcessState().m_vEndHooks.emplace_back(iId, std::move(hook));
     return iId;
 }
 
 void RemoveProcessEndHook(int iHookId)
 {
-    std::lock_guard<std::mutex> lock(State().m_Mutex);
-    auto& vHooks = State().m_vEndHooks;
+    std::lock_guard<std::mutex> lock(ProcessState().m_Mutex);
+    auto& vHooks = ProcessState().m_vEndHooks;
     for (auto it = vHooks.begin(); it != vHooks.end(); ++it)
         if (it->first == iHookId)
         {
@@ -174,14 +174,14 @@ void RemoveProcessEndHook(int iHookId)
 
 ProcessEndInterceptor SetProcessEndInterceptor(ProcessEndInterceptor interceptor)
 {
-    std::lock_guard<std::mutex> lock(State().m_Mutex);
-    std::swap(State().m_EndInterceptor, interceptor);
+    std::lock_guard<std::mutex> lock(ProcessState().m_Mutex);
+    std::swap(ProcessState().m_EndInterceptor, interceptor);
     return interceptor;
 }
 
 ProcessStartInterceptor SetProcessStartInterceptor(ProcessStartInterceptor interceptor)
 {
-    std::lock_guard<std::mutex> lock(State().m_Mutex);
-    std::swap(State().m_StartInterceptor, interceptor);
+    std::lock_guard<std::mutex> lock(ProcessState().m_Mutex);
+    std::swap(ProcessState().m_StartInterceptor, interceptor);
     return interceptor;
 }

@@ -39,8 +39,8 @@ constexpr uint32_t APP_FLAGS_ALWAYS = 0xC8;
 
 // Exit code of a program that could not open its window, and the shutdown order it passes.
 constexpr UINT EXIT_NO_WINDOW = 1;
-constexpr DWORD SHUTDOWN_LEVEL = 0x280;
-constexpr DWORD SHUTDOWN_NORETRY = 1;
+constexpr DWORD APPLICATION_SHUTDOWN_LEVEL = 0x280;
+constexpr DWORD APPLICATION_SHUTDOWN_NORETRY = 1;
 
 // Half of the visibility zone's edge that the 3D engine's scene manager starts with.
 constexpr float START_ZONE_HALF_SIZE = 1.0f;
@@ -240,7 +240,7 @@ bool COrvexApplicationImpl::OpenWindow(VisAppConfig_cl& appConfig)
     std::snprintf(szMessage, sizeof(szMessage),
                   "The game's window could not be opened (video mode %d x %d): check the display settings in %s.",
                   iWidth, iHeight, CConfigData::CONFIG_FILE_NAME);
-    SetProcessShutdownParameters(SHUTDOWN_LEVEL, SHUTDOWN_NORETRY);
+    SetProcessShutdownParameters(APPLICATION_SHUTDOWN_LEVEL, APPLICATION_SHUTDOWN_NORETRY);
     EndProcess(EXIT_NO_WINDOW, szMessage);
     return false;
 }

@@ -38,15 +38,15 @@ namespace
 // Update returns this once the quit sequence has finished.
 constexpr int32_t UPDATE_QUIT_DONE = 2;
 // The system's process shutdown level and flag passed before terminating.
-constexpr DWORD SHUTDOWN_LEVEL = 0x280;
-constexpr DWORD SHUTDOWN_NORETRY = 1;
+constexpr DWORD FRAME_SHUTDOWN_LEVEL = 0x280;
+constexpr DWORD FRAME_SHUTDOWN_NORETRY = 1;
 // ms between two looks at the busy counter while an immediate quit waits for a save.
 constexpr int IMMEDIATE_QUIT_POLL_MS = 10;
 } // namespace
 
 void COrvexEngineImpl::TerminateCurrentProcess()
 {
-    SetProcessShutdownParameters(SHUTDOWN_LEVEL, SHUTDOWN_NORETRY);
+    SetProcessShutdownParameters(FRAME_SHUTDOWN_LEVEL, FRAME_SHUTDOWN_NORETRY);
     TerminateProcess(GetCurrentProcess(), 0);
 }
 

@@ -8,7 +8,7 @@
 
 namespace
 {
-VisVector_cl ToVision(const OrvexVector3f& v) { return VisVector_cl(v.x, v.y, v.z); }
+VisVector_cl PathToVision(const OrvexVector3f& v) { return VisVector_cl(v.x, v.y, v.z); }
 OrvexVector3f FromVision(const VisVector_cl& v) { return OrvexVector3f(v.x, v.y, v.z); }
 } // namespace
 
@@ -39,7 +39,7 @@ bool CPath3DImpl::AddNode(PathNode3D* pNode)
         return false;
     }
     VSmartPtr<VisPathNode_cl> spEngineNode = new VisPathNode_cl(
-        ToVision(pNode->GetPosition()), ToVision(pNode->GetFirstControlVertex()), ToVision(pNode->GetSecondControlVertex()), 0);
+        PathToVision(pNode->GetPosition()), PathToVision(pNode->GetFirstControlVertex()), PathToVision(pNode->GetSecondControlVertex()), 0);
     spEngineNode->SetTypeIn(pNode->GetTypeIn());
     spEngineNode->SetTypeOut(pNode->GetTypeOut());
     m_vEngineNodes.PushBack(spEngineNode);

@@ -9,7 +9,7 @@ static_assert(sizeof(CStaticObject3DImpl) <= TFaceStorage<CStaticObject3DImpl>::
 
 namespace
 {
-VisMatrix4x4_cl ToVision(const OrvexMatrix4x4& m)
+VisMatrix4x4_cl StaticObjectToVision(const OrvexMatrix4x4& m)
 {
     VisMatrix4x4_cl result;
     for (int i = 0; i < 16; ++i)
@@ -75,7 +75,7 @@ void CStaticObject3DImpl::CreateInstance(const char* szFileName)
                                VisGetLastResourceError());
         return;
     }
-    m_spInstance = m_spMesh->CreateInstance(ToVision(m_mTransform));
+    m_spInstance = m_spMesh->CreateInstance(StaticObjectToVision(m_mTransform));
     m_spInstance->AssignToVisibilityZones();
 }
 
@@ -99,7 +99,7 @@ void CStaticObject3DImpl::SetTransform(const OrvexMatrix4x4& mTransform)
     PlaceCollision();
     if (!m_spInstance)
         return;
-    const VisMatrix4x4_cl mVision = ToVision(mTransform);
+    const VisMatrix4x4_cl mVision = StaticObjectToVision(mTransform);
     m_spInstance->SetTransform(mVision);
     m_spInstance->SetIsIdentityTransform(mVision.IsIdentity());
     m_spInstance->ReComputeBoundingBoxes(false);

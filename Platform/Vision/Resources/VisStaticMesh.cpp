@@ -7,7 +7,7 @@
 namespace
 {
 std::atomic<int> g_iLiveInstances{0};
-std::recursive_mutex g_LoadMutex;
+std::recursive_mutex g_StaticMeshLoadMutex;
 
 // Static meshes are found under their own keys, apart from dynamic meshes of the same file.
 const char* const STATIC_KEY_PREFIX = "<static>/";
@@ -29,7 +29,7 @@ VisStaticMesh_cl* VisStaticMesh_cl::LoadStaticMesh(const char* szFileName)
         return nullptr;
     }
     sKey = STATIC_KEY_PREFIX + sKey;
-    std::lock_guard<std::recursive_mutex> lock(g_LoadMutex);
+    std::lock_guard<std::recursive_mutex> lock(g_StaticMeshLoadMutex);
     VisResourceManager_cl& manager = VisMeshLoader::GetManager();
     if (VManagedResource* pFound = manager.FindResourceByKey(sKey))
     {

@@ -17,7 +17,7 @@ std::atomic<int> g_iLiveTextures{0};
 std::atomic<int> g_iFileLoads{0};
 
 // Held from the look-up to the adding of a new texture, so one name never makes two.
-std::recursive_mutex g_LoadMutex;
+std::recursive_mutex g_TextureLoadMutex;
 
 // Names of textures made in memory live apart from file names: "<memory>/" cannot begin a
 // path inside the data roots.
@@ -97,7 +97,7 @@ VTextureObject* VisTextureManager_cl::Load2DTexture(const char* szFileName, int 
         Fail(szMethod, szFileName, "the path leaves the data directories");
         return nullptr;
     }
-    std::lock_guard<std::recursive_mutex> lock(g_LoadMutex);
+    std::lock_guard<std::recursive_mutex> lock(g_TextureLoadMutex);
     VisResourceManager_cl& manager = GetManager();
     if (VManagedResource* pFound = manager.FindResourceByKey(sKey))
     {
@@ -143,7 +143,7 @@ VTextureObject* VisTextureManager_cl::CreateInMemory(const char* szMethod, VText
         return nullptr;
     }
     sKey = MEMORY_KEY_PREFIX + sKey;
-    std::lock_guard<std::recursive_mutex> lock(g_LoadMutex);
+    std::lock_guard<std::recursive_mutex> lock(g_TextureLoadMutex);
     VisResourceManager_cl& manager = GetManager();
     if (VManagedResource* pFound = manager.FindResourceByKey(sKey))
     {

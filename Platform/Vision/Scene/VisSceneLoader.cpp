@@ -18,8 +18,8 @@
 
 namespace
 {
-constexpr uint32_t MAGIC = VisChunk::MakeId('V', 'S', 'C', 'N');
-constexpr uint32_t VERSION = 1;
+constexpr uint32_t SCENE_LOADER_MAGIC = VisChunk::MakeId('V', 'S', 'C', 'N');
+constexpr uint32_t SCENE_LOADER_VERSION = 1;
 constexpr uint32_t CHUNK_ZONE = VisChunk::MakeId('Z', 'O', 'N', 'E');
 constexpr uint32_t CHUNK_RCTX = VisChunk::MakeId('R', 'C', 'T', 'X');
 constexpr uint32_t CHUNK_ENTS = VisChunk::MakeId('E', 'N', 'T', 'S');
@@ -116,7 +116,7 @@ bool VSceneLoader::LoadScene(const char* szFileName, VisResourceSnapshot_cl* /*p
     std::vector<VisChunk::SChunk> chunks;
     std::string sError;
     VisChunk::SChunk repeated;
-    if (!VisChunk::Split(m_Bytes.data(), m_Bytes.size(), MAGIC, VERSION, {CHUNK_ZONE, CHUNK_RCTX, CHUNK_ENTS, CHUNK_OBJS},
+    if (!VisChunk::Split(m_Bytes.data(), m_Bytes.size(), SCENE_LOADER_MAGIC, SCENE_LOADER_VERSION, {CHUNK_ZONE, CHUNK_RCTX, CHUNK_ENTS, CHUNK_OBJS},
                          chunks, sError, &repeated))
     {
         if (repeated.m_pData)

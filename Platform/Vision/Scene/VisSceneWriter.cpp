@@ -5,8 +5,8 @@
 
 namespace
 {
-constexpr uint32_t MAGIC = VisChunk::MakeId('V', 'S', 'C', 'N');
-constexpr uint32_t VERSION = 1;
+constexpr uint32_t SCENE_WRITER_MAGIC = VisChunk::MakeId('V', 'S', 'C', 'N');
+constexpr uint32_t SCENE_WRITER_VERSION = 1;
 
 void AppendChunk(VisByteWriter& writer, uint32_t uId, const std::vector<uint8_t>& bytes)
 {
@@ -44,8 +44,8 @@ void VisSceneWriter::AddObject(VTypedObject* pObject)
 std::vector<uint8_t> VisSceneWriter::GetBytes() const
 {
     VisByteWriter writer;
-    writer.WriteU32(MAGIC);
-    writer.WriteU32(VERSION);
+    writer.WriteU32(SCENE_WRITER_MAGIC);
+    writer.WriteU32(SCENE_WRITER_VERSION);
     if (!m_Zones.empty())
     {
         VArchive ar;

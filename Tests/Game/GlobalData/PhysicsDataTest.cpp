@@ -17,21 +17,21 @@ using namespace GameDataTest;
 namespace
 {
 // Serves a fixed difficulty while it lives.
-class CDifficulty
+class CPhysicsDifficulty
 {
 public:
-    explicit CDifficulty(int32_t iDifficulty)
+    explicit CPhysicsDifficulty(int32_t iDifficulty)
     {
         s_iDifficulty = iDifficulty;
         m_pPrevious = CDifficultySource::SetReader([] { return s_iDifficulty; });
     }
-    ~CDifficulty() { CDifficultySource::SetReader(m_pPrevious); }
+    ~CPhysicsDifficulty() { CDifficultySource::SetReader(m_pPrevious); }
 
 private:
     static int32_t s_iDifficulty;
     CDifficultySource::Reader m_pPrevious;
 };
-int32_t CDifficulty::s_iDifficulty = DIFFICULTY_NORMAL;
+int32_t CPhysicsDifficulty::s_iDifficulty = DIFFICULTY_NORMAL;
 
 std::vector<uint8_t> Image(const CPhysicsData& physics)
 {
@@ -91,10 +91,10 @@ TEST(PhysicsData, WeaponValuesComeFromTheSlotOfTheDifficulty)
         pPhysics->m_afWeapons[0][d][CPhysicsData::WV_BULLET_SPEED_WATER] = 200.0f;
     }
     {
-        CDifficulty hard(DIFFICULTY_HARD);
+        CPhysicsDifficulty hard(DIFFICULTY_HARD);
         EXPECT_FLOAT_EQ(pPhysics->GetBulletTTL(1), 12.0f);
     }
-    CDifficulty easy(DIFFICULTY_EASY);
+    CPhysicsDifficulty easy(DIFFICULTY_EASY);
     EXPECT_FLOAT_EQ(pPhysics->GetBulletTTL(1), 10.0f);
     EXPECT_FLOAT_EQ(pPhysics->GetBulletSpeed(0, true), 900.0f);
     EXPECT_FLOAT_EQ(pPhysics->GetBulletSpeed(0, false), 200.0f);
@@ -140,11 +140,11 @@ TEST(PhysicsData, BlockAttributesGiveEveryDifficultyAndChildrenOverrideTheirs)
     EXPECT_FLOAT_EQ(pPhysics->m_afWeapons[0][DIFFICULTY_NORMAL][CPhysicsData::WV_BULLET_SPEED], 800.0f);
     EXPECT_FLOAT_EQ(pPhysics->m_afWeapons[0][DIFFICULTY_HARD][CPhysicsData::WV_BULLET_SPEED], 1000.0f);
     {
-        CDifficulty normal(DIFFICULTY_NORMAL);
+        CPhysicsDifficulty normal(DIFFICULTY_NORMAL);
         EXPECT_EQ(pPhysics->GetRespawnLimit(), 5);
     }
     {
-        CDifficulty easy(DIFFICULTY_EASY);
+        CPhysicsDifficulty easy(DIFFICULTY_EASY);
         EXPECT_EQ(pPhysics->GetRespawnLimit(), 9);
     }
     for (const CPhysicsData::SLandingConditions& landing : pPhysics->m_aLandingConditions)

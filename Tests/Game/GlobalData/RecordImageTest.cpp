@@ -18,7 +18,7 @@ using namespace GameDataTest;
 
 namespace
 {
-OrvexVector3f Vec(float x, float y, float z, float w)
+OrvexVector3f ImageVec(float x, float y, float z, float w)
 {
     OrvexVector3f v(x, y, z);
     v.w = w;
@@ -119,8 +119,8 @@ void FillEffect(SEffectConfig& effect, int32_t iSeed)
 {
     effect.m_eKind = EEK_PARTICLE_DUST;
     effect.m_sEmitterType.copyFromChars(("Dust_" + std::to_string(iSeed)).c_str());
-    effect.m_vWind = Vec(0.5f, 0.25f, static_cast<float>(iSeed), 0.0f);
-    effect.m_vPosition = Vec(1.0f, 2.0f, 3.0f + static_cast<float>(iSeed), 1.0f);
+    effect.m_vWind = ImageVec(0.5f, 0.25f, static_cast<float>(iSeed), 0.0f);
+    effect.m_vPosition = ImageVec(1.0f, 2.0f, 3.0f + static_cast<float>(iSeed), 1.0f);
 }
 
 void FillSlot(STurretSlotConfig& slot, int32_t iSeed)
@@ -129,7 +129,7 @@ void FillSlot(STurretSlotConfig& slot, int32_t iSeed)
     slot.m_fYaw = 0.1f * static_cast<float>(iSeed);
     slot.m_fPitch = -0.2f;
     slot.m_fRoll = 0.3f;
-    slot.m_vPosition = Vec(static_cast<float>(iSeed), 4.0f, -5.0f, 1.0f);
+    slot.m_vPosition = ImageVec(static_cast<float>(iSeed), 4.0f, -5.0f, 1.0f);
     slot.m_bCameraSlot = iSeed == 0;
     slot.m_sFile.copyFromChars(("XML\\TurretConfig\\T" + std::to_string(iSeed) + ".xml").c_str());
 }
@@ -159,11 +159,11 @@ void FillVehicle(SBaseVehicleConfig_& vehicle)
     vehicle.m_sModelFile.copyFromChars("Models\\Tank.model");
     vehicle.m_sDestroyedModelFile.copyFromChars("Models\\Tank_D.model");
     vehicle.m_sLODModelFile.copyFromChars("Models\\Tank_LOD.model");
-    vehicle.m_vScale = Vec(2.0f, 2.5f, 3.0f, 1.0f);
+    vehicle.m_vScale = ImageVec(2.0f, 2.5f, 3.0f, 1.0f);
     vehicle.m_fLODDistance = 400.0f;
     vehicle.m_iReserved = 77;
     vehicle.m_fAgilityMaxSpeed = 12.5f;
-    vehicle.m_vAgility = Vec(0.1f, 0.2f, 0.3f, 1.0f);
+    vehicle.m_vAgility = ImageVec(0.1f, 0.2f, 0.3f, 1.0f);
     vehicle.m_sSoundEngineEvent.copyFromChars("Vehicles/Engine");
     vehicle.m_fSoundEngineGain = 0.75f;
     vehicle.m_sSoundExplodeEvent.copyFromChars("Vehicles/Explode");
@@ -172,7 +172,7 @@ void FillVehicle(SBaseVehicleConfig_& vehicle)
     vehicle.m_fSoundOnHitGain = 0.25f;
     vehicle.m_iBaseMaterialIdx = 3;
     vehicle.m_iFlashMaterialIdx = -1;
-    vehicle.m_vFlashOffset = Vec(0.0f, 1.5f, 6.0f, 1.0f);
+    vehicle.m_vFlashOffset = ImageVec(0.0f, 1.5f, 6.0f, 1.0f);
     for (int32_t i = 0; i < SBaseVehicleConfig_::TURRET_SLOTS_CAPACITY; ++i)
         FillSlot(vehicle.m_aTurretSlots[i], i);
     vehicle.m_iTurretSlotsCount = 20;
@@ -193,11 +193,11 @@ void ExpectVehicleImage(const std::vector<uint8_t>& vImage)
     EXPECT_EQ(I32(vImage, 4 + 84), 17) << "model file length";
     EXPECT_EQ(Text(vImage, 92), "Models\\Tank_D.model");
     EXPECT_EQ(Text(vImage, 180), "Models\\Tank_LOD.model");
-    ExpectVector(vImage, 268, Vec(2.0f, 2.5f, 3.0f, 1.0f), "scale");
+    ExpectVector(vImage, 268, ImageVec(2.0f, 2.5f, 3.0f, 1.0f), "scale");
     EXPECT_EQ(F32(vImage, 284), 400.0f);
     EXPECT_EQ(I32(vImage, 288), 77);
     EXPECT_EQ(F32(vImage, 292), 12.5f);
-    ExpectVector(vImage, 296, Vec(0.1f, 0.2f, 0.3f, 1.0f), "agility");
+    ExpectVector(vImage, 296, ImageVec(0.1f, 0.2f, 0.3f, 1.0f), "agility");
     EXPECT_EQ(Text(vImage, 312), "Vehicles/Engine");
     EXPECT_EQ(F32(vImage, 400), 0.75f);
     EXPECT_EQ(Text(vImage, 404), "Vehicles/Explode");
@@ -206,7 +206,7 @@ void ExpectVehicleImage(const std::vector<uint8_t>& vImage)
     EXPECT_EQ(F32(vImage, 584), 0.25f);
     EXPECT_EQ(I32(vImage, 588), 3);
     EXPECT_EQ(I32(vImage, 592), -1);
-    ExpectVector(vImage, 596, Vec(0.0f, 1.5f, 6.0f, 1.0f), "flash offset");
+    ExpectVector(vImage, 596, ImageVec(0.0f, 1.5f, 6.0f, 1.0f), "flash offset");
     // The turret slots, 168 bytes each from byte 612; the last one ends at 3972.
     for (size_t i : {size_t(0), size_t(19)})
     {
@@ -215,7 +215,7 @@ void ExpectVehicleImage(const std::vector<uint8_t>& vImage)
         EXPECT_EQ(F32(vImage, uSlot + 48), 0.1f * static_cast<float>(i));
         EXPECT_EQ(F32(vImage, uSlot + 52), -0.2f);
         EXPECT_EQ(F32(vImage, uSlot + 56), 0.3f);
-        ExpectVector(vImage, uSlot + 60, Vec(static_cast<float>(i), 4.0f, -5.0f, 1.0f), "slot position");
+        ExpectVector(vImage, uSlot + 60, ImageVec(static_cast<float>(i), 4.0f, -5.0f, 1.0f), "slot position");
         EXPECT_EQ(vImage[uSlot + 76], i == 0 ? 1 : 0);
         EXPECT_EQ(Text(vImage, uSlot + 80), "XML\\TurretConfig\\T" + std::to_string(i) + ".xml");
     }
@@ -225,8 +225,8 @@ void ExpectVehicleImage(const std::vector<uint8_t>& vImage)
     EXPECT_EQ(I32(vImage, 4072), 1);
     EXPECT_EQ(I32(vImage, 4076), EEK_PARTICLE_DUST);
     EXPECT_EQ(Text(vImage, 4076 + 4), "Dust_0");
-    ExpectVector(vImage, 4076 + 52, Vec(0.5f, 0.25f, 0.0f, 0.0f), "effect wind");
-    ExpectVector(vImage, 4076 + 68, Vec(1.0f, 2.0f, 3.0f, 1.0f), "effect position");
+    ExpectVector(vImage, 4076 + 52, ImageVec(0.5f, 0.25f, 0.0f, 0.0f), "effect wind");
+    ExpectVector(vImage, 4076 + 68, ImageVec(1.0f, 2.0f, 3.0f, 1.0f), "effect position");
     EXPECT_EQ(Text(vImage, 4160 + 4), "Dust_1");
     EXPECT_EQ(I32(vImage, 4244), 2);
     ExpectDescImage(vImage, 4248);
@@ -303,9 +303,9 @@ TEST(RecordImage, ADefaultDescriptionAndEffectHaveTheirDefaultBytes)
     EXPECT_EQ(I32(vImage, 384 + 56), ECS_ENEMY);
     EXPECT_EQ(vImage[384 + 61], 1) << "armed";
     // The effect at byte 280: vectors (0, 0, 0, 1).
-    ExpectVector(vImage, 280 + 52, Vec(0.0f, 0.0f, 0.0f, 1.0f), "wind");
-    ExpectVector(vImage, 280 + 68, Vec(0.0f, 0.0f, 0.0f, 1.0f), "position");
-    ExpectVector(vImage, 368, Vec(1.0f, 1.0f, 1.0f, 1.0f), "scale");
+    ExpectVector(vImage, 280 + 52, ImageVec(0.0f, 0.0f, 0.0f, 1.0f), "wind");
+    ExpectVector(vImage, 280 + 68, ImageVec(0.0f, 0.0f, 0.0f, 1.0f), "position");
+    ExpectVector(vImage, 368, ImageVec(1.0f, 1.0f, 1.0f, 1.0f), "scale");
 }
 
 TEST(RecordImage, VehicleFieldsSitAtTheirOffsetsAndComeBack)
@@ -354,7 +354,7 @@ TEST(RecordImage, ShipFieldsFollowTheVehiclePart)
     ship.m_fGunDamageMultiplier = 0.1f;
     ship.m_iMaxDamageFires = 12;
     for (int32_t i = 0; i < SBaseShipConfig::CHIMNEYS_CAPACITY; ++i)
-        ship.m_avChimneys[i] = Vec(static_cast<float>(i), 10.0f, 0.5f, 1.0f);
+        ship.m_avChimneys[i] = ImageVec(static_cast<float>(i), 10.0f, 0.5f, 1.0f);
     ship.m_iChimneysCount = 8;
     ship.m_sShipTypeName.copyFromChars("USA_LST");
 
@@ -372,8 +372,8 @@ TEST(RecordImage, ShipFieldsFollowTheVehiclePart)
     EXPECT_EQ(I32(vImage, 4384), 3);
     EXPECT_EQ(F32(vImage, 4388), 0.1f);
     EXPECT_EQ(I32(vImage, 4392), 12);
-    ExpectVector(vImage, 4396, Vec(0.0f, 10.0f, 0.5f, 1.0f), "first chimney");
-    ExpectVector(vImage, 4396 + 7 * 16, Vec(7.0f, 10.0f, 0.5f, 1.0f), "last chimney");
+    ExpectVector(vImage, 4396, ImageVec(0.0f, 10.0f, 0.5f, 1.0f), "first chimney");
+    ExpectVector(vImage, 4396 + 7 * 16, ImageVec(7.0f, 10.0f, 0.5f, 1.0f), "last chimney");
     EXPECT_EQ(I32(vImage, 4524), 8);
     EXPECT_EQ(Text(vImage, 4528), "USA_LST");
     EXPECT_EQ(I32(vImage, 4548), 7);
@@ -403,7 +403,7 @@ TEST(RecordImage, BuildingFieldsSitAtTheirOffsetsAndComeBack)
     building.m_fSoundExplodeGain = 0.9f;
     FillEffect(building.m_aEffects[0], 4);
     building.m_iEffectsCount = 1;
-    building.m_vScale = Vec(3.0f, 3.0f, 1.5f, 1.0f);
+    building.m_vScale = ImageVec(3.0f, 3.0f, 1.5f, 1.0f);
     FillDesc(building.m_ObjectDesc);
     building.m_sTypeName.copyFromChars("Hangar");
 
@@ -417,7 +417,7 @@ TEST(RecordImage, BuildingFieldsSitAtTheirOffsetsAndComeBack)
     EXPECT_EQ(F32(vImage, 276), 0.9f);
     EXPECT_EQ(Text(vImage, 280 + 4), "Dust_4");
     EXPECT_EQ(I32(vImage, 364), 1);
-    ExpectVector(vImage, 368, Vec(3.0f, 3.0f, 1.5f, 1.0f), "scale");
+    ExpectVector(vImage, 368, ImageVec(3.0f, 3.0f, 1.5f, 1.0f), "scale");
     ExpectDescImage(vImage, 384);
     EXPECT_EQ(Text(vImage, 448), "Hangar");
     EXPECT_EQ(I32(vImage, 468), 6);
@@ -446,12 +446,12 @@ TEST(RecordImage, TurretFieldsSitAtTheirOffsetsAndComeBack)
     turret.m_sThirdPartModelFile.copyFromChars("Turrets\\Gun.model");
     turret.m_sFirstPartModelFile.copyFromChars("Turrets\\Base.model");
     for (int32_t i = 0; i < SBaseTurretConfig::MOUNTS_COUNT; ++i)
-        turret.m_avMounts[i] = Vec(static_cast<float>(i), 0.5f, 0.25f, 1.0f);
+        turret.m_avMounts[i] = ImageVec(static_cast<float>(i), 0.5f, 0.25f, 1.0f);
     for (int32_t i = 0; i < SBaseTurretConfig::VECTORS_CAPACITY; ++i)
-        turret.m_avVectors[i] = Vec(10.0f + static_cast<float>(i), 0.0f, 0.0f, 0.0f);
+        turret.m_avVectors[i] = ImageVec(10.0f + static_cast<float>(i), 0.0f, 0.0f, 0.0f);
     turret.m_iVectorsCount = 2;
     for (int32_t i = 0; i < SBaseTurretConfig::MUZZLES_CAPACITY; ++i)
-        turret.m_avMuzzles[i] = Vec(20.0f + static_cast<float>(i), 1.0f, 2.0f, 1.0f);
+        turret.m_avMuzzles[i] = ImageVec(20.0f + static_cast<float>(i), 1.0f, 2.0f, 1.0f);
     turret.m_iMuzzlesCount = 4;
     turret.m_sShortName.copyFromChars("Flak38");
     turret.m_sName.copyFromChars("GER_Flak38_Turret");
@@ -479,8 +479,8 @@ TEST(RecordImage, TurretFieldsSitAtTheirOffsetsAndComeBack)
     FillEffect(turret.m_aEffects[0], 9);
     turret.m_iEffectsCount = 1;
     turret.m_aReserved716[35] = 0x33;
-    turret.m_vFirstVector = Vec(1.0f, 1.0f, 1.0f, 0.0f);
-    turret.m_vSecondVector = Vec(2.0f, 2.0f, 2.0f, 0.0f);
+    turret.m_vFirstVector = ImageVec(1.0f, 1.0f, 1.0f, 0.0f);
+    turret.m_vSecondVector = ImageVec(2.0f, 2.0f, 2.0f, 0.0f);
     turret.m_aReserved784[0] = 0x44;
     FillDesc(turret.m_ObjectDesc);
 
@@ -489,13 +489,13 @@ TEST(RecordImage, TurretFieldsSitAtTheirOffsetsAndComeBack)
     EXPECT_EQ(Text(vImage, 4), "Turrets\\Mid.model");
     EXPECT_EQ(Text(vImage, 92), "Turrets\\Gun.model");
     EXPECT_EQ(Text(vImage, 180), "Turrets\\Base.model");
-    ExpectVector(vImage, 268, Vec(0.0f, 0.5f, 0.25f, 1.0f), "first mount");
-    ExpectVector(vImage, 300, Vec(2.0f, 0.5f, 0.25f, 1.0f), "third mount");
-    ExpectVector(vImage, 316, Vec(10.0f, 0.0f, 0.0f, 0.0f), "first vector");
-    ExpectVector(vImage, 364, Vec(13.0f, 0.0f, 0.0f, 0.0f), "fourth vector");
+    ExpectVector(vImage, 268, ImageVec(0.0f, 0.5f, 0.25f, 1.0f), "first mount");
+    ExpectVector(vImage, 300, ImageVec(2.0f, 0.5f, 0.25f, 1.0f), "third mount");
+    ExpectVector(vImage, 316, ImageVec(10.0f, 0.0f, 0.0f, 0.0f), "first vector");
+    ExpectVector(vImage, 364, ImageVec(13.0f, 0.0f, 0.0f, 0.0f), "fourth vector");
     EXPECT_EQ(I32(vImage, 380), 2);
-    ExpectVector(vImage, 384, Vec(20.0f, 1.0f, 2.0f, 1.0f), "first muzzle");
-    ExpectVector(vImage, 432, Vec(23.0f, 1.0f, 2.0f, 1.0f), "fourth muzzle");
+    ExpectVector(vImage, 384, ImageVec(20.0f, 1.0f, 2.0f, 1.0f), "first muzzle");
+    ExpectVector(vImage, 432, ImageVec(23.0f, 1.0f, 2.0f, 1.0f), "fourth muzzle");
     EXPECT_EQ(I32(vImage, 448), 4);
     EXPECT_EQ(Text(vImage, 452), "Flak38");
     EXPECT_EQ(Text(vImage, 476), "GER_Flak38_Turret");
@@ -516,8 +516,8 @@ TEST(RecordImage, TurretFieldsSitAtTheirOffsetsAndComeBack)
     EXPECT_EQ(Text(vImage, 628 + 4), "Dust_9");
     EXPECT_EQ(I32(vImage, 712), 1);
     EXPECT_EQ(vImage[751], 0x33);
-    ExpectVector(vImage, 752, Vec(1.0f, 1.0f, 1.0f, 0.0f), "vector at 752");
-    ExpectVector(vImage, 768, Vec(2.0f, 2.0f, 2.0f, 0.0f), "vector at 768");
+    ExpectVector(vImage, 752, ImageVec(1.0f, 1.0f, 1.0f, 0.0f), "vector at 752");
+    ExpectVector(vImage, 768, ImageVec(2.0f, 2.0f, 2.0f, 0.0f), "vector at 768");
     EXPECT_EQ(vImage[784], 0x44);
     ExpectDescImage(vImage, 832);
 

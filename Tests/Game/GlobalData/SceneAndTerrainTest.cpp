@@ -16,14 +16,14 @@ using namespace GameDataTest;
 
 namespace
 {
-OrvexVector3f Vec(float x, float y, float z, float w)
+OrvexVector3f TerrainVec(float x, float y, float z, float w)
 {
     OrvexVector3f v(x, y, z);
     v.w = w;
     return v;
 }
 
-void ExpectSameVector(const OrvexVector3f& a, const OrvexVector3f& b, const char* szField)
+void ExpectSameTerrainVector(const OrvexVector3f& a, const OrvexVector3f& b, const char* szField)
 {
     EXPECT_EQ(a.x, b.x) << szField;
     EXPECT_EQ(a.y, b.y) << szField;
@@ -44,7 +44,7 @@ SSceneConfig MakeScene()
     scene.m_iTreeDensityMapEnable = 1;
     scene.m_iTreeDensityMapArraySize = 64;
     scene.m_bSceneLightingApplied = true;
-    scene.m_vLightDir = Vec(0.3f, -0.8f, 0.5f, 0.0f);
+    scene.m_vLightDir = TerrainVec(0.3f, -0.8f, 0.5f, 0.0f);
     scene.m_AmbientColor = {0.1f, 0.2f, 0.3f};
     scene.m_LightColor = {0.4f, 0.5f, 0.6f};
     scene.m_ObjectAmbientColor = {0.7f, 0.8f, 0.9f};
@@ -71,7 +71,7 @@ void ExpectSameScene(const SSceneConfig& a, const SSceneConfig& b)
     EXPECT_EQ(a.m_iTreeDensityMapEnable, b.m_iTreeDensityMapEnable);
     EXPECT_EQ(a.m_iTreeDensityMapArraySize, b.m_iTreeDensityMapArraySize);
     EXPECT_EQ(a.m_bSceneLightingApplied, b.m_bSceneLightingApplied);
-    ExpectSameVector(a.m_vLightDir, b.m_vLightDir, "light direction");
+    ExpectSameTerrainVector(a.m_vLightDir, b.m_vLightDir, "light direction");
     ExpectSameColor(a.m_AmbientColor, b.m_AmbientColor, "ambient");
     ExpectSameColor(a.m_LightColor, b.m_LightColor, "light");
     ExpectSameColor(a.m_ObjectAmbientColor, b.m_ObjectAmbientColor, "object ambient");
@@ -168,7 +168,7 @@ STerrainDesc MakeTerrain()
     terrain.m_bUnusedFlag1 = true;
     terrain.m_fLowestAIAltitude = 150.0f;
     terrain.m_fAIReferenceAltitude = 600.0f;
-    terrain.m_vLightDir = Vec(0.5f, 0.5f, -0.7f, 0.0f);
+    terrain.m_vLightDir = TerrainVec(0.5f, 0.5f, -0.7f, 0.0f);
     terrain.m_fBlindMaxAlpha = 0.05f;
     terrain.m_fFlaresMaxAlpha = 0.6f;
     terrain.m_ParticlesOverride.PushBack(MakeParticle("Smoke", 2));
@@ -212,25 +212,25 @@ STerrainDesc MakeTerrain()
     cloud.m_sMaskFileName = "Mask.dds";
     for (int i = 0; i < 8; ++i)
         cloud.m_afPoints[i] = static_cast<float>(1000 * i);
-    cloud.m_vLightDir = Vec(0.0f, 0.0f, -1.0f, 1.0f);
+    cloud.m_vLightDir = TerrainVec(0.0f, 0.0f, -1.0f, 1.0f);
     cloud.m_fCloudHeight = 0.5f;
     cloud.m_iCloudsInGroupMin = 2;
     cloud.m_iCloudsInGroupMax = 5;
     cloud.m_fGroupScale = 150.0f;
     cloud.m_iPositionSeed = 1234;
     cloud.m_iShapeSeed = 5678;
-    cloud.m_AdditionalClouds.PushBack(Vec(100.0f, 200.0f, 900.0f, 1.0f));
+    cloud.m_AdditionalClouds.PushBack(TerrainVec(100.0f, 200.0f, 900.0f, 1.0f));
     terrain.m_Clouds.PushBack(cloud);
     terrain.m_Precipitation.m_bEnabled = true;
     terrain.m_Precipitation.m_bActiveAtStart = true;
     terrain.m_Precipitation.m_fIntensity = 0.7f;
     terrain.m_Precipitation.m_fAltitude = 2000.0f;
     terrain.m_Precipitation.m_Color = OrvexColorRGBA(128, 129, 130, 0);
-    terrain.m_Precipitation.m_vFallVelocity = Vec(1.0f, 0.0f, -9.0f, 1.0f);
+    terrain.m_Precipitation.m_vFallVelocity = TerrainVec(1.0f, 0.0f, -9.0f, 1.0f);
     terrain.m_Precipitation.m_fTextureSlideSpeed = 3.0f;
     terrain.m_Precipitation.m_sTexture = "Rain.dds";
     terrain.m_Trains.PushBack(MakeTrain("Zug1", "EZ_ENGINE", {"EZ_CARRIEGE1", "EZ_CARRIEGE_FLAK"}));
-    terrain.m_vGlobalWind = Vec(2.0f, 1.0f, 0.0f, 1.0f);
+    terrain.m_vGlobalWind = TerrainVec(2.0f, 1.0f, 0.0f, 1.0f);
     return terrain;
 }
 
@@ -250,7 +250,7 @@ void ExpectSameTerrain(const STerrainDesc& a, const STerrainDesc& b)
     EXPECT_EQ(a.m_bUnusedFlag2, b.m_bUnusedFlag2);
     EXPECT_EQ(a.m_fLowestAIAltitude, b.m_fLowestAIAltitude);
     EXPECT_EQ(a.m_fAIReferenceAltitude, b.m_fAIReferenceAltitude);
-    ExpectSameVector(a.m_vLightDir, b.m_vLightDir, "light direction");
+    ExpectSameTerrainVector(a.m_vLightDir, b.m_vLightDir, "light direction");
     EXPECT_EQ(a.m_fBlindMaxAlpha, b.m_fBlindMaxAlpha);
     EXPECT_EQ(a.m_fFlaresMaxAlpha, b.m_fFlaresMaxAlpha);
     ASSERT_EQ(a.m_ParticlesOverride.GetCount(), b.m_ParticlesOverride.GetCount());
@@ -301,7 +301,7 @@ void ExpectSameTerrain(const STerrainDesc& a, const STerrainDesc& b)
         EXPECT_EQ(x.m_sMaskFileName, y.m_sMaskFileName);
         for (int j = 0; j < 8; ++j)
             EXPECT_EQ(x.m_afPoints[j], y.m_afPoints[j]);
-        ExpectSameVector(x.m_vLightDir, y.m_vLightDir, "cloud light");
+        ExpectSameTerrainVector(x.m_vLightDir, y.m_vLightDir, "cloud light");
         EXPECT_EQ(x.m_fCloudHeight, y.m_fCloudHeight);
         EXPECT_EQ(x.m_iCloudsInGroupMin, y.m_iCloudsInGroupMin);
         EXPECT_EQ(x.m_iCloudsInGroupMax, y.m_iCloudsInGroupMax);
@@ -310,7 +310,7 @@ void ExpectSameTerrain(const STerrainDesc& a, const STerrainDesc& b)
         EXPECT_EQ(x.m_iShapeSeed, y.m_iShapeSeed);
         ASSERT_EQ(x.m_AdditionalClouds.GetCount(), y.m_AdditionalClouds.GetCount());
         for (int j = 0; j < x.m_AdditionalClouds.GetCount(); ++j)
-            ExpectSameVector(x.m_AdditionalClouds[j], y.m_AdditionalClouds[j], "additional cloud");
+            ExpectSameTerrainVector(x.m_AdditionalClouds[j], y.m_AdditionalClouds[j], "additional cloud");
     }
     const STerrainPrecipitationConfig& p = a.m_Precipitation;
     const STerrainPrecipitationConfig& q = b.m_Precipitation;
@@ -319,7 +319,7 @@ void ExpectSameTerrain(const STerrainDesc& a, const STerrainDesc& b)
     EXPECT_EQ(p.m_fIntensity, q.m_fIntensity);
     EXPECT_EQ(p.m_fAltitude, q.m_fAltitude);
     EXPECT_EQ(p.m_Color, q.m_Color);
-    ExpectSameVector(p.m_vFallVelocity, q.m_vFallVelocity, "fall velocity");
+    ExpectSameTerrainVector(p.m_vFallVelocity, q.m_vFallVelocity, "fall velocity");
     EXPECT_EQ(p.m_fTextureSlideSpeed, q.m_fTextureSlideSpeed);
     EXPECT_EQ(p.m_sTexture, q.m_sTexture);
     ASSERT_EQ(a.m_Trains.GetCount(), b.m_Trains.GetCount());
@@ -336,7 +336,7 @@ void ExpectSameTerrain(const STerrainDesc& a, const STerrainDesc& b)
             EXPECT_EQ(a.m_Trains[i].m_Wagen[j].m_sWagenTyp, b.m_Trains[i].m_Wagen[j].m_sWagenTyp);
         }
     }
-    ExpectSameVector(a.m_vGlobalWind, b.m_vGlobalWind, "global wind");
+    ExpectSameTerrainVector(a.m_vGlobalWind, b.m_vGlobalWind, "global wind");
 }
 
 size_t StringSize(const OrvexString& sText) { return 4 + static_cast<size_t>(sText.GetLength()); }

@@ -587,14 +587,14 @@ TEST_F(InputDeviceManagerTest, WithoutAnEngineOnlyTheMainThreadPolls)
 }
 
 // A handler that checks, from another thread, whether the manager's lock is held.
-class CLockProbe
+class CInputLockProbe
 {
 public:
-    explicit CLockProbe(CInputDeviceManager& manager) : m_Manager(manager)
+    explicit CInputLockProbe(CInputDeviceManager& manager) : m_Manager(manager)
     {
-        manager.GetDeviceFunctors()->Add(this, &CLockProbe::OnDevice);
+        manager.GetDeviceFunctors()->Add(this, &CInputLockProbe::OnDevice);
     }
-    ~CLockProbe() { m_Manager.GetDeviceFunctors()->Remove(this, &CLockProbe::OnDevice); }
+    ~CInputLockProbe() { m_Manager.GetDeviceFunctors()->Remove(this, &CInputLockProbe::OnDevice); }
     void OnDevice(const SDeviceEventInfo&)
     {
         std::thread other([this]() {
@@ -617,7 +617,7 @@ private:
 TEST_F(InputDeviceManagerTest, DiscoveryAndLossRunUnderTheManagersLock)
 {
     CInputDeviceManager& manager = CreateEngineManager();
-    CLockProbe probe(manager);
+    CInputLockProbe probe(manager);
     VInputTestAccess::PlugPad(1);
     manager.Update(0.016f);
     VInputTestAccess::UnplugPad(1);

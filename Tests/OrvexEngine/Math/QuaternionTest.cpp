@@ -9,7 +9,7 @@
 
 namespace
 {
-constexpr float PI = 3.14159265f;
+constexpr float QUATERNION_PI = 3.14159265f;
 
 OrvexQuaternion AxisAngle(float ax, float ay, float az, float fAngle)
 {
@@ -98,7 +98,7 @@ TEST(OrvexQuaternionTest, RotationMatrixFollowsTheTable)
                                   2 * (x * z + w * y), 2 * (y * z - w * x), 1 - 2 * (x * x + y * y));
     ExpectMatrix(q.GetRotationMatrix(), expected, 1e-7f, "table");
 
-    const OrvexMatrix3x3 quarter = AxisAngle(0, 0, 1, PI / 2).GetRotationMatrix();
+    const OrvexMatrix3x3 quarter = AxisAngle(0, 0, 1, QUATERNION_PI / 2).GetRotationMatrix();
     EXPECT_NEAR(quarter.GetDirection().x, 0.0f, 1e-6f);
     EXPECT_NEAR(quarter.GetDirection().y, -1.0f, 1e-6f);
 }
@@ -119,9 +119,9 @@ TEST(OrvexQuaternionTest, MatrixRoundTrips)
         {"pi about x", OrvexQuaternion(1, 0, 0, 0)},
         {"pi about y", OrvexQuaternion(0, 1, 0, 0)},
         {"pi about z", OrvexQuaternion(0, 0, 1, 0)},
-        {"pi about x and y (diagonal tie)", AxisAngle(1, 1, 0, PI)},
+        {"pi about x and y (diagonal tie)", AxisAngle(1, 1, 0, QUATERNION_PI)},
         {"nearly pi about a skew axis", AxisAngle(0.2f, -0.9f, 0.4f, 3.1f)},
-        {"pi about a skew axis", AxisAngle(3, -1, 2, PI)},
+        {"pi about a skew axis", AxisAngle(3, -1, 2, QUATERNION_PI)},
     };
     for (const auto& c : cases)
     {
@@ -205,9 +205,9 @@ TEST(OrvexQuaternionTest, SlerpEndsAndClamping)
 TEST(OrvexQuaternionTest, SlerpHalfwayIsHalfTheAngle)
 {
     OrvexQuaternion r;
-    r.Slerp(OrvexQuaternion(), AxisAngle(0, 0, 1, PI / 2), 0.5f);
-    ExpectQuaternion(r, AxisAngle(0, 0, 1, PI / 4), 1e-6f, "an eighth turn");
-    EXPECT_NEAR(r.GetAngle(), PI / 4, 1e-5f);
+    r.Slerp(OrvexQuaternion(), AxisAngle(0, 0, 1, QUATERNION_PI / 2), 0.5f);
+    ExpectQuaternion(r, AxisAngle(0, 0, 1, QUATERNION_PI / 4), 1e-6f, "an eighth turn");
+    EXPECT_NEAR(r.GetAngle(), QUATERNION_PI / 4, 1e-5f);
 }
 
 // Slerp takes the shorter arc: interpolating towards -q2 is interpolating towards q2, and
@@ -257,7 +257,7 @@ TEST(OrvexQuaternionTest, SlerpOfNearlyEqualQuaternionsIsLinear)
 
 TEST(OrvexQuaternionTest, SlerpIntoOneOfItsInputs)
 {
-    const OrvexQuaternion q2 = AxisAngle(0, 0, 1, PI / 2);
+    const OrvexQuaternion q2 = AxisAngle(0, 0, 1, QUATERNION_PI / 2);
     OrvexQuaternion expected;
     expected.Slerp(OrvexQuaternion(), q2, 0.5f);
 

@@ -20,7 +20,7 @@ protected:
     void TearDown() override { CObject3DImpl::ClearVisibilityCollectors(); }
 };
 
-VisBaseEntity_cl* EngineEntity(const CObject3D& object) { return object.GetObject3DImpl()->GetEngineEntity(); }
+VisBaseEntity_cl* ObjectEngineEntity(const CObject3D& object) { return object.GetObject3DImpl()->GetEngineEntity(); }
 } // namespace
 
 TEST_F(CObject3DTest, NewObjectIsActiveAtTheOriginWithoutAModel)
@@ -30,7 +30,7 @@ TEST_F(CObject3DTest, NewObjectIsActiveAtTheOriginWithoutAModel)
     EXPECT_TRUE(object.IsActive());
     EXPECT_EQ(object.GetModel(), nullptr);
     EXPECT_FALSE(object.GetCastShadows());
-    VisBaseEntity_cl* pEntity = EngineEntity(object);
+    VisBaseEntity_cl* pEntity = ObjectEngineEntity(object);
     ASSERT_NE(pEntity, nullptr);
     EXPECT_EQ(pEntity->GetPosition(), VisVector_cl(0.0f, 0.0f, 0.0f));
     EXPECT_EQ(pEntity->GetCastShadowsCallCount(), 0);
@@ -46,7 +46,7 @@ TEST_F(CObject3DTest, NewObjectIsActiveAtTheOriginWithoutAModel)
 TEST_F(CObject3DTest, CastShadowsReachesTheEngineOnlyWhenItChanges)
 {
     CObject3D object;
-    VisBaseEntity_cl* pEntity = EngineEntity(object);
+    VisBaseEntity_cl* pEntity = ObjectEngineEntity(object);
     object.SetCastShadows(false);
     EXPECT_EQ(pEntity->GetCastShadowsCallCount(), 0);
     object.SetCastShadows(true);
@@ -65,24 +65,24 @@ TEST_F(CObject3DTest, HiddenObjectLeavesTheActiveListAndTheFrameAndComesBack)
     CObject3D object;
     object.SetModel(&model);
     object.SetPosition(OrvexVector3f(10.0f, 0.0f, 0.0f));
-    EXPECT_NE(DrawFrame().FindEntity("Scene", EngineEntity(object)), nullptr);
+    EXPECT_NE(DrawFrame().FindEntity("Scene", ObjectEngineEntity(object)), nullptr);
 
     object.SetActive(false);
     EXPECT_FALSE(object.IsActive());
-    EXPECT_TRUE(EngineEntity(object)->IsHidden());
+    EXPECT_TRUE(ObjectEngineEntity(object)->IsHidden());
     EXPECT_FALSE(object.GetEntity3DImpl()->IsInActiveList());
-    EXPECT_EQ(DrawFrame().FindEntity("Scene", EngineEntity(object)), nullptr);
+    EXPECT_EQ(DrawFrame().FindEntity("Scene", ObjectEngineEntity(object)), nullptr);
     // A hidden object is not synchronised: the engine entity stays where it was.
     object.SetPosition(OrvexVector3f(20.0f, 0.0f, 0.0f));
     CEntity3DImpl::SyncActiveEntities();
     object.GetEntity3DImpl()->SyncEngineObject();
-    EXPECT_NE(EngineEntity(object)->GetPosition(), VisVector_cl(20.0f, 0.0f, 0.0f));
+    EXPECT_NE(ObjectEngineEntity(object)->GetPosition(), VisVector_cl(20.0f, 0.0f, 0.0f));
 
     object.SetActive(true);
     EXPECT_TRUE(object.GetEntity3DImpl()->IsInActiveList());
     CEntity3DImpl::SyncActiveEntities();
     const VisFrameRecord_t frame = DrawFrame();
-    const VisRecordedEntity_t* pEntity = frame.FindEntity("Scene", EngineEntity(object));
+    const VisRecordedEntity_t* pEntity = frame.FindEntity("Scene", ObjectEngineEntity(object));
     ASSERT_NE(pEntity, nullptr);
     EXPECT_EQ(pEntity->m_vPosition, VisVector_cl(20.0f, 0.0f, 0.0f));
     EXPECT_EQ(pEntity->m_sMesh, "Models/Plane.model");
@@ -91,7 +91,7 @@ TEST_F(CObject3DTest, HiddenObjectLeavesTheActiveListAndTheFrameAndComesBack)
 
 namespace
 {
-struct SScaleCase
+struct SObjectScaleCase
 {
     const char* m_szName;
     bool m_bOverride;
@@ -100,23 +100,23 @@ struct SScaleCase
     VisVector_cl m_vExpected;
 };
 
-void PrintTo(const SScaleCase& scale, std::ostream* pStream) { *pStream << scale.m_szName; }
+void PrintTo(const SObjectScaleCase& scale, std::ostream* pStream) { *pStream << scale.m_szName; }
 
-class CObjectScaleTest : public CObject3DTest, public ::testing::WithParamInterface<SScaleCase>
+class CObjectScaleTest : public CObject3DTest, public ::testing::WithParamInterface<SObjectScaleCase>
 {
 };
 } // namespace
 
 TEST_P(CObjectScaleTest, RecordedFrameShowsTheScaleTheEntityWasGiven)
 {
-    const SScaleCase& scale = GetParam();
+    const SObjectScaleCase& scale = GetParam();
     CObject3D object;
     object.SetScaleOverrideEnabled(scale.m_bOverride);
     object.SetScaleOverride(scale.m_vOverride);
     object.SetScale(scale.m_vScale);
     object.SetPosition(OrvexVector3f(1.0f, 2.0f, 3.0f)); // a transform change
     const VisFrameRecord_t frame = DrawFrame();
-    const VisRecordedEntity_t* pEntity = frame.FindEntity("Scene", EngineEntity(object));
+    const VisRecordedEntity_t* pEntity = frame.FindEntity("Scene", ObjectEngineEntity(object));
     ASSERT_NE(pEntity, nullptr);
     EXPECT_EQ(pEntity->m_vScaling, scale.m_vExpected);
 }
@@ -124,21 +124,21 @@ TEST_P(CObjectScaleTest, RecordedFrameShowsTheScaleTheEntityWasGiven)
 INSTANTIATE_TEST_SUITE_P(
     Scales, CObjectScaleTest,
     ::testing::Values(
-        SScaleCase{"UnscaledWithoutOverride", false, OrvexVector3f(2, 3, 4), OrvexVector3f(1, 1, 1), VisVector_cl(1, 1, 1)},
-        SScaleCase{"OverrideEvenWhenUnscaled", true, OrvexVector3f(2, 3, 4), OrvexVector3f(1, 1, 1), VisVector_cl(2, 3, 4)},
-        SScaleCase{"OwnScaleWithoutOverride", false, OrvexVector3f(2, 3, 4), OrvexVector3f(5, 5, 5), VisVector_cl(5, 5, 5)},
-        SScaleCase{"OverrideBeatsOwnScale", true, OrvexVector3f(2, 3, 4), OrvexVector3f(5, 5, 5), VisVector_cl(2, 3, 4)}),
-    [](const ::testing::TestParamInfo<SScaleCase>& info) { return info.param.m_szName; });
+        SObjectScaleCase{"UnscaledWithoutOverride", false, OrvexVector3f(2, 3, 4), OrvexVector3f(1, 1, 1), VisVector_cl(1, 1, 1)},
+        SObjectScaleCase{"OverrideEvenWhenUnscaled", true, OrvexVector3f(2, 3, 4), OrvexVector3f(1, 1, 1), VisVector_cl(2, 3, 4)},
+        SObjectScaleCase{"OwnScaleWithoutOverride", false, OrvexVector3f(2, 3, 4), OrvexVector3f(5, 5, 5), VisVector_cl(5, 5, 5)},
+        SObjectScaleCase{"OverrideBeatsOwnScale", true, OrvexVector3f(2, 3, 4), OrvexVector3f(5, 5, 5), VisVector_cl(2, 3, 4)}),
+    [](const ::testing::TestParamInfo<SObjectScaleCase>& info) { return info.param.m_szName; });
 
 TEST_F(CObject3DTest, OverrideTakesEffectAtTheNextTransformChange)
 {
     CObject3D object;
     object.SetScaleOverrideEnabled(true);
     object.SetScaleOverride(OrvexVector3f(3.0f, 3.0f, 3.0f));
-    EXPECT_EQ(EngineEntity(object)->GetScaling(), VisVector_cl(1.0f, 1.0f, 1.0f));
+    EXPECT_EQ(ObjectEngineEntity(object)->GetScaling(), VisVector_cl(1.0f, 1.0f, 1.0f));
     object.Rotate(OrvexVector3f(0.0f, 0.0f, 1.0f), 0.5f);
-    EXPECT_EQ(EngineEntity(object)->GetScaling(), VisVector_cl(3.0f, 3.0f, 3.0f));
-    EXPECT_TRUE(EngineEntity(object)->GetUseEulerAngles());
+    EXPECT_EQ(ObjectEngineEntity(object)->GetScaling(), VisVector_cl(3.0f, 3.0f, 3.0f));
+    EXPECT_TRUE(ObjectEngineEntity(object)->GetUseEulerAngles());
 }
 
 TEST_F(CObject3DTest, WasVisibleAsksTheCollectorsOfTheFirstTwoRendererNodes)
@@ -176,13 +176,13 @@ TEST_F(CObject3DTest, EngineEntityValueFlagAndSortingKeyReachTheEngineEntity)
     CObject3D object;
     object.SetEngineEntityValue(2500.0f);
     EXPECT_FLOAT_EQ(object.GetEngineEntityValue(), 2500.0f);
-    EXPECT_FLOAT_EQ(EngineEntity(object)->GetFarClipDistance(), 2500.0f);
+    EXPECT_FLOAT_EQ(ObjectEngineEntity(object)->GetFarClipDistance(), 2500.0f);
     object.SetEngineEntityFlag(true);
     EXPECT_TRUE(object.GetEngineEntityFlag());
-    EXPECT_TRUE(EngineEntity(object)->IsAlwaysInForeGround());
+    EXPECT_TRUE(ObjectEngineEntity(object)->IsAlwaysInForeGround());
     object.SetPrimarySortingKey(-7);
     const VisFrameRecord_t frame = DrawFrame();
-    const VisRecordedEntity_t* pEntity = frame.FindEntity("Scene", EngineEntity(object));
+    const VisRecordedEntity_t* pEntity = frame.FindEntity("Scene", ObjectEngineEntity(object));
     ASSERT_NE(pEntity, nullptr);
     EXPECT_EQ(pEntity->m_iSortingKey, -7);
 }
@@ -193,24 +193,24 @@ TEST_F(CObject3DTest, AnotherModelBringsItsTexturesAndTheAnimatorsConfigurationF
     CModel3D cloud("Models/Cloud.model");
     CObject3D object;
     object.SetModel(&plane);
-    EXPECT_EQ(EngineEntity(object)->GetUserValue(), 1);
+    EXPECT_EQ(ObjectEngineEntity(object)->GetUserValue(), 1);
     CSimpleSkeletonAnimator animator(&object);
     VisAnimConfig_cl* pConfig = animator.GetAnimatorImpl()->GetConfig();
     ASSERT_NE(pConfig, nullptr);
-    EXPECT_EQ(EngineEntity(object)->GetAnimConfig(), pConfig);
+    EXPECT_EQ(ObjectEngineEntity(object)->GetAnimConfig(), pConfig);
 
     object.SetModel(&cloud);
-    EXPECT_EQ(EngineEntity(object)->GetMesh(), cloud.GetImpl()->GetMesh());
-    EXPECT_EQ(EngineEntity(object)->GetCustomTextureSet(), cloud.GetImpl()->GetTextureSet());
+    EXPECT_EQ(ObjectEngineEntity(object)->GetMesh(), cloud.GetImpl()->GetMesh());
+    EXPECT_EQ(ObjectEngineEntity(object)->GetCustomTextureSet(), cloud.GetImpl()->GetTextureSet());
     EXPECT_EQ(plane.GetImpl()->GetUserCount(), 0);
     EXPECT_EQ(cloud.GetImpl()->GetUserCount(), 1);
-    EngineEntity(object)->SetAnimConfig(nullptr);
+    ObjectEngineEntity(object)->SetAnimConfig(nullptr);
 
     // Back on the plane's mesh, the animator's configuration poses it again.
     object.SetModel(&plane);
-    EXPECT_EQ(EngineEntity(object)->GetAnimConfig(), pConfig);
+    EXPECT_EQ(ObjectEngineEntity(object)->GetAnimConfig(), pConfig);
 
     object.SetModel(nullptr);
-    EXPECT_EQ(EngineEntity(object)->GetMesh(), nullptr);
+    EXPECT_EQ(ObjectEngineEntity(object)->GetMesh(), nullptr);
     EXPECT_EQ(plane.GetImpl()->GetUserCount(), 0);
 }

@@ -40,18 +40,18 @@ struct SListener
 };
 
 // Two bases, so that a member of the second needs an object adjustment.
-struct SFirstBase
+struct SFunctorFirstBase
 {
-    virtual ~SFirstBase() = default;
+    virtual ~SFunctorFirstBase() = default;
     int m_iPadding = 0;
 };
-struct SSecondBase
+struct SFunctorSecondBase
 {
-    virtual ~SSecondBase() = default;
+    virtual ~SFunctorSecondBase() = default;
     void OnSecond() { ++m_iSecondCalls; }
     int m_iSecondCalls = 0;
 };
-struct SBoth : SFirstBase, SSecondBase
+struct SFunctorBoth : SFunctorFirstBase, SFunctorSecondBase
 {
     void OnOwn() { ++m_iOwnCalls; }
     int m_iOwnCalls = 0;
@@ -153,15 +153,15 @@ TEST(FunctorArray, RemoveMatchesObjectAndMemberAndMovesTheLastIntoThePlace)
 
 TEST(FunctorArray, MembersOfASecondBaseAreComparedWithTheirAdjustment)
 {
-    SBoth both;
+    SFunctorBoth both;
     CFunctorArray holder;
-    holder.Add(&both, &SBoth::OnSecond);  // a member of SSecondBase, on an SBoth
-    holder.Add(&both, &SBoth::OnOwn);
+    holder.Add(&both, &SFunctorBoth::OnSecond);  // a member of SFunctorSecondBase, on an SFunctorBoth
+    holder.Add(&both, &SFunctorBoth::OnOwn);
     holder.Fire();
     EXPECT_EQ(both.m_iSecondCalls, 1);
     EXPECT_EQ(both.m_iOwnCalls, 1);
 
-    holder.Remove(&both, &SBoth::OnSecond);
+    holder.Remove(&both, &SFunctorBoth::OnSecond);
     holder.Fire();
     EXPECT_EQ(both.m_iSecondCalls, 1);
     EXPECT_EQ(both.m_iOwnCalls, 2);

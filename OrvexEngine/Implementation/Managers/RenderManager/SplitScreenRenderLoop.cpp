@@ -13,8 +13,8 @@ namespace
 const VSimpleRenderState_t PICTURE_STATE(VIS_TRANSP_NONE, VIS_RENDERSTATEFLAG_FILTERING);
 constexpr uint32_t OPAQUE_WHITE = 0xFFFFFFFFu;
 // The four-player loop clears to black, alpha 0, depth 1.
-constexpr uint32_t CLEAR_COLOUR = 0x00000000u;
-constexpr float CLEAR_DEPTH = 1.0f;
+constexpr uint32_t SPLIT_SCREEN_CLEAR_COLOUR = 0x00000000u;
+constexpr float SPLIT_SCREEN_CLEAR_DEPTH = 1.0f;
 
 // The picture renderer node iNode drew: render target 0 of its final target context.
 VTextureObject* NodePicture(int iNode)
@@ -62,7 +62,7 @@ CSplit4ScreenRenderLoop::~CSplit4ScreenRenderLoop() = default;
 
 void CSplit4ScreenRenderLoop::OnDoRenderLoop(void*)
 {
-    Vision::RenderLoopHelper.ClearScreen(0, CLEAR_COLOUR, CLEAR_DEPTH, 0, 1);
+    Vision::RenderLoopHelper.ClearScreen(0, SPLIT_SCREEN_CLEAR_COLOUR, SPLIT_SCREEN_CLEAR_DEPTH, 0, 1);
     IVRender2DInterface* p2D = Vision::RenderLoopHelper.BeginOverlayRendering();
     for (int iNode = 0; iNode < 4; ++iNode)
         DrawPicture(p2D, iNode, 0.0f, 0.0f, 1.0f, 1.0f);

@@ -19,7 +19,7 @@ FMOD_RESULT OnEventCallback(FMOD::Event*, FMOD_EVENT_CALLBACKTYPE eType, void*, 
     return FMOD_OK;
 }
 
-FMOD_VECTOR ToFmod(const OrvexVector3f& v) { return FMOD_VECTOR{v.x, v.y, v.z}; }
+FMOD_VECTOR SoundObjectToFmod(const OrvexVector3f& v) { return FMOD_VECTOR{v.x, v.y, v.z}; }
 } // namespace
 
 CSoundObject_XPW::CSoundObject_XPW(const char* szEventName, bool bDeferred, bool bNonBlocking)
@@ -262,7 +262,7 @@ void CSoundObject3D_XPW::SuppressVelocity(float fSeconds)
     if (!m_pEvent)
         return;
     m_fVelocitySuppressionLeft = fSeconds;
-    const FMOD_VECTOR position = ToFmod(m_vLastFollowedPosition);
+    const FMOD_VECTOR position = SoundObjectToFmod(m_vLastFollowedPosition);
     const FMOD_VECTOR velocity{0.0f, 0.0f, 0.0f};
     m_pEvent->set3DAttributes(&position, &velocity, nullptr);
 }
@@ -290,13 +290,13 @@ void CSoundObject3D_XPW::Update(float fDt)
         {
             vVelocity = vVelocity * m_fVelocityFactor;
         }
-        const FMOD_VECTOR position = ToFmod(vPosition);
-        const FMOD_VECTOR velocity = ToFmod(vVelocity);
+        const FMOD_VECTOR position = SoundObjectToFmod(vPosition);
+        const FMOD_VECTOR velocity = SoundObjectToFmod(vVelocity);
         m_pEvent->set3DAttributes(&position, &velocity, nullptr);
         m_vLastFollowedPosition = vPosition;
         return;
     }
-    const FMOD_VECTOR position = ToFmod(m_vPosition);
+    const FMOD_VECTOR position = SoundObjectToFmod(m_vPosition);
     const FMOD_VECTOR velocity{0.0f, 0.0f, 0.0f};
     m_pEvent->set3DAttributes(&position, &velocity, nullptr);
 }

@@ -17,7 +17,7 @@ namespace
 const char* const TEXT_IMPL_SOURCE = "OrvexEngine/Implementation/Objects/2D/Text2DImpl";
 
 // Vertices a drawn glyph takes: two triangles.
-constexpr int32_t VERTICES_PER_GLYPH = 6;
+constexpr int32_t TEXT_VERTICES_PER_GLYPH = 6;
 // The longest text laid out, in UTF-16 units: beyond any screen's worth of glyphs.
 constexpr int32_t MAX_TEXT_LENGTH = 1 << 20;
 
@@ -137,7 +137,7 @@ void CText2DImpl::RebuildBaseVertices()
         m_iVertexCount = 0;
         return;
     }
-    const int32_t iNeeded = VERTICES_PER_GLYPH * iLength;
+    const int32_t iNeeded = TEXT_VERTICES_PER_GLYPH * iLength;
     if (m_iCapacity < iNeeded)
     {
         FreeBuffers();
@@ -175,7 +175,7 @@ bool CText2DImpl::TransformBaseVertexBuffer()
     for (int32_t i = 0; i < m_iVertexCount; ++i)
     {
         const VisVertex2D_t& base = m_pBaseVertices[i];
-        const float fGlyph = static_cast<float>(i / VERTICES_PER_GLYPH);
+        const float fGlyph = static_cast<float>(i / TEXT_VERTICES_PER_GLYPH);
         const float fLocalX = fOffset + m_fScale * (fGlyph * m_fSpacing + base.x);
         const float fLocalY = m_fScale * (base.y - fHalfHeight);
         VisVertex2D_t& screen = m_pScreenVertices[i];

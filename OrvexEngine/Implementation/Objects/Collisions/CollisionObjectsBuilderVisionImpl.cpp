@@ -20,7 +20,7 @@ typedef CHierarchicalCollisionObject3dImpl::CNode CNode;
 const float kLevelGrowth = 1.5f;
 
 // v with each component that is not 0 divided by its length; a zero vector stays zero.
-OrvexVector3f Normalised(const OrvexVector3f& v)
+OrvexVector3f BuilderNormalised(const OrvexVector3f& v)
 {
     const float fLength = v.Length();
     if (fLength == 0.0f)
@@ -192,7 +192,7 @@ bool CCollisionObjectsBuilderVisionImpl::FitObb(const CMeshInfo& mesh, OrvexObb3
         return false;  // every vertex at one place
     const OrvexVector3f& vj = v[static_cast<size_t>(j)];
     const OrvexVector3f& vk = v[static_cast<size_t>(k)];
-    const OrvexVector3f u = Normalised(vk - vj);
+    const OrvexVector3f u = BuilderNormalised(vk - vj);
 
     // 2. The vertex farthest from their line.
     int iC = -1;
@@ -216,7 +216,7 @@ bool CCollisionObjectsBuilderVisionImpl::FitObb(const CMeshInfo& mesh, OrvexObb3
     OrvexVector3f n = (vk - vj).Cross(vj - v[static_cast<size_t>(iC)]);
     if (n.LengthSquared() <= FLT_MIN)
         return false;
-    n = Normalised(n);
+    n = BuilderNormalised(n);
     n.w = 1.0f;
     const float fD = -n.Dot(vj);
 

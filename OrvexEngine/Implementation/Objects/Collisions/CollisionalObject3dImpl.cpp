@@ -15,7 +15,7 @@ const int kEventFirstCapacity = 5;
 const int kTreeNodesFirstCapacity = 5;
 const float kTreeNodesGrowth = 1.5f;
 
-void ReportNotImplemented(const char* szMethod, int iLine)
+void CollisionalReportNotImplemented(const char* szMethod, int iLine)
 {
     OrvexReport(__FILE__, szMethod, iLine, "Not implemented yet - file: %s, line %s\n", __FILE__, std::to_string(iLine).c_str());
 }
@@ -30,35 +30,35 @@ CCollisionalObject3dImpl::CCollisionalObject3dImpl(CCollisionalObject3d* pFace, 
 
 CCollisionalObject3dImpl::~CCollisionalObject3dImpl() = default;
 
-void CCollisionalObject3dImpl::OnMatrixChange() { ReportNotImplemented("CCollisionalObject3dImpl::OnMatrixChange", __LINE__); }
+void CCollisionalObject3dImpl::OnMatrixChange() { CollisionalReportNotImplemented("CCollisionalObject3dImpl::OnMatrixChange", __LINE__); }
 
 CBoundingVolumeSet* CCollisionalObject3dImpl::GetGlobalBoundingVolumes(int, int, int)
 {
-    ReportNotImplemented("CCollisionalObject3dImpl::GetGlobalBoundingVolumes", __LINE__);
+    CollisionalReportNotImplemented("CCollisionalObject3dImpl::GetGlobalBoundingVolumes", __LINE__);
     return nullptr;
 }
 
 CBoundingVolumeSet* CCollisionalObject3dImpl::GetLocalBoundingVolumes(int, int, int)
 {
-    ReportNotImplemented("CCollisionalObject3dImpl::GetLocalBoundingVolumes", __LINE__);
+    CollisionalReportNotImplemented("CCollisionalObject3dImpl::GetLocalBoundingVolumes", __LINE__);
     return nullptr;
 }
 
 int CCollisionalObject3dImpl::GetNodesCount(int, int)
 {
-    ReportNotImplemented("CCollisionalObject3dImpl::GetNodesCount", __LINE__);
+    CollisionalReportNotImplemented("CCollisionalObject3dImpl::GetNodesCount", __LINE__);
     return -1;
 }
 
 int CCollisionalObject3dImpl::GetFirstNodeGlobalIdx(int, int)
 {
-    ReportNotImplemented("CCollisionalObject3dImpl::GetFirstNodeGlobalIdx", __LINE__);
+    CollisionalReportNotImplemented("CCollisionalObject3dImpl::GetFirstNodeGlobalIdx", __LINE__);
     return -1;
 }
 
 int CCollisionalObject3dImpl::GetLodCount()
 {
-    ReportNotImplemented("CCollisionalObject3dImpl::GetLodCount", __LINE__);
+    CollisionalReportNotImplemented("CCollisionalObject3dImpl::GetLodCount", __LINE__);
     return -1;
 }
 

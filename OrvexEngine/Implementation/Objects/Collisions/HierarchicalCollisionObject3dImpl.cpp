@@ -15,7 +15,7 @@ const char* const kUnknownKind = "CHierarchicalCollisionObject3dImpl::CNode::Upd
 // A node that makes its own local set expects children (up to eight from the builder).
 const int kOwnSetChildrenCapacity = 8;
 const int kGivenSetChildrenCapacity = 5;
-const float kGrowth = 1.5f;
+const float kHierarchyGrowth = 1.5f;
 const int kLodsFirstCapacity = 5;
 
 bool IsBoxKind(const CBoundigVolume* pVolume)
@@ -30,9 +30,9 @@ CHierarchicalCollisionObject3dImpl::CNode::CNode(CNode* pParent, CCollisionalObj
     : m_pLocalSet(new CBoundingVolumeSet()),
       m_bOwnsLocalSet(true),
       m_pParent(pParent),
-      m_vChildren(kOwnSetChildrenCapacity, kGrowth),
+      m_vChildren(kOwnSetChildrenCapacity, kHierarchyGrowth),
       m_pOwner(pOwner),
-      m_vLocalIndices(CBoundingVolumeSet::kDefaultCapacity, kGrowth)
+      m_vLocalIndices(CBoundingVolumeSet::kDefaultCapacity, kHierarchyGrowth)
 {
     if (pParent)
         pParent->m_vChildren.PushBack(this);
@@ -42,9 +42,9 @@ CHierarchicalCollisionObject3dImpl::CNode::CNode(CNode* pParent, CCollisionalObj
     : m_pLocalSet(pLocalSet),
       m_bOwnsLocalSet(false),
       m_pParent(pParent),
-      m_vChildren(kGivenSetChildrenCapacity, kGrowth),
+      m_vChildren(kGivenSetChildrenCapacity, kHierarchyGrowth),
       m_pOwner(pOwner),
-      m_vLocalIndices(CBoundingVolumeSet::kDefaultCapacity, kGrowth)
+      m_vLocalIndices(CBoundingVolumeSet::kDefaultCapacity, kHierarchyGrowth)
 {
     if (!m_pLocalSet)
     {
@@ -199,7 +199,7 @@ void CHierarchicalCollisionObject3dImpl::CLod::DeleteNodes()
 // --- Object ---
 
 CHierarchicalCollisionObject3dImpl::CHierarchicalCollisionObject3dImpl(CHierarchicalCollisionObject3d* pFace, CCollisionalObject3dImpl* pOwner)
-    : TImplementation<CHierarchicalCollisionObject3d, CCollisionalObject3dImpl>(pFace, pOwner), m_vLods(kLodsFirstCapacity, kGrowth)
+    : TImplementation<CHierarchicalCollisionObject3d, CCollisionalObject3dImpl>(pFace, pOwner), m_vLods(kLodsFirstCapacity, kHierarchyGrowth)
 {
 }
 

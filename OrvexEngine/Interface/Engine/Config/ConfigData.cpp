@@ -28,7 +28,7 @@ constexpr unsigned int EXIT_NO_LAUNCHER = 1;
 
 // Shutdown order of the ending process among the system's processes (its default level,
 // no retry); kept for the platform call.
-constexpr unsigned int SHUTDOWN_LEVEL = 0x280;
+constexpr unsigned int CONFIG_SHUTDOWN_LEVEL = 0x280;
 
 // The Bindings attributes in the order they are read, each with the place it is stored in.
 struct SBindingAttribute
@@ -303,7 +303,7 @@ void CConfigData::StartLauncherAndEnd()
     else
         bStarted = StartProcess({launcherPath.string(), {}, launcherFolder.string()}, &sError);
 
-    SetProcessShutdownParameters(SHUTDOWN_LEVEL, 1);
+    SetProcessShutdownParameters(CONFIG_SHUTDOWN_LEVEL, 1);
     if (!bStarted)
     {
         ORVEX_REPORT("CConfigData::CConfigData", "Could not start the launcher: %s !", sError.c_str());

@@ -9,12 +9,12 @@
 
 namespace
 {
-constexpr int kTextPriority = 99900;
-constexpr int kBackgroundPriority = 99899;
+constexpr int kDebugInfoTextPriority = 99900;
+constexpr int kDebugInfoBackgroundPriority = 99899;
 constexpr int kFramePriority = 100000;
 // The read-outs' text size against the font's.
-constexpr float kTextScale = 0.6f;
-constexpr int64_t kBytesPerMegabyte = 1048576;
+constexpr float kDebugInfoTextScale = 0.6f;
+constexpr int64_t kDebugInfoBytesPerMegabyte = 1048576;
 
 void SetNarrowText(COverlayText2D& text, const char* szText)
 {
@@ -30,14 +30,14 @@ CSceneDebugInfo::CSceneDebugInfo()
     {
         m_Texts[i].SetText(u"TXT");
         m_Texts[i].SetPosition(200.0f - vSize.x / 2.0f, afY[i]);
-        m_Texts[i].SetPriority(kTextPriority);
-        m_Texts[i].SetScale(kTextScale);
+        m_Texts[i].SetPriority(kDebugInfoTextPriority);
+        m_Texts[i].SetScale(kDebugInfoTextScale);
         m_Texts[i].SetVisible(false);
     }
     m_Background.SetSize(180.0f, vSize.y - 20.0f);
     m_Background.SetPosition(vSize.x / 2.0f - 100.0f, 0.0f);
     m_Background.SetColor(OrvexColorRGBA(0, 0, 0, 192));
-    m_Background.SetPriority(kBackgroundPriority);
+    m_Background.SetPriority(kDebugInfoBackgroundPriority);
     m_Background.SetVisible(false);
 
     // The 4:3 picture of 608 x 388 units.
@@ -93,7 +93,7 @@ void CSceneDebugInfo::Update(float fDt)
     if (IsMemoryVisible())
     {
         std::snprintf(szLine, sizeof(szLine), "MEM USED: %d MB",
-                      static_cast<int>(GetEngineMemoryFigures().m_iAllocatorBytes / kBytesPerMegabyte));
+                      static_cast<int>(GetEngineMemoryFigures().m_iAllocatorBytes / kDebugInfoBytesPerMegabyte));
         SetNarrowText(m_Texts[2], szLine);
     }
 }

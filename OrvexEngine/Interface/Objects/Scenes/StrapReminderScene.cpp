@@ -60,7 +60,7 @@ CSprite2D* MakePage(CTexture* pTexture, int iPriority)
 }
 
 template <class T>
-void DeleteAndClear(T*& pObject)
+void StrapDeleteAndClear(T*& pObject)
 {
     delete pObject;
     pObject = nullptr;
@@ -73,11 +73,11 @@ CStrapReminderScene::~CStrapReminderScene()
 {
     // A scene the manager never started or released still frees what it made.
     m_StateMachine.GetHandler().Unbind();
-    DeleteAndClear(m_pSpriteB);
-    DeleteAndClear(m_pSpriteA);
-    DeleteAndClear(m_pBackdrop);
-    DeleteAndClear(m_pTextureA);
-    DeleteAndClear(m_pTextureB);
+    StrapDeleteAndClear(m_pSpriteB);
+    StrapDeleteAndClear(m_pSpriteA);
+    StrapDeleteAndClear(m_pBackdrop);
+    StrapDeleteAndClear(m_pTextureA);
+    StrapDeleteAndClear(m_pTextureB);
 }
 
 void CStrapReminderScene::GetPageFiles(int32_t iRegion, int32_t iLanguage, const char*& szPageA, const char*& szPageB)
@@ -130,11 +130,11 @@ void CStrapReminderScene::DeInit()
 {
     COrvexScene::DeInit();
     m_StateMachine.GetHandler().Unbind();
-    DeleteAndClear(m_pSpriteB);
-    DeleteAndClear(m_pSpriteA);
-    DeleteAndClear(m_pBackdrop);
-    DeleteAndClear(m_pTextureA);
-    DeleteAndClear(m_pTextureB);
+    StrapDeleteAndClear(m_pSpriteB);
+    StrapDeleteAndClear(m_pSpriteA);
+    StrapDeleteAndClear(m_pBackdrop);
+    StrapDeleteAndClear(m_pTextureA);
+    StrapDeleteAndClear(m_pTextureB);
 }
 
 bool CStrapReminderScene::CurtainsOpen()

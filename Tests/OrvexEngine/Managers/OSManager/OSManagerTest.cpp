@@ -190,11 +190,11 @@ TEST(OSManagerTest, OverlayCallbackIsUnregisteredWithTheManager)
 }
 
 // A curtain that records what the IO manager does with it.
-class CRecordingCurtain : public COverlayCurtain
+class COSManagerRecordingCurtain : public COverlayCurtain
 {
 public:
-    explicit CRecordingCurtain(std::vector<std::string>& vLog, const char* szName) : m_vLog(vLog), m_sName(szName) {}
-    ~CRecordingCurtain() override { m_vLog.push_back(m_sName + ".delete"); }
+    explicit COSManagerRecordingCurtain(std::vector<std::string>& vLog, const char* szName) : m_vLog(vLog), m_sName(szName) {}
+    ~COSManagerRecordingCurtain() override { m_vLog.push_back(m_sName + ".delete"); }
     void Init() override { m_vLog.push_back(m_sName + ".Init"); }
     void DeInit() override { m_vLog.push_back(m_sName + ".DeInit"); }
     void Update(float) override { m_vLog.push_back(m_sName + ".Update"); }
@@ -219,14 +219,14 @@ TEST(IOManagerTest, ChangingTheCurtainReplacesAndDeletesTheOldOneReportingWhenIt
     ioManager.SecondaryUpdate(0.01f); // no curtain: nothing
     EXPECT_EQ(nullptr, ioManager.GetCurrentCurtain());
 
-    CRecordingCurtain* pFirst = new CRecordingCurtain(vLog, "a");
+    COSManagerRecordingCurtain* pFirst = new COSManagerRecordingCurtain(vLog, "a");
     ioManager.ChangeIOErrorCurtain(pFirst);
     EXPECT_EQ(pFirst, ioManager.GetCurrentCurtain());
     ioManager.SecondaryUpdate(0.01f);
     pFirst->ShowImmediately();
 
     CReportCapture reports;
-    ioManager.ChangeIOErrorCurtain(new CRecordingCurtain(vLog, "b"));
+    ioManager.ChangeIOErrorCurtain(new COSManagerRecordingCurtain(vLog, "b"));
     EXPECT_TRUE(reports.Contains("Can't change to new curtain, when current is not hidden !"));
     EXPECT_EQ((std::vector<std::string>{"a.Init", "a.HideImmediately", "a.Update", "b.Init", "b.HideImmediately", "a.DeInit",
                                         "a.delete"}),

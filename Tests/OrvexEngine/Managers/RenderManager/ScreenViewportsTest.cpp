@@ -66,7 +66,7 @@ const SLayoutCase LAYOUT_CASES[] = {
     {"TopAndTwoBottom", SCREEN_LAYOUT_TOP_AND_TWO_BOTTOM, {HALF_TOP, QUARTER_BL, QUARTER_BR}},
 };
 
-struct SWindowCase
+struct SViewportWindowCase
 {
     const char* m_szName;
     int m_iWidth;
@@ -75,13 +75,13 @@ struct SWindowCase
     float m_fAspect;         // base aspect
 };
 
-const SWindowCase WINDOW_CASES[] = {
+const SViewportWindowCase WINDOW_CASES[] = {
     {"Wide1280x720", 1280, 720, 1280.0f, 1.7777778f},
     {"Narrow1024x768", 1024, 768, 960.0f, 1.3333334f},
 };
 
 class CLayoutTableTest : public CScreenViewportsTest,
-                         public ::testing::WithParamInterface<std::tuple<SLayoutCase, SWindowCase>>
+                         public ::testing::WithParamInterface<std::tuple<SLayoutCase, SViewportWindowCase>>
 {
 };
 } // namespace
@@ -89,7 +89,7 @@ class CLayoutTableTest : public CScreenViewportsTest,
 TEST_P(CLayoutTableTest, BuildsTheWholeWindowThenTheLayoutsViews)
 {
     const SLayoutCase& layout = std::get<0>(GetParam());
-    const SWindowCase& window = std::get<1>(GetParam());
+    const SViewportWindowCase& window = std::get<1>(GetParam());
     OpenWindow(window.m_iWidth, window.m_iHeight);
     CStandardScreensDescriptor descriptor;
     CRenderManager renderManager(descriptor);
@@ -130,7 +130,7 @@ TEST_P(CLayoutTableTest, BuildsTheWholeWindowThenTheLayoutsViews)
 
 INSTANTIATE_TEST_SUITE_P(Layouts, CLayoutTableTest,
                          ::testing::Combine(::testing::ValuesIn(LAYOUT_CASES), ::testing::ValuesIn(WINDOW_CASES)),
-                         [](const ::testing::TestParamInfo<std::tuple<SLayoutCase, SWindowCase>>& info) {
+                         [](const ::testing::TestParamInfo<std::tuple<SLayoutCase, SViewportWindowCase>>& info) {
                              return std::string(std::get<0>(info.param).m_szName) + "_" +
                                     std::get<1>(info.param).m_szName;
                          });

@@ -211,11 +211,11 @@ INSTANTIATE_TEST_SUITE_P(Boxes, CBoxAnswerTest,
                          });
 
 // An overlay screen shown modally waits until another thread hides it.
-class COverlayWaitTest : public CSystemMessagesTest, public testing::WithParamInterface<bool>
+class CScreenOverlayWaitTest : public CSystemMessagesTest, public testing::WithParamInterface<bool>
 {
 };
 
-TEST_P(COverlayWaitTest, OverlayScreenWaitsUntilHiddenByAnotherThread)
+TEST_P(CScreenOverlayWaitTest, OverlayScreenWaitsUntilHiddenByAnotherThread)
 {
     const bool bWaitOnOtherThread = GetParam();
     m_pManager->RebuildScreens();
@@ -247,7 +247,7 @@ TEST_P(COverlayWaitTest, OverlayScreenWaitsUntilHiddenByAnotherThread)
     EXPECT_FALSE(pScreen->GetTextOverlay()->IsVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(Threads, COverlayWaitTest, testing::Bool(),
+INSTANTIATE_TEST_SUITE_P(Threads, CScreenOverlayWaitTest, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "WaitOnOtherThread" : "WaitOnMainThread"; });
 
 TEST_F(CSystemMessagesTest, OverlayScreenShownTwiceShowsOnceAndHidesOnce)

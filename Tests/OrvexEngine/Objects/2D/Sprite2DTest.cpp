@@ -16,7 +16,7 @@ namespace
 {
 using CSprite2DTest = CDraw2DFixture;
 
-constexpr float HALF_PI = 1.5707964f;
+constexpr float SPRITE_HALF_PI = 1.5707964f;
 
 // The one draw of the frame.
 VisDraw2D_t OnlyDraw(const std::vector<VisDraw2D_t>& vDraws)
@@ -76,7 +76,7 @@ TEST_F(CSprite2DTest, PositionAndAPositiveTurnAreUpAndClockwise)
     CSprite2D sprite;
     sprite.SetSize(100.0f, 20.0f);
     sprite.SetPosition(200.0f, 100.0f);
-    sprite.SetRotation(HALF_PI);
+    sprite.SetRotation(SPRITE_HALF_PI);
     const VisDraw2D_t draw = OnlyDraw(Render2D());
     // Turned a quarter clockwise, the wide quad stands tall, above and right of the centre.
     ExpectBounds(draw, 840.0f - 10.0f, 260.0f - 50.0f, 840.0f + 10.0f, 260.0f + 50.0f);

@@ -16,7 +16,7 @@ using namespace CollisionTest;
 
 namespace
 {
-const float kPi = 3.14159265f;
+const float kPairwisePi = 3.14159265f;
 
 // A unit cube [-0.5, 0.5]^3 turned so that one of its edges runs along (1, -1, 1) and points
 // at the edge x = y = 1 of the box [-1, 1]^3, at distance fGap along (1, 1, 0): apart only
@@ -89,7 +89,7 @@ auto MakeFrustum(OrvexFrustum frustum) { return [=] { return Frustum(frustum); }
 auto MakeTriangle(OrvexVector3f a, OrvexVector3f b, OrvexVector3f c) { return [=] { return Triangle(a, b, c); }; }
 auto MakeUnknown() { return [] { return TVolume(new CUnknownVolume()); }; }
 
-const OrvexMatrix3x3 kTurned45 = Rotation(V(0, 0, 1), kPi / 4.0f);
+const OrvexMatrix3x3 kTurned45 = Rotation(V(0, 0, 1), kPairwisePi / 4.0f);
 // Boxes turned inside out: on x alone, on every axis, an oriented one, and one not a number.
 const OrvexAabb3d kInvertedX = Box(0.5f, -1, -1, -0.5f, 1, 1);
 const OrvexAabb3d kInvertedAll = Box(0.5f, 0.5f, 0.5f, -0.5f, -0.5f, -0.5f);
@@ -267,8 +267,8 @@ TEST(ConvexSatTest, AnOrientedBoxAxisOutOfRangeIsReportedAndLeavesTheLastAxis)
     const OrvexObb3d box = ObbBox(V(1, 1, 1), V(0, 0, 0), kTurned45);
     CObb3dConvexSat shape(&box);
     const OrvexVector3f vRight = shape.GetFaceNormal(1);
-    EXPECT_FLOAT_EQ(vRight.x, std::sin(kPi / 4.0f));
-    EXPECT_FLOAT_EQ(vRight.y, -std::cos(kPi / 4.0f));
+    EXPECT_FLOAT_EQ(vRight.x, std::sin(kPairwisePi / 4.0f));
+    EXPECT_FLOAT_EQ(vRight.y, -std::cos(kPairwisePi / 4.0f));
     const OrvexVector3f& vOut = shape.GetFaceNormal(3);
     EXPECT_EQ(vOut.x, vRight.x);
     EXPECT_EQ(vOut.y, vRight.y);
@@ -281,7 +281,7 @@ TEST(ConvexSatTest, AnOrientedBoxAxisOutOfRangeIsReportedAndLeavesTheLastAxis)
 TEST(ConvexSatTest, ProjectionsFollowTheBoxes)
 {
     // An oriented box from -1 to 3 along its forward axis, turned so forward is +y.
-    OrvexObb3d box = ObbBox(V(1, 1, 1), V(10, 0, 0), Rotation(V(0, 0, 1), kPi / 2.0f));
+    OrvexObb3d box = ObbBox(V(1, 1, 1), V(10, 0, 0), Rotation(V(0, 0, 1), kPairwisePi / 2.0f));
     box.m_vMin = V(-1, -1, -1);
     box.m_vMax = V(3, 1, 1);
     CObb3dConvexSat obb(&box);

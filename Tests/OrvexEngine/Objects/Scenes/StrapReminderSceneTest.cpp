@@ -31,11 +31,11 @@ namespace
 typedef CStrapReminderScene CStrap;
 
 // A scene that notes its Init, DeInit and deletion.
-class CNextScene : public COrvexScene
+class CStrapNextScene : public COrvexScene
 {
 public:
-    explicit CNextScene(CEventLog& log) : m_Log(log) {}
-    ~CNextScene() override { m_Log.Add("next deleted"); }
+    explicit CStrapNextScene(CEventLog& log) : m_Log(log) {}
+    ~CStrapNextScene() override { m_Log.Add("next deleted"); }
     const char* GetName() const override { return "Next"; }
     void Init() override { m_Log.Add("next Init"); }
     void DeInit() override
@@ -229,7 +229,7 @@ TEST_F(CStrapReminderSceneTest, WaitsWithElapsedAtZeroWhileEitherCurtainCovers)
 TEST_F(CStrapReminderSceneTest, RunsItsPagesAndFadesThenHandsOverToTheNextQueuedScene)
 {
     OpenCurtains();
-    CNextScene* pNext = new CNextScene(m_Log);
+    CStrapNextScene* pNext = new CStrapNextScene(m_Log);
     m_pScenes->EnqueueScene(pNext);
     CStrap* pStrap = Start();
     const std::vector<std::pair<int, float>> vStates = Run(pStrap, 0.25f, 200);
@@ -276,7 +276,7 @@ TEST_F(CStrapReminderSceneTest, AFadeRaisesTheIncomingPagesAlphaAndEndsAtOne)
 TEST_F(CStrapReminderSceneTest, TheEndEventCountsOnlyAfterTheFirstSecondAndOnlyOnAPage)
 {
     OpenCurtains();
-    CNextScene* pNext = new CNextScene(m_Log);
+    CStrapNextScene* pNext = new CStrapNextScene(m_Log);
     m_pScenes->EnqueueScene(pNext);
     CStrap* pStrap = Start();
     m_pScenes->Update(0.25f);  // the curtains are found open: page A

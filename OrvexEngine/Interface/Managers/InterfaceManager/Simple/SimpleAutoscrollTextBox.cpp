@@ -9,7 +9,7 @@
 
 namespace
 {
-CFunctionCaller* GetFunctionCaller()
+CFunctionCaller* AutoscrollFunctionCaller()
 {
     COrvexEngine* pEngine = GetOrvexEngine();
     return pEngine ? pEngine->GetFunctionCaller() : nullptr;
@@ -33,7 +33,7 @@ CSimpleAutoscrollTextBox::CSimpleAutoscrollTextBox(float fWidth, float fHeight, 
         m_vLineTexts.PushBack(pText);
     }
     SetHorizontalAlignment(1);
-    if (CFunctionCaller* pCaller = GetFunctionCaller())
+    if (CFunctionCaller* pCaller = AutoscrollFunctionCaller())
         pCaller->AddTimed(this, &CSimpleAutoscrollTextBox::Update, UPDATE_INTERVAL);
 }
 
@@ -42,7 +42,7 @@ CSimpleAutoscrollTextBox::~CSimpleAutoscrollTextBox()
     for (int i = 0; i < m_vLineTexts.GetCount(); ++i)
         delete m_vLineTexts[i];
     m_vLineTexts.Clear();
-    if (CFunctionCaller* pCaller = GetFunctionCaller())
+    if (CFunctionCaller* pCaller = AutoscrollFunctionCaller())
         pCaller->Remove(this);
     m_EndFunctor.Unbind();
 }

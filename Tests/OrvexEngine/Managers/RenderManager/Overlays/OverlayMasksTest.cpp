@@ -69,7 +69,7 @@ protected:
 };
 
 // Quads: the mask's rectangle in window pixels from reference units, at both aspect ratios.
-struct SWindowCase
+struct SMaskWindowCase
 {
     const char* m_szName;
     int m_iWidth;
@@ -77,13 +77,13 @@ struct SWindowCase
     float m_fReferenceWidth;
 };
 
-class COverlayQuadPlacementTest : public COverlayMasksTest, public ::testing::WithParamInterface<SWindowCase>
+class COverlayQuadPlacementTest : public COverlayMasksTest, public ::testing::WithParamInterface<SMaskWindowCase>
 {
 };
 
 TEST_P(COverlayQuadPlacementTest, AQuadCoversItsReferenceRectangleScaledToTheWindow)
 {
-    const SWindowCase& window = GetParam();
+    const SMaskWindowCase& window = GetParam();
     Reopen(window.m_iWidth, window.m_iHeight);
     EXPECT_EQ(COverlayRenderer::GetReferenceSize().x, window.m_fReferenceWidth);
 
@@ -109,9 +109,9 @@ TEST_P(COverlayQuadPlacementTest, AQuadCoversItsReferenceRectangleScaledToTheWin
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, COverlayQuadPlacementTest,
-                         ::testing::Values(SWindowCase{"Wide1280x720", 1280, 720, 810.0f},
-                                           SWindowCase{"Narrow1024x768", 1024, 768, 608.0f}),
-                         [](const ::testing::TestParamInfo<SWindowCase>& info) { return std::string(info.param.m_szName); });
+                         ::testing::Values(SMaskWindowCase{"Wide1280x720", 1280, 720, 810.0f},
+                                           SMaskWindowCase{"Narrow1024x768", 1024, 768, 608.0f}),
+                         [](const ::testing::TestParamInfo<SMaskWindowCase>& info) { return std::string(info.param.m_szName); });
 
 TEST_F(COverlayMasksTest, AQuadMadeBeforeTheWindowChangedIsPlacedForTheNewWindow)
 {

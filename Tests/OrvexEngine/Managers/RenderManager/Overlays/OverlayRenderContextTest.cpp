@@ -6,7 +6,7 @@
 
 namespace
 {
-class CChangeCounter
+class CContextChangeCounter
 {
 public:
     void OnChanged() { ++m_iCalls; }
@@ -37,8 +37,8 @@ TEST(OverlayRenderContextTest, ABracketOnTheBlendSwitchRestoresItAndTellsTwice)
 {
     COverlayRenderContext context;
     TAttributeStack<bool>& blend = context.GetRenderStates()->m_BlendEnabled;
-    CChangeCounter counter;
-    blend.GetChangedFunctor().Bind(&counter, &CChangeCounter::OnChanged);
+    CContextChangeCounter counter;
+    blend.GetChangedFunctor().Bind(&counter, &CContextChangeCounter::OnChanged);
     blend.Push();
     blend.SetTop(false);
     blend.Pop();

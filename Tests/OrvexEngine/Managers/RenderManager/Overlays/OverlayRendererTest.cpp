@@ -63,7 +63,7 @@ TEST(OverlayRendererTest, DestroyedObjectsLeaveTheLayer)
     EXPECT_EQ(iBefore, COverlayRenderer::Get().GetDrawableCount());
 }
 
-class CChangeCounter
+class CRendererChangeCounter
 {
 public:
     void OnChange() { ++m_iChanges; }
@@ -75,8 +75,8 @@ TEST(MaterialTest, ColourAndTextureChangesCallTheListeners)
     CMaterial material;
     EXPECT_EQ(OrvexColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f), material.GetColor());
     EXPECT_EQ(nullptr, material.GetTexture());
-    CChangeCounter counter;
-    material.GetChangeListeners().Add(&counter, &CChangeCounter::OnChange);
+    CRendererChangeCounter counter;
+    material.GetChangeListeners().Add(&counter, &CRendererChangeCounter::OnChange);
     CTexture texture;
     material.SetColor(OrvexColorRGBAf(0.5f, 0.5f, 0.5f, 0.25f));
     material.SetTexture(&texture);

@@ -16,8 +16,8 @@
 
 namespace
 {
-std::atomic<uint64_t> g_uNowMs{0};
-uint64_t TestClock() { return g_uNowMs.load(); }
+std::atomic<uint64_t> g_uIndicatorNowMs{0};
+uint64_t IndicatorTestClock() { return g_uIndicatorNowMs.load(); }
 
 // Waits (in real time, briefly) until the condition holds; false when it never does.
 bool WaitFor(const std::function<bool()>& condition)
@@ -41,8 +41,8 @@ protected:
     {
         CVisionTest::SetUp();
         ASSERT_TRUE(Vision::File.AddDataDirectory(SKARROW_SOURCE_DIR "/Tests/Fixtures"));
-        g_uNowMs.store(0);
-        m_pIndicator.reset(new CStorageAccessIndicator("Textures/uncompressed.dds", 3.1415f, &TestClock));
+        g_uIndicatorNowMs.store(0);
+        m_pIndicator.reset(new CStorageAccessIndicator("Textures/uncompressed.dds", 3.1415f, &IndicatorTestClock));
     }
     void TearDown() override
     {
@@ -77,21 +77,21 @@ TEST_P(CStorageSaveLengthTest, TheIconShowsAtLeastOneSecondAndThreeOnceTheSaveLa
     // The save runs: the clock passes its first second while the save is still going.
     for (uint64_t uMs = 0; uMs < save.m_uSaveMs; uMs += 250)
     {
-        g_uNowMs.store(uMs);
+        g_uIndicatorNowMs.store(uMs);
         LetItTurn();
     }
-    g_uNowMs.store(save.m_uSaveMs);
+    g_uIndicatorNowMs.store(save.m_uSaveMs);
     LetItTurn();
     m_pIndicator->Stop();
 
     if (save.m_uShownMs > save.m_uSaveMs)
     {
-        g_uNowMs.store(save.m_uShownMs - 1);
+        g_uIndicatorNowMs.store(save.m_uShownMs - 1);
         LetItTurn();
         EXPECT_TRUE(IconShown());
         EXPECT_TRUE(m_pIndicator->IsDisplaying());
     }
-    g_uNowMs.store(save.m_uShownMs);
+    g_uIndicatorNowMs.store(save.m_uShownMs);
     EXPECT_TRUE(WaitFor([&] { return !m_pIndicator->IsDisplaying(); }));
     EXPECT_FALSE(IconShown());
 }
@@ -110,16 +110,16 @@ TEST_F(CStorageAccessIndicatorTest, AStartWhileSpinningRenewsTheRequestWithoutAS
     CReportCapture reports;
     m_pIndicator->Start();
     ASSERT_TRUE(WaitFor([&] { return IconShown(); }));
-    g_uNowMs.store(200);
+    g_uIndicatorNowMs.store(200);
     m_pIndicator->Stop();
     m_pIndicator->Start(); // the next save, while the icon still shows
     EXPECT_TRUE(m_pIndicator->IsActive());
-    g_uNowMs.store(2500); // well past the short display: the new save holds it
+    g_uIndicatorNowMs.store(2500); // well past the short display: the new save holds it
     LetItTurn();
     EXPECT_TRUE(m_pIndicator->IsDisplaying());
     EXPECT_TRUE(IconShown());
     m_pIndicator->Stop();
-    g_uNowMs.store(3000);
+    g_uIndicatorNowMs.store(3000);
     EXPECT_TRUE(WaitFor([&] { return !m_pIndicator->IsDisplaying(); }));
     EXPECT_FALSE(reports.Contains("not started again"));
 }
@@ -132,7 +132,7 @@ TEST_F(CStorageAccessIndicatorTest, ASaveStartingAsTheDisplayEndsIsStillShown)
         m_pIndicator->Start();
         ASSERT_TRUE(m_pIndicator->IsDisplaying());
         // Far past any display time: the thread ends as soon as the save stops.
-        g_uNowMs.fetch_add(10000);
+        g_uIndicatorNowMs.fetch_add(10000);
         m_pIndicator->Stop();
         m_pIndicator->Start();
         EXPECT_TRUE(m_pIndicator->IsDisplaying()) << "round " << i;
