@@ -1,13 +1,13 @@
 # Helpers that keep each area's CMake short: a library is the sources found under
 # its folders, a test suite is the tests found under its test folder.
 #
-# Unity builds (SKARROW_UNITY) compile a library's or
+# Unity builds (SKARROW_UNITY, on in the sanitizer presets and in CI) compile a library's or
 # a test executable's .cpp files in batches, each batch one translation unit that includes its
 # sources one after the other, in an order that shifts as files come and go. A .cpp must
 # therefore compile beside any other .cpp of its target:
 #   - file-local names (static functions and variables, anonymous-namespace functions, types,
 #     constants and test fixtures, file-scope using-declarations and aliases) are particular to
-#     the file: FmodReportMutex, not s_Mutex; kSceneMenuTextPriority, not kTextPriority. A
+#     the file: g_FmodReportMutex, not s_Mutex; kDebugInfoTextPriority, not kTextPriority. A
 #     helper two files need goes into a header, once;
 #   - no macro outlives its file (#undef it at the end), and no file-scope "using namespace"
 #     that could make another file's names ambiguous;
@@ -77,8 +77,10 @@ function(orvex_tests name)
   if(NOT TARGET OrvexThreadCheck)
     add_library(OrvexThreadCheck OBJECT ${CMAKE_SOURCE_DIR}/Tests/Support/ThreadCheck.cpp)
     target_link_libraries(OrvexThreadCheck PRIVATE GTest::gtest)
+    target_compile_options(OrvexThreadCheck PRIVATE ${SKARROW_TEST_COMPILE_OPTIONS})
   endif()
   add_executable(${name} ${sources} $<TARGET_OBJECTS:OrvexThreadCheck>)
+  target_compile_options(${name} PRIVATE ${SKARROW_TEST_COMPILE_OPTIONS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} PlatformWin32TestAccess GTest::gtest GTest::gtest_main
     GTest::gmock Threads::Threads ${CMAKE_DL_LIBS})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})

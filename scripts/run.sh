@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds the game and runs it headless on the sample data in Data/. The headless engine ends
-# the run after SKARROW_MAX_SECONDS seconds (5 unless this or SKARROW_MAX_FRAMES is set).
+# Builds the game (the program and its data alone, plain) and runs it headless on the sample
+# data in Data/. The headless engine ends the run after SKARROW_MAX_SECONDS seconds (5 unless
+# this or SKARROW_MAX_FRAMES is set).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/build.sh"
+"$root/scripts/build.sh" Skarrow
 build_dir=${BUILD_DIR:-"$root/build"}
 if [ -z "${SKARROW_MAX_SECONDS:-}" ] && [ -z "${SKARROW_MAX_FRAMES:-}" ]; then
   export SKARROW_MAX_SECONDS=5

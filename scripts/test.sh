@@ -1,8 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test.
+# Builds everything under AddressSanitizer + UndefinedBehaviorSanitizer (the asan preset,
+# build-asan) and runs every test there: one build finds the faults of plain runs and the
+# memory faults too. CMAKE_ARGS reach the configure step. scripts/build.sh builds plain.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/build.sh"
-build_dir=${BUILD_DIR:-"$root/build"}
-cd "$build_dir"
-ctest --output-on-failure --parallel "$(nproc)" --timeout 300
+exec "$(dirname "$0")/sanitize.sh" asan
