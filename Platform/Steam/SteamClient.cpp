@@ -52,12 +52,12 @@ class CSteamFriends : public ISteamFriends
 public:
     const char* GetPersonaName() override
     {
-        std::lock_guard<std::mutex> lock(s_Mutex);
+        std::lock_guard<std::mutex> lock(g_SteamClientMutex);
         return s_Session.m_sPersonaName.c_str();
     }
     const char* GetFriendPersonaName(CSteamID steamIDFriend) override
     {
-        std::lock_guard<std::mutex> lock(s_Mutex);
+        std::lock_guard<std::mutex> lock(g_SteamClientMutex);
         return steamIDFriend.ConvertToUint64() == s_Session.m_ulUserId ? s_Session.m_sPersonaName.c_str() : "";
     }
 };

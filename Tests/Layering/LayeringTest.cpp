@@ -106,6 +106,8 @@ const SStandInException STAND_IN_EXCEPTIONS[] = {
      "the trophy system's source includes its header"},
     {"Steam", "Game/Application/VNApplication.cpp", false,
      "the game's main routine starts the store client (a message box when it is not running) and shuts it down"},
+    {"Steam", "Game/GlobalData/ProfileData/ProfileData.cpp", false,
+     "a profile records the store user it belongs to: the user's id and name"},
 };
 
 struct SAllowed

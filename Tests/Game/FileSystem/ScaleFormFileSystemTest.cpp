@@ -191,7 +191,7 @@ public:
     void OnPreLoadFinish(const char* szFileName) override
     {
         m_pFolder->WriteText("DvdRoot_XBOX/MenuScaleform/Tutorial.swf", "changed meanwhile");
-        m_sRead = ReadStream(m_pFlash->Open(szFileName, 0));
+        m_sRead = ReadStream(m_pFlash->GetFileStreamManager()->Open(szFileName, 0));
     }
     CScaleFormFileSystem* m_pFlash;
     TestSupport::CTemporaryFolder* m_pFolder;
@@ -248,7 +248,7 @@ TEST_F(CScaleFormFileSystemTest, AListenerThatOpensItsOwnFileReadsItThroughTheFi
     WaitForPreloads();
     EXPECT_EQ(listener.m_sRead, "changed meanwhile");
     EXPECT_EQ(flash.GetLoadedCount(), 1);
-    EXPECT_EQ(ReadStream(flash.Open("MenuScaleform/Tutorial.swf", 0)), "first copy");
+    EXPECT_EQ(ReadStream(flash.GetFileStreamManager()->Open("MenuScaleform/Tutorial.swf", 0)), "first copy");
     EXPECT_EQ(flash.GetPendingCount(), 0);
 }
 
@@ -262,11 +262,11 @@ TEST_F(CScaleFormFileSystemTest, AnOpenWhileTheListenerRunsLeavesTheTaskAndItsNa
     flash.PreloadFile(sName.c_str(), &listener);
     ASSERT_TRUE(listener.WaitUntilCalled());
     m_Folder.WriteText("DvdRoot_XBOX/MenuScaleform/Tutorial.swf", "second copy");
-    EXPECT_EQ(ReadStream(flash.Open(sName.c_str(), 0)), "second copy") << "no copy is offered while the listener runs";
+    EXPECT_EQ(ReadStream(flash.GetFileStreamManager()->Open(sName.c_str(), 0)), "second copy") << "no copy is offered while the listener runs";
     listener.Release();
     WaitForPreloads();
     EXPECT_EQ(listener.Name(), sName);
-    EXPECT_EQ(ReadStream(flash.Open(sName.c_str(), 0)), "first copy");
+    EXPECT_EQ(ReadStream(flash.GetFileStreamManager()->Open(sName.c_str(), 0)), "first copy");
     EXPECT_EQ(flash.GetPendingCount(), 0);
     EXPECT_EQ(flash.GetLoadedCount(), 0);
 }
