@@ -588,15 +588,25 @@ CInputAdapter::CInputAdapter()
         LogDevices();
         return;
     }
+    // The controller types Config.xml gives and the connection events are set up before the
+    // adapter's lock is taken: their notifiers call back under a lock of their own, and then take
+    // the adapter's, so the adapter never waits for theirs while it holds its own.
+    ApplyConfigControllerType(0);
+    ApplyConfigControllerType(1);
+    m_pInputManager->GetDeviceFunctors()->Add(this, &CInputAdapter::OnDeviceEvent);
     {
         CLock lock(*this);
-        m_pInputManager->GetDeviceFunctors()->Add(this, &CInputAdapter::OnDeviceEvent);
+        // A device whose connection event came in since the subscription is known already.
         if (m_pConnector)
             for (int32_t iSlot = m_pConnector->GetFirstUsedSlot(); iSlot >= 0; iSlot = m_pConnector->GetNextUsedSlot(iSlot))
                 if (const TInputDeviceHandle* pHandle = m_pConnector->GetSlotHandle(iSlot))
-                    OnDeviceConnected(*pHandle, false);
-        ApplyConfigControllerType(0);
-        ApplyConfigControllerType(1);
+                {
+                    bool bKnown = false;
+                    for (int i = 0; i < m_vDevices.GetCount() && !bKnown; ++i)
+                        bKnown = m_vDevices[i] == *pHandle;
+                    if (!bKnown)
+                        OnDeviceConnected(*pHandle, false);
+                }
         AssignInitialSet();
     }
     LogDevices();

@@ -511,6 +511,13 @@ struct SCountingHandler
 TEST_F(CVectorAnimationTest, ParametersOfOneCallAndOfOneReturnAreBounded)
 {
     const int iCap = CVectorAnimationCallback::MAX_PARAMETERS_PER_CALL;
+    // Building the arrays is slow under the sanitizers: this movie may take its time, so that
+    // only the parameter cap stops the conversion.
+    struct SScriptTimeGuard
+    {
+        SScriptTimeGuard() { GFxTestAccess::SetScriptTimeLimit(120.0); }
+        ~SScriptTimeGuard() { GFxTestAccess::Reset(); }
+    } timeGuard;
     m_pMovie.reset(new CVectorAnimation(TEST_MOVIE));
     SCountingHandler handler;
     handler.m_iOuter = 4096; // 4096 arrays and 16384 numbers
