@@ -33,6 +33,7 @@ VisionApp_cl::~VisionApp_cl()
 {
     if (m_bInitialized)
         VisionApp_cl::DeInitEngine();
+    VisionApp_cl::SetPhysicsModule(nullptr);
 }
 
 bool VisionApp_cl::Run()
@@ -144,9 +145,15 @@ void VisionApp_cl::Quit() { m_bQuit = true; }
 
 bool VisionApp_cl::IsInitialized() const { return m_bInitialized; }
 
-void VisionApp_cl::SetPhysicsModule(IVisPhysicsModule_cl* pModule) { m_pPhysicsModule = pModule; }
+void VisionApp_cl::SetPhysicsModule(IVisPhysicsModule_cl* pModule)
+{
+    if (pModule)
+        pModule->AddRef();
+    if (IVisPhysicsModule_cl* pOld = m_pPhysicsModule.exchange(pModule))
+        pOld->Release();
+}
 
-IVisPhysicsModule_cl* VisionApp_cl::GetPhysicsModule() const { return m_pPhysicsModule; }
+IVisPhysicsModule_cl* VisionApp_cl::GetPhysicsModule() const { return m_pPhysicsModule.load(); }
 
 const char* VisionApp_cl::GetAppName() const { return m_szAppName; }
 

@@ -6,13 +6,15 @@
 
 #include "Platform/Vision/VRefCounter.h"
 
+#include <atomic>
+
 class VisAppConfig_cl;
 
-// Physics as the engine drives it each frame; an application may have none.
-class IVisPhysicsModule_cl
+// Physics as the engine drives it each frame; an application may have none. The application
+// holds a counted reference to the module it was given.
+class IVisPhysicsModule_cl : public VRefCounter
 {
 public:
-    virtual ~IVisPhysicsModule_cl() = default;
     // True when the physics step runs after the update loop instead of before the think
     // phase (the frame's update then does not fetch its results).
     virtual bool GetUseAsynchronousPhysics() = 0;
@@ -63,6 +65,8 @@ public:
     // The engine's own.
     virtual void Quit();
     virtual bool IsInitialized() const;
+    // Takes a counted reference to the module (null: none) and releases the one it held. The
+    // module may be set from any thread; the frame reads it on the main thread.
     virtual void SetPhysicsModule(IVisPhysicsModule_cl* pModule);
     virtual IVisPhysicsModule_cl* GetPhysicsModule() const;
     virtual const char* GetAppName() const;
@@ -82,7 +86,7 @@ private:
     char m_szAppName[64];
     bool m_bInitialized = false;
     bool m_bQuit = false;
-    IVisPhysicsModule_cl* m_pPhysicsModule = nullptr; // not owned
+    std::atomic<IVisPhysicsModule_cl*> m_pPhysicsModule{nullptr}; // one counted reference
 };
 
 namespace Vision

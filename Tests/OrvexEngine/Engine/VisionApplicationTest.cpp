@@ -21,6 +21,8 @@ class CRecordingPhysics : public IVisPhysicsModule_cl
 {
 public:
     bool GetUseAsynchronousPhysics() override { return false; }
+    // Lives on the test's stack: the application's last release must not delete it.
+    void DeleteThis() override {}
     void OnRunPhysics(float fTimeDelta) override { m_vSteps.push_back(fTimeDelta); }
     void FetchPhysicsResults() override {}
 

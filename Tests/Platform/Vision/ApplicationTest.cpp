@@ -1,5 +1,6 @@
 #include "Tests/Platform/Vision/VisionFixture.h"
 
+#include "Platform/Vision/Physics/VisPhysXModule.h"
 #include "Platform/Vision/VisAppConfig.h"
 #include "Platform/Vision/VisCallbackManager.h"
 #include "Platform/Vision/VisGame.h"
@@ -17,6 +18,8 @@ class CRecordingPhysics : public IVisPhysicsModule_cl
 {
 public:
     explicit CRecordingPhysics(bool bAsynchronous) : m_bAsynchronous(bAsynchronous) {}
+    // Lives on the test's stack: the application's last release must not delete it.
+    void DeleteThis() override {}
     bool GetUseAsynchronousPhysics() override { return m_bAsynchronous; }
     void OnRunPhysics(float fTimeDelta) override { m_Steps.push_back(fTimeDelta); }
     void FetchPhysicsResults() override { ++m_iFetches; }
@@ -241,4 +244,20 @@ TEST_F(CApplicationTest, TheApplicationIsHeldByCountedReference)
     Vision::SetApplication(nullptr);
     EXPECT_TRUE(bDestroyed);
     EXPECT_EQ(Vision::GetApplication(), nullptr);
+}
+
+TEST_F(CApplicationTest, TheApplicationHoldsItsPhysicsModuleUntilReplacedOrGone)
+{
+    VSmartPtr<vPhysXModule> spModule = new vPhysXModule;
+    m_pApp->SetPhysicsModule(spModule);
+    EXPECT_EQ(spModule->GetRefCount(), 2);
+    m_pApp->SetPhysicsModule(nullptr);
+    EXPECT_EQ(spModule->GetRefCount(), 1);
+
+    m_pApp->SetPhysicsModule(spModule);
+    spModule = nullptr;
+    ASSERT_NE(vPhysXModule::GetInstance(), nullptr) << "the application's reference keeps it";
+    EXPECT_EQ(m_pApp->GetPhysicsModule(), vPhysXModule::GetInstance());
+    Vision::SetApplication(nullptr);
+    EXPECT_EQ(vPhysXModule::GetInstance(), nullptr) << "the application let go of it as it went";
 }
