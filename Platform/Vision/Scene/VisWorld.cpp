@@ -1,5 +1,6 @@
 #include "Platform/Vision/Scene/VisWorld.h"
 
+#include "Platform/Vision/Physics/VisPhysXModule.h"
 #include "Platform/Vision/Resources/VisResource.h"
 #include "Platform/Vision/Scene/VisBaseEntity.h"
 #include "Platform/Vision/Scene/VisSceneLoader.h"
@@ -58,6 +59,8 @@ void VisWorld_cl::UnloadWorld()
         Vision::GetSceneManager()->RemoveVisibilityZone(spZone);
     m_Zones.clear();
     Vision::ResourceSystem.PurgeAllResources();
+    if (vPhysXModule* pPhysics = vPhysXModule::GetInstance())
+        pPhysics->PurgeUnusedShapeProxies();
     Vision::Callbacks.OnAfterSceneUnloaded.TriggerCallbacks();
 }
 

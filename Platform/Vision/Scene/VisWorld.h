@@ -3,7 +3,8 @@
 // zones — and the unloading of all of it. Loading an empty world (LoadWorld with no file)
 // unloads the scene: the before-unload callbacks fire, the typed objects still in the world
 // are disposed (the last created first), the entities, contexts, nodes and zones are let go,
-// the resources nobody holds any longer are purged, and the after-unload callbacks fire.
+// the resources and physics shape proxies nobody holds any longer are purged, and the
+// after-unload callbacks fire.
 // Main thread only.
 #pragma once
 
