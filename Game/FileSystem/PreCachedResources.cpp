@@ -6,6 +6,7 @@
 #include "Game/GlobalData/XmlConfigDocument.h"
 #include "Game/Useful/XMLConfigLoader.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
+#include "Platform/Vision/Physics/VisPhysXModule.h"
 #include "Platform/Vision/Resources/VisMesh.h"
 #include "Platform/Vision/Resources/VisStaticMesh.h"
 #include "Platform/Vision/Resources/VisTextureManager.h"
@@ -205,11 +206,37 @@ CPreCachedPhysXFile::CPreCachedPhysXFile(const char* szModelFile, const float* p
         m_afScale[i] = pScale[i];
 }
 
+CPreCachedPhysXFile::~CPreCachedPhysXFile() { Release(); }
+
 void CPreCachedPhysXFile::Load()
 {
-    if (m_bValid)
-        ORVEX_REPORT("CPreCachedPhysXFile::Load", "physics shapes are not cooked in this build: %s not kept",
+    if (!m_bValid || m_pShapeProxy || m_sModelFileName.IsEmpty())
+        return;
+    vPhysXModule* pModule = vPhysXModule::GetInstance();
+    if (!pModule)
+    {
+        ORVEX_REPORT("CPreCachedPhysXFile::Load", "no physics module: the shape of %s is not cooked",
                      m_sModelFileName.AsChar());
+        return;
+    }
+    VSmartPtr<vPhysXShapeProxy> spProxy = pModule->LoadFromFile(m_sModelFileName.AsChar(), m_afScale, m_bCookedConvex);
+    if (!spProxy || spProxy->GetShapeData().IsEmpty())
+    {
+        ORVEX_REPORT_BAD_INPUT("CPreCachedPhysXFile::Load", m_sModelFileName.AsChar(),
+                               "no physics shape can be cooked from the model (missing, unreadable or without "
+                               "geometry); not pre-cached");
+        return;
+    }
+    m_pShapeProxy = spProxy;
+    m_pShapeProxy->AddRef();
+}
+
+void CPreCachedPhysXFile::Release()
+{
+    if (!m_pShapeProxy)
+        return;
+    m_pShapeProxy->Release();
+    m_pShapeProxy = nullptr;
 }
 
 void CPreCachedPhysXFile::WriteXML(TiXmlElement* pElement)

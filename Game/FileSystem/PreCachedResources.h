@@ -16,6 +16,7 @@
 class TiXmlElement;
 class VDynamicMesh;
 class VisStaticMesh_cl;
+class vPhysXShapeProxy;
 class VTextureObject;
 
 class IPreCachedResource
@@ -97,8 +98,9 @@ private:
 };
 
 // A cooked physics shape of a model, named "<model>MODEL_data_<x>_<y>_<z>..." (with
-// "cookedConvex" in the name for a convex shape). Physics shapes are not cooked in this build:
-// Load reports and holds nothing.
+// "cookedConvex" in the name for a convex shape). Load cooks it through the physics module
+// and holds one reference to the module's shape proxy; a shape that comes out empty (the
+// model cannot be read or has no geometry) is reported and not kept.
 class CPreCachedPhysXFile : public IPreCachedResource
 {
 public:
@@ -106,13 +108,19 @@ public:
     // scale that does not read gives (1, 1, 1).
     explicit CPreCachedPhysXFile(const char* szSourceFileName = nullptr);
     CPreCachedPhysXFile(const char* szModelFile, const float* pScale, bool bCookedConvex);
+    ~CPreCachedPhysXFile() override;
+    CPreCachedPhysXFile(const CPreCachedPhysXFile&) = delete;
+    CPreCachedPhysXFile& operator=(const CPreCachedPhysXFile&) = delete;
+    // Nothing when not valid, without a model file, when a proxy is held, or without a physics
+    // module (reported).
     void Load() override;
-    void Release() override {}
+    void Release() override;
     void WriteXML(TiXmlElement* pElement) override;
     void ReadXML(const TiXmlElement* pElement) override;
     const char* GetDescription() override;
     const char* GetTypeName() const override { return "physX"; }
-    bool IsLoaded() const override { return false; }
+    bool IsLoaded() const override { return m_pShapeProxy != nullptr; }
+    vPhysXShapeProxy* GetShapeProxy() const { return m_pShapeProxy; }
 
     const OrvexString& GetSourceFileName() const { return m_sSourceFileName; }
     const OrvexString& GetModelFileName() const { return m_sModelFileName; }
@@ -126,6 +134,7 @@ private:
     float m_afScale[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     bool m_bValid = false;
     bool m_bCookedConvex = false;
+    vPhysXShapeProxy* m_pShapeProxy = nullptr; // one counted reference
 };
 
 class CPreCachedResources

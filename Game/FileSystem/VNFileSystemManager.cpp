@@ -8,11 +8,13 @@
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
+#include "Platform/Vision/Physics/VisPhysXModule.h"
 #include "Platform/Vision/VFileHelper.h"
 #include "Platform/Vision/VZipFileSystem.h"
 #include "Platform/Vision/VisFile.h"
 #include "Platform/Vision/VisFileStream.h"
 #include "Platform/Vision/VisFileStreamManager.h"
+#include "Platform/Vision/VisionApp.h"
 
 #include <cstdio>
 #include <new>
@@ -347,6 +349,17 @@ bool CVNFileSystemManager::Exists(const char* szFileName)
 
 void PrepareMissionArchives(const char* szScene)
 {
+    VisionApp_cl* pApplication = Vision::GetApplication();
+    if (pApplication && !pApplication->GetPhysicsModule())
+    {
+        VSmartPtr<vPhysXModule> spPhysics = new vPhysXModule;
+        const CGlobalData* pGlobal = CGlobalData::GetInstance();
+        spPhysics->SetPhysicsTickCount(pGlobal ? pGlobal->m_physicsData.m_iPhysicsTicksPerSecond
+                                               : spPhysics->GetPhysicsTickCount(),
+                                       MISSION_PHYSICS_MAX_STEPS);
+        pApplication->SetPhysicsModule(spPhysics);
+    }
+
     CVNFileSystemManager* pManager = CVNFileSystemManager::GetInstance();
     if (!pManager || !pManager->IsArchiveMode())
         return;

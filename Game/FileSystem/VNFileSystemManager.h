@@ -119,6 +119,11 @@ private:
     OrvexString m_sMountedSceneArchive; // the theatre archive mounted now; empty when none
 };
 
-// Before a mission starts (the main menu's background preload): in archive mode, mounts the
-// all-planes archive and the scene's theatre archive.
+// The most physics steps one frame runs to catch up, as the module is created for a mission.
+constexpr int MISSION_PHYSICS_MAX_STEPS = 4;
+
+// Before a mission starts (the main menu's background preload): when the engine application
+// has no physics module yet, creates the physics module with the physics tuning's tick count
+// and installs it (the application holds it); then, in archive mode, mounts the all-planes
+// archive and the scene's theatre archive. Runs on a worker thread.
 void PrepareMissionArchives(const char* szScene);

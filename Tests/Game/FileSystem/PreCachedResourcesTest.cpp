@@ -1,8 +1,11 @@
 #include "Game/FileSystem/PreCachedResources.h"
 
 #include "Game/GlobalData/GlobalData.h"
+#include "Platform/Vision/Physics/VisPhysXModule.h"
+#include "Platform/Vision/Resources/VisModelFile.h"
 #include "Platform/Vision/Resources/VisResource.h"
 #include "Platform/Vision/Resources/VisTextureManager.h"
+#include "Platform/Vision/Scene/VisWorld.h"
 #include "Tests/Game/FileSystem/FileSystemFixture.h"
 #include "Tests/Support/ReportCapture.h"
 #include "Tools/ModelMaker/SampleModels.h"
@@ -157,6 +160,88 @@ TEST_F(CFileSystemTest, APreCachedTextureStaysLoadedThroughAPurgeUntilReleased)
     resources.ReleaseFixed();
     Vision::ResourceSystem.PurgeAllResources();
     EXPECT_EQ(Vision::TextureManager.FindTexture("UI/Hud/bomb.dds"), nullptr);
+}
+
+namespace
+{
+// A physics module over the file layer's data root, which holds the sample plane as a model
+// named the way cooked physics files name their model.
+class CPreCachedPhysXTest : public CFileSystemTest
+{
+protected:
+    void SetUp() override
+    {
+        CFileSystemTest::SetUp();
+        m_Folder.Write("DvdRoot_XBOX/Models/Spitfire.MODEL", VisModelFile::Write(SampleModels::Plane()));
+        m_Folder.WriteText("DvdRoot_XBOX/Models/Broken.MODEL", "not a model");
+        MountAll();
+        m_spPhysics = new vPhysXModule;
+    }
+    void TearDown() override
+    {
+        m_Resources.ReleaseAll();
+        m_spPhysics = nullptr;
+    }
+
+    VSmartPtr<vPhysXModule> m_spPhysics;
+    CPreCachedResources m_Resources;
+};
+} // namespace
+
+TEST_F(CPreCachedPhysXTest, ACookedShapeOfAModelOnDiskIsKeptThroughAPurgeUntilReleased)
+{
+    const int iLive = vPhysXShapeProxy::GetLiveProxyCount();
+    ASSERT_TRUE(m_Resources.AddFile("Models\\Spitfire.MODEL_data_2_1_0.5_cookedConvex.physx"));
+    CReportCapture reports;
+    m_Resources.LoadAll();
+    auto* pShape = static_cast<CPreCachedPhysXFile*>(m_Resources.GetGeneral()[0]);
+    ASSERT_TRUE(pShape->IsLoaded());
+    const vPhysXShapeProxy* pProxy = pShape->GetShapeProxy();
+    EXPECT_TRUE(pProxy->GetShapeData().m_bConvex);
+    EXPECT_EQ(pProxy->GetShapeData().GetVertexCount(), 8);
+    const float afScale[3] = {2.0f, 1.0f, 0.5f};
+    EXPECT_EQ(m_spPhysics->FindShapeProxy(vPhysXModule::GetShapeName("Models/Spitfire.MODEL", afScale, true).c_str()),
+              pProxy)
+        << "the module's shape of that model, scale and kind";
+    EXPECT_EQ(reports.Count(), 0u);
+
+    pShape->Load();
+    EXPECT_EQ(pProxy->GetRefCount(), 2) << "the table's and the pre-cache's, once";
+    Vision::World.UnloadWorld();
+    EXPECT_EQ(m_spPhysics->GetShapeProxyCount(), 1) << "the pre-cached shape stays through the purge";
+
+    pShape->Release();
+    EXPECT_FALSE(pShape->IsLoaded());
+    pShape->Release(); // holds nothing: left alone
+    Vision::World.UnloadWorld();
+    EXPECT_EQ(m_spPhysics->GetShapeProxyCount(), 0);
+    EXPECT_EQ(vPhysXShapeProxy::GetLiveProxyCount(), iLive) << "the released shape went with the purge";
+}
+
+TEST_F(CPreCachedPhysXTest, AShapeThatCannotBeCookedIsReportedAndNotKept)
+{
+    const float afUnit[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    m_Resources.Add(new CPreCachedPhysXFile("Models/Missing.MODEL", afUnit, true));
+    m_Resources.Add(new CPreCachedPhysXFile("Models/Broken.MODEL", afUnit, false));
+    m_Resources.Add(new CPreCachedPhysXFile("Models/Spitfire.physx")); // no model in the name: not valid
+    const int iLive = vPhysXShapeProxy::GetLiveProxyCount();
+    CReportCapture reports;
+    m_Resources.LoadAll();
+    for (int i = 0; i < m_Resources.GetGeneral().GetCount(); ++i)
+        EXPECT_FALSE(m_Resources.GetGeneral()[i]->IsLoaded()) << i;
+    EXPECT_EQ(m_spPhysics->GetShapeProxyCount(), 0);
+    EXPECT_EQ(vPhysXShapeProxy::GetLiveProxyCount(), iLive) << "the empty shapes were discarded";
+    EXPECT_EQ(reports.Count(), 2u) << "the two models, not the resource that is not valid";
+    EXPECT_TRUE(reports.Contains("no physics shape can be cooked from the model"));
+
+    // Without a physics module nothing is cooked, and that is said.
+    m_spPhysics = nullptr;
+    auto* pShape = new CPreCachedPhysXFile("Models/Spitfire.MODEL", afUnit, true);
+    m_Resources.Add(pShape);
+    reports.Clear();
+    pShape->Load();
+    EXPECT_FALSE(pShape->IsLoaded());
+    EXPECT_TRUE(reports.Contains("no physics module"));
 }
 
 namespace

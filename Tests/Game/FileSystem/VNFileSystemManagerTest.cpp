@@ -3,8 +3,10 @@
 #include "Game/FileSystem/ScaleFormFileSystem.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "OrvexEngine/Interface/Useful/IO/MemoryStream.h"
+#include "Platform/Vision/Physics/VisPhysXModule.h"
 #include "Platform/Vision/VZipFileSystem.h"
 #include "Platform/Vision/VisFileStreamManager.h"
+#include "Platform/Vision/VisionApp.h"
 #include "Tests/OrvexEngine/Managers/ManagerTestSupport.h"
 #include "Tests/Support/ParamName.h"
 #include "Tests/Support/ReportCapture.h"
@@ -116,6 +118,36 @@ TEST_F(CFileSystemTest, WithoutTheFirstArchiveTheDataFolderAndItsBaseDataAreUsed
     fileSystem.SetAllPlanesArchiveMounted(true);
     EXPECT_FALSE(fileSystem.IsAllPlanesArchiveMounted());
     EXPECT_EQ(Vision::File.GetDataDirectoryCount(), 2);
+}
+
+TEST_F(CFileSystemTest, PreparingAMissionInstallsThePhysicsModuleOnce)
+{
+    PrepareMissionArchives("Russia_MS_02.vscene");
+    EXPECT_EQ(vPhysXModule::GetInstance(), nullptr) << "no application to install it in";
+
+    VSmartPtr<VisionApp_cl> spApplication = new VisionApp_cl("Test");
+    Vision::SetApplication(spApplication);
+    CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    ASSERT_NE(pGlobalData, nullptr);
+    int32_t& iTicks = pGlobalData->m_physicsData.m_iPhysicsTicksPerSecond;
+    const int32_t iSavedTicks = iTicks;
+    iTicks = 90;
+    PrepareMissionArchives("Russia_MS_02.vscene");
+    vPhysXModule* pModule = vPhysXModule::GetInstance();
+    ASSERT_NE(pModule, nullptr);
+    EXPECT_EQ(spApplication->GetPhysicsModule(), pModule);
+    EXPECT_EQ(pModule->GetPhysicsTickCount(), 90);
+    EXPECT_EQ(pModule->GetMaxStepsPerFrame(), 4);
+    EXPECT_EQ(pModule->GetRefCount(), 1) << "the application's reference only";
+
+    iTicks = 30;
+    PrepareMissionArchives("Britain_MS_01.vscene");
+    EXPECT_EQ(vPhysXModule::GetInstance(), pModule) << "the installed module stays";
+    EXPECT_EQ(pModule->GetPhysicsTickCount(), 90);
+    iTicks = iSavedTicks;
+    Vision::SetApplication(nullptr);
+    spApplication = nullptr;
+    EXPECT_EQ(vPhysXModule::GetInstance(), nullptr);
 }
 
 TEST_F(CFileSystemTest, TheFirstDataRootGivenStays)
