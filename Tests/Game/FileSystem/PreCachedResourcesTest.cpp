@@ -10,6 +10,8 @@
 #include "Tests/Support/ReportCapture.h"
 #include "Tools/ModelMaker/SampleModels.h"
 
+#include <tinyxml.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -224,6 +226,10 @@ TEST_F(CPreCachedPhysXTest, AShapeThatCannotBeCookedIsReportedAndNotKept)
     m_Resources.Add(new CPreCachedPhysXFile("Models/Missing.MODEL", afUnit, true));
     m_Resources.Add(new CPreCachedPhysXFile("Models/Broken.MODEL", afUnit, false));
     m_Resources.Add(new CPreCachedPhysXFile("Models/Spitfire.physx")); // no model in the name: not valid
+    TiXmlElement noKind("PreCache"); // a model but no kind: not valid
+    noKind.SetAttribute("modelFile", "Models/Spitfire.MODEL");
+    m_Resources.Add(new CPreCachedPhysXFile());
+    m_Resources.GetGeneral()[3]->ReadXML(&noKind);
     const int iLive = vPhysXShapeProxy::GetLiveProxyCount();
     CReportCapture reports;
     m_Resources.LoadAll();
@@ -231,7 +237,7 @@ TEST_F(CPreCachedPhysXTest, AShapeThatCannotBeCookedIsReportedAndNotKept)
         EXPECT_FALSE(m_Resources.GetGeneral()[i]->IsLoaded()) << i;
     EXPECT_EQ(m_spPhysics->GetShapeProxyCount(), 0);
     EXPECT_EQ(vPhysXShapeProxy::GetLiveProxyCount(), iLive) << "the empty shapes were discarded";
-    EXPECT_EQ(reports.Count(), 2u) << "the two models, not the resource that is not valid";
+    EXPECT_EQ(reports.Count(), 2u) << "the two models, not the resources that are not valid";
     EXPECT_TRUE(reports.Contains("no physics shape can be cooked from the model"));
 
     // Without a physics module nothing is cooked, and that is said.
