@@ -81,6 +81,11 @@ protected:
         twice.m_CollisionPositions.insert(twice.m_CollisionPositions.end(), corners.begin(), corners.end());
         m_Data.Write("Models/Twice.model", VisModelFile::Write(twice));
         m_Data.WriteText("Models/Broken.model", "VMDL but not a model");
+        VisModelData_t points; // vertices but no triangles
+        points.m_Vertices.resize(3);
+        points.m_Vertices[1].m_afPosition[0] = 1.0f;
+        points.m_Vertices[2].m_afPosition[1] = 1.0f;
+        m_Data.Write("Models/Points.model", VisModelFile::Write(points));
         ASSERT_TRUE(Vision::File.AddDataDirectory(m_Data.String().c_str()));
         m_spModule = new vPhysXModule;
     }
@@ -185,6 +190,13 @@ TEST_F(CPhysXShapeTest, AModelThatCannotBeReadOrAScaleThatIsNoNumberGivesAnEmpty
         EXPECT_EQ(m_spModule->GetShapeProxyCount(), 0);
     }
     EXPECT_EQ(vPhysXShapeProxy::GetLiveProxyCount(), iLive) << "the caller's release freed each";
+
+    // A model that reads but has no triangles gives no triangle mesh, only its points.
+    VSmartPtr<vPhysXShapeProxy> spNoMesh = m_spModule->LoadFromFile("Models/Points.model", nullptr, false);
+    EXPECT_TRUE(spNoMesh->GetShapeData().IsEmpty());
+    EXPECT_EQ(m_spModule->GetShapeProxyCount(), 0);
+    EXPECT_EQ(m_spModule->LoadFromFile("Models/Points.model", nullptr, true)->GetShapeData().GetVertexCount(), 3);
+    EXPECT_EQ(m_spModule->GetShapeProxyCount(), 1);
 }
 
 TEST_F(CPhysXShapeTest, UnloadingTheWorldPurgesTheShapesNobodyHolds)
