@@ -40,6 +40,13 @@ void CEditorObjectsContainerBase::DeleteEditorObjects()
     }
 }
 
+void CEditorObjectsContainerBase::Clear()
+{
+    for (CNativeOrvex_EditorObject* pEditorObject : m_vList)
+        pEditorObject->SetContainer(nullptr);
+    m_vList.Clear();
+}
+
 CNativeOrvex_EditorObject* CEditorObjectsContainerBase::GetEditorObject(int iIndex) const
 {
     if (iIndex < 0 || iIndex >= m_vList.GetCount())

@@ -31,8 +31,12 @@ public:
     void Remove(CNativeOrvex_EditorObject* pEditorObject);
     // Deletes every editor object in list order and empties the list.
     void DeleteEditorObjects();
+    // Empties the list; the editor objects no longer belong to it and are not deleted.
+    void Clear();
 
     int GetCount() const { return m_vList.GetCount(); }
+    // Places the list has before it grows.
+    int GetCapacity() const { return m_vList.GetCapacity(); }
     // The i-th editor object, or null outside 0 .. count - 1.
     CNativeOrvex_EditorObject* GetEditorObject(int iIndex) const;
 

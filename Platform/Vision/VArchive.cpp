@@ -17,6 +17,12 @@ void VArchive::Fail(const std::string& sReason)
         m_Reader.Fail(sReason);
 }
 
+void VArchive::AddErrorContext(const std::string& sContext)
+{
+    if (m_bLoading)
+        m_Reader.AddErrorContext(sContext);
+}
+
 bool VArchive::HasError() const { return m_Reader.HasError(); }
 
 const std::string& VArchive::GetError() const { return m_Reader.GetError(); }

@@ -79,6 +79,9 @@ public:
 
     // Keeps a fault found by the caller (a value out of range); the first fault stays.
     void Fail(const std::string& sReason);
+    // Says where the kept fault was found (an object reading its fields puts its class and
+    // name before the reason); nothing without a fault.
+    void AddErrorContext(const std::string& sContext);
     bool HasError() const;
     // "offset N: reason" for the first fault, offset in the file.
     const std::string& GetError() const;

@@ -38,6 +38,12 @@ void IVisPlugin_cl::InitEnginePlugin() { Vision::Plugins.Init(this); }
 
 void IVisPlugin_cl::DeInitEnginePlugin() { Vision::Plugins.DeInit(this); }
 
+bool IVisPlugin_cl::IsInitialized() const
+{
+    const std::vector<IVisPlugin_cl*>& loaded = Vision::Plugins.m_Loaded;
+    return std::find(loaded.begin(), loaded.end(), this) != loaded.end();
+}
+
 void VisPluginManager_cl::EnsureBuiltIns()
 {
     if (m_bBuiltInsRegistered)

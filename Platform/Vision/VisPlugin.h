@@ -20,6 +20,8 @@ public:
     void InitEnginePlugin();
     // De-initialises it and removes it from the loaded plug-ins (nothing when not loaded).
     void DeInitEnginePlugin();
+    // Initialised and not de-initialised since.
+    bool IsInitialized() const;
 };
 
 class VisPluginManager_cl

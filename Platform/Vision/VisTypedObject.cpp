@@ -134,6 +134,14 @@ void Vision::RegisterModule(VModule* pModule)
         Modules().push_back(pModule);
 }
 
+VModuleCleanup::~VModuleCleanup()
+{
+    if (!m_pModule)
+        return;
+    Vision::GetTypeManager().UnregisterModuleTypes(m_pModule);
+    Vision::UnregisterModule(m_pModule);
+}
+
 void Vision::UnregisterModule(VModule* pModule)
 {
     Modules().erase(std::remove(Modules().begin(), Modules().end(), pModule), Modules().end());

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+class IVisPlugin_cl;
 class VArchive;
 class VTypedObject;
 
@@ -37,15 +38,47 @@ private:
     std::string m_sDefault;
 };
 
-// A library of classes (the engine's own, a plug-in's).
+// A library of classes (the engine's own, a plug-in's). A plug-in's module also carries its
+// version, the product and maker it belongs to, a line saying what it is, and the plug-in.
 class VModule
 {
 public:
     explicit VModule(const char* szName) : m_sName(szName ? szName : "") {}
+    VModule(const char* szName, unsigned int uVersion, const char* szProduct, const char* szMaker,
+            const char* szDescription, IVisPlugin_cl* pPlugin)
+        : m_sName(szName ? szName : ""), m_uVersion(uVersion), m_sProduct(szProduct ? szProduct : ""),
+          m_sMaker(szMaker ? szMaker : ""), m_sDescription(szDescription ? szDescription : ""), m_pPlugin(pPlugin)
+    {
+    }
     const std::string& GetName() const { return m_sName; }
+    unsigned int GetVersion() const { return m_uVersion; }
+    const std::string& GetProduct() const { return m_sProduct; }
+    const std::string& GetMaker() const { return m_sMaker; }
+    const std::string& GetDescription() const { return m_sDescription; }
+    IVisPlugin_cl* GetPlugin() const { return m_pPlugin; }
 
 private:
     std::string m_sName;
+    unsigned int m_uVersion = 0;
+    std::string m_sProduct;
+    std::string m_sMaker;
+    std::string m_sDescription;
+    IVisPlugin_cl* m_pPlugin = nullptr; // not owned
+};
+
+// Lets go of a module when it is destroyed: its types are unregistered from the type manager
+// and the module from the engine. A plug-in keeps one for its module, so that whatever
+// happens to the plug-in, the engine is left knowing none of the module's classes.
+class VModuleCleanup
+{
+public:
+    explicit VModuleCleanup(VModule* pModule) : m_pModule(pModule) {}
+    VModuleCleanup(const VModuleCleanup&) = delete;
+    VModuleCleanup& operator=(const VModuleCleanup&) = delete;
+    ~VModuleCleanup();
+
+private:
+    VModule* m_pModule; // not owned
 };
 
 using VTypeFactory = VTypedObject* (*)();

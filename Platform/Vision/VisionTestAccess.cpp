@@ -3,6 +3,7 @@
 #include "Platform/Vision/Resources/VisResource.h"
 #include "Platform/Vision/Scene/VisSceneLoader.h"
 #include "Platform/Vision/Scene/VisWorld.h"
+#include "Platform/Vision/Terrain/VisTerrain.h"
 #include "Platform/Vision/VisRenderLoopHelper.h"
 #include "Platform/Vision/VisTypedObject.h"
 
@@ -10,6 +11,7 @@
 #include "Platform/Vision/VisCallbackManager.h"
 #include "Platform/Vision/VisClockControl.h"
 #include "Platform/Vision/VisConsole.h"
+#include "Platform/Vision/VisEditorManager.h"
 #include "Platform/Vision/VisErrorRecord.h"
 #include "Platform/Vision/VisFile.h"
 #include "Platform/Vision/VisGame.h"
@@ -61,8 +63,11 @@ void VisionTestAccess::ResetEngine()
           &Vision::Callbacks.OnAfterSceneLoaded, &Vision::Callbacks.OnBeforeSceneUnloaded,
           &Vision::Callbacks.OnAfterSceneUnloaded, &Vision::Callbacks.OnRenderHook, &Vision::Callbacks.OnVideoChanged,
           &Vision::Callbacks.OnBeforeVideoReset, &Vision::Callbacks.OnAfterVideoReset,
-          &VInputCallbacks::OnPreTranslateMessage, &Vision::Renderer.OnRenderContext})
+          &VInputCallbacks::OnPreTranslateMessage, &Vision::Renderer.OnRenderContext,
+          &VTerrainManager::OnSectorCreated, &VTerrainManager::OnSectorLoaded})
         pCallback->RemoveAllHandlers();
+    VTerrainManager::RemoveAllSectors();
+    Vision::Editor.m_bInEditor = false;
     Vision::World.Reset();
     VSceneLoader::SetObjectsPerTick(0);
     Vision::Renderer.Reset();
@@ -73,6 +78,8 @@ void VisionTestAccess::ResetEngine()
     VisFrameRecord::Clear();
     VisFrameRecord::SetHistoryCapacity(VisFrameRecord::DEFAULT_HISTORY_FRAMES);
 }
+
+void VisionTestAccess::SetRunningInEditor(bool bInEditor) { Vision::Editor.m_bInEditor = bInEditor; }
 
 void VisionTestAccess::UseTestClock(double fStartSeconds) { VisClockControl::UseTestClock(fStartSeconds); }
 

@@ -49,6 +49,9 @@ public:
     // the environment). Worker threads are joined.
     static void ResetEngine();
 
+    // The engine answers that it runs inside its scene editor (Vision::Editor).
+    static void SetRunningInEditor(bool bInEditor);
+
     // The engine clock runs on seconds that tests set.
     static void UseTestClock(double fStartSeconds = 0.0);
     static void SetTestClock(double fSeconds);

@@ -24,6 +24,14 @@ void VisByteReader::Fail(const std::string& sReason)
         m_sError = "offset " + std::to_string(GetFileOffset()) + ": " + sReason;
 }
 
+void VisByteReader::AddErrorContext(const std::string& sContext)
+{
+    if (!HasError())
+        return;
+    const size_t uColon = m_sError.find(": ");
+    m_sError.insert(uColon == std::string::npos ? 0 : uColon + 2, sContext);
+}
+
 uint8_t VisByteReader::ReadU8()
 {
     const uint8_t* p = Take(1);

@@ -40,6 +40,9 @@ public:
     const std::string& GetError() const { return m_sError; }
     // Sets the error at the current offset (the first one stays).
     void Fail(const std::string& sReason);
+    // Puts sContext before the reason of the error there is ("offset N: <context><reason>");
+    // nothing without an error.
+    void AddErrorContext(const std::string& sContext);
     // Offset of the next byte in the file, and the bytes left.
     size_t GetFileOffset() const { return m_uBaseOffset + m_uPosition; }
     size_t GetRemaining() const { return m_uSize - m_uPosition; }

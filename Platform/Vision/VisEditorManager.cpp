@@ -1,0 +1,3 @@
+#include "Platform/Vision/VisEditorManager.h"
+
+VisEditorManager_cl Vision::Editor;
