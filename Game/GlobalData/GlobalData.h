@@ -21,6 +21,7 @@
 class CIStream;
 class COStream;
 class CProfileData;
+struct STerrainInfo;
 
 // What kind of session runs; code tests single bits.
 enum EGameType : int32_t
@@ -34,7 +35,7 @@ enum EGameType : int32_t
 
 struct SGameSession
 {
-    void* m_pTerrainInfo = nullptr;        // the current terrain's object
+    STerrainInfo* m_pTerrainInfo = nullptr; // the current mission's terrain description, not owned
     int32_t m_currentScene = -1;           // ESceneEnum; -1 none
     int32_t m_lastScene = -1;              // of the last mission, for its summary
     int32_t m_lastGameType = 0;
@@ -89,6 +90,8 @@ public:
     // post-processing settings; a scene without settings (outside 0..38) is reported and loads
     // nothing.
     void LoadScenePostProcessData(const char* szScenePath);
+    // The terrain prefab list: nothing in this build reads one.
+    void LoadTerrainPrefabsList() {}
 
     // The profile manager: the players' profiles and statistics, created on the first call
     // (main thread; it reads the engine object's clock, language and store user then).

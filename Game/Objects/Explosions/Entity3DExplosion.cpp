@@ -1,0 +1,89 @@
+#include "Game/Objects/Explosions/Entity3DExplosion.h"
+
+#include "Game/Objects/InteractiveObject.h"
+#include "Game/Objects/Weapons/Bullet.h"
+#include "Game/Objects/Weapons/Weapon.h"
+
+#include <algorithm>
+
+CEntity3DExplosion::CEntity3DExplosion() { Reset(); }
+
+CEntity3DExplosion::~CEntity3DExplosion() { Deactivate(); }
+
+void CEntity3DExplosion::Reset()
+{
+    m_iFramesLeft = -1;
+    m_fRadius = 0.0f;
+    m_fDamageRadius = 0.0f;
+    m_fStrength = 0.0f;
+    m_pTarget = nullptr;
+    m_pBullet = nullptr;
+    m_pSource = nullptr;
+}
+
+void CEntity3DExplosion::Setup(CEntity3D* pSource, float fRadius, float fStrength, bool bKind, CInteractiveObject* pTarget)
+{
+    m_pBullet = nullptr;
+    m_pSource = pSource;
+    m_fRadius = fRadius;
+    m_fStrength = fStrength;
+    m_bKind = bKind;
+    m_pTarget = pTarget;
+    m_fDamageRadius = static_cast<float>(static_cast<double>(fRadius) * DAMAGE_RADIUS_FACTOR);
+    m_iFramesLeft = LIVE_FRAMES;
+}
+
+void CEntity3DExplosion::SetupFromBullet(IBullet* pBullet, float fRadius, float fStrength, bool bKind)
+{
+    IWeapon* pWeapon = pBullet ? pBullet->GetWeapon() : nullptr;
+    Setup(pWeapon ? pWeapon->GetOwner() : nullptr, fRadius, fStrength, bKind, pBullet ? pBullet->GetHitObject() : nullptr);
+    m_pBullet = pBullet;
+}
+
+void CEntity3DExplosion::Update(float /*fDeltaTime*/)
+{
+    if (m_iFramesLeft == LIVE_FRAMES)
+    {
+        if (const CEntity3D* pSource = GetSource())
+            SetGlobalPosition(pSource->GetGlobalPosition());
+    }
+    if (m_iFramesLeft == 0)
+    {
+        Deactivate();
+        Reset();
+    }
+    if (m_iFramesLeft >= 0)
+        --m_iFramesLeft;
+}
+
+void CEntity3DExplosion::Deactivate()
+{
+    if (m_iFramesLeft < 0)
+        return;
+    m_iFramesLeft = -1;
+}
+
+CEntity3D* CEntity3DExplosion::GetSource() const
+{
+    if (m_pBullet)
+        return m_pBullet;
+    return m_pSource;
+}
+
+float CEntity3DExplosion::DamageAt(const OrvexVector3f& vPoint) const
+{
+    const CEntity3D* pSource = GetSource();
+    const OrvexVector3f vCentre = pSource ? pSource->GetGlobalPosition() : GetGlobalPosition();
+    const float fDistance = (vPoint - vCentre).Length();
+    if (m_fDamageRadius <= 0.0f)
+        return fDistance <= 0.0f ? m_fStrength : 0.0f;
+    const float fRatio = fDistance / m_fDamageRadius;
+    return m_fStrength * std::max(0.0f, 1.0f - 0.5f * fRatio * fRatio);
+}
+
+float CEntity3DExplosion::DamageToObject(const CCollisionalObject3d* pObject) const
+{
+    if (!pObject)
+        return 0.0f;
+    return DamageAt(pObject->GetPosition());
+}

@@ -1,0 +1,67 @@
+// The invisible blast of an explosion: an entity that lives for five updates where something
+// exploded (a destroyed object, a bomb, a rocket) and tells each object it touches how much
+// damage it takes, the full strength at the centre falling off with distance. The mission's
+// damage-explosion manager keeps a pool of them, starts them and takes them back once they
+// have finished (frames left below 0). Main thread only.
+//
+// The blast's physics body, through which the physics reports the objects it touches, comes
+// with the mission's physics; until then objects are handed the blast by their callers.
+#pragma once
+
+#include "OrvexEngine/Interface/Objects/Entity3D.h"
+
+class CCollisionalObject3d;
+class CInteractiveObject;
+class IBullet;
+
+class CEntity3DExplosion : public CEntity3D
+{
+public:
+    // Updates a started blast lives.
+    static constexpr int LIVE_FRAMES = 5;
+    // The reach of the damage over the blast's radius (about the square root of 2).
+    static constexpr double DAMAGE_RADIUS_FACTOR = 1.41;
+
+    // Reset: inactive (frames left -1), nothing set.
+    CEntity3DExplosion();
+    ~CEntity3DExplosion() override;
+
+    // Inactive again: frames left -1, radius, strength, target, bullet and source cleared.
+    void Reset();
+    // Starts a blast at the source (no bullet) hitting the target directly.
+    void Setup(CEntity3D* pSource, float fRadius, float fStrength, bool bKind, CInteractiveObject* pTarget);
+    // Starts the blast of a bullet: the shooter is the source, the object it hit the target.
+    void SetupFromBullet(IBullet* pBullet, float fRadius, float fStrength, bool bKind);
+    // Counts the live frames down; the update that finds 0 ends the blast.
+    void Update(float fDeltaTime);
+    // Ends the blast now (the first object it damages does so); nothing when inactive.
+    void Deactivate();
+    // The bullet when there is one, else the source.
+    CEntity3D* GetSource() const;
+    // strength x max(0, 1 - 0.5 (d / damage radius)^2), d the distance from the source.
+    float DamageAt(const OrvexVector3f& vPoint) const;
+    // The damage for an object's collision shape (at the shape's position until the shapes
+    // answer ray tests).
+    float DamageToObject(const CCollisionalObject3d* pObject) const;
+
+    // The object that exploded, or the shooter of the bullet.
+    CEntity3D* GetSourceObject() const { return m_pSource; }
+    IBullet* GetBullet() const { return m_pBullet; }
+    CInteractiveObject* GetTarget() const { return m_pTarget; }
+    void SetTarget(CInteractiveObject* pTarget) { m_pTarget = pTarget; }
+    float GetStrength() const { return m_fStrength; }
+    float GetRadius() const { return m_fRadius; }
+    float GetDamageRadius() const { return m_fDamageRadius; }
+    int GetFramesLeft() const { return m_iFramesLeft; }
+    bool GetKind() const { return m_bKind; }
+
+private:
+    IBullet* m_pBullet = nullptr;          // not owned
+    CEntity3D* m_pSource = nullptr;        // not owned
+    float m_fRadius = 0.0f;
+    float m_fDamageRadius = 0.0f;
+    float m_fStrength = 0.0f;              // damage at the centre
+    int m_iFramesLeft = -1;
+    CInteractiveObject* m_pTarget = nullptr; // hit directly: takes the full strength
+    bool m_bKind = false;                  // selects the body's collision group
+};

@@ -1,0 +1,50 @@
+#include "Game/VNManagers/DamageExplosionManager/DamageExplosionManager.h"
+
+#include "Game/Objects/Explosions/Entity3DExplosion.h"
+
+#include <algorithm>
+
+CDamageExplosionManager::CDamageExplosionManager()
+{
+    for (int i = 0; i < POOL_SIZE; ++i)
+    {
+        m_All.push_back(std::make_unique<CEntity3DExplosion>());
+        m_Free.push_back(m_All.back().get());
+    }
+}
+
+CDamageExplosionManager::~CDamageExplosionManager() = default;
+
+CEntity3DExplosion* CDamageExplosionManager::CreateExplosion(CEntity3D* pObject, float fRange, float fDamage, int iKind,
+                                                             CInteractiveObject* pHitObject)
+{
+    if (!(fRange > 0.0f) || !(fDamage > 0.0f))
+        return nullptr;
+    if (m_Free.empty())
+    {
+        m_All.push_back(std::make_unique<CEntity3DExplosion>());
+        m_Free.push_back(m_All.back().get());
+    }
+    CEntity3DExplosion* pExplosion = m_Free.back();
+    m_Free.pop_back();
+    pExplosion->Setup(pObject, std::min(fRange, MAX_RANGE), fDamage, iKind != 0, pHitObject);
+    m_Running.push_back(pExplosion);
+    return pExplosion;
+}
+
+void CDamageExplosionManager::Update(float fDeltaTime)
+{
+    for (size_t i = 0; i < m_Running.size();)
+    {
+        CEntity3DExplosion* pExplosion = m_Running[i];
+        pExplosion->Update(fDeltaTime);
+        if (pExplosion->GetFramesLeft() < 0)
+        {
+            m_Running[i] = m_Running.back();
+            m_Running.pop_back();
+            m_Free.push_back(pExplosion);
+            continue;
+        }
+        ++i;
+    }
+}

@@ -1,0 +1,39 @@
+// The mission's pool of blasts (CEntity3DExplosion): destroyed objects and exploding bombs and
+// rockets ask it for one instead of making their own. Twenty are made up front; a started one
+// goes back to the pool once it has finished. Owned by the mission. Main thread only.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+class CEntity3D;
+class CEntity3DExplosion;
+class CInteractiveObject;
+
+class CDamageExplosionManager
+{
+public:
+    // Blasts made up front.
+    static constexpr int POOL_SIZE = 20;
+    // The largest radius of a blast.
+    static constexpr float MAX_RANGE = 50.0f;
+
+    CDamageExplosionManager();
+    virtual ~CDamageExplosionManager();
+
+    // Starts a blast on the object with the range (at most 50), damage and kind; pHitObject,
+    // when given, takes the full damage. Null (nothing started) when the range or the damage
+    // is not above 0; a blast is made when every pooled one is busy.
+    CEntity3DExplosion* CreateExplosion(CEntity3D* pObject, float fRange, float fDamage, int iKind,
+                                        CInteractiveObject* pHitObject);
+    // Updates the running blasts and takes back the finished ones.
+    void Update(float fDeltaTime);
+
+    int GetRunningCount() const { return static_cast<int>(m_Running.size()); }
+    int GetFreeCount() const { return static_cast<int>(m_Free.size()); }
+
+private:
+    std::vector<std::unique_ptr<CEntity3DExplosion>> m_All;
+    std::vector<CEntity3DExplosion*> m_Free;
+    std::vector<CEntity3DExplosion*> m_Running;
+};
