@@ -5,6 +5,7 @@
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/LocalisationPacks.h"
 #include "Game/GlobalData/ProfileData/ProfileData.h"
+#include "Game/VNEnginePlugin/VNEnginePlugin.h"
 #include "Game/VNManagers/InputAdapter/InputAdapter.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Managers/OSManager/OSManager.h"
@@ -94,6 +95,11 @@ void CVNApplication::OnInit()
         pFileSystem->SetDataRoot(GetDataRootPath());
         pFileSystem->MountDataArchives();
     }
+
+    // The game's scene objects become known to the engine; the game data is read later, when
+    // the game needs it, not by the plug-in.
+    VNEnginePlugin_cl::SetDataPreload(false);
+    GetVNEnginePlugin()->InitEnginePlugin();
 }
 
 void CVNApplication::OnStarted()

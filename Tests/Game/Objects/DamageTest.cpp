@@ -25,6 +25,8 @@ struct SPartDamageCase
     float m_fArmour;
 };
 
+void PrintTo(const SPartDamageCase& c, std::ostream* pStream) { *pStream << c.m_szName; }
+
 class CPartDamageTest : public ::testing::TestWithParam<SPartDamageCase>
 {
 };
@@ -202,6 +204,8 @@ struct SMultiplierCase
     float m_fShooterMultiplier;
     float m_fDamageTaken; // of a bullet of 10 + 2 explosion
 };
+
+void PrintTo(const SMultiplierCase& c, std::ostream* pStream) { *pStream << c.m_szName; }
 
 class CBulletMultiplierTest : public ::testing::TestWithParam<SMultiplierCase>
 {
@@ -485,6 +489,8 @@ struct SDisplayCase
     std::vector<std::pair<bool, float>> m_vParts; // critical, health of 10
     float m_fShown;
 };
+
+void PrintTo(const SDisplayCase& c, std::ostream* pStream) { *pStream << c.m_szName; }
 
 class CDisplayHealthTest : public ::testing::TestWithParam<SDisplayCase>
 {

@@ -1,0 +1,85 @@
+// The sample mission scene the build writes (Data/Scenes/Britain_MS_00.xml into the run's
+// Scenes/Britain_MS_00.vscene), loaded by the engine layer's world with both plug-ins, as the
+// game will load its missions: every scene object makes its game object.
+#include "Tests/Game/VNEnginePlugin/SceneNativesFixture.h"
+
+#include "Game/Cameras/SceneCameras.h"
+#include "Game/GlobalData/TerrainInfo.h"
+#include "Game/Objects/Buildings/Airport/Airport.h"
+#include "Game/Objects/InteractiveObjectsGroup.h"
+#include "Game/Objects/VNIntObjectGroupTree.h"
+#include "Game/Objects/WayPoints/RacePoint.h"
+#include "Game/Objects/WayPoints/WayPoint.h"
+#include "Game/Objects/Weapons/FragZone/FragObject.h"
+#include "Game/VNEnginePlugin/NativeVN_Terrain.h"
+#include "Game/VNManagers/ParticleCache/ParticleEmitterCached.h"
+#include "Platform/Vision/VisFile.h"
+#include "Platform/Vision/VisFileStream.h"
+#include "Tests/Support/ReportCapture.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class CSampleSceneTest : public CSceneNativesFixture
+{
+protected:
+    void SetUp() override
+    {
+        CSceneNativesFixture::SetUp();
+        ASSERT_TRUE(Vision::File.AddDataDirectory(SKARROW_BINARY_DIR "/run"));
+    }
+};
+} // namespace
+
+TEST_F(CSampleSceneTest, TheSampleMissionLoadsIntoGameObjects)
+{
+    CReportCapture reports;
+    m_pWorld = std::make_unique<CWorld>();
+    m_pWorld->LoadScene("Scenes/Britain_MS_00.vscene", 0);
+    ASSERT_TRUE(m_pWorld->IsSceneLoaded());
+    for (const CReportCapture::SReport& report : reports.Reports())
+        EXPECT_EQ(report.m_sMessage.find("bad input"), std::string::npos) << report.m_sMessage;
+
+    EXPECT_EQ(m_pPlugin->GetAirportContainer()->GetCount(), 1);
+    EXPECT_EQ(m_pPlugin->GetCameraContainer()->GetCount(), 4);
+    EXPECT_EQ(m_pPlugin->GetParticleContainer()->GetCount(), 1);
+    EXPECT_EQ(m_pPlugin->GetFragObjectContainer()->GetCount(), 1);
+    EXPECT_EQ(m_pPlugin->GetRacePointContainer()->GetCount(), 3);
+    EXPECT_EQ(m_pPlugin->GetSpawnPointContainer()->GetCount(), 2);
+    EXPECT_EQ(m_pPlugin->GetWayPointContainer()->GetCount(), 4);
+    for (int i = 0; i < m_pPlugin->GetCameraContainer()->GetCount(); ++i)
+        EXPECT_NE(m_pPlugin->GetCameraContainer()->Get(i), nullptr) << "camera " << i;
+
+    CAirport* pAirport = dynamic_cast<CAirport*>(m_pPlugin->GetAirportContainer()->Get(0));
+    ASSERT_NE(pAirport, nullptr);
+    EXPECT_EQ(pAirport->GetRunwaysCount(), 2);
+    EXPECT_EQ(pAirport->GetParkingPointsCount(), 3);
+    EXPECT_EQ(pAirport->GetRunwayBoundariesCount(), 3);
+
+    const CVNIntObjectGroupTree* pTree = m_pPlugin->GetGroupTree();
+    const IInteractiveObjectsGroup* pEscort = pTree->FindGroup("Escort");
+    ASSERT_NE(pEscort, nullptr);
+    EXPECT_STREQ(pEscort->GetParent()->GetName(), "Convoy");
+    EXPECT_EQ(pEscort->GetMemberCount(), 2);
+    EXPECT_EQ(pTree->FindGroup("Gates")->GetMemberCount(), 3);
+    EXPECT_EQ(pTree->FindGroup("root")->GetObjectCount(), 10);
+
+    const STerrainInfo* pTerrain = m_pPlugin->GetTerrainInfo();
+    ASSERT_NE(pTerrain, nullptr);
+    EXPECT_STREQ(pTerrain->m_sTerrainFileName.GetBuffer(), "Britain_MS_01.xml");
+    EXPECT_EQ(CGlobalData::GetInstance()->m_session.m_currentTerrain, 0);
+    EXPECT_STREQ(pTerrain->m_sMissionScript.GetBuffer(), "Scripts\\Britain_MS_00.lua");
+    IVFileInStream* pScript = m_pPlugin->GetTerrainNative()->OpenMissionScript();
+    ASSERT_NE(pScript, nullptr) << "the mission script is in the run's data";
+    pScript->Close();
+
+    EXPECT_EQ(m_pPlugin->DescribeSceneObjects(),
+              "scene objects: 1 airport, 4 way points, 2 spawn points, 3 race points, 1 flak zone, 4 cameras, "
+              "1 particle emitter, 7 groups, terrain Britain_MS_01.xml");
+
+    m_pWorld->UnloadScene();
+    EXPECT_EQ(m_pPlugin->GetWayPointContainer()->GetCount(), 0);
+    EXPECT_EQ(m_pPlugin->GetGroupTree()->GetGroupCount(), 0);
+    EXPECT_EQ(m_pPlugin->DescribeSceneObjects(), "");
+}
