@@ -145,4 +145,8 @@ SKARROW_FUZZ_WRITE_SEEDS="$out" "$build_dir/fuzz/EditorObjectsFuzz"
 out="$corpus/ProfileFileFuzz"
 mkdir -p "$out"
 SKARROW_FUZZ_WRITE_SEEDS="$out" "$build_dir/fuzz/ProfileFileFuzz"
+# Mission scenes of the game's scene objects, written by the scene writer inside the target.
+out="$corpus/SceneNativesFuzz"
+mkdir -p "$out"
+SKARROW_FUZZ_WRITE_SEEDS="$out" "$build_dir/fuzz/SceneNativesFuzz"
 echo "make_corpus: seeds written under $corpus"
