@@ -1,5 +1,6 @@
 // The game application's hooks as the engine-layer application calls them.
 #include "Game/Application/VNApplication.h"
+#include "Game/VNEnginePlugin/VNEnginePlugin.h"
 #include "OrvexEngine/Interface/Managers/SceneManager/OrvexSceneManager.h"
 #include "Tests/OrvexEngine/Engine/EngineFixture.h"
 #include "Tests/Support/RecordingScene.h"
@@ -33,6 +34,18 @@ TEST(CVNApplicationTest, HooksAreBoundToTheEngineLayerApplicationAndOnInitSeedsT
     const int iFirst = MsvcRand();
     const std::time_t after = std::time(nullptr);
     EXPECT_TRUE(iFirst == FirstValueSeededWith(before) || iFirst == FirstValueSeededWith(after)) << iFirst;
+}
+
+TEST(CVNApplicationTest, OnInitInitialisesTheGamesEnginePluginWithoutPreloadingTheGameData)
+{
+    VNEnginePlugin_cl::SetDataPreload(true);
+    CVNApplication::GetInstance()->GetApplicationImpl().GetBeforeStartFunctor().Call();
+    VNEnginePlugin_cl* pPlugin = GetVNEnginePlugin();
+    EXPECT_TRUE(pPlugin->IsInitialized());
+    EXPECT_FALSE(VNEnginePlugin_cl::GetDataPreload());
+    EXPECT_EQ(VNEnginePlugin_cl::GetRegisteredNativeTypeCount(), VNEnginePlugin_cl::NATIVE_CLASS_COUNT);
+    EXPECT_NE(pPlugin->GetWayPointContainer(), nullptr);
+    pPlugin->DeInitEnginePlugin();
 }
 
 TEST(CVNApplicationTest, OnDeInitShutsSteamDown)

@@ -340,6 +340,12 @@ TEST(InteractiveObjectDamage, AnExplosionsBodyTouchingTheObjectDamagesItThroughT
     collision.m_CollisionalObjectSet.Add(&body);
     target.OnObjectCollision(&collision);
     EXPECT_FLOAT_EQ(target.GetTotalHitPoints(), 60.0f);
+    // A blast of the other kind (its body in the other group) damages nothing here.
+    explosion.Setup(&exploding, 10.0f, 40.0f, true, &target);
+    body.SetGroup(0x80000);
+    target.OnObjectCollision(&collision);
+    EXPECT_FLOAT_EQ(target.GetTotalHitPoints(), 60.0f);
+    body.SetGroup(CInteractiveObject::EXPLOSION_GROUP);
     target.GetDesc().m_bImmortal = true;
     explosion.Setup(&exploding, 10.0f, 40.0f, false, &target);
     target.OnObjectCollision(&collision);
