@@ -2,6 +2,7 @@
 
 #include "Game/FileSystem/ContentManager.h"
 #include "Game/FileSystem/VNFileSystemManager.h"
+#include "Game/GlobalData/GameDataTables.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/LocalisationPacks.h"
 #include "Game/GlobalData/ProfileData/ProfileData.h"
@@ -14,6 +15,7 @@
 #include "OrvexEngine/Interface/Managers/SceneManager/SimpleCurtain.h"
 #include "OrvexEngine/Interface/Managers/SceneManager/StartupShutdownCourtain.h"
 #include "OrvexEngine/Interface/Managers/SystemMessagesManager/SystemMessagesManager.h"
+#include "OrvexEngine/Interface/Objects/World.h"
 #include "OrvexEngine/Interface/Engine/Config/ConfigData.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Platform/Steam/SteamClient.h"
@@ -83,6 +85,10 @@ const char* GetDataRootPath()
     return s_sDataRoot.c_str();
 }
 
+CVNApplication::CVNApplication() = default;
+
+CVNApplication::~CVNApplication() = default;
+
 void CVNApplication::OnInit()
 {
     // The main thread's generator starts from the time in seconds, as every engine thread's does.
@@ -123,6 +129,13 @@ void CVNApplication::OnStarted()
 
 void CVNApplication::OnDeInit()
 {
+    // The mission's scene objects go first, while the game data and the engine still exist.
+    if (m_pMissionWorld)
+    {
+        m_pMissionWorld->UnloadScene();
+        m_pMissionWorld.reset();
+        OrvexRunLog("mission scene unloaded");
+    }
     // The scenes go while every manager they use still exists.
     if (COrvexEngine* pEngine = GetOrvexEngine())
         if (COrvexSceneManager* pScenes = pEngine->GetSceneManager())
@@ -146,6 +159,20 @@ void CVNApplication::OnFrame()
     m_bFirstScenesStarted = true;
     StartFirstScenes();
     pScenes->ChangeToNextEnqueuedScene();
+    LoadFirstMissionScene();
+}
+
+void CVNApplication::LoadFirstMissionScene()
+{
+    if (m_pMissionWorld)
+        return;
+    const std::string sScene = std::string("Scenes/") + GetSceneFileName(0);
+    m_pMissionWorld = std::make_unique<CWorld>();
+    m_pMissionWorld->LoadScene(sScene.c_str(), 0);
+    if (m_pMissionWorld->IsSceneLoaded())
+        OrvexRunLog("mission scene %s loaded", sScene.c_str());
+    else
+        OrvexRunLog("mission scene %s not loaded", sScene.c_str());
 }
 
 void CVNApplication::StartFirstScenes()

@@ -7,23 +7,36 @@
 
 #include "OrvexEngine/Interface/Engine/OrvexApplication.h"
 
+#include <memory>
+
+class CWorld;
+
 class CVNApplication : public COrvexApplication<CVNApplication>
 {
 public:
-    CVNApplication() = default;
-    ~CVNApplication() override = default;
+    CVNApplication();
+    ~CVNApplication() override;
 
     void OnInit() override;
     void OnStarted() override;
+    // Unloads the first mission's scene (its scene objects go with it), then the scenes go.
     void OnDeInit() override;
-    // The first call queues the first scenes behind the start-up curtain and changes to the
-    // first of them.
+    // The first call queues the first scenes behind the start-up curtain, changes to the
+    // first of them and loads the first mission's scene.
     void OnFrame() override;
 
     // The start-up curtain starts to uncover, a black curtain (0.1 s fades) covers the scene
     // changes, shown at once, and the first scenes are queued: for now the placeholder scene.
     // Then the player's profile is loaded and the devices are given to the players.
     void StartFirstScenes();
+
+    // Until missions run, the first campaign mission's scene (Scenes/Britain_MS_00.vscene) is
+    // loaded into a world of its own behind the placeholder scene, so that its scene objects
+    // become game objects in the game's containers and groups; the run log counts them. A
+    // scene that cannot be loaded is reported by the world, which is left empty.
+    void LoadFirstMissionScene();
+    // The world of the first mission's scene, null before it is loaded and after OnDeInit.
+    CWorld* GetMissionWorld() const { return m_pMissionWorld.get(); }
 
     // `client` (alone or with a host) and `server` select a network mode; nothing else is read.
     void ParseCommandLine(int iArgc, char** pArgv);
@@ -33,6 +46,7 @@ public:
 
 private:
     bool m_bFirstScenesStarted = false;
+    std::unique_ptr<CWorld> m_pMissionWorld;
 };
 
 // The game's main routine: reads Config.xml, starts Steam, parses the command line and runs

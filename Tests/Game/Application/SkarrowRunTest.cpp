@@ -109,6 +109,10 @@ TEST_F(CSkarrowRunTest, RunsHeadlessUntilTheFrameLimitThenEndsThroughTheImmediat
                                "entities, cameras and the camera manager registered with the frame",
                                "plug-in OrvexEnginePlugin initialised", "plug-in vPhysX loaded",
                                "plug-in Speedtree5EnginePlugin loaded", "OnInit",
+                               "plug-in VNEnginePlugin initialised: 15 scene natives registered",
+                               "mission scene Scenes/Britain_MS_00.vscene loaded",
+                               "scene objects: 1 airport, 4 way points, 2 spawn points, 3 race points, 1 flak zone, "
+                               "4 cameras, 1 particle emitter, 7 groups, terrain Britain_MS_01.xml",
                                "window \"Skarrow\" opened", "engine object created", "secondary thread started",
                                "OnStarted", "entering the main loop", "quit requested with code 3",
                                "the process ends after"})

@@ -1,6 +1,12 @@
 // The game application's hooks as the engine-layer application calls them.
 #include "Game/Application/VNApplication.h"
+#include "Game/GlobalData/GlobalData.h"
+#include "Game/Objects/VNIntObjectGroupTree.h"
 #include "Game/VNEnginePlugin/VNEnginePlugin.h"
+#include "OrvexEngine/EnginePlugin/OrvexEnginePlugin.h"
+#include "OrvexEngine/Interface/Engine/FrameFlags.h"
+#include "OrvexEngine/Interface/Objects/World.h"
+#include "Platform/Vision/VisFile.h"
 #include "OrvexEngine/Interface/Managers/SceneManager/OrvexSceneManager.h"
 #include "Tests/OrvexEngine/Engine/EngineFixture.h"
 #include "Tests/Support/RecordingScene.h"
@@ -12,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <filesystem>
 
 namespace
 {
@@ -74,3 +81,34 @@ TEST_F(CVNApplicationEngineTest, OnDeInitTearsTheScenesDownWhileTheEngineStillEx
     EXPECT_EQ(pScenes->GetCurrentScene(), nullptr);
 }
 } // namespace
+
+TEST_F(CVNApplicationEngineTest, TheFirstMissionsSceneLoadsIntoGameObjectsAndGoesFirstAtDeInit)
+{
+    if (!std::filesystem::exists(SKARROW_BINARY_DIR "/run/Scenes/Britain_MS_00.vscene"))
+        GTEST_SKIP() << "the sample data is not built";
+    CreateEngine();
+    GetOrvexFrameFlags().m_bStandAlone.store(false);
+    ASSERT_TRUE(Vision::File.AddDataDirectory(SKARROW_BINARY_DIR "/run"));
+    GetOrvexEnginePlugin()->InitEnginePlugin();
+    VNEnginePlugin_cl::SetDataPreload(false);
+    VNEnginePlugin_cl* pPlugin = GetVNEnginePlugin();
+    pPlugin->InitEnginePlugin();
+    CVNApplication* pApplication = CVNApplication::GetInstance();
+
+    pApplication->LoadFirstMissionScene();
+    ASSERT_NE(pApplication->GetMissionWorld(), nullptr);
+    EXPECT_TRUE(pApplication->GetMissionWorld()->IsSceneLoaded());
+    EXPECT_EQ(pPlugin->GetWayPointContainer()->GetCount(), 4);
+    ASSERT_NE(CGlobalData::GetInstance()->m_session.m_pTerrainInfo, nullptr);
+
+    pApplication->GetApplicationImpl().GetShutdownFunctor().Call();
+    EXPECT_EQ(pApplication->GetMissionWorld(), nullptr);
+    EXPECT_EQ(pPlugin->GetWayPointContainer()->GetCount(), 0);
+    EXPECT_EQ(pPlugin->GetGroupTree()->GetGroupCount(), 0);
+    EXPECT_EQ(pPlugin->GetTerrainInfo(), nullptr);
+
+    pPlugin->DeInitEnginePlugin();
+    GetOrvexEnginePlugin()->ClearEditorContainers();
+    GetOrvexEnginePlugin()->DeInitEnginePlugin();
+    SteamTestAccess::Reset();
+}
