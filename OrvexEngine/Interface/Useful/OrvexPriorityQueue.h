@@ -3,16 +3,40 @@
 // priority; an item inserted (or re-prioritised) goes before the items of equal priority. Each
 // item knows the queues that hold it, so changing its priority re-sorts it in all of them.
 //
+// A queue is a search tree on (priority, age), the age counting down with every insert so that
+// the newest of a priority comes first: inserting and removing cost the logarithm of the count,
+// whatever the count, and keep that order. Each item keeps the place it was given in each of its
+// queues, so a queue never reads its items' priorities again. Reading by index goes through a
+// list in drawing order, made again on the first read after a change (removing the last item
+// keeps it), so a frame's walk of an unchanged queue costs nothing more.
+//
 // Neither owns the other: the owner of an item takes it out of its queues before destroying it.
 // A queue may name the critical section that guards it (the 2D renderer's lists name the 2D
-// lock); SetPriority then re-sorts the item under that lock. Who inserts or removes takes the
-// lock itself.
+// lock); SetPriority then takes that lock before it stores the priority, and re-sorts the item
+// under it. Who inserts, removes or reads takes the lock itself.
 #pragma once
 
 #include "OrvexEngine/Interface/Useful/VectorSimple.h"
 #include "Platform/Win32/CriticalSection.h"
 
+#include <atomic>
+#include <cstdint>
+#include <map>
+
 class OrvexPriorityQueue;
+
+// Where an item stands in a queue: its priority when it went in, and the queue's age counter
+// then (a newer item has a lower age).
+struct SOrvexQueuePlace
+{
+    int32_t m_iPriority;
+    uint64_t m_uAge;
+
+    bool operator<(const SOrvexQueuePlace& other) const
+    {
+        return m_iPriority != other.m_iPriority ? m_iPriority < other.m_iPriority : m_uAge < other.m_uAge;
+    }
+};
 
 class COrvexPrioritable
 {
@@ -21,10 +45,11 @@ public:
     COrvexPrioritable(const COrvexPrioritable&) = delete;
     COrvexPrioritable& operator=(const COrvexPrioritable&) = delete;
 
-    // Stores the priority and, when it changed, re-sorts the item in every queue that holds it
-    // (as a new item of that priority: before the others of equal priority).
+    // When the priority changed: takes the locks of the queues that hold the item, stores it
+    // and re-sorts the item in every one of them (as a new item of that priority: before the
+    // others of equal priority).
     virtual void SetPriority(int iPriority);
-    virtual int GetPriority() const { return m_iPriority; }
+    virtual int GetPriority() const { return m_iPriority.load(std::memory_order_relaxed); }
 
     // The queues that hold the item.
     const CVectorSimple<OrvexPriorityQueue*>& GetQueues() const { return m_vQueues; }
@@ -37,13 +62,15 @@ private:
     friend class OrvexPriorityQueue;
 
     CVectorSimple<OrvexPriorityQueue*> m_vQueues{5, 1.5f}; // not owned
-    int m_iPriority = 0;
+    CVectorSimple<SOrvexQueuePlace> m_vPlaces{0, 1.5f};    // the place in each queue of m_vQueues, same index
+    std::atomic<int> m_iPriority{0};
 };
 
 class OrvexPriorityQueue
 {
 public:
-    // An empty queue guarded by pLock (null: by its owner alone).
+    // An empty queue guarded by pLock (null: by its owner alone); the list read by index starts
+    // with room for iFirstCapacity items.
     explicit OrvexPriorityQueue(int iFirstCapacity = 5, CRITICAL_SECTION* pLock = nullptr);
     OrvexPriorityQueue(const OrvexPriorityQueue&) = delete;
     OrvexPriorityQueue& operator=(const OrvexPriorityQueue&) = delete;
@@ -56,14 +83,24 @@ public:
     void Remove(COrvexPrioritable* pItem);
 
     bool Contains(const COrvexPrioritable* pItem) const;
-    int GetCount() const { return m_vItems.GetCount(); }
-    int GetCapacity() const { return m_vItems.GetCapacity(); }
-    // Lowest priority first; the index is not checked.
-    COrvexPrioritable* GetAt(int iIndex) const { return m_vItems[iIndex]; }
+    int GetCount() const { return static_cast<int>(m_Items.size()); }
+    // Lowest priority first; the index is not checked. Not for two threads at once: the first
+    // read after a change makes the list again.
+    COrvexPrioritable* GetAt(int iIndex) const
+    {
+        if (!m_bOrderValid)
+            MakeOrder();
+        return m_vOrder[iIndex];
+    }
 
     CRITICAL_SECTION* GetLock() const { return m_pLock; }
 
 private:
-    CVectorSimple<COrvexPrioritable*> m_vItems; // not owned
-    CRITICAL_SECTION* m_pLock;                  // not owned; may be null
+    void MakeOrder() const;
+
+    std::map<SOrvexQueuePlace, COrvexPrioritable*> m_Items; // not owned
+    uint64_t m_uNextAge = UINT64_MAX;                       // counts down: the newest is the lowest
+    mutable CVectorSimple<COrvexPrioritable*> m_vOrder;     // m_Items in order, while m_bOrderValid
+    mutable bool m_bOrderValid = true;
+    CRITICAL_SECTION* m_pLock;                              // not owned; may be null
 };
