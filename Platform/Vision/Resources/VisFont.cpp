@@ -147,10 +147,21 @@ bool VisFont_cl::GetTextDimension(const char16_t* szText, int iCount, VisRect_t&
 {
     if (!szText)
         return false;
-    const SLayoutPen pen =
-        LayOut(szText, szText + Length(szText, iCount), [](const VisFontGlyph_t&, const SLayoutPen&) { return true; });
-    rect.m_fMinX = 0.0f;
-    rect.m_fMaxX = std::max(pen.m_fWidest, pen.m_fX);
+    // The glyphs' images as they are placed, offsets included.
+    bool bImage = false;
+    float fImageLeft = 0.0f;
+    float fImageRight = 0.0f;
+    const SLayoutPen pen = LayOut(szText, szText + Length(szText, iCount), [&](const VisFontGlyph_t& glyph, const SLayoutPen& at) {
+        const float fLeft = at.m_fX + static_cast<float>(glyph.m_iXOffset);
+        const float fRight = fLeft + static_cast<float>(glyph.m_iWidth);
+        fImageLeft = bImage ? std::min(fImageLeft, fLeft) : fLeft;
+        fImageRight = bImage ? std::max(fImageRight, fRight) : fRight;
+        bImage = true;
+        return true;
+    });
+    const float fPenEnd = std::max(pen.m_fWidest, pen.m_fX);
+    rect.m_fMinX = bImage ? fImageLeft : 0.0f;
+    rect.m_fMaxX = bImage ? std::max(fPenEnd, fImageRight) : fPenEnd;
     rect.m_fMinY = pen.m_fLineTop - pen.m_fLineExtent;
     rect.m_fMaxY = GetFontHeight();
     return true;

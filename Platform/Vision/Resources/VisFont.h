@@ -48,8 +48,10 @@ public:
     int GenerateVertices(const char16_t* szText, VisVertex2D_t* pVertices, int iMaxVertices,
                          VTextureObject*& pTexture) const;
     // The rectangle the layout of the first iCount characters (-1: the whole text) covers: x
-    // from 0 to the longest line's pen end, y from the last line's bottom to the font's height.
-    // False for a null text.
+    // from the leftmost glyph image's left edge (its pen position plus its x offset; 0 for a
+    // text without images) to the farther of the longest line's pen end and the rightmost
+    // image's right edge, y from the last line's bottom to the font's height. False for a null
+    // text.
     bool GetTextDimension(const char16_t* szText, int iCount, VisRect_t& rect) const;
     // The text laid out as GenerateVertices does, as a triangle-list mesh buffer for drawing
     // in 3D: font x becomes x, font y becomes z (y 0, normals towards -y), every vertex of

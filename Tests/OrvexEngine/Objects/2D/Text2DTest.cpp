@@ -204,6 +204,8 @@ TEST_F(CText2DTest, MeasuresAddTheSpacingBetweenCharactersOnly)
     EXPECT_EQ(CText2D::MeasureTextWidth(u"A", &m_Font, 2.0f, 1.0f), 9.0f);
     EXPECT_EQ(CText2D::MeasureTextWidth(u"AV", &m_Font, 2.0f, 1.0f), 16.0f + 2.0f);
     EXPECT_EQ(CText2D::MeasureTextWidth(u"AB", &m_Font, 2.0f, 0.5f), (19.0f + 2.0f) * 0.5f);
+    // B's image starts 1 after its pen: the width keeps that margin on both sides.
+    EXPECT_EQ(CText2D::MeasureTextWidth(u"BA", &m_Font, 0.0f, 1.0f), 19.0f - 1.0f + 2.0f);
     EXPECT_EQ(CText2D::MeasureTextWidth(u"", &m_Font, 2.0f, 1.0f), 0.0f);
     EXPECT_EQ(CText2D::MeasureTextWidth(u"AB", nullptr, 2.0f, 1.0f), 0.0f);
 }
@@ -212,7 +214,7 @@ TEST_F(CText2DTest, AFontMeasuresWidthsAndItsHeight)
 {
     EXPECT_STREQ(m_Font.GetFileName(), "Fonts/Small.fnt");
     EXPECT_EQ(m_Font.GetHeight(), 16);
-    EXPECT_EQ(m_Font.GetCharWidth(u'B'), 10);
+    EXPECT_EQ(m_Font.GetCharWidth(u'B'), 11) << "its advance, less its image's offset, plus twice the offset";
     EXPECT_EQ(m_Font.GetTextWidth(u"AV"), 16);
     EXPECT_EQ(m_Font.GetTextWidth("AB\nA"), 19);
     EXPECT_EQ(m_Font.GetTextWidth(static_cast<const char16_t*>(nullptr)), 0);

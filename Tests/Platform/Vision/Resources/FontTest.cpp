@@ -159,6 +159,45 @@ TEST_F(CFontTest, TheMeasureSpansTheLongestLineAndEveryLine)
     EXPECT_FALSE(m_pFont->GetTextDimension(nullptr, -1, rect));
 }
 
+TEST_F(CFontTest, TheMeasureSpansTheGlyphImagesWithTheirOffsets)
+{
+    // B's image starts 1 after its pen, i's too; A's at its pen.
+    VisRect_t rect;
+    ASSERT_TRUE(m_pFont->GetTextDimension(u"BA", -1, rect));
+    EXPECT_FLOAT_EQ(rect.m_fMinX, 1.0f);
+    EXPECT_FLOAT_EQ(rect.m_fMaxX, 19.0f) << "the pen's end";
+    ASSERT_TRUE(m_pFont->GetTextDimension(u"A\n iB", -1, rect));
+    EXPECT_FLOAT_EQ(rect.m_fMinX, 0.0f) << "the leftmost image of every line";
+    ASSERT_TRUE(m_pFont->GetTextDimension(u" i", -1, rect));
+    EXPECT_FLOAT_EQ(rect.m_fMinX, 6.0f) << "a space before the first image moves it";
+    ASSERT_TRUE(m_pFont->GetTextDimension(u"  ", -1, rect));
+    EXPECT_FLOAT_EQ(rect.m_fMinX, 0.0f) << "no image: from the pen's start";
+    EXPECT_FLOAT_EQ(rect.m_fMaxX, 10.0f);
+
+    // A glyph reaching left of its pen, and one reaching beyond its advance.
+    const std::vector<uint8_t> vSmall = TestSupport::ReadBytes(SKARROW_SOURCE_DIR "/Tests/Fixtures/Fonts/Small.fnt");
+    std::string sText(vSmall.begin(), vSmall.end());
+    for (const auto& change : {std::make_pair(std::string("width=8 height=12 xoffset=1 yoffset=2 xadvance=10"),
+                                              std::string("width=8 height=12 xoffset=-2 yoffset=2 xadvance=10")),
+                               std::make_pair(std::string("x=16 y=0  width=8 height=12 xoffset=0"),
+                                              std::string("x=16 y=0  width=8 height=12 xoffset=4"))})
+    {
+        const size_t uAt = sText.find(change.first);
+        ASSERT_NE(uAt, std::string::npos) << change.first;
+        sText.replace(uAt, change.first.size(), change.second);
+    }
+    TestSupport::CTemporaryFolder folder("font");
+    TestSupport::WriteText(folder.Path() / "Offset.fnt", sText);
+    ASSERT_TRUE(Vision::File.AddDataDirectory(folder.Path().c_str()));
+    VisFont_cl* pFont = Vision::Fonts.LoadFont("Offset.fnt");
+    ASSERT_NE(pFont, nullptr) << VisGetLastResourceError();
+    ASSERT_TRUE(pFont->GetTextDimension(u"BA", -1, rect));
+    EXPECT_FLOAT_EQ(rect.m_fMinX, -2.0f);
+    EXPECT_FLOAT_EQ(rect.m_fMaxX, 19.0f);
+    ASSERT_TRUE(pFont->GetTextDimension(u"AV", -1, rect));
+    EXPECT_FLOAT_EQ(rect.m_fMaxX, 7.0f + 4.0f + 8.0f) << "V's image ends 3 beyond its advance";
+}
+
 TEST_F(CFontTest, AFontWithoutItsPageStillLoadsAndDrawsWhite)
 {
     ASSERT_TRUE(Vision::File.AddDataDirectory(SKARROW_SOURCE_DIR "/Tests/Fixtures/Fonts"));
