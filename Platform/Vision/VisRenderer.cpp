@@ -5,6 +5,7 @@
 #include "Platform/Vision/Resources/VisSurfaceTextureSet.h"
 #include "Platform/Vision/Resources/VisTextureManager.h"
 #include "Platform/Vision/Scene/VisBaseEntity.h"
+#include "Platform/Vision/Scene/VisFrustum.h"
 #include "Platform/Vision/Scene/VisMeshBufferObject.h"
 #include "Platform/Vision/VisSceneManager.h"
 #include "Platform/Vision/VisScreenMask.h"
@@ -151,6 +152,15 @@ VisRenderContext_cl::~VisRenderContext_cl()
 }
 
 IVisVisibilityCollector_cl::~IVisVisibilityCollector_cl() = default;
+
+void VisRenderContext_cl::SetVisibilityCollector(IVisVisibilityCollector_cl* pCollector, bool /*bNotifyFrameEnd*/)
+{
+    if (m_spVisibilityCollector && m_spVisibilityCollector != pCollector && m_spVisibilityCollector->GetContext() == this)
+        m_spVisibilityCollector->SetContext(nullptr);
+    m_spVisibilityCollector = pCollector;
+    if (pCollector)
+        pCollector->SetContext(this);
+}
 
 void VisRenderContext_cl::Activate() { CurrentContext() = this; }
 
@@ -329,16 +339,125 @@ void VisRenderContext_cl::SetCustomProjectionMatrix(const VisMatrix4x4_cl* pMatr
     m_pCustomProjection.reset(pMatrix ? new VisMatrix4x4_cl(*pMatrix) : nullptr);
 }
 
+namespace
+{
+// What a context's view holds: the planes of its frustum (normals out of the volume), and the
+// camera's position for the entities' own far clip.
+struct SCollectorView
+{
+    VisFrustum_cl m_Frustum;
+    VisVector_cl m_vEye;
+};
+
+SCollectorView CollectorViewOf(const VisRenderContext_cl& context, const VisContextCamera_cl* pCamera)
+{
+    SCollectorView view;
+    VisMatrix3x3_cl mRotation;
+    if (pCamera)
+    {
+        view.m_vEye = pCamera->GetPosition();
+        mRotation = pCamera->GetRotationMatrix();
+    }
+    float fFovX = 0.0f;
+    float fFovY = 0.0f;
+    context.GetFOV(fFovX, fFovY);
+    if (fFovY <= 0.0f)
+    {
+        // As the context projects: the vertical angle from the viewport's aspect.
+        int iX = 0, iY = 0, iWidth = 0, iHeight = 0;
+        context.GetViewport(iX, iY, iWidth, iHeight);
+        const float fAspect = iWidth > 0 && iHeight > 0 ? static_cast<float>(iHeight) / static_cast<float>(iWidth) : 1.0f;
+        fFovY = 2.0f * std::atan(std::tan(fFovX * 0.5f * DEGREES_TO_RADIANS) * fAspect) * RADIANS_TO_DEGREES;
+    }
+    float fNear = 0.0f;
+    float fFar = 0.0f;
+    context.GetClipPlanes(fNear, fFar);
+    view.m_Frustum.Set(view.m_vEye, mRotation, fFovX, fFovY, fFar);
+    if (view.m_Frustum.m_iPlaneCount == 0)
+    {
+        // A view that cannot be made (no angle, no far distance) sees nothing: one plane with
+        // everything outside it.
+        view.m_Frustum.m_Planes[0] = VisFrustum_cl::Plane{0.0f, 0.0f, 0.0f, 1.0f};
+        view.m_Frustum.m_iPlaneCount = 1;
+        return view;
+    }
+    // The near plane, its normal back towards the camera.
+    const VisVector_cl vForward = mRotation.GetColumn(0);
+    const float fEyeAlong = vForward.x * view.m_vEye.x + vForward.y * view.m_vEye.y + vForward.z * view.m_vEye.z;
+    view.m_Frustum.m_Planes[view.m_Frustum.m_iPlaneCount++] =
+        VisFrustum_cl::Plane{-vForward.x, -vForward.y, -vForward.z, fEyeAlong + std::max(fNear, 0.0f)};
+    return view;
+}
+
+// The entity's model box as the entity stands: the eight corners rotated, scaled and moved,
+// then boxed again.
+VisBoundingBox_cl CollectorWorldBox(const VisBaseEntity_cl& entity, const VisBoundingBox_cl& modelBox)
+{
+    const VisMatrix3x3_cl& mRotation = entity.GetRotationMatrix();
+    const VisVector_cl& vScale = entity.GetScaling();
+    const VisVector_cl& vPosition = entity.GetPosition();
+    VisBoundingBox_cl box(vPosition, vPosition);
+    for (int iCorner = 0; iCorner < 8; ++iCorner)
+    {
+        const float x = ((iCorner & 1) ? modelBox.m_vMax.x : modelBox.m_vMin.x) * vScale.x;
+        const float y = ((iCorner & 2) ? modelBox.m_vMax.y : modelBox.m_vMin.y) * vScale.y;
+        const float z = ((iCorner & 4) ? modelBox.m_vMax.z : modelBox.m_vMin.z) * vScale.z;
+        const VisVector_cl vCorner(vPosition.x + mRotation(0, 0) * x + mRotation(0, 1) * y + mRotation(0, 2) * z,
+                                   vPosition.y + mRotation(1, 0) * x + mRotation(1, 1) * y + mRotation(1, 2) * z,
+                                   vPosition.z + mRotation(2, 0) * x + mRotation(2, 1) * y + mRotation(2, 2) * z);
+        if (iCorner == 0)
+            box = VisBoundingBox_cl(vCorner, vCorner);
+        box.m_vMin = VisVector_cl(std::min(box.m_vMin.x, vCorner.x), std::min(box.m_vMin.y, vCorner.y), std::min(box.m_vMin.z, vCorner.z));
+        box.m_vMax = VisVector_cl(std::max(box.m_vMax.x, vCorner.x), std::max(box.m_vMax.y, vCorner.y), std::max(box.m_vMax.z, vCorner.z));
+    }
+    return box;
+}
+
+// False when the box lies wholly outside one of the planes.
+bool CollectorReaches(const VisFrustum_cl& frustum, const VisBoundingBox_cl& box)
+{
+    for (uint32_t i = 0; i < frustum.m_iPlaneCount; ++i)
+    {
+        const VisFrustum_cl::Plane& plane = frustum.m_Planes[i];
+        // The corner deepest inside the plane.
+        const float x = plane.a > 0.0f ? box.m_vMin.x : box.m_vMax.x;
+        const float y = plane.b > 0.0f ? box.m_vMin.y : box.m_vMax.y;
+        const float z = plane.c > 0.0f ? box.m_vMin.z : box.m_vMax.z;
+        if (plane.a * x + plane.b * y + plane.c * z + plane.d > 0.0f)
+            return false;
+    }
+    return true;
+}
+
+bool CollectorWithinFarClip(const VisBaseEntity_cl& entity, const VisVector_cl& vEye)
+{
+    const float fFar = entity.GetFarClipDistance();
+    if (!(fFar > 0.0f))
+        return true;
+    const VisVector_cl& vPosition = entity.GetPosition();
+    const float dx = vPosition.x - vEye.x, dy = vPosition.y - vEye.y, dz = vPosition.z - vEye.z;
+    return dx * dx + dy * dy + dz * dz <= fFar * fFar;
+}
+} // namespace
+
 void IVisVisibilityCollector_cl::PerformVisibilityTests()
 {
     ++m_iVisibilityTests;
     m_Visible.clear();
+    const VisContextCamera_cl* pCamera = m_spCamera ? m_spCamera.GetPtr() : (m_pContext ? m_pContext->GetCamera() : nullptr);
+    SCollectorView view;
+    if (m_pContext)
+        view = CollectorViewOf(*m_pContext, pCamera);
     const int iCount = VisBaseEntity_cl::GetEntityCount();
     for (int i = 0; i < iCount; ++i)
     {
         const VisBaseEntity_cl* pEntity = VisBaseEntity_cl::GetEntity(i);
-        if (!pEntity->IsHidden() && ShowsAModel(pEntity))
-            m_Visible.insert(pEntity);
+        if (pEntity->IsHidden() || !ShowsAModel(pEntity))
+            continue;
+        if (m_pContext && (!CollectorReaches(view.m_Frustum, CollectorWorldBox(*pEntity, pEntity->GetMesh()->GetBoundingBox())) ||
+                           !CollectorWithinFarClip(*pEntity, view.m_vEye)))
+            continue;
+        m_Visible.insert(pEntity);
     }
 }
 

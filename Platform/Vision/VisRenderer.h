@@ -26,9 +26,15 @@ class VisBaseEntity_cl;
 class VisRenderContext_cl;
 class VTextureObject;
 
-// Decides which objects a render context sees, from the camera it is given; told when each
-// frame ends. This headless engine sees every entity that is not hidden and shows a model with
-// at least one surface; the answer holds from one test to the next.
+// Decides which objects a render context sees; told when each frame ends. A test sees an
+// entity when it is not hidden, shows a model with at least one surface, and the model's box,
+// placed as the entity stands (rotated, scaled, moved), reaches into the view: the frustum of
+// the camera with the context's field of view (the vertical one from the viewport's aspect
+// when it is 0), between the context's near and far clip planes, and within the entity's own
+// far clip distance (measured from the camera to the entity's position; 0: no limit). The
+// camera is the collector's own when it has one, else its context's. A collector without a
+// context has no view: it sees every entity shown with a model. The answer holds from one test
+// to the next.
 class IVisVisibilityCollector_cl : public VRefCounter
 {
 public:
@@ -39,10 +45,11 @@ public:
     // Whether the last test saw the entity.
     virtual bool IsEntityVisible(const VisBaseEntity_cl* pEntity) const;
 
-    // The camera the tests look from (a counted reference; null: none).
+    // The camera the tests look from (a counted reference; null: the context's).
     void SetCamera(VisContextCamera_cl* pCamera) { m_spCamera = pCamera; }
     VisContextCamera_cl* GetCamera() const { return m_spCamera; }
-    // The context the collector works for (not held: the context holds the collector).
+    // The context the collector works for, whose view it tests (not held: the context holds the
+    // collector). A context given the collector makes itself the collector's context.
     void SetContext(VisRenderContext_cl* pContext) { m_pContext = pContext; }
     VisRenderContext_cl* GetContext() const { return m_pContext; }
 
@@ -88,13 +95,10 @@ public:
     // Counted references.
     void SetCamera(VisContextCamera_cl* pCamera) { m_spCamera = pCamera; }
     VisContextCamera_cl* GetCamera() const { return m_spCamera; }
-    // The second value is the engine's request to tell the collector when frames end, which
-    // this engine does not send; the collector's own context is not changed here.
-    void SetVisibilityCollector(IVisVisibilityCollector_cl* pCollector, bool bNotifyFrameEnd = true)
-    {
-        (void)bNotifyFrameEnd;
-        m_spVisibilityCollector = pCollector;
-    }
+    // The collector then tests this context's view (IVisVisibilityCollector_cl::SetContext). The
+    // second value is the engine's request to tell the collector when frames end, which this
+    // engine does not send.
+    void SetVisibilityCollector(IVisVisibilityCollector_cl* pCollector, bool bNotifyFrameEnd = true);
     IVisVisibilityCollector_cl* GetVisibilityCollector() const { return m_spVisibilityCollector; }
 
     // The rectangle of the back buffer the context draws into, in pixels. Until one is set it

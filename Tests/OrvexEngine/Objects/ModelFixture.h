@@ -29,10 +29,12 @@ protected:
         m_Data.Write(sName, VisModelFile::Write(model));
     }
 
-    // Renderer node 1 with the context "Scene" and its collector.
+    // Renderer node 1 with the context "Scene" and its collector, its camera 100 back from the
+    // origin looking along x at it.
     void AddSceneNode()
     {
         m_spContext = new VisRenderContext_cl("Scene");
+        m_spContext->GetCamera()->SetPosition(-100.0f, 0.0f, 0.0f);
         m_spContext->SetVisibilityCollector(new IVisVisibilityCollector_cl);
         Vision::Renderer.SetRendererNode(0, new IVRendererNode(m_spContext));
     }

@@ -155,12 +155,27 @@ TEST_F(CObject3DTest, WasVisibleAsksTheCollectorsOfTheFirstTwoRendererNodes)
     CObject3DImpl::RefreshVisibilityCollectors();
     EXPECT_TRUE(shown.WasVisible());
     EXPECT_FALSE(bare.WasVisible());
+    // Behind the camera (once the frame has placed the engine entity), or beyond the far clip
+    // distance the object gives its engine entity, it is not seen.
+    shown.SetGlobalPosition(OrvexVector3f(-150.0f, 0.0f, 0.0f));
+    CEntity3DImpl::SyncActiveEntities();
+    DrawFrame();
+    EXPECT_FALSE(shown.WasVisible());
+    shown.SetGlobalPosition(OrvexVector3f(0.0f, 0.0f, 0.0f));
+    CEntity3DImpl::SyncActiveEntities();
+    shown.SetEngineEntityValue(50.0f);
+    DrawFrame();
+    EXPECT_FALSE(shown.WasVisible());
+    shown.SetEngineEntityValue(150.0f);
+    DrawFrame();
+    EXPECT_TRUE(shown.WasVisible());
     shown.SetActive(false);
     DrawFrame();
     EXPECT_FALSE(shown.WasVisible());
 
     // Node 2's collector is asked when node 1's did not see the object.
     VSmartPtr<VisRenderContext_cl> spSecond = new VisRenderContext_cl("Second");
+    spSecond->GetCamera()->SetPosition(-100.0f, 0.0f, 0.0f);
     VSmartPtr<IVisVisibilityCollector_cl> spCollector = new IVisVisibilityCollector_cl;
     spSecond->SetVisibilityCollector(spCollector);
     Vision::Renderer.SetRendererNode(1, new IVRendererNode(spSecond));
