@@ -4,14 +4,53 @@
 
 #include <deque>
 #include <mutex>
+#include <unordered_map>
 
 namespace
 {
+// A 2D draw as the record keeps it: its names as places in the frame's tables, its vertices as
+// a range of the frame's vertex list. VisDraw2D_t is made from it when a frame is read.
+struct SRecordPackedDraw2D
+{
+    float m_afRect[4];      // left, top, right, bottom
+    float m_afTexCoords[4]; // u0, v0, u1, v1
+    int32_t m_aiViewport[4]; // x, y, width, height
+    uint32_t m_uColour;
+    uint32_t m_uTexture; // into SRecordKeptFrame::m_Names
+    uint32_t m_uFont;    // into SRecordKeptFrame::m_Names
+    uint32_t m_uText;    // into SRecordKeptFrame::m_Texts
+    uint32_t m_uFirstVertex;
+    uint32_t m_uVertexCount;
+    uint64_t m_uImageFrame;
+    int32_t m_iMaskOrder;
+    float m_fRotation;
+    float m_fCenterX;
+    float m_fCenterY;
+    int32_t m_iOverlayPass;
+    int32_t m_iPriority;
+    uint16_t m_uRenderFlags;
+    uint8_t m_uKind;
+    uint8_t m_uTransparency;
+};
+
+// A frame as the record keeps it: every list but the 2D draws in its record, the draws packed.
+struct SRecordKeptFrame
+{
+    VisFrameRecord_t m_Record; // m_Draws2D stays empty here
+    std::vector<SRecordPackedDraw2D> m_Draws;
+    std::vector<VisVertex2D_t> m_Vertices;
+    std::vector<std::string> m_Names{std::string()};     // texture and font files; 0 is none
+    std::vector<std::u16string> m_Texts{std::u16string()}; // 0 is none
+};
+
 struct SRecordState
 {
     std::mutex m_Mutex;
-    std::deque<VisFrameRecord_t> m_History; // presented frames, oldest first
-    VisFrameRecord_t m_Open;
+    std::deque<SRecordKeptFrame> m_History; // presented frames, oldest first
+    SRecordKeptFrame m_Open;
+    // The open frame's names and texts by their place in its tables.
+    std::unordered_map<std::string, uint32_t> m_NamePlaces;
+    std::unordered_map<std::u16string, uint32_t> m_TextPlaces;
     size_t m_uCapacity = VisFrameRecord::DEFAULT_HISTORY_FRAMES;
     uint64_t m_uDroppedFrames = 0;
     uint64_t m_uDroppedItems = 0;
@@ -19,7 +58,6 @@ struct SRecordState
     int m_iCurrentNode = -1;    // index in the open frame's nodes
     int m_iOverlayPass = -1;    // index of the overlay pass in progress
     bool m_bOverflowReported = false; // for the open frame
-    size_t m_uOpenVertices = 0;       // vertices of the open frame's 2D draws
 };
 
 SRecordState& FrameRecordState()
@@ -27,17 +65,133 @@ SRecordState& FrameRecordState()
     // Never destroyed: threads may still draw while the process ends.
     static SRecordState* s_pState = [] {
         SRecordState* pState = new SRecordState;
-        pState->m_Open.m_uNumber = 1;
+        pState->m_Open.m_Record.m_uNumber = 1;
         return pState;
     }();
     return *s_pState;
 }
 
+// Empties the open frame for its next use, keeping the room of its long lists.
+void StartOpenRecordFrame(SRecordState& state, SRecordKeptFrame& frame, uint64_t uNumber)
+{
+    std::vector<VisRecordedCall_t> calls = std::move(frame.m_Record.m_Calls);
+    calls.clear();
+    frame.m_Record = VisFrameRecord_t();
+    frame.m_Record.m_Calls = std::move(calls);
+    frame.m_Record.m_uNumber = uNumber;
+    frame.m_Draws.clear();
+    frame.m_Vertices.clear();
+    frame.m_Names.assign(1, std::string());
+    frame.m_Texts.assign(1, std::u16string());
+    state.m_NamePlaces.clear();
+    state.m_TextPlaces.clear();
+    state.m_Open = std::move(frame);
+}
+
+template <class TText>
+uint32_t RecordedNamePlace(const TText& sText, std::vector<TText>& table, std::unordered_map<TText, uint32_t>& places)
+{
+    if (sText.empty())
+        return 0;
+    const auto it = places.find(sText);
+    if (it != places.end())
+        return it->second;
+    const uint32_t uPlace = static_cast<uint32_t>(table.size());
+    table.push_back(sText);
+    places.emplace(sText, uPlace);
+    return uPlace;
+}
+
+VisDraw2D_t UnpackKeptFrame(const SRecordKeptFrame& frame, const SRecordPackedDraw2D& packed)
+{
+    VisDraw2D_t draw;
+    draw.m_eKind = static_cast<VisDraw2DKind_e>(packed.m_uKind);
+    draw.m_iViewportX = packed.m_aiViewport[0];
+    draw.m_iViewportY = packed.m_aiViewport[1];
+    draw.m_iViewportWidth = packed.m_aiViewport[2];
+    draw.m_iViewportHeight = packed.m_aiViewport[3];
+    draw.m_fLeft = packed.m_afRect[0];
+    draw.m_fTop = packed.m_afRect[1];
+    draw.m_fRight = packed.m_afRect[2];
+    draw.m_fBottom = packed.m_afRect[3];
+    draw.m_uColour = packed.m_uColour;
+    draw.m_sTexture = frame.m_Names[packed.m_uTexture];
+    draw.m_uTransparency = packed.m_uTransparency;
+    draw.m_uRenderFlags = packed.m_uRenderFlags;
+    draw.m_fU0 = packed.m_afTexCoords[0];
+    draw.m_fV0 = packed.m_afTexCoords[1];
+    draw.m_fU1 = packed.m_afTexCoords[2];
+    draw.m_fV1 = packed.m_afTexCoords[3];
+    const auto first = frame.m_Vertices.begin() + packed.m_uFirstVertex;
+    draw.m_Vertices.assign(first, first + packed.m_uVertexCount);
+    draw.m_uImageFrame = packed.m_uImageFrame;
+    draw.m_iMaskOrder = packed.m_iMaskOrder;
+    draw.m_fRotation = packed.m_fRotation;
+    draw.m_fCenterX = packed.m_fCenterX;
+    draw.m_fCenterY = packed.m_fCenterY;
+    draw.m_iOverlayPass = packed.m_iOverlayPass;
+    draw.m_iPriority = packed.m_iPriority;
+    draw.m_sText = frame.m_Texts[packed.m_uText];
+    draw.m_sFont = frame.m_Names[packed.m_uFont];
+    return draw;
+}
+
+// The frame as tests read it.
+VisFrameRecord_t UnpackKeptFrame(const SRecordKeptFrame& frame)
+{
+    VisFrameRecord_t record = frame.m_Record;
+    record.m_Draws2D.reserve(frame.m_Draws.size());
+    for (const SRecordPackedDraw2D& packed : frame.m_Draws)
+        record.m_Draws2D.push_back(UnpackKeptFrame(frame, packed));
+    return record;
+}
+
+template <class T>
+size_t RecordListBytes(const std::vector<T>& list)
+{
+    return list.capacity() * sizeof(T);
+}
+
+template <class TText>
+size_t RecordTextBytes(const TText& sText)
+{
+    // Texts beyond the string's own room hold a block of their own.
+    const size_t uInline = 15 / sizeof(typename TText::value_type);
+    return sText.capacity() > uInline ? (sText.capacity() + 1) * sizeof(typename TText::value_type) : 0;
+}
+
+size_t KeptFrameBytes(const SRecordKeptFrame& frame)
+{
+    const VisFrameRecord_t& record = frame.m_Record;
+    size_t uBytes = sizeof(SRecordKeptFrame) + RecordListBytes(frame.m_Draws) + RecordListBytes(frame.m_Vertices) +
+                    RecordListBytes(frame.m_Names) + RecordListBytes(frame.m_Texts);
+    for (const std::string& sName : frame.m_Names)
+        uBytes += RecordTextBytes(sName);
+    for (const std::u16string& sText : frame.m_Texts)
+        uBytes += RecordTextBytes(sText);
+    uBytes += RecordListBytes(record.m_Calls) + RecordListBytes(record.m_Phases) + RecordListBytes(record.m_Nodes) +
+              RecordListBytes(record.m_Contexts) + RecordListBytes(record.m_Entities) + RecordListBytes(record.m_StaticGeometry) +
+              RecordListBytes(record.m_MeshDraws) + RecordListBytes(record.m_MeshObjects) + RecordListBytes(record.m_DebugBoxes) +
+              RecordListBytes(record.m_Clears) + RecordListBytes(record.m_OverlayPasses) + RecordListBytes(record.m_Resolves) +
+              RecordListBytes(record.m_Movies) + RecordListBytes(record.m_RenderLoops) + RecordListBytes(record.m_PostProcesses);
+    for (const VisRecordedEntity_t& entity : record.m_Entities)
+    {
+        uBytes += RecordTextBytes(entity.m_sMesh) + RecordTextBytes(entity.m_sAnimSequence) + RecordListBytes(entity.m_DiffuseTextures);
+        for (const std::string& sTexture : entity.m_DiffuseTextures)
+            uBytes += RecordTextBytes(sTexture);
+    }
+    for (const VisRecordedMeshObject_t& object : record.m_MeshObjects)
+        uBytes += RecordListBytes(object.m_Positions) + RecordListBytes(object.m_Colours) + RecordListBytes(object.m_Indices);
+    for (const VisRecordedMeshDraw_t& draw : record.m_MeshDraws)
+        uBytes += RecordListBytes(draw.m_Positions);
+    return uBytes;
+}
+
 size_t ItemCount(const SRecordState& state)
 {
-    const VisFrameRecord_t& frame = state.m_Open;
+    const VisFrameRecord_t& frame = state.m_Open.m_Record;
     return frame.m_Calls.size() + frame.m_Phases.size() + frame.m_Entities.size() + frame.m_StaticGeometry.size() +
-           frame.m_MeshObjects.size() + state.m_uOpenVertices;
+           frame.m_MeshObjects.size() + state.m_Open.m_Vertices.size();
 }
 
 // True when the open frame has room for uItems more items; otherwise counts the drop (as one
@@ -46,7 +200,7 @@ bool HasRoom(SRecordState& state, bool& bReport, size_t uItems = 1)
 {
     if (ItemCount(state) + uItems <= VisFrameRecord::MAX_ITEMS_PER_FRAME)
         return true;
-    ++state.m_Open.m_uDroppedItems;
+    ++state.m_Open.m_Record.m_uDroppedItems;
     ++state.m_uDroppedItems;
     if (!state.m_bOverflowReported)
     {
@@ -75,20 +229,24 @@ int Append(std::vector<TRecord> VisFrameRecord_t::*pList, VisRecordedCall_e eCal
         std::lock_guard<std::mutex> lock(state.m_Mutex);
         if (HasRoom(state, bReport))
         {
-            std::vector<TRecord>& list = state.m_Open.*pList;
+            std::vector<TRecord>& list = state.m_Open.m_Record.*pList;
             iIndex = static_cast<int>(list.size());
             list.push_back(record);
-            state.m_Open.m_Calls.push_back({eCall, iIndex});
+            state.m_Open.m_Record.m_Calls.push_back({eCall, iIndex});
         }
     }
     ReportOverflow(bReport);
     return iIndex;
 }
 
-void TrimHistory(SRecordState& state)
+// Drops the oldest frames beyond the capacity; the last one dropped is handed back in pSpare
+// (when given) for its room to be used again.
+void TrimHistory(SRecordState& state, SRecordKeptFrame* pSpare = nullptr)
 {
     while (state.m_History.size() > state.m_uCapacity)
     {
+        if (pSpare)
+            *pSpare = std::move(state.m_History.front());
         state.m_History.pop_front();
         ++state.m_uDroppedFrames;
     }
@@ -211,6 +369,15 @@ std::vector<VisDraw2D_t> VisFrameRecord_t::GetDraws2D(VisDraw2DKind_e eKind) con
     return draws;
 }
 
+std::vector<VisDraw2D_t> VisFrameRecord_t::FindTexts(const std::u16string& sText) const
+{
+    std::vector<VisDraw2D_t> draws;
+    for (const VisDraw2D_t& draw : m_Draws2D)
+        if (!draw.m_sFont.empty() && draw.m_sText == sText)
+            draws.push_back(draw);
+    return draws;
+}
+
 void VisFrameRecord::RecordCall(VisRecordedCall_e eCall)
 {
     SRecordState& state = FrameRecordState();
@@ -218,7 +385,7 @@ void VisFrameRecord::RecordCall(VisRecordedCall_e eCall)
     {
         std::lock_guard<std::mutex> lock(state.m_Mutex);
         if (HasRoom(state, bReport))
-            state.m_Open.m_Calls.push_back({eCall, -1});
+            state.m_Open.m_Record.m_Calls.push_back({eCall, -1});
     }
     ReportOverflow(bReport);
 }
@@ -230,7 +397,7 @@ void VisFrameRecord::RecordPhase(VisFramePhase_e ePhase)
     {
         std::lock_guard<std::mutex> lock(state.m_Mutex);
         if (HasRoom(state, bReport))
-            state.m_Open.m_Phases.push_back(ePhase);
+            state.m_Open.m_Record.m_Phases.push_back(ePhase);
     }
     ReportOverflow(bReport);
 }
@@ -251,7 +418,7 @@ void VisFrameRecord::RecordContext(const VisRecordedContext_t& context, const st
         std::lock_guard<std::mutex> lock(state.m_Mutex);
         if (HasRoom(state, bReport))
         {
-            VisFrameRecord_t& frame = state.m_Open;
+            VisFrameRecord_t& frame = state.m_Open.m_Record;
             const int iContext = static_cast<int>(frame.m_Contexts.size());
             frame.m_Calls.push_back({VIS_CALL_RENDER_CONTEXT, iContext});
             frame.m_Contexts.push_back(context);
@@ -291,7 +458,7 @@ void VisFrameRecord::RecordContext(const VisRecordedContext_t& context, const st
         {
             // Its entities, geometry and mesh objects go with it, counted.
             const size_t uItems = entities.size() + staticGeometry.size() + meshObjects.size();
-            state.m_Open.m_uDroppedItems += uItems;
+            state.m_Open.m_Record.m_uDroppedItems += uItems;
             state.m_uDroppedItems += uItems;
         }
     }
@@ -332,7 +499,7 @@ uint64_t VisFrameRecord::GetOpenFrameNumber()
 {
     SRecordState& state = FrameRecordState();
     std::lock_guard<std::mutex> lock(state.m_Mutex);
-    return state.m_Open.m_uNumber;
+    return state.m_Open.m_Record.m_uNumber;
 }
 
 void VisFrameRecord::RecordClear(const VisRecordedClear_t& clear) { Append(&VisFrameRecord_t::m_Clears, VIS_CALL_CLEAR, clear); }
@@ -362,11 +529,39 @@ void VisFrameRecord::RecordDraw2D(const VisDraw2D_t& draw)
         // The call and its vertices are kept together or not at all.
         if (HasRoom(state, bReport, 1 + draw.m_Vertices.size()))
         {
-            VisFrameRecord_t& frame = state.m_Open;
-            frame.m_Calls.push_back({VIS_CALL_DRAW_2D, static_cast<int>(frame.m_Draws2D.size())});
-            frame.m_Draws2D.push_back(draw);
-            frame.m_Draws2D.back().m_iOverlayPass = state.m_iOverlayPass;
-            state.m_uOpenVertices += draw.m_Vertices.size();
+            SRecordKeptFrame& frame = state.m_Open;
+            frame.m_Record.m_Calls.push_back({VIS_CALL_DRAW_2D, static_cast<int>(frame.m_Draws.size())});
+            SRecordPackedDraw2D packed;
+            packed.m_uKind = static_cast<uint8_t>(draw.m_eKind);
+            packed.m_aiViewport[0] = draw.m_iViewportX;
+            packed.m_aiViewport[1] = draw.m_iViewportY;
+            packed.m_aiViewport[2] = draw.m_iViewportWidth;
+            packed.m_aiViewport[3] = draw.m_iViewportHeight;
+            packed.m_afRect[0] = draw.m_fLeft;
+            packed.m_afRect[1] = draw.m_fTop;
+            packed.m_afRect[2] = draw.m_fRight;
+            packed.m_afRect[3] = draw.m_fBottom;
+            packed.m_uColour = draw.m_uColour;
+            packed.m_uTexture = RecordedNamePlace(draw.m_sTexture, frame.m_Names, state.m_NamePlaces);
+            packed.m_uTransparency = draw.m_uTransparency;
+            packed.m_uRenderFlags = draw.m_uRenderFlags;
+            packed.m_afTexCoords[0] = draw.m_fU0;
+            packed.m_afTexCoords[1] = draw.m_fV0;
+            packed.m_afTexCoords[2] = draw.m_fU1;
+            packed.m_afTexCoords[3] = draw.m_fV1;
+            packed.m_uFirstVertex = static_cast<uint32_t>(frame.m_Vertices.size());
+            packed.m_uVertexCount = static_cast<uint32_t>(draw.m_Vertices.size());
+            frame.m_Vertices.insert(frame.m_Vertices.end(), draw.m_Vertices.begin(), draw.m_Vertices.end());
+            packed.m_uImageFrame = draw.m_uImageFrame;
+            packed.m_iMaskOrder = draw.m_iMaskOrder;
+            packed.m_fRotation = draw.m_fRotation;
+            packed.m_fCenterX = draw.m_fCenterX;
+            packed.m_fCenterY = draw.m_fCenterY;
+            packed.m_iOverlayPass = state.m_iOverlayPass;
+            packed.m_iPriority = draw.m_iPriority;
+            packed.m_uText = RecordedNamePlace(draw.m_sText, frame.m_Texts, state.m_TextPlaces);
+            packed.m_uFont = RecordedNamePlace(draw.m_sFont, frame.m_Names, state.m_NamePlaces);
+            frame.m_Draws.push_back(packed);
         }
     }
     ReportOverflow(bReport);
@@ -377,18 +572,19 @@ void VisFrameRecord::RecordPresent(unsigned int uGameFrame)
     SRecordState& state = FrameRecordState();
     std::lock_guard<std::mutex> lock(state.m_Mutex);
     // The present always closes the frame, even a full one.
-    state.m_Open.m_Calls.push_back({VIS_CALL_PRESENT, -1});
-    state.m_Open.m_Phases.push_back(VIS_PHASE_PRESENT);
-    state.m_Open.m_uGameFrame = uGameFrame;
-    state.m_Open.m_bPresented = true;
+    VisFrameRecord_t& record = state.m_Open.m_Record;
+    record.m_Calls.push_back({VIS_CALL_PRESENT, -1});
+    record.m_Phases.push_back(VIS_PHASE_PRESENT);
+    record.m_uGameFrame = uGameFrame;
+    record.m_bPresented = true;
     state.m_History.push_back(std::move(state.m_Open));
-    TrimHistory(state);
-    state.m_Open = VisFrameRecord_t();
-    state.m_Open.m_uNumber = state.m_uNextNumber++;
+    // The frame pushed out of the history lends its room to the next one.
+    SRecordKeptFrame spare;
+    TrimHistory(state, &spare);
+    StartOpenRecordFrame(state, spare, state.m_uNextNumber++);
     state.m_iCurrentNode = -1;
     state.m_iOverlayPass = -1;
     state.m_bOverflowReported = false;
-    state.m_uOpenVertices = 0;
 }
 
 int VisFrameRecord::GetCurrentNodeIndex()
@@ -409,14 +605,25 @@ std::vector<VisFrameRecord_t> VisFrameRecord::GetFrames()
 {
     SRecordState& state = FrameRecordState();
     std::lock_guard<std::mutex> lock(state.m_Mutex);
-    return std::vector<VisFrameRecord_t>(state.m_History.begin(), state.m_History.end());
+    std::vector<VisFrameRecord_t> frames;
+    frames.reserve(state.m_History.size());
+    for (const SRecordKeptFrame& frame : state.m_History)
+        frames.push_back(UnpackKeptFrame(frame));
+    return frames;
 }
 
 VisFrameRecord_t VisFrameRecord::GetOpenFrame()
 {
     SRecordState& state = FrameRecordState();
     std::lock_guard<std::mutex> lock(state.m_Mutex);
-    return state.m_Open;
+    return UnpackKeptFrame(state.m_Open);
+}
+
+VisFrameRecord_t VisFrameRecord::GetLastFrame()
+{
+    SRecordState& state = FrameRecordState();
+    std::lock_guard<std::mutex> lock(state.m_Mutex);
+    return state.m_History.empty() ? VisFrameRecord_t() : UnpackKeptFrame(state.m_History.back());
 }
 
 uint64_t VisFrameRecord::GetDroppedFrameCount()
@@ -448,18 +655,27 @@ void VisFrameRecord::SetHistoryCapacity(size_t uFrames)
     TrimHistory(state);
 }
 
+size_t VisFrameRecord::GetMemoryBytes()
+{
+    SRecordState& state = FrameRecordState();
+    std::lock_guard<std::mutex> lock(state.m_Mutex);
+    size_t uBytes = KeptFrameBytes(state.m_Open);
+    for (const SRecordKeptFrame& frame : state.m_History)
+        uBytes += KeptFrameBytes(frame);
+    return uBytes;
+}
+
 void VisFrameRecord::Clear()
 {
     SRecordState& state = FrameRecordState();
     std::lock_guard<std::mutex> lock(state.m_Mutex);
     state.m_History.clear();
-    state.m_Open = VisFrameRecord_t();
-    state.m_Open.m_uNumber = 1;
+    SRecordKeptFrame fresh;
+    StartOpenRecordFrame(state, fresh, 1);
     state.m_uNextNumber = 2;
     state.m_uDroppedFrames = 0;
     state.m_uDroppedItems = 0;
     state.m_iCurrentNode = -1;
     state.m_iOverlayPass = -1;
     state.m_bOverflowReported = false;
-    state.m_uOpenVertices = 0;
 }

@@ -11,6 +11,10 @@
 // type and a list; sound is recorded by the sound system, not here. The vertices of triangle
 // lists count against the per-frame limit like the other items.
 //
+// 2D draws are kept packed while they are in the record (the vertices of a frame in one list,
+// texture, font and text names once per frame), so that thousands of sprites a frame fit a
+// few megabytes a frame; reading a frame hands them out as VisDraw2D_t.
+//
 // Only the engine writes the record (any thread; it is locked); tests read it through
 // VisionTestAccess. The game never reads it.
 #pragma once
@@ -218,6 +222,12 @@ struct VisDraw2D_t
     float m_fCenterX = 0.0f;
     float m_fCenterY = 0.0f;
     int m_iOverlayPass = -1; // filled by the record: index into m_OverlayPasses, -1 outside one
+    // What the program named for the draw (IVRender2DInterface::SetDrawLabel): the priority of
+    // the drawable that drew it (0 for a draw of no drawable), and for a text its characters
+    // and its font's file (both empty for a draw that is no text).
+    int m_iPriority = 0;
+    std::u16string m_sText;
+    std::string m_sFont;
 };
 
 // A render context's picture copied into a texture (VisRenderContext_cl::ResolveToTexture).
@@ -298,16 +308,20 @@ struct VisFrameRecord_t
     std::vector<VisRecordedMeshObject_t> GetMeshObjects(const std::string& sContext) const;
     // The 2D draws of that kind, in drawing order.
     std::vector<VisDraw2D_t> GetDraws2D(VisDraw2DKind_e eKind) const;
+    // The 2D draws of texts with those characters, in drawing order (a text drawn later is
+    // drawn above the ones before it).
+    std::vector<VisDraw2D_t> FindTexts(const std::u16string& sText) const;
 };
 
 // Writing the record (the engine's own code only).
 namespace VisFrameRecord
 {
-// Frames the history keeps unless a test asks for more: the last second at 60 frames a second.
-constexpr size_t DEFAULT_HISTORY_FRAMES = 60;
-// Records one frame may keep (calls, phases, entities); a frame that is never presented
-// cannot grow beyond this.
-constexpr size_t MAX_ITEMS_PER_FRAME = 1u << 15;
+// Frames the history keeps unless a test asks for more: tests read the last frame or the last
+// few, and a longer history only costs memory (some megabytes a frame with thousands of sprites).
+constexpr size_t DEFAULT_HISTORY_FRAMES = 8;
+// Records one frame may keep (calls, phases, entities, vertices): room for the draws of 50,000
+// sprites; a frame that is never presented cannot grow beyond this (a few tens of megabytes).
+constexpr size_t MAX_ITEMS_PER_FRAME = 1u << 19;
 
 void RecordCall(VisRecordedCall_e eCall);
 void RecordPhase(VisFramePhase_e ePhase);
@@ -338,11 +352,15 @@ void SetCurrentNodeIndex(int iIndex);
 // Reading, for test access.
 std::vector<VisFrameRecord_t> GetFrames();
 VisFrameRecord_t GetOpenFrame();
+// The last presented frame; an empty record when none was.
+VisFrameRecord_t GetLastFrame();
 uint64_t GetDroppedFrameCount();
 uint64_t GetDroppedItemCount();
 size_t GetHistoryCapacity();
 // At least 1; frames beyond it are dropped (and counted) at once.
 void SetHistoryCapacity(size_t uFrames);
+// Bytes the kept frames and the open one hold, as allocated (for measuring the record).
+size_t GetMemoryBytes();
 // Empties the history and the open frame, zeroes the counts, keeps the capacity.
 void Clear();
 }

@@ -2,7 +2,8 @@
 // and usable until the matching EndOverlayRendering. It draws over the finished 3D image of the
 // current render context's viewport: positions are pixels relative to the viewport's top-left
 // corner, y down. Every draw goes into the frame record (Platform/Vision/VisFrameRecord.h) with
-// its vertices, texture and render state. Main thread only.
+// its vertices, texture and render state, and with the drawable and text the program named for
+// it (SetDrawLabel). Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -57,6 +58,12 @@ public:
     virtual void DrawTexturedQuad(float fLeft, float fTop, float fRight, float fBottom, VTextureObject* pTexture,
                                   float fU0, float fV0, float fU1, float fV1, uint32_t uColour,
                                   const VSimpleRenderState_t& state) = 0;
+
+    // Names what the following draws show, for the frame record only (it changes no draw): the
+    // priority of the program's drawable and, for a text, its characters and its font's file
+    // (null: none). The name holds until it is given again or the overlay pass ends; a pass
+    // starts with priority 0 and no text.
+    virtual void SetDrawLabel(int iPriority, const char16_t* szText, const char* szFont) = 0;
 
 protected:
     ~IVRender2DInterface() = default;

@@ -8,6 +8,7 @@
 #include "Platform/Vision/VisRenderer.h"
 
 #include <algorithm>
+#include <string>
 
 VisRenderLoopHelper_cl Vision::RenderLoopHelper;
 
@@ -21,6 +22,7 @@ public:
     {
         m_bOpen = true;
         m_Pass = pass;
+        SetDrawLabel(0, nullptr, nullptr);
     }
     void End() { m_bOpen = false; }
     bool IsOpen() const { return m_bOpen; }
@@ -76,6 +78,13 @@ public:
         VisFrameRecord::RecordDraw2D(draw);
     }
 
+    void SetDrawLabel(int iPriority, const char16_t* szText, const char* szFont) override
+    {
+        m_iPriority = iPriority;
+        m_sText = szText ? szText : u"";
+        m_sFont = szFont ? szFont : "";
+    }
+
 private:
     bool CanDraw(const char* szMethod) const
     {
@@ -97,6 +106,9 @@ private:
         draw.m_uImageFrame = pTexture ? pTexture->GetImageFrame() : 0;
         draw.m_uTransparency = state.m_uTransparency;
         draw.m_uRenderFlags = state.m_uFlags;
+        draw.m_iPriority = m_iPriority;
+        draw.m_sText = m_sText;
+        draw.m_sFont = m_sFont;
         if (pTexture)
             pTexture->UpdateTimeStamp();
         return draw;
@@ -115,6 +127,10 @@ private:
 
     bool m_bOpen = false;
     VisOverlayPass_t m_Pass;
+    // What the program named for the draws (SetDrawLabel).
+    int m_iPriority = 0;
+    std::u16string m_sText;
+    std::string m_sFont;
 };
 
 CVisOverlay2D& Overlay()

@@ -116,11 +116,7 @@ std::vector<VisFrameRecord_t> VisionTestAccess::GetFrames() { return VisFrameRec
 
 VisFrameRecord_t VisionTestAccess::GetOpenFrame() { return VisFrameRecord::GetOpenFrame(); }
 
-VisFrameRecord_t VisionTestAccess::GetLastFrame()
-{
-    const std::vector<VisFrameRecord_t> frames = VisFrameRecord::GetFrames();
-    return frames.empty() ? VisFrameRecord_t() : frames.back();
-}
+VisFrameRecord_t VisionTestAccess::GetLastFrame() { return VisFrameRecord::GetLastFrame(); }
 
 uint64_t VisionTestAccess::GetDroppedFrameCount() { return VisFrameRecord::GetDroppedFrameCount(); }
 

@@ -10,6 +10,7 @@
 #include "Platform/Vision/VisRenderLoopHelper.h"
 #include "Platform/Vision/VisRenderer.h"
 
+#include <string>
 #include <vector>
 
 namespace
@@ -115,6 +116,77 @@ TEST_F(CRender2DTest, VerticesCountAgainstTheFramesLimit)
     const VisFrameRecord_t frame = VisionTestAccess::GetOpenFrame();
     EXPECT_EQ(frame.m_Draws2D.size(), 1u);
     EXPECT_EQ(frame.m_uDroppedItems, 1u) << "the second list is counted, not kept";
+}
+
+TEST_F(CRender2DTest, ADrawKeepsTheLabelTheProgramGaveUntilTheNextOneOrTheEndOfThePass)
+{
+    const VisVertex2D_t aVertices[3] = {{10, 20, 0, 1}, {30, 20, 1, 1}, {10, 5, 0, 0}};
+    IVRender2DInterface* p2D = Vision::RenderLoopHelper.BeginOverlayRendering();
+    p2D->DrawTriangleList(3, aVertices, nullptr, ALPHA);
+    p2D->SetDrawLabel(-7, u"Score", "Fonts/Hud.fnt");
+    p2D->DrawTriangleList(3, aVertices, nullptr, ALPHA);
+    p2D->DrawTexturedQuad(0, 0, 1, 1, nullptr, 0, 0, 1, 1, 0, ALPHA);
+    p2D->SetDrawLabel(4, nullptr, nullptr);
+    p2D->DrawTriangleList(3, aVertices, nullptr, ALPHA);
+    Vision::RenderLoopHelper.EndOverlayRendering();
+    p2D = Vision::RenderLoopHelper.BeginOverlayRendering();
+    p2D->DrawTriangleList(3, aVertices, nullptr, ALPHA);
+    Vision::RenderLoopHelper.EndOverlayRendering();
+
+    const VisFrameRecord_t frame = VisionTestAccess::GetOpenFrame();
+    ASSERT_EQ(frame.m_Draws2D.size(), 5u);
+    struct SExpected
+    {
+        int m_iPriority;
+        std::u16string m_sText;
+        std::string m_sFont;
+    };
+    const SExpected aExpected[5] = {
+        {0, u"", ""}, {-7, u"Score", "Fonts/Hud.fnt"}, {-7, u"Score", "Fonts/Hud.fnt"}, {4, u"", ""}, {0, u"", ""}};
+    for (size_t i = 0; i < 5; ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(frame.m_Draws2D[i].m_iPriority, aExpected[i].m_iPriority);
+        EXPECT_EQ(frame.m_Draws2D[i].m_sText, aExpected[i].m_sText);
+        EXPECT_EQ(frame.m_Draws2D[i].m_sFont, aExpected[i].m_sFont);
+    }
+    EXPECT_EQ(frame.FindTexts(u"Score").size(), 2u);
+}
+
+// Thousands of sprites a frame: every draw of every frame is kept, with its own vertices, and
+// the history of frames stays within a few megabytes a frame.
+TEST_F(CRender2DTest, FramesOfThousandsOfSpritesKeepEveryDrawInBoundedMemory)
+{
+    constexpr int kSprites = 5000;
+    const size_t uFrames = VisFrameRecord::DEFAULT_HISTORY_FRAMES + 2;
+    VTextureObject* pTexture = Vision::TextureManager.GetPlainWhiteTexture();
+    for (size_t uFrame = 0; uFrame < uFrames; ++uFrame)
+    {
+        IVRender2DInterface* p2D = Vision::RenderLoopHelper.BeginOverlayRendering();
+        for (int i = 0; i < kSprites; ++i)
+        {
+            const float x = static_cast<float>(i % 100) * 8.0f;
+            const float y = static_cast<float>(i / 100) * 12.0f + static_cast<float>(uFrame);
+            const VisVertex2D_t aQuad[6] = {{x, y + 8, 0, 1}, {x + 8, y + 8, 1, 1}, {x, y, 0, 0},
+                                            {x + 8, y + 8, 1, 1}, {x + 8, y, 1, 0}, {x, y, 0, 0}};
+            p2D->SetDrawLabel(i, nullptr, nullptr);
+            p2D->DrawTriangleList(6, aQuad, i % 2 ? pTexture : nullptr, ALPHA);
+        }
+        Vision::RenderLoopHelper.EndOverlayRendering();
+        VisFrameRecord::RecordPresent(static_cast<unsigned int>(uFrame));
+    }
+    EXPECT_EQ(VisionTestAccess::GetDroppedRecordCount(), 0u);
+    const VisFrameRecord_t last = VisionTestAccess::GetLastFrame();
+    ASSERT_EQ(last.m_Draws2D.size(), static_cast<size_t>(kSprites));
+    const VisDraw2D_t& draw = last.m_Draws2D[4321];
+    EXPECT_EQ(draw.m_iPriority, 4321);
+    ASSERT_EQ(draw.m_Vertices.size(), 6u);
+    EXPECT_EQ(draw.m_Vertices[4].x, 21.0f * 8.0f + 8.0f);
+    EXPECT_EQ(draw.m_Vertices[4].y, 43.0f * 12.0f + static_cast<float>(uFrames - 1));
+    EXPECT_EQ(draw.m_sTexture, pTexture->GetFilename());
+    EXPECT_EQ(last.m_Draws2D[4320].m_sTexture, "");
+    EXPECT_LT(VisFrameRecord::GetMemoryBytes(), (VisFrameRecord::DEFAULT_HISTORY_FRAMES + 1) * 3u * 1024u * 1024u)
+        << "the kept frames and the open one, at 3 MB a frame at most";
 }
 
 TEST_F(CRender2DTest, AContextProjectsWhatItsCameraSeesIntoItsViewport)

@@ -7,6 +7,7 @@
 #include "Platform/Vision/Resources/VisTextureManager.h"
 #include "Platform/Vision/VisForwardRenderingSystem.h"
 #include "Platform/Vision/VisPostProcessing.h"
+#include "Platform/Vision/VisRender2DInterface.h"
 #include "Platform/Vision/VisRenderLoopHelper.h"
 #include "Platform/Vision/VisRenderer.h"
 #include "Platform/Vision/VisVideo.h"
@@ -33,6 +34,12 @@ IVRender2DInterface* CRenderManagerImpl::BeginScreen2D(const SScreenViewport& vi
                           static_cast<int>(viewport.m_fRight - viewport.m_fLeft),
                           static_cast<int>(viewport.m_fBottom - viewport.m_fTop));
     return Vision::RenderLoopHelper.BeginOverlayRendering();
+}
+
+void CRenderManagerImpl::NameScreen2DDrawable(IVRender2DInterface* p2D, int32_t iPriority)
+{
+    if (p2D)
+        p2D->SetDrawLabel(iPriority, nullptr, nullptr);
 }
 
 void CRenderManagerImpl::EndScreen2D() { Vision::RenderLoopHelper.EndOverlayRendering(); }

@@ -39,6 +39,9 @@ public:
     // current) to the screen viewport's rectangle, truncated to whole pixels, and begins the
     // engine's overlay pass over it; returns the pass's 2D interface.
     IVRender2DInterface* BeginScreen2D(const SScreenViewport& viewport);
+    // Names the drawable whose draws follow on the screen's 2D interface, for the 3D engine's
+    // frame record: its priority (nothing without an interface).
+    static void NameScreen2DDrawable(IVRender2DInterface* p2D, int32_t iPriority);
     void EndScreen2D();
 
     // Projects the world point with the reference render context of the engine's current

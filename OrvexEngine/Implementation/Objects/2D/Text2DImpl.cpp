@@ -208,7 +208,12 @@ void CText2DImpl::Draw(int)
         return;
     const VSimpleRenderState_t state(VIS_TRANSP_ALPHA, VIS_RENDERSTATEFLAG_ALWAYSVISIBLE | VIS_RENDERSTATEFLAG_FILTERING);
     if (IVRender2DInterface* p2D = CRenderer::GetCurrent2DInterface())
+    {
+        // The frame record keeps which text this is, in which font.
+        const VisFont_cl* pFont = EngineFontOf(m_pFont);
+        p2D->SetDrawLabel(GetFace()->GetPriority(), m_sText.GetBuffer(), pFont ? pFont->GetFilename().c_str() : nullptr);
         p2D->DrawTriangleList(m_iVertexCount, m_pScreenVertices, m_spFontTexture, state);
+    }
 }
 
 float CText2DImpl::MeasureTextWidth(const char16_t* szText, const CFont* pFont, float fSpacing, float fScale)

@@ -82,13 +82,19 @@ void CRenderer::Render()
         if (!IsListedScreen(iScreen))
             continue;
         const SScreenViewport* pViewport = m_RenderManager.GetScreenViewport(iScreen);
-        g_pCurrent2DInterface.store(pImpl->BeginScreen2D(*pViewport));
+        IVRender2DInterface* p2D = pImpl->BeginScreen2D(*pViewport);
+        g_pCurrent2DInterface.store(p2D);
         m_RenderManager.SetCurrentScreenIndex(iScreen);
         {
             CCriticalSectionLock lock(Get2DLock());
             const OrvexPriorityQueue& list = *m_apLists[iScreen];
             for (int i = list.GetCount() - 1; i >= 0; --i)
-                static_cast<CDrawable2D*>(list.GetAt(i))->Draw(0);
+            {
+                CDrawable2D* pDrawable = static_cast<CDrawable2D*>(list.GetAt(i));
+                // The frame record keeps each draw's drawable priority.
+                CRenderManagerImpl::NameScreen2DDrawable(p2D, pDrawable->GetPriority());
+                pDrawable->Draw(0);
+            }
         }
         g_pCurrent2DInterface.store(nullptr);
         pImpl->EndScreen2D();

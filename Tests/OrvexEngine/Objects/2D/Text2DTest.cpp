@@ -3,6 +3,7 @@
 // lines, colour, what each change rebuilds, and the fonts' measures.
 #include "OrvexEngine/Implementation/Objects/2D/Text2DImpl.h"
 #include "OrvexEngine/Interface/Objects/2D/Font.h"
+#include "OrvexEngine/Interface/Objects/2D/Sprite2D.h"
 #include "OrvexEngine/Interface/Objects/2D/Text2D.h"
 #include "OrvexEngine/Interface/Useful/OrvexString.h"
 #include "Tests/OrvexEngine/Objects/2D/Draw2DFixture.h"
@@ -228,4 +229,37 @@ TEST_F(CText2DTest, AFontMeasuresWidthsAndItsHeight)
     EXPECT_TRUE(reports.Contains("Fonts/Missing.fnt"));
     EXPECT_STREQ(missing.GetFileName(), "Fonts/Missing.fnt");
     EXPECT_EQ(missing.GetTextWidth(u"AB"), 0);
+}
+
+TEST_F(CText2DTest, TheFrameRecordNamesEachTextItsFontAndItsDrawablesPriority)
+{
+    CText2D under;
+    under.SetFont(&m_Font);
+    under.SetText(u"AB");
+    under.SetPriority(3);
+    CText2D over;
+    over.SetFont(&m_Font);
+    over.SetText(u"BA\nA");
+    over.SetPriority(-5);
+    CSprite2D sprite;
+    sprite.SetSize(10.0f, 10.0f);
+    sprite.SetPriority(1);
+
+    VisionTestAccess::ClearFrameRecord();
+    m_pRenderer->Render();
+    const VisFrameRecord_t frame = VisionTestAccess::GetOpenFrame();
+    ASSERT_EQ(frame.m_Draws2D.size(), 3u);
+    // Drawn from the highest priority to the lowest: the text below, the sprite, the text above.
+    EXPECT_EQ(frame.m_Draws2D[0].m_sText, u"AB");
+    EXPECT_EQ(frame.m_Draws2D[0].m_iPriority, 3);
+    EXPECT_EQ(frame.m_Draws2D[0].m_sFont, "Fonts/Small.fnt");
+    EXPECT_EQ(frame.m_Draws2D[1].m_iPriority, 1);
+    EXPECT_TRUE(frame.m_Draws2D[1].m_sText.empty()) << "a sprite after a text is no text";
+    EXPECT_TRUE(frame.m_Draws2D[1].m_sFont.empty());
+    const std::vector<VisDraw2D_t> vOver = frame.FindTexts(u"BA\nA");
+    ASSERT_EQ(vOver.size(), 1u);
+    EXPECT_EQ(vOver[0].m_iPriority, -5);
+    EXPECT_FLOAT_EQ(vOver[0].m_fLeft, 640.0f) << "where it was drawn: its second line's A at its position";
+    EXPECT_FLOAT_EQ(frame.m_Draws2D[0].m_fLeft, 640.0f);
+    EXPECT_TRUE(frame.FindTexts(u"A").empty());
 }
