@@ -46,6 +46,7 @@ constexpr SBlockWeights MakeBlockWeights()
 }
 constexpr SBlockWeights kBlockWeights = MakeBlockWeights();
 constexpr uint32_t kPowerOf33For16 = PowerOf33(16);
+constexpr uint32_t kEmptyHashTimes33For16 = static_cast<uint32_t>(CStringHashtableKey::kEmptyHash) * PowerOf33(16);
 
 // b0 x 33^15 + b1 x 33^14 + ... + b15 (mod 2^32) of 16 signed bytes.
 inline uint32_t WeightedBlockSum(const char* p)
@@ -72,11 +73,61 @@ bool CStringHashtableKey::Equals(const IOrvexHashKey& other) const
     return pOther && Equals(*pOther);
 }
 
-void CStringHashtableKey::SetText(const char* szText)
+CStringHashtableKey& CStringHashtableKey::operator=(const CStringHashtableKey& other)
 {
-    m_sText = szText;
-    m_iHash = Compute();
+    if (this != &other)
+    {
+        Assign(other.m_pText, other.m_uLength);
+        m_iHash = other.m_iHash;
+    }
+    return *this;
 }
+
+CStringHashtableKey& CStringHashtableKey::operator=(CStringHashtableKey&& other) noexcept
+{
+    if (this != &other)
+    {
+        Free();
+        Take(other);
+    }
+    return *this;
+}
+
+void CStringHashtableKey::AssignAnyText(const char* pText, size_t uLength)
+{
+    if (!pText)
+        uLength = 0;
+    // The text may be this key's own: the new room is filled before the old one goes.
+    char* pRoom = uLength <= INLINE_TEXT_BYTES ? m_acInline : new char[uLength + 1];
+    if (uLength > 0 && pRoom != pText)
+        std::memmove(pRoom, pText, uLength);
+    pRoom[uLength] = 0;
+    if (m_pText != m_acInline && m_pText != pRoom)
+        delete[] m_pText;
+    m_pText = pRoom;
+    m_uLength = static_cast<uint32_t>(uLength);
+}
+
+void CStringHashtableKey::Take(CStringHashtableKey& other) noexcept
+{
+    m_uLength = other.m_uLength;
+    m_iHash = other.m_iHash;
+    if (other.m_pText == other.m_acInline)
+    {
+        std::memcpy(m_acInline, other.m_acInline, m_uLength + 1);
+        m_pText = m_acInline;
+    }
+    else
+    {
+        m_pText = other.m_pText;
+    }
+    other.m_pText = other.m_acInline;
+    other.m_acInline[0] = 0;
+    other.m_uLength = 0;
+    other.m_iHash = -1;
+}
+
+void CStringHashtableKey::SetText(const char* szText) { SetText(szText, szText ? std::strlen(szText) : 0); }
 
 int32_t CStringHashtableKey::ComputeHash(const char* pBytes, size_t iLength)
 {
@@ -90,6 +141,12 @@ int32_t CStringHashtableKey::ComputeHash(const char* pBytes, size_t iLength)
     const char* p = pBytes;
     const char* const pEnd = pBytes + iLength;
 #if defined(__SSE2__)
+    if (pEnd - p >= 16)
+    {
+        // The first block's start is known: 5381 x 33^16, one multiplication less on the way.
+        uHash = kEmptyHashTimes33For16 + WeightedBlockSum(p);
+        p += 16;
+    }
     for (; pEnd - p >= 16; p += 16)
         uHash = uHash * kPowerOf33For16 + WeightedBlockSum(p);
 #endif
@@ -104,8 +161,21 @@ int32_t CStringHashtableKey::ComputeHash(const char* pBytes, size_t iLength)
         uHash = uHash * P[4] + (SignedByte(p[0]) * P[3] + SignedByte(p[1]) * P[2] + SignedByte(p[2]) * P[1] + SignedByte(p[3]));
         p += 4;
     }
-    for (; p < pEnd; ++p)
-        uHash = uHash * 33u + SignedByte(*p);
+    // The last one to three bytes with one multiplication of the running hash.
+    switch (pEnd - p)
+    {
+    case 3:
+        uHash = uHash * P[3] + (SignedByte(p[0]) * P[2] + SignedByte(p[1]) * P[1] + SignedByte(p[2]));
+        break;
+    case 2:
+        uHash = uHash * P[2] + (SignedByte(p[0]) * P[1] + SignedByte(p[1]));
+        break;
+    case 1:
+        uHash = uHash * P[1] + SignedByte(p[0]);
+        break;
+    default:
+        break;
+    }
     const int32_t iHash = static_cast<int32_t>(uHash);
     if (iHash >= 0 || iHash == INT32_MIN)
         return iHash;

@@ -18,26 +18,49 @@ public:
 };
 
 // A text key. It carries its hash: building a key from a text computes the hash once, and a
-// table never recomputes it. Whoever changes the text recomputes the hash (SetText does).
+// table never recomputes it. Whoever changes the text recomputes the hash (SetText does). The
+// text is kept in the key itself up to INLINE_TEXT_BYTES bytes (names of objects, sounds and
+// files), so that making a key to look one up allocates nothing; a longer text takes a block
+// of its own.
 class CStringHashtableKey : public IOrvexHashKey
 {
 public:
     // Hash of an empty text.
     static constexpr int32_t kEmptyHash = 5381;
+    // The longest text kept in the key itself, in bytes (the key is then 64 bytes).
+    static constexpr size_t INLINE_TEXT_BYTES = 39;
 
     // Empty text, hash -1.
-    CStringHashtableKey() = default;
-    // A null text gives the empty text.
-    explicit CStringHashtableKey(const char* szText) : m_sText(szText) { m_iHash = Compute(); }
-    explicit CStringHashtableKey(const OrvexString& sText) : m_sText(sText) { m_iHash = Compute(); }
+    CStringHashtableKey() { m_acInline[0] = 0; }
+    // A null text gives the empty text. The hash is Compute's, taken from the text given (the
+    // copy just written would be read back before the writes settle).
+    explicit CStringHashtableKey(const char* szText) { SetText(szText, szText ? std::strlen(szText) : 0); }
+    explicit CStringHashtableKey(const OrvexString& sText)
+    {
+        SetText(sText.GetBuffer(), static_cast<size_t>(sText.GetLength()));
+    }
+    CStringHashtableKey(const CStringHashtableKey& other) : IOrvexHashKey(other), m_iHash(other.m_iHash)
+    {
+        Assign(other.m_pText, other.m_uLength);
+    }
+    // The other key is left empty, with the default key's hash.
+    CStringHashtableKey(CStringHashtableKey&& other) noexcept : IOrvexHashKey(other) { Take(other); }
+    CStringHashtableKey& operator=(const CStringHashtableKey& other);
+    CStringHashtableKey& operator=(CStringHashtableKey&& other) noexcept;
+    ~CStringHashtableKey() override { Free(); }
 
     int32_t GetHash() const final { return m_iHash; }
     bool Equals(const IOrvexHashKey& other) const override;
-    bool Equals(const CStringHashtableKey& other) const { return m_sText == other.m_sText; }
+    bool Equals(const CStringHashtableKey& other) const
+    {
+        return m_uLength == other.m_uLength && std::memcmp(m_pText, other.m_pText, m_uLength) == 0;
+    }
     // djb2 of the text (see ComputeHash); does not change the cached hash.
-    virtual int32_t Compute() const { return ComputeHash(m_sText.GetBuffer(), static_cast<size_t>(m_sText.GetLength())); }
+    virtual int32_t Compute() const { return ComputeHash(m_pText, m_uLength); }
 
-    const OrvexString& GetText() const { return m_sText; }
+    // The text, ended by a zero byte, and its length in bytes.
+    const char* GetText() const { return m_pText; }
+    size_t GetLength() const { return m_uLength; }
     // Changes the text and recomputes the cached hash.
     void SetText(const char* szText);
 
@@ -48,8 +71,42 @@ public:
     static int32_t ComputeHash(const char* szText);
 
 private:
-    OrvexString m_sText;
-    int32_t m_iHash = -1;  // cached hash; -1 for the default key
+    // The text and its hash.
+    void SetText(const char* pText, size_t uLength)
+    {
+        m_iHash = ComputeHash(pText, uLength);
+        Assign(pText, uLength);
+    }
+    // Copies the text in (its bytes, then a zero), in the key itself when it fits.
+    void Assign(const char* pText, size_t uLength)
+    {
+        // The common case at once: a short text from elsewhere into a key without a block.
+        if (pText && uLength <= INLINE_TEXT_BYTES && m_pText == m_acInline &&
+            (pText + uLength < m_acInline || pText > m_acInline + INLINE_TEXT_BYTES))
+        {
+            std::memcpy(m_acInline, pText, uLength);
+            m_acInline[uLength] = 0;
+            m_uLength = static_cast<uint32_t>(uLength);
+            return;
+        }
+        AssignAnyText(pText, uLength);
+    }
+    // The same for any text: the key's own, or one that needs a block.
+    void AssignAnyText(const char* pText, size_t uLength);
+    // Takes the other key's text, leaving it the default key.
+    void Take(CStringHashtableKey& other) noexcept;
+    // Lets go of a text block of the key's own.
+    void Free()
+    {
+        if (m_pText != m_acInline)
+            delete[] m_pText;
+        m_pText = m_acInline;
+    }
+
+    char* m_pText = m_acInline;  // m_acInline, or a block of its own for a longer text
+    uint32_t m_uLength = 0;      // bytes of the text
+    int32_t m_iHash = -1;        // cached hash; -1 for the default key
+    char m_acInline[INLINE_TEXT_BYTES + 1];
 };
 
 // A text to look up in a table of CStringHashtableKey keys without copying it: it hashes the
@@ -73,8 +130,7 @@ public:
     // Exact equality with the stored key's text.
     bool Equals(const CStringHashtableKey& key) const
     {
-        const OrvexString& sText = key.GetText();
-        return static_cast<size_t>(sText.GetLength()) == m_iLength && std::memcmp(sText.GetBuffer(), m_pText, m_iLength) == 0;
+        return key.GetLength() == m_iLength && std::memcmp(key.GetText(), m_pText, m_iLength) == 0;
     }
 
 private:

@@ -69,7 +69,8 @@ TEST(StringHashtableKey, KeysFromCStringsAndOrvexStringsAgree)
     const CStringHashtableKey fromString(OrvexString("Spitfire"));
     EXPECT_EQ(fromString.GetHash(), fromChars.GetHash());
     EXPECT_TRUE(fromString.Equals(fromChars));
-    EXPECT_EQ(fromString.GetText(), "Spitfire");
+    EXPECT_STREQ(fromString.GetText(), "Spitfire");
+    EXPECT_EQ(fromString.GetLength(), 8u);
 
     // A null text is the empty text, with the empty text's hash (not the default key's -1);
     // the default key still equals it, since only the texts are compared.
@@ -77,6 +78,49 @@ TEST(StringHashtableKey, KeysFromCStringsAndOrvexStringsAgree)
     EXPECT_EQ(fromNull.GetHash(), 5381);
     EXPECT_TRUE(fromNull.Equals(CStringHashtableKey("")));
     EXPECT_TRUE(fromNull.Equals(CStringHashtableKey()));
+}
+
+// Texts kept in the key itself and texts too long for it, through copies, moves, assignments
+// (to itself too) and a new text: each key keeps its own text and hash.
+TEST(StringHashtableKey, KeysKeepShortAndLongTextsThroughCopiesAndMoves)
+{
+    const std::string sFits(CStringHashtableKey::INLINE_TEXT_BYTES, 'f');
+    const std::string sLong = sFits + "g";
+    for (const std::string& sText : {std::string("Spitfire"), sFits, sLong})
+    {
+        SCOPED_TRACE(sText.size());
+        const int32_t iHash = CStringHashtableKey::ComputeHash(sText.c_str());
+        CStringHashtableKey original(sText.c_str());
+        CStringHashtableKey copy(original);
+        EXPECT_STREQ(copy.GetText(), sText.c_str());
+        EXPECT_NE(copy.GetText(), original.GetText()) << "a text of its own";
+        EXPECT_EQ(copy.GetHash(), iHash);
+        CStringHashtableKey moved(std::move(copy));
+        EXPECT_STREQ(moved.GetText(), sText.c_str());
+        EXPECT_EQ(moved.GetHash(), iHash);
+        EXPECT_STREQ(copy.GetText(), "") << "the key moved from is the default key";
+        EXPECT_EQ(copy.GetHash(), -1);
+        CStringHashtableKey assigned("x");
+        assigned = moved;
+        EXPECT_TRUE(assigned.Equals(original));
+        assigned = static_cast<const CStringHashtableKey&>(assigned);
+        EXPECT_STREQ(assigned.GetText(), sText.c_str());
+        CStringHashtableKey moveAssigned(sLong.c_str());
+        moveAssigned = std::move(assigned);
+        EXPECT_TRUE(moveAssigned.Equals(original));
+        EXPECT_EQ(moveAssigned.GetHash(), iHash);
+        // A new text taken from the key's own.
+        moveAssigned.SetText(moveAssigned.GetText() + 1);
+        EXPECT_STREQ(moveAssigned.GetText(), sText.c_str() + 1);
+        EXPECT_EQ(moveAssigned.GetHash(), CStringHashtableKey::ComputeHash(sText.c_str() + 1));
+        EXPECT_STREQ(original.GetText(), sText.c_str()) << "the first key is untouched";
+    }
+    // Texts that differ only past the length kept in the key.
+    EXPECT_FALSE(CStringHashtableKey((sLong + "a").c_str()).Equals(CStringHashtableKey((sLong + "b").c_str())));
+    // A text with a zero inside it, from a text of the engine layer.
+    const CStringHashtableKey withZero(OrvexString("a\0b", 3));
+    EXPECT_EQ(withZero.GetLength(), 3u);
+    EXPECT_FALSE(withZero.Equals(CStringHashtableKey("a")));
 }
 
 TEST(HashKeys, EqualityIsPerClassAndPointersCompareInFull)
@@ -343,7 +387,7 @@ TEST(OrvexHashTable, AKeyMadeForTheInsertIsMovedInAndAKeptOneCopied)
     ASSERT_TRUE(table.Insert(&iLong, CStringHashtableKey(sLong.c_str())));
     const CStringHashtableKey kept("kept");
     ASSERT_TRUE(table.Insert(&iKept, kept));
-    EXPECT_EQ(kept.GetText(), "kept");  // the caller's key is untouched
+    EXPECT_STREQ(kept.GetText(), "kept");  // the caller's key is untouched
     EXPECT_EQ(table.FindByView(CStringHashtableKeyView(sLong.c_str())), &iLong);
     EXPECT_EQ(table.Find(kept), &iKept);
 }
