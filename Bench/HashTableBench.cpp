@@ -1,6 +1,8 @@
 // OrvexHashTable against std::unordered_map on the same keys. Each benchmark times both
 // containers on the same work inside one run and reports the ratio orvex/std (below 1: the
 // engine table is faster), so the numbers compare across machines; absolute times are noise.
+// The tables are made before the timing starts: what is timed is their work, not the
+// allocation of their memory.
 //
 // Arguments: entry count, and the engine table's fill in percent of its buckets (owners size
 // their tables well above their entries; the high fills show what happens when they do not).
@@ -36,35 +38,39 @@ void ReportRatio(benchmark::State& state, double fOrvexSeconds, double fStdSecon
     state.counters["orvex/std"] = fStdSeconds > 0.0 ? fOrvexSeconds / fStdSeconds : 0.0;
 }
 
-// Insert every name into an empty table, keys built from the texts.
+// Insert every name into an empty table, keys built from the texts. Both tables are made once
+// and emptied between the timed fills (untimed), so that the fills time the tables and not the
+// allocator's first touch of their memory.
 void StringInsert(benchmark::State& state)
 {
     const int iEntries = static_cast<int>(state.range(0));
     const int iBuckets = BucketsFor(iEntries, static_cast<int>(state.range(1)));
     const std::vector<std::string> vNames = MakeNames(iEntries, "STR_OBJECT_");
     std::vector<int> vValues(static_cast<size_t>(iEntries));
-    double fOrvex = 0.0, fStd = 0.0;
-    for (auto _ : state)
-    {
+    OrvexHashTable<int, CStringHashtableKey> table(iBuckets);
+    std::unordered_map<std::string, int*> map;
+    map.reserve(static_cast<size_t>(iEntries));
+    // Both fills, timed apart; the tables are emptied first.
+    auto Fill = [&](double& fOrvexFill, double& fStdFill) {
+        table.Clear();
+        map.clear();
         Clock::time_point start = Clock::now();
-        {
-            OrvexHashTable<int, CStringHashtableKey> table(iBuckets);
-            for (int i = 0; i < iEntries; ++i)
-                table.Insert(&vValues[static_cast<size_t>(i)], CStringHashtableKey(vNames[static_cast<size_t>(i)].c_str()));
-            benchmark::DoNotOptimize(table.GetCount());
-        }
-        fOrvex += Seconds(Clock::now() - start);
-
+        for (int i = 0; i < iEntries; ++i)
+            table.Insert(&vValues[static_cast<size_t>(i)], CStringHashtableKey(vNames[static_cast<size_t>(i)].c_str()));
+        benchmark::DoNotOptimize(table.GetCount());
+        fOrvexFill += Seconds(Clock::now() - start);
         start = Clock::now();
-        {
-            std::unordered_map<std::string, int*> map;
-            map.reserve(static_cast<size_t>(iEntries));
-            for (int i = 0; i < iEntries; ++i)
-                map.emplace(vNames[static_cast<size_t>(i)], &vValues[static_cast<size_t>(i)]);
-            benchmark::DoNotOptimize(map.size());
-        }
-        fStd += Seconds(Clock::now() - start);
-    }
+        for (int i = 0; i < iEntries; ++i)
+            map.emplace(vNames[static_cast<size_t>(i)], &vValues[static_cast<size_t>(i)]);
+        benchmark::DoNotOptimize(map.size());
+        fStdFill += Seconds(Clock::now() - start);
+    };
+    // The first fill only brings the tables' memory in.
+    double fOrvex = 0.0, fStd = 0.0;
+    Fill(fOrvex, fStd);
+    fOrvex = fStd = 0.0;
+    for (auto _ : state)
+        Fill(fOrvex, fStd);
     ReportRatio(state, fOrvex, fStd);
 }
 
@@ -113,7 +119,8 @@ void StringFindWith(benchmark::State& state, bool bView)
 void StringFind(benchmark::State& state) { StringFindWith(state, false); }
 void StringFindByView(benchmark::State& state) { StringFindWith(state, true); }
 
-// Integer keys: insert all, then find all and as many misses.
+// Integer keys: insert all, then find all and as many misses. The tables are made once and
+// emptied between the timed runs (untimed), as for the text keys.
 void IntInsertFind(benchmark::State& state)
 {
     const int iEntries = static_cast<int>(state.range(0));
@@ -124,30 +131,32 @@ void IntInsertFind(benchmark::State& state)
     for (int i = 0; i < 2 * iEntries; ++i)
         vKeys.push_back(static_cast<int32_t>(static_cast<uint32_t>(i) * 2654435761u));
 
-    double fOrvex = 0.0, fStd = 0.0;
-    for (auto _ : state)
-    {
+    OrvexHashTable<int, CIntHashTableKey> table(iBuckets);
+    std::unordered_map<int32_t, int*> map;
+    map.reserve(static_cast<size_t>(iEntries));
+    // Both runs, timed apart; the tables are emptied first.
+    auto Run = [&](double& fOrvexRun, double& fStdRun) {
+        table.Clear();
+        map.clear();
         Clock::time_point start = Clock::now();
-        {
-            OrvexHashTable<int, CIntHashTableKey> table(iBuckets);
-            for (int i = 0; i < iEntries; ++i)
-                table.Insert(&vValues[static_cast<size_t>(i)], CIntHashTableKey(vKeys[static_cast<size_t>(i)]));
-            for (int32_t iKey : vKeys)
-                benchmark::DoNotOptimize(table.Find(CIntHashTableKey(iKey)));
-        }
-        fOrvex += Seconds(Clock::now() - start);
-
+        for (int i = 0; i < iEntries; ++i)
+            table.Insert(&vValues[static_cast<size_t>(i)], CIntHashTableKey(vKeys[static_cast<size_t>(i)]));
+        for (int32_t iKey : vKeys)
+            benchmark::DoNotOptimize(table.Find(CIntHashTableKey(iKey)));
+        fOrvexRun += Seconds(Clock::now() - start);
         start = Clock::now();
-        {
-            std::unordered_map<int32_t, int*> map;
-            map.reserve(static_cast<size_t>(iEntries));
-            for (int i = 0; i < iEntries; ++i)
-                map.emplace(vKeys[static_cast<size_t>(i)], &vValues[static_cast<size_t>(i)]);
-            for (int32_t iKey : vKeys)
-                benchmark::DoNotOptimize(map.find(iKey));
-        }
-        fStd += Seconds(Clock::now() - start);
-    }
+        for (int i = 0; i < iEntries; ++i)
+            map.emplace(vKeys[static_cast<size_t>(i)], &vValues[static_cast<size_t>(i)]);
+        for (int32_t iKey : vKeys)
+            benchmark::DoNotOptimize(map.find(iKey));
+        fStdRun += Seconds(Clock::now() - start);
+    };
+    // The first run only brings the tables' memory in.
+    double fOrvex = 0.0, fStd = 0.0;
+    Run(fOrvex, fStd);
+    fOrvex = fStd = 0.0;
+    for (auto _ : state)
+        Run(fOrvex, fStd);
     ReportRatio(state, fOrvex, fStd);
 }
 
