@@ -1,5 +1,6 @@
 #include "Platform/Steam/SteamReport.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <deque>
@@ -10,6 +11,7 @@ namespace
 // Reports kept for test access; the oldest go first beyond this.
 constexpr size_t MAX_KEPT_REPORTS = 1000;
 
+std::atomic<bool> g_bSteamReportsPrinted{true};
 std::mutex g_SteamReportMutex;
 std::deque<std::string> s_Reports;
 } // namespace
@@ -21,7 +23,8 @@ void SteamReport(const char* szFormat, ...)
     va_start(args, szFormat);
     std::vsnprintf(szText, sizeof(szText), szFormat, args);
     va_end(args);
-    std::fprintf(stderr, "Steam: %s\n", szText);
+    if (g_bSteamReportsPrinted.load())
+        std::fprintf(stderr, "Steam: %s\n", szText);
     std::lock_guard<std::mutex> lock(g_SteamReportMutex);
     s_Reports.emplace_back(szText);
     if (s_Reports.size() > MAX_KEPT_REPORTS)
@@ -39,3 +42,5 @@ void SteamClearReports()
     std::lock_guard<std::mutex> lock(g_SteamReportMutex);
     s_Reports.clear();
 }
+
+void SteamSetReportsPrinted(bool bPrinted) { g_bSteamReportsPrinted.store(bPrinted); }

@@ -11,6 +11,7 @@ void SteamTestAccess::Reset()
 {
     SteamAPI_Shutdown(); // also empties the queue
     SteamClearReports();
+    SteamSetReportsPrinted(true);
     SteamResetUserStats();
     SteamSettings::Set(SteamSettings());
 }
@@ -50,3 +51,5 @@ void SteamTestAccess::SetStatsRequestsFail(bool bFail) { SteamSetStatsRequestsFa
 std::vector<std::string> SteamTestAccess::GetReports() { return SteamGetReports(); }
 
 void SteamTestAccess::ClearReports() { SteamClearReports(); }
+
+void SteamTestAccess::SetReportsPrinted(bool bPrinted) { SteamSetReportsPrinted(bPrinted); }

@@ -11,8 +11,9 @@
 class SteamTestAccess
 {
 public:
-    // Shuts the client down, empties the queue and the reports, forgets the statistics the
-    // client holds and the schema a test set, settings from defaults (not the environment).
+    // Shuts the client down, empties the queue and the reports (written to standard error
+    // again), forgets the statistics the client holds and the schema a test set, settings from
+    // defaults (not the environment).
     // Registrations of live callback objects stay; the store's records on disk stay.
     static void Reset();
 
@@ -40,4 +41,7 @@ public:
 
     static std::vector<std::string> GetReports();
     static void ClearReports();
+    // Reports are written to standard error as well as kept (true, the default) or only kept
+    // (false: a fuzz target that reads damaged files by the thousand).
+    static void SetReportsPrinted(bool bPrinted);
 };

@@ -444,6 +444,19 @@ TEST_F(CSteamTest, TheShippedListDeclaresEveryAchievementAndTheFlyTime)
     EXPECT_EQ(schema.m_Stats.at("FlyTime"), STEAM_STAT_INT);
 }
 
+TEST_F(CSteamTest, ReportsNotPrintedAreStillKeptAndAResetPrintsThemAgain)
+{
+    SteamTestAccess::SetReportsPrinted(false);
+    ::testing::internal::CaptureStderr();
+    SteamParseStatsSchema("stat Broken\n", "quiet.txt");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(HasReport("quiet.txt line 1"));
+    SteamTestAccess::Reset();
+    ::testing::internal::CaptureStderr();
+    SteamParseStatsSchema("stat Broken\n", "loud.txt");
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("Steam: loud.txt line 1"), std::string::npos);
+}
+
 TEST_F(CSteamTest, ADamagedRecordIsReportedAndAFailedStoreKeepsThePreviousOne)
 {
     const uint64_t ulUser = 76561197960287930ull;
