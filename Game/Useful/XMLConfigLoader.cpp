@@ -6,6 +6,8 @@
 
 #include <tinyxml.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 
 namespace CXMLConfigLoader
@@ -21,11 +23,12 @@ bool IsTrueText(const char* szText)
     return sText == "true" || sText == "yes" || sText == "1";
 }
 
-// The element's real attribute (in "C" notation); false when missing.
+// The element's real attribute (in "C" notation, s); false when missing or not a number a
+// subtitle's float time holds (beyond its range it would become infinite).
 bool ReadTime(const TiXmlElement* pElement, const char* szAttribute, double& dValue)
 {
     const char* szText = GetXmlTextAttribute(pElement, szAttribute);
-    return szText && ParseXmlNumber(szText, dValue);
+    return szText && ParseXmlNumber(szText, dValue) && std::fabs(dValue) <= std::numeric_limits<float>::max();
 }
 
 bool ReportFromGameData(const char* szFileName, const char* szRecord)
@@ -106,7 +109,8 @@ bool LoadXMLMovieSubtitles(const char* szMovieFileName, CVectorSimple<SSubtitle>
         if (!ReadTime(pSubtitle, "begin", dBegin) || !ReadTime(pSubtitle, "end", dEnd))
         {
             ORVEX_REPORT_BAD_INPUT("CXMLConfigLoader::LoadXMLMovieSubtitles", sFile.c_str(),
-                                   "Subtitle on line %d has no begin or no end time; left out", pSubtitle->Row());
+                                   "Subtitle on line %d has no begin or no end time (in seconds a float holds); left out",
+                                   pSubtitle->Row());
             continue;
         }
         if (dBegin < dPreviousEnd)

@@ -62,7 +62,8 @@ void ReadVectorAttributes(const TiXmlElement* pElement, float* pOut);
 bool ReadChildVectorAttributes(const TiXmlNode* pNode, const char* szChild, float* pOut, int iIndex = 0);
 
 // Appends the subtitles of a movie ("XML/Subtitles/" + its name with '/' separators); a
-// missing list adds nothing. A subtitle without a begin or an end is skipped and reported.
+// missing list adds nothing. A subtitle without a begin or an end (or with one beyond a float's
+// range) is skipped and reported.
 // Always true.
 bool LoadXMLMovieSubtitles(const char* szMovieFileName, CVectorSimple<SSubtitle>& subtitles);
 // Appends the levels of the debug menu's list; false (list untouched) when the file cannot be

@@ -110,6 +110,23 @@ TEST_F(CXMLConfigLoaderTest, SubtitlesAreKeptInOrderEvenBadlyTimedAndThoseWithou
     EXPECT_TRUE(reports.Contains("has no begin or no end time"));
 }
 
+// Found by DataListsFuzz: "1e300" parsed as a double and became an infinite float time.
+TEST_F(CXMLConfigLoaderTest, SubtitleTimesBeyondAFloatAreSkippedNotMadeInfinite)
+{
+    Write("XML/Subtitles/Huge.xml", "<MovieSubtitles>"
+                                    "<Subtitle id='HUGE_BEGIN' begin='1e300' end='1e301'/>"
+                                    "<Subtitle id='HUGE_END' begin='0' end='-3.5e38'/>"
+                                    "<Subtitle id='LARGEST' begin='0' end='3.4e38'/>"
+                                    "</MovieSubtitles>");
+    CReportCapture reports;
+    CVectorSimple<SSubtitle> subtitles(5, 1.5f);
+    EXPECT_TRUE(CXMLConfigLoader::LoadXMLMovieSubtitles("Huge.xml", subtitles));
+    ASSERT_EQ(subtitles.GetCount(), 1);
+    EXPECT_EQ(subtitles[0].m_sId, "LARGEST");
+    EXPECT_EQ(subtitles[0].m_fEnd, 3.4e38f);
+    EXPECT_TRUE(reports.Contains("has no begin or no end time"));
+}
+
 TEST_F(CXMLConfigLoaderTest, AMissingSubtitleListAddsNothingAndAPathOutOfTheDataIsNotRead)
 {
     // The data folder is a folder of the temporary folder, so "outside.xml" lies beside it.
