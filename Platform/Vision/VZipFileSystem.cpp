@@ -127,6 +127,13 @@ std::unique_ptr<VZipFileSystem> VZipFileSystem::MountFromMemory(const uint8_t* p
         AddProblem(sProblems, "larger than the archive limit");
         return nullptr;
     }
+    // libzip takes an empty buffer for an empty archive, an empty file for none: no bytes are
+    // no archive, wherever they lie.
+    if (uSize == 0)
+    {
+        AddProblem(sProblems, "not a readable zip archive (the archive is empty)");
+        return nullptr;
+    }
     std::vector<uint8_t> bytes(pBytes, pBytes + uSize);
     zip_error_t error;
     zip_error_init(&error);

@@ -34,7 +34,8 @@ public:
     // Opens the archive at the absolute path; null when it cannot be mounted, with the reason
     // in sProblems. A mounted archive may still list the entries it left out in sProblems.
     static std::unique_ptr<VZipFileSystem> Mount(const std::string& sArchivePath, std::string& sProblems);
-    // The same for an archive's bytes in memory (kept by the archive), named sName.
+    // The same for an archive's bytes in memory (kept by the archive), named sName; the same
+    // bytes mount as they would from a file (no bytes are no archive).
     static std::unique_ptr<VZipFileSystem> MountFromMemory(const uint8_t* pBytes, size_t uSize, const std::string& sName,
                                                            std::string& sProblems);
     ~VZipFileSystem() override;

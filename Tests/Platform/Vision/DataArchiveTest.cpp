@@ -10,8 +10,10 @@
 #include <sys/resource.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -120,6 +122,38 @@ TEST_F(CDataArchiveTest, DamagedArchivesAreNotMounted)
         EXPECT_NE(sProblems, "") << szName;
     }
     EXPECT_EQ(Vision::File.GetDataDirectoryCount(), 0);
+}
+
+// Found by DataArchiveFuzz: libzip opened an empty buffer as an empty archive, so no bytes
+// mounted from memory where the same empty file was refused.
+TEST_F(CDataArchiveTest, BytesMountFromMemoryAsTheyMountFromAFile)
+{
+    WriteZip(m_Base / "Good.v", {{"file.txt", "text"}});
+    const std::vector<uint8_t> good = m_Folder.Read("Good.v");
+    const std::string sGarbage = "PK\x03\x04 this is not a zip archive";
+    const std::vector<std::pair<const char*, std::vector<uint8_t>>> cases = {
+        {"empty", {}}, {"garbage", std::vector<uint8_t>(sGarbage.begin(), sGarbage.end())}, {"good", good}};
+    for (const auto& archive : cases)
+    {
+        m_Folder.Write(std::string(archive.first) + ".v", archive.second);
+        std::string sFromFile;
+        std::unique_ptr<VZipFileSystem> pFromFile =
+            VZipFileSystem::Mount((m_Base / (std::string(archive.first) + ".v")).string(), sFromFile);
+        std::string sFromMemory;
+        std::unique_ptr<VZipFileSystem> pFromMemory =
+            VZipFileSystem::MountFromMemory(archive.second.data(), archive.second.size(), archive.first, sFromMemory);
+        EXPECT_EQ(pFromMemory != nullptr, pFromFile != nullptr) << archive.first;
+        if (!pFromMemory)
+            EXPECT_NE(sFromMemory, "") << archive.first;
+        else
+        {
+            std::vector<std::string> fromMemory = pFromMemory->GetEntryNames();
+            std::vector<std::string> fromFile = pFromFile->GetEntryNames();
+            std::sort(fromMemory.begin(), fromMemory.end());
+            std::sort(fromFile.begin(), fromFile.end());
+            EXPECT_EQ(fromMemory, fromFile) << archive.first;
+        }
+    }
 }
 
 TEST_F(CDataArchiveTest, AnEntryWhoseBytesAreDamagedDoesNotOpen)
