@@ -15,6 +15,7 @@
 #include "OrvexEngine/Interface/Useful/XmlLoader.h"
 #include "Platform/Vision/Resources/VisMesh.h"
 #include "Platform/Vision/Scene/VisBaseEntity.h"
+#include "Platform/Vision/Scene/VisSceneLoader.h"
 #include "Platform/Vision/Scene/VisSceneWriter.h"
 #include "Platform/Vision/VisGame.h"
 #include "Platform/Vision/VisRenderer.h"
@@ -399,10 +400,51 @@ bool CSceneDescription::WriteSceneFromDocument(const TiXmlDocument& document, co
     CSceneElement(*pRoot, sName, vFaults).CheckAllAttributesRead();
 
     VisSceneWriter writer;
+    // What the scene holds of each kind, against what the scene loader takes.
+    int32_t iZones = 0, iContexts = 0, iEntities = 0, iObjects = 0;
+    const auto withinLimit = [](const CSceneElement& element, int32_t& iCount, int32_t iLimit, const char* szKind) {
+        if (++iCount <= iLimit)
+            return true;
+        if (iCount == iLimit + 1)
+            element.Fail(std::string("more than ") + std::to_string(iLimit) + " " + szKind +
+                         ": the scene loader would refuse the scene");
+        return false;
+    };
     for (const TiXmlElement* pChild = pRoot->FirstChildElement(); pChild; pChild = pChild->NextSiblingElement())
     {
         const CSceneElement element(*pChild, sName, vFaults);
         const std::string sElement = element.GetElementName();
+        const auto it = m_Makers.find(sElement);
+        const bool bEngineKind = sElement == "Zone" || sElement == "RenderContext" || sElement == "Entity";
+        if (!bEngineKind && it == m_Makers.end())
+        {
+            element.Fail("not an element of a scene description");
+            continue;
+        }
+        // Past a limit, an element is counted and left unread (one fault says so).
+        int32_t* pCount = &iObjects;
+        int32_t iLimit = VSceneLoader::MAX_OBJECTS;
+        const char* szKind = "editor objects";
+        if (sElement == "Zone")
+        {
+            pCount = &iZones;
+            iLimit = VSceneLoader::MAX_ZONES;
+            szKind = "zones";
+        }
+        else if (sElement == "RenderContext")
+        {
+            pCount = &iContexts;
+            iLimit = VSceneLoader::MAX_CONTEXTS;
+            szKind = "render contexts";
+        }
+        else if (sElement == "Entity")
+        {
+            pCount = &iEntities;
+            iLimit = VSceneLoader::MAX_ENTITIES;
+            szKind = "engine entities";
+        }
+        if (!withinLimit(element, *pCount, iLimit, szKind))
+            continue;
         if (sElement == "Zone")
             AddZone(element, writer);
         else if (sElement == "RenderContext")
@@ -411,12 +453,6 @@ bool CSceneDescription::WriteSceneFromDocument(const TiXmlDocument& document, co
             AddEngineEntity(element, writer);
         else
         {
-            const auto it = m_Makers.find(sElement);
-            if (it == m_Makers.end())
-            {
-                element.Fail("not an element of a scene description");
-                continue;
-            }
             std::unique_ptr<CNativeOrvex_EditorObject> pEditorObject(it->second(element));
             if (pEditorObject)
                 writer.AddObject(pEditorObject.get());

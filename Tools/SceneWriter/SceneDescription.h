@@ -23,7 +23,8 @@
 // Editor objects are written in the order the document lists them. Every file a description
 // names (models, meshes, fonts) must load from the data roots mounted in the engine's file
 // manager. Any fault (an unknown element or attribute, a value that is not a number, a file
-// that does not load) is collected with the document's name and line, and nothing is written.
+// that does not load, more zones, render contexts, entities or editor objects than the scene
+// loader takes) is collected with the document's name and line, and nothing is written.
 //
 // The engine layer's editor objects are known from the start; later kinds (the game's editor
 // objects) are added with RegisterEditorObjectKind. Main thread only; the engine layer's

@@ -20,6 +20,7 @@
 #include "OrvexEngine/Interface/Objects/World.h"
 #include "Platform/Vision/Resources/VisMesh.h"
 #include "Platform/Vision/Scene/VisBaseEntity.h"
+#include "Platform/Vision/Scene/VisSceneLoader.h"
 #include "Platform/Vision/Scene/VisWorld.h"
 #include "Platform/Vision/VisRenderer.h"
 #include "Platform/Vision/VisSceneManager.h"
@@ -256,6 +257,30 @@ TEST_F(CSceneWriterTest, APathOfMoreNodesThanThePathTakesIsAFault)
     const std::vector<std::string> vFaults = Faults(sScene);
     ASSERT_EQ(vFaults.size(), 1u);
     EXPECT_NE(vFaults[0].find("a path holds at most 256 nodes, not 257"), std::string::npos) << vFaults[0];
+}
+
+// Found by SceneDescriptionFuzz: 70 render contexts were written into a scene file that the
+// scene loader refuses (it takes 64), and the tool said it had written the scene.
+TEST_F(CSceneWriterTest, MoreOfAKindThanTheSceneLoaderTakesIsOneFault)
+{
+    const struct
+    {
+        const char* m_szElement;
+        int32_t m_iLimit;
+        const char* m_szFault;
+    } cases[] = {{"<RenderContext node=\"0\"/>", VSceneLoader::MAX_CONTEXTS, "more than 64 render contexts"},
+                 {"<Zone min=\"0 0 0\" max=\"1 1 1\"/>", VSceneLoader::MAX_ZONES, "more than 4096 zones"}};
+    for (const auto& kind : cases)
+    {
+        std::string sScene = "<Scene>";
+        for (int32_t i = 0; i < kind.m_iLimit; ++i)
+            sScene += kind.m_szElement;
+        EXPECT_TRUE(Faults(sScene + "</Scene>").empty()) << kind.m_szFault << ": the limit itself is taken";
+        const std::vector<std::string> vFaults = Faults(sScene + kind.m_szElement + kind.m_szElement + "</Scene>");
+        ASSERT_EQ(vFaults.size(), 1u) << kind.m_szFault;
+        EXPECT_NE(vFaults[0].find(kind.m_szFault), std::string::npos) << vFaults[0];
+        EXPECT_NE(vFaults[0].find("the scene loader would refuse the scene"), std::string::npos) << vFaults[0];
+    }
 }
 
 TEST_F(CSceneWriterTest, KindsRegisteredLaterAreWrittenLikeTheEngineLayersOwn)
