@@ -126,7 +126,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
 {
-    if (uSize < 1 || uSize > MAX_INPUT_SIZE)
+    if (uSize > MAX_INPUT_SIZE)
+        return -1;
+    SkarrowFuzz::ExpandInput(pData, uSize,
+                             static_cast<size_t>(CCollisionObjectSerializatorVisionImpl::kMaxFileBytes) + SkarrowFuzz::ABOVE_LIMIT);
+    if (uSize < 1)
         return -1;
     TestSupport::CMemoryInStream stream(pData + 1, uSize - 1);
     if ((pData[0] & 1) == 0)

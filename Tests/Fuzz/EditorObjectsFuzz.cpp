@@ -16,6 +16,7 @@
 #include "Platform/Vision/Resources/VisResource.h"
 #include "Platform/Vision/Scene/VisBaseEntity.h"
 #include "Platform/Vision/Scene/VisPath.h"
+#include "Platform/Vision/Scene/VisSceneLoader.h"
 #include "Platform/Vision/VArchive.h"
 #include "Platform/Vision/VisFile.h"
 #include "Platform/Vision/VisTypedObject.h"
@@ -122,6 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
 {
     if (uSize > SkarrowFuzz::MAX_INPUT_SIZE)
         return -1;
+    SkarrowFuzz::ExpandInput(pData, uSize, VSceneLoader::MAX_FILE_SIZE + SkarrowFuzz::ABOVE_LIMIT);
     OrvexEnginePlugin_cl* pPlugin = GetOrvexEnginePlugin();
     const int iEntities = VisBaseEntity_cl::GetEntityCount();
     const int iPaths = VisPath_cl::GetLivePathCount();

@@ -47,6 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
 {
     if (uSize > SkarrowFuzz::MAX_INPUT_SIZE)
         return -1;
+    SkarrowFuzz::ExpandInput(pData, uSize, static_cast<size_t>(VisFontFile::MAX_FILE_SIZE) + SkarrowFuzz::ABOVE_LIMIT);
     VisFontDescription_t description;
     std::string sError;
     if (!VisFontFile::Parse(reinterpret_cast<const char*>(pData), uSize, description, sError))

@@ -5,6 +5,7 @@
 // same bytes. With SKARROW_FUZZ_WRITE_SEEDS=<folder> it writes one seed per kind, made by the
 // records' own writers, and ends.
 #include "Game/GlobalData/BaseBuildingConfig.h"
+#include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/BasePlaneConfig.h"
 #include "Game/GlobalData/BaseShipConfig.h"
 #include "Game/GlobalData/BaseTurretConfig.h"
@@ -228,7 +229,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
 {
-    if (uSize > SkarrowFuzz::MAX_INPUT_SIZE || uSize == 0)
+    if (uSize > SkarrowFuzz::MAX_INPUT_SIZE)
+        return -1;
+    // A record is at most what the game-data file holds.
+    SkarrowFuzz::ExpandInput(pData, uSize,
+                             static_cast<size_t>(CGlobalData::MAX_GAME_DATA_FILE_SIZE) + SkarrowFuzz::ABOVE_LIMIT);
+    if (uSize == 0)
         return -1;
     const uint8_t uKind = pData[0] % KINDS_COUNT;
     ++pData;

@@ -47,6 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
 {
     if (uSize > MAX_INPUT_SIZE)
         return -1;
+    SkarrowFuzz::ExpandInput(pData, uSize,
+                             static_cast<size_t>(OrvexLockitHashTable::MAX_FILE_SIZE) + SkarrowFuzz::ABOVE_LIMIT);
 
     OrvexLockitHashTable table(BUCKET_COUNT);
     CRecordingListener listener;

@@ -19,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
 {
     if (uSize > SkarrowFuzz::MAX_INPUT_SIZE)
         return -1;
+    SkarrowFuzz::ExpandInput(pData, uSize, CLuaScriptManagerImpl::MAX_SCRIPT_BYTES + SkarrowFuzz::ABOVE_LIMIT);
     // A state of its own per input, so that nothing of one input stays for the next.
     lua_State* pState = luaL_newstate();
     SKARROW_FUZZ_CHECK(pState != nullptr);

@@ -66,6 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
 {
     if (uSize > SkarrowFuzz::MAX_INPUT_SIZE)
         return -1;
+    SkarrowFuzz::ExpandInput(pData, uSize, VisModelFile::MAX_FILE_SIZE + SkarrowFuzz::ABOVE_LIMIT);
 
     VisModelData_t model;
     std::string sError;

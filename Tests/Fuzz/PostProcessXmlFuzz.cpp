@@ -14,6 +14,8 @@
 namespace
 {
 constexpr size_t MAX_INPUT_SIZE = SkarrowFuzz::MAX_INPUT_SIZE;
+// bytes, the largest post-processing settings file the game reads (PostProcessDataXml.cpp).
+constexpr size_t SETTINGS_FILE_LIMIT = 256 * 1024;
 
 float FloatAt(const uint8_t* pBlock, size_t uOffset)
 {
@@ -33,8 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
 {
     if (uSize > MAX_INPUT_SIZE)
         return 0;
+    SkarrowFuzz::ExpandInput(pData, uSize, SETTINGS_FILE_LIMIT + SkarrowFuzz::ABOVE_LIMIT);
     TiXmlDocument document;
-    if (!CXmlLoader::Parse(reinterpret_cast<const char*>(pData), uSize, MAX_INPUT_SIZE, document, "fuzz.xml"))
+    if (!CXmlLoader::Parse(reinterpret_cast<const char*>(pData), uSize, SETTINGS_FILE_LIMIT, document, "fuzz.xml"))
         return 0;
     CPostProcessData data;
     data.ReadXml(document.FirstChildElement("PostProcessSettings"), uSize % 3);

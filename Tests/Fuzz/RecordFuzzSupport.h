@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Game/GlobalData/RecordImageReader.h"
+#include "Game/GlobalData/XmlConfigDocument.h"
 #include "OrvexEngine/Interface/Useful/XmlLoader.h"
 #include "Tests/Fuzz/FuzzSupport.h"
 
@@ -15,10 +16,11 @@
 
 namespace SkarrowFuzz
 {
-// The input as "fuzz.xml" through the XML loader; its root, or null when it does not parse.
+// The input as "fuzz.xml" through the XML loader, with the size limit of the game's
+// configuration documents; its root, or null when it does not parse.
 inline const TiXmlElement* ParseXmlInput(const uint8_t* pData, size_t uSize, TiXmlDocument& document)
 {
-    if (!CXmlLoader::Parse(reinterpret_cast<const char*>(pData), uSize, MAX_INPUT_SIZE, document, "fuzz.xml"))
+    if (!CXmlLoader::Parse(reinterpret_cast<const char*>(pData), uSize, MAX_XML_CONFIG_SIZE, document, "fuzz.xml"))
         return nullptr;
     document.SetValue("fuzz.xml");
     const TiXmlElement* pRoot = document.RootElement();

@@ -142,6 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
 {
     if (uSize > SkarrowFuzz::MAX_INPUT_SIZE)
         return -1;
+    SkarrowFuzz::ExpandInput(pData, uSize, VSceneLoader::MAX_FILE_SIZE + SkarrowFuzz::ABOVE_LIMIT);
     g_pRoot->SetFile("fuzz.vscene", pData, uSize);
     {
         CWorld world;

@@ -22,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
 {
     if (uSize > SkarrowFuzz::MAX_INPUT_SIZE)
         return -1;
+    SkarrowFuzz::ExpandInput(pData, uSize, FmodBankFile::MAX_FILE_BYTES + SkarrowFuzz::ABOVE_LIMIT);
     SkarrowFmodFuzz::Served() = {pData, uSize, "fuzz.sound"};
     const int iBefore = SkarrowFmodFuzz::CurrentMemory();
     FMOD::EventSystem* pEventSystem = SkarrowFmodFuzz::CreateEventSystem();

@@ -5,6 +5,7 @@
 #include "Platform/FMOD/FmodEvent.h"
 #include "Platform/FMOD/FmodEventCategory.h"
 #include "Platform/FMOD/FmodEventProject.h"
+#include "Platform/FMOD/FmodProjectFile.h"
 #include "Tests/Fuzz/FmodFuzzSupport.h"
 #include "Tests/Fuzz/FuzzSupport.h"
 
@@ -28,6 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
 {
     if (uSize > SkarrowFuzz::MAX_INPUT_SIZE)
         return -1;
+    SkarrowFuzz::ExpandInput(pData, uSize, FmodProjectFile::MAX_FILE_BYTES + SkarrowFuzz::ABOVE_LIMIT);
     SkarrowFmodFuzz::Served() = {pData, uSize, "fuzz.fev"};
     const int iBefore = SkarrowFmodFuzz::CurrentMemory();
     FMOD::EventSystem* pEventSystem = SkarrowFmodFuzz::CreateEventSystem();

@@ -23,56 +23,73 @@ namespace SkarrowVisionFuzz
 class CMemoryFileSystem : public IVFileSystem
 {
 public:
-    // Replaces the file of that name (a path as the data writes it).
-    void SetFile(const std::string& sName, const uint8_t* pData, size_t uSize)
+    // Replaces the file of that name (a path as the data writes it). A file may be longer than
+    // its bytes: uZeroTail zero bytes follow them, served without being kept (a reader that
+    // checks a file's size before it reads meets a large file at no cost).
+    void SetFile(const std::string& sName, const uint8_t* pData, size_t uSize, uint64_t uZeroTail = 0)
     {
-        m_Files[Key(sName)] = std::vector<uint8_t>(pData, pData + uSize);
+        SFile& file = m_Files[Key(sName)];
+        file.m_Bytes.assign(pData, pData + uSize);
+        file.m_uZeroTail = uZeroTail;
     }
 
     const std::string& GetName() const override { return m_sName; }
     IVFileInStream* Open(const VisPathComponents& path, const std::string& sName) override
     {
         auto it = m_Files.find(Key(path));
-        return it == m_Files.end() ? nullptr : new CStream(it->second, sName);
+        return it == m_Files.end() ? nullptr : new CStream(it->second.m_Bytes, it->second.m_uZeroTail, sName);
     }
     bool Exists(const VisPathComponents& path) override { return m_Files.count(Key(path)) > 0; }
     IVFileOutStream* Create(const VisPathComponents&, const std::string&) override { return nullptr; }
     bool GetNativePath(const VisPathComponents&, std::string&) override { return false; }
 
 private:
+    struct SFile
+    {
+        std::vector<uint8_t> m_Bytes;
+        uint64_t m_uZeroTail = 0;
+    };
+
     class CStream : public IVFileInStream
     {
     public:
-        CStream(const std::vector<uint8_t>& bytes, std::string sName) : m_Bytes(bytes), m_sName(std::move(sName)) {}
+        CStream(const std::vector<uint8_t>& bytes, uint64_t uZeroTail, std::string sName)
+            : m_Bytes(bytes), m_uSize(bytes.size() + uZeroTail), m_sName(std::move(sName))
+        {
+        }
         size_t Read(void* pBuffer, size_t iSize) override
         {
-            const size_t uCount = std::min(iSize, m_Bytes.size() - m_uPosition);
-            if (uCount)
-                std::memcpy(pBuffer, m_Bytes.data() + m_uPosition, uCount);
+            const uint64_t uCount = std::min<uint64_t>(iSize, m_uSize - m_uPosition);
+            const uint64_t uFromBytes = m_uPosition < m_Bytes.size() ? std::min<uint64_t>(uCount, m_Bytes.size() - m_uPosition) : 0;
+            if (uFromBytes)
+                std::memcpy(pBuffer, m_Bytes.data() + m_uPosition, static_cast<size_t>(uFromBytes));
+            if (uCount > uFromBytes)
+                std::memset(static_cast<uint8_t*>(pBuffer) + uFromBytes, 0, static_cast<size_t>(uCount - uFromBytes));
             m_uPosition += uCount;
-            return uCount;
+            return static_cast<size_t>(uCount);
         }
         bool SetPos(int64_t iOffset, int iOrigin) override
         {
             const int64_t iBase = iOrigin == VFS_SETPOS_SET ? 0
                                   : iOrigin == VFS_SETPOS_CURRENT ? static_cast<int64_t>(m_uPosition)
-                                                                  : static_cast<int64_t>(m_Bytes.size());
+                                                                  : static_cast<int64_t>(m_uSize);
             const int64_t iTarget = iBase + iOffset;
-            if (iTarget < 0 || iTarget > static_cast<int64_t>(m_Bytes.size()))
+            if (iTarget < 0 || iTarget > static_cast<int64_t>(m_uSize))
                 return false;
-            m_uPosition = static_cast<size_t>(iTarget);
+            m_uPosition = static_cast<uint64_t>(iTarget);
             return true;
         }
         int64_t GetPos() const override { return static_cast<int64_t>(m_uPosition); }
-        int64_t GetSize() const override { return static_cast<int64_t>(m_Bytes.size()); }
-        bool IsEOF() const override { return m_uPosition >= m_Bytes.size(); }
+        int64_t GetSize() const override { return static_cast<int64_t>(m_uSize); }
+        bool IsEOF() const override { return m_uPosition >= m_uSize; }
         const char* GetFileName() const override { return m_sName.c_str(); }
         void Close() override { delete this; }
 
     private:
         const std::vector<uint8_t>& m_Bytes;
+        uint64_t m_uSize;
         std::string m_sName;
-        size_t m_uPosition = 0;
+        uint64_t m_uPosition = 0;
     };
 
     static std::string Key(const VisPathComponents& path)
@@ -90,7 +107,7 @@ private:
     }
 
     std::string m_sName = "<memory>";
-    std::map<std::string, std::vector<uint8_t>> m_Files;
+    std::map<std::string, SFile> m_Files;
 };
 
 // Reports of the engine layer formatted and dropped, the engine's own not printed.

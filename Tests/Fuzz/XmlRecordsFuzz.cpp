@@ -96,6 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
 {
     if (uSize > SkarrowFuzz::MAX_INPUT_SIZE)
         return -1;
+    SkarrowFuzz::ExpandInput(pData, uSize, MAX_XML_CONFIG_SIZE + SkarrowFuzz::ABOVE_LIMIT);
     TiXmlDocument document;
     const TiXmlElement* pRoot = SkarrowFuzz::ParseXmlInput(pData, uSize, document);
     if (!pRoot)
