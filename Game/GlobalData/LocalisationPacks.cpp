@@ -142,15 +142,20 @@ void ReplaceKeyNamesInText(std::u16string& sText, const uint8_t* pKeyBindings,
 {
     InitKeyNameTables();
     const std::u16string sMarker = Widen(MARKER);
+    // One pass: the text is copied into a new one with each marker pair replaced, so the cost
+    // follows the text's length whatever the count of markers (replacing in place moved the
+    // rest of the text once per pair). Searching goes on after each pair, in the text given;
+    // a replacement ends with ']', so no marker can begin inside it.
+    std::u16string sResult;
+    sResult.reserve(sText.size());
     size_t uFrom = 0;
     for (;;)
     {
         const size_t uOpen = sText.find(sMarker, uFrom);
-        if (uOpen == std::u16string::npos)
-            return;
-        const size_t uClose = sText.find(sMarker, uOpen + sMarker.size());
+        const size_t uClose = uOpen == std::u16string::npos ? std::u16string::npos
+                                                             : sText.find(sMarker, uOpen + sMarker.size());
         if (uClose == std::u16string::npos)
-            return;
+            break;
         // The action name, one byte per character (the low byte of each unit).
         std::string sAction;
         for (size_t i = uOpen + sMarker.size(); i < uClose; ++i)
@@ -159,14 +164,18 @@ void ReplaceKeyNamesInText(std::u16string& sText, const uint8_t* pKeyBindings,
         if (iAction < 0)
             iAction = CConfigData::KEY_ROLL_LEFT;
         const uint8_t uKey = pKeyBindings[iAction];
-        std::u16string sReplacement = u"[";
+        sResult.append(sText, uFrom, uOpen - uFrom);
+        sResult += u'[';
         const char* szKeyName = GetKeyName(uKey);
         if (*szKeyName)
             if (const char16_t* szKeyText = getText(szKeyName))
-                sReplacement += szKeyText;
-        sReplacement += u"]";
-        sText.replace(uOpen, uClose + sMarker.size() - uOpen, sReplacement);
-        uFrom = uOpen + sReplacement.size();
+                sResult += szKeyText;
+        sResult += u']';
+        uFrom = uClose + sMarker.size();
     }
+    if (uFrom == 0)
+        return; // no pair: the text stays as it is
+    sResult.append(sText, uFrom, std::u16string::npos);
+    sText.swap(sResult);
 }
 } // namespace LocalisationPacks

@@ -2,6 +2,7 @@
 // bindings. The replacement must end, leave no complete marker pair naming an action behind
 // it, and grow the text by no more than the key texts it inserts.
 #include "Game/GlobalData/LocalisationPacks.h"
+#include "OrvexEngine/Interface/Managers/TextManager/OrvexLockitHashTable.h"
 #include "Tests/Fuzz/FuzzSupport.h"
 
 #include <cstdint>
@@ -35,7 +36,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
 {
-    if (uSize < 1 || uSize > MAX_INPUT_SIZE)
+    if (uSize > MAX_INPUT_SIZE)
+        return 0;
+    // A text is at most what a localisation table holds.
+    SkarrowFuzz::ExpandInput(pData, uSize,
+                             static_cast<size_t>(OrvexLockitHashTable::MAX_FILE_SIZE) + SkarrowFuzz::ABOVE_LIMIT);
+    if (uSize < 1)
         return 0;
     uint8_t aBindings[LocalisationPacks::ACTIONS_COUNT];
     static const uint8_t KEYS[] = {32, 9, 65, 110, 0, 1, 200, 130};

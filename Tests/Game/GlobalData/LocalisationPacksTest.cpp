@@ -68,6 +68,22 @@ TEST(CLocalisationPacksTest, AKeyTextHoldingTheMarkerIsShownAsItIsAndEnds)
     EXPECT_EQ(Replace(u"%%KeyAceMode%%%%KeyBoost%%"), u"[%%][Space]");
 }
 
+// Found by KeyNamesTextFuzz: each pair was replaced in place, moving the rest of the text, so a
+// text of a megabyte of markers took a minute (Bench/KeyNamesBench.cpp holds the cost per
+// marker). In one pass, every pair of a long text of markers, empty ones among them, is still
+// replaced from the left, and the unclosed one at its end stays.
+TEST(CLocalisationPacksTest, EveryMarkerOfALongTextIsReplacedInOnePass)
+{
+    std::u16string sText;
+    std::u16string sExpected;
+    for (int i = 0; i < 64 * 1024; ++i)
+    {
+        sText += i % 2 ? u"%%KeyBoost%%" : u"%%%%";
+        sExpected += i % 2 ? u"[Space]" : u"[A]";
+    }
+    EXPECT_TRUE(Replace(sText + u"%%Key") == sExpected + u"%%Key");
+}
+
 TEST(CLocalisationPacksTest, ThePackOfEachLanguage)
 {
     EXPECT_EQ(LocalisationPacks::GetLanguagePackName(0), "Lockit/VN_Lockit_ENG.bin");
