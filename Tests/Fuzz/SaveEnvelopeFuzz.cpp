@@ -1,12 +1,20 @@
 // Save files: the input is put in the save folder as "profile.bin" and loaded as the player's
-// profile would be. The first byte chooses how: even, the rest is the file as it stands (almost
-// always damaged); odd, the rest is a payload wrapped in a valid envelope, so that the record's
-// reads run over arbitrary bytes. Promises: a load never loses the file's bytes (a file that
-// checks out stays where it is; any other is set aside byte for byte under "profile.bin.bad"),
-// and the record's reads never leave the loaded image.
+// profile would be. The first byte chooses how: bit 0 clear, the rest is the file as it stands
+// (almost always damaged); set, the rest is a payload wrapped in a valid envelope, so that the
+// record's reads run over arbitrary bytes (the envelope writer refuses a payload whose envelope
+// would be larger than a load reads). An input may stand for a file up to that size and a
+// little more (FuzzSupport.h, ExpandRepeats). Promises: a load never loses the file's bytes (a file
+// that checks out stays where it is; any other is set aside byte for byte under
+// "profile.bin.bad"), and the record's reads never leave the loaded image.
+//
+// With bit 1 of the first byte set, the rest is the save folder's other file, the banner
+// ("banner.bin"), checked and written as the save manager does (CBannerFile): afterwards the
+// banner is valid and the file holds its 1024 bytes (a file that checked out is kept as it
+// was; any other is replaced whole).
 //
 // SKARROW_FUZZ_WRITE_SEEDS=<folder> makes the target write its seeds there with the save
 // file's own envelope writer, then end (Tests/Fuzz/make_corpus.sh does this).
+#include "OrvexEngine/Interface/Managers/SaveManager/BannerFile.h"
 #include "OrvexEngine/Interface/Managers/SaveManager/NandFile.h"
 #include "OrvexEngine/Interface/Managers/SaveManager/SaveFile.h"
 #include "OrvexEngine/Interface/Useful/IO/MemoryStream.h"
@@ -29,6 +37,8 @@ namespace fs = std::filesystem;
 
 constexpr int32_t PROFILE_TAG = 25;
 constexpr const char* PROFILE_FILE = "profile.bin";
+// bytes, the largest save file the save file reads.
+constexpr size_t SAVE_FILE_LIMIT = CSaveFile::MAX_FILE_BYTES;
 // The most texts the record's list takes: a record bounds what it reads.
 constexpr uint32_t MAX_LIST_TEXTS = 64;
 
@@ -99,10 +109,12 @@ void WriteAll(const fs::path& path, const uint8_t* pBytes, size_t uCount)
     file.write(reinterpret_cast<const char*>(pBytes), static_cast<std::streamsize>(uCount));
 }
 
+// The record's envelope; empty when the envelope writer refuses it (too large for a load).
 std::vector<uint8_t> EnvelopeOf(ISerializable& record)
 {
     CIOMemoryStream image(128, 1.5f);
-    CSaveFile::BuildEnvelope(&record, PROFILE_TAG, image);
+    if (!CSaveFile::BuildEnvelope(&record, PROFILE_TAG, image))
+        return {};
     return std::vector<uint8_t>(image.GetBuffer(), image.GetBuffer() + image.GetSize());
 }
 
@@ -136,6 +148,41 @@ void WriteSeeds(const char* szFolder)
     WriteAll(folder / "veteran-payload", vPayload.data(), vPayload.size());
     const std::vector<uint8_t> vLying = {1, 0xFF, 0xFF, 0xFF, 0x7F, 1, 0, 0, 0};
     WriteAll(folder / "huge-name-length", vLying.data(), vLying.size());
+
+    // Banners: the valid one, and one a byte short.
+    std::vector<uint8_t> vBanner(1 + CBannerFile::CONTENT_LENGTH);
+    vBanner[0] = 2;
+    for (int32_t i = 0; i < CBannerFile::CONTENT_LENGTH; ++i)
+        vBanner[1 + static_cast<size_t>(i)] = static_cast<uint8_t>(i % 256);
+    WriteAll(folder / "banner", vBanner.data(), vBanner.size());
+    WriteAll(folder / "short-banner", vBanner.data(), vBanner.size() - 1);
+}
+
+// The banner: checked, and written when the check says so.
+void CheckBanner(const fs::path& folder, const uint8_t* pData, size_t uSize)
+{
+    WriteAll(folder / "banner.bin", pData, uSize);
+    std::vector<uint8_t> vContent(CBannerFile::CONTENT_LENGTH);
+    for (int32_t i = 0; i < CBannerFile::CONTENT_LENGTH; ++i)
+        vContent[static_cast<size_t>(i)] = static_cast<uint8_t>(i % 256);
+    CBannerFile banner(CBannerFile::SDesc{"Skarrow", "Profile"});
+    const int32_t iToWrite = banner.PrepareOperation();
+    const bool bKept = iToWrite == 0;
+    SKARROW_FUZZ_CHECK(iToWrite == 0 || iToWrite == CBannerFile::CONTENT_LENGTH);
+    banner.ExecuteOperation();
+    SKARROW_FUZZ_CHECK(banner.GetStatus() == CBannerFile::STATUS_VALID);
+    const std::vector<uint8_t> vFile = ReadAll(folder / "banner.bin");
+    SKARROW_FUZZ_CHECK(vFile.size() == static_cast<size_t>(CBannerFile::CONTENT_LENGTH));
+    SKARROW_FUZZ_CHECK(CSaveFile::ComputeChecksum(vFile.data(), CBannerFile::CONTENT_LENGTH) ==
+                       banner.GetContentChecksum());
+    if (bKept)
+        SKARROW_FUZZ_CHECK(vFile == std::vector<uint8_t>(pData, pData + uSize));
+    else
+        SKARROW_FUZZ_CHECK(vFile == vContent);
+    // The exact banner is always kept.
+    if (std::vector<uint8_t>(pData, pData + uSize) == vContent)
+        SKARROW_FUZZ_CHECK(bKept);
+    SKARROW_FUZZ_CHECK(!fs::exists(folder / "banner.bin.tmp"));
 }
 } // namespace
 
@@ -152,7 +199,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
 {
-    if (uSize > SkarrowFuzz::MAX_INPUT_SIZE || uSize == 0)
+    if (uSize > SkarrowFuzz::MAX_INPUT_SIZE)
+        return -1;
+    SkarrowFuzz::ExpandInput(pData, uSize, SAVE_FILE_LIMIT + SkarrowFuzz::ABOVE_LIMIT);
+    if (uSize == 0)
         return -1;
     CInFolder inFolder;
 
@@ -161,6 +211,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
         fs::remove(entry.path(), error);
 
+    if (pData[0] & 2)
+    {
+        CheckBanner(folder, pData + 1, uSize - 1);
+        return 0;
+    }
     std::vector<uint8_t> vFile;
     if (pData[0] & 1)
     {
@@ -168,6 +223,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
         payload.m_pBytes = pData + 1;
         payload.m_uCount = uSize - 1;
         vFile = EnvelopeOf(payload);
+        // Refused only when the envelope would be larger than a load reads (payload, tag and
+        // checksum); nothing is written.
+        if (vFile.empty())
+        {
+            SKARROW_FUZZ_CHECK(payload.m_uCount + 8 > SAVE_FILE_LIMIT);
+            return 0;
+        }
     }
     else
         vFile.assign(pData + 1, pData + uSize);

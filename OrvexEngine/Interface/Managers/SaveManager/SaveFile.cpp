@@ -15,8 +15,6 @@ constexpr float IMAGE_GROWTH = 1.5f;
 constexpr int32_t ENVELOPE_ALIGNMENT = 32;
 // bytes, tag and checksum at the end of an envelope.
 constexpr int32_t ENVELOPE_TRAILER = 8;
-// bytes, the largest save file a load reads; a record of the game takes a few kilobytes.
-constexpr int32_t MAX_SAVE_FILE_BYTES = 4 * 1024 * 1024;
 
 CSaveManager* SaveManager()
 {
@@ -103,7 +101,16 @@ bool CSaveFile::BuildEnvelope(ISerializable* pRecord, int32_t iTag, CIOMemoryStr
     if (stream.HasError())
         return false;
     stream << ComputeChecksum(stream.GetBuffer(), stream.GetSize());
-    return !stream.HasError();
+    if (stream.HasError())
+        return false;
+    // A larger file would be written, then refused by the next load, and the record lost with it.
+    if (stream.GetSize() > MAX_FILE_BYTES)
+    {
+        ORVEX_REPORT("CSaveFile::BuildEnvelope", "An envelope of %d bytes is larger than the %d bytes a save file may hold",
+                     stream.GetSize(), MAX_FILE_BYTES);
+        return false;
+    }
+    return true;
 }
 
 int32_t CSaveFile::PrepareLoad()
@@ -135,7 +142,7 @@ int32_t CSaveFile::PrepareLoad()
 
     const int32_t iSize = file.GetFileSize();
     if (file.GetError() == STREAM_ERROR_DAMAGED || iSize <= 0 || iSize % ENVELOPE_ALIGNMENT != 0 ||
-        iSize > MAX_SAVE_FILE_BYTES)
+        iSize > MAX_FILE_BYTES)
     {
         m_sProblem.Format("%d bytes are not a save envelope", iSize);
         file.Close();

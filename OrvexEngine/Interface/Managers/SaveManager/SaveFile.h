@@ -84,8 +84,12 @@ public:
 
     // sum of (k + 1) x (byte k as a signed byte), k from 0, in 32 bits that wrap.
     static int32_t ComputeChecksum(const uint8_t* pBytes, int32_t iCount);
+    // bytes, the largest save file a load reads (a record of the game takes a few kilobytes);
+    // no larger envelope is built, so no save writes a file its load refuses.
+    static constexpr int32_t MAX_FILE_BYTES = 4 * 1024 * 1024;
+
     // Builds the envelope of the record into the stream (emptied first). False when the stream
-    // could not hold it.
+    // could not hold it, or when it is larger than MAX_FILE_BYTES.
     static bool BuildEnvelope(ISerializable* pRecord, int32_t iTag, CIOMemoryStream& stream);
 
 protected:

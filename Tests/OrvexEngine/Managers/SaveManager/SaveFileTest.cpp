@@ -240,6 +240,46 @@ TEST_F(CSaveFileTest, AFailedSaveSaysSoAndKeepsThePreviousFile)
     EXPECT_EQ(loaded.m_sName, "Changed");
 }
 
+// Found by SaveEnvelopeFuzz: a record whose envelope was larger than a load reads was saved as
+// a success, and the next load set the file aside and gave the defaults. The largest envelope a
+// load reads is still saved and loads; one block more is refused, and the previous file stays.
+TEST_F(CSaveFileTest, ARecordTooLargeForALoadIsNotSavedAndThePreviousFileStays)
+{
+    SPilotRecord veteran = Veteran();
+    ASSERT_EQ(Save(veteran), SAVE_FILE_STATUS_OK);
+    const std::vector<uint8_t> vBytes = Get(PROFILE_FILE);
+
+    SRawRecord largest;
+    largest.m_vBytes.assign(static_cast<size_t>(CSaveFile::MAX_FILE_BYTES) - 8, 0x5A);
+    SRawRecord defaults;
+    {
+        CSaveFile file(PROFILE_FILE, &defaults, PROFILE_TAG);
+        file.RequestSave(&largest);
+        m_Engine.GetSaveManager()->ExecuteOperations();
+        ASSERT_EQ(file.GetStatus(), SAVE_FILE_STATUS_OK);
+        EXPECT_EQ(Get(PROFILE_FILE).size(), static_cast<size_t>(CSaveFile::MAX_FILE_BYTES));
+        file.RequestLoad(&defaults);
+        m_Engine.GetSaveManager()->ExecuteOperations();
+        EXPECT_EQ(file.GetStatus(), SAVE_FILE_STATUS_OK);
+    }
+    Put(PROFILE_FILE, vBytes);
+
+    SRawRecord larger;
+    larger.m_vBytes.assign(largest.m_vBytes.size() + 1, 0x5A);
+    CIOMemoryStream stream(128, 1.5f);
+    CReportCapture capture;
+    EXPECT_FALSE(CSaveFile::BuildEnvelope(&larger, PROFILE_TAG, stream));
+    CSaveFile file(PROFILE_FILE, &defaults, PROFILE_TAG);
+    file.RequestSave(&larger);
+    m_Engine.GetSaveManager()->ExecuteOperations();
+    EXPECT_EQ(file.GetStatus(), SAVE_FILE_STATUS_SAVE_FAILED);
+    EXPECT_TRUE(capture.Contains("larger than the 4194304 bytes a save file may hold"));
+    EXPECT_EQ(Get(PROFILE_FILE), vBytes);
+    SPilotRecord loaded;
+    EXPECT_EQ(Load(loaded), SAVE_FILE_STATUS_OK);
+    EXPECT_TRUE(loaded == veteran);
+}
+
 TEST_F(CSaveFileTest, ASaveCutOffBetweenWriteAndRenameLeavesTheOldFileThatLoads)
 {
     SPilotRecord record = Veteran();
