@@ -149,4 +149,12 @@ SKARROW_FUZZ_WRITE_SEEDS="$out" "$build_dir/fuzz/ProfileFileFuzz"
 out="$corpus/SceneNativesFuzz"
 mkdir -p "$out"
 SKARROW_FUZZ_WRITE_SEEDS="$out" "$build_dir/fuzz/SceneNativesFuzz"
+# The game-data file: the build's file comes from its run folder; overlays on it and on a file
+# of defaults, at the start, in the middle and at the end of the read places.
+out="$corpus/GameDataFileFuzz"
+mkdir -p "$out"
+printf 'OVER\x01\x00\x00\x02\x00\x00\x00' >"$out/built-start"
+printf 'OVER\x01\x00\x80\xff\xff\xff\x7f' >"$out/built-middle"
+printf 'OVER\x03\xff\xff\x00' >"$out/built-end-cut"
+printf 'OVER\x00\x40\x9c\x00\x10\x00\x00' >"$out/defaults-list-count"
 echo "make_corpus: seeds written under $corpus"
