@@ -149,6 +149,11 @@ SKARROW_FUZZ_WRITE_SEEDS="$out" "$build_dir/fuzz/ProfileFileFuzz"
 out="$corpus/SceneNativesFuzz"
 mkdir -p "$out"
 SKARROW_FUZZ_WRITE_SEEDS="$out" "$build_dir/fuzz/SceneNativesFuzz"
+# Texture headers of every pixel format, each asking for the size its levels need (written by
+# the target); the sample data's textures come as extra seeds from the build's run folder.
+out="$corpus/TextureFileFuzz"
+mkdir -p "$out"
+SKARROW_FUZZ_WRITE_SEEDS="$out" "$build_dir/fuzz/TextureFileFuzz"
 # The game-data file: the build's file comes from its run folder; overlays on it and on a file
 # of defaults, at the start, in the middle and at the end of the read places.
 out="$corpus/GameDataFileFuzz"
