@@ -154,6 +154,14 @@ SKARROW_FUZZ_WRITE_SEEDS="$out" "$build_dir/fuzz/SceneNativesFuzz"
 out="$corpus/TextureFileFuzz"
 mkdir -p "$out"
 SKARROW_FUZZ_WRITE_SEEDS="$out" "$build_dir/fuzz/TextureFileFuzz"
+# The store's files: a schema with comments and both kinds of statistic, a record of it with a
+# line the schema does not know, and a long list standing for 10,000 lines (FuzzSupport.h,
+# ExpandRepeats); the sample schema comes from the build's run folder.
+out="$corpus/SteamStatsFuzz"
+mkdir -p "$out"
+printf '# schema\nachievement ACE # the first\r\nstat FlyTime int\nstat Accuracy\tfloat\n\nachievement\n' >"$out/schema.txt"
+printf 'achievement FIRST_HEROES\nachievement UNKNOWN\nstat FlyTime -2147483648\nstat Accuracy 0.1\nstat Kills 1e9\n' >"$out/record.txt"
+printf '\xffRPT\x10\x27\x00\x00\x00\x15\x00achievement WAR_HERO\nstat FlyTime int\n' >"$out/many-lines"
 # The game-data file: the build's file comes from its run folder; overlays on it and on a file
 # of defaults, at the start, in the middle and at the end of the read places.
 out="$corpus/GameDataFileFuzz"
