@@ -162,6 +162,16 @@ mkdir -p "$out"
 printf '# schema\nachievement ACE # the first\r\nstat FlyTime int\nstat Accuracy\tfloat\n\nachievement\n' >"$out/schema.txt"
 printf 'achievement FIRST_HEROES\nachievement UNKNOWN\nstat FlyTime -2147483648\nstat Accuracy 0.1\nstat Kills 1e9\n' >"$out/record.txt"
 printf '\xffRPT\x10\x27\x00\x00\x00\x15\x00achievement WAR_HERO\nstat FlyTime int\n' >"$out/many-lines"
+# The game's XML lists: a pre-cache list written by the list's own writer, the others as the
+# data writes them, and a pre-cache list standing for 20,000 entries.
+out="$corpus/DataListsFuzz"
+mkdir -p "$out"
+SKARROW_FUZZ_WRITE_SEEDS="$out" "$build_dir/fuzz/DataListsFuzz"
+printf '<PreCachedFiles><PreCache file="Textures/Sky.dds"/><PreCache file="a.DDS"/><PreCache type="physX" modelFile="Models/Plane.MODEL" x="1" y="2" z="1e39" isCookedConvex="true"/></PreCachedFiles>' >"$out/precache-old-form.xml"
+printf '<AdditionalAchievements><Achievement name="KURSK_ACE"/><Achievement/><Achievement name="KURSK_ACE"/><Achievement name=""/></AdditionalAchievements>' >"$out/achievements.xml"
+printf '<MovieSubtitles><Subtitle id="STR_INTRO_1" begin="0.5" end="2.25"/><Subtitle id="STR_INTRO_2" begin="2" end="1"/><Subtitle id="x" begin="1e300" end="1e301"/><Subtitle begin="3"/></MovieSubtitles>' >"$out/subtitles.xml"
+printf '<DebugMenuData><Level name="London" FileName="Scenes/QP_London.vscene"/><Level/></DebugMenuData>' >"$out/debug-menu.xml"
+printf '\xffRPT\x20\x4e\x00\x10\x00\x24\x00<PreCachedFiles><PreCache file="Textures/Sky.dds"/>\n</PreCachedFiles>' >"$out/many-entries"
 # The game-data file: the build's file comes from its run folder; overlays on it and on a file
 # of defaults, at the start, in the middle and at the end of the read places.
 out="$corpus/GameDataFileFuzz"
