@@ -19,11 +19,11 @@ const TiXmlElement* LoadConfigDocument(const char* szFileName, const char* szRoo
         return nullptr;
     }
     const TiXmlElement* pRoot = document.RootElement();
-    if (!pRoot || std::strcmp(pRoot->Value(), szRoot) != 0)
+    if (!IsXmlRoot(pRoot, szRoot))
     {
-        ORVEX_REPORT_BAD_INPUT("CXMLConfigLoader::LoadXMLConfig", szFileName,
-                               "the root element is <%s>, not <%s>; the file is not read",
-                               pRoot ? pRoot->Value() : "", szRoot);
+        REPORT_XML_BAD_INPUT(EXmlReport::LEFT_OUT, "CXMLConfigLoader::LoadXMLConfig", pRoot, nullptr,
+                             "the root element is <%s>, not <%s>; the file is not read", pRoot ? pRoot->Value() : "",
+                             szRoot);
         ORVEX_REPORT("CXMLConfigLoader::LoadXMLConfig", "CXMLConfigLoader::LoadXMLConfig(%s) - root element <%s> not found\n",
                      szFileName, szRoot);
         return nullptr;

@@ -26,9 +26,8 @@ EEffectKind ReadEffectKind(const TiXmlElement* pEffect)
         for (const SEffectKindName& name : EFFECT_KIND_NAMES)
             if (OrvexString(szType).EqualsNoCase(name.m_szName))
                 return name.m_eKind;
-    ORVEX_REPORT_BAD_INPUT("ReadEffectList", GetXmlDocumentName(pEffect),
-                           "<Effect type=\"%.40s\"> is none of particle, animation, particle_dust; read as particle",
-                           szType ? szType : "");
+    REPORT_XML_BAD_INPUT(EXmlReport::FAULT, "ReadEffectList", pEffect, "type",
+                         "\"%.40s\" is none of particle, animation, particle_dust; read as particle", szType ? szType : "");
     return EEK_PARTICLE;
 }
 
@@ -44,12 +43,12 @@ int32_t ReadEffectList(const TiXmlElement* pConfig, SEffectConfig* pEntries, int
 {
     int32_t iCount = 0;
     for (const TiXmlElement* pEffect = GetXmlChild(pConfig, "Effect"); pEffect;
-         pEffect = pEffect->NextSiblingElement("Effect"))
+         pEffect = GetXmlNextSibling(pEffect, "Effect"))
     {
         if (iCount >= iCapacity)
         {
-            ORVEX_REPORT_BAD_INPUT("ReadEffectList", GetXmlDocumentName(pEffect),
-                                   "more <Effect> elements than the %d kept; the rest are not read", iCapacity);
+            REPORT_XML_BAD_INPUT(EXmlReport::LEFT_OUT, "ReadEffectList", pEffect, nullptr,
+                                 "more <Effect> elements than the %d kept; this one and the rest are not read", iCapacity);
             break;
         }
         SEffectConfig& effect = pEntries[iCount++];

@@ -102,9 +102,9 @@ void CMedalData::ReadXml(const TiXmlElement* pRoot)
         const int32_t iScene = GetSceneEnumFromSceneFileName(sMission.c_str());
         if (iScene < 0 || iScene >= SCENE_CONFIG_COUNT)
         {
-            ORVEX_REPORT_BAD_INPUT("CMedalData::ReadXml", szDocument,
-                                   "MissionMedalDesc %d names \"%s\", which is no mission scene; it is left out",
-                                   static_cast<int>(a), sMission.c_str());
+            REPORT_XML_BAD_INPUT(EXmlReport::LEFT_OUT, "CMedalData::ReadXml", pMission, "name",
+                                 "\"%s\" is no mission scene; this MissionMedalDesc (number %d) is left out",
+                                 sMission.c_str(), static_cast<int>(a));
             continue;
         }
         for (int j = 0; j < SMissionMedalDesc::ENTRIES_COUNT; ++j)
@@ -116,6 +116,10 @@ void CMedalData::ReadXml(const TiXmlElement* pRoot)
             CopyXmlTextAttribute(pMedal, "stringParameter", sStringParameter);
             SMissionMedalEntry& entry = m_aMissions[iScene].m_aEntries[j];
             entry.m_iMedalId = GetMedalIndexByName(sMedalName.c_str());
+            if (entry.m_iMedalId < 0 && GetXmlTextAttribute(pMedal, "name"))
+                REPORT_XML_BAD_INPUT(EXmlReport::FAULT, "CMedalData::ReadXml", pMedal, "name",
+                                     "\"%s\" is the friendly_name of no MedalDesc; the entry counts no medal",
+                                     sMedalName.c_str());
             entry.m_iNumberParameter = GetXmlIntAttribute(pMedal, "numberParameter", -1);
             entry.m_sStringParameter = sStringParameter;
         }

@@ -66,9 +66,9 @@ void CMissionRatingData::ReadXml(const TiXmlElement* pRoot)
         const int32_t iScene = GetSceneEnumFromSceneFileName(sName.c_str());
         if (iScene < 0 || iScene >= SCENE_CONFIG_COUNT)
         {
-            ORVEX_REPORT_BAD_INPUT("CMissionRatingData::ReadXml", GetXmlDocumentName(pRoot),
-                                   "Mission %d names \"%s\", which is no mission scene; it is left out",
-                                   static_cast<int>(i), sName.c_str());
+            REPORT_XML_BAD_INPUT(EXmlReport::LEFT_OUT, "CMissionRatingData::ReadXml", pMission, "name",
+                                 "\"%s\" is no mission scene; this Mission (number %d) is left out", sName.c_str(),
+                                 static_cast<int>(i));
             continue;
         }
         const TiXmlElement* pThresholds = GetXmlChild(pMission, "RatingThresholds");

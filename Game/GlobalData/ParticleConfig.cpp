@@ -22,8 +22,7 @@ void ReadParticleXml(const TiXmlElement* pParticle, float fDefaultFadeOutStart, 
     entry.m_sName = GetXmlTextAttribute(pParticle, "name");
     if (entry.m_sName.IsEmpty())
     {
-        ORVEX_REPORT_BAD_INPUT("ReadParticlesXml", GetXmlDocumentName(pParticle),
-                               "a <Particle> without a name; skipped");
+        REPORT_XML_BAD_INPUT(EXmlReport::LEFT_OUT, "ReadParticlesXml", pParticle, nullptr, "no name; skipped");
         return;
     }
     entry.m_bDisableInterpolation = GetXmlFlagAttribute(pParticle, "disableInterpolation", false);
@@ -40,13 +39,13 @@ void ReadParticleXml(const TiXmlElement* pParticle, float fDefaultFadeOutStart, 
         entry.m_fFadeOutEnd = fDefaultFadeOutEnd;
 
     for (const TiXmlElement* pVariant = GetXmlChild(pParticle, "Variant"); pVariant;
-         pVariant = pVariant->NextSiblingElement("Variant"))
+         pVariant = GetXmlNextSibling(pVariant, "Variant"))
     {
         const char* szFile = GetXmlTextAttribute(pVariant, "file");
         if (!szFile)
         {
-            ORVEX_REPORT_BAD_INPUT("ReadParticlesXml", GetXmlDocumentName(pVariant),
-                                   "a <Variant> of particle \"%s\" without a file; skipped", entry.m_sName.GetBuffer());
+            REPORT_XML_BAD_INPUT(EXmlReport::LEFT_OUT, "ReadParticlesXml", pVariant, nullptr,
+                                 "no file (particle \"%s\"); skipped", entry.m_sName.GetBuffer());
             continue;
         }
         SParticleVariant variant;
@@ -77,6 +76,6 @@ void ReadParticlesXml(const TiXmlElement* pParticles, ParticlesVector& particles
         fDefaultFadeOutEnd = g_fParticleFadeOutEnd;
     }
     for (const TiXmlElement* pParticle = GetXmlChild(pParticles, "Particle"); pParticle;
-         pParticle = pParticle->NextSiblingElement("Particle"))
+         pParticle = GetXmlNextSibling(pParticle, "Particle"))
         ReadParticleXml(pParticle, fDefaultFadeOutStart, fDefaultFadeOutEnd, particles);
 }

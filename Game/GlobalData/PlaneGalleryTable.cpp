@@ -76,13 +76,12 @@ void SPlaneGalleryTable::ReadXml(const TiXmlElement* pRoot)
         ReadView(pGroup, group);
     m_DefaultView = group;
     m_iViewCount = 0;
-    for (const TiXmlElement* pView = pGroup ? pGroup->FirstChildElement("PlaneView") : nullptr; pView;
-         pView = pView->NextSiblingElement("PlaneView"))
+    for (const TiXmlElement* pView = GetXmlChild(pGroup, "PlaneView"); pView; pView = GetXmlNextSibling(pView, "PlaneView"))
     {
         if (m_iViewCount >= VIEWS_CAPACITY)
         {
-            ORVEX_REPORT_BAD_INPUT("SPlaneGalleryTable::ReadXml", GetXmlDocumentName(pRoot),
-                                   "more than %d PlaneView elements; the rest are left out", VIEWS_CAPACITY);
+            REPORT_XML_BAD_INPUT(EXmlReport::LEFT_OUT, "SPlaneGalleryTable::ReadXml", pView, nullptr,
+                                 "more than %d PlaneView elements; this one and the rest are left out", VIEWS_CAPACITY);
             break;
         }
         SPlaneGalleryView view = group;

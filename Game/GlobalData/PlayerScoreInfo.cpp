@@ -53,10 +53,10 @@ void SPlayerScoreInfo::Initialize()
 
 void SPlayerScoreInfo::ReadXml(const TiXmlElement* pRoot)
 {
-    if (!pRoot || std::strcmp(pRoot->Value(), "PlayerKillScoreInfo") != 0)
+    if (!IsXmlRoot(pRoot, "PlayerKillScoreInfo"))
     {
-        ORVEX_REPORT_BAD_INPUT("SPlayerScoreInfo::ReadXml", GetXmlDocumentName(pRoot),
-                               "the root element is not <PlayerKillScoreInfo>; every score is 0");
+        REPORT_XML_BAD_INPUT(EXmlReport::LEFT_OUT, "SPlayerScoreInfo::ReadXml", pRoot, nullptr,
+                             "the root element is not <PlayerKillScoreInfo>; every score is 0");
         pRoot = nullptr;
     }
     for (int32_t iDifficulty = 0; iDifficulty < DIFFICULTIES_COUNT; ++iDifficulty)

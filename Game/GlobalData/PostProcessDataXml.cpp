@@ -208,7 +208,7 @@ bool CPostProcessData::LoadData(const char* szFileName, int32_t iQualityLevel)
                      szFileName);
         return false;
     }
-    ReadXml(document.FirstChildElement("PostProcessSettings"), iQualityLevel);
+    ReadXml(GetXmlChild(&document, "PostProcessSettings"), iQualityLevel);
     return true;
 }
 

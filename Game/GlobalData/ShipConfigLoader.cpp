@@ -52,13 +52,13 @@ void CBaseShipConfigLoader::ReadShip(const TiXmlElement* pRoot, SBaseShipConfig&
 
     record.m_iChimneysCount = 0;
     for (const TiXmlElement* pChimney = GetXmlChild(pRoot, "Chimney"); pChimney;
-         pChimney = pChimney->NextSiblingElement("Chimney"))
+         pChimney = GetXmlNextSibling(pChimney, "Chimney"))
     {
         if (record.m_iChimneysCount >= SBaseShipConfig::CHIMNEYS_CAPACITY)
         {
-            ORVEX_REPORT_BAD_INPUT("CBaseShipConfigLoader::LoadShipConfig", GetXmlDocumentName(pRoot),
-                                   "more than %d <Chimney> elements; the rest are not read",
-                                   SBaseShipConfig::CHIMNEYS_CAPACITY);
+            REPORT_XML_BAD_INPUT(EXmlReport::LEFT_OUT, "CBaseShipConfigLoader::LoadShipConfig", pChimney, nullptr,
+                                 "more than %d <Chimney> elements; this one and the rest are not read",
+                                 SBaseShipConfig::CHIMNEYS_CAPACITY);
             break;
         }
         OrvexVector3f& vChimney = record.m_avChimneys[record.m_iChimneysCount++];
@@ -76,9 +76,9 @@ void CBaseShipConfigLoader::ReadShip(const TiXmlElement* pRoot, SBaseShipConfig&
         record.m_iShipSize = GetXmlIntAttribute(pWater, "shipSize", DEFAULT_SHIP_SIZE);
         if (record.m_iShipSize < 0 || record.m_iShipSize > SBaseShipConfig::MAX_SHIP_SIZE)
         {
-            ORVEX_REPORT_BAD_INPUT("CBaseShipConfigLoader::LoadShipConfig", GetXmlDocumentName(pRoot),
-                                   "<WaterParticles shipSize=\"%d\"> is outside 0 .. %d; using %d", record.m_iShipSize,
-                                   SBaseShipConfig::MAX_SHIP_SIZE, DEFAULT_SHIP_SIZE);
+            REPORT_XML_BAD_INPUT(EXmlReport::RESOLVED, "CBaseShipConfigLoader::LoadShipConfig", pWater, "shipSize",
+                                 "%d is outside 0 .. %d; using %d", record.m_iShipSize, SBaseShipConfig::MAX_SHIP_SIZE,
+                                 DEFAULT_SHIP_SIZE);
             record.m_iShipSize = DEFAULT_SHIP_SIZE;
         }
     }
@@ -90,8 +90,8 @@ void CBaseShipConfigLoader::ReadShip(const TiXmlElement* pRoot, SBaseShipConfig&
 
     const TiXmlElement* pFires = GetXmlChild(pRoot, "DamageFires");
     if (pFires && !GetXmlTextAttribute(pFires, "maxDamageFires"))
-        ORVEX_REPORT_BAD_INPUT("CBaseShipConfigLoader::LoadShipConfig", GetXmlDocumentName(pRoot),
-                               "<DamageFires> without maxDamageFires; using %d", DEFAULT_MAX_DAMAGE_FIRES);
+        REPORT_XML_BAD_INPUT(EXmlReport::RESOLVED, "CBaseShipConfigLoader::LoadShipConfig", pFires, nullptr,
+                             "no maxDamageFires; using %d", DEFAULT_MAX_DAMAGE_FIRES);
     record.m_iMaxDamageFires = GetXmlIntAttribute(pFires, "maxDamageFires", DEFAULT_MAX_DAMAGE_FIRES);
     record.m_bLoaded = true;
 }

@@ -113,9 +113,9 @@ void CSurvivalData::ReadXml(const TiXmlElement* pRoot)
         m_iWavesCount = GetXmlIntAttribute(pRoot, "wavesCount", -1);
     if (m_iWavesCount > MAX_WAVES)
     {
-        ORVEX_REPORT_BAD_INPUT("CSurvivalData::ReadXml", GetXmlDocumentName(pRoot),
-                               "wavesCount %d is above %d; %d waves are read", static_cast<int>(m_iWavesCount),
-                               static_cast<int>(MAX_WAVES), static_cast<int>(MAX_WAVES));
+        REPORT_XML_BAD_INPUT(EXmlReport::FAULT, "CSurvivalData::ReadXml", pRoot, "wavesCount",
+                             "%d is above %d; %d waves are read", static_cast<int>(m_iWavesCount),
+                             static_cast<int>(MAX_WAVES), static_cast<int>(MAX_WAVES));
         m_iWavesCount = MAX_WAVES;
     }
     for (int32_t i = 0; i < LISTS_COUNT; ++i)
@@ -127,9 +127,9 @@ void CSurvivalData::ReadXml(const TiXmlElement* pRoot)
         const int32_t iScene = GetSceneEnumFromSceneFileName(szName);
         if (iScene < SCENE_FIRST_QUICK_PLAY || iScene > SCENE_LAST_QUICK_PLAY)
         {
-            ORVEX_REPORT_BAD_INPUT("CSurvivalData::ReadXml", GetXmlDocumentName(pRoot),
-                                   "Mission %d names \"%s\", which is no quick-play scene; it is left out",
-                                   static_cast<int>(i), szName ? szName : "");
+            REPORT_XML_BAD_INPUT(EXmlReport::LEFT_OUT, "CSurvivalData::ReadXml", pMission, "name",
+                                 "\"%s\" is no quick-play scene; this Mission (number %d) is left out",
+                                 szName ? szName : "", static_cast<int>(i));
             continue;
         }
         if (m_iWavesCount <= 0)

@@ -54,14 +54,13 @@ void ReadTurrets(const TiXmlElement* pRoot, SBaseVehicleConfig_& record)
 {
     record.m_iTurretSlotsCount = 0;
     bool bCameraSlotSeen = false;
-    for (const TiXmlElement* pTurret = GetXmlChild(pRoot, "Turret"); pTurret;
-         pTurret = pTurret->NextSiblingElement("Turret"))
+    for (const TiXmlElement* pTurret = GetXmlChild(pRoot, "Turret"); pTurret; pTurret = GetXmlNextSibling(pTurret, "Turret"))
     {
         if (record.m_iTurretSlotsCount >= SBaseVehicleConfig_::TURRET_SLOTS_CAPACITY)
         {
-            ORVEX_REPORT_BAD_INPUT("CVehicleConfigLoader::LoadConfig", GetXmlDocumentName(pRoot),
-                                   "more than %d <Turret> elements; the rest are not read",
-                                   SBaseVehicleConfig_::TURRET_SLOTS_CAPACITY);
+            REPORT_XML_BAD_INPUT(EXmlReport::LEFT_OUT, "CVehicleConfigLoader::LoadConfig", pTurret, nullptr,
+                                 "more than %d <Turret> elements; this one and the rest are not read",
+                                 SBaseVehicleConfig_::TURRET_SLOTS_CAPACITY);
             break;
         }
         STurretSlotConfig& slot = record.m_aTurretSlots[record.m_iTurretSlotsCount++];
@@ -116,14 +115,13 @@ void CVehicleConfigLoader::ReadVehicle(const TiXmlElement* pRoot, SBaseVehicleCo
     ReadSound(pRoot, "SoundOnHit", record.m_sSoundOnHitEvent, record.m_fSoundOnHitGain, nullptr);
 
     record.m_iWeaponsCount = 0;
-    for (const TiXmlElement* pWeapon = GetXmlChild(pRoot, "Weapon"); pWeapon;
-         pWeapon = pWeapon->NextSiblingElement("Weapon"))
+    for (const TiXmlElement* pWeapon = GetXmlChild(pRoot, "Weapon"); pWeapon; pWeapon = GetXmlNextSibling(pWeapon, "Weapon"))
     {
         if (record.m_iWeaponsCount >= SBaseVehicleConfig_::WEAPONS_CAPACITY)
         {
-            ORVEX_REPORT_BAD_INPUT("CVehicleConfigLoader::LoadConfig", GetXmlDocumentName(pRoot),
-                                   "more than %d <Weapon> element; the rest are not read",
-                                   SBaseVehicleConfig_::WEAPONS_CAPACITY);
+            REPORT_XML_BAD_INPUT(EXmlReport::LEFT_OUT, "CVehicleConfigLoader::LoadConfig", pWeapon, nullptr,
+                                 "more than %d <Weapon> elements; this one and the rest are not read",
+                                 SBaseVehicleConfig_::WEAPONS_CAPACITY);
             break;
         }
         SVehicleWeaponConfig& weapon = record.m_aWeapons[record.m_iWeaponsCount++];

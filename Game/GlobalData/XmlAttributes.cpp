@@ -1,14 +1,18 @@
 #include "Game/GlobalData/XmlAttributes.h"
 
+#include "Game/GlobalData/XmlReadObserver.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
 
 #include <tinyxml.h>
 
+#include <atomic>
 #include <charconv>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <string>
 
 namespace
 {
@@ -26,10 +30,46 @@ bool EqualsNoCase(const char* szText, const char* szWord)
 
 void ReportNotANumber(const TiXmlElement* pElement, const char* szAttribute, const char* szText, const char* szUsed)
 {
-    ORVEX_REPORT_BAD_INPUT("ReadXmlAttribute", GetXmlDocumentName(pElement), "<%s %s=\"%.60s\"> is not a number; using %s",
-                           pElement->Value(), szAttribute, szText, szUsed);
+    REPORT_XML_BAD_INPUT(EXmlReport::FAULT, "ReadXmlAttribute", pElement, szAttribute, "\"%.60s\" is not a number; using %s",
+                         szText, szUsed);
 }
+
+std::atomic<IXmlReadObserver*> s_pXmlReadObserver{nullptr};
 } // namespace
+
+IXmlReadObserver* SetXmlReadObserver(IXmlReadObserver* pObserver) { return s_pXmlReadObserver.exchange(pObserver); }
+
+IXmlReadObserver* GetXmlReadObserver() { return s_pXmlReadObserver.load(std::memory_order_relaxed); }
+
+int GetXmlLine(const TiXmlElement* pElement, const char* szAttribute)
+{
+    if (!pElement)
+        return 0;
+    if (szAttribute)
+        for (const TiXmlAttribute* pAttribute = pElement->FirstAttribute(); pAttribute; pAttribute = pAttribute->Next())
+            if (std::strcmp(pAttribute->Name(), szAttribute) == 0)
+                return pAttribute->Row() > 0 ? pAttribute->Row() : pElement->Row();
+    return pElement->Row() > 0 ? pElement->Row() : 0;
+}
+
+void ReportXmlBadInput(const char* szSourceFile, int iSourceLine, EXmlReport eKind, const char* szMethod,
+                       const TiXmlElement* pElement, const char* szAttribute, const char* szFormat, ...)
+{
+    char szMessage[768];
+    va_list args;
+    va_start(args, szFormat);
+    std::vsnprintf(szMessage, sizeof(szMessage), szFormat ? szFormat : "", args);
+    va_end(args);
+    if (IXmlReadObserver* pObserver = GetXmlReadObserver())
+        if (pObserver->OnBadInput(eKind, pElement, szAttribute, szMessage))
+            return;
+    std::string sPlace = GetXmlDocumentName(pElement);
+    if (const int iLine = GetXmlLine(pElement, szAttribute))
+        sPlace += ":" + std::to_string(iLine);
+    const char* szElement = pElement ? pElement->Value() : "";
+    OrvexReportBadInput(szSourceFile, szMethod, iSourceLine, sPlace.c_str(), "%s%s%s: %s", szElement,
+                        szAttribute ? " " : "", szAttribute ? szAttribute : "", szMessage);
+}
 
 const char* GetXmlDocumentName(const TiXmlNode* pNode)
 {
@@ -46,7 +86,20 @@ const TiXmlElement* GetXmlChild(const TiXmlNode* pParent, const char* szName, in
     const TiXmlElement* pChild = pParent->FirstChildElement(szName);
     for (int i = 0; pChild && i < iIndex; ++i)
         pChild = pChild->NextSiblingElement(szName);
+    if (IXmlReadObserver* pObserver = GetXmlReadObserver())
+        pObserver->OnChildAsked(pParent, szName, pChild);
     return pChild;
+}
+
+const TiXmlElement* GetXmlNextSibling(const TiXmlElement* pElement, const char* szName)
+{
+    if (!pElement)
+        return nullptr;
+    const TiXmlElement* pNext = pElement->NextSiblingElement(szName);
+    if (IXmlReadObserver* pObserver = GetXmlReadObserver())
+        if (const TiXmlNode* pParent = pElement->Parent())
+            pObserver->OnChildAsked(pParent, szName, pNext);
+    return pNext;
 }
 
 bool ParseXmlNumber(const char* szText, double& dValue)
@@ -72,9 +125,22 @@ bool ParseXmlNumber(const char* szText, double& dValue)
     return true;
 }
 
+bool IsXmlRoot(const TiXmlElement* pRoot, const char* szName)
+{
+    const bool bRoot = pRoot && szName && std::strcmp(pRoot->Value(), szName) == 0;
+    if (IXmlReadObserver* pObserver = GetXmlReadObserver())
+        if (const TiXmlNode* pDocument = pRoot ? pRoot->Parent() : nullptr)
+            pObserver->OnChildAsked(pDocument, szName, bRoot ? pRoot : nullptr);
+    return bRoot;
+}
+
 const char* GetXmlTextAttribute(const TiXmlElement* pElement, const char* szAttribute)
 {
-    return pElement ? pElement->Attribute(szAttribute) : nullptr;
+    if (!pElement)
+        return nullptr;
+    if (IXmlReadObserver* pObserver = GetXmlReadObserver())
+        pObserver->OnAttributeAsked(pElement, szAttribute);
+    return pElement->Attribute(szAttribute);
 }
 
 float GetXmlFloatAttribute(const TiXmlElement* pElement, const char* szAttribute, float fDefault)
@@ -124,9 +190,9 @@ void ReportXmlTextTooLong(const TiXmlElement* pElement, const char* szAttribute,
     const size_t uLength = (szPrefix ? std::strlen(szPrefix) : 0) + std::strlen(szText);
     if (uLength <= static_cast<size_t>(iCapacity))
         return;
-    ORVEX_REPORT_BAD_INPUT("ReadXmlAttribute", GetXmlDocumentName(pElement),
-                           "<%s %s=\"%.40s...\"> is %zu characters long, more than the %d kept; cut to %d",
-                           pElement->Value(), szAttribute, szText, uLength, iCapacity, iCapacity);
+    REPORT_XML_BAD_INPUT(EXmlReport::FAULT, "ReadXmlAttribute", pElement, szAttribute,
+                         "\"%.40s...\" is %zu characters long, more than the %d kept; cut to %d", szText, uLength,
+                         iCapacity, iCapacity);
 }
 
 bool ReadXmlFloatAttribute(const TiXmlNode* pParent, const char* szChild, const char* szAttribute, float& fValue,

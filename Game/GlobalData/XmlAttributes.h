@@ -1,12 +1,15 @@
 // Attribute readers shared by the configuration loaders. Numbers are read in the "C" notation
 // whatever the process's locale; a text that is not a number (or not a finite one) is bad
-// input: it is reported in the run log naming the document, the element and the attribute,
-// and the default is used as for a missing attribute. Flags are "true", "yes" or "1" without
-// regard to case. The document's name for reports is its value, which the configuration
-// document loader sets (XmlConfigDocument.h).
+// input: it is reported in the run log naming the document, its line, the element and the
+// attribute, and the default is used as for a missing attribute. Flags are "true", "yes" or
+// "1" without regard to case. The document's name for reports is its value, which the
+// configuration document loader sets (XmlConfigDocument.h). Every child and attribute a
+// loader asks for through these readers is told to the installed read observer
+// (XmlReadObserver.h), if any.
 #pragma once
 
 #include "Game/GlobalData/GDString.h"
+#include "Game/GlobalData/XmlReadObserver.h"
 
 #include <cstdint>
 
@@ -16,9 +19,30 @@ class TiXmlNode;
 // The name the node's document was loaded under; "XML document" when it has none.
 const char* GetXmlDocumentName(const TiXmlNode* pNode);
 
+// The line of the attribute in its document (the element's line when the attribute is null or
+// missing); 0 when not known.
+int GetXmlLine(const TiXmlElement* pElement, const char* szAttribute = nullptr);
+
+// Bad input at an element of a configuration document (and its attribute, when given): one
+// run-log line "bad input: <document>:<line>: <element> <attribute>: <message>", unless the
+// read observer keeps the report (XmlReadObserver.h). The message says what is wrong and what
+// is used instead.
+void ReportXmlBadInput(const char* szSourceFile, int iSourceLine, EXmlReport eKind, const char* szMethod,
+                       const TiXmlElement* pElement, const char* szAttribute, const char* szFormat, ...)
+#if defined(__GNUC__)
+    __attribute__((format(printf, 7, 8)))
+#endif
+    ;
+#define REPORT_XML_BAD_INPUT(eKind, szMethod, pElement, szAttribute, ...)                                              \
+    ReportXmlBadInput(__FILE__, __LINE__, eKind, szMethod, pElement, szAttribute, __VA_ARGS__)
+
 // The iIndex-th child element named szName (0 the first); null when there is none or the
 // parent is null.
 const TiXmlElement* GetXmlChild(const TiXmlNode* pParent, const char* szName, int iIndex = 0);
+// The next sibling element named szName after the element; null when there is none.
+const TiXmlElement* GetXmlNextSibling(const TiXmlElement* pElement, const char* szName);
+// Whether the document's root element is named szName.
+bool IsXmlRoot(const TiXmlElement* pRoot, const char* szName);
 
 // Parses a whole text as a real in "C" notation (white space around it allowed); false when
 // it is not a finite number.

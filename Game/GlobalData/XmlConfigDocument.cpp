@@ -1,5 +1,6 @@
 #include "Game/GlobalData/XmlConfigDocument.h"
 
+#include "Game/GlobalData/XmlReadObserver.h"
 #include "OrvexEngine/Interface/Engine/DataFile.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
 #include "OrvexEngine/Interface/Useful/XmlLoader.h"
@@ -33,5 +34,7 @@ bool LoadXmlConfigDocument(const char* szFileName, TiXmlDocument& document, size
     if (!CXmlLoader::Parse(vBytes.data(), uRead, uMaxSize, document, szFileName))
         return false;
     document.SetValue(szFileName);
+    if (IXmlReadObserver* pObserver = GetXmlReadObserver())
+        pObserver->OnDocumentLoaded(szFileName);
     return true;
 }

@@ -12,6 +12,7 @@
 #include <tinyxml.h>
 
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -38,8 +39,8 @@ uint8_t ColorByte(const TiXmlElement* pElement, const char* szAttribute, uint8_t
     const int32_t iValue = GetXmlIntAttribute(pElement, szAttribute, uValue);
     if (iValue < 0 || iValue > 255)
     {
-        ORVEX_REPORT_BAD_INPUT("RecordSources", GetXmlDocumentName(pElement), "%s %s=%d is not 0 to 255; clamped",
-                               pElement->Value(), szAttribute, static_cast<int>(iValue));
+        REPORT_XML_BAD_INPUT(EXmlReport::RESOLVED, "RecordSources", pElement, szAttribute, "%d is not 0 to 255; clamped",
+                             static_cast<int>(iValue));
         return static_cast<uint8_t>(iValue < 0 ? 0 : 255);
     }
     return static_cast<uint8_t>(iValue);
@@ -57,8 +58,8 @@ bool Fits(const TList& list, const TiXmlElement* pEntry)
 {
     if (list.GetCount() < MAX_LIST_ENTRIES)
         return true;
-    ORVEX_REPORT_BAD_INPUT("RecordSources", GetXmlDocumentName(pEntry), "more than %d %s entries; the rest left out",
-                           MAX_LIST_ENTRIES, pEntry->Value());
+    REPORT_XML_BAD_INPUT(EXmlReport::LEFT_OUT, "RecordSources", pEntry, nullptr,
+                         "more than %d %s entries; this one and the rest are left out", MAX_LIST_ENTRIES, pEntry->Value());
     return false;
 }
 
@@ -138,14 +139,14 @@ void ReadWeapons(const TiXmlElement* pWeapon, SPlaneWeaponsConfig& weapons)
     weapons.m_fMachinegunShootPeriod = Real(pGun, "ShootPeriod", weapons.m_fMachinegunShootPeriod);
     weapons.m_iMachinegunStreakInterval = GetXmlIntAttribute(pGun, "StreakInterval", weapons.m_iMachinegunStreakInterval);
     for (const TiXmlElement* pSlot = GetXmlChild(pWeapon, "Slot"); pSlot && Fits(weapons.m_Slots, pSlot);
-         pSlot = pSlot->NextSiblingElement("Slot"))
+         pSlot = GetXmlNextSibling(pSlot, "Slot"))
     {
         SWeaponSlotConfig slot;
         slot.m_iAlign = GetXmlIntAttribute(pSlot, "align", SWeaponSlotConfig::ALIGN_CENTRAL);
         if (slot.m_iAlign < SWeaponSlotConfig::ALIGN_CENTRAL || slot.m_iAlign > SWeaponSlotConfig::ALIGN_RIGHT)
         {
-            ORVEX_REPORT_BAD_INPUT("RecordSources", GetXmlDocumentName(pSlot), "Slot align=%d is not 0, 1 or 2; central",
-                                   static_cast<int>(slot.m_iAlign));
+            REPORT_XML_BAD_INPUT(EXmlReport::RESOLVED, "RecordSources", pSlot, "align", "%d is not 0, 1 or 2; central",
+                                 static_cast<int>(slot.m_iAlign));
             slot.m_iAlign = SWeaponSlotConfig::ALIGN_CENTRAL;
         }
         slot.m_bHidden = GetXmlFlagAttribute(pSlot, "hidden", false);
@@ -180,7 +181,7 @@ void ReadPlaneRecord(const TiXmlElement* pRoot, SBasePlaneConfig& record)
         record.m_bPhysicalModelDataPresent = true;
         for (const TiXmlElement* pElement = GetXmlChild(pPhysical, "PhysicalElement");
              pElement && Fits(record.m_PhysicalElements, pElement);
-             pElement = pElement->NextSiblingElement("PhysicalElement"))
+             pElement = GetXmlNextSibling(pElement, "PhysicalElement"))
         {
             SPhysicalElementConfig element;
             element.m_iIndex = GetXmlIntAttribute(pElement, "index", -1);
@@ -216,24 +217,25 @@ void ReadTurretRecord(const TiXmlElement* pRoot, SBaseTurretConfig& record)
     CopyXmlTextAttribute(pModels, "third", record.m_sThirdPartModelFile);
     CopyXmlTextAttribute(pModels, "first", record.m_sFirstPartModelFile);
     int32_t iMount = 0;
-    for (const TiXmlElement* pMount = GetXmlChild(pRoot, "Mount"); pMount; pMount = pMount->NextSiblingElement("Mount"))
+    for (const TiXmlElement* pMount = GetXmlChild(pRoot, "Mount"); pMount; pMount = GetXmlNextSibling(pMount, "Mount"))
     {
         if (iMount >= SBaseTurretConfig::MOUNTS_COUNT)
         {
-            ORVEX_REPORT_BAD_INPUT("RecordSources", GetXmlDocumentName(pMount), "more than %d Mount entries; the rest left out",
-                                   static_cast<int>(SBaseTurretConfig::MOUNTS_COUNT));
+            REPORT_XML_BAD_INPUT(EXmlReport::LEFT_OUT, "RecordSources", pMount, nullptr,
+                                 "more than %d Mount entries; this one and the rest are left out",
+                                 static_cast<int>(SBaseTurretConfig::MOUNTS_COUNT));
             break;
         }
         ReadVector(pMount, record.m_avMounts[iMount++]);
     }
     for (const TiXmlElement* pMuzzle = GetXmlChild(pRoot, "Muzzle"); pMuzzle;
-         pMuzzle = pMuzzle->NextSiblingElement("Muzzle"))
+         pMuzzle = GetXmlNextSibling(pMuzzle, "Muzzle"))
     {
         if (record.m_iMuzzlesCount >= SBaseTurretConfig::MUZZLES_CAPACITY)
         {
-            ORVEX_REPORT_BAD_INPUT("RecordSources", GetXmlDocumentName(pMuzzle),
-                                   "more than %d Muzzle entries; the rest left out",
-                                   static_cast<int>(SBaseTurretConfig::MUZZLES_CAPACITY));
+            REPORT_XML_BAD_INPUT(EXmlReport::LEFT_OUT, "RecordSources", pMuzzle, nullptr,
+                                 "more than %d Muzzle entries; this one and the rest are left out",
+                                 static_cast<int>(SBaseTurretConfig::MUZZLES_CAPACITY));
             break;
         }
         OrvexVector3f& vMuzzle = record.m_avMuzzles[record.m_iMuzzlesCount++];
@@ -322,7 +324,7 @@ void ReadCloud(const TiXmlElement* pCloud, STerrainCloudConfig& cloud)
     cloud.m_iPositionSeed = GetXmlIntAttribute(pCloud, "PositionSeed", 0);
     cloud.m_iShapeSeed = GetXmlIntAttribute(pCloud, "ShapeSeed", 0);
     for (const TiXmlElement* pExtra = GetXmlChild(pCloud, "AdditionalCloud");
-         pExtra && Fits(cloud.m_AdditionalClouds, pExtra); pExtra = pExtra->NextSiblingElement("AdditionalCloud"))
+         pExtra && Fits(cloud.m_AdditionalClouds, pExtra); pExtra = GetXmlNextSibling(pExtra, "AdditionalCloud"))
     {
         OrvexVector3f vPosition;
         ReadVector(pExtra, vPosition);
@@ -336,8 +338,12 @@ bool KnownTrainPart(const TiXmlElement* pElement, const char* szAttribute, Orvex
     const char* szType = GetXmlTextAttribute(pElement, szAttribute);
     if (GetTrainPartTypeID(szType ? szType : "") < 0)
     {
-        ORVEX_REPORT_BAD_INPUT("RecordSources", GetXmlDocumentName(pElement), "%s %s=\"%s\" is no train part type; left out",
-                               pElement->Value(), szAttribute, szType ? szType : "");
+        std::string sTypes;
+        for (int32_t iType = 0; GetTrainPartTypeName(iType); ++iType)
+            sTypes += std::string(iType ? ", " : "") + GetTrainPartTypeName(iType);
+        REPORT_XML_BAD_INPUT(EXmlReport::LEFT_OUT, "RecordSources", pElement, szAttribute,
+                             "\"%s\" is no train part type (%s); this %s is left out", szType ? szType : "",
+                             sTypes.c_str(), pElement->Value());
         return false;
     }
     sType = szType;
@@ -347,7 +353,7 @@ bool KnownTrainPart(const TiXmlElement* pElement, const char* szAttribute, Orvex
 void ReadTrains(const TiXmlElement* pTrains, STerrainDesc& record)
 {
     for (const TiXmlElement* pTrain = GetXmlChild(pTrains, "Zug"); pTrain && Fits(record.m_Trains, pTrain);
-         pTrain = pTrain->NextSiblingElement("Zug"))
+         pTrain = GetXmlNextSibling(pTrain, "Zug"))
     {
         STerrainTrainConfig train;
         if (!KnownTrainPart(pTrain, "erst_wagen_typ", train.m_sErstWagenTyp))
@@ -355,7 +361,7 @@ void ReadTrains(const TiXmlElement* pTrains, STerrainDesc& record)
         ReadText(pTrain, "zug_name", train.m_sZugName);
         train.m_fErstWagenGesundheit = Real(pTrain, "erst_wagen_gesundheit", STerrainTrainConfig::RECORD_HEALTH);
         for (const TiXmlElement* pCarriage = GetXmlChild(pTrain, "Wagen"); pCarriage && Fits(train.m_Wagen, pCarriage);
-             pCarriage = pCarriage->NextSiblingElement("Wagen"))
+             pCarriage = GetXmlNextSibling(pCarriage, "Wagen"))
         {
             STerrainCarriageConfig carriage;
             if (!KnownTrainPart(pCarriage, "wagen_typ", carriage.m_sWagenTyp))
@@ -401,7 +407,7 @@ void ReadTerrainRecord(const TiXmlElement* pRoot, STerrainDesc& record)
     }
     record.m_bMoonEnabled = GetXmlFlagAttribute(GetXmlChild(pRoot, "Moon"), "enabled", false);
     for (const TiXmlElement* pCloud = GetXmlChild(GetXmlChild(pRoot, "Clouds"), "Cloud");
-         pCloud && Fits(record.m_Clouds, pCloud); pCloud = pCloud->NextSiblingElement("Cloud"))
+         pCloud && Fits(record.m_Clouds, pCloud); pCloud = GetXmlNextSibling(pCloud, "Cloud"))
     {
         STerrainCloudConfig cloud;
         ReadCloud(pCloud, cloud);
@@ -452,12 +458,13 @@ void ReadSceneRecord(const TiXmlElement* pRoot, SSceneConfig& record)
     ReadText(GetXmlChild(pRoot, "ExternalPostprocessConfig"), "file", record.m_sExternalPostprocessConfig);
     int iCompressor = 0;
     for (const TiXmlElement* pCompressor = GetXmlChild(pRoot, "Compressor"); pCompressor;
-         pCompressor = pCompressor->NextSiblingElement("Compressor"))
+         pCompressor = GetXmlNextSibling(pCompressor, "Compressor"))
     {
         if (iCompressor >= SSceneConfig::COMPRESSORS_COUNT)
         {
-            ORVEX_REPORT_BAD_INPUT("RecordSources", GetXmlDocumentName(pCompressor),
-                                   "more than %d Compressor entries; the rest left out", SSceneConfig::COMPRESSORS_COUNT);
+            REPORT_XML_BAD_INPUT(EXmlReport::LEFT_OUT, "RecordSources", pCompressor, nullptr,
+                                 "more than %d Compressor entries; this one and the rest are left out",
+                                 SSceneConfig::COMPRESSORS_COUNT);
             break;
         }
         SSceneCompressorConfig& compressor = record.m_aCompressors[iCompressor++];

@@ -21,7 +21,25 @@ OrvexReportSink& Sink()
     static OrvexReportSink s_Sink;
     return s_Sink;
 }
+
+std::mutex& BadInputSinkMutex()
+{
+    static std::mutex s_Mutex;
+    return s_Mutex;
+}
+
+OrvexBadInputSink& BadInputSink()
+{
+    static OrvexBadInputSink s_Sink;
+    return s_Sink;
+}
 } // namespace
+
+OrvexBadInputSink OrvexSetBadInputSink(OrvexBadInputSink sink)
+{
+    std::lock_guard<std::mutex> lock(BadInputSinkMutex());
+    return std::exchange(BadInputSink(), std::move(sink));
+}
 
 void OrvexReport(const char* szFile, const char* szMethod, int iLine, const char* szFormat, ...)
 {
@@ -67,7 +85,13 @@ void OrvexReportBadInput(const char* szFile, const char* szMethod, int iLine, co
     else
         szMessage[0] = '\0';
     va_end(args);
-    std::string sLine = std::string(szDataFile && *szDataFile ? szDataFile : "(unnamed data)") + ": " + szMessage;
+    const char* szSource = szDataFile && *szDataFile ? szDataFile : "(unnamed data)";
+    {
+        std::lock_guard<std::mutex> lock(BadInputSinkMutex());
+        if (BadInputSink())
+            BadInputSink()(szSource, szMessage);
+    }
+    std::string sLine = std::string(szSource) + ": " + szMessage;
 
     OrvexReport(szFile, szMethod, iLine, "%s", sLine.c_str());
     // One line, whatever the data held.

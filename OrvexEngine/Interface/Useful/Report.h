@@ -37,6 +37,14 @@ void OrvexReportToStderr();
 void OrvexReportBadInput(const char* szFile, const char* szMethod, int iLine, const char* szDataFile,
                          const char* szFormat, ...) ORVEX_PRINTF_LIKE(5, 6);
 
+// Receives each piece of bad input as its data file and message, besides the run log and the
+// report sink (a tool that reads data shows them as its own diagnostics). Called on the
+// reporting thread.
+using OrvexBadInputSink = std::function<void(const char* szDataFile, const char* szMessage)>;
+
+// Installs a bad-input sink (an empty one removes it) and returns the previous one.
+OrvexBadInputSink OrvexSetBadInputSink(OrvexBadInputSink sink);
+
 // Reports bad input with this file and line, e.g.
 //   ORVEX_REPORT_BAD_INPUT("CConfigData::LoadXml", "Config.xml", "Resolution x=\"abc\" is not a number; using 800");
 #define ORVEX_REPORT_BAD_INPUT(szMethod, szDataFile, ...)                                                              \

@@ -450,9 +450,13 @@ bool ParsePrepared(const std::vector<char>& vText, size_t uLength, TiXmlDocument
     document.Parse(vText.data());
     if (document.Error())
     {
-        ORVEX_REPORT_BAD_INPUT("CXmlLoader::Parse", szName,
-                               "not well-formed: %s (line %d, column %d); the document is refused", document.ErrorDesc(),
-                               document.ErrorRow(), document.ErrorCol());
+        // The line goes with the name, as a compiler names a place: "Config.xml:12".
+        std::string sPlace = szName ? szName : "";
+        if (document.ErrorRow() > 0)
+            sPlace += ":" + std::to_string(document.ErrorRow());
+        ORVEX_REPORT_BAD_INPUT("CXmlLoader::Parse", sPlace.c_str(),
+                               "not well-formed: %s (column %d); the document is refused", document.ErrorDesc(),
+                               document.ErrorCol());
         return false;
     }
     if (!document.RootElement())

@@ -141,8 +141,8 @@ TEST_F(ConfigLoader, NumbersThatAreNotNumbersAreReportedAndTakeTheirDefaults)
     EXPECT_EQ(vehicle.m_vAgility.y, 2.5f);
     EXPECT_EQ(vehicle.m_vAgility.z, 0.5f);
     EXPECT_EQ(vehicle.m_iFlashMaterialIdx, 0) << "beyond the integers";
-    EXPECT_TRUE(reports.Contains("<Agility maxSpeed=\"fast\"> is not a number; using 0"));
-    EXPECT_TRUE(reports.Contains("<Agility yaw=\"1,5\">"));
+    EXPECT_TRUE(reports.Contains("GlobalData/Vehicle_BadNumbers.xml:4: Agility maxSpeed: \"fast\" is not a number; using 0"));
+    EXPECT_TRUE(reports.Contains("Agility yaw: \"1,5\" is not a number"));
     EXPECT_TRUE(reports.Contains("GlobalData/Vehicle_BadNumbers.xml"));
     // "True" is not "true": the first camera slot is off, and the second still is the second.
     EXPECT_FALSE(vehicle.m_aTurretSlots[0].m_bCameraSlot);
@@ -223,7 +223,7 @@ TEST_F(ConfigLoader, AShipFileFillsTheVehicleAndTheShipParts)
     EXPECT_EQ(ship.m_fTrailOffset, -45.0f);
     EXPECT_EQ(ship.m_iShipSize, 2) << "size 7 is outside 0 .. 3";
     EXPECT_EQ(ship.m_iMaxDamageFires, 12);
-    EXPECT_TRUE(reports.Contains("shipSize=\"7\""));
+    EXPECT_TRUE(reports.Contains("WaterParticles shipSize: 7 is outside 0 .. 3; using 2"));
     EXPECT_TRUE(reports.Contains("<Chimney>"));
     EXPECT_TRUE(reports.Contains("CGameData::LoadShipBoundingBox - Can't use binary file."));
 }
@@ -249,7 +249,7 @@ TEST_F(ConfigLoader, AShipWithoutWakeOrFireNumbersTakesTheLoadersDefaults)
     EXPECT_EQ(ship.m_fDraft, 0.0f) << "no Draft";
     EXPECT_EQ(ship.m_fSwaySpeed, 0.9f) << "no Sway: unchanged";
     EXPECT_EQ(ship.m_iMaxDamageFires, 16) << "DamageFires without a number";
-    EXPECT_TRUE(reports.Contains("<DamageFires> without maxDamageFires; using 16"));
+    EXPECT_TRUE(reports.Contains("DamageFires: no maxDamageFires; using 16"));
 
     // No DamageFires element at all: 16 without a report.
     reports.Clear();
@@ -311,7 +311,7 @@ TEST_F(ConfigLoader, ABuildingSoundWithoutFileIsTheSoundFolderAlone)
     // An effect of an unknown type is a particle effect, reported.
     ASSERT_EQ(building.m_iEffectsCount, 1);
     EXPECT_EQ(building.m_aEffects[0].m_eKind, EEK_PARTICLE);
-    EXPECT_TRUE(reports.Contains("<Effect type=\"smoke\"> is none of particle, animation, particle_dust"));
+    EXPECT_TRUE(reports.Contains("Effect type: \"smoke\" is none of particle, animation, particle_dust"));
     // A description without values: an empty name, no health, the enemy side.
     ASSERT_NE(building.m_ObjectDesc.m_pName, nullptr);
     EXPECT_TRUE(building.m_ObjectDesc.m_pName->IsEmpty());

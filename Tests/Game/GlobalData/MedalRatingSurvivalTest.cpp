@@ -73,7 +73,7 @@ TEST_F(MedalDataTest, MissionEntriesTakeTheirParametersAndUnknownScenesAreLeftOu
     EXPECT_EQ(mission.m_aEntries[1].m_iNumberParameter, -1);
     EXPECT_STREQ(mission.m_aEntries[1].m_sStringParameter.c_str(), "Hangar") << "a missing text repeats the previous";
     EXPECT_EQ(mission.m_aEntries[2].m_iMedalId, 7);
-    EXPECT_TRUE(reports.Contains("\"Tostowa_Misja.vscene\", which is no mission scene"));
+    EXPECT_TRUE(reports.Contains("MissionMedalDesc name: \"Tostowa_Misja.vscene\" is no mission scene"));
     EXPECT_EQ(m_pMedals->m_aMissions[31].m_aEntries[0].m_iMedalId, -1);
     EXPECT_TRUE(reports.Contains("medal identifier 40 is outside 0..27"));
 }
@@ -119,7 +119,7 @@ TEST(MissionRatingData, AScoreGetsTheHighestStarItReaches)
         <Mission name="Nowhere.vscene"/></MissionRatingConfig>)");
     CReportCapture reports;
     pRatings->ReadXml(xml.Root());
-    EXPECT_TRUE(reports.Contains("\"Nowhere.vscene\", which is no mission scene"));
+    EXPECT_TRUE(reports.Contains("Mission name: \"Nowhere.vscene\" is no mission scene"));
     COMemoryStream out(128, 1.5f);
     pRatings->WriteBinary(out);
     CByteSource source(StreamBytes(out));
@@ -152,7 +152,7 @@ TEST(SurvivalData, EveryMissionGetsWavesCountEntries)
         <Mission name="Britain_MS_00.vscene"><Wave index="1"/></Mission></QuickPlaySurvivalWaves>)");
     CReportCapture reports;
     pSurvival->ReadXml(xml.Root());
-    EXPECT_TRUE(reports.Contains("which is no quick-play scene"));
+    EXPECT_TRUE(reports.Contains("is no quick-play scene; this Mission"));
     pSurvival->m_bLoaded = true;
     const CVectorSimple<SSurvivalWave>* pWaves = pSurvival->GetSurvivalMissionData(31);
     ASSERT_NE(pWaves, nullptr);

@@ -133,8 +133,8 @@ TEST_F(XmlReaders, AParticleListTakesItsEntriesVariantsAndDefaults)
     EXPECT_EQ(spark.m_fFadeOutStart, 1000.0f);
     EXPECT_EQ(spark.m_fFadeOutEnd, 1200.0f);
     EXPECT_TRUE(spark.m_Variants.IsEmpty());
-    EXPECT_TRUE(reports.Contains("a <Particle> without a name; skipped"));
-    EXPECT_TRUE(reports.Contains("a <Variant> of particle \"Smoke_Black\" without a file; skipped"));
+    EXPECT_TRUE(reports.Contains("Particle: no name; skipped"));
+    EXPECT_TRUE(reports.Contains("Variant: no file (particle \"Smoke_Black\"); skipped"));
 }
 
 TEST_F(XmlReaders, AParticleListWithItsOwnFadeOutSetsTheGlobals)
