@@ -8,6 +8,7 @@
 #include "OrvexEngine/Interface/Engine/DataFile.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
 #include "Tools/GameDataBuilder/GameDataSources.h"
+#include "Tools/GameDataBuilder/SourceDiagnostics.h"
 
 #include <benchmark/benchmark.h>
 
@@ -48,7 +49,8 @@ void FileAgainstXml(benchmark::State& state)
 
         std::unique_ptr<CGlobalData> pFromXml(new CGlobalData);
         start = Clock::now();
-        const bool bXml = GameDataSources::Read(*pFromXml);
+        CSourceDiagnostics diagnostics;
+        const bool bXml = GameDataSources::Read(*pFromXml, diagnostics);
         fXml += Seconds(Clock::now() - start);
 
         if (!bFile || !bXml)

@@ -21,8 +21,11 @@
 //   "XML\\GlobalSettings\\PostProcessSettings.xml"   the post-processing settings of every scene
 //                                      (with the tuning's tone offsets), over which a scene's
 //                                      own file, named in its configuration, is read
-// A source that is missing leaves its records at their defaults (reported); the other records
-// keep their defaults.
+// Every one of these files must be there (and every file a scene names); a folder without
+// XML/GameDataSources.xml is no data folder. The findings (a file that is missing or cannot be
+// read, a name that is none of the game's, a record listed twice, an element or attribute no
+// loader reads, a file in XML/ that nothing reads) go to the diagnostics (SourceDiagnostics.h)
+// with their file and line.
 #pragma once
 
 #include <cstdint>
@@ -30,16 +33,23 @@
 #include <vector>
 
 class CGlobalData;
+class CSourceDiagnostics;
 
 namespace GameDataSources
 {
 constexpr const char* SOURCES_FILE_NAME = "XML/GameDataSources.xml";
 constexpr const char* PHYSICS_FILE_NAME = "XML/PhysicData.xml";
 
-// Fills the data from the sources; false (reported, with the reasons in *pvProblems when
-// given) when a source named in the sources file cannot be read, a name is none of the game's
-// or a list is over its room.
-bool Read(CGlobalData& data, std::vector<std::string>* pvProblems = nullptr);
+// Fills the data from the sources found in the engine's data roots, each finding told to the
+// diagnostics; false when one of them is a fault.
+bool Read(CGlobalData& data, CSourceDiagnostics& diagnostics);
+// Adds a fault for each ".xml" file under sFolder/XML that no reader loaded, and that the game
+// does not read by itself while it runs (subtitles).
+void CheckUnlistedFiles(const std::string& sFolder, CSourceDiagnostics& diagnostics);
+// Everything the builder checks: Read, then the parts of the documents no loader reads, then
+// the files nothing reads under sFolder (the data root the sources are found in). False when
+// there is a fault.
+bool ReadAndCheck(const std::string& sFolder, CGlobalData& data, CSourceDiagnostics& diagnostics);
 // The game-data file's bytes; false when a record cannot be stored as the reader would take it.
 bool Encode(const CGlobalData& data, std::vector<uint8_t>& vBytes);
 } // namespace GameDataSources

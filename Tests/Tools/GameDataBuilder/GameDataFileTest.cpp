@@ -7,6 +7,7 @@
 #include "Tests/Support/ReportCapture.h"
 #include "Tests/Support/TemporaryFolder.h"
 #include "Tools/GameDataBuilder/GameDataSources.h"
+#include "Tools/GameDataBuilder/SourceDiagnostics.h"
 
 #include <gtest/gtest.h>
 
@@ -50,8 +51,9 @@ protected:
     {
         EXPECT_TRUE(Vision::File.AddDataDirectory(SKARROW_SOURCE_DIR "/Data"));
         std::unique_ptr<CGlobalData> pData(new CGlobalData);
-        std::vector<std::string> vProblems;
-        EXPECT_TRUE(GameDataSources::Read(*pData, &vProblems)) << (vProblems.empty() ? "" : vProblems[0]);
+        CSourceDiagnostics diagnostics;
+        EXPECT_TRUE(GameDataSources::ReadAndCheck(SKARROW_SOURCE_DIR "/Data", *pData, diagnostics));
+        EXPECT_EQ(diagnostics.Format("Data"), std::vector<std::string>()) << "the sample data is clean";
         Vision::File.RemoveAllDataDirectories();
         return pData;
     }

@@ -7,6 +7,7 @@
 #include "Tests/Support/TemporaryFolder.h"
 #include "Tools/GameDataBuilder/GameDataSources.h"
 #include "Tools/GameDataBuilder/RecordSources.h"
+#include "Tools/GameDataBuilder/SourceDiagnostics.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,20 @@ protected:
     void Write(const std::string& sName, const std::string& sXml)
     {
         m_Folder.WriteText(sName, "<?xml version=\"1.0\"?>\n" + sXml);
+    }
+
+    // The files every game-data file is built from, as the sample data has them.
+    void CopySampleFixedSources()
+    {
+        for (const char* szFile : {"ParticleConfig.xml", "PhysicData.xml", "PlayerKillScoreInfo.xml", "MedalData.xml",
+                                   "MissionRatingConfig.xml", "QuickPlaySurvivalWaves.xml",
+                                   "MenuConfig/PlaneGalleryView.xml"})
+        {
+            const std::vector<uint8_t> vBytes =
+                TestSupport::ReadBytes(std::string(SKARROW_SOURCE_DIR "/Data/XML/") + szFile);
+            ASSERT_FALSE(vBytes.empty()) << szFile;
+            TestSupport::WriteBytes(m_Folder.Path() / "XML" / szFile, vBytes);
+        }
     }
 
     TestSupport::CTemporaryFolder m_Folder{"record-sources"};
@@ -76,7 +91,7 @@ TEST_F(RecordSourcesTest, ValuesBeyondTheirRoomAreReportedAndKeptInIt)
     EXPECT_EQ(pTerrain->m_FogColor.g, 0);
     EXPECT_EQ(pTerrain->m_FogColor.b, 12);
     EXPECT_EQ(pTerrain->m_Clouds[0].m_DiffuseColor.r, 255);
-    EXPECT_TRUE(reports.Contains("r=300 is not 0 to 255"));
+    EXPECT_TRUE(reports.Contains("Fog r: 300 is not 0 to 255"));
 
     std::unique_ptr<SBaseTurretConfig> pTurret(new SBaseTurretConfig);
     ASSERT_TRUE(RecordSources::ReadTurret("XML/TurretConfig/U.xml", *pTurret));
@@ -115,10 +130,12 @@ TEST_F(RecordSourcesTest, AnUnreadableDocumentLeavesTheRecordAlone)
     }
 }
 
-// The list of sources: a name that is none of the game's, or a source that cannot be read,
-// fails the build naming it; a quick-play terrain file fills every terrain built from it.
+// The list of sources: a name that is none of the game's, or a source that is not there,
+// fails the build naming it and its line; a quick-play terrain file fills every terrain built
+// from it.
 TEST_F(RecordSourcesTest, TheSourcesListNamesRecordsAsTheGamesTablesDo)
 {
+    CopySampleFixedSources();
     Write("XML/PlaneConfig/ENG_Spitfire.xml", "<PlaneConfig/>");
     Write("XML/TerrainConfig/QP_London.xml", "<TerrainConfig><Moon enabled=\"true\"/></TerrainConfig>");
     Write("XML/SceneConfig/QP_Dover.xml", "<SceneConfig><LightDir y=\"-1\"/></SceneConfig>");
@@ -128,18 +145,23 @@ TEST_F(RecordSourcesTest, TheSourcesListNamesRecordsAsTheGamesTablesDo)
         <Terrain name="QP_London"/><Scene name="QP_Dover"/><Scene name="Tostowa_Misja"/>
         <NamedSkill file="XML/AISkillConfig/Veteran.xml" name="Veteran"/>
         <NamedSkill file="XML/AISkillConfig/Veteran.xml" name="AVeryLongNameThatDoesNotFitThirtyTwo"/>
+        <AISkill name="Expert"/>
         </GameDataSources>)");
     std::unique_ptr<CGlobalData> pData(new CGlobalData);
-    std::vector<std::string> vProblems;
-    CReportCapture reports;
-    EXPECT_FALSE(GameDataSources::Read(*pData, &vProblems));
+    CSourceDiagnostics diagnostics;
+    EXPECT_FALSE(GameDataSources::Read(*pData, diagnostics));
     const std::vector<std::string> vExpected = {
-        "Plane \"ENG_Spitfyre\" is no Plane of the game",
-        "Turret XML\\TurretConfig\\USA_B17_Top.xml cannot be read",
-        "Scene \"Tostowa_Misja\" is no Scene of the game",
-        "NamedSkill \"AVeryLongNameThatDoesNotFitThirtyTwo\": a name of 1 to 32 characters is needed",
+        "XML/GameDataSources.xml:3: Plane name: \"ENG_Spitfyre\" is no aircraft of the game; did you mean "
+        "ENG_Spitfire, ENG_SpitfireDES, ENG_SpitfireNIG? (all 130 names are in Game/GlobalData/GameDataTables.cpp)",
+        "XML/GameDataSources.xml:3: Turret name: XML/TurretConfig/USA_B17_Top.xml is not in the data; the record is "
+        "left out",
+        "XML/GameDataSources.xml:4: Scene name: \"Tostowa_Misja\" is no scene of the game (all 39 names are in "
+        "Game/GlobalData/GameDataTables.cpp)",
+        "XML/GameDataSources.xml:6: NamedSkill name: a name of 1 to 32 characters is needed; the record is left out",
+        "XML/GameDataSources.xml:7: AISkill name: \"Expert\" is no AI skill level of the game (the names are "
+        "Very_Easy, Easy, Normal, Hard, Ace)",
     };
-    EXPECT_EQ(vProblems, vExpected);
+    EXPECT_EQ(diagnostics.Format(""), vExpected);
     CGameData& gameData = pData->m_gameData;
     EXPECT_TRUE(gameData.m_aPlanes[1].m_bLoaded);
     EXPECT_STREQ(gameData.m_aPlanes[1].m_sMenuName.AsChar(), "Spitfire");
