@@ -31,9 +31,14 @@ bool PackDataArchive(const std::string& sDataFolder, const std::vector<std::stri
     for (const std::string& sFolder : folders)
     {
         const fs::path folder = sFolder == "." ? base : base / sFolder;
+        if (fs::is_regular_file(folder, ec))
+        {
+            files.push_back({folder.lexically_relative(base).generic_string(), folder});
+            continue;
+        }
         if (!fs::is_directory(folder, ec))
         {
-            sError = "'" + folder.string() + "' is not a folder";
+            sError = "'" + folder.string() + "' is neither a folder nor a file";
             return false;
         }
         for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))

@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
-// Packs the folders (relative to sDataFolder; "." is the whole data folder) into sArchivePath,
-// leaving out files and folders whose name starts with '.' and the entries of the data folder
-// named in excluded. False with the reason in sError when a folder is missing, a file cannot
-// be read or the archive cannot be written; the file at sArchivePath is then unchanged.
+// Packs the folders and files (relative to sDataFolder; "." is the whole data folder) into
+// sArchivePath, leaving out, inside the folders, files and folders whose name starts with '.'
+// and the entries of the data folder named in excluded. False with the reason in sError when a
+// folder or file is missing, a file cannot be read or the archive cannot be written; the file at
+// sArchivePath is then unchanged.
 bool PackDataArchive(const std::string& sDataFolder, const std::vector<std::string>& folders,
                      const std::string& sArchivePath, std::string& sError,
                      const std::vector<std::string>& excluded = {});

@@ -1,10 +1,8 @@
-// Writes a localisation table file from its readable source.
-//   LockitWriter <source.txt> <table.bin>
-// Exit code 0 when the table was written, 1 when the source has faults or is larger than the
-// engine's reader takes (nothing is written), 2 on a usage or file error.
+// Writes a localisation table file from its readable source (LockitSource.h); see HELP.
 #include "OrvexEngine/Interface/Managers/TextManager/OrvexLockitHashTable.h"
 #include "Tools/LockitWriter/LockitSource.h"
 #include "Tools/Support/ToolFiles.h"
+#include "Tools/Support/ToolUsage.h"
 
 #include <cstdio>
 #include <fstream>
@@ -28,15 +26,25 @@ bool ReadFile(const std::string& sPath, std::string* psContent)
     return !file.bad();
 }
 
+constexpr const char* HELP =
+    "usage: LockitWriter <source.txt> <table.bin>\n"
+    "Writes the localisation table <table.bin> that the program loads (Lockit/<name>.bin) from its\n"
+    "readable source <source.txt>: UTF-8 text, one entry a line, \"KEY<TAB>text\"; in the text \\n is\n"
+    "a line feed, \\t a tab and \\\\ a backslash; empty lines and lines starting with # are skipped.\n"
+    "Each finding is one line on standard error, <source.txt>:<line>: what is wrong; a key given\n"
+    "twice is a warning (the program finds the first).\n"
+    "Exit codes: 0 written; 1 the source has faults or is too large (nothing is written); 2 a wrong\n"
+    "command line, or a file that cannot be read or written.\n";
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (ToolUsage::AsksForHelp(argc, argv))
+        return ToolUsage::PrintHelp(HELP);
+    if (const char* szOption = ToolUsage::FindUnknownOption(argc, argv))
+        return ToolUsage::UsageError("LockitWriter", HELP, (std::string("unknown option ") + szOption).c_str());
     if (argc != 3)
-    {
-        std::cerr << "usage: LockitWriter <source.txt> <table.bin>\n";
-        return 2;
-    }
+        return ToolUsage::UsageError("LockitWriter", HELP);
     const std::string sSourcePath = argv[1];
     const std::string sTablePath = argv[2];
     std::string sSource;

@@ -1,18 +1,28 @@
-// Writes the sample models and textures (Tools/ModelMaker/SampleModels.h) below a folder.
-//   ModelMaker <folder>
-// Exit code 0 when every file was written, 1 when one could not be, 2 on a usage error.
+// Writes the sample models and textures (Tools/ModelMaker/SampleModels.h) below a folder; see
+// HELP.
 #include "Tools/ModelMaker/SampleModels.h"
+#include "Tools/Support/ToolUsage.h"
 
 #include <cstdio>
 #include <string>
 
+namespace
+{
+constexpr const char* HELP =
+    "usage: ModelMaker <folder>\n"
+    "Writes the sample models and textures of the data set (Tools/ModelMaker/SampleModels.h) into\n"
+    "<folder>/Models and <folder>/Textures, creating the folders; it reads nothing.\n"
+    "Exit codes: 0 every file written; 1 a file could not be written; 2 a wrong command line.\n";
+} // namespace
+
 int main(int argc, char** argv)
 {
+    if (ToolUsage::AsksForHelp(argc, argv))
+        return ToolUsage::PrintHelp(HELP);
+    if (const char* szOption = ToolUsage::FindUnknownOption(argc, argv))
+        return ToolUsage::UsageError("ModelMaker", HELP, (std::string("unknown option ") + szOption).c_str());
     if (argc != 2)
-    {
-        std::fprintf(stderr, "usage: ModelMaker <folder>\n");
-        return 2;
-    }
+        return ToolUsage::UsageError("ModelMaker", HELP);
     std::string sError;
     if (!SampleModels::WriteAll(argv[1], sError))
     {

@@ -366,3 +366,26 @@ TEST_F(CDataArchiveTest, ThePackerPacksTheWholeDataFolderLessWhatIsExcluded)
     for (const char* szLeftOut : {"Skarrow", "Models/.written", "DvdRoot_XBOX/VNData00.v"})
         EXPECT_EQ(ReadAll(szLeftOut), "<none>") << szLeftOut;
 }
+
+// The build names each file of the archive: a file named is packed under its path from the data
+// folder, one not named is not, and a named file that is gone fails the pack.
+TEST_F(CDataArchiveTest, ThePackerPacksTheFilesItIsGiven)
+{
+    m_Folder.WriteText("Data/Lockit/ENG.bin", "texts");
+    m_Folder.WriteText("Data/GlobalData.bin", "game data");
+    m_Folder.WriteText("Data/XML/Stale.xml", "a file whose source is gone");
+    std::string sError;
+    ASSERT_TRUE(PackDataArchive((m_Base / "Data").string(), {"GlobalData.bin", "Lockit/ENG.bin"},
+                                (m_Base / "VNData00.v").string(), sError))
+        << sError;
+    const std::vector<uint8_t> packed = m_Folder.Read("VNData00.v");
+    ASSERT_TRUE(Vision::File.AddDataDirectory((m_Base / "VNData00.v").c_str()));
+    EXPECT_EQ(ReadAll("Lockit/ENG.bin"), "texts");
+    EXPECT_EQ(ReadAll("GlobalData.bin"), "game data");
+    EXPECT_EQ(ReadAll("XML/Stale.xml"), "<none>");
+
+    EXPECT_FALSE(PackDataArchive((m_Base / "Data").string(), {"GlobalData.bin", "Lockit/FRA.bin"},
+                                 (m_Base / "VNData00.v").string(), sError));
+    EXPECT_NE(sError.find("Lockit/FRA.bin"), std::string::npos) << sError;
+    EXPECT_EQ(m_Folder.Read("VNData00.v"), packed) << "a failed pack leaves the archive as it was";
+}
