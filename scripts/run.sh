@@ -2,6 +2,8 @@
 # Builds the game (the program and its data alone, plain) and runs it headless on the sample
 # data in Data/. The headless engine ends the run after SKARROW_MAX_SECONDS seconds (5 unless
 # this or SKARROW_MAX_FRAMES is set).
+# The player's settings are build/run/Config.xml, copied from Data/Config.xml only when it is
+# missing.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/build.sh" Skarrow

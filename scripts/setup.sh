@@ -11,11 +11,15 @@ packages=(
 if [ "${SKARROW_FUZZ_TOOLS:-0}" = 1 ]; then
   packages+=(clang libclang-rt-14-dev)
 fi
+# One query for all of them: a package that is not installed is missing from the answer or
+# not marked "ii".
+declare -A installed=()
+while IFS=$'\t' read -r name state; do
+  [ "$state" = "ii " ] && installed[$name]=1
+done < <(dpkg-query -W -f='${Package}\t${db:Status-Abbrev}\n' "${packages[@]}" 2>/dev/null || true)
 missing=()
 for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$p")
-  fi
+  [ -n "${installed[$p]:-}" ] || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
   echo "setup: installing ${missing[*]}"
