@@ -17,6 +17,11 @@
 #include "OrvexEngine/Interface/Managers/SystemMessagesManager/SystemMessagesManager.h"
 #include "OrvexEngine/Interface/Objects/World.h"
 #include "OrvexEngine/Interface/Engine/Config/ConfigData.h"
+#include "OrvexEngine/Interface/Engine/DataFile.h"
+#include "OrvexEngine/Interface/Managers/SaveManager/NandFile.h"
+#include "OrvexEngine/Interface/Managers/TextManager/OrvexLockitHashTable.h"
+#include "OrvexEngine/Interface/Managers/TextManager/TextManager.h"
+#include "OrvexEngine/Interface/Useful/Report.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Platform/Steam/SteamClient.h"
 #include "Platform/Win32/MessageBox.h"
@@ -24,6 +29,7 @@
 #include "Platform/Win32/Rand.h"
 
 #include <cstring>
+#include <filesystem>
 #include <ctime>
 #include <string>
 
@@ -60,11 +66,36 @@ void LoadGameDataOrStop()
             pGlobalData->m_serverAddress = s_sServerHost.c_str();
         return;
     }
+    // The message box tells the player (and the headless run, once); the run log has said why.
     const std::string sMessage = std::string("The game data (") + GAME_DATA_FILE_NAME +
                                  ") could not be read; the run log says why. The game cannot start.";
-    OrvexRunLog("%s", sMessage.c_str());
     MessageBoxA(nullptr, sMessage.c_str(), "Skarrow", MB_OK);
-    EndProcess(EXIT_NO_GAME_DATA, sMessage.c_str());
+    EndProcess(EXIT_NO_GAME_DATA);
+}
+// Says which text tables the language's texts come from: only those the data holds (a table
+// that is missing loads nothing, and the game shows the texts' keys in place of its texts).
+void LogLoadedTexts(int32_t iLanguage)
+{
+    COrvexEngine* pEngine = GetOrvexEngine();
+    CTextManager* pTexts = pEngine ? pEngine->GetTextManager() : nullptr;
+    std::string sLoaded;
+    const std::string sPack = LocalisationPacks::GetLanguagePackName(iLanguage);
+    for (const std::string& sTable : {sPack, std::string(LocalisationPacks::HINTS_PACK)})
+    {
+        if (CDataFile::Exists(sTable.c_str()))
+            sLoaded += (sLoaded.empty() ? "" : " and ") + sTable;
+        else if (sTable == sPack)
+            ORVEX_REPORT_BAD_INPUT("CVNApplication::OnStarted", sTable.c_str(),
+                                   "the text table of the language Config.xml names (%s) is not in the data; the "
+                                   "game's texts show as their keys",
+                                   COSManager::GetLanguageAsChar(iLanguage, 0));
+        else
+            ORVEX_REPORT_BAD_INPUT("CVNApplication::OnStarted", sTable.c_str(),
+                                   "the loading-screen hints are not in the data; they show as their keys");
+    }
+    const OrvexLockitHashTable* pTable = pTexts ? pTexts->GetTable() : nullptr;
+    OrvexRunLog("texts loaded: %s (%d texts)", sLoaded.empty() ? "none" : sLoaded.c_str(),
+                pTable ? static_cast<int>(pTable->GetEntryCount()) : 0);
 }
 } // namespace
 
@@ -119,9 +150,9 @@ void CVNApplication::OnStarted()
         pContent->Start();
     COrvexEngine* pEngine = GetOrvexEngine();
     COSManager* pOS = pEngine ? pEngine->GetOSManager() : nullptr;
-    LocalisationPacks::LoadLockitFiles(pOS ? pOS->GetLanguage() : COSManager::LANGUAGE_ENGLISH);
-    OrvexRunLog("texts loaded: %s and %s", LocalisationPacks::GetLanguagePackName(pOS ? pOS->GetLanguage() : 0).c_str(),
-                LocalisationPacks::HINTS_PACK);
+    const int32_t iLanguage = pOS ? pOS->GetLanguage() : COSManager::LANGUAGE_ENGLISH;
+    LocalisationPacks::LoadLockitFiles(iLanguage);
+    LogLoadedTexts(iLanguage);
     // The system messages take these texts; the profile's storage shows them from now on.
     if (CSystemMessagesManager* pMessages = pEngine ? pEngine->GetSystemMessagesManager() : nullptr)
         pMessages->RebuildScreens();
@@ -214,17 +245,23 @@ void CVNApplication::ParseCommandLine(int iArgc, char** pArgv)
 int ApplicationMain(int iArgc, char** pArgv)
 {
     // Config.xml first; when it cannot be read the launcher starts and the process ends here.
+    std::error_code error;
+    const std::filesystem::path configPath = std::filesystem::absolute(CConfigData::CONFIG_FILE_NAME, error);
+    OrvexRunLog("reading the configuration %s", error ? CConfigData::CONFIG_FILE_NAME : configPath.c_str());
     GetConfigData();
     OrvexRunLog("configuration read");
 
     if (!SteamAPI_Init())
     {
-        OrvexRunLog("Steam client is not running");
+        // The message box says it, once.
         MessageBoxA(nullptr, "Steam client is not running!", "Skarrow", MB_OK);
         // The game never started: say so to whoever started the program.
         return 1;
     }
     OrvexRunLog("Steam client started");
+    bool bOnline = false;
+    const std::string sSaves = CNandFile::GetSaveFolderPath(&bOnline);
+    OrvexRunLog("saves go to %s%s", sSaves.c_str(), bOnline ? "" : " (offline: no store user is logged on)");
 
     CVNApplication* pApplication = CVNApplication::GetInstance();
     if (!pApplication)

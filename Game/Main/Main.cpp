@@ -1,14 +1,26 @@
 // The program's entry: turns the run log on, hands the engine layer's plug-in to the
 // engine-layer application (which initialises it at start-up) and hands over to the game's
 // main routine. A run may be bounded by the headless engine's settings (SKARROW_MAX_FRAMES,
-// SKARROW_MAX_SECONDS), never by the command line, which is the game's.
+// SKARROW_MAX_SECONDS), never by the command line, which is the game's. A setting of the
+// environment that cannot be used is bad input of the run.
 #include "Game/Application/VNApplication.h"
 #include "OrvexEngine/EnginePlugin/OrvexEnginePlugin.h"
+#include "OrvexEngine/Interface/Useful/Report.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
+#include "Platform/Win32/EnvironmentSettings.h"
+
+namespace
+{
+void ReportBadEnvironmentSetting(const char* szMessage)
+{
+    ORVEX_REPORT_BAD_INPUT("main", "environment", "%s", szMessage);
+}
+} // namespace
 
 int main(int argc, char** argv)
 {
     OrvexSetRunLogEnabled(true);
+    SetEnvironmentSettingsBadValueHook(&ReportBadEnvironmentSetting);
     OrvexRunLog("Skarrow: Second World War air combat, on the Orvex engine layer (headless build)");
     RegisterOrvexEnginePlugin();
     return ApplicationMain(argc, argv);

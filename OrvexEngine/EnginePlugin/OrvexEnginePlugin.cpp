@@ -69,8 +69,8 @@ void OrvexEnginePlugin_cl::OnInitEnginePlugin()
     CObjectsFrameImpl::Register();
     CDebugText3D::Register();
     CWorldImpl::SetEditorContainersClearer(&ClearEditorContainersOfThePlugin);
-    OrvexRunLog("engine-layer plug-in: editor objects registered; entities, cameras and the camera manager registered "
-                "with the frame");
+    OrvexRunLog("engine-layer plug-in: editor object types registered; the frame syncs the entities and reads the "
+                "viewports' cameras");
 }
 
 void OrvexEnginePlugin_cl::OnDeInitEnginePlugin()

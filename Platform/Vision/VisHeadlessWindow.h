@@ -36,6 +36,7 @@ public:
     // Close requested (also by a termination signal), or the run's frame or time limit
     // reached, whether a window is open or not.
     static bool WantsClose();
+    static VisCloseReason_e GetCloseReason();
 
     // The run's time limit counts from the first attempt to open a window (InitEngine).
     static void StartRunClock();

@@ -7,8 +7,10 @@
 #include "Platform/Vision/VisionSettings.h"
 
 #include <atomic>
+#include <cstdio>
 #include <deque>
 #include <mutex>
+#include <string>
 
 #include <signal.h>
 #include <unistd.h>
@@ -23,6 +25,7 @@ bool s_bOpenFails = false;
 
 // Termination signals received; written by the signal handler, so lock-free.
 std::atomic<int> s_iCloseSignals{0};
+std::atomic<int> s_iCloseSignal{0}; // the first one's number
 static_assert(std::atomic<int>::is_always_lock_free, "the signal handler needs a lock-free counter");
 
 // Exit code of a process ended by a signal's default action, as shells report it.
@@ -33,6 +36,7 @@ extern "C" void OnTerminationSignal(int iSignal)
     // Only async-signal-safe work here: count, and end at once on the second.
     if (s_iCloseSignals.fetch_add(1) > 0)
         _exit(SIGNAL_EXIT_CODE_BASE + iSignal);
+    s_iCloseSignal.store(iSignal);
 }
 
 // WM_SIZE's lParam: width in the low 16 bits, height in the high 16 bits.
@@ -127,10 +131,12 @@ void VisHeadlessWindow::RequestClose()
         s_State.m_bCloseRequested = true;
 }
 
-bool VisHeadlessWindow::WantsClose()
+bool VisHeadlessWindow::WantsClose() { return GetCloseReason() != VIS_CLOSE_NONE; }
+
+VisCloseReason_e VisHeadlessWindow::GetCloseReason()
 {
     if (s_iCloseSignals.load() > 0)
-        return true;
+        return VIS_CLOSE_SIGNAL;
     double fRunStartedAt = -1.0;
     SState state;
     {
@@ -139,14 +145,14 @@ bool VisHeadlessWindow::WantsClose()
         fRunStartedAt = s_fRunStartedAt;
     }
     if (state.m_bOpen && state.m_bCloseRequested)
-        return true;
+        return VIS_CLOSE_WINDOW_CLOSED;
     // The run's limits hold whether the window opened, is minimised or is closed.
     const VisionSettings settings = VisionSettings::Get();
     if (settings.m_iMaxFrames > 0 && Vision::Game.GetFrameCounter() >= static_cast<unsigned int>(settings.m_iMaxFrames))
-        return true;
+        return VIS_CLOSE_FRAME_LIMIT;
     if (settings.m_fMaxSeconds > 0.0 && fRunStartedAt >= 0.0 && VisClockNow() - fRunStartedAt >= settings.m_fMaxSeconds)
-        return true;
-    return false;
+        return VIS_CLOSE_TIME_LIMIT;
+    return VIS_CLOSE_NONE;
 }
 
 void VisHeadlessWindow::StartRunClock()
@@ -162,6 +168,7 @@ void VisHeadlessWindow::ResetRun()
     s_fRunStartedAt = -1.0;
     s_bOpenFails = false;
     s_iCloseSignals.store(0);
+    s_iCloseSignal.store(0);
 }
 
 void VisHeadlessWindow::SetOpenFails(bool bFails)
@@ -179,6 +186,35 @@ bool VisHeadlessWindow::GetOpenFails()
 void VGLRunMessagePump() { VisHeadlessWindow::Pump(); }
 
 int VGLWantClose() { return VisHeadlessWindow::WantsClose() ? 1 : 0; }
+
+VisCloseReason_e VGLGetCloseReason() { return VisHeadlessWindow::GetCloseReason(); }
+
+std::string VGLDescribeCloseReason(VisCloseReason_e eReason)
+{
+    const VisionSettings settings = VisionSettings::Get();
+    char szText[160];
+    switch (eReason)
+    {
+    case VIS_CLOSE_WINDOW_CLOSED: return "the window was closed";
+    case VIS_CLOSE_SIGNAL:
+    {
+        const int iSignal = s_iCloseSignal.load();
+        std::snprintf(szText, sizeof(szText), "a termination signal (%s) arrived",
+                      iSignal == SIGINT ? "SIGINT" : iSignal == SIGTERM ? "SIGTERM" : "signal");
+        return szText;
+    }
+    case VIS_CLOSE_FRAME_LIMIT:
+        std::snprintf(szText, sizeof(szText), "the run's frame limit was reached (SKARROW_MAX_FRAMES=%d)",
+                      settings.m_iMaxFrames);
+        return szText;
+    case VIS_CLOSE_TIME_LIMIT:
+        std::snprintf(szText, sizeof(szText), "the run's time limit was reached (SKARROW_MAX_SECONDS=%g)",
+                      settings.m_fMaxSeconds);
+        return szText;
+    case VIS_CLOSE_NONE: break;
+    }
+    return "nothing asks the window to close";
+}
 
 void VGLCloseOnTerminationSignals()
 {

@@ -7,6 +7,7 @@
 #include "Platform/Vision/VisCallback.h"
 
 #include <cstdint>
+#include <string>
 
 #ifndef WM_SIZE
 #define WM_SIZE 0x0005u
@@ -50,6 +51,19 @@ void VGLRunMessagePump();
 // (VGLCloseOnTerminationSignals), or the run's frame or time limit (VisionSettings) reached,
 // whether a window is open or not; 0 otherwise.
 int VGLWantClose();
+// Why the window asks to close (the first of these that holds), for the run log.
+enum VisCloseReason_e
+{
+    VIS_CLOSE_NONE = 0,
+    VIS_CLOSE_WINDOW_CLOSED, // closed by the user (test access)
+    VIS_CLOSE_SIGNAL,        // a termination signal (VGLCloseOnTerminationSignals)
+    VIS_CLOSE_FRAME_LIMIT,   // the run's frame limit (VisionSettings)
+    VIS_CLOSE_TIME_LIMIT,    // the run's time limit (VisionSettings)
+};
+VisCloseReason_e VGLGetCloseReason();
+// The reason in words: "the window was closed", "the run's time limit was reached
+// (SKARROW_MAX_SECONDS=5)", ...
+std::string VGLDescribeCloseReason(VisCloseReason_e eReason);
 // Makes the system's requests to end the program (SIGTERM, SIGINT) the window's close
 // request, as a window's close button is on a desktop: the first one makes VGLWantClose
 // answer 1, so the program quits as when its window is closed; a second one ends the

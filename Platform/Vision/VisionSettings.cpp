@@ -25,7 +25,7 @@ VisionSettings VisionSettings::FromEnvironment()
     VisionSettings settings;
     reader.ReadInt("SKARROW_DESKTOP_WIDTH", 1, 65535, settings.m_iDesktopWidth);
     reader.ReadInt("SKARROW_DESKTOP_HEIGHT", 1, 65535, settings.m_iDesktopHeight);
-    reader.ReadInt("SKARROW_MAX_FRAMES", 0, 2147483647, settings.m_iMaxFrames);
-    reader.ReadSeconds("SKARROW_MAX_SECONDS", settings.m_fMaxSeconds);
+    reader.ReadInt("SKARROW_MAX_FRAMES", 0, 2147483647, settings.m_iMaxFrames, "no frame limit");
+    reader.ReadSeconds("SKARROW_MAX_SECONDS", settings.m_fMaxSeconds, "no time limit");
     return settings;
 }

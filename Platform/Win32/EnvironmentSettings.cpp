@@ -1,10 +1,12 @@
 #include "Platform/Win32/EnvironmentSettings.h"
 
+#include <atomic>
 #include <charconv>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -14,6 +16,8 @@ const char* TextOf(const char* szName)
     const char* szText = std::getenv(szName);
     return szText && *szText ? szText : nullptr;
 }
+
+std::atomic<CEnvironmentSettingsReader::ReportFunction> s_pBadValueHook{nullptr};
 
 // Parses the whole text as a T ("C" locale, no blanks, nothing after the number).
 template <class T>
@@ -25,6 +29,12 @@ bool ParseWhole(const char* szText, T& value)
 }
 } // namespace
 
+CEnvironmentSettingsReader::ReportFunction SetEnvironmentSettingsBadValueHook(
+    CEnvironmentSettingsReader::ReportFunction pHook)
+{
+    return s_pBadValueHook.exchange(pHook);
+}
+
 void CEnvironmentSettingsReader::Report(const char* szFormat, ...) const
 {
     char szMessage[512];
@@ -35,9 +45,18 @@ void CEnvironmentSettingsReader::Report(const char* szFormat, ...) const
     va_end(args);
     if (m_pReport)
         m_pReport(szMessage);
+    if (const ReportFunction pHook = s_pBadValueHook.load())
+        pHook(szMessage + iPrefix);
 }
 
-void CEnvironmentSettingsReader::ReadInt(const char* szName, int iMin, int iMax, int& iValue) const
+// " (what 0 means)" when the value kept is 0 and the setting says what that means.
+std::string CEnvironmentSettingsReader::ZeroMeaning(double fKept, const char* szZeroMeans)
+{
+    return fKept == 0.0 && szZeroMeans ? std::string(" (") + szZeroMeans + ")" : std::string();
+}
+
+void CEnvironmentSettingsReader::ReadInt(const char* szName, int iMin, int iMax, int& iValue,
+                                         const char* szZeroMeans) const
 {
     const char* szText = TextOf(szName);
     if (!szText)
@@ -45,13 +64,14 @@ void CEnvironmentSettingsReader::ReadInt(const char* szName, int iMin, int iMax,
     int iParsed = 0;
     if (!ParseWhole(szText, iParsed) || iParsed < iMin || iParsed > iMax)
     {
-        Report("%s='%s' is not a number from %d to %d; keeping %d", szName, szText, iMin, iMax, iValue);
+        Report("%s='%s' is not a number from %d to %d; keeping %d%s", szName, szText, iMin, iMax, iValue,
+               ZeroMeaning(iValue, szZeroMeans).c_str());
         return;
     }
     iValue = iParsed;
 }
 
-void CEnvironmentSettingsReader::ReadSeconds(const char* szName, double& fValue) const
+void CEnvironmentSettingsReader::ReadSeconds(const char* szName, double& fValue, const char* szZeroMeans) const
 {
     const char* szText = TextOf(szName);
     if (!szText)
@@ -59,7 +79,8 @@ void CEnvironmentSettingsReader::ReadSeconds(const char* szName, double& fValue)
     double fParsed = 0.0;
     if (!ParseWhole(szText, fParsed) || !(fParsed >= 0.0))
     {
-        Report("%s='%s' is not a number of seconds; keeping %g", szName, szText, fValue);
+        Report("%s='%s' is not a number of seconds; keeping %g%s", szName, szText, fValue,
+               ZeroMeaning(fValue, szZeroMeans).c_str());
         return;
     }
     fValue = fParsed;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <string>
 
 class CEnvironmentSettingsReader
 {
@@ -18,16 +19,18 @@ public:
 
     // Each leaves the value as it is when the variable is unset or empty, and reports and
     // leaves it when the whole text is not a value of the kind or lies outside the range.
-    // A decimal integer from iMin to iMax.
-    void ReadInt(const char* szName, int iMin, int iMax, int& iValue) const;
+    // A decimal integer from iMin to iMax. szZeroMeans, when given, says in a report what a
+    // kept value of 0 means ("no frame limit").
+    void ReadInt(const char* szName, int iMin, int iMax, int& iValue, const char* szZeroMeans = nullptr) const;
     // Seconds, 0 or more, in the "C" locale's form.
-    void ReadSeconds(const char* szName, double& fValue) const;
+    void ReadSeconds(const char* szName, double& fValue, const char* szZeroMeans = nullptr) const;
     // "0" or "1".
     void ReadFlag(const char* szName, bool& bValue) const;
     // A decimal unsigned 64-bit number.
     void ReadUInt64(const char* szName, uint64_t& ulValue) const;
 
 private:
+    static std::string ZeroMeaning(double fKept, const char* szZeroMeans);
     void Report(const char* szFormat, ...) const
 #if defined(__GNUC__)
         __attribute__((format(printf, 2, 3)))
@@ -37,6 +40,12 @@ private:
     const char* m_szOwner;
     ReportFunction m_pReport;
 };
+
+// Installs a hook told, besides the owner's own report, each setting that cannot be used
+// ("SKARROW_MAX_SECONDS='2s' is not a number of seconds; keeping 0 (no time limit)"): the
+// program's entry writes it into its run log. Null removes it; returns the previous one.
+CEnvironmentSettingsReader::ReportFunction SetEnvironmentSettingsBadValueHook(
+    CEnvironmentSettingsReader::ReportFunction pHook);
 
 // A stand-in's settings record (TSettings has a static FromEnvironment): read from the
 // environment by the first Get, replaced by Set. Any thread.

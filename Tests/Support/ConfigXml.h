@@ -28,9 +28,25 @@ struct SConfigXml
                std::to_string(m_iHeight) + "\" deviceIndex=\"0\" vsync=\"" + (m_bVSync ? "true" : "false") +
                "\" windowed=\"" + (m_bWindowed ? "true" : "false") +
                "\" /><Quality lod=\"1\" /></Display><Audio><Speakers mode=\"0\" /></Audio><Language" + sLanguage +
-               " /><Controls><Player1><Device controllerType=\"" + std::to_string(m_iControllerType1) +
-               "\" /><Bindings /></Player1><Player2><Device controllerType=\"" + std::to_string(m_iControllerType2) +
-               "\" /><Bindings /></Player2></Controls></Config>\n";
+               " /><Controls><Player1><Device controllerType=\"" + std::to_string(m_iControllerType1) + "\" />" +
+               Bindings(65) + "</Player1><Player2><Device controllerType=\"" + std::to_string(m_iControllerType2) +
+               "\" />" + Bindings(97) + "</Player2></Controls></Config>\n";
+    }
+
+    // Every key binding, the keys from iFirstKey on in the order the attributes are read.
+    static std::string Bindings(int iFirstKey)
+    {
+        static const char* const NAMES[] = {"PitchUp",        "PitchDown",     "RollLeft",      "RollRight",
+                                            "SteerLeft",      "SteerRight",    "ThrottleUp",    "ThrottleDown",
+                                            "PrimaryFire",    "SecondaryFire", "Boost",         "LandingGear",
+                                            "ChangeWeapon",   "AceMode",       "SwitchTarget",  "TargetCamera",
+                                            "OrderAttackMyTarget", "OrderAttackAnyTarget", "OrderFollowMe",
+                                            "OrderProtectMe", "ToggleCamera"};
+        std::string sBindings = "<Bindings";
+        int iKey = iFirstKey;
+        for (const char* szName : NAMES)
+            sBindings += std::string(" ") + szName + "=\"" + std::to_string(iKey++) + "\"";
+        return sBindings + " />";
     }
 };
 

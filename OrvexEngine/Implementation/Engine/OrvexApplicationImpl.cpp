@@ -112,6 +112,11 @@ void COrvexApplicationImpl::BuildAppConfig(const CConfigData& config, VisAppConf
     video.m_iXRes = config.GetWidth();
     video.m_iYRes = config.GetHeight();
     video.m_iAdapter = config.GetAdapterIndex();
+    if (video.m_iAdapter < 0 || video.m_iAdapter >= VVideo::GetAdapterCount())
+        ORVEX_REPORT_BAD_INPUT("COrvexApplicationImpl::BuildAppConfig", config.GetFileName().c_str(),
+                               "Resolution deviceIndex=\"%d\": there is no display adapter %d (the adapters are 0 to "
+                               "%d); the 3D engine opens the window on adapter 0",
+                               video.m_iAdapter, video.m_iAdapter, VVideo::GetAdapterCount() - 1);
     video.m_bWaitVRetrace = config.GetVSync();
     const bool bWindowed = config.IsWindowed();
     video.m_bFullScreen = !bWindowed;
@@ -204,9 +209,11 @@ bool COrvexApplicationImpl::OpenWindow(VisAppConfig_cl& appConfig)
 {
     VVideoConfig& video = appConfig.m_videoConfig;
     auto logOpened = [&video] {
+        // An adapter that does not exist is replaced by the first (reported as bad input).
+        const int iAdapter = video.m_iAdapter >= 0 && video.m_iAdapter < VVideo::GetAdapterCount() ? video.m_iAdapter : 0;
         OrvexRunLog("window \"%s\" opened: %d x %d %s at (%d, %d), adapter %d%s", video.m_sWindowTitle.c_str(),
                     video.m_iXRes, video.m_iYRes, video.m_bFullScreen ? "full screen" : "windowed", video.m_iXPos,
-                    video.m_iYPos, video.m_iAdapter, video.m_bWaitVRetrace ? ", vertical sync" : "");
+                    video.m_iYPos, iAdapter, video.m_bWaitVRetrace ? ", vertical sync" : "");
     };
     if (m_spVisionApplication->InitEngine(&appConfig))
     {
@@ -234,14 +241,13 @@ bool COrvexApplicationImpl::OpenWindow(VisAppConfig_cl& appConfig)
     }
 
     // Without a window there is no game: say so and end, as the game does when it cannot start.
-    OrvexRunLog("window could not be opened (%d x %d): the game cannot start", iWidth, iHeight);
     SteamAPI_Shutdown();
     char szMessage[256];
     std::snprintf(szMessage, sizeof(szMessage),
-                  "The game's window could not be opened (video mode %d x %d): check the display settings in %s.",
+                  "the game's window could not be opened (video mode %d x %d): check the display settings in %s",
                   iWidth, iHeight, CConfigData::CONFIG_FILE_NAME);
     SetProcessShutdownParameters(APPLICATION_SHUTDOWN_LEVEL, APPLICATION_SHUTDOWN_NORETRY);
-    EndProcess(EXIT_NO_WINDOW, szMessage);
+    OrvexEndRun(EXIT_NO_WINDOW, szMessage);
     return false;
 }
 

@@ -230,7 +230,7 @@ void COrvexEngineImpl::QuitCheck()
     if (VGLWantClose() == 1)
     {
         if (m_iQuitCode.load() == ORVEX_QUIT_NONE)
-            OrvexRunLog("the window asks to close (closed, a termination signal, or the run's frame or time limit reached)");
+            OrvexRunLog("the run ends: %s", VGLDescribeCloseReason(VGLGetCloseReason()).c_str());
         RequestQuit(ORVEX_QUIT_IMMEDIATE);
     }
 
@@ -256,7 +256,10 @@ void COrvexEngineImpl::RequestQuit(int32_t iCode)
     // The first non-zero code wins, whichever thread asks.
     if (!m_iQuitCode.compare_exchange_strong(iExpected, iCode))
         return;
-    OrvexRunLog("quit requested with code %d", iCode);
+    if (iCode == ORVEX_QUIT_IMMEDIATE)
+        OrvexRunLog("quit requested: the process ends at once (code %d)", iCode);
+    else
+        OrvexRunLog("quit requested: through the shutdown curtain (code %d)", iCode);
     GetQuitRequestedFunctors().Fire(iCode);
 
     if (iCode == ORVEX_QUIT_IMMEDIATE)

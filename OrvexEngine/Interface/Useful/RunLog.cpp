@@ -1,5 +1,7 @@
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 
+#include "Platform/Win32/Process.h"
+
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
@@ -28,3 +30,14 @@ void OrvexRunLog(const char* szFormat, ...)
 void OrvexSetRunLogEnabled(bool bEnabled) { s_bEnabled.store(bEnabled); }
 
 bool OrvexIsRunLogEnabled() { return s_bEnabled.load(); }
+
+void OrvexEndRun(unsigned int uExitCode, const char* szMessage)
+{
+    if (s_bEnabled.load() && szMessage && *szMessage)
+    {
+        OrvexRunLog("the run ends: %s", szMessage);
+        EndProcess(uExitCode);
+        return;
+    }
+    EndProcess(uExitCode, szMessage);
+}

@@ -14,4 +14,8 @@
 // Writes one line (the text is cut at 1023 characters).
 void OrvexRunLog(const char* szFormat, ...) ORVEX_RUN_LOG_PRINTF_LIKE;
 void OrvexSetRunLogEnabled(bool bEnabled);
+// Ends the process (Platform/Win32/Process.h, EndProcess) with the message said once: as the
+// run log's last line "the run ends: <message>" when the log is on, on standard error when it
+// is off. Returns only when a test intercepts the end.
+void OrvexEndRun(unsigned int uExitCode, const char* szMessage);
 bool OrvexIsRunLogEnabled();

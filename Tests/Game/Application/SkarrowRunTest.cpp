@@ -105,8 +105,11 @@ TEST_F(CSkarrowRunTest, RunsHeadlessUntilTheFrameLimitThenEndsThroughTheImmediat
 {
     const SRunResult result = RunSkarrow(RUN_FOLDER, "SKARROW_MAX_FRAMES=5 SKARROW_MAX_SECONDS=0");
     EXPECT_EQ(result.m_iExitCode, 0) << result.m_sOutput;
-    for (const char* szLine : {"configuration read", "Steam client started", "plug-in VisionEnginePlugin loaded",
-                               "entities, cameras and the camera manager registered with the frame",
+    for (const char* szLine : {"reading the configuration " SKARROW_BINARY_DIR "/run/Config.xml", "configuration read",
+                               "Steam client started", "saves go to " SKARROW_BINARY_DIR "/run/Nand/steam/",
+                               "texts loaded: Lockit/VN_Lockit_ENG.bin and Lockit/VN_Lockit_Hints.bin (",
+                               "plug-in VisionEnginePlugin loaded",
+                               "engine-layer plug-in: editor object types registered",
                                "plug-in OrvexEnginePlugin initialised", "plug-in vPhysX loaded",
                                "plug-in Speedtree5EnginePlugin loaded", "OnInit",
                                "plug-in VNEnginePlugin initialised: 15 scene natives registered",
@@ -114,8 +117,9 @@ TEST_F(CSkarrowRunTest, RunsHeadlessUntilTheFrameLimitThenEndsThroughTheImmediat
                                "scene objects: 1 airport, 4 way points, 2 spawn points, 3 race points, 1 flak zone, "
                                "4 cameras, 1 particle emitter, 7 groups, terrain Britain_MS_01.xml",
                                "window \"Skarrow\" opened", "engine object created", "secondary thread started",
-                               "OnStarted", "entering the main loop", "quit requested with code 3",
-                               "the process ends after"})
+                               "OnStarted", "entering the main loop",
+                               "the run ends: the run's frame limit was reached (SKARROW_MAX_FRAMES=5)",
+                               "quit requested: the process ends at once (code 3)", "the process ends after"})
         EXPECT_TRUE(Contains(result.m_sOutput, szLine)) << szLine << "\n" << result.m_sOutput;
 }
 
@@ -156,7 +160,7 @@ TEST_F(CSkarrowRunTest, TheGamesCommandLineDoesNotBoundTheRun)
 {
     const SRunResult result = RunSkarrow(RUN_FOLDER, "SKARROW_MAX_FRAMES=3 SKARROW_MAX_SECONDS=0", "server");
     EXPECT_EQ(result.m_iExitCode, 0) << result.m_sOutput;
-    EXPECT_TRUE(Contains(result.m_sOutput, "quit requested with code 3")) << result.m_sOutput;
+    EXPECT_TRUE(Contains(result.m_sOutput, "quit requested: the process ends at once (code 3)")) << result.m_sOutput;
 }
 
 TEST_F(CSkarrowRunTest, WithoutTheSteamClientItSaysSoAndStops)
@@ -231,6 +235,62 @@ TEST_F(CSkarrowRunTest, DefaultsTakenForBadSettingsAreNamedInTheRunLog)
     EXPECT_FALSE(Contains(result.m_sOutput, "[report]")) << result.m_sOutput;
 }
 
+// Settings the game reads otherwise than they are written keep the value the game gives them
+// and are each said once: the run log names the setting, what it was read as and why.
+TEST_F(CSkarrowRunTest, SettingsReadOtherwiseThanWrittenAreEachNamedOnce)
+{
+    TestSupport::CTemporaryFolder folder("run-settings");
+    folder.WriteText("Config.xml", R"(<?xml version="1.0"?>
+<Config><Display><Resolution x="1024x768" y="7,68" deviceIndex="3" vsync="TRUE" windowed="yes"/><Quality lod="1"/>
+</Display><Audio><Speakers mode="12"/></Audio><Language lang="Deutsch"/>
+<Controls><Player1><Device controllerType="0"/>)" + TestSupport::SConfigXml::Bindings(300) + R"(</Player1>
+<Player2><Device controllerType="2"/>)" + TestSupport::SConfigXml::Bindings(65) + R"(</Player2></Controls></Config>
+)");
+    fs::create_directories(folder.Path() / "DvdRoot_XBOX");
+    fs::copy_file(RUN_FOLDER / "DvdRoot_XBOX" / "VNData00.v", folder.Path() / "DvdRoot_XBOX" / "VNData00.v");
+    const SRunResult result = RunSkarrow(folder.Path(), "SKARROW_MAX_FRAMES=3 SKARROW_MAX_SECONDS=2s");
+    EXPECT_EQ(result.m_iExitCode, 0) << result.m_sOutput;
+    for (const char* szLine :
+         {"bad input: Config.xml: Resolution x=\"1024x768\": the text after the number is not read; using 1024",
+          "bad input: Config.xml: Resolution y=\"7,68\": the text after the number is not read; using 7",
+          "bad input: Config.xml: Resolution vsync=\"TRUE\" is neither \"true\" nor \"false\"; read as false",
+          "bad input: Config.xml: Resolution windowed=\"yes\" is neither \"true\" nor \"false\"; read as false",
+          "bad input: Config.xml: Speakers mode=\"12\" is none of 0 (the sound card's own) to 8; the sound card's own "
+          "speaker mode is used",
+          "bad input: Config.xml: Config/Controls/Player1/Bindings PitchUp=\"300\" is no key code (0 to 255); its low "
+          "8 bits are used: 44",
+          "bad input: Config.xml: Resolution deviceIndex=\"3\": there is no display adapter 3",
+          "window \"Skarrow\" opened: 1024 x 7 full screen at (0, 0), adapter 0",
+          "bad input: Config.xml: Language lang=\"Deutsch\" is none of the game's languages",
+          "texts loaded: Lockit/VN_Lockit_ENG.bin and Lockit/VN_Lockit_Hints.bin (",
+          "bad input: environment: SKARROW_MAX_SECONDS='2s' is not a number of seconds; keeping 0 (no time limit)",
+          "the run ends: the run's frame limit was reached (SKARROW_MAX_FRAMES=3)"})
+    {
+        const size_t uAt = result.m_sOutput.find(szLine);
+        EXPECT_NE(uAt, std::string::npos) << szLine << "\n" << result.m_sOutput;
+        EXPECT_EQ(result.m_sOutput.find(szLine, uAt + 1), std::string::npos) << "twice: " << szLine;
+    }
+}
+
+// A language the game knows whose text table the data lacks: its texts are missing, and the
+// log says so instead of naming the table among those loaded.
+TEST_F(CSkarrowRunTest, ALanguageWithoutItsTableIsNamedAndNotCountedAsLoaded)
+{
+    TestSupport::CTemporaryFolder folder("run-language");
+    TestSupport::SConfigXml xml;
+    xml.m_szLanguage = "German";
+    TestSupport::WriteConfigXml(folder.Path(), xml);
+    fs::create_directories(folder.Path() / "DvdRoot_XBOX");
+    fs::copy_file(RUN_FOLDER / "DvdRoot_XBOX" / "VNData00.v", folder.Path() / "DvdRoot_XBOX" / "VNData00.v");
+    const SRunResult result = RunSkarrow(folder.Path(), "SKARROW_MAX_FRAMES=2 SKARROW_MAX_SECONDS=0");
+    EXPECT_EQ(result.m_iExitCode, 0) << result.m_sOutput;
+    EXPECT_TRUE(Contains(result.m_sOutput, "bad input: Lockit/VN_Lockit_KVR_DE.bin: the text table of the language "
+                                           "Config.xml names (DE) is not in the data"))
+        << result.m_sOutput;
+    EXPECT_TRUE(Contains(result.m_sOutput, "texts loaded: Lockit/VN_Lockit_Hints.bin (")) << result.m_sOutput;
+    EXPECT_FALSE(Contains(result.m_sOutput, "VN_Lockit_KVR_DE.bin and")) << result.m_sOutput;
+}
+
 TEST_F(CSkarrowRunTest, AVideoModeNoDisplayHasFallsBackAndTheRunEndsAtItsLimit)
 {
     TestSupport::CTemporaryFolder folder("run-mode");
@@ -242,7 +302,7 @@ TEST_F(CSkarrowRunTest, AVideoModeNoDisplayHasFallsBackAndTheRunEndsAtItsLimit)
     const SRunResult result = RunSkarrow(folder.Path(), "SKARROW_MAX_FRAMES=5 SKARROW_MAX_SECONDS=0");
     EXPECT_EQ(result.m_iExitCode, 0) << result.m_sOutput;
     for (const char* szLine : {"bad input: Config.xml: video mode 0 x 0 cannot be opened; using 800 x 600 instead",
-                               "window \"Skarrow\" opened: 800 x 600 windowed", "quit requested with code 3"})
+                               "window \"Skarrow\" opened: 800 x 600 windowed", "quit requested: the process ends at once"})
         EXPECT_TRUE(Contains(result.m_sOutput, szLine)) << szLine << "\n" << result.m_sOutput;
 }
 
@@ -393,9 +453,12 @@ TEST_F(CSkarrowRunTest, ATerminationSignalEndsTheRunAsClosingTheWindowDoes)
         // Signalled once the profile is loaded: the quit saves it before the process ends.
         const SRunResult result = SignalSkarrow(RUN_FOLDER, "devices: player 1", iSignal);
         EXPECT_EQ(result.m_iExitCode, 0) << result.m_sOutput;
-        for (const char* szLine :
-             {"a termination signal", "quit requested with code 3", "profile saved at quit", "Steam client shut down"})
-            EXPECT_TRUE(Contains(result.m_sOutput, szLine)) << szLine << "\n" << result.m_sOutput;
+        const std::string sEnd = std::string("the run ends: a termination signal (") +
+                                 (iSignal == SIGTERM ? "SIGTERM" : "SIGINT") + ") arrived";
+        for (const std::string& sLine : {sEnd, std::string("quit requested: the process ends at once"),
+                                         std::string("profile saved at quit"),
+                                         std::string("Steam client shut down")})
+            EXPECT_TRUE(Contains(result.m_sOutput, sLine)) << sLine << "\n" << result.m_sOutput;
     }
 }
 } // namespace

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -27,7 +28,11 @@
 inline void UseTestWorkingFolder()
 {
     namespace fs = std::filesystem;
-    const fs::path folder = fs::temp_directory_path() / "skarrow-engine-tests";
+    // Named after the file's text, so that test processes built from other sources (another
+    // checkout on the machine) never hand this one their Config.xml.
+    const std::string sXml = TestSupport::SConfigXml().ToXml();
+    const fs::path folder =
+        fs::temp_directory_path() / ("skarrow-engine-tests-" + std::to_string(std::hash<std::string>()(sXml)));
     std::error_code error;
     fs::create_directories(folder, error);
     if (!fs::exists(folder / "Config.xml"))

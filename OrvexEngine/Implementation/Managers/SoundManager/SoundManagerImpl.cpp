@@ -35,7 +35,7 @@ alignas(16) unsigned char s_aSoundMemory[CSoundManagerImpl::MEMORY_POOL_BYTES];
 
 // Speaker modes of Config.xml that replace the driver's.
 constexpr int32_t MIN_CONFIG_SPEAKER_MODE = 1;
-constexpr int32_t MAX_CONFIG_SPEAKER_MODE = 8;
+constexpr int32_t MAX_CONFIG_SPEAKER_MODE = CConfigData::MAX_SPEAKER_MODE;
 
 FMOD_VECTOR ToFmod(const OrvexVector3f& v) { return FMOD_VECTOR{v.x, v.y, v.z}; }
 

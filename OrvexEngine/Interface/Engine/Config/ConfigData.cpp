@@ -1,12 +1,14 @@
 #include "OrvexEngine/Interface/Engine/Config/ConfigData.h"
 
 #include "OrvexEngine/Interface/Useful/Report.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "OrvexEngine/Interface/Useful/XmlLoader.h"
 #include "Platform/Steam/SteamApi.h"
 #include "Platform/Win32/Process.h"
 
 #include <tinyxml.h>
 
+#include <cstring>
 #include <filesystem>
 #include <new>
 #include <system_error>
@@ -70,8 +72,9 @@ enum class EParse
 };
 
 // A decimal integer as the C library's "%d" reads it in the "C" locale: leading white
-// space, an optional sign, then digits up to the first other character.
-EParse ParseDecimal(const char* szText, int32_t& iValue)
+// space, an optional sign, then digits up to the first other character, where *pszRest is
+// left.
+EParse ParseDecimal(const char* szText, int32_t& iValue, const char** pszRest)
 {
     const char* p = szText;
     while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f' || *p == '\v')
@@ -90,6 +93,7 @@ EParse ParseDecimal(const char* szText, int32_t& iValue)
             return EParse::OUT_OF_RANGE;
     }
     iValue = static_cast<int32_t>(bNegative ? -iMagnitude : iMagnitude);
+    *pszRest = p;
     return EParse::OK;
 }
 
@@ -122,9 +126,18 @@ public:
         if (!szValue)
             return iDefault;
         int32_t iValue = 0;
-        switch (ParseDecimal(szValue, iValue))
+        const char* szRest = nullptr;
+        switch (ParseDecimal(szValue, iValue, &szRest))
         {
         case EParse::OK:
+            // The number is read up to the first character that is not a digit, as the
+            // launcher's reader does; what follows it is said to be left out.
+            while (*szRest == ' ' || *szRest == '\t' || *szRest == '\n' || *szRest == '\r')
+                ++szRest;
+            if (*szRest)
+                ORVEX_REPORT_BAD_INPUT("CConfigData::LoadXml", m_szFileName,
+                                       "%s %s=\"%s\": the text after the number is not read; using %d",
+                                       pElement->Value(), szAttribute, szValue, iValue);
             return iValue;
         case EParse::NOT_A_NUMBER:
             ORVEX_REPORT_BAD_INPUT("CConfigData::LoadXml", m_szFileName, "%s %s=\"%s\" is not a number; using %d",
@@ -138,11 +151,39 @@ public:
         return iDefault;
     }
 
-    // True exactly when the attribute is present and begins with a lower-case t.
-    static bool Flag(const TiXmlElement* pElement, const char* szAttribute)
+    // True exactly when the attribute is present and begins with a lower-case t. A value
+    // other than "true" and "false" is reported with what it is read as.
+    bool Flag(const TiXmlElement* pElement, const char* szAttribute) const
     {
         const char* szValue = pElement ? pElement->Attribute(szAttribute) : nullptr;
-        return szValue && szValue[0] == 't';
+        const bool bValue = szValue && szValue[0] == 't';
+        if (szValue && std::strcmp(szValue, "true") != 0 && std::strcmp(szValue, "false") != 0)
+            ORVEX_REPORT_BAD_INPUT("CConfigData::LoadXml", m_szFileName,
+                                   "%s %s=\"%s\" is neither \"true\" nor \"false\"; read as %s (only a value that "
+                                   "begins with a lower-case t is true)",
+                                   pElement->Value(), szAttribute, szValue, bValue ? "true" : "false");
+        return bValue;
+    }
+
+    // A key binding: the low 8 bits of the attribute's integer, 0 (not bound) when it is
+    // missing; both reported when the element is there.
+    uint8_t KeyCode(const TiXmlElement* pBindings, const char* szAttribute, const std::string& sPath) const
+    {
+        if (!pBindings)
+            return 0;
+        if (!pBindings->Attribute(szAttribute))
+        {
+            ORVEX_REPORT_BAD_INPUT("CConfigData::LoadXml", m_szFileName,
+                                   "%s %s is missing; the action is not bound to a key (0)", sPath.c_str(), szAttribute);
+            return 0;
+        }
+        const int32_t iValue = Int(pBindings, szAttribute, 0);
+        const uint8_t uCode = static_cast<uint8_t>(iValue & 0xFF);
+        if (iValue < 0 || iValue > 0xFF)
+            ORVEX_REPORT_BAD_INPUT("CConfigData::LoadXml", m_szFileName,
+                                   "%s %s=\"%d\" is no key code (0 to 255); its low 8 bits are used: %d", sPath.c_str(),
+                                   szAttribute, static_cast<int>(iValue), static_cast<int>(uCode));
+        return uCode;
     }
 
     // The attribute's text; empty when it is missing.
@@ -219,12 +260,17 @@ bool CConfigData::LoadXml(const char* szFileName)
     m_iWidth = reader.Int(pResolution, "x", DEFAULT_WIDTH);
     m_iHeight = reader.Int(pResolution, "y", DEFAULT_HEIGHT);
     m_iAdapterIndex = reader.Int(pResolution, "deviceIndex", DEFAULT_ADAPTER_INDEX);
-    m_bVSync = CConfigReader::Flag(pResolution, "vsync");
-    m_bWindowed = CConfigReader::Flag(pResolution, "windowed");
+    m_bVSync = reader.Flag(pResolution, "vsync");
+    m_bWindowed = reader.Flag(pResolution, "windowed");
     m_iQualityLevel = reader.Int(reader.Child(pDisplay, "Quality", "Config/Display"), "lod", DEFAULT_QUALITY_LEVEL);
 
     const TiXmlElement* pAudio = reader.Child(pConfig, "Audio", "Config");
     m_iSpeakerMode = reader.Int(reader.Child(pAudio, "Speakers", "Config/Audio"), "mode", DEFAULT_SPEAKER_MODE);
+    if (m_iSpeakerMode < 0 || m_iSpeakerMode > MAX_SPEAKER_MODE)
+        ORVEX_REPORT_BAD_INPUT("CConfigData::LoadXml", szFileName,
+                               "Speakers mode=\"%d\" is none of 0 (the sound card's own) to %d; the sound card's own "
+                               "speaker mode is used",
+                               static_cast<int>(m_iSpeakerMode), static_cast<int>(MAX_SPEAKER_MODE));
 
     m_sLanguage = CConfigReader::Text(reader.Child(pConfig, "Language", "Config"), "lang");
 
@@ -238,11 +284,8 @@ bool CConfigData::LoadXml(const char* szFileName)
             reader.Int(reader.Child(pPlayer, "Device", sPlayerPath), "controllerType", DEFAULT_CONTROLLER_TYPE);
         const TiXmlElement* pBindings = reader.Child(pPlayer, "Bindings", sPlayerPath);
         for (const SBindingAttribute& attribute : BINDING_ATTRIBUTES)
-        {
-            // A key code is the low 8 bits of the value.
-            const int32_t iValue = reader.Int(pBindings, attribute.m_szName, 0);
-            controls.m_aKeyBindings[attribute.m_eBinding] = static_cast<uint8_t>(iValue & 0xFF);
-        }
+            controls.m_aKeyBindings[attribute.m_eBinding] =
+                reader.KeyCode(pBindings, attribute.m_szName, sPlayerPath + "/Bindings");
     }
     return false;
 }
@@ -308,15 +351,15 @@ void CConfigData::StartLauncherAndEnd()
     {
         ORVEX_REPORT("CConfigData::CConfigData", "Could not start the launcher: %s !", sError.c_str());
         const std::string sMessage =
-            std::string(CONFIG_FILE_NAME) + " could not be read and the launcher could not be started: " + sError + ".";
-        EndProcess(EXIT_NO_LAUNCHER, sMessage.c_str());
+            std::string(CONFIG_FILE_NAME) + " could not be read and the launcher could not be started: " + sError;
+        OrvexEndRun(EXIT_NO_LAUNCHER, sMessage.c_str());
         return;
     }
     ORVEX_REPORT("CConfigData::CConfigData", "Started the launcher %s !", launcherPath.string().c_str());
     const std::string sMessage = std::string(CONFIG_FILE_NAME) +
                                  " could not be read; the launcher was started to set the game up (" +
-                                 launcherPath.string() + ").";
-    EndProcess(0, sMessage.c_str());
+                                 launcherPath.string() + ")";
+    OrvexEndRun(0, sMessage.c_str());
 }
 
 CConfigData* GetConfigData()

@@ -58,6 +58,8 @@ public:
     // bytes, the largest Config.xml read: the launcher writes about two kilobytes, and a file
     // edited by hand has room for comments; a larger file is refused before it is read.
     static constexpr size_t MAX_FILE_SIZE = 64 * 1024;
+    // The speaker modes of the file: 1 to this replace the sound card's own mode, 0 keeps it.
+    static constexpr int32_t MAX_SPEAKER_MODE = 8;
 
     // Reads Config.xml from the process's working folder; when that fails, starts the
     // launcher and ends the process.
@@ -70,7 +72,10 @@ public:
     CConfigData& operator=(const CConfigData&) = delete;
 
     // Parses the file into the object, missing values taking their defaults (each missing
-    // element and each value that does not parse is reported as bad input). Returns false
+    // element, each value that does not parse and each value read otherwise than it is
+    // written, a key binding missing or beyond a key code, text after a number, a flag that is
+    // neither "true" nor "false", a speaker mode outside 0 to MAX_SPEAKER_MODE, is reported as
+    // bad input, keeping the value it is read as). Returns false
     // on success and true when the document could not be loaded (a file missing, larger than
     // MAX_FILE_SIZE, nested too deep, not well-formed or without a root element); the
     // settings are then left as they were.
@@ -81,6 +86,9 @@ public:
     bool Reload();
 
     bool IsInitialized() const { return m_bInitialized; }
+    // The file the settings are read from, as it is opened ("Config.xml" in the working
+    // folder).
+    std::string GetFileName() const { return GetConfigPath(); }
 
     // Readers. Each reports when asked before the file was parsed.
     int32_t GetWidth() const { CheckInitialized(); return m_iWidth; }

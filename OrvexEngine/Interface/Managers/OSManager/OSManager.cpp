@@ -55,7 +55,16 @@ void COSManager::ReadLanguageFromConfig(const CConfigData& config)
     case 'I': iLanguage = LANGUAGE_ITALIAN; break;
     case 'P': iLanguage = LANGUAGE_POLISH; break;
     case 'R': iLanguage = LANGUAGE_RUSSIAN; break;
-    default: break;
+    case 'E':
+    case '\0': break;
+    default:
+        // Only the first letter counts: "Deutsch" or "polski" is no language of the game.
+        ORVEX_REPORT_BAD_INPUT("COSManager::ReadLanguageFromConfig", config.GetFileName().c_str(),
+                               "Language lang=\"%s\" is none of the game's languages, which it knows by their first "
+                               "capital letter (English, French, German, Spanish, Italian, Polish, Russian); English "
+                               "is used",
+                               sLanguage.GetBuffer());
+        break;
     }
     m_iLanguage.store(iLanguage);
 }

@@ -38,7 +38,7 @@ CNandFile::~CNandFile()
         FileClose(m_hFile);
 }
 
-OrvexString CNandFile::GetSaveFolder()
+std::string CNandFile::GetSaveFolderPath(bool* pbOnline)
 {
     std::string sUser;
     bool bOnline = false;
@@ -53,7 +53,15 @@ OrvexString CNandFile::GetSaveFolder()
     }
     if (!bOnline)
         sUser = OFFLINE_FOLDER_NAME;
-    const std::string sFolder = GetSaveFolderRoot() + "/" + sUser;
+    if (pbOnline)
+        *pbOnline = bOnline;
+    return GetSaveFolderRoot() + "/" + sUser;
+}
+
+OrvexString CNandFile::GetSaveFolder()
+{
+    bool bOnline = false;
+    const std::string sFolder = GetSaveFolderPath(&bOnline);
 
     std::lock_guard<std::mutex> lock(s_FolderMutex);
     if (sFolder != s_sLastFolder)

@@ -15,6 +15,7 @@
 #include "OrvexEngine/Interface/Useful/OrvexString.h"
 
 #include <cstdint>
+#include <string>
 
 class CNandFile
 {
@@ -39,6 +40,9 @@ public:
     // The save folder of the store user who is logged on (or the offline folder), created
     // with all its parents when missing; said in the run log whenever it changes.
     static OrvexString GetSaveFolder();
+    // The same folder, not created; *pbOnline (when given) tells whether a store user is
+    // logged on.
+    static std::string GetSaveFolderPath(bool* pbOnline = nullptr);
     // The save folder, a '/' and the file name.
     static OrvexString GetFullPath(const char* szFileName);
     // Reports a name that begins with '/' and is 64 characters or longer; nothing else.

@@ -46,6 +46,8 @@ struct SConfigCase
     SExpected m_Expected;
     // Texts that must appear in the reports (missing elements, bad numbers).
     std::vector<std::string> m_vReports;
+    // How many reports there are, one a setting; -1: not counted.
+    int m_iReportCount;
 };
 
 const char* const COMPLETE_XML = R"(<?xml version="1.0"?>
@@ -132,6 +134,24 @@ SExpected ValueRulesExpected()
     return e;
 }
 
+SExpected ReadOtherwiseExpected()
+{
+    SExpected e;
+    e.m_iWidth = 1024;
+    e.m_iHeight = 7;
+    e.m_iSpeakerMode = 9;
+    e.m_sLanguage = "English";
+    const uint8_t aFirst[CConfigData::KEY_BINDINGS_COUNT] = {65, 68, 44, 83, 81, 69, 82, 70, 66, 90, 74,
+                                                             75, 76, 84, 89, 71, 49, 50, 51, 52, 67};
+    for (int i = 0; i < CConfigData::KEY_BINDINGS_COUNT; ++i)
+        e.m_aBindings[0][i] = aFirst[i];
+    const uint8_t aSecond[CConfigData::KEY_BINDINGS_COUNT] = {3, 4, 1, 2, 5, 6, 7, 8, 11, 14, 9,
+                                                              10, 13, 15, 16, 12, 17, 18, 19, 20, 0};
+    for (int i = 0; i < CConfigData::KEY_BINDINGS_COUNT; ++i)
+        e.m_aBindings[1][i] = aSecond[i];
+    return e;
+}
+
 SExpected MissingElementsExpected()
 {
     SExpected e;
@@ -143,34 +163,70 @@ SExpected MissingElementsExpected()
 }
 
 const SConfigCase CONFIG_CASES[] = {
-    {"Complete", COMPLETE_XML, CompleteExpected(), {}},
+    {"Complete", COMPLETE_XML, CompleteExpected(), {}, 0},
     {"Windowed800x600",
      R"(<Config><Display><Resolution x="800" y="600" deviceIndex="0" vsync="false" windowed="true"/>
         <Quality lod="1"/></Display><Audio><Speakers mode="0"/></Audio><Language lang="English"/>
         <Controls><Player1><Device controllerType="0"/><Bindings/></Player1>
         <Player2><Device controllerType="0"/><Bindings/></Player2></Controls></Config>)",
      Windowed800x600(),
-     {}},
+     // Each binding that is missing is not bound, and said so.
+     {"Config/Controls/Player1/Bindings PitchUp is missing; the action is not bound to a key (0)",
+      "Config/Controls/Player2/Bindings ToggleCamera is missing"},
+     2 * CConfigData::KEY_BINDINGS_COUNT},
     {"AllElementsNoAttributes",
      R"(<Config><Display><Resolution/><Quality/></Display><Audio><Speakers/></Audio><Language/>
         <Controls><Player1><Device/><Bindings/></Player1><Player2><Device/><Bindings/></Player2></Controls>
         </Config>)",
      SExpected(),
-     {}},
+     {"Config/Controls/Player1/Bindings RollLeft is missing"},
+     2 * CConfigData::KEY_BINDINGS_COUNT},
     {"ValueRules",
      R"(<Config><Display><Resolution x="12abc" y=" +7" deviceIndex="abc" vsync="TRUE" windowed="t"/>
         <Quality lod="99999999999"/></Display><Audio><Speakers mode="-3"/></Audio><Language lang="polski"/>
         <Controls><Player1><Device/><Bindings PitchUp="328" RollLeft="-1" ToggleCamera="256"/></Player1>
         <Player2><Device controllerType="2"/><Bindings/></Player2></Controls></Config>)",
      ValueRulesExpected(),
-     {"deviceIndex=\"abc\" is not a number", "lod=\"99999999999\" is out of range"}},
+     {"deviceIndex=\"abc\" is not a number", "lod=\"99999999999\" is out of range",
+      "Resolution x=\"12abc\": the text after the number is not read; using 12",
+      "Resolution vsync=\"TRUE\" is neither \"true\" nor \"false\"; read as false",
+      "Resolution windowed=\"t\" is neither \"true\" nor \"false\"; read as true",
+      "Speakers mode=\"-3\" is none of 0 (the sound card's own) to 8; the sound card's own speaker mode is used",
+      "Config/Controls/Player1/Bindings PitchUp=\"328\" is no key code (0 to 255); its low 8 bits are used: 72",
+      "Config/Controls/Player1/Bindings RollLeft=\"-1\" is no key code (0 to 255); its low 8 bits are used: 255",
+      "Config/Controls/Player1/Bindings ToggleCamera=\"256\" is no key code (0 to 255); its low 8 bits are used: 0"},
+     -1},
+    // The launcher's reader takes the digits before anything else and a t for true; each value
+    // read otherwise than it is written is said once.
+    {"ReadOtherwiseThanWritten",
+     R"(<Config><Display><Resolution x="1024x768" y="7,68" deviceIndex=" 0 " vsync="yes" windowed="True"/>
+        <Quality lod="1"/></Display><Audio><Speakers mode="9"/></Audio><Language lang="English"/>
+        <Controls><Player1><Device/><Bindings PitchUp="300" PitchDown="83" RollLeft="65" RollRight="68"
+        SteerLeft="81" SteerRight="69" ThrottleUp="82" ThrottleDown="70" PrimaryFire="74" SecondaryFire="75"
+        Boost="66" LandingGear="71" ChangeWeapon="76" AceMode="90" SwitchTarget="84" TargetCamera="89"
+        OrderAttackMyTarget="49" OrderAttackAnyTarget="50" OrderFollowMe="51" OrderProtectMe="52"
+        ToggleCamera="67"/></Player1>
+        <Player2><Device/><Bindings PitchUp="1" PitchDown="2" RollLeft="3" RollRight="4" SteerLeft="5"
+        SteerRight="6" ThrottleUp="7" ThrottleDown="8" PrimaryFire="9" SecondaryFire="10" Boost="11"
+        LandingGear="12" ChangeWeapon="13" AceMode="14" SwitchTarget="15" TargetCamera="16" OrderAttackMyTarget="17"
+        OrderAttackAnyTarget="18" OrderFollowMe="19" OrderProtectMe="20"/></Player2></Controls></Config>)",
+     ReadOtherwiseExpected(),
+     {"Resolution x=\"1024x768\": the text after the number is not read; using 1024",
+      "Resolution y=\"7,68\": the text after the number is not read; using 7",
+      "Resolution vsync=\"yes\" is neither \"true\" nor \"false\"; read as false",
+      "Resolution windowed=\"True\" is neither \"true\" nor \"false\"; read as false",
+      "Speakers mode=\"9\" is none of 0 (the sound card's own) to 8",
+      "Config/Controls/Player1/Bindings PitchUp=\"300\" is no key code (0 to 255); its low 8 bits are used: 44",
+      "Config/Controls/Player2/Bindings ToggleCamera is missing; the action is not bound to a key (0)"},
+     7},
     {"MissingElements",
      R"(<Config><Display><Resolution x="640" y="480"/></Display>
         <Controls><Player1><Device controllerType="1"/><Bindings Boost="66"/></Player1></Controls></Config>)",
      MissingElementsExpected(),
-     {"Config/Display/Quality", "Config/Audio", "Config/Language", "Config/Controls/Player2"}},
+     {"Config/Display/Quality", "Config/Audio", "Config/Language", "Config/Controls/Player2"},
+     -1},
     {"OtherRootElement", R"(<Settings><Display><Resolution x="640"/></Display></Settings>)", SExpected(),
-     {"element Config is missing"}},
+     {"element Config is missing"}, 1},
 };
 
 // A fresh working folder per test; the end of the process and the start of the launcher
@@ -250,9 +306,10 @@ TEST_F(CConfigDataTest, ReadsEachWellFormedFileWithItsDefaults)
         ExpectSettings(config, c.m_Expected, c.m_szName);
         for (const std::string& sReport : c.m_vReports)
             EXPECT_TRUE(reports.Contains(sReport)) << c.m_szName << ": no report of " << sReport;
-        if (c.m_vReports.empty())
+        if (c.m_iReportCount >= 0)
         {
-            EXPECT_EQ(reports.Count(), 0u) << c.m_szName << ": " << reports.Reports()[0].m_sMessage;
+            EXPECT_EQ(reports.Count(), static_cast<size_t>(c.m_iReportCount))
+                << c.m_szName << ": " << (reports.Count() ? reports.Reports()[0].m_sMessage : "");
         }
     }
     EXPECT_TRUE(m_vEnds.empty());
