@@ -169,6 +169,9 @@ TEST_F(CSkarrowRunTest, WithoutTheSteamClientItSaysSoAndStops)
         RunSkarrow(RUN_FOLDER, "SKARROW_STEAM_CLIENT_RUNNING=0 SKARROW_MAX_FRAMES=5 SKARROW_MAX_SECONDS=0");
     EXPECT_EQ(result.m_iExitCode, 1) << result.m_sOutput;
     EXPECT_TRUE(Contains(result.m_sOutput, "Steam client is not running!")) << result.m_sOutput;
+    EXPECT_EQ(result.m_sOutput.find("Steam client is not running"),
+              result.m_sOutput.rfind("Steam client is not running"))
+        << "said once\n" << result.m_sOutput;
     EXPECT_TRUE(Contains(result.m_sOutput, "Skarrow")) << result.m_sOutput;
     EXPECT_FALSE(Contains(result.m_sOutput, "engine object created")) << result.m_sOutput;
 }
@@ -210,8 +213,12 @@ TEST_F(CSkarrowRunTest, ABrokenConfigurationEndsTheRunWithAClearMessage)
         EXPECT_EQ(result.m_iExitCode, 1) << result.m_sOutput;
         EXPECT_TRUE(Contains(result.m_sOutput, "[skarrow] bad input: Config.xml: ")) << result.m_sOutput;
         EXPECT_TRUE(Contains(result.m_sOutput, c.m_szReason)) << result.m_sOutput;
-        EXPECT_TRUE(Contains(result.m_sOutput, "Config.xml could not be read and the launcher could not be started"))
+        EXPECT_TRUE(Contains(result.m_sOutput, "[skarrow] the run ends: Config.xml could not be read and the launcher "
+                                               "could not be started"))
             << result.m_sOutput;
+        EXPECT_EQ(result.m_sOutput.find("the launcher could not be started"),
+                  result.m_sOutput.rfind("the launcher could not be started"))
+            << "said once\n" << result.m_sOutput;
         EXPECT_FALSE(Contains(result.m_sOutput, "engine object created")) << result.m_sOutput;
     }
 }
@@ -337,6 +344,9 @@ TEST_F(CSkarrowRunTest, WithoutUsableGameDataItSaysSoAndStops)
         EXPECT_TRUE(Contains(result.m_sOutput, "[MessageBox] Skarrow: The game data (GlobalData_WIN32.bin) could not be "
                                                "read"))
             << result.m_sOutput;
+        EXPECT_EQ(result.m_sOutput.find("could not be read; the run log says why"),
+                  result.m_sOutput.rfind("could not be read; the run log says why"))
+            << "said once\n" << result.m_sOutput;
         EXPECT_FALSE(Contains(result.m_sOutput, "entering the main loop")) << result.m_sOutput;
     }
 }

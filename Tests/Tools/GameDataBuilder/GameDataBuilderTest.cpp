@@ -97,6 +97,13 @@ const SBrokenSourcesCase BROKEN_SOURCES_CASES[] = {
      {{"GameDataSources.xml", "<Buildng ",
        "Buildng: no such element in <GameDataSources>; did you mean <Building>? (the game reads Building, Ship, "
        "Vehicle, AirVehicle, TrainCarriage, Plane, Turret, AISkill, Terrain, Scene, NamedSkill there)"}}},
+    // Two entries share a file: it is read twice, and its fault said once.
+    {"AFaultInAFileTwoEntriesRead",
+     {{"GameDataSources.xml", "XML/Objects/Bunker.xml", "XML/Objects/Hangar.xml"},
+      {"Objects/Hangar.xml", "InitialHitPoints=\"", "InitialHitPoints=\"lots"}},
+     1,
+     {{"Objects/Hangar.xml", "lots", "SIObjectDesc InitialHitPoints: \"lots400\" is not a number; using 0"},
+      {"Objects/Bunker.xml", nullptr, UNREAD_FILE}}},
     {"AnUnknownNameAmongFew",
      {{"GameDataSources.xml", "<AISkill name=\"Ace\"/>", "<AISkill name=\"Expert\"/>"}},
      1,
