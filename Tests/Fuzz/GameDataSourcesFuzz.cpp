@@ -1,8 +1,9 @@
 // The data builder's XML sources of the records only the game-data file carries (aircraft,
 // turrets, pilot skills, terrains, scenes): the bytes are parsed by the one XML loader and the
-// root handed to each record reader. What a reader accepts must fit its record (counts within
-// their room), and a record the file's writer takes must read back and write again to the same
-// bytes.
+// root handed to each record reader, with the builder's diagnostics watching. What a reader
+// accepts must fit its record (counts within their room), a record the file's writer takes must
+// read back and write again to the same bytes, and every finding of the diagnostics (the
+// readers' reports, the elements and attributes none of them read) names a line of the input.
 #include "Game/GlobalData/BasePlaneConfig.h"
 #include "Game/GlobalData/BaseTurretConfig.h"
 #include "Game/GlobalData/PilotSkillDesc.h"
@@ -11,7 +12,9 @@
 #include "OrvexEngine/Interface/Useful/IO/MemoryStream.h"
 #include "OrvexEngine/Interface/Useful/XmlLoader.h"
 #include "Tests/Fuzz/RecordFuzzSupport.h"
+#include "Game/GlobalData/XmlAttributes.h"
 #include "Tools/GameDataBuilder/RecordSources.h"
+#include "Tools/GameDataBuilder/SourceDiagnostics.h"
 
 #include <tinyxml.h>
 
@@ -63,6 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
     const TiXmlElement* pRoot = SkarrowFuzz::ParseXmlInput(pData, uSize, document);
     if (!pRoot)
         return 0;
+    CSourceDiagnostics diagnostics;
+    IsXmlRoot(pRoot, pRoot->Value());
 
     std::unique_ptr<SBasePlaneConfig> pPlane(new SBasePlaneConfig);
     RecordSources::ReadPlaneElement(pRoot, *pPlane);
@@ -86,5 +91,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
     std::unique_ptr<SSceneConfig> pScene(new SSceneConfig);
     RecordSources::ReadSceneElement(pRoot, *pScene);
     CheckStreamRoundTrip(*pScene);
+
+    diagnostics.CheckDocument(document);
+    // The lines of the text the parser saw: up to the first zero byte, a lone CR a line end.
+    int iLines = 1;
+    for (size_t i = 0; i < uSize && pData[i] != 0; ++i)
+        iLines += pData[i] == '\n' || (pData[i] == '\r' && (i + 1 >= uSize || pData[i + 1] != '\n')) ? 1 : 0;
+    for (const CSourceDiagnostics::SEntry& entry : diagnostics.GetEntries())
+    {
+        SKARROW_FUZZ_CHECK(entry.m_sFile == "fuzz.xml");
+        SKARROW_FUZZ_CHECK(entry.m_iLine >= 1 && entry.m_iLine <= iLines);
+        SKARROW_FUZZ_CHECK(!entry.m_sText.empty());
+    }
     return 0;
 }

@@ -260,27 +260,33 @@ void CSourceDiagnostics::OnBadInputLine(const char* szDataFile, const char* szMe
 
 void CSourceDiagnostics::CheckUnreadParts()
 {
-    for (size_t i = 0; i < m_vDocumentNames.size(); ++i)
+    for (const std::string& sName : m_vDocumentNames)
     {
         // Loaded again as the loaders loaded it, unobserved: the same text gives every element
         // the row and column it had.
         TiXmlDocument document;
         IXmlReadObserver* pObserver = SetXmlReadObserver(nullptr);
-        const bool bLoaded = LoadXmlConfigDocument(m_vDocumentNames[i].c_str(), document);
+        const bool bLoaded = LoadXmlConfigDocument(sName.c_str(), document);
         SetXmlReadObserver(pObserver);
-        const std::string sKey = SourceDiagnosticsDocumentKey(m_vDocuments[i]);
-        const SElementUse* pDocumentUse = bLoaded ? FindUse(sKey, &document) : nullptr;
-        if (!pDocumentUse)
-            continue;
-        // The root's name is checked by the loaders themselves.
-        const TiXmlElement* pRoot = document.RootElement();
-        const SElementUse* pRootUse = pRoot ? FindUse(sKey, pRoot) : nullptr;
-        if (pRootUse && SourceDiagnosticsHas(pDocumentUse->m_vChildren, pRoot->Value()) && pRootUse->m_bReached &&
-            !pRootUse->m_bLeftOut)
-        {
-            CheckAttributes(pRoot, *pRootUse);
-            CheckChildren(sKey, pRoot, *pRootUse);
-        }
+        if (bLoaded)
+            CheckDocument(document);
+    }
+}
+
+void CSourceDiagnostics::CheckDocument(const TiXmlDocument& document)
+{
+    const std::string sKey = SourceDiagnosticsDocumentKey(GetXmlDocumentName(&document));
+    const SElementUse* pDocumentUse = FindUse(sKey, &document);
+    if (!pDocumentUse)
+        return;
+    // The root's name is checked by the loaders themselves.
+    const TiXmlElement* pRoot = document.RootElement();
+    const SElementUse* pRootUse = pRoot ? FindUse(sKey, pRoot) : nullptr;
+    if (pRootUse && SourceDiagnosticsHas(pDocumentUse->m_vChildren, pRoot->Value()) && pRootUse->m_bReached &&
+        !pRootUse->m_bLeftOut)
+    {
+        CheckAttributes(pRoot, *pRootUse);
+        CheckChildren(sKey, pRoot, *pRootUse);
     }
 }
 

@@ -13,6 +13,8 @@
 #include "Game/GlobalData/XmlReadObserver.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
 
+class TiXmlDocument;
+
 #include <map>
 #include <string>
 #include <utility>
@@ -48,6 +50,8 @@ public:
     // for each run of elements that a loader asked for but never reached (a second one where
     // the game reads the first only).
     void CheckUnreadParts();
+    // The same for one document the loaders read, by the name it was loaded under.
+    void CheckDocument(const TiXmlDocument& document);
 
     // The data names of the documents loaded, '/' between folders, in the order first loaded.
     const std::vector<std::string>& GetDocuments() const { return m_vDocuments; }
