@@ -236,6 +236,13 @@ void ReadNamedSkills(const TiXmlElement* pRoot, CGameData& gameData, CSourceDiag
     }
 }
 
+// A scene's configuration file, named after its scene file: "XML\\SceneConfig\\Britain_MS_00.xml".
+std::string SceneConfigFileName(int32_t iScene)
+{
+    const std::string sScene = GetSceneFileName(iScene);
+    return "XML\\SceneConfig\\" + sScene.substr(0, sScene.rfind('.')) + ".xml";
+}
+
 // Every scene's post-processing settings as the game would make them when the scene loads and
 // nothing else filled its record: the defaults file with the tuning's tone offsets, then the
 // scene's own file (named in its configuration) read over them. The records are stored at
@@ -268,9 +275,9 @@ void ReadPostProcessSettings(CGlobalData& data, CSourceDiagnostics& diagnostics)
             continue;
         if (!CDataFile::Exists(szOwn))
         {
-            diagnostics.Add(true, szOwn, 0,
-                            std::string("missing: the configuration of scene ") + GetSceneFileName(i) +
-                                " names it as its post-processing settings (ExternalPostprocessConfig)");
+            diagnostics.Add(true, SceneConfigFileName(i), 0,
+                            std::string("ExternalPostprocessConfig file: \"") + szOwn +
+                                "\" is not in the data; the scene's post-processing settings cannot be built");
             continue;
         }
         const int iFaults = diagnostics.GetFaultCount();
@@ -382,13 +389,9 @@ bool GameDataSources::Read(CGlobalData& data, CSourceDiagnostics& diagnostics)
     ReadNumberedList(pRoot, "Terrain", "terrain", "XML\\TerrainConfig\\", gameData.m_aTerrains, TERRAIN_COUNT,
                      [](int32_t i) { return GetTerrainXMLConfigFileName(i); }, RecordSources::ReadTerrain, nothing,
                      diagnostics);
-    // A scene's file is named after its scene file: "XML\\SceneConfig\\Britain_MS_00.xml".
     std::vector<std::string> vSceneFiles;
     for (int32_t i = 0; i < SCENE_CONFIG_COUNT; ++i)
-    {
-        std::string sScene = GetSceneFileName(i);
-        vSceneFiles.push_back("XML\\SceneConfig\\" + sScene.substr(0, sScene.rfind('.')) + ".xml");
-    }
+        vSceneFiles.push_back(SceneConfigFileName(i));
     ReadNumberedList(pRoot, "Scene", "scene", "XML\\SceneConfig\\", gameData.m_aScenes, SCENE_CONFIG_COUNT,
                      [&](int32_t i) { return vSceneFiles[static_cast<size_t>(i)].c_str(); }, RecordSources::ReadScene,
                      nothing, diagnostics);

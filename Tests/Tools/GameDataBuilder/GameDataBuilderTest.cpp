@@ -67,6 +67,12 @@ const SBrokenSourcesCase BROKEN_SOURCES_CASES[] = {
      1,
      {{"PlaneConfig/GER_Me109.xml", "maxSped=",
        "Engine maxSped: no such attribute of <Engine>; did you mean maxSpeed? " + ENGINE_TAKES}}},
+    {"AMisspeltPostProcessingSetting",
+     {{"GlobalSettings/PostProcessSettings.xml", "blur_radius=", "blur_radus="}},
+     1,
+     {{"GlobalSettings/PostProcessSettings.xml", "blur_radus=",
+       "DOF blur_radus: no such attribute of <DOF>; did you mean blur_radius? (it takes focus_depth, blur_radius, "
+       "enabled, additive)"}}},
     {"ANumberWithADecimalComma",
      {{"PlaneConfig/GER_Bf110.xml", "thrust=\"1.4\"", "thrust=\"1,4\""}},
      1,

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -238,11 +239,15 @@ TEST_F(GameDataFileTest, ASceneNamingSettingsThatCannotBeReadIsAProblemOfTheBuil
                            "<GameDataSources><Scene name=\"Britain_MS_00\"/></GameDataSources>");
     ASSERT_TRUE(Vision::File.AddDataDirectory(folder.Path().c_str()));
     std::unique_ptr<CGlobalData> pData(new CGlobalData);
-    std::vector<std::string> vProblems;
-    CReportCapture reports;
-    EXPECT_FALSE(GameDataSources::Read(*pData, &vProblems));
-    ASSERT_EQ(vProblems.size(), 1u);
-    EXPECT_NE(vProblems[0].find("Missing.xml"), std::string::npos) << vProblems[0];
+    CSourceDiagnostics diagnostics;
+    EXPECT_FALSE(GameDataSources::Read(*pData, diagnostics));
+    const std::vector<std::string> vLines = diagnostics.Format("Data");
+    EXPECT_EQ(std::count(vLines.begin(), vLines.end(),
+                         "Data/XML/SceneConfig/Britain_MS_00.xml: ExternalPostprocessConfig file: "
+                         "\"XML\\PostProcess\\Missing.xml\" is not in the data; the scene's post-processing "
+                         "settings cannot be built"),
+              1)
+        << ::testing::PrintToString(vLines);
 }
 
 TEST_F(GameDataFileTest, RecordsOfTheRawBlocksStartAsZeroBytes)
