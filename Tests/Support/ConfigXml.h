@@ -20,6 +20,10 @@ struct SConfigXml
     const char* m_szLanguage = "English";
     int m_iControllerType1 = 0; // 0 keyboard, 1 keyboard and mouse, 2 game pad
     int m_iControllerType2 = 2;
+    // The players' keys: every binding, from these key codes on in the order the attributes
+    // are read.
+    static constexpr int FIRST_KEY_1 = 65;
+    static constexpr int FIRST_KEY_2 = 97;
 
     std::string ToXml() const
     {
@@ -29,8 +33,8 @@ struct SConfigXml
                "\" windowed=\"" + (m_bWindowed ? "true" : "false") +
                "\" /><Quality lod=\"1\" /></Display><Audio><Speakers mode=\"0\" /></Audio><Language" + sLanguage +
                " /><Controls><Player1><Device controllerType=\"" + std::to_string(m_iControllerType1) + "\" />" +
-               Bindings(65) + "</Player1><Player2><Device controllerType=\"" + std::to_string(m_iControllerType2) +
-               "\" />" + Bindings(97) + "</Player2></Controls></Config>\n";
+               Bindings(FIRST_KEY_1) + "</Player1><Player2><Device controllerType=\"" + std::to_string(m_iControllerType2) +
+               "\" />" + Bindings(FIRST_KEY_2) + "</Player2></Controls></Config>\n";
     }
 
     // Every key binding, the keys from iFirstKey on in the order the attributes are read.

@@ -131,9 +131,10 @@ protected:
         m_Data.Write("Lockit/VN_Lockit_Hints.bin", CTableBytes(1).Pair(u"STR_HINT", u"hint").Bytes());
         m_Data.Write("Lockit/Extra.bin", CTableBytes(1).Pair(u"STR_EXTRA", u"extra").Bytes());
         std::string sXml = TestSupport::SConfigXml().ToXml();
-        const std::string sEmpty = "<Bindings />";
-        sXml.replace(sXml.find(sEmpty), sEmpty.size(), "<Bindings Boost=\"32\" RollLeft=\"65\" />");
-        sXml.replace(sXml.find(sEmpty), sEmpty.size(), "<Bindings Boost=\"65\" RollLeft=\"32\" />");
+        const std::string sFirst = TestSupport::SConfigXml::Bindings(TestSupport::SConfigXml::FIRST_KEY_1);
+        sXml.replace(sXml.find(sFirst), sFirst.size(), "<Bindings Boost=\"32\" RollLeft=\"65\" />");
+        const std::string sSecond = TestSupport::SConfigXml::Bindings(TestSupport::SConfigXml::FIRST_KEY_2);
+        sXml.replace(sXml.find(sSecond), sSecond.size(), "<Bindings Boost=\"65\" RollLeft=\"32\" />");
         TestSupport::WriteText(m_Config / "Config.xml", sXml);
         ASSERT_FALSE(GetConfigData()->LoadXml((m_Config / "Config.xml").c_str()));
     }
