@@ -11,7 +11,8 @@ namespace
 constexpr const char* HELP =
     "usage: ModelMaker <folder>\n"
     "Writes the sample models and textures of the data set (Tools/ModelMaker/SampleModels.h) into\n"
-    "<folder>/Models and <folder>/Textures, creating the folders; it reads nothing.\n"
+    "<folder>/Models, <folder>/Textures and <folder>/Orvex (the engine's own pictures), creating\n"
+    "the folders; it reads nothing.\n"
     "Exit codes: 0 every file written; 1 a file could not be written; 2 a wrong command line.\n";
 } // namespace
 
