@@ -14,19 +14,19 @@ namespace fs = std::filesystem;
 
 namespace
 {
-std::string Script(const char* szName) { return std::string(SKARROW_SOURCE_DIR) + "/cmake/" + szName; }
+std::string RunFolderScriptPath(const char* szName) { return std::string(SKARROW_SOURCE_DIR) + "/cmake/" + szName; }
 
-std::string TextOf(const fs::path& path)
+std::string RunFolderTextOf(const fs::path& path)
 {
     const std::vector<uint8_t> vBytes = TestSupport::ReadBytes(path);
     return std::string(vBytes.begin(), vBytes.end());
 }
 
-int RunScript(const char* szName, const std::vector<std::string>& vDefinitions)
+int RunFolderScript(const char* szName, const std::vector<std::string>& vDefinitions)
 {
     std::vector<std::string> vArguments = vDefinitions;
     vArguments.push_back("-P");
-    vArguments.push_back(Script(szName));
+    vArguments.push_back(RunFolderScriptPath(szName));
     const TestSupport::SProgramRun run = TestSupport::RunProgram(SKARROW_CMAKE, vArguments);
     EXPECT_EQ(run.m_iExitCode, 0) << run.m_sErrors;
     return run.m_iExitCode;
@@ -39,13 +39,13 @@ TEST(RunFolder, ThePlayersConfigIsCopiedOnlyWhenThereIsNone)
     const std::vector<std::string> vDefinitions = {"-DSOURCE=" + (folder.Path() / "Sample.xml").string(),
                                                    "-DTARGET=" + (folder.Path() / "run" / "Config.xml").string()};
     fs::create_directories(folder.Path() / "run");
-    RunScript("CopyIfAbsent.cmake", vDefinitions);
-    EXPECT_EQ(TextOf(folder.Path() / "run" / "Config.xml"), "<Config>sample</Config>");
+    RunFolderScript("CopyIfAbsent.cmake", vDefinitions);
+    EXPECT_EQ(RunFolderTextOf(folder.Path() / "run" / "Config.xml"), "<Config>sample</Config>");
 
     TestSupport::WriteText(folder.Path() / "run" / "Config.xml", "<Config>the player's</Config>");
     TestSupport::WriteText(folder.Path() / "Sample.xml", "<Config>a newer sample</Config>");
-    RunScript("CopyIfAbsent.cmake", vDefinitions);
-    EXPECT_EQ(TextOf(folder.Path() / "run" / "Config.xml"), "<Config>the player's</Config>");
+    RunFolderScript("CopyIfAbsent.cmake", vDefinitions);
+    EXPECT_EQ(RunFolderTextOf(folder.Path() / "run" / "Config.xml"), "<Config>the player's</Config>");
 }
 
 TEST(RunFolder, DataWhoseSourceIsGoneIsRemovedAndNothingElse)
@@ -62,17 +62,17 @@ TEST(RunFolder, DataWhoseSourceIsGoneIsRemovedAndNothingElse)
                                                    "-DKEPT_LIST=" + (run / ".sample-data-files").string()};
 
     // The first build knows of no earlier one: nothing is removed.
-    RunScript("PruneRunFolder.cmake", vDefinitions);
+    RunFolderScript("PruneRunFolder.cmake", vDefinitions);
     EXPECT_TRUE(fs::exists(run / "XML/Gone.xml"));
-    EXPECT_EQ(TextOf(run / ".sample-data-files"), "XML/Kept.xml\nXML/New.xml\n");
+    EXPECT_EQ(RunFolderTextOf(run / ".sample-data-files"), "XML/Kept.xml\nXML/New.xml\n");
 
     fs::copy_file(folder.Path() / "before.txt", run / ".sample-data-files", fs::copy_options::overwrite_existing);
-    RunScript("PruneRunFolder.cmake", vDefinitions);
+    RunFolderScript("PruneRunFolder.cmake", vDefinitions);
     EXPECT_FALSE(fs::exists(run / "XML/Gone.xml"));
     EXPECT_FALSE(fs::exists(run / "Lockit/Gone.bin"));
     for (const char* szKept : {"XML/Kept.xml", "Config.xml", "Nand/save.dat"})
         EXPECT_TRUE(fs::exists(run / szKept)) << szKept;
     EXPECT_TRUE(fs::exists(folder.Path() / "outside.txt")) << "a name that leaves the run folder is never removed";
-    EXPECT_EQ(TextOf(run / ".sample-data-files"), "XML/Kept.xml\nXML/New.xml\n");
+    EXPECT_EQ(RunFolderTextOf(run / ".sample-data-files"), "XML/Kept.xml\nXML/New.xml\n");
 }
 } // namespace

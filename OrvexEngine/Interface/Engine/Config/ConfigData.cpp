@@ -64,7 +64,7 @@ constexpr SBindingAttribute BINDING_ATTRIBUTES[CConfigData::KEY_BINDINGS_COUNT] 
 
 const char* const PLAYER_ELEMENTS[CConfigData::PLAYERS_COUNT] = {"Player1", "Player2"};
 
-enum class EParse
+enum class EConfigDataParse
 {
     OK,
     NOT_A_NUMBER,
@@ -74,7 +74,7 @@ enum class EParse
 // A decimal integer as the C library's "%d" reads it in the "C" locale: leading white
 // space, an optional sign, then digits up to the first other character, where *pszRest is
 // left.
-EParse ParseDecimal(const char* szText, int32_t& iValue, const char** pszRest)
+EConfigDataParse ConfigDataParseDecimal(const char* szText, int32_t& iValue, const char** pszRest)
 {
     const char* p = szText;
     while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f' || *p == '\v')
@@ -83,18 +83,18 @@ EParse ParseDecimal(const char* szText, int32_t& iValue, const char** pszRest)
     if (*p == '+' || *p == '-')
         bNegative = *p++ == '-';
     if (*p < '0' || *p > '9')
-        return EParse::NOT_A_NUMBER;
+        return EConfigDataParse::NOT_A_NUMBER;
     const int64_t iLimit = bNegative ? -static_cast<int64_t>(INT32_MIN) : INT32_MAX;
     int64_t iMagnitude = 0;
     for (; *p >= '0' && *p <= '9'; ++p)
     {
         iMagnitude = iMagnitude * 10 + (*p - '0');
         if (iMagnitude > iLimit)
-            return EParse::OUT_OF_RANGE;
+            return EConfigDataParse::OUT_OF_RANGE;
     }
     iValue = static_cast<int32_t>(bNegative ? -iMagnitude : iMagnitude);
     *pszRest = p;
-    return EParse::OK;
+    return EConfigDataParse::OK;
 }
 
 // Walks the document, reporting each missing element once (its settings keep their
@@ -127,9 +127,9 @@ public:
             return iDefault;
         int32_t iValue = 0;
         const char* szRest = nullptr;
-        switch (ParseDecimal(szValue, iValue, &szRest))
+        switch (ConfigDataParseDecimal(szValue, iValue, &szRest))
         {
-        case EParse::OK:
+        case EConfigDataParse::OK:
             // The number is read up to the first character that is not a digit, as the
             // launcher's reader does; what follows it is said to be left out.
             while (*szRest == ' ' || *szRest == '\t' || *szRest == '\n' || *szRest == '\r')
@@ -139,11 +139,11 @@ public:
                                        "%s %s=\"%s\": the text after the number is not read; using %d",
                                        pElement->Value(), szAttribute, szValue, iValue);
             return iValue;
-        case EParse::NOT_A_NUMBER:
+        case EConfigDataParse::NOT_A_NUMBER:
             ORVEX_REPORT_BAD_INPUT("CConfigData::LoadXml", m_szFileName, "%s %s=\"%s\" is not a number; using %d",
                                    pElement->Value(), szAttribute, szValue, iDefault);
             return iDefault;
-        case EParse::OUT_OF_RANGE:
+        case EConfigDataParse::OUT_OF_RANGE:
             break;
         }
         ORVEX_REPORT_BAD_INPUT("CConfigData::LoadXml", m_szFileName, "%s %s=\"%s\" is out of range; using %d",
