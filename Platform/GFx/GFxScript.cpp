@@ -914,6 +914,8 @@ bool ScriptVM::Protected(int (*fn)(lua_State*), void* pContext, const char* szWh
     if (m_iDepth == 0)
     {
         m_iInstructions = 0;
+        // The time budget in force when the entry starts holds for the whole entry.
+        m_fTimeLimit = s_fTimeLimit.load();
         m_EntryStart = std::chrono::steady_clock::now();
         m_ProgramTime = std::chrono::steady_clock::duration::zero();
         m_bOutOfTime = false;

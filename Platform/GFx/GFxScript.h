@@ -94,7 +94,8 @@ public:
     int64_t GetInstructionsOfLastEntry() const { return m_iInstructions; }
     const std::string& GetName() const { return m_sName; }
 
-    // Test access (GFxTestAccess.h): limits of the scripts started from now on.
+    // Test access (GFxTestAccess.h): the memory and instruction limits of the scripts started
+    // from now on, and the time limit of every entry into a script that begins from now on.
     static void SetLimits(size_t uMemoryLimit, int64_t iInstructionLimit);
     static void SetTimeLimit(double fSeconds);
     static void ResetLimits();

@@ -25,7 +25,7 @@ int GetInitCount();
 
 // Limits of the movie scripts started from now on.
 void SetScriptLimits(size_t uMemoryBytes, int64_t iInstructions);
-// Seconds one call into a movie script started from now on may run.
+// Seconds each call into a movie script that begins from now on may run (any movie's).
 void SetScriptTimeLimit(double fSeconds);
 // The next device layers fail to initialise.
 void SetHALInitFails(bool bFails);

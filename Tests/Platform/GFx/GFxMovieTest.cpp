@@ -287,11 +287,13 @@ class CCostlyScript : public ::testing::TestWithParam<SCostlyScript>
 
 TEST_P(CCostlyScript, EndsAtTheTimeLimitAndTheMovieStaysUsable)
 {
-    GFxTestAccess::SetScriptTimeLimit(0.2);
+    // Loading builds the table at its own pace (slow under the sanitizers); the frame has 0.2 s.
+    GFxTestAccess::SetScriptTimeLimit(60.0);
     SMovieLoader loader(Movie(std::string("n = 0\nbig = {}\nfor i = 1, 100000 do big[i] = 'xxxxxxxx' end\n"
                                           "function onFrame()\n") +
                               GetParam().m_szFrame + "\nend\nfunction Add() n = n + 1 return n end\n"));
     ASSERT_TRUE(loader.Load()) << (loader.m_pLog->m_Lines.empty() ? "" : loader.m_pLog->m_Lines.back());
+    GFxTestAccess::SetScriptTimeLimit(0.2);
     loader.m_spMovie->Advance(0.1f);
     EXPECT_TRUE(loader.m_pLog->Contains("'onFrame' failed:"));
     EXPECT_TRUE(loader.m_pLog->Contains("time limit of 0.2 s reached"))
@@ -313,11 +315,12 @@ INSTANTIATE_TEST_SUITE_P(
 // instructions call a costly C function ends after a handful of calls, not hundreds.
 TEST(GFxScriptTest, TheTimeIsCheckedAtEveryCallOfALibraryFunction)
 {
-    GFxTestAccess::SetScriptTimeLimit(0.5);
+    GFxTestAccess::SetScriptTimeLimit(60.0);
     SMovieLoader loader(Movie("big = {}\nfor i = 1, 400000 do big[i] = (i * 7919) % 400009 end\nsorts = 0\n"
                               "function onFrame()\n  local sort, t = table.sort, big\n"
                               "  while true do sort(t) sorts = sorts + 1 end\nend\n"));
     ASSERT_TRUE(loader.Load()) << (loader.m_pLog->m_Lines.empty() ? "" : loader.m_pLog->m_Lines.back());
+    GFxTestAccess::SetScriptTimeLimit(0.5);
     loader.m_spMovie->Advance(0.1f);
     EXPECT_TRUE(loader.m_pLog->Contains("time limit of 0.5 s reached"));
     Value sorts;

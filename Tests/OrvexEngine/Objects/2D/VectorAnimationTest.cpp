@@ -512,12 +512,8 @@ TEST_F(CVectorAnimationTest, ParametersOfOneCallAndOfOneReturnAreBounded)
 {
     const int iCap = CVectorAnimationCallback::MAX_PARAMETERS_PER_CALL;
     // Building the arrays is slow under the sanitizers: this movie may take its time, so that
-    // only the parameter cap stops the conversion.
-    struct SScriptTimeGuard
-    {
-        SScriptTimeGuard() { GFxTestAccess::SetScriptTimeLimit(120.0); }
-        ~SScriptTimeGuard() { GFxTestAccess::Reset(); }
-    } timeGuard;
+    // only the parameter cap stops the conversion (the stand-ins are reset after each test).
+    GFxTestAccess::SetScriptTimeLimit(120.0);
     m_pMovie.reset(new CVectorAnimation(TEST_MOVIE));
     SCountingHandler handler;
     handler.m_iOuter = 4096; // 4096 arrays and 16384 numbers
