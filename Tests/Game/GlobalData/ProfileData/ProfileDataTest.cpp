@@ -510,6 +510,7 @@ TEST_F(CProfileDataTest, TheQuitSavesThroughTheEnginesQuitEvent)
 {
     CProfileData& data = Data();
     data.LoadProfile();
+    WaitIdle(); // the new profile's first save has been written
     data.GetProfile(0)->m_iVoicesVolume = 5;
     m_Engine.SetQuitCode(ORVEX_QUIT_IMMEDIATE);
     // Requests are ignored once the engine quits; the quit event writes the profile.
