@@ -9,6 +9,7 @@
 #include "Platform/Vision/VisionApp.h"
 
 #include <atomic>
+#include <cstring>
 #include <mutex>
 #include <string>
 
@@ -136,4 +137,17 @@ void VisGame_cl::DrawBoundingBox(const VisBoundingBox_cl& box, uint32_t uColour,
     record.m_uColour = uColour;
     record.m_fLineWidth = fLineWidth;
     VisFrameRecord::RecordDebugBox(record);
+}
+
+VisBaseEntity_cl* VisGame_cl::SearchEntity(const char* szKey) const
+{
+    if (!szKey || !*szKey)
+        return nullptr;
+    for (int i = 0; i < VisBaseEntity_cl::GetEntityCount(); ++i)
+    {
+        VisBaseEntity_cl* pEntity = VisBaseEntity_cl::GetEntity(i);
+        if (pEntity && std::strcmp(pEntity->GetEntityKey(), szKey) == 0)
+            return pEntity;
+    }
+    return nullptr;
 }

@@ -27,6 +27,9 @@ public:
     // its holder takes one (the last release deletes it). szVariables is accepted and unused.
     VisBaseEntity_cl* CreateEntity(const char* szClassName, const VisVector_cl& vPosition,
                                    const char* szModelFile = nullptr, const char* szVariables = nullptr);
+    // The first entity alive whose key is szKey (compared exactly), or null; null or "" finds
+    // nothing.
+    VisBaseEntity_cl* SearchEntity(const char* szKey) const;
     // The dynamic mesh of that model file (Platform/Vision/Resources/VisModelFile.h), loaded on
     // first use and then shared; with bUnique a mesh of its own, shared with nobody. Null when
     // it cannot be loaded: reported as a warning naming the file and its fault

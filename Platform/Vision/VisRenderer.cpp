@@ -690,6 +690,7 @@ void VisRenderer_cl::Reset()
     m_spCurrentNode = nullptr;
     m_Contexts.RemoveAll();
     m_bRendering = false;
+    m_uGlobalClearColour = 0xFF000000u;
     m_b2DMode = false;
     m_iStateResets.store(0);
     m_vFakeShadowDirection = VisVector4_t{0.0f, 0.0f, -1.0f, 0.0f};

@@ -297,6 +297,9 @@ public:
     bool Is2DMode() const { return m_b2DMode; }
     // Clears the back buffer (colour as 0xRRGGBB, alpha 0..1, depth 0..1).
     void ClearScreen(uint32_t uColour, float fAlpha, float fDepth);
+    // The colour the frame's picture is cleared to (0xAARRGGBB); opaque black at start.
+    void SetGlobalClearColor(uint32_t uColour) { m_uGlobalClearColour = uColour; }
+    uint32_t GetGlobalClearColor() const { return m_uGlobalClearColour; }
     // Draws every visible screen mask (Platform/Vision/VisScreenMask.h) over the frame.
     void RenderScreenMasks();
     // Flushes the frame's rendering (before presenting).
@@ -358,6 +361,7 @@ private:
     VSmartPtr<IVRendererNode> m_spCurrentNode;
     VisRenderContextContainer_cl m_Contexts;
     bool m_bRendering = false;
+    uint32_t m_uGlobalClearColour = 0xFF000000u;
     bool m_b2DMode = false;
     std::atomic<int> m_iStateResets{0};
     VisVector4_t m_vFakeShadowDirection{0.0f, 0.0f, -1.0f, 0.0f};

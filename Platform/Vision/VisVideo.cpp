@@ -18,6 +18,8 @@ namespace
 constexpr int DESKTOP_REFRESH_RATE = 60; // Hz
 
 std::atomic<unsigned int> s_uPresentCount{0};
+std::atomic<bool> s_bRenderingSuspended{false};
+std::atomic<unsigned int> s_uResumeCount{0};
 double s_fLastPresent = -1.0; // engine clock, s; presents happen on one thread
 
 // With vertical sync on the real clock, a present waits for the next refresh, as a
@@ -78,4 +80,21 @@ void VisVideo_cl::UpdateScreen()
 
 unsigned int VisVideo_cl::GetPresentCount() const { return s_uPresentCount.load(); }
 
-void VisVideoResetPresentCount() { s_uPresentCount = 0; }
+void VisVideo_cl::SuspendRendering() { s_bRenderingSuspended = true; }
+
+void VisVideo_cl::ResumeRendering()
+{
+    s_bRenderingSuspended = false;
+    ++s_uResumeCount;
+}
+
+bool VisVideo_cl::IsRenderingSuspended() const { return s_bRenderingSuspended.load(); }
+
+unsigned int VisVideo_cl::GetResumeCount() const { return s_uResumeCount.load(); }
+
+void VisVideoResetPresentCount()
+{
+    s_uPresentCount = 0;
+    s_bRenderingSuspended = false;
+    s_uResumeCount = 0;
+}

@@ -34,6 +34,13 @@ public:
     void UpdateScreen();
     // Frames presented since InitEngine.
     unsigned int GetPresentCount() const;
+    // Rendering can be suspended (while the window is in the background, for instance) and
+    // resumed; it runs from the start.
+    void SuspendRendering();
+    void ResumeRendering();
+    bool IsRenderingSuspended() const;
+    // Times ResumeRendering was called since InitEngine.
+    unsigned int GetResumeCount() const;
 };
 
 namespace Vision

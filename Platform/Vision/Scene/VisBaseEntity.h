@@ -10,6 +10,8 @@
 // deleted by their last Release. Main thread only.
 #pragma once
 
+#include <string>
+
 #include "Platform/Vision/Scene/VisObject3D.h"
 #include "Platform/Vision/VisTypedObject.h"
 
@@ -65,6 +67,10 @@ public:
     // Not written into scene files: the entity was made by the program at run time.
     void SetNoExport(bool bNoExport) { m_bNoExport = bNoExport; }
     bool IsNoExport() const { return m_bNoExport; }
+    // The entity's key (its name in the scene; empty for none), which VisGame_cl::SearchEntity
+    // finds it by.
+    void SetEntityKey(const char* szKey) { m_sEntityKey = szKey ? szKey : ""; }
+    const char* GetEntityKey() const { return m_sEntityKey.c_str(); }
     // A value of the program's own, kept for it.
     void SetUserValue(int iValue) { m_iUserValue = iValue; }
     int GetUserValue() const { return m_iUserValue; }
@@ -94,4 +100,5 @@ private:
     bool m_bAlwaysInForeground = false;
     bool m_bNoExport = false;
     int m_iUserValue = 0;
+    std::string m_sEntityKey;
 };
