@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the game (the program and its data alone, plain) and runs it headless on the sample
-# data in Data/. The headless engine ends the run after SKARROW_MAX_SECONDS seconds (5 unless
-# this or SKARROW_MAX_FRAMES is set).
+# data in Data/. The headless engine ends the run after SKARROW_MAX_SECONDS seconds (20 unless
+# this or SKARROW_MAX_FRAMES is set: the company logos, then the start of the sample mission).
 # The player's settings are build/run/Config.xml, copied from Data/Config.xml only when it is
 # missing.
 set -euo pipefail
@@ -9,7 +9,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/build.sh" Skarrow
 build_dir=${BUILD_DIR:-"$root/build"}
 if [ -z "${SKARROW_MAX_SECONDS:-}" ] && [ -z "${SKARROW_MAX_FRAMES:-}" ]; then
-  export SKARROW_MAX_SECONDS=5
+  export SKARROW_MAX_SECONDS=20
 fi
 cd "$build_dir/run"
 exec ./Skarrow "$@"

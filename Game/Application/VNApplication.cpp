@@ -2,20 +2,24 @@
 
 #include "Game/FileSystem/ContentManager.h"
 #include "Game/FileSystem/VNFileSystemManager.h"
-#include "Game/GlobalData/GameDataTables.h"
+#include "Game/Curtains/VNFadingSceneCurtain.h"
+#include "Game/Scenes/BaseScene/SceneAllocation.h"
+#include "Game/Scenes/FrontEnd/FrontEndScenes.h"
+#include "Game/VNLuaInterface/VNLuaInterface.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/LocalisationPacks.h"
 #include "Game/GlobalData/ProfileData/ProfileData.h"
 #include "Game/VNEnginePlugin/VNEnginePlugin.h"
 #include "Game/VNManagers/InputAdapter/InputAdapter.h"
+#include "OrvexEngine/Interface/Engine/EngineVideo.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Managers/OSManager/OSManager.h"
 #include "OrvexEngine/Interface/Managers/SceneManager/DummyScene.h"
 #include "OrvexEngine/Interface/Managers/SceneManager/OrvexSceneManager.h"
 #include "OrvexEngine/Interface/Managers/SceneManager/SimpleCurtain.h"
 #include "OrvexEngine/Interface/Managers/SceneManager/StartupShutdownCourtain.h"
+#include "OrvexEngine/Interface/Managers/SystemMessagesManager/FatalErrorGameExitSystemMessage.h"
 #include "OrvexEngine/Interface/Managers/SystemMessagesManager/SystemMessagesManager.h"
-#include "OrvexEngine/Interface/Objects/World.h"
 #include "OrvexEngine/Interface/Engine/Config/ConfigData.h"
 #include "OrvexEngine/Interface/Engine/DataFile.h"
 #include "OrvexEngine/Interface/Managers/SaveManager/NandFile.h"
@@ -32,6 +36,7 @@
 #include <filesystem>
 #include <ctime>
 #include <string>
+#include <thread>
 
 #include <unistd.h>
 
@@ -40,6 +45,14 @@ namespace
 bool s_bNetworked = false;
 bool s_bHost = true;
 std::string s_sServerHost;
+bool s_bInstalledData = false;
+std::string s_sInstalledDataPath;
+CVNApplication::InstallSceneFactory s_pInstallSceneFactory = nullptr;
+// The thread that runs the hooks.
+std::thread::id s_MainThread;
+
+// The game's own store application id.
+constexpr int32_t SKARROW_STEAM_APP_ID = 480370;
 
 // the exit code of a start that found no usable game-data file
 constexpr unsigned int EXIT_NO_GAME_DATA = 3;
@@ -116,94 +129,250 @@ const char* GetDataRootPath()
     return s_sDataRoot.c_str();
 }
 
+const char* GetCurrentDataRoot()
+{
+    return s_bInstalledData ? s_sInstalledDataPath.c_str() : GetDataRootPath();
+}
+
+void SetInstalledDataFlag(bool bInstalled) { s_bInstalledData = bInstalled; }
+bool IsInstalledDataFlag() { return s_bInstalledData; }
+
+bool SetInstalledDataPath(const char* szPath)
+{
+    const std::string sPath = szPath ? szPath : "";
+    if (sPath.size() > MAX_INSTALLED_DATA_PATH || sPath.find('\0') != std::string::npos)
+    {
+        ORVEX_REPORT_BAD_INPUT("SetInstalledDataPath", "the installed data path",
+                               "%zu bytes is longer than the %zu a path may have; the path is not used", sPath.size(),
+                               MAX_INSTALLED_DATA_PATH);
+        return false;
+    }
+    s_sInstalledDataPath = sPath;
+    return true;
+}
+
+const std::string& GetInstalledDataPath() { return s_sInstalledDataPath; }
+
+int32_t GetSteamAppId() { return SKARROW_STEAM_APP_ID; }
+
+void CVNApplication::SetInstallSceneFactory(InstallSceneFactory pFactory) { s_pInstallSceneFactory = pFactory; }
+
 CVNApplication::CVNApplication() = default;
 
-CVNApplication::~CVNApplication() = default;
+CVNApplication::~CVNApplication()
+{
+    delete m_pInstallScene;
+}
 
 void CVNApplication::OnInit()
 {
     // The main thread's generator starts from the time in seconds, as every engine thread's does.
     MsvcSrand(static_cast<unsigned int>(std::time(nullptr)));
-
-    // The game's file layer goes in front of the engine's before anything is opened, then
-    // mounts the data.
-    if (CVNFileSystemManager* pFileSystem = CVNFileSystemManager::GetInstance())
-    {
-        pFileSystem->SetDataRoot(GetDataRootPath());
-        pFileSystem->MountDataArchives();
-    }
-
+    s_MainThread = std::this_thread::get_id();
+    // The game's file layer exists before the engine object loads anything.
+    CVNFileSystemManager::GetInstance();
     // The game's scene objects become known to the engine; the game data is read later, when
-    // the game needs it, not by the plug-in.
+    // the game initialises, not by the plug-in.
     VNEnginePlugin_cl::SetDataPreload(false);
     GetVNEnginePlugin()->InitEnginePlugin();
 }
 
 void CVNApplication::OnStarted()
 {
-    LoadGameDataOrStop();
+    m_iStartupState = STARTUP_WAITING;
+    m_iFreeSpace = 0;
+    m_iRequiredSpace = 0;
+    m_bCheckAnswered = false;
+    CreateInstallScene();
+    OrvexEngineVideo::ResumeRendering();
+    if (COrvexEngine* pEngine = GetOrvexEngine())
+        pEngine->GetQuitRequestedFunctors().Add(this, &CVNApplication::OnQuitRequested);
+    // A check answered at once has chosen the data: it is mounted and the game data read now,
+    // so that a start without usable game data ends before the main loop.
+    if (m_bCheckAnswered && m_iStartupState == STARTUP_WAITING)
+        MountDataAndReadGameData();
+}
 
-    // The content packs follow the profile and the system from now on; the texts of the
-    // system's language are loaded (the player's profile chooses once it is read).
+void CVNApplication::MountDataAndReadGameData()
+{
+    if (m_bDataMounted)
+        return;
+    m_bDataMounted = true;
+    if (CVNFileSystemManager* pFileSystem = CVNFileSystemManager::GetInstance())
+    {
+        pFileSystem->SetDataRoot(GetCurrentDataRoot());
+        pFileSystem->MountDataArchives();
+    }
+    LoadGameDataOrStop();
+}
+
+void CVNApplication::OnQuitRequested(int32_t iCode)
+{
+    if (iCode != ORVEX_QUIT_IMMEDIATE || std::this_thread::get_id() != s_MainThread)
+        return;
+    if (COrvexEngine* pEngine = GetOrvexEngine())
+        if (COrvexSceneManager* pScenes = pEngine->GetSceneManager())
+            pScenes->DestroyScenes();
+}
+
+void CVNApplication::CreateInstallScene()
+{
+    m_pInstallScene = s_pInstallSceneFactory ? s_pInstallSceneFactory() : new (std::nothrow) CInstallScene();
+    if (!m_pInstallScene)
+    {
+        // Nothing to check without it: the game starts on the data it has.
+        ORVEX_REPORT("CVNApplication::CreateInstallScene", "The installation scene could not be made");
+        m_bCheckAnswered = true;
+        return;
+    }
+    m_pInstallScene->GetResultEvent().Add(this, &CVNApplication::OnInstallationCheckResult);
+    m_pInstallScene->StartCheck();
+}
+
+void CVNApplication::OnInstallationCheckResult(CInstallScene::EInstallationCheckResult eResult)
+{
+    if (!m_pInstallScene)
+        return;
+    m_pInstallScene->GetResultEvent().Remove(this, &CVNApplication::OnInstallationCheckResult);
+    m_iCheckResult = eResult;
+    m_iFreeSpace = m_pInstallScene->GetFreeSpace();
+    switch (eResult)
+    {
+    case CInstallScene::ICR_INSTALLED:
+    {
+        SetInstalledDataFlag(true);
+        const std::string sDirectory = m_pInstallScene->GetInstallDirectory();
+        if (!sDirectory.empty())
+            SetInstalledDataPath(sDirectory.c_str());
+        m_bCheckAnswered = true;
+        break;
+    }
+    case CInstallScene::ICR_SPACE_COUNTED:
+        m_iRequiredSpace += m_pInstallScene->GetRequiredSpace();
+        m_bCheckAnswered = true;
+        break;
+    case CInstallScene::ICR_ERROR:
+        m_bCheckAnswered = true;
+        m_iMessageId = MESSAGE_INSTALLATION_ERROR;
+        m_iStartupState = STARTUP_ERROR;
+        break;
+    default:
+        m_bCheckAnswered = true;
+        break;
+    }
+}
+
+void CVNApplication::FinishInstallScene()
+{
+    if (!m_pInstallScene)
+        return;
+    if (m_iStartupState == STARTUP_ERROR)
+    {
+        m_pInstallScene->ReleaseBuffers();
+        delete m_pInstallScene;
+        m_pInstallScene = nullptr;
+        return;
+    }
+    if (m_pInstallScene->IsInstalling())
+        return;
+    SetInstalledDataFlag(true);
+    const std::string sDirectory = m_pInstallScene->GetInstallDirectory();
+    if (!sDirectory.empty())
+        SetInstalledDataPath(sDirectory.c_str());
+    m_pInstallScene->ReleaseBuffers();
+    delete m_pInstallScene;
+    m_pInstallScene = nullptr;
+    m_iStartupState = STARTUP_READY;
+}
+
+void CVNApplication::OnFrame()
+{
+    COrvexEngine* pEngine = GetOrvexEngine();
+    CSystemMessagesManager* pMessages = pEngine ? pEngine->GetSystemMessagesManager() : nullptr;
+    if (m_iStartupState == STARTUP_WAITING)
+    {
+        if (!m_bCheckAnswered)
+            return;
+        if (m_iFreeSpace < m_iRequiredSpace)
+        {
+            m_iMessageId = MESSAGE_NOT_ENOUGH_SPACE;
+            if (auto* pMessage = dynamic_cast<CFatalErrorGameExitSystemMessage*>(
+                    pMessages ? pMessages->GetMessage(MESSAGE_NOT_ENOUGH_SPACE) : nullptr))
+                pMessage->SetNumber(m_iRequiredSpace - m_iFreeSpace);
+            m_iStartupState = STARTUP_ERROR;
+        }
+        else if (m_iCheckResult == CInstallScene::ICR_SPACE_COUNTED)
+        {
+            if (m_pInstallScene)
+                m_pInstallScene->StartInstall();
+            m_iStartupState = STARTUP_INSTALLING;
+        }
+        else
+        {
+            delete m_pInstallScene;
+            m_pInstallScene = nullptr;
+            m_iStartupState = STARTUP_READY;
+        }
+    }
+    if (m_iStartupState == STARTUP_INSTALLING)
+        FinishInstallScene();
+    if (m_iStartupState == STARTUP_ERROR)
+    {
+        ISystemMessage* pMessage = pMessages ? pMessages->GetMessage(m_iMessageId) : nullptr;
+        if (auto* pFatal = dynamic_cast<CFatalErrorGameExitSystemMessage*>(pMessage))
+            pFatal->SetText(PRODUCT_CODE);
+        m_iStartupState = STARTUP_ERROR_SHOWN;
+        FinishInstallScene();
+        if (pMessage)
+            pMessage->ShowAndBlockUntilFinished();
+    }
+    if (m_iStartupState == STARTUP_READY)
+    {
+        InitGame();
+        StartFirstScenes();
+        if (COrvexSceneManager* pScenes = pEngine ? pEngine->GetSceneManager() : nullptr)
+            pScenes->ChangeToNextEnqueuedScene();
+        m_iStartupState = STARTUP_RUNNING;
+        CGlobalData* pGlobalData = CGlobalData::GetInstance();
+        if (CProfileData* pProfiles = pGlobalData ? pGlobalData->GetProfileData() : nullptr)
+            pProfiles->LoadProfile();
+        // The devices follow the profile's controller types.
+        CInputAdapter::GetInstance();
+    }
+    CVNLuaInterface::GetInstance();
+    if (OrvexEngineVideo::IsRenderingSuspended())
+        OrvexEngineVideo::ResumeRendering();
+}
+
+void CVNApplication::InitGame()
+{
+    if (m_bGameInitialised)
+        return;
+    m_bGameInitialised = true;
+    OrvexEngineVideo::SwitchErrorOutputOff();
+    MountDataAndReadGameData();
+    // The OS manager read the language from the configuration when the engine started.
+    COrvexEngine* pEngine = GetOrvexEngine();
+    COSManager* pOS = pEngine ? pEngine->GetOSManager() : nullptr;
     CVNFileSystemManager* pFileSystem = CVNFileSystemManager::GetInstance();
     if (CContentManager* pContent = pFileSystem ? pFileSystem->GetContentManager() : nullptr)
         pContent->Start();
-    COrvexEngine* pEngine = GetOrvexEngine();
-    COSManager* pOS = pEngine ? pEngine->GetOSManager() : nullptr;
     const int32_t iLanguage = pOS ? pOS->GetLanguage() : COSManager::LANGUAGE_ENGLISH;
     LocalisationPacks::LoadLockitFiles(iLanguage);
     LogLoadedTexts(iLanguage);
     // The system messages take these texts; the profile's storage shows them from now on.
     if (CSystemMessagesManager* pMessages = pEngine ? pEngine->GetSystemMessagesManager() : nullptr)
         pMessages->RebuildScreens();
+    OrvexEngineVideo::SetClearColour(0, 0, 0, 255);
+    OrvexEngineVideo::ResumeRendering();
 }
 
-void CVNApplication::OnDeInit()
+// The first scene or curtain could not be made: nothing can be shown, so the run ends.
+static void VNApplicationStopWithoutFirstScenes(const char* szWhat)
 {
-    // The mission's scene objects go first, while the game data and the engine still exist.
-    if (m_pMissionWorld)
-    {
-        m_pMissionWorld->UnloadScene();
-        m_pMissionWorld.reset();
-        OrvexRunLog("mission scene unloaded");
-    }
-    // The scenes go while every manager they use still exists.
-    if (COrvexEngine* pEngine = GetOrvexEngine())
-        if (COrvexSceneManager* pScenes = pEngine->GetSceneManager())
-            pScenes->DestroyScenes();
-    if (CVNFileSystemManager::IsCreated())
-        CVNFileSystemManager::GetInstance()->ReleaseContentManager();
-    // The input adapter follows the profiles: it goes first.
-    CInputAdapter::DestroyInstance();
-    CGlobalData::DestroyInstance();
-    SteamAPI_Shutdown();
-}
-
-void CVNApplication::OnFrame()
-{
-    if (m_bFirstScenesStarted)
-        return;
-    COrvexEngine* pEngine = GetOrvexEngine();
-    COrvexSceneManager* pScenes = pEngine ? pEngine->GetSceneManager() : nullptr;
-    if (!pScenes)
-        return;
-    m_bFirstScenesStarted = true;
-    StartFirstScenes();
-    pScenes->ChangeToNextEnqueuedScene();
-    LoadFirstMissionScene();
-}
-
-void CVNApplication::LoadFirstMissionScene()
-{
-    if (m_pMissionWorld)
-        return;
-    const std::string sScene = std::string("Scenes/") + GetSceneFileName(0);
-    m_pMissionWorld = std::make_unique<CWorld>();
-    m_pMissionWorld->LoadScene(sScene.c_str(), 0);
-    if (m_pMissionWorld->IsSceneLoaded())
-        OrvexRunLog("mission scene %s loaded", sScene.c_str());
-    else
-        OrvexRunLog("mission scene %s not loaded", sScene.c_str());
+    ORVEX_REPORT("CVNApplication::StartFirstScenes", "%s could not be made; the game cannot start", szWhat);
+    OrvexRunLog("%s could not be made; the game cannot start", szWhat);
+    EndProcess(CVNApplication::EXIT_FIRST_SCENES_NOT_MADE);
 }
 
 void CVNApplication::StartFirstScenes()
@@ -213,17 +382,61 @@ void CVNApplication::StartFirstScenes()
     if (!pScenes)
         return;
     pScenes->GetStartupShutdownCurtain()->Show(false);
-    pScenes->SetCurtain(new CSimpleCurtain(0.0f, 0.0f, 0.0f, 1.0f, START_CURTAIN_FADE_TIME));
-    if (COverlayCurtain* pCurtain = pScenes->GetCurrentCurtain())
-        pCurtain->ShowImmediately();
-    pScenes->EnqueueScene(new CDummyScene());
-    OrvexRunLog("first scenes queued: %d", pScenes->GetEnqueuedScenesCount());
+    CSimpleCurtain* pCurtain = SceneAllocation::New<CSimpleCurtain>("CSimpleCurtain", 0.0f, 0.0f, 0.0f, 1.0f,
+                                                                    START_CURTAIN_FADE_TIME);
+    if (!pCurtain)
+        return VNApplicationStopWithoutFirstScenes("the scene curtain");
+    pScenes->SetCurtain(pCurtain);
+    if (COverlayCurtain* pCurrent = pScenes->GetCurrentCurtain())
+        pCurrent->ShowImmediately();
 
-    // The player's profile, then the devices, which follow the profile's controller types.
-    CGlobalData* pGlobalData = CGlobalData::GetInstance();
-    if (CProfileData* pProfiles = pGlobalData ? pGlobalData->GetProfileData() : nullptr)
-        pProfiles->LoadProfile();
-    CInputAdapter::GetInstance();
+    CSimpleCurtain* pLogoCurtain = SceneAllocation::New<CSimpleCurtain>("CSimpleCurtain", 0.0f, 0.0f, 0.0f, 1.0f,
+                                                                        START_CURTAIN_FADE_TIME);
+    if (!pLogoCurtain)
+        return VNApplicationStopWithoutFirstScenes("the company logo's curtain");
+    VNPellmarkLogoScene* pLogo = SceneAllocation::New<VNPellmarkLogoScene>("VNPellmarkLogoScene", pLogoCurtain);
+    if (!pLogo)
+    {
+        delete pLogoCurtain;
+        return VNApplicationStopWithoutFirstScenes("the company logo scene");
+    }
+    pScenes->EnqueueScene(pLogo);
+    CVNFadingSceneCurtain* pLoadingCurtain = SceneAllocation::New<CVNFadingSceneCurtain>("CVNFadingSceneCurtain");
+    if (!pLoadingCurtain)
+        return VNApplicationStopWithoutFirstScenes("the loading curtain");
+    CDummyScene* pDummy = SceneAllocation::New<CDummyScene>("CDummyScene", pLoadingCurtain);
+    if (!pDummy)
+    {
+        delete pLoadingCurtain;
+        return VNApplicationStopWithoutFirstScenes("the loading scene");
+    }
+    pScenes->EnqueueScene(pDummy);
+    CFMVScene* pVideo = SceneAllocation::New<CFMVScene>("CFMVScene");
+    if (!pVideo)
+        return VNApplicationStopWithoutFirstScenes("the intro video scene");
+    pScenes->EnqueueScene(pVideo);
+    // The press-start step is passed: the profile is chosen by the platform here.
+    CMainMenuFlashScene* pMenu = CreateMainMenuScene(0);
+    if (!pMenu)
+        return VNApplicationStopWithoutFirstScenes("the main menu scene");
+    pScenes->EnqueueScene(pMenu);
+    OrvexRunLog("first scenes queued: %d", pScenes->GetEnqueuedScenesCount());
+}
+
+void CVNApplication::OnDeInit()
+{
+    if (COrvexEngine* pEngine = GetOrvexEngine())
+        pEngine->GetQuitRequestedFunctors().Remove(this, &CVNApplication::OnQuitRequested);
+    // The scenes go while every manager they use still exists: a running mission ends here.
+    if (COrvexEngine* pEngine = GetOrvexEngine())
+        if (COrvexSceneManager* pScenes = pEngine->GetSceneManager())
+            pScenes->DestroyScenes();
+    if (CVNFileSystemManager::IsCreated())
+        CVNFileSystemManager::GetInstance()->ReleaseContentManager();
+    // The input adapter follows the profiles: it goes first.
+    CInputAdapter::DestroyInstance();
+    CGlobalData::DestroyInstance();
+    SteamAPI_Shutdown();
 }
 
 void CVNApplication::ParseCommandLine(int iArgc, char** pArgv)

@@ -1,52 +1,100 @@
 // The game application: the program's top object. It supplies the four hooks the engine-layer
 // application calls (OnInit before the window opens, OnStarted once the engine object exists,
 // OnFrame once per main-loop iteration, OnDeInit at shutdown) and reads the command line.
+// Through OnStarted and OnFrame it runs the start-up: it waits for the installation check,
+// then initialises the game once (data, game data, content, texts, network role, video) and
+// queues the first scenes (company logo, loading placeholder, intro video, main menu).
 // A process-wide singleton created by the main routine; nothing deletes it (the process ends
-// inside Run).
+// inside Run). Main thread only.
 #pragma once
 
+#include "Game/Scenes/FrontEnd/InstallScene.h"
 #include "OrvexEngine/Interface/Engine/OrvexApplication.h"
 
-#include <memory>
-
-class CWorld;
+#include <cstddef>
+#include <cstdint>
+#include <string>
 
 class CVNApplication : public COrvexApplication<CVNApplication>
 {
 public:
+    // The start-up states of OnFrame.
+    enum EStartupState : int32_t
+    {
+        STARTUP_READY = 0,      // the game is initialised in this call
+        STARTUP_WAITING = 1,    // for the installation check
+        STARTUP_INSTALLING = 2,
+        STARTUP_ERROR = 3,      // the error message is shown in this call
+        STARTUP_RUNNING = 4,
+        STARTUP_ERROR_SHOWN = 5,
+    };
+    // The system messages of the error state.
+    static constexpr int32_t MESSAGE_INSTALLATION_ERROR = 15;
+    static constexpr int32_t MESSAGE_NOT_ENOUGH_SPACE = 16;
+    // The product code the error messages show.
+    static constexpr const char* PRODUCT_CODE = "SKARROW";
+    // The exit code of a start whose first scenes or curtains cannot be made.
+    static constexpr unsigned int EXIT_FIRST_SCENES_NOT_MADE = 4;
+    // The fade time of the black curtains of the start-up sequence, s.
+    static constexpr float START_CURTAIN_FADE_TIME = 0.1f;
+
     CVNApplication();
     ~CVNApplication() override;
 
+    // Seeds the generator, makes the file-system manager and initialises the game's plug-in.
     void OnInit() override;
+    // State 1, the installation check started, rendering resumed.
     void OnStarted() override;
-    // Unloads the first mission's scene (its scene objects go with it), then the scenes go.
+    // Trophies, scenes, game sounds, content, game data, particle files, Steam.
     void OnDeInit() override;
-    // The first call queues the first scenes behind the start-up curtain, changes to the
-    // first of them and loads the first mission's scene.
+    // The start-up state machine, then the script interface and the video.
     void OnFrame() override;
 
-    // The start-up curtain starts to uncover, a black curtain (0.1 s fades) covers the scene
-    // changes, shown at once, and the first scenes are queued: for now the placeholder scene.
-    // Then the player's profile is loaded and the devices are given to the players.
+    // Once: error output off, data, language, game data, content, texts, message screens,
+    // network role, clear colour, video.
+    void InitGame();
+    // Uncovers the start-up curtain and queues the first scenes behind a black curtain. A
+    // scene or curtain that cannot be made is reported and ends the process (exit code 4).
     void StartFirstScenes();
+    void CreateInstallScene();
+    // The data root (the installed copy's when there is one) mounted and the game data read,
+    // once; without usable game data the player is told and the process ends.
+    void MountDataAndReadGameData();
+    // Handler of the installation scene's result event; it removes itself from the event.
+    void OnInstallationCheckResult(CInstallScene::EInstallationCheckResult eResult);
+    // While installing: once the scene has finished, the installed data is used (state 0).
+    void FinishInstallScene();
 
-    // Until missions run, the first campaign mission's scene (Scenes/Britain_MS_00.vscene) is
-    // loaded into a world of its own behind the placeholder scene, so that its scene objects
-    // become game objects in the game's containers and groups; the run log counts them. A
-    // scene that cannot be loaded is reported by the world, which is left empty.
-    void LoadFirstMissionScene();
-    // The world of the first mission's scene, null before it is loaded and after OnDeInit.
-    CWorld* GetMissionWorld() const { return m_pMissionWorld.get(); }
+    // An immediate quit on the main thread ends the running scene (a mission's DeInit runs)
+    // before the process ends; from another thread it changes nothing.
+    void OnQuitRequested(int32_t iCode);
 
     // `client` (alone or with a host) and `server` select a network mode; nothing else is read.
     void ParseCommandLine(int iArgc, char** pArgv);
 
-    // The fade time of the black curtains of the start-up sequence, s.
-    static constexpr float START_CURTAIN_FADE_TIME = 0.1f;
+    int32_t GetStartupState() const { return m_iStartupState; }
+    int32_t GetMessageId() const { return m_iMessageId; }
+    int32_t GetFreeSpace() const { return m_iFreeSpace; }
+    int32_t GetRequiredSpace() const { return m_iRequiredSpace; }
+    bool IsCheckAnswered() const { return m_bCheckAnswered; }
+    int32_t GetCheckResult() const { return m_iCheckResult; }
+    CInstallScene* GetInstallScene() const { return m_pInstallScene; }
+
+    // Makes the installation scene (tests give one that answers otherwise); null: the
+    // platform's own.
+    using InstallSceneFactory = CInstallScene* (*)();
+    static void SetInstallSceneFactory(InstallSceneFactory pFactory);
 
 private:
-    bool m_bFirstScenesStarted = false;
-    std::unique_ptr<CWorld> m_pMissionWorld;
+    int32_t m_iFreeSpace = 0;
+    int32_t m_iRequiredSpace = 0;
+    bool m_bCheckAnswered = false;
+    int32_t m_iCheckResult = CInstallScene::ICR_NOTHING;
+    int32_t m_iStartupState = STARTUP_WAITING;
+    CInstallScene* m_pInstallScene = nullptr; // owned while the check runs
+    int32_t m_iMessageId = 0;
+    bool m_bGameInitialised = false;
+    bool m_bDataMounted = false;
 };
 
 // The game's main routine: reads Config.xml, starts Steam, parses the command line and runs
@@ -54,9 +102,20 @@ private:
 // (after telling the player) or when the engine layer stops without ending the process.
 int ApplicationMain(int iArgc, char** pArgv);
 
-// The data root: the working folder's "DvdRoot_XBOX" folder ("./DvdRoot_XBOX" when the working
-// folder cannot be read); built on the first call and kept.
+// The default data root: the working folder's "DvdRoot_XBOX" folder ("./DvdRoot_XBOX" when
+// the working folder cannot be read); built on the first call and kept.
 const char* GetDataRootPath();
+// The installed data path while the installed-data flag is on, else GetDataRootPath.
+const char* GetCurrentDataRoot();
+void SetInstalledDataFlag(bool bInstalled);
+bool IsInstalledDataFlag();
+// bytes, the longest installed data path kept (a path with its terminator fits 260 bytes)
+constexpr size_t MAX_INSTALLED_DATA_PATH = 259;
+// Keeps the path; a longer one is reported and the path kept before stays (false).
+bool SetInstalledDataPath(const char* szPath);
+const std::string& GetInstalledDataPath();
+// The game's own store application id.
+int32_t GetSteamAppId();
 
 // Set by the command line: a networked session, and whether this machine is the host.
 bool IsNetworkedFromCommandLine();

@@ -189,6 +189,11 @@ std::vector<SampleModels::SFile> SampleModels::AllFiles()
         {"Textures/Cloud.dds", MakeTexture(32, 32, 0x80FFFFFF, false)},
         // The storage icon that turns in a corner while the profile is written.
         {"Orvex/smiglo01.dds", MakeTexture(32, 32, 0xE0F0D060, false)},
+        // The company-logo scene's pictures: the engine's logo, the game's two and the rating.
+        {"Orvex/Texture_LogoPellmark.dds", MakeTexture(64, 32, 0xFFC8C8C8, false)},
+        {"VorennaProject/UI/Loading/Logos/Logos_720p_01.dds", MakeTexture(64, 32, 0xFF8CA0B4, false)},
+        {"VorennaProject/UI/Loading/Logos/Logos_720p_02_windows.dds", MakeTexture(64, 32, 0xFFB4A08C, false)},
+        {"VorennaProject/UI/Loading/Logos/esrb_logo.dds", MakeTexture(32, 32, 0xFFFFFFFF, false)},
     };
 }
 

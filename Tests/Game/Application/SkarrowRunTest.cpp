@@ -113,9 +113,7 @@ TEST_F(CSkarrowRunTest, RunsHeadlessUntilTheFrameLimitThenEndsThroughTheImmediat
                                "plug-in OrvexEnginePlugin initialised", "plug-in vPhysX loaded",
                                "plug-in Speedtree5EnginePlugin loaded", "OnInit",
                                "plug-in VNEnginePlugin initialised: 15 scene natives registered",
-                               "mission scene Scenes/Britain_MS_00.vscene loaded",
-                               "scene objects: 1 airport, 4 way points, 2 spawn points, 3 race points, 1 flak zone, "
-                               "4 cameras, 1 particle emitter, 7 groups, terrain Britain_MS_01.xml",
+                               "first scenes queued: 4", "scene VNPellmarkLogoScene started",
                                "window \"Skarrow\" opened", "engine object created", "secondary thread started",
                                "OnStarted", "entering the main loop",
                                "the run ends: the run's frame limit was reached (SKARROW_MAX_FRAMES=5)",
@@ -364,14 +362,39 @@ TEST_F(CSkarrowRunTest, TheStartUpChangesToTheFirstSceneBehindTheCurtains)
 {
     const SRunResult result = RunSkarrow(RUN_FOLDER, "SKARROW_MAX_FRAMES=8 SKARROW_MAX_SECONDS=0");
     EXPECT_EQ(result.m_iExitCode, 0) << result.m_sOutput;
-    const size_t uQueued = result.m_sOutput.find("first scenes queued: 1");
-    const size_t uStarted = result.m_sOutput.find("scene CDummyScene started");
-    const size_t uUncovered = result.m_sOutput.find("the curtain uncovers scene CDummyScene");
+    const size_t uQueued = result.m_sOutput.find("first scenes queued: 4");
+    const size_t uStarted = result.m_sOutput.find("scene VNPellmarkLogoScene started");
+    const size_t uUncovered = result.m_sOutput.find("the curtain uncovers scene VNPellmarkLogoScene");
     ASSERT_NE(uQueued, std::string::npos) << result.m_sOutput;
     ASSERT_NE(uStarted, std::string::npos) << result.m_sOutput;
     ASSERT_NE(uUncovered, std::string::npos) << result.m_sOutput;
     EXPECT_LT(uQueued, uStarted);
     EXPECT_LT(uStarted, uUncovered);
+}
+
+// The start-up goes through the company logos, the loading placeholder, the intro video and the
+// main menu into the sample campaign mission, whose objects are counted at its start; the run's
+// end ends the mission before the profile is saved.
+TEST_F(CSkarrowRunTest, TheRunGoesThroughTheFirstScenesIntoTheSampleMissionAndEndsIt)
+{
+    const SRunResult result = RunSkarrow(RUN_FOLDER, "SKARROW_MAX_FRAMES=0 SKARROW_MAX_SECONDS=20");
+    EXPECT_EQ(result.m_iExitCode, 0) << result.m_sOutput;
+    size_t uAt = 0;
+    for (const char* szLine :
+         {"first scenes queued: 4", "scene VNPellmarkLogoScene started", "scene CDummyScene started",
+          "scene CFMVScene started", "scene CMainMenuFlashScene started",
+          "main menu: starting the mission Britain_MS_00.vscene",
+          "objects of Britain_MS_00.vscene: 0 planes, 0 ships, 0 ground vehicles, 0 air vehicles, 0 trains, 0 "
+          "paratroopers, 0 buildings, 4 way points, 1 flak zones, 1 airports, ",
+          "scene Britain_MS_00.vscene started", "quit requested", "mission Britain_MS_00.vscene ended",
+          "profile saved at quit"})
+    {
+        const size_t uFound = result.m_sOutput.find(szLine, uAt);
+        ASSERT_NE(uFound, std::string::npos) << szLine << "\n" << result.m_sOutput;
+        uAt = uFound;
+    }
+    EXPECT_FALSE(Contains(result.m_sOutput, "bad input")) << result.m_sOutput;
+    EXPECT_FALSE(Contains(result.m_sOutput, "could not be made")) << result.m_sOutput;
 }
 
 // The build packs the game data into the first data archive, and the program finds it there.

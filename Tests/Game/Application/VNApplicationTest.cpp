@@ -5,7 +5,8 @@
 #include "Game/VNEnginePlugin/VNEnginePlugin.h"
 #include "OrvexEngine/EnginePlugin/OrvexEnginePlugin.h"
 #include "OrvexEngine/Interface/Engine/FrameFlags.h"
-#include "OrvexEngine/Interface/Objects/World.h"
+#include "Game/Scenes/Mission/VorennaMission.h"
+#include "Game/World/VorennaWorld.h"
 #include "Platform/Vision/VisFile.h"
 #include "OrvexEngine/Interface/Managers/SceneManager/OrvexSceneManager.h"
 #include "Tests/OrvexEngine/Engine/EngineFixture.h"
@@ -82,11 +83,11 @@ TEST_F(CVNApplicationEngineTest, OnDeInitTearsTheScenesDownWhileTheEngineStillEx
 }
 } // namespace
 
-TEST_F(CVNApplicationEngineTest, TheFirstMissionsSceneLoadsIntoGameObjectsAndGoesFirstAtDeInit)
+TEST_F(CVNApplicationEngineTest, TheFirstMissionsSceneLoadsIntoGameObjectsAndItsDeInitRunsAtOnDeInit)
 {
     if (!std::filesystem::exists(SKARROW_BINARY_DIR "/run/Scenes/Britain_MS_00.vscene"))
         GTEST_SKIP() << "the sample data is not built";
-    CreateEngine();
+    COrvexEngineImpl* pEngine = CreateEngine();
     GetOrvexFrameFlags().m_bStandAlone.store(false);
     ASSERT_TRUE(Vision::File.AddDataDirectory(SKARROW_BINARY_DIR "/run"));
     GetOrvexEnginePlugin()->InitEnginePlugin();
@@ -95,14 +96,19 @@ TEST_F(CVNApplicationEngineTest, TheFirstMissionsSceneLoadsIntoGameObjectsAndGoe
     pPlugin->InitEnginePlugin();
     CVNApplication* pApplication = CVNApplication::GetInstance();
 
-    pApplication->LoadFirstMissionScene();
-    ASSERT_NE(pApplication->GetMissionWorld(), nullptr);
-    EXPECT_TRUE(pApplication->GetMissionWorld()->IsSceneLoaded());
+    auto* pMission = new CVorennaMission("Britain_MS_00.vscene", 1);
+    COrvexSceneManager* pScenes = pEngine->GetSceneManager();
+    pScenes->ChangeScene(pMission);
+    pScenes->Update(0.1f);
+    ASSERT_EQ(pScenes->GetCurrentScene(), pMission);
+    ASSERT_NE(pMission->GetVorennaWorld(), nullptr);
+    EXPECT_TRUE(pMission->GetVorennaWorld()->IsSceneLoaded());
     EXPECT_EQ(pPlugin->GetWayPointContainer()->GetCount(), 4);
+    EXPECT_EQ(pMission->GetWayPoints()->GetCount(), 4);
     ASSERT_NE(CGlobalData::GetInstance()->m_session.m_pTerrainInfo, nullptr);
 
     pApplication->GetApplicationImpl().GetShutdownFunctor().Call();
-    EXPECT_EQ(pApplication->GetMissionWorld(), nullptr);
+    EXPECT_EQ(pScenes->GetCurrentScene(), nullptr);
     EXPECT_EQ(pPlugin->GetWayPointContainer()->GetCount(), 0);
     EXPECT_EQ(pPlugin->GetGroupTree()->GetGroupCount(), 0);
     EXPECT_EQ(pPlugin->GetTerrainInfo(), nullptr);

@@ -1,0 +1,36 @@
+// The mission scenes' tables: scene numbers of scene files (the game data's table), the
+// theatre of a scene, and weapon kinds by name.
+#pragma once
+
+#include "Game/GlobalData/GameDataTables.h"
+
+#include <cstdint>
+
+// The scene numbers (0 .. 44, 45 none), as the game data numbers them.
+using EScenes = ESceneEnum;
+
+// Weapon kinds (EWeaponType): 0 machine gun, 1 bomb, 2 torpedo, 3 rocket, 4 turret gun,
+// 5 flak, 6 scripted fake flak, 7 none.
+enum EWeaponType : int32_t
+{
+    WT_MACHINEGUN = 0,
+    WT_BOMB = 1,
+    WT_TORPEDO = 2,
+    WT_ROCKET = 3,
+    WT_GUN = 4,
+    WT_FLAK = 5,
+    WT_FAKE_FLAK = 6,
+    WT_NONE = 7,
+};
+
+// The scene number of a scene file name (exact, case-sensitive); 45 when unknown.
+int32_t GetSceneEnumFromFileName(const char* szFileName);
+// The scene file of a scene number; null for 45 and -1, and (reported) for any other number
+// outside the table.
+const char* GetSceneFileNameForMission(int32_t iScene);
+// 0 Britain (0 .. 8, 39 .. 45), 1 Africa (9 .. 14), 2 Russia (15 .. 21), 3 Pacific (22 .. 29),
+// -1 for every other value (the quick-play maps, -1).
+int32_t GetSceneTheatre(int32_t iScene);
+// The kind a weapon's name starts with, either case: M machine gun, B bomb, T torpedo,
+// R rocket, G gun; any other (or an empty name) is reported and gives the machine gun.
+EWeaponType WeaponTypeEnumResolver(const char* szWeaponName);

@@ -1,0 +1,137 @@
+#include "Game/Scenes/BaseScene/VorennaSceneBase.h"
+
+#include "Game/GlobalData/GlobalData.h"
+#include "Game/GlobalData/TerrainInfo.h"
+#include "Game/Scenes/BaseScene/SceneAllocation.h"
+#include "Game/Scenes/BaseScene/SceneTables.h"
+#include "Game/Useful/VNTimer.h"
+#include "Game/VNLuaInterface/VNLuaInterface.h"
+#include "Game/VNManagers/ParticleCache/ParticleCache.h"
+#include "Game/World/VorennaWorld.h"
+#include "OrvexEngine/Interface/Engine/DataFile.h"
+#include "OrvexEngine/Interface/Engine/OrvexEngine.h"
+#include "OrvexEngine/Interface/Managers/LuaScriptManager/LuaScriptManager.h"
+#include "OrvexEngine/Interface/Useful/Report.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
+#include "Platform/Win32/Rand.h"
+
+#include <ctime>
+
+CVorennaSceneBase::CVorennaSceneBase(const char* szSceneFileName, int32_t iPlayersCount)
+    : m_iPlayersCount(iPlayersCount), m_sSceneFileName(szSceneFileName ? szSceneFileName : "")
+{
+    MsvcSrand(static_cast<unsigned int>(std::time(nullptr)));
+}
+
+CVorennaSceneBase::~CVorennaSceneBase()
+{
+    // DeInit deleted them; a scene destroyed without its DeInit lets them go here.
+    delete m_pTimer;
+    delete m_pWorld;
+}
+
+std::string CVorennaSceneBase::GetSceneFilePath(const char* szSceneFileName)
+{
+    const std::string sName = szSceneFileName ? szSceneFileName : "";
+    if (sName.empty() || CDataFile::Exists(sName.c_str()))
+        return sName;
+    return std::string(SCENE_FOLDER) + sName;
+}
+
+void CVorennaSceneBase::StopStart(const char* szWhat)
+{
+    if (m_bStartStopped)
+        return;
+    m_bStartStopped = true;
+    ORVEX_REPORT("CVorennaSceneBase::Init", "%s could not be made; the mission %s does not start", szWhat,
+                 m_sSceneFileName.c_str());
+    OrvexRunLog("mission %s: %s could not be made; the mission does not start", m_sSceneFileName.c_str(), szWhat);
+}
+
+void CVorennaSceneBase::Init()
+{
+    SceneAllocation::Trace("CVorennaSceneBase::Init");
+    CVNLuaInterface::GetInstance();
+    COrvexScene::Init();
+    CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    const int32_t iScene = GetSceneEnumFromFileName(m_sSceneFileName.c_str());
+    if (pGlobalData)
+    {
+        pGlobalData->m_session.m_currentScene = iScene;
+        pGlobalData->m_session.m_theatre = GetSceneTheatre(iScene);
+        pGlobalData->m_session.m_bPaused = false;
+    }
+    const std::string sPath = GetSceneFilePath(m_sSceneFileName.c_str());
+    m_pWorld = SceneAllocation::New<CVorennaWorld>("CVorennaWorld", sPath.c_str());
+    SceneAllocation::Trace("create CVorennaWorld");
+    if (!m_pWorld)
+    {
+        StopStart("the world");
+        return;
+    }
+    m_pTimer = SceneAllocation::New<CVNTimer>("CVNTimer", TIMER_PERIOD);
+    SceneAllocation::Trace("create CVNTimer");
+    if (!m_pTimer)
+    {
+        StopStart("the scene timer");
+        return;
+    }
+    m_pTimer->GetTickEvent().Bind(this, &CVorennaSceneBase::OnTimerTick);
+    m_pTimer->SetElapsedTime(0.0f);
+    m_pTimer->SetTimeFactor(1.0f);
+    m_pTimer->ClearAccumulatedTime();
+    m_pTimer->Stop();
+
+    // The mission script the terrain names (none when the scene has no terrain).
+    const STerrainInfo* pTerrain = pGlobalData ? pGlobalData->m_session.m_pTerrainInfo : nullptr;
+    COrvexEngine* pEngine = GetOrvexEngine();
+    CLuaScriptManager* pScripts = pEngine ? pEngine->GetLuaScriptManager() : nullptr;
+    if (pScripts && pTerrain && pTerrain->m_sMissionScript.GetLength() > 0)
+    {
+        pScripts->LoadFileScript(pTerrain->m_sMissionScript.GetBuffer());
+        m_bScriptLoaded = true;
+    }
+    if (CParticleCache* pParticles = CParticleCache::GetInstance())
+        pParticles->StartQueuedEmitters();
+}
+
+void CVorennaSceneBase::DeInit()
+{
+    SceneAllocation::Trace("CVorennaSceneBase::DeInit");
+    delete m_pTimer;
+    m_pTimer = nullptr;
+    COrvexEngine* pEngine = GetOrvexEngine();
+    CLuaScriptManager* pScripts = pEngine ? pEngine->GetLuaScriptManager() : nullptr;
+    if (pScripts && m_bScriptLoaded)
+    {
+        pScripts->ExecuteFunction("OnMissionEnd", "");
+        pScripts->UnloadScript();
+        m_bScriptLoaded = false;
+    }
+    delete m_pWorld;
+    m_pWorld = nullptr;
+    COrvexScene::DeInit();
+    if (CGlobalData* pGlobalData = CGlobalData::GetInstance())
+    {
+        pGlobalData->m_session.m_bPaused = false;
+        pGlobalData->m_session.m_bCinematicMode = false;
+    }
+}
+
+void CVorennaSceneBase::OnNextFrame(float fDt)
+{
+    COrvexScene::OnNextFrame(fDt);
+    CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    if (pGlobalData)
+        pGlobalData->m_session.m_frameTime = fDt;
+    if (m_pWorld && !(pGlobalData && pGlobalData->m_session.m_bPaused))
+        m_pWorld->Update(fDt);
+    if (m_pTimer)
+        m_pTimer->Update(fDt);
+}
+
+void CVorennaSceneBase::Render(int32_t iScreenIndex)
+{
+    if (m_pWorld)
+        m_pWorld->PreRenderUpdate(iScreenIndex);
+}

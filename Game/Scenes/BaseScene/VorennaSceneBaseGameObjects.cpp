@@ -1,0 +1,474 @@
+#include "Game/Scenes/BaseScene/VorennaSceneBaseGameObjects.h"
+
+#include "Game/Cameras/BaseCamera.h"
+#include "Game/GlobalData/GlobalData.h"
+#include "Game/GlobalData/TerrainInfo.h"
+#include "Game/Objects/Buildings/Airport/Airport.h"
+#include "Game/Objects/Collisional/VNAABox.h"
+#include "Game/Objects/InteractiveObject.h"
+#include "Game/Objects/InteractiveObjectsGroup.h"
+#include "Game/Objects/VNIntObjectGroupTree.h"
+#include "Game/Objects/Weapons/FragZone/FragObject.h"
+#include "Game/Objects/WayPoints/RacePoint.h"
+#include "Game/Objects/WayPoints/WayPoint.h"
+#include "OrvexEngine/Interface/Objects/EntitySearch.h"
+#include "Game/Scenes/BaseScene/SceneAllocation.h"
+#include "Game/VNEnginePlugin/NativeVN_InteractiveObject.h"
+#include "Game/VNEnginePlugin/VNEnginePlugin.h"
+#include "Game/World/VorennaWorld.h"
+#include "OrvexEngine/EnginePlugin/NativeOrvex_EditorObject.h"
+#include "OrvexEngine/EnginePlugin/OrvexEnginePlugin.h"
+#include "OrvexEngine/Interface/Math/NamedAabb3d.h"
+#include "OrvexEngine/Interface/Objects/Path3D.h"
+#include "OrvexEngine/Interface/Useful/Report.h"
+
+#include <cstdio>
+
+CVorennaSceneBaseGameObjects::CVorennaSceneBaseGameObjects(const char* szSceneFileName, int32_t iPlayersCount)
+    : CVorennaSceneBaseManagers(szSceneFileName, iPlayersCount)
+{
+}
+
+CVorennaSceneBaseGameObjects::~CVorennaSceneBaseGameObjects()
+{
+    // A scene destroyed without its DeInit.
+    DeleteBoxes();
+}
+
+template <class T>
+bool CVorennaSceneBaseGameObjects::Register(CObjectColection<T>& collection, T* pObject, const char* szName,
+                                            const char* szCollection)
+{
+    if (!pObject)
+    {
+        ORVEX_REPORT("CVorennaSceneBaseGameObjects::Register", "%s: an entry without its object is skipped", szCollection);
+        return false;
+    }
+    if (collection.GetCount() >= COLLECTION_SIZE)
+    {
+        ORVEX_REPORT("CVorennaSceneBaseGameObjects::Register",
+                     "%s: a mission keeps at most %d; \"%s\" is not registered", szCollection, COLLECTION_SIZE,
+                     szName ? szName : "");
+        return false;
+    }
+    return collection.Add(pObject, szName ? szName : "");
+}
+
+namespace
+{
+// The name an interactive object is registered under: its own, or the empty name.
+const char* GameObjectsRegisteredName(const CInteractiveObject* pObject)
+{
+    const OrvexString* pName = pObject ? pObject->GetName() : nullptr;
+    return pName ? pName->GetBuffer() : "";
+}
+} // namespace
+
+bool CVorennaSceneBaseGameObjects::AddPlane(CBasePlane* pPlane, CInteractiveObject* pObject)
+{
+    if (!Register(m_Planes, pObject ? pPlane : nullptr, GameObjectsRegisteredName(pObject), "planes"))
+        return false;
+    m_AsObject[pPlane] = pObject;
+    return true;
+}
+
+bool CVorennaSceneBaseGameObjects::AddShip(CBaseShip* pShip, CInteractiveObject* pObject)
+{
+    if (!Register(m_Ships, pObject ? pShip : nullptr, GameObjectsRegisteredName(pObject), "ships"))
+        return false;
+    m_AsObject[pShip] = pObject;
+    return true;
+}
+
+bool CVorennaSceneBaseGameObjects::AddGroundVehicle(CBaseGroundVehicle* pVehicle, CInteractiveObject* pObject)
+{
+    if (!Register(m_GroundVehicles, pObject ? pVehicle : nullptr, GameObjectsRegisteredName(pObject),
+                  "ground vehicles"))
+        return false;
+    m_AsObject[pVehicle] = pObject;
+    return true;
+}
+
+bool CVorennaSceneBaseGameObjects::AddAirVehicle(CBaseAirVehicle* pVehicle, CInteractiveObject* pObject)
+{
+    if (!Register(m_AirVehicles, pObject ? pVehicle : nullptr, GameObjectsRegisteredName(pObject), "air vehicles"))
+        return false;
+    m_AsObject[pVehicle] = pObject;
+    return true;
+}
+
+bool CVorennaSceneBaseGameObjects::AddBuilding(CBaseBuilding* pBuilding, CInteractiveObject* pObject)
+{
+    if (!Register(m_Buildings, pObject ? pBuilding : nullptr, GameObjectsRegisteredName(pObject), "buildings"))
+        return false;
+    m_vBuildingObjects.PushBack(pObject);
+    m_AsObject[pBuilding] = pObject;
+    return true;
+}
+
+bool CVorennaSceneBaseGameObjects::AddTrainCarriege(CTrainCarriege* pCarriage, CInteractiveObject* pObject)
+{
+    if (!Register(m_TrainCarrieges, pObject ? pCarriage : nullptr, GameObjectsRegisteredName(pObject), "trains"))
+        return false;
+    m_AsObject[pCarriage] = pObject;
+    return true;
+}
+
+bool CVorennaSceneBaseGameObjects::AddParatrooper(CParatrooper* pParatrooper, CInteractiveObject* pObject)
+{
+    if (!Register(m_Paratroopers, pObject ? pParatrooper : nullptr, GameObjectsRegisteredName(pObject),
+                  "paratroopers"))
+        return false;
+    m_AsObject[pParatrooper] = pObject;
+    return true;
+}
+
+bool CVorennaSceneBaseGameObjects::AddWayPoint(CWayPoint* pPoint)
+{
+    return Register(m_WayPoints, pPoint, GameObjectsRegisteredName(pPoint), "way points");
+}
+
+bool CVorennaSceneBaseGameObjects::AddSpawnPoint(CSpawnPoint* pPoint)
+{
+    return Register(m_SpawnPoints, pPoint, GameObjectsRegisteredName(pPoint), "spawn points");
+}
+
+bool CVorennaSceneBaseGameObjects::AddRacePoint(CRacePoint* pPoint)
+{
+    return Register(m_RacePoints, pPoint, GameObjectsRegisteredName(static_cast<CWayPoint*>(pPoint)), "race points");
+}
+
+bool CVorennaSceneBaseGameObjects::AddFragObject(CFragObject* pZone)
+{
+    return Register(m_FragObjects, pZone, GameObjectsRegisteredName(pZone), "flak zones");
+}
+
+bool CVorennaSceneBaseGameObjects::AddGroup(IInteractiveObjectsGroup* pGroup)
+{
+    return Register(m_Groups, pGroup, pGroup ? pGroup->GetName() : "", "groups");
+}
+
+bool CVorennaSceneBaseGameObjects::AddAirport(IAirport* pAirport)
+{
+    return Register(m_Airports, pAirport, pAirport ? pAirport->GetName().GetBuffer() : "", "airports");
+}
+
+bool CVorennaSceneBaseGameObjects::AddPath(CPath3D* pPath)
+{
+    return Register(m_Paths, pPath, pPath ? pPath->GetName().GetBuffer() : "", "paths");
+}
+
+bool CVorennaSceneBaseGameObjects::AddCamera(CBaseCamera* pCamera, const OrvexString& sName)
+{
+    return Register(m_Cameras, pCamera, sName.GetBuffer(), "cameras");
+}
+
+bool CVorennaSceneBaseGameObjects::AddAABox(CVNAABox* pBox)
+{
+    return Register(m_AABoxes, pBox, pBox ? pBox->GetName().GetBuffer() : "", "mission-area boxes");
+}
+
+bool CVorennaSceneBaseGameObjects::AddParticleEmitter(CParticleEmitterCached* pEmitter, const OrvexString& sName)
+{
+    return Register(m_ParticleEmitters, pEmitter, sName.GetBuffer(), "particle emitters");
+}
+
+void CVorennaSceneBaseGameObjects::LinkObject(CInteractiveObject* pObject)
+{
+    if (!pObject)
+        return;
+    const int32_t iKind = pObject->GetDesc().m_eObjectType;
+    if (iKind < 0 || iKind >= OBJECT_KINDS)
+    {
+        ORVEX_REPORT("CVorennaSceneBaseGameObjects::LinkObject", "An object of kind %d is in no list", iKind);
+        return;
+    }
+    SLinks& links = m_Links[pObject];
+    links.m_pPrevious = m_apTails[iKind];
+    if (m_apTails[iKind])
+        m_Links[m_apTails[iKind]].m_pNext = pObject;
+    links.m_pNext = nullptr;
+    m_apTails[iKind] = pObject;
+    if (!m_apHeads[iKind])
+        m_apHeads[iKind] = pObject;
+}
+
+void CVorennaSceneBaseGameObjects::UnlinkObject(CInteractiveObject* pObject)
+{
+    if (!pObject)
+        return;
+    const int32_t iKind = pObject->GetDesc().m_eObjectType;
+    if (iKind < 0 || iKind >= OBJECT_KINDS)
+        return;
+    const auto it = m_Links.find(pObject);
+    CInteractiveObject* pPrevious = it != m_Links.end() ? it->second.m_pPrevious : nullptr;
+    CInteractiveObject* pNext = it != m_Links.end() ? it->second.m_pNext : nullptr;
+    if (m_apHeads[iKind] == pObject)
+        m_apHeads[iKind] = pNext;
+    else if (pPrevious)
+        m_Links[pPrevious].m_pNext = pNext;
+    if (m_apTails[iKind] == pObject)
+        m_apTails[iKind] = pPrevious;
+    else if (pNext)
+        m_Links[pNext].m_pPrevious = pPrevious;
+    if (it != m_Links.end())
+        m_Links.erase(it);
+}
+
+CInteractiveObject* CVorennaSceneBaseGameObjects::GetFirstObject(int32_t iKind)
+{
+    return iKind >= 0 && iKind < OBJECT_KINDS ? m_apHeads[iKind] : nullptr;
+}
+
+CInteractiveObject* CVorennaSceneBaseGameObjects::GetLastObject(int32_t iKind)
+{
+    return iKind >= 0 && iKind < OBJECT_KINDS ? m_apTails[iKind] : nullptr;
+}
+
+CInteractiveObject* CVorennaSceneBaseGameObjects::GetNextObject(const CInteractiveObject* pObject) const
+{
+    const auto it = m_Links.find(pObject);
+    return it != m_Links.end() ? it->second.m_pNext : nullptr;
+}
+
+CInteractiveObject* CVorennaSceneBaseGameObjects::GetPreviousObject(const CInteractiveObject* pObject) const
+{
+    const auto it = m_Links.find(pObject);
+    return it != m_Links.end() ? it->second.m_pPrevious : nullptr;
+}
+
+void CVorennaSceneBaseGameObjects::CreateDefaultBoxes()
+{
+    const CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    const STerrainInfo* pTerrain = pGlobalData ? pGlobalData->m_session.m_pTerrainInfo : nullptr;
+    if (!pTerrain)
+    {
+        // Without a terrain the mission has no area: the boxes are points at the origin.
+        ORVEX_REPORT("CVorennaSceneBaseGameObjects::Init", "The scene %s has no terrain: its mission area is empty",
+                     GetName());
+    }
+    const float fCx = pTerrain ? pTerrain->m_fCentreX : 0.0f;
+    const float fCy = pTerrain ? pTerrain->m_fCentreY : 0.0f;
+    const float fHx = pTerrain ? pTerrain->m_fHalfSizeX : 0.0f;
+    const float fHy = pTerrain ? pTerrain->m_fHalfSizeY : 0.0f;
+    const float fZMin = pTerrain ? pTerrain->m_fMinHeight : 0.0f;
+    const float fZMax = pTerrain ? pTerrain->m_fMaxHeight : 0.0f;
+    m_pDefaultBox = SceneAllocation::New<CVNAABox>("CVNAABox", OrvexVector3f(fCx - fHx, fCy - fHy, fZMin),
+                                                   OrvexVector3f(fCx + fHx, fCy + fHy, fZMax));
+    if (m_pDefaultBox)
+    {
+        m_pDefaultBox->SetName("AABB_default");
+        if (!AddAABox(m_pDefaultBox))
+        {
+            delete m_pDefaultBox;
+            m_pDefaultBox = nullptr;
+        }
+    }
+    m_pAIBox = SceneAllocation::New<CVNAABox>(
+        "CVNAABox", OrvexVector3f(fCx - fHx + AI_BOX_INSET, fCy - fHy + AI_BOX_INSET, fZMin),
+        OrvexVector3f(fCx + fHx - AI_BOX_INSET, fCy + fHy - AI_BOX_INSET, fZMax - AI_BOX_LOWER_TOP));
+    if (m_pAIBox)
+    {
+        m_pAIBox->SetName("AABB_default_for_AI");
+        if (!AddAABox(m_pAIBox))
+        {
+            delete m_pAIBox;
+            m_pAIBox = nullptr;
+        }
+    }
+}
+
+void CVorennaSceneBaseGameObjects::Init()
+{
+    CVorennaSceneBaseManagers::Init();
+    SceneAllocation::Trace("CVorennaSceneBaseGameObjects::Init");
+    if (IsStartStopped())
+        return;
+    CreateDefaultBoxes();
+    CreateSceneObjects();
+    InitSceneObjects();
+}
+
+// The interactive object an editor entry made, or null.
+static CInteractiveObject* VorennaSceneGameObjectOf(const CEditorObjectsContainerBase* pContainer, int iIndex)
+{
+    const auto* pNative = dynamic_cast<const CNativeVN_InteractiveObject*>(pContainer->GetEditorObject(iIndex));
+    return pNative ? pNative->GetGameObject() : nullptr;
+}
+
+void CVorennaSceneBaseGameObjects::CreateSceneObjects()
+{
+    VNEnginePlugin_cl* pPlugin = GetVNEnginePlugin();
+    if (!pPlugin || !pPlugin->GetPlaneContainer())
+        return;
+    for (int i = 0; i < pPlugin->GetBuildingContainer()->GetCount(); ++i)
+        AddBuilding(pPlugin->GetBuildingContainer()->Get(i), VorennaSceneGameObjectOf(pPlugin->GetBuildingContainer(), i));
+    for (int i = 0; i < pPlugin->GetPlaneContainer()->GetCount(); ++i)
+        AddPlane(pPlugin->GetPlaneContainer()->Get(i), VorennaSceneGameObjectOf(pPlugin->GetPlaneContainer(), i));
+    for (int i = 0; i < pPlugin->GetWayPointContainer()->GetCount(); ++i)
+        AddWayPoint(pPlugin->GetWayPointContainer()->Get(i));
+    for (int i = 0; i < pPlugin->GetSpawnPointContainer()->GetCount(); ++i)
+        AddSpawnPoint(pPlugin->GetSpawnPointContainer()->Get(i));
+    for (int i = 0; i < pPlugin->GetRacePointContainer()->GetCount(); ++i)
+        AddRacePoint(pPlugin->GetRacePointContainer()->Get(i));
+    for (int i = 0; i < pPlugin->GetFragObjectContainer()->GetCount(); ++i)
+        AddFragObject(pPlugin->GetFragObjectContainer()->Get(i));
+    for (int i = 0; i < pPlugin->GetShipContainer()->GetCount(); ++i)
+        AddShip(pPlugin->GetShipContainer()->Get(i), VorennaSceneGameObjectOf(pPlugin->GetShipContainer(), i));
+    for (int i = 0; i < pPlugin->GetGroundVehicleContainer()->GetCount(); ++i)
+        AddGroundVehicle(pPlugin->GetGroundVehicleContainer()->Get(i),
+                         VorennaSceneGameObjectOf(pPlugin->GetGroundVehicleContainer(), i));
+    for (int i = 0; i < pPlugin->GetAirVehicleContainer()->GetCount(); ++i)
+        AddAirVehicle(pPlugin->GetAirVehicleContainer()->Get(i),
+                      VorennaSceneGameObjectOf(pPlugin->GetAirVehicleContainer(), i));
+    if (CVNIntObjectGroupTree* pTree = pPlugin->GetGroupTree())
+        for (int i = 0; i < pTree->GetGroupCount(); ++i)
+            AddGroup(pTree->GetGroup(i));
+    if (CVorennaWorld* pWorld = GetVorennaWorld())
+        for (int i = 0; i < pWorld->GetPathCount(); ++i)
+            AddPath(pWorld->GetPath(i));
+    for (int i = 0; i < pPlugin->GetAirportContainer()->GetCount(); ++i)
+        AddAirport(pPlugin->GetAirportContainer()->Get(i));
+    if (CVorennaWorld* pWorld = GetVorennaWorld())
+        for (int i = 0; i < pWorld->GetAirportCount(); ++i)
+            AddAirport(pWorld->GetAirport(i));
+    for (int i = 0; i < pPlugin->GetCameraContainer()->GetCount(); ++i)
+    {
+        const CNativeOrvex_EditorObject* pEntry = pPlugin->GetCameraContainer()->GetEditorObject(i);
+        AddCamera(pPlugin->GetCameraContainer()->Get(i), pEntry ? pEntry->GetName() : OrvexString());
+    }
+    for (int i = 0; i < pPlugin->GetParticleContainer()->GetCount(); ++i)
+    {
+        const CNativeOrvex_EditorObject* pEntry = pPlugin->GetParticleContainer()->GetEditorObject(i);
+        AddParticleEmitter(pPlugin->GetParticleContainer()->Get(i), pEntry ? pEntry->GetName() : OrvexString());
+    }
+    if (const OrvexEnginePlugin_cl* pEnginePlugin = GetOrvexEnginePlugin())
+        if (const TEditorObjectsContainer<OrvexNamedAabb3d>* pBoxes = pEnginePlugin->GetBoxContainer())
+            for (int i = 0; i < pBoxes->GetCount(); ++i)
+            {
+                const OrvexNamedAabb3d* pEntry = pBoxes->Get(i);
+                if (!pEntry)
+                {
+                    ORVEX_REPORT("CVorennaSceneBaseGameObjects::CreateSceneObjects", "A named box entry without its box is skipped");
+                    continue;
+                }
+                CVNAABox* pBox = SceneAllocation::New<CVNAABox>("CVNAABox", pEntry->m_vMin, pEntry->m_vMax);
+                if (!pBox)
+                    continue;
+                pBox->SetName(pEntry->GetName().GetBuffer());
+                if (!AddAABox(pBox))
+                    delete pBox;
+            }
+    CreateEntityBoxes();
+}
+
+void CVorennaSceneBaseGameObjects::CreateEntityBoxes()
+{
+    for (int j = 0; j < ENTITY_BOXES; ++j)
+    {
+        char szName[16];
+        std::snprintf(szName, sizeof(szName), "AABB_%d", j);
+        OrvexVector3f vPosition;
+        OrvexVector3f vScaling;
+        if (!OrvexSearchEntity(szName, vPosition, vScaling))
+            continue;
+        const OrvexVector3f vHalf = vScaling * 0.5f;
+        CVNAABox* pBox = SceneAllocation::New<CVNAABox>("CVNAABox", vPosition - vHalf, vPosition + vHalf);
+        if (!pBox)
+            continue;
+        pBox->SetName(szName);
+        if (!AddAABox(pBox))
+            delete pBox;
+    }
+}
+
+void CVorennaSceneBaseGameObjects::InitSceneObjects()
+{
+    for (int i = 0; i < m_Cameras.GetCount(); ++i)
+        if (CBaseCamera* pCamera = m_Cameras.GetAt(i))
+            pCamera->InitFromScene(this);
+    // Flak zones resolve their object, planes re-apply their enabled state and airports find
+    // their carrier with the classes that do it.
+}
+
+void CVorennaSceneBaseGameObjects::UpdateList(int iKind, float fDt)
+{
+    CInteractiveObject* pObject = m_apHeads[iKind];
+    while (pObject)
+    {
+        pObject->Update(fDt);
+        // The link as it is after the update: an object disabled by its update ends the walk.
+        pObject = GetNextObject(pObject);
+    }
+}
+
+void CVorennaSceneBaseGameObjects::UpdateObjects(float fDt, float fFrom, float fTo)
+{
+    SceneAllocation::Trace("update objects");
+    for (int iKind : {EOT_PLANE, EOT_SHIP, EOT_VEHICLE, EOT_AIRVEHICLE, EOT_TRAIN, EOT_PARATROOPER})
+        UpdateList(iKind, fDt);
+    const int iBuildings = m_vBuildingObjects.GetCount();
+    for (int i = static_cast<int>(iBuildings * fFrom); i < static_cast<int>(iBuildings * fTo) && i < iBuildings; ++i)
+        m_vBuildingObjects[i]->Update(fDt);
+    const int iGroups = m_Groups.GetCount();
+    for (int i = static_cast<int>(iGroups * fFrom); i < static_cast<int>(iGroups * fTo) && i < iGroups; ++i)
+        m_Groups.GetAt(i)->Update(fDt);
+    const int iRacePoints = m_RacePoints.GetCount();
+    for (int i = static_cast<int>(iRacePoints * fFrom); i < static_cast<int>(iRacePoints * fTo) && i < iRacePoints; ++i)
+        static_cast<CWayPoint*>(m_RacePoints.GetAt(i))->Update(fDt);
+    UpdateList(EOT_FRAGOBJECT, fDt);
+}
+
+void CVorennaSceneBaseGameObjects::RenderObjects(int32_t /*iScreenIndex*/)
+{
+    // The planes' and vehicles' per-camera detail comes with their classes.
+}
+
+void CVorennaSceneBaseGameObjects::OnNextFrame(float fDt)
+{
+    CVorennaSceneBaseManagers::OnNextFrame(fDt);
+    if (IsStartStopped())
+        return;
+    const CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    if (pGlobalData && pGlobalData->m_session.m_bPaused)
+        return;
+    UpdateObjects(fDt, 0.0f, 1.0f);
+}
+
+void CVorennaSceneBaseGameObjects::Render(int32_t iScreenIndex)
+{
+    if (IsStartStopped())
+        return;
+    RenderObjects(iScreenIndex);
+    CVorennaSceneBaseManagers::Render(iScreenIndex);
+}
+
+void CVorennaSceneBaseGameObjects::DeleteBoxes()
+{
+    // The collection keeps its entries until the scene goes; each box is deleted once.
+    for (int i = m_iBoxesDeleted; i < m_AABoxes.GetCount(); ++i)
+        delete m_AABoxes.GetAt(i);
+    m_iBoxesDeleted = m_AABoxes.GetCount();
+    m_pDefaultBox = nullptr;
+    m_pAIBox = nullptr;
+}
+
+void CVorennaSceneBaseGameObjects::DeInit()
+{
+    SceneAllocation::Trace("CVorennaSceneBaseGameObjects::DeInit");
+    DeleteBoxes();
+    CVorennaSceneBaseManagers::DeInit();
+}
+
+std::string CVorennaSceneBaseGameObjects::DescribeObjects() const
+{
+    char szText[512];
+    std::snprintf(szText, sizeof(szText),
+                  "objects of %s: %d planes, %d ships, %d ground vehicles, %d air vehicles, %d trains, %d "
+                  "paratroopers, %d buildings, %d way points, %d flak zones, %d airports, %d mission-area boxes",
+                  GetName(), m_Planes.GetCount(), m_Ships.GetCount(), m_GroundVehicles.GetCount(),
+                  m_AirVehicles.GetCount(), m_TrainCarrieges.GetCount(), m_Paratroopers.GetCount(),
+                  m_Buildings.GetCount(), m_WayPoints.GetCount(), m_FragObjects.GetCount(), m_Airports.GetCount(),
+                  m_AABoxes.GetCount());
+    return szText;
+}

@@ -1,0 +1,136 @@
+// The game-objects layer of the mission scene. It keeps the mission's objects twice: in
+// seventeen typed collections by name (every object registered, enabled or not) and in twelve
+// lists by kind (the enabled interactive objects, in the order they were enabled). At the
+// mission's start it makes the two default mission-area boxes from the terrain, registers
+// every object the scene file and the world made, and lets cameras, flak zones, planes and
+// airports resolve what they refer to; each frame, unless the mission is paused, it steps the
+// objects kind by kind; before each screen is drawn it hands the screen's camera to the moving
+// objects; at the end it deletes the boxes. Main thread only.
+//
+// A collection holds at most COLLECTION_SIZE objects: a further one is reported and not
+// registered. A scene-file entry that made no object is reported and skipped.
+#pragma once
+
+#include "Game/Scenes/BaseScene/VorennaSceneBaseManagers.h"
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+class CParticleEmitterCached;
+
+class CVorennaSceneBaseGameObjects : public CVorennaSceneBaseManagers
+{
+public:
+    // Objects of one class a mission keeps.
+    static constexpr int COLLECTION_SIZE = 503;
+    // Kinds of interactive objects (EObjectType).
+    static constexpr int OBJECT_KINDS = 12;
+    // Entities named "AABB_<n>" looked for, n from 0.
+    static constexpr int ENTITY_BOXES = 50;
+    // How far inside the mission area the AI's area lies, and how much lower its top, m.
+    static constexpr float AI_BOX_INSET = 500.0f;
+    static constexpr float AI_BOX_LOWER_TOP = 200.0f;
+
+    CVorennaSceneBaseGameObjects(const char* szSceneFileName, int32_t iPlayersCount);
+    ~CVorennaSceneBaseGameObjects() override;
+
+    void Init() override;
+    void DeInit() override;
+    void OnNextFrame(float fDt) override;
+    void Render(int32_t iScreenIndex) override;
+
+    // Updates the moving kinds' lists, then the [from, to) share of the buildings, groups and
+    // race points, then the flak zones.
+    virtual void UpdateObjects(float fDt, float fFrom, float fTo);
+    virtual void RenderObjects(int32_t iScreenIndex);
+    virtual void CreateSceneObjects();
+    virtual void InitSceneObjects();
+
+    // IObjectAccess: the lists.
+    void LinkObject(CInteractiveObject* pObject) override;
+    void UnlinkObject(CInteractiveObject* pObject) override;
+    CInteractiveObject* GetFirstObject(int32_t iKind) override;
+    CInteractiveObject* GetLastObject(int32_t iKind) override;
+    // The object after and before this one in its kind's list (null at the ends or outside).
+    CInteractiveObject* GetNextObject(const CInteractiveObject* pObject) const;
+    CInteractiveObject* GetPreviousObject(const CInteractiveObject* pObject) const;
+
+    // Registration. Each object goes into its collection under its name (the interactive
+    // object's name; a class the game does not know yet is given with its interactive object).
+    // False, reported, when the collection is full or no object is given.
+    bool AddPlane(CBasePlane* pPlane, CInteractiveObject* pObject);
+    bool AddShip(CBaseShip* pShip, CInteractiveObject* pObject);
+    bool AddGroundVehicle(CBaseGroundVehicle* pVehicle, CInteractiveObject* pObject);
+    bool AddAirVehicle(CBaseAirVehicle* pVehicle, CInteractiveObject* pObject);
+    bool AddBuilding(CBaseBuilding* pBuilding, CInteractiveObject* pObject);
+    bool AddTrainCarriege(CTrainCarriege* pCarriage, CInteractiveObject* pObject);
+    bool AddParatrooper(CParatrooper* pParatrooper, CInteractiveObject* pObject);
+    bool AddWayPoint(CWayPoint* pPoint);
+    bool AddSpawnPoint(CSpawnPoint* pPoint);
+    bool AddRacePoint(CRacePoint* pPoint);
+    bool AddFragObject(CFragObject* pZone);
+    bool AddGroup(IInteractiveObjectsGroup* pGroup);
+    bool AddAirport(IAirport* pAirport);
+    bool AddPath(CPath3D* pPath);
+    bool AddCamera(CBaseCamera* pCamera, const OrvexString& sName);
+    bool AddAABox(CVNAABox* pBox);
+    bool AddParticleEmitter(CParticleEmitterCached* pEmitter, const OrvexString& sName);
+
+    CVNAABox* GetDefaultBox() const { return m_pDefaultBox; }
+    CVNAABox* GetAIBox() const { return m_pAIBox; }
+
+    // "objects of <scene>: N planes, N ships, ..." as the run log says it at the mission's start.
+    std::string DescribeObjects() const;
+
+protected:
+    CObjectColection<CBasePlane> m_Planes{COLLECTION_SIZE};
+    CObjectColection<CWayPoint> m_WayPoints{COLLECTION_SIZE};
+    CObjectColection<CSpawnPoint> m_SpawnPoints{COLLECTION_SIZE};
+    CObjectColection<CRacePoint> m_RacePoints{COLLECTION_SIZE};
+    CObjectColection<CFragObject> m_FragObjects{COLLECTION_SIZE};
+    CObjectColection<CBaseShip> m_Ships{COLLECTION_SIZE};
+    CObjectColection<CBaseGroundVehicle> m_GroundVehicles{COLLECTION_SIZE};
+    CObjectColection<CBaseAirVehicle> m_AirVehicles{COLLECTION_SIZE};
+    CObjectColection<CBaseBuilding> m_Buildings{COLLECTION_SIZE};
+    CObjectColection<IInteractiveObjectsGroup> m_Groups{COLLECTION_SIZE};
+    CObjectColection<IAirport> m_Airports{COLLECTION_SIZE};
+    CObjectColection<CPath3D> m_Paths{COLLECTION_SIZE};
+    CObjectColection<CBaseCamera> m_Cameras{COLLECTION_SIZE};
+    CObjectColection<CTrainCarriege> m_TrainCarrieges{COLLECTION_SIZE};
+    CObjectColection<CParatrooper> m_Paratroopers{COLLECTION_SIZE};
+    CObjectColection<CVNAABox> m_AABoxes{COLLECTION_SIZE};
+    CObjectColection<CParticleEmitterCached> m_ParticleEmitters{COLLECTION_SIZE};
+
+    // The interactive object registered with a typed pointer of a class the game does not know
+    // yet (planes, ships, vehicles, buildings, carriages, paratroopers); null for others.
+    CInteractiveObject* AsInteractiveObject(const void* pTyped) const
+    {
+        const auto it = m_AsObject.find(pTyped);
+        return it != m_AsObject.end() ? it->second : nullptr;
+    }
+
+    // The buildings as interactive objects, in the building collection's order.
+    CVectorSimple<CInteractiveObject*> m_vBuildingObjects{COLLECTION_SIZE, 1.5f};
+
+private:
+    struct SLinks
+    {
+        CInteractiveObject* m_pNext = nullptr;
+        CInteractiveObject* m_pPrevious = nullptr;
+    };
+    template <class T>
+    bool Register(CObjectColection<T>& collection, T* pObject, const char* szName, const char* szCollection);
+    void CreateDefaultBoxes();
+    void CreateEntityBoxes();
+    void DeleteBoxes();
+    void UpdateList(int iKind, float fDt);
+
+    CInteractiveObject* m_apHeads[OBJECT_KINDS] = {};
+    CInteractiveObject* m_apTails[OBJECT_KINDS] = {};
+    std::unordered_map<const CInteractiveObject*, SLinks> m_Links; // an object's place in its list
+    CVNAABox* m_pDefaultBox = nullptr; // in the box collection, which owns every box
+    CVNAABox* m_pAIBox = nullptr;
+    std::unordered_map<const void*, CInteractiveObject*> m_AsObject;
+    int m_iBoxesDeleted = 0; // boxes of the collection already deleted
+};

@@ -1,0 +1,174 @@
+#include "Game/Scenes/BaseScene/VorennaSceneBaseManagers.h"
+
+#include "Game/Controllers/AI/MasterAI.h"
+#include "Game/GlobalData/GlobalData.h"
+#include "Game/GoalManager/GoalManager.h"
+#include "Game/Hud/CommonHud.h"
+#include "Game/Objects/Weapons/BulletFabric.h"
+#include "Game/Objects/Weapons/HitTestManager.h"
+#include "Game/Scenes/BaseScene/SceneAllocation.h"
+#include "Game/Scenes/BaseScene/ScrapManager.h"
+#include "Game/Sound/MissionSoundManager.h"
+#include "Game/VNLuaInterface/LuaScriptPauseManager.h"
+#include "Game/VNManagers/DamageExplosionManager/DamageExplosionManager.h"
+#include "Game/VNManagers/GroupParticleLimiter/GroupParticleLimiter.h"
+#include "Game/VNManagers/MedalManager/MedalManager.h"
+#include "Game/VNManagers/MissionObjectivesManager/MissionObjectivesManager.h"
+#include "Game/VNManagers/RandomActionManager/RandomActionManager.h"
+#include "OrvexEngine/Interface/Engine/OrvexEngine.h"
+#include "OrvexEngine/Interface/Managers/DebugDraw/DebugDrawManager.h"
+
+// Makes the manager into the member; on failure the mission's start stops (false).
+#define SCENE_MANAGERS_CREATE(member, Type, ...)                                                                    \
+    do                                                                                                             \
+    {                                                                                                              \
+        member = SceneAllocation::New<Type>(#Type, ##__VA_ARGS__);                                                 \
+        SceneAllocation::Trace("create " #Type);                                                                   \
+        if (!member)                                                                                               \
+        {                                                                                                          \
+            StopStart(#Type);                                                                                      \
+            return;                                                                                                \
+        }                                                                                                          \
+    } while (false)
+
+// Deletes the manager through the given expression and clears the member.
+#define SCENE_MANAGERS_DELETE(member, Type, deletion)                                                               \
+    do                                                                                                             \
+    {                                                                                                              \
+        if (member)                                                                                                \
+        {                                                                                                          \
+            deletion;                                                                                              \
+            member = nullptr;                                                                                      \
+            SceneAllocation::Trace("delete " #Type);                                                               \
+        }                                                                                                          \
+    } while (false)
+
+CVorennaSceneBaseManagers::CVorennaSceneBaseManagers(const char* szSceneFileName, int32_t iPlayersCount)
+    : CVorennaSceneBase(szSceneFileName, iPlayersCount)
+{
+}
+
+CVorennaSceneBaseManagers::~CVorennaSceneBaseManagers()
+{
+    // A scene destroyed without its DeInit.
+    DeleteManagers();
+    if (GetGlobalAccess() == this)
+        SetGlobalAccess(nullptr);
+}
+
+void CVorennaSceneBaseManagers::Init()
+{
+    SceneAllocation::Trace("CVorennaSceneBaseManagers::Init");
+    SetGlobalAccess(this);
+    SCENE_MANAGERS_CREATE(m_pMasterAI, CMasterAI, static_cast<IObjectAccess*>(this));
+    CMissionSoundManager_XPW* pSound = nullptr;
+    SCENE_MANAGERS_CREATE(pSound, CMissionSoundManager_XPW);
+    m_pMissionSoundManager = pSound;
+    m_pMissionSoundManager->SetObjectAccess(this);
+
+    CVorennaSceneBase::Init();
+    if (IsStartStopped())
+        return;
+
+    m_pMissionSoundManager->InitMissionSounds();
+    SCENE_MANAGERS_CREATE(m_pBulletFabric, CBulletFabric);
+    SCENE_MANAGERS_CREATE(m_pGoalManager, CGoalManager, static_cast<IObjectAccess*>(this));
+    SCENE_MANAGERS_CREATE(m_pScrapManager, CScrapManager);
+    SCENE_MANAGERS_CREATE(m_pCommonHud, CCommonHud);
+    m_pCommonHud->SetVisibilityMask(COMMON_HUD_VISIBILITY, 0.0f);
+    SCENE_MANAGERS_CREATE(m_pCommonHudManager, CCommonHudManager, m_pCommonHud);
+    if (CObjectives* pObjectives = m_pCommonHud->GetObjectives())
+        pObjectives->GetStatusEvent().Bind(m_pMissionSoundManager, &IMissionSoundManager::PlayObjectiveSound);
+    m_pMasterAI->GetWingmanOrderSoundEvent().Bind(m_pMissionSoundManager, &IMissionSoundManager::PlayRandomVoiceLine);
+    SCENE_MANAGERS_CREATE(m_pDialogManager, CVNDialogManager);
+    m_pDialogManager->SetHud(m_pCommonHud);
+    m_pDialogManager->SetMissionSoundManager(m_pMissionSoundManager);
+    SCENE_MANAGERS_CREATE(m_pRandomActionManager, CRandomActionManager, static_cast<IObjectAccess*>(this));
+    SCENE_MANAGERS_CREATE(m_pScriptPauseManager, CLuaScriptPauseManager);
+    SCENE_MANAGERS_CREATE(m_pHitTestManager, CHitTestManager, static_cast<IObjectAccess*>(this));
+    SCENE_MANAGERS_CREATE(m_pDamageExplosionManager, CDamageExplosionManager);
+    SCENE_MANAGERS_CREATE(m_pGroupParticleLimiter, CGroupParticleLimiter);
+    SCENE_MANAGERS_CREATE(m_pMissionObjectivesManager, CMissionObjectivesManager);
+    SCENE_MANAGERS_CREATE(m_pMedalManager, CMedalManager);
+    const CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    m_pMedalManager->TakeMissionMedals(pGlobalData ? pGlobalData->m_session.m_currentScene : -1);
+}
+
+void CVorennaSceneBaseManagers::OnNextFrame(float fDt)
+{
+    if (IsStartStopped())
+        return;
+    CVorennaSceneBase::OnNextFrame(fDt);
+    const CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    if (pGlobalData && pGlobalData->m_session.m_bPaused)
+        return;
+    if (fDt > 0.0f)
+    {
+        m_pBulletFabric->Update(fDt);
+        SceneAllocation::Trace("update CBulletFabric");
+    }
+    m_pGoalManager->Update(fDt);
+    SceneAllocation::Trace("update CGoalManager");
+    m_pMasterAI->Update(fDt);
+    SceneAllocation::Trace("update CMasterAI");
+    m_pCommonHud->Update(fDt);
+    SceneAllocation::Trace("update CCommonHud");
+    m_pMissionSoundManager->UpdateVoiceChannels(fDt);
+    SceneAllocation::Trace("update CMissionSoundManager_XPW");
+    m_pDialogManager->Update(fDt);
+    SceneAllocation::Trace("update CVNDialogManager");
+    m_pScrapManager->Update(fDt);
+    SceneAllocation::Trace("update CScrapManager");
+    m_pRandomActionManager->Update(fDt);
+    SceneAllocation::Trace("update CRandomActionManager");
+    m_pScriptPauseManager->Update(fDt);
+    SceneAllocation::Trace("update CLuaScriptPauseManager");
+    m_pHitTestManager->SetFrameTime(fDt);
+    SceneAllocation::Trace("update CHitTestManager");
+    m_pDamageExplosionManager->Update(fDt);
+    SceneAllocation::Trace("update CDamageExplosionManager");
+    m_pGroupParticleLimiter->Update(fDt);
+    SceneAllocation::Trace("update CGroupParticleLimiter");
+}
+
+void CVorennaSceneBaseManagers::DeleteManagers()
+{
+    SCENE_MANAGERS_DELETE(m_pMedalManager, CMedalManager, (m_pMedalManager->DeleteMedals(), delete m_pMedalManager));
+    SCENE_MANAGERS_DELETE(m_pMissionObjectivesManager, CMissionObjectivesManager, delete m_pMissionObjectivesManager);
+    SCENE_MANAGERS_DELETE(m_pGroupParticleLimiter, CGroupParticleLimiter, delete m_pGroupParticleLimiter);
+    SCENE_MANAGERS_DELETE(m_pDialogManager, CVNDialogManager, delete m_pDialogManager);
+    if (m_pCommonHud)
+        if (CObjectives* pObjectives = m_pCommonHud->GetObjectives())
+            pObjectives->GetStatusEvent().Unbind();
+    SCENE_MANAGERS_DELETE(m_pCommonHudManager, CCommonHudManager, delete m_pCommonHudManager);
+    SCENE_MANAGERS_DELETE(m_pCommonHud, CCommonHud, delete m_pCommonHud);
+    SCENE_MANAGERS_DELETE(m_pBulletFabric, CBulletFabric, delete m_pBulletFabric);
+    SCENE_MANAGERS_DELETE(m_pGoalManager, CGoalManager, delete m_pGoalManager);
+    SCENE_MANAGERS_DELETE(m_pScrapManager, CScrapManager, delete m_pScrapManager);
+    if (m_pMasterAI)
+    {
+        m_pMasterAI->GetWingmanOrderHudEvent().Unbind();
+        m_pMasterAI->GetWingmanOrderSoundEvent().Unbind();
+    }
+    SCENE_MANAGERS_DELETE(m_pMasterAI, CMasterAI, delete m_pMasterAI);
+    SCENE_MANAGERS_DELETE(m_pRandomActionManager, CRandomActionManager,
+                          (m_pRandomActionManager->Clear(), delete m_pRandomActionManager));
+    SCENE_MANAGERS_DELETE(m_pScriptPauseManager, CLuaScriptPauseManager, delete m_pScriptPauseManager);
+    SCENE_MANAGERS_DELETE(m_pHitTestManager, CHitTestManager, delete m_pHitTestManager);
+    SCENE_MANAGERS_DELETE(m_pDamageExplosionManager, CDamageExplosionManager, delete m_pDamageExplosionManager);
+}
+
+void CVorennaSceneBaseManagers::DeInit()
+{
+    SceneAllocation::Trace("CVorennaSceneBaseManagers::DeInit");
+    COrvexEngine* pEngine = GetOrvexEngine();
+    if (CDebugDrawManager* pDebugDraw = pEngine ? pEngine->GetDebugDrawManager() : nullptr)
+        pDebugDraw->RemoveAll();
+    DeleteManagers();
+    CVorennaSceneBase::DeInit();
+    SCENE_MANAGERS_DELETE(m_pMissionSoundManager, CMissionSoundManager_XPW, delete m_pMissionSoundManager);
+    SetGlobalAccess(nullptr);
+}
+
+#undef SCENE_MANAGERS_CREATE
+#undef SCENE_MANAGERS_DELETE

@@ -1,0 +1,164 @@
+#include "Game/Scenes/FrontEnd/FrontEndScenes.h"
+
+#include "Game/Curtains/VNFadingSceneCurtain.h"
+#include "Game/GlobalData/GameDataTables.h"
+#include "Game/GlobalData/GlobalData.h"
+#include "Game/Scenes/BaseScene/SceneAllocation.h"
+#include "Game/Scenes/Mission/VorennaMission.h"
+#include "OrvexEngine/Interface/Engine/DataFile.h"
+#include "OrvexEngine/Interface/Engine/OrvexEngine.h"
+#include "OrvexEngine/Interface/Managers/SceneManager/OrvexSceneManager.h"
+#include "OrvexEngine/Interface/Useful/Report.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
+#include "OrvexEngine/Interface/Useful/XmlLoader.h"
+
+#include <tinyxml.h>
+
+#include <cstring>
+#include <vector>
+
+void CFMVScene::OnNextFrame(float /*fDt*/)
+{
+    if (m_bMovedOn)
+        return;
+    m_bMovedOn = true;
+    COrvexEngine* pEngine = GetOrvexEngine();
+    if (COrvexSceneManager* pScenes = pEngine ? pEngine->GetSceneManager() : nullptr)
+        pScenes->ChangeToNextEnqueuedScene();
+}
+
+bool CMainMenuFlashScene::ReadFirstMissionRecord(const char* pBytes, size_t uSize, SMenuMissionRecord& record,
+                                                 std::string& sError)
+{
+    TiXmlDocument document;
+    if (!CXmlLoader::Parse(pBytes, uSize, MAX_MISSION_DATA_SIZE, document, MISSION_DATA_FILE))
+    {
+        sError = "not a readable XML document";
+        return false;
+    }
+    const TiXmlElement* pRoot = document.RootElement();
+    if (!pRoot || std::strcmp(pRoot->Value(), "MissionObjectivesMapping") != 0)
+    {
+        sError = "the root is not <MissionObjectivesMapping>";
+        return false;
+    }
+    const TiXmlElement* pMission = pRoot->FirstChildElement("Mission");
+    const char* szScene = pMission ? pMission->Attribute("scene") : nullptr;
+    if (!szScene || !*szScene)
+    {
+        sError = "the first <Mission> names no scene";
+        return false;
+    }
+    SMenuMissionRecord read;
+    read.m_sScene = szScene;
+    int aiCount[2] = {0, 0};
+    for (const TiXmlElement* pObjective = pMission->FirstChildElement("Objective"); pObjective;
+         pObjective = pObjective->NextSiblingElement("Objective"))
+    {
+        int iType = 0;
+        pObjective->QueryIntAttribute("type", &iType);
+        const char* szKey = pObjective->Attribute("lockitId");
+        const int iList = iType == 0 ? 0 : 1;
+        // Two keys a list are kept; further ones are not recorded.
+        if (szKey && aiCount[iList] < 2)
+            read.m_asObjectives[iList][aiCount[iList]++] = szKey;
+    }
+    for (const TiXmlElement* pPlane = pMission->FirstChildElement("Plane"); pPlane;
+         pPlane = pPlane->NextSiblingElement("Plane"))
+    {
+        const char* szDefault = pPlane->Attribute("default");
+        const char* szXml = pPlane->Attribute("xml");
+        if (!szXml || !szDefault || (std::strcmp(szDefault, "true") != 0 && std::strcmp(szDefault, "1") != 0))
+            continue;
+        for (int32_t iPlane = 0; iPlane < PLANE_COUNT; ++iPlane)
+        {
+            const char* szName = GetPlaneXMLConfigFileName(iPlane);
+            if (szName && std::strcmp(szName, szXml) == 0)
+            {
+                read.m_iPlane = iPlane;
+                break;
+            }
+        }
+        break;
+    }
+    record = read;
+    return true;
+}
+
+bool CMainMenuFlashScene::LoadFirstMissionRecord(SMenuMissionRecord& record)
+{
+    CDataFile file;
+    if (!file.Open(MISSION_DATA_FILE))
+    {
+        ORVEX_REPORT_BAD_INPUT("CMainMenuFlashScene::LoadFirstMissionRecord", MISSION_DATA_FILE,
+                               "the campaign's missions are not in the data; no mission starts");
+        return false;
+    }
+    const int64_t iSize = file.GetSize();
+    if (iSize < 0 || static_cast<uint64_t>(iSize) > MAX_MISSION_DATA_SIZE)
+    {
+        ORVEX_REPORT_BAD_INPUT("CMainMenuFlashScene::LoadFirstMissionRecord", MISSION_DATA_FILE,
+                               "%lld bytes is more than the %zu read; no mission starts",
+                               static_cast<long long>(iSize), MAX_MISSION_DATA_SIZE);
+        return false;
+    }
+    std::vector<char> vBytes(static_cast<size_t>(iSize));
+    if (!vBytes.empty() && file.Read(vBytes.data(), vBytes.size()) != vBytes.size())
+    {
+        ORVEX_REPORT_BAD_INPUT("CMainMenuFlashScene::LoadFirstMissionRecord", MISSION_DATA_FILE,
+                               "the file could not be read whole; no mission starts");
+        return false;
+    }
+    std::string sError;
+    if (!ReadFirstMissionRecord(vBytes.data(), vBytes.size(), record, sError))
+    {
+        ORVEX_REPORT_BAD_INPUT("CMainMenuFlashScene::LoadFirstMissionRecord", MISSION_DATA_FILE,
+                               "%s; no mission starts", sError.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool CMainMenuFlashScene::StartMission(const SMenuMissionRecord& record)
+{
+    COrvexEngine* pEngine = GetOrvexEngine();
+    COrvexSceneManager* pScenes = pEngine ? pEngine->GetSceneManager() : nullptr;
+    if (!pScenes)
+        return false;
+    if (CGlobalData* pGlobalData = CGlobalData::GetInstance())
+    {
+        SGameSession& session = pGlobalData->m_session;
+        for (int i = 0; i < 2; ++i)
+        {
+            session.m_primaryObjectives[i] = record.m_asObjectives[0][i].c_str();
+            session.m_secondaryObjectives[i] = record.m_asObjectives[1][i].c_str();
+        }
+        session.m_selectedPlane[0] = record.m_iPlane;
+        session.m_selectedPlane[1] = PLANE_NONE;
+    }
+    CVorennaMission* pMission = SceneAllocation::New<CVorennaMission>("CVorennaMission", record.m_sScene.c_str(), 1);
+    if (!pMission)
+    {
+        ORVEX_REPORT("CMainMenuFlashScene::StartMission", "The mission of %s could not be made", record.m_sScene.c_str());
+        OrvexRunLog("the mission %s could not be made; the menu stays", record.m_sScene.c_str());
+        return false;
+    }
+    OrvexRunLog("main menu: starting the mission %s", record.m_sScene.c_str());
+    pScenes->ChangeScene(pMission);
+    return true;
+}
+
+void CMainMenuFlashScene::OnNextFrame(float /*fDt*/)
+{
+    if (m_bStarted)
+        return;
+    m_bStarted = true;
+    SMenuMissionRecord record;
+    if (LoadFirstMissionRecord(record))
+        StartMission(record);
+}
+
+CMainMenuFlashScene* CreateMainMenuScene(int32_t iStartPoint)
+{
+    return SceneAllocation::New<CMainMenuFlashScene>("CMainMenuFlashScene", iStartPoint);
+}

@@ -1,0 +1,74 @@
+// The front end's scenes that the start-up queues: the company-logo scene, the intro video and
+// the main menu. Until the front end comes, the intro video moves straight on, and the main
+// menu starts the first campaign mission of "MenuScaleform/MissionData.xml" as its
+// "StartMission" does, once it is current: its scene, its objectives into the game session and
+// the player's default plane. Main thread only, like every scene.
+#pragma once
+
+#include "OrvexEngine/Interface/Objects/Scenes/PellmarkLogoScene.h"
+#include "OrvexEngine/Interface/Managers/SceneManager/OrvexScene.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+class COverlayCurtain;
+
+// The company-logo scene of the game.
+class VNPellmarkLogoScene : public CPellmarkLogoScene
+{
+public:
+    explicit VNPellmarkLogoScene(COverlayCurtain* pCurtain) : CPellmarkLogoScene(pCurtain) {}
+    const char* GetName() const override { return "VNPellmarkLogoScene"; }
+};
+
+// The intro video: moves on to the next queued scene at its first frame.
+class CFMVScene : public COrvexScene
+{
+public:
+    const char* GetName() const override { return "CFMVScene"; }
+    void OnNextFrame(float fDt) override;
+
+private:
+    bool m_bMovedOn = false;
+};
+
+// What the main menu takes of a campaign mission's record.
+struct SMenuMissionRecord
+{
+    std::string m_sScene;                 // the scene file ("Britain_MS_00.vscene")
+    std::string m_asObjectives[2][2];     // text keys of list 0 (primary) and 1 (secondary)
+    int32_t m_iPlane = 130;               // the default plane of player 0 (EPlanes; 130 none)
+};
+
+class CMainMenuFlashScene : public COrvexScene
+{
+public:
+    // The file of the campaign's missions.
+    static constexpr const char* MISSION_DATA_FILE = "MenuScaleform/MissionData.xml";
+    // bytes, the largest mission file read
+    static constexpr size_t MAX_MISSION_DATA_SIZE = 1024 * 1024;
+
+    explicit CMainMenuFlashScene(int32_t iStartPoint) : m_iStartPoint(iStartPoint) {}
+    const char* GetName() const override { return "CMainMenuFlashScene"; }
+    // At its first frame the first mission starts (when its record can be read).
+    void OnNextFrame(float fDt) override;
+
+    int32_t GetStartPoint() const { return m_iStartPoint; }
+
+    // The first mission record of a mission file's text: false, with the fault in sError,
+    // when it has none that names a scene.
+    static bool ReadFirstMissionRecord(const char* pBytes, size_t uSize, SMenuMissionRecord& record, std::string& sError);
+    // The same from the data (the mission file); false, reported as bad input, when it cannot.
+    static bool LoadFirstMissionRecord(SMenuMissionRecord& record);
+    // "StartMission": the record's objectives and plane go into the game session and a
+    // campaign mission of its scene becomes the next scene; false when it could not be made.
+    static bool StartMission(const SMenuMissionRecord& record);
+
+private:
+    int32_t m_iStartPoint;
+    bool m_bStarted = false;
+};
+
+// The main-menu scene with that start point; null when it cannot be made.
+CMainMenuFlashScene* CreateMainMenuScene(int32_t iStartPoint);

@@ -1,0 +1,39 @@
+// A campaign mission: the mission scene with its wingmen set up, and the split-screen mission
+// for two players on one screen. The scene manager makes a mission current (Init), runs it
+// every frame and releases it (DeInit), then deletes it. Main thread only.
+#pragma once
+
+#include "Game/Scenes/BaseScene/VorennaScene.h"
+
+#include <cstdint>
+
+class CVorennaMission : public CVorennaScene
+{
+public:
+    // Description flags of the wingmen: every wingman, and an enabled one.
+    static constexpr uint32_t WINGMAN_FLAG = 0x2;
+    static constexpr uint32_t ENABLED_WINGMAN_FLAG = 0x1;
+
+    CVorennaMission(const char* szSceneFileName, int32_t iPlayersCount);
+
+    // The chain's Init, then the wingmen; the run log counts the mission's objects.
+    void Init() override;
+    void DeInit() override;
+    void UpdatePresence() override {}
+};
+
+class CVorennaSplitMission : public CVorennaMission
+{
+public:
+    // The game session's game type of a split-screen mission.
+    static constexpr int32_t GAME_TYPE_SPLIT_SCREEN = 2;
+
+    // Two players; the session's game type becomes the split screen's.
+    CVorennaSplitMission(const char* szSceneFileName, int32_t iSingleView);
+
+    int32_t GetSingleView() const { return m_iSingleView; }
+    int32_t GetGameType() const override { return GAME_TYPE_SPLIT_SCREEN; }
+
+private:
+    int32_t m_iSingleView;
+};
