@@ -1,0 +1,259 @@
+// The mission scene's chain: the nesting of the layers' Init and DeInit, the order in which the
+// managers are made, stepped and deleted, a start that stops when one of them cannot be made,
+// the published global access, the freeze toggle, and the scene tables.
+#include "Game/Controllers/AI/MasterAI.h"
+#include "Game/Hud/CommonHud.h"
+#include "Game/Scenes/BaseScene/SceneTables.h"
+#include "Game/Scenes/Mission/VorennaMission.h"
+#include "Tests/Game/Scenes/MissionTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace
+{
+using MissionTest::CMissionFixture;
+using TSteps = std::vector<std::string>;
+
+const TSteps kMissionChainInit = {
+    "CVorennaMission::Init", "CVorennaScene::Init", "CVorennaSceneBaseGameLuaListener::Init",
+    "CVorennaSceneBaseStateProcessing::Init", "CVorennaSceneBaseManagers::Init", "create CMasterAI",
+    "create CMissionSoundManager_XPW", "CVorennaSceneBase::Init", "create CVorennaWorld", "create CVNTimer",
+    "create CBulletFabric", "create CGoalManager", "create CScrapManager", "create CCommonHud",
+    "create CCommonHudManager", "create CVNDialogManager", "create CRandomActionManager",
+    "create CLuaScriptPauseManager", "create CHitTestManager", "create CDamageExplosionManager",
+    "create CGroupParticleLimiter", "create CMissionObjectivesManager", "create CMedalManager",
+    "CVorennaSceneBaseGameObjects::Init", "CVorennaSceneBasePlayers::Init", "CVorennaSceneBaseGameMenu::Init"};
+
+const TSteps kMissionChainDeInit = {
+    "CVorennaMission::DeInit", "CVorennaScene::DeInit", "CVorennaSceneBaseGameLuaListener::DeInit",
+    "CVorennaSceneBaseStateProcessing::DeInit", "CVorennaSceneBaseGameMenu::DeInit",
+    "CVorennaSceneBasePlayers::DeInit", "CVorennaSceneBaseGameObjects::DeInit", "CVorennaSceneBaseManagers::DeInit",
+    "delete CMedalManager", "delete CMissionObjectivesManager", "delete CGroupParticleLimiter",
+    "delete CVNDialogManager", "delete CCommonHudManager", "delete CCommonHud", "delete CBulletFabric",
+    "delete CGoalManager", "delete CScrapManager", "delete CMasterAI", "delete CRandomActionManager",
+    "delete CLuaScriptPauseManager", "delete CHitTestManager", "delete CDamageExplosionManager",
+    "CVorennaSceneBase::DeInit", "delete CMissionSoundManager_XPW"};
+
+const TSteps kMissionChainUpdate = {
+    "update CBulletFabric", "update CGoalManager", "update CMasterAI", "update CCommonHud",
+    "update CMissionSoundManager_XPW", "update CVNDialogManager", "update CScrapManager",
+    "update CRandomActionManager", "update CLuaScriptPauseManager", "update CHitTestManager",
+    "update CDamageExplosionManager", "update CGroupParticleLimiter", "update objects"};
+
+class CMissionChainTest : public CMissionFixture
+{
+};
+
+TEST_F(CMissionChainTest, InitAndDeInitNestTheLayersAndMakeAndDeleteTheManagersInTheirOrders)
+{
+    CVorennaMission mission("Nowhere.vscene", 1);
+    EXPECT_TRUE(TakeSteps().empty()) << "the constructor makes nothing";
+    mission.Init();
+    EXPECT_EQ(TakeSteps(), kMissionChainInit);
+    EXPECT_EQ(GetGlobalAccess(), static_cast<IGlobalAccess*>(&mission));
+    EXPECT_NE(mission.GetWorld(), nullptr);
+    EXPECT_NE(mission.GetHitTestManager(), nullptr);
+    EXPECT_EQ(mission.GetCommonHud()->GetVisibilityMask(), -2064);
+
+    mission.DeInit();
+    EXPECT_EQ(TakeSteps(), kMissionChainDeInit);
+    EXPECT_EQ(GetGlobalAccess(), nullptr);
+    for (const void* pManager :
+         {static_cast<const void*>(mission.GetWorld()), static_cast<const void*>(mission.GetScrapManager()),
+          static_cast<const void*>(mission.GetMissionSoundManager()), static_cast<const void*>(mission.GetHitTestManager()),
+          static_cast<const void*>(mission.GetMissionObjectivesManager()), static_cast<const void*>(mission.GetTimer()),
+          static_cast<const void*>(mission.GetDamageExplosionManager()), static_cast<const void*>(mission.GetMasterAI()),
+          static_cast<const void*>(mission.GetCommonHud()), static_cast<const void*>(mission.GetMedalManager())})
+        EXPECT_EQ(pManager, nullptr);
+}
+
+// Each manager that cannot be made stops the start where it was to be made: the rest of Init
+// is skipped, a frame does nothing, and DeInit deletes what was made, in its order.
+class CMissionPartialInitTest : public CMissionFixture, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(CMissionPartialInitTest, AManagerThatCannotBeMadeStopsTheStartAndDeInitDeletesWhatWasMade)
+{
+    const std::string sFailing = GetParam();
+    SceneAllocation::FailingName() = sFailing;
+    CVorennaMission mission("Nowhere.vscene", 1);
+    mission.Init();
+    const TSteps vInit = TakeSteps();
+    const auto itFailed = std::find(vInit.begin(), vInit.end(), "create " + sFailing);
+    ASSERT_NE(itFailed, vInit.end());
+    // Everything up to the failed allocation ran as in a whole start; after it the layers only
+    // return, making nothing.
+    const size_t uMade = static_cast<size_t>(itFailed - vInit.begin()) + 1;
+    ASSERT_LE(uMade, kMissionChainInit.size());
+    EXPECT_TRUE(std::equal(vInit.begin(), vInit.begin() + static_cast<std::ptrdiff_t>(uMade), kMissionChainInit.begin()));
+    for (auto it = vInit.begin() + static_cast<std::ptrdiff_t>(uMade); it != vInit.end(); ++it)
+        EXPECT_EQ(it->find("create "), std::string::npos) << *it;
+
+    mission.OnNextFrame(0.1f);
+    mission.Render(1);
+    EXPECT_TRUE(TakeSteps().empty());
+
+    mission.DeInit();
+    const TSteps vDeInit = TakeSteps();
+    // Only the managers made are deleted, in the whole DeInit's order.
+    TSteps vExpected;
+    for (const std::string& sStep : kMissionChainDeInit)
+    {
+        if (sStep.compare(0, 7, "delete ") != 0)
+        {
+            vExpected.push_back(sStep);
+            continue;
+        }
+        const std::string sCreated = "create " + sStep.substr(7);
+        if (std::find(vInit.begin(), vInit.end(), sCreated) != vInit.end() && sCreated != "create " + sFailing)
+            vExpected.push_back(sStep);
+    }
+    EXPECT_EQ(vDeInit, vExpected);
+    EXPECT_EQ(GetGlobalAccess(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachManager, CMissionPartialInitTest,
+                         ::testing::Values("CMasterAI", "CMissionSoundManager_XPW", "CVorennaWorld", "CVNTimer",
+                                           "CBulletFabric", "CGoalManager", "CCommonHud", "CVNDialogManager",
+                                           "CHitTestManager", "CMedalManager"));
+
+TEST_F(CMissionChainTest, EachFrameStepsTheManagersInTheirOrderUnlessPausedAndTheBulletsOnlyWithTime)
+{
+    CVorennaMission mission("Nowhere.vscene", 1);
+    mission.Init();
+    TakeSteps();
+    mission.OnNextFrame(0.1f);
+    EXPECT_EQ(TakeSteps(), kMissionChainUpdate);
+
+    mission.OnNextFrame(0.0f);
+    TSteps vWithoutBullets(kMissionChainUpdate.begin() + 1, kMissionChainUpdate.end());
+    EXPECT_EQ(TakeSteps(), vWithoutBullets);
+
+    CGlobalData::GetInstance()->m_session.m_bPaused = true;
+    mission.OnNextFrame(0.1f);
+    EXPECT_TRUE(TakeSteps().empty());
+    EXPECT_FLOAT_EQ(CGlobalData::GetInstance()->m_session.m_frameTime, 0.1f) << "the scene base's step still runs";
+    mission.DeInit();
+}
+
+TEST_F(CMissionChainTest, TheGlobalAccessIsTheNewMissionsFromTheFirstStepOfInitBeforeItsWorldExists)
+{
+    CVorennaMission mission("Nowhere.vscene", 1);
+    EXPECT_EQ(GetGlobalAccess(), nullptr);
+    IGlobalAccess* pSeen = nullptr;
+    bool bWorldSeen = true;
+    SceneAllocation::TraceSink() = [&](const char* szStep) {
+        if (std::string(szStep) == "create CMasterAI")
+        {
+            pSeen = GetGlobalAccess();
+            bWorldSeen = pSeen && pSeen->GetWorld() != nullptr;
+        }
+    };
+    mission.Init();
+    EXPECT_EQ(pSeen, static_cast<IGlobalAccess*>(&mission));
+    EXPECT_FALSE(bWorldSeen);
+    EXPECT_EQ(GetGlobalAccess()->GetObjectAccess(), static_cast<IObjectAccess*>(&mission));
+    mission.DeInit();
+    EXPECT_EQ(GetGlobalAccess(), nullptr);
+}
+
+TEST_F(CMissionChainTest, AnUnknownSceneFileGivesSceneNumber45AndTheatre0)
+{
+    struct SCase
+    {
+        const char* m_szFile;
+        int32_t m_iScene;
+        int32_t m_iTheatre;
+    };
+    for (const SCase& test : {SCase{"Nowhere.vscene", 45, 0}, SCase{"Britain_MS_00.vscene", 0, 0},
+                              SCase{"Africa_MS_01.vscene", 9, 1}, SCase{"Russia_MS_08.vscene", 21, 2},
+                              SCase{"Pacific_MS_09.vscene", 29, 3}, SCase{"QP_Dover.vscene", 31, -1},
+                              SCase{"britain_ms_00.vscene", 45, 0}})
+    {
+        SCOPED_TRACE(test.m_szFile);
+        CVorennaMission mission(test.m_szFile, 1);
+        mission.Init();
+        EXPECT_EQ(CGlobalData::GetInstance()->m_session.m_currentScene, test.m_iScene);
+        EXPECT_EQ(CGlobalData::GetInstance()->m_session.m_theatre, test.m_iTheatre);
+        mission.DeInit();
+    }
+}
+
+TEST(SceneTablesTest, TheatresOfSceneNumbers)
+{
+    const int32_t aiExpected[][2] = {{-2, -1}, {-1, -1}, {0, 0},  {8, 0},  {9, 1},  {14, 1}, {15, 2}, {21, 2},
+                                     {22, 3},  {29, 3},  {30, -1}, {38, -1}, {39, 0}, {44, 0}, {45, 0}, {46, -1}};
+    for (const auto& pair : aiExpected)
+        EXPECT_EQ(GetSceneTheatre(pair[0]), pair[1]) << pair[0];
+}
+
+TEST(SceneTablesTest, SceneFileNamesAndNumbers)
+{
+    EXPECT_STREQ(GetSceneFileNameForMission(0), "Britain_MS_00.vscene");
+    EXPECT_STREQ(GetSceneFileNameForMission(43), "Ultimate_Test_Scene.vscene");
+    EXPECT_EQ(GetSceneFileNameForMission(45), nullptr);
+    EXPECT_EQ(GetSceneFileNameForMission(-1), nullptr);
+    EXPECT_EQ(GetSceneFileNameForMission(46), nullptr);
+    EXPECT_EQ(GetSceneEnumFromFileName("Test_Lotniska.vscene"), 41);
+    EXPECT_EQ(GetSceneEnumFromFileName(nullptr), 45);
+}
+
+TEST(SceneTablesTest, WeaponKindsByTheFirstLetterOfTheirName)
+{
+    const std::pair<const char*, EWeaponType> aCases[] = {
+        {"MG 7.7", WT_MACHINEGUN}, {"machinegun", WT_MACHINEGUN}, {"Bomb", WT_BOMB}, {"bomb", WT_BOMB},
+        {"Torpedo", WT_TORPEDO}, {"t", WT_TORPEDO}, {"Rocket", WT_ROCKET}, {"rocket", WT_ROCKET},
+        {"Gun", WT_GUN}, {"g", WT_GUN}, {"Flak", WT_MACHINEGUN}, {"", WT_MACHINEGUN}, {nullptr, WT_MACHINEGUN}};
+    for (const auto& test : aCases)
+        EXPECT_EQ(WeaponTypeEnumResolver(test.first), test.second) << (test.first ? test.first : "(null)");
+}
+
+TEST_F(CMissionChainTest, TogglingThePauseTwiceResumesTheEffectsFiveFramesLater)
+{
+    CVorennaMission mission("Nowhere.vscene", 1);
+    mission.Init();
+    COrvexEngine* pEngine = GetOrvexEngine();
+    mission.TogglePause();
+    EXPECT_TRUE(mission.IsFrozen());
+    EXPECT_TRUE(pEngine->GetUseFixedTimeStep());
+    EXPECT_FLOAT_EQ(pEngine->GetFixedTimeStep(), 0.0f);
+    EXPECT_FALSE(mission.GetMasterAI()->IsActive());
+    EXPECT_TRUE(mission.AreEffectsHalted());
+
+    mission.TogglePause();
+    EXPECT_FALSE(mission.IsFrozen());
+    EXPECT_FALSE(pEngine->GetUseFixedTimeStep());
+    EXPECT_TRUE(mission.GetMasterAI()->IsActive());
+    for (int i = 0; i < CVorennaScene::UNFREEZE_FRAMES; ++i)
+    {
+        EXPECT_TRUE(mission.AreEffectsHalted()) << "frame " << i;
+        mission.OnNextFrame(0.1f);
+    }
+    EXPECT_FALSE(mission.AreEffectsHalted());
+    mission.DeInit();
+}
+
+TEST_F(CMissionChainTest, TheMasterAIsActiveSwitchIsRestoredAsItWasBeforeTheFreeze)
+{
+    CVorennaMission mission("Nowhere.vscene", 1);
+    mission.Init();
+    mission.GetMasterAI()->SetActive(false);
+    mission.TogglePause();
+    mission.TogglePause();
+    EXPECT_FALSE(mission.GetMasterAI()->IsActive());
+    mission.DeInit();
+}
+
+TEST_F(CMissionChainTest, ASplitMissionHasTwoPlayersAndSetsTheSplitScreensGameType)
+{
+    CVorennaSplitMission mission("Britain_MS_00.vscene", 1);
+    EXPECT_EQ(mission.GetPlayersCount(), 2);
+    EXPECT_EQ(mission.GetSingleView(), 1);
+    EXPECT_EQ(CGlobalData::GetInstance()->m_session.m_gameType, 2);
+    EXPECT_STREQ(mission.GetName(), "Britain_MS_00.vscene");
+}
+} // namespace
