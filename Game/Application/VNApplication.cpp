@@ -321,8 +321,9 @@ void CVNApplication::OnFrame()
         ISystemMessage* pMessage = pMessages ? pMessages->GetMessage(m_iMessageId) : nullptr;
         if (auto* pFatal = dynamic_cast<CFatalErrorGameExitSystemMessage*>(pMessage))
             pFatal->SetText(PRODUCT_CODE);
-        m_iStartupState = STARTUP_ERROR_SHOWN;
+        // The installation scene goes first: the message ends the game.
         FinishInstallScene();
+        m_iStartupState = STARTUP_ERROR_SHOWN;
         if (pMessage)
             pMessage->ShowAndBlockUntilFinished();
     }
@@ -441,6 +442,10 @@ void CVNApplication::OnDeInit()
 
 void CVNApplication::ParseCommandLine(int iArgc, char** pArgv)
 {
+    // The network role follows the arguments alone: not networked and host unless they say.
+    s_bNetworked = false;
+    s_bHost = true;
+    s_sServerHost.clear();
     if (!pArgv)
         return;
     if ((iArgc == 2 || iArgc == 3) && pArgv[1] && std::strcmp(pArgv[1], "client") == 0)

@@ -5,6 +5,7 @@
 #include "Game/VNEnginePlugin/VNEnginePlugin.h"
 #include "OrvexEngine/EnginePlugin/OrvexEnginePlugin.h"
 #include "OrvexEngine/Interface/Engine/FrameFlags.h"
+#include "Game/Scenes/BaseScene/SceneAllocation.h"
 #include "Game/Scenes/Mission/VorennaMission.h"
 #include "Game/World/VorennaWorld.h"
 #include "Platform/Vision/VisFile.h"
@@ -20,6 +21,8 @@
 
 #include <ctime>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -68,6 +71,84 @@ TEST(CVNApplicationTest, OnDeInitShutsSteamDown)
 class CVNApplicationEngineTest : public CEngineFixture
 {
 };
+
+TEST(CVNApplicationTest, TheCommandLineSetsTheNetworkRole)
+{
+    struct SCase
+    {
+        std::vector<std::string> m_vArguments;
+        bool m_bNetworked;
+        bool m_bHost;
+    };
+    const SCase aCases[] = {
+        {{"Skarrow"}, false, true},
+        {{"Skarrow", "client"}, true, false},
+        {{"Skarrow", "client", "host.example"}, true, false},
+        {{"Skarrow", "client", "host.example", "more"}, false, true},
+        {{"Skarrow", "server"}, true, true},
+        {{"Skarrow", "server", "extra"}, false, true},
+        {{"Skarrow", "Client"}, false, true},
+        {{"Skarrow", "SERVER"}, false, true},
+        {{"Skarrow", "/s", "Britain_MS_00"}, false, true},
+    };
+    for (const SCase& test : aCases)
+    {
+        std::vector<char*> vArgv;
+        std::vector<std::string> vCopies = test.m_vArguments;
+        for (std::string& sArgument : vCopies)
+            vArgv.push_back(&sArgument[0]);
+        CVNApplication::GetInstance()->ParseCommandLine(static_cast<int>(vArgv.size()), vArgv.data());
+        const std::string sLine = test.m_vArguments.size() > 1 ? test.m_vArguments[1] : "(none)";
+        EXPECT_EQ(IsNetworkedFromCommandLine(), test.m_bNetworked) << sLine << " of " << test.m_vArguments.size();
+        EXPECT_EQ(IsHostFromCommandLine(), test.m_bHost) << sLine << " of " << test.m_vArguments.size();
+    }
+    CVNApplication::GetInstance()->ParseCommandLine(0, nullptr);
+    EXPECT_FALSE(IsNetworkedFromCommandLine());
+}
+
+TEST(CVNApplicationTest, AnInstalledDataPathLongerThanAPathMayBeIsRefusedAndTheOneBeforeKept)
+{
+    const std::string sLongest(MAX_INSTALLED_DATA_PATH, 'a');
+    EXPECT_TRUE(SetInstalledDataPath(sLongest.c_str()));
+    EXPECT_EQ(GetInstalledDataPath(), sLongest);
+    const std::string sTooLong(MAX_INSTALLED_DATA_PATH + 1, 'b');
+    EXPECT_FALSE(SetInstalledDataPath(sTooLong.c_str()));
+    EXPECT_EQ(GetInstalledDataPath(), sLongest);
+    EXPECT_FALSE(SetInstalledDataPath(std::string(100000, 'c').c_str()));
+    EXPECT_TRUE(SetInstalledDataPath("/games/skarrow"));
+    SetInstalledDataFlag(true);
+    EXPECT_STREQ(GetCurrentDataRoot(), "/games/skarrow");
+    SetInstalledDataFlag(false);
+    EXPECT_STREQ(GetCurrentDataRoot(), GetDataRootPath());
+}
+
+// Each first scene and curtain that cannot be made ends the start with exit code 4.
+TEST_F(CVNApplicationEngineTest, AFirstSceneOrCurtainThatCannotBeMadeEndsTheStart)
+{
+    COrvexEngineImpl* pEngine = CreateEngine();
+    // Each failing allocation, with the scenes queued before it.
+    const std::pair<const char*, int> aCases[] = {{"CSimpleCurtain", 0}, {"VNPellmarkLogoScene", 0},
+                                                  {"CVNFadingSceneCurtain", 1}, {"CDummyScene", 1},
+                                                  {"CFMVScene", 2}, {"CMainMenuFlashScene", 3}};
+    COrvexSceneManager* pScenes = pEngine->GetSceneManager();
+    for (const auto& test : aCases)
+    {
+        SCOPED_TRACE(test.first);
+        const size_t uBefore = ExitCodes().size();
+        const int iQueuedBefore = pScenes->GetEnqueuedScenesCount();
+        SceneAllocation::FailingName() = test.first;
+        CVNApplication::GetInstance()->StartFirstScenes();
+        const std::vector<UINT> vCodes = ExitCodes();
+        ASSERT_EQ(vCodes.size(), uBefore + 1);
+        EXPECT_EQ(vCodes.back(), CVNApplication::EXIT_FIRST_SCENES_NOT_MADE);
+        EXPECT_EQ(pScenes->GetEnqueuedScenesCount() - iQueuedBefore, test.second);
+    }
+    const int iQueuedBefore = pScenes->GetEnqueuedScenesCount();
+    SceneAllocation::FailingName().clear();
+    CVNApplication::GetInstance()->StartFirstScenes();
+    EXPECT_EQ(pScenes->GetEnqueuedScenesCount() - iQueuedBefore, 4);
+    EXPECT_EQ(ExitCodes().size(), 6u);
+}
 
 TEST_F(CVNApplicationEngineTest, OnDeInitTearsTheScenesDownWhileTheEngineStillExists)
 {
