@@ -38,15 +38,12 @@
 #include <string>
 #include <thread>
 
-#include <unistd.h>
 
 namespace
 {
 bool s_bNetworked = false;
 bool s_bHost = true;
 std::string s_sServerHost;
-bool s_bInstalledData = false;
-std::string s_sInstalledDataPath;
 CVNApplication::InstallSceneFactory s_pInstallSceneFactory = nullptr;
 // The thread that runs the hooks.
 std::thread::id s_MainThread;
@@ -114,44 +111,6 @@ void LogLoadedTexts(int32_t iLanguage)
 
 bool IsNetworkedFromCommandLine() { return s_bNetworked; }
 bool IsHostFromCommandLine() { return s_bHost; }
-
-const char* GetDataRootPath()
-{
-    static const std::string s_sDataRoot = [] {
-        char szFolder[4096];
-        if (!::getcwd(szFolder, sizeof(szFolder)))
-            return std::string("./DvdRoot_XBOX");
-        std::string sFolder(szFolder);
-        if (!sFolder.empty() && (sFolder.back() == '/' || sFolder.back() == '\\'))
-            return sFolder + "DvdRoot_XBOX";
-        return sFolder + "/DvdRoot_XBOX";
-    }();
-    return s_sDataRoot.c_str();
-}
-
-const char* GetCurrentDataRoot()
-{
-    return s_bInstalledData ? s_sInstalledDataPath.c_str() : GetDataRootPath();
-}
-
-void SetInstalledDataFlag(bool bInstalled) { s_bInstalledData = bInstalled; }
-bool IsInstalledDataFlag() { return s_bInstalledData; }
-
-bool SetInstalledDataPath(const char* szPath)
-{
-    const std::string sPath = szPath ? szPath : "";
-    if (sPath.size() > MAX_INSTALLED_DATA_PATH || sPath.find('\0') != std::string::npos)
-    {
-        ORVEX_REPORT_BAD_INPUT("SetInstalledDataPath", "the installed data path",
-                               "%zu bytes is longer than the %zu a path may have; the path is not used", sPath.size(),
-                               MAX_INSTALLED_DATA_PATH);
-        return false;
-    }
-    s_sInstalledDataPath = sPath;
-    return true;
-}
-
-const std::string& GetInstalledDataPath() { return s_sInstalledDataPath; }
 
 int32_t GetSteamAppId() { return SKARROW_STEAM_APP_ID; }
 

@@ -8,6 +8,7 @@
 // inside Run). Main thread only.
 #pragma once
 
+#include "Game/Application/DataRoot.h"
 #include "Game/Scenes/FrontEnd/InstallScene.h"
 #include "OrvexEngine/Interface/Engine/OrvexApplication.h"
 
@@ -102,18 +103,6 @@ private:
 // (after telling the player) or when the engine layer stops without ending the process.
 int ApplicationMain(int iArgc, char** pArgv);
 
-// The default data root: the working folder's "DvdRoot_XBOX" folder ("./DvdRoot_XBOX" when
-// the working folder cannot be read); built on the first call and kept.
-const char* GetDataRootPath();
-// The installed data path while the installed-data flag is on, else GetDataRootPath.
-const char* GetCurrentDataRoot();
-void SetInstalledDataFlag(bool bInstalled);
-bool IsInstalledDataFlag();
-// bytes, the longest installed data path kept (a path with its terminator fits 260 bytes)
-constexpr size_t MAX_INSTALLED_DATA_PATH = 259;
-// Keeps the path; a longer one is reported and the path kept before stays (false).
-bool SetInstalledDataPath(const char* szPath);
-const std::string& GetInstalledDataPath();
 // The game's own store application id.
 int32_t GetSteamAppId();
 

@@ -5,7 +5,9 @@
 // leads out and back in, and a link to nothing. A path that is accepted must stay inside the
 // data roots (the file it opens and the one a create would write), and every look-up must end
 // quickly, listing no real folder twice; normalising an accepted path again must give the
-// same components.
+// same components. The same text, as the installed data path an installation check names, is
+// kept whole when it fits a path (259 bytes) and refused otherwise, keeping the path before.
+#include "Game/Application/DataRoot.h"
 #include "Platform/Vision/VisFile.h"
 #include "Platform/Vision/VisFilePath.h"
 #include "Platform/Vision/VisFileStream.h"
@@ -156,6 +158,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
     if (bNormal && Bounded([&] { return VisFilePath::Resolve(g_aRoots[0].string(), vComponents, true, sTarget); }))
         SKARROW_FUZZ_CHECK(IsInside(g_aRealRoots[0], sTarget));
     SKARROW_FUZZ_CHECK(static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC < MAX_INPUT_SECONDS);
+
+    // The installed data path: kept whole (up to its first 0, as a text is handed over) when it
+    // fits, else refused with the previous path kept.
+    const std::string sBefore = GetInstalledDataPath();
+    const std::string sText(sPath.c_str());
+    const bool bKept = SetInstalledDataPath(sPath.c_str());
+    SKARROW_FUZZ_CHECK(bKept == (sText.size() <= MAX_INSTALLED_DATA_PATH));
+    SKARROW_FUZZ_CHECK(GetInstalledDataPath() == (bKept ? sText : sBefore));
+    SetInstalledDataFlag(true);
+    SKARROW_FUZZ_CHECK(std::string(GetCurrentDataRoot()) == GetInstalledDataPath());
+    SetInstalledDataFlag(false);
+    SKARROW_FUZZ_CHECK(std::string(GetCurrentDataRoot()) == GetDataRootPath());
 
     // The engine keeps its last reports; forgetting them keeps one input's run free of the
     // one before (and its allocations balanced, so the leak check stays quiet).
