@@ -1,5 +1,8 @@
-// The 3D engine's small math records: a vector, a four-component vector and an axis-aligned box.
+// The 3D engine's small math records: a vector, a four-component vector, a quaternion and an
+// axis-aligned box.
 #pragma once
+
+#include <cmath>
 
 class VisVector_cl
 {
@@ -39,4 +42,40 @@ public:
 
     VisVector_cl m_vMin;
     VisVector_cl m_vMax;
+};
+
+// A rotation as a quaternion x, y, z, w (w the scalar part); the identity at first. The engine
+// composes rotations with row vectors, so its quaternion of a counter-clockwise turn by a about
+// a unit axis is (-axis sin(a/2), cos(a/2)); the engine layer's quaternions share that layout.
+class VisQuaternion_cl
+{
+public:
+    void SetIdentity()
+    {
+        x = y = z = 0.0f;
+        w = 1.0f;
+    }
+
+    // The rotation by yaw about z, then pitch about y, then roll about x (each in degrees, a
+    // positive angle turning counter-clockwise seen from the axis' tip), composed in the
+    // object's own axes: yaw . pitch . roll.
+    void SetEuler(float fYaw, float fPitch, float fRoll)
+    {
+        const double dToHalfRadians = 3.14159265358979323846 / 360.0;
+        const double dYaw = fYaw * dToHalfRadians;
+        const double dPitch = fPitch * dToHalfRadians;
+        const double dRoll = fRoll * dToHalfRadians;
+        const double cy = std::cos(dYaw), sy = std::sin(dYaw);
+        const double cp = std::cos(dPitch), sp = std::sin(dPitch);
+        const double cr = std::cos(dRoll), sr = std::sin(dRoll);
+        w = static_cast<float>(cy * cp * cr + sy * sp * sr);
+        x = -static_cast<float>(cy * cp * sr - sy * sp * cr);
+        y = -static_cast<float>(cy * sp * cr + sy * cp * sr);
+        z = -static_cast<float>(sy * cp * cr - cy * sp * sr);
+    }
+
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    float w = 1.0f;
 };

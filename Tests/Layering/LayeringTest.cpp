@@ -94,6 +94,9 @@ const SStandInException STAND_IN_EXCEPTIONS[] = {
     {"Vision", "Game/FileSystem/", true,
      "the game's file layer stands in front of the 3D engine's file-stream manager, mounts its data archives, "
      "holds engine resources and reads ahead on its worker threads; its headers keep the engine out of sight"},
+    {"Vision", "Game/Objects/ObjectExtension/ObjectWithControl/Controls/PathControl.cpp", false,
+     "the path control turns its object about the vertical axis by a quaternion it builds with the 3D engine's "
+     "Euler-angle set-up"},
     {"Steam", "OrvexEngine/Interface/Engine/Config/ConfigData.cpp", false,
      "the configuration shuts the store client down before it starts the launcher when Config.xml cannot be "
      "read"},

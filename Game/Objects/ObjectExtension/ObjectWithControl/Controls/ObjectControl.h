@@ -1,0 +1,58 @@
+// What moves an interactive object frame by frame. The object's control extension calls, each
+// frame and in this order, Update, then SetPosition (whose result is the object's speed for
+// the frame) and then SetOrientation (whose result is its angular velocity). Objects with
+// several modes of motion own a control manager, itself a control, which holds one control per
+// state of its owner and forwards the three calls to the control of the current state.
+//
+// Rates kept by the controls are in radians per second; z is up and an entity's forward axis
+// is the first column of its orientation. Main thread only.
+#pragma once
+
+#include "OrvexEngine/Interface/Math/Vector3f.h"
+
+// The turning limits a control gives its object's flight model (planes return their own).
+struct SAngularVelocityParams
+{
+    OrvexVector3f m_vFirst;
+    float m_fFirst = 0.0f;
+    float m_fSecond = 0.0f;
+    float m_fThird = 0.0f;
+    OrvexVector3f m_vSecond;
+    OrvexVector3f m_vThird;
+
+    // (0.7, 1, 3, 1); 0.5, 1, 4.5; (0.7, 1, 3, 1); (0.7, 1, 3, 1). Made once, on first use.
+    static const SAngularVelocityParams& GetDefaults();
+};
+
+class IObjectControl
+{
+public:
+    virtual ~IObjectControl() = default;
+    // Per-frame bookkeeping before the motion; nothing by default.
+    virtual void Update(float /*fDeltaTime*/) {}
+    // A control manager made this control the active one.
+    virtual void Activate() = 0;
+    // No manager calls it (switching activates the new control only).
+    virtual void Deactivate() = 0;
+    // Moves the owner for this frame; the owner's speed (units per second).
+    virtual float SetPosition(float fDeltaTime) = 0;
+    // Turns the owner for this frame; the control's angular velocity, valid while it lives.
+    virtual const OrvexVector3f* SetOrientation(float fDeltaTime) = 0;
+    // A speed handed over by a manager on some state changes; nothing by default.
+    virtual void SetSpeed(float /*fSpeed*/) {}
+    virtual void SetOwnerFlag(int /*iFlag*/) {}
+    // Fills the record with the defaults.
+    virtual void GetAngularVelocityParams(SAngularVelocityParams& params) { params = SAngularVelocityParams::GetDefaults(); }
+};
+
+// A control that holds one control per state of its owner. Concrete managers keep the owner,
+// the controls by state number (owned: deleted by the manager), the current and previous state
+// (both the number of states at first: no control) and switch on the owner's state event:
+// current = state, previous = previous state, then the new control's Activate (the old one is
+// not told).
+class IControlManager : public IObjectControl
+{
+public:
+    void Update(float /*fDeltaTime*/) override {}
+    void Activate() override {}
+};

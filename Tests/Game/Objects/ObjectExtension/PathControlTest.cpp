@@ -1,0 +1,289 @@
+// The path control: its delay, the turn toward the path's start, the straight approach, the
+// following with its end on open and closed paths, a restart on the same path, the jump onto
+// the path, and paths and positions that give no direction.
+#include "Game/Objects/ObjectExtension/ObjectWithControl/Controls/PathControl.h"
+
+#include "OrvexEngine/Interface/Objects/Entity3D.h"
+#include "OrvexEngine/Interface/Objects/Path3D.h"
+#include "OrvexEngine/Interface/Objects/PathNode3D.h"
+#include "Tests/Support/ReportCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace
+{
+constexpr float PATH_CONTROL_TEST_FRAME = 1.0f / 60.0f;
+
+// An owner, a straight path of the given ends and length, and the control driving the owner.
+class CPathControlTest : public ::testing::Test
+{
+protected:
+    void MakePath(const OrvexVector3f& vFrom, const OrvexVector3f& vTo, bool bClosed = false)
+    {
+        for (const OrvexVector3f& v : {vFrom, vTo})
+        {
+            m_Nodes.push_back(std::make_unique<PathNode3D>(v, v, v));
+            m_Path.AddNode(m_Nodes.back().get());
+        }
+        m_Path.SetLength((vTo - vFrom).Length());
+        m_Path.SetClosed(bClosed);
+    }
+
+    // Frames of the extension's order: position, then orientation; the speeds returned.
+    std::vector<float> Run(int iFrames, float fDt = PATH_CONTROL_TEST_FRAME)
+    {
+        std::vector<float> vSpeeds;
+        for (int i = 0; i < iFrames; ++i)
+        {
+            vSpeeds.push_back(m_Control.SetPosition(fDt));
+            m_Control.SetOrientation(fDt);
+        }
+        return vSpeeds;
+    }
+
+    std::vector<std::unique_ptr<PathNode3D>> m_Nodes;
+    CPath3D m_Path;
+    CEntity3D m_Owner;
+    CPathControl m_Control{&m_Owner};
+};
+} // namespace
+
+TEST_F(CPathControlTest, ADelayOfTwoSecondsReturnsNothingThroughTheFrameThatEndsIt)
+{
+    MakePath(OrvexVector3f(100.0f, 0.0f, 0.0f), OrvexVector3f(200.0f, 0.0f, 0.0f));
+    m_Control.Start(&m_Path, 10.0f, 2.0f);
+    int iZeroFrames = 0;
+    while (m_Control.SetPosition(PATH_CONTROL_TEST_FRAME) == 0.0f && iZeroFrames < 1000)
+        ++iZeroFrames;
+    // 120 frames count the delay down to about 0 (float steps), one more finds it below 0 and
+    // still returns 0; the next one moves.
+    EXPECT_GE(iZeroFrames, 121);
+    EXPECT_LE(iZeroFrames, 122);
+    EXPECT_FALSE(m_Control.IsWaiting());
+    EXPECT_TRUE(m_Control.IsTurning());
+}
+
+TEST_F(CPathControlTest, AStartStraightAheadEndsTheTurnAtOnceAndTheApproachBeginsOnTheNextMove)
+{
+    MakePath(OrvexVector3f(100.0f, 0.0f, 0.0f), OrvexVector3f(200.0f, 0.0f, 0.0f));
+    m_Control.Start(&m_Path, 10.0f, 0.0f);
+    EXPECT_TRUE(m_Control.IsTurning());
+    EXPECT_EQ(m_Control.SetPosition(0.5f), 10.0f); // turning: not moved
+    EXPECT_EQ(m_Owner.GetGlobalPosition().x, 0.0f);
+    m_Control.SetOrientation(0.5f);
+    EXPECT_FALSE(m_Control.IsTurning());
+    EXPECT_TRUE(m_Control.IsApproaching());
+    EXPECT_EQ(m_Control.SetPosition(0.5f), 10.0f);
+    EXPECT_NEAR(m_Owner.GetGlobalPosition().x, 5.0f, 1e-5f);
+}
+
+TEST_F(CPathControlTest, TheTurnGoesTheShorterWayAtFifteenDegreesASecondUntilItFacesTheStart)
+{
+    struct SCase
+    {
+        OrvexVector3f m_vStart;
+        float m_fSign;
+    };
+    for (const SCase& c : {SCase{OrvexVector3f(0.0f, 100.0f, 0.0f), 1.0f}, SCase{OrvexVector3f(0.0f, -100.0f, 0.0f), -1.0f}})
+    {
+        SCOPED_TRACE(c.m_fSign);
+        CEntity3D owner;
+        CPath3D path;
+        PathNode3D a(c.m_vStart, c.m_vStart, c.m_vStart);
+        PathNode3D b(c.m_vStart * 2.0f, c.m_vStart * 2.0f, c.m_vStart * 2.0f);
+        path.AddNode(&a);
+        path.AddNode(&b);
+        path.SetLength(100.0f);
+        CPathControl control(&owner);
+        control.Start(&path, 10.0f, 0.0f);
+        EXPECT_NEAR(control.GetTurnRate(), c.m_fSign * 6.2831855f / 24.0f, 1e-6f);
+        // 90 degrees at 15 per second: 6 s, then the approach.
+        control.SetOrientation(1.0f);
+        const OrvexVector3f vAfterOne = owner.GetGlobalDirection();
+        EXPECT_NEAR(std::atan2(vAfterOne.y, vAfterOne.x), c.m_fSign * 15.0f * 3.14159265f / 180.0f, 1e-4f);
+        int iFrames = 1;
+        while (control.IsTurning() && iFrames < 100)
+        {
+            control.SetOrientation(0.1f);
+            ++iFrames;
+        }
+        EXPECT_TRUE(control.IsApproaching());
+        EXPECT_NEAR(owner.GetGlobalDirection().y, c.m_fSign, 1e-3f);
+        EXPECT_GE(iFrames, 50);
+        EXPECT_LE(iFrames, 52);
+    }
+}
+
+TEST_F(CPathControlTest, TheApproachEndsWithoutAMoveOnceTheStepWouldLandWithinTenUnits)
+{
+    struct SCase
+    {
+        float m_fStartX;     // start point straight ahead
+        bool m_bEndsNow;     // the first approach step lands at distance squared <= 100
+    };
+    // Speed 10, dt 1: the step lands at start - 10 (exactly 100) or start - 10.5 (110.25).
+    for (const SCase& c : {SCase{20.0f, true}, SCase{20.5f, false}})
+    {
+        SCOPED_TRACE(c.m_fStartX);
+        CEntity3D owner;
+        CPath3D path;
+        PathNode3D a(OrvexVector3f(c.m_fStartX, 0.0f, 0.0f), OrvexVector3f(), OrvexVector3f());
+        PathNode3D b(OrvexVector3f(c.m_fStartX + 50.0f, 0.0f, 0.0f), OrvexVector3f(), OrvexVector3f());
+        path.AddNode(&a);
+        path.AddNode(&b);
+        path.SetLength(50.0f);
+        CPathControl control(&owner);
+        control.Start(&path, 10.0f, 0.0f);
+        control.SetOrientation(1.0f);
+        ASSERT_TRUE(control.IsApproaching());
+        EXPECT_EQ(control.SetPosition(1.0f), 10.0f);
+        EXPECT_EQ(control.IsFollowing(), c.m_bEndsNow);
+        EXPECT_EQ(owner.GetGlobalPosition().x, c.m_bEndsNow ? 0.0f : 10.0f);
+        if (c.m_bEndsNow)
+        {
+            EXPECT_EQ(control.GetTargetPoint().x, c.m_fStartX);
+        }
+    }
+}
+
+TEST_F(CPathControlTest, AnOpenPathFinishesAtOneAndAClosedOneWraps)
+{
+    for (bool bClosed : {false, true})
+    {
+        SCOPED_TRACE(bClosed);
+        CEntity3D owner;
+        CPath3D path;
+        PathNode3D a(OrvexVector3f(0.0f, 0.0f, 0.0f), OrvexVector3f(), OrvexVector3f());
+        PathNode3D b(OrvexVector3f(100.0f, 0.0f, 0.0f), OrvexVector3f(), OrvexVector3f());
+        path.AddNode(&a);
+        path.AddNode(&b);
+        path.SetLength(100.0f);
+        path.SetClosed(bClosed);
+        CPathControl control(&owner);
+        control.StartAt(&path, 10.0f, 0.0f, 0.95f);
+        EXPECT_NEAR(control.GetParameterSpeed(), 0.1f, 1e-7f);
+        EXPECT_EQ(control.SetPosition(1.0f), 10.0f); // t = 1.05
+        EXPECT_EQ(control.IsFinished(), !bClosed);
+        if (bClosed)
+            EXPECT_NEAR(control.GetPathPosition(), 0.05f, 1e-5f);
+        else
+            EXPECT_EQ(control.GetPathPosition(), 1.0f);
+        const float fX = owner.GetGlobalPosition().x;
+        EXPECT_EQ(control.SetPosition(1.0f), 10.0f); // a finished control still returns its speed
+        EXPECT_EQ(owner.GetGlobalPosition().x == fX, !bClosed);
+    }
+}
+
+TEST_F(CPathControlTest, StartOnTheSamePathAtSpeedZeroStopsInPlaceAndAPositiveSpeedResumes)
+{
+    MakePath(OrvexVector3f(0.0f, 0.0f, 0.0f), OrvexVector3f(100.0f, 0.0f, 0.0f));
+    m_Control.StartAt(&m_Path, 10.0f, 0.0f, 0.5f);
+    Run(1);
+    const float fT = m_Control.GetPathPosition();
+    const float fX = m_Owner.GetGlobalPosition().x;
+    m_Control.Start(&m_Path, 0.0f, 0.0f);
+    EXPECT_TRUE(m_Control.IsStopped());
+    for (float fSpeed : Run(3))
+        EXPECT_EQ(fSpeed, 0.0f);
+    EXPECT_EQ(m_Control.GetPathPosition(), fT);
+    EXPECT_EQ(m_Owner.GetGlobalPosition().x, fX);
+    m_Control.Start(&m_Path, 20.0f, 0.0f);
+    EXPECT_TRUE(m_Control.IsFollowing());
+    EXPECT_EQ(Run(1)[0], 20.0f);
+    EXPECT_NEAR(m_Control.GetPathPosition(), fT + PATH_CONTROL_TEST_FRAME * 0.2f, 1e-6f);
+}
+
+TEST_F(CPathControlTest, AnotherPathRestartsFromTheTurn)
+{
+    MakePath(OrvexVector3f(0.0f, 0.0f, 0.0f), OrvexVector3f(100.0f, 0.0f, 0.0f));
+    m_Control.StartAt(&m_Path, 10.0f, 0.0f, 0.5f);
+    CPath3D other;
+    PathNode3D a(OrvexVector3f(0.0f, 50.0f, 0.0f), OrvexVector3f(), OrvexVector3f());
+    PathNode3D b(OrvexVector3f(0.0f, 80.0f, 0.0f), OrvexVector3f(), OrvexVector3f());
+    other.AddNode(&a);
+    other.AddNode(&b);
+    other.SetLength(30.0f);
+    m_Control.Start(&other, 10.0f, 0.0f);
+    EXPECT_TRUE(m_Control.IsTurning());
+    EXPECT_FALSE(m_Control.IsFollowing());
+    EXPECT_EQ(m_Control.GetPathPosition(), 0.0f);
+    EXPECT_EQ(m_Control.GetStartPoint().y, 50.0f);
+}
+
+TEST_F(CPathControlTest, SetPathPositionPlacesTheOwnerOnThePathLookingAlongIt)
+{
+    struct SCase
+    {
+        float m_fT;
+        float m_fSpeed; // parameter speed speed / 100
+    };
+    // 0.99 at a parameter speed above 0.2 looks from t toward t + c beyond 1 (the segment's own
+    // direction, since the straight path goes on past its end).
+    for (const SCase& c : {SCase{0.5f, 10.0f}, SCase{0.99f, 30.0f}, SCase{0.0f, 10.0f}})
+    {
+        SCOPED_TRACE(c.m_fT);
+        CEntity3D owner;
+        CPath3D path;
+        PathNode3D a(OrvexVector3f(0.0f, 0.0f, 0.0f), OrvexVector3f(), OrvexVector3f());
+        PathNode3D b(OrvexVector3f(0.0f, 100.0f, 0.0f), OrvexVector3f(), OrvexVector3f());
+        path.AddNode(&a);
+        path.AddNode(&b);
+        path.SetLength(100.0f);
+        CPathControl control(&owner);
+        control.StartAt(&path, c.m_fSpeed, 5.0f, c.m_fT);
+        EXPECT_FALSE(control.IsWaiting());
+        EXPECT_TRUE(control.IsFollowing());
+        EXPECT_NEAR(owner.GetGlobalPosition().y, 100.0f * c.m_fT, 1e-4f);
+        EXPECT_NEAR(owner.GetGlobalDirection().y, 1.0f, 1e-5f);
+        EXPECT_NEAR(owner.GetGlobalUpDirection().z, 1.0f, 1e-5f);
+    }
+}
+
+TEST_F(CPathControlTest, AZeroLengthPathOrAnOwnerOnTheStartPointDoesNotSpin)
+{
+    // All nodes at the owner's place: no direction to look along, no angle to turn.
+    MakePath(OrvexVector3f(0.0f, 0.0f, 0.0f), OrvexVector3f(0.0f, 0.0f, 0.0f));
+    m_Owner.SetOrientation(OrvexVector3f(0.0f, 1.0f, 0.0f), OrvexVector3f(0.0f, 0.0f, 1.0f));
+    m_Control.Start(&m_Path, 10.0f, 0.0f);
+    m_Control.SetOrientation(1.0f);
+    EXPECT_FALSE(m_Control.IsTurning());
+    EXPECT_NEAR(m_Owner.GetGlobalDirection().y, 1.0f, 1e-6f);
+    m_Control.SetPathPosition(0.5f);
+    EXPECT_NEAR(m_Owner.GetGlobalDirection().y, 1.0f, 1e-6f);
+    EXPECT_NEAR(m_Owner.GetGlobalDirection().x, 0.0f, 1e-6f);
+}
+
+TEST_F(CPathControlTest, AVerticalSegmentKeepsTheForwardAxisAndIsReported)
+{
+    MakePath(OrvexVector3f(0.0f, 0.0f, 0.0f), OrvexVector3f(0.0f, 0.0f, 100.0f));
+    CReportCapture reports;
+    m_Control.StartAt(&m_Path, 10.0f, 0.0f, 0.0f);
+    m_Control.SetPosition(0.1f); // aims at the path's point at 0, the origin
+    m_Owner.SetOrientation(OrvexVector3f(1.0f, 0.0f, 0.0f), OrvexVector3f(0.0f, 0.0f, 1.0f));
+    m_Owner.SetGlobalPosition(OrvexVector3f(0.0f, 0.0f, -10.0f));
+    m_Control.SetOrientation(0.1f);
+    EXPECT_NEAR(m_Owner.GetGlobalDirection().x, 1.0f, 1e-6f);
+    EXPECT_TRUE(reports.Contains("Path segment is vertical - Blame designer!"));
+}
+
+TEST(AngularVelocityParams, TheDefaultsAreFilledIn)
+{
+    struct CPlainControl : IObjectControl
+    {
+        void Activate() override {}
+        void Deactivate() override {}
+        float SetPosition(float) override { return 0.0f; }
+        const OrvexVector3f* SetOrientation(float) override { return nullptr; }
+    } control;
+    SAngularVelocityParams params;
+    control.GetAngularVelocityParams(params);
+    EXPECT_EQ(params.m_vFirst.x, 0.7f);
+    EXPECT_EQ(params.m_vFirst.z, 3.0f);
+    EXPECT_EQ(params.m_fFirst, 0.5f);
+    EXPECT_EQ(params.m_fThird, 4.5f);
+    EXPECT_EQ(params.m_vThird.y, 1.0f);
+}
