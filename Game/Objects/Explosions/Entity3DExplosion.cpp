@@ -19,6 +19,7 @@ void CEntity3DExplosion::Reset()
     m_pTarget = nullptr;
     m_pBullet = nullptr;
     m_pSource = nullptr;
+    m_iBodyGroup = 0;
 }
 
 void CEntity3DExplosion::Setup(CEntity3D* pSource, float fRadius, float fStrength, bool bKind, CInteractiveObject* pTarget)
@@ -44,8 +45,12 @@ void CEntity3DExplosion::Update(float /*fDeltaTime*/)
 {
     if (m_iFramesLeft == LIVE_FRAMES)
     {
+        m_vBodyMin = OrvexVector3f(-m_fRadius, -m_fRadius, -m_fRadius);
+        m_vBodyMax = OrvexVector3f(m_fRadius, m_fRadius, m_fRadius);
         if (const CEntity3D* pSource = GetSource())
             SetGlobalPosition(pSource->GetGlobalPosition());
+        m_iBodyGroup = m_bKind ? KIND_GROUP : PLAIN_GROUP;
+        m_bBodyLive = true;
     }
     if (m_iFramesLeft == 0)
     {
@@ -60,6 +65,9 @@ void CEntity3DExplosion::Deactivate()
 {
     if (m_iFramesLeft < 0)
         return;
+    m_bBodyLive = false;
+    m_vBodyMin = OrvexVector3f();
+    m_vBodyMax = OrvexVector3f();
     m_iFramesLeft = -1;
 }
 
@@ -86,4 +94,14 @@ float CEntity3DExplosion::DamageToObject(const CCollisionalObject3d* pObject) co
     if (!pObject)
         return 0.0f;
     return DamageAt(pObject->GetPosition());
+}
+
+float CEntity3DExplosion::DamageFromRayHit(bool bHit, float fHitDistance) const
+{
+    if (!bHit)
+        return m_fStrength;
+    if (fHitDistance > m_fDamageRadius)
+        return 0.0f;
+    const float fRatio = fHitDistance / m_fDamageRadius;
+    return m_fStrength * (1.0f - 0.5f * fRatio * fRatio);
 }

@@ -4,8 +4,11 @@
 // damage-explosion manager keeps a pool of them, starts them and takes them back once they
 // have finished (frames left below 0). Main thread only.
 //
-// The blast's physics body, through which the physics reports the objects it touches, comes
-// with the mission's physics; until then objects are handed the blast by their callers.
+// The blast's body is a box of the blast's radius in a collision group the touched objects
+// filter on (0x80000 for a blast of kind true, 0x40000 otherwise), live from the first update
+// after a start until the update that ends the blast or the first Deactivate. The physics
+// engine that reports its contacts comes with the mission's physics; until then the box is
+// kept here and objects are handed the blast by their callers.
 #pragma once
 
 #include "OrvexEngine/Interface/Objects/Entity3D.h"
@@ -21,6 +24,9 @@ public:
     static constexpr int LIVE_FRAMES = 5;
     // The reach of the damage over the blast's radius (about the square root of 2).
     static constexpr double DAMAGE_RADIUS_FACTOR = 1.41;
+    // The body's collision groups.
+    static constexpr int KIND_GROUP = 0x80000;
+    static constexpr int PLAIN_GROUP = 0x40000;
 
     // Reset: inactive (frames left -1), nothing set.
     CEntity3DExplosion();
@@ -43,6 +49,11 @@ public:
     // The damage for an object's collision shape (at the shape's position until the shapes
     // answer ray tests).
     float DamageToObject(const CCollisionalObject3d* pObject) const;
+    // The damage for a shape whose surface a ray from the blast's centre first meets at the
+    // distance: strength x (1 - 0.5 (h / damage radius)^2) up to the damage radius, 0 beyond;
+    // the full strength when neither ray (toward the shape and away from it) meets it (the
+    // centre lies inside).
+    float DamageFromRayHit(bool bHit, float fHitDistance) const;
 
     // The object that exploded, or the shooter of the bullet.
     CEntity3D* GetSourceObject() const { return m_pSource; }
@@ -54,6 +65,12 @@ public:
     float GetDamageRadius() const { return m_fDamageRadius; }
     int GetFramesLeft() const { return m_iFramesLeft; }
     bool GetKind() const { return m_bKind; }
+    // The body: live while the physics is to report its contacts, its box corners (entity
+    // space) and collision group (0: no contacts).
+    bool IsBodyLive() const { return m_bBodyLive; }
+    const OrvexVector3f& GetBodyMin() const { return m_vBodyMin; }
+    const OrvexVector3f& GetBodyMax() const { return m_vBodyMax; }
+    int GetBodyGroup() const { return m_iBodyGroup; }
 
 private:
     IBullet* m_pBullet = nullptr;          // not owned
@@ -64,4 +81,8 @@ private:
     int m_iFramesLeft = -1;
     CInteractiveObject* m_pTarget = nullptr; // hit directly: takes the full strength
     bool m_bKind = false;                  // selects the body's collision group
+    OrvexVector3f m_vBodyMin;
+    OrvexVector3f m_vBodyMax;
+    int m_iBodyGroup = 0;
+    bool m_bBodyLive = false;
 };
