@@ -65,6 +65,14 @@ TEST_F(CPathControlTest, ADelayOfTwoSecondsReturnsNothingThroughTheFrameThatEnds
     EXPECT_LE(iZeroFrames, 122);
     EXPECT_FALSE(m_Control.IsWaiting());
     EXPECT_TRUE(m_Control.IsTurning());
+    // In exact steps of 0.5 s: four frames bring the delay to 0, the fifth takes it below, the
+    // sixth finds it below 0 and still returns 0, the seventh returns the speed.
+    CEntity3D owner;
+    CPathControl control(&owner);
+    control.Start(&m_Path, 10.0f, 2.0f);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(control.SetPosition(0.5f), 0.0f) << i;
+    EXPECT_EQ(control.SetPosition(0.5f), 10.0f);
 }
 
 TEST_F(CPathControlTest, AStartStraightAheadEndsTheTurnAtOnceAndTheApproachBeginsOnTheNextMove)

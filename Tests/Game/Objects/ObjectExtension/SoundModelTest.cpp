@@ -1,0 +1,224 @@
+// The sound models on the engine's sound manager with the sample mission project: hits and
+// heals, the destroyed event, a building's fire by camera distance and remaining time, the
+// silent building type, and a vehicle's engine by speed and distance.
+#include "Tests/Game/Objects/GameObjectsTestSupport.h"
+
+#include "Game/Objects/Buildings/BaseBuilding.h"
+#include "Game/Objects/ObjectExtension/ObjectWithSound/SoundModels/BuildingSoundModel.h"
+#include "Game/Objects/ObjectExtension/ObjectWithSound/SoundModels/VehicleSoundModel.h"
+#include "Game/Objects/Vehicles/BaseVehicle.h"
+#include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
+#include "OrvexEngine/Interface/Managers/SoundManager/SoundManager.h"
+#include "OrvexEngine/Interface/Managers/SoundManager/SoundObject.h"
+#include "OrvexEngine/Interface/Objects/Camera.h"
+#include "Platform/FMOD/FmodTestAccess.h"
+#include "Platform/Vision/VisFile.h"
+#include "Platform/Vision/VisHeadlessWindow.h"
+#include "Platform/Vision/VisVideo.h"
+#include "Tests/OrvexEngine/Engine/EngineFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace
+{
+class CSoundTestBuilding : public CBaseBuilding
+{
+public:
+    explicit CSoundTestBuilding(int iType)
+    {
+        m_Desc.m_eObjectType = EOT_BUILDING;
+        m_Desc.m_iTypeIndex = iType;
+        CPhysicalPartInfo part;
+        part.m_pOwner = this;
+        part.m_fHealth = part.m_fMaxHealth = part.m_fLowestHealth = 100.0f;
+        part.m_fShare = 1.0f;
+        part.m_pState = &m_State;
+        m_State.PushBack(part);
+        m_Desc.m_fHitPoints = m_Desc.m_fMaxHitPoints = 100.0f;
+    }
+    SPhysicalState& GetPhysicalState() override { return m_State; }
+    const SPhysicalState& GetConstPhysicalState() const override { return m_State; }
+
+private:
+    SPhysicalState m_State;
+};
+
+class CSoundTestVehicle : public CBaseVehicle
+{
+public:
+    CSoundTestVehicle()
+    {
+        m_Desc.m_eObjectType = EOT_VEHICLE;
+        m_Desc.m_fHitPoints = m_Desc.m_fMaxHitPoints = 10.0f;
+    }
+    SPhysicalState& GetPhysicalState() override { return m_State; }
+    const SPhysicalState& GetConstPhysicalState() const override { return m_State; }
+    void SetSpeed(float fSpeed) { m_fSpeed = fSpeed; }
+
+private:
+    SPhysicalState m_State;
+};
+
+// An engine with the sample mission's sound project and a player's camera in viewport 1.
+class CSoundModelTest : public CEngineFixture
+{
+protected:
+    void SetUp() override
+    {
+        CEngineFixture::SetUp();
+        // The render manager's viewports come from the window's size.
+        VVideoConfig config;
+        config.m_iXRes = 800;
+        config.m_iYRes = 600;
+        VisHeadlessWindow::Open(config, 0);
+        CreateEngine();
+        ASSERT_TRUE(Vision::File.AddDataDirectory((std::string(SKARROW_SOURCE_DIR) + "/Data").c_str()));
+        m_pSound = GetOrvexEngine()->GetSoundManager();
+        ASSERT_NE(m_pSound, nullptr);
+        m_pSound->LoadProject("Sound/MissionSounds/PC/Vorenna.fev");
+        m_pSound->LoadSoundBank("Sound/MissionSounds/PC/sound_bank.fsb", 0);
+        m_pSound->LoadSoundBank("Sound/MissionSounds/PC/streamed_sound_bank.fsb", 4);
+        m_spCamera = std::make_unique<CCamera>();
+        SScreenViewport* pViewport = GetOrvexEngine()->GetRenderManager()->GetScreenViewport(1);
+        ASSERT_NE(pViewport, nullptr);
+        pViewport->m_pCamera = m_spCamera.get();
+        FmodTestAccess::ClearRecords();
+    }
+    void TearDown() override
+    {
+        if (SScreenViewport* pViewport = GetOrvexEngine()->GetRenderManager()->GetScreenViewport(1))
+            pViewport->m_pCamera = nullptr;
+        m_spCamera.reset();
+        CEngineFixture::TearDown();
+    }
+
+    // Places the camera so that |dx| + |dy| + |dz| to the origin is the distance.
+    void CameraAt(float fDistance) { m_spCamera->SetGlobalPosition(OrvexVector3f(fDistance, 0.0f, 0.0f)); }
+
+    int Started(const std::string& sEvent) const
+    {
+        int iCount = 0;
+        for (const SFmodRecord& record : FmodTestAccess::GetRecords())
+            iCount += record.m_eKind == SFmodRecord::KIND_STARTED && record.m_sEvent == sEvent ? 1 : 0;
+        return iCount;
+    }
+    bool Sounding(const std::string& sEvent) const { return !FmodTestAccess::GetSounding(sEvent).empty(); }
+
+    CSoundManager* m_pSound = nullptr;
+    std::unique_ptr<CCamera> m_spCamera;
+};
+} // namespace
+
+TEST_F(CSoundModelTest, ThreeHitsPlayThreeHitSoundsAndAHealNone)
+{
+    CSoundTestBuilding building(3);
+    CBuildingSoundModel model(&building, 30.0f);
+    EXPECT_EQ(model.GetLastHealthRatio(), 1.0f);
+    for (int i = 0; i < 3; ++i)
+        building.ChangeHitPoints(-10.0f);
+    EXPECT_EQ(Started("bullet hits/small, wall"), 3);
+    building.ChangeHitPoints(20.0f);
+    EXPECT_EQ(Started("bullet hits/small, wall"), 3);
+    EXPECT_NEAR(model.GetLastHealthRatio(), 0.9f, 1e-5f);
+}
+
+TEST_F(CSoundModelTest, AFireStartsAndStopsAcross250AndIsSilentForGoodBelowFiveSeconds)
+{
+    CSoundTestBuilding building(3);
+    CBuildingSoundModel model(&building, 20.0f);
+    CameraAt(250.0f);
+    building.SetDestroyed(true);
+    EXPECT_EQ(Started("torpedo explosion/tank & missle explosion"), 1);
+    EXPECT_TRUE(model.IsBurning());
+    EXPECT_EQ(model.GetFireSound(), nullptr) << "250 is not near";
+    CameraAt(249.0f);
+    model.Update(1.0f);
+    EXPECT_NE(model.GetFireSound(), nullptr);
+    EXPECT_TRUE(Sounding("environment/fire ambience"));
+    CameraAt(300.0f);
+    model.Update(1.0f);
+    EXPECT_EQ(model.GetFireSound(), nullptr);
+    CameraAt(10.0f);
+    model.Update(1.0f); // 17 s left
+    EXPECT_NE(model.GetFireSound(), nullptr);
+    model.Update(12.0f); // 5 s left: still burning
+    EXPECT_NE(model.GetFireSound(), nullptr);
+    model.Update(0.5f); // 4.5 s: silent for good
+    EXPECT_EQ(model.GetFireSound(), nullptr);
+    model.Update(0.5f);
+    EXPECT_EQ(model.GetFireSound(), nullptr);
+    EXPECT_TRUE(model.IsBurning());
+}
+
+TEST_F(CSoundModelTest, ABuildingOfType169NeverSoundsAFire)
+{
+    CSoundTestBuilding building(CBuildingSoundModel::SILENT_TYPE);
+    CBuildingSoundModel model(&building, 20.0f);
+    CameraAt(0.0f);
+    building.SetDestroyed(true);
+    model.Update(1.0f);
+    EXPECT_EQ(model.GetFireSound(), nullptr);
+    EXPECT_EQ(Started("environment/fire ambience"), 0);
+    EXPECT_EQ(Started("torpedo explosion/tank & missle explosion"), 1);
+}
+
+TEST_F(CSoundModelTest, AVehicleEngineStartsAtHalfAUnitASecondNearAndExactly600NeitherStartsNorStops)
+{
+    CGameData& data = CGlobalData::GetInstance()->m_gameData;
+    SBaseVehicleConfig_* pRecord = data.GetVehicleConfig(0);
+    const SBaseVehicleConfig_ saved = *pRecord;
+    pRecord->m_sSoundEngineEvent.copyFromChars("cars trains ships u-boots/tank engine");
+    pRecord->m_sSoundOnHitEvent.copyFromChars("bullet hits/small, metal");
+    pRecord->m_sSoundExplodeEvent.Clear();
+    {
+        CSoundTestVehicle vehicle;
+        CVehicleSoundModel model(&vehicle);
+        ASSERT_NE(model.GetEngineSound(), nullptr);
+        EXPECT_EQ(model.GetHitEvent(), OrvexString("bullet hits/small, metal"));
+        struct SStep
+        {
+            float m_fSpeed;
+            float m_fDistance;
+            bool m_bPlaying;
+        };
+        const SStep aSteps[] = {
+            {0.49f, 0.0f, false}, {0.5f, 600.0f, false}, {0.5f, 599.0f, true},  {2.0f, 600.0f, true},
+            {2.0f, 600.5f, false}, {0.5f, 10.0f, true},  {0.49f, 10.0f, false},
+        };
+        for (const SStep& step : aSteps)
+        {
+            SCOPED_TRACE(step.m_fDistance);
+            vehicle.SetSpeed(step.m_fSpeed);
+            CameraAt(step.m_fDistance);
+            model.Update(0.1f);
+            EXPECT_EQ(model.IsEnginePlaying(), step.m_bPlaying);
+            EXPECT_EQ(Sounding("cars trains ships u-boots/tank engine"), step.m_bPlaying);
+        }
+        vehicle.SetSpeed(3.0f);
+        model.Update(0.1f);
+        vehicle.SetDestroyed(true); // no explosion event: nothing plays
+        model.Update(0.1f);
+        EXPECT_FALSE(model.IsEnginePlaying());
+    }
+    *pRecord = saved;
+}
+
+TEST_F(CSoundModelTest, MutingKeepsTheVolumeAndAnObjectOfAnotherKindHasNoRecord)
+{
+    CSoundTestVehicle vehicle;
+    vehicle.GetDesc().m_eObjectType = EOT_BUILDING;
+    CVehicleSoundModel model(&vehicle);
+    EXPECT_TRUE(model.GetHitEvent().IsEmpty());
+    EXPECT_EQ(model.GetEngineSound(), nullptr);
+    model.SetVolume(-1.0f);
+    EXPECT_EQ(model.GetVolume(), 0.0f);
+    model.SetVolume(0.7f);
+    model.SetMuted(true);
+    model.SetVolume(0.2f);
+    EXPECT_EQ(model.GetVolume(), 0.0f);
+    model.SetMuted(false);
+    EXPECT_EQ(model.GetVolume(), 0.7f);
+}
