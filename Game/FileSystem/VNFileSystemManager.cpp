@@ -3,6 +3,7 @@
 #include "Game/FileSystem/ContentManager.h"
 #include "Game/FileSystem/ScaleFormFileSystem.h"
 #include "Game/GlobalData/GlobalData.h"
+#include "Game/Sound/MissionSoundManager_XPW.h"
 
 #include "OrvexEngine/Interface/Engine/Config/ConfigData.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
@@ -241,6 +242,7 @@ bool CVNFileSystemManager::LoadGameData(int32_t iQualityLevel)
     if (!m_bGameDataRead)
         return false;
     PreloadCommonTextures();
+    CMissionSoundManager_XPW::InitSoundSystem();
     return true;
 }
 

@@ -17,6 +17,7 @@
 #include "Platform/FMOD/FmodEventProject.h"
 #include "Platform/FMOD/FmodEventSystem.h"
 #include "Platform/FMOD/FmodMemory.h"
+#include "Platform/FMOD/FmodRecord.h"
 #include "Platform/FMOD/FmodReport.h"
 #include "Platform/FMOD/FmodSystem.h"
 #include "Platform/Vision/VisFile.h"
@@ -24,6 +25,9 @@
 
 #include <cstdint>
 #include <new>
+#include <string>
+#include <utility>
+#include <vector>
 
 static_assert(sizeof(CSoundManagerImpl) <= TFaceStorage<CSoundManagerImpl>::kSize, "the sound manager's face storage is too small");
 
@@ -144,11 +148,55 @@ void CSoundManagerImpl::Init()
     COrvexEngine* pEngine = GetOrvexEngine();
     if (COSManager* pOSManager = pEngine ? pEngine->GetOSManager() : nullptr)
         pOSManager->GetOverlayChanged().Bind(this, &CSoundManagerImpl::SetCompressorsActive);
+    // A quit at once ends the process without shutting the sound down: the summary is said then.
+    m_pQuitEngine = pEngine;
+    if (m_pQuitEngine)
+        m_pQuitEngine->GetQuitRequestedFunctors().Add(this, &CSoundManagerImpl::OnQuitRequested);
     OrvexRunLog("sound system started (speaker mode %d, %d channels)", eSpeakerMode, MAX_CHANNELS);
+}
+
+std::string CSoundManagerImpl::SummariseStartedEvents()
+{
+    // Each event with the number of its starts, in the order of its first start.
+    std::vector<std::pair<std::string, int>> vStarted;
+    int iTotal = 0;
+    for (const SFmodRecord& record : FmodRecord::Get())
+    {
+        if (record.m_eKind != SFmodRecord::KIND_STARTED)
+            continue;
+        ++iTotal;
+        auto it = vStarted.begin();
+        while (it != vStarted.end() && it->first != record.m_sEvent)
+            ++it;
+        if (it == vStarted.end())
+            vStarted.emplace_back(record.m_sEvent, 1);
+        else
+            ++it->second;
+    }
+    std::string sLine = "sound: " + std::to_string(iTotal) + " events started";
+    for (size_t i = 0; i < vStarted.size(); ++i)
+        sLine += (i == 0 ? ": " : ", ") + vStarted[i].first + " x " + std::to_string(vStarted[i].second);
+    if (const uint64_t uDropped = FmodRecord::GetDropped())
+        sLine += " (and " + std::to_string(uDropped) + " older records not kept)";
+    return sLine;
+}
+
+void CSoundManagerImpl::OnQuitRequested(int32_t /*iCode*/) { LogStartedEventsOnce(); }
+
+void CSoundManagerImpl::LogStartedEventsOnce()
+{
+    if (m_bStartedEventsLogged || !m_pEventSystem)
+        return;
+    m_bStartedEventsLogged = true;
+    OrvexRunLog("%s", SummariseStartedEvents().c_str());
 }
 
 void CSoundManagerImpl::Shutdown()
 {
+    if (m_pQuitEngine)
+        m_pQuitEngine->GetQuitRequestedFunctors().Remove(this, &CSoundManagerImpl::OnQuitRequested);
+    m_pQuitEngine = nullptr;
+    LogStartedEventsOnce();
     COrvexEngine* pEngine = GetOrvexEngine();
     if (COSManager* pOSManager = pEngine ? pEngine->GetOSManager() : nullptr)
         pOSManager->GetOverlayChanged().Unbind();

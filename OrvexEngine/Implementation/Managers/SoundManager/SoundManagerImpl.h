@@ -16,6 +16,9 @@
 
 #include <cstdint>
 #include <mutex>
+#include <string>
+
+class COrvexEngine;
 
 class CSoundObject_XPW;
 
@@ -117,7 +120,13 @@ public:
     CSoundManagerImpl& operator=(const CSoundManagerImpl&) = delete;
 
     void Init() override;
+    // Writes what the sound system started in this run to the run log in one line, "sound: N
+    // events started: <event> x n, ...", before it stops.
     void Shutdown() override;
+    // That line: every event started so far with its number of starts, first started first.
+    static std::string SummariseStartedEvents();
+    // A quit request says the line at once (a quit at once ends the process without Shutdown).
+    void OnQuitRequested(int32_t iCode);
     void Update(float fDt) override;
     void SetMasterVolume(float fVolume) override;
     float GetMasterVolume() const override { return m_fMasterVolume; }
@@ -220,6 +229,10 @@ private:
     CVectorSimple<FMOD::DSP*> m_vCompressors{5, 1.5f}; // owned: released by ReleaseCompressors
     CVectorSimple<SSoundBank*> m_vSoundBanks{5, 1.5f}; // owned
     bool m_bDopplerRampActive = false;
+    // The summary of the started events is said once per run.
+    void LogStartedEventsOnce();
+    bool m_bStartedEventsLogged = false;
+    COrvexEngine* m_pQuitEngine = nullptr; // the engine whose quit requests are followed
     OrvexVector3f m_vHeldListenerVelocity;             // units/s, the velocity the ramp starts from
     float m_fDopplerScale = 1.0f;
     float m_fDopplerRampTimeLeft = 0.0f;               // s, 0 to DOPPLER_RAMP_SECONDS
