@@ -352,6 +352,9 @@ public:
     // Fired before each context of a container is drawn, with a VisRenderContextDataObject_cl.
     VisCallback_cl OnRenderContext;
 
+    // Raised by the game while it loads the meshes of its objects' models (1), lowered after (0).
+    int m_iLoadingModels = 0;
+
 private:
     friend class VisionTestAccess;
     // Back to the state at start: no nodes, no contexts, a new main context (test access).

@@ -97,6 +97,8 @@ const SStandInException STAND_IN_EXCEPTIONS[] = {
     {"Vision", "Game/Objects/ObjectExtension/ObjectWithControl/Controls/PathControl.cpp", false,
      "the path control turns its object about the vertical axis by a quaternion it builds with the 3D engine's "
      "Euler-angle set-up"},
+    {"Vision", "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/ShapeModel.cpp", false,
+     "the shape models raise the 3D engine renderer's model-loading flag around the loading of their meshes"},
     {"Steam", "OrvexEngine/Interface/Engine/Config/ConfigData.cpp", false,
      "the configuration shuts the store client down before it starts the launcher when Config.xml cannot be "
      "read"},

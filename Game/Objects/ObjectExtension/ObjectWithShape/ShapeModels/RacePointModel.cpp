@@ -1,8 +1,18 @@
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/RacePointModel.h"
 
 #include "Game/Objects/WayPoints/RacePoint.h"
+#include "OrvexEngine/Interface/Useful/Report.h"
 
-CRacePointModel::CRacePointModel(CRacePoint* pOwner) : CShapeModel(pOwner), m_pRacePoint(pOwner) {}
+CRacePointModel::CRacePointModel(CRacePoint* pOwner) : CShapeModel(pOwner), m_pRacePoint(pOwner)
+{
+    const char* szFile = GetModelFileForType(pOwner->GetRaceType());
+    if (!szFile)
+        ORVEX_REPORT("CRacePointModel::CRacePointModel", "no landing circle for race point type %d\n", pOwner->GetRaceType());
+    m_pModel = LoadMesh(szFile);
+    Show(m_pModel);
+}
+
+CRacePointModel::~CRacePointModel() { DeleteMeshes(); }
 
 const char* CRacePointModel::GetModelFileForType(int iRaceType)
 {
