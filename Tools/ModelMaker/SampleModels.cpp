@@ -113,6 +113,32 @@ VisModelData_t SampleModels::Hangar()
     return model;
 }
 
+VisModelData_t SampleModels::Truck(const char* szBodyTexture, float fHeight)
+{
+    VisModelData_t model;
+    model.m_bHasBoundingBox = true;
+    SetBox(model.m_afBoxMin, model.m_afBoxMax, -3.0f, -1.2f, 0.0f, 3.0f, 1.2f, fHeight);
+    // Surface 0 the body (its texture swapped on the wreck), 1 the gun's muzzle (the flash).
+    model.m_Surfaces = {{"Body", szBodyTexture, ""}, {"Muzzle", "Models/Vehicles/Textures/GER_Truck_Muzzle_D.dds", ""}};
+    AddBox(model.m_Vertices, model.m_Indices, -3.0f, -1.2f, 0.0f, 3.0f, 1.2f, fHeight);
+    model.m_Submeshes.push_back(Submesh(0, 0, model.m_Indices, -3.0f, -1.2f, 0.0f, 3.0f, 1.2f, fHeight));
+    const uint32_t uFirst = static_cast<uint32_t>(model.m_Indices.size());
+    AddBox(model.m_Vertices, model.m_Indices, 3.0f, -0.1f, 1.0f, 3.5f, 0.1f, 1.2f);
+    model.m_Submeshes.push_back(Submesh(1, uFirst, model.m_Indices, 3.0f, -0.1f, 1.0f, 3.5f, 0.1f, 1.2f));
+    return model;
+}
+
+VisModelData_t SampleModels::LandingCircle(const char* szTexture)
+{
+    VisModelData_t model;
+    model.m_bHasBoundingBox = true;
+    SetBox(model.m_afBoxMin, model.m_afBoxMax, -20.0f, -20.0f, 0.0f, 20.0f, 20.0f, 0.2f);
+    model.m_Surfaces = {{"Circle", szTexture, ""}};
+    AddBox(model.m_Vertices, model.m_Indices, -20.0f, -20.0f, 0.0f, 20.0f, 20.0f, 0.2f);
+    model.m_Submeshes.push_back(Submesh(0, 0, model.m_Indices, -20.0f, -20.0f, 0.0f, 20.0f, 20.0f, 0.2f));
+    return model;
+}
+
 VisModelData_t SampleModels::Cloud()
 {
     VisModelData_t model;
@@ -180,6 +206,23 @@ std::vector<SampleModels::SFile> SampleModels::AllFiles()
         {"Models/Plane.model", VisModelFile::Write(Plane())},
         {"Models/Hangar.model", VisModelFile::Write(Hangar())},
         {"Models/Cloud.model", VisModelFile::Write(Cloud())},
+        // A ground vehicle: intact, low detail and wreck; the wreck shows the burnt texture,
+        // which the game swaps back to the plain one when the vehicle is destroyed.
+        {"Models/Vehicles/GER_Truck.model", VisModelFile::Write(Truck("Models/Vehicles/Textures/GER_Truck_D.dds", 2.5f))},
+        {"Models/Vehicles/GER_Truck_LOD.model", VisModelFile::Write(Truck("Models/Vehicles/Textures/GER_Truck_D.dds", 2.5f))},
+        {"Models/Vehicles/GER_Truck_Destroyed.model",
+         VisModelFile::Write(Truck("Models/Vehicles/Textures/GER_Truck_BURN_D.dds", 1.5f))},
+        {"Models/Vehicles/Textures/GER_Truck_D.dds", MakeTexture(32, 32, 0xFF4B5A32, true)},
+        {"Models/Vehicles/Textures/GER_Truck_BURN_D.dds", MakeTexture(32, 32, 0xFF202020, true)},
+        {"Models/Vehicles/Textures/GER_Truck_Muzzle_D.dds", MakeTexture(16, 16, 0xFF303030, false)},
+        // The race points' landing circles.
+        {"VorennaProject/UI/Para3d/Circle_BW.MODEL", VisModelFile::Write(LandingCircle("VorennaProject/UI/Para3d/Circle_BW.dds"))},
+        {"VorennaProject/UI/Para3d/Circle_Green.MODEL",
+         VisModelFile::Write(LandingCircle("VorennaProject/UI/Para3d/Circle_Green.dds"))},
+        {"VorennaProject/UI/Para3d/Circle_BW.dds", MakeTexture(32, 32, 0xC0FFFFFF, false)},
+        {"VorennaProject/UI/Para3d/Circle_Green.dds", MakeTexture(32, 32, 0xC040FF40, false)},
+        // The shot flash every vehicle's flash material shows.
+        {"VorennaProject/Models/Shared_Textures/ABRAKADABRA.dds", MakeTexture(16, 16, 0xFFFFE080, false)},
         {"Textures/Plane.dds", MakeTexture(64, 32, 0xFF5A6E3C, true)},
         {"Textures/PlaneDetail.dds", MakeTexture(32, 32, 0xFF202020, false)},
         {"Textures/PlaneWings.dds", MakeTexture(64, 16, 0xFF4B5A32, true)},

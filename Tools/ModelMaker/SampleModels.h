@@ -1,7 +1,8 @@
 // The sample models and textures of the data set and the tests, made by code so that every
 // field is known: a plane (three surfaces, one with a second texture, a skeleton whose two
 // flap bones share a name, three sequences of which two share a name, a collision box), a
-// hangar static mesh (two surfaces, two submeshes) and a cloud quad drawn many times over.
+// hangar static mesh (two surfaces, two submeshes), a cloud quad drawn many times over, a
+// ground vehicle (intact, low detail, wreck with a burnt texture) and the race points' circles.
 // Textures are small uncompressed DDS files.
 #pragma once
 
@@ -22,6 +23,10 @@ struct SFile
 
 VisModelData_t Plane();
 VisModelData_t Hangar();
+// A ground vehicle's box with the body texture given (plain or burnt) and a muzzle surface.
+VisModelData_t Truck(const char* szBodyTexture, float fHeight);
+// A race point's flat landing circle with its texture.
+VisModelData_t LandingCircle(const char* szTexture);
 VisModelData_t Cloud();
 
 // An uncompressed 32-bit DDS texture of that size, filled with a pattern of the colour

@@ -10,7 +10,13 @@
 #include "Game/Objects/Vehicles/BaseVehicle.h"
 #include "Game/VNManagers/ParticleCache/ParticleEmitterCached.h"
 #include "OrvexEngine/Interface/Objects/Model3D.h"
+#include "OrvexEngine/Interface/Objects/2D/Material.h"
+#include "OrvexEngine/Interface/Objects/2D/Texture.h"
+#include "OrvexEngine/Interface/Objects/MaterialSet.h"
+#include "Platform/Vision/VisFile.h"
 #include "Tests/Support/ReportCapture.h"
+#include "Tests/Support/TemporaryFolder.h"
+#include "Tools/ModelMaker/SampleModels.h"
 
 #include <gtest/gtest.h>
 
@@ -233,4 +239,72 @@ TEST_F(CShapeModelTest, AModelLeavesItsOwnerAndItsEventsWhenDeleted)
     CShapeTestBuilding building(18);
     CFakeBuildingModel fake(&building);
     EXPECT_EQ(fake.GetModel(), nullptr);
+}
+
+namespace
+{
+// The model maker's sample data in a data folder of its own, and record 0 of the vehicles
+// naming its truck with the given materials.
+class CShapeModelMeshTest : public CShapeModelTest
+{
+protected:
+    void SetUp() override
+    {
+        std::string sError;
+        ASSERT_TRUE(SampleModels::WriteAll(m_Data.String(), sError)) << sError;
+        ASSERT_TRUE(Vision::File.AddDataDirectory(m_Data.String().c_str()));
+        Vehicle()->m_sModelFile.copyFromChars("Models/Vehicles/GER_Truck.model");
+        Vehicle()->m_sLODModelFile.copyFromChars("Models/Vehicles/GER_Truck_LOD.model");
+        Vehicle()->m_sDestroyedModelFile.copyFromChars("Models/Vehicles/GER_Truck_Destroyed.model");
+    }
+    void TearDown() override { Vision::File.RemoveDataDirectory(m_Data.String().c_str()); }
+
+    static std::string TextureOf(CModel3D* pMesh, int iMaterial)
+    {
+        CTexture* pTexture = pMesh->GetMaterialSet()->Get(iMaterial)->GetTexture();
+        return pTexture ? pTexture->GetFileName().AsChar() : "";
+    }
+
+    TestSupport::CTemporaryFolder m_Data{"shape-models"};
+};
+} // namespace
+
+TEST_F(CShapeModelMeshTest, TheWreckShowsThePlainTextureAndTheFlashMaterialsTheFlash)
+{
+    Vehicle()->m_iBaseMaterialIdx = 0;
+    Vehicle()->m_iFlashMaterialIdx = 1;
+    CShapeTestVehicle vehicle;
+    CGroundVehicleModel model(&vehicle, "EPT_DUST", OrvexVector3f());
+    ASSERT_NE(model.GetWreckTexture(), nullptr);
+    EXPECT_EQ(std::string(model.GetWreckTexture()->GetFileName().AsChar()), "Models/Vehicles/Textures/GER_Truck_D.dds");
+    EXPECT_EQ(TextureOf(model.GetIntactModel(), 1), CGroundVehicleModel::FLASH_TEXTURE);
+    EXPECT_EQ(TextureOf(model.GetDestroyedModel(), 1), CGroundVehicleModel::FLASH_TEXTURE);
+    EXPECT_EQ(TextureOf(model.GetDestroyedModel(), 0), "Models/Vehicles/Textures/GER_Truck_BURN_D.dds");
+    vehicle.SetDestroyed(true);
+    EXPECT_EQ(model.GetDestroyedModel()->GetMaterialSet()->Get(0)->GetTexture(), model.GetWreckTexture());
+    EXPECT_EQ(m_Reports.Count(), 0u);
+}
+
+TEST_F(CShapeModelMeshTest, MaterialIndicesBeyondTheMeshAreReportedAndSkipped)
+{
+    struct SCase
+    {
+        int m_iBase;
+        int m_iFlash;
+    };
+    for (const SCase& c : {SCase{2, 2}, SCase{-1, 7}})
+    {
+        SCOPED_TRACE(c.m_iBase);
+        CReportCapture reports;
+        Vehicle()->m_iBaseMaterialIdx = c.m_iBase;
+        Vehicle()->m_iFlashMaterialIdx = c.m_iFlash;
+        CShapeTestVehicle vehicle;
+        CGroundVehicleModel model(&vehicle, "EPT_DUST", OrvexVector3f());
+        EXPECT_EQ(model.GetWreckTexture(), nullptr);
+        EXPECT_TRUE(reports.Contains("flash material of the intact mesh: no material"));
+        EXPECT_EQ(TextureOf(model.GetIntactModel(), 0), "Models/Vehicles/Textures/GER_Truck_D.dds");
+        EXPECT_EQ(TextureOf(model.GetIntactModel(), 1), "Models/Vehicles/Textures/GER_Truck_Muzzle_D.dds");
+        vehicle.SetDestroyed(true);
+        EXPECT_EQ(TextureOf(model.GetDestroyedModel(), 0), "Models/Vehicles/Textures/GER_Truck_BURN_D.dds");
+    }
 }
