@@ -3,7 +3,7 @@
 #include "Game/FileSystem/ContentManager.h"
 #include "Game/FileSystem/ScaleFormFileSystem.h"
 #include "Game/GlobalData/GlobalData.h"
-#include "Game/Sound/MissionSoundManager_XPW.h"
+#include "Game/Sound/MissionSoundManager.h"
 
 #include "OrvexEngine/Interface/Engine/Config/ConfigData.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"

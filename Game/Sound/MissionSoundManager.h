@@ -1,6 +1,8 @@
 // The mission's sound: voice channels, objective and hit reactions, and the dialogue manager
 // that plays the mission's lines. The sounds come with the mission sound; until then they
-// play nothing.
+// play nothing. The sound system's one-time start-up (the mission event project, its reverb
+// and its three banks, loaded through the engine's sound manager when the game data is loaded)
+// is here already.
 #pragma once
 
 #include "Game/Objects/InteractiveObject.h"
@@ -26,6 +28,16 @@ public:
 class CMissionSoundManager_XPW : public IMissionSoundManager
 {
 public:
+    static constexpr const char* PROJECT_FILE = "Sound/MissionSounds/PC/Vorenna.fev";
+    static constexpr const char* REVERB_PRESET = "reverb1";
+
+    // The first call that finds the engine's sound manager loads the project, sets the reverb
+    // and loads the banks; every later call does nothing. Without a sound manager nothing is
+    // loaded (and a later call tries again).
+    static void InitSoundSystem();
+    // Whether the sound system has been set up.
+    static bool IsSoundSystemInitialised();
+
     void SetObjectAccess(IObjectAccess* pObjects) override { m_pObjects = pObjects; }
     void InitMissionSounds() override {}
     void UpdateVoiceChannels(float /*fDt*/) override {}

@@ -1,6 +1,6 @@
 // The mission sound manager's start-up: the sample mission project and its banks load once,
 // through the engine's sound manager, and the run's sound summary names what was started.
-#include "Game/Sound/MissionSoundManager_XPW.h"
+#include "Game/Sound/MissionSoundManager.h"
 
 #include "OrvexEngine/Implementation/Managers/SoundManager/SoundManagerImpl.h"
 #include "OrvexEngine/Interface/Managers/SoundManager/SoundManager.h"

@@ -1,4 +1,4 @@
-#include "Game/Sound/MissionSoundManager_XPW.h"
+#include "Game/Sound/MissionSoundManager.h"
 
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Managers/SoundManager/SoundManager.h"
