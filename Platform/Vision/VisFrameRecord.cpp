@@ -173,7 +173,8 @@ size_t KeptFrameBytes(const SRecordKeptFrame& frame)
               RecordListBytes(record.m_Contexts) + RecordListBytes(record.m_Entities) + RecordListBytes(record.m_StaticGeometry) +
               RecordListBytes(record.m_MeshDraws) + RecordListBytes(record.m_MeshObjects) + RecordListBytes(record.m_DebugBoxes) +
               RecordListBytes(record.m_Clears) + RecordListBytes(record.m_OverlayPasses) + RecordListBytes(record.m_Resolves) +
-              RecordListBytes(record.m_Movies) + RecordListBytes(record.m_RenderLoops) + RecordListBytes(record.m_PostProcesses);
+              RecordListBytes(record.m_Movies) + RecordListBytes(record.m_RenderLoops) + RecordListBytes(record.m_PostProcesses) +
+              RecordListBytes(record.m_ParticleDraws);
     for (const VisRecordedEntity_t& entity : record.m_Entities)
     {
         uBytes += RecordTextBytes(entity.m_sMesh) + RecordTextBytes(entity.m_sAnimSequence) + RecordListBytes(entity.m_DiffuseTextures);
@@ -297,6 +298,8 @@ const char* VisRecordedCallName(VisRecordedCall_e eCall)
         return "RenderLoop";
     case VIS_CALL_POST_PROCESS:
         return "PostProcess";
+    case VIS_CALL_DRAW_PARTICLES:
+        return "DrawParticles";
     }
     return "Unknown";
 }
@@ -493,6 +496,11 @@ void VisFrameRecord::RecordRenderLoop(const VisRecordedRenderLoop_t& loop)
 void VisFrameRecord::RecordPostProcess(const VisRecordedPostProcess_t& postProcess)
 {
     Append(&VisFrameRecord_t::m_PostProcesses, VIS_CALL_POST_PROCESS, postProcess);
+}
+
+void VisFrameRecord::RecordParticleDraw(const VisRecordedParticleDraw_t& draw)
+{
+    Append(&VisFrameRecord_t::m_ParticleDraws, VIS_CALL_DRAW_PARTICLES, draw);
 }
 
 uint64_t VisFrameRecord::GetOpenFrameNumber()

@@ -53,6 +53,7 @@ enum VisRecordedCall_e
     VIS_CALL_DRAW_MOVIE,        // a Flash movie's captured frame was drawn: m_Movies
     VIS_CALL_RENDER_LOOP,       // a render context ran its render loop: m_RenderLoops
     VIS_CALL_POST_PROCESS,      // a renderer node's post-processor ran: m_PostProcesses
+    VIS_CALL_DRAW_PARTICLES,    // a particle group was drawn by the program: m_ParticleDraws
 };
 
 // The call's name as the run log and test messages write it ("BeginRendering", ...).
@@ -151,7 +152,18 @@ struct VisRecordedMeshDraw_t
     uint32_t m_uStreamMask = 0;  // the streams drawn with
     int m_iPrimitiveCount = 0;   // triangles per instance
     int m_iInstanceCount = 1;
+    int m_iFirstInstance = 0;    // instanced from a buffer: the buffer's first instance drawn
+    std::string m_sInstances;    // instanced from a buffer: that buffer's name; empty otherwise
+    std::string m_sEffect;       // the effect of the shader pass drawn with; empty for a pass of none
     std::vector<VisVector_cl> m_Positions; // per instance: the translation of its transform
+};
+
+// A particle group drawn by the program through a render collection.
+struct VisRecordedParticleDraw_t
+{
+    std::string m_sGroup;       // the group's name
+    uint32_t m_uRenderFlags = 0;
+    uint32_t m_uFilterMask = 0; // the render context's filter mask it was drawn with
 };
 
 // A wireframe box drawn for debugging (VisGame_cl::DrawBoundingBox).
@@ -293,6 +305,7 @@ struct VisFrameRecord_t
     std::vector<VisRecordedMovie_t> m_Movies;
     std::vector<VisRecordedRenderLoop_t> m_RenderLoops;
     std::vector<VisRecordedPostProcess_t> m_PostProcesses;
+    std::vector<VisRecordedParticleDraw_t> m_ParticleDraws;
 
     // The kinds of the calls in order.
     std::vector<VisRecordedCall_e> GetCallSequence() const;
@@ -341,6 +354,7 @@ void RecordResolve(const VisRecordedResolve_t& resolve);
 void RecordMovie(const VisRecordedMovie_t& movie);
 void RecordRenderLoop(const VisRecordedRenderLoop_t& loop);
 void RecordPostProcess(const VisRecordedPostProcess_t& postProcess);
+void RecordParticleDraw(const VisRecordedParticleDraw_t& draw);
 // The number the open frame will carry in the history.
 uint64_t GetOpenFrameNumber();
 // The present: records it and closes the frame.

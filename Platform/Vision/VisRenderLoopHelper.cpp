@@ -2,12 +2,14 @@
 
 #include "Platform/Vision/Resources/VisMesh.h"
 #include "Platform/Vision/Resources/VisTextureManager.h"
+#include "Platform/Vision/Scene/VisParticleGroup.h"
 #include "Platform/Vision/VisError.h"
 #include "Platform/Vision/VisFrameRecord.h"
 #include "Platform/Vision/VisRender2DInterface.h"
 #include "Platform/Vision/VisRenderer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 VisRenderLoopHelper_cl Vision::RenderLoopHelper;
@@ -158,6 +160,10 @@ void VisRenderLoopHelper_cl::ResetMeshStreams()
 {
     m_spStreams = nullptr;
     m_uStreamMask = 0;
+    m_spInstances = nullptr;
+    m_uInstanceStreamMask = 0;
+    m_iFirstInstance = 0;
+    m_iInstanceCount = 1;
     for (VSmartPtr<VTextureObject>& spTexture : m_spTextures)
         spTexture = nullptr;
 }
@@ -166,6 +172,25 @@ void VisRenderLoopHelper_cl::AddMeshStreams(VisMeshBuffer_cl* pBuffer, uint32_t 
 {
     m_spStreams = pBuffer;
     m_uStreamMask = uStreamMask;
+}
+
+void VisRenderLoopHelper_cl::AddMeshStreamsEx(VisMeshBuffer_cl* pBuffer, uint32_t uStreamMask, int iFirstElement,
+                                              int iElementsPerInstance)
+{
+    if (!pBuffer || iFirstElement < 0 || iElementsPerInstance != 1)
+    {
+        Vision::Error.Warning("VisRenderLoopHelper_cl::AddMeshStreamsEx: %s from element %d, %d per instance, not added",
+                              pBuffer ? pBuffer->GetFilename().c_str() : "no buffer", iFirstElement, iElementsPerInstance);
+        return;
+    }
+    m_spInstances = pBuffer;
+    m_uInstanceStreamMask = uStreamMask;
+    m_iFirstInstance = iFirstElement;
+}
+
+void VisRenderLoopHelper_cl::SetInstanceCount(int iInstances, int /*iVertexCount*/)
+{
+    m_iInstanceCount = iInstances < 0 ? 0 : iInstances;
 }
 
 void VisRenderLoopHelper_cl::BindMeshTexture(VTextureObject* pTexture, int iSampler)
@@ -200,10 +225,40 @@ void VisRenderLoopHelper_cl::RenderMeshes(VCompiledShaderPass* pPass, int /*iFir
     VisRecordedMeshDraw_t draw;
     draw.m_sMesh = m_spStreams->GetFilename();
     draw.m_sTexture = m_spTextures[0] ? m_spTextures[0]->GetFilename() : std::string();
+    draw.m_sEffect = pPass->GetEffectName();
     draw.m_uStreamMask = m_uStreamMask;
     draw.m_iPrimitiveCount = iPrimitiveCount;
-    draw.m_iInstanceCount = 1;
-    draw.m_Positions.push_back(m_mTransform.GetTranslation());
+    if (!m_spInstances)
+    {
+        draw.m_iInstanceCount = 1;
+        draw.m_Positions.push_back(m_mTransform.GetTranslation());
+        VisFrameRecord::RecordMeshDraw(draw);
+        return;
+    }
+    // Instances from the per-instance buffer, each element's first 64 bytes a matrix.
+    const std::vector<uint8_t>& bytes = m_spInstances->GetWrittenVertexBytes();
+    const size_t uStride = static_cast<size_t>(m_spInstances->GetVertexDescriptor().m_iStride);
+    const int64_t iEnd = static_cast<int64_t>(m_iFirstInstance) + m_iInstanceCount;
+    if (uStride < 16 * sizeof(float) || iEnd > m_spInstances->GetVertexCount())
+    {
+        Vision::Error.Warning("VisRenderLoopHelper_cl::RenderMeshes: instances %d (+%d) are beyond the %d of '%s'; nothing "
+                              "drawn",
+                              m_iFirstInstance, m_iInstanceCount, m_spInstances->GetVertexCount(),
+                              m_spInstances->GetFilename().c_str());
+        return;
+    }
+    if (m_iInstanceCount == 0)
+        return;
+    draw.m_uStreamMask |= m_uInstanceStreamMask;
+    draw.m_iInstanceCount = m_iInstanceCount;
+    draw.m_iFirstInstance = m_iFirstInstance;
+    draw.m_sInstances = m_spInstances->GetFilename();
+    for (int i = 0; i < m_iInstanceCount; ++i)
+    {
+        float af[16];
+        std::memcpy(af, bytes.data() + static_cast<size_t>(m_iFirstInstance + i) * uStride, sizeof(af));
+        draw.m_Positions.push_back(VisVector_cl(af[3], af[7], af[11]));
+    }
     VisFrameRecord::RecordMeshDraw(draw);
 }
 
@@ -217,6 +272,7 @@ void VisRenderLoopHelper_cl::RenderMeshesInstanced(VCompiledShaderPass* pPass, i
     VisRecordedMeshDraw_t draw;
     draw.m_sMesh = m_spStreams->GetFilename();
     draw.m_sTexture = m_spTextures[0] ? m_spTextures[0]->GetFilename() : std::string();
+    draw.m_sEffect = pPass->GetEffectName();
     draw.m_uStreamMask = m_uStreamMask;
     draw.m_iPrimitiveCount = iPrimitiveCount;
     draw.m_iInstanceCount = iInstances;
@@ -226,6 +282,24 @@ void VisRenderLoopHelper_cl::RenderMeshesInstanced(VCompiledShaderPass* pPass, i
         draw.m_Positions.push_back(VisVector_cl(pf[3], pf[7], pf[11]));
     }
     VisFrameRecord::RecordMeshDraw(draw);
+}
+
+void VisRenderLoopHelper_cl::RenderParticleSystems(const VisParticleGroupCollection_cl* pCollection,
+                                                   uint32_t uRenderFlags, uint32_t uFilterMask)
+{
+    if (!pCollection)
+        return;
+    for (int i = 0; i < pCollection->GetLength(); ++i)
+    {
+        const VisParticleGroup_cl* pGroup = pCollection->GetEntry(i);
+        if (!pGroup || !(pGroup->GetVisibleBitmask() & uFilterMask))
+            continue;
+        VisRecordedParticleDraw_t draw;
+        draw.m_sGroup = pGroup->GetName();
+        draw.m_uRenderFlags = uRenderFlags;
+        draw.m_uFilterMask = uFilterMask;
+        VisFrameRecord::RecordParticleDraw(draw);
+    }
 }
 
 void VisRenderLoopHelper_cl::Reset()

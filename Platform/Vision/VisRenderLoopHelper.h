@@ -19,6 +19,7 @@
 class IVRender2DInterface;
 class VCompiledShaderPass;
 class VisMeshBuffer_cl;
+class VisParticleGroupCollection_cl;
 class VTextureObject;
 
 class VisRenderLoopHelper_cl
@@ -34,11 +35,22 @@ public:
     void ResetMeshStreams();
     // Draws from that buffer's streams (those of the mask).
     void AddMeshStreams(VisMeshBuffer_cl* pBuffer, uint32_t uStreamMask);
+    // Adds a buffer of per-instance data beside the mesh's streams: from its element
+    // iFirstElement on, iElementsPerInstance elements per instance, the first 64 bytes of an
+    // instance's elements being its 4x4 matrix (16 floats, rows in order; the translation is
+    // the fourth value of rows 0 to 2). Only one element per instance is taken here; another
+    // count warns and adds nothing.
+    void AddMeshStreamsEx(VisMeshBuffer_cl* pBuffer, uint32_t uStreamMask, int iFirstElement, int iElementsPerInstance);
+    // Instances the next RenderMeshes draws from the per-instance buffer (the mesh's vertex
+    // count is not needed here). Reset to 1 by ResetMeshStreams.
+    void SetInstanceCount(int iInstances, int iVertexCount = 0);
     void BindMeshTexture(VTextureObject* pTexture, int iSampler);
     void SetMeshTransformationMatrix(const VisMatrix4x4_cl& mTransform) { m_mTransform = mTransform; }
 
-    // Draws iPrimitiveCount primitives from iFirstPrimitive with the pass. Outside Begin and
-    // End, without streams or without a pass it draws nothing (reported).
+    // Draws iPrimitiveCount primitives from iFirstPrimitive with the pass; with a per-instance
+    // buffer, once per instance of SetInstanceCount, each placed by its matrix (instances past
+    // the buffer's end draw nothing, reported). Outside Begin and End, without streams or
+    // without a pass it draws nothing (reported).
     void RenderMeshes(VCompiledShaderPass* pPass, int iFirstPrimitive, int iPrimitiveCount);
     // The same for iInstances instances, reading a 4x4 matrix (16 floats, row-major) per
     // instance from pfMatrices.
@@ -58,6 +70,11 @@ public:
     // last value choose buffers and a rectangle; this engine clears the whole picture.
     void ClearScreen(uint32_t uBufferMask, uint32_t uColour, float fDepth, int iStencil, int iFlags);
 
+    // Draws the collection's particle groups, in its order, with the render flags and the
+    // render context's filter mask (each recorded).
+    void RenderParticleSystems(const VisParticleGroupCollection_cl* pCollection, uint32_t uRenderFlags,
+                               uint32_t uFilterMask);
+
     // Back to the start, no pass open (test access).
     void Reset();
 
@@ -67,6 +84,10 @@ private:
     bool m_bMeshRendering = false;
     VSmartPtr<VisMeshBuffer_cl> m_spStreams;
     uint32_t m_uStreamMask = 0;
+    VSmartPtr<VisMeshBuffer_cl> m_spInstances; // AddMeshStreamsEx's buffer, or null
+    uint32_t m_uInstanceStreamMask = 0;
+    int m_iFirstInstance = 0;
+    int m_iInstanceCount = 1;
     VSmartPtr<VTextureObject> m_spTextures[MAX_SAMPLERS];
     VisMatrix4x4_cl m_mTransform;
 };

@@ -130,6 +130,10 @@ public:
     // The engine's render flags of the context (bits the engine's own render loop reads).
     void SetRenderFlags(uint32_t uFlags) { m_uRenderFlags = uFlags; }
     uint32_t GetRenderFlags() const { return m_uRenderFlags; }
+    // Which objects the context draws: an object is drawn when its visibility bits and the
+    // mask share a bit (all by default).
+    void SetRenderFilterMask(uint32_t uMask) { m_uRenderFilterMask = uMask; }
+    uint32_t GetRenderFilterMask() const { return m_uRenderFilterMask; }
     // Near and far clip planes, in world units.
     void SetClipPlanes(float fNear, float fFar)
     {
@@ -190,6 +194,7 @@ private:
     float m_fFovY = 0.0f;  // degrees; 0 derived from the viewport's aspect
     VSmartPtr<VTextureObject> m_spRenderTarget;
     uint32_t m_uRenderFlags = 0;
+    uint32_t m_uRenderFilterMask = 0xFFFFFFFFu;
     float m_fNearClip = 5.0f;     // world units
     float m_fFarClip = 32000.0f;  // world units
 };

@@ -5,6 +5,7 @@
 #include "Platform/Vision/Scene/VisWorld.h"
 #include "Platform/Vision/Terrain/VisTerrain.h"
 #include "Platform/Vision/VisRenderLoopHelper.h"
+#include "Platform/Vision/Resources/VisShaderLibrary.h"
 #include "Platform/Vision/VisTypedObject.h"
 
 #include "Platform/Vision/Scene/VisMirrorManager.h"
@@ -72,6 +73,7 @@ void VisionTestAccess::ResetEngine()
     VSceneLoader::SetObjectsPerTick(0);
     Vision::Renderer.Reset();
     Vision::RenderLoopHelper.Reset();
+    Vision::Shaders.Reset();
     Vision::GetTypeManager().Reset();
     Vision::ResourceSystem.RemoveAllResources();
     VisMirrorManager_cl::Reset();

@@ -15,7 +15,9 @@
 #include "Platform/Vision/VisMath.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -45,15 +47,56 @@ struct VisMBVertexDescriptor_t
     int m_iColorOfs = -1; // bytes: 32 bits 0xAARRGGBB; -1 without colours
 };
 
-// A compiled shader pass: what it draws with (its vertex streams).
+// A compiled shader pass: what it draws with (its vertex streams) and, for a pass of an effect
+// (VisShaderLibrary.h), the values its constants hold: by the names the effect declares for
+// the pixel and the vertex stage, or by register.
 class VCompiledShaderPass : public VRefCounter
 {
 public:
+    static constexpr int MAX_REGISTERS = 256;
+
     explicit VCompiledShaderPass(uint32_t uStreamMask) : m_uStreamMask(uStreamMask) {}
     uint32_t GetStreamMask() const { return m_uStreamMask; }
 
+    // The effect the pass belongs to, with the constants it declares ("" and none for a pass
+    // of a model's surface).
+    void SetEffect(const std::string& sEffect, const std::set<std::string>& pixelConstants,
+                   const std::set<std::string>& vertexConstants);
+    const std::string& GetEffectName() const { return m_sEffect; }
+
+    // Writes a named constant's four values; false (warned, nothing written) for a name the
+    // effect does not declare for that stage.
+    bool SetPixelConstant(const char* szName, float fX, float fY, float fZ, float fW);
+    bool SetVertexConstant(const char* szName, float fX, float fY, float fZ, float fW);
+    // The constant's last values; false when it was never written.
+    bool GetPixelConstant(const char* szName, float afValue[4]) const;
+    bool GetVertexConstant(const char* szName, float afValue[4]) const;
+    // Registers 0 to MAX_REGISTERS - 1 of a stage; another register warns and is not written.
+    void SetPixelRegister(int iRegister, const float afValue[4]);
+    void SetVertexRegister(int iRegister, const float afValue[4]);
+    bool GetPixelRegister(int iRegister, float afValue[4]) const;
+    bool GetVertexRegister(int iRegister, float afValue[4]) const;
+    // Writes of either kind so far.
+    int GetConstantWriteCount() const { return m_iConstantWrites; }
+
 private:
+    struct SValue
+    {
+        float m_af[4];
+    };
+    bool SetNamed(const char* szStage, const std::set<std::string>& declared, std::map<std::string, SValue>& values,
+                  const char* szName, float fX, float fY, float fZ, float fW);
+    bool SetRegister(const char* szStage, std::map<int, SValue>& values, int iRegister, const float afValue[4]);
+
     uint32_t m_uStreamMask;
+    std::string m_sEffect;
+    std::set<std::string> m_PixelDeclared;
+    std::set<std::string> m_VertexDeclared;
+    std::map<std::string, SValue> m_PixelConstants;
+    std::map<std::string, SValue> m_VertexConstants;
+    std::map<int, SValue> m_PixelRegisters;
+    std::map<int, SValue> m_VertexRegisters;
+    int m_iConstantWrites = 0;
 };
 
 // The passes of a surface's shader technique.
@@ -116,6 +159,8 @@ public:
     // (reported) without allocated vertices, out of range or while locked.
     void* LockVertices(int iLockFlags, int iFirst = 0, int iCount = -1);
     void UnLockVertices();
+    // The bytes AllocateVertices made, as last unlocked or written (empty without them).
+    const std::vector<uint8_t>& GetWrittenVertexBytes() const { return m_WrittenVertices; }
     // An index list the program writes: iCount indices of iBits (16 or 32) bits, zeroed. False
     // (reported) for another width or a count below 0 or above MAX_WRITTEN_INDICES.
     bool AllocateIndexList(int iCount, int iUsage = 0, int iBits = 16, bool bDoubleBuffered = true);
