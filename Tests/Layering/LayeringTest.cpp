@@ -99,6 +99,10 @@ const SStandInException STAND_IN_EXCEPTIONS[] = {
      "Euler-angle set-up"},
     {"Vision", "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/ShapeModel.cpp", false,
      "the shape models raise the 3D engine renderer's model-loading flag around the loading of their meshes"},
+    {"Vision", "Game/World/Clouds/", true,
+     "the cloud layers read their density masks as engine bitmaps and draw their particles themselves with the "
+     "engine's mesh buffers, shader passes and render loop helper, merged far to near with the engine's particle "
+     "groups; their headers keep the engine out of sight"},
     {"Steam", "OrvexEngine/Interface/Engine/Config/ConfigData.cpp", false,
      "the configuration shuts the store client down before it starts the launcher when Config.xml cannot be "
      "read"},
