@@ -159,6 +159,83 @@ VisModelData_t SampleModels::Cloud()
     return model;
 }
 
+VisModelData_t SampleModels::CloudParticle(int iLevel)
+{
+    VisModelData_t model;
+    model.m_bHasBoundingBox = true;
+    SetBox(model.m_afBoxMin, model.m_afBoxMax, -1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f);
+    model.m_Surfaces = {{"CloudParticle", "VorennaProject/Models/Clouds/Textures/CubeCloud01.dds", ""}};
+    if (iLevel <= 0)
+        AddBox(model.m_Vertices, model.m_Indices, -1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f);
+    else
+    {
+        // Quads through the centre: across x and y for the far model, in all three planes for
+        // the middle one.
+        const int iFirstPlane = iLevel == 1 ? 0 : 2; // plane 2 spans x and y
+        for (int q = iFirstPlane; q < 3; ++q)
+        {
+            const uint32_t uFirst = static_cast<uint32_t>(model.m_Vertices.size());
+            for (int i = 0; i < 4; ++i)
+            {
+                VisModelVertex_t vertex;
+                vertex.m_afPosition[q] = 0.0f;
+                vertex.m_afPosition[(q + 1) % 3] = (i & 1) ? 1.0f : -1.0f;
+                vertex.m_afPosition[(q + 2) % 3] = (i & 2) ? 1.0f : -1.0f;
+                vertex.m_afTexCoord[0] = (i & 1) ? 1.0f : 0.0f;
+                vertex.m_afTexCoord[1] = (i & 2) ? 1.0f : 0.0f;
+                model.m_Vertices.push_back(vertex);
+            }
+            for (uint32_t uIndex : {0u, 1u, 2u, 2u, 1u, 3u})
+                model.m_Indices.push_back(uFirst + uIndex);
+        }
+    }
+    model.m_Submeshes.push_back(Submesh(0, 0, model.m_Indices, -1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f));
+    return model;
+}
+
+std::vector<uint8_t> SampleModels::MakeGreyTexture(int32_t iWidth, int32_t iHeight,
+                                                   uint8_t (*pfnValue)(int32_t x, int32_t y))
+{
+    std::vector<uint8_t> bytes(128, 0);
+    bytes[0] = 'D';
+    bytes[1] = 'D';
+    bytes[2] = 'S';
+    bytes[3] = ' ';
+    PutU32(bytes, 4, 124);     // header size
+    PutU32(bytes, 8, 0x100F);  // caps, height, width, pitch, pixel format
+    PutU32(bytes, 12, static_cast<uint32_t>(iHeight));
+    PutU32(bytes, 16, static_cast<uint32_t>(iWidth));
+    PutU32(bytes, 20, static_cast<uint32_t>(iWidth)); // pitch
+    PutU32(bytes, 28, 1);
+    PutU32(bytes, 76, 32);     // pixel-format size
+    PutU32(bytes, 80, 0x20000); // luminance
+    PutU32(bytes, 88, 8);      // bits
+    PutU32(bytes, 92, 0xFF);   // the grey level
+    PutU32(bytes, 108, 0x1000); // texture
+    for (int32_t y = 0; y < iHeight; ++y)
+        for (int32_t x = 0; x < iWidth; ++x)
+            bytes.push_back(pfnValue(x, y));
+    return bytes;
+}
+
+namespace
+{
+// The Channel coast's fog: densest in a band across the middle of the area, none at its
+// northern and southern edges.
+uint8_t BritainMaskValue(int32_t x, int32_t y)
+{
+    const int32_t iFromBand = y < 32 ? 32 - y : y - 31;
+    const int32_t iValue = 255 - iFromBand * 8 - ((x * 7 + y * 3) % 16);
+    return static_cast<uint8_t>(iValue < 0 ? 0 : iValue);
+}
+
+// The low fog: patches in a checker of 16 texels, clear in between.
+uint8_t BritainLowMaskValue(int32_t x, int32_t y)
+{
+    return ((x / 16 + y / 16) & 1) ? static_cast<uint8_t>(128 + (x % 16) * 8) : 0;
+}
+} // namespace
+
 std::vector<uint8_t> SampleModels::MakeTexture(int32_t iWidth, int32_t iHeight, uint32_t uColour, bool bMipLevels)
 {
     uint32_t uLevels = 1;
@@ -230,6 +307,13 @@ std::vector<SampleModels::SFile> SampleModels::AllFiles()
         {"Textures/Hangar.dds", MakeTexture(32, 32, 0xFF8C7B64, true)},
         {"Textures/HangarRoof.dds", MakeTexture(32, 32, 0xFF6E6E6E, true)},
         {"Textures/Cloud.dds", MakeTexture(32, 32, 0x80FFFFFF, false)},
+        // The cloud layers' particle models, their texture and the fog layers' masks.
+        {"VorennaProject/Models/Clouds/CubeCloud01_LOD_00.MODEL", VisModelFile::Write(CloudParticle(0))},
+        {"VorennaProject/Models/Clouds/CubeCloud01_LOD_01.MODEL", VisModelFile::Write(CloudParticle(1))},
+        {"VorennaProject/Models/Clouds/CubeCloud01_LOD_02.MODEL", VisModelFile::Write(CloudParticle(2))},
+        {"VorennaProject/Models/Clouds/Textures/CubeCloud01.dds", MakeTexture(16, 16, 0xC0F8F8FF, false)},
+        {"VorennaProject/Models/Clouds/Textures/Mask_Britain.dds", MakeGreyTexture(64, 64, BritainMaskValue)},
+        {"VorennaProject/Models/Clouds/Textures/Mask_Britain_Low.dds", MakeGreyTexture(64, 64, BritainLowMaskValue)},
         // The storage icon that turns in a corner while the profile is written.
         {"Orvex/smiglo01.dds", MakeTexture(32, 32, 0xE0F0D060, false)},
         // The company-logo scene's pictures: the engine's logo, the game's two and the rating.

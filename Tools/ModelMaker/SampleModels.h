@@ -2,7 +2,8 @@
 // field is known: a plane (three surfaces, one with a second texture, a skeleton whose two
 // flap bones share a name, three sequences of which two share a name, a collision box), a
 // hangar static mesh (two surfaces, two submeshes), a cloud quad drawn many times over, a
-// ground vehicle (intact, low detail, wreck with a burnt texture) and the race points' circles.
+// ground vehicle (intact, low detail, wreck with a burnt texture), the race points' circles,
+// the cloud layers' particle models in three levels of detail and their density masks.
 // Textures are small uncompressed DDS files.
 #pragma once
 
@@ -28,6 +29,14 @@ VisModelData_t Truck(const char* szBodyTexture, float fHeight);
 // A race point's flat landing circle with its texture.
 VisModelData_t LandingCircle(const char* szTexture);
 VisModelData_t Cloud();
+
+// A cloud particle of the cloud layers, by level of detail: 0 a cube of 12 triangles, 1 three
+// crossed quads, 2 one quad; each 2 units across, textured with the cloud particle texture.
+VisModelData_t CloudParticle(int iLevel);
+
+// An 8-bit luminance DDS texture of that size (no mip levels), texel (x, y) of the function's
+// value: the density masks of the fog layers.
+std::vector<uint8_t> MakeGreyTexture(int32_t iWidth, int32_t iHeight, uint8_t (*pfnValue)(int32_t x, int32_t y));
 
 // An uncompressed 32-bit DDS texture of that size, filled with a pattern of the colour
 // (0xAARRGGBB), with a full chain of mip levels when bMipLevels is set.
