@@ -298,7 +298,21 @@ void CCloudsManager::CreateTree()
     const OrvexAabb3d root(
         OrvexVector3f(fMinX + shapes.m_vMin.x, fMinY + shapes.m_vMin.y, static_cast<float>(p.m_iMinAltitude) + shapes.m_vMin.z),
         OrvexVector3f(fMaxX + shapes.m_vMax.x, fMaxY + shapes.m_vMax.y, static_cast<float>(p.m_iMaxAltitude) + shapes.m_vMax.z));
-    m_pTree = std::make_unique<CSpaceSubdivisionTree2d>(iDepth, root);
+    // The quadtree stores nothing outside its root: the root also takes the clouds that groups
+    // move beyond the area and the altitudes, and the additional clouds, so that every cloud
+    // placed can be seen and flown into.
+    OrvexAabb3d grown = root;
+    OrvexVector3f vGroupMax(0.0f, 0.0f, 0.0f);
+    for (const SCloudGroup& group : m_Groups)
+        for (const OrvexVector3f& offset : group.m_Offsets)
+            vGroupMax = OrvexAabb3d::ComponentMax(vGroupMax, offset);
+    grown.m_vMax += vGroupMax;
+    for (const OrvexVector3f& vExtra : p.m_AdditionalClouds)
+    {
+        grown.m_vMin = OrvexAabb3d::ComponentMin(grown.m_vMin, vExtra + shapes.m_vMin);
+        grown.m_vMax = OrvexAabb3d::ComponentMax(grown.m_vMax, vExtra + shapes.m_vMax + vGroupMax);
+    }
+    m_pTree = std::make_unique<CSpaceSubdivisionTree2d>(iDepth, grown);
 }
 
 void CCloudsManager::AddCloud(const OrvexVector3f& vPosition, float fValue)

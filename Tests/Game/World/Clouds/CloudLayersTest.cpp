@@ -1,0 +1,383 @@
+#include "Game/World/Clouds/CloudRand.h"
+#include "Game/World/Clouds/CloudsSystem.h"
+#include "Tests/Game/World/Clouds/CloudsTestSupport.h"
+#include "Tests/Support/ReportCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+using namespace CloudsTestSupport;
+
+namespace
+{
+// A reference of the generator with 64-bit arithmetic, for values that overflow 32 bits.
+struct SCloudRandCase
+{
+    int32_t m_iSeed;
+    int32_t m_aiSteps[4];
+    int32_t m_iState; // after the four steps
+};
+
+const SCloudRandCase CLOUD_RAND_CASES[] = {
+    {0, {0, 0, 0, 0}, 0},
+    {1, {4201, 19217, 11119, 27359}, 1622469343},
+    {-1, {28566, 13550, 21647, 1207}, 800294071},          // the high half shifts in ones
+    {0x7FFFFFFF, {28566, 13550, 7364, 10815}, 272247359},   // the product wraps past 2^31
+    {INT32_MIN, {0, 32767, 14283, 23159}, 528046711},
+    {12345, {22369, 508, 2523, 15346}, 93273074},
+};
+
+void ExpectSameLayer(const CCloudsManager& a, const CCloudsManager& b)
+{
+    ASSERT_EQ(a.GetOrientations().size(), b.GetOrientations().size());
+    for (size_t i = 0; i < a.GetOrientations().size(); ++i)
+        EXPECT_TRUE(a.GetOrientations()[i] == b.GetOrientations()[i]) << "orientation " << i;
+    ASSERT_EQ(a.GetShapes().size(), b.GetShapes().size());
+    for (size_t i = 0; i < a.GetShapes().size(); ++i)
+    {
+        const SCloudShape& x = a.GetShapes()[i];
+        const SCloudShape& y = b.GetShapes()[i];
+        ASSERT_EQ(x.m_Particles.size(), y.m_Particles.size()) << "shape " << i;
+        for (size_t k = 0; k < x.m_Particles.size(); ++k)
+        {
+            EXPECT_EQ(x.m_Particles[k].x, y.m_Particles[k].x);
+            EXPECT_EQ(x.m_Particles[k].y, y.m_Particles[k].y);
+            EXPECT_EQ(x.m_Particles[k].z, y.m_Particles[k].z);
+            EXPECT_EQ(x.m_Particles[k].m_iOrientation, y.m_Particles[k].m_iOrientation);
+        }
+    }
+    ASSERT_EQ(a.GetClouds().size(), b.GetClouds().size());
+    for (size_t i = 0; i < a.GetClouds().size(); ++i)
+    {
+        const CCloudsManager::SCloud& x = *a.GetClouds()[i];
+        const CCloudsManager::SCloud& y = *b.GetClouds()[i];
+        EXPECT_EQ(x.m_vPosition.x, y.m_vPosition.x) << "cloud " << i;
+        EXPECT_EQ(x.m_vPosition.y, y.m_vPosition.y) << "cloud " << i;
+        EXPECT_EQ(x.m_vPosition.z, y.m_vPosition.z) << "cloud " << i;
+        EXPECT_EQ(x.m_iShape, y.m_iShape) << "cloud " << i;
+        EXPECT_EQ(x.m_fValue, y.m_fValue) << "cloud " << i;
+    }
+}
+} // namespace
+
+TEST(CloudRand, StepsMatchTheReferenceIncludingOverflowAndNegativeStates)
+{
+    for (const SCloudRandCase& c : CLOUD_RAND_CASES)
+    {
+        CloudSeed(c.m_iSeed);
+        EXPECT_EQ(CloudRandState(), c.m_iSeed) << "seeding writes the word unchanged";
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(CloudRand(), c.m_aiSteps[i]) << "seed " << c.m_iSeed << " step " << i;
+        EXPECT_EQ(CloudRandState(), c.m_iState) << "seed " << c.m_iSeed;
+    }
+}
+
+TEST(CloudRand, DerivedFormsTakeOneStepEach)
+{
+    CloudSeed(1);
+    EXPECT_EQ(CloudRandMod(100), 4201 % 100);
+    EXPECT_EQ(CloudRandMax(9), 19217 % 10);
+    EXPECT_EQ(CloudRandRange(5, 7), 5 + 11119 % 3);
+    EXPECT_FLOAT_EQ(CloudRand01(), 27359.0f / 32767.0f);
+    EXPECT_EQ(CloudRandMod(0), 0) << "no modulo 0";
+    EXPECT_EQ(CloudRandState(), 1622469343) << "and no step for it";
+}
+
+TEST(CloudLayers, TheSameTerrainGivesTheSameCloudsTwice)
+{
+    STerrainCloudConfig cumulus = CumulusLayer();
+    cumulus.m_AdditionalClouds.PushBack(OrvexVector3f(100.0f, 200.0f, 1200.0f));
+    std::unique_ptr<CCloudsSystem> pFirst = MakeSystem({cumulus, FogLayer()});
+    // Something else runs the generator between the two loads.
+    CloudSeed(999);
+    CloudRand();
+    std::unique_ptr<CCloudsSystem> pSecond = MakeSystem({cumulus, FogLayer()});
+    ASSERT_EQ(pFirst->GetLayerCount(), 2);
+    for (int i = 0; i < 2; ++i)
+    {
+        SCOPED_TRACE("layer " + std::to_string(i));
+        EXPECT_FALSE(pFirst->GetLayer(i)->GetClouds().empty());
+        ExpectSameLayer(*pFirst->GetLayer(i), *pSecond->GetLayer(i));
+    }
+    // A layer does not depend on the layers before it.
+    std::unique_ptr<CCloudsSystem> pFogAlone = MakeSystem({FogLayer()});
+    ExpectSameLayer(*pFirst->GetLayer(1), *pFogAlone->GetLayer(0));
+}
+
+TEST(CloudLayers, FogAndFogOverTerrainAreTheSameLayout)
+{
+    std::unique_ptr<CCloudsSystem> pSystem = MakeSystem({FogLayer("fog"), FogLayer("fog_over_terrain")});
+    EXPECT_EQ(pSystem->GetLayer(0)->GetClouds().size(), 60u);
+    EXPECT_TRUE(pSystem->GetLayer(0)->GetGroups().empty()) << "fog has no groups";
+    ExpectSameLayer(*pSystem->GetLayer(0), *pSystem->GetLayer(1));
+}
+
+TEST(CloudLayers, WithoutTheSingleScreenBitShapesHoldPointFortyFiveOfTheDensity)
+{
+    // A split-screen session with density D makes the shapes of a single-screen one with 0.45 D.
+    STerrainCloudConfig reduced = CumulusLayer();
+    reduced.m_fDensity = CumulusLayer().m_fDensity * 0.45f;
+    std::unique_ptr<CCloudsSystem> pSplit = MakeSystem({CumulusLayer()}, GAME_TYPE_SPLIT_SCREEN);
+    std::unique_ptr<CCloudsSystem> pReduced = MakeSystem({reduced}, GAME_TYPE_SINGLE_SCREEN);
+    std::unique_ptr<CCloudsSystem> pSingle = MakeSystem({CumulusLayer()}, GAME_TYPE_SINGLE_SCREEN | GAME_TYPE_SURVIVAL);
+    ExpectSameLayer(*pSplit->GetLayer(0), *pReduced->GetLayer(0));
+    size_t uSplit = 0;
+    size_t uSingle = 0;
+    for (size_t i = 0; i < pSplit->GetLayer(0)->GetShapes().size(); ++i)
+    {
+        uSplit += pSplit->GetLayer(0)->GetShapes()[i].m_Particles.size();
+        uSingle += pSingle->GetLayer(0)->GetShapes()[i].m_Particles.size();
+    }
+    EXPECT_NEAR(static_cast<double>(uSplit) / static_cast<double>(uSingle), 0.45, 0.05);
+}
+
+TEST(CloudLayers, ShapesFollowTheirLayout)
+{
+    std::unique_ptr<CCloudsSystem> pSystem = MakeSystem({CumulusLayer(), FogLayer()});
+    const CCloudsManager& cumulus = *pSystem->GetLayer(0);
+    const CCloudsManager& fog = *pSystem->GetLayer(1);
+    ASSERT_EQ(cumulus.GetShapes().size(), 50u);
+    ASSERT_EQ(cumulus.GetOrientations().size(), 30u);
+    for (const CCloudsManager* pLayer : {&cumulus, &fog})
+        for (const SCloudShape& shape : pLayer->GetShapes())
+        {
+            // Sizes 150 to 299: 6 to 23 particles, half extents up to 149.
+            EXPECT_GE(shape.m_Particles.size(), 6u);
+            EXPECT_LE(shape.m_Particles.size(), 23u);
+            for (size_t k = 0; k < shape.m_Particles.size(); ++k)
+            {
+                const SCloudParticle& particle = shape.m_Particles[k];
+                EXPECT_EQ(particle.m_iOrientation, static_cast<int>(k % 30));
+                EXPECT_LE(std::fabs(particle.x), 149.0f);
+                EXPECT_GE(particle.z, 0.0f);
+                EXPECT_EQ(particle.x, std::trunc(particle.x)) << "offsets are whole";
+                // The outer box reaches 60 beyond the particles sideways and 30 up and down, the
+                // inner 36 and 18.
+                EXPECT_LE(shape.m_Outer.m_vMin.x, particle.x - 60.0f);
+                EXPECT_LE(shape.m_Inner.m_vMin.x, particle.x - 36.0f);
+                EXPECT_GE(shape.m_Inner.m_vMax.z, particle.z + 18.0f);
+            }
+            ASSERT_EQ(shape.m_DrawOrder.size(), shape.m_Particles.size());
+        }
+    for (const SCloudShape& shape : fog.GetShapes())
+        for (const SCloudParticle& particle : shape.m_Particles)
+            EXPECT_LT(particle.z, 4.0f) << "fog is flat: heights below size / 64";
+    // The light basis holds the normalised light direction in its third column.
+    const OrvexVector3f vLight = cumulus.GetLightBasis().GetColumn(2);
+    EXPECT_NEAR(vLight.x, 0.0f, 1e-6f);
+    EXPECT_NEAR(vLight.y, 0.6f, 1e-6f);
+    EXPECT_NEAR(vLight.z, -0.8f, 1e-6f);
+}
+
+TEST(CloudLayers, CumulusCloudsLieInTheAreaAndAltitudesAndGroupsMayOvershootTheCount)
+{
+    std::unique_ptr<CCloudsSystem> pSystem = MakeSystem({CumulusLayer()});
+    const CCloudsManager& layer = *pSystem->GetLayer(0);
+    ASSERT_EQ(layer.GetGroups().size(), 40u);
+    size_t uLargest = 0;
+    for (const SCloudGroup& group : layer.GetGroups())
+    {
+        ASSERT_FALSE(group.m_Offsets.empty());
+        EXPECT_EQ(group.m_Offsets[0].x, 0.0f);
+        EXPECT_GE(group.m_Offsets.size(), 2u);
+        EXPECT_LE(group.m_Offsets.size(), 4u);
+        uLargest = std::max(uLargest, group.m_Offsets.size());
+        for (size_t i = 1; i < group.m_Offsets.size(); ++i)
+            for (size_t j = 0; j < i; ++j)
+                EXPECT_GE((group.m_Offsets[i] - group.m_Offsets[j]).Length(), 200.0f);
+    }
+    EXPECT_GE(layer.GetClouds().size(), 60u);
+    EXPECT_LE(layer.GetClouds().size(), 60u + uLargest - 1);
+    for (const std::unique_ptr<CCloudsManager::SCloud>& pCloud : layer.GetClouds())
+    {
+        // Group offsets reach 6 GroupScale sideways and 1 GroupScale up.
+        EXPECT_GE(pCloud->m_vPosition.x, -5000.0f);
+        EXPECT_LE(pCloud->m_vPosition.x, 5000.0f + 1200.0f);
+        EXPECT_GE(pCloud->m_vPosition.z, 1000.0f);
+        EXPECT_LT(pCloud->m_vPosition.z, 1400.0f + 200.0f);
+        EXPECT_EQ(pCloud->m_fValue, 1.0f);
+    }
+}
+
+TEST(CloudLayers, GroupBoundsBelowTheMinimumPlaceEveryCloudAlone)
+{
+    STerrainCloudConfig layer = CumulusLayer();
+    layer.m_iCloudsInGroupMin = 5;
+    layer.m_iCloudsInGroupMax = 4;
+    std::unique_ptr<CCloudsSystem> pSystem = MakeSystem({layer});
+    EXPECT_TRUE(pSystem->GetLayer(0)->GetGroups().empty());
+    EXPECT_EQ(pSystem->GetLayer(0)->GetClouds().size(), 60u) << "exactly Count without groups";
+}
+
+struct SBadLayerCase
+{
+    const char* m_szName;
+    void (*m_pfnSpoil)(STerrainCloudConfig& layer);
+    const char* m_szReport;
+};
+
+const SBadLayerCase BAD_LAYER_CASES[] = {
+    {"UnknownType", [](STerrainCloudConfig& l) { l.m_sType = "cirrus"; }, "Unknown cloud type: cirrus"},
+    {"CloudScaleBelowOne", [](STerrainCloudConfig& l) { l.m_fCloudScale = 0.9f; }, "CloudScale"},
+    {"GroupScaleBelowOne", [](STerrainCloudConfig& l) { l.m_fGroupScale = 0.5f; }, "GroupScale"},
+    {"EqualAltitudes", [](STerrainCloudConfig& l) { l.m_fMaxAltitude = 1000.7f; }, "MinAltitude and MaxAltitude"},
+    {"AdditionalCloudsWithoutGroups",
+     [](STerrainCloudConfig& l) {
+         l.m_iCloudsInGroupMin = 3;
+         l.m_iCloudsInGroupMax = 2;
+         l.m_AdditionalClouds.PushBack(OrvexVector3f(0.0f, 0.0f, 1200.0f));
+     },
+     "no groups"},
+    {"NegativeCount", [](STerrainCloudConfig& l) { l.m_iCount = -1; }, "Count is negative"},
+    {"HugeCount", [](STerrainCloudConfig& l) { l.m_iCount = 2000000000; }, "Count is above"},
+    {"HugeDensity", [](STerrainCloudConfig& l) { l.m_fDensity = 1.0e9f; }, "Density"},
+    {"NotANumber", [](STerrainCloudConfig& l) { l.m_afPoints[3] = std::numeric_limits<float>::quiet_NaN(); },
+     "not a finite number"},
+};
+
+class CBadCloudLayerTest : public ::testing::TestWithParam<SBadLayerCase>
+{
+};
+
+TEST_P(CBadCloudLayerTest, GivesAnEmptyLayerWithAReport)
+{
+    STerrainCloudConfig layer = CumulusLayer();
+    GetParam().m_pfnSpoil(layer);
+    CReportCapture reports;
+    std::unique_ptr<CCloudsSystem> pSystem = MakeSystem({layer, CumulusLayer()});
+    EXPECT_TRUE(reports.Contains(GetParam().m_szReport));
+    EXPECT_TRUE(pSystem->GetLayer(0)->GetClouds().empty());
+    const OrvexAabb3d everything(OrvexVector3f(-1e9f, -1e9f, -1e9f), OrvexVector3f(1e9f, 1e9f, 1e9f));
+    EXPECT_FALSE(pSystem->IsInCloud(everything, 0)) << "an empty layer holds nothing";
+    EXPECT_TRUE(pSystem->IsInCloud(everything, 1)) << "the next layer is made as usual";
+}
+
+INSTANTIATE_TEST_SUITE_P(Guards, CBadCloudLayerTest, ::testing::ValuesIn(BAD_LAYER_CASES),
+                         [](const ::testing::TestParamInfo<SBadLayerCase>& info) { return info.param.m_szName; });
+
+TEST(CloudLayers, GroupsThatCannotGrowStopAfterBoundedTries)
+{
+    // A 6 x 6 x 1 candidate space holds no group of 1000 clouds a metre apart.
+    STerrainCloudConfig layer = CumulusLayer();
+    layer.m_iCloudsInGroupMin = 1000;
+    layer.m_iCloudsInGroupMax = 1000;
+    layer.m_fGroupScale = 1.0f;
+    CReportCapture reports;
+    std::unique_ptr<CCloudsSystem> pSystem = MakeSystem({layer});
+    EXPECT_TRUE(reports.Contains("does not fit GroupScale"));
+    ASSERT_EQ(pSystem->GetLayer(0)->GetGroups().size(), 40u);
+    EXPECT_LT(pSystem->GetLayer(0)->GetGroups()[0].m_Offsets.size(), 1000u);
+    EXPECT_FALSE(pSystem->GetLayer(0)->GetClouds().empty());
+}
+
+TEST(CloudLayers, FogThatFindsNoPlaceStopsAfterBoundedTries)
+{
+    // Sea level lies below the layer's altitudes everywhere.
+    STerrainCloudConfig layer = FogLayer();
+    layer.m_fMinAltitude = 500.0f;
+    layer.m_fMaxAltitude = 600.0f;
+    CReportCapture reports;
+    std::unique_ptr<CCloudsSystem> pSystem = MakeSystem({layer});
+    EXPECT_TRUE(pSystem->GetLayer(0)->GetClouds().empty());
+    EXPECT_TRUE(reports.Contains("only 0 of 60 clouds"));
+}
+
+TEST(CloudLayers, FogLiesOnTheGroundHeightWithinItsAltitudes)
+{
+    CVectorSimple<STerrainCloudConfig> list(5, 1.5f);
+    list.PushBack(FogLayer());
+    // A coast: land 50 m high east of x = 0, sea to the west; the layer takes 0 to 100 m.
+    const CloudGroundHeightFn coast = [](float fX, float) { return fX > 0.0f ? 50.0f : 0.0f; };
+    CCloudsSystem system(list, GAME_TYPE_SINGLE_SCREEN, coast, false);
+    ASSERT_EQ(system.GetLayer(0)->GetClouds().size(), 60u);
+    for (const std::unique_ptr<CCloudsManager::SCloud>& pCloud : system.GetLayer(0)->GetClouds())
+        EXPECT_EQ(pCloud->m_vPosition.z, pCloud->m_vPosition.x > 0.0f ? 50.0f : 0.0f);
+}
+
+TEST(CloudLayers, IsInCloudCountsTheInnerBoxNotTheOuter)
+{
+    STerrainCloudConfig layer = CumulusLayer();
+    layer.m_iCount = 1;
+    layer.m_iCloudsInGroupMin = 2;
+    layer.m_iCloudsInGroupMax = 1; // one cloud alone
+    std::unique_ptr<CCloudsSystem> pSystem = MakeSystem({layer});
+    ASSERT_EQ(pSystem->GetLayer(0)->GetClouds().size(), 1u);
+    const CCloudsManager::SCloud& cloud = *pSystem->GetLayer(0)->GetClouds()[0];
+    const OrvexVector3f vInnerMin = cloud.m_Inner.m_vMin;
+    const OrvexVector3f vOuterMin = cloud.m_Outer.m_vMin;
+    ASSERT_LT(vOuterMin.x, vInnerMin.x);
+    const float fY = cloud.m_vPosition.y;
+    const float fZ = (cloud.m_Inner.m_vMin.z + cloud.m_Inner.m_vMax.z) * 0.5f;
+    // A box of 2 m ending at x.
+    const auto BoxEndingAt = [&](float fX) {
+        return OrvexAabb3d(OrvexVector3f(fX - 2.0f, fY - 1.0f, fZ - 1.0f), OrvexVector3f(fX, fY + 1.0f, fZ + 1.0f));
+    };
+    EXPECT_TRUE(pSystem->IsInCloud(BoxEndingAt(vInnerMin.x), 0)) << "touching the inner box counts";
+    EXPECT_FALSE(pSystem->IsInCloud(BoxEndingAt(vInnerMin.x - 1.0f), 0)) << "inside the outer box only";
+    EXPECT_FALSE(pSystem->IsInCloud(BoxEndingAt(vOuterMin.x - 10.0f), 0)) << "outside both";
+}
+
+TEST(CloudLayers, IsInCloudOnALayerThatDoesNotExistAnswersFalse)
+{
+    std::unique_ptr<CCloudsSystem> pSystem = MakeSystem({CumulusLayer()});
+    const OrvexAabb3d everything(OrvexVector3f(-1e9f, -1e9f, -1e9f), OrvexVector3f(1e9f, 1e9f, 1e9f));
+    for (int32_t iLayer : {-1, 1, 2})
+    {
+        CReportCapture reports;
+        EXPECT_FALSE(pSystem->IsInCloud(everything, iLayer)) << iLayer;
+        EXPECT_TRUE(reports.Contains("There is no cloud layer")) << iLayer;
+    }
+    EXPECT_TRUE(pSystem->IsInCloud(everything, 0));
+}
+
+TEST(CloudLayers, TheQuadtreeAnswersAsAScanOfEveryCloud)
+{
+    std::unique_ptr<CCloudsSystem> pSystem = MakeSystem({CumulusLayer(), FogLayer()});
+    CloudSeed(77);
+    int iInside = 0;
+    for (int i = 0; i < 2000; ++i)
+    {
+        const float x = CloudRand01() * 12000.0f - 6000.0f;
+        const float y = CloudRand01() * 12000.0f - 6000.0f;
+        const float z = CloudRand01() * 1600.0f;
+        const float s = 5.0f + CloudRand01() * 100.0f;
+        const OrvexAabb3d box(OrvexVector3f(x - s, y - s, z - s), OrvexVector3f(x + s, y + s, z + s));
+        for (int iLayer = 0; iLayer < 2; ++iLayer)
+        {
+            const bool bInside = pSystem->IsInCloud(box, iLayer);
+            EXPECT_EQ(bInside, pSystem->GetLayer(iLayer)->IsInCloudByScan(box)) << "box " << i << " layer " << iLayer;
+            iInside += bInside ? 1 : 0;
+        }
+    }
+    EXPECT_GT(iInside, 10) << "some boxes are in clouds";
+}
+
+TEST(CloudLayers, ATerrainWithoutLayersHasNoDrawingResources)
+{
+    CReportCapture reports;
+    std::unique_ptr<CCloudsSystem> pSystem = MakeSystem({}, GAME_TYPE_SINGLE_SCREEN, true);
+    EXPECT_EQ(pSystem->GetLayerCount(), 0);
+    EXPECT_FALSE(pSystem->HasDrawingResources());
+}
+
+TEST(CloudLayers, CloudsThatGroupsAndAdditionsPlaceOutsideTheAreaAreStillFound)
+{
+    // Group offsets reach 6 GroupScale sideways and GroupScale up, beyond the area and the
+    // altitudes; an additional cloud may lie anywhere.
+    STerrainCloudConfig layer = CumulusLayer();
+    layer.m_fGroupScale = 400.0f;
+    layer.m_AdditionalClouds.PushBack(OrvexVector3f(30000.0f, -30000.0f, 5000.0f));
+    std::unique_ptr<CCloudsSystem> pSystem = MakeSystem({layer});
+    int iAbove = 0;
+    for (const std::unique_ptr<CCloudsManager::SCloud>& pCloud : pSystem->GetLayer(0)->GetClouds())
+    {
+        iAbove += pCloud->m_vPosition.z > 1400.0f + 60.0f ? 1 : 0;
+        const OrvexAabb3d centre(pCloud->m_vPosition, pCloud->m_vPosition + OrvexVector3f(1.0f, 1.0f, 1.0f));
+        EXPECT_TRUE(pSystem->IsInCloud(centre, 0)) << pCloud->m_vPosition.x << " " << pCloud->m_vPosition.y << " "
+                                                   << pCloud->m_vPosition.z;
+    }
+    EXPECT_GT(iAbove, 0) << "some clouds lie above the layer's altitudes";
+}
