@@ -187,4 +187,12 @@ printf 'OVER\x01\x00\x00\x02\x00\x00\x00' >"$out/built-start"
 printf 'OVER\x01\x00\x80\xff\xff\xff\x7f' >"$out/built-middle"
 printf 'OVER\x03\xff\xff\x00' >"$out/built-end-cut"
 printf 'OVER\x00\x40\x9c\x00\x10\x00\x00' >"$out/defaults-list-count"
+# Cloud masks of every pixel format the bitmap reader takes and a compressed one (written by the
+# target); the sample masks and the ImageMagick fixtures come as extra seeds. Cloud layer
+# descriptions of each type (written by the target).
+for target in CloudMaskFuzz CloudLayerFuzz; do
+  out="$corpus/$target"
+  mkdir -p "$out"
+  SKARROW_FUZZ_WRITE_SEEDS="$out" "$build_dir/fuzz/$target"
+done
 echo "make_corpus: seeds written under $corpus"

@@ -11,8 +11,9 @@ class VisBitmap_cl;
 class CCloudMask
 {
 public:
-    // The folder the mask file names are relative to.
-    static constexpr const char* TEXTURE_FOLDER = "\\VorennaProject\\Models\\Clouds\\Textures\\";
+    // The folder the mask file names are relative to, from the data root (the game writes it
+    // with a leading separator for the root, which the file layer reads as an absolute path).
+    static constexpr const char* TEXTURE_FOLDER = "VorennaProject\\Models\\Clouds\\Textures\\";
 
     // Loads the mask of that file name; an empty name loads nothing and reports nothing.
     explicit CCloudMask(const std::string& sMaskFileName);

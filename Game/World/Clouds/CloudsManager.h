@@ -115,7 +115,7 @@ public:
     static constexpr float MAX_GROUP_SCALE = 1.0e6f;      // m
     static constexpr int MAX_ADDITIONAL_CLOUDS = 1000;
     // Candidate offsets tried for one group before it is kept as it is.
-    static constexpr int MAX_GROUP_TRIES = 2000;
+    static constexpr int MAX_GROUP_TRIES = 500;
     // Tries of the fog layout per cloud asked for, before it stops short.
     static constexpr int MAX_FOG_TRIES_PER_CLOUD = 100;
     // Generation constants of the layouts.

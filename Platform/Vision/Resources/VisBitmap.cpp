@@ -106,6 +106,15 @@ VisBitmap_cl* VisBitmap_cl::LoadBitmapFromMemory(const uint8_t* pData, size_t uS
         sError = "the file is larger than " + std::to_string(MAX_FILE_SIZE) + " bytes";
         return nullptr;
     }
+    // The picture's size, before the header is read whole and the pixels are counted.
+    if (uSize >= 20 && VisBitmapU32(pData) == VisBitmapU32(reinterpret_cast<const uint8_t*>("DDS ")) &&
+        (VisBitmapU32(pData + 12) > static_cast<uint32_t>(MAX_BITMAP_SIZE) ||
+                        VisBitmapU32(pData + 16) > static_cast<uint32_t>(MAX_BITMAP_SIZE)))
+    {
+        sError = "size " + std::to_string(VisBitmapU32(pData + 16)) + " x " + std::to_string(VisBitmapU32(pData + 12)) +
+                 " is above " + std::to_string(MAX_BITMAP_SIZE) + " on a side";
+        return nullptr;
+    }
     VisDDSInfo_t info;
     if (!VisDDSHeader::Parse(pData, uSize, uSize, info, sError))
         return nullptr;

@@ -5,6 +5,7 @@
 #include "Platform/Vision/VisFrameRecord.h"
 #include "Platform/Vision/VisionTestAccess.h"
 #include "Tests/Game/World/Clouds/CloudsTestSupport.h"
+#include "Tests/Support/ReportCapture.h"
 #include "Tests/Support/TemporaryFolder.h"
 #include "Tools/ModelMaker/SampleModels.h"
 
@@ -323,4 +324,46 @@ TEST_F(CCloudRenderingTest, AGroupValueIsWrittenOnceForAPassAndValue)
     pSystem->PrepareFrame(ViewFrom(OrvexVector3f()));
     pSystem->Render({{spFirst, 30}, {spSecond, 20}});
     EXPECT_EQ(spPass->GetConstantWriteCount(), 4) << "a new value is written";
+}
+
+namespace
+{
+// Left half clear (0), right half full (255).
+uint8_t CloudsHalfMaskValue(int32_t x, int32_t) { return x < 8 ? 0 : 255; }
+} // namespace
+
+TEST_F(CCloudRenderingTest, AFogMaskIsReadFromTheCloudTextureFolderTexelZeroPlacesNothingAndFullGivesOne)
+{
+    // Regression: the mask's folder was given with a leading separator, which the file layer
+    // refuses as an absolute path, so no mask was ever found.
+    const std::vector<uint8_t> mask = SampleModels::MakeGreyTexture(16, 4, CloudsHalfMaskValue);
+    const std::filesystem::path folder = m_Folder / "VorennaProject" / "Models" / "Clouds" / "Textures";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "Half.dds", std::ios::binary)
+        .write(reinterpret_cast<const char*>(mask.data()), static_cast<std::streamsize>(mask.size()));
+    STerrainCloudConfig fog = FogLayer();
+    fog.m_sMaskFileName = "Half.dds";
+    std::unique_ptr<CCloudsSystem> pSystem = MakeSystem({fog});
+    const CCloudsManager& layer = *pSystem->GetLayer(0);
+    ASSERT_EQ(layer.GetClouds().size(), 60u);
+    for (const std::unique_ptr<CCloudsManager::SCloud>& pCloud : layer.GetClouds())
+    {
+        EXPECT_GE(pCloud->m_vPosition.x, 0.0f) << "the clear half of the area holds no fog";
+        EXPECT_EQ(pCloud->m_fValue, 1.0f);
+    }
+    EXPECT_FALSE(VisionTestAccess::HasReportContaining("cannot be loaded"));
+}
+
+TEST_F(CCloudRenderingTest, AMaskThatCannotLoadIsBadInputAndTheLayerGoesOnWithoutIt)
+{
+    STerrainCloudConfig fog = FogLayer();
+    fog.m_sMaskFileName = "Missing.dds";
+    CReportCapture reports;
+    std::unique_ptr<CCloudsSystem> pSystem = MakeSystem({fog});
+    EXPECT_TRUE(reports.Contains("the cloud mask cannot be loaded"));
+    EXPECT_EQ(pSystem->GetLayer(0)->GetClouds().size(), 60u);
+    // The same clouds as without a mask.
+    std::unique_ptr<CCloudsSystem> pPlain = MakeSystem({FogLayer()});
+    for (size_t i = 0; i < 60; ++i)
+        EXPECT_EQ(pSystem->GetLayer(0)->GetClouds()[i]->m_vPosition.x, pPlain->GetLayer(0)->GetClouds()[i]->m_vPosition.x);
 }
