@@ -99,6 +99,16 @@ bool CCloudsManager::CheckParams(const char* szType, const SCloudLayerParams& pa
         bFinite = bFinite && std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
     if (!bFinite)
         return Refuse("a value is not a finite number");
+    // Places are sums and differences of these; within the limit they never overflow.
+    bool bInWorld = std::fabs(static_cast<float>(params.m_iMinAltitude)) <= MAX_COORDINATE &&
+                    std::fabs(static_cast<float>(params.m_iMaxAltitude)) <= MAX_COORDINATE;
+    for (float f : params.m_afPoints)
+        bInWorld = bInWorld && std::fabs(f) <= MAX_COORDINATE;
+    for (const OrvexVector3f& v : params.m_AdditionalClouds)
+        bInWorld = bInWorld && std::fabs(v.x) <= MAX_COORDINATE && std::fabs(v.y) <= MAX_COORDINATE &&
+                   std::fabs(v.z) <= MAX_COORDINATE;
+    if (!bInWorld)
+        return Refuse("a corner, an altitude or an additional cloud lies beyond 10000 km");
     if (params.m_iCount < 0)
         return Refuse("Count is negative");
     if (params.m_iCount > MAX_CLOUDS)
@@ -298,10 +308,17 @@ void CCloudsManager::CreateTree()
     const OrvexAabb3d root(
         OrvexVector3f(fMinX + shapes.m_vMin.x, fMinY + shapes.m_vMin.y, static_cast<float>(p.m_iMinAltitude) + shapes.m_vMin.z),
         OrvexVector3f(fMaxX + shapes.m_vMax.x, fMaxY + shapes.m_vMax.y, static_cast<float>(p.m_iMaxAltitude) + shapes.m_vMax.z));
-    // The quadtree stores nothing outside its root: the root also takes the clouds that groups
-    // move beyond the area and the altitudes, and the additional clouds, so that every cloud
-    // placed can be seen and flown into.
+    // The quadtree stores nothing outside its root: the root also takes the clouds placed beyond
+    // the corners' box, those that groups move beyond the area and the altitudes, and the
+    // additional clouds, so that every cloud placed can be seen and flown into.
     OrvexAabb3d grown = root;
+    // Places are spanned from P0 by P1 - P0 and P3 - P0, so the area's fourth corner is
+    // P1 + P3 - P0, which P2 need not be.
+    const OrvexVector3f vFourth(p.m_afPoints[2] + p.m_afPoints[6] - p.m_afPoints[0],
+                                p.m_afPoints[3] + p.m_afPoints[7] - p.m_afPoints[1], root.m_vMin.z);
+    grown.m_vMin = OrvexAabb3d::ComponentMin(grown.m_vMin, vFourth + OrvexVector3f(shapes.m_vMin.x, shapes.m_vMin.y, 0.0f));
+    grown.m_vMax.x = std::max(grown.m_vMax.x, vFourth.x + shapes.m_vMax.x);
+    grown.m_vMax.y = std::max(grown.m_vMax.y, vFourth.y + shapes.m_vMax.y);
     OrvexVector3f vGroupMax(0.0f, 0.0f, 0.0f);
     for (const SCloudGroup& group : m_Groups)
         for (const OrvexVector3f& offset : group.m_Offsets)

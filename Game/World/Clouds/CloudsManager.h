@@ -114,6 +114,7 @@ public:
     static constexpr float MAX_CLOUD_SCALE = 1.0e6f;      // m
     static constexpr float MAX_GROUP_SCALE = 1.0e6f;      // m
     static constexpr int MAX_ADDITIONAL_CLOUDS = 1000;
+    static constexpr float MAX_COORDINATE = 1.0e7f;       // m, corners, altitudes and additional clouds
     // Candidate offsets tried for one group before it is kept as it is.
     static constexpr int MAX_GROUP_TRIES = 500;
     // Tries of the fog layout per cloud asked for, before it stops short.

@@ -234,6 +234,10 @@ const SBadLayerCase BAD_LAYER_CASES[] = {
     {"NegativeCount", [](STerrainCloudConfig& l) { l.m_iCount = -1; }, "Count is negative"},
     {"HugeCount", [](STerrainCloudConfig& l) { l.m_iCount = 2000000000; }, "Count is above"},
     {"HugeDensity", [](STerrainCloudConfig& l) { l.m_fDensity = 1.0e9f; }, "Density"},
+    {"AreaBeyondTheWorld", [](STerrainCloudConfig& l) { l.m_afPoints[2] = 3.0e38f; }, "beyond 10000 km"},
+    {"AdditionalCloudBeyondTheWorld",
+     [](STerrainCloudConfig& l) { l.m_AdditionalClouds.PushBack(OrvexVector3f(0.0f, 0.0f, -2.0e7f)); },
+     "beyond 10000 km"},
     {"NotANumber", [](STerrainCloudConfig& l) { l.m_afPoints[3] = std::numeric_limits<float>::quiet_NaN(); },
      "not a finite number"},
 };
@@ -380,4 +384,23 @@ TEST(CloudLayers, CloudsThatGroupsAndAdditionsPlaceOutsideTheAreaAreStillFound)
                                                    << pCloud->m_vPosition.z;
     }
     EXPECT_GT(iAbove, 0) << "some clouds lie above the layer's altitudes";
+}
+
+TEST(CloudLayers, CloudsBeyondTheBoxOfTheFourCornersAreStillFound)
+{
+    // Places span from P0 along P1 - P0 and P3 - P0: with P2 pulled in, half the area lies
+    // beyond the corners' box. (Found by the layer fuzz target.)
+    STerrainCloudConfig layer = CumulusLayer();
+    const float afPoints[8] = {0.0f, 0.0f, 4000.0f, 4000.0f, 0.0f, 1000.0f, -4000.0f, 4000.0f};
+    for (int i = 0; i < 8; ++i)
+        layer.m_afPoints[i] = afPoints[i]; // the fourth corner P1 + P3 - P0 is (0, 8000)
+    std::unique_ptr<CCloudsSystem> pSystem = MakeSystem({layer});
+    int iBeyond = 0;
+    for (const std::unique_ptr<CCloudsManager::SCloud>& pCloud : pSystem->GetLayer(0)->GetClouds())
+    {
+        iBeyond += pCloud->m_vPosition.y > 4500.0f ? 1 : 0;
+        const OrvexAabb3d centre(pCloud->m_vPosition, pCloud->m_vPosition);
+        EXPECT_TRUE(pSystem->IsInCloud(centre, 0));
+    }
+    EXPECT_GT(iBeyond, 0);
 }
