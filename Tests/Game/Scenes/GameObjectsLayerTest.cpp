@@ -1,0 +1,147 @@
+// The game-objects layer on the sample mission's scene: the default mission areas from the
+// terrain, the scene's named box and its AABB_<n> entity as boxes, the scene's objects in their
+// collections, and the boxes gone at the end.
+#include "Game/GlobalData/TerrainInfo.h"
+#include "Game/Objects/Collisional/VNAABox.h"
+#include "Game/Objects/WayPoints/WayPoint.h"
+#include "Game/Scenes/Mission/VorennaMission.h"
+#include "Game/VNEnginePlugin/VNEnginePlugin.h"
+#include "OrvexEngine/EnginePlugin/OrvexEnginePlugin.h"
+#include "OrvexEngine/Interface/Engine/FrameFlags.h"
+#include "Platform/Vision/Scene/VisBaseEntity.h"
+#include "Platform/Vision/VisFile.h"
+#include "Platform/Vision/VisGame.h"
+#include "Platform/Vision/VRefCounter.h"
+#include "Tests/Game/Scenes/MissionTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+namespace
+{
+class CGameObjectsLayerTest : public MissionTest::CMissionFixture
+{
+protected:
+    void SetUp() override
+    {
+        MissionTest::CMissionFixture::SetUp();
+        if (!std::filesystem::exists(SKARROW_BINARY_DIR "/run/Scenes/Britain_MS_00.vscene"))
+            GTEST_SKIP() << "the sample data is not built";
+        GetOrvexFrameFlags().m_bStandAlone.store(false);
+        ASSERT_TRUE(Vision::File.AddDataDirectory(SKARROW_BINARY_DIR "/run"));
+        GetOrvexEnginePlugin()->InitEnginePlugin();
+        VNEnginePlugin_cl::SetDataPreload(false);
+        GetVNEnginePlugin()->InitEnginePlugin();
+        m_bPlugins = true;
+    }
+    void TearDown() override
+    {
+        if (m_bPlugins)
+        {
+            GetVNEnginePlugin()->DeInitEnginePlugin();
+            GetOrvexEnginePlugin()->ClearEditorContainers();
+            GetOrvexEnginePlugin()->DeInitEnginePlugin();
+        }
+        MissionTest::CMissionFixture::TearDown();
+    }
+    bool m_bPlugins = false;
+};
+
+void ExpectLayerVector(const OrvexVector3f& v, float fX, float fY, float fZ)
+{
+    EXPECT_FLOAT_EQ(v.x, fX);
+    EXPECT_FLOAT_EQ(v.y, fY);
+    EXPECT_FLOAT_EQ(v.z, fZ);
+}
+
+TEST_F(CGameObjectsLayerTest, TheSampleMissionsBoxesAndObjectsAreRegisteredAtItsStart)
+{
+    CVorennaMission mission("Britain_MS_00.vscene", 1);
+    mission.Init();
+    const STerrainInfo* pTerrain = CGlobalData::GetInstance()->m_session.m_pTerrainInfo;
+    ASSERT_NE(pTerrain, nullptr);
+    const float fCx = pTerrain->m_fCentreX, fCy = pTerrain->m_fCentreY;
+    const float fHx = pTerrain->m_fHalfSizeX, fHy = pTerrain->m_fHalfSizeY;
+
+    CVNAABox* pDefault = mission.GetAABox("AABB_default");
+    ASSERT_NE(pDefault, nullptr);
+    EXPECT_EQ(pDefault, mission.GetDefaultBox());
+    ExpectLayerVector(pDefault->GetMin(), fCx - fHx, fCy - fHy, pTerrain->m_fMinHeight);
+    ExpectLayerVector(pDefault->GetMax(), fCx + fHx, fCy + fHy, pTerrain->m_fMaxHeight);
+    CVNAABox* pAI = mission.GetAABox("AABB_default_for_AI");
+    ASSERT_NE(pAI, nullptr);
+    ExpectLayerVector(pAI->GetMin(), fCx - fHx + 500.0f, fCy - fHy + 500.0f, pTerrain->m_fMinHeight);
+    ExpectLayerVector(pAI->GetMax(), fCx + fHx - 500.0f, fCy + fHy - 500.0f, pTerrain->m_fMaxHeight - 200.0f);
+
+    // The named boxes, then the entities' boxes, after the two default ones.
+    CVNAABox* pNamed = mission.GetAABox("Convoy_Area");
+    ASSERT_NE(pNamed, nullptr);
+    ExpectLayerVector(pNamed->GetMin(), 400.0f, -650.0f, 0.0f);
+    ExpectLayerVector(pNamed->GetMax(), 1600.0f, 150.0f, 600.0f);
+    const CObjectColection<CVNAABox>* pBoxes = mission.GetAABoxes();
+    ASSERT_EQ(pBoxes->GetCount(), 3);
+    EXPECT_EQ(pBoxes->GetAt(2), pNamed);
+
+    EXPECT_EQ(mission.GetWayPoints()->GetCount(), 4);
+    EXPECT_NE(mission.GetWayPoint("Rendezvous"), nullptr);
+    EXPECT_EQ(mission.GetInteractiveObject("Rendezvous"), mission.GetWayPoint("Rendezvous"));
+    EXPECT_EQ(mission.GetSpawnPoints()->GetCount(), 2);
+    EXPECT_EQ(mission.GetRacePoints()->GetCount(), 3);
+    EXPECT_EQ(mission.GetFragObjects()->GetCount(), 1);
+    EXPECT_NE(mission.GetFragObject("Town_Flak"), nullptr);
+    EXPECT_EQ(mission.GetCameras()->GetCount(), 4);
+    EXPECT_NE(mission.GetCamera("IntroCamera"), nullptr);
+    EXPECT_NE(mission.GetAirport("Biggin_Hill"), nullptr);
+    EXPECT_NE(mission.GetWingmenGroup(), nullptr);
+    EXPECT_NE(mission.GetParticleEmitter("Wreck_Smoke"), nullptr);
+    EXPECT_NE(mission.DescribeObjects().find("4 way points, 1 flak zones, 1 airports, 3 mission-area boxes"),
+              std::string::npos)
+        << mission.DescribeObjects();
+
+    mission.DeInit();
+    EXPECT_EQ(mission.GetDefaultBox(), nullptr);
+    EXPECT_EQ(mission.GetAIBox(), nullptr);
+    EXPECT_EQ(GetVNEnginePlugin()->GetWayPointContainer()->GetCount(), 0);
+}
+// Entities named AABB_0 to AABB_49 make boxes from their position and scaling, in the order of
+// their numbers, after the named boxes; a gap does not end the search, AABB_50 is not looked
+// for, and of two entities of one name the engine's first is used.
+TEST_F(CGameObjectsLayerTest, EntitiesNamedAABBMakeBoxesFromTheirPlaceAndScaling)
+{
+    struct SEntity
+    {
+        const char* m_szKey;
+        VisVector_cl m_vPosition;
+        VisVector_cl m_vScaling;
+    };
+    const SEntity aEntities[] = {{"AABB_7", {100.0f, 0.0f, 0.0f}, {2.0f, 4.0f, 6.0f}},
+                                 {"AABB_0", {0.0f, 10.0f, 20.0f}, {10.0f, 10.0f, 10.0f}},
+                                 {"AABB_50", {0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}},
+                                 {"AABB_7", {-100.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}}};
+    std::vector<VSmartPtr<VisBaseEntity_cl>> vEntities;
+    for (const SEntity& entity : aEntities)
+    {
+        vEntities.push_back(Vision::Game.CreateEntity("VisBaseEntity_cl", entity.m_vPosition));
+        ASSERT_NE(vEntities.back(), nullptr);
+        vEntities.back()->SetEntityKey(entity.m_szKey);
+        vEntities.back()->SetScaling(entity.m_vScaling);
+    }
+    CVorennaMission mission("Britain_MS_00.vscene", 1);
+    mission.Init();
+    const CObjectColection<CVNAABox>* pBoxes = mission.GetAABoxes();
+    ASSERT_EQ(pBoxes->GetCount(), 5);
+    EXPECT_STREQ(pBoxes->GetAt(3)->GetName().GetBuffer(), "AABB_0");
+    EXPECT_STREQ(pBoxes->GetAt(4)->GetName().GetBuffer(), "AABB_7");
+    ExpectLayerVector(pBoxes->GetAt(3)->GetMin(), -5.0f, 5.0f, 15.0f);
+    ExpectLayerVector(pBoxes->GetAt(3)->GetMax(), 5.0f, 15.0f, 25.0f);
+    const VisBaseEntity_cl* pFirst = Vision::Game.SearchEntity("AABB_7");
+    ASSERT_NE(pFirst, nullptr);
+    const float fX = pFirst->GetPosition().x;
+    const float fHalf = pFirst->GetScaling().x * 0.5f;
+    ExpectLayerVector(pBoxes->GetAt(4)->GetMin(), fX - fHalf, -pFirst->GetScaling().y * 0.5f, -pFirst->GetScaling().z * 0.5f);
+    EXPECT_EQ(mission.GetAABox("AABB_50"), nullptr);
+    mission.DeInit();
+}
+} // namespace
