@@ -3,12 +3,14 @@
 // priority; an item inserted (or re-prioritised) goes before the items of equal priority. Each
 // item knows the queues that hold it, so changing its priority re-sorts it in all of them.
 //
-// A queue is a search tree on (priority, age), the age counting down with every insert so that
-// the newest of a priority comes first: inserting and removing cost the logarithm of the count,
-// whatever the count, and keep that order. Each item keeps the place it was given in each of its
+// A queue is a chain of its items in order, each item holding its links in every queue it is in,
+// and a run per priority present (its first item) in a search tree on the priority:
+// an item goes in at the head of its priority's run, and comes out by joining its neighbours.
+// Removing costs the same whatever the count; inserting costs the logarithm of the number of
+// priorities present, not of the items. Each item keeps the place it was given in each of its
 // queues, so a queue never reads its items' priorities again. Reading by index goes through a
-// list in drawing order, made again on the first read after a change (removing the last item
-// keeps it), so a frame's walk of an unchanged queue costs nothing more.
+// list in drawing order, made again on the first read after a change (an item inserted or
+// removed last keeps it), so a frame's walk of an unchanged queue costs nothing more.
 //
 // Neither owns the other: the owner of an item takes it out of its queues before destroying it.
 // A queue may name the critical section that guards it (the 2D renderer's lists name the 2D
@@ -23,19 +25,16 @@
 #include <cstdint>
 #include <map>
 
+class COrvexPrioritable;
 class OrvexPriorityQueue;
 
-// Where an item stands in a queue: its priority when it went in, and the queue's age counter
-// then (a newer item has a lower age).
+// Where an item stands in a queue: its priority when it went in (the run it is in), and its
+// neighbours in the queue's order (null at either end).
 struct SOrvexQueuePlace
 {
     int32_t m_iPriority;
-    uint64_t m_uAge;
-
-    bool operator<(const SOrvexQueuePlace& other) const
-    {
-        return m_iPriority != other.m_iPriority ? m_iPriority < other.m_iPriority : m_uAge < other.m_uAge;
-    }
+    COrvexPrioritable* m_pPrevious; // not owned
+    COrvexPrioritable* m_pNext;     // not owned
 };
 
 class COrvexPrioritable
@@ -83,7 +82,7 @@ public:
     void Remove(COrvexPrioritable* pItem);
 
     bool Contains(const COrvexPrioritable* pItem) const;
-    int GetCount() const { return static_cast<int>(m_Items.size()); }
+    int GetCount() const { return m_iCount; }
     // Lowest priority first; the index is not checked. Not for two threads at once: the first
     // read after a change makes the list again.
     COrvexPrioritable* GetAt(int iIndex) const
@@ -96,10 +95,14 @@ public:
     CRITICAL_SECTION* GetLock() const { return m_pLock; }
 
 private:
+    // The place of an item this queue holds.
+    SOrvexQueuePlace& PlaceOf(COrvexPrioritable* pItem) const;
     void MakeOrder() const;
 
-    std::map<SOrvexQueuePlace, COrvexPrioritable*> m_Items; // not owned
-    uint64_t m_uNextAge = UINT64_MAX;                       // counts down: the newest is the lowest
+    std::map<int32_t, COrvexPrioritable*> m_Runs; // the priorities present, each with its run's head
+    COrvexPrioritable* m_pFirst = nullptr;       // not owned; the chain's ends
+    COrvexPrioritable* m_pLast = nullptr;        // not owned
+    int m_iCount = 0;
     mutable CVectorSimple<COrvexPrioritable*> m_vOrder;     // m_Items in order, while m_bOrderValid
     mutable bool m_bOrderValid = true;
     CRITICAL_SECTION* m_pLock;                              // not owned; may be null
