@@ -11,6 +11,13 @@
 // reports the registration cost per sprite at N over the cost at 500. Unlike making sprites, it
 // allocates nothing, so it times the lists alone.
 //
+// Both grow at 100x for a reason outside the lists: 50,000 sprites are over 50 MB, so each one
+// touched comes from memory, where 500 stay in the processor's caches. The two "Among" cases take
+// that away and keep the count: 500 sprites made and destroyed (or hidden and shown) while N
+// others stand in the renderer's list, against the same 500 while the N are hidden (out of the
+// list), in the same iteration; the per-sprite ratio is what N registered drawables add to a
+// registration (1: nothing).
+//
 // SpriteFrames/N: frames of N sprites drawn by the 2D renderer into the 3D engine's frame record
 // and presented, more frames than the record's history keeps; reports what the record holds
 // (MB, the growth of the heap in use over the frames) and the draws it dropped per frame.
@@ -88,9 +95,17 @@ void SpritesMadeAndDestroyed(benchmark::State& state)
     const int iCount = static_cast<int>(state.range(0));
     std::vector<std::unique_ptr<CSprite2D>> vSprites;
     vSprites.reserve(static_cast<size_t>(iCount));
+    // Once untimed: the first time the process holds iCount sprites, its heap grows and every
+    // new page faults on first touch (about a second for 50,000 sprites on a loaded machine);
+    // that is the system's, once per process, not a registration's.
+    MakeAndDestroy(kBaseSprites, vSprites);
+    MakeAndDestroy(iCount, vSprites);
     double fBase = 0.0, fLoad = 0.0;
     for (auto _ : state)
     {
+        // The first 500 after the load pay for the load's frees the heap put off (it merges
+        // small free blocks at the next large request): untimed, they leave the base its own.
+        MakeAndDestroy(kBaseSprites, vSprites);
         fBase += MakeAndDestroy(kBaseSprites, vSprites);
         fLoad += MakeAndDestroy(iCount, vSprites);
     }
@@ -99,7 +114,6 @@ void SpritesMadeAndDestroyed(benchmark::State& state)
     state.counters["per-sprite/at500"] = fBase > 0.0 ? (fLoad / iCount) / (fBase / kBaseSprites) : 0.0;
 }
 
-// Bytes the process's heap hands out now.
 // Hides and shows every sprite once; the seconds it took.
 double HideAndShow(std::vector<std::unique_ptr<CSprite2D>>& vSprites)
 {
@@ -154,6 +168,57 @@ void DrawablesHiddenAndShown(benchmark::State& state)
     state.counters["per-sprite/at500"] = fBase > 0.0 ? (fLoad / iCount) / (fBase / kBaseSprites) : 0.0;
 }
 
+void SetAllVisible(std::vector<std::unique_ptr<CSprite2D>>& vSprites, bool bVisible)
+{
+    for (const std::unique_ptr<CSprite2D>& pSprite : vSprites)
+        pSprite->SetVisible(bVisible);
+}
+
+// 500 sprites timed by tTimed while iCount others are hidden (base) and while they are shown
+// (load); reports the per-sprite ratio.
+template <typename TTimed>
+void AmongOthers(benchmark::State& state, TTimed tTimed)
+{
+    if (!MakeEngine())
+    {
+        state.SkipWithError("the engine object cannot be made");
+        return;
+    }
+    const int iCount = static_cast<int>(state.range(0));
+    std::vector<std::unique_ptr<CSprite2D>> vOthers = MakeSprites(iCount);
+    SetAllVisible(vOthers, false);
+    tTimed(); // once untimed: the heap holds what the 500 need
+    double fBase = 0.0, fLoad = 0.0;
+    // Each timed run follows an untimed one, which pays for the frees the heap put off while
+    // the others were hidden or shown.
+    for (auto _ : state)
+    {
+        tTimed();
+        fBase += tTimed();
+        SetAllVisible(vOthers, true);
+        tTimed();
+        fLoad += tTimed();
+        SetAllVisible(vOthers, false);
+    }
+    const double fIterations = static_cast<double>(state.iterations());
+    state.counters["ns/sprite"] = fIterations > 0 ? 1e9 * fLoad / (fIterations * kBaseSprites) : 0.0;
+    state.counters["per-sprite/alone"] = fBase > 0.0 ? fLoad / fBase : 0.0;
+}
+
+void SpritesMadeAndDestroyedAmong(benchmark::State& state)
+{
+    std::vector<std::unique_ptr<CSprite2D>> vSprites;
+    vSprites.reserve(kBaseSprites);
+    AmongOthers(state, [&vSprites] { return MakeAndDestroy(kBaseSprites, vSprites); });
+}
+
+void DrawablesHiddenAndShownAmong(benchmark::State& state)
+{
+    std::vector<std::unique_ptr<CSprite2D>> vSprites = MakeSprites(kBaseSprites);
+    AmongOthers(state, [&vSprites] { return HideAndShow(vSprites); });
+}
+
+// Bytes the process's heap hands out now.
 size_t HeapBytesInUse()
 {
     const struct mallinfo2 info = mallinfo2();
@@ -203,6 +268,8 @@ void SpriteFrames(benchmark::State& state)
 // The base load, ten and a hundred times the base load.
 BENCHMARK(SpritesMadeAndDestroyed)->Arg(kBaseSprites * 10)->Arg(kBaseSprites * 100)->Unit(benchmark::kMillisecond);
 BENCHMARK(DrawablesHiddenAndShown)->Arg(kBaseSprites * 10)->Arg(kBaseSprites * 100)->Unit(benchmark::kMillisecond);
+BENCHMARK(SpritesMadeAndDestroyedAmong)->Arg(kBaseSprites * 10)->Arg(kBaseSprites * 100)->Unit(benchmark::kMillisecond);
+BENCHMARK(DrawablesHiddenAndShownAmong)->Arg(kBaseSprites * 10)->Arg(kBaseSprites * 100)->Unit(benchmark::kMillisecond);
 // More frames than the history keeps (60 before it was shortened).
 BENCHMARK(SpriteFrames)->Arg(5000)->Iterations(80)->Unit(benchmark::kMillisecond);
 
