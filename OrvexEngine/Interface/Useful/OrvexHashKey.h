@@ -84,12 +84,41 @@ private:
         if (pText && uLength <= INLINE_TEXT_BYTES && m_pText == m_acInline &&
             (pText + uLength < m_acInline || pText > m_acInline + INLINE_TEXT_BYTES))
         {
-            std::memcpy(m_acInline, pText, uLength);
+            CopyShortText(m_acInline, pText, uLength);
             m_acInline[uLength] = 0;
             m_uLength = static_cast<uint32_t>(uLength);
             return;
         }
         AssignAnyText(pText, uLength);
+    }
+    // Copies uLength bytes (at most INLINE_TEXT_BYTES) that do not overlap the room, in place
+    // of a call: at most three moves of a fixed size that may overlap each other, none reading
+    // or writing outside the bytes given.
+    static void CopyShortText(char* pRoom, const char* pText, size_t uLength)
+    {
+        if (uLength >= 16)
+        {
+            std::memcpy(pRoom, pText, 16);
+            if (uLength > 32)
+                std::memcpy(pRoom + 16, pText + 16, 16);
+            std::memcpy(pRoom + uLength - 16, pText + uLength - 16, 16);
+        }
+        else if (uLength >= 8)
+        {
+            std::memcpy(pRoom, pText, 8);
+            std::memcpy(pRoom + uLength - 8, pText + uLength - 8, 8);
+        }
+        else if (uLength >= 4)
+        {
+            std::memcpy(pRoom, pText, 4);
+            std::memcpy(pRoom + uLength - 4, pText + uLength - 4, 4);
+        }
+        else if (uLength > 0)
+        {
+            pRoom[0] = pText[0];
+            pRoom[uLength / 2] = pText[uLength / 2];
+            pRoom[uLength - 1] = pText[uLength - 1];
+        }
     }
     // The same for any text: the key's own, or one that needs a block.
     void AssignAnyText(const char* pText, size_t uLength);

@@ -82,6 +82,24 @@ TEST(StringHashtableKey, KeysFromCStringsAndOrvexStringsAgree)
 
 // Texts kept in the key itself and texts too long for it, through copies, moves, assignments
 // (to itself too) and a new text: each key keeps its own text and hash.
+TEST(StringHashtableKey, KeysKeepTheTextOfEveryLengthExactly)
+{
+    // A short text is copied in pieces that overlap by length: every byte, its place and the
+    // zero after it, at every length the key holds itself and the first it does not.
+    for (size_t uLength = 0; uLength <= CStringHashtableKey::INLINE_TEXT_BYTES + 1; ++uLength)
+    {
+        // Bytes that differ from one length to the next, so that a byte left out cannot be
+        // found where the previous key left the same one.
+        std::string sText;
+        for (size_t i = 0; i < uLength; ++i)
+            sText += static_cast<char>('A' + (i * 7 + uLength) % 26);
+        const CStringHashtableKey key(sText.c_str());
+        ASSERT_EQ(key.GetLength(), uLength);
+        EXPECT_EQ(std::string(key.GetText(), uLength + 1), std::string(sText.c_str(), uLength + 1)) << "length " << uLength;
+        EXPECT_EQ(key.GetHash(), CStringHashtableKey::ComputeHash(sText.c_str()));
+    }
+}
+
 TEST(StringHashtableKey, KeysKeepShortAndLongTextsThroughCopiesAndMoves)
 {
     const std::string sFits(CStringHashtableKey::INLINE_TEXT_BYTES, 'f');
