@@ -50,7 +50,8 @@ struct SStandIn
 // Every folder under Platform/ is named here (a new stand-in names who may use it, below).
 const SStandIn STAND_INS[] = {
     {"Win32", {}, "the operating-system basics: threads, locks, clocks, files, processes"},
-    {"Vision", {}, "the 3D engine"},
+    {"Vision", {"PhysX"}, "the 3D engine: its physics plug-in module owns the physics scene"},
+    {"PhysX", {}, "the physics engine, over Bullet"},
     {"GFx", {"Vision"}, "the Flash-movie player: movies draw through the 3D engine and read its files"},
     {"FMOD", {}, "the sound system"},
     {"Steam", {}, "the online-store client"},
@@ -91,6 +92,12 @@ struct SStandInException
 };
 
 const SStandInException STAND_IN_EXCEPTIONS[] = {
+    {"PhysX", "Game/World/", true,
+     "the mission world's physics manager and collision objects drive the physics scene's actors, shapes, group "
+     "table, contact reports and ray casts themselves; their headers keep the physics engine out of sight"},
+    {"Vision", "Game/World/", true,
+     "the mission world reads the 3D engine's terrain sectors, static mesh instances, planar waters, lights, "
+     "renderer nodes and physics plug-in module as it loads; its headers keep the engine out of sight"},
     {"Vision", "Game/FileSystem/", true,
      "the game's file layer stands in front of the 3D engine's file-stream manager, mounts its data archives, "
      "holds engine resources and reads ahead on its worker threads; its headers keep the engine out of sight"},

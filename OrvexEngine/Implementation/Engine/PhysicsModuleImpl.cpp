@@ -38,3 +38,15 @@ bool CPhysicsModuleImpl::GetDebugRendering()
     const vPhysXModule* pModule = vPhysXModule::GetInstance();
     return pModule && pModule->GetDebugRendering();
 }
+
+vPhysXShapeProxy* CPhysicsModuleImpl::LoadFromFile(const char* szModelFile, const float afScale[3])
+{
+    vPhysXModule* pModule = vPhysXModule::GetInstance();
+    if (!pModule)
+        return nullptr;
+    VSmartPtr<vPhysXShapeProxy> spProxy = pModule->LoadFromFile(szModelFile, afScale, true);
+    if (!spProxy || spProxy->GetShapeData().IsEmpty())
+        return nullptr;
+    spProxy->AddRef();
+    return spProxy;
+}

@@ -2,6 +2,8 @@
 // CPhysicsModule (OrvexEngine/Interface/Engine/PhysicsModule.h) is the face.
 #pragma once
 
+class vPhysXShapeProxy;
+
 class CPhysicsModuleImpl
 {
 public:
@@ -11,4 +13,6 @@ public:
 
     static void SetDebugRendering(bool bEnable);
     static bool GetDebugRendering();
+
+    static vPhysXShapeProxy* LoadFromFile(const char* szModelFile, const float afScale[3]);
 };

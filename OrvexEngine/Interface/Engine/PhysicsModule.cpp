@@ -14,3 +14,8 @@ int CPhysicsModule::GetMaxStepsPerFrame() { return CPhysicsModuleImpl::GetMaxSte
 void CPhysicsModule::SetDebugRendering(bool bEnable) { CPhysicsModuleImpl::SetDebugRendering(bEnable); }
 
 bool CPhysicsModule::GetDebugRendering() { return CPhysicsModuleImpl::GetDebugRendering(); }
+
+vPhysXShapeProxy* CPhysicsModule::LoadFromFile(const char* szModelFile, const float afScale[3])
+{
+    return CPhysicsModuleImpl::LoadFromFile(szModelFile, afScale);
+}

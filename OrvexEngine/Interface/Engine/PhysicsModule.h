@@ -2,7 +2,11 @@
 // the most steps one frame may run to catch up, and whether it draws its debug shapes. Without
 // a physics module (tools, tests) the settings are dropped and the getters answer the module's
 // defaults (60 steps, 4 per frame, no debug shapes).
+// LoadFromFile cooks (or finds already cooked, as a pre-cache keeps them) the convex shape of a
+// model file at a scale; any thread.
 #pragma once
+
+class vPhysXShapeProxy;
 
 class CPhysicsModule
 {
@@ -13,4 +17,9 @@ public:
 
     static void SetDebugRendering(bool bEnable);
     static bool GetDebugRendering();
+
+    // The shape proxy of the model's convex shape at that scale (x, y, z), with one counted
+    // reference for the caller; null (reported by the module) when there is no module or the
+    // model gives no shape.
+    static vPhysXShapeProxy* LoadFromFile(const char* szModelFile, const float afScale[3]);
 };

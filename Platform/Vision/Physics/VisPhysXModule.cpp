@@ -74,13 +74,71 @@ vPhysXShapeProxy::~vPhysXShapeProxy() { --g_iLivePhysXProxies; }
 
 int vPhysXShapeProxy::GetLiveProxyCount() { return g_iLivePhysXProxies.load(); }
 
-vPhysXModule::vPhysXModule() { g_pPhysXModuleInstance.store(this); }
+NxShapeDesc vPhysXShapeData::MakeShapeDesc() const
+{
+    NxShapeDesc desc;
+    desc.type = m_bConvex ? NX_SHAPE_CONVEX : NX_SHAPE_MESH;
+    desc.points = m_Positions;
+    desc.triangles = m_Indices;
+    return desc;
+}
+
+namespace
+{
+NxSceneDesc PhysXModuleSceneDesc()
+{
+    NxSceneDesc desc;
+    desc.gravity = NxVec3(0.0f, 0.0f, -10.0f);
+    return desc;
+}
+} // namespace
+
+vPhysXModule::vPhysXModule() : m_pScene(std::make_unique<NxScene>(PhysXModuleSceneDesc()))
+{
+    g_pPhysXModuleInstance.store(this);
+}
 
 vPhysXModule::~vPhysXModule()
 {
     vPhysXModule* pThis = this;
     g_pPhysXModuleInstance.compare_exchange_strong(pThis, nullptr);
+    m_StaticMeshes.clear();
 }
+
+vPhysXObject* vPhysXModule::AddStaticMeshPhysics(const std::vector<float>& positions,
+                                                  const std::vector<uint32_t>& indices, const float afTransform[16])
+{
+    NxActorDesc desc;
+    desc.shape.type = NX_SHAPE_MESH;
+    desc.shape.points = positions;
+    desc.shape.triangles = indices;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            desc.globalOrientation.m[r][c] = afTransform[4 * r + c];
+    desc.globalPosition = NxVec3(afTransform[3], afTransform[7], afTransform[11]);
+    auto pObject = std::make_unique<vPhysXObject>(VPHYSX_TAG_STATIC_MESH);
+    if (!pObject->CreateActor(m_pScene.get(), desc))
+        return nullptr;
+    m_StaticMeshes.push_back(std::move(pObject));
+    return m_StaticMeshes.back().get();
+}
+
+vPhysXObject* vPhysXModule::GetStaticMeshPhysics(int iIndex) const
+{
+    if (iIndex < 0 || iIndex >= GetStaticMeshPhysicsCount())
+        return nullptr;
+    return m_StaticMeshes[static_cast<size_t>(iIndex)].get();
+}
+
+void vPhysXModule::OnRunPhysics(float fTimeDelta)
+{
+    if (!m_bSimulationEnabled.load())
+        return;
+    const int iTicks = m_iTicks.load();
+    m_pScene->setTiming(iTicks > 0 ? 1.0f / static_cast<float>(iTicks) : 1.0f / 60.0f, m_iMaxSteps.load());
+    m_pScene->simulate(fTimeDelta);
+}
+
 
 vPhysXModule* vPhysXModule::GetInstance() { return g_pPhysXModuleInstance.load(); }
 

@@ -7,15 +7,19 @@
 // with its resources when a scene is unloaded. This is the part of the module the engine
 // layer's resource keeper walks, and the settings the game gives it (physics steps per second
 // of game time, the most steps one frame may run to catch up, whether it draws its debug
-// shapes); the simulation itself is not here. The table is locked: shapes may be cooked on a
-// worker thread while the main thread walks it.
+// shapes). The module owns the physics scene (Platform/PhysX) and steps it in the engine's
+// frame while its simulation is switched on; the engine's idle frames never reach it. The table
+// is locked: shapes may be cooked on a worker thread while the main thread walks it.
 #pragma once
 
+#include "Platform/PhysX/NxScene.h"
+#include "Platform/Vision/Physics/VisPhysXObject.h"
 #include "Platform/Vision/VRefCounter.h"
 #include "Platform/Vision/VisionApp.h"
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -28,6 +32,8 @@ struct vPhysXShapeData
     bool m_bConvex = false;
 
     int GetVertexCount() const { return static_cast<int>(m_Positions.size() / 3); }
+    // The physics scene's description of this shape (a convex point set or a triangle mesh).
+    NxShapeDesc MakeShapeDesc() const;
     int GetTriangleCount() const { return static_cast<int>(m_Indices.size() / 3); }
     // No shape: the model could not be read or gave nothing to cook.
     bool IsEmpty() const { return m_Positions.empty(); }
@@ -90,9 +96,27 @@ public:
     void SetDebugRendering(bool bEnable) { m_bDebugRendering.store(bEnable); }
     bool GetDebugRendering() const { return m_bDebugRendering.load(); }
 
-    // IVisPhysicsModule_cl: no simulation runs here yet; a frame's step does nothing.
+    // The physics scene (created with the module, gravity (0, 0, -10), 60 steps a second).
+    NxScene* GetPhysXScene() const { return m_pScene.get(); }
+    // The simulation switch: while off, a frame does not step the scene.
+    void SetSimulationEnabled(bool bEnabled) { m_bSimulationEnabled.store(bEnabled); }
+    bool IsSimulationEnabled() const { return m_bSimulationEnabled.load(); }
+    // Whether physics objects may be changed now (not while the scene steps).
+    bool IsSceneWritable() const { return m_pScene->isWritable(); }
+
+    // The physics of a static mesh: a static triangle-mesh actor of the collision mesh (x, y, z
+    // per point, three indices per triangle) carried by the transform (rows of a 4 x 4, the
+    // translation in the last column). The module owns it; null, reported, for bad geometry.
+    vPhysXObject* AddStaticMeshPhysics(const std::vector<float>& positions, const std::vector<uint32_t>& indices,
+                                       const float afTransform[16]);
+    int GetStaticMeshPhysicsCount() const { return static_cast<int>(m_StaticMeshes.size()); }
+    vPhysXObject* GetStaticMeshPhysics(int iIndex) const;
+    void RemoveAllStaticMeshPhysics() { m_StaticMeshes.clear(); }
+
+    // IVisPhysicsModule_cl: a frame steps the scene by its time (fixed steps of 1 / ticks, at
+    // most the steps per frame) and delivers its contact reports.
     bool GetUseAsynchronousPhysics() override { return false; }
-    void OnRunPhysics(float) override {}
+    void OnRunPhysics(float fTimeDelta) override;
     void FetchPhysicsResults() override {}
 
 private:
@@ -101,4 +125,7 @@ private:
     std::atomic<int> m_iTicks{60};
     std::atomic<int> m_iMaxSteps{4};
     std::atomic<bool> m_bDebugRendering{false};
+    std::atomic<bool> m_bSimulationEnabled{true};
+    std::unique_ptr<NxScene> m_pScene;
+    std::vector<std::unique_ptr<vPhysXObject>> m_StaticMeshes;
 };

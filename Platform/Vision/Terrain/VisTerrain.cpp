@@ -1,5 +1,11 @@
 #include "Platform/Vision/Terrain/VisTerrain.h"
 
+#include "Platform/PhysX/NxScene.h"
+#include "Platform/Vision/Physics/VisPhysXModule.h"
+
+#include <algorithm>
+#include <cmath>
+
 VisCallback_cl VTerrainManager::OnSectorCreated;
 VisCallback_cl VTerrainManager::OnSectorLoaded;
 
@@ -33,4 +39,131 @@ VTerrainSector* VTerrainManager::GetSector(int iIndex)
     return Sectors()[static_cast<size_t>(iIndex)].get();
 }
 
-void VTerrainManager::RemoveAllSectors() { Sectors().clear(); }
+void VTerrainManager::RemoveAllSectors()
+{
+    Terrains().clear();
+    Sectors().clear();
+}
+
+std::vector<std::unique_ptr<VTerrain>>& VTerrainManager::Terrains()
+{
+    static std::vector<std::unique_ptr<VTerrain>> s_Terrains;
+    return s_Terrains;
+}
+
+VTerrain* VTerrainManager::CreateTerrain(const VTerrainConfig& config, float (*pfnHeight)(float, float, void*),
+                                         void* pUser)
+{
+    VTerrainConfig layout = config;
+    layout.m_iSectorsX = std::max(1, layout.m_iSectorsX);
+    layout.m_iSectorsY = std::max(1, layout.m_iSectorsY);
+    layout.m_iSamplesPerSector = std::max(2, layout.m_iSamplesPerSector);
+    Terrains().push_back(std::make_unique<VTerrain>(layout));
+    VTerrain* pTerrain = Terrains().back().get();
+    const int n = layout.m_iSamplesPerSector;
+    const float fStep = layout.m_fSectorSize / static_cast<float>(n - 1);
+    for (int iY = 0; iY < layout.m_iSectorsY; ++iY)
+        for (int iX = 0; iX < layout.m_iSectorsX; ++iX)
+        {
+            const float fX0 = layout.m_afOrigin[0] + static_cast<float>(iX) * layout.m_fSectorSize;
+            const float fY0 = layout.m_afOrigin[1] + static_cast<float>(iY) * layout.m_fSectorSize;
+            std::vector<float> heights(static_cast<size_t>(n) * static_cast<size_t>(n), 0.0f);
+            for (int r = 0; r < n; ++r)
+                for (int c = 0; c < n; ++c)
+                    heights[static_cast<size_t>(r * n + c)] =
+                        pfnHeight ? pfnHeight(fX0 + static_cast<float>(c) * fStep, fY0 + static_cast<float>(r) * fStep, pUser)
+                                  : 0.0f;
+            const auto range = std::minmax_element(heights.begin(), heights.end());
+            VTerrainSector* pSector = CreateSector(iX, iY, *range.first, *range.second);
+            pSector->SetWorldOrigin(fX0, fY0, layout.m_afOrigin[2]);
+            pSector->SetHeights(layout.m_fSectorSize, n, std::move(heights));
+            pTerrain->m_Sectors.push_back(pSector);
+        }
+    return pTerrain;
+}
+
+int VTerrainManager::GetTerrainCount() { return static_cast<int>(Terrains().size()); }
+
+VTerrain* VTerrainManager::GetTerrain(int iIndex)
+{
+    if (iIndex < 0 || iIndex >= GetTerrainCount())
+        return nullptr;
+    return Terrains()[static_cast<size_t>(iIndex)].get();
+}
+
+VTerrainSector* VTerrain::GetSector(int iX, int iY) const
+{
+    if (iX < 0 || iY < 0 || iX >= m_Config.m_iSectorsX || iY >= m_Config.m_iSectorsY)
+        return nullptr;
+    return m_Sectors[static_cast<size_t>(iY * m_Config.m_iSectorsX + iX)];
+}
+
+bool VTerrain::GetSectorAt(float fX, float fY, int& iX, int& iY, float& fRelX, float& fRelY) const
+{
+    const float fLocalX = fX - m_Config.m_afOrigin[0];
+    const float fLocalY = fY - m_Config.m_afOrigin[1];
+    if (!std::isfinite(fLocalX) || !std::isfinite(fLocalY) || !(m_Config.m_fSectorSize > 0))
+        return false;
+    const float fColumn = std::floor(fLocalX / m_Config.m_fSectorSize);
+    const float fRow = std::floor(fLocalY / m_Config.m_fSectorSize);
+    if (fColumn < 0 || fRow < 0 || fColumn >= static_cast<float>(m_Config.m_iSectorsX) ||
+        fRow >= static_cast<float>(m_Config.m_iSectorsY))
+        return false;
+    iX = static_cast<int>(fColumn);
+    iY = static_cast<int>(fRow);
+    fRelX = fLocalX - fColumn * m_Config.m_fSectorSize;
+    fRelY = fLocalY - fRow * m_Config.m_fSectorSize;
+    return true;
+}
+
+void VTerrainSector::SetHeights(float fSize, int iSamples, std::vector<float> heights)
+{
+    m_fSize = fSize;
+    m_iSamples = iSamples;
+    m_Heights = std::move(heights);
+}
+
+float VTerrainSector::GetHeightAtRelPos(float fX, float fY) const
+{
+    if (m_iSamples < 2 || !(m_fSize > 0))
+        return 0.0f;
+    const float fStep = m_fSize / static_cast<float>(m_iSamples - 1);
+    const float fLast = static_cast<float>(m_iSamples - 1);
+    const float fU = std::min(std::max(fX / fStep, 0.0f), fLast);
+    const float fV = std::min(std::max(fY / fStep, 0.0f), fLast);
+    const int c = std::min(static_cast<int>(fU), m_iSamples - 2);
+    const int r = std::min(static_cast<int>(fV), m_iSamples - 2);
+    const float fA = fU - static_cast<float>(c), fB = fV - static_cast<float>(r);
+    auto at = [this](int iR, int iC) { return m_Heights[static_cast<size_t>(iR * m_iSamples + iC)]; };
+    return (at(r, c) * (1 - fA) + at(r, c + 1) * fA) * (1 - fB) + (at(r + 1, c) * (1 - fA) + at(r + 1, c + 1) * fA) * fB;
+}
+
+void VTerrainSector::EnsureLoaded()
+{
+    if (m_bLoaded)
+        return;
+    m_bLoaded = true;
+    VTerrainManager::LoadSector(this);
+}
+
+NxActor* VTerrainSector::GetPhysXActor()
+{
+    if (m_pPhysics)
+        return m_pPhysics->GetActor();
+    vPhysXModule* pModule = vPhysXModule::GetInstance();
+    if (!pModule || m_iSamples < 2)
+        return nullptr;
+    NxActorDesc desc;
+    desc.shape.type = NX_SHAPE_HEIGHTFIELD;
+    desc.shape.columns = m_iSamples;
+    desc.shape.rows = m_iSamples;
+    desc.shape.sampleSpacing = m_fSize / static_cast<float>(m_iSamples - 1);
+    desc.shape.heights = m_Heights;
+    desc.globalPosition = NxVec3(m_afOrigin[0], m_afOrigin[1], m_afOrigin[2]);
+    m_pPhysics = std::make_unique<vPhysXObject>(VPHYSX_TAG_TERRAIN_SECTOR);
+    // The sector, not the physics object, owns the actor for the program.
+    if (!m_pPhysics->CreateActor(pModule->GetPhysXScene(), desc))
+        return nullptr;
+    m_pPhysics->GetActor()->userData = vPhysXTagUserData(this, VPHYSX_TAG_TERRAIN_SECTOR);
+    return m_pPhysics->GetActor();
+}

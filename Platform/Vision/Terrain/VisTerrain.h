@@ -2,15 +2,22 @@
 // Whoever builds or streams the terrain creates sectors (CreateSector) and loads them
 // (LoadSector); each triggers a callback that names the sector, so that plug-ins may adjust
 // it (the game raises a sector's maximum height to the mission's). The manager owns its
-// sectors until RemoveAllSectors. Main thread only.
+// sectors until RemoveAllSectors. A terrain (CreateTerrain) is a grid of such sectors with its
+// configuration: its origin (the lowest corner; z the base height), the side of a sector, and
+// per sector a square grid of height samples relative to the base. A sector counts its
+// references and its locks (a locked sector stays loaded), stamps its last use, and carries the
+// physics actor of its heights (made on first request in the physics module's scene) with the
+// collision-object field the game sets. Main thread, save that the game's loading task may
+// walk the sectors while the main thread only draws.
 #pragma once
 
+#include "Platform/Vision/Physics/VisPhysXObject.h"
 #include "Platform/Vision/VisCallback.h"
 
 #include <memory>
 #include <vector>
 
-class VTerrainSector
+class VTerrainSector : public vPhysXCollisionOwner
 {
 public:
     VTerrainSector(int iX, int iY, float fMinHeight, float fMaxHeight)
@@ -24,11 +31,77 @@ public:
     float GetMaxHeight() const { return m_fMaxHeight; }
     void SetMaxHeight(float fHeight) { m_fMaxHeight = fHeight; }
 
+    // The height samples (iSamples per side, row by row along y, spacing fSize / (iSamples - 1)),
+    // relative to the terrain's base height.
+    void SetHeights(float fSize, int iSamples, std::vector<float> heights);
+    int GetSampleCount() const { return m_iSamples; }
+    // The height at a point relative to the sector's lowest corner, between the four samples
+    // around it; 0 without samples.
+    float GetHeightAtRelPos(float fX, float fY) const;
+
+    int AddRef() { return ++m_iRefCount; }
+    int Release() { return --m_iRefCount; }
+    int GetRefCount() const { return m_iRefCount; }
+    void IncLockCount() { ++m_iLockCount; }
+    void DecLockCount() { --m_iLockCount; }
+    int GetLockCount() const { return m_iLockCount; }
+    void SetLastUseTime(float fTime) { m_fLastUse = fTime; }
+    float GetLastUseTime() const { return m_fLastUse; }
+    bool IsLoaded() const { return m_bLoaded; }
+    // Loads it (announced through OnSectorLoaded) unless it is loaded.
+    void EnsureLoaded();
+
+    // The physics actor of the heights at the sector's place, made on the first request in the
+    // physics module's scene; null without a module or samples.
+    NxActor* GetPhysXActor();
+    void SetWorldOrigin(float fX, float fY, float fZ)
+    {
+        m_afOrigin[0] = fX;
+        m_afOrigin[1] = fY;
+        m_afOrigin[2] = fZ;
+    }
+
 private:
     int m_iX;
     int m_iY;
     float m_fMinHeight; // engine units
     float m_fMaxHeight;
+    float m_fSize = 0.0f;
+    int m_iSamples = 0;
+    std::vector<float> m_Heights;
+    int m_iRefCount = 0;
+    int m_iLockCount = 0;
+    float m_fLastUse = 0.0f;
+    bool m_bLoaded = false;
+    float m_afOrigin[3] = {0.0f, 0.0f, 0.0f}; // of the lowest corner, base height in z
+    std::unique_ptr<vPhysXObject> m_pPhysics;
+};
+
+// A terrain's layout.
+struct VTerrainConfig
+{
+    float m_afOrigin[3] = {0.0f, 0.0f, 0.0f}; // lowest corner; z the base height
+    float m_fSectorSize = 1024.0f;             // engine units per sector side
+    int m_iSectorsX = 1;
+    int m_iSectorsY = 1;
+    int m_iSamplesPerSector = 2; // height samples per sector side, at least 2
+};
+
+class VTerrain
+{
+public:
+    explicit VTerrain(const VTerrainConfig& config) : m_Config(config) {}
+    const VTerrainConfig& GetConfig() const { return m_Config; }
+    // The sector at that column and row, or null.
+    VTerrainSector* GetSector(int iX, int iY) const;
+    int GetSectorCount() const { return static_cast<int>(m_Sectors.size()); }
+    // The sector holding the world point, with the point relative to it; false outside the grid.
+    bool GetSectorAt(float fX, float fY, int& iX, int& iY, float& fRelX, float& fRelY) const;
+
+private:
+    friend class VTerrainManager;
+    VTerrainConfig m_Config;
+    std::vector<VTerrainSector*> m_Sectors; // row by row; owned by the manager
 };
 
 // What the sector callbacks hand to their handlers.
@@ -56,9 +129,17 @@ public:
     static void LoadSector(VTerrainSector* pSector);
     static int GetSectorCount();
     static VTerrainSector* GetSector(int iIndex);
-    // Deletes every sector (callbacks keep their handlers).
+    // Deletes every sector and terrain (callbacks keep their handlers).
     static void RemoveAllSectors();
+
+    // A terrain of the configuration's grid, its sectors created (announced) with the heights
+    // fHeight(x, y) gives at world points, relative to the base height.
+    static VTerrain* CreateTerrain(const VTerrainConfig& config, float (*pfnHeight)(float fX, float fY, void* pUser),
+                                   void* pUser);
+    static int GetTerrainCount();
+    static VTerrain* GetTerrain(int iIndex);
 
 private:
     static std::vector<std::unique_ptr<VTerrainSector>>& Sectors();
+    static std::vector<std::unique_ptr<VTerrain>>& Terrains();
 };

@@ -1,0 +1,393 @@
+#include "Game/World/Physics/VNPhysXManager.h"
+
+#include "Game/GlobalData/GlobalData.h"
+#include "Game/World/Physics/PhysXCollisionalObject.h"
+#include "OrvexEngine/Interface/Engine/ResourceKeeper.h"
+#include "Platform/PhysX/NxScene.h"
+#include "Platform/Vision/Physics/VisPhysXModule.h"
+#include "Platform/Vision/Physics/VisPhysXObject.h"
+#include "Platform/Vision/VisionApp.h"
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+
+namespace
+{
+std::atomic<CVNPhysXManager*> g_pVNPhysXManager{nullptr};
+
+// Default material of the scene.
+constexpr float PHYSX_MANAGER_FRICTION = 0.95f;
+constexpr float PHYSX_MANAGER_RESTITUTION = 0.1f;
+// Steps the physics module may run in one frame to catch up.
+constexpr int PHYSX_MANAGER_MAX_STEPS = 4;
+
+// Which collision groups collide with which (the relation is symmetric); groups 17 and above 22
+// are left to the scene's default, which lets them collide with every group.
+struct SVNPhysXGroupRow
+{
+    uint16_t m_uGroup;
+    std::vector<uint16_t> m_Collides;
+};
+const SVNPhysXGroupRow PHYSX_MANAGER_GROUP_TABLE[] = {
+    {0, {}},
+    {1, {6, 11, 12, 13, 14, 16}},               // terrain
+    {2, {6, 11, 13, 14, 16}},                   // water
+    {3, {6, 11, 12, 13, 14, 16}},               // static meshes
+    {4, {6, 11, 12, 13, 14, 15, 16}},           // ship bodies
+    {5, {11, 18}},                              // second ship bodies
+    {6, {1, 2, 3, 4, 6, 7, 8, 13, 16, 18, 20, 21, 22}}, // planes and air vehicles
+    {7, {6, 11, 13, 14, 16, 18}},               // ground vehicles and carriages
+    {8, {6, 11, 12, 13, 14, 16}},               // buildings
+    {9, {11, 16, 18}},                          // second building bodies
+    {10, {18, 19}},                             // the player camera's pass-by box
+    {11, {1, 2, 3, 4, 5, 7, 8, 9}},             // the nose camera sphere
+    {12, {1, 3, 4, 8, 12}},                     // falling plane parts
+    {13, {1, 2, 3, 4, 6, 7, 8, 20}},
+    {14, {1, 2, 3, 4, 7, 8, 20}},               // bombs
+    {15, {4}},                                  // torpedoes
+    {16, {1, 2, 3, 4, 6, 7, 8, 9, 20}},         // rockets
+    {18, {5, 6, 7, 9, 10, 20}},                 // explosions
+    {19, {10}},                                 // explosions of the second kind
+    {20, {6, 13, 14, 16, 18}},
+    {21, {6}},
+    {22, {6}},                                  // airports
+};
+
+void PhysXManagerRemoveFrom(std::vector<CPhysXCollisionalObject*>& list, CPhysXCollisionalObject* pObject)
+{
+    std::replace(list.begin(), list.end(), pObject, static_cast<CPhysXCollisionalObject*>(nullptr));
+}
+} // namespace
+
+// The manager's contact report: the report installed before it hears every contact first.
+class CVNPhysXContactReport : public NxUserContactReport
+{
+public:
+    explicit CVNPhysXContactReport(CVNPhysXManager* pManager) : m_pManager(pManager) {}
+    void onContactNotify(NxContactPair& pair, NxU32 uEvents) override
+    {
+        if (m_pPrevious)
+            m_pPrevious->onContactNotify(pair, uEvents);
+        if (!pair.isDeletedActor[0] && !pair.isDeletedActor[1])
+            m_pManager->HandleContact(pair.actors[0], pair.actors[1], uEvents);
+    }
+    CVNPhysXManager* m_pManager;
+    NxUserContactReport* m_pPrevious = nullptr;
+};
+
+struct SVNPhysXManagerState
+{
+    VSmartPtr<vPhysXModule> m_spOwnModule; // when no application takes one
+    NxScene* m_pScene = nullptr;
+    std::unique_ptr<CVNPhysXContactReport> m_pReport;
+    mutable std::recursive_mutex m_ContactLock;
+    std::vector<CPhysXCollisionalObject*> m_Contacted;
+    std::vector<CPhysXCollisionalObject*> m_ToNotify;
+    std::vector<CPhysXCollisionalObject*> m_NewObjects;
+    std::vector<CPhysXCollisionalObject*> m_Starting; // the new objects Update is starting
+    std::vector<CPhysXCollisionalObject*> m_StepList;
+    std::atomic<int> m_iStepCounter{0};
+    int m_iContactReports = 0;
+};
+
+CVNPhysXManager::CVNPhysXManager() : m_pState(std::make_unique<SVNPhysXManagerState>())
+{
+    m_pState->m_Contacted.reserve(5);
+    m_pState->m_ToNotify.reserve(5);
+    m_pState->m_NewObjects.reserve(161);
+    m_pState->m_StepList.reserve(13);
+    m_pState->m_pReport = std::make_unique<CVNPhysXContactReport>(this);
+    g_pVNPhysXManager.store(this);
+
+    const CGlobalData* pGlobal = CGlobalData::GetInstance();
+    const int iTicks = pGlobal ? pGlobal->m_physicsData.m_iPhysicsTicksPerSecond : 60;
+    VisionApp_cl* pApplication = Vision::GetApplication();
+    if (pApplication && !pApplication->GetPhysicsModule())
+    {
+        VSmartPtr<vPhysXModule> spModule = new vPhysXModule;
+        spModule->SetPhysicsTickCount(iTicks, PHYSX_MANAGER_MAX_STEPS);
+        pApplication->SetPhysicsModule(spModule);
+    }
+    vPhysXModule* pModule = vPhysXModule::GetInstance();
+    if (!pModule)
+    {
+        m_pState->m_spOwnModule = new vPhysXModule;
+        m_pState->m_spOwnModule->SetPhysicsTickCount(iTicks, PHYSX_MANAGER_MAX_STEPS);
+        pModule = m_pState->m_spOwnModule;
+    }
+    pModule->SetDebugRendering(false);
+    m_pState->m_pScene = pModule->GetPhysXScene();
+    InitScene();
+    NxMaterial* pMaterial = m_pState->m_pScene->getMaterialFromIndex(0);
+    pMaterial->setDynamicFriction(PHYSX_MANAGER_FRICTION);
+    pMaterial->setStaticFriction(PHYSX_MANAGER_FRICTION);
+    pMaterial->setRestitution(PHYSX_MANAGER_RESTITUTION);
+}
+
+CVNPhysXManager::~CVNPhysXManager()
+{
+    m_pState->m_pScene->setUserContactReport(m_pState->m_pReport->m_pPrevious);
+    VisionApp_cl* pApplication = Vision::GetApplication();
+    const CResourceKeeper* pKeeper = CResourceKeeper::GetInstance();
+    if (pApplication && !(pKeeper && pKeeper->AreResourcesKept()))
+        pApplication->SetPhysicsModule(nullptr);
+    CVNPhysXManager* pThis = this;
+    g_pVNPhysXManager.compare_exchange_strong(pThis, nullptr);
+}
+
+CVNPhysXManager* CVNPhysXManager::GetInstance() { return g_pVNPhysXManager.load(); }
+
+NxScene* CVNPhysXManager::GetScene() const { return m_pState->m_pScene; }
+
+int CVNPhysXManager::GetStepCounter() const { return m_pState->m_iStepCounter.load(); }
+
+int CVNPhysXManager::GetContactReportCount() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_pState->m_ContactLock);
+    return m_pState->m_iContactReports;
+}
+
+bool CVNPhysXManager::InitScene()
+{
+    NxScene* pScene = m_pState->m_pScene;
+    // Shapes pass the group-mask filter when their masks share a bit.
+    pScene->setFilterOps(NX_FILTEROP_OR, NX_FILTEROP_OR, NX_FILTEROP_AND);
+    pScene->setFilterBool(true);
+    pScene->setFilterConstant0(NxGroupsMask());
+    pScene->setFilterConstant1(NxGroupsMask());
+    if (pScene->getUserContactReport() != m_pState->m_pReport.get())
+        m_pState->m_pReport->m_pPrevious = pScene->getUserContactReport();
+    pScene->setUserContactReport(m_pState->m_pReport.get());
+    SetupCollisionGroups();
+    m_pState->m_iStepCounter.store(0);
+    m_bActive = true;
+    return true;
+}
+
+bool CVNPhysXManager::DeinitScene()
+{
+    m_bActive = false;
+    m_pState->m_iStepCounter.store(0);
+    m_pState->m_pScene->setUserContactReport(m_pState->m_pReport->m_pPrevious);
+    return true;
+}
+
+void CVNPhysXManager::SetupCollisionGroups()
+{
+    NxScene* pScene = m_pState->m_pScene;
+    const CGlobalData* pGlobal = CGlobalData::GetInstance();
+    pScene->setGravity(NxVec3(0.0f, 0.0f, pGlobal ? pGlobal->m_physicsData.GetGravity() : -10.0f));
+    for (const SVNPhysXGroupRow& row : PHYSX_MANAGER_GROUP_TABLE)
+        for (uint16_t uOther = 0; uOther <= 22; ++uOther)
+        {
+            if (uOther == 17)
+                continue;
+            const bool bCollide = std::find(row.m_Collides.begin(), row.m_Collides.end(), uOther) != row.m_Collides.end();
+            pScene->setGroupCollisionFlag(row.m_uGroup, uOther, bCollide);
+        }
+    // The rows above set each pair from both sides; a pair listed by one row only is listed by
+    // the other too, so the later row agrees.
+}
+
+CPhysXCollisionalObject* CVNPhysXManager::GetCollisionalObjectOfShape(const NxActor* pActor)
+{
+    if (!pActor)
+        return nullptr;
+    const vPhysXCollisionOwner* pOwner = vPhysXUserDataOwner(pActor->userData);
+    return pOwner ? static_cast<CPhysXCollisionalObject*>(pOwner->m_pCollisionObject) : nullptr;
+}
+
+void CVNPhysXManager::HandleContact(NxActor* pActorA, NxActor* pActorB, uint32_t)
+{
+    if (m_pState->m_iStepCounter.load() <= 1 || !pActorA || !pActorB || !pActorA->userData || !pActorB->userData)
+        return;
+    CPhysXCollisionalObject* pA = GetCollisionalObjectOfShape(pActorA);
+    CPhysXCollisionalObject* pB = GetCollisionalObjectOfShape(pActorB);
+    if (!pA || !pB || !pA->IsCollisionActive() || !pB->IsCollisionActive())
+        return;
+    std::lock_guard<std::recursive_mutex> lock(m_pState->m_ContactLock);
+    const int iStep = m_pState->m_iStepCounter.load();
+    auto record = [this, iStep](CPhysXCollisionalObject* pListener, CPhysXCollisionalObject* pOther) {
+        if ((static_cast<uint32_t>(pListener->GetMask()) & static_cast<uint32_t>(pOther->GetGroup())) == 0)
+            return;
+        if (pListener->m_iContactStamp != iStep)
+        {
+            pListener->m_iContactStamp = iStep;
+            pListener->m_CollisionInfo.m_pObject = pListener;
+            pListener->m_CollisionInfo.m_CollisionalObjectSet.Clear();
+            m_pState->m_Contacted.push_back(pListener);
+        }
+        if (pListener->m_CollisionInfo.m_CollisionalObjectSet.Add(pOther))
+            ++m_pState->m_iContactReports;
+    };
+    record(pA, pB);
+    record(pB, pA);
+}
+
+void CVNPhysXManager::RegisterObject(CPhysXCollisionalObject* pObject)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_pState->m_ContactLock);
+    m_pState->m_NewObjects.push_back(pObject);
+}
+
+void CVNPhysXManager::UnregisterObject(CPhysXCollisionalObject* pObject)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_pState->m_ContactLock);
+    PhysXManagerRemoveFrom(m_pState->m_NewObjects, pObject);
+    PhysXManagerRemoveFrom(m_pState->m_Starting, pObject);
+    PhysXManagerRemoveFrom(m_pState->m_StepList, pObject);
+    PhysXManagerRemoveFrom(m_pState->m_Contacted, pObject);
+    PhysXManagerRemoveFrom(m_pState->m_ToNotify, pObject);
+    for (CPhysXCollisionalObject* pOther : m_pState->m_Contacted)
+        if (pOther)
+            pOther->m_CollisionInfo.m_CollisionalObjectSet.Remove(pObject);
+    for (CPhysXCollisionalObject* pOther : m_pState->m_ToNotify)
+        if (pOther)
+            pOther->m_CollisionInfo.m_CollisionalObjectSet.Remove(pObject);
+}
+
+void CVNPhysXManager::AddToStepList(CPhysXCollisionalObject* pObject)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_pState->m_ContactLock);
+    const int iStep = m_pState->m_iStepCounter.load();
+    if (pObject->m_iStepStamp == iStep)
+        return;
+    pObject->m_iStepStamp = iStep;
+    m_pState->m_StepList.push_back(pObject);
+}
+
+void CVNPhysXManager::Update(float)
+{
+    SVNPhysXManagerState& s = *m_pState;
+    // 1. Objects registered since the last update start, in order; one deleted meanwhile is
+    // taken out of the list being started.
+    {
+        std::lock_guard<std::recursive_mutex> lock(s.m_ContactLock);
+        s.m_Starting.swap(s.m_NewObjects);
+        s.m_NewObjects.clear();
+        ++s.m_iStepCounter;
+    }
+    for (size_t i = 0;; ++i)
+    {
+        CPhysXCollisionalObject* pObject = nullptr;
+        {
+            std::lock_guard<std::recursive_mutex> lock(s.m_ContactLock);
+            if (i >= s.m_Starting.size())
+            {
+                s.m_Starting.clear();
+                break;
+            }
+            pObject = s.m_Starting[i];
+        }
+        if (pObject)
+            pObject->StartSimulation();
+    }
+    // 2. The step's contacts, with objects switched off meanwhile dropped.
+    {
+        std::lock_guard<std::recursive_mutex> lock(s.m_ContactLock);
+        for (CPhysXCollisionalObject* pObject : s.m_Contacted)
+        {
+            if (!pObject || !pObject->IsCollisionActive())
+                continue;
+            CollisionalObjectSet& set = pObject->m_CollisionInfo.m_CollisionalObjectSet;
+            for (int i = set.GetCount() - 1; i >= 0; --i)
+            {
+                CCollisionalObject3d* pOther = set.Get(i);
+                if (!static_cast<CPhysXCollisionalObject*>(pOther)->IsCollisionActive())
+                    set.Remove(pOther);
+            }
+            if (set.GetCount() > 0)
+                s.m_ToNotify.push_back(pObject);
+        }
+        s.m_Contacted.clear();
+    }
+    // 3. The collision events, outside the contact lock; a handler may delete an object.
+    for (size_t i = 0;; ++i)
+    {
+        CPhysXCollisionalObject* pObject = nullptr;
+        {
+            std::lock_guard<std::recursive_mutex> lock(s.m_ContactLock);
+            if (i >= s.m_ToNotify.size())
+            {
+                s.m_ToNotify.clear();
+                break;
+            }
+            pObject = s.m_ToNotify[i];
+        }
+        if (pObject)
+            pObject->GetCollisionEvent().Fire(&pObject->m_CollisionInfo);
+    }
+    // 4. Changes that waited for the step.
+    for (size_t i = 0;; ++i)
+    {
+        CPhysXCollisionalObject* pObject = nullptr;
+        {
+            std::lock_guard<std::recursive_mutex> lock(s.m_ContactLock);
+            if (i >= s.m_StepList.size())
+            {
+                s.m_StepList.clear();
+                break;
+            }
+            pObject = s.m_StepList[i];
+        }
+        if (pObject)
+            pObject->SyncToPhysics();
+    }
+    // 5.
+    m_PostStepEvent.Fire(0);
+}
+
+bool CVNPhysXManager::RaycastClosest(const OrvexVector3f& vOrigin, const OrvexVector3f& vDirection, bool bStaticOnly,
+                                     uint32_t uGroups, float fMaxDistance, OrvexVector3f& vOutNormal,
+                                     OrvexVector3f& vOutImpact, float& fOutDistance) const
+{
+    NxRay ray;
+    ray.orig = NxVec3(vOrigin.x, vOrigin.y, vOrigin.z);
+    ray.dir = NxVec3(vDirection.x, vDirection.y, vDirection.z);
+    NxRaycastHit hit;
+    if (!m_pState->m_pScene->raycastClosestShape(ray, bStaticOnly ? NX_STATIC_SHAPES : NX_ALL_SHAPES, hit, uGroups,
+                                                  fMaxDistance))
+        return false;
+    vOutNormal = OrvexVector3f(hit.worldNormal.x, hit.worldNormal.y, hit.worldNormal.z);
+    vOutImpact = OrvexVector3f(hit.worldImpact.x, hit.worldImpact.y, hit.worldImpact.z);
+    fOutDistance = hit.distance;
+    return true;
+}
+
+void PhysXUpdate(float fDt)
+{
+    if (CVNPhysXManager* pManager = CVNPhysXManager::GetInstance())
+        pManager->Update(fDt);
+}
+
+void PhysXSetSimulationPaused(bool bPaused)
+{
+    if (!CVNPhysXManager::GetInstance())
+        return;
+    if (vPhysXModule* pModule = vPhysXModule::GetInstance())
+        pModule->SetSimulationEnabled(!bPaused);
+}
+
+void PhysXSetDebugRendering(bool bOn)
+{
+    if (!CVNPhysXManager::GetInstance())
+        return;
+    if (vPhysXModule* pModule = vPhysXModule::GetInstance())
+        pModule->SetDebugRendering(bOn);
+}
+
+bool PhysXIsSceneWritable()
+{
+    const CVNPhysXManager* pManager = CVNPhysXManager::GetInstance();
+    return !pManager || pManager->GetScene()->isWritable();
+}
+
+bool PhysXRaycastClosest(const OrvexVector3f& vOrigin, const OrvexVector3f& vDirection, bool bStaticOnly,
+                         uint32_t uGroups, float fMaxDistance, OrvexVector3f& vOutNormal, OrvexVector3f& vOutImpact,
+                         float& fOutDistance)
+{
+    const CVNPhysXManager* pManager = CVNPhysXManager::GetInstance();
+    return pManager && pManager->RaycastClosest(vOrigin, vDirection, bStaticOnly, uGroups, fMaxDistance, vOutNormal,
+                                                vOutImpact, fOutDistance);
+}

@@ -1,0 +1,371 @@
+#include "Platform/PhysX/NxScene.h"
+
+#include "Platform/PhysX/NxBullet.h"
+
+#include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+// The group pair table and the group-mask filter, asked by Bullet's broadphase for each new pair.
+class NxSceneOverlapFilter : public btOverlapFilterCallback
+{
+public:
+    explicit NxSceneOverlapFilter(const NxScene* pScene) : m_pScene(pScene) {}
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override
+    {
+        const auto* pObject0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        const auto* pObject1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        const auto* pShape0 = static_cast<const NxShape*>(pObject0->getUserPointer());
+        const auto* pShape1 = static_cast<const NxShape*>(pObject1->getUserPointer());
+        if (!pShape0 || !pShape1)
+            return (p0->m_collisionFilterGroup & p1->m_collisionFilterMask) != 0 &&
+                   (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) != 0;
+        return m_pScene->ShapesMayCollide(*pShape0, *pShape1);
+    }
+
+private:
+    const NxScene* m_pScene;
+};
+
+NxU32 NxSceneFilterWord(NxFilterOp eOp, NxU32 a, NxU32 b)
+{
+    switch (eOp)
+    {
+    case NX_FILTEROP_AND: return a & b;
+    case NX_FILTEROP_OR: return a | b;
+    case NX_FILTEROP_XOR: return a ^ b;
+    case NX_FILTEROP_NAND: return ~(a & b);
+    case NX_FILTEROP_NOR: return ~(a | b);
+    case NX_FILTEROP_NXOR: return ~(a ^ b);
+    }
+    return 0;
+}
+
+NxGroupsMask NxSceneFilterMask(NxFilterOp eOp, const NxGroupsMask& a, const NxGroupsMask& b)
+{
+    NxGroupsMask r;
+    r.bits0 = NxSceneFilterWord(eOp, a.bits0, b.bits0);
+    r.bits1 = NxSceneFilterWord(eOp, a.bits1, b.bits1);
+    r.bits2 = NxSceneFilterWord(eOp, a.bits2, b.bits2);
+    r.bits3 = NxSceneFilterWord(eOp, a.bits3, b.bits3);
+    return r;
+}
+
+bool NxSceneFinite(const NxVec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// The closest hit among the shapes a query looks at.
+struct NxSceneClosestRay : public btCollisionWorld::ClosestRayResultCallback
+{
+    NxSceneClosestRay(const btVector3& from, const btVector3& to, NxShapesType eShapes, NxU32 uGroups,
+                      const NxGroupsMask* pMask)
+        : ClosestRayResultCallback(from, to), m_eShapes(eShapes), m_uGroups(uGroups), m_pMask(pMask)
+    {
+    }
+    bool needsCollision(btBroadphaseProxy* pProxy) const override
+    {
+        const auto* pObject = static_cast<const btCollisionObject*>(pProxy->m_clientObject);
+        const auto* pShape = static_cast<const NxShape*>(pObject->getUserPointer());
+        if (!pShape)
+            return false;
+        const bool bStatic = !pShape->getActor().isDynamic();
+        if (bStatic ? !(m_eShapes & NX_STATIC_SHAPES) : !(m_eShapes & NX_DYNAMIC_SHAPES))
+            return false;
+        if (pShape->getGroup() >= 32 || ((m_uGroups >> pShape->getGroup()) & 1u) == 0)
+            return false;
+        if (m_pMask)
+        {
+            const NxGroupsMask& m = pShape->getGroupsMask();
+            if (!((m.bits0 & m_pMask->bits0) | (m.bits1 & m_pMask->bits1) | (m.bits2 & m_pMask->bits2) |
+                  (m.bits3 & m_pMask->bits3)))
+                return false;
+        }
+        return true;
+    }
+    NxShapesType m_eShapes;
+    NxU32 m_uGroups;
+    const NxGroupsMask* m_pMask;
+};
+} // namespace
+
+NxSceneBullet::NxSceneBullet(NxScene* pScene)
+    : m_pConfiguration(std::make_unique<btDefaultCollisionConfiguration>()),
+      m_pDispatcher(std::make_unique<btCollisionDispatcher>(m_pConfiguration.get())),
+      m_pBroadphase(std::make_unique<btDbvtBroadphase>()),
+      m_pSolver(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      m_pWorld(std::make_unique<btDiscreteDynamicsWorld>(m_pDispatcher.get(), m_pBroadphase.get(), m_pSolver.get(),
+                                                         m_pConfiguration.get())),
+      m_pFilter(std::make_unique<NxSceneOverlapFilter>(pScene))
+{
+    m_pWorld->getPairCache()->setOverlapFilterCallback(m_pFilter.get());
+}
+
+NxSceneBullet::~NxSceneBullet() = default;
+
+NxScene::NxScene(const NxSceneDesc& desc)
+    : m_pBullet(std::make_unique<NxSceneBullet>(this)), m_fFixedStep(desc.fixedStep),
+      m_iMaxSteps(desc.maxStepsPerFrame)
+{
+    for (uint32_t& uRow : m_auGroupCollide)
+        uRow = 0xFFFFFFFFu;
+    setGravity(desc.gravity);
+}
+
+NxScene::~NxScene()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+    for (const std::unique_ptr<NxActor>& pActor : m_Actors)
+        m_pBullet->m_pWorld->removeRigidBody(pActor->GetBulletBody());
+    m_Actors.clear();
+    m_Released.clear();
+}
+
+NxActor* NxScene::createActor(const NxActorDesc& desc)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+    const NxShapeDesc& shape = desc.shape;
+    auto fail = [this](const std::string& sWhy) -> NxActor* {
+        m_sLastError = sWhy;
+        return nullptr;
+    };
+    if (!NxSceneFinite(desc.globalPosition) || !NxSceneFinite(shape.localPosition))
+        return fail("the actor's position is not a finite number");
+    if (shape.points.size() % 3 != 0 || shape.points.size() / 3 > static_cast<size_t>(MAX_SHAPE_POINTS))
+        return fail("the point list is not whole points or holds too many");
+    for (float f : shape.points)
+        if (!std::isfinite(f) || std::fabs(f) > MAX_COORDINATE)
+            return fail("a point is not a finite number within the world's reach");
+    switch (shape.type)
+    {
+    case NX_SHAPE_BOX:
+        if (!NxSceneFinite(shape.dimensions) || shape.dimensions.x < 0 || shape.dimensions.y < 0 ||
+            shape.dimensions.z < 0 || shape.dimensions.x > MAX_COORDINATE || shape.dimensions.y > MAX_COORDINATE ||
+            shape.dimensions.z > MAX_COORDINATE)
+            return fail("the box's half extents are not finite positive numbers");
+        break;
+    case NX_SHAPE_SPHERE:
+        if (!std::isfinite(shape.radius) || shape.radius <= 0 || shape.radius > MAX_COORDINATE)
+            return fail("the sphere's radius is not a finite positive number");
+        break;
+    case NX_SHAPE_CONVEX:
+        if (shape.points.empty())
+            return fail("the convex shape has no point");
+        break;
+    case NX_SHAPE_MESH:
+        if (shape.triangles.empty() || shape.triangles.size() % 3 != 0)
+            return fail("the mesh has no whole triangle");
+        if (shape.triangles.size() / 3 > static_cast<size_t>(MAX_SHAPE_POINTS))
+            return fail("the mesh has too many triangles");
+        for (NxU32 uIndex : shape.triangles)
+            if (uIndex >= shape.points.size() / 3)
+                return fail("a triangle names a point the mesh does not have");
+        break;
+    case NX_SHAPE_HEIGHTFIELD:
+        if (shape.columns < 2 || shape.rows < 2 ||
+            static_cast<int64_t>(shape.columns) * shape.rows > MAX_HEIGHTFIELD_SAMPLES ||
+            shape.heights.size() != static_cast<size_t>(shape.columns) * static_cast<size_t>(shape.rows))
+            return fail("the height field's grid is smaller than 2 x 2, too large, or its heights do not fill it");
+        if (!std::isfinite(shape.sampleSpacing) || shape.sampleSpacing <= 0 || shape.sampleSpacing > MAX_COORDINATE)
+            return fail("the height field's spacing is not a finite positive number");
+        for (float f : shape.heights)
+            if (!std::isfinite(f) || std::fabs(f) > MAX_COORDINATE)
+                return fail("a height is not a finite number within the world's reach");
+        break;
+    }
+    m_Actors.emplace_back(new NxActor(this, desc));
+    NxActor* pActor = m_Actors.back().get();
+    m_pBullet->m_pWorld->addRigidBody(pActor->GetBulletBody());
+    return pActor;
+}
+
+void NxScene::releaseActor(NxActor& actor)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+    for (auto it = m_Actors.begin(); it != m_Actors.end(); ++it)
+        if (it->get() == &actor)
+        {
+            m_pBullet->m_pWorld->removeRigidBody(actor.GetBulletBody());
+            actor.m_bDeleted = true;
+            if (m_bStepping)
+                m_Released.push_back(std::move(*it));
+            m_Actors.erase(it);
+            return;
+        }
+}
+
+int NxScene::getNbActors() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+    return static_cast<int>(m_Actors.size());
+}
+
+void NxScene::setGravity(const NxVec3& vGravity)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+    m_vGravity = vGravity;
+    m_pBullet->m_pWorld->setGravity(NxToBt(vGravity));
+    for (const std::unique_ptr<NxActor>& pActor : m_Actors)
+        pActor->ApplyMotionKind();
+}
+
+void NxScene::setTiming(float fFixedStep, int iMaxSteps)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+    if (std::isfinite(fFixedStep) && fFixedStep > 0)
+        m_fFixedStep = fFixedStep;
+    m_iMaxSteps = std::max(1, iMaxSteps);
+}
+
+void NxScene::setGroupCollisionFlag(NxCollisionGroup uGroup1, NxCollisionGroup uGroup2, bool bCollide)
+{
+    if (uGroup1 >= 32 || uGroup2 >= 32)
+        return;
+    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+    if (bCollide)
+    {
+        m_auGroupCollide[uGroup1] |= 1u << uGroup2;
+        m_auGroupCollide[uGroup2] |= 1u << uGroup1;
+    }
+    else
+    {
+        m_auGroupCollide[uGroup1] &= ~(1u << uGroup2);
+        m_auGroupCollide[uGroup2] &= ~(1u << uGroup1);
+    }
+}
+
+bool NxScene::getGroupCollisionFlag(NxCollisionGroup uGroup1, NxCollisionGroup uGroup2) const
+{
+    if (uGroup1 >= 32 || uGroup2 >= 32)
+        return true;
+    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+    return ((m_auGroupCollide[uGroup1] >> uGroup2) & 1u) != 0;
+}
+
+void NxScene::setFilterOps(NxFilterOp eOp0, NxFilterOp eOp1, NxFilterOp eOp2)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+    m_aeFilterOps[0] = eOp0;
+    m_aeFilterOps[1] = eOp1;
+    m_aeFilterOps[2] = eOp2;
+    m_bFilterOn = true;
+}
+
+void NxScene::setFilterBool(bool bFlag)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+    m_bFilterBool = bFlag;
+    m_bFilterOn = true;
+}
+
+void NxScene::setFilterConstant0(const NxGroupsMask& mask)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+    m_FilterConstants[0] = mask;
+    m_bFilterOn = true;
+}
+
+void NxScene::setFilterConstant1(const NxGroupsMask& mask)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+    m_FilterConstants[1] = mask;
+    m_bFilterOn = true;
+}
+
+bool NxScene::ShapesMayCollide(const NxShape& a, const NxShape& b) const
+{
+    const NxActor& actorA = a.getActor();
+    const NxActor& actorB = b.getActor();
+    if (&actorA == &actorB)
+        return false;
+    if (actorA.readActorFlag(NX_AF_DISABLE_COLLISION) || actorB.readActorFlag(NX_AF_DISABLE_COLLISION))
+        return false;
+    // Static and frozen actors do not touch each other: one of the two must be simulated.
+    const bool bSimulatedA = actorA.isDynamic() && !actorA.isKinematic();
+    const bool bSimulatedB = actorB.isDynamic() && !actorB.isKinematic();
+    if (!bSimulatedA && !bSimulatedB)
+        return false;
+    if (!getGroupCollisionFlag(a.getGroup(), b.getGroup()))
+        return false;
+    if (!m_bFilterOn)
+        return true;
+    const NxGroupsMask left = NxSceneFilterMask(m_aeFilterOps[0], a.getGroupsMask(), m_FilterConstants[0]);
+    const NxGroupsMask right = NxSceneFilterMask(m_aeFilterOps[1], b.getGroupsMask(), m_FilterConstants[1]);
+    const NxGroupsMask result = NxSceneFilterMask(m_aeFilterOps[2], left, right);
+    const bool bNonZero = (result.bits0 | result.bits1 | result.bits2 | result.bits3) != 0;
+    return bNonZero == m_bFilterBool;
+}
+
+void NxScene::RefreshPairs(NxActor& actor)
+{
+    btRigidBody* pBody = actor.GetBulletBody();
+    if (pBody->getBroadphaseHandle())
+        m_pBullet->m_pWorld->refreshBroadphaseProxy(pBody);
+}
+
+void NxScene::simulate(float fDt)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+    if (!std::isfinite(fDt) || fDt <= 0)
+        return;
+    m_bStepping = true;
+    const int iSteps = m_pBullet->m_pWorld->stepSimulation(fDt, m_iMaxSteps, m_fFixedStep);
+    m_iSteps += iSteps;
+    if (iSteps > 0 && m_pContactReport)
+    {
+        // The touching pairs of the last step, gathered before any report can change the world.
+        std::vector<NxContactPair> pairs;
+        btCollisionDispatcher* pDispatcher = m_pBullet->m_pDispatcher.get();
+        const int iManifolds = pDispatcher->getNumManifolds();
+        for (int i = 0; i < iManifolds; ++i)
+        {
+            const btPersistentManifold* pManifold = pDispatcher->getManifoldByIndexInternal(i);
+            bool bTouching = false;
+            for (int p = 0; p < pManifold->getNumContacts() && !bTouching; ++p)
+                bTouching = pManifold->getContactPoint(p).getDistance() <= 0.0f;
+            if (!bTouching)
+                continue;
+            const auto* pShape0 = static_cast<const NxShape*>(pManifold->getBody0()->getUserPointer());
+            const auto* pShape1 = static_cast<const NxShape*>(pManifold->getBody1()->getUserPointer());
+            if (!pShape0 || !pShape1)
+                continue;
+            NxContactPair pair;
+            pair.actors[0] = &pShape0->getActor();
+            pair.actors[1] = &pShape1->getActor();
+            if ((pair.actors[0]->getContactReportFlags() | pair.actors[1]->getContactReportFlags()) == 0)
+                continue;
+            pairs.push_back(pair);
+        }
+        for (NxContactPair& pair : pairs)
+        {
+            pair.isDeletedActor[0] = pair.actors[0]->m_bDeleted;
+            pair.isDeletedActor[1] = pair.actors[1]->m_bDeleted;
+            m_pContactReport->onContactNotify(pair, NX_NOTIFY_ON_TOUCH);
+        }
+    }
+    m_bStepping = false;
+    m_Released.clear();
+}
+
+NxShape* NxScene::raycastClosestShape(const NxRay& ray, NxShapesType eShapes, NxRaycastHit& hit, NxU32 uGroups,
+                                      float fMaxDist, NxU32 uHintFlags, const NxGroupsMask* pGroupsMask, void*) const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+    if (!NxSceneFinite(ray.orig) || !NxSceneFinite(ray.dir) || !std::isfinite(fMaxDist) || fMaxDist <= 0)
+        return nullptr;
+    const float fLength = std::min(fMaxDist, 4.0f * MAX_COORDINATE);
+    const btVector3 vFrom = NxToBt(ray.orig);
+    const btVector3 vTo = vFrom + NxToBt(ray.dir) * fLength;
+    NxSceneClosestRay callback(vFrom, vTo, eShapes, uGroups, pGroupsMask);
+    m_pBullet->m_pWorld->rayTest(vFrom, vTo, callback);
+    if (!callback.hasHit())
+        return nullptr;
+    auto* pShape = static_cast<NxShape*>(callback.m_collisionObject->getUserPointer());
+    hit.shape = pShape;
+    hit.worldImpact = NxFromBt(callback.m_hitPointWorld);
+    hit.worldNormal = NxFromBt(callback.m_hitNormalWorld.normalized());
+    hit.distance = callback.m_closestHitFraction * fLength;
+    hit.flags = uHintFlags;
+    return pShape;
+}

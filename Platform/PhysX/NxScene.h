@@ -1,0 +1,118 @@
+// The physics scene over a Bullet dynamics world: actors, the table of collision groups (32 x 32,
+// every pair colliding at first), the group-mask filter, the default material, gravity,
+// stepping in fixed steps, contact reports gathered after each step and closest-shape ray
+// casts. Two shapes pair when neither actor has collision disabled, they are not both static,
+// their groups collide and their group masks pass the filter:
+//   (mask0 op0 constant0) op2 (mask1 op1 constant1), not zero  ==  filter bool.
+// A shape built from bad geometry (no points, no triangle, a point that is not a finite number
+// or lies beyond MAX_COORDINATE, an index beyond its points, a grid of fewer than 2 x 2 samples
+// or more than MAX_HEIGHTFIELD_SAMPLES) makes no actor: createActor returns null and
+// GetLastError says why.
+//
+// Threads: one thread steps the scene (the main thread); actors may be created on another while
+// it does not step (the game's loading task builds the static world while the main thread only
+// draws). Every operation takes the scene's lock.
+#pragma once
+
+#include "Platform/PhysX/NxActor.h"
+#include "Platform/PhysX/NxTypes.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+struct NxSceneBullet;
+
+class NxMaterial
+{
+public:
+    void setDynamicFriction(float f) { m_fDynamicFriction = f; }
+    void setStaticFriction(float f) { m_fStaticFriction = f; }
+    void setRestitution(float f) { m_fRestitution = f; }
+    float getDynamicFriction() const { return m_fDynamicFriction; }
+    float getStaticFriction() const { return m_fStaticFriction; }
+    float getRestitution() const { return m_fRestitution; }
+
+private:
+    float m_fDynamicFriction = 0.5f;
+    float m_fStaticFriction = 0.5f;
+    float m_fRestitution = 0.0f;
+};
+
+class NxScene
+{
+public:
+    static constexpr float MAX_COORDINATE = 1.0e6f;        // m, beyond any world of the game
+    static constexpr int MAX_SHAPE_POINTS = 1 << 20;
+    static constexpr int MAX_HEIGHTFIELD_SAMPLES = 1 << 20;
+
+    explicit NxScene(const NxSceneDesc& desc = NxSceneDesc());
+    ~NxScene();
+    NxScene(const NxScene&) = delete;
+    NxScene& operator=(const NxScene&) = delete;
+
+    NxActor* createActor(const NxActorDesc& desc);
+    void releaseActor(NxActor& actor);
+    int getNbActors() const;
+    const std::string& GetLastError() const { return m_sLastError; }
+
+    void setGravity(const NxVec3& vGravity);
+    NxVec3 getGravity() const { return m_vGravity; }
+    void setTiming(float fFixedStep, int iMaxSteps);
+
+    NxMaterial* getMaterialFromIndex(int iIndex) { return iIndex == 0 ? &m_DefaultMaterial : nullptr; }
+
+    void setGroupCollisionFlag(NxCollisionGroup uGroup1, NxCollisionGroup uGroup2, bool bCollide);
+    bool getGroupCollisionFlag(NxCollisionGroup uGroup1, NxCollisionGroup uGroup2) const;
+    void setFilterOps(NxFilterOp eOp0, NxFilterOp eOp1, NxFilterOp eOp2);
+    void setFilterBool(bool bFlag);
+    void setFilterConstant0(const NxGroupsMask& mask);
+    void setFilterConstant1(const NxGroupsMask& mask);
+    // Whether two shapes may touch at all (the pair rule above).
+    bool ShapesMayCollide(const NxShape& a, const NxShape& b) const;
+
+    void setUserContactReport(NxUserContactReport* pReport) { m_pContactReport = pReport; }
+    NxUserContactReport* getUserContactReport() const { return m_pContactReport; }
+
+    // Advances the world by fDt in fixed steps (at most the maximum per call), then delivers
+    // the contact reports of the touching pairs. Not writable meanwhile.
+    void simulate(float fDt);
+    // Steps run so far.
+    int GetStepCount() const { return m_iSteps; }
+    bool isWritable() const { return !m_bStepping; }
+
+    // The nearest shape the ray hits within fMaxDist among the shapes of that kind whose group
+    // bit is set in uGroups; null when none.
+    NxShape* raycastClosestShape(const NxRay& ray, NxShapesType eShapes, NxRaycastHit& hit, NxU32 uGroups,
+                                 float fMaxDist, NxU32 uHintFlags = NX_RAYCAST_SHAPE | NX_RAYCAST_IMPACT |
+                                                                    NX_RAYCAST_NORMAL | NX_RAYCAST_DISTANCE,
+                                 const NxGroupsMask* pGroupsMask = nullptr, void* pCache = nullptr) const;
+
+    std::recursive_mutex& GetLock() const { return m_Mutex; }
+    NxSceneBullet& GetBullet() const { return *m_pBullet; }
+
+private:
+    friend class NxActor;
+    friend class NxShape;
+    // The shape is built again (new geometry, group or mask): its pairs are found again.
+    void RefreshPairs(NxActor& actor);
+
+    mutable std::recursive_mutex m_Mutex;
+    std::unique_ptr<NxSceneBullet> m_pBullet;
+    std::vector<std::unique_ptr<NxActor>> m_Actors;
+    std::vector<std::unique_ptr<NxActor>> m_Released; // released while reports were delivered
+    NxVec3 m_vGravity;
+    float m_fFixedStep;
+    int m_iMaxSteps;
+    NxMaterial m_DefaultMaterial;
+    uint32_t m_auGroupCollide[32]; // bit j of entry i: groups i and j collide
+    NxFilterOp m_aeFilterOps[3] = {NX_FILTEROP_AND, NX_FILTEROP_AND, NX_FILTEROP_AND};
+    bool m_bFilterBool = false;
+    NxGroupsMask m_FilterConstants[2];
+    bool m_bFilterOn = false; // set once a filter setting is made; until then masks pass
+    NxUserContactReport* m_pContactReport = nullptr;
+    bool m_bStepping = false;
+    int m_iSteps = 0;
+    std::string m_sLastError;
+};
