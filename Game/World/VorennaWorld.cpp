@@ -1,13 +1,199 @@
 #include "Game/World/VorennaWorld.h"
 
-CVorennaWorld::CVorennaWorld(const char* szSceneFileName)
+#include "Game/CustomRenderLoop/PostProcessComponents.h"
+#include "Game/GlobalData/GlobalData.h"
+#include "Game/GlobalData/XmlConfigDocument.h"
+#include "Game/World/Physics/PhysXStaticCollision.h"
+#include "Game/World/Physics/VNPhysXManager.h"
+#include "Game/World/Trails/TrailManagers.h"
+#include "OrvexEngine/Implementation/Engine/OrvexThreadedTask.h"
+#include "OrvexEngine/Interface/Engine/Config/ConfigData.h"
+#include "OrvexEngine/Interface/Engine/OrvexEngine.h"
+#include "OrvexEngine/Interface/Engine/PhysicsModule.h"
+#include "OrvexEngine/Interface/Managers/Collisions/Collisions3DManager.h"
+#include "OrvexEngine/Interface/Useful/Report.h"
+#include "Platform/Vision/Physics/VisPhysXModule.h"
+#include "Platform/Vision/Resources/VisMesh.h"
+#include "Platform/Vision/Resources/VisTextureManager.h"
+#include "Platform/Vision/Scene/VisBaseEntity.h"
+#include "Platform/Vision/Scene/VisLightSource.h"
+#include "Platform/Vision/Scene/VisMirrorManager.h"
+#include "Platform/Vision/Scene/VisWorld.h"
+#include "Platform/Vision/Terrain/VisTerrain.h"
+#include "Platform/Vision/VisForwardRenderingSystem.h"
+#include "Platform/Vision/VisGame.h"
+#include "Platform/Vision/VisRenderer.h"
+#include "Platform/Vision/VisTimer.h"
+
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace
 {
-    LoadScene(szSceneFileName, 0);
+// The key of the scene's lower cloud layer entity and of the light that casts the planes' shadows.
+const char* const WORLD_LOWER_CLOUDS_KEY = "chmurki_dol";
+const char* const WORLD_PLANE_SHADOW_KEY = "PlaneShadow";
+// Category words of the static world (collision groups 1, 3 and 2).
+constexpr int WORLD_TERRAIN_CATEGORY = 0x2;
+constexpr int WORLD_STATIC_MESH_CATEGORY = 0x8;
+constexpr int WORLD_WATER_CATEGORY = 0x4;
+
+// The physics files of a preload list, cooked into shapes on a worker.
+class CLoadPhysxFiles_ThreadedTask : public Orvex_ThreadedTask
+{
+public:
+    CLoadPhysxFiles_ThreadedTask(const std::vector<const char*>& files, std::vector<vPhysXShapeProxy*>& output)
+        : m_Files(files), m_Output(output)
+    {
+    }
+    void Run(VManagedThread*) override
+    {
+        static const float s_afUnitScale[3] = {1.0f, 1.0f, 1.0f};
+        for (const char* szFile : m_Files)
+            if (vPhysXShapeProxy* pProxy = CPhysicsModule::LoadFromFile(szFile, s_afUnitScale))
+                m_Output.push_back(pProxy);
+    }
+
+private:
+    const std::vector<const char*>& m_Files;
+    std::vector<vPhysXShapeProxy*>& m_Output;
+};
+
+// The textures of a preload list, loaded on a worker; a texture that does not load is kept null.
+class CLoadTextures_ThreadedTask : public Orvex_ThreadedTask
+{
+public:
+    CLoadTextures_ThreadedTask(const std::vector<const char*>& files, std::vector<VTextureObject*>& output)
+        : m_Files(files), m_Output(output)
+    {
+    }
+    void Run(VManagedThread*) override
+    {
+        for (const char* szFile : m_Files)
+            m_Output.push_back(Vision::TextureManager.Load2DTexture(szFile, 0));
+    }
+
+private:
+    const std::vector<const char*>& m_Files;
+    std::vector<VTextureObject*>& m_Output;
+};
+
+class CLoadCollisions_ThreadedTask : public Orvex_ThreadedTask
+{
+public:
+    explicit CLoadCollisions_ThreadedTask(CVorennaWorld* pWorld) : m_pWorld(pWorld) {}
+    void Run(VManagedThread*) override { m_pWorld->CreateWorldCollisions(); }
+
+private:
+    CVorennaWorld* m_pWorld;
+};
+
+// Pre-caches the scene's files: the game keeps this step and it does nothing.
+class CPreChacheFiles_ThreadedTask : public Orvex_ThreadedTask
+{
+public:
+    void Run(VManagedThread*) override {}
+};
+
+const STerrainDesc* WorldTerrainDesc()
+{
+    CGlobalData* pGlobal = CGlobalData::GetInstance();
+    return pGlobal ? pGlobal->m_gameData.GetTerrainDesc(pGlobal->m_session.m_currentTerrain) : nullptr;
+}
+
+VForwardRenderingSystem* WorldFirstRendererNode()
+{
+    return dynamic_cast<VForwardRenderingSystem*>(Vision::Renderer.GetRendererNode(0));
+}
+
+template <class TComponent>
+void WorldRemovePostProcessor(VForwardRenderingSystem* pNode)
+{
+    for (int i = 0; i < pNode->GetPostProcessorCount(); ++i)
+        if (dynamic_cast<TComponent*>(pNode->GetPostProcessor(i)))
+        {
+            pNode->RemovePostProcessor(pNode->GetPostProcessor(i));
+            return;
+        }
+}
+
+float WorldResourceTime()
+{
+    const VisTimer_cl* pTimer = Vision::GetTimer();
+    return pTimer ? static_cast<float>(pTimer->GetTime()) : 0.0f;
+}
+} // namespace
+
+CVorennaWorld::CVorennaWorld(const char* szSceneFileName) : m_sSceneFileName(szSceneFileName ? szSceneFileName : "")
+{
+    m_DirectionalLights.reserve(5);
+    m_PreloadedModels.reserve(71);
+    m_PreloadedTextures.reserve(31);
+    m_PreloadedShapes.reserve(47);
+
+    // The trail system and pools, and the physics, exist before anything of the scene is made.
+    CVaporTrail::StaticInit();
+    m_pBulletSmoke = std::make_unique<CBulletSmokeManager>();
+    m_pTurretBulletSmoke = std::make_unique<CTurretBulletSmokeManager>();
+    m_pWingTipTrails = std::make_unique<CWingTipTrailsManager>();
+    m_pPhysXManager = std::make_unique<CVNPhysXManager>();
+
+    const CGlobalData* pGlobal = CGlobalData::GetInstance();
+    const int32_t iGameType = pGlobal ? pGlobal->m_session.m_gameType : 0;
+    if (iGameType & (GAME_TYPE_FREE_FOR_ALL | GAME_TYPE_SURVIVAL))
+        PreloadSurvivalPlanes();
+    else
+        PreloadMissionPlanes(m_sSceneFileName.c_str());
+
+    LoadScene(m_sSceneFileName.c_str(), 0);
+
+    AdaptRenderingToQuality();
+    TouchTerrain();
+
+    CLoadCollisions_ThreadedTask collisions(this);
+    RunLoadingTask(collisions);
+
+    SetUpLights();
+    m_bTrailFrameFlag = false;
+
+    CPreChacheFiles_ThreadedTask preCache;
+    RunLoadingTask(preCache);
+
+    m_pLowerClouds = VisBaseEntity_cl::SearchEntity(WORLD_LOWER_CLOUDS_KEY);
 }
 
 CVorennaWorld::~CVorennaWorld()
 {
+    // Preloaded resources let go of.
+    for (VDynamicMesh* pMesh : m_PreloadedModels)
+        if (pMesh)
+            pMesh->Release();
+    for (VTextureObject* pTexture : m_PreloadedTextures)
+        if (pTexture)
+            pTexture->Release();
+    for (vPhysXShapeProxy* pProxy : m_PreloadedShapes)
+        pProxy->Release();
+    m_PreloadedModels.clear();
+    m_PreloadedTextures.clear();
+    m_PreloadedShapes.clear();
+
+    if (COrvexEngine* pEngine = GetOrvexEngine())
+        if (CCollisions3DManager* pCollisions = pEngine->GetCollisionsManager())
+            pCollisions->Clear();
+    m_pTerrainCollision.reset();
+    m_pStaticMeshCollision.reset();
+    m_pWaterCollision.reset();
+
     UnloadScene();
+
+    m_pWingTipTrails.reset();
+    m_pBulletSmoke.reset();
+    m_pTurretBulletSmoke.reset();
+    CVaporTrail::StaticShutdown();
+    m_pPhysXManager.reset();
 }
 
 void CVorennaWorld::UnloadScene()
@@ -19,10 +205,280 @@ void CVorennaWorld::UnloadScene()
     CWorld::UnloadScene();
 }
 
-void CVorennaWorld::Update(float /*fDt*/)
+void CVorennaWorld::RunLoadingTask(Orvex_ThreadedTask& task)
 {
+    ++m_iLoadingTasks;
+    task.RunAndWait();
 }
 
-void CVorennaWorld::PreRenderUpdate(int32_t /*iScreenIndex*/)
+// ---- aircraft preload
+
+std::string CVorennaWorld::GetPlanesByMissionFile(const char* szSceneFileName)
 {
+    const std::string sScene = szSceneFileName ? szSceneFileName : "";
+    const size_t uDot = sScene.rfind('.');
+    if (uDot == std::string::npos || uDot == 0)
+        return "";
+    return "XML/PlanesByMission/" + sScene.substr(0, uDot) + ".xml";
+}
+
+int CVorennaWorld::ReadPlanesByMission(const char* szSceneFileName, SPlanePreloadList& list)
+{
+    const std::string sFile = GetPlanesByMissionFile(szSceneFileName);
+    if (sFile.empty())
+        return 0;
+    TiXmlDocument document;
+    if (!LoadXmlConfigDocument(sFile.c_str(), document, MAX_PLANES_BY_MISSION_SIZE))
+        return 0;
+    return ReadPlanesByMissionRoot(document.RootElement(), sFile.c_str(), list);
+}
+
+int CVorennaWorld::ReadPlanesByMissionRoot(const TiXmlElement* pRoot, const char* szDocument, SPlanePreloadList& list)
+{
+    CGlobalData* pGlobal = CGlobalData::GetInstance();
+    if (!pRoot || !pGlobal)
+        return 0;
+    const int32_t* aiSelected = pGlobal->m_session.m_selectedPlane;
+    int iTaken = 0;
+    for (const TiXmlElement* pPlane = pRoot->FirstChildElement("Plane"); pPlane;
+         pPlane = pPlane->NextSiblingElement("Plane"))
+    {
+        int iModel = -1;
+        if (pPlane->QueryIntAttribute("iModel", &iModel) != TIXML_SUCCESS || iModel < 0)
+            continue;
+        if (iModel >= PLANE_COUNT)
+        {
+            ORVEX_REPORT_BAD_INPUT("CVorennaWorld::ReadPlanesByMission", szDocument,
+                                   "Plane iModel %d is no plane of the game (0 to %d); skipped", iModel,
+                                   PLANE_COUNT - 1);
+            continue;
+        }
+        const bool bFromMenuOnly = pPlane->Attribute("fromMenu") && !pPlane->Attribute("fromScene");
+        if (bFromMenuOnly && iModel != aiSelected[0] && iModel != aiSelected[1])
+            continue;
+        if (const SBasePlaneConfig* pConfig = pGlobal->m_gameData.GetBasePlaneConfig(iModel))
+        {
+            AddPlaneFilesToPreloadList(*pConfig, list);
+            ++iTaken;
+        }
+    }
+    return iTaken;
+}
+
+void CVorennaWorld::AddPlaneFilesToPreloadList(const SBasePlaneConfig& plane, SPlanePreloadList& list)
+{
+    for (const SHighLODConfig& lod : plane.m_VisualModel.m_aHighLODs)
+    {
+        if (lod.m_sModelFileName.IsEmpty())
+            continue;
+        for (const OrvexString* pTexture :
+             {&lod.m_sColorMapTextureIntactFileName, &lod.m_sNormalMapTextureIntactFileName,
+              &lod.m_sColorMapTextureDamagedFileName, &lod.m_sNormalMapTextureDamagedFileName})
+            list.m_Textures.push_back(pTexture->AsChar());
+        list.m_Models.push_back(lod.m_sModelFileName.AsChar());
+        for (const SVisualPartConfig& part : lod.m_VisualParts)
+            if (!part.m_sModelFileName.IsEmpty())
+            {
+                list.m_Models.push_back(part.m_sModelFileName.AsChar());
+                list.m_PhysicsFiles.push_back(part.m_sModelFileName.AsChar());
+            }
+        if (!lod.m_sBlurredPropellerModelFileName.IsEmpty())
+            list.m_Models.push_back(lod.m_sBlurredPropellerModelFileName.AsChar());
+        if (!lod.m_sDiscPropellerModelFileName.IsEmpty())
+            list.m_Models.push_back(lod.m_sDiscPropellerModelFileName.AsChar());
+    }
+    const OrvexString& sBase = plane.m_VisualModel.m_sLowLODModelFileName;
+    if (!sBase.IsEmpty())
+    {
+        list.m_Models.push_back(sBase.AsChar());
+        list.m_PhysicsFiles.push_back(sBase.AsChar());
+    }
+}
+
+void CVorennaWorld::AddDecalTextures(SPlanePreloadList& list)
+{
+    // The profile keeps no chosen art yet: each player shows art number 0.
+    const CGlobalData* pGlobal = CGlobalData::GetInstance();
+    const bool bSecond = pGlobal && pGlobal->m_session.m_selectedPlane[1] != PLANE_NONE;
+    for (int iPlayer = 0; iPlayer < (bSecond ? 2 : 1); ++iPlayer)
+    {
+        const char* const aszFormats[3] = {"X_Assets\\Planes\\Textures\\DECALS\\CockpitArt%02d.dds",
+                                           "X_Assets\\Planes\\Textures\\DECALS\\NoseArt%02d.dds",
+                                           "X_Assets\\Planes\\Textures\\DECALS\\WingArt%02d.dds"};
+        for (int i = 0; i < 3; ++i)
+        {
+            char szName[96];
+            std::snprintf(szName, sizeof(szName), aszFormats[i], 0);
+            m_asDecalNames[iPlayer * 3 + i] = szName;
+            list.m_Textures.push_back(m_asDecalNames[iPlayer * 3 + i].c_str());
+        }
+    }
+}
+
+void CVorennaWorld::PreloadMissionPlanes(const char* szSceneFileName)
+{
+    SPlanePreloadList list;
+    ReadPlanesByMission(szSceneFileName, list);
+    LoadPreloadList(list);
+}
+
+void CVorennaWorld::PreloadSurvivalPlanes()
+{
+    CGlobalData* pGlobal = CGlobalData::GetInstance();
+    SPlanePreloadList list;
+    if (pGlobal)
+    {
+        const SGameSession& session = pGlobal->m_session;
+        std::vector<int32_t> planes;
+        if (session.m_selectedPlane[0] != PLANE_NONE)
+            planes.push_back(session.m_selectedPlane[0]);
+        const bool bSinglePlayerSurvival =
+            (session.m_gameType & GAME_TYPE_SURVIVAL) && (session.m_gameType & GAME_TYPE_SINGLE_SCREEN);
+        if (!bSinglePlayerSurvival && session.m_selectedPlane[1] != PLANE_NONE)
+            planes.push_back(session.m_selectedPlane[1]);
+        for (int32_t iPlane : planes)
+            if (iPlane >= 0 && iPlane < PLANE_COUNT)
+                AddPlaneFilesToPreloadList(*pGlobal->m_gameData.GetBasePlaneConfig(iPlane), list);
+    }
+    LoadPreloadList(list);
+}
+
+void CVorennaWorld::LoadPreloadList(SPlanePreloadList& list)
+{
+    for (const char* szModel : list.m_Models)
+        m_PreloadedModels.push_back(Vision::Game.LoadDynamicMesh(szModel, true));
+    CLoadPhysxFiles_ThreadedTask physics(list.m_PhysicsFiles, m_PreloadedShapes);
+    RunLoadingTask(physics);
+    AddDecalTextures(list);
+    CLoadTextures_ThreadedTask textures(list.m_Textures, m_PreloadedTextures);
+    RunLoadingTask(textures);
+    // One extra reference each keeps them loaded for the mission (the shapes have theirs).
+    for (VDynamicMesh* pMesh : m_PreloadedModels)
+        if (pMesh)
+            pMesh->AddRef();
+    for (VTextureObject* pTexture : m_PreloadedTextures)
+        if (pTexture)
+            pTexture->AddRef();
+}
+
+// ---- rendering by quality
+
+float CVorennaWorld::ScaleFarClip(float fFar, int32_t iQuality)
+{
+    if (iQuality == 0)
+        fFar *= 0.5f;
+    else if (iQuality == 2)
+        fFar *= 2.0f;
+    return std::min(std::max(fFar, MIN_FAR_CLIP), MAX_FAR_CLIP);
+}
+
+void CVorennaWorld::AdaptRenderingToQuality()
+{
+    const CConfigData* pConfig = GetConfigData();
+    const int32_t iQuality = pConfig ? pConfig->GetQualityLevel() : 1;
+    VForwardRenderingSystem* pNode = WorldFirstRendererNode();
+    if (pNode && pNode->GetReferenceContext())
+    {
+        float fNear = 0.0f, fFar = 0.0f;
+        pNode->GetReferenceContext()->GetClipPlanes(fNear, fFar);
+        fFar = ScaleFarClip(fFar, iQuality);
+        if (iQuality == 2)
+            pNode->AddPostProcessor(new CAntialiasing);
+        pNode->GetReferenceContext()->SetClipPlanes(fNear, fFar);
+        m_fFarClip = fFar;
+    }
+    const CGlobalData* pGlobal = CGlobalData::GetInstance();
+    const bool bSplitScreen = pGlobal && (pGlobal->m_session.m_gameType & GAME_TYPE_SPLIT_SCREEN);
+    if (iQuality == 0 || (bSplitScreen && iQuality == 1))
+    {
+        if (VisLightSource_cl* pShadow = VisLightSource_cl::SearchLight(WORLD_PLANE_SHADOW_KEY))
+            pShadow->SetShadowComponent(false);
+        if (pNode)
+        {
+            WorldRemovePostProcessor<CPostProcessMotionBlur>(pNode);
+            WorldRemovePostProcessor<CShadowRenderer>(pNode);
+            WorldRemovePostProcessor<CPostProcessCameraDust>(pNode);
+        }
+    }
+}
+
+void CVorennaWorld::TouchTerrain()
+{
+    if (VTerrainManager::GetTerrainCount() != 1)
+        return;
+    const VTerrain* pTerrain = VTerrainManager::GetTerrain(0);
+    for (int i = pTerrain->GetSectorCount() - 1; i >= 0; --i)
+    {
+        VTerrainSector* pSector =
+            pTerrain->GetSector(i % pTerrain->GetConfig().m_iSectorsX, i / pTerrain->GetConfig().m_iSectorsX);
+        if (!pSector)
+            continue;
+        pSector->AddRef();
+        pSector->SetLastUseTime(WorldResourceTime());
+        pSector->EnsureLoaded();
+        pSector->Release();
+    }
+}
+
+void CVorennaWorld::CreateWorldCollisions()
+{
+    m_pTerrainCollision = std::make_unique<CPhysXTerrainCollisionalObject>();
+    m_pTerrainCollision->SetGroup(WORLD_TERRAIN_CATEGORY);
+    m_pStaticMeshCollision = std::make_unique<CPhysXStaticMeshCollisionalObject>();
+    m_pStaticMeshCollision->SetGroup(WORLD_STATIC_MESH_CATEGORY);
+    m_pWaterCollision = std::make_unique<CPhysXWaterCollisionalObject>();
+    m_pWaterCollision->SetGroup(WORLD_WATER_CATEGORY);
+}
+
+void CVorennaWorld::SetUpLights()
+{
+    if (const STerrainDesc* pTerrain = WorldTerrainDesc())
+    {
+        m_afSunDirection[0] = pTerrain->m_vLightDir.x;
+        m_afSunDirection[1] = pTerrain->m_vLightDir.y;
+        m_afSunDirection[2] = pTerrain->m_vLightDir.z;
+        m_afSunDirection[3] = pTerrain->m_vLightDir.w;
+    }
+    for (int i = 0; i < VisLightSource_cl::GetLightCount(); ++i)
+    {
+        VisLightSource_cl* pLight = VisLightSource_cl::GetLight(i);
+        if (pLight->GetType() != VisLightSource_cl::LIGHT_TYPE_DIRECTIONAL)
+            continue;
+        const float* d = pLight->GetDirection();
+        m_DirectionalLights.push_back({pLight, {d[0], d[1], d[2], 1.0f}});
+    }
+}
+
+// ---- per frame
+
+void CVorennaWorld::Update(float fDt)
+{
+    m_bTrailFrameFlag = false;
+    m_pBulletSmoke->Update(fDt);
+    m_pTurretBulletSmoke->Update(fDt);
+    m_pWingTipTrails->Update(fDt);
+    for (int i = 0; i < VisMirrorManager_cl::GetMirrorCount(); ++i)
+        VisMirrorManager_cl::GetMirror(i)->SetSetting(fDt);
+}
+
+void CVorennaWorld::PreRenderUpdate(int32_t)
+{
+    // The trails update once per frame, in the first view rendered after Update.
+    if (!m_bTrailFrameFlag)
+    {
+        CVaporTrail::StaticUpdate();
+        m_bTrailFrameFlag = true;
+    }
+}
+
+void CVorennaWorld::SetLinearFog(float fFactor)
+{
+    const STerrainDesc* pTerrain = WorldTerrainDesc();
+    if (!pTerrain)
+        return;
+    const float fClamped = std::min(std::max(fFactor, 0.0f), 1.0f);
+    const OrvexColorRGBA& c = pTerrain->m_FogColor;
+    const uint32_t uColour = (static_cast<uint32_t>(c.a) << 24) | (static_cast<uint32_t>(c.r) << 16) |
+                             (static_cast<uint32_t>(c.g) << 8) | static_cast<uint32_t>(c.b);
+    Vision::World.SetLinearDepthFog(pTerrain->m_fFogStart, pTerrain->m_fFogEnd * fClamped, uColour);
 }

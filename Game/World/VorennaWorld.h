@@ -1,41 +1,146 @@
 // The game world of one mission or quick-play match: the mission scene constructs it with the
 // scene file name (for example "Britain_MS_00.vscene") while the loading curtain covers the
-// screen, updates it every frame, has it aim the sun and weather at each rendered view and
-// deletes it when the scene ends. For now the constructor loads the engine scene file only;
-// the world's own objects (trail pools, physics, weather, static collision) join it here.
+// screen, updates it every frame, has it aim the lights and weather at each rendered view and
+// deletes it when the scene ends. The constructor is the whole load sequence: the trail pools
+// and the physics manager first (objects made while the scene file loads use them), the
+// aircraft the mission can show preloaded on worker tasks, the scene file, far clip, shadows
+// and post-processing by the graphics quality, the static collision of terrain, static meshes
+// and water (a worker task), and the terrain pinned. While a task runs the main thread only
+// runs idle engine frames, which never touch the physics scene. Main thread only.
 #pragma once
 
 #include "OrvexEngine/Interface/Objects/World.h"
 
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 class CVNPhysXManager;
 class CPath3D;
 class IAirport;
+class CBulletSmokeManager;
+class CTurretBulletSmokeManager;
+class CWingTipTrailsManager;
+class CPhysXTerrainCollisionalObject;
+class CPhysXStaticMeshCollisionalObject;
+class CPhysXWaterCollisionalObject;
+class TiXmlElement;
+class VDynamicMesh;
+class VTextureObject;
+class vPhysXShapeProxy;
+class VisBaseEntity_cl;
+class VisLightSource_cl;
+struct SBasePlaneConfig;
+
+// The files a preload step lists and the loading tasks load; it owns none of the names.
+struct SPlanePreloadList
+{
+    std::vector<const char*> m_Textures;
+    std::vector<const char*> m_Models;
+    std::vector<const char*> m_PhysicsFiles;
+    SPlanePreloadList()
+    {
+        m_Textures.reserve(31);
+        m_Models.reserve(71);
+        m_PhysicsFiles.reserve(47);
+    }
+};
 
 class CVorennaWorld : public CWorld
 {
 public:
-    // The load sequence: the engine scene file is loaded through the engine-layer world.
+    // bytes, the largest pre-load list read
+    static constexpr size_t MAX_PLANES_BY_MISSION_SIZE = 256 * 1024;
+    // The far clip distance's range after the graphics quality scaled it.
+    static constexpr float MIN_FAR_CLIP = 3500.0f; // engine units
+    static constexpr float MAX_FAR_CLIP = 8500.0f;
+
+    // The load sequence.
     explicit CVorennaWorld(const char* szSceneFileName);
     ~CVorennaWorld() override;
 
-    // Removes the game objects of the scene file, then unloads the engine scene.
+    // Removes the game objects of the scene file, then unloads the engine scene; once, whether
+    // the mission or the destructor asks first.
     void UnloadScene() override;
 
     // Once per frame before the players and objects, when the session is not paused.
     void Update(float fDt);
     // Once per rendered view, with that view's screen index (1 for the first 3D view).
     void PreRenderUpdate(int32_t iScreenIndex);
+    // The script's fog: the terrain's linear fog with its end scaled by the factor (0 to 1).
+    static void SetLinearFog(float fFactor);
 
-    CVNPhysXManager* GetPhysXManager() const { return m_pPhysXManager; }
+    // The pre-load list of a scene: "XML/PlanesByMission/<scene up to its last '.'>.xml"; ""
+    // for a name without an extension.
+    static std::string GetPlanesByMissionFile(const char* szSceneFileName);
+    // Reads the scene's pre-load list into the list; the number of planes taken.
+    int ReadPlanesByMission(const char* szSceneFileName, SPlanePreloadList& list);
+    // The same on a read document's root ("Planes"); an entry naming no plane of the game
+    // (outside 0 to 129) is skipped and reported.
+    int ReadPlanesByMissionRoot(const TiXmlElement* pRoot, const char* szDocument, SPlanePreloadList& list);
+    static void AddPlaneFilesToPreloadList(const SBasePlaneConfig& plane, SPlanePreloadList& list);
+    void AddDecalTextures(SPlanePreloadList& list);
+    // Body of the collision task (a worker thread): terrain, static meshes and water.
+    void CreateWorldCollisions();
+
+    // The far clip distance the graphics quality (0 low, 1 medium, 2 high) makes of a base
+    // distance, and whether that quality adds antialiasing.
+    static float ScaleFarClip(float fFar, int32_t iQuality);
+
+    CVNPhysXManager* GetPhysXManager() const { return m_pPhysXManager.get(); }
+    CPhysXTerrainCollisionalObject* GetTerrainCollision() const { return m_pTerrainCollision.get(); }
+    CPhysXStaticMeshCollisionalObject* GetStaticMeshCollision() const { return m_pStaticMeshCollision.get(); }
+    CPhysXWaterCollisionalObject* GetWaterCollision() const { return m_pWaterCollision.get(); }
+    VisBaseEntity_cl* GetLowerClouds() const { return m_pLowerClouds; }
+    // Loading tasks run by the load sequence.
+    int GetLoadingTaskCount() const { return m_iLoadingTasks; }
+    float GetFarClip() const { return m_fFarClip; }
+    int GetPreloadedModelCount() const { return static_cast<int>(m_PreloadedModels.size()); }
+    int GetPreloadedTextureCount() const { return static_cast<int>(m_PreloadedTextures.size()); }
+    int GetPreloadedShapeCount() const { return static_cast<int>(m_PreloadedShapes.size()); }
+    bool GetTrailFrameFlag() const { return m_bTrailFrameFlag; }
 
     int32_t GetPathCount() const { return 0; }
     CPath3D* GetPath(int32_t /*iIndex*/) const { return nullptr; }
     int32_t GetAirportCount() const { return 0; }
     IAirport* GetAirport(int32_t /*iIndex*/) const { return nullptr; }
 
+    // Objects of the world's later parts, still to come: absent.
+    void* GetClouds() const { return nullptr; }
+
 private:
-    CVNPhysXManager* m_pPhysXManager = nullptr;
+    void PreloadMissionPlanes(const char* szSceneFileName);
+    void PreloadSurvivalPlanes();
+    // Steps 3 to 7 of a preload: models here, shapes and textures on worker tasks.
+    void LoadPreloadList(SPlanePreloadList& list);
+    void AdaptRenderingToQuality();
+    void TouchTerrain();
+    void SetUpLights();
+    void RunLoadingTask(class Orvex_ThreadedTask& task);
+
+    bool m_bTrailFrameFlag = false;
+    float m_afSunDirection[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    struct SDirectionalLight
+    {
+        VisLightSource_cl* m_pLight; // not owned
+        float m_afDirection[4];
+    };
+    std::vector<SDirectionalLight> m_DirectionalLights;
+    std::vector<VDynamicMesh*> m_PreloadedModels;         // one reference each
+    std::vector<VTextureObject*> m_PreloadedTextures;     // one reference each (null kept)
+    std::vector<vPhysXShapeProxy*> m_PreloadedShapes;     // one reference each
+    std::unique_ptr<CBulletSmokeManager> m_pBulletSmoke;
+    std::unique_ptr<CTurretBulletSmokeManager> m_pTurretBulletSmoke;
+    std::unique_ptr<CWingTipTrailsManager> m_pWingTipTrails;
+    std::unique_ptr<CVNPhysXManager> m_pPhysXManager;
+    std::unique_ptr<CPhysXTerrainCollisionalObject> m_pTerrainCollision;
+    std::unique_ptr<CPhysXStaticMeshCollisionalObject> m_pStaticMeshCollision;
+    std::unique_ptr<CPhysXWaterCollisionalObject> m_pWaterCollision;
+    VisBaseEntity_cl* m_pLowerClouds = nullptr; // not owned
+    std::string m_asDecalNames[6];              // cockpit, nose, wing of player 1, then player 2
+    std::string m_sSceneFileName;
+    int m_iLoadingTasks = 0;
+    float m_fFarClip = 0.0f;
     bool m_bSceneUnloaded = false;
 };

@@ -76,7 +76,7 @@ bool NxShape::raycast(const NxRay& ray, float fMaxDist, NxU32 uHintFlags, NxRayc
 {
     if (!std::isfinite(ray.orig.x) || !std::isfinite(ray.orig.y) || !std::isfinite(ray.orig.z) ||
         !std::isfinite(ray.dir.x) || !std::isfinite(ray.dir.y) || !std::isfinite(ray.dir.z) ||
-        !std::isfinite(fMaxDist) || fMaxDist <= 0)
+        std::isnan(fMaxDist) || fMaxDist <= 0)
         return false;
     std::lock_guard<std::recursive_mutex> lock(m_pActor->m_pScene->GetLock());
     const float fLength = std::min(fMaxDist, 4.0f * NxScene::MAX_COORDINATE);

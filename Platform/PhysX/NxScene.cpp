@@ -352,7 +352,7 @@ NxShape* NxScene::raycastClosestShape(const NxRay& ray, NxShapesType eShapes, Nx
                                       float fMaxDist, NxU32 uHintFlags, const NxGroupsMask* pGroupsMask, void*) const
 {
     std::lock_guard<std::recursive_mutex> lock(m_Mutex);
-    if (!NxSceneFinite(ray.orig) || !NxSceneFinite(ray.dir) || !std::isfinite(fMaxDist) || fMaxDist <= 0)
+    if (!NxSceneFinite(ray.orig) || !NxSceneFinite(ray.dir) || std::isnan(fMaxDist) || fMaxDist <= 0)
         return nullptr;
     const float fLength = std::min(fMaxDist, 4.0f * MAX_COORDINATE);
     const btVector3 vFrom = NxToBt(ray.orig);

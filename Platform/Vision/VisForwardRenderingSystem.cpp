@@ -45,6 +45,17 @@ void VForwardRenderingSystem::AddPostProcessor(VPostProcessingBaseComponent* pPo
     m_PostProcessors.emplace_back(pPostProcessor);
 }
 
+bool VForwardRenderingSystem::RemovePostProcessor(VPostProcessingBaseComponent* pPostProcessor)
+{
+    for (auto it = m_PostProcessors.begin(); it != m_PostProcessors.end(); ++it)
+        if (it->GetPtr() == pPostProcessor && pPostProcessor)
+        {
+            m_PostProcessors.erase(it);
+            return true;
+        }
+    return false;
+}
+
 VPostProcessingBaseComponent* VForwardRenderingSystem::GetPostProcessor(int iIndex) const
 {
     if (iIndex < 0 || iIndex >= GetPostProcessorCount())

@@ -36,6 +36,8 @@ public:
 
     // The node takes a counted reference; null leaves an empty entry.
     void AddPostProcessor(VPostProcessingBaseComponent* pPostProcessor);
+    // Takes the post-processor out of the node (its reference released); false when absent.
+    bool RemovePostProcessor(VPostProcessingBaseComponent* pPostProcessor);
     int GetPostProcessorCount() const { return static_cast<int>(m_PostProcessors.size()); }
     VPostProcessingBaseComponent* GetPostProcessor(int iIndex) const;
 

@@ -1,5 +1,7 @@
 #include "Platform/Vision/VisionTestAccess.h"
 
+#include "Platform/Vision/Scene/VisLightSource.h"
+
 #include "Platform/Vision/Resources/VisResource.h"
 #include "Platform/Vision/Scene/VisSceneLoader.h"
 #include "Platform/Vision/Scene/VisWorld.h"
@@ -68,6 +70,7 @@ void VisionTestAccess::ResetEngine()
           &VTerrainManager::OnSectorCreated, &VTerrainManager::OnSectorLoaded})
         pCallback->RemoveAllHandlers();
     VTerrainManager::RemoveAllSectors();
+    VisLightSource_cl::RemoveAllLights();
     Vision::Editor.m_bInEditor = false;
     Vision::World.Reset();
     VSceneLoader::SetObjectsPerTick(0);

@@ -137,6 +137,9 @@ struct SAllowed
 const SAllowed ALLOWED[] = {
     {"GameReachesImplementationsOnlyFromItsEntry", "Game/Main/",
      "the program's entry creates the engine layer's objects before anything else exists"},
+    {"GameReachesImplementationsOnlyFromItsEntry", "Game/World/VorennaWorld.cpp",
+     "the mission world's loading tasks derive from the engine layer's threaded task, a task of the 3D engine's "
+     "worker pool, and are run with its wait that keeps the engine alive with idle frames"},
     {"GameReachesImplementationsOnlyFromItsEntry", "Game/VNEnginePlugin/",
      "the game's engine plug-in derives its editor objects from the engine layer's"},
     {"UsefulAndMathIncludeNothingAbove", "OrvexEngine/Interface/Useful/NaryTree/",

@@ -66,6 +66,7 @@ void VisWorld_cl::UnloadWorld()
 
 void VisWorld_cl::Reset()
 {
+    SetLinearDepthFog(0.0f, 0.0f, 0);
     for (VTypedObject* pObject : m_Objects)
         pObject->m_bInWorld = false;
     m_Objects.clear();

@@ -8,6 +8,8 @@
 // Main thread only.
 #pragma once
 
+#include <cstdint>
+
 #include "Platform/Vision/VRefCounter.h"
 
 #include <vector>
@@ -21,6 +23,17 @@ class VTypedObject;
 class VisWorld_cl
 {
 public:
+    // The linear depth fog: start and end distances (engine units) and colour (0xAARRGGBB).
+    void SetLinearDepthFog(float fStart, float fEnd, uint32_t uColour)
+    {
+        m_fFogStart = fStart;
+        m_fFogEnd = fEnd;
+        m_uFogColour = uColour;
+    }
+    float GetFogStart() const { return m_fFogStart; }
+    float GetFogEnd() const { return m_fFogEnd; }
+    uint32_t GetFogColour() const { return m_uFogColour; }
+
     // With a file: unloads the scene and loads that scene file at once (reported when it
     // cannot); false when it could not. Without one (null or ""): unloads the scene; true.
     bool LoadWorld(const char* szSceneFile);
@@ -63,6 +76,9 @@ private:
     std::vector<SSceneContext> m_Contexts;
     std::vector<VSmartPtr<IVRendererNode>> m_CreatedNodes;
     std::vector<VSmartPtr<VisVisibilityZone_cl>> m_Zones;
+    float m_fFogStart = 0.0f;
+    float m_fFogEnd = 0.0f;
+    uint32_t m_uFogColour = 0;
 };
 
 namespace Vision

@@ -1,0 +1,318 @@
+// The physics scene over Bullet: bodies fall and touch, contact reports come after the step for
+// the touching pairs that ask for them, the group table and the group-mask filter decide which
+// shapes pair, disabled collision pairs nothing, closest-shape ray casts filter by kind and
+// group, and bad geometry makes no actor.
+#include "Platform/PhysX/NxScene.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+class CNxRecordingReport : public NxUserContactReport
+{
+public:
+    void onContactNotify(NxContactPair& pair, NxU32) override
+    {
+        m_Pairs.emplace_back(pair.actors[0], pair.actors[1]);
+        m_Deleted.emplace_back(pair.isDeletedActor[0], pair.isDeletedActor[1]);
+        if (m_pReleaseOnFirst && m_Pairs.size() == 1)
+            m_pReleaseOnFirst->getScene().releaseActor(*m_pReleaseOnFirst);
+    }
+    bool Saw(const NxActor* a, const NxActor* b) const
+    {
+        for (const auto& p : m_Pairs)
+            if ((p.first == a && p.second == b) || (p.first == b && p.second == a))
+                return true;
+        return false;
+    }
+    std::vector<std::pair<NxActor*, NxActor*>> m_Pairs;
+    std::vector<std::pair<bool, bool>> m_Deleted;
+    NxActor* m_pReleaseOnFirst = nullptr;
+};
+
+NxActorDesc NxTestBox(float x, float y, float z, float fHalf, bool bBody)
+{
+    NxActorDesc desc;
+    desc.shape.type = NX_SHAPE_BOX;
+    desc.shape.dimensions = NxVec3(fHalf, fHalf, fHalf);
+    desc.globalPosition = NxVec3(x, y, z);
+    desc.hasBody = bBody;
+    desc.mass = 10.0f;
+    return desc;
+}
+
+class CNxSceneTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_Scene.setUserContactReport(&m_Report);
+        m_pGround = m_Scene.createActor(NxTestBox(0, 0, -1, 1, false));
+        ASSERT_NE(m_pGround, nullptr);
+        m_pGround->setContactReportFlags(NX_NOTIFY_ALL);
+    }
+    NxActor* Falling(float z = 1.5f)
+    {
+        NxActor* pActor = m_Scene.createActor(NxTestBox(0, 0, z, 0.5f, true));
+        pActor->setContactReportFlags(NX_NOTIFY_ALL);
+        return pActor;
+    }
+    void Run(int iSteps)
+    {
+        for (int i = 0; i < iSteps; ++i)
+            m_Scene.simulate(1.0f / 60.0f);
+    }
+    NxScene m_Scene;
+    CNxRecordingReport m_Report;
+    NxActor* m_pGround = nullptr;
+};
+} // namespace
+
+TEST_F(CNxSceneTest, AFallingBoxRestsOnTheGroundAndIsReportedTouchingIt)
+{
+    NxActor* pBox = Falling();
+    Run(120);
+    EXPECT_NEAR(pBox->getGlobalPosition().z, 0.5f, 0.1f);
+    EXPECT_TRUE(m_Report.Saw(pBox, m_pGround));
+    EXPECT_EQ(m_Scene.GetStepCount(), 120);
+}
+
+TEST_F(CNxSceneTest, APairNeitherOfWhoseActorsAsksForReportsIsNotReported)
+{
+    m_pGround->setContactReportFlags(0);
+    NxActor* pBox = m_Scene.createActor(NxTestBox(0, 0, 0.4f, 0.5f, true));
+    Run(10);
+    EXPECT_FALSE(m_Report.Saw(pBox, m_pGround));
+}
+
+TEST_F(CNxSceneTest, GroupsThatDoNotCollideLetTheBoxFallThrough)
+{
+    NxActor* pBox = Falling();
+    m_pGround->getShapes()[0]->setGroup(3);
+    pBox->getShapes()[0]->setGroup(5);
+    m_Scene.setGroupCollisionFlag(5, 3, false);
+    EXPECT_FALSE(m_Scene.getGroupCollisionFlag(3, 5)) << "the table is symmetric";
+    Run(120);
+    EXPECT_LT(pBox->getGlobalPosition().z, -2.0f);
+    EXPECT_FALSE(m_Report.Saw(pBox, m_pGround));
+}
+
+TEST_F(CNxSceneTest, GroupMasksPassTheFilterOnlyWhenTheyShareABit)
+{
+    m_Scene.setFilterOps(NX_FILTEROP_OR, NX_FILTEROP_OR, NX_FILTEROP_AND);
+    m_Scene.setFilterBool(true);
+    struct SCase
+    {
+        NxU32 uGround, uBox;
+        bool bTouch;
+    };
+    for (const SCase& c : {SCase{0x1, 0x1, true}, SCase{0x1, 0x2, false}, SCase{0x3, 0x2, true}, SCase{0, 0, false}})
+    {
+        NxScene scene;
+        scene.setFilterOps(NX_FILTEROP_OR, NX_FILTEROP_OR, NX_FILTEROP_AND);
+        scene.setFilterBool(true);
+        NxActor* pGround = scene.createActor(NxTestBox(0, 0, -1, 1, false));
+        NxActor* pBox = scene.createActor(NxTestBox(0, 0, 1.5f, 0.5f, true));
+        NxGroupsMask ground, box;
+        ground.bits3 = c.uGround;
+        box.bits3 = c.uBox;
+        pGround->getShapes()[0]->setGroupsMask(ground);
+        pBox->getShapes()[0]->setGroupsMask(box);
+        for (int i = 0; i < 120; ++i)
+            scene.simulate(1.0f / 60.0f);
+        EXPECT_EQ(pBox->getGlobalPosition().z > 0.0f, c.bTouch) << std::hex << c.uGround << " " << c.uBox;
+    }
+}
+
+TEST_F(CNxSceneTest, DisabledCollisionPairsNothingUntilItIsClearedAgain)
+{
+    NxActor* pBox = Falling(0.6f);
+    pBox->raiseActorFlag(NX_AF_DISABLE_COLLISION);
+    Run(5);
+    EXPECT_FALSE(m_Report.Saw(pBox, m_pGround));
+    pBox->clearActorFlag(NX_AF_DISABLE_COLLISION);
+    pBox->setGlobalPosition(NxVec3(0, 0, 0.45f));
+    pBox->setLinearVelocity(NxVec3());
+    Run(5);
+    EXPECT_TRUE(m_Report.Saw(pBox, m_pGround));
+}
+
+TEST_F(CNxSceneTest, FrozenBodiesStayPutAndDoNotTouchStaticOnes)
+{
+    NxActor* pBox = Falling(0.45f);
+    pBox->raiseBodyFlag(NX_BF_FROZEN);
+    Run(30);
+    EXPECT_FLOAT_EQ(pBox->getGlobalPosition().z, 0.45f);
+    EXPECT_FALSE(m_Report.Saw(pBox, m_pGround));
+    pBox->clearBodyFlag(NX_BF_FROZEN);
+    Run(30);
+    EXPECT_TRUE(m_Report.Saw(pBox, m_pGround));
+}
+
+TEST_F(CNxSceneTest, AnActorReleasedByAReportIsMarkedDeletedInTheLaterPairsOfTheStep)
+{
+    NxActor* pA = m_Scene.createActor(NxTestBox(-0.3f, 0, 0.45f, 0.5f, true));
+    NxActor* pB = m_Scene.createActor(NxTestBox(0.75f, 0, 0.45f, 0.5f, true));
+    pA->setContactReportFlags(NX_NOTIFY_ALL);
+    pB->setContactReportFlags(NX_NOTIFY_ALL);
+    Run(1);
+    ASSERT_GE(m_Report.m_Pairs.size(), 2u) << "both boxes touch the ground";
+    m_Report.m_Pairs.clear();
+    m_Report.m_Deleted.clear();
+    m_Report.m_pReleaseOnFirst = m_pGround;
+    Run(1);
+    ASSERT_GE(m_Report.m_Pairs.size(), 2u);
+    EXPECT_TRUE(m_Report.m_Deleted[1].first || m_Report.m_Deleted[1].second);
+    EXPECT_EQ(m_Scene.getNbActors(), 2);
+}
+
+TEST_F(CNxSceneTest, ClosestShapeRayCastsFilterByKindAndGroupAndFindTheNearest)
+{
+    NxActor* pNear = m_Scene.createActor(NxTestBox(0, 0, 10, 1, false));
+    NxActor* pFar = m_Scene.createActor(NxTestBox(0, 0, 20, 1, false));
+    NxActor* pMoving = m_Scene.createActor(NxTestBox(0, 0, 5, 1, true));
+    pMoving->raiseBodyFlag(NX_BF_FROZEN);
+    pNear->getShapes()[0]->setGroup(3);
+    pFar->getShapes()[0]->setGroup(8);
+    pMoving->getShapes()[0]->setGroup(3);
+    NxRay ray;
+    ray.orig = NxVec3(0, 0, 100);
+    ray.dir = NxVec3(0, 0, -1);
+    NxRaycastHit hit;
+    EXPECT_EQ(m_Scene.raycastClosestShape(ray, NX_STATIC_SHAPES, hit, 1u << 3, 1000), pNear->getShapes()[0]);
+    EXPECT_NEAR(hit.distance, 89.0f, 1e-3f);
+    EXPECT_NEAR(hit.worldImpact.z, 11.0f, 1e-3f);
+    EXPECT_NEAR(hit.worldNormal.z, 1.0f, 1e-3f);
+    EXPECT_EQ(m_Scene.raycastClosestShape(ray, NX_STATIC_SHAPES, hit, 1u << 8, 1000), pFar->getShapes()[0]);
+    ray.orig = NxVec3(0, 0, 8.5f);
+    EXPECT_EQ(m_Scene.raycastClosestShape(ray, NX_ALL_SHAPES, hit, 1u << 3, 1000), pMoving->getShapes()[0]);
+    EXPECT_EQ(m_Scene.raycastClosestShape(ray, NX_STATIC_SHAPES, hit, 1u << 3, 1000), nullptr);
+    EXPECT_EQ(m_Scene.raycastClosestShape(ray, NX_ALL_SHAPES, hit, 1u << 3, 2.0f), nullptr) << "beyond its reach";
+}
+
+TEST_F(CNxSceneTest, AShapeRayCastAnswersOnlyForItsOwnShape)
+{
+    NxActor* pOther = m_Scene.createActor(NxTestBox(0, 0, 10, 1, false));
+    NxRay ray;
+    ray.orig = NxVec3(0, 0, 100);
+    ray.dir = NxVec3(0, 0, -1);
+    NxRaycastHit hit;
+    ASSERT_TRUE(m_pGround->getShapes()[0]->raycast(ray, 1000, NX_RAYCAST_DISTANCE, hit, false));
+    EXPECT_NEAR(hit.distance, 100.0f, 1e-3f) << "the ground's top, not the box above it";
+    EXPECT_TRUE(pOther->getShapes()[0]->raycast(ray, 1000, NX_RAYCAST_DISTANCE, hit, false));
+    EXPECT_NEAR(hit.distance, 89.0f, 1e-3f);
+}
+
+TEST_F(CNxSceneTest, AHeightFieldStandsAtItsCornerWithItsHeights)
+{
+    NxActorDesc desc;
+    desc.shape.type = NX_SHAPE_HEIGHTFIELD;
+    desc.shape.columns = 3;
+    desc.shape.rows = 3;
+    desc.shape.sampleSpacing = 50.0f;
+    desc.shape.heights = {10, 10, 10, 10, 30, 10, 10, 10, 10};
+    desc.globalPosition = NxVec3(1000, 2000, 5);
+    NxActor* pField = m_Scene.createActor(desc);
+    ASSERT_NE(pField, nullptr) << m_Scene.GetLastError();
+    NxRay ray;
+    ray.dir = NxVec3(0, 0, -1);
+    NxRaycastHit hit;
+    for (const auto& c : {std::pair<NxVec3, float>{NxVec3(1050, 2050, 100), 35.0f},
+                          std::pair<NxVec3, float>{NxVec3(1010, 2010, 100), 15.0f},
+                          std::pair<NxVec3, float>{NxVec3(1075, 2000.01f, 100), 15.0f}})
+    {
+        ray.orig = c.first;
+        ASSERT_TRUE(pField->getShapes()[0]->raycast(ray, 1000, NX_RAYCAST_IMPACT, hit, false)) << c.first.x;
+        EXPECT_NEAR(hit.worldImpact.z, c.second, 1e-2f) << c.first.x << " " << c.first.y;
+    }
+    ray.orig = NxVec3(900, 2050, 100);
+    EXPECT_FALSE(pField->getShapes()[0]->raycast(ray, 1000, NX_RAYCAST_IMPACT, hit, false)) << "outside the field";
+}
+
+TEST_F(CNxSceneTest, OverlapTestsFindTheShapeInsideABox)
+{
+    const NxShape* pGround = m_pGround->getShapes()[0];
+    NxBounds3 bounds;
+    bounds.min = NxVec3(0.5f, 0.5f, -0.5f);
+    bounds.max = NxVec3(3, 3, 3);
+    EXPECT_TRUE(pGround->checkOverlapAABB(bounds));
+    bounds.min = NxVec3(0.5f, 0.5f, 0.5f);
+    EXPECT_FALSE(pGround->checkOverlapAABB(bounds));
+    NxBox box;
+    box.center = NxVec3(0, 0, 1.3f);
+    box.extents = NxVec3(0.5f, 0.5f, 0.5f);
+    EXPECT_FALSE(pGround->checkOverlapOBB(box));
+    // Turned 45 degrees about x, its lower edge reaches 1.3 - 0.707 < 0.
+    const float c = std::sqrt(0.5f);
+    box.rot.m[1][1] = c;
+    box.rot.m[1][2] = -c;
+    box.rot.m[2][1] = c;
+    box.rot.m[2][2] = c;
+    box.center = NxVec3(0, 0, 0.65f);
+    EXPECT_TRUE(pGround->checkOverlapOBB(box));
+}
+
+TEST(NxSceneBadGeometry, EachFaultMakesNoActorAndSaysWhy)
+{
+    const float fNaN = std::numeric_limits<float>::quiet_NaN();
+    struct SCase
+    {
+        const char* m_szName;
+        NxShapeDesc m_Shape;
+    };
+    std::vector<SCase> cases;
+    auto add = [&cases](const char* szName, NxShapeType eType) -> NxShapeDesc& {
+        cases.push_back({szName, NxShapeDesc()});
+        cases.back().m_Shape.type = eType;
+        return cases.back().m_Shape;
+    };
+    add("convex without points", NX_SHAPE_CONVEX);
+    add("convex with a NaN point", NX_SHAPE_CONVEX).points = {0, 0, 0, 1, fNaN, 0, 0, 1, 1};
+    add("convex out of reach", NX_SHAPE_CONVEX).points = {0, 0, 0, 2.0e6f, 0, 0, 0, 1, 1};
+    add("points not whole", NX_SHAPE_CONVEX).points = {0, 0, 0, 1};
+    add("mesh without triangles", NX_SHAPE_MESH).points = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    NxShapeDesc& bad = add("mesh index beyond its points", NX_SHAPE_MESH);
+    bad.points = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    bad.triangles = {0, 1, 3};
+    add("sphere of radius 0", NX_SHAPE_SPHERE);
+    add("box with a negative side", NX_SHAPE_BOX).dimensions = NxVec3(1, -1, 1);
+    NxShapeDesc& field = add("height field of one row", NX_SHAPE_HEIGHTFIELD);
+    field.columns = 4;
+    field.rows = 1;
+    field.heights = {0, 0, 0, 0};
+    NxShapeDesc& holes = add("height field short of heights", NX_SHAPE_HEIGHTFIELD);
+    holes.columns = 2;
+    holes.rows = 2;
+    holes.heights = {0, 0, 0};
+    for (const SCase& c : cases)
+    {
+        NxScene scene;
+        NxActorDesc desc;
+        desc.shape = c.m_Shape;
+        EXPECT_EQ(scene.createActor(desc), nullptr) << c.m_szName;
+        EXPECT_FALSE(scene.GetLastError().empty()) << c.m_szName;
+        EXPECT_EQ(scene.getNbActors(), 0) << c.m_szName;
+    }
+}
+
+TEST(NxSceneBadGeometry, RaysThatAreNotFiniteFindNothing)
+{
+    NxScene scene;
+    ASSERT_NE(scene.createActor(NxTestBox(0, 0, 0, 1, false)), nullptr);
+    NxRay ray;
+    ray.orig = NxVec3(0, 0, 10);
+    ray.dir = NxVec3(0, 0, -1);
+    NxRaycastHit hit;
+    for (float fLength : {std::numeric_limits<float>::quiet_NaN(), -1.0f, 0.0f})
+        EXPECT_EQ(scene.raycastClosestShape(ray, NX_ALL_SHAPES, hit, ~0u, fLength), nullptr) << fLength;
+    EXPECT_NE(scene.raycastClosestShape(ray, NX_ALL_SHAPES, hit, ~0u, std::numeric_limits<float>::infinity()), nullptr)
+        << "an endless ray is cut to the world's reach";
+    ray.dir = NxVec3(0, std::numeric_limits<float>::quiet_NaN(), -1);
+    EXPECT_EQ(scene.raycastClosestShape(ray, NX_ALL_SHAPES, hit, ~0u, 100), nullptr);
+}
