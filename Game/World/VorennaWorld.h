@@ -75,10 +75,10 @@ public:
     // for a name without an extension.
     static std::string GetPlanesByMissionFile(const char* szSceneFileName);
     // Reads the scene's pre-load list into the list; the number of planes taken.
-    int ReadPlanesByMission(const char* szSceneFileName, SPlanePreloadList& list);
+    static int ReadPlanesByMission(const char* szSceneFileName, SPlanePreloadList& list);
     // The same on a read document's root ("Planes"); an entry naming no plane of the game
     // (outside 0 to 129) is skipped and reported.
-    int ReadPlanesByMissionRoot(const TiXmlElement* pRoot, const char* szDocument, SPlanePreloadList& list);
+    static int ReadPlanesByMissionRoot(const TiXmlElement* pRoot, const char* szDocument, SPlanePreloadList& list);
     static void AddPlaneFilesToPreloadList(const SBasePlaneConfig& plane, SPlanePreloadList& list);
     void AddDecalTextures(SPlanePreloadList& list);
     // Body of the collision task (a worker thread): terrain, static meshes and water.

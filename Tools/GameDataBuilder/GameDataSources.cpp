@@ -16,6 +16,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cctype>
 #include <cstring>
 #include <filesystem>
@@ -403,8 +404,9 @@ bool GameDataSources::Read(CGlobalData& data, CSourceDiagnostics& diagnostics)
 void GameDataSources::CheckUnlistedFiles(const std::string& sFolder, CSourceDiagnostics& diagnostics)
 {
     namespace fs = std::filesystem;
-    // What the game reads by itself while it runs: the films' subtitles.
-    const std::string sRunTimeFolder = "xml/subtitles/";
+    // What the game reads by itself while it runs: the films' subtitles and the missions' lists
+    // of aircraft to preload.
+    const std::string asRunTimeFolders[] = {"xml/subtitles/", "xml/planesbymission/"};
 
     std::vector<std::string> vRead;
     for (const std::string& sDocument : diagnostics.GetDocuments())
@@ -430,7 +432,9 @@ void GameDataSources::CheckUnlistedFiles(const std::string& sFolder, CSourceDiag
         if (sKey.size() < 4 || sKey.compare(sKey.size() - 4, 4, ".xml") != 0)
             continue;
         if (std::find(vRead.begin(), vRead.end(), sKey) != vRead.end() ||
-            sKey.compare(0, sRunTimeFolder.size(), sRunTimeFolder) == 0)
+            std::any_of(std::begin(asRunTimeFolders), std::end(asRunTimeFolders), [&sKey](const std::string& sFolder) {
+                return sKey.compare(0, sFolder.size(), sFolder) == 0;
+            }))
             continue;
         vUnread.push_back(sName);
     }

@@ -369,14 +369,6 @@ void PhysXSetSimulationPaused(bool bPaused)
         pModule->SetSimulationEnabled(!bPaused);
 }
 
-void PhysXSetDebugRendering(bool bOn)
-{
-    if (!CVNPhysXManager::GetInstance())
-        return;
-    if (vPhysXModule* pModule = vPhysXModule::GetInstance())
-        pModule->SetDebugRendering(bOn);
-}
-
 bool PhysXIsSceneWritable()
 {
     const CVNPhysXManager* pManager = CVNPhysXManager::GetInstance();

@@ -79,7 +79,7 @@ private:
 void PhysXUpdate(float fDt);
 // Stops (true) or restarts the scene's stepping.
 void PhysXSetSimulationPaused(bool bPaused);
-void PhysXSetDebugRendering(bool bOn);
+// (PhysXSetDebugRendering is the physics tuning's: Game/GlobalData/PhysicsData.h.)
 // Whether physics objects may be changed now (true without a manager).
 bool PhysXIsSceneWritable();
 bool PhysXRaycastClosest(const OrvexVector3f& vOrigin, const OrvexVector3f& vDirection, bool bStaticOnly,

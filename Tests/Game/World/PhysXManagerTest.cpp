@@ -1,0 +1,331 @@
+// The mission's physics manager over the physics scene: the collision group table as the scene
+// holds it, contact events delivered once per step after the first steps, one-sided masks,
+// objects switched off or deleted between the step and the update, deferred changes, the
+// category word's group, ray casts, and the interactive bodies.
+#include "Game/World/Physics/PhysXInteractiveCollisionalObject.h"
+#include "Game/World/Physics/PhysXStaticCollision.h"
+#include "Game/World/Physics/VNPhysXManager.h"
+#include "OrvexEngine/Interface/Objects/Collisional.h"
+#include "Platform/PhysX/NxScene.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <vector>
+
+namespace
+{
+// Records what each collision event brought.
+class CPhysXEventLog
+{
+public:
+    void OnCollision(ICollisionallObject3dInterface::SCollisionInfo* pInfo)
+    {
+        std::vector<CCollisionalObject3d*> others;
+        for (int i = 0; i < pInfo->m_CollisionalObjectSet.GetCount(); ++i)
+            others.push_back(pInfo->m_CollisionalObjectSet.Get(i));
+        m_Events.push_back({pInfo->m_pObject, others});
+    }
+    struct SEvent
+    {
+        CCollisionalObject3d* m_pObject;
+        std::vector<CCollisionalObject3d*> m_Others;
+    };
+    std::vector<SEvent> m_Events;
+    int CountFor(const CCollisionalObject3d* pObject) const
+    {
+        return static_cast<int>(std::count_if(m_Events.begin(), m_Events.end(),
+                                               [pObject](const SEvent& e) { return e.m_pObject == pObject; }));
+    }
+};
+
+// Groups each group collides with (the game's table; 17 and above 22 collide with everything).
+const std::vector<std::vector<int>> PHYSX_TEST_GROUPS = {
+    {},
+    {6, 11, 12, 13, 14, 16},
+    {6, 11, 13, 14, 16},
+    {6, 11, 12, 13, 14, 16},
+    {6, 11, 12, 13, 14, 15, 16},
+    {11, 18},
+    {1, 2, 3, 4, 6, 7, 8, 13, 16, 18, 20, 21, 22},
+    {6, 11, 13, 14, 16, 18},
+    {6, 11, 12, 13, 14, 16},
+    {11, 16, 18},
+    {18, 19},
+    {1, 2, 3, 4, 5, 7, 8, 9},
+    {1, 3, 4, 8, 12},
+    {1, 2, 3, 4, 6, 7, 8, 20},
+    {1, 2, 3, 4, 7, 8, 20},
+    {4},
+    {1, 2, 3, 4, 6, 7, 8, 9, 20},
+    {},
+    {5, 6, 7, 9, 10, 20},
+    {10},
+    {6, 13, 14, 16, 18},
+    {6},
+    {6},
+};
+
+bool PhysXTestExpectedCollide(int i, int j)
+{
+    if (i == 17 || j == 17 || i > 22 || j > 22)
+        return true;
+    const std::vector<int>& row = PHYSX_TEST_GROUPS[static_cast<size_t>(i)];
+    return std::find(row.begin(), row.end(), j) != row.end();
+}
+
+class CPhysXManagerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_pManager = std::make_unique<CVNPhysXManager>();
+        m_pScene = m_pManager->GetScene();
+    }
+    void TearDown() override
+    {
+        m_Objects.clear();
+        m_pManager.reset();
+    }
+    // A simulated box falling from that height, category and mask as given, collision on.
+    CPhysXInteractiveCollisionalObject* Body(float z, int iCategory, int iMask, bool bSimulated = true)
+    {
+        auto pBody = std::make_unique<CPhysXInteractiveCollisionalObject>(
+            OrvexVector3f(-0.5f, -0.5f, -0.5f), OrvexVector3f(0.5f, 0.5f, 0.5f), OrvexVector3f(0, 0, z), false);
+        pBody->SetGroup(iCategory);
+        pBody->SetMask(iMask);
+        pBody->OnAttachToCollisional(&m_Owner);
+        if (bSimulated)
+            pBody->StartPhysicSimulation(SPhysicSimulationParams());
+        pBody->GetCollisionEvent().Add(&m_Log, &CPhysXEventLog::OnCollision);
+        m_Objects.push_back(std::move(pBody));
+        return static_cast<CPhysXInteractiveCollisionalObject*>(m_Objects.back().get());
+    }
+    // A frozen ground box from z -2 to 0.
+    CPhysXInteractiveCollisionalObject* Ground(int iCategory, int iMask)
+    {
+        auto pGround = std::make_unique<CPhysXBox>(OrvexVector3f(-10, -10, -2), OrvexVector3f(10, 10, 0),
+                                                   OrvexVector3f(0, 0, 0), true);
+        pGround->SetGroup(iCategory);
+        pGround->SetMask(iMask);
+        pGround->OnAttachToCollisional(&m_Owner);
+        pGround->GetCollisionEvent().Add(&m_Log, &CPhysXEventLog::OnCollision);
+        m_Objects.push_back(std::move(pGround));
+        return static_cast<CPhysXInteractiveCollisionalObject*>(m_Objects.back().get());
+    }
+    void Frame()
+    {
+        m_pScene->simulate(1.0f / 60.0f);
+        m_pManager->Update(1.0f / 60.0f);
+    }
+    std::unique_ptr<CVNPhysXManager> m_pManager;
+    NxScene* m_pScene = nullptr;
+    CCollisional m_Owner{5, 0};
+    CPhysXEventLog m_Log;
+    std::vector<std::unique_ptr<CPhysXCollisionalObject>> m_Objects;
+};
+} // namespace
+
+TEST_F(CPhysXManagerTest, TheSceneHoldsTheGameTableOfCollisionGroups)
+{
+    for (int i = 0; i < 32; ++i)
+        for (int j = 0; j < 32; ++j)
+            EXPECT_EQ(m_pScene->getGroupCollisionFlag(static_cast<NxCollisionGroup>(i), static_cast<NxCollisionGroup>(j)),
+                      PhysXTestExpectedCollide(i, j) || PhysXTestExpectedCollide(j, i))
+                << i << " with " << j;
+    for (int i = 0; i < 32; ++i)
+        EXPECT_FALSE(m_pScene->getGroupCollisionFlag(0, static_cast<NxCollisionGroup>(i)) && i != 17 && i <= 22) << i;
+}
+
+TEST_F(CPhysXManagerTest, BulletLetsGroupSeventeenThroughAndStopsGroupZero)
+{
+    struct SCase
+    {
+        int m_iCategory;
+        bool m_bStops;
+    };
+    // Category 0x20000 is group 17, category 0x1 group 0, 0x40 group 6 (planes on terrain).
+    for (const SCase& c : {SCase{0x20000, true}, SCase{0x1, false}, SCase{0x40, true}})
+    {
+        CVNPhysXManager* pPrevious = m_pManager.release();
+        delete pPrevious;
+        m_Objects.clear();
+        m_pManager = std::make_unique<CVNPhysXManager>();
+        m_pScene = m_pManager->GetScene();
+        Ground(0x2, 0);
+        CPhysXInteractiveCollisionalObject* pBody = Body(1.0f, c.m_iCategory, 0);
+        for (int i = 0; i < 90; ++i)
+            Frame();
+        EXPECT_EQ(pBody->GetPosition().z > -1.0f, c.m_bStops) << std::hex << c.m_iCategory;
+    }
+}
+
+TEST_F(CPhysXManagerTest, TheFirstStepsBringNoEventThenEachStepOneEventPerObject)
+{
+    CPhysXInteractiveCollisionalObject* pGround = Ground(0x2, 0x40);
+    CPhysXInteractiveCollisionalObject* pBody = Body(0.45f, 0x40, 0x2);
+    Frame(); // starts both; the step before ran with the counter at 0
+    Frame(); // counter 1: still ignored
+    EXPECT_TRUE(m_Log.m_Events.empty());
+    Frame();
+    EXPECT_EQ(m_Log.CountFor(pBody), 1);
+    EXPECT_EQ(m_Log.CountFor(pGround), 1);
+    ASSERT_EQ(m_Log.m_Events.front().m_Others.size(), 1u) << "the pair is recorded once a step";
+    Frame();
+    EXPECT_EQ(m_Log.CountFor(pBody), 2);
+}
+
+TEST_F(CPhysXManagerTest, AOneSidedMaskTellsOnlyTheListener)
+{
+    CPhysXInteractiveCollisionalObject* pGround = Ground(0x2, 0);
+    CPhysXInteractiveCollisionalObject* pBody = Body(0.45f, 0x40, 0x2);
+    for (int i = 0; i < 4; ++i)
+        Frame();
+    EXPECT_GT(m_Log.CountFor(pBody), 0);
+    EXPECT_EQ(m_Log.CountFor(pGround), 0);
+    EXPECT_GT(m_pManager->GetContactReportCount(), 0);
+}
+
+TEST_F(CPhysXManagerTest, AnObjectSwitchedOffBeforeTheUpdateIsDroppedFromTheOthersSets)
+{
+    CPhysXInteractiveCollisionalObject* pGround = Ground(0x2, 0x40);
+    CPhysXInteractiveCollisionalObject* pBody = Body(0.45f, 0x40, 0x2);
+    for (int i = 0; i < 3; ++i)
+        Frame();
+    const size_t uBefore = m_Log.m_Events.size();
+    ASSERT_GT(uBefore, 0u);
+    m_pScene->simulate(1.0f / 60.0f);
+    pBody->OnDetachFromCollisional(&m_Owner); // collision off, not yet synced
+    m_pManager->Update(0);
+    EXPECT_EQ(m_Log.m_Events.size(), uBefore) << "neither the body nor the ground hears of the contact";
+    (void)pGround;
+}
+
+TEST_F(CPhysXManagerTest, ABodyDeletedBetweenTheStepAndTheUpdateIsNeverMetAgain)
+{
+    CPhysXInteractiveCollisionalObject* pGround = Ground(0x2, 0x40);
+    CPhysXInteractiveCollisionalObject* pBody = Body(0.45f, 0x40, 0x2);
+    for (int i = 0; i < 3; ++i)
+        Frame();
+    m_pScene->simulate(1.0f / 60.0f);
+    pBody->SetMask(0x6); // queued while the step list is live
+    m_pManager->AddToStepList(pBody);
+    m_Objects.erase(std::find_if(m_Objects.begin(), m_Objects.end(),
+                                 [pBody](const std::unique_ptr<CPhysXCollisionalObject>& p) { return p.get() == pBody; }));
+    m_Log.m_Events.clear();
+    m_pManager->Update(0);
+    for (const CPhysXEventLog::SEvent& event : m_Log.m_Events)
+    {
+        EXPECT_NE(event.m_pObject, static_cast<CCollisionalObject3d*>(pBody));
+        for (CCollisionalObject3d* pOther : event.m_Others)
+            EXPECT_NE(pOther, static_cast<CCollisionalObject3d*>(pBody));
+    }
+    EXPECT_EQ(m_Log.CountFor(pGround), 0) << "the ground's only contact is gone";
+}
+
+TEST_F(CPhysXManagerTest, AnObjectDeletedBeforeItsFirstUpdateIsNotStarted)
+{
+    {
+        CPhysXInteractiveCollisionalObject box(OrvexVector3f(0, 0, 0), OrvexVector3f(1, 1, 1), OrvexVector3f(), false);
+        box.SetGroup(0x40);
+    }
+    Frame(); // would start a deleted object
+    SUCCEED();
+}
+
+TEST_F(CPhysXManagerTest, ChangesWhileTheSceneStepsWaitForTheUpdateAndAreQueuedOnce)
+{
+    CPhysXInteractiveCollisionalObject* pBody = Body(5.0f, 0x40, 0, false);
+    Frame();
+    // Two changes in one step: the object is queued once.
+    m_pManager->AddToStepList(pBody);
+    m_pManager->AddToStepList(pBody);
+    EXPECT_EQ(pBody->m_iStepStamp, m_pManager->GetStepCounter());
+    pBody->SetPosition(OrvexVector3f(3, 0, 5));
+    EXPECT_NE(pBody->GetDirtyFlags() & CPhysXInteractiveCollisionalObject::DIRTY_POSITION, 0u);
+    Frame();
+    EXPECT_EQ(pBody->GetDirtyFlags(), 0u);
+    EXPECT_FLOAT_EQ(pBody->GetActor(0)->getGlobalPosition().x, 3.0f);
+}
+
+TEST_F(CPhysXManagerTest, TheCategoryWordGivesTheShapesTheirGroup)
+{
+    struct SCase
+    {
+        uint32_t m_uCategory;
+        uint16_t m_uGroup;
+    };
+    for (const SCase& c : {SCase{0, 0}, SCase{0x2, 1}, SCase{0x48, 3}, SCase{0x400000, 22}, SCase{0x800000, 23},
+                           SCase{0x80000000u, 23}})
+    {
+        EXPECT_EQ(CPhysXCollisionalObject::GroupOfCategory(c.m_uCategory), c.m_uGroup) << std::hex << c.m_uCategory;
+        CPhysXInteractiveCollisionalObject* pBody = Body(5.0f, static_cast<int>(c.m_uCategory), 0, false);
+        EXPECT_EQ(pBody->GetActor(0)->getShapes()[0]->getGroup(), c.m_uGroup);
+        EXPECT_EQ(pBody->GetActor(0)->getShapes()[0]->getGroupsMask().bits3, c.m_uCategory);
+        EXPECT_EQ(pBody->IsCollisionActive(), c.m_uCategory != 0);
+    }
+}
+
+TEST_F(CPhysXManagerTest, AnObjectMadeBeforeTheFirstUpdateIsStartedFrozenWithCollisionOff)
+{
+    CPhysXInteractiveCollisionalObject box(OrvexVector3f(0, 0, 0), OrvexVector3f(1, 1, 1), OrvexVector3f(0, 0, 10), false);
+    Frame();
+    NxActor* pActor = box.GetActor(0);
+    ASSERT_NE(pActor, nullptr);
+    EXPECT_TRUE(pActor->isKinematic());
+    EXPECT_TRUE(pActor->readActorFlag(NX_AF_DISABLE_COLLISION));
+    EXPECT_EQ(CVNPhysXManager::GetCollisionalObjectOfShape(pActor), &box);
+    Frame();
+    EXPECT_FLOAT_EQ(box.GetPosition().z, 10.0f);
+}
+
+TEST_F(CPhysXManagerTest, SetBoxCornersKeepsTheMinimumCornerInPlace)
+{
+    CPhysXInteractiveCollisionalObject* pBox = Body(0.0f, 0x10000, 0, false);
+    Frame();
+    pBox->SetBoxCorners(OrvexVector3f(-0.5f, -0.5f, -0.5f), OrvexVector3f(3.5f, 0.5f, 0.5f));
+    NxShape* pShape = pBox->GetActor(0)->getShapes()[0];
+    EXPECT_FLOAT_EQ(pShape->getDimensions().x, 2.0f);
+    EXPECT_FLOAT_EQ(pShape->getLocalPosition().x - pShape->getDimensions().x, -0.5f);
+}
+
+TEST_F(CPhysXManagerTest, RaycastClosestFindsOnlyStaticShapesOfTheAskedGroups)
+{
+    CPhysXInteractiveCollisionalObject* pBody = Body(5.0f, 0x8, 0, false);
+    Frame();
+    NxActorDesc wall;
+    wall.shape.type = NX_SHAPE_BOX;
+    wall.shape.dimensions = NxVec3(1, 1, 1);
+    wall.shape.group = 3;
+    wall.globalPosition = NxVec3(0, 0, 1);
+    ASSERT_NE(m_pScene->createActor(wall), nullptr);
+    OrvexVector3f vNormal, vImpact;
+    float fDistance = 0;
+    ASSERT_TRUE(PhysXRaycastClosest(OrvexVector3f(0, 0, 50), OrvexVector3f(0, 0, -1), true, 8, 100, vNormal, vImpact,
+                                    fDistance));
+    EXPECT_NEAR(vImpact.z, 2.0f, 1e-3f) << "the static wall, not the body above it in the same group";
+    ASSERT_TRUE(PhysXRaycastClosest(OrvexVector3f(0, 0, 50), OrvexVector3f(0, 0, -1), false, 8, 100, vNormal, vImpact,
+                                    fDistance));
+    EXPECT_NEAR(vImpact.z, 5.5f, 1e-3f);
+    EXPECT_FALSE(PhysXRaycastClosest(OrvexVector3f(0, 0, 50), OrvexVector3f(0, 0, -1), true, 256, 100, vNormal, vImpact,
+                                     fDistance));
+    (void)pBody;
+}
+
+TEST(PhysXWithoutManager, TheFreeFunctionsAnswerNeutrally)
+{
+    ASSERT_EQ(CVNPhysXManager::GetInstance(), nullptr);
+    OrvexVector3f vNormal(7, 7, 7), vImpact;
+    float fDistance = 3.0f;
+    EXPECT_FALSE(PhysXRaycastClosest(OrvexVector3f(), OrvexVector3f(0, 0, -1), false, ~0u, 10, vNormal, vImpact, fDistance));
+    EXPECT_EQ(vNormal.x, 7.0f);
+    EXPECT_TRUE(PhysXIsSceneWritable());
+    PhysXUpdate(0.1f);
+    PhysXSetSimulationPaused(true);
+    float fHeight = 0;
+    EXPECT_FALSE(GetTerrainHeight(0, 0, fHeight));
+    EXPECT_FALSE(RaycastTerrain(OrvexVector3f(), OrvexVector3f(0, 0, -1), 10, vNormal, vImpact, fDistance));
+    EXPECT_FALSE(RaycastWater(OrvexVector3f(), OrvexVector3f(0, 0, -1), 10, vNormal, vImpact, fDistance));
+}
