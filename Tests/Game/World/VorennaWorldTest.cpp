@@ -1,0 +1,252 @@
+// The mission world on the engine object of the stand-ins, constructed on the sample mission the
+// build writes (run/Scenes/Britain_MS_00.vscene) with the game's plug-ins: its load sequence
+// (loading tasks on the worker pool, pre-load list, static collision of a terrain, a static mesh
+// and a water, far clip, the keyed entity), its per-frame update, fog, and unloading once.
+#include "Game/GlobalData/GlobalData.h"
+#include "Game/World/Physics/PhysXStaticCollision.h"
+#include "Game/World/Physics/VNPhysXManager.h"
+#include "Game/World/Trails/TrailManagers.h"
+#include "Game/World/VorennaWorld.h"
+#include "Game/CustomRenderLoop/PostProcessComponents.h"
+#include "OrvexEngine/Interface/Engine/Config/ConfigData.h"
+#include "Platform/Vision/Physics/VisPhysXModule.h"
+#include "Platform/Vision/Scene/VisBaseEntity.h"
+#include "Platform/Vision/Scene/VisMirrorManager.h"
+#include "Platform/Vision/Scene/VisWorld.h"
+#include "Platform/Vision/Terrain/VisTerrain.h"
+#include "Platform/Vision/VisForwardRenderingSystem.h"
+#include "Platform/Vision/VisRenderer.h"
+#include "Tests/Game/VNEnginePlugin/SceneNativesFixture.h"
+#include "Tests/Support/ReportCapture.h"
+
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+#include <memory>
+
+namespace
+{
+float VorennaWorldTestHill(float fX, float fY, void*) { return fX > 0 && fY > 0 ? 20.0f : 0.0f; }
+
+class CVorennaWorldTest : public CSceneNativesFixture
+{
+protected:
+    void SetUp() override
+    {
+        CSceneNativesFixture::SetUp();
+        ASSERT_TRUE(Vision::File.AddDataDirectory(SKARROW_BINARY_DIR "/run"));
+    }
+    void TearDown() override
+    {
+        m_pVorenna.reset();
+        VTerrainManager::RemoveAllSectors();
+        VisMirrorManager_cl::RemoveAllMirrors();
+        CSceneNativesFixture::TearDown();
+    }
+    // A one-sector terrain and a water, as the engine holds them once a scene is loaded.
+    void MakeStaticWorld()
+    {
+        VTerrainConfig config;
+        config.m_afOrigin[0] = -6000.0f;
+        config.m_afOrigin[1] = -6000.0f;
+        config.m_fSectorSize = 12000.0f;
+        config.m_iSamplesPerSector = 65;
+        VTerrainManager::CreateTerrain(config, &VorennaWorldTestHill, nullptr);
+        const float afWater[3] = {2000.0f, -2000.0f, 0.0f};
+        VisMirrorManager_cl::CreatePlanarWater(afWater, 1000.0f, 1000.0f);
+    }
+    std::unique_ptr<CVorennaWorld> m_pVorenna;
+};
+} // namespace
+
+TEST_F(CVorennaWorldTest, TheSampleMissionLoadsWithItsPoolsPhysicsAndStaticWorld)
+{
+    MakeStaticWorld();
+    CReportCapture reports;
+    m_pVorenna = std::make_unique<CVorennaWorld>("Scenes/Britain_MS_00.vscene");
+    EXPECT_TRUE(m_pVorenna->IsSceneLoaded());
+    EXPECT_GE(m_pVorenna->GetLoadingTaskCount(), 4) << "physics files, textures, collisions, pre-cache";
+    ASSERT_NE(m_pVorenna->GetPhysXManager(), nullptr);
+    EXPECT_EQ(CVNPhysXManager::GetInstance(), m_pVorenna->GetPhysXManager());
+    EXPECT_NE(CBulletSmokeManager::GetInstance(), nullptr);
+    EXPECT_NE(CWingTipTrailsManager::GetInstance(), nullptr);
+    EXPECT_TRUE(CVaporTrail::IsInitialised());
+    ASSERT_NE(m_pVorenna->GetTerrainCollision(), nullptr);
+    EXPECT_EQ(m_pVorenna->GetTerrainCollision()->GetSectorCount(), 1);
+    EXPECT_EQ(m_pVorenna->GetWaterCollision()->GetActorCount(), 1);
+    EXPECT_EQ(m_pVorenna->GetTerrainCollision()->GetGroup(), 0x2);
+    EXPECT_EQ(m_pVorenna->GetStaticMeshCollision()->GetGroup(), 0x8);
+    EXPECT_EQ(m_pVorenna->GetWaterCollision()->GetGroup(), 0x4);
+
+    // The static world answers once the world stands.
+    float fHeight = 0;
+    ASSERT_TRUE(GetTerrainHeight(1000, 1000, fHeight));
+    EXPECT_NEAR(fHeight, 20.0f, 1e-3f);
+    OrvexVector3f vNormal, vImpact;
+    float fDistance = 0;
+    EXPECT_TRUE(RaycastWater(OrvexVector3f(2000, -2000, 100), OrvexVector3f(0, 0, -1), 200, vNormal, vImpact, fDistance));
+    EXPECT_TRUE(PhysXRaycastClosest(OrvexVector3f(-100, -100, 500), OrvexVector3f(0, 0, -1), true, 1u << 1, 1000,
+                                    vNormal, vImpact, fDistance));
+    EXPECT_NEAR(vImpact.z, 0.0f, 1e-2f);
+}
+
+TEST_F(CVorennaWorldTest, ThePreloadListOfTheSampleMissionIsReadThroughItsRules)
+{
+    CGlobalData* pGlobal = CGlobalData::GetInstance();
+    pGlobal->m_session.m_selectedPlane[0] = PLANE_NONE;
+    pGlobal->m_session.m_selectedPlane[1] = PLANE_NONE;
+    SPlanePreloadList list;
+    EXPECT_EQ(CVorennaWorld::ReadPlanesByMission("Britain_MS_00.vscene", list), 2) << "the menu-only plane is left";
+    pGlobal->m_session.m_selectedPlane[0] = 1;
+    EXPECT_EQ(CVorennaWorld::ReadPlanesByMission("Britain_MS_00.vscene", list), 3) << "player 1 chose it";
+    pGlobal->m_session.m_selectedPlane[0] = PLANE_NONE;
+    EXPECT_EQ(CVorennaWorld::ReadPlanesByMission("Britain_MS_00", list), 0) << "no extension, no list";
+}
+
+TEST(VorennaWorldPreloadList, EntriesAreTakenByTheirAttributesAndTheTable)
+{
+    CGlobalData* pGlobal = CGlobalData::GetInstance();
+    pGlobal->m_session.m_selectedPlane[0] = 5;
+    pGlobal->m_session.m_selectedPlane[1] = PLANE_NONE;
+    struct SCase
+    {
+        const char* m_szEntry;
+        int m_iTaken;
+    };
+    for (const SCase& c : {SCase{"<Plane iModel=\"3\" fromScene=\"1\" fromMenu=\"1\"/>", 1},
+                           SCase{"<Plane iModel=\"3\" fromMenu=\"1\"/>", 0}, SCase{"<Plane iModel=\"5\" fromMenu=\"0\"/>", 1},
+                           SCase{"<Plane iModel=\"3\"/>", 1}, SCase{"<Plane iModel=\"-1\" fromScene=\"1\"/>", 0},
+                           SCase{"<Plane fromScene=\"1\"/>", 0}, SCase{"<Plane iModel=\"129\"/>", 1},
+                           SCase{"<Plane iModel=\"130\" fromScene=\"1\"/>", 0},
+                           SCase{"<Plane iModel=\"4000000\" fromScene=\"1\"/>", 0}})
+    {
+        const std::string sText = std::string("<Planes>") + c.m_szEntry + "</Planes>";
+        TiXmlDocument document;
+        document.Parse(sText.c_str());
+        SPlanePreloadList list;
+        CReportCapture reports;
+        EXPECT_EQ(CVorennaWorld::ReadPlanesByMissionRoot(document.RootElement(), "test.xml", list), c.m_iTaken)
+            << c.m_szEntry;
+    }
+    pGlobal->m_session.m_selectedPlane[0] = PLANE_NONE;
+}
+
+TEST(VorennaWorldPreloadList, AnEntryBeyondThePlaneTableIsReportedAsBadInput)
+{
+    TiXmlDocument document;
+    document.Parse("<Planes><Plane iModel=\"130\" fromScene=\"1\"/></Planes>");
+    SPlanePreloadList list;
+    CReportCapture reports;
+    EXPECT_EQ(CVorennaWorld::ReadPlanesByMissionRoot(document.RootElement(), "XML/PlanesByMission/X.xml", list), 0);
+    EXPECT_TRUE(reports.Contains("Plane iModel 130 is no plane of the game"));
+}
+
+TEST(VorennaWorldPreloadList, TheListFileIsTheSceneCutAtItsLastDot)
+{
+    EXPECT_EQ(CVorennaWorld::GetPlanesByMissionFile("Britain_MS_00.vscene"), "XML/PlanesByMission/Britain_MS_00.xml");
+    EXPECT_EQ(CVorennaWorld::GetPlanesByMissionFile("Scenes/a.b.vscene"), "XML/PlanesByMission/Scenes/a.b.xml");
+    EXPECT_EQ(CVorennaWorld::GetPlanesByMissionFile("Britain_MS_00"), "");
+    EXPECT_EQ(CVorennaWorld::GetPlanesByMissionFile(".vscene"), "");
+    EXPECT_EQ(CVorennaWorld::GetPlanesByMissionFile(nullptr), "");
+}
+
+TEST(VorennaWorldFarClip, TheQualityScalesAndClampsTheFarClip)
+{
+    struct SCase
+    {
+        float m_fBase;
+        int m_iQuality;
+        float m_fFar;
+    };
+    for (const SCase& c : {SCase{6000, 0, 3500}, SCase{6000, 1, 6000}, SCase{6000, 2, 8500}, SCase{8000, 0, 4000},
+                           SCase{2000, 1, 3500}, SCase{9000, 1, 8500}, SCase{4000, 2, 8000}})
+        EXPECT_FLOAT_EQ(CVorennaWorld::ScaleFarClip(c.m_fBase, c.m_iQuality), c.m_fFar) << c.m_fBase << " q" << c.m_iQuality;
+}
+
+TEST_F(CVorennaWorldTest, UpdateFadesTheTrailsAndTheFirstViewUpdatesThemOncePerFrame)
+{
+    m_pVorenna = std::make_unique<CVorennaWorld>("Scenes/Britain_MS_00.vscene");
+    const int iUpdates = CVaporTrail::GetStaticUpdateCount();
+    m_pVorenna->Update(0.1f);
+    EXPECT_FALSE(m_pVorenna->GetTrailFrameFlag());
+    m_pVorenna->PreRenderUpdate(1);
+    m_pVorenna->PreRenderUpdate(2);
+    EXPECT_EQ(CVaporTrail::GetStaticUpdateCount(), iUpdates + 1) << "two views, one trail update";
+    EXPECT_TRUE(m_pVorenna->GetTrailFrameFlag());
+    m_pVorenna->PreRenderUpdate(0);
+    m_pVorenna->Update(0.1f);
+    m_pVorenna->PreRenderUpdate(1);
+    EXPECT_EQ(CVaporTrail::GetStaticUpdateCount(), iUpdates + 2);
+
+    CVaporTrail* pTrail = CBulletSmokeManager::GetTrailFromPool();
+    ASSERT_NE(pTrail, nullptr);
+    pTrail->m_fOpacity = 1.0f;
+    CBulletSmokeManager::ReturnTrailToPool(pTrail);
+    for (int i = 0; i < 16; ++i)
+        m_pVorenna->Update(0.1f);
+    EXPECT_FALSE(pTrail->m_bActive);
+}
+
+TEST_F(CVorennaWorldTest, UnloadingThenDeletingUnloadsOnce)
+{
+    m_pVorenna = std::make_unique<CVorennaWorld>("Scenes/Britain_MS_00.vscene");
+    ASSERT_TRUE(m_pVorenna->IsSceneLoaded());
+    m_pVorenna->UnloadScene();
+    EXPECT_EQ(Vision::World.GetSceneEntityCount(), 0);
+    m_pVorenna->UnloadScene();
+    m_pVorenna.reset();
+    EXPECT_EQ(CVNPhysXManager::GetInstance(), nullptr);
+    EXPECT_EQ(CBulletSmokeManager::GetInstance(), nullptr);
+    EXPECT_FALSE(CVaporTrail::IsInitialised());
+    EXPECT_EQ(CPhysXCollisionalObject::GetLiveCount(), 0);
+}
+
+TEST_F(CVorennaWorldTest, ScriptFogScalesTheTerrainFogEndWithinZeroToOne)
+{
+    CGlobalData* pGlobal = CGlobalData::GetInstance();
+    const int32_t iTerrain = pGlobal->m_session.m_currentTerrain;
+    pGlobal->m_session.m_currentTerrain = 0;
+    STerrainDesc* pTerrain = pGlobal->m_gameData.GetTerrainDesc(0);
+    pTerrain->m_fFogStart = 100.0f;
+    pTerrain->m_fFogEnd = 5000.0f;
+    struct SCase
+    {
+        float m_fFactor;
+        float m_fEnd;
+    };
+    for (const SCase& c : {SCase{1.7f, 5000.0f}, SCase{1.0f, 5000.0f}, SCase{0.5f, 2500.0f}, SCase{-0.2f, 0.0f}})
+    {
+        CVorennaWorld::SetLinearFog(c.m_fFactor);
+        EXPECT_FLOAT_EQ(Vision::World.GetFogStart(), 100.0f);
+        EXPECT_FLOAT_EQ(Vision::World.GetFogEnd(), c.m_fEnd) << c.m_fFactor;
+    }
+    pGlobal->m_session.m_currentTerrain = iTerrain;
+}
+
+TEST_F(CVorennaWorldTest, FarClipAndHeavyEffectsFollowTheQualityOfTheFirstRendererNode)
+{
+    VSmartPtr<VisRenderContext_cl> spContext = new VisRenderContext_cl("View", 0.0f);
+    VSmartPtr<VForwardRenderingSystem> spNode = new VForwardRenderingSystem(spContext);
+    spNode->GetReferenceContext()->SetClipPlanes(1.0f, 6000.0f);
+    spNode->AddPostProcessor(new CPostProcessMotionBlur);
+    spNode->AddPostProcessor(new CPostProcessScattering);
+    Vision::Renderer.SetRendererNode(0, spNode);
+    m_pVorenna = std::make_unique<CVorennaWorld>("Scenes/Britain_MS_00.vscene");
+    const int32_t iQuality = GetConfigData()->GetQualityLevel();
+    float fNear = 0, fFar = 0;
+    spNode->GetReferenceContext()->GetClipPlanes(fNear, fFar);
+    EXPECT_FLOAT_EQ(fFar, CVorennaWorld::ScaleFarClip(6000.0f, iQuality));
+    EXPECT_FLOAT_EQ(m_pVorenna->GetFarClip(), fFar);
+    bool bBlur = false, bAntialiasing = false, bScattering = false;
+    for (int i = 0; i < spNode->GetPostProcessorCount(); ++i)
+    {
+        bBlur = bBlur || dynamic_cast<CPostProcessMotionBlur*>(spNode->GetPostProcessor(i));
+        bAntialiasing = bAntialiasing || dynamic_cast<CAntialiasing*>(spNode->GetPostProcessor(i));
+        bScattering = bScattering || dynamic_cast<CPostProcessScattering*>(spNode->GetPostProcessor(i));
+    }
+    EXPECT_EQ(bBlur, iQuality != 0) << "quality " << iQuality;
+    EXPECT_EQ(bAntialiasing, iQuality == 2);
+    EXPECT_TRUE(bScattering);
+    m_pVorenna.reset();
+    Vision::Renderer.SetRendererNode(0, nullptr);
+}
