@@ -177,6 +177,23 @@ TEST_F(CPhysXManagerTest, TheFirstStepsBringNoEventThenEachStepOneEventPerObject
     EXPECT_EQ(m_Log.CountFor(pBody), 2);
 }
 
+TEST_F(CPhysXManagerTest, ABodyTouchingTwoObjectsInOneStepHearsOfBoth)
+{
+    auto pLeft = std::make_unique<CPhysXBox>(OrvexVector3f(-10, -10, -2), OrvexVector3f(0, 10, 0), OrvexVector3f(), true);
+    auto pRight = std::make_unique<CPhysXBox>(OrvexVector3f(0, -10, -2), OrvexVector3f(10, 10, 0), OrvexVector3f(), true);
+    for (CPhysXBox* pGround : {pLeft.get(), pRight.get()})
+    {
+        pGround->SetGroup(0x2);
+        pGround->OnAttachToCollisional(&m_Owner);
+    }
+    CPhysXInteractiveCollisionalObject* pBody = Body(0.45f, 0x40, 0x2);
+    for (int i = 0; i < 4; ++i)
+        Frame();
+    ASSERT_GT(m_Log.CountFor(pBody), 0);
+    EXPECT_EQ(m_Log.m_Events.back().m_Others.size(), 2u);
+    m_Objects.clear();
+}
+
 TEST_F(CPhysXManagerTest, AOneSidedMaskTellsOnlyTheListener)
 {
     CPhysXInteractiveCollisionalObject* pGround = Ground(0x2, 0);
@@ -212,8 +229,10 @@ TEST_F(CPhysXManagerTest, ABodyDeletedBetweenTheStepAndTheUpdateIsNeverMetAgain)
     m_pScene->simulate(1.0f / 60.0f);
     pBody->SetMask(0x6); // queued while the step list is live
     m_pManager->AddToStepList(pBody);
+    ASSERT_TRUE(pGround->m_CollisionInfo.m_CollisionalObjectSet.Contains(pBody)) << "the step recorded the contact";
     m_Objects.erase(std::find_if(m_Objects.begin(), m_Objects.end(),
                                  [pBody](const std::unique_ptr<CPhysXCollisionalObject>& p) { return p.get() == pBody; }));
+    EXPECT_FALSE(pGround->m_CollisionInfo.m_CollisionalObjectSet.Contains(pBody)) << "it left the ground's set";
     m_Log.m_Events.clear();
     m_pManager->Update(0);
     for (const CPhysXEventLog::SEvent& event : m_Log.m_Events)
