@@ -202,6 +202,10 @@ void CVorennaWorld::UnloadScene()
     if (m_bSceneUnloaded)
         return;
     m_bSceneUnloaded = true;
+    // The static collision stands on the scene's terrain sectors and static meshes: it goes first.
+    m_pTerrainCollision.reset();
+    m_pStaticMeshCollision.reset();
+    m_pWaterCollision.reset();
     CWorld::UnloadScene();
 }
 

@@ -195,6 +195,43 @@ void AddEngineEntity(const CSceneElement& element, VisSceneWriter& writer)
         element.Fail("model '" + sModel + "' does not load from the data");
     writer.AddEntity(sClass, ToVision(element.GetVector("position", OrvexVector3f())), ToVision(element.GetOrientation()),
                      sModel);
+    const std::string sKey = element.GetText("key", "");
+    if (!sKey.empty())
+        writer.SetLastEntityKey(sKey);
+}
+
+// The scene's static world: a flat terrain grid, planar waters, lights and static meshes.
+void AddStaticWorldPart(const std::string& sElement, const CSceneElement& element, VisSceneWriter& writer)
+{
+    if (sElement == "TerrainGrid")
+    {
+        const int32_t iSectors = element.GetInt("sectors", 1);
+        const int32_t iSamples = element.GetInt("samples", 2);
+        const float fSide = element.GetFloat("sectorSize", 1024.0f);
+        if (iSectors < 1 || iSectors > VSceneLoader::MAX_TERRAIN_SECTORS_PER_SIDE || iSamples < 2 ||
+            iSamples > VSceneLoader::MAX_TERRAIN_SAMPLES || !(fSide > 0.0f))
+            element.Fail("a terrain grid has 1 to " + std::to_string(VSceneLoader::MAX_TERRAIN_SECTORS_PER_SIDE) +
+                         " sectors a side, 2 to " + std::to_string(VSceneLoader::MAX_TERRAIN_SAMPLES) +
+                         " samples and a positive sector size");
+        writer.SetTerrain(ToVision(element.GetVector("origin", OrvexVector3f())), fSide, iSectors, iSectors, iSamples,
+                          element.GetFloat("height", 0.0f));
+    }
+    else if (sElement == "PlanarWater")
+    {
+        const OrvexVector3f vSize = element.GetVector("size", OrvexVector3f(100.0f, 100.0f, 0.0f));
+        writer.AddPlanarWater(ToVision(element.GetVector("position", OrvexVector3f())), vSize.x, vSize.y);
+    }
+    else if (sElement == "Light")
+        writer.AddLight(element.GetText("key", ""), element.GetInt("type", 3),
+                        ToVision(element.GetVector("direction", OrvexVector3f(0.0f, 0.0f, -1.0f))),
+                        element.GetInt("shadow", 0) != 0);
+    else
+    {
+        const std::string sModel = element.GetText("model");
+        if (!Vision::Game.LoadDynamicMesh(sModel.c_str(), false))
+            element.Fail("model '" + sModel + "' does not load from the data");
+        writer.AddStaticMesh(sModel, ToVision(element.GetVector("position", OrvexVector3f())));
+    }
 }
 } // namespace
 
@@ -401,7 +438,7 @@ bool CSceneDescription::WriteSceneFromDocument(const TiXmlDocument& document, co
 
     VisSceneWriter writer;
     // What the scene holds of each kind, against what the scene loader takes.
-    int32_t iZones = 0, iContexts = 0, iEntities = 0, iObjects = 0;
+    int32_t iZones = 0, iContexts = 0, iEntities = 0, iObjects = 0, iWorldParts = 0;
     const auto withinLimit = [](const CSceneElement& element, int32_t& iCount, int32_t iLimit, const char* szKind) {
         if (++iCount <= iLimit)
             return true;
@@ -415,7 +452,10 @@ bool CSceneDescription::WriteSceneFromDocument(const TiXmlDocument& document, co
         const CSceneElement element(*pChild, sName, vFaults);
         const std::string sElement = element.GetElementName();
         const auto it = m_Makers.find(sElement);
-        const bool bEngineKind = sElement == "Zone" || sElement == "RenderContext" || sElement == "Entity";
+        const bool bWorldPart = sElement == "TerrainGrid" || sElement == "PlanarWater" || sElement == "Light" ||
+                                sElement == "StaticMesh";
+        const bool bEngineKind =
+            sElement == "Zone" || sElement == "RenderContext" || sElement == "Entity" || bWorldPart;
         if (!bEngineKind && it == m_Makers.end())
         {
             element.Fail("not an element of a scene description");
@@ -443,9 +483,17 @@ bool CSceneDescription::WriteSceneFromDocument(const TiXmlDocument& document, co
             iLimit = VSceneLoader::MAX_ENTITIES;
             szKind = "engine entities";
         }
+        else if (bWorldPart)
+        {
+            pCount = &iWorldParts;
+            iLimit = VSceneLoader::MAX_WORLD_PARTS;
+            szKind = "static world parts";
+        }
         if (!withinLimit(element, *pCount, iLimit, szKind))
             continue;
-        if (sElement == "Zone")
+        if (bWorldPart)
+            AddStaticWorldPart(sElement, element, writer);
+        else if (sElement == "Zone")
             AddZone(element, writer);
         else if (sElement == "RenderContext")
             AddContext(element, writer);

@@ -1,5 +1,13 @@
 #include "Platform/Vision/Scene/VisSceneLoader.h"
 
+#include "Platform/Vision/Physics/VisPhysXModule.h"
+#include "Platform/Vision/Resources/VisMesh.h"
+#include "Platform/Vision/Scene/VisLightSource.h"
+#include "Platform/Vision/Scene/VisMirrorManager.h"
+#include "Platform/Vision/Terrain/VisTerrain.h"
+
+#include <cmath>
+
 #include "Platform/Vision/Resources/VisBinaryData.h"
 #include "Platform/Vision/Scene/VisBaseEntity.h"
 #include "Platform/Vision/Scene/VisWorld.h"
@@ -24,6 +32,7 @@ constexpr uint32_t CHUNK_ZONE = VisChunk::MakeId('Z', 'O', 'N', 'E');
 constexpr uint32_t CHUNK_RCTX = VisChunk::MakeId('R', 'C', 'T', 'X');
 constexpr uint32_t CHUNK_ENTS = VisChunk::MakeId('E', 'N', 'T', 'S');
 constexpr uint32_t CHUNK_OBJS = VisChunk::MakeId('O', 'B', 'J', 'S');
+constexpr uint32_t CHUNK_WRLD = VisChunk::MakeId('W', 'R', 'L', 'D');
 
 // The smallest record of each kind: a zone is an empty name and two vectors, a context an
 // empty name, a float, a byte, an int32 and a vector and a 3x3, an entity an empty class
@@ -116,7 +125,7 @@ bool VSceneLoader::LoadScene(const char* szFileName, VisResourceSnapshot_cl* /*p
     std::vector<VisChunk::SChunk> chunks;
     std::string sError;
     VisChunk::SChunk repeated;
-    if (!VisChunk::Split(m_Bytes.data(), m_Bytes.size(), SCENE_LOADER_MAGIC, SCENE_LOADER_VERSION, {CHUNK_ZONE, CHUNK_RCTX, CHUNK_ENTS, CHUNK_OBJS},
+    if (!VisChunk::Split(m_Bytes.data(), m_Bytes.size(), SCENE_LOADER_MAGIC, SCENE_LOADER_VERSION, {CHUNK_ZONE, CHUNK_RCTX, CHUNK_ENTS, CHUNK_WRLD, CHUNK_OBJS},
                          chunks, sError, &repeated))
     {
         if (repeated.m_pData)
@@ -126,7 +135,7 @@ bool VSceneLoader::LoadScene(const char* szFileName, VisResourceSnapshot_cl* /*p
         return false;
     }
     const VisChunk::SChunk* pObjects = nullptr;
-    for (uint32_t uId : {CHUNK_ZONE, CHUNK_RCTX, CHUNK_ENTS})
+    for (uint32_t uId : {CHUNK_ZONE, CHUNK_RCTX, CHUNK_ENTS, CHUNK_WRLD})
         for (const VisChunk::SChunk& chunk : chunks)
         {
             if (chunk.m_uId != uId)
@@ -136,8 +145,10 @@ bool VSceneLoader::LoadScene(const char* szFileName, VisResourceSnapshot_cl* /*p
                 bRead = ReadZones(chunk.m_pData, chunk.m_uSize, chunk.m_uOffset);
             else if (uId == CHUNK_RCTX)
                 bRead = ReadContexts(chunk.m_pData, chunk.m_uSize, chunk.m_uOffset);
-            else
+            else if (uId == CHUNK_ENTS)
                 bRead = ReadEntities(chunk.m_pData, chunk.m_uSize, chunk.m_uOffset);
+            else
+                bRead = ReadStaticWorld(chunk.m_pData, chunk.m_uSize, chunk.m_uOffset);
             if (!bRead)
                 return false;
         }
@@ -250,6 +261,118 @@ bool VSceneLoader::ReadEntities(const uint8_t* pData, size_t uSize, size_t uOffs
         ar.Fail("bytes are left over");
     if (ar.HasError())
         Abort(CHUNK_ENTS, ar.GetOffset(), ar.GetError());
+    return !ar.HasError();
+}
+
+bool VSceneLoader::ReadStaticWorld(const uint8_t* pData, size_t uSize, size_t uOffset)
+{
+    VArchive ar(pData, uSize, m_sFileName.c_str(), uOffset);
+    int32_t iTerrain = 0;
+    ar >> iTerrain;
+    if (!ar.HasError() && (iTerrain < 0 || iTerrain > 1))
+        ar.Fail("the terrain flag " + std::to_string(iTerrain) + " is not 0 or 1");
+    if (!ar.HasError() && iTerrain == 1)
+    {
+        VisVector_cl vOrigin;
+        float fSide = 0.0f, fHeight = 0.0f;
+        int32_t iSectorsX = 0, iSectorsY = 0, iSamples = 0;
+        ar >> vOrigin >> fSide >> iSectorsX >> iSectorsY >> iSamples >> fHeight;
+        if (!ar.HasError() && (iSectorsX < 1 || iSectorsY < 1 || iSectorsX > MAX_TERRAIN_SECTORS_PER_SIDE ||
+                               iSectorsY > MAX_TERRAIN_SECTORS_PER_SIDE || iSamples < 2 ||
+                               iSamples > MAX_TERRAIN_SAMPLES || !(fSide > 0.0f) || !(fSide < 1.0e6f) ||
+                               !std::isfinite(fHeight) || std::fabs(fHeight) > 1.0e6f || !std::isfinite(vOrigin.x) ||
+                               !std::isfinite(vOrigin.y) || !std::isfinite(vOrigin.z)))
+            ar.Fail("the terrain's grid is not 1 to " + std::to_string(MAX_TERRAIN_SECTORS_PER_SIDE) +
+                    " sectors a side of 2 to " + std::to_string(MAX_TERRAIN_SAMPLES) +
+                    " samples with a finite side and height");
+        if (!ar.HasError())
+        {
+            VTerrainConfig config;
+            config.m_afOrigin[0] = vOrigin.x;
+            config.m_afOrigin[1] = vOrigin.y;
+            config.m_afOrigin[2] = vOrigin.z;
+            config.m_fSectorSize = fSide;
+            config.m_iSectorsX = iSectorsX;
+            config.m_iSectorsY = iSectorsY;
+            config.m_iSamplesPerSector = iSamples;
+            VTerrainManager::CreateTerrain(config, [](float, float, void* pUser) { return *static_cast<float*>(pUser); },
+                                           &fHeight);
+            Vision::World.SetHasStaticWorld(true);
+        }
+    }
+    const int32_t iWaters = ReadCount(ar, 20, MAX_WORLD_PARTS, "planar waters", uOffset + uSize);
+    for (int32_t i = 0; i < iWaters && !ar.HasError(); ++i)
+    {
+        VisVector_cl vPosition;
+        float fSizeX = 0.0f, fSizeY = 0.0f;
+        ar >> vPosition >> fSizeX >> fSizeY;
+        if (!ar.HasError() && (!(fSizeX >= 0.0f && fSizeX < 1.0e6f) || !(fSizeY >= 0.0f && fSizeY < 1.0e6f)))
+            ar.Fail("a planar water's size is not a finite size");
+        if (!ar.HasError())
+        {
+            const float afPosition[3] = {vPosition.x, vPosition.y, vPosition.z};
+            VisMirrorManager_cl::CreatePlanarWater(afPosition, fSizeX, fSizeY);
+            Vision::World.SetHasStaticWorld(true);
+        }
+    }
+    const int32_t iLights = ar.HasError() ? 0 : ReadCount(ar, 2 + 4 + 12 + 1, MAX_WORLD_PARTS, "lights", uOffset + uSize);
+    for (int32_t i = 0; i < iLights && !ar.HasError(); ++i)
+    {
+        std::string sKey;
+        int32_t iType = 0;
+        VisVector_cl vDirection;
+        uint8_t uShadow = 0;
+        ar >> sKey >> iType >> vDirection >> uShadow;
+        if (!ar.HasError())
+        {
+            const float afDirection[3] = {vDirection.x, vDirection.y, vDirection.z};
+            VisLightSource_cl* pLight = VisLightSource_cl::CreateLight(iType, afDirection);
+            pLight->SetKey(sKey.c_str());
+            pLight->SetShadowComponent(uShadow != 0);
+            Vision::World.SetHasStaticWorld(true);
+        }
+    }
+    const int32_t iKeys = ar.HasError() ? 0 : ReadCount(ar, 4 + 2, MAX_WORLD_PARTS, "entity keys", uOffset + uSize);
+    for (int32_t i = 0; i < iKeys && !ar.HasError(); ++i)
+    {
+        int32_t iEntity = -1;
+        std::string sKey;
+        ar >> iEntity >> sKey;
+        if (!ar.HasError() && (iEntity < 0 || iEntity >= Vision::World.GetSceneEntityCount()))
+            ar.Fail("entity key '" + sKey + "' names entity " + std::to_string(iEntity) + " of " +
+                    std::to_string(Vision::World.GetSceneEntityCount()));
+        if (!ar.HasError())
+            Vision::World.GetSceneEntity(iEntity)->SetEntityKey(sKey.c_str());
+    }
+    const int32_t iMeshes = ar.HasError() ? 0 : ReadCount(ar, 2 + 12, MAX_WORLD_PARTS, "static meshes", uOffset + uSize);
+    for (int32_t i = 0; i < iMeshes && !ar.HasError(); ++i)
+    {
+        std::string sModel;
+        VisVector_cl vPosition;
+        ar >> sModel >> vPosition;
+        if (ar.HasError())
+            break;
+        VisModelData_t model;
+        vPhysXModule* pModule = vPhysXModule::GetInstance();
+        // Its collision mesh, or its render geometry when it has none (as the module cooks shapes).
+        if (pModule && VisMeshLoader::ReadModelFile("VSceneLoader::LoadScene", sModel.c_str(), model))
+        {
+            const float afTransform[16] = {1, 0, 0, vPosition.x, 0, 1, 0, vPosition.y, 0, 0, 1, vPosition.z, 0, 0, 0, 1};
+            if (model.m_bHasCollisionMesh)
+                pModule->AddStaticMeshPhysics(model.m_CollisionPositions, model.m_CollisionIndices, afTransform);
+            else
+            {
+                std::vector<float> positions;
+                for (const VisModelVertex_t& vertex : model.m_Vertices)
+                    positions.insert(positions.end(), vertex.m_afPosition, vertex.m_afPosition + 3);
+                pModule->AddStaticMeshPhysics(positions, model.m_Indices, afTransform);
+            }
+        }
+    }
+    if (!ar.HasError() && !ar.IsAtEnd())
+        ar.Fail("bytes are left over");
+    if (ar.HasError())
+        Abort(CHUNK_WRLD, ar.GetOffset(), ar.GetError());
     return !ar.HasError();
 }
 

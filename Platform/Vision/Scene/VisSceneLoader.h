@@ -9,6 +9,14 @@
 //         position (vector) and rotation (3x3)
 //   ENTS  count (int32); per entity: class name (string), position (vector), rotation (3x3),
 //         model file (string, empty for none)
+//   WRLD  the static world: a terrain flag (int32 0 or 1) and, with 1, its origin (vector),
+//         sector side (float), sectors along x and y (int32 each, 1 to 64), height samples per
+//         sector side (int32, 2 to 257) and its height (float); planar waters: count, per water
+//         its centre (vector) and size x, y (floats); lights: count, per light key (string),
+//         type (int32), direction (vector) and shadow-map component (byte); entity keys: count,
+//         per key the index of an entity of ENTS (int32) and the key (string); static meshes:
+//         count, per mesh its model file (string) and position (vector), whose collision mesh
+//         the physics module takes. The terrain, waters and lights go when the world unloads.
 //   OBJS  count (int32); per typed object: the archive's object (class name and fields); an
 //         entity class is refused here (entities are listed in ENTS)
 // Unknown chunks are skipped. The zones, contexts and entities are made when the load starts;
@@ -34,6 +42,9 @@ public:
     static constexpr int32_t MAX_CONTEXTS = 64;
     static constexpr int32_t MAX_ENTITIES = 65536;
     static constexpr int32_t MAX_OBJECTS = 65536;
+    static constexpr int32_t MAX_TERRAIN_SECTORS_PER_SIDE = 64;
+    static constexpr int32_t MAX_TERRAIN_SAMPLES = 257;
+    static constexpr int32_t MAX_WORLD_PARTS = 4096;
 
     VSceneLoader() = default;
     VSceneLoader(const VSceneLoader&) = delete;
@@ -63,6 +74,7 @@ private:
     bool ReadZones(const uint8_t* pData, size_t uSize, size_t uOffset);
     bool ReadContexts(const uint8_t* pData, size_t uSize, size_t uOffset);
     bool ReadEntities(const uint8_t* pData, size_t uSize, size_t uOffset);
+    bool ReadStaticWorld(const uint8_t* pData, size_t uSize, size_t uOffset);
     void Finish();
 
     std::string m_sFileName;

@@ -33,6 +33,64 @@ void VisSceneWriter::AddEntity(const std::string& sClassName, const VisVector_cl
     m_Entities.push_back({sClassName, vPosition, mRotation, sModelFile});
 }
 
+namespace
+{
+void SceneWriterAppend(std::vector<uint8_t>& bytes, const VArchive& ar)
+{
+    bytes.insert(bytes.end(), ar.GetBytes().begin(), ar.GetBytes().end());
+}
+} // namespace
+
+void VisSceneWriter::SetTerrain(const VisVector_cl& vOrigin, float fSectorSize, int32_t iSectorsX, int32_t iSectorsY,
+                                int32_t iSamples, float fHeight)
+{
+    VArchive ar;
+    ar << vOrigin << fSectorSize << iSectorsX << iSectorsY << iSamples << fHeight;
+    m_TerrainBytes = ar.GetBytes();
+    m_bWorld = true;
+}
+
+void VisSceneWriter::AddPlanarWater(const VisVector_cl& vPosition, float fSizeX, float fSizeY)
+{
+    VArchive ar;
+    ar << vPosition << fSizeX << fSizeY;
+    SceneWriterAppend(m_WaterBytes, ar);
+    ++m_aiWorldCounts[0];
+    m_bWorld = true;
+}
+
+void VisSceneWriter::AddLight(const std::string& sKey, int32_t iType, const VisVector_cl& vDirection, bool bShadow)
+{
+    VArchive ar;
+    ar.WriteStringBinary(sKey.c_str());
+    ar << iType << vDirection << static_cast<uint8_t>(bShadow ? 1 : 0);
+    SceneWriterAppend(m_LightBytes, ar);
+    ++m_aiWorldCounts[1];
+    m_bWorld = true;
+}
+
+void VisSceneWriter::SetLastEntityKey(const std::string& sKey)
+{
+    if (m_Entities.empty())
+        return;
+    VArchive ar;
+    ar << static_cast<int32_t>(m_Entities.size() - 1);
+    ar.WriteStringBinary(sKey.c_str());
+    SceneWriterAppend(m_KeyBytes, ar);
+    ++m_aiWorldCounts[2];
+    m_bWorld = true;
+}
+
+void VisSceneWriter::AddStaticMesh(const std::string& sModelFile, const VisVector_cl& vPosition)
+{
+    VArchive ar;
+    ar.WriteStringBinary(sModelFile.c_str());
+    ar << vPosition;
+    SceneWriterAppend(m_MeshBytes, ar);
+    ++m_aiWorldCounts[3];
+    m_bWorld = true;
+}
+
 void VisSceneWriter::AddObject(VTypedObject* pObject)
 {
     VArchive ar;
@@ -80,6 +138,22 @@ std::vector<uint8_t> VisSceneWriter::GetBytes() const
             ar.WriteStringBinary(entity.m_sModelFile.c_str());
         }
         AppendChunk(writer, VisChunk::MakeId('E', 'N', 'T', 'S'), ar.GetBytes());
+    }
+    if (m_bWorld)
+    {
+        VArchive ar;
+        ar << static_cast<int32_t>(m_TerrainBytes.empty() ? 0 : 1);
+        std::vector<uint8_t> bytes = ar.GetBytes();
+        bytes.insert(bytes.end(), m_TerrainBytes.begin(), m_TerrainBytes.end());
+        const std::vector<uint8_t>* apParts[4] = {&m_WaterBytes, &m_LightBytes, &m_KeyBytes, &m_MeshBytes};
+        for (int i = 0; i < 4; ++i)
+        {
+            VArchive count;
+            count << m_aiWorldCounts[i];
+            bytes.insert(bytes.end(), count.GetBytes().begin(), count.GetBytes().end());
+            bytes.insert(bytes.end(), apParts[i]->begin(), apParts[i]->end());
+        }
+        AppendChunk(writer, VisChunk::MakeId('W', 'R', 'L', 'D'), bytes);
     }
     if (m_iObjectCount > 0)
     {

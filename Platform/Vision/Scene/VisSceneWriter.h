@@ -23,6 +23,18 @@ public:
                     const VisMatrix3x3_cl& mCameraRotation = VisMatrix3x3_cl());
     void AddEntity(const std::string& sClassName, const VisVector_cl& vPosition, const VisMatrix3x3_cl& mRotation,
                    const std::string& sModelFile);
+    // The scene's static world (chunk WRLD): a terrain of flat sectors, planar waters, lights,
+    // keys of the entities added so far, static meshes (a model whose collision mesh the
+    // physics module takes).
+    void SetTerrain(const VisVector_cl& vOrigin, float fSectorSize, int32_t iSectorsX, int32_t iSectorsY,
+                    int32_t iSamples, float fHeight);
+    void AddPlanarWater(const VisVector_cl& vPosition, float fSizeX, float fSizeY);
+    void AddLight(const std::string& sKey, int32_t iType, const VisVector_cl& vDirection, bool bShadow);
+    // The key of the last entity added.
+    void SetLastEntityKey(const std::string& sKey);
+    void AddStaticMesh(const std::string& sModelFile, const VisVector_cl& vPosition);
+    int GetEntityCount() const { return static_cast<int>(m_Entities.size()); }
+
     // The object is written now (its class name and its fields); null writes an empty name.
     void AddObject(VTypedObject* pObject);
 
@@ -56,5 +68,8 @@ private:
     std::vector<SContext> m_Contexts;
     std::vector<SEntity> m_Entities;
     int32_t m_iObjectCount = 0;
+    bool m_bWorld = false;
+    std::vector<uint8_t> m_TerrainBytes, m_WaterBytes, m_LightBytes, m_KeyBytes, m_MeshBytes;
+    int32_t m_aiWorldCounts[4] = {0, 0, 0, 0}; // waters, lights, keys, static meshes
     std::vector<uint8_t> m_ObjectBytes; // the archive of the objects, as written
 };

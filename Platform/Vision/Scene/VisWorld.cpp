@@ -1,6 +1,11 @@
 #include "Platform/Vision/Scene/VisWorld.h"
 
 #include "Platform/Vision/Physics/VisPhysXModule.h"
+#include "Platform/Vision/Scene/VisLightSource.h"
+#include "Platform/Vision/Scene/VisMirrorManager.h"
+#include "Platform/Vision/Terrain/VisTerrain.h"
+
+#include "Platform/Vision/Physics/VisPhysXModule.h"
 #include "Platform/Vision/Resources/VisResource.h"
 #include "Platform/Vision/Scene/VisBaseEntity.h"
 #include "Platform/Vision/Scene/VisSceneLoader.h"
@@ -42,6 +47,15 @@ void VisWorld_cl::UnloadWorld()
         }
     }
     m_Entities.clear();
+    if (m_bStaticWorld)
+    {
+        VTerrainManager::RemoveAllSectors();
+        VisMirrorManager_cl::RemoveAllMirrors();
+        VisLightSource_cl::RemoveAllLights();
+        if (vPhysXModule* pModule = vPhysXModule::GetInstance())
+            pModule->RemoveAllStaticMeshPhysics();
+        m_bStaticWorld = false;
+    }
     for (const SSceneContext& context : m_Contexts)
     {
         if (context.m_iNode == 0)

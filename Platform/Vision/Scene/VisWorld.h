@@ -8,6 +8,7 @@
 // Main thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "Platform/Vision/VRefCounter.h"
@@ -31,6 +32,14 @@ public:
         m_uFogColour = uColour;
     }
     float GetFogStart() const { return m_fFogStart; }
+    // The loaded scene brought a static world (terrain, waters, lights): unloading removes them.
+    void SetHasStaticWorld(bool bHas) { m_bStaticWorld = bHas; }
+    // The scene's entity at that index of the load, or null.
+    VisBaseEntity_cl* GetSceneEntity(int iIndex) const
+    {
+        return iIndex >= 0 && iIndex < static_cast<int>(m_Entities.size()) ? m_Entities[static_cast<size_t>(iIndex)].GetPtr()
+                                                                          : nullptr;
+    }
     float GetFogEnd() const { return m_fFogEnd; }
     uint32_t GetFogColour() const { return m_uFogColour; }
 
@@ -76,6 +85,7 @@ private:
     std::vector<SSceneContext> m_Contexts;
     std::vector<VSmartPtr<IVRendererNode>> m_CreatedNodes;
     std::vector<VSmartPtr<VisVisibilityZone_cl>> m_Zones;
+    bool m_bStaticWorld = false;
     float m_fFogStart = 0.0f;
     float m_fFogEnd = 0.0f;
     uint32_t m_uFogColour = 0;

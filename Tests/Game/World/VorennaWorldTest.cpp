@@ -26,8 +26,6 @@
 
 namespace
 {
-float VorennaWorldTestHill(float fX, float fY, void*) { return fX > 0 && fY > 0 ? 20.0f : 0.0f; }
-
 class CVorennaWorldTest : public CSceneNativesFixture
 {
 protected:
@@ -43,28 +41,16 @@ protected:
         VisMirrorManager_cl::RemoveAllMirrors();
         CSceneNativesFixture::TearDown();
     }
-    // A one-sector terrain and a water, as the engine holds them once a scene is loaded.
-    void MakeStaticWorld()
-    {
-        VTerrainConfig config;
-        config.m_afOrigin[0] = -6000.0f;
-        config.m_afOrigin[1] = -6000.0f;
-        config.m_fSectorSize = 12000.0f;
-        config.m_iSamplesPerSector = 65;
-        VTerrainManager::CreateTerrain(config, &VorennaWorldTestHill, nullptr);
-        const float afWater[3] = {2000.0f, -2000.0f, 0.0f};
-        VisMirrorManager_cl::CreatePlanarWater(afWater, 1000.0f, 1000.0f);
-    }
     std::unique_ptr<CVorennaWorld> m_pVorenna;
 };
 } // namespace
 
 TEST_F(CVorennaWorldTest, TheSampleMissionLoadsWithItsPoolsPhysicsAndStaticWorld)
 {
-    MakeStaticWorld();
     CReportCapture reports;
     m_pVorenna = std::make_unique<CVorennaWorld>("Scenes/Britain_MS_00.vscene");
     EXPECT_TRUE(m_pVorenna->IsSceneLoaded());
+    EXPECT_FALSE(reports.Contains("bad input"));
     EXPECT_GE(m_pVorenna->GetLoadingTaskCount(), 4) << "physics files, textures, collisions, pre-cache";
     ASSERT_NE(m_pVorenna->GetPhysXManager(), nullptr);
     EXPECT_EQ(CVNPhysXManager::GetInstance(), m_pVorenna->GetPhysXManager());
@@ -73,21 +59,32 @@ TEST_F(CVorennaWorldTest, TheSampleMissionLoadsWithItsPoolsPhysicsAndStaticWorld
     EXPECT_TRUE(CVaporTrail::IsInitialised());
     ASSERT_NE(m_pVorenna->GetTerrainCollision(), nullptr);
     EXPECT_EQ(m_pVorenna->GetTerrainCollision()->GetSectorCount(), 1);
+    EXPECT_EQ(m_pVorenna->GetStaticMeshCollision()->GetActorCount(), 1) << "the hangar";
     EXPECT_EQ(m_pVorenna->GetWaterCollision()->GetActorCount(), 1);
     EXPECT_EQ(m_pVorenna->GetTerrainCollision()->GetGroup(), 0x2);
     EXPECT_EQ(m_pVorenna->GetStaticMeshCollision()->GetGroup(), 0x8);
     EXPECT_EQ(m_pVorenna->GetWaterCollision()->GetGroup(), 0x4);
+    ASSERT_NE(m_pVorenna->GetLowerClouds(), nullptr);
+    EXPECT_EQ(m_pVorenna->GetLowerClouds()->GetEntityKey(), "chmurki_dol");
 
-    // The static world answers once the world stands.
+    // The static world answers once the world stands: the terrain at 10, the hangar's roof at
+    // 10 + 8, the water's surface at 2.
     float fHeight = 0;
     ASSERT_TRUE(GetTerrainHeight(1000, 1000, fHeight));
-    EXPECT_NEAR(fHeight, 20.0f, 1e-3f);
+    EXPECT_NEAR(fHeight, 10.0f, 1e-3f);
     OrvexVector3f vNormal, vImpact;
     float fDistance = 0;
-    EXPECT_TRUE(RaycastWater(OrvexVector3f(2000, -2000, 100), OrvexVector3f(0, 0, -1), 200, vNormal, vImpact, fDistance));
-    EXPECT_TRUE(PhysXRaycastClosest(OrvexVector3f(-100, -100, 500), OrvexVector3f(0, 0, -1), true, 1u << 1, 1000,
+    EXPECT_TRUE(RaycastWater(OrvexVector3f(3000, -3000, 100), OrvexVector3f(0, 0, -1), 200, vNormal, vImpact, fDistance));
+    EXPECT_NEAR(vImpact.z, 2.0f, 1e-2f);
+    ASSERT_TRUE(PhysXRaycastClosest(OrvexVector3f(-1000, 700, 500), OrvexVector3f(0, 0, -1), true, 1u << 3, 1000,
                                     vNormal, vImpact, fDistance));
-    EXPECT_NEAR(vImpact.z, 0.0f, 1e-2f);
+    EXPECT_NEAR(vImpact.z, 18.0f, 1e-2f);
+    ASSERT_TRUE(PhysXRaycastClosest(OrvexVector3f(-100, -100, 500), OrvexVector3f(0, 0, -1), true, 1u << 1, 1000,
+                                    vNormal, vImpact, fDistance));
+    EXPECT_NEAR(vImpact.z, 10.0f, 1e-2f);
+    m_pVorenna.reset();
+    EXPECT_EQ(VTerrainManager::GetTerrainCount(), 0) << "the scene's static world went with it";
+    EXPECT_EQ(VisMirrorManager_cl::GetMirrorCount(), 0);
 }
 
 TEST_F(CVorennaWorldTest, ThePreloadListOfTheSampleMissionIsReadThroughItsRules)
@@ -193,6 +190,7 @@ TEST_F(CVorennaWorldTest, UnloadingThenDeletingUnloadsOnce)
     ASSERT_TRUE(m_pVorenna->IsSceneLoaded());
     m_pVorenna->UnloadScene();
     EXPECT_EQ(Vision::World.GetSceneEntityCount(), 0);
+    EXPECT_EQ(m_pVorenna->GetTerrainCollision(), nullptr) << "it stood on the scene's terrain";
     m_pVorenna->UnloadScene();
     m_pVorenna.reset();
     EXPECT_EQ(CVNPhysXManager::GetInstance(), nullptr);
