@@ -79,7 +79,7 @@ bool NxShape::raycast(const NxRay& ray, float fMaxDist, NxU32 uHintFlags, NxRayc
         std::isnan(fMaxDist) || fMaxDist <= 0)
         return false;
     std::lock_guard<std::recursive_mutex> lock(m_pActor->m_pScene->GetLock());
-    const float fLength = std::min(fMaxDist, 4.0f * NxScene::MAX_COORDINATE);
+    const float fLength = std::min(fMaxDist, NxScene::MAX_RAY_LENGTH);
     const btVector3 vFrom = NxToBt(ray.orig);
     const btVector3 vTo = vFrom + NxToBt(ray.dir) * fLength;
     btTransform from, to;

@@ -167,8 +167,10 @@ NxActor* NxScene::createActor(const NxActorDesc& desc)
             static_cast<int64_t>(shape.columns) * shape.rows > MAX_HEIGHTFIELD_SAMPLES ||
             shape.heights.size() != static_cast<size_t>(shape.columns) * static_cast<size_t>(shape.rows))
             return fail("the height field's grid is smaller than 2 x 2, too large, or its heights do not fill it");
-        if (!std::isfinite(shape.sampleSpacing) || shape.sampleSpacing <= 0 || shape.sampleSpacing > MAX_COORDINATE)
-            return fail("the height field's spacing is not a finite positive number");
+        if (!std::isfinite(shape.sampleSpacing) || shape.sampleSpacing < MIN_HEIGHTFIELD_SPACING ||
+            shape.sampleSpacing > MAX_COORDINATE)
+            return fail("the height field's spacing is not a finite number of at least " +
+                        std::to_string(MIN_HEIGHTFIELD_SPACING) + " m");
         for (float f : shape.heights)
             if (!std::isfinite(f) || std::fabs(f) > MAX_COORDINATE)
                 return fail("a height is not a finite number within the world's reach");
@@ -354,7 +356,7 @@ NxShape* NxScene::raycastClosestShape(const NxRay& ray, NxShapesType eShapes, Nx
     std::lock_guard<std::recursive_mutex> lock(m_Mutex);
     if (!NxSceneFinite(ray.orig) || !NxSceneFinite(ray.dir) || std::isnan(fMaxDist) || fMaxDist <= 0)
         return nullptr;
-    const float fLength = std::min(fMaxDist, 4.0f * MAX_COORDINATE);
+    const float fLength = std::min(fMaxDist, MAX_RAY_LENGTH);
     const btVector3 vFrom = NxToBt(ray.orig);
     const btVector3 vTo = vFrom + NxToBt(ray.dir) * fLength;
     NxSceneClosestRay callback(vFrom, vTo, eShapes, uGroups, pGroupsMask);

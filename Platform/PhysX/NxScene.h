@@ -46,6 +46,10 @@ public:
     static constexpr float MAX_COORDINATE = 1.0e6f;        // m, beyond any world of the game
     static constexpr int MAX_SHAPE_POINTS = 1 << 20;
     static constexpr int MAX_HEIGHTFIELD_SAMPLES = 1 << 20;
+    // m, the longest ray cast (rays are cut to it) and the closest height-field samples: a ray
+    // walks a height field cell by cell, so these two bound its work.
+    static constexpr float MAX_RAY_LENGTH = 1.0e5f;
+    static constexpr float MIN_HEIGHTFIELD_SPACING = 1.0f;
 
     explicit NxScene(const NxSceneDesc& desc = NxSceneDesc());
     ~NxScene();

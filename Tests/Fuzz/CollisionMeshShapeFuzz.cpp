@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
         if (bShape)
         {
             SKARROW_FUZZ_CHECK(CollisionMeshFinite(shapeHit.worldImpact) && CollisionMeshFinite(shapeHit.worldNormal));
-            SKARROW_FUZZ_CHECK(shapeHit.distance >= 0.0f && shapeHit.distance <= std::min(fLength, 4.0e6f) * 1.0001f);
+            SKARROW_FUZZ_CHECK(shapeHit.distance >= 0.0f && shapeHit.distance <= std::min(fLength, NxScene::MAX_RAY_LENGTH) * 1.0001f);
         }
         if (pHit)
             SKARROW_FUZZ_CHECK(CollisionMeshFinite(sceneHit.worldImpact) && sceneHit.distance >= 0.0f);

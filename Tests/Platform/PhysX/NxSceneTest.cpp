@@ -290,6 +290,12 @@ TEST(NxSceneBadGeometry, EachFaultMakesNoActorAndSaysWhy)
     holes.columns = 2;
     holes.rows = 2;
     holes.heights = {0, 0, 0};
+    // Found by the fuzz target: rays walked a height field of tiny spacing cell by cell for minutes.
+    NxShapeDesc& fine = add("height field spacing below a metre", NX_SHAPE_HEIGHTFIELD);
+    fine.columns = 3;
+    fine.rows = 3;
+    fine.sampleSpacing = 1.0e-3f;
+    fine.heights = {0, 1, 2, 3, 4, 5, 6, 7, 8};
     for (const SCase& c : cases)
     {
         NxScene scene;
