@@ -12,6 +12,8 @@
 #include "OrvexEngine/Interface/Engine/PhysicsModule.h"
 #include "OrvexEngine/Interface/Managers/Collisions/Collisions3DManager.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
+#include "Platform/PhysX/NxScene.h"
 #include "Platform/Vision/Physics/VisPhysXModule.h"
 #include "Platform/Vision/Resources/VisMesh.h"
 #include "Platform/Vision/Resources/VisTextureManager.h"
@@ -146,7 +148,11 @@ CVorennaWorld::CVorennaWorld(const char* szSceneFileName) : m_sSceneFileName(szS
     if (iGameType & (GAME_TYPE_FREE_FOR_ALL | GAME_TYPE_SURVIVAL))
         PreloadSurvivalPlanes();
     else
-        PreloadMissionPlanes(m_sSceneFileName.c_str());
+    {
+        // The lists are named after the scene file itself, not the run's folder of scenes.
+        const size_t uSlash = m_sSceneFileName.find_last_of("/\\");
+        PreloadMissionPlanes(m_sSceneFileName.c_str() + (uSlash == std::string::npos ? 0 : uSlash + 1));
+    }
 
     LoadScene(m_sSceneFileName.c_str(), 0);
 
@@ -162,11 +168,21 @@ CVorennaWorld::CVorennaWorld(const char* szSceneFileName) : m_sSceneFileName(szS
     CPreChacheFiles_ThreadedTask preCache;
     RunLoadingTask(preCache);
 
-    m_pLowerClouds = VisBaseEntity_cl::SearchEntity(WORLD_LOWER_CLOUDS_KEY);
+    m_pLowerClouds = Vision::Game.SearchEntity(WORLD_LOWER_CLOUDS_KEY);
+
+    const size_t uSlash = m_sSceneFileName.find_last_of("/\\");
+    OrvexRunLog("world %s loaded: %d loading tasks, terrain %d sectors, %d static meshes, %d waters, far clip %.0f",
+                m_sSceneFileName.c_str() + (uSlash == std::string::npos ? 0 : uSlash + 1), m_iLoadingTasks,
+                m_pTerrainCollision->GetSectorCount(), m_pStaticMeshCollision->GetActorCount(),
+                m_pWaterCollision->GetActorCount(), static_cast<double>(m_fFarClip));
 }
 
 CVorennaWorld::~CVorennaWorld()
 {
+    const NxScene* pScene = m_pPhysXManager->GetScene();
+    OrvexRunLog("physics: %d steps, %d bodies, %d contact reports", pScene->GetStepCount(), pScene->getNbActors(),
+                m_pPhysXManager->GetContactReportCount());
+
     // Preloaded resources let go of.
     for (VDynamicMesh* pMesh : m_PreloadedModels)
         if (pMesh)
@@ -380,15 +396,16 @@ void CVorennaWorld::AdaptRenderingToQuality()
 {
     const CConfigData* pConfig = GetConfigData();
     const int32_t iQuality = pConfig ? pConfig->GetQualityLevel() : 1;
+    IVRendererNode* pFirst = Vision::Renderer.GetRendererNode(0);
     VForwardRenderingSystem* pNode = WorldFirstRendererNode();
-    if (pNode && pNode->GetReferenceContext())
+    if (pFirst && pFirst->GetReferenceContext())
     {
         float fNear = 0.0f, fFar = 0.0f;
-        pNode->GetReferenceContext()->GetClipPlanes(fNear, fFar);
+        pFirst->GetReferenceContext()->GetClipPlanes(fNear, fFar);
         fFar = ScaleFarClip(fFar, iQuality);
-        if (iQuality == 2)
+        if (iQuality == 2 && pNode)
             pNode->AddPostProcessor(new CAntialiasing);
-        pNode->GetReferenceContext()->SetClipPlanes(fNear, fFar);
+        pFirst->GetReferenceContext()->SetClipPlanes(fNear, fFar);
         m_fFarClip = fFar;
     }
     const CGlobalData* pGlobal = CGlobalData::GetInstance();

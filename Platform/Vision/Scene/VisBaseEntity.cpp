@@ -93,14 +93,3 @@ VisBaseEntity_cl* VisBaseEntity_cl::GetEntity(int iIndex)
         return nullptr;
     return Entities()[static_cast<size_t>(iIndex)];
 }
-
-VisBaseEntity_cl* VisBaseEntity_cl::SearchEntity(const char* szKey)
-{
-    if (!szKey)
-        return nullptr;
-    for (int i = 0; i < GetEntityCount(); ++i)
-        if (VisBaseEntity_cl* pEntity = GetEntity(i))
-            if (pEntity->m_sEntityKey == szKey)
-                return pEntity;
-    return nullptr;
-}

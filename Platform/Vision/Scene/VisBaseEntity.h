@@ -79,18 +79,11 @@ public:
     void UpdateVisBoundingBox() { ++m_iBoundingBoxUpdates; }
     int GetVisBoundingBoxUpdateCount() const { return m_iBoundingBoxUpdates; }
 
-    // The key the scene gives the entity ("" for none); VisGame_cl::SearchEntity finds it.
-    void SetEntityKey(const char* szKey) { m_sEntityKey = szKey ? szKey : ""; }
-    const std::string& GetEntityKey() const { return m_sEntityKey; }
-    // The first entity alive with that key (compared exactly), or null.
-    static VisBaseEntity_cl* SearchEntity(const char* szKey);
-
     // The entities alive, in no particular order (an index is valid until one is destroyed).
     static int GetEntityCount();
     static VisBaseEntity_cl* GetEntity(int iIndex);
 
 private:
-    std::string m_sEntityKey;
     bool m_bHidden = false;
     int m_iBoundingBoxUpdates = 0;
     int m_iSceneIndex = -1; // place in the list of entities alive

@@ -65,7 +65,7 @@ TEST_F(CVorennaWorldTest, TheSampleMissionLoadsWithItsPoolsPhysicsAndStaticWorld
     EXPECT_EQ(m_pVorenna->GetStaticMeshCollision()->GetGroup(), 0x8);
     EXPECT_EQ(m_pVorenna->GetWaterCollision()->GetGroup(), 0x4);
     ASSERT_NE(m_pVorenna->GetLowerClouds(), nullptr);
-    EXPECT_EQ(m_pVorenna->GetLowerClouds()->GetEntityKey(), "chmurki_dol");
+    EXPECT_STREQ(m_pVorenna->GetLowerClouds()->GetEntityKey(), "chmurki_dol");
 
     // The static world answers once the world stands: the terrain at 10, the hangar's roof at
     // 10 + 8, the water's surface at 2.
