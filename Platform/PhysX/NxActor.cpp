@@ -93,11 +93,15 @@ bool NxShape::raycast(const NxRay& ray, float fMaxDist, NxU32 uHintFlags, NxRayc
                                     pBody->getWorldTransform(), callback);
     if (!callback.hasHit())
         return false;
-    hit.shape = const_cast<NxShape*>(this);
-    hit.worldImpact = NxFromBt(callback.m_hitPointWorld);
+    // A triangle too small for a float (sides of denormals) gives Bullet no normal it can
+    // normalise: such a hit is no hit, rather than a point or normal that is not a number.
     btVector3 vNormal = callback.m_hitNormalWorld;
     if (vNormal.length2() > 0)
         vNormal.normalize();
+    if (!NxHitFinite(callback.m_hitPointWorld, vNormal))
+        return false;
+    hit.shape = const_cast<NxShape*>(this);
+    hit.worldImpact = NxFromBt(callback.m_hitPointWorld);
     hit.worldNormal = NxFromBt(vNormal);
     hit.distance = callback.m_closestHitFraction * fLength;
     hit.flags = uHintFlags;

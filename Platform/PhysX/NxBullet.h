@@ -6,6 +6,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -39,6 +40,12 @@ struct NxActorBullet
 
 inline btVector3 NxToBt(const NxVec3& v) { return btVector3(v.x, v.y, v.z); }
 inline NxVec3 NxFromBt(const btVector3& v) { return NxVec3(v.x(), v.y(), v.z()); }
+// Whether a ray hit's point and normal are numbers (a degenerate triangle can give neither).
+inline bool NxHitFinite(const btVector3& vPoint, const btVector3& vNormal)
+{
+    return std::isfinite(vPoint.x()) && std::isfinite(vPoint.y()) && std::isfinite(vPoint.z()) &&
+           std::isfinite(vNormal.x()) && std::isfinite(vNormal.y()) && std::isfinite(vNormal.z());
+}
 inline btMatrix3x3 NxToBt(const NxMat33& m)
 {
     return btMatrix3x3(m.m[0][0], m.m[0][1], m.m[0][2], m.m[1][0], m.m[1][1], m.m[1][2], m.m[2][0], m.m[2][1],

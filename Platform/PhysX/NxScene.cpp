@@ -363,10 +363,15 @@ NxShape* NxScene::raycastClosestShape(const NxRay& ray, NxShapesType eShapes, Nx
     m_pBullet->m_pWorld->rayTest(vFrom, vTo, callback);
     if (!callback.hasHit())
         return nullptr;
+    btVector3 vNormal = callback.m_hitNormalWorld;
+    if (vNormal.length2() > 0)
+        vNormal.normalize();
+    if (!NxHitFinite(callback.m_hitPointWorld, vNormal))
+        return nullptr;
     auto* pShape = static_cast<NxShape*>(callback.m_collisionObject->getUserPointer());
     hit.shape = pShape;
     hit.worldImpact = NxFromBt(callback.m_hitPointWorld);
-    hit.worldNormal = NxFromBt(callback.m_hitNormalWorld.normalized());
+    hit.worldNormal = NxFromBt(vNormal);
     hit.distance = callback.m_closestHitFraction * fLength;
     hit.flags = uHintFlags;
     return pShape;

@@ -322,3 +322,29 @@ TEST(NxSceneBadGeometry, RaysThatAreNotFiniteFindNothing)
     ray.dir = NxVec3(0, std::numeric_limits<float>::quiet_NaN(), -1);
     EXPECT_EQ(scene.raycastClosestShape(ray, NX_ALL_SHAPES, hit, ~0u, 100), nullptr);
 }
+
+// Found by the fuzz target: a mesh triangle whose corners lie denormals apart has no normal
+// Bullet can normalise; a ray through it found a hit whose point or normal was not a number.
+TEST(NxSceneBadGeometry, ARayThroughATriangleOfDenormalsFindsNoHitThatIsNotANumber)
+{
+    NxScene scene;
+    NxActorDesc desc;
+    desc.shape.type = NX_SHAPE_MESH;
+    desc.shape.points = {-0x1p+0f, -0x1p+0f, -0x1p+0f, -0x1p+0f, -0x1p+0f, 0x1p+0f, -0x1p+0f, 0x1.66p-1f,
+                         -0x1p+0f, -0x1p+0f, 0.0f, 0x1.4p-147f, 0.0f, 0x1.4p-147f, 0x1p-149f, 0x1p-148f,
+                         0x1.8p-148f, 0x1.cp-147f, 0x1p-148f, 0x1.0c000ep-126f, 0x1.06000cp-19f, 0x1p-83f,
+                         0x1p-148f, 0x1.8p-147f, 0.0f, 0x1.8p-147f, 0x1.01p-139f};
+    desc.shape.triangles = {5, 7, 1};
+    NxActor* pActor = scene.createActor(desc);
+    ASSERT_NE(pActor, nullptr) << scene.GetLastError();
+    NxRay ray;
+    ray.orig = NxVec3(0, 0, 100);
+    ray.dir = NxVec3(0, 0, -1);
+    const auto finite = [](const NxVec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
+    NxRaycastHit hit;
+    const bool bShapeHit = pActor->getShapes()[0]->raycast(ray, 1000, NX_RAYCAST_DISTANCE | NX_RAYCAST_IMPACT, hit, false);
+    EXPECT_TRUE(!bShapeHit || (finite(hit.worldImpact) && finite(hit.worldNormal)));
+    NxRaycastHit sceneHit;
+    const bool bSceneHit = scene.raycastClosestShape(ray, NX_ALL_SHAPES, sceneHit, ~0u, 1000) != nullptr;
+    EXPECT_TRUE(!bSceneHit || (finite(sceneHit.worldImpact) && finite(sceneHit.worldNormal)));
+}
