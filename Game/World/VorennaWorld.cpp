@@ -3,6 +3,7 @@
 #include "Game/CustomRenderLoop/PostProcessComponents.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/XmlConfigDocument.h"
+#include "Game/World/Clouds/CloudsSystem.h"
 #include "Game/World/Physics/PhysXStaticCollision.h"
 #include "Game/World/Physics/VNPhysXManager.h"
 #include "Game/World/Trails/TrailManagers.h"
@@ -162,6 +163,13 @@ CVorennaWorld::CVorennaWorld(const char* szSceneFileName) : m_sSceneFileName(szS
     CLoadCollisions_ThreadedTask collisions(this);
     RunLoadingTask(collisions);
 
+    // The clouds: fog layers lie on the terrain where there is one, else on the sea.
+    if (const STerrainDesc* pTerrain = WorldTerrainDesc())
+        m_pClouds = std::make_unique<CCloudsSystem>(pTerrain->m_Clouds, iGameType, [](float fX, float fY) {
+            float fHeight = 0.0f;
+            return GetTerrainHeight(fX, fY, fHeight) ? fHeight : 0.0f;
+        });
+
     SetUpLights();
     m_bTrailFrameFlag = false;
 
@@ -202,6 +210,7 @@ CVorennaWorld::~CVorennaWorld()
     m_pTerrainCollision.reset();
     m_pStaticMeshCollision.reset();
     m_pWaterCollision.reset();
+    m_pClouds.reset();
 
     UnloadScene();
 

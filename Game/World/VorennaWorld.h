@@ -17,6 +17,7 @@
 #include <vector>
 
 class CVNPhysXManager;
+class CCloudsSystem;
 class CPath3D;
 class IAirport;
 class CBulletSmokeManager;
@@ -106,8 +107,9 @@ public:
     int32_t GetAirportCount() const { return 0; }
     IAirport* GetAirport(int32_t /*iIndex*/) const { return nullptr; }
 
-    // Objects of the world's later parts, still to come: absent.
-    void* GetClouds() const { return nullptr; }
+    // The cloud layers of the terrain (made after the static collision, which gives the fog
+    // layers their ground).
+    CCloudsSystem* GetClouds() const { return m_pClouds.get(); }
 
 private:
     void PreloadMissionPlanes(const char* szSceneFileName);
@@ -134,6 +136,7 @@ private:
     std::unique_ptr<CTurretBulletSmokeManager> m_pTurretBulletSmoke;
     std::unique_ptr<CWingTipTrailsManager> m_pWingTipTrails;
     std::unique_ptr<CVNPhysXManager> m_pPhysXManager;
+    std::unique_ptr<CCloudsSystem> m_pClouds;
     std::unique_ptr<CPhysXTerrainCollisionalObject> m_pTerrainCollision;
     std::unique_ptr<CPhysXStaticMeshCollisionalObject> m_pStaticMeshCollision;
     std::unique_ptr<CPhysXWaterCollisionalObject> m_pWaterCollision;

@@ -1,5 +1,7 @@
 #include "Game/Scenes/BaseScene/VorennaSceneBaseGameObjects.h"
 
+#include "Game/World/Physics/VNPhysXManager.h"
+
 #include "Game/Cameras/BaseCamera.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/TerrainInfo.h"
@@ -432,6 +434,7 @@ void CVorennaSceneBaseGameObjects::OnNextFrame(float fDt)
     const CGlobalData* pGlobalData = CGlobalData::GetInstance();
     if (pGlobalData && pGlobalData->m_session.m_bPaused)
         return;
+    PhysXUpdate(fDt);
     UpdateObjects(fDt, 0.0f, 1.0f);
 }
 

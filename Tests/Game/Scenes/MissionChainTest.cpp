@@ -5,6 +5,7 @@
 #include "Game/Hud/CommonHud.h"
 #include "Game/Scenes/BaseScene/SceneTables.h"
 #include "Game/Scenes/Mission/VorennaMission.h"
+#include "Game/World/Physics/VNPhysXManager.h"
 #include "Tests/Game/Scenes/MissionTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -126,8 +127,11 @@ TEST_F(CMissionChainTest, EachFrameStepsTheManagersInTheirOrderUnlessPausedAndTh
     CVorennaMission mission("Nowhere.vscene", 1);
     mission.Init();
     TakeSteps();
+    ASSERT_NE(CVNPhysXManager::GetInstance(), nullptr);
+    const int iPhysicsUpdates = CVNPhysXManager::GetInstance()->GetStepCounter();
     mission.OnNextFrame(0.1f);
     EXPECT_EQ(TakeSteps(), kMissionChainUpdate);
+    EXPECT_EQ(CVNPhysXManager::GetInstance()->GetStepCounter(), iPhysicsUpdates + 1) << "the physics once a frame";
 
     mission.OnNextFrame(0.0f);
     TSteps vWithoutBullets(kMissionChainUpdate.begin() + 1, kMissionChainUpdate.end());
@@ -136,6 +140,7 @@ TEST_F(CMissionChainTest, EachFrameStepsTheManagersInTheirOrderUnlessPausedAndTh
     CGlobalData::GetInstance()->m_session.m_bPaused = true;
     mission.OnNextFrame(0.1f);
     EXPECT_TRUE(TakeSteps().empty());
+    EXPECT_EQ(CVNPhysXManager::GetInstance()->GetStepCounter(), iPhysicsUpdates + 2) << "no physics while paused";
     EXPECT_FLOAT_EQ(CGlobalData::GetInstance()->m_session.m_frameTime, 0.1f) << "the scene base's step still runs";
     mission.DeInit();
 }

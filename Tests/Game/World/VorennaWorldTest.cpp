@@ -7,6 +7,7 @@
 #include "Game/World/Physics/VNPhysXManager.h"
 #include "Game/World/Trails/TrailManagers.h"
 #include "Game/World/VorennaWorld.h"
+#include "Game/World/Clouds/CloudsSystem.h"
 #include "Game/CustomRenderLoop/PostProcessComponents.h"
 #include "OrvexEngine/Interface/Engine/Config/ConfigData.h"
 #include "Platform/Vision/Physics/VisPhysXModule.h"
@@ -47,6 +48,8 @@ protected:
 
 TEST_F(CVorennaWorldTest, TheSampleMissionLoadsWithItsPoolsPhysicsAndStaticWorld)
 {
+    // The run's game data, whose sample terrain has a cumulus and a fog layer.
+    ASSERT_TRUE(CGlobalData::GetInstance()->LoadFromBinaryFile(0));
     CReportCapture reports;
     m_pVorenna = std::make_unique<CVorennaWorld>("Scenes/Britain_MS_00.vscene");
     EXPECT_TRUE(m_pVorenna->IsSceneLoaded());
@@ -66,6 +69,8 @@ TEST_F(CVorennaWorldTest, TheSampleMissionLoadsWithItsPoolsPhysicsAndStaticWorld
     EXPECT_EQ(m_pVorenna->GetWaterCollision()->GetGroup(), 0x4);
     ASSERT_NE(m_pVorenna->GetLowerClouds(), nullptr);
     EXPECT_STREQ(m_pVorenna->GetLowerClouds()->GetEntityKey(), "chmurki_dol");
+    ASSERT_NE(m_pVorenna->GetClouds(), nullptr);
+    EXPECT_EQ(m_pVorenna->GetClouds()->GetLayerCount(), 2) << "the sample terrain's cumulus and fog layers";
 
     // The static world answers once the world stands: the terrain at 10, the hangar's roof at
     // 10 + 8, the water's surface at 2.
