@@ -10,10 +10,6 @@
 #include <climits>
 #include <cmath>
 
-namespace
-{
-// Truncates toward zero, held within int32 (NaN gives 0), so that a wild description never
-// makes an undefined conversion.
 int32_t CloudsTrunc(float f)
 {
     if (!(f == f))
@@ -24,6 +20,9 @@ int32_t CloudsTrunc(float f)
         return INT32_MIN;
     return static_cast<int32_t>(f);
 }
+
+namespace
+{
 
 constexpr float kCloudsDegToRad = 3.14159265358979f / 180.0f;
 

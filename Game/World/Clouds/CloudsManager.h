@@ -27,6 +27,10 @@ class VDynamicMesh;
 // The height of the ground or the water below (x, y), m.
 using CloudGroundHeightFn = std::function<float(float fX, float fY)>;
 
+// Truncates toward zero, held within int32 (NaN gives 0), so that a wild layer description
+// never makes an undefined conversion.
+int32_t CloudsTrunc(float f);
+
 // What the system hands a manager to generate its layer with.
 struct SCloudLayerParams
 {

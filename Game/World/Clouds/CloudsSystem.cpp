@@ -18,17 +18,6 @@ uint32_t CloudsPackColour(const OrvexColorRGBA& colour)
     return static_cast<uint32_t>(colour.b) | (static_cast<uint32_t>(colour.g) << 8) |
            (static_cast<uint32_t>(colour.r) << 16) | (static_cast<uint32_t>(colour.a) << 24);
 }
-
-int32_t CloudsAltitude(float f)
-{
-    if (!(f == f))
-        return 0;
-    if (f >= 2147483520.0f)
-        return INT32_MAX;
-    if (f <= -2147483648.0f)
-        return INT32_MIN;
-    return static_cast<int32_t>(f);
-}
 } // namespace
 
 CCloudsSystem::CCloudsSystem(const CVectorSimple<STerrainCloudConfig>& layers, int32_t iGameType,
@@ -57,8 +46,8 @@ CCloudsSystem::CCloudsSystem(const CVectorSimple<STerrainCloudConfig>& layers, i
         for (int k = 0; k < 8; ++k)
             params.m_afPoints[k] = desc.m_afPoints[k];
         params.m_iCount = desc.m_iCount;
-        params.m_iMinAltitude = CloudsAltitude(desc.m_fMinAltitude);
-        params.m_iMaxAltitude = CloudsAltitude(desc.m_fMaxAltitude);
+        params.m_iMinAltitude = CloudsTrunc(desc.m_fMinAltitude);
+        params.m_iMaxAltitude = CloudsTrunc(desc.m_fMaxAltitude);
         params.m_iCloudsInGroupMin = desc.m_iCloudsInGroupMin;
         params.m_iCloudsInGroupMax = desc.m_iCloudsInGroupMax;
         params.m_fGroupScale = desc.m_fGroupScale;
