@@ -368,7 +368,7 @@ void CVorennaSceneBaseGameObjects::CreateEntityBoxes()
 {
     for (int j = 0; j < ENTITY_BOXES; ++j)
     {
-        char szName[16];
+        char szName[24];
         std::snprintf(szName, sizeof(szName), "AABB_%d", j);
         OrvexVector3f vPosition;
         OrvexVector3f vScaling;
