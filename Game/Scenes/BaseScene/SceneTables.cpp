@@ -32,22 +32,22 @@ EWeaponType WeaponTypeEnumResolver(const char* szWeaponName)
     {
     case 'M':
     case 'm':
-        return WT_MACHINEGUN;
+        return EWT_MACHINEGUN;
     case 'B':
     case 'b':
-        return WT_BOMB;
+        return EWT_BOMB;
     case 'T':
     case 't':
-        return WT_TORPEDO;
+        return EWT_TORPEDO;
     case 'R':
     case 'r':
-        return WT_ROCKET;
+        return EWT_ROCKET;
     case 'G':
     case 'g':
-        return WT_GUN;
+        return EWT_GUN;
     default:
         ORVEX_REPORT("WeaponTypeEnumResolver", "%s - Unknown weapon name: %s.", "WeaponTypeEnumResolver",
                      szWeaponName ? szWeaponName : "(none)");
-        return WT_MACHINEGUN;
+        return EWT_MACHINEGUN;
     }
 }

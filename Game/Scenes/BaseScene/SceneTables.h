@@ -3,25 +3,12 @@
 #pragma once
 
 #include "Game/GlobalData/GameDataTables.h"
+#include "Game/Objects/Weapons/Weapon.h"
 
 #include <cstdint>
 
 // The scene numbers (0 .. 44, 45 none), as the game data numbers them.
 using EScenes = ESceneEnum;
-
-// Weapon kinds (EWeaponType): 0 machine gun, 1 bomb, 2 torpedo, 3 rocket, 4 turret gun,
-// 5 flak, 6 scripted fake flak, 7 none.
-enum EWeaponType : int32_t
-{
-    WT_MACHINEGUN = 0,
-    WT_BOMB = 1,
-    WT_TORPEDO = 2,
-    WT_ROCKET = 3,
-    WT_GUN = 4,
-    WT_FLAK = 5,
-    WT_FAKE_FLAK = 6,
-    WT_NONE = 7,
-};
 
 // The scene number of a scene file name (exact, case-sensitive); 45 when unknown.
 int32_t GetSceneEnumFromFileName(const char* szFileName);

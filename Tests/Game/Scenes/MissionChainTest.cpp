@@ -210,9 +210,9 @@ TEST(SceneTablesTest, SceneFileNamesAndNumbers)
 TEST(SceneTablesTest, WeaponKindsByTheFirstLetterOfTheirName)
 {
     const std::pair<const char*, EWeaponType> aCases[] = {
-        {"MG 7.7", WT_MACHINEGUN}, {"machinegun", WT_MACHINEGUN}, {"Bomb", WT_BOMB}, {"bomb", WT_BOMB},
-        {"Torpedo", WT_TORPEDO}, {"t", WT_TORPEDO}, {"Rocket", WT_ROCKET}, {"rocket", WT_ROCKET},
-        {"Gun", WT_GUN}, {"g", WT_GUN}, {"Flak", WT_MACHINEGUN}, {"", WT_MACHINEGUN}, {nullptr, WT_MACHINEGUN}};
+        {"MG 7.7", EWT_MACHINEGUN}, {"machinegun", EWT_MACHINEGUN}, {"Bomb", EWT_BOMB}, {"bomb", EWT_BOMB},
+        {"Torpedo", EWT_TORPEDO}, {"t", EWT_TORPEDO}, {"Rocket", EWT_ROCKET}, {"rocket", EWT_ROCKET},
+        {"Gun", EWT_GUN}, {"g", EWT_GUN}, {"Flak", EWT_MACHINEGUN}, {"", EWT_MACHINEGUN}, {nullptr, EWT_MACHINEGUN}};
     for (const auto& test : aCases)
         EXPECT_EQ(WeaponTypeEnumResolver(test.first), test.second) << (test.first ? test.first : "(null)");
 }
