@@ -37,14 +37,15 @@ void TrailManagerSmokeLook(CVaporTrail* pTrail, float fOpacityFactor)
 } // namespace
 
 template <class T>
-T* TBaseTrailManager<T>::s_pInstance = nullptr;
+TBaseTrailManager<T>* TBaseTrailManager<T>::s_pInstance = nullptr;
 
 template <class T>
 TBaseTrailManager<T>::TBaseTrailManager(int iPoolSize, float fTrailLife) : m_fTrailLife(fTrailLife)
 {
     if (s_pInstance)
         ORVEX_REPORT("TBaseTrailManager::TBaseTrailManager", "TBaseTrailManager instance already exists !");
-    s_pInstance = static_cast<T*>(this);
+    // Kept as the base: the derived manager is not made yet while this constructor runs.
+    s_pInstance = this;
     m_All.reserve(TRAIL_MANAGER_LIST_CAPACITY);
     m_Free.reserve(TRAIL_MANAGER_LIST_CAPACITY);
     // Every ribbon may be fading at once: the fading list never grows in play.
@@ -62,7 +63,7 @@ TBaseTrailManager<T>::TBaseTrailManager(int iPoolSize, float fTrailLife) : m_fTr
 template <class T>
 TBaseTrailManager<T>::~TBaseTrailManager()
 {
-    if (s_pInstance == static_cast<T*>(this))
+    if (s_pInstance == this)
         s_pInstance = nullptr;
     for (CVaporTrail* pTrail : m_All)
         delete pTrail;
@@ -71,7 +72,7 @@ TBaseTrailManager<T>::~TBaseTrailManager()
 template <class T>
 CVaporTrail* TBaseTrailManager<T>::GetTrailFromPool()
 {
-    T* pManager = s_pInstance;
+    T* pManager = GetInstance();
     if (!pManager)
     {
         ORVEX_REPORT("TBaseTrailManager::GetTrailFromPool", "TBaseTrailManager instance not exists !");
@@ -90,7 +91,7 @@ CVaporTrail* TBaseTrailManager<T>::GetTrailFromPool()
 template <class T>
 void TBaseTrailManager<T>::ReturnTrailToPool(CVaporTrail* pTrail)
 {
-    T* pManager = s_pInstance;
+    T* pManager = GetInstance();
     if (!pManager || !pTrail)
         return;
     pTrail->m_pOwner = nullptr;

@@ -30,7 +30,7 @@ public:
     // Hands a ribbon back: it fades out, then returns to the free ribbons. Nothing without a
     // manager.
     static void ReturnTrailToPool(CVaporTrail* pTrail);
-    static T* GetInstance() { return s_pInstance; }
+    static T* GetInstance() { return static_cast<T*>(s_pInstance); }
 
     int GetFreeCount() const { return static_cast<int>(m_Free.size()); }
     int GetFadingCount() const { return static_cast<int>(m_Fading.size()); }
@@ -38,7 +38,7 @@ public:
     float GetTrailLife() const { return m_fTrailLife; }
 
 private:
-    static T* s_pInstance;
+    static TBaseTrailManager* s_pInstance;
     std::vector<CVaporTrail*> m_All; // owned
     std::vector<CVaporTrail*> m_Fading;
     std::vector<CVaporTrail*> m_Free;
