@@ -101,12 +101,6 @@ public:
     void Run(VManagedThread*) override {}
 };
 
-const STerrainDesc* WorldTerrainDesc()
-{
-    CGlobalData* pGlobal = CGlobalData::GetInstance();
-    return pGlobal ? pGlobal->m_gameData.GetTerrainDesc(pGlobal->m_session.m_currentTerrain) : nullptr;
-}
-
 VForwardRenderingSystem* WorldFirstRendererNode()
 {
     return dynamic_cast<VForwardRenderingSystem*>(Vision::Renderer.GetRendererNode(0));
@@ -129,6 +123,12 @@ float WorldResourceTime()
     return pTimer ? static_cast<float>(pTimer->GetTime()) : 0.0f;
 }
 } // namespace
+
+const STerrainDesc* WorldTerrainDesc()
+{
+    CGlobalData* pGlobal = CGlobalData::GetInstance();
+    return pGlobal ? pGlobal->m_gameData.GetTerrainDesc(pGlobal->m_session.m_currentTerrain) : nullptr;
+}
 
 CVorennaWorld::CVorennaWorld(const char* szSceneFileName) : m_sSceneFileName(szSceneFileName ? szSceneFileName : "")
 {

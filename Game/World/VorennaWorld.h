@@ -17,6 +17,7 @@
 #include <vector>
 
 class CVNPhysXManager;
+struct STerrainDesc;
 class CCloudsSystem;
 class CPath3D;
 class IAirport;
@@ -147,3 +148,6 @@ private:
     float m_fFarClip = 0.0f;
     bool m_bSceneUnloaded = false;
 };
+
+// The description of the game session's current terrain, or null.
+const STerrainDesc* WorldTerrainDesc();

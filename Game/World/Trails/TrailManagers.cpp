@@ -1,6 +1,7 @@
 #include "Game/World/Trails/TrailManagers.h"
 
 #include "Game/GlobalData/GlobalData.h"
+#include "Game/World/VorennaWorld.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
 
 namespace
@@ -8,13 +9,6 @@ namespace
 // Capacity of the all and free lists, above the largest pool.
 constexpr size_t TRAIL_MANAGER_LIST_CAPACITY = 364;
 constexpr size_t TRAIL_MANAGER_FADING_CAPACITY = 5;
-
-// The current terrain's description, or null.
-const STerrainDesc* TrailManagerTerrain()
-{
-    CGlobalData* pGlobal = CGlobalData::GetInstance();
-    return pGlobal ? pGlobal->m_gameData.GetTerrainDesc(pGlobal->m_session.m_currentTerrain) : nullptr;
-}
 
 // One 32-bit colour, bytes blue, green, red, alpha (0).
 uint32_t TrailManagerColor(int32_t iRed, int32_t iGreen, int32_t iBlue)
@@ -25,7 +19,7 @@ uint32_t TrailManagerColor(int32_t iRed, int32_t iGreen, int32_t iBlue)
 
 void TrailManagerSmokeLook(CVaporTrail* pTrail, float fOpacityFactor)
 {
-    if (const STerrainDesc* pTerrain = TrailManagerTerrain())
+    if (const STerrainDesc* pTerrain = WorldTerrainDesc())
     {
         pTrail->m_uColor = TrailManagerColor(pTerrain->m_aiSmokeTrail[0], pTerrain->m_aiSmokeTrail[1],
                                              pTerrain->m_aiSmokeTrail[2]);
