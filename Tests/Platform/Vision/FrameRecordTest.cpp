@@ -101,6 +101,44 @@ TEST_F(CFrameRecordTest, TheHistoryKeepsTheNewestFramesAndCountsTheOnesItDrops)
     EXPECT_TRUE(VisionTestAccess::GetFrames().empty());
 }
 
+TEST_F(CFrameRecordTest, AFrameThatReusesTheRoomOfADroppedOneStartsEmpty)
+{
+    // With one frame kept, each present pushes the previous frame out, and that frame's lists
+    // become the room of the next open one: nothing of it may show in the new frame.
+    OpenWindow(640, 480);
+    VisionTestAccess::SetFrameHistoryCapacity(1);
+    const VisVertex2D_t aTriangle[3] = {};
+    IVRender2DInterface* p2D = Vision::RenderLoopHelper.BeginOverlayRendering();
+    p2D->SetDrawLabel(7, u"Old text", "Fonts/Old.fnt");
+    for (int i = 0; i < 3; ++i)
+        p2D->DrawTriangleList(3, aTriangle, nullptr, VSimpleRenderState_t());
+    Vision::RenderLoopHelper.EndOverlayRendering();
+    ClearAndPresent(0x01u);
+    ClearAndPresent(0x02u);
+
+    p2D = Vision::RenderLoopHelper.BeginOverlayRendering();
+    p2D->SetDrawLabel(2, u"New", "Fonts/New.fnt");
+    p2D->DrawTexturedQuad(1.0f, 2.0f, 3.0f, 4.0f, nullptr, 0.0f, 0.0f, 1.0f, 1.0f, 0xFF00FF00u, VSimpleRenderState_t());
+    Vision::RenderLoopHelper.EndOverlayRendering();
+    ClearAndPresent(0x03u);
+
+    const VisFrameRecord_t last = VisionTestAccess::GetLastFrame();
+    EXPECT_EQ(last.m_uNumber, 3u);
+    ASSERT_EQ(last.m_Clears.size(), 1u);
+    EXPECT_EQ(last.m_Clears[0].m_uColour, 0x03u);
+    ASSERT_EQ(last.m_Draws2D.size(), 1u) << "the dropped frame's triangles are gone";
+    EXPECT_EQ(last.m_Draws2D[0].m_eKind, VIS_DRAW2D_TEXTURED_QUAD);
+    EXPECT_EQ(last.m_Draws2D[0].m_uColour, 0xFF00FF00u);
+    EXPECT_EQ(last.m_Draws2D[0].m_sText, u"New");
+    EXPECT_EQ(last.m_Draws2D[0].m_sFont, "Fonts/New.fnt");
+    EXPECT_EQ(last.m_Draws2D[0].m_iPriority, 2);
+    EXPECT_TRUE(last.m_Draws2D[0].m_Vertices.empty());
+    EXPECT_EQ(last.GetCallSequence(), (std::vector<VisRecordedCall_e>{VIS_CALL_BEGIN_OVERLAY, VIS_CALL_DRAW_2D,
+                                                                     VIS_CALL_END_OVERLAY, VIS_CALL_CLEAR,
+                                                                     VIS_CALL_PRESENT}));
+    EXPECT_TRUE(VisionTestAccess::GetOpenFrame().m_Draws2D.empty());
+}
+
 TEST_F(CFrameRecordTest, AFrameThatIsNeverPresentedStopsGrowingAndCountsWhatItLeavesOut)
 {
     const size_t uLimit = VisFrameRecord::MAX_ITEMS_PER_FRAME;

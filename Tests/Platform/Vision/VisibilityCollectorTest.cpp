@@ -122,6 +122,49 @@ TEST_F(CVisibilityCollectorTest, TheBoxTurnsAndScalesWithTheEntity)
     EXPECT_TRUE(Seen()) << "turned: from 75.5 up, to 101.5 ahead (76.1)";
 }
 
+namespace
+{
+// The plane placed near an edge of the view, then scaled along one axis only.
+struct SVisibilityScaleCase
+{
+    const char* m_szName;
+    VisVector_cl m_vPosition;
+    VisVector_cl m_vScale;
+    bool m_bSeenUnscaled;
+    bool m_bSeenScaled;
+};
+
+class CVisibilityScaleTest : public CVisibilityCollectorTest, public ::testing::WithParamInterface<SVisibilityScaleCase>
+{
+};
+} // namespace
+
+TEST_P(CVisibilityScaleTest, EachAxisOfTheScaleStretchesTheBoxAlongItsOwnAxis)
+{
+    const SVisibilityScaleCase& scale = GetParam();
+    m_spPlane->SetPosition(scale.m_vPosition.x, scale.m_vPosition.y, scale.m_vPosition.z);
+    EXPECT_EQ(Seen(), scale.m_bSeenUnscaled);
+    m_spPlane->SetScaling(scale.m_vScale);
+    EXPECT_EQ(Seen(), scale.m_bSeenScaled);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Axes, CVisibilityScaleTest,
+    ::testing::Values(
+        // Along the view: x 1006..1014 lies beyond the far plane; ten times as long it reaches 970.
+        SVisibilityScaleCase{"DepthTenTimes", VisVector_cl(1010, 0, 0), VisVector_cl(10, 1, 1), false, true},
+        // x 999.5..1007.5 reaches over the far plane; a tenth as long it starts at 1003.1.
+        SVisibilityScaleCase{"DepthATenth", VisVector_cl(1003.5f, 0, 0), VisVector_cl(0.1f, 1, 1), true, false},
+        // Sideways, the left edge at 104 ahead: y from 105 is outside, ten times as wide from 60.
+        SVisibilityScaleCase{"SidewaysTenTimes", VisVector_cl(100, 110, 0), VisVector_cl(1, 10, 1), false, true},
+        // y from 103 is inside; a tenth as wide it starts at 107.5.
+        SVisibilityScaleCase{"SidewaysATenth", VisVector_cl(100, 108, 0), VisVector_cl(1, 0.1f, 1), true, false},
+        // Up, the top edge at 78 (104 ahead): z from 78.5 is outside, ten times as tall from 69.5.
+        SVisibilityScaleCase{"UpTenTimes", VisVector_cl(100, 0, 79.5f), VisVector_cl(1, 1, 10), false, true},
+        // z from 77.5 is inside; a tenth as tall it starts at 78.4.
+        SVisibilityScaleCase{"UpATenth", VisVector_cl(100, 0, 78.5f), VisVector_cl(1, 1, 0.1f), true, false}),
+    TestSupport::SCaseName());
+
 TEST_F(CVisibilityCollectorTest, TheViewFollowsTheCameraTheFieldOfViewAndTheFarPlaneOfTheContext)
 {
     m_spPlane->SetPosition(0.0f, 100.0f, 0.0f);
