@@ -104,6 +104,9 @@ const SStandInException STAND_IN_EXCEPTIONS[] = {
     {"Vision", "Game/Objects/ObjectExtension/ObjectWithControl/Controls/PathControl.cpp", false,
      "the path control turns its object about the vertical axis by a quaternion it builds with the 3D engine's "
      "Euler-angle set-up"},
+    {"Vision", "Game/Objects/ObjectExtension/ObjectWithControl/Controls/VehicleControls.cpp", false,
+     "the vehicles' dying and falling controls turn their vehicle about the vertical axis by a quaternion they build "
+     "with the 3D engine's Euler-angle set-up"},
     {"Vision", "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/ShapeModel.cpp", false,
      "the shape models raise the 3D engine renderer's model-loading flag around the loading of their meshes"},
     {"Vision", "Game/World/Clouds/", true,

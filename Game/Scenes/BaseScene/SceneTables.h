@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Game/GlobalData/GameDataTables.h"
-#include "Game/Objects/Weapons/Weapon.h"
+#include "Game/Objects/Weapons/WeaponTypeResolver.h"
 
 #include <cstdint>
 
@@ -18,6 +18,4 @@ const char* GetSceneFileNameForMission(int32_t iScene);
 // 0 Britain (0 .. 8, 39 .. 45), 1 Africa (9 .. 14), 2 Russia (15 .. 21), 3 Pacific (22 .. 29),
 // -1 for every other value (the quick-play maps, -1).
 int32_t GetSceneTheatre(int32_t iScene);
-// The kind a weapon's name starts with, either case: M machine gun, B bomb, T torpedo,
-// R rocket, G gun; any other (or an empty name) is reported and gives the machine gun.
-EWeaponType WeaponTypeEnumResolver(const char* szWeaponName);
+// (WeaponTypeEnumResolver, the weapon kinds by name, is the weapons' own: WeaponTypeResolver.h.)

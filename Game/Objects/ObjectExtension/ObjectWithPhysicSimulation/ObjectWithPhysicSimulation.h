@@ -5,6 +5,8 @@
 #include "Game/Objects/ObjectExtension/ObjectExtension.h"
 #include "OrvexEngine/Interface/Math/Vector3f.h"
 
+#include <utility>
+
 // What a body is given when its simulation starts.
 struct SPhysicSimulationDesc
 {
@@ -39,7 +41,11 @@ public:
         m_bSimulating = false;
     }
     virtual OrvexVector3f GetSimulatedPosition() { return this->m_pModel->GetSimulatedPosition(); }
-    virtual OrvexVector3f GetSimulatedRotation() { return this->m_pModel->GetSimulatedRotation(); }
+    // Whatever the model gives for the body's rotation (a vehicle's body: its rotation matrix).
+    virtual auto GetSimulatedRotation() -> decltype(std::declval<TModel&>().GetSimulatedRotation())
+    {
+        return this->m_pModel->GetSimulatedRotation();
+    }
 
     bool IsSimulating() const { return m_bSimulating; }
 

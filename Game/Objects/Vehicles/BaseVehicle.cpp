@@ -1,0 +1,201 @@
+#include "Game/Objects/Vehicles/BaseVehicle.h"
+
+#include "Game/GlobalData/GlobalData.h"
+#include "Game/Objects/Explosions/ExplosionModel.h"
+#include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/ShapeModel.h"
+#include "Game/Objects/ObjectExtension/ObjectWithSound/SoundModels/SoundModel.h"
+#include "Game/Objects/Weapons/Bullet.h"
+#include "Game/World/Physics/PhysXInteractiveCollisionalObject.h"
+#include "OrvexEngine/Interface/Engine/Config/ConfigData.h"
+
+void CVehiclePhysicSimulation::StartSimulation(const SPhysicSimulationDesc& desc)
+{
+    SPhysicSimulationParams params;
+    params.m_vVelocity = desc.m_vLinearVelocity;
+    params.m_vAngularVelocity = desc.m_vAngularVelocity;
+    params.m_fMass = desc.m_fMass;
+    params.m_afFurther[0] = desc.m_fFactor;
+    params.m_afFurther[1] = desc.m_fUnset;
+    params.m_afFurther[2] = desc.m_fFirstCoefficient;
+    params.m_afFurther[3] = desc.m_fSecondCoefficient;
+    m_pBody->StartPhysicSimulation(params);
+}
+
+void CVehiclePhysicSimulation::StopSimulation() { m_pBody->StopPhysicSimulation(); }
+OrvexVector3f CVehiclePhysicSimulation::GetSimulatedPosition() { return m_pBody->GetPosition(); }
+OrvexMatrix3x3 CVehiclePhysicSimulation::GetSimulatedRotation() { return m_pBody->GetRotationMatrix(); }
+
+CBaseVehicle::CBaseVehicle()
+    : CShapeExtension(this), CSoundExtension(this), CControlExtension(this), CExplosionExtension(this),
+      CTurretsExtension(this), CPhysicsExtension(this)
+{
+    m_vScale.w = 1.0f;
+}
+
+CBaseVehicle::~CBaseVehicle()
+{
+    if (m_bFollowsDestroyed)
+        GetDestroyedEvent().Remove(this, &CBaseVehicle::OnDestroyed);
+    delete CTurretsExtension::GetModel();
+    CTurretsExtension::SetModel(nullptr);
+}
+
+void CBaseVehicle::SetKindAndType(int32_t eObjectType, int32_t iTypeIndex)
+{
+    m_eOwnKind = eObjectType;
+    m_iOwnTypeIndex = iTypeIndex;
+    m_Desc.m_eObjectType = eObjectType;
+    m_Desc.m_iTypeIndex = iTypeIndex;
+}
+
+void CBaseVehicle::SetDescription(const SInteractiveObjectDesc& desc)
+{
+    CInteractiveObject::SetDescription(desc);
+    if (m_eOwnKind >= 0)
+    {
+        m_Desc.m_eObjectType = m_eOwnKind;
+        m_Desc.m_iTypeIndex = m_iOwnTypeIndex;
+    }
+    CreateComponents();
+    ApplyLodQuality();
+    if (m_Desc.m_bEnabled)
+        OnEnable();
+    else
+        OnDisable();
+}
+
+int CBaseVehicle::GetDisplayQualityLevel()
+{
+    const CConfigData* pConfig = GetConfigData();
+    return pConfig && pConfig->IsInitialized() ? pConfig->GetQualityLevel() : 1;
+}
+
+void CBaseVehicle::ApplyLodQuality()
+{
+    const int iLevel = GetDisplayQualityLevel();
+    if (iLevel == QUALITY_LOW)
+        m_fLodDistance *= 0.5f;
+    else if (iLevel == QUALITY_HIGH)
+        m_fLodDistance *= 2.0f;
+}
+
+void CBaseVehicle::CreateComponents()
+{
+    if (!CTurretsExtension::GetModel())
+        CTurretsExtension::SetModel(new CBaseVehicleTurretsSetup(this));
+    if (!m_bFollowsDestroyed)
+    {
+        GetDestroyedEvent().Add(this, &CBaseVehicle::OnDestroyed);
+        m_bFollowsDestroyed = true;
+    }
+}
+
+void CBaseVehicle::OnEnable()
+{
+    CInteractiveObject::OnEnable();
+    if (CShapeModel* pShape = GetShapeModel())
+        pShape->SetActive(true);
+    if (CBaseVehicleTurretsSetup* pTurrets = GetTurrets())
+    {
+        pTurrets->SetTurretsActive(true);
+        pTurrets->SetEnabled(true);
+        pTurrets->SetTurretsShootingEnabled(true);
+    }
+    SetExplosionActive(true);
+}
+
+void CBaseVehicle::OnDisable()
+{
+    CInteractiveObject::OnDisable();
+    if (CShapeModel* pShape = GetShapeModel())
+        pShape->SetActive(false);
+    if (CBaseVehicleTurretsSetup* pTurrets = GetTurrets())
+    {
+        pTurrets->SetTurretsActive(false);
+        pTurrets->SetEnabled(false);
+        pTurrets->SetTurretsShootingEnabled(false);
+    }
+    SetExplosionActive(false);
+}
+
+void CBaseVehicle::SetArmed(bool bArmed)
+{
+    m_Desc.m_bArmed = bArmed;
+    if (CBaseVehicleTurretsSetup* pTurrets = GetTurrets())
+        pTurrets->SetEnabled(bArmed);
+}
+
+void CBaseVehicle::SetImmortal(bool bImmortal)
+{
+    CInteractiveObject::SetImmortal(bImmortal);
+    if (CBaseVehicleTurretsSetup* pTurrets = GetTurrets())
+        pTurrets->SetTurretsImmortal(IsImmortal());
+}
+
+void CBaseVehicle::OnObjectCollision(ICollisionallObject3dInterface::SCollisionInfo* pCollision)
+{
+    const CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    if (pGlobalData && pGlobalData->m_bIsHost)
+        CInteractiveObject::OnObjectCollision(pCollision);
+}
+
+void CBaseVehicle::OnBulletHit(IBullet* pBullet, int iPartIndex)
+{
+    const CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    if (!pGlobalData || !pGlobalData->m_bIsHost || !pBullet || pBullet->GetBulletType() == HARMLESS_BULLET_TYPE)
+        return;
+    CInteractiveObject::OnBulletHit(pBullet, iPartIndex);
+}
+
+void CBaseVehicle::Update(float fDeltaTime)
+{
+    CInteractiveObject::Update(fDeltaTime);
+    CControlExtension::Update(fDeltaTime);
+    CShapeExtension::Update(fDeltaTime);
+    CSoundExtension::Update(fDeltaTime);
+    CExplosionExtension::Update(fDeltaTime);
+    if (IsEnabled())
+        CTurretsExtension::Update(fDeltaTime);
+}
+
+void CBaseVehicle::OnWeaponFired(IWeapon* pWeapon) { m_WeaponFiredEvent.Fire(pWeapon); }
+
+void CBaseVehicle::OnDestroyed(CInteractiveObject* /*pObject*/)
+{
+    if (CBaseVehicleTurretsSetup* pTurrets = GetTurrets())
+        pTurrets->SetTurretsDestroyed(true);
+    CreateExplosion();
+}
+
+void CBaseVehicle::UpdateLodForCamera(const OrvexVector3f& vCameraPosition)
+{
+    if (!IsEnabled())
+        return;
+    const float fDistanceSquared = (vCameraPosition - GetGlobalPosition()).LengthSquared();
+    CShapeModel* pShape = GetShapeModel();
+    if (pShape && pShape->GetModelState() != CShapeModel::MODEL_DESTROYED)
+        pShape->SetLowDetail(!(fDistanceSquared < m_fLodDistance * m_fLodDistance));
+    CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    CBaseVehicleTurretsSetup* pTurrets = GetTurrets();
+    if (pGlobalData && pTurrets)
+    {
+        const float fTurret = static_cast<float>(pGlobalData->m_physicsData.GetGlobalLodSettings()->m_iTurret);
+        pTurrets->SetLowDetail(!(fDistanceSquared < fTurret * fTurret));
+    }
+}
+
+void CBaseVehicle::AddVehiclePart(const OrvexVector3f& vBoxMin, const OrvexVector3f& vBoxMax)
+{
+    CPhysicalPartInfo part;
+    part.m_pOwner = this;
+    part.m_bCritical = false;
+    part.m_fTimeSinceDamage = 0.0f;
+    part.m_fArmour = part.m_fMaxArmour = 0.0f;
+    part.m_fHealth = part.m_fMaxHealth = part.m_fLowestHealth = m_Desc.m_fMaxHitPoints;
+    part.m_vBoxMin = vBoxMin;
+    part.m_vBoxMax = vBoxMax;
+    part.m_iParentIndex = -1;
+    part.m_fShare = 1.0f;
+    part.m_pState = &m_Parts;
+    m_Parts.PushBack(part);
+}
