@@ -128,6 +128,20 @@ VisModelData_t SampleModels::Truck(const char* szBodyTexture, float fHeight)
     return model;
 }
 
+VisModelData_t SampleModels::Balloon(const char* szEnvelopeTexture)
+{
+    VisModelData_t model;
+    model.m_bHasBoundingBox = true;
+    SetBox(model.m_afBoxMin, model.m_afBoxMax, -6.0f, -3.0f, 0.0f, 6.0f, 3.0f, 8.0f);
+    model.m_Surfaces = {{"Envelope", szEnvelopeTexture, ""}, {"Basket", "Models/Vehicles/Textures/ENG_Balloon_Basket_D.dds", ""}};
+    AddBox(model.m_Vertices, model.m_Indices, -6.0f, -3.0f, 2.0f, 6.0f, 3.0f, 8.0f);
+    model.m_Submeshes.push_back(Submesh(0, 0, model.m_Indices, -6.0f, -3.0f, 2.0f, 6.0f, 3.0f, 8.0f));
+    const uint32_t uFirst = static_cast<uint32_t>(model.m_Indices.size());
+    AddBox(model.m_Vertices, model.m_Indices, -0.5f, -0.5f, 0.0f, 0.5f, 0.5f, 1.0f);
+    model.m_Submeshes.push_back(Submesh(1, uFirst, model.m_Indices, -0.5f, -0.5f, 0.0f, 0.5f, 0.5f, 1.0f));
+    return model;
+}
+
 VisModelData_t SampleModels::LandingCircle(const char* szTexture)
 {
     VisModelData_t model;
@@ -292,6 +306,17 @@ std::vector<SampleModels::SFile> SampleModels::AllFiles()
         {"Models/Vehicles/Textures/GER_Truck_D.dds", MakeTexture(32, 32, 0xFF4B5A32, true)},
         {"Models/Vehicles/Textures/GER_Truck_BURN_D.dds", MakeTexture(32, 32, 0xFF202020, true)},
         {"Models/Vehicles/Textures/GER_Truck_Muzzle_D.dds", MakeTexture(16, 16, 0xFF303030, false)},
+        // The light flak gun, a lower box of the truck's shape, and the barrage balloon whose
+        // wreck shows the plain envelope, burnt when the balloon is destroyed. Their bodies are
+        // convex hulls of these meshes.
+        {"Models/Vehicles/GER_Flak38.model", VisModelFile::Write(Truck("Models/Vehicles/Textures/GER_Flak38_D.dds", 1.8f))},
+        {"Models/Vehicles/Textures/GER_Flak38_D.dds", MakeTexture(32, 32, 0xFF5A5A46, true)},
+        {"Models/Vehicles/ENG_Balloon.model", VisModelFile::Write(Balloon("Models/Vehicles/Textures/ENG_Balloon_D.dds"))},
+        {"Models/Vehicles/ENG_Balloon_Destroyed.model",
+         VisModelFile::Write(Balloon("Models/Vehicles/Textures/ENG_Balloon_D.dds"))},
+        {"Models/Vehicles/Textures/ENG_Balloon_D.dds", MakeTexture(32, 32, 0xFFB4B4AA, true)},
+        {"Models/Vehicles/Textures/ENG_Balloon_BURN_D.dds", MakeTexture(32, 32, 0xFF282828, true)},
+        {"Models/Vehicles/Textures/ENG_Balloon_Basket_D.dds", MakeTexture(16, 16, 0xFF64503C, false)},
         // The race points' landing circles.
         {"VorennaProject/UI/Para3d/Circle_BW.MODEL", VisModelFile::Write(LandingCircle("VorennaProject/UI/Para3d/Circle_BW.dds"))},
         {"VorennaProject/UI/Para3d/Circle_Green.MODEL",

@@ -26,6 +26,9 @@ VisModelData_t Plane();
 VisModelData_t Hangar();
 // A ground vehicle's box with the body texture given (plain or burnt) and a muzzle surface.
 VisModelData_t Truck(const char* szBodyTexture, float fHeight);
+// A barrage balloon: the envelope (surface 0, its texture swapped on the wreck) above a small
+// basket, 12 long, 6 wide, 8 high, its origin at the basket's floor.
+VisModelData_t Balloon(const char* szEnvelopeTexture);
 // A race point's flat landing circle with its texture.
 VisModelData_t LandingCircle(const char* szTexture);
 VisModelData_t Cloud();

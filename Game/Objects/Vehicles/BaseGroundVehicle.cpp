@@ -63,15 +63,17 @@ const SBaseVehicleConfig_* CBaseGroundVehicle::GetRecord() const
     return CGlobalData::GetInstance()->m_gameData.GetVehicleConfig(m_iVehicleType);
 }
 
+EWeaponType CBaseGroundVehicle::WeaponKindOf(const char* szType)
+{
+    const EWeaponType eKind = WeaponTypeEnumResolver(szType);
+    return eKind == EWT_GUN ? EWT_MACHINEGUN : eKind;
+}
+
 void CBaseGroundVehicle::CreateWeapons(const SBaseVehicleConfig_& record)
 {
     for (int32_t i = 0; i < record.m_iWeaponsCount; ++i)
     {
-        EWeaponType eKind = WeaponTypeEnumResolver(record.m_aWeapons[i].m_sType.c_str());
-        // Guns are built as machine guns.
-        if (eKind == EWT_GUN)
-            eKind = EWT_MACHINEGUN;
-        if (IWeapon* pWeapon = CreateVehicleWeapon(this, eKind))
+        if (IWeapon* pWeapon = CreateVehicleWeapon(this, WeaponKindOf(record.m_aWeapons[i].m_sType.c_str())))
             m_Weapons.PushBack(pWeapon);
     }
 }
@@ -149,6 +151,9 @@ void CBaseGroundVehicle::OnStateChanged(const SGroundVehicleState& state)
     }
     m_pBody->SetGroup(BODY_GROUP);
     m_pBody->SetMask(m_iNormalMask);
+    // A dying vehicle's collisional objects left the set on its destruction: they stay out.
+    if (state.m_iCurrentState == SGroundVehicleState::DYING)
+        return;
     OnEnabledChanged(state.m_iCurrentState != SGroundVehicleState::STOPPED_FOR_GOOD);
 }
 

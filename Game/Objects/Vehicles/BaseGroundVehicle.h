@@ -10,6 +10,7 @@
 
 #include "Game/Objects/Vehicles/BaseVehicle.h"
 #include "Game/Objects/Vehicles/VehicleStates.h"
+#include "Game/Objects/Weapons/Weapon.h"
 #include "OrvexEngine/Interface/Useful/VectorSimple.h"
 
 class CGroundVehicleControlManager;
@@ -59,6 +60,9 @@ public:
     void OnDestroyed(CInteractiveObject* pObject) override;
     void CreateComponents() override;
 
+    // The kind of weapon a record's type name gives: a gun is made as a machine gun, an
+    // unknown letter is reported and gives a machine gun.
+    static EWeaponType WeaponKindOf(const char* szType);
     // The record of the vehicle's type.
     const SBaseVehicleConfig_* GetRecord() const;
 

@@ -70,14 +70,16 @@ int CBaseVehicle::GetDisplayQualityLevel()
     return pConfig && pConfig->IsInitialized() ? pConfig->GetQualityLevel() : 1;
 }
 
-void CBaseVehicle::ApplyLodQuality()
+float CBaseVehicle::LodDistanceForQuality(float fDistance, int iLevel)
 {
-    const int iLevel = GetDisplayQualityLevel();
     if (iLevel == QUALITY_LOW)
-        m_fLodDistance *= 0.5f;
-    else if (iLevel == QUALITY_HIGH)
-        m_fLodDistance *= 2.0f;
+        return fDistance * 0.5f;
+    if (iLevel == QUALITY_HIGH)
+        return fDistance * 2.0f;
+    return fDistance;
 }
+
+void CBaseVehicle::ApplyLodQuality() { m_fLodDistance = LodDistanceForQuality(m_fLodDistance, GetDisplayQualityLevel()); }
 
 void CBaseVehicle::CreateComponents()
 {

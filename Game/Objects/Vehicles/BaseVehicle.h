@@ -114,6 +114,8 @@ public:
 
     // The display quality level ("lod" of Config.xml), 1 without a configuration.
     static int GetDisplayQualityLevel();
+    // The distance at the quality level: halved at 0, doubled at 2, kept at any other.
+    static float LodDistanceForQuality(float fDistance, int iLevel);
 
 protected:
     // The single part: the description's maximum hit points and the box (w kept).

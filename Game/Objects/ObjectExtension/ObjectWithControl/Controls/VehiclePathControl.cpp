@@ -96,7 +96,9 @@ const OrvexVector3f* CVehiclePathControl::SetOrientation(float /*fDeltaTime*/) {
 
 void CVehiclePathControl::FaceDirection(const OrvexVector3f& vDirection)
 {
-    if (1.0f - std::fabs(vDirection.z) < FLT_EPSILON)
+    // A vertical direction, or none (half way through a turn of exactly 180 degrees), keeps
+    // the orientation.
+    if (1.0f - std::fabs(vDirection.z) < FLT_EPSILON || vDirection.LengthSquared() == 0.0f)
         return;
     const OrvexVector3f vSide = VehiclePathNormalised(OrvexVector3f(0.0f, 0.0f, 1.0f).Cross(vDirection));
     const OrvexVector3f vUp = vDirection.Cross(vSide);
@@ -116,7 +118,11 @@ void CVehiclePathControl::StartTurn(const OrvexVector3f& vTarget)
     m_fOutputSpeed = 0.0f;
     m_vA = m_pOwner->GetGlobalDirection();
     m_vB = VehiclePathNormalised(vTarget);
-    m_fPhaseDuration = std::acos(std::max(-1.0f, std::min(1.0f, m_vA.Dot(m_vB)))) * TURN_SECONDS_PER_RADIAN;
+    // No direction to turn to (the vehicle stands on the point): no turn.
+    if (m_vB.LengthSquared() == 0.0f)
+        m_fPhaseDuration = 0.0f;
+    else
+        m_fPhaseDuration = std::acos(std::max(-1.0f, std::min(1.0f, m_vA.Dot(m_vB)))) * TURN_SECONDS_PER_RADIAN;
     m_fProgress = 0.0f;
 }
 

@@ -1,0 +1,216 @@
+// The vehicle path control: the eased turns and their lengths, a vehicle standing on the
+// start, paths of one node or none, the end of open, closed and looping paths, waiting out of
+// sight, the jump onto the path, and the merge onto a near path.
+#include "Game/Objects/ObjectExtension/ObjectWithControl/Controls/VehiclePathControl.h"
+#include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/VehicleModel.h"
+#include "Game/Objects/Vehicles/BaseVehicle.h"
+#include "OrvexEngine/Interface/Objects/Path3D.h"
+#include "OrvexEngine/Interface/Objects/PathNode3D.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace
+{
+constexpr float VEHICLE_PATH_TEST_FRAME = 0.05f;
+
+class CPathTestVehicle : public CBaseVehicle
+{
+public:
+    explicit CPathTestVehicle(int32_t eType = EOT_VEHICLE) { m_Desc.m_eObjectType = eType; }
+    ~CPathTestVehicle() override
+    {
+        CShapeExtension::SetModel(nullptr);
+    }
+    void GiveShape() { m_pShape = std::make_unique<CVehicleModel>(this); CShapeExtension::SetModel(m_pShape.get()); }
+
+private:
+    std::unique_ptr<CVehicleModel> m_pShape;
+};
+
+class CVehiclePathControlTest : public ::testing::Test
+{
+protected:
+    void AddNode(const OrvexVector3f& v)
+    {
+        m_Nodes.push_back(std::make_unique<PathNode3D>(v, v, v));
+        m_Path.AddNode(m_Nodes.back().get());
+    }
+    void MakePath(const OrvexVector3f& vFrom, const OrvexVector3f& vTo)
+    {
+        AddNode(vFrom);
+        AddNode(vTo);
+        m_Path.SetLength((vTo - vFrom).Length());
+    }
+    // Updates until the state is reached; the seconds it took (or -1 after 1000 updates).
+    float SecondsUntil(int32_t iState)
+    {
+        for (int i = 1; i <= 1000; ++i)
+        {
+            m_Control.Update(VEHICLE_PATH_TEST_FRAME);
+            if (m_Control.GetState() == iState)
+                return static_cast<float>(i) * VEHICLE_PATH_TEST_FRAME;
+        }
+        return -1.0f;
+    }
+    CPathTestVehicle m_Owner;
+    CVehiclePathControl m_Control{&m_Owner};
+    std::vector<std::unique_ptr<PathNode3D>> m_Nodes;
+    CPath3D m_Path;
+};
+} // namespace
+
+TEST(CVehiclePathEaseTest, TheEaseRisesSmoothlyFromZeroToOne)
+{
+    struct SCase
+    {
+        float m_fP, m_fExpected;
+    };
+    for (const SCase& c : {SCase{0, 0}, SCase{0.25f, 0.125f}, SCase{0.5f, 0.5f}, SCase{0.75f, 0.875f}, SCase{1, 1}})
+        EXPECT_FLOAT_EQ(CVehiclePathControl::Ease(c.m_fP), c.m_fExpected) << c.m_fP;
+}
+
+TEST_F(CVehiclePathControlTest, ATurnOfHalfACircleLastsTenSecondsBeforeTheVehicleDrives)
+{
+    // Facing +x, the path behind it.
+    MakePath(OrvexVector3f(-100, 0, 0), OrvexVector3f(-200, 0, 0));
+    m_Control.Start(&m_Path, 10.0f, false);
+    ASSERT_EQ(m_Control.GetState(), CVehiclePathControl::STATE_TURN_TO_START);
+    const float fSeconds = SecondsUntil(CVehiclePathControl::STATE_APPROACH);
+    EXPECT_NEAR(fSeconds, 10.0f, VEHICLE_PATH_TEST_FRAME + 1e-3f);
+    EXPECT_EQ(m_Control.SetPosition(VEHICLE_PATH_TEST_FRAME), 10.0f) << "the approach drives";
+    EXPECT_NEAR(m_Owner.GetGlobalDirection().x, -1.0f, 1e-4f) << "facing the start";
+    const OrvexMatrix3x3& m = m_Owner.GetOrientationMatrix();
+    for (float f : m.m_f)
+        EXPECT_TRUE(std::isfinite(f)) << "no degenerate orientation half way";
+    EXPECT_NEAR(m_Owner.GetGlobalSideDirection().Length(), 1.0f, 1e-3f);
+}
+
+TEST_F(CVehiclePathControlTest, AVehicleOnTheStartPointTurnsToThePathAtOnce)
+{
+    MakePath(OrvexVector3f(0, 0, 0), OrvexVector3f(0, 100, 0));
+    m_Control.Start(&m_Path, 10.0f, false);
+    m_Control.Update(VEHICLE_PATH_TEST_FRAME);
+    EXPECT_EQ(m_Control.GetState(), CVehiclePathControl::STATE_TURN_TO_PATH);
+    // A quarter turn: 5 s.
+    EXPECT_NEAR(SecondsUntil(CVehiclePathControl::STATE_FOLLOW), 5.0f, VEHICLE_PATH_TEST_FRAME + 1e-3f);
+    EXPECT_NEAR(m_Owner.GetGlobalDirection().y, 1.0f, 1e-3f);
+}
+
+TEST_F(CVehiclePathControlTest, APathOfOneNodeOrNoneIsDrivenToAndFinishes)
+{
+    for (int iNodes : {0, 1})
+    {
+        CPathTestVehicle owner;
+        owner.SetPosition(OrvexVector3f(-30, 0, 0));
+        CVehiclePathControl control(&owner);
+        CPath3D path;
+        std::vector<std::unique_ptr<PathNode3D>> nodes;
+        const OrvexVector3f vNode(0, 0, 0);
+        if (iNodes == 1)
+        {
+            nodes.push_back(std::make_unique<PathNode3D>(vNode, vNode, vNode));
+            path.AddNode(nodes.back().get());
+        }
+        control.Start(&path, 10.0f, true);
+        int i = 0;
+        for (; i < 1000 && !control.IsFinished(); ++i)
+            control.Update(VEHICLE_PATH_TEST_FRAME);
+        EXPECT_TRUE(control.IsFinished()) << iNodes;
+        EXPECT_EQ(control.SetPosition(0.0f), 0.0f) << iNodes;
+        EXPECT_NEAR(owner.GetGlobalPosition().x, 0.0f, 0.5f) << iNodes;
+    }
+}
+
+TEST_F(CVehiclePathControlTest, TheEndOfAPathByLoopAndClosure)
+{
+    struct SCase
+    {
+        bool m_bLoop, m_bClosed;
+        int32_t m_iState;
+    };
+    for (const SCase& c : {SCase{false, false, CVehiclePathControl::STATE_FINISHED},
+                           SCase{true, false, CVehiclePathControl::STATE_WAIT_UNSEEN},
+                           SCase{true, true, CVehiclePathControl::STATE_FOLLOW}})
+    {
+        CPathTestVehicle owner;
+        CVehiclePathControl control(&owner);
+        CPath3D path;
+        std::vector<std::unique_ptr<PathNode3D>> nodes;
+        std::vector<OrvexVector3f> points = {{0, 0, 0}, {50, 0, 0}, {50, 50, 0}};
+        if (c.m_bClosed)
+            points.push_back(points.front());
+        for (const OrvexVector3f& v : points)
+        {
+            nodes.push_back(std::make_unique<PathNode3D>(v, v, v));
+            path.AddNode(nodes.back().get());
+        }
+        path.SetLength(c.m_bClosed ? 170.7f : 100.0f);
+        control.StartAt(&path, 10.0f, c.m_bLoop, 0.0f);
+        for (int i = 0; i < 400; ++i) // 20 s: past the end
+            control.Update(VEHICLE_PATH_TEST_FRAME);
+        EXPECT_EQ(control.IsClosed(), c.m_bClosed);
+        EXPECT_EQ(control.GetState(), c.m_iState) << c.m_bLoop << " " << c.m_bClosed;
+        EXPECT_EQ(control.IsFinished(), c.m_iState == CVehiclePathControl::STATE_FINISHED);
+        if (c.m_bClosed)
+        {
+            EXPECT_LT(control.GetPathPosition(), 1.0f) << "wrapped";
+        }
+    }
+}
+
+TEST_F(CVehiclePathControlTest, AnOpenLoopingPathWaitsUntilNotVisibleThenRestarts)
+{
+    MakePath(OrvexVector3f(0, 0, 0), OrvexVector3f(10, 0, 0));
+    m_Control.StartAt(&m_Path, 10.0f, true, 0.0f);
+    for (int i = 0; i < 30; ++i)
+        m_Control.Update(VEHICLE_PATH_TEST_FRAME);
+    ASSERT_EQ(m_Control.GetState(), CVehiclePathControl::STATE_WAIT_UNSEEN);
+    m_Control.Update(VEHICLE_PATH_TEST_FRAME);
+    EXPECT_EQ(m_Control.GetState(), CVehiclePathControl::STATE_WAIT_UNSEEN) << "no shape: nothing tells it is unseen";
+    EXPECT_EQ(m_Control.SetPosition(0.0f), 0.0f);
+    m_Owner.GiveShape(); // never drawn: not visible
+    m_Control.Update(VEHICLE_PATH_TEST_FRAME);
+    EXPECT_EQ(m_Control.GetState(), CVehiclePathControl::STATE_FOLLOW);
+    EXPECT_EQ(m_Control.GetPathPosition(), 0.0f);
+    m_Control.Update(VEHICLE_PATH_TEST_FRAME);
+    EXPECT_NEAR(m_Owner.GetGlobalPosition().x, 0.5f, 1e-3f) << "back at the start, driving";
+
+    CPathTestVehicle train(EOT_TRAIN);
+    CVehiclePathControl trainControl(&train);
+    trainControl.StartAt(&m_Path, 10.0f, true, 0.0f);
+    for (int i = 0; i < 30; ++i)
+        trainControl.Update(VEHICLE_PATH_TEST_FRAME);
+    EXPECT_TRUE(trainControl.IsFinished()) << "an owner that is neither a vehicle nor a ship finishes";
+}
+
+TEST_F(CVehiclePathControlTest, StartAtOnThePathFollowedKeepsItAndPlacesTheVehicleHalfWay)
+{
+    MakePath(OrvexVector3f(0, 0, 0), OrvexVector3f(100, 0, 0));
+    m_Control.StartAt(&m_Path, 10.0f, false, 0.2f);
+    m_Control.Update(VEHICLE_PATH_TEST_FRAME);
+    m_Control.StartAt(&m_Path, 10.0f, false, 0.5f);
+    EXPECT_EQ(m_Control.GetPath(), &m_Path);
+    m_Control.Update(VEHICLE_PATH_TEST_FRAME);
+    EXPECT_NEAR(m_Owner.GetGlobalPosition().x, 50.5f, 0.01f);
+    EXPECT_TRUE(m_Control.IsOnPath());
+}
+
+TEST_F(CVehiclePathControlTest, AVehicleNearThePathMergesOntoIt)
+{
+    MakePath(OrvexVector3f(0, 0, 0), OrvexVector3f(100, 0, 0));
+    m_Owner.SetPosition(OrvexVector3f(-20, 0, 0));
+    m_Control.Start(&m_Path, 10.0f, false);
+    bool bMerged = false;
+    for (int i = 0; i < 1000 && m_Control.GetState() != CVehiclePathControl::STATE_FOLLOW; ++i)
+    {
+        m_Control.Update(VEHICLE_PATH_TEST_FRAME);
+        bMerged |= m_Control.GetState() == CVehiclePathControl::STATE_MERGE;
+    }
+    EXPECT_TRUE(bMerged);
+    EXPECT_GT(m_Control.GetPathPosition(), 0.0f) << "the path clock ran while merging";
+    EXPECT_NEAR(m_Owner.GetGlobalPosition().y, 0.0f, 1e-3f);
+}
