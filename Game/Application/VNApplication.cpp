@@ -9,6 +9,7 @@
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/LocalisationPacks.h"
 #include "Game/GlobalData/ProfileData/ProfileData.h"
+#include "Game/Objects/Tracers/CollisionTracer.h"
 #include "Game/VNEnginePlugin/VNEnginePlugin.h"
 #include "Game/VNManagers/InputAdapter/InputAdapter.h"
 #include "OrvexEngine/Interface/Engine/EngineVideo.h"
@@ -311,6 +312,8 @@ void CVNApplication::InitGame()
     m_bGameInitialised = true;
     OrvexEngineVideo::SwitchErrorOutputOff();
     MountDataAndReadGameData();
+    // The world's ray tracers serve the game's objects from now on.
+    CCollisionTracers::Create();
     // The OS manager read the language from the configuration when the engine started.
     COrvexEngine* pEngine = GetOrvexEngine();
     COSManager* pOS = pEngine ? pEngine->GetOSManager() : nullptr;
@@ -395,6 +398,7 @@ void CVNApplication::OnDeInit()
         CVNFileSystemManager::GetInstance()->ReleaseContentManager();
     // The input adapter follows the profiles: it goes first.
     CInputAdapter::DestroyInstance();
+    CCollisionTracers::Destroy();
     CGlobalData::DestroyInstance();
     SteamAPI_Shutdown();
 }

@@ -165,6 +165,8 @@ TEST(CCollisionTracerTest, InterceptPoints)
         {"a faster target flying away", 100, 200, {100, 0, 0}, {1, 0, 0}, {100, 0, 0}},
         // Slower target flying away: s = 100 / (vb / vt - 1) = 100 for vb = 2 vt.
         {"a slower target flying away", 200, 100, {100, 0, 0}, {1, 0, 0}, {200, 0, 0}},
+        // Faster and flying at the shooter: both roots ahead (66.7 and 200), the nearer one.
+        {"a faster target flying at the shooter", 100, 200, {100, 0, 0}, {-1, 0, 0}, {33.333333f, 0, 0}},
     };
     for (const SCase& c : cases)
     {
