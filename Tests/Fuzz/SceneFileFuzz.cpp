@@ -1,10 +1,11 @@
 // Scene files of the 3D-engine stand-in, loaded by the engine layer's world as the game loads
 // its scenes: zones, render contexts, entities made by class name (their model from a fixed
-// plane) and typed objects of a program's class that reads text, numbers, vectors, matrices
-// and objects inside it. Whatever the file holds, the load ends (finished or stopped on a
-// fault) and unloading the world leaves nothing of it: no zone, context, renderer node,
-// entity, resource or typed object in the engine world, and every object the program was
-// handed can be deleted by it.
+// plane, their scaling, their keys) and typed objects of a program's class that reads text,
+// numbers, vectors, matrices and objects inside it. Whatever the file holds, the load ends
+// (finished or stopped on a fault), every entity it made has a scaling the loader takes, and
+// unloading the world leaves nothing of it: no zone, context, renderer node, entity, resource
+// or typed object in the engine world, and every object the program was handed can be
+// deleted by it.
 //
 // SKARROW_FUZZ_WRITE_SEEDS=<folder> makes the target write its seeds there with the engine's
 // own scene writer, then end (Tests/Fuzz/make_corpus.sh does this).
@@ -107,6 +108,8 @@ void WriteSeeds(const char* szFolder)
     airfield.AddContext("Overlay", 10.0f, true, 1);
     airfield.AddContext("Airfield", 1000000.0f, true, 1, VisVector_cl(0, -100, 20));
     airfield.AddEntity("VisBaseEntity_cl", VisVector_cl(10, 20, 30), VisMatrix3x3_cl(), "Models/Plane.model");
+    airfield.AddEntity("VisBaseEntity_cl", VisVector_cl(-100, 50, 20), VisMatrix3x3_cl(), "", VisVector_cl(300, 200, 40));
+    airfield.SetLastEntityKey("AABB_0");
     CFuzzThing* pTower = new CFuzzThing;
     pTower->m_sText = "Tower";
     pTower->m_Children.push_back(new CFuzzThing);
@@ -149,6 +152,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
         world.LoadScene("fuzz.vscene", 0);
         if (!world.IsSceneLoaded())
             SKARROW_FUZZ_CHECK(!Vision::World.HasScene());
+        for (int i = 0; i < Vision::World.GetSceneEntityCount(); ++i)
+            SKARROW_FUZZ_CHECK(VSceneLoaderIsEntityScale(Vision::World.GetSceneEntity(i)->GetScaling()));
         world.UnloadScene();
         SKARROW_FUZZ_CHECK(!Vision::World.HasScene());
     }

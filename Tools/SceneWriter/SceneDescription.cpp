@@ -193,8 +193,12 @@ void AddEngineEntity(const CSceneElement& element, VisSceneWriter& writer)
     const std::string sModel = element.GetText("model", "");
     if (!sModel.empty() && !Vision::Game.LoadDynamicMesh(sModel.c_str(), false))
         element.Fail("model '" + sModel + "' does not load from the data");
+    const OrvexVector3f vScale = element.GetVector("scale", OrvexVector3f(1.0f, 1.0f, 1.0f));
+    if (!VSceneLoaderIsEntityScale(ToVision(vScale)))
+        element.Fail("scale is not above 0 and at most " + std::to_string(static_cast<int64_t>(VSceneLoader::MAX_ENTITY_SCALE)) +
+                     " on every axis");
     writer.AddEntity(sClass, ToVision(element.GetVector("position", OrvexVector3f())), ToVision(element.GetOrientation()),
-                     sModel);
+                     sModel, ToVision(vScale));
     const std::string sKey = element.GetText("key", "");
     if (!sKey.empty())
         writer.SetLastEntityKey(sKey);
@@ -438,7 +442,7 @@ bool CSceneDescription::WriteSceneFromDocument(const TiXmlDocument& document, co
 
     VisSceneWriter writer;
     // What the scene holds of each kind, against what the scene loader takes.
-    int32_t iZones = 0, iContexts = 0, iEntities = 0, iObjects = 0, iWorldParts = 0;
+    int32_t iZones = 0, iContexts = 0, iEntities = 0, iObjects = 0, iWorldParts = 0, iEntityKeys = 0;
     const auto withinLimit = [](const CSceneElement& element, int32_t& iCount, int32_t iLimit, const char* szKind) {
         if (++iCount <= iLimit)
             return true;
@@ -490,6 +494,10 @@ bool CSceneDescription::WriteSceneFromDocument(const TiXmlDocument& document, co
             szKind = "static world parts";
         }
         if (!withinLimit(element, *pCount, iLimit, szKind))
+            continue;
+        // The keys of entities are a list of the static world, with a limit of its own.
+        if (sElement == "Entity" && !element.GetText("key", "").empty() &&
+            !withinLimit(element, iEntityKeys, VSceneLoader::MAX_WORLD_PARTS, "entity keys"))
             continue;
         if (bWorldPart)
             AddStaticWorldPart(sElement, element, writer);

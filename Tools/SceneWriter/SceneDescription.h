@@ -7,7 +7,8 @@
 //     <Zone name="World" min="-5000 -5000 -500" max="5000 5000 5000"/>
 //     <RenderContext name="Scene" priority="1000000" enabled="true" node="1"
 //                    position="0 0 0" orientation="1 0 0  0 1 0  0 0 1"/>
-//     <Entity class="VisBaseEntity_cl" position="0 0 0" heading="90" model="Models/Cloud.model"/>
+//     <Entity class="VisBaseEntity_cl" position="0 0 0" heading="90" model="Models/Cloud.model"
+//             key="AABB_0" scale="1 1 1"/>
 //     <Entity3D name="Spawn" position="1 2 3" heading="45"/>
 //     <Object3D name="Plane" position="0 0 100" model="Models/Plane.model"/>
 //     <AABox name="Zone" position="10 0 5" size="4 2 6"/>
@@ -23,8 +24,9 @@
 // Editor objects are written in the order the document lists them. Every file a description
 // names (models, meshes, fonts) must load from the data roots mounted in the engine's file
 // manager. Any fault (an unknown element or attribute, a value that is not a number, a file
-// that does not load, more zones, render contexts, entities or editor objects than the scene
-// loader takes) is collected with the document's name and line, and nothing is written.
+// that does not load, a scale the scene loader refuses, more zones, render contexts, entities,
+// entity keys or editor objects than the scene loader takes) is collected with the document's
+// name and line, and nothing is written.
 //
 // The engine layer's editor objects are known from the start; later kinds (the game's editor
 // objects) are added with RegisterEditorObjectKind. Main thread only; the engine layer's

@@ -36,10 +36,10 @@ constexpr uint32_t CHUNK_WRLD = VisChunk::MakeId('W', 'R', 'L', 'D');
 
 // The smallest record of each kind: a zone is an empty name and two vectors, a context an
 // empty name, a float, a byte, an int32 and a vector and a 3x3, an entity an empty class
-// name, a vector, a 3x3 and an empty model name, an object an empty class name.
+// name, a vector, a 3x3, an empty model name and a vector, an object an empty class name.
 constexpr size_t MIN_ZONE_BYTES = 2 + 2 * 12;
 constexpr size_t MIN_CONTEXT_BYTES = 2 + 4 + 1 + 4 + 12 + 36;
-constexpr size_t MIN_ENTITY_BYTES = 2 + 12 + 36 + 2;
+constexpr size_t MIN_ENTITY_BYTES = 2 + 12 + 36 + 2 + 12;
 constexpr size_t MIN_OBJECT_BYTES = 2;
 
 std::atomic<int> g_iObjectsPerTick{0};
@@ -63,6 +63,14 @@ int32_t ReadCount(VArchive& ar, size_t uMinRecord, int32_t iMax, const char* szW
 
 void HandToWorld(VTypedObject* pObject, void*) { Vision::World.AddSceneObject(pObject); }
 } // namespace
+
+bool VSceneLoaderIsEntityScale(const VisVector_cl& vScaling)
+{
+    for (float f : {vScaling.x, vScaling.y, vScaling.z})
+        if (!(f > 0.0f && f <= VSceneLoader::MAX_ENTITY_SCALE))
+            return false;
+    return true;
+}
 
 void VSceneLoader::SetObjectsPerTick(int iCount) { g_iObjectsPerTick = iCount < 0 ? 0 : iCount; }
 
@@ -239,9 +247,16 @@ bool VSceneLoader::ReadEntities(const uint8_t* pData, size_t uSize, size_t uOffs
         std::string sClass, sModel;
         VisVector_cl vPosition;
         VisMatrix3x3_cl mRotation;
-        ar >> sClass >> vPosition >> mRotation >> sModel;
+        VisVector_cl vScaling;
+        ar >> sClass >> vPosition >> mRotation >> sModel >> vScaling;
         if (ar.HasError())
             break;
+        if (!VSceneLoaderIsEntityScale(vScaling))
+        {
+            ar.Fail("entity of class '" + sClass + "' has a scaling that is not above 0 and at most " +
+                    std::to_string(static_cast<int64_t>(MAX_ENTITY_SCALE)) + " on every axis");
+            break;
+        }
         const VType* pType = Vision::GetTypeManager().FindType(sClass.c_str());
         if (!pType || !pType->IsDerivedFrom(VisBaseEntity_cl::GetClassTypeId()))
         {
@@ -255,6 +270,7 @@ bool VSceneLoader::ReadEntities(const uint8_t* pData, size_t uSize, size_t uOffs
             break;
         }
         pEntity->SetRotationMatrix(mRotation);
+        pEntity->SetScaling(vScaling);
         Vision::World.AddSceneEntity(pEntity);
     }
     if (!ar.HasError() && !ar.IsAtEnd())

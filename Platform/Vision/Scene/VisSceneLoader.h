@@ -8,7 +8,8 @@
 //         rendering enabled (byte), renderer node (int32: 0 for none, else 1 to 16), camera
 //         position (vector) and rotation (3x3)
 //   ENTS  count (int32); per entity: class name (string), position (vector), rotation (3x3),
-//         model file (string, empty for none)
+//         model file (string, empty for none), scaling (vector: each axis above 0 and at most
+//         MAX_ENTITY_SCALE)
 //   WRLD  the static world: a terrain flag (int32 0 or 1) and, with 1, its origin (vector),
 //         sector side (float), sectors along x and y (int32 each, 1 to 64), height samples per
 //         sector side (int32, 2 to 257) and its height (float); planar waters: count, per water
@@ -33,6 +34,11 @@
 #include <vector>
 
 class VisResourceSnapshot_cl;
+class VisVector_cl;
+
+// An entity's scaling the loader takes: above 0 and at most VSceneLoader::MAX_ENTITY_SCALE on
+// every axis (so, never a NaN). The scene writer's tool checks its entities with it.
+bool VSceneLoaderIsEntityScale(const VisVector_cl& vScaling);
 
 class VSceneLoader
 {
@@ -45,6 +51,9 @@ public:
     static constexpr int32_t MAX_TERRAIN_SECTORS_PER_SIDE = 64;
     static constexpr int32_t MAX_TERRAIN_SAMPLES = 257;
     static constexpr int32_t MAX_WORLD_PARTS = 4096;
+    // The largest scaling of an entity along an axis (a mission-area entity's scaling is its
+    // box's size in m, so this is room for any map).
+    static constexpr float MAX_ENTITY_SCALE = 1.0e6f;
 
     VSceneLoader() = default;
     VSceneLoader(const VSceneLoader&) = delete;

@@ -28,9 +28,10 @@ void VisSceneWriter::AddContext(const std::string& sName, float fPriority, bool 
 }
 
 void VisSceneWriter::AddEntity(const std::string& sClassName, const VisVector_cl& vPosition,
-                               const VisMatrix3x3_cl& mRotation, const std::string& sModelFile)
+                               const VisMatrix3x3_cl& mRotation, const std::string& sModelFile,
+                               const VisVector_cl& vScaling)
 {
-    m_Entities.push_back({sClassName, vPosition, mRotation, sModelFile});
+    m_Entities.push_back({sClassName, vPosition, mRotation, sModelFile, vScaling});
 }
 
 namespace
@@ -136,6 +137,7 @@ std::vector<uint8_t> VisSceneWriter::GetBytes() const
             ar.WriteStringBinary(entity.m_sClassName.c_str());
             ar << entity.m_vPosition << entity.m_mRotation;
             ar.WriteStringBinary(entity.m_sModelFile.c_str());
+            ar << entity.m_vScaling;
         }
         AppendChunk(writer, VisChunk::MakeId('E', 'N', 'T', 'S'), ar.GetBytes());
     }

@@ -22,7 +22,7 @@ public:
                     const VisVector_cl& vCameraPosition = VisVector_cl(),
                     const VisMatrix3x3_cl& mCameraRotation = VisMatrix3x3_cl());
     void AddEntity(const std::string& sClassName, const VisVector_cl& vPosition, const VisMatrix3x3_cl& mRotation,
-                   const std::string& sModelFile);
+                   const std::string& sModelFile, const VisVector_cl& vScaling = VisVector_cl(1.0f, 1.0f, 1.0f));
     // The scene's static world (chunk WRLD): a terrain of flat sectors, planar waters, lights,
     // keys of the entities added so far, static meshes (a model whose collision mesh the
     // physics module takes).
@@ -62,6 +62,7 @@ private:
         VisVector_cl m_vPosition;
         VisMatrix3x3_cl m_mRotation;
         std::string m_sModelFile;
+        VisVector_cl m_vScaling;
     };
 
     std::vector<SZone> m_Zones;

@@ -81,8 +81,14 @@ TEST_F(CGameObjectsLayerTest, TheSampleMissionsBoxesAndObjectsAreRegisteredAtIts
     ExpectLayerVector(pNamed->GetMin(), 400.0f, -650.0f, 0.0f);
     ExpectLayerVector(pNamed->GetMax(), 1600.0f, 150.0f, 600.0f);
     const CObjectColection<CVNAABox>* pBoxes = mission.GetAABoxes();
-    ASSERT_EQ(pBoxes->GetCount(), 3);
+    ASSERT_EQ(pBoxes->GetCount(), 4);
     EXPECT_EQ(pBoxes->GetAt(2), pNamed);
+    // The scene's entity AABB_0 at (-1200, 800, 250) scaled (3000, 2000, 500).
+    CVNAABox* pEntityBox = mission.GetAABox("AABB_0");
+    ASSERT_NE(pEntityBox, nullptr);
+    EXPECT_EQ(pBoxes->GetAt(3), pEntityBox);
+    ExpectLayerVector(pEntityBox->GetMin(), -2700.0f, -200.0f, 0.0f);
+    ExpectLayerVector(pEntityBox->GetMax(), 300.0f, 1800.0f, 500.0f);
 
     EXPECT_EQ(mission.GetWayPoints()->GetCount(), 4);
     EXPECT_NE(mission.GetWayPoint("Rendezvous"), nullptr);
@@ -96,7 +102,7 @@ TEST_F(CGameObjectsLayerTest, TheSampleMissionsBoxesAndObjectsAreRegisteredAtIts
     EXPECT_NE(mission.GetAirport("Biggin_Hill"), nullptr);
     EXPECT_NE(mission.GetWingmenGroup(), nullptr);
     EXPECT_NE(mission.GetParticleEmitter("Wreck_Smoke"), nullptr);
-    EXPECT_NE(mission.DescribeObjects().find("4 way points, 1 flak zones, 1 airports, 3 mission-area boxes"),
+    EXPECT_NE(mission.DescribeObjects().find("4 way points, 1 flak zones, 1 airports, 4 mission-area boxes"),
               std::string::npos)
         << mission.DescribeObjects();
 

@@ -90,7 +90,9 @@ TEST_F(CSceneWriterTest, EveryKindWrittenByTheToolIsReadBackFieldByField)
     // Zones, render contexts and the engine's own entity.
     EXPECT_EQ(Vision::World.GetSceneZoneCount(), 2);
     EXPECT_EQ(Vision::World.GetSceneContextCount(), 2);
-    EXPECT_EQ(Vision::World.GetSceneEntityCount(), 1);
+    ASSERT_EQ(Vision::World.GetSceneEntityCount(), 1);
+    EXPECT_EQ(Vision::World.GetSceneEntity(0)->GetEntityKey(), std::string("Cloud_1"));
+    EXPECT_EQ(Vision::World.GetSceneEntity(0)->GetScaling(), VisVector_cl(2.0f, 3.5f, 0.25f));
     // Renderer node 1 was made for the scene's context, after its own.
     ASSERT_EQ(Vision::Renderer.GetRendererNode(0)->GetContextCount(), 2);
     VisRenderContext_cl* pContext = Vision::Renderer.GetRendererNode(0)->GetContext(1);
@@ -233,6 +235,10 @@ const SFaultCase FAULT_CASES[] = {
      "font 'Fonts/Missing.fnt' does not load"},
     {"TextWithoutFont", "<Scene><Text3D text=\"A\"/></Scene>", "a text needs its font"},
     {"UnknownEntityClass", "<Scene><Entity class=\"Tree_cl\"/></Scene>", "'Tree_cl' is not an entity class"},
+    {"EntityScaleZero", "<Scene><Entity scale=\"1 0 1\"/></Scene>", "scale is not above 0 and at most 1000000"},
+    {"EntityScaleNegative", "<Scene><Entity scale=\"-2 2 2\"/></Scene>", "scale is not above 0 and at most 1000000"},
+    {"EntityScaleAboveTheLimit", "<Scene><Entity scale=\"1 1 1000001\"/></Scene>", "scale is not above 0 and at most"},
+    {"EntityScaleOneNumber", "<Scene><Entity scale=\"2\"/></Scene>", "scale=\"2\" is not 3 numbers"},
     {"BoxWithoutSize", "<Scene><AABox name=\"b\"/></Scene>", "a box needs its size"},
     {"NegativeBoxSize", "<Scene><AABox size=\"1 -1 1\"/></Scene>", "a box's size is not negative"},
     {"NodeWithoutPosition", "<Scene><Path3D><Node first=\"0 0 0\"/></Path3D></Scene>", "a node needs its position"},
@@ -269,7 +275,8 @@ TEST_F(CSceneWriterTest, MoreOfAKindThanTheSceneLoaderTakesIsOneFault)
         int32_t m_iLimit;
         const char* m_szFault;
     } cases[] = {{"<RenderContext node=\"0\"/>", VSceneLoader::MAX_CONTEXTS, "more than 64 render contexts"},
-                 {"<Zone min=\"0 0 0\" max=\"1 1 1\"/>", VSceneLoader::MAX_ZONES, "more than 4096 zones"}};
+                 {"<Zone min=\"0 0 0\" max=\"1 1 1\"/>", VSceneLoader::MAX_ZONES, "more than 4096 zones"},
+                 {"<Entity key=\"k\"/>", VSceneLoader::MAX_WORLD_PARTS, "more than 4096 entity keys"}};
     for (const auto& kind : cases)
     {
         std::string sScene = "<Scene>";

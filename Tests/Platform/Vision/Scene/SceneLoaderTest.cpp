@@ -10,6 +10,7 @@
 #include "Platform/Vision/Scene/VisWorld.h"
 #include "Platform/Vision/VArchive.h"
 #include "Platform/Vision/VisFile.h"
+#include "Platform/Vision/VisGame.h"
 #include "Platform/Vision/VisRenderer.h"
 #include "Platform/Vision/VisSceneManager.h"
 #include "Platform/Vision/VisTypedObject.h"
@@ -283,6 +284,67 @@ TEST_F(CSceneLoaderTest, SceneMakesZonesContextsEntitiesAndObjects)
     ASSERT_EQ(CNode::Alive().size(), 1u);
     EXPECT_EQ(CNode::Alive()[0]->m_iDisposed, 1);
     EXPECT_FALSE(CNode::Alive()[0]->IsInEngineWorld());
+}
+
+// An entity's key and scaling reach the entity: the mission's area boxes are entities found
+// by their key whose scaling is the box's size.
+TEST_F(CSceneLoaderTest, EntityKeepsItsKeyAndItsScaling)
+{
+    VisSceneWriter writer;
+    writer.AddEntity("VisBaseEntity_cl", VisVector_cl(1, 2, 3), VisMatrix3x3_cl(), "");
+    writer.AddEntity("VisBaseEntity_cl", VisVector_cl(10, 20, 30), VisMatrix3x3_cl(), "", VisVector_cl(200, 0.5f, 1e6f));
+    writer.SetLastEntityKey("AABB_0");
+    m_Data.Write("Area.vscene", writer.GetBytes());
+
+    VSceneLoader loader;
+    ASSERT_TRUE(loader.LoadScene("Area.vscene")) << loader.GetLastError();
+    ASSERT_EQ(Vision::World.GetSceneEntityCount(), 2);
+    EXPECT_EQ(Vision::World.GetSceneEntity(0)->GetScaling(), VisVector_cl(1, 1, 1));
+    EXPECT_STREQ(Vision::World.GetSceneEntity(0)->GetEntityKey(), "");
+    const VisBaseEntity_cl* pArea = Vision::Game.SearchEntity("AABB_0");
+    ASSERT_EQ(pArea, Vision::World.GetSceneEntity(1));
+    EXPECT_EQ(pArea->GetPosition(), VisVector_cl(10, 20, 30));
+    EXPECT_EQ(pArea->GetScaling(), VisVector_cl(200, 0.5f, 1e6f));
+    loader.UnloadScene();
+}
+
+// A scaling that is not above 0 and at most the limit on every axis stops the load in the
+// entities' chunk, before the entity is made.
+TEST_F(CSceneLoaderTest, EntityScalingOutOfRangeStopsTheLoad)
+{
+    const float fNaN = std::nanf("");
+    const float fInfinity = HUGE_VALF;
+    // Numbers that are not finite are refused by the archive already.
+    const char* const szScaling = "has a scaling that is not above 0";
+    const char* const szNotFinite = "a number is not finite";
+    const struct
+    {
+        const char* m_szName;
+        VisVector_cl m_vScaling;
+        const char* m_szFault;
+    } cases[] = {{"zero", VisVector_cl(1, 0, 1), szScaling},
+                 {"negative", VisVector_cl(-1, 1, 1), szScaling},
+                 {"negative zero", VisVector_cl(1, 1, -0.0f), szScaling},
+                 {"above the limit", VisVector_cl(1, VSceneLoader::MAX_ENTITY_SCALE * 1.01f, 1), szScaling},
+                 {"not a number", VisVector_cl(fNaN, 1, 1), szNotFinite},
+                 {"infinite", VisVector_cl(1, 1, fInfinity), szNotFinite}};
+    for (const auto& c : cases)
+    {
+        VisSceneWriter writer;
+        writer.AddEntity("VisBaseEntity_cl", VisVector_cl(), VisMatrix3x3_cl(), "");
+        writer.AddEntity("VisBaseEntity_cl", VisVector_cl(), VisMatrix3x3_cl(), "", c.m_vScaling);
+        m_Data.Write("Scaled.vscene", writer.GetBytes());
+        VSceneLoader loader;
+        EXPECT_FALSE(loader.LoadScene("Scaled.vscene")) << c.m_szName;
+        EXPECT_TRUE(loader.IsAborted()) << c.m_szName;
+        EXPECT_NE(loader.GetLastError().find(c.m_szFault), std::string::npos)
+            << c.m_szName << ": " << loader.GetLastError();
+        EXPECT_TRUE(VisionTestAccess::HasReportContaining("Error loading vscene file: ChunkID:53544e45")) << c.m_szName;
+        // The first entity stays until the world unloads; the second was never made.
+        EXPECT_EQ(Vision::World.GetSceneEntityCount(), 1) << c.m_szName;
+        loader.UnloadScene();
+        EXPECT_EQ(VisBaseEntity_cl::GetEntityCount(), 0) << c.m_szName;
+    }
 }
 
 TEST_F(CSceneLoaderTest, NodeThatExistsTakesTheSceneContextAndKeepsIt)
