@@ -181,27 +181,128 @@ void CInputAdapter::CPlayerInputAdapter::SetDeviceSet(SDeviceSet* pSet)
 
 void CInputAdapter::CPlayerInputAdapter::Menu(int32_t iId, int32_t iState)
 {
-    m_aMenuSignals[iId].Call(SSignalEvent{iId, iState, m_iPlayerIndex});
+    if (!m_Adapter.QueueUnlessMainThread({this, QUEUED_MENU, iId, iState, 0.0f, m_iPlayerIndex}))
+        m_aMenuSignals[iId].Call(SSignalEvent{iId, iState, m_iPlayerIndex});
 }
 
 void CInputAdapter::CPlayerInputAdapter::Game(int32_t iId, int32_t iState)
 {
-    m_aGameSignals[iId].Call(SGameSignalEvent{iId, iState});
+    if (!m_Adapter.QueueUnlessMainThread({this, QUEUED_GAME, iId, iState, 0.0f, m_iPlayerIndex}))
+        m_aGameSignals[iId].Call(SGameSignalEvent{iId, iState});
 }
 
 void CInputAdapter::CPlayerInputAdapter::GameAnalog(int32_t iId, float fValue)
 {
-    m_aGameAnalogSignals[iId].Call(SGameAnalogSignal{iId, fValue});
+    if (!m_Adapter.QueueUnlessMainThread({this, QUEUED_GAME_ANALOG, iId, 0, fValue, m_iPlayerIndex}))
+        m_aGameAnalogSignals[iId].Call(SGameAnalogSignal{iId, fValue});
 }
 
 void CInputAdapter::CPlayerInputAdapter::Axis(int32_t iId, float fValue)
 {
-    m_aAxisSignals[iId].Call(SAxisAnalogSignal{iId, fValue});
+    if (!m_Adapter.QueueUnlessMainThread({this, QUEUED_AXIS, iId, 0, fValue, m_iPlayerIndex}))
+        m_aAxisSignals[iId].Call(SAxisAnalogSignal{iId, fValue});
 }
 
 void CInputAdapter::CPlayerInputAdapter::MenuRotate(int32_t iId, float fValue)
 {
-    m_aMenuRotateSignals[iId].Call(SMenuRotateAnalogSignal{iId, fValue, m_iPlayerIndex});
+    if (!m_Adapter.QueueUnlessMainThread({this, QUEUED_MENU_ROTATE, iId, 0, fValue, m_iPlayerIndex}))
+        m_aMenuRotateSignals[iId].Call(SMenuRotateAnalogSignal{iId, fValue, m_iPlayerIndex});
+}
+
+// ---------------------------------------------------------------------------------------------
+// Signals raised off the main thread
+
+bool CInputAdapter::QueueUnlessMainThread(const SQueuedSignal& signal)
+{
+    if (std::this_thread::get_id() == m_MainThread)
+    {
+        // What waits was raised first.
+        if (m_bSignalsQueued.load())
+            DeliverQueuedSignals();
+        return false;
+    }
+    bool bReport = false;
+    {
+        std::lock_guard<std::mutex> lock(m_QueueMutex);
+        const bool bAnalog = signal.m_iKind != QUEUED_MENU && signal.m_iKind != QUEUED_GAME;
+        if (bAnalog)
+            for (size_t i = m_vQueuedSignals.size(); i-- > 0;)
+            {
+                SQueuedSignal& queued = m_vQueuedSignals[i];
+                if (queued.m_iKind == QUEUED_MENU || queued.m_iKind == QUEUED_GAME)
+                    break;
+                if (queued.m_pPlayer == signal.m_pPlayer && queued.m_iKind == signal.m_iKind && queued.m_iId == signal.m_iId)
+                {
+                    queued.m_fValue = signal.m_fValue;
+                    queued.m_iPlayerIndex = signal.m_iPlayerIndex;
+                    return true;
+                }
+            }
+        if (m_vQueuedSignals.size() >= static_cast<size_t>(MAX_QUEUED_SIGNALS))
+        {
+            bReport = !m_bQueueFullReported;
+            m_bQueueFullReported = true;
+        }
+        else
+        {
+            m_vQueuedSignals.push_back(signal);
+            m_bSignalsQueued.store(true);
+        }
+    }
+    if (bReport)
+        ORVEX_REPORT("CInputAdapter::QueueUnlessMainThread",
+                     "%d input signals wait for the main thread; further ones are dropped until it takes them !",
+                     MAX_QUEUED_SIGNALS);
+    return true;
+}
+
+void CInputAdapter::DeliverSignal(const SQueuedSignal& signal)
+{
+    CPlayerInputAdapter& player = *signal.m_pPlayer;
+    switch (signal.m_iKind)
+    {
+    case QUEUED_MENU:
+        player.m_aMenuSignals[signal.m_iId].Call(SSignalEvent{signal.m_iId, signal.m_iState, signal.m_iPlayerIndex});
+        break;
+    case QUEUED_GAME:
+        player.m_aGameSignals[signal.m_iId].Call(SGameSignalEvent{signal.m_iId, signal.m_iState});
+        break;
+    case QUEUED_GAME_ANALOG:
+        player.m_aGameAnalogSignals[signal.m_iId].Call(SGameAnalogSignal{signal.m_iId, signal.m_fValue});
+        break;
+    case QUEUED_AXIS:
+        player.m_aAxisSignals[signal.m_iId].Call(SAxisAnalogSignal{signal.m_iId, signal.m_fValue});
+        break;
+    default:
+        player.m_aMenuRotateSignals[signal.m_iId].Call(
+            SMenuRotateAnalogSignal{signal.m_iId, signal.m_fValue, signal.m_iPlayerIndex});
+        break;
+    }
+}
+
+void CInputAdapter::DeliverQueuedSignals()
+{
+    // A handler that raises a signal while these are handed out does not deliver the queue again
+    // from inside: what the polling thread queues meanwhile waits for the next round.
+    if (std::this_thread::get_id() != m_MainThread || m_bDelivering || !m_bSignalsQueued.load())
+        return;
+    std::vector<SQueuedSignal> vSignals;
+    {
+        std::lock_guard<std::mutex> lock(m_QueueMutex);
+        vSignals.swap(m_vQueuedSignals);
+        m_bSignalsQueued.store(false);
+        m_bQueueFullReported = false;
+    }
+    m_bDelivering = true;
+    for (const SQueuedSignal& signal : vSignals)
+        DeliverSignal(signal);
+    m_bDelivering = false;
+}
+
+int32_t CInputAdapter::GetQueuedSignalCount() const
+{
+    std::lock_guard<std::mutex> lock(m_QueueMutex);
+    return static_cast<int32_t>(m_vQueuedSignals.size());
 }
 
 void CInputAdapter::CPlayerInputAdapter::OnPadButton(const CStandardGamePad::SPadButtonEventInfo& info)
@@ -1511,6 +1612,7 @@ void CInputAdapter::ComputeMouseMovement(int32_t& iX, int32_t& iY)
 
 void CInputAdapter::Update(float)
 {
+    DeliverQueuedSignals();
     m_iWaitMessage.store(NO_MESSAGE);
     CheckLostControllers();
     int32_t iMouseX = 0;

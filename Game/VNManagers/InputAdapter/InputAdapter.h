@@ -15,7 +15,12 @@
 // wait among others). One lock guards the devices, the sets and the players' sets; every
 // operation takes the input device manager's lock before it, the lock the polling holds, so
 // the two threads never hold them in opposite orders. A signal handler runs under its event's
-// own lock on the firing thread and must not bind or remove that event.
+// own lock on the firing thread and must not bind or remove that event. Signals always reach
+// their handlers on the main thread (the thread that made the adapter): a signal raised on
+// another thread (the secondary thread polling the devices during a modal wait) is queued, and
+// the queue is delivered in order by the next Update, or before the next signal the main thread
+// raises. An analog value queued again replaces the one still queued since the last digital
+// signal; at most MAX_QUEUED_SIGNALS wait, further ones are dropped with a report.
 #pragma once
 
 #include "Game/Controllers/ControllerManager.h"
@@ -29,7 +34,10 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 class CInputDeviceManager;
 class CProfileData;
@@ -92,6 +100,9 @@ public:
     static constexpr unsigned int WAIT_STEP_MS = 5;
     // The keyboard's channel, and the mouse's.
     static constexpr int32_t KEYBOARD_CHANNEL = -2;
+    // Signals raised off the main thread that may wait for it at once (far more than a modal
+    // wait's presses; analog values take one place per signal).
+    static constexpr int32_t MAX_QUEUED_SIGNALS = 1024;
 
     // Signal payloads.
     struct SSignalEvent
@@ -298,6 +309,11 @@ public:
                                       int32_t& iX, int32_t& iY);
     bool IsEngineKeyHeld(uint8_t uKeyCode) const;
 
+    // Signals raised off the main thread still waiting for it.
+    int32_t GetQueuedSignalCount() const;
+    // Hands the queued signals to their handlers; on the main thread only (elsewhere nothing).
+    void DeliverQueuedSignals();
+
 private:
     friend class CPlayerInputAdapter;
     friend class CBaseSignalListener;
@@ -340,6 +356,30 @@ private:
     void OnAcceptDuringWait(const TInputDeviceHandle& device);
     SProfile* Profile(int32_t iPlayer) const;
     void ComputeMouseMovement(int32_t& iX, int32_t& iY);
+
+    // The kinds of signals the queue holds.
+    enum EQueuedSignalKind : int32_t
+    {
+        QUEUED_MENU,
+        QUEUED_GAME,
+        QUEUED_GAME_ANALOG,
+        QUEUED_AXIS,
+        QUEUED_MENU_ROTATE,
+    };
+    // A signal raised off the main thread, as it was raised.
+    struct SQueuedSignal
+    {
+        CPlayerInputAdapter* m_pPlayer; // the block that raised it (owned by the adapter)
+        int32_t m_iKind;                // EQueuedSignalKind
+        int32_t m_iId;
+        int32_t m_iState;               // digital signals
+        float m_fValue;                 // analog signals
+        int32_t m_iPlayerIndex;         // the block's player index when it was raised
+    };
+    // On the main thread: delivers what is queued and returns false (the caller raises its
+    // signal). Elsewhere: queues the signal and returns true.
+    bool QueueUnlessMainThread(const SQueuedSignal& signal);
+    static void DeliverSignal(const SQueuedSignal& signal);
     void LogDevices();
     bool InputManagerAlive() const;
 
@@ -361,6 +401,12 @@ private:
     mutable CRITICAL_SECTION m_Lock;                      // devices, sets, the players' sets
     float m_afLastMouse[2] = {};                          // the cursor at the last Update (-1..1)
     bool m_bMouseKnown = false;
+    const std::thread::id m_MainThread = std::this_thread::get_id();
+    mutable std::mutex m_QueueMutex;                      // the queue only; nothing is called under it
+    std::vector<SQueuedSignal> m_vQueuedSignals;
+    std::atomic<bool> m_bSignalsQueued{false};
+    bool m_bQueueFullReported = false;                    // under m_QueueMutex
+    bool m_bDelivering = false;                           // main thread: the queue is being handed out
 };
 
 template <class A>

@@ -39,7 +39,8 @@ private:
 };
 
 // Records the signals of one player as short texts: "M3:0" menu 3 pressed, "G8:1" game 8
-// released, "A2:0.50" analog game 2, "X1:-1.00" axis 1, "R0:0.25" menu rotate 0.
+// released, "A2:0.50" analog game 2, "X1:-1.00" axis 1, "R0:0.25" menu rotate 0; and counts
+// the signals that reached it on a thread other than the one that made it.
 class CSignalRecorder
 {
 public:
@@ -89,6 +90,7 @@ public:
         vSignals.swap(m_vSignals);
         return vSignals;
     }
+    int OffThreadCount() const { return m_iOffThread.load(); }
     size_t Count(const std::string& sSignal)
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
@@ -107,6 +109,8 @@ private:
     }
     void Add(const std::string& sSignal)
     {
+        if (std::this_thread::get_id() != m_Thread)
+            ++m_iOffThread;
         std::lock_guard<std::mutex> lock(m_Mutex);
         m_vSignals.push_back(sSignal);
     }
@@ -115,6 +119,8 @@ private:
     int32_t m_iPlayer;
     std::mutex m_Mutex;
     std::vector<std::string> m_vSignals;
+    const std::thread::id m_Thread = std::this_thread::get_id();
+    std::atomic<int> m_iOffThread{0};
 };
 
 // Records the button information.
