@@ -301,6 +301,10 @@ void CVNApplication::OnFrame()
         CInputAdapter::GetInstance();
     }
     CVNLuaInterface::GetInstance();
+    // Input signals raised on the secondary thread during a modal wait reach their handlers
+    // here on the main thread, when no scene's update has handed them out yet.
+    if (CInputAdapter::IsCreated())
+        CInputAdapter::GetInstance()->DeliverQueuedSignals();
     if (OrvexEngineVideo::IsRenderingSuspended())
         OrvexEngineVideo::ResumeRendering();
 }

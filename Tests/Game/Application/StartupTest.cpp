@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include <filesystem>
 #include <string>
 
@@ -119,6 +121,39 @@ TEST_F(CVNApplicationStartupTest, TheFirstFrameAfterAnAnswerOfNothingToInstallIn
     EXPECT_EQ(OrvexEngineVideo::GetClearColour(), 0xFF000000u);
     EXPECT_FALSE(OrvexEngineVideo::IsRenderingSuspended());
     EXPECT_TRUE(ExitCodes().empty());
+}
+
+// A pad press read on the secondary thread during a modal wait waits for the main thread; the
+// application's next frame hands it to its handler there.
+class CStartupSignalListener
+{
+public:
+    void OnMenu(const CInputAdapter::SSignalEvent& event)
+    {
+        m_iCalls += event.m_iId == 3 ? 1 : 0;
+        m_bOffMain = m_bOffMain || std::this_thread::get_id() != m_Main;
+    }
+    int m_iCalls = 0;
+    bool m_bOffMain = false;
+    const std::thread::id m_Main = std::this_thread::get_id();
+};
+
+TEST_F(CVNApplicationStartupTest, EachFrameHandsTheSignalsQueuedOffTheMainThreadToTheirHandlers)
+{
+    CVNApplication* pApplication = CVNApplication::GetInstance();
+    pApplication->OnStarted();
+    pApplication->OnFrame();
+    ASSERT_TRUE(CInputAdapter::IsCreated());
+    CInputAdapter* pAdapter = CInputAdapter::GetInstance();
+    CStartupSignalListener listener;
+    pAdapter->GetPlayer(0).m_aMenuSignals[3].Bind(&listener, &CStartupSignalListener::OnMenu);
+    std::thread([&] { pAdapter->GetPlayer(0).OnPadButton({0, 0}); }).join();
+    EXPECT_EQ(listener.m_iCalls, 0);
+    pApplication->OnFrame();
+    EXPECT_EQ(listener.m_iCalls, 1);
+    EXPECT_FALSE(listener.m_bOffMain);
+    EXPECT_EQ(pAdapter->GetQueuedSignalCount(), 0);
+    pAdapter->RemoveSignalListener(3, 0, &listener);
 }
 
 TEST_F(CVNApplicationStartupTest, NotEnoughSpaceShowsMessage16WithTheMissingAmountInTheSameFrame)
