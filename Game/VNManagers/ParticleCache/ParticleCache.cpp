@@ -1,6 +1,7 @@
 #include "Game/VNManagers/ParticleCache/ParticleCache.h"
 
 #include "Game/VNManagers/ParticleCache/ParticleEmitterCached.h"
+#include "OrvexEngine/Interface/Objects/Entity3D.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
 
 CParticleCache* CParticleCache::GetInstance()
@@ -88,4 +89,67 @@ void CParticleCache::StartQueuedEmitters()
     for (auto& entry : m_Emitters)
         if (entry.second.m_bRestartQueued)
             const_cast<CParticleEmitterCached*>(entry.first)->SetPaused(false);
+}
+
+CParticleEmitterCached* CParticleCache::CreateTemporaryEmitter(const char* szType, const OrvexVector3f& vPosition,
+                                                               CEntity3D* pParent, float fLifetime)
+{
+    CParticleEmitterCached* pEmitter = new CParticleEmitterCached(szType);
+    if (pParent)
+    {
+        pEmitter->SetPosition(vPosition);
+        pParent->AddChild(pEmitter);
+    }
+    else
+    {
+        pEmitter->SetGlobalPosition(vPosition);
+    }
+    pEmitter->SetPaused(false);
+    m_temporaryEmitters.PushBack(new STemporaryEmitter{pEmitter, fLifetime >= 0.0f, fLifetime});
+    return pEmitter;
+}
+
+void CParticleCache::DeleteTemporaryEmitter(STemporaryEmitter* pRecord)
+{
+    if (CEntity3D* pParent = pRecord->m_pEmitter->GetParent())
+        pParent->RemoveChild(pRecord->m_pEmitter);
+    delete pRecord->m_pEmitter;
+    delete pRecord;
+}
+
+void CParticleCache::DeleteTemporaryEmitters()
+{
+    for (int i = 0; i < m_temporaryEmitters.GetCount(); ++i)
+        DeleteTemporaryEmitter(m_temporaryEmitters[i]);
+    m_temporaryEmitters.Clear();
+}
+
+void CParticleCache::Update(float fDeltaTime)
+{
+    if (fDeltaTime == 0.0f)
+        return;
+    for (int i = 0; i < m_temporaryEmitters.GetCount();)
+    {
+        STemporaryEmitter* pRecord = m_temporaryEmitters[i];
+        bool bExpired;
+        if (pRecord->m_bTimed)
+        {
+            pRecord->m_fTimeLeft -= fDeltaTime;
+            bExpired = pRecord->m_fTimeLeft <= 0.0f;
+        }
+        else
+        {
+            // An untimed emitter ends with its effect: once it has stopped.
+            const SEmitterRecord* pEmitterRecord = GetRecord(pRecord->m_pEmitter);
+            bExpired = !pEmitterRecord || !pEmitterRecord->m_bRunning;
+        }
+        if (!bExpired)
+        {
+            ++i;
+            continue;
+        }
+        DeleteTemporaryEmitter(pRecord);
+        // The last record takes its place and is looked at next.
+        m_temporaryEmitters.RemoveAt(i);
+    }
 }
