@@ -8,6 +8,7 @@
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/GroundVehicleModel.h"
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/VehicleModel.h"
 #include "Game/Objects/Vehicles/BaseVehicle.h"
+#include "Game/VNManagers/ParticleCache/ParticleCache.h"
 #include "Game/VNManagers/ParticleCache/ParticleEmitterCached.h"
 #include "OrvexEngine/Interface/Objects/Model3D.h"
 #include "OrvexEngine/Interface/Objects/2D/Material.h"
@@ -210,6 +211,38 @@ TEST_F(CShapeModelTest, ATrainCarriageHasNoLowDetailNoDustAndNoTextures)
     model.Update(0.1f);
     carriage.SetDestroyed(true);
     EXPECT_EQ(model.GetModel(), model.GetDestroyedModel());
+}
+
+// A faked shot's flash: a temporary emitter of the particle cache on the vehicle at the
+// record's flash offset, gone after 2 s; a carriage has no flash record and shows none.
+TEST_F(CShapeModelTest, AShotFlashIsATwoSecondEmitterOnTheVehicleAtTheFlashOffset)
+{
+    CParticleCache* pCache = CParticleCache::GetInstance();
+    pCache->DeleteTemporaryEmitters();
+    Vehicle()->m_vFlashOffset = OrvexVector3f(0.0f, 4.5f, 2.0f);
+    CShapeTestVehicle vehicle;
+    vehicle.SetGlobalPosition(OrvexVector3f(10.0f, 20.0f, 0.0f));
+    CGroundVehicleModel model(&vehicle, "EPT_DUST", OrvexVector3f());
+    const int iChildren = vehicle.GetChildrenCount();
+    model.ShowShotFlash();
+    ASSERT_EQ(pCache->GetTemporaryEmitterCount(), 1);
+    ASSERT_EQ(vehicle.GetChildrenCount(), iChildren + 1);
+    CParticleEmitterCached* pFlash = dynamic_cast<CParticleEmitterCached*>(vehicle.GetChild(iChildren));
+    ASSERT_NE(pFlash, nullptr);
+    EXPECT_EQ(pFlash->GetType(), OrvexString(CGroundVehicleModel::FLASH_EFFECT));
+    EXPECT_FALSE(pFlash->IsPaused());
+    EXPECT_NEAR(pFlash->GetGlobalPosition().y, 24.5f, 1e-5f);
+    EXPECT_NEAR(pFlash->GetGlobalPosition().z, 2.0f, 1e-5f);
+    pCache->Update(1.5f);
+    EXPECT_EQ(pCache->GetTemporaryEmitterCount(), 1);
+    pCache->Update(0.5f);
+    EXPECT_EQ(pCache->GetTemporaryEmitterCount(), 0);
+    EXPECT_EQ(vehicle.GetChildrenCount(), iChildren);
+
+    CShapeTestVehicle carriage(EOT_TRAIN);
+    CGroundVehicleModel carriageModel(&carriage, "EPT_DUST", OrvexVector3f());
+    carriageModel.ShowShotFlash();
+    EXPECT_EQ(pCache->GetTemporaryEmitterCount(), 0);
 }
 
 TEST_F(CShapeModelTest, ABaseOrFlashMaterialTheMeshLacksIsReportedAndSkipped)

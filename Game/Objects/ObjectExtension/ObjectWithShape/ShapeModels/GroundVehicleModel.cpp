@@ -2,6 +2,7 @@
 
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/Objects/Vehicles/BaseVehicle.h"
+#include "Game/VNManagers/ParticleCache/ParticleCache.h"
 #include "Game/VNManagers/ParticleCache/ParticleEmitterCached.h"
 #include "OrvexEngine/Interface/Objects/2D/Texture.h"
 #include "OrvexEngine/Interface/Objects/MaterialSet.h"
@@ -26,6 +27,8 @@ CGroundVehicleModel::CGroundVehicleModel(CBaseVehicle* pOwner, const char* szDus
         m_pDust = new CParticleEmitterCached(szDustType);
         m_iFlashMaterial = pRecord->m_iFlashMaterialIdx;
         m_iBaseMaterial = pRecord->m_iBaseMaterialIdx;
+        m_bHasFlashRecord = true;
+        m_vFlashOffset = pRecord->m_vFlashOffset;
         if (m_iFlashMaterial != -1)
         {
             m_pFlashTexture = new CTexture(FLASH_TEXTURE, false);
@@ -94,4 +97,11 @@ void CGroundVehicleModel::OnActiveChanged(bool bActive)
     {
         m_pDust->SetPaused(false);
     }
+}
+
+void CGroundVehicleModel::ShowShotFlash()
+{
+    if (!m_bHasFlashRecord)
+        return;
+    CParticleCache::GetInstance()->CreateTemporaryEmitter(FLASH_EFFECT, m_vFlashOffset, m_pVehicle, FLASH_LIFETIME);
 }
