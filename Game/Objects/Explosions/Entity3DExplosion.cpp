@@ -3,6 +3,7 @@
 #include "Game/Objects/InteractiveObject.h"
 #include "Game/Objects/Weapons/Bullet.h"
 #include "Game/Objects/Weapons/Weapon.h"
+#include "Game/World/Physics/PhysXCollisionalObject.h"
 
 #include <algorithm>
 
@@ -93,7 +94,24 @@ float CEntity3DExplosion::DamageToObject(const CCollisionalObject3d* pObject) co
 {
     if (!pObject)
         return 0.0f;
-    return DamageAt(pObject->GetPosition());
+    // Only physics shapes answer a ray; any other volume is measured at its position.
+    CPhysXCollisionalObject* pShape = dynamic_cast<CPhysXCollisionalObject*>(const_cast<CCollisionalObject3d*>(pObject));
+    if (!pShape)
+        return DamageAt(pObject->GetPosition());
+    const OrvexVector3f vCentre = GetGlobalPosition();
+    const OrvexVector3f vToShape = pObject->GetPosition() - vCentre;
+    const float fDistance = vToShape.Length();
+    // A shape whose position is the blast's centre: the centre lies in it.
+    if (!(fDistance > 0.0f))
+        return m_fStrength;
+    const OrvexVector3f vDirection = vToShape * (1.0f / fDistance);
+    const float fLength = 2.0f * std::max(fDistance, m_fDamageRadius);
+    OrvexVector3f vNormal, vImpact;
+    float fHit = 0.0f;
+    bool bHit = pShape->Raycast(vCentre, vDirection, fLength, vNormal, vImpact, fHit);
+    if (!bHit)
+        bHit = pShape->Raycast(vCentre, vDirection * -1.0f, fLength, vNormal, vImpact, fHit);
+    return DamageFromRayHit(bHit, fHit);
 }
 
 float CEntity3DExplosion::DamageFromRayHit(bool bHit, float fHitDistance) const

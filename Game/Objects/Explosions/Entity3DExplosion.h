@@ -46,8 +46,9 @@ public:
     CEntity3D* GetSource() const;
     // strength x max(0, 1 - 0.5 (d / damage radius)^2), d the distance from the source.
     float DamageAt(const OrvexVector3f& vPoint) const;
-    // The damage for an object's collision shape (at the shape's position until the shapes
-    // answer ray tests).
+    // The damage for an object's collision shape: a ray from the blast's centre toward the
+    // shape's position, then away from it, finds where the blast first meets the shape
+    // (DamageFromRayHit). A volume that is not a physics shape is measured at its position.
     float DamageToObject(const CCollisionalObject3d* pObject) const;
     // The damage for a shape whose surface a ray from the blast's centre first meets at the
     // distance: strength x (1 - 0.5 (h / damage radius)^2) up to the damage radius, 0 beyond;

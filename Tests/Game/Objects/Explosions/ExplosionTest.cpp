@@ -5,6 +5,9 @@
 
 #include "Game/Objects/Explosions/Entity3DExplosion.h"
 #include "Game/Objects/Explosions/ExplosionModel.h"
+#include "Game/World/Physics/PhysXInteractiveCollisionalObject.h"
+#include "Game/World/Physics/VNPhysXManager.h"
+#include "Platform/PhysX/NxScene.h"
 #include "Game/VNManagers/ParticleCache/ParticleCache.h"
 #include "Game/VNManagers/ParticleCache/ParticleEmitterCached.h"
 
@@ -177,6 +180,39 @@ TEST(Entity3DExplosion, ARayHitWithinTheDamageRadiusDamagesAndOneBeyondItDoesNot
     {
         SCOPED_TRACE(c.m_fDistance);
         EXPECT_NEAR(explosion.DamageFromRayHit(c.m_bHit, c.m_fDistance), c.m_fDamage, 1e-3f);
+    }
+}
+
+TEST(Entity3DExplosion, AShapeTakesTheDamageOfWhereTheBlastFirstMeetsIt)
+{
+    // A blast of radius 10 (damage radius 14.1) and strength 100 at the origin; a physics box
+    // 2 long in x, placed at a position, its corners relative to that position.
+    CVNPhysXManager manager;
+    CEntity3D source;
+    struct SCase
+    {
+        const char* m_szName;
+        float m_fPositionX;
+        float m_fMinX; // of the box, from its position; the box is 2 long
+        float m_fDamage;
+    };
+    for (const SCase& c : {SCase{"near face at 7.05", 8.05f, -1.0f, 87.5f},
+                           SCase{"near face at 15, beyond the radius", 16.0f, -1.0f, 0.0f},
+                           SCase{"the centre inside the box", 0.5f, -1.0f, 100.0f},
+                           SCase{"far away, the ray longer than the distance", 41.0f, -1.0f, 0.0f},
+                           // The position ahead at 5, the box itself behind the blast from -10 to
+                           // -8: the ray away from the position meets it at 8.
+                           SCase{"the box behind the blast", 5.0f, -15.0f, 83.904f}})
+    {
+        SCOPED_TRACE(c.m_szName);
+        CPhysXBox box(OrvexVector3f(c.m_fMinX, -1.0f, -1.0f), OrvexVector3f(c.m_fMinX + 2.0f, 1.0f, 1.0f),
+                      OrvexVector3f(c.m_fPositionX, 0.0f, 0.0f), true);
+        manager.GetScene()->simulate(1.0f / 60.0f);
+        manager.Update(1.0f / 60.0f);
+        CEntity3DExplosion explosion;
+        explosion.Setup(&source, 10.0f, 100.0f, false, nullptr);
+        explosion.Update(1.0f / 60.0f);
+        EXPECT_NEAR(explosion.DamageToObject(&box), c.m_fDamage, 1e-2f);
     }
 }
 
