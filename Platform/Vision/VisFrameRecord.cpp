@@ -182,7 +182,8 @@ size_t KeptFrameBytes(const SRecordKeptFrame& frame)
             uBytes += RecordTextBytes(sTexture);
     }
     for (const VisRecordedMeshObject_t& object : record.m_MeshObjects)
-        uBytes += RecordListBytes(object.m_Positions) + RecordListBytes(object.m_Colours) + RecordListBytes(object.m_Indices);
+        uBytes += RecordTextBytes(object.m_sTexture) + RecordListBytes(object.m_Positions) +
+                  RecordListBytes(object.m_Colours) + RecordListBytes(object.m_Indices);
     for (const VisRecordedMeshDraw_t& draw : record.m_MeshDraws)
         uBytes += RecordListBytes(draw.m_Positions);
     return uBytes;

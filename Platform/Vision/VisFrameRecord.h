@@ -135,6 +135,7 @@ struct VisRecordedMeshObject_t
     const void* m_pObject = nullptr; // the VisMeshBufferObject_cl; compare only, it may be gone
     int m_iContext = -1;             // index into m_Contexts
     std::string m_sMesh;             // the buffer's name; empty for a buffer the program filled
+    std::string m_sTexture;          // the buffer's base texture's file; empty for none
     int m_iPrimitiveType = 0;        // VisMeshPrimitiveType_e
     int m_iOrder = 0;                // drawn in ascending order
     VisVector_cl m_vPosition;

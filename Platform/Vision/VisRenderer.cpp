@@ -116,6 +116,8 @@ std::vector<VisRecordedMeshObject_t> RecordMeshObjects()
         if (const VisMeshBuffer_cl* pBuffer = pObject->GetMeshBuffer())
         {
             record.m_sMesh = pBuffer->GetFilename();
+            if (const VTextureObject* pTexture = pBuffer->GetBaseTexture())
+                record.m_sTexture = pTexture->GetFilename();
             record.m_iPrimitiveType = pBuffer->GetPrimitiveType();
             if (const auto& spVertices = pBuffer->GetVertexBuffer())
             {

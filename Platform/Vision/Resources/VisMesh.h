@@ -181,6 +181,10 @@ public:
     // What the buffer shows, for the frame record (the mesh's file name).
     void SetFilename(const std::string& sName) { m_sName = sName; }
     const std::string& GetFilename() const { return m_sName; }
+    // The texture the buffer is drawn with when it is drawn as a scene object (a counted
+    // reference; null: none).
+    void SetBaseTexture(VTextureObject* pTexture) { m_spBaseTexture = pTexture; }
+    VTextureObject* GetBaseTexture() const { return m_spBaseTexture; }
 
     static int GetLiveMeshBufferCount();
 
@@ -195,6 +199,7 @@ private:
     VisMeshPrimitiveType_e m_ePrimitiveType = VIS_PRIMITIVE_TRIANGLE_LIST;
     int m_iPrimitiveCount = 0;
     std::string m_sName;
+    VSmartPtr<VTextureObject> m_spBaseTexture;
     std::vector<uint8_t> m_WrittenVertices; // AllocateVertices: the layout's bytes
     std::vector<uint8_t> m_WrittenIndices;  // AllocateIndexList: 2 or 4 bytes each
     int m_iIndexBits = 16;
