@@ -173,6 +173,17 @@ VisModelData_t SampleModels::Cloud()
     return model;
 }
 
+VisModelData_t SampleModels::WeatherBox(const char* szSurface, const char* szTexture, float fHalf, float fHalfHeight)
+{
+    VisModelData_t model;
+    model.m_bHasBoundingBox = true;
+    SetBox(model.m_afBoxMin, model.m_afBoxMax, -fHalf, -fHalf, -fHalfHeight, fHalf, fHalf, fHalfHeight);
+    model.m_Surfaces = {{szSurface, szTexture, ""}};
+    AddBox(model.m_Vertices, model.m_Indices, -fHalf, -fHalf, -fHalfHeight, fHalf, fHalf, fHalfHeight);
+    model.m_Submeshes.push_back(Submesh(0, 0, model.m_Indices, -fHalf, -fHalf, -fHalfHeight, fHalf, fHalf, fHalfHeight));
+    return model;
+}
+
 VisModelData_t SampleModels::CloudParticle(int iLevel)
 {
     VisModelData_t model;
@@ -339,6 +350,25 @@ std::vector<SampleModels::SFile> SampleModels::AllFiles()
         {"VorennaProject/Models/Clouds/Textures/CubeCloud01.dds", MakeTexture(16, 16, 0xC0F8F8FF, false)},
         {"VorennaProject/Models/Clouds/Textures/Mask_Britain.dds", MakeGreyTexture(64, 64, BritainMaskValue)},
         {"VorennaProject/Models/Clouds/Textures/Mask_Britain_Low.dds", MakeGreyTexture(64, 64, BritainLowMaskValue)},
+        // The weather: the rain's model and texture, the speed dust's sheets and their two
+        // textures, the moon and the ten sprites of the sun's lens flare (sizes 16 to 64).
+        {"X_Assets/Rain/RainModel02.MODEL", VisModelFile::Write(WeatherBox("Rain", "X_Assets/Rain/Textures/Rain01.dds", 30.0f, 50.0f))},
+        {"X_Assets/Rain/RainModel01.MODEL",
+         VisModelFile::Write(WeatherBox("Dust", "X_Assets/Rain/Textures/DustStreaks01.dds", 20.0f, 20.0f))},
+        {"X_Assets/Rain/Textures/Rain01.dds", MakeTexture(32, 64, 0x60C0C8D0, false)},
+        {"X_Assets/Rain/Textures/DustStreaks01.dds", MakeTexture(32, 32, 0x40D0C8B0, false)},
+        {"X_Assets/Rain/Textures/DustStreaks02.dds", MakeTexture(32, 32, 0x30B0A890, false)},
+        {"VorennaProject/Models/Sky/NewCubeMaps/Moon.dds", MakeTexture(64, 64, 0xFFE8E8DC, false)},
+        {"VorennaProject/FX/lens_flare/l01.dds", MakeTexture(64, 64, 0xFFFFF0C0, false)},
+        {"VorennaProject/FX/lens_flare/l02.dds", MakeTexture(32, 32, 0xFFFFE0A0, false)},
+        {"VorennaProject/FX/lens_flare/l03.dds", MakeTexture(16, 16, 0xFFC0FFC0, false)},
+        {"VorennaProject/FX/lens_flare/l04.dds", MakeTexture(32, 16, 0xFFC0C0FF, false)},
+        {"VorennaProject/FX/lens_flare/l05.dds", MakeTexture(16, 16, 0xFFFFC0C0, false)},
+        {"VorennaProject/FX/lens_flare/l06.dds", MakeTexture(32, 32, 0xFFE0E0FF, false)},
+        {"VorennaProject/FX/lens_flare/l07.dds", MakeTexture(16, 32, 0xFFFFFFC0, false)},
+        {"VorennaProject/FX/lens_flare/l08.dds", MakeTexture(64, 32, 0xFFC0E0FF, false)},
+        {"VorennaProject/FX/lens_flare/l09.dds", MakeTexture(32, 32, 0xFFFFD0E0, false)},
+        {"VorennaProject/FX/lens_flare/l10.dds", MakeTexture(64, 64, 0xFFD0FFD0, false)},
         // The storage icon that turns in a corner while the profile is written.
         {"Orvex/smiglo01.dds", MakeTexture(32, 32, 0xE0F0D060, false)},
         // The company-logo scene's pictures: the engine's logo, the game's two and the rating.

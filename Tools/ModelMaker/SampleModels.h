@@ -33,6 +33,10 @@ VisModelData_t Balloon(const char* szEnvelopeTexture);
 VisModelData_t LandingCircle(const char* szTexture);
 VisModelData_t Cloud();
 
+// The weather's box about the camera, open to nothing: every face shows the texture from
+// inside and out (the rain's model and the speed dust's sheets), fHalf across and fHalfHeight up.
+VisModelData_t WeatherBox(const char* szSurface, const char* szTexture, float fHalf, float fHalfHeight);
+
 // A cloud particle of the cloud layers, by level of detail: 0 a cube of 12 triangles, 1 three
 // crossed quads, 2 one quad; each 2 units across, textured with the cloud particle texture.
 VisModelData_t CloudParticle(int iLevel);
