@@ -406,6 +406,15 @@ void ReadTerrainRecord(const TiXmlElement* pRoot, STerrainDesc& record)
                                            ColorByte(pFog, "a", 255));
     }
     record.m_bMoonEnabled = GetXmlFlagAttribute(GetXmlChild(pRoot, "Moon"), "enabled", false);
+    for (const TiXmlElement* pSample = GetXmlChild(GetXmlChild(pRoot, "FogColors"), "Sample");
+         pSample && Fits(record.m_FogColors, pSample); pSample = GetXmlNextSibling(pSample, "Sample"))
+    {
+        STerrainFogColorSample sample;
+        sample.m_Color = OrvexColorRGBA(ColorByte(pSample, "r", 0), ColorByte(pSample, "g", 0), ColorByte(pSample, "b", 0),
+                                        ColorByte(pSample, "a", 255));
+        sample.m_fAngle = Real(pSample, "angle", 0.0f);
+        record.m_FogColors.PushBack(sample);
+    }
     for (const TiXmlElement* pCloud = GetXmlChild(GetXmlChild(pRoot, "Clouds"), "Cloud");
          pCloud && Fits(record.m_Clouds, pCloud); pCloud = GetXmlNextSibling(pCloud, "Cloud"))
     {

@@ -29,7 +29,9 @@
 //   terrain "TerrainConfig": "SmokeTrail" (SmokeTrail_R, _G, _B, SmokeTrailAlpha,
 //     iSegmentsToFadeIn, iSegmentsToFadeOut); "SkyBox" (file, scale, farClip); "AI"
 //     (LowestAltitude, ReferenceAltitude); "LightDir" (x, y, z); "LensFlare" (BlindMaxAlpha,
-//     FlaresMaxAlpha); "Fog" (start, end, r, g, b, a); "Moon" enabled; "Clouds" with "Cloud"
+//     FlaresMaxAlpha); "Fog" (start, end, r, g, b, a); "Moon" enabled; "FogColors" with
+//     "Sample" entries (angle in radians, r, g, b, a: the fog's colour by the horizontal angle
+//     between the view and the light); "Clouds" with "Cloud"
 //     entries (Type, MaskFileName, Count, Density, MinAltitude, MaxAltitude, Lod1Distance,
 //     Lod2Distance, ParticleCloudScale, CloudScale, CloudsAlphaAdd, CloudsPOW, DiffuseColorR/G/B,
 //     TopLightColorR/G/B, P0_X .. P3_Y, LightDir_X/Y/Z, CloudHeight, CloudsInGroupMin/Max,

@@ -172,3 +172,31 @@ TEST_F(RecordSourcesTest, TheSourcesListNamesRecordsAsTheGamesTablesDo)
     EXPECT_NE(gameData.GetAISkillConfig("Veteran"), gameData.GetAISkillDesc(AI_SKILL_NORMAL));
 }
 } // namespace
+
+TEST_F(RecordSourcesTest, FogColourSamplesAreReadInTheirOrderWithTheirAnglesAndColours)
+{
+    Write("XML/TerrainConfig/T.xml", R"(<TerrainConfig><FogColors>
+        <Sample angle="3.1415927" r="140" g="150" b="170"/>
+        <Sample angle="0" r="200" g="190" b="170" a="128"/>
+        <Sample r="300"/></FogColors></TerrainConfig>)");
+    std::unique_ptr<STerrainDesc> pTerrain(new STerrainDesc);
+    CReportCapture reports;
+    ASSERT_TRUE(RecordSources::ReadTerrain("XML/TerrainConfig/T.xml", *pTerrain));
+    ASSERT_EQ(pTerrain->m_FogColors.GetCount(), 3) << "stored as given, not sorted";
+    EXPECT_FLOAT_EQ(pTerrain->m_FogColors[0].m_fAngle, 3.1415927f);
+    EXPECT_EQ(pTerrain->m_FogColors[0].m_Color, OrvexColorRGBA(140, 150, 170, 255)) << "opaque unless given";
+    EXPECT_EQ(pTerrain->m_FogColors[1].m_fAngle, 0.0f);
+    EXPECT_EQ(pTerrain->m_FogColors[1].m_Color, OrvexColorRGBA(200, 190, 170, 128));
+    EXPECT_EQ(pTerrain->m_FogColors[2].m_Color.r, 255) << "clamped";
+    EXPECT_TRUE(reports.Contains("Sample r: 300 is not 0 to 255"));
+
+    // More samples than the list holds: the rest are left out with a report.
+    std::string sMany = "<TerrainConfig><FogColors>";
+    for (int i = 0; i < 300; ++i)
+        sMany += "<Sample angle=\"0.01\"/>";
+    Write("XML/TerrainConfig/M.xml", sMany + "</FogColors></TerrainConfig>");
+    CReportCapture many;
+    ASSERT_TRUE(RecordSources::ReadTerrain("XML/TerrainConfig/M.xml", *pTerrain));
+    EXPECT_LT(pTerrain->m_FogColors.GetCount(), 300);
+    EXPECT_TRUE(many.Contains("Sample entries"));
+}
