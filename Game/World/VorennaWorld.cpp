@@ -4,6 +4,11 @@
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/XmlConfigDocument.h"
 #include "Game/World/Clouds/CloudsSystem.h"
+#include "Game/World/Dust/DustManager.h"
+#include "Game/World/FogColorChanger/FogColorChanger.h"
+#include "Game/World/LensFlares/LensFlares.h"
+#include "Game/World/Moon/Moon.h"
+#include "Game/World/Precipitation/PrecipitationManager.h"
 #include "Game/World/Physics/PhysXStaticCollision.h"
 #include "Game/World/Physics/VNPhysXManager.h"
 #include "Game/World/Trails/TrailManagers.h"
@@ -170,6 +175,8 @@ CVorennaWorld::CVorennaWorld(const char* szSceneFileName) : m_sSceneFileName(szS
             return GetTerrainHeight(fX, fY, fHeight) ? fHeight : 0.0f;
         });
 
+    CreateWeather();
+
     SetUpLights();
     m_bTrailFrameFlag = false;
 
@@ -183,6 +190,7 @@ CVorennaWorld::CVorennaWorld(const char* szSceneFileName) : m_sSceneFileName(szS
                 m_sSceneFileName.c_str() + (uSlash == std::string::npos ? 0 : uSlash + 1), m_iLoadingTasks,
                 m_pTerrainCollision->GetSectorCount(), m_pStaticMeshCollision->GetActorCount(),
                 m_pWaterCollision->GetActorCount(), static_cast<double>(m_fFarClip));
+    LogWeather();
 }
 
 CVorennaWorld::~CVorennaWorld()
@@ -210,7 +218,12 @@ CVorennaWorld::~CVorennaWorld()
     m_pTerrainCollision.reset();
     m_pStaticMeshCollision.reset();
     m_pWaterCollision.reset();
+    m_pMoon.reset();
     m_pClouds.reset();
+    m_pPrecipitation.reset();
+    m_pDust.reset();
+    m_pLensFlares.reset();
+    m_pFogColorChanger.reset();
 
     UnloadScene();
 
@@ -484,6 +497,10 @@ void CVorennaWorld::SetUpLights()
 void CVorennaWorld::Update(float fDt)
 {
     m_bTrailFrameFlag = false;
+    if (m_pPrecipitation)
+        m_pPrecipitation->Update(fDt);
+    if (m_pDust)
+        m_pDust->Update(fDt);
     m_pBulletSmoke->Update(fDt);
     m_pTurretBulletSmoke->Update(fDt);
     m_pWingTipTrails->Update(fDt);
@@ -491,13 +508,24 @@ void CVorennaWorld::Update(float fDt)
         VisMirrorManager_cl::GetMirror(i)->SetSetting(fDt);
 }
 
-void CVorennaWorld::PreRenderUpdate(int32_t)
+void CVorennaWorld::PreRenderUpdate(int32_t iScreenIndex)
 {
+    if (m_pPrecipitation)
+        m_pPrecipitation->PreRender(iScreenIndex);
+    if (m_pDust)
+        m_pDust->PreRender(iScreenIndex);
     // The trails update once per frame, in the first view rendered after Update.
     if (!m_bTrailFrameFlag)
     {
         CVaporTrail::StaticUpdate();
         m_bTrailFrameFlag = true;
+    }
+    if (m_pLensFlares)
+        m_pLensFlares->Update();
+    if (m_pMoon)
+    {
+        const VisTimer_cl* pTimer = Vision::GetTimer();
+        m_pMoon->PreRender(pTimer ? pTimer->GetTimeDifference() : 0.0f);
     }
 }
 
@@ -511,4 +539,82 @@ void CVorennaWorld::SetLinearFog(float fFactor)
     const uint32_t uColour = (static_cast<uint32_t>(c.a) << 24) | (static_cast<uint32_t>(c.r) << 16) |
                              (static_cast<uint32_t>(c.g) << 8) | static_cast<uint32_t>(c.b);
     Vision::World.SetLinearDepthFog(pTerrain->m_fFogStart, pTerrain->m_fFogEnd * fClamped, uColour);
+}
+
+// ---- weather
+
+void CVorennaWorld::CreateWeather()
+{
+    const STerrainDesc* pTerrain = WorldTerrainDesc();
+    if (pTerrain && pTerrain->m_Precipitation.m_bEnabled)
+    {
+        const STerrainPrecipitationConfig& rain = pTerrain->m_Precipitation;
+        m_pPrecipitation = std::make_unique<CPrecipitationManager>(rain.m_sTexture.AsChar());
+        m_pPrecipitation->SetActive(rain.m_bActiveAtStart, true);
+        m_pPrecipitation->SetAltitude(rain.m_fAltitude);
+        m_pPrecipitation->m_fIntensity = rain.m_fIntensity;
+        m_pPrecipitation->SetTextureSlideSpeed(rain.m_fTextureSlideSpeed);
+        OrvexVector3f vColor(rain.m_Color.r / 255.0f, rain.m_Color.g / 255.0f, rain.m_Color.b / 255.0f);
+        vColor.w = 1.0f;
+        m_pPrecipitation->SetColor(vColor);
+        m_pPrecipitation->SetFallVelocity(rain.m_vFallVelocity);
+    }
+
+    CGlobalData* pGlobal = CGlobalData::GetInstance();
+    const CPhysicsData* pPhysics = pGlobal ? &pGlobal->m_physicsData : nullptr;
+    if (pPhysics && pPhysics->m_DustStreaks.m_bPresent && pPhysics->m_DustParticles.m_bPresent)
+    {
+        const CPhysicsData::SDustStreaks& a = pPhysics->m_DustStreaks;
+        const CPhysicsData::SDustStreaks& b = pPhysics->m_DustStreaks2;
+        const CPhysicsData::SDustParticles& p = pPhysics->m_DustParticles;
+        m_pDust = std::make_unique<CDustManager>(a.m_sTexture.c_str(), b.m_sTexture.c_str(), p.m_sParticleEmmitter.c_str());
+        if (a.m_bEnabled || p.m_bEnabled)
+            m_pDust->SetActive(true, true);
+        m_pDust->m_fLayer1Intensity = a.m_bEnabled ? a.m_fIntensity : 0.0f;
+        m_pDust->m_fLayer2Intensity = b.m_bEnabled ? b.m_fIntensity : 0.0f;
+        m_pDust->SetSlideSpeed1(a.m_fTextureSlideSpeed);
+        m_pDust->SetSlideSpeed2(b.m_fTextureSlideSpeed);
+        m_pDust->SetSpeedRange1(a.m_fMinSpeed, a.m_fFullSpeed);
+        m_pDust->SetSpeedRange2(b.m_fMinSpeed, b.m_fFullSpeed);
+        m_pDust->SetTextureScale1(a.m_fTextureScale);
+        m_pDust->SetTextureScale2(b.m_fTextureScale);
+        m_pDust->SetHorizontalMultiplier1(a.m_fTextureHorizontalMultiplier);
+        m_pDust->SetHorizontalMultiplier2(b.m_fTextureHorizontalMultiplier);
+        // Each layer is grey: only the red value counts.
+        OrvexVector3f vColor1(a.m_auColor[0] / 255.0f, a.m_auColor[0] / 255.0f, a.m_auColor[0] / 255.0f);
+        OrvexVector3f vColor2(b.m_auColor[0] / 255.0f, b.m_auColor[0] / 255.0f, b.m_auColor[0] / 255.0f);
+        m_pDust->SetColor1(vColor1);
+        m_pDust->SetColor2(vColor2);
+        m_pDust->m_fParticlesIntensity = p.m_bEnabled ? p.m_fParticlesIntensity : 0.0f;
+        m_pDust->SetParticleDistance(p.m_fDistanceMultiplier, p.m_fConstDistanceModifier,
+                                     p.m_fLinearMaxOnPlayfieldHeightPercentage);
+        m_pDust->SetParticleSpeedRange(p.m_fMinSpeed, p.m_fFullSpeed);
+    }
+
+    if (pTerrain && pTerrain->HasLensFlare())
+    {
+        m_pLensFlares = std::make_unique<CLensFlares>();
+        m_pLensFlares->SetSunDirection(pTerrain->m_vLightDir);
+        m_pLensFlares->m_fBlindMaxAlpha = pTerrain->m_fBlindMaxAlpha;
+        m_pLensFlares->m_fFlaresMaxAlpha = pTerrain->m_fFlaresMaxAlpha;
+    }
+    m_pFogColorChanger = std::make_unique<CFogColorChanger>(pTerrain);
+    if (pTerrain && pTerrain->m_bMoonEnabled)
+        m_pMoon = std::make_unique<CMoon>(pTerrain->m_vLightDir);
+}
+
+int32_t CVorennaWorld::GetTreeMapSize() const
+{
+    return 0;
+}
+
+void CVorennaWorld::LogWeather() const
+{
+    char szTreeMap[32] = "tree map off";
+    if (const int32_t iTreeMap = GetTreeMapSize())
+        std::snprintf(szTreeMap, sizeof(szTreeMap), "tree map %d x %d", iTreeMap, iTreeMap);
+    OrvexRunLog("weather: rain %s, speed dust %s, moon %s, lens flares %s, fog colour %s, %s",
+                m_pPrecipitation ? "on" : "off", m_pDust ? "on" : "off", m_pMoon ? "on" : "off",
+                m_pLensFlares ? "on" : "off", m_pFogColorChanger && m_pFogColorChanger->IsActive() ? "on" : "off",
+                szTreeMap);
 }

@@ -34,6 +34,12 @@ class vPhysXShapeProxy;
 class VisBaseEntity_cl;
 class VisLightSource_cl;
 struct SBasePlaneConfig;
+// The weather, the sky's moon and the sun's lens flare.
+class CDustManager;
+class CFogColorChanger;
+class CLensFlares;
+class CMoon;
+class CPrecipitationManager;
 
 // The files a preload step lists and the loading tasks load; it owns none of the names.
 struct SPlanePreloadList
@@ -112,6 +118,18 @@ public:
     // layers their ground).
     CCloudsSystem* GetClouds() const { return m_pClouds.get(); }
 
+    // The weather, each null when the terrain or the physics data has none: rain when the
+    // terrain's precipitation is enabled, speed dust when the physics data has the dust streaks
+    // and particles, the moon when the terrain's moon is on, the lens flare when either of the
+    // terrain's flare intensities is above 0.1; the fog colour changer always.
+    CPrecipitationManager* GetPrecipitation() const { return m_pPrecipitation.get(); }
+    CDustManager* GetDust() const { return m_pDust.get(); }
+    CMoon* GetMoon() const { return m_pMoon.get(); }
+    CLensFlares* GetLensFlares() const { return m_pLensFlares.get(); }
+    CFogColorChanger* GetFogColorChanger() const { return m_pFogColorChanger.get(); }
+    // The tree collision map's grid size (cells per side), 0 while no map is loaded.
+    int32_t GetTreeMapSize() const;
+
 private:
     void PreloadMissionPlanes(const char* szSceneFileName);
     void PreloadSurvivalPlanes();
@@ -121,6 +139,9 @@ private:
     void TouchTerrain();
     void SetUpLights();
     void RunLoadingTask(class Orvex_ThreadedTask& task);
+    // Rain, speed dust, lens flare, fog colour and moon, after the clouds; and the log line.
+    void CreateWeather();
+    void LogWeather() const;
 
     bool m_bTrailFrameFlag = false;
     float m_afSunDirection[4] = {0.0f, 0.0f, 0.0f, 1.0f};
@@ -138,6 +159,11 @@ private:
     std::unique_ptr<CWingTipTrailsManager> m_pWingTipTrails;
     std::unique_ptr<CVNPhysXManager> m_pPhysXManager;
     std::unique_ptr<CCloudsSystem> m_pClouds;
+    std::unique_ptr<CPrecipitationManager> m_pPrecipitation;
+    std::unique_ptr<CDustManager> m_pDust;
+    std::unique_ptr<CLensFlares> m_pLensFlares;
+    std::unique_ptr<CFogColorChanger> m_pFogColorChanger;
+    std::unique_ptr<CMoon> m_pMoon;
     std::unique_ptr<CPhysXTerrainCollisionalObject> m_pTerrainCollision;
     std::unique_ptr<CPhysXStaticMeshCollisionalObject> m_pStaticMeshCollision;
     std::unique_ptr<CPhysXWaterCollisionalObject> m_pWaterCollision;

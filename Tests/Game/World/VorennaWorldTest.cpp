@@ -8,6 +8,14 @@
 #include "Game/World/Trails/TrailManagers.h"
 #include "Game/World/VorennaWorld.h"
 #include "Game/World/Clouds/CloudsSystem.h"
+#include "Game/VNManagers/ParticleCache/ParticleCache.h"
+#include "Game/VNManagers/ParticleCache/ParticleEmitterCached.h"
+#include "Game/World/Dust/DustManager.h"
+#include "Game/World/FogColorChanger/FogColorChanger.h"
+#include "Game/World/LensFlares/LensFlares.h"
+#include "Game/World/Moon/Moon.h"
+#include "Game/World/Precipitation/PrecipitationManager.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Game/CustomRenderLoop/PostProcessComponents.h"
 #include "OrvexEngine/Interface/Engine/Config/ConfigData.h"
 #include "Platform/Vision/Physics/VisPhysXModule.h"
@@ -252,4 +260,100 @@ TEST_F(CVorennaWorldTest, FarClipAndHeavyEffectsFollowTheQualityOfTheFirstRender
     EXPECT_TRUE(bScattering);
     m_pVorenna.reset();
     Vision::Renderer.SetRendererNode(0, nullptr);
+}
+
+// ---- weather
+
+TEST_F(CVorennaWorldTest, TheSampleMissionHasItsWeatherAndSaysSo)
+{
+    CGlobalData* pGlobal = CGlobalData::GetInstance();
+    ASSERT_TRUE(pGlobal->LoadFromBinaryFile(0));
+    CReportCapture reports;
+    OrvexSetRunLogEnabled(true);
+    testing::internal::CaptureStdout();
+    m_pVorenna = std::make_unique<CVorennaWorld>("Scenes/Britain_MS_00.vscene");
+    const std::string sLog = testing::internal::GetCapturedStdout();
+    OrvexSetRunLogEnabled(false);
+    EXPECT_FALSE(reports.Contains("bad input"));
+    EXPECT_NE(sLog.find("weather: rain on, speed dust on, moon on, lens flares on, fog colour on, tree map "),
+              std::string::npos)
+        << sLog;
+
+    // The sample terrain's rain: its block's settings in every screen's rain, the colour from
+    // bytes stored blue, green, red.
+    ASSERT_NE(m_pVorenna->GetPrecipitation(), nullptr);
+    const CPrecipitationManager& rain = *m_pVorenna->GetPrecipitation();
+    EXPECT_TRUE(rain.IsActive());
+    EXPECT_EQ(rain.GetFade(), 1.0f) << "active at start, at once";
+    EXPECT_FLOAT_EQ(rain.m_fIntensity, 0.6f);
+    for (int i = 0; i < rain.GetEntryCount(); ++i)
+    {
+        const CPrecipitationObject& object = *rain.GetObject(i);
+        EXPECT_FLOAT_EQ(object.m_fAltitude, 1400.0f);
+        EXPECT_FLOAT_EQ(object.m_fTextureSlideSpeed, 1.5f);
+        EXPECT_FLOAT_EQ(object.m_afColor[0], 180.0f / 255.0f);
+        EXPECT_FLOAT_EQ(object.m_afColor[2], 200.0f / 255.0f);
+        EXPECT_FLOAT_EQ(object.m_afColor[3], 1.0f);
+        EXPECT_FLOAT_EQ(object.m_vFallVelocity.y, -25.0f);
+    }
+
+    // The speed dust from the physics data's blocks: grey layers from their red values.
+    ASSERT_NE(m_pVorenna->GetDust(), nullptr);
+    const CDustManager& dust = *m_pVorenna->GetDust();
+    EXPECT_TRUE(dust.IsActive());
+    EXPECT_FLOAT_EQ(dust.m_fLayer1Intensity, 0.8f);
+    EXPECT_FLOAT_EQ(dust.m_fLayer2Intensity, 0.5f);
+    ASSERT_EQ(dust.GetEntryCount(), 1);
+    const CDustObject::SLayer& layer1 = dust.GetObject(0)->m_aLayers[0];
+    EXPECT_FLOAT_EQ(layer1.m_afColor[1], 230.0f / 255.0f);
+    EXPECT_FLOAT_EQ(layer1.m_fMinSpeed, 60.0f);
+    EXPECT_FLOAT_EQ(layer1.m_fHorizontalMultiplier, 2.0f);
+    EXPECT_EQ(dust.GetEmitter(0)->GetType(), "SpeedDust");
+
+    // The lens flare with the terrain's caps, and the moon toward its light.
+    ASSERT_NE(m_pVorenna->GetLensFlares(), nullptr);
+    EXPECT_FLOAT_EQ(m_pVorenna->GetLensFlares()->m_fBlindMaxAlpha, 0.4f);
+    EXPECT_FLOAT_EQ(m_pVorenna->GetLensFlares()->m_fFlaresMaxAlpha, 0.6f);
+    EXPECT_FLOAT_EQ(m_pVorenna->GetLensFlares()->GetSunSource().y, -80000.0f);
+    ASSERT_NE(m_pVorenna->GetMoon(), nullptr);
+    EXPECT_GT(m_pVorenna->GetMoon()->GetUnitDirection().z, 0.0f);
+    ASSERT_NE(m_pVorenna->GetFogColorChanger(), nullptr);
+    EXPECT_TRUE(m_pVorenna->GetFogColorChanger()->IsActive()) << "the terrain's three fog-colour samples";
+
+    // A frame: the rain follows, the views draw it.
+    m_pVorenna->Update(0.02f);
+    m_pVorenna->PreRenderUpdate(1);
+    m_pVorenna.reset();
+}
+
+TEST_F(CVorennaWorldTest, ATerrainWithoutWeatherMakesNone)
+{
+    CGlobalData* pGlobal = CGlobalData::GetInstance();
+    ASSERT_TRUE(pGlobal->LoadFromBinaryFile(0));
+    STerrainDesc* pTerrain = pGlobal->m_gameData.GetTerrainDesc(pGlobal->m_session.m_currentTerrain);
+    ASSERT_NE(pTerrain, nullptr);
+    const STerrainDesc saved = *pTerrain;
+    pTerrain->m_Precipitation.m_bEnabled = false;
+    pTerrain->m_bMoonEnabled = false;
+    pTerrain->m_fBlindMaxAlpha = 0.1f;
+    pTerrain->m_fFlaresMaxAlpha = 0.05f;
+    pTerrain->m_FogColors.Clear();
+    pGlobal->m_physicsData.m_DustParticles.m_bPresent = false;
+    CReportCapture reports;
+    OrvexSetRunLogEnabled(true);
+    testing::internal::CaptureStdout();
+    m_pVorenna = std::make_unique<CVorennaWorld>("Scenes/Britain_MS_00.vscene");
+    const std::string sLog = testing::internal::GetCapturedStdout();
+    OrvexSetRunLogEnabled(false);
+    *pTerrain = saved;
+    pGlobal->m_physicsData.m_DustParticles.m_bPresent = true;
+    EXPECT_EQ(m_pVorenna->GetPrecipitation(), nullptr);
+    EXPECT_EQ(m_pVorenna->GetDust(), nullptr);
+    EXPECT_EQ(m_pVorenna->GetMoon(), nullptr);
+    EXPECT_EQ(m_pVorenna->GetLensFlares(), nullptr) << "0.1 is not above 0.1";
+    EXPECT_NE(sLog.find("weather: rain off, speed dust off, moon off, lens flares off, fog colour off, tree map off"),
+              std::string::npos)
+        << sLog;
+    m_pVorenna->Update(0.02f);
+    m_pVorenna->PreRenderUpdate(1);
 }
