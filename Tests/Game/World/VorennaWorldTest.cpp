@@ -16,6 +16,10 @@
 #include "Game/World/Moon/Moon.h"
 #include "Game/World/Precipitation/PrecipitationManager.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
+#include "Platform/Vision/VisFrameRecord.h"
+#include "Platform/Vision/VisionTestAccess.h"
+#include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
+#include "Tests/Game/World/WeatherTestSupport.h"
 #include "Game/CustomRenderLoop/PostProcessComponents.h"
 #include "OrvexEngine/Interface/Engine/Config/ConfigData.h"
 #include "Platform/Vision/Physics/VisPhysXModule.h"
@@ -268,6 +272,9 @@ TEST_F(CVorennaWorldTest, TheSampleMissionHasItsWeatherAndSaysSo)
 {
     CGlobalData* pGlobal = CGlobalData::GetInstance();
     ASSERT_TRUE(pGlobal->LoadFromBinaryFile(0));
+    // A window, so that the render manager has the player's screen.
+    OpenWeatherWindow(800, 600);
+    GetOrvexEngine()->GetRenderManager()->RebuildScreenViewports();
     CReportCapture reports;
     OrvexSetRunLogEnabled(true);
     testing::internal::CaptureStdout();
@@ -286,6 +293,7 @@ TEST_F(CVorennaWorldTest, TheSampleMissionHasItsWeatherAndSaysSo)
     EXPECT_TRUE(rain.IsActive());
     EXPECT_EQ(rain.GetFade(), 1.0f) << "active at start, at once";
     EXPECT_FLOAT_EQ(rain.m_fIntensity, 0.6f);
+    ASSERT_EQ(rain.GetEntryCount(), 1) << "one player's screen";
     for (int i = 0; i < rain.GetEntryCount(); ++i)
     {
         const CPrecipitationObject& object = *rain.GetObject(i);
@@ -320,9 +328,23 @@ TEST_F(CVorennaWorldTest, TheSampleMissionHasItsWeatherAndSaysSo)
     ASSERT_NE(m_pVorenna->GetFogColorChanger(), nullptr);
     EXPECT_TRUE(m_pVorenna->GetFogColorChanger()->IsActive()) << "the terrain's three fog-colour samples";
 
-    // A frame: the rain follows, the views draw it.
+    // A frame: the view of screen 1 draws the rain, the dust sheets and the moon.
     m_pVorenna->Update(0.02f);
     m_pVorenna->PreRenderUpdate(1);
+    VisionTestAccess::ClearFrameRecord();
+    VisRenderContext_cl::GetMainRenderContext()->RenderScene();
+    const VisFrameRecord_t frame = VisionTestAccess::GetOpenFrame();
+    bool bRain = false, bDust = false, bMoon = false;
+    for (const VisRecordedEntity_t& entity : frame.m_Entities)
+    {
+        bRain = bRain || (entity.m_sMesh.find("RainModel02") != std::string::npos && entity.m_iSurfaceCount == 1);
+        bDust = bDust || entity.m_sMesh.find("RainModel01") != std::string::npos;
+    }
+    for (const VisRecordedMeshObject_t& object : frame.m_MeshObjects)
+        bMoon = bMoon || (object.m_sTexture == CMoon::TEXTURE_FILE_NAME && object.m_Positions.size() == 6u);
+    EXPECT_TRUE(bRain);
+    EXPECT_TRUE(bDust);
+    EXPECT_TRUE(bMoon);
     m_pVorenna.reset();
 }
 
