@@ -38,3 +38,15 @@ void VisFrustum_cl::Set(const VisVector_cl& vPosition, const VisMatrix3x3_cl& mR
     // Far plane: outward along forward.
     m_Planes[m_iPlaneCount++] = Plane{vForward.x, vForward.y, vForward.z, -(Dot(vForward, vPosition) + fFarClip)};
 }
+
+void VisFrustum_cl::Set(const VisVector_cl& vPosition, const VisMatrix3x3_cl& mRotation, float fFovX, float fFovY,
+                        float fNearClip, float fFarClip, bool bFlag)
+{
+    Set(vPosition, mRotation, fFovX, fFovY, fFarClip);
+    m_byFlags[0] = bFlag ? 1 : 0;
+    if (m_iPlaneCount == 0 || !(fNearClip > 0.0f))
+        return;
+    // Near plane: outward against forward.
+    const VisVector_cl vForward = mRotation.GetColumn(0);
+    m_Planes[m_iPlaneCount++] = Plane{-vForward.x, -vForward.y, -vForward.z, Dot(vForward, vPosition) + fNearClip};
+}

@@ -28,6 +28,10 @@ public:
     // left), then the far plane at fFarClip along forward. Angles outside (0, 180) degrees and
     // a far distance that is not positive give a frustum without planes.
     void Set(const VisVector_cl& vPosition, const VisMatrix3x3_cl& mRotation, float fFovX, float fFovY, float fFarClip);
+    // The same, then a near plane at fNearClip along forward when it is above 0 (a frustum of
+    // fewer planes otherwise); the flag is kept in the record's first flag byte.
+    void Set(const VisVector_cl& vPosition, const VisMatrix3x3_cl& mRotation, float fFovX, float fFovY, float fNearClip,
+             float fFarClip, bool bFlag);
 
     Plane m_Planes[MAX_PLANES];
     uint32_t m_iPlaneCount;      // planes in use, from index 0
