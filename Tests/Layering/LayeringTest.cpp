@@ -109,6 +109,9 @@ const SStandInException STAND_IN_EXCEPTIONS[] = {
      "with the 3D engine's Euler-angle set-up"},
     {"Vision", "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/ShapeModel.cpp", false,
      "the shape models raise the 3D engine renderer's model-loading flag around the loading of their meshes"},
+    {"Vision", "Game/Objects/Weapons/HitTestManager.cpp", false,
+     "the bullets' hit tests check where a flight ends against the 3D engine's view frustum of the first "
+     "player's camera"},
     {"Vision", "Game/World/Clouds/", true,
      "the cloud layers read their density masks as engine bitmaps and draw their particles themselves with the "
      "engine's mesh buffers, shader passes and render loop helper, merged far to near with the engine's particle "

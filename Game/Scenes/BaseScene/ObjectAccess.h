@@ -43,6 +43,8 @@ public:
     // Head and tail of a kind's list (kinds outside 0 .. 11 have none).
     virtual CInteractiveObject* GetFirstObject(int32_t /*iKind*/) { return nullptr; }
     virtual CInteractiveObject* GetLastObject(int32_t /*iKind*/) { return nullptr; }
+    // The object after this one in its kind's list (null at the end).
+    virtual CInteractiveObject* GetNextObject(const CInteractiveObject* /*pObject*/) const { return nullptr; }
     // The player's plane, else the object a script switched the player to.
     virtual CInteractiveObject* GetPlayerObject(int32_t /*iPlayer*/) { return nullptr; }
     virtual CPlayer* GetPlayer(int32_t /*iPlayer*/) { return nullptr; }

@@ -10,7 +10,9 @@
 #include "Game/Objects/InteractiveObject.h"
 #include "Game/Objects/InteractiveObjectsGroup.h"
 #include "Game/Objects/VNIntObjectGroupTree.h"
+#include "Game/Objects/Weapons/BulletFabric.h"
 #include "Game/Objects/Weapons/FragZone/FragObject.h"
+#include "Game/Objects/Weapons/Weapon.h"
 #include "Game/Objects/WayPoints/RacePoint.h"
 #include "Game/Objects/WayPoints/WayPoint.h"
 #include "OrvexEngine/Interface/Objects/EntitySearch.h"
@@ -72,6 +74,12 @@ bool CVorennaSceneBaseGameObjects::AddPlane(CBasePlane* pPlane, CInteractiveObje
         return false;
     m_AsObject[pPlane] = pObject;
     return true;
+}
+
+void CVorennaSceneBaseGameObjects::BindWeaponFire(IWeapon* pWeapon)
+{
+    if (pWeapon && GetBulletFabric())
+        pWeapon->GetFiredEvent().Bind(GetBulletFabric(), &CBulletFabric::Fire);
 }
 
 bool CVorennaSceneBaseGameObjects::AddShip(CBaseShip* pShip, CInteractiveObject* pObject)

@@ -18,6 +18,7 @@
 #include <unordered_map>
 
 class CParticleEmitterCached;
+class IWeapon;
 
 class CVorennaSceneBaseGameObjects : public CVorennaSceneBaseManagers
 {
@@ -53,7 +54,7 @@ public:
     CInteractiveObject* GetFirstObject(int32_t iKind) override;
     CInteractiveObject* GetLastObject(int32_t iKind) override;
     // The object after and before this one in its kind's list (null at the ends or outside).
-    CInteractiveObject* GetNextObject(const CInteractiveObject* pObject) const;
+    CInteractiveObject* GetNextObject(const CInteractiveObject* pObject) const override;
     CInteractiveObject* GetPreviousObject(const CInteractiveObject* pObject) const;
 
     // Registration. Each object goes into its collection under its name (the interactive
@@ -76,6 +77,9 @@ public:
     bool AddCamera(CBaseCamera* pCamera, const OrvexString& sName);
     bool AddAABox(CVNAABox* pBox);
     bool AddParticleEmitter(CParticleEmitterCached* pEmitter, const OrvexString& sName);
+    // The weapon's shots go to the mission's bullet factory (its fired event is bound to the
+    // factory's Fire); armed objects call it for each weapon when they are registered.
+    void BindWeaponFire(IWeapon* pWeapon);
 
     CVNAABox* GetDefaultBox() const { return m_pDefaultBox; }
     CVNAABox* GetAIBox() const { return m_pAIBox; }

@@ -6,7 +6,7 @@
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/Objects/InteractiveObject.h"
 #include "Game/Objects/Weapons/Bullet.h"
-#include "Game/Objects/Weapons/Weapon.h"
+#include "Game/Objects/Weapons/BaseWeapon.h"
 #include "Game/Scenes/BaseScene/GlobalAccess.h"
 #include "Game/Scenes/BaseScene/ObjectAccess.h"
 #include "Game/VNManagers/DamageExplosionManager/DamageExplosionManager.h"
@@ -57,18 +57,14 @@ private:
     SPhysicalState m_State;
 };
 
-class CFakeWeapon : public IWeapon
+class CFakeWeapon : public CBaseWeapon
 {
 public:
-    explicit CFakeWeapon(CInteractiveObject* pOwner) : m_pOwner(pOwner) {}
+    explicit CFakeWeapon(CInteractiveObject* pOwner) : CBaseWeapon(pOwner) {}
     void Fire() override {}
     void Update(float) override {}
-    CInteractiveObject* GetOwner() override { return m_pOwner; }
     int GetWeaponType() override { return EWT_MACHINEGUN; }
     int GetBulletType() override { return EBT_MACHINEGUN; }
-
-private:
-    CInteractiveObject* m_pOwner;
 };
 
 class CFakeBullet : public IBullet

@@ -1,0 +1,29 @@
+#include "Game/Objects/Weapons/WeaponSound.h"
+
+#include "OrvexEngine/Interface/Engine/OrvexEngine.h"
+#include "OrvexEngine/Interface/Managers/SoundManager/SoundManager.h"
+#include "OrvexEngine/Interface/Math/Vector3f.h"
+
+namespace
+{
+WeaponSoundListener g_pWeaponSoundListener = nullptr;
+}
+
+void SetWeaponSoundListener(WeaponSoundListener pListener) { g_pWeaponSoundListener = pListener; }
+
+void PlayWeaponSound(const char* szEvent, const OrvexVector3f* pPosition)
+{
+    if (g_pWeaponSoundListener)
+    {
+        g_pWeaponSoundListener(szEvent, pPosition);
+        return;
+    }
+    COrvexEngine* pEngine = GetOrvexEngine();
+    CSoundManager* pSound = pEngine ? pEngine->GetSoundManager() : nullptr;
+    if (!pSound)
+        return;
+    if (pPosition)
+        pSound->PlayEvent3D(szEvent, *pPosition, 1.0f, 0.0f);
+    else
+        pSound->PlayEvent(szEvent, 1.0f, 0.0f);
+}
