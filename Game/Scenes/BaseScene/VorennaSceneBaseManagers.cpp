@@ -17,6 +17,7 @@
 #include "Game/VNManagers/RandomActionManager/RandomActionManager.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Managers/DebugDraw/DebugDrawManager.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
 
 // Makes the manager into the member; on failure the mission's start stops (false).
 #define SCENE_MANAGERS_CREATE(member, Type, ...)                                                                    \
@@ -164,6 +165,10 @@ void CVorennaSceneBaseManagers::DeInit()
     COrvexEngine* pEngine = GetOrvexEngine();
     if (CDebugDrawManager* pDebugDraw = pEngine ? pEngine->GetDebugDrawManager() : nullptr)
         pDebugDraw->RemoveAll();
+    if (m_pBulletFabric)
+        OrvexRunLog("bullet factory: %d bullets fired, %d hits, pools grown %d times after warm-up",
+                    m_pBulletFabric->GetFiredCount(), m_pBulletFabric->GetHitCount(),
+                    m_pBulletFabric->GetGrowthAfterWarmUp());
     DeleteManagers();
     CVorennaSceneBase::DeInit();
     SCENE_MANAGERS_DELETE(m_pMissionSoundManager, CMissionSoundManager_XPW, delete m_pMissionSoundManager);
