@@ -142,6 +142,18 @@ VisModelData_t SampleModels::Balloon(const char* szEnvelopeTexture)
     return model;
 }
 
+VisModelData_t SampleModels::Bullet(const char* szTexture, float fLength, float fWidth)
+{
+    VisModelData_t model;
+    model.m_bHasBoundingBox = true;
+    const float h = fWidth * 0.5f;
+    SetBox(model.m_afBoxMin, model.m_afBoxMax, -fLength, -h, -h, 0.0f, h, h);
+    model.m_Surfaces = {{"Tracer", szTexture, ""}};
+    AddBox(model.m_Vertices, model.m_Indices, -fLength, -h, -h, 0.0f, h, h);
+    model.m_Submeshes.push_back(Submesh(0, 0, model.m_Indices, -fLength, -h, -h, 0.0f, h, h));
+    return model;
+}
+
 VisModelData_t SampleModels::LandingCircle(const char* szTexture)
 {
     VisModelData_t model;
@@ -328,6 +340,10 @@ std::vector<SampleModels::SFile> SampleModels::AllFiles()
         {"Models/Vehicles/Textures/ENG_Balloon_D.dds", MakeTexture(32, 32, 0xFFB4B4AA, true)},
         {"Models/Vehicles/Textures/ENG_Balloon_BURN_D.dds", MakeTexture(32, 32, 0xFF282828, true)},
         {"Models/Vehicles/Textures/ENG_Balloon_Basket_D.dds", MakeTexture(16, 16, 0xFF64503C, false)},
+        // The machine-gun and turret-gun rounds: streaks behind their tip along +x.
+        {"X_Assets/Bullet/Bullet02.MODEL", VisModelFile::Write(Bullet("X_Assets/Bullet/Bullet.dds", 12.0f, 0.3f))},
+        {"X_Assets/Bullet/BulletTurret.MODEL", VisModelFile::Write(Bullet("X_Assets/Bullet/Bullet.dds", 20.0f, 0.6f))},
+        {"X_Assets/Bullet/Bullet.dds", MakeTexture(16, 16, 0xFFFFD080, false)},
         // The race points' landing circles.
         {"VorennaProject/UI/Para3d/Circle_BW.MODEL", VisModelFile::Write(LandingCircle("VorennaProject/UI/Para3d/Circle_BW.dds"))},
         {"VorennaProject/UI/Para3d/Circle_Green.MODEL",

@@ -29,6 +29,8 @@ VisModelData_t Truck(const char* szBodyTexture, float fHeight);
 // A barrage balloon: the envelope (surface 0, its texture swapped on the wreck) above a small
 // basket, 12 long, 6 wide, 8 high, its origin at the basket's floor.
 VisModelData_t Balloon(const char* szEnvelopeTexture);
+// A round in flight: a streak of that length and width behind its tip, which is at the origin.
+VisModelData_t Bullet(const char* szTexture, float fLength, float fWidth);
 // A race point's flat landing circle with its texture.
 VisModelData_t LandingCircle(const char* szTexture);
 VisModelData_t Cloud();
