@@ -326,6 +326,7 @@ TEST_F(CHitTestManagerTest, TheViewCheckDropsFlightsEndingOutsideTheFirstPlayers
         // A level ray: its end is the segment's (2000 ahead or behind), not a division by 0.
         {true, {0.0f, 0.0f, 100.0f}, {1.0f, 0.0f, 0.0f}, CHitTestManager::MASK_WORLD_IN_VIEW, true},
         {true, {0.0f, 0.0f, 100.0f}, {-1.0f, 0.0f, 0.0f}, CHitTestManager::MASK_WORLD_IN_VIEW, false},
+        {true, {0.0f, 0.0f, 0.0f}, {-1.0f, 0.0f, 0.0f}, CHitTestManager::MASK_WORLD_IN_VIEW, false}, // at height 0
         // Rising from above 0: the segment's end.
         {true, {-10.0f, 0.0f, 100.0f}, {-1.0f, 0.0f, 0.1f}, CHitTestManager::MASK_WORLD_IN_VIEW, false},
     };

@@ -390,3 +390,28 @@ TEST_F(CMachinegunWeaponTest, TheFocusTakesTheNearestHitAndPlanesNearTheNoseLine
         EXPECT_FLOAT_EQ(gun.GetTargetFocusDistance(), c.m_fTarget) << "plane at " << c.m_vPlane.x << ", " << c.m_vPlane.y;
     }
 }
+
+TEST_F(CMachinegunWeaponTest, TheAIOverrideFiresAHotGunWithoutLockingIt)
+{
+    CSoundRecord sounds;
+    CTestTarget plane(EOT_PLANE, 1);
+    plane.m_iControl = IMachinegunOwner::ECOK_MANUAL;
+    CMachinegunWeapon gun(&plane, 5, 0.1f, -1.0f);
+    gun.AddMountPoint(OrvexVector3f(), 0);
+    CMachinegunShotCounter counter;
+    gun.GetFiredEvent().Bind(&counter, &CMachinegunShotCounter::OnFired);
+    for (int i = 0; i < 100; ++i)
+    {
+        gun.Update(0.1f);
+        if (gun.GetHeat() >= gun.GetTimeToLock())
+            break;
+        gun.Fire();
+    }
+    ASSERT_GE(gun.GetHeat(), gun.GetTimeToLock());
+    const int iShots = counter.m_iShots;
+    plane.m_iControl = IMachinegunOwner::ECOK_AI;
+    gun.Fire();
+    EXPECT_EQ(counter.m_iShots, iShots + 1);
+    EXPECT_FALSE(gun.IsOverheated());
+    EXPECT_EQ(sounds.CountOf("shots/gun overheat"), 0);
+}
