@@ -1,5 +1,8 @@
 #include "Game/Objects/Weapons/HitTestManager.h"
 
+#include "Game/World/Physics/PhysXCollisionalObject.h"
+#include "OrvexEngine/Interface/Objects/Collisional.h"
+
 #include "Tests/Game/Objects/Weapons/WeaponsTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +20,33 @@ class CHitTestEventRecord
 public:
     void OnHit(CInteractiveObject* pObject) { m_vObjects.push_back(pObject); }
     std::vector<CInteractiveObject*> m_vObjects;
+};
+
+// A ship's collision body whose ray casts meet it at a set distance, counting the casts.
+class CHitTestShipBody : public CPhysXCollisionalObject
+{
+public:
+    CHitTestShipBody() : CPhysXCollisionalObject("hit test ship") {}
+    bool TestShapesA(const OrvexVector3f&, const OrvexVector3f&, const OrvexMatrix3x3&) override { return false; }
+    bool TestShapesB(const OrvexVector3f&, const OrvexVector3f&) override { return false; }
+    void SetDebugVisible(bool) override {}
+    int GetActorCount() override { return 0; }
+    NxActor* GetActor(int) override { return nullptr; }
+    void StartSimulation() override {}
+    void SyncToPhysics() override {}
+    bool IsCollisionActive() override { return true; }
+    bool Raycast(const OrvexVector3f& vOrigin, const OrvexVector3f& vDirection, float fMaxLength, OrvexVector3f&,
+                 OrvexVector3f& vImpact, float& fDistance) override
+    {
+        ++m_iCasts;
+        if (m_fDistance > fMaxLength)
+            return false;
+        fDistance = m_fDistance;
+        vImpact = vOrigin + vDirection * m_fDistance;
+        return true;
+    }
+    float m_fDistance = 290.0f;
+    int m_iCasts = 0;
 };
 
 class CHitTestManagerTest : public ::testing::Test
@@ -471,4 +501,49 @@ TEST_F(CHitTestManagerTest, TestSphereTestsThePlaneWhereItIsAndRecordsTheSegment
     plane.Place(OrvexVector3f(300.0f, 50.0f, 0.0f));
     EXPECT_FALSE(m_HitTests.TestSphere(&plane, Ray(OrvexVector3f(), OrvexVector3f(1.0f, 0.0f, 0.0f)), 1000.0f, 0.4f, missed));
     EXPECT_EQ(missed.m_pTarget, nullptr);
+}
+
+TEST_F(CHitTestManagerTest, APlayersShotFindsAShipInFrontByItsBodysRayCastAndAnAIsNever)
+{
+    CTestTarget& ship = AddPlane(OrvexVector3f(300.0f, 0.0f, 0.0f), EOT_SHIP);
+    CHitTestShipBody body;
+    ship.GetCollisional()->AddObject(&body);
+    CTestTarget ai(EOT_PLANE, 0);
+    ai.Place(OrvexVector3f());
+    struct SCase
+    {
+        CTestTarget* m_pShooter;
+        OrvexVector3f m_vDirection;
+        bool m_bFrontOnly;
+        bool m_bFound;
+    };
+    const SCase aCases[] = {
+        {&m_Shooter, {1.0f, 0.0f, 0.0f}, true, true},
+        {&m_Shooter, {1.0f, 0.0f, 0.0f}, false, true},
+        {&ai, {1.0f, 0.0f, 0.0f}, true, false},   // an AI's shot never tests ships
+        {&m_Shooter, {1.0f, 1.0f, 0.0f}, true, false}, // the line passes far from the ship
+    };
+    for (const SCase& c : aCases)
+    {
+        SHitTestResult result;
+        EXPECT_EQ(m_HitTests.TestSegment(Ray(OrvexVector3f(), c.m_vDirection), 1000.0f, 2.0f, result, CHitTestManager::MASK_SHIPS,
+                                         c.m_pShooter, c.m_bFrontOnly),
+                  c.m_bFound)
+            << "player " << c.m_pShooter->GetDesc().m_iPlayer << ", direction y " << c.m_vDirection.y;
+        if (!c.m_bFound)
+            continue;
+        EXPECT_EQ(result.m_pTarget, &ship);
+        EXPECT_EQ(result.m_iPartIndex, 0);
+        EXPECT_TRUE(result.m_bPartHitExactly);
+        EXPECT_FLOAT_EQ(result.m_fDistanceSquared, 290.0f * 290.0f);
+        EXPECT_FLOAT_EQ(result.m_fHitTime, 0.29f);
+    }
+    // A ship behind the shooter is never tested, whatever front-only says.
+    ship.Place(OrvexVector3f(-300.0f, 0.0f, 0.0f));
+    const int iCasts = body.m_iCasts;
+    SHitTestResult result;
+    EXPECT_FALSE(m_HitTests.TestSegment(Ray(OrvexVector3f(), OrvexVector3f(-1.0f, 0.0f, 0.0f)), 1000.0f, 2.0f, result,
+                                        CHitTestManager::MASK_SHIPS, &m_Shooter, false));
+    EXPECT_EQ(body.m_iCasts, iCasts);
+    ship.GetCollisional()->RemoveObject(&body);
 }
