@@ -1,3 +1,24 @@
 #include "Game/Objects/Vehicles/VehicleWeaponFactory.h"
 
-IWeapon* CreateVehicleWeapon(CBaseVehicle* /*pVehicle*/, EWeaponType /*eKind*/) { return nullptr; }
+#include "Game/Objects/Vehicles/BaseVehicle.h"
+#include "Game/Objects/Weapons/MachinegunWeapon.h"
+
+IWeapon* CreateVehicleWeapon(CBaseVehicle* pVehicle, EWeaponType eKind)
+{
+    if (!pVehicle)
+        return nullptr;
+    IWeapon* pWeapon = nullptr;
+    switch (eKind)
+    {
+    case EWT_MACHINEGUN:
+    case EWT_GUN:
+        pWeapon = new CMachinegunWeapon(pVehicle, SVehicleMachinegunSetup::BARRELS, SVehicleMachinegunSetup::FIRE_INTERVAL,
+                                        SVehicleMachinegunSetup::SPREAD);
+        break;
+    default:
+        // Bombs, torpedoes and rockets come with the heavy weapons.
+        return nullptr;
+    }
+    pWeapon->GetFiredEvent().Bind(pVehicle, &CBaseVehicle::OnWeaponFired);
+    return pWeapon;
+}

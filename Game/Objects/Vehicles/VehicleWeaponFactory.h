@@ -1,7 +1,7 @@
 // The one place a vehicle's weapons are made from their kind: the weapon, owned by the
 // caller, carried by the vehicle, with its fired event bound to the vehicle's OnWeaponFired.
-// The weapons themselves belong to the weapons code; until it makes them this answers null and
-// the vehicle carries no weapon.
+// Machine guns and guns are made; bombs, torpedoes and rockets answer null until the heavy
+// weapons exist, and the vehicle then carries none of them.
 #pragma once
 
 #include "Game/Objects/Weapons/Weapon.h"

@@ -8,6 +8,7 @@
 #include "Game/Objects/ObjectExtension/ObjectWithControl/Controls/VehiclePathControl.h"
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/GroundVehicleModel.h"
 #include "Game/Objects/Vehicles/BaseGroundVehicle.h"
+#include "Game/Objects/Weapons/MachinegunWeapon.h"
 #include "OrvexEngine/Interface/Objects/Collisional.h"
 #include "OrvexEngine/Interface/Objects/Path3D.h"
 #include "OrvexEngine/Interface/Objects/PathNode3D.h"
@@ -213,6 +214,41 @@ TEST_F(CGroundVehicleTest, WeaponKindsByTypeLetter)
     GroundRecord()->m_aWeapons[0].m_sType.copyFromChars("Xylophone");
     auto pTruck = MakeTruck();
     EXPECT_TRUE(m_Reports.Contains("Unknown weapon name")) << "the vehicle resolves its record's letters";
+}
+
+namespace
+{
+struct SVehicleShotLog
+{
+    std::vector<IWeapon*> m_Shots;
+    void OnFired(IWeapon* pWeapon) { m_Shots.push_back(pWeapon); }
+};
+} // namespace
+
+TEST_F(CGroundVehicleTest, GunsAndMachineGunsAreMachineGunsWhoseShotsTheVehicleAnnounces)
+{
+    // A record carries one weapon; there are no heavy weapons yet, so a bomb is left out.
+    for (const char* szType : {"Gun", "MG", "Bomb"})
+    {
+        SCOPED_TRACE(szType);
+        GroundRecord()->m_iWeaponsCount = 1;
+        GroundRecord()->m_aWeapons[0].m_sType.copyFromChars(szType);
+        auto pTruck = MakeTruck();
+        if (szType[0] == 'B')
+        {
+            EXPECT_EQ(pTruck->GetWeapons().GetCount(), 0);
+            continue;
+        }
+        ASSERT_EQ(pTruck->GetWeapons().GetCount(), 1);
+        auto* pGun = dynamic_cast<CMachinegunWeapon*>(pTruck->GetWeapons()[0]);
+        ASSERT_NE(pGun, nullptr);
+        EXPECT_EQ(pGun->GetOwner(), pTruck.get());
+        SVehicleShotLog log;
+        pTruck->GetWeaponFiredEvent().Add(&log, &SVehicleShotLog::OnFired);
+        pGun->GetFiredEvent().Call(pGun);
+        EXPECT_EQ(log.m_Shots, std::vector<IWeapon*>{pGun});
+        pTruck->GetWeaponFiredEvent().Remove(&log, &SVehicleShotLog::OnFired);
+    }
 }
 
 TEST_F(CGroundVehicleTest, ASimulatedVehicleStopsForGoodOnTheGround)
