@@ -3,6 +3,7 @@
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/TerrainInfo.h"
 #include "Game/VNManagers/ParticleCache/ParticleEmitterCached.h"
+#include "Game/World/SurfaceEffect.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
 #include "OrvexEngine/Interface/Objects/Model3D.h"
@@ -69,23 +70,7 @@ CDustObject::CDustObject(int32_t iScreen, const char* szTexture1, const char* sz
     {
         pSurface->m_spDiffuseTexture = m_apTextures[0];
         pSurface->m_spSecondTexture = m_apTextures[1];
-        VCompiledTechnique* pShared = pSurface->GetTechnique();
-        VCompiledShaderPass* pSharedPass = pShared ? pShared->GetShader(0) : nullptr;
-        if (!pSharedPass || pSharedPass->GetEffectName() != EFFECT_NAME)
-        {
-            Vision::Shaders.LoadShaderLibrary(SHADER_LIBRARY);
-            if (VCompiledEffect* pEffect = Vision::Shaders.CreateEffect(EFFECT_NAME, ""))
-            {
-                VSmartPtr<VCompiledEffect> spEffect(pEffect);
-                pSurface->m_spTechnique = pEffect->GetDefaultTechnique();
-            }
-        }
-        VCompiledTechnique* pTechnique = pSurface->GetTechnique();
-        m_pPass = pTechnique ? pTechnique->GetShader(0) : nullptr;
-        if (m_pPass && m_pPass->GetEffectName() == EFFECT_NAME)
-            m_pPass->AddRef();
-        else
-            m_pPass = nullptr;
+        m_pPass = UseSharedSurfaceEffect(pSurface, SHADER_LIBRARY, EFFECT_NAME);
     }
 }
 

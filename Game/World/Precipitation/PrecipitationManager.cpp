@@ -1,6 +1,7 @@
 #include "Game/World/Precipitation/PrecipitationManager.h"
 
 #include "Game/VNManagers/DirtManager/DirtManager.h"
+#include "Game/World/SurfaceEffect.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
 #include "OrvexEngine/Interface/Math/Matrix3x3.h"
@@ -58,23 +59,7 @@ CPrecipitationObject::CPrecipitationObject(int32_t iScreen, const char* szTextur
             pSurface->m_spDiffuseTexture = m_pTexture;
         // Every screen's rain shares the model's surface: the effect is set up once, and each
         // screen writes its values into the pass before it is drawn.
-        VCompiledTechnique* pShared = pSurface->GetTechnique();
-        VCompiledShaderPass* pSharedPass = pShared ? pShared->GetShader(0) : nullptr;
-        if (!pSharedPass || pSharedPass->GetEffectName() != EFFECT_NAME)
-        {
-            Vision::Shaders.LoadShaderLibrary(SHADER_LIBRARY);
-            if (VCompiledEffect* pEffect = Vision::Shaders.CreateEffect(EFFECT_NAME, ""))
-            {
-                VSmartPtr<VCompiledEffect> spEffect(pEffect);
-                pSurface->m_spTechnique = pEffect->GetDefaultTechnique();
-            }
-        }
-        VCompiledTechnique* pTechnique = pSurface->GetTechnique();
-        m_pPass = pTechnique ? pTechnique->GetShader(0) : nullptr;
-        if (m_pPass && m_pPass->GetEffectName() == EFFECT_NAME)
-            m_pPass->AddRef();
-        else
-            m_pPass = nullptr;
+        m_pPass = UseSharedSurfaceEffect(pSurface, SHADER_LIBRARY, EFFECT_NAME);
     }
     SetActive(false);
 }
