@@ -12,6 +12,7 @@
 #include "Game/World/Physics/PhysXStaticCollision.h"
 #include "Game/World/Physics/VNPhysXManager.h"
 #include "Game/World/Trails/TrailManagers.h"
+#include "Game/World/TreeMaps/TreeCollisionMap.h"
 #include "OrvexEngine/Implementation/Engine/OrvexThreadedTask.h"
 #include "OrvexEngine/Interface/Engine/Config/ConfigData.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
@@ -175,6 +176,9 @@ CVorennaWorld::CVorennaWorld(const char* szSceneFileName) : m_sSceneFileName(szS
             return GetTerrainHeight(fX, fY, fHeight) ? fHeight : 0.0f;
         });
 
+    // The tree collision map of the scene, named after its terrain.
+    m_pTreeCollisionMap = std::make_unique<CTreeCollisionMap>(m_sSceneFileName.c_str());
+
     CreateWeather();
 
     SetUpLights();
@@ -191,6 +195,11 @@ CVorennaWorld::CVorennaWorld(const char* szSceneFileName) : m_sSceneFileName(szS
                 m_pTerrainCollision->GetSectorCount(), m_pStaticMeshCollision->GetActorCount(),
                 m_pWaterCollision->GetActorCount(), static_cast<double>(m_fFarClip));
     LogWeather();
+}
+
+int32_t CVorennaWorld::GetTreeMapSize() const
+{
+    return m_pTreeCollisionMap && m_pTreeCollisionMap->IsEnabled() ? m_pTreeCollisionMap->GetGridSize() : 0;
 }
 
 CVorennaWorld::~CVorennaWorld()
@@ -601,11 +610,6 @@ void CVorennaWorld::CreateWeather()
     m_pFogColorChanger = std::make_unique<CFogColorChanger>(pTerrain);
     if (pTerrain && pTerrain->m_bMoonEnabled)
         m_pMoon = std::make_unique<CMoon>(pTerrain->m_vLightDir);
-}
-
-int32_t CVorennaWorld::GetTreeMapSize() const
-{
-    return 0;
 }
 
 void CVorennaWorld::LogWeather() const

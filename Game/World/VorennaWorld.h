@@ -19,6 +19,7 @@
 class CVNPhysXManager;
 struct STerrainDesc;
 class CCloudsSystem;
+class CTreeCollisionMap;
 class CPath3D;
 class IAirport;
 class CBulletSmokeManager;
@@ -127,7 +128,9 @@ public:
     CMoon* GetMoon() const { return m_pMoon.get(); }
     CLensFlares* GetLensFlares() const { return m_pLensFlares.get(); }
     CFogColorChanger* GetFogColorChanger() const { return m_pFogColorChanger.get(); }
-    // The tree collision map's grid size (cells per side), 0 while no map is loaded.
+    // The scene's tree collision map (made after the scene file; a disabled map when the scene
+    // has none), and its grid side: 0 when it is not enabled.
+    CTreeCollisionMap* GetTreeCollisionMap() const { return m_pTreeCollisionMap.get(); }
     int32_t GetTreeMapSize() const;
 
 private:
@@ -164,6 +167,7 @@ private:
     std::unique_ptr<CLensFlares> m_pLensFlares;
     std::unique_ptr<CFogColorChanger> m_pFogColorChanger;
     std::unique_ptr<CMoon> m_pMoon;
+    std::unique_ptr<CTreeCollisionMap> m_pTreeCollisionMap;
     std::unique_ptr<CPhysXTerrainCollisionalObject> m_pTerrainCollision;
     std::unique_ptr<CPhysXStaticMeshCollisionalObject> m_pStaticMeshCollision;
     std::unique_ptr<CPhysXWaterCollisionalObject> m_pWaterCollision;

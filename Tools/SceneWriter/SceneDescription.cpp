@@ -218,7 +218,7 @@ void AddStaticWorldPart(const std::string& sElement, const CSceneElement& elemen
                          " sectors a side, 2 to " + std::to_string(VSceneLoader::MAX_TERRAIN_SAMPLES) +
                          " samples and a positive sector size");
         writer.SetTerrain(ToVision(element.GetVector("origin", OrvexVector3f())), fSide, iSectors, iSectors, iSamples,
-                          element.GetFloat("height", 0.0f));
+                          element.GetFloat("height", 0.0f), element.GetText("file", ""));
     }
     else if (sElement == "PlanarWater")
     {

@@ -292,7 +292,8 @@ bool VSceneLoader::ReadStaticWorld(const uint8_t* pData, size_t uSize, size_t uO
         VisVector_cl vOrigin;
         float fSide = 0.0f, fHeight = 0.0f;
         int32_t iSectorsX = 0, iSectorsY = 0, iSamples = 0;
-        ar >> vOrigin >> fSide >> iSectorsX >> iSectorsY >> iSamples >> fHeight;
+        std::string sFileName;
+        ar >> vOrigin >> fSide >> iSectorsX >> iSectorsY >> iSamples >> fHeight >> sFileName;
         if (!ar.HasError() && (iSectorsX < 1 || iSectorsY < 1 || iSectorsX > MAX_TERRAIN_SECTORS_PER_SIDE ||
                                iSectorsY > MAX_TERRAIN_SECTORS_PER_SIDE || iSamples < 2 ||
                                iSamples > MAX_TERRAIN_SAMPLES || !(fSide > 0.0f) || !(fSide < 1.0e6f) ||
@@ -311,6 +312,7 @@ bool VSceneLoader::ReadStaticWorld(const uint8_t* pData, size_t uSize, size_t uO
             config.m_iSectorsX = iSectorsX;
             config.m_iSectorsY = iSectorsY;
             config.m_iSamplesPerSector = iSamples;
+            config.m_sFileName = sFileName;
             VTerrainManager::CreateTerrain(config, [](float, float, void* pUser) { return *static_cast<float*>(pUser); },
                                            &fHeight);
             Vision::World.SetHasStaticWorld(true);

@@ -43,10 +43,11 @@ void SceneWriterAppend(std::vector<uint8_t>& bytes, const VArchive& ar)
 } // namespace
 
 void VisSceneWriter::SetTerrain(const VisVector_cl& vOrigin, float fSectorSize, int32_t iSectorsX, int32_t iSectorsY,
-                                int32_t iSamples, float fHeight)
+                                int32_t iSamples, float fHeight, const std::string& sFileName)
 {
     VArchive ar;
     ar << vOrigin << fSectorSize << iSectorsX << iSectorsY << iSamples << fHeight;
+    ar.WriteStringBinary(sFileName.c_str());
     m_TerrainBytes = ar.GetBytes();
     m_bWorld = true;
 }

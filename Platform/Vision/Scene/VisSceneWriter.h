@@ -25,9 +25,9 @@ public:
                    const std::string& sModelFile, const VisVector_cl& vScaling = VisVector_cl(1.0f, 1.0f, 1.0f));
     // The scene's static world (chunk WRLD): a terrain of flat sectors, planar waters, lights,
     // keys of the entities added so far, static meshes (a model whose collision mesh the
-    // physics module takes).
+    // physics module takes). The terrain's file name is the one the engine gives it.
     void SetTerrain(const VisVector_cl& vOrigin, float fSectorSize, int32_t iSectorsX, int32_t iSectorsY,
-                    int32_t iSamples, float fHeight);
+                    int32_t iSamples, float fHeight, const std::string& sFileName = std::string());
     void AddPlanarWater(const VisVector_cl& vPosition, float fSizeX, float fSizeY);
     void AddLight(const std::string& sKey, int32_t iType, const VisVector_cl& vDirection, bool bShadow);
     // The key of the last entity added.

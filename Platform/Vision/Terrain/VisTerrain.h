@@ -15,7 +15,19 @@
 #include "Platform/Vision/VisCallback.h"
 
 #include <memory>
+#include <string>
 #include <vector>
+
+// A tree of the tree plug-in on a sector: its place, its scale and its model (the model's file
+// name and bounding box, in model units).
+struct VTreeInstance
+{
+    float m_afPosition[3] = {0.0f, 0.0f, 0.0f};
+    float m_fScale = 1.0f;
+    std::string m_sModelFile;
+    float m_afModelBoxMin[3] = {0.0f, 0.0f, 0.0f};
+    float m_afModelBoxMax[3] = {0.0f, 0.0f, 0.0f};
+};
 
 class VTerrainSector : public vPhysXCollisionOwner
 {
@@ -51,6 +63,10 @@ public:
     // Loads it (announced through OnSectorLoaded) unless it is loaded.
     void EnsureLoaded();
 
+    // The tree plug-in's trees standing on the sector.
+    void AddTree(const VTreeInstance& tree) { m_Trees.push_back(tree); }
+    const std::vector<VTreeInstance>& GetTrees() const { return m_Trees; }
+
     // The physics actor of the heights at the sector's place, made on the first request in the
     // physics module's scene; null without a module or samples.
     NxActor* GetPhysXActor();
@@ -69,6 +85,7 @@ private:
     float m_fSize = 0.0f;
     int m_iSamples = 0;
     std::vector<float> m_Heights;
+    std::vector<VTreeInstance> m_Trees;
     int m_iRefCount = 0;
     int m_iLockCount = 0;
     float m_fLastUse = 0.0f;
@@ -85,6 +102,7 @@ struct VTerrainConfig
     int m_iSectorsX = 1;
     int m_iSectorsY = 1;
     int m_iSamplesPerSector = 2; // height samples per sector side, at least 2
+    std::string m_sFileName;     // the terrain's file as the scene names it ("" for none)
 };
 
 class VTerrain
