@@ -9,6 +9,8 @@
 #include <mutex>
 #include <string>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 VisError_cl Vision::Error;
 
@@ -25,6 +27,7 @@ struct SErrorState
     std::string m_sLogFile;
     bool m_bReportStatus = true;
     VisError_cl::Handler m_Handler;
+    std::vector<std::pair<VisErrorCallback_t, void*>> m_Callbacks;
     std::function<void(const std::string&)> m_FatalHook;
     std::deque<VisErrorRecord::SEntry> m_Kept;
 };
@@ -80,6 +83,7 @@ void Emit(VisReportKind_e eKind, const std::string& sText)
 {
     SErrorState& state = State();
     VisError_cl::Handler handler;
+    std::vector<std::pair<VisErrorCallback_t, void*>> callbacks;
     {
         std::lock_guard<std::recursive_mutex> lock(state.m_Mutex);
         KeepLocked(state, eKind, sText);
@@ -95,9 +99,15 @@ void Emit(VisReportKind_e eKind, const std::string& sText)
             }
         }
         handler = state.m_Handler;
+        callbacks = state.m_Callbacks;
     }
     if (handler)
         handler(eKind, sText.c_str());
+    const VisMessageType_e eType = eKind == VIS_REPORT_MESSAGE ? VIS_MESSAGETYPE_INFO
+                                   : eKind == VIS_REPORT_WARNING ? VIS_MESSAGETYPE_WARNING
+                                                                 : VIS_MESSAGETYPE_ERROR;
+    for (const std::pair<VisErrorCallback_t, void*>& callback : callbacks)
+        callback.first(sText.c_str(), eType, callback.second);
 }
 } // namespace
 
@@ -177,6 +187,37 @@ VisError_cl::Handler VisError_cl::SetHandler(Handler handler)
     Handler previous = std::move(state.m_Handler);
     state.m_Handler = std::move(handler);
     return previous;
+}
+
+void VisError_cl::AddCallback(VisErrorCallback_t pfnCallback, void* pUserData)
+{
+    if (!pfnCallback)
+        return;
+    SErrorState& state = State();
+    std::lock_guard<std::recursive_mutex> lock(state.m_Mutex);
+    for (const std::pair<VisErrorCallback_t, void*>& callback : state.m_Callbacks)
+        if (callback.first == pfnCallback && callback.second == pUserData)
+            return;
+    state.m_Callbacks.emplace_back(pfnCallback, pUserData);
+}
+
+void VisError_cl::RemoveCallback(VisErrorCallback_t pfnCallback, void* pUserData)
+{
+    SErrorState& state = State();
+    std::lock_guard<std::recursive_mutex> lock(state.m_Mutex);
+    for (size_t i = 0; i < state.m_Callbacks.size(); ++i)
+        if (state.m_Callbacks[i].first == pfnCallback && state.m_Callbacks[i].second == pUserData)
+        {
+            state.m_Callbacks.erase(state.m_Callbacks.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
+}
+
+int VisError_cl::GetCallbackCount() const
+{
+    SErrorState& state = State();
+    std::lock_guard<std::recursive_mutex> lock(state.m_Mutex);
+    return static_cast<int>(state.m_Callbacks.size());
 }
 
 std::vector<VisErrorRecord::SEntry> VisErrorRecord::GetKept()

@@ -20,6 +20,17 @@ enum VisReportKind_e
     VIS_REPORT_MESSAGE = 3 // a system message: information from a component, not a fault
 };
 
+// The type of a message handed to the error callbacks.
+enum VisMessageType_e
+{
+    VIS_MESSAGETYPE_INFO = 0,    // a system message
+    VIS_MESSAGETYPE_WARNING = 1,
+    VIS_MESSAGETYPE_ERROR = 2    // an error or the fatal error
+};
+
+// An error callback: the message, its type and the user pointer given with it; returns 1.
+using VisErrorCallback_t = int (*)(const char* szMessage, VisMessageType_e eType, void* pUserData);
+
 class VisError_cl
 {
 public:
@@ -45,6 +56,12 @@ public:
 
     // Installs a handler that sees every report (an empty one removes it); returns the previous.
     Handler SetHandler(Handler handler);
+
+    // Error callbacks, called in the order added with every report after the handler; the same
+    // callback and user pointer are added once. Remove takes that pair away again.
+    void AddCallback(VisErrorCallback_t pfnCallback, void* pUserData);
+    void RemoveCallback(VisErrorCallback_t pfnCallback, void* pUserData);
+    int GetCallbackCount() const;
 };
 
 namespace Vision
