@@ -219,3 +219,35 @@ VTextureObject* ScratchTexturePool_cl::GetScratchTexture(int32_t iWidth, int32_t
         "ScratchTexture" + std::to_string(iWidth) + "x" + std::to_string(iHeight) + "_" + std::to_string(iFormat);
     return Vision::TextureManager.CreateRenderableTexture(sName.c_str(), config);
 }
+
+D3DFORMAT VTextureObject::ToD3DUploadFormat(VTextureFormat_e eFormat)
+{
+    switch (eFormat)
+    {
+    case VTEXTURE_FORMAT_L8:
+        return D3DFMT_L8;
+    case VTEXTURE_FORMAT_A8:
+        return D3DFMT_A8;
+    case VTEXTURE_FORMAT_R5G6B5:
+        return D3DFMT_R5G6B5;
+    case VTEXTURE_FORMAT_A1R5G5B5:
+        return D3DFMT_A1R5G5B5;
+    case VTEXTURE_FORMAT_R8G8B8:
+        return D3DFMT_R8G8B8;
+    case VTEXTURE_FORMAT_A8R8G8B8:
+        return D3DFMT_A8R8G8B8;
+    case VTEXTURE_FORMAT_X8R8G8B8:
+        return D3DFMT_X8R8G8B8;
+    case VTEXTURE_FORMAT_A8B8G8R8:
+        return D3DFMT_A8B8G8R8;
+    case VTEXTURE_FORMAT_DXT1:
+        return D3DFMT_DXT1;
+    case VTEXTURE_FORMAT_DXT3:
+        return D3DFMT_DXT3;
+    case VTEXTURE_FORMAT_DXT5:
+        return D3DFMT_DXT5;
+    case VTEXTURE_FORMAT_UNKNOWN:
+        break;
+    }
+    return D3DFMT_UNKNOWN;
+}

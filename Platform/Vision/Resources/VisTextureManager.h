@@ -8,6 +8,7 @@
 
 #include "Platform/Vision/Resources/VisDDSHeader.h"
 #include "Platform/Vision/Resources/VisResource.h"
+#include "Platform/Vision/VisD3D.h"
 
 #include <cstdint>
 
@@ -37,6 +38,8 @@ public:
     int32_t GetTextureWidth() const { return m_iWidth; }   // pixels
     int32_t GetTextureHeight() const { return m_iHeight; } // pixels
     VTextureFormat_e GetTextureFormat() const { return m_eFormat; }
+    // The device's format for uploads of an engine format (unknown for none).
+    static D3DFORMAT ToD3DUploadFormat(VTextureFormat_e eFormat);
     // Levels the texture has: those of its file, or the generated chain.
     int32_t GetMipMapLevelCount() const { return m_iMipLevels; }
     // Levels its file brought (1 for a file without levels below the first; 1 for textures
