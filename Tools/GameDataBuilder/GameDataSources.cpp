@@ -404,9 +404,9 @@ bool GameDataSources::Read(CGlobalData& data, CSourceDiagnostics& diagnostics)
 void GameDataSources::CheckUnlistedFiles(const std::string& sFolder, CSourceDiagnostics& diagnostics)
 {
     namespace fs = std::filesystem;
-    // What the game reads by itself while it runs: the films' subtitles and the missions' lists
-    // of aircraft to preload.
-    const std::string asRunTimeFolders[] = {"xml/subtitles/", "xml/planesbymission/"};
+    // What the game reads by itself while it runs: the films' subtitles, the missions' lists
+    // of aircraft to preload and the debug menu's list of levels.
+    const std::string asRunTimeFolders[] = {"xml/subtitles/", "xml/planesbymission/", "xml/debugmenu.xml"};
 
     std::vector<std::string> vRead;
     for (const std::string& sDocument : diagnostics.GetDocuments())

@@ -2,6 +2,7 @@
 
 #include "OrvexEngine/Interface/Managers/SceneManager/OverlayCurtain.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
 
 CIOManager::CIOManager() { InitializeCriticalSection(&m_Lock); }
 
@@ -53,4 +54,10 @@ void CIOManager::ChangeIOErrorCurtain(COverlayCurtain* pCurtain)
         ORVEX_REPORT("CIOManager::ChangeIOErrorCurtain", "Can't change to new curtain, when current is not hidden !");
     pPrevious->DeInit();
     delete pPrevious;
+}
+
+void CIOManager::ShowErrorScreen(int32_t iKind)
+{
+    m_iShownErrorScreen = iKind;
+    OrvexRunLog("storage error screen %d", static_cast<int>(iKind));
 }

@@ -6,6 +6,8 @@
 
 #include "Platform/Win32/CriticalSection.h"
 
+#include <cstdint>
+
 class COverlayCurtain;
 
 class CIOManager
@@ -26,7 +28,14 @@ public:
     // the previous one, which should be hidden, is de-initialised and deleted.
     void ChangeIOErrorCurtain(COverlayCurtain* pCurtain);
 
+    // The storage error screens by kind (4 the storage is corrupt, 5 an unknown storage error):
+    // so far the kind shown is recorded (and logged); there is no screen of its own yet.
+    void ShowErrorScreen(int32_t iKind);
+    // The kind last shown, -1 for none.
+    int32_t GetShownErrorScreen() const { return m_iShownErrorScreen; }
+
 private:
     mutable CRITICAL_SECTION m_Lock;
     COverlayCurtain* m_pCurrentCurtain = nullptr; // owned
+    int32_t m_iShownErrorScreen = -1;
 };
