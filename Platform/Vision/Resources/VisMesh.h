@@ -100,6 +100,8 @@ private:
 };
 
 // The passes of a surface's shader technique.
+class VCompiledEffect;
+
 class VCompiledTechnique : public VRefCounter
 {
 public:
@@ -119,8 +121,15 @@ public:
     VTextureObject* GetBaseTexture() const { return m_spDiffuseTexture; }
     VTextureObject* GetSecondTexture() const { return m_spSecondTexture; }
     VCompiledTechnique* GetTechnique() const { return m_spTechnique; }
+    // Gives the surface an effect: its technique, with the effect's name and parameter string
+    // kept (a null effect takes the technique away).
+    void SetEffect(VCompiledEffect* pEffect);
+    const std::string& GetEffectName() const { return m_sEffectName; }
+    const std::string& GetEffectParams() const { return m_sEffectParams; }
 
     std::string m_sName;
+    std::string m_sEffectName;
+    std::string m_sEffectParams;
     VSmartPtr<VTextureObject> m_spDiffuseTexture;
     VSmartPtr<VTextureObject> m_spSecondTexture;
     VSmartPtr<VCompiledTechnique> m_spTechnique;

@@ -246,3 +246,10 @@ VCompiledEffect::~VCompiledEffect()
     if (m_pTechnique)
         m_pTechnique->Release();
 }
+
+void VisSurface_cl::SetEffect(VCompiledEffect* pEffect)
+{
+    m_spTechnique = pEffect ? pEffect->GetDefaultTechnique() : nullptr;
+    m_sEffectName = pEffect ? pEffect->GetName() : std::string();
+    m_sEffectParams = pEffect ? pEffect->GetParams() : std::string();
+}
