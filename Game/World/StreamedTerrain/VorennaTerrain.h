@@ -52,7 +52,7 @@ private:
 class CVorennaTerrainTree
 {
 public:
-    class CTreeElement : public CSpaceSubdivisionTree2d::IElement
+    class CTreeElement final : public CSpaceSubdivisionTree2d::IElement
     {
     public:
         explicit CTreeElement(CVorennaTerrainRenderableNode* pNode) : m_pNode(pNode) {}
