@@ -21,7 +21,7 @@ enum VisReportKind_e
 };
 
 // The type of a message handed to the error callbacks.
-enum VisMessageType_e
+enum VisMessageType_e : int
 {
     VIS_MESSAGETYPE_INFO = 0,    // a system message
     VIS_MESSAGETYPE_WARNING = 1,

@@ -116,6 +116,8 @@ const SStandInException STAND_IN_EXCEPTIONS[] = {
      "the cloud layers read their density masks as engine bitmaps and draw their particles themselves with the "
      "engine's mesh buffers, shader passes and render loop helper, merged far to near with the engine's particle "
      "groups; their headers keep the engine out of sight"},
+    {"Vision", "Game/VNManagers/ErrorManager/VNErrorManager.cpp", false,
+     "the error manager registers its relay of errors and messages with the 3D engine's error object"},
     {"Steam", "OrvexEngine/Interface/Engine/Config/ConfigData.cpp", false,
      "the configuration shuts the store client down before it starts the launcher when Config.xml cannot be "
      "read"},

@@ -359,8 +359,6 @@ std::vector<SampleModels::SFile> SampleModels::AllFiles()
         {"Textures/Hangar.dds", MakeTexture(32, 32, 0xFF8C7B64, true)},
         {"Textures/HangarRoof.dds", MakeTexture(32, 32, 0xFF6E6E6E, true)},
         {"Textures/Cloud.dds", MakeTexture(32, 32, 0x80FFFFFF, false)},
-        // The glyph page of the font "Arial.fnt" (Data/Arial.fnt): white cells.
-        {"Textures/Arial_0.dds", MakeTexture(256, 256, 0xFFFFFFFF, false)},
         // The cloud layers' particle models, their texture and the fog layers' masks.
         {"VorennaProject/Models/Clouds/CubeCloud01_LOD_00.MODEL", VisModelFile::Write(CloudParticle(0))},
         {"VorennaProject/Models/Clouds/CubeCloud01_LOD_01.MODEL", VisModelFile::Write(CloudParticle(1))},

@@ -1,5 +1,7 @@
 #include "Game/VNManagers/ErrorManager/VNErrorManager.h"
 
+#include "Platform/Vision/VisError.h"
+
 #include <algorithm>
 
 CVNErrorManager::CVNErrorManager()

@@ -4,9 +4,11 @@
 // makes one. Reports reach the filters on the reporting thread.
 #pragma once
 
-#include "Platform/Vision/VisError.h"
-
+#include <cstddef>
 #include <vector>
+
+// The 3D engine's message types (Platform/Vision/VisError.h).
+enum VisMessageType_e : int;
 
 // A message filter: sees each relayed message with its kind (0 a message, 1 a warning, 2 an
 // error).

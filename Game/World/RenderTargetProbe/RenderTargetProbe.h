@@ -3,9 +3,10 @@
 // to find out is released at once. Main thread only.
 #pragma once
 
-#include "Platform/Vision/Resources/VisDDSHeader.h"
-
 #include <cstdint>
+
+// The 3D engine's texture formats (Platform/Vision/Resources/VisDDSHeader.h).
+enum VTextureFormat_e : int;
 
 // True when the device made a render target of that size and format with one level in the
 // default pool; false when it refused, or without a device (the video not initialised).

@@ -12,7 +12,13 @@ CTerrainEffectSet::CTerrainEffectSet()
     Vision::Shaders.LoadShaderLibrary(SHADER_LIBRARY);
 }
 
-CTerrainEffectSet::~CTerrainEffectSet() = default;
+CTerrainEffectSet::~CTerrainEffectSet()
+{
+    for (std::vector<VCompiledEffect*>* pEffects : {&m_FullDetail, &m_LowDetail})
+        for (VCompiledEffect* pEffect : *pEffects)
+            if (pEffect)
+                pEffect->Release();
+}
 
 void CTerrainEffectSet::AddSurface(VisSurface_cl* pSurface)
 {
@@ -20,11 +26,17 @@ void CTerrainEffectSet::AddSurface(VisSurface_cl* pSurface)
         return;
     m_Surfaces.push_back(pSurface);
     const std::string sParams = pSurface->GetTechnique() ? pSurface->GetEffectParams() : std::string();
-    m_FullDetail.emplace_back(Vision::Shaders.CreateEffect("TerrainEffect", sParams.c_str()));
-    m_LowDetail.emplace_back(Vision::Shaders.CreateEffect("TerrainEffectLoDetail", sParams.c_str()));
+    for (std::vector<VCompiledEffect*>* pEffects : {&m_FullDetail, &m_LowDetail})
+    {
+        VCompiledEffect* pEffect = Vision::Shaders.CreateEffect(
+            pEffects == &m_FullDetail ? "TerrainEffect" : "TerrainEffectLoDetail", sParams.c_str());
+        if (pEffect)
+            pEffect->AddRef();
+        pEffects->push_back(pEffect);
+    }
 }
 
-void CTerrainEffectSet::SetEffects(const std::vector<VSmartPtr<VCompiledEffect>>& effects)
+void CTerrainEffectSet::SetEffects(const std::vector<VCompiledEffect*>& effects)
 {
     for (size_t i = 0; i < m_Surfaces.size(); ++i)
         m_Surfaces[i]->SetEffect(effects[i]);

@@ -4,8 +4,6 @@
 // 1100. Nothing in the game makes one. Render thread only.
 #pragma once
 
-#include "Platform/Vision/VRefCounter.h"
-
 #include <cstddef>
 #include <vector>
 
@@ -35,10 +33,10 @@ public:
     VCompiledEffect* GetLowDetailEffect(int iIndex) const { return m_LowDetail[static_cast<size_t>(iIndex)]; }
 
 private:
-    void SetEffects(const std::vector<VSmartPtr<VCompiledEffect>>& effects);
+    void SetEffects(const std::vector<VCompiledEffect*>& effects);
 
     bool m_bLowDetail = false;
     std::vector<VisSurface_cl*> m_Surfaces;
-    std::vector<VSmartPtr<VCompiledEffect>> m_FullDetail;
-    std::vector<VSmartPtr<VCompiledEffect>> m_LowDetail;
+    std::vector<VCompiledEffect*> m_FullDetail; // one reference each (null kept)
+    std::vector<VCompiledEffect*> m_LowDetail;  // one reference each (null kept)
 };

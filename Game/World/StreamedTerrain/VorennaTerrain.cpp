@@ -1,6 +1,6 @@
 #include "Game/World/StreamedTerrain/VorennaTerrain.h"
 
-#include "OrvexEngine/Implementation/Objects/Collisions/FrustumConversion.h"
+#include "OrvexEngine/Interface/Math/Frustum.h"
 #include "Platform/Vision/Scene/VisFrustum.h"
 #include "Platform/Vision/Scene/VisMatrix3x3.h"
 
@@ -96,7 +96,11 @@ void CVorennaTerrain::Draw(IVorennaTerrainView& view)
         VisFrustum_cl engineFrustum;
         engineFrustum.Set(vPosition, mRotation, fFovX, fFovY, m_fDrawDistance);
         CSpaceSubdivisionTree2d& tree = m_pTree->GetTree();
-        tree.SearchVisibleInFrustum(OrvexFrustumFromEngine(engineFrustum));
+        OrvexFrustum frustum;
+        for (uint32_t i = 0; i < engineFrustum.m_iPlaneCount && i < VisFrustum_cl::MAX_PLANES; ++i)
+            frustum.AddPlane(engineFrustum.m_Planes[i].a, engineFrustum.m_Planes[i].b, engineFrustum.m_Planes[i].c,
+                             engineFrustum.m_Planes[i].d);
+        tree.SearchVisibleInFrustum(frustum);
         std::vector<CVorennaTerrainRenderableNode*>& late = VorennaTerrainLateNodes();
         const CSpaceSubdivisionTree2d::TElementList& found = tree.GetVisibleElements();
         for (int i = 0; i < found.GetCount(); ++i)

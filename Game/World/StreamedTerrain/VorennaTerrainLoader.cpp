@@ -93,6 +93,18 @@ private:
     bool m_bFailed = false;
 };
 
+// Holds a counted engine object in a plain pointer: the new one gains a reference, the old one
+// loses its own.
+template <class T>
+void VorennaTerrainHold(T*& pHeld, T* pNew)
+{
+    if (pNew)
+        pNew->AddRef();
+    if (pHeld)
+        pHeld->Release();
+    pHeld = pNew;
+}
+
 bool VorennaTerrainFinite(const OrvexVector3f& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 } // namespace
 
@@ -130,14 +142,14 @@ CVorennaTerrainMesh* CVorennaTerrainLoader::GetMesh(int32_t iIndex) const
 
 // Meshes.
 
-CVorennaTerrainMeshWin32::~CVorennaTerrainMeshWin32() = default;
+CVorennaTerrainMeshWin32::~CVorennaTerrainMeshWin32() { VorennaTerrainHold<VisMeshBuffer_cl>(m_spMeshBuffer, nullptr); }
 
 void CVorennaTerrainMeshWin32::Load()
 {
     m_bLoaded = m_bLoading = false;
     std::unique_ptr<SVorennaTerrainMeshData> pData =
         static_cast<CVorennaTerrainLoaderWin32*>(m_pLoader)->TakeMeshData(m_iIndex - m_pLoader->GetMaterialCount());
-    m_spMeshBuffer = nullptr;
+    VorennaTerrainHold<VisMeshBuffer_cl>(m_spMeshBuffer, nullptr);
     m_uMemorySize = 0;
     m_iIndexCount = m_iVertexCount = m_iMaterialIndex = 0;
     if (pData)
@@ -172,7 +184,7 @@ void CVorennaTerrainMeshWin32::Load()
                 }
             spBuffer->SetPrimitiveType(VIS_PRIMITIVE_TRIANGLE_LIST);
             spBuffer->SetPrimitiveCount(iIndices / 3);
-            m_spMeshBuffer = spBuffer;
+            VorennaTerrainHold<VisMeshBuffer_cl>(m_spMeshBuffer, spBuffer);
             m_iIndexCount = iIndices;
             m_iVertexCount = iVertices;
             m_uMemorySize = 4u * static_cast<uint32_t>(iIndices) + 64u * static_cast<uint32_t>(iVertices);
@@ -205,7 +217,7 @@ void CVorennaTerrainMeshWin32::Render()
 
 void CVorennaTerrainMeshWin32::Unload()
 {
-    m_spMeshBuffer = nullptr;
+    VorennaTerrainHold<VisMeshBuffer_cl>(m_spMeshBuffer, nullptr);
     m_uMemorySize = 0;
     m_iIndexCount = m_iVertexCount = m_iMaterialIndex = 0;
     m_bLoaded = m_bLoading = false;
@@ -213,7 +225,12 @@ void CVorennaTerrainMeshWin32::Unload()
 
 // Materials.
 
-CVorennaTerrainMaterialWin32::~CVorennaTerrainMaterialWin32() = default;
+CVorennaTerrainMaterialWin32::~CVorennaTerrainMaterialWin32()
+{
+    VorennaTerrainHold<VCompiledTechnique>(m_spTechnique, nullptr);
+    for (VTextureObject*& pTexture : m_aspTextures)
+        VorennaTerrainHold<VTextureObject>(pTexture, nullptr);
+}
 
 void CVorennaTerrainMaterialWin32::Load()
 {
@@ -224,14 +241,14 @@ void CVorennaTerrainMaterialWin32::Load()
     {
         for (int i = 0; i < 3; ++i)
             if (!pData->m_asStrings[i].empty())
-                m_aspTextures[i] = Vision::TextureManager.Load2DTexture(pData->m_asStrings[i].c_str());
+                VorennaTerrainHold(m_aspTextures[i], Vision::TextureManager.Load2DTexture(pData->m_asStrings[i].c_str()));
         // No effect named: no technique.
         const std::string& sEffect = pData->m_asStrings[SVorennaTerrainMaterialData::EFFECT];
         if (!sEffect.empty())
         {
             VSmartPtr<VCompiledEffect> spEffect = Vision::Shaders.CreateEffect(
                 sEffect.c_str(), pData->m_asStrings[SVorennaTerrainMaterialData::PARAMETERS].c_str());
-            m_spTechnique = spEffect ? spEffect->GetDefaultTechnique() : nullptr;
+            VorennaTerrainHold<VCompiledTechnique>(m_spTechnique, spEffect ? spEffect->GetDefaultTechnique() : nullptr);
         }
     }
     m_bLoaded = true;
@@ -242,9 +259,9 @@ void CVorennaTerrainMaterialWin32::Load()
 
 void CVorennaTerrainMaterialWin32::Unload()
 {
-    m_spTechnique = nullptr;
-    for (VSmartPtr<VTextureObject>& spTexture : m_aspTextures)
-        spTexture = nullptr;
+    VorennaTerrainHold<VCompiledTechnique>(m_spTechnique, nullptr);
+    for (VTextureObject*& pTexture : m_aspTextures)
+        VorennaTerrainHold<VTextureObject>(pTexture, nullptr);
     m_uMemorySize = 0;
     Vision::TextureManager.GetManager().PurgeUnusedResources();
     m_bLoaded = m_bLoading = false;
@@ -253,11 +270,16 @@ void CVorennaTerrainMaterialWin32::Unload()
 // The loader.
 
 CVorennaTerrainLoaderWin32::CVorennaTerrainLoaderWin32()
-    : m_spFullbright(new VCompiledShaderPass(VERTEX_STREAM_POSITION | VERTEX_STREAM_NORMAL | VERTEX_STREAM_TEX0))
 {
+    VorennaTerrainHold(m_spFullbright,
+                       new VCompiledShaderPass(VERTEX_STREAM_POSITION | VERTEX_STREAM_NORMAL | VERTEX_STREAM_TEX0));
 }
 
-CVorennaTerrainLoaderWin32::~CVorennaTerrainLoaderWin32() { Unload(); }
+CVorennaTerrainLoaderWin32::~CVorennaTerrainLoaderWin32()
+{
+    Unload();
+    VorennaTerrainHold<VCompiledShaderPass>(m_spFullbright, nullptr);
+}
 
 bool CVorennaTerrainLoaderWin32::Load(const char* szMaterialsFile, const char* szMeshesFile)
 {
@@ -334,10 +356,10 @@ bool CVorennaTerrainLoaderWin32::ReadTables()
         std::string sName;
         if (!materials.ReadString(sName, MAX_LIBRARY_NAME))
             return refuse(szMaterials, "a shader library's name is too long or lies outside the file");
-        VSmartPtr<VShaderEffectLib> spLibrary;
+        VShaderEffectLib* pLibrary = nullptr;
         if (!sName.empty())
-            spLibrary = Vision::Shaders.LoadShaderLibrary(sName.c_str());
-        m_ShaderLibraries.push_back(spLibrary);
+            VorennaTerrainHold(pLibrary, Vision::Shaders.LoadShaderLibrary(sName.c_str()));
+        m_ShaderLibraries.push_back(pLibrary);
     }
 
     materials.Seek(m_iMaterialTableOffset);
@@ -513,6 +535,8 @@ void CVorennaTerrainLoaderWin32::Unload()
     m_MeshTable.clear();
     m_MeshData.clear();
     m_MaterialData.clear();
+    for (VShaderEffectLib*& pLibrary : m_ShaderLibraries)
+        VorennaTerrainHold<VShaderEffectLib>(pLibrary, nullptr);
     m_ShaderLibraries.clear();
     m_Bounds = OrvexAabb3d();
 }

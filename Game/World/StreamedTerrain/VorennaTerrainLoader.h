@@ -14,7 +14,6 @@
 #pragma once
 
 #include "OrvexEngine/Interface/Math/Aabb3d.h"
-#include "Platform/Vision/VRefCounter.h"
 
 #include <cstdint>
 #include <memory>
@@ -128,7 +127,7 @@ public:
     int32_t GetMaterialIndex() const { return m_iMaterialIndex; }
 
 private:
-    VSmartPtr<VisMeshBuffer_cl> m_spMeshBuffer;
+    VisMeshBuffer_cl* m_spMeshBuffer = nullptr; // one reference
     uint32_t m_uMemorySize = 0;
     int32_t m_iIndexCount = 0;
     int32_t m_iVertexCount = 0;
@@ -160,8 +159,8 @@ public:
     VTextureObject* GetTexture(int iIndex) const { return m_aspTextures[iIndex]; }
 
 private:
-    VSmartPtr<VCompiledTechnique> m_spTechnique;
-    VSmartPtr<VTextureObject> m_aspTextures[3];
+    VCompiledTechnique* m_spTechnique = nullptr;            // one reference
+    VTextureObject* m_aspTextures[3] = {nullptr, nullptr, nullptr}; // one reference each
     uint32_t m_uMemorySize = 0;
 };
 
@@ -254,6 +253,6 @@ private:
     int32_t m_iMaterialTableOffset = 0;
     std::vector<std::unique_ptr<SVorennaTerrainMeshData>> m_MeshData;
     std::vector<std::unique_ptr<SVorennaTerrainMaterialData>> m_MaterialData;
-    std::vector<VSmartPtr<VShaderEffectLib>> m_ShaderLibraries;
-    VSmartPtr<VCompiledShaderPass> m_spFullbright;
+    std::vector<VShaderEffectLib*> m_ShaderLibraries; // one reference each (null kept)
+    VCompiledShaderPass* m_spFullbright = nullptr;    // one reference
 };

@@ -13,7 +13,7 @@
 
 class IVFileInStream;
 
-enum VTextureFormat_e
+enum VTextureFormat_e : int
 {
     VTEXTURE_FORMAT_UNKNOWN = 0,
     VTEXTURE_FORMAT_L8,       // 8-bit luminance
