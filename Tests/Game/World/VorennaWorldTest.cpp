@@ -373,7 +373,7 @@ TEST_F(CVorennaWorldTest, ATerrainWithoutWeatherMakesNone)
     EXPECT_EQ(m_pVorenna->GetDust(), nullptr);
     EXPECT_EQ(m_pVorenna->GetMoon(), nullptr);
     EXPECT_EQ(m_pVorenna->GetLensFlares(), nullptr) << "0.1 is not above 0.1";
-    EXPECT_NE(sLog.find("weather: rain off, speed dust off, moon off, lens flares off, fog colour off, tree map off"),
+    EXPECT_NE(sLog.find("weather: rain off, speed dust off, moon off, lens flares off, fog colour off, tree map 64 x 64"),
               std::string::npos)
         << sLog;
     m_pVorenna->Update(0.02f);
