@@ -1,9 +1,9 @@
 #include "Game/Scenes/FrontEnd/FrontEndScenes.h"
 
 #include "Game/Curtains/VNFadingSceneCurtain.h"
-#include "Game/GlobalData/GameDataTables.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/Scenes/BaseScene/SceneAllocation.h"
+#include "Game/Scenes/FrontEnd/MainMenuDataHandler.h"
 #include "Game/Scenes/Mission/VorennaMission.h"
 #include "OrvexEngine/Interface/Engine/DataFile.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
@@ -49,38 +49,15 @@ bool CMainMenuFlashScene::ReadFirstMissionRecord(const char* pBytes, size_t uSiz
         sError = "the first <Mission> names no scene";
         return false;
     }
+    SMissionDataRecord mission;
+    CMainMenuDataHandler::ReadMission(*pMission, mission);
     SMenuMissionRecord read;
-    read.m_sScene = szScene;
-    int aiCount[2] = {0, 0};
-    for (const TiXmlElement* pObjective = pMission->FirstChildElement("Objective"); pObjective;
-         pObjective = pObjective->NextSiblingElement("Objective"))
-    {
-        int iType = 0;
-        pObjective->QueryIntAttribute("type", &iType);
-        const char* szKey = pObjective->Attribute("lockitId");
-        const int iList = iType == 0 ? 0 : 1;
-        // Two keys a list are kept; further ones are not recorded.
-        if (szKey && aiCount[iList] < 2)
-            read.m_asObjectives[iList][aiCount[iList]++] = szKey;
-    }
-    for (const TiXmlElement* pPlane = pMission->FirstChildElement("Plane"); pPlane;
-         pPlane = pPlane->NextSiblingElement("Plane"))
-    {
-        const char* szDefault = pPlane->Attribute("default");
-        const char* szXml = pPlane->Attribute("xml");
-        if (!szXml || !szDefault || (std::strcmp(szDefault, "true") != 0 && std::strcmp(szDefault, "1") != 0))
-            continue;
-        for (int32_t iPlane = 0; iPlane < PLANE_COUNT; ++iPlane)
-        {
-            const char* szName = GetPlaneXMLConfigFileName(iPlane);
-            if (szName && std::strcmp(szName, szXml) == 0)
-            {
-                read.m_iPlane = iPlane;
-                break;
-            }
-        }
-        break;
-    }
+    read.m_sScene = mission.m_sScene;
+    // Two keys a list are kept; further ones are not recorded.
+    for (int iList = 0; iList < 2; ++iList)
+        for (size_t i = 0; i < mission.m_aObjectives[iList].size() && i < 2; ++i)
+            read.m_asObjectives[iList][i] = mission.m_aObjectives[iList][i];
+    read.m_iPlane = mission.m_iPlane;
     record = read;
     return true;
 }

@@ -73,38 +73,44 @@ bool CMainMenuDataHandler::ReadText(const char* pBytes, size_t uSize, std::strin
             break;
         }
         SMissionDataRecord record;
-        record.m_sScene = szScene;
-        for (const TiXmlElement* pObjective = pMission->FirstChildElement("Objective"); pObjective;
-             pObjective = pObjective->NextSiblingElement("Objective"))
-        {
-            int iType = 0;
-            pObjective->QueryIntAttribute("type", &iType);
-            const char* szKey = pObjective->Attribute("lockitId");
-            std::vector<std::string>& list = record.m_aObjectives[iType == 0 ? 0 : 1];
-            if (szKey && list.size() < MAX_OBJECTIVES)
-                list.push_back(szKey);
-        }
-        for (const TiXmlElement* pPlane = pMission->FirstChildElement("Plane"); pPlane;
-             pPlane = pPlane->NextSiblingElement("Plane"))
-        {
-            const char* szDefault = pPlane->Attribute("default");
-            const char* szXml = pPlane->Attribute("xml");
-            if (!szXml || !szDefault || (std::strcmp(szDefault, "true") != 0 && std::strcmp(szDefault, "1") != 0))
-                continue;
-            for (int32_t iPlane = 0; iPlane < PLANE_COUNT; ++iPlane)
-            {
-                const char* szName = GetPlaneXMLConfigFileName(iPlane);
-                if (szName && std::strcmp(szName, szXml) == 0)
-                {
-                    record.m_iPlane = iPlane;
-                    break;
-                }
-            }
-            break;
-        }
+        ReadMission(*pMission, record);
         m_Missions.push_back(std::move(record));
     }
     return true;
+}
+
+void CMainMenuDataHandler::ReadMission(const TiXmlElement& mission, SMissionDataRecord& record)
+{
+    const char* szScene = mission.Attribute("scene");
+    record.m_sScene = szScene ? szScene : "";
+    for (const TiXmlElement* pObjective = mission.FirstChildElement("Objective"); pObjective;
+         pObjective = pObjective->NextSiblingElement("Objective"))
+    {
+        int iType = 0;
+        pObjective->QueryIntAttribute("type", &iType);
+        const char* szKey = pObjective->Attribute("lockitId");
+        std::vector<std::string>& list = record.m_aObjectives[iType == 0 ? 0 : 1];
+        if (szKey && list.size() < MAX_OBJECTIVES)
+            list.push_back(szKey);
+    }
+    // The first plane marked default; its file names the plane.
+    for (const TiXmlElement* pPlane = mission.FirstChildElement("Plane"); pPlane; pPlane = pPlane->NextSiblingElement("Plane"))
+    {
+        const char* szDefault = pPlane->Attribute("default");
+        const char* szXml = pPlane->Attribute("xml");
+        if (!szXml || !szDefault || (std::strcmp(szDefault, "true") != 0 && std::strcmp(szDefault, "1") != 0))
+            continue;
+        for (int32_t iPlane = 0; iPlane < PLANE_COUNT; ++iPlane)
+        {
+            const char* szName = GetPlaneXMLConfigFileName(iPlane);
+            if (szName && std::strcmp(szName, szXml) == 0)
+            {
+                record.m_iPlane = iPlane;
+                break;
+            }
+        }
+        break;
+    }
 }
 
 const SMissionDataRecord* CMainMenuDataHandler::FindMission(const char* szScene) const

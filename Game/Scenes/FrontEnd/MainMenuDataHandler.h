@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class TiXmlElement;
+
 struct SMissionDataRecord
 {
     std::string m_sScene;                     // the scene file ("Britain_MS_00.vscene")
@@ -35,6 +37,10 @@ public:
     // The record of the mission of that scene file, null when there is none.
     const SMissionDataRecord* FindMission(const char* szScene) const;
     const std::vector<SMissionDataRecord>& GetMissions() const { return m_Missions; }
+
+    // One <Mission> element: its scene, its objectives' text keys (type 0 primary, any other
+    // secondary; MAX_OBJECTIVES a list at most) and the plane of its first default <Plane>.
+    static void ReadMission(const TiXmlElement& mission, SMissionDataRecord& record);
 
 private:
     std::string m_sFileName;
