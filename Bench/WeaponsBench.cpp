@@ -110,7 +110,7 @@ public:
 class CWeaponsBenchWorld : public IHitTestWorld
 {
 public:
-    bool TraceRay(const OrvexVector3f&, const OrvexVector3f&, float, bool, bool, bool, SWorldTraceResult&) override
+    bool TraceRay(const OrvexVector3f&, const OrvexVector3f&, float, bool, bool, bool, SHitTestWorldHit&) override
     {
         return false;
     }

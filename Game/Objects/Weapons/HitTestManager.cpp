@@ -32,7 +32,7 @@ class CHitTestDefaultWorld : public IHitTestWorld
 {
 public:
     bool TraceRay(const OrvexVector3f& vOrigin, const OrvexVector3f& vDirection, float fLength, bool bTerrain,
-                  bool bStaticMeshes, bool bWater, SWorldTraceResult& result) override
+                  bool bStaticMeshes, bool bWater, SHitTestWorldHit& result) override
     {
         OrvexVector3f vNormal;
         OrvexVector3f vPoint;
@@ -379,7 +379,7 @@ bool CHitTestManager::TestWorld(const SHitTestRay& ray, float fSpeed, float fTim
         }
     }
 
-    SWorldTraceResult hit;
+    SHitTestWorldHit hit;
     if (!m_pWorld->TraceRay(O, d, L, !result.m_bPartHitExactly, bAlways, !result.m_bPartHitExactly, hit))
         return false;
     if (result.m_bPartHitExactly)

@@ -54,7 +54,7 @@ struct SHitTestResult
 };
 
 // The nearest world hit of a trace.
-struct SWorldTraceResult
+struct SHitTestWorldHit
 {
     bool m_bWater = false;   // the nearest hit is the water's
     float m_fDistance = 0.0f;
@@ -70,7 +70,7 @@ public:
     // The nearest hit within fLength of the traced kinds: terrain and static meshes first,
     // then the water, which counts only when nearer.
     virtual bool TraceRay(const OrvexVector3f& vOrigin, const OrvexVector3f& vDirection, float fLength, bool bTerrain,
-                          bool bStaticMeshes, bool bWater, SWorldTraceResult& result) = 0;
+                          bool bStaticMeshes, bool bWater, SHitTestWorldHit& result) = 0;
     // The nearest body of the collision groups within fLength.
     virtual bool TraceObjects(const OrvexVector3f& vOrigin, const OrvexVector3f& vDirection, float fLength,
                               uint32_t uGroups, float& fDistance) = 0;

@@ -290,7 +290,7 @@ void CMachinegunWeapon::MeasureFocusDistance()
     {
         if (IHitTestWorld* pWorld = pHitTests->GetWorld())
         {
-            SWorldTraceResult hit;
+            SHitTestWorldHit hit;
             if (pWorld->TraceRay(vOrigin, vForward, fMaximum, true, true, true, hit))
                 fTarget = hit.m_fDistance;
             float fObjectDistance = 0.0f;

@@ -455,7 +455,7 @@ TEST_F(CHitTestManagerTest, APlayersBatchInterpolatesTheGroundPointsAtIOverCount
     {
     public:
         bool TraceRay(const OrvexVector3f& O, const OrvexVector3f& d, float L, bool t, bool s, bool w,
-                      SWorldTraceResult& result) override
+                      SHitTestWorldHit& result) override
         {
             const bool bHit = CTestWorld::TraceRay(O, d, L, t, s, w, result);
             result.m_fDistance = m_iTraces == 1 ? 400.0f : 800.0f;

@@ -108,7 +108,7 @@ class CTestWorld : public IHitTestWorld
 {
 public:
     bool TraceRay(const OrvexVector3f&, const OrvexVector3f&, float fLength, bool bTerrain, bool bStaticMeshes, bool bWater,
-                  SWorldTraceResult& result) override
+                  SHitTestWorldHit& result) override
     {
         ++m_iTraces;
         m_bLastTerrain = bTerrain;
