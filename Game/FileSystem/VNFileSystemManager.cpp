@@ -103,6 +103,8 @@ CVNFileSystemManager::CVNFileSystemManager()
 
 CVNFileSystemManager::~CVNFileSystemManager()
 {
+    // The common textures loaded with the game data are the manager's own.
+    ReleaseCommonTextures();
     ReleaseContentManager();
     delete m_pFlashFileSystem;
     m_pStreamManager->Detach();
