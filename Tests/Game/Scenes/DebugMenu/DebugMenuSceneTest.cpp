@@ -52,6 +52,8 @@ protected:
     }
     void TearDown() override
     {
+        // The menu loads the profile on its storage thread; it ends before the next test.
+        CGlobalData::GetInstance()->DestroyProfileData();
         CInputAdapter::DestroyInstance();
         CVNFileSystemManager::DestroyInstance();
         Vision::File.RemoveAllDataDirectories();
