@@ -10,7 +10,6 @@
 #include "OrvexEngine/Interface/Managers/SceneManager/OrvexSceneManager.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
-#include "OrvexEngine/Interface/Useful/XmlLoader.h"
 
 #include <tinyxml.h>
 
@@ -27,21 +26,17 @@ void CFMVScene::OnNextFrame(float /*fDt*/)
         pScenes->ChangeToNextEnqueuedScene();
 }
 
+// The main menu reads its mission file under the mission file reader's own limit.
+static_assert(CMainMenuFlashScene::MAX_MISSION_DATA_SIZE == CMainMenuDataHandler::MAX_FILE_SIZE,
+              "one limit for the mission file");
+
 bool CMainMenuFlashScene::ReadFirstMissionRecord(const char* pBytes, size_t uSize, SMenuMissionRecord& record,
                                                  std::string& sError)
 {
     TiXmlDocument document;
-    if (!CXmlLoader::Parse(pBytes, uSize, MAX_MISSION_DATA_SIZE, document, MISSION_DATA_FILE))
-    {
-        sError = "not a readable XML document";
+    const TiXmlElement* pRoot = CMainMenuDataHandler::ParseMissionFile(pBytes, uSize, MISSION_DATA_FILE, document, sError);
+    if (!pRoot)
         return false;
-    }
-    const TiXmlElement* pRoot = document.RootElement();
-    if (!pRoot || std::strcmp(pRoot->Value(), "MissionObjectivesMapping") != 0)
-    {
-        sError = "the root is not <MissionObjectivesMapping>";
-        return false;
-    }
     const TiXmlElement* pMission = pRoot->FirstChildElement("Mission");
     const char* szScene = pMission ? pMission->Attribute("scene") : nullptr;
     if (!szScene || !*szScene)

@@ -45,17 +45,9 @@ bool CMainMenuDataHandler::ReadText(const char* pBytes, size_t uSize, std::strin
     m_Missions.clear();
     const char* szFile = m_sFileName.c_str();
     TiXmlDocument document;
-    if (!CXmlLoader::Parse(pBytes, uSize, MAX_FILE_SIZE, document, szFile))
-    {
-        sError = "not a readable XML document";
+    const TiXmlElement* pRoot = ParseMissionFile(pBytes, uSize, szFile, document, sError);
+    if (!pRoot)
         return false;
-    }
-    const TiXmlElement* pRoot = document.RootElement();
-    if (!pRoot || std::strcmp(pRoot->Value(), "MissionObjectivesMapping") != 0)
-    {
-        sError = "the root is not <MissionObjectivesMapping>";
-        return false;
-    }
     for (const TiXmlElement* pMission = pRoot->FirstChildElement("Mission"); pMission;
          pMission = pMission->NextSiblingElement("Mission"))
     {
@@ -77,6 +69,23 @@ bool CMainMenuDataHandler::ReadText(const char* pBytes, size_t uSize, std::strin
         m_Missions.push_back(std::move(record));
     }
     return true;
+}
+
+const TiXmlElement* CMainMenuDataHandler::ParseMissionFile(const char* pBytes, size_t uSize, const char* szFile,
+                                                          TiXmlDocument& document, std::string& sError)
+{
+    if (!CXmlLoader::Parse(pBytes, uSize, MAX_FILE_SIZE, document, szFile))
+    {
+        sError = "not a readable XML document";
+        return nullptr;
+    }
+    const TiXmlElement* pRoot = document.RootElement();
+    if (!pRoot || std::strcmp(pRoot->Value(), "MissionObjectivesMapping") != 0)
+    {
+        sError = "the root is not <MissionObjectivesMapping>";
+        return nullptr;
+    }
+    return pRoot;
 }
 
 void CMainMenuDataHandler::ReadMission(const TiXmlElement& mission, SMissionDataRecord& record)

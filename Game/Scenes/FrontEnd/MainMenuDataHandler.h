@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class TiXmlDocument;
 class TiXmlElement;
 
 struct SMissionDataRecord
@@ -41,6 +42,10 @@ public:
     // One <Mission> element: its scene, its objectives' text keys (type 0 primary, any other
     // secondary; MAX_OBJECTIVES a list at most) and the plane of its first default <Plane>.
     static void ReadMission(const TiXmlElement& mission, SMissionDataRecord& record);
+    // Parses a mission file's text (MAX_FILE_SIZE bytes at most) into the document and answers
+    // its <MissionObjectivesMapping> root; null with the fault in sError when it is not one.
+    static const TiXmlElement* ParseMissionFile(const char* pBytes, size_t uSize, const char* szFile,
+                                                TiXmlDocument& document, std::string& sError);
 
 private:
     std::string m_sFileName;
