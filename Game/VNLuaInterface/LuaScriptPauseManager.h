@@ -1,11 +1,36 @@
-// The mission's store of script instances suspended for a time. The suspensions come with the
-// mission scripting; until then it holds none.
+// Lets a mission script wait a number of seconds of mission time. The mission's managers create
+// one per mission, hand it the script waits and update it every frame the mission is not
+// frozen, so a wait counts mission time only. One wait at a time: a new wait replaces the
+// pending one. While it waits, the script instance is held in a wait without end; when the
+// countdown runs out the manager ends that wait, so the script goes on, and forgets the record.
+// Main thread only.
 #pragma once
+
+struct lua_State;
+class VScriptInstance;
 
 class CLuaScriptPauseManager
 {
 public:
+    // The script instance's own wait while the manager counts: longer than any mission.
+    static constexpr float HOLD_SECONDS = 3.4028235e38f;
+
     CLuaScriptPauseManager() = default;
     virtual ~CLuaScriptPauseManager() = default;
-    void Update(float /*fDt*/) {}
+
+    // Keeps the script's state and instance (neither owned) and fSeconds (s), and holds the
+    // instance.
+    void Pause(lua_State* pState, VScriptInstance* pInstance, float fSeconds);
+    // Counts the pending wait down by fDt (s); at 0 or below the instance's wait ends and the
+    // record is cleared. Nothing without a pending wait.
+    void Update(float fDt);
+
+    lua_State* GetScriptState() const { return m_pState; }
+    VScriptInstance* GetScriptInstance() const { return m_pInstance; }
+    float GetRemaining() const { return m_fRemaining; }
+
+private:
+    lua_State* m_pState = nullptr;          // not owned
+    VScriptInstance* m_pInstance = nullptr; // not owned; none when no wait is pending
+    float m_fRemaining = 0.0f;              // s
 };

@@ -118,6 +118,8 @@ const SStandInException STAND_IN_EXCEPTIONS[] = {
      "groups; their headers keep the engine out of sight"},
     {"Vision", "Game/VNManagers/ErrorManager/VNErrorManager.cpp", false,
      "the error manager registers its relay of errors and messages with the 3D engine's error object"},
+    {"Vision", "Game/VNLuaInterface/LuaScriptPauseManager.cpp", false,
+     "the script pause holds the engine's script instance in a wait and ends that wait when its countdown runs out"},
     {"Steam", "OrvexEngine/Interface/Engine/Config/ConfigData.cpp", false,
      "the configuration shuts the store client down before it starts the launcher when Config.xml cannot be "
      "read"},

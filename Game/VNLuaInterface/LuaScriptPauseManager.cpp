@@ -1,0 +1,26 @@
+#include "Game/VNLuaInterface/LuaScriptPauseManager.h"
+
+#include "Platform/Vision/Scripting/VScriptInstance.h"
+
+void CLuaScriptPauseManager::Pause(lua_State* pState, VScriptInstance* pInstance, float fSeconds)
+{
+    m_pState = pState;
+    m_pInstance = pInstance;
+    m_fRemaining = fSeconds;
+    if (pInstance)
+        pInstance->WaitSeconds(HOLD_SECONDS);
+}
+
+void CLuaScriptPauseManager::Update(float fDt)
+{
+    if (!m_pInstance)
+        return;
+    m_fRemaining -= fDt;
+    if (m_fRemaining > 0.0f)
+        return;
+    // The instance was held without end; ending its wait here lets the script go on.
+    m_pInstance->WaitSeconds(0.0f);
+    m_pState = nullptr;
+    m_pInstance = nullptr;
+    m_fRemaining = 0.0f;
+}

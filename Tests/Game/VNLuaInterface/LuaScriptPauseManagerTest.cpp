@@ -1,0 +1,71 @@
+#include "Game/VNLuaInterface/LuaScriptPauseManager.h"
+
+#include "Platform/Vision/Scripting/VScriptInstance.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+lua_State* const PAUSE_TEST_STATE = reinterpret_cast<lua_State*>(0x10);
+}
+
+// A 2 s wait updated by 0.5 s ends at the fourth update; updates of 0 (a frozen mission runs at
+// 0) do not count. The script instance is held until then and runs again afterwards.
+TEST(CLuaScriptPauseManagerTest, WaitEndsAtTheFourthHalfSecondAndTheScriptGoesOn)
+{
+    CLuaScriptPauseManager manager;
+    VScriptInstance instance;
+    manager.Pause(PAUSE_TEST_STATE, &instance, 2.0f);
+    EXPECT_TRUE(instance.IsWaiting());
+    EXPECT_EQ(instance.GetWaitTime(), CLuaScriptPauseManager::HOLD_SECONDS);
+
+    for (int i = 1; i <= 3; ++i)
+    {
+        manager.Update(0.5f);
+        manager.Update(0.0f);
+        EXPECT_EQ(manager.GetScriptInstance(), &instance) << "update " << i;
+        EXPECT_EQ(manager.GetScriptState(), PAUSE_TEST_STATE);
+        EXPECT_FALSE(instance.Tick(0.5f)) << "the script runs before its wait is over, update " << i;
+    }
+    EXPECT_FLOAT_EQ(manager.GetRemaining(), 0.5f);
+
+    manager.Update(0.5f);
+    EXPECT_EQ(manager.GetScriptInstance(), nullptr);
+    EXPECT_EQ(manager.GetScriptState(), nullptr);
+    EXPECT_EQ(manager.GetRemaining(), 0.0f);
+    EXPECT_FALSE(instance.IsWaiting());
+    EXPECT_TRUE(instance.Tick(0.016f));
+    EXPECT_EQ(instance.GetResumeCount(), 1);
+
+    // Nothing pending: further updates change nothing.
+    manager.Update(5.0f);
+    EXPECT_EQ(manager.GetRemaining(), 0.0f);
+    EXPECT_EQ(instance.GetResumeCount(), 1);
+}
+
+TEST(CLuaScriptPauseManagerTest, ASecondWaitReplacesThePendingOne)
+{
+    CLuaScriptPauseManager manager;
+    VScriptInstance first;
+    VScriptInstance second;
+    manager.Pause(PAUSE_TEST_STATE, &first, 2.0f);
+    manager.Update(1.0f);
+    manager.Pause(PAUSE_TEST_STATE, &second, 3.0f);
+    EXPECT_EQ(manager.GetScriptInstance(), &second);
+    EXPECT_FLOAT_EQ(manager.GetRemaining(), 3.0f);
+    manager.Update(2.5f);
+    EXPECT_TRUE(second.IsWaiting());
+    manager.Update(0.5f);
+    EXPECT_FALSE(second.IsWaiting());
+    EXPECT_EQ(manager.GetScriptInstance(), nullptr);
+}
+
+TEST(CLuaScriptPauseManagerTest, OneLargeStepEndsTheWait)
+{
+    CLuaScriptPauseManager manager;
+    VScriptInstance instance;
+    manager.Pause(PAUSE_TEST_STATE, &instance, 2.0f);
+    manager.Update(10.0f);
+    EXPECT_FALSE(instance.IsWaiting());
+    EXPECT_EQ(manager.GetRemaining(), 0.0f);
+}
