@@ -118,6 +118,9 @@ const SStandInException STAND_IN_EXCEPTIONS[] = {
      "groups; their headers keep the engine out of sight"},
     {"Vision", "Game/VNManagers/ErrorManager/VNErrorManager.cpp", false,
      "the error manager registers its relay of errors and messages with the 3D engine's error object"},
+    {"Vision", "Game/Objects/Paratrooper/Paratrooper.cpp", false,
+     "the paratrooper's canopy is an engine entity of its own with vertex animations (opening and landing), and "
+     "the paratrooper traces its landing line against the engine entity of the object it touches"},
     {"Vision", "Game/VNLuaInterface/LuaScriptPauseManager.cpp", false,
      "the script pause holds the engine's script instance in a wait and ends that wait when its countdown runs out"},
     {"Steam", "OrvexEngine/Interface/Engine/Config/ConfigData.cpp", false,
@@ -150,6 +153,9 @@ const SAllowed ALLOWED[] = {
     {"GameReachesImplementationsOnlyFromItsEntry", "Game/World/VorennaWorld.cpp",
      "the mission world's loading tasks derive from the engine layer's threaded task, a task of the 3D engine's "
      "worker pool, and are run with its wait that keeps the engine alive with idle frames"},
+    {"GameReachesImplementationsOnlyFromItsEntry", "Game/Objects/Paratrooper/Paratrooper.cpp",
+     "the paratrooper traces its landing line against the engine entity of the object it touches, which only the "
+     "entity's implementation holds"},
     {"GameReachesImplementationsOnlyFromItsEntry", "Game/VNEnginePlugin/",
      "the game's engine plug-in derives its editor objects from the engine layer's"},
     {"UsefulAndMathIncludeNothingAbove", "OrvexEngine/Interface/Useful/NaryTree/",

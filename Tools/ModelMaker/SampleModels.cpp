@@ -142,6 +142,40 @@ VisModelData_t SampleModels::Balloon(const char* szEnvelopeTexture)
     return model;
 }
 
+VisModelData_t SampleModels::Jumper()
+{
+    VisModelData_t model;
+    model.m_bHasBoundingBox = true;
+    SetBox(model.m_afBoxMin, model.m_afBoxMax, -0.3f, -0.4f, -0.9f, 0.3f, 0.4f, 0.9f);
+    model.m_Surfaces = {{"Pilot", "VorennaProject/Models/Characters/Textures/Pilot_D.dds", ""}};
+    AddBox(model.m_Vertices, model.m_Indices, -0.3f, -0.4f, -0.9f, 0.3f, 0.4f, 0.9f);
+    model.m_Submeshes.push_back(Submesh(0, 0, model.m_Indices, -0.3f, -0.4f, -0.9f, 0.3f, 0.4f, 0.9f));
+    model.m_bHasSkeleton = true;
+    model.m_Bones = {Bone("Root", -1, 0.0f, 0.0f, 0.0f), Bone("Spine", 0, 0.0f, 0.0f, 0.5f),
+                     Bone("ArmLeft", 1, 0.0f, 0.4f, 0.3f), Bone("ArmRight", 1, 0.0f, -0.4f, 0.3f)};
+    // The paratrooper plays 1 (standing), 2 (the canopy's pull), 3 and 5 (steering right and
+    // left), 7 (hanging straight) and 9 (the landing).
+    model.m_bHasSequences = true;
+    model.m_Sequences = {{"Pose", 1.0f},   {"Stand", 2.0f},     {"Pull", 1.0f}, {"SteerRight", 1.0f},
+                         {"Spare", 1.0f},  {"SteerLeft", 1.0f}, {"Spare", 1.0f}, {"Hang", 1.0f},
+                         {"Spare", 1.0f},  {"Land", 1.5f}};
+    return model;
+}
+
+VisModelData_t SampleModels::Parachute()
+{
+    VisModelData_t model;
+    model.m_bHasBoundingBox = true;
+    SetBox(model.m_afBoxMin, model.m_afBoxMax, -2.0f, -3.5f, 0.0f, 2.0f, 3.5f, 5.0f);
+    model.m_Surfaces = {{"Canopy", "VorennaProject/Models/Characters/Textures/Parachute_D.dds", ""}};
+    AddBox(model.m_Vertices, model.m_Indices, -2.0f, -3.5f, 4.0f, 2.0f, 3.5f, 5.0f);
+    model.m_Submeshes.push_back(Submesh(0, 0, model.m_Indices, -2.0f, -3.5f, 4.0f, 2.0f, 3.5f, 5.0f));
+    // Vertex animations: 1 unfolds the canopy, 2 lets it fall after the landing.
+    model.m_bHasSequences = true;
+    model.m_Sequences = {{"Folded", 1.0f}, {"Open", 2.0f}, {"Collapse", 1.5f}};
+    return model;
+}
+
 VisModelData_t SampleModels::Bullet(const char* szTexture, float fLength, float fWidth)
 {
     VisModelData_t model;
@@ -344,6 +378,11 @@ std::vector<SampleModels::SFile> SampleModels::AllFiles()
         {"X_Assets/Bullet/Bullet02.MODEL", VisModelFile::Write(Bullet("X_Assets/Bullet/Bullet.dds", 12.0f, 0.3f))},
         {"X_Assets/Bullet/BulletTurret.MODEL", VisModelFile::Write(Bullet("X_Assets/Bullet/Bullet.dds", 20.0f, 0.6f))},
         {"X_Assets/Bullet/Bullet.dds", MakeTexture(16, 16, 0xFFFFD080, false)},
+        // The paratrooper: the pilot's body and the parachute with its canopy.
+        {"VorennaProject/Models/Characters/Pilot_Jumper01.MODEL", VisModelFile::Write(Jumper())},
+        {"VorennaProject/Models/Characters/Pilot_Parachute01.MODEL", VisModelFile::Write(Parachute())},
+        {"VorennaProject/Models/Characters/Textures/Pilot_D.dds", MakeTexture(16, 16, 0xFF5A4A3A, false)},
+        {"VorennaProject/Models/Characters/Textures/Parachute_D.dds", MakeTexture(32, 32, 0xFFE8E0D0, false)},
         // The race points' landing circles.
         {"VorennaProject/UI/Para3d/Circle_BW.MODEL", VisModelFile::Write(LandingCircle("VorennaProject/UI/Para3d/Circle_BW.dds"))},
         {"VorennaProject/UI/Para3d/Circle_Green.MODEL",

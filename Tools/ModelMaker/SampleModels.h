@@ -2,8 +2,9 @@
 // field is known: a plane (three surfaces, one with a second texture, a skeleton whose two
 // flap bones share a name, three sequences of which two share a name, a collision box), a
 // hangar static mesh (two surfaces, two submeshes), a cloud quad drawn many times over, a
-// ground vehicle (intact, low detail, wreck with a burnt texture), the race points' circles,
-// the cloud layers' particle models in three levels of detail and their density masks.
+// ground vehicle (intact, low detail, wreck with a burnt texture), the race points' circles, the
+// paratrooper's body and parachute, the cloud layers' particle models in three levels of detail
+// and their density masks.
 // Textures are small uncompressed DDS files.
 #pragma once
 
@@ -34,6 +35,11 @@ VisModelData_t Bullet(const char* szTexture, float fLength, float fWidth);
 // A race point's flat landing circle with its texture.
 VisModelData_t LandingCircle(const char* szTexture);
 VisModelData_t Cloud();
+// The parachuting pilot: a skinned body whose sequences 1, 2, 3, 5, 7 and 9 the paratrooper
+// plays, and its parachute, whose sequences 1 (opening) and 2 (landing) are the canopy's vertex
+// animations.
+VisModelData_t Jumper();
+VisModelData_t Parachute();
 
 // The weather's box about the camera, open to nothing: every face shows the texture from
 // inside and out (the rain's model and the speed dust's sheets), fHalf across and fHalfHeight up.

@@ -69,3 +69,41 @@ VisSkeletalAnimControl_cl* VisAnimConfig_cl::GetControl() const
 }
 
 int VisAnimConfig_cl::GetLiveConfigCount() { return g_iLiveConfigs.load(); }
+
+VisVertexAnimControl_cl::VisVertexAnimControl_cl(VisAnimSequence_cl* pSequence, int iFlags)
+    : m_spSequence(pSequence), m_iFlags(iFlags)
+{
+}
+
+void VisVertexAnimControl_cl::Play(float fSpeed)
+{
+    m_fSpeed = fSpeed;
+    m_bPlaying = true;
+    ++m_iPlays;
+}
+
+VisAnimConfig_cl* VisAnimConfig_cl::CreateVertexConfig(VDynamicMesh* pMesh)
+{
+    if (!pMesh || !pMesh->HasSequenceSets())
+    {
+        Vision::Error.Warning("VisAnimConfig_cl::CreateVertexConfig: mesh '%s' has no sequences to animate",
+                              pMesh ? pMesh->GetFilename().c_str() : "");
+        return nullptr;
+    }
+    return new VisAnimConfig_cl(pMesh);
+}
+
+VisVertexAnimControl_cl* VisAnimConfig_cl::StartVertexAnimation(int iSequence, float fSpeed, int iFlags)
+{
+    VisAnimSequenceSet_cl* pSet = m_spMesh && m_spMesh->HasSequenceSets() ? m_spMesh->GetSequenceSet(0) : nullptr;
+    VisAnimSequence_cl* pSequence = pSet ? pSet->GetSequence(iSequence) : nullptr;
+    if (!pSequence)
+    {
+        Vision::Error.Warning("VisAnimConfig_cl::StartVertexAnimation: mesh '%s' has no sequence %d",
+                              m_spMesh ? m_spMesh->GetFilename().c_str() : "", iSequence);
+        return nullptr;
+    }
+    m_spVertexInput = new VisVertexAnimControl_cl(pSequence, iFlags);
+    m_spVertexInput->Play(fSpeed);
+    return m_spVertexInput;
+}

@@ -6,6 +6,10 @@
 // This engine keeps no key frames: a control is a sequence and a time. It never advances time
 // by itself; the program sets the time or the position (0 to 1 over the sequence's length).
 // Everything is held by counted references. Main thread only.
+//
+// Vertex animations (a cloth or a canopy that unfolds) use the same sequences: a configuration
+// made with CreateVertexConfig plays one vertex-animation control at a time, at a speed, once
+// or looped.
 #pragma once
 
 #include "Platform/Vision/VRefCounter.h"
@@ -88,6 +92,37 @@ private:
     VSmartPtr<IVisAnimResultGenerator_cl> m_spInput;
 };
 
+// One vertex animation of a mesh: a sequence played at a speed (1 = its own pace), once or
+// looped. The engine advances it; this one records what it was asked.
+class VisVertexAnimControl_cl : public IVisAnimResultGenerator_cl
+{
+public:
+    enum : int
+    {
+        VANIMCTRL_LOOP = 1,
+        VANIMCTRL_ONCE = 0,
+    };
+
+    // A control of that sequence (held) with its flags; not playing.
+    VisVertexAnimControl_cl(VisAnimSequence_cl* pSequence, int iFlags);
+
+    VisAnimSequence_cl* GetAnimSequence() const { return m_spSequence; }
+    // Plays from the start at fSpeed.
+    void Play(float fSpeed);
+    void Stop() { m_bPlaying = false; }
+    bool IsPlaying() const { return m_bPlaying; }
+    float GetSpeed() const { return m_fSpeed; }
+    bool IsLooped() const { return (m_iFlags & VANIMCTRL_LOOP) != 0; }
+    int GetPlayCount() const { return m_iPlays; }
+
+private:
+    VSmartPtr<VisAnimSequence_cl> m_spSequence;
+    int m_iFlags;
+    float m_fSpeed = 1.0f;
+    bool m_bPlaying = false;
+    int m_iPlays = 0;
+};
+
 class VisAnimConfig_cl : public VRefCounter
 {
 public:
@@ -95,6 +130,14 @@ public:
     // ppFinalResult receives the configuration's final result (owned by the configuration).
     static VisAnimConfig_cl* CreateSkeletalConfig(VDynamicMesh* pMesh, VisAnimFinalSkeletalResult_cl** ppFinalResult);
     ~VisAnimConfig_cl() override;
+
+    // A vertex-animation configuration for a mesh that brings sequences, or null (reported).
+    static VisAnimConfig_cl* CreateVertexConfig(VDynamicMesh* pMesh);
+    // Sequence iSequence of the mesh's first sequence set as a new control of this
+    // configuration, which then shows it; null (reported) when the mesh has no such sequence.
+    VisVertexAnimControl_cl* StartVertexAnimation(int iSequence, float fSpeed, int iFlags);
+    // The vertex-animation control shown, or null.
+    VisVertexAnimControl_cl* GetVertexAnimInput() const { return m_spVertexInput; }
 
     // The mesh the configuration was made for.
     VDynamicMesh* GetSkeletalMesh() const;
@@ -109,4 +152,5 @@ private:
 
     VSmartPtr<VDynamicMesh> m_spMesh;
     VisAnimFinalSkeletalResult_cl m_FinalResult;
+    VSmartPtr<VisVertexAnimControl_cl> m_spVertexInput;
 };
