@@ -23,6 +23,9 @@ public:
     virtual void PlayRandomVoiceLine(int32_t iLine) = 0;
     virtual void OnPlaneHit(const CInteractiveObject::SIOHitInfo* pHit) = 0;
     virtual void OnObjectHit(const CInteractiveObject::SIOHitInfo* pHit) = 0;
+    // Fired with true when a cinematic starts (a player's plane sound stops its guns); null
+    // for a manager without one.
+    virtual TFunctorArrayOneArg<bool>* GetCinematicEvent() { return nullptr; }
 };
 
 class CMissionSoundManager_XPW : public IMissionSoundManager
@@ -46,9 +49,11 @@ public:
     void OnPlaneHit(const CInteractiveObject::SIOHitInfo* /*pHit*/) override {}
     void OnObjectHit(const CInteractiveObject::SIOHitInfo* /*pHit*/) override {}
     IObjectAccess* GetObjectAccess() const { return m_pObjects; }
+    TFunctorArrayOneArg<bool>* GetCinematicEvent() override { return &m_CinematicEvent; }
 
 private:
     IObjectAccess* m_pObjects = nullptr;
+    TFunctorArrayOneArg<bool> m_CinematicEvent{5};
 };
 
 class CVNDialogManager
