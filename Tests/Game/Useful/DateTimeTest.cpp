@@ -46,7 +46,7 @@ SDateTime DateTimeTestDate(int32_t iYear, int32_t iMonth, int32_t iDay, int32_t 
     return date;
 }
 
-struct SSecondsCase
+struct SDateTimeSecondsCase
 {
     const char* m_szName;
     SDateTime m_From;
@@ -57,7 +57,7 @@ struct SSecondsCase
 
 TEST_P(CDateTimeTest, SecondsBetweenCountsWholeSeconds)
 {
-    const SSecondsCase aCases[] = {
+    const SDateTimeSecondsCase aCases[] = {
         {"a week and a second", DateTimeTestDate(2026, 1, 1, 0, 0, 0), DateTimeTestDate(2026, 1, 8, 0, 0, 1), 604801},
         {"backwards", DateTimeTestDate(2026, 1, 8, 0, 0, 1), DateTimeTestDate(2026, 1, 1, 0, 0, 0), -604801},
         {"across a month end", DateTimeTestDate(2026, 1, 31, 23, 59, 0), DateTimeTestDate(2026, 2, 1, 0, 1, 0), 120},
@@ -66,7 +66,7 @@ TEST_P(CDateTimeTest, SecondsBetweenCountsWholeSeconds)
         {"past 2038", DateTimeTestDate(2038, 1, 1, 0, 0, 0), DateTimeTestDate(2040, 1, 1, 0, 0, 0), 63072000},
         {"the same date", DateTimeTestDate(2026, 6, 1, 10, 0, 0), DateTimeTestDate(2026, 6, 1, 10, 0, 0), 0},
     };
-    for (const SSecondsCase& c : aCases)
+    for (const SDateTimeSecondsCase& c : aCases)
         EXPECT_EQ(SecondsBetween(c.m_From, c.m_To), c.m_iSeconds) << c.m_szName;
     // More than a week for the players' check.
     EXPECT_GT(SecondsBetween(aCases[0].m_From, aCases[0].m_To), 604800);
