@@ -3,6 +3,7 @@
 #include "Game/Objects/Buildings/Airport/Airport.h"
 #include "Game/VNEnginePlugin/NativeVN_Support.h"
 #include "Game/VNEnginePlugin/VNEnginePlugin.h"
+#include "Game/World/VorennaWorld.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
 #include "Platform/Vision/VArchive.h"
 
@@ -133,6 +134,7 @@ CNativeVN_Airport::CNativeVN_Airport() : CNativeOrvex_Entity3D(KIND_OBJECT), m_p
 
 CNativeVN_Airport::~CNativeVN_Airport()
 {
+    CVorennaWorld::RemoveSceneAirport(m_pAirport);
     delete m_pAirport;
     m_pAirport = nullptr;
 }
@@ -151,6 +153,7 @@ CEntity3D* CNativeVN_Airport::GetEntity3D() const { return m_pAirport; }
 void CNativeVN_Airport::DisposeObject()
 {
     DeleteEntity();
+    CVorennaWorld::RemoveSceneAirport(m_pAirport);
     delete m_pAirport;
     m_pAirport = nullptr;
     m_RunwayNatives.clear();
@@ -287,4 +290,5 @@ void CNativeVN_Airport::OnLoaded()
     VNEnginePlugin_cl* pPlugin = GetVNEnginePlugin();
     if (pPlugin && pPlugin->GetAirportContainer())
         pPlugin->GetAirportContainer()->Add(this);
+    CVorennaWorld::AddSceneAirport(m_pAirport);
 }

@@ -622,3 +622,31 @@ void CVorennaWorld::LogWeather() const
                 m_pLensFlares ? "on" : "off", m_pFogColorChanger && m_pFogColorChanger->IsActive() ? "on" : "off",
                 szTreeMap);
 }
+
+// The airports of the scene's airport objects.
+static std::vector<IAirport*>& VorennaWorldSceneAirports()
+{
+    static std::vector<IAirport*> s_Airports;
+    return s_Airports;
+}
+
+int32_t CVorennaWorld::GetAirportCount() { return static_cast<int32_t>(VorennaWorldSceneAirports().size()); }
+
+IAirport* CVorennaWorld::GetAirport(int32_t iIndex)
+{
+    const std::vector<IAirport*>& airports = VorennaWorldSceneAirports();
+    return iIndex >= 0 && iIndex < static_cast<int32_t>(airports.size()) ? airports[static_cast<size_t>(iIndex)] : nullptr;
+}
+
+void CVorennaWorld::AddSceneAirport(IAirport* pAirport)
+{
+    std::vector<IAirport*>& airports = VorennaWorldSceneAirports();
+    if (pAirport && std::find(airports.begin(), airports.end(), pAirport) == airports.end())
+        airports.push_back(pAirport);
+}
+
+void CVorennaWorld::RemoveSceneAirport(IAirport* pAirport)
+{
+    std::vector<IAirport*>& airports = VorennaWorldSceneAirports();
+    airports.erase(std::remove(airports.begin(), airports.end(), pAirport), airports.end());
+}

@@ -112,8 +112,13 @@ public:
 
     int32_t GetPathCount() const { return 0; }
     CPath3D* GetPath(int32_t /*iIndex*/) const { return nullptr; }
-    int32_t GetAirportCount() const { return 0; }
-    IAirport* GetAirport(int32_t /*iIndex*/) const { return nullptr; }
+    // The mission's airports: those the scene's airport objects made (each registers its
+    // airport while it lives, in loading order; the world does not own them), then the
+    // world's own, of which there are none. Null out of range.
+    static int32_t GetAirportCount();
+    static IAirport* GetAirport(int32_t iIndex);
+    static void AddSceneAirport(IAirport* pAirport);
+    static void RemoveSceneAirport(IAirport* pAirport);
 
     // The cloud layers of the terrain (made after the static collision, which gives the fog
     // layers their ground).

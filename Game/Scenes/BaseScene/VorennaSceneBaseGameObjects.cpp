@@ -341,7 +341,12 @@ void CVorennaSceneBaseGameObjects::CreateSceneObjects()
         AddAirport(pPlugin->GetAirportContainer()->Get(i));
     if (CVorennaWorld* pWorld = GetVorennaWorld())
         for (int i = 0; i < pWorld->GetAirportCount(); ++i)
-            AddAirport(pWorld->GetAirport(i));
+        {
+            // The world lists the scene's airports too: those are in already.
+            IAirport* pAirport = pWorld->GetAirport(i);
+            if (!pAirport || m_Airports.Find(pAirport->GetName().GetBuffer()) != pAirport)
+                AddAirport(pAirport);
+        }
     for (int i = 0; i < pPlugin->GetCameraContainer()->GetCount(); ++i)
     {
         const CNativeOrvex_EditorObject* pEntry = pPlugin->GetCameraContainer()->GetEditorObject(i);

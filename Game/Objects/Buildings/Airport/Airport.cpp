@@ -1,5 +1,13 @@
 #include "Game/Objects/Buildings/Airport/Airport.h"
 
+#include "Game/Objects/InteractiveObject.h"
+#include "Game/World/Physics/PhysXInteractiveCollisionalObject.h"
+#include "OrvexEngine/Interface/Math/Aabb3d.h"
+#include "OrvexEngine/Interface/Objects/Collisional.h"
+#include "OrvexEngine/Interface/Useful/Report.h"
+
+#include <cmath>
+
 CAirport::CRunwayBoundry::CRunwayBoundry(const char* szStartName, const char* szEndName, const OrvexVector3f& vStart,
                                          const OrvexVector3f& vEnd)
     : m_sStartName(szStartName ? szStartName : ""), m_sEndName(szEndName ? szEndName : ""), m_pStart(new CEntity3D),
@@ -18,6 +26,75 @@ CAirport::CRunwayBoundry::~CRunwayBoundry()
 CAirport::CRunway::CRunway(float fLength, float fWidth, const char* szName, int iComputedEnds)
     : m_fLength(fLength), m_fWidth(fWidth), m_sName(szName ? szName : ""), m_iComputedEnds(iComputedEnds)
 {
+    m_Box.m_vMin = OrvexVector3f(-fLength * 0.5f, -fWidth * 0.5f, -0.5f);
+    m_Box.m_vMax = OrvexVector3f(fLength * 0.5f, fWidth * 0.5f, 0.5f);
+    m_Box.m_vSize = OrvexVector3f(fLength, fWidth, 1.0f);
+    CRunway::OnTransformChanged();
+}
+
+void CAirport::CRunway::OnTransformChanged()
+{
+    m_Box.m_vCentre = GetGlobalPosition();
+    m_Box.m_mRotation = GetGlobalOrientationMatrix();
+}
+
+bool CAirport::CRunway::IsOccupied()
+{
+    if (!m_pOccupant)
+        return false;
+    if (!m_pOccupant->IsDestroyed())
+        return true;
+    m_pOccupant = nullptr;
+    return false;
+}
+
+bool CAirport::CRunway::IsOnRunway(const OrvexVector3f& vPoint)
+{
+    const OrvexVector3f d = vPoint - m_Box.m_vCentre;
+    const OrvexVector3f vAlong = m_Box.m_mRotation.GetColumn(0);
+    const OrvexVector3f vAcross = -m_Box.m_mRotation.GetColumn(1);
+    return std::fabs(d.x * vAlong.x + d.y * vAlong.y) <= m_fLength &&
+           std::fabs(d.x * vAcross.x + d.y * vAcross.y) <= m_fWidth;
+}
+
+bool CAirport::CRunway::IntersectRay(const SRunwayRay& ray, float fLength, SRunwayRayHit& hit)
+{
+    const OrvexMatrix3x3 mInverse = m_Box.m_mRotation.GetTransposed();
+    const OrvexVector3f vLocalOrigin = mInverse * (ray.m_vOrigin - m_Box.m_vCentre);
+    const OrvexVector3f vLocalDirection = mInverse * ray.m_vDirection;
+    hit.m_bHit = OrvexAabb3d(m_Box.m_vMin, m_Box.m_vMax).IntersectsRay(vLocalOrigin, vLocalDirection);
+    if (!hit.m_bHit)
+        return false;
+    // The top surface: through the centre raised half the thickness along the runway's up axis.
+    const OrvexVector3f vNormal = m_Box.m_mRotation.GetColumn(2);
+    const OrvexVector3f vTop = m_Box.m_vCentre + m_Box.m_mRotation * OrvexVector3f(0.0f, 0.0f, 0.5f);
+    const float fOffset = -vNormal.Dot(vTop);
+    const OrvexVector3f vSpan = ray.m_vDirection * fLength;
+    const float fAcross = vNormal.Dot(vSpan);
+    // A ray along the surface never reaches it.
+    if (std::fabs(fAcross) < 1e-6f)
+    {
+        hit.m_bHit = false;
+        return false;
+    }
+    const float t = -(vNormal.Dot(ray.m_vOrigin) + fOffset) / fAcross;
+    const OrvexVector3f vCross = ray.m_vOrigin + vSpan * t;
+    if (vCross.z > ray.m_vOrigin.z)
+    {
+        hit.m_bHit = false;
+        return false;
+    }
+    hit.m_fDistance = (vCross - ray.m_vOrigin).Length();
+    hit.m_pRunway = this;
+    return true;
+}
+
+IAirport::IParkingPoint* CAirport::CRunway::GetFreeParkingPoint()
+{
+    for (IParkingPoint* pPoint : m_ParkingPoints)
+        if (!pPoint->IsOccupied())
+            return pPoint;
+    return nullptr;
 }
 
 CAirport::CRunway::~CRunway()
@@ -60,12 +137,14 @@ CAirport::CAirport(int /*iUnused*/) {}
 
 CAirport::~CAirport()
 {
+    GetCollisional()->RemoveAllObjects();
     for (IRunway* pRunway : m_Runways)
         delete pRunway;
     for (IRunwayBoundry* pBoundary : m_Boundaries)
         delete pBoundary;
     for (IParkingPoint* pPoint : m_ParkingPoints)
         delete pPoint;
+    delete m_pFieldBox;
 }
 
 int CAirport::GetRunwayBoundariesCount()
@@ -92,11 +171,109 @@ void CAirport::AddRunway(IRunway* pRunway)
     m_Runways.PushBack(pRunway);
 }
 
+IAirport::IRunwayBoundry* CAirport::GetRunwayBoundary(int iIndex)
+{
+    if (iIndex < 0)
+        return nullptr;
+    for (IRunway* pRunway : m_Runways)
+    {
+        const CVectorSimple<IRunwayBoundry*>& boundaries = pRunway->GetBoundaries();
+        if (iIndex < boundaries.GetCount())
+            return boundaries[iIndex];
+        iIndex -= boundaries.GetCount();
+    }
+    return nullptr;
+}
+
+IAirport::IRunway* CAirport::GetFreeRunway()
+{
+    for (IRunway* pRunway : m_Runways)
+        if (!pRunway->IsOccupied() && pRunway->GetBoundaries().GetCount() > 0)
+            return pRunway;
+    return nullptr;
+}
+
+IAirport::IParkingPoint* CAirport::GetParkingPoint(int iIndex)
+{
+    if (iIndex < 0)
+        return nullptr;
+    if (iIndex < m_ParkingPoints.GetCount())
+        return m_ParkingPoints[iIndex];
+    iIndex -= m_ParkingPoints.GetCount();
+    for (IRunway* pRunway : m_Runways)
+    {
+        if (iIndex < pRunway->GetParkingPointsCount())
+            return pRunway->GetParkingPoint(iIndex);
+        iIndex -= pRunway->GetParkingPointsCount();
+    }
+    return nullptr;
+}
+
+IAirport::IParkingPoint* CAirport::GetFreeParkingPoint()
+{
+    const int iCount = GetParkingPointsCount();
+    for (int i = 0; i < iCount; ++i)
+    {
+        IParkingPoint* pPoint = GetParkingPoint(i);
+        if (!pPoint->IsOccupied())
+            return pPoint;
+    }
+    return nullptr;
+}
+
+void CAirport::AddRunwayBoundary(IRunwayBoundry* pBoundary)
+{
+    if (!pBoundary)
+        return;
+    AddChild(pBoundary->GetStart());
+    AddChild(pBoundary->GetEnd());
+    m_Boundaries.PushBack(pBoundary);
+}
+
+void CAirport::AddParkingPoint(IParkingPoint* pPoint)
+{
+    if (pPoint)
+        m_ParkingPoints.PushBack(pPoint);
+}
+
+bool CAirport::IntersectRunways(const SRunwayRay& ray, float fLength, SRunwayRayHit& hit)
+{
+    hit.m_bHit = false;
+    for (IRunway* pRunway : m_Runways)
+        if (pRunway->IntersectRay(ray, fLength, hit))
+            break;
+    return hit.m_bHit;
+}
+
+bool CAirport::IsOnRunway(const OrvexVector3f& vPoint)
+{
+    for (IRunway* pRunway : m_Runways)
+        if (pRunway->IsOnRunway(vPoint))
+            return true;
+    return false;
+}
+
 void CAirport::SetField(float fSizeX, float fSizeY, float /*fSizeZ*/)
 {
-    if (m_bHasField)
+    CCollisional* pSet = GetCollisional();
+    if (pSet->GetObjectsCount() > 0)
+    {
+        ORVEX_REPORT("CAirport::SetField", "Not implemented yet - file: %s, line %d\n", __FILE__, __LINE__);
         return;
+    }
     m_bHasField = true;
     m_fFieldSizeX = fSizeX;
     m_fFieldSizeY = fSizeY;
+    m_pFieldBox = new CPhysXInteractiveCollisionalObject(OrvexVector3f(-fSizeX * 0.5f, -fSizeY * 0.5f, 0.0f),
+                                                         OrvexVector3f(fSizeX * 0.5f, fSizeY * 0.5f, FIELD_HEIGHT),
+                                                         OrvexVector3f(), true);
+    m_pFieldBox->SetUserData(static_cast<CEntity3D*>(this));
+    m_pFieldBox->SetGroup(FIELD_GROUP);
+    pSet->AddObject(m_pFieldBox);
+}
+
+void CAirport::SetFieldCollisionEnabled(bool bEnabled)
+{
+    if (m_pFieldBox)
+        m_pFieldBox->SetGroup(bEnabled ? FIELD_GROUP : 0);
 }
