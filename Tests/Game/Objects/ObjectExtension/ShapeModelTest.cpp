@@ -30,7 +30,7 @@ namespace
 class CShapeTestBuilding : public CBaseBuilding
 {
 public:
-    explicit CShapeTestBuilding(int iType) { m_Desc.m_iTypeIndex = iType; }
+    explicit CShapeTestBuilding(int iType) : CBaseBuilding(iType) { m_Desc.m_iTypeIndex = iType; }
     SPhysicalState& GetPhysicalState() override { return m_State; }
     const SPhysicalState& GetConstPhysicalState() const override { return m_State; }
 

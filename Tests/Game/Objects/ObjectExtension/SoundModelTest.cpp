@@ -27,7 +27,7 @@ namespace
 class CSoundTestBuilding : public CBaseBuilding
 {
 public:
-    explicit CSoundTestBuilding(int iType)
+    explicit CSoundTestBuilding(int iType) : CBaseBuilding(iType)
     {
         m_Desc.m_eObjectType = EOT_BUILDING;
         m_Desc.m_iTypeIndex = iType;

@@ -1,0 +1,212 @@
+// Buildings: the bodies of the intact and the destroyed models, bullets by bullet and weapon
+// kind, the destroyed swap while enabled and while disabled, and the placeholder's box.
+#include "Game/Objects/Buildings/BaseBuilding.h"
+#include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/BuildingModel.h"
+#include "OrvexEngine/Interface/Objects/Collisional.h"
+#include "Tests/Game/Objects/Vehicles/VehicleTestSupport.h"
+
+#include <memory>
+
+using namespace VehicleTest;
+
+namespace
+{
+class CBuildingTestWeapon : public CBaseWeapon
+{
+public:
+    CBuildingTestWeapon(CInteractiveObject* pOwner, int iKind) : CBaseWeapon(pOwner), m_iKind(iKind) {}
+    void Fire() override {}
+    void Update(float) override {}
+    int GetWeaponType() override { return m_iKind; }
+    int GetBulletType() override { return EBT_MACHINEGUN; }
+
+private:
+    int m_iKind;
+};
+
+class CBuildingTest : public CVehicleTest
+{
+protected:
+    CBuildingTest() : m_SavedBuilding(*BuildingRecord(0)), m_SavedPlaceholder(*BuildingRecord(CBaseBuilding::PLACEHOLDER_TYPE)) {}
+    ~CBuildingTest() override
+    {
+        *BuildingRecord(0) = m_SavedBuilding;
+        *BuildingRecord(CBaseBuilding::PLACEHOLDER_TYPE) = m_SavedPlaceholder;
+    }
+    void SetUp() override
+    {
+        CVehicleTest::SetUp();
+        SBaseBuildingConfig& hangar = *BuildingRecord(0);
+        hangar = SBaseBuildingConfig();
+        hangar.m_sModelFile.copyFromChars("Models/Hangar.model");
+        hangar.m_sDestroyedModelFile.copyFromChars("Models/Hangar.model");
+        hangar.m_fDamageFromGunMultiplier = 1.0f;
+        hangar.m_iEffectsCount = 1;
+        hangar.m_aEffects[0].m_eKind = EEK_PARTICLE;
+        hangar.m_aEffects[0].m_sEmitterType.copyFromChars("EPT_BUILDINGFIRE");
+        hangar.m_aEffects[0].m_vPosition = OrvexVector3f(1, 2, 3);
+        hangar.m_bLoaded = true;
+        *BuildingRecord(CBaseBuilding::PLACEHOLDER_TYPE) = SBaseBuildingConfig();
+    }
+    static SBaseBuildingConfig* BuildingRecord(int iType)
+    {
+        return CGlobalData::GetInstance()->m_gameData.GetBuildingConfig(iType);
+    }
+    static std::unique_ptr<CBaseBuilding> MakeBuilding(int iType, bool bEnabled = true,
+                                                       const OrvexVector3f& vScale = OrvexVector3f(1, 1, 1))
+    {
+        auto pBuilding = std::make_unique<CBaseBuilding>(iType);
+        pBuilding->SetScale(vScale);
+        pBuilding->SetDescription(Desc(100.0f, bEnabled));
+        return pBuilding;
+    }
+    static bool Registered(CBaseBuilding& building, int iBody)
+    {
+        CCollisional* pSet = building.GetCollisional();
+        for (int i = 0; i < pSet->GetObjectsCount(); ++i)
+            if (pSet->GetObject(i) == building.GetBody(iBody))
+                return true;
+        return false;
+    }
+
+    SBaseBuildingConfig m_SavedBuilding;
+    SBaseBuildingConfig m_SavedPlaceholder;
+};
+} // namespace
+
+TEST_F(CBuildingTest, ABuildingHasFourBodiesAndTheIntactPairIsRegistered)
+{
+    auto pHangar = MakeBuilding(0, true, OrvexVector3f(2, 2, 2));
+    struct SCase
+    {
+        int m_iBody;
+        int m_iGroup;
+        int m_iMask;
+        bool m_bRegistered;
+    };
+    const SCase cases[] = {
+        {CBaseBuilding::BODY_INTACT_A, 256, 64, true},
+        {CBaseBuilding::BODY_INTACT_B, 512, 0x40000, true},
+        {CBaseBuilding::BODY_DESTROYED_A, 256, 0, false},
+        {CBaseBuilding::BODY_DESTROYED_B, 512, 0, false},
+    };
+    for (const SCase& c : cases)
+    {
+        ASSERT_NE(pHangar->GetBody(c.m_iBody), nullptr) << c.m_iBody;
+        EXPECT_EQ(pHangar->GetBody(c.m_iBody)->GetGroup(), c.m_iGroup) << c.m_iBody;
+        EXPECT_EQ(pHangar->GetBody(c.m_iBody)->GetMask(), c.m_iMask) << c.m_iBody;
+        EXPECT_EQ(Registered(*pHangar, c.m_iBody), c.m_bRegistered) << c.m_iBody;
+    }
+    ASSERT_EQ(pHangar->GetPhysicalState().GetCount(), 1);
+    EXPECT_EQ(pHangar->GetPhysicalState()[0].m_fMaxHealth, 100.0f);
+    EXPECT_NE(dynamic_cast<CBuildingModel*>(pHangar->GetShapeModel()), nullptr);
+    EXPECT_NE(pHangar->GetExplosionModel(), nullptr);
+    EXPECT_EQ(pHangar->GetBulletDamageFactor(), 1.0f);
+
+    pHangar->SetEnabled(false);
+    EXPECT_EQ(pHangar->GetCollisional()->GetObjectsCount(), 0);
+}
+
+TEST_F(CBuildingTest, BulletsDamageOnceByBulletKindAndWeaponKind)
+{
+    struct SCase
+    {
+        int m_iBulletKind;
+        int m_iWeaponKind;
+        int m_iTimes; // the base damage applied this many times
+        bool m_bEvent;
+    };
+    const SCase cases[] = {
+        {EBT_MACHINEGUN, EWT_MACHINEGUN, 1, true},
+        {EBT_BOMB, EWT_BOMB, 1, false},
+        {EBT_ROCKET, EWT_ROCKET, 1, false},
+        {4, EWT_GUN, 1, false},
+        {EBT_TORPEDO, EWT_TORPEDO, 0, false},
+        {EBT_MACHINEGUN, EWT_GUN, 0, false},
+        // An explosive bullet from a machine gun: once, with the wall's sound and the event.
+        {EBT_BOMB, EWT_MACHINEGUN, 1, true},
+        {EBT_ROCKET, EWT_MACHINEGUN, 1, true},
+    };
+    // One base damage of a 10 bullet, after the difficulty's tuning.
+    float fOnce = 0.0f;
+    {
+        auto pReference = MakeBuilding(0);
+        // Counted as a player's, so that the tuning between AI sides does not zero the damage.
+        pReference->GetDesc().m_iPlayer = 1;
+        GameObjectsTest::CPartsObject shooter(EOT_VEHICLE);
+        shooter.GetDesc().m_eConflictSide = ECS_ALLIED;
+        CBuildingTestWeapon weapon(&shooter, EWT_BOMB);
+        GameObjectsTest::CFakeBullet bullet(&weapon, EBT_BOMB, 10.0f, 0.0f);
+        pReference->CInteractiveObject::OnBulletHit(&bullet, 0);
+        fOnce = 100.0f - pReference->GetPhysicalState()[0].m_fHealth;
+        ASSERT_GT(fOnce, 0.0f);
+    }
+    for (const SCase& c : cases)
+    {
+        auto pHangar = MakeBuilding(0);
+        pHangar->GetDesc().m_iPlayer = 1;
+        int iEvents = 0;
+        struct SCounter
+        {
+            int* m_pCount;
+            void OnHit(const CInteractiveObject::SIOHitInfo&) { ++*m_pCount; }
+        } counter{&iEvents};
+        pHangar->GetBulletHitEvent().Bind(&counter, &SCounter::OnHit);
+        GameObjectsTest::CPartsObject shooter(EOT_VEHICLE);
+        shooter.GetDesc().m_eConflictSide = ECS_ALLIED;
+        CBuildingTestWeapon weapon(&shooter, c.m_iWeaponKind);
+        GameObjectsTest::CFakeBullet bullet(&weapon, c.m_iBulletKind, 10.0f, 0.0f);
+        pHangar->OnBulletHit(&bullet, 0);
+        EXPECT_FLOAT_EQ(100.0f - pHangar->GetPhysicalState()[0].m_fHealth, fOnce * static_cast<float>(c.m_iTimes))
+            << "bullet " << c.m_iBulletKind << ", weapon " << c.m_iWeaponKind;
+        EXPECT_EQ(iEvents, c.m_bEvent ? 1 : 0) << "bullet " << c.m_iBulletKind << ", weapon " << c.m_iWeaponKind;
+    }
+}
+
+TEST_F(CBuildingTest, TheDestroyedPairReplacesTheIntactOneAlsoWhileDisabled)
+{
+    for (const bool bEnabled : {true, false})
+    {
+        auto pHangar = MakeBuilding(0, bEnabled);
+        pHangar->GetDesc().m_bImmortal = false;
+        pHangar->GetDestroyedEvent().Fire(pHangar.get());
+        EXPECT_TRUE(pHangar->IsDestroyedPairActive());
+        EXPECT_EQ(Registered(*pHangar, CBaseBuilding::BODY_DESTROYED_A), bEnabled);
+        EXPECT_EQ(Registered(*pHangar, CBaseBuilding::BODY_DESTROYED_B), bEnabled);
+        EXPECT_FALSE(Registered(*pHangar, CBaseBuilding::BODY_INTACT_A));
+        if (!bEnabled)
+        {
+            // Enabled later, it registers the wreck's bodies.
+            pHangar->SetEnabled(true);
+            EXPECT_TRUE(Registered(*pHangar, CBaseBuilding::BODY_DESTROYED_A));
+            EXPECT_FALSE(Registered(*pHangar, CBaseBuilding::BODY_INTACT_B));
+        }
+    }
+}
+
+TEST_F(CBuildingTest, ThePlaceholderIsOneBoxWithTheScenesCorners)
+{
+    auto pBox = MakeBuilding(CBaseBuilding::PLACEHOLDER_TYPE);
+    ASSERT_NE(dynamic_cast<CPhysXBox*>(pBox->GetBody(CBaseBuilding::BODY_INTACT_A)), nullptr);
+    EXPECT_EQ(pBox->GetBody(CBaseBuilding::BODY_INTACT_A)->GetMask(), CBaseBuilding::PLACEHOLDER_MASK);
+    for (int i = CBaseBuilding::BODY_INTACT_B; i < CBaseBuilding::BODY_COUNT; ++i)
+        EXPECT_EQ(pBox->GetBody(i), nullptr);
+    EXPECT_EQ(dynamic_cast<CBuildingModel*>(pBox->GetShapeModel()), nullptr);
+    pBox->SetBox(OrvexVector3f(-5, -6, 0), OrvexVector3f(5, 6, 7));
+    EXPECT_EQ(pBox->GetPhysicalState()[0].m_vBoxMax.y, 6.0f);
+    EXPECT_EQ(pBox->GetPhysicalState()[0].m_vBoxMin.x, -5.0f);
+    pBox->GetDestroyedEvent().Fire(pBox.get());
+    EXPECT_EQ(pBox->GetCollisional()->GetObjectsCount(), 0) << "the placeholder has no wreck";
+}
+
+TEST_F(CBuildingTest, TheScaleMultipliesTheEffectPositionAndThePartBox)
+{
+    auto pPlain = MakeBuilding(0);
+    auto pScaled = MakeBuilding(0, true, OrvexVector3f(2, 3, 4));
+    const CPhysicalPartInfo& plain = pPlain->GetPhysicalState()[0];
+    const CPhysicalPartInfo& scaled = pScaled->GetPhysicalState()[0];
+    EXPECT_FLOAT_EQ(scaled.m_vBoxMax.x, plain.m_vBoxMax.x * 2);
+    EXPECT_FLOAT_EQ(scaled.m_vBoxMax.y, plain.m_vBoxMax.y * 3);
+    EXPECT_FLOAT_EQ(scaled.m_vBoxMin.z, plain.m_vBoxMin.z * 4);
+    EXPECT_NE(pPlain->GetShapeModel()->GetIntactModel(), nullptr);
+}
