@@ -77,6 +77,8 @@ protected:
     void SetGameObject(CInteractiveObject* pObject) { m_pObject = pObject; }
     // A fresh description of the kind and type index, for the interactive fields to fill.
     void PrepareDescription(int32_t eObjectType, int32_t iTypeIndex);
+    // The description prepared, until the interactive fields hand it over (null otherwise).
+    SInteractiveObjectDesc* GetPreparedDescription() const { return m_pDesc.get(); }
     // The interactive fields; loading, they go into the description and the description to
     // the game object. The description is deleted afterwards.
     void SerializeInteractiveFields(VArchive& ar);

@@ -7,6 +7,7 @@
 #include "Game/VNEnginePlugin/NativeVN_FragObject.h"
 #include "Game/VNEnginePlugin/NativeVN_Points.h"
 #include "Game/VNEnginePlugin/NativeVN_Terrain.h"
+#include "Game/VNEnginePlugin/NativeVN_Vehicles.h"
 #include "OrvexEngine/Interface/Objects/Entity3D.h"
 #include "Tools/SceneWriter/SceneDescription.h"
 
@@ -114,6 +115,54 @@ CNativeOrvex_EditorObject* MakeGameRacePoint(const CSceneElement& element)
 CNativeOrvex_EditorObject* MakeGameInteractiveObject(const CSceneElement& element)
 {
     auto pNative = std::make_unique<CNativeVN_InteractiveObject>();
+    ReadInteractiveAttributes(element, *pNative);
+    CSceneDescription::ReadEntityFields(element, *pNative);
+    return pNative.release();
+}
+
+template <class TNative>
+CNativeOrvex_EditorObject* MakeGameTypedVehicle(const CSceneElement& element)
+{
+    auto pNative = std::make_unique<TNative>();
+    pNative->SetType(element.GetInt("type", -1));
+    const OrvexVector3f vScale = element.GetVector("scale", OrvexVector3f(0.0f, 0.0f, 0.0f));
+    pNative->SetScale(vScale.x, vScale.y, vScale.z);
+    ReadInteractiveAttributes(element, *pNative);
+    CSceneDescription::ReadEntityFields(element, *pNative);
+    return pNative.release();
+}
+
+CNativeOrvex_EditorObject* MakeGameBuilding(const CSceneElement& element)
+{
+    auto pNative = std::make_unique<CNativeVN_BaseBuilding>();
+    pNative->SetType(element.GetInt("type", -1));
+    const OrvexVector3f vBox = element.GetVector("box", OrvexVector3f(0.0f, 0.0f, 0.0f));
+    pNative->SetBox(-vBox, vBox);
+    const OrvexVector3f vScale = element.GetVector("scale", OrvexVector3f(0.0f, 0.0f, 0.0f));
+    pNative->SetScale(vScale.x, vScale.y, vScale.z);
+    pNative->SetFlag(element.GetFlag("meshCollision", false) ? 1 : 0);
+    ReadInteractiveAttributes(element, *pNative);
+    CSceneDescription::ReadEntityFields(element, *pNative);
+    return pNative.release();
+}
+
+CNativeOrvex_EditorObject* MakeGamePlane(const CSceneElement& element)
+{
+    auto pNative = std::make_unique<CNativeVN_BasePlane>();
+    pNative->SetPlayerSlot(element.GetInt("slot", 0));
+    pNative->SetPlaneType(element.GetInt("type", -1));
+    pNative->SetPilotSkill(element.GetInt("skill", 0));
+    std::vector<int32_t> vKinds;
+    for (const std::string& sKind : SplitGameSceneList(element.GetText("mounts", ""), ' '))
+    {
+        double dKind = 0.0;
+        if (sKind.empty())
+            continue;
+        if (!ParseXmlNumber(sKind.c_str(), dKind) || dKind < -1.0 || dKind > 3.0)
+            element.Fail("mounts=\"" + element.GetText("mounts", "") + "\" holds a kind that is not -1 to 3");
+        vKinds.push_back(static_cast<int32_t>(dKind));
+    }
+    pNative->SetMountSlots(vKinds);
     ReadInteractiveAttributes(element, *pNative);
     CSceneDescription::ReadEntityFields(element, *pNative);
     return pNative.release();
@@ -299,4 +348,9 @@ void RegisterGameSceneObjectKinds(CSceneDescription& description)
     description.RegisterEditorObjectKind("SpawnPoint", &MakeGameSpawnPoint);
     description.RegisterEditorObjectKind("WayPoint", &MakeGameWayPoint);
     description.RegisterEditorObjectKind("InteractiveObject", &MakeGameInteractiveObject);
+    description.RegisterEditorObjectKind("GroundVehicle", &MakeGameTypedVehicle<CNativeVN_BaseVehicle>);
+    description.RegisterEditorObjectKind("AirVehicle", &MakeGameTypedVehicle<CNativeVN_BaseAirVehicle>);
+    description.RegisterEditorObjectKind("Ship", &MakeGameTypedVehicle<CNativeVN_BaseShip>);
+    description.RegisterEditorObjectKind("Building", &MakeGameBuilding);
+    description.RegisterEditorObjectKind("Plane", &MakeGamePlane);
 }

@@ -19,6 +19,12 @@
 //             shellParameter="40" shellKind="0" effect1="EPT_AAFRAG_EXPL" effect2="..." effect3="..."
 //             (interactive attributes) position="..."/>
 //   <RacePoint kind="0" .../>   <SpawnPoint .../>   <WayPoint .../>   <InteractiveObject .../>
+//   <GroundVehicle type="0" scale="1 1 1" (interactive attributes) position="..."/>
+//   <AirVehicle .../>   <Ship .../>   (the same; scale "0 0 0", the default, takes the type's)
+//   <Building type="0" box="5 5 5" scale="1 1 1" meshCollision="false" .../>  (box: the
+//            placeholder type's half extents)
+//   <Plane slot="1" type="3" skill="1" mounts="0 -1 1" .../>  (mounts: a weapon kind per mount,
+//            -1 none)
 //
 // Interactive attributes, each optional: marker (true), objective (false), side (1), player (0),
 // hitPoints (50), disabled (false), sceneValue (0), explosionRange (0), explosionDamage (0),
