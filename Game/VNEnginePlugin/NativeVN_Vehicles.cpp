@@ -107,9 +107,10 @@ void CNativeVN_TypedVehicle::SerializeFields(VArchive& ar)
 
 void CNativeVN_TypedVehicle::OnLoaded()
 {
-    if (!GetGameObject())
-        return;
-    JoinGroupTree();
+    // A scene object that made nothing still joins its kind's container (holding no object),
+    // which disposes of it with the scene.
+    if (GetGameObject())
+        JoinGroupTree();
     JoinContainer();
 }
 
@@ -157,7 +158,7 @@ CInteractiveObject* CNativeVN_BaseShip::CreateForType(int32_t /*iType*/, const O
 
 int32_t CNativeVN_BaseShip::GetObjectKind() const { return EOT_SHIP; }
 
-void CNativeVN_BaseShip::JoinContainer() {}
+void CNativeVN_BaseShip::JoinContainer() { JoinTypedContainer(&VNEnginePlugin_cl::GetShipContainer, this); }
 
 const VType* CNativeVN_BaseVehicle::GetClassTypeId()
 {
@@ -265,9 +266,8 @@ void CNativeVN_BaseBuilding::SerializeFields(VArchive& ar)
 
 void CNativeVN_BaseBuilding::OnLoaded()
 {
-    if (!GetGameObject())
-        return;
-    JoinGroupTree();
+    if (GetGameObject())
+        JoinGroupTree();
     JoinTypedContainer(&VNEnginePlugin_cl::GetBuildingContainer, this);
 }
 
@@ -404,8 +404,7 @@ void CNativeVN_BasePlane::SerializeFields(VArchive& ar)
 
 void CNativeVN_BasePlane::OnLoaded()
 {
-    if (!GetGameObject())
-        return;
-    JoinGroupTree();
+    if (GetGameObject())
+        JoinGroupTree();
     JoinTypedContainer(&VNEnginePlugin_cl::GetPlaneContainer, this);
 }

@@ -55,6 +55,10 @@ const char* const SCENE_NATIVE_SEEDS[][2] = {
     {"terrain-flak", "<Scene><Terrain name=\"Britain_MS_03B\" script=\"m.lua\" cameras=\"a,b\" maxHeight=\"900\"/>"
                      "<FlakZone name=\"Z\" size=\"500 500 200\" guns=\"6\" delayMin=\"1\" delayMax=\"3\" "
                      "groups=\"Flak\"/></Scene>"},
+    {"vehicles", "<Scene><GroundVehicle name=\"T\" type=\"0\" scale=\"0 0 0\" groups=\"Convoy\"/><AirVehicle name=\"B\" "
+                 "type=\"0\" scale=\"0 0 1\"/><Ship name=\"S\" type=\"0\"/><Building name=\"H\" type=\"18\" "
+                 "box=\"5 5 5\"/><Building name=\"X\" type=\"300\"/><Plane name=\"P1\" slot=\"1\" type=\"3\" "
+                 "mounts=\"0 -1 1\" groups=\"Wingmen\"/><Plane name=\"P9\" slot=\"7\" type=\"3\"/></Scene>"},
 };
 
 void WriteSceneNativesSeeds(const char* szFolder)

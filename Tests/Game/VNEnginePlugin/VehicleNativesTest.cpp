@@ -159,12 +159,21 @@ TEST_F(CVehicleNativesTest, TypesAndSlotsWithoutARecordMakeNothingWithOneLineEac
                     << report.m_sMessage;
             }
         EXPECT_EQ(iLines, 1) << c.m_szElement;
-        EXPECT_EQ(m_pPlugin->GetGroundVehicleContainer()->GetCount() + m_pPlugin->GetAirVehicleContainer()->GetCount() +
-                      m_pPlugin->GetBuildingContainer()->GetCount() + m_pPlugin->GetPlaneContainer()->GetCount(),
-                  0)
-            << c.m_szElement;
+        // The scene object joins its container holding no object, so that it goes with the scene.
+        const CEditorObjectsContainerBase* apContainers[] = {
+            m_pPlugin->GetGroundVehicleContainer(), m_pPlugin->GetAirVehicleContainer(), m_pPlugin->GetShipContainer(),
+            m_pPlugin->GetBuildingContainer(), m_pPlugin->GetPlaneContainer()};
+        int iEntries = 0;
+        for (const CEditorObjectsContainerBase* pContainer : apContainers)
+        {
+            iEntries += pContainer->GetCount();
+            for (int i = 0; i < pContainer->GetCount(); ++i)
+                EXPECT_EQ(pContainer->GetEditorObject(i)->GetObject(), nullptr) << c.m_szElement;
+        }
+        EXPECT_EQ(iEntries, 1) << c.m_szElement;
         EXPECT_EQ(m_pPlugin->GetWayPointContainer()->GetCount(), 1) << "what follows is read in place";
         UnloadScene();
+        EXPECT_EQ(GetOrvexEnginePlugin()->GetEditorObjectsCount(), 0) << c.m_szElement << ": nothing stays";
     }
 }
 
