@@ -354,6 +354,10 @@ std::vector<SampleModels::SFile> SampleModels::AllFiles()
         {"Models/Plane.model", VisModelFile::Write(Plane())},
         {"Models/Hangar.model", VisModelFile::Write(Hangar())},
         {"Models/Cloud.model", VisModelFile::Write(Cloud())},
+        // The buildings' records name their own models: the hangar, its wreck and the bunker.
+        {"Models/Buildings/Hangar.model", VisModelFile::Write(Hangar())},
+        {"Models/Buildings/Hangar_D.model", VisModelFile::Write(Truck("Textures/Hangar.dds", 1.0f))},
+        {"Models/Buildings/Bunker.model", VisModelFile::Write(Truck("Textures/HangarRoof.dds", 3.0f))},
         // A ground vehicle: intact, low detail and wreck; the wreck shows the burnt texture,
         // which the game swaps back to the plain one when the vehicle is destroyed.
         {"Models/Vehicles/GER_Truck.model", VisModelFile::Write(Truck("Models/Vehicles/Textures/GER_Truck_D.dds", 2.5f))},

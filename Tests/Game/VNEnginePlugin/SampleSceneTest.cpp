@@ -6,6 +6,7 @@
 #include "Game/Cameras/SceneCameras.h"
 #include "Game/GlobalData/TerrainInfo.h"
 #include "Game/Objects/Buildings/Airport/Airport.h"
+#include "Game/Objects/Planes/BasePlane.h"
 #include "Game/Objects/InteractiveObjectsGroup.h"
 #include "Game/Objects/VNIntObjectGroupTree.h"
 #include "Game/Objects/WayPoints/RacePoint.h"
@@ -63,7 +64,14 @@ TEST_F(CSampleSceneTest, TheSampleMissionLoadsIntoGameObjects)
     EXPECT_STREQ(pEscort->GetParent()->GetName(), "Convoy");
     EXPECT_EQ(pEscort->GetMemberCount(), 2);
     EXPECT_EQ(pTree->FindGroup("Gates")->GetMemberCount(), 3);
-    EXPECT_EQ(pTree->FindGroup("root")->GetObjectCount(), 10);
+    // The test loads no game data: of the typed objects only the planes and the placeholder
+    // building, which need no record, are made; the truck, the balloon, the hangar and the
+    // bunker are refused for their types, their scene objects held by their containers.
+    EXPECT_EQ(pTree->FindGroup("root")->GetObjectCount(), 16);
+    EXPECT_EQ(m_pPlugin->GetPlaneContainer()->GetCount(), 5);
+    ASSERT_NE(m_pPlugin->GetPlaneContainer()->Get(0), nullptr);
+    EXPECT_STREQ(m_pPlugin->GetPlaneContainer()->Get(0)->GetName()->GetBuffer(), "Player");
+    EXPECT_NE(pTree->FindGroup("Wingmen"), nullptr);
 
     const STerrainInfo* pTerrain = m_pPlugin->GetTerrainInfo();
     ASSERT_NE(pTerrain, nullptr);
@@ -75,8 +83,9 @@ TEST_F(CSampleSceneTest, TheSampleMissionLoadsIntoGameObjects)
     pScript->Close();
 
     EXPECT_EQ(m_pPlugin->DescribeSceneObjects(),
-              "scene objects: 1 airport, 4 way points, 2 spawn points, 3 race points, 1 flak zone, 4 cameras, "
-              "1 particle emitter, 7 groups, terrain Britain_MS_01.xml");
+              "scene objects: 5 planes, 1 ground vehicle, 1 air vehicle, 3 buildings, 1 airport, 4 way points, 2 "
+              "spawn points, 3 race points, 1 flak zone, 4 cameras, 1 particle emitter, 10 groups, terrain "
+              "Britain_MS_01.xml");
 
     m_pWorld->UnloadScene();
     EXPECT_EQ(m_pPlugin->GetWayPointContainer()->GetCount(), 0);
