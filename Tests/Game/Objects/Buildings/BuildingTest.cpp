@@ -7,8 +7,6 @@
 
 #include <memory>
 
-using namespace VehicleTest;
-
 namespace
 {
 class CBuildingTestWeapon : public CBaseWeapon
@@ -24,7 +22,7 @@ private:
     int m_iKind;
 };
 
-class CBuildingTest : public CVehicleTest
+class CBuildingTest : public VehicleTest::CVehicleTest
 {
 protected:
     CBuildingTest() : m_SavedBuilding(*BuildingRecord(0)), m_SavedPlaceholder(*BuildingRecord(CBaseBuilding::PLACEHOLDER_TYPE)) {}
@@ -35,7 +33,7 @@ protected:
     }
     void SetUp() override
     {
-        CVehicleTest::SetUp();
+        VehicleTest::CVehicleTest::SetUp();
         SBaseBuildingConfig& hangar = *BuildingRecord(0);
         hangar = SBaseBuildingConfig();
         hangar.m_sModelFile.copyFromChars("Models/Hangar.model");
