@@ -24,7 +24,7 @@ case "$limit" in
   *) limit_flags=(-max_total_time="$limit") ;;
 esac
 
-SKARROW_FUZZ_TOOLS=1 "$root/scripts/setup.sh"
+"$root/scripts/setup.sh"
 build_dir="$root/build-fuzz"
 cd "$root"
 # Configuring writes the one list of targets (Tests/Fuzz/CMakeLists.txt): a name per line,

@@ -7,10 +7,8 @@ packages=(
   liblua5.1-0-dev libtinyxml-dev
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
   libbullet-dev libzip-dev zip
+  clang libclang-rt-14-dev
 )
-if [ "${SKARROW_FUZZ_TOOLS:-0}" = 1 ]; then
-  packages+=(clang libclang-rt-14-dev)
-fi
 # One query for all of them: a package that is not installed is missing from the answer or
 # not marked "ii".
 declare -A installed=()

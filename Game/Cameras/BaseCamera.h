@@ -35,7 +35,7 @@ public:
     float GetFieldOfViewAngle() const { return m_fFieldOfView; }
     float GetFieldOfViewFactor() const { return m_fFieldOfViewFactor; }
     int32_t GetPlayerIndex() const { return m_iPlayerIndex; }
-    bool IsActive() const { return m_bActive; }
+    bool IsActive() const override { return m_bActive; }
     OrvexString& GetName() { return m_sName; }
     const OrvexString& GetName() const { return m_sName; }
 

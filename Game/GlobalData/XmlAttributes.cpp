@@ -55,11 +55,14 @@ int GetXmlLine(const TiXmlElement* pElement, const char* szAttribute)
 void ReportXmlBadInput(const char* szSourceFile, int iSourceLine, EXmlReport eKind, const char* szMethod,
                        const TiXmlElement* pElement, const char* szAttribute, const char* szFormat, ...)
 {
-    char szMessage[768];
-    va_list args;
-    va_start(args, szFormat);
-    std::vsnprintf(szMessage, sizeof(szMessage), szFormat ? szFormat : "", args);
-    va_end(args);
+    char szMessage[768] = "";
+    if (szFormat != nullptr)
+    {
+        va_list args;
+        va_start(args, szFormat);
+        std::vsnprintf(szMessage, sizeof(szMessage), szFormat, args);
+        va_end(args);
+    }
     if (IXmlReadObserver* pObserver = GetXmlReadObserver())
         if (pObserver->OnBadInput(eKind, pElement, szAttribute, szMessage))
             return;

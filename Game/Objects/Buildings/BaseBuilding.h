@@ -77,9 +77,9 @@ public:
     // the building explodes.
     virtual void OnDestroyed(CInteractiveObject* pObject);
     // Before the description.
-    virtual void SetScale(const OrvexVector3f& vScale) { m_vScale = vScale; }
+    void SetScale(const OrvexVector3f& vScale) override { m_vScale = vScale; }
     virtual void SetMeshCollision(uint8_t uFlag) { m_uMeshCollision = uFlag; }
-    virtual const OrvexVector3f& GetScale() const { return m_vScale; }
+    const OrvexVector3f& GetScale() const override { return m_vScale; }
 
     // The placeholder's box: its body's corners (at the next physics step) and its part's box.
     void SetBox(const OrvexVector3f& vMin, const OrvexVector3f& vMax);

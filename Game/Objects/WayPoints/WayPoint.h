@@ -63,6 +63,6 @@ public:
     float GetRadius() const { return m_fRadius; }
 
 private:
-    uint32_t m_auReserved[2] = {0, 0};
+    [[maybe_unused]] uint32_t m_auReserved[2] = {0, 0};
     float m_fRadius;
 };

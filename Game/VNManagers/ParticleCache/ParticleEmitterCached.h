@@ -23,6 +23,7 @@ public:
     void SetPaused(bool bPaused);
     bool IsPaused() const { return m_bStopped; }
     void SetIntensity(float fIntensity);
+    using CEntity3D::SetScale;
     void SetScale(float fScale);
     void SetWind(const OrvexVector3f& vWind);
     // The effect starts again, its live particles discarded (a stopped emitter is unaffected).

@@ -15,7 +15,7 @@
 
 namespace
 {
-class CItem : public COrvexPrioritable
+class CItem final : public COrvexPrioritable
 {
 public:
     explicit CItem(int iPriority = 0) { SetPriority(iPriority); }

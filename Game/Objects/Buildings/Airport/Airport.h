@@ -203,7 +203,7 @@ public:
         CVectorSimple<IParkingPoint*> m_ParkingPoints{5, 1.5f}; // owned
         CVectorSimple<IRunwayBoundry*> m_Boundaries{5, 1.5f};   // owned
         OrvexString m_sName;
-        int m_iComputedEnds;
+        [[maybe_unused]] int m_iComputedEnds;
     };
 
     // Empty; the scene passes 1, which the airport does not read.

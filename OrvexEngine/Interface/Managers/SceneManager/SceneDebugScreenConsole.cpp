@@ -31,11 +31,14 @@ CSceneDebugScreenConsole::~CSceneDebugScreenConsole()
 
 void CSceneDebugScreenConsole::Print(const char* szFormat, ...)
 {
-    char szText[1024];
-    va_list args;
-    va_start(args, szFormat);
-    std::vsnprintf(szText, sizeof(szText), szFormat ? szFormat : "", args);
-    va_end(args);
+    char szText[1024] = "";
+    if (szFormat != nullptr)
+    {
+        va_list args;
+        va_start(args, szFormat);
+        std::vsnprintf(szText, sizeof(szText), szFormat, args);
+        va_end(args);
+    }
 
     if (m_iShownCount == LINE_COUNT)
         DropOldest();

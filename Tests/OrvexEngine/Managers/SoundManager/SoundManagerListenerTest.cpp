@@ -8,7 +8,7 @@
 #include "OrvexEngine/Interface/Objects/Camera.h"
 #include "Platform/FMOD/FmodSystem.h"
 
-using namespace SoundManagerTest;
+using namespace SoundManagerTestSupport;
 
 namespace
 {

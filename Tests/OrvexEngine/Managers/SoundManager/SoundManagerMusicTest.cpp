@@ -1,7 +1,7 @@
 // Music: one piece at a time, cross-faded; pieces that cannot be made are skipped.
 #include "Tests/OrvexEngine/Managers/SoundManager/SoundManagerTestSupport.h"
 
-using namespace SoundManagerTest;
+using namespace SoundManagerTestSupport;
 
 namespace
 {

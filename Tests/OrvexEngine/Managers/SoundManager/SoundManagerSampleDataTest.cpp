@@ -9,7 +9,7 @@
 #include "Platform/Vision/VisFile.h"
 #include "Tests/Support/ReportCapture.h"
 
-using namespace SoundManagerTest;
+using namespace SoundManagerTestSupport;
 
 namespace
 {

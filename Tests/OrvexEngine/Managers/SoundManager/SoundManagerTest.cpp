@@ -16,7 +16,7 @@
 #include <chrono>
 #include <thread>
 
-using namespace SoundManagerTest;
+using namespace SoundManagerTestSupport;
 
 namespace
 {

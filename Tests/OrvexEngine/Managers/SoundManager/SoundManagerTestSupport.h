@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace SoundManagerTest
+namespace SoundManagerTestSupport
 {
 // The project the tests load: fire-and-forget hits, two music pieces, 3D plane sounds, a bank
 // sound, and categories two levels deep.
@@ -117,4 +117,4 @@ protected:
 
     std::unique_ptr<ManagerTestSupport::CDataRoot> m_spData;
 };
-} // namespace SoundManagerTest
+} // namespace SoundManagerTestSupport

@@ -6,7 +6,7 @@
 #include "OrvexEngine/Interface/Objects/Entity3D.h"
 #include "Platform/FMOD/FmodEvent.h"
 
-using namespace SoundManagerTest;
+using namespace SoundManagerTestSupport;
 
 namespace
 {

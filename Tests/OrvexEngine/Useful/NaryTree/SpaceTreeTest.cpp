@@ -41,7 +41,7 @@ public:
     OrvexAabb3d m_Box;
 };
 
-class CBoxElement : public CSpaceSubdivisionTree2d::IElement
+class CBoxElement final : public CSpaceSubdivisionTree2d::IElement
 {
 public:
     explicit CBoxElement(const OrvexAabb3d& box) : m_Box(box) {}

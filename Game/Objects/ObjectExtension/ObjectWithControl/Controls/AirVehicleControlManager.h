@@ -90,7 +90,7 @@ public:
     CVehicleFallingControl* GetFallingControl() const;
 
 private:
-    CBaseVehicle* m_pOwner; // not owned
+    [[maybe_unused]] CBaseVehicle* m_pOwner; // not owned
     IObjectControl* m_apControls[CONTROL_SLOTS] = {};
     int m_iCurrentState = SAirVehicleState::NOT_STARTED;
     int m_iPreviousState = SAirVehicleState::NOT_STARTED;

@@ -35,7 +35,7 @@ private:
     float m_fAlpha = 0.0f;
     float m_fPulseClock = 0.0f; // s, while held
     float m_fFadeTime;          // s
-    float m_fSecondTime;        // s, not used
+    [[maybe_unused]] float m_fSecondTime; // s, not used
     float m_fHoldTime;          // s
     float m_fHoldLeft = 0.0f;   // s
     EState m_eState = STATE_HIDDEN;

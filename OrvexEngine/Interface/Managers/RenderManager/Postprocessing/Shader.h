@@ -71,5 +71,5 @@ private:
     bool m_bNegativeOffset = false;
     OrvexMatrix3x3 m_mMatrix;
     float m_afOffset[3] = {0.0f, 0.0f, 0.0f};
-    float m_fReserved = 1.0f;
+    [[maybe_unused]] float m_fReserved = 1.0f;
 };
