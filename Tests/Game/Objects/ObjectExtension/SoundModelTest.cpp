@@ -1,12 +1,14 @@
 // The sound models on the engine's sound manager with the sample mission project: hits and
 // heals, the destroyed event, a building's fire by camera distance and remaining time, the
-// silent building type, and a vehicle's engine by speed and distance.
+// silent building type, a vehicle's engine by speed and distance, and a train carriage's engine
+// by its carriage type.
 #include "Tests/Game/Objects/GameObjectsTestSupport.h"
 
 #include "Game/Objects/Buildings/BaseBuilding.h"
 #include "Game/Objects/ObjectExtension/ObjectWithSound/SoundModels/BuildingSoundModel.h"
 #include "Game/Objects/ObjectExtension/ObjectWithSound/SoundModels/VehicleSoundModel.h"
 #include "Game/Objects/Vehicles/BaseVehicle.h"
+#include "Game/Objects/Vehicles/Trains/TrainCarriege.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
 #include "OrvexEngine/Interface/Managers/SoundManager/SoundManager.h"
 #include "OrvexEngine/Interface/Managers/SoundManager/SoundObject.h"
@@ -221,4 +223,37 @@ TEST_F(CSoundModelTest, MutingKeepsTheVolumeAndAnObjectOfAnotherKindHasNoRecord)
     EXPECT_EQ(model.GetVolume(), 0.0f);
     model.SetMuted(false);
     EXPECT_EQ(model.GetVolume(), 0.7f);
+}
+
+TEST_F(CSoundModelTest, ACarriageSoundsTheEngineOfItsCarriageTypeAndTheHitsOfItsDescription)
+{
+    CGameData& data = CGlobalData::GetInstance()->m_gameData;
+    STrainCarriegeConfig* pFirst = data.GetTrainCarriegeConfig(0);
+    STrainCarriegeConfig* pFlak = data.GetTrainCarriegeConfig(4);
+    const STrainCarriegeConfig savedFirst = *pFirst, savedFlak = *pFlak;
+    pFirst->m_sSoundEngineEvent.copyFromChars("cars trains ships u-boots/steam engine");
+    pFirst->m_sSoundOnHitEvent.copyFromChars("bullet hits/small, metal");
+    pFlak->m_sSoundEngineEvent.copyFromChars("cars trains ships u-boots/tank engine");
+    pFlak->m_sSoundOnHitEvent.copyFromChars("bullet hits/small, wall");
+    {
+        // A carriage's description always names the first record; its carriage type the fourth.
+        CTrainCarriege carriage(4);
+        CVehicleSoundModel model(&carriage);
+        ASSERT_NE(model.GetEngineSound(), nullptr);
+        EXPECT_EQ(model.GetHitEvent(), OrvexString("bullet hits/small, metal"));
+        model.GetEngineSound()->Play();
+        EXPECT_EQ(Started("cars trains ships u-boots/tank engine"), 1) << "the flak carriage's engine";
+        EXPECT_EQ(Started("cars trains ships u-boots/steam engine"), 0);
+    }
+    {
+        CTrainCarriege engine(0);
+        CVehicleSoundModel model(&engine);
+        ASSERT_NE(model.GetEngineSound(), nullptr);
+        pFirst->m_sSoundEngineEvent.Clear();
+        CTrainCarriege silent(0);
+        CVehicleSoundModel silentModel(&silent);
+        EXPECT_EQ(silentModel.GetEngineSound(), nullptr) << "a type without an engine event has no engine";
+    }
+    *pFirst = savedFirst;
+    *pFlak = savedFlak;
 }

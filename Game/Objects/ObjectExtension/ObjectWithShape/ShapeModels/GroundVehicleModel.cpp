@@ -2,6 +2,7 @@
 
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/Objects/Vehicles/BaseVehicle.h"
+#include "Game/Objects/Vehicles/Trains/TrainCarriege.h"
 #include "Game/VNManagers/ParticleCache/ParticleCache.h"
 #include "Game/VNManagers/ParticleCache/ParticleEmitterCached.h"
 #include "OrvexEngine/Interface/Objects/2D/Texture.h"
@@ -14,7 +15,10 @@ CGroundVehicleModel::CGroundVehicleModel(CBaseVehicle* pOwner, const char* szDus
     CGameData& data = CGlobalData::GetInstance()->m_gameData;
     if (pOwner->GetDesc().m_eObjectType == EOT_TRAIN)
     {
-        const STrainCarriegeConfig* pRecord = data.GetTrainCarriegeConfig(pOwner->GetDesc().m_iTypeIndex);
+        // A carriage's meshes are those of its carriage type.
+        const auto* pCarriage = dynamic_cast<const CTrainCarriege*>(pOwner);
+        const STrainCarriegeConfig* pRecord =
+            data.GetTrainCarriegeConfig(pCarriage ? pCarriage->GetCarriageType() : pOwner->GetDesc().m_iTypeIndex);
         m_pModel = LoadMesh(pRecord->m_sModelFile.c_str());
         m_pDestroyedModel = LoadMesh(pRecord->m_sDestroyedModelFile.c_str());
     }

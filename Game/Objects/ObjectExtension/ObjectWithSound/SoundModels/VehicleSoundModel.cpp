@@ -3,6 +3,7 @@
 #include "Game/Cameras/VNCameraManager.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/Objects/Vehicles/BaseVehicle.h"
+#include "Game/Objects/Vehicles/Trains/TrainCarriege.h"
 #include "OrvexEngine/Interface/Managers/SoundManager/SoundManager.h"
 #include "OrvexEngine/Interface/Managers/SoundManager/SoundObject.h"
 
@@ -44,8 +45,12 @@ CVehicleSoundModel::CVehicleSoundModel(CBaseVehicle* pVehicle)
                   VehicleSoundEventOf(FindRecord(pVehicle->GetDesc().m_eObjectType, pVehicle->GetDesc().m_iTypeIndex), 1)),
       m_pVehicle(pVehicle)
 {
-    const char* szEngine =
-        VehicleSoundEventOf(FindRecord(pVehicle->GetDesc().m_eObjectType, pVehicle->GetDesc().m_iTypeIndex), 2);
+    // A carriage's engine is that of its carriage type; its hit and explosion sounds are the
+    // record's at its description's type index like every other vehicle's.
+    const auto* pCarriage = dynamic_cast<const CTrainCarriege*>(pVehicle);
+    const int32_t iEngineType =
+        pCarriage && pVehicle->GetDesc().m_eObjectType == EOT_TRAIN ? pCarriage->GetCarriageType() : pVehicle->GetDesc().m_iTypeIndex;
+    const char* szEngine = VehicleSoundEventOf(FindRecord(pVehicle->GetDesc().m_eObjectType, iEngineType), 2);
     CSoundManager* pSound = GetSoundManager();
     if (szEngine[0] != '\0' && pSound)
         m_pEngine = pSound->CreateSoundObject3DAttached(szEngine, pVehicle, true, true);
