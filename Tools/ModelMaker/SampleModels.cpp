@@ -128,6 +128,18 @@ VisModelData_t SampleModels::Truck(const char* szBodyTexture, float fHeight)
     return model;
 }
 
+VisModelData_t SampleModels::Carriage(const char* szBodyTexture, float fLength, float fHeight)
+{
+    VisModelData_t model;
+    model.m_bHasBoundingBox = true;
+    const float fHalf = fLength * 0.5f;
+    SetBox(model.m_afBoxMin, model.m_afBoxMax, -fHalf, -1.5f, 0.0f, fHalf, 1.5f, fHeight);
+    model.m_Surfaces = {{"Body", szBodyTexture, ""}};
+    AddBox(model.m_Vertices, model.m_Indices, -fHalf, -1.5f, 0.0f, fHalf, 1.5f, fHeight);
+    model.m_Submeshes.push_back(Submesh(0, 0, model.m_Indices, -fHalf, -1.5f, 0.0f, fHalf, 1.5f, fHeight));
+    return model;
+}
+
 VisModelData_t SampleModels::Balloon(const char* szEnvelopeTexture)
 {
     VisModelData_t model;
@@ -378,6 +390,22 @@ std::vector<SampleModels::SFile> SampleModels::AllFiles()
         {"Models/Vehicles/Textures/ENG_Balloon_D.dds", MakeTexture(32, 32, 0xFFB4B4AA, true)},
         {"Models/Vehicles/Textures/ENG_Balloon_BURN_D.dds", MakeTexture(32, 32, 0xFF282828, true)},
         {"Models/Vehicles/Textures/ENG_Balloon_Basket_D.dds", MakeTexture(16, 16, 0xFF64503C, false)},
+        // The train: the locomotive (12 long), the carriages (14 long; the second and third
+        // kinds share the first's model) and the flak carriage, each with its burnt wreck.
+        {"Models/Trains/Engine.model", VisModelFile::Write(Carriage("Models/Trains/Textures/Engine_D.dds", 12.0f, 4.0f))},
+        {"Models/Trains/Engine_Destroyed.model",
+         VisModelFile::Write(Carriage("Models/Trains/Textures/Train_BURN_D.dds", 12.0f, 2.5f))},
+        {"Models/Trains/Carriage.model", VisModelFile::Write(Carriage("Models/Trains/Textures/Carriage_D.dds", 14.0f, 3.5f))},
+        {"Models/Trains/Carriage_Destroyed.model",
+         VisModelFile::Write(Carriage("Models/Trains/Textures/Train_BURN_D.dds", 14.0f, 2.0f))},
+        {"Models/Trains/FlakCarriage.model",
+         VisModelFile::Write(Carriage("Models/Trains/Textures/FlakCarriage_D.dds", 14.0f, 2.0f))},
+        {"Models/Trains/FlakCarriage_Destroyed.model",
+         VisModelFile::Write(Carriage("Models/Trains/Textures/Train_BURN_D.dds", 14.0f, 1.5f))},
+        {"Models/Trains/Textures/Engine_D.dds", MakeTexture(32, 32, 0xFF1E1E23, true)},
+        {"Models/Trains/Textures/Carriage_D.dds", MakeTexture(32, 32, 0xFF5A3C28, true)},
+        {"Models/Trains/Textures/FlakCarriage_D.dds", MakeTexture(32, 32, 0xFF5A5A46, true)},
+        {"Models/Trains/Textures/Train_BURN_D.dds", MakeTexture(32, 32, 0xFF202020, true)},
         // The machine-gun and turret-gun rounds: streaks behind their tip along +x.
         {"X_Assets/Bullet/Bullet02.MODEL", VisModelFile::Write(Bullet("X_Assets/Bullet/Bullet.dds", 12.0f, 0.3f))},
         {"X_Assets/Bullet/BulletTurret.MODEL", VisModelFile::Write(Bullet("X_Assets/Bullet/Bullet.dds", 20.0f, 0.6f))},

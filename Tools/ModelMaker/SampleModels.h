@@ -27,6 +27,9 @@ VisModelData_t Plane();
 VisModelData_t Hangar();
 // A ground vehicle's box with the body texture given (plain or burnt) and a muzzle surface.
 VisModelData_t Truck(const char* szBodyTexture, float fHeight);
+// A train carriage: a box fLength long (along x, centred), 3 wide and fHeight high on its
+// floor, of one body surface with the texture given.
+VisModelData_t Carriage(const char* szBodyTexture, float fLength, float fHeight);
 // A barrage balloon: the envelope (surface 0, its texture swapped on the wreck) above a small
 // basket, 12 long, 6 wide, 8 high, its origin at the basket's floor.
 VisModelData_t Balloon(const char* szEnvelopeTexture);

@@ -77,9 +77,9 @@ TEST_F(GameDataFileTest, TheSampleDataReadBackEqualsWhatTheXmlLoadersRead)
     EXPECT_EQ(EncodeImage(read.m_aShips[0]), EncodeImage(source.m_aShips[0]));
     EXPECT_EQ(read.GetVehicleCount(), 2);
     EXPECT_EQ(read.GetAirVehicleCount(), 1);
-    EXPECT_EQ(read.GetTrainCarriegeCount(), 3);
+    EXPECT_EQ(read.GetTrainCarriegeCount(), 5) << "one record per train part type";
     EXPECT_STREQ(read.m_aBuildings[0].m_sTypeName.c_str(), "Hangar");
-    EXPECT_STREQ(read.m_aTrainCarriages[2].m_sTypeName.c_str(), "EZ_CARRIEGE_FLAK");
+    EXPECT_STREQ(read.m_aTrainCarriages[4].m_sTypeName.c_str(), "EZ_CARRIEGE_FLAK");
     EXPECT_EQ(read.m_aBuildings[0].m_ObjectDesc.m_pName, nullptr) << "names of descriptions are never read";
     ASSERT_EQ(read.m_Particles.GetCount(), source.m_Particles.GetCount());
     ASSERT_GT(read.m_Particles.GetCount(), 0);
@@ -165,7 +165,14 @@ TEST_F(GameDataFileTest, TheSampleDataHoldsAircraftTurretsSkillsAWeatherTerrainA
     EXPECT_EQ(pBritain->m_Trains[0].m_Wagen.GetCount(), 2);
     EXPECT_FLOAT_EQ(pBritain->m_Trains[0].m_fErstWagenGesundheit, STerrainTrainConfig::RECORD_HEALTH);
     for (const STerrainCarriageConfig& carriage : pBritain->m_Trains[0].m_Wagen)
-        EXPECT_GE(read.GetTrainTypeIDByName(carriage.m_sWagenTyp.AsChar()), 0) << "a carriage record of its type exists";
+    {
+        // The type number selects the record: the record there is the one of that type.
+        const int32_t iType = read.GetTrainTypeIDByName(carriage.m_sWagenTyp.AsChar());
+        ASSERT_GE(iType, 0);
+        EXPECT_TRUE(read.m_aTrainCarriages[iType].m_bLoaded) << carriage.m_sWagenTyp.AsChar();
+        EXPECT_STREQ(read.m_aTrainCarriages[iType].m_sTypeName.c_str(), carriage.m_sWagenTyp.AsChar());
+        EXPECT_GT(read.m_aTrainCarriages[iType].m_fCarriegeLength, 0.0f);
+    }
     // The quick-play terrain file fills every quick-play terrain.
     EXPECT_TRUE(read.GetTerrainDescByXMLName("QP_London.xml")->m_bLoaded);
     EXPECT_TRUE(read.GetTerrainDesc(CSceneDataHelpers::GetTerrainEnumFromSceneEnum(31))->m_bLoaded);
