@@ -104,6 +104,9 @@ void VNEnginePlugin_cl::RegisterNativeTypes()
     VTypeManager& types = Vision::GetTypeManager();
     for (int i = 0; i < NATIVE_CLASS_COUNT; ++i)
         types.RegisterType(GetVNNativeTypes()[i]);
+    // The other scene objects are entity scene objects of the engine layer's plug-in; the
+    // terrain is the one that holds no entity.
+    types.AddSceneObjectBase(CNativeVN_Terrain::GetClassTypeId());
 }
 
 int VNEnginePlugin_cl::GetRegisteredNativeTypeCount()

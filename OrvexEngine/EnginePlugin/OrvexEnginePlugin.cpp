@@ -20,6 +20,7 @@
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Platform/Vision/VisTypedObject.h"
 
+#include <initializer_list>
 #include <new>
 
 namespace
@@ -54,6 +55,11 @@ void OrvexEnginePlugin_cl::RegisterEditorObjectTypes()
     types.RegisterType(CNativeOrvex_Text3D::GetClassTypeId());
     types.RegisterType(CNativeOrvex_Path3D::GetClassTypeId());
     types.RegisterType(CNativeOrvex_StaticObject3D::GetClassTypeId());
+    // What a scene file's objects may be: editor objects that join a container (the game's
+    // entity scene objects derive from the entity one). The bare editor object joins none.
+    for (const VType* pBase : {CNativeOrvex_Entity3D::GetClassTypeId(), CNativeOrvex_Path3D::GetClassTypeId(),
+                               CNativeOrvex_StaticObject3D::GetClassTypeId()})
+        types.AddSceneObjectBase(pBase);
     // The Flash movies' advance task, a type of the engine's own module (it stays registered
     // when the plug-in goes).
     VScaleformAdvanceTask::RegisterType();

@@ -47,13 +47,32 @@ void VTypeManager::RegisterType(const VType* pType)
 void VTypeManager::UnregisterType(const VType* pType)
 {
     m_Types.erase(std::remove(m_Types.begin(), m_Types.end(), pType), m_Types.end());
+    m_SceneObjectBases.erase(std::remove(m_SceneObjectBases.begin(), m_SceneObjectBases.end(), pType),
+                             m_SceneObjectBases.end());
 }
 
 void VTypeManager::UnregisterModuleTypes(const VModule* pModule)
 {
-    m_Types.erase(std::remove_if(m_Types.begin(), m_Types.end(),
-                                 [pModule](const VType* pType) { return pType->GetModule() == pModule; }),
-                  m_Types.end());
+    const auto OfTheModule = [pModule](const VType* pType) { return pType->GetModule() == pModule; };
+    m_Types.erase(std::remove_if(m_Types.begin(), m_Types.end(), OfTheModule), m_Types.end());
+    m_SceneObjectBases.erase(std::remove_if(m_SceneObjectBases.begin(), m_SceneObjectBases.end(), OfTheModule),
+                             m_SceneObjectBases.end());
+}
+
+void VTypeManager::AddSceneObjectBase(const VType* pBase)
+{
+    if (pBase && std::find(m_SceneObjectBases.begin(), m_SceneObjectBases.end(), pBase) == m_SceneObjectBases.end())
+        m_SceneObjectBases.push_back(pBase);
+}
+
+bool VTypeManager::IsSceneObjectType(const VType* pType) const
+{
+    if (!pType)
+        return false;
+    for (const VType* pBase : m_SceneObjectBases)
+        if (pType->IsDerivedFrom(pBase))
+            return true;
+    return false;
 }
 
 const VType* VTypeManager::FindType(const char* szName) const
@@ -69,6 +88,7 @@ const VType* VTypeManager::FindType(const char* szName) const
 void VTypeManager::Reset()
 {
     m_Types.clear();
+    m_SceneObjectBases.clear();
     RegisterBuiltIns(*this);
 }
 

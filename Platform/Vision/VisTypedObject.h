@@ -121,11 +121,19 @@ public:
     const VType* FindType(const char* szName) const;
     int GetTypeCount() const { return static_cast<int>(m_Types.size()); }
 
-    // Back to the engine's own types only (test access).
+    // A program (a plug-in, when it registers its classes) names the base class of the objects
+    // its scene files carry; the scene loader takes only objects of classes derived from a
+    // named base. A base is let go with its type (UnregisterType, UnregisterModuleTypes).
+    void AddSceneObjectBase(const VType* pBase);
+    // The type is a named scene-object base or derives from one; false for null.
+    bool IsSceneObjectType(const VType* pType) const;
+
+    // Back to the engine's own types only, no scene-object base (test access).
     void Reset();
 
 private:
     std::vector<const VType*> m_Types;
+    std::vector<const VType*> m_SceneObjectBases;
 };
 
 class VTypedObject

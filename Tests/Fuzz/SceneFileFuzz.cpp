@@ -135,6 +135,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     SkarrowFuzz::WriteSeedsIfAsked(WriteSeeds);
     g_pRoot = SkarrowVisionFuzz::MountMemoryRoot();
     Vision::GetTypeManager().RegisterType(CFuzzThing::GetClassTypeId());
+    Vision::GetTypeManager().AddSceneObjectBase(CFuzzThing::GetClassTypeId());
     for (const SampleModels::SFile& file : SampleModels::AllFiles())
         if (file.m_sName == "Models/Plane.model" || file.m_sName == "Textures/Plane.dds")
             g_pRoot->SetFile(file.m_sName, file.m_Bytes.data(), file.m_Bytes.size());

@@ -410,12 +410,15 @@ bool VSceneLoader::Tick()
         ar.SetRefusedType(VisBaseEntity_cl::GetClassTypeId());
         for (; iBudget > 0 && m_iObjectsLeft > 0; --iBudget, --m_iObjectsLeft)
         {
-            ar.ReadObject();
+            const size_t uObjectOffset = ar.GetOffset();
+            VTypedObject* pObject = ar.ReadObject();
             if (ar.HasError())
             {
                 Abort(CHUNK_OBJS, ar.GetOffset(), ar.GetError());
                 return true;
             }
+            if (pObject && !Vision::GetTypeManager().IsSceneObjectType(pObject->GetTypeId()))
+                LeaveOut(pObject, uObjectOffset);
         }
         m_uObjectsRead = ar.GetOffset() - m_uObjectsBegin;
     }
@@ -429,6 +432,17 @@ bool VSceneLoader::Tick()
         Finish();
     }
     return m_bFinished;
+}
+
+void VSceneLoader::LeaveOut(VTypedObject* pObject, size_t uOffset)
+{
+    const VType* pType = pObject->GetTypeId();
+    Vision::Error.Warning("Scene object left out of vscene file: ChunkID:%08x, offs:%i : class '%s' is no scene "
+                          "object (%s)",
+                          CHUNK_OBJS, static_cast<int>(uOffset), pType ? pType->GetName() : "", m_sFileName.c_str());
+    // It was handed to the world as it was made; disposing of it takes it out again.
+    pObject->DisposeObject();
+    delete pObject;
 }
 
 void VSceneLoader::Finish()

@@ -25,6 +25,10 @@
 // access asks for a few per tick). A file that is missing, too large, damaged or names an
 // unknown class is reported ("Error loading vscene file: ChunkID:%08x, offs:%i : %s") and
 // the load stops there; what it made so far stays in the world until the world is unloaded.
+// A typed object of a registered class that is no scene object (no program named a base of it
+// with VTypeManager::AddSceneObjectBase) is read, so that the load goes on after it, but it is
+// left out: reported once ("Scene object left out of vscene file: ..."), disposed and deleted,
+// since nothing would ever delete it.
 // Main thread only.
 #pragma once
 
@@ -35,6 +39,7 @@
 
 class VisResourceSnapshot_cl;
 class VisVector_cl;
+class VTypedObject;
 
 // An entity's scaling the loader takes: above 0 and at most VSceneLoader::MAX_ENTITY_SCALE on
 // every axis (so, never a NaN). The scene writer's tool checks its entities with it.
@@ -80,6 +85,8 @@ private:
     static void SetObjectsPerTick(int iCount);
 
     void Abort(uint32_t uChunkId, size_t uOffset, const std::string& sReason);
+    // Reports, disposes and deletes an object read at that offset whose class is no scene object.
+    void LeaveOut(VTypedObject* pObject, size_t uOffset);
     bool ReadZones(const uint8_t* pData, size_t uSize, size_t uOffset);
     bool ReadContexts(const uint8_t* pData, size_t uSize, size_t uOffset);
     bool ReadEntities(const uint8_t* pData, size_t uSize, size_t uOffset);

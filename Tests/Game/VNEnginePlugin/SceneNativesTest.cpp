@@ -18,6 +18,7 @@
 #include "Game/VNManagers/ParticleCache/ParticleEmitterCached.h"
 #include "Platform/Vision/Resources/VisBinaryData.h"
 #include "Platform/Vision/Scene/VisSceneWriter.h"
+#include "Platform/Vision/Scene/VisWorld.h"
 #include "Platform/Vision/Terrain/VisTerrain.h"
 #include "Platform/Vision/VArchive.h"
 #include "Platform/Vision/VisFile.h"
@@ -526,6 +527,39 @@ TEST_F(CSceneNativesTest, ABareInteractiveObjectAndARunwayAreReadAndThrownAway)
     EXPECT_TRUE(reports.Contains("holds no entity"));
     EXPECT_TRUE(reports.Contains("Runway 'Strip' holds no entity"));
     EXPECT_EQ(m_pPlugin->GetGroupTree()->FindGroup("G"), nullptr);
+}
+
+// Found by SceneNativesFuzz: classes the archive makes by name that are no scene objects (the
+// Flash movies' advance task, the bare editor object, which joins no container) were handed
+// to the world from a scene's objects and never deleted.
+TEST_F(CSceneNativesTest, AnObjectOfAClassThatIsNoSceneObjectIsLeftOutWithOneReportAndFreed)
+{
+    struct SLooseCase
+    {
+        const char* m_szClass;
+        bool m_bNamed; // the editor object reads a name
+    };
+    for (const SLooseCase& c : {SLooseCase{"VScaleformAdvanceTask", false}, SLooseCase{"CNativeOrvex_EditorObject", true}})
+    {
+        SCOPED_TRACE(c.m_szClass);
+        CReportCapture reports;
+        VArchive loose;
+        loose.WriteStringBinary(c.m_szClass);
+        if (c.m_bNamed)
+            loose.WriteStringBinary("Loose");
+        ASSERT_TRUE(LoadBytes(SceneOfObjectBytes({WayPointBytes(0), loose.GetBytes(), WayPointBytes(0)})));
+        EXPECT_EQ(m_pPlugin->GetWayPointContainer()->GetCount(), 2) << "the way points around it load";
+        EXPECT_EQ(Vision::World.GetSceneObjectCount(), 2);
+        EXPECT_EQ(GetOrvexEnginePlugin()->GetEditorObjectsCount(), 2);
+        int iLines = 0;
+        for (const CReportCapture::SReport& report : reports.Reports())
+            iLines += report.m_sMessage.find("class '" + std::string(c.m_szClass) +
+                                             "' is no scene object (Scenes/Test.vscene)") != std::string::npos;
+        EXPECT_EQ(iLines, 1);
+        UnloadScene();
+        EXPECT_EQ(Vision::World.GetSceneObjectCount(), 0);
+        EXPECT_EQ(GetOrvexEnginePlugin()->GetEditorObjectsCount(), 0);
+    }
 }
 
 // Damaged scene files.

@@ -129,6 +129,7 @@ protected:
         ASSERT_TRUE(SampleModels::WriteAll(m_Data.String(), sError)) << sError;
         ASSERT_TRUE(Vision::File.AddDataDirectory(m_Data.String().c_str()));
         Vision::GetTypeManager().RegisterType(CSceneThing::GetClassTypeId());
+        Vision::GetTypeManager().AddSceneObjectBase(CSceneThing::GetClassTypeId());
         Vision::Callbacks.OnBeforeSceneUnloaded.RegisterCallback(&m_Callbacks);
         Vision::Callbacks.OnAfterSceneLoaded.RegisterCallback(&m_Callbacks);
     }

@@ -45,11 +45,15 @@ TEST(VisionModules, AModulesCleanUpForgetsItsTypesAndTheModule)
     static const VType s_Type("CNamedThing", nullptr, 8, VTypedObject::GetClassTypeId(), &module);
     Vision::RegisterModule(&module);
     Vision::GetTypeManager().RegisterType(&s_Type);
+    Vision::GetTypeManager().AddSceneObjectBase(&s_Type);
     {
         VModuleCleanup cleanup(&module);
         EXPECT_EQ(Vision::GetTypeManager().FindType("CNamedThing"), &s_Type);
+        EXPECT_TRUE(Vision::GetTypeManager().IsSceneObjectType(&s_Type));
+        EXPECT_FALSE(Vision::GetTypeManager().IsSceneObjectType(VTypedObject::GetClassTypeId()));
     }
     EXPECT_EQ(Vision::GetTypeManager().FindType("CNamedThing"), nullptr);
+    EXPECT_FALSE(Vision::GetTypeManager().IsSceneObjectType(&s_Type)) << "a base goes with its module's types";
     EXPECT_FALSE(Vision::IsModuleRegistered(&module));
 
     EXPECT_FALSE(plugin.IsInitialized());

@@ -94,6 +94,38 @@ public:
     bool m_bTopLevel = true;
 };
 
+// A class the program registers that is no scene object (as a worker task is): the archive
+// can make it by name, and it reads a label.
+class CLooseThing : public VTypedObject
+{
+public:
+    CLooseThing() { ++Alive(); }
+    ~CLooseThing() override { --Alive(); }
+
+    const VType* GetTypeId() const override { return GetClassTypeId(); }
+    static const VType* GetClassTypeId()
+    {
+        static VModule s_Module("Tests");
+        static const VType s_Type("CLooseThing", []() -> VTypedObject* { return new CLooseThing; },
+                                  sizeof(CLooseThing), VTypedObject::GetClassTypeId(), &s_Module);
+        return &s_Type;
+    }
+    void Serialize(VArchive& ar) override
+    {
+        if (ar.IsLoading())
+            ar >> m_sLabel;
+        else
+            ar.WriteStringBinary(m_sLabel.c_str());
+    }
+    static int& Alive()
+    {
+        static int s_iAlive = 0;
+        return s_iAlive;
+    }
+
+    std::string m_sLabel;
+};
+
 class CSceneLoaderTest : public CVisionTest
 {
 protected:
@@ -102,6 +134,7 @@ protected:
         CVisionTest::SetUp();
         ASSERT_TRUE(Vision::File.AddDataDirectory(m_Data.String().c_str()));
         Vision::GetTypeManager().RegisterType(CNode::GetClassTypeId());
+        Vision::GetTypeManager().AddSceneObjectBase(CNode::GetClassTypeId());
     }
     void TearDown() override
     {
@@ -425,6 +458,43 @@ TEST_F(CSceneLoaderTest, EntityAmongTheTypedObjectsIsRefused)
     EXPECT_EQ(VisBaseEntity_cl::GetEntityCount(), 0);
     loader.UnloadScene();
     EXPECT_EQ(VisBaseEntity_cl::GetEntityCount(), 0);
+}
+
+// Found by SceneNativesFuzz: an object of a registered class that is no scene object was
+// handed to the world, which only disposes of what it holds, and was never deleted. It is
+// read, reported once, deleted, and the objects around it load.
+TEST_F(CSceneLoaderTest, ObjectOfAClassThatIsNoSceneObjectIsLeftOutAndDeleted)
+{
+    Vision::GetTypeManager().RegisterType(CLooseThing::GetClassTypeId());
+    VisSceneWriter writer;
+    CNode* pFirst = Node("first", 1);
+    CLooseThing loose;
+    loose.m_sLabel = "loose";
+    CNode* pLast = Node("last", 2);
+    writer.AddObject(pFirst);
+    writer.AddObject(&loose);
+    writer.AddObject(pLast);
+    delete pFirst;
+    delete pLast;
+    m_Data.Write("Loose.vscene", writer.GetBytes());
+    ASSERT_EQ(CLooseThing::Alive(), 1);
+
+    VSceneLoader loader;
+    ASSERT_TRUE(loader.LoadScene("Loose.vscene")) << loader.GetLastError();
+    EXPECT_FALSE(loader.IsAborted());
+    EXPECT_EQ(CLooseThing::Alive(), 1) << "the one made for the file is deleted";
+    ASSERT_EQ(Vision::World.GetSceneObjectCount(), 2);
+    EXPECT_EQ(static_cast<CNode*>(Vision::World.GetSceneObject(0))->m_sLabel, "first");
+    EXPECT_EQ(static_cast<CNode*>(Vision::World.GetSceneObject(1))->m_sLabel, "last");
+    int iReports = 0;
+    for (const VisionTestAccess::SReport& report : VisionTestAccess::GetReports())
+        iReports += report.m_eKind == VIS_REPORT_WARNING &&
+                    report.m_sText.find("Scene object left out of vscene file: ChunkID:534a424f, offs:") != std::string::npos &&
+                    report.m_sText.find("class 'CLooseThing' is no scene object (Loose.vscene)") != std::string::npos;
+    EXPECT_EQ(iReports, 1);
+    loader.UnloadScene();
+    EXPECT_EQ(Vision::World.GetSceneObjectCount(), 0);
+    EXPECT_EQ(CLooseThing::Alive(), 1);
 }
 
 // A million empty chunks of ids the loader does not know, repeated, are passed over in one
