@@ -1,11 +1,15 @@
-// Fire-and-forget events with their play limits, and the music with its cross-fades.
+// Fire-and-forget events with their play limits, the music with its cross-fades, and the count
+// of the events playing under a name.
 #include "OrvexEngine/Implementation/Managers/SoundManager/SoundManagerImpl.h"
 
+#include "OrvexEngine/Implementation/Managers/SoundManager/SoundObject_XPW.h"
 #include "OrvexEngine/Interface/Managers/SoundManager/SoundObject.h"
 #include "Platform/FMOD/FmodEvent.h"
 #include "Platform/FMOD/FmodEventProject.h"
 
+#include <algorithm>
 #include <new>
+#include <vector>
 
 void CSoundManagerImpl::SetEventPlayLimit(const char* szEventName, int32_t iMaximum)
 {
@@ -166,4 +170,31 @@ void CSoundManagerImpl::ClearEventTables()
         delete pEntry;
     }
     m_vTimedEvents.Clear();
+}
+
+int32_t CSoundManagerImpl::CountPlayingEvents(const char* szEventName) const
+{
+    if (!szEventName || !*szEventName)
+        return 0;
+    const OrvexString sName(szEventName);
+    // An event is counted once, however many entries hold it.
+    std::vector<const FMOD::Event*> vCounted;
+    auto CountIfPlaying = [&vCounted](FMOD::Event* pEvent) {
+        FMOD_EVENT_STATE uState = 0;
+        if (!pEvent || pEvent->getState(&uState) != FMOD_OK || (uState & FMOD_EVENT_STATE_PLAYING) == 0 ||
+            (uState & FMOD_EVENT_STATE_CHANNELSACTIVE) == 0)
+            return;
+        if (std::find(vCounted.begin(), vCounted.end(), pEvent) == vCounted.end())
+            vCounted.push_back(pEvent);
+    };
+    for (int32_t i = 0; i < m_vActiveSoundObjects.GetCount(); ++i)
+        if (m_vActiveSoundObjects[i]->GetEventName() == sName)
+            CountIfPlaying(m_vActiveSoundObjects[i]->GetEvent());
+    for (int32_t i = 0; i < m_vPlayingEvents.GetCount(); ++i)
+        if (m_vPlayingEvents[i]->m_sEventName == sName)
+            CountIfPlaying(m_vPlayingEvents[i]->m_pEvent);
+    for (int32_t i = 0; i < m_vTimedEvents.GetCount(); ++i)
+        if (m_vTimedEvents[i]->m_sEventName == sName)
+            CountIfPlaying(m_vTimedEvents[i]->m_pEvent);
+    return static_cast<int32_t>(vCounted.size());
 }

@@ -186,6 +186,9 @@ public:
     void SetCompressorMakeUpGain(float fValue);
     // Reports the sound memory and the events playing, per name (not called by the program).
     void DrawDebugStatistics();
+    // The events of that name now sounding: those held by sound objects and the fire-and-forget
+    // ones, each once; 0 for a null or empty name.
+    int32_t CountPlayingEvents(const char* szEventName) const;
 
     // Read by tests and the debug statistics.
     int32_t GetActiveSoundObjectCount() const { return m_vActiveSoundObjects.GetCount(); }

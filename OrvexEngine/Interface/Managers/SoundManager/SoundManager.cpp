@@ -94,6 +94,10 @@ void CSoundManager::SetCompressorsActive(bool bActive) { GetImplementation()->Se
 void CSoundManager::ReleaseCompressors() { GetImplementation()->ReleaseCompressors(); }
 void CSoundManager::SetMusicLowPassCutoff(float fHertz) { GetImplementation()->SetMusicLowPassCutoff(fHertz); }
 void CSoundManager::ClearEventTables() { GetImplementation()->ClearEventTables(); }
+int32_t CSoundManager::CountPlayingEvents(const char* szEventName) const
+{
+    return GetImplementation()->CountPlayingEvents(szEventName);
+}
 void CSoundManager::UnloadProject() { GetImplementation()->UnloadProject(); }
 FMOD::EventProject* CSoundManager::GetProject() const { return GetImplementation()->GetProject(); }
 FMOD::EventSystem* CSoundManager::GetEventSystem() const { return GetImplementation()->GetEventSystem(); }

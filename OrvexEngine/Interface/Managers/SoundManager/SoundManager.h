@@ -79,6 +79,9 @@ public:
     // A camera cut (transition time 0) makes the Doppler shift come back over 7 seconds.
     void OnCameraSwitched(const SSwitchCameraEventInfo& info);
     void SetUnusedFlag(uint8_t uFlag);
+    // The events of that name now sounding (held by sound objects or fire-and-forget), each
+    // once; the mission's end reports its planes' loops with it.
+    int32_t CountPlayingEvents(const char* szEventName) const;
 
     // Projects, banks and effects (the game's mission sound).
     void LoadProject(const char* szFileName);

@@ -13,6 +13,7 @@
 #include "Tests/Support/ReportCapture.h"
 
 #include <atomic>
+#include <memory>
 #include <chrono>
 #include <thread>
 
@@ -210,6 +211,36 @@ TEST_F(SoundManagerTest, ATimedEventStopsOnTheFirstUpdateItsTimeIsBelowZero)
     for (int i = 0; i < 20; ++i)
         Step(1.0f);
     EXPECT_EQ(Sounding("hits/loop").size(), 1u) << "without a time limit it lives until its channels end";
+}
+
+// The events of a name now sounding: a sound object's loop and the fire-and-forget and timed
+// events of that name, each once; a stopped object and other names are not counted.
+TEST_F(SoundManagerTest, PlayingEventsAreCountedByNameEachOnce)
+{
+    CSoundManager* pSound = Start();
+    std::unique_ptr<ISoundObject> spLoop(pSound->CreateSoundObject("planes/engine", false, false));
+    std::unique_ptr<ISoundObject> spStopped(pSound->CreateSoundObject("planes/engine", false, false));
+    ASSERT_TRUE(spLoop && spStopped);
+    EXPECT_EQ(pSound->CountPlayingEvents("planes/engine"), 0) << "made, not started";
+    spLoop->Play();
+    spStopped->Play();
+    pSound->PlayEvent3D("planes/engine", OrvexVector3f(), 1.0f, 0.0f);
+    pSound->PlayEvent3D("planes/engine", OrvexVector3f(), 1.0f, 5.0f);
+    pSound->PlayEvent("hits/loop", 1.0f, 0.0f);
+    Step(0.1f);
+    EXPECT_EQ(pSound->CountPlayingEvents("planes/engine"), 4);
+    spStopped->Stop(true);
+    Step(0.1f);
+    EXPECT_EQ(pSound->CountPlayingEvents("planes/engine"), 3);
+    EXPECT_EQ(pSound->CountPlayingEvents("hits/loop"), 1);
+    EXPECT_EQ(pSound->CountPlayingEvents("hits/small"), 0);
+    EXPECT_EQ(pSound->CountPlayingEvents(""), 0);
+    EXPECT_EQ(pSound->CountPlayingEvents(nullptr), 0);
+    for (ISoundObject* pObject : {spLoop.get(), spStopped.get()})
+    {
+        pObject->Stop(true);
+        pObject->Release();
+    }
 }
 
 // "planes/shot" plays a sound of a bank that is not read yet: taken without blocking, it loads
