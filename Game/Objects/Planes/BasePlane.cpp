@@ -1,8 +1,17 @@
 #include "Game/Objects/Planes/BasePlane.h"
 
-CBasePlane::CBasePlane(int32_t iPlaneType) : m_iPlaneType(iPlaneType) {}
+#include "Game/GlobalData/GlobalData.h"
+#include "Game/Objects/Weapons/Bullet.h"
+#include "Game/Objects/Weapons/Weapon.h"
 
-CBasePlane::~CBasePlane() = default;
+CBasePlane::CBasePlane(int32_t iPlaneType) : CSoundExtension(this), m_iPlaneType(iPlaneType) {}
+
+CBasePlane::~CBasePlane()
+{
+    // The model leaves the plane's events while they still exist.
+    delete CSoundExtension::GetModel();
+    CSoundExtension::SetModel(nullptr);
+}
 
 void CBasePlane::QueueMountWeapon(int32_t iMount, int32_t iWeaponKind)
 {
@@ -15,4 +24,81 @@ void CBasePlane::ApplyProfileCamouflage(int32_t iFirst, int32_t iSecond, int32_t
     m_aiCamouflage[1] = iSecond;
     m_aiCamouflage[2] = iThird;
     m_bHasCamouflage = true;
+}
+
+void CBasePlane::SetDescription(const SInteractiveObjectDesc& desc)
+{
+    CInteractiveObject::SetDescription(desc);
+    m_iPlaneType = m_Desc.m_iTypeIndex;
+    CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    const SBasePlaneConfig* pRecord = pGlobalData ? pGlobalData->m_gameData.GetBasePlaneConfig(m_iPlaneType) : nullptr;
+    if (pRecord)
+    {
+        const SPlaneMotionConfig& motion = m_Desc.m_iPlayer != 0 ? pRecord->m_PlayerMotion : pRecord->m_AIMotion;
+        m_fMaxSpeed = motion.m_fEngineMaxSpeed;
+        m_fGearExtension = pRecord->m_bLandingGearEnabled ? pRecord->m_fLandingGearOpenProgress : 0.0f;
+    }
+    if (!GetSoundModel())
+        CSoundExtension::SetModel(new CPlaneSoundModel(this));
+    if (m_Desc.m_iSceneValue == QUIET_SOUND_SCENE_VALUE)
+    {
+        m_fVolume = QUIET_SOUND_VOLUME;
+        GetSoundModel()->SetVolume(QUIET_SOUND_VOLUME);
+    }
+    ReapplyEnabled();
+}
+
+void CBasePlane::ReapplyEnabled()
+{
+    if (m_Desc.m_bEnabled)
+        OnEnable();
+    else
+        OnDisable();
+}
+
+void CBasePlane::OnEnable()
+{
+    CInteractiveObject::OnEnable();
+    if (CPlaneSoundModel* pSound = GetSoundModel())
+        pSound->SetMuted(false);
+}
+
+void CBasePlane::OnDisable()
+{
+    CInteractiveObject::OnDisable();
+    if (CPlaneSoundModel* pSound = GetSoundModel())
+        pSound->SetMuted(true);
+}
+
+void CBasePlane::SetEnabled(bool bEnabled)
+{
+    CInteractiveObject::SetEnabled(bEnabled);
+    if (CPlaneSoundModel* pSound = GetSoundModel())
+        pSound->SetEnabled(bEnabled);
+}
+
+void CBasePlane::OnBulletHit(IBullet* pBullet, int iPartIndex)
+{
+    CInteractiveObject::OnBulletHit(pBullet, iPartIndex);
+    IWeapon* pWeapon = pBullet ? pBullet->GetWeapon() : nullptr;
+    const int iWeaponType = pWeapon ? pWeapon->GetWeaponType() : EWT_NONE;
+    if (iWeaponType == EWT_GUN || iWeaponType == EWT_FLAK || iWeaponType == EWT_FAKE_FLAK)
+        return;
+    if (CPlaneSoundModel* pSound = GetSoundModel())
+        pSound->OnBulletHit(pBullet);
+}
+
+void CBasePlane::Update(float fDeltaTime)
+{
+    CInteractiveObject::Update(fDeltaTime);
+    CSoundExtension::Update(fDeltaTime);
+}
+
+void CBasePlane::SetPlaneState(int32_t iState)
+{
+    if (iState == m_State.m_iState)
+        return;
+    m_State.m_iPreviousState = m_State.m_iState;
+    m_State.m_iState = iState;
+    m_StateEvent.Fire(m_State);
 }

@@ -1,17 +1,34 @@
-// A plane of the mission: for now the shell the scene's plane object makes. It knows its plane
-// type, its pilot's skill, the weapons queued for its mounts and the camouflage its player's
-// profile gives it; flight, engines, weapons and sound come with the planes' own work.
-// Main thread only.
+// A plane of the mission: for now the shell the scene's plane object makes, with its sound. It
+// knows its plane type, its pilot's skill, the weapons queued for its mounts and the camouflage
+// its player's profile gives it; flight, engines, weapons, cockpit and visual model come with
+// the planes' own work.
+//
+// The plane owns its sound model (CPlaneSoundModel, made when its description is set and
+// deleted with it) and answers the model's questions (IPlaneSoundOwner) from what it knows: its
+// type, its state and state event, the landing gear of its record. What the flight model will
+// give is neutral until then: the speed is 0, the engine intact, there is no player engine and
+// no player camera. Setting the description enables or disables the plane at once (until the
+// mission re-applies it once the landing places are known); enabling resumes (unmutes) the
+// sound, disabling mutes it, and SetEnabled hands the flag to the model, which keeps an AI
+// plane's loops only near the cameras. Each frame the plane's update runs the interactive
+// object's, then its sound extension's (far from every player's view beyond 2000, then the
+// model's update). Main thread only.
 #pragma once
 
 #include "Game/Objects/InteractiveObject.h"
+#include "Game/Objects/ObjectExtension/ObjectWithSound/ObjectWithSound.h"
+#include "Game/Objects/ObjectExtension/ObjectWithSound/SoundModels/PlaneSoundModel.h"
 
 #include <cstdint>
 #include <vector>
 
-class CBasePlane : public CInteractiveObject
+class CBasePlane : public CInteractiveObject,
+                   public TObjectWithSound<CBasePlane, CPlaneSoundModel>,
+                   public IPlaneSoundOwner
 {
 public:
+    using CSoundExtension = TObjectWithSound<CBasePlane, CPlaneSoundModel>;
+
     // A weapon queued for a mount: its mount index and its weapon kind (0 machine gun, 1 bomb,
     // 2 torpedo, 3 rocket).
     struct SQueuedMount
@@ -20,10 +37,16 @@ public:
         int32_t m_iWeaponKind;
     };
 
+    // A description whose scene value is this asks for the quieter sound.
+    static constexpr int32_t QUIET_SOUND_SCENE_VALUE = 1;
+    static constexpr float QUIET_SOUND_VOLUME = 0.8f;
+
+    // No sound model yet; the state is EPS_COUNT until one is set.
     explicit CBasePlane(int32_t iPlaneType);
+    // Deletes the sound model (which leaves the plane's events first).
     ~CBasePlane() override;
 
-    int32_t GetPlaneType() const { return m_iPlaneType; }
+    int32_t GetPlaneType() const override { return m_iPlaneType; }
     void SetPilotSkill(int32_t iSkill) { m_iPilotSkill = iSkill; }
     int32_t GetPilotSkill() const { return m_iPilotSkill; }
 
@@ -44,6 +67,49 @@ public:
     SPhysicalState& GetPhysicalState() override { return m_PhysicalState; }
     const SPhysicalState& GetConstPhysicalState() const override { return m_PhysicalState; }
 
+    // Copies the description (its type index becomes the plane type), reads the record's
+    // engine speeds and landing gear, makes the sound model once (quieter for a description
+    // that asks), then enables or disables the plane.
+    void SetDescription(const SInteractiveObjectDesc& desc) override;
+    // The interactive object's enabling, then the sound model unmuted.
+    void OnEnable() override;
+    // The interactive object's disabling, then the sound model muted.
+    void OnDisable() override;
+    // When the flag changes: stored, OnEnable or OnDisable; the sound model gets it either way.
+    void SetEnabled(bool bEnabled) override;
+    // OnEnable when the enabled flag is set, else OnDisable.
+    virtual void ReapplyEnabled();
+    // The interactive object's damage, then the sound model's hit sound (not for turret guns,
+    // flak or scripted flak).
+    void OnBulletHit(IBullet* pBullet, int iPartIndex) override;
+    // The interactive object's update, then the sound extension's.
+    void Update(float fDeltaTime) override;
+
+    // The plane's state: a new one becomes current (the current one previous) and the state
+    // event fires; the state it has already changes nothing.
+    void SetPlaneState(int32_t iState);
+    const SPlaneState& GetPlaneState() const { return m_State; }
+    // Fired with the payload by whoever makes it happen (the flight model and its contacts).
+    void FirePlaneEvent(const SPlaneEventInfo& info) { m_PlaneEvent.Fire(info); }
+    void FirePlaneCollision(const SPlaneCollisionInfo& info) { m_CollisionEvent.Fire(info); }
+    void FireBulletCreated(IBullet* pBullet) { m_BulletCreatedEvent.Fire(pBullet); }
+
+    CPlaneSoundModel* GetSoundModel() { return CSoundExtension::GetModel(); }
+    float GetSoundVolume() const { return m_fVolume; }
+
+    // What the sound model reads (IPlaneSoundOwner).
+    CInteractiveObject* GetPlaneObject() override { return this; }
+    float GetPlaneSpeed() const override { return m_fSpeed; }
+    float GetReferenceSpeed() const override { return m_fMaxSpeed; }
+    float GetLandingGear() const override { return m_fGearExtension; }
+    float GetEngineDamage() const override { return 0.0f; }
+    IPlaneEngine* GetPlayerEngine() const override { return nullptr; }
+    bool GetPlayerCameraPosition(OrvexVector3f& /*vPosition*/) const override { return false; }
+    TFunctorArrayOneArg<const SPlaneState&>& GetPlaneStateEvent() override { return m_StateEvent; }
+    TFunctorArrayOneArg<IBullet*>& GetBulletCreatedEvent() override { return m_BulletCreatedEvent; }
+    TFunctorArrayOneArg<const SPlaneCollisionInfo&>& GetPlaneCollisionEvent() override { return m_CollisionEvent; }
+    TFunctorArrayOneArg<const SPlaneEventInfo&>& GetPlaneEvent() override { return m_PlaneEvent; }
+
 private:
     int32_t m_iPlaneType;
     int32_t m_iPilotSkill = 0;
@@ -53,4 +119,12 @@ private:
     bool m_bPlayerFlight = false;
     bool m_bPlayerEngine = false;
     SPhysicalState m_PhysicalState;
+    SPlaneState m_State{EPS_COUNT, EPS_COUNT};
+    float m_fSpeed = 0.0f;         // m/s, kept by the flight model
+    float m_fMaxSpeed = 0.0f;      // m/s, the record's engine maximum for a player or the AI
+    float m_fGearExtension = 0.0f; // 0 retracted .. 1 down, from the record
+    TFunctorArrayOneArg<const SPlaneEventInfo&> m_PlaneEvent{5};
+    TFunctorArrayOneArg<const SPlaneState&> m_StateEvent{13};
+    TFunctorArrayOneArg<IBullet*> m_BulletCreatedEvent{5};
+    TFunctorArrayOneArg<const SPlaneCollisionInfo&> m_CollisionEvent{5};
 };

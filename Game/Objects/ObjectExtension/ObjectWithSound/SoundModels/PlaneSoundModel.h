@@ -17,14 +17,18 @@ class IPlaneEngine;
 class ISoundObject;
 class ISoundObject3D;
 
-// The plane's flight states the sound follows.
+// The plane's flight states (the sound follows landing, flying and the three end states);
+// EPS_COUNT is the state of a plane whose state was never set.
 enum EPlaneSoundState : int32_t
 {
     EPS_LANDING = 0,
+    EPS_LANDED = 1,
+    EPS_TAKINGOFF = 2,
     EPS_FLYING = 3,
     EPS_FALLING = 4,
     EPS_CRASHING = 5,
     EPS_CRASHED = 6,
+    EPS_COUNT = 7,
 };
 
 // A change of the plane's state: the new one and the one before.

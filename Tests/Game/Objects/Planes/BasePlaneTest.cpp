@@ -1,0 +1,218 @@
+// The plane and its sound: the model made with the description and released with the plane,
+// its loops started by the plane's update, an AI plane's loops following the cameras and the
+// enable switch, the plane's events reaching the model, the record's values the model reads,
+// and the hit sound of the plane's bullet hits.
+#include "Tests/Game/Objects/GameObjectsTestSupport.h"
+#include "Tests/Game/Objects/PlaneSoundFixture.h"
+
+#include "Game/Objects/Planes/BasePlane.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace GameObjectsTest;
+
+namespace
+{
+const char* const BASE_PLANE_AI_ENGINE = "plane engines/engine";
+const char* const BASE_PLANE_PLAYER_ENGINE = "player/plane engines/engine";
+
+class CBasePlaneTest : public CPlaneSoundFixture
+{
+protected:
+    // A plane of type 0 described as the scene's plane object describes it.
+    static std::unique_ptr<CBasePlane> MakePlane(int32_t iPlayer, bool bEnabled = true, int32_t iSceneValue = 0)
+    {
+        auto spPlane = std::make_unique<CBasePlane>(0);
+        SInteractiveObjectDesc desc;
+        desc.m_eObjectType = EOT_PLANE;
+        desc.m_iTypeIndex = 0;
+        desc.m_iPlayer = iPlayer;
+        desc.m_bEnabled = bEnabled;
+        desc.m_iSceneValue = iSceneValue;
+        spPlane->SetDescription(desc);
+        return spPlane;
+    }
+
+    // Whether the plane's last change in the mission's registry was to be linked.
+    bool IsLinked(const CBasePlane* pPlane) const
+    {
+        bool bLinked = false;
+        for (const CRecordingObjectAccess::SEvent& event : m_Mission.m_Objects.m_vEvents)
+            if (event.m_pObject == pPlane)
+                bLinked = event.m_bLinked;
+        return bLinked;
+    }
+
+    CTestMission m_Mission;
+};
+
+// A weapon of a kind the test chooses.
+class CBasePlaneTestWeapon : public CFakeWeapon
+{
+public:
+    CBasePlaneTestWeapon(CInteractiveObject* pOwner, int iType) : CFakeWeapon(pOwner), m_iType(iType) {}
+    int GetWeaponType() override { return m_iType; }
+
+private:
+    int m_iType;
+};
+} // namespace
+
+TEST_F(CBasePlaneTest, APlayersPlaneMakesItsModelWithItsDescriptionAndItsUpdateStartsTheEngine)
+{
+    {
+        CBasePlane bare(0);
+        EXPECT_EQ(bare.GetSoundModel(), nullptr) << "the model comes with the description";
+    }
+    std::unique_ptr<CBasePlane> spPlane = MakePlane(1);
+    CPlaneSoundModel* pModel = spPlane->GetSoundModel();
+    ASSERT_NE(pModel, nullptr);
+    EXPECT_TRUE(pModel->IsPlayer());
+    EXPECT_EQ(pModel->GetEngineEventName(), OrvexString(BASE_PLANE_PLAYER_ENGINE));
+    EXPECT_TRUE(IsLinked(spPlane.get())) << "an enabled plane joins the mission's lists";
+    EXPECT_FALSE(pModel->IsMuted());
+    EXPECT_FLOAT_EQ(spPlane->GetReferenceSpeed(), 300.0f) << "the player's engine maximum";
+    EXPECT_EQ(spPlane->GetPlaneState().m_iState, EPS_COUNT);
+
+    CameraAt(5000.0f); // a player's loops do not depend on the cameras
+    spPlane->Update(0.1f);
+    Tick();
+    EXPECT_TRUE(Sounding(BASE_PLANE_PLAYER_ENGINE));
+    EXPECT_EQ(m_pSound->CountPlayingEvents(BASE_PLANE_PLAYER_ENGINE), 1);
+
+    // Released with the plane: the loop stops and nothing of the model is left on the plane.
+    spPlane.reset();
+    Tick();
+    EXPECT_FALSE(Sounding(BASE_PLANE_PLAYER_ENGINE));
+    EXPECT_EQ(m_pSound->CountPlayingEvents(BASE_PLANE_PLAYER_ENGINE), 0);
+}
+
+TEST_F(CBasePlaneTest, ThePlanesEventsReachItsModel)
+{
+    std::unique_ptr<CBasePlane> spPlane = MakePlane(1);
+    CPlaneSoundModel* pModel = spPlane->GetSoundModel();
+    spPlane->Update(0.1f);
+    FmodTestAccess::ClearRecords();
+    SPlaneEventInfo water;
+    water.m_iKind = 0;
+    spPlane->FirePlaneEvent(water);
+    Tick();
+    EXPECT_TRUE(pModel->IsCrashed());
+    EXPECT_EQ(Started("torpedo explosion/1000kg bomb hits water"), 1);
+    // A state is set once; falling then flying again is a respawn, which ends the crash.
+    int iStates = 0;
+    struct SStateCounter
+    {
+        int* m_piCount;
+        void OnState(const SPlaneState&) { ++*m_piCount; }
+    } counter{&iStates};
+    spPlane->GetPlaneStateEvent().Add(&counter, &SStateCounter::OnState);
+    spPlane->SetPlaneState(EPS_FALLING);
+    spPlane->SetPlaneState(EPS_FALLING);
+    EXPECT_EQ(iStates, 1);
+    EXPECT_EQ(spPlane->GetPlaneState().m_iPreviousState, EPS_COUNT);
+    spPlane->SetPlaneState(EPS_FLYING);
+    EXPECT_FALSE(pModel->IsCrashed());
+    spPlane->GetPlaneStateEvent().Remove(&counter, &SStateCounter::OnState);
+
+    SPlaneCollisionInfo collision;
+    spPlane->FirePlaneCollision(collision);
+    Tick();
+    EXPECT_EQ(Started("collisions/with plane"), 1);
+    GameObjectsTest::CFakeBullet bomb(nullptr, EBT_BOMB, 1.0f, 0.0f);
+    spPlane->FireBulletCreated(&bomb);
+    Tick();
+    EXPECT_EQ(Started("torpedo release/bomb torpedo release"), 1);
+}
+
+TEST_F(CBasePlaneTest, AnAIPlanesLoopsFollowTheCamerasAndTheEnableSwitch)
+{
+    std::unique_ptr<CBasePlane> spPlane = MakePlane(0);
+    CPlaneSoundModel* pModel = spPlane->GetSoundModel();
+    EXPECT_FALSE(pModel->IsPlayer());
+    EXPECT_EQ(pModel->GetEngineSound(), nullptr) << "nothing before its first update";
+    CameraAt(100.0f);
+    spPlane->Update(0.1f);
+    ASSERT_NE(pModel->GetEngineSound(), nullptr);
+    spPlane->Update(0.1f);
+    Tick();
+    EXPECT_EQ(m_pSound->CountPlayingEvents(BASE_PLANE_AI_ENGINE), 1);
+    CameraAt(1300.0f);
+    spPlane->Update(0.1f);
+    EXPECT_EQ(pModel->GetEngineSound(), nullptr) << "far from the cameras";
+    CameraAt(100.0f);
+    spPlane->Update(0.1f);
+    EXPECT_NE(pModel->GetEngineSound(), nullptr);
+
+    spPlane->SetEnabled(false);
+    EXPECT_EQ(pModel->GetEngineSound(), nullptr);
+    EXPECT_TRUE(pModel->IsMuted());
+    EXPECT_FALSE(IsLinked(spPlane.get()));
+    spPlane->Update(0.1f);
+    EXPECT_EQ(pModel->GetEngineSound(), nullptr) << "a disabled plane stays silent";
+    spPlane->SetEnabled(true);
+    EXPECT_NE(pModel->GetEngineSound(), nullptr);
+    EXPECT_FALSE(pModel->IsMuted());
+    EXPECT_TRUE(IsLinked(spPlane.get()));
+}
+
+TEST_F(CBasePlaneTest, TheDescriptionAndTheRecordSetWhatTheModelReads)
+{
+    // Disabled in the scene: out of the mission's lists, muted, silent however near.
+    std::unique_ptr<CBasePlane> spDisabled = MakePlane(0, false);
+    EXPECT_FALSE(IsLinked(spDisabled.get()));
+    EXPECT_TRUE(spDisabled->GetSoundModel()->IsMuted());
+    CameraAt(0.0f);
+    spDisabled->Update(0.1f);
+    EXPECT_EQ(spDisabled->GetSoundModel()->GetEngineSound(), nullptr);
+
+    // A description that asks for it makes the sound quieter.
+    std::unique_ptr<CBasePlane> spQuiet = MakePlane(0, true, CBasePlane::QUIET_SOUND_SCENE_VALUE);
+    EXPECT_FLOAT_EQ(spQuiet->GetSoundVolume(), CBasePlane::QUIET_SOUND_VOLUME);
+    EXPECT_FLOAT_EQ(spQuiet->GetSoundModel()->GetVolume(), CBasePlane::QUIET_SOUND_VOLUME);
+    EXPECT_FLOAT_EQ(MakePlane(0)->GetSoundModel()->GetVolume(), 1.0f);
+
+    // The type comes from the description; the gear from the record of that type.
+    SBasePlaneConfig* pRecord = CGlobalData::GetInstance()->m_gameData.GetBasePlaneConfig(5);
+    ASSERT_NE(pRecord, nullptr);
+    pRecord->m_bLandingGearEnabled = true;
+    pRecord->m_fLandingGearOpenProgress = 0.5f;
+    CBasePlane plane(0);
+    SInteractiveObjectDesc desc;
+    desc.m_iTypeIndex = 5;
+    plane.SetDescription(desc);
+    EXPECT_EQ(plane.GetPlaneType(), 5);
+    EXPECT_FLOAT_EQ(plane.GetLandingGear(), 0.5f);
+    EXPECT_FLOAT_EQ(plane.GetReferenceSpeed(), 300.0f) << "the AI's engine maximum";
+    pRecord->m_bLandingGearEnabled = false;
+    CBasePlane noGear(0);
+    noGear.SetDescription(desc);
+    EXPECT_FLOAT_EQ(noGear.GetLandingGear(), 0.0f);
+}
+
+TEST_F(CBasePlaneTest, ABulletHitSoundsUnlessATurretGunOrFlakFiredIt)
+{
+    CPartsObject shooter(EOT_PLANE);
+    shooter.GetDesc().m_iPlayer = 2;
+    shooter.GetDesc().m_eConflictSide = ECS_ENEMY;
+    struct SCase
+    {
+        int m_iWeaponType;
+        int m_iSounds;
+    };
+    for (const SCase& c : {SCase{EWT_MACHINEGUN, 1}, SCase{EWT_ROCKET, 1}, SCase{EWT_GUN, 0}, SCase{EWT_FLAK, 0},
+                           SCase{EWT_FAKE_FLAK, 0}})
+    {
+        SCOPED_TRACE(c.m_iWeaponType);
+        std::unique_ptr<CBasePlane> spPlane = MakePlane(0);
+        CBasePlaneTestWeapon weapon(&shooter, c.m_iWeaponType);
+        GameObjectsTest::CFakeBullet bullet(&weapon, EBT_MACHINEGUN, 0.0f, 0.0f);
+        CameraAt(100.0f);
+        FmodTestAccess::ClearRecords();
+        spPlane->OnBulletHit(&bullet, 0);
+        Tick();
+        EXPECT_EQ(Started("bullet hits/plane bullet hit"), c.m_iSounds);
+    }
+}
