@@ -1,9 +1,13 @@
 #include "Game/Sound/MissionSoundManager.h"
 
+#include "Game/Objects/Planes/BasePlane.h"
+#include "Game/Scenes/BaseScene/ObjectAccess.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Managers/SoundManager/SoundManager.h"
 
+#include <algorithm>
 #include <atomic>
+#include <vector>
 
 namespace
 {
@@ -38,3 +42,66 @@ void CMissionSoundManager_XPW::InitSoundSystem()
 }
 
 bool CMissionSoundManager_XPW::IsSoundSystemInitialised() { return s_bMissionSoundInitialised.load(); }
+
+namespace
+{
+// The loops of one kind: the distinct event names in the planes' order and what sounds of each.
+struct SPlaneLoopTally
+{
+    std::vector<std::string> m_vNames;
+    int32_t m_iTotal = 0;
+    std::string m_sDetail;
+
+    void AddName(const OrvexString& sName)
+    {
+        if (!sName.IsEmpty() && std::find(m_vNames.begin(), m_vNames.end(), sName.AsChar()) == m_vNames.end())
+            m_vNames.emplace_back(sName.AsChar());
+    }
+    void Count(const CSoundManager* pSound)
+    {
+        for (const std::string& sName : m_vNames)
+        {
+            const int32_t iPlaying = pSound ? pSound->CountPlayingEvents(sName.c_str()) : 0;
+            if (iPlaying <= 0)
+                continue;
+            m_iTotal += iPlaying;
+            m_sDetail += (m_sDetail.empty() ? "" : ", ") + sName + " x " + std::to_string(iPlaying);
+        }
+    }
+    std::string Describe(const char* szWhat) const
+    {
+        std::string sLine = std::to_string(m_iTotal) + " " + szWhat;
+        if (!m_sDetail.empty())
+            sLine += " (" + m_sDetail + ")";
+        return sLine;
+    }
+};
+} // namespace
+
+std::string CMissionSoundManager_XPW::SummarisePlaneLoops(const CObjectColection<CBasePlane>* pPlanes,
+                                                          const CSoundManager* pSound)
+{
+    SPlaneLoopTally engines;
+    SPlaneLoopTally guns;
+    for (int i = 0; pPlanes && i < pPlanes->GetCount(); ++i)
+    {
+        CBasePlane* pPlane = pPlanes->GetAt(i);
+        const CPlaneSoundModel* pModel = pPlane ? pPlane->GetSoundModel() : nullptr;
+        if (!pModel)
+            continue;
+        if (pModel->GetEngineSound())
+            engines.AddName(pModel->GetEngineEventName());
+        if (pModel->GetMachineGunSound())
+            guns.AddName(pModel->GetMachineGunEventName());
+    }
+    engines.Count(pSound);
+    guns.Count(pSound);
+    return "sound: " + engines.Describe("plane engine loops") + ", " + guns.Describe("machine-gun loops");
+}
+
+std::string CMissionSoundManager_XPW::DescribePlaneLoops()
+{
+    COrvexEngine* pEngine = GetOrvexEngine();
+    return SummarisePlaneLoops(m_pObjects ? m_pObjects->GetPlanes() : nullptr,
+                               pEngine ? pEngine->GetSoundManager() : nullptr);
+}

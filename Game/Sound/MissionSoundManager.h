@@ -2,14 +2,18 @@
 // that plays the mission's lines. The sounds come with the mission sound; until then they
 // play nothing. The sound system's one-time start-up (the mission event project, its reverb
 // and its three banks, loaded through the engine's sound manager when the game data is loaded)
-// is here already.
+// is here already, and so is the summary of the planes' loops the mission's end logs.
 #pragma once
 
 #include "Game/Objects/InteractiveObject.h"
+#include "OrvexEngine/Interface/Useful/ObjectColection.h"
 
 #include <cstdint>
+#include <string>
 
+class CBasePlane;
 class CCommonHud;
+class CSoundManager;
 class IObjectAccess;
 
 class IMissionSoundManager
@@ -26,6 +30,8 @@ public:
     // Fired with true when a cinematic starts (a player's plane sound stops its guns); null
     // for a manager without one.
     virtual TFunctorArrayOneArg<bool>* GetCinematicEvent() { return nullptr; }
+    // One line on the loops the mission's planes are playing; empty for a manager without it.
+    virtual std::string DescribePlaneLoops() { return std::string(); }
 };
 
 class CMissionSoundManager_XPW : public IMissionSoundManager
@@ -50,6 +56,14 @@ public:
     void OnObjectHit(const CInteractiveObject::SIOHitInfo* /*pHit*/) override {}
     IObjectAccess* GetObjectAccess() const { return m_pObjects; }
     TFunctorArrayOneArg<bool>* GetCinematicEvent() override { return &m_CinematicEvent; }
+    // The line for the mission's planes (its object access) and the engine's sound manager.
+    std::string DescribePlaneLoops() override;
+    // "sound: N plane engine loops (<event> x n, ...), M machine-gun loops (<event> x m, ...)":
+    // per event name that a plane's model holds a loop of, the events of that name the sound
+    // manager has sounding, names in the planes' order; a name with none sounding is left out,
+    // and so are the brackets when no name is left. Without planes or a sound manager every
+    // count is 0.
+    static std::string SummarisePlaneLoops(const CObjectColection<CBasePlane>* pPlanes, const CSoundManager* pSound);
 
 private:
     IObjectAccess* m_pObjects = nullptr;

@@ -169,6 +169,8 @@ void CVorennaSceneBaseManagers::DeInit()
         OrvexRunLog("bullet factory: %d bullets fired, %d hits, pools grown %d times after warm-up",
                     m_pBulletFabric->GetFiredCount(), m_pBulletFabric->GetHitCount(),
                     m_pBulletFabric->GetGrowthAfterWarmUp());
+    if (m_pMissionSoundManager)
+        OrvexRunLog("%s", m_pMissionSoundManager->DescribePlaneLoops().c_str());
     DeleteManagers();
     CVorennaSceneBase::DeInit();
     SCENE_MANAGERS_DELETE(m_pMissionSoundManager, CMissionSoundManager_XPW, delete m_pMissionSoundManager);

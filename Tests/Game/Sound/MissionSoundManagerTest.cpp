@@ -1,7 +1,11 @@
 // The mission sound manager's start-up: the sample mission project and its banks load once,
-// through the engine's sound manager, and the run's sound summary names what was started.
+// through the engine's sound manager, and the run's sound summary names what was started; the
+// mission's end names the loops its planes have sounding.
 #include "Game/Sound/MissionSoundManager.h"
 
+#include "Game/Objects/Planes/BasePlane.h"
+#include "Game/Scenes/BaseScene/ObjectAccess.h"
+#include "Tests/Game/Objects/PlaneSoundFixture.h"
 #include "OrvexEngine/Implementation/Managers/SoundManager/SoundManagerImpl.h"
 #include "OrvexEngine/Interface/Managers/SoundManager/SoundManager.h"
 #include "OrvexEngine/Interface/Math/Vector3f.h"
@@ -13,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -54,4 +60,80 @@ TEST_F(CMissionSoundManagerTest, TheFirstCallWithASoundManagerLoadsTheProjectOnc
     pSound->PlayEvent3D("torpedo explosion/tank & missle explosion", OrvexVector3f(), 1.0f, 0.0f);
     EXPECT_EQ(CSoundManagerImpl::SummariseStartedEvents(),
               "sound: 3 events started: bullet hits/small, wall x 2, torpedo explosion/tank & missle explosion x 1");
+}
+
+// The line the mission's end logs about its planes' loops.
+namespace
+{
+// The mission's planes, as its object access keeps them.
+class CPlaneLoopsObjects : public IObjectAccess
+{
+public:
+    void LinkObject(CInteractiveObject*) override {}
+    void UnlinkObject(CInteractiveObject*) override {}
+    CObjectColection<CBasePlane>* GetPlanes() override { return &m_Planes; }
+
+    CObjectColection<CBasePlane> m_Planes{16};
+};
+
+class CPlaneLoopsSummaryTest : public CPlaneSoundFixture
+{
+protected:
+    // A plane of type 0 at x, flown by that player (0: the AI), kept in the mission's planes.
+    CBasePlane* AddPlane(const char* szName, int32_t iPlayer, float fX)
+    {
+        m_vPlanes.push_back(std::make_unique<CBasePlane>(0));
+        CBasePlane* pPlane = m_vPlanes.back().get();
+        SInteractiveObjectDesc desc;
+        desc.m_eObjectType = EOT_PLANE;
+        desc.m_iPlayer = iPlayer;
+        pPlane->SetDescription(desc);
+        pPlane->SetGlobalPosition(OrvexVector3f(fX, 0.0f, 0.0f));
+        m_Objects.m_Planes.Add(pPlane, szName);
+        return pPlane;
+    }
+    void UpdatePlanes()
+    {
+        for (int iFrame = 0; iFrame < 2; ++iFrame)
+            for (const std::unique_ptr<CBasePlane>& spPlane : m_vPlanes)
+                spPlane->Update(0.1f);
+        Tick();
+    }
+
+    CPlaneLoopsObjects m_Objects;
+    std::vector<std::unique_ptr<CBasePlane>> m_vPlanes;
+};
+} // namespace
+
+TEST_F(CPlaneLoopsSummaryTest, TheLineNamesTheLoopsThePlanesHaveSounding)
+{
+    CMissionSoundManager_XPW manager;
+    const std::string sNone = "sound: 0 plane engine loops, 0 machine-gun loops";
+    EXPECT_EQ(manager.DescribePlaneLoops(), sNone) << "no object access";
+    manager.SetObjectAccess(&m_Objects);
+    EXPECT_EQ(manager.DescribePlaneLoops(), sNone) << "no planes";
+
+    CameraAt(0.0f);
+    CBasePlane* pPlayer = AddPlane("Player", 1, 100.0f);
+    AddPlane("Wingman", 0, 200.0f);
+    AddPlane("Enemy_1", 0, -300.0f);
+    AddPlane("Enemy_far", 0, 5000.0f); // beyond an AI plane's loop distance
+    UpdatePlanes();
+    EXPECT_EQ(manager.DescribePlaneLoops(),
+              "sound: 3 plane engine loops (player/plane engines/engine x 1, plane engines/engine x 2), 0 machine-gun "
+              "loops");
+
+    pPlayer->GetSoundModel()->SetShooting(true);
+    Tick();
+    EXPECT_EQ(manager.DescribePlaneLoops(),
+              "sound: 3 plane engine loops (player/plane engines/engine x 1, plane engines/engine x 2), 1 machine-gun "
+              "loops (player/plane engines/machine guns x 1)");
+
+    // A disabled plane's loops go; without a sound manager nothing is counted.
+    m_vPlanes[1]->SetEnabled(false);
+    Tick();
+    EXPECT_EQ(CMissionSoundManager_XPW::SummarisePlaneLoops(&m_Objects.m_Planes, m_pSound),
+              "sound: 2 plane engine loops (player/plane engines/engine x 1, plane engines/engine x 1), 1 machine-gun "
+              "loops (player/plane engines/machine guns x 1)");
+    EXPECT_EQ(CMissionSoundManager_XPW::SummarisePlaneLoops(&m_Objects.m_Planes, nullptr), sNone);
 }
