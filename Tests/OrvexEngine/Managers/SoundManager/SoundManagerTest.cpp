@@ -236,6 +236,11 @@ TEST_F(SoundManagerTest, PlayingEventsAreCountedByNameEachOnce)
     EXPECT_EQ(pSound->CountPlayingEvents("hits/small"), 0);
     EXPECT_EQ(pSound->CountPlayingEvents(""), 0);
     EXPECT_EQ(pSound->CountPlayingEvents(nullptr), 0);
+    // One whose bank is still loading sounds from the update that starts it.
+    pSound->PlayEvent("planes/shot", 1.0f, 0.0f);
+    EXPECT_EQ(pSound->CountPlayingEvents("planes/shot"), 0);
+    Step(0.1f);
+    EXPECT_EQ(pSound->CountPlayingEvents("planes/shot"), 1);
     for (ISoundObject* pObject : {spLoop.get(), spStopped.get()})
     {
         pObject->Stop(true);
