@@ -5,6 +5,7 @@
 #include "Game/Objects/Planes/BasePlane.h"
 #include "Game/Objects/Vehicles/BaseAirVehicle.h"
 #include "Game/Objects/Vehicles/BaseGroundVehicle.h"
+#include "Game/Objects/Vehicles/Ships/BaseShip.h"
 #include "Game/Objects/Weapons/Weapon.h"
 #include "Game/VNEnginePlugin/NativeVN_Support.h"
 #include "Game/VNEnginePlugin/VNEnginePlugin.h"
@@ -154,7 +155,14 @@ const OrvexVector3f* CNativeVN_BaseShip::GetTypeScale(int32_t iType) const
     return pRecord ? &pRecord->m_vScale : nullptr;
 }
 
-CInteractiveObject* CNativeVN_BaseShip::CreateForType(int32_t /*iType*/, const OrvexVector3f& /*vScale*/) { return nullptr; }
+void* CNativeVN_BaseShip::GetObject() const { return dynamic_cast<CBaseShip*>(GetGameObject()); }
+
+CInteractiveObject* CNativeVN_BaseShip::CreateForType(int32_t iType, const OrvexVector3f& vScale)
+{
+    auto* pShip = new CBaseShip(iType);
+    pShip->SetVehicleScale(vScale);
+    return pShip;
+}
 
 int32_t CNativeVN_BaseShip::GetObjectKind() const { return EOT_SHIP; }
 

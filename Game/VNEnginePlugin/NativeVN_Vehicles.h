@@ -12,7 +12,7 @@
 // of player slot 1 (or 2 in a split-screen game) becomes the plane its player chose, its
 // mounts taking the stored weapon kinds in the order machine gun, torpedo, bomb, rocket; a
 // second player's plane in a split-screen game is set up for that player. Slots other than
-// 0, 1 and 2 make nothing. Ships are read and make nothing yet (reported).
+// 0, 1 and 2 make nothing.
 #pragma once
 
 #include "Game/VNEnginePlugin/NativeVN_InteractiveObject.h"
@@ -72,6 +72,7 @@ class CNativeVN_BaseShip : public CNativeVN_TypedVehicle
 public:
     const VType* GetTypeId() const override { return GetClassTypeId(); }
     static const VType* GetClassTypeId();
+    void* GetObject() const override;
 
 protected:
     const OrvexVector3f* GetTypeScale(int32_t iType) const override;

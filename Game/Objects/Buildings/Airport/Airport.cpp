@@ -1,6 +1,8 @@
 #include "Game/Objects/Buildings/Airport/Airport.h"
 
 #include "Game/Objects/InteractiveObject.h"
+#include "Game/Objects/Vehicles/Ships/BaseShip.h"
+#include "Game/Scenes/BaseScene/ObjectAccess.h"
 #include "Game/World/Physics/PhysXInteractiveCollisionalObject.h"
 #include "OrvexEngine/Interface/Math/Aabb3d.h"
 #include "OrvexEngine/Interface/Objects/Collisional.h"
@@ -276,4 +278,23 @@ void CAirport::SetFieldCollisionEnabled(bool bEnabled)
 {
     if (m_pFieldBox)
         m_pFieldBox->SetGroup(bEnabled ? FIELD_GROUP : 0);
+}
+
+void CAirport::AttachToShip(IObjectAccess* pObjects)
+{
+    CObjectColection<CBaseShip>* pShips = pObjects ? pObjects->GetShips() : nullptr;
+    if (!pShips)
+        return;
+    for (int i = 0; i < pShips->GetCount(); ++i)
+    {
+        CBaseShip* pShip = pShips->GetAt(i);
+        const OrvexString* pName = pShip ? pShip->GetName() : nullptr;
+        if (!pName || !(*pName == m_sShipName))
+            continue;
+        const OrvexMatrix3x3 mWorld = GetGlobalOrientationMatrix();
+        const OrvexMatrix3x3 mShip = pShip->GetOrientationMatrix();
+        pShip->SetAirport(this);
+        SetOrientation(mShip.GetTransposed() * mWorld);
+        return;
+    }
 }

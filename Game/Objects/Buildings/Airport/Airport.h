@@ -123,6 +123,9 @@ public:
     // The first runway that reports a hit; clears the hit first.
     virtual bool IntersectRunways(const SRunwayRay& ray, float fLength, SRunwayRayHit& hit) = 0;
     virtual bool IsOnRunway(const OrvexVector3f& vPoint) = 0;
+    // Sits the airport on the first of the mission's ships named by its ship name, keeping its
+    // orientation in the world; without such a ship (an airport on the ground) nothing happens.
+    virtual void AttachToShip(IObjectAccess* pObjects) = 0;
 };
 
 // Distance and runway are written only on a hit.
@@ -228,6 +231,7 @@ public:
     void AddParkingPoint(IParkingPoint* pPoint) override;
     bool IntersectRunways(const SRunwayRay& ray, float fLength, SRunwayRayHit& hit) override;
     bool IsOnRunway(const OrvexVector3f& vPoint) override;
+    void AttachToShip(IObjectAccess* pObjects) override;
 
     // The airfield box: x and y of the airport's own axes (z is not used), from the airport's
     // origin up 25. The first size given stays (a later one is reported).
