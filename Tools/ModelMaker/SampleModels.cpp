@@ -154,6 +154,36 @@ VisModelData_t SampleModels::Balloon(const char* szEnvelopeTexture)
     return model;
 }
 
+VisModelData_t SampleModels::Ship(const char* szHullTexture, float fBridgeHeight)
+{
+    VisModelData_t model;
+    model.m_bHasBoundingBox = true;
+    SetBox(model.m_afBoxMin, model.m_afBoxMax, -50.0f, -7.5f, -3.0f, 50.0f, 7.5f, fBridgeHeight);
+    model.m_Surfaces = {{"Hull", szHullTexture, ""}, {"Bridge", "Models/Ships/Textures/USA_LST_Bridge_D.dds", ""}};
+    AddBox(model.m_Vertices, model.m_Indices, -50.0f, -7.5f, -3.0f, 50.0f, 7.5f, 5.0f);
+    model.m_Submeshes.push_back(Submesh(0, 0, model.m_Indices, -50.0f, -7.5f, -3.0f, 50.0f, 7.5f, 5.0f));
+    const uint32_t uFirst = static_cast<uint32_t>(model.m_Indices.size());
+    AddBox(model.m_Vertices, model.m_Indices, -45.0f, -5.0f, 5.0f, -30.0f, 5.0f, fBridgeHeight);
+    model.m_Submeshes.push_back(Submesh(1, uFirst, model.m_Indices, -45.0f, -5.0f, 5.0f, -30.0f, 5.0f, fBridgeHeight));
+    return model;
+}
+
+VisModelData_t SampleModels::ShipCollision()
+{
+    VisModelData_t model;
+    model.m_bHasBoundingBox = true;
+    SetBox(model.m_afBoxMin, model.m_afBoxMax, -50.0f, -7.5f, -3.0f, 50.0f, 7.5f, 12.0f);
+    model.m_Surfaces = {{"Collision", "Models/Ships/Textures/USA_LST_D.dds", ""}};
+    AddBox(model.m_Vertices, model.m_Indices, -50.0f, -7.5f, -3.0f, 50.0f, 7.5f, 12.0f);
+    model.m_Submeshes.push_back(Submesh(0, 0, model.m_Indices, -50.0f, -7.5f, -3.0f, 50.0f, 7.5f, 12.0f));
+    model.m_bHasCollisionMesh = true;
+    std::vector<VisModelVertex_t> collisionVertices;
+    AddBox(collisionVertices, model.m_CollisionIndices, -50.0f, -7.5f, -3.0f, 50.0f, 7.5f, 12.0f);
+    for (const VisModelVertex_t& vertex : collisionVertices)
+        model.m_CollisionPositions.insert(model.m_CollisionPositions.end(), vertex.m_afPosition, vertex.m_afPosition + 3);
+    return model;
+}
+
 VisModelData_t SampleModels::Jumper()
 {
     VisModelData_t model;
@@ -406,6 +436,15 @@ std::vector<SampleModels::SFile> SampleModels::AllFiles()
         {"Models/Trains/Textures/Carriage_D.dds", MakeTexture(32, 32, 0xFF5A3C28, true)},
         {"Models/Trains/Textures/FlakCarriage_D.dds", MakeTexture(32, 32, 0xFF5A5A46, true)},
         {"Models/Trains/Textures/Train_BURN_D.dds", MakeTexture(32, 32, 0xFF202020, true)},
+        // The landing ship: intact, low detail, wreck (lower, its hull burnt) and the collision
+        // model its hull body is made of.
+        {"Models/Ships/USA_LST.model", VisModelFile::Write(Ship("Models/Ships/Textures/USA_LST_D.dds", 12.0f))},
+        {"Models/Ships/USA_LST_LOD.model", VisModelFile::Write(Ship("Models/Ships/Textures/USA_LST_D.dds", 12.0f))},
+        {"Models/Ships/USA_LST_Destroyed.model", VisModelFile::Write(Ship("Models/Ships/Textures/USA_LST_BURN_D.dds", 7.0f))},
+        {"Models/Ships/USA_LST_COL.MODEL", VisModelFile::Write(ShipCollision())},
+        {"Models/Ships/Textures/USA_LST_D.dds", MakeTexture(32, 32, 0xFF56606A, true)},
+        {"Models/Ships/Textures/USA_LST_BURN_D.dds", MakeTexture(32, 32, 0xFF242424, true)},
+        {"Models/Ships/Textures/USA_LST_Bridge_D.dds", MakeTexture(16, 16, 0xFF6A7480, false)},
         // The machine-gun and turret-gun rounds: streaks behind their tip along +x.
         {"X_Assets/Bullet/Bullet02.MODEL", VisModelFile::Write(Bullet("X_Assets/Bullet/Bullet.dds", 12.0f, 0.3f))},
         {"X_Assets/Bullet/BulletTurret.MODEL", VisModelFile::Write(Bullet("X_Assets/Bullet/Bullet.dds", 20.0f, 0.6f))},

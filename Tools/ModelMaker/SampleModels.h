@@ -2,7 +2,8 @@
 // field is known: a plane (three surfaces, one with a second texture, a skeleton whose two
 // flap bones share a name, three sequences of which two share a name, a collision box), a
 // hangar static mesh (two surfaces, two submeshes), a cloud quad drawn many times over, a
-// ground vehicle (intact, low detail, wreck with a burnt texture), the race points' circles, the
+// ground vehicle (intact, low detail, wreck with a burnt texture), a landing ship with its
+// collision model, the race points' circles, the
 // paratrooper's body and parachute, the cloud layers' particle models in three levels of detail
 // and their density masks.
 // Textures are small uncompressed DDS files.
@@ -33,6 +34,12 @@ VisModelData_t Carriage(const char* szBodyTexture, float fLength, float fHeight)
 // A barrage balloon: the envelope (surface 0, its texture swapped on the wreck) above a small
 // basket, 12 long, 6 wide, 8 high, its origin at the basket's floor.
 VisModelData_t Balloon(const char* szEnvelopeTexture);
+// A landing ship: the hull (surface 0, its texture burnt on the wreck) 100 long and 15 wide
+// from 3 below the waterline to 5 above it, the bridge aft up to fBridgeHeight; the origin at
+// the waterline amidships, the bow along +x.
+VisModelData_t Ship(const char* szHullTexture, float fBridgeHeight);
+// The landing ship's collision model: one box round hull and bridge, as its collision mesh.
+VisModelData_t ShipCollision();
 // A round in flight: a streak of that length and width behind its tip, which is at the origin.
 VisModelData_t Bullet(const char* szTexture, float fLength, float fWidth);
 // A race point's flat landing circle with its texture.
