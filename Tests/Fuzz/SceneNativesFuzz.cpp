@@ -28,6 +28,7 @@
 #include "Tests/Fuzz/VisionFuzzSupport.h"
 #include "Tools/SceneWriter/GameSceneObjects.h"
 #include "Tools/SceneWriter/SceneDescription.h"
+#include "Tools/ModelMaker/SampleModels.h"
 #include "Tools/Support/ToolFiles.h"
 
 #include <cstdint>
@@ -59,7 +60,34 @@ const char* const SCENE_NATIVE_SEEDS[][2] = {
                  "type=\"0\" scale=\"0 0 1\"/><Ship name=\"S\" type=\"0\"/><Building name=\"H\" type=\"18\" "
                  "box=\"5 5 5\"/><Building name=\"X\" type=\"300\"/><Plane name=\"P1\" slot=\"1\" type=\"3\" "
                  "mounts=\"0 -1 1\" groups=\"Wingmen\"/><Plane name=\"P9\" slot=\"7\" type=\"3\"/></Scene>"},
+    {"ships", "<Scene><Ship name=\"LST\" type=\"0\" scale=\"0 0 0\" groups=\"Navy/Convoy\" hitPoints=\"900\" "
+              "heading=\"120\"/><Ship name=\"Small\" type=\"0\" scale=\"0.5 0.5 0.5\" disabled=\"true\"/>"
+              "<Ship name=\"Bad\" type=\"-7\"/><Ship name=\"Far\" type=\"49\"/><Airport name=\"Deck\" "
+              "ship=\"LST\" size=\"80 20 5\"/></Scene>"},
 };
+
+// The first ship record is the sample landing ship, its models in the memory root, so that
+// the ships of a scene are made.
+void PrepareSceneNativesShip()
+{
+    for (const SampleModels::SFile& file : SampleModels::AllFiles())
+        if (file.m_sName.rfind("Models/Ships/", 0) == 0)
+            g_pSceneNativesRoot->SetFile(file.m_sName, file.m_Bytes.data(), file.m_Bytes.size());
+    SBaseShipConfig& ship = *CGlobalData::GetInstance()->m_gameData.GetShipConfig(0);
+    ship.m_sModelFile.copyFromChars("Models/Ships/USA_LST.model");
+    ship.m_sDestroyedModelFile.copyFromChars("Models/Ships/USA_LST_Destroyed.model");
+    ship.m_fLODDistance = 3000.0f;
+    ship.m_fDraft = 2.5f;
+    ship.m_iSmallExplosions = 3;
+    ship.m_fDeckHalfLength = 48.0f;
+    ship.m_fDeckHalfWidth = 7.5f;
+    ship.m_fDeckZOffset = 5.0f;
+    ship.m_iShipSize = 2;
+    ship.m_iMaxDamageFires = 6;
+    ship.m_iChimneysCount = 1;
+    ship.m_ObjectDesc.m_fMaxHitPoints = 900.0f;
+    ship.m_bLoaded = true;
+}
 
 void WriteSceneNativesSeeds(const char* szFolder)
 {
@@ -120,6 +148,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     GetOrvexEnginePlugin()->InitEnginePlugin();
     VNEnginePlugin_cl::SetDataPreload(false);
     GetVNEnginePlugin()->InitEnginePlugin();
+    PrepareSceneNativesShip();
     SkarrowFuzz::WriteSeedsIfAsked(WriteSceneNativesSeeds);
     return 0;
 }

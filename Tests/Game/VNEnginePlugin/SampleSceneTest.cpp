@@ -65,8 +65,8 @@ TEST_F(CSampleSceneTest, TheSampleMissionLoadsIntoGameObjects)
     EXPECT_EQ(pEscort->GetMemberCount(), 2);
     EXPECT_EQ(pTree->FindGroup("Gates")->GetMemberCount(), 3);
     // The test loads no game data: of the typed objects only the planes and the placeholder
-    // building, which need no record, are made; the truck, the balloon, the hangar and the
-    // bunker are refused for their types, their scene objects held by their containers.
+    // building, which need no record, are made; the ship, the truck, the balloon, the hangar
+    // and the bunker are refused for their types, their scene objects held by their containers.
     EXPECT_EQ(pTree->FindGroup("root")->GetObjectCount(), 16);
     EXPECT_EQ(m_pPlugin->GetPlaneContainer()->GetCount(), 5);
     ASSERT_NE(m_pPlugin->GetPlaneContainer()->Get(0), nullptr);
@@ -83,7 +83,7 @@ TEST_F(CSampleSceneTest, TheSampleMissionLoadsIntoGameObjects)
     pScript->Close();
 
     EXPECT_EQ(m_pPlugin->DescribeSceneObjects(),
-              "scene objects: 5 planes, 1 ground vehicle, 1 air vehicle, 3 buildings, 1 airport, 4 way points, 2 "
+              "scene objects: 5 planes, 1 ship, 1 ground vehicle, 1 air vehicle, 3 buildings, 1 airport, 4 way points, 2 "
               "spawn points, 3 race points, 1 flak zone, 4 cameras, 1 particle emitter, 10 groups, terrain "
               "Britain_MS_01.xml");
 

@@ -8,6 +8,8 @@
 #include "Game/Objects/VNIntObjectGroupTree.h"
 #include "Game/Objects/Vehicles/BaseAirVehicle.h"
 #include "Game/Objects/Vehicles/BaseGroundVehicle.h"
+#include "Game/Objects/Vehicles/Ships/BaseShip.h"
+#include "Game/Objects/Vehicles/Ships/ShipControlManager.h"
 #include "Game/VNEnginePlugin/NativeVN_Vehicles.h"
 #include "Game/World/Physics/VNPhysXManager.h"
 #include "Tests/Support/ReportCapture.h"
@@ -25,7 +27,8 @@ class CVehicleNativesTest : public CSceneNativesFixture
 protected:
     CVehicleNativesTest()
         : m_SavedGround(*Data().GetVehicleConfig(0)), m_SavedAir(*Data().GetAirVehicleConfig(0)),
-          m_SavedBuilding(*Data().GetBuildingConfig(0)), m_SavedSession(CGlobalData::GetInstance()->m_session)
+          m_SavedBuilding(*Data().GetBuildingConfig(0)), m_SavedShip(*Data().GetShipConfig(0)),
+          m_SavedSession(CGlobalData::GetInstance()->m_session)
     {
     }
 
@@ -52,6 +55,13 @@ protected:
         hangar.m_sModelFile.copyFromChars("Models/Hangar.model");
         hangar.m_sDestroyedModelFile.copyFromChars("Models/Hangar.model");
         hangar.m_bLoaded = true;
+        SBaseShipConfig& lst = *Data().GetShipConfig(0);
+        lst = SBaseShipConfig();
+        lst.m_sModelFile.copyFromChars("Models/Ships/USA_LST.model");
+        lst.m_vScale = OrvexVector3f(1.5f, 1.5f, 1.5f);
+        lst.m_fDraft = 2.5f;
+        lst.m_iMaxDamageFires = 6;
+        lst.m_bLoaded = true;
         // Two plane types; the second has three mounts: gun or bomb, bomb, rocket.
         for (const int32_t iType : {VEHICLE_NATIVES_PLANE, VEHICLE_NATIVES_CHOSEN_PLANE})
         {
@@ -80,6 +90,7 @@ protected:
         *Data().GetVehicleConfig(0) = m_SavedGround;
         *Data().GetAirVehicleConfig(0) = m_SavedAir;
         *Data().GetBuildingConfig(0) = m_SavedBuilding;
+        *Data().GetShipConfig(0) = m_SavedShip;
         CGlobalData::GetInstance()->m_session.m_gameType = m_SavedSession.m_gameType;
         CGlobalData::GetInstance()->m_session.m_selectedPlane[0] = m_SavedSession.m_selectedPlane[0];
         CGlobalData::GetInstance()->m_session.m_selectedPlane[1] = m_SavedSession.m_selectedPlane[1];
@@ -92,6 +103,7 @@ protected:
     SBaseVehicleConfig_ m_SavedGround;
     SBaseVehicleConfig_ m_SavedAir;
     SBaseBuildingConfig m_SavedBuilding;
+    SBaseShipConfig m_SavedShip;
     SGameSession m_SavedSession;
 };
 
@@ -127,6 +139,25 @@ TEST_F(CVehicleNativesTest, AZeroScaleTakesTheTypesDefaultAndAnyOtherIsKept)
     EXPECT_EQ(pTruck->GetDesc().m_eObjectType, EOT_VEHICLE);
 }
 
+TEST_F(CVehicleNativesTest, AShipOfARecordedTypeIsMadeAtItsPlaceAndAtRest)
+{
+    ASSERT_TRUE(LoadScene("<Ship name=\"LST\" type=\"0\" scale=\"0 0 0\" groups=\"Navy\" hitPoints=\"900\" "
+                          "position=\"2600 -2600 2\" heading=\"90\"/>"));
+    ASSERT_EQ(m_pPlugin->GetShipContainer()->GetCount(), 1);
+    CBaseShip* pShip = m_pPlugin->GetShipContainer()->Get(0);
+    ASSERT_NE(pShip, nullptr);
+    EXPECT_STREQ(pShip->GetName()->GetBuffer(), "LST");
+    EXPECT_EQ(pShip->GetDesc().m_eObjectType, EOT_SHIP);
+    EXPECT_EQ(pShip->GetDesc().m_fMaxHitPoints, 900.0f);
+    ExpectVehicleNativesScale(pShip->GetVehicleScale(), 1.5f, 1.5f, 1.5f, 1.0f);
+    EXPECT_EQ(pShip->GetPosition().x, 2600.0f);
+    EXPECT_NEAR(pShip->GetDirection().y, 1.0f, 1e-5f);
+    EXPECT_EQ(pShip->GetShipState().m_iCurrentState, SSeaVehicleState::AT_REST);
+    EXPECT_EQ(pShip->GetShipControlManager()->GetCurrentState(), SSeaVehicleState::AT_REST);
+    EXPECT_NE(m_pPlugin->GetGroupTree()->FindGroup("Navy"), nullptr);
+    EXPECT_EQ(m_pPlugin->GetShipContainer()->GetEditorObject(0)->GetObject(), static_cast<void*>(pShip));
+}
+
 TEST_F(CVehicleNativesTest, TypesAndSlotsWithoutARecordMakeNothingWithOneLineEach)
 {
     struct SCase
@@ -140,6 +171,8 @@ TEST_F(CVehicleNativesTest, TypesAndSlotsWithoutARecordMakeNothingWithOneLineEac
         {"<GroundVehicle name=\"X\" type=\"5\"/>", "CNativeVN_BaseVehicle", "type 5 has no record"},
         {"<AirVehicle name=\"X\" type=\"-1\"/>", "CNativeVN_BaseAirVehicle", "type -1 has no record"},
         {"<Ship name=\"X\" type=\"50\"/>", "CNativeVN_BaseShip", "type 50 has no record"},
+        {"<Ship name=\"X\" type=\"-3\"/>", "CNativeVN_BaseShip", "type -3 has no record"},
+        {"<Ship name=\"X\" type=\"1\"/>", "CNativeVN_BaseShip", "type 1 has no record"},
         {"<Building name=\"X\" type=\"200\"/>", "CNativeVN_BaseBuilding", "type 200 has no record"},
         {"<Plane name=\"X\" type=\"130\"/>", "CNativeVN_BasePlane", "plane type 130 is not a plane"},
         {"<Plane name=\"X\" type=\"3\" slot=\"3\"/>", "CNativeVN_BasePlane", "player slot 3 is not 0, 1 or 2"},
