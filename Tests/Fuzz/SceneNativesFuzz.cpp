@@ -26,6 +26,7 @@
 #include "Platform/Vision/Scene/VisWorld.h"
 #include "Tests/Fuzz/FuzzSupport.h"
 #include "Tests/Fuzz/VisionFuzzSupport.h"
+#include "Tests/Support/PrimedConfig.h"
 #include "Tools/SceneWriter/GameSceneObjects.h"
 #include "Tools/SceneWriter/SceneDescription.h"
 #include "Tools/ModelMaker/SampleModels.h"
@@ -141,6 +142,9 @@ bool NothingOfTheSceneLeft(const VNEnginePlugin_cl* pPlugin)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     SkarrowFuzz::InstallQuietReportSink();
+    // The vehicles' detail distance reads the display quality: the configuration is read once,
+    // from a Config.xml of its own, before any scene is.
+    TestSupport::PrimeConfigData();
     g_pSceneNativesRoot = SkarrowVisionFuzz::MountMemoryRoot();
     const char szScript[] = "function OnMissionStart() end\n";
     g_pSceneNativesRoot->SetFile("Scripts/m.lua", reinterpret_cast<const uint8_t*>(szScript), sizeof(szScript) - 1);

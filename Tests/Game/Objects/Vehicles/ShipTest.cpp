@@ -730,3 +730,38 @@ TEST_F(CShipTest, AnAirportOnAShipKeepsItsWorldOrientationAndMovesAndTurnsWithTh
     pShip->SetAirport(nullptr);
     EXPECT_EQ(airport.GetParent(), nullptr);
 }
+
+TEST_F(CShipTest, TypeFiveKeepsItsHeightAndTypeTwentyThreeVanishesAFifthOfASecondAfterItsDeath)
+{
+    CGameData& data = CGlobalData::GetInstance()->m_gameData;
+    const SBaseShipConfig savedFixed = *data.GetShipConfig(CBaseShip::FIXED_HEIGHT_TYPE);
+    const SBaseShipConfig savedHullLess = *data.GetShipConfig(CBaseShip::HULL_LESS_TYPE);
+    SGameSession& session = CGlobalData::GetInstance()->m_session;
+    const float fSavedFrameTime = session.m_frameTime;
+    ShipRecord()->m_fSwayMaxDepth = 0.4f;
+    *data.GetShipConfig(CBaseShip::FIXED_HEIGHT_TYPE) = *ShipRecord();
+    *data.GetShipConfig(CBaseShip::HULL_LESS_TYPE) = *ShipRecord();
+    {
+        auto pFixed = MakeShip(OrvexVector3f(0.0f, 0.0f, 7.0f), CBaseShip::FIXED_HEIGHT_TYPE);
+        auto pOrdinary = MakeShip(OrvexVector3f(50.0f, 0.0f, 7.0f));
+        Run(*pFixed, 30);
+        Run(*pOrdinary, 30);
+        EXPECT_EQ(pFixed->GetPosition().z, 7.0f);
+        EXPECT_LT(pOrdinary->GetPosition().z, -2.0f) << "at its draft, riding the waves";
+
+        session.m_frameTime = 0.06f;
+        auto pBoat = MakeShip(OrvexVector3f(), CBaseShip::HULL_LESS_TYPE);
+        Run(*pBoat, 5);
+        EXPECT_FALSE(pBoat->HasVanished()) << "alive it stays";
+        pBoat->SetHitPoints(0.0f);
+        Run(*pBoat, 3);
+        EXPECT_FALSE(pBoat->HasVanished());
+        EXPECT_TRUE(pBoat->GetShapeModel()->IsActive());
+        Run(*pBoat, 1);
+        EXPECT_TRUE(pBoat->HasVanished());
+        EXPECT_FALSE(pBoat->GetShapeModel()->IsActive());
+    }
+    session.m_frameTime = fSavedFrameTime;
+    *data.GetShipConfig(CBaseShip::FIXED_HEIGHT_TYPE) = savedFixed;
+    *data.GetShipConfig(CBaseShip::HULL_LESS_TYPE) = savedHullLess;
+}
