@@ -3,6 +3,11 @@
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/Objects/InteractiveObject.h"
 #include "Game/Objects/InteractiveObjectsGroup.h"
+#include "Game/Objects/Vehicles/Trains/TerrainTrain.h"
+#include "Game/Objects/Vehicles/Trains/TrainCarriege.h"
+#include "Game/Objects/VNIntObjectGroupTree.h"
+#include "Game/Objects/Weapons/BulletFabric.h"
+#include "Game/World/VorennaWorld.h"
 #include "Game/Scenes/BaseScene/SceneAllocation.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 
@@ -30,9 +35,40 @@ void CVorennaMission::Init()
     OrvexRunLog("%s", DescribeObjects().c_str());
 }
 
+void CVorennaMission::CreateSceneObjects()
+{
+    CVorennaScene::CreateSceneObjects();
+    const STerrainDesc* pTerrain = WorldTerrainDesc();
+    if (!pTerrain)
+        return;
+    IInteractiveObjectsGroup* pRoot = GetGroup(CVNIntObjectGroupTree::ROOT_NAME);
+    const char* szSource = pTerrain->m_sName.IsEmpty() ? "the mission's terrain" : pTerrain->m_sName.AsChar();
+    for (int i = 0; i < pTerrain->m_Trains.GetCount(); ++i)
+    {
+        CTrainCarriege* pHead = CreateTerrainTrain(pTerrain->m_Trains[i], szSource);
+        if (!pHead)
+            continue;
+        if (CBulletFabric* pFabric = GetBulletFabric())
+            pHead->GetWeaponFiredEvent().Add(pFabric, &CBulletFabric::Fire);
+        if (!AddTrainCarriege(pHead, pHead))
+        {
+            delete pHead;
+            continue;
+        }
+        if (auto* pGroup = dynamic_cast<CInteractiveObjectsGroup*>(pRoot))
+            pGroup->AddObject(pHead, true);
+        pHead->SetGroup(pRoot);
+        for (int j = 0; j < pHead->GetCarriageCount(); ++j)
+            pHead->GetCarriage(j)->SetGroup(pRoot);
+    }
+}
+
 void CVorennaMission::DeInit()
 {
     SceneAllocation::Trace("CVorennaMission::DeInit");
+    if (CObjectColection<CTrainCarriege>* pTrains = GetTrainCarrieges())
+        for (int i = 0; i < pTrains->GetCount(); ++i)
+            delete pTrains->GetAt(i);
     CVorennaScene::DeInit();
     OrvexRunLog("mission %s ended", GetName());
 }

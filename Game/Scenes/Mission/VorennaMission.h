@@ -1,5 +1,5 @@
-// A campaign mission: the mission scene with its wingmen set up, and the split-screen mission
-// for two players on one screen. The scene manager makes a mission current (Init), runs it
+// A campaign mission: the mission scene with its wingmen set up and the terrain's trains, and the
+// split-screen mission for two players on one screen. The scene manager makes a mission current (Init), runs it
 // every frame and releases it (DeInit), then deletes it. Main thread only.
 #pragma once
 
@@ -18,8 +18,15 @@ public:
 
     // The chain's Init, then the wingmen; the run log counts the mission's objects.
     void Init() override;
+    // Deletes the trains it made (each head deletes its carriages), then the chain's DeInit.
     void DeInit() override;
     void UpdatePresence() override {}
+
+protected:
+    // The scene file's objects, then one train per train record of the mission's terrain, in
+    // record order: made disabled, its shots handed to the bullet factory, registered, and put
+    // with all its carriages in the group "root".
+    void CreateSceneObjects() override;
 };
 
 class CVorennaSplitMission : public CVorennaMission

@@ -3,6 +3,8 @@
 // collections, and the boxes gone at the end.
 #include "Game/GlobalData/TerrainInfo.h"
 #include "Game/Objects/Collisional/VNAABox.h"
+#include "Game/Objects/InteractiveObjectsGroup.h"
+#include "Game/Objects/Vehicles/Trains/TrainCarriege.h"
 #include "Game/Objects/WayPoints/WayPoint.h"
 #include "Game/Scenes/Mission/VorennaMission.h"
 #include "Game/VNEnginePlugin/VNEnginePlugin.h"
@@ -151,3 +153,78 @@ TEST_F(CGameObjectsLayerTest, EntitiesNamedAABBMakeBoxesFromTheirPlaceAndScaling
     mission.DeInit();
 }
 } // namespace
+
+// The terrain's train: one head per train record, made disabled with its carriages in record
+// order, registered under its name and put in the group "root"; the mission deletes it.
+TEST_F(CGameObjectsLayerTest, TheTerrainsTrainIsMadeWithItsCarriagesInTheRootGroup)
+{
+    // The records of the sample's train: a locomotive (type 0), a carriage (1) and a flak
+    // carriage (4), and the terrain's train record; all given back afterwards.
+    CGameData& data = CGlobalData::GetInstance()->m_gameData;
+    const int aiTypes[] = {0, 1, 4};
+    std::vector<STrainCarriegeConfig> vSavedRecords;
+    for (int iType : aiTypes)
+    {
+        STrainCarriegeConfig& record = *data.GetTrainCarriegeConfig(iType);
+        vSavedRecords.push_back(record);
+        record = STrainCarriegeConfig();
+        record.m_sModelFile.copyFromChars(iType == 0 ? "Models/Trains/Engine.model" : "Models/Trains/Carriage.model");
+        record.m_fCarriegeLength = 14.0f;
+        record.m_ObjectDesc.m_fHitPoints = record.m_ObjectDesc.m_fMaxHitPoints = 200.0f;
+        record.m_bLoaded = true;
+    }
+    STerrainDesc& terrain = *data.GetTerrainDesc(0);
+    const STerrainDesc savedTerrain = terrain;
+    terrain.m_Trains.Clear();
+    STerrainTrainConfig train;
+    train.m_sZugName = "Train_Dover";
+    train.m_fErstWagenGesundheit = STerrainTrainConfig::RECORD_HEALTH;
+    train.m_sErstWagenTyp = "EZ_ENGINE";
+    const char* const aszCarriages[][2] = {{"Train_Dover_Wagon1", "EZ_CARRIEGE1"}, {"Train_Dover_Flak", "EZ_CARRIEGE_FLAK"}};
+    for (const auto& asCarriage : aszCarriages)
+    {
+        STerrainCarriageConfig carriage;
+        carriage.m_sWagenName = asCarriage[0];
+        carriage.m_sWagenTyp = asCarriage[1];
+        train.m_Wagen.PushBack(carriage);
+    }
+    terrain.m_Trains.PushBack(train);
+    struct SRestore
+    {
+        CGameData& m_Data;
+        STerrainDesc& m_Terrain;
+        const STerrainDesc& m_SavedTerrain;
+        const std::vector<STrainCarriegeConfig>& m_vSaved;
+        ~SRestore()
+        {
+            m_Terrain = m_SavedTerrain;
+            for (size_t i = 0; i < m_vSaved.size(); ++i)
+                *m_Data.GetTrainCarriegeConfig(i == 0 ? 0 : i == 1 ? 1 : 4) = m_vSaved[i];
+        }
+    } restore{data, terrain, savedTerrain, vSavedRecords};
+
+    CVorennaMission mission("Britain_MS_00.vscene", 1);
+    mission.Init();
+    ASSERT_EQ(CGlobalData::GetInstance()->m_session.m_currentTerrain, 0);
+    ASSERT_EQ(mission.GetTrainCarrieges()->GetCount(), 1);
+    CTrainCarriege* pHead = mission.GetTrainCarriege("Train_Dover");
+    ASSERT_NE(pHead, nullptr);
+    EXPECT_FALSE(pHead->IsEnabled());
+    ASSERT_EQ(pHead->GetCarriageCount(), 2);
+    const auto NameOf = [](const CInteractiveObject* pObject) {
+        return pObject->GetName() ? std::string(pObject->GetName()->AsChar()) : std::string();
+    };
+    EXPECT_EQ(NameOf(pHead->GetCarriage(0)), "Train_Dover_Wagon1");
+    EXPECT_EQ(NameOf(pHead->GetCarriage(1)), "Train_Dover_Flak");
+    IInteractiveObjectsGroup* pRoot = mission.GetGroup("root");
+    ASSERT_NE(pRoot, nullptr);
+    EXPECT_EQ(pHead->GetDesc().m_pGroup, pRoot);
+    for (int i = 0; i < pHead->GetCarriageCount(); ++i)
+        EXPECT_EQ(pHead->GetCarriage(i)->GetDesc().m_pGroup, pRoot);
+    bool bInRoot = false;
+    for (int i = 0; i < pRoot->GetObjectCount(); ++i)
+        bInRoot = bInRoot || pRoot->GetObject(i) == pHead;
+    EXPECT_TRUE(bInRoot);
+    EXPECT_NE(mission.DescribeObjects().find("1 trains"), std::string::npos) << mission.DescribeObjects();
+    mission.DeInit();
+}
