@@ -1,5 +1,9 @@
-// A scene timer: it counts scaled time while running and raises its tick with the elapsed
-// time once each period has passed. A mission keeps one (0.1 s period). Main thread only.
+// A periodic timer on the engine's function caller: while running it adds up the time of the
+// caller's ticks and, each time its period has passed, calls its one handler with the total
+// running time. The excess over the period is dropped, so it fires on the first tick at or
+// after each period. A mission keeps one as its clock (ticked every 0.1 s, firing every
+// second). Ticked on the main thread; the handler's delegate has its own lock, so it may be
+// rebound from another thread.
 #pragma once
 
 #include "OrvexEngine/Interface/Useful/Functor.h"
@@ -7,40 +11,42 @@
 class CVNTimer
 {
 public:
-    // fPeriod: s between ticks
-    explicit CVNTimer(float fPeriod) : m_fPeriod(fPeriod) {}
+    // The period until the owner sets another, s. The timer always fires at some pace, never
+    // on every tick because a period was left unset.
+    static constexpr float DEFAULT_PERIOD = 1.0f;
 
-    TFunctorSingleOneArg<float>& GetTickEvent() { return m_TickEvent; }
-    void SetElapsedTime(float fElapsed) { m_fElapsed = fElapsed; }
-    float GetElapsedTime() const { return m_fElapsed; }
-    void SetTimeFactor(float fFactor) { m_fTimeFactor = fFactor; }
-    float GetTimeFactor() const { return m_fTimeFactor; }
-    void ClearAccumulatedTime() { m_fAccumulated = 0.0f; }
-    void Start() { m_bRunning = true; }
-    void Stop() { m_bRunning = false; }
-    bool IsRunning() const { return m_bRunning; }
+    // fInterval: s between the function caller's ticks. Registers Tick with the engine's
+    // function caller (none without an engine: the owner then ticks it itself). Stopped.
+    explicit CVNTimer(float fInterval);
+    virtual ~CVNTimer();
+
+    CVNTimer(const CVNTimer&) = delete;
+    CVNTimer& operator=(const CVNTimer&) = delete;
+
+    // dt: s since the previous tick. Nothing while stopped.
+    void Tick(float fDt);
+
+    void Start() { m_bStopped = false; }
+    void Stop() { m_bStopped = true; }
+    // Zeroes the total time and the time since the last firing.
+    void Reset();
+
+    float GetTotalTime() const { return m_fTotalTime; }
+    bool IsStopped() const { return m_bStopped; }
+    // s between firings
+    void SetPeriod(float fPeriod) { m_fPeriod = fPeriod; }
     float GetPeriod() const { return m_fPeriod; }
+    void SetTimeSinceLastFiring(float fTime) { m_fSinceLastFiring = fTime; }
+    float GetTimeSinceLastFiring() const { return m_fSinceLastFiring; }
 
-    // Counts dt x the factor while running; a tick for each whole period passed.
-    void Update(float fDt)
-    {
-        if (!m_bRunning || m_fPeriod <= 0.0f)
-            return;
-        const float fScaled = fDt * m_fTimeFactor;
-        m_fElapsed += fScaled;
-        m_fAccumulated += fScaled;
-        while (m_fAccumulated >= m_fPeriod)
-        {
-            m_fAccumulated -= m_fPeriod;
-            m_TickEvent.Call(m_fElapsed);
-        }
-    }
+    // The one handler, called with the total running time, s.
+    TFunctorSingleOneArg<float>& GetHandler() { return m_Handler; }
 
 private:
-    float m_fPeriod;             // s
-    float m_fElapsed = 0.0f;     // s
-    float m_fAccumulated = 0.0f; // s since the last tick
-    float m_fTimeFactor = 1.0f;
-    bool m_bRunning = false;
-    TFunctorSingleOneArg<float> m_TickEvent;
+    float m_fTotalTime = 0.0f;       // s of running time since construction or the last Reset
+    float m_fSinceLastFiring = 0.0f; // s
+    float m_fPeriod = DEFAULT_PERIOD; // s
+    bool m_bStopped = true;
+    bool m_bRegistered = false; // with the engine's function caller
+    TFunctorSingleOneArg<float> m_Handler;
 };

@@ -76,11 +76,12 @@ void CVorennaSceneBase::Init()
         StopStart("the scene timer");
         return;
     }
-    m_pTimer->GetTickEvent().Bind(this, &CVorennaSceneBase::OnTimerTick);
-    m_pTimer->SetElapsedTime(0.0f);
-    m_pTimer->SetTimeFactor(1.0f);
-    m_pTimer->ClearAccumulatedTime();
-    m_pTimer->Stop();
+    // The mission clock: ticked every 0.1 s by the engine's function caller, firing each second.
+    m_pTimer->GetHandler().Bind(this, &CVorennaSceneBase::OnTimerTick);
+    m_pTimer->SetTimeSinceLastFiring(0.0f);
+    m_pTimer->SetPeriod(TIMER_FIRING_PERIOD);
+    m_pTimer->Reset();
+    m_pTimer->Start();
 
     // The mission script the terrain names (none when the scene has no terrain).
     const STerrainInfo* pTerrain = pGlobalData ? pGlobalData->m_session.m_pTerrainInfo : nullptr;
@@ -126,8 +127,6 @@ void CVorennaSceneBase::OnNextFrame(float fDt)
         pGlobalData->m_session.m_frameTime = fDt;
     if (m_pWorld && !(pGlobalData && pGlobalData->m_session.m_bPaused))
         m_pWorld->Update(fDt);
-    if (m_pTimer)
-        m_pTimer->Update(fDt);
 }
 
 void CVorennaSceneBase::Render(int32_t iScreenIndex)

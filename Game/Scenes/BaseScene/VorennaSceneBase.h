@@ -19,8 +19,10 @@ class CVorennaWorld;
 class CVorennaSceneBase : public COrvexScene, public IObjectAccess, public IGameLuaListener
 {
 public:
-    // The scene timer's period, s.
+    // The scene timer's tick interval on the engine's function caller, s.
     static constexpr float TIMER_PERIOD = 0.1f;
+    // The scene timer fires OnTimerTick once a second of running time, s.
+    static constexpr float TIMER_FIRING_PERIOD = 1.0f;
     // Where the data keeps scene files.
     static constexpr const char* SCENE_FOLDER = "Scenes/";
 
@@ -35,7 +37,8 @@ public:
     void Init() override;
     // Timer, "OnMissionEnd", script, world, particles, screens, script interface, flags.
     void DeInit() override;
-    // dt into the game session, the world's update unless paused, the timer.
+    // dt into the game session, the world's update unless paused. The engine's function
+    // caller ticks the timer.
     void OnNextFrame(float fDt) override;
     // The world's step for the screen.
     void Render(int32_t iScreenIndex) override;
