@@ -39,6 +39,30 @@ bool CPhysicsModuleImpl::GetDebugRendering()
     return pModule && pModule->GetDebugRendering();
 }
 
+void CPhysicsModuleImpl::SetPaused(bool bPaused)
+{
+    if (vPhysXModule* pModule = vPhysXModule::GetInstance())
+        pModule->SetPaused(bPaused);
+}
+
+bool CPhysicsModuleImpl::IsPaused()
+{
+    const vPhysXModule* pModule = vPhysXModule::GetInstance();
+    return pModule && pModule->IsPaused();
+}
+
+void CPhysicsModuleImpl::SetSimulationEnabled(bool bEnabled)
+{
+    if (vPhysXModule* pModule = vPhysXModule::GetInstance())
+        pModule->SetSimulationEnabled(bEnabled);
+}
+
+bool CPhysicsModuleImpl::IsSimulationEnabled()
+{
+    const vPhysXModule* pModule = vPhysXModule::GetInstance();
+    return !pModule || pModule->IsSimulationEnabled();
+}
+
 vPhysXShapeProxy* CPhysicsModuleImpl::LoadFromFile(const char* szModelFile, const float afScale[3])
 {
     vPhysXModule* pModule = vPhysXModule::GetInstance();

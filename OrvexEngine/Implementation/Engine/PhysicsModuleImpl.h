@@ -14,5 +14,10 @@ public:
     static void SetDebugRendering(bool bEnable);
     static bool GetDebugRendering();
 
+    static void SetPaused(bool bPaused);
+    static bool IsPaused();
+    static void SetSimulationEnabled(bool bEnabled);
+    static bool IsSimulationEnabled();
+
     static vPhysXShapeProxy* LoadFromFile(const char* szModelFile, const float afScale[3]);
 };

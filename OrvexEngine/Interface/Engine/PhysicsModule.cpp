@@ -15,6 +15,14 @@ void CPhysicsModule::SetDebugRendering(bool bEnable) { CPhysicsModuleImpl::SetDe
 
 bool CPhysicsModule::GetDebugRendering() { return CPhysicsModuleImpl::GetDebugRendering(); }
 
+void CPhysicsModule::SetPaused(bool bPaused) { CPhysicsModuleImpl::SetPaused(bPaused); }
+
+bool CPhysicsModule::IsPaused() { return CPhysicsModuleImpl::IsPaused(); }
+
+void CPhysicsModule::SetSimulationEnabled(bool bEnabled) { CPhysicsModuleImpl::SetSimulationEnabled(bEnabled); }
+
+bool CPhysicsModule::IsSimulationEnabled() { return CPhysicsModuleImpl::IsSimulationEnabled(); }
+
 vPhysXShapeProxy* CPhysicsModule::LoadFromFile(const char* szModelFile, const float afScale[3])
 {
     return CPhysicsModuleImpl::LoadFromFile(szModelFile, afScale);

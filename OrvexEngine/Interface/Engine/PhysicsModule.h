@@ -18,6 +18,14 @@ public:
     static void SetDebugRendering(bool bEnable);
     static bool GetDebugRendering();
 
+    // The module's pause flag: set while the game's time is frozen under its menus; frames do
+    // not step the physics while it is set. Not paused without a module.
+    static void SetPaused(bool bPaused);
+    static bool IsPaused();
+    // The simulation switch (a cut-scene being skipped switches it off). On without a module.
+    static void SetSimulationEnabled(bool bEnabled);
+    static bool IsSimulationEnabled();
+
     // The shape proxy of the model's convex shape at that scale (x, y, z), with one counted
     // reference for the caller; null (reported by the module) when there is no module or the
     // model gives no shape.

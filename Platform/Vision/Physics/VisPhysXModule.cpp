@@ -132,7 +132,7 @@ vPhysXObject* vPhysXModule::GetStaticMeshPhysics(int iIndex) const
 
 void vPhysXModule::OnRunPhysics(float fTimeDelta)
 {
-    if (!m_bSimulationEnabled.load())
+    if (!m_bSimulationEnabled.load() || m_bPaused.load())
         return;
     const int iTicks = m_iTicks.load();
     m_pScene->setTiming(iTicks > 0 ? 1.0f / static_cast<float>(iTicks) : 1.0f / 60.0f, m_iMaxSteps.load());

@@ -101,6 +101,10 @@ public:
     // The simulation switch: while off, a frame does not step the scene.
     void SetSimulationEnabled(bool bEnabled) { m_bSimulationEnabled.store(bEnabled); }
     bool IsSimulationEnabled() const { return m_bSimulationEnabled.load(); }
+    // The pause flag: set while the game's time is frozen (its menus are shown); a frame does
+    // not step the scene while it is set. The simulation switch is kept apart from it.
+    void SetPaused(bool bPaused) { m_bPaused.store(bPaused); }
+    bool IsPaused() const { return m_bPaused.load(); }
     // Whether physics objects may be changed now (not while the scene steps).
     bool IsSceneWritable() const { return m_pScene->isWritable(); }
 
@@ -126,6 +130,7 @@ private:
     std::atomic<int> m_iMaxSteps{4};
     std::atomic<bool> m_bDebugRendering{false};
     std::atomic<bool> m_bSimulationEnabled{true};
+    std::atomic<bool> m_bPaused{false};
     std::unique_ptr<NxScene> m_pScene;
     std::vector<std::unique_ptr<vPhysXObject>> m_StaticMeshes;
 };
