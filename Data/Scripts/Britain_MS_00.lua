@@ -1,4 +1,57 @@
 -- The first mission over southern England: the player's flight meets the convoy's escort at the
--- rendezvous and keeps the town's skies clear.
+-- rendezvous and keeps the town's skies clear. The mission calls OnMissionStart when it starts
+-- (or the function of the last checkpoint when it is restarted from there), OnMissionEnd when it
+-- ends and UnlockArcade when it is won; the goals call the rest as the mission goes.
+
+-- The objectives, by the text keys the mission record gives them.
+OBJ_ESCORT = "STR_OBJ_BRITAIN_00_ESCORT"
+OBJ_RENDEZVOUS = "STR_OBJ_BRITAIN_00_RENDEZVOUS"
+OBJ_GATES = "STR_OBJ_BRITAIN_00_GATES"
+
 function OnMissionStart()
+    GAME_SetObjectiveState(OBJ_ESCORT, "Primary", "Current")
+    GAME_SetObjectiveState(OBJ_RENDEZVOUS, "Primary", "Current")
+    GAME_SetObjectiveState(OBJ_GATES, "Secondary", "Current")
+    GAME_SetMarkerVisible("Convoy", true)
+    GAME_MarkAsObjective("Rendezvous", true)
+    GAME_SetCheckpointMemory("stage", "escort")
+end
+
+-- The flight reached the rendezvous: the escort is done, the raid is in the air, and a restart
+-- begins here.
+function OnRendezvousReached()
+    GAME_SetObjectiveState(OBJ_RENDEZVOUS, "Primary", "Accomplished")
+    GAME_SetActive("Luftwaffe", true)
+    GAME_SetCheckpointMemory("stage", "defence")
+    GAME_RegisterCheckpoint("OnDefenceCheckpoint")
+end
+
+-- A restart from the checkpoint: the rendezvous is behind the player, the enemy is in the air.
+function OnDefenceCheckpoint()
+    GAME_SetObjectiveState(OBJ_ESCORT, "Primary", "Current")
+    GAME_SetObjectiveState(OBJ_RENDEZVOUS, "Primary", "Accomplished")
+    GAME_SetActive("Luftwaffe", true)
+end
+
+-- The convoy reached the harbour with the radar still standing: the mission is won.
+function OnConvoyArrived()
+    if not GAME_IsObjectDestroyed("Radar_Box") then
+        GAME_SetObjectiveState(OBJ_ESCORT, "Primary", "Accomplished")
+        GAME_MissionAccomplished(2.0)
+    end
+end
+
+-- The radar by the airfield is lost: the mission is failed.
+function OnRadarLost()
+    if GAME_IsObjectDestroyed("Radar_Box") then
+        GAME_SetObjectiveState(OBJ_ESCORT, "Primary", "Failed")
+        GAME_MissionFailed("STR_FAIL_Radar_Lost", 2.0)
+    end
+end
+
+function UnlockArcade()
+    GAME_SetCheckpointMemory("arcade", "unlocked")
+end
+
+function OnMissionEnd()
 end

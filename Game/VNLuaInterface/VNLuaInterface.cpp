@@ -36,6 +36,19 @@ void CVNLuaInterface::AddUnlocksListener(IUnlocksLuaListener* pListener)
 
 void CVNLuaInterface::RemoveUnlocksListener(IUnlocksLuaListener* pListener) { m_vUnlocksListeners.Remove(pListener); }
 
+void CVNLuaInterface::AddGameListener(IGameLuaListener* pListener)
+{
+    VNLuaInterfaceAdd(m_vGameListeners, pListener, "CVNLuaInterface::AddGameListener");
+}
+
+void CVNLuaInterface::RemoveGameListener(IGameLuaListener* pListener)
+{
+    // In order: the first listener answers the queries.
+    const int iIndex = m_vGameListeners.Find(pListener);
+    if (iIndex < m_vGameListeners.GetCount())
+        m_vGameListeners.RemoveAtOrdered(iIndex);
+}
+
 void CVNLuaInterface::AddMedalListener(IMedalLuaListener* pListener)
 {
     VNLuaInterfaceAdd(m_vMedalListeners, pListener, "CVNLuaInterface::AddMedalListener");

@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+class IGameLuaListener;
+class ILuaScriptManagerInterface;
 class IMedalLuaListener;
 class ITrophyLuaListener;
 class IUnlocksLuaListener;
@@ -28,6 +30,14 @@ public:
     void AddUnlocksListener(IUnlocksLuaListener* pListener);
     // Removes the listener; the last one takes its place. Nothing when it is not in the list.
     void RemoveUnlocksListener(IUnlocksLuaListener* pListener);
+    // Makes the mission's GAME_ functions globals of the scripts the manager loads: queries are
+    // answered by the first game listener, commands go to every one. A function called with
+    // arguments of the wrong kinds gets empty texts and zeros; none raises a script error.
+    static void RegisterGameFunctions(ILuaScriptManagerInterface* pScripts);
+
+    // The game listeners: the running mission first (it answers the queries), then the others.
+    void AddGameListener(IGameLuaListener* pListener);
+    void RemoveGameListener(IGameLuaListener* pListener);
     void AddMedalListener(IMedalLuaListener* pListener);
     void RemoveMedalListener(IMedalLuaListener* pListener);
     // Player 0 or 1; any other index is reported and changes nothing.
@@ -36,12 +46,14 @@ public:
 
     // The lists, in the order the script functions walk them.
     const CVectorSimple<IUnlocksLuaListener*>& GetUnlocksListeners() const { return m_vUnlocksListeners; }
+    const CVectorSimple<IGameLuaListener*>& GetGameListeners() const { return m_vGameListeners; }
     const CVectorSimple<IMedalLuaListener*>& GetMedalListeners() const { return m_vMedalListeners; }
     // An empty list for a player that does not exist.
     const CVectorSimple<ITrophyLuaListener*>& GetTrophyListeners(int32_t iPlayer) const;
 
 private:
     CVectorSimple<IUnlocksLuaListener*> m_vUnlocksListeners{5, 1.5f};     // not owned
+    CVectorSimple<IGameLuaListener*> m_vGameListeners{5, 1.5f};           // not owned
     CVectorSimple<IMedalLuaListener*> m_vMedalListeners{5, 1.5f};         // not owned
     CVectorSimple<ITrophyLuaListener*> m_avTrophyListeners[PLAYERS + 1] = {{5, 1.5f}, {5, 1.5f}, {0, 1.5f}}; // not owned; the last stays empty
 };

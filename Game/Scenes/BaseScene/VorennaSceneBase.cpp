@@ -89,6 +89,7 @@ void CVorennaSceneBase::Init()
     CLuaScriptManager* pScripts = pEngine ? pEngine->GetLuaScriptManager() : nullptr;
     if (pScripts && pTerrain && pTerrain->m_sMissionScript.GetLength() > 0)
     {
+        CVNLuaInterface::RegisterGameFunctions(pScripts);
         pScripts->LoadFileScript(pTerrain->m_sMissionScript.GetBuffer());
         m_bScriptLoaded = true;
     }

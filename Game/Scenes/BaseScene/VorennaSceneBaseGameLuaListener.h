@@ -1,23 +1,142 @@
-// The script-listener layer of the mission scene: what mission scripts ask of the mission.
-// The operations come with the mission scripting; until then the layer keeps the nesting of
-// the chain: its own registration, then the state layer's Init; the state layer's DeInit last.
+// The script-listener layer of the mission scene: what mission scripts ask of the running
+// mission. It joins the script interface's game listeners before the rest of the mission's
+// Init (so it is the first listener and answers the queries) and leaves them before the rest
+// of its DeInit. Objects and groups are found by their scene names; an operation that accepts
+// either looks the group up first or the object first, as each operation says, and acts on
+// each object of the group or on the one object.
+//
+// A name that matches nothing is reported and the operation answers its neutral value (false,
+// 0 or -1) and changes nothing; the run log also says it once per operation and name ("bad
+// input: <script>: ..."), for at most MAX_REPORTED_NAMES pairs. Player indices and shadow
+// cascades from scripts are range-checked the same way. Operations on what the planes, the
+// cameras and the AI pilots do in flight answer the neutral value with a report until those
+// come with the flight model. Main thread, inside the script call.
 #pragma once
 
 #include "Game/Scenes/BaseScene/VorennaSceneBaseStateProcessing.h"
 
+#include <cstdint>
+#include <set>
+#include <string>
+#include <utility>
+
+class CInteractiveObject;
+class IInteractiveObjectsGroup;
+
 class CVorennaSceneBaseGameLuaListener : public CVorennaSceneBaseStateProcessing
 {
 public:
+    // Operation and name pairs said in the run log at most once each, and at most this many.
+    static constexpr size_t MAX_REPORTED_NAMES = 256;
+    // The plane types that have a skin choice: the Catalina (skin 0) and the ace's (skin 1).
+    static constexpr int32_t PLANE_TYPE_CATALINA = 46;
+    static constexpr int32_t PLANE_TYPE_CATALINA_ACE = 115;
+    // Shadow cascades a script may address.
+    static constexpr int32_t SHADOW_CASCADES = 4;
+    // The paratrooper JumpParatrooper drops.
+    static constexpr const char* PARATROOPER_NAME = "Paratrooper";
+    // m, the least height above terrain a sphere teleport leaves an object at
+    static constexpr float SPHERE_TELEPORT_MIN_HEIGHT = 20.0f;
+    // m, half the side of the box tested against the clouds
+    static constexpr float CLOUD_TEST_HALF_SIZE = 5.0f;
+
     using CVorennaSceneBaseStateProcessing::CVorennaSceneBaseStateProcessing;
 
-    void Init() override
-    {
-        SceneAllocation::Trace("CVorennaSceneBaseGameLuaListener::Init");
-        CVorennaSceneBaseStateProcessing::Init();
-    }
-    void DeInit() override
-    {
-        SceneAllocation::Trace("CVorennaSceneBaseGameLuaListener::DeInit");
-        CVorennaSceneBaseStateProcessing::DeInit();
-    }
+    void Init() override;
+    void DeInit() override;
+
+    // Enables the named interactive object (reported when missing).
+    virtual void ActivateObject(const char* szName);
+
+    // IGameLuaListener
+    void SwitchToCamera(const char* szCamera, float fBlendTime, int iPlayer) override;
+    void SwitchCinematicMode(int iFlag) override;
+    void ShowCurtain(float fFadeTime) override;
+    void HideCurtain(float fFadeTime) override;
+    void SwitchPlayerAIController(bool bAI, int iPlayer) override;
+    void MissionAccomplished(float fDelay) override;
+    void MissionFailed(const char* szReason, float fDelay) override;
+    void SetTakeOffPermission(bool bAllowed) override;
+    void SetPrecipitationEnabed(bool bEnabled) override;
+    void SetCheckpointMemory(const char* szKey, const char* szValue) override;
+    const char* GetCheckpointMemory(const char* szKey) override;
+    void RegisterCheckpoint(const char* szFunction) override;
+    void SetObjectiveState(const char* szObjective, const char* szType, const char* szState) override;
+    void DeleteObjectives(const char* szKind) override;
+    void SetPrimaryMissionAcomplished() override;
+    void SetSecondaryMissionFailed() override;
+    int GetPlaneSkin(const char* szName) override;
+    int GetPlaneCamouflage(const char* szPlane) override;
+    int GetPlaneType(const char* szPlane) override;
+    void EnableRetardedMode(int iPlayer, bool bOn) override;
+    bool IsPlaneTryingToLand(const char* szPlane) override;
+    int GetPlayerControlMode(int iPlayer) override;
+    void SetMarkerVisible(const char* szName, bool bVisible) override;
+    void MarkAsObjective(const char* szName, bool bObjective) override;
+    bool IsPlaneLanded(const char* szPlane) override;
+    bool IsPlaneFlying(const char* szPlane) override;
+    bool IsPlaneLandingGearRetracted(const char* szPlane) override;
+    float GetPlayerAlt(int iPlayer) override;
+    void SetPlaneKamikaze(const char* szName, bool bOn) override;
+    void JumpParatrooper(const char* szFrom) override;
+    bool IsObjectDestroyed(const char* szName) override;
+    bool IsObjectEnabled(const char* szName) override;
+    float GetObjectsHealthPoint(const char* szName) override;
+    void ActivateGroup(const char* szGroup) override;
+    int GetNumOfObjectsInGroup(const char* szGroup) override;
+    int GetNumOfActiveObjectsInGroup(const char* szGroup) override;
+    void SetActive(const char* szName, bool bActive) override;
+    float GetDistanceBetweenObjects2D(const char* szA, const char* szB) override;
+    float GetDistanceBetweenObjects3D(const char* szA, const char* szB) override;
+    void MakeImmortal(const char* szName, bool bImmortal) override;
+    void KillObject(const char* szName) override;
+    void SetObjectHitPointsNormalized(const char* szName, float fRatio, int iPart) override;
+    void ChangeObjectHitPoints(const char* szName, float fEasy, float fNormal, float fHard) override;
+    void SetDamageMultiplier(const char* szName, float fEasy, float fNormal, float fHard) override;
+    void TeleportObject(const char* szName, const char* szSpawnPoint, float fSpeed) override;
+    void SphereTeleportObject(const char* szName, const char* szTarget, float fRadius) override;
+    bool IsTargetCameraEnable(int iPlayer) override;
+    bool IsObjectInCloud(const char* szName, int iLayer) override;
+    void EnableInCloudEffect(bool bOn, int iPlayer) override;
+    float GetObjectAltitude(const char* szName) override;
+    bool IsInsideAABox(const char* szName, const char* szBox) override;
+    bool IsCoopEnable() override;
+    void AddSecondaryWeapon(int iPlayer, const char* szWeapon) override;
+    void SetWorldFogDistance(float fFactor) override;
+    void MakePlaneFalling(const char* szPlane) override;
+    void MakeGroupFalling(const char* szGroup) override;
+    void AllowPlayerToGiveOrders(bool bAllow) override;
+    void SetPilotSkill(const char* szPlane, const char* szSkill) override;
+    void SetConflictSide(const char* szPlane, const char* szSide) override;
+    void RainEnable(bool bOn) override;
+    void RainIntensity(float fIntensity) override;
+    void AddRumble(int iPlayer, float fFirst, float fSecond) override;
+    void SetShadowBias(int iCascade, float fBias) override;
+    void SetShadowCascadeRange(int iCascade, float fRange) override;
+
+    // How many operation and name pairs the run log has said (tests).
+    size_t GetReportedNameCount() const { return m_ReportedNames.size(); }
+
+private:
+    // One line of bad input for the operation and the name, once, while fewer than
+    // MAX_REPORTED_NAMES have been said.
+    void ReportBadName(const char* szOperation, const char* szName, const char* szWhat);
+    // The player of that slot, or null; an index outside 0 and 1 is bad input.
+    CPlayer* ScriptPlayer(int iPlayer, const char* szOperation);
+    // The difficulty of the first player's profile: 0 easy, 1 normal, anything else hard.
+    static float ByDifficulty(float fEasy, float fNormal, float fHard);
+    // The first player's statistics count an object destroyed by a script.
+    static void CountScriptKill(const CInteractiveObject* pObject);
+    // Visits each object of the group by index, the count re-read after each.
+    template <class F>
+    static void ForEachInGroup(IInteractiveObjectsGroup* pGroup, F&& visit);
+    // Looks the name up (group first), acts on each object; false when neither was found.
+    template <class F>
+    bool ForGroupOrObject(const char* szName, F&& visit);
+    // The same with the object looked up first.
+    template <class F>
+    bool ForObjectOrGroup(const char* szName, F&& visit);
+    static void SetHitPointsWhole(CInteractiveObject* pObject, float fRatio);
+
+    std::set<std::pair<std::string, std::string>> m_ReportedNames;
 };

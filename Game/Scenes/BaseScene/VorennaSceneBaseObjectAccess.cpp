@@ -4,6 +4,7 @@
 #include "Game/Objects/Weapons/FragZone/FragObject.h"
 #include "Game/Objects/WayPoints/RacePoint.h"
 #include "Game/Objects/WayPoints/WayPoint.h"
+#include "Game/Scenes/BaseScene/Player.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
 
 bool CVorennaSceneBaseObjectAccess::IsPlayerIndex(int32_t iPlayer, const char* szMethod)
@@ -16,14 +17,17 @@ bool CVorennaSceneBaseObjectAccess::IsPlayerIndex(int32_t iPlayer, const char* s
 
 CInteractiveObject* CVorennaSceneBaseObjectAccess::GetPlayerObject(int32_t iPlayer)
 {
-    IsPlayerIndex(iPlayer, "CVorennaSceneBaseObjectAccess::GetPlayerObject");
-    return nullptr;
+    if (!IsPlayerIndex(iPlayer, "CVorennaSceneBaseObjectAccess::GetPlayerObject"))
+        return nullptr;
+    const CPlayer* pPlayer = GetScenePlayer(iPlayer);
+    return pPlayer ? pPlayer->GetControlledObject() : nullptr;
 }
 
 CPlayer* CVorennaSceneBaseObjectAccess::GetPlayer(int32_t iPlayer)
 {
-    IsPlayerIndex(iPlayer, "CVorennaSceneBaseObjectAccess::GetPlayer");
-    return nullptr;
+    if (!IsPlayerIndex(iPlayer, "CVorennaSceneBaseObjectAccess::GetPlayer"))
+        return nullptr;
+    return GetScenePlayer(iPlayer);
 }
 
 CInteractiveObject* CVorennaSceneBaseObjectAccess::GetPlayerTarget(int32_t iPlayer)

@@ -11,7 +11,7 @@ class CVorennaSceneBaseObjectAccess : public CVorennaSceneBasePlayers
 public:
     using CVorennaSceneBasePlayers::CVorennaSceneBasePlayers;
 
-    // Player indices outside 0 and 1 are reported; no player exists yet.
+    // Player indices outside 0 and 1 are reported and answer null, as a missing player does.
     CInteractiveObject* GetPlayerObject(int32_t iPlayer) override;
     CPlayer* GetPlayer(int32_t iPlayer) override;
     CInteractiveObject* GetPlayerTarget(int32_t iPlayer) override;

@@ -1,25 +1,81 @@
-// The players layer of the mission scene: the mission's two players, their kill effects and
-// which viewport shows whom. The players come with their own work; until then the layer keeps
-// the nesting of the chain: its Init runs the game-objects layer's first, its DeInit runs it
-// last.
+// The players layer of the mission scene: the mission's one or two local players, which
+// viewport shows whom, the players' suspend and resume requests and their crashed planes. Its
+// Init runs the game-objects layer's first and then makes the players; its DeInit deletes
+// them and runs the game-objects layer's last. Each frame the players advance unless the game
+// is paused. The players' kill effects, HUDs and cameras come with the players' own work.
+// Main thread only.
 #pragma once
 
-#include "Game/Scenes/BaseScene/VorennaSceneBaseGameObjects.h"
 #include "Game/Scenes/BaseScene/SceneAllocation.h"
+#include "Game/Scenes/BaseScene/VorennaSceneBaseGameObjects.h"
+
+#include <cstdint>
+
+class CPlayer;
 
 class CVorennaSceneBasePlayers : public CVorennaSceneBaseGameObjects
 {
 public:
-    using CVorennaSceneBaseGameObjects::CVorennaSceneBaseGameObjects;
+    static constexpr int32_t PLAYER_SLOTS = 2;
+    // Viewports are numbered from 1; entry 0 of the map is unused.
+    static constexpr int32_t VIEWPORT_SLOTS = 3;
+    // The failure text a crashed plane gives the mission.
+    static constexpr const char* PLANE_CRASH_FAILURE = "STR_FAIL_Plane_Crash";
+    // s before the mission ends after a crash
+    static constexpr float PLANE_CRASH_DELAY = 0.1f;
 
-    void Init() override
-    {
-        CVorennaSceneBaseGameObjects::Init();
-        SceneAllocation::Trace("CVorennaSceneBasePlayers::Init");
-    }
-    void DeInit() override
-    {
-        SceneAllocation::Trace("CVorennaSceneBasePlayers::DeInit");
-        CVorennaSceneBaseGameObjects::DeInit();
-    }
+    using CVorennaSceneBaseGameObjects::CVorennaSceneBaseGameObjects;
+    ~CVorennaSceneBasePlayers() override;
+
+    // The game-objects layer's Init, then player i in viewport 1 for each of the players.
+    void Init() override;
+    // The players deleted, then the game-objects layer's DeInit.
+    void DeInit() override;
+    // The game-objects layer's step, then each player unless the game is paused.
+    void OnNextFrame(float fDt) override;
+    // The game-objects layer's render step, then the viewport's player.
+    void Render(int32_t iScreenIndex) override;
+
+    // A new player i shown in viewport v, its events bound to this scene; player 0 takes the
+    // plane registered for it, or the "Player" plane. A slot that holds a player is refused.
+    virtual void CreatePlayer(int32_t iPlayer, int32_t iViewport);
+    // The one-argument operation after CreatePlayer; empty.
+    virtual void OnPlayerCreated(int32_t /*iPlayer*/) {}
+    // Assigning shows player i in viewport v (created when missing) and activates it and its
+    // object; unassigning deactivates it (the viewport map is kept).
+    virtual void AssignPlayerToViewport(int32_t iPlayer, int32_t iViewport, bool bAssign);
+    virtual void SuspendPlayerEffects(int iPlayer);
+    // During a cinematic only remembers the player (the cinematic's end replays it);
+    // otherwise pauses the player.
+    virtual void SuspendPlayer(int iPlayer);
+    virtual void ResumePlayer(int iPlayer);
+    // Fails the mission, except in survival, where nothing ends it here.
+    virtual void OnPlayerPlaneCrashed(int iPlayer);
+
+    // The first free player slot gets a player without viewport, active; -1 when both hold
+    // one.
+    int32_t AddPlayer();
+    // The plane a game mode registered for the player (null in a campaign mission).
+    void SetPlayerPlane(int32_t iPlayer, CBasePlane* pPlane);
+
+    // Player i, or null (any index other than 0 and 1 included).
+    CPlayer* GetScenePlayer(int32_t iPlayer) const;
+    // The player viewport v shows; -1 for none or a viewport outside 0 .. 2.
+    int32_t GetViewportPlayer(int32_t iViewport) const;
+    int32_t GetPendingSuspendedPlayer() const { return m_iPendingSuspendedPlayer; }
+    // Whether the index names a player slot (0 or 1).
+    static bool IsPlayerSlot(int32_t iPlayer) { return iPlayer >= 0 && iPlayer < PLAYER_SLOTS; }
+
+protected:
+    // The game type the session says (its bits: 1 one player, 2 split screen, 8 survival).
+    static int32_t GetSessionGameType();
+    void BindPlayerEvents(CPlayer* pPlayer);
+    void DeletePlayers();
+
+    int32_t m_iPendingSuspendedPlayer = -1;
+
+private:
+    CPlayer* m_apPlayers[PLAYER_SLOTS] = {nullptr, nullptr};        // owned
+    CBasePlane* m_apPlayerPlanes[PLAYER_SLOTS] = {nullptr, nullptr}; // registered by a game mode; not owned
+    int32_t m_aiViewportMap[VIEWPORT_SLOTS] = {-1, 0, 1};
 };

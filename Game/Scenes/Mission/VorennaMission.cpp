@@ -11,6 +11,8 @@
 #include "Game/Scenes/BaseScene/SceneAllocation.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 
+#include <new>
+
 CVorennaMission::CVorennaMission(const char* szSceneFileName, int32_t iPlayersCount)
     : CVorennaScene(szSceneFileName, iPlayersCount)
 {
@@ -78,4 +80,28 @@ CVorennaSplitMission::CVorennaSplitMission(const char* szSceneFileName, int32_t 
 {
     if (CGlobalData* pGlobalData = CGlobalData::GetInstance())
         pGlobalData->m_session.m_gameType = GAME_TYPE_SPLIT_SCREEN;
+}
+
+void CVorennaMission::RestartMission()
+{
+    CVorennaScene::RestartMission();
+    ChangeSceneBehindCurtain(new (std::nothrow) CVorennaMission(GetName(), GetPlayersCount()));
+}
+
+void CVorennaMission::RestartFromCheckpoint()
+{
+    CVorennaScene::RestartFromCheckpoint();
+    ChangeSceneBehindCurtain(new (std::nothrow) CVorennaMission(GetName(), GetPlayersCount()));
+}
+
+void CVorennaSplitMission::RestartMission()
+{
+    CVorennaScene::RestartMission();
+    ChangeSceneBehindCurtain(new (std::nothrow) CVorennaSplitMission(GetName(), m_iSingleView));
+}
+
+void CVorennaSplitMission::RestartFromCheckpoint()
+{
+    CVorennaScene::RestartFromCheckpoint();
+    ChangeSceneBehindCurtain(new (std::nothrow) CVorennaSplitMission(GetName(), m_iSingleView));
 }

@@ -21,6 +21,9 @@ public:
     // Deletes the trains it made (each head deletes its carriages), then the chain's DeInit.
     void DeInit() override;
     void UpdatePresence() override {}
+    // The state layer's restart, then a new mission of the same scene behind the curtain.
+    void RestartMission() override;
+    void RestartFromCheckpoint() override;
 
 protected:
     // The scene file's objects, then one train per train record of the mission's terrain, in
@@ -40,6 +43,9 @@ public:
 
     int32_t GetSingleView() const { return m_iSingleView; }
     int32_t GetGameType() const override { return GAME_TYPE_SPLIT_SCREEN; }
+    // The state layer's restart, then a new split mission of the same scene.
+    void RestartMission() override;
+    void RestartFromCheckpoint() override;
 
 private:
     int32_t m_iSingleView;

@@ -1,10 +1,86 @@
 // What mission scripts ask of the running mission: the game listener of the script interface.
-// Its operations come with the mission's script listener; until then a listener answers
-// nothing.
+// The mission scene answers every operation; each has a neutral answer here (nothing done,
+// false, 0 or -1 as the operation states), which is what a listener that does not handle an
+// operation gives. Names are the objects' scene names; a null name is treated as empty. The
+// operations are declared in the order the script interface binds them; those whose objects
+// come with later work (turrets, cameras, weapons, AI orders) are added with them.
 #pragma once
 
 class IGameLuaListener
 {
 public:
     virtual ~IGameLuaListener() = default;
+    virtual void SwitchToCamera(const char* /*szCamera*/, float /*fBlendTime*/, int /*iPlayer*/) {}
+    // 1 enters cinematic mode, any other value leaves it.
+    virtual void SwitchCinematicMode(int /*iFlag*/) {}
+    virtual void ShowCurtain(float /*fFadeTime*/) {}
+    virtual void HideCurtain(float /*fFadeTime*/) {}
+    virtual void SwitchPlayerAIController(bool /*bAI*/, int /*iPlayer*/) {}
+    // The mission succeeded; the delay (s) is not used.
+    virtual void MissionAccomplished(float /*fDelay*/) {}
+    // The mission failed for the reason (a text key); the delay (s) is not used.
+    virtual void MissionFailed(const char* /*szReason*/, float /*fDelay*/) {}
+    virtual void SetTakeOffPermission(bool /*bAllowed*/) {}
+    virtual void SetPrecipitationEnabed(bool /*bEnabled*/) {}
+    virtual void SetCheckpointMemory(const char* /*szKey*/, const char* /*szValue*/) {}
+    // The stored value; null when none.
+    virtual const char* GetCheckpointMemory(const char* /*szKey*/) { return nullptr; }
+    virtual void RegisterCheckpoint(const char* /*szFunction*/) {}
+    virtual void SetObjectiveState(const char* /*szObjective*/, const char* /*szType*/, const char* /*szState*/) {}
+    virtual void DeleteObjectives(const char* /*szKind*/) {}
+    virtual void SetPrimaryMissionAcomplished() {}
+    virtual void SetSecondaryMissionFailed() {}
+    virtual int GetPlaneSkin(const char* /*szName*/) { return -1; }
+    virtual int GetPlaneCamouflage(const char* /*szPlane*/) { return 0; }
+    virtual int GetPlaneType(const char* /*szPlane*/) { return 0; }
+    virtual void EnableRetardedMode(int /*iPlayer*/, bool /*bOn*/) {}
+    virtual bool IsPlaneTryingToLand(const char* /*szPlane*/) { return false; }
+    virtual int GetPlayerControlMode(int /*iPlayer*/) { return -1; }
+    virtual void SetMarkerVisible(const char* /*szName*/, bool /*bVisible*/) {}
+    virtual void MarkAsObjective(const char* /*szName*/, bool /*bObjective*/) {}
+    virtual bool IsPlaneLanded(const char* /*szPlane*/) { return false; }
+    virtual bool IsPlaneFlying(const char* /*szPlane*/) { return false; }
+    virtual bool IsPlaneLandingGearRetracted(const char* /*szPlane*/) { return false; }
+    virtual float GetPlayerAlt(int /*iPlayer*/) { return 0.0f; }
+    virtual void SetPlaneKamikaze(const char* /*szName*/, bool /*bOn*/) {}
+    virtual void JumpParatrooper(const char* /*szFrom*/) {}
+    virtual bool IsObjectDestroyed(const char* /*szName*/) { return false; }
+    virtual bool IsObjectEnabled(const char* /*szName*/) { return false; }
+    // The named object's health ratio (0 to 1); -1 when it is missing.
+    virtual float GetObjectsHealthPoint(const char* /*szName*/) { return -1.0f; }
+    virtual void ActivateGroup(const char* /*szGroup*/) {}
+    virtual int GetNumOfObjectsInGroup(const char* /*szGroup*/) { return 0; }
+    virtual int GetNumOfActiveObjectsInGroup(const char* /*szGroup*/) { return 0; }
+    virtual void SetActive(const char* /*szName*/, bool /*bActive*/) {}
+    // m; -1 when either object is missing.
+    virtual float GetDistanceBetweenObjects2D(const char* /*szA*/, const char* /*szB*/) { return -1.0f; }
+    virtual float GetDistanceBetweenObjects3D(const char* /*szA*/, const char* /*szB*/) { return -1.0f; }
+    virtual void MakeImmortal(const char* /*szName*/, bool /*bImmortal*/) {}
+    virtual void KillObject(const char* /*szName*/) {}
+    virtual void SetObjectHitPointsNormalized(const char* /*szName*/, float /*fRatio*/, int /*iPart*/) {}
+    virtual void ChangeObjectHitPoints(const char* /*szName*/, float /*fEasy*/, float /*fNormal*/, float /*fHard*/) {}
+    virtual void SetDamageMultiplier(const char* /*szName*/, float /*fEasy*/, float /*fNormal*/, float /*fHard*/) {}
+    // Speed in m/s; negative leaves a plane at rest.
+    virtual void TeleportObject(const char* /*szName*/, const char* /*szSpawnPoint*/, float /*fSpeed*/) {}
+    // Radius in m.
+    virtual void SphereTeleportObject(const char* /*szName*/, const char* /*szTarget*/, float /*fRadius*/) {}
+    virtual bool IsTargetCameraEnable(int /*iPlayer*/) { return false; }
+    virtual bool IsObjectInCloud(const char* /*szName*/, int /*iLayer*/) { return false; }
+    virtual void EnableInCloudEffect(bool /*bOn*/, int /*iPlayer*/) {}
+    // m; -1 when the object is missing.
+    virtual float GetObjectAltitude(const char* /*szName*/) { return -1.0f; }
+    virtual bool IsInsideAABox(const char* /*szName*/, const char* /*szBox*/) { return false; }
+    virtual bool IsCoopEnable() { return false; }
+    virtual void AddSecondaryWeapon(int /*iPlayer*/, const char* /*szWeapon*/) {}
+    virtual void SetWorldFogDistance(float /*fFactor*/) {}
+    virtual void MakePlaneFalling(const char* /*szPlane*/) {}
+    virtual void MakeGroupFalling(const char* /*szGroup*/) {}
+    virtual void AllowPlayerToGiveOrders(bool /*bAllow*/) {}
+    virtual void SetPilotSkill(const char* /*szPlane*/, const char* /*szSkill*/) {}
+    virtual void SetConflictSide(const char* /*szPlane*/, const char* /*szSide*/) {}
+    virtual void RainEnable(bool /*bOn*/) {}
+    virtual void RainIntensity(float /*fIntensity*/) {}
+    virtual void AddRumble(int /*iPlayer*/, float /*fFirst*/, float /*fSecond*/) {}
+    virtual void SetShadowBias(int /*iCascade*/, float /*fBias*/) {}
+    virtual void SetShadowCascadeRange(int /*iCascade*/, float /*fRange*/) {}
 };

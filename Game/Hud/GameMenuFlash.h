@@ -1,0 +1,90 @@
+// The mission's in-game menu: the pause menu (kind 0), the success menu (1) and the failure
+// menu (2); kind 3 is hidden. The scene's state layer shows and hides it and listens to the
+// option with which the player leaves it. The menu's pages, tutorials and movie callbacks come
+// with the front end; until then the menu keeps its kind, the signals queued for it and its
+// hold flags, and calls the movie's "ShowInGameMenu" and "HideInGameMenu" when the in-game
+// menu movie is in the data. Main thread.
+#pragma once
+
+#include "OrvexEngine/Interface/Useful/Functor.h"
+
+#include <cstdint>
+
+class CCommonHudManager;
+class CInteractiveObject;
+class CVectorAnimation;
+
+class CGameMenuFlash
+{
+public:
+    // The options that leave the menu.
+    enum EPauseMenuLeaveOptions : int32_t
+    {
+        LEAVE_RESUME = 0,
+        LEAVE_RESTART = 1,
+        LEAVE_QUIT = 2,
+        LEAVE_NEXT_MISSION = 3,
+        LEAVE_RESTART_FROM_CHECKPOINT = 4,
+    };
+    enum EMenuKind : int32_t
+    {
+        MENU_PAUSE = 0,
+        MENU_ACCOMPLISHED = 1,
+        MENU_FAILED = 2,
+        MENU_HIDDEN = 3,
+    };
+    // The in-game menu movie, when the data has it.
+    static constexpr const char* MOVIE_FILE = "MenuScaleform/InGameMenu.swf";
+
+    // The HUD manager is kept, not owned (null for menus outside a mission). The menu starts
+    // hidden.
+    explicit CGameMenuFlash(CCommonHudManager* pHudManager);
+    virtual ~CGameMenuFlash();
+
+    CGameMenuFlash(const CGameMenuFlash&) = delete;
+    CGameMenuFlash& operator=(const CGameMenuFlash&) = delete;
+
+    // Shows the menu of that kind for the player; kind 3 does nothing.
+    void ShowMenu(int32_t iKind, int32_t iPlayer);
+    // Hides a shown menu (its kind becomes 3).
+    void HideMenu();
+    int32_t GetMenuKind() const { return m_iMenuKind; }
+    int32_t GetMenuPlayer() const { return m_iMenuPlayer; }
+    bool IsShown() const { return m_iMenuKind != MENU_HIDDEN; }
+
+    // A player's menu signal: a press is queued when none is queued yet; releases are not.
+    void OnSceneSignal(int32_t iSignal, bool bRelease, int32_t iPlayer);
+    // The queued press (-1 when none), taken off the queue.
+    int32_t TakeQueuedSignal();
+
+    // Holds the tutorial pop-ups while a one-player game's player is suspended; a game of two
+    // players records nothing.
+    void SetPlayerPaused(bool bPaused);
+    bool IsPlayerPaused() const { return m_bPlayerPaused; }
+    void OnKillEffectStarted(CInteractiveObject* /*pObject*/) { m_bKillEffectHold = true; }
+    void OnKillEffectStopped(CInteractiveObject* /*pObject*/) { m_bKillEffectHold = false; }
+    bool IsKillEffectHold() const { return m_bKillEffectHold; }
+    // Tutorial pop-ups come with the front end.
+    void ShowTutorial(int32_t /*iTutorial*/) {}
+
+    // Advances with the engine's unscaled step, so the menu animates while the mission's time
+    // is held at 0; dt is not used.
+    void Update(float fDt);
+    // s the menu advanced by, in all
+    float GetAdvancedTime() const { return m_fAdvancedTime; }
+
+    // Fired with the option the player leaves the menu with.
+    TFunctorArrayOneArg<EPauseMenuLeaveOptions>& GetLeaveEvent() { return m_LeaveEvent; }
+    CCommonHudManager* GetHudManager() const { return m_pHudManager; }
+
+private:
+    CCommonHudManager* m_pHudManager; // not owned
+    CVectorAnimation* m_pMovie = nullptr; // owned; null without the movie
+    int32_t m_iMenuKind = MENU_HIDDEN;
+    int32_t m_iMenuPlayer = 0;
+    int32_t m_iQueuedSignal = -1;
+    bool m_bPlayerPaused = false;
+    bool m_bKillEffectHold = false;
+    float m_fAdvancedTime = 0.0f; // s
+    TFunctorArrayOneArg<EPauseMenuLeaveOptions> m_LeaveEvent{5};
+};

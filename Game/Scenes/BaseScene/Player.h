@@ -1,0 +1,80 @@
+// A local player of a mission: the index, the viewport it is shown in, the object it controls
+// and the events it raises to its scene (its plane crashed, its effects are to be suspended,
+// it asks to be suspended or resumed; each carries the player index). The flight, camera, HUD,
+// rumble of a player (its statistics are the profile's) come with the player's own work; until then a player keeps
+// the flags and counters its scene sets, so that the scene's rules can be followed. Main thread.
+#pragma once
+
+#include "OrvexEngine/Interface/Useful/Functor.h"
+
+#include <cstdint>
+
+class CInteractiveObject;
+class IObjectAccess;
+
+class CPlayer
+{
+public:
+    CPlayer(IObjectAccess* pObjects, int32_t iIndex, int32_t iViewport, bool bAdded);
+    virtual ~CPlayer() = default;
+
+    CPlayer(const CPlayer&) = delete;
+    CPlayer& operator=(const CPlayer&) = delete;
+
+    int32_t GetIndex() const { return m_iIndex; }
+    IObjectAccess* GetObjectAccess() const { return m_pObjects; }
+    void SetViewportIndex(int32_t iViewport) { m_iViewport = iViewport; }
+    int32_t GetViewportIndex() const { return m_iViewport; }
+    void SetActive(bool bActive) { m_bActive = bActive; }
+    bool IsActive() const { return m_bActive; }
+    void SetPaused(bool bPaused) { m_bPaused = bPaused; }
+    bool IsPaused() const { return m_bPaused; }
+    // The frozen look of a suspended game.
+    void SetPauseEffect(bool bOn) { m_bPauseEffect = bOn; }
+    bool GetPauseEffect() const { return m_bPauseEffect; }
+    void SetTargetingIndicatorActive(bool bActive) { m_bTargetingIndicator = bActive; }
+    bool IsTargetingIndicatorActive() const { return m_bTargetingIndicator; }
+
+    // The plane, or the object the player has been switched to; null when neither.
+    void SetControlledObject(CInteractiveObject* pObject) { m_pControlled = pObject; }
+    CInteractiveObject* GetControlledObject() const { return m_pControlled; }
+
+    // A skip press in play: whether the player took it (a kill-camera or a respawn waiting).
+    // Nothing of the kind runs yet, so the press is never taken.
+    virtual bool HandleSkipRequest() { return false; }
+    void CycleCameraView() { ++m_iCameraViewCycles; }
+    int32_t GetCameraViewCycles() const { return m_iCameraViewCycles; }
+
+    // The retarded-mode byte scripts set (the flight model reads it).
+    void SetRetardedMode(bool bOn) { m_bRetardedMode = bOn; }
+    bool IsRetardedMode() const { return m_bRetardedMode; }
+
+    // dt in s
+    void Update(float fDt);
+    int32_t GetUpdateCount() const { return m_iUpdates; }
+    void DeleteRumbleEffects() { ++m_iRumbleClears; }
+    int32_t GetRumbleClears() const { return m_iRumbleClears; }
+
+    TFunctorSingleOneArg<int>& GetPlaneCrashedEvent() { return m_PlaneCrashedEvent; }
+    TFunctorSingleOneArg<int>& GetSuspendEffectsEvent() { return m_SuspendEffectsEvent; }
+    TFunctorSingleOneArg<int>& GetResumeEvent() { return m_ResumeEvent; }
+    TFunctorSingleOneArg<int>& GetSuspendEvent() { return m_SuspendEvent; }
+
+private:
+    IObjectAccess* m_pObjects; // the scene's view; not owned
+    int32_t m_iIndex;
+    int32_t m_iViewport;
+    bool m_bActive = false;
+    bool m_bPaused = false;
+    bool m_bPauseEffect = false;
+    bool m_bTargetingIndicator = false;
+    bool m_bRetardedMode = false;
+    CInteractiveObject* m_pControlled = nullptr; // not owned
+    int32_t m_iCameraViewCycles = 0;
+    int32_t m_iUpdates = 0;
+    int32_t m_iRumbleClears = 0;
+    TFunctorSingleOneArg<int> m_PlaneCrashedEvent;
+    TFunctorSingleOneArg<int> m_SuspendEffectsEvent;
+    TFunctorSingleOneArg<int> m_ResumeEvent;
+    TFunctorSingleOneArg<int> m_SuspendEvent;
+};

@@ -1,0 +1,923 @@
+#include "Game/Scenes/BaseScene/VorennaSceneBaseGameLuaListener.h"
+
+#include "Game/Controllers/AI/MasterAI.h"
+#include "Game/GlobalData/GameData.h"
+#include "Game/GlobalData/GlobalData.h"
+#include "Game/GlobalData/PilotSkillDesc.h"
+#include "Game/GlobalData/ProfileData/ProfileData.h"
+#include "Game/GlobalData/ProfileData/Statistics.h"
+#include "Game/GlobalData/TerrainInfo.h"
+#include "Game/Objects/Collisional/VNAABox.h"
+#include "Game/Objects/InteractiveObject.h"
+#include "Game/Objects/InteractiveObjectsGroup.h"
+#include "Game/Objects/Planes/BasePlane.h"
+#include "Game/Objects/Tracers/CollisionTracer.h"
+#include "Game/Objects/WayPoints/WayPoint.h"
+#include "Game/Scenes/BaseScene/LuaMemoryManager.h"
+#include "Game/Scenes/BaseScene/Player.h"
+#include "Game/Useful/VNStateMachine.h"
+#include "Game/VNLuaInterface/VNLuaInterface.h"
+#include "Game/VNManagers/MissionObjectivesManager/MissionObjectivesManager.h"
+#include "Game/World/Clouds/CloudsSystem.h"
+#include "Game/World/Precipitation/PrecipitationManager.h"
+#include "Game/World/VorennaWorld.h"
+#include "OrvexEngine/Interface/Math/Aabb3d.h"
+#include "OrvexEngine/Interface/Math/Matrix3x3.h"
+#include "OrvexEngine/Interface/Useful/Report.h"
+
+#include <cmath>
+#include <string>
+
+namespace
+{
+// "" for a null name from a script.
+const char* ListenerName(const char* szName) { return szName ? szName : ""; }
+
+// The first letter of a script's text, upper case; 0 for none.
+char ListenerLetter(const char* szText)
+{
+    if (!szText || !szText[0])
+        return 0;
+    const char c = szText[0];
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+SGameSession* ListenerSession()
+{
+    CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    return pGlobalData ? &pGlobalData->m_session : nullptr;
+}
+
+CStatistics* ListenerStatistics(int32_t iPlayer)
+{
+    CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    CProfileData* pProfiles = pGlobalData ? pGlobalData->GetProfileData() : nullptr;
+    return pProfiles ? pProfiles->GetStatistics(iPlayer) : nullptr;
+}
+
+float ListenerLength(float fX, float fY, float fZ) { return std::sqrt(fX * fX + fY * fY + fZ * fZ); }
+} // namespace
+
+template <class F>
+void CVorennaSceneBaseGameLuaListener::ForEachInGroup(IInteractiveObjectsGroup* pGroup, F&& visit)
+{
+    for (int i = 0; i < pGroup->GetObjectCount(); ++i)
+        if (CInteractiveObject* pObject = pGroup->GetObject(i))
+            visit(pObject);
+}
+
+template <class F>
+bool CVorennaSceneBaseGameLuaListener::ForGroupOrObject(const char* szName, F&& visit)
+{
+    if (IInteractiveObjectsGroup* pGroup = GetGroup(ListenerName(szName)))
+    {
+        ForEachInGroup(pGroup, visit);
+        return true;
+    }
+    if (CInteractiveObject* pObject = GetInteractiveObject(ListenerName(szName)))
+    {
+        visit(pObject);
+        return true;
+    }
+    return false;
+}
+
+template <class F>
+bool CVorennaSceneBaseGameLuaListener::ForObjectOrGroup(const char* szName, F&& visit)
+{
+    if (CInteractiveObject* pObject = GetInteractiveObject(ListenerName(szName)))
+    {
+        visit(pObject);
+        return true;
+    }
+    if (IInteractiveObjectsGroup* pGroup = GetGroup(ListenerName(szName)))
+    {
+        ForEachInGroup(pGroup, visit);
+        return true;
+    }
+    return false;
+}
+
+void CVorennaSceneBaseGameLuaListener::Init()
+{
+    SceneAllocation::Trace("CVorennaSceneBaseGameLuaListener::Init");
+    CVNLuaInterface::GetInstance()->AddGameListener(this);
+    CVorennaSceneBaseStateProcessing::Init();
+}
+
+void CVorennaSceneBaseGameLuaListener::DeInit()
+{
+    SceneAllocation::Trace("CVorennaSceneBaseGameLuaListener::DeInit");
+    CVNLuaInterface::GetInstance()->RemoveGameListener(this);
+    CVorennaSceneBaseStateProcessing::DeInit();
+}
+
+void CVorennaSceneBaseGameLuaListener::ReportBadName(const char* szOperation, const char* szName, const char* szWhat)
+{
+    ORVEX_REPORT(szOperation, "%s %s does not exist", szWhat, ListenerName(szName));
+    if (m_ReportedNames.size() >= MAX_REPORTED_NAMES)
+        return;
+    if (!m_ReportedNames.emplace(szOperation, ListenerName(szName)).second)
+        return;
+    const SGameSession* pSession = ListenerSession();
+    const STerrainInfo* pTerrain = pSession ? pSession->m_pTerrainInfo : nullptr;
+    const char* szScript =
+        (pTerrain && pTerrain->m_sMissionScript.GetLength() > 0) ? pTerrain->m_sMissionScript.GetBuffer() : GetName();
+    ORVEX_REPORT_BAD_INPUT(szOperation, szScript, "%s: no %s named \"%s\"; nothing done", szOperation, szWhat,
+                           ListenerName(szName));
+}
+
+CPlayer* CVorennaSceneBaseGameLuaListener::ScriptPlayer(int iPlayer, const char* szOperation)
+{
+    if (!IsPlayerSlot(iPlayer))
+    {
+        ReportBadName(szOperation, std::to_string(iPlayer).c_str(), "player index");
+        return nullptr;
+    }
+    return GetScenePlayer(iPlayer);
+}
+
+float CVorennaSceneBaseGameLuaListener::ByDifficulty(float fEasy, float fNormal, float fHard)
+{
+    CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    CProfileData* pProfiles = pGlobalData ? pGlobalData->GetProfileData() : nullptr;
+    const SProfile* pProfile = pProfiles ? pProfiles->GetProfile(0) : nullptr;
+    const int32_t iDifficulty = pProfile ? pProfile->GetDifficulty() : 1;
+    if (iDifficulty == 0)
+        return fEasy;
+    if (iDifficulty == 1)
+        return fNormal;
+    return fHard; // 2, and any value outside the three: hard
+}
+
+void CVorennaSceneBaseGameLuaListener::CountScriptKill(const CInteractiveObject* pObject)
+{
+    CStatistics* pStatistics = ListenerStatistics(0);
+    if (!pStatistics || !pObject->IsDestroyed())
+        return;
+    if (pObject->GetDesc().m_eConflictSide == ECS_ALLIED)
+        ++pStatistics->m_Current.m_iTeam0DestroyedByScripts;
+    else if (pObject->GetDesc().m_eConflictSide == ECS_ENEMY)
+        ++pStatistics->m_Current.m_iTeam1DestroyedByScripts;
+}
+
+void CVorennaSceneBaseGameLuaListener::SetHitPointsWhole(CInteractiveObject* pObject, float fRatio)
+{
+    pObject->SetHitPoints(pObject->GetDesc().m_fMaxHitPoints * fRatio);
+}
+
+void CVorennaSceneBaseGameLuaListener::ActivateObject(const char* szName)
+{
+    if (CInteractiveObject* pObject = GetInteractiveObject(ListenerName(szName)))
+        pObject->SetEnabled(true);
+    else
+        ReportBadName("CVorennaSceneBaseGameLuaListener::ActivateObject", szName, "object");
+}
+
+// Players and cameras
+
+void CVorennaSceneBaseGameLuaListener::SwitchToCamera(const char* szCamera, float /*fBlendTime*/, int iPlayer)
+{
+    if (!ScriptPlayer(iPlayer, "CVorennaSceneBaseGameLuaListener::SwitchToCamera"))
+        return;
+    if (!GetCamera(ListenerName(szCamera)))
+        ReportBadName("CVorennaSceneBaseGameLuaListener::SwitchToCamera", szCamera, "camera");
+    // The switch itself comes with the players' camera managers.
+}
+
+void CVorennaSceneBaseGameLuaListener::SwitchPlayerAIController(bool /*bAI*/, int iPlayer)
+{
+    ScriptPlayer(iPlayer, "CVorennaSceneBaseGameLuaListener::SwitchPlayerAIController");
+}
+
+void CVorennaSceneBaseGameLuaListener::EnableRetardedMode(int iPlayer, bool bOn)
+{
+    if (CPlayer* pPlayer = ScriptPlayer(iPlayer, "CVorennaSceneBaseGameLuaListener::EnableRetardedMode"))
+        pPlayer->SetRetardedMode(bOn);
+}
+
+int CVorennaSceneBaseGameLuaListener::GetPlayerControlMode(int iPlayer)
+{
+    ScriptPlayer(iPlayer, "CVorennaSceneBaseGameLuaListener::GetPlayerControlMode");
+    return -1; // the controller manager's modes come with the flight model
+}
+
+float CVorennaSceneBaseGameLuaListener::GetPlayerAlt(int iPlayer)
+{
+    if (!ScriptPlayer(iPlayer, "CVorennaSceneBaseGameLuaListener::GetPlayerAlt"))
+        return 0.0f;
+    const CInteractiveObject* pObject = GetPlayerObject(iPlayer);
+    return pObject ? pObject->GetPosition().z : 0.0f;
+}
+
+bool CVorennaSceneBaseGameLuaListener::IsTargetCameraEnable(int iPlayer)
+{
+    ScriptPlayer(iPlayer, "CVorennaSceneBaseGameLuaListener::IsTargetCameraEnable");
+    return false;
+}
+
+void CVorennaSceneBaseGameLuaListener::EnableInCloudEffect(bool /*bOn*/, int iPlayer)
+{
+    ScriptPlayer(iPlayer, "CVorennaSceneBaseGameLuaListener::EnableInCloudEffect");
+}
+
+void CVorennaSceneBaseGameLuaListener::AddSecondaryWeapon(int iPlayer, const char* /*szWeapon*/)
+{
+    ScriptPlayer(iPlayer, "CVorennaSceneBaseGameLuaListener::AddSecondaryWeapon");
+}
+
+void CVorennaSceneBaseGameLuaListener::AddRumble(int iPlayer, float /*fFirst*/, float /*fSecond*/)
+{
+    ScriptPlayer(iPlayer, "CVorennaSceneBaseGameLuaListener::AddRumble");
+}
+
+// Mission flow, objectives and checkpoints
+
+void CVorennaSceneBaseGameLuaListener::SwitchCinematicMode(int iFlag)
+{
+    const SGameSession* pSession = ListenerSession();
+    const int iLow = iFlag & 0xFF; // a one-byte flag from the script
+    const int iCurrent = (pSession && pSession->m_bCinematicMode) ? 1 : 0;
+    if (iLow == iCurrent || !GetStateMachine())
+        return;
+    GetStateMachine()->SendEvent(iLow == 1 ? EVENT_ENTER_CINEMATIC : EVENT_LEAVE_CINEMATIC, 0.0f);
+}
+
+void CVorennaSceneBaseGameLuaListener::ShowCurtain(float /*fFadeTime*/) {}
+
+void CVorennaSceneBaseGameLuaListener::HideCurtain(float /*fFadeTime*/) {}
+
+void CVorennaSceneBaseGameLuaListener::MissionAccomplished(float /*fDelay*/)
+{
+    if (CVNStateMachine* pMachine = GetStateMachine())
+        pMachine->GoToState(STATE_SUCCESS_PENDING);
+}
+
+void CVorennaSceneBaseGameLuaListener::MissionFailed(const char* /*szReason*/, float /*fDelay*/)
+{
+    if (CVNStateMachine* pMachine = GetStateMachine())
+        pMachine->GoToState(STATE_MISSION_FAILED);
+}
+
+void CVorennaSceneBaseGameLuaListener::SetCheckpointMemory(const char* szKey, const char* szValue)
+{
+    CLuaMemoryManager::GetInstance().SetEntry(szKey, szValue);
+}
+
+const char* CVorennaSceneBaseGameLuaListener::GetCheckpointMemory(const char* szKey)
+{
+    return CLuaMemoryManager::GetInstance().GetEntry(szKey);
+}
+
+void CVorennaSceneBaseGameLuaListener::RegisterCheckpoint(const char* szFunction)
+{
+    if (!szFunction || !szFunction[0])
+    {
+        ReportBadName("CVorennaSceneBaseGameLuaListener::RegisterCheckpoint", szFunction, "checkpoint function");
+        return;
+    }
+    CLuaMemoryManager::GetInstance().SetCheckpoint(szFunction);
+    for (int32_t i = 0; i < PLAYER_SLOTS; ++i)
+        if (CStatistics* pStatistics = GetScenePlayer(i) ? ListenerStatistics(i) : nullptr)
+            pStatistics->m_CheckpointCopy = pStatistics->m_Current;
+}
+
+void CVorennaSceneBaseGameLuaListener::SetObjectiveState(const char* szObjective, const char* szType,
+                                                         const char* szState)
+{
+    const char* szMethod = "CVorennaSceneBaseGameLuaListener::SetObjectiveState";
+    int32_t iType = -1;
+    switch (ListenerLetter(szType))
+    {
+    case 'P':
+        iType = 0;
+        break;
+    case 'S':
+        iType = 1;
+        break;
+    default:
+        ORVEX_REPORT(szMethod, "no such objective type: %s\n", ListenerName(szType));
+        ReportBadName(szMethod, szType, "objective type");
+        return;
+    }
+    int32_t iState = -1;
+    switch (ListenerLetter(szState))
+    {
+    case 'C':
+        iState = CMissionObjectivesManager::OBJECTIVE_IN_PROGRESS;
+        break;
+    case 'A':
+        iState = CMissionObjectivesManager::OBJECTIVE_ACCOMPLISHED;
+        break;
+    case 'F':
+        iState = CMissionObjectivesManager::OBJECTIVE_FAILED;
+        break;
+    case 'D':
+        iState = CMissionObjectivesManager::OBJECTIVE_NONE;
+        break;
+    default:
+        ORVEX_REPORT(szMethod, "no such objective state: %s\n", ListenerName(szState));
+        ReportBadName(szMethod, szState, "objective state");
+        return;
+    }
+    // The objectives by the names the mission's record gave them.
+    const SGameSession* pSession = ListenerSession();
+    CMissionObjectivesManager* pObjectives = GetMissionObjectivesManager();
+    if (!pSession || !pObjectives)
+        return;
+    const OrvexString* pNames = iType == 0 ? pSession->m_primaryObjectives : pSession->m_secondaryObjectives;
+    for (int32_t i = 0; i < CMissionObjectivesManager::OBJECTIVES; ++i)
+        if (pNames[i].GetLength() > 0 && pNames[i] == ListenerName(szObjective))
+        {
+            if (iType == 0)
+                pObjectives->SetPrimaryObjectiveState(i, iState);
+            else
+                pObjectives->SetSecondaryObjectiveState(i, iState);
+            return;
+        }
+    ReportBadName(szMethod, szObjective, "objective");
+}
+
+void CVorennaSceneBaseGameLuaListener::DeleteObjectives(const char* szKind)
+{
+    CMissionObjectivesManager* pObjectives = GetMissionObjectivesManager();
+    const char cKind = ListenerLetter(szKind);
+    if (cKind != 'P' && cKind != 'S' && cKind != 'A')
+    {
+        ORVEX_REPORT("CVorennaSceneBaseGameLuaListener::DeleteObjectives", "wrong parameter %s\n", ListenerName(szKind));
+        ReportBadName("CVorennaSceneBaseGameLuaListener::DeleteObjectives", szKind, "objective kind");
+        return;
+    }
+    if (!pObjectives)
+        return;
+    for (int32_t i = 0; i < CMissionObjectivesManager::OBJECTIVES; ++i)
+    {
+        if (cKind != 'S')
+            pObjectives->SetPrimaryObjectiveState(i, CMissionObjectivesManager::OBJECTIVE_NONE);
+        if (cKind != 'P')
+            pObjectives->SetSecondaryObjectiveState(i, CMissionObjectivesManager::OBJECTIVE_NONE);
+    }
+}
+
+void CVorennaSceneBaseGameLuaListener::SetPrimaryMissionAcomplished()
+{
+    const SGameSession* pSession = ListenerSession();
+    CMissionObjectivesManager* pObjectives = GetMissionObjectivesManager();
+    if (!pSession || !pObjectives)
+        return;
+    for (int32_t i = 0; i < CMissionObjectivesManager::OBJECTIVES; ++i)
+        if (pSession->m_primaryObjectives[i].GetLength() > 0)
+            pObjectives->SetPrimaryObjectiveState(i, CMissionObjectivesManager::OBJECTIVE_ACCOMPLISHED);
+}
+
+void CVorennaSceneBaseGameLuaListener::SetSecondaryMissionFailed()
+{
+    CMissionObjectivesManager* pObjectives = GetMissionObjectivesManager();
+    if (!pObjectives)
+        return;
+    for (int32_t i = 0; i < CMissionObjectivesManager::OBJECTIVES; ++i)
+        if (pObjectives->GetSecondaryObjectiveState(i) == CMissionObjectivesManager::OBJECTIVE_IN_PROGRESS)
+            pObjectives->SetSecondaryObjectiveState(i, CMissionObjectivesManager::OBJECTIVE_FAILED);
+}
+
+bool CVorennaSceneBaseGameLuaListener::IsCoopEnable()
+{
+    const SGameSession* pSession = ListenerSession();
+    return pSession && (pSession->m_gameType & GAME_TYPE_SPLIT_SCREEN) != 0;
+}
+
+// Planes and paratroopers
+
+void CVorennaSceneBaseGameLuaListener::SetTakeOffPermission(bool /*bAllowed*/)
+{
+    // The take-off permission comes with the planes' flight states.
+}
+
+int CVorennaSceneBaseGameLuaListener::GetPlaneSkin(const char* szName)
+{
+    if (const CBasePlane* pPlane = GetPlane(ListenerName(szName)))
+    {
+        if (pPlane->GetPlaneType() == PLANE_TYPE_CATALINA)
+            return 0;
+        if (pPlane->GetPlaneType() == PLANE_TYPE_CATALINA_ACE)
+            return 1;
+        return -1;
+    }
+    if (!GetInteractiveObject(ListenerName(szName)))
+        ReportBadName("CVorennaSceneBaseGameLuaListener::GetPlaneSkin", szName, "object");
+    return -1; // missing, or not a plane
+}
+
+int CVorennaSceneBaseGameLuaListener::GetPlaneCamouflage(const char* szPlane)
+{
+    if (!GetPlane(ListenerName(szPlane)))
+        ReportBadName("CVorennaSceneBaseGameLuaListener::GetPlaneCamouflage", szPlane, "plane");
+    return 0; // the aircraft records' camouflage comes with the planes' records
+}
+
+int CVorennaSceneBaseGameLuaListener::GetPlaneType(const char* szPlane)
+{
+    if (!GetPlane(ListenerName(szPlane)))
+        ReportBadName("CVorennaSceneBaseGameLuaListener::GetPlaneType", szPlane, "plane");
+    return 0; // the aircraft records' type value comes with the planes' records
+}
+
+bool CVorennaSceneBaseGameLuaListener::IsPlaneTryingToLand(const char* szPlane)
+{
+    if (!GetPlane(ListenerName(szPlane)))
+        ReportBadName("CVorennaSceneBaseGameLuaListener::IsPlaneTryingToLand", szPlane, "plane");
+    return false; // landing comes with the planes' flight states
+}
+
+bool CVorennaSceneBaseGameLuaListener::IsPlaneLanded(const char* szPlane)
+{
+    if (!GetPlane(ListenerName(szPlane)))
+        ReportBadName("CVorennaSceneBaseGameLuaListener::IsPlaneLanded", szPlane, "plane");
+    return false; // the states Landed and Taking Off come with the planes' flight states
+}
+
+bool CVorennaSceneBaseGameLuaListener::IsPlaneFlying(const char* szPlane)
+{
+    if (!GetPlane(ListenerName(szPlane)))
+        ReportBadName("CVorennaSceneBaseGameLuaListener::IsPlaneFlying", szPlane, "plane");
+    return false;
+}
+
+bool CVorennaSceneBaseGameLuaListener::IsPlaneLandingGearRetracted(const char* szPlane)
+{
+    if (!GetPlane(ListenerName(szPlane)))
+        ReportBadName("CVorennaSceneBaseGameLuaListener::IsPlaneLandingGearRetracted", szPlane, "plane");
+    return false;
+}
+
+void CVorennaSceneBaseGameLuaListener::SetPlaneKamikaze(const char* szName, bool /*bOn*/)
+{
+    if (!GetGroup(ListenerName(szName)) && !GetPlane(ListenerName(szName)))
+        ReportBadName("CVorennaSceneBaseGameLuaListener::SetPlaneKamikaze", szName, "plane or group");
+}
+
+void CVorennaSceneBaseGameLuaListener::JumpParatrooper(const char* szFrom)
+{
+    const char* szMethod = "CVorennaSceneBaseGameLuaListener::JumpParatrooper";
+    CEntity3D* pFrom = GetPlane(ListenerName(szFrom));
+    if (!pFrom)
+        pFrom = GetSpawnPoint(ListenerName(szFrom));
+    if (!pFrom)
+    {
+        ORVEX_REPORT(szMethod, "no such object to jump from: %s\n", ListenerName(szFrom));
+        ReportBadName(szMethod, szFrom, "plane or spawn point");
+        return;
+    }
+    // No paratrooper is made in this mission: nothing jumps.
+    if (!GetParatrooper(PARATROOPER_NAME))
+        ReportBadName(szMethod, PARATROOPER_NAME, "paratrooper");
+}
+
+void CVorennaSceneBaseGameLuaListener::MakePlaneFalling(const char* szPlane)
+{
+    if (!GetPlane(ListenerName(szPlane)))
+    {
+        ORVEX_REPORT("CVorennaSceneBaseGameLuaListener::MakePlaneFalling", "%s : no such plane : %s \n",
+                     "CVorennaSceneBaseGameLuaListener::MakePlaneFalling", ListenerName(szPlane));
+        ReportBadName("CVorennaSceneBaseGameLuaListener::MakePlaneFalling", szPlane, "plane");
+    }
+    // Falling comes with the planes' flight states.
+}
+
+void CVorennaSceneBaseGameLuaListener::MakeGroupFalling(const char* szGroup)
+{
+    if (!GetGroup(ListenerName(szGroup)))
+        ReportBadName("CVorennaSceneBaseGameLuaListener::MakeGroupFalling", szGroup, "group");
+}
+
+void CVorennaSceneBaseGameLuaListener::AllowPlayerToGiveOrders(bool bAllow)
+{
+    if (CMasterAI* pMasterAI = GetMasterAI())
+        pMasterAI->SetActive(bAllow);
+}
+
+void CVorennaSceneBaseGameLuaListener::SetPilotSkill(const char* szPlane, const char* szSkill)
+{
+    const char* szMethod = "CVorennaSceneBaseGameLuaListener::SetPilotSkill";
+    CBasePlane* pPlane = GetPlane(ListenerName(szPlane));
+    if (!pPlane)
+    {
+        ReportBadName(szMethod, szPlane, "plane");
+        return;
+    }
+    // The game data answers an unknown name with the "Normal" record; the plane keeps its skill.
+    CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    const SPilotSkillDesc* pSkill = pGlobalData ? pGlobalData->m_gameData.GetAISkillConfig(ListenerName(szSkill)) : nullptr;
+    if (!pSkill || !pSkill->HasConfigName(ListenerName(szSkill)))
+    {
+        ReportBadName(szMethod, szSkill, "pilot skill");
+        return;
+    }
+    for (int32_t iLevel = 0; iLevel < AI_SKILL_COUNT; ++iLevel)
+    {
+        const SPilotSkillDesc* pLevel = pGlobalData->m_gameData.GetAISkillDesc(iLevel);
+        if (pLevel == pSkill || (pLevel && pLevel->HasConfigName(ListenerName(szSkill))))
+        {
+            pPlane->SetPilotSkill(iLevel);
+            return;
+        }
+    }
+    // A named skill of no level: the AI pilot takes its record when the AI pilots come.
+}
+
+void CVorennaSceneBaseGameLuaListener::SetConflictSide(const char* szPlane, const char* szSide)
+{
+    CBasePlane* pPlane = GetPlane(ListenerName(szPlane));
+    if (!pPlane)
+    {
+        ReportBadName("CVorennaSceneBaseGameLuaListener::SetConflictSide", szPlane, "plane");
+        return;
+    }
+    pPlane->GetDesc().m_eConflictSide = GetConflictSide(szSide);
+}
+
+// Objects and groups
+
+bool CVorennaSceneBaseGameLuaListener::IsObjectDestroyed(const char* szName)
+{
+    if (const CInteractiveObject* pObject = GetInteractiveObject(ListenerName(szName)))
+        return pObject->IsDestroyed();
+    ReportBadName("CVorennaSceneBaseGameLuaListener::IsObjectDestroyed", szName, "object");
+    return false;
+}
+
+bool CVorennaSceneBaseGameLuaListener::IsObjectEnabled(const char* szName)
+{
+    if (IInteractiveObjectsGroup* pGroup = GetGroup(ListenerName(szName)))
+    {
+        for (int i = 0; i < pGroup->GetObjectCount(); ++i)
+            if (const CInteractiveObject* pObject = pGroup->GetObject(i))
+                if (pObject->IsEnabled())
+                    return true;
+        return false;
+    }
+    if (const CInteractiveObject* pObject = GetInteractiveObject(ListenerName(szName)))
+        return pObject->IsEnabled();
+    ReportBadName("CVorennaSceneBaseGameLuaListener::IsObjectEnabled", szName, "object or group");
+    return false;
+}
+
+float CVorennaSceneBaseGameLuaListener::GetObjectsHealthPoint(const char* szName)
+{
+    if (CInteractiveObject* pObject = GetInteractiveObject(ListenerName(szName)))
+        return pObject->GetDisplayHealthRatio();
+    ReportBadName("CVorennaSceneBaseGameLuaListener::GetObjectsHealthPoint", szName, "object");
+    return -1.0f;
+}
+
+void CVorennaSceneBaseGameLuaListener::ActivateGroup(const char* szGroup)
+{
+    if (IInteractiveObjectsGroup* pGroup = GetGroup(ListenerName(szGroup)))
+        ForEachInGroup(pGroup, [](CInteractiveObject* pObject) { pObject->SetEnabled(true); });
+    else
+        ReportBadName("CVorennaSceneBaseGameLuaListener::ActivateGroup", szGroup, "group");
+}
+
+int CVorennaSceneBaseGameLuaListener::GetNumOfObjectsInGroup(const char* szGroup)
+{
+    IInteractiveObjectsGroup* pGroup = GetGroup(ListenerName(szGroup));
+    if (!pGroup)
+    {
+        ReportBadName("CVorennaSceneBaseGameLuaListener::GetNumOfObjectsInGroup", szGroup, "group");
+        return 0;
+    }
+    int iCount = 0;
+    ForEachInGroup(pGroup, [&iCount](CInteractiveObject* pObject) { iCount += pObject->IsDestroyed() ? 0 : 1; });
+    return iCount;
+}
+
+int CVorennaSceneBaseGameLuaListener::GetNumOfActiveObjectsInGroup(const char* szGroup)
+{
+    IInteractiveObjectsGroup* pGroup = GetGroup(ListenerName(szGroup));
+    if (!pGroup)
+    {
+        ReportBadName("CVorennaSceneBaseGameLuaListener::GetNumOfActiveObjectsInGroup", szGroup, "group");
+        return 0;
+    }
+    int iCount = 0;
+    ForEachInGroup(pGroup, [&iCount](CInteractiveObject* pObject) {
+        iCount += (!pObject->IsDestroyed() && pObject->IsEnabled()) ? 1 : 0;
+    });
+    return iCount;
+}
+
+void CVorennaSceneBaseGameLuaListener::SetActive(const char* szName, bool bActive)
+{
+    if (!ForGroupOrObject(szName, [bActive](CInteractiveObject* pObject) { pObject->SetEnabled(bActive); }))
+        ReportBadName("CVorennaSceneBaseGameLuaListener::SetActive", szName, "object or group");
+    // The wingmen's markers, whatever the name was.
+    if (IInteractiveObjectsGroup* pWingmen = GetWingmenGroup())
+        ForEachInGroup(pWingmen, [](CInteractiveObject* pObject) {
+            pObject->GetDesc().m_uFlags |= SInteractiveObjectDesc::FLAG_OBJECTIVE;
+            if (pObject->IsEnabled())
+                pObject->GetDesc().m_uFlags |= SInteractiveObjectDesc::FLAG_TARGETABLE;
+        });
+}
+
+void CVorennaSceneBaseGameLuaListener::SetMarkerVisible(const char* szName, bool bVisible)
+{
+    if (!ForGroupOrObject(szName, [bVisible](CInteractiveObject* pObject) {
+            if (bVisible)
+                pObject->GetDesc().m_uFlags |= SInteractiveObjectDesc::FLAG_TARGETABLE;
+            else
+                pObject->GetDesc().m_uFlags &= ~SInteractiveObjectDesc::FLAG_TARGETABLE;
+        }))
+        ReportBadName("CVorennaSceneBaseGameLuaListener::SetMarkerVisible", szName, "object or group");
+}
+
+void CVorennaSceneBaseGameLuaListener::MarkAsObjective(const char* szName, bool bObjective)
+{
+    if (!ForGroupOrObject(szName, [bObjective](CInteractiveObject* pObject) {
+            if (bObjective)
+                pObject->GetDesc().m_uFlags |=
+                    SInteractiveObjectDesc::FLAG_TARGETABLE | SInteractiveObjectDesc::FLAG_OBJECTIVE;
+            else
+                pObject->GetDesc().m_uFlags &= ~SInteractiveObjectDesc::FLAG_OBJECTIVE;
+        }))
+        ReportBadName("CVorennaSceneBaseGameLuaListener::MarkAsObjective", szName, "object or group");
+}
+
+float CVorennaSceneBaseGameLuaListener::GetDistanceBetweenObjects2D(const char* szA, const char* szB)
+{
+    const CInteractiveObject* pA = GetInteractiveObject(ListenerName(szA));
+    const CInteractiveObject* pB = GetInteractiveObject(ListenerName(szB));
+    if (!pA || !pB)
+    {
+        ReportBadName("CVorennaSceneBaseGameLuaListener::GetDistanceBetweenObjects2D", pA ? szB : szA, "object");
+        return -1.0f;
+    }
+    const OrvexVector3f& a = pA->GetPosition();
+    const OrvexVector3f& b = pB->GetPosition();
+    return ListenerLength(a.x - b.x, a.y - b.y, 0.0f);
+}
+
+float CVorennaSceneBaseGameLuaListener::GetDistanceBetweenObjects3D(const char* szA, const char* szB)
+{
+    const CInteractiveObject* pA = GetInteractiveObject(ListenerName(szA));
+    const CInteractiveObject* pB = GetInteractiveObject(ListenerName(szB));
+    if (!pA || !pB)
+    {
+        ReportBadName("CVorennaSceneBaseGameLuaListener::GetDistanceBetweenObjects3D", pA ? szB : szA, "object");
+        return -1.0f;
+    }
+    const OrvexVector3f& a = pA->GetPosition();
+    const OrvexVector3f& b = pB->GetPosition();
+    return ListenerLength(a.x - b.x, a.y - b.y, a.z - b.z);
+}
+
+void CVorennaSceneBaseGameLuaListener::MakeImmortal(const char* szName, bool bImmortal)
+{
+    if (!ForGroupOrObject(szName, [bImmortal](CInteractiveObject* pObject) { pObject->SetImmortal(bImmortal); }))
+        ReportBadName("CVorennaSceneBaseGameLuaListener::MakeImmortal", szName, "object or group");
+}
+
+void CVorennaSceneBaseGameLuaListener::KillObject(const char* szName)
+{
+    // An object that was dead already is counted again, as the game always has.
+    if (!ForGroupOrObject(szName, [](CInteractiveObject* pObject) {
+            if (!pObject->IsDestroyed() && pObject->IsEnabled())
+                pObject->SetHitPoints(0.0f);
+            CountScriptKill(pObject);
+        }))
+        ReportBadName("CVorennaSceneBaseGameLuaListener::KillObject", szName, "object or group");
+}
+
+void CVorennaSceneBaseGameLuaListener::SetObjectHitPointsNormalized(const char* szName, float fRatio, int iPart)
+{
+    const char* szMethod = "CVorennaSceneBaseGameLuaListener::SetObjectHitPoints";
+    if (IInteractiveObjectsGroup* pGroup = GetGroup(ListenerName(szName)))
+    {
+        ForEachInGroup(pGroup, [&](CInteractiveObject* pObject) {
+            if (iPart != 0)
+                ORVEX_REPORT(szMethod,
+                             "CVorennaSceneBaseGameLuaListener::SetObjectHitPoints - %s - Do you want to set hit points "
+                             "for all objects in groups the sam physical part ???\n",
+                             ListenerName(szName));
+            const bool bWasAlive = !pObject->IsDestroyed();
+            SetHitPointsWhole(pObject, fRatio);
+            if (bWasAlive && pObject->IsDestroyed())
+                CountScriptKill(pObject);
+        });
+        return;
+    }
+    CInteractiveObject* pObject = GetInteractiveObject(ListenerName(szName));
+    if (!pObject)
+    {
+        ReportBadName(szMethod, szName, "object or group");
+        return;
+    }
+    const bool bWasAlive = !pObject->IsDestroyed();
+    if (iPart == -1)
+        SetHitPointsWhole(pObject, fRatio);
+    else if (iPart >= 0 && iPart < pObject->GetPhysicalState().GetCount())
+    {
+        pObject->GetPhysicalState()[iPart].SetHitPointsRatio(fRatio);
+        pObject->NotifyHitPointsChanged();
+    }
+    else
+    {
+        ORVEX_REPORT(szMethod, "CVorennaSceneBaseGameLuaListener::SetObjectHitPoints - %s - Wrong Physical Part Index \n",
+                     ListenerName(szName));
+        ReportBadName(szMethod, std::to_string(iPart).c_str(), "physical part index");
+        return;
+    }
+    if (bWasAlive && pObject->IsDestroyed())
+        CountScriptKill(pObject);
+}
+
+void CVorennaSceneBaseGameLuaListener::ChangeObjectHitPoints(const char* szName, float fEasy, float fNormal,
+                                                             float fHard)
+{
+    const float fFactor = ByDifficulty(fEasy, fNormal, fHard);
+    if (!ForObjectOrGroup(szName, [fFactor](CInteractiveObject* pObject) {
+            if (!pObject->IsDestroyed())
+                pObject->ScaleHitPoints(fFactor);
+        }))
+    {
+        ORVEX_REPORT("CVorennaSceneBaseGameLuaListener::ChangeObjectHitPoints", "%s : no such group/object: %s \n",
+                     "CVorennaSceneBaseGameLuaListener::ChangeObjectHitPoints", ListenerName(szName));
+        ReportBadName("CVorennaSceneBaseGameLuaListener::ChangeObjectHitPoints", szName, "object or group");
+    }
+}
+
+void CVorennaSceneBaseGameLuaListener::SetDamageMultiplier(const char* szName, float fEasy, float fNormal, float fHard)
+{
+    const float fValue = ByDifficulty(fEasy, fNormal, fHard);
+    const bool bCoop = IsCoopEnable();
+    if (!ForObjectOrGroup(szName, [fValue, bCoop](CInteractiveObject* pObject) {
+            if (pObject->IsDestroyed())
+                return;
+            // A human player's plane in co-operative play keeps its multiplier.
+            if (bCoop && pObject->GetDesc().m_eObjectType == EOT_PLANE && pObject->GetDesc().m_iPlayer != 0)
+                return;
+            pObject->SetDamageMultiplier(fValue);
+        }))
+    {
+        ORVEX_REPORT("CVorennaSceneBaseGameLuaListener::SetDamageMultiplier", "%s : no such group/object: %s \n",
+                     "CVorennaSceneBaseGameLuaListener::SetDamageMultiplier", ListenerName(szName));
+        ReportBadName("CVorennaSceneBaseGameLuaListener::SetDamageMultiplier", szName, "object or group");
+    }
+}
+
+void CVorennaSceneBaseGameLuaListener::TeleportObject(const char* szName, const char* szSpawnPoint, float /*fSpeed*/)
+{
+    const char* szMethod = "CVorennaSceneBaseGameLuaListener::TeleportObject";
+    CInteractiveObject* pObject = GetInteractiveObject(ListenerName(szName));
+    if (!pObject)
+    {
+        ReportBadName(szMethod, szName, "object");
+        return;
+    }
+    if (pObject->IsDestroyed())
+        return;
+    const CSpawnPoint* pSpawn = GetSpawnPoint(ListenerName(szSpawnPoint));
+    if (!pSpawn)
+    {
+        ReportBadName(szMethod, szSpawnPoint, "spawn point");
+        return;
+    }
+    if (CEntity3D* pParent = pObject->GetParent())
+        pParent->RemoveChild(pObject);
+    pObject->SetPosition(pSpawn->GetPosition());
+    pObject->SetOrientation(pSpawn->GetOrientationMatrix());
+    // A plane's controls, speed and landing place come with the flight model.
+}
+
+void CVorennaSceneBaseGameLuaListener::SphereTeleportObject(const char* szName, const char* szTarget, float fRadius)
+{
+    const char* szMethod = "CVorennaSceneBaseGameLuaListener::SphereTeleportObject";
+    CInteractiveObject* pObject = GetInteractiveObject(ListenerName(szName));
+    const CInteractiveObject* pTarget = GetInteractiveObject(ListenerName(szTarget));
+    if (!pObject || !pTarget)
+    {
+        ReportBadName(szMethod, pObject ? szTarget : szName, "object");
+        return;
+    }
+    const OrvexVector3f vTarget = pTarget->GetPosition();
+    const OrvexVector3f vFrom(pObject->GetPosition().x, pObject->GetPosition().y, vTarget.z);
+    OrvexVector3f vDir(vTarget.x - vFrom.x, vTarget.y - vFrom.y, 0.0f);
+    const float fDistance = ListenerLength(vDir.x, vDir.y, 0.0f);
+    if (vDir.x != 0.0f)
+        vDir.x /= fDistance;
+    if (vDir.y != 0.0f)
+        vDir.y /= fDistance;
+    const float fKeep = fRadius > fDistance ? fRadius : fRadius + (fDistance - fRadius) * 0.5f;
+    OrvexVector3f vNew(vTarget.x - vDir.x * fKeep, vTarget.y - vDir.y * fKeep, vTarget.z);
+    float fHeight = 0.0f;
+    if (GetHeightAboveGround(vNew, fHeight) && fHeight < SPHERE_TELEPORT_MIN_HEIGHT)
+        vNew.z += SPHERE_TELEPORT_MIN_HEIGHT - fHeight;
+    if (CEntity3D* pParent = pObject->GetParent())
+        pParent->RemoveChild(pObject);
+    pObject->SetPosition(vNew);
+    if (fDistance > 0.0f)
+    {
+        // Forward along the direction to the target, side = up x forward, up = forward x side.
+        const OrvexVector3f vSide(-vDir.y, vDir.x, 0.0f);
+        const OrvexVector3f vUp(vDir.y * 0.0f - 0.0f * vSide.y, 0.0f * vSide.x - vDir.x * 0.0f,
+                                vDir.x * vSide.y - vDir.y * vSide.x);
+        pObject->SetOrientation(OrvexMatrix3x3::FromColumns(vDir, vSide, vUp));
+    }
+}
+
+bool CVorennaSceneBaseGameLuaListener::IsObjectInCloud(const char* szName, int iLayer)
+{
+    const char* szMethod = "CVorennaSceneBaseGameLuaListener::IsObjectInCloud";
+    const CInteractiveObject* pObject = GetInteractiveObject(ListenerName(szName));
+    if (!pObject)
+    {
+        ORVEX_REPORT(szMethod, "object %s does not exist !", ListenerName(szName));
+        ReportBadName(szMethod, szName, "object");
+        return false;
+    }
+    CVorennaWorld* pWorld = GetVorennaWorld();
+    CCloudsSystem* pClouds = pWorld ? pWorld->GetClouds() : nullptr;
+    if (!pClouds || iLayer < 0 || iLayer >= pClouds->GetLayerCount())
+    {
+        ReportBadName(szMethod, std::to_string(iLayer).c_str(), "cloud layer");
+        return false;
+    }
+    const OrvexVector3f& v = pObject->GetPosition();
+    const OrvexAabb3d box(OrvexVector3f(v.x - CLOUD_TEST_HALF_SIZE, v.y - CLOUD_TEST_HALF_SIZE, v.z - CLOUD_TEST_HALF_SIZE),
+                          OrvexVector3f(v.x + CLOUD_TEST_HALF_SIZE, v.y + CLOUD_TEST_HALF_SIZE, v.z + CLOUD_TEST_HALF_SIZE));
+    return pClouds->IsInCloud(box, iLayer); // a layer without shapes answers false
+}
+
+float CVorennaSceneBaseGameLuaListener::GetObjectAltitude(const char* szName)
+{
+    if (const CInteractiveObject* pObject = GetInteractiveObject(ListenerName(szName)))
+        return pObject->GetPosition().z;
+    ReportBadName("CVorennaSceneBaseGameLuaListener::GetObjectAltitude", szName, "object");
+    return -1.0f;
+}
+
+bool CVorennaSceneBaseGameLuaListener::IsInsideAABox(const char* szName, const char* szBox)
+{
+    const CInteractiveObject* pObject = GetInteractiveObject(ListenerName(szName));
+    const CVNAABox* pBox = GetAABox(ListenerName(szBox));
+    if (!pObject || !pBox)
+    {
+        ReportBadName("CVorennaSceneBaseGameLuaListener::IsInsideAABox", pObject ? szBox : szName,
+                      pObject ? "box" : "object");
+        return false;
+    }
+    return pBox->IsPointInside(pObject->GetPosition());
+}
+
+// World, weather and rendering
+
+void CVorennaSceneBaseGameLuaListener::SetPrecipitationEnabed(bool bEnabled)
+{
+    CVorennaWorld* pWorld = GetVorennaWorld();
+    if (CPrecipitationManager* pRain = pWorld ? pWorld->GetPrecipitation() : nullptr)
+        pRain->SetActive(bEnabled, false);
+}
+
+void CVorennaSceneBaseGameLuaListener::RainEnable(bool bOn)
+{
+    // Without a precipitation manager there is no rain to switch.
+    SetPrecipitationEnabed(bOn);
+}
+
+void CVorennaSceneBaseGameLuaListener::RainIntensity(float fIntensity)
+{
+    CVorennaWorld* pWorld = GetVorennaWorld();
+    CPrecipitationManager* pRain = pWorld ? pWorld->GetPrecipitation() : nullptr;
+    if (!pRain)
+        return;
+    for (int i = 0; i < pRain->GetEntryCount(); ++i)
+        if (CPrecipitationObject* pObject = pRain->GetObject(i))
+            pObject->SetIntensity(fIntensity);
+}
+
+void CVorennaSceneBaseGameLuaListener::SetWorldFogDistance(float fFactor)
+{
+    CVorennaWorld::SetLinearFog(fFactor);
+}
+
+void CVorennaSceneBaseGameLuaListener::SetShadowBias(int iCascade, float /*fBias*/)
+{
+    const char* szMethod = "CVorennaSceneBaseGameLuaListener::SetShadowBias";
+    if (iCascade < 0 || iCascade >= SHADOW_CASCADES)
+    {
+        ReportBadName(szMethod, std::to_string(iCascade).c_str(), "shadow cascade");
+        return;
+    }
+    // The "PlaneShadow" light has no shadow component in this renderer: nothing to set.
+    ORVEX_REPORT(szMethod, "No shadow component on the light PlaneShadow; cascade %d unchanged", iCascade);
+}
+
+void CVorennaSceneBaseGameLuaListener::SetShadowCascadeRange(int iCascade, float /*fRange*/)
+{
+    const char* szMethod = "CVorennaSceneBaseGameLuaListener::SetShadowCascadeRange";
+    if (iCascade < 0 || iCascade >= SHADOW_CASCADES)
+    {
+        ReportBadName(szMethod, std::to_string(iCascade).c_str(), "shadow cascade");
+        return;
+    }
+    ORVEX_REPORT(szMethod, "No shadow component on the light PlaneShadow; cascade %d unchanged", iCascade);
+}

@@ -1,0 +1,217 @@
+#include "Game/Scenes/BaseScene/VorennaSceneBasePlayers.h"
+
+#include "Game/GlobalData/GlobalData.h"
+#include "Game/Objects/InteractiveObject.h"
+#include "Game/Objects/Planes/BasePlane.h"
+#include "Game/Scenes/BaseScene/Player.h"
+#include "OrvexEngine/Interface/Useful/Report.h"
+
+namespace
+{
+// The plane a campaign mission's first player flies.
+constexpr const char* kPlayersLayerPlayerPlane = "Player";
+} // namespace
+
+CVorennaSceneBasePlayers::~CVorennaSceneBasePlayers()
+{
+    // DeInit deleted them; a scene destroyed without its DeInit lets them go here.
+    DeletePlayers();
+}
+
+int32_t CVorennaSceneBasePlayers::GetSessionGameType()
+{
+    const CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    return pGlobalData ? pGlobalData->m_session.m_gameType : 0;
+}
+
+void CVorennaSceneBasePlayers::Init()
+{
+    CVorennaSceneBaseGameObjects::Init();
+    SceneAllocation::Trace("CVorennaSceneBasePlayers::Init");
+    if (IsStartStopped())
+        return;
+    const int32_t iPlayers = GetPlayersCount() < PLAYER_SLOTS ? GetPlayersCount() : PLAYER_SLOTS;
+    for (int32_t i = 0; i < iPlayers; ++i)
+    {
+        CreatePlayer(i, 1);
+        AssignPlayerToViewport(i, 1, true);
+    }
+}
+
+void CVorennaSceneBasePlayers::DeInit()
+{
+    SceneAllocation::Trace("CVorennaSceneBasePlayers::DeInit");
+    DeletePlayers();
+    CVorennaSceneBaseGameObjects::DeInit();
+}
+
+void CVorennaSceneBasePlayers::DeletePlayers()
+{
+    for (CPlayer*& pPlayer : m_apPlayers)
+    {
+        delete pPlayer;
+        pPlayer = nullptr;
+    }
+}
+
+void CVorennaSceneBasePlayers::OnNextFrame(float fDt)
+{
+    CVorennaSceneBaseGameObjects::OnNextFrame(fDt);
+    const CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    if (pGlobalData && pGlobalData->m_session.m_bPaused)
+        return; // only the players' post-processing would run, and it comes with the players
+    for (CPlayer* pPlayer : m_apPlayers)
+        if (pPlayer)
+            pPlayer->Update(fDt);
+}
+
+void CVorennaSceneBasePlayers::Render(int32_t iScreenIndex)
+{
+    CVorennaSceneBaseGameObjects::Render(iScreenIndex);
+}
+
+void CVorennaSceneBasePlayers::BindPlayerEvents(CPlayer* pPlayer)
+{
+    pPlayer->GetPlaneCrashedEvent().Bind(this, &CVorennaSceneBasePlayers::OnPlayerPlaneCrashed);
+    pPlayer->GetSuspendEffectsEvent().Bind(this, &CVorennaSceneBasePlayers::SuspendPlayerEffects);
+    pPlayer->GetResumeEvent().Bind(this, &CVorennaSceneBasePlayers::ResumePlayer);
+    pPlayer->GetSuspendEvent().Bind(this, &CVorennaSceneBasePlayers::SuspendPlayer);
+}
+
+void CVorennaSceneBasePlayers::CreatePlayer(int32_t iPlayer, int32_t iViewport)
+{
+    if (!IsPlayerSlot(iPlayer) || m_apPlayers[iPlayer])
+    {
+        ORVEX_REPORT("CVorennaSceneBasePlayers::CreatePlayer", "Player %d cannot be made (slots are 0 and 1, once)",
+                     iPlayer);
+        return;
+    }
+    CPlayer* pPlayer = SceneAllocation::New<CPlayer>("CPlayer", static_cast<IObjectAccess*>(this), iPlayer, iViewport,
+                                                      false);
+    if (!pPlayer)
+    {
+        ORVEX_REPORT("CVorennaSceneBasePlayers::CreatePlayer", "No memory for player %d", iPlayer);
+        return;
+    }
+    m_apPlayers[iPlayer] = pPlayer;
+    // The events go through this scene's virtual operations, so the layers above take part.
+    BindPlayerEvents(pPlayer);
+    if (iPlayer == 0)
+    {
+        CBasePlane* pPlane = m_apPlayerPlanes[0] ? m_apPlayerPlanes[0] : GetPlane(kPlayersLayerPlayerPlane);
+        pPlayer->SetControlledObject(pPlane);
+    }
+    else if (m_apPlayerPlanes[iPlayer])
+        pPlayer->SetControlledObject(m_apPlayerPlanes[iPlayer]);
+}
+
+void CVorennaSceneBasePlayers::AssignPlayerToViewport(int32_t iPlayer, int32_t iViewport, bool bAssign)
+{
+    if (!IsPlayerSlot(iPlayer))
+    {
+        ORVEX_REPORT("CVorennaSceneBasePlayers::AssignPlayerToViewport", "Player %d does not exist (players are 0 and 1)",
+                     iPlayer);
+        return;
+    }
+    CPlayer* pPlayer = m_apPlayers[iPlayer];
+    if (bAssign)
+    {
+        if (pPlayer)
+            pPlayer->SetViewportIndex(iViewport);
+        else
+            CreatePlayer(iPlayer, iViewport);
+        pPlayer = m_apPlayers[iPlayer];
+        if (iViewport >= 0 && iViewport < VIEWPORT_SLOTS)
+            m_aiViewportMap[iViewport] = iPlayer;
+        if (!pPlayer)
+            return;
+        pPlayer->SetActive(true);
+        if (CInteractiveObject* pObject = pPlayer->GetControlledObject())
+        {
+            pObject->SetEnabled(true);
+            pObject->GetDesc().m_uFlags |= SInteractiveObjectDesc::FLAG_TARGETABLE;
+        }
+        pPlayer->SetTargetingIndicatorActive(true);
+        return;
+    }
+    if (!pPlayer)
+        return;
+    pPlayer->SetActive(false);
+    if (CInteractiveObject* pObject = pPlayer->GetControlledObject())
+        pObject->SetEnabled(false);
+    pPlayer->SetTargetingIndicatorActive(false);
+}
+
+void CVorennaSceneBasePlayers::SuspendPlayerEffects(int /*iPlayer*/)
+{
+    // The doppler scale, the plane's sound and the bullet-hit sounds come with the sound.
+}
+
+void CVorennaSceneBasePlayers::SuspendPlayer(int iPlayer)
+{
+    const CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    if (pGlobalData && pGlobalData->m_session.m_bCinematicMode)
+    {
+        m_iPendingSuspendedPlayer = iPlayer;
+        return;
+    }
+    m_iPendingSuspendedPlayer = -1;
+    if (CPlayer* pPlayer = GetScenePlayer(iPlayer))
+        pPlayer->SetPaused(true);
+}
+
+void CVorennaSceneBasePlayers::ResumePlayer(int iPlayer)
+{
+    if (CPlayer* pPlayer = GetScenePlayer(iPlayer))
+        pPlayer->SetPaused(false);
+}
+
+void CVorennaSceneBasePlayers::OnPlayerPlaneCrashed(int /*iPlayer*/)
+{
+    if ((GetSessionGameType() & GAME_TYPE_SURVIVAL) == 0)
+    {
+        MissionFailed(PLANE_CRASH_FAILURE, PLANE_CRASH_DELAY);
+        return;
+    }
+    // Survival ends only when no player is in play any more; no player ever leaves play, so
+    // a crash never ends a survival match (its script does).
+}
+
+int32_t CVorennaSceneBasePlayers::AddPlayer()
+{
+    for (int32_t i = 0; i < PLAYER_SLOTS; ++i)
+    {
+        if (m_apPlayers[i])
+            continue;
+        CPlayer* pPlayer = SceneAllocation::New<CPlayer>("CPlayer", static_cast<IObjectAccess*>(this), i, -1, true);
+        if (!pPlayer)
+            return -1;
+        m_apPlayers[i] = pPlayer;
+        BindPlayerEvents(pPlayer);
+        pPlayer->SetActive(true);
+        if (CInteractiveObject* pObject = pPlayer->GetControlledObject())
+        {
+            pObject->SetEnabled(true);
+            pObject->GetDesc().m_uFlags |= SInteractiveObjectDesc::FLAG_TARGETABLE;
+        }
+        pPlayer->SetTargetingIndicatorActive(true);
+        return i;
+    }
+    return -1;
+}
+
+void CVorennaSceneBasePlayers::SetPlayerPlane(int32_t iPlayer, CBasePlane* pPlane)
+{
+    if (IsPlayerSlot(iPlayer))
+        m_apPlayerPlanes[iPlayer] = pPlane;
+}
+
+CPlayer* CVorennaSceneBasePlayers::GetScenePlayer(int32_t iPlayer) const
+{
+    return IsPlayerSlot(iPlayer) ? m_apPlayers[iPlayer] : nullptr;
+}
+
+int32_t CVorennaSceneBasePlayers::GetViewportPlayer(int32_t iViewport) const
+{
+    return (iViewport >= 0 && iViewport < VIEWPORT_SLOTS) ? m_aiViewportMap[iViewport] : -1;
+}

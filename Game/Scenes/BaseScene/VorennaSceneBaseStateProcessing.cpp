@@ -1,0 +1,751 @@
+#include "Game/Scenes/BaseScene/VorennaSceneBaseStateProcessing.h"
+
+#include "Game/Controllers/ControllerManager.h"
+#include "Game/Curtains/VNFadingSceneCurtain.h"
+#include "Game/Curtains/VNSkipCutsceneCurtain.h"
+#include "Game/GlobalData/GlobalData.h"
+#include "Game/GlobalData/ProfileData/ProfileData.h"
+#include "Game/GlobalData/ProfileData/Statistics.h"
+#include "Game/Objects/InteractiveObject.h"
+#include "Game/Scenes/BaseScene/LuaMemoryManager.h"
+#include "Game/Scenes/BaseScene/Player.h"
+#include "Game/Scenes/FrontEnd/FrontEndScenes.h"
+#include "Game/Useful/VNStateMachine.h"
+#include "Game/Useful/VNTimer.h"
+#include "Game/VNLuaInterface/VNLuaInterface.h"
+#include "Game/VNManagers/MissionObjectivesManager/MissionObjectivesManager.h"
+#include "OrvexEngine/Interface/Engine/OrvexEngine.h"
+#include "OrvexEngine/Interface/Engine/PhysicsModule.h"
+#include "OrvexEngine/Interface/Engine/ResourceKeeper.h"
+#include "OrvexEngine/Interface/Managers/LuaScriptManager/LuaScriptManager.h"
+#include "OrvexEngine/Interface/Managers/SceneManager/OrvexSceneManager.h"
+#include "OrvexEngine/Interface/Useful/Report.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
+
+namespace
+{
+// The function a mission script starts with.
+constexpr const char* kStateMissionStartFunction = "OnMissionStart";
+// The function the success menu calls to unlock the quick-play maps.
+constexpr const char* kStateUnlockArcadeFunction = "UnlockArcade";
+// The main menu's start point after a mission.
+constexpr int32_t kStateMainMenuAfterMission = 1;
+// Quick-play game types upload no leaderboard score.
+constexpr int32_t kStateQuickPlayTypes = GAME_TYPE_FREE_FOR_ALL | GAME_TYPE_SURVIVAL;
+
+const char* StateName(int32_t iState)
+{
+    switch (iState)
+    {
+    case CVorennaSceneBaseStateProcessing::STATE_PAUSE_MENU:
+        return "pause menu";
+    case CVorennaSceneBaseStateProcessing::STATE_CINEMATIC:
+        return "cinematic";
+    case CVorennaSceneBaseStateProcessing::STATE_PLAY:
+        return "play";
+    case CVorennaSceneBaseStateProcessing::STATE_SUCCESS_PENDING:
+        return "success pending";
+    case CVorennaSceneBaseStateProcessing::STATE_MISSION_COMPLETE:
+        return "mission complete";
+    case CVorennaSceneBaseStateProcessing::STATE_MISSION_FAILED:
+        return "mission failed";
+    default:
+        return "none";
+    }
+}
+
+SGameSession* StateSession()
+{
+    CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    return pGlobalData ? &pGlobalData->m_session : nullptr;
+}
+
+bool StateSessionPaused()
+{
+    const SGameSession* pSession = StateSession();
+    return pSession && pSession->m_bPaused;
+}
+
+CProfileData* StateProfiles()
+{
+    CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    return pGlobalData ? pGlobalData->GetProfileData() : nullptr;
+}
+
+COrvexSceneManager* StateSceneManager()
+{
+    COrvexEngine* pEngine = GetOrvexEngine();
+    return pEngine ? pEngine->GetSceneManager() : nullptr;
+}
+} // namespace
+
+CVorennaSceneBaseStateProcessing::~CVorennaSceneBaseStateProcessing()
+{
+    // DeInit deleted it; a scene destroyed without its DeInit lets it go here.
+    delete m_pStateMachine;
+}
+
+int32_t CVorennaSceneBaseStateProcessing::GetMissionState() const
+{
+    return m_pStateMachine ? m_pStateMachine->GetCurrentState() : CStateMachine::NO_STATE;
+}
+
+void CVorennaSceneBaseStateProcessing::SendEvent(int32_t iEvent)
+{
+    if (m_pStateMachine)
+        m_pStateMachine->SendEvent(iEvent, 0.0f);
+}
+
+void CVorennaSceneBaseStateProcessing::Init()
+{
+    SceneAllocation::Trace("CVorennaSceneBaseStateProcessing::Init");
+    if (CProfileData* pProfiles = StateProfiles())
+        CVNLuaInterface::GetInstance()->AddUnlocksListener(pProfiles);
+    CVorennaSceneBaseGameMenu::Init();
+    if (IsStartStopped())
+        return;
+    m_pStateMachine = SceneAllocation::New<CVNStateMachine>("CVNStateMachine");
+    if (!m_pStateMachine)
+    {
+        StopStart("the mission's state machine");
+        return;
+    }
+    m_pStateMachine->GetHandler().Bind(this, &CVorennaSceneBaseStateProcessing::OnStateEvent);
+    m_pStateMachine->SetStatesCount(STATES_COUNT);
+    if (m_pGameMenu)
+        m_pGameMenu->GetLeaveEvent().Add(this, &CVorennaSceneBaseStateProcessing::OnPauseMenuLeave);
+    m_pStateMachine->GoToState(STATE_PLAY);
+    StartScript();
+    m_iPausingPlayer = 0;
+    if (COrvexSceneManager* pScenes = StateSceneManager())
+        if (COverlayCurtain* pCurtain = new (std::nothrow) CVNSkipCutsceneCurtain())
+            pScenes->SetCurtain(pCurtain);
+    if (CProfileData* pProfiles = StateProfiles())
+    {
+        pProfiles->GetProfileResetAFunctors().Add(this, &CVorennaSceneBaseStateProcessing::OnProfileReset);
+        m_bProfileResetBound = true;
+    }
+    BindSignals(true);
+}
+
+void CVorennaSceneBaseStateProcessing::StartScript()
+{
+    CLuaMemoryManager& memory = CLuaMemoryManager::GetInstance();
+    CProfileData* pProfiles = StateProfiles();
+    const char* szCheckpoint = memory.GetCheckpointFunction();
+    const std::string sFunction = szCheckpoint ? szCheckpoint : kStateMissionStartFunction;
+    for (int32_t i = 0; i < PLAYER_SLOTS; ++i)
+    {
+        CStatistics* pStatistics = (GetScenePlayer(i) && pProfiles) ? pProfiles->GetStatistics(i) : nullptr;
+        if (!pStatistics)
+            continue;
+        if (szCheckpoint)
+            pStatistics->m_Current = pStatistics->m_CheckpointCopy;
+        else
+            pStatistics->m_Current.Reset();
+    }
+    COrvexEngine* pEngine = GetOrvexEngine();
+    CLuaScriptManager* pScripts = pEngine ? pEngine->GetLuaScriptManager() : nullptr;
+    const bool bCalled = pScripts && pScripts->ExecuteFunction(sFunction.c_str(), "");
+    if (!szCheckpoint)
+        memory.SetCheckpoint(kStateMissionStartFunction);
+    OrvexRunLog("mission %s: state %s, %s %s", GetName(), StateName(GetMissionState()), sFunction.c_str(),
+                bCalled ? "called" : "not called (the mission has no script function of that name)");
+}
+
+void CVorennaSceneBaseStateProcessing::DeInit()
+{
+    SceneAllocation::Trace("CVorennaSceneBaseStateProcessing::DeInit");
+    if (m_pStateMachine)
+        LogLeave();
+    UnfreezeTime();
+    if (CProfileData* pProfiles = StateProfiles())
+    {
+        CVNLuaInterface::GetInstance()->RemoveUnlocksListener(pProfiles);
+        if (m_bProfileResetBound)
+            pProfiles->GetProfileResetAFunctors().Remove(this, &CVorennaSceneBaseStateProcessing::OnProfileReset);
+    }
+    m_bProfileResetBound = false;
+    BindSignals(false);
+    if (m_pStateMachine)
+    {
+        m_pStateMachine->GetHandler().Unbind();
+        delete m_pStateMachine;
+        m_pStateMachine = nullptr;
+    }
+    if (m_pGameMenu)
+        m_pGameMenu->GetLeaveEvent().Remove(this, &CVorennaSceneBaseStateProcessing::OnPauseMenuLeave);
+    CVorennaSceneBaseGameMenu::DeInit();
+}
+
+void CVorennaSceneBaseStateProcessing::LogLeave()
+{
+    const int32_t iState = m_iLeftInState >= 0 ? m_iLeftInState : GetMissionState();
+    OrvexRunLog("mission %s: left in state %s with leave code %d", GetName(), StateName(iState),
+                static_cast<int>(m_iLeaveCode));
+}
+
+void CVorennaSceneBaseStateProcessing::BindSignals(bool bBind)
+{
+    if (!CInputAdapter::IsCreated())
+        return;
+    CInputAdapter* pInput = CInputAdapter::GetInstance();
+    if (!pInput || bBind == m_bSignalsBound)
+        return;
+    for (int32_t iPlayer = 0; iPlayer < PLAYER_SLOTS; ++iPlayer)
+    {
+        CInputAdapter::CPlayerInputAdapter& player = pInput->GetPlayer(iPlayer);
+        for (int32_t iSignal = 0; iSignal < SIGNALS_BOUND; ++iSignal)
+        {
+            if (bBind)
+                player.m_aMenuSignals[iSignal].Bind(this, &CVorennaSceneBaseStateProcessing::OnInputSignal);
+            else
+                player.m_aMenuSignals[iSignal].UnbindIfBoundTo(this);
+        }
+    }
+    m_bSignalsBound = bBind;
+}
+
+void CVorennaSceneBaseStateProcessing::OnNextFrame(float fDt)
+{
+    CVorennaSceneBaseGameMenu::OnNextFrame(fDt);
+    if (m_pStateMachine)
+        m_pStateMachine->Update(fDt);
+}
+
+void CVorennaSceneBaseStateProcessing::Render(int32_t iScreenIndex)
+{
+    CVorennaSceneBaseGameMenu::Render(iScreenIndex);
+    if (m_bMenuEntered)
+    {
+        // One more frame with running effects before the freeze.
+        m_bEffectsHalted = false;
+        m_bMenuEntered = false;
+        return;
+    }
+    const bool bPaused = StateSessionPaused();
+    if (!m_bEffectsHalted && bPaused)
+    {
+        m_bEffectsHalted = true;
+        SetPaused(true);
+    }
+    else if (m_bEffectsHalted && !bPaused)
+    {
+        m_bEffectsHalted = false;
+        UnfreezeTime();
+    }
+}
+
+void CVorennaSceneBaseStateProcessing::UnfreezeTime()
+{
+    if (COrvexEngine* pEngine = GetOrvexEngine())
+    {
+        if (m_fSavedFixedTimeStep >= 0.0f)
+            pEngine->SetFixedTimeStep(m_fSavedFixedTimeStep);
+        pEngine->SetUseFixedTimeStep(false);
+    }
+    m_fSavedFixedTimeStep = -1.0f;
+    CPhysicsModule::SetPaused(false);
+}
+
+void CVorennaSceneBaseStateProcessing::SetPaused(bool bPaused)
+{
+    COrvexEngine* pEngine = GetOrvexEngine();
+    if (pEngine)
+    {
+        if (bPaused && m_fSavedFixedTimeStep < 0.0f)
+        {
+            m_fSavedFixedTimeStep = pEngine->GetFixedTimeStep();
+            pEngine->SetFixedTimeStep(0.0f);
+        }
+        else
+        {
+            if (m_fSavedFixedTimeStep >= 0.0f)
+                pEngine->SetFixedTimeStep(m_fSavedFixedTimeStep);
+            m_fSavedFixedTimeStep = -1.0f;
+        }
+        pEngine->SetUseFixedTimeStep(bPaused);
+    }
+    CPhysicsModule::SetPaused(bPaused);
+}
+
+void CVorennaSceneBaseStateProcessing::SetGameSuspended(bool bSuspended)
+{
+    for (int32_t i = 0; i < PLAYER_SLOTS; ++i)
+        if (CPlayer* pPlayer = GetScenePlayer(i))
+            pPlayer->SetPauseEffect(bSuspended);
+    if (SGameSession* pSession = StateSession())
+        pSession->m_bPaused = bSuspended;
+    if (CVNTimer* pTimer = GetSceneTimer())
+    {
+        if (bSuspended)
+            pTimer->Start();
+        else
+            pTimer->Stop();
+    }
+}
+
+void CVorennaSceneBaseStateProcessing::SetPlayersPaused(bool bPaused)
+{
+    for (int32_t i = 0; i < PLAYER_SLOTS; ++i)
+        if (CPlayer* pPlayer = GetScenePlayer(i))
+            pPlayer->SetPaused(bPaused);
+}
+
+void CVorennaSceneBaseStateProcessing::SetControlledObjectsImmortal(bool bImmortal)
+{
+    for (int32_t i = 0; i < PLAYER_SLOTS; ++i)
+        if (CPlayer* pPlayer = GetScenePlayer(i))
+            if (CInteractiveObject* pObject = pPlayer->GetControlledObject())
+                pObject->SetImmortal(bImmortal);
+}
+
+void CVorennaSceneBaseStateProcessing::OnInputSignal(const CInputAdapter::SSignalEvent& event)
+{
+    const SGameSession* pSession = StateSession();
+    const int32_t iGameType = pSession ? pSession->m_gameType : 0;
+    const int32_t iPlayer = event.m_iPlayerIndex;
+    if ((iGameType & GAME_TYPE_SINGLE_SCREEN) != 0 && iPlayer == 1)
+        return;
+    const bool bPressed = event.m_iState == CInputAdapter::SIGNAL_PRESSED;
+    const int32_t iState = GetMissionState();
+    if (bPressed)
+    {
+        switch (event.m_iId)
+        {
+        case SIGNAL_PAUSE:
+            m_iPausingPlayer = iPlayer;
+            SendEvent(EVENT_PAUSE);
+            return;
+        case SIGNAL_SKIP:
+            if (iState == STATE_PLAY)
+            {
+                CPlayer* pPlayer = GetScenePlayer(iPlayer);
+                if (pPlayer && pPlayer->HandleSkipRequest())
+                    return;
+                break;
+            }
+            if (iState == STATE_CINEMATIC)
+            {
+                SendEvent(EVENT_SKIP_CUTSCENE);
+                return;
+            }
+            break;
+        case SIGNAL_CYCLE_CAMERA:
+            if (iState == STATE_PLAY)
+                if (CPlayer* pPlayer = GetPlayer(iPlayer))
+                    pPlayer->CycleCameraView();
+            return;
+        case SIGNAL_KEYBOARD_PAUSE:
+        {
+            CProfileData* pProfiles = StateProfiles();
+            const SProfile* pProfile = pProfiles ? pProfiles->GetProfile(iPlayer) : nullptr;
+            const int32_t iMode = pProfile ? static_cast<int32_t>(pProfile->GetControllerType()) : -1;
+            const bool bKeyboard =
+                iMode == CControllerManager::EMCT_KEYBOARD || iMode == CControllerManager::EMCT_KEYBOARD_MOUSE;
+            if (bKeyboard && iState != STATE_PAUSE_MENU && !StateSessionPaused())
+            {
+                m_iPausingPlayer = iPlayer;
+                SendEvent(EVENT_PAUSE);
+                return;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    if (m_pGameMenu)
+        m_pGameMenu->OnSceneSignal(event.m_iId, !bPressed, iPlayer);
+}
+
+void CVorennaSceneBaseStateProcessing::OnPauseMenuLeave(CGameMenuFlash::EPauseMenuLeaveOptions eOption)
+{
+    switch (eOption)
+    {
+    case CGameMenuFlash::LEAVE_RESUME:
+        SendEvent(EVENT_PAUSE);
+        break;
+    case CGameMenuFlash::LEAVE_RESTART:
+        SendEvent(EVENT_RESTART);
+        break;
+    case CGameMenuFlash::LEAVE_QUIT:
+        SendEvent(EVENT_QUIT);
+        break;
+    case CGameMenuFlash::LEAVE_NEXT_MISSION:
+        SendEvent(EVENT_NEXT_MISSION);
+        break;
+    case CGameMenuFlash::LEAVE_RESTART_FROM_CHECKPOINT:
+        SendEvent(EVENT_RESTART_FROM_CHECKPOINT);
+        break;
+    default:
+        break;
+    }
+}
+
+void CVorennaSceneBaseStateProcessing::OnStateEvent(CStateMachine::SStateEventInfo* pInfo)
+{
+    if (!pInfo)
+        return;
+    switch (pInfo->m_iState)
+    {
+    case STATE_PLAY:
+        OnPlayStateEvent(pInfo->m_iEvent);
+        break;
+    case STATE_CINEMATIC:
+        OnCinematicStateEvent(pInfo->m_iEvent);
+        break;
+    case STATE_PAUSE_MENU:
+        OnPauseMenuStateEvent(pInfo->m_iEvent);
+        break;
+    case STATE_SUCCESS_PENDING:
+        if (pInfo->m_iEvent == CStateMachine::STATE_EVENT_UPDATE && IsDialogueQueueEmpty() && m_pStateMachine)
+            m_pStateMachine->GoToState(STATE_MISSION_COMPLETE);
+        break;
+    case STATE_MISSION_COMPLETE:
+        OnMissionCompleteStateEvent(pInfo->m_iEvent, pInfo->m_fDt);
+        break;
+    case STATE_MISSION_FAILED:
+        OnMissionFailedStateEvent(pInfo->m_iEvent);
+        break;
+    default:
+        break;
+    }
+}
+
+void CVorennaSceneBaseStateProcessing::OnPlayStateEvent(int32_t iEvent)
+{
+    switch (iEvent)
+    {
+    case CStateMachine::STATE_EVENT_ENTER:
+        if (CVNTimer* pTimer = GetSceneTimer())
+            pTimer->Stop();
+        break;
+    case EVENT_PAUSE:
+        if (!StateSessionPaused() && m_pStateMachine)
+            m_pStateMachine->GoToState(STATE_PAUSE_MENU);
+        break;
+    case EVENT_ENTER_CINEMATIC:
+        if (m_pStateMachine)
+            m_pStateMachine->GoToState(STATE_CINEMATIC);
+        if (SGameSession* pSession = StateSession())
+            pSession->m_bCinematicMode = true;
+        SetPlayersPaused(true);
+        break;
+    case CStateMachine::STATE_EVENT_LEAVE:
+        for (int32_t i = 0; i < PLAYER_SLOTS; ++i)
+            if (CPlayer* pPlayer = GetScenePlayer(i))
+                pPlayer->DeleteRumbleEffects();
+        break;
+    default:
+        break;
+    }
+}
+
+void CVorennaSceneBaseStateProcessing::OnCinematicStateEvent(int32_t iEvent)
+{
+    COrvexSceneManager* pScenes = StateSceneManager();
+    switch (iEvent)
+    {
+    case CStateMachine::STATE_EVENT_ENTER:
+        if (CVNTimer* pTimer = GetSceneTimer())
+            pTimer->Start();
+        SetControlledObjectsImmortal(true);
+        m_bSkipping = false;
+        break;
+    case CStateMachine::STATE_EVENT_LEAVE:
+        SetControlledObjectsImmortal(false);
+        m_bSkipPromptShown = false;
+        if (pScenes)
+        {
+            pScenes->m_bCurtainRequested = false;
+            CPhysicsModule::SetSimulationEnabled(true);
+            const COverlayCurtain* pCurtain = pScenes->GetCurrentCurtain();
+            if (pCurtain && pCurtain->GetState() != COverlayCurtain::CURTAIN_HIDDEN)
+                pScenes->ShowCurtain(false);
+        }
+        else
+            CPhysicsModule::SetSimulationEnabled(true);
+        if (COrvexEngine* pEngine = GetOrvexEngine())
+            if (m_bSkipping && m_fSavedFixedTimeStep < 0.0f)
+                pEngine->SetUseFixedTimeStep(false);
+        m_bSkipping = false;
+        break;
+    case EVENT_LEAVE_CINEMATIC:
+        if (m_pStateMachine)
+            m_pStateMachine->GoToState(STATE_PLAY);
+        if (SGameSession* pSession = StateSession())
+            pSession->m_bCinematicMode = false;
+        SetPlayersPaused(false);
+        if (m_iPendingSuspendedPlayer >= 0)
+            SuspendPlayer(m_iPendingSuspendedPlayer);
+        break;
+    case EVENT_SKIP_CUTSCENE:
+        if (!m_bSkipPromptShown)
+        {
+            const COverlayCurtain* pCurtain = pScenes ? pScenes->GetCurrentCurtain() : nullptr;
+            if (pCurtain && pCurtain->GetState() == COverlayCurtain::CURTAIN_HIDDEN)
+                m_bSkipPromptShown = true;
+            break;
+        }
+        if (COrvexEngine* pEngine = GetOrvexEngine())
+        {
+            pEngine->SetFixedTimeStep(SKIP_FIXED_TIME_STEP);
+            pEngine->SetUseFixedTimeStep(true);
+        }
+        if (pScenes)
+        {
+            pScenes->m_bCurtainRequested = true;
+            pScenes->ShowCurtain(true);
+        }
+        CPhysicsModule::SetSimulationEnabled(false);
+        m_bSkipPromptShown = false;
+        m_bSkipping = true;
+        break;
+    case EVENT_PAUSE:
+        if (!StateSessionPaused() && !m_bSkipping && m_pStateMachine)
+            m_pStateMachine->GoToState(STATE_PAUSE_MENU);
+        break;
+    default:
+        break;
+    }
+}
+
+void CVorennaSceneBaseStateProcessing::OnPauseMenuStateEvent(int32_t iEvent)
+{
+    switch (iEvent)
+    {
+    case CStateMachine::STATE_EVENT_ENTER:
+        SetGameSuspended(true);
+        if (m_pGameMenu)
+            m_pGameMenu->ShowMenu(CGameMenuFlash::MENU_PAUSE, m_iPausingPlayer);
+        m_bMenuEntered = true;
+        break;
+    case CStateMachine::STATE_EVENT_LEAVE:
+        SetGameSuspended(false);
+        if (m_pGameMenu)
+            m_pGameMenu->HideMenu();
+        break;
+    case EVENT_PAUSE:
+        if (m_pStateMachine)
+            m_pStateMachine->GoToState(m_pStateMachine->GetPreviousState());
+        break;
+    case EVENT_QUIT:
+        m_iLeftInState = STATE_PAUSE_MENU;
+        QuitMission();
+        break;
+    case EVENT_RESTART:
+        m_iLeftInState = STATE_PAUSE_MENU;
+        RestartMission();
+        break;
+    case EVENT_RESTART_FROM_CHECKPOINT:
+        m_iLeftInState = STATE_PAUSE_MENU;
+        RestartFromCheckpoint();
+        break;
+    default:
+        break;
+    }
+}
+
+void CVorennaSceneBaseStateProcessing::OnMissionCompleteStateEvent(int32_t iEvent, float /*fDt*/)
+{
+    switch (iEvent)
+    {
+    case CStateMachine::STATE_EVENT_ENTER:
+    {
+        SetGameSuspended(true);
+        if (CMissionObjectivesManager* pObjectives = GetMissionObjectivesManager())
+            for (int32_t i = 0; i < CMissionObjectivesManager::OBJECTIVES; ++i)
+            {
+                if (pObjectives->GetPrimaryObjectiveState(i) == CMissionObjectivesManager::OBJECTIVE_IN_PROGRESS)
+                    pObjectives->SetPrimaryObjectiveState(i, CMissionObjectivesManager::OBJECTIVE_ACCOMPLISHED);
+                if (pObjectives->GetSecondaryObjectiveState(i) == CMissionObjectivesManager::OBJECTIVE_IN_PROGRESS)
+                    pObjectives->SetSecondaryObjectiveState(i, CMissionObjectivesManager::OBJECTIVE_FAILED);
+            }
+        COrvexEngine* pEngine = GetOrvexEngine();
+        if (CLuaScriptManager* pScripts = pEngine ? pEngine->GetLuaScriptManager() : nullptr)
+            pScripts->ExecuteFunction(kStateUnlockArcadeFunction, "");
+        if (m_pGameMenu)
+            m_pGameMenu->ShowMenu(GetGameType(), 0);
+        m_bMenuEntered = true;
+        break;
+    }
+    case EVENT_QUIT:
+        m_iLeftInState = STATE_MISSION_COMPLETE;
+        QuitMission();
+        break;
+    case EVENT_RESTART:
+        m_iLeftInState = STATE_MISSION_COMPLETE;
+        RestartMission();
+        break;
+    case EVENT_NEXT_MISSION:
+        m_iLeftInState = STATE_MISSION_COMPLETE;
+        GoToNextScene();
+        break;
+    default:
+        break;
+    }
+}
+
+void CVorennaSceneBaseStateProcessing::OnMissionFailedStateEvent(int32_t iEvent)
+{
+    switch (iEvent)
+    {
+    case CStateMachine::STATE_EVENT_ENTER:
+        SetGameSuspended(true);
+        if (CMissionObjectivesManager* pObjectives = GetMissionObjectivesManager())
+            for (int32_t i = 0; i < CMissionObjectivesManager::OBJECTIVES; ++i)
+            {
+                if (pObjectives->GetPrimaryObjectiveState(i) == CMissionObjectivesManager::OBJECTIVE_IN_PROGRESS)
+                    pObjectives->SetPrimaryObjectiveState(i, CMissionObjectivesManager::OBJECTIVE_FAILED);
+                if (pObjectives->GetSecondaryObjectiveState(i) == CMissionObjectivesManager::OBJECTIVE_IN_PROGRESS)
+                    pObjectives->SetSecondaryObjectiveState(i, CMissionObjectivesManager::OBJECTIVE_FAILED);
+            }
+        if (m_pGameMenu)
+            m_pGameMenu->ShowMenu(CGameMenuFlash::MENU_FAILED, 0);
+        for (int32_t i = 0; i < PLAYER_SLOTS; ++i)
+            if (CPlayer* pPlayer = GetScenePlayer(i))
+                pPlayer->DeleteRumbleEffects();
+        m_bMenuEntered = true;
+        break;
+    case EVENT_QUIT:
+        m_iLeftInState = STATE_MISSION_FAILED;
+        QuitMission();
+        break;
+    case EVENT_RESTART:
+        m_iLeftInState = STATE_MISSION_FAILED;
+        RestartMission();
+        break;
+    case EVENT_RESTART_FROM_CHECKPOINT:
+        m_iLeftInState = STATE_MISSION_FAILED;
+        RestartFromCheckpoint();
+        break;
+    default:
+        break;
+    }
+}
+
+void CVorennaSceneBaseStateProcessing::ReleaseMissionState()
+{
+    m_bEffectsHalted = false;
+    if (CProfileData* pProfiles = StateProfiles())
+        pProfiles->RequestSave();
+}
+
+void CVorennaSceneBaseStateProcessing::UploadLeaderboardScore()
+{
+    const SGameSession* pSession = StateSession();
+    if (pSession && (pSession->m_gameType & kStateQuickPlayTypes) != 0)
+        return;
+    // The leaderboard row and score are uploaded with the online services' leaderboard.
+}
+
+void CVorennaSceneBaseStateProcessing::KeepResources()
+{
+    if (CResourceKeeper* pKeeper = CResourceKeeper::GetInstance())
+        pKeeper->KeepResources();
+}
+
+void CVorennaSceneBaseStateProcessing::ReleaseKeptResources()
+{
+    if (CResourceKeeper* pKeeper = CResourceKeeper::GetInstance())
+        pKeeper->ReleaseResources();
+}
+
+COrvexScene* CVorennaSceneBaseStateProcessing::CreateMainMenuScene(int32_t iStartPoint)
+{
+    return ::CreateMainMenuScene(iStartPoint);
+}
+
+void CVorennaSceneBaseStateProcessing::ChangeSceneBehindCurtain(COrvexScene* pScene)
+{
+    COrvexSceneManager* pScenes = StateSceneManager();
+    if (!pScene || !pScenes)
+    {
+        ORVEX_REPORT("CVorennaSceneBaseStateProcessing::ChangeSceneBehindCurtain",
+                     "No scene to change to from %s; the mission stays", GetName());
+        delete pScene;
+        return;
+    }
+    if (COverlayCurtain* pCurtain = new (std::nothrow) CVNFadingSceneCurtain())
+        pScenes->SetCurtain(pCurtain);
+    pScenes->ChangeScene(pScene);
+}
+
+void CVorennaSceneBaseStateProcessing::QuitMission()
+{
+    if (m_iLeaveCode == LEAVE_NONE)
+        m_iLeaveCode = LEAVE_QUIT;
+    UploadLeaderboardScore();
+    ReleaseMissionState();
+    CLuaMemoryManager::GetInstance().Clear();
+    ReleaseKeptResources();
+    if (SGameSession* pSession = StateSession())
+    {
+        pSession->m_lastScene = pSession->m_currentScene;
+        pSession->m_lastGameType = pSession->m_gameType;
+    }
+    ChangeSceneBehindCurtain(CreateMainMenuScene(kStateMainMenuAfterMission));
+}
+
+void CVorennaSceneBaseStateProcessing::GoToNextScene()
+{
+    m_iLeaveCode = LEAVE_NEXT_SCENE;
+    CProfileData* pProfiles = StateProfiles();
+    SProfile* pProfile = pProfiles ? pProfiles->GetProfile(0) : nullptr;
+    const int32_t iNext = pProfile ? pProfile->m_iNextMission : NEXT_MISSION_NONE;
+    if (iNext == NEXT_MISSION_NONE)
+    {
+        QuitMission();
+        return;
+    }
+    UploadLeaderboardScore();
+    ReleaseMissionState();
+    CLuaMemoryManager::GetInstance().Clear();
+    ReleaseKeptResources();
+    if (iNext >= NEXT_MISSION_SPECIAL_FIRST && iNext <= NEXT_MISSION_SPECIAL_LAST)
+    {
+        // -2, -3, -4: the main menu's start points 4, 5 and 6.
+        pProfile->m_iNextMission = NEXT_MISSION_NONE;
+        ChangeSceneBehindCurtain(CreateMainMenuScene(2 - iNext));
+        return;
+    }
+    if (SGameSession* pSession = StateSession())
+    {
+        pSession->m_lastScene = iNext;
+        pSession->m_lastGameType = pSession->m_gameType;
+    }
+    ChangeSceneBehindCurtain(CreateMainMenuScene(kStateMainMenuAfterMission));
+}
+
+void CVorennaSceneBaseStateProcessing::RestartMission()
+{
+    m_iLeaveCode = LEAVE_RESTART;
+    KeepResources();
+    ReleaseMissionState();
+    CLuaMemoryManager::GetInstance().Clear();
+}
+
+void CVorennaSceneBaseStateProcessing::RestartFromCheckpoint()
+{
+    m_iLeaveCode = LEAVE_RESTART_FROM_CHECKPOINT;
+    KeepResources();
+    if (CProfileData* pProfiles = StateProfiles())
+        for (int32_t i = 0; i < PLAYER_SLOTS; ++i)
+            if (CStatistics* pStatistics = GetScenePlayer(i) ? pProfiles->GetStatistics(i) : nullptr)
+                ++pStatistics->m_iCheckpointRestarts;
+    ReleaseMissionState();
+}
+
+void CVorennaSceneBaseStateProcessing::OnProfileReset(int iPlayer)
+{
+    if (iPlayer == 1 && CInputAdapter::IsCreated())
+        if (CInputAdapter* pInput = CInputAdapter::GetInstance())
+        {
+            pInput->UnassignPlayerDevice(1);
+            pInput->SetPlayersCount(1);
+        }
+    ReleaseMissionState();
+    CLuaMemoryManager::GetInstance().Clear();
+    ReleaseKeptResources();
+}

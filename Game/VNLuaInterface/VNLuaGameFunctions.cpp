@@ -1,0 +1,370 @@
+// The GAME_ functions of mission scripts: each reads its arguments from the script's stack
+// (texts, numbers and one-byte flags, converted without raising a script error) and passes them
+// to the game listeners of the script interface.
+#include "Game/VNLuaInterface/Listeners/GameLuaListener.h"
+#include "Game/VNLuaInterface/VNLuaInterface.h"
+#include "OrvexEngine/Interface/Managers/LuaScriptManager/LuaScriptManager.h"
+
+#include <lua.hpp>
+
+#include <cmath>
+#include <cstdint>
+
+namespace
+{
+// The text argument at the index; "" for anything that is not a text or a number.
+const char* LuaGameText(lua_State* pState, int iIndex)
+{
+    const char* szText = lua_isstring(pState, iIndex) ? lua_tostring(pState, iIndex) : nullptr;
+    return szText ? szText : "";
+}
+
+// The number argument at the index; 0 for anything else and for a number that is not finite.
+float LuaGameNumber(lua_State* pState, int iIndex)
+{
+    if (!lua_isnumber(pState, iIndex))
+        return 0.0f;
+    const double fValue = lua_tonumber(pState, iIndex);
+    return std::isfinite(fValue) ? static_cast<float>(fValue) : 0.0f;
+}
+
+// A whole number argument: the number's 32 low bits (0 for anything that is not a finite number).
+int LuaGameInteger(lua_State* pState, int iIndex)
+{
+    if (!lua_isnumber(pState, iIndex))
+        return 0;
+    const double fValue = lua_tonumber(pState, iIndex);
+    if (!std::isfinite(fValue) || std::fabs(fValue) >= 9.2e18)
+        return 0;
+    return static_cast<int>(static_cast<uint32_t>(static_cast<int64_t>(fValue) & 0xFFFFFFFF));
+}
+
+// A one-byte flag: true and false, or the low byte of a number.
+int LuaGameFlag(lua_State* pState, int iIndex)
+{
+    if (lua_isboolean(pState, iIndex))
+        return lua_toboolean(pState, iIndex) ? 1 : 0;
+    return LuaGameInteger(pState, iIndex) & 0xFF;
+}
+
+IGameLuaListener* LuaGameFirst()
+{
+    const CVectorSimple<IGameLuaListener*>& vListeners = CVNLuaInterface::GetInstance()->GetGameListeners();
+    return vListeners.GetCount() > 0 ? vListeners[0] : nullptr;
+}
+
+template <class F>
+void LuaGameEach(F&& call)
+{
+    const CVectorSimple<IGameLuaListener*>& vListeners = CVNLuaInterface::GetInstance()->GetGameListeners();
+    for (int i = 0; i < vListeners.GetCount(); ++i)
+        if (IGameLuaListener* pListener = vListeners[i])
+            call(pListener);
+}
+
+int LuaPushFlag(lua_State* pState, bool bValue)
+{
+    lua_pushboolean(pState, bValue ? 1 : 0);
+    return 1;
+}
+
+int LuaPushNumber(lua_State* pState, double fValue)
+{
+    lua_pushnumber(pState, fValue);
+    return 1;
+}
+
+int GAME_MissionAccomplished(lua_State* L)
+{
+    const float fDelay = LuaGameNumber(L, 1);
+    LuaGameEach([&](IGameLuaListener* p) { p->MissionAccomplished(fDelay); });
+    return 0;
+}
+
+int GAME_MissionFailed(lua_State* L)
+{
+    const char* szReason = LuaGameText(L, 1);
+    const float fDelay = LuaGameNumber(L, 2);
+    LuaGameEach([&](IGameLuaListener* p) { p->MissionFailed(szReason, fDelay); });
+    return 0;
+}
+
+int GAME_SwitchCinematicMode(lua_State* L)
+{
+    const int iFlag = LuaGameFlag(L, 1);
+    LuaGameEach([&](IGameLuaListener* p) { p->SwitchCinematicMode(iFlag); });
+    return 0;
+}
+
+int GAME_SetObjectiveState(lua_State* L)
+{
+    const char* szName = LuaGameText(L, 1);
+    const char* szType = LuaGameText(L, 2);
+    const char* szState = LuaGameText(L, 3);
+    LuaGameEach([&](IGameLuaListener* p) { p->SetObjectiveState(szName, szType, szState); });
+    return 0;
+}
+
+int GAME_DeleteObjectives(lua_State* L)
+{
+    const char* szKind = LuaGameText(L, 1);
+    LuaGameEach([&](IGameLuaListener* p) { p->DeleteObjectives(szKind); });
+    return 0;
+}
+
+int GAME_SetPrimaryMissionAcomplished(lua_State*)
+{
+    LuaGameEach([](IGameLuaListener* p) { p->SetPrimaryMissionAcomplished(); });
+    return 0;
+}
+
+int GAME_SetSecondaryMissionFailed(lua_State*)
+{
+    LuaGameEach([](IGameLuaListener* p) { p->SetSecondaryMissionFailed(); });
+    return 0;
+}
+
+int GAME_SetCheckpointMemory(lua_State* L)
+{
+    const char* szKey = LuaGameText(L, 1);
+    const char* szValue = LuaGameText(L, 2);
+    LuaGameEach([&](IGameLuaListener* p) { p->SetCheckpointMemory(szKey, szValue); });
+    return 0;
+}
+
+int GAME_GetCheckpointMemory(lua_State* L)
+{
+    IGameLuaListener* pFirst = LuaGameFirst();
+    const char* szValue = pFirst ? pFirst->GetCheckpointMemory(LuaGameText(L, 1)) : nullptr;
+    if (szValue)
+        lua_pushstring(L, szValue);
+    else
+        lua_pushnil(L);
+    return 1;
+}
+
+int GAME_RegisterCheckpoint(lua_State* L)
+{
+    const char* szFunction = LuaGameText(L, 1);
+    LuaGameEach([&](IGameLuaListener* p) { p->RegisterCheckpoint(szFunction); });
+    return 0;
+}
+
+int GAME_IsObjectDestroyed(lua_State* L)
+{
+    IGameLuaListener* pFirst = LuaGameFirst();
+    return LuaPushFlag(L, pFirst && pFirst->IsObjectDestroyed(LuaGameText(L, 1)));
+}
+
+int GAME_IsObjectEnabled(lua_State* L)
+{
+    IGameLuaListener* pFirst = LuaGameFirst();
+    return LuaPushFlag(L, pFirst && pFirst->IsObjectEnabled(LuaGameText(L, 1)));
+}
+
+int GAME_ActivateGroup(lua_State* L)
+{
+    const char* szGroup = LuaGameText(L, 1);
+    LuaGameEach([&](IGameLuaListener* p) { p->ActivateGroup(szGroup); });
+    return 0;
+}
+
+int GAME_GetNumOfObjectsInGroup(lua_State* L)
+{
+    IGameLuaListener* pFirst = LuaGameFirst();
+    return LuaPushNumber(L, pFirst ? pFirst->GetNumOfObjectsInGroup(LuaGameText(L, 1)) : 0);
+}
+
+int GAME_GetNumOfActiveObjectsInGroup(lua_State* L)
+{
+    IGameLuaListener* pFirst = LuaGameFirst();
+    return LuaPushNumber(L, pFirst ? pFirst->GetNumOfActiveObjectsInGroup(LuaGameText(L, 1)) : 0);
+}
+
+int GAME_SetActive(lua_State* L)
+{
+    const char* szName = LuaGameText(L, 1);
+    const bool bActive = LuaGameFlag(L, 2) != 0;
+    LuaGameEach([&](IGameLuaListener* p) { p->SetActive(szName, bActive); });
+    return 0;
+}
+
+int GAME_DestroyObject(lua_State* L)
+{
+    const char* szName = LuaGameText(L, 1);
+    LuaGameEach([&](IGameLuaListener* p) { p->KillObject(szName); });
+    return 0;
+}
+
+int GAME_SetObjectHitPoints(lua_State* L)
+{
+    const char* szName = LuaGameText(L, 1);
+    const float fRatio = LuaGameNumber(L, 2);
+    const int iPart = LuaGameInteger(L, 3);
+    LuaGameEach([&](IGameLuaListener* p) { p->SetObjectHitPointsNormalized(szName, fRatio, iPart); });
+    return 0;
+}
+
+int GAME_Immortalize(lua_State* L)
+{
+    const char* szName = LuaGameText(L, 1);
+    const bool bOn = LuaGameFlag(L, 2) != 0;
+    LuaGameEach([&](IGameLuaListener* p) { p->MakeImmortal(szName, bOn); });
+    return 0;
+}
+
+int GAME_GetObjectsHealthPoint(lua_State* L)
+{
+    IGameLuaListener* pFirst = LuaGameFirst();
+    return LuaPushNumber(L, pFirst ? pFirst->GetObjectsHealthPoint(LuaGameText(L, 1)) : -1.0f);
+}
+
+int GAME_GetDistance2D(lua_State* L)
+{
+    IGameLuaListener* pFirst = LuaGameFirst();
+    return LuaPushNumber(L, pFirst ? pFirst->GetDistanceBetweenObjects2D(LuaGameText(L, 1), LuaGameText(L, 2)) : -1.0f);
+}
+
+int GAME_GetDistance3D(lua_State* L)
+{
+    IGameLuaListener* pFirst = LuaGameFirst();
+    return LuaPushNumber(L, pFirst ? pFirst->GetDistanceBetweenObjects3D(LuaGameText(L, 1), LuaGameText(L, 2)) : -1.0f);
+}
+
+int GAME_SetMarkerVisible(lua_State* L)
+{
+    const char* szName = LuaGameText(L, 1);
+    const bool bOn = LuaGameFlag(L, 2) != 0;
+    LuaGameEach([&](IGameLuaListener* p) { p->SetMarkerVisible(szName, bOn); });
+    return 0;
+}
+
+int GAME_MarkAsObjective(lua_State* L)
+{
+    const char* szName = LuaGameText(L, 1);
+    const bool bOn = LuaGameFlag(L, 2) != 0;
+    LuaGameEach([&](IGameLuaListener* p) { p->MarkAsObjective(szName, bOn); });
+    return 0;
+}
+
+int GAME_IsPlaneLanded(lua_State* L)
+{
+    IGameLuaListener* pFirst = LuaGameFirst();
+    return LuaPushFlag(L, pFirst && pFirst->IsPlaneLanded(LuaGameText(L, 1)));
+}
+
+int GAME_IsPlaneFlying(lua_State* L)
+{
+    IGameLuaListener* pFirst = LuaGameFirst();
+    return LuaPushFlag(L, pFirst && pFirst->IsPlaneFlying(LuaGameText(L, 1)));
+}
+
+int GAME_GetPlaneSkin(lua_State* L)
+{
+    IGameLuaListener* pFirst = LuaGameFirst();
+    return LuaPushNumber(L, pFirst ? pFirst->GetPlaneSkin(LuaGameText(L, 1)) : -1);
+}
+
+int GAME_IsCoopEnable(lua_State* L)
+{
+    IGameLuaListener* pFirst = LuaGameFirst();
+    return LuaPushFlag(L, pFirst && pFirst->IsCoopEnable());
+}
+
+int GAME_SetWorldFogDistance(lua_State* L)
+{
+    const float fFactor = LuaGameNumber(L, 1);
+    LuaGameEach([&](IGameLuaListener* p) { p->SetWorldFogDistance(fFactor); });
+    return 0;
+}
+
+int GAME_RainEnable(lua_State* L)
+{
+    const bool bOn = LuaGameFlag(L, 1) != 0;
+    LuaGameEach([&](IGameLuaListener* p) { p->RainEnable(bOn); });
+    return 0;
+}
+
+int GAME_RainIntensity(lua_State* L)
+{
+    const float fIntensity = LuaGameNumber(L, 1);
+    LuaGameEach([&](IGameLuaListener* p) { p->RainIntensity(fIntensity); });
+    return 0;
+}
+
+int GAME_SetPilotSkill(lua_State* L)
+{
+    const char* szPlane = LuaGameText(L, 1);
+    const char* szSkill = LuaGameText(L, 2);
+    LuaGameEach([&](IGameLuaListener* p) { p->SetPilotSkill(szPlane, szSkill); });
+    return 0;
+}
+
+int GAME_SetConflictSide(lua_State* L)
+{
+    const char* szPlane = LuaGameText(L, 1);
+    const char* szSide = LuaGameText(L, 2);
+    LuaGameEach([&](IGameLuaListener* p) { p->SetConflictSide(szPlane, szSide); });
+    return 0;
+}
+
+int GAME_SwitchToCamera(lua_State* L)
+{
+    const char* szCamera = LuaGameText(L, 1);
+    const float fTime = LuaGameNumber(L, 2);
+    const int iPlayer = LuaGameInteger(L, 3);
+    LuaGameEach([&](IGameLuaListener* p) { p->SwitchToCamera(szCamera, fTime, iPlayer); });
+    return 0;
+}
+
+struct SLuaGameFunction
+{
+    const char* m_szName;
+    OrvexLuaFunction m_pFunction;
+};
+
+const SLuaGameFunction g_aLuaGameFunctions[] = {
+    {"GAME_MissionAccomplished", &GAME_MissionAccomplished},
+    {"GAME_MissionFailed", &GAME_MissionFailed},
+    {"GAME_SwitchCinematicMode", &GAME_SwitchCinematicMode},
+    {"GAME_SetObjectiveState", &GAME_SetObjectiveState},
+    {"GAME_DeleteObjectives", &GAME_DeleteObjectives},
+    {"GAME_SetPrimaryMissionAcomplished", &GAME_SetPrimaryMissionAcomplished},
+    {"GAME_SetSecondaryMissionFailed", &GAME_SetSecondaryMissionFailed},
+    {"GAME_SetCheckpointMemory", &GAME_SetCheckpointMemory},
+    {"GAME_GetCheckpointMemory", &GAME_GetCheckpointMemory},
+    {"GAME_RegisterCheckpoint", &GAME_RegisterCheckpoint},
+    {"GAME_IsObjectDestroyed", &GAME_IsObjectDestroyed},
+    {"GAME_IsObjectEnabled", &GAME_IsObjectEnabled},
+    {"GAME_ActivateGroup", &GAME_ActivateGroup},
+    {"GAME_GetNumOfObjectsInGroup", &GAME_GetNumOfObjectsInGroup},
+    {"GAME_GetNumOfActiveObjectsInGroup", &GAME_GetNumOfActiveObjectsInGroup},
+    {"GAME_SetActive", &GAME_SetActive},
+    {"GAME_DestroyObject", &GAME_DestroyObject},
+    {"GAME_SetObjectHitPoints", &GAME_SetObjectHitPoints},
+    {"GAME_Immortalize", &GAME_Immortalize},
+    {"GAME_GetObjectsHealthPoint", &GAME_GetObjectsHealthPoint},
+    {"GAME_GetDistance2D", &GAME_GetDistance2D},
+    {"GAME_GetDistance3D", &GAME_GetDistance3D},
+    {"GAME_SetMarkerVisible", &GAME_SetMarkerVisible},
+    {"GAME_MarkAsObjective", &GAME_MarkAsObjective},
+    {"GAME_IsPlaneLanded", &GAME_IsPlaneLanded},
+    {"GAME_IsPlaneFlying", &GAME_IsPlaneFlying},
+    {"GAME_GetPlaneSkin", &GAME_GetPlaneSkin},
+    {"GAME_IsCoopEnable", &GAME_IsCoopEnable},
+    {"GAME_SetWorldFogDistance", &GAME_SetWorldFogDistance},
+    {"GAME_RainEnable", &GAME_RainEnable},
+    {"GAME_RainIntensity", &GAME_RainIntensity},
+    {"GAME_SetPilotSkill", &GAME_SetPilotSkill},
+    {"GAME_SetConflictSide", &GAME_SetConflictSide},
+    {"GAME_SwitchToCamera", &GAME_SwitchToCamera},
+};
+} // namespace
+
+void CVNLuaInterface::RegisterGameFunctions(ILuaScriptManagerInterface* pScripts)
+{
+    if (!pScripts)
+        return;
+    for (const SLuaGameFunction& function : g_aLuaGameFunctions)
+        pScripts->RegisterFunction(function.m_szName, function.m_pFunction);
+}

@@ -1,0 +1,170 @@
+// The sample mission played through its states by its own script: the start ("OnMissionStart"
+// and its objectives), a checkpoint, the success path to the success menu (with "UnlockArcade"),
+// the failure path, a restart from the checkpoint that resumes at the checkpoint's function, and
+// the run log's lines at the start and the end.
+#include "Game/GlobalData/GlobalData.h"
+#include "Game/Hud/GameMenuFlash.h"
+#include "Game/Scenes/BaseScene/LuaMemoryManager.h"
+#include "Game/Scenes/Mission/VorennaMission.h"
+#include "Game/Useful/VNStateMachine.h"
+#include "Game/VNEnginePlugin/VNEnginePlugin.h"
+#include "Game/VNManagers/MissionObjectivesManager/MissionObjectivesManager.h"
+#include "OrvexEngine/EnginePlugin/OrvexEnginePlugin.h"
+#include "OrvexEngine/Interface/Engine/FrameFlags.h"
+#include "OrvexEngine/Interface/Managers/LuaScriptManager/LuaScriptManager.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
+#include "Platform/Vision/VisFile.h"
+#include "Tests/Game/Scenes/MissionTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace
+{
+using S = CVorennaSceneBaseStateProcessing;
+
+class CFlowTestMission : public CVorennaMission
+{
+public:
+    using CVorennaMission::CVorennaMission;
+    COrvexScene* CreateMainMenuScene(int32_t /*iStartPoint*/) override { return nullptr; }
+};
+
+class CMissionFlowTest : public MissionTest::CMissionFixture
+{
+protected:
+    void SetUp() override
+    {
+        MissionTest::CMissionFixture::SetUp();
+        if (!std::filesystem::exists(SKARROW_BINARY_DIR "/run/Scenes/Britain_MS_00.vscene"))
+            GTEST_SKIP() << "the sample data is not built";
+        GetOrvexFrameFlags().m_bStandAlone.store(false);
+        ASSERT_TRUE(Vision::File.AddDataDirectory(SKARROW_BINARY_DIR "/run"));
+        GetOrvexEnginePlugin()->InitEnginePlugin();
+        VNEnginePlugin_cl::SetDataPreload(false);
+        GetVNEnginePlugin()->InitEnginePlugin();
+        m_bPlugins = true;
+        CLuaMemoryManager::GetInstance().Clear();
+        SGameSession& session = CGlobalData::GetInstance()->m_session;
+        session.m_gameType = GAME_TYPE_SINGLE_SCREEN;
+        session.m_primaryObjectives[0] = "STR_OBJ_BRITAIN_00_ESCORT";
+        session.m_primaryObjectives[1] = "STR_OBJ_BRITAIN_00_RENDEZVOUS";
+        session.m_secondaryObjectives[0] = "STR_OBJ_BRITAIN_00_GATES";
+    }
+    void TearDown() override
+    {
+        if (m_pMission)
+            End();
+        if (m_bPlugins)
+        {
+            GetVNEnginePlugin()->DeInitEnginePlugin();
+            GetOrvexEnginePlugin()->ClearEditorContainers();
+            GetOrvexEnginePlugin()->DeInitEnginePlugin();
+        }
+        CLuaMemoryManager::GetInstance().Clear();
+        OrvexSetRunLogEnabled(false);
+        MissionTest::CMissionFixture::TearDown();
+    }
+    // Starts the sample mission; the run log's lines of the start are kept.
+    CFlowTestMission& Begin()
+    {
+        OrvexSetRunLogEnabled(true);
+        testing::internal::CaptureStdout();
+        m_pMission = std::make_unique<CFlowTestMission>("Britain_MS_00.vscene", 1);
+        m_pMission->Init();
+        m_sStartLog = testing::internal::GetCapturedStdout();
+        return *m_pMission;
+    }
+    // Ends it; the run log's lines of the end are kept.
+    void End()
+    {
+        testing::internal::CaptureStdout();
+        m_pMission->DeInit();
+        m_sEndLog = testing::internal::GetCapturedStdout();
+        m_pMission.reset();
+    }
+    static bool Call(const char* szFunction)
+    {
+        return GetOrvexEngine()->GetLuaScriptManager()->ExecuteFunction(szFunction, "");
+    }
+    static std::string Memory(const char* szKey)
+    {
+        const char* szValue = CLuaMemoryManager::GetInstance().GetEntry(szKey);
+        return szValue ? szValue : "(none)";
+    }
+    static std::string Checkpoint()
+    {
+        const char* szFunction = CLuaMemoryManager::GetInstance().GetCheckpointFunction();
+        return szFunction ? szFunction : "(none)";
+    }
+
+    bool m_bPlugins = false;
+    std::unique_ptr<CFlowTestMission> m_pMission;
+    std::string m_sStartLog;
+    std::string m_sEndLog;
+};
+
+TEST_F(CMissionFlowTest, TheSampleMissionIsWonThroughItsScriptAndSaysSoInTheRunLog)
+{
+    CFlowTestMission& mission = Begin();
+    EXPECT_NE(m_sStartLog.find("mission Britain_MS_00.vscene: state play, OnMissionStart called"), std::string::npos)
+        << m_sStartLog;
+
+    EXPECT_EQ(Memory("stage"), "escort");
+    EXPECT_EQ(Checkpoint(), "OnMissionStart") << "a fresh start is the first checkpoint";
+    CMissionObjectivesManager* pObjectives = mission.GetMissionObjectivesManager();
+    EXPECT_EQ(pObjectives->GetPrimaryObjectiveState(1), CMissionObjectivesManager::OBJECTIVE_IN_PROGRESS);
+
+    ASSERT_TRUE(Call("OnRendezvousReached"));
+    EXPECT_EQ(pObjectives->GetPrimaryObjectiveState(1), CMissionObjectivesManager::OBJECTIVE_ACCOMPLISHED);
+    EXPECT_EQ(Checkpoint(), "OnDefenceCheckpoint");
+    ASSERT_TRUE(Call("OnRadarLost"));
+    EXPECT_EQ(mission.GetMissionState(), S::STATE_PLAY) << "the radar still stands";
+    ASSERT_TRUE(Call("OnConvoyArrived"));
+    EXPECT_EQ(mission.GetMissionState(), S::STATE_SUCCESS_PENDING);
+    mission.GetStateMachine()->Update(0.1f);
+    EXPECT_EQ(mission.GetMissionState(), S::STATE_MISSION_COMPLETE);
+    EXPECT_EQ(mission.GetGameMenu()->GetMenuKind(), CGameMenuFlash::MENU_ACCOMPLISHED);
+    EXPECT_EQ(Memory("arcade"), "unlocked") << "the success menu calls UnlockArcade";
+    EXPECT_EQ(pObjectives->GetPrimaryObjectiveState(0), CMissionObjectivesManager::OBJECTIVE_ACCOMPLISHED);
+    EXPECT_EQ(pObjectives->GetSecondaryObjectiveState(0), CMissionObjectivesManager::OBJECTIVE_FAILED);
+
+    End();
+    EXPECT_NE(m_sEndLog.find("mission Britain_MS_00.vscene: left in state mission complete with leave code 0"),
+              std::string::npos)
+        << m_sEndLog;
+}
+
+TEST_F(CMissionFlowTest, TheSampleMissionIsLostAndRestartedFromItsCheckpoint)
+{
+    {
+        CFlowTestMission& mission = Begin();
+        ASSERT_TRUE(Call("OnRendezvousReached"));
+        ASSERT_TRUE(Call("OnRadarLost"));
+        EXPECT_EQ(mission.GetMissionState(), S::STATE_PLAY) << "the radar still stands";
+        mission.KillObject("Radar_Box");
+        ASSERT_TRUE(Call("OnRadarLost"));
+        EXPECT_EQ(mission.GetMissionState(), S::STATE_MISSION_FAILED);
+        EXPECT_EQ(mission.GetGameMenu()->GetMenuKind(), CGameMenuFlash::MENU_FAILED);
+        mission.GetStateMachine()->SendEvent(S::EVENT_RESTART_FROM_CHECKPOINT, 0.0f);
+        EXPECT_EQ(mission.GetLeaveCode(), S::LEAVE_RESTART_FROM_CHECKPOINT);
+        End();
+        EXPECT_NE(m_sEndLog.find("left in state mission failed with leave code 4"), std::string::npos) << m_sEndLog;
+    }
+    // The new mission resumes at the checkpoint's function, not at "OnMissionStart".
+    CFlowTestMission& again = Begin();
+    EXPECT_NE(m_sStartLog.find("state play, OnDefenceCheckpoint called"), std::string::npos) << m_sStartLog;
+    EXPECT_EQ(Memory("stage"), "defence");
+    EXPECT_EQ(again.GetMissionObjectivesManager()->GetPrimaryObjectiveState(1),
+              CMissionObjectivesManager::OBJECTIVE_ACCOMPLISHED);
+    // A plain restart clears the memory: the next start is a fresh one.
+    again.MissionFailed("", 0.0f);
+    again.GetStateMachine()->SendEvent(S::EVENT_RESTART, 0.0f);
+    EXPECT_EQ(again.GetLeaveCode(), S::LEAVE_RESTART);
+    EXPECT_EQ(Checkpoint(), "(none)");
+    EXPECT_EQ(Memory("stage"), "(none)");
+}
+} // namespace

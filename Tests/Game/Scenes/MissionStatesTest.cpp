@@ -1,0 +1,432 @@
+// The mission's states: play, pause menu, cinematic with its two-press skip, success pending,
+// the success and failure menus, the freeze of game time under a menu (a fixed step of 0),
+// the players' suspend requests, the menu signals and the four ways of leaving a mission.
+#include "Game/Controllers/ControllerManager.h"
+#include "Game/GlobalData/GlobalData.h"
+#include "Game/GlobalData/ProfileData/Profile.h"
+#include "Game/GlobalData/ProfileData/ProfileData.h"
+#include "Game/GlobalData/ProfileData/Statistics.h"
+#include "Game/Hud/GameMenuFlash.h"
+#include "Game/Scenes/BaseScene/LuaMemoryManager.h"
+#include "Game/Scenes/BaseScene/Player.h"
+#include "Game/Scenes/Mission/VorennaMission.h"
+#include "Game/Useful/VNStateMachine.h"
+#include "Game/Useful/VNTimer.h"
+#include "Game/VNManagers/MissionObjectivesManager/MissionObjectivesManager.h"
+#include "OrvexEngine/Interface/Engine/PhysicsModule.h"
+#include "OrvexEngine/Interface/Managers/SceneManager/OrvexSceneManager.h"
+#include "OrvexEngine/Interface/Managers/SceneManager/OverlayCurtain.h"
+#include "Platform/Vision/Physics/VisPhysXModule.h"
+#include "Tests/Game/Scenes/MissionTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+using S = CVorennaSceneBaseStateProcessing;
+
+// A campaign mission whose dialogue queue the test fills and whose way to the main menu the
+// test records instead of changing scenes.
+class CStatesTestMission : public CVorennaMission
+{
+public:
+    using CVorennaMission::CVorennaMission;
+    bool IsDialogueQueueEmpty() const override { return m_iDialogueLines == 0; }
+    COrvexScene* CreateMainMenuScene(int32_t iStartPoint) override
+    {
+        m_vMenuStartPoints.push_back(iStartPoint);
+        return nullptr;
+    }
+    void Signal(int32_t iSignal, int32_t iPlayer = 0, bool bRelease = false)
+    {
+        OnInputSignal({iSignal, bRelease ? CInputAdapter::SIGNAL_RELEASED : CInputAdapter::SIGNAL_PRESSED, iPlayer});
+    }
+    void Send(int32_t iEvent) { GetStateMachine()->SendEvent(iEvent, 0.0f); }
+
+    int m_iDialogueLines = 0;
+    std::vector<int32_t> m_vMenuStartPoints;
+};
+
+class CMissionStatesTest : public MissionTest::CMissionFixture
+{
+protected:
+    void SetUp() override
+    {
+        MissionTest::CMissionFixture::SetUp();
+        CLuaMemoryManager::GetInstance().Clear();
+        CGlobalData::GetInstance()->m_session.m_gameType = GAME_TYPE_SINGLE_SCREEN;
+        if (CProfileData* pProfiles = CGlobalData::GetInstance()->GetProfileData())
+            pProfiles->GetProfile(0)->m_iNextMission = -1;
+    }
+    void TearDown() override
+    {
+        EndRunningMission();
+        m_vMissions.clear();
+        CLuaMemoryManager::GetInstance().Clear();
+        MissionTest::CMissionFixture::TearDown();
+    }
+    // One mission runs at a time, as under the scene manager: the one before ends first.
+    void EndRunningMission()
+    {
+        if (!m_vMissions.empty() && m_bRunning)
+            m_vMissions.back()->DeInit();
+        m_bRunning = false;
+    }
+    CStatesTestMission& Start(int32_t iPlayers = 1)
+    {
+        EndRunningMission();
+        m_bRunning = true;
+        m_vMissions.push_back(std::make_unique<CStatesTestMission>("Nowhere.vscene", iPlayers));
+        m_vMissions.back()->Init();
+        return *m_vMissions.back();
+    }
+    static bool SessionPaused() { return CGlobalData::GetInstance()->m_session.m_bPaused; }
+    static COrvexSceneManager* Scenes() { return GetOrvexEngine()->GetSceneManager(); }
+
+    std::vector<std::unique_ptr<CStatesTestMission>> m_vMissions;
+    bool m_bRunning = false;
+};
+
+TEST_F(CMissionStatesTest, AMissionStartsInPlayWithItsClockStoppedAndItsMenuHidden)
+{
+    CStatesTestMission& mission = Start();
+    ASSERT_NE(mission.GetStateMachine(), nullptr);
+    EXPECT_EQ(mission.GetMissionState(), S::STATE_PLAY);
+    EXPECT_EQ(mission.GetStateMachine()->GetPreviousState(), CStateMachine::NO_STATE);
+    EXPECT_EQ(mission.GetStateMachine()->GetStatesCount(), 7);
+    EXPECT_TRUE(mission.GetSceneTimer()->IsStopped()) << "entering play stops the mission clock";
+    ASSERT_NE(mission.GetGameMenu(), nullptr);
+    EXPECT_FALSE(mission.GetGameMenu()->IsShown());
+    EXPECT_EQ(mission.GetLeaveCode(), S::LEAVE_NONE);
+    ASSERT_NE(mission.GetPlayer(0), nullptr);
+    EXPECT_EQ(mission.GetPlayer(1), nullptr) << "a one-player mission makes one player";
+    EXPECT_EQ(mission.GetViewportPlayer(1), 0);
+    EXPECT_TRUE(mission.GetPlayer(0)->IsActive());
+}
+
+// The pause menu suspends the game; the next render step still runs the effects, the one
+// after freezes time with a fixed step of 0 and the physics paused; resuming lets it run.
+TEST_F(CMissionStatesTest, ThePauseMenuFreezesTimeWithAFixedStepOfZeroOneFrameLateAndResumingThawsIt)
+{
+    COrvexEngine* pEngine = GetOrvexEngine();
+    pEngine->SetFixedTimeStep(0.02f);
+    pEngine->SetUseFixedTimeStep(false);
+    CStatesTestMission& mission = Start();
+    mission.Signal(S::SIGNAL_PAUSE);
+    EXPECT_EQ(mission.GetMissionState(), S::STATE_PAUSE_MENU);
+    EXPECT_TRUE(SessionPaused());
+    EXPECT_EQ(mission.GetGameMenu()->GetMenuKind(), CGameMenuFlash::MENU_PAUSE);
+    EXPECT_FALSE(mission.GetSceneTimer()->IsStopped()) << "the clock runs while the game is suspended";
+    EXPECT_TRUE(mission.GetPlayer(0)->GetPauseEffect());
+
+    mission.Render(1);
+    EXPECT_FALSE(pEngine->GetUseFixedTimeStep()) << "one more frame with running effects";
+    mission.Render(1);
+    EXPECT_TRUE(pEngine->GetUseFixedTimeStep());
+    EXPECT_EQ(pEngine->GetFixedTimeStep(), 0.0f);
+    EXPECT_FLOAT_EQ(mission.GetSavedFixedTimeStep(), 0.02f);
+    if (vPhysXModule::GetInstance())
+    {
+        EXPECT_TRUE(CPhysicsModule::IsPaused());
+    }
+    const int iUpdatesBefore = mission.GetPlayer(0)->GetUpdateCount();
+    mission.OnNextFrame(0.0f);
+    EXPECT_EQ(mission.GetPlayer(0)->GetUpdateCount(), iUpdatesBefore) << "paused players do not advance";
+
+    mission.OnPauseMenuLeave(CGameMenuFlash::LEAVE_RESUME);
+    EXPECT_EQ(mission.GetMissionState(), S::STATE_PLAY);
+    EXPECT_FALSE(SessionPaused());
+    EXPECT_FALSE(mission.GetGameMenu()->IsShown());
+    mission.Render(1);
+    EXPECT_FALSE(pEngine->GetUseFixedTimeStep());
+    EXPECT_FLOAT_EQ(pEngine->GetFixedTimeStep(), 0.02f);
+    EXPECT_FLOAT_EQ(mission.GetSavedFixedTimeStep(), -1.0f);
+    EXPECT_FALSE(CPhysicsModule::IsPaused());
+    mission.OnNextFrame(0.1f);
+    EXPECT_EQ(mission.GetPlayer(0)->GetUpdateCount(), iUpdatesBefore + 1);
+}
+
+struct SPauseIgnoredCase
+{
+    const char* m_szName;
+    bool m_bSkipping;      // a cut-scene skip is in progress
+    bool m_bSessionPaused; // the game session is paused already
+    int32_t m_iExpectedState;
+};
+
+class CPauseIgnoredTest : public CMissionStatesTest, public ::testing::WithParamInterface<SPauseIgnoredCase>
+{
+};
+
+TEST_P(CPauseIgnoredTest, APauseSignalIsIgnoredWhileSkippingOrWhileTheSessionIsPaused)
+{
+    const SPauseIgnoredCase& c = GetParam();
+    CStatesTestMission& mission = Start();
+    if (c.m_bSkipping)
+    {
+        mission.Send(S::EVENT_ENTER_CINEMATIC);
+        ASSERT_EQ(Scenes()->GetCurrentCurtain()->GetState(), COverlayCurtain::CURTAIN_HIDDEN);
+        mission.Signal(S::SIGNAL_SKIP);
+        mission.Signal(S::SIGNAL_SKIP);
+        ASSERT_TRUE(mission.IsSkipping());
+    }
+    CGlobalData::GetInstance()->m_session.m_bPaused = c.m_bSessionPaused;
+    const int32_t iBefore = mission.GetMissionState();
+    mission.Signal(S::SIGNAL_PAUSE);
+    EXPECT_EQ(mission.GetMissionState(), c.m_iExpectedState) << "from state " << iBefore;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CPauseIgnoredTest,
+                         ::testing::Values(SPauseIgnoredCase{"Play", false, false, S::STATE_PAUSE_MENU},
+                                           SPauseIgnoredCase{"PlayPaused", false, true, S::STATE_PLAY},
+                                           SPauseIgnoredCase{"Skipping", true, false, S::STATE_CINEMATIC},
+                                           SPauseIgnoredCase{"SkippingPaused", true, true, S::STATE_CINEMATIC}),
+                         [](const ::testing::TestParamInfo<SPauseIgnoredCase>& info) { return info.param.m_szName; });
+
+// Skipping a cut-scene takes two presses: the first shows the prompt (only while the curtain
+// is hidden), the second covers the screen, pauses the physics and runs time in fixed steps.
+TEST_F(CMissionStatesTest, SkippingACutSceneNeedsTwoPressesWithTheCurtainHidden)
+{
+    COrvexEngine* pEngine = GetOrvexEngine();
+    CStatesTestMission& mission = Start();
+    mission.Send(S::EVENT_ENTER_CINEMATIC);
+    ASSERT_EQ(mission.GetMissionState(), S::STATE_CINEMATIC);
+    EXPECT_TRUE(CGlobalData::GetInstance()->m_session.m_bCinematicMode);
+    EXPECT_TRUE(mission.GetPlayer(0)->IsPaused());
+    COverlayCurtain* pCurtain = Scenes()->GetCurrentCurtain();
+    ASSERT_NE(pCurtain, nullptr);
+    ASSERT_EQ(pCurtain->GetState(), COverlayCurtain::CURTAIN_HIDDEN);
+
+    mission.Signal(S::SIGNAL_SKIP);
+    EXPECT_TRUE(mission.IsSkipPromptShown());
+    EXPECT_FALSE(mission.IsSkipping());
+    mission.Signal(S::SIGNAL_SKIP, 0, true); // a release goes to the menu
+    EXPECT_FALSE(mission.IsSkipping());
+    mission.Signal(S::SIGNAL_SKIP);
+    EXPECT_TRUE(mission.IsSkipping());
+    EXPECT_FALSE(mission.IsSkipPromptShown());
+    EXPECT_TRUE(pEngine->GetUseFixedTimeStep());
+    EXPECT_FLOAT_EQ(pEngine->GetFixedTimeStep(), S::SKIP_FIXED_TIME_STEP);
+    EXPECT_TRUE(Scenes()->m_bCurtainRequested);
+    if (vPhysXModule::GetInstance())
+    {
+        EXPECT_FALSE(CPhysicsModule::IsSimulationEnabled());
+    }
+
+    // The script leaves cinematic mode: play again, the physics runs, the players resume.
+    mission.Send(S::EVENT_LEAVE_CINEMATIC);
+    EXPECT_EQ(mission.GetMissionState(), S::STATE_PLAY);
+    EXPECT_FALSE(mission.IsSkipping());
+    EXPECT_FALSE(Scenes()->m_bCurtainRequested);
+    EXPECT_TRUE(CPhysicsModule::IsSimulationEnabled());
+    EXPECT_FALSE(mission.GetPlayer(0)->IsPaused());
+    EXPECT_FALSE(CGlobalData::GetInstance()->m_session.m_bCinematicMode);
+}
+
+TEST_F(CMissionStatesTest, ASkipPressWhileTheCurtainIsNotHiddenShowsNoPrompt)
+{
+    CStatesTestMission& mission = Start();
+    mission.Send(S::EVENT_ENTER_CINEMATIC);
+    COverlayCurtain* pCurtain = Scenes()->GetCurrentCurtain();
+    ASSERT_NE(pCurtain, nullptr);
+    pCurtain->ShowImmediately();
+    mission.Signal(S::SIGNAL_SKIP);
+    mission.Signal(S::SIGNAL_SKIP);
+    EXPECT_FALSE(mission.IsSkipPromptShown());
+    EXPECT_FALSE(mission.IsSkipping());
+    pCurtain->HideImmediately();
+}
+
+TEST_F(CMissionStatesTest, SuccessWaitsForTheLastLineOfDialogueThenShowsTheSuccessMenu)
+{
+    CStatesTestMission& mission = Start();
+    CMissionObjectivesManager* pObjectives = mission.GetMissionObjectivesManager();
+    pObjectives->SetPrimaryObjectiveState(0, CMissionObjectivesManager::OBJECTIVE_IN_PROGRESS);
+    pObjectives->SetSecondaryObjectiveState(0, CMissionObjectivesManager::OBJECTIVE_IN_PROGRESS);
+    mission.m_iDialogueLines = 2;
+    mission.MissionAccomplished(0.0f);
+    EXPECT_EQ(mission.GetMissionState(), S::STATE_SUCCESS_PENDING);
+    for (int i = 0; i < 3; ++i)
+        mission.OnNextFrame(0.1f);
+    EXPECT_EQ(mission.GetMissionState(), S::STATE_SUCCESS_PENDING);
+    EXPECT_FALSE(mission.GetGameMenu()->IsShown());
+    mission.m_iDialogueLines = 0;
+    mission.OnNextFrame(0.1f);
+    EXPECT_EQ(mission.GetMissionState(), S::STATE_MISSION_COMPLETE);
+    EXPECT_EQ(mission.GetGameMenu()->GetMenuKind(), CGameMenuFlash::MENU_ACCOMPLISHED);
+    EXPECT_TRUE(SessionPaused());
+    EXPECT_EQ(pObjectives->GetPrimaryObjectiveState(0), CMissionObjectivesManager::OBJECTIVE_ACCOMPLISHED);
+    EXPECT_EQ(pObjectives->GetSecondaryObjectiveState(0), CMissionObjectivesManager::OBJECTIVE_FAILED);
+}
+
+TEST_F(CMissionStatesTest, FailureShowsTheFailureMenuAndFailsTheOpenObjectives)
+{
+    CStatesTestMission& mission = Start();
+    CMissionObjectivesManager* pObjectives = mission.GetMissionObjectivesManager();
+    pObjectives->SetPrimaryObjectiveState(1, CMissionObjectivesManager::OBJECTIVE_IN_PROGRESS);
+    pObjectives->SetPrimaryObjectiveState(0, CMissionObjectivesManager::OBJECTIVE_ACCOMPLISHED);
+    mission.MissionFailed("STR_FAIL", 0.0f);
+    EXPECT_EQ(mission.GetMissionState(), S::STATE_MISSION_FAILED);
+    EXPECT_EQ(mission.GetGameMenu()->GetMenuKind(), CGameMenuFlash::MENU_FAILED);
+    EXPECT_EQ(pObjectives->GetPrimaryObjectiveState(1), CMissionObjectivesManager::OBJECTIVE_FAILED);
+    EXPECT_EQ(pObjectives->GetPrimaryObjectiveState(0), CMissionObjectivesManager::OBJECTIVE_ACCOMPLISHED);
+    EXPECT_EQ(mission.GetPlayer(0)->GetRumbleClears(), 2) << "leaving play and entering failure";
+    mission.Send(S::EVENT_NEXT_MISSION);
+    EXPECT_EQ(mission.GetLeaveCode(), S::LEAVE_NONE) << "the failure menu has no next mission";
+    mission.Send(S::EVENT_QUIT);
+    EXPECT_EQ(mission.GetLeaveCode(), S::LEAVE_QUIT);
+    EXPECT_EQ(mission.m_vMenuStartPoints, std::vector<int32_t>{1});
+}
+
+struct SNextMissionCase
+{
+    const char* m_szName;
+    int32_t m_iNextMission;
+    int32_t m_iExpectedStartPoint;
+    int32_t m_iExpectedNextAfter;
+};
+
+class CNextMissionTest : public CMissionStatesTest, public ::testing::WithParamInterface<SNextMissionCase>
+{
+};
+
+TEST_P(CNextMissionTest, TheNextMissionOfTheProfileDecidesWhereTheSuccessMenuLeadsWithLeaveCodeOne)
+{
+    const SNextMissionCase& c = GetParam();
+    SProfile* pProfile = CGlobalData::GetInstance()->GetProfileData()->GetProfile(0);
+    pProfile->m_iNextMission = c.m_iNextMission;
+    CStatesTestMission& mission = Start();
+    CLuaMemoryManager::GetInstance().SetEntry("key", "value");
+    mission.MissionAccomplished(0.0f);
+    mission.OnNextFrame(0.1f);
+    ASSERT_EQ(mission.GetMissionState(), S::STATE_MISSION_COMPLETE);
+    mission.Send(S::EVENT_NEXT_MISSION);
+    EXPECT_EQ(mission.GetLeaveCode(), S::LEAVE_NEXT_SCENE);
+    EXPECT_EQ(mission.m_vMenuStartPoints, std::vector<int32_t>{c.m_iExpectedStartPoint});
+    EXPECT_EQ(pProfile->m_iNextMission, c.m_iExpectedNextAfter);
+    EXPECT_EQ(CLuaMemoryManager::GetInstance().GetEntry("key"), nullptr);
+    if (c.m_iNextMission >= 0)
+    {
+        EXPECT_EQ(CGlobalData::GetInstance()->m_session.m_lastScene, c.m_iNextMission);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CNextMissionTest,
+                         ::testing::Values(SNextMissionCase{"None", -1, 1, -1}, SNextMissionCase{"Special2", -2, 4, -1},
+                                           SNextMissionCase{"Special4", -4, 6, -1},
+                                           SNextMissionCase{"Mission5", 5, 1, 5}),
+                         [](const ::testing::TestParamInfo<SNextMissionCase>& info) { return info.param.m_szName; });
+
+class CCinematicSuspendTest : public CMissionStatesTest, public ::testing::WithParamInterface<int32_t>
+{
+};
+
+TEST_P(CCinematicSuspendTest, ASuspendDuringACinematicIsReplayedWhenTheCinematicEnds)
+{
+    const int32_t iPlayer = GetParam();
+    CGlobalData::GetInstance()->m_session.m_gameType = GAME_TYPE_SPLIT_SCREEN;
+    CStatesTestMission& mission = Start(2);
+    ASSERT_NE(mission.GetPlayer(iPlayer), nullptr);
+    mission.Send(S::EVENT_ENTER_CINEMATIC);
+    mission.GetPlayer(iPlayer)->GetSuspendEvent().Call(iPlayer);
+    EXPECT_EQ(mission.GetPendingSuspendedPlayer(), iPlayer);
+    mission.Send(S::EVENT_LEAVE_CINEMATIC);
+    EXPECT_EQ(mission.GetPendingSuspendedPlayer(), -1);
+    EXPECT_TRUE(mission.GetPlayer(iPlayer)->IsPaused()) << "the remembered suspend ran";
+    EXPECT_FALSE(mission.GetPlayer(1 - iPlayer)->IsPaused());
+    mission.GetPlayer(iPlayer)->GetResumeEvent().Call(iPlayer);
+    EXPECT_FALSE(mission.GetPlayer(iPlayer)->IsPaused());
+}
+
+INSTANTIATE_TEST_SUITE_P(Players, CCinematicSuspendTest, ::testing::Values(0, 1));
+
+TEST_F(CMissionStatesTest, ACrashedPlaneFailsAMissionButNeverEndsSurvival)
+{
+    CStatesTestMission& mission = Start();
+    CGlobalData::GetInstance()->m_session.m_gameType = GAME_TYPE_SURVIVAL;
+    mission.GetPlayer(0)->GetPlaneCrashedEvent().Call(0);
+    EXPECT_EQ(mission.GetMissionState(), S::STATE_PLAY);
+    CGlobalData::GetInstance()->m_session.m_gameType = GAME_TYPE_SINGLE_SCREEN;
+    mission.GetPlayer(0)->GetPlaneCrashedEvent().Call(0);
+    EXPECT_EQ(mission.GetMissionState(), S::STATE_MISSION_FAILED);
+}
+
+TEST_F(CMissionStatesTest, RestartClearsTheCheckpointMemoryAndRestartFromCheckpointKeepsAndCountsIt)
+{
+    CStatistics* pStatistics = CGlobalData::GetInstance()->GetProfileData()->GetStatistics(0);
+    const int32_t iRestarts = pStatistics->m_iCheckpointRestarts;
+    {
+        CStatesTestMission& mission = Start();
+        CLuaMemoryManager::GetInstance().SetEntry("bridge", "down");
+        mission.MissionFailed("", 0.0f);
+        mission.Send(S::EVENT_RESTART_FROM_CHECKPOINT);
+        EXPECT_EQ(mission.GetLeaveCode(), S::LEAVE_RESTART_FROM_CHECKPOINT);
+        EXPECT_STREQ(CLuaMemoryManager::GetInstance().GetEntry("bridge"), "down");
+        EXPECT_EQ(pStatistics->m_iCheckpointRestarts, iRestarts + 1);
+    }
+    CStatesTestMission& second = Start();
+    second.Signal(S::SIGNAL_PAUSE);
+    second.OnPauseMenuLeave(CGameMenuFlash::LEAVE_RESTART);
+    EXPECT_EQ(second.GetLeaveCode(), S::LEAVE_RESTART);
+    EXPECT_EQ(CLuaMemoryManager::GetInstance().GetEntry("bridge"), nullptr);
+    EXPECT_EQ(pStatistics->m_iCheckpointRestarts, iRestarts + 1);
+    // Each restart handed the scene manager a new mission of the same scene.
+    COrvexScene* pNext = Scenes()->GetNextScene();
+    ASSERT_NE(pNext, nullptr);
+    EXPECT_STREQ(pNext->GetName(), "Nowhere.vscene");
+}
+
+TEST_F(CMissionStatesTest, QuitFromThePauseMenuLeavesWithCodeTwoForTheMainMenu)
+{
+    CStatesTestMission& mission = Start();
+    CGlobalData::GetInstance()->m_session.m_currentScene = 3;
+    mission.Signal(S::SIGNAL_PAUSE);
+    mission.OnPauseMenuLeave(CGameMenuFlash::LEAVE_QUIT);
+    EXPECT_EQ(mission.GetLeaveCode(), S::LEAVE_QUIT);
+    EXPECT_EQ(mission.m_vMenuStartPoints, std::vector<int32_t>{1});
+    EXPECT_EQ(CGlobalData::GetInstance()->m_session.m_lastScene, 3);
+    EXPECT_EQ(mission.GetLeftInState(), S::STATE_PAUSE_MENU);
+}
+
+// The menu signals: player 1's are ignored in a one-player game, signal 13 cycles the camera
+// in play only, signal 2 pauses only for a keyboard player, the rest go to the menu.
+TEST_F(CMissionStatesTest, MenuSignalsAreRoutedByPlayerStateAndControls)
+{
+    CStatesTestMission& mission = Start();
+    mission.Signal(S::SIGNAL_PAUSE, 1);
+    EXPECT_EQ(mission.GetMissionState(), S::STATE_PLAY) << "player 1 does not play a one-player game";
+    mission.Signal(S::SIGNAL_CYCLE_CAMERA);
+    EXPECT_EQ(mission.GetPlayer(0)->GetCameraViewCycles(), 1);
+    EXPECT_EQ(mission.GetGameMenu()->TakeQueuedSignal(), -1) << "the camera signal goes nowhere else";
+
+    SProfile* pProfile = CGlobalData::GetInstance()->GetProfileData()->GetProfile(0);
+    pProfile->SetControllerType(CControllerManager::EMCT_PAD);
+    mission.Signal(S::SIGNAL_KEYBOARD_PAUSE);
+    EXPECT_EQ(mission.GetMissionState(), S::STATE_PLAY);
+    EXPECT_EQ(mission.GetGameMenu()->TakeQueuedSignal(), S::SIGNAL_KEYBOARD_PAUSE);
+    pProfile->SetControllerType(CControllerManager::EMCT_KEYBOARD_MOUSE);
+    mission.Signal(S::SIGNAL_KEYBOARD_PAUSE);
+    EXPECT_EQ(mission.GetMissionState(), S::STATE_PAUSE_MENU);
+
+    mission.Signal(S::SIGNAL_CYCLE_CAMERA);
+    EXPECT_EQ(mission.GetPlayer(0)->GetCameraViewCycles(), 1) << "only in play";
+    mission.Signal(5);
+    EXPECT_EQ(mission.GetGameMenu()->TakeQueuedSignal(), 5);
+    mission.Signal(S::SIGNAL_PAUSE);
+    EXPECT_EQ(mission.GetMissionState(), S::STATE_PLAY) << "the pause signal resumes from the pause menu";
+}
+
+TEST_F(CMissionStatesTest, AProfileResetLetsTheCheckpointMemoryGoAndLeavesTheScene)
+{
+    CStatesTestMission& mission = Start();
+    CLuaMemoryManager::GetInstance().SetEntry("a", "b");
+    mission.OnProfileReset(0);
+    EXPECT_EQ(CLuaMemoryManager::GetInstance().GetEntry("a"), nullptr);
+    EXPECT_EQ(mission.GetMissionState(), S::STATE_PLAY);
+    EXPECT_EQ(mission.GetLeaveCode(), S::LEAVE_NONE);
+}
+} // namespace
