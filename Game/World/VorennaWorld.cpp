@@ -1,6 +1,9 @@
 #include "Game/World/VorennaWorld.h"
 
+#include "Game/CustomRenderLoop/CustomRenderLoop.h"
 #include "Game/CustomRenderLoop/PostProcessComponents.h"
+#include "Game/GlobalData/GameData.h"
+#include "Game/GlobalData/GameDataTables.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/XmlConfigDocument.h"
 #include "Game/World/Clouds/CloudsSystem.h"
@@ -13,6 +16,17 @@
 #include "Game/World/Physics/VNPhysXManager.h"
 #include "Game/World/Trails/TrailManagers.h"
 #include "Game/World/TreeMaps/TreeCollisionMap.h"
+#include "Game/Objects/InteractiveObject.h"
+#include "Game/Scenes/BaseScene/GlobalAccess.h"
+#include "Game/Scenes/BaseScene/ObjectAccess.h"
+#include "Game/VNEnginePlugin/NativeVN_Vehicles.h"
+#include "Game/VNEnginePlugin/VNEnginePlugin.h"
+#include "OrvexEngine/EnginePlugin/EditorObjectsContainer.h"
+#include "OrvexEngine/EnginePlugin/OrvexEnginePlugin.h"
+#include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
+#include "OrvexEngine/Interface/Objects/Camera.h"
+#include "OrvexEngine/Interface/Objects/Path3D.h"
+#include "OrvexEngine/Interface/Useful/XmlLoader.h"
 #include "OrvexEngine/Implementation/Engine/OrvexThreadedTask.h"
 #include "OrvexEngine/Interface/Engine/Config/ConfigData.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
@@ -27,6 +41,9 @@
 #include "Platform/Vision/Scene/VisBaseEntity.h"
 #include "Platform/Vision/Scene/VisLightSource.h"
 #include "Platform/Vision/Scene/VisMirrorManager.h"
+#include "Platform/Vision/Scene/VisSunGlare.h"
+#include "Platform/Vision/VisFile.h"
+#include "Platform/Vision/VisFileStream.h"
 #include "Platform/Vision/Scene/VisWorld.h"
 #include "Platform/Vision/Terrain/VisTerrain.h"
 #include "Platform/Vision/VisForwardRenderingSystem.h"
@@ -39,6 +56,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace
 {
@@ -128,6 +146,38 @@ float WorldResourceTime()
     const VisTimer_cl* pTimer = Vision::GetTimer();
     return pTimer ? static_cast<float>(pTimer->GetTime()) : 0.0f;
 }
+
+// The terrain shader's constant that takes the light direction (x, y, z, 0).
+const char* const TERRAIN_LIGHT_CONSTANT = "g_vLightDir";
+
+// x, y and z normalised (w 1); a vector of length 0 is left as it is.
+OrvexVector3f WorldNormalised(const OrvexVector3f& v)
+{
+    const float fLength = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    if (!(fLength > 0.0f))
+        return v;
+    return OrvexVector3f(v.x / fLength, v.y / fLength, v.z / fLength);
+}
+
+// Keeps a terrain sector and the textures of its surface's terrain slots resident: each taken,
+// stamped with the resource clock, loaded when it is not, and let go again. The surface record
+// is made when the sector has none.
+void MakeSectorResident(VTerrainSector* pSector)
+{
+    pSector->AddRef();
+    pSector->SetLastUseTime(WorldResourceTime());
+    pSector->EnsureLoaded();
+    VTerrainSectorSurface* pSurface = pSector->CreateSurface();
+    for (int i = CVorennaWorld::FIRST_TERRAIN_TEXTURE_SLOT; i <= CVorennaWorld::LAST_TERRAIN_TEXTURE_SLOT; ++i)
+        if (VTextureObject* pTexture = pSurface->m_spTextures[i])
+        {
+            pTexture->AddRef();
+            pTexture->UpdateTimeStamp();
+            pTexture->EnsureLoaded();
+            pTexture->Release();
+        }
+    pSector->Release();
+}
 } // namespace
 
 const STerrainDesc* WorldTerrainDesc()
@@ -149,6 +199,15 @@ CVorennaWorld::CVorennaWorld(const char* szSceneFileName) : m_sSceneFileName(szS
     m_pTurretBulletSmoke = std::make_unique<CTurretBulletSmokeManager>();
     m_pWingTipTrails = std::make_unique<CWingTipTrailsManager>();
     m_pPhysXManager = std::make_unique<CVNPhysXManager>();
+    m_Paths.reserve(242);
+
+    // Split-screen renderer nodes made from now on get the first node's post-processing.
+    if (COrvexEngine* pEngine = GetOrvexEngine())
+        if (CRenderManager* pRenderManager = pEngine->GetRenderManager())
+        {
+            pRenderManager->GetViewportReadyEvent().Add(this, &CVorennaWorld::OnRenderSettingsChanged);
+            m_bRenderSettingsSubscribed = true;
+        }
 
     const CGlobalData* pGlobal = CGlobalData::GetInstance();
     const int32_t iGameType = pGlobal ? pGlobal->m_session.m_gameType : 0;
@@ -163,11 +222,15 @@ CVorennaWorld::CVorennaWorld(const char* szSceneFileName) : m_sSceneFileName(szS
 
     LoadScene(m_sSceneFileName.c_str(), 0);
 
+    if (pGlobal && SortsStaticGeometryFrontToBack(pGlobal->m_session.m_currentScene))
+        Vision::Renderer.SetStaticGeometrySortingCriterion(0);
     AdaptRenderingToQuality();
     TouchTerrain();
 
     CLoadCollisions_ThreadedTask collisions(this);
     RunLoadingTask(collisions);
+
+    CCustomRenderLoop::SetMainRenderContextRenderLoop();
 
     // The clouds: fog layers lie on the terrain where there is one, else on the sea.
     if (const STerrainDesc* pTerrain = WorldTerrainDesc())
@@ -181,7 +244,11 @@ CVorennaWorld::CVorennaWorld(const char* szSceneFileName) : m_sSceneFileName(szS
 
     CreateWeather();
 
-    SetUpLights();
+    SetUpShadowDirection();
+    SetUpSkyAndLights();
+    CollectPaths();
+    if (CCustomRenderLoop* pLoop = CCustomRenderLoop::GetRenderLoop())
+        pLoop->SetWorld(this);
     m_bTrailFrameFlag = false;
 
     CPreChacheFiles_ThreadedTask preCache;
@@ -195,6 +262,7 @@ CVorennaWorld::CVorennaWorld(const char* szSceneFileName) : m_sSceneFileName(szS
                 m_pTerrainCollision->GetSectorCount(), m_pStaticMeshCollision->GetActorCount(),
                 m_pWaterCollision->GetActorCount(), static_cast<double>(m_fFarClip));
     LogWeather();
+    LogSkyAndSun();
 }
 
 int32_t CVorennaWorld::GetTreeMapSize() const
@@ -227,12 +295,24 @@ CVorennaWorld::~CVorennaWorld()
     m_pTerrainCollision.reset();
     m_pStaticMeshCollision.reset();
     m_pWaterCollision.reset();
+    CCustomRenderLoop* pLoop = CCustomRenderLoop::GetRenderLoop();
+    if (pLoop && pLoop->GetWorld() == this)
+        pLoop->SetWorld(nullptr);
     m_pMoon.reset();
     m_pClouds.reset();
     m_pPrecipitation.reset();
     m_pDust.reset();
+    if (pLoop)
+        pLoop->DestroySkyBox();
     m_pLensFlares.reset();
     m_pFogColorChanger.reset();
+    if (pLoop)
+        pLoop->DeleteExtraPass();
+    Vision::World.SetActiveSky(nullptr);
+    if (m_bRenderSettingsSubscribed)
+        if (COrvexEngine* pEngine = GetOrvexEngine())
+            if (CRenderManager* pRenderManager = pEngine->GetRenderManager())
+                pRenderManager->GetViewportReadyEvent().Remove(this, &CVorennaWorld::OnRenderSettingsChanged);
 
     UnloadScene();
 
@@ -240,7 +320,10 @@ CVorennaWorld::~CVorennaWorld()
     m_pBulletSmoke.reset();
     m_pTurretBulletSmoke.reset();
     CVaporTrail::StaticShutdown();
+    Vision::Renderer.SetRendererNode(0, nullptr);
+    VisRenderContext_cl::GetMainRenderContext()->SetRenderLoop(nullptr);
     m_pPhysXManager.reset();
+    Vision::Renderer.SetStaticGeometrySortingCriterion(1);
 }
 
 void CVorennaWorld::UnloadScene()
@@ -249,6 +332,11 @@ void CVorennaWorld::UnloadScene()
     if (m_bSceneUnloaded)
         return;
     m_bSceneUnloaded = true;
+    // The sun, the lights, the paths and the lower clouds go with the scene.
+    m_pSunObject = nullptr;
+    m_DirectionalLights.clear();
+    m_Paths.clear();
+    m_pLowerClouds = nullptr;
     // The static collision stands on the scene's terrain sectors and static meshes: it goes first.
     m_pTerrainCollision.reset();
     m_pStaticMeshCollision.reset();
@@ -387,6 +475,22 @@ void CVorennaWorld::PreloadSurvivalPlanes()
             (session.m_gameType & GAME_TYPE_SURVIVAL) && (session.m_gameType & GAME_TYPE_SINGLE_SCREEN);
         if (!bSinglePlayerSurvival && session.m_selectedPlane[1] != PLANE_NONE)
             planes.push_back(session.m_selectedPlane[1]);
+        if (session.m_gameType & GAME_TYPE_SURVIVAL)
+            if (CVectorSimple<SSurvivalWave>* pWaves = pGlobal->m_survivalData.GetSurvivalMissionData(session.m_currentScene))
+                for (int i = 0; i < pWaves->GetCount(); ++i)
+                {
+                    const int32_t iPlane = (*pWaves)[i].m_iPlaneType;
+                    if (iPlane == PLANE_NONE || std::find(planes.begin(), planes.end(), iPlane) != planes.end())
+                        continue;
+                    if (iPlane < 0 || iPlane >= PLANE_COUNT)
+                    {
+                        ORVEX_REPORT_BAD_INPUT("CVorennaWorld::PreloadSurvivalPlanes", CSurvivalData::XML_FILE_NAME,
+                                               "wave %d of scene %d names plane %d, no plane of the game (0 to %d); skipped",
+                                               i, session.m_currentScene, iPlane, PLANE_COUNT - 1);
+                        continue;
+                    }
+                    planes.push_back(iPlane);
+                }
         for (int32_t iPlane : planes)
             if (iPlane >= 0 && iPlane < PLANE_COUNT)
                 AddPlaneFilesToPreloadList(*pGlobal->m_gameData.GetBasePlaneConfig(iPlane), list);
@@ -463,12 +567,8 @@ void CVorennaWorld::TouchTerrain()
     {
         VTerrainSector* pSector =
             pTerrain->GetSector(i % pTerrain->GetConfig().m_iSectorsX, i / pTerrain->GetConfig().m_iSectorsX);
-        if (!pSector)
-            continue;
-        pSector->AddRef();
-        pSector->SetLastUseTime(WorldResourceTime());
-        pSector->EnsureLoaded();
-        pSector->Release();
+        if (pSector)
+            MakeSectorResident(pSector);
     }
 }
 
@@ -482,15 +582,97 @@ void CVorennaWorld::CreateWorldCollisions()
     m_pWaterCollision->SetGroup(WORLD_WATER_CATEGORY);
 }
 
-void CVorennaWorld::SetUpLights()
+void CVorennaWorld::SetUpShadowDirection()
 {
-    if (const STerrainDesc* pTerrain = WorldTerrainDesc())
+    const STerrainDesc* pTerrain = WorldTerrainDesc();
+    if (!pTerrain)
+        return;
+    OrvexVector3f vLight = pTerrain->m_vLightDir;
+    const CGlobalData* pGlobal = CGlobalData::GetInstance();
+    if (pGlobal && pGlobal->m_session.m_currentScene == RAISED_SUN_SCENE)
+    {
+        vLight = WorldNormalised(vLight);
+        vLight.z += RAISED_SUN_LIFT;
+        vLight = WorldNormalised(vLight);
+        vLight.w = pTerrain->m_vLightDir.w;
+    }
+    if (COrvexEngine* pEngine = GetOrvexEngine())
+        if (CRenderManager* pRenderManager = pEngine->GetRenderManager())
+        {
+            pRenderManager->ResetShadows();
+            pRenderManager->SetFakeShadowDirection(vLight.x, vLight.y, vLight.z, vLight.w);
+        }
+}
+
+void CVorennaWorld::SetUpSkyAndLights()
+{
+    const STerrainDesc* pTerrain = WorldTerrainDesc();
+    // The sky box, when the sky's name has a file name.
+    if (pTerrain)
+    {
+        const std::string sSky = pTerrain->m_sSkyBoxModel.AsChar() ? pTerrain->m_sSkyBoxModel.AsChar() : "";
+        const size_t uSlash = sSky.find_last_of("/\\");
+        const bool bFileName = !sSky.empty() && (uSlash == std::string::npos || uSlash + 1 < sSky.size());
+        CCustomRenderLoop* pLoop = CCustomRenderLoop::GetRenderLoop();
+        if (bFileName && pLoop)
+            pLoop->CreateSkyBox(sSky.c_str(), pTerrain->m_fSkyBoxScale, pTerrain->m_fSkyBoxFarClip);
+        if (m_pLensFlares)
+        {
+            m_pLensFlares->m_fBlindMaxAlpha = pTerrain->m_fBlindMaxAlpha;
+            m_pLensFlares->m_fFlaresMaxAlpha = pTerrain->m_fFlaresMaxAlpha;
+        }
+    }
+
+    // The sun: the terrain's light, or the direction of the scene's first sun glare.
+    if (pTerrain)
     {
         m_afSunDirection[0] = pTerrain->m_vLightDir.x;
         m_afSunDirection[1] = pTerrain->m_vLightDir.y;
         m_afSunDirection[2] = pTerrain->m_vLightDir.z;
         m_afSunDirection[3] = pTerrain->m_vLightDir.w;
     }
+    if (VisSunGlare_cl* pGlare = VisSunGlareManager_cl::GetGlare(0))
+    {
+        m_pSunObject = pGlare;
+        for (int i = 0; i < 4; ++i)
+            m_afSunDirection[i] = pGlare->GetDirection()[i];
+    }
+
+    // The terrain's light: every sector resident, and the two-weight terrain shader lit from
+    // the sun.
+    if (VTerrainManager::GetTerrainCount() > 0)
+    {
+        const OrvexVector3f vSun =
+            WorldNormalised(OrvexVector3f(m_afSunDirection[0], m_afSunDirection[1], m_afSunDirection[2]));
+        m_afSunDirection[0] = vSun.x;
+        m_afSunDirection[1] = vSun.y;
+        m_afSunDirection[2] = vSun.z;
+        const VTerrain* pTerrainGrid = VTerrainManager::GetTerrain(0);
+        const int iColumns = pTerrainGrid->GetConfig().m_iSectorsX;
+        for (int iY = 0; iY < pTerrainGrid->GetConfig().m_iSectorsY; ++iY)
+            for (int iX = 0; iX < iColumns; ++iX)
+            {
+                VTerrainSector* pSector = pTerrainGrid->GetSector(iX, iY);
+                if (!pSector)
+                    continue;
+                MakeSectorResident(pSector);
+                const VTerrainSectorSurface* pSurface = pSector->GetSurface();
+                if (!pSurface || !pSurface->m_spTechnique || pSurface->m_sEffectName != TERRAIN_LIGHT_EFFECT)
+                    continue;
+                for (int i = 0; i < pSurface->m_spTechnique->GetShaderCount(); ++i)
+                {
+                    VCompiledShaderPass* pPass = pSurface->m_spTechnique->GetShader(i);
+                    if (!pPass)
+                        continue;
+                    if (pPass->DeclaresVertexConstant(TERRAIN_LIGHT_CONSTANT))
+                        pPass->SetVertexConstant(TERRAIN_LIGHT_CONSTANT, vSun.x, vSun.y, vSun.z, 0.0f);
+                    if (pPass->DeclaresPixelConstant(TERRAIN_LIGHT_CONSTANT))
+                        pPass->SetPixelConstant(TERRAIN_LIGHT_CONSTANT, vSun.x, vSun.y, vSun.z, 0.0f);
+                }
+            }
+    }
+
+    // The scene's directional lights with the directions they were placed with.
     for (int i = 0; i < VisLightSource_cl::GetLightCount(); ++i)
     {
         VisLightSource_cl* pLight = VisLightSource_cl::GetLight(i);
@@ -498,6 +680,99 @@ void CVorennaWorld::SetUpLights()
             continue;
         const float* d = pLight->GetDirection();
         m_DirectionalLights.push_back({pLight, {d[0], d[1], d[2], 1.0f}});
+    }
+}
+
+void CVorennaWorld::CollectPaths()
+{
+    OrvexEnginePlugin_cl* pPlugin = GetOrvexEnginePlugin();
+    TEditorObjectsContainer<CPath3D>* pPaths = pPlugin ? pPlugin->GetPath3DContainer() : nullptr;
+    if (!pPaths)
+        return;
+    for (int i = 0; i < pPaths->GetCount(); ++i)
+    {
+        CPath3D* pPath = pPaths->Get(i);
+        if (!pPath)
+            continue;
+        if (const CNativeOrvex_EditorObject* pEditorObject = pPaths->GetEditorObject(i))
+            pPath->SetName(pEditorObject->GetName());
+        m_Paths.push_back(pPath);
+    }
+}
+
+void CVorennaWorld::LogSkyAndSun() const
+{
+    const CCustomRenderLoop* pLoop = CCustomRenderLoop::GetRenderLoop();
+    OrvexRunLog("sky and sun: sky box %s, %s, %d directional lights, %d paths, static geometry sorting %d",
+                pLoop && pLoop->GetSkyBox() ? "on" : "off", m_pSunObject ? "sun glare" : "no sun glare",
+                GetDirectionalLightCount(), GetPathCount(), Vision::Renderer.GetStaticGeometrySortingCriterion());
+}
+
+// ---- split screen
+
+void CVorennaWorld::OnRenderSettingsChanged(int iNode)
+{
+    IVRendererNode* pNode = Vision::Renderer.GetRendererNode(iNode);
+    IVRendererNode* pFirst = Vision::Renderer.GetRendererNode(0);
+    if (!pNode && !pFirst)
+    {
+        CCustomRenderLoop* pLoop = CCustomRenderLoop::GetRenderLoop();
+        if (!pLoop)
+            pLoop = CCustomRenderLoop::SetMainRenderContextRenderLoop();
+        VisRenderContext_cl::GetMainRenderContext()->SetRenderLoop(pLoop);
+        return;
+    }
+    VForwardRenderingSystem* pForward = dynamic_cast<VForwardRenderingSystem*>(pNode);
+    VForwardRenderingSystem* pFirstForward = dynamic_cast<VForwardRenderingSystem*>(pFirst);
+    if (pForward && pForward->GetFinalTargetContext())
+    {
+        CCustomRenderLoop* pLoop = CCustomRenderLoop::GetRenderLoop();
+        if (!pLoop)
+            pLoop = CCustomRenderLoop::SetMainRenderContextRenderLoop();
+        pForward->GetFinalTargetContext()->SetRenderLoop(pLoop);
+    }
+    for (VForwardRenderingSystem* pMarked : {pFirstForward, pForward})
+        if (pMarked && pMarked->GetFinalTargetContext())
+            if (IVisVisibilityCollector_cl* pCollector = pMarked->GetFinalTargetContext()->GetVisibilityCollector())
+                pCollector->MarkForRecomputation();
+
+    if (pForward && pFirstForward && pForward != pFirstForward)
+        for (int i = 0; i < pFirstForward->GetPostProcessorCount(); ++i)
+        {
+            const VPostProcessingBaseComponent* pSource = pFirstForward->GetPostProcessor(i);
+            VPostProcessingBaseComponent* pClone = nullptr;
+            if (dynamic_cast<const CPostProcessScattering*>(pSource))
+                pClone = new CPostProcessScattering;
+            else if (dynamic_cast<const CPostProcessMotionBlur*>(pSource))
+                pClone = new CPostProcessMotionBlur;
+            else if (dynamic_cast<const CAntialiasing*>(pSource))
+            {
+                pForward->AddPostProcessor(new CAntialiasing);
+                continue;
+            }
+            if (!pClone)
+                continue;
+            // Every setting the component has, copied by name; the clone takes the active state.
+            for (int iVariable = 0; iVariable < pSource->GetVariableCount(); ++iVariable)
+            {
+                const char* szName = pSource->GetVariableAt(iVariable)->GetName();
+                pClone->SetVariable(szName, pSource->GetVariableValue(szName).c_str());
+            }
+            pClone->SetActive(pSource->IsActive());
+            pForward->AddPostProcessor(pClone);
+        }
+
+    if (pForward)
+    {
+        const CRenderManager* pRenderManager = GetOrvexEngine() ? GetOrvexEngine()->GetRenderManager() : nullptr;
+        const EScreenLayout eLayout = pRenderManager ? pRenderManager->GetScreenLayout() : SCREEN_LAYOUT_SINGLE;
+        const bool bSplitScreen = eLayout != SCREEN_LAYOUT_SINGLE;
+        for (int i = 0; i < pForward->GetPostProcessorCount(); ++i)
+            if (CPostProcessMotionBlur* pBlur = dynamic_cast<CPostProcessMotionBlur*>(pForward->GetPostProcessor(i)))
+            {
+                pBlur->CreateShaders(bSplitScreen);
+                break;
+            }
     }
 }
 
@@ -523,6 +798,7 @@ void CVorennaWorld::PreRenderUpdate(int32_t iScreenIndex)
         m_pPrecipitation->PreRender(iScreenIndex);
     if (m_pDust)
         m_pDust->PreRender(iScreenIndex);
+    AimSunAndLights(iScreenIndex);
     // The trails update once per frame, in the first view rendered after Update.
     if (!m_bTrailFrameFlag)
     {
@@ -535,6 +811,49 @@ void CVorennaWorld::PreRenderUpdate(int32_t iScreenIndex)
     {
         const VisTimer_cl* pTimer = Vision::GetTimer();
         m_pMoon->PreRender(pTimer ? pTimer->GetTimeDifference() : 0.0f);
+    }
+    // The lower clouds under the view's player; a screen without a player object (no plane,
+    // no paratrooper, no player) leaves them where they are.
+    if (m_pLowerClouds && iScreenIndex >= 1)
+    {
+        IGlobalAccess* pAccess = GetGlobalAccess();
+        IObjectAccess* pObjects = pAccess ? pAccess->GetObjectAccess() : nullptr;
+        const CInteractiveObject* pPlayer = pObjects ? pObjects->GetPlayerObject(iScreenIndex - 1) : nullptr;
+        if (pPlayer)
+        {
+            const OrvexVector3f& vPosition = pPlayer->GetGlobalPosition();
+            m_pLowerClouds->SetPosition(VisVector_cl(vPosition.x, vPosition.y, 0.0f));
+        }
+    }
+}
+
+void CVorennaWorld::AimSunAndLights(int32_t iScreenIndex)
+{
+    if (!m_pSunObject)
+        return;
+    COrvexEngine* pEngine = GetOrvexEngine();
+    const CRenderManager* pRenderManager = pEngine ? pEngine->GetRenderManager() : nullptr;
+    const int32_t iCurrent = pRenderManager ? pRenderManager->GetCurrentScreenIndex() : -1;
+    const SScreenViewport* pScreen = iCurrent >= 0 ? pRenderManager->GetScreenViewport(iCurrent) : nullptr;
+    const VisRenderContext_cl* pContext = VisRenderContext_cl::GetCurrentContext();
+    if (!pScreen || !pScreen->m_pCamera || !pContext)
+        return;
+    (void)iScreenIndex;
+    const float fCameraHeight = pScreen->m_pCamera->GetGlobalPosition().z;
+    float fNear = 0.0f, fFar = 0.0f;
+    pContext->GetClipPlanes(fNear, fFar);
+    // The sun and the lights point at the same spot of the sky from any camera height.
+    const OrvexVector3f vSun = WorldNormalised(OrvexVector3f(m_afSunDirection[0] * fFar, m_afSunDirection[1] * fFar,
+                                                             m_afSunDirection[2] * fFar - fCameraHeight));
+    const float afSun[3] = {vSun.x, vSun.y, vSun.z};
+    m_pSunObject->SetDirection(afSun);
+    for (const SDirectionalLight& light : m_DirectionalLights)
+    {
+        const OrvexVector3f vLight =
+            WorldNormalised(OrvexVector3f(-light.m_afDirection[0] * fFar, -light.m_afDirection[1] * fFar,
+                                          -light.m_afDirection[2] * fFar - fCameraHeight));
+        const float afLight[3] = {-vLight.x, -vLight.y, -vLight.z};
+        light.m_pLight->SetDirection(afLight);
     }
 }
 
@@ -621,6 +940,107 @@ void CVorennaWorld::LogWeather() const
                 m_pPrecipitation ? "on" : "off", m_pDust ? "on" : "off", m_pMoon ? "on" : "off",
                 m_pLensFlares ? "on" : "off", m_pFogColorChanger && m_pFogColorChanger->IsActive() ? "on" : "off",
                 szTreeMap);
+}
+
+// ---- the pre-load list writer
+
+CVorennaWorld::EMenuPlanes CVorennaWorld::FlagMenuPlanes(const TiXmlElement* pRoot, const char* szSceneFileName,
+                                                          uint8_t (&auFlags)[130])
+{
+    if (!pRoot || std::string(pRoot->Value()) != "MissionObjectivesMapping")
+        return MENU_PLANES_NOT_A_MISSION_FILE;
+    const std::string sScene = szSceneFileName ? szSceneFileName : "";
+    for (const TiXmlElement* pMission = pRoot->FirstChildElement("Mission"); pMission;
+         pMission = pMission->NextSiblingElement("Mission"))
+    {
+        const char* szScene = pMission->Attribute("scene");
+        if (!szScene || sScene != szScene)
+            continue;
+        for (const TiXmlElement* pPlane = pMission->FirstChildElement("Plane"); pPlane;
+             pPlane = pPlane->NextSiblingElement("Plane"))
+        {
+            const char* szXml = pPlane->Attribute("xml");
+            for (int32_t i = 0; szXml && i < PLANE_COUNT; ++i)
+                if (std::strcmp(szXml, GetPlaneXMLConfigFileName(i)) == 0)
+                {
+                    auFlags[i] |= PLANE_FROM_MENU;
+                    break;
+                }
+        }
+        return MENU_PLANES_FOUND;
+    }
+    return MENU_PLANES_NO_MISSION;
+}
+
+std::string CVorennaWorld::WritePlanesByMissionText(const uint8_t (&auFlags)[130])
+{
+    TiXmlDocument document;
+    TiXmlElement* pRoot = new TiXmlElement("Planes");
+    document.LinkEndChild(pRoot);
+    for (int32_t i = 0; i < PLANE_COUNT; ++i)
+    {
+        if (!auFlags[i])
+            continue;
+        TiXmlElement* pPlane = new TiXmlElement("Plane");
+        pPlane->SetAttribute("iModel", i);
+        if (auFlags[i] & PLANE_FROM_SCENE)
+            pPlane->SetAttribute("fromScene", 1);
+        if (auFlags[i] & PLANE_FROM_MENU)
+            pPlane->SetAttribute("fromMenu", 1);
+        pRoot->LinkEndChild(pPlane);
+    }
+    TiXmlPrinter printer;
+    document.Accept(&printer);
+    return printer.CStr();
+}
+
+bool CVorennaWorld::_SavePlanes(const char* szSceneFileName)
+{
+    uint8_t auFlags[PLANE_COUNT] = {};
+    if (VNEnginePlugin_cl* pPlugin = GetVNEnginePlugin())
+        if (const TEditorObjectsContainer<CBasePlane>* pPlanes = pPlugin->GetPlaneContainer())
+            for (int i = 0; i < pPlanes->GetCount(); ++i)
+            {
+                const CNativeVN_BasePlane* pNative = static_cast<const CNativeVN_BasePlane*>(pPlanes->GetEditorObject(i));
+                const int32_t iType = pNative ? pNative->GetPlaneType() : -1;
+                if (iType >= 0 && iType < PLANE_COUNT)
+                    auFlags[iType] |= PLANE_FROM_SCENE;
+            }
+
+    TiXmlDocument document;
+    const EMenuPlanes eMenu = LoadXmlConfigDocument(MISSION_DATA_FILE, document, MAX_MISSION_DATA_SIZE)
+                                  ? FlagMenuPlanes(document.RootElement(), szSceneFileName, auFlags)
+                                  : MENU_PLANES_NOT_A_MISSION_FILE;
+    if (eMenu == MENU_PLANES_NOT_A_MISSION_FILE)
+    {
+        ORVEX_REPORT("CVorennaWorld::_SavePlanes",
+                     "CVorennaWorld::_SavePlanes - error during open/parsing of MenuScaleform/MissionData.xml file!");
+        return false;
+    }
+    if (eMenu == MENU_PLANES_NO_MISSION)
+        ORVEX_REPORT("CVorennaWorld::_SavePlanes",
+                     "CVorennaWorld::_SavePlanes - current scene is not specified in MenuScaleform/MissionData.xml, check: %s",
+                     szSceneFileName ? szSceneFileName : "");
+
+    const std::string sFile = GetPlanesByMissionFile(szSceneFileName);
+    if (sFile.empty())
+    {
+        ORVEX_REPORT("CVorennaWorld::_SavePlanes", "The scene %s has no extension: no pre-load list is named after it !",
+                     szSceneFileName ? szSceneFileName : "");
+        return false;
+    }
+    const std::string sText = WritePlanesByMissionText(auFlags);
+    IVFileOutStream* pStream = Vision::File.Create(sFile.c_str());
+    if (!pStream)
+    {
+        ORVEX_REPORT("CVorennaWorld::_SavePlanes", "%s cannot be written !", sFile.c_str());
+        return false;
+    }
+    const bool bWritten = pStream->Write(sText.data(), sText.size()) == sText.size() && pStream->Flush();
+    pStream->Close();
+    if (!bWritten)
+        ORVEX_REPORT("CVorennaWorld::_SavePlanes", "%s was not written whole !", sFile.c_str());
+    return bWritten;
 }
 
 // The airports of the scene's airport objects.

@@ -5,8 +5,10 @@
 // and the physics manager first (objects made while the scene file loads use them), the
 // aircraft the mission can show preloaded on worker tasks, the scene file, far clip, shadows
 // and post-processing by the graphics quality, the static collision of terrain, static meshes
-// and water (a worker task), and the terrain pinned. While a task runs the main thread only
-// runs idle engine frames, which never touch the physics scene. Main thread only.
+// and water (a worker task), the game's render loop installed, the weather, the sky box, the sun,
+// the terrain's light and the directional lights, the paths of the scene, and the terrain
+// pinned. While a task runs the main thread only runs idle engine frames, which never touch the
+// physics scene. Main thread only.
 #pragma once
 
 #include "OrvexEngine/Interface/Objects/World.h"
@@ -34,6 +36,7 @@ class VTextureObject;
 class vPhysXShapeProxy;
 class VisBaseEntity_cl;
 class VisLightSource_cl;
+class VisSunGlare_cl;
 struct SBasePlaneConfig;
 // The weather, the sky's moon and the sun's lens flare.
 class CDustManager;
@@ -65,13 +68,57 @@ public:
     static constexpr float MIN_FAR_CLIP = 3500.0f; // engine units
     static constexpr float MAX_FAR_CLIP = 8500.0f;
 
+    // The scenes whose static geometry is drawn front to back (sorting criterion 0):
+    // "Britain_MS_06.vscene", "Britain_MS_08.vscene" and "Britain_MS_09.vscene".
+    static bool SortsStaticGeometryFrontToBack(int32_t iScene) { return iScene == 5 || iScene == 7 || iScene == 8; }
+    // The scene whose sun stands higher than its terrain's light ("Pacific_MS_02.vscene"): the
+    // light direction is raised by this in z and normalised again.
+    static constexpr int32_t RAISED_SUN_SCENE = 23;
+    static constexpr float RAISED_SUN_LIFT = 0.5f;
+    // The terrain shader whose technique takes the light direction.
+    static constexpr const char* TERRAIN_LIGHT_EFFECT = "Terrain2Weight";
+    // The texture slots of a terrain sector's surface made resident with it.
+    static constexpr int FIRST_TERRAIN_TEXTURE_SLOT = 11;
+    static constexpr int LAST_TERRAIN_TEXTURE_SLOT = 14;
+    // The main menu's mission file the pre-load list writer reads, and its size limit (bytes).
+    static constexpr const char* MISSION_DATA_FILE = "MenuScaleform/MissionData.xml";
+    static constexpr size_t MAX_MISSION_DATA_SIZE = 1024 * 1024;
+    // Flags of a plane number in the pre-load list writer.
+    static constexpr uint8_t PLANE_FROM_SCENE = 1;
+    static constexpr uint8_t PLANE_FROM_MENU = 2;
+
     // The load sequence.
     explicit CVorennaWorld(const char* szSceneFileName);
     ~CVorennaWorld() override;
 
-    // Removes the game objects of the scene file, then unloads the engine scene; once, whether
-    // the mission or the destructor asks first.
+    // Lets go of what the world holds of the scene (sun, directional lights, paths, the lower
+    // clouds), removes the game objects of the scene file, then unloads the engine scene; once,
+    // whether the mission or the destructor asks first.
     void UnloadScene() override;
+
+    // Handler of the render manager's renderer-node event: installs the game's render loop on
+    // the new node's final render context and gives the node copies of the first node's
+    // scattering, motion blur and antialiasing (split screen).
+    void OnRenderSettingsChanged(int iNode);
+
+    // Development operation: rewrites the scene's pre-load list from the planes placed in the
+    // loaded scene and the planes the main menu's mission file offers for it. Nothing calls it
+    // while a mission loads. False (reported) when the mission file cannot be read or the list
+    // cannot be written; nothing is written then.
+    bool _SavePlanes(const char* szSceneFileName);
+    // Flags the planes the mission file (its root element) offers for the scene with
+    // PLANE_FROM_MENU: the <Plane> children of the first <Mission> whose "scene" is the scene
+    // file name (exactly), each by its "xml" compared exactly with the plane table's file
+    // names.
+    enum EMenuPlanes
+    {
+        MENU_PLANES_NOT_A_MISSION_FILE, // no <MissionObjectivesMapping> root: nothing flagged
+        MENU_PLANES_NO_MISSION,         // no mission of that scene: nothing flagged
+        MENU_PLANES_FOUND
+    };
+    static EMenuPlanes FlagMenuPlanes(const TiXmlElement* pRoot, const char* szSceneFileName, uint8_t (&auFlags)[130]);
+    // The pre-load list document of those flags, as text (no XML declaration).
+    static std::string WritePlanesByMissionText(const uint8_t (&auFlags)[130]);
 
     // Once per frame before the players and objects, when the session is not paused.
     void Update(float fDt);
@@ -110,8 +157,23 @@ public:
     int GetPreloadedShapeCount() const { return static_cast<int>(m_PreloadedShapes.size()); }
     bool GetTrailFrameFlag() const { return m_bTrailFrameFlag; }
 
-    int32_t GetPathCount() const { return 0; }
-    CPath3D* GetPath(int32_t /*iIndex*/) const { return nullptr; }
+    // The paths of the scene file, each named as in the scene; null out of range.
+    int32_t GetPathCount() const { return static_cast<int32_t>(m_Paths.size()); }
+    CPath3D* GetPath(int32_t iIndex) const
+    {
+        return iIndex >= 0 && iIndex < GetPathCount() ? m_Paths[static_cast<size_t>(iIndex)] : nullptr;
+    }
+    // The sun: the scene's first sun glare (null when it has none) and the sun's direction (the
+    // glare's, else the terrain's light direction).
+    VisSunGlare_cl* GetSunObject() const { return m_pSunObject; }
+    const float* GetSunDirection() const { return m_afSunDirection; }
+    // The scene's directional lights with their directions when the scene was loaded.
+    int32_t GetDirectionalLightCount() const { return static_cast<int32_t>(m_DirectionalLights.size()); }
+    VisLightSource_cl* GetDirectionalLight(int32_t iIndex) const
+    {
+        return iIndex >= 0 && iIndex < GetDirectionalLightCount() ? m_DirectionalLights[static_cast<size_t>(iIndex)].m_pLight
+                                                                  : nullptr;
+    }
     // The mission's airports: those the scene's airport objects made (each registers its
     // airport while it lives, in loading order; the world does not own them), then the
     // world's own, of which there are none. Null out of range.
@@ -145,7 +207,14 @@ private:
     void LoadPreloadList(SPlanePreloadList& list);
     void AdaptRenderingToQuality();
     void TouchTerrain();
-    void SetUpLights();
+    void SetUpSkyAndLights();
+    void CollectPaths();
+    // The light direction of the terrain, raised on the raised-sun scene, handed to the render
+    // manager as the fake shadows' direction with the engine's shadows off.
+    void SetUpShadowDirection();
+    // Aims the sun and the directional lights at the sky above the view of the screen.
+    void AimSunAndLights(int32_t iScreenIndex);
+    void LogSkyAndSun() const;
     void RunLoadingTask(class Orvex_ThreadedTask& task);
     // Rain, speed dust, lens flare, fog colour and moon, after the clouds; and the log line.
     void CreateWeather();
@@ -159,6 +228,9 @@ private:
         float m_afDirection[4];
     };
     std::vector<SDirectionalLight> m_DirectionalLights;
+    VisSunGlare_cl* m_pSunObject = nullptr; // not owned
+    std::vector<CPath3D*> m_Paths;          // not owned: the scene's path objects hold them
+    bool m_bRenderSettingsSubscribed = false;
     std::vector<VDynamicMesh*> m_PreloadedModels;         // one reference each
     std::vector<VTextureObject*> m_PreloadedTextures;     // one reference each (null kept)
     std::vector<vPhysXShapeProxy*> m_PreloadedShapes;     // one reference each

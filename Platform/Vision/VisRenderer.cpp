@@ -700,6 +700,7 @@ void VisRenderer_cl::Reset()
     m_iShadowCasters[0] = m_iShadowCasters[1] = 1;
     m_iShadowReceivers[0] = m_iShadowReceivers[1] = 1;
     m_uShadowOption = 1;
+    m_iStaticGeometrySorting = 1;
     CurrentContext() = nullptr;
     MainContext() = nullptr;
     VisFrameRecord::SetCurrentNodeIndex(-1);

@@ -53,12 +53,18 @@ public:
     void SetContext(VisRenderContext_cl* pContext) { m_pContext = pContext; }
     VisRenderContext_cl* GetContext() const { return m_pContext; }
 
+    // Asks the engine to recompute what the collector caches (its portal and its visibility
+    // results) before its next test; counted.
+    void MarkForRecomputation() { ++m_iRecomputationMarks; }
+    int GetRecomputationMarkCount() const { return m_iRecomputationMarks; }
+
     int GetVisibilityTestCount() const { return m_iVisibilityTests; }
     int GetFramesEndedCount() const { return m_iFramesEnded; }
 
 private:
     int m_iVisibilityTests = 0;
     int m_iFramesEnded = 0;
+    int m_iRecomputationMarks = 0;
     std::unordered_set<const VisBaseEntity_cl*> m_Visible;
     VSmartPtr<VisContextCamera_cl> m_spCamera;
     VisRenderContext_cl* m_pContext = nullptr;
@@ -360,6 +366,11 @@ public:
     // Raised by the game while it loads the meshes of its objects' models (1), lowered after (0).
     int m_iLoadingModels = 0;
 
+    // How the static geometry is sorted before it is drawn: 1 (by material, the engine's
+    // default) or 0 (front to back).
+    void SetStaticGeometrySortingCriterion(int iCriterion) { m_iStaticGeometrySorting = iCriterion; }
+    int GetStaticGeometrySortingCriterion() const { return m_iStaticGeometrySorting; }
+
 private:
     friend class VisionTestAccess;
     // Back to the state at start: no nodes, no contexts, a new main context (test access).
@@ -376,6 +387,7 @@ private:
     uint32_t m_uFakeShadowColour = 0xFF404040u;
     int m_iShadowCasters[2] = {1, 1};
     int m_iShadowReceivers[2] = {1, 1};
+    int m_iStaticGeometrySorting = 1;
 };
 
 namespace Vision

@@ -1,6 +1,7 @@
 #include "Platform/Vision/VisionTestAccess.h"
 
 #include "Platform/Vision/Scene/VisLightSource.h"
+#include "Platform/Vision/Scene/VisSunGlare.h"
 
 #include "Platform/Vision/Resources/VisResource.h"
 #include "Platform/Vision/Scene/VisSceneLoader.h"
@@ -71,6 +72,7 @@ void VisionTestAccess::ResetEngine()
         pCallback->RemoveAllHandlers();
     VTerrainManager::RemoveAllSectors();
     VisLightSource_cl::RemoveAllLights();
+    VisSunGlareManager_cl::RemoveAllGlares();
     Vision::Editor.m_bInEditor = false;
     Vision::World.Reset();
     VSceneLoader::SetObjectsPerTick(0);

@@ -204,7 +204,7 @@ void AddEngineEntity(const CSceneElement& element, VisSceneWriter& writer)
         writer.SetLastEntityKey(sKey);
 }
 
-// The scene's static world: a flat terrain grid, planar waters, lights and static meshes.
+// The scene's static world: a flat terrain grid, planar waters, lights, static meshes and sun glares.
 void AddStaticWorldPart(const std::string& sElement, const CSceneElement& element, VisSceneWriter& writer)
 {
     if (sElement == "TerrainGrid")
@@ -229,6 +229,8 @@ void AddStaticWorldPart(const std::string& sElement, const CSceneElement& elemen
         writer.AddLight(element.GetText("key", ""), element.GetInt("type", 3),
                         ToVision(element.GetVector("direction", OrvexVector3f(0.0f, 0.0f, -1.0f))),
                         element.GetInt("shadow", 0) != 0);
+    else if (sElement == "SunGlare")
+        writer.AddSunGlare(ToVision(element.GetVector("direction", OrvexVector3f(0.0f, 0.0f, 1.0f))));
     else
     {
         const std::string sModel = element.GetText("model");
@@ -457,7 +459,7 @@ bool CSceneDescription::WriteSceneFromDocument(const TiXmlDocument& document, co
         const std::string sElement = element.GetElementName();
         const auto it = m_Makers.find(sElement);
         const bool bWorldPart = sElement == "TerrainGrid" || sElement == "PlanarWater" || sElement == "Light" ||
-                                sElement == "StaticMesh";
+                                sElement == "StaticMesh" || sElement == "SunGlare";
         const bool bEngineKind =
             sElement == "Zone" || sElement == "RenderContext" || sElement == "Entity" || bWorldPart;
         if (!bEngineKind && it == m_Makers.end())

@@ -68,6 +68,9 @@ public:
     // effect does not declare for that stage.
     bool SetPixelConstant(const char* szName, float fX, float fY, float fZ, float fW);
     bool SetVertexConstant(const char* szName, float fX, float fY, float fZ, float fW);
+    // Whether the effect declares the named constant for that stage.
+    bool DeclaresPixelConstant(const char* szName) const { return szName && m_PixelDeclared.count(szName) != 0; }
+    bool DeclaresVertexConstant(const char* szName) const { return szName && m_VertexDeclared.count(szName) != 0; }
     // The constant's last values; false when it was never written.
     bool GetPixelConstant(const char* szName, float afValue[4]) const;
     bool GetVertexConstant(const char* szName, float afValue[4]) const;

@@ -3,6 +3,7 @@
 #include "Platform/Vision/Physics/VisPhysXModule.h"
 #include "Platform/Vision/Resources/VisMesh.h"
 #include "Platform/Vision/Scene/VisLightSource.h"
+#include "Platform/Vision/Scene/VisSunGlare.h"
 #include "Platform/Vision/Scene/VisMirrorManager.h"
 #include "Platform/Vision/Terrain/VisTerrain.h"
 
@@ -385,6 +386,22 @@ bool VSceneLoader::ReadStaticWorld(const uint8_t* pData, size_t uSize, size_t uO
                     positions.insert(positions.end(), vertex.m_afPosition, vertex.m_afPosition + 3);
                 pModule->AddStaticMeshPhysics(positions, model.m_Indices, afTransform);
             }
+        }
+    }
+    // Files written before the sun glares end after the static meshes: they have none.
+    const int32_t iGlares =
+        ar.HasError() || ar.IsAtEnd() ? 0 : ReadCount(ar, 12, MAX_WORLD_PARTS, "sun glares", uOffset + uSize);
+    for (int32_t i = 0; i < iGlares && !ar.HasError(); ++i)
+    {
+        VisVector_cl vDirection;
+        ar >> vDirection;
+        if (!ar.HasError() && (!std::isfinite(vDirection.x) || !std::isfinite(vDirection.y) || !std::isfinite(vDirection.z)))
+            ar.Fail("a sun glare's direction is not finite");
+        if (!ar.HasError())
+        {
+            const float afDirection[3] = {vDirection.x, vDirection.y, vDirection.z};
+            VisSunGlareManager_cl::CreateGlare(afDirection);
+            Vision::World.SetHasStaticWorld(true);
         }
     }
     if (!ar.HasError() && !ar.IsAtEnd())

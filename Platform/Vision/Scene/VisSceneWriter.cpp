@@ -93,6 +93,15 @@ void VisSceneWriter::AddStaticMesh(const std::string& sModelFile, const VisVecto
     m_bWorld = true;
 }
 
+void VisSceneWriter::AddSunGlare(const VisVector_cl& vDirection)
+{
+    VArchive ar;
+    ar << vDirection;
+    SceneWriterAppend(m_GlareBytes, ar);
+    ++m_aiWorldCounts[4];
+    m_bWorld = true;
+}
+
 void VisSceneWriter::AddObject(VTypedObject* pObject)
 {
     VArchive ar;
@@ -148,8 +157,8 @@ std::vector<uint8_t> VisSceneWriter::GetBytes() const
         ar << static_cast<int32_t>(m_TerrainBytes.empty() ? 0 : 1);
         std::vector<uint8_t> bytes = ar.GetBytes();
         bytes.insert(bytes.end(), m_TerrainBytes.begin(), m_TerrainBytes.end());
-        const std::vector<uint8_t>* apParts[4] = {&m_WaterBytes, &m_LightBytes, &m_KeyBytes, &m_MeshBytes};
-        for (int i = 0; i < 4; ++i)
+        const std::vector<uint8_t>* apParts[5] = {&m_WaterBytes, &m_LightBytes, &m_KeyBytes, &m_MeshBytes, &m_GlareBytes};
+        for (int i = 0; i < 5; ++i)
         {
             VArchive count;
             count << m_aiWorldCounts[i];

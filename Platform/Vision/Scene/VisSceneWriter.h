@@ -25,7 +25,7 @@ public:
                    const std::string& sModelFile, const VisVector_cl& vScaling = VisVector_cl(1.0f, 1.0f, 1.0f));
     // The scene's static world (chunk WRLD): a terrain of flat sectors, planar waters, lights,
     // keys of the entities added so far, static meshes (a model whose collision mesh the
-    // physics module takes). The terrain's file name is the one the engine gives it.
+    // physics module takes), sun glares. The terrain's file name is the one the engine gives it.
     void SetTerrain(const VisVector_cl& vOrigin, float fSectorSize, int32_t iSectorsX, int32_t iSectorsY,
                     int32_t iSamples, float fHeight, const std::string& sFileName = std::string());
     void AddPlanarWater(const VisVector_cl& vPosition, float fSizeX, float fSizeY);
@@ -33,6 +33,8 @@ public:
     // The key of the last entity added.
     void SetLastEntityKey(const std::string& sKey);
     void AddStaticMesh(const std::string& sModelFile, const VisVector_cl& vPosition);
+    // A sun glare of the engine's sun-glare manager, seen along the direction.
+    void AddSunGlare(const VisVector_cl& vDirection);
     int GetEntityCount() const { return static_cast<int>(m_Entities.size()); }
 
     // The object is written now (its class name and its fields); null writes an empty name.
@@ -70,7 +72,7 @@ private:
     std::vector<SEntity> m_Entities;
     int32_t m_iObjectCount = 0;
     bool m_bWorld = false;
-    std::vector<uint8_t> m_TerrainBytes, m_WaterBytes, m_LightBytes, m_KeyBytes, m_MeshBytes;
-    int32_t m_aiWorldCounts[4] = {0, 0, 0, 0}; // waters, lights, keys, static meshes
+    std::vector<uint8_t> m_TerrainBytes, m_WaterBytes, m_LightBytes, m_KeyBytes, m_MeshBytes, m_GlareBytes;
+    int32_t m_aiWorldCounts[5] = {0, 0, 0, 0, 0}; // waters, lights, keys, static meshes, sun glares
     std::vector<uint8_t> m_ObjectBytes; // the archive of the objects, as written
 };

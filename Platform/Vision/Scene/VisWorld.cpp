@@ -2,6 +2,7 @@
 
 #include "Platform/Vision/Physics/VisPhysXModule.h"
 #include "Platform/Vision/Scene/VisLightSource.h"
+#include "Platform/Vision/Scene/VisSunGlare.h"
 #include "Platform/Vision/Scene/VisMirrorManager.h"
 #include "Platform/Vision/Terrain/VisTerrain.h"
 
@@ -52,6 +53,7 @@ void VisWorld_cl::UnloadWorld()
         VTerrainManager::RemoveAllSectors();
         VisMirrorManager_cl::RemoveAllMirrors();
         VisLightSource_cl::RemoveAllLights();
+        VisSunGlareManager_cl::RemoveAllGlares();
         if (vPhysXModule* pModule = vPhysXModule::GetInstance())
             pModule->RemoveAllStaticMeshPhysics();
         m_bStaticWorld = false;
@@ -81,6 +83,7 @@ void VisWorld_cl::UnloadWorld()
 void VisWorld_cl::Reset()
 {
     SetLinearDepthFog(0.0f, 0.0f, 0);
+    m_spActiveSky = nullptr;
     for (VTypedObject* pObject : m_Objects)
         pObject->m_bInWorld = false;
     m_Objects.clear();

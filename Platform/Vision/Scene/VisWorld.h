@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Platform/Vision/Scene/VisSky.h"
 #include "Platform/Vision/VRefCounter.h"
 
 #include <vector>
@@ -32,6 +33,10 @@ public:
         m_uFogColour = uColour;
     }
     float GetFogStart() const { return m_fFogStart; }
+    // The sky drawn behind every view (a counted reference; null: none). It outlives scene
+    // loads: whoever sets it clears it.
+    void SetActiveSky(VisSky_cl* pSky) { m_spActiveSky = pSky; }
+    VisSky_cl* GetActiveSky() const { return m_spActiveSky; }
     // The loaded scene brought a static world (terrain, waters, lights): unloading removes them.
     void SetHasStaticWorld(bool bHas) { m_bStaticWorld = bHas; }
     // The scene's entity at that index of the load, or null.
@@ -89,6 +94,7 @@ private:
     float m_fFogStart = 0.0f;
     float m_fFogEnd = 0.0f;
     uint32_t m_uFogColour = 0;
+    VSmartPtr<VisSky_cl> m_spActiveSky;
 };
 
 namespace Vision

@@ -138,6 +138,13 @@ float VTerrainSector::GetHeightAtRelPos(float fX, float fY) const
     return (at(r, c) * (1 - fA) + at(r, c + 1) * fA) * (1 - fB) + (at(r + 1, c) * (1 - fA) + at(r + 1, c + 1) * fA) * fB;
 }
 
+VTerrainSectorSurface* VTerrainSector::CreateSurface()
+{
+    if (!m_pSurface)
+        m_pSurface = std::make_unique<VTerrainSectorSurface>();
+    return m_pSurface.get();
+}
+
 void VTerrainSector::EnsureLoaded()
 {
     if (m_bLoaded)

@@ -7,11 +7,14 @@
 // per sector a square grid of height samples relative to the base. A sector counts its
 // references and its locks (a locked sector stays loaded), stamps its last use, and carries the
 // physics actor of its heights (made on first request in the physics module's scene) with the
-// collision-object field the game sets. Main thread, save that the game's loading task may
+// collision-object field the game sets, and a surface record (texture slots and the terrain
+// shader's technique) made on request. Main thread, save that the game's loading task may
 // walk the sectors while the main thread only draws.
 #pragma once
 
 #include "Platform/Vision/Physics/VisPhysXObject.h"
+#include "Platform/Vision/Resources/VisMesh.h"
+#include "Platform/Vision/Resources/VisTextureManager.h"
 #include "Platform/Vision/VisCallback.h"
 
 #include <memory>
@@ -27,6 +30,17 @@ struct VTreeInstance
     std::string m_sModelFile;
     float m_afModelBoxMin[3] = {0.0f, 0.0f, 0.0f};
     float m_afModelBoxMax[3] = {0.0f, 0.0f, 0.0f};
+};
+
+// A sector's surface record: the textures its terrain shader samples, by slot (counted; null
+// for none), and the technique it draws with (counted; null until one is given) with the name
+// of the effect the technique was compiled from.
+struct VTerrainSectorSurface
+{
+    static constexpr int TEXTURE_SLOT_COUNT = 16;
+    VSmartPtr<VTextureObject> m_spTextures[TEXTURE_SLOT_COUNT];
+    VSmartPtr<VCompiledTechnique> m_spTechnique;
+    std::string m_sEffectName;
 };
 
 class VTerrainSector : public vPhysXCollisionOwner
@@ -63,6 +77,11 @@ public:
     // Loads it (announced through OnSectorLoaded) unless it is loaded.
     void EnsureLoaded();
 
+    // The surface record, null until one is created; CreateSurface makes it when there is none
+    // and answers it.
+    VTerrainSectorSurface* GetSurface() const { return m_pSurface.get(); }
+    VTerrainSectorSurface* CreateSurface();
+
     // The tree plug-in's trees standing on the sector.
     void AddTree(const VTreeInstance& tree) { m_Trees.push_back(tree); }
     const std::vector<VTreeInstance>& GetTrees() const { return m_Trees; }
@@ -92,6 +111,7 @@ private:
     bool m_bLoaded = false;
     float m_afOrigin[3] = {0.0f, 0.0f, 0.0f}; // of the lowest corner, base height in z
     std::unique_ptr<vPhysXObject> m_pPhysics;
+    std::unique_ptr<VTerrainSectorSurface> m_pSurface;
 };
 
 // A terrain's layout.
