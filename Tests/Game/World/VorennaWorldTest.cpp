@@ -31,11 +31,19 @@
 #include "Platform/Vision/VisRenderer.h"
 #include "Tests/Game/VNEnginePlugin/SceneNativesFixture.h"
 #include "Tests/Support/ReportCapture.h"
+#include "Game/CustomRenderLoop/CustomRenderLoop.h"
+#include "OrvexEngine/Interface/Objects/Camera.h"
+#include "OrvexEngine/Interface/Objects/Path3D.h"
+#include "Platform/Vision/Scene/VisLightSource.h"
+#include "Platform/Vision/Scene/VisSunGlare.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -378,4 +386,415 @@ TEST_F(CVorennaWorldTest, ATerrainWithoutWeatherMakesNone)
         << sLog;
     m_pVorenna->Update(0.02f);
     m_pVorenna->PreRenderUpdate(1);
+}
+
+// ---- sky, sun, lights and paths
+
+namespace
+{
+// The sample terrain's light, normalised.
+OrvexVector3f SampleSunDirection()
+{
+    const float fLength = std::sqrt(0.3f * 0.3f + 0.8f * 0.8f + 0.5f * 0.5f);
+    return OrvexVector3f(0.3f / fLength, -0.8f / fLength, 0.5f / fLength);
+}
+} // namespace
+
+TEST_F(CVorennaWorldTest, TheSampleMissionHasItsSkyBoxSunLightAndPathAndSaysSo)
+{
+    ASSERT_TRUE(CGlobalData::GetInstance()->LoadFromBinaryFile(0));
+    CReportCapture reports;
+    OrvexSetRunLogEnabled(true);
+    testing::internal::CaptureStdout();
+    m_pVorenna = std::make_unique<CVorennaWorld>("Scenes/Britain_MS_00.vscene");
+    const std::string sLog = testing::internal::GetCapturedStdout();
+    OrvexSetRunLogEnabled(false);
+    EXPECT_FALSE(reports.Contains("bad input"));
+    EXPECT_NE(sLog.find("sky and sun: sky box on, sun glare, 1 directional lights, 1 paths, static geometry sorting 1\n"),
+              std::string::npos)
+        << sLog;
+    EXPECT_LT(sLog.find("world Britain_MS_00.vscene loaded"), sLog.find("sky and sun:"));
+
+    // The sky box of the terrain's sky on the game's loop, which draws the main render context
+    // (the scene's renderer node is no forward rendering system).
+    CCustomRenderLoop* pLoop = CCustomRenderLoop::GetRenderLoop();
+    ASSERT_NE(pLoop, nullptr);
+    EXPECT_EQ(VisRenderContext_cl::GetMainRenderContext()->GetRenderLoop(), pLoop);
+    EXPECT_EQ(pLoop->GetWorld(), m_pVorenna.get());
+    ASSERT_NE(pLoop->GetSkyBox(), nullptr);
+    EXPECT_EQ(pLoop->GetSkyBox()->GetTextureName(), "Models\\Sky\\Britain_Overcast.model");
+    EXPECT_FLOAT_EQ(pLoop->GetSkyBox()->GetValue(0), 1.0f);
+    EXPECT_FLOAT_EQ(pLoop->GetSkyBox()->GetValue(1), 40000.0f);
+    EXPECT_EQ(Vision::World.GetActiveSky(), pLoop->GetSkyBox());
+
+    // The sun is the scene's glare, its direction normalised over the terrain; the shadow light.
+    ASSERT_NE(m_pVorenna->GetSunObject(), nullptr);
+    EXPECT_EQ(m_pVorenna->GetSunObject(), VisSunGlareManager_cl::GetGlare(0));
+    const OrvexVector3f vSun = SampleSunDirection();
+    EXPECT_NEAR(m_pVorenna->GetSunDirection()[0], vSun.x, 1e-5f);
+    EXPECT_NEAR(m_pVorenna->GetSunDirection()[1], vSun.y, 1e-5f);
+    EXPECT_NEAR(m_pVorenna->GetSunDirection()[2], vSun.z, 1e-5f);
+    ASSERT_EQ(m_pVorenna->GetDirectionalLightCount(), 1);
+    EXPECT_EQ(m_pVorenna->GetDirectionalLight(0)->GetKey(), "PlaneShadow");
+    EXPECT_EQ(m_pVorenna->GetDirectionalLight(1), nullptr);
+    // The terrain's sectors were made resident with a surface record each.
+    const VTerrain* pTerrain = VTerrainManager::GetTerrain(0);
+    ASSERT_NE(pTerrain, nullptr);
+    for (int i = 0; i < pTerrain->GetSectorCount(); ++i)
+        EXPECT_NE(pTerrain->GetSector(i % pTerrain->GetConfig().m_iSectorsX, i / pTerrain->GetConfig().m_iSectorsX)->GetSurface(),
+                  nullptr);
+
+    // The convoy's road, named as in the scene.
+    ASSERT_EQ(m_pVorenna->GetPathCount(), 1);
+    ASSERT_NE(m_pVorenna->GetPath(0), nullptr);
+    EXPECT_STREQ(m_pVorenna->GetPath(0)->GetName().GetBuffer(), "Convoy_Route");
+    EXPECT_EQ(m_pVorenna->GetPath(0)->GetNodeCount(), 3);
+    EXPECT_EQ(m_pVorenna->GetPath(1), nullptr);
+    EXPECT_EQ(m_pVorenna->GetPath(-1), nullptr);
+
+    m_pVorenna.reset();
+    EXPECT_EQ(pLoop->GetSkyBox(), nullptr);
+    EXPECT_EQ(pLoop->GetWorld(), nullptr);
+    EXPECT_EQ(Vision::World.GetActiveSky(), nullptr);
+    EXPECT_EQ(VisRenderContext_cl::GetMainRenderContext()->GetRenderLoop(), nullptr);
+    EXPECT_EQ(VisSunGlareManager_cl::GetGlareCount(), 0) << "the glare went with the scene";
+}
+
+TEST_F(CVorennaWorldTest, EachViewAimsTheSunAndLightsAtTheSameSpotOfTheSky)
+{
+    ASSERT_TRUE(CGlobalData::GetInstance()->LoadFromBinaryFile(0));
+    OpenWeatherWindow(800, 600);
+    CRenderManager* pRenderManager = GetOrvexEngine()->GetRenderManager();
+    pRenderManager->RebuildScreenViewports();
+    m_pVorenna = std::make_unique<CVorennaWorld>("Scenes/Britain_MS_00.vscene");
+    ASSERT_NE(m_pVorenna->GetSunObject(), nullptr);
+    VisLightSource_cl* pLight = m_pVorenna->GetDirectionalLight(0);
+    ASSERT_NE(pLight, nullptr);
+
+    // No current screen: nothing is aimed.
+    m_pVorenna->PreRenderUpdate(1);
+    EXPECT_EQ(m_pVorenna->GetSunObject()->GetAimCount(), 0);
+
+    CCamera camera;
+    camera.SetGlobalPosition(OrvexVector3f(500.0f, 200.0f, 1000.0f));
+    ASSERT_NE(pRenderManager->GetScreenViewport(1), nullptr);
+    pRenderManager->GetScreenViewport(1)->m_pCamera = &camera;
+    pRenderManager->SetCurrentScreenIndex(1);
+    VSmartPtr<VisRenderContext_cl> spContext = new VisRenderContext_cl("View");
+    spContext->SetClipPlanes(1.0f, 8000.0f);
+    spContext->Activate();
+    m_pVorenna->PreRenderUpdate(1);
+    m_pVorenna->PreRenderUpdate(1);
+    EXPECT_EQ(m_pVorenna->GetSunObject()->GetAimCount(), 2) << "once per view";
+
+    const OrvexVector3f vSun = SampleSunDirection();
+    const auto normalised = [](float fX, float fY, float fZ) {
+        const float fLength = std::sqrt(fX * fX + fY * fY + fZ * fZ);
+        return OrvexVector3f(fX / fLength, fY / fLength, fZ / fLength);
+    };
+    const OrvexVector3f vAimed = normalised(vSun.x * 8000.0f, vSun.y * 8000.0f, vSun.z * 8000.0f - 1000.0f);
+    const float* pfSun = m_pVorenna->GetSunObject()->GetDirection();
+    EXPECT_NEAR(pfSun[0], vAimed.x, 1e-5f);
+    EXPECT_NEAR(pfSun[1], vAimed.y, 1e-5f);
+    EXPECT_NEAR(pfSun[2], vAimed.z, 1e-5f);
+    // The sample's light was placed along (0.3, 0.2, -1).
+    const OrvexVector3f vLight = normalised(-0.3f * 8000.0f, -0.2f * 8000.0f, 1.0f * 8000.0f - 1000.0f);
+    EXPECT_NEAR(pLight->GetDirection()[0], -vLight.x, 1e-5f);
+    EXPECT_NEAR(pLight->GetDirection()[1], -vLight.y, 1e-5f);
+    EXPECT_NEAR(pLight->GetDirection()[2], -vLight.z, 1e-5f);
+
+    // With no mission (no player objects), the lower clouds stay where the scene put them.
+    EXPECT_FLOAT_EQ(m_pVorenna->GetLowerClouds()->GetPosition().z, 900.0f);
+    pRenderManager->GetScreenViewport(1)->m_pCamera = nullptr;
+    pRenderManager->SetCurrentScreenIndex(-1);
+    m_pVorenna.reset();
+}
+
+TEST_F(CVorennaWorldTest, TheFrontToBackScenesSortTheirStaticGeometryUntilTheWorldEnds)
+{
+    CGlobalData* pGlobal = CGlobalData::GetInstance();
+    for (const int32_t iScene : {5, 7, 8, 6, 0})
+    {
+        pGlobal->m_session.m_currentScene = iScene;
+        m_pVorenna = std::make_unique<CVorennaWorld>("Scenes/Britain_MS_00.vscene");
+        EXPECT_EQ(Vision::Renderer.GetStaticGeometrySortingCriterion(), CVorennaWorld::SortsStaticGeometryFrontToBack(iScene) ? 0 : 1)
+            << iScene;
+        m_pVorenna.reset();
+        EXPECT_EQ(Vision::Renderer.GetStaticGeometrySortingCriterion(), 1) << iScene;
+    }
+    EXPECT_TRUE(CVorennaWorld::SortsStaticGeometryFrontToBack(7));
+    EXPECT_FALSE(CVorennaWorld::SortsStaticGeometryFrontToBack(6));
+    pGlobal->m_session.m_currentScene = -1;
+}
+
+TEST_F(CVorennaWorldTest, TheRaisedSunSceneLiftsTheFakeShadowDirection)
+{
+    CGlobalData* pGlobal = CGlobalData::GetInstance();
+    ASSERT_TRUE(pGlobal->LoadFromBinaryFile(0));
+    const OrvexVector3f vSun = SampleSunDirection();
+    for (const int32_t iScene : {CVorennaWorld::RAISED_SUN_SCENE, 0})
+    {
+        pGlobal->m_session.m_currentScene = iScene;
+        m_pVorenna = std::make_unique<CVorennaWorld>("Scenes/Britain_MS_00.vscene");
+        const VisVector4_t& vShadow = Vision::Renderer.GetFakeShadowDirection();
+        if (iScene == CVorennaWorld::RAISED_SUN_SCENE)
+        {
+            const float fZ = vSun.z + 0.5f;
+            const float fLength = std::sqrt(vSun.x * vSun.x + vSun.y * vSun.y + fZ * fZ);
+            EXPECT_NEAR(vShadow.z, fZ / fLength, 1e-5f);
+            EXPECT_NEAR(vShadow.x, vSun.x / fLength, 1e-5f);
+        }
+        else
+        {
+            EXPECT_FLOAT_EQ(vShadow.x, 0.3f) << "the terrain's light as stored";
+            EXPECT_FLOAT_EQ(vShadow.z, 0.5f);
+        }
+        int iStatic = -1, iEntities = -1;
+        Vision::Renderer.GetShadowCasters(iStatic, iEntities);
+        EXPECT_EQ(iStatic + iEntities, 0) << "the engine's shadows are off";
+        m_pVorenna.reset();
+    }
+    pGlobal->m_session.m_currentScene = -1;
+}
+
+TEST_F(CVorennaWorldTest, TheTwoWeightTerrainShaderIsLitFromTheSun)
+{
+    ASSERT_TRUE(CGlobalData::GetInstance()->LoadFromBinaryFile(0));
+    // Every sector the scene makes draws with the two-weight terrain effect and one of the
+    // resident texture slots holds a texture.
+    VShaderEffectDesc_t desc;
+    desc.m_sName = CVorennaWorld::TERRAIN_LIGHT_EFFECT;
+    desc.m_VertexConstants.insert("g_vLightDir");
+    VSmartPtr<VCompiledEffect> spEffect = new VCompiledEffect(desc, "");
+    VSmartPtr<VTextureObject> spTexture = Vision::TextureManager.Load2DTexture("Arial_0.dds", 0);
+    ASSERT_NE(spTexture.GetPtr(), nullptr);
+    struct CSectorShader : public IVisCallbackHandler_cl
+    {
+        VCompiledEffect* m_pEffect = nullptr;
+        VTextureObject* m_pTexture = nullptr;
+        void OnHandleCallback(IVisCallbackDataObject_cl* pData) override
+        {
+            VTerrainSectorSurface* pSurface = static_cast<VTerrainSectorDataObject*>(pData)->m_pSector->CreateSurface();
+            pSurface->m_spTechnique = m_pEffect->GetDefaultTechnique();
+            pSurface->m_sEffectName = m_pEffect->GetName();
+            pSurface->m_spTextures[CVorennaWorld::LAST_TERRAIN_TEXTURE_SLOT] = m_pTexture;
+        }
+    } shader;
+    shader.m_pEffect = spEffect;
+    shader.m_pTexture = spTexture;
+    VTerrainManager::OnSectorCreated += &shader;
+    const int iReferences = spTexture->GetRefCount();
+    m_pVorenna = std::make_unique<CVorennaWorld>("Scenes/Britain_MS_00.vscene");
+    VTerrainManager::OnSectorCreated -= &shader;
+    float afLight[4] = {};
+    ASSERT_TRUE(spEffect->GetDefaultTechnique()->GetShader(0)->GetVertexConstant("g_vLightDir", afLight));
+    const OrvexVector3f vSun = SampleSunDirection();
+    EXPECT_NEAR(afLight[0], vSun.x, 1e-5f);
+    EXPECT_NEAR(afLight[1], vSun.y, 1e-5f);
+    EXPECT_NEAR(afLight[2], vSun.z, 1e-5f);
+    EXPECT_EQ(afLight[3], 0.0f);
+    EXPECT_EQ(spTexture->GetRefCount(), iReferences + 1) << "the surface's own reference; the touch gave its back";
+    m_pVorenna.reset();
+}
+
+TEST_F(CVorennaWorldTest, ASplitScreenNodeTakesClonesOfTheFirstNodesPostProcessing)
+{
+    VSmartPtr<VisRenderContext_cl> spFirstTarget = new VisRenderContext_cl("Node0Target");
+    spFirstTarget->SetVisibilityCollector(new VisionVisibilityCollector_cl);
+    VSmartPtr<VForwardRenderingSystem> spFirst = new VForwardRenderingSystem(spFirstTarget);
+    Vision::Renderer.SetRendererNode(0, spFirst);
+    m_pVorenna = std::make_unique<CVorennaWorld>("Scenes/Britain_MS_00.vscene");
+    EXPECT_EQ(spFirstTarget->GetRenderLoop(), CCustomRenderLoop::GetRenderLoop()) << "the first node's final context";
+
+    // The first node's effects as the level's settings leave them, whatever the quality did.
+    while (spFirst->GetPostProcessorCount() > 0)
+        spFirst->RemovePostProcessor(spFirst->GetPostProcessor(0));
+    CPostProcessScattering* pScattering = new CPostProcessScattering;
+    ASSERT_TRUE(pScattering->SetVariable("m_fFogRangeFar", "12345"));
+    ASSERT_TRUE(pScattering->SetVariable("m_vTintColor", "0.5,0.25,1,1"));
+    ASSERT_TRUE(pScattering->SetVariable("m_bBluuActive", "TRUE"));
+    pScattering->SetActive(false);
+    CPostProcessMotionBlur* pBlur = new CPostProcessMotionBlur;
+    ASSERT_TRUE(pBlur->SetVariable("m_fMultRotationBlurParam", "0.3"));
+    spFirst->AddPostProcessor(pScattering);
+    spFirst->AddPostProcessor(new CShadowRenderer);
+    spFirst->AddPostProcessor(pBlur);
+    spFirst->AddPostProcessor(new CPostProcessCameraDust);
+    spFirst->AddPostProcessor(new CAntialiasing);
+
+    // The render manager announces player 2's node.
+    VSmartPtr<VisRenderContext_cl> spTarget = new VisRenderContext_cl("Node1Target");
+    spTarget->SetVisibilityCollector(new VisionVisibilityCollector_cl);
+    VSmartPtr<VForwardRenderingSystem> spNode = new VForwardRenderingSystem(spTarget);
+    Vision::Renderer.SetRendererNode(1, spNode);
+    GetOrvexEngine()->GetRenderManager()->GetViewportReadyEvent().Fire(1);
+
+    EXPECT_EQ(spTarget->GetRenderLoop(), CCustomRenderLoop::GetRenderLoop());
+    EXPECT_EQ(spTarget->GetVisibilityCollector()->GetRecomputationMarkCount(), 1);
+    EXPECT_EQ(spFirstTarget->GetVisibilityCollector()->GetRecomputationMarkCount(), 1);
+    ASSERT_EQ(spNode->GetPostProcessorCount(), 3) << "the shadow renderer and camera dust are not cloned";
+    const CPostProcessScattering* pScatteringClone = dynamic_cast<CPostProcessScattering*>(spNode->GetPostProcessor(0));
+    ASSERT_NE(pScatteringClone, nullptr);
+    EXPECT_NE(pScatteringClone, pScattering);
+    EXPECT_FALSE(pScatteringClone->IsActive());
+    EXPECT_EQ(pScatteringClone->GetVariableValue("m_fFogRangeFar"), "12345");
+    EXPECT_EQ(pScatteringClone->GetVariableValue("m_vTintColor"), "0.5,0.25,1,1");
+    EXPECT_EQ(pScatteringClone->GetVariableValue("m_bBluuActive"), "TRUE");
+    EXPECT_EQ(pScatteringClone->GetVariableValue("m_fTintBias"), "0") << "an unset setting keeps its default";
+    const CPostProcessMotionBlur* pBlurClone = dynamic_cast<CPostProcessMotionBlur*>(spNode->GetPostProcessor(1));
+    ASSERT_NE(pBlurClone, nullptr);
+    EXPECT_TRUE(pBlurClone->IsActive());
+    EXPECT_EQ(pBlurClone->GetVariableValue("m_fMultRotationBlurParam"), "0.3");
+    EXPECT_EQ(pBlurClone->GetShaderCreationCount(), 1);
+    EXPECT_FALSE(pBlurClone->HasSplitScreenShaders()) << "the render manager's layout is still the single view";
+    EXPECT_NE(dynamic_cast<CAntialiasing*>(spNode->GetPostProcessor(2)), nullptr);
+
+    // The first node announced again copies nothing onto itself.
+    GetOrvexEngine()->GetRenderManager()->GetViewportReadyEvent().Fire(0);
+    EXPECT_EQ(spFirst->GetPostProcessorCount(), 5);
+
+    // Once the world is gone it no longer listens.
+    m_pVorenna.reset();
+    EXPECT_EQ(Vision::Renderer.GetRendererNode(0), nullptr) << "the world takes renderer node 0 away";
+    VSmartPtr<VForwardRenderingSystem> spLater = new VForwardRenderingSystem(new VisRenderContext_cl("Node2Target"));
+    Vision::Renderer.SetRendererNode(0, spFirst);
+    Vision::Renderer.SetRendererNode(2, spLater);
+    GetOrvexEngine()->GetRenderManager()->GetViewportReadyEvent().Fire(2);
+    EXPECT_EQ(spLater->GetPostProcessorCount(), 0);
+    Vision::Renderer.SetRendererNode(0, nullptr);
+    Vision::Renderer.SetRendererNode(1, nullptr);
+    Vision::Renderer.SetRendererNode(2, nullptr);
+}
+
+TEST_F(CVorennaWorldTest, WithoutRendererNodesTheGameLoopDrawsTheMainContext)
+{
+    m_pVorenna = std::make_unique<CVorennaWorld>("Scenes/Britain_MS_00.vscene");
+    Vision::Renderer.SetRendererNode(0, nullptr);
+    VisRenderContext_cl::GetMainRenderContext()->SetRenderLoop(nullptr);
+    m_pVorenna->OnRenderSettingsChanged(3);
+    EXPECT_EQ(VisRenderContext_cl::GetMainRenderContext()->GetRenderLoop(), CCustomRenderLoop::GetRenderLoop());
+    m_pVorenna.reset();
+}
+
+TEST_F(CVorennaWorldTest, UnloadingLetsGoOfTheScenesSunLightsPathsAndCloudsAndTheDestructorOfTheSky)
+{
+    ASSERT_TRUE(CGlobalData::GetInstance()->LoadFromBinaryFile(0));
+    m_pVorenna = std::make_unique<CVorennaWorld>("Scenes/Britain_MS_00.vscene");
+    ASSERT_EQ(m_pVorenna->GetPathCount(), 1);
+    m_pVorenna->UnloadScene();
+    EXPECT_EQ(m_pVorenna->GetPathCount(), 0);
+    EXPECT_EQ(m_pVorenna->GetDirectionalLightCount(), 0);
+    EXPECT_EQ(m_pVorenna->GetSunObject(), nullptr);
+    EXPECT_EQ(m_pVorenna->GetLowerClouds(), nullptr);
+    EXPECT_EQ(VisLightSource_cl::GetLightCount(), 0);
+    // A view after the unload touches nothing of the scene.
+    m_pVorenna->Update(0.02f);
+    m_pVorenna->PreRenderUpdate(1);
+    CCustomRenderLoop* pLoop = CCustomRenderLoop::GetRenderLoop();
+    ASSERT_NE(pLoop, nullptr);
+    EXPECT_NE(pLoop->GetSkyBox(), nullptr) << "the sky goes with the world";
+    m_pVorenna.reset();
+    EXPECT_EQ(pLoop->GetSkyBox(), nullptr);
+}
+
+// ---- the pre-load list writer
+
+namespace
+{
+const char* const SAVE_PLANES_MISSION_DATA =
+    "<MissionObjectivesMapping>\n"
+    "  <Mission scene=\"Other.vscene\"><Plane xml=\"XML\\PlaneConfig\\ENG_Spitfire.xml\"/></Mission>\n"
+    "  <Mission scene=\"Britain_MS_00.vscene\">\n"
+    "    <Plane xml=\"XML\\PlaneConfig\\ENG_Hurricane.xml\"/>\n"
+    "    <Plane xml=\"XML\\PlaneConfig\\ENG_Spitfire.xml\"/>\n"
+    "    <Plane xml=\"XML/PlaneConfig/JAP_JudySEA.xml\"/>\n"
+    "    <Plane xml=\"XML\\PlaneConfig\\JAP_JudySEA.xml\"/>\n"
+    "    <Plane/>\n"
+    "  </Mission>\n"
+    "  <Mission scene=\"Britain_MS_00.vscene\"><Plane xml=\"XML\\PlaneConfig\\ENG_Hurricane.xml\"/></Mission>\n"
+    "</MissionObjectivesMapping>\n";
+} // namespace
+
+TEST_F(CVorennaWorldTest, TheWriterListsTheScenesPlanesAndThoseTheMissionOffers)
+{
+    m_Data.WriteText("MenuScaleform/MissionData.xml", SAVE_PLANES_MISSION_DATA);
+    m_pVorenna = std::make_unique<CVorennaWorld>("Scenes/Britain_MS_00.vscene");
+    CReportCapture reports;
+    ASSERT_TRUE(m_pVorenna->_SavePlanes("Britain_MS_00.vscene"));
+    // The sample places planes of types 1 (three), 8 and 5; the mission offers 0 and 1 and,
+    // with the table's own spelling only, 129.
+    const std::vector<uint8_t> vWritten = TestSupport::ReadBytes(m_Data.Path() / "XML/PlanesByMission/Britain_MS_00.xml");
+    EXPECT_EQ(std::string(vWritten.begin(), vWritten.end()),
+              "<Planes>\n"
+              "    <Plane iModel=\"0\" fromMenu=\"1\" />\n"
+              "    <Plane iModel=\"1\" fromScene=\"1\" fromMenu=\"1\" />\n"
+              "    <Plane iModel=\"5\" fromScene=\"1\" />\n"
+              "    <Plane iModel=\"8\" fromScene=\"1\" />\n"
+              "    <Plane iModel=\"129\" fromMenu=\"1\" />\n"
+              "</Planes>\n");
+    EXPECT_FALSE(reports.Contains("not specified"));
+    // What it wrote is a list the reader takes.
+    CGlobalData::GetInstance()->m_session.m_selectedPlane[0] = PLANE_NONE;
+    SPlanePreloadList list;
+    EXPECT_EQ(CVorennaWorld::ReadPlanesByMission("Britain_MS_00.vscene", list), 3) << "1, 5 and 8";
+}
+
+TEST_F(CVorennaWorldTest, AMissionFileWithoutTheSceneListsTheScenesPlanesAlone)
+{
+    m_Data.WriteText("MenuScaleform/MissionData.xml", SAVE_PLANES_MISSION_DATA);
+    m_pVorenna = std::make_unique<CVorennaWorld>("Scenes/Britain_MS_00.vscene");
+    CReportCapture reports;
+    // A scene is matched exactly: case and folders count.
+    ASSERT_TRUE(m_pVorenna->_SavePlanes("britain_MS_00.vscene"));
+    EXPECT_TRUE(reports.Contains("CVorennaWorld::_SavePlanes - current scene is not specified in "
+                                 "MenuScaleform/MissionData.xml, check: britain_MS_00.vscene"));
+    const std::vector<uint8_t> vWritten = TestSupport::ReadBytes(m_Data.Path() / "XML/PlanesByMission/britain_MS_00.xml");
+    EXPECT_EQ(std::string(vWritten.begin(), vWritten.end()),
+              "<Planes>\n"
+              "    <Plane iModel=\"1\" fromScene=\"1\" />\n"
+              "    <Plane iModel=\"5\" fromScene=\"1\" />\n"
+              "    <Plane iModel=\"8\" fromScene=\"1\" />\n"
+              "</Planes>\n");
+}
+
+TEST_F(CVorennaWorldTest, AMissingOrDamagedMissionFileWritesNothing)
+{
+    m_pVorenna = std::make_unique<CVorennaWorld>("Scenes/Britain_MS_00.vscene");
+    // The run's mission file is found behind the test's data; each case puts its own in front.
+    const std::string sHuge = "<MissionObjectivesMapping>" + std::string(CVorennaWorld::MAX_MISSION_DATA_SIZE, ' ') +
+                              "</MissionObjectivesMapping>";
+    struct SCase
+    {
+        const char* m_szName;
+        const char* m_szText;
+    };
+    for (const SCase& c : {SCase{"cut", "<MissionObjectivesMapping><Mission scene=\"Britain"},
+                           SCase{"other root", "<Missions><Mission scene=\"Britain_MS_00.vscene\"/></Missions>"},
+                           SCase{"empty", ""}, SCase{"too large", sHuge.c_str()}})
+    {
+        m_Data.WriteText("MenuScaleform/MissionData.xml", c.m_szText);
+        m_Data.WriteText("XML/PlanesByMission/Britain_MS_00.xml", "<Planes/>");
+        CReportCapture reports;
+        EXPECT_FALSE(m_pVorenna->_SavePlanes("Britain_MS_00.vscene")) << c.m_szName;
+        EXPECT_TRUE(reports.Contains(
+            "CVorennaWorld::_SavePlanes - error during open/parsing of MenuScaleform/MissionData.xml file!"))
+            << c.m_szName;
+        const std::vector<uint8_t> vKept = TestSupport::ReadBytes(m_Data.Path() / "XML/PlanesByMission/Britain_MS_00.xml");
+        EXPECT_EQ(std::string(vKept.begin(), vKept.end()), "<Planes/>") << c.m_szName;
+    }
+}
+
+TEST(VorennaWorldPreloadList, TheMenuPlanesComeFromTheFirstMissionOfTheScene)
+{
+    TiXmlDocument document;
+    document.Parse(SAVE_PLANES_MISSION_DATA);
+    uint8_t auFlags[PLANE_COUNT] = {};
+    EXPECT_EQ(CVorennaWorld::FlagMenuPlanes(document.RootElement(), "Other.vscene", auFlags),
+              CVorennaWorld::MENU_PLANES_FOUND);
+    EXPECT_EQ(auFlags[1], CVorennaWorld::PLANE_FROM_MENU);
+    EXPECT_EQ(auFlags[0], 0);
+    EXPECT_EQ(CVorennaWorld::FlagMenuPlanes(document.RootElement(), nullptr, auFlags), CVorennaWorld::MENU_PLANES_NO_MISSION);
+    EXPECT_EQ(CVorennaWorld::FlagMenuPlanes(nullptr, "Other.vscene", auFlags), CVorennaWorld::MENU_PLANES_NOT_A_MISSION_FILE);
+    const uint8_t auNone[PLANE_COUNT] = {};
+    EXPECT_EQ(CVorennaWorld::WritePlanesByMissionText(auNone), "<Planes />\n");
 }
