@@ -798,3 +798,54 @@ TEST(VorennaWorldPreloadList, TheMenuPlanesComeFromTheFirstMissionOfTheScene)
     const uint8_t auNone[PLANE_COUNT] = {};
     EXPECT_EQ(CVorennaWorld::WritePlanesByMissionText(auNone), "<Planes />\n");
 }
+
+TEST_F(CVorennaWorldTest, ASurvivalMatchPreloadsEachWavesPlaneOnceAndSkipsABadOne)
+{
+    CGlobalData* pGlobal = CGlobalData::GetInstance();
+    ASSERT_TRUE(pGlobal->LoadFromBinaryFile(0));
+    SGameSession& session = pGlobal->m_session;
+    const SGameSession saved = session;
+    session.m_gameType = GAME_TYPE_SURVIVAL | GAME_TYPE_SINGLE_SCREEN;
+    session.m_currentScene = SCENE_FIRST_QUICK_PLAY;
+    session.m_selectedPlane[0] = 1;
+    session.m_selectedPlane[1] = 5; // a single-player match leaves player 2's choice out
+    CVectorSimple<SSurvivalWave>* pWaves = pGlobal->m_survivalData.GetSurvivalMissionData(SCENE_FIRST_QUICK_PLAY);
+    ASSERT_NE(pWaves, nullptr);
+    const CVectorSimple<SSurvivalWave> savedWaves = *pWaves;
+    // Each plane that can come brings one model of its own.
+    OrvexString asSavedModels[3];
+    for (const int32_t iPlane : {1, 5, 8})
+    {
+        OrvexString& sModel = pGlobal->m_gameData.m_aPlanes[iPlane].m_VisualModel.m_sLowLODModelFileName;
+        asSavedModels[iPlane == 1 ? 0 : iPlane == 5 ? 1 : 2] = sModel;
+        sModel = "Models/Hangar.model";
+    }
+    const auto preloadedModels = [&](std::initializer_list<int32_t> planes) {
+        pWaves->Clear();
+        for (const int32_t iPlane : planes)
+        {
+            SSurvivalWave wave;
+            wave.m_iPlaneType = iPlane;
+            wave.m_iPlaneCount = 2;
+            pWaves->PushBack(wave);
+        }
+        m_pVorenna = std::make_unique<CVorennaWorld>("Scenes/Britain_MS_00.vscene");
+        const int iModels = m_pVorenna->GetPreloadedModelCount();
+        m_pVorenna.reset();
+        return iModels;
+    };
+    const int iPlayerOnly = preloadedModels({});
+    const int iWithWave = preloadedModels({8});
+    EXPECT_EQ(iPlayerOnly, 1) << "player 1's plane alone";
+    EXPECT_EQ(iWithWave, 2) << "and the wave's";
+    CReportCapture reports;
+    EXPECT_EQ(preloadedModels({8, 8, 200, PLANE_NONE, 1, -4}), iWithWave)
+        << "repeats and the player's own plane once, none and bad numbers not at all";
+    EXPECT_TRUE(reports.Contains("names plane 200, no plane of the game (0 to 129); skipped"));
+    EXPECT_TRUE(reports.Contains("names plane -4, no plane of the game"));
+    *pWaves = savedWaves;
+    pGlobal->m_gameData.m_aPlanes[1].m_VisualModel.m_sLowLODModelFileName = asSavedModels[0];
+    pGlobal->m_gameData.m_aPlanes[5].m_VisualModel.m_sLowLODModelFileName = asSavedModels[1];
+    pGlobal->m_gameData.m_aPlanes[8].m_VisualModel.m_sLowLODModelFileName = asSavedModels[2];
+    session = saved;
+}
