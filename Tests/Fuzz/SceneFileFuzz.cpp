@@ -3,8 +3,8 @@
 // plane, their scaling, their keys) and typed objects of a program's class that reads text,
 // numbers, vectors, matrices and objects inside it. Whatever the file holds, the load ends
 // (finished or stopped on a fault), every entity it made has a scaling the loader takes, and
-// unloading the world leaves nothing of it: no zone, context, renderer node, entity, resource
-// or typed object in the engine world, and every object the program was handed can be
+// unloading the world leaves nothing of it: no zone, context, renderer node, entity, light,
+// sun glare, resource or typed object in the engine world, and every object the program was handed can be
 // deleted by it.
 //
 // SKARROW_FUZZ_WRITE_SEEDS=<folder> makes the target write its seeds there with the engine's
@@ -12,8 +12,10 @@
 #include "OrvexEngine/Interface/Objects/World.h"
 #include "Platform/Vision/Resources/VisResource.h"
 #include "Platform/Vision/Scene/VisBaseEntity.h"
+#include "Platform/Vision/Scene/VisLightSource.h"
 #include "Platform/Vision/Scene/VisSceneLoader.h"
 #include "Platform/Vision/Scene/VisSceneWriter.h"
+#include "Platform/Vision/Scene/VisSunGlare.h"
 #include "Platform/Vision/Scene/VisWorld.h"
 #include "Platform/Vision/VArchive.h"
 #include "Platform/Vision/VisRenderer.h"
@@ -110,6 +112,8 @@ void WriteSeeds(const char* szFolder)
     airfield.AddEntity("VisBaseEntity_cl", VisVector_cl(10, 20, 30), VisMatrix3x3_cl(), "Models/Plane.model");
     airfield.AddEntity("VisBaseEntity_cl", VisVector_cl(-100, 50, 20), VisMatrix3x3_cl(), "", VisVector_cl(300, 200, 40));
     airfield.SetLastEntityKey("AABB_0");
+    airfield.AddLight("PlaneShadow", 3, VisVector_cl(0.3f, 0.2f, -1.0f), true);
+    airfield.AddSunGlare(VisVector_cl(0.3f, -0.8f, 0.5f));
     CFuzzThing* pTower = new CFuzzThing;
     pTower->m_sText = "Tower";
     pTower->m_Children.push_back(new CFuzzThing);
@@ -163,6 +167,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
     for (int i = 0; i < VisRenderer_cl::MAX_RENDERER_NODES; ++i)
         SKARROW_FUZZ_CHECK(Vision::Renderer.GetRendererNode(i) == nullptr);
     SKARROW_FUZZ_CHECK(VisBaseEntity_cl::GetEntityCount() == 0);
+    SKARROW_FUZZ_CHECK(VisLightSource_cl::GetLightCount() == 0);
+    SKARROW_FUZZ_CHECK(VisSunGlareManager_cl::GetGlareCount() == 0);
     SKARROW_FUZZ_CHECK(VManagedResource::GetLiveResourceCount() == 0);
 
     // The program deletes what it was handed.

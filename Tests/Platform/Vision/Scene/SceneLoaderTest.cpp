@@ -6,7 +6,9 @@
 
 #include "Platform/Vision/Scene/VisBaseEntity.h"
 #include "Platform/Vision/Scene/VisSceneLoader.h"
+#include "Platform/Vision/Scene/VisLightSource.h"
 #include "Platform/Vision/Scene/VisSceneWriter.h"
+#include "Platform/Vision/Scene/VisSunGlare.h"
 #include "Platform/Vision/Scene/VisWorld.h"
 #include "Platform/Vision/VArchive.h"
 #include "Platform/Vision/VisFile.h"
@@ -18,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -562,4 +565,52 @@ TEST_F(CSceneLoaderTest, LoadWorldWithAFileUnloadsAndLoadsAtOnce)
     EXPECT_FALSE(Vision::World.LoadWorld("None.vscene"));
     EXPECT_FALSE(Vision::World.HasScene());
     EXPECT_TRUE(Vision::World.LoadWorld(nullptr));
+}
+
+TEST_F(CSceneLoaderTest, SunGlaresComeAndGoWithTheStaticWorld)
+{
+    VisSceneWriter writer;
+    writer.AddLight("PlaneShadow", VisLightSource_cl::LIGHT_TYPE_DIRECTIONAL, VisVector_cl(0.3f, 0.2f, -1.0f), true);
+    writer.AddSunGlare(VisVector_cl(0.3f, -0.8f, 0.5f));
+    writer.AddSunGlare(VisVector_cl(0.0f, 0.0f, 1.0f));
+    m_Data.Write("Sky.vscene", writer.GetBytes());
+    VSceneLoader loader;
+    ASSERT_TRUE(loader.LoadScene("Sky.vscene")) << loader.GetLastError();
+    ASSERT_EQ(VisSunGlareManager_cl::GetGlareCount(), 2);
+    const VisSunGlare_cl* pSun = VisSunGlareManager_cl::GetGlare(0);
+    EXPECT_FLOAT_EQ(pSun->GetDirection()[1], -0.8f);
+    EXPECT_FLOAT_EQ(pSun->GetDirection()[3], 1.0f);
+    EXPECT_EQ(pSun->GetAimCount(), 0);
+    EXPECT_EQ(VisSunGlareManager_cl::GetGlare(2), nullptr);
+    EXPECT_EQ(VisLightSource_cl::GetLightCount(), 1);
+    loader.UnloadScene();
+    EXPECT_EQ(VisSunGlareManager_cl::GetGlareCount(), 0);
+    EXPECT_EQ(VisLightSource_cl::GetLightCount(), 0);
+}
+
+TEST_F(CSceneLoaderTest, AStaticWorldWrittenBeforeSunGlaresHasNone)
+{
+    // A static world of one water, its chunk cut before the sun glares' count.
+    VisSceneWriter writer;
+    writer.AddPlanarWater(VisVector_cl(0, 0, 2), 100.0f, 100.0f);
+    std::vector<uint8_t> vBytes = writer.GetBytes();
+    ASSERT_GT(vBytes.size(), 16u);
+    vBytes.resize(vBytes.size() - 4);
+    vBytes[12] = static_cast<uint8_t>(vBytes[12] - 4); // the chunk's size, little-endian
+    m_Data.Write("Old.vscene", vBytes);
+    VSceneLoader loader;
+    ASSERT_TRUE(loader.LoadScene("Old.vscene")) << loader.GetLastError();
+    EXPECT_EQ(VisSunGlareManager_cl::GetGlareCount(), 0);
+    loader.UnloadScene();
+
+    // A glare that points nowhere stops the load.
+    VisSceneWriter bad;
+    bad.AddSunGlare(VisVector_cl(std::numeric_limits<float>::quiet_NaN(), 0.0f, 1.0f));
+    m_Data.Write("Bad.vscene", bad.GetBytes());
+    VSceneLoader badLoader;
+    EXPECT_FALSE(badLoader.LoadScene("Bad.vscene"));
+    EXPECT_NE(badLoader.GetLastError().find("a sun glare's direction is not finite"), std::string::npos)
+        << badLoader.GetLastError();
+    EXPECT_EQ(VisSunGlareManager_cl::GetGlareCount(), 0);
+    badLoader.UnloadScene();
 }
