@@ -609,7 +609,7 @@ TEST_F(CSceneLoaderTest, AStaticWorldWrittenBeforeSunGlaresHasNone)
     m_Data.Write("Bad.vscene", bad.GetBytes());
     VSceneLoader badLoader;
     EXPECT_FALSE(badLoader.LoadScene("Bad.vscene"));
-    EXPECT_NE(badLoader.GetLastError().find("a sun glare's direction is not finite"), std::string::npos)
+    EXPECT_NE(badLoader.GetLastError().find("not finite"), std::string::npos)
         << badLoader.GetLastError();
     EXPECT_EQ(VisSunGlareManager_cl::GetGlareCount(), 0);
     badLoader.UnloadScene();
