@@ -3,6 +3,8 @@
 // angular velocities of the steering modes, cameras, landing gear, sounds, gunner turrets, the
 // description every aircraft of the type starts from and its kill score. One record per
 // aircraft type, stored field by field; the kill score comes last.
+//
+// The lists start with no places (most stay empty); a list read from the file takes its count.
 #pragma once
 
 #include "Game/GlobalData/BaseVehicleConfig.h"
@@ -85,7 +87,7 @@ struct SPlaneWeaponsConfig
     float m_fMachinegunDamage = 0.25f;
     float m_fMachinegunShootPeriod = 0.1f;                    // s
     int32_t m_iMachinegunStreakInterval = 5;
-    CVectorSimple<SWeaponSlotConfig> m_Slots{5, 1.5f};
+    CVectorSimple<SWeaponSlotConfig> m_Slots{0, 1.5f};
 
     template <class TArchive>
     void Serialize(TArchive& archive)
@@ -322,7 +324,7 @@ struct SBasePlaneConfig
     static constexpr const char* RECORD_NAME = "SBasePlaneConfig";
     static constexpr int RESERVED_SIZE = 3;
 
-    CVectorSimple<SPhysicalElementConfig> m_PhysicalElements{5, 1.5f};
+    CVectorSimple<SPhysicalElementConfig> m_PhysicalElements{0, 1.5f};
     SVisualModelConfig m_VisualModel;
     bool m_bVisualModelDataPresent = false;
     bool m_bPhysicalModelDataPresent = false;
@@ -343,9 +345,9 @@ struct SBasePlaneConfig
     SSteeringCameraConfig m_SteeringCameraFar;
     SSteeringCameraConfig m_SteeringCameraClose;
     SLandedCameraConfig m_LandedCamera;
-    CVectorSimple<SAceModeCameraConfig> m_AceModeCameras{5, 1.5f};
+    CVectorSimple<SAceModeCameraConfig> m_AceModeCameras{0, 1.5f};
     float m_fAceModeCamerasWeightSum = 0.0f;              // of their frequency weights
-    CVectorSimple<SSuspensionModelConfig> m_SuspensionModels{5, 1.5f};
+    CVectorSimple<SSuspensionModelConfig> m_SuspensionModels{0, 1.5f};
     OrvexVector3f m_vSuspensionOffset;
     float m_fSuspensionAngle = 0.0f;
     SPlaneFloatingConfig m_Floating;
@@ -356,7 +358,7 @@ struct SBasePlaneConfig
     OrvexString m_sSoundExplodeFile;                      // "Sound\\" and the file name
     float m_fSoundExplodeGain = 0.0f;
     SInteractiveObjectDesc m_ObjectDesc;                  // every aircraft of the type starts from it
-    CVectorSimple<STurretSlotConfig> m_Turrets{5, 1.5f};  // gunner turrets
+    CVectorSimple<STurretSlotConfig> m_Turrets{0, 1.5f};  // gunner turrets
     OrvexString m_sMenuName;                              // the mission menu finds the aircraft by it
     OrvexString m_sListName;                              // the mission menu lists it by it
     uint8_t m_aReserved[RESERVED_SIZE] = {};

@@ -32,21 +32,28 @@ bool ReadImageArray(CIStream& stream, T* pRecords, int32_t iCapacity, int32_t* p
                     const char* szSource)
 {
     const size_t uSize = static_cast<size_t>(iCapacity) * T::IMAGE_SIZE + (pCount ? 4 : 0);
-    std::vector<uint8_t> vBlock(uSize);
-    if (!ReadImageBytes(stream, vBlock.data(), vBlock.size(), szBlock, szSource))
+    std::vector<uint8_t> vCopy;
+    const uint8_t* pBlock = TakeImageBytes(stream, uSize, vCopy, szBlock, szSource);
+    if (!pBlock)
         return false;
+    // Each record is taken out straight into its fresh place; the places go over only whole.
     std::unique_ptr<T[]> pRead(new T[static_cast<size_t>(iCapacity)]);
     for (int32_t i = 0; i < iCapacity; ++i)
-        if (!DecodeRecordImage(vBlock.data() + static_cast<size_t>(i) * T::IMAGE_SIZE, pRead[i], szSource))
+    {
+        CRecordImageReader reader(pBlock + static_cast<size_t>(i) * T::IMAGE_SIZE, T::IMAGE_SIZE, T::RECORD_NAME,
+                                  szSource);
+        pRead[i].SerializeImage(reader);
+        if (!reader.Ok())
         {
             ORVEX_REPORT_BAD_INPUT("CGameData::ReadBinary", szSource, "%s: record %d is damaged; the file is refused",
                                    szBlock, static_cast<int>(i));
             return false;
         }
+    }
     int32_t iCount = 0;
     if (pCount)
     {
-        const uint8_t* pBytes = vBlock.data() + static_cast<size_t>(iCapacity) * T::IMAGE_SIZE;
+        const uint8_t* pBytes = pBlock + static_cast<size_t>(iCapacity) * T::IMAGE_SIZE;
         iCount = static_cast<int32_t>(static_cast<uint32_t>(pBytes[0]) | static_cast<uint32_t>(pBytes[1]) << 8 |
                                       static_cast<uint32_t>(pBytes[2]) << 16 | static_cast<uint32_t>(pBytes[3]) << 24);
         if (iCount < 0 || iCount > iCapacity)
@@ -368,8 +375,11 @@ bool CGameData::ReadBinary(CIStream& stream, const char* szSource)
         ORVEX_REPORT_BAD_INPUT("CGameData::ReadBinary", szSource, "block 7 (particles) cannot be read");
         return false;
     }
-    for (int32_t i = 0; i < particles.GetCount(); ++i)
-        m_Particles.PushBack(particles[i]);
+    if (m_Particles.IsEmpty())
+        m_Particles = std::move(particles);
+    else
+        for (int32_t i = 0; i < particles.GetCount(); ++i)
+            m_Particles.PushBack(particles[i]);
     if (!ReadImageArray(stream, m_aBuildings, BUILDINGS_CAPACITY, &m_iBuildingCount, "block 8 (buildings)", szSource) ||
         !ReadImageArray(stream, m_aShips, SHIPS_CAPACITY, &m_iShipCount, "block 9 (ships)", szSource) ||
         !ReadImageArray(stream, m_aVehicles, VEHICLES_CAPACITY, &m_iVehicleCount, "block 10 (ground vehicles)",

@@ -50,7 +50,7 @@ struct SParticleConfig
     static constexpr int32_t DEFAULT_NEAR_CLIP_DISPLACEMENT = 50;
 
     OrvexString m_sName;
-    CVectorSimple<SParticleVariant> m_Variants{5, 1.5f};
+    CVectorSimple<SParticleVariant> m_Variants{0, 1.5f};
     bool m_bDisableInterpolation = false;
     bool m_bKeepDirection = false;
     int32_t m_iNearClipDisplacement = DEFAULT_NEAR_CLIP_DISPLACEMENT;

@@ -2,6 +2,8 @@
 // textures, surface damage, visual parts, propellers, control-surface bones and suspension
 // animation, the vapour trails and the particle points of the thirteen particle groups. Part
 // of the plane configuration record, stored field by field.
+//
+// The lists start with no places (most stay empty); a list read from the file takes its count.
 #pragma once
 
 #include "OrvexEngine/Interface/Math/Vector3f.h"
@@ -85,9 +87,9 @@ struct SDividedSurfaceConfig
 struct SSurfaceDamageConfig
 {
     int32_t m_iSurfaceIndex = 0;
-    CVectorSimple<int32_t> m_DependingPhysicalParts{5, 1.5f};
+    CVectorSimple<int32_t> m_DependingPhysicalParts{0, 1.5f};
     OrvexString m_sWholeModelMaterialName;
-    CVectorSimple<SDividedSurfaceConfig> m_DividedModelSurfaces{5, 1.5f};
+    CVectorSimple<SDividedSurfaceConfig> m_DividedModelSurfaces{0, 1.5f};
 
     template <class TArchive>
     void Serialize(TArchive& archive)
@@ -191,14 +193,14 @@ struct SHighLODConfig
     OrvexString m_sNormalMapTextureIntactFileName;
     OrvexString m_sColorMapTextureDamagedFileName;
     OrvexString m_sNormalMapTextureDamagedFileName;
-    CVectorSimple<SSurfaceDamageConfig> m_SurfaceDamage{5, 1.5f};
-    CVectorSimple<SVisualPartConfig> m_VisualParts{5, 1.5f};
+    CVectorSimple<SSurfaceDamageConfig> m_SurfaceDamage{0, 1.5f};
+    CVectorSimple<SVisualPartConfig> m_VisualParts{0, 1.5f};
     OrvexString m_sBlurredPropellerModelFileName;
     OrvexString m_sDiscPropellerModelFileName;
-    CVectorSimple<SPropellerConfig> m_Propellers{5, 1.5f};
+    CVectorSimple<SPropellerConfig> m_Propellers{0, 1.5f};
     CVectorSimple<SControlBoneConfig> m_aControlBones[CONTROL_BONES_COUNT] = {
-        {5, 1.5f}, {5, 1.5f}, {5, 1.5f}, {5, 1.5f}};
-    CVectorSimple<SSuspensionBoneAnimConfig> m_SuspensionBonesAnim{5, 1.5f};
+        {0, 1.5f}, {0, 1.5f}, {0, 1.5f}, {0, 1.5f}};
+    CVectorSimple<SSuspensionBoneAnimConfig> m_SuspensionBonesAnim{0, 1.5f};
 
     template <class TArchive>
     void Serialize(TArchive& archive)
@@ -246,11 +248,11 @@ struct SVisualModelConfig
     int32_t m_iReserved = 0;
     OrvexString m_sLowLODModelFileName;
     SHighLODConfig m_aHighLODs[HIGH_LODS_COUNT];
-    CVectorSimple<SVaporTrailConfig> m_VaporTrails{5, 1.5f};
+    CVectorSimple<SVaporTrailConfig> m_VaporTrails{0, 1.5f};
     // the particle points of each EPlaneParticleGroup
     CVectorSimple<SParticlePointConfig> m_aParticlePoints[EPPG_COUNT] = {
-        {5, 1.5f}, {5, 1.5f}, {5, 1.5f}, {5, 1.5f}, {5, 1.5f}, {5, 1.5f}, {5, 1.5f},
-        {5, 1.5f}, {5, 1.5f}, {5, 1.5f}, {5, 1.5f}, {5, 1.5f}, {5, 1.5f}};
+        {0, 1.5f}, {0, 1.5f}, {0, 1.5f}, {0, 1.5f}, {0, 1.5f}, {0, 1.5f}, {0, 1.5f},
+        {0, 1.5f}, {0, 1.5f}, {0, 1.5f}, {0, 1.5f}, {0, 1.5f}, {0, 1.5f}};
 
     template <class TArchive>
     void Serialize(TArchive& archive)

@@ -1,5 +1,6 @@
 #include "Game/GlobalData/RecordImageReader.h"
 
+#include "OrvexEngine/Interface/Useful/IO/MemoryStream.h"
 #include "OrvexEngine/Interface/Useful/IO/Stream.h"
 
 #include <cstdarg>
@@ -8,23 +9,10 @@
 
 namespace
 {
-uint32_t DecodeUInt(const uint8_t* pBytes)
-{
-    return static_cast<uint32_t>(pBytes[0]) | static_cast<uint32_t>(pBytes[1]) << 8 |
-           static_cast<uint32_t>(pBytes[2]) << 16 | static_cast<uint32_t>(pBytes[3]) << 24;
-}
-
 void EncodeUInt(uint32_t uValue, uint8_t* pBytes)
 {
     for (int i = 0; i < 4; ++i)
         pBytes[i] = static_cast<uint8_t>(uValue >> (8 * i));
-}
-
-float FloatFromBits(uint32_t uBits)
-{
-    float fValue;
-    std::memcpy(&fValue, &uBits, sizeof(fValue));
-    return fValue;
 }
 
 uint32_t BitsFromFloat(float fValue)
@@ -36,24 +24,14 @@ uint32_t BitsFromFloat(float fValue)
 } // namespace
 
 CRecordImageReader::CRecordImageReader(const uint8_t* pImage, size_t uSize, const char* szRecord, const char* szSource)
-    : m_pImage(pImage), m_uSize(pImage ? uSize : 0), m_sRecord(szRecord ? szRecord : "record"),
-      m_sSource(szSource ? szSource : GAME_DATA_FILE_NAME)
+    : m_pImage(pImage), m_uSize(pImage ? uSize : 0), m_szRecord(szRecord ? szRecord : "record"),
+      m_szSource(szSource ? szSource : GAME_DATA_FILE_NAME)
 {
 }
 
-int32_t CRecordImageReader::DecodeInt(const uint8_t* pBytes) { return static_cast<int32_t>(DecodeUInt(pBytes)); }
-
-bool CRecordImageReader::Check(size_t uOffset, size_t uWidth)
+void CRecordImageReader::FailOutside(size_t uOffset, size_t uWidth)
 {
-    if (m_bFailed)
-        return false;
-    const size_t uStart = m_uBase + uOffset;
-    if (uStart > m_uSize || uWidth > m_uSize - uStart)
-    {
-        Fail(uOffset, "a field of %zu bytes lies outside the record's %zu", uWidth, m_uSize);
-        return false;
-    }
-    return true;
+    Fail(uOffset, "a field of %zu bytes lies outside the record's %zu", uWidth, m_uSize);
 }
 
 void CRecordImageReader::Fail(size_t uOffset, const char* szFormat, ...)
@@ -66,47 +44,9 @@ void CRecordImageReader::Fail(size_t uOffset, const char* szFormat, ...)
     va_start(args, szFormat);
     std::vsnprintf(szDetail, sizeof(szDetail), szFormat, args);
     va_end(args);
-    const std::string sMethod = m_sRecord + "::ReadImage";
-    ORVEX_REPORT_BAD_INPUT(sMethod.c_str(), m_sSource.c_str(), "%s image, byte %zu: %s; the record is refused",
-                           m_sRecord.c_str(), m_uBase + uOffset, szDetail);
-}
-
-void CRecordImageReader::Int(size_t uOffset, int32_t& iValue)
-{
-    if (Check(uOffset, 4))
-        iValue = DecodeInt(m_pImage + m_uBase + uOffset);
-}
-
-void CRecordImageReader::UInt(size_t uOffset, uint32_t& uValue)
-{
-    if (Check(uOffset, 4))
-        uValue = DecodeUInt(m_pImage + m_uBase + uOffset);
-}
-
-void CRecordImageReader::Real(size_t uOffset, float& fValue)
-{
-    if (Check(uOffset, 4))
-        fValue = FloatFromBits(DecodeUInt(m_pImage + m_uBase + uOffset));
-}
-
-void CRecordImageReader::Byte(size_t uOffset, uint8_t& uValue)
-{
-    if (Check(uOffset, 1))
-        uValue = m_pImage[m_uBase + uOffset];
-}
-
-void CRecordImageReader::Flag(size_t uOffset, bool& bValue)
-{
-    if (Check(uOffset, 1))
-        bValue = m_pImage[m_uBase + uOffset] != 0;
-}
-
-void CRecordImageReader::Vector(size_t uOffset, OrvexVector3f& vValue)
-{
-    Real(uOffset, vValue.x);
-    Real(uOffset + 4, vValue.y);
-    Real(uOffset + 8, vValue.z);
-    Real(uOffset + 12, vValue.w);
+    const std::string sMethod = std::string(m_szRecord) + "::ReadImage";
+    ORVEX_REPORT_BAD_INPUT(sMethod.c_str(), m_szSource, "%s image, byte %zu: %s; the record is refused", m_szRecord,
+                           m_uBase + uOffset, szDetail);
 }
 
 void CRecordImageReader::Bytes(size_t uOffset, void* pBytes, size_t uCount)
@@ -211,6 +151,23 @@ bool ReadImageBytes(CIStream& stream, uint8_t* pImage, size_t uSize, const char*
         return false;
     }
     return true;
+}
+
+const uint8_t* TakeImageBytes(CIStream& stream, size_t uSize, std::vector<uint8_t>& vCopy, const char* szRecord,
+                              const char* szSource)
+{
+    CMemoryStream* pMemory = dynamic_cast<CMemoryStream*>(&stream);
+    if (pMemory && !pMemory->HasError() && pMemory->GetBuffer())
+    {
+        const int32_t iPosition = pMemory->GetPostion();
+        if (uSize <= static_cast<size_t>(pMemory->GetSize() - iPosition))
+        {
+            pMemory->Seek(iPosition + static_cast<int32_t>(uSize));
+            return pMemory->GetBuffer() + iPosition;
+        }
+    }
+    vCopy.resize(uSize);
+    return ReadImageBytes(stream, vCopy.data(), uSize, szRecord, szSource) ? vCopy.data() : nullptr;
 }
 
 void WriteImageBytes(COStream& stream, const uint8_t* pImage, size_t uSize)

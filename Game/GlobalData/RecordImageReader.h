@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
@@ -37,16 +38,47 @@ class CRecordImageReader
 public:
     static constexpr bool IS_READING = true;
 
+    // szRecord and szSource (kept, not copied: they outlive the reader) name the record in
+    // reports and the data it comes from.
     CRecordImageReader(const uint8_t* pImage, size_t uSize, const char* szRecord, const char* szSource);
 
-    void Int(size_t uOffset, int32_t& iValue);
-    void UInt(size_t uOffset, uint32_t& uValue);
-    void Real(size_t uOffset, float& fValue);
-    void Byte(size_t uOffset, uint8_t& uValue);
+    void Int(size_t uOffset, int32_t& iValue)
+    {
+        if (Check(uOffset, 4))
+            iValue = DecodeInt(m_pImage + m_uBase + uOffset);
+    }
+    void UInt(size_t uOffset, uint32_t& uValue)
+    {
+        if (Check(uOffset, 4))
+            uValue = static_cast<uint32_t>(DecodeInt(m_pImage + m_uBase + uOffset));
+    }
+    void Real(size_t uOffset, float& fValue)
+    {
+        if (Check(uOffset, 4))
+        {
+            const uint32_t uBits = static_cast<uint32_t>(DecodeInt(m_pImage + m_uBase + uOffset));
+            std::memcpy(&fValue, &uBits, sizeof(fValue));
+        }
+    }
+    void Byte(size_t uOffset, uint8_t& uValue)
+    {
+        if (Check(uOffset, 1))
+            uValue = m_pImage[m_uBase + uOffset];
+    }
     // one byte; anything but 0 is true
-    void Flag(size_t uOffset, bool& bValue);
+    void Flag(size_t uOffset, bool& bValue)
+    {
+        if (Check(uOffset, 1))
+            bValue = m_pImage[m_uBase + uOffset] != 0;
+    }
     // x, y, z, w
-    void Vector(size_t uOffset, OrvexVector3f& vValue);
+    void Vector(size_t uOffset, OrvexVector3f& vValue)
+    {
+        Real(uOffset, vValue.x);
+        Real(uOffset + 4, vValue.y);
+        Real(uOffset + 8, vValue.z);
+        Real(uOffset + 12, vValue.w);
+    }
     // Bytes kept as they stand (reserved fields).
     void Bytes(size_t uOffset, void* pBytes, size_t uCount);
     // A pointer field: four bytes that mean nothing here; the record's pointer is cleared.
@@ -90,14 +122,31 @@ public:
     void Fail(size_t uOffset, const char* szFormat, ...) ORVEX_PRINTF_LIKE(3, 4);
 
 private:
-    bool Check(size_t uOffset, size_t uWidth);
-    static int32_t DecodeInt(const uint8_t* pBytes);
+    // The field lies inside the image and the reading goes on; otherwise reported, false.
+    bool Check(size_t uOffset, size_t uWidth)
+    {
+        if (m_bFailed)
+            return false;
+        const size_t uStart = m_uBase + uOffset;
+        if (uStart > m_uSize || uWidth > m_uSize - uStart)
+        {
+            FailOutside(uOffset, uWidth);
+            return false;
+        }
+        return true;
+    }
+    void FailOutside(size_t uOffset, size_t uWidth);
+    static int32_t DecodeInt(const uint8_t* pBytes)
+    {
+        return static_cast<int32_t>(static_cast<uint32_t>(pBytes[0]) | static_cast<uint32_t>(pBytes[1]) << 8 |
+                                    static_cast<uint32_t>(pBytes[2]) << 16 | static_cast<uint32_t>(pBytes[3]) << 24);
+    }
 
     const uint8_t* m_pImage;
     size_t m_uSize;
     size_t m_uBase = 0; // where the record being read starts in the image
-    std::string m_sRecord;
-    std::string m_sSource;
+    const char* m_szRecord;
+    const char* m_szSource;
     bool m_bFailed = false;
 };
 
@@ -179,6 +228,11 @@ void EncodeRecordImage(const T& record, uint8_t* pImage)
 // Reads one image from the stream and takes the record out of it. A stream that ends inside
 // the image is reported naming the record; the record then stays as it was.
 bool ReadImageBytes(CIStream& stream, uint8_t* pImage, size_t uSize, const char* szRecord, const char* szSource);
+
+// The next uSize bytes of the stream, passed over: where they lie when the stream is in memory,
+// otherwise read into vCopy. Null (reported as ReadImageBytes reports) when the data ends first.
+const uint8_t* TakeImageBytes(CIStream& stream, size_t uSize, std::vector<uint8_t>& vCopy, const char* szRecord,
+                              const char* szSource);
 
 template <class T>
 bool ReadRecordImage(CIStream& stream, T& record, const char* szSource = GAME_DATA_FILE_NAME)

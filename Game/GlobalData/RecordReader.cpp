@@ -1,5 +1,6 @@
 #include "Game/GlobalData/RecordReader.h"
 
+#include "OrvexEngine/Interface/Useful/IO/MemoryStream.h"
 #include "OrvexEngine/Interface/Useful/IO/Stream.h"
 #include "OrvexEngine/Interface/Useful/OrvexString.h"
 
@@ -83,11 +84,40 @@ bool WriteString(const char* szText, COStream& stream)
 }
 
 CRecordReader::CRecordReader(CIStream& stream, const char* szRecord, const char* szSource)
-    : m_Stream(stream), m_sRecord(szRecord ? szRecord : "record"), m_sSource(szSource ? szSource : GAME_DATA_FILE_NAME)
+    : m_szRecord(szRecord ? szRecord : "record"), m_szSource(szSource ? szSource : GAME_DATA_FILE_NAME)
+{
+    CMemoryStream* pMemory = dynamic_cast<CMemoryStream*>(&stream);
+    if (!pMemory)
+    {
+        m_pStream = &stream;
+        return;
+    }
+    // An error already set stops the reading at once, as a stream read would.
+    m_pMemory = pMemory;
+    m_iFirstPosition = pMemory->GetPostion();
+    if (pMemory->HasError() || !pMemory->GetBuffer())
+        return;
+    m_pData = pMemory->GetBuffer() + m_iFirstPosition;
+    m_uSize = static_cast<size_t>(pMemory->GetSize() - m_iFirstPosition);
+}
+
+CRecordReader::CRecordReader(const uint8_t* pData, size_t uSize, const char* szRecord, const char* szSource,
+                             int32_t iFirstPosition)
+    : m_pData(pData), m_uSize(pData ? uSize : 0), m_iFirstPosition(iFirstPosition),
+      m_szRecord(szRecord ? szRecord : "record"), m_szSource(szSource ? szSource : GAME_DATA_FILE_NAME)
 {
 }
 
-int32_t CRecordReader::Position() { return m_Stream.GetPostion(); }
+CRecordReader::~CRecordReader()
+{
+    if (m_pMemory && m_uPosition)
+        m_pMemory->Seek(m_iFirstPosition + static_cast<int32_t>(m_uPosition));
+}
+
+int32_t CRecordReader::Position()
+{
+    return m_pStream ? m_pStream->GetPostion() : m_iFirstPosition + static_cast<int32_t>(m_uPosition);
+}
 
 void CRecordReader::Fail(const char* szFormat, ...)
 {
@@ -99,67 +129,33 @@ void CRecordReader::Fail(const char* szFormat, ...)
     va_start(args, szFormat);
     std::vsnprintf(szDetail, sizeof(szDetail), szFormat, args);
     va_end(args);
-    const std::string sMethod = m_sRecord + "::ReadBinary";
-    ORVEX_REPORT_BAD_INPUT(sMethod.c_str(), m_sSource.c_str(), "%s: %s; the record is refused", m_sRecord.c_str(),
-                           szDetail);
+    const std::string sMethod = std::string(m_szRecord) + "::ReadBinary";
+    ORVEX_REPORT_BAD_INPUT(sMethod.c_str(), m_szSource, "%s: %s; the record is refused", m_szRecord, szDetail);
 }
 
-bool CRecordReader::ReadBytes(void* pBytes, size_t uCount)
+bool CRecordReader::ReadBytesSlowly(void* pBytes, size_t uCount)
 {
     if (!Ok())
         return false;
     if (uCount == 0)
         return true;
     const int32_t iStart = Position();
-    if (!m_Stream.HasError())
-        m_Stream.Read(pBytes, static_cast<int32_t>(uCount));
-    if (m_Stream.HasError())
+    bool bRead = false;
+    if (m_pStream)
     {
-        Fail("the data ends inside a field of %zu bytes at byte %d", uCount, static_cast<int>(iStart));
-        return false;
+        if (!m_pStream->HasError())
+            m_pStream->Read(pBytes, static_cast<int32_t>(uCount));
+        bRead = !m_pStream->HasError();
     }
-    return true;
-}
-
-void CRecordReader::Int(int32_t& iValue)
-{
-    uint32_t uValue = 0;
-    UInt(uValue);
-    if (Ok())
-        iValue = static_cast<int32_t>(uValue);
-}
-
-void CRecordReader::UInt(uint32_t& uValue)
-{
-    uint8_t aBytes[4];
-    if (ReadBytes(aBytes, 4))
-        uValue = static_cast<uint32_t>(aBytes[0]) | static_cast<uint32_t>(aBytes[1]) << 8 |
-                 static_cast<uint32_t>(aBytes[2]) << 16 | static_cast<uint32_t>(aBytes[3]) << 24;
-}
-
-void CRecordReader::Real(float& fValue)
-{
-    uint32_t uBits = 0;
-    UInt(uBits);
-    if (Ok())
-        std::memcpy(&fValue, &uBits, sizeof(fValue));
-}
-
-void CRecordReader::Byte(uint8_t& uValue) { ReadBytes(&uValue, 1); }
-
-void CRecordReader::Flag(bool& bValue)
-{
-    uint8_t uValue = 0;
-    if (ReadBytes(&uValue, 1))
-        bValue = uValue != 0;
-}
-
-void CRecordReader::Vector(OrvexVector3f& vValue)
-{
-    Real(vValue.x);
-    Real(vValue.y);
-    Real(vValue.z);
-    Real(vValue.w);
+    else if (uCount <= m_uSize - m_uPosition)
+    {
+        std::memcpy(pBytes, m_pData + m_uPosition, uCount);
+        m_uPosition += uCount;
+        bRead = true;
+    }
+    if (!bRead)
+        Fail("the data ends inside a field of %zu bytes at byte %d", uCount, static_cast<int>(iStart));
+    return bRead;
 }
 
 void CRecordReader::String(OrvexString& sValue)
@@ -177,11 +173,18 @@ void CRecordReader::String(OrvexString& sValue)
              GAME_DATA_MAX_STRING_LENGTH);
         return;
     }
-    if (!ReadText(m_Stream, iLength, sValue))
+    if (const uint8_t* pText = TakeInPlace(static_cast<size_t>(iLength)))
+    {
+        // The text ends at its first zero byte, as the C text it was written from.
+        const char* szText = reinterpret_cast<const char*>(pText);
+        const void* pZero = std::memchr(szText, 0, static_cast<size_t>(iLength));
+        const int32_t iText = pZero ? static_cast<int32_t>(static_cast<const char*>(pZero) - szText) : iLength;
+        sValue = OrvexString(szText, iText);
+        return;
+    }
+    if (m_pStream ? !ReadText(*m_pStream, iLength, sValue) : true)
         Fail("the data ends inside a string of %d bytes at byte %d", iLength, static_cast<int>(iStart));
 }
-
-void CRecordReader::Bytes(void* pBytes, size_t uCount) { ReadBytes(pBytes, uCount); }
 
 void CRecordReader::Pad(size_t uCount)
 {

@@ -8,8 +8,13 @@
 //
 // The reader is the guard against damaged data: a string longer than 255, a count that is
 // negative or above its limit, or a stream that ends inside the record is reported once as bad
-// input naming the record, and the rest of the record is not read (Ok turns false). Counts
-// never allocate ahead: a list grows by the elements really read.
+// input naming the record, and the rest of the record is not read (Ok turns false). A count
+// allocates ahead only as far as the data left could hold (one byte an element at least);
+// beyond that a list grows by the elements really read.
+//
+// Over a memory stream (the game-data file is read whole into one) the reader takes its fields
+// straight from the stream's bytes, with one bounds check a field, and moves the stream's
+// position past what it read when it goes; over any other stream it reads field by field.
 #pragma once
 
 #include "Game/GlobalData/RecordImageReader.h"
@@ -17,12 +22,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 class CIStream;
+class CMemoryStream;
 class COStream;
 class OrvexString;
 
@@ -44,36 +51,78 @@ class CRecordReader
 public:
     static constexpr bool IS_READING = true;
 
-    // szRecord names the record in reports, szSource the data it comes from.
+    // szRecord and szSource (both kept, not copied: they outlive the reader) name the record
+    // in reports and the data it comes from.
     CRecordReader(CIStream& stream, const char* szRecord, const char* szSource = GAME_DATA_FILE_NAME);
+    // Over uSize bytes in memory; reports count byte positions from iFirstPosition.
+    CRecordReader(const uint8_t* pData, size_t uSize, const char* szRecord, const char* szSource = GAME_DATA_FILE_NAME,
+                  int32_t iFirstPosition = 0);
+    // Over a memory stream, moves its position past the bytes read.
+    ~CRecordReader();
+    CRecordReader(const CRecordReader&) = delete;
+    CRecordReader& operator=(const CRecordReader&) = delete;
 
-    void Int(int32_t& iValue);
-    void UInt(uint32_t& uValue);
-    void Real(float& fValue);
-    void Byte(uint8_t& uValue);
+    void Int(int32_t& iValue)
+    {
+        uint32_t uValue;
+        if (Take4(uValue))
+            iValue = static_cast<int32_t>(uValue);
+    }
+    void UInt(uint32_t& uValue)
+    {
+        uint32_t uRead;
+        if (Take4(uRead))
+            uValue = uRead;
+    }
+    void Real(float& fValue)
+    {
+        uint32_t uBits;
+        if (Take4(uBits))
+            std::memcpy(&fValue, &uBits, sizeof(fValue));
+    }
+    void Byte(uint8_t& uValue) { ReadBytes(&uValue, 1); }
     // one byte; anything but 0 is true
-    void Flag(bool& bValue);
-    void Vector(OrvexVector3f& vValue);
+    void Flag(bool& bValue)
+    {
+        uint8_t uValue;
+        if (ReadBytes(&uValue, 1))
+            bValue = uValue != 0;
+    }
+    void Vector(OrvexVector3f& vValue)
+    {
+        Real(vValue.x);
+        Real(vValue.y);
+        Real(vValue.z);
+        Real(vValue.w);
+    }
     void String(OrvexString& sValue);
     // Bytes kept as they stand.
-    void Bytes(void* pBytes, size_t uCount);
+    void Bytes(void* pBytes, size_t uCount) { ReadBytes(pBytes, uCount); }
     // Padding: bytes read and dropped.
     void Pad(size_t uCount);
 
     // A counted list: the count, then each element read by readElement(reader, element) into a
-    // fresh element appended in file order.
+    // fresh element appended in file order. A sound count takes its places at once; on damage
+    // the list may keep a part-read last element (the record holding it is refused).
     template <class T, class TReadElement>
     void List(CVectorSimple<T>& list, const char* szWhat, TReadElement readElement)
     {
         int32_t iCount = 0;
         if (!Count(iCount, GAME_DATA_MAX_LIST_COUNT, szWhat))
             return;
+        const int iWanted = list.GetCount() + iCount;
+        if (iWanted > list.GetCapacity() && CanHold(static_cast<size_t>(iCount)))
+            list.Grow(iWanted);
         for (int32_t i = 0; i < iCount && Ok(); ++i)
         {
-            std::unique_ptr<T> pElement(new T());
-            readElement(*this, *pElement);
-            if (Ok())
-                list.PushBack(*pElement);
+            const int iBefore = list.GetCount();
+            list.PushBack(T());
+            if (list.GetCount() == iBefore)
+            {
+                Fail("no memory for element %d of %s", static_cast<int>(i), szWhat);
+                return;
+            }
+            readElement(*this, list[iBefore]);
         }
     }
 
@@ -92,10 +141,17 @@ public:
         if (!Ok())
             return;
         const int32_t iStart = Position();
-        std::vector<uint8_t> vImage(uSize);
-        if (!ReadBytes(vImage.data(), vImage.size()))
-            return;
-        CRecordImageReader image(vImage.data(), vImage.size(), szWhat, m_sSource.c_str());
+        std::vector<uint8_t> vCopy;
+        const uint8_t* pImage = TakeInPlace(uSize);
+        if (!pImage)
+        {
+            // from a stream that is not in memory, or short (then reported by ReadBytes)
+            vCopy.resize(uSize);
+            if (!ReadBytes(vCopy.data(), vCopy.size()))
+                return;
+            pImage = vCopy.data();
+        }
+        CRecordImageReader image(pImage, uSize, szWhat, m_szSource);
         serializeImage(image);
         if (!image.Ok())
             Fail("the %s image from byte %d is damaged", szWhat, static_cast<int>(iStart));
@@ -109,12 +165,52 @@ public:
     void Fail(const char* szFormat, ...) ORVEX_PRINTF_LIKE(2, 3);
 
 private:
-    bool ReadBytes(void* pBytes, size_t uCount);
+    // Copies the next uCount bytes; false (reported) when the data ends first or the reading
+    // has stopped.
+    bool ReadBytes(void* pBytes, size_t uCount)
+    {
+        if (!m_bFailed && !m_pStream && uCount <= m_uSize - m_uPosition)
+        {
+            if (uCount)
+                std::memcpy(pBytes, m_pData + m_uPosition, uCount);
+            m_uPosition += uCount;
+            return true;
+        }
+        return ReadBytesSlowly(pBytes, uCount);
+    }
+    // A 32-bit little-endian value.
+    bool Take4(uint32_t& uValue)
+    {
+        uint8_t aBytes[4];
+        if (!ReadBytes(aBytes, 4))
+            return false;
+        uValue = static_cast<uint32_t>(aBytes[0]) | static_cast<uint32_t>(aBytes[1]) << 8 |
+                 static_cast<uint32_t>(aBytes[2]) << 16 | static_cast<uint32_t>(aBytes[3]) << 24;
+        return true;
+    }
+    // The next uCount bytes where they lie in memory, passed over; null when the reader is not
+    // over memory or fewer bytes are left (nothing is then read or reported).
+    const uint8_t* TakeInPlace(size_t uCount)
+    {
+        if (m_bFailed || m_pStream || uCount > m_uSize - m_uPosition)
+            return nullptr;
+        const uint8_t* pBytes = m_pData + m_uPosition;
+        m_uPosition += uCount;
+        return pBytes;
+    }
+    // The data left could hold uCount more bytes (unknown over a stream not in memory: false).
+    bool CanHold(size_t uCount) const { return !m_pStream && uCount <= m_uSize - m_uPosition; }
+    bool ReadBytesSlowly(void* pBytes, size_t uCount);
     int32_t Position();
 
-    CIStream& m_Stream;
-    std::string m_sRecord;
-    std::string m_sSource;
+    CIStream* m_pStream = nullptr;       // read field by field when not in memory
+    CMemoryStream* m_pMemory = nullptr;  // the memory stream read in place, moved on at the end
+    const uint8_t* m_pData = nullptr;    // the bytes read in place
+    size_t m_uSize = 0;
+    size_t m_uPosition = 0;
+    int32_t m_iFirstPosition = 0;        // the position of m_pData[0] in the data, for reports
+    const char* m_szRecord;
+    const char* m_szSource;
     bool m_bFailed = false;
 };
 

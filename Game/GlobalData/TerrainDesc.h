@@ -4,6 +4,8 @@
 // precipitation, trains with their carriages, and the global wind. One record per terrain,
 // stored field by field. Fields marked "kept" are read and written with the record but nothing
 // in the game consults them.
+//
+// The lists start with no places (most stay empty); a list read from the file takes its count.
 #pragma once
 
 #include "Game/GlobalData/ParticleConfig.h"
@@ -120,7 +122,7 @@ struct STerrainCloudConfig
     float m_fGroupScale = 0.0f;        // spacing of the clouds in a group
     int32_t m_iPositionSeed = 0;
     int32_t m_iShapeSeed = 0;
-    CVectorSimple<OrvexVector3f> m_AdditionalClouds{5, 1.5f}; // where a whole group is added
+    CVectorSimple<OrvexVector3f> m_AdditionalClouds{0, 1.5f}; // where a whole group is added
 
     template <class TArchive>
     void Serialize(TArchive& archive)
@@ -210,7 +212,7 @@ struct STerrainTrainConfig
     OrvexString m_sZugName;                 // the lead carriage object's name
     float m_fErstWagenGesundheit = 0.0f;    // the lead carriage's hit points, or RECORD_HEALTH
     OrvexString m_sErstWagenTyp;            // the lead carriage's type name
-    CVectorSimple<STerrainCarriageConfig> m_Wagen{5, 1.5f};
+    CVectorSimple<STerrainCarriageConfig> m_Wagen{0, 1.5f};
 
     template <class TArchive>
     void Serialize(TArchive& archive)
@@ -249,7 +251,7 @@ struct STerrainDesc
     float m_fBlindMaxAlpha = 0.0f;
     float m_fFlaresMaxAlpha = 0.0f;
     ParticlesVector m_ParticlesOverride;     // replaces the default effects of the same name
-    CVectorSimple<STerrainFogColorSample> m_FogColors{5, 1.5f};
+    CVectorSimple<STerrainFogColorSample> m_FogColors{0, 1.5f};
     STerrainExtraConfig m_Extra;             // kept
     float m_fFogStart = 0.0f;                // m, linear depth fog
     float m_fFogEnd = 0.0f;                  // m; the script's fog factor multiplies it
@@ -259,9 +261,9 @@ struct STerrainDesc
     uint32_t m_uUnusedNameValue = 0;         // kept
     bool m_bLoaded = false;
     bool m_bMoonEnabled = false;             // the world creates its moon
-    CVectorSimple<STerrainCloudConfig> m_Clouds{5, 1.5f};
+    CVectorSimple<STerrainCloudConfig> m_Clouds{0, 1.5f};
     STerrainPrecipitationConfig m_Precipitation;
-    CVectorSimple<STerrainTrainConfig> m_Trains{5, 1.5f};
+    CVectorSimple<STerrainTrainConfig> m_Trains{0, 1.5f};
     OrvexVector3f m_vGlobalWind;             // times each particle variant's wind factor
 
     // Reads into a fresh record and takes it over only when the data is sound; false (reported)

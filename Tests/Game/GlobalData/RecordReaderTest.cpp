@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace GameDataTest;
@@ -40,6 +42,33 @@ struct STestRecord
         archive.String(m_sText);
         archive.List(m_List, "test values", [](TArchive& a, int32_t& i) { a.Int(i); });
     }
+};
+
+// A stream that is not in memory as far as the reader can tell: it reads field by field.
+class CFieldByFieldStream final : public CIStream
+{
+public:
+    explicit CFieldByFieldStream(const std::vector<uint8_t>& vBytes) : m_Source(vBytes) {}
+    bool HasError() const override { return Inner().HasError(); }
+    int32_t GetError() const override { return Inner().GetError(); }
+    void ResetError() override { Inner().ResetError(); }
+    bool IsOpened() const override { return true; }
+    void Close() override {}
+    int32_t GetPostion() override { return Inner().GetPostion(); }
+    void Seek(int32_t iPosition) override { Inner().Seek(iPosition); }
+    void SeekBegin() override { Inner().SeekBegin(); }
+    void SeekEnd() override { Inner().SeekEnd(); }
+    bool IsEof() override { return Inner().IsEof(); }
+    void Flush() override {}
+    CIStream& Read(void* pBuffer, int32_t iCount) override
+    {
+        Inner().Read(pBuffer, iCount);
+        return *this;
+    }
+
+private:
+    CIStream& Inner() const { return const_cast<CByteSource&>(m_Source).Stream(); }
+    CByteSource m_Source;
 };
 
 STestRecord MakeSample()
@@ -144,7 +173,7 @@ TEST(RecordEncoding, ARecordReadsBackWhatWasWritten)
     EXPECT_EQ(read.m_sText, sample.m_sText);
     ASSERT_EQ(read.m_List.GetCount(), 7);
     EXPECT_EQ(read.m_List[6], 66);
-    EXPECT_EQ(read.m_List.GetCapacity(), 8); // 5, then 8: a list grows by the elements read
+    EXPECT_EQ(read.m_List.GetCapacity(), 7); // a sound count takes its places at once
 }
 
 TEST(RecordEncoding, ADamagedRecordIsRefusedWithAReportAndLeftUnchanged)
@@ -191,4 +220,71 @@ TEST(RecordEncoding, ARecordCutShortAnywhereIsRefused)
         EXPECT_EQ(record.m_iValue, 7) << uLength;
         EXPECT_TRUE(reports.Contains("the data ends")) << uLength;
     }
+}
+
+TEST(RecordEncoding, InMemoryAndFieldByFieldReadingsAgree)
+{
+    // The reader takes a memory stream's bytes in place and any other stream field by field;
+    // whole, damaged and cut-short records must come out the same both ways.
+    const std::vector<uint8_t> vGood = Encode(MakeSample());
+    std::vector<std::vector<uint8_t>> vInputs = {vGood};
+    for (const std::pair<size_t, uint32_t>& damage : {std::make_pair(size_t{28}, 256u), std::make_pair(size_t{28}, 0x80000000u),
+                                                      std::make_pair(size_t{51}, 0xFFFFFFFFu), std::make_pair(size_t{51}, 4097u),
+                                                      std::make_pair(size_t{51}, 4096u), std::make_pair(size_t{51}, 0u)})
+    {
+        std::vector<uint8_t> vBytes = vGood;
+        PutU32(vBytes, damage.first, damage.second);
+        vInputs.push_back(vBytes);
+    }
+    for (size_t uLength = 0; uLength < vGood.size(); ++uLength)
+        vInputs.emplace_back(vGood.begin(), vGood.begin() + static_cast<std::ptrdiff_t>(uLength));
+
+    for (size_t uInput = 0; uInput < vInputs.size(); ++uInput)
+    {
+        const std::vector<uint8_t>& vBytes = vInputs[uInput];
+        std::vector<std::string> vMemoryReports, vStreamReports;
+        CByteSource memory(vBytes);
+        STestRecord fromMemory;
+        bool bMemory = false;
+        {
+            CReportCapture reports;
+            bMemory = fromMemory.ReadBinary(memory.Stream());
+            for (const auto& report : reports.Reports())
+                vMemoryReports.push_back(report.m_sMethod + ": " + report.m_sMessage);
+        }
+        CFieldByFieldStream stream(vBytes);
+        STestRecord fromStream;
+        bool bStream = false;
+        {
+            CReportCapture reports;
+            bStream = fromStream.ReadBinary(stream);
+            for (const auto& report : reports.Reports())
+                vStreamReports.push_back(report.m_sMethod + ": " + report.m_sMessage);
+        }
+
+        EXPECT_EQ(bMemory, bStream) << uInput;
+        EXPECT_EQ(fromMemory.m_iValue, fromStream.m_iValue) << uInput;
+        EXPECT_EQ(fromMemory.m_sText, fromStream.m_sText) << uInput;
+        ASSERT_EQ(fromMemory.m_List.GetCount(), fromStream.m_List.GetCount()) << uInput;
+        for (int i = 0; i < fromMemory.m_List.GetCount(); ++i)
+            EXPECT_EQ(fromMemory.m_List[i], fromStream.m_List[i]) << uInput;
+        EXPECT_FALSE(vMemoryReports.empty() && !bMemory) << uInput;
+        EXPECT_EQ(vMemoryReports, vStreamReports) << uInput;
+        if (bMemory)
+            EXPECT_EQ(memory.Position(), stream.GetPostion()) << uInput;
+    }
+}
+
+TEST(RecordEncoding, ACountBeyondTheDataTakesNoPlacesAhead)
+{
+    // 4096 values announced, 7 there: the list must not take 4096 places before it fails.
+    std::vector<uint8_t> vBytes = Encode(MakeSample());
+    PutU32(vBytes, 51, 4096);
+    CReportCapture reports;
+    CRecordReader reader(vBytes.data(), vBytes.size(), "STestRecord", "test.bin");
+    STestRecord record;
+    record.Serialize(reader);
+    EXPECT_FALSE(reader.Ok());
+    EXPECT_LT(record.m_List.GetCapacity(), 64);
+    EXPECT_TRUE(reports.Contains("the data ends"));
 }
