@@ -271,7 +271,9 @@ TEST(RecordEncoding, InMemoryAndFieldByFieldReadingsAgree)
         EXPECT_FALSE(vMemoryReports.empty() && !bMemory) << uInput;
         EXPECT_EQ(vMemoryReports, vStreamReports) << uInput;
         if (bMemory)
+        {
             EXPECT_EQ(memory.Position(), stream.GetPostion()) << uInput;
+        }
     }
 }
 
