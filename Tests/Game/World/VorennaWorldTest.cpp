@@ -410,7 +410,7 @@ TEST_F(CVorennaWorldTest, TheSampleMissionHasItsSkyBoxSunLightAndPathAndSaysSo)
     const std::string sLog = testing::internal::GetCapturedStdout();
     OrvexSetRunLogEnabled(false);
     EXPECT_FALSE(reports.Contains("bad input"));
-    EXPECT_NE(sLog.find("sky and sun: sky box on, sun glare, 1 directional lights, 1 paths, static geometry sorting 1\n"),
+    EXPECT_NE(sLog.find("sky and sun: sky box on, sun glare, 1 directional lights, 2 paths, static geometry sorting 1\n"),
               std::string::npos)
         << sLog;
     EXPECT_LT(sLog.find("world Britain_MS_00.vscene loaded"), sLog.find("sky and sun:"));
@@ -444,12 +444,14 @@ TEST_F(CVorennaWorldTest, TheSampleMissionHasItsSkyBoxSunLightAndPathAndSaysSo)
         EXPECT_NE(pTerrain->GetSector(i % pTerrain->GetConfig().m_iSectorsX, i / pTerrain->GetConfig().m_iSectorsX)->GetSurface(),
                   nullptr);
 
-    // The convoy's road, named as in the scene.
-    ASSERT_EQ(m_pVorenna->GetPathCount(), 1);
+    // The convoy's road and the railway, named as in the scene, in its order.
+    ASSERT_EQ(m_pVorenna->GetPathCount(), 2);
     ASSERT_NE(m_pVorenna->GetPath(0), nullptr);
     EXPECT_STREQ(m_pVorenna->GetPath(0)->GetName().GetBuffer(), "Convoy_Route");
     EXPECT_EQ(m_pVorenna->GetPath(0)->GetNodeCount(), 3);
-    EXPECT_EQ(m_pVorenna->GetPath(1), nullptr);
+    ASSERT_NE(m_pVorenna->GetPath(1), nullptr);
+    EXPECT_STREQ(m_pVorenna->GetPath(1)->GetName().GetBuffer(), "Train_Dover_Line");
+    EXPECT_EQ(m_pVorenna->GetPath(2), nullptr);
     EXPECT_EQ(m_pVorenna->GetPath(-1), nullptr);
 
     m_pVorenna.reset();
@@ -680,7 +682,7 @@ TEST_F(CVorennaWorldTest, UnloadingLetsGoOfTheScenesSunLightsPathsAndCloudsAndTh
 {
     ASSERT_TRUE(CGlobalData::GetInstance()->LoadFromBinaryFile(0));
     m_pVorenna = std::make_unique<CVorennaWorld>("Scenes/Britain_MS_00.vscene");
-    ASSERT_EQ(m_pVorenna->GetPathCount(), 1);
+    ASSERT_EQ(m_pVorenna->GetPathCount(), 2);
     m_pVorenna->UnloadScene();
     EXPECT_EQ(m_pVorenna->GetPathCount(), 0);
     EXPECT_EQ(m_pVorenna->GetDirectionalLightCount(), 0);
