@@ -104,3 +104,20 @@ bool CPhysicalPartInfo::IsDestroyed() const
     }
     return false;
 }
+
+void CPhysicalPartInfo::AddWholeObjectPart(CInteractiveObject* pOwner, float fHitPoints, const OrvexVector3f& vBoxMin,
+                                           const OrvexVector3f& vBoxMax, CPhysicalPartList& list)
+{
+    CPhysicalPartInfo part;
+    part.m_pOwner = pOwner;
+    part.m_bCritical = false;
+    part.m_fTimeSinceDamage = 0.0f;
+    part.m_fArmour = part.m_fMaxArmour = 0.0f;
+    part.m_fHealth = part.m_fMaxHealth = part.m_fLowestHealth = fHitPoints;
+    part.m_vBoxMin = vBoxMin;
+    part.m_vBoxMax = vBoxMax;
+    part.m_iParentIndex = -1;
+    part.m_fShare = 1.0f;
+    part.m_pState = &list;
+    list.PushBack(part);
+}

@@ -28,6 +28,11 @@ public:
     // For parts of particular kinds; does nothing here.
     virtual void OnPartEvent(int /*iArgument*/) {}
 
+    // Appends to the list the one part of an object damaged as a whole (vehicles, buildings):
+    // the box, the hit points as health and maximum, no armour, not critical, no parent part.
+    static void AddWholeObjectPart(CInteractiveObject* pOwner, float fHitPoints, const OrvexVector3f& vBoxMin,
+                                   const OrvexVector3f& vBoxMax, CPhysicalPartList& list);
+
     // Takes d of damage: the part is destroyed (health, lowest health, armour and the damage
     // timer 0) when that leaves 0.01 or less, else armour absorbs what it can. Nothing for an
     // immortal owner.

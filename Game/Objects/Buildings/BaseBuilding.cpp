@@ -123,18 +123,7 @@ void CBaseBuilding::SetDescription(const SInteractiveObjectDesc& desc)
     }
 
     m_PhysicalState.Clear();
-    CPhysicalPartInfo part;
-    part.m_pOwner = this;
-    part.m_bCritical = false;
-    part.m_fTimeSinceDamage = 0.0f;
-    part.m_fArmour = part.m_fMaxArmour = 0.0f;
-    part.m_fHealth = part.m_fMaxHealth = part.m_fLowestHealth = m_Desc.m_fMaxHitPoints;
-    part.m_vBoxMin = vMin;
-    part.m_vBoxMax = vMax;
-    part.m_iParentIndex = -1;
-    part.m_fShare = 1.0f;
-    part.m_pState = &m_PhysicalState;
-    m_PhysicalState.PushBack(part);
+    CPhysicalPartInfo::AddWholeObjectPart(this, m_Desc.m_fMaxHitPoints, vMin, vMax, m_PhysicalState);
 
     if (m_Desc.m_bEnabled)
         OnEnable();

@@ -25,18 +25,13 @@ CBaseAirVehicle::~CBaseAirVehicle()
     GetCollisional()->RemoveAllObjects();
     delete m_pBody;
     m_pBody = nullptr;
-    delete CShapeExtension::GetModel();
-    CShapeExtension::SetModel(nullptr);
-    delete CSoundExtension::GetModel();
-    CSoundExtension::SetModel(nullptr);
+    DeleteOwnModels();
     m_StateEvent.Remove(this, &CBaseAirVehicle::OnStateChanged);
     if (m_pManager)
         m_StateEvent.Remove(m_pManager, &CAirVehicleControlManager::OnStateChanged);
     CControlExtension::SetModel(nullptr);
     delete m_pManager;
     m_pManager = nullptr;
-    delete CExplosionExtension::GetModel();
-    CExplosionExtension::SetModel(nullptr);
 }
 
 void CBaseAirVehicle::CreateComponents()

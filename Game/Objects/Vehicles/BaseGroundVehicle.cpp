@@ -40,12 +40,7 @@ CBaseGroundVehicle::~CBaseGroundVehicle()
     for (IWeapon* pWeapon : m_Weapons)
         delete pWeapon;
     m_Weapons.Clear();
-    delete CShapeExtension::GetModel();
-    CShapeExtension::SetModel(nullptr);
-    delete CSoundExtension::GetModel();
-    CSoundExtension::SetModel(nullptr);
-    delete CExplosionExtension::GetModel();
-    CExplosionExtension::SetModel(nullptr);
+    DeleteOwnModels();
     m_StateEvent.Remove(this, &CBaseGroundVehicle::OnStateChanged);
     if (m_pManager)
         m_StateEvent.Remove(m_pManager, &CGroundVehicleControlManager::OnStateChanged);

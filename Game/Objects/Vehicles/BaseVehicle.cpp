@@ -40,6 +40,16 @@ CBaseVehicle::~CBaseVehicle()
     CTurretsExtension::SetModel(nullptr);
 }
 
+void CBaseVehicle::DeleteOwnModels()
+{
+    delete CShapeExtension::GetModel();
+    CShapeExtension::SetModel(nullptr);
+    delete CSoundExtension::GetModel();
+    CSoundExtension::SetModel(nullptr);
+    delete CExplosionExtension::GetModel();
+    CExplosionExtension::SetModel(nullptr);
+}
+
 void CBaseVehicle::SetKindAndType(int32_t eObjectType, int32_t iTypeIndex)
 {
     m_eOwnKind = eObjectType;
@@ -188,16 +198,5 @@ void CBaseVehicle::UpdateLodForCamera(const OrvexVector3f& vCameraPosition)
 
 void CBaseVehicle::AddVehiclePart(const OrvexVector3f& vBoxMin, const OrvexVector3f& vBoxMax)
 {
-    CPhysicalPartInfo part;
-    part.m_pOwner = this;
-    part.m_bCritical = false;
-    part.m_fTimeSinceDamage = 0.0f;
-    part.m_fArmour = part.m_fMaxArmour = 0.0f;
-    part.m_fHealth = part.m_fMaxHealth = part.m_fLowestHealth = m_Desc.m_fMaxHitPoints;
-    part.m_vBoxMin = vBoxMin;
-    part.m_vBoxMax = vBoxMax;
-    part.m_iParentIndex = -1;
-    part.m_fShare = 1.0f;
-    part.m_pState = &m_Parts;
-    m_Parts.PushBack(part);
+    CPhysicalPartInfo::AddWholeObjectPart(this, m_Desc.m_fMaxHitPoints, vBoxMin, vBoxMax, m_Parts);
 }

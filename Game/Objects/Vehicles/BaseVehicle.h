@@ -118,6 +118,9 @@ public:
     static float LodDistanceForQuality(float fDistance, int iLevel);
 
 protected:
+    // Deletes the shape, sound and explosion models a vehicle kind made for itself (from its
+    // destructor, while the vehicle is still whole) and forgets them.
+    void DeleteOwnModels();
     // The single part: the description's maximum hit points and the box (w kept).
     void AddVehiclePart(const OrvexVector3f& vBoxMin, const OrvexVector3f& vBoxMax);
     // The kind and record index the models read from the description.

@@ -57,12 +57,7 @@ CBaseShip::~CBaseShip()
     m_pHull = m_pSecond = nullptr;
     if (m_bFollowsHealth)
         GetHealthRatioEvent().Remove(this, &CBaseShip::OnHealthRatioChanged);
-    delete CShapeExtension::GetModel();
-    CShapeExtension::SetModel(nullptr);
-    delete CSoundExtension::GetModel();
-    CSoundExtension::SetModel(nullptr);
-    delete CExplosionExtension::GetModel();
-    CExplosionExtension::SetModel(nullptr);
+    DeleteOwnModels();
     m_StateEvent.Remove(this, &CBaseShip::OnOwnStateChanged);
     if (m_pManager)
         m_StateEvent.Remove(m_pManager, &CShipControlManager::OnStateChanged);

@@ -24,12 +24,7 @@ CTrainCarriege::~CTrainCarriege()
     GetCollisional()->RemoveAllObjects();
     delete m_pBody;
     m_pBody = nullptr;
-    delete CShapeExtension::GetModel();
-    CShapeExtension::SetModel(nullptr);
-    delete CSoundExtension::GetModel();
-    CSoundExtension::SetModel(nullptr);
-    delete CExplosionExtension::GetModel();
-    CExplosionExtension::SetModel(nullptr);
+    DeleteOwnModels();
     m_StateEvent.Remove(this, &CTrainCarriege::OnOwnStateChanged);
     if (m_pManager)
         m_StateEvent.Remove(m_pManager, &CTrainControlManager::OnStateChanged);
