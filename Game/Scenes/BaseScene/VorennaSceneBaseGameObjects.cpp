@@ -402,8 +402,11 @@ void CVorennaSceneBaseGameObjects::InitSceneObjects()
     for (int i = 0; i < m_Cameras.GetCount(); ++i)
         if (CBaseCamera* pCamera = m_Cameras.GetAt(i))
             pCamera->InitFromScene(this);
-    // Flak zones resolve their object, planes re-apply their enabled state and airports find
-    // their carrier with the classes that do it.
+    // Flak zones resolve their object and planes re-apply their enabled state with the classes
+    // that do it. An airport on a ship finds its carrier among the scene's ships.
+    for (int i = 0; i < m_Airports.GetCount(); ++i)
+        if (IAirport* pAirport = m_Airports.GetAt(i))
+            pAirport->AttachToShip(this);
 }
 
 void CVorennaSceneBaseGameObjects::UpdateList(int iKind, float fDt)

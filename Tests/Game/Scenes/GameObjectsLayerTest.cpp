@@ -4,6 +4,8 @@
 #include "Game/GlobalData/TerrainInfo.h"
 #include "Game/Objects/Collisional/VNAABox.h"
 #include "Game/Objects/InteractiveObjectsGroup.h"
+#include "Game/Objects/Buildings/Airport/Airport.h"
+#include "Game/Objects/Vehicles/Ships/BaseShip.h"
 #include "Game/Objects/Vehicles/Trains/TrainCarriege.h"
 #include "Game/Objects/WayPoints/WayPoint.h"
 #include "Game/Scenes/Mission/VorennaMission.h"
@@ -226,5 +228,39 @@ TEST_F(CGameObjectsLayerTest, TheTerrainsTrainIsMadeWithItsCarriagesInTheRootGro
         bInRoot = bInRoot || pRoot->GetObject(i) == pHead;
     EXPECT_TRUE(bInRoot);
     EXPECT_NE(mission.DescribeObjects().find("1 trains"), std::string::npos) << mission.DescribeObjects();
+    mission.DeInit();
+}
+
+// The second initialisation pass seats each airport on the ship it names: the sample's airfield
+// stands on the ground ("root"); named after the landing ship, the next pass puts it aboard.
+TEST_F(CGameObjectsLayerTest, TheSecondPassSeatsAnAirportOnTheShipItNames)
+{
+    // The landing ship's record (type 0), given back afterwards.
+    SBaseShipConfig& lst = *CGlobalData::GetInstance()->m_gameData.GetShipConfig(0);
+    const SBaseShipConfig saved = lst;
+    struct SRestoreShip
+    {
+        SBaseShipConfig& m_Record;
+        const SBaseShipConfig& m_Saved;
+        ~SRestoreShip() { m_Record = m_Saved; }
+    } restore{lst, saved};
+    lst = SBaseShipConfig();
+    lst.m_sModelFile.copyFromChars("Models/Ships/USA_LST.model");
+    lst.m_sDestroyedModelFile.copyFromChars("Models/Ships/USA_LST_Destroyed.model");
+    lst.m_fDraft = 2.5f;
+    lst.m_iShipSize = 2;
+    lst.m_bLoaded = true;
+
+    CVorennaMission mission("Britain_MS_00.vscene", 1);
+    mission.Init();
+    IAirport* pAirport = mission.GetAirport("Biggin_Hill");
+    CBaseShip* pShip = mission.GetShip("Convoy_LST");
+    ASSERT_NE(pAirport, nullptr);
+    ASSERT_NE(pShip, nullptr);
+    EXPECT_EQ(pShip->GetAirport(), nullptr);
+
+    pAirport->SetShipName("Convoy_LST");
+    mission.InitSceneObjects();
+    EXPECT_EQ(static_cast<IAirport*>(pShip->GetAirport()), pAirport);
     mission.DeInit();
 }
