@@ -23,6 +23,7 @@
 #include "Game/CustomRenderLoop/PostProcessComponents.h"
 #include "OrvexEngine/Interface/Engine/Config/ConfigData.h"
 #include "Platform/Vision/Physics/VisPhysXModule.h"
+#include "Platform/Vision/Resources/VisShaderLibrary.h"
 #include "Platform/Vision/Scene/VisBaseEntity.h"
 #include "Platform/Vision/Scene/VisMirrorManager.h"
 #include "Platform/Vision/Scene/VisWorld.h"
