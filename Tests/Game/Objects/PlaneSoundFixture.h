@@ -1,7 +1,7 @@
-// The plane sound's fixture: an engine with the sample mission's sound project and banks, a
-// player's camera in viewport 1 that the tests move, the sample records' sound events (engine
-// speeds 100 to 300) for the plane types the tests fly, and what the sound system started and
-// has sounding.
+// The sound models' fixtures. CMissionSoundFixture: an engine with the sample mission's sound
+// project and banks, a player's camera in viewport 1 that the tests move, and what the sound
+// system started and has sounding. CPlaneSoundFixture adds the sample records' sound events
+// (engine speeds 100 to 300) for the plane types the tests fly.
 #pragma once
 
 #include "Game/GlobalData/GlobalData.h"
@@ -22,12 +22,13 @@
 #include <utility>
 #include <vector>
 
-class CPlaneSoundFixture : public CEngineFixture
+class CMissionSoundFixture : public CEngineFixture
 {
 protected:
     void SetUp() override
     {
         CEngineFixture::SetUp();
+        // The render manager's viewports come from the window's size.
         VVideoConfig config;
         config.m_iXRes = 800;
         config.m_iYRes = 600;
@@ -43,6 +44,42 @@ protected:
         SScreenViewport* pViewport = GetOrvexEngine()->GetRenderManager()->GetScreenViewport(1);
         ASSERT_NE(pViewport, nullptr);
         pViewport->m_pCamera = m_spCamera.get();
+        FmodTestAccess::ClearRecords();
+    }
+    void TearDown() override
+    {
+        if (SScreenViewport* pViewport = GetOrvexEngine()->GetRenderManager()->GetScreenViewport(1))
+            pViewport->m_pCamera = nullptr;
+        m_spCamera.reset();
+        CEngineFixture::TearDown();
+    }
+
+    // Places the camera so that |dx| + |dy| + |dz| to the origin is the distance.
+    void CameraAt(float fDistance) { m_spCamera->SetGlobalPosition(OrvexVector3f(fDistance, 0.0f, 0.0f)); }
+    // Sound time passes so that the started events are heard.
+    void Tick() { m_pSound->Update(0.016f); }
+
+    int Started(const std::string& sEvent) const
+    {
+        int iCount = 0;
+        for (const SFmodRecord& record : FmodTestAccess::GetRecords())
+            iCount += record.m_eKind == SFmodRecord::KIND_STARTED && record.m_sEvent == sEvent ? 1 : 0;
+        return iCount;
+    }
+    bool Sounding(const std::string& sEvent) const { return !FmodTestAccess::GetSounding(sEvent).empty(); }
+
+    CSoundManager* m_pSound = nullptr;
+    std::unique_ptr<CCamera> m_spCamera;
+};
+
+class CPlaneSoundFixture : public CMissionSoundFixture
+{
+protected:
+    void SetUp() override
+    {
+        CMissionSoundFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         for (int32_t iType : {0, 5, 12, 14})
         {
             SBasePlaneConfig* pRecord = CGlobalData::GetInstance()->m_gameData.GetBasePlaneConfig(iType);
@@ -62,24 +99,9 @@ protected:
     {
         for (auto& saved : m_vSaved)
             *CGlobalData::GetInstance()->m_gameData.GetBasePlaneConfig(saved.first) = saved.second;
-        if (SScreenViewport* pViewport = GetOrvexEngine()->GetRenderManager()->GetScreenViewport(1))
-            pViewport->m_pCamera = nullptr;
-        m_spCamera.reset();
-        CEngineFixture::TearDown();
+        CMissionSoundFixture::TearDown();
     }
 
-    void CameraAt(float fDistance) { m_spCamera->SetGlobalPosition(OrvexVector3f(fDistance, 0.0f, 0.0f)); }
-    // Sound time passes so that the started events are heard.
-    void Tick() { m_pSound->Update(0.016f); }
-
-    int Started(const std::string& sEvent) const
-    {
-        int iCount = 0;
-        for (const SFmodRecord& record : FmodTestAccess::GetRecords())
-            iCount += record.m_eKind == SFmodRecord::KIND_STARTED && record.m_sEvent == sEvent ? 1 : 0;
-        return iCount;
-    }
-    bool Sounding(const std::string& sEvent) const { return !FmodTestAccess::GetSounding(sEvent).empty(); }
     // The value of a parameter of the first sounding instance of the event; -1 when none.
     static float Parameter(const std::string& sEvent, const std::string& sParameter)
     {
@@ -96,7 +118,5 @@ protected:
         return views.empty() ? -1.0f : views.back().m_fVolume;
     }
 
-    CSoundManager* m_pSound = nullptr;
-    std::unique_ptr<CCamera> m_spCamera;
     std::vector<std::pair<int32_t, SBasePlaneConfig>> m_vSaved;
 };

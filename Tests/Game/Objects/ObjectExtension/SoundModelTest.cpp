@@ -17,6 +17,7 @@
 #include "Platform/Vision/VisFile.h"
 #include "Platform/Vision/VisHeadlessWindow.h"
 #include "Platform/Vision/VisVideo.h"
+#include "Tests/Game/Objects/PlaneSoundFixture.h"
 #include "Tests/OrvexEngine/Engine/EngineFixture.h"
 
 #include <gtest/gtest.h>
@@ -65,52 +66,8 @@ private:
 };
 
 // An engine with the sample mission's sound project and a player's camera in viewport 1.
-class CSoundModelTest : public CEngineFixture
+class CSoundModelTest : public CMissionSoundFixture
 {
-protected:
-    void SetUp() override
-    {
-        CEngineFixture::SetUp();
-        // The render manager's viewports come from the window's size.
-        VVideoConfig config;
-        config.m_iXRes = 800;
-        config.m_iYRes = 600;
-        VisHeadlessWindow::Open(config, 0);
-        CreateEngine();
-        ASSERT_TRUE(Vision::File.AddDataDirectory((std::string(SKARROW_SOURCE_DIR) + "/Data").c_str()));
-        m_pSound = GetOrvexEngine()->GetSoundManager();
-        ASSERT_NE(m_pSound, nullptr);
-        m_pSound->LoadProject("Sound/MissionSounds/PC/Vorenna.fev");
-        m_pSound->LoadSoundBank("Sound/MissionSounds/PC/sound_bank.fsb", 0);
-        m_pSound->LoadSoundBank("Sound/MissionSounds/PC/streamed_sound_bank.fsb", 4);
-        m_spCamera = std::make_unique<CCamera>();
-        SScreenViewport* pViewport = GetOrvexEngine()->GetRenderManager()->GetScreenViewport(1);
-        ASSERT_NE(pViewport, nullptr);
-        pViewport->m_pCamera = m_spCamera.get();
-        FmodTestAccess::ClearRecords();
-    }
-    void TearDown() override
-    {
-        if (SScreenViewport* pViewport = GetOrvexEngine()->GetRenderManager()->GetScreenViewport(1))
-            pViewport->m_pCamera = nullptr;
-        m_spCamera.reset();
-        CEngineFixture::TearDown();
-    }
-
-    // Places the camera so that |dx| + |dy| + |dz| to the origin is the distance.
-    void CameraAt(float fDistance) { m_spCamera->SetGlobalPosition(OrvexVector3f(fDistance, 0.0f, 0.0f)); }
-
-    int Started(const std::string& sEvent) const
-    {
-        int iCount = 0;
-        for (const SFmodRecord& record : FmodTestAccess::GetRecords())
-            iCount += record.m_eKind == SFmodRecord::KIND_STARTED && record.m_sEvent == sEvent ? 1 : 0;
-        return iCount;
-    }
-    bool Sounding(const std::string& sEvent) const { return !FmodTestAccess::GetSounding(sEvent).empty(); }
-
-    CSoundManager* m_pSound = nullptr;
-    std::unique_ptr<CCamera> m_spCamera;
 };
 } // namespace
 
