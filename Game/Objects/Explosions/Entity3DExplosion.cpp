@@ -3,13 +3,25 @@
 #include "Game/Objects/InteractiveObject.h"
 #include "Game/Objects/Weapons/Bullet.h"
 #include "Game/Objects/Weapons/Weapon.h"
-#include "Game/World/Physics/PhysXCollisionalObject.h"
+#include "Game/World/Physics/PhysXInteractiveCollisionalObject.h"
+#include "OrvexEngine/Interface/Objects/Collisional.h"
 
 #include <algorithm>
 
-CEntity3DExplosion::CEntity3DExplosion() { Reset(); }
+CEntity3DExplosion::CEntity3DExplosion()
+    : m_pBody(std::make_unique<CPhysXBox>(OrvexVector3f(), OrvexVector3f(), OrvexVector3f(), false))
+{
+    // The objects the body touches find the blast through the body's owner.
+    m_pBody->SetUserData(static_cast<CEntity3D*>(this));
+    Reset();
+}
 
-CEntity3DExplosion::~CEntity3DExplosion() { Deactivate(); }
+CEntity3DExplosion::~CEntity3DExplosion()
+{
+    Deactivate();
+    // The body leaves the physics before the entity (and its collision set) goes.
+    m_pBody.reset();
+}
 
 void CEntity3DExplosion::Reset()
 {
@@ -20,7 +32,8 @@ void CEntity3DExplosion::Reset()
     m_pTarget = nullptr;
     m_pBullet = nullptr;
     m_pSource = nullptr;
-    m_iBodyGroup = 0;
+    m_pBody->SetGroup(0);
+    m_pBody->SetMask(0);
 }
 
 void CEntity3DExplosion::Setup(CEntity3D* pSource, float fRadius, float fStrength, bool bKind, CInteractiveObject* pTarget)
@@ -46,12 +59,12 @@ void CEntity3DExplosion::Update(float /*fDeltaTime*/)
 {
     if (m_iFramesLeft == LIVE_FRAMES)
     {
-        m_vBodyMin = OrvexVector3f(-m_fRadius, -m_fRadius, -m_fRadius);
-        m_vBodyMax = OrvexVector3f(m_fRadius, m_fRadius, m_fRadius);
+        // The radius, not the damage radius: the cube's corners take effect at the next step.
+        m_pBody->SetBox(OrvexVector3f(-m_fRadius, -m_fRadius, -m_fRadius), OrvexVector3f(m_fRadius, m_fRadius, m_fRadius));
         if (const CEntity3D* pSource = GetSource())
             SetGlobalPosition(pSource->GetGlobalPosition());
-        m_iBodyGroup = m_bKind ? KIND_GROUP : PLAIN_GROUP;
-        m_bBodyLive = true;
+        m_pBody->SetGroup(m_bKind ? KIND_GROUP : PLAIN_GROUP);
+        GetCollisional()->AddObject(m_pBody.get());
     }
     if (m_iFramesLeft == 0)
     {
@@ -66,11 +79,14 @@ void CEntity3DExplosion::Deactivate()
 {
     if (m_iFramesLeft < 0)
         return;
-    m_bBodyLive = false;
-    m_vBodyMin = OrvexVector3f();
-    m_vBodyMax = OrvexVector3f();
+    GetCollisional()->RemoveAllObjects();
+    m_pBody->SetBox(OrvexVector3f(), OrvexVector3f());
     m_iFramesLeft = -1;
 }
+
+bool CEntity3DExplosion::IsBodyLive() const { return m_pBody->IsCollisionActive(); }
+
+int CEntity3DExplosion::GetBodyGroup() const { return m_pBody->GetGroup(); }
 
 CEntity3D* CEntity3DExplosion::GetSource() const
 {

@@ -4,17 +4,21 @@
 // damage-explosion manager keeps a pool of them, starts them and takes them back once they
 // have finished (frames left below 0). Main thread only.
 //
-// The blast's body is a box of the blast's radius in a collision group the touched objects
-// filter on (0x80000 for a blast of kind true, 0x40000 otherwise), live from the first update
-// after a start until the update that ends the blast or the first Deactivate. The physics
-// engine that reports its contacts comes with the mission's physics; until then the box is
-// kept here and objects are handed the blast by their callers.
+// The blast's body is a physics box of the blast's radius, owned by the entity, in a collision
+// group the touched objects listen for (0x80000 for a blast of kind true, 0x40000 otherwise).
+// It is in the entity's collision set, so the physics reports what it touches, from the first
+// update after a start until the update that ends the blast or the first Deactivate; its
+// corners change at the physics manager's next step. Without a physics manager (tools, tests)
+// the box has no actor and touches nothing.
 #pragma once
 
 #include "OrvexEngine/Interface/Objects/Entity3D.h"
 
+#include <memory>
+
 class CCollisionalObject3d;
 class CInteractiveObject;
+class CPhysXBox;
 class IBullet;
 
 class CEntity3DExplosion : public CEntity3D
@@ -28,19 +32,23 @@ public:
     static constexpr int KIND_GROUP = 0x80000;
     static constexpr int PLAIN_GROUP = 0x40000;
 
-    // Reset: inactive (frames left -1), nothing set.
+    // The body (an empty box owned by this entity, in no group), then Reset.
     CEntity3DExplosion();
     ~CEntity3DExplosion() override;
 
-    // Inactive again: frames left -1, radius, strength, target, bullet and source cleared.
+    // Inactive again: frames left -1, radius, strength, target, bullet and source cleared; the
+    // body in no group and listening for nothing.
     void Reset();
     // Starts a blast at the source (no bullet) hitting the target directly.
     void Setup(CEntity3D* pSource, float fRadius, float fStrength, bool bKind, CInteractiveObject* pTarget);
     // Starts the blast of a bullet: the shooter is the source, the object it hit the target.
     void SetupFromBullet(IBullet* pBullet, float fRadius, float fStrength, bool bKind);
-    // Counts the live frames down; the update that finds 0 ends the blast.
+    // The first update after a start places the body (a cube of the radius at the source, in
+    // the kind's group) and adds it to the entity's collision set; then counts the live frames
+    // down, and the update that finds 0 ends the blast.
     void Update(float fDeltaTime);
-    // Ends the blast now (the first object it damages does so); nothing when inactive.
+    // Ends the blast now (the first object it damages does so): the body leaves the collision
+    // set and shrinks to nothing; nothing when inactive.
     void Deactivate();
     // The bullet when there is one, else the source.
     CEntity3D* GetSource() const;
@@ -66,24 +74,20 @@ public:
     float GetDamageRadius() const { return m_fDamageRadius; }
     int GetFramesLeft() const { return m_iFramesLeft; }
     bool GetKind() const { return m_bKind; }
-    // The body: live while the physics is to report its contacts, its box corners (entity
-    // space) and collision group (0: no contacts).
-    bool IsBodyLive() const { return m_bBodyLive; }
-    const OrvexVector3f& GetBodyMin() const { return m_vBodyMin; }
-    const OrvexVector3f& GetBodyMax() const { return m_vBodyMax; }
-    int GetBodyGroup() const { return m_iBodyGroup; }
+    // The body; live while it is in the collision set with a group, so that the physics reports
+    // its contacts.
+    CPhysXBox* GetBody() const { return m_pBody.get(); }
+    bool IsBodyLive() const;
+    int GetBodyGroup() const;
 
 private:
     IBullet* m_pBullet = nullptr;          // not owned
     CEntity3D* m_pSource = nullptr;        // not owned
+    std::unique_ptr<CPhysXBox> m_pBody;    // the blast volume
     float m_fRadius = 0.0f;
     float m_fDamageRadius = 0.0f;
     float m_fStrength = 0.0f;              // damage at the centre
     int m_iFramesLeft = -1;
     CInteractiveObject* m_pTarget = nullptr; // hit directly: takes the full strength
     bool m_bKind = false;                  // selects the body's collision group
-    OrvexVector3f m_vBodyMin;
-    OrvexVector3f m_vBodyMax;
-    int m_iBodyGroup = 0;
-    bool m_bBodyLive = false;
 };

@@ -7,7 +7,9 @@
 #include "Game/Objects/Explosions/ExplosionModel.h"
 #include "Game/World/Physics/PhysXInteractiveCollisionalObject.h"
 #include "Game/World/Physics/VNPhysXManager.h"
+#include "Platform/PhysX/NxActor.h"
 #include "Platform/PhysX/NxScene.h"
+#include "OrvexEngine/Interface/Objects/Collisional.h"
 #include "Game/VNManagers/ParticleCache/ParticleCache.h"
 #include "Game/VNManagers/ParticleCache/ParticleEmitterCached.h"
 
@@ -216,49 +218,160 @@ TEST(Entity3DExplosion, AShapeTakesTheDamageOfWhereTheBlastFirstMeetsIt)
     }
 }
 
-TEST(Entity3DExplosion, TheBodyIsLiveForFiveUpdatesInTheGroupOfItsKind)
+namespace
+{
+// A blast's world: the mission's physics, and a frame that steps the scene, lets the physics
+// manager deliver the step's contacts and then updates the blast (as the mission does).
+class CExplosionBodyTest : public ::testing::Test
+{
+protected:
+    static constexpr float FRAME = 1.0f / 60.0f; // s
+
+    void Frame(CEntity3DExplosion& explosion)
+    {
+        m_Manager.GetScene()->simulate(FRAME);
+        m_Manager.Update(FRAME);
+        explosion.Update(FRAME);
+    }
+    // The half extents the body's box has in the physics scene.
+    static NxVec3 BoxHalfExtents(const CEntity3DExplosion& explosion)
+    {
+        NxActor* pActor = explosion.GetBody()->GetActor(0);
+        return pActor ? pActor->getShapes()[0]->getDimensions() : NxVec3(-1.0f, -1.0f, -1.0f);
+    }
+
+    CTuning m_Tuning{1.0f, 1.0f, 1.0f}; // no friendly-fire or AI-against-AI reduction
+    CVNPhysXManager m_Manager;
+    CEntity3D m_Source;
+};
+
+// An object that hears of blasts through a body of its own: a 2 m box in the ground
+// vehicles' group (which meets blasts) listening for them, moved by the physics so that the
+// physics reports what it touches.
+class CBlastTarget
+{
+public:
+    explicit CBlastTarget(const OrvexVector3f& vPosition)
+        : m_Body(OrvexVector3f(-1.0f, -1.0f, -1.0f), OrvexVector3f(1.0f, 1.0f, 1.0f), OrvexVector3f(), false)
+    {
+        m_Object.AddPart(1000.0f);
+        m_Object.SetGlobalPosition(vPosition);
+        m_Body.SetUserData(static_cast<CEntity3D*>(&m_Object));
+        m_Body.SetGroup(GROUND_VEHICLE_GROUP);
+        m_Body.SetMask(CInteractiveObject::EXPLOSION_GROUP);
+        CInteractiveObject* pObject = &m_Object;
+        m_Body.GetCollisionEvent().Add(pObject, &CInteractiveObject::OnObjectCollision);
+        m_Object.GetCollisional()->AddObject(&m_Body);
+        SPhysicSimulationParams params;
+        m_Body.StartPhysicSimulation(params);
+    }
+    ~CBlastTarget() { m_Object.GetCollisional()->RemoveAllObjects(); }
+    float Damage() const { return 1000.0f - m_Object.GetTotalHitPoints(); }
+
+    static constexpr int GROUND_VEHICLE_GROUP = 0x80;
+    CPartsObject m_Object;
+    CPhysXInteractiveCollisionalObject m_Body;
+};
+} // namespace
+
+TEST_F(CExplosionBodyTest, TheBodyIsACubeOfTheRadiusInTheGroupOfItsKindForFiveUpdates)
 {
     for (bool bKind : {false, true})
     {
         SCOPED_TRACE(bKind);
-        CEntity3D source;
-        source.SetGlobalPosition(OrvexVector3f(5.0f, 6.0f, 7.0f));
+        m_Source.SetGlobalPosition(OrvexVector3f(5.0f, 6.0f, 7.0f));
         CEntity3DExplosion explosion;
+        ASSERT_NE(explosion.GetBody(), nullptr);
+        EXPECT_EQ(explosion.GetBody()->GetUserData(), static_cast<void*>(static_cast<CEntity3D*>(&explosion)));
         EXPECT_EQ(explosion.GetBodyGroup(), 0);
-        explosion.Setup(&source, 8.0f, 50.0f, bKind, nullptr);
+        explosion.Setup(&m_Source, 8.0f, 50.0f, bKind, nullptr);
         EXPECT_FALSE(explosion.IsBodyLive());
         int iLiveUpdates = 0;
         for (int i = 0; i < 6; ++i)
         {
-            explosion.Update(0.02f);
+            Frame(explosion);
             if (i == 0)
             {
                 EXPECT_EQ(explosion.GetBodyGroup(), bKind ? 0x80000 : 0x40000);
-                EXPECT_EQ(explosion.GetBodyMax().x, 8.0f);
-                EXPECT_EQ(explosion.GetBodyMin().z, -8.0f);
                 EXPECT_EQ(explosion.GetGlobalPosition().y, 6.0f);
+                EXPECT_EQ(explosion.GetCollisional()->GetObject(0), explosion.GetBody());
+            }
+            if (i == 1)
+            {
+                // The corners took effect at the step after the first update.
+                EXPECT_EQ(BoxHalfExtents(explosion).x, 8.0f);
+                EXPECT_EQ(explosion.GetBody()->GetPosition().z, 7.0f);
             }
             iLiveUpdates += explosion.IsBodyLive() ? 1 : 0;
         }
         EXPECT_EQ(iLiveUpdates, 5);
         EXPECT_EQ(explosion.GetFramesLeft(), -1);
         EXPECT_EQ(explosion.GetBodyGroup(), 0);
+        EXPECT_EQ(explosion.GetCollisional()->GetObjectsCount(), 0);
+        Frame(explosion);
+        EXPECT_EQ(BoxHalfExtents(explosion).x, 0.0f) << "the finished blast's box shrinks to nothing";
     }
 }
 
-TEST(Entity3DExplosion, DeactivateEndsTheBodyOnceAndASecondCallDoesNothing)
+TEST_F(CExplosionBodyTest, DeactivateTakesTheBodyOutOnceAndASecondCallDoesNothing)
 {
-    CEntity3D source;
     CEntity3DExplosion explosion;
-    explosion.Setup(&source, 8.0f, 50.0f, false, nullptr);
-    explosion.Update(0.02f);
+    explosion.Setup(&m_Source, 8.0f, 50.0f, false, nullptr);
+    Frame(explosion);
     explosion.Deactivate();
     EXPECT_FALSE(explosion.IsBodyLive());
-    EXPECT_EQ(explosion.GetBodyMax().x, 0.0f);
+    EXPECT_EQ(explosion.GetCollisional()->GetObjectsCount(), 0);
     EXPECT_EQ(explosion.GetFramesLeft(), -1);
     explosion.Deactivate();
     EXPECT_EQ(explosion.GetFramesLeft(), -1);
-    explosion.Update(0.02f);
+    Frame(explosion);
     EXPECT_EQ(explosion.GetFramesLeft(), -1);
+    EXPECT_EQ(BoxHalfExtents(explosion).x, 0.0f);
     EXPECT_EQ(explosion.GetStrength(), 50.0f) << "Deactivate leaves the blast's values to the manager's reset";
+}
+
+TEST_F(CExplosionBodyTest, ABlastDamagesTheObjectInsideItsBoxOnceAndNothingOutside)
+{
+    // Radius 10 (damage radius 14.1), strength 100 at the origin: the object 5 away is inside
+    // the box and takes 100 x (1 - 0.5 (5 / 14.1)^2); the one 30 away is outside.
+    CBlastTarget inside(OrvexVector3f(5.0f, 0.0f, 0.0f));
+    CBlastTarget outside(OrvexVector3f(30.0f, 0.0f, 0.0f));
+    CEntity3DExplosion explosion;
+    explosion.Setup(&m_Source, 10.0f, 100.0f, false, nullptr);
+    int iUpdates = 0;
+    while (explosion.GetFramesLeft() >= 0 && iUpdates < 10)
+    {
+        Frame(explosion);
+        ++iUpdates;
+    }
+    EXPECT_NEAR(inside.Damage(), 100.0f * (1.0f - 0.5f * (5.0f / 14.1f) * (5.0f / 14.1f)), 0.01f);
+    EXPECT_EQ(outside.Damage(), 0.0f);
+    EXPECT_LT(iUpdates, 6) << "the first object damaged ends the blast";
+    EXPECT_FALSE(explosion.IsBodyLive());
+    for (int i = 0; i < 5; ++i)
+        Frame(explosion);
+    EXPECT_NEAR(inside.Damage(), 93.71f, 0.01f) << "one blast damages once";
+}
+
+TEST_F(CExplosionBodyTest, ABlastOfTheOtherKindOrOneThatHasEndedDamagesNothing)
+{
+    struct SCase
+    {
+        const char* m_szName;
+        bool m_bKind;
+        int m_iUpdatesBeforeTheObject; // the object is placed after these updates
+    };
+    for (const SCase& c : {SCase{"kind true: a group the object does not listen for", true, 0},
+                           SCase{"placed after the blast's five updates", false, 6}})
+    {
+        SCOPED_TRACE(c.m_szName);
+        CEntity3DExplosion explosion;
+        explosion.Setup(&m_Source, 10.0f, 100.0f, c.m_bKind, nullptr);
+        for (int i = 0; i < c.m_iUpdatesBeforeTheObject; ++i)
+            Frame(explosion);
+        CBlastTarget target(OrvexVector3f(3.0f, 0.0f, 0.0f));
+        for (int i = 0; i < 8; ++i)
+            Frame(explosion);
+        EXPECT_EQ(target.Damage(), 0.0f);
+    }
 }
