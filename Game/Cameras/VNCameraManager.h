@@ -11,4 +11,6 @@ public:
     // skipped), the largest |dx| + |dy| + |dz| to the position; 0 without a camera. Until the
     // game's cameras show in the viewports there is none.
     static float GetDistanceToCameras(const OrvexVector3f& vPosition);
+    // The same measure to the nearest camera; the largest float without a camera.
+    static float GetMinDistanceToCameras(const OrvexVector3f& vPosition);
 };

@@ -1,8 +1,30 @@
 #include "Game/VNManagers/ParticleCache/ParticleCache.h"
 
+#include "Game/Cameras/VNCameraManager.h"
+#include "Game/GlobalData/GlobalData.h"
+#include "Game/GlobalData/ParticleConfig.h"
 #include "Game/VNManagers/ParticleCache/ParticleEmitterCached.h"
 #include "OrvexEngine/Interface/Objects/Entity3D.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
+#include "Platform/Win32/Rand.h"
+
+#include <algorithm>
+
+namespace
+{
+// The game data's particle type of that name, or null.
+const SParticleConfig* ParticleCacheFindType(const OrvexString& sType)
+{
+    CGlobalData* pGlobal = CGlobalData::GetInstance();
+    if (!pGlobal)
+        return nullptr;
+    const ParticlesVector& types = pGlobal->m_gameData.GetParticles();
+    for (int i = 0; i < types.GetCount(); ++i)
+        if (types[i].m_sName == sType)
+            return &types[i];
+    return nullptr;
+}
+} // namespace
 
 CParticleCache* CParticleCache::GetInstance()
 {
@@ -32,29 +54,64 @@ const CParticleCache::SEmitterRecord* CParticleCache::GetRecord(const CParticleE
 
 void CParticleCache::RegisterEmitter(CParticleEmitterCached* pEmitter)
 {
-    if (pEmitter)
-        m_Emitters[pEmitter] = SEmitterRecord();
+    if (!pEmitter)
+        return;
+    SEmitterRecord record;
+    record.m_pConfig = ParticleCacheFindType(pEmitter->GetType());
+    m_Emitters[pEmitter] = record;
 }
 
-void CParticleCache::UnRegisterEmitter(CParticleEmitterCached* pEmitter) { m_Emitters.erase(pEmitter); }
+void CParticleCache::UnRegisterEmitter(CParticleEmitterCached* pEmitter)
+{
+    RemoveStarted(pEmitter);
+    m_Emitters.erase(pEmitter);
+}
+
+void CParticleCache::RemoveStarted(const CParticleEmitterCached* pEmitter)
+{
+    for (int i = 0; i < m_startedEmitters.GetCount(); ++i)
+        if (m_startedEmitters[i] == pEmitter)
+        {
+            m_startedEmitters.RemoveAt(i);
+            return;
+        }
+}
 
 void CParticleCache::StartEmitter(CParticleEmitterCached* pEmitter)
 {
-    if (SEmitterRecord* pRecord = Find(pEmitter))
-    {
-        pRecord->m_bRunning = true;
-        pRecord->m_bRestartQueued = false;
-    }
+    SEmitterRecord* pRecord = Find(pEmitter);
+    if (!pRecord)
+        return;
+    if (!pRecord->m_bRunning)
+        m_startedEmitters.PushBack(pEmitter);
+    pRecord->m_bRunning = true;
+    pRecord->m_bRestartQueued = false;
+    pRecord->m_fAge = 0.0f;
+    // A new effect is made of one of the type's variants, drawn at random, whose share of the
+    // global wind it takes.
+    if (pRecord->m_pConfig && pRecord->m_pConfig->m_Variants.GetCount() > 0)
+        pRecord->m_fWindMult =
+            pRecord->m_pConfig->m_Variants[MsvcRand() % pRecord->m_pConfig->m_Variants.GetCount()].m_fWindMult;
+    pRecord->m_vEffectPosition = pEmitter->GetGlobalPosition();
+    if (pRecord->m_pConfig && pRecord->m_pConfig->m_bKeepDirection)
+        pRecord->m_mEffectRotation = pEmitter->GetGlobalOrientationMatrix();
 }
 
 void CParticleCache::StopEmitter(CParticleEmitterCached* pEmitter)
 {
-    if (SEmitterRecord* pRecord = Find(pEmitter))
-        pRecord->m_bRunning = false;
+    SEmitterRecord* pRecord = Find(pEmitter);
+    if (!pRecord)
+        return;
+    if (pRecord->m_bRunning)
+        RemoveStarted(pEmitter);
+    pRecord->m_bRunning = false;
 }
 
 void CParticleCache::SetEmitterIntensity(CParticleEmitterCached* pEmitter, float fIntensity)
 {
+    // A value given while every effect is halted is lost.
+    if (m_bHalted)
+        return;
     if (SEmitterRecord* pRecord = Find(pEmitter))
         pRecord->m_fIntensity = fIntensity;
 }
@@ -87,8 +144,11 @@ void CParticleCache::QueueRestart(CParticleEmitterCached* pEmitter)
 void CParticleCache::StartQueuedEmitters()
 {
     for (auto& entry : m_Emitters)
-        if (entry.second.m_bRestartQueued)
+        if (entry.second.m_bRestartQueued && !entry.second.m_bRunning)
+        {
             const_cast<CParticleEmitterCached*>(entry.first)->SetPaused(false);
+            entry.second.m_fAge = QUEUED_START_AGE;
+        }
 }
 
 CParticleEmitterCached* CParticleCache::CreateTemporaryEmitter(const char* szType, const OrvexVector3f& vPosition,
@@ -126,7 +186,7 @@ void CParticleCache::DeleteTemporaryEmitters()
 
 void CParticleCache::Update(float fDeltaTime)
 {
-    if (fDeltaTime == 0.0f)
+    if (m_bHalted || fDeltaTime == 0.0f)
         return;
     for (int i = 0; i < m_temporaryEmitters.GetCount();)
     {
@@ -152,4 +212,68 @@ void CParticleCache::Update(float fDeltaTime)
         // The last record takes its place and is looked at next.
         m_temporaryEmitters.RemoveAt(i);
     }
+
+    m_iFrameCounter = (m_iFrameCounter + 1) % INTENSITY_PERIOD;
+    for (int i = 0; i < m_startedEmitters.GetCount(); ++i)
+    {
+        CParticleEmitterCached* pEmitter = m_startedEmitters[i];
+        SEmitterRecord* pRecord = Find(pEmitter);
+        if (!pRecord)
+            continue;
+        pRecord->m_fAge += fDeltaTime;
+        // Each emitter's turn comes every period, the emitters spread over its frames.
+        if ((m_iFrameCounter + i) % INTENSITY_PERIOD == 0)
+            UpdateEmitterIntensity(pEmitter);
+        if (pEmitter->HasTransformChanged())
+        {
+            pRecord->m_vEffectPosition = pEmitter->GetGlobalPosition();
+            pEmitter->ClearTransformChanged();
+        }
+        if (pRecord->m_pConfig && pRecord->m_pConfig->m_bKeepDirection)
+            pRecord->m_mEffectRotation = pEmitter->GetGlobalOrientationMatrix();
+        pRecord->m_vEffectWind = pRecord->m_vWind + m_vGlobalWind * pRecord->m_fWindMult;
+    }
 }
+
+void CParticleCache::UpdateEmitterIntensity(CParticleEmitterCached* pEmitter)
+{
+    SEmitterRecord* pRecord = Find(pEmitter);
+    if (!pRecord || !pRecord->m_bRunning)
+        return;
+    const float fDistance = CVNCameraManager::GetMinDistanceToCameras(pEmitter->GetGlobalPosition());
+    pRecord->m_bBeyondSimulationDistance = pRecord->m_pConfig && fDistance > pRecord->m_pConfig->m_fSimulationDistance;
+    pRecord->m_fEffectIntensity = m_fGlobalIntensity * pRecord->m_fIntensity * GetDistanceFactor(fDistance);
+}
+
+float CParticleCache::GetDistanceFactor(float fDistance) const
+{
+    if (fDistance <= m_fNearDistance)
+        return 1.0f;
+    return m_fIntensitySlope * std::min(fDistance, m_fFarDistance) + m_fIntensityOffset;
+}
+
+void CParticleCache::RecomputeIntensitySlope()
+{
+    m_fIntensitySlope = (1.0f - m_fMinIntensityFactor) / (m_fNearDistance - m_fFarDistance);
+    m_fIntensityOffset = 1.0f - m_fIntensitySlope * m_fNearDistance;
+}
+
+void CParticleCache::SetNearDistance(float fDistance)
+{
+    m_fNearDistance = fDistance;
+    RecomputeIntensitySlope();
+}
+
+void CParticleCache::SetFarDistance(float fDistance)
+{
+    m_fFarDistance = fDistance;
+    RecomputeIntensitySlope();
+}
+
+void CParticleCache::SetMinIntensityFactor(float fFactor)
+{
+    m_fMinIntensityFactor = fFactor;
+    RecomputeIntensitySlope();
+}
+
+void CParticleCache::SetGlobalWind(const OrvexVector3f& vWind) { m_vGlobalWind = OrvexVector3f(vWind.x, vWind.y, vWind.z); }

@@ -7,10 +7,16 @@
 // that it owns, starts at once and deletes when their lifetime has run out in its per-frame
 // Update.
 //
-// The engine effects behind the records (effect files, pools, the per-frame placement) come
-// with the game's visual effects; until then the records are all there is. Main thread only.
+// The per-frame Update also ages the running emitters, fades each one's intensity with its
+// distance to the nearest camera (each re-evaluated every 15th frame, the work spread over the
+// frames), follows moved emitters, turns those whose type keeps its direction with them, and
+// blows each with its own wind plus the terrain's wind times its variant's share. What it
+// would hand an engine effect is kept in the record (the effect's position, rotation,
+// intensity and wind): the engine effects behind the records (effect files, pools, particle
+// groups and their end) come with the game's visual effects. Main thread only.
 #pragma once
 
+#include "OrvexEngine/Interface/Math/Matrix3x3.h"
 #include "OrvexEngine/Interface/Math/Vector3f.h"
 #include "OrvexEngine/Interface/Useful/VectorSimple.h"
 
@@ -18,6 +24,7 @@
 
 class CEntity3D;
 class CParticleEmitterCached;
+struct SParticleConfig;
 
 class CParticleCache
 {
@@ -31,7 +38,31 @@ public:
         OrvexVector3f m_vWind;         // x, y, z; w 1
         int m_iRestarts = 0;           // Restart calls while running
         bool m_bRestartQueued = false; // starts when the mission has set itself up
+        // The emitter's type in the game data's particle list; null for a type it does not name.
+        const SParticleConfig* m_pConfig = nullptr;
+        float m_fAge = 0.0f;      // s since the last start
+        float m_fWindMult = 0.0f; // the share of the global wind of the variant last started
+        // What the effect is given: where it is, its rotation (types that keep their
+        // direction), its intensity (the global intensity x the emitter's x the distance
+        // factor) and its wind; and whether the nearest camera is beyond the type's simulation
+        // distance.
+        OrvexVector3f m_vEffectPosition;
+        OrvexMatrix3x3 m_mEffectRotation;
+        float m_fEffectIntensity = 1.0f;
+        OrvexVector3f m_vEffectWind;
+        bool m_bBeyondSimulationDistance = false;
     };
+
+    // The distance factor of the intensity: 1 up to the near distance, falling linearly to the
+    // minimum factor at the far distance and staying there beyond.
+    static constexpr float DEFAULT_NEAR_DISTANCE = 200.0f;  // m
+    static constexpr float DEFAULT_FAR_DISTANCE = 5000.0f;  // m
+    static constexpr float DEFAULT_MIN_INTENSITY_FACTOR = 0.2f;
+    // Frames between two intensity updates of the same emitter.
+    static constexpr int INTENSITY_PERIOD = 15;
+    // The age an emitter started from the queue begins with (s): the scene's placed effects
+    // run their first 11 seconds before they may end by themselves.
+    static constexpr float QUEUED_START_AGE = -10.0f;
 
     // The cache of the process, created on first use.
     static CParticleCache* GetInstance();
@@ -50,7 +81,8 @@ public:
     void SetEmitterWind(CParticleEmitterCached* pEmitter, const OrvexVector3f& vWind);
     void RestartEmitter(CParticleEmitterCached* pEmitter);
     void QueueRestart(CParticleEmitterCached* pEmitter);
-    // Starts every emitter whose start was queued (the mission calls it when set up).
+    // Starts every emitter whose start was queued (the mission calls it when set up), each
+    // with the age QUEUED_START_AGE.
     void StartQueuedEmitters();
 
     // A temporary emitter of the type (the default type for null or ""), started at once and
@@ -61,10 +93,36 @@ public:
                                                    CEntity3D* pParent, float fLifetime);
     // Deletes every temporary emitter.
     void DeleteTemporaryEmitters();
-    // The per-frame step: nothing for a dt of exactly 0; otherwise the temporary emitters lose dt
-    // of their lifetime and those that run out (or have stopped, when untimed) are deleted.
+    // The per-frame step: nothing while halted or for a dt of exactly 0; otherwise the
+    // temporary emitters lose dt of their lifetime and those that run out (or have stopped,
+    // when untimed) are deleted; then every running emitter ages by dt, has its intensity
+    // re-evaluated when its turn in the period comes, follows its emitter when that moved (and
+    // turns with it every frame when its type keeps its direction), and takes its wind.
     void Update(float fDeltaTime);
     int GetTemporaryEmitterCount() const { return m_temporaryEmitters.GetCount(); }
+    // The distance factor and the beyond-simulation-distance flag of a running emitter from
+    // the nearest camera, and its effect's intensity.
+    void UpdateEmitterIntensity(CParticleEmitterCached* pEmitter);
+    // The distance factor for a camera that far (m).
+    float GetDistanceFactor(float fDistance) const;
+    // The distances of the factor; each change recomputes its slope and offset.
+    void SetNearDistance(float fDistance);
+    void SetFarDistance(float fDistance);
+    void SetMinIntensityFactor(float fFactor);
+
+    // Every effect halted (true) or running again: while halted Update and SetEmitterIntensity
+    // do nothing.
+    void SetAllEffectsHalted(bool bHalted) { m_bHalted = bHalted; }
+    bool AreAllEffectsHalted() const { return m_bHalted; }
+    // The multiplier of every effect's intensity.
+    float GetGlobalIntensity() const { return m_fGlobalIntensity; }
+    void SetGlobalIntensity(float fIntensity) { m_fGlobalIntensity = fIntensity; }
+    // The terrain's wind, added to every effect times its variant's share (w 1).
+    const OrvexVector3f& GetGlobalWind() const { return m_vGlobalWind; }
+    void SetGlobalWind(const OrvexVector3f& vWind);
+    // The running emitters in the order Update visits them.
+    int GetRunningEmitterCount() const { return m_startedEmitters.GetCount(); }
+    int GetFrameCounter() const { return m_iFrameCounter; }
 
     int GetEmitterCount() const { return static_cast<int>(m_Emitters.size()); }
     // The emitter's record, or null for an emitter the cache does not know.
@@ -82,9 +140,25 @@ private:
     CParticleCache() = default;
     SEmitterRecord* Find(CParticleEmitterCached* pEmitter);
     static void DeleteTemporaryEmitter(STemporaryEmitter* pRecord);
+    void RecomputeIntensitySlope();
+    // Takes the emitter out of the running list (the last one moves into its place).
+    void RemoveStarted(const CParticleEmitterCached* pEmitter);
 
     CVectorSimple<STemporaryEmitter*> m_temporaryEmitters{5, 1.5f};
+    // The running emitters, in the order they started (a leaving one's place taken by the last).
+    CVectorSimple<CParticleEmitterCached*> m_startedEmitters{5, 1.5f};
 
     std::map<const CParticleEmitterCached*, SEmitterRecord> m_Emitters;
     bool m_bPreloaded = false;
+
+    float m_fNearDistance = DEFAULT_NEAR_DISTANCE;
+    float m_fFarDistance = DEFAULT_FAR_DISTANCE;
+    float m_fMinIntensityFactor = DEFAULT_MIN_INTENSITY_FACTOR;
+    // The factor's line between the near and the far distance: slope x distance + offset.
+    float m_fIntensitySlope = (1.0f - DEFAULT_MIN_INTENSITY_FACTOR) / (DEFAULT_NEAR_DISTANCE - DEFAULT_FAR_DISTANCE);
+    float m_fIntensityOffset = 1.0f - m_fIntensitySlope * DEFAULT_NEAR_DISTANCE;
+    int m_iFrameCounter = 0; // frames modulo the intensity period
+    float m_fGlobalIntensity = 1.0f;
+    OrvexVector3f m_vGlobalWind;
+    bool m_bHalted = false;
 };
