@@ -1,5 +1,6 @@
 #include "Game/World/VorennaWorld.h"
 
+#include "Game/Curtains/BlackCurtain.h"
 #include "Game/CustomRenderLoop/CustomRenderLoop.h"
 #include "Game/CustomRenderLoop/PostProcessComponents.h"
 #include "Game/GlobalData/GameData.h"
@@ -16,6 +17,7 @@
 #include "Game/World/Physics/VNPhysXManager.h"
 #include "Game/World/Trails/TrailManagers.h"
 #include "Game/World/TreeMaps/TreeCollisionMap.h"
+#include "Game/VNManagers/ParticleCache/ParticleCache.h"
 #include "Game/Objects/InteractiveObject.h"
 #include "Game/Scenes/BaseScene/GlobalAccess.h"
 #include "Game/Scenes/BaseScene/ObjectAccess.h"
@@ -49,11 +51,14 @@
 #include "Platform/Vision/VisForwardRenderingSystem.h"
 #include "Platform/Vision/VisGame.h"
 #include "Platform/Vision/VisRenderer.h"
+#include "Platform/Vision/VisSceneManager.h"
 #include "Platform/Vision/VisTimer.h"
+#include "Platform/Vision/VThreadManager.h"
 
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -180,6 +185,15 @@ void MakeSectorResident(VTerrainSector* pSector)
 }
 } // namespace
 
+namespace
+{
+std::atomic<VThreadedTask*> g_pHeldPreloadTask{nullptr};
+} // namespace
+
+VThreadedTask* GetHeldPreloadTask() { return g_pHeldPreloadTask.load(); }
+
+void SetHeldPreloadTask(VThreadedTask* pTask) { g_pHeldPreloadTask.store(pTask); }
+
 const STerrainDesc* WorldTerrainDesc()
 {
     CGlobalData* pGlobal = CGlobalData::GetInstance();
@@ -232,6 +246,8 @@ CVorennaWorld::CVorennaWorld(const char* szSceneFileName) : m_sSceneFileName(szS
 
     CCustomRenderLoop::SetMainRenderContextRenderLoop();
 
+    m_pBlackCurtain = std::make_unique<CBlackCurtain>();
+
     // The clouds: fog layers lie on the terrain where there is one, else on the sea.
     if (const STerrainDesc* pTerrain = WorldTerrainDesc())
         m_pClouds = std::make_unique<CCloudsSystem>(pTerrain->m_Clouds, iGameType, [](float fX, float fY) {
@@ -253,6 +269,14 @@ CVorennaWorld::CVorennaWorld(const char* szSceneFileName) : m_sSceneFileName(szS
 
     CPreChacheFiles_ThreadedTask preCache;
     RunLoadingTask(preCache);
+
+    // The scene's terrain is drawn with the scene: the world keeps a reference while it does.
+    if (VTerrainManager::GetTerrainCount() > 0)
+    {
+        m_pTerrain = VTerrainManager::GetTerrain(0);
+        m_pTerrain->AddRef();
+        Vision::GetSceneManager()->AddTerrain(m_pTerrain);
+    }
 
     m_pLowerClouds = Vision::Game.SearchEntity(WORLD_LOWER_CLOUDS_KEY);
 
@@ -305,6 +329,7 @@ CVorennaWorld::~CVorennaWorld()
     if (pLoop)
         pLoop->DestroySkyBox();
     m_pLensFlares.reset();
+    m_pBlackCurtain.reset();
     m_pFogColorChanger.reset();
     if (pLoop)
         pLoop->DeleteExtraPass();
@@ -313,6 +338,7 @@ CVorennaWorld::~CVorennaWorld()
         if (COrvexEngine* pEngine = GetOrvexEngine())
             if (CRenderManager* pRenderManager = pEngine->GetRenderManager())
                 pRenderManager->GetViewportReadyEvent().Remove(this, &CVorennaWorld::OnRenderSettingsChanged);
+    ReleaseTerrain();
 
     UnloadScene();
 
@@ -337,11 +363,22 @@ void CVorennaWorld::UnloadScene()
     m_DirectionalLights.clear();
     m_Paths.clear();
     m_pLowerClouds = nullptr;
+    // The terrain goes with the engine scene.
+    ReleaseTerrain();
     // The static collision stands on the scene's terrain sectors and static meshes: it goes first.
     m_pTerrainCollision.reset();
     m_pStaticMeshCollision.reset();
     m_pWaterCollision.reset();
     CWorld::UnloadScene();
+}
+
+void CVorennaWorld::ReleaseTerrain()
+{
+    if (!m_pTerrain)
+        return;
+    Vision::GetSceneManager()->RemoveTerrain(m_pTerrain);
+    m_pTerrain->Release();
+    m_pTerrain = nullptr;
 }
 
 void CVorennaWorld::RunLoadingTask(Orvex_ThreadedTask& task)
@@ -672,6 +709,11 @@ void CVorennaWorld::SetUpSkyAndLights()
             }
     }
 
+    // The terrain's wind blows every particle effect, each by its variant's share.
+    if (pTerrain)
+        if (CParticleCache* pParticles = CParticleCache::GetInstance())
+            pParticles->SetGlobalWind(pTerrain->m_vGlobalWind);
+
     // The scene's directional lights with the directions they were placed with.
     for (int i = 0; i < VisLightSource_cl::GetLightCount(); ++i)
     {
@@ -780,7 +822,16 @@ void CVorennaWorld::OnRenderSettingsChanged(int iNode)
 
 void CVorennaWorld::Update(float fDt)
 {
+    // The main menu's background preload, once the engine has run it to its end.
+    if (VThreadedTask* pPreload = GetHeldPreloadTask())
+        if (pPreload->GetState() == TASKSTATE_FINISHED)
+        {
+            SetHeldPreloadTask(nullptr);
+            delete pPreload;
+        }
     m_bTrailFrameFlag = false;
+    if (m_pBlackCurtain)
+        m_pBlackCurtain->Update(fDt);
     if (m_pPrecipitation)
         m_pPrecipitation->Update(fDt);
     if (m_pDust)

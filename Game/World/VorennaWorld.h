@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+class CBlackCurtain;
 class CVNPhysXManager;
 struct STerrainDesc;
 class CCloudsSystem;
@@ -37,6 +38,8 @@ class vPhysXShapeProxy;
 class VisBaseEntity_cl;
 class VisLightSource_cl;
 class VisSunGlare_cl;
+class VTerrain;
+class VThreadedTask;
 struct SBasePlaneConfig;
 // The weather, the sky's moon and the sun's lens flare.
 class CDustManager;
@@ -149,6 +152,9 @@ public:
     CPhysXStaticMeshCollisionalObject* GetStaticMeshCollision() const { return m_pStaticMeshCollision.get(); }
     CPhysXWaterCollisionalObject* GetWaterCollision() const { return m_pWaterCollision.get(); }
     VisBaseEntity_cl* GetLowerClouds() const { return m_pLowerClouds; }
+    // The scene's terrain, drawn with the scene while the world keeps its reference; null when
+    // the scene has none or has been unloaded.
+    VTerrain* GetTerrain() const { return m_pTerrain; }
     // Loading tasks run by the load sequence.
     int GetLoadingTaskCount() const { return m_iLoadingTasks; }
     float GetFarClip() const { return m_fFarClip; }
@@ -181,6 +187,9 @@ public:
     static IAirport* GetAirport(int32_t iIndex);
     static void AddSceneAirport(IAirport* pAirport);
     static void RemoveSceneAirport(IAirport* pAirport);
+
+    // The world's black curtain, which scripts fade (made once the render loop is installed).
+    CBlackCurtain* GetBlackCurtain() const { return m_pBlackCurtain.get(); }
 
     // The cloud layers of the terrain (made after the static collision, which gives the fog
     // layers their ground).
@@ -216,6 +225,8 @@ private:
     void AimSunAndLights(int32_t iScreenIndex);
     void LogSkyAndSun() const;
     void RunLoadingTask(class Orvex_ThreadedTask& task);
+    // Takes the terrain out of the scene manager and lets go of the world's reference; once.
+    void ReleaseTerrain();
     // Rain, speed dust, lens flare, fog colour and moon, after the clouds; and the log line.
     void CreateWeather();
     void LogWeather() const;
@@ -242,6 +253,7 @@ private:
     std::unique_ptr<CPrecipitationManager> m_pPrecipitation;
     std::unique_ptr<CDustManager> m_pDust;
     std::unique_ptr<CLensFlares> m_pLensFlares;
+    std::unique_ptr<CBlackCurtain> m_pBlackCurtain;
     std::unique_ptr<CFogColorChanger> m_pFogColorChanger;
     std::unique_ptr<CMoon> m_pMoon;
     std::unique_ptr<CTreeCollisionMap> m_pTreeCollisionMap;
@@ -249,6 +261,7 @@ private:
     std::unique_ptr<CPhysXStaticMeshCollisionalObject> m_pStaticMeshCollision;
     std::unique_ptr<CPhysXWaterCollisionalObject> m_pWaterCollision;
     VisBaseEntity_cl* m_pLowerClouds = nullptr; // not owned
+    VTerrain* m_pTerrain = nullptr;             // one reference; the terrain manager owns it
     std::string m_asDecalNames[6];              // cockpit, nose, wing of player 1, then player 2
     std::string m_sSceneFileName;
     int m_iLoadingTasks = 0;
@@ -258,3 +271,9 @@ private:
 
 // The description of the game session's current terrain, or null.
 const STerrainDesc* WorldTerrainDesc();
+
+// The main menu's background preload task while one is held, process-wide so that it outlives
+// the menu scene that started it (null when none): the menu holds it here, and the world's
+// Update deletes it, and clears the pointer, once the engine reports it finished.
+VThreadedTask* GetHeldPreloadTask();
+void SetHeldPreloadTask(VThreadedTask* pTask);

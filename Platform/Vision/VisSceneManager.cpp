@@ -78,9 +78,26 @@ public:
         return nullptr;
     }
     void Tick(float /*fTimeDelta*/) override { VisRecordFramePhase(VIS_PHASE_SCENE_TICK); }
+    void AddTerrain(VTerrain* pTerrain) override
+    {
+        if (pTerrain && std::find(m_Terrains.begin(), m_Terrains.end(), pTerrain) == m_Terrains.end())
+            m_Terrains.push_back(pTerrain);
+    }
+    void RemoveTerrain(VTerrain* pTerrain) override
+    {
+        m_Terrains.erase(std::remove(m_Terrains.begin(), m_Terrains.end(), pTerrain), m_Terrains.end());
+    }
+    int GetNumTerrains() const override { return static_cast<int>(m_Terrains.size()); }
+    VTerrain* GetTerrain(int iIndex) const override
+    {
+        if (iIndex < 0 || iIndex >= GetNumTerrains())
+            return nullptr;
+        return m_Terrains[static_cast<size_t>(iIndex)];
+    }
 
 private:
     std::vector<VSmartPtr<VisVisibilityZone_cl>> m_Zones;
+    std::vector<VTerrain*> m_Terrains; // not owned
 };
 } // namespace
 

@@ -1,4 +1,5 @@
-// The engine's scene manager: the visibility zones of the scene and its per-frame tick. A
+// The engine's scene manager: the visibility zones of the scene, its terrains and its
+// per-frame tick. A
 // zone holds the static geometry placed in it (parts of static meshes), which the render
 // contexts draw; a piece of static geometry is in at most one zone and leaves it when it is
 // destroyed or re-assigned, and a zone that goes lets go of what it holds. Main thread only.
@@ -11,6 +12,7 @@
 #include <vector>
 
 class VisVisibilityZone_cl;
+class VTerrain;
 
 // A piece of static geometry: its box in the world and the zone that holds it.
 class VisStaticGeometryInstance_cl
@@ -75,6 +77,13 @@ public:
     virtual VisVisibilityZone_cl* FindVisibilityZone(const VisVector_cl& vPoint) const = 0;
     // Advances the scene by the step (s).
     virtual void Tick(float fTimeDelta) = 0;
+    // The terrains drawn with the scene (not owned; the terrain manager takes a terrain out
+    // before deleting it). A terrain is added once.
+    virtual void AddTerrain(VTerrain* pTerrain) = 0;
+    // Nothing when the terrain is not there.
+    virtual void RemoveTerrain(VTerrain* pTerrain) = 0;
+    virtual int GetNumTerrains() const = 0;
+    virtual VTerrain* GetTerrain(int iIndex) const = 0;
 };
 
 namespace Vision

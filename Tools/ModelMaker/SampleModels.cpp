@@ -462,6 +462,8 @@ std::vector<SampleModels::SFile> SampleModels::AllFiles()
         {"VorennaProject/UI/Para3d/Circle_Green.dds", MakeTexture(32, 32, 0xC040FF40, false)},
         // The shot flash every vehicle's flash material shows.
         {"VorennaProject/Models/Shared_Textures/ABRAKADABRA.dds", MakeTexture(16, 16, 0xFFFFE080, false)},
+        // The mission's black curtain: a white texture its material colour makes black.
+        {"fake", MakeTexture(4, 4, 0xFFFFFFFF, false)},
         {"Textures/Plane.dds", MakeTexture(64, 32, 0xFF5A6E3C, true)},
         {"Textures/PlaneDetail.dds", MakeTexture(32, 32, 0xFF202020, false)},
         {"Textures/PlaneWings.dds", MakeTexture(64, 16, 0xFF4B5A32, true)},

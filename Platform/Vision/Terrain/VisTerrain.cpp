@@ -2,6 +2,7 @@
 
 #include "Platform/PhysX/NxScene.h"
 #include "Platform/Vision/Physics/VisPhysXModule.h"
+#include "Platform/Vision/VisSceneManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,6 +42,8 @@ VTerrainSector* VTerrainManager::GetSector(int iIndex)
 
 void VTerrainManager::RemoveAllSectors()
 {
+    for (const std::unique_ptr<VTerrain>& pTerrain : Terrains())
+        Vision::GetSceneManager()->RemoveTerrain(pTerrain.get());
     Terrains().clear();
     Sectors().clear();
 }

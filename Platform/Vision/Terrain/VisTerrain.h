@@ -135,10 +135,15 @@ public:
     int GetSectorCount() const { return static_cast<int>(m_Sectors.size()); }
     // The sector holding the world point, with the point relative to it; false outside the grid.
     bool GetSectorAt(float fX, float fY, int& iX, int& iY, float& fRelX, float& fRelY) const;
+    // References its holders keep; the manager owns the terrain whatever the count.
+    int AddRef() { return ++m_iRefCount; }
+    int Release() { return --m_iRefCount; }
+    int GetRefCount() const { return m_iRefCount; }
 
 private:
     friend class VTerrainManager;
     VTerrainConfig m_Config;
+    int m_iRefCount = 0;
     std::vector<VTerrainSector*> m_Sectors; // row by row; owned by the manager
 };
 
@@ -167,7 +172,8 @@ public:
     static void LoadSector(VTerrainSector* pSector);
     static int GetSectorCount();
     static VTerrainSector* GetSector(int iIndex);
-    // Deletes every sector and terrain (callbacks keep their handlers).
+    // Deletes every sector and terrain, each terrain taken out of the scene manager first
+    // (callbacks keep their handlers).
     static void RemoveAllSectors();
 
     // A terrain of the configuration's grid, its sectors created (announced) with the heights

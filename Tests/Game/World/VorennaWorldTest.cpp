@@ -3,6 +3,7 @@
 // (loading tasks on the worker pool, pre-load list, static collision of a terrain, a static mesh
 // and a water, far clip, the keyed entity), its per-frame update, fog, and unloading once.
 #include "Game/GlobalData/GlobalData.h"
+#include "Game/GlobalData/TerrainDesc.h"
 #include "Game/World/Physics/PhysXStaticCollision.h"
 #include "Game/World/Physics/VNPhysXManager.h"
 #include "Game/World/Trails/TrailManagers.h"
@@ -30,6 +31,8 @@
 #include "Platform/Vision/Terrain/VisTerrain.h"
 #include "Platform/Vision/VisForwardRenderingSystem.h"
 #include "Platform/Vision/VisRenderer.h"
+#include "Platform/Vision/VisSceneManager.h"
+#include "Platform/Vision/VThreadManager.h"
 #include "Tests/Game/VNEnginePlugin/SceneNativesFixture.h"
 #include "Tests/Support/ReportCapture.h"
 #include "Game/CustomRenderLoop/CustomRenderLoop.h"
@@ -698,6 +701,99 @@ TEST_F(CVorennaWorldTest, UnloadingLetsGoOfTheScenesSunLightsPathsAndCloudsAndTh
     EXPECT_NE(pLoop->GetSkyBox(), nullptr) << "the sky goes with the world";
     m_pVorenna.reset();
     EXPECT_EQ(pLoop->GetSkyBox(), nullptr);
+}
+
+TEST_F(CVorennaWorldTest, TheSceneManagerDrawsTheTerrainWhileTheWorldHoldsIt)
+{
+    for (bool bUnloadFirst : {false, true})
+    {
+        SCOPED_TRACE(bUnloadFirst);
+        m_pVorenna = std::make_unique<CVorennaWorld>("Scenes/Britain_MS_00.vscene");
+        ASSERT_EQ(VTerrainManager::GetTerrainCount(), 1);
+        VTerrain* pTerrain = VTerrainManager::GetTerrain(0);
+        EXPECT_EQ(m_pVorenna->GetTerrain(), pTerrain);
+        EXPECT_EQ(pTerrain->GetRefCount(), 1);
+        IVisSceneManager_cl* pScene = Vision::GetSceneManager();
+        ASSERT_EQ(pScene->GetNumTerrains(), 1);
+        EXPECT_EQ(pScene->GetTerrain(0), pTerrain);
+        if (bUnloadFirst)
+        {
+            m_pVorenna->UnloadScene();
+            EXPECT_EQ(pScene->GetNumTerrains(), 0) << "the terrain goes with the scene";
+            EXPECT_EQ(m_pVorenna->GetTerrain(), nullptr);
+        }
+        else
+        {
+            EXPECT_EQ(pTerrain->Release(), 0);
+            pTerrain->AddRef();
+        }
+        m_pVorenna.reset();
+        EXPECT_EQ(pScene->GetNumTerrains(), 0);
+    }
+}
+
+TEST(VorennaWorldSceneManager, ATerrainLeavesTheSceneManagerBeforeTheTerrainManagerDeletesIt)
+{
+    VTerrainConfig config;
+    VTerrain* pTerrain = VTerrainManager::CreateTerrain(config, [](float, float, void*) { return 0.0f; }, nullptr);
+    IVisSceneManager_cl* pScene = Vision::GetSceneManager();
+    pScene->AddTerrain(pTerrain);
+    pScene->AddTerrain(pTerrain);
+    EXPECT_EQ(pScene->GetNumTerrains(), 1) << "a terrain is added once";
+    VTerrainManager::RemoveAllSectors();
+    EXPECT_EQ(pScene->GetNumTerrains(), 0);
+    EXPECT_EQ(pScene->GetTerrain(0), nullptr);
+}
+
+TEST_F(CVorennaWorldTest, TheTerrainsWindBlowsTheParticles)
+{
+    ASSERT_TRUE(CGlobalData::GetInstance()->LoadFromBinaryFile(0));
+    CGlobalData* pGlobal = CGlobalData::GetInstance();
+    STerrainDesc* pTerrain = pGlobal->m_gameData.GetTerrainDesc(pGlobal->m_session.m_currentTerrain);
+    ASSERT_NE(pTerrain, nullptr);
+    const OrvexVector3f vSaved = pTerrain->m_vGlobalWind;
+    pTerrain->m_vGlobalWind = OrvexVector3f(3.0f, -2.0f, 1.0f);
+    CParticleCache::GetInstance()->SetGlobalWind(OrvexVector3f());
+    m_pVorenna = std::make_unique<CVorennaWorld>("Scenes/Britain_MS_00.vscene");
+    const OrvexVector3f& vWind = CParticleCache::GetInstance()->GetGlobalWind();
+    EXPECT_EQ(vWind.x, 3.0f);
+    EXPECT_EQ(vWind.y, -2.0f);
+    EXPECT_EQ(vWind.z, 1.0f);
+    EXPECT_EQ(vWind.w, 1.0f);
+    pTerrain->m_vGlobalWind = vSaved;
+    CParticleCache::GetInstance()->SetGlobalWind(OrvexVector3f());
+}
+
+namespace
+{
+// A stand-in for the main menu's background preload: it says when it is deleted.
+class CWorldTestPreloadTask : public VThreadedTask
+{
+public:
+    explicit CWorldTestPreloadTask(bool& bDeleted) : m_bDeleted(bDeleted) {}
+    ~CWorldTestPreloadTask() override { m_bDeleted = true; }
+    void Run(VManagedThread*) override {}
+
+private:
+    bool& m_bDeleted;
+};
+} // namespace
+
+TEST_F(CVorennaWorldTest, UpdateDeletesTheMenusPreloadOnceTheEngineHasRunItToItsEnd)
+{
+    m_pVorenna = std::make_unique<CVorennaWorld>("Scenes/Britain_MS_00.vscene");
+    m_pVorenna->Update(0.02f); // no task held: nothing
+    bool bDeleted = false;
+    auto* pTask = new CWorldTestPreloadTask(bDeleted);
+    SetHeldPreloadTask(pTask);
+    m_pVorenna->Update(0.02f);
+    EXPECT_FALSE(bDeleted) << "never scheduled: not finished";
+    EXPECT_EQ(GetHeldPreloadTask(), pTask);
+    ASSERT_TRUE(VThreadManager::GetManager().ScheduleTask(pTask));
+    VThreadManager::GetManager().WaitForTask(pTask);
+    m_pVorenna->Update(0.02f);
+    EXPECT_TRUE(bDeleted);
+    EXPECT_EQ(GetHeldPreloadTask(), nullptr);
 }
 
 // ---- the pre-load list writer
