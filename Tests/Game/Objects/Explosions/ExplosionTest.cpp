@@ -246,8 +246,8 @@ protected:
 };
 
 // An object that hears of blasts through a body of its own: a 2 m box in the ground
-// vehicles' group (which meets blasts) listening for them, moved by the physics so that the
-// physics reports what it touches.
+// vehicles' group (which meets blasts) listening for them. Its body is simulated: the physics
+// reports contacts of pairs in which one body moves under it, and the blast's is frozen.
 class CBlastTarget
 {
 public:
