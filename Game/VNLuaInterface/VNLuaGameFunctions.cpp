@@ -367,4 +367,5 @@ void CVNLuaInterface::RegisterGameFunctions(ILuaScriptManagerInterface* pScripts
         return;
     for (const SLuaGameFunction& function : g_aLuaGameFunctions)
         pScripts->RegisterFunction(function.m_szName, function.m_pFunction);
+    RegisterOrderFunctions(pScripts);
 }

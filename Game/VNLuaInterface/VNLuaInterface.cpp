@@ -56,6 +56,19 @@ void CVNLuaInterface::AddMedalListener(IMedalLuaListener* pListener)
 
 void CVNLuaInterface::RemoveMedalListener(IMedalLuaListener* pListener) { m_vMedalListeners.Remove(pListener); }
 
+void CVNLuaInterface::AddOrderListener(IOrderLuaListener* pListener)
+{
+    VNLuaInterfaceAdd(m_vOrderListeners, pListener, "CVNLuaInterface::AddOrderListener");
+}
+
+void CVNLuaInterface::RemoveOrderListener(IOrderLuaListener* pListener)
+{
+    // In order: the script functions call the listeners in the order they were added.
+    const int iIndex = m_vOrderListeners.Find(pListener);
+    if (iIndex < m_vOrderListeners.GetCount())
+        m_vOrderListeners.RemoveAtOrdered(iIndex);
+}
+
 void CVNLuaInterface::AddTrophyListener(ITrophyLuaListener* pListener, int32_t iPlayer)
 {
     if (VNLuaInterfaceCheckPlayer(iPlayer, "CVNLuaInterface::AddTrophyListener"))

@@ -1,7 +1,7 @@
 // The game's script interface: the functions mission scripts call and the listeners those
-// functions reach. For now its listener lists, which the profile manager (unlocks), the medal
-// manager (medals) and each player's trophy manager (trophies) join while they run; the script
-// functions that walk these lists come with the rest of the script interface.
+// functions reach. Its listener lists are joined, while they run, by the profile manager
+// (unlocks), the mission (game), the medal manager (medals), each player's trophy manager
+// (trophies) and the mission's master AI (orders); the GAME_ and ORDER_ functions walk them.
 //
 // A process-wide singleton created on first use. The lists are changed and read on the main
 // thread.
@@ -15,6 +15,7 @@
 class IGameLuaListener;
 class ILuaScriptManagerInterface;
 class IMedalLuaListener;
+class IOrderLuaListener;
 class ITrophyLuaListener;
 class IUnlocksLuaListener;
 
@@ -33,13 +34,21 @@ public:
     // Makes the mission's GAME_ functions globals of the scripts the manager loads: queries are
     // answered by the first game listener, commands go to every one. A function called with
     // arguments of the wrong kinds gets empty texts and zeros; none raises a script error.
+    // The ORDER_ functions too (RegisterOrderFunctions).
     static void RegisterGameFunctions(ILuaScriptManagerInterface* pScripts);
+    // Makes the ORDER_ functions globals of the scripts the manager loads: each reads its
+    // arguments (texts, finite numbers, flags; anything else gives "", 0 or false) and calls the
+    // operation on every order listener in list order; none raises a script error.
+    static void RegisterOrderFunctions(ILuaScriptManagerInterface* pScripts);
 
     // The game listeners: the running mission first (it answers the queries), then the others.
     void AddGameListener(IGameLuaListener* pListener);
     void RemoveGameListener(IGameLuaListener* pListener);
     void AddMedalListener(IMedalLuaListener* pListener);
     void RemoveMedalListener(IMedalLuaListener* pListener);
+    // The order listeners (the mission's master AI), called in the order they were added.
+    void AddOrderListener(IOrderLuaListener* pListener);
+    void RemoveOrderListener(IOrderLuaListener* pListener);
     // Player 0 or 1; any other index is reported and changes nothing.
     void AddTrophyListener(ITrophyLuaListener* pListener, int32_t iPlayer);
     void RemoveTrophyListener(ITrophyLuaListener* pListener, int32_t iPlayer);
@@ -48,6 +57,7 @@ public:
     const CVectorSimple<IUnlocksLuaListener*>& GetUnlocksListeners() const { return m_vUnlocksListeners; }
     const CVectorSimple<IGameLuaListener*>& GetGameListeners() const { return m_vGameListeners; }
     const CVectorSimple<IMedalLuaListener*>& GetMedalListeners() const { return m_vMedalListeners; }
+    const CVectorSimple<IOrderLuaListener*>& GetOrderListeners() const { return m_vOrderListeners; }
     // An empty list for a player that does not exist.
     const CVectorSimple<ITrophyLuaListener*>& GetTrophyListeners(int32_t iPlayer) const;
 
@@ -55,5 +65,6 @@ private:
     CVectorSimple<IUnlocksLuaListener*> m_vUnlocksListeners{5, 1.5f};     // not owned
     CVectorSimple<IGameLuaListener*> m_vGameListeners{5, 1.5f};           // not owned
     CVectorSimple<IMedalLuaListener*> m_vMedalListeners{5, 1.5f};         // not owned
+    CVectorSimple<IOrderLuaListener*> m_vOrderListeners{5, 1.5f};         // not owned
     CVectorSimple<ITrophyLuaListener*> m_avTrophyListeners[PLAYERS + 1] = {{5, 1.5f}, {5, 1.5f}, {0, 1.5f}}; // not owned; the last stays empty
 };

@@ -1,0 +1,207 @@
+// The ORDER_ functions of mission scripts: each reads its arguments from the script's stack
+// (names and formation letters as texts, numbers, flags), converted without raising a script
+// error, and calls its operation on every order listener of the script interface, in the order
+// the listeners were added. The script gets nothing back.
+#include "Game/VNLuaInterface/Listeners/OrderLuaListener.h"
+#include "Game/VNLuaInterface/VNLuaInterface.h"
+#include "OrvexEngine/Interface/Managers/LuaScriptManager/LuaScriptManager.h"
+
+#include <lua.hpp>
+
+#include <cmath>
+#include <cstdint>
+
+namespace
+{
+// The text argument at the index; "" for anything that is not a text or a number.
+const char* LuaOrderText(lua_State* pState, int iIndex)
+{
+    const char* szText = lua_isstring(pState, iIndex) ? lua_tostring(pState, iIndex) : nullptr;
+    return szText ? szText : "";
+}
+
+// The number argument at the index; 0 for anything else and for a number that is not finite.
+float LuaOrderNumber(lua_State* pState, int iIndex)
+{
+    if (!lua_isnumber(pState, iIndex))
+        return 0.0f;
+    const double fValue = lua_tonumber(pState, iIndex);
+    if (!std::isfinite(fValue) || std::fabs(fValue) > 3.0e38)
+        return 0.0f;
+    return static_cast<float>(fValue);
+}
+
+// A flag: true and false, or a number whose low byte is not 0 (as the game's flags are read).
+bool LuaOrderFlag(lua_State* pState, int iIndex)
+{
+    if (lua_isboolean(pState, iIndex))
+        return lua_toboolean(pState, iIndex) != 0;
+    if (!lua_isnumber(pState, iIndex))
+        return false;
+    const double fValue = lua_tonumber(pState, iIndex);
+    if (!std::isfinite(fValue) || std::fabs(fValue) >= 9.2e18)
+        return false;
+    return (static_cast<int64_t>(fValue) & 0xFF) != 0;
+}
+
+// Calls every order listener in list order (the count re-read after each call).
+template <class F>
+void LuaOrderEach(F&& call)
+{
+    const CVectorSimple<IOrderLuaListener*>& vListeners = CVNLuaInterface::GetInstance()->GetOrderListeners();
+    for (int i = 0; i < vListeners.GetCount(); ++i)
+        if (IOrderLuaListener* pListener = vListeners[i])
+            call(pListener);
+}
+
+// The shapes the functions share: a name; a name and a text; a name and a flag.
+using NameOperation = void (IOrderLuaListener::*)(const char*);
+using NameTextOperation = void (IOrderLuaListener::*)(const char*, const char*);
+using NameFlagOperation = void (IOrderLuaListener::*)(const char*, bool);
+
+template <NameOperation Operation>
+int LuaOrderName(lua_State* L)
+{
+    const char* szName = LuaOrderText(L, 1);
+    LuaOrderEach([&](IOrderLuaListener* p) { (p->*Operation)(szName); });
+    return 0;
+}
+
+template <NameTextOperation Operation>
+int LuaOrderNameText(lua_State* L)
+{
+    const char* szName = LuaOrderText(L, 1);
+    const char* szText = LuaOrderText(L, 2);
+    LuaOrderEach([&](IOrderLuaListener* p) { (p->*Operation)(szName, szText); });
+    return 0;
+}
+
+template <NameFlagOperation Operation>
+int LuaOrderNameFlag(lua_State* L)
+{
+    const char* szName = LuaOrderText(L, 1);
+    const bool bFlag = LuaOrderFlag(L, 2);
+    LuaOrderEach([&](IOrderLuaListener* p) { (p->*Operation)(szName, bFlag); });
+    return 0;
+}
+
+// (name, object, formation letter, speed)
+template <void (IOrderLuaListener::*Operation)(const char*, const char*, const char*, float)>
+int LuaOrderFlyTo(lua_State* L)
+{
+    const char* szName = LuaOrderText(L, 1);
+    const char* szObject = LuaOrderText(L, 2);
+    const char* szFormation = LuaOrderText(L, 3);
+    const float fSpeed = LuaOrderNumber(L, 4);
+    LuaOrderEach([&](IOrderLuaListener* p) { (p->*Operation)(szName, szObject, szFormation, fSpeed); });
+    return 0;
+}
+
+// (name, airport, optional runway boundary)
+template <void (IOrderLuaListener::*Operation)(const char*, const char*, const char*)>
+int LuaOrderThreeTexts(lua_State* L)
+{
+    const char* szName = LuaOrderText(L, 1);
+    const char* szSecond = LuaOrderText(L, 2);
+    const char* szThird = LuaOrderText(L, 3);
+    LuaOrderEach([&](IOrderLuaListener* p) { (p->*Operation)(szName, szSecond, szThird); });
+    return 0;
+}
+
+// (name, a second text the order does not use, path, a, b)
+int ORDER_ForcePathFollowing(lua_State* L)
+{
+    const char* szName = LuaOrderText(L, 1);
+    const char* szPath = LuaOrderText(L, 3);
+    const float fA = LuaOrderNumber(L, 4);
+    const float fB = LuaOrderNumber(L, 5);
+    LuaOrderEach([&](IOrderLuaListener* p) { p->ForcePathFollowing(szName, szPath, fA, fB); });
+    return 0;
+}
+
+// (plane, target, a, b)
+int ORDER_BombingRun(lua_State* L)
+{
+    const char* szPlane = LuaOrderText(L, 1);
+    const char* szTarget = LuaOrderText(L, 2);
+    const float fA = LuaOrderNumber(L, 3);
+    const float fB = LuaOrderNumber(L, 4);
+    LuaOrderEach([&](IOrderLuaListener* p) { p->BombingRun(szPlane, szTarget, fA, fB); });
+    return 0;
+}
+
+// (group, second text, third text, a, b): the path order (formation, path) and the bombing
+// order (target, formation).
+template <void (IOrderLuaListener::*Operation)(const char*, const char*, const char*, float, float)>
+int LuaOrderGroupTextsAndNumbers(lua_State* L)
+{
+    const char* szGroup = LuaOrderText(L, 1);
+    const char* szSecond = LuaOrderText(L, 2);
+    const char* szThird = LuaOrderText(L, 3);
+    const float fA = LuaOrderNumber(L, 4);
+    const float fB = LuaOrderNumber(L, 5);
+    LuaOrderEach([&](IOrderLuaListener* p) { (p->*Operation)(szGroup, szSecond, szThird, fA, fB); });
+    return 0;
+}
+
+struct SLuaOrderFunction
+{
+    const char* m_szName;
+    OrvexLuaFunction m_pFunction;
+};
+
+using OL = IOrderLuaListener;
+
+const SLuaOrderFunction g_aLuaOrderFunctions[] = {
+    {"ORDER_FlyTo", &LuaOrderFlyTo<&OL::FlyTo>},
+    {"ORDER_Attack", &LuaOrderNameText<&OL::Attack>},
+    {"ORDER_Kamikaze", &LuaOrderNameText<&OL::Kamikaze>},
+    {"ORDER_TakeOff", &LuaOrderThreeTexts<&OL::TakeOff>},
+    {"ORDER_Land", &LuaOrderNameText<&OL::Land>},
+    {"ORDER_Escort", &LuaOrderThreeTexts<&OL::Escort>},
+    {"ORDER_ForceAttackPlayersTarget", &LuaOrderName<&OL::ForceAttackPlayersTarget>},
+    {"ORDER_ForceAttackPlayersAttacker", &LuaOrderName<&OL::ForceAttackPlayersAttacker>},
+    {"ORDER_ForcePlayerFollow", &LuaOrderNameText<&OL::ForcePlayerFollow>},
+    {"ORDER_ForcePathFollowing", &ORDER_ForcePathFollowing},
+    {"ORDER_AllowSpeedViolation", &LuaOrderNameFlag<&OL::AllowSpeedViolation>},
+    {"ORDER_SetCurrentOrderAsSecondary", &LuaOrderName<&OL::SetCurrentOrderAsSecondary>},
+    {"ORDER_ForceShooting", &LuaOrderNameFlag<&OL::ForceShooting>},
+    {"ORDER_ForceSecondaryShooting", &LuaOrderNameFlag<&OL::ForceSecondaryShooting>},
+    {"ORDER_RoundGroundTurretAttackOrder", &LuaOrderNameText<&OL::RoundGroundTurretAttackOrder>},
+    {"ORDER_AceAttack", &LuaOrderNameText<&OL::AceAttack>},
+    {"ORDER_Immelmann", &LuaOrderName<&OL::Immelmann>},
+    {"ORDER_ReverseImmelmann", &LuaOrderName<&OL::ReverseImmelmann>},
+    {"ORDER_InnerLoop", &LuaOrderName<&OL::InnerLoop>},
+    {"ORDER_OuterLoop", &LuaOrderName<&OL::OuterLoop>},
+    {"ORDER_BombingRun", &ORDER_BombingRun},
+    {"ORDER_OnOffOrderQueue", &LuaOrderNameFlag<&OL::OnOffOrderQueue>},
+    {"ORDER_GroupFlyTo", &LuaOrderFlyTo<&OL::GroupFlyTo>},
+    {"ORDER_GroupAttack", &LuaOrderNameText<&OL::GroupAttack>},
+    {"ORDER_GroupAttack_QP", &LuaOrderNameText<&OL::GroupAttack_QP>},
+    {"ORDER_GroupAttack2", &LuaOrderNameText<&OL::GroupAttack2>},
+    {"ORDER_GroupTakeOff", &LuaOrderThreeTexts<&OL::GroupTakeOff>},
+    {"ORDER_GroupKamikaze", &LuaOrderNameText<&OL::GroupKamikaze>},
+    {"ORDER_GroupLand", &LuaOrderNameText<&OL::GroupLand>},
+    {"ORDER_GroupEscort", &LuaOrderThreeTexts<&OL::GroupEscort>},
+    {"ORDER_GroupForceAttackPlayersTarget", &LuaOrderName<&OL::GroupForceAttackPlayersTarget>},
+    {"ORDER_GroupForceAttackPlayersAttacker", &LuaOrderName<&OL::GroupForceAttackPlayersAttacker>},
+    {"ORDER_GroupForcePlayerFollow", &LuaOrderNameText<&OL::GroupForcePlayerFollow>},
+    {"ORDER_GroupForcePathFollowing", &LuaOrderGroupTextsAndNumbers<&OL::GroupForcePathFollowing>},
+    {"ORDER_GroupBombingRun", &LuaOrderGroupTextsAndNumbers<&OL::GroupBombingRun>},
+    {"ORDER_GroupSetCurrentOrderAsSecondary", &LuaOrderName<&OL::GroupSetCurrentOrderAsSecondary>},
+    {"ORDER_ForceGroupControl", &LuaOrderName<&OL::ForceGroupControl>},
+    {"ORDER_GroupAllowSpeedViolation", &LuaOrderNameFlag<&OL::GroupAllowSpeedViolation>},
+    {"ORDER_GroupForceGroupControl", &LuaOrderName<&OL::GroupForceGroupControl>},
+    {"ORDER_GroupForceShooting", &LuaOrderNameFlag<&OL::GroupForceShooting>},
+    {"ORDER_GroupForceSecondaryShooting", &LuaOrderNameFlag<&OL::GroupForceSecondaryShooting>},
+    {"ORDER_GroupMultiFreeForAll", &LuaOrderName<&OL::GroupMultiFreeForAll>},
+};
+} // namespace
+
+void CVNLuaInterface::RegisterOrderFunctions(ILuaScriptManagerInterface* pScripts)
+{
+    if (!pScripts)
+        return;
+    for (const SLuaOrderFunction& function : g_aLuaOrderFunctions)
+        pScripts->RegisterFunction(function.m_szName, function.m_pFunction);
+}
