@@ -8,6 +8,18 @@ OBJ_ESCORT = "STR_OBJ_BRITAIN_00_ESCORT"
 OBJ_RENDEZVOUS = "STR_OBJ_BRITAIN_00_RENDEZVOUS"
 OBJ_GATES = "STR_OBJ_BRITAIN_00_GATES"
 
+-- Units per second on their paths.
+TRUCK_SPEED = 10
+TRAIN_SPEED = 20
+
+-- The convoy's truck drives the road to Dover; the terrain's train, made standing, is switched
+-- on and runs the railway.
+function StartVehicles()
+    ORDER_ForcePathFollowing("Convoy_Truck", "", "Convoy_Route", TRUCK_SPEED, 0)
+    GAME_SetActive("Train_Dover", true)
+    ORDER_ForcePathFollowing("Train_Dover", "", "Train_Dover_Line", TRAIN_SPEED, 0)
+end
+
 function OnMissionStart()
     GAME_SetObjectiveState(OBJ_ESCORT, "Primary", "Current")
     GAME_SetObjectiveState(OBJ_RENDEZVOUS, "Primary", "Current")
@@ -15,6 +27,7 @@ function OnMissionStart()
     GAME_SetMarkerVisible("Convoy", true)
     GAME_MarkAsObjective("Rendezvous", true)
     GAME_SetCheckpointMemory("stage", "escort")
+    StartVehicles()
 end
 
 -- The flight reached the rendezvous: the escort is done, the raid is in the air, and a restart
@@ -31,6 +44,7 @@ function OnDefenceCheckpoint()
     GAME_SetObjectiveState(OBJ_ESCORT, "Primary", "Current")
     GAME_SetObjectiveState(OBJ_RENDEZVOUS, "Primary", "Accomplished")
     GAME_SetActive("Luftwaffe", true)
+    StartVehicles()
 end
 
 -- The convoy reached the harbour with the radar still standing: the mission is won.

@@ -21,6 +21,10 @@ public:
     // Takes planes only (EOT_PLANE); other objects are ignored.
     void AddMember(CInteractiveObject* pObject);
 
+    // While on, a new order waits until the current one ends; while off it replaces it.
+    void SetOrderQueue(bool bOn) { m_bOrderQueue = bOn; }
+    bool IsOrderQueueOn() const { return m_bOrderQueue; }
+
     IInteractiveObjectsGroup* GetGroup() const { return m_pGroup; }
     int GetMemberCount() const { return m_vMembers.GetCount(); }
     CInteractiveObject* GetMember(int iIndex) const { return m_vMembers[iIndex]; }
@@ -28,4 +32,5 @@ public:
 private:
     IInteractiveObjectsGroup* m_pGroup;            // not owned: it owns the controller
     CVectorSimple<CInteractiveObject*> m_vMembers{5, 1.5f}; // not owned
+    bool m_bOrderQueue = false;
 };

@@ -1,19 +1,41 @@
-// The mission's master AI: it drives the AI planes' decisions and the wingmen's orders. Its
-// decisions come with the AI; until then it keeps its active switch and its two wingman-order
-// events (the HUD's and the voice's), which the mission binds and unbinds.
+// The mission's master AI: it takes the orders of the mission script (the ORDER_ functions,
+// through the script interface's order listeners, which the mission's managers join it to while
+// the mission runs), drives the AI planes' decisions and the wingmen's orders, and keeps its
+// active switch and its two wingman-order events (the HUD's and the voice's), which the mission
+// binds and unbinds.
+//
+// Orders resolve the script's names through the mission's object access. A name that matches
+// nothing, a path or airport that the order needs and cannot find, is reported and said once per
+// operation and name in the run log ("bad input: <script>: ..."), for at most MAX_REPORTED_NAMES
+// pairs; the order then does nothing. Path orders reach the vehicles, ships and trains now; the
+// orders of planes and groups resolve and check their names, and give nothing until the AI
+// pilots and the group orders come (their hand-over is marked where it goes). Main thread only.
 #pragma once
 
+#include "Game/VNLuaInterface/Listeners/OrderLuaListener.h"
 #include "OrvexEngine/Interface/Useful/Functor.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <set>
+#include <string>
+#include <utility>
 
+class CBasePlane;
+class CInteractiveObject;
+class CPath3D;
+class IAirport;
+class IInteractiveObjectsGroup;
 class IObjectAccess;
 
-class CMasterAI
+class CMasterAI : public IOrderLuaListener
 {
 public:
+    // Operation and name pairs said in the run log at most once each, and at most this many.
+    static constexpr size_t MAX_REPORTED_NAMES = 256;
+
     explicit CMasterAI(IObjectAccess* pObjects) : m_pObjects(pObjects) {}
-    virtual ~CMasterAI() = default;
+    ~CMasterAI() override = default;
 
     void Update(float /*fDt*/) {}
     bool IsActive() const { return m_bActive; }
@@ -23,9 +45,81 @@ public:
     TFunctorSingleOneArg<int32_t>& GetWingmanOrderSoundEvent() { return m_WingmanOrderSoundEvent; }
     IObjectAccess* GetObjectAccess() const { return m_pObjects; }
 
+    // IOrderLuaListener: every operation but the six the master AI leaves to the wingman
+    // commands (ForceAttackPlayersTarget, ForceAttackPlayersAttacker, ForcePlayerFollow and
+    // their group forms).
+    void FlyTo(const char* szName, const char* szObject, const char* szFormation, float fSpeed) override;
+    void Attack(const char* szName, const char* szTarget) override;
+    void Kamikaze(const char* szName, const char* szTarget) override;
+    void TakeOff(const char* szName, const char* szAirport, const char* szBoundary) override;
+    void Land(const char* szName, const char* szAirport) override;
+    void Escort(const char* szName, const char* szTarget, const char* szFormation) override;
+    // The path must exist. A plane of the name is ordered onto it (with the AI pilots); a
+    // vehicle, ship or train of the name that is not destroyed follows it at speed a (units per
+    // second) after delay b (s); other kinds of object do nothing.
+    void ForcePathFollowing(const char* szName, const char* szPath, float fA, float fB) override;
+    void AllowSpeedViolation(const char* szName, bool bAllow) override;
+    void SetCurrentOrderAsSecondary(const char* szName) override;
+    void ForceShooting(const char* szName, bool bOn) override;
+    void ForceSecondaryShooting(const char* szName, bool bOn) override;
+    void RoundGroundTurretAttackOrder(const char* szPlane, const char* szTarget) override;
+    void AceAttack(const char* szPlane, const char* szTarget) override;
+    void Immelmann(const char* szPlane) override;
+    void ReverseImmelmann(const char* szPlane) override;
+    void InnerLoop(const char* szPlane) override;
+    void OuterLoop(const char* szPlane) override;
+    void BombingRun(const char* szPlane, const char* szTarget, float fA, float fB) override;
+    // A plane's pilot queue first; otherwise the group's order queue.
+    void OnOffOrderQueue(const char* szName, bool bOn) override;
+    void GroupFlyTo(const char* szGroup, const char* szObject, const char* szFormation, float fSpeed) override;
+    void GroupAttack(const char* szGroup, const char* szTarget) override;
+    void GroupAttack_QP(const char* szGroup, const char* szTarget) override;
+    void GroupAttack2(const char* szGroup, const char* szTarget) override;
+    void GroupTakeOff(const char* szGroup, const char* szAirport, const char* szBoundary) override;
+    void GroupKamikaze(const char* szGroup, const char* szTarget) override;
+    // Refused (reported) at an airport without a runway, where every member would land on none.
+    void GroupLand(const char* szGroup, const char* szAirport) override;
+    void GroupEscort(const char* szGroup, const char* szTarget, const char* szFormation) override;
+    void GroupForcePathFollowing(const char* szGroup, const char* szFormation, const char* szPath, float fA,
+                                 float fB) override;
+    void GroupBombingRun(const char* szGroup, const char* szTarget, const char* szFormation, float fA,
+                         float fB) override;
+    void GroupSetCurrentOrderAsSecondary(const char* szGroup) override;
+    void ForceGroupControl(const char* szName) override;
+    void GroupAllowSpeedViolation(const char* szGroup, bool bAllow) override;
+    void GroupForceGroupControl(const char* szGroup) override;
+    void GroupForceShooting(const char* szGroup, bool bOn) override;
+    void GroupForceSecondaryShooting(const char* szGroup, bool bOn) override;
+    void GroupMultiFreeForAll(const char* szGroup) override;
+
+    // How many operation and name pairs the run log has said (tests).
+    size_t GetReportedNameCount() const { return m_ReportedNames.size(); }
+
 private:
-    IObjectAccess* m_pObjects;
+    // One line of bad input for the operation and the name, once, while fewer than
+    // MAX_REPORTED_NAMES have been said.
+    void ReportBadName(const char* szOperation, const char* szName, const char* szWhat);
+    IInteractiveObjectsGroup* FindGroup(const char* szName) const;
+    // The plane of the name; reported as "plane or group" when there is none.
+    CBasePlane* FindPlane(const char* szOperation, const char* szName);
+    // The group of the name; reported when there is none.
+    IInteractiveObjectsGroup* FindGroupOrReport(const char* szOperation, const char* szName);
+    // The interactive object of the name; reported when there is none.
+    CInteractiveObject* FindObject(const char* szOperation, const char* szName, const char* szWhat);
+    // A target: a group or an interactive object; reported when it is neither.
+    bool FindTarget(const char* szOperation, const char* szName);
+    // An airport with at least one runway; reported when it is missing or has none.
+    IAirport* FindAirportWithRunway(const char* szOperation, const char* szName);
+    CPath3D* FindPath(const char* szOperation, const char* szName);
+    // The orders a group gives each of its AI planes (members from the last to the first).
+    void GroupMemberOrder(const char* szOperation, const char* szGroup);
+    // A single plane's order: the group's form when the name is a group; otherwise the plane and
+    // the target are resolved. False when the group took it or a name is missing.
+    bool PlaneOrderWithTarget(const char* szOperation, const char* szName, const char* szTarget);
+
+    IObjectAccess* m_pObjects; // not owned: the mission
     bool m_bActive = true;
     TFunctorSingleOneArg<int32_t> m_WingmanOrderHudEvent;
     TFunctorSingleOneArg<int32_t> m_WingmanOrderSoundEvent;
+    std::set<std::pair<std::string, std::string>> m_ReportedNames;
 };

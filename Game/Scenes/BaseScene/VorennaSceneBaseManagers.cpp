@@ -10,6 +10,7 @@
 #include "Game/Scenes/BaseScene/ScrapManager.h"
 #include "Game/Sound/MissionSoundManager.h"
 #include "Game/VNLuaInterface/LuaScriptPauseManager.h"
+#include "Game/VNLuaInterface/VNLuaInterface.h"
 #include "Game/VNManagers/DamageExplosionManager/DamageExplosionManager.h"
 #include "Game/VNManagers/GroupParticleLimiter/GroupParticleLimiter.h"
 #include "Game/VNManagers/MedalManager/MedalManager.h"
@@ -62,6 +63,8 @@ void CVorennaSceneBaseManagers::Init()
     SceneAllocation::Trace("CVorennaSceneBaseManagers::Init");
     SetGlobalAccess(this);
     SCENE_MANAGERS_CREATE(m_pMasterAI, CMasterAI, static_cast<IObjectAccess*>(this));
+    // The script's ORDER_ functions reach the master AI from here until it is deleted.
+    CVNLuaInterface::GetInstance()->AddOrderListener(m_pMasterAI);
     CMissionSoundManager_XPW* pSound = nullptr;
     SCENE_MANAGERS_CREATE(pSound, CMissionSoundManager_XPW);
     m_pMissionSoundManager = pSound;
@@ -150,6 +153,7 @@ void CVorennaSceneBaseManagers::DeleteManagers()
     {
         m_pMasterAI->GetWingmanOrderHudEvent().Unbind();
         m_pMasterAI->GetWingmanOrderSoundEvent().Unbind();
+        CVNLuaInterface::GetInstance()->RemoveOrderListener(m_pMasterAI);
     }
     SCENE_MANAGERS_DELETE(m_pMasterAI, CMasterAI, delete m_pMasterAI);
     SCENE_MANAGERS_DELETE(m_pRandomActionManager, CRandomActionManager,

@@ -3,7 +3,8 @@
 // its manager, dialogue, random actions, script pauses, hit tests, damage explosions, particle
 // limits, objectives, medals), makes them in Init around the scene base's own Init, steps them
 // each frame in a fixed order and deletes them in DeInit in a fixed order. It is the mission's
-// IGlobalAccess, which it publishes from the first step of Init to the last of DeInit.
+// IGlobalAccess, which it publishes from the first step of Init to the last of DeInit. The master
+// AI is the script interface's order listener from its making to its deletion.
 //
 // A manager that cannot be made stops the mission's start: it is reported, the rest of Init
 // is skipped, each frame does nothing, and DeInit deletes what was made. Main thread only.

@@ -1,0 +1,296 @@
+// The sample mission's vehicles end to end, on the game data and the scene the build writes:
+// the mission script's path orders (ORDER_ForcePathFollowing through the master AI) send the
+// convoy's truck along its road and the terrain's train, which the script switches on, along
+// the railway, while the landing ship sways at rest; the frame record shows their entities
+// where the mission put them. The master AI's own answers to path orders are checked on the
+// same mission: the kinds it hands the path to, and the names it cannot use.
+#include "Game/Controllers/AI/AIGroupController.h"
+#include "Game/Controllers/AI/MasterAI.h"
+#include "Game/GlobalData/GlobalData.h"
+#include "Game/Objects/InteractiveObjectsGroup.h"
+#include "Game/Objects/ObjectExtension/ObjectWithControl/Controls/GroundVehicleControlManager.h"
+#include "Game/Objects/Vehicles/BaseGroundVehicle.h"
+#include "Game/Objects/Vehicles/Ships/BaseShip.h"
+#include "Game/Objects/Vehicles/Ships/ShipControlManager.h"
+#include "Game/Objects/Vehicles/Trains/TrainCarriege.h"
+#include "Game/Scenes/BaseScene/LuaMemoryManager.h"
+#include "Game/Scenes/Mission/VorennaMission.h"
+#include "Game/VNEnginePlugin/VNEnginePlugin.h"
+#include "Game/VNLuaInterface/VNLuaInterface.h"
+#include "OrvexEngine/EnginePlugin/OrvexEnginePlugin.h"
+#include "OrvexEngine/Implementation/Objects/Entity3DImpl.h"
+#include "OrvexEngine/Interface/Engine/FrameFlags.h"
+#include "OrvexEngine/Interface/Managers/LuaScriptManager/LuaScriptManager.h"
+#include "OrvexEngine/Interface/Objects/Path3D.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
+#include "Platform/Vision/VisFile.h"
+#include "Platform/Vision/VisFrameRecord.h"
+#include "Platform/Vision/VisRenderer.h"
+#include "Platform/Vision/VisionTestAccess.h"
+#include "Tests/Game/Scenes/MissionTestSupport.h"
+#include "Tests/Support/ReportCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace
+{
+class CSampleMissionVehiclesTest : public MissionTest::CMissionFixture
+{
+protected:
+    void SetUp() override
+    {
+        MissionTest::CMissionFixture::SetUp();
+        if (!std::filesystem::exists(SKARROW_BINARY_DIR "/run/Scenes/Britain_MS_00.vscene"))
+            GTEST_SKIP() << "the sample data is not built";
+        GetOrvexFrameFlags().m_bStandAlone.store(false);
+        ASSERT_TRUE(Vision::File.AddDataDirectory(SKARROW_BINARY_DIR "/run"));
+        ASSERT_TRUE(CGlobalData::GetInstance()->LoadFromBinaryFile(0));
+        GetOrvexEnginePlugin()->InitEnginePlugin();
+        VNEnginePlugin_cl::SetDataPreload(false);
+        GetVNEnginePlugin()->InitEnginePlugin();
+        m_bPlugins = true;
+        CLuaMemoryManager::GetInstance().Clear();
+        SGameSession& session = CGlobalData::GetInstance()->m_session;
+        session.m_gameType = GAME_TYPE_SINGLE_SCREEN;
+        session.m_primaryObjectives[0] = "STR_OBJ_BRITAIN_00_ESCORT";
+        session.m_primaryObjectives[1] = "STR_OBJ_BRITAIN_00_RENDEZVOUS";
+        session.m_secondaryObjectives[0] = "STR_OBJ_BRITAIN_00_GATES";
+    }
+    void TearDown() override
+    {
+        if (m_pMission)
+        {
+            m_pMission->DeInit();
+            m_pMission.reset();
+        }
+        if (m_bPlugins)
+        {
+            GetVNEnginePlugin()->DeInitEnginePlugin();
+            GetOrvexEnginePlugin()->ClearEditorContainers();
+            GetOrvexEnginePlugin()->DeInitEnginePlugin();
+        }
+        CLuaMemoryManager::GetInstance().Clear();
+        OrvexSetRunLogEnabled(false);
+        MissionTest::CMissionFixture::TearDown();
+    }
+    // Starts the sample mission (its script's OnMissionStart included); the run log of the
+    // start is kept.
+    CVorennaMission& Begin()
+    {
+        OrvexSetRunLogEnabled(true);
+        testing::internal::CaptureStdout();
+        m_pMission = std::make_unique<CVorennaMission>("Britain_MS_00.vscene", 1);
+        m_pMission->Init();
+        m_sStartLog = testing::internal::GetCapturedStdout();
+        return *m_pMission;
+    }
+    // The mission's frames for the seconds, at 0.05 s a frame.
+    void Play(float fSeconds)
+    {
+        for (float fTime = 0.0f; fTime < fSeconds; fTime += FRAME_TIME)
+            m_pMission->OnNextFrame(FRAME_TIME);
+    }
+    // One drawn frame of the main view, as the engine's frame draws the first screen (the
+    // mission's view, then the game objects' entities handed to the engine); its record.
+    VisFrameRecord_t Draw()
+    {
+        VisionTestAccess::ClearFrameRecord();
+        m_pMission->Render(1);
+        CEntity3DImpl::SyncActiveEntities();
+        VisRenderContext_cl::GetMainRenderContext()->RenderScene();
+        return VisionTestAccess::GetOpenFrame();
+    }
+    // The first entity of the frame whose model's file contains the text; null when none.
+    static const VisRecordedEntity_t* FindDrawn(const VisFrameRecord_t& frame, const char* szModel)
+    {
+        for (const VisRecordedEntity_t& entity : frame.m_Entities)
+            if (entity.m_sMesh.find(szModel) != std::string::npos)
+                return &entity;
+        return nullptr;
+    }
+
+    static constexpr float FRAME_TIME = 0.05f; // s
+
+    bool m_bPlugins = false;
+    std::unique_ptr<CVorennaMission> m_pMission;
+    std::string m_sStartLog;
+};
+
+float Distance(const VisVector_cl& a, const VisVector_cl& b)
+{
+    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
+}
+
+float RotationChange(const VisMatrix3x3_cl& a, const VisMatrix3x3_cl& b)
+{
+    float fLargest = 0.0f;
+    for (int iRow = 0; iRow < 3; ++iRow)
+        for (int iColumn = 0; iColumn < 3; ++iColumn)
+            fLargest = std::fmax(fLargest, std::fabs(a(iRow, iColumn) - b(iRow, iColumn)));
+    return fLargest;
+}
+} // namespace
+
+TEST_F(CSampleMissionVehiclesTest, TheScriptsOrdersDriveTheTruckAndTheTrainAlongTheirPathsAndTheShipSways)
+{
+    CReportCapture reports;
+    CVorennaMission& mission = Begin();
+    EXPECT_EQ(m_sStartLog.find("bad input"), std::string::npos) << m_sStartLog;
+    CBaseGroundVehicle* pTruck = mission.GetGroundVehicle("Convoy_Truck");
+    CTrainCarriege* pTrain = mission.GetTrainCarriege("Train_Dover");
+    CBaseShip* pShip = mission.GetShip("Convoy_LST");
+    ASSERT_NE(pTruck, nullptr);
+    ASSERT_NE(pTrain, nullptr);
+    ASSERT_NE(pShip, nullptr);
+    // The script's orders: the truck on its road, the train switched on and on its railway.
+    EXPECT_EQ(pTruck->GetVehicleState().m_iCurrentState, SGroundVehicleState::FOLLOWING_PATH);
+    EXPECT_EQ(pTruck->GetGroundControlManager()->GetPath(), mission.GetPath("Convoy_Route"));
+    EXPECT_TRUE(pTrain->IsEnabled());
+    EXPECT_EQ(pTrain->GetTrainControlManager()->GetPath(), mission.GetPath("Train_Dover_Line"));
+    EXPECT_EQ(pShip->GetShipState().m_iCurrentState, SSeaVehicleState::AT_REST);
+
+    Play(1.0f);
+    const VisFrameRecord_t first = Draw();
+    const VisRecordedEntity_t* pTruckBefore = FindDrawn(first, "GER_Truck");
+    const VisRecordedEntity_t* pTrainBefore = FindDrawn(first, "Engine.model");
+    const VisRecordedEntity_t* pShipBefore = FindDrawn(first, "USA_LST");
+    ASSERT_NE(pTruckBefore, nullptr);
+    ASSERT_NE(pTrainBefore, nullptr);
+    ASSERT_NE(pShipBefore, nullptr);
+
+    Play(8.0f);
+    const VisFrameRecord_t later = Draw();
+    const VisRecordedEntity_t* pTruckAfter = FindDrawn(later, "GER_Truck");
+    const VisRecordedEntity_t* pTrainAfter = FindDrawn(later, "Engine.model");
+    const VisRecordedEntity_t* pShipAfter = FindDrawn(later, "USA_LST");
+    ASSERT_NE(pTruckAfter, nullptr);
+    ASSERT_NE(pTrainAfter, nullptr);
+    ASSERT_NE(pShipAfter, nullptr);
+
+    // The truck turns toward its road's start and drives on: it has left where it stood, and it
+    // is on its road (which starts where it stands and runs south-east).
+    EXPECT_GT(Distance(pTruckAfter->m_vPosition, pTruckBefore->m_vPosition), 10.0f);
+    EXPECT_GT(pTruckAfter->m_vPosition.x, pTruckBefore->m_vPosition.x);
+    EXPECT_LT(pTruckAfter->m_vPosition.y, pTruckBefore->m_vPosition.y);
+    // The train runs east along the railway at 20 units a second: 8 s later, 160 on.
+    EXPECT_NEAR(pTrainAfter->m_vPosition.x - pTrainBefore->m_vPosition.x, 160.0f, 10.0f);
+    EXPECT_NEAR(pTrainAfter->m_vPosition.y, -2600.0f, 1.0f);
+    // The ship stays where it is and sways.
+    EXPECT_LT(Distance(pShipAfter->m_vPosition, pShipBefore->m_vPosition), 5.0f);
+    EXPECT_GT(RotationChange(pShipAfter->m_mRotation, pShipBefore->m_mRotation), 1.0e-4f);
+    EXPECT_FALSE(reports.Contains("bad input")) << "the script's names all match";
+}
+
+// ORDER_ForcePathFollowing as the master AI answers it: a vehicle, a ship and a train follow
+// the path at speed a after delay b; a building and a plane are not moved; a destroyed vehicle
+// is left alone; a missing path or name changes nothing and is said once per operation and name.
+TEST_F(CSampleMissionVehiclesTest, ThePathOrderReachesVehiclesShipsAndTrainsAndReportsWhatItCannotUse)
+{
+    CVorennaMission& mission = Begin();
+    CMasterAI* pAI = mission.GetMasterAI();
+    ASSERT_NE(pAI, nullptr);
+    const CVectorSimple<IOrderLuaListener*>& vListeners = CVNLuaInterface::GetInstance()->GetOrderListeners();
+    ASSERT_EQ(vListeners.GetCount(), 1);
+    EXPECT_EQ(vListeners[0], pAI);
+    CPath3D* pRoad = mission.GetPath("Convoy_Route");
+    CPath3D* pRailway = mission.GetPath("Train_Dover_Line");
+    ASSERT_NE(pRoad, nullptr);
+    ASSERT_NE(pRailway, nullptr);
+
+    CBaseShip* pShip = mission.GetShip("Convoy_LST");
+    ASSERT_NE(pShip, nullptr);
+    pAI->ForcePathFollowing("Convoy_LST", pRailway->GetName().GetBuffer(), 6.0f, 0.0f);
+    EXPECT_EQ(pShip->GetShipState().m_iCurrentState, SSeaVehicleState::FOLLOWING_PATH);
+    EXPECT_EQ(pShip->GetShipControlManager()->GetPath(), pRailway);
+
+    // Each carriage of a train takes the order with its head.
+    CTrainCarriege* pTrain = mission.GetTrainCarriege("Train_Dover");
+    ASSERT_NE(pTrain, nullptr);
+    pAI->ForcePathFollowing("Train_Dover", "Convoy_Route", 12.0f, 0.0f);
+    EXPECT_EQ(pTrain->GetTrainControlManager()->GetPath(), pRoad);
+    EXPECT_FLOAT_EQ(pTrain->GetTrainControlManager()->GetSpeed(), 12.0f);
+    ASSERT_GT(pTrain->GetCarriageCount(), 0);
+    EXPECT_EQ(pTrain->GetCarriage(0)->GetTrainControlManager()->GetPath(), pRoad);
+
+    // A destroyed truck keeps its road; the live one takes the new path.
+    CBaseGroundVehicle* pTruck = mission.GetGroundVehicle("Convoy_Truck");
+    ASSERT_NE(pTruck, nullptr);
+    ASSERT_EQ(pTruck->GetGroundControlManager()->GetPath(), pRoad) << "the script's order";
+    pAI->ForcePathFollowing("Convoy_Truck", "Train_Dover_Line", 10.0f, 0.0f);
+    EXPECT_EQ(pTruck->GetGroundControlManager()->GetPath(), pRailway);
+    pTruck->GetDesc().m_bDestroyed = true;
+    pAI->ForcePathFollowing("Convoy_Truck", "Convoy_Route", 10.0f, 0.0f);
+    EXPECT_EQ(pTruck->GetGroundControlManager()->GetPath(), pRailway);
+    pTruck->GetDesc().m_bDestroyed = false;
+
+    // Names it cannot use: each operation and name said once in the run log.
+    CReportCapture reports;
+    testing::internal::CaptureStdout();
+    for (int i = 0; i < 2; ++i)
+    {
+        pAI->ForcePathFollowing("Convoy_Truck", "No_Such_Path", 10.0f, 0.0f);
+        pAI->ForcePathFollowing("Nobody", "Convoy_Route", 10.0f, 0.0f);
+        pAI->ForcePathFollowing("Radar_Box", "Convoy_Route", 10.0f, 0.0f); // a building: nothing
+        pAI->ForcePathFollowing("Enemy_1", "Convoy_Route", 10.0f, 0.0f);   // a plane: the AI pilots' order
+    }
+    const std::string sLog = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(pTruck->GetGroundControlManager()->GetPath(), pRailway);
+    EXPECT_EQ(pAI->GetReportedNameCount(), 2u);
+    const auto Count = [&sLog](const std::string& sText) {
+        size_t uCount = 0;
+        for (size_t u = sLog.find(sText); u != std::string::npos; u = sLog.find(sText, u + 1))
+            ++uCount;
+        return uCount;
+    };
+    EXPECT_EQ(Count("bad input: Scripts"), 2u) << sLog;
+    EXPECT_EQ(Count("CMasterAI::ForcePathFollowing: no path named \"No_Such_Path\""), 1u) << sLog;
+    EXPECT_EQ(Count("CMasterAI::ForcePathFollowing: no plane, vehicle, ship or train named \"Nobody\""), 1u) << sLog;
+    EXPECT_EQ(reports.Count(), 6u) << "every miss is still reported";
+
+    // The mission's end takes the master AI out of the order listeners.
+    m_pMission->DeInit();
+    m_pMission.reset();
+    EXPECT_EQ(CVNLuaInterface::GetInstance()->GetOrderListeners().GetCount(), 0);
+}
+
+// The queue switch: a plane's belongs to its pilot; otherwise a group's controller takes it. A
+// group order at an airport without a runway is refused with the other missing names.
+TEST_F(CSampleMissionVehiclesTest, TheOrderQueueSwitchOfAGroupAndTheNamesGroupOrdersNeed)
+{
+    CVorennaMission& mission = Begin();
+    CMasterAI* pAI = mission.GetMasterAI();
+    IInteractiveObjectsGroup* pGroup = mission.GetGroup("Luftwaffe");
+    ASSERT_NE(pGroup, nullptr);
+    ASSERT_NE(pGroup->GetController(), nullptr);
+    EXPECT_FALSE(pGroup->GetController()->IsOrderQueueOn());
+    ASSERT_TRUE(GetOrvexEngine()->GetLuaScriptManager()->ExecuteFunction("ORDER_OnOffOrderQueue", "sb", "Luftwaffe", 1));
+    EXPECT_TRUE(pGroup->GetController()->IsOrderQueueOn());
+    pAI->OnOffOrderQueue("Luftwaffe", false);
+    EXPECT_FALSE(pGroup->GetController()->IsOrderQueueOn());
+
+    testing::internal::CaptureStdout();
+    pAI->OnOffOrderQueue("Enemy_1", true); // a plane: its pilot's queue
+    pAI->GroupLand("Luftwaffe", "Biggin_Hill");
+    pAI->GroupAttack("Luftwaffe", "Wingmen"); // a group target
+    pAI->Attack("Luftwaffe", "Convoy_Truck");  // a group's name: the group's form
+    const std::string sGood = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(sGood.find("bad input"), std::string::npos) << sGood;
+    EXPECT_EQ(pAI->GetReportedNameCount(), 0u);
+
+    testing::internal::CaptureStdout();
+    pAI->OnOffOrderQueue("Nobody", true);
+    pAI->GroupLand("Luftwaffe", "Nowhere");
+    pAI->GroupAttack("Nobody", "Convoy_Truck");
+    pAI->Attack("Enemy_1", "Nothing");
+    const std::string sBad = testing::internal::GetCapturedStdout();
+    EXPECT_NE(sBad.find("CMasterAI::OnOffOrderQueue: no plane or group named \"Nobody\""), std::string::npos) << sBad;
+    EXPECT_NE(sBad.find("CMasterAI::GroupLand: no airport named \"Nowhere\""), std::string::npos) << sBad;
+    EXPECT_NE(sBad.find("CMasterAI::GroupAttack: no group named \"Nobody\""), std::string::npos) << sBad;
+    EXPECT_NE(sBad.find("CMasterAI::Attack: no target named \"Nothing\""), std::string::npos) << sBad;
+    EXPECT_EQ(pAI->GetReportedNameCount(), 4u);
+}
