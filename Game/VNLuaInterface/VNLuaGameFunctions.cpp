@@ -317,6 +317,45 @@ int GAME_SwitchToCamera(lua_State* L)
     return 0;
 }
 
+int GAME_GetObjectPathPosition(lua_State* L)
+{
+    IGameLuaListener* pFirst = LuaGameFirst();
+    return LuaPushNumber(L, pFirst ? pFirst->GetObjectPathPosition(LuaGameText(L, 1)) : -1.0f);
+}
+
+int GAME_SetObjectPathPosition(lua_State* L)
+{
+    const char* szName = LuaGameText(L, 1);
+    const float fT = LuaGameNumber(L, 2);
+    LuaGameEach([&](IGameLuaListener* p) { p->SetObjectPathPosition(szName, fT); });
+    return 0;
+}
+
+int GAME_CheckpointStoreObjectPathPosition(lua_State* L)
+{
+    const char* szName = LuaGameText(L, 1);
+    LuaGameEach([&](IGameLuaListener* p) { p->CheckpointStoreObjectPathPosition(szName); });
+    return 0;
+}
+
+int GAME_CheckpointRestoreObjectPathPosition(lua_State* L)
+{
+    const char* szName = LuaGameText(L, 1);
+    LuaGameEach([&](IGameLuaListener* p) { p->CheckpointRestoreObjectPathPosition(szName); });
+    return 0;
+}
+
+int GAME_SmoothPathFollow(lua_State* L)
+{
+    const char* szName = LuaGameText(L, 1);
+    const char* szPath = LuaGameText(L, 2);
+    const float fSpeed = LuaGameNumber(L, 3);
+    const int iLoop = LuaGameInteger(L, 4);
+    const float fStart = LuaGameNumber(L, 5);
+    LuaGameEach([&](IGameLuaListener* p) { p->SmoothPathFollow(szName, szPath, fSpeed, iLoop, fStart); });
+    return 0;
+}
+
 struct SLuaGameFunction
 {
     const char* m_szName;
@@ -358,6 +397,11 @@ const SLuaGameFunction g_aLuaGameFunctions[] = {
     {"GAME_SetPilotSkill", &GAME_SetPilotSkill},
     {"GAME_SetConflictSide", &GAME_SetConflictSide},
     {"GAME_SwitchToCamera", &GAME_SwitchToCamera},
+    {"GAME_GetObjectPathPosition", &GAME_GetObjectPathPosition},
+    {"GAME_SetObjectPathPosition", &GAME_SetObjectPathPosition},
+    {"GAME_CheckpointStoreObjectPathPosition", &GAME_CheckpointStoreObjectPathPosition},
+    {"GAME_CheckpointRestoreObjectPathPosition", &GAME_CheckpointRestoreObjectPathPosition},
+    {"GAME_SmoothPathFollow", &GAME_SmoothPathFollow},
 };
 } // namespace
 

@@ -10,7 +10,12 @@
 #include "Game/Objects/Collisional/VNAABox.h"
 #include "Game/Objects/InteractiveObject.h"
 #include "Game/Objects/InteractiveObjectsGroup.h"
+#include "Game/Objects/ObjectExtension/ObjectWithControl/Controls/GroundVehicleControlManager.h"
+#include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/ShipModel.h"
 #include "Game/Objects/Planes/BasePlane.h"
+#include "Game/Objects/Vehicles/BaseGroundVehicle.h"
+#include "Game/Objects/Vehicles/Ships/BaseShip.h"
+#include "Game/Objects/Vehicles/Ships/ShipControlManager.h"
 #include "Game/Objects/Tracers/CollisionTracer.h"
 #include "Game/Objects/WayPoints/WayPoint.h"
 #include "Game/Scenes/BaseScene/LuaMemoryManager.h"
@@ -853,6 +858,66 @@ float CVorennaSceneBaseGameLuaListener::GetObjectAltitude(const char* szName)
         return pObject->GetPosition().z;
     ReportBadName("CVorennaSceneBaseGameLuaListener::GetObjectAltitude", szName, "object");
     return -1.0f;
+}
+
+float CVorennaSceneBaseGameLuaListener::GetObjectPathPosition(const char* szName)
+{
+    if (CBaseShip* pShip = GetShip(ListenerName(szName)))
+        return pShip->GetShipControlManager() ? pShip->GetShipControlManager()->GetPathPosition() : 0.0f;
+    if (CBaseGroundVehicle* pVehicle = GetGroundVehicle(ListenerName(szName)))
+        return pVehicle->GetGroundControlManager() ? pVehicle->GetGroundControlManager()->GetPathPosition() : 0.0f;
+    ReportBadName("CVorennaSceneBaseGameLuaListener::GetObjectPathPosition", szName, "ship or ground vehicle");
+    return -1.0f;
+}
+
+void CVorennaSceneBaseGameLuaListener::SetObjectPathPosition(const char* szName, float fT)
+{
+    if (CBaseShip* pShip = GetShip(ListenerName(szName)))
+    {
+        if (CShipControlManager* pManager = pShip->GetShipControlManager())
+            pManager->SetPathPosition(fT);
+        if (CShipModel* pModel = pShip->GetShipModel())
+            pModel->ResetParticleEffects();
+        return;
+    }
+    if (CBaseGroundVehicle* pVehicle = GetGroundVehicle(ListenerName(szName)))
+    {
+        if (CGroundVehicleControlManager* pManager = pVehicle->GetGroundControlManager())
+            pManager->SetPathPosition(fT);
+        return;
+    }
+    ReportBadName("CVorennaSceneBaseGameLuaListener::SetObjectPathPosition", szName, "ship or ground vehicle");
+}
+
+void CVorennaSceneBaseGameLuaListener::SmoothPathFollow(const char* szName, const char* szPath, float fSpeed, int iLoop,
+                                                        float fStart)
+{
+    const char* szMethod = "CVorennaSceneBaseGameLuaListener::SmoothPathFollow";
+    CBaseGroundVehicle* pVehicle = GetGroundVehicle(ListenerName(szName));
+    CBaseShip* pShip = pVehicle ? nullptr : GetShip(ListenerName(szName));
+    if (!pVehicle && !pShip)
+    {
+        ReportBadName(szMethod, szName, "ground vehicle or ship");
+        return;
+    }
+    CPath3D* pPath = GetPath(ListenerName(szPath));
+    if (!pPath)
+    {
+        ReportBadName(szMethod, szPath, "path");
+        return;
+    }
+    if (pVehicle)
+    {
+        if (!pVehicle->IsDestroyed() && pVehicle->GetGroundControlManager())
+            pVehicle->GetGroundControlManager()->FollowVehiclePath(pPath, fSpeed, iLoop != 0, fStart);
+        return;
+    }
+    if (pShip->IsDestroyed())
+        return;
+    if (CShipControlManager* pManager = pShip->GetShipControlManager())
+        pManager->FollowVehiclePath(pPath, fSpeed, iLoop != 0, fStart);
+    if (CShipModel* pModel = pShip->GetShipModel())
+        pModel->ResetParticleEffects();
 }
 
 bool CVorennaSceneBaseGameLuaListener::IsInsideAABox(const char* szName, const char* szBox)

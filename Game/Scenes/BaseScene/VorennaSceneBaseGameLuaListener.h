@@ -99,7 +99,17 @@ public:
     bool IsObjectInCloud(const char* szName, int iLayer) override;
     void EnableInCloudEffect(bool bOn, int iPlayer) override;
     float GetObjectAltitude(const char* szName) override;
+    // Ship first, else ground vehicle: its control manager's point on its path (0 outside a
+    // path order); -1 (reported) for neither.
+    float GetObjectPathPosition(const char* szName) override;
+    // Ship first (its model's particle effects restart), else ground vehicle.
+    void SetObjectPathPosition(const char* szName, float fT) override;
+    void CheckpointStoreObjectPathPosition(const char* /*szName*/) override {}
+    void CheckpointRestoreObjectPathPosition(const char* /*szName*/) override {}
     bool IsInsideAABox(const char* szName, const char* szBox) override;
+    // Ground vehicle first, else ship (its model's particle effects restart); a destroyed one
+    // is left alone. A missing path is reported and nothing moves.
+    void SmoothPathFollow(const char* szName, const char* szPath, float fSpeed, int iLoop, float fStart) override;
     bool IsCoopEnable() override;
     void AddSecondaryWeapon(int iPlayer, const char* szWeapon) override;
     void SetWorldFogDistance(float fFactor) override;

@@ -3,7 +3,7 @@
 // false, 0 or -1 as the operation states), which is what a listener that does not handle an
 // operation gives. Names are the objects' scene names; a null name is treated as empty. The
 // operations are declared in the order the script interface binds them; those whose objects
-// come with later work (turrets, cameras, weapons, AI orders) are added with them.
+// come with later work (turrets, cameras, weapons) are added with them.
 #pragma once
 
 class IGameLuaListener
@@ -69,7 +69,20 @@ public:
     virtual void EnableInCloudEffect(bool /*bOn*/, int /*iPlayer*/) {}
     // m; -1 when the object is missing.
     virtual float GetObjectAltitude(const char* /*szName*/) { return -1.0f; }
+    // How far along its path (0 to 1) the named ship or ground vehicle is; -1 for neither.
+    virtual float GetObjectPathPosition(const char* /*szName*/) { return -1.0f; }
+    // Puts the named ship or ground vehicle at that point (0 to 1) of its path.
+    virtual void SetObjectPathPosition(const char* /*szName*/, float /*fT*/) {}
+    virtual void CheckpointStoreObjectPathPosition(const char* /*szName*/) {}
+    virtual void CheckpointRestoreObjectPathPosition(const char* /*szName*/) {}
     virtual bool IsInsideAABox(const char* /*szName*/, const char* /*szBox*/) { return false; }
+    // The named ground vehicle, else ship, onto the path smoothly: speed (units per second), a
+    // loop flag (not 0: loop) and the start point on the path (0 to 1; negative: from the
+    // vehicle's place).
+    virtual void SmoothPathFollow(const char* /*szName*/, const char* /*szPath*/, float /*fSpeed*/, int /*iLoop*/,
+                                  float /*fStart*/)
+    {
+    }
     virtual bool IsCoopEnable() { return false; }
     virtual void AddSecondaryWeapon(int /*iPlayer*/, const char* /*szWeapon*/) {}
     virtual void SetWorldFogDistance(float /*fFactor*/) {}

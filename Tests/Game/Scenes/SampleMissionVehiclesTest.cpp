@@ -294,3 +294,47 @@ TEST_F(CSampleMissionVehiclesTest, TheOrderQueueSwitchOfAGroupAndTheNamesGroupOr
     EXPECT_NE(sBad.find("CMasterAI::Attack: no target named \"Nothing\""), std::string::npos) << sBad;
     EXPECT_EQ(pAI->GetReportedNameCount(), 4u);
 }
+
+// The script listener's path operations: a smooth path order puts a ground vehicle or a ship on
+// its path at the start point given, the path point can be read and set, and what cannot be
+// used (a missing path, an object that is neither, a destroyed ship) moves nothing.
+TEST_F(CSampleMissionVehiclesTest, TheListenersSmoothPathOrderAndPathPointReachGroundVehiclesAndShips)
+{
+    CVorennaMission& mission = Begin();
+    CBaseGroundVehicle* pTruck = mission.GetGroundVehicle("Convoy_Truck");
+    CBaseShip* pShip = mission.GetShip("Convoy_LST");
+    ASSERT_NE(pTruck, nullptr);
+    ASSERT_NE(pShip, nullptr);
+
+    mission.SmoothPathFollow("Convoy_Truck", "Convoy_Route", 10.0f, 0, 0.5f);
+    EXPECT_EQ(pTruck->GetVehicleState().m_iCurrentState, SGroundVehicleState::FOLLOWING_VEHICLE_PATH);
+    EXPECT_EQ(pTruck->GetGroundControlManager()->GetPath(), mission.GetPath("Convoy_Route"));
+    EXPECT_FLOAT_EQ(mission.GetObjectPathPosition("Convoy_Truck"), 0.5f);
+    mission.SetObjectPathPosition("Convoy_Truck", 0.75f);
+    EXPECT_FLOAT_EQ(mission.GetObjectPathPosition("Convoy_Truck"), 0.75f);
+
+    EXPECT_FLOAT_EQ(mission.GetObjectPathPosition("Convoy_LST"), 0.0f) << "at rest: on no path";
+    mission.SmoothPathFollow("Convoy_LST", "Train_Dover_Line", 6.0f, 1, 0.25f);
+    EXPECT_EQ(pShip->GetShipState().m_iCurrentState, SSeaVehicleState::FOLLOWING_SMOOTH_PATH);
+    EXPECT_FLOAT_EQ(mission.GetObjectPathPosition("Convoy_LST"), 0.25f);
+    mission.SetObjectPathPosition("Convoy_LST", 0.5f);
+    EXPECT_FLOAT_EQ(mission.GetObjectPathPosition("Convoy_LST"), 0.5f);
+
+    testing::internal::CaptureStdout();
+    mission.SmoothPathFollow("Convoy_Truck", "Nowhere", 10.0f, 0, 0.0f);
+    mission.SmoothPathFollow("Radar_Box", "Convoy_Route", 10.0f, 0, 0.0f);
+    EXPECT_FLOAT_EQ(mission.GetObjectPathPosition("Radar_Box"), -1.0f);
+    mission.SetObjectPathPosition("Nobody", 0.1f);
+    const std::string sLog = testing::internal::GetCapturedStdout();
+    EXPECT_FLOAT_EQ(mission.GetObjectPathPosition("Convoy_Truck"), 0.75f) << "a missing path moves nothing";
+    EXPECT_NE(sLog.find("SmoothPathFollow: no path named \"Nowhere\""), std::string::npos) << sLog;
+    EXPECT_NE(sLog.find("SmoothPathFollow: no ground vehicle or ship named \"Radar_Box\""), std::string::npos) << sLog;
+    EXPECT_NE(sLog.find("GetObjectPathPosition: no ship or ground vehicle named \"Radar_Box\""), std::string::npos) << sLog;
+    EXPECT_NE(sLog.find("SetObjectPathPosition: no ship or ground vehicle named \"Nobody\""), std::string::npos) << sLog;
+
+    // A destroyed ship takes no new path.
+    pShip->GetDesc().m_bDestroyed = true;
+    mission.SmoothPathFollow("Convoy_LST", "Convoy_Route", 6.0f, 0, 0.0f);
+    EXPECT_EQ(pShip->GetShipControlManager()->GetPath(), mission.GetPath("Train_Dover_Line"));
+    pShip->GetDesc().m_bDestroyed = false;
+}
