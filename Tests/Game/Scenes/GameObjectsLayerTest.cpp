@@ -106,7 +106,7 @@ TEST_F(CGameObjectsLayerTest, TheSampleMissionsBoxesAndObjectsAreRegisteredAtIts
     EXPECT_NE(mission.GetAirport("Biggin_Hill"), nullptr);
     EXPECT_NE(mission.GetWingmenGroup(), nullptr);
     EXPECT_NE(mission.GetParticleEmitter("Wreck_Smoke"), nullptr);
-    EXPECT_NE(mission.DescribeObjects().find("4 way points, 1 flak zones, 1 airports, 4 mission-area boxes"),
+    EXPECT_NE(mission.DescribeObjects().find("4 way points, 1 flak zones, 2 airports, 4 mission-area boxes"),
               std::string::npos)
         << mission.DescribeObjects();
 
@@ -156,8 +156,8 @@ TEST_F(CGameObjectsLayerTest, EntitiesNamedAABBMakeBoxesFromTheirPlaceAndScaling
 }
 } // namespace
 
-// The terrain's train: one head per train record, made disabled with its carriages in record
-// order, registered under its name and put in the group "root"; the mission deletes it.
+// The terrain's train: one head per train record, made with its carriages in record order,
+// registered under its name and put in the group "root"; the mission deletes it.
 TEST_F(CGameObjectsLayerTest, TheTerrainsTrainIsMadeWithItsCarriagesInTheRootGroup)
 {
     // The records of the sample's train: a locomotive (type 0), a carriage (1) and a flak
@@ -211,7 +211,8 @@ TEST_F(CGameObjectsLayerTest, TheTerrainsTrainIsMadeWithItsCarriagesInTheRootGro
     ASSERT_EQ(mission.GetTrainCarrieges()->GetCount(), 1);
     CTrainCarriege* pHead = mission.GetTrainCarriege("Train_Dover");
     ASSERT_NE(pHead, nullptr);
-    EXPECT_FALSE(pHead->IsEnabled());
+    // Made disabled; the sample's script switches it on when the mission starts.
+    EXPECT_TRUE(pHead->IsEnabled());
     ASSERT_EQ(pHead->GetCarriageCount(), 2);
     const auto NameOf = [](const CInteractiveObject* pObject) {
         return pObject->GetName() ? std::string(pObject->GetName()->AsChar()) : std::string();
@@ -231,8 +232,10 @@ TEST_F(CGameObjectsLayerTest, TheTerrainsTrainIsMadeWithItsCarriagesInTheRootGro
     mission.DeInit();
 }
 
-// The second initialisation pass seats each airport on the ship it names: the sample's airfield
-// stands on the ground ("root"); named after the landing ship, the next pass puts it aboard.
+// The second initialisation pass seats each airport on the ship it names: the landing ship's deck
+// airfield is aboard it from the start, the sample's airfield stands on the ground ("root");
+// named after the landing ship (and the deck after none), the next pass puts the airfield
+// aboard in the deck's place.
 TEST_F(CGameObjectsLayerTest, TheSecondPassSeatsAnAirportOnTheShipItNames)
 {
     // The landing ship's record (type 0), given back afterwards.
@@ -257,9 +260,13 @@ TEST_F(CGameObjectsLayerTest, TheSecondPassSeatsAnAirportOnTheShipItNames)
     CBaseShip* pShip = mission.GetShip("Convoy_LST");
     ASSERT_NE(pAirport, nullptr);
     ASSERT_NE(pShip, nullptr);
-    EXPECT_EQ(pShip->GetAirport(), nullptr);
+    IAirport* pDeck = mission.GetAirport("LST_Deck");
+    ASSERT_NE(pDeck, nullptr);
+    EXPECT_EQ(static_cast<IAirport*>(pShip->GetAirport()), pDeck);
 
+    // The airfield named after the ship, the deck after none: the airfield goes aboard.
     pAirport->SetShipName("Convoy_LST");
+    pDeck->SetShipName("root");
     mission.InitSceneObjects();
     EXPECT_EQ(static_cast<IAirport*>(pShip->GetAirport()), pAirport);
     mission.DeInit();

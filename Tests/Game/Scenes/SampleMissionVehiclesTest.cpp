@@ -7,6 +7,7 @@
 #include "Game/Controllers/AI/AIGroupController.h"
 #include "Game/Controllers/AI/MasterAI.h"
 #include "Game/GlobalData/GlobalData.h"
+#include "Game/Objects/Buildings/Airport/Airport.h"
 #include "Game/Objects/InteractiveObjectsGroup.h"
 #include "Game/Objects/ObjectExtension/ObjectWithControl/Controls/GroundVehicleControlManager.h"
 #include "Game/Objects/Vehicles/BaseGroundVehicle.h"
@@ -153,6 +154,8 @@ TEST_F(CSampleMissionVehiclesTest, TheScriptsOrdersDriveTheTruckAndTheTrainAlong
     EXPECT_TRUE(pTrain->IsEnabled());
     EXPECT_EQ(pTrain->GetTrainControlManager()->GetPath(), mission.GetPath("Train_Dover_Line"));
     EXPECT_EQ(pShip->GetShipState().m_iCurrentState, SSeaVehicleState::AT_REST);
+    ASSERT_NE(mission.GetAirport("LST_Deck"), nullptr);
+    EXPECT_EQ(static_cast<IAirport*>(pShip->GetAirport()), mission.GetAirport("LST_Deck")) << "its deck airfield";
 
     Play(1.0f);
     const VisFrameRecord_t first = Draw();

@@ -42,7 +42,7 @@ TEST_F(CSampleSceneTest, TheSampleMissionLoadsIntoGameObjects)
     for (const CReportCapture::SReport& report : reports.Reports())
         EXPECT_EQ(report.m_sMessage.find("bad input"), std::string::npos) << report.m_sMessage;
 
-    EXPECT_EQ(m_pPlugin->GetAirportContainer()->GetCount(), 1);
+    EXPECT_EQ(m_pPlugin->GetAirportContainer()->GetCount(), 2) << "the airfield and the landing ship's deck";
     EXPECT_EQ(m_pPlugin->GetCameraContainer()->GetCount(), 4);
     EXPECT_EQ(m_pPlugin->GetParticleContainer()->GetCount(), 1);
     EXPECT_EQ(m_pPlugin->GetFragObjectContainer()->GetCount(), 1);
@@ -83,7 +83,7 @@ TEST_F(CSampleSceneTest, TheSampleMissionLoadsIntoGameObjects)
     pScript->Close();
 
     EXPECT_EQ(m_pPlugin->DescribeSceneObjects(),
-              "scene objects: 5 planes, 1 ship, 1 ground vehicle, 1 air vehicle, 3 buildings, 1 airport, 4 way points, 2 "
+              "scene objects: 5 planes, 1 ship, 1 ground vehicle, 1 air vehicle, 3 buildings, 2 airports, 4 way points, 2 "
               "spawn points, 3 race points, 1 flak zone, 4 cameras, 1 particle emitter, 10 groups, terrain "
               "Britain_MS_01.xml");
 
