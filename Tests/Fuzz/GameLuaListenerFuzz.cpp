@@ -1,12 +1,18 @@
 // The mission's script listener driven as a mission script drives it: the input is a sequence
 // of calls, each an operation picked by one byte with its names (the sample mission's names, or
 // texts cut from the input), player, part and cascade indices and values (finite, as the
-// script functions hand them on) decoded from the bytes that follow. The mission is the sample
+// script functions hand them on) decoded from the bytes that follow. Some calls are the
+// script's ORDER_ functions, called in a Lua state of the target's own with arguments of any
+// kind (names, texts, numbers that need not be finite, flags, nil, tables); they reach the
+// mission's master AI and never raise a script error. The mission is the sample
 // mission, loaded once from the build's data (the data root is mounted by its path; the target
 // never changes its working folder, and copies the build's Config.xml into it when missing). Whatever the calls, each answers within its range (skins
 // -1, 0 or 1; counts 0 or more; control modes -1 to 2), and the run log's remembered
 // names stay within their cap.
+#include "Game/Controllers/AI/MasterAI.h"
 #include "Game/GlobalData/GlobalData.h"
+#include "Game/VNLuaInterface/VNLuaInterface.h"
+#include "OrvexEngine/Interface/Managers/LuaScriptManager/LuaScriptManager.h"
 #include "Game/Scenes/Mission/VorennaMission.h"
 #include "Game/VNEnginePlugin/VNEnginePlugin.h"
 #include "OrvexEngine/EnginePlugin/OrvexEnginePlugin.h"
@@ -14,15 +20,39 @@
 #include "Tests/Fuzz/FuzzSupport.h"
 #include "Tests/Fuzz/VisionFuzzSupport.h"
 
+#include <lua.hpp>
+
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace
 {
 CVorennaMission* g_pListenerMission = nullptr;
+lua_State* g_pOrderState = nullptr;
+
+// The ORDER_ functions made globals of the target's Lua state, with their names kept to pick.
+class COrderFunctionsFuzz : public ILuaScriptManagerInterface
+{
+public:
+    void LoadFileScript(const char*) override {}
+    void RegisterFunction(const char* szName, OrvexLuaFunction pFunction) override
+    {
+        lua_register(g_pOrderState, szName, pFunction);
+        m_vNames.push_back(szName);
+    }
+    bool ExecuteFunction(const char*, const char*, ...) override { return false; }
+    int32_t GetMemoryUsage() override { return 0; }
+    void Reserved() override {}
+    void UnloadScript() override {}
+
+    std::vector<std::string> m_vNames;
+};
+COrderFunctionsFuzz g_OrderFunctions;
 
 // The sample mission's names (objects, groups, planes, points, boxes, cameras) and a few that
 // match nothing.
@@ -31,6 +61,7 @@ const char* const LISTENER_NAMES[] = {
     "Hangar_1",     "Bunker_1",      "Radar_Box",  "Luftwaffe",   "Wingmen",        "Convoy",       "Defences",
     "Rendezvous",   "Player_Spawn",  "Enemy_Spawn", "Convoy_Area", "IntroCamera",   "Town_Flak",    "Gate_1",
     "Escort_Lead",  "Training",      "Paratrooper", "",           "Nobody",         "root",         "Luftwaffe/Fighters",
+    "Convoy_LST",   "Convoy_Route",  "Train_Dover", "Train_Dover_Line", "Biggin_Hill", "Final_03",   "Train_Dover_Flak",
 };
 constexpr size_t LISTENER_NAME_COUNT = sizeof(LISTENER_NAMES) / sizeof(LISTENER_NAMES[0]);
 
@@ -87,9 +118,38 @@ private:
     int m_iNext = 0;
 };
 
+// One ORDER_ function picked by a byte, with up to five arguments of kinds picked by bytes.
+void RunOrderCall(CListenerFuzzReader& in)
+{
+    if (g_OrderFunctions.m_vNames.empty())
+        return;
+    const std::string& sFunction = g_OrderFunctions.m_vNames[in.Byte() % g_OrderFunctions.m_vNames.size()];
+    lua_getglobal(g_pOrderState, sFunction.c_str());
+    const int iArguments = in.Byte() % 6;
+    for (int i = 0; i < iArguments; ++i)
+    {
+        switch (in.Byte() % 8)
+        {
+        case 0: lua_pushnil(g_pOrderState); break;
+        case 1: lua_pushboolean(g_pOrderState, in.Byte() & 1); break;
+        case 2: lua_pushnumber(g_pOrderState, in.Float()); break;
+        case 3:
+        {
+            const double afOdd[] = {HUGE_VAL, -HUGE_VAL, std::nan(""), 1e300, -1e300, 4294967296.0, 9.3e18, -0.0};
+            lua_pushnumber(g_pOrderState, afOdd[in.Byte() % 8]);
+            break;
+        }
+        case 4: lua_newtable(g_pOrderState); break;
+        default: lua_pushstring(g_pOrderState, in.Name()); break;
+        }
+    }
+    SKARROW_FUZZ_CHECK(lua_pcall(g_pOrderState, iArguments, 0, 0) == 0);
+    SKARROW_FUZZ_CHECK(lua_gettop(g_pOrderState) == 0);
+}
+
 void RunListenerCall(CVorennaMission& m, CListenerFuzzReader& in)
 {
-    switch (in.Byte() % 40)
+    switch (in.Byte() % 44)
     {
     case 0: (void)m.IsObjectDestroyed(in.Name()); break;
     case 1: (void)m.IsObjectEnabled(in.Name()); break;
@@ -235,6 +295,25 @@ void RunListenerCall(CVorennaMission& m, CListenerFuzzReader& in)
     }
     case 37: m.MakePlaneFalling(in.Name()); m.MakeGroupFalling(in.Name()); break;
     case 38: m.AddSecondaryWeapon(in.Int(), in.Name()); m.EnableInCloudEffect(in.Byte() & 1, in.Int()); break;
+    case 39: RunOrderCall(in); break;
+    case 40:
+    {
+        const char* szName = in.Name();
+        const char* szPath = in.Name();
+        const float fSpeed = in.Float();
+        const int iLoop = in.Int();
+        m.SmoothPathFollow(szName, szPath, fSpeed, iLoop, in.Float());
+        break;
+    }
+    case 41:
+    {
+        const char* szName = in.Name();
+        m.SetObjectPathPosition(szName, in.Float());
+        const float fT = m.GetObjectPathPosition(szName);
+        SKARROW_FUZZ_CHECK(std::isfinite(fT));
+        break;
+    }
+    case 42: RunOrderCall(in); RunOrderCall(in); break;
     default: m.SwitchCinematicMode(in.Int()); break;
     }
 }
@@ -252,6 +331,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     if (!std::filesystem::exists("Config.xml"))
         std::filesystem::copy_file(sRun + "/Config.xml", "Config.xml", error);
     SkarrowVisionFuzz::MountFolderRoot(sRun);
+    // The game data, so that the sample's vehicles, ship and train are made and take orders.
+    SKARROW_FUZZ_CHECK(CGlobalData::GetInstance()->LoadFromBinaryFile(0));
     GetOrvexFrameFlags().m_bStandAlone.store(false);
     GetOrvexEnginePlugin()->InitEnginePlugin();
     VNEnginePlugin_cl::SetDataPreload(false);
@@ -259,6 +340,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     CGlobalData::GetInstance()->m_session.m_gameType = GAME_TYPE_SINGLE_SCREEN;
     g_pListenerMission = new CVorennaMission("Britain_MS_00.vscene", 1);
     g_pListenerMission->Init();
+    // The mission's master AI is the order listener the ORDER_ functions reach.
+    g_pOrderState = luaL_newstate();
+    SKARROW_FUZZ_CHECK(g_pOrderState != nullptr);
+    CVNLuaInterface::RegisterOrderFunctions(&g_OrderFunctions);
+    SKARROW_FUZZ_CHECK(CVNLuaInterface::GetInstance()->GetOrderListeners().GetCount() == 1);
     return 0;
 }
 
@@ -270,5 +356,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
     for (int iCalls = 0; iCalls < 256 && !in.AtEnd(); ++iCalls)
         RunListenerCall(*g_pListenerMission, in);
     SKARROW_FUZZ_CHECK(g_pListenerMission->GetReportedNameCount() <= CVorennaSceneBaseGameLuaListener::MAX_REPORTED_NAMES);
+    if (const CMasterAI* pAI = g_pListenerMission->GetMasterAI())
+        SKARROW_FUZZ_CHECK(pAI->GetReportedNameCount() <= CMasterAI::MAX_REPORTED_NAMES);
     return 0;
 }
