@@ -19,11 +19,13 @@
 #include "OrvexEngine/Interface/Engine/FrameFlags.h"
 #include "Tests/Fuzz/FuzzSupport.h"
 #include "Tests/Fuzz/VisionFuzzSupport.h"
+#include "Platform/Vision/VisionTestAccess.h"
 
 #include <lua.hpp>
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -319,6 +321,31 @@ void RunListenerCall(CVorennaMission& m, CListenerFuzzReader& in)
 }
 } // namespace
 
+namespace
+{
+// The mission lives as long as the process: it ends, with the plug-ins, before the process
+// tears its engine down, so that nothing it holds is left behind.
+void EndListenerMission()
+{
+    if (g_pListenerMission)
+    {
+        g_pListenerMission->DeInit();
+        delete g_pListenerMission;
+        g_pListenerMission = nullptr;
+    }
+    if (g_pOrderState)
+    {
+        lua_close(g_pOrderState);
+        g_pOrderState = nullptr;
+    }
+    GetVNEnginePlugin()->DeInitEnginePlugin();
+    GetOrvexEnginePlugin()->ClearEditorContainers();
+    GetOrvexEnginePlugin()->DeInitEnginePlugin();
+    // The engine's resources the world loaded (its shader libraries among them) go with it.
+    VisionTestAccess::ResetEngine();
+}
+} // namespace
+
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     SkarrowVisionFuzz::QuietReports();
@@ -345,6 +372,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     SKARROW_FUZZ_CHECK(g_pOrderState != nullptr);
     CVNLuaInterface::RegisterOrderFunctions(&g_OrderFunctions);
     SKARROW_FUZZ_CHECK(CVNLuaInterface::GetInstance()->GetOrderListeners().GetCount() == 1);
+    std::atexit(&EndListenerMission);
     return 0;
 }
 
