@@ -9,6 +9,8 @@
 #include "Game/Objects/Collisional/VNAABox.h"
 #include "Game/Objects/InteractiveObject.h"
 #include "Game/Objects/InteractiveObjectsGroup.h"
+#include "Game/Objects/Planes/BasePlane.h"
+#include "Game/Objects/Vehicles/BaseVehicle.h"
 #include "Game/Objects/VNIntObjectGroupTree.h"
 #include "Game/Objects/Weapons/BulletFabric.h"
 #include "Game/Objects/Weapons/FragZone/FragObject.h"
@@ -73,7 +75,19 @@ bool CVorennaSceneBaseGameObjects::AddPlane(CBasePlane* pPlane, CInteractiveObje
     if (!Register(m_Planes, pObject ? pPlane : nullptr, GameObjectsRegisteredName(pObject), "planes"))
         return false;
     m_AsObject[pPlane] = pObject;
+    BindShotsOf(pObject);
     return true;
+}
+
+void CVorennaSceneBaseGameObjects::BindShotsOf(CInteractiveObject* pObject)
+{
+    CBulletFabric* pFabric = GetBulletFabric();
+    if (!pFabric)
+        return;
+    if (auto* pPlane = dynamic_cast<CBasePlane*>(pObject))
+        pPlane->GetWeaponFiredEvent().Add(pFabric, &CBulletFabric::Fire);
+    else if (auto* pVehicle = dynamic_cast<CBaseVehicle*>(pObject))
+        pVehicle->GetWeaponFiredEvent().Add(pFabric, &CBulletFabric::Fire);
 }
 
 void CVorennaSceneBaseGameObjects::BindWeaponFire(IWeapon* pWeapon)
@@ -87,6 +101,7 @@ bool CVorennaSceneBaseGameObjects::AddShip(CBaseShip* pShip, CInteractiveObject*
     if (!Register(m_Ships, pObject ? pShip : nullptr, GameObjectsRegisteredName(pObject), "ships"))
         return false;
     m_AsObject[pShip] = pObject;
+    BindShotsOf(pObject);
     return true;
 }
 
@@ -96,6 +111,7 @@ bool CVorennaSceneBaseGameObjects::AddGroundVehicle(CBaseGroundVehicle* pVehicle
                   "ground vehicles"))
         return false;
     m_AsObject[pVehicle] = pObject;
+    BindShotsOf(pObject);
     return true;
 }
 

@@ -59,7 +59,10 @@ public:
 
     // Registration. Each object goes into its collection under its name (the interactive
     // object's name; a class the game does not know yet is given with its interactive object).
-    // False, reported, when the collection is full or no object is given.
+    // False, reported, when the collection is full or no object is given. The shots of a
+    // plane's, ship's and ground vehicle's weapons and turrets go to the bullet factory (its
+    // Fire is added to the object's weapon-fired event); a train's carriages reach it through
+    // their head, which the mission binds.
     bool AddPlane(CBasePlane* pPlane, CInteractiveObject* pObject);
     bool AddShip(CBaseShip* pShip, CInteractiveObject* pObject);
     bool AddGroundVehicle(CBaseGroundVehicle* pVehicle, CInteractiveObject* pObject);
@@ -80,6 +83,9 @@ public:
     // The weapon's shots go to the mission's bullet factory (its fired event is bound to the
     // factory's Fire); armed objects call it for each weapon when they are registered.
     void BindWeaponFire(IWeapon* pWeapon);
+    // The factory's Fire added to the weapon-fired event of a plane or vehicle (the object as
+    // it is, whatever typed pointer it was registered with); other objects have none.
+    void BindShotsOf(CInteractiveObject* pObject);
 
     CVNAABox* GetDefaultBox() const { return m_pDefaultBox; }
     CVNAABox* GetAIBox() const { return m_pAIBox; }
