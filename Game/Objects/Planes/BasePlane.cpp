@@ -4,10 +4,17 @@
 #include "Game/Objects/Weapons/Bullet.h"
 #include "Game/Objects/Weapons/Weapon.h"
 
-CBasePlane::CBasePlane(int32_t iPlaneType) : CSoundExtension(this), m_iPlaneType(iPlaneType) {}
+CBasePlane::CBasePlane(int32_t iPlaneType)
+    : CSoundExtension(this), CTurretsExtension(this), m_iPlaneType(iPlaneType)
+{
+    GetDestroyedEvent().Add(this, &CBasePlane::OnPlaneDestroyed);
+}
 
 CBasePlane::~CBasePlane()
 {
+    GetDestroyedEvent().Remove(this, &CBasePlane::OnPlaneDestroyed);
+    delete CTurretsExtension::GetModel();
+    CTurretsExtension::SetModel(nullptr);
     // The model leaves the plane's events while they still exist.
     delete CSoundExtension::GetModel();
     CSoundExtension::SetModel(nullptr);
@@ -40,6 +47,12 @@ void CBasePlane::SetDescription(const SInteractiveObjectDesc& desc)
     }
     if (!GetSoundModel())
         CSoundExtension::SetModel(new CPlaneSoundModel(this));
+    if (!GetTurrets())
+    {
+        CTurretsExtension::SetModel(new CPlaneTurretsSetup(this));
+        GetTurrets()->SetTurretsShootingEnabled(m_State.m_iState == EPS_FLYING);
+        GetTurrets()->SetTurretsArmed(IsArmed());
+    }
     if (m_Desc.m_iSceneValue == QUIET_SOUND_SCENE_VALUE)
     {
         m_fVolume = QUIET_SOUND_VOLUME;
@@ -61,6 +74,8 @@ void CBasePlane::OnEnable()
     CInteractiveObject::OnEnable();
     if (CPlaneSoundModel* pSound = GetSoundModel())
         pSound->SetMuted(false);
+    if (CPlaneTurretsSetup* pTurrets = GetTurrets())
+        pTurrets->SetEnabled(true);
 }
 
 void CBasePlane::OnDisable()
@@ -68,6 +83,21 @@ void CBasePlane::OnDisable()
     CInteractiveObject::OnDisable();
     if (CPlaneSoundModel* pSound = GetSoundModel())
         pSound->SetMuted(true);
+    if (CPlaneTurretsSetup* pTurrets = GetTurrets())
+        pTurrets->SetEnabled(false);
+}
+
+void CBasePlane::SetArmed(bool bArmed)
+{
+    CInteractiveObject::SetArmed(bArmed);
+    if (CPlaneTurretsSetup* pTurrets = GetTurrets())
+        pTurrets->SetTurretsArmed(bArmed);
+}
+
+void CBasePlane::OnPlaneDestroyed(CInteractiveObject* /*pObject*/)
+{
+    if (CPlaneTurretsSetup* pTurrets = GetTurrets())
+        pTurrets->SetTurretsDestroyed(true);
 }
 
 void CBasePlane::SetEnabled(bool bEnabled)
@@ -92,6 +122,7 @@ void CBasePlane::Update(float fDeltaTime)
 {
     CInteractiveObject::Update(fDeltaTime);
     CSoundExtension::Update(fDeltaTime);
+    CTurretsExtension::Update(fDeltaTime);
 }
 
 void CBasePlane::SetPlaneState(int32_t iState)
@@ -100,5 +131,7 @@ void CBasePlane::SetPlaneState(int32_t iState)
         return;
     m_State.m_iPreviousState = m_State.m_iState;
     m_State.m_iState = iState;
+    if (CPlaneTurretsSetup* pTurrets = GetTurrets())
+        pTurrets->SetTurretsShootingEnabled(iState == EPS_FLYING);
     m_StateEvent.Fire(m_State);
 }

@@ -18,16 +18,20 @@
 #include "Game/Objects/InteractiveObject.h"
 #include "Game/Objects/ObjectExtension/ObjectWithSound/ObjectWithSound.h"
 #include "Game/Objects/ObjectExtension/ObjectWithSound/SoundModels/PlaneSoundModel.h"
+#include "Game/Objects/ObjectExtension/ObjectWithTurrets/ObjectWithTurrets.h"
+#include "Game/Objects/Weapons/TurretsSetup.h"
 
 #include <cstdint>
 #include <vector>
 
 class CBasePlane : public CInteractiveObject,
                    public TObjectWithSound<CBasePlane, CPlaneSoundModel>,
+                   public TObjectWithTurrets<CBasePlane, CPlaneTurretsSetup>,
                    public IPlaneSoundOwner
 {
 public:
     using CSoundExtension = TObjectWithSound<CBasePlane, CPlaneSoundModel>;
+    using CTurretsExtension = TObjectWithTurrets<CBasePlane, CPlaneTurretsSetup>;
 
     // A weapon queued for a mount: its mount index and its weapon kind (0 machine gun, 1 bomb,
     // 2 torpedo, 3 rocket).
@@ -43,7 +47,7 @@ public:
 
     // No sound model yet; the state is EPS_COUNT until one is set.
     explicit CBasePlane(int32_t iPlaneType);
-    // Deletes the sound model (which leaves the plane's events first).
+    // Deletes the turret set and the sound model (which leaves the plane's events first).
     ~CBasePlane() override;
 
     int32_t GetPlaneType() const override { return m_iPlaneType; }
@@ -69,12 +73,15 @@ public:
 
     // Copies the description (its type index becomes the plane type), reads the record's
     // engine speeds and landing gear, makes the sound model once (quieter for a description
-    // that asks), then enables or disables the plane.
+    // that asks), makes the gunner turrets of its record once, then enables or disables the
+    // plane.
     void SetDescription(const SInteractiveObjectDesc& desc) override;
-    // The interactive object's enabling, then the sound model unmuted.
+    // The interactive object's enabling, then the sound model unmuted and the turrets enabled.
     void OnEnable() override;
-    // The interactive object's disabling, then the sound model muted.
+    // The interactive object's disabling, then the sound model muted and the turrets disabled.
     void OnDisable() override;
+    // Stores the flag and arms or disarms the turrets (which keep updating).
+    void SetArmed(bool bArmed) override;
     // When the flag changes: stored, OnEnable or OnDisable; the sound model gets it either way.
     void SetEnabled(bool bEnabled) override;
     // OnEnable when the enabled flag is set, else OnDisable.
@@ -82,12 +89,19 @@ public:
     // The interactive object's damage, then the sound model's hit sound (not for turret guns,
     // flak or scripted flak).
     void OnBulletHit(IBullet* pBullet, int iPartIndex) override;
-    // The interactive object's update, then the sound extension's.
+    // The interactive object's update, then the sound extension's, then the turrets'.
     void Update(float fDeltaTime) override;
 
     // The plane's state: a new one becomes current (the current one previous) and the state
-    // event fires; the state it has already changes nothing.
+    // event fires; the state it has already changes nothing. The turrets may shoot only while
+    // the plane flies.
     void SetPlaneState(int32_t iState);
+    // A shot of one of the plane's weapons or turrets: fires the weapon-fired event.
+    virtual void OnWeaponFired(IWeapon* pWeapon) { m_WeaponFiredEvent.Fire(pWeapon); }
+    TFunctorArrayOneArg<IWeapon*>& GetWeaponFiredEvent() { return m_WeaponFiredEvent; }
+    // The gunner turrets (an empty set for a plane whose record lists none; null before the
+    // description is set).
+    CPlaneTurretsSetup* GetTurrets() { return CTurretsExtension::GetModel(); }
     const SPlaneState& GetPlaneState() const { return m_State; }
     // Fired with the payload by whoever makes it happen (the flight model and its contacts).
     void FirePlaneEvent(const SPlaneEventInfo& info) { m_PlaneEvent.Fire(info); }
@@ -111,6 +125,9 @@ public:
     TFunctorArrayOneArg<const SPlaneEventInfo&>& GetPlaneEvent() override { return m_PlaneEvent; }
 
 private:
+    // The plane's destruction marks its turrets destroyed.
+    void OnPlaneDestroyed(CInteractiveObject* pObject);
+
     int32_t m_iPlaneType;
     int32_t m_iPilotSkill = 0;
     std::vector<SQueuedMount> m_vQueuedMounts;
@@ -127,4 +144,5 @@ private:
     TFunctorArrayOneArg<const SPlaneState&> m_StateEvent{13};
     TFunctorArrayOneArg<IBullet*> m_BulletCreatedEvent{5};
     TFunctorArrayOneArg<const SPlaneCollisionInfo&> m_CollisionEvent{5};
+    TFunctorArrayOneArg<IWeapon*> m_WeaponFiredEvent{5};
 };

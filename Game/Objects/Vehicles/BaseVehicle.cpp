@@ -109,7 +109,7 @@ void CBaseVehicle::OnEnable()
         pShape->SetActive(true);
     if (CBaseVehicleTurretsSetup* pTurrets = GetTurrets())
     {
-        pTurrets->SetTurretsActive(true);
+        pTurrets->SetTurretsEntityActive(true);
         pTurrets->SetEnabled(true);
         pTurrets->SetTurretsShootingEnabled(true);
     }
@@ -123,7 +123,7 @@ void CBaseVehicle::OnDisable()
         pShape->SetActive(false);
     if (CBaseVehicleTurretsSetup* pTurrets = GetTurrets())
     {
-        pTurrets->SetTurretsActive(false);
+        pTurrets->SetTurretsEntityActive(false);
         pTurrets->SetEnabled(false);
         pTurrets->SetTurretsShootingEnabled(false);
     }
@@ -192,7 +192,7 @@ void CBaseVehicle::UpdateLodForCamera(const OrvexVector3f& vCameraPosition)
     if (pGlobalData && pTurrets)
     {
         const float fTurret = static_cast<float>(pGlobalData->m_physicsData.GetGlobalLodSettings()->m_iTurret);
-        pTurrets->SetLowDetail(!(fDistanceSquared < fTurret * fTurret));
+        pTurrets->SetTurretsHidden(!(fDistanceSquared < fTurret * fTurret));
     }
 }
 

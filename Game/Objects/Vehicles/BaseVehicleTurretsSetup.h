@@ -1,45 +1,37 @@
-// A vehicle's turret set: the turrets its record mounts, updated while the set is enabled and
-// switched with the vehicle (shown or hidden, enabled, allowed to shoot, immortal, destroyed,
-// low detail). The turrets themselves come with the weapons; until then the set holds none
-// and keeps only its switches.
+// A vehicle's turret set: the turrets of a ground vehicle's, ship's or train carriage's record
+// (other kinds get none), scaled with the vehicle. A ground vehicle carries its turrets as
+// children of its entity; a ship's and a carriage's turrets are placed by the set every frame
+// from the vehicle's transform (their turn only while hidden). Hidden mode, the far detail
+// level that the vehicle switches by the camera's distance, hides every turret. Main thread
+// only.
 #pragma once
+
+#include "Game/Objects/Weapons/TurretsSetup.h"
+#include "OrvexEngine/Interface/Math/Matrix3x3.h"
+#include "OrvexEngine/Interface/Math/Vector3f.h"
 
 class CBaseVehicle;
 
-class CBaseVehicleTurretsSetup
+class CBaseVehicleTurretsSetup : public CTurretsSetup
 {
 public:
-    explicit CBaseVehicleTurretsSetup(CBaseVehicle* pVehicle) : m_pVehicle(pVehicle) {}
+    explicit CBaseVehicleTurretsSetup(CBaseVehicle* pVehicle);
 
-    void Update(float /*fDeltaTime*/) { ++m_iUpdates; }
-    bool IsEnabled() const { return m_bEnabled; }
-    // The set and every turret.
-    void SetEnabled(bool bEnabled) { m_bEnabled = bEnabled; }
-    // Every turret's description rewritten with the dead flag.
-    void SetTurretsDestroyed(bool bDestroyed) { m_bDestroyed = bDestroyed; }
-    void SetTurretsShootingEnabled(bool bShooting) { m_bShooting = bShooting; }
-    void SetTurretsImmortal(bool bImmortal) { m_bImmortal = bImmortal; }
-    // Every turret's entity shown or hidden.
-    void SetTurretsActive(bool bActive) { m_bActive = bActive; }
-    // Every turret's low-detail mesh (far) or its intact one.
-    void SetLowDetail(bool bFar) { m_bLowDetail = bFar; }
-    int GetTurretCount() const { return 0; }
+    // Places the turrets that are not the vehicle's children, then the base update.
+    void Update(float fDeltaTime) override;
+    // Stores the flag and hides or shows every turret.
+    virtual void SetTurretsHidden(bool bHidden);
 
+    bool AreTurretsHidden() const { return m_bHidden; }
+    bool IsAttached() const { return m_bAttached; }
     CBaseVehicle* GetVehicle() const { return m_pVehicle; }
-    bool AreTurretsDestroyed() const { return m_bDestroyed; }
-    bool IsShootingEnabled() const { return m_bShooting; }
-    bool AreTurretsImmortal() const { return m_bImmortal; }
-    bool AreTurretsActive() const { return m_bActive; }
-    bool IsLowDetail() const { return m_bLowDetail; }
-    int GetUpdateCount() const { return m_iUpdates; }
+    // The vehicle's uniform scale the turrets take (1 while the vehicle has none).
+    static float ModelScaleOf(const CBaseVehicle* pVehicle);
 
 private:
     CBaseVehicle* m_pVehicle; // not owned
-    bool m_bEnabled = true;
-    bool m_bDestroyed = false;
-    bool m_bShooting = true;
-    bool m_bImmortal = false;
-    bool m_bActive = true;
-    bool m_bLowDetail = false;
-    int m_iUpdates = 0;
+    bool m_bAttached = true;
+    CVectorSimple<OrvexVector3f> m_LocalPositions{5, 1.5f};
+    CVectorSimple<OrvexMatrix3x3> m_LocalRotations{5, 1.5f};
+    bool m_bHidden = true;
 };

@@ -8,6 +8,9 @@
 #include "Game/Objects/ObjectExtension/ObjectWithControl/Controls/VehiclePathControl.h"
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/GroundVehicleModel.h"
 #include "Game/Objects/Vehicles/BaseGroundVehicle.h"
+#include "Game/Objects/Weapons/BaseTurret.h"
+#include "Game/Objects/Weapons/RayBullets.h"
+#include "Tests/Game/Objects/Weapons/TurretTestSupport.h"
 #include "Game/Objects/Weapons/MachinegunWeapon.h"
 #include "OrvexEngine/Interface/Objects/Collisional.h"
 #include "OrvexEngine/Interface/Objects/Path3D.h"
@@ -116,7 +119,7 @@ TEST_F(CGroundVehicleTest, ACameraAtTheDetailDistanceGetsTheLowDetailMesh)
         pTruck->UpdateLodForCamera(OrvexVector3f(0, c.m_fDistance, 0));
         EXPECT_EQ(pShape->GetModel(), c.m_bLowMesh ? pShape->GetLowDetailModel() : pShape->GetIntactModel())
             << c.m_fDistance;
-        EXPECT_EQ(pTruck->GetTurrets()->IsLowDetail(), c.m_bLowTurrets) << c.m_fDistance;
+        EXPECT_EQ(pTruck->GetTurrets()->AreTurretsHidden(), c.m_bLowTurrets) << c.m_fDistance;
     }
     pTruck->SetHitPoints(0.0f);
     ASSERT_EQ(pShape->GetModelState(), CShapeModel::MODEL_DESTROYED);
@@ -156,17 +159,24 @@ TEST_F(CGroundVehicleTest, BulletsDamageOnlyOnTheHostAndNeverWithTypeFive)
 
 TEST_F(CGroundVehicleTest, ImmortalityOfADeadVehicleStaysOffAndStillReachesItsTurrets)
 {
+    TurretTest::CTurretRecords records;
+    records.Set(GER_Flak38_Turret);
+    GroundRecord()->m_aTurretSlots[0] = TurretTest::TurretEntry(GER_Flak38_Turret);
+    GroundRecord()->m_iTurretSlotsCount = 1;
     auto pTruck = MakeTruck();
+    ASSERT_EQ(pTruck->GetTurrets()->GetTurretCount(), 1);
+    CBaseTurret* pTurret = pTruck->GetTurrets()->GetTurrets()[0];
     pTruck->SetHitPoints(0.0f);
     ASSERT_TRUE(pTruck->IsDestroyed());
-    EXPECT_TRUE(pTruck->GetTurrets()->AreTurretsDestroyed());
-    pTruck->GetTurrets()->SetTurretsImmortal(true);
+    EXPECT_TRUE(pTurret->IsDestroyed());
     pTruck->SetImmortal(true);
     EXPECT_FALSE(pTruck->IsImmortal());
-    EXPECT_FALSE(pTruck->GetTurrets()->AreTurretsImmortal()) << "the vehicle's own flag was pushed";
+    EXPECT_FALSE(pTurret->IsImmortal()) << "the vehicle's own flag was pushed";
     auto pLiving = MakeTruck();
     pLiving->SetImmortal(true);
-    EXPECT_TRUE(pLiving->GetTurrets()->AreTurretsImmortal());
+    EXPECT_TRUE(pLiving->GetTurrets()->GetTurrets()[0]->IsImmortal());
+    pLiving->SetImmortal(false);
+    EXPECT_FALSE(pLiving->GetTurrets()->GetTurrets()[0]->IsImmortal());
 }
 
 TEST_F(CGroundVehicleTest, TheStateRules)

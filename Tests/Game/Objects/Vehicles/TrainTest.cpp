@@ -10,6 +10,9 @@
 #include "OrvexEngine/Interface/Objects/Collisional.h"
 #include "OrvexEngine/Interface/Useful/OrvexHashTable.h"
 #include "Tests/Game/Objects/Vehicles/TrainTestSupport.h"
+#include "Game/Objects/Weapons/RayBullets.h"
+#include "Game/Objects/Weapons/VehicleTurret.h"
+#include "Tests/Game/Objects/Weapons/TurretTestSupport.h"
 
 #include <string>
 #include <vector>
@@ -229,20 +232,30 @@ TEST_F(CTrainCarriegeTest, SwitchingACarriageSwitchesItAndEveryOneBehindIt)
 
 TEST_F(CTrainCarriegeTest, TheHeadUpdatesEachCarriageOnceAFrameAndCarriesTheirShots)
 {
+    // Each carriage carries a flak gun, whose models are placed at each of its updates.
+    TurretTest::CTurretRecords records;
+    records.Set(GER_Flak38_Turret);
+    STrainCarriegeConfig& carriage = *CGlobalData::GetInstance()->m_gameData.GetTrainCarriegeConfig(TRAIN_TEST_CARRIAGE);
+    carriage.m_aTurretSlots[0] = TurretTest::TurretEntry(GER_Flak38_Turret);
+    carriage.m_iTurretSlotsCount = 1;
     auto pHead = MakeHead();
     CTrainCarriege* pFirst = pHead->AddCarriage(TRAIN_TEST_CARRIAGE, "W0", 100.0f);
     CTrainCarriege* pSecond = pHead->AddCarriage(TRAIN_TEST_CARRIAGE, "W1", 100.0f);
     pHead->SetEnabled(true);
+    auto placements = [](CTrainCarriege* pCarriage) {
+        return static_cast<CVehicleTurret*>(pCarriage->GetTurrets()->GetTurrets()[0])->GetPlacementCount();
+    };
+    ASSERT_EQ(pFirst->GetTurrets()->GetTurretCount(), 1);
+    const int iFirstBefore = placements(pFirst), iSecondBefore = placements(pSecond);
     pHead->Update(VehicleTest::VEHICLE_TEST_FRAME);
-    EXPECT_EQ(pHead->GetTurrets()->GetUpdateCount(), 1);
-    EXPECT_EQ(pFirst->GetTurrets()->GetUpdateCount(), 1);
-    EXPECT_EQ(pSecond->GetTurrets()->GetUpdateCount(), 1);
+    EXPECT_EQ(placements(pFirst), iFirstBefore + 1);
+    EXPECT_EQ(placements(pSecond), iSecondBefore + 1);
     // The mission's list of enabled train objects holds the carriages too: walking it updates
     // them no further.
     pFirst->Update(VehicleTest::VEHICLE_TEST_FRAME);
     pSecond->Update(VehicleTest::VEHICLE_TEST_FRAME);
-    EXPECT_EQ(pFirst->GetTurrets()->GetUpdateCount(), 1);
-    EXPECT_EQ(pSecond->GetTurrets()->GetUpdateCount(), 1);
+    EXPECT_EQ(placements(pFirst), iFirstBefore + 1);
+    EXPECT_EQ(placements(pSecond), iSecondBefore + 1);
 
     STrainShotLog shots;
     pHead->GetWeaponFiredEvent().Add(&shots, &STrainShotLog::OnShot);
