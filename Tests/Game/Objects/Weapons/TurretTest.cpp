@@ -95,7 +95,7 @@ TEST_F(CTurretTest, ReloadingLastsOnlyThroughTheRandomExtraOfThePause)
     while (m_Shots.vTimes.size() < 10)
         Run(*pTurret, 0.01f);
     const float fPause = pTurret->GetCooldown();
-    ASSERT_GE(fPause, 5.0f);
+    ASSERT_GT(fPause, 5.0f) << "the random extra lengthens the pause";
     ASSERT_LE(fPause, 7.0f);
     EXPECT_TRUE(pTurret->IsReloading());
     EXPECT_FALSE(pTurret->CanFire());
@@ -163,8 +163,9 @@ TEST_F(CTurretTest, AVehicleTurretTurnsAt104RadiansASecondAndStopsAtItsTarget)
         vCanFire.push_back(turret.CanFire());
         if (i < 9)
             EXPECT_NEAR(turret.GetCurrentYaw(), 0.104f * static_cast<float>(i + 1), 1e-5f) << i;
+        else
+            EXPECT_EQ(turret.GetCurrentYaw(), 1.0f) << "no overshoot, step " << i;
     }
-    EXPECT_EQ(turret.GetCurrentYaw(), 1.0f) << "no overshoot";
     // 1 - 0.728 = 0.272 is still outside the window, 1 - 0.832 = 0.168 inside.
     EXPECT_FALSE(vCanFire[6]);
     EXPECT_TRUE(vCanFire[7]);
