@@ -7,6 +7,8 @@
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/ShipModel.h"
 #include "Game/Objects/ObjectExtension/ObjectWithSound/SoundModels/VehicleSoundModel.h"
 #include "Game/Objects/Vehicles/Ships/ShipControlManager.h"
+#include "Game/Objects/InteractiveObjectsGroup.h"
+#include "Game/Objects/Weapons/BaseTurret.h"
 #include "Game/Objects/Weapons/Bullet.h"
 #include "Game/World/Physics/PhysXInteractiveCollisionalObject.h"
 #include "OrvexEngine/Interface/Engine/DataFile.h"
@@ -278,9 +280,21 @@ void CBaseShip::OnExplosionCollision(CCollisionalObject3d* pCollision, CCollisio
 
 void CBaseShip::SetGroup(IInteractiveObjectsGroup* pGroup)
 {
-    // The turrets would join the outermost group, last to first; the ships' turret sets hold
-    // none in this build, so only the group is stored.
     CBaseVehicle::SetGroup(pGroup);
+    // The turrets join the outermost group, last to first.
+    IInteractiveObjectsGroup* pOutermost = pGroup;
+    while (pOutermost && pOutermost->GetParent())
+        pOutermost = pOutermost->GetParent();
+    auto* pGroupOfTurrets = dynamic_cast<CInteractiveObjectsGroup*>(pOutermost);
+    CBaseVehicleTurretsSetup* pTurrets = GetTurrets();
+    if (!pGroupOfTurrets || !pTurrets)
+        return;
+    for (int i = pTurrets->GetTurretCount() - 1; i >= 0; --i)
+    {
+        CBaseTurret* pTurret = pTurrets->GetTurrets()[i];
+        pTurret->SetGroup(pGroupOfTurrets);
+        pGroupOfTurrets->AddPlane(pTurret);
+    }
 }
 
 void CBaseShip::OnObjectCollision(ICollisionallObject3dInterface::SCollisionInfo* pCollision)

@@ -16,6 +16,11 @@
 #include "OrvexEngine/Interface/Objects/Collisional.h"
 #include "OrvexEngine/Interface/Objects/Path3D.h"
 #include "Platform/Win32/Rand.h"
+#include "Game/Objects/InteractiveObjectsGroup.h"
+#include "Game/Objects/Vehicles/BaseVehicleTurretsSetup.h"
+#include "Game/Objects/Weapons/BaseTurret.h"
+#include "Game/Objects/Weapons/RayBullets.h"
+#include "Tests/Game/Objects/Weapons/TurretTestSupport.h"
 #include "Tests/Game/Objects/Vehicles/VehicleTestSupport.h"
 
 #include <cmath>
@@ -764,4 +769,39 @@ TEST_F(CShipTest, TypeFiveKeepsItsHeightAndTypeTwentyThreeVanishesAFifthOfASecon
     session.m_frameTime = fSavedFrameTime;
     *data.GetShipConfig(CBaseShip::FIXED_HEIGHT_TYPE) = savedFixed;
     *data.GetShipConfig(CBaseShip::HULL_LESS_TYPE) = savedHullLess;
+}
+
+TEST_F(CShipTest, AShipsTurretsFollowItAndJoinItsOutermostGroup)
+{
+    TurretTest::CTurretRecords records;
+    records.Set(USA_LST_Turret01, -180.0f, 180.0f);
+    ShipRecord()->m_aTurretSlots[0] = TurretTest::TurretEntry(USA_LST_Turret01, OrvexVector3f(10.0f, 0.0f, 5.0f));
+    ShipRecord()->m_aTurretSlots[1] = TurretTest::TurretEntry(USA_LST_Turret01, OrvexVector3f(-10.0f, 0.0f, 5.0f));
+    ShipRecord()->m_iTurretSlotsCount = 2;
+    auto pShip = MakeShip(OrvexVector3f(100.0f, 0.0f, 0.0f));
+    CBaseVehicleTurretsSetup* pSet = pShip->GetTurrets();
+    ASSERT_EQ(pSet->GetTurretCount(), 2);
+    EXPECT_FALSE(pSet->IsAttached());
+    CBaseTurret* pFront = pSet->GetTurrets()[0];
+    EXPECT_EQ(pFront->GetParent(), nullptr) << "placed by the set, not a child";
+
+    // The ship turns a quarter to the left and moves: the turret is placed with it each frame.
+    pShip->SetGlobalPosition(OrvexVector3f(200.0f, 50.0f, 0.0f));
+    pShip->SetGlobalOrientation(OrvexMatrix3x3::FromColumns(OrvexVector3f(0.0f, 1.0f, 0.0f), OrvexVector3f(-1.0f, 0.0f, 0.0f),
+                                                            OrvexVector3f(0.0f, 0.0f, 1.0f)));
+    pShip->Update(VEHICLE_TEST_FRAME);
+    const OrvexVector3f vFront = pFront->GetGlobalPosition();
+    EXPECT_NEAR(vFront.x, 200.0f, 1e-3f);
+    EXPECT_NEAR(vFront.y, 60.0f, 1e-3f);
+    EXPECT_NEAR(vFront.z, pShip->GetGlobalPosition().z + 5.0f, 1e-3f) << "the ship floats at its draft";
+
+    // Grouped, the turrets go to the outermost group, the last first.
+    CInteractiveObjectsGroup root(nullptr);
+    CInteractiveObjectsGroup convoy(&root);
+    pShip->SetGroup(&convoy);
+    EXPECT_EQ(pShip->GetDesc().m_pGroup, &convoy);
+    EXPECT_EQ(pFront->GetDesc().m_pGroup, &root);
+    ASSERT_EQ(root.GetMemberCount(), 2);
+    EXPECT_EQ(root.GetMember(0), pSet->GetTurrets()[1]);
+    EXPECT_EQ(root.GetMember(1), pFront);
 }
