@@ -278,3 +278,18 @@ TEST(TurretTypes, AFileNameGivesItsTurretOnlyWhenItMatchesExactly)
     for (const SCase& c : aCases)
         EXPECT_EQ(GetTurretTypeByFileName(c.m_szFile), c.m_iType) << (c.m_szFile ? c.m_szFile : "(null)");
 }
+
+TEST_F(CTurretTest, ATracerIntervalBelowOneIsReportedAndEveryShotTrails)
+{
+    CReportCapture reports;
+    m_Records.Set(ENG_HE111_Top).m_iWeaponKind = 0;
+    auto pTurret = MakePlaneTurret(ENG_HE111_Top);
+    EXPECT_TRUE(reports.Contains("tracer interval 0"));
+    EXPECT_EQ(pTurret->GetGun()->GetTracerInterval(), 1);
+    for (int i = 0; i < 3; ++i)
+    {
+        pTurret->GetGun()->Fire();
+        EXPECT_TRUE(pTurret->GetGun()->GetBulletParams()->m_bTrailAtLaunch) << i;
+    }
+    EXPECT_EQ(m_Shots.vTimes.size(), 3u);
+}
