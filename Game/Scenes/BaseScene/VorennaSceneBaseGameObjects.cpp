@@ -14,6 +14,7 @@
 #include "Game/Objects/VNIntObjectGroupTree.h"
 #include "Game/Objects/Weapons/BulletFabric.h"
 #include "Game/Objects/Weapons/FragZone/FragObject.h"
+#include "Game/Objects/Weapons/FragZone/FragWeapon.h"
 #include "Game/Objects/Weapons/Weapon.h"
 #include "Game/Objects/WayPoints/RacePoint.h"
 #include "Game/Objects/WayPoints/WayPoint.h"
@@ -27,6 +28,7 @@
 #include "OrvexEngine/Interface/Math/NamedAabb3d.h"
 #include "OrvexEngine/Interface/Objects/Path3D.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
 
 #include <cstdio>
 
@@ -166,7 +168,10 @@ bool CVorennaSceneBaseGameObjects::AddRacePoint(CRacePoint* pPoint)
 
 bool CVorennaSceneBaseGameObjects::AddFragObject(CFragObject* pZone)
 {
-    return Register(m_FragObjects, pZone, GameObjectsRegisteredName(pZone), "flak zones");
+    if (!Register(m_FragObjects, pZone, GameObjectsRegisteredName(pZone), "flak zones"))
+        return false;
+    BindWeaponFire(pZone->GetWeapon());
+    return true;
 }
 
 bool CVorennaSceneBaseGameObjects::AddGroup(IInteractiveObjectsGroup* pGroup)
@@ -423,6 +428,9 @@ void CVorennaSceneBaseGameObjects::InitSceneObjects()
     for (int i = 0; i < m_Airports.GetCount(); ++i)
         if (IAirport* pAirport = m_Airports.GetAt(i))
             pAirport->AttachToShip(this);
+    for (int i = 0; i < m_FragObjects.GetCount(); ++i)
+        if (CFragObject* pZone = m_FragObjects.GetAt(i))
+            pZone->Validate(this);
 }
 
 void CVorennaSceneBaseGameObjects::UpdateList(int iKind, float fDt)
@@ -491,6 +499,10 @@ void CVorennaSceneBaseGameObjects::DeleteBoxes()
 void CVorennaSceneBaseGameObjects::DeInit()
 {
     SceneAllocation::Trace("CVorennaSceneBaseGameObjects::DeInit");
+    for (int i = 0; i < m_FragObjects.GetCount(); ++i)
+        if (const CFragObject* pZone = m_FragObjects.GetAt(i))
+            OrvexRunLog("flak zone %s: %d shells fired", GameObjectsRegisteredName(pZone),
+                        pZone->GetWeapon()->GetShellsFired());
     DeleteBoxes();
     CVorennaSceneBaseManagers::DeInit();
 }

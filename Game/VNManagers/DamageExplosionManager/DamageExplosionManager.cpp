@@ -20,6 +20,23 @@ CEntity3DExplosion* CDamageExplosionManager::CreateExplosion(CEntity3D* pObject,
 {
     if (!(fRange > 0.0f) || !(fDamage > 0.0f))
         return nullptr;
+    CEntity3DExplosion* pExplosion = TakeExplosion();
+    pExplosion->Setup(pObject, std::min(fRange, MAX_RANGE), fDamage, iKind != 0, pHitObject);
+    return pExplosion;
+}
+
+CEntity3DExplosion* CDamageExplosionManager::CreateExplosionAt(IBullet* pBullet, float fRange, float fDamage, bool bKind,
+                                                               CInteractiveObject* /*pHitObject*/)
+{
+    if (!pBullet || !(fRange > 0.0f) || !(fDamage > 0.0f))
+        return nullptr;
+    CEntity3DExplosion* pExplosion = TakeExplosion();
+    pExplosion->SetupFromBullet(pBullet, std::min(fRange, MAX_RANGE), fDamage, bKind);
+    return pExplosion;
+}
+
+CEntity3DExplosion* CDamageExplosionManager::TakeExplosion()
+{
     if (m_Free.empty())
     {
         m_All.push_back(std::make_unique<CEntity3DExplosion>());
@@ -27,7 +44,6 @@ CEntity3DExplosion* CDamageExplosionManager::CreateExplosion(CEntity3D* pObject,
     }
     CEntity3DExplosion* pExplosion = m_Free.back();
     m_Free.pop_back();
-    pExplosion->Setup(pObject, std::min(fRange, MAX_RANGE), fDamage, iKind != 0, pHitObject);
     m_Running.push_back(pExplosion);
     return pExplosion;
 }

@@ -9,6 +9,7 @@
 class CEntity3D;
 class CEntity3DExplosion;
 class CInteractiveObject;
+class IBullet;
 
 class CDamageExplosionManager
 {
@@ -26,6 +27,11 @@ public:
     // is not above 0; a blast is made when every pooled one is busy.
     CEntity3DExplosion* CreateExplosion(CEntity3D* pObject, float fRange, float fDamage, int iKind,
                                         CInteractiveObject* pHitObject);
+    // Starts the blast of a bullet at the bullet: the bullet's shooter is its source and the
+    // object the bullet struck (GetHitObject, which takes the place of the one passed) its
+    // target; the flag selects the blast's collision group. Null as above.
+    CEntity3DExplosion* CreateExplosionAt(IBullet* pBullet, float fRange, float fDamage, bool bKind,
+                                          CInteractiveObject* pHitObject);
     // Updates the running blasts and takes back the finished ones.
     void Update(float fDeltaTime);
 
@@ -33,6 +39,8 @@ public:
     int GetFreeCount() const { return static_cast<int>(m_Free.size()); }
 
 private:
+    CEntity3DExplosion* TakeExplosion();
+
     std::vector<std::unique_ptr<CEntity3DExplosion>> m_All;
     std::vector<CEntity3DExplosion*> m_Free;
     std::vector<CEntity3DExplosion*> m_Running;

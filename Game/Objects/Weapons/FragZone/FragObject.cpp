@@ -1,6 +1,9 @@
 #include "Game/Objects/Weapons/FragZone/FragObject.h"
 
 #include "Game/GlobalData/GlobalData.h"
+#include "Game/Objects/Weapons/FragZone/FragWeapon.h"
+#include "Game/Scenes/BaseScene/ObjectAccess.h"
+#include "OrvexEngine/Interface/Useful/Report.h"
 #include "Platform/Win32/Rand.h"
 
 #include <algorithm>
@@ -11,10 +14,11 @@ namespace
 constexpr float FRAG_VOLUME_UNIT = 1e-6f;
 } // namespace
 
-CFragObject::CFragObject() { m_Desc.m_eObjectType = EOT_FRAGOBJECT; }
+CFragObject::CFragObject() : m_pWeapon(new CFragWeapon(this)) { m_Desc.m_eObjectType = EOT_FRAGOBJECT; }
 
 CFragObject::~CFragObject()
 {
+    delete m_pWeapon;
     for (SFragGunTimer* pTimer : m_GunTimers)
         delete pTimer;
 }
@@ -61,4 +65,44 @@ void CFragObject::SetSize(const OrvexVector3f& vSize)
     const int iCap = dCap >= 1.0 ? static_cast<int>(dCap) : 1;
     if (iCap < m_iGunCount)
         SetGunCount(iCap);
+}
+
+void CFragObject::Validate(IObjectAccess* pObjects)
+{
+    // The zone may have joined the mission's lists while the scene loaded: it leaves them
+    // first, so that it is listed once.
+    CInteractiveObject::OnDisable();
+    if (IsEnabled())
+        CInteractiveObject::OnEnable();
+    if (!m_szBoundObjectName || !m_szBoundObjectName[0])
+        return;
+    CInteractiveObject* pObject = pObjects ? pObjects->GetInteractiveObject(m_szBoundObjectName) : nullptr;
+    if (!pObject || pObject == this)
+    {
+        ORVEX_REPORT("CFragObject::Validate", "CFragObject::Validate no such %s object \n", m_szBoundObjectName);
+        return;
+    }
+    // The zone moves with the object, keeping its place beside it.
+    const OrvexVector3f vOffset = GetGlobalPosition() - pObject->GetGlobalPosition();
+    pObject->AddChild(this);
+    SetPosition(vOffset);
+}
+
+void CFragObject::Update(float fDeltaTime)
+{
+    CInteractiveObject::Update(fDeltaTime);
+    for (SFragGunTimer* pTimer : m_GunTimers)
+    {
+        if (pTimer->m_bFire)
+        {
+            m_pWeapon->Fire();
+            pTimer->m_bFire = false;
+            pTimer->m_fThreshold = DrawDelay();
+            pTimer->m_fElapsed = 0.0f;
+        }
+        else if (pTimer->m_fElapsed > pTimer->m_fThreshold)
+            pTimer->m_bFire = true;
+        else
+            pTimer->m_fElapsed += fDeltaTime;
+    }
 }

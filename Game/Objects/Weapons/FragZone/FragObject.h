@@ -4,11 +4,16 @@
 // minimum and the maximum delay. The box's volume caps the number of guns (the physics
 // tuning's density of bursts). Main thread only.
 //
-// The guns' weapon, their firing and the attachment to the named object come with the game's
-// weapons; until then a zone holds its set-up and its guns' waits.
+// The zone owns its guns' weapon (CFragWeapon), whose fired event the mission binds to its
+// bullet factory. Each gun's wait runs in the zone's update whether or not the zone is enabled
+// or armed: a wait that has run out marks the gun, and the gun fires on the next update.
+// Validate, once the scene's objects exist, attaches the zone to the object it names.
 #pragma once
 
 #include "Game/Objects/InteractiveObject.h"
+
+class CFragWeapon;
+class IObjectAccess;
 
 class CFragObject : public CInteractiveObject
 {
@@ -24,9 +29,18 @@ public:
     // Guns a zone may have: far more than any box's density allows, few enough to set up at once.
     static constexpr int MAX_GUNS = 4096;
 
-    // An empty zone (1000 of volume until sized), a flak zone's kind.
+    // An empty zone (1000 of volume until sized), a flak zone's kind, with its weapon.
     CFragObject();
+    // Deletes the weapon and the guns' waits.
     ~CFragObject() override;
+
+    // Re-applies the enabled state, then attaches the zone to the object it names (keeping its
+    // place); a name no object has is reported and the zone stays where it is.
+    void Validate(IObjectAccess* pObjects);
+    // The interactive object's update, then each gun: a marked gun fires and waits anew, an
+    // unmarked one is marked once its wait has passed, else its wait grows by dt.
+    void Update(float fDeltaTime) override;
+    CFragWeapon* GetWeapon() const { return m_pWeapon; }
 
     void SetExplosionDamage(float fDamage) { m_fExplosionDamage = fDamage; }
     // Each gun waits min + r x (max - min), r uniform in [0, 1].
@@ -56,6 +70,7 @@ public:
     int GetGroundBursts() const { return m_iGroundBursts; }
     int GetGunCount() const { return m_iGunCount; }
     const SFragGunTimer* GetGunTimer(int iIndex) const { return m_GunTimers[iIndex]; }
+    SFragGunTimer* GetGunTimer(int iIndex) { return m_GunTimers[iIndex]; }
     float GetVolume() const { return m_fVolume; }
     const OrvexString& GetAirBurstEffect() const { return m_sAirBurstEffect; }
     const OrvexString& GetGroundBurstEffect() const { return m_sGroundBurstEffect; }
@@ -81,4 +96,5 @@ private:
     OrvexString m_sGroundBurstEffect;
     OrvexString m_sGroundBurstEffect2;
     SPhysicalState m_PhysicalState;
+    CFragWeapon* m_pWeapon = nullptr; // owned
 };
