@@ -292,6 +292,15 @@ int GAME_RainIntensity(lua_State* L)
     return 0;
 }
 
+int GAME_FakeFragWeapon(lua_State* L)
+{
+    const int iPlayer = LuaGameInteger(L, 1);
+    const float fIntensity = LuaGameNumber(L, 2);
+    const float fDamage = LuaGameNumber(L, 3);
+    LuaGameEach([&](IGameLuaListener* p) { p->FakeFragWeapon(iPlayer, fIntensity, fDamage); });
+    return 0;
+}
+
 int GAME_SetPilotSkill(lua_State* L)
 {
     const char* szPlane = LuaGameText(L, 1);
@@ -394,6 +403,7 @@ const SLuaGameFunction g_aLuaGameFunctions[] = {
     {"GAME_SetWorldFogDistance", &GAME_SetWorldFogDistance},
     {"GAME_RainEnable", &GAME_RainEnable},
     {"GAME_RainIntensity", &GAME_RainIntensity},
+    {"GAME_FakeFragWeapon", &GAME_FakeFragWeapon},
     {"GAME_SetPilotSkill", &GAME_SetPilotSkill},
     {"GAME_SetConflictSide", &GAME_SetConflictSide},
     {"GAME_SwitchToCamera", &GAME_SwitchToCamera},

@@ -1,11 +1,17 @@
 #include "Game/Scenes/BaseScene/Player.h"
 
+#include "Game/Objects/Weapons/FragZone/PlayerFakeFragWeapon.h"
+
 CPlayer::CPlayer(IObjectAccess* pObjects, int32_t iIndex, int32_t iViewport, bool /*bAdded*/)
     : m_pObjects(pObjects), m_iIndex(iIndex), m_iViewport(iViewport)
 {
+    m_pFakeFragWeapon = new CPlayerFakeFragWeapon(iIndex, [this]() { return m_pControlled; });
 }
 
-void CPlayer::Update(float /*fDt*/)
+CPlayer::~CPlayer() { delete m_pFakeFragWeapon; }
+
+void CPlayer::Update(float fDt)
 {
     ++m_iUpdates;
+    m_pFakeFragWeapon->Update(fDt);
 }

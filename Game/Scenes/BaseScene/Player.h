@@ -10,13 +10,16 @@
 #include <cstdint>
 
 class CInteractiveObject;
+class CPlayerFakeFragWeapon;
 class IObjectAccess;
 
 class CPlayer
 {
 public:
+    // Makes the player's scripted fake flak, which follows its controlled object.
     CPlayer(IObjectAccess* pObjects, int32_t iIndex, int32_t iViewport, bool bAdded);
-    virtual ~CPlayer() = default;
+    // Deletes the fake flak.
+    virtual ~CPlayer();
 
     CPlayer(const CPlayer&) = delete;
     CPlayer& operator=(const CPlayer&) = delete;
@@ -49,8 +52,9 @@ public:
     void SetRetardedMode(bool bOn) { m_bRetardedMode = bOn; }
     bool IsRetardedMode() const { return m_bRetardedMode; }
 
-    // dt in s
+    // dt in s; updates the fake flak.
     void Update(float fDt);
+    CPlayerFakeFragWeapon* GetFakeFragWeapon() const { return m_pFakeFragWeapon; }
     int32_t GetUpdateCount() const { return m_iUpdates; }
     void DeleteRumbleEffects() { ++m_iRumbleClears; }
     int32_t GetRumbleClears() const { return m_iRumbleClears; }
@@ -70,6 +74,7 @@ private:
     bool m_bTargetingIndicator = false;
     bool m_bRetardedMode = false;
     CInteractiveObject* m_pControlled = nullptr; // not owned
+    CPlayerFakeFragWeapon* m_pFakeFragWeapon = nullptr; // owned
     int32_t m_iCameraViewCycles = 0;
     int32_t m_iUpdates = 0;
     int32_t m_iRumbleClears = 0;

@@ -3,6 +3,7 @@
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/Objects/InteractiveObject.h"
 #include "Game/Objects/Planes/BasePlane.h"
+#include "Game/Objects/Weapons/FragZone/PlayerFakeFragWeapon.h"
 #include "Game/Scenes/BaseScene/Player.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
 
@@ -76,6 +77,8 @@ void CVorennaSceneBasePlayers::BindPlayerEvents(CPlayer* pPlayer)
     pPlayer->GetSuspendEffectsEvent().Bind(this, &CVorennaSceneBasePlayers::SuspendPlayerEffects);
     pPlayer->GetResumeEvent().Bind(this, &CVorennaSceneBasePlayers::ResumePlayer);
     pPlayer->GetSuspendEvent().Bind(this, &CVorennaSceneBasePlayers::SuspendPlayer);
+    // The player's scripted fake flak bursts through the mission's bullet factory.
+    BindWeaponFire(pPlayer->GetFakeFragWeapon());
 }
 
 void CVorennaSceneBasePlayers::CreatePlayer(int32_t iPlayer, int32_t iViewport)

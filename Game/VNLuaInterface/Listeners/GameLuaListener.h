@@ -89,6 +89,9 @@ public:
     virtual void MakePlaneFalling(const char* /*szPlane*/) {}
     virtual void MakeGroupFalling(const char* /*szGroup*/) {}
     virtual void AllowPlayerToGiveOrders(bool /*bAllow*/) {}
+    // Scripted fake flak around the player (-1: every player): intensity 0 to 1 (0 stops it)
+    // and the damage of a burst; the mission leaves it to the players' fake flak weapons.
+    virtual void FakeFragWeapon(int /*iPlayer*/, float /*fIntensity*/, float /*fDamage*/) {}
     virtual void SetPilotSkill(const char* /*szPlane*/, const char* /*szSkill*/) {}
     virtual void SetConflictSide(const char* /*szPlane*/, const char* /*szSide*/) {}
     virtual void RainEnable(bool /*bOn*/) {}
