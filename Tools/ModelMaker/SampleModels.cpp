@@ -449,6 +449,14 @@ std::vector<SampleModels::SFile> SampleModels::AllFiles()
         {"X_Assets/Bullet/Bullet02.MODEL", VisModelFile::Write(Bullet("X_Assets/Bullet/Bullet.dds", 12.0f, 0.3f))},
         {"X_Assets/Bullet/BulletTurret.MODEL", VisModelFile::Write(Bullet("X_Assets/Bullet/Bullet.dds", 20.0f, 0.6f))},
         {"X_Assets/Bullet/Bullet.dds", MakeTexture(16, 16, 0xFFFFD080, false)},
+        // The planes' bomb, torpedo and rocket: long bodies along +x.
+        {"VorennaProject/Models/Vehicles/Air/DefaultBomb.MODEL",
+         VisModelFile::Write(Bullet("VorennaProject/Models/Vehicles/Air/Textures/Ordnance_D.dds", 2.0f, 0.5f))},
+        {"VorennaProject/Models/Vehicles/Air/DefaultTorpedo.MODEL",
+         VisModelFile::Write(Bullet("VorennaProject/Models/Vehicles/Air/Textures/Ordnance_D.dds", 5.0f, 0.5f))},
+        {"VorennaProject/Models/Vehicles/Air/DefaultRocket.MODEL",
+         VisModelFile::Write(Bullet("VorennaProject/Models/Vehicles/Air/Textures/Ordnance_D.dds", 1.5f, 0.2f))},
+        {"VorennaProject/Models/Vehicles/Air/Textures/Ordnance_D.dds", MakeTexture(16, 16, 0xFF3C4632, false)},
         // The paratrooper: the pilot's body and the parachute with its canopy.
         {"VorennaProject/Models/Characters/Pilot_Jumper01.MODEL", VisModelFile::Write(Jumper())},
         {"VorennaProject/Models/Characters/Pilot_Parachute01.MODEL", VisModelFile::Write(Parachute())},

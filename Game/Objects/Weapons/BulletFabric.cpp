@@ -2,6 +2,10 @@
 
 #include "Game/Objects/InteractiveObject.h"
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/ShapeModel.h"
+#include "Game/Objects/Weapons/Bombs/BombBullet.h"
+#include "Game/Objects/Weapons/Bombs/TorpedoBullet.h"
+#include "Game/Objects/Weapons/FragZone/FragBullet.h"
+#include "Game/Objects/Weapons/Rockets/RocketBullet.h"
 #include "Game/Objects/Weapons/RayBullets.h"
 #include "Game/Objects/Weapons/Weapon.h"
 #include "OrvexEngine/Interface/Objects/Model3D.h"
@@ -13,15 +17,24 @@ namespace
 {
 IBullet* CreateRayMachineGunBulletOfKind(int /*iBulletType*/) { return new CRayMachineGunBullet(); }
 IBullet* CreateRayTurretBulletOfKind(int iBulletType) { return new CRayTurretBullet(iBulletType); }
+IBullet* CreateBombBulletOfKind(int /*iBulletType*/) { return new CBombBullet(); }
+IBullet* CreateTorpedoBulletOfKind(int /*iBulletType*/) { return new CTorpedoBullet(); }
+IBullet* CreateRocketBulletOfKind(int /*iBulletType*/) { return new CRocketBullet(); }
+IBullet* CreateFragBulletOfKind(int /*iBulletType*/) { return new CFragBullet(); }
+IBullet* CreateFakeFragBulletOfKind(int /*iBulletType*/) { return new CFakeFragBullet(); }
 
-// The classes of the kinds: the ray bullets are there from the start; bombs, torpedoes,
-// rockets and flak shells register their own.
+// The classes of the kinds: the ray bullets, bombs, torpedoes, rockets and flak shells.
 struct SBulletFabricKinds
 {
     CBulletFabric::BulletCreator m_apCreators[CBulletFabric::KIND_COUNT] = {};
     SBulletFabricKinds()
     {
         m_apCreators[0] = &CreateRayMachineGunBulletOfKind;
+        m_apCreators[1] = &CreateBombBulletOfKind;
+        m_apCreators[2] = &CreateTorpedoBulletOfKind;
+        m_apCreators[3] = &CreateRocketBulletOfKind;
+        m_apCreators[4] = &CreateFragBulletOfKind;
+        m_apCreators[5] = &CreateFakeFragBulletOfKind;
         for (int i = 6; i < CBulletFabric::KIND_COUNT; ++i)
             m_apCreators[i] = &CreateRayTurretBulletOfKind;
     }

@@ -78,7 +78,8 @@ TEST_F(CBulletFabricTest, TheBurstSizeFollowsTheWeaponKind)
         {EWT_GUN, 6, 4, 1, false},
         {EWT_GUN, 0, 3, 1, false},   // a bomber's gun position fires machine-gun rounds one at a time
         {EWT_GUN, 48, 1, 1, false},
-        {EWT_BOMB, 1, 2, 0, true},   // no bomb class yet: the shot is dropped
+        {EWT_BOMB, 1, 2, 1, false},  // one bomb per release
+        {EWT_FLAK, 4, 1, 1, false},
         {EWT_GUN, 49, 1, 0, true},   // a weapon that never described its bullet
         {EWT_GUN, -1, 1, 0, true},
         {EWT_GUN, 1000, 1, 0, true},

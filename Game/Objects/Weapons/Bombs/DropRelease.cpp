@@ -1,0 +1,62 @@
+#include "Game/Objects/Weapons/Bombs/DropRelease.h"
+
+#include "Game/GlobalData/GlobalData.h"
+#include "Game/Objects/InteractiveObject.h"
+#include "Game/Objects/Weapons/BulletParams.h"
+#include "Game/Objects/Weapons/HeavyWeapon.h"
+#include "Game/Objects/Weapons/HeavyWeaponOwner.h"
+#include "OrvexEngine/Interface/Math/Matrix3x3.h"
+
+#include <cfloat>
+
+SDropRelease TakeDropRelease(IWeapon* pWeapon, CEntity3D& bullet, const SBulletParams& params)
+{
+    SDropRelease release;
+    CHeavyWeapon* pRack = dynamic_cast<CHeavyWeapon*>(pWeapon);
+    if (const CEntity3D* pFrame = pRack ? pRack->GetReleaseEntity() : nullptr)
+        bullet.SetOrientation(pFrame->GetGlobalOrientationMatrix());
+    bullet.SetPosition(params.m_vStartPosition);
+    const IHeavyWeaponOwner* pCarrier = pRack ? pRack->GetHeavyOwner() : nullptr;
+    float fSpeed = pCarrier ? pCarrier->GetPresentSpeed() : 0.0f;
+    if (pCarrier && fSpeed > pCarrier->GetSpeedLimit())
+        fSpeed = pCarrier->GetSpeedLimit();
+    release.m_vVelocity = bullet.GetDirection() * fSpeed + OrvexVector3f(0.0f, 0.0f, 1.0f);
+    if (release.m_vVelocity.z > 0.0f)
+        release.m_vVelocity.z = 0.0f;
+
+    CDropableWeapon* pDropper = dynamic_cast<CDropableWeapon*>(pWeapon);
+    const CInteractiveObject* pOwner = pWeapon ? pWeapon->GetOwner() : nullptr;
+    const int iPlayer = pOwner ? pOwner->GetDesc().m_iPlayer : 0;
+    const SDropImpact* pImpact = nullptr;
+    if (pDropper)
+        pImpact = iPlayer >= 1 && iPlayer <= 4 ? &pDropper->GetImpact() : &pDropper->PredictImpact();
+    release.m_bValid = pImpact && pImpact->m_bValid;
+    release.m_bWater = release.m_bValid && pImpact->m_bWater;
+    release.m_vImpact = release.m_bValid ? pImpact->m_vPoint : OrvexVector3f(0.0f, 0.0f, -FLT_MAX);
+    return release;
+}
+
+OrvexVector3f FallPosition(const OrvexVector3f& vStart, const OrvexVector3f& vVelocity, float fTime)
+{
+    const CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    const float fGravity = pGlobalData ? pGlobalData->m_physicsData.GetGravity() : 0.0f;
+    OrvexVector3f vPosition = vStart + vVelocity * fTime;
+    vPosition.z += fGravity * fTime * fTime * 0.5f;
+    return vPosition;
+}
+
+void FaceAlong(CEntity3D& entity, const OrvexVector3f& vDirection)
+{
+    // Level frames keep their side axis horizontal; a vertical path keeps the present side.
+    OrvexVector3f vSide = OrvexVector3f(0.0f, 0.0f, 1.0f).Cross(vDirection);
+    float fLength = vSide.Length();
+    if (!(fLength > 1e-6f))
+    {
+        vSide = entity.GetSideDirection();
+        fLength = vSide.Length();
+    }
+    if (!(fLength > 0.0f))
+        return;
+    vSide = vSide * (1.0f / fLength);
+    entity.SetOrientation(OrvexMatrix3x3::FromColumns(vDirection, vSide, vDirection.Cross(vSide)));
+}
