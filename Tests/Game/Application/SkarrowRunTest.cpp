@@ -395,6 +395,10 @@ TEST_F(CSkarrowRunTest, TheRunGoesThroughTheFirstScenesIntoTheSampleMissionAndEn
     }
     EXPECT_FALSE(Contains(result.m_sOutput, "bad input")) << result.m_sOutput;
     EXPECT_FALSE(Contains(result.m_sOutput, "could not be made")) << result.m_sOutput;
+    // The town's flak fires on its own through the bullet factory (each gun waits 2 to 8 s).
+    EXPECT_TRUE(Contains(result.m_sOutput, "flak zone Town_Flak: ")) << result.m_sOutput;
+    EXPECT_FALSE(Contains(result.m_sOutput, "flak zone Town_Flak: 0 shells fired")) << result.m_sOutput;
+    EXPECT_FALSE(Contains(result.m_sOutput, "bullet factory: 0 bullets fired")) << result.m_sOutput;
 }
 
 // The build packs the game data into the first data archive, and the program finds it there.

@@ -348,15 +348,22 @@ TEST_F(CExplosiveBulletsTest, ARocketStrikingAPlaneBursts5UnitsFromIt)
 
 TEST_F(CExplosiveBulletsTest, ARocketPassesOverASurfaceBeyondItsAimPointAndStopsAtANearerOne)
 {
+    // Climbing: the rocket gets near its aim point in the air, where a surface its box meets
+    // may lie beyond it.
+    m_Plane.Place(OrvexVector3f(0.0f, 0.0f, 100.0f), OrvexVector3f(0.8660254f, 0.0f, 0.5f));
     auto pRack = ReadyRack<CRocketWeapon>(m_Plane);
     CRocketBullet rocket;
     Release(*pRack, rocket);
-    rocket.Update(0.01f);
+    for (int i = 0; i < 1000 && rocket.GetDistanceToAim() - rocket.GetDistanceFlown() > 20.0f; ++i)
+        rocket.Update(0.01f);
     const float fLeft = rocket.GetDistanceToAim() - rocket.GetDistanceFlown();
+    ASSERT_LE(fLeft, 20.0f);
+    ASSERT_EQ(rocket.GetState(), 1);
     CHitTarget bunker(EOT_BUILDING);
     CTestShape far(&bunker);
     far.m_bHit = true;
-    far.m_fDistance = fLeft + rocket.GetBoxScale() + 10.0f;
+    far.m_fDistance = fLeft + rocket.GetBoxScale() + 1.0f;
+    ASSERT_LT(far.m_fDistance, 2.0f * rocket.GetBoxScale()) << "within the box's ray";
     rocket.OnHit(CContacts().With(&far).Get());
     EXPECT_EQ(bunker.m_iHits, 0) << "beyond the aim point";
     EXPECT_EQ(rocket.GetBox()->GetMask(), CRocketBullet::LIVE_MASK);

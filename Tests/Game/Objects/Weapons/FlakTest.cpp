@@ -371,15 +371,16 @@ TEST_F(CFakeFlakTest, AFakeShellDamagesOnlyThePlaneByItsDistance)
         plane.AddPart(OrvexVector3f(), 5.0f, 1000.0f);
         CPlayerFakeFragWeapon weapon(0, [&plane]() -> CInteractiveObject* { return &plane; });
         weapon.FakeFragWeapon(0, 1.0f, 100.0f);
+        plane.ChangeHitPoints(-100.0f); // a damaged plane: a burst out of reach must not heal it
         weapon.GetBulletParams()->m_vStartPosition = OrvexVector3f(c.m_fDistance, 0.0f, 1000.0f);
         weapon.GetBulletParams()->m_fExplosionDamage = 100.0f;
         const int iBlasts = m_Mission.m_Explosions.GetRunningCount();
         CFakeFragBullet shell;
         shell.Launch(&weapon);
         shell.Update(0.1f);
-        EXPECT_FLOAT_EQ(plane.GetTotalHitPoints(), 1000.0f) << "the burst first, the damage on the next update";
+        EXPECT_FLOAT_EQ(plane.GetTotalHitPoints(), 900.0f) << "the burst first, the damage on the next update";
         shell.Update(0.1f);
-        EXPECT_NEAR(1000.0f - plane.GetTotalHitPoints(), c.m_fLoss, 1e-3f) << c.m_fDistance;
+        EXPECT_NEAR(900.0f - plane.GetTotalHitPoints(), c.m_fLoss, 1e-3f) << c.m_fDistance;
         EXPECT_EQ(m_Mission.m_Explosions.GetRunningCount(), iBlasts) << "no blast for a fake shell";
     }
     EXPECT_EQ(m_Sounds.CountOf(CFragBullet::AIR_BURST_SOUND), 4) << "heard at any distance";
