@@ -4,6 +4,11 @@
 // the run log's lines at the start and the end.
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/Hud/GameMenuFlash.h"
+#include "Game/Objects/Weapons/BulletFabric.h"
+#include "Game/Objects/Weapons/FragZone/FragObject.h"
+#include "Game/Objects/Weapons/FragZone/FragWeapon.h"
+#include "Game/Objects/Weapons/FragZone/PlayerFakeFragWeapon.h"
+#include "Game/Scenes/BaseScene/Player.h"
 #include "Game/Scenes/BaseScene/LuaMemoryManager.h"
 #include "Game/Scenes/Mission/VorennaMission.h"
 #include "Game/Useful/VNStateMachine.h"
@@ -11,6 +16,7 @@
 #include "Game/VNManagers/MissionObjectivesManager/MissionObjectivesManager.h"
 #include "OrvexEngine/EnginePlugin/OrvexEnginePlugin.h"
 #include "OrvexEngine/Interface/Engine/FrameFlags.h"
+#include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Managers/LuaScriptManager/LuaScriptManager.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Platform/Vision/VisFile.h"
@@ -168,3 +174,34 @@ TEST_F(CMissionFlowTest, TheSampleMissionIsLostAndRestartedFromItsCheckpoint)
     EXPECT_EQ(Memory("stage"), "(none)");
 }
 } // namespace
+
+TEST_F(CMissionFlowTest, TheTownsFlakFiresThroughTheBulletFactoryAndAScriptSwitchesThePlayersFakeFlak)
+{
+    CFlowTestMission& mission = Begin();
+    CBulletFabric* pFabric = mission.GetBulletFabric();
+    CFragObject* pZone = mission.GetFragObject("Town_Flak");
+    ASSERT_NE(pZone, nullptr);
+    // Each gun waits 2 to 8 s.
+    for (int i = 0; i < 40 && pFabric->GetFiredCount() == 0; ++i)
+        mission.OnNextFrame(0.25f);
+    EXPECT_GT(pFabric->GetFiredCount(), 0);
+    EXPECT_EQ(pFabric->GetFiredCount(), pZone->GetWeapon()->GetShellsFired());
+
+    CPlayer* pPlayer = mission.GetScenePlayer(0);
+    ASSERT_NE(pPlayer, nullptr);
+    CPlayerFakeFragWeapon* pFakeFlak = pPlayer->GetFakeFragWeapon();
+    ASSERT_NE(pFakeFlak, nullptr);
+    EXPECT_FALSE(pFakeFlak->IsActive());
+    ASSERT_TRUE(GetOrvexEngine()->GetLuaScriptManager()->ExecuteFunction("GAME_FakeFragWeapon", "iff", -1, 1.0, 50.0));
+    ASSERT_TRUE(pFakeFlak->IsActive()) << "the player flies the plane \"Player\"";
+    const int iZoneShells = pZone->GetWeapon()->GetShellsFired();
+    const int iFired = pFabric->GetFiredCount();
+    mission.OnNextFrame(0.25f);
+    EXPECT_GT(pFabric->GetFiredCount() - iFired, pZone->GetWeapon()->GetShellsFired() - iZoneShells)
+        << "the fake flak's bursts go through the factory too";
+    ASSERT_TRUE(GetOrvexEngine()->GetLuaScriptManager()->ExecuteFunction("GAME_FakeFragWeapon", "iff", 0, 0.0, 0.0));
+    EXPECT_FALSE(pFakeFlak->IsActive());
+
+    End();
+    EXPECT_NE(m_sEndLog.find("flak zone Town_Flak: "), std::string::npos) << m_sEndLog;
+}
