@@ -5,8 +5,10 @@
 // draw, and takes both back when it ends. The game's engine plug-in also keeps a loop of its
 // own installed in a host without the game application (the scene editor, a viewer).
 //
-// The game's own passes (clouds, scattering) come with its visual effects; until then the loop
-// draws the scene as the engine's loop does. Counted as every render loop; main thread only.
+// Each view the loop draws the scene as the engine's loop does, then the clouds of its world
+// (prepared for the view and drawn far to near); the game's other passes (scattering, the
+// particle stage that merges the engine's particle groups with the clouds) come with its visual
+// effects. Counted as every render loop; main thread only.
 #pragma once
 
 #include "Platform/Vision/Scene/VisSky.h"
@@ -49,7 +51,8 @@ public:
         m_bExtraPassEnabled = false;
     }
 
-    // The scene of the current context, then the extra pass when it is enabled.
+    // The scene of the current context, the world's clouds, then the extra pass when it is
+    // enabled.
     void OnDoRenderLoop(void* pUserData) override;
 
     // The game's loop of the process, made on the first call (the process keeps one reference)
@@ -60,6 +63,10 @@ public:
     static CCustomRenderLoop* GetRenderLoop();
 
 private:
+    // The world's clouds for the current render context: prepared for its view, then drawn.
+    // Nothing without a world or a current context.
+    void DrawClouds();
+
     VSmartPtr<VisSky_cl> m_spSkyBox;
     CVorennaWorld* m_pWorld = nullptr; // not owned
     VSmartPtr<IVisRenderLoop_cl> m_spExtraPass;

@@ -81,6 +81,11 @@ public:
     CCloudsManager* GetLayer(int i) const { return m_Layers[static_cast<size_t>(i)].m_pManager.get(); }
     bool HasDrawingResources() const { return m_pDrawing != nullptr; }
     int GetBufferIndex() const { return m_iBufferIndex; }
+    // What Render drew so far: the views, the instanced batches and their particles. The run
+    // log says them when the clouds go (a system with drawing resources only).
+    int GetViewsDrawn() const { return m_iViewsDrawn; }
+    int GetBatchesDrawn() const { return m_iBatchesDrawn; }
+    int64_t GetInstancesDrawn() const { return m_iInstancesDrawn; }
 
 private:
     struct SLayerEntry
@@ -101,4 +106,7 @@ private:
     SDrawing* m_pDrawing = nullptr; // owned; defined where it is drawn with
     int m_iBufferIndex = 0;
     uint32_t m_uFilterMask = 0xFFFFFFFFu;
+    int m_iViewsDrawn = 0;
+    int m_iBatchesDrawn = 0;
+    int64_t m_iInstancesDrawn = 0;
 };

@@ -3,6 +3,7 @@
 #include "Game/World/Clouds/CloudsSystem.h"
 
 #include "OrvexEngine/Interface/Useful/Report.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Platform/Vision/Resources/VisMesh.h"
 #include "Platform/Vision/Scene/VisParticleGroup.h"
 #include "Platform/Vision/VisRenderLoopHelper.h"
@@ -32,7 +33,13 @@ struct CCloudsSystem::SRenderState
     int m_iBatch = 0;
 };
 
-CCloudsSystem::~CCloudsSystem() { delete m_pDrawing; }
+CCloudsSystem::~CCloudsSystem()
+{
+    if (m_pDrawing)
+        OrvexRunLog("clouds: %d views drawn in %d batches of %lld particles", m_iViewsDrawn, m_iBatchesDrawn,
+                    static_cast<long long>(m_iInstancesDrawn));
+    delete m_pDrawing;
+}
 
 void CCloudsSystem::CreateDrawingResources()
 {
@@ -76,6 +83,8 @@ void CCloudsSystem::DrawBatch(int iModel, int iFirst, int iCount)
     helper.AddMeshStreams(pMesh, MESH_STREAMS);
     helper.AddMeshStreamsEx(m_pDrawing->m_aspBuffers[m_iBufferIndex], INSTANCE_STREAMS, iFirst, 1);
     helper.RenderMeshes(m_pDrawing->m_spPass, 0, pMesh->GetPrimitiveCount());
+    ++m_iBatchesDrawn;
+    m_iInstancesDrawn += iCount;
 }
 
 void CCloudsSystem::FlushBatch(SRenderState& state)
@@ -203,4 +212,5 @@ void CCloudsSystem::Render(const std::vector<SCloudParticleGroupEntry>& groups)
     if (helper.IsMeshRendering())
         helper.EndMeshRendering();
     m_iBufferIndex = (m_iBufferIndex + 1) % INSTANCE_BUFFER_COUNT;
+    ++m_iViewsDrawn;
 }
