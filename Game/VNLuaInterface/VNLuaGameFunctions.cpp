@@ -422,4 +422,5 @@ void CVNLuaInterface::RegisterGameFunctions(ILuaScriptManagerInterface* pScripts
     for (const SLuaGameFunction& function : g_aLuaGameFunctions)
         pScripts->RegisterFunction(function.m_szName, function.m_pFunction);
     RegisterOrderFunctions(pScripts);
+    RegisterQuickPlayFunctions(pScripts);
 }

@@ -49,6 +49,13 @@ void CVNLuaInterface::RemoveGameListener(IGameLuaListener* pListener)
         m_vGameListeners.RemoveAtOrdered(iIndex);
 }
 
+void CVNLuaInterface::AddQuickPlayListener(IQuickPlayLuaListener* pListener)
+{
+    VNLuaInterfaceAdd(m_vQuickPlayListeners, pListener, "CVNLuaInterface::AddQuickPlayListener");
+}
+
+void CVNLuaInterface::RemoveQuickPlayListener(IQuickPlayLuaListener* pListener) { m_vQuickPlayListeners.Remove(pListener); }
+
 void CVNLuaInterface::AddMedalListener(IMedalLuaListener* pListener)
 {
     VNLuaInterfaceAdd(m_vMedalListeners, pListener, "CVNLuaInterface::AddMedalListener");

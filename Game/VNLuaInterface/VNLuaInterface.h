@@ -16,6 +16,7 @@ class IGameLuaListener;
 class ILuaScriptManagerInterface;
 class IMedalLuaListener;
 class IOrderLuaListener;
+class IQuickPlayLuaListener;
 class ITrophyLuaListener;
 class IUnlocksLuaListener;
 
@@ -41,9 +42,18 @@ public:
     // operation on every order listener in list order; none raises a script error.
     static void RegisterOrderFunctions(ILuaScriptManagerInterface* pScripts);
 
+    // Makes the QP_ functions of the quick-play rules globals of the scripts the manager loads
+    // (RegisterGameFunctions calls it): each asks every quick-play listener, the queries push
+    // the largest answer (-1 without a listener). None raises a script error.
+    static void RegisterQuickPlayFunctions(ILuaScriptManagerInterface* pScripts);
+
     // The game listeners: the running mission first (it answers the queries), then the others.
     void AddGameListener(IGameLuaListener* pListener);
     void RemoveGameListener(IGameLuaListener* pListener);
+    // The running quick-play scene (only one is ever registered). Removal moves the last entry
+    // into the gap.
+    void AddQuickPlayListener(IQuickPlayLuaListener* pListener);
+    void RemoveQuickPlayListener(IQuickPlayLuaListener* pListener);
     void AddMedalListener(IMedalLuaListener* pListener);
     void RemoveMedalListener(IMedalLuaListener* pListener);
     // The order listeners (the mission's master AI), called in the order they were added.
@@ -58,6 +68,7 @@ public:
     const CVectorSimple<IGameLuaListener*>& GetGameListeners() const { return m_vGameListeners; }
     const CVectorSimple<IMedalLuaListener*>& GetMedalListeners() const { return m_vMedalListeners; }
     const CVectorSimple<IOrderLuaListener*>& GetOrderListeners() const { return m_vOrderListeners; }
+    const CVectorSimple<IQuickPlayLuaListener*>& GetQuickPlayListeners() const { return m_vQuickPlayListeners; }
     // An empty list for a player that does not exist.
     const CVectorSimple<ITrophyLuaListener*>& GetTrophyListeners(int32_t iPlayer) const;
 
@@ -66,5 +77,6 @@ private:
     CVectorSimple<IGameLuaListener*> m_vGameListeners{5, 1.5f};           // not owned
     CVectorSimple<IMedalLuaListener*> m_vMedalListeners{5, 1.5f};         // not owned
     CVectorSimple<IOrderLuaListener*> m_vOrderListeners{5, 1.5f};         // not owned
+    CVectorSimple<IQuickPlayLuaListener*> m_vQuickPlayListeners{5, 1.5f}; // not owned
     CVectorSimple<ITrophyLuaListener*> m_avTrophyListeners[PLAYERS + 1] = {{5, 1.5f}, {5, 1.5f}, {0, 1.5f}}; // not owned; the last stays empty
 };
