@@ -163,6 +163,9 @@ const SAllowed ALLOWED[] = {
      "Math; they form a library of their own (OrvexNaryTree) above it"},
     {"ImplementationClassesLiveUnderImplementation", "OrvexEngine/Interface/Useful/BaseFace.h",
      "CBaseImpl is the empty root of every implementation, part of the face pattern itself"},
+    {"ImplementationClassesLiveUnderImplementation", "Game/Scenes/QuickPlay/",
+     "the quick-play modes' rules objects are named CSkyduelImpl and CSurvivalFightImpl by the system; they are "
+     "game rules owned by their scenes, not implementations of engine-layer faces"},
 };
 
 bool StartsWith(const std::string& sText, const char* szStart) { return sText.rfind(szStart, 0) == 0; }

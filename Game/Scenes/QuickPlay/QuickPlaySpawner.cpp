@@ -1,0 +1,117 @@
+#include "Game/Scenes/QuickPlay/QuickPlaySpawner.h"
+
+#include "Game/GlobalData/GlobalData.h"
+#include "Game/GlobalData/ProfileData/ProfileData.h"
+#include "Game/GlobalData/ProfileData/Statistics.h"
+#include "Game/Objects/InteractiveObjectsGroup.h"
+#include "Game/Objects/Planes/BasePlane.h"
+#include "Game/Objects/WayPoints/WayPoint.h"
+#include "Game/Scenes/BaseScene/VorennaSceneBasePlayers.h"
+#include "OrvexEngine/Interface/Useful/Report.h"
+
+CQuickPlaySpawner::CQuickPlaySpawner(CVorennaSceneBasePlayers* pScene) : m_pScene(pScene) {}
+
+CQuickPlaySpawner::~CQuickPlaySpawner() { DeletePlanes(); }
+
+void CQuickPlaySpawner::ReportBadInput(const char* szMethod, const char* szKind, const std::string& sName,
+                                       const char* szWhat)
+{
+    ORVEX_REPORT(szMethod, "%s \"%s\": %s", szKind, sName.c_str(), szWhat);
+    if (m_Reported.size() >= MAX_REPORTED || !m_Reported.emplace(szKind, sName).second)
+        return;
+    ORVEX_REPORT_BAD_INPUT(szMethod, m_pScene ? m_pScene->GetName() : "the quick-play scene", "%s \"%s\": %s",
+                           szKind, sName.c_str(), szWhat);
+}
+
+CSpawnPoint* CQuickPlaySpawner::FindSpawnPoint(const char* szName, const char* szMethod)
+{
+    const char* szKey = szName ? szName : "";
+    CSpawnPoint* pPoint = m_pScene ? m_pScene->GetSpawnPoint(szKey) : nullptr;
+    if (!pPoint)
+        ReportBadInput(szMethod, "spawn point", szKey, "the scene has none; no plane placed");
+    return pPoint;
+}
+
+CInteractiveObjectsGroup* CQuickPlaySpawner::FindGroup(const char* szName, const char* szMethod)
+{
+    const char* szKey = szName ? szName : "";
+    auto* pGroup = m_pScene ? dynamic_cast<CInteractiveObjectsGroup*>(m_pScene->GetGroup(szKey)) : nullptr;
+    if (!pGroup)
+        ReportBadInput(szMethod, "group", szKey, "the scene has none; no plane placed");
+    return pGroup;
+}
+
+bool CQuickPlaySpawner::HasPlaneRecord(int32_t iPlaneType, const char* szMethod)
+{
+    CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    if (iPlaneType >= 0 && iPlaneType < PLANE_COUNT && pGlobalData &&
+        pGlobalData->m_gameData.GetBasePlaneConfig(iPlaneType))
+        return true;
+    ReportBadInput(szMethod, "plane type", std::to_string(iPlaneType), "the game data has no such aircraft; no plane placed");
+    return false;
+}
+
+CBasePlane* CQuickPlaySpawner::SpawnPlane(const SQuickPlayPlane& plane, const OrvexVector3f& vPosition,
+                                          CInteractiveObjectsGroup* pGroup)
+{
+    const SBasePlaneConfig* pRecord = CGlobalData::GetInstance()->m_gameData.GetBasePlaneConfig(plane.m_iPlaneType);
+    SInteractiveObjectDesc desc(pRecord->m_ObjectDesc);
+    desc.m_fHitPoints = desc.m_fMaxHitPoints;
+    desc.MakeName() = plane.m_sName.c_str();
+    desc.m_iPlayer = 0;
+    desc.m_eConflictSide = plane.m_iConflictSide;
+    desc.m_eObjectType = EOT_PLANE;
+    desc.m_iTypeIndex = plane.m_iPlaneType;
+    desc.m_iSceneValue = SPAWNED_SCENE_VALUE;
+    desc.m_bDestroyed = false;
+    auto* pPlane = new CBasePlane(plane.m_iPlaneType);
+    m_vPlanes.push_back(pPlane);
+    pPlane->SetDescription(desc);
+    pPlane->SetPosition(vPosition);
+    pPlane->SetOrientation(OrvexVector3f(1.0f, 0.0f, 0.0f), OrvexVector3f(0.0f, 0.0f, 1.0f));
+    pPlane->SetPilotSkill(plane.m_iSkill);
+    pGroup->AddPlane(pPlane);
+    pPlane->SetGroup(pGroup);
+    m_pScene->AddPlane(pPlane, pPlane);
+    pPlane->ReapplyEnabled();
+    pPlane->SetEnabled(true);
+    pPlane->SetActive(true);
+    return pPlane;
+}
+
+void CQuickPlaySpawner::Respawn(CBasePlane* pPlane, const OrvexVector3f& vPosition)
+{
+    pPlane->SetPosition(vPosition);
+    pPlane->SetOrientation(OrvexVector3f(1.0f, 0.0f, 0.0f), OrvexVector3f(0.0f, 0.0f, 1.0f));
+    SInteractiveObjectDesc& desc = pPlane->GetDesc();
+    desc.m_fHitPoints = desc.m_fMaxHitPoints;
+    pPlane->SetDestroyed(false);
+}
+
+void CQuickPlaySpawner::DeletePlanes()
+{
+    for (CBasePlane* pPlane : m_vPlanes)
+        pPlane->SetEnabled(false);
+    for (CBasePlane* pPlane : m_vPlanes)
+        delete pPlane;
+    m_vPlanes.clear();
+}
+
+CStatistics* GetQuickPlayStatistics(int32_t iPlayer)
+{
+    CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    CProfileData* pProfiles = pGlobalData ? pGlobalData->GetProfileData() : nullptr;
+    return pProfiles ? pProfiles->GetStatistics(iPlayer) : nullptr;
+}
+
+void ClearQuickPlayStatistics(int32_t iPlayer)
+{
+    CStatistics* pStatistics = GetQuickPlayStatistics(iPlayer);
+    if (!pStatistics)
+        return;
+    SMissionStatistics& current = pStatistics->GetCurrent();
+    current.m_iTeam1Destroyed = 0;
+    current.m_iTeam1DestroyedByScripts = 0;
+    current.m_iTeam0Destroyed = 0;
+    current.m_iTeam0DestroyedByScripts = 0;
+}

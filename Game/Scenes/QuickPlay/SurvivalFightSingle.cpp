@@ -1,0 +1,185 @@
+#include "Game/Scenes/QuickPlay/SurvivalFightSingle.h"
+
+#include "Game/GlobalData/GlobalData.h"
+#include "Game/GlobalData/ProfileData/ProfileData.h"
+#include "Game/Scenes/QuickPlay/SkyduelSingle.h"
+#include "Game/Scenes/QuickPlay/SurvivalFightImpl.h"
+#include "Game/VNLuaInterface/VNLuaInterface.h"
+#include "OrvexEngine/Interface/Useful/Report.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
+
+#include <atomic>
+#include <new>
+
+namespace
+{
+// Whether the respawn-reached label was shown in the running split-screen match.
+std::atomic<bool> g_bRespawnLabelShown{false};
+
+void SurvivalSetGameType(int32_t iFlags)
+{
+    if (CGlobalData* pGlobalData = CGlobalData::GetInstance())
+        pGlobalData->m_session.m_gameType = iFlags;
+}
+
+void SurvivalSetPresence(int32_t iPlayers)
+{
+    CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    CProfileData* pProfiles = pGlobalData ? pGlobalData->GetProfileData() : nullptr;
+    if (!pProfiles)
+        return;
+    for (int32_t i = 0; i < iPlayers; ++i)
+        pProfiles->SetPresence(CSkyduelSingle::QUICK_PLAY_PRESENCE, i);
+}
+
+void SurvivalLogStart(const char* szScene, int32_t iPlayers)
+{
+    OrvexRunLog("quick play %s: survival for %d player%s", szScene, static_cast<int>(iPlayers), iPlayers == 1 ? "" : "s");
+}
+
+void SurvivalLogEnd(const char* szScene, const CSurvivalFightImpl* pRules)
+{
+    OrvexRunLog("quick play %s ended: survival reached wave %d with %d wave planes, %d made", szScene,
+                pRules ? static_cast<int>(pRules->GetWaveCounter()) : -1,
+                pRules ? static_cast<int>(pRules->GetSpawnedCount()) : 0,
+                pRules ? pRules->GetWavePlanes().GetCount() : 0);
+}
+} // namespace
+
+// One player
+
+CSurvivalFightSingle::CSurvivalFightSingle(const char* szSceneFileName, bool bCrosshair)
+    : CVorennaScene(szSceneFileName, 1), m_bCrosshair(bCrosshair), m_pRules(new CSurvivalFightImpl(this, 1, bCrosshair))
+{
+    SurvivalSetGameType(GAME_TYPE_FLAGS);
+}
+
+CSurvivalFightSingle::~CSurvivalFightSingle() { delete m_pRules; }
+
+void CSurvivalFightSingle::Init()
+{
+    CVNLuaInterface::GetInstance()->AddQuickPlayListener(this);
+    CVorennaScene::Init();
+    if (IsStartStopped() || !m_pRules)
+        return;
+    m_pRules->Start();
+    // The common HUD's wave counter comes with the HUD's components.
+    SurvivalLogStart(GetName(), 1);
+}
+
+void CSurvivalFightSingle::DeInit()
+{
+    CVNLuaInterface::GetInstance()->RemoveQuickPlayListener(this);
+    CVorennaScene::DeInit();
+    SurvivalLogEnd(GetName(), m_pRules);
+    if (m_pRules)
+        m_pRules->Stop();
+    delete m_pRules;
+    m_pRules = nullptr;
+}
+
+void CSurvivalFightSingle::RestartMission()
+{
+    CVorennaScene::RestartMission();
+    ChangeSceneBehindCurtain(new (std::nothrow) CSurvivalFightSingle(GetName(), m_bCrosshair));
+}
+
+void CSurvivalFightSingle::RestartFromCheckpoint()
+{
+    ORVEX_REPORT("CSurvivalFightSingle::RestartFromCheckpoint", "Quick play dont have checkpoints!");
+}
+
+void CSurvivalFightSingle::UpdatePresence() { SurvivalSetPresence(1); }
+
+int32_t CSurvivalFightSingle::GetPlayerScores(int32_t iPlayer) { return m_pRules ? m_pRules->GetPlayerScores(iPlayer) : -1; }
+
+int32_t CSurvivalFightSingle::GetMaximumPlayerScores() { return m_pRules ? m_pRules->GetMaximumPlayerScores() : -1; }
+
+bool CSurvivalFightSingle::IsSecondPlayerActive() { return m_pRules && m_pRules->IsSecondPlayerActive(); }
+
+void CSurvivalFightSingle::SpawnSurvivalWave(int32_t iWave)
+{
+    if (m_pRules)
+        m_pRules->SpawnSurvivalWave(iWave);
+}
+
+void CSurvivalFightSingle::SetSpawningPlanesSkillLevel(int32_t iLevel)
+{
+    if (m_pRules)
+        m_pRules->SetSpawningPlanesSkillLevel(iLevel);
+}
+
+// Two players
+
+CSurvivalFightMulti::CSurvivalFightMulti(const char* szSceneFileName, bool bCrosshair)
+    : CVorennaSplitMission(szSceneFileName, 0), m_bCrosshair(bCrosshair),
+      m_pRules(new CSurvivalFightImpl(this, 2, bCrosshair))
+{
+    SurvivalSetGameType(GAME_TYPE_FLAGS);
+    g_bRespawnLabelShown = false;
+}
+
+CSurvivalFightMulti::~CSurvivalFightMulti() { delete m_pRules; }
+
+bool CSurvivalFightMulti::IsRespawnLabelShown() { return g_bRespawnLabelShown; }
+
+void CSurvivalFightMulti::Init()
+{
+    CVNLuaInterface::GetInstance()->AddQuickPlayListener(this);
+    CVorennaSplitMission::Init();
+    if (IsStartStopped() || !m_pRules)
+        return;
+    m_pRules->Start();
+    SurvivalLogStart(GetName(), 2);
+}
+
+void CSurvivalFightMulti::DeInit()
+{
+    CVNLuaInterface::GetInstance()->RemoveQuickPlayListener(this);
+    CVorennaSplitMission::DeInit();
+    SurvivalLogEnd(GetName(), m_pRules);
+    if (m_pRules)
+        m_pRules->Stop();
+    delete m_pRules;
+    m_pRules = nullptr;
+}
+
+void CSurvivalFightMulti::OnPlayerPlaneCrashed(int iPlayer)
+{
+    CVorennaSplitMission::OnPlayerPlaneCrashed(iPlayer);
+    if (g_bRespawnLabelShown.exchange(true))
+        return;
+    // The label itself is drawn by the player's HUD once it comes.
+    OrvexRunLog("quick play %s: player %d's plane crashed; the respawn-reached label is shown", GetName(), iPlayer);
+}
+
+void CSurvivalFightMulti::RestartMission()
+{
+    CVorennaScene::RestartMission();
+    ChangeSceneBehindCurtain(new (std::nothrow) CSurvivalFightMulti(GetName(), m_bCrosshair));
+}
+
+void CSurvivalFightMulti::RestartFromCheckpoint()
+{
+    ORVEX_REPORT("CSurvivalFightMulti::RestartFromCheckpoint", "Quick play dont have checkpoints!");
+}
+
+void CSurvivalFightMulti::UpdatePresence() { SurvivalSetPresence(2); }
+
+int32_t CSurvivalFightMulti::GetPlayerScores(int32_t iPlayer) { return m_pRules ? m_pRules->GetPlayerScores(iPlayer) : -1; }
+
+int32_t CSurvivalFightMulti::GetMaximumPlayerScores() { return m_pRules ? m_pRules->GetMaximumPlayerScores() : -1; }
+
+bool CSurvivalFightMulti::IsSecondPlayerActive() { return m_pRules && m_pRules->IsSecondPlayerActive(); }
+
+void CSurvivalFightMulti::SpawnSurvivalWave(int32_t iWave)
+{
+    if (m_pRules)
+        m_pRules->SpawnSurvivalWave(iWave);
+}
+
+void CSurvivalFightMulti::SetSpawningPlanesSkillLevel(int32_t iLevel)
+{
+    if (m_pRules)
+        m_pRules->SetSpawningPlanesSkillLevel(iLevel);
+}

@@ -1,0 +1,489 @@
+// The quick-play modes on the built quick-play scene QP_Dover.vscene with its own script: a
+// free-for-all battle and survival rounds played to their ends with scripted kills, the
+// re-use of dead planes, the end test, the game types, and the bad input a scene or a script
+// can give (missing spawn points and groups, waves outside the list, team indices).
+#include "Game/GlobalData/GlobalData.h"
+#include "Game/GlobalData/ProfileData/Profile.h"
+#include "Game/GlobalData/ProfileData/ProfileData.h"
+#include "Game/GlobalData/ProfileData/Statistics.h"
+#include "Game/Objects/InteractiveObjectsGroup.h"
+#include "Game/Objects/Planes/BasePlane.h"
+#include "Game/Objects/WayPoints/WayPoint.h"
+#include "Game/Scenes/BaseScene/GlobalAccess.h"
+#include "Game/Scenes/BaseScene/LuaMemoryManager.h"
+#include "Game/Scenes/BaseScene/ObjectAccess.h"
+#include "Game/Scenes/QuickPlay/SkyduelImpl.h"
+#include "Game/Scenes/QuickPlay/SkyduelSingle.h"
+#include "Game/Scenes/QuickPlay/SurvivalFightImpl.h"
+#include "Game/Scenes/QuickPlay/SurvivalFightSingle.h"
+#include "Game/VNEnginePlugin/VNEnginePlugin.h"
+#include "Game/VNLuaInterface/VNLuaInterface.h"
+#include "Game/World/Clouds/CloudsSystem.h"
+#include "Game/World/VorennaWorld.h"
+#include "OrvexEngine/EnginePlugin/OrvexEnginePlugin.h"
+#include "OrvexEngine/Implementation/Engine/VisionApplication.h"
+#include "OrvexEngine/Interface/Engine/FrameFlags.h"
+#include "OrvexEngine/Interface/Managers/LuaScriptManager/LuaScriptManager.h"
+#include "OrvexEngine/Interface/Managers/SceneManager/OrvexSceneManager.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
+#include "Platform/Vision/VisFile.h"
+#include "Platform/Vision/VisFrameRecord.h"
+#include "Tests/Game/Scenes/MissionTestSupport.h"
+#include "Tests/Support/ReportCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace
+{
+using S = CVorennaSceneBaseStateProcessing;
+
+constexpr const char* QUICK_PLAY_SCENE = "QP_Dover.vscene";
+constexpr int32_t DOVER_SCENE = 31;
+
+class CQuickPlayTest : public MissionTest::CMissionFixture
+{
+protected:
+    void SetUp() override
+    {
+        MissionTest::CMissionFixture::SetUp();
+        if (!std::filesystem::exists(SKARROW_BINARY_DIR "/run/Scenes/QP_Dover.vscene"))
+            GTEST_SKIP() << "the sample data is not built";
+        GetOrvexFrameFlags().m_bStandAlone.store(false);
+        ASSERT_TRUE(Vision::File.AddDataDirectory(SKARROW_BINARY_DIR "/run"));
+        // The aircraft and the terrain (its cloud layers) from the run's game data.
+        ASSERT_TRUE(CGlobalData::GetInstance()->LoadFromBinaryFile(0));
+        GetOrvexEnginePlugin()->InitEnginePlugin();
+        VNEnginePlugin_cl::SetDataPreload(false);
+        GetVNEnginePlugin()->InitEnginePlugin();
+        m_bPlugins = true;
+        CLuaMemoryManager::GetInstance().Clear();
+        ResetWaves();
+    }
+    void TearDown() override
+    {
+        if (m_pScene)
+        {
+            m_pScene->DeInit();
+            m_pScene.reset();
+        }
+        if (m_bPlugins)
+        {
+            GetVNEnginePlugin()->DeInitEnginePlugin();
+            GetOrvexEnginePlugin()->ClearEditorContainers();
+            GetOrvexEnginePlugin()->DeInitEnginePlugin();
+        }
+        ResetWaves();
+        CLuaMemoryManager::GetInstance().Clear();
+        OrvexSetRunLogEnabled(false);
+        MissionTest::CMissionFixture::TearDown();
+    }
+    // Each test reads the waves afresh (some replace the scene's list).
+    static void ResetWaves()
+    {
+        CSurvivalData& data = CGlobalData::GetInstance()->m_survivalData;
+        data.m_bLoaded = false;
+        data.m_iWavesCount = -1;
+        for (CVectorSimple<SSurvivalWave>& list : data.m_aLists)
+            list.Clear();
+    }
+    // Makes the scene and runs its Init, as the scene manager does.
+    template <class TScene, class... TArgs>
+    TScene& Start(TArgs... args)
+    {
+        auto* pScene = new TScene(args...);
+        m_pScene.reset(pScene);
+        pScene->Init();
+        return *pScene;
+    }
+    static bool Call(const char* szFunction) { return Scripts()->ExecuteFunction(szFunction, ""); }
+    // A scripted kill: the named plane of the running mission is destroyed, as a shot or a
+    // crash destroys it (planes have no damageable parts yet for a script's hit points to take).
+    static void Kill(const char* szName)
+    {
+        IGlobalAccess* pAccess = GetGlobalAccess();
+        CBasePlane* pPlane = pAccess ? pAccess->GetObjectAccess()->GetPlane(szName) : nullptr;
+        ASSERT_NE(pPlane, nullptr) << szName;
+        pPlane->SetDestroyed(true);
+    }
+    static void SpawnPlane(int iTeam, const char* szPoint)
+    {
+        ASSERT_TRUE(Scripts()->ExecuteFunction("QP_SpawnPlane", "is", iTeam, szPoint));
+    }
+    static ILuaScriptManagerInterface* Scripts() { return GetOrvexEngine()->GetLuaScriptManager(); }
+    static CStatistics* Statistics(int iPlayer)
+    {
+        return CGlobalData::GetInstance()->GetProfileData()->GetStatistics(iPlayer);
+    }
+    static bool HasMember(IInteractiveObjectsGroup* pGroup, const CInteractiveObject* pObject)
+    {
+        for (int i = 0; pGroup && i < pGroup->GetMemberCount(); ++i)
+            if (pGroup->GetMember(i) == pObject)
+                return true;
+        return false;
+    }
+
+    bool m_bPlugins = false;
+    std::unique_ptr<CVorennaScene> m_pScene;
+};
+
+// One plane of a team, one of the other team, the first player's own plane: each destroyed
+// plane scores for the other team; the battle ends in the frame the maximum is reached, once.
+TEST_F(CQuickPlayTest, ABattleEndsOnceAtTheMaximumScoreAndAPlayersLossScoresForTheOpponent)
+{
+    SSkyduelSettings settings;
+    settings.m_aiPlaneTypes[0] = 1;
+    settings.m_aiPlaneTypes[1] = 8;
+    settings.m_iMaxScore = 3;
+    settings.m_iMaxEnemies = 2;
+    OrvexSetRunLogEnabled(true);
+    testing::internal::CaptureStdout();
+    CSkyduelSingle& battle = Start<CSkyduelSingle>(QUICK_PLAY_SCENE, &settings);
+    const std::string sStartLog = testing::internal::GetCapturedStdout();
+    EXPECT_NE(sStartLog.find("quick play QP_Dover.vscene: free-for-all for 1 player to 3 points"), std::string::npos)
+        << sStartLog;
+    EXPECT_EQ(CGlobalData::GetInstance()->m_session.m_gameType, CSkyduelSingle::GAME_TYPE_FLAGS);
+    CSkyduelImpl& rules = *battle.GetRules();
+    const CSkyduelPlayer& team0 = *rules.GetTeam(0);
+    const CSkyduelPlayer& team1 = *rules.GetTeam(1);
+
+    // The script's start brought two AI planes in for each team, named over the whole match.
+    ASSERT_EQ(team0.m_vAIPlanes.GetCount(), 2);
+    ASSERT_EQ(team1.m_vAIPlanes.GetCount(), 2);
+    EXPECT_STREQ(team0.m_vAIPlanes[0]->GetName()->GetBuffer(), "AI1");
+    EXPECT_STREQ(team1.m_vAIPlanes[0]->GetName()->GetBuffer(), "AI3");
+    CBasePlane* pEnemy = battle.GetPlane("AI3");
+    ASSERT_EQ(pEnemy, team1.m_vAIPlanes[0]);
+    EXPECT_EQ(pEnemy->GetPlaneType(), 8);
+    EXPECT_EQ(pEnemy->GetDesc().m_eConflictSide, 1);
+    EXPECT_TRUE(pEnemy->IsEnabled());
+    EXPECT_TRUE(HasMember(battle.GetGroup("SkyduelGroup1"), pEnemy));
+    const OrvexVector3f vSpawn = battle.GetSpawnPoint("Skyduel_1_1")->GetGlobalPosition();
+    EXPECT_EQ(pEnemy->GetPosition().x, vSpawn.x);
+    EXPECT_EQ(pEnemy->GetPosition().z, vSpawn.z);
+    ASSERT_NE(team0.m_pPlayerPlane, nullptr);
+    EXPECT_EQ(team0.m_pPlayerPlane, battle.GetPlane("Player"));
+    EXPECT_NE(team0.m_pPlayerPlane->GetDesc().m_uFlags & CSkyduelImpl::PLAYER_PLANE_MARKER, 0u);
+    EXPECT_TRUE(team1.m_bNoStatistics) << "nobody flies for team 1";
+
+    Kill("AI3");
+    EXPECT_EQ(team0.m_iScore, 1);
+    EXPECT_EQ(Statistics(0)->GetCurrent().m_iTeam1Destroyed, 1) << "the player's kill";
+    Kill("Player");
+    EXPECT_EQ(team1.m_iScore, 1) << "the player's loss scores for the other team";
+    EXPECT_EQ(Statistics(0)->GetCurrent().m_iTeam0Destroyed, 1) << "the player's loss";
+    EXPECT_EQ(team0.m_pLastLostPlane, team0.m_pPlayerPlane);
+    Kill("AI1");
+    EXPECT_EQ(team1.m_iScore, 2);
+    EXPECT_EQ(team0.m_pPreviousLostPlane, team0.m_pPlayerPlane);
+    Kill("AI4");
+    battle.OnNextFrame(0.1f);
+    EXPECT_EQ(battle.GetMissionState(), S::STATE_PLAY) << "2 : 2 is no end";
+    EXPECT_FALSE(battle.IsMatchEnded());
+
+    testing::internal::CaptureStdout();
+    Kill("AI2");
+    EXPECT_EQ(team1.m_iScore, 3);
+    battle.OnNextFrame(0.1f);
+    EXPECT_TRUE(battle.IsMatchEnded());
+    EXPECT_EQ(battle.GetMissionState(), S::STATE_SUCCESS_PENDING);
+    // Further frames at the maximum, a further kill and more frames do not end it again.
+    battle.OnNextFrame(0.1f);
+    SpawnPlane(0, "Skyduel_0_1");
+    Kill("AI5");
+    battle.OnNextFrame(0.1f);
+    battle.OnNextFrame(0.1f);
+    const std::string sLog = testing::internal::GetCapturedStdout();
+    const std::string sEnd = "team 1 reached 3 points; the battle is won";
+    ASSERT_NE(sLog.find(sEnd), std::string::npos) << sLog;
+    EXPECT_EQ(sLog.find(sEnd, sLog.find(sEnd) + 1), std::string::npos) << "the battle ends once";
+    EXPECT_EQ(team1.m_iScore, 4);
+    EXPECT_EQ(rules.GetPlayerScores(1), 4);
+}
+
+// With a maximum of one AI plane a team holds three before it re-uses its dead ones, never the
+// two it lost last; with none eligible nothing comes in.
+TEST_F(CQuickPlayTest, ABattleTeamReusesItsDeadPlanesButNeverTheTwoLostLast)
+{
+    SSkyduelSettings settings;
+    settings.m_aiPlaneTypes[1] = 8;
+    settings.m_iMaxEnemies = 1;
+    CSkyduelSingle& battle = Start<CSkyduelSingle>(QUICK_PLAY_SCENE, &settings);
+    const CSkyduelPlayer& team1 = *battle.GetRules()->GetTeam(1);
+    ASSERT_EQ(team1.m_vAIPlanes.GetCount(), 1) << "the script's start";
+    SpawnPlane(1, "Skyduel_1_2");
+    SpawnPlane(1, "Skyduel_1_3");
+    ASSERT_EQ(team1.m_vAIPlanes.GetCount(), 3) << "the maximum and two spare";
+    SpawnPlane(1, "Skyduel_1_1");
+    EXPECT_EQ(team1.m_vAIPlanes.GetCount(), 3) << "no dead plane to re-use";
+    EXPECT_EQ(battle.GetRules()->GetAIPlaneCounter(), 4);
+
+    CBasePlane* pFirst = team1.m_vAIPlanes[0];
+    Kill(pFirst->GetName()->GetBuffer());
+    Kill(team1.m_vAIPlanes[1]->GetName()->GetBuffer());
+    Kill(team1.m_vAIPlanes[2]->GetName()->GetBuffer());
+    pFirst->SetPosition(OrvexVector3f(5.0f, 5.0f, 5.0f));
+    SpawnPlane(1, "Skyduel_1_3");
+    EXPECT_FALSE(pFirst->IsDestroyed()) << "the plane lost first comes back";
+    EXPECT_EQ(pFirst->GetHitPoints(), pFirst->GetDesc().m_fMaxHitPoints);
+    EXPECT_EQ(pFirst->GetPosition().z, battle.GetSpawnPoint("Skyduel_1_3")->GetGlobalPosition().z);
+    SpawnPlane(1, "Skyduel_1_3");
+    EXPECT_TRUE(team1.m_vAIPlanes[1]->IsDestroyed()) << "the two lost last stay wrecks";
+    EXPECT_TRUE(team1.m_vAIPlanes[2]->IsDestroyed());
+    EXPECT_EQ(team1.m_vAIPlanes.GetCount(), 3);
+    // The re-used plane scores again when it is lost again.
+    const int32_t iScore = battle.GetRules()->GetTeam(0)->m_iScore;
+    Kill(pFirst->GetName()->GetBuffer());
+    EXPECT_EQ(battle.GetRules()->GetTeam(0)->m_iScore, iScore + 1);
+}
+
+// A spawn point or team the scene does not have, a scene without the teams' groups or a wave
+// outside the list: reported as bad input, no plane placed, the counters kept.
+TEST_F(CQuickPlayTest, MissingSpawnPointsGroupsTeamsAndWavesPlaceNoPlaneAndKeepTheCounters)
+{
+    SSkyduelSettings settings;
+    settings.m_iMaxEnemies = 0;
+    CSkyduelSingle& battle = Start<CSkyduelSingle>(QUICK_PLAY_SCENE, &settings);
+    CSkyduelImpl& rules = *battle.GetRules();
+    OrvexSetRunLogEnabled(true);
+    testing::internal::CaptureStdout();
+    {
+        CReportCapture reports;
+        SpawnPlane(1, "Nowhere");
+        SpawnPlane(1, "Nowhere");
+        SpawnPlane(2, "Skyduel_1_1");
+        SpawnPlane(-1, "Skyduel_1_1");
+        EXPECT_GE(reports.Count(), 4u);
+    }
+    const std::string sLog = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(rules.GetTeam(1)->m_vAIPlanes.GetCount(), 0);
+    EXPECT_EQ(rules.GetAIPlaneCounter(), 0);
+    EXPECT_NE(sLog.find("bad input: QP_Dover.vscene: spawn point \"Nowhere\": the scene has none"), std::string::npos)
+        << sLog;
+    EXPECT_EQ(sLog.find("spawn point \"Nowhere\"", sLog.find("spawn point \"Nowhere\"") + 1), std::string::npos)
+        << "said once";
+    EXPECT_NE(sLog.find("team \"2\""), std::string::npos) << sLog;
+    {
+        CReportCapture reports;
+        EXPECT_EQ(battle.GetPlayerScores(2), -1);
+        EXPECT_EQ(battle.GetPlayerScores(-1), -1);
+        EXPECT_EQ(reports.Count(), 2u);
+    }
+    battle.DeInit();
+    m_pScene.reset();
+
+    // The campaign scene has neither the teams' groups nor any wave.
+    CSkyduelSingle& elsewhere = Start<CSkyduelSingle>("Britain_MS_00.vscene", &settings);
+    {
+        CReportCapture reports;
+        elsewhere.SpawnPlaneForPlayer(0, "Player_Spawn");
+        EXPECT_TRUE(reports.Contains("group \"SkyduelGroup0\": the scene has none"));
+    }
+    EXPECT_EQ(elsewhere.GetRules()->GetAIPlaneCounter(), 0);
+    EXPECT_EQ(elsewhere.GetRules()->GetTeam(0)->m_vAIPlanes.GetCount(), 0);
+    elsewhere.DeInit();
+    m_pScene.reset();
+    CSurvivalFightSingle& survivalElsewhere = Start<CSurvivalFightSingle>("Britain_MS_00.vscene", true);
+    {
+        CReportCapture reports;
+        survivalElsewhere.SpawnSurvivalWave(0);
+        EXPECT_TRUE(reports.Contains("wave \"0\""));
+    }
+    EXPECT_EQ(survivalElsewhere.GetRules()->GetWaveCounter(), -1);
+    EXPECT_EQ(survivalElsewhere.GetRules()->GetSpawnedCount(), 0);
+    survivalElsewhere.DeInit();
+    m_pScene.reset();
+
+    // On the quick-play scene, a wave index outside its list of three.
+    CSurvivalFightSingle& survival = Start<CSurvivalFightSingle>(QUICK_PLAY_SCENE, true);
+    CSurvivalFightImpl& waves = *survival.GetRules();
+    ASSERT_EQ(waves.GetWaveCounter(), 0) << "the script's first wave";
+    const int32_t iSpawned = waves.GetSpawnedCount();
+    for (int32_t iWave : {3, -1, 1000})
+    {
+        CReportCapture reports;
+        survival.SpawnSurvivalWave(iWave);
+        EXPECT_TRUE(reports.Contains("wave list holds 3 waves")) << iWave;
+    }
+    EXPECT_EQ(waves.GetWaveCounter(), 0);
+    EXPECT_EQ(waves.GetSpawnedCount(), iSpawned);
+    EXPECT_EQ(waves.GetWavePlanes().GetCount(), iSpawned);
+}
+
+// A wave of 25 at the start makes 23 planes and places no more while no disabled plane of its
+// type waits; a destroyed plane is recycled once two more are destroyed, and a later wave
+// re-uses it. The spawned count grows by the wave's size either way.
+TEST_F(CQuickPlayTest, ASurvivalWaveOfTwentyFiveMakesTwentyThreePlanesAndLaterWavesReuseRecycledOnes)
+{
+    CSurvivalData& data = CGlobalData::GetInstance()->m_survivalData;
+    data.GetSurvivalWavesCount();
+    CVectorSimple<SSurvivalWave>& list = *data.GetSurvivalMissionData(DOVER_SCENE);
+    list.Clear();
+    for (const SSurvivalWave& wave : {SSurvivalWave{0, 8, 25}, SSurvivalWave{1, 8, 25}, SSurvivalWave{2, 4, 2}})
+        list.PushBack(wave);
+    CSurvivalFightSingle& survival = Start<CSurvivalFightSingle>(QUICK_PLAY_SCENE, false);
+    CSurvivalFightImpl& rules = *survival.GetRules();
+    ASSERT_EQ(rules.GetWaveCounter(), 0);
+    EXPECT_EQ(rules.GetWavePlanes().GetCount(), 23);
+    EXPECT_EQ(rules.GetSpawnedCount(), 25);
+    EXPECT_EQ(survival.GetMaximumPlayerScores(), 25);
+    EXPECT_STREQ(rules.GetWavePlanes()[22]->GetName()->GetBuffer(), "AI23");
+    CBasePlane* pFirst = rules.GetWavePlanes()[0];
+    EXPECT_EQ(pFirst->GetDesc().m_eConflictSide, 1);
+    EXPECT_TRUE(HasMember(survival.GetGroup("SkyduelGroup0"), pFirst));
+    EXPECT_FALSE(rules.GetCrosshair(0).IsActive()) << "the crosshair switch of the match";
+    EXPECT_TRUE(HasMember(survival.GetGroup("Survival"), survival.GetPlane("Player")));
+
+    Kill("AI1");
+    Kill("AI2");
+    EXPECT_TRUE(pFirst->IsEnabled()) << "two wrecks stay";
+    Kill("AI3");
+    EXPECT_FALSE(pFirst->IsEnabled()) << "the third-last destroyed waits for re-use";
+    EXPECT_FALSE(pFirst->IsDestroyed());
+    EXPECT_TRUE(rules.GetWavePlanes()[1]->IsDestroyed());
+
+    ASSERT_TRUE(Call("NextWave"));
+    EXPECT_EQ(rules.GetWaveCounter(), 1);
+    EXPECT_TRUE(pFirst->IsEnabled()) << "re-used by the next wave of its type";
+    EXPECT_EQ(rules.GetWavePlanes().GetCount(), 23);
+    EXPECT_EQ(rules.GetSpawnedCount(), 50);
+    EXPECT_EQ(Statistics(0)->m_iQuickPlayScore, 1) << "the wave reached";
+
+    // A wave of another type finds no disabled plane of its type.
+    Kill("AI4");
+    Kill("AI5");
+    Kill("AI6");
+    ASSERT_TRUE(Call("NextWave"));
+    EXPECT_FALSE(rules.GetWavePlanes()[3]->IsEnabled()) << "AI4 waits, its type is not the wave's";
+    EXPECT_EQ(rules.GetSpawnedCount(), 52);
+
+    // The survival answers of the scene.
+    EXPECT_EQ(survival.GetMaximumEnemiesCount(), -1);
+    EXPECT_EQ(survival.GetPlayerScores(0), 0);
+    survival.SpawnPlaneForPlayer(0, "Survival_1");
+    EXPECT_EQ(rules.GetWavePlanes().GetCount(), 23);
+    survival.SetSpawningPlanesSkillLevel(4);
+    EXPECT_EQ(rules.GetSkillLevel(), 4);
+}
+
+// The four scenes write their game-type flags into the session when they are made and report
+// their own game type.
+TEST_F(CQuickPlayTest, EachQuickPlaySceneWritesItsGameTypeFlagsAndReportsItsGameType)
+{
+    SSkyduelSettings settings;
+    const struct
+    {
+        const char* m_szName;
+        std::function<CVorennaSceneBaseStateProcessing*()> m_make;
+        int32_t m_iFlags;
+        int32_t m_iGameType;
+        bool m_bSecondPlayer;
+    } aCases[] = {
+        {"CSkyduelSingle", [&] { return new CSkyduelSingle(QUICK_PLAY_SCENE, &settings); }, 5, 6, false},
+        {"CSkyduelMulti", [&] { return new CSkyduelMulti(QUICK_PLAY_SCENE, &settings); }, 6, 6, true},
+        {"CSurvivalFightSingle", [] { return new CSurvivalFightSingle(QUICK_PLAY_SCENE, true); }, 9, 7, false},
+        {"CSurvivalFightMulti", [] { return new CSurvivalFightMulti(QUICK_PLAY_SCENE, true); }, 10, 7, true},
+    };
+    for (const auto& test : aCases)
+    {
+        std::unique_ptr<CVorennaSceneBaseStateProcessing> pScene(test.m_make());
+        EXPECT_EQ(CGlobalData::GetInstance()->m_session.m_gameType, test.m_iFlags) << test.m_szName;
+        EXPECT_EQ(pScene->GetGameType(), test.m_iGameType) << test.m_szName;
+        auto* pListener = dynamic_cast<IQuickPlayLuaListener*>(pScene.get());
+        ASSERT_NE(pListener, nullptr);
+        EXPECT_EQ(pListener->IsSecondPlayerActive(), test.m_bSecondPlayer) << test.m_szName;
+        // Quick play keeps no checkpoints: a restart from one only reports.
+        CReportCapture reports;
+        pScene->RestartFromCheckpoint();
+        EXPECT_TRUE(reports.Contains("Quick play dont have checkpoints!")) << test.m_szName;
+        EXPECT_EQ(pScene->GetLeaveCode(), S::LEAVE_NONE) << test.m_szName;
+    }
+}
+
+// In split-screen survival the respawn-reached label shows for the first crash of the match
+// only, and a crash ends nothing.
+TEST_F(CQuickPlayTest, SplitScreenSurvivalShowsTheRespawnLabelForTheFirstCrashOnly)
+{
+    CSurvivalFightMulti& survival = Start<CSurvivalFightMulti>(QUICK_PLAY_SCENE, true);
+    EXPECT_TRUE(survival.IsSecondPlayerActive());
+    EXPECT_FALSE(CSurvivalFightMulti::IsRespawnLabelShown());
+    OrvexSetRunLogEnabled(true);
+    testing::internal::CaptureStdout();
+    survival.OnPlayerPlaneCrashed(1);
+    survival.OnPlayerPlaneCrashed(0);
+    const std::string sLog = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(CSurvivalFightMulti::IsRespawnLabelShown());
+    EXPECT_NE(sLog.find("player 1's plane crashed"), std::string::npos) << sLog;
+    EXPECT_EQ(sLog.find("player 0's plane crashed"), std::string::npos) << sLog;
+    EXPECT_EQ(survival.GetMissionState(), S::STATE_PLAY);
+    CSurvivalFightMulti next(QUICK_PLAY_SCENE, true);
+    EXPECT_FALSE(CSurvivalFightMulti::IsRespawnLabelShown()) << "a new match clears it";
+}
+} // namespace
+
+// The whole engine: a survival round started on the built scene through the scene manager, its
+// frames drawn by the game's render loop with the world's clouds, played by its script to the
+// end with scripted kills.
+TEST_F(CQuickPlayTest, ASurvivalRoundRunsThroughTheSceneManagerDrawsItsCloudsAndEndsByItsScript)
+{
+    COrvexEngine* pEngine = GetOrvexEngine();
+    COrvexSceneManager* pScenes = pEngine->GetSceneManager();
+    OrvexSetRunLogEnabled(true);
+    testing::internal::CaptureStdout();
+    auto* pSurvival = new CSurvivalFightSingle(QUICK_PLAY_SCENE, true);
+    pScenes->ChangeScene(pSurvival);
+    pScenes->Update(0.1f);
+    ASSERT_EQ(pScenes->GetCurrentScene(), pSurvival);
+    CSurvivalFightImpl& rules = *pSurvival->GetRules();
+    EXPECT_EQ(CGlobalData::GetInstance()->m_session.m_currentScene, DOVER_SCENE);
+    EXPECT_EQ(CVNLuaInterface::GetInstance()->GetQuickPlayListeners().GetCount(), 1);
+    EXPECT_EQ(rules.GetWaveCounter(), 0);
+    ASSERT_EQ(rules.GetWavePlanes().GetCount(), 2) << "the first wave of the scene's list";
+    EXPECT_EQ(rules.GetWavePlanes()[0]->GetPlaneType(), 8);
+    EXPECT_EQ(CGlobalData::GetInstance()->GetProfileData()->GetProfile(0)->GetDifficulty(),
+              CSurvivalFightImpl::SURVIVAL_DIFFICULTY);
+    EXPECT_TRUE(rules.GetCrosshair(0).IsActive());
+
+    // A frame of the engine: the game's render loop draws the world's clouds in batches.
+    CCloudsSystem* pClouds = pSurvival->GetVorennaWorld()->GetClouds();
+    ASSERT_NE(pClouds, nullptr);
+    ASSERT_TRUE(pClouds->HasDrawingResources());
+    VSmartPtr<CVisionApplication> spApplication = new CVisionApplication("Skarrow");
+    Vision::SetApplication(spApplication);
+    GetOrvexFrameFlags().m_bRenderingAllowed = true;
+    VisionTestAccess::ClearFrameRecord();
+    spApplication->RunFrame();
+    spApplication->RunFrame();
+    const VisFrameRecord_t frame = VisionTestAccess::GetLastFrame();
+    int iCloudBatches = 0;
+    for (const VisRecordedMeshDraw_t& draw : frame.m_MeshDraws)
+        iCloudBatches += draw.m_sEffect == "CloudEffectInstancing" ? 1 : 0;
+    EXPECT_GT(iCloudBatches, 0) << ::testing::PrintToString(frame.GetCallSequence());
+    EXPECT_GE(pClouds->GetViewsDrawn(), 2) << "each frame draws the clouds";
+    Vision::SetApplication(nullptr);
+    spApplication = nullptr;
+
+    for (const char* szPlane : {"AI1", "AI2"})
+        Kill(szPlane);
+    ASSERT_TRUE(Call("NextWave"));
+    ASSERT_TRUE(Call("NextWave"));
+    EXPECT_EQ(rules.GetWaveCounter(), 2);
+    EXPECT_EQ(rules.GetSpawnedCount(), 12);
+    EXPECT_EQ(pSurvival->GetMissionState(), S::STATE_PLAY) << "the crashes and kills end nothing";
+    ASSERT_TRUE(Call("NextWave"));
+    EXPECT_EQ(pSurvival->GetMissionState(), S::STATE_SUCCESS_PENDING) << "the script ends the match";
+
+    pScenes->DestroyScenes();
+    const std::string sLog = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(CVNLuaInterface::GetInstance()->GetQuickPlayListeners().GetCount(), 0);
+    for (const char* szLine : {"quick play QP_Dover.vscene: survival for 1 player",
+                               "survival: wave 1 (4 of aircraft 4): 4 new, 0 re-used, 0 not placed",
+                               "quick play QP_Dover.vscene ended: survival reached wave 2 with 12 wave planes, 12 made",
+                               "clouds: layer 0 cumulus", "views drawn in"})
+        EXPECT_NE(sLog.find(szLine), std::string::npos) << szLine << "\n" << sLog;
+    EXPECT_EQ(sLog.find("bad input"), std::string::npos) << sLog;
+}
