@@ -241,6 +241,27 @@ TEST_F(CQuickPlayTest, ABattleTeamReusesItsDeadPlanesButNeverTheTwoLostLast)
     EXPECT_EQ(battle.GetRules()->GetTeam(0)->m_iScore, iScore + 1);
 }
 
+// On a split screen each team has its player: team 1 counts statistics, and its kills go to
+// the second player's.
+TEST_F(CQuickPlayTest, ASplitScreenBattleCountsTheSecondTeamsKillsForTheSecondPlayer)
+{
+    SSkyduelSettings settings;
+    settings.m_iMaxEnemies = 0;
+    CSkyduelMulti& battle = Start<CSkyduelMulti>(QUICK_PLAY_SCENE, &settings);
+    EXPECT_EQ(CGlobalData::GetInstance()->m_session.m_gameType, CSkyduelMulti::GAME_TYPE_FLAGS);
+    const CSkyduelPlayer& team0 = *battle.GetRules()->GetTeam(0);
+    const CSkyduelPlayer& team1 = *battle.GetRules()->GetTeam(1);
+    EXPECT_FALSE(team1.m_bNoStatistics);
+    EXPECT_TRUE(battle.IsSecondPlayerActive());
+    SpawnPlane(0, "Skyduel_0_1");
+    ASSERT_EQ(team0.m_vAIPlanes.GetCount(), 1);
+    Kill("AI1");
+    EXPECT_EQ(team1.m_iScore, 1);
+    EXPECT_EQ(Statistics(1)->GetCurrent().m_iTeam1Destroyed, 1) << "the second player's kill";
+    EXPECT_EQ(Statistics(0)->GetCurrent().m_iTeam0Destroyed, 1) << "the first player's loss";
+    EXPECT_EQ(Statistics(0)->GetCurrent().m_iTeam1Destroyed, 0);
+}
+
 // A spawn point or team the scene does not have, a scene without the teams' groups or a wave
 // outside the list: reported as bad input, no plane placed, the counters kept.
 TEST_F(CQuickPlayTest, MissingSpawnPointsGroupsTeamsAndWavesPlaceNoPlaneAndKeepTheCounters)
