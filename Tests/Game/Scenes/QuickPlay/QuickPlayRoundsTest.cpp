@@ -425,6 +425,33 @@ TEST_F(CQuickPlayTest, EachQuickPlaySceneWritesItsGameTypeFlagsAndReportsItsGame
     }
 }
 
+// A restart hands the scene manager a new match of the same kind on the same scene, with the
+// same settings and nothing of the old match's scores.
+TEST_F(CQuickPlayTest, ARestartStartsANewMatchOfTheSameKindWithTheSameSettings)
+{
+    SSkyduelSettings settings;
+    settings.m_iMaxScore = 7;
+    settings.m_iMaxEnemies = 1;
+    CSkyduelSingle& battle = Start<CSkyduelSingle>(QUICK_PLAY_SCENE, &settings);
+    Kill("AI2");
+    ASSERT_EQ(battle.GetRules()->GetTeam(0)->m_iScore, 1);
+    battle.RestartMission();
+    EXPECT_EQ(battle.GetLeaveCode(), S::LEAVE_RESTART);
+    auto* pNext = dynamic_cast<CSkyduelSingle*>(GetOrvexEngine()->GetSceneManager()->GetNextScene());
+    ASSERT_NE(pNext, nullptr);
+    EXPECT_STREQ(pNext->GetName(), QUICK_PLAY_SCENE);
+    EXPECT_EQ(pNext->GetSettings().m_iMaxScore, 7);
+    EXPECT_EQ(pNext->GetRules()->GetTeam(0)->m_iScore, 0);
+    battle.DeInit();
+    m_pScene.reset();
+
+    CSurvivalFightSingle& survival = Start<CSurvivalFightSingle>(QUICK_PLAY_SCENE, false);
+    survival.RestartMission();
+    auto* pNextSurvival = dynamic_cast<CSurvivalFightSingle*>(GetOrvexEngine()->GetSceneManager()->GetNextScene());
+    ASSERT_NE(pNextSurvival, nullptr);
+    EXPECT_EQ(pNextSurvival->GetRules()->GetWaveCounter(), -1);
+}
+
 // In split-screen survival the respawn-reached label shows for the first crash of the match
 // only, and a crash ends nothing.
 TEST_F(CQuickPlayTest, SplitScreenSurvivalShowsTheRespawnLabelForTheFirstCrashOnly)
