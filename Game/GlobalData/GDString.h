@@ -90,20 +90,32 @@ public:
     bool SetFromImage(const char* pCharacters, size_t uSize, int32_t iLength)
     {
         Clear();
-        if (uSize > sizeof(m_acText))
-            uSize = sizeof(m_acText);
-        const void* pEnd = std::memchr(pCharacters, 0, uSize);
-        if (!pEnd || iLength < 0 || iLength > N)
-            return false;
-        const size_t uText = static_cast<size_t>(static_cast<const char*>(pEnd) - pCharacters);
-        if (uText != static_cast<size_t>(iLength))
+        const size_t uText = ImageTextLength(pCharacters, uSize, iLength);
+        if (uText > static_cast<size_t>(N))
             return false;
         std::memcpy(m_acText, pCharacters, uText);
         m_iLength = iLength;
         return true;
     }
+    // Whether SetFromImage would take these bytes, without taking them.
+    static bool IsImageSound(const char* pCharacters, size_t uSize, int32_t iLength)
+    {
+        return ImageTextLength(pCharacters, uSize, iLength) <= static_cast<size_t>(N);
+    }
 
 private:
+    // The length of the image's text when the image is sound; above N otherwise.
+    static size_t ImageTextLength(const char* pCharacters, size_t uSize, int32_t iLength)
+    {
+        if (uSize > static_cast<size_t>(N) + 1)
+            uSize = static_cast<size_t>(N) + 1;
+        const void* pEnd = std::memchr(pCharacters, 0, uSize);
+        if (!pEnd || iLength < 0 || iLength > N)
+            return static_cast<size_t>(N) + 1;
+        const size_t uText = static_cast<size_t>(static_cast<const char*>(pEnd) - pCharacters);
+        return uText == static_cast<size_t>(iLength) ? uText : static_cast<size_t>(N) + 1;
+    }
+
     void CopyBytes(const char* pText, size_t uLength)
     {
         Clear();

@@ -1,10 +1,10 @@
 #include "Game/GlobalData/GlobalData.h"
 
+#include "Game/GlobalData/GameDataFileStream.h"
 #include "Game/GlobalData/ProfileData/ProfileData.h"
 #include "Game/GlobalData/RecordImageReader.h"
 #include "OrvexEngine/Interface/Engine/Config/ConfigData.h"
 #include "OrvexEngine/Interface/Engine/DataFile.h"
-#include "OrvexEngine/Interface/Useful/IO/MemoryStream.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 
@@ -83,9 +83,9 @@ bool CGlobalData::LoadFromBinaryFile(int32_t iQualityLevel)
                                static_cast<long long>(iSize), static_cast<long long>(MAX_GAME_DATA_FILE_SIZE));
         return false;
     }
-    CIMemoryStream stream;
-    stream.SetSize(static_cast<int32_t>(iSize));
-    const size_t uRead = stream.GetBuffer() ? file.Read(stream.GetBuffer(), static_cast<size_t>(iSize)) : 0;
+    // The file's bytes go straight into a block made for them, never filled with zeros first.
+    CGameDataFileStream stream;
+    const size_t uRead = stream.Allocate(static_cast<int32_t>(iSize)) ? file.Read(stream.GetBlock(), static_cast<size_t>(iSize)) : 0;
     file.Close();
     if (uRead != static_cast<size_t>(iSize))
     {
@@ -109,11 +109,13 @@ bool CGlobalData::LoadFromBinaryStream(CIStream& stream, int32_t iQualityLevel, 
     if (!m_missionRatingData.ReadBinary(stream, szSource))
         return BlockFailed(szSource, "block 16 (mission ratings)");
     {
-        std::vector<uint8_t> vImage(CPhysicsData::IMAGE_SIZE);
-        std::unique_ptr<CPhysicsData> pPhysics(new CPhysicsData);
-        if (!ReadImageBytes(stream, vImage.data(), vImage.size(), CPhysicsData::RECORD_NAME, szSource))
+        // Taken where it lies; a fresh record gives the fields the image does not hold their defaults.
+        std::vector<uint8_t> vCopy;
+        const uint8_t* pImage = TakeImageBytes(stream, CPhysicsData::IMAGE_SIZE, vCopy, CPhysicsData::RECORD_NAME, szSource);
+        if (!pImage)
             return BlockFailed(szSource, "block 17 (physics tuning)");
-        CRecordImageReader reader(vImage.data(), vImage.size(), CPhysicsData::RECORD_NAME, szSource);
+        std::unique_ptr<CPhysicsData> pPhysics(new CPhysicsData);
+        CRecordImageReader reader(pImage, CPhysicsData::IMAGE_SIZE, CPhysicsData::RECORD_NAME, szSource);
         pPhysics->SerializeImage(reader);
         if (!reader.Ok())
             return BlockFailed(szSource, "block 17 (physics tuning)");

@@ -6,7 +6,6 @@
 
 #include <tinyxml.h>
 
-#include <memory>
 #include <vector>
 
 CMedalData::CMedalData()
@@ -25,23 +24,11 @@ void CMedalData::RebuildNames()
 
 bool CMedalData::ReadBinary(CIStream& stream, const char* szSource)
 {
-    std::vector<uint8_t> vImage(IMAGE_SIZE);
-    if (!ReadImageBytes(stream, vImage.data(), vImage.size(), RECORD_NAME, szSource))
+    std::vector<uint8_t> vCopy;
+    const uint8_t* pImage = TakeImageBytes(stream, IMAGE_SIZE, vCopy, RECORD_NAME, szSource);
+    // Read in place: a damaged image is found before anything is taken, the medals then unchanged.
+    if (!pImage || !ReadRecordInPlace(pImage, *this, szSource))
         return false;
-    // The image is taken apart into a fresh record; only a sound one replaces the medals.
-    std::unique_ptr<CMedalData> pRead(new CMedalData);
-    CRecordImageReader reader(vImage.data(), vImage.size(), RECORD_NAME, szSource);
-    pRead->SerializeImage(reader);
-    if (!reader.Ok())
-        return false;
-    m_sFileName = pRead->m_sFileName;
-    for (int32_t i = 0; i < MEDALS_COUNT; ++i)
-    {
-        m_aMedals[i] = pRead->m_aMedals[i];
-        m_aiMissionCounts[i] = pRead->m_aiMissionCounts[i];
-    }
-    for (int32_t i = 0; i < SCENE_CONFIG_COUNT; ++i)
-        m_aMissions[i] = pRead->m_aMissions[i];
     m_bLoaded = true;
     RebuildNames();
     return true;

@@ -6,22 +6,17 @@
 
 #include <tinyxml.h>
 
-#include <memory>
 #include <vector>
 
 CMissionRatingData::CMissionRatingData() { m_sFileName.copyFromChars("XML/MissionRatingConfig.xml"); }
 
 bool CMissionRatingData::ReadBinary(CIStream& stream, const char* szSource)
 {
-    std::vector<uint8_t> vImage(IMAGE_SIZE);
-    if (!ReadImageBytes(stream, vImage.data(), vImage.size(), RECORD_NAME, szSource))
+    std::vector<uint8_t> vCopy;
+    const uint8_t* pImage = TakeImageBytes(stream, IMAGE_SIZE, vCopy, RECORD_NAME, szSource);
+    // Read in place: a damaged image is found before anything is taken, the ratings then unchanged.
+    if (!pImage || !ReadRecordInPlace(pImage, *this, szSource))
         return false;
-    std::unique_ptr<CMissionRatingData> pRead(new CMissionRatingData);
-    CRecordImageReader reader(vImage.data(), vImage.size(), RECORD_NAME, szSource);
-    pRead->SerializeImage(reader);
-    if (!reader.Ok())
-        return false;
-    *this = *pRead;
     m_bLoaded = true;
     return true;
 }

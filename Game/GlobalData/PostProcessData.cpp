@@ -4,6 +4,7 @@
 #include "OrvexEngine/Interface/Useful/Report.h"
 
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -23,10 +24,11 @@ CPostProcessData::CPostProcessData()
 
 bool CPostProcessData::ReadBinary(CIStream& stream, int32_t iQualityLevel, const char* szSource)
 {
-    uint8_t aRead[IMAGE_SIZE];
-    if (!ReadImageBytes(stream, aRead, IMAGE_SIZE, "CPostProcessData", szSource))
+    std::vector<uint8_t> vCopy;
+    const uint8_t* pImage = TakeImageBytes(stream, IMAGE_SIZE, vCopy, "CPostProcessData", szSource);
+    if (!pImage)
         return false;
-    std::memcpy(m_aBlocks, aRead, IMAGE_SIZE);
+    std::memcpy(m_aBlocks, pImage, IMAGE_SIZE);
     if (iQualityLevel == HIGH_QUALITY_LEVEL)
         m_aBlocks[ACE_MODE_BLOCK * BLOCK_SIZE + DOF_ENABLED_OFFSET] = 1;
     m_bLoaded = true;

@@ -1,6 +1,6 @@
 #include "Game/GlobalData/RecordImageReader.h"
 
-#include "OrvexEngine/Interface/Useful/IO/MemoryStream.h"
+#include "Game/GlobalData/GameDataFileStream.h"
 #include "OrvexEngine/Interface/Useful/IO/Stream.h"
 
 #include <cstdarg>
@@ -23,18 +23,22 @@ uint32_t BitsFromFloat(float fValue)
 }
 } // namespace
 
-CRecordImageReader::CRecordImageReader(const uint8_t* pImage, size_t uSize, const char* szRecord, const char* szSource)
+template <bool STORE>
+TRecordImageReader<STORE>::TRecordImageReader(const uint8_t* pImage, size_t uSize, const char* szRecord,
+                                              const char* szSource)
     : m_pImage(pImage), m_uSize(pImage ? uSize : 0), m_szRecord(szRecord ? szRecord : "record"),
       m_szSource(szSource ? szSource : GAME_DATA_FILE_NAME)
 {
 }
 
-void CRecordImageReader::FailOutside(size_t uOffset, size_t uWidth)
+template <bool STORE>
+void TRecordImageReader<STORE>::FailOutside(size_t uOffset, size_t uWidth)
 {
     Fail(uOffset, "a field of %zu bytes lies outside the record's %zu", uWidth, m_uSize);
 }
 
-void CRecordImageReader::Fail(size_t uOffset, const char* szFormat, ...)
+template <bool STORE>
+void TRecordImageReader<STORE>::Fail(size_t uOffset, const char* szFormat, ...)
 {
     if (m_bFailed)
         return;
@@ -49,39 +53,45 @@ void CRecordImageReader::Fail(size_t uOffset, const char* szFormat, ...)
                            m_uBase + uOffset, szDetail);
 }
 
-void CRecordImageReader::Bytes(size_t uOffset, void* pBytes, size_t uCount)
+template <bool STORE>
+void TRecordImageReader<STORE>::Bytes(size_t uOffset, void* pBytes, size_t uCount)
 {
-    if (Check(uOffset, uCount) && uCount)
+    if (Take(uOffset, uCount) && uCount)
         std::memcpy(pBytes, m_pImage + m_uBase + uOffset, uCount);
 }
 
-void CRecordImageReader::Count(size_t uOffset, int32_t& iCount, int32_t iCapacity, const char* szWhat)
+template <bool STORE>
+void TRecordImageReader<STORE>::Count(size_t uOffset, int32_t& iCount, int32_t iCapacity, const char* szWhat)
 {
-    int32_t iRead = 0;
-    Int(uOffset, iRead);
-    if (!Ok())
+    if (!Check(uOffset, 4))
         return;
+    const int32_t iRead = DecodeInt(m_pImage + m_uBase + uOffset);
     if (iRead < 0 || iRead > iCapacity)
     {
         Fail(uOffset, "%s %d is outside 0 .. %d", szWhat, iRead, iCapacity);
         return;
     }
-    iCount = iRead;
+    if constexpr (STORE)
+        iCount = iRead;
 }
 
-void CRecordImageReader::Enum(size_t uOffset, int32_t& iValue, int32_t iMin, int32_t iMax, const char* szWhat)
+template <bool STORE>
+void TRecordImageReader<STORE>::Enum(size_t uOffset, int32_t& iValue, int32_t iMin, int32_t iMax, const char* szWhat)
 {
-    int32_t iRead = 0;
-    Int(uOffset, iRead);
-    if (!Ok())
+    if (!Check(uOffset, 4))
         return;
+    const int32_t iRead = DecodeInt(m_pImage + m_uBase + uOffset);
     if (iRead < iMin || iRead > iMax)
     {
         Fail(uOffset, "%s %d is outside %d .. %d", szWhat, iRead, iMin, iMax);
         return;
     }
-    iValue = iRead;
+    if constexpr (STORE)
+        iValue = iRead;
 }
+
+template class TRecordImageReader<true>;
+template class TRecordImageReader<false>;
 
 CRecordImageWriter::CRecordImageWriter(uint8_t* pImage, size_t uSize) : m_pImage(pImage), m_uSize(pImage ? uSize : 0)
 {
@@ -156,14 +166,15 @@ bool ReadImageBytes(CIStream& stream, uint8_t* pImage, size_t uSize, const char*
 const uint8_t* TakeImageBytes(CIStream& stream, size_t uSize, std::vector<uint8_t>& vCopy, const char* szRecord,
                               const char* szSource)
 {
-    CMemoryStream* pMemory = dynamic_cast<CMemoryStream*>(&stream);
-    if (pMemory && !pMemory->HasError() && pMemory->GetBuffer())
+    int32_t iSize = 0;
+    const uint8_t* pBytes = InMemoryBytes(stream, iSize);
+    if (pBytes && !stream.HasError())
     {
-        const int32_t iPosition = pMemory->GetPostion();
-        if (uSize <= static_cast<size_t>(pMemory->GetSize() - iPosition))
+        const int32_t iPosition = stream.GetPostion();
+        if (uSize <= static_cast<size_t>(iSize - iPosition))
         {
-            pMemory->Seek(iPosition + static_cast<int32_t>(uSize));
-            return pMemory->GetBuffer() + iPosition;
+            stream.Seek(iPosition + static_cast<int32_t>(uSize));
+            return pBytes + iPosition;
         }
     }
     vCopy.resize(uSize);

@@ -33,28 +33,35 @@ constexpr const char* GAME_DATA_FILE_NAME = "GlobalData_WIN32.bin";
 // Takes the fields of one record out of its image. A damaged image (a text without its end, a
 // count beyond the room the record has, an unknown kind) is reported once as bad input naming
 // the record, and every later field is left alone; Ok tells whether the image was sound.
-class CRecordImageReader
+//
+// A checking reader (CRecordImageCheck, STORE false) makes every check and report of a
+// reading one but stores nothing, so that a record can be read in place: checked first, then
+// read only when sound, staying as it was otherwise. That suits records whose fields lie where
+// the layout puts them whatever their values (no count or kind of the image steers which fields
+// are read).
+template <bool STORE>
+class TRecordImageReader
 {
 public:
     static constexpr bool IS_READING = true;
 
     // szRecord and szSource (kept, not copied: they outlive the reader) name the record in
     // reports and the data it comes from.
-    CRecordImageReader(const uint8_t* pImage, size_t uSize, const char* szRecord, const char* szSource);
+    TRecordImageReader(const uint8_t* pImage, size_t uSize, const char* szRecord, const char* szSource);
 
     void Int(size_t uOffset, int32_t& iValue)
     {
-        if (Check(uOffset, 4))
+        if (Take(uOffset, 4))
             iValue = DecodeInt(m_pImage + m_uBase + uOffset);
     }
     void UInt(size_t uOffset, uint32_t& uValue)
     {
-        if (Check(uOffset, 4))
+        if (Take(uOffset, 4))
             uValue = static_cast<uint32_t>(DecodeInt(m_pImage + m_uBase + uOffset));
     }
     void Real(size_t uOffset, float& fValue)
     {
-        if (Check(uOffset, 4))
+        if (Take(uOffset, 4))
         {
             const uint32_t uBits = static_cast<uint32_t>(DecodeInt(m_pImage + m_uBase + uOffset));
             std::memcpy(&fValue, &uBits, sizeof(fValue));
@@ -62,13 +69,13 @@ public:
     }
     void Byte(size_t uOffset, uint8_t& uValue)
     {
-        if (Check(uOffset, 1))
+        if (Take(uOffset, 1))
             uValue = m_pImage[m_uBase + uOffset];
     }
     // one byte; anything but 0 is true
     void Flag(size_t uOffset, bool& bValue)
     {
-        if (Check(uOffset, 1))
+        if (Take(uOffset, 1))
             bValue = m_pImage[m_uBase + uOffset] != 0;
     }
     // x, y, z, w
@@ -85,7 +92,7 @@ public:
     template <class TPointer>
     void Pointer(size_t uOffset, TPointer& pPointer)
     {
-        if (Check(uOffset, 4))
+        if (Take(uOffset, 4))
             pPointer = TPointer();
     }
     // A count of used places of an array with iCapacity places; beyond that the image is damaged.
@@ -101,7 +108,9 @@ public:
             return;
         const uint8_t* pField = m_pImage + m_uBase + uOffset;
         const int32_t iLength = DecodeInt(pField + TString::IMAGE_TEXT_SIZE);
-        if (!sValue.SetFromImage(reinterpret_cast<const char*>(pField), TString::IMAGE_TEXT_SIZE, iLength))
+        const char* pCharacters = reinterpret_cast<const char*>(pField);
+        if (STORE ? !sValue.SetFromImage(pCharacters, TString::IMAGE_TEXT_SIZE, iLength)
+                  : !TString::IsImageSound(pCharacters, TString::IMAGE_TEXT_SIZE, iLength))
             Fail(uOffset, "a text of at most %d characters is damaged (stored length %d)", N, iLength);
     }
 
@@ -135,6 +144,8 @@ private:
         }
         return true;
     }
+    // Check, and the field is to be stored.
+    bool Take(size_t uOffset, size_t uWidth) { return Check(uOffset, uWidth) && STORE; }
     void FailOutside(size_t uOffset, size_t uWidth);
     static int32_t DecodeInt(const uint8_t* pBytes)
     {
@@ -149,6 +160,9 @@ private:
     const char* m_szSource;
     bool m_bFailed = false;
 };
+
+using CRecordImageReader = TRecordImageReader<true>;
+using CRecordImageCheck = TRecordImageReader<false>;
 
 // Puts the fields of one record into its image, which it first fills with zero bytes.
 class CRecordImageWriter
@@ -215,6 +229,21 @@ bool DecodeRecordImage(const uint8_t* pImage, T& record, const char* szSource = 
         return false;
     record = std::move(*pRead);
     return true;
+}
+
+// Takes a record of a fixed layout (see CRecordImageCheck) out of its image in place: the image is
+// checked first, with every report a reading gives, and read into the record only when sound,
+// so that a damaged image leaves the record as it was. False (reported) for a damaged image.
+template <class T>
+bool ReadRecordInPlace(const uint8_t* pImage, T& record, const char* szSource = GAME_DATA_FILE_NAME)
+{
+    CRecordImageCheck check(pImage, T::IMAGE_SIZE, T::RECORD_NAME, szSource);
+    record.SerializeImage(check);
+    if (!check.Ok())
+        return false;
+    CRecordImageReader reader(pImage, T::IMAGE_SIZE, T::RECORD_NAME, szSource);
+    record.SerializeImage(reader);
+    return reader.Ok();
 }
 
 // Writes a record's image into T::IMAGE_SIZE bytes.

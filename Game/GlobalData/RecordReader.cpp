@@ -1,5 +1,7 @@
 #include "Game/GlobalData/RecordReader.h"
 
+#include "Game/GlobalData/GameDataFileStream.h"
+
 #include "OrvexEngine/Interface/Useful/IO/MemoryStream.h"
 #include "OrvexEngine/Interface/Useful/IO/Stream.h"
 #include "OrvexEngine/Interface/Useful/OrvexString.h"
@@ -86,19 +88,21 @@ bool WriteString(const char* szText, COStream& stream)
 CRecordReader::CRecordReader(CIStream& stream, const char* szRecord, const char* szSource)
     : m_szRecord(szRecord ? szRecord : "record"), m_szSource(szSource ? szSource : GAME_DATA_FILE_NAME)
 {
-    CMemoryStream* pMemory = dynamic_cast<CMemoryStream*>(&stream);
-    if (!pMemory)
+    int32_t iSize = 0;
+    const uint8_t* pBytes = InMemoryBytes(stream, iSize);
+    const bool bInMemory = pBytes || dynamic_cast<CMemoryStream*>(&stream);
+    if (!bInMemory)
     {
         m_pStream = &stream;
         return;
     }
     // An error already set stops the reading at once, as a stream read would.
-    m_pMemory = pMemory;
-    m_iFirstPosition = pMemory->GetPostion();
-    if (pMemory->HasError() || !pMemory->GetBuffer())
+    m_pInMemory = &stream;
+    m_iFirstPosition = stream.GetPostion();
+    if (stream.HasError() || !pBytes)
         return;
-    m_pData = pMemory->GetBuffer() + m_iFirstPosition;
-    m_uSize = static_cast<size_t>(pMemory->GetSize() - m_iFirstPosition);
+    m_pData = pBytes + m_iFirstPosition;
+    m_uSize = static_cast<size_t>(iSize - m_iFirstPosition);
 }
 
 CRecordReader::CRecordReader(const uint8_t* pData, size_t uSize, const char* szRecord, const char* szSource,
@@ -110,8 +114,8 @@ CRecordReader::CRecordReader(const uint8_t* pData, size_t uSize, const char* szR
 
 CRecordReader::~CRecordReader()
 {
-    if (m_pMemory && m_uPosition)
-        m_pMemory->Seek(m_iFirstPosition + static_cast<int32_t>(m_uPosition));
+    if (m_pInMemory && m_uPosition)
+        m_pInMemory->Seek(m_iFirstPosition + static_cast<int32_t>(m_uPosition));
 }
 
 int32_t CRecordReader::Position()

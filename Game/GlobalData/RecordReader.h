@@ -12,7 +12,7 @@
 // allocates ahead only as far as the data left could hold (one byte an element at least);
 // beyond that a list grows by the elements really read.
 //
-// Over a memory stream (the game-data file is read whole into one) the reader takes its fields
+// Over a stream in memory (the game-data file is read whole into one) the reader takes its fields
 // straight from the stream's bytes, with one bounds check a field, and moves the stream's
 // position past what it read when it goes; over any other stream it reads field by field.
 #pragma once
@@ -29,7 +29,6 @@
 #include <vector>
 
 class CIStream;
-class CMemoryStream;
 class COStream;
 class OrvexString;
 
@@ -204,7 +203,7 @@ private:
     int32_t Position();
 
     CIStream* m_pStream = nullptr;       // read field by field when not in memory
-    CMemoryStream* m_pMemory = nullptr;  // the memory stream read in place, moved on at the end
+    CIStream* m_pInMemory = nullptr;     // the stream in memory read in place, moved on at the end
     const uint8_t* m_pData = nullptr;    // the bytes read in place
     size_t m_uSize = 0;
     size_t m_uPosition = 0;

@@ -109,6 +109,52 @@ TEST_F(MedalDataTest, AnImageReadBackIsLoadedAndFindsItsNames)
     EXPECT_FALSE(reports.Contains("MedalData.xml")) << "a loaded table never opens its XML source";
 }
 
+TEST_F(MedalDataTest, ADamagedImageIsRefusedAndLeavesTheMedalsAsTheyWere)
+{
+    CXmlText xml(MEDALS_XML);
+    m_pMedals->ReadXml(xml.Root());
+    COMemoryStream out(128, 1.5f);
+    m_pMedals->WriteBinary(out);
+    const std::vector<uint8_t> vGood = StreamBytes(out);
+    {
+        CByteSource source(vGood);
+        ASSERT_TRUE(m_pMedals->ReadBinary(source.Stream()));
+    }
+    // Early fields changed, the text of the last scene's last entry without its end.
+    std::vector<uint8_t> vDamaged = vGood;
+    PutU32(vDamaged, 264, 19);
+    PutU32(vDamaged, 61768, 99);
+    const size_t uLastText = 29944 + 38 * 816 + 2 * 272 + 8;
+    for (size_t i = 0; i < 260; ++i)
+        vDamaged[uLastText + i] = 'x';
+    CReportCapture reports;
+    CByteSource source(vDamaged);
+    EXPECT_FALSE(m_pMedals->ReadBinary(source.Stream()));
+    EXPECT_TRUE(reports.Contains("CMedalData image, byte 61504: a text of at most 256 characters is damaged"));
+    EXPECT_EQ(m_pMedals->m_aMedals[0].m_iId, 7);
+    EXPECT_EQ(m_pMedals->GetMedalIndexByName("Ace"), 3);
+    EXPECT_EQ(m_pMedals->m_aiMissionCounts[0], 37 * 3 + 1);
+}
+
+TEST(MissionRatingData, ADamagedImageIsRefusedAndLeavesTheRatingsAsTheyWere)
+{
+    std::unique_ptr<CMissionRatingData> pRatings(new CMissionRatingData);
+    COMemoryStream out(128, 1.5f);
+    pRatings->WriteBinary(out);
+    std::vector<uint8_t> vDamaged = StreamBytes(out);
+    ASSERT_EQ(vDamaged.size(), CMissionRatingData::IMAGE_SIZE);
+    for (size_t i = 0; i < 260; ++i)
+        vDamaged[i] = 'x';
+    PutU32(vDamaged, 264 + 8, 12345);
+    CReportCapture reports;
+    CByteSource source(vDamaged);
+    EXPECT_FALSE(pRatings->ReadBinary(source.Stream()));
+    EXPECT_TRUE(reports.Contains("CMissionRatingData image, byte 0: a text of at most 256 characters is damaged"));
+    EXPECT_FALSE(pRatings->IsLoaded());
+    EXPECT_STREQ(pRatings->m_sFileName.c_str(), "XML/MissionRatingConfig.xml");
+    EXPECT_EQ(pRatings->m_aMissions[0].m_aiThresholds[0][0], -1);
+}
+
 TEST(MissionRatingData, AScoreGetsTheHighestStarItReaches)
 {
     std::unique_ptr<CMissionRatingData> pRatings(new CMissionRatingData);

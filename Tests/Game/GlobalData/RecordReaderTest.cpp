@@ -2,12 +2,15 @@
 // elements, and how the reader refuses damaged data.
 #include "Game/GlobalData/RecordReader.h"
 
+#include "Game/GlobalData/GameDataFileStream.h"
+
 #include "Tests/Game/GlobalData/GameDataTestSupport.h"
 #include "Tests/Support/ReportCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -222,10 +225,34 @@ TEST(RecordEncoding, ARecordCutShortAnywhereIsRefused)
     }
 }
 
+namespace
+{
+// One reading of a record: what it gave, the reports and where it left the stream.
+struct SReading
+{
+    bool m_bOk = false;
+    STestRecord m_Record;
+    std::vector<std::string> m_vReports;
+    int32_t m_iPosition = 0;
+};
+
+SReading ReadFrom(CIStream& stream)
+{
+    SReading reading;
+    CReportCapture reports;
+    reading.m_bOk = reading.m_Record.ReadBinary(stream);
+    for (const auto& report : reports.Reports())
+        reading.m_vReports.push_back(report.m_sMethod + ": " + report.m_sMessage);
+    reading.m_iPosition = stream.GetPostion();
+    return reading;
+}
+} // namespace
+
 TEST(RecordEncoding, InMemoryAndFieldByFieldReadingsAgree)
 {
-    // The reader takes a memory stream's bytes in place and any other stream field by field;
-    // whole, damaged and cut-short records must come out the same both ways.
+    // The reader takes the bytes of a memory stream and of the game-data file's stream in place
+    // and any other stream field by field; whole, damaged and cut-short records must come out
+    // the same every way.
     const std::vector<uint8_t> vGood = Encode(MakeSample());
     std::vector<std::vector<uint8_t>> vInputs = {vGood};
     for (const std::pair<size_t, uint32_t>& damage : {std::make_pair(size_t{28}, 256u), std::make_pair(size_t{28}, 0x80000000u),
@@ -242,37 +269,29 @@ TEST(RecordEncoding, InMemoryAndFieldByFieldReadingsAgree)
     for (size_t uInput = 0; uInput < vInputs.size(); ++uInput)
     {
         const std::vector<uint8_t>& vBytes = vInputs[uInput];
-        std::vector<std::string> vMemoryReports, vStreamReports;
-        CByteSource memory(vBytes);
-        STestRecord fromMemory;
-        bool bMemory = false;
-        {
-            CReportCapture reports;
-            bMemory = fromMemory.ReadBinary(memory.Stream());
-            for (const auto& report : reports.Reports())
-                vMemoryReports.push_back(report.m_sMethod + ": " + report.m_sMessage);
-        }
         CFieldByFieldStream stream(vBytes);
-        STestRecord fromStream;
-        bool bStream = false;
+        const SReading fromStream = ReadFrom(stream);
+        CByteSource memory(vBytes);
+        CGameDataFileStream file;
+        ASSERT_TRUE(file.Allocate(static_cast<int32_t>(vBytes.size())));
+        if (!vBytes.empty())
+            std::memcpy(file.GetBlock(), vBytes.data(), vBytes.size());
+        for (CIStream* pInMemory : {&memory.Stream(), static_cast<CIStream*>(&file)})
         {
-            CReportCapture reports;
-            bStream = fromStream.ReadBinary(stream);
-            for (const auto& report : reports.Reports())
-                vStreamReports.push_back(report.m_sMethod + ": " + report.m_sMessage);
-        }
-
-        EXPECT_EQ(bMemory, bStream) << uInput;
-        EXPECT_EQ(fromMemory.m_iValue, fromStream.m_iValue) << uInput;
-        EXPECT_EQ(fromMemory.m_sText, fromStream.m_sText) << uInput;
-        ASSERT_EQ(fromMemory.m_List.GetCount(), fromStream.m_List.GetCount()) << uInput;
-        for (int i = 0; i < fromMemory.m_List.GetCount(); ++i)
-            EXPECT_EQ(fromMemory.m_List[i], fromStream.m_List[i]) << uInput;
-        EXPECT_FALSE(vMemoryReports.empty() && !bMemory) << uInput;
-        EXPECT_EQ(vMemoryReports, vStreamReports) << uInput;
-        if (bMemory)
-        {
-            EXPECT_EQ(memory.Position(), stream.GetPostion()) << uInput;
+            const SReading inPlace = ReadFrom(*pInMemory);
+            const char* szWhich = pInMemory == &file ? "file stream" : "memory stream";
+            EXPECT_EQ(inPlace.m_bOk, fromStream.m_bOk) << uInput << " " << szWhich;
+            EXPECT_EQ(inPlace.m_Record.m_iValue, fromStream.m_Record.m_iValue) << uInput << " " << szWhich;
+            EXPECT_EQ(inPlace.m_Record.m_sText, fromStream.m_Record.m_sText) << uInput << " " << szWhich;
+            ASSERT_EQ(inPlace.m_Record.m_List.GetCount(), fromStream.m_Record.m_List.GetCount()) << uInput << " " << szWhich;
+            for (int i = 0; i < inPlace.m_Record.m_List.GetCount(); ++i)
+                EXPECT_EQ(inPlace.m_Record.m_List[i], fromStream.m_Record.m_List[i]) << uInput << " " << szWhich;
+            EXPECT_FALSE(inPlace.m_vReports.empty() && !inPlace.m_bOk) << uInput << " " << szWhich;
+            EXPECT_EQ(inPlace.m_vReports, fromStream.m_vReports) << uInput << " " << szWhich;
+            if (inPlace.m_bOk)
+            {
+                EXPECT_EQ(inPlace.m_iPosition, fromStream.m_iPosition) << uInput << " " << szWhich;
+            }
         }
     }
 }

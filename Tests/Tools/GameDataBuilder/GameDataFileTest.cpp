@@ -1,4 +1,5 @@
 #include "Game/GlobalData/GlobalData.h"
+#include "Game/GlobalData/GameDataFileStream.h"
 #include "OrvexEngine/Interface/Useful/IO/MemoryStream.h"
 #include "Platform/Vision/VisFile.h"
 #include "Tests/Game/GlobalData/GameDataTestSupport.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +44,17 @@ bool Load(const std::vector<uint8_t>& vBytes, CGlobalData& data, int32_t iQualit
     return data.LoadFromBinaryStream(source.Stream(), iQuality, "test.bin");
 }
 
+// Through the stream LoadFromBinaryFile reads the file into.
+bool LoadAsFile(const std::vector<uint8_t>& vBytes, CGlobalData& data, int32_t iQuality = 0)
+{
+    CGameDataFileStream stream;
+    if (!stream.Allocate(static_cast<int32_t>(vBytes.size())))
+        return false;
+    if (!vBytes.empty())
+        std::memcpy(stream.GetBlock(), vBytes.data(), vBytes.size());
+    return data.LoadFromBinaryStream(stream, iQuality, "test.bin");
+}
+
 class GameDataFileTest : public ::testing::Test
 {
 protected:
@@ -67,6 +80,11 @@ TEST_F(GameDataFileTest, TheSampleDataReadBackEqualsWhatTheXmlLoadersRead)
     std::unique_ptr<CGlobalData> pRead(new CGlobalData);
     ASSERT_TRUE(Load(vBytes, *pRead));
     EXPECT_EQ(Encode(*pRead), vBytes);
+    {
+        std::unique_ptr<CGlobalData> pAsFile(new CGlobalData);
+        ASSERT_TRUE(LoadAsFile(vBytes, *pAsFile));
+        EXPECT_EQ(Encode(*pAsFile), vBytes) << "read in place from the file's stream";
+    }
 
     const CGameData& source = pSource->m_gameData;
     const CGameData& read = pRead->m_gameData;
@@ -359,9 +377,17 @@ TEST_P(DamagedGameDataFileTest, IsRefusedNamingTheBlock)
     std::unique_ptr<CGlobalData> pDefaults(new CGlobalData);
     std::vector<uint8_t> vBytes = Encode(*pDefaults);
     GetParam().m_pDamage(vBytes);
+    {
+        CReportCapture reports;
+        std::unique_ptr<CGlobalData> pRead(new CGlobalData);
+        EXPECT_FALSE(Load(vBytes, *pRead));
+        EXPECT_TRUE(reports.Contains(GetParam().m_szBlock)) << GetParam().m_szName;
+        EXPECT_TRUE(reports.Contains("test.bin"));
+    }
+    // The same through the stream the file is read into.
     CReportCapture reports;
     std::unique_ptr<CGlobalData> pRead(new CGlobalData);
-    EXPECT_FALSE(Load(vBytes, *pRead));
+    EXPECT_FALSE(LoadAsFile(vBytes, *pRead));
     EXPECT_TRUE(reports.Contains(GetParam().m_szBlock)) << GetParam().m_szName;
     EXPECT_TRUE(reports.Contains("test.bin"));
 }
