@@ -34,10 +34,10 @@ public:
     CStringHashtableKey() { m_acInline[0] = 0; }
     // A null text gives the empty text. The hash is Compute's, taken from the text given (the
     // copy just written would be read back before the writes settle).
-    explicit CStringHashtableKey(const char* szText) { SetText(szText, szText ? std::strlen(szText) : 0); }
+    explicit CStringHashtableKey(const char* szText) { SetNewText(szText, szText ? std::strlen(szText) : 0); }
     explicit CStringHashtableKey(const OrvexString& sText)
     {
-        SetText(sText.GetBuffer(), static_cast<size_t>(sText.GetLength()));
+        SetNewText(sText.GetBuffer(), static_cast<size_t>(sText.GetLength()));
     }
     CStringHashtableKey(const CStringHashtableKey& other) : IOrvexHashKey(other), m_iHash(other.m_iHash)
     {
@@ -53,7 +53,7 @@ public:
     bool Equals(const IOrvexHashKey& other) const override;
     bool Equals(const CStringHashtableKey& other) const
     {
-        return m_uLength == other.m_uLength && std::memcmp(m_pText, other.m_pText, m_uLength) == 0;
+        return m_uLength == other.m_uLength && SameBytes(m_pText, other.m_pText, m_uLength);
     }
     // djb2 of the text (see ComputeHash); does not change the cached hash.
     virtual int32_t Compute() const { return ComputeHash(m_pText, m_uLength); }
@@ -70,7 +70,53 @@ public:
     static int32_t ComputeHash(const char* pBytes, size_t iLength);
     static int32_t ComputeHash(const char* szText);
 
+    // Whether uLength bytes at two places are the same; texts of 4 to 32 bytes by a few
+    // overlapping word compares in place of a call, none reading outside the bytes given.
+    static bool SameBytes(const char* pFirst, const char* pSecond, size_t uLength)
+    {
+        if (uLength >= 8 && uLength <= 32)
+        {
+            // The first and last 8 (16 past 16 bytes), which together cover every byte.
+            uint64_t uDifference = Word8(pFirst) ^ Word8(pSecond);
+            uDifference |= Word8(pFirst + uLength - 8) ^ Word8(pSecond + uLength - 8);
+            if (uLength > 16)
+            {
+                uDifference |= Word8(pFirst + 8) ^ Word8(pSecond + 8);
+                uDifference |= Word8(pFirst + uLength - 16) ^ Word8(pSecond + uLength - 16);
+            }
+            return uDifference == 0;
+        }
+        if (uLength >= 4 && uLength < 8)
+            return ((Word4(pFirst) ^ Word4(pSecond)) | (Word4(pFirst + uLength - 4) ^ Word4(pSecond + uLength - 4))) == 0;
+        return uLength == 0 || std::memcmp(pFirst, pSecond, uLength) == 0;
+    }
+
 private:
+    static uint64_t Word8(const char* p)
+    {
+        uint64_t uWord;
+        std::memcpy(&uWord, p, sizeof(uWord));
+        return uWord;
+    }
+    static uint32_t Word4(const char* p)
+    {
+        uint32_t uWord;
+        std::memcpy(&uWord, p, sizeof(uWord));
+        return uWord;
+    }
+    // The text and its hash, into a key being made (its own room, no block yet).
+    void SetNewText(const char* pText, size_t uLength)
+    {
+        m_iHash = ComputeHash(pText, uLength);
+        if (pText && uLength <= INLINE_TEXT_BYTES)
+        {
+            CopyShortText(m_acInline, pText, uLength);
+            m_acInline[uLength] = 0;
+            m_uLength = static_cast<uint32_t>(uLength);
+            return;
+        }
+        AssignAnyText(pText, uLength);
+    }
     // The text and its hash.
     void SetText(const char* pText, size_t uLength)
     {
@@ -159,7 +205,7 @@ public:
     // Exact equality with the stored key's text.
     bool Equals(const CStringHashtableKey& key) const
     {
-        return key.GetLength() == m_iLength && std::memcmp(key.GetText(), m_pText, m_iLength) == 0;
+        return key.GetLength() == m_iLength && CStringHashtableKey::SameBytes(key.GetText(), m_pText, m_iLength);
     }
 
 private:

@@ -134,9 +134,15 @@ protected:
     {
         const uint64_t uFraction = m_uModuloFactor * uValue;
         const uint64_t uBuckets = static_cast<uint32_t>(m_iBucketCount);
+#if defined(__SIZEOF_INT128__)
+        // The top 64 bits of the 64 x 32-bit product: one wide multiplication.
+        __extension__ typedef unsigned __int128 TWide;
+        return static_cast<uint32_t>((static_cast<TWide>(uFraction) * uBuckets) >> 64);
+#else
         // The top 64 bits of the 64 x 32-bit product, from its two 32-bit halves.
         const uint64_t uLow = ((uFraction & 0xFFFFFFFFu) * uBuckets) >> 32;
         return static_cast<uint32_t>(((uFraction >> 32) * uBuckets + uLow) >> 32);
+#endif
     }
 
     const SEntry& EntryOf(int iSlot) const { return m_pEntries[m_pSlots[iSlot].m_iEntry]; }
@@ -187,19 +193,28 @@ protected:
         if (iLeft <= 0)
             return -1;
         // Holes and entries of other homes are passed over; the walk ends after the home's
-        // entries have been seen, and never goes round the table more than once.
-        int iSlot = iHome;
-        for (int iStep = 0; iStep < m_iBucketCount; ++iStep, iSlot = NextSlot(iSlot))
+        // entries have been seen, and never goes round the table more than once (the wrap back
+        // to the first slot is the only place that needs counting).
+        const SSlot* pSlot = m_pSlots + iHome;
+        const SSlot* const pEnd = m_pSlots + m_iBucketCount;
+        bool bWrapped = false;
+        for (;;)
         {
-            const SSlot& slot = m_pSlots[iSlot];
-            if (slot.m_iHome != iHome)
-                continue;
-            if (slot.m_iHash == iHash && key.Equals(m_pEntries[slot.m_iEntry].m_Key))
-                return iSlot;
-            if (--iLeft <= 0)
-                return -1;
+            if (pSlot->m_iHome == iHome)
+            {
+                if (pSlot->m_iHash == iHash && key.Equals(m_pEntries[pSlot->m_iEntry].m_Key))
+                    return static_cast<int>(pSlot - m_pSlots);
+                if (--iLeft <= 0)
+                    return -1;
+            }
+            if (++pSlot == pEnd)
+            {
+                if (bWrapped)
+                    return -1;
+                bWrapped = true;
+                pSlot = m_pSlots;
+            }
         }
-        return -1;
     }
 
     // Removes the entry Find would return; returns its slot, or -1 when there was none.

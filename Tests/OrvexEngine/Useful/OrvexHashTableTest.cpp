@@ -141,6 +141,26 @@ TEST(StringHashtableKey, KeysKeepShortAndLongTextsThroughCopiesAndMoves)
     EXPECT_FALSE(withZero.Equals(CStringHashtableKey("a")));
 }
 
+TEST(StringHashtableKey, TextsDifferingInAnyOneByteAreNeverEqual)
+{
+    // Short texts are compared a few words at a time: every byte of every length up to past the
+    // inline room must still count, through a key and through a view.
+    for (size_t uLength = 0; uLength <= 45; ++uLength)
+    {
+        const std::string sText(uLength, 'a');
+        const CStringHashtableKey key(sText.c_str());
+        EXPECT_TRUE(key.Equals(CStringHashtableKey(std::string(sText).c_str()))) << uLength;
+        EXPECT_TRUE(CStringHashtableKeyView(sText.c_str()).Equals(key)) << uLength;
+        for (size_t uAt = 0; uAt < uLength; ++uAt)
+        {
+            std::string sOther = sText;
+            sOther[uAt] = 'b';
+            EXPECT_FALSE(key.Equals(CStringHashtableKey(sOther.c_str()))) << uLength << " at " << uAt;
+            EXPECT_FALSE(CStringHashtableKeyView(sOther.c_str()).Equals(key)) << uLength << " at " << uAt;
+        }
+    }
+}
+
 TEST(HashKeys, EqualityIsPerClassAndPointersCompareInFull)
 {
     const CIntHashTableKey intKey(5);
