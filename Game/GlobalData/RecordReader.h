@@ -56,7 +56,7 @@ public:
     // Over uSize bytes in memory; reports count byte positions from iFirstPosition.
     CRecordReader(const uint8_t* pData, size_t uSize, const char* szRecord, const char* szSource = GAME_DATA_FILE_NAME,
                   int32_t iFirstPosition = 0);
-    // Over a memory stream, moves its position past the bytes read.
+    // Over a stream in memory, moves its position past the bytes read.
     ~CRecordReader();
     CRecordReader(const CRecordReader&) = delete;
     CRecordReader& operator=(const CRecordReader&) = delete;
