@@ -199,6 +199,21 @@ TEST_F(CVehiclePathControlTest, StartAtOnThePathFollowedKeepsItAndPlacesTheVehic
     EXPECT_TRUE(m_Control.IsOnPath());
 }
 
+TEST_F(CVehiclePathControlTest, AVehicleGivenNoSpeedStandsWhereItIsOnThePath)
+{
+    MakePath(OrvexVector3f(0, 0, 0), OrvexVector3f(100, 0, 0));
+    m_Control.StartAt(&m_Path, 10.0f, false, 0.5f);
+    m_Control.Update(VEHICLE_PATH_TEST_FRAME);
+    m_Control.SetSpeed(0.0f);
+    for (int i = 0; i < 20; ++i)
+        m_Control.Update(VEHICLE_PATH_TEST_FRAME);
+    EXPECT_NEAR(m_Owner.GetGlobalPosition().x, 50.5f, 0.01f);
+    EXPECT_FALSE(m_Control.IsFinished());
+    m_Control.StartAt(&m_Path, 0.0f, false, 0.25f);
+    m_Control.Update(VEHICLE_PATH_TEST_FRAME);
+    EXPECT_NEAR(m_Owner.GetGlobalPosition().x, 25.0f, 0.01f) << "placed on the path at no speed";
+}
+
 TEST_F(CVehiclePathControlTest, AVehicleNearThePathMergesOntoIt)
 {
     MakePath(OrvexVector3f(0, 0, 0), OrvexVector3f(100, 0, 0));

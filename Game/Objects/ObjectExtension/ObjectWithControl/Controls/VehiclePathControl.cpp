@@ -44,7 +44,7 @@ void CVehiclePathControl::Start(CPath3D* pPath, float fSpeed, bool bLoop)
         return;
     m_bLoop = bLoop;
     m_fGivenSpeed = fSpeed;
-    m_fPathDuration = pPath->GetLength() / fSpeed;
+    m_fPathDuration = PathDuration(pPath);
     if (pPath == m_pPath)
     {
         m_fElapsed = m_fT * m_fPathDuration;
@@ -80,7 +80,7 @@ void CVehiclePathControl::SetSpeed(float fSpeed)
     if (!m_pPath)
         return;
     m_fGivenSpeed = fSpeed;
-    m_fPathDuration = m_pPath->GetLength() / fSpeed;
+    m_fPathDuration = PathDuration(m_pPath);
     m_fElapsed = m_fT * m_fPathDuration;
 }
 
@@ -126,8 +126,16 @@ void CVehiclePathControl::StartTurn(const OrvexVector3f& vTarget)
     m_fProgress = 0.0f;
 }
 
+float CVehiclePathControl::PathDuration(const CPath3D* pPath) const
+{
+    // At no speed the path has no duration to measure by: the vehicle stands where it is on it.
+    return m_fGivenSpeed != 0.0f ? pPath->GetLength() / m_fGivenSpeed : 0.0f;
+}
+
 bool CVehiclePathControl::AdvancePathClock()
 {
+    if (m_fGivenSpeed == 0.0f)
+        return true;
     m_fElapsed += m_fFrameDt;
     m_fT = m_fElapsed / m_fPathDuration;
     if (!(m_fT > 1.0f))

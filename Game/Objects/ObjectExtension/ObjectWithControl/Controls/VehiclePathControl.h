@@ -80,6 +80,8 @@ private:
     // Progress by the frame over the phase's duration; a phase of no duration is over.
     void AdvanceProgress();
     // t from the path clock, then the end-of-path rule; false when it left the state.
+    // The path's length over the given speed; 0 at a speed of 0.
+    float PathDuration(const CPath3D* pPath) const;
     bool AdvancePathClock();
     // The owner's forward axis becomes d (side and up from the vertical); nothing for a
     // vertical d.
