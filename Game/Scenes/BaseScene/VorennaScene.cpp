@@ -2,6 +2,7 @@
 
 #include "Game/Controllers/AI/MasterAI.h"
 #include "Game/Scenes/BaseScene/SceneAllocation.h"
+#include "Game/VNManagers/ParticleCache/ParticleCache.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 
 void CVorennaScene::Init()
@@ -22,11 +23,15 @@ void CVorennaScene::DeInit()
 void CVorennaScene::OnNextFrame(float fDt)
 {
     CVorennaSceneBaseGameLuaListener::OnNextFrame(fDt);
+    // The particle effects age, follow their emitters and blow with the wind; temporary ones
+    // run out.
+    if (CParticleCache* pParticles = CParticleCache::GetInstance())
+        pParticles->Update(fDt);
     if (m_iUnfreezeCountdown > 0)
     {
         --m_iUnfreezeCountdown;
         if (m_iUnfreezeCountdown == 0)
-            m_bEffectsHalted = false;
+            HaltEffects(false);
     }
 }
 
@@ -46,7 +51,7 @@ void CVorennaScene::TogglePause()
             m_bSavedAIActive = pMasterAI->IsActive();
             pMasterAI->SetActive(false);
         }
-        m_bEffectsHalted = true;
+        HaltEffects(true);
     }
     else
     {

@@ -25,12 +25,9 @@ public:
 
     bool IsFrozen() const { return m_bFrozen; }
     int32_t GetUnfreezeCountdown() const { return m_iUnfreezeCountdown; }
-    // Whether the particle effects are held by the freeze.
-    bool AreEffectsHalted() const { return m_bEffectsHalted; }
 
 private:
     bool m_bFrozen = false;
     int32_t m_iUnfreezeCountdown = 0;
     bool m_bSavedAIActive = true;
-    bool m_bEffectsHalted = false;
 };

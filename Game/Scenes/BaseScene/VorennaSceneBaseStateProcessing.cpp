@@ -14,6 +14,7 @@
 #include "Game/Useful/VNTimer.h"
 #include "Game/VNLuaInterface/VNLuaInterface.h"
 #include "Game/VNManagers/MissionObjectivesManager/MissionObjectivesManager.h"
+#include "Game/VNManagers/ParticleCache/ParticleCache.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Engine/PhysicsModule.h"
 #include "OrvexEngine/Interface/Engine/ResourceKeeper.h"
@@ -219,21 +220,28 @@ void CVorennaSceneBaseStateProcessing::Render(int32_t iScreenIndex)
     if (m_bMenuEntered)
     {
         // One more frame with running effects before the freeze.
-        m_bEffectsHalted = false;
+        HaltEffects(false);
         m_bMenuEntered = false;
         return;
     }
     const bool bPaused = StateSessionPaused();
     if (!m_bEffectsHalted && bPaused)
     {
-        m_bEffectsHalted = true;
+        HaltEffects(true);
         SetPaused(true);
     }
     else if (m_bEffectsHalted && !bPaused)
     {
-        m_bEffectsHalted = false;
+        HaltEffects(false);
         UnfreezeTime();
     }
+}
+
+void CVorennaSceneBaseStateProcessing::HaltEffects(bool bHalted)
+{
+    m_bEffectsHalted = bHalted;
+    if (CParticleCache* pParticles = CParticleCache::GetInstance())
+        pParticles->SetAllEffectsHalted(bHalted);
 }
 
 void CVorennaSceneBaseStateProcessing::UnfreezeTime()
@@ -627,7 +635,7 @@ void CVorennaSceneBaseStateProcessing::OnMissionFailedStateEvent(int32_t iEvent)
 
 void CVorennaSceneBaseStateProcessing::ReleaseMissionState()
 {
-    m_bEffectsHalted = false;
+    HaltEffects(false);
     if (CProfileData* pProfiles = StateProfiles())
         pProfiles->RequestSave();
 }

@@ -119,8 +119,12 @@ public:
     void SetGameSuspended(bool bSuspended);
     // Freezes game time (a fixed step of 0 and the physics paused) or lets it run again.
     void SetPaused(bool bPaused);
+    // Whether the mission's particle effects are halted (by the pause menu or the freeze).
+    bool AreEffectsHalted() const { return m_bEffectsHalted; }
 
 protected:
+    // Halts or resumes every particle effect of the mission, and remembers which.
+    void HaltEffects(bool bHalted);
     // Whether the dialogue manager has no line left to play; the success menu waits for it.
     // No dialogue lines are queued until the dialogue comes with the mission sound.
     virtual bool IsDialogueQueueEmpty() const { return true; }

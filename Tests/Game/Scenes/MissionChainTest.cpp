@@ -5,6 +5,7 @@
 #include "Game/Hud/CommonHud.h"
 #include "Game/Scenes/BaseScene/SceneTables.h"
 #include "Game/Scenes/Mission/VorennaMission.h"
+#include "Game/VNManagers/ParticleCache/ParticleCache.h"
 #include "Game/World/Physics/VNPhysXManager.h"
 #include "Tests/Game/Scenes/MissionTestSupport.h"
 
@@ -228,6 +229,7 @@ TEST_F(CMissionChainTest, TogglingThePauseTwiceResumesTheEffectsFiveFramesLater)
     EXPECT_FLOAT_EQ(pEngine->GetFixedTimeStep(), 0.0f);
     EXPECT_FALSE(mission.GetMasterAI()->IsActive());
     EXPECT_TRUE(mission.AreEffectsHalted());
+    EXPECT_TRUE(CParticleCache::GetInstance()->AreAllEffectsHalted());
 
     mission.TogglePause();
     EXPECT_FALSE(mission.IsFrozen());
@@ -236,9 +238,34 @@ TEST_F(CMissionChainTest, TogglingThePauseTwiceResumesTheEffectsFiveFramesLater)
     for (int i = 0; i < CVorennaScene::UNFREEZE_FRAMES; ++i)
     {
         EXPECT_TRUE(mission.AreEffectsHalted()) << "frame " << i;
+        EXPECT_TRUE(CParticleCache::GetInstance()->AreAllEffectsHalted()) << "frame " << i;
         mission.OnNextFrame(0.1f);
     }
     EXPECT_FALSE(mission.AreEffectsHalted());
+    EXPECT_FALSE(CParticleCache::GetInstance()->AreAllEffectsHalted());
+    mission.DeInit();
+}
+
+TEST_F(CMissionChainTest, EachFrameOfTheMissionStepsTheParticleEffectsAndAFrozenOneDoesNot)
+{
+    CVorennaMission mission("Nowhere.vscene", 1);
+    mission.Init();
+    CParticleCache* pParticles = CParticleCache::GetInstance();
+    pParticles->CreateTemporaryEmitter(nullptr, OrvexVector3f(), nullptr, 0.15f);
+    ASSERT_EQ(pParticles->GetTemporaryEmitterCount(), 1);
+
+    mission.TogglePause();
+    mission.OnNextFrame(0.1f);
+    mission.OnNextFrame(0.1f);
+    EXPECT_EQ(pParticles->GetTemporaryEmitterCount(), 1) << "a frozen mission's effects do not run out";
+
+    mission.TogglePause();
+    for (int i = 0; i < CVorennaScene::UNFREEZE_FRAMES; ++i)
+        mission.OnNextFrame(0.0f);
+    mission.OnNextFrame(0.1f);
+    EXPECT_EQ(pParticles->GetTemporaryEmitterCount(), 1);
+    mission.OnNextFrame(0.1f);
+    EXPECT_EQ(pParticles->GetTemporaryEmitterCount(), 0);
     mission.DeInit();
 }
 
