@@ -16,7 +16,7 @@
 #include "Platform/Vision/VisFile.h"
 #include "Platform/Vision/VisGame.h"
 #include "Platform/Vision/VRefCounter.h"
-#include "Tests/Game/Scenes/MissionTestSupport.h"
+#include "Tests/Game/Scenes/SampleDataFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -25,32 +25,10 @@
 
 namespace
 {
-class CGameObjectsLayerTest : public MissionTest::CMissionFixture
+class CGameObjectsLayerTest : public MissionTest::CSampleDataFixture
 {
 protected:
-    void SetUp() override
-    {
-        MissionTest::CMissionFixture::SetUp();
-        if (!std::filesystem::exists(SKARROW_BINARY_DIR "/run/Scenes/Britain_MS_00.vscene"))
-            GTEST_SKIP() << "the sample data is not built";
-        GetOrvexFrameFlags().m_bStandAlone.store(false);
-        ASSERT_TRUE(Vision::File.AddDataDirectory(SKARROW_BINARY_DIR "/run"));
-        GetOrvexEnginePlugin()->InitEnginePlugin();
-        VNEnginePlugin_cl::SetDataPreload(false);
-        GetVNEnginePlugin()->InitEnginePlugin();
-        m_bPlugins = true;
-    }
-    void TearDown() override
-    {
-        if (m_bPlugins)
-        {
-            GetVNEnginePlugin()->DeInitEnginePlugin();
-            GetOrvexEnginePlugin()->ClearEditorContainers();
-            GetOrvexEnginePlugin()->DeInitEnginePlugin();
-        }
-        MissionTest::CMissionFixture::TearDown();
-    }
-    bool m_bPlugins = false;
+    CGameObjectsLayerTest() : MissionTest::CSampleDataFixture("Britain_MS_00.vscene", false) {}
 };
 
 void ExpectLayerVector(const OrvexVector3f& v, float fX, float fY, float fZ)

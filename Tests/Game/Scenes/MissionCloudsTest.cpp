@@ -14,7 +14,7 @@
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Platform/Vision/VisFile.h"
 #include "Platform/Vision/VisFrameRecord.h"
-#include "Tests/Game/Scenes/MissionTestSupport.h"
+#include "Tests/Game/Scenes/SampleDataFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -23,22 +23,14 @@
 
 namespace
 {
-class CMissionCloudsTest : public MissionTest::CMissionFixture
+class CMissionCloudsTest : public MissionTest::CSampleDataFixture
 {
 protected:
     void SetUp() override
     {
-        MissionTest::CMissionFixture::SetUp();
-        if (!std::filesystem::exists(SKARROW_BINARY_DIR "/run/Scenes/Britain_MS_00.vscene"))
-            GTEST_SKIP() << "the sample data is not built";
-        GetOrvexFrameFlags().m_bStandAlone.store(false);
-        ASSERT_TRUE(Vision::File.AddDataDirectory(SKARROW_BINARY_DIR "/run"));
-        ASSERT_TRUE(CGlobalData::GetInstance()->LoadFromBinaryFile(0));
-        GetOrvexEnginePlugin()->InitEnginePlugin();
-        VNEnginePlugin_cl::SetDataPreload(false);
-        GetVNEnginePlugin()->InitEnginePlugin();
-        m_bPlugins = true;
-        CLuaMemoryManager::GetInstance().Clear();
+        MissionTest::CSampleDataFixture::SetUp();
+        if (!IsSetUp())
+            return;
         CGlobalData::GetInstance()->m_session.m_gameType = GAME_TYPE_SINGLE_SCREEN;
     }
     void TearDown() override
@@ -48,16 +40,9 @@ protected:
             Vision::SetApplication(nullptr);
             m_spApplication = nullptr;
         }
-        if (m_bPlugins)
-        {
+        if (IsSetUp())
             GetOrvexEngine()->GetSceneManager()->DestroyScenes();
-            GetVNEnginePlugin()->DeInitEnginePlugin();
-            GetOrvexEnginePlugin()->ClearEditorContainers();
-            GetOrvexEnginePlugin()->DeInitEnginePlugin();
-        }
-        CLuaMemoryManager::GetInstance().Clear();
-        OrvexSetRunLogEnabled(false);
-        MissionTest::CMissionFixture::TearDown();
+        MissionTest::CSampleDataFixture::TearDown();
     }
     // One frame of the engine with rendering allowed; its record.
     VisFrameRecord_t RenderFrame()
@@ -85,7 +70,6 @@ protected:
         return iInstances;
     }
 
-    bool m_bPlugins = false;
     VSmartPtr<CVisionApplication> m_spApplication;
 };
 } // namespace

@@ -20,7 +20,7 @@
 #include "OrvexEngine/Interface/Managers/LuaScriptManager/LuaScriptManager.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Platform/Vision/VisFile.h"
-#include "Tests/Game/Scenes/MissionTestSupport.h"
+#include "Tests/Game/Scenes/SampleDataFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -39,21 +39,16 @@ public:
     COrvexScene* CreateMainMenuScene(int32_t /*iStartPoint*/) override { return nullptr; }
 };
 
-class CMissionFlowTest : public MissionTest::CMissionFixture
+class CMissionFlowTest : public MissionTest::CSampleDataFixture
 {
 protected:
+    CMissionFlowTest() : MissionTest::CSampleDataFixture("Britain_MS_00.vscene", false) {}
+
     void SetUp() override
     {
-        MissionTest::CMissionFixture::SetUp();
-        if (!std::filesystem::exists(SKARROW_BINARY_DIR "/run/Scenes/Britain_MS_00.vscene"))
-            GTEST_SKIP() << "the sample data is not built";
-        GetOrvexFrameFlags().m_bStandAlone.store(false);
-        ASSERT_TRUE(Vision::File.AddDataDirectory(SKARROW_BINARY_DIR "/run"));
-        GetOrvexEnginePlugin()->InitEnginePlugin();
-        VNEnginePlugin_cl::SetDataPreload(false);
-        GetVNEnginePlugin()->InitEnginePlugin();
-        m_bPlugins = true;
-        CLuaMemoryManager::GetInstance().Clear();
+        MissionTest::CSampleDataFixture::SetUp();
+        if (!IsSetUp())
+            return;
         SGameSession& session = CGlobalData::GetInstance()->m_session;
         session.m_gameType = GAME_TYPE_SINGLE_SCREEN;
         session.m_primaryObjectives[0] = "STR_OBJ_BRITAIN_00_ESCORT";
@@ -64,15 +59,7 @@ protected:
     {
         if (m_pMission)
             End();
-        if (m_bPlugins)
-        {
-            GetVNEnginePlugin()->DeInitEnginePlugin();
-            GetOrvexEnginePlugin()->ClearEditorContainers();
-            GetOrvexEnginePlugin()->DeInitEnginePlugin();
-        }
-        CLuaMemoryManager::GetInstance().Clear();
-        OrvexSetRunLogEnabled(false);
-        MissionTest::CMissionFixture::TearDown();
+        MissionTest::CSampleDataFixture::TearDown();
     }
     // Starts the sample mission; the run log's lines of the start are kept.
     CFlowTestMission& Begin()
@@ -107,7 +94,6 @@ protected:
         return szFunction ? szFunction : "(none)";
     }
 
-    bool m_bPlugins = false;
     std::unique_ptr<CFlowTestMission> m_pMission;
     std::string m_sStartLog;
     std::string m_sEndLog;

@@ -28,7 +28,7 @@
 #include "Platform/Vision/VisFrameRecord.h"
 #include "Platform/Vision/VisRenderer.h"
 #include "Platform/Vision/VisionTestAccess.h"
-#include "Tests/Game/Scenes/MissionTestSupport.h"
+#include "Tests/Game/Scenes/SampleDataFixture.h"
 #include "Tests/Support/ReportCapture.h"
 
 #include <gtest/gtest.h>
@@ -40,22 +40,14 @@
 
 namespace
 {
-class CSampleMissionVehiclesTest : public MissionTest::CMissionFixture
+class CSampleMissionVehiclesTest : public MissionTest::CSampleDataFixture
 {
 protected:
     void SetUp() override
     {
-        MissionTest::CMissionFixture::SetUp();
-        if (!std::filesystem::exists(SKARROW_BINARY_DIR "/run/Scenes/Britain_MS_00.vscene"))
-            GTEST_SKIP() << "the sample data is not built";
-        GetOrvexFrameFlags().m_bStandAlone.store(false);
-        ASSERT_TRUE(Vision::File.AddDataDirectory(SKARROW_BINARY_DIR "/run"));
-        ASSERT_TRUE(CGlobalData::GetInstance()->LoadFromBinaryFile(0));
-        GetOrvexEnginePlugin()->InitEnginePlugin();
-        VNEnginePlugin_cl::SetDataPreload(false);
-        GetVNEnginePlugin()->InitEnginePlugin();
-        m_bPlugins = true;
-        CLuaMemoryManager::GetInstance().Clear();
+        MissionTest::CSampleDataFixture::SetUp();
+        if (!IsSetUp())
+            return;
         SGameSession& session = CGlobalData::GetInstance()->m_session;
         session.m_gameType = GAME_TYPE_SINGLE_SCREEN;
         session.m_primaryObjectives[0] = "STR_OBJ_BRITAIN_00_ESCORT";
@@ -69,15 +61,7 @@ protected:
             m_pMission->DeInit();
             m_pMission.reset();
         }
-        if (m_bPlugins)
-        {
-            GetVNEnginePlugin()->DeInitEnginePlugin();
-            GetOrvexEnginePlugin()->ClearEditorContainers();
-            GetOrvexEnginePlugin()->DeInitEnginePlugin();
-        }
-        CLuaMemoryManager::GetInstance().Clear();
-        OrvexSetRunLogEnabled(false);
-        MissionTest::CMissionFixture::TearDown();
+        MissionTest::CSampleDataFixture::TearDown();
     }
     // Starts the sample mission (its script's OnMissionStart included); the run log of the
     // start is kept.
@@ -117,7 +101,6 @@ protected:
 
     static constexpr float FRAME_TIME = 0.05f; // s
 
-    bool m_bPlugins = false;
     std::unique_ptr<CVorennaMission> m_pMission;
     std::string m_sStartLog;
 };

@@ -28,7 +28,7 @@
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Platform/Vision/VisFile.h"
 #include "Platform/Vision/VisFrameRecord.h"
-#include "Tests/Game/Scenes/MissionTestSupport.h"
+#include "Tests/Game/Scenes/SampleDataFixture.h"
 #include "Tests/Support/ReportCapture.h"
 
 #include <gtest/gtest.h>
@@ -45,23 +45,16 @@ using S = CVorennaSceneBaseStateProcessing;
 constexpr const char* QUICK_PLAY_SCENE = "QP_Dover.vscene";
 constexpr int32_t DOVER_SCENE = 31;
 
-class CQuickPlayTest : public MissionTest::CMissionFixture
+class CQuickPlayTest : public MissionTest::CSampleDataFixture
 {
 protected:
+    CQuickPlayTest() : MissionTest::CSampleDataFixture("QP_Dover.vscene") {}
+
     void SetUp() override
     {
-        MissionTest::CMissionFixture::SetUp();
-        if (!std::filesystem::exists(SKARROW_BINARY_DIR "/run/Scenes/QP_Dover.vscene"))
-            GTEST_SKIP() << "the sample data is not built";
-        GetOrvexFrameFlags().m_bStandAlone.store(false);
-        ASSERT_TRUE(Vision::File.AddDataDirectory(SKARROW_BINARY_DIR "/run"));
-        // The aircraft and the terrain (its cloud layers) from the run's game data.
-        ASSERT_TRUE(CGlobalData::GetInstance()->LoadFromBinaryFile(0));
-        GetOrvexEnginePlugin()->InitEnginePlugin();
-        VNEnginePlugin_cl::SetDataPreload(false);
-        GetVNEnginePlugin()->InitEnginePlugin();
-        m_bPlugins = true;
-        CLuaMemoryManager::GetInstance().Clear();
+        MissionTest::CSampleDataFixture::SetUp();
+        if (!IsSetUp())
+            return;
         ResetWaves();
     }
     void TearDown() override
@@ -71,16 +64,8 @@ protected:
             m_pScene->DeInit();
             m_pScene.reset();
         }
-        if (m_bPlugins)
-        {
-            GetVNEnginePlugin()->DeInitEnginePlugin();
-            GetOrvexEnginePlugin()->ClearEditorContainers();
-            GetOrvexEnginePlugin()->DeInitEnginePlugin();
-        }
         ResetWaves();
-        CLuaMemoryManager::GetInstance().Clear();
-        OrvexSetRunLogEnabled(false);
-        MissionTest::CMissionFixture::TearDown();
+        MissionTest::CSampleDataFixture::TearDown();
     }
     // Each test reads the waves afresh (some replace the scene's list).
     static void ResetWaves()
@@ -127,7 +112,6 @@ protected:
         return false;
     }
 
-    bool m_bPlugins = false;
     std::unique_ptr<CVorennaScene> m_pScene;
 };
 

@@ -1,0 +1,67 @@
+// The mission fixture over the built sample data: the run's data folder mounted and both engine
+// plug-ins set up as the game has them when a mission starts (the game data read first where a
+// test asks for it). A test is skipped when the sample data is not built.
+#pragma once
+
+#include "Game/GlobalData/GlobalData.h"
+#include "Game/Scenes/BaseScene/LuaMemoryManager.h"
+#include "Game/VNEnginePlugin/VNEnginePlugin.h"
+#include "OrvexEngine/EnginePlugin/OrvexEnginePlugin.h"
+#include "OrvexEngine/Interface/Engine/FrameFlags.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
+#include "Platform/Vision/VisFile.h"
+#include "Tests/Game/Scenes/MissionTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace MissionTest
+{
+class CSampleDataFixture : public CMissionFixture
+{
+protected:
+    // szScene: the built scene whose presence says the sample data is there; bReadGameData: the
+    // run's game data is read before the plug-ins start.
+    explicit CSampleDataFixture(const char* szScene = "Britain_MS_00.vscene", bool bReadGameData = true)
+        : m_sScene(szScene), m_bReadGameData(bReadGameData)
+    {
+    }
+    void SetUp() override
+    {
+        CMissionFixture::SetUp();
+        if (!std::filesystem::exists(std::string(SKARROW_BINARY_DIR "/run/Scenes/") + m_sScene))
+            GTEST_SKIP() << "the sample data is not built";
+        GetOrvexFrameFlags().m_bStandAlone.store(false);
+        ASSERT_TRUE(Vision::File.AddDataDirectory(SKARROW_BINARY_DIR "/run"));
+        if (m_bReadGameData)
+            ASSERT_TRUE(CGlobalData::GetInstance()->LoadFromBinaryFile(0));
+        GetOrvexEnginePlugin()->InitEnginePlugin();
+        VNEnginePlugin_cl::SetDataPreload(false);
+        GetVNEnginePlugin()->InitEnginePlugin();
+        m_bPlugins = true;
+        CLuaMemoryManager::GetInstance().Clear();
+    }
+    // After the test's own mission or scenes are gone.
+    void TearDown() override
+    {
+        if (m_bPlugins)
+        {
+            GetVNEnginePlugin()->DeInitEnginePlugin();
+            GetOrvexEnginePlugin()->ClearEditorContainers();
+            GetOrvexEnginePlugin()->DeInitEnginePlugin();
+        }
+        CLuaMemoryManager::GetInstance().Clear();
+        OrvexSetRunLogEnabled(false);
+        CMissionFixture::TearDown();
+    }
+    // Whether the set-up got through (a test's own set-up goes on only then).
+    bool IsSetUp() const { return m_bPlugins; }
+
+private:
+    std::string m_sScene;
+    bool m_bReadGameData;
+    bool m_bPlugins = false;
+};
+} // namespace MissionTest
