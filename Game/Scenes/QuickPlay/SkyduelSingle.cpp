@@ -1,7 +1,7 @@
 #include "Game/Scenes/QuickPlay/SkyduelSingle.h"
 
 #include "Game/GlobalData/GlobalData.h"
-#include "Game/GlobalData/ProfileData/ProfileData.h"
+#include "Game/Scenes/QuickPlay/QuickPlaySession.h"
 #include "Game/Scenes/QuickPlay/SkyduelImpl.h"
 #include "Game/VNLuaInterface/VNLuaInterface.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
@@ -17,22 +17,6 @@ SSkyduelSettings SkyduelSettingsOf(const SSkyduelSettings* pSettings, const char
         return *pSettings;
     ORVEX_REPORT(szMethod, "No battle settings; the defaults are used !");
     return SSkyduelSettings();
-}
-
-void SkyduelSetGameType(int32_t iFlags)
-{
-    if (CGlobalData* pGlobalData = CGlobalData::GetInstance())
-        pGlobalData->m_session.m_gameType = iFlags;
-}
-
-void SkyduelSetPresence(int32_t iPlayers)
-{
-    CGlobalData* pGlobalData = CGlobalData::GetInstance();
-    CProfileData* pProfiles = pGlobalData ? pGlobalData->GetProfileData() : nullptr;
-    if (!pProfiles)
-        return;
-    for (int32_t i = 0; i < iPlayers; ++i)
-        pProfiles->SetPresence(CSkyduelSingle::QUICK_PLAY_PRESENCE, i);
 }
 
 void SkyduelLogStart(const char* szScene, const CSkyduelImpl& rules)
@@ -77,7 +61,7 @@ CSkyduelSingle::CSkyduelSingle(const char* szSceneFileName, const SSkyduelSettin
     : CVorennaScene(szSceneFileName, 1), m_Settings(SkyduelSettingsOf(pSettings, "CSkyduelSingle::CSkyduelSingle")),
       m_pRules(new CSkyduelImpl(this, 1, m_Settings))
 {
-    SkyduelSetGameType(GAME_TYPE_FLAGS);
+    QuickPlaySetGameType(GAME_TYPE_FLAGS);
 }
 
 CSkyduelSingle::~CSkyduelSingle() { delete m_pRules; }
@@ -129,7 +113,7 @@ void CSkyduelSingle::RestartFromCheckpoint()
     ORVEX_REPORT("CSkyduelSingle::RestartFromCheckpoint", "Quick play dont have checkpoints!");
 }
 
-void CSkyduelSingle::UpdatePresence() { SkyduelSetPresence(1); }
+void CSkyduelSingle::UpdatePresence() { QuickPlaySetPresence(1); }
 
 int32_t CSkyduelSingle::GetMaximumEnemiesCount() { return m_pRules ? m_pRules->GetMaximumEnemiesCount() : -1; }
 
@@ -151,7 +135,7 @@ CSkyduelMulti::CSkyduelMulti(const char* szSceneFileName, const SSkyduelSettings
     : CVorennaSplitMission(szSceneFileName, 0), m_Settings(SkyduelSettingsOf(pSettings, "CSkyduelMulti::CSkyduelMulti")),
       m_pRules(new CSkyduelImpl(this, 2, m_Settings))
 {
-    SkyduelSetGameType(GAME_TYPE_FLAGS);
+    QuickPlaySetGameType(GAME_TYPE_FLAGS);
 }
 
 CSkyduelMulti::~CSkyduelMulti() { delete m_pRules; }
@@ -201,7 +185,7 @@ void CSkyduelMulti::RestartFromCheckpoint()
     ORVEX_REPORT("CSkyduelMulti::RestartFromCheckpoint", "Quick play dont have checkpoints!");
 }
 
-void CSkyduelMulti::UpdatePresence() { SkyduelSetPresence(2); }
+void CSkyduelMulti::UpdatePresence() { QuickPlaySetPresence(2); }
 
 int32_t CSkyduelMulti::GetMaximumEnemiesCount() { return m_pRules ? m_pRules->GetMaximumEnemiesCount() : -1; }
 

@@ -1,7 +1,7 @@
 #include "Game/Scenes/QuickPlay/SurvivalFightSingle.h"
 
 #include "Game/GlobalData/GlobalData.h"
-#include "Game/GlobalData/ProfileData/ProfileData.h"
+#include "Game/Scenes/QuickPlay/QuickPlaySession.h"
 #include "Game/Scenes/QuickPlay/SkyduelSingle.h"
 #include "Game/Scenes/QuickPlay/SurvivalFightImpl.h"
 #include "Game/VNLuaInterface/VNLuaInterface.h"
@@ -15,22 +15,6 @@ namespace
 {
 // Whether the respawn-reached label was shown in the running split-screen match.
 std::atomic<bool> g_bRespawnLabelShown{false};
-
-void SurvivalSetGameType(int32_t iFlags)
-{
-    if (CGlobalData* pGlobalData = CGlobalData::GetInstance())
-        pGlobalData->m_session.m_gameType = iFlags;
-}
-
-void SurvivalSetPresence(int32_t iPlayers)
-{
-    CGlobalData* pGlobalData = CGlobalData::GetInstance();
-    CProfileData* pProfiles = pGlobalData ? pGlobalData->GetProfileData() : nullptr;
-    if (!pProfiles)
-        return;
-    for (int32_t i = 0; i < iPlayers; ++i)
-        pProfiles->SetPresence(CSkyduelSingle::QUICK_PLAY_PRESENCE, i);
-}
 
 void SurvivalLogStart(const char* szScene, int32_t iPlayers)
 {
@@ -51,7 +35,7 @@ void SurvivalLogEnd(const char* szScene, const CSurvivalFightImpl* pRules)
 CSurvivalFightSingle::CSurvivalFightSingle(const char* szSceneFileName, bool bCrosshair)
     : CVorennaScene(szSceneFileName, 1), m_bCrosshair(bCrosshair), m_pRules(new CSurvivalFightImpl(this, 1, bCrosshair))
 {
-    SurvivalSetGameType(GAME_TYPE_FLAGS);
+    QuickPlaySetGameType(GAME_TYPE_FLAGS);
 }
 
 CSurvivalFightSingle::~CSurvivalFightSingle() { delete m_pRules; }
@@ -89,7 +73,7 @@ void CSurvivalFightSingle::RestartFromCheckpoint()
     ORVEX_REPORT("CSurvivalFightSingle::RestartFromCheckpoint", "Quick play dont have checkpoints!");
 }
 
-void CSurvivalFightSingle::UpdatePresence() { SurvivalSetPresence(1); }
+void CSurvivalFightSingle::UpdatePresence() { QuickPlaySetPresence(1); }
 
 int32_t CSurvivalFightSingle::GetPlayerScores(int32_t iPlayer) { return m_pRules ? m_pRules->GetPlayerScores(iPlayer) : -1; }
 
@@ -115,7 +99,7 @@ CSurvivalFightMulti::CSurvivalFightMulti(const char* szSceneFileName, bool bCros
     : CVorennaSplitMission(szSceneFileName, 0), m_bCrosshair(bCrosshair),
       m_pRules(new CSurvivalFightImpl(this, 2, bCrosshair))
 {
-    SurvivalSetGameType(GAME_TYPE_FLAGS);
+    QuickPlaySetGameType(GAME_TYPE_FLAGS);
     g_bRespawnLabelShown = false;
 }
 
@@ -164,7 +148,7 @@ void CSurvivalFightMulti::RestartFromCheckpoint()
     ORVEX_REPORT("CSurvivalFightMulti::RestartFromCheckpoint", "Quick play dont have checkpoints!");
 }
 
-void CSurvivalFightMulti::UpdatePresence() { SurvivalSetPresence(2); }
+void CSurvivalFightMulti::UpdatePresence() { QuickPlaySetPresence(2); }
 
 int32_t CSurvivalFightMulti::GetPlayerScores(int32_t iPlayer) { return m_pRules ? m_pRules->GetPlayerScores(iPlayer) : -1; }
 
