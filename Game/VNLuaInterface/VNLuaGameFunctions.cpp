@@ -2,6 +2,7 @@
 // (texts, numbers and one-byte flags, converted without raising a script error) and passes them
 // to the game listeners of the script interface.
 #include "Game/VNLuaInterface/Listeners/GameLuaListener.h"
+#include "Game/VNLuaInterface/LuaArguments.h"
 #include "Game/VNLuaInterface/VNLuaInterface.h"
 #include "OrvexEngine/Interface/Managers/LuaScriptManager/LuaScriptManager.h"
 
@@ -12,41 +13,6 @@
 
 namespace
 {
-// The text argument at the index; "" for anything that is not a text or a number.
-const char* LuaGameText(lua_State* pState, int iIndex)
-{
-    const char* szText = lua_isstring(pState, iIndex) ? lua_tostring(pState, iIndex) : nullptr;
-    return szText ? szText : "";
-}
-
-// The number argument at the index; 0 for anything else and for a number that is not finite.
-float LuaGameNumber(lua_State* pState, int iIndex)
-{
-    if (!lua_isnumber(pState, iIndex))
-        return 0.0f;
-    const double fValue = lua_tonumber(pState, iIndex);
-    return std::isfinite(fValue) ? static_cast<float>(fValue) : 0.0f;
-}
-
-// A whole number argument: the number's 32 low bits (0 for anything that is not a finite number).
-int LuaGameInteger(lua_State* pState, int iIndex)
-{
-    if (!lua_isnumber(pState, iIndex))
-        return 0;
-    const double fValue = lua_tonumber(pState, iIndex);
-    if (!std::isfinite(fValue) || std::fabs(fValue) >= 9.2e18)
-        return 0;
-    return static_cast<int>(static_cast<uint32_t>(static_cast<int64_t>(fValue) & 0xFFFFFFFF));
-}
-
-// A one-byte flag: true and false, or the low byte of a number.
-int LuaGameFlag(lua_State* pState, int iIndex)
-{
-    if (lua_isboolean(pState, iIndex))
-        return lua_toboolean(pState, iIndex) ? 1 : 0;
-    return LuaGameInteger(pState, iIndex) & 0xFF;
-}
-
 IGameLuaListener* LuaGameFirst()
 {
     const CVectorSimple<IGameLuaListener*>& vListeners = CVNLuaInterface::GetInstance()->GetGameListeners();
@@ -76,38 +42,38 @@ int LuaPushNumber(lua_State* pState, double fValue)
 
 int GAME_MissionAccomplished(lua_State* L)
 {
-    const float fDelay = LuaGameNumber(L, 1);
+    const float fDelay = LuaArgNumber(L, 1);
     LuaGameEach([&](IGameLuaListener* p) { p->MissionAccomplished(fDelay); });
     return 0;
 }
 
 int GAME_MissionFailed(lua_State* L)
 {
-    const char* szReason = LuaGameText(L, 1);
-    const float fDelay = LuaGameNumber(L, 2);
+    const char* szReason = LuaArgText(L, 1);
+    const float fDelay = LuaArgNumber(L, 2);
     LuaGameEach([&](IGameLuaListener* p) { p->MissionFailed(szReason, fDelay); });
     return 0;
 }
 
 int GAME_SwitchCinematicMode(lua_State* L)
 {
-    const int iFlag = LuaGameFlag(L, 1);
+    const int iFlag = LuaArgFlag(L, 1);
     LuaGameEach([&](IGameLuaListener* p) { p->SwitchCinematicMode(iFlag); });
     return 0;
 }
 
 int GAME_SetObjectiveState(lua_State* L)
 {
-    const char* szName = LuaGameText(L, 1);
-    const char* szType = LuaGameText(L, 2);
-    const char* szState = LuaGameText(L, 3);
+    const char* szName = LuaArgText(L, 1);
+    const char* szType = LuaArgText(L, 2);
+    const char* szState = LuaArgText(L, 3);
     LuaGameEach([&](IGameLuaListener* p) { p->SetObjectiveState(szName, szType, szState); });
     return 0;
 }
 
 int GAME_DeleteObjectives(lua_State* L)
 {
-    const char* szKind = LuaGameText(L, 1);
+    const char* szKind = LuaArgText(L, 1);
     LuaGameEach([&](IGameLuaListener* p) { p->DeleteObjectives(szKind); });
     return 0;
 }
@@ -126,8 +92,8 @@ int GAME_SetSecondaryMissionFailed(lua_State*)
 
 int GAME_SetCheckpointMemory(lua_State* L)
 {
-    const char* szKey = LuaGameText(L, 1);
-    const char* szValue = LuaGameText(L, 2);
+    const char* szKey = LuaArgText(L, 1);
+    const char* szValue = LuaArgText(L, 2);
     LuaGameEach([&](IGameLuaListener* p) { p->SetCheckpointMemory(szKey, szValue); });
     return 0;
 }
@@ -135,7 +101,7 @@ int GAME_SetCheckpointMemory(lua_State* L)
 int GAME_GetCheckpointMemory(lua_State* L)
 {
     IGameLuaListener* pFirst = LuaGameFirst();
-    const char* szValue = pFirst ? pFirst->GetCheckpointMemory(LuaGameText(L, 1)) : nullptr;
+    const char* szValue = pFirst ? pFirst->GetCheckpointMemory(LuaArgText(L, 1)) : nullptr;
     if (szValue)
         lua_pushstring(L, szValue);
     else
@@ -145,7 +111,7 @@ int GAME_GetCheckpointMemory(lua_State* L)
 
 int GAME_RegisterCheckpoint(lua_State* L)
 {
-    const char* szFunction = LuaGameText(L, 1);
+    const char* szFunction = LuaArgText(L, 1);
     LuaGameEach([&](IGameLuaListener* p) { p->RegisterCheckpoint(szFunction); });
     return 0;
 }
@@ -153,18 +119,18 @@ int GAME_RegisterCheckpoint(lua_State* L)
 int GAME_IsObjectDestroyed(lua_State* L)
 {
     IGameLuaListener* pFirst = LuaGameFirst();
-    return LuaPushFlag(L, pFirst && pFirst->IsObjectDestroyed(LuaGameText(L, 1)));
+    return LuaPushFlag(L, pFirst && pFirst->IsObjectDestroyed(LuaArgText(L, 1)));
 }
 
 int GAME_IsObjectEnabled(lua_State* L)
 {
     IGameLuaListener* pFirst = LuaGameFirst();
-    return LuaPushFlag(L, pFirst && pFirst->IsObjectEnabled(LuaGameText(L, 1)));
+    return LuaPushFlag(L, pFirst && pFirst->IsObjectEnabled(LuaArgText(L, 1)));
 }
 
 int GAME_ActivateGroup(lua_State* L)
 {
-    const char* szGroup = LuaGameText(L, 1);
+    const char* szGroup = LuaArgText(L, 1);
     LuaGameEach([&](IGameLuaListener* p) { p->ActivateGroup(szGroup); });
     return 0;
 }
@@ -172,43 +138,43 @@ int GAME_ActivateGroup(lua_State* L)
 int GAME_GetNumOfObjectsInGroup(lua_State* L)
 {
     IGameLuaListener* pFirst = LuaGameFirst();
-    return LuaPushNumber(L, pFirst ? pFirst->GetNumOfObjectsInGroup(LuaGameText(L, 1)) : 0);
+    return LuaPushNumber(L, pFirst ? pFirst->GetNumOfObjectsInGroup(LuaArgText(L, 1)) : 0);
 }
 
 int GAME_GetNumOfActiveObjectsInGroup(lua_State* L)
 {
     IGameLuaListener* pFirst = LuaGameFirst();
-    return LuaPushNumber(L, pFirst ? pFirst->GetNumOfActiveObjectsInGroup(LuaGameText(L, 1)) : 0);
+    return LuaPushNumber(L, pFirst ? pFirst->GetNumOfActiveObjectsInGroup(LuaArgText(L, 1)) : 0);
 }
 
 int GAME_SetActive(lua_State* L)
 {
-    const char* szName = LuaGameText(L, 1);
-    const bool bActive = LuaGameFlag(L, 2) != 0;
+    const char* szName = LuaArgText(L, 1);
+    const bool bActive = LuaArgFlag(L, 2) != 0;
     LuaGameEach([&](IGameLuaListener* p) { p->SetActive(szName, bActive); });
     return 0;
 }
 
 int GAME_DestroyObject(lua_State* L)
 {
-    const char* szName = LuaGameText(L, 1);
+    const char* szName = LuaArgText(L, 1);
     LuaGameEach([&](IGameLuaListener* p) { p->KillObject(szName); });
     return 0;
 }
 
 int GAME_SetObjectHitPoints(lua_State* L)
 {
-    const char* szName = LuaGameText(L, 1);
-    const float fRatio = LuaGameNumber(L, 2);
-    const int iPart = LuaGameInteger(L, 3);
+    const char* szName = LuaArgText(L, 1);
+    const float fRatio = LuaArgNumber(L, 2);
+    const int iPart = LuaArgInteger(L, 3);
     LuaGameEach([&](IGameLuaListener* p) { p->SetObjectHitPointsNormalized(szName, fRatio, iPart); });
     return 0;
 }
 
 int GAME_Immortalize(lua_State* L)
 {
-    const char* szName = LuaGameText(L, 1);
-    const bool bOn = LuaGameFlag(L, 2) != 0;
+    const char* szName = LuaArgText(L, 1);
+    const bool bOn = LuaArgFlag(L, 2) != 0;
     LuaGameEach([&](IGameLuaListener* p) { p->MakeImmortal(szName, bOn); });
     return 0;
 }
@@ -216,33 +182,33 @@ int GAME_Immortalize(lua_State* L)
 int GAME_GetObjectsHealthPoint(lua_State* L)
 {
     IGameLuaListener* pFirst = LuaGameFirst();
-    return LuaPushNumber(L, pFirst ? pFirst->GetObjectsHealthPoint(LuaGameText(L, 1)) : -1.0f);
+    return LuaPushNumber(L, pFirst ? pFirst->GetObjectsHealthPoint(LuaArgText(L, 1)) : -1.0f);
 }
 
 int GAME_GetDistance2D(lua_State* L)
 {
     IGameLuaListener* pFirst = LuaGameFirst();
-    return LuaPushNumber(L, pFirst ? pFirst->GetDistanceBetweenObjects2D(LuaGameText(L, 1), LuaGameText(L, 2)) : -1.0f);
+    return LuaPushNumber(L, pFirst ? pFirst->GetDistanceBetweenObjects2D(LuaArgText(L, 1), LuaArgText(L, 2)) : -1.0f);
 }
 
 int GAME_GetDistance3D(lua_State* L)
 {
     IGameLuaListener* pFirst = LuaGameFirst();
-    return LuaPushNumber(L, pFirst ? pFirst->GetDistanceBetweenObjects3D(LuaGameText(L, 1), LuaGameText(L, 2)) : -1.0f);
+    return LuaPushNumber(L, pFirst ? pFirst->GetDistanceBetweenObjects3D(LuaArgText(L, 1), LuaArgText(L, 2)) : -1.0f);
 }
 
 int GAME_SetMarkerVisible(lua_State* L)
 {
-    const char* szName = LuaGameText(L, 1);
-    const bool bOn = LuaGameFlag(L, 2) != 0;
+    const char* szName = LuaArgText(L, 1);
+    const bool bOn = LuaArgFlag(L, 2) != 0;
     LuaGameEach([&](IGameLuaListener* p) { p->SetMarkerVisible(szName, bOn); });
     return 0;
 }
 
 int GAME_MarkAsObjective(lua_State* L)
 {
-    const char* szName = LuaGameText(L, 1);
-    const bool bOn = LuaGameFlag(L, 2) != 0;
+    const char* szName = LuaArgText(L, 1);
+    const bool bOn = LuaArgFlag(L, 2) != 0;
     LuaGameEach([&](IGameLuaListener* p) { p->MarkAsObjective(szName, bOn); });
     return 0;
 }
@@ -250,19 +216,19 @@ int GAME_MarkAsObjective(lua_State* L)
 int GAME_IsPlaneLanded(lua_State* L)
 {
     IGameLuaListener* pFirst = LuaGameFirst();
-    return LuaPushFlag(L, pFirst && pFirst->IsPlaneLanded(LuaGameText(L, 1)));
+    return LuaPushFlag(L, pFirst && pFirst->IsPlaneLanded(LuaArgText(L, 1)));
 }
 
 int GAME_IsPlaneFlying(lua_State* L)
 {
     IGameLuaListener* pFirst = LuaGameFirst();
-    return LuaPushFlag(L, pFirst && pFirst->IsPlaneFlying(LuaGameText(L, 1)));
+    return LuaPushFlag(L, pFirst && pFirst->IsPlaneFlying(LuaArgText(L, 1)));
 }
 
 int GAME_GetPlaneSkin(lua_State* L)
 {
     IGameLuaListener* pFirst = LuaGameFirst();
-    return LuaPushNumber(L, pFirst ? pFirst->GetPlaneSkin(LuaGameText(L, 1)) : -1);
+    return LuaPushNumber(L, pFirst ? pFirst->GetPlaneSkin(LuaArgText(L, 1)) : -1);
 }
 
 int GAME_IsCoopEnable(lua_State* L)
@@ -273,55 +239,55 @@ int GAME_IsCoopEnable(lua_State* L)
 
 int GAME_SetWorldFogDistance(lua_State* L)
 {
-    const float fFactor = LuaGameNumber(L, 1);
+    const float fFactor = LuaArgNumber(L, 1);
     LuaGameEach([&](IGameLuaListener* p) { p->SetWorldFogDistance(fFactor); });
     return 0;
 }
 
 int GAME_RainEnable(lua_State* L)
 {
-    const bool bOn = LuaGameFlag(L, 1) != 0;
+    const bool bOn = LuaArgFlag(L, 1) != 0;
     LuaGameEach([&](IGameLuaListener* p) { p->RainEnable(bOn); });
     return 0;
 }
 
 int GAME_RainIntensity(lua_State* L)
 {
-    const float fIntensity = LuaGameNumber(L, 1);
+    const float fIntensity = LuaArgNumber(L, 1);
     LuaGameEach([&](IGameLuaListener* p) { p->RainIntensity(fIntensity); });
     return 0;
 }
 
 int GAME_FakeFragWeapon(lua_State* L)
 {
-    const int iPlayer = LuaGameInteger(L, 1);
-    const float fIntensity = LuaGameNumber(L, 2);
-    const float fDamage = LuaGameNumber(L, 3);
+    const int iPlayer = LuaArgInteger(L, 1);
+    const float fIntensity = LuaArgNumber(L, 2);
+    const float fDamage = LuaArgNumber(L, 3);
     LuaGameEach([&](IGameLuaListener* p) { p->FakeFragWeapon(iPlayer, fIntensity, fDamage); });
     return 0;
 }
 
 int GAME_SetPilotSkill(lua_State* L)
 {
-    const char* szPlane = LuaGameText(L, 1);
-    const char* szSkill = LuaGameText(L, 2);
+    const char* szPlane = LuaArgText(L, 1);
+    const char* szSkill = LuaArgText(L, 2);
     LuaGameEach([&](IGameLuaListener* p) { p->SetPilotSkill(szPlane, szSkill); });
     return 0;
 }
 
 int GAME_SetConflictSide(lua_State* L)
 {
-    const char* szPlane = LuaGameText(L, 1);
-    const char* szSide = LuaGameText(L, 2);
+    const char* szPlane = LuaArgText(L, 1);
+    const char* szSide = LuaArgText(L, 2);
     LuaGameEach([&](IGameLuaListener* p) { p->SetConflictSide(szPlane, szSide); });
     return 0;
 }
 
 int GAME_SwitchToCamera(lua_State* L)
 {
-    const char* szCamera = LuaGameText(L, 1);
-    const float fTime = LuaGameNumber(L, 2);
-    const int iPlayer = LuaGameInteger(L, 3);
+    const char* szCamera = LuaArgText(L, 1);
+    const float fTime = LuaArgNumber(L, 2);
+    const int iPlayer = LuaArgInteger(L, 3);
     LuaGameEach([&](IGameLuaListener* p) { p->SwitchToCamera(szCamera, fTime, iPlayer); });
     return 0;
 }
@@ -329,38 +295,38 @@ int GAME_SwitchToCamera(lua_State* L)
 int GAME_GetObjectPathPosition(lua_State* L)
 {
     IGameLuaListener* pFirst = LuaGameFirst();
-    return LuaPushNumber(L, pFirst ? pFirst->GetObjectPathPosition(LuaGameText(L, 1)) : -1.0f);
+    return LuaPushNumber(L, pFirst ? pFirst->GetObjectPathPosition(LuaArgText(L, 1)) : -1.0f);
 }
 
 int GAME_SetObjectPathPosition(lua_State* L)
 {
-    const char* szName = LuaGameText(L, 1);
-    const float fT = LuaGameNumber(L, 2);
+    const char* szName = LuaArgText(L, 1);
+    const float fT = LuaArgNumber(L, 2);
     LuaGameEach([&](IGameLuaListener* p) { p->SetObjectPathPosition(szName, fT); });
     return 0;
 }
 
 int GAME_CheckpointStoreObjectPathPosition(lua_State* L)
 {
-    const char* szName = LuaGameText(L, 1);
+    const char* szName = LuaArgText(L, 1);
     LuaGameEach([&](IGameLuaListener* p) { p->CheckpointStoreObjectPathPosition(szName); });
     return 0;
 }
 
 int GAME_CheckpointRestoreObjectPathPosition(lua_State* L)
 {
-    const char* szName = LuaGameText(L, 1);
+    const char* szName = LuaArgText(L, 1);
     LuaGameEach([&](IGameLuaListener* p) { p->CheckpointRestoreObjectPathPosition(szName); });
     return 0;
 }
 
 int GAME_SmoothPathFollow(lua_State* L)
 {
-    const char* szName = LuaGameText(L, 1);
-    const char* szPath = LuaGameText(L, 2);
-    const float fSpeed = LuaGameNumber(L, 3);
-    const int iLoop = LuaGameInteger(L, 4);
-    const float fStart = LuaGameNumber(L, 5);
+    const char* szName = LuaArgText(L, 1);
+    const char* szPath = LuaArgText(L, 2);
+    const float fSpeed = LuaArgNumber(L, 3);
+    const int iLoop = LuaArgInteger(L, 4);
+    const float fStart = LuaArgNumber(L, 5);
     LuaGameEach([&](IGameLuaListener* p) { p->SmoothPathFollow(szName, szPath, fSpeed, iLoop, fStart); });
     return 0;
 }

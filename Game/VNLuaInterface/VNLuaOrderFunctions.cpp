@@ -3,6 +3,7 @@
 // error, and calls its operation on every order listener of the script interface, in the order
 // the listeners were added. The script gets nothing back.
 #include "Game/VNLuaInterface/Listeners/OrderLuaListener.h"
+#include "Game/VNLuaInterface/LuaArguments.h"
 #include "Game/VNLuaInterface/VNLuaInterface.h"
 #include "OrvexEngine/Interface/Managers/LuaScriptManager/LuaScriptManager.h"
 
@@ -13,37 +14,6 @@
 
 namespace
 {
-// The text argument at the index; "" for anything that is not a text or a number.
-const char* LuaOrderText(lua_State* pState, int iIndex)
-{
-    const char* szText = lua_isstring(pState, iIndex) ? lua_tostring(pState, iIndex) : nullptr;
-    return szText ? szText : "";
-}
-
-// The number argument at the index; 0 for anything else and for a number that is not finite.
-float LuaOrderNumber(lua_State* pState, int iIndex)
-{
-    if (!lua_isnumber(pState, iIndex))
-        return 0.0f;
-    const double fValue = lua_tonumber(pState, iIndex);
-    if (!std::isfinite(fValue) || std::fabs(fValue) > 3.0e38)
-        return 0.0f;
-    return static_cast<float>(fValue);
-}
-
-// A flag: true and false, or a number whose low byte is not 0 (as the game's flags are read).
-bool LuaOrderFlag(lua_State* pState, int iIndex)
-{
-    if (lua_isboolean(pState, iIndex))
-        return lua_toboolean(pState, iIndex) != 0;
-    if (!lua_isnumber(pState, iIndex))
-        return false;
-    const double fValue = lua_tonumber(pState, iIndex);
-    if (!std::isfinite(fValue) || std::fabs(fValue) >= 9.2e18)
-        return false;
-    return (static_cast<int64_t>(fValue) & 0xFF) != 0;
-}
-
 // Calls every order listener in list order (the count re-read after each call).
 template <class F>
 void LuaOrderEach(F&& call)
@@ -62,7 +32,7 @@ using NameFlagOperation = void (IOrderLuaListener::*)(const char*, bool);
 template <NameOperation Operation>
 int LuaOrderName(lua_State* L)
 {
-    const char* szName = LuaOrderText(L, 1);
+    const char* szName = LuaArgText(L, 1);
     LuaOrderEach([&](IOrderLuaListener* p) { (p->*Operation)(szName); });
     return 0;
 }
@@ -70,8 +40,8 @@ int LuaOrderName(lua_State* L)
 template <NameTextOperation Operation>
 int LuaOrderNameText(lua_State* L)
 {
-    const char* szName = LuaOrderText(L, 1);
-    const char* szText = LuaOrderText(L, 2);
+    const char* szName = LuaArgText(L, 1);
+    const char* szText = LuaArgText(L, 2);
     LuaOrderEach([&](IOrderLuaListener* p) { (p->*Operation)(szName, szText); });
     return 0;
 }
@@ -79,8 +49,8 @@ int LuaOrderNameText(lua_State* L)
 template <NameFlagOperation Operation>
 int LuaOrderNameFlag(lua_State* L)
 {
-    const char* szName = LuaOrderText(L, 1);
-    const bool bFlag = LuaOrderFlag(L, 2);
+    const char* szName = LuaArgText(L, 1);
+    const bool bFlag = LuaArgFlag(L, 2) != 0;
     LuaOrderEach([&](IOrderLuaListener* p) { (p->*Operation)(szName, bFlag); });
     return 0;
 }
@@ -89,10 +59,10 @@ int LuaOrderNameFlag(lua_State* L)
 template <void (IOrderLuaListener::*Operation)(const char*, const char*, const char*, float)>
 int LuaOrderFlyTo(lua_State* L)
 {
-    const char* szName = LuaOrderText(L, 1);
-    const char* szObject = LuaOrderText(L, 2);
-    const char* szFormation = LuaOrderText(L, 3);
-    const float fSpeed = LuaOrderNumber(L, 4);
+    const char* szName = LuaArgText(L, 1);
+    const char* szObject = LuaArgText(L, 2);
+    const char* szFormation = LuaArgText(L, 3);
+    const float fSpeed = LuaArgNumber(L, 4);
     LuaOrderEach([&](IOrderLuaListener* p) { (p->*Operation)(szName, szObject, szFormation, fSpeed); });
     return 0;
 }
@@ -101,9 +71,9 @@ int LuaOrderFlyTo(lua_State* L)
 template <void (IOrderLuaListener::*Operation)(const char*, const char*, const char*)>
 int LuaOrderThreeTexts(lua_State* L)
 {
-    const char* szName = LuaOrderText(L, 1);
-    const char* szSecond = LuaOrderText(L, 2);
-    const char* szThird = LuaOrderText(L, 3);
+    const char* szName = LuaArgText(L, 1);
+    const char* szSecond = LuaArgText(L, 2);
+    const char* szThird = LuaArgText(L, 3);
     LuaOrderEach([&](IOrderLuaListener* p) { (p->*Operation)(szName, szSecond, szThird); });
     return 0;
 }
@@ -111,10 +81,10 @@ int LuaOrderThreeTexts(lua_State* L)
 // (name, a second text the order does not use, path, a, b)
 int ORDER_ForcePathFollowing(lua_State* L)
 {
-    const char* szName = LuaOrderText(L, 1);
-    const char* szPath = LuaOrderText(L, 3);
-    const float fA = LuaOrderNumber(L, 4);
-    const float fB = LuaOrderNumber(L, 5);
+    const char* szName = LuaArgText(L, 1);
+    const char* szPath = LuaArgText(L, 3);
+    const float fA = LuaArgNumber(L, 4);
+    const float fB = LuaArgNumber(L, 5);
     LuaOrderEach([&](IOrderLuaListener* p) { p->ForcePathFollowing(szName, szPath, fA, fB); });
     return 0;
 }
@@ -122,10 +92,10 @@ int ORDER_ForcePathFollowing(lua_State* L)
 // (plane, target, a, b)
 int ORDER_BombingRun(lua_State* L)
 {
-    const char* szPlane = LuaOrderText(L, 1);
-    const char* szTarget = LuaOrderText(L, 2);
-    const float fA = LuaOrderNumber(L, 3);
-    const float fB = LuaOrderNumber(L, 4);
+    const char* szPlane = LuaArgText(L, 1);
+    const char* szTarget = LuaArgText(L, 2);
+    const float fA = LuaArgNumber(L, 3);
+    const float fB = LuaArgNumber(L, 4);
     LuaOrderEach([&](IOrderLuaListener* p) { p->BombingRun(szPlane, szTarget, fA, fB); });
     return 0;
 }
@@ -135,11 +105,11 @@ int ORDER_BombingRun(lua_State* L)
 template <void (IOrderLuaListener::*Operation)(const char*, const char*, const char*, float, float)>
 int LuaOrderGroupTextsAndNumbers(lua_State* L)
 {
-    const char* szGroup = LuaOrderText(L, 1);
-    const char* szSecond = LuaOrderText(L, 2);
-    const char* szThird = LuaOrderText(L, 3);
-    const float fA = LuaOrderNumber(L, 4);
-    const float fB = LuaOrderNumber(L, 5);
+    const char* szGroup = LuaArgText(L, 1);
+    const char* szSecond = LuaArgText(L, 2);
+    const char* szThird = LuaArgText(L, 3);
+    const float fA = LuaArgNumber(L, 4);
+    const float fB = LuaArgNumber(L, 5);
     LuaOrderEach([&](IOrderLuaListener* p) { (p->*Operation)(szGroup, szSecond, szThird, fA, fB); });
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/TerrainInfo.h"
 #include "Game/VNLuaInterface/Listeners/QuickPlayLuaListener.h"
+#include "Game/VNLuaInterface/LuaArguments.h"
 #include "Game/VNLuaInterface/VNLuaInterface.h"
 #include "OrvexEngine/Interface/Managers/LuaScriptManager/LuaScriptManager.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
@@ -46,12 +47,6 @@ int32_t LuaQPInteger(lua_State* pState, int iIndex)
     if (!std::isfinite(fValue) || fValue <= -2147483649.0 || fValue >= 2147483648.0)
         return 0;
     return static_cast<int32_t>(fValue);
-}
-
-const char* LuaQPText(lua_State* pState, int iIndex)
-{
-    const char* szText = lua_isstring(pState, iIndex) ? lua_tostring(pState, iIndex) : nullptr;
-    return szText ? szText : "";
 }
 
 const CVectorSimple<IQuickPlayLuaListener*>& LuaQPListeners()
@@ -123,7 +118,7 @@ int QP_SpawnPlane(lua_State* L)
 {
     LuaQPCheckCount(L, 2, "CVNLuaInterface::QP_SpawnPlane");
     const int32_t iPlayer = LuaQPInteger(L, 1);
-    const char* szSpawnPoint = LuaQPText(L, 2);
+    const char* szSpawnPoint = LuaArgText(L, 2);
     LuaQPEach([&](IQuickPlayLuaListener* p) { p->SpawnPlaneForPlayer(iPlayer, szSpawnPoint); });
     return 0;
 }
