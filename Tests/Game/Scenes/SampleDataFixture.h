@@ -36,7 +36,9 @@ protected:
         GetOrvexFrameFlags().m_bStandAlone.store(false);
         ASSERT_TRUE(Vision::File.AddDataDirectory(SKARROW_BINARY_DIR "/run"));
         if (m_bReadGameData)
+        {
             ASSERT_TRUE(CGlobalData::GetInstance()->LoadFromBinaryFile(0));
+        }
         GetOrvexEnginePlugin()->InitEnginePlugin();
         VNEnginePlugin_cl::SetDataPreload(false);
         GetVNEnginePlugin()->InitEnginePlugin();

@@ -33,7 +33,9 @@ TEST_P(LuaArgumentsTest, ReadsTheValueOrItsNeutralAnswer)
     ASSERT_EQ(luaL_loadstring(m_pState, sChunk.c_str()), 0);
     ASSERT_EQ(lua_pcall(m_pState, 0, 1, 0), 0);
     if (c.m_szText)
+    {
         EXPECT_STREQ(LuaArgText(m_pState, 1), c.m_szText);
+    }
     const float fNumber = LuaArgNumber(m_pState, 1);
     EXPECT_TRUE(std::isfinite(fNumber));
     EXPECT_FLOAT_EQ(fNumber, c.m_fNumber);
