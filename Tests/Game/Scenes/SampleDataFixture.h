@@ -60,6 +60,16 @@ protected:
     }
     // Whether the set-up got through (a test's own set-up goes on only then).
     bool IsSetUp() const { return m_bPlugins; }
+    // The session the main menu leaves for the sample campaign mission: one screen and the
+    // mission's objectives.
+    static void StartSampleCampaignSession()
+    {
+        SGameSession& session = CGlobalData::GetInstance()->m_session;
+        session.m_gameType = GAME_TYPE_SINGLE_SCREEN;
+        session.m_primaryObjectives[0] = "STR_OBJ_BRITAIN_00_ESCORT";
+        session.m_primaryObjectives[1] = "STR_OBJ_BRITAIN_00_RENDEZVOUS";
+        session.m_secondaryObjectives[0] = "STR_OBJ_BRITAIN_00_GATES";
+    }
 
 private:
     std::string m_sScene;

@@ -48,11 +48,7 @@ protected:
         MissionTest::CSampleDataFixture::SetUp();
         if (!IsSetUp())
             return;
-        SGameSession& session = CGlobalData::GetInstance()->m_session;
-        session.m_gameType = GAME_TYPE_SINGLE_SCREEN;
-        session.m_primaryObjectives[0] = "STR_OBJ_BRITAIN_00_ESCORT";
-        session.m_primaryObjectives[1] = "STR_OBJ_BRITAIN_00_RENDEZVOUS";
-        session.m_secondaryObjectives[0] = "STR_OBJ_BRITAIN_00_GATES";
+        StartSampleCampaignSession();
     }
     void TearDown() override
     {
