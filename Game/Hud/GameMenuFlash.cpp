@@ -1,6 +1,7 @@
 #include "Game/Hud/GameMenuFlash.h"
 
 #include "Game/GlobalData/GlobalData.h"
+#include "Game/Hud/TutorialMenu.h"
 #include "OrvexEngine/Interface/Engine/DataFile.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Objects/2D/VectorAnimation.h"
@@ -19,7 +20,22 @@ CGameMenuFlash::CGameMenuFlash(CCommonHudManager* pHudManager) : m_pHudManager(p
 
 CGameMenuFlash::~CGameMenuFlash()
 {
+    delete m_pTutorialMenu;
     delete m_pMovie;
+}
+
+void CGameMenuFlash::ShowTutorial(int32_t iTutorial)
+{
+    if (m_pTutorialMenu)
+        m_pTutorialMenu->QueueTutorial(iTutorial);
+}
+
+void CGameMenuFlash::SetTutorialMenu(CTutorialMenu* pTutorialMenu)
+{
+    if (pTutorialMenu == m_pTutorialMenu)
+        return;
+    delete m_pTutorialMenu;
+    m_pTutorialMenu = pTutorialMenu;
 }
 
 void CGameMenuFlash::ShowMenu(int32_t iKind, int32_t iPlayer)

@@ -12,6 +12,7 @@
 
 class CCommonHudManager;
 class CInteractiveObject;
+class CTutorialMenu;
 class CVectorAnimation;
 
 class CGameMenuFlash
@@ -64,8 +65,13 @@ public:
     void OnKillEffectStarted(CInteractiveObject* /*pObject*/) { m_bKillEffectHold = true; }
     void OnKillEffectStopped(CInteractiveObject* /*pObject*/) { m_bKillEffectHold = false; }
     bool IsKillEffectHold() const { return m_bKillEffectHold; }
-    // Tutorial pop-ups come with the front end.
-    void ShowTutorial(int32_t /*iTutorial*/) {}
+    // The tutorial menu queues the tutorial; nothing without a tutorial menu.
+    void ShowTutorial(int32_t iTutorial);
+    // The tutorial pop-ups' menu, or null: the menu has one only when its configuration names a
+    // tutorial movie (which comes with the front end). Set takes it over (a previous one is
+    // deleted).
+    CTutorialMenu* GetTutorialMenu() const { return m_pTutorialMenu; }
+    void SetTutorialMenu(CTutorialMenu* pTutorialMenu);
 
     // Advances with the engine's unscaled step, so the menu animates while the mission's time
     // is held at 0; dt is not used.
@@ -80,6 +86,7 @@ public:
 private:
     CCommonHudManager* m_pHudManager; // not owned
     CVectorAnimation* m_pMovie = nullptr; // owned; null without the movie
+    CTutorialMenu* m_pTutorialMenu = nullptr; // owned; null without a tutorial movie
     int32_t m_iMenuKind = MENU_HIDDEN;
     int32_t m_iMenuPlayer = 0;
     int32_t m_iQueuedSignal = -1;

@@ -10,15 +10,17 @@
 #include <cstdint>
 
 class CInteractiveObject;
+class CMarkers;
 class CPlayerFakeFragWeapon;
 class IObjectAccess;
 
 class CPlayer
 {
 public:
-    // Makes the player's scripted fake flak, which follows its controlled object.
+    // Makes the player's scripted fake flak, which follows its controlled object, and its HUD
+    // markers.
     CPlayer(IObjectAccess* pObjects, int32_t iIndex, int32_t iViewport, bool bAdded);
-    // Deletes the fake flak.
+    // Deletes the fake flak and the markers.
     virtual ~CPlayer();
 
     CPlayer(const CPlayer&) = delete;
@@ -52,9 +54,11 @@ public:
     void SetRetardedMode(bool bOn) { m_bRetardedMode = bOn; }
     bool IsRetardedMode() const { return m_bRetardedMode; }
 
-    // dt in s; updates the fake flak.
+    // dt in s; updates the fake flak and the markers.
     void Update(float fDt);
     CPlayerFakeFragWeapon* GetFakeFragWeapon() const { return m_pFakeFragWeapon; }
+    // The player's HUD markers (never null).
+    CMarkers* GetMarkers() const { return m_pMarkers; }
     int32_t GetUpdateCount() const { return m_iUpdates; }
     void DeleteRumbleEffects() { ++m_iRumbleClears; }
     int32_t GetRumbleClears() const { return m_iRumbleClears; }
@@ -75,6 +79,7 @@ private:
     bool m_bRetardedMode = false;
     CInteractiveObject* m_pControlled = nullptr; // not owned
     CPlayerFakeFragWeapon* m_pFakeFragWeapon = nullptr; // owned
+    CMarkers* m_pMarkers = nullptr; // owned
     int32_t m_iCameraViewCycles = 0;
     int32_t m_iUpdates = 0;
     int32_t m_iRumbleClears = 0;

@@ -1,6 +1,9 @@
 #include "Game/Scenes/BaseScene/VorennaSceneBaseGameLuaListener.h"
 
+#include "Game/Cameras/BaseCamera.h"
 #include "Game/Controllers/AI/MasterAI.h"
+#include "Game/Hud/GameMenuFlash.h"
+#include "Game/Hud/Markers.h"
 #include "Game/GlobalData/GameData.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/PilotSkillDesc.h"
@@ -16,21 +19,30 @@
 #include "Game/Objects/Vehicles/BaseGroundVehicle.h"
 #include "Game/Objects/Vehicles/Ships/BaseShip.h"
 #include "Game/Objects/Vehicles/Ships/ShipControlManager.h"
+#include "Game/Objects/Weapons/BaseTurret.h"
+#include "Game/Objects/Weapons/TurretsSetup.h"
 #include "Game/Objects/Tracers/CollisionTracer.h"
 #include "Game/Objects/WayPoints/WayPoint.h"
 #include "Game/Scenes/BaseScene/LuaMemoryManager.h"
 #include "Game/Scenes/BaseScene/Player.h"
 #include "Game/Useful/VNStateMachine.h"
+#include "Game/VNLuaInterface/LuaScriptPauseManager.h"
 #include "Game/VNLuaInterface/VNLuaInterface.h"
+#include "Game/VNManagers/GroupParticleLimiter/GroupParticleLimiter.h"
 #include "Game/VNManagers/MissionObjectivesManager/MissionObjectivesManager.h"
+#include "Game/VNManagers/ParticleCache/ParticleEmitterCached.h"
+#include "Game/VNManagers/RandomActionManager/RandomActionManager.h"
 #include "Game/World/Clouds/CloudsSystem.h"
 #include "Game/World/Precipitation/PrecipitationManager.h"
+#include "Game/World/ScriptRenderSettings.h"
 #include "Game/World/VorennaWorld.h"
 #include "OrvexEngine/Interface/Math/Aabb3d.h"
 #include "OrvexEngine/Interface/Math/Matrix3x3.h"
+#include "OrvexEngine/Interface/Objects/Path3D.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace
@@ -626,7 +638,11 @@ void CVorennaSceneBaseGameLuaListener::SetActive(const char* szName, bool bActiv
 
 void CVorennaSceneBaseGameLuaListener::SetMarkerVisible(const char* szName, bool bVisible)
 {
-    if (!ForGroupOrObject(szName, [bVisible](CInteractiveObject* pObject) {
+    // Dead and disabled objects keep their markers as they are.
+    if (!ForObjectOrGroup(szName, [this, bVisible](CInteractiveObject* pObject) {
+            if (pObject->IsDestroyed() || !pObject->IsEnabled())
+                return;
+            ShowMarkerToPlayers(pObject, bVisible);
             if (bVisible)
                 pObject->GetDesc().m_uFlags |= SInteractiveObjectDesc::FLAG_TARGETABLE;
             else
@@ -637,12 +653,17 @@ void CVorennaSceneBaseGameLuaListener::SetMarkerVisible(const char* szName, bool
 
 void CVorennaSceneBaseGameLuaListener::MarkAsObjective(const char* szName, bool bObjective)
 {
-    if (!ForGroupOrObject(szName, [bObjective](CInteractiveObject* pObject) {
-            if (bObjective)
-                pObject->GetDesc().m_uFlags |=
-                    SInteractiveObjectDesc::FLAG_TARGETABLE | SInteractiveObjectDesc::FLAG_OBJECTIVE;
-            else
+    // False clears the objective bit only: the marker stays.
+    if (!ForObjectOrGroup(szName, [this, bObjective](CInteractiveObject* pObject) {
+            if (pObject->IsDestroyed() || !pObject->IsEnabled())
+                return;
+            if (!bObjective)
+            {
                 pObject->GetDesc().m_uFlags &= ~SInteractiveObjectDesc::FLAG_OBJECTIVE;
+                return;
+            }
+            ShowMarkerToPlayers(pObject, true);
+            pObject->GetDesc().m_uFlags |= SInteractiveObjectDesc::FLAG_TARGETABLE | SInteractiveObjectDesc::FLAG_OBJECTIVE;
         }))
         ReportBadName("CVorennaSceneBaseGameLuaListener::MarkAsObjective", szName, "object or group");
 }
@@ -964,7 +985,7 @@ void CVorennaSceneBaseGameLuaListener::SetWorldFogDistance(float fFactor)
     CVorennaWorld::SetLinearFog(fFactor);
 }
 
-void CVorennaSceneBaseGameLuaListener::SetShadowBias(int iCascade, float /*fBias*/)
+void CVorennaSceneBaseGameLuaListener::SetShadowBias(int iCascade, float fBias)
 {
     const char* szMethod = "CVorennaSceneBaseGameLuaListener::SetShadowBias";
     if (iCascade < 0 || iCascade >= SHADOW_CASCADES)
@@ -972,11 +993,12 @@ void CVorennaSceneBaseGameLuaListener::SetShadowBias(int iCascade, float /*fBias
         ReportBadName(szMethod, std::to_string(iCascade).c_str(), "shadow cascade");
         return;
     }
-    // The "PlaneShadow" light has no shadow component in this renderer: nothing to set.
-    ORVEX_REPORT(szMethod, "No shadow component on the light PlaneShadow; cascade %d unchanged", iCascade);
+    // At the lower qualities the world has taken the light's shadow map off: nothing to set.
+    if (CScriptRenderSettings::SetPlaneShadowBias(iCascade, fBias) != CScriptRenderSettings::SHADOW_SET)
+        ORVEX_REPORT(szMethod, "No shadow component on the light PlaneShadow; cascade %d unchanged", iCascade);
 }
 
-void CVorennaSceneBaseGameLuaListener::SetShadowCascadeRange(int iCascade, float /*fRange*/)
+void CVorennaSceneBaseGameLuaListener::SetShadowCascadeRange(int iCascade, float fRange)
 {
     const char* szMethod = "CVorennaSceneBaseGameLuaListener::SetShadowCascadeRange";
     if (iCascade < 0 || iCascade >= SHADOW_CASCADES)
@@ -984,5 +1006,393 @@ void CVorennaSceneBaseGameLuaListener::SetShadowCascadeRange(int iCascade, float
         ReportBadName(szMethod, std::to_string(iCascade).c_str(), "shadow cascade");
         return;
     }
-    ORVEX_REPORT(szMethod, "No shadow component on the light PlaneShadow; cascade %d unchanged", iCascade);
+    if (CScriptRenderSettings::SetPlaneShadowCascadeRange(iCascade, fRange) != CScriptRenderSettings::SHADOW_SET)
+        ORVEX_REPORT(szMethod, "No shadow component on the light PlaneShadow; cascade %d unchanged", iCascade);
+}
+
+// Benchmarks, menus, script waits, markers, attachments, vehicles, ships, effects and
+// rendering
+
+namespace
+{
+// The object's turrets: a plane's own, a ship's or a ground vehicle's; null for other kinds.
+CTurretsSetup* ListenerTurrets(CInteractiveObject* pObject)
+{
+    switch (pObject->GetDesc().m_eObjectType)
+    {
+    case EOT_PLANE:
+    {
+        CBasePlane* pPlane = dynamic_cast<CBasePlane*>(pObject);
+        return pPlane ? pPlane->GetTurrets() : nullptr;
+    }
+    case EOT_SHIP:
+    case EOT_VEHICLE:
+    {
+        CBaseVehicle* pVehicle = dynamic_cast<CBaseVehicle*>(pObject);
+        return pVehicle ? pVehicle->GetTurrets() : nullptr;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+// A script's number as a count: truncated toward zero, the integers' ends beyond them, 0 for
+// not a number.
+int32_t ListenerTruncate(float fValue)
+{
+    if (std::isnan(fValue))
+        return 0;
+    if (fValue >= 2147483647.0f)
+        return std::numeric_limits<int32_t>::max();
+    if (fValue <= -2147483648.0f)
+        return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(fValue);
+}
+} // namespace
+
+void CVorennaSceneBaseGameLuaListener::ShowMarkerToPlayers(CInteractiveObject* pObject, bool bShow)
+{
+    for (int32_t i = 0; i < PLAYER_SLOTS; ++i)
+        if (CPlayer* pPlayer = GetScenePlayer(i))
+            pPlayer->GetMarkers()->AddObject(i, pObject, bShow);
+}
+
+bool CVorennaSceneBaseGameLuaListener::WouldFollowItself(const CWayPoint* pPoint, const CEntity3D* pEntity)
+{
+    // Existing followings never loop, so the walk ends.
+    for (const CEntity3D* pNext = pEntity; pNext;)
+    {
+        if (pNext == pPoint)
+            return true;
+        const CWayPoint* pFollowing = dynamic_cast<const CWayPoint*>(pNext);
+        pNext = pFollowing ? pFollowing->GetFollowed() : nullptr;
+    }
+    return false;
+}
+
+CEntity3D* CVorennaSceneBaseGameLuaListener::AttachParent(const char* szParent)
+{
+    if (CInteractiveObject* pObject = GetInteractiveObject(ListenerName(szParent)))
+        return pObject;
+    return GetCamera(ListenerName(szParent));
+}
+
+void CVorennaSceneBaseGameLuaListener::StartBenchmark() {}
+
+void CVorennaSceneBaseGameLuaListener::StopBenchmark() {}
+
+void CVorennaSceneBaseGameLuaListener::EnableHardwareReset(bool /*bEnabled*/) {}
+
+void CVorennaSceneBaseGameLuaListener::TankFakeShotFire(const char* /*szName*/) {}
+
+void CVorennaSceneBaseGameLuaListener::UnusedMarkerOperation(const char* /*szName*/, float /*fA*/, float /*fB*/,
+                                                             float /*fC*/)
+{
+}
+
+void CVorennaSceneBaseGameLuaListener::ShowTutorial(int iTutorial)
+{
+    if (CGameMenuFlash* pMenu = GetGameMenu())
+        pMenu->ShowTutorial(iTutorial);
+}
+
+void CVorennaSceneBaseGameLuaListener::WaitSeconds(lua_State* pState, VScriptInstance* pInstance, float fSeconds)
+{
+    if (CLuaScriptPauseManager* pPause = GetScriptPauseManager())
+        pPause->Pause(pState, pInstance, fSeconds);
+}
+
+bool CVorennaSceneBaseGameLuaListener::GAME_IsAnyMarkerVisible(const char* szName)
+{
+    const char* szMethod = "CVorennaSceneBaseGameLuaListener::GAME_IsAnyMarkerVisible";
+    if (const CInteractiveObject* pObject = GetInteractiveObject(ListenerName(szName)))
+        return (pObject->GetDesc().m_uFlags & SInteractiveObjectDesc::FLAG_TARGETABLE) != 0;
+    if (IInteractiveObjectsGroup* pGroup = GetGroup(ListenerName(szName)))
+    {
+        for (int i = 0; i < pGroup->GetObjectCount(); ++i)
+            if (const CInteractiveObject* pObject = pGroup->GetObject(i))
+                if (pObject->GetDesc().m_uFlags & SInteractiveObjectDesc::FLAG_TARGETABLE)
+                    return true;
+        return false;
+    }
+    ORVEX_REPORT(szMethod, "CVorennaSceneBaseGameLuaListener::GAME_IsAnyMarkerVisible: there is no group or object with given name: %s\n",
+                 ListenerName(szName));
+    ReportBadName(szMethod, szName, "object or group");
+    return false;
+}
+
+void CVorennaSceneBaseGameLuaListener::SetTurretMarkerVisible(const char* szName, bool bVisible)
+{
+    CInteractiveObject* pObject = GetInteractiveObject(ListenerName(szName));
+    CTurretsSetup* pTurrets = pObject ? ListenerTurrets(pObject) : nullptr;
+    if (!pTurrets)
+        return;
+    for (int i = 0; i < pTurrets->GetTurretCount(); ++i)
+        if (CBaseTurret* pTurret = pTurrets->GetTurrets()[i])
+        {
+            if (bVisible && !pTurret->IsDestroyed())
+                pTurret->GetDesc().m_uFlags |= SInteractiveObjectDesc::FLAG_TARGETABLE;
+            else
+                pTurret->GetDesc().m_uFlags &= ~SInteractiveObjectDesc::FLAG_TARGETABLE;
+        }
+}
+
+void CVorennaSceneBaseGameLuaListener::MarkTurretAsObjective(const char* szName, bool bObjective)
+{
+    CInteractiveObject* pObject = GetInteractiveObject(ListenerName(szName));
+    CTurretsSetup* pTurrets = pObject ? ListenerTurrets(pObject) : nullptr;
+    if (!pTurrets)
+        return;
+    for (int i = 0; i < pTurrets->GetTurretCount(); ++i)
+        if (CBaseTurret* pTurret = pTurrets->GetTurrets()[i])
+        {
+            if (bObjective && !pTurret->IsDestroyed())
+                pTurret->GetDesc().m_uFlags |= SInteractiveObjectDesc::FLAG_TARGETABLE | SInteractiveObjectDesc::FLAG_OBJECTIVE;
+            else
+                pTurret->GetDesc().m_uFlags &= ~SInteractiveObjectDesc::FLAG_OBJECTIVE;
+        }
+}
+
+void CVorennaSceneBaseGameLuaListener::SetOrdinaryMarkersVisibleWhenOffscreen(bool bVisible, const char* szName)
+{
+    const char* szMethod = "CVorennaSceneBaseGameLuaListener::SetOrdinaryMarkersVisibleWhenOffscreen";
+    if (!szName || !szName[0])
+    {
+        for (int32_t i = 0; i < PLAYER_SLOTS; ++i)
+            if (CPlayer* pPlayer = GetScenePlayer(i))
+                pPlayer->GetMarkers()->SetKindOffscreenVisible(bVisible, CMarkers::MK_ENEMY);
+        return;
+    }
+    if (!ForObjectOrGroup(szName, [this, bVisible](CInteractiveObject* pObject) {
+            for (int32_t i = 0; i < PLAYER_SLOTS; ++i)
+                if (CPlayer* pPlayer = GetScenePlayer(i))
+                    pPlayer->GetMarkers()->SetOffscreenVisible(bVisible, pObject);
+        }))
+    {
+        ORVEX_REPORT(szMethod,
+                     "CVorennaSceneBaseGameLuaListener::SetOrdinaryMarkersVisibleWhenOffscreen: there is no group or "
+                     "object with given name: %s\n",
+                     szName);
+        ReportBadName(szMethod, szName, "object or group");
+    }
+}
+
+void CVorennaSceneBaseGameLuaListener::TankShoot(const char* szName, float fA, float fB, float fC, float fD)
+{
+    CRandomActionManager* pActions = GetRandomActionManager();
+    if (pActions && !pActions->AddTankShooting(ListenerName(szName), fA, fB, fC, fD))
+        ReportBadName("CVorennaSceneBaseGameLuaListener::TankShoot", szName, "ground vehicle or group");
+}
+
+void CVorennaSceneBaseGameLuaListener::AttachObject(const char* szChild, const char* szParent)
+{
+    const char* szMethod = "CVorennaSceneBaseGameLuaListener::AttachObject";
+    CEntity3D* pParent = AttachParent(szParent);
+    if (CPath3D* pPath = GetPath(ListenerName(szChild)))
+        pPath->AttachToEntity(pParent);
+    else if (CWayPoint* pPoint = GetWayPoint(ListenerName(szChild)))
+        pPoint->AttachObject(pParent);
+    else if (CSpawnPoint* pSpawn = GetSpawnPoint(ListenerName(szChild)))
+        pSpawn->AttachObject(pParent);
+    else if (CVNAABox* pBox = GetAABox(ListenerName(szChild)))
+        pBox->AttachToEntity(pParent);
+    else if (CParticleEmitterCached* pEmitter = GetParticleEmitter(ListenerName(szChild)))
+        pEmitter->AttachObject(pParent);
+    else
+    {
+        ORVEX_REPORT(szMethod, "CVorennaSceneBaseGameLuaListener::AttachObject - Unknown object: %s\n",
+                     ListenerName(szChild));
+        ReportBadName(szMethod, szChild, "path, way point, spawn point, box or particle emitter");
+    }
+}
+
+void CVorennaSceneBaseGameLuaListener::AttachObjectWithoutRotation(const char* szChild, const char* szParent)
+{
+    const char* szMethod = "CVorennaSceneBaseGameLuaListener::AttachObjectWithoutRotation";
+    CEntity3D* pParent = AttachParent(szParent);
+    CWayPoint* pPoint = nullptr;
+    if (CPath3D* pPath = GetPath(ListenerName(szChild)))
+        pPath->FollowEntity(pParent);
+    else if ((pPoint = GetWayPoint(ListenerName(szChild))) != nullptr ||
+             (pPoint = GetSpawnPoint(ListenerName(szChild))) != nullptr)
+    {
+        // A point that followed itself, at once or round other points, would never find its place.
+        if (WouldFollowItself(pPoint, pParent))
+            ReportBadName(szMethod, szParent, "point to follow other than the point itself");
+        else
+            pPoint->AttachObjectWithoutRotation(pParent);
+    }
+    else if (CVNAABox* pBox = GetAABox(ListenerName(szChild)))
+        pBox->AttachToEntity(pParent);
+    else
+        ReportBadName(szMethod, szChild, "path, way point, spawn point or box");
+}
+
+void CVorennaSceneBaseGameLuaListener::DetachObject(const char* szName)
+{
+    const char* szMethod = "CVorennaSceneBaseGameLuaListener::DetachObject";
+    CWayPoint* pPoint = nullptr;
+    if (CPath3D* pPath = GetPath(ListenerName(szName)))
+    {
+        if (pPath->GetParent())
+            pPath->AttachToEntity(nullptr);
+        else
+            pPath->FollowEntity(nullptr);
+    }
+    else if ((pPoint = GetWayPoint(ListenerName(szName))) != nullptr ||
+             (pPoint = GetSpawnPoint(ListenerName(szName))) != nullptr)
+    {
+        if (pPoint->GetParent())
+            pPoint->AttachObject(nullptr);
+        else
+            pPoint->AttachObjectWithoutRotation(nullptr);
+    }
+    else if (CVNAABox* pBox = GetAABox(ListenerName(szName)))
+        pBox->AttachToEntity(nullptr);
+    else
+    {
+        ORVEX_REPORT(szMethod, "CVorennaSceneBaseGameLuaListener::DetachObject - Unknown object: %s\n",
+                     ListenerName(szName));
+        ReportBadName(szMethod, szName, "path, way point, spawn point or box");
+    }
+}
+
+void CVorennaSceneBaseGameLuaListener::SetParticlePause(const char* szEmitter, bool bPaused)
+{
+    if (CParticleEmitterCached* pEmitter = GetParticleEmitter(ListenerName(szEmitter)))
+        pEmitter->SetPaused(bPaused);
+    else
+        ReportBadName("CVorennaSceneBaseGameLuaListener::SetParticlePause", szEmitter, "particle emitter");
+}
+
+void CVorennaSceneBaseGameLuaListener::EnableVehicleSimulation(const char* szName, bool bOn)
+{
+    const char* szMethod = "CVorennaSceneBaseGameLuaListener::EnableVehicleSimulation";
+    const int iState = bOn ? SGroundVehicleState::PHYSICS_SIMULATION : SGroundVehicleState::STANDING;
+    if (CBaseGroundVehicle* pVehicle = GetGroundVehicle(ListenerName(szName)))
+    {
+        pVehicle->SetVehicleState(iState);
+        return;
+    }
+    if (IInteractiveObjectsGroup* pGroup = GetGroup(ListenerName(szName)))
+    {
+        ForEachInGroup(pGroup, [iState](CInteractiveObject* pObject) {
+            if (pObject->GetDesc().m_eObjectType != EOT_VEHICLE)
+                return;
+            if (CBaseGroundVehicle* pMember = dynamic_cast<CBaseGroundVehicle*>(pObject))
+                pMember->SetVehicleState(iState);
+        });
+        return;
+    }
+    ORVEX_REPORT(szMethod,
+                 "CVorennaSceneBaseGameLuaListener::EnableVehicleSimulation: there is no group or object with given "
+                 "name: %s\n",
+                 ListenerName(szName));
+    ReportBadName(szMethod, szName, "ground vehicle or group");
+}
+
+void CVorennaSceneBaseGameLuaListener::EnforceKillCam(const char* szName, bool bOn)
+{
+    // A missing name is not reported: the script may name an object of a later wave.
+    ForObjectOrGroup(szName, [bOn](CInteractiveObject* pObject) { pObject->EnforceKillCam(bOn); });
+}
+
+void CVorennaSceneBaseGameLuaListener::SetEnableMB(bool bOn, float fFadeTime, bool bSecond)
+{
+    CScriptRenderSettings::SetMotionBlurActive(bOn, bSecond, fFadeTime);
+}
+
+void CVorennaSceneBaseGameLuaListener::SetGroupExplosionLimit(const char* szGroup, float fLimit)
+{
+    IInteractiveObjectsGroup* pGroup = GetGroup(ListenerName(szGroup));
+    if (!pGroup)
+    {
+        ReportBadName("CVorennaSceneBaseGameLuaListener::SetGroupExplosionLimit", szGroup, "group");
+        return;
+    }
+    if (CGroupParticleLimiter* pLimiter = GetGroupParticleLimiter())
+        pLimiter->AddGroupLimit(pGroup, ListenerTruncate(fLimit));
+}
+
+void CVorennaSceneBaseGameLuaListener::ShipKamikaze(const char* szShip, const char* szTarget, float fValue)
+{
+    const char* szMethod = "CVorennaSceneBaseGameLuaListener::ShipKamikaze";
+    CBaseShip* pShip = GetShip(ListenerName(szShip));
+    if (!pShip)
+    {
+        ReportBadName(szMethod, szShip, "ship");
+        return;
+    }
+    CInteractiveObject* pTarget = GetInteractiveObject(ListenerName(szTarget));
+    if (!pTarget)
+    {
+        ReportBadName(szMethod, szTarget, "object");
+        return;
+    }
+    if (CShipControlManager* pManager = pShip->GetShipControlManager())
+        pManager->Ram(pTarget, fValue);
+}
+
+void CVorennaSceneBaseGameLuaListener::SetCheckTurretBulletsWithStaticMeshes(const char* szName, bool bCheck)
+{
+    const char* szMethod = "CVorennaSceneBaseGameLuaListener::SetCheckTurretBulletsWithStaticMeshes";
+    if (!ForObjectOrGroup(szName,
+                          [bCheck](CInteractiveObject* pObject) { pObject->SetCheckTurretBulletsWithStaticMeshes(bCheck); }))
+    {
+        ORVEX_REPORT(szMethod,
+                     "CVorennaSceneBaseGameLuaListener::SetCheckTurretBulletsWithStaticMeshes: there is no group or "
+                     "object with given name: %s\n",
+                     ListenerName(szName));
+        ReportBadName(szMethod, szName, "object or group");
+    }
+}
+
+void CVorennaSceneBaseGameLuaListener::ArmObject(const char* szName)
+{
+    const char* szMethod = "CVorennaSceneBaseGameLuaListener::ArmObject";
+    if (!ForObjectOrGroup(szName, [](CInteractiveObject* pObject) { pObject->SetArmed(true); }))
+    {
+        ORVEX_REPORT(szMethod, "CVorennaSceneBaseGameLuaListener::ArmObject: there is no group or object with given name: %s\n",
+                     ListenerName(szName));
+        ReportBadName(szMethod, szName, "object or group");
+    }
+}
+
+void CVorennaSceneBaseGameLuaListener::DisarmObject(const char* szName)
+{
+    const char* szMethod = "CVorennaSceneBaseGameLuaListener::DisarmObject";
+    if (!ForObjectOrGroup(szName, [](CInteractiveObject* pObject) { pObject->SetArmed(false); }))
+    {
+        ORVEX_REPORT(szMethod,
+                     "CVorennaSceneBaseGameLuaListener::DisarmObject: there is no group or object with given name: %s\n",
+                     ListenerName(szName));
+        ReportBadName(szMethod, szName, "object or group");
+    }
+}
+
+void CVorennaSceneBaseGameLuaListener::SetNearClip(float fDistance)
+{
+    // Without a first renderer node (no view yet) there is nothing to clip.
+    CScriptRenderSettings::SetNearClip(fDistance);
+}
+
+void CVorennaSceneBaseGameLuaListener::SetSwayParameters(const char* szName, float fA, float fB, float fC, float fD)
+{
+    // Angle and speed arrive in hundredths, once per call.
+    OrvexVector3f vSway(fA * 0.01f, fB, fC * 0.01f);
+    vSway.w = fD;
+    if (IInteractiveObjectsGroup* pGroup = GetGroup(ListenerName(szName)))
+    {
+        ForEachInGroup(pGroup, [&vSway](CInteractiveObject* pObject) {
+            if (pObject->GetDesc().m_eObjectType != EOT_SHIP)
+                return;
+            if (CBaseShip* pShip = dynamic_cast<CBaseShip*>(pObject))
+                pShip->SetSway(vSway);
+        });
+        return;
+    }
+    if (CBaseShip* pShip = GetShip(ListenerName(szName)))
+        pShip->SetSway(vSway);
+    else
+        ReportBadName("CVorennaSceneBaseGameLuaListener::SetSwayParameters", szName, "ship or group");
 }

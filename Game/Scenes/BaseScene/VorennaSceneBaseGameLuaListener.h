@@ -20,7 +20,9 @@
 #include <string>
 #include <utility>
 
+class CEntity3D;
 class CInteractiveObject;
+class CWayPoint;
 class IInteractiveObjectsGroup;
 
 class CVorennaSceneBaseGameLuaListener : public CVorennaSceneBaseStateProcessing
@@ -123,6 +125,43 @@ public:
     void AddRumble(int iPlayer, float fFirst, float fSecond) override;
     void SetShadowBias(int iCascade, float fBias) override;
     void SetShadowCascadeRange(int iCascade, float fRange) override;
+    void StartBenchmark() override;
+    void StopBenchmark() override;
+    void EnableHardwareReset(bool bEnabled) override;
+    // The pause menu's tutorial menu queues the tutorial; nothing without one.
+    void ShowTutorial(int iTutorial) override;
+    // The script pause manager holds the calling script instance for fSeconds.
+    void WaitSeconds(lua_State* pState, VScriptInstance* pInstance, float fSeconds) override;
+    bool GAME_IsAnyMarkerVisible(const char* szName) override;
+    // The named object's turrets (a plane's, a ship's or a ground vehicle's): the marker bit
+    // set on the live ones for true, cleared on all for false. A missing name does nothing.
+    void SetTurretMarkerVisible(const char* szName, bool bVisible) override;
+    // The same with the objective bit too; false clears the objective bit only.
+    void MarkTurretAsObjective(const char* szName, bool bObjective) override;
+    void UnusedMarkerOperation(const char* szName, float fA, float fB, float fC) override;
+    void SetOrdinaryMarkersVisibleWhenOffscreen(bool bVisible, const char* szName) override;
+    void TankFakeShotFire(const char* szName) override;
+    // The random-action manager's shooting timers for the ground vehicle or the group's.
+    void TankShoot(const char* szName, float fA, float fB, float fC, float fD) override;
+    void AttachObject(const char* szChild, const char* szParent) override;
+    void DetachObject(const char* szName) override;
+    void AttachObjectWithoutRotation(const char* szChild, const char* szParent) override;
+    void SetParticlePause(const char* szEmitter, bool bPaused) override;
+    // Ground vehicle first, else each ground vehicle of the group: simulated (3) or standing (0).
+    void EnableVehicleSimulation(const char* szName, bool bOn) override;
+    void EnforceKillCam(const char* szName, bool bOn) override;
+    void SetEnableMB(bool bOn, float fFadeTime, bool bSecond) override;
+    // The limit truncated to an integer (beyond the integers: the nearest; not a number: 0).
+    void SetGroupExplosionLimit(const char* szGroup, float fLimit) override;
+    // The ship rams the named object at fValue as its speed.
+    void ShipKamikaze(const char* szShip, const char* szTarget, float fValue) override;
+    void SetCheckTurretBulletsWithStaticMeshes(const char* szName, bool bCheck) override;
+    void ArmObject(const char* szName) override;
+    void DisarmObject(const char* szName) override;
+    void SetNearClip(float fDistance) override;
+    // Group first (each ship of it), else the named ship: the sway (first value x 0.01 as the
+    // angle, second the depth, third x 0.01 as the speed, fourth kept).
+    void SetSwayParameters(const char* szName, float fA, float fB, float fC, float fD) override;
 
     // How many operation and name pairs the run log has said (tests).
     size_t GetReportedNameCount() const { return m_ReportedNames.size(); }
@@ -147,6 +186,12 @@ private:
     template <class F>
     bool ForObjectOrGroup(const char* szName, F&& visit);
     static void SetHitPointsWhole(CInteractiveObject* pObject, float fRatio);
+    // Each present player's HUD markers show or hide the object's marker.
+    void ShowMarkerToPlayers(CInteractiveObject* pObject, bool bShow);
+    // A way point following (or attached to) the entity would end up following itself.
+    static bool WouldFollowItself(const CWayPoint* pPoint, const CEntity3D* pEntity);
+    // The interactive object of that name, else the camera, else null.
+    CEntity3D* AttachParent(const char* szParent);
 
     std::set<std::pair<std::string, std::string>> m_ReportedNames;
 };

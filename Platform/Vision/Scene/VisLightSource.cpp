@@ -11,6 +11,32 @@ std::vector<std::unique_ptr<VisLightSource_cl>>& LightSourceList()
 }
 } // namespace
 
+bool VShadowMapComponentSpotDirectional::SetCascadeBias(int iCascade, float fBias)
+{
+    if (iCascade < 0 || iCascade >= MAX_CASCADES)
+        return false;
+    m_afBias[iCascade] = fBias;
+    return true;
+}
+
+float VShadowMapComponentSpotDirectional::GetCascadeBias(int iCascade) const
+{
+    return (iCascade >= 0 && iCascade < MAX_CASCADES) ? m_afBias[iCascade] : 0.0f;
+}
+
+bool VShadowMapComponentSpotDirectional::SetCascadeRange(int iCascade, float fRange)
+{
+    if (iCascade < 0 || iCascade >= MAX_CASCADES)
+        return false;
+    m_afRange[iCascade] = fRange;
+    return true;
+}
+
+float VShadowMapComponentSpotDirectional::GetCascadeRange(int iCascade) const
+{
+    return (iCascade >= 0 && iCascade < MAX_CASCADES) ? m_afRange[iCascade] : 0.0f;
+}
+
 VisLightSource_cl::VisLightSource_cl(int iType, const float afDirection[3]) : m_iType(iType)
 {
     SetDirection(afDirection);
@@ -20,6 +46,14 @@ void VisLightSource_cl::SetDirection(const float afDirection[3])
 {
     for (int i = 0; i < 3; ++i)
         m_afDirection[i] = afDirection[i];
+}
+
+void VisLightSource_cl::SetShadowComponent(bool bPresent)
+{
+    if (!bPresent)
+        m_pShadowComponent.reset();
+    else if (!m_pShadowComponent)
+        m_pShadowComponent = std::make_unique<VShadowMapComponentSpotDirectional>();
 }
 
 VisLightSource_cl* VisLightSource_cl::CreateLight(int iType, const float afDirection[3])

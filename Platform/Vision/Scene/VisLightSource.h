@@ -1,10 +1,29 @@
 // The scene's light sources: a key the scene gives it, a type (3: directional), a direction,
-// and whether it carries a spot/directional shadow-map component. The engine keeps every light
-// made until the scene is unloaded. Main thread only.
+// and the spot/directional shadow-map component it may carry (cascades with a depth bias and a
+// range each). The engine keeps every light made until the scene is unloaded. Main thread only.
 #pragma once
 
 #include <memory>
 #include <string>
+
+// The shadow map of a spot or directional light, split into cascades by distance from the
+// camera; each cascade has its depth bias and the distance (world units) it reaches to.
+class VShadowMapComponentSpotDirectional
+{
+public:
+    static constexpr int MAX_CASCADES = 4;
+
+    int GetCascadeCount() const { return MAX_CASCADES; }
+    // An index outside 0 .. MAX_CASCADES - 1 changes nothing: false.
+    bool SetCascadeBias(int iCascade, float fBias);
+    float GetCascadeBias(int iCascade) const;
+    bool SetCascadeRange(int iCascade, float fRange);
+    float GetCascadeRange(int iCascade) const;
+
+private:
+    float m_afBias[MAX_CASCADES] = {0.0f, 0.0f, 0.0f, 0.0f};
+    float m_afRange[MAX_CASCADES] = {0.0f, 0.0f, 0.0f, 0.0f};
+};
 
 class VisLightSource_cl
 {
@@ -19,9 +38,12 @@ public:
     void SetDirection(const float afDirection[3]);
     const float* GetDirection() const { return m_afDirection; }
 
-    // The shadow-map component (present or not).
-    void SetShadowComponent(bool bPresent) { m_bShadowComponent = bPresent; }
-    bool HasShadowComponent() const { return m_bShadowComponent; }
+    // The shadow-map component: true gives the light one (a new one, cascades at 0, when it had
+    // none), false removes it.
+    void SetShadowComponent(bool bPresent);
+    bool HasShadowComponent() const { return m_pShadowComponent != nullptr; }
+    // The light's shadow-map component, or null.
+    VShadowMapComponentSpotDirectional* GetShadowMapComponent() const { return m_pShadowComponent.get(); }
 
     // A new light owned by the engine.
     static VisLightSource_cl* CreateLight(int iType, const float afDirection[3]);
@@ -35,5 +57,5 @@ private:
     int m_iType;
     std::string m_sKey;
     float m_afDirection[3];
-    bool m_bShadowComponent = false;
+    std::unique_ptr<VShadowMapComponentSpotDirectional> m_pShadowComponent;
 };

@@ -75,6 +75,8 @@ public:
     float GetDraft() const { return m_fDraft; }
     // x the sway angle (rad), y its depth, z its speed, w 1.
     const OrvexVector3f& GetSway() const { return m_vSway; }
+    // A script's sway: angle (rad), depth, speed and the fourth value as w.
+    void SetSway(const OrvexVector3f& vSway) { m_vSway = vSway; }
     float GetGunDamageMultiplier() const { return m_fGunDamageMultiplier; }
     int GetMachinegunHitCount() const { return m_iMachinegunHits; }
     int GetHitSource() const { return m_iHitSource; }

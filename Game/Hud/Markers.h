@@ -1,0 +1,103 @@
+// A player's HUD markers: the objects that have been given a marker, and for each its kind
+// (friend, enemy, objective, way point, landing place, co-op partner, wingman) chosen from the
+// marker flags scripts set on the object, and whether it shows off screen as an arrow at the
+// screen edge. The kinds' off-screen defaults are process-wide and outlive the mission: a
+// script that changes a kind's default changes it for later missions too. The player's own
+// plane never gets a marker. Drawing (icons, brackets, arrows, lead pointer, health bar) comes
+// with the HUD's drawing. Objects are not owned and must outlive their listing. Main thread.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class CInteractiveObject;
+class IObjectAccess;
+
+class CMarkers
+{
+public:
+    enum EMarkerKind : int32_t
+    {
+        MK_FRIEND = 0,
+        MK_FRIEND_OBJECTIVE = 1,
+        MK_WAYPOINT = 2,
+        MK_ENEMY = 3,
+        MK_ENEMY_TARGET = 4,
+        MK_ENEMY_OBJECTIVE = 5,
+        MK_ENEMY_OBJECTIVE_TARGET = 6,
+        MK_LANDING_PLACE = 7,
+        MK_COOP_PLAYER = 8,
+        MK_WINGMAN = 9,
+        MK_COUNT = 10,
+    };
+
+    // The kinds' settings, one instance for the process.
+    struct SMarkersConfig
+    {
+        struct SMarkerKindConfig
+        {
+            bool m_bBracketOnScreen;
+            bool m_bOffscreenVisible;
+            int32_t m_iCell; // the kind's cell of the marker atlas
+        };
+        SMarkerKindConfig m_aKinds[MK_COUNT];
+
+        SMarkersConfig();
+        static SMarkersConfig& GetInstance();
+    };
+
+    // pObjects: the mission's objects (for its wingmen group), may be null; not owned.
+    CMarkers(int32_t iViewport, IObjectAccess* pObjects);
+
+    // Each listed object whose marker flags changed since its marker was last set gets its
+    // marker set again.
+    void Update(float fDt);
+    // Unless the object is the player's plane: its per-player flag is set to bFlag and it is
+    // listed (once). Every listed object without a marker gets one. A player index other than
+    // 0 or 1 sets no per-player flag.
+    void AddObject(int32_t iPlayer, CInteractiveObject* pObject, bool bFlag);
+    // Lists the object only; its marker comes with the next AddObject.
+    void AppendObject(CInteractiveObject* pObject);
+    // Takes the object's marker away (nothing when it is not listed).
+    void RemoveObject(CInteractiveObject* pObject);
+    // The player's plane (null for none): its side is the player's, its markers go away.
+    void SetPlayerPlane(CInteractiveObject* pPlane);
+    // The object's marker (when it has one) shows off screen or not.
+    void SetOffscreenVisible(bool bVisible, const CInteractiveObject* pObject);
+    // Every marker of the kind, and the kind's default for markers that take it later.
+    void SetKindOffscreenVisible(bool bVisible, int32_t iKind);
+
+    int32_t GetViewport() const { return m_iViewport; }
+    int32_t GetObjectCount() const { return static_cast<int32_t>(m_Objects.size()); }
+    int32_t GetMarkerCount() const { return static_cast<int32_t>(m_Markers.size()); }
+    // The object's index in the list, or -1.
+    int32_t FindObject(const CInteractiveObject* pObject) const;
+    // The kind of the object's marker; -1 without a marker.
+    int32_t GetMarkerKind(const CInteractiveObject* pObject) const;
+    // Whether the object's marker is shown (its flags' bit 0 when last set); false without one.
+    bool IsMarkerShown(const CInteractiveObject* pObject) const;
+    // Whether the object's marker shows off screen; false without a marker.
+    bool IsOffscreenVisible(const CInteractiveObject* pObject) const;
+
+private:
+    struct SMarker
+    {
+        int32_t m_iKind = MK_FRIEND;
+        bool m_bOffscreenVisible = true;
+        bool m_bBracketOnScreen = false;
+        bool m_bShown = false;
+        void SetKind(int32_t iKind);
+    };
+
+    // Sets marker i from its object's flags, when they changed or when forced.
+    void UpdateMarker(size_t i, bool bForce);
+    void RemoveAt(size_t i);
+
+    int32_t m_iViewport;
+    IObjectAccess* m_pObjects;                   // not owned
+    CInteractiveObject* m_pPlayerPlane = nullptr; // not owned
+    int32_t m_iPlayerSide = 0;
+    std::vector<SMarker> m_Markers;
+    std::vector<CInteractiveObject*> m_Objects; // parallel to m_Markers once they are made
+    std::vector<uint32_t> m_LastFlags;          // the flags each marker was last set from
+};

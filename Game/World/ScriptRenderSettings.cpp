@@ -1,0 +1,97 @@
+#include "Game/World/ScriptRenderSettings.h"
+
+#include "Game/CustomRenderLoop/PostProcessComponents.h"
+#include "Platform/Vision/Scene/VisLightSource.h"
+#include "Platform/Vision/VisForwardRenderingSystem.h"
+#include "Platform/Vision/VisRenderer.h"
+
+namespace
+{
+CPostProcessMotionBlur* FirstMotionBlur(int iNode)
+{
+    const VForwardRenderingSystem* pNode =
+        dynamic_cast<const VForwardRenderingSystem*>(Vision::Renderer.GetRendererNode(iNode));
+    if (!pNode)
+        return nullptr;
+    for (int i = 0; i < pNode->GetPostProcessorCount(); ++i)
+        if (CPostProcessMotionBlur* pBlur = dynamic_cast<CPostProcessMotionBlur*>(pNode->GetPostProcessor(i)))
+            return pBlur;
+    return nullptr;
+}
+
+VShadowMapComponentSpotDirectional* PlaneShadowMap()
+{
+    const VisLightSource_cl* pLight = VisLightSource_cl::SearchLight(CScriptRenderSettings::PLANE_SHADOW_LIGHT);
+    return pLight ? pLight->GetShadowMapComponent() : nullptr;
+}
+
+VisRenderContext_cl* FirstNodeContext()
+{
+    const IVRendererNode* pFirst = Vision::Renderer.GetRendererNode(0);
+    return pFirst ? pFirst->GetReferenceContext() : nullptr;
+}
+} // namespace
+
+bool CScriptRenderSettings::SetNearClip(float fDistance)
+{
+    VisRenderContext_cl* pContext = FirstNodeContext();
+    if (!pContext)
+        return false;
+    float fNear = 0.0f, fFar = 0.0f;
+    pContext->GetClipPlanes(fNear, fFar);
+    pContext->SetClipPlanes(fDistance, fFar);
+    return true;
+}
+
+bool CScriptRenderSettings::GetClipPlanes(float& fNear, float& fFar)
+{
+    const VisRenderContext_cl* pContext = FirstNodeContext();
+    if (!pContext)
+        return false;
+    pContext->GetClipPlanes(fNear, fFar);
+    return true;
+}
+
+int CScriptRenderSettings::SetMotionBlurActive(bool bOn, bool /*bSecond*/, float /*fFadeTime*/)
+{
+    int iSwitched = 0;
+    for (int iNode = 0; iNode < RENDERER_NODES; ++iNode)
+        if (CPostProcessMotionBlur* pBlur = FirstMotionBlur(iNode))
+        {
+            pBlur->SetActive(bOn);
+            ++iSwitched;
+        }
+    return iSwitched;
+}
+
+bool CScriptRenderSettings::IsMotionBlurActive()
+{
+    const CPostProcessMotionBlur* pBlur = FirstMotionBlur(0);
+    return pBlur && pBlur->IsActive();
+}
+
+CScriptRenderSettings::EShadowResult CScriptRenderSettings::SetPlaneShadowBias(int iCascade, float fBias)
+{
+    VShadowMapComponentSpotDirectional* pShadow = PlaneShadowMap();
+    if (!pShadow)
+        return SHADOW_NO_COMPONENT;
+    return pShadow->SetCascadeBias(iCascade, fBias) ? SHADOW_SET : SHADOW_NO_CASCADE;
+}
+
+CScriptRenderSettings::EShadowResult CScriptRenderSettings::SetPlaneShadowCascadeRange(int iCascade, float fRange)
+{
+    VShadowMapComponentSpotDirectional* pShadow = PlaneShadowMap();
+    if (!pShadow)
+        return SHADOW_NO_COMPONENT;
+    return pShadow->SetCascadeRange(iCascade, fRange) ? SHADOW_SET : SHADOW_NO_CASCADE;
+}
+
+bool CScriptRenderSettings::GetPlaneShadowCascade(int iCascade, float& fBias, float& fRange)
+{
+    const VShadowMapComponentSpotDirectional* pShadow = PlaneShadowMap();
+    if (!pShadow || iCascade < 0 || iCascade >= pShadow->GetCascadeCount())
+        return false;
+    fBias = pShadow->GetCascadeBias(iCascade);
+    fRange = pShadow->GetCascadeRange(iCascade);
+    return true;
+}

@@ -1,0 +1,39 @@
+// What mission scripts change of the 3D engine's rendering of a mission: the first renderer
+// node's near clip, the motion blur of each player's view, and the depth bias and range of the
+// cascades of the "PlaneShadow" light's shadow map. Each answers whether it found what it
+// changes; nothing is changed when it did not. Main thread only.
+#pragma once
+
+class CScriptRenderSettings
+{
+public:
+    // The renderer nodes a mission's views use.
+    static constexpr int RENDERER_NODES = 4;
+    // The light whose shadow map the planes cast.
+    static constexpr const char* PLANE_SHADOW_LIGHT = "PlaneShadow";
+
+    // What a shadow setting found.
+    enum EShadowResult
+    {
+        SHADOW_SET = 0,
+        SHADOW_NO_COMPONENT = 1, // no such light, or its shadow map was taken off for the quality
+        SHADOW_NO_CASCADE = 2,   // the index names no cascade of the shadow map
+    };
+
+    // The first renderer node's near clip becomes fDistance (m), its far clip kept; false when
+    // there is no first node.
+    static bool SetNearClip(float fDistance);
+    // The first renderer node's near and far clip (m); false when there is no first node.
+    static bool GetClipPlanes(float& fNear, float& fFar);
+    // On each of the first RENDERER_NODES nodes that exists, the first motion-blur component
+    // is switched on or off; how many were switched. The blur switches at once: the fade time
+    // and the second flag have nothing to act on in this renderer.
+    static int SetMotionBlurActive(bool bOn, bool bSecond, float fFadeTime);
+    // Whether the first node's first motion-blur component is on; false without one.
+    static bool IsMotionBlurActive();
+
+    static EShadowResult SetPlaneShadowBias(int iCascade, float fBias);
+    static EShadowResult SetPlaneShadowCascadeRange(int iCascade, float fRange);
+    // The cascade's bias and range; false without the light's shadow map or the cascade.
+    static bool GetPlaneShadowCascade(int iCascade, float& fBias, float& fRange);
+};
