@@ -2,7 +2,24 @@
 // points by object, group and part, the script kills, the teleports, the plane skins, the
 // difficulty choice, and what every operation answers for a name, player index or cascade
 // that matches nothing (its neutral value, one bad-input line per operation and name).
+#include "Game/CustomRenderLoop/PostProcessComponents.h"
 #include "Game/GlobalData/GlobalData.h"
+#include "Game/Hud/GameMenuFlash.h"
+#include "Game/Hud/Markers.h"
+#include "Game/Hud/TutorialMenu.h"
+#include "Game/Objects/Collisional/VNAABox.h"
+#include "Game/Objects/WayPoints/WayPoint.h"
+#include "Game/Objects/Weapons/PlaneTurret.h"
+#include "Game/Objects/Weapons/TurretsSetup.h"
+#include "Game/Scenes/BaseScene/Player.h"
+#include "Game/VNLuaInterface/LuaScriptPauseManager.h"
+#include "Game/VNManagers/GroupParticleLimiter/GroupParticleLimiter.h"
+#include "Game/VNManagers/ParticleCache/ParticleEmitterCached.h"
+#include "Game/VNManagers/RandomActionManager/RandomActionManager.h"
+#include "Game/World/ScriptRenderSettings.h"
+#include "OrvexEngine/Interface/Objects/Path3D.h"
+#include "Platform/Vision/Scene/VisLightSource.h"
+#include "Platform/Vision/VisForwardRenderingSystem.h"
 #include "Game/GlobalData/ProfileData/Profile.h"
 #include "Game/GlobalData/ProfileData/ProfileData.h"
 #include "Game/GlobalData/ProfileData/Statistics.h"
@@ -15,8 +32,10 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <functional>
+#include <utility>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +87,21 @@ protected:
         return group;
     }
 
+    // An entity kept as long as the test's mission.
+    template <class T, class... TArgs>
+    T& Keep(TArgs&&... args)
+    {
+        m_vEntities.push_back(std::make_unique<T>(std::forward<TArgs>(args)...));
+        return static_cast<T&>(*m_vEntities.back());
+    }
+    // A box the mission takes over.
+    static CVNAABox& NewBox(const char* szName)
+    {
+        CVNAABox* pBox = new CVNAABox(OrvexVector3f(0.0f, 0.0f, 0.0f), OrvexVector3f(1.0f, 1.0f, 1.0f));
+        pBox->SetName(szName);
+        return *pBox;
+    }
+
     // A plane of the type, named, registered; it lives as long as the test's mission.
     CBasePlane& AddPlane(const char* szName, int32_t iType)
     {
@@ -81,6 +115,8 @@ protected:
     std::vector<std::unique_ptr<CPartsObject>> m_vObjects;
     std::vector<std::unique_ptr<CBasePlane>> m_vPlanes;
     std::vector<std::unique_ptr<CInteractiveObjectsGroup>> m_vGroups;
+    // Paths, points and emitters a test makes; they go before the objects they may follow.
+    std::vector<std::unique_ptr<CEntity3D>> m_vEntities;
     CVorennaMission m_Mission{"Nowhere.vscene", 1};
     CStatistics* m_pStatistics = nullptr;
     std::vector<std::string> m_vBadInput;
@@ -332,7 +368,61 @@ const SMissingCase kMissingCases[] = {
     {"SetObjectiveType", [](CVorennaMission& m) { m.SetObjectiveState("Nobody", "X", "A"); return 0.0f; }, 0.0f},
     {"DeleteObjectives", [](CVorennaMission& m) { m.DeleteObjectives("Q"); return 0.0f; }, 0.0f},
     {"RegisterCheckpoint", [](CVorennaMission& m) { m.RegisterCheckpoint(nullptr); return 0.0f; }, 0.0f},
+    {"IsAnyMarkerVisible", [](CVorennaMission& m) { return m.GAME_IsAnyMarkerVisible("Nobody") ? 1.0f : 0.0f; }, 0.0f},
+    {"OffscreenMarkers", [](CVorennaMission& m) { m.SetOrdinaryMarkersVisibleWhenOffscreen(true, "Nobody"); return 0.0f; }, 0.0f},
+    {"TankShoot", [](CVorennaMission& m) { m.TankShoot("Nobody", 5, 1, 0, 0); return float(m.GetRandomActionManager()->GetEntryCount()); }, 0.0f},
+    {"AttachObject", [](CVorennaMission& m) { m.AttachObject("Nobody", "Noone"); return 0.0f; }, 0.0f},
+    {"AttachWithoutRotation", [](CVorennaMission& m) { m.AttachObjectWithoutRotation("Nobody", "Noone"); return 0.0f; }, 0.0f},
+    {"DetachObject", [](CVorennaMission& m) { m.DetachObject("Nobody"); return 0.0f; }, 0.0f},
+    {"SetParticlePause", [](CVorennaMission& m) { m.SetParticlePause("Nobody", true); return 0.0f; }, 0.0f},
+    {"EnableVehicleSimulation", [](CVorennaMission& m) { m.EnableVehicleSimulation("Nobody", true); return 0.0f; }, 0.0f},
+    {"SetGroupExplosionLimit", [](CVorennaMission& m) { m.SetGroupExplosionLimit("Nobody", 3.0f); return float(m.GetGroupParticleLimiter()->GetGroupLimitCount()); }, 0.0f},
+    {"ShipKamikaze", [](CVorennaMission& m) { m.ShipKamikaze("Nobody", "Noone", 20.0f); return 0.0f; }, 0.0f},
+    {"CheckTurretBullets", [](CVorennaMission& m) { m.SetCheckTurretBulletsWithStaticMeshes("Nobody", true); return 0.0f; }, 0.0f},
+    {"ArmObject", [](CVorennaMission& m) { m.ArmObject("Nobody"); return 0.0f; }, 0.0f},
+    {"DisarmObject", [](CVorennaMission& m) { m.DisarmObject("Nobody"); return 0.0f; }, 0.0f},
+    {"SetSwayParameters", [](CVorennaMission& m) { m.SetSwayParameters("Nobody", 1, 2, 3, 4); return 0.0f; }, 0.0f},
 };
+
+// Operations that do nothing, or whose missing target is said nowhere, leave the run log and the
+// mission alone.
+struct SQuietCase
+{
+    const char* m_szName;
+    std::function<void(CVorennaMission&)> m_Call;
+};
+
+class CQuietOperationTest : public CGameLuaListenerTest, public ::testing::WithParamInterface<SQuietCase>
+{
+};
+
+TEST_P(CQuietOperationTest, NothingIsSaidAndTheMissionPlaysOn)
+{
+    GetParam().m_Call(m_Mission);
+    EXPECT_TRUE(m_vBadInput.empty()) << m_vBadInput.front();
+    EXPECT_EQ(m_Mission.GetMissionState(), CVorennaSceneBaseStateProcessing::STATE_PLAY);
+}
+
+const SQuietCase kQuietCases[] = {
+    {"StartBenchmark", [](CVorennaMission& m) { m.StartBenchmark(); }},
+    {"StopBenchmark", [](CVorennaMission& m) { m.StopBenchmark(); }},
+    {"EnableHardwareReset", [](CVorennaMission& m) { m.EnableHardwareReset(true); }},
+    {"TankFakeShotFire", [](CVorennaMission& m) { m.TankFakeShotFire("Nobody"); }},
+    {"UnusedMarkerOperation", [](CVorennaMission& m) { m.UnusedMarkerOperation("Nobody", 1, 2, 3); }},
+    {"EnforceKillCam", [](CVorennaMission& m) { m.EnforceKillCam("Nobody", true); }},
+    {"SetTurretMarkerVisible", [](CVorennaMission& m) { m.SetTurretMarkerVisible("Nobody", true); }},
+    {"MarkTurretAsObjective", [](CVorennaMission& m) { m.MarkTurretAsObjective("Nobody", true); }},
+    {"ShowTutorialWithoutTutorialMenu", [](CVorennaMission& m) { m.ShowTutorial(3); }},
+    {"SetNearClipWithoutView", [](CVorennaMission& m) { m.SetNearClip(2.0f); }},
+    {"SetEnableMBWithoutView", [](CVorennaMission& m) { m.SetEnableMB(true, 1.0f, false); }},
+    {"OffscreenMarkersOfNoName", [](CVorennaMission& m) {
+         m.SetOrdinaryMarkersVisibleWhenOffscreen(true, nullptr);
+         m.SetOrdinaryMarkersVisibleWhenOffscreen(true, "");
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(EachOperation, CQuietOperationTest, ::testing::ValuesIn(kQuietCases),
+                         [](const ::testing::TestParamInfo<SQuietCase>& info) { return info.param.m_szName; });
 
 INSTANTIATE_TEST_SUITE_P(EachOperation, CMissingNameTest, ::testing::ValuesIn(kMissingCases),
                          [](const ::testing::TestParamInfo<SMissingCase>& info) { return info.param.m_szName; });
@@ -379,5 +469,411 @@ TEST_F(CGameLuaListenerTest, CinematicModeIsSwitchedOnlyWhenTheFlagChanges)
     EXPECT_EQ(m_Mission.GetMissionState(), CVorennaSceneBaseStateProcessing::STATE_CINEMATIC);
     m_Mission.SwitchCinematicMode(2);
     EXPECT_EQ(m_Mission.GetMissionState(), CVorennaSceneBaseStateProcessing::STATE_PLAY);
+}
+
+// The things a script attaches: the child is looked up as a path, way point, spawn point, box
+// and particle emitter in this order, and only the first found moves with the parent.
+TEST_F(CGameLuaListenerTest, AttachPicksTheChildInOrderPathWayPointSpawnPointBoxEmitter)
+{
+    CPartsObject& truck = AddObject("Truck");
+    truck.SetPosition(OrvexVector3f(10.0f, 0.0f, 0.0f));
+    // Each name is shared by a kind and the kinds after it; the first kind takes the order.
+    CPath3D& path = Keep<CPath3D>();
+    path.SetName("A");
+    CWayPoint& pointA = Keep<CWayPoint>();
+    CWayPoint& pointB = Keep<CWayPoint>();
+    pointA.GetDesc().MakeName() = "A";
+    pointB.GetDesc().MakeName() = "B";
+    CSpawnPoint& spawnB = Keep<CSpawnPoint>();
+    CSpawnPoint& spawnC = Keep<CSpawnPoint>();
+    spawnB.GetDesc().MakeName() = "B";
+    spawnC.GetDesc().MakeName() = "C";
+    CVNAABox& boxC = NewBox("C");
+    CVNAABox& boxD = NewBox("D");
+    CParticleEmitterCached& emitterD = Keep<CParticleEmitterCached>("EPT_FIREWORKS");
+    ASSERT_TRUE(m_Mission.AddPath(&path));
+    for (CWayPoint* p : {&pointA, &pointB})
+        ASSERT_TRUE(m_Mission.AddWayPoint(p));
+    for (CSpawnPoint* p : {&spawnB, &spawnC})
+        ASSERT_TRUE(m_Mission.AddSpawnPoint(p));
+    for (CVNAABox* p : {&boxC, &boxD})
+        ASSERT_TRUE(m_Mission.AddAABox(p));
+    ASSERT_TRUE(m_Mission.AddParticleEmitter(&emitterD, "D"));
+
+    for (const char* szName : {"A", "B", "C", "D"})
+        m_Mission.AttachObject(szName, "Truck");
+    EXPECT_EQ(path.GetParent(), &truck);
+    EXPECT_EQ(pointA.GetParent(), nullptr);
+    EXPECT_EQ(pointB.GetParent(), &truck);
+    EXPECT_EQ(spawnB.GetParent(), nullptr);
+    EXPECT_EQ(spawnC.GetParent(), &truck);
+    EXPECT_EQ(boxC.GetAttachedEntity(), nullptr);
+    EXPECT_EQ(boxD.GetAttachedEntity(), &truck);
+    EXPECT_EQ(emitterD.GetParent(), nullptr);
+    EXPECT_TRUE(m_vBadInput.empty());
+    // Detached where they stand.
+    for (const char* szName : {"A", "B", "C", "D"})
+        m_Mission.DetachObject(szName);
+    EXPECT_EQ(path.GetParent(), nullptr);
+    EXPECT_EQ(pointB.GetParent(), nullptr);
+    EXPECT_EQ(spawnC.GetParent(), nullptr);
+    EXPECT_EQ(boxD.GetAttachedEntity(), nullptr);
+}
+
+TEST_F(CGameLuaListenerTest, AttachReachesSpawnPointsBoxesAndEmittersAndAnUnknownParentDetaches)
+{
+    CPartsObject& truck = AddObject("Truck");
+    truck.SetPosition(OrvexVector3f(10.0f, 0.0f, 0.0f));
+    CSpawnPoint& spawn = Keep<CSpawnPoint>();
+    spawn.GetDesc().MakeName() = "Spawn";
+    CVNAABox& box = NewBox("Box");
+    CParticleEmitterCached& emitter = Keep<CParticleEmitterCached>("EPT_FIREWORKS");
+    ASSERT_TRUE(m_Mission.AddSpawnPoint(&spawn));
+    ASSERT_TRUE(m_Mission.AddAABox(&box));
+    ASSERT_TRUE(m_Mission.AddParticleEmitter(&emitter, "Smoke"));
+    m_Mission.AttachObject("Spawn", "Truck");
+    m_Mission.AttachObject("Box", "Truck");
+    m_Mission.AttachObject("Smoke", "Truck");
+    EXPECT_EQ(spawn.GetParent(), &truck);
+    EXPECT_EQ(box.GetAttachedEntity(), &truck);
+    EXPECT_EQ(emitter.GetParent(), &truck);
+    m_Mission.AttachObject("Smoke", "Nobody");
+    EXPECT_EQ(emitter.GetParent(), nullptr) << "no parent detaches";
+    m_Mission.DetachObject("Box");
+    EXPECT_EQ(box.GetAttachedEntity(), nullptr);
+    m_Mission.AttachObjectWithoutRotation("Box", "Truck");
+    EXPECT_EQ(box.GetAttachedEntity(), &truck);
+    m_Mission.AttachObjectWithoutRotation("Smoke", "Truck");
+    EXPECT_EQ(emitter.GetParent(), nullptr) << "emitters are not followed";
+    EXPECT_EQ(m_vBadInput.size(), 1u);
+    m_Mission.DetachObject("Box");
+    m_Mission.DetachObject("Spawn");
+}
+
+// Without rotation a path or point follows the parent by translation; detaching keeps what it
+// has moved so far.
+TEST_F(CGameLuaListenerTest, FollowingWithoutRotationEndsWithTheDistanceMovedKept)
+{
+    CPartsObject& truck = AddObject("Truck");
+    CWayPoint& point = Keep<CWayPoint>(OrvexVector3f(1.0f, 2.0f, 3.0f));
+    point.GetDesc().MakeName() = "Point";
+    CPath3D& path = Keep<CPath3D>();
+    path.SetName("Route");
+    ASSERT_TRUE(m_Mission.AddWayPoint(&point));
+    ASSERT_TRUE(m_Mission.AddPath(&path));
+    m_Mission.AttachObjectWithoutRotation("Point", "Truck");
+    m_Mission.AttachObjectWithoutRotation("Route", "Truck");
+    EXPECT_EQ(point.GetFollowed(), &truck);
+    EXPECT_EQ(point.GetParent(), nullptr);
+    truck.SetPosition(OrvexVector3f(5.0f, 0.0f, 0.0f));
+    m_Mission.DetachObject("Point");
+    m_Mission.DetachObject("Route");
+    EXPECT_EQ(point.GetFollowed(), nullptr);
+    EXPECT_NEAR(point.GetPosition().x, 6.0f, 1e-4f);
+    EXPECT_NEAR(path.GetGlobalPosition().x, 5.0f, 1e-4f);
+    EXPECT_TRUE(m_vBadInput.empty());
+}
+
+// A point told to follow itself, at once or round another point, would never find where it is:
+// the order is refused and said.
+TEST_F(CGameLuaListenerTest, APointNeverFollowsItself)
+{
+    CWayPoint& a = Keep<CWayPoint>(OrvexVector3f(1.0f, 0.0f, 0.0f));
+    a.GetDesc().MakeName() = "A";
+    CWayPoint& b = Keep<CWayPoint>(OrvexVector3f(2.0f, 0.0f, 0.0f));
+    b.GetDesc().MakeName() = "B";
+    ASSERT_TRUE(m_Mission.AddWayPoint(&a));
+    ASSERT_TRUE(m_Mission.AddWayPoint(&b));
+    m_Mission.AttachObjectWithoutRotation("A", "A");
+    EXPECT_EQ(a.GetFollowed(), nullptr);
+    m_Mission.AttachObjectWithoutRotation("A", "B");
+    m_Mission.AttachObjectWithoutRotation("B", "A");
+    EXPECT_EQ(a.GetFollowed(), &b);
+    EXPECT_EQ(b.GetFollowed(), nullptr);
+    EXPECT_NEAR(a.GetPosition().x, 1.0f, 1e-4f);
+    EXPECT_EQ(m_vBadInput.size(), 1u) << "both refusals name A: one line";
+    m_Mission.DetachObject("A");
+}
+
+TEST_F(CGameLuaListenerTest, AnyMarkerVisibleAsksTheObjectFirstElseAnyObjectOfTheGroup)
+{
+    CPartsObject& shown = AddObject("Shown");
+    CPartsObject& hidden = AddObject("Hidden");
+    hidden.GetDesc().m_uFlags = 0;
+    shown.GetDesc().m_uFlags = SInteractiveObjectDesc::FLAG_TARGETABLE;
+    AddGroup("Mixed", {&hidden, &shown});
+    AddGroup("Dark", {&hidden});
+    AddGroup("Hidden", {&shown}); // the object of the name is asked, not the group
+    EXPECT_TRUE(m_Mission.GAME_IsAnyMarkerVisible("Shown"));
+    EXPECT_TRUE(m_Mission.GAME_IsAnyMarkerVisible("Mixed"));
+    EXPECT_FALSE(m_Mission.GAME_IsAnyMarkerVisible("Dark"));
+    EXPECT_FALSE(m_Mission.GAME_IsAnyMarkerVisible("Hidden"));
+    EXPECT_TRUE(m_vBadInput.empty());
+}
+
+// Markers are set on live, enabled objects only, object first, and each present player's HUD
+// markers list the object.
+TEST_F(CGameLuaListenerTest, MarkersGoToThePlayersHudAndSkipDeadAndDisabledObjects)
+{
+    CPartsObject& live = AddObject("Live");
+    CPartsObject& dead = AddObject("Dead");
+    CPartsObject& off = AddObject("Off");
+    dead.SetHitPoints(0.0f);
+    off.SetEnabled(false);
+    for (CPartsObject* p : {&live, &dead, &off})
+        p->GetDesc().m_uFlags = 0;
+    AddGroup("All", {&live, &dead, &off});
+    CPartsObject& named = AddObject("All"); // object first
+    named.GetDesc().m_uFlags = 0;
+    m_Mission.SetMarkerVisible("All", true);
+    EXPECT_EQ(named.GetDesc().m_uFlags, SInteractiveObjectDesc::FLAG_TARGETABLE);
+    EXPECT_EQ(live.GetDesc().m_uFlags, 0u);
+    m_Mission.MarkAsObjective("Live", true);
+    m_Mission.MarkAsObjective("Dead", true);
+    m_Mission.SetMarkerVisible("Off", true);
+    EXPECT_EQ(live.GetDesc().m_uFlags, 0x3u);
+    EXPECT_EQ(dead.GetDesc().m_uFlags, 0u);
+    EXPECT_EQ(off.GetDesc().m_uFlags, 0u);
+    CPlayer* pPlayer = m_Mission.GetScenePlayer(0);
+    ASSERT_NE(pPlayer, nullptr);
+    CMarkers* pMarkers = pPlayer->GetMarkers();
+    EXPECT_GE(pMarkers->FindObject(&named), 0);
+    EXPECT_GE(pMarkers->FindObject(&live), 0);
+    EXPECT_LT(pMarkers->FindObject(&dead), 0);
+    EXPECT_LT(pMarkers->FindObject(&off), 0);
+    EXPECT_EQ(live.GetEffectFlag(0), 1);
+    pPlayer->Update(0.1f);
+    EXPECT_EQ(pMarkers->GetMarkerKind(&live), CMarkers::MK_ENEMY_OBJECTIVE);
+    EXPECT_EQ(pMarkers->GetMarkerKind(&named), CMarkers::MK_ENEMY);
+    m_Mission.SetMarkerVisible("All", false);
+    EXPECT_EQ(named.GetDesc().m_uFlags, 0u);
+    EXPECT_EQ(named.GetEffectFlag(0), 0);
+}
+
+TEST_F(CGameLuaListenerTest, OffscreenMarkersOfAllOrdinaryMarkersOrOfTheNamedObjects)
+{
+    CMarkers::SMarkersConfig& config = CMarkers::SMarkersConfig::GetInstance();
+    const bool bDefault = config.m_aKinds[CMarkers::MK_ENEMY].m_bOffscreenVisible;
+    CPartsObject& enemy = AddObject("Enemy");
+    CPartsObject& other = AddObject("Other");
+    m_Mission.SetMarkerVisible("Enemy", true);
+    m_Mission.SetMarkerVisible("Other", true);
+    CMarkers* pMarkers = m_Mission.GetScenePlayer(0)->GetMarkers();
+    m_Mission.GetScenePlayer(0)->Update(0.1f);
+    ASSERT_EQ(pMarkers->GetMarkerKind(&enemy), CMarkers::MK_ENEMY);
+    m_Mission.SetOrdinaryMarkersVisibleWhenOffscreen(true, nullptr);
+    EXPECT_TRUE(pMarkers->IsOffscreenVisible(&enemy));
+    EXPECT_TRUE(config.m_aKinds[CMarkers::MK_ENEMY].m_bOffscreenVisible) << "for later markers too";
+    m_Mission.SetOrdinaryMarkersVisibleWhenOffscreen(false, "Other");
+    EXPECT_FALSE(pMarkers->IsOffscreenVisible(&other));
+    EXPECT_TRUE(pMarkers->IsOffscreenVisible(&enemy));
+    config.m_aKinds[CMarkers::MK_ENEMY].m_bOffscreenVisible = bDefault;
+    EXPECT_TRUE(m_vBadInput.empty());
+}
+
+TEST_F(CGameLuaListenerTest, ArmingKillCamAndTurretBulletChecksTakeTheObjectFirstElseTheGroup)
+{
+    CPartsObject& member = AddObject("Member");
+    CPartsObject& object = AddObject("Target");
+    AddGroup("Target", {&member});
+    AddGroup("Column", {&member});
+    object.SetArmed(false);
+    member.SetArmed(false);
+    m_Mission.ArmObject("Target");
+    EXPECT_TRUE(object.IsArmed());
+    EXPECT_FALSE(member.IsArmed());
+    m_Mission.ArmObject("Column");
+    EXPECT_TRUE(member.IsArmed());
+    m_Mission.DisarmObject("Target");
+    EXPECT_FALSE(object.IsArmed());
+    m_Mission.SetCheckTurretBulletsWithStaticMeshes("Column", true);
+    EXPECT_TRUE(member.GetCheckTurretBulletsWithStaticMeshes());
+    EXPECT_FALSE(object.GetCheckTurretBulletsWithStaticMeshes());
+    EXPECT_TRUE(m_vBadInput.empty());
+}
+
+// TankShoot hands its values to the random-action manager: a timer for each ground vehicle of a
+// group (never a ship) or the named one, only for a positive interval.
+TEST_F(CGameLuaListenerTest, TankShootStartsATimerForEachGroundVehicleWithAPositiveInterval)
+{
+    CRandomActionManager* pActions = m_Mission.GetRandomActionManager();
+    ASSERT_NE(pActions, nullptr);
+    CPartsObject& tank1 = AddObject("Tank_1");
+    CPartsObject& tank2 = AddObject("Tank_2");
+    m_vObjects.push_back(std::make_unique<CPartsObject>(EOT_SHIP));
+    CPartsObject& ship = *m_vObjects.back();
+    AddGroup("Armour", {&tank1, &ship, &tank2});
+    m_Mission.TankShoot("Armour", 0.0f, 1.0f, 0.0f, 0.0f);
+    EXPECT_EQ(pActions->GetEntryCount(), 0) << "interval 0 adds nothing";
+    m_Mission.TankShoot("Armour", 5.0f, 5.0f, 7.0f, 8.0f);
+    ASSERT_EQ(pActions->GetEntryCount(), 2);
+    for (int i = 0; i < 2; ++i)
+    {
+        const CRandomActionManager::STimedShot* pEntry = pActions->GetEntry(i);
+        EXPECT_GE(pEntry->m_fCountdown, 0.0f);
+        EXPECT_LE(pEntry->m_fCountdown, 10.0f);
+        EXPECT_FLOAT_EQ(pEntry->m_fValue, 7.0f);
+        EXPECT_FLOAT_EQ(pEntry->m_fValueSpread, 8.0f);
+    }
+    m_Mission.TankShoot("Tank_1", 1.0f, 0.0f, 0.0f, 0.0f);
+    EXPECT_EQ(pActions->GetEntryCount(), 3) << "a tank named twice shoots on two timers";
+    EXPECT_TRUE(m_vBadInput.empty());
+}
+
+TEST_F(CGameLuaListenerTest, TankTimersFireAtZeroAndEndWithTheTank)
+{
+    CRandomActionManager* pActions = m_Mission.GetRandomActionManager();
+    CPartsObject& tank = AddObject("Tank");
+    m_Mission.TankShoot("Tank", 1.0f, 0.0f, 0.0f, 0.0f);
+    ASSERT_EQ(pActions->GetEntryCount(), 1);
+    pActions->Update(0.0f);
+    EXPECT_FLOAT_EQ(pActions->GetEntry(0)->m_fCountdown, 1.0f) << "a paused mission does not count";
+    pActions->Update(0.6f);
+    EXPECT_EQ(pActions->GetShotCount(), 0);
+    pActions->Update(0.6f);
+    EXPECT_EQ(pActions->GetShotCount(), 1);
+    EXPECT_NEAR(pActions->GetEntry(0)->m_fCountdown, 1.0f, 1e-5f) << "a new draw";
+    tank.SetHitPoints(0.0f);
+    pActions->Update(2.0f);
+    EXPECT_EQ(pActions->GetEntryCount(), 0);
+    EXPECT_EQ(pActions->GetShotCount(), 1);
+}
+
+struct SLimitCase
+{
+    float m_fValue;
+    int32_t m_iLimit;
+};
+
+class CExplosionLimitTest : public CGameLuaListenerTest, public ::testing::WithParamInterface<SLimitCase>
+{
+};
+
+TEST_P(CExplosionLimitTest, TheLimitIsTheNumberTruncatedAndKeptWithinTheIntegers)
+{
+    CPartsObject& tank = AddObject("Tank");
+    AddGroup("Armour", {&tank});
+    m_Mission.SetGroupExplosionLimit("Armour", GetParam().m_fValue);
+    const CGroupParticleLimiter::SGroupLimit* pLimit = m_Mission.GetGroupParticleLimiter()->GetGroupLimit("Armour");
+    ASSERT_NE(pLimit, nullptr);
+    EXPECT_EQ(pLimit->m_iLimit, GetParam().m_iLimit);
+    EXPECT_EQ(m_Mission.GetGroupParticleLimiter()->GetGroupLimitCount(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CExplosionLimitTest,
+                         ::testing::Values(SLimitCase{2.9f, 2}, SLimitCase{-1.5f, -1}, SLimitCase{NAN, 0},
+                                           SLimitCase{1e20f, INT_MAX}, SLimitCase{-1e20f, INT_MIN}));
+
+TEST_F(CGameLuaListenerTest, ParticlePauseReachesTheNamedEmitter)
+{
+    CParticleEmitterCached& emitter = Keep<CParticleEmitterCached>("EPT_FIREWORKS");
+    ASSERT_TRUE(m_Mission.AddParticleEmitter(&emitter, "Smoke"));
+    m_Mission.SetParticlePause("Smoke", false);
+    EXPECT_FALSE(emitter.IsPaused());
+    m_Mission.SetParticlePause("Smoke", true);
+    EXPECT_TRUE(emitter.IsPaused());
+    EXPECT_TRUE(m_vBadInput.empty());
+}
+
+TEST_F(CGameLuaListenerTest, TutorialsGoToThePauseMenusTutorialMenuAndWaitsToThePauseManager)
+{
+    CGameMenuFlash* pMenu = m_Mission.GetGameMenu();
+    ASSERT_NE(pMenu, nullptr);
+    m_Mission.ShowTutorial(4); // no tutorial menu: nothing
+    pMenu->SetTutorialMenu(new CTutorialMenu);
+    m_Mission.ShowTutorial(7);
+    m_Mission.ShowTutorial(2);
+    EXPECT_EQ(pMenu->GetTutorialMenu()->GetQueuedTutorials(), (std::vector<int32_t>{7, 2}));
+    m_Mission.WaitSeconds(nullptr, nullptr, 3.5f);
+    EXPECT_FLOAT_EQ(m_Mission.GetScriptPauseManager()->GetRemaining(), 3.5f);
+}
+
+// The "PlaneShadow" light's shadow map takes a script's cascade bias and range; a light without
+// one (taken off at the lower qualities) keeps nothing and the mission plays on.
+TEST_F(CGameLuaListenerTest, ShadowCascadesOfThePlaneShadowLightTakeBiasAndRange)
+{
+    const float afDown[3] = {0.0f, 0.0f, -1.0f};
+    VisLightSource_cl* pLight = VisLightSource_cl::CreateLight(VisLightSource_cl::LIGHT_TYPE_DIRECTIONAL, afDown);
+    pLight->SetKey("PlaneShadow");
+    m_Mission.SetShadowBias(1, 0.25f);
+    float fBias = -1.0f, fRange = -1.0f;
+    EXPECT_FALSE(CScriptRenderSettings::GetPlaneShadowCascade(1, fBias, fRange));
+    pLight->SetShadowComponent(true);
+    m_Mission.SetShadowBias(1, 0.25f);
+    m_Mission.SetShadowCascadeRange(3, 1200.0f);
+    m_Mission.SetShadowCascadeRange(4, 99.0f);
+    ASSERT_TRUE(CScriptRenderSettings::GetPlaneShadowCascade(1, fBias, fRange));
+    EXPECT_FLOAT_EQ(fBias, 0.25f);
+    EXPECT_FLOAT_EQ(fRange, 0.0f);
+    ASSERT_TRUE(CScriptRenderSettings::GetPlaneShadowCascade(3, fBias, fRange));
+    EXPECT_FLOAT_EQ(fBias, 0.0f);
+    EXPECT_FLOAT_EQ(fRange, 1200.0f);
+    EXPECT_EQ(m_vBadInput.size(), 1u) << "cascade 4 is none";
+    VisLightSource_cl::RemoveAllLights();
+}
+
+TEST_F(CGameLuaListenerTest, NearClipAndMotionBlurReachTheRendererNodes)
+{
+    VSmartPtr<VisRenderContext_cl> spContext = new VisRenderContext_cl("View", 0.0f);
+    VSmartPtr<VForwardRenderingSystem> spFirst = new VForwardRenderingSystem(spContext);
+    VSmartPtr<VisRenderContext_cl> spContext2 = new VisRenderContext_cl("View2", 0.0f);
+    VSmartPtr<VForwardRenderingSystem> spThird = new VForwardRenderingSystem(spContext2);
+    spFirst->GetReferenceContext()->SetClipPlanes(1.0f, 6000.0f);
+    CPostProcessMotionBlur* pFirstBlur = new CPostProcessMotionBlur;
+    CPostProcessMotionBlur* pSecondBlur = new CPostProcessMotionBlur;
+    CPostProcessMotionBlur* pThirdBlur = new CPostProcessMotionBlur;
+    spFirst->AddPostProcessor(new CPostProcessScattering);
+    spFirst->AddPostProcessor(pFirstBlur);
+    spFirst->AddPostProcessor(pSecondBlur);
+    spThird->AddPostProcessor(pThirdBlur);
+    Vision::Renderer.SetRendererNode(0, spFirst);
+    Vision::Renderer.SetRendererNode(2, spThird);
+    m_Mission.SetNearClip(0.5f);
+    float fNear = 0.0f, fFar = 0.0f;
+    spFirst->GetReferenceContext()->GetClipPlanes(fNear, fFar);
+    EXPECT_FLOAT_EQ(fNear, 0.5f);
+    EXPECT_FLOAT_EQ(fFar, 6000.0f);
+    m_Mission.SetEnableMB(false, 1.0f, true);
+    EXPECT_FALSE(pFirstBlur->IsActive());
+    EXPECT_TRUE(pSecondBlur->IsActive()) << "the first blur of a node only";
+    EXPECT_FALSE(pThirdBlur->IsActive()) << "every node";
+    m_Mission.SetEnableMB(true, 0.0f, false);
+    EXPECT_TRUE(pFirstBlur->IsActive());
+    Vision::Renderer.SetRendererNode(0, nullptr);
+    Vision::Renderer.SetRendererNode(2, nullptr);
+}
+
+// Turret markers: true marks the live turrets only, false clears the bit on all; the objective
+// variant with false clears the objective bit only. Objects without turrets change nothing.
+TEST_F(CGameLuaListenerTest, TurretMarkersGoToLiveTurretsAndFalseClearsEveryTurret)
+{
+    CBasePlane& bomber = AddPlane("Bomber", 1);
+    if (!bomber.GetTurrets())
+        bomber.CBasePlane::CTurretsExtension::SetModel(new CPlaneTurretsSetup(&bomber));
+    CTurretsSetup* pTurrets = bomber.GetTurrets();
+    CBaseTurret* pLive = new CPlaneTurret(0, &bomber, pTurrets);
+    CBaseTurret* pDead = new CPlaneTurret(0, &bomber, pTurrets);
+    pTurrets->GetTurrets().PushBack(pLive); // the set deletes them
+    pTurrets->GetTurrets().PushBack(pDead);
+    pLive->GetDesc().m_uFlags = 0;
+    pDead->SetDestroyed(true);
+    pDead->GetDesc().m_uFlags = 0;
+    m_Mission.SetTurretMarkerVisible("Bomber", true);
+    EXPECT_EQ(pLive->GetDesc().m_uFlags, SInteractiveObjectDesc::FLAG_TARGETABLE);
+    EXPECT_EQ(pDead->GetDesc().m_uFlags, 0u);
+    m_Mission.MarkTurretAsObjective("Bomber", true);
+    EXPECT_EQ(pLive->GetDesc().m_uFlags, 0x3u);
+    EXPECT_EQ(pDead->GetDesc().m_uFlags, 0u);
+    pDead->GetDesc().m_uFlags = 0x3u;
+    m_Mission.MarkTurretAsObjective("Bomber", false);
+    EXPECT_EQ(pLive->GetDesc().m_uFlags, SInteractiveObjectDesc::FLAG_TARGETABLE) << "the marker stays";
+    EXPECT_EQ(pDead->GetDesc().m_uFlags, SInteractiveObjectDesc::FLAG_TARGETABLE);
+    m_Mission.SetTurretMarkerVisible("Bomber", false);
+    EXPECT_EQ(pLive->GetDesc().m_uFlags, 0u);
+    EXPECT_EQ(pDead->GetDesc().m_uFlags, 0u);
+    // A vehicle of the tests' own kind has no turret set: nothing happens.
+    AddObject("Truck");
+    m_Mission.SetTurretMarkerVisible("Truck", true);
+    EXPECT_TRUE(m_vBadInput.empty());
 }
 } // namespace

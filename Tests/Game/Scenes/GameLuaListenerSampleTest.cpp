@@ -1,0 +1,96 @@
+// The script listener on the sample mission's own vehicles, ship and bomber: vehicle
+// simulation walks a group's ground vehicles only, the ship's sway takes the script's values
+// (first and third in hundredths, once per call) and the ship rams a named object.
+#include "Game/Objects/InteractiveObjectsGroup.h"
+#include "Game/Objects/Vehicles/BaseGroundVehicle.h"
+#include "Game/Objects/Vehicles/Ships/BaseShip.h"
+#include "Game/Scenes/Mission/VorennaMission.h"
+#include "Tests/Game/Scenes/SampleDataFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+class CGameLuaListenerSampleTest : public MissionTest::CSampleDataFixture
+{
+protected:
+    void SetUp() override
+    {
+        MissionTest::CSampleDataFixture::SetUp();
+        if (!IsSetUp())
+            return;
+        StartSampleCampaignSession();
+        m_pMission = std::make_unique<CVorennaMission>("Britain_MS_00.vscene", 1);
+        m_pMission->Init();
+    }
+    void TearDown() override
+    {
+        if (m_pMission)
+            m_pMission->DeInit();
+        m_pMission.reset();
+        m_pGroup.reset();
+        MissionTest::CSampleDataFixture::TearDown();
+    }
+    // A group of the scene's objects of those names, registered with the mission.
+    void MakeGroup(const char* szName, std::initializer_list<const char*> members)
+    {
+        m_pGroup = std::make_unique<CInteractiveObjectsGroup>(nullptr);
+        m_pGroup->SetName(szName);
+        for (const char* szMember : members)
+        {
+            CInteractiveObject* pObject = m_pMission->GetInteractiveObject(szMember);
+            ASSERT_NE(pObject, nullptr) << szMember;
+            m_pGroup->AddObject(pObject, false);
+        }
+        ASSERT_TRUE(m_pMission->AddGroup(m_pGroup.get()));
+    }
+
+    std::unique_ptr<CInteractiveObjectsGroup> m_pGroup;
+    std::unique_ptr<CVorennaMission> m_pMission;
+};
+
+TEST_F(CGameLuaListenerSampleTest, VehicleSimulationOfAGroupWalksOnlyItsGroundVehicles)
+{
+    CBaseGroundVehicle* pTruck = m_pMission->GetGroundVehicle("Convoy_Truck");
+    CBaseShip* pShip = m_pMission->GetShip("Convoy_LST");
+    ASSERT_NE(pTruck, nullptr);
+    ASSERT_NE(pShip, nullptr);
+    MakeGroup("Column", {"Convoy_LST", "Convoy_Truck"});
+    const int iShipState = pShip->GetShipState().m_iCurrentState;
+    m_pMission->EnableVehicleSimulation("Column", true);
+    EXPECT_EQ(pTruck->GetVehicleState().m_iCurrentState, SGroundVehicleState::PHYSICS_SIMULATION);
+    EXPECT_EQ(pShip->GetShipState().m_iCurrentState, iShipState);
+    m_pMission->EnableVehicleSimulation("Convoy_Truck", false);
+    EXPECT_EQ(pTruck->GetVehicleState().m_iCurrentState, SGroundVehicleState::STANDING);
+}
+
+// The angle and the speed arrive in hundredths; a group reaches each of its ships (and nothing
+// else), and a second call scales its own values only.
+TEST_F(CGameLuaListenerSampleTest, SwayTakesTheFirstAndThirdValuesInHundredthsOncePerCall)
+{
+    CBaseShip* pShip = m_pMission->GetShip("Convoy_LST");
+    ASSERT_NE(pShip, nullptr);
+    m_pMission->SetSwayParameters("Convoy_LST", 50.0f, 2.0f, 30.0f, 4.0f);
+    EXPECT_FLOAT_EQ(pShip->GetSway().x, 0.5f);
+    EXPECT_FLOAT_EQ(pShip->GetSway().y, 2.0f);
+    EXPECT_FLOAT_EQ(pShip->GetSway().z, 0.3f);
+    EXPECT_FLOAT_EQ(pShip->GetSway().w, 4.0f);
+    MakeGroup("Fleet", {"Convoy_Truck", "Convoy_LST"});
+    m_pMission->SetSwayParameters("Fleet", 10.0f, 1.0f, 20.0f, 1.0f);
+    EXPECT_FLOAT_EQ(pShip->GetSway().x, 0.1f);
+    EXPECT_FLOAT_EQ(pShip->GetSway().z, 0.2f);
+    EXPECT_EQ(m_pMission->GetReportedNameCount(), 0u);
+}
+
+TEST_F(CGameLuaListenerSampleTest, TheShipRamsTheNamedObjectAtTheGivenSpeed)
+{
+    CBaseShip* pShip = m_pMission->GetShip("Convoy_LST");
+    ASSERT_NE(pShip, nullptr);
+    m_pMission->ShipKamikaze("Convoy_LST", "Nobody", 12.0f);
+    EXPECT_NE(pShip->GetShipState().m_iCurrentState, SSeaVehicleState::RAMMING) << "no target, no run";
+    m_pMission->ShipKamikaze("Convoy_LST", "Hangar_1", 12.0f);
+    EXPECT_EQ(pShip->GetShipState().m_iCurrentState, SSeaVehicleState::RAMMING);
+}
+} // namespace
