@@ -7,6 +7,7 @@
 // with the HUD's drawing. Objects are not owned and must outlive their listing. Main thread.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

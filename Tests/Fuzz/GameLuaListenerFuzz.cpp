@@ -1,14 +1,15 @@
 // The mission's script listener driven as a mission script drives it: the input is a sequence
-// of calls, each an operation picked by one byte with its names (the sample mission's names, or
-// texts cut from the input), player, part and cascade indices and values (finite, as the
-// script functions hand them on) decoded from the bytes that follow. Some calls are the
-// script's ORDER_ functions, called in a Lua state of the target's own with arguments of any
-// kind (names, texts, numbers that need not be finite, flags, nil, tables); they reach the
-// mission's master AI and never raise a script error. The mission is the sample
-// mission, loaded once from the build's data (the data root is mounted by its path; the target
-// never changes its working folder, and copies the build's Config.xml into it when missing). Whatever the calls, each answers within its range (skins
-// -1, 0 or 1; counts 0 or more; control modes -1 to 2), and the run log's remembered
-// names stay within their cap.
+// of calls, each one of the listener's operations (every one it has, in the interface's order)
+// picked by one byte, with its names (the sample mission's names, or texts cut from the input),
+// player, part and cascade indices and values (finite, as the script functions hand them on)
+// decoded from the bytes that follow. Some calls are the script's ORDER_ functions, called in a
+// Lua state of the target's own with arguments of any kind (names, texts, numbers that need not
+// be finite, flags, nil, tables); they reach the mission's master AI and never raise a script
+// error. The mission is the sample mission, loaded once from the build's data (the data root
+// is mounted by its path; the target never changes its working folder, and copies the build's
+// Config.xml into it when missing). Whatever the calls, each answers within its range (skins
+// -1, 0 or 1; counts 0 or more; control modes -1 to 2; path positions finite), and the run
+// log's remembered names stay within their cap.
 #include "Game/Controllers/AI/MasterAI.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/VNLuaInterface/VNLuaInterface.h"
@@ -149,174 +150,864 @@ void RunOrderCall(CListenerFuzzReader& in)
     SKARROW_FUZZ_CHECK(lua_gettop(g_pOrderState) == 0);
 }
 
+// One operation of the game listener, every one of the interface in its order, its arguments
+// decoded in order; the script pause gets no script state or instance.
 void RunListenerCall(CVorennaMission& m, CListenerFuzzReader& in)
 {
-    switch (in.Byte() % 44)
+    IGameLuaListener& l = m;
+    switch (in.Byte() % 126)
     {
-    case 0: (void)m.IsObjectDestroyed(in.Name()); break;
-    case 1: (void)m.IsObjectEnabled(in.Name()); break;
-    case 2: (void)m.GetObjectsHealthPoint(in.Name()); break;
-    case 3: m.ActivateGroup(in.Name()); break;
-    case 4: SKARROW_FUZZ_CHECK(m.GetNumOfObjectsInGroup(in.Name()) >= 0); break;
-    case 5: SKARROW_FUZZ_CHECK(m.GetNumOfActiveObjectsInGroup(in.Name()) >= 0); break;
+    case 0:
+    {
+        l.StartBenchmark();
+        break;
+    }
+    case 1:
+    {
+        l.StopBenchmark();
+        break;
+    }
+    case 2:
+    {
+        const bool a0 = (in.Byte() & 1) != 0;
+        l.EnableHardwareReset(a0);
+        break;
+    }
+    case 3:
+    {
+        const char* a0 = in.Name();
+        const float a1 = in.Float();
+        const int a2 = in.Int();
+        l.SwitchToCamera(a0, a1, a2);
+        break;
+    }
+    case 4:
+    {
+        const char* a0 = in.Name();
+        const int a1 = in.Int();
+        const int a2 = in.Int();
+        l.SwitchToTurretCamera(a0, a1, a2);
+        break;
+    }
+    case 5:
+    {
+        const int a0 = in.Int();
+        l.SwitchCinematicMode(a0);
+        break;
+    }
     case 6:
     {
-        const char* szName = in.Name();
-        m.SetActive(szName, in.Byte() & 1);
+        const float a0 = in.Float();
+        l.ShowCurtain(a0);
         break;
     }
     case 7:
     {
-        const char* szA = in.Name();
-        (void)m.GetDistanceBetweenObjects2D(szA, in.Name());
+        const float a0 = in.Float();
+        l.HideCurtain(a0);
         break;
     }
     case 8:
     {
-        const char* szA = in.Name();
-        (void)m.GetDistanceBetweenObjects3D(szA, in.Name());
+        const bool a0 = (in.Byte() & 1) != 0;
+        const int a1 = in.Int();
+        l.SwitchPlayerAIController(a0, a1);
         break;
     }
     case 9:
     {
-        const char* szName = in.Name();
-        m.MakeImmortal(szName, in.Byte() & 1);
+        const char* a0 = in.Name();
+        const int a1 = in.Int();
+        l.SwitchPlayerToObject(a0, a1);
         break;
     }
-    case 10: m.KillObject(in.Name()); break;
+    case 10:
+    {
+        const int a0 = in.Int();
+        l.ShowTutorial(a0);
+        break;
+    }
     case 11:
     {
-        const char* szName = in.Name();
-        const float fRatio = in.Float();
-        m.SetObjectHitPointsNormalized(szName, fRatio, in.Int());
+        const float a0 = in.Float();
+        l.MissionAccomplished(a0);
         break;
     }
     case 12:
     {
-        const char* szName = in.Name();
-        const float fEasy = in.Float(), fNormal = in.Float();
-        m.ChangeObjectHitPoints(szName, fEasy, fNormal, in.Float());
+        const char* a0 = in.Name();
+        const float a1 = in.Float();
+        l.MissionFailed(a0, a1);
         break;
     }
     case 13:
     {
-        const char* szName = in.Name();
-        const float fEasy = in.Float(), fNormal = in.Float();
-        m.SetDamageMultiplier(szName, fEasy, fNormal, in.Float());
+        const char* a0 = in.Name();
+        const float a1 = in.Float();
+        l.SetTurretAzimuthOrientation(a0, a1);
         break;
     }
     case 14:
     {
-        const char* szName = in.Name();
-        const char* szSpawn = in.Name();
-        m.TeleportObject(szName, szSpawn, in.Float());
+        const bool a0 = (in.Byte() & 1) != 0;
+        l.EnableShakingCamera(a0);
         break;
     }
     case 15:
     {
-        const char* szName = in.Name();
-        const char* szTarget = in.Name();
-        m.SphereTeleportObject(szName, szTarget, in.Float());
+        const bool a0 = (in.Byte() & 1) != 0;
+        l.SetTakeOffPermission(a0);
         break;
     }
     case 16:
     {
-        const char* szName = in.Name();
-        const bool bIn = m.IsObjectInCloud(szName, in.Int());
-        (void)bIn;
+        const float a0 = in.Float();
+        const float a1 = in.Float();
+        const int a2 = in.Int();
+        l.SetCameraConstantShakeIntensity(a0, a1, a2);
         break;
     }
-    case 17: (void)m.GetObjectAltitude(in.Name()); break;
+    case 17:
+    {
+        const float a0 = in.Float();
+        const float a1 = in.Float();
+        const int a2 = in.Int();
+        l.SetCameraHandShakeIntensity(a0, a1, a2);
+        break;
+    }
     case 18:
     {
-        const char* szName = in.Name();
-        (void)m.IsInsideAABox(szName, in.Name());
+        const float a0 = in.Float();
+        const float a1 = in.Float();
+        const int a2 = in.Int();
+        l.AdditionalCameraShake(a0, a1, a2);
         break;
     }
     case 19:
     {
-        const int iSkin = m.GetPlaneSkin(in.Name());
-        SKARROW_FUZZ_CHECK(iSkin >= -1 && iSkin <= 1);
+        const float a0 = in.Float();
+        const float a1 = in.Float();
+        l.OverwriteCurrentCameraFov(a0, a1);
         break;
     }
-    case 20: (void)m.IsPlaneLanded(in.Name()); break;
-    case 21: (void)m.IsPlaneFlying(in.Name()); break;
-    case 22: (void)m.GetPlayerAlt(in.Int()); break;
+    case 20:
+    {
+        const float a2 = in.Float();
+        l.WaitSeconds(nullptr, nullptr, a2);
+        break;
+    }
+    case 21:
+    {
+        const bool a0 = (in.Byte() & 1) != 0;
+        l.SetPrecipitationEnabed(a0);
+        break;
+    }
+    case 22:
+    {
+        const bool a0 = (in.Byte() & 1) != 0;
+        l.EnableCameraCollisions(a0);
+        break;
+    }
     case 23:
     {
-        const int iMode = m.GetPlayerControlMode(in.Int());
-        SKARROW_FUZZ_CHECK(iMode >= -1 && iMode <= 2);
+        const char* a0 = in.Name();
+        l.EnablePlaneFloatingEffect(a0);
         break;
     }
     case 24:
     {
-        const char* szCamera = in.Name();
-        const float fTime = in.Float();
-        m.SwitchToCamera(szCamera, fTime, in.Int());
+        const char* a0 = in.Name();
+        l.DisablePlaneFloatingEffect(a0);
         break;
     }
-    case 25: m.EnableRetardedMode(in.Int(), in.Byte() & 1); break;
-    case 26: m.JumpParatrooper(in.Name()); break;
+    case 25:
+    {
+        const char* a0 = in.Name();
+        const char* a1 = in.Name();
+        l.SetCheckpointMemory(a0, a1);
+        break;
+    }
+    case 26:
+    {
+        const char* a0 = in.Name();
+        (void)l.GetCheckpointMemory(a0);
+        break;
+    }
     case 27:
     {
-        const char* szPlane = in.Name();
-        m.SetPilotSkill(szPlane, in.Name());
+        const char* a0 = in.Name();
+        l.RegisterCheckpoint(a0);
         break;
     }
     case 28:
     {
-        const char* szPlane = in.Name();
-        m.SetConflictSide(szPlane, in.Name());
+        const char* a0 = in.Name();
+        const char* a1 = in.Name();
+        const char* a2 = in.Name();
+        l.SetObjectiveState(a0, a1, a2);
         break;
     }
-    case 29: m.SetShadowBias(in.Int(), in.Float()); break;
-    case 30: m.SetShadowCascadeRange(in.Int(), in.Float()); break;
-    case 31: m.RainEnable(in.Byte() & 1); break;
-    case 32: m.RainIntensity(in.Float()); break;
+    case 29:
+    {
+        const char* a0 = in.Name();
+        l.DeleteObjectives(a0);
+        break;
+    }
+    case 30:
+    {
+        l.SetPrimaryMissionAcomplished();
+        break;
+    }
+    case 31:
+    {
+        l.SetSecondaryMissionFailed();
+        break;
+    }
+    case 32:
+    {
+        const char* a0 = in.Name();
+        const auto r = l.GetPlaneSkin(a0);
+        SKARROW_FUZZ_CHECK(r >= -1 && r <= 1);
+        break;
+    }
     case 33:
     {
-        const char* szName = in.Name();
-        const char* szType = in.Name();
-        m.SetObjectiveState(szName, szType, in.Name());
+        const char* a0 = in.Name();
+        (void)l.GetPlaneCamouflage(a0);
         break;
     }
-    case 34: m.DeleteObjectives(in.Name()); break;
+    case 34:
+    {
+        const char* a0 = in.Name();
+        (void)l.GetPlaneType(a0);
+        break;
+    }
     case 35:
     {
-        const char* szKey = in.Name();
-        m.SetCheckpointMemory(szKey, in.Name());
-        (void)m.GetCheckpointMemory(szKey);
+        const int a0 = in.Int();
+        const bool a1 = (in.Byte() & 1) != 0;
+        l.EnableRetardedMode(a0, a1);
         break;
     }
     case 36:
     {
-        const char* szName = in.Name();
-        m.SetMarkerVisible(szName, in.Byte() & 1);
-        m.MarkAsObjective(szName, in.Byte() & 1);
+        const char* a0 = in.Name();
+        (void)l.IsPlaneTryingToLand(a0);
         break;
     }
-    case 37: m.MakePlaneFalling(in.Name()); m.MakeGroupFalling(in.Name()); break;
-    case 38: m.AddSecondaryWeapon(in.Int(), in.Name()); m.EnableInCloudEffect(in.Byte() & 1, in.Int()); break;
-    case 39: RunOrderCall(in); break;
+    case 37:
+    {
+        const char* a0 = in.Name();
+        (void)l.GAME_IsAnyMarkerVisible(a0);
+        break;
+    }
+    case 38:
+    {
+        const int a0 = in.Int();
+        const auto r = l.GetPlayerControlMode(a0);
+        SKARROW_FUZZ_CHECK(r >= -1 && r <= 2);
+        break;
+    }
+    case 39:
+    {
+        const char* a0 = in.Name();
+        const bool a1 = (in.Byte() & 1) != 0;
+        l.SetMarkerVisible(a0, a1);
+        break;
+    }
     case 40:
     {
-        const char* szName = in.Name();
-        const char* szPath = in.Name();
-        const float fSpeed = in.Float();
-        const int iLoop = in.Int();
-        m.SmoothPathFollow(szName, szPath, fSpeed, iLoop, in.Float());
+        const char* a0 = in.Name();
+        const bool a1 = (in.Byte() & 1) != 0;
+        l.MarkAsObjective(a0, a1);
         break;
     }
     case 41:
     {
-        const char* szName = in.Name();
-        m.SetObjectPathPosition(szName, in.Float());
-        const float fT = m.GetObjectPathPosition(szName);
-        SKARROW_FUZZ_CHECK(std::isfinite(fT));
+        const char* a0 = in.Name();
+        const bool a1 = (in.Byte() & 1) != 0;
+        l.SetTurretMarkerVisible(a0, a1);
         break;
     }
-    case 42: RunOrderCall(in); RunOrderCall(in); break;
-    default: m.SwitchCinematicMode(in.Int()); break;
+    case 42:
+    {
+        const char* a0 = in.Name();
+        const bool a1 = (in.Byte() & 1) != 0;
+        l.MarkTurretAsObjective(a0, a1);
+        break;
+    }
+    case 43:
+    {
+        const char* a0 = in.Name();
+        const float a1 = in.Float();
+        const float a2 = in.Float();
+        const float a3 = in.Float();
+        l.UnusedMarkerOperation(a0, a1, a2, a3);
+        break;
+    }
+    case 44:
+    {
+        const bool a0 = (in.Byte() & 1) != 0;
+        const char* a1 = in.Name();
+        l.SetOrdinaryMarkersVisibleWhenOffscreen(a0, a1);
+        break;
+    }
+    case 45:
+    {
+        (void)l.GetPlayerRudderbar();
+        break;
+    }
+    case 46:
+    {
+        (void)l.GetPlayerHeightSteer();
+        break;
+    }
+    case 47:
+    {
+        (void)l.GetPlayerFlaps();
+        break;
+    }
+    case 48:
+    {
+        const char* a0 = in.Name();
+        (void)l.IsPlaneLanded(a0);
+        break;
+    }
+    case 49:
+    {
+        const char* a0 = in.Name();
+        (void)l.IsPlaneFlying(a0);
+        break;
+    }
+    case 50:
+    {
+        const char* a0 = in.Name();
+        (void)l.IsPlaneLandingGearRetracted(a0);
+        break;
+    }
+    case 51:
+    {
+        const int a0 = in.Int();
+        (void)l.GetPlayerAlt(a0);
+        break;
+    }
+    case 52:
+    {
+        const char* a0 = in.Name();
+        const bool a1 = (in.Byte() & 1) != 0;
+        l.SetPlaneKamikaze(a0, a1);
+        break;
+    }
+    case 53:
+    {
+        const char* a0 = in.Name();
+        l.JumpParatrooper(a0);
+        break;
+    }
+    case 54:
+    {
+        const char* a0 = in.Name();
+        (void)l.IsObjectDestroyed(a0);
+        break;
+    }
+    case 55:
+    {
+        const char* a0 = in.Name();
+        (void)l.IsObjectEnabled(a0);
+        break;
+    }
+    case 56:
+    {
+        const char* a0 = in.Name();
+        (void)l.GetObjectsHealthPoint(a0);
+        break;
+    }
+    case 57:
+    {
+        const char* a0 = in.Name();
+        l.ActivateGroup(a0);
+        break;
+    }
+    case 58:
+    {
+        const char* a0 = in.Name();
+        const auto r = l.GetNumOfObjectsInGroup(a0);
+        SKARROW_FUZZ_CHECK(r >= 0);
+        break;
+    }
+    case 59:
+    {
+        const char* a0 = in.Name();
+        const auto r = l.GetNumOfActiveObjectsInGroup(a0);
+        SKARROW_FUZZ_CHECK(r >= 0);
+        break;
+    }
+    case 60:
+    {
+        const char* a0 = in.Name();
+        const bool a1 = (in.Byte() & 1) != 0;
+        l.SetActive(a0, a1);
+        break;
+    }
+    case 61:
+    {
+        const char* a0 = in.Name();
+        const char* a1 = in.Name();
+        (void)l.GetDistanceBetweenObjects2D(a0, a1);
+        break;
+    }
+    case 62:
+    {
+        const char* a0 = in.Name();
+        const char* a1 = in.Name();
+        (void)l.GetDistanceBetweenObjects3D(a0, a1);
+        break;
+    }
+    case 63:
+    {
+        const char* a0 = in.Name();
+        const bool a1 = (in.Byte() & 1) != 0;
+        l.MakeImmortal(a0, a1);
+        break;
+    }
+    case 64:
+    {
+        const char* a0 = in.Name();
+        l.KillObject(a0);
+        break;
+    }
+    case 65:
+    {
+        const char* a0 = in.Name();
+        const float a1 = in.Float();
+        const int a2 = in.Int();
+        l.SetObjectHitPointsNormalized(a0, a1, a2);
+        break;
+    }
+    case 66:
+    {
+        const char* a0 = in.Name();
+        l.TankFakeShotFire(a0);
+        break;
+    }
+    case 67:
+    {
+        const char* a0 = in.Name();
+        const float a1 = in.Float();
+        const float a2 = in.Float();
+        const float a3 = in.Float();
+        l.ChangeObjectHitPoints(a0, a1, a2, a3);
+        break;
+    }
+    case 68:
+    {
+        const char* a0 = in.Name();
+        const float a1 = in.Float();
+        const float a2 = in.Float();
+        const float a3 = in.Float();
+        l.SetDamageMultiplier(a0, a1, a2, a3);
+        break;
+    }
+    case 69:
+    {
+        const char* a0 = in.Name();
+        const float a1 = in.Float();
+        const float a2 = in.Float();
+        const float a3 = in.Float();
+        const float a4 = in.Float();
+        l.TankShoot(a0, a1, a2, a3, a4);
+        break;
+    }
+    case 70:
+    {
+        const char* a0 = in.Name();
+        const char* a1 = in.Name();
+        l.AttachObject(a0, a1);
+        break;
+    }
+    case 71:
+    {
+        const char* a0 = in.Name();
+        l.DetachObject(a0);
+        break;
+    }
+    case 72:
+    {
+        const char* a0 = in.Name();
+        const char* a1 = in.Name();
+        const float a2 = in.Float();
+        l.TeleportObject(a0, a1, a2);
+        break;
+    }
+    case 73:
+    {
+        const char* a0 = in.Name();
+        const char* a1 = in.Name();
+        const float a2 = in.Float();
+        l.SphereTeleportObject(a0, a1, a2);
+        break;
+    }
+    case 74:
+    {
+        const int a0 = in.Int();
+        (void)l.IsTargetCameraEnable(a0);
+        break;
+    }
+    case 75:
+    {
+        const char* a0 = in.Name();
+        const int a1 = in.Int();
+        (void)l.IsObjectInCloud(a0, a1);
+        break;
+    }
+    case 76:
+    {
+        const bool a0 = (in.Byte() & 1) != 0;
+        const int a1 = in.Int();
+        l.EnableInCloudEffect(a0, a1);
+        break;
+    }
+    case 77:
+    {
+        const char* a0 = in.Name();
+        (void)l.GetObjectAltitude(a0);
+        break;
+    }
+    case 78:
+    {
+        const char* a0 = in.Name();
+        const auto r = l.GetObjectPathPosition(a0);
+        SKARROW_FUZZ_CHECK(std::isfinite(r));
+        break;
+    }
+    case 79:
+    {
+        const char* a0 = in.Name();
+        const float a1 = in.Float();
+        l.SetObjectPathPosition(a0, a1);
+        break;
+    }
+    case 80:
+    {
+        const char* a0 = in.Name();
+        l.CheckpointStoreObjectPathPosition(a0);
+        break;
+    }
+    case 81:
+    {
+        const char* a0 = in.Name();
+        l.CheckpointRestoreObjectPathPosition(a0);
+        break;
+    }
+    case 82:
+    {
+        const char* a0 = in.Name();
+        const float a1 = in.Float();
+        const float a2 = in.Float();
+        const float a3 = in.Float();
+        const float a4 = in.Float();
+        l.RotateObject(a0, a1, a2, a3, a4);
+        break;
+    }
+    case 83:
+    {
+        const float a0 = in.Float();
+        const float a1 = in.Float();
+        const float a2 = in.Float();
+        const float a3 = in.Float();
+        l.RotateCamera(a0, a1, a2, a3);
+        break;
+    }
+    case 84:
+    {
+        const char* a0 = in.Name();
+        const char* a1 = in.Name();
+        l.AttachObjectWithoutRotation(a0, a1);
+        break;
+    }
+    case 85:
+    {
+        const char* a0 = in.Name();
+        const float a1 = in.Float();
+        const float a2 = in.Float();
+        const float a3 = in.Float();
+        l.SetDOFFocusPoint(a0, a1, a2, a3);
+        break;
+    }
+    case 86:
+    {
+        const bool a0 = (in.Byte() & 1) != 0;
+        const float a1 = in.Float();
+        l.SetDOFEnable(a0, a1);
+        break;
+    }
+    case 87:
+    {
+        const char* a0 = in.Name();
+        const bool a1 = (in.Byte() & 1) != 0;
+        l.SetParticlePause(a0, a1);
+        break;
+    }
+    case 88:
+    {
+        const char* a0 = in.Name();
+        const char* a1 = in.Name();
+        const float a2 = in.Float();
+        l.SwitchToTargetCamera(a0, a1, a2);
+        break;
+    }
+    case 89:
+    {
+        const char* a0 = in.Name();
+        const char* a1 = in.Name();
+        l.ChangeSecondWeapon(a0, a1);
+        break;
+    }
+    case 90:
+    {
+        const char* a0 = in.Name();
+        const bool a1 = (in.Byte() & 1) != 0;
+        l.EnableVehicleSimulation(a0, a1);
+        break;
+    }
+    case 91:
+    {
+        l.EnforceKillCamOnNextKill();
+        break;
+    }
+    case 92:
+    {
+        const char* a0 = in.Name();
+        const bool a1 = (in.Byte() & 1) != 0;
+        l.EnforceKillCam(a0, a1);
+        break;
+    }
+    case 93:
+    {
+        const char* a0 = in.Name();
+        const char* a1 = in.Name();
+        (void)l.IsInsideAABox(a0, a1);
+        break;
+    }
+    case 94:
+    {
+        const char* a0 = in.Name();
+        const char* a1 = in.Name();
+        const float a2 = in.Float();
+        const int a3 = in.Int();
+        const float a4 = in.Float();
+        l.SmoothPathFollow(a0, a1, a2, a3, a4);
+        break;
+    }
+    case 95:
+    {
+        const bool a0 = (in.Byte() & 1) != 0;
+        const float a1 = in.Float();
+        const bool a2 = (in.Byte() & 1) != 0;
+        l.SetEnableMB(a0, a1, a2);
+        break;
+    }
+    case 96:
+    {
+        const char* a0 = in.Name();
+        const float a1 = in.Float();
+        l.SetGroupExplosionLimit(a0, a1);
+        break;
+    }
+    case 97:
+    {
+        const char* a0 = in.Name();
+        const char* a1 = in.Name();
+        const float a2 = in.Float();
+        l.ShipKamikaze(a0, a1, a2);
+        break;
+    }
+    case 98:
+    {
+        (void)l.IsCoopEnable();
+        break;
+    }
+    case 99:
+    {
+        const int a0 = in.Int();
+        const char* a1 = in.Name();
+        l.AddSecondaryWeapon(a0, a1);
+        break;
+    }
+    case 100:
+    {
+        const char* a0 = in.Name();
+        const bool a1 = (in.Byte() & 1) != 0;
+        l.SetCheckTurretBulletsWithStaticMeshes(a0, a1);
+        break;
+    }
+    case 101:
+    {
+        const char* a0 = in.Name();
+        const char* a1 = in.Name();
+        const float a2 = in.Float();
+        const float a3 = in.Float();
+        l.SetKeepClose(a0, a1, a2, a3);
+        break;
+    }
+    case 102:
+    {
+        const char* a0 = in.Name();
+        const bool a1 = (in.Byte() & 1) != 0;
+        l.SetEvadeEnabled(a0, a1);
+        break;
+    }
+    case 103:
+    {
+        const char* a0 = in.Name();
+        const bool a1 = (in.Byte() & 1) != 0;
+        l.SetTurnBackEnabled(a0, a1);
+        break;
+    }
+    case 104:
+    {
+        const float a0 = in.Float();
+        l.SetWorldFogDistance(a0);
+        break;
+    }
+    case 105:
+    {
+        const char* a0 = in.Name();
+        l.MakePlaneFalling(a0);
+        break;
+    }
+    case 106:
+    {
+        const char* a0 = in.Name();
+        l.MakeGroupFalling(a0);
+        break;
+    }
+    case 107:
+    {
+        const char* a0 = in.Name();
+        const bool a1 = (in.Byte() & 1) != 0;
+        l.BlockLandingGear(a0, a1);
+        break;
+    }
+    case 108:
+    {
+        const bool a0 = (in.Byte() & 1) != 0;
+        l.AllowPlayerToGiveOrders(a0);
+        break;
+    }
+    case 109:
+    {
+        const char* a0 = in.Name();
+        const char* a1 = in.Name();
+        const float a2 = in.Float();
+        l.EnforcedPathFollowing(a0, a1, a2);
+        break;
+    }
+    case 110:
+    {
+        const char* a0 = in.Name();
+        const char* a1 = in.Name();
+        l.SetPlaneBox(a0, a1);
+        break;
+    }
+    case 111:
+    {
+        const int a0 = in.Int();
+        const float a1 = in.Float();
+        const float a2 = in.Float();
+        l.FakeFragWeapon(a0, a1, a2);
+        break;
+    }
+    case 112:
+    {
+        const char* a0 = in.Name();
+        l.ArmObject(a0);
+        break;
+    }
+    case 113:
+    {
+        const char* a0 = in.Name();
+        l.DisarmObject(a0);
+        break;
+    }
+    case 114:
+    {
+        const char* a0 = in.Name();
+        const char* a1 = in.Name();
+        l.SetPilotSkill(a0, a1);
+        break;
+    }
+    case 115:
+    {
+        const char* a0 = in.Name();
+        const bool a1 = (in.Byte() & 1) != 0;
+        l.LandingGearOpen(a0, a1);
+        break;
+    }
+    case 116:
+    {
+        const char* a0 = in.Name();
+        const char* a1 = in.Name();
+        l.SetConflictSide(a0, a1);
+        break;
+    }
+    case 117:
+    {
+        const bool a0 = (in.Byte() & 1) != 0;
+        l.RainEnable(a0);
+        break;
+    }
+    case 118:
+    {
+        const float a0 = in.Float();
+        l.RainIntensity(a0);
+        break;
+    }
+    case 119:
+    {
+        const float a0 = in.Float();
+        l.SetNearClip(a0);
+        break;
+    }
+    case 120:
+    {
+        const char* a0 = in.Name();
+        const float a1 = in.Float();
+        const float a2 = in.Float();
+        const float a3 = in.Float();
+        const float a4 = in.Float();
+        l.SetSwayParameters(a0, a1, a2, a3, a4);
+        break;
+    }
+    case 121:
+    {
+        const int a0 = in.Int();
+        const float a1 = in.Float();
+        const float a2 = in.Float();
+        l.AddRumble(a0, a1, a2);
+        break;
+    }
+    case 122:
+    {
+        const int a0 = in.Int();
+        const float a1 = in.Float();
+        l.SetShadowBias(a0, a1);
+        break;
+    }
+    case 123:
+    {
+        const int a0 = in.Int();
+        const float a1 = in.Float();
+        l.SetShadowCascadeRange(a0, a1);
+        break;
+    }
+    case 124:
+        RunOrderCall(in);
+        break;
+    default:
+        RunOrderCall(in);
+        RunOrderCall(in);
+        break;
     }
 }
 } // namespace
