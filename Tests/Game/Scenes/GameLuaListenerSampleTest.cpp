@@ -1,10 +1,14 @@
 // The script listener on the sample mission's own vehicles, ship and bomber: vehicle
 // simulation walks a group's ground vehicles only, the ship's sway takes the script's values
-// (first and third in hundredths, once per call) and the ship rams a named object.
+// (first and third in hundredths, once per call), the ship rams a named object, and the scene's "PlaneShadow" light carries
+// the shadow map the shadow operations set (unless the quality took it off).
 #include "Game/Objects/InteractiveObjectsGroup.h"
 #include "Game/Objects/Vehicles/BaseGroundVehicle.h"
 #include "Game/Objects/Vehicles/Ships/BaseShip.h"
 #include "Game/Scenes/Mission/VorennaMission.h"
+#include "Game/World/ScriptRenderSettings.h"
+#include "OrvexEngine/Interface/Engine/Config/ConfigData.h"
+#include "Platform/Vision/Scene/VisLightSource.h"
 #include "Tests/Game/Scenes/SampleDataFixture.h"
 
 #include <gtest/gtest.h>
@@ -92,5 +96,24 @@ TEST_F(CGameLuaListenerSampleTest, TheShipRamsTheNamedObjectAtTheGivenSpeed)
     EXPECT_NE(pShip->GetShipState().m_iCurrentState, SSeaVehicleState::RAMMING) << "no target, no run";
     m_pMission->ShipKamikaze("Convoy_LST", "Hangar_1", 12.0f);
     EXPECT_EQ(pShip->GetShipState().m_iCurrentState, SSeaVehicleState::RAMMING);
+}
+
+TEST_F(CGameLuaListenerSampleTest, TheScenesPlaneShadowLightTakesTheScriptsCascadeRange)
+{
+    const VisLightSource_cl* pLight = VisLightSource_cl::SearchLight(CScriptRenderSettings::PLANE_SHADOW_LIGHT);
+    ASSERT_NE(pLight, nullptr);
+    const CConfigData* pConfig = GetConfigData();
+    const int32_t iQuality = pConfig ? pConfig->GetQualityLevel() : 1;
+    EXPECT_EQ(pLight->HasShadowComponent(), iQuality != 0) << "quality " << iQuality;
+    m_pMission->SetShadowCascadeRange(2, 750.0f);
+    m_pMission->SetShadowBias(2, 0.01f);
+    float fBias = 0.0f, fRange = 0.0f;
+    if (pLight->HasShadowComponent())
+    {
+        ASSERT_TRUE(CScriptRenderSettings::GetPlaneShadowCascade(2, fBias, fRange));
+        EXPECT_FLOAT_EQ(fRange, 750.0f);
+        EXPECT_FLOAT_EQ(fBias, 0.01f);
+    }
+    EXPECT_EQ(m_pMission->GetReportedNameCount(), 0u);
 }
 } // namespace
