@@ -11,6 +11,7 @@
 #include "Game/Objects/Weapons/BaseTurret.h"
 #include "Game/Objects/Weapons/RayBullets.h"
 #include "Tests/Game/Objects/Weapons/TurretTestSupport.h"
+#include "Game/Objects/Weapons/HeavyWeapon.h"
 #include "Game/Objects/Weapons/MachinegunWeapon.h"
 #include "OrvexEngine/Interface/Objects/Collisional.h"
 #include "OrvexEngine/Interface/Objects/Path3D.h"
@@ -235,30 +236,66 @@ struct SVehicleShotLog
 };
 } // namespace
 
-TEST_F(CGroundVehicleTest, GunsAndMachineGunsAreMachineGunsWhoseShotsTheVehicleAnnounces)
+TEST_F(CGroundVehicleTest, EachTypeLetterMakesItsWeaponWhoseShotsTheVehicleAnnounces)
 {
-    // A record carries one weapon; there are no heavy weapons yet, so a bomb is left out.
-    for (const char* szType : {"Gun", "MG", "Bomb"})
+    struct SCase
     {
-        SCOPED_TRACE(szType);
+        const char* m_szType;
+        EWeaponType m_eKind; // the weapon made: machine gun or the rack of the kind
+    };
+    for (const SCase& c : {SCase{"Gun", EWT_MACHINEGUN}, SCase{"MG", EWT_MACHINEGUN}, SCase{"Xylophone", EWT_MACHINEGUN},
+                           SCase{"Bomb", EWT_BOMB}, SCase{"torpedo", EWT_TORPEDO}, SCase{"r", EWT_ROCKET}})
+    {
+        SCOPED_TRACE(c.m_szType);
         GroundRecord()->m_iWeaponsCount = 1;
-        GroundRecord()->m_aWeapons[0].m_sType.copyFromChars(szType);
+        GroundRecord()->m_aWeapons[0].m_sType.copyFromChars(c.m_szType);
         auto pTruck = MakeTruck();
-        if (szType[0] == 'B')
-        {
-            EXPECT_EQ(pTruck->GetWeapons().GetCount(), 0);
-            continue;
-        }
         ASSERT_EQ(pTruck->GetWeapons().GetCount(), 1);
-        auto* pGun = dynamic_cast<CMachinegunWeapon*>(pTruck->GetWeapons()[0]);
-        ASSERT_NE(pGun, nullptr);
-        EXPECT_EQ(pGun->GetOwner(), pTruck.get());
+        IWeapon* pWeapon = pTruck->GetWeapons()[0];
+        EXPECT_EQ(pWeapon->GetOwner(), pTruck.get());
+        switch (c.m_eKind)
+        {
+        case EWT_BOMB: EXPECT_NE(dynamic_cast<CBombWeapon*>(pWeapon), nullptr); break;
+        case EWT_TORPEDO: EXPECT_NE(dynamic_cast<CTorpedoWeapon*>(pWeapon), nullptr); break;
+        case EWT_ROCKET: EXPECT_NE(dynamic_cast<CRocketWeapon*>(pWeapon), nullptr); break;
+        default: EXPECT_NE(dynamic_cast<CMachinegunWeapon*>(pWeapon), nullptr); break;
+        }
+        if (auto* pRack = dynamic_cast<CHeavyWeapon*>(pWeapon))
+        {
+            EXPECT_EQ(pWeapon->GetWeaponType(), static_cast<int>(c.m_eKind));
+            // The vehicle carries the rack: the mounts are in its frame and it gives no speed.
+            ASSERT_EQ(pRack->GetHeavyOwner(), static_cast<IHeavyWeaponOwner*>(pTruck.get()));
+            EXPECT_EQ(pRack->GetReleaseEntity(), pTruck.get());
+            EXPECT_EQ(pRack->GetHeavyOwner()->GetPresentSpeed(), 0.0f);
+        }
         SVehicleShotLog log;
         pTruck->GetWeaponFiredEvent().Add(&log, &SVehicleShotLog::OnFired);
-        pGun->GetFiredEvent().Call(pGun);
-        EXPECT_EQ(log.m_Shots, std::vector<IWeapon*>{pGun});
+        pWeapon->GetFiredEvent().Call(pWeapon);
+        EXPECT_EQ(log.m_Shots, std::vector<IWeapon*>{pWeapon});
         pTruck->GetWeaponFiredEvent().Remove(&log, &SVehicleShotLog::OnFired);
     }
+}
+
+TEST_F(CGroundVehicleTest, AVehiclesBombRackIsReadyAgainAtTheNextUpdateAfterEachRelease)
+{
+    GroundRecord()->m_iWeaponsCount = 1;
+    GroundRecord()->m_aWeapons[0].m_sType.copyFromChars("B");
+    auto pTruck = MakeTruck();
+    ASSERT_EQ(pTruck->GetWeapons().GetCount(), 1);
+    IWeapon* pRack = pTruck->GetWeapons()[0];
+    pRack->AddMountPoint(OrvexVector3f(0, 0, -1), 0);
+    pRack->Update(VEHICLE_TEST_FRAME);
+    ASSERT_EQ(pRack->GetAmmo(), 1);
+    SVehicleShotLog log;
+    pTruck->GetWeaponFiredEvent().Add(&log, &SVehicleShotLog::OnFired);
+    pRack->Fire();
+    EXPECT_EQ(pRack->GetAmmo(), 0);
+    EXPECT_EQ(log.m_Shots, std::vector<IWeapon*>{pRack}) << "the release reaches the vehicle's listeners";
+    // Released from the vehicle's own place: the mount below its origin.
+    EXPECT_NEAR(pRack->GetBulletParams()->m_vStartPosition.z, pTruck->GetGlobalPosition().z - 1.0f, 1e-4f);
+    pRack->Update(VEHICLE_TEST_FRAME);
+    EXPECT_EQ(pRack->GetAmmo(), 1);
+    pTruck->GetWeaponFiredEvent().Remove(&log, &SVehicleShotLog::OnFired);
 }
 
 TEST_F(CGroundVehicleTest, ASimulatedVehicleStopsForGoodOnTheGround)
