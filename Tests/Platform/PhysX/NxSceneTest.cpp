@@ -151,9 +151,14 @@ TEST_F(CNxSceneTest, FrozenBodiesStayPutAndTouchStaticOnesWhileAwake)
     EXPECT_FLOAT_EQ(pBox->getGlobalPosition().z, 0.45f);
     EXPECT_TRUE(m_Report.Saw(pBox, m_pGround)) << "a new body is awake";
     pBox->putToSleep();
+    // Changing its flags or its box does not wake it (the game freezes and resizes sleepers).
+    pBox->raiseBodyFlag(NX_BF_DISABLE_GRAVITY);
+    pBox->getShapes()[0]->setDimensions(NxVec3(0.5f, 0.5f, 0.5f));
+    EXPECT_TRUE(pBox->isSleeping());
     m_Report.m_Pairs.clear();
     Run(10);
     EXPECT_FALSE(m_Report.Saw(pBox, m_pGround)) << "a sleeper and a static actor are not tested";
+    pBox->clearBodyFlag(NX_BF_DISABLE_GRAVITY);
     pBox->clearBodyFlag(NX_BF_FROZEN);
     pBox->wakeUp();
     Run(30);
@@ -248,10 +253,15 @@ TEST_F(CNxSceneTest, ABodyTheProgramMovesSleepsOnceItsWakeTimeIsSpent)
     EXPECT_FLOAT_EQ(pBox->GetWakeCounter(), NX_DEFAULT_WAKE_COUNTER);
     Run(1);
     EXPECT_TRUE(m_Report.Saw(pBox, m_pGround));
-    // Moving it does not cut a longer wake time short.
+    // Moving it does not cut a longer wake time short, and the time is its own, not Bullet's
+    // (which would deactivate a body at rest after 2 s).
     pBox->wakeUp(3.0f);
     pBox->setGlobalOrientation(NxMat33());
     EXPECT_FLOAT_EQ(pBox->GetWakeCounter(), 3.0f);
+    Run(170);
+    EXPECT_FALSE(pBox->isSleeping());
+    Run(15);
+    EXPECT_TRUE(pBox->isSleeping());
 }
 
 TEST_F(CNxSceneTest, ASimulatedBodyAtRestFallsAsleepAndIsNoLongerReported)
