@@ -32,6 +32,9 @@ public:
     static constexpr int KEPT_GROUP = 0x40000;
     // The player number whose vehicles get the body flag.
     static constexpr int FLAGGED_PLAYER = 5;
+    // Its fire is a big explosion whose debris is of this type, with no pieces.
+    static constexpr const char* DEBRIS_TYPE = "EPT_BIGGERPARTICLES";
+    static constexpr int DEBRIS_PIECES = 0;
 
     explicit CBaseGroundVehicle(int iVehicleType);
     ~CBaseGroundVehicle() override;

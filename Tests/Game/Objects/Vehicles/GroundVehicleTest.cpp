@@ -2,6 +2,7 @@
 // on the host and never from type-5 bullets, immortality reaching the turrets of a dead
 // vehicle, the state rules, weapons by type letter, the simulation's end on the ground, dying
 // on a path and at once elsewhere, a record without a fire, and a truck driving its path.
+#include "Game/Objects/Explosions/BigExplosionModel.h"
 #include "Game/Objects/ObjectExtension/ObjectWithControl/Controls/GroundVehicleControlManager.h"
 #include "Game/Objects/ObjectExtension/ObjectWithControl/Controls/PathControl.h"
 #include "Game/Objects/ObjectExtension/ObjectWithControl/Controls/VehicleControls.h"
@@ -100,7 +101,7 @@ TEST_F(CGroundVehicleTest, AVehicleIsBuiltFromItsRecordAndStartsStanding)
     EXPECT_EQ(pTruck->GetBody()->GetGroup(), CBaseGroundVehicle::BODY_GROUP);
     EXPECT_EQ(pTruck->GetBody()->GetMask(), CBaseGroundVehicle::NORMAL_MASK);
     EXPECT_EQ(pTruck->GetCollisional()->GetObjectsCount(), 1) << "enabled: the body is in the set";
-    EXPECT_NE(pTruck->GetExplosionModel(), nullptr);
+    EXPECT_NE(dynamic_cast<CBigExplosionModel*>(pTruck->GetExplosionModel()), nullptr) << "a big explosion, no debris";
     EXPECT_EQ(pTruck->GetDesc().m_eObjectType, EOT_VEHICLE);
     pTruck->GetStateEvent().Remove(&log, &SGroundStateLog::OnState);
 }
@@ -362,6 +363,36 @@ TEST_F(CGroundVehicleTest, KilledAnywhereButOnALookAheadPathItStopsAtOnce)
         Run(*pTruck, 1);
         EXPECT_EQ(pTruck->GetVehicleState().m_iCurrentState, SGroundVehicleState::STOPPED_FOR_GOOD) << iState;
         EXPECT_EQ((pTruck->GetGlobalPosition() - vWhere).Length(), 0.0f) << iState;
+    }
+}
+
+// Path orders reach a standing vehicle but are ignored while it is simulated, dying or stopped
+// for good: no state change, no event.
+TEST_F(CGroundVehicleTest, PathOrdersAreIgnoredWhileSimulatedDyingOrStopped)
+{
+    MakePath(OrvexVector3f(0, 0, 0), OrvexVector3f(1000, 0, 0));
+    for (int iState : {SGroundVehicleState::STANDING, SGroundVehicleState::PHYSICS_SIMULATION, SGroundVehicleState::DYING,
+                       SGroundVehicleState::STOPPED_FOR_GOOD})
+    {
+        SCOPED_TRACE(iState);
+        auto pTruck = MakeTruck(OrvexVector3f(-100, 0, 0));
+        pTruck->SetVehicleState(iState);
+        ASSERT_EQ(pTruck->GetVehicleState().m_iCurrentState, iState);
+        SGroundStateLog log;
+        pTruck->GetStateEvent().Add(&log, &SGroundStateLog::OnState);
+        pTruck->GetGroundControlManager()->FollowPath(&m_Path, 10.0f, 0.0f);
+        pTruck->GetGroundControlManager()->FollowVehiclePath(&m_Path, 10.0f, false, 0.5f);
+        if (iState == SGroundVehicleState::STANDING)
+        {
+            EXPECT_EQ(log.m_vStates, (std::vector<int>{SGroundVehicleState::FOLLOWING_PATH,
+                                                        SGroundVehicleState::FOLLOWING_VEHICLE_PATH}));
+        }
+        else
+        {
+            EXPECT_TRUE(log.m_vStates.empty());
+            EXPECT_EQ(pTruck->GetVehicleState().m_iCurrentState, iState);
+        }
+        pTruck->GetStateEvent().Remove(&log, &SGroundStateLog::OnState);
     }
 }
 
