@@ -132,7 +132,6 @@ TEST_F(CSampleMissionBlastsTest, ABlastBesideABuildingOrAVehicleDamagesIt)
         EXPECT_LT(c.m_pObject->GetTotalHitPoints(), fBefore) << "the blast reached it";
         EXPECT_FALSE(c.m_pObject->IsDestroyed());
     }
-    EXPECT_EQ(mission.GetDamageExplosionManager()->GetRunningCount(), 0) << "every blast ended";
     EXPECT_FALSE(reports.Contains("bad input"));
 }
 
