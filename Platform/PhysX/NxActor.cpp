@@ -19,6 +19,13 @@ btVector3 NxActorBoxHalfExtents(const NxVec3& v)
                      std::max(v.z, NX_ACTOR_MIN_BOX_HALF_EXTENT));
 }
 
+// A wake time as given, none when it is not a positive number, at most a day of simulation.
+float NxActorWakeCounter(float fSeconds)
+{
+    constexpr float NX_ACTOR_MAX_WAKE_COUNTER = 86400.0f; // s
+    return fSeconds > 0.0f ? std::min(fSeconds, NX_ACTOR_MAX_WAKE_COUNTER) : 0.0f;
+}
+
 // Whether any point of two objects is touching or inside the other.
 struct NxActorOverlapResult : public btCollisionWorld::ContactResultCallback
 {
@@ -138,7 +145,8 @@ bool NxShape::checkOverlapAABB(const NxBounds3& bounds) const
 
 NxActor::NxActor(NxScene* pScene, const NxActorDesc& desc)
     : m_pScene(pScene), m_pBullet(std::make_unique<NxActorBullet>()), m_bHasBody(desc.hasBody),
-      m_fMass(desc.mass > 0 && std::isfinite(desc.mass) ? desc.mass : 1.0f), m_uBodyFlags(desc.bodyFlags)
+      m_fMass(desc.mass > 0 && std::isfinite(desc.mass) ? desc.mass : 1.0f), m_uBodyFlags(desc.bodyFlags),
+      m_fWakeCounter(NxActorWakeCounter(desc.wakeUpCounter))
 {
     userData = desc.userData;
     m_pShape.reset(new NxShape(this, desc.shape));
@@ -152,6 +160,8 @@ NxActor::NxActor(NxScene* pScene, const NxActorDesc& desc)
     const NxMaterial* pMaterial = pScene->getMaterialFromIndex(0);
     m_pBullet->m_pBody->setFriction(pMaterial->getDynamicFriction());
     m_pBullet->m_pBody->setRestitution(pMaterial->getRestitution());
+    if (m_bHasBody)
+        m_pBullet->m_pBody->forceActivationState(ACTIVE_TAG);
     ApplyShape();
 }
 
@@ -226,23 +236,32 @@ void NxActor::ApplyShape()
     }
 }
 
+bool NxActor::IsMovedByProgram() const
+{
+    // A triangle mesh or a height field cannot be simulated by Bullet: such a body stays frozen.
+    const bool bConcave = m_pShape->getType() == NX_SHAPE_MESH || m_pShape->getType() == NX_SHAPE_HEIGHTFIELD;
+    return m_bHasBody && (isFrozen() || isKinematic() || bConcave);
+}
+
 void NxActor::ApplyMotionKind()
 {
     btRigidBody* pBody = m_pBullet->m_pBody.get();
     const btCollisionShape* pShape = pBody->getCollisionShape();
-    // A triangle mesh or a height field cannot be simulated by Bullet: such a body stays frozen.
-    const bool bConcave = m_pShape->getType() == NX_SHAPE_MESH || m_pShape->getType() == NX_SHAPE_HEIGHTFIELD;
+    const bool bAwake = !isSleeping();
     int iFlags = pBody->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (!m_bHasBody)
     {
         pBody->setMassProps(0, btVector3(0, 0, 0));
         iFlags |= btCollisionObject::CF_STATIC_OBJECT;
+        // Static actors never count as awake: two of them, or one and a sleeping body, are not tested.
+        pBody->forceActivationState(ISLAND_SLEEPING);
     }
-    else if (isKinematic() || bConcave)
+    else if (IsMovedByProgram())
     {
         pBody->setMassProps(0, btVector3(0, 0, 0));
         iFlags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-        pBody->setActivationState(DISABLE_DEACTIVATION);
+        // The wake counter, not Bullet, decides when such a body sleeps.
+        pBody->forceActivationState(bAwake ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     }
     else
     {
@@ -255,7 +274,7 @@ void NxActor::ApplyMotionKind()
     pBody->setCollisionFlags(iFlags);
     pBody->updateInertiaTensor();
     pBody->setFlags(pBody->getFlags() | BT_DISABLE_WORLD_GRAVITY);
-    const bool bGravity = m_bHasBody && !readBodyFlag(NX_BF_DISABLE_GRAVITY) && !isKinematic() && !bConcave;
+    const bool bGravity = m_bHasBody && !readBodyFlag(NX_BF_DISABLE_GRAVITY) && !IsMovedByProgram();
     pBody->setGravity(bGravity ? NxToBt(m_pScene->getGravity()) : btVector3(0, 0, 0));
 }
 
@@ -280,6 +299,7 @@ void NxActor::clearActorFlag(NxActorFlag eFlag)
 void NxActor::raiseBodyFlag(NxBodyFlag eFlag)
 {
     std::lock_guard<std::recursive_mutex> lock(m_pScene->GetLock());
+    // Only the kinematic flag changes which actors pair.
     const bool bWasKinematic = isKinematic();
     m_uBodyFlags |= eFlag;
     ApplyMotionKind();
@@ -309,6 +329,7 @@ void NxActor::setGlobalPosition(const NxVec3& vPosition)
     pBody->setInterpolationWorldTransform(transform);
     if (pBody->getBroadphaseHandle())
         m_pScene->GetBullet().m_pWorld->updateSingleAabb(pBody);
+    KeepAwake(NX_DEFAULT_WAKE_COUNTER);
 }
 
 NxVec3 NxActor::getGlobalPosition() const
@@ -327,6 +348,7 @@ void NxActor::setGlobalOrientation(const NxMat33& mRotation)
     pBody->setInterpolationWorldTransform(transform);
     if (pBody->getBroadphaseHandle())
         m_pScene->GetBullet().m_pWorld->updateSingleAabb(pBody);
+    KeepAwake(NX_DEFAULT_WAKE_COUNTER);
 }
 
 NxMat33 NxActor::getGlobalOrientation() const
@@ -371,19 +393,41 @@ NxVec3 NxActor::getAngularVelocity() const
 void NxActor::putToSleep()
 {
     std::lock_guard<std::recursive_mutex> lock(m_pScene->GetLock());
-    btRigidBody* pBody = GetBulletBody();
-    if (!m_bHasBody || pBody->getActivationState() == DISABLE_DEACTIVATION)
+    if (!m_bHasBody)
         return;
+    btRigidBody* pBody = GetBulletBody();
     pBody->setLinearVelocity(btVector3(0, 0, 0));
     pBody->setAngularVelocity(btVector3(0, 0, 0));
-    pBody->setActivationState(ISLAND_SLEEPING);
+    pBody->forceActivationState(ISLAND_SLEEPING);
+    m_fWakeCounter = 0.0f;
 }
 
-void NxActor::wakeUp(float)
+void NxActor::wakeUp(float fWakeCounter)
 {
     std::lock_guard<std::recursive_mutex> lock(m_pScene->GetLock());
-    if (m_bHasBody)
-        GetBulletBody()->activate(true);
+    if (!m_bHasBody)
+        return;
+    m_fWakeCounter = NxActorWakeCounter(fWakeCounter);
+    btRigidBody* pBody = GetBulletBody();
+    if (IsMovedByProgram())
+        pBody->forceActivationState(DISABLE_DEACTIVATION);
+    else
+        pBody->activate(true);
+}
+
+void NxActor::KeepAwake(float fSeconds)
+{
+    if (m_bHasBody && (isSleeping() || m_fWakeCounter < fSeconds))
+        wakeUp(std::max(m_fWakeCounter, fSeconds));
+}
+
+void NxActor::RunDownWakeCounter(float fSeconds)
+{
+    if (!IsMovedByProgram() || isSleeping())
+        return;
+    m_fWakeCounter -= fSeconds;
+    if (m_fWakeCounter <= 0.0f)
+        putToSleep();
 }
 
 bool NxActor::isSleeping() const

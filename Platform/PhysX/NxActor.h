@@ -1,7 +1,16 @@
-// An actor of the physics scene and its one shape. The actor is a Bullet rigid body (static
-// without a body, kinematic while its body is frozen); the shape is the body's collision shape
-// with its group, group mask and local position. Changes are made on the thread that owns the
-// scene, while it is not stepping (NxScene::isWritable); the scene's lock guards them.
+// An actor of the physics scene and its one shape. The actor is a Bullet rigid body: static
+// without a body; simulated by Bullet while its body moves freely; a Bullet kinematic object
+// while the program moves it (every motion frozen, the kinematic flag, or a mesh or height
+// field, which Bullet cannot simulate). The shape is the body's collision shape with its group,
+// group mask and local position. Changes are made on the thread that owns the scene, while it
+// is not stepping (NxScene::isWritable); the scene's lock guards them.
+//
+// Sleeping: a body is awake or asleep, and a pair of actors is only tested while one of them is
+// an awake body. A simulated body sleeps when Bullet deactivates it (at rest for a while) and is
+// woken by Bullet when an awake body pushes it. A body the program moves keeps a wake counter:
+// it stays awake for that many seconds of simulation, then sleeps until the program wakes it
+// (wakeUp) or moves it (which keeps it awake at least NX_DEFAULT_WAKE_COUNTER); touching an
+// awake body does not wake it.
 #pragma once
 
 #include "Platform/PhysX/NxTypes.h"
@@ -69,8 +78,10 @@ public:
     void raiseBodyFlag(NxBodyFlag eFlag);
     void clearBodyFlag(NxBodyFlag eFlag);
     bool readBodyFlag(NxBodyFlag eFlag) const { return (m_uBodyFlags & eFlag) != 0; }
-    // Frozen (every motion flag raised): moved only by the program.
-    bool isKinematic() const { return m_bHasBody && (m_uBodyFlags & NX_BF_FROZEN) == NX_BF_FROZEN; }
+    // Every motion flag raised: the body stays where the program puts it, and still pairs.
+    bool isFrozen() const { return m_bHasBody && (m_uBodyFlags & NX_BF_FROZEN) == NX_BF_FROZEN; }
+    // The kinematic flag: pairs with no static actor and no other kinematic one.
+    bool isKinematic() const { return m_bHasBody && (m_uBodyFlags & NX_BF_KINEMATIC) != 0; }
 
     void setContactReportFlags(NxU32 uFlags) { m_uContactReportFlags = uFlags; }
     NxU32 getContactReportFlags() const { return m_uContactReportFlags; }
@@ -90,9 +101,13 @@ public:
     void setAngularVelocity(const NxVec3& v);
     NxVec3 getAngularVelocity() const;
 
+    // Asleep at once (a simulated body also stops).
     void putToSleep();
-    void wakeUp(float fWakeCounter = 0.4f);
+    // Awake; a body the program moves stays so for fWakeCounter seconds of simulation.
+    void wakeUp(float fWakeCounter = NX_DEFAULT_WAKE_COUNTER);
     bool isSleeping() const;
+    // s, the simulation time a body the program moves has left awake.
+    float GetWakeCounter() const { return m_fWakeCounter; }
 
     void* userData = nullptr;
 
@@ -106,6 +121,12 @@ private:
     // Gives the body its shape, mass and motion kind from the current flags.
     void ApplyShape();
     void ApplyMotionKind();
+    // Whether Bullet keeps the body where the program puts it (no simulation).
+    bool IsMovedByProgram() const;
+    // Awake for at least that long more (the program moved the body).
+    void KeepAwake(float fSeconds);
+    // The scene ran fSeconds: a body the program moves falls asleep once its counter is spent.
+    void RunDownWakeCounter(float fSeconds);
 
     NxScene* m_pScene;
     std::unique_ptr<NxShape> m_pShape;
@@ -116,6 +137,7 @@ private:
     float m_fMass;
     NxU32 m_uActorFlags = 0;
     NxU32 m_uBodyFlags;
+    float m_fWakeCounter; // s
     NxU32 m_uContactReportFlags = 0;
     NxCollisionGroup m_uActorGroup = 0;
     NxCollisionGroup m_uDominanceGroup = 0;

@@ -54,6 +54,9 @@ NxGroupsMask NxSceneFilterMask(NxFilterOp eOp, const NxGroupsMask& a, const NxGr
     return r;
 }
 
+// A body that is not asleep; static actors never count as awake.
+bool NxSceneAwake(const NxActor& actor) { return actor.isDynamic() && !actor.isSleeping(); }
+
 bool NxSceneFinite(const NxVec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // The closest hit among the shapes a query looks at.
@@ -283,10 +286,12 @@ bool NxScene::ShapesMayCollide(const NxShape& a, const NxShape& b) const
         return false;
     if (actorA.readActorFlag(NX_AF_DISABLE_COLLISION) || actorB.readActorFlag(NX_AF_DISABLE_COLLISION))
         return false;
-    // Static and frozen actors do not touch each other: one of the two must be simulated.
-    const bool bSimulatedA = actorA.isDynamic() && !actorA.isKinematic();
-    const bool bSimulatedB = actorB.isDynamic() && !actorB.isKinematic();
-    if (!bSimulatedA && !bSimulatedB)
+    // Two static actors never touch; a kinematic one touches neither a static nor a kinematic one.
+    // Frozen bodies are dynamic actors here: they pair with everything.
+    if (!actorA.isDynamic() && !actorB.isDynamic())
+        return false;
+    if ((actorA.isKinematic() && (!actorB.isDynamic() || actorB.isKinematic())) ||
+        (actorB.isKinematic() && !actorA.isDynamic()))
         return false;
     if (!getGroupCollisionFlag(a.getGroup(), b.getGroup()))
         return false;
@@ -337,6 +342,10 @@ void NxScene::simulate(float fDt)
             pair.actors[1] = &pShape1->getActor();
             if ((pair.actors[0]->getContactReportFlags() | pair.actors[1]->getContactReportFlags()) == 0)
                 continue;
+            // A pair of sleepers (or a sleeper and a static actor) is not tested; its manifold
+            // still holds the points of the last step in which it was.
+            if (!NxSceneAwake(*pair.actors[0]) && !NxSceneAwake(*pair.actors[1]))
+                continue;
             pairs.push_back(pair);
         }
         for (NxContactPair& pair : pairs)
@@ -346,6 +355,12 @@ void NxScene::simulate(float fDt)
             m_pContactReport->onContactNotify(pair, NX_NOTIFY_ON_TOUCH);
         }
     }
+    // The bodies the program moves spend their wake time after the step's reports, so that a body
+    // woken for a time is reported through every step of it.
+    const float fSimulated = static_cast<float>(iSteps) * m_fFixedStep;
+    if (iSteps > 0)
+        for (const std::unique_ptr<NxActor>& pActor : m_Actors)
+            pActor->RunDownWakeCounter(fSimulated);
     m_bStepping = false;
     m_Released.clear();
 }

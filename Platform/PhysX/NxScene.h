@@ -2,8 +2,10 @@
 // every pair colliding at first), the group-mask filter, the default material, gravity,
 // stepping in fixed steps, contact reports gathered after each step and closest-shape ray
 // casts. Two shapes pair when neither actor has collision disabled, they are not both static,
-// their groups collide and their group masks pass the filter:
+// a kinematic actor's other is neither static nor kinematic (a frozen body is no kinematic one:
+// it pairs), their groups collide and their group masks pass the filter:
 //   (mask0 op0 constant0) op2 (mask1 op1 constant1), not zero  ==  filter bool.
+// A pair is tested, and reported, only while one of its actors is an awake body (NxActor.h).
 // A shape built from bad geometry (no points, no triangle, a point that is not a finite number
 // or lies beyond MAX_COORDINATE, an index beyond its points, a grid of fewer than 2 x 2 samples
 // or more than MAX_HEIGHTFIELD_SAMPLES) makes no actor: createActor returns null and

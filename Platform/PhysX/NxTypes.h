@@ -103,7 +103,11 @@ enum NxBodyFlag : NxU32
     NX_BF_FROZEN_ROT_X = 1 << 4,
     NX_BF_FROZEN_ROT_Y = 1 << 5,
     NX_BF_FROZEN_ROT_Z = 1 << 6,
-    NX_BF_FROZEN = 0x7E, // every motion frozen: the body is moved only by the program (kinematic)
+    // Every motion frozen: the body stays where the program puts it. It is still a dynamic
+    // actor: it pairs with static and dynamic actors and is reported touching them.
+    NX_BF_FROZEN = 0x7E,
+    // Moved only by the program; pairs with no static actor and no other kinematic one.
+    NX_BF_KINEMATIC = 1 << 7,
 };
 
 enum NxShapeFlag : NxU32
@@ -166,6 +170,9 @@ struct NxShapeDesc
     NxCollisionGroup group = 0;
 };
 
+// s, the time a body stays awake after it is made, woken without a time or moved by the program.
+constexpr float NX_DEFAULT_WAKE_COUNTER = 0.4f;
+
 // An actor: one shape, placed at position and rotation; with a body (mass > 0 or kinematic)
 // it moves, without one it is static.
 struct NxActorDesc
@@ -174,6 +181,7 @@ struct NxActorDesc
     bool hasBody = false;
     float mass = 1.0f;
     NxU32 bodyFlags = 0;
+    float wakeUpCounter = NX_DEFAULT_WAKE_COUNTER; // s, how long a new body stays awake at least
     NxVec3 globalPosition;
     NxMat33 globalOrientation;
     void* userData = nullptr;

@@ -1,7 +1,7 @@
 #include "Game/Objects/Vehicles/BaseGroundVehicle.h"
 
 #include "Game/GlobalData/GlobalData.h"
-#include "Game/Objects/Explosions/ExplosionModel.h"
+#include "Game/Objects/Explosions/BigExplosionModel.h"
 #include "Game/Objects/ObjectExtension/ObjectWithControl/Controls/GroundVehicleControlManager.h"
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/GroundVehicleModel.h"
 #include "Game/Objects/ObjectExtension/ObjectWithSound/SoundModels/VehicleSoundModel.h"
@@ -81,8 +81,9 @@ void CBaseGroundVehicle::CreateEffects(const SBaseVehicleConfig_& record)
         const SEffectConfig& effect = record.m_aEffects[i];
         const OrvexVector3f vOffset = GroundVehicleScaledOffset(effect.m_vPosition, m_vScale);
         if (effect.m_eKind == EEK_PARTICLE && !GetExplosionModel())
-            CExplosionExtension::SetModel(new CExplosionModel(this, effect.m_sEmitterType.c_str(), vOffset, effect.m_vWind,
-                                                              pGlobalData->m_physicsData.GetExplosionDuration(EOT_VEHICLE)));
+            CExplosionExtension::SetModel(new CBigExplosionModel(this, effect.m_sEmitterType.c_str(), DEBRIS_TYPE, DEBRIS_PIECES,
+                                                                 vOffset, effect.m_vWind,
+                                                                 pGlobalData->m_physicsData.GetExplosionDuration(EOT_VEHICLE)));
         else if (effect.m_eKind == EEK_PARTICLE_DUST && !GetShapeModel())
             CShapeExtension::SetModel(new CGroundVehicleModel(this, effect.m_sEmitterType.c_str(), vOffset));
     }

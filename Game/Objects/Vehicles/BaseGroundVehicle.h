@@ -5,11 +5,13 @@
 // path, 3 simulated, 4 dying, 5 stopped for good, 6 not started.
 //
 // Its body is a convex hull of its record's model, of group 128 (4096 while simulated).
-// Weapons come from the record's type letters. Main thread only.
+// Weapons come from the record's type letters; it carries its bomb, torpedo and rocket racks
+// itself (IHeavyWeaponOwner). Main thread only.
 #pragma once
 
 #include "Game/Objects/Vehicles/BaseVehicle.h"
 #include "Game/Objects/Vehicles/VehicleStates.h"
+#include "Game/Objects/Weapons/HeavyWeaponOwner.h"
 #include "Game/Objects/Weapons/Weapon.h"
 #include "OrvexEngine/Interface/Useful/VectorSimple.h"
 
@@ -17,7 +19,7 @@ class CGroundVehicleControlManager;
 class CPhysXInteractiveCollisionalObject;
 struct SBaseVehicleConfig_;
 
-class CBaseGroundVehicle : public CBaseVehicle
+class CBaseGroundVehicle : public CBaseVehicle, public IHeavyWeaponOwner
 {
 public:
     static constexpr int BODY_GROUP = 128;
@@ -30,6 +32,9 @@ public:
     static constexpr int KEPT_GROUP = 0x40000;
     // The player number whose vehicles get the body flag.
     static constexpr int FLAGGED_PLAYER = 5;
+    // Its fire is a big explosion whose debris is of this type, with no pieces.
+    static constexpr const char* DEBRIS_TYPE = "EPT_BIGGERPARTICLES";
+    static constexpr int DEBRIS_PIECES = 0;
 
     explicit CBaseGroundVehicle(int iVehicleType);
     ~CBaseGroundVehicle() override;
@@ -59,6 +64,12 @@ public:
     // leave, and the vehicle starts dying.
     void OnDestroyed(CInteractiveObject* pObject) override;
     void CreateComponents() override;
+
+    // As the carrier of its racks: the mounts are given in the vehicle's own frame, and it
+    // releases at no speed (it has no flight parameters that would give one).
+    CEntity3D* GetReleaseEntity() override { return this; }
+    float GetPresentSpeed() const override { return 0.0f; }
+    float GetSpeedLimit() const override { return 0.0f; }
 
     // The kind of weapon a record's type name gives: a gun is made as a machine gun, an
     // unknown letter is reported and gives a machine gun.

@@ -1,6 +1,7 @@
 #include "Game/Objects/Vehicles/VehicleWeaponFactory.h"
 
 #include "Game/Objects/Vehicles/BaseVehicle.h"
+#include "Game/Objects/Weapons/HeavyWeapon.h"
 #include "Game/Objects/Weapons/MachinegunWeapon.h"
 
 IWeapon* CreateVehicleWeapon(CBaseVehicle* pVehicle, EWeaponType eKind)
@@ -15,9 +16,10 @@ IWeapon* CreateVehicleWeapon(CBaseVehicle* pVehicle, EWeaponType eKind)
         pWeapon = new CMachinegunWeapon(pVehicle, SVehicleMachinegunSetup::BARRELS, SVehicleMachinegunSetup::FIRE_INTERVAL,
                                         SVehicleMachinegunSetup::SPREAD);
         break;
-    default:
-        // Bombs, torpedoes and rockets come with the heavy weapons.
-        return nullptr;
+    case EWT_BOMB: pWeapon = new CBombWeapon(pVehicle); break;
+    case EWT_TORPEDO: pWeapon = new CTorpedoWeapon(pVehicle); break;
+    case EWT_ROCKET: pWeapon = new CRocketWeapon(pVehicle); break;
+    default: return nullptr;
     }
     pWeapon->GetFiredEvent().Bind(pVehicle, &CBaseVehicle::OnWeaponFired);
     return pWeapon;

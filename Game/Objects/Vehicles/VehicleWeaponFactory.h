@@ -1,7 +1,7 @@
 // The one place a vehicle's weapons are made from their kind: the weapon, owned by the
 // caller, carried by the vehicle, with its fired event bound to the vehicle's OnWeaponFired.
-// Machine guns and guns are made; bombs, torpedoes and rockets answer null until the heavy
-// weapons exist, and the vehicle then carries none of them.
+// Machine guns and guns make a machine gun; bombs, torpedoes and rockets their rack (reload
+// time 0: an item is ready again at the next update after its release).
 #pragma once
 
 #include "Game/Objects/Weapons/Weapon.h"
@@ -16,6 +16,6 @@ struct SVehicleMachinegunSetup
     static constexpr float SPREAD = -1.0f;
 };
 
-// The weapon of the kind (bomb, torpedo, rocket or machine gun; a gun is made as a machine gun
-// by the caller) for the vehicle, or null.
+// The weapon of the kind (bomb, torpedo, rocket, machine gun or gun) for the vehicle; null
+// without a vehicle or for a kind that is none of these.
 IWeapon* CreateVehicleWeapon(CBaseVehicle* pVehicle, EWeaponType eKind);

@@ -293,7 +293,7 @@ TEST_F(CPhysXManagerTest, AnObjectMadeBeforeTheFirstUpdateIsStartedFrozenWithCol
     Frame();
     NxActor* pActor = box.GetActor(0);
     ASSERT_NE(pActor, nullptr);
-    EXPECT_TRUE(pActor->isKinematic());
+    EXPECT_TRUE(pActor->isFrozen());
     EXPECT_TRUE(pActor->readActorFlag(NX_AF_DISABLE_COLLISION));
     EXPECT_EQ(CVNPhysXManager::GetCollisionalObjectOfShape(pActor), &box);
     Frame();

@@ -1,6 +1,6 @@
 // The physics scene over Bullet: bodies fall and touch, contact reports come after the step for
 // the touching pairs that ask for them, the group table and the group-mask filter decide which
-// shapes pair, disabled collision pairs nothing, closest-shape ray casts filter by kind and
+// shapes pair, pairs are tested only while one of their actors is awake, disabled collision pairs nothing, closest-shape ray casts filter by kind and
 // group, and bad geometry makes no actor.
 #include "Platform/PhysX/NxScene.h"
 
@@ -143,16 +143,143 @@ TEST_F(CNxSceneTest, DisabledCollisionPairsNothingUntilItIsClearedAgain)
     EXPECT_TRUE(m_Report.Saw(pBox, m_pGround));
 }
 
-TEST_F(CNxSceneTest, FrozenBodiesStayPutAndDoNotTouchStaticOnes)
+TEST_F(CNxSceneTest, FrozenBodiesStayPutAndTouchStaticOnesWhileAwake)
 {
     NxActor* pBox = Falling(0.45f);
     pBox->raiseBodyFlag(NX_BF_FROZEN);
-    Run(30);
+    Run(10);
     EXPECT_FLOAT_EQ(pBox->getGlobalPosition().z, 0.45f);
-    EXPECT_FALSE(m_Report.Saw(pBox, m_pGround));
+    EXPECT_TRUE(m_Report.Saw(pBox, m_pGround)) << "a new body is awake";
+    pBox->putToSleep();
+    // Changing its flags or its box does not wake it (the game freezes and resizes sleepers).
+    pBox->raiseBodyFlag(NX_BF_DISABLE_GRAVITY);
+    pBox->getShapes()[0]->setDimensions(NxVec3(0.5f, 0.5f, 0.5f));
+    EXPECT_TRUE(pBox->isSleeping());
+    m_Report.m_Pairs.clear();
+    Run(10);
+    EXPECT_FALSE(m_Report.Saw(pBox, m_pGround)) << "a sleeper and a static actor are not tested";
+    pBox->clearBodyFlag(NX_BF_DISABLE_GRAVITY);
     pBox->clearBodyFlag(NX_BF_FROZEN);
+    pBox->wakeUp();
     Run(30);
     EXPECT_TRUE(m_Report.Saw(pBox, m_pGround));
+    EXPECT_NEAR(pBox->getGlobalPosition().z, 0.5f, 0.1f) << "simulated again, pushed out of the ground";
+}
+
+// Which pairs of overlapping actors are tested, by their kind and whether they are awake.
+TEST(NxScenePairs, APairIsTestedWhenOneOfItsActorsIsAnAwakeBodyThatMayTouchTheOther)
+{
+    enum EKind
+    {
+        STATIC,
+        FROZEN,
+        KINEMATIC,
+        SIMULATED
+    };
+    struct SSide
+    {
+        EKind eKind;
+        bool bAwake;
+    };
+    struct SCase
+    {
+        SSide a, b;
+        bool bReported;
+    };
+    const SCase aCases[] = {
+        {{STATIC, false}, {STATIC, false}, false},
+        {{STATIC, false}, {FROZEN, true}, true},
+        {{STATIC, false}, {FROZEN, false}, false},
+        {{FROZEN, false}, {FROZEN, false}, false},
+        {{FROZEN, true}, {FROZEN, false}, true},
+        {{FROZEN, false}, {FROZEN, true}, true},
+        {{FROZEN, true}, {FROZEN, true}, true},
+        {{KINEMATIC, true}, {STATIC, false}, false},
+        {{STATIC, false}, {KINEMATIC, true}, false},
+        {{KINEMATIC, true}, {KINEMATIC, true}, false},
+        {{KINEMATIC, true}, {FROZEN, false}, true},
+        {{SIMULATED, true}, {STATIC, false}, true},
+        {{SIMULATED, false}, {STATIC, false}, false},
+        {{SIMULATED, false}, {FROZEN, true}, true},
+    };
+    for (const SCase& c : aCases)
+    {
+        NxScene scene;
+        CNxRecordingReport report;
+        scene.setUserContactReport(&report);
+        auto make = [&scene](const SSide& side, float z) {
+            NxActorDesc desc = NxTestBox(0, 0, z, 0.5f, side.eKind != STATIC);
+            desc.bodyFlags = NX_BF_DISABLE_GRAVITY;
+            if (side.eKind == FROZEN)
+                desc.bodyFlags |= NX_BF_FROZEN;
+            if (side.eKind == KINEMATIC)
+                desc.bodyFlags |= NX_BF_KINEMATIC;
+            NxActor* pActor = scene.createActor(desc);
+            pActor->setContactReportFlags(NX_NOTIFY_ALL);
+            if (!side.bAwake)
+                pActor->putToSleep();
+            return pActor;
+        };
+        NxActor* pA = make(c.a, 0.0f);
+        NxActor* pB = make(c.b, 0.9f);
+        scene.simulate(1.0f / 60.0f);
+        EXPECT_EQ(report.Saw(pA, pB), c.bReported)
+            << "kinds " << c.a.eKind << " " << c.b.eKind << ", awake " << c.a.bAwake << " " << c.b.bAwake;
+    }
+}
+
+TEST_F(CNxSceneTest, ABodyTheProgramMovesSleepsOnceItsWakeTimeIsSpent)
+{
+    NxActor* pBox = Falling(0.45f);
+    pBox->raiseBodyFlag(NX_BF_FROZEN);
+    // A new body is awake for the default time: 0.4 s is 24 steps.
+    Run(23);
+    EXPECT_FALSE(pBox->isSleeping());
+    Run(2);
+    EXPECT_TRUE(pBox->isSleeping());
+    pBox->wakeUp(0.5f);
+    Run(29);
+    EXPECT_FALSE(pBox->isSleeping());
+    m_Report.m_Pairs.clear();
+    Run(2);
+    EXPECT_TRUE(pBox->isSleeping());
+    EXPECT_TRUE(m_Report.Saw(pBox, m_pGround)) << "reported through the last step of its time";
+    m_Report.m_Pairs.clear();
+    Run(5);
+    EXPECT_FALSE(m_Report.Saw(pBox, m_pGround));
+    // Moving it wakes it for the default time.
+    pBox->setGlobalPosition(NxVec3(0.1f, 0, 0.45f));
+    EXPECT_FALSE(pBox->isSleeping());
+    EXPECT_FLOAT_EQ(pBox->GetWakeCounter(), NX_DEFAULT_WAKE_COUNTER);
+    Run(1);
+    EXPECT_TRUE(m_Report.Saw(pBox, m_pGround));
+    // Moving it does not cut a longer wake time short, and the time is its own, not Bullet's
+    // (which would deactivate a body at rest after 2 s).
+    pBox->wakeUp(3.0f);
+    pBox->setGlobalOrientation(NxMat33());
+    EXPECT_FLOAT_EQ(pBox->GetWakeCounter(), 3.0f);
+    Run(170);
+    EXPECT_FALSE(pBox->isSleeping());
+    Run(15);
+    EXPECT_TRUE(pBox->isSleeping());
+}
+
+TEST_F(CNxSceneTest, ASimulatedBodyAtRestFallsAsleepAndIsNoLongerReported)
+{
+    NxActor* pBox = Falling();
+    Run(300);
+    ASSERT_TRUE(pBox->isSleeping()) << "Bullet deactivates a body at rest after 2 s";
+    m_Report.m_Pairs.clear();
+    Run(10);
+    EXPECT_FALSE(m_Report.Saw(pBox, m_pGround));
+    // An awake frozen body pushed into it wakes it; the frozen body itself is not moved.
+    NxActor* pPusher = m_Scene.createActor(NxTestBox(0.9f, 0, 0.5f, 0.5f, true));
+    pPusher->raiseBodyFlag(NX_BF_FROZEN);
+    pPusher->setContactReportFlags(NX_NOTIFY_ALL);
+    Run(2);
+    EXPECT_TRUE(m_Report.Saw(pBox, pPusher));
+    EXPECT_FALSE(pBox->isSleeping());
+    EXPECT_FLOAT_EQ(pPusher->getGlobalPosition().x, 0.9f);
 }
 
 TEST_F(CNxSceneTest, AnActorReleasedByAReportIsMarkedDeletedInTheLaterPairsOfTheStep)

@@ -1,7 +1,8 @@
-// The air vehicles: built hanging in the air, two balloons touching both die, a crash while
-// intact, the crash timer, the crash handler leaving the body's event while it fires, the
-// fall's rates from any height, the balloon's model and fire, and a balloon shot down over
-// the ground that falls, crashes on its own contact and switches off.
+// The air vehicles: built hanging in the air, two balloons touching both die (as the event
+// delivers it and through the physics), a crash while intact, the crash timer (also from the
+// body's contact), the crash handler leaving the body's event while it fires, the fall's rates
+// from any height, the balloon's model and fire, and a balloon shot down over the ground that
+// falls, crashes on its own contact and switches off.
 #include "Game/Objects/Explosions/AirBaloonExplosionModel.h"
 #include "Game/Objects/ObjectExtension/ObjectWithControl/Controls/AirVehicleControlManager.h"
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/AirVehicleModel.h"
@@ -9,6 +10,7 @@
 #include "Game/VNManagers/ParticleCache/ParticleEmitterCached.h"
 #include "OrvexEngine/Interface/Objects/2D/Texture.h"
 #include "OrvexEngine/Interface/Objects/Collisional.h"
+#include "Platform/Vision/VisCallbackManager.h"
 #include "Tests/Game/Objects/Vehicles/VehicleTestSupport.h"
 
 #include <cfloat>
@@ -39,6 +41,27 @@ protected:
         balloon.GetBody()->GetCollisionEvent().Fire(&info);
     }
     static int State(const CBaseAirVehicle& balloon) { return balloon.GetAirVehicleState().m_iCurrentState; }
+    // One frame as the engine runs it: the entities hand their place to their collision sets,
+    // the physics steps and delivers its contacts.
+    void EngineFrame(float fDt = VEHICLE_TEST_FRAME)
+    {
+        Vision::Callbacks.OnUpdateSceneBegin.TriggerCallbacks();
+        PhysicsFrame(fDt);
+    }
+};
+
+// Ground of a collision group that the physics knows as an object's: a box in an entity's
+// collision set (the set switches its collision on).
+struct SAirTestGround
+{
+    SAirTestGround(int iGroup, const OrvexVector3f& vMin, const OrvexVector3f& vMax)
+        : m_pBox(MakeGroundBox(iGroup, vMin, vMax))
+    {
+        m_Entity.GetCollisional()->AddObject(m_pBox.get());
+    }
+    ~SAirTestGround() { m_Entity.GetCollisional()->RemoveAllObjects(); }
+    CEntity3D m_Entity;
+    std::unique_ptr<CPhysXBox> m_pBox;
 };
 } // namespace
 
@@ -78,6 +101,23 @@ TEST_F(CAirVehicleTest, TwoBalloonsTouchingBothDieAndFall)
     }
 }
 
+// The same through the physics alone: two hanging balloons whose bodies overlap (both frozen,
+// woken when their bodies were attached) report each other, and both die and fall.
+TEST_F(CAirVehicleTest, TwoBalloonsWhoseBodiesTouchInThePhysicsBothDie)
+{
+    auto pFirst = MakeBalloon(OrvexVector3f(0, 0, 100));
+    auto pSecond = MakeBalloon(OrvexVector3f(5, 0, 100));
+    auto pFar = MakeBalloon(OrvexVector3f(200, 0, 100));
+    for (int i = 0; i < 5; ++i)
+        EngineFrame();
+    for (CBaseAirVehicle* p : {pFirst.get(), pSecond.get()})
+    {
+        EXPECT_TRUE(p->IsDestroyed());
+        EXPECT_EQ(State(*p), SAirVehicleState::FALLING);
+    }
+    EXPECT_FALSE(pFar->IsDestroyed()) << "a balloon that touches none lives";
+}
+
 TEST_F(CAirVehicleTest, AnIntactBalloonTouchingTheGroundCrashesWithoutBeingDestroyed)
 {
     auto pBalloon = MakeBalloon();
@@ -109,6 +149,34 @@ TEST_F(CAirVehicleTest, AtAQuarterSecondAFrameTheCrashSwitchesOffOnTheFifthUpdat
     EXPECT_EQ(State(*pBalloon), SAirVehicleState::SWITCHED_OFF);
     EXPECT_FALSE(pBalloon->IsEnabled());
     EXPECT_EQ(pBalloon->GetExplosionModel()->IsFinished(), true);
+}
+
+// The crash from the body's own contact: a balloon shot down (its body now listens for the
+// ground) over a static mesh that reaches into it meets it in the physics; at 0.25 s a frame
+// it is switched off on the fifth update after the crash. (An intact balloon's body listens
+// only for air vehicles and blasts, so its contacts with the ground never reach it.)
+TEST_F(CAirVehicleTest, ACrashFromTheBodysContactSwitchesOffOnTheFifthQuarterSecondUpdate)
+{
+    CCollisionTracers::Create();
+    auto pBalloon = MakeBalloon();
+    for (int i = 0; i < 60; ++i)
+        EngineFrame();
+    SAirTestGround intactMesh(0x8, OrvexVector3f(-10, -10, 90), OrvexVector3f(10, 10, 101));
+    EngineFrame(0.25f);
+    EXPECT_EQ(State(*pBalloon), SAirVehicleState::INTACT) << "intact, it does not hear the mesh";
+    pBalloon->SetHitPoints(0.0f);
+    ASSERT_EQ(State(*pBalloon), SAirVehicleState::FALLING);
+    EngineFrame(0.25f);
+    ASSERT_EQ(State(*pBalloon), SAirVehicleState::CRASHED);
+    for (int iUpdate = 1; iUpdate <= 4; ++iUpdate)
+    {
+        pBalloon->Update(0.25f);
+        EngineFrame(0.25f);
+        EXPECT_EQ(State(*pBalloon), SAirVehicleState::CRASHED) << iUpdate;
+    }
+    pBalloon->Update(0.25f);
+    EXPECT_EQ(State(*pBalloon), SAirVehicleState::SWITCHED_OFF);
+    EXPECT_FALSE(pBalloon->IsEnabled());
 }
 
 TEST_F(CAirVehicleTest, TheCrashTimerRunsOnlyWhileCrashed)
@@ -147,8 +215,10 @@ TEST(CVehicleFallingControlTest, EveryHeightGivesFiniteRates)
     EXPECT_NEAR(s.m_fPitchRate, 4.0f * std::atan(40.0f / 60.0f) / 5.0f, 1e-5f);
 }
 
-// The physics reports no contact between a frozen body and a static one, so the ground's
-// contact is delivered here as the body's collision event would deliver it.
+// This world has no terrain for the fall's height query: without a height the drift and the
+// spin take the rates of the shortest fall, which carry the balloon far off, so the ground's
+// contact is delivered here as the body's collision event would deliver it. (The sample mission's balloon crashes on its terrain
+// through the physics alone: Tests/Game/Scenes/SampleMissionBlastsTest.cpp.)
 TEST_F(CAirVehicleTest, ABalloonShotDownFallsThenCrashesOnTheGroundAndSwitchesOff)
 {
     CCollisionTracers::Create();

@@ -2,6 +2,7 @@
 // on the host and never from type-5 bullets, immortality reaching the turrets of a dead
 // vehicle, the state rules, weapons by type letter, the simulation's end on the ground, dying
 // on a path and at once elsewhere, a record without a fire, and a truck driving its path.
+#include "Game/Objects/Explosions/BigExplosionModel.h"
 #include "Game/Objects/ObjectExtension/ObjectWithControl/Controls/GroundVehicleControlManager.h"
 #include "Game/Objects/ObjectExtension/ObjectWithControl/Controls/PathControl.h"
 #include "Game/Objects/ObjectExtension/ObjectWithControl/Controls/VehicleControls.h"
@@ -11,6 +12,7 @@
 #include "Game/Objects/Weapons/BaseTurret.h"
 #include "Game/Objects/Weapons/RayBullets.h"
 #include "Tests/Game/Objects/Weapons/TurretTestSupport.h"
+#include "Game/Objects/Weapons/HeavyWeapon.h"
 #include "Game/Objects/Weapons/MachinegunWeapon.h"
 #include "OrvexEngine/Interface/Objects/Collisional.h"
 #include "OrvexEngine/Interface/Objects/Path3D.h"
@@ -99,7 +101,7 @@ TEST_F(CGroundVehicleTest, AVehicleIsBuiltFromItsRecordAndStartsStanding)
     EXPECT_EQ(pTruck->GetBody()->GetGroup(), CBaseGroundVehicle::BODY_GROUP);
     EXPECT_EQ(pTruck->GetBody()->GetMask(), CBaseGroundVehicle::NORMAL_MASK);
     EXPECT_EQ(pTruck->GetCollisional()->GetObjectsCount(), 1) << "enabled: the body is in the set";
-    EXPECT_NE(pTruck->GetExplosionModel(), nullptr);
+    EXPECT_NE(dynamic_cast<CBigExplosionModel*>(pTruck->GetExplosionModel()), nullptr) << "a big explosion, no debris";
     EXPECT_EQ(pTruck->GetDesc().m_eObjectType, EOT_VEHICLE);
     pTruck->GetStateEvent().Remove(&log, &SGroundStateLog::OnState);
 }
@@ -235,30 +237,66 @@ struct SVehicleShotLog
 };
 } // namespace
 
-TEST_F(CGroundVehicleTest, GunsAndMachineGunsAreMachineGunsWhoseShotsTheVehicleAnnounces)
+TEST_F(CGroundVehicleTest, EachTypeLetterMakesItsWeaponWhoseShotsTheVehicleAnnounces)
 {
-    // A record carries one weapon; there are no heavy weapons yet, so a bomb is left out.
-    for (const char* szType : {"Gun", "MG", "Bomb"})
+    struct SCase
     {
-        SCOPED_TRACE(szType);
+        const char* m_szType;
+        EWeaponType m_eKind; // the weapon made: machine gun or the rack of the kind
+    };
+    for (const SCase& c : {SCase{"Gun", EWT_MACHINEGUN}, SCase{"MG", EWT_MACHINEGUN}, SCase{"Xylophone", EWT_MACHINEGUN},
+                           SCase{"Bomb", EWT_BOMB}, SCase{"torpedo", EWT_TORPEDO}, SCase{"r", EWT_ROCKET}})
+    {
+        SCOPED_TRACE(c.m_szType);
         GroundRecord()->m_iWeaponsCount = 1;
-        GroundRecord()->m_aWeapons[0].m_sType.copyFromChars(szType);
+        GroundRecord()->m_aWeapons[0].m_sType.copyFromChars(c.m_szType);
         auto pTruck = MakeTruck();
-        if (szType[0] == 'B')
-        {
-            EXPECT_EQ(pTruck->GetWeapons().GetCount(), 0);
-            continue;
-        }
         ASSERT_EQ(pTruck->GetWeapons().GetCount(), 1);
-        auto* pGun = dynamic_cast<CMachinegunWeapon*>(pTruck->GetWeapons()[0]);
-        ASSERT_NE(pGun, nullptr);
-        EXPECT_EQ(pGun->GetOwner(), pTruck.get());
+        IWeapon* pWeapon = pTruck->GetWeapons()[0];
+        EXPECT_EQ(pWeapon->GetOwner(), pTruck.get());
+        switch (c.m_eKind)
+        {
+        case EWT_BOMB: EXPECT_NE(dynamic_cast<CBombWeapon*>(pWeapon), nullptr); break;
+        case EWT_TORPEDO: EXPECT_NE(dynamic_cast<CTorpedoWeapon*>(pWeapon), nullptr); break;
+        case EWT_ROCKET: EXPECT_NE(dynamic_cast<CRocketWeapon*>(pWeapon), nullptr); break;
+        default: EXPECT_NE(dynamic_cast<CMachinegunWeapon*>(pWeapon), nullptr); break;
+        }
+        if (auto* pRack = dynamic_cast<CHeavyWeapon*>(pWeapon))
+        {
+            EXPECT_EQ(pWeapon->GetWeaponType(), static_cast<int>(c.m_eKind));
+            // The vehicle carries the rack: the mounts are in its frame and it gives no speed.
+            ASSERT_EQ(pRack->GetHeavyOwner(), static_cast<IHeavyWeaponOwner*>(pTruck.get()));
+            EXPECT_EQ(pRack->GetReleaseEntity(), pTruck.get());
+            EXPECT_EQ(pRack->GetHeavyOwner()->GetPresentSpeed(), 0.0f);
+        }
         SVehicleShotLog log;
         pTruck->GetWeaponFiredEvent().Add(&log, &SVehicleShotLog::OnFired);
-        pGun->GetFiredEvent().Call(pGun);
-        EXPECT_EQ(log.m_Shots, std::vector<IWeapon*>{pGun});
+        pWeapon->GetFiredEvent().Call(pWeapon);
+        EXPECT_EQ(log.m_Shots, std::vector<IWeapon*>{pWeapon});
         pTruck->GetWeaponFiredEvent().Remove(&log, &SVehicleShotLog::OnFired);
     }
+}
+
+TEST_F(CGroundVehicleTest, AVehiclesBombRackIsReadyAgainAtTheNextUpdateAfterEachRelease)
+{
+    GroundRecord()->m_iWeaponsCount = 1;
+    GroundRecord()->m_aWeapons[0].m_sType.copyFromChars("B");
+    auto pTruck = MakeTruck();
+    ASSERT_EQ(pTruck->GetWeapons().GetCount(), 1);
+    IWeapon* pRack = pTruck->GetWeapons()[0];
+    pRack->AddMountPoint(OrvexVector3f(0, 0, -1), 0);
+    pRack->Update(VEHICLE_TEST_FRAME);
+    ASSERT_EQ(pRack->GetAmmo(), 1);
+    SVehicleShotLog log;
+    pTruck->GetWeaponFiredEvent().Add(&log, &SVehicleShotLog::OnFired);
+    pRack->Fire();
+    EXPECT_EQ(pRack->GetAmmo(), 0);
+    EXPECT_EQ(log.m_Shots, std::vector<IWeapon*>{pRack}) << "the release reaches the vehicle's listeners";
+    // Released from the vehicle's own place: the mount below its origin.
+    EXPECT_NEAR(pRack->GetBulletParams()->m_vStartPosition.z, pTruck->GetGlobalPosition().z - 1.0f, 1e-4f);
+    pRack->Update(VEHICLE_TEST_FRAME);
+    EXPECT_EQ(pRack->GetAmmo(), 1);
+    pTruck->GetWeaponFiredEvent().Remove(&log, &SVehicleShotLog::OnFired);
 }
 
 TEST_F(CGroundVehicleTest, ASimulatedVehicleStopsForGoodOnTheGround)
@@ -325,6 +363,36 @@ TEST_F(CGroundVehicleTest, KilledAnywhereButOnALookAheadPathItStopsAtOnce)
         Run(*pTruck, 1);
         EXPECT_EQ(pTruck->GetVehicleState().m_iCurrentState, SGroundVehicleState::STOPPED_FOR_GOOD) << iState;
         EXPECT_EQ((pTruck->GetGlobalPosition() - vWhere).Length(), 0.0f) << iState;
+    }
+}
+
+// Path orders reach a standing vehicle but are ignored while it is simulated, dying or stopped
+// for good: no state change, no event.
+TEST_F(CGroundVehicleTest, PathOrdersAreIgnoredWhileSimulatedDyingOrStopped)
+{
+    MakePath(OrvexVector3f(0, 0, 0), OrvexVector3f(1000, 0, 0));
+    for (int iState : {SGroundVehicleState::STANDING, SGroundVehicleState::PHYSICS_SIMULATION, SGroundVehicleState::DYING,
+                       SGroundVehicleState::STOPPED_FOR_GOOD})
+    {
+        SCOPED_TRACE(iState);
+        auto pTruck = MakeTruck(OrvexVector3f(-100, 0, 0));
+        pTruck->SetVehicleState(iState);
+        ASSERT_EQ(pTruck->GetVehicleState().m_iCurrentState, iState);
+        SGroundStateLog log;
+        pTruck->GetStateEvent().Add(&log, &SGroundStateLog::OnState);
+        pTruck->GetGroundControlManager()->FollowPath(&m_Path, 10.0f, 0.0f);
+        pTruck->GetGroundControlManager()->FollowVehiclePath(&m_Path, 10.0f, false, 0.5f);
+        if (iState == SGroundVehicleState::STANDING)
+        {
+            EXPECT_EQ(log.m_vStates, (std::vector<int>{SGroundVehicleState::FOLLOWING_PATH,
+                                                        SGroundVehicleState::FOLLOWING_VEHICLE_PATH}));
+        }
+        else
+        {
+            EXPECT_TRUE(log.m_vStates.empty());
+            EXPECT_EQ(pTruck->GetVehicleState().m_iCurrentState, iState);
+        }
+        pTruck->GetStateEvent().Remove(&log, &SGroundStateLog::OnState);
     }
 }
 

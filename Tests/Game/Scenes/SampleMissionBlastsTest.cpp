@@ -1,0 +1,170 @@
+// The sample mission's blasts and its barrage balloon end to end, on the game data and the
+// scene the build writes. The buildings, vehicles and planes are frozen bodies that the physics
+// puts to sleep once the mission has started them; nothing is damaged by resting where the
+// mission put it. A blast (the damage-explosion manager's) started beside one of them reaches
+// it through the physics' contacts alone and damages it (planes have no body yet). The balloon, brought down by a blast,
+// falls, crashes on the terrain through its own body's contact and switches off a second later.
+#include "Game/GlobalData/GlobalData.h"
+#include "Game/Objects/Buildings/BaseBuilding.h"
+#include "Game/Objects/Explosions/Entity3DExplosion.h"
+#include "Game/Objects/Vehicles/BaseAirVehicle.h"
+#include "Game/Objects/Vehicles/BaseGroundVehicle.h"
+#include "Game/Objects/Vehicles/Trains/TrainCarriege.h"
+#include "Game/Objects/Tracers/CollisionTracer.h"
+#include "Game/Scenes/Mission/VorennaMission.h"
+#include "Game/VNManagers/DamageExplosionManager/DamageExplosionManager.h"
+#include "Game/World/Physics/PhysXInteractiveCollisionalObject.h"
+#include "Game/World/Physics/VNPhysXManager.h"
+#include "OrvexEngine/Interface/Objects/Collisional.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
+#include "Platform/PhysX/NxScene.h"
+#include "Platform/Vision/Physics/VisPhysXModule.h"
+#include "Platform/Vision/VisCallbackManager.h"
+#include "Tests/Game/Scenes/SampleDataFixture.h"
+#include "Tests/Support/ReportCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace
+{
+class CSampleMissionBlastsTest : public MissionTest::CSampleDataFixture
+{
+protected:
+    void SetUp() override
+    {
+        MissionTest::CSampleDataFixture::SetUp();
+        if (!IsSetUp())
+            return;
+        StartSampleCampaignSession();
+        // The application makes the world's tracers (a falling balloon measures its height with them).
+        CCollisionTracers::Create();
+    }
+    void TearDown() override
+    {
+        if (m_pMission)
+        {
+            m_pMission->DeInit();
+            m_pMission.reset();
+        }
+        CCollisionTracers::Destroy();
+        MissionTest::CSampleDataFixture::TearDown();
+    }
+    CVorennaMission& Begin()
+    {
+        m_pMission = std::make_unique<CVorennaMission>("Britain_MS_00.vscene", 1);
+        m_pMission->Init();
+        return *m_pMission;
+    }
+    // The mission's frames for the seconds, at 0.05 s a frame, in the phases of the engine's
+    // frame that there is no application here to run: the scene's update callbacks (entities
+    // hand their place to their collision sets), the physics module's step, then the mission.
+    void Play(float fSeconds)
+    {
+        for (float fTime = 0.0f; fTime < fSeconds; fTime += FRAME_TIME)
+        {
+            Vision::Callbacks.OnUpdateSceneBegin.TriggerCallbacks();
+            vPhysXModule::GetInstance()->OnRunPhysics(FRAME_TIME);
+            m_pMission->OnNextFrame(FRAME_TIME);
+        }
+    }
+    // A blast of the mission's manager centred at the point.
+    CEntity3DExplosion* Blast(const OrvexVector3f& vCentre, float fRange, float fDamage)
+    {
+        m_BlastPoint.SetGlobalPosition(vCentre);
+        return m_pMission->GetDamageExplosionManager()->CreateExplosion(&m_BlastPoint, fRange, fDamage, 0, nullptr);
+    }
+    static bool Asleep(CPhysXInteractiveCollisionalObject* pBody)
+    {
+        NxActor* pActor = pBody ? pBody->GetActor(0) : nullptr;
+        return pActor && pActor->isSleeping();
+    }
+
+    static constexpr float FRAME_TIME = 0.05f; // s
+
+    std::unique_ptr<CVorennaMission> m_pMission;
+    CEntity3D m_BlastPoint;
+};
+} // namespace
+
+// Each object a blast is started beside (3 m off, range 15, strength 30): the buildings and
+// the balloon stand still and sleep, the truck drives its road and the train its railway, all
+// of them frozen bodies that the blast's own frozen body meets. (Planes have no body yet.)
+TEST_F(CSampleMissionBlastsTest, ABlastBesideABuildingOrAVehicleDamagesIt)
+{
+    CReportCapture reports;
+    CVorennaMission& mission = Begin();
+    ASSERT_NE(vPhysXModule::GetInstance(), nullptr);
+    const int iSteps = CVNPhysXManager::GetInstance()->GetScene()->GetStepCount();
+    Play(1.0f);
+    ASSERT_GT(CVNPhysXManager::GetInstance()->GetScene()->GetStepCount(), iSteps) << "the physics runs";
+    CBaseBuilding* pBunker = mission.GetBuilding("Bunker_1");
+    CBaseBuilding* pHangar = mission.GetBuilding("Hangar_1");
+    CBaseGroundVehicle* pTruck = mission.GetGroundVehicle("Convoy_Truck");
+    CBaseAirVehicle* pBalloon = mission.GetAirVehicle("Barrage_Balloon");
+    CTrainCarriege* pTrain = mission.GetTrainCarriege("Train_Dover");
+    ASSERT_TRUE(pBunker && pHangar && pTruck && pBalloon && pTrain);
+    // A second after the start the resting objects sleep, and nothing took damage from where
+    // it rests (the buildings on the terrain, the truck on its road).
+    EXPECT_TRUE(Asleep(pBunker->GetBody(CBaseBuilding::BODY_INTACT_A)));
+    EXPECT_TRUE(Asleep(pHangar->GetBody(CBaseBuilding::BODY_INTACT_B)));
+    EXPECT_TRUE(Asleep(pBalloon->GetBody()));
+    struct SCase
+    {
+        const char* m_szName;
+        CInteractiveObject* m_pObject;
+        float m_fHitPoints; // as the mission gives them
+    };
+    for (const SCase& c : {SCase{"Bunker_1", pBunker, 800.0f}, SCase{"Hangar_1", pHangar, 400.0f},
+                           SCase{"Convoy_Truck", pTruck, 120.0f}, SCase{"Barrage_Balloon", pBalloon, 60.0f},
+                           SCase{"Train_Dover", pTrain, -1.0f}})
+    {
+        SCOPED_TRACE(c.m_szName);
+        const float fBefore = c.m_pObject->GetTotalHitPoints();
+        if (c.m_fHitPoints > 0.0f)
+        {
+            EXPECT_EQ(fBefore, c.m_fHitPoints) << "no damage from resting";
+        }
+        ASSERT_NE(Blast(c.m_pObject->GetGlobalPosition() + OrvexVector3f(3.0f, 0.0f, 0.0f), 15.0f, 30.0f), nullptr);
+        Play(0.5f);
+        EXPECT_LT(c.m_pObject->GetTotalHitPoints(), fBefore) << "the blast reached it";
+        EXPECT_FALSE(c.m_pObject->IsDestroyed());
+    }
+    EXPECT_FALSE(reports.Contains("bad input"));
+}
+
+// The whole life of the balloon: a blast brings it down, it falls from its 400 m, its body
+// meets the terrain (the crash comes from the physics, nothing else), and a second later it is
+// switched off where it struck.
+TEST_F(CSampleMissionBlastsTest, TheBalloonBroughtDownByABlastCrashesOnTheTerrainAndSwitchesOff)
+{
+    CVorennaMission& mission = Begin();
+    ASSERT_NE(vPhysXModule::GetInstance(), nullptr);
+    Play(1.0f);
+    CBaseAirVehicle* pBalloon = mission.GetAirVehicle("Barrage_Balloon");
+    ASSERT_NE(pBalloon, nullptr);
+    ASSERT_EQ(pBalloon->GetAirVehicleState().m_iCurrentState, SAirVehicleState::INTACT);
+    const OrvexVector3f vStart = pBalloon->GetGlobalPosition();
+    ASSERT_NE(Blast(vStart + OrvexVector3f(0.0f, 4.0f, 0.0f), 20.0f, 200.0f), nullptr);
+    Play(0.5f);
+    ASSERT_TRUE(pBalloon->IsDestroyed());
+    EXPECT_EQ(pBalloon->GetAirVehicleState().m_iCurrentState, SAirVehicleState::FALLING);
+    float fFallen = 0.0f;
+    while (pBalloon->GetAirVehicleState().m_iCurrentState == SAirVehicleState::FALLING && fFallen < 60.0f)
+    {
+        Play(FRAME_TIME);
+        fFallen += FRAME_TIME;
+    }
+    ASSERT_EQ(pBalloon->GetAirVehicleState().m_iCurrentState, SAirVehicleState::CRASHED) << "after " << fFallen << " s";
+    const OrvexVector3f vStruck = pBalloon->GetGlobalPosition();
+    EXPECT_LT(vStruck.z, vStart.z - 300.0f) << "it came down to the terrain";
+    EXPECT_FALSE(pBalloon->GetShapeModel()->IsActive()) << "the wreck disappears at the crash";
+    Play(0.9f);
+    EXPECT_EQ(pBalloon->GetAirVehicleState().m_iCurrentState, SAirVehicleState::CRASHED);
+    Play(0.2f);
+    EXPECT_EQ(pBalloon->GetAirVehicleState().m_iCurrentState, SAirVehicleState::SWITCHED_OFF);
+    EXPECT_FALSE(pBalloon->IsEnabled());
+    EXPECT_EQ((pBalloon->GetGlobalPosition() - vStruck).Length(), 0.0f) << "nothing moves it after the crash";
+}
