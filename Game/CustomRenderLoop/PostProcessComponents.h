@@ -8,7 +8,10 @@
 
 #include "Platform/Vision/VisPostProcessing.h"
 
+#include <cstddef>
 #include <vector>
+
+class VisBaseEntity_cl;
 
 // A component of the game's whose settings are the given variables.
 class CGamePostProcessShell : public VPostProcessingBaseComponent
@@ -37,6 +40,23 @@ public:
     bool HasSplitScreenShaders() const { return m_bSplitScreenShaders; }
     int GetShaderCreationCount() const { return m_iShaderCreations; }
 
+    // The falling bombs and torpedoes of this frame that the blur smears along their motion:
+    // each joins while it is seen and falling, and the world empties the list every frame.
+    // An entity already in the list, or one past the room, is not added again (false).
+    static constexpr size_t MAX_BLURRED_OBJECTS = 256;
+    bool AddBlurredObject(VisBaseEntity_cl* pEntity)
+    {
+        if (!pEntity || m_BlurredObjects.size() >= MAX_BLURRED_OBJECTS)
+            return false;
+        for (const VisBaseEntity_cl* pKept : m_BlurredObjects)
+            if (pKept == pEntity)
+                return false;
+        m_BlurredObjects.push_back(pEntity);
+        return true;
+    }
+    const std::vector<VisBaseEntity_cl*>& GetBlurredObjects() const { return m_BlurredObjects; }
+    void ClearBlurredObjects() { m_BlurredObjects.clear(); }
+
 protected:
     const std::vector<VisVariable_cl>& GetVariables() const override
     {
@@ -48,6 +68,7 @@ protected:
 private:
     bool m_bSplitScreenShaders = false;
     int m_iShaderCreations = 0;
+    std::vector<VisBaseEntity_cl*> m_BlurredObjects; // not owned; this frame's only
 };
 
 class CShadowRenderer : public CGamePostProcessShell

@@ -8,6 +8,7 @@
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/XmlConfigDocument.h"
 #include "Game/World/Clouds/CloudsSystem.h"
+#include "Game/World/CraterManager.h"
 #include "Game/World/Dust/DustManager.h"
 #include "Game/World/FogColorChanger/FogColorChanger.h"
 #include "Game/World/LensFlares/LensFlares.h"
@@ -30,6 +31,7 @@
 #include "OrvexEngine/Interface/Objects/Path3D.h"
 #include "OrvexEngine/Interface/Useful/XmlLoader.h"
 #include "OrvexEngine/Implementation/Engine/OrvexThreadedTask.h"
+#include "OrvexEngine/Implementation/Objects/Object3DImpl.h"
 #include "OrvexEngine/Interface/Engine/Config/ConfigData.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Engine/PhysicsModule.h"
@@ -146,6 +148,18 @@ void WorldRemovePostProcessor(VForwardRenderingSystem* pNode)
         }
 }
 
+// The motion blur of renderer node iNode, or null when the node or its blur is missing.
+CPostProcessMotionBlur* WorldMotionBlurOfNode(int iNode)
+{
+    VForwardRenderingSystem* pNode = dynamic_cast<VForwardRenderingSystem*>(Vision::Renderer.GetRendererNode(iNode));
+    if (!pNode)
+        return nullptr;
+    for (int i = 0; i < pNode->GetPostProcessorCount(); ++i)
+        if (CPostProcessMotionBlur* pBlur = dynamic_cast<CPostProcessMotionBlur*>(pNode->GetPostProcessor(i)))
+            return pBlur;
+    return nullptr;
+}
+
 float WorldResourceTime()
 {
     const VisTimer_cl* pTimer = Vision::GetTimer();
@@ -210,6 +224,7 @@ CVorennaWorld::CVorennaWorld(const char* szSceneFileName) : m_sSceneFileName(szS
     // The trail system and pools, and the physics, exist before anything of the scene is made.
     CVaporTrail::StaticInit();
     m_pBulletSmoke = std::make_unique<CBulletSmokeManager>();
+    m_pCraterManager = std::make_unique<CCraterManager>();
     m_pTurretBulletSmoke = std::make_unique<CTurretBulletSmokeManager>();
     m_pWingTipTrails = std::make_unique<CWingTipTrailsManager>();
     m_pPhysXManager = std::make_unique<CVNPhysXManager>();
@@ -820,6 +835,19 @@ void CVorennaWorld::OnRenderSettingsChanged(int iNode)
 
 // ---- per frame
 
+int CVorennaWorld::AddBlurredObject(const CObject3D& object)
+{
+    const CObject3DImpl* pImpl = object.GetObject3DImpl();
+    VisBaseEntity_cl* pEntity = pImpl ? pImpl->GetEngineEntity() : nullptr;
+    if (!pEntity)
+        return 0;
+    int iViews = 0;
+    for (int i = 0; i < MOTION_BLUR_VIEWS; ++i)
+        if (CPostProcessMotionBlur* pBlur = WorldMotionBlurOfNode(i))
+            iViews += pBlur->AddBlurredObject(pEntity) ? 1 : 0;
+    return iViews;
+}
+
 void CVorennaWorld::Update(float fDt)
 {
     // The main menu's background preload, once the engine has run it to its end.
@@ -830,6 +858,10 @@ void CVorennaWorld::Update(float fDt)
             delete pPreload;
         }
     m_bTrailFrameFlag = false;
+    // Last frame's blurred objects have been drawn; this frame's join as they move.
+    for (int i = 0; i < MOTION_BLUR_VIEWS; ++i)
+        if (CPostProcessMotionBlur* pBlur = WorldMotionBlurOfNode(i))
+            pBlur->ClearBlurredObjects();
     if (m_pBlackCurtain)
         m_pBlackCurtain->Update(fDt);
     if (m_pPrecipitation)

@@ -26,6 +26,8 @@ class CTreeCollisionMap;
 class CPath3D;
 class IAirport;
 class CBulletSmokeManager;
+class CCraterManager;
+class CObject3D;
 class CTurretBulletSmokeManager;
 class CWingTipTrailsManager;
 class CPhysXTerrainCollisionalObject;
@@ -209,6 +211,14 @@ public:
     CTreeCollisionMap* GetTreeCollisionMap() const { return m_pTreeCollisionMap.get(); }
     int32_t GetTreeMapSize() const;
 
+    // The craters bombs leave in the scene's ground (made with the world).
+    CCraterManager* GetCraterManager() const { return m_pCraterManager.get(); }
+    // The object's engine entity joins this frame's blurred objects of the motion blur of each
+    // player's view (the first MOTION_BLUR_VIEWS renderer nodes) that has one; the lists are
+    // emptied at the start of each Update. Returns the number of views it joined.
+    static constexpr int MOTION_BLUR_VIEWS = 4;
+    int AddBlurredObject(const CObject3D& object);
+
 private:
     void PreloadMissionPlanes(const char* szSceneFileName);
     void PreloadSurvivalPlanes();
@@ -246,6 +256,7 @@ private:
     std::vector<VTextureObject*> m_PreloadedTextures;     // one reference each (null kept)
     std::vector<vPhysXShapeProxy*> m_PreloadedShapes;     // one reference each
     std::unique_ptr<CBulletSmokeManager> m_pBulletSmoke;
+    std::unique_ptr<CCraterManager> m_pCraterManager;
     std::unique_ptr<CTurretBulletSmokeManager> m_pTurretBulletSmoke;
     std::unique_ptr<CWingTipTrailsManager> m_pWingTipTrails;
     std::unique_ptr<CVNPhysXManager> m_pPhysXManager;

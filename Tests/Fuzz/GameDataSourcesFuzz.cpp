@@ -1,7 +1,8 @@
 // The data builder's XML sources of the records only the game-data file carries (aircraft,
 // turrets, pilot skills, terrains, scenes): the bytes are parsed by the one XML loader and the
 // root handed to each record reader, with the builder's diagnostics watching. What a reader
-// accepts must fit its record (counts within their room), a record the file's writer takes must
+// accepts must fit its record (counts within their room, one camera slot at most among an
+// aircraft's gunner positions), a record the file's writer takes must
 // read back and write again to the same bytes, and every finding of the diagnostics (the
 // readers' reports, the elements and attributes none of them read) names a line of the input.
 #include "Game/GlobalData/BasePlaneConfig.h"
@@ -71,11 +72,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
 
     std::unique_ptr<SBasePlaneConfig> pPlane(new SBasePlaneConfig);
     RecordSources::ReadPlaneElement(pRoot, *pPlane);
+    int iCameraSlots = 0;
+    for (const STurretSlotConfig& slot : pPlane->m_Turrets)
+        iCameraSlots += slot.m_bCameraSlot ? 1 : 0;
+    SKARROW_FUZZ_CHECK(iCameraSlots <= 1);
     CheckStreamRoundTrip(*pPlane);
 
     std::unique_ptr<SBaseTurretConfig> pTurret(new SBaseTurretConfig);
     RecordSources::ReadTurretElement(pRoot, *pTurret);
     SKARROW_FUZZ_CHECK(pTurret->m_iMuzzlesCount >= 0 && pTurret->m_iMuzzlesCount <= SBaseTurretConfig::MUZZLES_CAPACITY);
+    SKARROW_FUZZ_CHECK(pTurret->m_iVectorsCount >= 0 && pTurret->m_iVectorsCount <= SBaseTurretConfig::VECTORS_CAPACITY);
+    SKARROW_FUZZ_CHECK(pTurret->m_iEffectsCount >= 0 && pTurret->m_iEffectsCount <= SBaseTurretConfig::EFFECTS_CAPACITY);
     SkarrowFuzz::CheckImageRoundTrip(*pTurret);
 
     std::unique_ptr<SPilotSkillDesc> pSkill(new SPilotSkillDesc);

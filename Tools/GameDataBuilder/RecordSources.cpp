@@ -161,6 +161,37 @@ void ReadWeapons(const TiXmlElement* pWeapon, SPlaneWeaponsConfig& weapons)
     }
 }
 
+// The gunner positions: "Turret" entries (name, file, cameraslot, and the child elements
+// "position" x, y, z and "orientation" yaw, pitch, roll in radians). Only the first entry that
+// names a camera slot may have one; a later one is reported and gets none.
+void ReadGunnerTurrets(const TiXmlElement* pRoot, SBasePlaneConfig& record)
+{
+    bool bCameraSlotSeen = false;
+    for (const TiXmlElement* pTurret = GetXmlChild(pRoot, "Turret"); pTurret && Fits(record.m_Turrets, pTurret);
+         pTurret = GetXmlNextSibling(pTurret, "Turret"))
+    {
+        STurretSlotConfig slot;
+        CopyXmlTextAttribute(pTurret, "name", slot.m_sName);
+        CopyXmlTextAttribute(pTurret, "file", slot.m_sFile);
+        ReadVector(GetXmlChild(pTurret, "position"), slot.m_vPosition);
+        slot.m_vPosition.w = 1.0f;
+        const TiXmlElement* pOrientation = GetXmlChild(pTurret, "orientation");
+        slot.m_fYaw = Real(pOrientation, "yaw", 0.0f);
+        slot.m_fPitch = Real(pOrientation, "pitch", 0.0f);
+        slot.m_fRoll = Real(pOrientation, "roll", 0.0f);
+        if (GetXmlTextAttribute(pTurret, "cameraslot"))
+        {
+            if (bCameraSlotSeen)
+                REPORT_XML_BAD_INPUT(EXmlReport::RESOLVED, "RecordSources", pTurret, "cameraslot",
+                                     "a second camera-enabled turret; this one has no camera slot");
+            else
+                slot.m_bCameraSlot = GetXmlFlagAttribute(pTurret, "cameraslot", false);
+            bCameraSlotSeen = true;
+        }
+        record.m_Turrets.PushBack(slot);
+    }
+}
+
 void ReadPlaneRecord(const TiXmlElement* pRoot, SBasePlaneConfig& record)
 {
     ReadObjectDescXml(GetXmlChild(pRoot, "SIObjectDesc"), record.m_ObjectDesc);
@@ -176,6 +207,7 @@ void ReadPlaneRecord(const TiXmlElement* pRoot, SBasePlaneConfig& record)
         ReadAngularVelocity(GetXmlChild(pPlayer, "AngularVelocityPointer"), record.m_AngularVelocityPointer);
     }
     ReadWeapons(GetXmlChild(pRoot, "Weapon"), record.m_Weapons);
+    ReadGunnerTurrets(pRoot, record);
     if (const TiXmlElement* pPhysical = GetXmlChild(pRoot, "PhysicalModelData"))
     {
         record.m_bPhysicalModelDataPresent = true;
@@ -263,6 +295,23 @@ void ReadTurretRecord(const TiXmlElement* pRoot, SBaseTurretConfig& record)
     record.m_fYawLimitMin = Real(pLimits, "yawMin", record.m_fYawLimitMin);
     record.m_fYawLimitMax = Real(pLimits, "yawMax", record.m_fYawLimitMax);
     ReadObjectDescXml(GetXmlChild(pRoot, "SIObjectDesc"), record.m_ObjectDesc);
+    // The effect's emitter type is the shot's sound event; the vectors' x name the gun model's
+    // muzzle-flash surfaces.
+    record.m_iEffectsCount = ReadEffectList(pRoot, record.m_aEffects, SBaseTurretConfig::EFFECTS_CAPACITY);
+    for (const TiXmlElement* pVector = GetXmlChild(pRoot, "Vector"); pVector;
+         pVector = GetXmlNextSibling(pVector, "Vector"))
+    {
+        if (record.m_iVectorsCount >= SBaseTurretConfig::VECTORS_CAPACITY)
+        {
+            REPORT_XML_BAD_INPUT(EXmlReport::LEFT_OUT, "RecordSources", pVector, nullptr,
+                                 "more than %d Vector entries; this one and the rest are left out",
+                                 static_cast<int>(SBaseTurretConfig::VECTORS_CAPACITY));
+            break;
+        }
+        OrvexVector3f& vVector = record.m_avVectors[record.m_iVectorsCount++];
+        ReadVector(pVector, vVector);
+        vVector.w = 0.0f;
+    }
     record.m_bLoaded = true;
 }
 

@@ -17,11 +17,16 @@
 //     "Torpedo" (fAISpawnDelay, fPlayerSpawnDelay) and "Slot" entries (align, hidden, bone,
 //     gun, bomb, rocket, torpedo, x, y, z, iVisualPartIdx); "PhysicalModelData" with
 //     "PhysicalElement" entries (index, healthPercentage, shieldPercentage, bIsLethal);
-//     "SoundEngine" / "SoundMachineGun" (event, gain), "SoundExplode" (file, gain)
+//     "SoundEngine" / "SoundMachineGun" (event, gain), "SoundExplode" (file, gain); "Turret"
+//     entries, the gunner positions (name, file "XML\TurretConfig\<turret>.xml", cameraslot;
+//     children "position" x, y, z and "orientation" yaw, pitch, roll in radians; a second
+//     camera slot is reported and not taken)
 //   turret "TurretConfig": "Models" (middle, third, first); up to 3 "Mount" and 4 "Muzzle"
 //     (x, y, z); "Names" (short, name); "Gun" (damage, bulletSpeed, range, weaponKind,
 //     aimScale, aiAimScale); "ReloadTime" (value, random_delay); "BulletsInRound" value;
-//     "FireRateInRound" value; "Limits" (pitchMin, pitchMax, yawMin, yawMax); "SIObjectDesc"
+//     "FireRateInRound" value; "Limits" (pitchMin, pitchMax, yawMin, yawMax); "SIObjectDesc";
+//     one "Effect" (the shared effect form; its EmitterType is the shot's sound event); up to
+//     4 "Vector" (x, y, z; the x of each names a gun-model surface that shows the muzzle flash)
 //   pilot skill "AISkillConfig": "Evade" (ReactionTimeMin, ReactionTimeMax, Propability,
 //     MinBias, MaxBias); "Attack" (ReactionTimeMin, ReactionTimeMax, Propability, MinDistance,
 //     MaxTime); "Evade_Back", "Evade_Front", "Evade_Other" (Immelmann, ReverseImmelmann,

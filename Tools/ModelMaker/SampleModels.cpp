@@ -218,6 +218,38 @@ VisModelData_t SampleModels::Parachute()
     return model;
 }
 
+VisModelData_t SampleModels::TurretPart(int iPart, const char* szTexture, float fLength)
+{
+    VisModelData_t model;
+    model.m_bHasBoundingBox = true;
+    if (iPart == 0)
+    {
+        SetBox(model.m_afBoxMin, model.m_afBoxMax, -1.0f, -1.0f, 0.0f, 1.0f, 1.0f, 0.2f);
+        model.m_Surfaces = {{"Ring", szTexture, ""}};
+        AddBox(model.m_Vertices, model.m_Indices, -1.0f, -1.0f, 0.0f, 1.0f, 1.0f, 0.2f);
+        model.m_Submeshes.push_back(Submesh(0, 0, model.m_Indices, -1.0f, -1.0f, 0.0f, 1.0f, 1.0f, 0.2f));
+        return model;
+    }
+    if (iPart == 1)
+    {
+        SetBox(model.m_afBoxMin, model.m_afBoxMax, -0.6f, -0.6f, 0.0f, 0.6f, 0.6f, 0.6f);
+        model.m_Surfaces = {{"Mount", szTexture, ""}};
+        AddBox(model.m_Vertices, model.m_Indices, -0.6f, -0.6f, 0.0f, 0.6f, 0.6f, 0.6f);
+        model.m_Submeshes.push_back(Submesh(0, 0, model.m_Indices, -0.6f, -0.6f, 0.0f, 0.6f, 0.6f, 0.6f));
+        return model;
+    }
+    SetBox(model.m_afBoxMin, model.m_afBoxMax, 0.0f, -0.1f, -0.1f, fLength, 0.1f, 0.1f);
+    model.m_Surfaces = {{"Barrel", szTexture, ""},
+                        {"Muzzle", "VorennaProject/Models/Shared_Textures/ABRAKADABRA.dds", ""}};
+    const float fMuzzle = fLength - 0.1f;
+    AddBox(model.m_Vertices, model.m_Indices, 0.0f, -0.06f, -0.06f, fMuzzle, 0.06f, 0.06f);
+    model.m_Submeshes.push_back(Submesh(0, 0, model.m_Indices, 0.0f, -0.06f, -0.06f, fMuzzle, 0.06f, 0.06f));
+    const uint32_t uFirst = static_cast<uint32_t>(model.m_Indices.size());
+    AddBox(model.m_Vertices, model.m_Indices, fMuzzle, -0.1f, -0.1f, fLength, 0.1f, 0.1f);
+    model.m_Submeshes.push_back(Submesh(1, uFirst, model.m_Indices, fMuzzle, -0.1f, -0.1f, fLength, 0.1f, 0.1f));
+    return model;
+}
+
 VisModelData_t SampleModels::Bullet(const char* szTexture, float fLength, float fWidth)
 {
     VisModelData_t model;
@@ -445,6 +477,21 @@ std::vector<SampleModels::SFile> SampleModels::AllFiles()
         {"Models/Ships/Textures/USA_LST_D.dds", MakeTexture(32, 32, 0xFF56606A, true)},
         {"Models/Ships/Textures/USA_LST_BURN_D.dds", MakeTexture(32, 32, 0xFF242424, true)},
         {"Models/Ships/Textures/USA_LST_Bridge_D.dds", MakeTexture(16, 16, 0xFF6A7480, false)},
+        // The turrets the turret records name: the 20 mm flak gun (ground, ships, train) and
+        // the He 111's upper gunner; base, body and gun each, the gun's muzzle surface showing
+        // the shot flash. The four flash textures a turret's muzzle shows in turn.
+        {"Models/Turrets/Flak38_Base.model", VisModelFile::Write(TurretPart(0, "Models/Turrets/Textures/Flak38_D.dds", 0.0f))},
+        {"Models/Turrets/Flak38_Middle.model", VisModelFile::Write(TurretPart(1, "Models/Turrets/Textures/Flak38_D.dds", 0.0f))},
+        {"Models/Turrets/Flak38_Gun.model", VisModelFile::Write(TurretPart(2, "Models/Turrets/Textures/Flak38_D.dds", 2.2f))},
+        {"Models/Turrets/He111_Top_Ring.model", VisModelFile::Write(TurretPart(0, "Models/Turrets/Textures/He111_Top_D.dds", 0.0f))},
+        {"Models/Turrets/He111_Top_Mount.model", VisModelFile::Write(TurretPart(1, "Models/Turrets/Textures/He111_Top_D.dds", 0.0f))},
+        {"Models/Turrets/He111_Top_Gun.model", VisModelFile::Write(TurretPart(2, "Models/Turrets/Textures/He111_Top_D.dds", 1.3f))},
+        {"Models/Turrets/Textures/Flak38_D.dds", MakeTexture(16, 16, 0xFF5A5A46, false)},
+        {"Models/Turrets/Textures/He111_Top_D.dds", MakeTexture(16, 16, 0xFF4B5A32, false)},
+        {"VorennaProject/Models/Vehicles/Air/Textures/Flash_1_D.dds", MakeTexture(16, 16, 0xFFFFF0A0, false)},
+        {"VorennaProject/Models/Vehicles/Air/Textures/Flash_2_D.dds", MakeTexture(16, 16, 0xFFFFE080, false)},
+        {"VorennaProject/Models/Vehicles/Air/Textures/Flash_3_D.dds", MakeTexture(16, 16, 0xFFFFD060, false)},
+        {"VorennaProject/Models/Vehicles/Air/Textures/Flash_4_D.dds", MakeTexture(16, 16, 0xFFFFC040, false)},
         // The machine-gun and turret-gun rounds: streaks behind their tip along +x.
         {"X_Assets/Bullet/Bullet02.MODEL", VisModelFile::Write(Bullet("X_Assets/Bullet/Bullet.dds", 12.0f, 0.3f))},
         {"X_Assets/Bullet/BulletTurret.MODEL", VisModelFile::Write(Bullet("X_Assets/Bullet/Bullet.dds", 20.0f, 0.6f))},

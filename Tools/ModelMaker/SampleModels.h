@@ -40,6 +40,10 @@ VisModelData_t Balloon(const char* szEnvelopeTexture);
 VisModelData_t Ship(const char* szHullTexture, float fBridgeHeight);
 // The landing ship's collision model: one box round hull and bridge, as its collision mesh.
 VisModelData_t ShipCollision();
+// A turret's part, by part: 0 the base (a flat ring 2 across), 1 the body turning on it (a
+// box 1.2 across and 0.6 high), 2 the gun (a barrel fLength long along +x, surface 0, with its
+// muzzle at the far end, surface 1, whose texture a shot's flash swaps).
+VisModelData_t TurretPart(int iPart, const char* szTexture, float fLength);
 // A round in flight: a streak of that length and width behind its tip, which is at the origin.
 VisModelData_t Bullet(const char* szTexture, float fLength, float fWidth);
 // A race point's flat landing circle with its texture.

@@ -1,7 +1,9 @@
 #include "Game/Objects/Weapons/BaseTurret.h"
 
 #include "Game/GlobalData/BaseTurretConfig.h"
+#include "Game/GlobalData/GameDataTables.h"
 #include "Game/GlobalData/GlobalData.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "OrvexEngine/Interface/Math/MathFunctions.h"
 
 namespace
@@ -104,4 +106,14 @@ void CBaseTurret::SetTurretDescription(const CInteractiveObject* pOwner)
     desc.m_uFlags = 0;
     SetDescription(desc);
     SetActive(false);
+}
+
+void CBaseTurret::LogBuilt(const char* szOwnerKind, const char* szOwnerType, int iModels) const
+{
+    if (!OrvexIsRunLogEnabled())
+        return;
+    const char* szFile = GetTurretXMLConfigFileName(m_iTurretType);
+    OrvexRunLog("turret %s on %s %s: %d muzzles, %d models, shot event \"%s\"", szFile ? szFile : "?", szOwnerKind,
+                szOwnerType ? szOwnerType : "?", m_pRecord ? m_pRecord->m_iMuzzlesCount : 0, iModels,
+                m_pRecord ? TurretRecordShotSound(*m_pRecord) : "");
 }

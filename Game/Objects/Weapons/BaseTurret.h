@@ -97,6 +97,10 @@ protected:
     // Object type turret, the type, no health, not dead, disabled, the owner's side,
     // immortal and armed; then hidden until the set shows it.
     void SetTurretDescription(const CInteractiveObject* pOwner);
+    // One run-log line for the turret its set has built: its file, its owner's kind ("plane",
+    // "ship", ...) and type (the name the scenes know the type by), its muzzles, the models it
+    // shows and its shot event. The owner's name in the mission is not known yet.
+    void LogBuilt(const char* szOwnerKind, const char* szOwnerType, int iModels) const;
 
     int m_iTurretType;
     const SBaseTurretConfig* m_pRecord = nullptr; // the game data's

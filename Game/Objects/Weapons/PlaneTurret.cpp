@@ -2,6 +2,8 @@
 
 #include "Game/Controllers/AI/TurretControllerManager.h"
 #include "Game/GlobalData/BaseTurretConfig.h"
+#include "Game/GlobalData/GameDataTables.h"
+#include "Game/Objects/Planes/BasePlane.h"
 #include "Game/Objects/Weapons/RayBullets.h"
 #include "Game/Objects/Weapons/TurretGunWeapon.h"
 #include "Game/Objects/Weapons/WeaponSound.h"
@@ -133,6 +135,9 @@ void CPlaneTurret::Setup()
     m_bBurstMode = !bMinigame;
 
     SetTurretDescription(m_pOwnerPlane);
+    // A gunner position shows no models of its own: the plane's model carries it.
+    const auto* pPlane = dynamic_cast<const CBasePlane*>(m_pOwnerPlane);
+    LogBuilt("plane", pPlane ? GetPlaneName(pPlane->GetPlaneType()) : nullptr, 0);
 }
 
 IWeapon* CPlaneTurret::GetWeapon() { return m_pGun; }

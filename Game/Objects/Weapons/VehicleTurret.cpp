@@ -2,7 +2,11 @@
 
 #include "Game/Controllers/AI/TurretControllerManager.h"
 #include "Game/GlobalData/BaseTurretConfig.h"
+#include "Game/GlobalData/GlobalData.h"
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/ShapeModel.h"
+#include "Game/Objects/Vehicles/BaseGroundVehicle.h"
+#include "Game/Objects/Vehicles/Ships/BaseShip.h"
+#include "Game/Objects/Vehicles/Trains/TrainCarriege.h"
 #include "Game/Objects/Weapons/TurretGunWeapon.h"
 #include "Game/Objects/Weapons/WeaponSound.h"
 #include "OrvexEngine/Interface/Objects/2D/Texture.h"
@@ -146,6 +150,26 @@ void CVehicleTurret::Setup()
     }
     SetUpBursts();
     SetTurretDescription(m_pOwner);
+    const char* szKind = "object";
+    const char* szType = nullptr;
+    CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    if (const auto* pGround = dynamic_cast<const CBaseGroundVehicle*>(m_pOwner))
+    {
+        szKind = "ground vehicle";
+        szType = pGlobalData ? pGlobalData->m_gameData.GetVehicleConfigName(pGround->GetVehicleType()) : nullptr;
+    }
+    else if (const auto* pShip = dynamic_cast<const CBaseShip*>(m_pOwner))
+    {
+        szKind = "ship";
+        szType = pGlobalData ? pGlobalData->m_gameData.GetShipConfigName(pShip->GetShipType()) : nullptr;
+    }
+    else if (const auto* pCarriage = dynamic_cast<const CTrainCarriege*>(m_pOwner))
+    {
+        szKind = "train carriage";
+        const STrainCarriegeConfig* pCarriageRecord = CTrainCarriege::FindRecord(pCarriage->GetCarriageType());
+        szType = pCarriageRecord ? pCarriageRecord->m_sTypeName.c_str() : nullptr;
+    }
+    LogBuilt(szKind, szType, (m_pBodyModel ? 1 : 0) + (m_pBaseModel ? 1 : 0) + (m_pGunModel ? 1 : 0));
 }
 
 IWeapon* CVehicleTurret::GetWeapon() { return m_pGun; }

@@ -384,7 +384,7 @@ TEST_F(CSkarrowRunTest, TheRunGoesThroughTheFirstScenesIntoTheSampleMissionAndEn
          {"first scenes queued: 4", "scene VNPellmarkLogoScene started", "scene CDummyScene started",
           "scene CFMVScene started", "scene CMainMenuFlashScene started",
           "main menu: starting the mission Britain_MS_00.vscene",
-          "objects of Britain_MS_00.vscene: 5 planes, 1 ships, 1 ground vehicles, 1 air vehicles, 1 trains, 0 "
+          "objects of Britain_MS_00.vscene: 5 planes, 1 ships, 2 ground vehicles, 1 air vehicles, 1 trains, 0 "
           "paratroopers, 3 buildings, 4 way points, 1 flak zones, 2 airports, ",
           "scene Britain_MS_00.vscene started", "quit requested", "mission Britain_MS_00.vscene ended",
           "profile saved at quit"})
@@ -398,6 +398,12 @@ TEST_F(CSkarrowRunTest, TheRunGoesThroughTheFirstScenesIntoTheSampleMissionAndEn
     // The town's flak fires on its own through the bullet factory (each gun waits 2 to 8 s).
     EXPECT_TRUE(Contains(result.m_sOutput, "flak zone Town_Flak: ")) << result.m_sOutput;
     EXPECT_FALSE(Contains(result.m_sOutput, "flak zone Town_Flak: 0 shells fired")) << result.m_sOutput;
+    // The turrets the mission built from the records: the bomber's gunner, the ship's two guns
+    // and the flak gun's.
+    for (const char* szTurret : {"turret XML\\TurretConfig\\ENG_HE111_Top.xml on plane GER_HE111: ",
+                                 "turret XML\\TurretConfig\\GER_Flak38_Turret.xml on ship USA_LST: ",
+                                 "turret XML\\TurretConfig\\GER_Flak38_Turret.xml on ground vehicle GER_Flak38: "})
+        EXPECT_TRUE(Contains(result.m_sOutput, szTurret)) << szTurret << "\n" << result.m_sOutput;
     EXPECT_FALSE(Contains(result.m_sOutput, "bullet factory: 0 bullets fired")) << result.m_sOutput;
 }
 

@@ -40,6 +40,8 @@
 #include "OrvexEngine/Interface/Objects/Path3D.h"
 #include "Platform/Vision/Scene/VisLightSource.h"
 #include "Platform/Vision/Scene/VisSunGlare.h"
+#include "OrvexEngine/Implementation/Objects/Object3DImpl.h"
+#include "OrvexEngine/Interface/Objects/Object3D.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
@@ -276,6 +278,45 @@ TEST_F(CVorennaWorldTest, FarClipAndHeavyEffectsFollowTheQualityOfTheFirstRender
     EXPECT_TRUE(bScattering);
     m_pVorenna.reset();
     Vision::Renderer.SetRendererNode(0, nullptr);
+}
+
+// Falling bombs and torpedoes join the motion blur of each of the players' views that has one,
+// once a frame; the world's update empties the lists for the next frame.
+TEST_F(CVorennaWorldTest, ABlurredObjectJoinsTheMotionBlurOfEachViewThatHasOneForOneFrame)
+{
+    VSmartPtr<VisRenderContext_cl> spContext = new VisRenderContext_cl("View", 0.0f);
+    VSmartPtr<VForwardRenderingSystem> aspNodes[CVorennaWorld::MOTION_BLUR_VIEWS + 1];
+    CPostProcessMotionBlur* apBlurs[CVorennaWorld::MOTION_BLUR_VIEWS + 1] = {};
+    for (int i = 0; i <= CVorennaWorld::MOTION_BLUR_VIEWS; ++i)
+    {
+        aspNodes[i] = new VForwardRenderingSystem(spContext);
+        aspNodes[i]->AddPostProcessor(new CPostProcessScattering);
+        if (i != 1)
+            aspNodes[i]->AddPostProcessor(apBlurs[i] = new CPostProcessMotionBlur);
+    }
+    m_pVorenna = std::make_unique<CVorennaWorld>("Scenes/Britain_MS_00.vscene");
+    // The views as the game has them after the world's own quality settings.
+    for (int i = 0; i <= CVorennaWorld::MOTION_BLUR_VIEWS; ++i)
+        Vision::Renderer.SetRendererNode(i, aspNodes[i]);
+    CObject3D bomb;
+    CObject3D torpedo;
+    EXPECT_EQ(m_pVorenna->AddBlurredObject(bomb), CVorennaWorld::MOTION_BLUR_VIEWS - 1) << "view 1 has no blur";
+    EXPECT_EQ(m_pVorenna->AddBlurredObject(bomb), 0) << "once a frame";
+    EXPECT_EQ(m_pVorenna->AddBlurredObject(torpedo), CVorennaWorld::MOTION_BLUR_VIEWS - 1);
+    const VisBaseEntity_cl* pBombEntity = bomb.GetObject3DImpl()->GetEngineEntity();
+    for (int i : {0, 2, 3})
+    {
+        ASSERT_EQ(apBlurs[i]->GetBlurredObjects().size(), 2u) << "view " << i;
+        EXPECT_EQ(apBlurs[i]->GetBlurredObjects()[0], pBombEntity);
+    }
+    EXPECT_TRUE(apBlurs[CVorennaWorld::MOTION_BLUR_VIEWS]->GetBlurredObjects().empty()) << "not a player's view";
+    m_pVorenna->Update(0.02f);
+    for (int i : {0, 2, 3})
+        EXPECT_TRUE(apBlurs[i]->GetBlurredObjects().empty()) << "view " << i;
+    EXPECT_EQ(m_pVorenna->AddBlurredObject(bomb), CVorennaWorld::MOTION_BLUR_VIEWS - 1) << "the next frame";
+    m_pVorenna.reset();
+    for (int i = 0; i <= CVorennaWorld::MOTION_BLUR_VIEWS; ++i)
+        Vision::Renderer.SetRendererNode(i, nullptr);
 }
 
 // ---- weather
@@ -820,14 +861,14 @@ TEST_F(CVorennaWorldTest, TheWriterListsTheScenesPlanesAndThoseTheMissionOffers)
     m_pVorenna = std::make_unique<CVorennaWorld>("Scenes/Britain_MS_00.vscene");
     CReportCapture reports;
     ASSERT_TRUE(m_pVorenna->_SavePlanes("Britain_MS_00.vscene"));
-    // The sample places planes of types 1 (three), 8 and 5; the mission offers 0 and 1 and,
+    // The sample places planes of types 1 (three), 8 and 4; the mission offers 0 and 1 and,
     // with the table's own spelling only, 129.
     const std::vector<uint8_t> vWritten = TestSupport::ReadBytes(m_Data.Path() / "XML/PlanesByMission/Britain_MS_00.xml");
     EXPECT_EQ(std::string(vWritten.begin(), vWritten.end()),
               "<Planes>\n"
               "    <Plane iModel=\"0\" fromMenu=\"1\" />\n"
               "    <Plane iModel=\"1\" fromScene=\"1\" fromMenu=\"1\" />\n"
-              "    <Plane iModel=\"5\" fromScene=\"1\" />\n"
+              "    <Plane iModel=\"4\" fromScene=\"1\" />\n"
               "    <Plane iModel=\"8\" fromScene=\"1\" />\n"
               "    <Plane iModel=\"129\" fromMenu=\"1\" />\n"
               "</Planes>\n");
@@ -835,7 +876,7 @@ TEST_F(CVorennaWorldTest, TheWriterListsTheScenesPlanesAndThoseTheMissionOffers)
     // What it wrote is a list the reader takes.
     CGlobalData::GetInstance()->m_session.m_selectedPlane[0] = PLANE_NONE;
     SPlanePreloadList list;
-    EXPECT_EQ(CVorennaWorld::ReadPlanesByMission("Britain_MS_00.vscene", list), 3) << "1, 5 and 8";
+    EXPECT_EQ(CVorennaWorld::ReadPlanesByMission("Britain_MS_00.vscene", list), 3) << "1, 4 and 8";
 }
 
 TEST_F(CVorennaWorldTest, AMissionFileWithoutTheSceneListsTheScenesPlanesAlone)
@@ -851,7 +892,7 @@ TEST_F(CVorennaWorldTest, AMissionFileWithoutTheSceneListsTheScenesPlanesAlone)
     EXPECT_EQ(std::string(vWritten.begin(), vWritten.end()),
               "<Planes>\n"
               "    <Plane iModel=\"1\" fromScene=\"1\" />\n"
-              "    <Plane iModel=\"5\" fromScene=\"1\" />\n"
+              "    <Plane iModel=\"4\" fromScene=\"1\" />\n"
               "    <Plane iModel=\"8\" fromScene=\"1\" />\n"
               "</Planes>\n");
 }

@@ -1,5 +1,6 @@
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/GameDataFileStream.h"
+#include "Game/GlobalData/GameDataTables.h"
 #include "OrvexEngine/Interface/Useful/IO/MemoryStream.h"
 #include "Platform/Vision/VisFile.h"
 #include "Tests/Game/GlobalData/GameDataTestSupport.h"
@@ -160,6 +161,22 @@ TEST_F(GameDataFileTest, TheSampleDataHoldsAircraftTurretsSkillsAWeatherTerrainA
     EXPECT_EQ(pFlak->m_iBulletsInRound, 8);
     EXPECT_FLOAT_EQ(pFlak->m_fYawLimitMax, 180.0f);
     EXPECT_TRUE(read.GetBaseTurretConfig(0)->m_bLoaded) << "the He 111's upper gunner";
+    // The turrets' shot events and muzzle-flash surfaces, and the bomber's gunner position.
+    ASSERT_EQ(read.GetBaseTurretConfig(0)->m_iEffectsCount, 1);
+    EXPECT_STREQ(read.GetBaseTurretConfig(0)->m_aEffects[0].m_sEmitterType.c_str(), "shots/plane turret");
+    ASSERT_EQ(pFlak->m_iEffectsCount, 1);
+    EXPECT_STREQ(pFlak->m_aEffects[0].m_sEmitterType.c_str(), "shots/flak single");
+    ASSERT_EQ(pFlak->m_iVectorsCount, 1);
+    EXPECT_FLOAT_EQ(pFlak->m_avVectors[0].x, 1.0f) << "the gun model's muzzle surface";
+    const SBasePlaneConfig* pHeinkel = read.GetBasePlaneConfig(4);
+    ASSERT_EQ(pHeinkel->m_Turrets.GetCount(), 1);
+    const STurretSlotConfig& gunner = pHeinkel->m_Turrets[0];
+    EXPECT_STREQ(gunner.m_sFile.c_str(), "XML\\TurretConfig\\ENG_HE111_Top.xml");
+    EXPECT_STREQ(gunner.m_sFile.c_str(), GetTurretXMLConfigFileName(0));
+    EXPECT_TRUE(gunner.m_bCameraSlot);
+    EXPECT_FLOAT_EQ(gunner.m_vPosition.z, 1.4f);
+    EXPECT_FLOAT_EQ(gunner.m_fYaw, 3.1415927f) << "facing aft";
+    EXPECT_EQ(pStuka->m_Turrets.GetCount(), 0);
 
     for (int32_t iLevel = 0; iLevel < AI_SKILL_COUNT; ++iLevel)
         EXPECT_TRUE(read.GetAISkillDesc(iLevel)->m_bValid) << "level " << iLevel;

@@ -110,6 +110,51 @@ TEST_F(RecordSourcesTest, ValuesBeyondTheirRoomAreReportedAndKeptInIt)
     EXPECT_FLOAT_EQ(pPlane->m_Weapons.m_fMachinegunDamage, 0.25f) << "defaults stay";
 }
 
+// A turret's shot effect and flash vectors, and an aircraft's gunner positions: what each takes,
+// and the entries beyond their room or rule reported and left out.
+TEST_F(RecordSourcesTest, TurretEffectsVectorsAndGunnerPositionsAreReadWithTheirLimits)
+{
+    Write("XML/TurretConfig/U.xml", R"(<TurretConfig>
+        <Effect type="particle" EmitterType="shots/flak single"/><Effect type="particle" EmitterType="second"/>
+        <Vector x="1"/><Vector x="3" y="2"/><Vector/><Vector x="7"/><Vector x="9"/></TurretConfig>)");
+    Write("XML/PlaneConfig/P.xml", R"(<PlaneConfig>
+        <Turret name="Top" file="XML\TurretConfig\ENG_HE111_Top.xml" cameraslot="true">
+          <position x="-2" y="0.5" z="1.4"/><orientation yaw="3.14" pitch="0.1" roll="-0.2"/></Turret>
+        <Turret name="Bottom" file="XML\TurretConfig\ENG_HE111_Bottom.xml" cameraslot="true"/>
+        <Turret name="Tail_gunner_position_with_a_name_too_long_to_keep"/></PlaneConfig>)");
+    CReportCapture reports;
+    std::unique_ptr<SBaseTurretConfig> pTurret(new SBaseTurretConfig);
+    ASSERT_TRUE(RecordSources::ReadTurret("XML/TurretConfig/U.xml", *pTurret));
+    ASSERT_EQ(pTurret->m_iEffectsCount, SBaseTurretConfig::EFFECTS_CAPACITY);
+    EXPECT_STREQ(pTurret->m_aEffects[0].m_sEmitterType.c_str(), "shots/flak single");
+    ASSERT_EQ(pTurret->m_iVectorsCount, SBaseTurretConfig::VECTORS_CAPACITY);
+    const float afX[] = {1.0f, 3.0f, 0.0f, 7.0f};
+    for (int i = 0; i < SBaseTurretConfig::VECTORS_CAPACITY; ++i)
+        EXPECT_FLOAT_EQ(pTurret->m_avVectors[i].x, afX[i]) << "vector " << i;
+    EXPECT_FLOAT_EQ(pTurret->m_avVectors[1].y, 2.0f);
+    EXPECT_TRUE(reports.Contains("more <Effect> elements than the 1 kept"));
+    EXPECT_TRUE(reports.Contains("more than 4 Vector"));
+
+    std::unique_ptr<SBasePlaneConfig> pPlane(new SBasePlaneConfig);
+    ASSERT_TRUE(RecordSources::ReadPlane("XML/PlaneConfig/P.xml", *pPlane));
+    ASSERT_EQ(pPlane->m_Turrets.GetCount(), 3);
+    const STurretSlotConfig& top = pPlane->m_Turrets[0];
+    EXPECT_STREQ(top.m_sName.c_str(), "Top");
+    EXPECT_STREQ(top.m_sFile.c_str(), "XML\\TurretConfig\\ENG_HE111_Top.xml");
+    EXPECT_FLOAT_EQ(top.m_vPosition.x, -2.0f);
+    EXPECT_FLOAT_EQ(top.m_vPosition.y, 0.5f);
+    EXPECT_FLOAT_EQ(top.m_vPosition.z, 1.4f);
+    EXPECT_FLOAT_EQ(top.m_fYaw, 3.14f);
+    EXPECT_FLOAT_EQ(top.m_fPitch, 0.1f);
+    EXPECT_FLOAT_EQ(top.m_fRoll, -0.2f);
+    EXPECT_TRUE(top.m_bCameraSlot);
+    EXPECT_FALSE(pPlane->m_Turrets[1].m_bCameraSlot) << "one camera slot per aircraft";
+    EXPECT_TRUE(reports.Contains("a second camera-enabled turret"));
+    EXPECT_EQ(pPlane->m_Turrets[2].m_sName.GetLength(), 40) << "cut to its room";
+    EXPECT_TRUE(reports.Contains("more than the 40 kept"));
+    EXPECT_STREQ(pPlane->m_Turrets[2].m_sFile.c_str(), "");
+}
+
 // A document that cannot be read leaves the record as it was.
 TEST_F(RecordSourcesTest, AnUnreadableDocumentLeavesTheRecordAlone)
 {

@@ -5,8 +5,11 @@
 #include "Game/Objects/Weapons/Bombs/DropRelease.h"
 #include "Game/Objects/Weapons/WeaponSound.h"
 #include "Game/VNManagers/ParticleCache/ParticleCache.h"
+#include "Game/Scenes/BaseScene/GlobalAccess.h"
 #include "Game/VNManagers/ParticleCache/ParticleEmitterCached.h"
+#include "Game/World/CraterManager.h"
 #include "Game/World/Physics/PhysXInteractiveCollisionalObject.h"
+#include "Game/World/VorennaWorld.h"
 
 #include <cmath>
 
@@ -92,6 +95,7 @@ void CBombBullet::UpdateBullet(float fDeltaTime)
         }
         if (vPosition.z < m_vPredictedImpact.z)
             StartExplosion(2.0f);
+        BlurWhileSeen();
         break;
     }
     case 2:
@@ -104,8 +108,15 @@ void CBombBullet::UpdateBullet(float fDeltaTime)
         m_iState = 4;
         break;
     case 4:
-        // Craters come with the world's crater manager; a bomb asks once.
-        m_bCraterMade = true;
+        // Over land the bomb leaves one crater where it was aimed to strike.
+        if (m_bOverLand && !m_bCraterMade)
+        {
+            IGlobalAccess* pAccess = GetGlobalAccess();
+            const CVorennaWorld* pWorld = pAccess ? pAccess->GetWorld() : nullptr;
+            if (CCraterManager* pCraters = pWorld ? pWorld->GetCraterManager() : nullptr)
+                pCraters->AddCrater(m_vPredictedImpact);
+            m_bCraterMade = true;
+        }
         break;
     default:
         break;

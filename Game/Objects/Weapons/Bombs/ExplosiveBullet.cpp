@@ -8,6 +8,7 @@
 #include "Game/VNManagers/DamageExplosionManager/DamageExplosionManager.h"
 #include "Game/VNManagers/ParticleCache/ParticleEmitterCached.h"
 #include "Game/World/Physics/PhysXInteractiveCollisionalObject.h"
+#include "Game/World/VorennaWorld.h"
 #include "OrvexEngine/Interface/Objects/Collisional.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
 
@@ -132,4 +133,13 @@ void CExplosiveBullet::StartSharedExplosion(const char* szFunction)
     IGlobalAccess* pAccess = GetGlobalAccess();
     if (CDamageExplosionManager* pExplosions = pAccess ? pAccess->GetDamageExplosionManager() : nullptr)
         pExplosions->CreateExplosionAt(this, GetExplosionRadius(), m_Params.m_fExplosionDamage, false, GetHitObject());
+}
+
+void CExplosiveBullet::BlurWhileSeen()
+{
+    if (!WasVisible() || !IsActive())
+        return;
+    IGlobalAccess* pAccess = GetGlobalAccess();
+    if (CVorennaWorld* pWorld = pAccess ? pAccess->GetWorld() : nullptr)
+        pWorld->AddBlurredObject(*this);
 }

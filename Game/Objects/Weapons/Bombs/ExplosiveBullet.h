@@ -56,6 +56,9 @@ protected:
     static CParticleEmitterCached* MakeEmitter(const char* szType);
     // Moves the emitter to the bullet and starts it.
     void StartEmitterHere(CParticleEmitterCached* pEmitter);
+    // While the bullet was seen in its views' last test and is shown, its engine entity joins
+    // this frame's motion-blurred objects of the mission world's views.
+    void BlurWhileSeen();
     // Every emitter the bullet owns, for Deactivate to stop.
     virtual void StopEffects() {}
 

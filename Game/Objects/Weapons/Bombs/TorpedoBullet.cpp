@@ -139,6 +139,7 @@ void CTorpedoBullet::UpdateBullet(float fDeltaTime)
             else
                 m_iState = 2;
         }
+        BlurWhileSeen();
         break;
     }
     case 2:

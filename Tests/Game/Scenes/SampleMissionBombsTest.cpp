@@ -1,0 +1,185 @@
+// Bombs dropped in the sample mission's world: one over the airfield's land leaves one crater
+// where it was aimed, with the world's crater manager; one beyond the land, where the rack
+// sees no ground and takes it for the sea, leaves none. A falling bomb in view is blurred.
+#include "Game/CustomRenderLoop/PostProcessComponents.h"
+#include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/ShapeModel.h"
+#include "Game/Objects/Tracers/CollisionTracer.h"
+#include "Game/Objects/Weapons/Bombs/BombBullet.h"
+#include "Game/Objects/Weapons/HeavyWeapon.h"
+#include "Game/Scenes/Mission/VorennaMission.h"
+#include "Game/World/CraterManager.h"
+#include "Game/World/VorennaWorld.h"
+#include "OrvexEngine/Implementation/Objects/Object3DImpl.h"
+#include "OrvexEngine/Interface/Objects/Model3D.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
+#include "Platform/Vision/VisForwardRenderingSystem.h"
+#include "Platform/Vision/VisRenderer.h"
+#include "Tests/Game/Objects/Weapons/HeavyWeaponsTestSupport.h"
+#include "Tests/Game/Scenes/SampleDataFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+class CSampleMissionBombsTest : public MissionTest::CSampleDataFixture
+{
+protected:
+    void SetUp() override
+    {
+        MissionTest::CSampleDataFixture::SetUp();
+        if (!IsSetUp())
+            return;
+        StartSampleCampaignSession();
+        // The ray tracers the application makes at its start answer the racks' ground.
+        CCollisionTracers::Create();
+        m_pMission = std::make_unique<CVorennaMission>("Britain_MS_00.vscene", 1);
+        m_pMission->Init();
+    }
+    void TearDown() override
+    {
+        if (m_pMission)
+        {
+            m_pMission->DeInit();
+            m_pMission.reset();
+        }
+        CCollisionTracers::Destroy();
+        MissionTest::CSampleDataFixture::TearDown();
+    }
+
+    // Drops one bomb from a carrier level at the place and lets it fall, burst and settle.
+    void DropAndSettle(const OrvexVector3f& vFrom, CBombBullet& bomb)
+    {
+        WeaponsTest::CTestCarrier carrier;
+        carrier.Place(vFrom);
+        carrier.m_fPresentSpeed = 60.0f;
+        CBombWeapon rack(&carrier);
+        rack.AddMountPoint(OrvexVector3f(), 0);
+        rack.Update(0.1f);
+        m_pLaunching = &bomb;
+        rack.GetFiredEvent().Bind(this, &CSampleMissionBombsTest::LaunchOnFire);
+        rack.Fire();
+        rack.GetFiredEvent().Unbind();
+        for (int i = 0; i < 20000 && bomb.GetState() == 1; ++i)
+            bomb.Update(0.005f);
+        for (int i = 0; i < 10; ++i)
+            bomb.Update(0.05f);
+    }
+
+public:
+    // The factory's part: the rack's fired item is launched.
+    void LaunchOnFire(IWeapon* pWeapon) { m_pLaunching->Launch(pWeapon); }
+
+protected:
+    std::unique_ptr<CVorennaMission> m_pMission;
+    IBullet* m_pLaunching = nullptr;
+};
+} // namespace
+
+TEST_F(CSampleMissionBombsTest, ABombLeavesOneCraterOverLandAndNoneOverTheSea)
+{
+    CCraterManager* pCraters = m_pMission->GetWorld()->GetCraterManager();
+    ASSERT_NE(pCraters, nullptr);
+    ASSERT_EQ(pCraters->GetCraterCount(), 0);
+
+    CBombBullet overLand;
+    DropAndSettle(OrvexVector3f(-1200.0f, 800.0f, 300.0f), overLand);
+    ASSERT_TRUE(overLand.IsOverLand()) << "the airfield";
+    EXPECT_EQ(overLand.GetState(), 4);
+    ASSERT_EQ(pCraters->GetCraterCount(), 1) << "once, however long the bomb lives on";
+    const OrvexVector3f vCrater = *pCraters->GetCrater(0);
+    EXPECT_FLOAT_EQ(vCrater.x, overLand.GetPredictedImpact().x);
+    EXPECT_FLOAT_EQ(vCrater.y, overLand.GetPredictedImpact().y);
+    EXPECT_FLOAT_EQ(vCrater.z, overLand.GetPredictedImpact().z);
+
+    CBombBullet overSea;
+    DropAndSettle(OrvexVector3f(9000.0f, 9000.0f, 300.0f), overSea);
+    ASSERT_FALSE(overSea.IsOverLand());
+    EXPECT_EQ(overSea.GetState(), 4);
+    EXPECT_EQ(pCraters->GetCraterCount(), 1) << "no crater in the water";
+}
+
+// A falling bomb the view saw in its last test joins the view's motion blur; a hidden one does
+// not.
+TEST_F(CSampleMissionBombsTest, AFallingBombInViewJoinsTheViewsMotionBlur)
+{
+    // The player's view: from the origin along +x, 90 degrees wide, seeing to 5000.
+    VSmartPtr<IVRendererNode> spSaved = Vision::Renderer.GetRendererNode(0);
+    VSmartPtr<VisRenderContext_cl> spTarget = new VisRenderContext_cl("BlurView");
+    VSmartPtr<VForwardRenderingSystem> spNode = new VForwardRenderingSystem(spTarget);
+    VisRenderContext_cl* pView = spNode->GetReferenceContext();
+    pView->SetFOV(90.0f, 90.0f);
+    pView->SetClipPlanes(1.0f, 5000.0f);
+    VSmartPtr<IVisVisibilityCollector_cl> spCollector = new IVisVisibilityCollector_cl;
+    pView->SetVisibilityCollector(spCollector);
+    CPostProcessMotionBlur* pBlur = new CPostProcessMotionBlur;
+    spNode->AddPostProcessor(pBlur);
+    Vision::Renderer.SetRendererNode(0, spNode);
+    CObject3DImpl::RefreshVisibilityCollectors();
+
+    std::unique_ptr<CModel3D> pModel(CShapeModel::LoadMesh("VorennaProject/Models/Vehicles/Air/DefaultBomb.MODEL"));
+    ASSERT_NE(pModel, nullptr);
+    WeaponsTest::CTestCarrier carrier;
+    carrier.Place(OrvexVector3f(600.0f, 0.0f, 100.0f));
+    carrier.m_fPresentSpeed = 10.0f;
+    CBombWeapon rack(&carrier);
+    rack.AddMountPoint(OrvexVector3f(), 0);
+    rack.Update(0.1f);
+    CBombBullet bomb;
+    bomb.SetModel(pModel.get());
+    m_pLaunching = &bomb;
+    rack.GetFiredEvent().Bind(this, &CSampleMissionBombsTest::LaunchOnFire);
+    rack.Fire();
+    rack.GetFiredEvent().Unbind();
+    const VisBaseEntity_cl* pEntity = bomb.GetObject3DImpl()->GetEngineEntity();
+    // Each frame the view is tested, then the bomb falls.
+    for (int i = 0; i < 3 && bomb.GetState() == 1; ++i)
+    {
+        CEntity3DImpl::SyncActiveEntities();
+        spCollector->PerformVisibilityTests();
+        bomb.Update(0.05f);
+    }
+    ASSERT_EQ(bomb.GetState(), 1) << "still falling";
+    ASSERT_TRUE(bomb.WasVisible());
+    ASSERT_EQ(pBlur->GetBlurredObjects().size(), 1u);
+    EXPECT_EQ(pBlur->GetBlurredObjects()[0], pEntity);
+
+    // Out of sight (behind the view) it joins no more.
+    pBlur->ClearBlurredObjects();
+    carrier.Place(OrvexVector3f(-600.0f, 0.0f, 100.0f));
+    rack.Update(10.0f);
+    CBombBullet unseen;
+    unseen.SetModel(pModel.get());
+    m_pLaunching = &unseen;
+    rack.GetFiredEvent().Bind(this, &CSampleMissionBombsTest::LaunchOnFire);
+    rack.Fire();
+    rack.GetFiredEvent().Unbind();
+    for (int i = 0; i < 3 && unseen.GetState() == 1; ++i)
+    {
+        CEntity3DImpl::SyncActiveEntities();
+        spCollector->PerformVisibilityTests();
+        unseen.Update(0.05f);
+    }
+    EXPECT_TRUE(pBlur->GetBlurredObjects().empty());
+
+    bomb.SetModel(nullptr);
+    unseen.SetModel(nullptr);
+    Vision::Renderer.SetRendererNode(0, spSaved);
+    CObject3DImpl::RefreshVisibilityCollectors();
+}
+
+// The crater manager keeps its newest craters: past its room the oldest gives way.
+TEST(CraterManagerTest, PastItsRoomTheOldestCraterGivesWayToTheNewest)
+{
+    CCraterManager craters;
+    EXPECT_EQ(craters.GetCrater(0), nullptr);
+    for (int i = 0; i < CCraterManager::MAX_CRATERS + 3; ++i)
+        craters.AddCrater(OrvexVector3f(static_cast<float>(i), 0.0f, 0.0f));
+    ASSERT_EQ(craters.GetCraterCount(), CCraterManager::MAX_CRATERS);
+    EXPECT_EQ(craters.GetCratersMade(), CCraterManager::MAX_CRATERS + 3);
+    EXPECT_FLOAT_EQ(craters.GetCrater(0)->x, 3.0f) << "the three oldest gave way";
+    EXPECT_FLOAT_EQ(craters.GetCrater(CCraterManager::MAX_CRATERS - 1)->x, CCraterManager::MAX_CRATERS + 2.0f);
+    EXPECT_EQ(craters.GetCrater(CCraterManager::MAX_CRATERS), nullptr);
+    EXPECT_EQ(craters.GetCrater(-1), nullptr);
+}
