@@ -9,16 +9,23 @@
 
 #include <cstdint>
 
+class CBasePlane;
+class CCloudParticleIndicator;
+class CDOFManager;
 class CInteractiveObject;
+class CParatrooper;
 class CPlayerFakeFragWeapon;
+class CPlayerVNCameraManager;
+class CRumbleManager;
 class IObjectAccess;
 
 class CPlayer
 {
 public:
-    // Makes the player's scripted fake flak, which follows its controlled object.
+    // Makes the player's scripted fake flak, which follows its controlled object, and its camera,
+    // depth-of-field and rumble managers and cloud indicator.
     CPlayer(IObjectAccess* pObjects, int32_t iIndex, int32_t iViewport, bool bAdded);
-    // Deletes the fake flak.
+    // Deletes what it made.
     virtual ~CPlayer();
 
     CPlayer(const CPlayer&) = delete;
@@ -39,8 +46,29 @@ public:
     bool IsTargetingIndicatorActive() const { return m_bTargetingIndicator; }
 
     // The plane, or the object the player has been switched to; null when neither.
-    void SetControlledObject(CInteractiveObject* pObject) { m_pControlled = pObject; }
+    void SetControlledObject(CInteractiveObject* pObject)
+    {
+        m_pControlled = pObject;
+        m_pPlane = nullptr;
+        m_pParatrooper = nullptr;
+    }
     CInteractiveObject* GetControlledObject() const { return m_pControlled; }
+
+    // The player takes the plane: the camera manager follows it and its controllers give the
+    // player the controls; a plane the player leaves goes back to its AI pilot. Null: none.
+    void SetPlane(CBasePlane* pPlane);
+    CBasePlane* GetPlane() const { return m_pPlane; }
+    // The player takes control of the paratrooper (leaving its plane to the AI pilot).
+    void SetParatrooper(CParatrooper* pParatrooper);
+    CParatrooper* GetParatrooper() const { return m_pParatrooper; }
+    // With a plane: its cockpit inputs reset, then its controllers switched to the AI pilot
+    // (set) or to the player (clear). Nothing without a plane.
+    void SwitchAIControl(bool bAI);
+    // Made with the player and deleted with it.
+    CPlayerVNCameraManager* GetCameraManager() const { return m_pCameraManager; }
+    CDOFManager* GetDOFManager() const { return m_pDOFManager; }
+    CRumbleManager* GetRumbleManager() const { return m_pRumbleManager; }
+    CCloudParticleIndicator* GetCloudIndicator() const { return m_pCloudIndicator; }
 
     // A skip press in play: whether the player took it (a kill-camera or a respawn waiting).
     // Nothing of the kind runs yet, so the press is never taken.
@@ -75,6 +103,12 @@ private:
     bool m_bRetardedMode = false;
     CInteractiveObject* m_pControlled = nullptr; // not owned
     CPlayerFakeFragWeapon* m_pFakeFragWeapon = nullptr; // owned
+    CBasePlane* m_pPlane = nullptr;                     // not owned
+    CParatrooper* m_pParatrooper = nullptr;             // not owned
+    CPlayerVNCameraManager* m_pCameraManager = nullptr; // owned
+    CDOFManager* m_pDOFManager = nullptr;               // owned
+    CRumbleManager* m_pRumbleManager = nullptr;         // owned
+    CCloudParticleIndicator* m_pCloudIndicator = nullptr; // owned
     int32_t m_iCameraViewCycles = 0;
     int32_t m_iUpdates = 0;
     int32_t m_iRumbleClears = 0;

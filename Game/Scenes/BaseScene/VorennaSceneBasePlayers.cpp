@@ -1,5 +1,6 @@
 #include "Game/Scenes/BaseScene/VorennaSceneBasePlayers.h"
 
+#include "Game/Cameras/KillEffect.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/Objects/InteractiveObject.h"
 #include "Game/Objects/Planes/BasePlane.h"
@@ -48,6 +49,11 @@ void CVorennaSceneBasePlayers::DeInit()
 
 void CVorennaSceneBasePlayers::DeletePlayers()
 {
+    for (CKillEffect*& pKillEffect : m_apKillEffects)
+    {
+        delete pKillEffect;
+        pKillEffect = nullptr;
+    }
     for (CPlayer*& pPlayer : m_apPlayers)
     {
         delete pPlayer;
@@ -97,15 +103,16 @@ void CVorennaSceneBasePlayers::CreatePlayer(int32_t iPlayer, int32_t iViewport)
         return;
     }
     m_apPlayers[iPlayer] = pPlayer;
+    m_apKillEffects[iPlayer] = new CKillEffect(pPlayer->GetCameraManager(), iPlayer);
     // The events go through this scene's virtual operations, so the layers above take part.
     BindPlayerEvents(pPlayer);
     if (iPlayer == 0)
     {
         CBasePlane* pPlane = m_apPlayerPlanes[0] ? m_apPlayerPlanes[0] : GetPlane(kPlayersLayerPlayerPlane);
-        pPlayer->SetControlledObject(pPlane);
+        pPlayer->SetPlane(pPlane);
     }
     else if (m_apPlayerPlanes[iPlayer])
-        pPlayer->SetControlledObject(m_apPlayerPlanes[iPlayer]);
+        pPlayer->SetPlane(m_apPlayerPlanes[iPlayer]);
 }
 
 void CVorennaSceneBasePlayers::AssignPlayerToViewport(int32_t iPlayer, int32_t iViewport, bool bAssign)
@@ -190,6 +197,7 @@ int32_t CVorennaSceneBasePlayers::AddPlayer()
         if (!pPlayer)
             return -1;
         m_apPlayers[i] = pPlayer;
+        m_apKillEffects[i] = new CKillEffect(pPlayer->GetCameraManager(), i);
         BindPlayerEvents(pPlayer);
         pPlayer->SetActive(true);
         if (CInteractiveObject* pObject = pPlayer->GetControlledObject())
@@ -212,6 +220,11 @@ void CVorennaSceneBasePlayers::SetPlayerPlane(int32_t iPlayer, CBasePlane* pPlan
 CPlayer* CVorennaSceneBasePlayers::GetScenePlayer(int32_t iPlayer) const
 {
     return IsPlayerSlot(iPlayer) ? m_apPlayers[iPlayer] : nullptr;
+}
+
+CKillEffect* CVorennaSceneBasePlayers::GetKillEffect(int32_t iPlayer) const
+{
+    return IsPlayerSlot(iPlayer) ? m_apKillEffects[iPlayer] : nullptr;
 }
 
 int32_t CVorennaSceneBasePlayers::GetViewportPlayer(int32_t iViewport) const
