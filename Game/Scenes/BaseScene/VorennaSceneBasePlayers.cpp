@@ -1,12 +1,16 @@
 #include "Game/Scenes/BaseScene/VorennaSceneBasePlayers.h"
 
 #include "Game/Cameras/KillEffect.h"
+#include "Game/Controllers/PlaneControllerManager.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/Objects/InteractiveObject.h"
 #include "Game/Objects/Planes/BasePlane.h"
 #include "Game/Objects/Weapons/FragZone/PlayerFakeFragWeapon.h"
 #include "Game/Scenes/BaseScene/Player.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
+
+#include <string>
 
 namespace
 {
@@ -38,6 +42,33 @@ void CVorennaSceneBasePlayers::Init()
         CreatePlayer(i, 1);
         AssignPlayerToViewport(i, 1, true);
     }
+    OrvexRunLog("%s", DescribePlayers().c_str());
+}
+
+std::string CVorennaSceneBasePlayers::DescribePlayers() const
+{
+    std::string sText = "players of " + std::string(GetName()) + ":";
+    for (int32_t i = 0; i < PLAYER_SLOTS; ++i)
+    {
+        const CPlayer* pPlayer = m_apPlayers[i];
+        if (!pPlayer)
+            continue;
+        const CBasePlane* pPlane = pPlayer->GetPlane();
+        const CPlaneControllerManager* pControllers = pPlane ? pPlane->GetControllerManager() : nullptr;
+        sText += " player " + std::to_string(i) + " flies " +
+                 (pPlane && pPlane->GetDesc().m_pName ? std::string(pPlane->GetDesc().m_pName->GetBuffer())
+                                                       : std::string(pPlane ? "an unnamed plane" : "nothing")) +
+                 (pControllers ? " (control owner " + std::to_string(pControllers->GetControlOwner()) + ")" : "") +
+                 (m_apKillEffects[i] ? ", with its kill effect;" : ";");
+    }
+    int32_t iAIPilots = 0;
+    for (int i = 0; i < m_Planes.GetCount(); ++i)
+    {
+        const CBasePlane* pPlane = m_Planes.GetAt(i);
+        const CPlaneControllerManager* pControllers = pPlane ? pPlane->GetControllerManager() : nullptr;
+        iAIPilots += (pControllers && pControllers->GetControlOwner() == CPlaneControllerManager::OWNER_AI) ? 1 : 0;
+    }
+    return sText + " " + std::to_string(iAIPilots) + " planes flown by their AI pilots";
 }
 
 void CVorennaSceneBasePlayers::DeInit()

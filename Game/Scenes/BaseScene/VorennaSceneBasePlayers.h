@@ -11,6 +11,7 @@
 #include "Game/Scenes/BaseScene/VorennaSceneBaseGameObjects.h"
 
 #include <cstdint>
+#include <string>
 
 class CKillEffect;
 class CPlayer;
@@ -65,6 +66,9 @@ public:
     // The player viewport v shows; -1 for none or a viewport outside 0 .. 2.
     int32_t GetViewportPlayer(int32_t iViewport) const;
     int32_t GetPendingSuspendedPlayer() const { return m_iPendingSuspendedPlayer; }
+    // "players of <scene>: player 0 flies <plane> (control owner 1), with its kill effect; N
+    // planes flown by their AI pilots", as the run log says it once the players are made.
+    std::string DescribePlayers() const;
     // The kill effect of player slot i, made and deleted with its player; null for an empty slot.
     CKillEffect* GetKillEffect(int32_t iPlayer) const;
     // Whether the index names a player slot (0 or 1).

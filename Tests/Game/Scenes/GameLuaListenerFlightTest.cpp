@@ -327,6 +327,17 @@ TEST_F(CGameLuaListenerFlightTest, SwitchingThePlayerToAnotherPlaneLeavesTheOldO
     EXPECT_EQ(m_vBadInput.size(), 1u);
 }
 
+TEST_F(CGameLuaListenerFlightTest, TheRunLogSaysWhoFliesWhatAndHowManyPlanesTheAIFlies)
+{
+    EXPECT_EQ(m_Mission.DescribePlayers(),
+              "players of Nowhere.vscene: player 0 flies nothing, with its kill effect; 0 planes flown by their AI pilots");
+    Player().SetPlane(&AddPlane("Hurricane", 1, 1));
+    AddPlane("Bf109");
+    AddPlane("Ju88");
+    EXPECT_EQ(m_Mission.DescribePlayers(), "players of Nowhere.vscene: player 0 flies Hurricane (control owner 1), with "
+                                           "its kill effect; 2 planes flown by their AI pilots");
+}
+
 TEST_F(CGameLuaListenerFlightTest, TakeOffPermissionReachesThePlayersPlanesOnly)
 {
     CBasePlane& mine = AddPlane("Hurricane", 1, 1);
