@@ -1,7 +1,9 @@
 // A plane of the mission: for now the shell the scene's plane object makes, with its sound. It
 // knows its plane type, its pilot's skill, the weapons queued for its mounts and the camouflage
-// its player's profile gives it; flight, engines, weapons, cockpit and visual model come with
-// the planes' own work.
+// its player's profile gives it. It has its controllers (the AI pilot among them, made with its
+// first description), its cockpit inputs, the requests of its control manager, its kamikaze
+// flag, take-off permission, landing-gear requests and its weapons by kind; flight, engines,
+// weapon objects and visual model come with the planes' own work.
 //
 // The plane owns its sound model (CPlaneSoundModel, made when its description is set and
 // deleted with it) and answers the model's questions (IPlaneSoundOwner) from what it knows: its

@@ -1,8 +1,10 @@
 // A local player of a mission: the index, the viewport it is shown in, the object it controls
 // and the events it raises to its scene (its plane crashed, its effects are to be suspended,
-// it asks to be suspended or resumed; each carries the player index). The flight, camera, HUD,
-// rumble of a player (its statistics are the profile's) come with the player's own work; until then a player keeps
-// the flags and counters its scene sets, so that the scene's rules can be followed. Main thread.
+// it asks to be suspended or resumed; each carries the player index). It owns its camera
+// manager, depth-of-field manager, rumble manager and cloud indicator, and knows the plane or
+// paratrooper it controls. Its HUD and flight come with the player's own work (its statistics
+// are the profile's); until then a player keeps the flags and counters its scene sets, so that
+// the scene's rules can be followed. Main thread.
 #pragma once
 
 #include "OrvexEngine/Interface/Useful/Functor.h"

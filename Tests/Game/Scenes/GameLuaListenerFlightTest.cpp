@@ -334,6 +334,7 @@ TEST_F(CGameLuaListenerFlightTest, TheRunLogSaysWhoFliesWhatAndHowManyPlanesTheA
     Player().SetPlane(&AddPlane("Hurricane", 1, 1));
     AddPlane("Bf109");
     AddPlane("Ju88");
+    AddPlane("Glider").GetControllerManager()->SetControlOwner(CPlaneControllerManager::OWNER_NONE);
     EXPECT_EQ(m_Mission.DescribePlayers(), "players of Nowhere.vscene: player 0 flies Hurricane (control owner 1), with "
                                            "its kill effect; 2 planes flown by their AI pilots");
 }
