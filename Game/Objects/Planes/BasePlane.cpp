@@ -1,5 +1,6 @@
 #include "Game/Objects/Planes/BasePlane.h"
 
+#include "Game/Controllers/PlaneControllerManager.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/Objects/Weapons/Bullet.h"
 #include "Game/Objects/Weapons/Weapon.h"
@@ -13,6 +14,7 @@ CBasePlane::CBasePlane(int32_t iPlaneType)
 CBasePlane::~CBasePlane()
 {
     GetDestroyedEvent().Remove(this, &CBasePlane::OnPlaneDestroyed);
+    delete m_pControllerManager;
     delete CTurretsExtension::GetModel();
     CTurretsExtension::SetModel(nullptr);
     // The model leaves the plane's events while they still exist.
@@ -44,7 +46,10 @@ void CBasePlane::SetDescription(const SInteractiveObjectDesc& desc)
         const SPlaneMotionConfig& motion = m_Desc.m_iPlayer != 0 ? pRecord->m_PlayerMotion : pRecord->m_AIMotion;
         m_fMaxSpeed = motion.m_fEngineMaxSpeed;
         m_fGearExtension = pRecord->m_bLandingGearEnabled ? pRecord->m_fLandingGearOpenProgress : 0.0f;
+        m_bRetractableGear = pRecord->m_bLandingGearEnabled;
     }
+    if (!m_pControllerManager)
+        m_pControllerManager = new CPlaneControllerManager(this);
     if (!GetSoundModel())
         CSoundExtension::SetModel(new CPlaneSoundModel(this));
     if (!GetTurrets())
@@ -134,4 +139,28 @@ void CBasePlane::SetPlaneState(int32_t iState)
     if (CPlaneTurretsSetup* pTurrets = GetTurrets())
         pTurrets->SetTurretsShootingEnabled(iState == EPS_FLYING);
     m_StateEvent.Fire(m_State);
+}
+
+void CBasePlane::ChangeSecondWeapon(int32_t iKind)
+{
+    if (iKind >= 0 && iKind < WEAPON_SLOTS)
+        m_iSecondWeapon = iKind;
+}
+
+bool CBasePlane::AddSecondaryWeapon(int32_t iKind)
+{
+    if (iKind < EWT_BOMB || iKind > EWT_ROCKET || m_abWeapons[iKind])
+        return false;
+    for (int32_t iPending : m_vPendingWeapons)
+        if (iPending == iKind)
+            return false;
+    m_vPendingWeapons.push_back(iKind);
+    return true;
+}
+
+void CBasePlane::CreateWeapons()
+{
+    for (int32_t iKind : m_vPendingWeapons)
+        m_abWeapons[iKind] = true;
+    m_vPendingWeapons.clear();
 }

@@ -1,7 +1,9 @@
 // A plane of the mission: for now the shell the scene's plane object makes, with its sound. It
 // knows its plane type, its pilot's skill, the weapons queued for its mounts and the camouflage
-// its player's profile gives it; flight, engines, weapons, cockpit and visual model come with
-// the planes' own work.
+// its player's profile gives it. It has its controllers (the AI pilot among them, made with its
+// first description), its cockpit inputs, the requests of its control manager, its kamikaze
+// flag, take-off permission, landing-gear requests and its weapons by kind; flight, engines,
+// weapon objects and visual model come with the planes' own work.
 //
 // The plane owns its sound model (CPlaneSoundModel, made when its description is set and
 // deleted with it) and answers the model's questions (IPlaneSoundOwner) from what it knows: its
@@ -19,10 +21,14 @@
 #include "Game/Objects/ObjectExtension/ObjectWithSound/ObjectWithSound.h"
 #include "Game/Objects/ObjectExtension/ObjectWithSound/SoundModels/PlaneSoundModel.h"
 #include "Game/Objects/ObjectExtension/ObjectWithTurrets/ObjectWithTurrets.h"
+#include "Game/Objects/Planes/PlaneCockpit.h"
+#include "Game/Objects/Planes/PlaneControlManager.h"
 #include "Game/Objects/Weapons/TurretsSetup.h"
 
 #include <cstdint>
 #include <vector>
+
+class CPlaneControllerManager;
 
 class CBasePlane : public CInteractiveObject,
                    public TObjectWithSound<CBasePlane, CPlaneSoundModel>,
@@ -124,6 +130,44 @@ public:
     TFunctorArrayOneArg<const SPlaneCollisionInfo&>& GetPlaneCollisionEvent() override { return m_CollisionEvent; }
     TFunctorArrayOneArg<const SPlaneEventInfo&>& GetPlaneEvent() override { return m_PlaneEvent; }
 
+    // Flight set-up and controls. The controller manager (with the plane's AI pilot) is made
+    // with the first description and deleted with the plane; null before.
+    CPlaneControllerManager* GetControllerManager() const { return m_pControllerManager; }
+    CPlaneCockpit& GetCockpit() { return m_Cockpit; }
+    CPlaneControlManager& GetControlManager() { return m_ControlManager; }
+    void SetKamikaze(bool bOn) { m_bKamikaze = bOn; }
+    bool IsKamikaze() const { return m_bKamikaze; }
+    void SetTakeOffPermission(bool bAllowed) { m_bTakeOffPermission = bAllowed; }
+    bool HasTakeOffPermission() const { return m_bTakeOffPermission; }
+    // The landing gear: 0 retracted .. 1 down; retractable when the record says so. A request
+    // to open clears one to close and the other way round.
+    void SetLandingGearPosition(float fPosition) { m_fGearExtension = fPosition; }
+    void SetRetractableGear(bool bRetractable) { m_bRetractableGear = bRetractable; }
+    bool HasRetractableGear() const { return m_bRetractableGear; }
+    void RequestLandingGear(bool bOpen)
+    {
+        m_bGearOpenRequested = bOpen;
+        m_bGearCloseRequested = !bOpen;
+    }
+    bool IsLandingGearOpenRequested() const { return m_bGearOpenRequested; }
+    bool IsLandingGearCloseRequested() const { return m_bGearCloseRequested; }
+    // Weapons by kind (EWeaponType 0 .. 3). The current secondary weapon is NO_SECOND_WEAPON
+    // until one is chosen; a kind outside 0 .. 3 is ignored.
+    static constexpr int32_t WEAPON_SLOTS = 4;
+    static constexpr int32_t NO_SECOND_WEAPON = 7;
+    void ChangeSecondWeapon(int32_t iKind);
+    int32_t GetSecondWeapon() const { return m_iSecondWeapon; }
+    // Queues a bomb, torpedo or rocket the plane has no weapon of yet; true when accepted.
+    bool AddSecondaryWeapon(int32_t iKind);
+    // Every queued weapon becomes the plane's.
+    void CreateWeapons();
+    bool HasWeapon(int32_t iKind) const { return iKind >= 0 && iKind < WEAPON_SLOTS && m_abWeapons[iKind]; }
+    // What the visual model shows: the floating effect, the secondary weapons it was told of.
+    void StartFloatingEffect() { m_bFloating = true; }
+    bool IsFloating() const { return m_bFloating; }
+    void ShowSecondaryWeapon(int32_t iKind) { m_vShownWeapons.push_back(iKind); }
+    const std::vector<int32_t>& GetShownSecondaryWeapons() const { return m_vShownWeapons; }
+
 private:
     // The plane's destruction marks its turrets destroyed.
     void OnPlaneDestroyed(CInteractiveObject* pObject);
@@ -145,4 +189,18 @@ private:
     TFunctorArrayOneArg<IBullet*> m_BulletCreatedEvent{5};
     TFunctorArrayOneArg<const SPlaneCollisionInfo&> m_CollisionEvent{5};
     TFunctorArrayOneArg<IWeapon*> m_WeaponFiredEvent{5};
+    // Flight set-up and controls.
+    CPlaneControllerManager* m_pControllerManager = nullptr; // owned
+    CPlaneCockpit m_Cockpit;
+    CPlaneControlManager m_ControlManager;
+    bool m_bKamikaze = false;
+    bool m_bTakeOffPermission = false;
+    bool m_bRetractableGear = false;
+    bool m_bGearOpenRequested = false;
+    bool m_bGearCloseRequested = false;
+    bool m_abWeapons[WEAPON_SLOTS] = {true, false, false, false}; // the machine gun from the start
+    std::vector<int32_t> m_vPendingWeapons;
+    int32_t m_iSecondWeapon = NO_SECOND_WEAPON;
+    bool m_bFloating = false;
+    std::vector<int32_t> m_vShownWeapons;
 };

@@ -1,19 +1,34 @@
 #include "Game/Scenes/BaseScene/Player.h"
 
+#include "Game/Cameras/DOFManager.h"
+#include "Game/Cameras/PlayerVNCameraManager.h"
+#include "Game/Controllers/PlaneControllerManager.h"
 #include "Game/Hud/Markers.h"
+#include "Game/Objects/Paratrooper/Paratrooper.h"
+#include "Game/Objects/Planes/BasePlane.h"
 #include "Game/Objects/Weapons/FragZone/PlayerFakeFragWeapon.h"
+#include "Game/Scenes/BaseScene/Player/CloudParticleIndicator.h"
+#include "Game/Scenes/BaseScene/Player/RumbleManager.h"
 
 CPlayer::CPlayer(IObjectAccess* pObjects, int32_t iIndex, int32_t iViewport, bool /*bAdded*/)
     : m_pObjects(pObjects), m_iIndex(iIndex), m_iViewport(iViewport)
 {
     m_pFakeFragWeapon = new CPlayerFakeFragWeapon(iIndex, [this]() { return m_pControlled; });
     m_pMarkers = new CMarkers(iViewport, pObjects);
+    m_pCameraManager = new CPlayerVNCameraManager(pObjects, iIndex);
+    m_pDOFManager = new CDOFManager(m_pCameraManager);
+    m_pRumbleManager = new CRumbleManager();
+    m_pCloudIndicator = new CCloudParticleIndicator(iIndex);
 }
 
 CPlayer::~CPlayer()
 {
     delete m_pMarkers;
     delete m_pFakeFragWeapon;
+    delete m_pCloudIndicator;
+    delete m_pRumbleManager;
+    delete m_pDOFManager;
+    delete m_pCameraManager;
 }
 
 void CPlayer::Update(float fDt)
@@ -21,4 +36,50 @@ void CPlayer::Update(float fDt)
     ++m_iUpdates;
     m_pFakeFragWeapon->Update(fDt);
     m_pMarkers->Update(fDt);
+}
+
+namespace
+{
+// A plane no player flies any more is the AI pilot's again.
+void PlayerReleasePlane(CBasePlane* pPlane)
+{
+    if (CPlaneControllerManager* pControllers = pPlane ? pPlane->GetControllerManager() : nullptr)
+    {
+        pControllers->SetPlayer(-1);
+        pControllers->SetControlOwner(CPlaneControllerManager::OWNER_AI);
+    }
+}
+} // namespace
+
+void CPlayer::SetPlane(CBasePlane* pPlane)
+{
+    if (m_pPlane && m_pPlane != pPlane)
+        PlayerReleasePlane(m_pPlane);
+    m_pControlled = pPlane;
+    m_pPlane = pPlane;
+    m_pParatrooper = nullptr;
+    m_pCameraManager->SetPlane(pPlane);
+    if (CPlaneControllerManager* pControllers = pPlane ? pPlane->GetControllerManager() : nullptr)
+    {
+        pControllers->SetPlayer(m_iIndex);
+        pControllers->SetControlOwner(CPlaneControllerManager::OWNER_MANUAL);
+    }
+}
+
+void CPlayer::SetParatrooper(CParatrooper* pParatrooper)
+{
+    PlayerReleasePlane(m_pPlane);
+    m_pControlled = pParatrooper;
+    m_pPlane = nullptr;
+    m_pParatrooper = pParatrooper;
+    m_pCameraManager->SetPlane(nullptr);
+}
+
+void CPlayer::SwitchAIControl(bool bAI)
+{
+    if (!m_pPlane)
+        return;
+    m_pPlane->GetCockpit().ResetControls();
+    if (CPlaneControllerManager* pControllers = m_pPlane->GetControllerManager())
+        pControllers->SetControlOwner(bAI ? CPlaneControllerManager::OWNER_AI : CPlaneControllerManager::OWNER_MANUAL);
 }

@@ -1,26 +1,34 @@
 // A local player of a mission: the index, the viewport it is shown in, the object it controls
 // and the events it raises to its scene (its plane crashed, its effects are to be suspended,
-// it asks to be suspended or resumed; each carries the player index). The flight, camera, HUD,
-// rumble of a player (its statistics are the profile's) come with the player's own work; until then a player keeps
-// the flags and counters its scene sets, so that the scene's rules can be followed. Main thread.
+// it asks to be suspended or resumed; each carries the player index). It owns its camera
+// manager, depth-of-field manager, rumble manager and cloud indicator, and knows the plane or
+// paratrooper it controls. Its HUD and flight come with the player's own work (its statistics
+// are the profile's); until then a player keeps the flags and counters its scene sets, so that
+// the scene's rules can be followed. Main thread.
 #pragma once
 
 #include "OrvexEngine/Interface/Useful/Functor.h"
 
 #include <cstdint>
 
+class CBasePlane;
+class CCloudParticleIndicator;
+class CDOFManager;
 class CInteractiveObject;
 class CMarkers;
+class CParatrooper;
 class CPlayerFakeFragWeapon;
+class CPlayerVNCameraManager;
+class CRumbleManager;
 class IObjectAccess;
 
 class CPlayer
 {
 public:
-    // Makes the player's scripted fake flak, which follows its controlled object, and its HUD
-    // markers.
+    // Makes the player's scripted fake flak, which follows its controlled object, its HUD
+    // markers, its camera, depth-of-field and rumble managers and its cloud indicator.
     CPlayer(IObjectAccess* pObjects, int32_t iIndex, int32_t iViewport, bool bAdded);
-    // Deletes the fake flak and the markers.
+    // Deletes what it made.
     virtual ~CPlayer();
 
     CPlayer(const CPlayer&) = delete;
@@ -41,8 +49,29 @@ public:
     bool IsTargetingIndicatorActive() const { return m_bTargetingIndicator; }
 
     // The plane, or the object the player has been switched to; null when neither.
-    void SetControlledObject(CInteractiveObject* pObject) { m_pControlled = pObject; }
+    void SetControlledObject(CInteractiveObject* pObject)
+    {
+        m_pControlled = pObject;
+        m_pPlane = nullptr;
+        m_pParatrooper = nullptr;
+    }
     CInteractiveObject* GetControlledObject() const { return m_pControlled; }
+
+    // The player takes the plane: the camera manager follows it and its controllers give the
+    // player the controls; a plane the player leaves goes back to its AI pilot. Null: none.
+    void SetPlane(CBasePlane* pPlane);
+    CBasePlane* GetPlane() const { return m_pPlane; }
+    // The player takes control of the paratrooper (leaving its plane to the AI pilot).
+    void SetParatrooper(CParatrooper* pParatrooper);
+    CParatrooper* GetParatrooper() const { return m_pParatrooper; }
+    // With a plane: its cockpit inputs reset, then its controllers switched to the AI pilot
+    // (set) or to the player (clear). Nothing without a plane.
+    void SwitchAIControl(bool bAI);
+    // Made with the player and deleted with it.
+    CPlayerVNCameraManager* GetCameraManager() const { return m_pCameraManager; }
+    CDOFManager* GetDOFManager() const { return m_pDOFManager; }
+    CRumbleManager* GetRumbleManager() const { return m_pRumbleManager; }
+    CCloudParticleIndicator* GetCloudIndicator() const { return m_pCloudIndicator; }
 
     // A skip press in play: whether the player took it (a kill-camera or a respawn waiting).
     // Nothing of the kind runs yet, so the press is never taken.
@@ -79,7 +108,13 @@ private:
     bool m_bRetardedMode = false;
     CInteractiveObject* m_pControlled = nullptr; // not owned
     CPlayerFakeFragWeapon* m_pFakeFragWeapon = nullptr; // owned
-    CMarkers* m_pMarkers = nullptr; // owned
+    CMarkers* m_pMarkers = nullptr;                     // owned
+    CBasePlane* m_pPlane = nullptr;                     // not owned
+    CParatrooper* m_pParatrooper = nullptr;             // not owned
+    CPlayerVNCameraManager* m_pCameraManager = nullptr; // owned
+    CDOFManager* m_pDOFManager = nullptr;               // owned
+    CRumbleManager* m_pRumbleManager = nullptr;         // owned
+    CCloudParticleIndicator* m_pCloudIndicator = nullptr; // owned
     int32_t m_iCameraViewCycles = 0;
     int32_t m_iUpdates = 0;
     int32_t m_iRumbleClears = 0;

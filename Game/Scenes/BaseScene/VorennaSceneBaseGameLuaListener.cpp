@@ -1,7 +1,10 @@
 #include "Game/Scenes/BaseScene/VorennaSceneBaseGameLuaListener.h"
 
 #include "Game/Cameras/BaseCamera.h"
+#include "Game/Cameras/PlayerVNCameraManager.h"
+#include "Game/Controllers/AI/AIPlaneController.h"
 #include "Game/Controllers/AI/MasterAI.h"
+#include "Game/Controllers/PlaneControllerManager.h"
 #include "Game/Hud/GameMenuFlash.h"
 #include "Game/Hud/Markers.h"
 #include "Game/GlobalData/GameData.h"
@@ -25,6 +28,8 @@
 #include "Game/Objects/WayPoints/WayPoint.h"
 #include "Game/Scenes/BaseScene/LuaMemoryManager.h"
 #include "Game/Scenes/BaseScene/Player.h"
+#include "Game/Scenes/BaseScene/Player/CloudParticleIndicator.h"
+#include "Game/Scenes/BaseScene/Player/RumbleManager.h"
 #include "Game/Useful/VNStateMachine.h"
 #include "Game/VNLuaInterface/LuaScriptPauseManager.h"
 #include "Game/VNLuaInterface/VNLuaInterface.h"
@@ -193,18 +198,21 @@ void CVorennaSceneBaseGameLuaListener::ActivateObject(const char* szName)
 
 // Players and cameras
 
-void CVorennaSceneBaseGameLuaListener::SwitchToCamera(const char* szCamera, float /*fBlendTime*/, int iPlayer)
+void CVorennaSceneBaseGameLuaListener::SwitchToCamera(const char* szCamera, float fBlendTime, int iPlayer)
 {
-    if (!ScriptPlayer(iPlayer, "CVorennaSceneBaseGameLuaListener::SwitchToCamera"))
+    CPlayer* pPlayer = ScriptPlayer(iPlayer, "CVorennaSceneBaseGameLuaListener::SwitchToCamera");
+    if (!pPlayer)
         return;
-    if (!GetCamera(ListenerName(szCamera)))
-        ReportBadName("CVorennaSceneBaseGameLuaListener::SwitchToCamera", szCamera, "camera");
-    // The switch itself comes with the players' camera managers.
+    // A scene camera, else a plane seen through the plane cameras.
+    if (!GetCamera(ListenerName(szCamera)) && !GetPlane(ListenerName(szCamera)))
+        ReportBadName("CVorennaSceneBaseGameLuaListener::SwitchToCamera", szCamera, "camera or plane");
+    pPlayer->GetCameraManager()->SwitchToCamera(ListenerName(szCamera), fBlendTime);
 }
 
-void CVorennaSceneBaseGameLuaListener::SwitchPlayerAIController(bool /*bAI*/, int iPlayer)
+void CVorennaSceneBaseGameLuaListener::SwitchPlayerAIController(bool bAI, int iPlayer)
 {
-    ScriptPlayer(iPlayer, "CVorennaSceneBaseGameLuaListener::SwitchPlayerAIController");
+    if (CPlayer* pPlayer = ScriptPlayer(iPlayer, "CVorennaSceneBaseGameLuaListener::SwitchPlayerAIController"))
+        pPlayer->SwitchAIControl(bAI);
 }
 
 void CVorennaSceneBaseGameLuaListener::EnableRetardedMode(int iPlayer, bool bOn)
@@ -215,8 +223,13 @@ void CVorennaSceneBaseGameLuaListener::EnableRetardedMode(int iPlayer, bool bOn)
 
 int CVorennaSceneBaseGameLuaListener::GetPlayerControlMode(int iPlayer)
 {
-    ScriptPlayer(iPlayer, "CVorennaSceneBaseGameLuaListener::GetPlayerControlMode");
-    return -1; // the controller manager's modes come with the flight model
+    const CPlayer* pPlayer = ScriptPlayer(iPlayer, "CVorennaSceneBaseGameLuaListener::GetPlayerControlMode");
+    const CBasePlane* pPlane = pPlayer ? pPlayer->GetPlane() : nullptr;
+    const CPlaneControllerManager* pControllers = pPlane ? pPlane->GetControllerManager() : nullptr;
+    if (!pControllers)
+        return -1;
+    const int32_t iMode = pControllers->GetControlOwner();
+    return (iMode >= 0 && iMode <= 2) ? iMode : -1;
 }
 
 float CVorennaSceneBaseGameLuaListener::GetPlayerAlt(int iPlayer)
@@ -229,23 +242,36 @@ float CVorennaSceneBaseGameLuaListener::GetPlayerAlt(int iPlayer)
 
 bool CVorennaSceneBaseGameLuaListener::IsTargetCameraEnable(int iPlayer)
 {
-    ScriptPlayer(iPlayer, "CVorennaSceneBaseGameLuaListener::IsTargetCameraEnable");
-    return false;
+    const CPlayer* pPlayer = ScriptPlayer(iPlayer, "CVorennaSceneBaseGameLuaListener::IsTargetCameraEnable");
+    return pPlayer &&
+           pPlayer->GetCameraManager()->GetCurrentCameraKind() == CPlayerVNCameraManager::CAMERA_KIND_TARGET;
 }
 
-void CVorennaSceneBaseGameLuaListener::EnableInCloudEffect(bool /*bOn*/, int iPlayer)
+void CVorennaSceneBaseGameLuaListener::EnableInCloudEffect(bool bOn, int iPlayer)
 {
-    ScriptPlayer(iPlayer, "CVorennaSceneBaseGameLuaListener::EnableInCloudEffect");
+    if (CPlayer* pPlayer = ScriptPlayer(iPlayer, "CVorennaSceneBaseGameLuaListener::EnableInCloudEffect"))
+        pPlayer->GetCloudIndicator()->SetActive(bOn);
 }
 
-void CVorennaSceneBaseGameLuaListener::AddSecondaryWeapon(int iPlayer, const char* /*szWeapon*/)
+void CVorennaSceneBaseGameLuaListener::AddSecondaryWeapon(int iPlayer, const char* szWeapon)
 {
-    ScriptPlayer(iPlayer, "CVorennaSceneBaseGameLuaListener::AddSecondaryWeapon");
+    const char* szMethod = "CVorennaSceneBaseGameLuaListener::AddSecondaryWeapon";
+    const CPlayer* pPlayer = ScriptPlayer(iPlayer, szMethod);
+    CBasePlane* pPlane = pPlayer ? pPlayer->GetPlane() : nullptr;
+    if (!pPlane)
+        return;
+    const int32_t iKind = ScriptWeaponKind(szMethod, szWeapon);
+    if (!pPlane->AddSecondaryWeapon(iKind))
+        return;
+    pPlane->CreateWeapons();
+    pPlane->ChangeSecondWeapon(pPlane->GetSecondWeapon());
+    pPlane->ShowSecondaryWeapon(iKind);
 }
 
-void CVorennaSceneBaseGameLuaListener::AddRumble(int iPlayer, float /*fFirst*/, float /*fSecond*/)
+void CVorennaSceneBaseGameLuaListener::AddRumble(int iPlayer, float fFirst, float fSecond)
 {
-    ScriptPlayer(iPlayer, "CVorennaSceneBaseGameLuaListener::AddRumble");
+    if (CPlayer* pPlayer = ScriptPlayer(iPlayer, "CVorennaSceneBaseGameLuaListener::AddRumble"))
+        pPlayer->GetRumbleManager()->AddRumble(fFirst, fSecond, 0.0f);
 }
 
 // Mission flow, objectives and checkpoints
@@ -405,9 +431,11 @@ bool CVorennaSceneBaseGameLuaListener::IsCoopEnable()
 
 // Planes and paratroopers
 
-void CVorennaSceneBaseGameLuaListener::SetTakeOffPermission(bool /*bAllowed*/)
+void CVorennaSceneBaseGameLuaListener::SetTakeOffPermission(bool bAllowed)
 {
-    // The take-off permission comes with the planes' flight states.
+    for (int32_t i = 0; i < PLAYER_SLOTS; ++i)
+        if (CBasePlane* pPlane = GetScenePlayer(i) ? GetScenePlayer(i)->GetPlane() : nullptr)
+            pPlane->SetTakeOffPermission(bAllowed);
 }
 
 int CVorennaSceneBaseGameLuaListener::GetPlaneSkin(const char* szName)
@@ -448,28 +476,41 @@ bool CVorennaSceneBaseGameLuaListener::IsPlaneTryingToLand(const char* szPlane)
 
 bool CVorennaSceneBaseGameLuaListener::IsPlaneLanded(const char* szPlane)
 {
-    if (!GetPlane(ListenerName(szPlane)))
-        ReportBadName("CVorennaSceneBaseGameLuaListener::IsPlaneLanded", szPlane, "plane");
-    return false; // the states Landed and Taking Off come with the planes' flight states
+    if (const CBasePlane* pPlane = GetPlane(ListenerName(szPlane)))
+        return pPlane->GetPlaneState().m_iState == EPS_LANDED || pPlane->GetPlaneState().m_iState == EPS_TAKINGOFF;
+    ReportBadName("CVorennaSceneBaseGameLuaListener::IsPlaneLanded", szPlane, "plane");
+    return false;
 }
 
 bool CVorennaSceneBaseGameLuaListener::IsPlaneFlying(const char* szPlane)
 {
-    if (!GetPlane(ListenerName(szPlane)))
-        ReportBadName("CVorennaSceneBaseGameLuaListener::IsPlaneFlying", szPlane, "plane");
+    if (const CBasePlane* pPlane = GetPlane(ListenerName(szPlane)))
+        return pPlane->GetPlaneState().m_iState == EPS_FLYING;
+    ReportBadName("CVorennaSceneBaseGameLuaListener::IsPlaneFlying", szPlane, "plane");
     return false;
 }
 
 bool CVorennaSceneBaseGameLuaListener::IsPlaneLandingGearRetracted(const char* szPlane)
 {
-    if (!GetPlane(ListenerName(szPlane)))
-        ReportBadName("CVorennaSceneBaseGameLuaListener::IsPlaneLandingGearRetracted", szPlane, "plane");
+    if (const CBasePlane* pPlane = GetPlane(ListenerName(szPlane)))
+        return pPlane->GetLandingGear() < LANDING_GEAR_RETRACTED_BELOW;
+    ReportBadName("CVorennaSceneBaseGameLuaListener::IsPlaneLandingGearRetracted", szPlane, "plane");
     return false;
 }
 
-void CVorennaSceneBaseGameLuaListener::SetPlaneKamikaze(const char* szName, bool /*bOn*/)
+void CVorennaSceneBaseGameLuaListener::SetPlaneKamikaze(const char* szName, bool bOn)
 {
-    if (!GetGroup(ListenerName(szName)) && !GetPlane(ListenerName(szName)))
+    auto kamikaze = [bOn](CInteractiveObject* pObject) {
+        if (pObject->GetDesc().m_eObjectType != EOT_PLANE)
+            return;
+        if (auto* pPlane = dynamic_cast<CBasePlane*>(pObject))
+            pPlane->SetKamikaze(bOn);
+    };
+    if (IInteractiveObjectsGroup* pGroup = GetGroup(ListenerName(szName)))
+        ForEachInGroup(pGroup, kamikaze);
+    else if (CBasePlane* pPlane = GetPlane(ListenerName(szName)))
+        pPlane->SetKamikaze(bOn);
+    else
         ReportBadName("CVorennaSceneBaseGameLuaListener::SetPlaneKamikaze", szName, "plane or group");
 }
 
@@ -492,19 +533,38 @@ void CVorennaSceneBaseGameLuaListener::JumpParatrooper(const char* szFrom)
 
 void CVorennaSceneBaseGameLuaListener::MakePlaneFalling(const char* szPlane)
 {
-    if (!GetPlane(ListenerName(szPlane)))
+    CBasePlane* pPlane = GetPlane(ListenerName(szPlane));
+    if (!pPlane)
     {
         ORVEX_REPORT("CVorennaSceneBaseGameLuaListener::MakePlaneFalling", "%s : no such plane : %s \n",
                      "CVorennaSceneBaseGameLuaListener::MakePlaneFalling", ListenerName(szPlane));
         ReportBadName("CVorennaSceneBaseGameLuaListener::MakePlaneFalling", szPlane, "plane");
+        return;
     }
-    // Falling comes with the planes' flight states.
+    // A plane already falling changes nothing (and fires no state event).
+    if (!pPlane->IsDestroyed())
+        pPlane->SetPlaneState(EPS_FALLING);
 }
 
 void CVorennaSceneBaseGameLuaListener::MakeGroupFalling(const char* szGroup)
 {
-    if (!GetGroup(ListenerName(szGroup)))
+    IInteractiveObjectsGroup* pGroup = GetGroup(ListenerName(szGroup));
+    if (!pGroup)
+    {
+        ORVEX_REPORT("CVorennaSceneBaseGameLuaListener::MakeGroupFalling", "%s : no such group : %s \n",
+                     "CVorennaSceneBaseGameLuaListener::MakeGroupFalling", ListenerName(szGroup));
         ReportBadName("CVorennaSceneBaseGameLuaListener::MakeGroupFalling", szGroup, "group");
+        return;
+    }
+    // From the last object to the first; dead planes fall too.
+    for (int i = pGroup->GetObjectCount() - 1; i >= 0; --i)
+    {
+        CInteractiveObject* pObject = i < pGroup->GetObjectCount() ? pGroup->GetObject(i) : nullptr;
+        if (!pObject || pObject->GetDesc().m_eObjectType != EOT_PLANE)
+            continue;
+        if (auto* pPlane = dynamic_cast<CBasePlane*>(pObject))
+            pPlane->SetPlaneState(EPS_FALLING);
+    }
 }
 
 void CVorennaSceneBaseGameLuaListener::AllowPlayerToGiveOrders(bool bAllow)
@@ -530,6 +590,8 @@ void CVorennaSceneBaseGameLuaListener::SetPilotSkill(const char* szPlane, const 
         ReportBadName(szMethod, szSkill, "pilot skill");
         return;
     }
+    if (CPlaneControllerManager* pControllers = pPlane->GetControllerManager())
+        pControllers->GetAIPilot()->SetPilotSkill(pSkill);
     for (int32_t iLevel = 0; iLevel < AI_SKILL_COUNT; ++iLevel)
     {
         const SPilotSkillDesc* pLevel = pGlobalData->m_gameData.GetAISkillDesc(iLevel);
@@ -539,7 +601,7 @@ void CVorennaSceneBaseGameLuaListener::SetPilotSkill(const char* szPlane, const 
             return;
         }
     }
-    // A named skill of no level: the AI pilot takes its record when the AI pilots come.
+    // A named skill of no level: the AI pilot has the record, the plane keeps its level.
 }
 
 void CVorennaSceneBaseGameLuaListener::SetConflictSide(const char* szPlane, const char* szSide)
@@ -551,6 +613,28 @@ void CVorennaSceneBaseGameLuaListener::SetConflictSide(const char* szPlane, cons
         return;
     }
     pPlane->GetDesc().m_eConflictSide = GetConflictSide(szSide);
+    // An attacking AI pilot is bound anew to the mission area for its new side.
+    CPlaneControllerManager* pControllers = pPlane->GetControllerManager();
+    CAIPlaneController* pPilot = pControllers ? pControllers->GetAIPilot() : nullptr;
+    const SGameSession* pSession = ListenerSession();
+    const STerrainInfo* pTerrain = pSession ? pSession->m_pTerrainInfo : nullptr;
+    if (pPilot && pTerrain && CAIPlaneController::IsAttackOrder(pPilot->GetOrderType()))
+    {
+        SAIPlaneArea area;
+        area.m_afCentre[0] = pTerrain->m_fCentreX;
+        area.m_afCentre[1] = pTerrain->m_fCentreY;
+        area.m_afCentre[2] = (pTerrain->m_fMaxHeight + pTerrain->m_fMinHeight - CONFLICT_AREA_FLOOR_DROP) * 0.5f;
+        area.m_afHalfExtents[0] = pTerrain->m_fHalfSizeX - CONFLICT_AREA_MARGIN;
+        area.m_afHalfExtents[1] = pTerrain->m_fHalfSizeY - CONFLICT_AREA_MARGIN;
+        area.m_afHalfExtents[2] = (pTerrain->m_fMaxHeight - pTerrain->m_fMinHeight) * 0.5f;
+        pPilot->SetConflictSide(area);
+    }
+    // Player 0's HUD markers build the plane's marker anew for its new side.
+    if (CPlayer* pPlayer = GetPlayer(0))
+    {
+        pPlayer->GetMarkers()->RemoveObject(pPlane);
+        pPlayer->GetMarkers()->AddObject(0, pPlane, true);
+    }
 }
 
 // Objects and groups

@@ -8,9 +8,9 @@
 // A name that matches nothing is reported and the operation answers its neutral value (false,
 // 0 or -1) and changes nothing; the run log also says it once per operation and name ("bad
 // input: <script>: ..."), for at most MAX_REPORTED_NAMES pairs. Player indices and shadow
-// cascades from scripts are range-checked the same way. Operations on what the planes, the
-// cameras and the AI pilots do in flight answer the neutral value with a report until those
-// come with the flight model. Main thread, inside the script call.
+// cascades from scripts are range-checked the same way. The operations on planes, players'
+// cameras and AI pilots set what those keep; what they do with it in flight comes with the
+// flight model. Main thread, inside the script call.
 #pragma once
 
 #include "Game/Scenes/BaseScene/VorennaSceneBaseStateProcessing.h"
@@ -20,6 +20,7 @@
 #include <string>
 #include <utility>
 
+class CBasePlane;
 class CEntity3D;
 class CInteractiveObject;
 class CWayPoint;
@@ -41,6 +42,12 @@ public:
     static constexpr float SPHERE_TELEPORT_MIN_HEIGHT = 20.0f;
     // m, half the side of the box tested against the clouds
     static constexpr float CLOUD_TEST_HALF_SIZE = 5.0f;
+    // A plane's landing gear below this position counts as retracted.
+    static constexpr float LANDING_GEAR_RETRACTED_BELOW = 0.01f;
+    // The area an attacking AI pilot keeps to after a change of side: the terrain's, less this
+    // margin on each side (m), its centre height lowered by half this drop (m).
+    static constexpr float CONFLICT_AREA_MARGIN = 500.0f;
+    static constexpr float CONFLICT_AREA_FLOOR_DROP = 300.0f;
 
     using CVorennaSceneBaseStateProcessing::CVorennaSceneBaseStateProcessing;
 
@@ -49,6 +56,46 @@ public:
 
     // Enables the named interactive object (reported when missing).
     virtual void ActivateObject(const char* szName);
+
+    // Players' cameras and controls, planes' gear, weapons and moves, AI pilots' behaviour
+    // (VorennaSceneBaseGameLuaListenerFlight.cpp). Player-0 operations do nothing without
+    // player 0; a missing name is reported and changes nothing, except where a lookup of a
+    // second name (target, box, path) may miss and the call goes on without it.
+    void SwitchToTurretCamera(const char* szObject, int iTurret, int iPlayer) override;
+    void SetTurretAzimuthOrientation(const char* szTurret, float fAzimuth) override;
+    // Plane first, else paratrooper.
+    void SwitchPlayerToObject(const char* szName, int iPlayer) override;
+    void EnableShakingCamera(bool bOn) override;
+    void SetCameraConstantShakeIntensity(float fIntensity, float fTime, int iPlayer) override;
+    void SetCameraHandShakeIntensity(float fIntensity, float fTime, int iPlayer) override;
+    void AdditionalCameraShake(float fIntensity, float fDuration, int iPlayer) override;
+    void OverwriteCurrentCameraFov(float fAngle, float fTime) override;
+    void EnableCameraCollisions(bool bOn) override;
+    void RotateCamera(float fX, float fY, float fZ, float fTime) override;
+    void SwitchToTargetCamera(const char* szPlane, const char* szTarget, float fBlendTime) override;
+    void EnforceKillCamOnNextKill() override;
+    void SetDOFFocusPoint(const char* szObject, float fNear, float fFar, float fBlendTime) override;
+    void SetDOFEnable(bool bOn, float fBlendTime) override;
+    // Player 0's plane's inputs (height steer negated); 0 when it controls no plane.
+    float GetPlayerRudderbar() override;
+    float GetPlayerHeightSteer() override;
+    float GetPlayerFlaps() override;
+    void EnablePlaneFloatingEffect(const char* szPlane) override;
+    void DisablePlaneFloatingEffect(const char* szPlane) override;
+    // Planes with retractable gear only.
+    void LandingGearOpen(const char* szPlane, bool bOpen) override;
+    void BlockLandingGear(const char* szPlane, bool bBlocked) override;
+    void RotateObject(const char* szPlane, float fX, float fY, float fZ, float fTime) override;
+    void ChangeSecondWeapon(const char* szPlane, const char* szWeapon) override;
+    // The AI planes of the group, or the one AI plane; a missing target lets the leash go.
+    void SetKeepClose(const char* szName, const char* szTarget, float fStart, float fStop) override;
+    // Every plane of a group; a plane named directly must be an AI plane.
+    void SetEvadeEnabled(const char* szName, bool bOn) override;
+    void SetTurnBackEnabled(const char* szName, bool bOn) override;
+    // A missing box clears the planes' mission area.
+    void SetPlaneBox(const char* szName, const char* szBox) override;
+    // A missing path ends the plane's scripted path.
+    void EnforcedPathFollowing(const char* szPlane, const char* szPath, float fValue) override;
 
     // IGameLuaListener
     void SwitchToCamera(const char* szCamera, float fBlendTime, int iPlayer) override;
@@ -172,6 +219,11 @@ private:
     void ReportBadName(const char* szOperation, const char* szName, const char* szWhat);
     // The player of that slot, or null; an index outside 0 and 1 is bad input.
     CPlayer* ScriptPlayer(int iPlayer, const char* szOperation);
+    // Player 0's plane, else its paratrooper when that is a plane; null otherwise.
+    CBasePlane* ScriptPlayerPlane();
+    // The weapon kind of a script's text by its first letter; any other letter is bad input
+    // and gives the machine gun (0).
+    int32_t ScriptWeaponKind(const char* szOperation, const char* szWeapon);
     // The difficulty of the first player's profile: 0 easy, 1 normal, anything else hard.
     static float ByDifficulty(float fEasy, float fNormal, float fHard);
     // The first player's statistics count an object destroyed by a script.

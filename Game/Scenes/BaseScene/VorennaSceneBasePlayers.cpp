@@ -1,11 +1,16 @@
 #include "Game/Scenes/BaseScene/VorennaSceneBasePlayers.h"
 
+#include "Game/Cameras/KillEffect.h"
+#include "Game/Controllers/PlaneControllerManager.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/Objects/InteractiveObject.h"
 #include "Game/Objects/Planes/BasePlane.h"
 #include "Game/Objects/Weapons/FragZone/PlayerFakeFragWeapon.h"
 #include "Game/Scenes/BaseScene/Player.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
+
+#include <string>
 
 namespace
 {
@@ -37,6 +42,33 @@ void CVorennaSceneBasePlayers::Init()
         CreatePlayer(i, 1);
         AssignPlayerToViewport(i, 1, true);
     }
+    OrvexRunLog("%s", DescribePlayers().c_str());
+}
+
+std::string CVorennaSceneBasePlayers::DescribePlayers() const
+{
+    std::string sText = "players of " + std::string(GetName()) + ":";
+    for (int32_t i = 0; i < PLAYER_SLOTS; ++i)
+    {
+        const CPlayer* pPlayer = m_apPlayers[i];
+        if (!pPlayer)
+            continue;
+        const CBasePlane* pPlane = pPlayer->GetPlane();
+        const CPlaneControllerManager* pControllers = pPlane ? pPlane->GetControllerManager() : nullptr;
+        sText += " player " + std::to_string(i) + " flies " +
+                 (pPlane && pPlane->GetDesc().m_pName ? std::string(pPlane->GetDesc().m_pName->GetBuffer())
+                                                       : std::string(pPlane ? "an unnamed plane" : "nothing")) +
+                 (pControllers ? " (control owner " + std::to_string(pControllers->GetControlOwner()) + ")" : "") +
+                 (m_apKillEffects[i] ? ", with its kill effect;" : ";");
+    }
+    int32_t iAIPilots = 0;
+    for (int i = 0; i < m_Planes.GetCount(); ++i)
+    {
+        const CBasePlane* pPlane = m_Planes.GetAt(i);
+        const CPlaneControllerManager* pControllers = pPlane ? pPlane->GetControllerManager() : nullptr;
+        iAIPilots += (pControllers && pControllers->GetControlOwner() == CPlaneControllerManager::OWNER_AI) ? 1 : 0;
+    }
+    return sText + " " + std::to_string(iAIPilots) + " planes flown by their AI pilots";
 }
 
 void CVorennaSceneBasePlayers::DeInit()
@@ -48,6 +80,11 @@ void CVorennaSceneBasePlayers::DeInit()
 
 void CVorennaSceneBasePlayers::DeletePlayers()
 {
+    for (CKillEffect*& pKillEffect : m_apKillEffects)
+    {
+        delete pKillEffect;
+        pKillEffect = nullptr;
+    }
     for (CPlayer*& pPlayer : m_apPlayers)
     {
         delete pPlayer;
@@ -97,15 +134,16 @@ void CVorennaSceneBasePlayers::CreatePlayer(int32_t iPlayer, int32_t iViewport)
         return;
     }
     m_apPlayers[iPlayer] = pPlayer;
+    m_apKillEffects[iPlayer] = new CKillEffect(pPlayer->GetCameraManager(), iPlayer);
     // The events go through this scene's virtual operations, so the layers above take part.
     BindPlayerEvents(pPlayer);
     if (iPlayer == 0)
     {
         CBasePlane* pPlane = m_apPlayerPlanes[0] ? m_apPlayerPlanes[0] : GetPlane(kPlayersLayerPlayerPlane);
-        pPlayer->SetControlledObject(pPlane);
+        pPlayer->SetPlane(pPlane);
     }
     else if (m_apPlayerPlanes[iPlayer])
-        pPlayer->SetControlledObject(m_apPlayerPlanes[iPlayer]);
+        pPlayer->SetPlane(m_apPlayerPlanes[iPlayer]);
 }
 
 void CVorennaSceneBasePlayers::AssignPlayerToViewport(int32_t iPlayer, int32_t iViewport, bool bAssign)
@@ -190,6 +228,7 @@ int32_t CVorennaSceneBasePlayers::AddPlayer()
         if (!pPlayer)
             return -1;
         m_apPlayers[i] = pPlayer;
+        m_apKillEffects[i] = new CKillEffect(pPlayer->GetCameraManager(), i);
         BindPlayerEvents(pPlayer);
         pPlayer->SetActive(true);
         if (CInteractiveObject* pObject = pPlayer->GetControlledObject())
@@ -212,6 +251,11 @@ void CVorennaSceneBasePlayers::SetPlayerPlane(int32_t iPlayer, CBasePlane* pPlan
 CPlayer* CVorennaSceneBasePlayers::GetScenePlayer(int32_t iPlayer) const
 {
     return IsPlayerSlot(iPlayer) ? m_apPlayers[iPlayer] : nullptr;
+}
+
+CKillEffect* CVorennaSceneBasePlayers::GetKillEffect(int32_t iPlayer) const
+{
+    return IsPlayerSlot(iPlayer) ? m_apKillEffects[iPlayer] : nullptr;
 }
 
 int32_t CVorennaSceneBasePlayers::GetViewportPlayer(int32_t iViewport) const

@@ -2,7 +2,8 @@
 // viewport shows whom, the players' suspend and resume requests and their crashed planes. Its
 // Init runs the game-objects layer's first and then makes the players; its DeInit deletes
 // them and runs the game-objects layer's last. Each frame the players advance unless the game
-// is paused. The players' kill effects, HUDs and cameras come with the players' own work.
+// is paused. Each player slot keeps its player's kill effect beside it;
+// the players' HUDs come with the players' own work.
 // Main thread only.
 #pragma once
 
@@ -10,7 +11,9 @@
 #include "Game/Scenes/BaseScene/VorennaSceneBaseGameObjects.h"
 
 #include <cstdint>
+#include <string>
 
+class CKillEffect;
 class CPlayer;
 
 class CVorennaSceneBasePlayers : public CVorennaSceneBaseGameObjects
@@ -63,6 +66,11 @@ public:
     // The player viewport v shows; -1 for none or a viewport outside 0 .. 2.
     int32_t GetViewportPlayer(int32_t iViewport) const;
     int32_t GetPendingSuspendedPlayer() const { return m_iPendingSuspendedPlayer; }
+    // "players of <scene>: player 0 flies <plane> (control owner 1), with its kill effect; N
+    // planes flown by their AI pilots", as the run log says it once the players are made.
+    std::string DescribePlayers() const;
+    // The kill effect of player slot i, made and deleted with its player; null for an empty slot.
+    CKillEffect* GetKillEffect(int32_t iPlayer) const;
     // Whether the index names a player slot (0 or 1).
     static bool IsPlayerSlot(int32_t iPlayer) { return iPlayer >= 0 && iPlayer < PLAYER_SLOTS; }
 
@@ -78,4 +86,5 @@ private:
     CPlayer* m_apPlayers[PLAYER_SLOTS] = {nullptr, nullptr};        // owned
     CBasePlane* m_apPlayerPlanes[PLAYER_SLOTS] = {nullptr, nullptr}; // registered by a game mode; not owned
     int32_t m_aiViewportMap[VIEWPORT_SLOTS] = {-1, 0, 1};
+    CKillEffect* m_apKillEffects[PLAYER_SLOTS] = {nullptr, nullptr}; // owned, beside the players
 };

@@ -1,0 +1,15 @@
+#include "Game/Controllers/PlaneControllerManager.h"
+
+#include "Game/Controllers/AI/AIPlaneController.h"
+
+CPlaneControllerManager::CPlaneControllerManager(CInteractiveObject* pPlane)
+    : m_pAIPilot(new CAIPlaneController(pPlane))
+{
+}
+
+CPlaneControllerManager::~CPlaneControllerManager() { delete m_pAIPilot; }
+
+void CPlaneControllerManager::SetControlOwner(int32_t iOwner)
+{
+    m_iControlOwner = iOwner;
+}

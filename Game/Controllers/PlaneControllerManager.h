@@ -1,0 +1,47 @@
+// The controllers of one plane: its AI pilot (every plane has one, whoever flies it) and who
+// holds the controls. The control owner kinds: 0 the AI flies, 1 the player flies, 2 the AI
+// steers while the player handles throttle and buttons, 3 nobody; 0 at start. The manual
+// controllers and the steering modes come with the players' flight; until then the manager
+// keeps the owner, the player index and the resets it was asked for. Main thread only.
+#pragma once
+
+#include "Game/Controllers/ControllerManager.h"
+
+#include <cstdint>
+
+class CAIPlaneController;
+class CInteractiveObject;
+
+class CPlaneControllerManager : public CControllerManager
+{
+public:
+    static constexpr int32_t OWNER_AI = 0;
+    static constexpr int32_t OWNER_MANUAL = 1;
+    static constexpr int32_t OWNER_SHARED = 2;
+    static constexpr int32_t OWNER_NONE = 3;
+
+    // Makes the AI pilot of the plane (not owned by the manager: the plane).
+    explicit CPlaneControllerManager(CInteractiveObject* pPlane);
+    ~CPlaneControllerManager();
+
+    CPlaneControllerManager(const CPlaneControllerManager&) = delete;
+    CPlaneControllerManager& operator=(const CPlaneControllerManager&) = delete;
+
+    // Stores the kind (no change when equal).
+    void SetControlOwner(int32_t iOwner);
+    int32_t GetControlOwner() const { return m_iControlOwner; }
+    // The player index of the manual controller (-1: none).
+    void SetPlayer(int32_t iPlayer) { m_iPlayer = iPlayer; }
+    int32_t GetPlayer() const { return m_iPlayer; }
+    // Resets the manual steering (after a scripted move of the plane).
+    void ResetManualControl() { ++m_iManualResets; }
+    int32_t GetManualResets() const { return m_iManualResets; }
+
+    CAIPlaneController* GetAIPilot() const { return m_pAIPilot; }
+
+private:
+    CAIPlaneController* m_pAIPilot; // owned
+    int32_t m_iControlOwner = OWNER_AI;
+    int32_t m_iPlayer = -1;
+    int32_t m_iManualResets = 0;
+};
