@@ -5,6 +5,7 @@
 // the flags and counters its scene sets, so that the scene's rules can be followed. Main thread.
 #pragma once
 
+#include "Game/VNManagers/TrophyManager/TrophyManager.h"
 #include "OrvexEngine/Interface/Useful/Functor.h"
 
 #include <cstdint>
@@ -63,6 +64,8 @@ public:
     TFunctorSingleOneArg<int>& GetSuspendEffectsEvent() { return m_SuspendEffectsEvent; }
     TFunctorSingleOneArg<int>& GetResumeEvent() { return m_ResumeEvent; }
     TFunctorSingleOneArg<int>& GetSuspendEvent() { return m_SuspendEvent; }
+    // The player's achievements for this mission.
+    CTrophyManager* GetTrophyManager() { return &m_TrophyManager; }
 
 private:
     IObjectAccess* m_pObjects; // the scene's view; not owned
@@ -82,4 +85,5 @@ private:
     TFunctorSingleOneArg<int> m_SuspendEffectsEvent;
     TFunctorSingleOneArg<int> m_ResumeEvent;
     TFunctorSingleOneArg<int> m_SuspendEvent;
+    CTrophyManager m_TrophyManager{m_iIndex, CTrophyManager::GetSessionGameType(), 0};
 };
