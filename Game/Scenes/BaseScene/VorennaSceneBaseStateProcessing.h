@@ -121,6 +121,8 @@ public:
     void SetPaused(bool bPaused);
     // Whether the mission's particle effects are halted (by the pause menu or the freeze).
     bool AreEffectsHalted() const { return m_bEffectsHalted; }
+    // Whether a mission of this process is in its cinematic state.
+    static bool IsCinematicActive();
 
 protected:
     // Halts or resumes every particle effect of the mission, and remembers which.
