@@ -721,8 +721,16 @@ void CVorennaSceneBaseStateProcessing::UploadLeaderboardScore()
     const int32_t iChannel = pProfiles ? pProfiles->GetPlayerChannel(0) : -1;
     CLeaderboardsInterface* pLeaderboards = CLeaderboardsInterface::GetInstance();
     if (!pProfile || iChannel == -1 || !pLeaderboards->IsAvailable(iChannel))
+    {
+        OrvexRunLog("leaderboard: nothing written (%s)",
+                    iChannel == -1 ? "player 0 has no controller channel" : "the leaderboard cannot be reached");
         return;
-    pLeaderboards->Write(pProfile->GetTotalBestScore(), pProfile->GetFlyTimeSeconds(), iChannel);
+    }
+    const int32_t iScore = pProfile->GetTotalBestScore();
+    const int32_t iFlyTime = pProfile->GetFlyTimeSeconds();
+    pLeaderboards->Write(iScore, iFlyTime, iChannel);
+    OrvexRunLog("leaderboard: score %d and %d s of flying written for channel %d", static_cast<int>(iScore),
+                static_cast<int>(iFlyTime), static_cast<int>(iChannel));
 }
 
 void CVorennaSceneBaseStateProcessing::KeepResources()

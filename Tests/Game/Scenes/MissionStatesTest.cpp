@@ -22,6 +22,8 @@
 #include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
 #include "OrvexEngine/Interface/Managers/SceneManager/OrvexSceneManager.h"
 #include "OrvexEngine/Interface/Managers/SceneManager/OverlayCurtain.h"
+#include "OrvexEngine/Interface/Managers/SoundManager/SoundManager.h"
+#include "Platform/FMOD/FmodSystem.h"
 #include "Platform/Vision/Physics/VisPhysXModule.h"
 #include "Platform/Vision/VisForwardRenderingSystem.h"
 #include "Tests/Game/Scenes/MissionTestSupport.h"
@@ -791,4 +793,22 @@ INSTANTIATE_TEST_SUITE_P(Table, CDialogueHoldTest,
                          ::testing::Values(SDialogueHoldCase{"OnePlayer", GAME_TYPE_SINGLE_SCREEN, 1, true},
                                            SDialogueHoldCase{"SplitScreen", GAME_TYPE_SPLIT_SCREEN, 2, false}),
                          [](const ::testing::TestParamInfo<SDialogueHoldCase>& info) { return info.param.m_szName; });
+float DopplerScale()
+{
+    float fDoppler = -1.0f, fDistance = 0.0f, fRolloff = 0.0f;
+    FMOD::System* pSystem = GetOrvexEngine()->GetSoundManager()->GetSystem();
+    if (pSystem)
+        pSystem->get3DSettings(&fDoppler, &fDistance, &fRolloff);
+    return fDoppler;
+}
+
+TEST_F(CMissionStatesTest, SuspendingAPlayersEffectsStopsTheDopplerShiftUntilThePlayerResumes)
+{
+    CStatesTestMission& mission = Start();
+    ASSERT_NE(GetOrvexEngine()->GetSoundManager()->GetSystem(), nullptr);
+    mission.GetPlayer(0)->GetSuspendEffectsEvent().Call(0);
+    EXPECT_EQ(DopplerScale(), 0.0f);
+    mission.GetPlayer(0)->GetResumeEvent().Call(0);
+    EXPECT_EQ(DopplerScale(), 1.0f);
+}
 } // namespace
