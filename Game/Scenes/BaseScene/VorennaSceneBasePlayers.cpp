@@ -8,6 +8,7 @@
 #include "Game/Scenes/BaseScene/Player.h"
 #include "Game/Sound/MissionSoundManager.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
+#include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
 #include "OrvexEngine/Interface/Managers/SoundManager/SoundManager.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
 
@@ -50,6 +51,15 @@ void CVorennaSceneBasePlayers::Init()
     SceneAllocation::Trace("CVorennaSceneBasePlayers::Init");
     if (IsStartStopped())
         return;
+    // The views the session asks for (one full screen for a mission).
+    COrvexEngine* pEngine = GetOrvexEngine();
+    if (CRenderManager* pRender = pEngine ? pEngine->GetRenderManager() : nullptr)
+    {
+        const CGlobalData* pGlobalData = CGlobalData::GetInstance();
+        const int32_t iMode = pGlobalData ? pGlobalData->m_session.m_splitScreenMode : SCREEN_LAYOUT_SINGLE;
+        if (iMode != pRender->GetScreenLayout())
+            pRender->SetScreenLayout(static_cast<EScreenLayout>(iMode));
+    }
     const int32_t iPlayers = GetPlayersCount() < PLAYER_SLOTS ? GetPlayersCount() : PLAYER_SLOTS;
     for (int32_t i = 0; i < iPlayers; ++i)
     {

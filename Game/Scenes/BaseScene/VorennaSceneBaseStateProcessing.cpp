@@ -133,9 +133,15 @@ void CVorennaSceneBaseStateProcessing::Init()
     StartScript();
     if (IMissionSoundManager* pSound = GetMissionSoundManager())
         pSound->SetGameSoundsMuted(false);
+    int32_t iTrophyPlayers = 0;
     for (int32_t i = 0; i < PLAYER_SLOTS; ++i)
         if (CPlayer* pPlayer = GetScenePlayer(i))
+        {
             pPlayer->GetTrophyManager()->Start();
+            ++iTrophyPlayers;
+        }
+    OrvexRunLog("mission %s: game sounds on, achievements tracked for %d player%s", GetName(),
+                static_cast<int>(iTrophyPlayers), iTrophyPlayers == 1 ? "" : "s");
     m_iPausingPlayer = 0;
     if (COrvexSceneManager* pScenes = StateSceneManager())
         if (COverlayCurtain* pCurtain = new (std::nothrow) CVNSkipCutsceneCurtain())
@@ -733,6 +739,12 @@ void CVorennaSceneBaseStateProcessing::UploadLeaderboardScore()
                 static_cast<int>(iFlyTime), static_cast<int>(iChannel));
 }
 
+void CVorennaSceneBaseStateProcessing::ClearObjectiveNames()
+{
+    if (CMissionObjectivesManager* pObjectives = GetMissionObjectivesManager())
+        pObjectives->ClearMissionObjectiveNames();
+}
+
 void CVorennaSceneBaseStateProcessing::KeepResources()
 {
     if (CResourceKeeper* pKeeper = CResourceKeeper::GetInstance())
@@ -769,6 +781,7 @@ void CVorennaSceneBaseStateProcessing::QuitMission()
 {
     if (m_iLeaveCode == LEAVE_NONE)
         m_iLeaveCode = LEAVE_QUIT;
+    ClearObjectiveNames();
     UploadLeaderboardScore();
     ReleaseMissionState();
     CLuaMemoryManager::GetInstance().Clear();
@@ -784,6 +797,7 @@ void CVorennaSceneBaseStateProcessing::QuitMission()
 void CVorennaSceneBaseStateProcessing::GoToNextScene()
 {
     m_iLeaveCode = LEAVE_NEXT_SCENE;
+    ClearObjectiveNames();
     CProfileData* pProfiles = StateProfiles();
     SProfile* pProfile = pProfiles ? pProfiles->GetProfile(0) : nullptr;
     const int32_t iNext = pProfile ? pProfile->m_iNextMission : NEXT_MISSION_NONE;
@@ -838,6 +852,7 @@ void CVorennaSceneBaseStateProcessing::OnProfileReset(int iPlayer)
             pInput->UnassignPlayerDevice(1);
             pInput->SetPlayersCount(1);
         }
+    ClearObjectiveNames();
     ReleaseMissionState();
     CLuaMemoryManager::GetInstance().Clear();
     ReleaseKeptResources();

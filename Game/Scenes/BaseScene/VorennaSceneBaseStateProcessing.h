@@ -150,6 +150,7 @@ private:
     void ReleaseMissionState();
     void UploadLeaderboardScore();
     void ReleaseKeptResources();
+    void ClearObjectiveNames();
     void KeepResources();
     void SetControlledObjectsImmortal(bool bImmortal);
     void SetPlayersPaused(bool bPaused);

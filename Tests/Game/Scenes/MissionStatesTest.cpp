@@ -811,4 +811,59 @@ TEST_F(CMissionStatesTest, SuspendingAPlayersEffectsStopsTheDopplerShiftUntilThe
     mission.GetPlayer(0)->GetResumeEvent().Call(0);
     EXPECT_EQ(DopplerScale(), 1.0f);
 }
+// The objective names the front end put into the session go when the mission is left for the
+// menu or the next mission or a profile is reset; a restart keeps them for the same mission.
+struct SObjectiveNamesCase
+{
+    const char* m_szName;
+    SMissionStep m_Leave;
+    bool m_bCleared;
+};
+
+class CObjectiveNamesTest : public CMissionStatesTest, public ::testing::WithParamInterface<SObjectiveNamesCase>
+{
+};
+
+TEST_P(CObjectiveNamesTest, LeavingTheMissionClearsTheSessionsObjectiveNamesExceptOnARestart)
+{
+    const SObjectiveNamesCase& c = GetParam();
+    SGameSession& session = CGlobalData::GetInstance()->m_session;
+    CStatesTestMission& mission = Start();
+    session.m_primaryObjectives[0] = "STR_OBJ_Bridge";
+    session.m_primaryObjectives[1] = "STR_OBJ_Depot";
+    session.m_secondaryObjectives[1] = "STR_OBJ_Train";
+    c.m_Leave(mission);
+    EXPECT_EQ(session.m_primaryObjectives[0].IsEmpty(), c.m_bCleared);
+    EXPECT_EQ(session.m_primaryObjectives[1].IsEmpty(), c.m_bCleared);
+    EXPECT_EQ(session.m_secondaryObjectives[1].IsEmpty(), c.m_bCleared);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CObjectiveNamesTest,
+    ::testing::Values(SObjectiveNamesCase{"Quit", [](CStatesTestMission& m) { m.QuitMission(); }, true},
+                      SObjectiveNamesCase{"NextMissionNone", [](CStatesTestMission& m) { m.GoToNextScene(); }, true},
+                      SObjectiveNamesCase{"NextMissionNumbered",
+                                          [](CStatesTestMission& m) {
+                                              CGlobalData::GetInstance()->GetProfileData()->GetProfile(0)->m_iNextMission = 5;
+                                              m.GoToNextScene();
+                                          },
+                                          true},
+                      SObjectiveNamesCase{"ProfileReset", [](CStatesTestMission& m) { m.OnProfileReset(0); }, true},
+                      SObjectiveNamesCase{"Restart", [](CStatesTestMission& m) { m.RestartMission(); }, false},
+                      SObjectiveNamesCase{"RestartFromCheckpoint",
+                                          [](CStatesTestMission& m) { m.RestartFromCheckpoint(); }, false}),
+    [](const ::testing::TestParamInfo<SObjectiveNamesCase>& info) { return info.param.m_szName; });
+
+TEST_F(CMissionStatesTest, TheMissionTakesTheScreenLayoutTheSessionAsksFor)
+{
+    CRenderManager* pRenderManager = GetOrvexEngine()->GetRenderManager();
+    ASSERT_EQ(pRenderManager->GetScreenLayout(), SCREEN_LAYOUT_SINGLE);
+    CGlobalData::GetInstance()->m_session.m_splitScreenMode = SCREEN_LAYOUT_SPLIT_HORIZONTAL;
+    Start();
+    EXPECT_EQ(pRenderManager->GetScreenLayout(), SCREEN_LAYOUT_SPLIT_HORIZONTAL);
+    CGlobalData::GetInstance()->m_session.m_splitScreenMode = SCREEN_LAYOUT_SINGLE;
+    Start();
+    EXPECT_EQ(pRenderManager->GetScreenLayout(), SCREEN_LAYOUT_SINGLE) << "a mission is one full screen again";
+    EndRunningMission();
+}
 } // namespace
