@@ -115,7 +115,8 @@ public:
     void GoToNextScene();
 
     // Suspends (true) or resumes the game: the players' pause effects, the session's paused
-    // flag and the scene timer (running while suspended).
+    // flag, the game's sounds (muted while suspended) and the scene timer (running while
+    // suspended).
     void SetGameSuspended(bool bSuspended);
     // Freezes game time (a fixed step of 0 and the physics paused) or lets it run again.
     void SetPaused(bool bPaused);
@@ -146,7 +147,8 @@ private:
     void OnMissionCompleteStateEvent(int32_t iEvent, float fDt);
     void OnMissionFailedStateEvent(int32_t iEvent);
     void StartScript();
-    // Render manager, particle effects, the players' trophies, a save of the profile.
+    // The main view handed back on one full screen, particle effects, the players' trophies
+    // stopped, a save of the profile.
     void ReleaseMissionState();
     void UploadLeaderboardScore();
     void ReleaseKeptResources();
