@@ -45,6 +45,62 @@ bool CMissionSoundManager_XPW::IsSoundSystemInitialised() { return s_bMissionSou
 
 namespace
 {
+// The game's sounds a menu or a skipped cut-scene silences: the sound effects of the battle and
+// the voices.
+constexpr const char* GAME_SOUND_CATEGORIES[] = {
+    "sound effects/planes",           "sound effects/guns",           "sound effects/explosions",
+    "sound effects/cockpit sounds",   "sound effects/plane collisions", "sound effects/bullet hits",
+    "sound effects/rocket engine",    "sound effects/environment",    "sound effects/cars trains ships u-boots",
+    "sound effects/player planes",    "voices",
+};
+// Held rather than muted when the game's sounds are muted: they go on where they stopped.
+constexpr const char* MUTED_GAME_SOUNDS_PAUSED[] = {"sound effects/cutscenes", "sound effects/environment"};
+// Paused with the game's sounds under the pause menu.
+constexpr const char* CUTSCENE_SOUND_CATEGORY = "sound effects/cutscenes";
+
+CSoundManager* MissionSoundEngineManager()
+{
+    COrvexEngine* pEngine = GetOrvexEngine();
+    return pEngine ? pEngine->GetSoundManager() : nullptr;
+}
+} // namespace
+
+void CMissionSoundManager_XPW::SetGameSoundsMuted(bool bMuted)
+{
+    CSoundManager* pSound = MissionSoundEngineManager();
+    if (!pSound)
+        return;
+    for (const char* szCategory : GAME_SOUND_CATEGORIES)
+        pSound->SetCategoryMute(szCategory, bMuted);
+    for (const char* szCategory : MUTED_GAME_SOUNDS_PAUSED)
+        pSound->SetCategoryPaused(szCategory, bMuted);
+}
+
+void CMissionSoundManager_XPW::SetGameSoundsPaused(bool bPaused)
+{
+    CSoundManager* pSound = MissionSoundEngineManager();
+    if (!pSound)
+        return;
+    for (const char* szCategory : GAME_SOUND_CATEGORIES)
+        pSound->SetCategoryPaused(szCategory, bPaused);
+    pSound->SetCategoryPaused(CUTSCENE_SOUND_CATEGORY, bPaused);
+}
+
+void CMissionSoundManager_XPW::ReleaseMissionSounds()
+{
+    CSoundManager* pSound = MissionSoundEngineManager();
+    if (!pSound)
+        return;
+    pSound->ClearEventTables();
+    for (const char* szCategory : GAME_SOUND_CATEGORIES)
+        pSound->SetCategoryMute(szCategory, false);
+    for (const char* szCategory : GAME_SOUND_CATEGORIES)
+        pSound->SetCategoryPaused(szCategory, false);
+    pSound->SetCategoryPaused(CUTSCENE_SOUND_CATEGORY, false);
+}
+
+namespace
+{
 // The loops of one kind: the distinct event names in the planes' order and what sounds of each.
 struct SPlaneLoopTally
 {

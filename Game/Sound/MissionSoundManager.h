@@ -27,6 +27,25 @@ public:
     virtual void PlayRandomVoiceLine(int32_t iLine) = 0;
     virtual void OnPlaneHit(const CInteractiveObject::SIOHitInfo* pHit) = 0;
     virtual void OnObjectHit(const CInteractiveObject::SIOHitInfo* pHit) = 0;
+
+    // What the mission's states do with the game's sound (the mission scene's state handler
+    // and its profile reset call them):
+    // the voice channels' state under the pause menu (the channels keep playing: no effect);
+    virtual void SetVoiceChannelsState(int32_t iState) = 0;
+    // the hit and chatter remarks blocked (true) or let through again;
+    virtual void MuteRandomVoices(bool bMuted) = 0;
+    // the game's sound-effect categories and the voices muted or unmuted (the cut-scene and
+    // environment sounds paused instead);
+    virtual void SetGameSoundsMuted(bool bMuted) = 0;
+    // the same categories and the cut-scene sounds paused or resumed;
+    virtual void SetGameSoundsPaused(bool bPaused) = 0;
+    // the planes' own sounds told to stop (true, a cut-scene begins) or go on, through the
+    // event below;
+    virtual void StopPlaneSounds(bool bStop) = 0;
+    // the mission's sounds let go: every sounding event stopped, the categories unmuted and
+    // unpaused.
+    virtual void ReleaseMissionSounds() = 0;
+
     // Fired with true when a cinematic starts (a player's plane sound stops its guns); null
     // for a manager without one.
     virtual TFunctorArrayOneArg<bool>* GetCinematicEvent() { return nullptr; }
@@ -54,6 +73,13 @@ public:
     void PlayRandomVoiceLine(int32_t /*iLine*/) override {}
     void OnPlaneHit(const CInteractiveObject::SIOHitInfo* /*pHit*/) override {}
     void OnObjectHit(const CInteractiveObject::SIOHitInfo* /*pHit*/) override {}
+    void SetVoiceChannelsState(int32_t /*iState*/) override {}
+    void MuteRandomVoices(bool bMuted) override { m_bRandomVoicesMuted = bMuted; }
+    void SetGameSoundsMuted(bool bMuted) override;
+    void SetGameSoundsPaused(bool bPaused) override;
+    void StopPlaneSounds(bool bStop) override { m_CinematicEvent.Fire(bStop); }
+    void ReleaseMissionSounds() override;
+    bool AreRandomVoicesMuted() const { return m_bRandomVoicesMuted; }
     IObjectAccess* GetObjectAccess() const { return m_pObjects; }
     TFunctorArrayOneArg<bool>* GetCinematicEvent() override { return &m_CinematicEvent; }
     // The line for the mission's planes (its object access) and the engine's sound manager.
@@ -68,6 +94,7 @@ public:
 private:
     IObjectAccess* m_pObjects = nullptr;
     TFunctorArrayOneArg<bool> m_CinematicEvent{5};
+    bool m_bRandomVoicesMuted = false; // the hit and chatter remarks are blocked
 };
 
 class CVNDialogManager
@@ -81,7 +108,28 @@ public:
     CCommonHud* GetHud() const { return m_pHud; }
     IMissionSoundManager* GetMissionSoundManager() const { return m_pSound; }
 
+    // A suspended player holds the dialogue in a one-player game.
+    void SetSuspended(bool bSuspended) { m_bSuspended = bSuspended; }
+    bool IsSuspended() const { return m_bSuspended; }
+    // One pause more (true) or one less (false), never below none.
+    void SetPaused(bool bPaused)
+    {
+        if (bPaused)
+            ++m_iPauseCount;
+        else if (m_iPauseCount > 0)
+            --m_iPauseCount;
+    }
+    int32_t GetPauseCount() const { return m_iPauseCount; }
+    // No voice is played while a cut-scene is skipped.
+    void SetVoiceSuppressed(bool bSuppressed) { m_bVoiceSuppressed = bSuppressed; }
+    bool IsVoiceSuppressed() const { return m_bVoiceSuppressed; }
+    // The lines waiting to be played; none are queued until the dialogue comes.
+    int32_t GetQueuedCount() const { return 0; }
+
 private:
     CCommonHud* m_pHud = nullptr;             // not owned
     IMissionSoundManager* m_pSound = nullptr; // not owned
+    bool m_bSuspended = false;
+    int32_t m_iPauseCount = 0;
+    bool m_bVoiceSuppressed = false;
 };

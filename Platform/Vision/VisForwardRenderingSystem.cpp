@@ -25,7 +25,7 @@ VisRenderContext_cl* NewReferenceContext(VisRenderContext_cl* pTarget)
 } // namespace
 
 VForwardRenderingSystem::VForwardRenderingSystem(VisRenderContext_cl* pTargetContext, int iFlags, int iMultiSampling)
-    : IVRendererNode(NewReferenceContext(pTargetContext)), m_spFinalTarget(pTargetContext)
+    : IVRendererNode(NewReferenceContext(pTargetContext)), m_spMadeFor(pTargetContext), m_spFinalTarget(pTargetContext)
 {
     int iWidth = 0;
     int iHeight = 0;
@@ -39,6 +39,14 @@ VForwardRenderingSystem::VForwardRenderingSystem(VisRenderContext_cl* pTargetCon
 }
 
 VForwardRenderingSystem::~VForwardRenderingSystem() = default;
+
+void VForwardRenderingSystem::ResetRenderer()
+{
+    ++m_iResets;
+    m_spFinalTarget = m_spMadeFor;
+    if (m_spFinalTarget)
+        m_spFinalTarget->SetRenderLoop(nullptr);
+}
 
 void VForwardRenderingSystem::AddPostProcessor(VPostProcessingBaseComponent* pPostProcessor)
 {

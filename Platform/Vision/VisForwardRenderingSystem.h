@@ -43,7 +43,15 @@ public:
 
     void RenderContexts() override;
 
+    // Sets the node up again as it was made: its picture goes into the context it was made
+    // for, and that context's render loop is the engine's own again (a program that draws
+    // with a loop of its own installs it again afterwards). Counted.
+    void ResetRenderer();
+    int GetResetCount() const { return m_iResets; }
+
 private:
+    VSmartPtr<VisRenderContext_cl> m_spMadeFor; // the target context of the construction
+    int m_iResets = 0;
     VSmartPtr<VisRenderContext_cl> m_spFinalTarget;
     VisRenderableTextureConfig_t m_RenderTargetConfig;
     std::vector<VSmartPtr<VPostProcessingBaseComponent>> m_PostProcessors;

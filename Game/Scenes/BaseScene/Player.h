@@ -7,6 +7,7 @@
 // the scene's rules can be followed. Main thread.
 #pragma once
 
+#include "Game/VNManagers/TrophyManager/TrophyManager.h"
 #include "OrvexEngine/Interface/Useful/Functor.h"
 
 #include <cstdint>
@@ -96,6 +97,8 @@ public:
     TFunctorSingleOneArg<int>& GetSuspendEffectsEvent() { return m_SuspendEffectsEvent; }
     TFunctorSingleOneArg<int>& GetResumeEvent() { return m_ResumeEvent; }
     TFunctorSingleOneArg<int>& GetSuspendEvent() { return m_SuspendEvent; }
+    // The player's achievements for this mission.
+    CTrophyManager* GetTrophyManager() { return &m_TrophyManager; }
 
 private:
     IObjectAccess* m_pObjects; // the scene's view; not owned
@@ -122,4 +125,5 @@ private:
     TFunctorSingleOneArg<int> m_SuspendEffectsEvent;
     TFunctorSingleOneArg<int> m_ResumeEvent;
     TFunctorSingleOneArg<int> m_SuspendEvent;
+    CTrophyManager m_TrophyManager{m_iIndex, CTrophyManager::GetSessionGameType(), 0};
 };

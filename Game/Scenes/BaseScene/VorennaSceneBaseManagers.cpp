@@ -65,9 +65,13 @@ void CVorennaSceneBaseManagers::Init()
     SCENE_MANAGERS_CREATE(m_pMasterAI, CMasterAI, static_cast<IObjectAccess*>(this));
     // The script's ORDER_ functions reach the master AI from here until it is deleted.
     CVNLuaInterface::GetInstance()->AddOrderListener(m_pMasterAI);
-    CMissionSoundManager_XPW* pSound = nullptr;
-    SCENE_MANAGERS_CREATE(pSound, CMissionSoundManager_XPW);
-    m_pMissionSoundManager = pSound;
+    m_pMissionSoundManager = CreateMissionSoundManager();
+    SceneAllocation::Trace("create CMissionSoundManager_XPW");
+    if (!m_pMissionSoundManager)
+    {
+        StopStart("CMissionSoundManager_XPW");
+        return;
+    }
     m_pMissionSoundManager->SetObjectAccess(this);
 
     CVorennaSceneBase::Init();
@@ -96,6 +100,11 @@ void CVorennaSceneBaseManagers::Init()
     SCENE_MANAGERS_CREATE(m_pMedalManager, CMedalManager);
     const CGlobalData* pGlobalData = CGlobalData::GetInstance();
     m_pMedalManager->TakeMissionMedals(pGlobalData ? pGlobalData->m_session.m_currentScene : -1);
+}
+
+IMissionSoundManager* CVorennaSceneBaseManagers::CreateMissionSoundManager()
+{
+    return SceneAllocation::New<CMissionSoundManager_XPW>("CMissionSoundManager_XPW");
 }
 
 void CVorennaSceneBaseManagers::OnNextFrame(float fDt)

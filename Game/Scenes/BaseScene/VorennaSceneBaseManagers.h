@@ -65,6 +65,10 @@ public:
     CGroupParticleLimiter* GetGroupParticleLimiter() const { return m_pGroupParticleLimiter; }
     CMedalManager* GetMedalManager() const { return m_pMedalManager; }
 
+protected:
+    // The mission's sound manager (a CMissionSoundManager_XPW); null when it cannot be made.
+    virtual IMissionSoundManager* CreateMissionSoundManager();
+
 private:
     void DeleteManagers();
 

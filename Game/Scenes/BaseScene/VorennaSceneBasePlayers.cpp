@@ -4,9 +4,14 @@
 #include "Game/Controllers/PlaneControllerManager.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/Objects/InteractiveObject.h"
+#include "Game/Objects/ObjectExtension/ObjectWithSound/SoundModels/PlaneSoundModel.h"
 #include "Game/Objects/Planes/BasePlane.h"
 #include "Game/Objects/Weapons/FragZone/PlayerFakeFragWeapon.h"
 #include "Game/Scenes/BaseScene/Player.h"
+#include "Game/Sound/MissionSoundManager.h"
+#include "OrvexEngine/Interface/Engine/OrvexEngine.h"
+#include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
+#include "OrvexEngine/Interface/Managers/SoundManager/SoundManager.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 
@@ -16,6 +21,21 @@ namespace
 {
 // The plane a campaign mission's first player flies.
 constexpr const char* kPlayersLayerPlayerPlane = "Player";
+
+// The Doppler shift of every sound stops while a player is suspended and comes back after.
+void PlayersLayerSetDopplerScale(float fScale)
+{
+    COrvexEngine* pEngine = GetOrvexEngine();
+    if (CSoundManager* pSound = pEngine ? pEngine->GetSoundManager() : nullptr)
+        pSound->SetDopplerScale(fScale);
+}
+
+// The sound model of the plane the player flies; null when it flies none or the plane has none.
+CPlaneSoundModel* PlayersLayerPlaneSound(CPlayer* pPlayer)
+{
+    CBasePlane* pPlane = pPlayer ? dynamic_cast<CBasePlane*>(pPlayer->GetControlledObject()) : nullptr;
+    return pPlane ? pPlane->GetSoundModel() : nullptr;
+}
 } // namespace
 
 CVorennaSceneBasePlayers::~CVorennaSceneBasePlayers()
@@ -36,6 +56,15 @@ void CVorennaSceneBasePlayers::Init()
     SceneAllocation::Trace("CVorennaSceneBasePlayers::Init");
     if (IsStartStopped())
         return;
+    // The views the session asks for (one full screen for a mission).
+    COrvexEngine* pEngine = GetOrvexEngine();
+    if (CRenderManager* pRender = pEngine ? pEngine->GetRenderManager() : nullptr)
+    {
+        const CGlobalData* pGlobalData = CGlobalData::GetInstance();
+        const int32_t iMode = pGlobalData ? pGlobalData->m_session.m_splitScreenMode : SCREEN_LAYOUT_SINGLE;
+        if (iMode != pRender->GetScreenLayout())
+            pRender->SetScreenLayout(static_cast<EScreenLayout>(iMode));
+    }
     const int32_t iPlayers = GetPlayersCount() < PLAYER_SLOTS ? GetPlayersCount() : PLAYER_SLOTS;
     for (int32_t i = 0; i < iPlayers; ++i)
     {
@@ -183,9 +212,11 @@ void CVorennaSceneBasePlayers::AssignPlayerToViewport(int32_t iPlayer, int32_t i
     pPlayer->SetTargetingIndicatorActive(false);
 }
 
-void CVorennaSceneBasePlayers::SuspendPlayerEffects(int /*iPlayer*/)
+void CVorennaSceneBasePlayers::SuspendPlayerEffects(int iPlayer)
 {
-    // The doppler scale, the plane's sound and the bullet-hit sounds come with the sound.
+    PlayersLayerSetDopplerScale(0.0f);
+    if (CPlaneSoundModel* pSound = PlayersLayerPlaneSound(GetScenePlayer(iPlayer)))
+        pSound->SuspendPlayerEffects();
 }
 
 void CVorennaSceneBasePlayers::SuspendPlayer(int iPlayer)
@@ -199,16 +230,36 @@ void CVorennaSceneBasePlayers::SuspendPlayer(int iPlayer)
     m_iPendingSuspendedPlayer = -1;
     if (CPlayer* pPlayer = GetScenePlayer(iPlayer))
         pPlayer->SetPaused(true);
+    if (CVNDialogManager* pDialogs = GetDialogManager())
+    {
+        pDialogs->SetPaused(true);
+        if ((GetSessionGameType() & GAME_TYPE_SINGLE_SCREEN) != 0)
+            pDialogs->SetSuspended(true);
+    }
 }
 
 void CVorennaSceneBasePlayers::ResumePlayer(int iPlayer)
 {
-    if (CPlayer* pPlayer = GetScenePlayer(iPlayer))
+    CPlayer* pPlayer = GetScenePlayer(iPlayer);
+    if (pPlayer)
         pPlayer->SetPaused(false);
+    if (CVNDialogManager* pDialogs = GetDialogManager())
+    {
+        pDialogs->SetSuspended(false);
+        pDialogs->SetPaused(false);
+    }
+    PlayersLayerSetDopplerScale(1.0f);
+    if (CPlaneSoundModel* pSound = PlayersLayerPlaneSound(pPlayer))
+        pSound->ResumePlayerEffects();
 }
 
 void CVorennaSceneBasePlayers::OnPlayerPlaneCrashed(int /*iPlayer*/)
 {
+    if (CVNDialogManager* pDialogs = GetDialogManager())
+    {
+        pDialogs->SetSuspended(false);
+        pDialogs->SetPaused(false);
+    }
     if ((GetSessionGameType() & GAME_TYPE_SURVIVAL) == 0)
     {
         MissionFailed(PLANE_CRASH_FAILURE, PLANE_CRASH_DELAY);

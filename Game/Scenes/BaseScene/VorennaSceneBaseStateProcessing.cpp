@@ -10,18 +10,24 @@
 #include "Game/Scenes/BaseScene/LuaMemoryManager.h"
 #include "Game/Scenes/BaseScene/Player.h"
 #include "Game/Scenes/FrontEnd/FrontEndScenes.h"
+#include "Game/Sound/MissionSoundManager.h"
 #include "Game/Useful/VNStateMachine.h"
 #include "Game/Useful/VNTimer.h"
 #include "Game/VNLuaInterface/VNLuaInterface.h"
+#include "Game/VNManagers/Leaderboards/LeaderboardsInterface.h"
 #include "Game/VNManagers/MissionObjectivesManager/MissionObjectivesManager.h"
 #include "Game/VNManagers/ParticleCache/ParticleCache.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Engine/PhysicsModule.h"
 #include "OrvexEngine/Interface/Engine/ResourceKeeper.h"
 #include "OrvexEngine/Interface/Managers/LuaScriptManager/LuaScriptManager.h"
+#include "OrvexEngine/Interface/Managers/RenderManager/Overlays/OverlayFpsMeter.h"
+#include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
 #include "OrvexEngine/Interface/Managers/SceneManager/OrvexSceneManager.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
+
+#include <atomic>
 
 namespace
 {
@@ -78,7 +84,15 @@ COrvexSceneManager* StateSceneManager()
     COrvexEngine* pEngine = GetOrvexEngine();
     return pEngine ? pEngine->GetSceneManager() : nullptr;
 }
+
+// The frame-rate meter, only when it has been made (the mission does not make it).
+COverlayFpsMeter* StateFpsMeter() { return COverlayFpsMeter::IsCreated() ? COverlayFpsMeter::GetInstance() : nullptr; }
+
+// A cut-scene is running in a mission of this process.
+std::atomic<bool> s_bStateCinematicActive{false};
 } // namespace
+
+bool CVorennaSceneBaseStateProcessing::IsCinematicActive() { return s_bStateCinematicActive.load(); }
 
 CVorennaSceneBaseStateProcessing::~CVorennaSceneBaseStateProcessing()
 {
@@ -117,10 +131,23 @@ void CVorennaSceneBaseStateProcessing::Init()
         m_pGameMenu->GetLeaveEvent().Add(this, &CVorennaSceneBaseStateProcessing::OnPauseMenuLeave);
     m_pStateMachine->GoToState(STATE_PLAY);
     StartScript();
+    if (IMissionSoundManager* pSound = GetMissionSoundManager())
+        pSound->SetGameSoundsMuted(false);
+    int32_t iTrophyPlayers = 0;
+    for (int32_t i = 0; i < PLAYER_SLOTS; ++i)
+        if (CPlayer* pPlayer = GetScenePlayer(i))
+        {
+            pPlayer->GetTrophyManager()->Start();
+            ++iTrophyPlayers;
+        }
+    OrvexRunLog("mission %s: game sounds on, achievements tracked for %d player%s", GetName(),
+                static_cast<int>(iTrophyPlayers), iTrophyPlayers == 1 ? "" : "s");
     m_iPausingPlayer = 0;
     if (COrvexSceneManager* pScenes = StateSceneManager())
         if (COverlayCurtain* pCurtain = new (std::nothrow) CVNSkipCutsceneCurtain())
             pScenes->SetCurtain(pCurtain);
+    if (COverlayFpsMeter* pMeter = StateFpsMeter())
+        pMeter->ResetStatistics();
     if (CProfileData* pProfiles = StateProfiles())
     {
         pProfiles->GetProfileResetAFunctors().Add(this, &CVorennaSceneBaseStateProcessing::OnProfileReset);
@@ -170,6 +197,9 @@ void CVorennaSceneBaseStateProcessing::DeInit()
     BindSignals(false);
     if (m_pStateMachine)
     {
+        // A mission that goes in its cinematic state leaves no cut-scene running behind it.
+        if (m_pStateMachine->GetCurrentState() == STATE_CINEMATIC)
+            s_bStateCinematicActive.store(false);
         m_pStateMachine->GetHandler().Unbind();
         delete m_pStateMachine;
         m_pStateMachine = nullptr;
@@ -284,6 +314,8 @@ void CVorennaSceneBaseStateProcessing::SetGameSuspended(bool bSuspended)
             pPlayer->SetPauseEffect(bSuspended);
     if (SGameSession* pSession = StateSession())
         pSession->m_bPaused = bSuspended;
+    if (IMissionSoundManager* pSound = GetMissionSoundManager())
+        pSound->SetGameSoundsMuted(bSuspended);
     if (CVNTimer* pTimer = GetSceneTimer())
     {
         if (bSuspended)
@@ -439,6 +471,12 @@ void CVorennaSceneBaseStateProcessing::OnPlayStateEvent(int32_t iEvent)
         if (SGameSession* pSession = StateSession())
             pSession->m_bCinematicMode = true;
         SetPlayersPaused(true);
+        if (IMissionSoundManager* pSound = GetMissionSoundManager())
+        {
+            pSound->SetGameSoundsMuted(false);
+            pSound->MuteRandomVoices(true);
+            pSound->StopPlaneSounds(true);
+        }
         break;
     case CStateMachine::STATE_EVENT_LEAVE:
         for (int32_t i = 0; i < PLAYER_SLOTS; ++i)
@@ -459,6 +497,7 @@ void CVorennaSceneBaseStateProcessing::OnCinematicStateEvent(int32_t iEvent)
         if (CVNTimer* pTimer = GetSceneTimer())
             pTimer->Start();
         SetControlledObjectsImmortal(true);
+        s_bStateCinematicActive.store(true);
         m_bSkipping = false;
         break;
     case CStateMachine::STATE_EVENT_LEAVE:
@@ -477,6 +516,14 @@ void CVorennaSceneBaseStateProcessing::OnCinematicStateEvent(int32_t iEvent)
         if (COrvexEngine* pEngine = GetOrvexEngine())
             if (m_bSkipping && m_fSavedFixedTimeStep < 0.0f)
                 pEngine->SetUseFixedTimeStep(false);
+        if (CVNDialogManager* pDialogs = GetDialogManager())
+            pDialogs->SetVoiceSuppressed(false);
+        if (IMissionSoundManager* pSound = GetMissionSoundManager())
+        {
+            pSound->SetGameSoundsMuted(false);
+            pSound->MuteRandomVoices(false);
+        }
+        s_bStateCinematicActive.store(false);
         m_bSkipping = false;
         break;
     case EVENT_LEAVE_CINEMATIC:
@@ -507,7 +554,11 @@ void CVorennaSceneBaseStateProcessing::OnCinematicStateEvent(int32_t iEvent)
             pScenes->ShowCurtain(true);
         }
         CPhysicsModule::SetSimulationEnabled(false);
+        if (CVNDialogManager* pDialogs = GetDialogManager())
+            pDialogs->SetVoiceSuppressed(true);
         m_bSkipPromptShown = false;
+        if (IMissionSoundManager* pSound = GetMissionSoundManager())
+            pSound->SetGameSoundsMuted(true);
         m_bSkipping = true;
         break;
     case EVENT_PAUSE:
@@ -525,14 +576,28 @@ void CVorennaSceneBaseStateProcessing::OnPauseMenuStateEvent(int32_t iEvent)
     {
     case CStateMachine::STATE_EVENT_ENTER:
         SetGameSuspended(true);
+        if (COverlayFpsMeter* pMeter = StateFpsMeter())
+            pMeter->SetPaused(true);
         if (m_pGameMenu)
             m_pGameMenu->ShowMenu(CGameMenuFlash::MENU_PAUSE, m_iPausingPlayer);
+        if (IMissionSoundManager* pSound = GetMissionSoundManager())
+        {
+            pSound->SetVoiceChannelsState(1);
+            pSound->SetGameSoundsPaused(true);
+        }
         m_bMenuEntered = true;
         break;
     case CStateMachine::STATE_EVENT_LEAVE:
         SetGameSuspended(false);
+        if (COverlayFpsMeter* pMeter = StateFpsMeter())
+            pMeter->SetPaused(false);
         if (m_pGameMenu)
             m_pGameMenu->HideMenu();
+        if (IMissionSoundManager* pSound = GetMissionSoundManager())
+        {
+            pSound->SetVoiceChannelsState(0);
+            pSound->SetGameSoundsPaused(false);
+        }
         break;
     case EVENT_PAUSE:
         if (m_pStateMachine)
@@ -575,6 +640,9 @@ void CVorennaSceneBaseStateProcessing::OnMissionCompleteStateEvent(int32_t iEven
             pScripts->ExecuteFunction(kStateUnlockArcadeFunction, "");
         if (m_pGameMenu)
             m_pGameMenu->ShowMenu(GetGameType(), 0);
+        for (int32_t i = 0; i < PLAYER_SLOTS; ++i)
+            if (CPlayer* pPlayer = GetScenePlayer(i))
+                pPlayer->GetTrophyManager()->CheckEndGame();
         m_bMenuEntered = true;
         break;
     }
@@ -635,7 +703,16 @@ void CVorennaSceneBaseStateProcessing::OnMissionFailedStateEvent(int32_t iEvent)
 
 void CVorennaSceneBaseStateProcessing::ReleaseMissionState()
 {
+    // A mission on one full screen hands the main view back as the engine made it, drawn by
+    // the game's loop again.
+    COrvexEngine* pEngine = GetOrvexEngine();
+    if (CRenderManager* pRender = pEngine ? pEngine->GetRenderManager() : nullptr)
+        if (pRender->GetScreenLayout() == SCREEN_LAYOUT_SINGLE)
+            pRender->ResetMainViewRenderer();
     HaltEffects(false);
+    for (int32_t i = 0; i < PLAYER_SLOTS; ++i)
+        if (CPlayer* pPlayer = GetScenePlayer(i))
+            pPlayer->GetTrophyManager()->Stop();
     if (CProfileData* pProfiles = StateProfiles())
         pProfiles->RequestSave();
 }
@@ -645,7 +722,27 @@ void CVorennaSceneBaseStateProcessing::UploadLeaderboardScore()
     const SGameSession* pSession = StateSession();
     if (pSession && (pSession->m_gameType & kStateQuickPlayTypes) != 0)
         return;
-    // The leaderboard row and score are uploaded with the online services' leaderboard.
+    CProfileData* pProfiles = StateProfiles();
+    const SProfile* pProfile = pProfiles ? pProfiles->GetProfile(0) : nullptr;
+    const int32_t iChannel = pProfiles ? pProfiles->GetPlayerChannel(0) : -1;
+    CLeaderboardsInterface* pLeaderboards = CLeaderboardsInterface::GetInstance();
+    if (!pProfile || iChannel == -1 || !pLeaderboards->IsAvailable(iChannel))
+    {
+        OrvexRunLog("leaderboard: nothing written (%s)",
+                    iChannel == -1 ? "player 0 has no controller channel" : "the leaderboard cannot be reached");
+        return;
+    }
+    const int32_t iScore = pProfile->GetTotalBestScore();
+    const int32_t iFlyTime = pProfile->GetFlyTimeSeconds();
+    pLeaderboards->Write(iScore, iFlyTime, iChannel);
+    OrvexRunLog("leaderboard: score %d and %d s of flying written for channel %d", static_cast<int>(iScore),
+                static_cast<int>(iFlyTime), static_cast<int>(iChannel));
+}
+
+void CVorennaSceneBaseStateProcessing::ClearObjectiveNames()
+{
+    if (CMissionObjectivesManager* pObjectives = GetMissionObjectivesManager())
+        pObjectives->ClearMissionObjectiveNames();
 }
 
 void CVorennaSceneBaseStateProcessing::KeepResources()
@@ -684,6 +781,7 @@ void CVorennaSceneBaseStateProcessing::QuitMission()
 {
     if (m_iLeaveCode == LEAVE_NONE)
         m_iLeaveCode = LEAVE_QUIT;
+    ClearObjectiveNames();
     UploadLeaderboardScore();
     ReleaseMissionState();
     CLuaMemoryManager::GetInstance().Clear();
@@ -699,6 +797,7 @@ void CVorennaSceneBaseStateProcessing::QuitMission()
 void CVorennaSceneBaseStateProcessing::GoToNextScene()
 {
     m_iLeaveCode = LEAVE_NEXT_SCENE;
+    ClearObjectiveNames();
     CProfileData* pProfiles = StateProfiles();
     SProfile* pProfile = pProfiles ? pProfiles->GetProfile(0) : nullptr;
     const int32_t iNext = pProfile ? pProfile->m_iNextMission : NEXT_MISSION_NONE;
@@ -753,7 +852,10 @@ void CVorennaSceneBaseStateProcessing::OnProfileReset(int iPlayer)
             pInput->UnassignPlayerDevice(1);
             pInput->SetPlayersCount(1);
         }
+    ClearObjectiveNames();
     ReleaseMissionState();
     CLuaMemoryManager::GetInstance().Clear();
     ReleaseKeptResources();
+    if (IMissionSoundManager* pSound = GetMissionSoundManager())
+        pSound->ReleaseMissionSounds();
 }

@@ -115,12 +115,15 @@ public:
     void GoToNextScene();
 
     // Suspends (true) or resumes the game: the players' pause effects, the session's paused
-    // flag and the scene timer (running while suspended).
+    // flag, the game's sounds (muted while suspended) and the scene timer (running while
+    // suspended).
     void SetGameSuspended(bool bSuspended);
     // Freezes game time (a fixed step of 0 and the physics paused) or lets it run again.
     void SetPaused(bool bPaused);
     // Whether the mission's particle effects are halted (by the pause menu or the freeze).
     bool AreEffectsHalted() const { return m_bEffectsHalted; }
+    // Whether a mission of this process is in its cinematic state.
+    static bool IsCinematicActive();
 
 protected:
     // Halts or resumes every particle effect of the mission, and remembers which.
@@ -144,10 +147,12 @@ private:
     void OnMissionCompleteStateEvent(int32_t iEvent, float fDt);
     void OnMissionFailedStateEvent(int32_t iEvent);
     void StartScript();
-    // Render manager, particle effects, the players' trophies, a save of the profile.
+    // The main view handed back on one full screen, particle effects, the players' trophies
+    // stopped, a save of the profile.
     void ReleaseMissionState();
     void UploadLeaderboardScore();
     void ReleaseKeptResources();
+    void ClearObjectiveNames();
     void KeepResources();
     void SetControlledObjectsImmortal(bool bImmortal);
     void SetPlayersPaused(bool bPaused);

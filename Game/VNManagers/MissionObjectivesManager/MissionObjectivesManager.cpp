@@ -1,5 +1,6 @@
 #include "Game/VNManagers/MissionObjectivesManager/MissionObjectivesManager.h"
 
+#include "Game/GlobalData/GlobalData.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
 
 namespace
@@ -12,6 +13,18 @@ bool ObjectivesManagerCheck(int32_t iObjective, const char* szMethod)
     return false;
 }
 } // namespace
+
+void CMissionObjectivesManager::ClearMissionObjectiveNames()
+{
+    CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    if (!pGlobalData)
+        return;
+    for (int i = 0; i < OBJECTIVES; ++i)
+    {
+        pGlobalData->m_session.m_primaryObjectives[i] = OrvexString();
+        pGlobalData->m_session.m_secondaryObjectives[i] = OrvexString();
+    }
+}
 
 CMissionObjectivesManager::CMissionObjectivesManager()
 {

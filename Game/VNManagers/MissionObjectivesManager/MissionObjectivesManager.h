@@ -28,6 +28,9 @@ public:
     void SetSecondaryObjectiveState(int32_t iObjective, int32_t iState);
     // Every secondary objective the mission has is accomplished; false when it has none.
     bool AreAllSecondaryObjectivesAccomplished() const;
+    // Empties the objective names the session keeps for the running mission (the front end
+    // sets them again when it starts the next one).
+    void ClearMissionObjectiveNames();
 
 private:
     int32_t m_aiPrimary[OBJECTIVES];

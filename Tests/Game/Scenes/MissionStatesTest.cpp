@@ -2,6 +2,7 @@
 // the success and failure menus, the freeze of game time under a menu (a fixed step of 0),
 // the players' suspend requests, the menu signals and the four ways of leaving a mission.
 #include "Game/Controllers/ControllerManager.h"
+#include "Game/CustomRenderLoop/CustomRenderLoop.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/ProfileData/Profile.h"
 #include "Game/GlobalData/ProfileData/ProfileData.h"
@@ -10,17 +11,26 @@
 #include "Game/Scenes/BaseScene/LuaMemoryManager.h"
 #include "Game/Scenes/BaseScene/Player.h"
 #include "Game/Scenes/Mission/VorennaMission.h"
+#include "Game/Sound/MissionSoundManager.h"
 #include "Game/Useful/VNStateMachine.h"
 #include "Game/Useful/VNTimer.h"
+#include "Game/VNManagers/Leaderboards/LeaderboardsInterface.h"
 #include "Game/VNManagers/MissionObjectivesManager/MissionObjectivesManager.h"
+#include "Game/VNManagers/TrophyManager/TrophyManager.h"
 #include "OrvexEngine/Interface/Engine/PhysicsModule.h"
+#include "OrvexEngine/Interface/Managers/RenderManager/Overlays/OverlayFpsMeter.h"
+#include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
 #include "OrvexEngine/Interface/Managers/SceneManager/OrvexSceneManager.h"
 #include "OrvexEngine/Interface/Managers/SceneManager/OverlayCurtain.h"
+#include "OrvexEngine/Interface/Managers/SoundManager/SoundManager.h"
+#include "Platform/FMOD/FmodSystem.h"
 #include "Platform/Vision/Physics/VisPhysXModule.h"
+#include "Platform/Vision/VisForwardRenderingSystem.h"
 #include "Tests/Game/Scenes/MissionTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +38,49 @@
 namespace
 {
 using S = CVorennaSceneBaseStateProcessing;
+
+// The mission's sound as the states use it, each call written down ("muted 1") before the
+// manager does it.
+class CRecordingMissionSound : public CMissionSoundManager_XPW
+{
+public:
+    explicit CRecordingMissionSound(std::vector<std::string>* pCalls) : m_pCalls(pCalls) {}
+    void SetVoiceChannelsState(int32_t iState) override
+    {
+        Record("voice channels", iState);
+        CMissionSoundManager_XPW::SetVoiceChannelsState(iState);
+    }
+    void MuteRandomVoices(bool bMuted) override
+    {
+        Record("random voices muted", bMuted);
+        CMissionSoundManager_XPW::MuteRandomVoices(bMuted);
+    }
+    void SetGameSoundsMuted(bool bMuted) override
+    {
+        Record("muted", bMuted);
+        CMissionSoundManager_XPW::SetGameSoundsMuted(bMuted);
+    }
+    void SetGameSoundsPaused(bool bPaused) override
+    {
+        Record("paused", bPaused);
+        CMissionSoundManager_XPW::SetGameSoundsPaused(bPaused);
+    }
+    void StopPlaneSounds(bool bStop) override
+    {
+        Record("plane sounds stopped", bStop);
+        CMissionSoundManager_XPW::StopPlaneSounds(bStop);
+    }
+    void ReleaseMissionSounds() override
+    {
+        m_pCalls->push_back("released");
+        CMissionSoundManager_XPW::ReleaseMissionSounds();
+    }
+
+private:
+    void Record(const char* szWhat, int iValue) { m_pCalls->push_back(std::string(szWhat) + " " + std::to_string(iValue)); }
+
+    std::vector<std::string>* m_pCalls; // the mission's record, which outlives the manager
+};
 
 // A campaign mission whose dialogue queue the test fills and whose way to the main menu the
 // test records instead of changing scenes.
@@ -46,9 +99,17 @@ public:
         OnInputSignal({iSignal, bRelease ? CInputAdapter::SIGNAL_RELEASED : CInputAdapter::SIGNAL_PRESSED, iPlayer});
     }
     void Send(int32_t iEvent) { GetStateMachine()->SendEvent(iEvent, 0.0f); }
+    IMissionSoundManager* CreateMissionSoundManager() override { return new CRecordingMissionSound(&m_vSoundCalls); }
+    std::vector<std::string> TakeSoundCalls()
+    {
+        std::vector<std::string> vCalls;
+        vCalls.swap(m_vSoundCalls);
+        return vCalls;
+    }
 
     int m_iDialogueLines = 0;
     std::vector<int32_t> m_vMenuStartPoints;
+    std::vector<std::string> m_vSoundCalls;
 };
 
 class CMissionStatesTest : public MissionTest::CMissionFixture
@@ -428,5 +489,381 @@ TEST_F(CMissionStatesTest, AProfileResetLetsTheCheckpointMemoryGoAndLeavesTheSce
     EXPECT_EQ(CLuaMemoryManager::GetInstance().GetEntry("a"), nullptr);
     EXPECT_EQ(mission.GetMissionState(), S::STATE_PLAY);
     EXPECT_EQ(mission.GetLeaveCode(), S::LEAVE_NONE);
+}
+} // namespace
+
+namespace
+{
+using SMissionStep = std::function<void(CStatesTestMission&)>;
+
+// What one step of the mission asks of the mission's sound.
+struct SSoundStepCase
+{
+    const char* m_szName;
+    SMissionStep m_Before; // not recorded; may be empty
+    SMissionStep m_Step;   // recorded; empty: the mission's start is the step
+    std::vector<std::string> m_vExpected;
+};
+
+class CMissionSoundStepsTest : public CMissionStatesTest, public ::testing::WithParamInterface<SSoundStepCase>
+{
+};
+
+TEST_P(CMissionSoundStepsTest, EachStateChangeSetsTheMissionSoundAsItsStateNeeds)
+{
+    const SSoundStepCase& c = GetParam();
+    CStatesTestMission& mission = Start();
+    if (!c.m_Step)
+    {
+        EXPECT_EQ(mission.TakeSoundCalls(), c.m_vExpected);
+        return;
+    }
+    if (c.m_Before)
+        c.m_Before(mission);
+    mission.TakeSoundCalls();
+    c.m_Step(mission);
+    EXPECT_EQ(mission.TakeSoundCalls(), c.m_vExpected);
+}
+
+void EnterCinematic(CStatesTestMission& mission) { mission.Send(S::EVENT_ENTER_CINEMATIC); }
+void PressSkip(CStatesTestMission& mission) { mission.Signal(S::SIGNAL_SKIP); }
+void PressPause(CStatesTestMission& mission) { mission.Signal(S::SIGNAL_PAUSE); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CMissionSoundStepsTest,
+    ::testing::Values(
+        SSoundStepCase{"MissionStart", nullptr, nullptr, {"muted 0"}},
+        SSoundStepCase{"EnterCinematic", nullptr, EnterCinematic,
+                       {"muted 0", "random voices muted 1", "plane sounds stopped 1"}},
+        SSoundStepCase{"LeaveCinematic", EnterCinematic,
+                       [](CStatesTestMission& m) { m.Send(S::EVENT_LEAVE_CINEMATIC); },
+                       {"muted 0", "random voices muted 0"}},
+        SSoundStepCase{"FirstSkipPressShowsThePromptOnly", EnterCinematic, PressSkip, {}},
+        SSoundStepCase{"SecondSkipPress",
+                       [](CStatesTestMission& m) {
+                           EnterCinematic(m);
+                           PressSkip(m);
+                       },
+                       PressSkip, {"muted 1"}},
+        SSoundStepCase{"PauseMenuOpens", nullptr, PressPause, {"muted 1", "voice channels 1", "paused 1"}},
+        SSoundStepCase{"PauseMenuCloses", PressPause,
+                       [](CStatesTestMission& m) { m.OnPauseMenuLeave(CGameMenuFlash::LEAVE_RESUME); },
+                       {"muted 0", "voice channels 0", "paused 0"}},
+        SSoundStepCase{"MissionComplete", nullptr,
+                       [](CStatesTestMission& m) {
+                           m.MissionAccomplished(0.0f);
+                           m.OnNextFrame(0.1f);
+                       },
+                       {"muted 1"}},
+        SSoundStepCase{"MissionFailed", nullptr, [](CStatesTestMission& m) { m.MissionFailed("", 0.0f); },
+                       {"muted 1"}},
+        SSoundStepCase{"ProfileReset", nullptr, [](CStatesTestMission& m) { m.OnProfileReset(0); }, {"released"}}),
+    [](const ::testing::TestParamInfo<SSoundStepCase>& info) { return info.param.m_szName; });
+
+// The plane sound models listen for the cut-scene's start through the mission sound's event.
+struct SPlaneSoundsListener
+{
+    void OnPlaneSounds(bool bStop) { m_vCalls.push_back(bStop); }
+    std::vector<bool> m_vCalls;
+};
+
+TEST_F(CMissionStatesTest, ACutSceneTellsThePlanesSoundsToStopAndTheDialogueIsSuppressedWhileItIsSkipped)
+{
+    CStatesTestMission& mission = Start();
+    SPlaneSoundsListener listener;
+    TFunctorArrayOneArg<bool>* pEvent = mission.GetMissionSoundManager()->GetCinematicEvent();
+    ASSERT_NE(pEvent, nullptr);
+    pEvent->Add(&listener, &SPlaneSoundsListener::OnPlaneSounds);
+    EXPECT_FALSE(S::IsCinematicActive());
+    mission.Send(S::EVENT_ENTER_CINEMATIC);
+    EXPECT_EQ(listener.m_vCalls, std::vector<bool>{true});
+    EXPECT_TRUE(S::IsCinematicActive());
+    auto* pSound = static_cast<CMissionSoundManager_XPW*>(mission.GetMissionSoundManager());
+    EXPECT_TRUE(pSound->AreRandomVoicesMuted());
+
+    CVNDialogManager* pDialogs = mission.GetDialogManager();
+    mission.Signal(S::SIGNAL_SKIP);
+    EXPECT_FALSE(pDialogs->IsVoiceSuppressed()) << "the first press only shows the prompt";
+    mission.Signal(S::SIGNAL_SKIP);
+    EXPECT_TRUE(pDialogs->IsVoiceSuppressed());
+    mission.Send(S::EVENT_LEAVE_CINEMATIC);
+    EXPECT_FALSE(pDialogs->IsVoiceSuppressed());
+    EXPECT_FALSE(pSound->AreRandomVoicesMuted());
+    EXPECT_FALSE(S::IsCinematicActive());
+    pEvent->Remove(&listener, &SPlaneSoundsListener::OnPlaneSounds);
+}
+
+TEST_F(CMissionStatesTest, EachPlayersTrophiesStartOnceAreJudgedAtCompletionAndStopWhenTheMissionIsLeft)
+{
+    CGlobalData::GetInstance()->m_session.m_gameType = GAME_TYPE_SPLIT_SCREEN;
+    CStatesTestMission& mission = Start(2);
+    CTrophyManager* apTrophies[2] = {mission.GetPlayer(0)->GetTrophyManager(),
+                                     mission.GetPlayer(1)->GetTrophyManager()};
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ(apTrophies[i]->GetPlayerIndex(), i);
+        EXPECT_EQ(apTrophies[i]->GetGameType(), GAME_TYPE_SPLIT_SCREEN);
+        EXPECT_EQ(apTrophies[i]->GetStartCount(), 1) << "player " << i;
+        EXPECT_TRUE(apTrophies[i]->IsStarted());
+    }
+    mission.MissionAccomplished(0.0f);
+    mission.OnNextFrame(0.1f);
+    ASSERT_EQ(mission.GetMissionState(), S::STATE_MISSION_COMPLETE);
+    for (CTrophyManager* pTrophies : apTrophies)
+    {
+        EXPECT_EQ(pTrophies->GetEndGameCheckCount(), 1);
+        EXPECT_EQ(pTrophies->GetStopCount(), 0);
+    }
+    mission.Send(S::EVENT_QUIT);
+    for (CTrophyManager* pTrophies : apTrophies)
+    {
+        EXPECT_EQ(pTrophies->GetStopCount(), 1);
+        EXPECT_FALSE(pTrophies->IsStarted());
+        EXPECT_EQ(pTrophies->GetEndGameCheckCount(), 1);
+    }
+}
+
+TEST_F(CMissionStatesTest, AFailedMissionJudgesNoTrophiesAndARestartStopsThem)
+{
+    CStatesTestMission& mission = Start();
+    CTrophyManager* pTrophies = mission.GetPlayer(0)->GetTrophyManager();
+    mission.MissionFailed("", 0.0f);
+    mission.Send(S::EVENT_RESTART);
+    EXPECT_EQ(pTrophies->GetEndGameCheckCount(), 0);
+    EXPECT_EQ(pTrophies->GetStopCount(), 1);
+}
+
+// The leaderboard is written when a campaign mission is left, for player 0's channel, only
+// when the player has one and the leaderboard can be reached.
+struct SLeaderboardCase
+{
+    const char* m_szName;
+    int32_t m_iGameType;
+    int32_t m_iChannel;
+    bool m_bAvailable;
+    bool m_bWritten;
+};
+
+class CLeaderboardStepTest : public CMissionStatesTest, public ::testing::WithParamInterface<SLeaderboardCase>
+{
+protected:
+    void SetUp() override
+    {
+        CMissionStatesTest::SetUp();
+        CLeaderboardsInterface::GetInstance()->ClearWrites();
+    }
+    void TearDown() override
+    {
+        CLeaderboardsInterface::GetInstance()->SetAvailable(false);
+        CLeaderboardsInterface::GetInstance()->ClearWrites();
+        CGlobalData::GetInstance()->GetProfileData()->SetPlayerChannel(0, -1);
+        CMissionStatesTest::TearDown();
+    }
+};
+
+TEST_P(CLeaderboardStepTest, QuittingWritesPlayerZerosScoreAndFlyingTimeForACampaignMissionOnly)
+{
+    const SLeaderboardCase& c = GetParam();
+    CProfileData* pProfiles = CGlobalData::GetInstance()->GetProfileData();
+    SProfile* pProfile = pProfiles->GetProfile(0);
+    pProfile->m_CareerStatistics.m_fFlyingTime = 4321.75f;
+    pProfiles->SetPlayerChannel(0, c.m_iChannel);
+    CLeaderboardsInterface* pLeaderboards = CLeaderboardsInterface::GetInstance();
+    pLeaderboards->SetAvailable(c.m_bAvailable);
+    CStatesTestMission& mission = Start();
+    CGlobalData::GetInstance()->m_session.m_gameType = c.m_iGameType;
+    mission.Signal(S::SIGNAL_PAUSE);
+    mission.OnPauseMenuLeave(CGameMenuFlash::LEAVE_QUIT);
+    ASSERT_EQ(mission.GetLeaveCode(), S::LEAVE_QUIT);
+    ASSERT_EQ(pLeaderboards->GetWriteCount(), c.m_bWritten ? 1 : 0);
+    if (c.m_bWritten)
+    {
+        EXPECT_EQ(pLeaderboards->GetLastWrite().m_iScore, pProfile->GetTotalBestScore());
+        EXPECT_EQ(pLeaderboards->GetLastWrite().m_iFlyTime, 4321);
+        EXPECT_EQ(pLeaderboards->GetLastWrite().m_iChannel, c.m_iChannel);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CLeaderboardStepTest,
+    ::testing::Values(SLeaderboardCase{"Campaign", GAME_TYPE_SINGLE_SCREEN, 2, true, true},
+                      SLeaderboardCase{"KeyboardChannel", GAME_TYPE_SINGLE_SCREEN, -2, true, true},
+                      SLeaderboardCase{"FreeForAll", GAME_TYPE_SINGLE_SCREEN | GAME_TYPE_FREE_FOR_ALL, 2, true, false},
+                      SLeaderboardCase{"Survival", GAME_TYPE_SINGLE_SCREEN | GAME_TYPE_SURVIVAL, 2, true, false},
+                      SLeaderboardCase{"NoChannel", GAME_TYPE_SINGLE_SCREEN, -1, true, false},
+                      SLeaderboardCase{"NotAvailable", GAME_TYPE_SINGLE_SCREEN, 2, false, false}),
+    [](const ::testing::TestParamInfo<SLeaderboardCase>& info) { return info.param.m_szName; });
+
+uint64_t g_uFpsClockMs = 0;
+uint64_t FpsTestClock() { return g_uFpsClockMs; }
+
+TEST_F(CMissionStatesTest, TheFrameRateMeterStartsAfreshWithTheMissionAndHoldsStillUnderThePauseMenu)
+{
+    COverlayFpsMeter* pMeter = COverlayFpsMeter::GetInstance();
+    pMeter->SetClock(&FpsTestClock);
+    for (int i = 0; i < 4; ++i)
+    {
+        pMeter->PreRender(nullptr);
+        g_uFpsClockMs += 20;
+    }
+    ASSERT_GT(pMeter->GetFrameCount(), 0u);
+    pMeter->SetPaused(true);
+    CStatesTestMission& mission = Start();
+    EXPECT_EQ(pMeter->GetFrameCount(), 0u) << "the statistics are reset when the mission starts";
+    EXPECT_FALSE(pMeter->IsPaused());
+    mission.Signal(S::SIGNAL_PAUSE);
+    EXPECT_TRUE(pMeter->IsPaused());
+    mission.OnPauseMenuLeave(CGameMenuFlash::LEAVE_RESUME);
+    EXPECT_FALSE(pMeter->IsPaused());
+    EndRunningMission();
+    COverlayFpsMeter::DestroyInstance();
+}
+
+// On its way out a mission on one full screen hands the main view back as the engine made it,
+// drawn by the game's loop again; a split-screen one leaves its views to the next scene.
+class CMainViewResetTest : public CMissionStatesTest, public ::testing::WithParamInterface<EScreenLayout>
+{
+};
+
+TEST_P(CMainViewResetTest, LeavingAMissionResetsTheMainViewsRendererOnlyOnOneFullScreen)
+{
+    const EScreenLayout eLayout = GetParam();
+    VisRenderContext_cl* pMain = VisRenderContext_cl::GetMainRenderContext();
+    VSmartPtr<VForwardRenderingSystem> spNode = new VForwardRenderingSystem(pMain);
+    Vision::Renderer.SetRendererNode(0, spNode);
+    CRenderManager* pRenderManager = GetOrvexEngine()->GetRenderManager();
+    CStatesTestMission& mission = Start();
+    pRenderManager->SetScreenLayout(eLayout);
+    pMain->SetRenderLoop(nullptr);
+    mission.Signal(S::SIGNAL_PAUSE);
+    mission.OnPauseMenuLeave(CGameMenuFlash::LEAVE_QUIT);
+    if (eLayout == SCREEN_LAYOUT_SINGLE)
+    {
+        EXPECT_EQ(spNode->GetResetCount(), 1);
+        EXPECT_EQ(spNode->GetFinalTargetContext(), pMain);
+        ASSERT_NE(CCustomRenderLoop::GetRenderLoop(), nullptr);
+        EXPECT_EQ(pMain->GetRenderLoop(), CCustomRenderLoop::GetRenderLoop()) << "the game's loop is installed again";
+    }
+    else
+    {
+        EXPECT_EQ(spNode->GetResetCount(), 0);
+    }
+    EndRunningMission();
+    pRenderManager->SetScreenLayout(SCREEN_LAYOUT_SINGLE);
+    pMain->SetRenderLoop(nullptr);
+    Vision::Renderer.SetRendererNode(0, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, CMainViewResetTest,
+                         ::testing::Values(SCREEN_LAYOUT_SINGLE, SCREEN_LAYOUT_SPLIT_VERTICAL));
+
+// A suspended player pauses the dialogue once more, and holds it in a one-player game; the
+// player's resume lets both go.
+struct SDialogueHoldCase
+{
+    const char* m_szName;
+    int32_t m_iGameType;
+    int32_t m_iPlayers;
+    bool m_bHeld;
+};
+
+class CDialogueHoldTest : public CMissionStatesTest, public ::testing::WithParamInterface<SDialogueHoldCase>
+{
+};
+
+TEST_P(CDialogueHoldTest, SuspendingAPlayerPausesTheDialogueAndHoldsItOnlyInAOnePlayerGame)
+{
+    const SDialogueHoldCase& c = GetParam();
+    CGlobalData::GetInstance()->m_session.m_gameType = c.m_iGameType;
+    CStatesTestMission& mission = Start(c.m_iPlayers);
+    CVNDialogManager* pDialogs = mission.GetDialogManager();
+    mission.GetPlayer(0)->GetSuspendEvent().Call(0);
+    EXPECT_EQ(pDialogs->GetPauseCount(), 1);
+    EXPECT_EQ(pDialogs->IsSuspended(), c.m_bHeld);
+    mission.GetPlayer(0)->GetResumeEvent().Call(0);
+    EXPECT_EQ(pDialogs->GetPauseCount(), 0);
+    EXPECT_FALSE(pDialogs->IsSuspended());
+    mission.GetPlayer(0)->GetSuspendEvent().Call(0);
+    mission.GetPlayer(0)->GetPlaneCrashedEvent().Call(0);
+    EXPECT_EQ(pDialogs->GetPauseCount(), 0) << "a crash lets the dialogue go as a resume does";
+    EXPECT_FALSE(pDialogs->IsSuspended());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CDialogueHoldTest,
+                         ::testing::Values(SDialogueHoldCase{"OnePlayer", GAME_TYPE_SINGLE_SCREEN, 1, true},
+                                           SDialogueHoldCase{"SplitScreen", GAME_TYPE_SPLIT_SCREEN, 2, false}),
+                         [](const ::testing::TestParamInfo<SDialogueHoldCase>& info) { return info.param.m_szName; });
+float DopplerScale()
+{
+    float fDoppler = -1.0f, fDistance = 0.0f, fRolloff = 0.0f;
+    FMOD::System* pSystem = GetOrvexEngine()->GetSoundManager()->GetSystem();
+    if (pSystem)
+        pSystem->get3DSettings(&fDoppler, &fDistance, &fRolloff);
+    return fDoppler;
+}
+
+TEST_F(CMissionStatesTest, SuspendingAPlayersEffectsStopsTheDopplerShiftUntilThePlayerResumes)
+{
+    CStatesTestMission& mission = Start();
+    ASSERT_NE(GetOrvexEngine()->GetSoundManager()->GetSystem(), nullptr);
+    mission.GetPlayer(0)->GetSuspendEffectsEvent().Call(0);
+    EXPECT_EQ(DopplerScale(), 0.0f);
+    mission.GetPlayer(0)->GetResumeEvent().Call(0);
+    EXPECT_EQ(DopplerScale(), 1.0f);
+}
+// The objective names the front end put into the session go when the mission is left for the
+// menu or the next mission or a profile is reset; a restart keeps them for the same mission.
+struct SObjectiveNamesCase
+{
+    const char* m_szName;
+    SMissionStep m_Leave;
+    bool m_bCleared;
+};
+
+class CObjectiveNamesTest : public CMissionStatesTest, public ::testing::WithParamInterface<SObjectiveNamesCase>
+{
+};
+
+TEST_P(CObjectiveNamesTest, LeavingTheMissionClearsTheSessionsObjectiveNamesExceptOnARestart)
+{
+    const SObjectiveNamesCase& c = GetParam();
+    SGameSession& session = CGlobalData::GetInstance()->m_session;
+    CStatesTestMission& mission = Start();
+    session.m_primaryObjectives[0] = "STR_OBJ_Bridge";
+    session.m_primaryObjectives[1] = "STR_OBJ_Depot";
+    session.m_secondaryObjectives[1] = "STR_OBJ_Train";
+    c.m_Leave(mission);
+    EXPECT_EQ(session.m_primaryObjectives[0].IsEmpty(), c.m_bCleared);
+    EXPECT_EQ(session.m_primaryObjectives[1].IsEmpty(), c.m_bCleared);
+    EXPECT_EQ(session.m_secondaryObjectives[1].IsEmpty(), c.m_bCleared);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CObjectiveNamesTest,
+    ::testing::Values(SObjectiveNamesCase{"Quit", [](CStatesTestMission& m) { m.QuitMission(); }, true},
+                      SObjectiveNamesCase{"NextMissionNone", [](CStatesTestMission& m) { m.GoToNextScene(); }, true},
+                      SObjectiveNamesCase{"NextMissionNumbered",
+                                          [](CStatesTestMission& m) {
+                                              CGlobalData::GetInstance()->GetProfileData()->GetProfile(0)->m_iNextMission = 5;
+                                              m.GoToNextScene();
+                                          },
+                                          true},
+                      SObjectiveNamesCase{"ProfileReset", [](CStatesTestMission& m) { m.OnProfileReset(0); }, true},
+                      SObjectiveNamesCase{"Restart", [](CStatesTestMission& m) { m.RestartMission(); }, false},
+                      SObjectiveNamesCase{"RestartFromCheckpoint",
+                                          [](CStatesTestMission& m) { m.RestartFromCheckpoint(); }, false}),
+    [](const ::testing::TestParamInfo<SObjectiveNamesCase>& info) { return info.param.m_szName; });
+
+TEST_F(CMissionStatesTest, TheMissionTakesTheScreenLayoutTheSessionAsksFor)
+{
+    CRenderManager* pRenderManager = GetOrvexEngine()->GetRenderManager();
+    ASSERT_EQ(pRenderManager->GetScreenLayout(), SCREEN_LAYOUT_SINGLE);
+    CGlobalData::GetInstance()->m_session.m_splitScreenMode = SCREEN_LAYOUT_SPLIT_HORIZONTAL;
+    Start();
+    EXPECT_EQ(pRenderManager->GetScreenLayout(), SCREEN_LAYOUT_SPLIT_HORIZONTAL);
+    CGlobalData::GetInstance()->m_session.m_splitScreenMode = SCREEN_LAYOUT_SINGLE;
+    Start();
+    EXPECT_EQ(pRenderManager->GetScreenLayout(), SCREEN_LAYOUT_SINGLE) << "a mission is one full screen again";
+    EndRunningMission();
 }
 } // namespace

@@ -137,3 +137,116 @@ TEST_F(CPlaneLoopsSummaryTest, TheLineNamesTheLoopsThePlanesHaveSounding)
               "loops (player/plane engines/machine guns x 1)");
     EXPECT_EQ(CMissionSoundManager_XPW::SummarisePlaneLoops(&m_Objects.m_Planes, nullptr), sNone);
 }
+
+// What the mission's states do with the game's sound categories.
+namespace
+{
+class CMissionSoundCategoriesTest : public CEngineFixture
+{
+protected:
+    void SetUp() override
+    {
+        CEngineFixture::SetUp();
+        FmodTestAccess::Reset();
+        FmodTestAccess::UseTestClock();
+        ASSERT_TRUE(Vision::File.AddDataDirectory((std::string(SKARROW_SOURCE_DIR) + "/Data").c_str()));
+        CreateEngine();
+        m_pSound = GetOrvexEngine()->GetSoundManager();
+        m_pSound->LoadProject(CMissionSoundManager_XPW::PROJECT_FILE);
+        ASSERT_NE(m_pSound->GetProject(), nullptr);
+    }
+    void TearDown() override
+    {
+        FmodTestAccess::UseRealClock();
+        CEngineFixture::TearDown();
+    }
+    // One event of each kind the sets treat differently, sounding.
+    void PlayOneOfEach()
+    {
+        for (const char* szEvent : {"voices/ambient noise", "other/sineSweepIn", "menu sounds/accomplished"})
+            m_pSound->PlayEvent(szEvent, 1.0f, 0.0f);
+        m_pSound->PlayEvent3D("environment/fire ambience", OrvexVector3f(), 1.0f, 0.0f);
+    }
+    // "muted", "paused", both or neither, as the event's categories leave it.
+    static std::string StateOf(const char* szEvent)
+    {
+        const std::vector<FmodTestAccess::SInstanceView> vSounding = FmodTestAccess::GetSounding(szEvent);
+        if (vSounding.empty())
+            return "silent";
+        const FmodTestAccess::SInstanceView& view = vSounding.front();
+        std::string sState = view.m_bEffectivelyMuted ? "muted" : "";
+        if (view.m_bEffectivelyPaused)
+            sState += sState.empty() ? "paused" : " paused";
+        return sState.empty() ? "playing" : sState;
+    }
+
+    CSoundManager* m_pSound = nullptr;
+};
+} // namespace
+
+TEST_F(CMissionSoundCategoriesTest, MutingTheGameSilencesTheBattleAndVoicesButHoldsCutScenesAndEnvironment)
+{
+    CMissionSoundManager_XPW manager;
+    PlayOneOfEach();
+    manager.SetGameSoundsMuted(true);
+    EXPECT_EQ(StateOf("voices/ambient noise"), "muted");
+    EXPECT_EQ(StateOf("other/sineSweepIn"), "paused");
+    EXPECT_EQ(StateOf("environment/fire ambience"), "muted paused");
+    EXPECT_EQ(StateOf("menu sounds/accomplished"), "playing") << "the menus keep their sounds";
+    manager.SetGameSoundsMuted(false);
+    for (const char* szEvent : {"voices/ambient noise", "other/sineSweepIn", "environment/fire ambience"})
+        EXPECT_EQ(StateOf(szEvent), "playing") << szEvent;
+}
+
+TEST_F(CMissionSoundCategoriesTest, PausingTheGameHoldsTheBattleVoicesAndCutScenes)
+{
+    CMissionSoundManager_XPW manager;
+    PlayOneOfEach();
+    manager.SetGameSoundsPaused(true);
+    EXPECT_EQ(StateOf("voices/ambient noise"), "paused");
+    EXPECT_EQ(StateOf("other/sineSweepIn"), "paused");
+    EXPECT_EQ(StateOf("environment/fire ambience"), "paused");
+    EXPECT_EQ(StateOf("menu sounds/accomplished"), "playing");
+    manager.SetGameSoundsPaused(false);
+    EXPECT_EQ(StateOf("voices/ambient noise"), "playing");
+    EXPECT_EQ(StateOf("other/sineSweepIn"), "playing");
+}
+
+TEST_F(CMissionSoundCategoriesTest, ReleasingTheMissionSoundsStopsThemAndLeavesNoCategoryMutedOrPaused)
+{
+    CMissionSoundManager_XPW manager;
+    PlayOneOfEach();
+    manager.SetGameSoundsMuted(true);
+    manager.SetGameSoundsPaused(true);
+    manager.ReleaseMissionSounds();
+    EXPECT_EQ(StateOf("voices/ambient noise"), "silent");
+    PlayOneOfEach();
+    for (const char* szEvent : {"voices/ambient noise", "other/sineSweepIn", "environment/fire ambience"})
+        EXPECT_EQ(StateOf(szEvent), "playing") << szEvent;
+}
+
+// The plane sound models learn from this event that a cut-scene begins.
+namespace
+{
+struct SPlaneSoundsCalls
+{
+    void OnCall(bool bStop) { m_vCalls.push_back(bStop); }
+    std::vector<bool> m_vCalls;
+};
+} // namespace
+
+TEST(CMissionSoundPlaneSoundsTest, StoppingThePlaneSoundsTellsEveryListenerAndTheRandomVoicesFlagIsKept)
+{
+    CMissionSoundManager_XPW manager;
+    SPlaneSoundsCalls first;
+    SPlaneSoundsCalls second;
+    manager.GetCinematicEvent()->Add(&first, &SPlaneSoundsCalls::OnCall);
+    manager.GetCinematicEvent()->Add(&second, &SPlaneSoundsCalls::OnCall);
+    manager.StopPlaneSounds(true);
+    manager.StopPlaneSounds(false);
+    EXPECT_EQ(first.m_vCalls, (std::vector<bool>{true, false}));
+    EXPECT_EQ(second.m_vCalls, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(manager.AreRandomVoicesMuted());
+    manager.MuteRandomVoices(true);
+    EXPECT_TRUE(manager.AreRandomVoicesMuted());
+}

@@ -165,6 +165,19 @@ bool CRenderManagerImpl::SetUpPlayerNode(int iNode, float fNear, float fFar)
     return true;
 }
 
+void CRenderManagerImpl::ResetMainViewRenderer()
+{
+    VSmartPtr<IVRendererNode> spNode0 = Vision::Renderer.GetRendererNode(0);
+    if (spNode0)
+    {
+        VForwardRenderingSystem* pForward = dynamic_cast<VForwardRenderingSystem*>(spNode0.GetPtr());
+        if (!pForward)
+            return;
+        pForward->ResetRenderer();
+    }
+    m_pFace->GetViewportReadyEvent().Fire(0);
+}
+
 void CRenderManagerImpl::SetUpSplitRendering()
 {
     for (int i = FIRST_PLAYER_NODE; i <= LAST_PLAYER_NODE; ++i)

@@ -80,6 +80,11 @@ public:
     void SetFakeShadowColor(const OrvexColorRGBAf& color);
     // DisableShadows.
     void ResetShadows() { DisableShadows(); }
+    // Node 0's forward rendering system set up again as it was made (its render loop the
+    // engine's own); then the viewport-ready event is fired with 0, so that the program's
+    // loop is installed again. Without node 0 only the event is fired; a node 0 that is not a
+    // forward rendering system is left as it is.
+    void ResetMainViewRenderer();
 
     CRenderManager* GetFace() const { return m_pFace; }
 

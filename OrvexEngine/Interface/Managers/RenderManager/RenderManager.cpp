@@ -54,6 +54,7 @@ void CRenderManager::SetFakeShadowDirection(float fX, float fY, float fZ, float 
 void CRenderManager::SetFakeShadowColor(const OrvexColorRGBAf& color) { m_pImpl->SetFakeShadowColor(color); }
 
 void CRenderManager::ResetShadows() { m_pImpl->ResetShadows(); }
+void CRenderManager::ResetMainViewRenderer() { m_pImpl->ResetMainViewRenderer(); }
 
 int32_t CRenderManager::GetScreenCount() const { return m_vScreens.GetCount(); }
 

@@ -155,6 +155,10 @@ public:
     void SetFakeShadowDirection(float fX, float fY, float fZ, float fW);
     void SetFakeShadowColor(const OrvexColorRGBAf& color);
     void ResetShadows();
+    // The main view's renderer set up again as it was made; the viewport-ready event is then
+    // fired with 0, whose listeners install their render loop again. A mission does it on its
+    // way out when it ran on one full screen.
+    void ResetMainViewRenderer();
 
     // pixels, the window size of the last rebuild
     int32_t GetWindowWidth() const { return m_iWindowWidth; }

@@ -436,4 +436,34 @@ TEST_F(CSplitScreenRenderingTest, WithoutAWindowThereIsNoTargetToSplitInto)
     EXPECT_EQ(ForwardNode(0)->GetFinalTargetContext(), VisRenderContext_cl::GetMainRenderContext());
     EXPECT_EQ(VisRenderContext_cl::GetMainRenderContext()->GetRenderLoop(), nullptr);
 }
+// Resetting the main view's renderer: node 0 draws into the context it was made for again, with
+// the engine's own loop, and is announced so that the program installs its loop again.
+TEST_F(CSplitScreenRenderingTest, ResettingTheMainViewPutsNodeZeroBackAsMadeAndAnnouncesIt)
+{
+    VForwardRenderingSystem* pNode0 = InstallForwardNode0();
+    VisRenderContext_cl* pMain = VisRenderContext_cl::GetMainRenderContext();
+    VSmartPtr<VisRenderContext_cl> spOther = new VisRenderContext_cl("Elsewhere");
+    pNode0->SetFinalTargetContext(spOther);
+    spOther->SetRenderLoop(new VisionRenderLoop_cl);
+    pMain->SetRenderLoop(new VisionRenderLoop_cl);
+    m_pRenderManager->ResetMainViewRenderer();
+    EXPECT_EQ(pNode0->GetResetCount(), 1);
+    EXPECT_EQ(pNode0->GetFinalTargetContext(), pMain);
+    EXPECT_EQ(pMain->GetRenderLoop(), nullptr) << "the engine's own loop until the program installs its loop";
+    EXPECT_EQ(m_Listener.m_vNodes, std::vector<int>{0});
+}
+
+TEST_F(CSplitScreenRenderingTest, ResettingTheMainViewAnnouncesNodeZeroWithoutOneAndLeavesAnotherKindAlone)
+{
+    m_pRenderManager->ResetMainViewRenderer();
+    EXPECT_EQ(m_Listener.m_vNodes, std::vector<int>{0}) << "without node 0";
+    m_Listener.m_vNodes.clear();
+    VSmartPtr<IVRendererNode> spNode0 = new IVRendererNode(new VisRenderContext_cl("Plain"));
+    Vision::Renderer.SetRendererNode(0, spNode0);
+    VSmartPtr<IVisRenderLoop_cl> spLoop = new VisionRenderLoop_cl;
+    VisRenderContext_cl::GetMainRenderContext()->SetRenderLoop(spLoop);
+    m_pRenderManager->ResetMainViewRenderer();
+    EXPECT_TRUE(m_Listener.m_vNodes.empty());
+    EXPECT_EQ(VisRenderContext_cl::GetMainRenderContext()->GetRenderLoop(), spLoop.GetPtr());
+}
 } // namespace
