@@ -5,6 +5,7 @@
 
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/Scenes/BaseScene/LuaMemoryManager.h"
+#include "Game/Scenes/Mission/VorennaMission.h"
 #include "Game/VNEnginePlugin/VNEnginePlugin.h"
 #include "OrvexEngine/EnginePlugin/OrvexEnginePlugin.h"
 #include "OrvexEngine/Interface/Engine/FrameFlags.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace MissionTest
@@ -75,5 +77,45 @@ private:
     std::string m_sScene;
     bool m_bReadGameData;
     bool m_bPlugins = false;
+};
+
+// The sample campaign mission itself on that fixture: the session the main menu leaves for it,
+// and the mission, which a test begins and the fixture ends.
+class CSampleMissionFixture : public CSampleDataFixture
+{
+protected:
+    void SetUp() override
+    {
+        CSampleDataFixture::SetUp();
+        if (!IsSetUp())
+            return;
+        StartSampleCampaignSession();
+    }
+    void TearDown() override
+    {
+        EndMission();
+        CSampleDataFixture::TearDown();
+    }
+    // Starts the sample mission (its script's OnMissionStart included); the run log of the
+    // start is kept.
+    CVorennaMission& Begin()
+    {
+        OrvexSetRunLogEnabled(true);
+        testing::internal::CaptureStdout();
+        m_pMission = std::make_unique<CVorennaMission>("Britain_MS_00.vscene", 1);
+        m_pMission->Init();
+        m_sStartLog = testing::internal::GetCapturedStdout();
+        return *m_pMission;
+    }
+    void EndMission()
+    {
+        if (!m_pMission)
+            return;
+        m_pMission->DeInit();
+        m_pMission.reset();
+    }
+
+    std::unique_ptr<CVorennaMission> m_pMission;
+    std::string m_sStartLog;
 };
 } // namespace MissionTest

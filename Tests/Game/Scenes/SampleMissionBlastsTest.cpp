@@ -30,33 +30,22 @@
 
 namespace
 {
-class CSampleMissionBlastsTest : public MissionTest::CSampleDataFixture
+class CSampleMissionBlastsTest : public MissionTest::CSampleMissionFixture
 {
 protected:
     void SetUp() override
     {
-        MissionTest::CSampleDataFixture::SetUp();
+        MissionTest::CSampleMissionFixture::SetUp();
         if (!IsSetUp())
             return;
-        StartSampleCampaignSession();
         // The application makes the world's tracers (a falling balloon measures its height with them).
         CCollisionTracers::Create();
     }
     void TearDown() override
     {
-        if (m_pMission)
-        {
-            m_pMission->DeInit();
-            m_pMission.reset();
-        }
+        EndMission();
         CCollisionTracers::Destroy();
-        MissionTest::CSampleDataFixture::TearDown();
-    }
-    CVorennaMission& Begin()
-    {
-        m_pMission = std::make_unique<CVorennaMission>("Britain_MS_00.vscene", 1);
-        m_pMission->Init();
-        return *m_pMission;
+        MissionTest::CSampleMissionFixture::TearDown();
     }
     // The mission's frames for the seconds, at 0.05 s a frame, in the phases of the engine's
     // frame that there is no application here to run: the scene's update callbacks (entities
@@ -84,7 +73,6 @@ protected:
 
     static constexpr float FRAME_TIME = 0.05f; // s
 
-    std::unique_ptr<CVorennaMission> m_pMission;
     CEntity3D m_BlastPoint;
 };
 } // namespace

@@ -23,29 +23,23 @@
 
 namespace
 {
-class CSampleMissionBombsTest : public MissionTest::CSampleDataFixture
+class CSampleMissionBombsTest : public MissionTest::CSampleMissionFixture
 {
 protected:
     void SetUp() override
     {
-        MissionTest::CSampleDataFixture::SetUp();
+        MissionTest::CSampleMissionFixture::SetUp();
         if (!IsSetUp())
             return;
-        StartSampleCampaignSession();
         // The ray tracers the application makes at its start answer the racks' ground.
         CCollisionTracers::Create();
-        m_pMission = std::make_unique<CVorennaMission>("Britain_MS_00.vscene", 1);
-        m_pMission->Init();
+        Begin();
     }
     void TearDown() override
     {
-        if (m_pMission)
-        {
-            m_pMission->DeInit();
-            m_pMission.reset();
-        }
+        EndMission();
         CCollisionTracers::Destroy();
-        MissionTest::CSampleDataFixture::TearDown();
+        MissionTest::CSampleMissionFixture::TearDown();
     }
 
     // Drops one bomb from a carrier level at the place and lets it fall, burst and settle.
@@ -72,7 +66,6 @@ public:
     void LaunchOnFire(IWeapon* pWeapon) { m_pLaunching->Launch(pWeapon); }
 
 protected:
-    std::unique_ptr<CVorennaMission> m_pMission;
     IBullet* m_pLaunching = nullptr;
 };
 } // namespace

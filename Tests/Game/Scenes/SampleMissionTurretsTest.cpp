@@ -31,34 +31,9 @@ namespace
 constexpr int HE111_TOP_TURRET = 0;
 constexpr int FLAK38_TURRET = 35;
 
-class CSampleMissionTurretsTest : public MissionTest::CSampleDataFixture
+class CSampleMissionTurretsTest : public MissionTest::CSampleMissionFixture
 {
 protected:
-    void SetUp() override
-    {
-        MissionTest::CSampleDataFixture::SetUp();
-        if (!IsSetUp())
-            return;
-        StartSampleCampaignSession();
-    }
-    void TearDown() override
-    {
-        if (m_pMission)
-        {
-            m_pMission->DeInit();
-            m_pMission.reset();
-        }
-        MissionTest::CSampleDataFixture::TearDown();
-    }
-    CVorennaMission& Begin()
-    {
-        OrvexSetRunLogEnabled(true);
-        testing::internal::CaptureStdout();
-        m_pMission = std::make_unique<CVorennaMission>("Britain_MS_00.vscene", 1);
-        m_pMission->Init();
-        m_sStartLog = testing::internal::GetCapturedStdout();
-        return *m_pMission;
-    }
 
     // A flak turret of the sample data: the record's three models shown, one muzzle, its shot
     // event and the gun's muzzle surface as its flash surface.
@@ -79,9 +54,6 @@ protected:
         EXPECT_EQ(TurretRecordFlashSurface(*pRecord, 0), 1);
         EXPECT_NE(pFlak->GetSurfaceTexture(1), nullptr) << "the gun model has the flash surface";
     }
-
-    std::unique_ptr<CVorennaMission> m_pMission;
-    std::string m_sStartLog;
 };
 } // namespace
 

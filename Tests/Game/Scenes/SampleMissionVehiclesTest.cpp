@@ -40,36 +40,9 @@
 
 namespace
 {
-class CSampleMissionVehiclesTest : public MissionTest::CSampleDataFixture
+class CSampleMissionVehiclesTest : public MissionTest::CSampleMissionFixture
 {
 protected:
-    void SetUp() override
-    {
-        MissionTest::CSampleDataFixture::SetUp();
-        if (!IsSetUp())
-            return;
-        StartSampleCampaignSession();
-    }
-    void TearDown() override
-    {
-        if (m_pMission)
-        {
-            m_pMission->DeInit();
-            m_pMission.reset();
-        }
-        MissionTest::CSampleDataFixture::TearDown();
-    }
-    // Starts the sample mission (its script's OnMissionStart included); the run log of the
-    // start is kept.
-    CVorennaMission& Begin()
-    {
-        OrvexSetRunLogEnabled(true);
-        testing::internal::CaptureStdout();
-        m_pMission = std::make_unique<CVorennaMission>("Britain_MS_00.vscene", 1);
-        m_pMission->Init();
-        m_sStartLog = testing::internal::GetCapturedStdout();
-        return *m_pMission;
-    }
     // The mission's frames for the seconds, at 0.05 s a frame.
     void Play(float fSeconds)
     {
@@ -96,9 +69,6 @@ protected:
     }
 
     static constexpr float FRAME_TIME = 0.05f; // s
-
-    std::unique_ptr<CVorennaMission> m_pMission;
-    std::string m_sStartLog;
 };
 
 float Distance(const VisVector_cl& a, const VisVector_cl& b)
