@@ -1205,36 +1205,37 @@ bool CVorennaSceneBaseGameLuaListener::GAME_IsAnyMarkerVisible(const char* szNam
     return false;
 }
 
-void CVorennaSceneBaseGameLuaListener::SetTurretMarkerVisible(const char* szName, bool bVisible)
+namespace
 {
-    CInteractiveObject* pObject = GetInteractiveObject(ListenerName(szName));
+// The named object's turrets (none for a missing name, without a report): a live one gets the
+// set bits when bOn, and any other loses the cleared bits.
+void SetTurretMarkerFlags(CInteractiveObject* pObject, bool bOn, uint32_t uSet, uint32_t uCleared)
+{
     CTurretsSetup* pTurrets = pObject ? ListenerTurrets(pObject) : nullptr;
     if (!pTurrets)
         return;
     for (int i = 0; i < pTurrets->GetTurretCount(); ++i)
         if (CBaseTurret* pTurret = pTurrets->GetTurrets()[i])
         {
-            if (bVisible && !pTurret->IsDestroyed())
-                pTurret->GetDesc().m_uFlags |= SInteractiveObjectDesc::FLAG_TARGETABLE;
+            if (bOn && !pTurret->IsDestroyed())
+                pTurret->GetDesc().m_uFlags |= uSet;
             else
-                pTurret->GetDesc().m_uFlags &= ~SInteractiveObjectDesc::FLAG_TARGETABLE;
+                pTurret->GetDesc().m_uFlags &= ~uCleared;
         }
+}
+} // namespace
+
+void CVorennaSceneBaseGameLuaListener::SetTurretMarkerVisible(const char* szName, bool bVisible)
+{
+    SetTurretMarkerFlags(GetInteractiveObject(ListenerName(szName)), bVisible, SInteractiveObjectDesc::FLAG_TARGETABLE,
+                         SInteractiveObjectDesc::FLAG_TARGETABLE);
 }
 
 void CVorennaSceneBaseGameLuaListener::MarkTurretAsObjective(const char* szName, bool bObjective)
 {
-    CInteractiveObject* pObject = GetInteractiveObject(ListenerName(szName));
-    CTurretsSetup* pTurrets = pObject ? ListenerTurrets(pObject) : nullptr;
-    if (!pTurrets)
-        return;
-    for (int i = 0; i < pTurrets->GetTurretCount(); ++i)
-        if (CBaseTurret* pTurret = pTurrets->GetTurrets()[i])
-        {
-            if (bObjective && !pTurret->IsDestroyed())
-                pTurret->GetDesc().m_uFlags |= SInteractiveObjectDesc::FLAG_TARGETABLE | SInteractiveObjectDesc::FLAG_OBJECTIVE;
-            else
-                pTurret->GetDesc().m_uFlags &= ~SInteractiveObjectDesc::FLAG_OBJECTIVE;
-        }
+    SetTurretMarkerFlags(GetInteractiveObject(ListenerName(szName)), bObjective,
+                         SInteractiveObjectDesc::FLAG_TARGETABLE | SInteractiveObjectDesc::FLAG_OBJECTIVE,
+                         SInteractiveObjectDesc::FLAG_OBJECTIVE);
 }
 
 void CVorennaSceneBaseGameLuaListener::SetOrdinaryMarkersVisibleWhenOffscreen(bool bVisible, const char* szName)
