@@ -7,18 +7,6 @@
 
 namespace
 {
-CPostProcessMotionBlur* FirstMotionBlur(int iNode)
-{
-    const VForwardRenderingSystem* pNode =
-        dynamic_cast<const VForwardRenderingSystem*>(Vision::Renderer.GetRendererNode(iNode));
-    if (!pNode)
-        return nullptr;
-    for (int i = 0; i < pNode->GetPostProcessorCount(); ++i)
-        if (CPostProcessMotionBlur* pBlur = dynamic_cast<CPostProcessMotionBlur*>(pNode->GetPostProcessor(i)))
-            return pBlur;
-    return nullptr;
-}
-
 VShadowMapComponentSpotDirectional* PlaneShadowMap()
 {
     const VisLightSource_cl* pLight = VisLightSource_cl::SearchLight(CScriptRenderSettings::PLANE_SHADOW_LIGHT);
@@ -56,7 +44,7 @@ int CScriptRenderSettings::SetMotionBlurActive(bool bOn, bool /*bSecond*/, float
 {
     int iSwitched = 0;
     for (int iNode = 0; iNode < RENDERER_NODES; ++iNode)
-        if (CPostProcessMotionBlur* pBlur = FirstMotionBlur(iNode))
+        if (CPostProcessMotionBlur* pBlur = CScriptRenderSettings::GetMotionBlurOfNode(iNode))
         {
             pBlur->SetActive(bOn);
             ++iSwitched;
@@ -66,7 +54,7 @@ int CScriptRenderSettings::SetMotionBlurActive(bool bOn, bool /*bSecond*/, float
 
 bool CScriptRenderSettings::IsMotionBlurActive()
 {
-    const CPostProcessMotionBlur* pBlur = FirstMotionBlur(0);
+    const CPostProcessMotionBlur* pBlur = CScriptRenderSettings::GetMotionBlurOfNode(0);
     return pBlur && pBlur->IsActive();
 }
 
@@ -94,4 +82,16 @@ bool CScriptRenderSettings::GetPlaneShadowCascade(int iCascade, float& fBias, fl
     fBias = pShadow->GetCascadeBias(iCascade);
     fRange = pShadow->GetCascadeRange(iCascade);
     return true;
+}
+
+CPostProcessMotionBlur* CScriptRenderSettings::GetMotionBlurOfNode(int iNode)
+{
+    const VForwardRenderingSystem* pNode =
+        dynamic_cast<const VForwardRenderingSystem*>(Vision::Renderer.GetRendererNode(iNode));
+    if (!pNode)
+        return nullptr;
+    for (int i = 0; i < pNode->GetPostProcessorCount(); ++i)
+        if (CPostProcessMotionBlur* pBlur = dynamic_cast<CPostProcessMotionBlur*>(pNode->GetPostProcessor(i)))
+            return pBlur;
+    return nullptr;
 }

@@ -4,6 +4,8 @@
 // changes; nothing is changed when it did not. Main thread only.
 #pragma once
 
+class CPostProcessMotionBlur;
+
 class CScriptRenderSettings
 {
 public:
@@ -31,6 +33,9 @@ public:
     static int SetMotionBlurActive(bool bOn, bool bSecond, float fFadeTime);
     // Whether the first node's first motion-blur component is on; false without one.
     static bool IsMotionBlurActive();
+    // The first motion-blur component of renderer node iNode; null when the node or its blur
+    // is missing.
+    static CPostProcessMotionBlur* GetMotionBlurOfNode(int iNode);
 
     static EShadowResult SetPlaneShadowBias(int iCascade, float fBias);
     static EShadowResult SetPlaneShadowCascadeRange(int iCascade, float fRange);

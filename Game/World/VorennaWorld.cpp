@@ -16,6 +16,7 @@
 #include "Game/World/Precipitation/PrecipitationManager.h"
 #include "Game/World/Physics/PhysXStaticCollision.h"
 #include "Game/World/Physics/VNPhysXManager.h"
+#include "Game/World/ScriptRenderSettings.h"
 #include "Game/World/Trails/TrailManagers.h"
 #include "Game/World/TreeMaps/TreeCollisionMap.h"
 #include "Game/VNManagers/ParticleCache/ParticleCache.h"
@@ -146,18 +147,6 @@ void WorldRemovePostProcessor(VForwardRenderingSystem* pNode)
             pNode->RemovePostProcessor(pNode->GetPostProcessor(i));
             return;
         }
-}
-
-// The motion blur of renderer node iNode, or null when the node or its blur is missing.
-CPostProcessMotionBlur* WorldMotionBlurOfNode(int iNode)
-{
-    VForwardRenderingSystem* pNode = dynamic_cast<VForwardRenderingSystem*>(Vision::Renderer.GetRendererNode(iNode));
-    if (!pNode)
-        return nullptr;
-    for (int i = 0; i < pNode->GetPostProcessorCount(); ++i)
-        if (CPostProcessMotionBlur* pBlur = dynamic_cast<CPostProcessMotionBlur*>(pNode->GetPostProcessor(i)))
-            return pBlur;
-    return nullptr;
 }
 
 float WorldResourceTime()
@@ -843,7 +832,7 @@ int CVorennaWorld::AddBlurredObject(const CObject3D& object)
         return 0;
     int iViews = 0;
     for (int i = 0; i < MOTION_BLUR_VIEWS; ++i)
-        if (CPostProcessMotionBlur* pBlur = WorldMotionBlurOfNode(i))
+        if (CPostProcessMotionBlur* pBlur = CScriptRenderSettings::GetMotionBlurOfNode(i))
             iViews += pBlur->AddBlurredObject(pEntity) ? 1 : 0;
     return iViews;
 }
@@ -860,7 +849,7 @@ void CVorennaWorld::Update(float fDt)
     m_bTrailFrameFlag = false;
     // Last frame's blurred objects have been drawn; this frame's join as they move.
     for (int i = 0; i < MOTION_BLUR_VIEWS; ++i)
-        if (CPostProcessMotionBlur* pBlur = WorldMotionBlurOfNode(i))
+        if (CPostProcessMotionBlur* pBlur = CScriptRenderSettings::GetMotionBlurOfNode(i))
             pBlur->ClearBlurredObjects();
     if (m_pBlackCurtain)
         m_pBlackCurtain->Update(fDt);
