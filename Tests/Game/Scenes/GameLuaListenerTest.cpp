@@ -78,13 +78,7 @@ protected:
     }
     CInteractiveObjectsGroup& AddGroup(const char* szName, std::initializer_list<CInteractiveObject*> members)
     {
-        m_vGroups.push_back(std::make_unique<CInteractiveObjectsGroup>(nullptr));
-        CInteractiveObjectsGroup& group = *m_vGroups.back();
-        group.SetName(szName);
-        for (CInteractiveObject* pMember : members)
-            group.AddObject(pMember, true);
-        EXPECT_TRUE(m_Mission.AddGroup(&group));
-        return group;
+        return MissionTest::AddMissionGroup(m_Mission, m_vGroups, szName, members);
     }
 
     // An entity kept as long as the test's mission.

@@ -1,11 +1,17 @@
-// Fixtures of the mission scenes' tests: an engine object on the stand-ins, and a record of the
-// steps a mission takes (layers, managers made, stepped and deleted) in the order it takes them.
+// Fixtures of the mission scenes' tests: an engine object on the stand-ins, a record of the
+// steps a mission takes (layers, managers made, stepped and deleted) in the order it takes them,
+// and the groups a test adds to its mission.
 #pragma once
 
 #include "Game/GlobalData/GlobalData.h"
+#include "Game/Objects/InteractiveObjectsGroup.h"
 #include "Game/Scenes/BaseScene/SceneAllocation.h"
 #include "Tests/OrvexEngine/Engine/EngineFixture.h"
 
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,4 +54,19 @@ protected:
 
     std::vector<std::string> m_vSteps;
 };
+
+// A group of that name holding the members, kept among the test's groups (which outlive the
+// mission's use of them) and added to the mission.
+template <class TMission>
+CInteractiveObjectsGroup& AddMissionGroup(TMission& mission, std::vector<std::unique_ptr<CInteractiveObjectsGroup>>& vGroups,
+                                          const char* szName, std::initializer_list<CInteractiveObject*> members)
+{
+    vGroups.push_back(std::make_unique<CInteractiveObjectsGroup>(nullptr));
+    CInteractiveObjectsGroup& group = *vGroups.back();
+    group.SetName(szName);
+    for (CInteractiveObject* pMember : members)
+        group.AddObject(pMember, true);
+    EXPECT_TRUE(mission.AddGroup(&group));
+    return group;
+}
 } // namespace MissionTest
