@@ -1,5 +1,6 @@
 #include "Game/Scenes/BaseScene/VorennaSceneBasePlayers.h"
 
+#include "Game/Cameras/BaseCamera.h"
 #include "Game/Cameras/KillEffect.h"
 #include "Game/Cameras/PlayerVNCameraManager.h"
 #include "Game/Controllers/PlaneControllerManager.h"
@@ -46,6 +47,13 @@ const char* PlayersLayerStartCamera(const CBasePlane* pPlane)
     if (pPlane && pPlane->GetDesc().m_pName)
         return pPlane->GetDesc().m_pName->GetBuffer();
     return nullptr;
+}
+
+// ", on camera <name>" while the player is shown a scene camera; empty otherwise.
+std::string PlayersLayerDescribeCamera(const CPlayer* pPlayer)
+{
+    const CBaseCamera* pCamera = pPlayer->GetCameraManager()->GetCurrentSceneCamera();
+    return pCamera ? ", on camera " + std::string(pCamera->GetName().AsChar()) : std::string();
 }
 
 // The sound model of the plane the player flies; null when it flies none or the plane has none.
@@ -106,7 +114,7 @@ std::string CVorennaSceneBasePlayers::DescribePlayers() const
                  (pPlane && pPlane->GetDesc().m_pName ? std::string(pPlane->GetDesc().m_pName->GetBuffer())
                                                        : std::string(pPlane ? "an unnamed plane" : "nothing")) +
                  (pControllers ? " (control owner " + std::to_string(pControllers->GetControlOwner()) + ")" : "") +
-                 (m_apKillEffects[i] ? ", with its kill effect;" : ";");
+                 PlayersLayerDescribeCamera(pPlayer) + (m_apKillEffects[i] ? ", with its kill effect;" : ";");
     }
     int32_t iAIPilots = 0;
     for (int i = 0; i < m_Planes.GetCount(); ++i)

@@ -70,8 +70,9 @@ public:
     // The player viewport v shows; -1 for none or a viewport outside 0 .. 2.
     int32_t GetViewportPlayer(int32_t iViewport) const;
     int32_t GetPendingSuspendedPlayer() const { return m_iPendingSuspendedPlayer; }
-    // "players of <scene>: player 0 flies <plane> (control owner 1), with its kill effect; N
-    // planes flown by their AI pilots", as the run log says it once the players are made.
+    // "players of <scene>: player 0 flies <plane> (control owner 1), on camera <camera>, with
+    // its kill effect; N planes flown by their AI pilots", as the run log says it once the
+    // players are made (the camera only while the player is shown a scene camera).
     std::string DescribePlayers() const;
     // The kill effect of player slot i, made and deleted with its player; null for an empty slot.
     CKillEffect* GetKillEffect(int32_t iPlayer) const;

@@ -1,6 +1,7 @@
 // The mission's states: play, pause menu, cinematic with its two-press skip, success pending,
 // the success and failure menus, the freeze of game time under a menu (a fixed step of 0),
 // the players' suspend requests, the menu signals and the four ways of leaving a mission.
+#include "Game/Cameras/BaseCamera.h"
 #include "Game/Cameras/KillEffect.h"
 #include "Game/Cameras/PlayerVNCameraManager.h"
 #include "Game/Controllers/ControllerManager.h"
@@ -1148,3 +1149,24 @@ INSTANTIATE_TEST_SUITE_P(Table, CStartCameraTest,
                                            SStartCameraCase{"NoTerrain", false, "", "Spitfire"},
                                            SStartCameraCase{"TerrainNamesAnUnknownCamera", true, "Nobody", nullptr}),
                          [](const ::testing::TestParamInfo<SStartCameraCase>& info) { return info.param.m_szName; });
+
+TEST_F(CMissionStatesTest, PlayerZeroStartsOnTheSceneCameraTheTerrainNamesAndTheRunLogSaysSo)
+{
+    STerrainInfo terrain;
+    terrain.m_asCameraTexts[0] = "IntroCamera";
+    CGlobalData::GetInstance()->m_session.m_pTerrainInfo = &terrain;
+    CBaseCamera camera;
+    camera.GetName() = "IntroCamera";
+    CStatesTestMission& mission = Start(1, [&](CStatesTestMission& m, int32_t iPlayer) {
+        if (iPlayer == 0)
+        {
+            EXPECT_TRUE(m.AddCamera(&camera, OrvexString("IntroCamera")));
+        }
+    });
+    EXPECT_EQ(mission.GetPlayer(0)->GetCameraManager()->GetCurrentSceneCamera(), &camera);
+    EXPECT_EQ(mission.DescribePlayers(),
+              "players of Nowhere.vscene: player 0 flies nothing, on camera IntroCamera, with its kill effect; 0 planes "
+              "flown by their AI pilots");
+    EndRunningMission();
+    CGlobalData::GetInstance()->m_session.m_pTerrainInfo = nullptr;
+}
