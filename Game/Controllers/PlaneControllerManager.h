@@ -38,10 +38,14 @@ public:
     int32_t GetManualResets() const { return m_iManualResets; }
 
     CAIPlaneController* GetAIPilot() const { return m_pAIPilot; }
+    // The player's input to the plane held (while the game is suspended) or let through.
+    void SetInputLocked(bool bLocked) { m_bInputLocked = bLocked; }
+    bool IsInputLocked() const { return m_bInputLocked; }
 
 private:
     CAIPlaneController* m_pAIPilot; // owned
     int32_t m_iControlOwner = OWNER_AI;
     int32_t m_iPlayer = -1;
     int32_t m_iManualResets = 0;
+    bool m_bInputLocked = false;
 };

@@ -34,6 +34,9 @@ private:
     int32_t m_iVisibilityMask = -1;
 };
 
+// The views the mission switches the common HUD to: a cut-scene's, a suspended player's and
+// the pause menu's. How each view looks comes with the HUD; until then the manager keeps which
+// are on.
 class CCommonHudManager
 {
 public:
@@ -41,6 +44,26 @@ public:
     virtual ~CCommonHudManager() = default;
     CCommonHud* GetHud() const { return m_pHud; }
 
+    // The cut-scene view on or off. The second value is kept as given (the mission gives
+    // false); what it changes comes with the HUD.
+    void SetCinematicMode(bool bOn, bool bSecond)
+    {
+        m_bCinematicMode = bOn;
+        m_bCinematicSecond = bSecond;
+    }
+    bool IsCinematicMode() const { return m_bCinematicMode; }
+    bool GetCinematicSecondValue() const { return m_bCinematicSecond; }
+    // The view of a suspended player on, or the previous view back.
+    void SetPlayerPaused(bool bPaused) { m_bPlayerPaused = bPaused; }
+    bool IsPlayerPaused() const { return m_bPlayerPaused; }
+    // The pause menu's view on, or the previous view back.
+    void OnPauseMenu(bool bShown) { m_bPauseMenu = bShown; }
+    bool IsPauseMenuView() const { return m_bPauseMenu; }
+
 private:
     CCommonHud* m_pHud; // not owned
+    bool m_bCinematicMode = false;
+    bool m_bCinematicSecond = false;
+    bool m_bPlayerPaused = false;
+    bool m_bPauseMenu = false;
 };

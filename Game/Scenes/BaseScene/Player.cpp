@@ -1,6 +1,7 @@
 #include "Game/Scenes/BaseScene/Player.h"
 
 #include "Game/Cameras/DOFManager.h"
+#include "Game/Cameras/KillEffect.h"
 #include "Game/Cameras/PlayerVNCameraManager.h"
 #include "Game/Controllers/PlaneControllerManager.h"
 #include "Game/Hud/Markers.h"
@@ -9,6 +10,7 @@
 #include "Game/Objects/Weapons/FragZone/PlayerFakeFragWeapon.h"
 #include "Game/Scenes/BaseScene/Player/CloudParticleIndicator.h"
 #include "Game/Scenes/BaseScene/Player/RumbleManager.h"
+#include "Game/VNManagers/InputAdapter/InputAdapter.h"
 
 CPlayer::CPlayer(IObjectAccess* pObjects, int32_t iIndex, int32_t iViewport, bool /*bAdded*/)
     : m_pObjects(pObjects), m_iIndex(iIndex), m_iViewport(iViewport)
@@ -23,12 +25,30 @@ CPlayer::CPlayer(IObjectAccess* pObjects, int32_t iIndex, int32_t iViewport, boo
 
 CPlayer::~CPlayer()
 {
+    SetKillEffect(nullptr);
     delete m_pMarkers;
     delete m_pFakeFragWeapon;
     delete m_pCloudIndicator;
     delete m_pRumbleManager;
     delete m_pDOFManager;
     delete m_pCameraManager;
+}
+
+void CPlayer::SetKillEffect(CKillEffect* pKillEffect)
+{
+    if (m_pKillEffect)
+        m_pKillEffect->GetFinishedEvent().Unbind();
+    m_pKillEffect = pKillEffect;
+    if (m_pKillEffect)
+        m_pKillEffect->GetFinishedEvent().Bind(this, &CPlayer::OnKillEffectFinished);
+}
+
+void CPlayer::StopVibration()
+{
+    m_pRumbleManager->Clear();
+    if (CInputAdapter::IsCreated())
+        if (CInputAdapter* pInput = CInputAdapter::GetInstance())
+            pInput->SetVibration(m_iIndex, 0.0f, 0.0f);
 }
 
 void CPlayer::Update(float fDt)

@@ -16,6 +16,7 @@ class CBasePlane;
 class CCloudParticleIndicator;
 class CDOFManager;
 class CInteractiveObject;
+class CKillEffect;
 class CMarkers;
 class CParatrooper;
 class CPlayerFakeFragWeapon;
@@ -74,6 +75,14 @@ public:
     CRumbleManager* GetRumbleManager() const { return m_pRumbleManager; }
     CCloudParticleIndicator* GetCloudIndicator() const { return m_pCloudIndicator; }
 
+    // The player's kill effect (the scene's; not owned): the player listens to its finished
+    // event, and lets a previous one go first. Null: none.
+    void SetKillEffect(CKillEffect* pKillEffect);
+    CKillEffect* GetKillEffect() const { return m_pKillEffect; }
+    // The kill effect's finished event, with the victim. What a shown kill counts for comes
+    // with the player's flight; until then nothing.
+    void OnKillEffectFinished(CInteractiveObject* /*pVictim*/) {}
+
     // A skip press in play: whether the player took it (a kill-camera or a respawn waiting).
     // Nothing of the kind runs yet, so the press is never taken.
     virtual bool HandleSkipRequest() { return false; }
@@ -91,6 +100,9 @@ public:
     CMarkers* GetMarkers() const { return m_pMarkers; }
     int32_t GetUpdateCount() const { return m_iUpdates; }
     void DeleteRumbleEffects() { ++m_iRumbleClears; }
+    // The controller stops shaking at once: the rumble envelopes go and the player's pads are
+    // set to no vibration.
+    void StopVibration();
     int32_t GetRumbleClears() const { return m_iRumbleClears; }
 
     TFunctorSingleOneArg<int>& GetPlaneCrashedEvent() { return m_PlaneCrashedEvent; }
@@ -102,6 +114,7 @@ public:
 
 private:
     IObjectAccess* m_pObjects; // the scene's view; not owned
+    CKillEffect* m_pKillEffect = nullptr; // the scene's; not owned
     int32_t m_iIndex;
     int32_t m_iViewport;
     bool m_bActive = false;

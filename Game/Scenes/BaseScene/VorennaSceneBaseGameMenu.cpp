@@ -1,5 +1,6 @@
 #include "Game/Scenes/BaseScene/VorennaSceneBaseGameMenu.h"
 
+#include "Game/Cameras/KillEffect.h"
 #include "Game/Hud/GameMenuFlash.h"
 #include "Game/Scenes/BaseScene/SceneAllocation.h"
 
@@ -16,12 +17,39 @@ void CVorennaSceneBaseGameMenu::Init()
         return;
     m_pGameMenu = SceneAllocation::New<CGameMenuFlash>("CGameMenuFlash", GetCommonHudManager());
     if (!m_pGameMenu)
+    {
         StopStart("the in-game menu");
+        return;
+    }
+    WireKillEffects(true);
+}
+
+void CVorennaSceneBaseGameMenu::WireKillEffects(bool bWire)
+{
+    if (!m_pGameMenu)
+        return;
+    for (int32_t i = 0; i < PLAYER_SLOTS; ++i)
+    {
+        CKillEffect* pKillEffect = GetScenePlayer(i) ? GetKillEffect(i) : nullptr;
+        if (!pKillEffect)
+            continue;
+        if (bWire)
+        {
+            pKillEffect->GetStartedEvent().Add(m_pGameMenu, &CGameMenuFlash::OnKillEffectStarted);
+            pKillEffect->GetStoppedEvent().Add(m_pGameMenu, &CGameMenuFlash::OnKillEffectStopped);
+        }
+        else
+        {
+            pKillEffect->GetStartedEvent().Remove(m_pGameMenu, &CGameMenuFlash::OnKillEffectStarted);
+            pKillEffect->GetStoppedEvent().Remove(m_pGameMenu, &CGameMenuFlash::OnKillEffectStopped);
+        }
+    }
 }
 
 void CVorennaSceneBaseGameMenu::DeInit()
 {
     SceneAllocation::Trace("CVorennaSceneBaseGameMenu::DeInit");
+    WireKillEffects(false);
     delete m_pGameMenu;
     m_pGameMenu = nullptr;
     CVorennaSceneBaseObjectAccess::DeInit();

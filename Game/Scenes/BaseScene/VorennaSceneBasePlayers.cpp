@@ -1,8 +1,13 @@
 #include "Game/Scenes/BaseScene/VorennaSceneBasePlayers.h"
 
+#include "Game/Cameras/BaseCamera.h"
 #include "Game/Cameras/KillEffect.h"
+#include "Game/Cameras/PlayerVNCameraManager.h"
 #include "Game/Controllers/PlaneControllerManager.h"
 #include "Game/GlobalData/GlobalData.h"
+#include "Game/GlobalData/TerrainInfo.h"
+#include "Game/GoalManager/GoalManager.h"
+#include "Game/Hud/CommonHud.h"
 #include "Game/Objects/InteractiveObject.h"
 #include "Game/Objects/ObjectExtension/ObjectWithSound/SoundModels/PlaneSoundModel.h"
 #include "Game/Objects/Planes/BasePlane.h"
@@ -15,6 +20,7 @@
 #include "OrvexEngine/Interface/Useful/Report.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 
+#include <new>
 #include <string>
 
 namespace
@@ -28,6 +34,26 @@ void PlayersLayerSetDopplerScale(float fScale)
     COrvexEngine* pEngine = GetOrvexEngine();
     if (CSoundManager* pSound = pEngine ? pEngine->GetSoundManager() : nullptr)
         pSound->SetDopplerScale(fScale);
+}
+
+// The camera the mission's first player starts with: the one the terrain description names
+// first, else the one named like the player's plane; null when neither names one.
+const char* PlayersLayerStartCamera(const CBasePlane* pPlane)
+{
+    const CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    const STerrainInfo* pTerrain = pGlobalData ? pGlobalData->m_session.m_pTerrainInfo : nullptr;
+    if (pTerrain && !pTerrain->m_asCameraTexts[0].IsEmpty())
+        return pTerrain->m_asCameraTexts[0].AsChar();
+    if (pPlane && pPlane->GetDesc().m_pName)
+        return pPlane->GetDesc().m_pName->GetBuffer();
+    return nullptr;
+}
+
+// ", on camera <name>" while the player is shown a scene camera; empty otherwise.
+std::string PlayersLayerDescribeCamera(const CPlayer* pPlayer)
+{
+    const CBaseCamera* pCamera = pPlayer->GetCameraManager()->GetCurrentSceneCamera();
+    return pCamera ? ", on camera " + std::string(pCamera->GetName().AsChar()) : std::string();
 }
 
 // The sound model of the plane the player flies; null when it flies none or the plane has none.
@@ -88,7 +114,7 @@ std::string CVorennaSceneBasePlayers::DescribePlayers() const
                  (pPlane && pPlane->GetDesc().m_pName ? std::string(pPlane->GetDesc().m_pName->GetBuffer())
                                                        : std::string(pPlane ? "an unnamed plane" : "nothing")) +
                  (pControllers ? " (control owner " + std::to_string(pControllers->GetControlOwner()) + ")" : "") +
-                 (m_apKillEffects[i] ? ", with its kill effect;" : ";");
+                 PlayersLayerDescribeCamera(pPlayer) + (m_apKillEffects[i] ? ", with its kill effect;" : ";");
     }
     int32_t iAIPilots = 0;
     for (int i = 0; i < m_Planes.GetCount(); ++i)
@@ -109,15 +135,13 @@ void CVorennaSceneBasePlayers::DeInit()
 
 void CVorennaSceneBasePlayers::DeletePlayers()
 {
-    for (CKillEffect*& pKillEffect : m_apKillEffects)
+    // Each player before its kill effect: the player lets go of the effect's event as it goes.
+    for (int32_t i = 0; i < PLAYER_SLOTS; ++i)
     {
-        delete pKillEffect;
-        pKillEffect = nullptr;
-    }
-    for (CPlayer*& pPlayer : m_apPlayers)
-    {
-        delete pPlayer;
-        pPlayer = nullptr;
+        delete m_apPlayers[i];
+        m_apPlayers[i] = nullptr;
+        delete m_apKillEffects[i];
+        m_apKillEffects[i] = nullptr;
     }
 }
 
@@ -127,9 +151,14 @@ void CVorennaSceneBasePlayers::OnNextFrame(float fDt)
     const CGlobalData* pGlobalData = CGlobalData::GetInstance();
     if (pGlobalData && pGlobalData->m_session.m_bPaused)
         return; // only the players' post-processing would run, and it comes with the players
-    for (CPlayer* pPlayer : m_apPlayers)
-        if (pPlayer)
-            pPlayer->Update(fDt);
+    for (int32_t i = 0; i < PLAYER_SLOTS; ++i)
+    {
+        if (!m_apPlayers[i])
+            continue;
+        m_apPlayers[i]->Update(fDt);
+        if (m_apKillEffects[i])
+            m_apKillEffects[i]->Update(fDt);
+    }
 }
 
 void CVorennaSceneBasePlayers::Render(int32_t iScreenIndex)
@@ -163,16 +192,23 @@ void CVorennaSceneBasePlayers::CreatePlayer(int32_t iPlayer, int32_t iViewport)
         return;
     }
     m_apPlayers[iPlayer] = pPlayer;
-    m_apKillEffects[iPlayer] = new CKillEffect(pPlayer->GetCameraManager(), iPlayer);
     // The events go through this scene's virtual operations, so the layers above take part.
     BindPlayerEvents(pPlayer);
     if (iPlayer == 0)
     {
         CBasePlane* pPlane = m_apPlayerPlanes[0] ? m_apPlayerPlanes[0] : GetPlane(kPlayersLayerPlayerPlane);
         pPlayer->SetPlane(pPlane);
+        // The first view is a cut, never a blend; with no camera named the view stays.
+        if (const char* szCamera = PlayersLayerStartCamera(pPlane))
+            pPlayer->GetCameraManager()->SwitchToCamera(szCamera, 0.0f);
     }
     else if (m_apPlayerPlanes[iPlayer])
         pPlayer->SetPlane(m_apPlayerPlanes[iPlayer]);
+    CKillEffect* pKillEffect = new (std::nothrow) CKillEffect(pPlayer->GetCameraManager(), iPlayer);
+    if (!pKillEffect)
+        ORVEX_REPORT("CVorennaSceneBasePlayers::CreatePlayer", "No memory for the kill effect of player %d", iPlayer);
+    m_apKillEffects[iPlayer] = pKillEffect;
+    pPlayer->SetKillEffect(pKillEffect);
 }
 
 void CVorennaSceneBasePlayers::AssignPlayerToViewport(int32_t iPlayer, int32_t iViewport, bool bAssign)
@@ -230,6 +266,10 @@ void CVorennaSceneBasePlayers::SuspendPlayer(int iPlayer)
     m_iPendingSuspendedPlayer = -1;
     if (CPlayer* pPlayer = GetScenePlayer(iPlayer))
         pPlayer->SetPaused(true);
+    if (CCommonHudManager* pHud = GetCommonHudManager())
+        pHud->SetPlayerPaused(true);
+    if (CGoalManager* pGoals = GetGoalManager())
+        pGoals->SetPaused(true);
     if (CVNDialogManager* pDialogs = GetDialogManager())
     {
         pDialogs->SetPaused(true);
@@ -243,6 +283,10 @@ void CVorennaSceneBasePlayers::ResumePlayer(int iPlayer)
     CPlayer* pPlayer = GetScenePlayer(iPlayer);
     if (pPlayer)
         pPlayer->SetPaused(false);
+    if (CCommonHudManager* pHud = GetCommonHudManager())
+        pHud->SetPlayerPaused(false);
+    if (CGoalManager* pGoals = GetGoalManager())
+        pGoals->SetPaused(false);
     if (CVNDialogManager* pDialogs = GetDialogManager())
     {
         pDialogs->SetSuspended(false);
@@ -255,6 +299,8 @@ void CVorennaSceneBasePlayers::ResumePlayer(int iPlayer)
 
 void CVorennaSceneBasePlayers::OnPlayerPlaneCrashed(int /*iPlayer*/)
 {
+    if (CGoalManager* pGoals = GetGoalManager())
+        pGoals->SetPaused(false);
     if (CVNDialogManager* pDialogs = GetDialogManager())
     {
         pDialogs->SetSuspended(false);
@@ -279,7 +325,7 @@ int32_t CVorennaSceneBasePlayers::AddPlayer()
         if (!pPlayer)
             return -1;
         m_apPlayers[i] = pPlayer;
-        m_apKillEffects[i] = new CKillEffect(pPlayer->GetCameraManager(), i);
+        // A player added this way has no HUD link, start camera or kill effect.
         BindPlayerEvents(pPlayer);
         pPlayer->SetActive(true);
         if (CInteractiveObject* pObject = pPlayer->GetControlledObject())

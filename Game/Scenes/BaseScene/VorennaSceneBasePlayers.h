@@ -2,8 +2,9 @@
 // viewport shows whom, the players' suspend and resume requests and their crashed planes. Its
 // Init runs the game-objects layer's first and then makes the players; its DeInit deletes
 // them and runs the game-objects layer's last. Each frame the players advance unless the game
-// is paused. Each player slot keeps its player's kill effect beside it;
-// the players' HUDs come with the players' own work.
+// is paused. Each player slot keeps its player's kill effect beside it. A suspended player
+// holds the common HUD's paused view, one pause of the goals and one of the dialogue; the
+// players' HUDs come with the players' own work.
 // Main thread only.
 #pragma once
 
@@ -34,13 +35,16 @@ public:
     void Init() override;
     // The players deleted, then the game-objects layer's DeInit.
     void DeInit() override;
-    // The game-objects layer's step, then each player unless the game is paused.
+    // The game-objects layer's step, then each player and its kill effect unless the game is
+    // paused.
     void OnNextFrame(float fDt) override;
     // The game-objects layer's render step, then the viewport's player.
     void Render(int32_t iScreenIndex) override;
 
-    // A new player i shown in viewport v, its events bound to this scene; player 0 takes the
-    // plane registered for it, or the "Player" plane. A slot that holds a player is refused.
+    // A new player i shown in viewport v, its events bound to this scene, with its kill effect;
+    // player 0 takes the plane registered for it, or the "Player" plane, and starts with a cut
+    // to the terrain's start camera, else to the camera named like its plane. A slot that holds
+    // a player is refused.
     virtual void CreatePlayer(int32_t iPlayer, int32_t iViewport);
     // The one-argument operation after CreatePlayer; empty.
     virtual void OnPlayerCreated(int32_t /*iPlayer*/) {}
@@ -55,8 +59,8 @@ public:
     // Fails the mission, except in survival, where nothing ends it here.
     virtual void OnPlayerPlaneCrashed(int iPlayer);
 
-    // The first free player slot gets a player without viewport, active; -1 when both hold
-    // one.
+    // The first free player slot gets a player without viewport, active, with its events bound
+    // and nothing more (no camera, no kill effect); -1 when both hold one.
     int32_t AddPlayer();
     // The plane a game mode registered for the player (null in a campaign mission).
     void SetPlayerPlane(int32_t iPlayer, CBasePlane* pPlane);
@@ -66,8 +70,9 @@ public:
     // The player viewport v shows; -1 for none or a viewport outside 0 .. 2.
     int32_t GetViewportPlayer(int32_t iViewport) const;
     int32_t GetPendingSuspendedPlayer() const { return m_iPendingSuspendedPlayer; }
-    // "players of <scene>: player 0 flies <plane> (control owner 1), with its kill effect; N
-    // planes flown by their AI pilots", as the run log says it once the players are made.
+    // "players of <scene>: player 0 flies <plane> (control owner 1), on camera <camera>, with
+    // its kill effect; N planes flown by their AI pilots", as the run log says it once the
+    // players are made (the camera only while the player is shown a scene camera).
     std::string DescribePlayers() const;
     // The kill effect of player slot i, made and deleted with its player; null for an empty slot.
     CKillEffect* GetKillEffect(int32_t iPlayer) const;

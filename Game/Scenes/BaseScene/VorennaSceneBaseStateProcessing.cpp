@@ -1,12 +1,14 @@
 #include "Game/Scenes/BaseScene/VorennaSceneBaseStateProcessing.h"
 
-#include "Game/Controllers/ControllerManager.h"
+#include "Game/Controllers/PlaneControllerManager.h"
 #include "Game/Curtains/VNFadingSceneCurtain.h"
 #include "Game/Curtains/VNSkipCutsceneCurtain.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/ProfileData/ProfileData.h"
 #include "Game/GlobalData/ProfileData/Statistics.h"
+#include "Game/Hud/CommonHud.h"
 #include "Game/Objects/InteractiveObject.h"
+#include "Game/Objects/Planes/BasePlane.h"
 #include "Game/Scenes/BaseScene/LuaMemoryManager.h"
 #include "Game/Scenes/BaseScene/Player.h"
 #include "Game/Scenes/FrontEnd/FrontEndScenes.h"
@@ -310,8 +312,17 @@ void CVorennaSceneBaseStateProcessing::SetPaused(bool bPaused)
 void CVorennaSceneBaseStateProcessing::SetGameSuspended(bool bSuspended)
 {
     for (int32_t i = 0; i < PLAYER_SLOTS; ++i)
-        if (CPlayer* pPlayer = GetScenePlayer(i))
-            pPlayer->SetPauseEffect(bSuspended);
+    {
+        CPlayer* pPlayer = GetScenePlayer(i);
+        if (!pPlayer)
+            continue;
+        pPlayer->SetPauseEffect(bSuspended);
+        CBasePlane* pPlane = pPlayer->GetPlane();
+        if (CPlaneControllerManager* pControllers = pPlane ? pPlane->GetControllerManager() : nullptr)
+            pControllers->SetInputLocked(bSuspended);
+        if (bSuspended)
+            pPlayer->StopVibration();
+    }
     if (SGameSession* pSession = StateSession())
         pSession->m_bPaused = bSuspended;
     if (IMissionSoundManager* pSound = GetMissionSoundManager())
@@ -470,6 +481,8 @@ void CVorennaSceneBaseStateProcessing::OnPlayStateEvent(int32_t iEvent)
             m_pStateMachine->GoToState(STATE_CINEMATIC);
         if (SGameSession* pSession = StateSession())
             pSession->m_bCinematicMode = true;
+        if (CCommonHudManager* pHud = GetCommonHudManager())
+            pHud->SetCinematicMode(true, false);
         SetPlayersPaused(true);
         if (IMissionSoundManager* pSound = GetMissionSoundManager())
         {
@@ -531,6 +544,8 @@ void CVorennaSceneBaseStateProcessing::OnCinematicStateEvent(int32_t iEvent)
             m_pStateMachine->GoToState(STATE_PLAY);
         if (SGameSession* pSession = StateSession())
             pSession->m_bCinematicMode = false;
+        if (CCommonHudManager* pHud = GetCommonHudManager())
+            pHud->SetCinematicMode(false, false);
         SetPlayersPaused(false);
         if (m_iPendingSuspendedPlayer >= 0)
             SuspendPlayer(m_iPendingSuspendedPlayer);
@@ -578,6 +593,8 @@ void CVorennaSceneBaseStateProcessing::OnPauseMenuStateEvent(int32_t iEvent)
         SetGameSuspended(true);
         if (COverlayFpsMeter* pMeter = StateFpsMeter())
             pMeter->SetPaused(true);
+        if (CCommonHudManager* pHud = GetCommonHudManager())
+            pHud->OnPauseMenu(true);
         if (m_pGameMenu)
             m_pGameMenu->ShowMenu(CGameMenuFlash::MENU_PAUSE, m_iPausingPlayer);
         if (IMissionSoundManager* pSound = GetMissionSoundManager())
@@ -593,6 +610,8 @@ void CVorennaSceneBaseStateProcessing::OnPauseMenuStateEvent(int32_t iEvent)
             pMeter->SetPaused(false);
         if (m_pGameMenu)
             m_pGameMenu->HideMenu();
+        if (CCommonHudManager* pHud = GetCommonHudManager())
+            pHud->OnPauseMenu(false);
         if (IMissionSoundManager* pSound = GetMissionSoundManager())
         {
             pSound->SetVoiceChannelsState(0);

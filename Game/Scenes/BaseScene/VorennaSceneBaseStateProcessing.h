@@ -114,7 +114,8 @@ public:
     void QuitMission();
     void GoToNextScene();
 
-    // Suspends (true) or resumes the game: the players' pause effects, the session's paused
+    // Suspends (true) or resumes the game: the players' pause effects, their planes' input
+    // locked, their controllers' vibration stopped (when suspending), the session's paused
     // flag, the game's sounds (muted while suspended) and the scene timer (running while
     // suspended).
     void SetGameSuspended(bool bSuspended);

@@ -1,15 +1,24 @@
 // The mission's states: play, pause menu, cinematic with its two-press skip, success pending,
 // the success and failure menus, the freeze of game time under a menu (a fixed step of 0),
 // the players' suspend requests, the menu signals and the four ways of leaving a mission.
+#include "Game/Cameras/BaseCamera.h"
+#include "Game/Cameras/KillEffect.h"
+#include "Game/Cameras/PlayerVNCameraManager.h"
 #include "Game/Controllers/ControllerManager.h"
+#include "Game/Controllers/PlaneControllerManager.h"
 #include "Game/CustomRenderLoop/CustomRenderLoop.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/ProfileData/Profile.h"
 #include "Game/GlobalData/ProfileData/ProfileData.h"
 #include "Game/GlobalData/ProfileData/Statistics.h"
+#include "Game/GlobalData/TerrainInfo.h"
+#include "Game/GoalManager/GoalManager.h"
+#include "Game/Hud/CommonHud.h"
 #include "Game/Hud/GameMenuFlash.h"
+#include "Game/Objects/Planes/BasePlane.h"
 #include "Game/Scenes/BaseScene/LuaMemoryManager.h"
 #include "Game/Scenes/BaseScene/Player.h"
+#include "Game/Scenes/BaseScene/Player/RumbleManager.h"
 #include "Game/Scenes/Mission/VorennaMission.h"
 #include "Game/Sound/MissionSoundManager.h"
 #include "Game/Useful/VNStateMachine.h"
@@ -100,6 +109,14 @@ public:
     }
     void Send(int32_t iEvent) { GetStateMachine()->SendEvent(iEvent, 0.0f); }
     IMissionSoundManager* CreateMissionSoundManager() override { return new CRecordingMissionSound(&m_vSoundCalls); }
+    // The test's step before each player is made (planes registered for it, for example).
+    void CreatePlayer(int32_t iPlayer, int32_t iViewport) override
+    {
+        if (m_BeforeCreatePlayer)
+            m_BeforeCreatePlayer(*this, iPlayer);
+        CVorennaMission::CreatePlayer(iPlayer, iViewport);
+    }
+    std::function<void(CStatesTestMission&, int32_t)> m_BeforeCreatePlayer;
     std::vector<std::string> TakeSoundCalls()
     {
         std::vector<std::string> vCalls;
@@ -137,17 +154,32 @@ protected:
             m_vMissions.back()->DeInit();
         m_bRunning = false;
     }
-    CStatesTestMission& Start(int32_t iPlayers = 1)
+    CStatesTestMission& Start(int32_t iPlayers = 1,
+                              std::function<void(CStatesTestMission&, int32_t)> beforeCreatePlayer = nullptr)
     {
         EndRunningMission();
         m_bRunning = true;
         m_vMissions.push_back(std::make_unique<CStatesTestMission>("Nowhere.vscene", iPlayers));
+        m_vMissions.back()->m_BeforeCreatePlayer = std::move(beforeCreatePlayer);
         m_vMissions.back()->Init();
         return *m_vMissions.back();
+    }
+    // A plane of type 1 with its description (so it has its controllers), named; it outlives
+    // the missions of the test.
+    CBasePlane& MakePlane(const char* szName)
+    {
+        m_vPlanes.push_back(std::make_unique<CBasePlane>(1));
+        SInteractiveObjectDesc desc;
+        desc.m_eObjectType = EOT_PLANE;
+        desc.m_iTypeIndex = 1;
+        desc.MakeName() = szName;
+        m_vPlanes.back()->SetDescription(desc);
+        return *m_vPlanes.back();
     }
     static bool SessionPaused() { return CGlobalData::GetInstance()->m_session.m_bPaused; }
     static COrvexSceneManager* Scenes() { return GetOrvexEngine()->GetSceneManager(); }
 
+    std::vector<std::unique_ptr<CBasePlane>> m_vPlanes; // before the missions: they go last
     std::vector<std::unique_ptr<CStatesTestMission>> m_vMissions;
     bool m_bRunning = false;
 };
@@ -771,22 +803,35 @@ class CDialogueHoldTest : public CMissionStatesTest, public ::testing::WithParam
 {
 };
 
-TEST_P(CDialogueHoldTest, SuspendingAPlayerPausesTheDialogueAndHoldsItOnlyInAOnePlayerGame)
+TEST_P(CDialogueHoldTest, SuspendingAPlayerPausesTheDialogueAndGoalsAndHoldsTheDialogueOnlyInAOnePlayerGame)
 {
     const SDialogueHoldCase& c = GetParam();
     CGlobalData::GetInstance()->m_session.m_gameType = c.m_iGameType;
     CStatesTestMission& mission = Start(c.m_iPlayers);
     CVNDialogManager* pDialogs = mission.GetDialogManager();
+    CGoalManager* pGoals = mission.GetGoalManager();
+    CCommonHudManager* pHud = mission.GetCommonHudManager();
+    ASSERT_NE(pGoals, nullptr);
+    ASSERT_NE(pHud, nullptr);
     mission.GetPlayer(0)->GetSuspendEvent().Call(0);
     EXPECT_EQ(pDialogs->GetPauseCount(), 1);
     EXPECT_EQ(pDialogs->IsSuspended(), c.m_bHeld);
+    EXPECT_EQ(pGoals->GetPauseCount(), 1);
+    EXPECT_TRUE(pHud->IsPlayerPaused());
+    EXPECT_EQ(mission.GetGameMenu()->IsPlayerPaused(), c.m_bHeld) << "the tutorial pop-ups wait in a one-player game";
     mission.GetPlayer(0)->GetResumeEvent().Call(0);
     EXPECT_EQ(pDialogs->GetPauseCount(), 0);
     EXPECT_FALSE(pDialogs->IsSuspended());
+    EXPECT_EQ(pGoals->GetPauseCount(), 0);
+    EXPECT_FALSE(pHud->IsPlayerPaused());
+    EXPECT_FALSE(mission.GetGameMenu()->IsPlayerPaused());
     mission.GetPlayer(0)->GetSuspendEvent().Call(0);
     mission.GetPlayer(0)->GetPlaneCrashedEvent().Call(0);
     EXPECT_EQ(pDialogs->GetPauseCount(), 0) << "a crash lets the dialogue go as a resume does";
     EXPECT_FALSE(pDialogs->IsSuspended());
+    EXPECT_EQ(pGoals->GetPauseCount(), 0) << "and the goals";
+    mission.GetPlayer(0)->GetResumeEvent().Call(0);
+    EXPECT_EQ(pGoals->GetPauseCount(), 0) << "never fewer than no pauses";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CDialogueHoldTest,
@@ -867,3 +912,261 @@ TEST_F(CMissionStatesTest, TheMissionTakesTheScreenLayoutTheSessionAsksFor)
     EndRunningMission();
 }
 } // namespace
+
+// The common HUD follows the mission's states: the cut-scene view while a cinematic runs, the
+// pause menu's view while the pause menu is shown (over a cinematic as well).
+struct SHudViewCase
+{
+    const char* m_szName;
+    std::vector<int32_t> m_vEvents;
+    bool m_bCinematic;
+    bool m_bPauseMenu;
+};
+
+class CCommonHudViewTest : public CMissionStatesTest, public ::testing::WithParamInterface<SHudViewCase>
+{
+};
+
+TEST_P(CCommonHudViewTest, TheCommonHudShowsTheCutSceneAndPauseMenuViewsOfTheState)
+{
+    const SHudViewCase& c = GetParam();
+    CStatesTestMission& mission = Start();
+    CCommonHudManager* pHud = mission.GetCommonHudManager();
+    ASSERT_NE(pHud, nullptr);
+    for (int32_t iEvent : c.m_vEvents)
+        mission.Send(iEvent);
+    EXPECT_EQ(pHud->IsCinematicMode(), c.m_bCinematic);
+    EXPECT_EQ(pHud->IsPauseMenuView(), c.m_bPauseMenu);
+    EXPECT_FALSE(pHud->GetCinematicSecondValue());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CCommonHudViewTest,
+    ::testing::Values(SHudViewCase{"Play", {}, false, false},
+                      SHudViewCase{"Cinematic", {S::EVENT_ENTER_CINEMATIC}, true, false},
+                      SHudViewCase{"CinematicLeft", {S::EVENT_ENTER_CINEMATIC, S::EVENT_LEAVE_CINEMATIC}, false, false},
+                      SHudViewCase{"PauseMenu", {S::EVENT_PAUSE}, false, true},
+                      SHudViewCase{"PauseMenuLeft", {S::EVENT_PAUSE, S::EVENT_PAUSE}, false, false},
+                      SHudViewCase{"PauseMenuOverACinematic", {S::EVENT_ENTER_CINEMATIC, S::EVENT_PAUSE}, true, true},
+                      SHudViewCase{"BackToTheCinematic",
+                                   {S::EVENT_ENTER_CINEMATIC, S::EVENT_PAUSE, S::EVENT_PAUSE},
+                                   true,
+                                   false}),
+    [](const ::testing::TestParamInfo<SHudViewCase>& info) { return info.param.m_szName; });
+
+// Suspending the game locks the players' planes' input and stops their controllers shaking;
+// resuming from the pause menu unlocks the input. The success and failure menus keep the game
+// suspended.
+struct SGameSuspendCase
+{
+    const char* m_szName;
+    SMissionStep m_Suspend;
+    SMissionStep m_Resume; // empty: the game stays suspended
+};
+
+class CGameSuspendTest : public CMissionStatesTest, public ::testing::WithParamInterface<SGameSuspendCase>
+{
+};
+
+TEST_P(CGameSuspendTest, SuspendingTheGameLocksThePlayersInputAndStopsTheirControllersShaking)
+{
+    const SGameSuspendCase& c = GetParam();
+    CGlobalData::GetInstance()->m_session.m_gameType = GAME_TYPE_SPLIT_SCREEN;
+    CStatesTestMission& mission = Start(2);
+    CBasePlane* apPlanes[2] = {&MakePlane("Spitfire"), &MakePlane("Hurricane")};
+    for (int i = 0; i < 2; ++i)
+    {
+        mission.GetPlayer(i)->SetPlane(apPlanes[i]);
+        mission.GetPlayer(i)->GetRumbleManager()->AddRumble(0.5f, 1.0f, 0.0f);
+        ASSERT_NE(apPlanes[i]->GetControllerManager(), nullptr);
+        EXPECT_FALSE(apPlanes[i]->GetControllerManager()->IsInputLocked());
+    }
+    c.m_Suspend(mission);
+    ASSERT_TRUE(SessionPaused());
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_TRUE(apPlanes[i]->GetControllerManager()->IsInputLocked()) << "player " << i;
+        EXPECT_TRUE(mission.GetPlayer(i)->GetRumbleManager()->GetRumbles().empty()) << "player " << i;
+        EXPECT_TRUE(mission.GetPlayer(i)->GetPauseEffect());
+    }
+    if (c.m_Resume)
+    {
+        mission.GetPlayer(0)->GetRumbleManager()->AddRumble(0.5f, 1.0f, 0.0f);
+        c.m_Resume(mission);
+        ASSERT_FALSE(SessionPaused());
+        for (int i = 0; i < 2; ++i)
+            EXPECT_FALSE(apPlanes[i]->GetControllerManager()->IsInputLocked()) << "player " << i;
+        EXPECT_EQ(mission.GetPlayer(0)->GetRumbleManager()->GetRumbles().size(), 1u)
+            << "resuming leaves the rumble alone";
+    }
+    for (int i = 0; i < 2; ++i)
+        mission.GetPlayer(i)->SetPlane(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CGameSuspendTest,
+    ::testing::Values(SGameSuspendCase{"PauseMenu", PressPause,
+                                       [](CStatesTestMission& m) { m.OnPauseMenuLeave(CGameMenuFlash::LEAVE_RESUME); }},
+                      SGameSuspendCase{"Failure", [](CStatesTestMission& m) { m.MissionFailed("", 0.0f); }, nullptr},
+                      SGameSuspendCase{"Success",
+                                       [](CStatesTestMission& m) {
+                                           m.MissionAccomplished(0.0f);
+                                           m.OnNextFrame(0.1f);
+                                       },
+                                       nullptr}),
+    [](const ::testing::TestParamInfo<SGameSuspendCase>& info) { return info.param.m_szName; });
+
+// Each player has its kill effect, which the player listens to and which advances right after
+// its player every frame; while the game is paused neither advances.
+TEST_F(CMissionStatesTest, EachFrameStepsEachPlayerAndThenItsKillEffectUnlessTheGameIsPaused)
+{
+    CGlobalData::GetInstance()->m_session.m_gameType = GAME_TYPE_SPLIT_SCREEN;
+    CStatesTestMission& mission = Start(2);
+    for (int i = 0; i < 2; ++i)
+    {
+        CKillEffect* pKillEffect = mission.GetKillEffect(i);
+        ASSERT_NE(pKillEffect, nullptr);
+        EXPECT_EQ(mission.GetPlayer(i)->GetKillEffect(), pKillEffect);
+        EXPECT_TRUE(pKillEffect->GetFinishedEvent().IsBound()) << "the player listens to its kill effect";
+    }
+    mission.OnNextFrame(0.02f);
+    mission.OnNextFrame(0.02f);
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ(mission.GetPlayer(i)->GetUpdateCount(), 2);
+        EXPECT_EQ(mission.GetKillEffect(i)->GetUpdateCount(), 2) << "player " << i;
+    }
+    CGlobalData::GetInstance()->m_session.m_bPaused = true;
+    mission.OnNextFrame(0.02f);
+    CGlobalData::GetInstance()->m_session.m_bPaused = false;
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(mission.GetKillEffect(i)->GetUpdateCount(), 2) << "no kill effect advances while paused";
+}
+
+TEST_F(CMissionStatesTest, APlayerGivenAnotherKillEffectLetsTheOldOneGo)
+{
+    CStatesTestMission& mission = Start();
+    CPlayer* pPlayer = mission.GetPlayer(0);
+    CKillEffect* pSceneEffect = mission.GetKillEffect(0);
+    {
+        CKillEffect other(pPlayer->GetCameraManager(), 0);
+        pPlayer->SetKillEffect(&other);
+        EXPECT_FALSE(pSceneEffect->GetFinishedEvent().IsBound());
+        EXPECT_TRUE(other.GetFinishedEvent().IsBound());
+        pPlayer->SetKillEffect(pSceneEffect);
+        EXPECT_FALSE(other.GetFinishedEvent().IsBound());
+    }
+    EXPECT_TRUE(pSceneEffect->GetFinishedEvent().IsBound());
+}
+
+// The in-game menu holds its tutorial pop-ups while a kill effect of either player plays; the
+// first stop of either effect lets them go.
+class CKillEffectHoldTest : public CMissionStatesTest, public ::testing::WithParamInterface<int32_t>
+{
+};
+
+TEST_P(CKillEffectHoldTest, AKillEffectOfEitherPlayerHoldsTheMenusTutorialsUntilOneStops)
+{
+    const int32_t iPlayer = GetParam();
+    CGlobalData::GetInstance()->m_session.m_gameType = GAME_TYPE_SPLIT_SCREEN;
+    CStatesTestMission& mission = Start(2);
+    CGameMenuFlash* pMenu = mission.GetGameMenu();
+    ASSERT_NE(pMenu, nullptr);
+    EXPECT_FALSE(pMenu->IsKillEffectHold());
+    mission.GetKillEffect(iPlayer)->GetStartedEvent().Fire(nullptr);
+    EXPECT_TRUE(pMenu->IsKillEffectHold());
+    mission.GetKillEffect(1 - iPlayer)->GetStartedEvent().Fire(nullptr);
+    mission.GetKillEffect(1 - iPlayer)->GetStoppedEvent().Fire(nullptr);
+    EXPECT_FALSE(pMenu->IsKillEffectHold()) << "the first stop of either effect releases the pop-ups";
+    mission.GetKillEffect(iPlayer)->GetStartedEvent().Fire(nullptr);
+    mission.GetKillEffect(iPlayer)->GetStoppedEvent().Fire(nullptr);
+    EXPECT_FALSE(pMenu->IsKillEffectHold());
+}
+
+INSTANTIATE_TEST_SUITE_P(Players, CKillEffectHoldTest, ::testing::Values(0, 1));
+
+TEST_F(CMissionStatesTest, AnAddedPlayerTakesTheFirstFreeSlotWithoutAKillEffect)
+{
+    CStatesTestMission& mission = Start();
+    EXPECT_EQ(mission.AddPlayer(), 1);
+    ASSERT_NE(mission.GetPlayer(1), nullptr);
+    EXPECT_TRUE(mission.GetPlayer(1)->IsActive());
+    EXPECT_EQ(mission.GetKillEffect(1), nullptr);
+    EXPECT_EQ(mission.GetPlayer(1)->GetKillEffect(), nullptr);
+    EXPECT_EQ(mission.AddPlayer(), -1) << "both slots taken";
+    mission.OnNextFrame(0.02f);
+    EXPECT_EQ(mission.GetPlayer(1)->GetUpdateCount(), 1) << "a player without a kill effect still advances";
+}
+
+// Player 0 starts with a cut to the camera the terrain description names first, else to the
+// camera named like its plane.
+struct SStartCameraCase
+{
+    const char* m_szName;
+    bool m_bTerrain;
+    const char* m_szTerrainCamera;
+    const char* m_szViewed; // the plane the first view shows; null: none
+};
+
+class CStartCameraTest : public CMissionStatesTest, public ::testing::WithParamInterface<SStartCameraCase>
+{
+};
+
+TEST_P(CStartCameraTest, PlayerZeroStartsOnTheTerrainsStartCameraElseOnItsPlane)
+{
+    const SStartCameraCase& c = GetParam();
+    STerrainInfo terrain;
+    terrain.m_asCameraTexts[0] = c.m_szTerrainCamera;
+    if (c.m_bTerrain)
+        CGlobalData::GetInstance()->m_session.m_pTerrainInfo = &terrain;
+    CBasePlane& own = MakePlane("Spitfire");
+    CBasePlane& lead = MakePlane("Lead");
+    CStatesTestMission& mission = Start(1, [&](CStatesTestMission& m, int32_t iPlayer) {
+        if (iPlayer != 0)
+            return;
+        EXPECT_TRUE(m.AddPlane(&own, &own));
+        EXPECT_TRUE(m.AddPlane(&lead, &lead));
+        m.SetPlayerPlane(0, &own);
+    });
+    CPlayerVNCameraManager* pCameras = mission.GetPlayer(0)->GetCameraManager();
+    EXPECT_EQ(mission.GetPlayer(0)->GetPlane(), &own);
+    if (c.m_szViewed)
+    {
+        ASSERT_NE(pCameras->GetViewedPlane(), nullptr);
+        EXPECT_STREQ(pCameras->GetViewedPlane()->GetDesc().m_pName->GetBuffer(), c.m_szViewed);
+        EXPECT_EQ(pCameras->GetCurrentView(), CPlayerVNCameraManager::VIEW_PLANE);
+    }
+    else
+        EXPECT_EQ(pCameras->GetViewedPlane(), nullptr);
+    EXPECT_EQ(pCameras->GetLastBlendTime(), 0.0f) << "the first view is a cut";
+    EndRunningMission();
+    CGlobalData::GetInstance()->m_session.m_pTerrainInfo = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CStartCameraTest,
+                         ::testing::Values(SStartCameraCase{"TerrainNamesTheCamera", true, "Lead", "Lead"},
+                                           SStartCameraCase{"TerrainNamesNone", true, "", "Spitfire"},
+                                           SStartCameraCase{"NoTerrain", false, "", "Spitfire"},
+                                           SStartCameraCase{"TerrainNamesAnUnknownCamera", true, "Nobody", nullptr}),
+                         [](const ::testing::TestParamInfo<SStartCameraCase>& info) { return info.param.m_szName; });
+
+TEST_F(CMissionStatesTest, PlayerZeroStartsOnTheSceneCameraTheTerrainNamesAndTheRunLogSaysSo)
+{
+    STerrainInfo terrain;
+    terrain.m_asCameraTexts[0] = "IntroCamera";
+    CGlobalData::GetInstance()->m_session.m_pTerrainInfo = &terrain;
+    CBaseCamera camera;
+    camera.GetName() = "IntroCamera";
+    CStatesTestMission& mission = Start(1, [&](CStatesTestMission& m, int32_t iPlayer) {
+        if (iPlayer == 0)
+        {
+            EXPECT_TRUE(m.AddCamera(&camera, OrvexString("IntroCamera")));
+        }
+    });
+    EXPECT_EQ(mission.GetPlayer(0)->GetCameraManager()->GetCurrentSceneCamera(), &camera);
+    EXPECT_EQ(mission.DescribePlayers(),
+              "players of Nowhere.vscene: player 0 flies nothing, on camera IntroCamera, with its kill effect; 0 planes "
+              "flown by their AI pilots");
+    EndRunningMission();
+    CGlobalData::GetInstance()->m_session.m_pTerrainInfo = nullptr;
+}
