@@ -137,6 +137,9 @@ TEST_F(DeviceAssignment, APadUnpluggedWaitsUntilAPadIsPluggedOnTheSecondaryThrea
     std::atomic<int32_t> iMessage{0};
     ASSERT_TRUE(UpdateWhileUserActs([&] {
         iMessage.store(Adapter().GetWaitMessage());
+        // The pad comes back once the waiting game has idled a frame.
+        for (int i = 0; i < 10000 && m_Engine.IdleFrames() == 0; ++i)
+            Sleep(1);
         VInputTestAccess::PlugPad(3);
     }));
     EXPECT_EQ(CInputAdapter::MESSAGE_RECONNECT_OR_ENTER, iMessage.load());
