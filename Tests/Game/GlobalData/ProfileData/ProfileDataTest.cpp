@@ -234,7 +234,13 @@ TEST_F(CProfileDataTest, TheFirstRunCreatesTheFileAndTheNextRunLoadsIt)
     {
         CProfileData& data = Data();
         CStatusRecorder statuses(data);
+        // The storage thread opens the file only once the waiting game has idled a frame.
+        FilesTestAccess::SetHook(FILE_CALL_OPEN, PROFILE_FILE, [this](const std::string&) {
+            for (int i = 0; i < 10000 && m_Engine.IdleFrames() == 0; ++i)
+                Sleep(1);
+        });
         data.LoadProfile();
+        FilesTestAccess::SetHook(FILE_CALL_OPEN, PROFILE_FILE, {});
         EXPECT_TRUE(data.IsProfileLoaded());
         EXPECT_EQ(CProfileData::FILE_CREATED, data.GetFileState());
         EXPECT_FALSE(Get(PROFILE_FILE).empty());
