@@ -227,7 +227,9 @@ TEST_P(CScreenOverlayWaitTest, OverlayScreenWaitsUntilHiddenByAnotherThread)
         iCountersDuringWait.store(m_Engine.PauseCount() * 10 + m_Engine.MuteCount());
         // When the main thread is the one waiting, hide only after it has idled a frame.
         if (!bWaitOnOtherThread)
+        {
             ASSERT_TRUE(WaitFor([&] { return m_Engine.IdleFrames() > 0; }));
+        }
         pScreen->Hide();
     };
     if (bWaitOnOtherThread)
