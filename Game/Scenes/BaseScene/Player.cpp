@@ -15,7 +15,7 @@
 CPlayer::CPlayer(IObjectAccess* pObjects, int32_t iIndex, int32_t iViewport, bool /*bAdded*/)
     : m_pObjects(pObjects), m_iIndex(iIndex), m_iViewport(iViewport)
 {
-    m_pFakeFragWeapon = new CPlayerFakeFragWeapon(iIndex, [this]() { return m_pControlled; });
+    m_pFakeFragWeapon = new CPlayerFakeFragWeapon(iIndex, [this]() { return GetControlledObject(); });
     m_pMarkers = new CMarkers(iViewport, pObjects);
     m_pCameraManager = new CPlayerVNCameraManager(pObjects, iIndex);
     m_pDOFManager = new CDOFManager(m_pCameraManager);
@@ -51,6 +51,13 @@ void CPlayer::StopVibration()
             pInput->SetVibration(m_iIndex, 0.0f, 0.0f);
 }
 
+CInteractiveObject* CPlayer::GetControlledObject() const
+{
+    if (m_pPlane)
+        return m_pPlane;
+    return m_pParatrooper;
+}
+
 void CPlayer::Update(float fDt)
 {
     ++m_iUpdates;
@@ -75,7 +82,6 @@ void CPlayer::SetPlane(CBasePlane* pPlane)
 {
     if (m_pPlane && m_pPlane != pPlane)
         PlayerReleasePlane(m_pPlane);
-    m_pControlled = pPlane;
     m_pPlane = pPlane;
     m_pParatrooper = nullptr;
     m_pCameraManager->SetPlane(pPlane);
@@ -89,7 +95,6 @@ void CPlayer::SetPlane(CBasePlane* pPlane)
 void CPlayer::SetParatrooper(CParatrooper* pParatrooper)
 {
     PlayerReleasePlane(m_pPlane);
-    m_pControlled = pParatrooper;
     m_pPlane = nullptr;
     m_pParatrooper = pParatrooper;
     m_pCameraManager->SetPlane(nullptr);

@@ -50,14 +50,8 @@ public:
     void SetTargetingIndicatorActive(bool bActive) { m_bTargetingIndicator = bActive; }
     bool IsTargetingIndicatorActive() const { return m_bTargetingIndicator; }
 
-    // The plane, or the object the player has been switched to; null when neither.
-    void SetControlledObject(CInteractiveObject* pObject)
-    {
-        m_pControlled = pObject;
-        m_pPlane = nullptr;
-        m_pParatrooper = nullptr;
-    }
-    CInteractiveObject* GetControlledObject() const { return m_pControlled; }
+    // The plane, or the paratrooper the player has been switched to; null when neither.
+    CInteractiveObject* GetControlledObject() const;
 
     // The player takes the plane: the camera manager follows it and its controllers give the
     // player the controls; a plane the player leaves goes back to its AI pilot. Null: none.
@@ -122,7 +116,6 @@ private:
     bool m_bPauseEffect = false;
     bool m_bTargetingIndicator = false;
     bool m_bRetardedMode = false;
-    CInteractiveObject* m_pControlled = nullptr; // not owned
     CPlayerFakeFragWeapon* m_pFakeFragWeapon = nullptr; // owned
     CMarkers* m_pMarkers = nullptr;                     // owned
     CBasePlane* m_pPlane = nullptr;                     // not owned
