@@ -59,7 +59,7 @@ std::string PlayersLayerDescribeCamera(const CPlayer* pPlayer)
 // The sound model of the plane the player flies; null when it flies none or the plane has none.
 CPlaneSoundModel* PlayersLayerPlaneSound(CPlayer* pPlayer)
 {
-    CBasePlane* pPlane = pPlayer ? dynamic_cast<CBasePlane*>(pPlayer->GetControlledObject()) : nullptr;
+    CBasePlane* pPlane = pPlayer ? pPlayer->GetPlane() : nullptr;
     return pPlane ? pPlane->GetSoundModel() : nullptr;
 }
 } // namespace
