@@ -56,6 +56,19 @@ std::string PlayersLayerDescribeCamera(const CPlayer* pPlayer)
     return pCamera ? ", on camera " + std::string(pCamera->GetName().AsChar()) : std::string();
 }
 
+// A suspended player's hold let go: the goals and the dialogue lose one pause each and the
+// dialogue is no longer suspended.
+void PlayersLayerReleaseHold(CGoalManager* pGoals, CVNDialogManager* pDialogs)
+{
+    if (pGoals)
+        pGoals->SetPaused(false);
+    if (pDialogs)
+    {
+        pDialogs->SetSuspended(false);
+        pDialogs->SetPaused(false);
+    }
+}
+
 // The sound model of the plane the player flies; null when it flies none or the plane has none.
 CPlaneSoundModel* PlayersLayerPlaneSound(CPlayer* pPlayer)
 {
@@ -285,13 +298,7 @@ void CVorennaSceneBasePlayers::ResumePlayer(int iPlayer)
         pPlayer->SetPaused(false);
     if (CCommonHudManager* pHud = GetCommonHudManager())
         pHud->SetPlayerPaused(false);
-    if (CGoalManager* pGoals = GetGoalManager())
-        pGoals->SetPaused(false);
-    if (CVNDialogManager* pDialogs = GetDialogManager())
-    {
-        pDialogs->SetSuspended(false);
-        pDialogs->SetPaused(false);
-    }
+    PlayersLayerReleaseHold(GetGoalManager(), GetDialogManager());
     PlayersLayerSetDopplerScale(1.0f);
     if (CPlaneSoundModel* pSound = PlayersLayerPlaneSound(pPlayer))
         pSound->ResumePlayerEffects();
@@ -299,13 +306,7 @@ void CVorennaSceneBasePlayers::ResumePlayer(int iPlayer)
 
 void CVorennaSceneBasePlayers::OnPlayerPlaneCrashed(int /*iPlayer*/)
 {
-    if (CGoalManager* pGoals = GetGoalManager())
-        pGoals->SetPaused(false);
-    if (CVNDialogManager* pDialogs = GetDialogManager())
-    {
-        pDialogs->SetSuspended(false);
-        pDialogs->SetPaused(false);
-    }
+    PlayersLayerReleaseHold(GetGoalManager(), GetDialogManager());
     if ((GetSessionGameType() & GAME_TYPE_SURVIVAL) == 0)
     {
         MissionFailed(PLANE_CRASH_FAILURE, PLANE_CRASH_DELAY);
