@@ -92,11 +92,9 @@ void CMissionSoundManager_XPW::ReleaseMissionSounds()
     if (!pSound)
         return;
     pSound->ClearEventTables();
-    for (const char* szCategory : GAME_SOUND_CATEGORIES)
-        pSound->SetCategoryMute(szCategory, false);
-    for (const char* szCategory : GAME_SOUND_CATEGORIES)
-        pSound->SetCategoryPaused(szCategory, false);
-    pSound->SetCategoryPaused(CUTSCENE_SOUND_CATEGORY, false);
+    // This manager's own steps, not a derived manager's.
+    CMissionSoundManager_XPW::SetGameSoundsMuted(false);
+    CMissionSoundManager_XPW::SetGameSoundsPaused(false);
 }
 
 namespace
