@@ -30,7 +30,7 @@ void CVorennaSceneBaseGameMenu::WireKillEffects(bool bWire)
         return;
     for (int32_t i = 0; i < PLAYER_SLOTS; ++i)
     {
-        CKillEffect* pKillEffect = GetScenePlayer(i) ? GetKillEffect(i) : nullptr;
+        CKillEffect* pKillEffect = GetKillEffect(i); // null for a slot without a player
         if (!pKillEffect)
             continue;
         if (bWire)
