@@ -15,6 +15,7 @@
 #include "Game/GoalManager/GoalManager.h"
 #include "Game/Hud/CommonHud.h"
 #include "Game/Hud/GameMenuFlash.h"
+#include "Game/Objects/Paratrooper/Paratrooper.h"
 #include "Game/Objects/Planes/BasePlane.h"
 #include "Game/Scenes/BaseScene/LuaMemoryManager.h"
 #include "Game/Scenes/BaseScene/Player.h"
@@ -1084,6 +1085,33 @@ TEST_P(CKillEffectHoldTest, AKillEffectOfEitherPlayerHoldsTheMenusTutorialsUntil
 }
 
 INSTANTIATE_TEST_SUITE_P(Players, CKillEffectHoldTest, ::testing::Values(0, 1));
+
+// A mission ended in its cinematic state leaves no cut-scene running behind it.
+TEST_F(CMissionStatesTest, AMissionEndedDuringACutSceneLeavesNoCutSceneRunning)
+{
+    CStatesTestMission& mission = Start();
+    mission.Send(S::EVENT_ENTER_CINEMATIC);
+    ASSERT_TRUE(S::IsCinematicActive());
+    EndRunningMission();
+    EXPECT_FALSE(S::IsCinematicActive());
+}
+
+// A player switched from its plane to a paratrooper leaves the plane to its AI pilot.
+TEST_F(CMissionStatesTest, APlayerThatTakesAParatrooperLeavesItsPlaneToTheAIPilot)
+{
+    CStatesTestMission& mission = Start();
+    CBasePlane& plane = MakePlane("Spitfire");
+    CPlayer* pPlayer = mission.GetPlayer(0);
+    pPlayer->SetPlane(&plane);
+    ASSERT_EQ(plane.GetControllerManager()->GetControlOwner(), CPlaneControllerManager::OWNER_MANUAL);
+    CParatrooper paratrooper{SInteractiveObjectDesc()};
+    pPlayer->SetParatrooper(&paratrooper);
+    EXPECT_EQ(pPlayer->GetPlane(), nullptr);
+    EXPECT_EQ(pPlayer->GetControlledObject(), &paratrooper);
+    EXPECT_EQ(plane.GetControllerManager()->GetControlOwner(), CPlaneControllerManager::OWNER_AI);
+    EXPECT_EQ(plane.GetControllerManager()->GetPlayer(), -1);
+    pPlayer->SetParatrooper(nullptr);
+}
 
 TEST_F(CMissionStatesTest, AnAddedPlayerTakesTheFirstFreeSlotWithoutAKillEffect)
 {
