@@ -4,6 +4,7 @@
 // the run log's lines at the start and the end.
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/Hud/GameMenuFlash.h"
+#include "Game/Objects/Planes/BasePlane.h"
 #include "Game/Objects/Weapons/BulletFabric.h"
 #include "Game/Objects/Weapons/FragZone/FragObject.h"
 #include "Game/Objects/Weapons/FragZone/FragWeapon.h"
@@ -11,6 +12,7 @@
 #include "Game/Scenes/BaseScene/Player.h"
 #include "Game/Scenes/BaseScene/LuaMemoryManager.h"
 #include "Game/Scenes/Mission/VorennaMission.h"
+#include "Game/Sound/MissionSoundManager.h"
 #include "Game/Useful/VNStateMachine.h"
 #include "Game/VNEnginePlugin/VNEnginePlugin.h"
 #include "Game/VNManagers/MissionObjectivesManager/MissionObjectivesManager.h"
@@ -18,7 +20,9 @@
 #include "OrvexEngine/Interface/Engine/FrameFlags.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Managers/LuaScriptManager/LuaScriptManager.h"
+#include "OrvexEngine/Interface/Managers/SoundManager/SoundManager.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
+#include "Platform/FMOD/FmodTestAccess.h"
 #include "Platform/Vision/VisFile.h"
 #include "Tests/Game/Scenes/SampleDataFixture.h"
 
@@ -27,6 +31,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -186,4 +191,29 @@ TEST_F(CMissionFlowTest, TheTownsFlakFiresThroughTheBulletFactoryAndAScriptSwitc
 
     End();
     EXPECT_NE(m_sEndLog.find("flak zone Town_Flak: "), std::string::npos) << m_sEndLog;
+}
+
+// A player whose effects are suspended hears no bullet hits on the plane it flies until it is
+// resumed.
+TEST_F(CMissionFlowTest, APlayerWhoseEffectsAreSuspendedHearsNoBulletHitsUntilResumed)
+{
+    CSoundManager* pSound = GetOrvexEngine()->GetSoundManager();
+    pSound->LoadProject(CMissionSoundManager_XPW::PROJECT_FILE);
+    ASSERT_NE(pSound->GetProject(), nullptr);
+    CFlowTestMission& mission = Begin();
+    CPlayer* pPlayer = mission.GetPlayer(0);
+    ASSERT_NE(pPlayer->GetPlane(), nullptr);
+    ASSERT_NE(pPlayer->GetPlane()->GetSoundModel(), nullptr);
+    const char* szHit = "bullet hits/plane bullet hit";
+    pPlayer->GetSuspendEffectsEvent().Call(0);
+    pSound->PlayEvent(szHit, 1.0f, 0.0f);
+    pSound->Update(0.016f);
+    std::vector<FmodTestAccess::SInstanceView> vSounding = FmodTestAccess::GetSounding(szHit);
+    ASSERT_FALSE(vSounding.empty());
+    EXPECT_TRUE(vSounding.back().m_bEffectivelyMuted);
+    pPlayer->GetResumeEvent().Call(0);
+    pSound->Update(0.016f);
+    vSounding = FmodTestAccess::GetSounding(szHit);
+    ASSERT_FALSE(vSounding.empty());
+    EXPECT_FALSE(vSounding.back().m_bEffectivelyMuted);
 }
