@@ -3,7 +3,6 @@
 // sees no ground and takes it for the sea, leaves none. A falling bomb in view is blurred.
 #include "Game/CustomRenderLoop/PostProcessComponents.h"
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/ShapeModel.h"
-#include "Game/Objects/Tracers/CollisionTracer.h"
 #include "Game/Objects/Weapons/Bombs/BombBullet.h"
 #include "Game/Objects/Weapons/HeavyWeapon.h"
 #include "Game/Scenes/Mission/VorennaMission.h"
@@ -26,20 +25,14 @@ namespace
 class CSampleMissionBombsTest : public MissionTest::CSampleMissionFixture
 {
 protected:
+    // With the world's tracers: they answer the racks' ground.
+    CSampleMissionBombsTest() : CSampleMissionFixture(true) {}
     void SetUp() override
     {
         MissionTest::CSampleMissionFixture::SetUp();
         if (!IsSetUp())
             return;
-        // The ray tracers the application makes at its start answer the racks' ground.
-        CCollisionTracers::Create();
         Begin();
-    }
-    void TearDown() override
-    {
-        EndMission();
-        CCollisionTracers::Destroy();
-        MissionTest::CSampleMissionFixture::TearDown();
     }
 
     // Drops one bomb from a carrier level at the place and lets it fall, burst and settle.
