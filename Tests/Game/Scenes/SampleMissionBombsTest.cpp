@@ -44,14 +44,20 @@ protected:
         CBombWeapon rack(&carrier);
         rack.AddMountPoint(OrvexVector3f(), 0);
         rack.Update(0.1f);
-        m_pLaunching = &bomb;
-        rack.GetFiredEvent().Bind(this, &CSampleMissionBombsTest::LaunchOnFire);
-        rack.Fire();
-        rack.GetFiredEvent().Unbind();
+        Release(rack, bomb);
         for (int i = 0; i < 20000 && bomb.GetState() == 1; ++i)
             bomb.Update(0.005f);
         for (int i = 0; i < 10; ++i)
             bomb.Update(0.05f);
+    }
+
+    // The rack fires and its item is launched as the bomb.
+    void Release(CBombWeapon& rack, CBombBullet& bomb)
+    {
+        m_pLaunching = &bomb;
+        rack.GetFiredEvent().Bind(this, &CSampleMissionBombsTest::LaunchOnFire);
+        rack.Fire();
+        rack.GetFiredEvent().Unbind();
     }
 
 public:
@@ -114,18 +120,18 @@ TEST_F(CSampleMissionBombsTest, AFallingBombInViewJoinsTheViewsMotionBlur)
     rack.Update(0.1f);
     CBombBullet bomb;
     bomb.SetModel(pModel.get());
-    m_pLaunching = &bomb;
-    rack.GetFiredEvent().Bind(this, &CSampleMissionBombsTest::LaunchOnFire);
-    rack.Fire();
-    rack.GetFiredEvent().Unbind();
+    Release(rack, bomb);
     const VisBaseEntity_cl* pEntity = bomb.GetObject3DImpl()->GetEngineEntity();
-    // Each frame the view is tested, then the bomb falls.
-    for (int i = 0; i < 3 && bomb.GetState() == 1; ++i)
-    {
-        CEntity3DImpl::SyncActiveEntities();
-        spCollector->PerformVisibilityTests();
-        bomb.Update(0.05f);
-    }
+    // Each frame the view is tested, then the bomb falls; three frames.
+    auto fallThreeFrames = [&spCollector](CBombBullet& falling) {
+        for (int i = 0; i < 3 && falling.GetState() == 1; ++i)
+        {
+            CEntity3DImpl::SyncActiveEntities();
+            spCollector->PerformVisibilityTests();
+            falling.Update(0.05f);
+        }
+    };
+    fallThreeFrames(bomb);
     ASSERT_EQ(bomb.GetState(), 1) << "still falling";
     ASSERT_TRUE(bomb.WasVisible());
     ASSERT_EQ(pBlur->GetBlurredObjects().size(), 1u);
@@ -137,16 +143,8 @@ TEST_F(CSampleMissionBombsTest, AFallingBombInViewJoinsTheViewsMotionBlur)
     rack.Update(10.0f);
     CBombBullet unseen;
     unseen.SetModel(pModel.get());
-    m_pLaunching = &unseen;
-    rack.GetFiredEvent().Bind(this, &CSampleMissionBombsTest::LaunchOnFire);
-    rack.Fire();
-    rack.GetFiredEvent().Unbind();
-    for (int i = 0; i < 3 && unseen.GetState() == 1; ++i)
-    {
-        CEntity3DImpl::SyncActiveEntities();
-        spCollector->PerformVisibilityTests();
-        unseen.Update(0.05f);
-    }
+    Release(rack, unseen);
+    fallThreeFrames(unseen);
     EXPECT_TRUE(pBlur->GetBlurredObjects().empty());
 
     bomb.SetModel(nullptr);
