@@ -4,6 +4,7 @@
 #include "Game/CustomRenderLoop/PostProcessComponents.h"
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/ShapeModel.h"
 #include "Game/Objects/Weapons/Bombs/BombBullet.h"
+#include "Game/Objects/Weapons/Bombs/TorpedoBullet.h"
 #include "Game/Objects/Weapons/HeavyWeapon.h"
 #include "Game/Scenes/Mission/VorennaMission.h"
 #include "Game/World/CraterManager.h"
@@ -51,8 +52,8 @@ protected:
             bomb.Update(0.05f);
     }
 
-    // The rack fires and its item is launched as the bomb.
-    void Release(CBombWeapon& rack, CBombBullet& bomb)
+    // The rack fires and its item is launched as the bomb (or torpedo).
+    void Release(CHeavyWeapon& rack, CExplosiveBullet& bomb)
     {
         m_pLaunching = &bomb;
         rack.GetFiredEvent().Bind(this, &CSampleMissionBombsTest::LaunchOnFire);
@@ -92,9 +93,9 @@ TEST_F(CSampleMissionBombsTest, ABombLeavesOneCraterOverLandAndNoneOverTheSea)
     EXPECT_EQ(pCraters->GetCraterCount(), 1) << "no crater in the water";
 }
 
-// A falling bomb the view saw in its last test joins the view's motion blur; a hidden one does
-// not.
-TEST_F(CSampleMissionBombsTest, AFallingBombInViewJoinsTheViewsMotionBlur)
+// A falling bomb or torpedo the view saw in its last test joins the view's motion blur; one out
+// of sight, or hidden since the test, does not.
+TEST_F(CSampleMissionBombsTest, AFallingBombOrTorpedoInViewJoinsTheViewsMotionBlur)
 {
     // The player's view: from the origin along +x, 90 degrees wide, seeing to 5000.
     VSmartPtr<IVRendererNode> spSaved = Vision::Renderer.GetRendererNode(0);
@@ -123,7 +124,7 @@ TEST_F(CSampleMissionBombsTest, AFallingBombInViewJoinsTheViewsMotionBlur)
     Release(rack, bomb);
     const VisBaseEntity_cl* pEntity = bomb.GetObject3DImpl()->GetEngineEntity();
     // Each frame the view is tested, then the bomb falls; three frames.
-    auto fallThreeFrames = [&spCollector](CBombBullet& falling) {
+    auto fallThreeFrames = [&spCollector](CExplosiveBullet& falling) {
         for (int i = 0; i < 3 && falling.GetState() == 1; ++i)
         {
             CEntity3DImpl::SyncActiveEntities();
@@ -137,6 +138,14 @@ TEST_F(CSampleMissionBombsTest, AFallingBombInViewJoinsTheViewsMotionBlur)
     ASSERT_EQ(pBlur->GetBlurredObjects().size(), 1u);
     EXPECT_EQ(pBlur->GetBlurredObjects()[0], pEntity);
 
+    // Hidden since the view's last test, which still counts it as seen, it joins no more.
+    pBlur->ClearBlurredObjects();
+    bomb.SetActive(false);
+    bomb.Update(0.05f);
+    ASSERT_EQ(bomb.GetState(), 1);
+    ASSERT_TRUE(bomb.WasVisible());
+    EXPECT_TRUE(pBlur->GetBlurredObjects().empty()) << "hidden";
+
     // Out of sight (behind the view) it joins no more.
     pBlur->ClearBlurredObjects();
     carrier.Place(OrvexVector3f(-600.0f, 0.0f, 100.0f));
@@ -147,8 +156,24 @@ TEST_F(CSampleMissionBombsTest, AFallingBombInViewJoinsTheViewsMotionBlur)
     fallThreeFrames(unseen);
     EXPECT_TRUE(pBlur->GetBlurredObjects().empty());
 
+    // A torpedo dropped in view joins it as it falls to the water.
+    std::unique_ptr<CModel3D> pTorpedoModel(CShapeModel::LoadMesh("VorennaProject/Models/Vehicles/Air/DefaultTorpedo.MODEL"));
+    ASSERT_NE(pTorpedoModel, nullptr);
+    carrier.Place(OrvexVector3f(600.0f, 0.0f, 100.0f));
+    CTorpedoWeapon torpedoRack(&carrier);
+    torpedoRack.AddMountPoint(OrvexVector3f(), 0);
+    torpedoRack.Update(0.1f);
+    CTorpedoBullet torpedo;
+    torpedo.SetModel(pTorpedoModel.get());
+    Release(torpedoRack, torpedo);
+    fallThreeFrames(torpedo);
+    ASSERT_EQ(torpedo.GetState(), 1) << "still falling";
+    ASSERT_EQ(pBlur->GetBlurredObjects().size(), 1u);
+    EXPECT_EQ(pBlur->GetBlurredObjects()[0], torpedo.GetObject3DImpl()->GetEngineEntity());
+
     bomb.SetModel(nullptr);
     unseen.SetModel(nullptr);
+    torpedo.SetModel(nullptr);
     Vision::Renderer.SetRendererNode(0, spSaved);
     CObject3DImpl::RefreshVisibilityCollectors();
 }
