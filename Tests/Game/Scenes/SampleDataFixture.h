@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Game/GlobalData/GlobalData.h"
+#include "Game/Objects/Tracers/CollisionTracer.h"
 #include "Game/Scenes/BaseScene/LuaMemoryManager.h"
 #include "Game/Scenes/Mission/VorennaMission.h"
 #include "Game/VNEnginePlugin/VNEnginePlugin.h"
@@ -84,16 +85,24 @@ private:
 class CSampleMissionFixture : public CSampleDataFixture
 {
 protected:
+    // bTracers: the world's collision tracers are made too, as the application makes them at its
+    // start (racks find their ground and falling objects their height with them); they go after
+    // the mission.
+    explicit CSampleMissionFixture(bool bTracers = false) : m_bTracers(bTracers) {}
     void SetUp() override
     {
         CSampleDataFixture::SetUp();
         if (!IsSetUp())
             return;
         StartSampleCampaignSession();
+        if (m_bTracers)
+            CCollisionTracers::Create();
     }
     void TearDown() override
     {
         EndMission();
+        if (m_bTracers)
+            CCollisionTracers::Destroy();
         CSampleDataFixture::TearDown();
     }
     // Starts the sample mission (its script's OnMissionStart included); the run log of the
@@ -117,5 +126,8 @@ protected:
 
     std::unique_ptr<CVorennaMission> m_pMission;
     std::string m_sStartLog;
+
+private:
+    bool m_bTracers;
 };
 } // namespace MissionTest

@@ -10,7 +10,6 @@
 #include "Game/Objects/Vehicles/BaseAirVehicle.h"
 #include "Game/Objects/Vehicles/BaseGroundVehicle.h"
 #include "Game/Objects/Vehicles/Trains/TrainCarriege.h"
-#include "Game/Objects/Tracers/CollisionTracer.h"
 #include "Game/Scenes/Mission/VorennaMission.h"
 #include "Game/VNManagers/DamageExplosionManager/DamageExplosionManager.h"
 #include "Game/World/Physics/PhysXInteractiveCollisionalObject.h"
@@ -33,20 +32,8 @@ namespace
 class CSampleMissionBlastsTest : public MissionTest::CSampleMissionFixture
 {
 protected:
-    void SetUp() override
-    {
-        MissionTest::CSampleMissionFixture::SetUp();
-        if (!IsSetUp())
-            return;
-        // The application makes the world's tracers (a falling balloon measures its height with them).
-        CCollisionTracers::Create();
-    }
-    void TearDown() override
-    {
-        EndMission();
-        CCollisionTracers::Destroy();
-        MissionTest::CSampleMissionFixture::TearDown();
-    }
+    // With the world's tracers: a falling balloon measures its height with them.
+    CSampleMissionBlastsTest() : CSampleMissionFixture(true) {}
     // The mission's frames for the seconds, at 0.05 s a frame, in the phases of the engine's
     // frame that there is no application here to run: the scene's update callbacks (entities
     // hand their place to their collision sets), the physics module's step, then the mission.

@@ -3,8 +3,8 @@
 // sees no ground and takes it for the sea, leaves none. A falling bomb in view is blurred.
 #include "Game/CustomRenderLoop/PostProcessComponents.h"
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/ShapeModel.h"
-#include "Game/Objects/Tracers/CollisionTracer.h"
 #include "Game/Objects/Weapons/Bombs/BombBullet.h"
+#include "Game/Objects/Weapons/Bombs/TorpedoBullet.h"
 #include "Game/Objects/Weapons/HeavyWeapon.h"
 #include "Game/Scenes/Mission/VorennaMission.h"
 #include "Game/World/CraterManager.h"
@@ -26,20 +26,14 @@ namespace
 class CSampleMissionBombsTest : public MissionTest::CSampleMissionFixture
 {
 protected:
+    // With the world's tracers: they answer the racks' ground.
+    CSampleMissionBombsTest() : CSampleMissionFixture(true) {}
     void SetUp() override
     {
         MissionTest::CSampleMissionFixture::SetUp();
         if (!IsSetUp())
             return;
-        // The ray tracers the application makes at its start answer the racks' ground.
-        CCollisionTracers::Create();
         Begin();
-    }
-    void TearDown() override
-    {
-        EndMission();
-        CCollisionTracers::Destroy();
-        MissionTest::CSampleMissionFixture::TearDown();
     }
 
     // Drops one bomb from a carrier level at the place and lets it fall, burst and settle.
@@ -51,14 +45,20 @@ protected:
         CBombWeapon rack(&carrier);
         rack.AddMountPoint(OrvexVector3f(), 0);
         rack.Update(0.1f);
-        m_pLaunching = &bomb;
-        rack.GetFiredEvent().Bind(this, &CSampleMissionBombsTest::LaunchOnFire);
-        rack.Fire();
-        rack.GetFiredEvent().Unbind();
+        Release(rack, bomb);
         for (int i = 0; i < 20000 && bomb.GetState() == 1; ++i)
             bomb.Update(0.005f);
         for (int i = 0; i < 10; ++i)
             bomb.Update(0.05f);
+    }
+
+    // The rack fires and its item is launched as the bomb (or torpedo).
+    void Release(CHeavyWeapon& rack, CExplosiveBullet& bomb)
+    {
+        m_pLaunching = &bomb;
+        rack.GetFiredEvent().Bind(this, &CSampleMissionBombsTest::LaunchOnFire);
+        rack.Fire();
+        rack.GetFiredEvent().Unbind();
     }
 
 public:
@@ -93,9 +93,9 @@ TEST_F(CSampleMissionBombsTest, ABombLeavesOneCraterOverLandAndNoneOverTheSea)
     EXPECT_EQ(pCraters->GetCraterCount(), 1) << "no crater in the water";
 }
 
-// A falling bomb the view saw in its last test joins the view's motion blur; a hidden one does
-// not.
-TEST_F(CSampleMissionBombsTest, AFallingBombInViewJoinsTheViewsMotionBlur)
+// A falling bomb or torpedo the view saw in its last test joins the view's motion blur; one out
+// of sight, or hidden since the test, does not.
+TEST_F(CSampleMissionBombsTest, AFallingBombOrTorpedoInViewJoinsTheViewsMotionBlur)
 {
     // The player's view: from the origin along +x, 90 degrees wide, seeing to 5000.
     VSmartPtr<IVRendererNode> spSaved = Vision::Renderer.GetRendererNode(0);
@@ -121,22 +121,30 @@ TEST_F(CSampleMissionBombsTest, AFallingBombInViewJoinsTheViewsMotionBlur)
     rack.Update(0.1f);
     CBombBullet bomb;
     bomb.SetModel(pModel.get());
-    m_pLaunching = &bomb;
-    rack.GetFiredEvent().Bind(this, &CSampleMissionBombsTest::LaunchOnFire);
-    rack.Fire();
-    rack.GetFiredEvent().Unbind();
+    Release(rack, bomb);
     const VisBaseEntity_cl* pEntity = bomb.GetObject3DImpl()->GetEngineEntity();
-    // Each frame the view is tested, then the bomb falls.
-    for (int i = 0; i < 3 && bomb.GetState() == 1; ++i)
-    {
-        CEntity3DImpl::SyncActiveEntities();
-        spCollector->PerformVisibilityTests();
-        bomb.Update(0.05f);
-    }
+    // Each frame the view is tested, then the bomb falls; three frames.
+    auto fallThreeFrames = [&spCollector](CExplosiveBullet& falling) {
+        for (int i = 0; i < 3 && falling.GetState() == 1; ++i)
+        {
+            CEntity3DImpl::SyncActiveEntities();
+            spCollector->PerformVisibilityTests();
+            falling.Update(0.05f);
+        }
+    };
+    fallThreeFrames(bomb);
     ASSERT_EQ(bomb.GetState(), 1) << "still falling";
     ASSERT_TRUE(bomb.WasVisible());
     ASSERT_EQ(pBlur->GetBlurredObjects().size(), 1u);
     EXPECT_EQ(pBlur->GetBlurredObjects()[0], pEntity);
+
+    // Hidden since the view's last test, which still counts it as seen, it joins no more.
+    pBlur->ClearBlurredObjects();
+    bomb.SetActive(false);
+    bomb.Update(0.05f);
+    ASSERT_EQ(bomb.GetState(), 1);
+    ASSERT_TRUE(bomb.WasVisible());
+    EXPECT_TRUE(pBlur->GetBlurredObjects().empty()) << "hidden";
 
     // Out of sight (behind the view) it joins no more.
     pBlur->ClearBlurredObjects();
@@ -144,20 +152,28 @@ TEST_F(CSampleMissionBombsTest, AFallingBombInViewJoinsTheViewsMotionBlur)
     rack.Update(10.0f);
     CBombBullet unseen;
     unseen.SetModel(pModel.get());
-    m_pLaunching = &unseen;
-    rack.GetFiredEvent().Bind(this, &CSampleMissionBombsTest::LaunchOnFire);
-    rack.Fire();
-    rack.GetFiredEvent().Unbind();
-    for (int i = 0; i < 3 && unseen.GetState() == 1; ++i)
-    {
-        CEntity3DImpl::SyncActiveEntities();
-        spCollector->PerformVisibilityTests();
-        unseen.Update(0.05f);
-    }
+    Release(rack, unseen);
+    fallThreeFrames(unseen);
     EXPECT_TRUE(pBlur->GetBlurredObjects().empty());
+
+    // A torpedo dropped in view joins it as it falls to the water.
+    std::unique_ptr<CModel3D> pTorpedoModel(CShapeModel::LoadMesh("VorennaProject/Models/Vehicles/Air/DefaultTorpedo.MODEL"));
+    ASSERT_NE(pTorpedoModel, nullptr);
+    carrier.Place(OrvexVector3f(600.0f, 0.0f, 100.0f));
+    CTorpedoWeapon torpedoRack(&carrier);
+    torpedoRack.AddMountPoint(OrvexVector3f(), 0);
+    torpedoRack.Update(0.1f);
+    CTorpedoBullet torpedo;
+    torpedo.SetModel(pTorpedoModel.get());
+    Release(torpedoRack, torpedo);
+    fallThreeFrames(torpedo);
+    ASSERT_EQ(torpedo.GetState(), 1) << "still falling";
+    ASSERT_EQ(pBlur->GetBlurredObjects().size(), 1u);
+    EXPECT_EQ(pBlur->GetBlurredObjects()[0], torpedo.GetObject3DImpl()->GetEngineEntity());
 
     bomb.SetModel(nullptr);
     unseen.SetModel(nullptr);
+    torpedo.SetModel(nullptr);
     Vision::Renderer.SetRendererNode(0, spSaved);
     CObject3DImpl::RefreshVisibilityCollectors();
 }

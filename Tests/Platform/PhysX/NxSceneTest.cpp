@@ -262,6 +262,10 @@ TEST_F(CNxSceneTest, ABodyTheProgramMovesSleepsOnceItsWakeTimeIsSpent)
     EXPECT_FALSE(pBox->isSleeping());
     Run(15);
     EXPECT_TRUE(pBox->isSleeping());
+    // Turning it wakes it for the default time as moving does.
+    pBox->setGlobalOrientation(NxMat33());
+    EXPECT_FALSE(pBox->isSleeping());
+    EXPECT_FLOAT_EQ(pBox->GetWakeCounter(), NX_DEFAULT_WAKE_COUNTER);
 }
 
 TEST_F(CNxSceneTest, ASimulatedBodyAtRestFallsAsleepAndIsNoLongerReported)
