@@ -28,6 +28,7 @@ const SToolCase TOOL_CASES[] = {
     {"LockitWriter", "usage: LockitWriter <source.txt> <table.bin>", {"a.txt", "b.bin", "c"}},
     {"SceneWriter", "usage: SceneWriter <description.xml> <scene.vscene> <data root>...", {"a.xml", "b.vscene"}},
     {"ModelMaker", "usage: ModelMaker <folder>", {}},
+    {"WaveMaker", "usage: WaveMaker <folder>", {"a", "b"}},
     {"DataPacker", "usage: DataPacker <archive.v> <data folder> <folder or file>... [--exclude <name>...]",
      {"a.v", "folder"}},
 };

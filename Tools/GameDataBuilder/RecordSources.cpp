@@ -242,6 +242,28 @@ void ReadPlaneRecord(const TiXmlElement* pRoot, SBasePlaneConfig& record)
     record.m_bLoaded = true;
 }
 
+// The root's "szElement" entries (x, y, z; w 0) into the array, up to iCapacity of them; the
+// rest are reported and left out. Gives the number read.
+int32_t ReadOffsets(const TiXmlElement* pRoot, const char* szElement, OrvexVector3f* pOffsets, int32_t iCapacity)
+{
+    int32_t iCount = 0;
+    for (const TiXmlElement* pEntry = GetXmlChild(pRoot, szElement); pEntry;
+         pEntry = GetXmlNextSibling(pEntry, szElement))
+    {
+        if (iCount >= iCapacity)
+        {
+            REPORT_XML_BAD_INPUT(EXmlReport::LEFT_OUT, "RecordSources", pEntry, nullptr,
+                                 "more than %d %s entries; this one and the rest are left out", static_cast<int>(iCapacity),
+                                 szElement);
+            break;
+        }
+        OrvexVector3f& vOffset = pOffsets[iCount++];
+        ReadVector(pEntry, vOffset);
+        vOffset.w = 0.0f;
+    }
+    return iCount;
+}
+
 void ReadTurretRecord(const TiXmlElement* pRoot, SBaseTurretConfig& record)
 {
     const TiXmlElement* pModels = GetXmlChild(pRoot, "Models");
@@ -260,20 +282,7 @@ void ReadTurretRecord(const TiXmlElement* pRoot, SBaseTurretConfig& record)
         }
         ReadVector(pMount, record.m_avMounts[iMount++]);
     }
-    for (const TiXmlElement* pMuzzle = GetXmlChild(pRoot, "Muzzle"); pMuzzle;
-         pMuzzle = GetXmlNextSibling(pMuzzle, "Muzzle"))
-    {
-        if (record.m_iMuzzlesCount >= SBaseTurretConfig::MUZZLES_CAPACITY)
-        {
-            REPORT_XML_BAD_INPUT(EXmlReport::LEFT_OUT, "RecordSources", pMuzzle, nullptr,
-                                 "more than %d Muzzle entries; this one and the rest are left out",
-                                 static_cast<int>(SBaseTurretConfig::MUZZLES_CAPACITY));
-            break;
-        }
-        OrvexVector3f& vMuzzle = record.m_avMuzzles[record.m_iMuzzlesCount++];
-        ReadVector(pMuzzle, vMuzzle);
-        vMuzzle.w = 0.0f;
-    }
+    record.m_iMuzzlesCount = ReadOffsets(pRoot, "Muzzle", record.m_avMuzzles, SBaseTurretConfig::MUZZLES_CAPACITY);
     const TiXmlElement* pNames = GetXmlChild(pRoot, "Names");
     CopyXmlTextAttribute(pNames, "short", record.m_sShortName);
     CopyXmlTextAttribute(pNames, "name", record.m_sName);
@@ -298,20 +307,7 @@ void ReadTurretRecord(const TiXmlElement* pRoot, SBaseTurretConfig& record)
     // The effect's emitter type is the shot's sound event; the vectors' x name the gun model's
     // muzzle-flash surfaces.
     record.m_iEffectsCount = ReadEffectList(pRoot, record.m_aEffects, SBaseTurretConfig::EFFECTS_CAPACITY);
-    for (const TiXmlElement* pVector = GetXmlChild(pRoot, "Vector"); pVector;
-         pVector = GetXmlNextSibling(pVector, "Vector"))
-    {
-        if (record.m_iVectorsCount >= SBaseTurretConfig::VECTORS_CAPACITY)
-        {
-            REPORT_XML_BAD_INPUT(EXmlReport::LEFT_OUT, "RecordSources", pVector, nullptr,
-                                 "more than %d Vector entries; this one and the rest are left out",
-                                 static_cast<int>(SBaseTurretConfig::VECTORS_CAPACITY));
-            break;
-        }
-        OrvexVector3f& vVector = record.m_avVectors[record.m_iVectorsCount++];
-        ReadVector(pVector, vVector);
-        vVector.w = 0.0f;
-    }
+    record.m_iVectorsCount = ReadOffsets(pRoot, "Vector", record.m_avVectors, SBaseTurretConfig::VECTORS_CAPACITY);
     record.m_bLoaded = true;
 }
 

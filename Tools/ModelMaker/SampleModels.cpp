@@ -49,6 +49,19 @@ VisModelSubmesh_t Submesh(uint32_t uSurface, uint32_t uFirstIndex, const std::ve
     return submesh;
 }
 
+// A model of one box with one surface of that texture, bounded by the box.
+VisModelData_t BoxModel(const char* szSurface, const char* szTexture, float fX0, float fY0, float fZ0, float fX1, float fY1,
+                        float fZ1)
+{
+    VisModelData_t model;
+    model.m_bHasBoundingBox = true;
+    SetBox(model.m_afBoxMin, model.m_afBoxMax, fX0, fY0, fZ0, fX1, fY1, fZ1);
+    model.m_Surfaces = {{szSurface, szTexture, ""}};
+    AddBox(model.m_Vertices, model.m_Indices, fX0, fY0, fZ0, fX1, fY1, fZ1);
+    model.m_Submeshes.push_back(Submesh(0, 0, model.m_Indices, fX0, fY0, fZ0, fX1, fY1, fZ1));
+    return model;
+}
+
 VisModelBone_t Bone(const char* szName, int32_t iParent, float fX, float fY, float fZ)
 {
     VisModelBone_t bone;
@@ -130,14 +143,8 @@ VisModelData_t SampleModels::Truck(const char* szBodyTexture, float fHeight)
 
 VisModelData_t SampleModels::Carriage(const char* szBodyTexture, float fLength, float fHeight)
 {
-    VisModelData_t model;
-    model.m_bHasBoundingBox = true;
     const float fHalf = fLength * 0.5f;
-    SetBox(model.m_afBoxMin, model.m_afBoxMax, -fHalf, -1.5f, 0.0f, fHalf, 1.5f, fHeight);
-    model.m_Surfaces = {{"Body", szBodyTexture, ""}};
-    AddBox(model.m_Vertices, model.m_Indices, -fHalf, -1.5f, 0.0f, fHalf, 1.5f, fHeight);
-    model.m_Submeshes.push_back(Submesh(0, 0, model.m_Indices, -fHalf, -1.5f, 0.0f, fHalf, 1.5f, fHeight));
-    return model;
+    return BoxModel("Body", szBodyTexture, -fHalf, -1.5f, 0.0f, fHalf, 1.5f, fHeight);
 }
 
 VisModelData_t SampleModels::Balloon(const char* szEnvelopeTexture)
@@ -170,12 +177,8 @@ VisModelData_t SampleModels::Ship(const char* szHullTexture, float fBridgeHeight
 
 VisModelData_t SampleModels::ShipCollision()
 {
-    VisModelData_t model;
-    model.m_bHasBoundingBox = true;
-    SetBox(model.m_afBoxMin, model.m_afBoxMax, -50.0f, -7.5f, -3.0f, 50.0f, 7.5f, 12.0f);
-    model.m_Surfaces = {{"Collision", "Models/Ships/Textures/USA_LST_D.dds", ""}};
-    AddBox(model.m_Vertices, model.m_Indices, -50.0f, -7.5f, -3.0f, 50.0f, 7.5f, 12.0f);
-    model.m_Submeshes.push_back(Submesh(0, 0, model.m_Indices, -50.0f, -7.5f, -3.0f, 50.0f, 7.5f, 12.0f));
+    VisModelData_t model =
+        BoxModel("Collision", "Models/Ships/Textures/USA_LST_D.dds", -50.0f, -7.5f, -3.0f, 50.0f, 7.5f, 12.0f);
     model.m_bHasCollisionMesh = true;
     std::vector<VisModelVertex_t> collisionVertices;
     AddBox(collisionVertices, model.m_CollisionIndices, -50.0f, -7.5f, -3.0f, 50.0f, 7.5f, 12.0f);
@@ -186,12 +189,8 @@ VisModelData_t SampleModels::ShipCollision()
 
 VisModelData_t SampleModels::Jumper()
 {
-    VisModelData_t model;
-    model.m_bHasBoundingBox = true;
-    SetBox(model.m_afBoxMin, model.m_afBoxMax, -0.3f, -0.4f, -0.9f, 0.3f, 0.4f, 0.9f);
-    model.m_Surfaces = {{"Pilot", "VorennaProject/Models/Characters/Textures/Pilot_D.dds", ""}};
-    AddBox(model.m_Vertices, model.m_Indices, -0.3f, -0.4f, -0.9f, 0.3f, 0.4f, 0.9f);
-    model.m_Submeshes.push_back(Submesh(0, 0, model.m_Indices, -0.3f, -0.4f, -0.9f, 0.3f, 0.4f, 0.9f));
+    VisModelData_t model =
+        BoxModel("Pilot", "VorennaProject/Models/Characters/Textures/Pilot_D.dds", -0.3f, -0.4f, -0.9f, 0.3f, 0.4f, 0.9f);
     model.m_bHasSkeleton = true;
     model.m_Bones = {Bone("Root", -1, 0.0f, 0.0f, 0.0f), Bone("Spine", 0, 0.0f, 0.0f, 0.5f),
                      Bone("ArmLeft", 1, 0.0f, 0.4f, 0.3f), Bone("ArmRight", 1, 0.0f, -0.4f, 0.3f)};
@@ -220,24 +219,12 @@ VisModelData_t SampleModels::Parachute()
 
 VisModelData_t SampleModels::TurretPart(int iPart, const char* szTexture, float fLength)
 {
+    if (iPart == 0)
+        return BoxModel("Ring", szTexture, -1.0f, -1.0f, 0.0f, 1.0f, 1.0f, 0.2f);
+    if (iPart == 1)
+        return BoxModel("Mount", szTexture, -0.6f, -0.6f, 0.0f, 0.6f, 0.6f, 0.6f);
     VisModelData_t model;
     model.m_bHasBoundingBox = true;
-    if (iPart == 0)
-    {
-        SetBox(model.m_afBoxMin, model.m_afBoxMax, -1.0f, -1.0f, 0.0f, 1.0f, 1.0f, 0.2f);
-        model.m_Surfaces = {{"Ring", szTexture, ""}};
-        AddBox(model.m_Vertices, model.m_Indices, -1.0f, -1.0f, 0.0f, 1.0f, 1.0f, 0.2f);
-        model.m_Submeshes.push_back(Submesh(0, 0, model.m_Indices, -1.0f, -1.0f, 0.0f, 1.0f, 1.0f, 0.2f));
-        return model;
-    }
-    if (iPart == 1)
-    {
-        SetBox(model.m_afBoxMin, model.m_afBoxMax, -0.6f, -0.6f, 0.0f, 0.6f, 0.6f, 0.6f);
-        model.m_Surfaces = {{"Mount", szTexture, ""}};
-        AddBox(model.m_Vertices, model.m_Indices, -0.6f, -0.6f, 0.0f, 0.6f, 0.6f, 0.6f);
-        model.m_Submeshes.push_back(Submesh(0, 0, model.m_Indices, -0.6f, -0.6f, 0.0f, 0.6f, 0.6f, 0.6f));
-        return model;
-    }
     SetBox(model.m_afBoxMin, model.m_afBoxMax, 0.0f, -0.1f, -0.1f, fLength, 0.1f, 0.1f);
     model.m_Surfaces = {{"Barrel", szTexture, ""},
                         {"Muzzle", "VorennaProject/Models/Shared_Textures/ABRAKADABRA.dds", ""}};
@@ -252,25 +239,13 @@ VisModelData_t SampleModels::TurretPart(int iPart, const char* szTexture, float 
 
 VisModelData_t SampleModels::Bullet(const char* szTexture, float fLength, float fWidth)
 {
-    VisModelData_t model;
-    model.m_bHasBoundingBox = true;
     const float h = fWidth * 0.5f;
-    SetBox(model.m_afBoxMin, model.m_afBoxMax, -fLength, -h, -h, 0.0f, h, h);
-    model.m_Surfaces = {{"Tracer", szTexture, ""}};
-    AddBox(model.m_Vertices, model.m_Indices, -fLength, -h, -h, 0.0f, h, h);
-    model.m_Submeshes.push_back(Submesh(0, 0, model.m_Indices, -fLength, -h, -h, 0.0f, h, h));
-    return model;
+    return BoxModel("Tracer", szTexture, -fLength, -h, -h, 0.0f, h, h);
 }
 
 VisModelData_t SampleModels::LandingCircle(const char* szTexture)
 {
-    VisModelData_t model;
-    model.m_bHasBoundingBox = true;
-    SetBox(model.m_afBoxMin, model.m_afBoxMax, -20.0f, -20.0f, 0.0f, 20.0f, 20.0f, 0.2f);
-    model.m_Surfaces = {{"Circle", szTexture, ""}};
-    AddBox(model.m_Vertices, model.m_Indices, -20.0f, -20.0f, 0.0f, 20.0f, 20.0f, 0.2f);
-    model.m_Submeshes.push_back(Submesh(0, 0, model.m_Indices, -20.0f, -20.0f, 0.0f, 20.0f, 20.0f, 0.2f));
-    return model;
+    return BoxModel("Circle", szTexture, -20.0f, -20.0f, 0.0f, 20.0f, 20.0f, 0.2f);
 }
 
 VisModelData_t SampleModels::Cloud()
@@ -295,13 +270,7 @@ VisModelData_t SampleModels::Cloud()
 
 VisModelData_t SampleModels::WeatherBox(const char* szSurface, const char* szTexture, float fHalf, float fHalfHeight)
 {
-    VisModelData_t model;
-    model.m_bHasBoundingBox = true;
-    SetBox(model.m_afBoxMin, model.m_afBoxMax, -fHalf, -fHalf, -fHalfHeight, fHalf, fHalf, fHalfHeight);
-    model.m_Surfaces = {{szSurface, szTexture, ""}};
-    AddBox(model.m_Vertices, model.m_Indices, -fHalf, -fHalf, -fHalfHeight, fHalf, fHalf, fHalfHeight);
-    model.m_Submeshes.push_back(Submesh(0, 0, model.m_Indices, -fHalf, -fHalf, -fHalfHeight, fHalf, fHalf, fHalfHeight));
-    return model;
+    return BoxModel(szSurface, szTexture, -fHalf, -fHalf, -fHalfHeight, fHalf, fHalf, fHalfHeight);
 }
 
 VisModelData_t SampleModels::CloudParticle(int iLevel)
