@@ -214,6 +214,8 @@ public:
     size_t GetReportedNameCount() const { return m_ReportedNames.size(); }
 
 private:
+    // "" for a null name from a script.
+    static const char* ListenerName(const char* szName);
     // One line of bad input for the operation and the name, once, while fewer than
     // MAX_REPORTED_NAMES have been said.
     void ReportBadName(const char* szOperation, const char* szName, const char* szWhat);
