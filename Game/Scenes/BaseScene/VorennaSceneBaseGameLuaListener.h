@@ -221,7 +221,7 @@ private:
     void ReportBadName(const char* szOperation, const char* szName, const char* szWhat);
     // The player of that slot, or null; an index outside 0 and 1 is bad input.
     CPlayer* ScriptPlayer(int iPlayer, const char* szOperation);
-    // Player 0's plane, else its paratrooper when that is a plane; null otherwise.
+    // Player 0's plane; null when it flies none.
     CBasePlane* ScriptPlayerPlane();
     // The weapon kind of a script's text by its first letter; any other letter is bad input
     // and gives the machine gun (0).

@@ -167,12 +167,9 @@ void CVorennaSceneBaseGameLuaListener::SetDOFEnable(bool bOn, float fBlendTime)
 
 CBasePlane* CVorennaSceneBaseGameLuaListener::ScriptPlayerPlane()
 {
+    // A paratrooper is never a plane: without a plane there are no plane inputs.
     const CPlayer* pPlayer = GetScenePlayer(0);
-    if (!pPlayer)
-        return nullptr;
-    if (pPlayer->GetPlane())
-        return pPlayer->GetPlane();
-    return FlightPlane(pPlayer->GetParatrooper());
+    return pPlayer ? pPlayer->GetPlane() : nullptr;
 }
 
 float CVorennaSceneBaseGameLuaListener::GetPlayerRudderbar()
