@@ -239,6 +239,10 @@ private:
     // The same with the object looked up first.
     template <class F>
     bool ForObjectOrGroup(const char* szName, F&& visit);
+    // Group first: each plane among its objects; else the named object when it is a plane.
+    // False when neither name is found.
+    template <class F>
+    bool ForPlanesOfGroupOrObject(const char* szName, F&& visit);
     static void SetHitPointsWhole(CInteractiveObject* pObject, float fRatio);
     // Each present player's HUD markers show or hide the object's marker.
     void ShowMarkerToPlayers(CInteractiveObject* pObject, bool bShow);

@@ -318,20 +318,29 @@ void CVorennaSceneBaseGameLuaListener::SetEvadeEnabled(const char* szName, bool 
     evade(pPlane);
 }
 
-void CVorennaSceneBaseGameLuaListener::SetTurnBackEnabled(const char* szName, bool bOn)
+template <class F>
+bool CVorennaSceneBaseGameLuaListener::ForPlanesOfGroupOrObject(const char* szName, F&& visit)
 {
-    auto turnBack = [bOn](CBasePlane* pPlane) {
-        if (CAIPlaneController* pPilot = FlightPilot(pPlane))
-            pPilot->SetTurnBackEnabled(bOn);
-    };
     if (IInteractiveObjectsGroup* pGroup = GetGroup(ListenerName(szName)))
-        ForEachPlaneInGroup(pGroup, turnBack);
-    else if (CInteractiveObject* pObject = GetInteractiveObject(ListenerName(szName)))
+    {
+        ForEachPlaneInGroup(pGroup, visit);
+        return true;
+    }
+    if (CInteractiveObject* pObject = GetInteractiveObject(ListenerName(szName)))
     {
         if (CBasePlane* pPlane = FlightPlane(pObject))
-            turnBack(pPlane);
+            visit(pPlane);
+        return true;
     }
-    else
+    return false;
+}
+
+void CVorennaSceneBaseGameLuaListener::SetTurnBackEnabled(const char* szName, bool bOn)
+{
+    if (!ForPlanesOfGroupOrObject(szName, [bOn](CBasePlane* pPlane) {
+            if (CAIPlaneController* pPilot = FlightPilot(pPlane))
+                pPilot->SetTurnBackEnabled(bOn);
+        }))
         ReportBadName("CVorennaSceneBaseGameLuaListener::SetTurnBackEnabled", szName, "group or object");
 }
 
@@ -341,18 +350,10 @@ void CVorennaSceneBaseGameLuaListener::SetPlaneBox(const char* szName, const cha
     CVNAABox* pBox = GetAABox(ListenerName(szBox));
     if (!pBox)
         ReportBadName(szMethod, szBox, "box");
-    auto area = [pBox](CBasePlane* pPlane) {
-        if (CAIPlaneController* pPilot = FlightPilot(pPlane))
-            pPilot->SetMissionArea(pBox);
-    };
-    if (IInteractiveObjectsGroup* pGroup = GetGroup(ListenerName(szName)))
-        ForEachPlaneInGroup(pGroup, area);
-    else if (CInteractiveObject* pObject = GetInteractiveObject(ListenerName(szName)))
-    {
-        if (CBasePlane* pPlane = FlightPlane(pObject))
-            area(pPlane);
-    }
-    else
+    if (!ForPlanesOfGroupOrObject(szName, [pBox](CBasePlane* pPlane) {
+            if (CAIPlaneController* pPilot = FlightPilot(pPlane))
+                pPilot->SetMissionArea(pBox);
+        }))
         ReportBadName(szMethod, szName, "group or object");
 }
 
