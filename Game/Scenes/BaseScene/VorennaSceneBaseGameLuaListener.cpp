@@ -52,9 +52,6 @@
 
 namespace
 {
-// "" for a null name from a script.
-const char* ListenerName(const char* szName) { return szName ? szName : ""; }
-
 // The first letter of a script's text, upper case; 0 for none.
 char ListenerLetter(const char* szText)
 {
@@ -79,6 +76,8 @@ CStatistics* ListenerStatistics(int32_t iPlayer)
 
 float ListenerLength(float fX, float fY, float fZ) { return std::sqrt(fX * fX + fY * fY + fZ * fZ); }
 } // namespace
+
+const char* CVorennaSceneBaseGameLuaListener::ListenerName(const char* szName) { return szName ? szName : ""; }
 
 template <class F>
 void CVorennaSceneBaseGameLuaListener::ForEachInGroup(IInteractiveObjectsGroup* pGroup, F&& visit)

@@ -214,12 +214,14 @@ public:
     size_t GetReportedNameCount() const { return m_ReportedNames.size(); }
 
 private:
+    // "" for a null name from a script.
+    static const char* ListenerName(const char* szName);
     // One line of bad input for the operation and the name, once, while fewer than
     // MAX_REPORTED_NAMES have been said.
     void ReportBadName(const char* szOperation, const char* szName, const char* szWhat);
     // The player of that slot, or null; an index outside 0 and 1 is bad input.
     CPlayer* ScriptPlayer(int iPlayer, const char* szOperation);
-    // Player 0's plane, else its paratrooper when that is a plane; null otherwise.
+    // Player 0's plane; null when it flies none.
     CBasePlane* ScriptPlayerPlane();
     // The weapon kind of a script's text by its first letter; any other letter is bad input
     // and gives the machine gun (0).
@@ -237,6 +239,10 @@ private:
     // The same with the object looked up first.
     template <class F>
     bool ForObjectOrGroup(const char* szName, F&& visit);
+    // Group first: each plane among its objects; else the named object when it is a plane.
+    // False when neither name is found.
+    template <class F>
+    bool ForPlanesOfGroupOrObject(const char* szName, F&& visit);
     static void SetHitPointsWhole(CInteractiveObject* pObject, float fRatio);
     // Each present player's HUD markers show or hide the object's marker.
     void ShowMarkerToPlayers(CInteractiveObject* pObject, bool bShow);

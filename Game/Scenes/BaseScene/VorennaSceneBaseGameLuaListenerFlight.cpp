@@ -18,9 +18,6 @@
 
 namespace
 {
-// "" for a null name from a script.
-const char* FlightName(const char* szName) { return szName ? szName : ""; }
-
 // The plane behind an interactive object of the plane kind; null for any other.
 CBasePlane* FlightPlane(CInteractiveObject* pObject)
 {
@@ -67,18 +64,18 @@ void CVorennaSceneBaseGameLuaListener::SwitchPlayerToObject(const char* szName, 
     CPlayer* pPlayer = ScriptPlayer(iPlayer, szMethod);
     if (!pPlayer)
         return;
-    if (CBasePlane* pPlane = GetPlane(FlightName(szName)))
+    if (CBasePlane* pPlane = GetPlane(ListenerName(szName)))
     {
         pPlayer->SetPlane(pPlane);
         return;
     }
-    if (CParatrooper* pParatrooper = GetParatrooper(FlightName(szName)))
+    if (CParatrooper* pParatrooper = GetParatrooper(ListenerName(szName)))
     {
         pPlayer->SetParatrooper(pParatrooper);
         return;
     }
     ORVEX_REPORT(szMethod, "CVorennaSceneBaseGameLuaListener::SwitchPlayerToObject: no object to attach camera to: %s\n",
-                 FlightName(szName));
+                 ListenerName(szName));
     ReportBadName(szMethod, szName, "plane or paratrooper");
 }
 
@@ -131,8 +128,8 @@ void CVorennaSceneBaseGameLuaListener::RotateCamera(float fX, float fY, float fZ
 void CVorennaSceneBaseGameLuaListener::SwitchToTargetCamera(const char* szPlane, const char* szTarget, float fBlendTime)
 {
     const char* szMethod = "CVorennaSceneBaseGameLuaListener::SwitchToTargetCamera";
-    CBasePlane* pPlane = GetPlane(FlightName(szPlane));
-    CInteractiveObject* pTarget = GetInteractiveObject(FlightName(szTarget));
+    CBasePlane* pPlane = GetPlane(ListenerName(szPlane));
+    CInteractiveObject* pTarget = GetInteractiveObject(ListenerName(szTarget));
     if (!pPlane)
         ReportBadName(szMethod, szPlane, "plane");
     if (!pTarget)
@@ -153,7 +150,7 @@ void CVorennaSceneBaseGameLuaListener::EnforceKillCamOnNextKill()
 
 void CVorennaSceneBaseGameLuaListener::SetDOFFocusPoint(const char* szObject, float fNear, float fFar, float fBlendTime)
 {
-    CInteractiveObject* pObject = GetInteractiveObject(FlightName(szObject));
+    CInteractiveObject* pObject = GetInteractiveObject(ListenerName(szObject));
     if (!pObject)
         ReportBadName("CVorennaSceneBaseGameLuaListener::SetDOFFocusPoint", szObject, "object");
     CPlayer* pPlayer = GetScenePlayer(0);
@@ -170,12 +167,9 @@ void CVorennaSceneBaseGameLuaListener::SetDOFEnable(bool bOn, float fBlendTime)
 
 CBasePlane* CVorennaSceneBaseGameLuaListener::ScriptPlayerPlane()
 {
+    // A paratrooper is never a plane: without a plane there are no plane inputs.
     const CPlayer* pPlayer = GetScenePlayer(0);
-    if (!pPlayer)
-        return nullptr;
-    if (pPlayer->GetPlane())
-        return pPlayer->GetPlane();
-    return FlightPlane(pPlayer->GetParatrooper());
+    return pPlayer ? pPlayer->GetPlane() : nullptr;
 }
 
 float CVorennaSceneBaseGameLuaListener::GetPlayerRudderbar()
@@ -209,7 +203,7 @@ int32_t CVorennaSceneBaseGameLuaListener::ScriptWeaponKind(const char* szOperati
 
 void CVorennaSceneBaseGameLuaListener::EnablePlaneFloatingEffect(const char* szPlane)
 {
-    if (CBasePlane* pPlane = GetPlane(FlightName(szPlane)))
+    if (CBasePlane* pPlane = GetPlane(ListenerName(szPlane)))
         pPlane->StartFloatingEffect();
     else
         ReportBadName("CVorennaSceneBaseGameLuaListener::EnablePlaneFloatingEffect", szPlane, "plane");
@@ -219,7 +213,7 @@ void CVorennaSceneBaseGameLuaListener::DisablePlaneFloatingEffect(const char* /*
 
 void CVorennaSceneBaseGameLuaListener::LandingGearOpen(const char* szPlane, bool bOpen)
 {
-    CBasePlane* pPlane = GetPlane(FlightName(szPlane));
+    CBasePlane* pPlane = GetPlane(ListenerName(szPlane));
     if (!pPlane)
     {
         ReportBadName("CVorennaSceneBaseGameLuaListener::LandingGearOpen", szPlane, "plane");
@@ -232,10 +226,10 @@ void CVorennaSceneBaseGameLuaListener::LandingGearOpen(const char* szPlane, bool
 void CVorennaSceneBaseGameLuaListener::BlockLandingGear(const char* szPlane, bool bBlocked)
 {
     const char* szMethod = "CVorennaSceneBaseGameLuaListener::BlockLandingGear";
-    CBasePlane* pPlane = GetPlane(FlightName(szPlane));
+    CBasePlane* pPlane = GetPlane(ListenerName(szPlane));
     if (!pPlane)
     {
-        ORVEX_REPORT(szMethod, "%s : no such plane : %s \n", szMethod, FlightName(szPlane));
+        ORVEX_REPORT(szMethod, "%s : no such plane : %s \n", szMethod, ListenerName(szPlane));
         ReportBadName(szMethod, szPlane, "plane");
         return;
     }
@@ -244,7 +238,7 @@ void CVorennaSceneBaseGameLuaListener::BlockLandingGear(const char* szPlane, boo
 
 void CVorennaSceneBaseGameLuaListener::RotateObject(const char* szPlane, float fX, float fY, float fZ, float fTime)
 {
-    if (CBasePlane* pPlane = GetPlane(FlightName(szPlane)))
+    if (CBasePlane* pPlane = GetPlane(ListenerName(szPlane)))
         pPlane->GetControlManager().StartTimedRotation(fX, fY, fZ, fTime);
     else
         ReportBadName("CVorennaSceneBaseGameLuaListener::RotateObject", szPlane, "plane");
@@ -253,7 +247,7 @@ void CVorennaSceneBaseGameLuaListener::RotateObject(const char* szPlane, float f
 void CVorennaSceneBaseGameLuaListener::ChangeSecondWeapon(const char* szPlane, const char* szWeapon)
 {
     const char* szMethod = "CVorennaSceneBaseGameLuaListener::ChangeSecondWeapon";
-    CBasePlane* pPlane = GetPlane(FlightName(szPlane));
+    CBasePlane* pPlane = GetPlane(ListenerName(szPlane));
     if (!pPlane)
     {
         ReportBadName(szMethod, szPlane, "plane");
@@ -267,19 +261,19 @@ void CVorennaSceneBaseGameLuaListener::ChangeSecondWeapon(const char* szPlane, c
 void CVorennaSceneBaseGameLuaListener::SetKeepClose(const char* szName, const char* szTarget, float fStart, float fStop)
 {
     const char* szMethod = "CVorennaSceneBaseGameLuaListener::SetKeepClose";
-    IInteractiveObjectsGroup* pGroup = GetGroup(FlightName(szName));
-    CInteractiveObject* pObject = GetInteractiveObject(FlightName(szName));
-    CInteractiveObject* pTarget = GetInteractiveObject(FlightName(szTarget));
+    IInteractiveObjectsGroup* pGroup = GetGroup(ListenerName(szName));
+    CInteractiveObject* pObject = GetInteractiveObject(ListenerName(szName));
+    CInteractiveObject* pTarget = GetInteractiveObject(ListenerName(szTarget));
     if (!pGroup && !pObject)
     {
         ORVEX_REPORT(szMethod, "CVorennaSceneBaseGameLuaListener::SetKeepClose: unknown group or object %s!",
-                     FlightName(szName));
+                     ListenerName(szName));
         ReportBadName(szMethod, szName, "group or object");
     }
     if (!pTarget)
     {
         ORVEX_REPORT(szMethod, "CVorennaSceneBaseGameLuaListener::SetKeepClose: unknown interactive object %s!",
-                     FlightName(szTarget));
+                     ListenerName(szTarget));
         ReportBadName(szMethod, szTarget, "object");
     }
     // The AI planes only: a human player's plane keeps its own course.
@@ -302,12 +296,12 @@ void CVorennaSceneBaseGameLuaListener::SetEvadeEnabled(const char* szName, bool 
         if (CAIPlaneController* pPilot = FlightPilot(pPlane))
             pPilot->SetEvadeEnabled(bOn);
     };
-    if (IInteractiveObjectsGroup* pGroup = GetGroup(FlightName(szName)))
+    if (IInteractiveObjectsGroup* pGroup = GetGroup(ListenerName(szName)))
     {
         ForEachPlaneInGroup(pGroup, evade);
         return;
     }
-    CInteractiveObject* pObject = GetInteractiveObject(FlightName(szName));
+    CInteractiveObject* pObject = GetInteractiveObject(ListenerName(szName));
     if (!pObject)
     {
         ReportBadName(szMethod, szName, "group or object");
@@ -317,56 +311,57 @@ void CVorennaSceneBaseGameLuaListener::SetEvadeEnabled(const char* szName, bool 
     if (!pPlane || pPlane->GetDesc().m_iPlayer != 0)
     {
         ORVEX_REPORT(szMethod, "CVorennaSceneBaseGameLuaListener::SetEvadeEnabled - object %s is not an AI Plane ! \n",
-                     FlightName(szName));
+                     ListenerName(szName));
         ReportBadName(szMethod, szName, "AI plane");
         return;
     }
     evade(pPlane);
 }
 
-void CVorennaSceneBaseGameLuaListener::SetTurnBackEnabled(const char* szName, bool bOn)
+template <class F>
+bool CVorennaSceneBaseGameLuaListener::ForPlanesOfGroupOrObject(const char* szName, F&& visit)
 {
-    auto turnBack = [bOn](CBasePlane* pPlane) {
-        if (CAIPlaneController* pPilot = FlightPilot(pPlane))
-            pPilot->SetTurnBackEnabled(bOn);
-    };
-    if (IInteractiveObjectsGroup* pGroup = GetGroup(FlightName(szName)))
-        ForEachPlaneInGroup(pGroup, turnBack);
-    else if (CInteractiveObject* pObject = GetInteractiveObject(FlightName(szName)))
+    if (IInteractiveObjectsGroup* pGroup = GetGroup(ListenerName(szName)))
+    {
+        ForEachPlaneInGroup(pGroup, visit);
+        return true;
+    }
+    if (CInteractiveObject* pObject = GetInteractiveObject(ListenerName(szName)))
     {
         if (CBasePlane* pPlane = FlightPlane(pObject))
-            turnBack(pPlane);
+            visit(pPlane);
+        return true;
     }
-    else
+    return false;
+}
+
+void CVorennaSceneBaseGameLuaListener::SetTurnBackEnabled(const char* szName, bool bOn)
+{
+    if (!ForPlanesOfGroupOrObject(szName, [bOn](CBasePlane* pPlane) {
+            if (CAIPlaneController* pPilot = FlightPilot(pPlane))
+                pPilot->SetTurnBackEnabled(bOn);
+        }))
         ReportBadName("CVorennaSceneBaseGameLuaListener::SetTurnBackEnabled", szName, "group or object");
 }
 
 void CVorennaSceneBaseGameLuaListener::SetPlaneBox(const char* szName, const char* szBox)
 {
     const char* szMethod = "CVorennaSceneBaseGameLuaListener::SetPlaneBox";
-    CVNAABox* pBox = GetAABox(FlightName(szBox));
+    CVNAABox* pBox = GetAABox(ListenerName(szBox));
     if (!pBox)
         ReportBadName(szMethod, szBox, "box");
-    auto area = [pBox](CBasePlane* pPlane) {
-        if (CAIPlaneController* pPilot = FlightPilot(pPlane))
-            pPilot->SetMissionArea(pBox);
-    };
-    if (IInteractiveObjectsGroup* pGroup = GetGroup(FlightName(szName)))
-        ForEachPlaneInGroup(pGroup, area);
-    else if (CInteractiveObject* pObject = GetInteractiveObject(FlightName(szName)))
-    {
-        if (CBasePlane* pPlane = FlightPlane(pObject))
-            area(pPlane);
-    }
-    else
+    if (!ForPlanesOfGroupOrObject(szName, [pBox](CBasePlane* pPlane) {
+            if (CAIPlaneController* pPilot = FlightPilot(pPlane))
+                pPilot->SetMissionArea(pBox);
+        }))
         ReportBadName(szMethod, szName, "group or object");
 }
 
 void CVorennaSceneBaseGameLuaListener::EnforcedPathFollowing(const char* szPlane, const char* szPath, float fValue)
 {
     const char* szMethod = "CVorennaSceneBaseGameLuaListener::EnforcedPathFollowing";
-    CPath3D* pPath = GetPath(FlightName(szPath));
-    CBasePlane* pPlane = GetPlane(FlightName(szPlane));
+    CPath3D* pPath = GetPath(ListenerName(szPath));
+    CBasePlane* pPlane = GetPlane(ListenerName(szPlane));
     if (!pPlane)
     {
         ReportBadName(szMethod, szPlane, "plane");

@@ -9,6 +9,7 @@
 #include "Game/Controllers/AI/AIPlaneController.h"
 #include "Game/Controllers/PlaneControllerManager.h"
 #include "Game/GlobalData/GlobalData.h"
+#include "Game/GlobalData/PilotSkillDesc.h"
 #include "Game/GlobalData/TerrainInfo.h"
 #include "Game/Hud/Markers.h"
 #include "Game/Objects/Collisional/VNAABox.h"
@@ -25,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -484,6 +486,8 @@ TEST_F(CGameLuaListenerFlightTest, TurnBackAndMissionBoxReachTheGroupsPlanesAndA
     EXPECT_EQ(Pilot(second).GetMissionArea(), nullptr);
     EXPECT_EQ(Pilot(alone).GetMissionArea(), &box);
     EXPECT_EQ(m_vBadInput.size(), 1u);
+    m_Mission.SetPlaneBox("Nobody", "Arena");
+    EXPECT_EQ(m_vBadInput.size(), 2u) << "a name that is neither group nor object";
 }
 
 TEST_F(CGameLuaListenerFlightTest, AnEnforcedPathHoldsThePlaneAndAMissingOneEndsIt)
@@ -500,6 +504,21 @@ TEST_F(CGameLuaListenerFlightTest, AnEnforcedPathHoldsThePlaneAndAMissingOneEnds
     EXPECT_FALSE(Pilot(plane).IsOnEnforcedPath());
     EXPECT_EQ(plane.GetControlManager().GetEnforcedPath(), nullptr);
     EXPECT_FLOAT_EQ(plane.GetControlManager().GetEnforcedPathValue(), 0.0f);
+}
+
+TEST_F(CGameLuaListenerFlightTest, ANamedSkillRecordGoesToTheAIPilot)
+{
+    CBasePlane& plane = AddPlane("Ace");
+    SPilotSkillDesc& named = CGlobalData::GetInstance()->m_gameData.m_aNamedSkills[0];
+    const SPilotSkillDesc saved = named;
+    std::strcpy(named.m_acConfigName, "Skill_Ace_Wingman");
+    named.m_bValid = true;
+    m_Mission.SetPilotSkill("Ace", "Skill_Ace_Wingman");
+    const SPilotSkillDesc* pSkill = Pilot(plane).GetPilotSkill();
+    const bool bHasTheRecord = pSkill && pSkill->HasConfigName("Skill_Ace_Wingman");
+    named = saved;
+    EXPECT_TRUE(bHasTheRecord);
+    EXPECT_TRUE(m_vBadInput.empty());
 }
 
 // Only an attacking pilot is bound anew to the terrain's area for its side; any other keeps its

@@ -17,25 +17,20 @@
 
 namespace
 {
-class CGameLuaListenerSampleTest : public MissionTest::CSampleDataFixture
+class CGameLuaListenerSampleTest : public MissionTest::CSampleMissionFixture
 {
 protected:
     void SetUp() override
     {
-        MissionTest::CSampleDataFixture::SetUp();
-        if (!IsSetUp())
-            return;
-        StartSampleCampaignSession();
-        m_pMission = std::make_unique<CVorennaMission>("Britain_MS_00.vscene", 1);
-        m_pMission->Init();
+        MissionTest::CSampleMissionFixture::SetUp();
+        if (IsSetUp())
+            Begin();
     }
     void TearDown() override
     {
-        if (m_pMission)
-            m_pMission->DeInit();
-        m_pMission.reset();
+        EndMission();
         m_pGroup.reset();
-        MissionTest::CSampleDataFixture::TearDown();
+        MissionTest::CSampleMissionFixture::TearDown();
     }
     // A group of the scene's objects of those names, registered with the mission.
     void MakeGroup(const char* szName, std::initializer_list<const char*> members)
@@ -52,7 +47,6 @@ protected:
     }
 
     std::unique_ptr<CInteractiveObjectsGroup> m_pGroup;
-    std::unique_ptr<CVorennaMission> m_pMission;
 };
 
 TEST_F(CGameLuaListenerSampleTest, VehicleSimulationOfAGroupWalksOnlyItsGroundVehicles)

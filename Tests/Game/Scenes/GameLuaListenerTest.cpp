@@ -624,6 +624,7 @@ TEST_F(CGameLuaListenerTest, MarkersGoToThePlayersHudAndSkipDeadAndDisabledObjec
     EXPECT_EQ(live.GetDesc().m_uFlags, 0u);
     m_Mission.MarkAsObjective("Live", true);
     m_Mission.MarkAsObjective("Dead", true);
+    m_Mission.SetMarkerVisible("Dead", true);
     m_Mission.SetMarkerVisible("Off", true);
     EXPECT_EQ(live.GetDesc().m_uFlags, 0x3u);
     EXPECT_EQ(dead.GetDesc().m_uFlags, 0u);
