@@ -195,4 +195,17 @@ for target in CloudMaskFuzz CloudLayerFuzz; do
   mkdir -p "$out"
   SKARROW_FUZZ_WRITE_SEEDS="$out" "$build_dir/fuzz/$target"
 done
+# Script listener calls: every operation once in the interface's order with the sample's names,
+# small indices and values; the same with a missing and an empty name; ORDER_ calls with
+# arguments of each kind.
+out="$corpus/GameLuaListenerFuzz"
+mkdir -p "$out"
+: >"$out/every-operation"
+: >"$out/missing-names"
+for op in $(seq 0 123); do
+  byte=$(printf '\\x%02x' "$op")
+  printf "$byte"'\x01\x03\x00\x40\x02\x05' >>"$out/every-operation"
+  printf "$byte"'\xe0\x07Nowhere\xe0\x00\x01\x00\x80' >>"$out/missing-names"
+done
+printf '\x7c\x00\x05\x00\x01\x01\x02\x00\x40\x03\x02\x04\x05\x03\x7d\x01\x01\x05\xe0\x03Foo\x7c\x02\x03\x03\x00\x03\x07\x06\x11' >"$out/orders"
 echo "make_corpus: seeds written under $corpus"
