@@ -134,6 +134,8 @@ void CVorennaSceneBaseGameLuaListener::SwitchToTargetCamera(const char* szPlane,
         ReportBadName(szMethod, szPlane, "plane");
     if (!pTarget)
         ReportBadName(szMethod, szTarget, "object");
+    if (!pPlane || !pTarget)
+        return;
     CPlayerVNCameraManager* pCameras = FlightCameras(GetScenePlayer(0));
     if (!pCameras)
         return;
@@ -152,7 +154,10 @@ void CVorennaSceneBaseGameLuaListener::SetDOFFocusPoint(const char* szObject, fl
 {
     CInteractiveObject* pObject = GetInteractiveObject(ListenerName(szObject));
     if (!pObject)
+    {
         ReportBadName("CVorennaSceneBaseGameLuaListener::SetDOFFocusPoint", szObject, "object");
+        return;
+    }
     CPlayer* pPlayer = GetScenePlayer(0);
     if (CDOFManager* pDOF = pPlayer ? pPlayer->GetDOFManager() : nullptr)
         pDOF->SetFocusPoint(pObject, fNear, fFar, fBlendTime);

@@ -393,6 +393,26 @@ TEST_F(CGameLuaListenerFlightTest, TheTargetCameraShowsThePlaneAndItsTargetAndCo
     EXPECT_TRUE(m_vBadInput.empty());
 }
 
+TEST_F(CGameLuaListenerFlightTest, AMissingNameLeavesTheFocusAndTheTargetCameraAsTheyWere)
+{
+    CBasePlane& plane = AddPlane("Spitfire");
+    CBasePlane& target = AddPlane("Bf109");
+    m_Mission.SetDOFFocusPoint("Spitfire", 10.0f, 200.0f, 1.0f);
+    m_Mission.SetDOFFocusPoint("Nobody", 1.0f, 2.0f, 3.0f);
+    const CDOFManager& dof = *Player().GetDOFManager();
+    EXPECT_EQ(dof.GetFocusObject(), &plane);
+    EXPECT_FLOAT_EQ(dof.GetNear(), 10.0f);
+
+    m_Mission.SwitchToTargetCamera("Spitfire", "Bf109", 0.5f);
+    m_Mission.SwitchToTargetCamera("Nobody", "Bf109", 2.0f);
+    m_Mission.SwitchToTargetCamera("Bf109", "Nowhere", 2.0f);
+    CPlayerVNCameraManager& cameras = *Player().GetCameraManager();
+    EXPECT_EQ(cameras.GetTargetCameraPlane(), &plane);
+    EXPECT_EQ(cameras.GetTargetCameraTarget(), &target);
+    EXPECT_FLOAT_EQ(cameras.GetLastBlendTime(), 0.5f);
+    EXPECT_EQ(m_vBadInput.size(), 3u) << "each missing name is reported";
+}
+
 TEST_F(CGameLuaListenerFlightTest, DepthOfFieldKillCameraRumbleAndCloudsReachThePlayer)
 {
     CBasePlane& plane = AddPlane("Spitfire");
