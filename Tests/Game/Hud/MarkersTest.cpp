@@ -53,6 +53,7 @@ TEST(CMarkersTest, TheMarkersKindFollowsTheObjectsTypeSidePilotGroupAndObjective
         {"second player", EOT_PLANE, ECS_ALLIED, 1, true, uShown, CMarkers::MK_COOP_PLAYER},
         {"friendly plane", EOT_PLANE, ECS_ALLIED, 0, false, uObjective, CMarkers::MK_FRIEND_OBJECTIVE},
         {"friendly ship in the wingmen", EOT_SHIP, ECS_ALLIED, 0, true, uShown, CMarkers::MK_FRIEND},
+        {"friendly ship of a player", EOT_SHIP, ECS_ALLIED, 1, true, uShown, CMarkers::MK_FRIEND},
         {"enemy in the wingmen", EOT_PLANE, ECS_ENEMY, 0, true, uShown, CMarkers::MK_ENEMY},
         {"enemy objective", EOT_SHIP, ECS_NEUTRAL, 0, false, uObjective, CMarkers::MK_ENEMY_OBJECTIVE},
         {"enemy way point", EOT_WAYPOINT, ECS_ENEMY, 0, false, uObjective, CMarkers::MK_WAYPOINT},
