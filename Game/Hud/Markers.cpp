@@ -75,13 +75,17 @@ void CMarkers::AppendObject(CInteractiveObject* pObject)
 
 void CMarkers::RemoveAt(size_t i)
 {
-    // The last entry takes the freed place, in all three lists alike.
+    // The last entry with a marker takes the freed place, in all three lists alike; the place
+    // it leaves in the object list goes to the last object, which may still wait for its marker.
     if (i < m_Markers.size())
     {
-        m_LastFlags[i] = m_LastFlags.back();
+        const size_t iLastMarked = m_Markers.size() - 1;
+        m_LastFlags[i] = m_LastFlags[iLastMarked];
         m_LastFlags.pop_back();
-        m_Markers[i] = m_Markers.back();
+        m_Markers[i] = m_Markers[iLastMarked];
         m_Markers.pop_back();
+        m_Objects[i] = m_Objects[iLastMarked];
+        i = iLastMarked;
     }
     m_Objects[i] = m_Objects.back();
     m_Objects.pop_back();

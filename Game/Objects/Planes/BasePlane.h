@@ -24,6 +24,7 @@
 #include "Game/Objects/Planes/PlaneCockpit.h"
 #include "Game/Objects/Planes/PlaneControlManager.h"
 #include "Game/Objects/Weapons/TurretsSetup.h"
+#include "Game/Objects/Weapons/Weapon.h"
 
 #include <cstdint>
 #include <vector>
@@ -151,10 +152,11 @@ public:
     }
     bool IsLandingGearOpenRequested() const { return m_bGearOpenRequested; }
     bool IsLandingGearCloseRequested() const { return m_bGearCloseRequested; }
-    // Weapons by kind (EWeaponType 0 .. 3). The current secondary weapon is NO_SECOND_WEAPON
-    // until one is chosen; a kind outside 0 .. 3 is ignored.
-    static constexpr int32_t WEAPON_SLOTS = 4;
-    static constexpr int32_t NO_SECOND_WEAPON = 7;
+    // Weapons by kind (EWeaponType, the machine gun to the rocket: the kinds below the turret
+    // gun). The current secondary weapon is none until one is chosen; a kind outside 0 .. 3 is
+    // ignored.
+    static constexpr int32_t WEAPON_SLOTS = EWT_GUN;
+    static constexpr int32_t NO_SECOND_WEAPON = EWT_NONE;
     void ChangeSecondWeapon(int32_t iKind);
     int32_t GetSecondWeapon() const { return m_iSecondWeapon; }
     // Queues a bomb, torpedo or rocket the plane has no weapon of yet; true when accepted.

@@ -3,6 +3,7 @@
 // input devices; until then the manager keeps the envelopes it was given. Main thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

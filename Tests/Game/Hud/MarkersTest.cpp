@@ -1,0 +1,111 @@
+#include "Game/Hud/Markers.h"
+
+#include "Game/Objects/InteractiveObjectsGroup.h"
+#include "Game/Scenes/BaseScene/ObjectAccess.h"
+
+#include "Tests/Game/Objects/GameObjectsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using GameObjectsTest::CPartsObject;
+
+namespace
+{
+void SetMarkedSideAndFlags(CPartsObject& object, int32_t iSide, uint32_t uFlags)
+{
+    object.GetDesc().m_eConflictSide = iSide;
+    object.GetDesc().m_uFlags = uFlags;
+}
+
+// A mission whose wingmen are the given group.
+class CMarkersWingmenAccess : public IObjectAccess
+{
+public:
+    explicit CMarkersWingmenAccess(IInteractiveObjectsGroup* pWingmen) : m_pWingmen(pWingmen) {}
+    IInteractiveObjectsGroup* GetWingmenGroup() override { return m_pWingmen; }
+    void LinkObject(CInteractiveObject*) override {}
+    void UnlinkObject(CInteractiveObject*) override {}
+
+private:
+    IInteractiveObjectsGroup* m_pWingmen;
+};
+
+struct SMarkerKindCase
+{
+    const char* m_szWhat;
+    int32_t m_eType;
+    int32_t m_iSide;
+    int32_t m_iPlayer;
+    bool m_bWingman;
+    uint32_t m_uFlags;
+    int32_t m_iKind;
+};
+} // namespace
+
+// The kind of a shown marker by the object's type, side, pilot, group and objective bit, for a
+// player on the allied side.
+TEST(CMarkersTest, TheMarkersKindFollowsTheObjectsTypeSidePilotGroupAndObjectiveBit)
+{
+    const uint32_t uShown = SInteractiveObjectDesc::FLAG_TARGETABLE;
+    const uint32_t uObjective = uShown | SInteractiveObjectDesc::FLAG_OBJECTIVE;
+    const SMarkerKindCase aCases[] = {
+        {"wingman", EOT_PLANE, ECS_ALLIED, 0, true, uShown, CMarkers::MK_WINGMAN},
+        {"second player", EOT_PLANE, ECS_ALLIED, 1, true, uShown, CMarkers::MK_COOP_PLAYER},
+        {"friendly plane", EOT_PLANE, ECS_ALLIED, 0, false, uObjective, CMarkers::MK_FRIEND_OBJECTIVE},
+        {"friendly ship in the wingmen", EOT_SHIP, ECS_ALLIED, 0, true, uShown, CMarkers::MK_FRIEND},
+        {"friendly ship of a player", EOT_SHIP, ECS_ALLIED, 1, true, uShown, CMarkers::MK_FRIEND},
+        {"enemy in the wingmen", EOT_PLANE, ECS_ENEMY, 0, true, uShown, CMarkers::MK_ENEMY},
+        {"enemy objective", EOT_SHIP, ECS_NEUTRAL, 0, false, uObjective, CMarkers::MK_ENEMY_OBJECTIVE},
+        {"enemy way point", EOT_WAYPOINT, ECS_ENEMY, 0, false, uObjective, CMarkers::MK_WAYPOINT},
+        {"landing place", EOT_LANDINGPLACE, ECS_ALLIED, 0, false, uShown, CMarkers::MK_LANDING_PLACE},
+    };
+    CInteractiveObjectsGroup wingmen(nullptr);
+    CMarkersWingmenAccess access(&wingmen);
+    for (const SMarkerKindCase& c : aCases)
+    {
+        CPartsObject object(c.m_eType);
+        SetMarkedSideAndFlags(object, c.m_iSide, c.m_uFlags);
+        object.GetDesc().m_iPlayer = c.m_iPlayer;
+        object.GetDesc().m_pGroup = c.m_bWingman ? &wingmen : nullptr;
+        CMarkers markers(0, &access);
+        markers.AddObject(0, &object, true);
+        markers.Update(0.1f);
+        EXPECT_TRUE(markers.IsMarkerShown(&object)) << c.m_szWhat;
+        EXPECT_EQ(markers.GetMarkerKind(&object), c.m_iKind) << c.m_szWhat;
+    }
+}
+
+// Removing an object moves the last object with a marker, its marker and its cached flags into
+// the freed place; an object only appended keeps waiting for its marker, whatever its place.
+TEST(CMarkersTest, RemovingAnObjectKeepsEveryMarkerWithItsObject)
+{
+    const uint32_t uShown = SInteractiveObjectDesc::FLAG_TARGETABLE;
+    CPartsObject first, objective, appended;
+    SetMarkedSideAndFlags(first, ECS_ENEMY, uShown);
+    SetMarkedSideAndFlags(objective, ECS_ENEMY, uShown | SInteractiveObjectDesc::FLAG_OBJECTIVE);
+    SetMarkedSideAndFlags(appended, ECS_ALLIED, uShown);
+    CMarkers markers(0, nullptr);
+    markers.AddObject(0, &first, true);
+    markers.AddObject(0, &objective, true);
+    markers.AppendObject(&appended);
+    markers.Update(0.1f);
+    ASSERT_EQ(markers.GetMarkerKind(&objective), CMarkers::MK_ENEMY_OBJECTIVE);
+    ASSERT_EQ(markers.GetMarkerKind(&appended), -1);
+
+    markers.RemoveObject(&first);
+    EXPECT_EQ(markers.FindObject(&first), -1);
+    EXPECT_EQ(markers.FindObject(&objective), 0);
+    EXPECT_EQ(markers.GetMarkerKind(&objective), CMarkers::MK_ENEMY_OBJECTIVE);
+    EXPECT_TRUE(markers.IsMarkerShown(&objective));
+    EXPECT_EQ(markers.FindObject(&appended), 1);
+    EXPECT_EQ(markers.GetMarkerKind(&appended), -1);
+    EXPECT_FALSE(markers.IsMarkerShown(&appended));
+
+    // The appended object gets its own marker with the next AddObject.
+    markers.AddObject(0, &objective, true);
+    markers.Update(0.1f);
+    EXPECT_EQ(markers.GetMarkerKind(&appended), CMarkers::MK_FRIEND);
+    EXPECT_EQ(markers.GetMarkerKind(&objective), CMarkers::MK_ENEMY_OBJECTIVE);
+    EXPECT_EQ(markers.GetMarkerCount(), 2);
+    EXPECT_EQ(markers.GetObjectCount(), 2);
+}
