@@ -265,6 +265,49 @@ TEST_F(CPathControlTest, AZeroLengthPathOrAnOwnerOnTheStartPointDoesNotSpin)
     EXPECT_NEAR(m_Owner.GetGlobalDirection().x, 0.0f, 1e-6f);
 }
 
+TEST_F(CPathControlTest, APathWithoutLengthHoldsItsOwnerAClosedOneForeverAnOpenOneFinishing)
+{
+    struct SCase
+    {
+        bool m_bClosed;
+        float m_fLength; // what the scene gave
+    };
+    for (const SCase& c : {SCase{true, 0.0f}, SCase{true, -1.0f}, SCase{false, 0.0f}})
+    {
+        SCOPED_TRACE(testing::Message() << "closed " << c.m_bClosed << " length " << c.m_fLength);
+        CEntity3D owner;
+        CPath3D path;
+        const OrvexVector3f vAt(50.0f, 20.0f, 0.0f);
+        PathNode3D a(vAt, vAt, vAt);
+        PathNode3D b(vAt, vAt, vAt);
+        path.AddNode(&a);
+        path.AddNode(&b);
+        path.SetLength(c.m_fLength);
+        path.SetClosed(c.m_bClosed);
+        CPathControl control(&owner);
+        control.StartAt(&path, 10.0f, 0.0f, 0.0f);
+        EXPECT_EQ(control.GetParameterSpeed(), 0.0f);
+        for (int i = 0; i < 10; ++i)
+        {
+            const float fSpeed = control.SetPosition(PATH_CONTROL_TEST_FRAME);
+            control.SetOrientation(PATH_CONTROL_TEST_FRAME);
+            // A closed path holds (no speed); an open one is finished and returns its speed.
+            EXPECT_EQ(fSpeed, c.m_bClosed ? 0.0f : 10.0f) << i;
+        }
+        EXPECT_EQ(control.IsFinished(), !c.m_bClosed);
+        EXPECT_EQ(control.GetPathPosition(), c.m_bClosed ? 0.0f : 1.0f);
+        const OrvexVector3f vPosition = owner.GetGlobalPosition();
+        EXPECT_EQ(vPosition.x, vAt.x);
+        EXPECT_EQ(vPosition.y, vAt.y);
+        EXPECT_EQ(vPosition.z, vAt.z);
+        // (The turn toward the start point that StartAt leaves running goes on: a heading, not
+        // a number that is none.)
+        const OrvexVector3f vForward = owner.GetGlobalDirection();
+        EXPECT_TRUE(std::isfinite(vForward.x) && std::isfinite(vForward.y) && std::isfinite(vForward.z));
+        EXPECT_EQ(control.GetTargetPoint().x, vAt.x);
+    }
+}
+
 TEST_F(CPathControlTest, AVerticalSegmentKeepsTheForwardAxisAndIsReported)
 {
     MakePath(OrvexVector3f(0.0f, 0.0f, 0.0f), OrvexVector3f(0.0f, 0.0f, 100.0f));

@@ -37,7 +37,13 @@ float PathControlCosine(const OrvexVector3f& a, const OrvexVector3f& b)
 
 CPathControl::CPathControl(CEntity3D* pOwner) : m_pOwner(pOwner) {}
 
-void CPathControl::UpdateParameterSpeed() { m_fParameterSpeed = 1.0f / (m_pPath->GetLength() / m_fSpeed); }
+bool CPathControl::HasLength() const { return m_pPath->GetLength() > 0.0f; }
+
+void CPathControl::UpdateParameterSpeed()
+{
+    // A path without length has no parameter to cover (the division would make it infinite).
+    m_fParameterSpeed = HasLength() ? 1.0f / (m_pPath->GetLength() / m_fSpeed) : 0.0f;
+}
 
 void CPathControl::Start(CPath3D* pPath, float fSpeed, float fDelay)
 {
@@ -104,6 +110,16 @@ float CPathControl::SetPosition(float fDeltaTime)
     }
     if (m_bStopped || !m_pPath)
         return 0.0f;
+    if (m_bFollowing && !m_bFinished && !HasLength())
+    {
+        // Nowhere to go: an open path is at its end at once, a closed one holds the owner
+        // where it stands.
+        if (m_pPath->IsClosed())
+            return 0.0f;
+        m_bFinished = true;
+        m_fT = 1.0f;
+        return m_fSpeed;
+    }
     if (m_bFollowing && !m_bFinished)
     {
         const OrvexVector3f vPoint = m_pPath->GetPoint(m_fT);

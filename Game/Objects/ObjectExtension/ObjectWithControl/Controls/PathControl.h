@@ -2,8 +2,10 @@
 // start (15 degrees per second), moves straight to it at its speed until within 10 units, then
 // follows the path (moving along its own forward axis, looking at the path point at t, t
 // advancing by speed / length per second). At the end a closed path wraps, an open one
-// finishes (t = 1, no more motion, the speed still returned). A speed of 0 or less stops the
-// object in every phase. The path and the owner are not owned.
+// finishes (t = 1, no more motion, the speed still returned). A path without length (not
+// positive) gives nothing to follow: an open one finishes on the first following frame without
+// a move, a closed one holds the owner in place (speed 0) with t kept. A speed of 0 or less
+// stops the object in every phase. The path and the owner are not owned.
 #pragma once
 
 #include "Game/Objects/ObjectExtension/ObjectWithControl/Controls/ObjectControl.h"
@@ -51,8 +53,10 @@ public:
     const OrvexVector3f& GetTargetPoint() const { return m_vTargetPoint; }
 
 private:
-    // 1 / (length / speed).
+    // 1 / (length / speed); 0 for a path without length.
     void UpdateParameterSpeed();
+    // The path's length is positive.
+    bool HasLength() const;
     // The owner's orientation with forward d, side normalise(up x d), up d x side.
     void LookAt(const OrvexVector3f& vDirection);
 
