@@ -11,6 +11,9 @@ struct SBaseShipConfig : public SBaseVehicleConfig_
     static constexpr int32_t CHIMNEYS_CAPACITY = 8;
     // Ship size classes run 0 to 3.
     static constexpr int32_t MAX_SHIP_SIZE = 3;
+    // The most deck explosions and damage fires a ship has (each is an emitter of its own).
+    static constexpr int32_t MAX_SMALL_EXPLOSIONS = 64;
+    static constexpr int32_t MAX_DAMAGE_FIRES = 64;
 
     float m_fDraft = 0.0f;                 // m
     int32_t m_iSmallExplosions = 0;
@@ -43,7 +46,7 @@ struct SBaseShipConfig : public SBaseVehicleConfig_
     {
         SBaseVehicleConfig_::SerializeImage(image);
         image.Real(4336, m_fDraft);
-        image.Int(4340, m_iSmallExplosions);
+        image.Count(4340, m_iSmallExplosions, MAX_SMALL_EXPLOSIONS, "small explosions");
         image.Real(4344, m_fDeckHalfLength);
         image.Real(4348, m_fDeckHalfWidth);
         image.Real(4352, m_fDeckZOffset);
@@ -56,7 +59,7 @@ struct SBaseShipConfig : public SBaseVehicleConfig_
         image.Real(4380, m_fSwaySpeed);
         image.Int(4384, m_iShipSize);
         image.Real(4388, m_fGunDamageMultiplier);
-        image.Int(4392, m_iMaxDamageFires);
+        image.Count(4392, m_iMaxDamageFires, MAX_DAMAGE_FIRES, "damage fires");
         for (int32_t i = 0; i < CHIMNEYS_CAPACITY; ++i)
             image.Vector(4396 + static_cast<size_t>(i) * 16, m_avChimneys[i]);
         image.Count(4524, m_iChimneysCount, CHIMNEYS_CAPACITY, "chimneys");

@@ -6,6 +6,22 @@
 
 #include <tinyxml.h>
 
+namespace
+{
+// A count the ship makes that many emitters of: outside 0 .. iMax it is reported and the
+// nearer end is used.
+int32_t ReadShipCount(const TiXmlElement* pElement, const char* szAttribute, int32_t iDefault, int32_t iMax)
+{
+    const int32_t iRead = GetXmlIntAttribute(pElement, szAttribute, iDefault);
+    if (iRead >= 0 && iRead <= iMax)
+        return iRead;
+    const int32_t iUsed = iRead < 0 ? 0 : iMax;
+    REPORT_XML_BAD_INPUT(EXmlReport::RESOLVED, "CBaseShipConfigLoader::LoadShipConfig", pElement, szAttribute,
+                         "%d is outside 0 .. %d; using %d", iRead, iMax, iUsed);
+    return iUsed;
+}
+} // namespace
+
 bool CBaseShipConfigLoader::LoadConfig(const char* szFileName, SBaseShipConfig& record)
 {
     CVehicleConfigLoader vehicleLoader;
@@ -36,7 +52,8 @@ void CBaseShipConfigLoader::ReadShip(const TiXmlElement* pRoot, SBaseShipConfig&
 {
     if (const TiXmlElement* pDeck = GetXmlChild(pRoot, "DeckDimensions"))
     {
-        record.m_iSmallExplosions = GetXmlIntAttribute(pDeck, "smallExplosions", 0);
+        record.m_iSmallExplosions =
+            ReadShipCount(pDeck, "smallExplosions", 0, SBaseShipConfig::MAX_SMALL_EXPLOSIONS);
         record.m_fDeckHalfLength = GetXmlFloatAttribute(pDeck, "deckHalfLength", 0.0f);
         record.m_fDeckHalfWidth = GetXmlFloatAttribute(pDeck, "deckHalfWidth", 0.0f);
         record.m_fDeckZOffset = GetXmlFloatAttribute(pDeck, "deckZOffset", 0.0f);
@@ -92,6 +109,7 @@ void CBaseShipConfigLoader::ReadShip(const TiXmlElement* pRoot, SBaseShipConfig&
     if (pFires && !GetXmlTextAttribute(pFires, "maxDamageFires"))
         REPORT_XML_BAD_INPUT(EXmlReport::RESOLVED, "CBaseShipConfigLoader::LoadShipConfig", pFires, nullptr,
                              "no maxDamageFires; using %d", DEFAULT_MAX_DAMAGE_FIRES);
-    record.m_iMaxDamageFires = GetXmlIntAttribute(pFires, "maxDamageFires", DEFAULT_MAX_DAMAGE_FIRES);
+    record.m_iMaxDamageFires =
+        ReadShipCount(pFires, "maxDamageFires", DEFAULT_MAX_DAMAGE_FIRES, SBaseShipConfig::MAX_DAMAGE_FIRES);
     record.m_bLoaded = true;
 }

@@ -6,6 +6,7 @@
 
 #include "Tests/Game/GlobalData/FixtureData.h"
 #include "Tests/Support/ReportCapture.h"
+#include "Tests/Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -258,6 +259,54 @@ TEST_F(ConfigLoader, AShipWithoutWakeOrFireNumbersTakesTheLoadersDefaults)
     EXPECT_EQ(minimal.m_iMaxDamageFires, 16);
     EXPECT_FALSE(reports.Contains("DamageFires"));
     EXPECT_EQ(minimal.m_iShipSize, 0) << "no WaterParticles: unchanged";
+}
+
+TEST_F(ConfigLoader, AShipsDeckExplosionsAndDamageFiresAreBoundedAndAValueOutsideIsReported)
+{
+    struct SCase
+    {
+        const char* m_szSmallExplosions;
+        const char* m_szMaxDamageFires;
+        int32_t m_iSmallExplosions; // what the record gets
+        int32_t m_iMaxDamageFires;
+        const char* m_szSmallReport; // the run log's line about each, null for none
+        const char* m_szFiresReport;
+    };
+    const SCase aCases[] = {
+        {"2000000", "50000", SBaseShipConfig::MAX_SMALL_EXPLOSIONS, SBaseShipConfig::MAX_DAMAGE_FIRES,
+         "DeckDimensions smallExplosions: 2000000 is outside 0 .. 64; using 64",
+         "DamageFires maxDamageFires: 50000 is outside 0 .. 64; using 64"},
+        {"65", "65", 64, 64, "smallExplosions: 65 is outside", "maxDamageFires: 65 is outside"},
+        {"-3", "-1", 0, 0, "smallExplosions: -3 is outside 0 .. 64; using 0",
+         "maxDamageFires: -1 is outside 0 .. 64; using 0"},
+        {"64", "64", 64, 64, nullptr, nullptr},
+        {"0", "0", 0, 0, nullptr, nullptr},
+    };
+    TestSupport::CTemporaryFolder folder("ship-counts");
+    ASSERT_TRUE(Vision::File.AddDataDirectory(folder.String().c_str()));
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(std::string(c.m_szSmallExplosions) + " / " + c.m_szMaxDamageFires);
+        folder.WriteText("Ship_Counts.xml", std::string("<?xml version=\"1.0\"?>\n<VehicleConfig>\n"
+                                                        "  <DeckDimensions smallExplosions=\"") +
+                                                c.m_szSmallExplosions +
+                                                "\" deckHalfLength=\"48\"/>\n  <DamageFires maxDamageFires=\"" +
+                                                c.m_szMaxDamageFires + "\"/>\n</VehicleConfig>\n");
+        CReportCapture reports;
+        SBaseShipConfig ship;
+        CBaseShipConfigLoader loader;
+        ASSERT_TRUE(loader.LoadConfig("Ship_Counts.xml", ship));
+        EXPECT_EQ(ship.m_iSmallExplosions, c.m_iSmallExplosions);
+        EXPECT_EQ(ship.m_iMaxDamageFires, c.m_iMaxDamageFires);
+        EXPECT_EQ(ship.m_fDeckHalfLength, 48.0f) << "the rest of the element is read";
+        for (const char* szReport : {c.m_szSmallReport, c.m_szFiresReport})
+            if (szReport)
+                EXPECT_TRUE(reports.Contains(szReport)) << szReport;
+        // The lines name the file and the line of the value.
+        EXPECT_EQ(reports.Contains("Ship_Counts.xml:3: DeckDimensions"), c.m_szSmallReport != nullptr);
+        EXPECT_EQ(reports.Contains("Ship_Counts.xml:4: DamageFires"), c.m_szFiresReport != nullptr);
+    }
+    Vision::File.RemoveAllDataDirectories();
 }
 
 TEST_F(ConfigLoader, AFailedShipPartLeavesTheVehiclePartFilled)

@@ -636,6 +636,47 @@ TEST(RecordImage, ADamagedImageIsRefusedNamingTheRecordAndChangesNothing)
     EXPECT_TRUE(reports.Contains("byte 4312: a text of at most 16 characters is damaged"));
 }
 
+TEST(RecordImage, AShipImageAskingForMoreDeckExplosionsFiresOrChimneysThanAShipHasIsRefused)
+{
+    SBaseShipConfig ship;
+    FillVehicle(ship);
+    ship.m_iSmallExplosions = 3;
+    ship.m_iMaxDamageFires = 6;
+    const std::vector<uint8_t> vGood = EncodeImage(ship);
+    struct SCase
+    {
+        size_t m_uOffset;
+        uint32_t m_uValue;
+        const char* m_szReported; // null: the image is sound
+    };
+    for (const SCase& c : {SCase{4340, 2000000, "small explosions 2000000 is outside 0 .. 64"},
+                           SCase{4340, 65, "small explosions 65"}, SCase{4340, 0xFFFFFFFFu, "small explosions -1"},
+                           SCase{4340, 64, nullptr}, SCase{4392, 50000, "damage fires 50000 is outside 0 .. 64"},
+                           SCase{4392, 65, "damage fires 65"}, SCase{4392, 64, nullptr},
+                           SCase{4524, 9, "chimneys 9 is outside 0 .. 8"}})
+    {
+        SCOPED_TRACE(c.m_uOffset);
+        SCOPED_TRACE(c.m_uValue);
+        std::vector<uint8_t> vImage = vGood;
+        PutU32(vImage, c.m_uOffset, c.m_uValue);
+        CReportCapture reports;
+        SBaseShipConfig read;
+        read.m_fDraft = 12.0f;
+        EXPECT_EQ(DecodeRecordImage(vImage.data(), read, "ships.bin"), c.m_szReported == nullptr);
+        if (c.m_szReported)
+        {
+            EXPECT_TRUE(reports.Contains(c.m_szReported));
+            EXPECT_TRUE(reports.Contains("ships.bin"));
+            EXPECT_EQ(read.m_fDraft, 12.0f) << "nothing taken from a damaged image";
+        }
+        else
+        {
+            EXPECT_EQ(static_cast<uint32_t>(c.m_uOffset == 4340 ? read.m_iSmallExplosions : read.m_iMaxDamageFires),
+                      c.m_uValue);
+        }
+    }
+}
+
 TEST(RecordImage, AStreamThatEndsInsideAnImageIsRefused)
 {
     SBaseBuildingConfig building;
