@@ -894,6 +894,14 @@ void CVorennaSceneBaseGameLuaListener::TeleportObject(const char* szName, const 
         pParent->RemoveChild(pObject);
     pObject->SetPosition(pSpawn->GetPosition());
     pObject->SetOrientation(pSpawn->GetOrientationMatrix());
+    // A ship's trails, smoke and fires start afresh at the spawn point instead of streaking
+    // across the jump.
+    if (CBaseShip* pShip = GetShip(ListenerName(szName)))
+    {
+        if (CShipModel* pModel = pShip->GetShipModel())
+            pModel->ResetParticleEffects();
+        return;
+    }
     // A plane's controls, speed and landing place come with the flight model.
 }
 

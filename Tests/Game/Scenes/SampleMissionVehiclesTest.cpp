@@ -10,6 +10,7 @@
 #include "Game/Objects/Buildings/Airport/Airport.h"
 #include "Game/Objects/InteractiveObjectsGroup.h"
 #include "Game/Objects/ObjectExtension/ObjectWithControl/Controls/GroundVehicleControlManager.h"
+#include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/ShipModel.h"
 #include "Game/Objects/Vehicles/BaseGroundVehicle.h"
 #include "Game/Objects/Vehicles/Ships/BaseShip.h"
 #include "Game/Objects/Vehicles/Ships/ShipControlManager.h"
@@ -17,6 +18,8 @@
 #include "Game/Scenes/BaseScene/LuaMemoryManager.h"
 #include "Game/Scenes/Mission/VorennaMission.h"
 #include "Game/VNEnginePlugin/VNEnginePlugin.h"
+#include "Game/VNManagers/ParticleCache/ParticleCache.h"
+#include "Game/VNManagers/ParticleCache/ParticleEmitterCached.h"
 #include "Game/VNLuaInterface/VNLuaInterface.h"
 #include "OrvexEngine/EnginePlugin/OrvexEnginePlugin.h"
 #include "OrvexEngine/Implementation/Objects/Entity3DImpl.h"
@@ -37,6 +40,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -289,4 +293,36 @@ TEST_F(CSampleMissionVehiclesTest, TheListenersSmoothPathOrderAndPathPointReachG
     mission.SmoothPathFollow("Convoy_LST", "Convoy_Route", 6.0f, 0, 0.0f);
     EXPECT_EQ(pShip->GetShipControlManager()->GetPath(), mission.GetPath("Train_Dover_Line"));
     pShip->GetDesc().m_bDestroyed = false;
+}
+
+// A ship the script teleports starts its trails, spray, wave and smoke afresh at the spawn point
+// instead of drawing them across the jump; its position and heading are the spawn point's.
+TEST_F(CSampleMissionVehiclesTest, ATeleportedShipRestartsItsEffectsAtTheSpawnPoint)
+{
+    CVorennaMission& mission = Begin();
+    CBaseShip* pShip = mission.GetShip("Convoy_LST");
+    ASSERT_NE(pShip, nullptr);
+    CShipModel* pModel = pShip->GetShipModel();
+    ASSERT_NE(pModel, nullptr);
+    ASSERT_GT(pModel->GetChimneyCount(), 0);
+    mission.SmoothPathFollow("Convoy_LST", "Train_Dover_Line", 6.0f, 1, 0.25f);
+    Play(1.0f);
+    const CParticleCache* pCache = CParticleCache::GetInstance();
+    const std::vector<const CParticleEmitterCached*> vEffects = {pModel->GetTrail(), pModel->GetNoseSpray(),
+                                                                 pModel->GetScrewTrail(), pModel->GetChimney(0)};
+    std::vector<int> vRestarts;
+    for (const CParticleEmitterCached* pEffect : vEffects)
+    {
+        ASSERT_NE(pEffect, nullptr);
+        const CParticleCache::SEmitterRecord* pRecord = pCache->GetRecord(pEffect);
+        ASSERT_NE(pRecord, nullptr);
+        ASSERT_TRUE(pRecord->m_bRunning) << pEffect->GetType().GetBuffer() << ": a moving ship's effects run";
+        vRestarts.push_back(pRecord->m_iRestarts);
+    }
+
+    mission.TeleportObject("Convoy_LST", "Enemy_Spawn", -1.0f);
+    EXPECT_FLOAT_EQ(pShip->GetPosition().x, 4000.0f);
+    EXPECT_FLOAT_EQ(pShip->GetPosition().y, -3500.0f);
+    for (size_t i = 0; i < vEffects.size(); ++i)
+        EXPECT_EQ(pCache->GetRecord(vEffects[i])->m_iRestarts, vRestarts[i] + 1) << vEffects[i]->GetType().GetBuffer();
 }
