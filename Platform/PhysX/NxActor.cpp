@@ -26,6 +26,8 @@ float NxActorWakeCounter(float fSeconds)
     return fSeconds > 0.0f ? std::min(fSeconds, NX_ACTOR_MAX_WAKE_COUNTER) : 0.0f;
 }
 
+bool NxShapeSame(const NxVec3& a, const NxVec3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
 // Whether any point of two objects is touching or inside the other.
 struct NxActorOverlapResult : public btCollisionWorld::ContactResultCallback
 {
@@ -66,6 +68,9 @@ void NxShape::setDimensions(const NxVec3& vHalfExtents)
         !std::isfinite(vHalfExtents.z))
         return;
     std::lock_guard<std::recursive_mutex> lock(m_pActor->m_pScene->GetLock());
+    // The same size keeps the shape and its pairs (building them again costs a broadphase pass).
+    if (NxShapeSame(m_Desc.dimensions, vHalfExtents))
+        return;
     m_Desc.dimensions = vHalfExtents;
     m_pActor->ApplyShape();
 }
@@ -75,20 +80,19 @@ void NxShape::setLocalPosition(const NxVec3& vPosition)
     if (!std::isfinite(vPosition.x) || !std::isfinite(vPosition.y) || !std::isfinite(vPosition.z))
         return;
     std::lock_guard<std::recursive_mutex> lock(m_pActor->m_pScene->GetLock());
+    if (NxShapeSame(m_Desc.localPosition, vPosition))
+        return;
     m_Desc.localPosition = vPosition;
     m_pActor->ApplyShape();
 }
 
 bool NxShape::raycast(const NxRay& ray, float fMaxDist, NxU32 uHintFlags, NxRaycastHit& hit, bool) const
 {
-    if (!std::isfinite(ray.orig.x) || !std::isfinite(ray.orig.y) || !std::isfinite(ray.orig.z) ||
-        !std::isfinite(ray.dir.x) || !std::isfinite(ray.dir.y) || !std::isfinite(ray.dir.z) ||
-        std::isnan(fMaxDist) || fMaxDist <= 0)
+    btVector3 vFrom, vTo;
+    float fLength = 0.0f;
+    if (!NxRaySegment(ray, fMaxDist, vFrom, vTo, fLength))
         return false;
     std::lock_guard<std::recursive_mutex> lock(m_pActor->m_pScene->GetLock());
-    const float fLength = std::min(fMaxDist, NxScene::MAX_RAY_LENGTH);
-    const btVector3 vFrom = NxToBt(ray.orig);
-    const btVector3 vTo = vFrom + NxToBt(ray.dir) * fLength;
     btTransform from, to;
     from.setIdentity();
     to.setIdentity();

@@ -36,13 +36,15 @@ public:
     void setFlag(NxShapeFlag eFlag, bool bOn);
     bool getFlag(NxShapeFlag eFlag) const { return (m_uFlags & eFlag) != 0; }
 
-    // Box only: new half extents.
+    // Box only: new half extents. The shape is built again (and its pairs found again) only when
+    // they differ from the present ones; so for setLocalPosition.
     void setDimensions(const NxVec3& vHalfExtents);
     NxVec3 getDimensions() const { return m_Desc.dimensions; }
     void setLocalPosition(const NxVec3& vPosition);
     NxVec3 getLocalPosition() const { return m_Desc.localPosition; }
 
-    // Every hit of the ray on this shape up to fMaxDist; the nearest is returned in hit.
+    // Every hit of the ray on this shape up to fMaxDist; the nearest is returned in hit. The ray's
+    // direction is normalised; a zero direction finds nothing.
     bool raycast(const NxRay& ray, float fMaxDist, NxU32 uHintFlags, NxRaycastHit& hit, bool bFirstHit) const;
     // Whether the shape overlaps the box / the axis-aligned box.
     bool checkOverlapOBB(const NxBox& box) const;

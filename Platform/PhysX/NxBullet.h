@@ -39,6 +39,10 @@ struct NxActorBullet
 };
 
 inline btVector3 NxToBt(const NxVec3& v) { return btVector3(v.x, v.y, v.z); }
+// The segment a ray cast covers: from the ray's origin along its direction, normalised, for
+// fMaxDist metres cut to NxScene::MAX_RAY_LENGTH (fLength). False, nothing to cast, when the ray
+// is not made of finite numbers, the reach is not a positive number or the direction is zero.
+bool NxRaySegment(const NxRay& ray, float fMaxDist, btVector3& vFrom, btVector3& vTo, float& fLength);
 inline NxVec3 NxFromBt(const btVector3& v) { return NxVec3(v.x(), v.y(), v.z()); }
 // Whether a ray hit's point and normal are numbers (a degenerate triangle can give neither).
 inline bool NxHitFinite(const btVector3& vPoint, const btVector3& vNormal)

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace
 {
@@ -93,6 +94,24 @@ struct NxSceneClosestRay : public btCollisionWorld::ClosestRayResultCallback
 };
 } // namespace
 
+bool NxRaySegment(const NxRay& ray, float fMaxDist, btVector3& vFrom, btVector3& vTo, float& fLength)
+{
+    if (!NxSceneFinite(ray.orig) || !NxSceneFinite(ray.dir) || std::isnan(fMaxDist) || fMaxDist <= 0)
+        return false;
+    // In double: a direction of very small or very large parts keeps its length.
+    const double dLength = std::sqrt(static_cast<double>(ray.dir.x) * ray.dir.x +
+                                     static_cast<double>(ray.dir.y) * ray.dir.y +
+                                     static_cast<double>(ray.dir.z) * ray.dir.z);
+    if (!(dLength > 0.0))
+        return false;
+    const btVector3 vDirection(static_cast<float>(ray.dir.x / dLength), static_cast<float>(ray.dir.y / dLength),
+                               static_cast<float>(ray.dir.z / dLength));
+    fLength = std::min(fMaxDist, NxScene::MAX_RAY_LENGTH);
+    vFrom = NxToBt(ray.orig);
+    vTo = vFrom + vDirection * fLength;
+    return true;
+}
+
 NxSceneBullet::NxSceneBullet(NxScene* pScene)
     : m_pConfiguration(std::make_unique<btDefaultCollisionConfiguration>()),
       m_pDispatcher(std::make_unique<btCollisionDispatcher>(m_pConfiguration.get())),
@@ -103,6 +122,7 @@ NxSceneBullet::NxSceneBullet(NxScene* pScene)
       m_pFilter(std::make_unique<NxSceneOverlapFilter>(pScene))
 {
     m_pWorld->getPairCache()->setOverlapFilterCallback(m_pFilter.get());
+    m_pWorld->setInternalTickCallback(&NxScene::OnBulletStep, pScene);
 }
 
 NxSceneBullet::~NxSceneBullet() = default;
@@ -319,42 +339,17 @@ void NxScene::simulate(float fDt)
     m_bStepping = true;
     const int iSteps = m_pBullet->m_pWorld->stepSimulation(fDt, m_iMaxSteps, m_fFixedStep);
     m_iSteps += iSteps;
-    if (iSteps > 0 && m_pContactReport)
-    {
-        // The touching pairs of the last step, gathered before any report can change the world.
-        std::vector<NxContactPair> pairs;
-        btCollisionDispatcher* pDispatcher = m_pBullet->m_pDispatcher.get();
-        const int iManifolds = pDispatcher->getNumManifolds();
-        for (int i = 0; i < iManifolds; ++i)
-        {
-            const btPersistentManifold* pManifold = pDispatcher->getManifoldByIndexInternal(i);
-            bool bTouching = false;
-            for (int p = 0; p < pManifold->getNumContacts() && !bTouching; ++p)
-                bTouching = pManifold->getContactPoint(p).getDistance() <= 0.0f;
-            if (!bTouching)
-                continue;
-            const auto* pShape0 = static_cast<const NxShape*>(pManifold->getBody0()->getUserPointer());
-            const auto* pShape1 = static_cast<const NxShape*>(pManifold->getBody1()->getUserPointer());
-            if (!pShape0 || !pShape1)
-                continue;
-            NxContactPair pair;
-            pair.actors[0] = &pShape0->getActor();
-            pair.actors[1] = &pShape1->getActor();
-            if ((pair.actors[0]->getContactReportFlags() | pair.actors[1]->getContactReportFlags()) == 0)
-                continue;
-            // A pair of sleepers (or a sleeper and a static actor) is not tested; its manifold
-            // still holds the points of the last step in which it was.
-            if (!NxSceneAwake(*pair.actors[0]) && !NxSceneAwake(*pair.actors[1]))
-                continue;
-            pairs.push_back(pair);
-        }
+    // The pairs were gathered step by step before any report could change the world.
+    std::vector<NxContactPair> pairs;
+    pairs.swap(m_TouchingPairs);
+    m_TouchingKeys.clear();
+    if (m_pContactReport)
         for (NxContactPair& pair : pairs)
         {
             pair.isDeletedActor[0] = pair.actors[0]->m_bDeleted;
             pair.isDeletedActor[1] = pair.actors[1]->m_bDeleted;
             m_pContactReport->onContactNotify(pair, NX_NOTIFY_ON_TOUCH);
         }
-    }
     // The bodies the program moves spend their wake time after the step's reports, so that a body
     // woken for a time is reported through every step of it.
     const float fSimulated = static_cast<float>(iSteps) * m_fFixedStep;
@@ -365,15 +360,54 @@ void NxScene::simulate(float fDt)
     m_Released.clear();
 }
 
+void NxScene::OnBulletStep(btDynamicsWorld* pWorld, float)
+{
+    static_cast<NxScene*>(pWorld->getWorldUserInfo())->GatherTouchingPairs();
+}
+
+void NxScene::GatherTouchingPairs()
+{
+    if (!m_pContactReport)
+        return;
+    btCollisionDispatcher* pDispatcher = m_pBullet->m_pDispatcher.get();
+    const int iManifolds = pDispatcher->getNumManifolds();
+    for (int i = 0; i < iManifolds; ++i)
+    {
+        const btPersistentManifold* pManifold = pDispatcher->getManifoldByIndexInternal(i);
+        bool bTouching = false;
+        for (int p = 0; p < pManifold->getNumContacts() && !bTouching; ++p)
+            bTouching = pManifold->getContactPoint(p).getDistance() <= 0.0f;
+        if (!bTouching)
+            continue;
+        const auto* pShape0 = static_cast<const NxShape*>(pManifold->getBody0()->getUserPointer());
+        const auto* pShape1 = static_cast<const NxShape*>(pManifold->getBody1()->getUserPointer());
+        if (!pShape0 || !pShape1)
+            continue;
+        NxContactPair pair;
+        pair.actors[0] = &pShape0->getActor();
+        pair.actors[1] = &pShape1->getActor();
+        if ((pair.actors[0]->getContactReportFlags() | pair.actors[1]->getContactReportFlags()) == 0)
+            continue;
+        // A pair of sleepers (or a sleeper and a static actor) is not tested; its manifold
+        // still holds the points of the last step in which it was.
+        if (!NxSceneAwake(*pair.actors[0]) && !NxSceneAwake(*pair.actors[1]))
+            continue;
+        const bool bFirstLower = std::less<const NxActor*>()(pair.actors[0], pair.actors[1]);
+        const std::pair<const NxActor*, const NxActor*> key(bFirstLower ? pair.actors[0] : pair.actors[1],
+                                                            bFirstLower ? pair.actors[1] : pair.actors[0]);
+        if (m_TouchingKeys.insert(key).second)
+            m_TouchingPairs.push_back(pair);
+    }
+}
+
 NxShape* NxScene::raycastClosestShape(const NxRay& ray, NxShapesType eShapes, NxRaycastHit& hit, NxU32 uGroups,
                                       float fMaxDist, NxU32 uHintFlags, const NxGroupsMask* pGroupsMask, void*) const
 {
     std::lock_guard<std::recursive_mutex> lock(m_Mutex);
-    if (!NxSceneFinite(ray.orig) || !NxSceneFinite(ray.dir) || std::isnan(fMaxDist) || fMaxDist <= 0)
+    btVector3 vFrom, vTo;
+    float fLength = 0.0f;
+    if (!NxRaySegment(ray, fMaxDist, vFrom, vTo, fLength))
         return nullptr;
-    const float fLength = std::min(fMaxDist, MAX_RAY_LENGTH);
-    const btVector3 vFrom = NxToBt(ray.orig);
-    const btVector3 vTo = vFrom + NxToBt(ray.dir) * fLength;
     NxSceneClosestRay callback(vFrom, vTo, eShapes, uGroups, pGroupsMask);
     m_pBullet->m_pWorld->rayTest(vFrom, vTo, callback);
     if (!callback.hasHit())

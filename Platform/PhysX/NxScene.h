@@ -1,7 +1,7 @@
 // The physics scene over a Bullet dynamics world: actors, the table of collision groups (32 x 32,
 // every pair colliding at first), the group-mask filter, the default material, gravity,
-// stepping in fixed steps, contact reports gathered after each step and closest-shape ray
-// casts. Two shapes pair when neither actor has collision disabled, they are not both static,
+// stepping in fixed steps, contact reports gathered from every step of a frame (a pair touching
+// in any of them is reported once, after the frame's steps) and closest-shape ray casts. Two shapes pair when neither actor has collision disabled, they are not both static,
 // a kinematic actor's other is neither static nor kinematic (a frozen body is no kinematic one:
 // it pairs), their groups collide and their group masks pass the filter:
 //   (mask0 op0 constant0) op2 (mask1 op1 constant1), not zero  ==  filter bool.
@@ -21,9 +21,12 @@
 
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+class btDynamicsWorld;
 struct NxSceneBullet;
 
 class NxMaterial
@@ -82,14 +85,16 @@ public:
     NxUserContactReport* getUserContactReport() const { return m_pContactReport; }
 
     // Advances the world by fDt in fixed steps (at most the maximum per call), then delivers
-    // the contact reports of the touching pairs. Not writable meanwhile.
+    // the contact reports of the pairs that touched in any of those steps, each pair once, in
+    // the order they first touched. Not writable meanwhile.
     void simulate(float fDt);
     // Steps run so far.
     int GetStepCount() const { return m_iSteps; }
     bool isWritable() const { return !m_bStepping; }
 
     // The nearest shape the ray hits within fMaxDist among the shapes of that kind whose group
-    // bit is set in uGroups; null when none.
+    // bit is set in uGroups; null when none. The ray's direction is normalised (distances are in
+    // metres whatever its length); a zero direction finds nothing.
     NxShape* raycastClosestShape(const NxRay& ray, NxShapesType eShapes, NxRaycastHit& hit, NxU32 uGroups,
                                  float fMaxDist, NxU32 uHintFlags = NX_RAYCAST_SHAPE | NX_RAYCAST_IMPACT |
                                                                     NX_RAYCAST_NORMAL | NX_RAYCAST_DISTANCE,
@@ -101,8 +106,12 @@ public:
 private:
     friend class NxActor;
     friend class NxShape;
+    friend struct NxSceneBullet;
     // The shape is built again (new geometry, group or mask): its pairs are found again.
     void RefreshPairs(NxActor& actor);
+    // Bullet's call after each of its steps: the touching pairs of that step join the frame's.
+    static void OnBulletStep(btDynamicsWorld* pWorld, float fStep);
+    void GatherTouchingPairs();
 
     mutable std::recursive_mutex m_Mutex;
     std::unique_ptr<NxSceneBullet> m_pBullet;
@@ -118,6 +127,10 @@ private:
     NxGroupsMask m_FilterConstants[2];
     bool m_bFilterOn = false; // set once a filter setting is made; until then masks pass
     NxUserContactReport* m_pContactReport = nullptr;
+    // The pairs touching in the steps of the frame being simulated, and the same pairs (the
+    // lower actor first) to find one again.
+    std::vector<NxContactPair> m_TouchingPairs;
+    std::set<std::pair<const NxActor*, const NxActor*>> m_TouchingKeys;
     bool m_bStepping = false;
     int m_iSteps = 0;
     std::string m_sLastError;

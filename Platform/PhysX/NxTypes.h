@@ -28,7 +28,7 @@ struct NxMat33
 struct NxRay
 {
     NxVec3 orig;
-    NxVec3 dir; // unit length
+    NxVec3 dir; // unit length (the casts normalise it; a zero direction finds nothing)
 };
 
 class NxShape;

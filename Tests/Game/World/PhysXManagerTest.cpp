@@ -8,6 +8,8 @@
 #include "OrvexEngine/Interface/Objects/Collisional.h"
 #include "Platform/PhysX/NxScene.h"
 
+#include <btBulletDynamicsCommon.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -308,6 +310,63 @@ TEST_F(CPhysXManagerTest, SetBoxCornersKeepsTheMinimumCornerInPlace)
     NxShape* pShape = pBox->GetActor(0)->getShapes()[0];
     EXPECT_FLOAT_EQ(pShape->getDimensions().x, 2.0f);
     EXPECT_FLOAT_EQ(pShape->getLocalPosition().x - pShape->getDimensions().x, -0.5f);
+}
+
+// A box moved about keeps the shape it was built with; only new corners build it again.
+TEST_F(CPhysXManagerTest, ABoxsShapeIsBuiltAgainOnlyWhenItsCornersChange)
+{
+    CPhysXInteractiveCollisionalObject* pObject = Ground(0x2, 0);
+    auto* pBox = static_cast<CPhysXBox*>(pObject);
+    Frame();
+    NxActor* pActor = pBox->GetActor(0);
+    ASSERT_NE(pActor, nullptr);
+    const btCollisionShape* pBuilt = pActor->GetBulletBody()->getCollisionShape();
+    for (int i = 1; i <= 3; ++i)
+    {
+        pBox->SetPosition(OrvexVector3f(static_cast<float>(i), 0, 0));
+        pBox->OnMatrixChange();
+        pBox->SetBox(OrvexVector3f(-10, -10, -2), OrvexVector3f(10, 10, 0));
+        Frame();
+        EXPECT_FLOAT_EQ(pActor->getGlobalPosition().x, static_cast<float>(i));
+    }
+    EXPECT_EQ(pActor->GetBulletBody()->getCollisionShape(), pBuilt) << "moves and the same corners";
+    pBox->SetBox(OrvexVector3f(-10, -10, -4), OrvexVector3f(10, 10, 0));
+    Frame();
+    EXPECT_NE(pActor->GetBulletBody()->getCollisionShape(), pBuilt);
+    EXPECT_FLOAT_EQ(pActor->getShapes()[0]->getDimensions().z, 2.0f);
+    EXPECT_FLOAT_EQ(pActor->getShapes()[0]->getLocalPosition().z, -2.0f);
+}
+
+// A body the program moves (not simulated) is woken when its collision is switched on, so that
+// it meets what it lies in, for the wake time, even when nothing around it is awake.
+TEST_F(CPhysXManagerTest, SwitchingABodysCollisionOnWakesItToMeetWhatItLiesIn)
+{
+    CPhysXInteractiveCollisionalObject* pGround = Ground(0x2, 0x40);
+    for (int i = 0; i < 60; ++i)
+        Frame();
+    ASSERT_TRUE(pGround->GetActor(0)->isSleeping()) << "the ground's own wake time is spent";
+    m_Log.m_Events.clear();
+    CPhysXInteractiveCollisionalObject* pBody = Body(0.45f, 0x40, 0x2, false);
+    NxActor* pActor = pBody->GetActor(0);
+    for (int iRound = 0; iRound < 2; ++iRound)
+    {
+        SCOPED_TRACE(iRound);
+        for (int i = 0; i < 5; ++i)
+            Frame();
+        EXPECT_GT(m_Log.CountFor(pBody), 0) << "woken with its collision";
+        for (int i = 0; i < 60; ++i)
+            Frame();
+        EXPECT_TRUE(pActor->isSleeping());
+        m_Log.m_Events.clear();
+        for (int i = 0; i < 5; ++i)
+            Frame();
+        EXPECT_EQ(m_Log.CountFor(pBody), 0) << "asleep once its wake time is spent";
+        // Off and on again.
+        pBody->OnDetachFromCollisional(&m_Owner);
+        Frame();
+        pBody->OnAttachToCollisional(&m_Owner);
+    }
+    EXPECT_FLOAT_EQ(pBody->GetPosition().z, 0.45f) << "not simulated: it stays where it is put";
 }
 
 TEST_F(CPhysXManagerTest, RaycastClosestFindsOnlyStaticShapesOfTheAskedGroups)

@@ -4,6 +4,8 @@
 // group, and bad geometry makes no actor.
 #include "Platform/PhysX/NxScene.h"
 
+#include <btBulletDynamicsCommon.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -130,6 +132,41 @@ TEST_F(CNxSceneTest, GroupMasksPassTheFilterOnlyWhenTheyShareABit)
     }
 }
 
+// A frame of several steps reports every pair that touched in any of them, once: a box that
+// leaves the ground in the frame's first step is still reported.
+TEST_F(CNxSceneTest, AFrameOfSeveralStepsReportsEachPairThatTouchedInAnyStepOnce)
+{
+    struct SCase
+    {
+        float m_fUpSpeed; // m/s, the box starts sunk 1 cm into the ground
+        int m_iSteps;     // of 1/60 s in the one frame
+    };
+    for (const SCase& c : {SCase{10.0f, 2}, SCase{10.0f, 4}, SCase{0.0f, 4}, SCase{10.0f, 1}})
+    {
+        SCOPED_TRACE(testing::Message() << "up " << c.m_fUpSpeed << " steps " << c.m_iSteps);
+        NxScene scene;
+        CNxRecordingReport report;
+        scene.setUserContactReport(&report);
+        NxActor* pGround = scene.createActor(NxTestBox(0, 0, -1, 1, false));
+        NxActor* pBox = scene.createActor(NxTestBox(0, 0, 0.49f, 0.5f, true));
+        pGround->setContactReportFlags(NX_NOTIFY_ALL);
+        pBox->setLinearVelocity(NxVec3(0, 0, c.m_fUpSpeed));
+        scene.simulate(static_cast<float>(c.m_iSteps) / 60.0f + 0.001f);
+        EXPECT_EQ(scene.GetStepCount(), c.m_iSteps);
+        EXPECT_EQ(report.m_Pairs.size(), 1u);
+        EXPECT_TRUE(report.Saw(pBox, pGround));
+        if (c.m_fUpSpeed > 0.0f)
+            EXPECT_GT(pBox->getGlobalPosition().z, 0.55f) << "it has left the ground";
+        // The next frame, far off the ground, reports nothing.
+        report.m_Pairs.clear();
+        if (c.m_fUpSpeed > 0.0f)
+        {
+            scene.simulate(2.0f / 60.0f + 0.001f);
+            EXPECT_TRUE(report.m_Pairs.empty());
+        }
+    }
+}
+
 TEST_F(CNxSceneTest, DisabledCollisionPairsNothingUntilItIsClearedAgain)
 {
     NxActor* pBox = Falling(0.6f);
@@ -141,6 +178,42 @@ TEST_F(CNxSceneTest, DisabledCollisionPairsNothingUntilItIsClearedAgain)
     pBox->setLinearVelocity(NxVec3());
     Run(5);
     EXPECT_TRUE(m_Report.Saw(pBox, m_pGround));
+}
+
+// Giving a box the size or place it has keeps its shape and pairs; a new one builds them again.
+TEST_F(CNxSceneTest, ABoxShapeIsBuiltAgainOnlyWhenItsSizeOrPlaceChanges)
+{
+    NxActor* pBox = Falling(0.45f);
+    NxShape* pShape = pBox->getShapes()[0];
+    const btRigidBody* pBody = pBox->GetBulletBody();
+    const void* pBuilt = pBody->getCollisionShape();
+    pShape->setDimensions(NxVec3(0.5f, 0.5f, 0.5f));
+    pShape->setLocalPosition(NxVec3(0, 0, 0));
+    EXPECT_EQ(pBody->getCollisionShape(), pBuilt) << "the same size and place";
+    pShape->setDimensions(NxVec3(0.5f, 0.5f, 0.75f));
+    EXPECT_NE(pBody->getCollisionShape(), pBuilt);
+    EXPECT_EQ(pShape->getDimensions().z, 0.75f);
+    pBuilt = pBody->getCollisionShape();
+    pShape->setLocalPosition(NxVec3(0, 0, 0.25f));
+    EXPECT_NE(pBody->getCollisionShape(), pBuilt);
+    EXPECT_EQ(pShape->getLocalPosition().z, 0.25f);
+    pBuilt = pBody->getCollisionShape();
+    pShape->setLocalPosition(NxVec3(0, 0, 0.25f));
+    pShape->setDimensions(NxVec3(0.5f, 0.5f, 0.75f));
+    EXPECT_EQ(pBody->getCollisionShape(), pBuilt);
+    // Each of the three parts counts.
+    for (const NxVec3& v : {NxVec3(0.6f, 0.5f, 0.75f), NxVec3(0.6f, 0.6f, 0.75f), NxVec3(0.6f, 0.6f, 0.7f)})
+    {
+        pShape->setDimensions(v);
+        EXPECT_NE(pBody->getCollisionShape(), pBuilt);
+        pBuilt = pBody->getCollisionShape();
+    }
+    for (const NxVec3& v : {NxVec3(0.1f, 0, 0.25f), NxVec3(0.1f, 0.1f, 0.25f), NxVec3(0.1f, 0.1f, 0.2f)})
+    {
+        pShape->setLocalPosition(v);
+        EXPECT_NE(pBody->getCollisionShape(), pBuilt);
+        pBuilt = pBody->getCollisionShape();
+    }
 }
 
 TEST_F(CNxSceneTest, FrozenBodiesStayPutAndTouchStaticOnesWhileAwake)
@@ -325,6 +398,40 @@ TEST_F(CNxSceneTest, ClosestShapeRayCastsFilterByKindAndGroupAndFindTheNearest)
     EXPECT_EQ(m_Scene.raycastClosestShape(ray, NX_ALL_SHAPES, hit, 1u << 3, 1000), pMoving->getShapes()[0]);
     EXPECT_EQ(m_Scene.raycastClosestShape(ray, NX_STATIC_SHAPES, hit, 1u << 3, 1000), nullptr);
     EXPECT_EQ(m_Scene.raycastClosestShape(ray, NX_ALL_SHAPES, hit, 1u << 3, 2.0f), nullptr) << "beyond its reach";
+}
+
+// Distances and reaches are in metres whatever the length of the ray's direction; a direction
+// of length zero points nowhere and finds nothing.
+TEST_F(CNxSceneTest, ARaysDirectionIsNormalisedByBothCastsAndAZeroOneFindsNothing)
+{
+    NxActor* pBox = m_Scene.createActor(NxTestBox(0, 0, 10, 1, false));
+    NxShape* pShape = pBox->getShapes()[0];
+    struct SCase
+    {
+        float m_fDirectionZ;
+        float m_fReach;
+        bool m_bHit; // the box's top lies 89 m down
+    };
+    for (const SCase& c : {SCase{-1.0f, 1000.0f, true}, SCase{-2.0f, 1000.0f, true}, SCase{-0.25f, 1000.0f, true},
+                           SCase{-1.0e-30f, 1000.0f, true}, SCase{-1.0e30f, 1000.0f, true},
+                           SCase{-2.0f, 50.0f, false}, SCase{-0.5f, 100.0f, true}, SCase{-0.5f, 88.0f, false},
+                           SCase{0.0f, 1000.0f, false}})
+    {
+        SCOPED_TRACE(testing::Message() << "direction z " << c.m_fDirectionZ << " reach " << c.m_fReach);
+        NxRay ray;
+        ray.orig = NxVec3(0, 0, 100);
+        ray.dir = NxVec3(0, 0, c.m_fDirectionZ);
+        NxRaycastHit hit;
+        hit.distance = -1.0f;
+        EXPECT_EQ(m_Scene.raycastClosestShape(ray, NX_STATIC_SHAPES, hit, ~0u, c.m_fReach) == pShape, c.m_bHit);
+        EXPECT_NEAR(hit.distance, c.m_bHit ? 89.0f : -1.0f, 1e-3f);
+        NxRaycastHit shapeHit;
+        shapeHit.distance = -1.0f;
+        EXPECT_EQ(pShape->raycast(ray, c.m_fReach, NX_RAYCAST_DISTANCE, shapeHit, false), c.m_bHit);
+        EXPECT_NEAR(shapeHit.distance, c.m_bHit ? 89.0f : -1.0f, 1e-3f);
+        if (c.m_bHit)
+            EXPECT_NEAR(hit.worldImpact.z, 11.0f, 1e-3f);
+    }
 }
 
 TEST_F(CNxSceneTest, AShapeRayCastAnswersOnlyForItsOwnShape)
