@@ -62,7 +62,7 @@ protected:
         lst.m_fDraft = 2.5f;
         lst.m_iMaxDamageFires = 6;
         lst.m_bLoaded = true;
-        // Two plane types; the second has three mounts: gun or bomb, bomb, rocket.
+        // Two plane types; the second has four mounts: gun or bomb, bomb, rocket, any kind.
         for (const int32_t iType : {VEHICLE_NATIVES_PLANE, VEHICLE_NATIVES_CHOSEN_PLANE})
         {
             CReportCapture reports; // the plane's XML is not in the test's data
@@ -80,6 +80,8 @@ protected:
         slots.PushBack(slot);
         slot = SWeaponSlotConfig();
         slot.m_bRocket = true;
+        slots.PushBack(slot);
+        slot.m_bGun = slot.m_bBomb = slot.m_bTorpedo = true;
         slots.PushBack(slot);
     }
 
@@ -241,10 +243,13 @@ TEST_F(CVehicleNativesTest, PlanesTakeTheirPlayersChoiceAndMountsInOrderOfKind)
     const SCase cases[] = {
         // An AI plane keeps its type and kinds.
         {"slot=\"0\" mounts=\"0 -1 1\"", VEHICLE_NATIVES_PLANE, {0, -1, 1}},
-        // The first player's choice: the chosen type's mounts take the stored kinds.
-        {"slot=\"1\" mounts=\"1 1\"", VEHICLE_NATIVES_CHOSEN_PLANE, {1, 1, -1}},
-        {"slot=\"1\" mounts=\"1 0\"", VEHICLE_NATIVES_CHOSEN_PLANE, {0, 1, -1}},
-        {"slot=\"1\" mounts=\"3 2\"", VEHICLE_NATIVES_CHOSEN_PLANE, {-1, -1, 3}},
+        // The first player's choice: the chosen type's mounts take the stored kinds, each the
+        // first it accepts in the order machine gun, torpedo, bomb, rocket.
+        {"slot=\"1\" mounts=\"1 1\"", VEHICLE_NATIVES_CHOSEN_PLANE, {1, 1, -1, 1}},
+        {"slot=\"1\" mounts=\"1 0\"", VEHICLE_NATIVES_CHOSEN_PLANE, {0, 1, -1, 0}},
+        {"slot=\"1\" mounts=\"3 2\"", VEHICLE_NATIVES_CHOSEN_PLANE, {-1, -1, 3, 2}},
+        {"slot=\"1\" mounts=\"1 2\"", VEHICLE_NATIVES_CHOSEN_PLANE, {1, 1, -1, 2}},
+        {"slot=\"1\" mounts=\"3 1\"", VEHICLE_NATIVES_CHOSEN_PLANE, {1, 1, 3, 1}},
         // The second player's plane outside a split-screen game keeps the stored plane.
         {"slot=\"2\" mounts=\"1 1\"", VEHICLE_NATIVES_PLANE, {1, 1}},
     };

@@ -2,6 +2,7 @@
 // terrain and static meshes but not the water, heights above terrain and ground over a real
 // physics scene, segments of no length, obstacle proximity and intercept points.
 #include "Game/Objects/Tracers/CollisionTracer.h"
+#include "Game/World/Physics/PhysXInteractiveCollisionalObject.h"
 #include "Game/World/Physics/PhysXStaticCollision.h"
 #include "Game/World/Physics/VNPhysXManager.h"
 #include "Platform/Vision/Scene/VisMirrorManager.h"
@@ -63,9 +64,9 @@ protected:
         m_pTerrain->SetGroup(0x2);
         CCollisionTracers::Create();
     }
-    void MakeWater()
+    void MakeWater(float fHeight = 40.0f)
     {
-        const float afPosition[3] = {0.0f, 0.0f, 40.0f};
+        const float afPosition[3] = {0.0f, 0.0f, fHeight};
         VisMirrorManager_cl::CreatePlanarWater(afPosition, 400.0f, 200.0f);
         m_pWater = std::make_unique<CPhysXWaterCollisionalObject>();
         m_pWater->SetGroup(0x4);
@@ -231,6 +232,23 @@ TEST_F(CCollisionTracerWorldTest, HeightsAboveTheTerrainAndTheGround)
     EXPECT_EQ(fHeight, 0.0f);
 }
 
+// Water whose surface lies at the terrain's height: the same height above both, and the terrain
+// wins the tie. (The water is found by a physics ray, a tenth of a millimetre off; 4000 above it
+// that is less than half a float's step, so the two heights are one number.)
+TEST_F(CCollisionTracerWorldTest, AtEqualHeightsAboveTerrainAndWaterTheTerrainWins)
+{
+    MakeWater(10.0f);
+    const OrvexVector3f vPoint(0, 0, 4010);
+    float fTerrain = 0;
+    ASSERT_TRUE(GetHeightAboveTerrain(vPoint, fTerrain));
+    STraceResult water;
+    ASSERT_TRUE(CCollisionTracers::Water()->Trace(TracerDownRay(0, 0, 1000), 3.4028235e38f, water));
+    ASSERT_EQ(fTerrain, vPoint.z - water.m_vPoint.z) << "a tie";
+    float fHeight = 0;
+    EXPECT_TRUE(GetHeightAboveGround(vPoint, fHeight));
+    EXPECT_EQ(fHeight, 4000.0f);
+}
+
 TEST_F(CCollisionTracerWorldTest, HeightsWithoutTracersFindNothing)
 {
     CCollisionTracers::Destroy();
@@ -265,5 +283,35 @@ TEST_F(CCollisionTracerWorldTest, ObstacleProximityAlongTheLookAhead)
         const float f = GetObstacleProximity(body, c.m_fTime, c.m_fDrop);
         EXPECT_TRUE(std::isfinite(f)) << c.m_szWhat;
         EXPECT_NEAR(f, c.m_fExpected, 1e-3f) << c.m_szWhat;
+    }
+}
+
+// An object of the objects' group (category 0x20) on the way counts when it is nearer than the
+// world; the world when it is nearer than the object.
+TEST_F(CCollisionTracerWorldTest, ObstacleProximityTakesTheNearerOfTheObjectAndTheWorld)
+{
+    struct SCase
+    {
+        const char* m_szWhat;
+        float m_fX;                  // the body's and the object's place, 50 above the terrain at 10 inside it
+        float m_fObjectBottom, m_fObjectTop;
+        float m_fExpected;           // look-ahead 200 straight down from 60
+    };
+    const SCase cases[] = {
+        {"an object 30 ahead, the ground 50", 500, 20, 30, 0.85f},
+        {"an object below the ground", 500, -30, -20, 0.75f},
+        {"an object 30 ahead and no ground", 5000, 20, 30, 0.85f},
+        {"an object 100 ahead and no ground", 5000, -50, -40, 0.5f},
+    };
+    for (const SCase& c : cases)
+    {
+        CPhysXBox box(OrvexVector3f(-5, -5, c.m_fObjectBottom), OrvexVector3f(5, 5, c.m_fObjectTop),
+                      OrvexVector3f(c.m_fX, 500, 0), true);
+        box.SetGroup(0x20);
+        SMovingBody body;
+        body.m_vPosition = OrvexVector3f(c.m_fX, 500, 60);
+        body.m_vForward = OrvexVector3f(0, 0, -1);
+        body.m_fSpeed = 100;
+        EXPECT_NEAR(GetObstacleProximity(body, 2, 0), c.m_fExpected, 1e-3f) << c.m_szWhat;
     }
 }

@@ -215,6 +215,30 @@ TEST(CVehicleFallingControlTest, EveryHeightGivesFiniteRates)
     EXPECT_NEAR(s.m_fPitchRate, 4.0f * std::atan(40.0f / 60.0f) / 5.0f, 1e-5f);
 }
 
+// Each frame of the fall moves the vehicle backwards, against the forward axis it had when the
+// frame began, by the drift speed, and down by the sink speed.
+TEST_F(CAirVehicleTest, AFallingBalloonDriftsBackwardsAgainstItsForwardAxisAndSinks)
+{
+    auto pBalloon = MakeBalloon(OrvexVector3f(0, 0, 120));
+    pBalloon->SetOrientation(OrvexVector3f(0.6f, 0.8f, 0.0f), OrvexVector3f(0.0f, 0.0f, 1.0f));
+    pBalloon->SetHitPoints(0.0f);
+    ASSERT_EQ(State(*pBalloon), SAirVehicleState::FALLING);
+    const CVehicleFallingControl* pFalling = pBalloon->GetAirControlManager()->GetFallingControl();
+    for (int i = 0; i < 20; ++i)
+    {
+        SCOPED_TRACE(i);
+        const OrvexVector3f vForward = pBalloon->GetGlobalDirection();
+        const OrvexVector3f vBefore = pBalloon->GetGlobalPosition();
+        pBalloon->Update(VEHICLE_TEST_FRAME);
+        const OrvexVector3f vMoved = pBalloon->GetGlobalPosition() - vBefore;
+        const float fDrift = pFalling->GetDriftSpeed() * VEHICLE_TEST_FRAME;
+        ASSERT_GT(fDrift, 0.0f);
+        EXPECT_NEAR(vMoved.x, -vForward.x * fDrift, 1e-3f);
+        EXPECT_NEAR(vMoved.y, -vForward.y * fDrift, 1e-3f);
+        EXPECT_NEAR(vMoved.z, -vForward.z * fDrift + pFalling->GetVerticalSpeed() * VEHICLE_TEST_FRAME, 1e-3f);
+    }
+}
+
 // This world has no terrain for the fall's height query: without a height the drift and the
 // spin take the rates of the shortest fall, which carry the balloon far off, so the ground's
 // contact is delivered here as the body's collision event would deliver it. (The sample mission's balloon crashes on its terrain

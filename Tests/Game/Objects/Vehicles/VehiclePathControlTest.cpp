@@ -165,19 +165,26 @@ TEST_F(CVehiclePathControlTest, TheEndOfAPathByLoopAndClosure)
 TEST_F(CVehiclePathControlTest, AnOpenLoopingPathWaitsUntilNotVisibleThenRestarts)
 {
     MakePath(OrvexVector3f(0, 0, 0), OrvexVector3f(10, 0, 0));
-    m_Control.StartAt(&m_Path, 10.0f, true, 0.0f);
-    for (int i = 0; i < 30; ++i)
-        m_Control.Update(VEHICLE_PATH_TEST_FRAME);
-    ASSERT_EQ(m_Control.GetState(), CVehiclePathControl::STATE_WAIT_UNSEEN);
-    m_Control.Update(VEHICLE_PATH_TEST_FRAME);
-    EXPECT_EQ(m_Control.GetState(), CVehiclePathControl::STATE_WAIT_UNSEEN) << "no shape: nothing tells it is unseen";
-    EXPECT_EQ(m_Control.SetPosition(0.0f), 0.0f);
-    m_Owner.GiveShape(); // never drawn: not visible
-    m_Control.Update(VEHICLE_PATH_TEST_FRAME);
-    EXPECT_EQ(m_Control.GetState(), CVehiclePathControl::STATE_FOLLOW);
-    EXPECT_EQ(m_Control.GetPathPosition(), 0.0f);
-    m_Control.Update(VEHICLE_PATH_TEST_FRAME);
-    EXPECT_NEAR(m_Owner.GetGlobalPosition().x, 0.5f, 1e-3f) << "back at the start, driving";
+    // A ground vehicle and a ship wait out of sight and start over.
+    for (int32_t eKind : {EOT_VEHICLE, EOT_SHIP})
+    {
+        SCOPED_TRACE(eKind);
+        CPathTestVehicle owner(eKind);
+        CVehiclePathControl control(&owner);
+        control.StartAt(&m_Path, 10.0f, true, 0.0f);
+        for (int i = 0; i < 30; ++i)
+            control.Update(VEHICLE_PATH_TEST_FRAME);
+        ASSERT_EQ(control.GetState(), CVehiclePathControl::STATE_WAIT_UNSEEN);
+        control.Update(VEHICLE_PATH_TEST_FRAME);
+        EXPECT_EQ(control.GetState(), CVehiclePathControl::STATE_WAIT_UNSEEN) << "no shape: nothing tells it is unseen";
+        EXPECT_EQ(control.SetPosition(0.0f), 0.0f);
+        owner.GiveShape(); // never drawn: not visible
+        control.Update(VEHICLE_PATH_TEST_FRAME);
+        EXPECT_EQ(control.GetState(), CVehiclePathControl::STATE_FOLLOW);
+        EXPECT_EQ(control.GetPathPosition(), 0.0f);
+        control.Update(VEHICLE_PATH_TEST_FRAME);
+        EXPECT_NEAR(owner.GetGlobalPosition().x, 0.5f, 1e-3f) << "back at the start, driving";
+    }
 
     CPathTestVehicle train(EOT_TRAIN);
     CVehiclePathControl trainControl(&train);
@@ -185,6 +192,29 @@ TEST_F(CVehiclePathControlTest, AnOpenLoopingPathWaitsUntilNotVisibleThenRestart
     for (int i = 0; i < 30; ++i)
         trainControl.Update(VEHICLE_PATH_TEST_FRAME);
     EXPECT_TRUE(trainControl.IsFinished()) << "an owner that is neither a vehicle nor a ship finishes";
+}
+
+// On a steep climb the path point moves less than the point tolerance across the ground from
+// one frame to the next: between the frames that take a new point the vehicle drives on along
+// the path's direction at its speed, so it climbs every frame and stays on the path.
+TEST_F(CVehiclePathControlTest, BetweenNewPathPointsAVehicleDrivesOnAlongThePath)
+{
+    MakePath(OrvexVector3f(0, 0, 0), OrvexVector3f(1, 0, 100)); // 5 mm across per 0.5 m up
+    const float fSpeed = 10.0f;
+    m_Control.StartAt(&m_Path, fSpeed, false, 0.0f);
+    m_Control.Update(VEHICLE_PATH_TEST_FRAME);
+    float fHeight = m_Owner.GetGlobalPosition().z;
+    const float fStart = fHeight;
+    for (int i = 1; i <= 40; ++i)
+    {
+        SCOPED_TRACE(i);
+        m_Control.Update(VEHICLE_PATH_TEST_FRAME);
+        const OrvexVector3f vAt = m_Owner.GetGlobalPosition();
+        EXPECT_NEAR(vAt.z - fHeight, fSpeed * VEHICLE_PATH_TEST_FRAME, 0.05f) << "climbing every frame";
+        EXPECT_NEAR(vAt.x, vAt.z * 0.01f, 0.011f) << "on the path";
+        fHeight = vAt.z;
+    }
+    EXPECT_NEAR(fHeight - fStart, fSpeed * 40.0f * VEHICLE_PATH_TEST_FRAME, 0.5f);
 }
 
 TEST_F(CVehiclePathControlTest, StartAtOnThePathFollowedKeepsItAndPlacesTheVehicleHalfWay)
