@@ -96,6 +96,8 @@ struct NxSceneClosestRay : public btCollisionWorld::ClosestRayResultCallback
 
 bool NxRaySegment(const NxRay& ray, float fMaxDist, btVector3& vFrom, btVector3& vTo, float& fLength)
 {
+    vFrom = vTo = btVector3(0, 0, 0);
+    fLength = 0.0f;
     if (!NxSceneFinite(ray.orig) || !NxSceneFinite(ray.dir) || std::isnan(fMaxDist) || fMaxDist <= 0)
         return false;
     // In double: a direction of very small or very large parts keeps its length.

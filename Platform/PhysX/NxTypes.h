@@ -134,8 +134,9 @@ struct NxContactPair
     bool isDeletedActor[2] = {false, false};
 };
 
-// The scene's contact report: called after each step for every touching pair in which either
-// actor asks for reports, on the thread that steps the scene.
+// The scene's contact report: called after each simulate, once for every pair that touched in
+// any of its steps and in which either actor asks for reports, on the thread that steps the
+// scene.
 class NxUserContactReport
 {
 public:

@@ -167,6 +167,26 @@ TEST_F(CNxSceneTest, AFrameOfSeveralStepsReportsEachPairThatTouchedInAnyStepOnce
     }
 }
 
+// A ball a centimetre above the ground is near enough for the physics to keep points between
+// them, but it does not touch: no report.
+TEST_F(CNxSceneTest, ABodyHoveringJustAboveTheGroundIsNotReported)
+{
+    NxActorDesc desc;
+    desc.shape.type = NX_SHAPE_SPHERE;
+    desc.shape.radius = 0.5f;
+    desc.globalPosition = NxVec3(0, 0, 0.51f);
+    desc.hasBody = true;
+    desc.bodyFlags = NX_BF_FROZEN;
+    NxActor* pBall = m_Scene.createActor(desc);
+    ASSERT_NE(pBall, nullptr);
+    pBall->setContactReportFlags(NX_NOTIFY_ALL);
+    Run(5);
+    EXPECT_FALSE(m_Report.Saw(pBall, m_pGround));
+    pBall->setGlobalPosition(NxVec3(0, 0, 0.49f));
+    Run(1);
+    EXPECT_TRUE(m_Report.Saw(pBall, m_pGround));
+}
+
 TEST_F(CNxSceneTest, DisabledCollisionPairsNothingUntilItIsClearedAgain)
 {
     NxActor* pBox = Falling(0.6f);
@@ -431,6 +451,20 @@ TEST_F(CNxSceneTest, ARaysDirectionIsNormalisedByBothCastsAndAZeroOneFindsNothin
         EXPECT_NEAR(shapeHit.distance, c.m_bHit ? 89.0f : -1.0f, 1e-3f);
         if (c.m_bHit)
             EXPECT_NEAR(hit.worldImpact.z, 11.0f, 1e-3f);
+    }
+    // Across: every part of the direction counts in its length.
+    for (const NxVec3& vDirection : {NxVec3(1, 1, 0), NxVec3(3, 3, 0), NxVec3(0, 2, 2)})
+    {
+        SCOPED_TRACE(testing::Message() << vDirection.x << " " << vDirection.y << " " << vDirection.z);
+        NxRay ray;
+        const float fBack = 50.0f / vDirection.y; // 50 before the box's centre along y
+        ray.orig = NxVec3(-vDirection.x * fBack, -vDirection.y * fBack, 10.0f - vDirection.z * fBack);
+        ray.dir = vDirection;
+        NxRaycastHit hit;
+        ASSERT_EQ(m_Scene.raycastClosestShape(ray, NX_STATIC_SHAPES, hit, 1u << pShape->getGroup(), 1000), pShape);
+        const float fAcross = std::sqrt(vDirection.x * vDirection.x + vDirection.y * vDirection.y +
+                                        vDirection.z * vDirection.z) / vDirection.y;
+        EXPECT_NEAR(hit.distance, 49.0f * fAcross, 1e-2f) << "enters the box where its y is -1";
     }
 }
 

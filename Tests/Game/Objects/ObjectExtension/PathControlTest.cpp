@@ -33,6 +33,18 @@ protected:
         m_Path.SetClosed(bClosed);
     }
 
+    // A path of three nodes bending left at (100, 0, 0) to (100, 100, 0), 200 long.
+    void AddBend()
+    {
+        for (const OrvexVector3f& v :
+             {OrvexVector3f(0.0f, 0.0f, 0.0f), OrvexVector3f(100.0f, 0.0f, 0.0f), OrvexVector3f(100.0f, 100.0f, 0.0f)})
+        {
+            m_Nodes.push_back(std::make_unique<PathNode3D>(v, v, v));
+            m_Path.AddNode(m_Nodes.back().get());
+        }
+        m_Path.SetLength(200.0f);
+    }
+
     // Frames of the extension's order: position, then orientation; the speeds returned.
     std::vector<float> Run(int iFrames, float fDt = PATH_CONTROL_TEST_FRAME)
     {
@@ -96,13 +108,18 @@ TEST_F(CPathControlTest, TheTurnGoesTheShorterWayAtFifteenDegreesASecondUntilItF
         OrvexVector3f m_vStart;
         float m_fSign;
     };
+    // The owner stands off the origin: nothing but the turn may change its heading.
+    const OrvexVector3f vAt(5.0f, 5.0f, 0.0f);
     for (const SCase& c : {SCase{OrvexVector3f(0.0f, 100.0f, 0.0f), 1.0f}, SCase{OrvexVector3f(0.0f, -100.0f, 0.0f), -1.0f}})
     {
         SCOPED_TRACE(c.m_fSign);
         CEntity3D owner;
+        owner.SetPosition(vAt);
         CPath3D path;
-        PathNode3D a(c.m_vStart, c.m_vStart, c.m_vStart);
-        PathNode3D b(c.m_vStart * 2.0f, c.m_vStart * 2.0f, c.m_vStart * 2.0f);
+        const OrvexVector3f vFirst = vAt + c.m_vStart;
+        const OrvexVector3f vSecond = vAt + c.m_vStart * 2.0f;
+        PathNode3D a(vFirst, vFirst, vFirst);
+        PathNode3D b(vSecond, vSecond, vSecond);
         path.AddNode(&a);
         path.AddNode(&b);
         path.SetLength(100.0f);
@@ -124,6 +141,50 @@ TEST_F(CPathControlTest, TheTurnGoesTheShorterWayAtFifteenDegreesASecondUntilItF
         EXPECT_GE(iFrames, 50);
         EXPECT_LE(iFrames, 52);
     }
+}
+
+// A start point 135 degrees to the left (behind the owner) is turned to leftwards, the whole
+// way; in steps of a second (15 degrees) the turn stops on the step after the one that passed
+// the start's direction, as the angle grows again.
+TEST_F(CPathControlTest, ATurnFromBehindGoesTheShorterWayAndStopsOnceTheAngleGrows)
+{
+    const float fRadians = 135.0f * 3.14159265f / 180.0f;
+    MakePath(OrvexVector3f(std::cos(fRadians), std::sin(fRadians), 0.0f) * 100.0f,
+             OrvexVector3f(std::cos(fRadians), std::sin(fRadians), 0.0f) * 200.0f);
+    m_Control.Start(&m_Path, 10.0f, 0.0f);
+    EXPECT_GT(m_Control.GetTurnRate(), 0.0f) << "to the left";
+    int iFrames = 0;
+    while (m_Control.IsTurning() && iFrames < 100)
+    {
+        m_Control.SetOrientation(0.1f);
+        ++iFrames;
+    }
+    EXPECT_GE(iFrames, 90);
+    EXPECT_LE(iFrames, 92);
+    EXPECT_NEAR(std::atan2(m_Owner.GetGlobalDirection().y, m_Owner.GetGlobalDirection().x), fRadians, 0.02f);
+
+    // 100 degrees in steps of 15: 105 after seven steps (5 past), 120 after eight (the angle
+    // grew): the turn ends there.
+    CEntity3D owner;
+    CPath3D path;
+    const float fCoarse = 100.0f * 3.14159265f / 180.0f;
+    const OrvexVector3f vStart(std::cos(fCoarse) * 100.0f, std::sin(fCoarse) * 100.0f, 0.0f);
+    PathNode3D a(vStart, vStart, vStart);
+    PathNode3D b(vStart * 2.0f, vStart * 2.0f, vStart * 2.0f);
+    path.AddNode(&a);
+    path.AddNode(&b);
+    path.SetLength(100.0f);
+    CPathControl control(&owner);
+    control.Start(&path, 10.0f, 0.0f);
+    int iSteps = 0;
+    while (control.IsTurning() && iSteps < 40)
+    {
+        control.SetOrientation(1.0f);
+        ++iSteps;
+    }
+    EXPECT_EQ(iSteps, 9);
+    EXPECT_NEAR(std::atan2(owner.GetGlobalDirection().y, owner.GetGlobalDirection().x) * 180.0f / 3.14159265f,
+                120.0f, 0.1f);
 }
 
 TEST_F(CPathControlTest, TheApproachEndsWithoutAMoveOnceTheStepWouldLandWithinTenUnits)
@@ -150,6 +211,7 @@ TEST_F(CPathControlTest, TheApproachEndsWithoutAMoveOnceTheStepWouldLandWithinTe
         ASSERT_TRUE(control.IsApproaching());
         EXPECT_EQ(control.SetPosition(1.0f), 10.0f);
         EXPECT_EQ(control.IsFollowing(), c.m_bEndsNow);
+        EXPECT_EQ(control.IsApproaching(), !c.m_bEndsNow);
         EXPECT_EQ(owner.GetGlobalPosition().x, c.m_bEndsNow ? 0.0f : 10.0f);
         if (c.m_bEndsNow)
         {
@@ -186,6 +248,20 @@ TEST_F(CPathControlTest, AnOpenPathFinishesAtOneAndAClosedOneWraps)
     }
 }
 
+// t reaching 1 exactly is not past the end yet; a path shorter than a unit is followed like
+// any other.
+TEST_F(CPathControlTest, AnOpenPathEndsOnlyOnceTPassesOneAndAShortPathIsFollowed)
+{
+    MakePath(OrvexVector3f(0.0f, 0.0f, 0.0f), OrvexVector3f(0.5f, 0.0f, 0.0f));
+    m_Control.StartAt(&m_Path, 0.25f, 0.0f, 0.5f);
+    EXPECT_EQ(m_Control.GetParameterSpeed(), 0.5f);
+    EXPECT_EQ(m_Control.SetPosition(1.0f), 0.25f);
+    EXPECT_EQ(m_Control.GetPathPosition(), 1.0f);
+    EXPECT_FALSE(m_Control.IsFinished());
+    m_Control.SetPosition(1.0f);
+    EXPECT_TRUE(m_Control.IsFinished());
+}
+
 TEST_F(CPathControlTest, StartOnTheSamePathAtSpeedZeroStopsInPlaceAndAPositiveSpeedResumes)
 {
     MakePath(OrvexVector3f(0.0f, 0.0f, 0.0f), OrvexVector3f(100.0f, 0.0f, 0.0f));
@@ -193,22 +269,70 @@ TEST_F(CPathControlTest, StartOnTheSamePathAtSpeedZeroStopsInPlaceAndAPositiveSp
     Run(1);
     const float fT = m_Control.GetPathPosition();
     const float fX = m_Owner.GetGlobalPosition().x;
-    m_Control.Start(&m_Path, 0.0f, 0.0f);
-    EXPECT_TRUE(m_Control.IsStopped());
-    for (float fSpeed : Run(3))
-        EXPECT_EQ(fSpeed, 0.0f);
-    EXPECT_EQ(m_Control.GetPathPosition(), fT);
-    EXPECT_EQ(m_Owner.GetGlobalPosition().x, fX);
+    for (float fStop : {0.0f, -5.0f})
+    {
+        m_Control.Start(&m_Path, fStop, 0.0f);
+        EXPECT_TRUE(m_Control.IsStopped()) << fStop;
+        for (float fSpeed : Run(3))
+            EXPECT_EQ(fSpeed, 0.0f) << fStop;
+        EXPECT_EQ(m_Control.GetPathPosition(), fT) << fStop;
+        EXPECT_EQ(m_Owner.GetGlobalPosition().x, fX) << fStop;
+    }
+    m_Control.Start(&m_Path, 0.5f, 0.0f);
+    EXPECT_FALSE(m_Control.IsStopped()) << "any speed above 0 moves";
     m_Control.Start(&m_Path, 20.0f, 0.0f);
     EXPECT_TRUE(m_Control.IsFollowing());
     EXPECT_EQ(Run(1)[0], 20.0f);
     EXPECT_NEAR(m_Control.GetPathPosition(), fT + PATH_CONTROL_TEST_FRAME * 0.2f, 1e-6f);
+    // A new speed gives a new parameter speed.
+    m_Control.SetSpeed(30.0f);
+    EXPECT_NEAR(m_Control.GetParameterSpeed(), 0.3f, 1e-6f);
 }
 
-TEST_F(CPathControlTest, AnotherPathRestartsFromTheTurn)
+TEST_F(CPathControlTest, AnotherPathRestartsFromTheTurnWhateverTheControlWasDoing)
 {
-    MakePath(OrvexVector3f(0.0f, 0.0f, 0.0f), OrvexVector3f(100.0f, 0.0f, 0.0f));
-    m_Control.StartAt(&m_Path, 10.0f, 0.0f, 0.5f);
+    // Approaching, stopped, finished: a new path clears each; no path at all stops.
+    {
+        MakePath(OrvexVector3f(100.0f, 0.0f, 0.0f), OrvexVector3f(200.0f, 0.0f, 0.0f));
+        CPath3D other;
+        PathNode3D a(OrvexVector3f(0.0f, 50.0f, 0.0f), OrvexVector3f(), OrvexVector3f());
+        PathNode3D b(OrvexVector3f(0.0f, 80.0f, 0.0f), OrvexVector3f(), OrvexVector3f());
+        other.AddNode(&a);
+        other.AddNode(&b);
+        other.SetLength(30.0f);
+        CEntity3D owner;
+        CPathControl control(&owner);
+        control.Start(&m_Path, 10.0f, 0.0f);
+        control.SetOrientation(0.1f);
+        ASSERT_TRUE(control.IsApproaching());
+        control.Start(&other, 10.0f, 0.0f);
+        EXPECT_FALSE(control.IsApproaching());
+        EXPECT_EQ(control.SetPosition(0.5f), 10.0f);
+        EXPECT_EQ(owner.GetGlobalPosition().x, 0.0f) << "turning: not moved";
+
+        control.Start(&m_Path, 0.0f, 0.0f);
+        ASSERT_TRUE(control.IsStopped());
+        control.Start(&other, 10.0f, 0.0f);
+        EXPECT_FALSE(control.IsStopped());
+
+        control.StartAt(&m_Path, 10.0f, 0.0f, 0.99f);
+        control.SetPosition(1.0f);
+        ASSERT_TRUE(control.IsFinished());
+        control.Start(&other, 10.0f, 0.0f);
+        EXPECT_FALSE(control.IsFinished());
+
+        control.Start(nullptr, 10.0f, 0.0f);
+        EXPECT_TRUE(control.IsStopped());
+        EXPECT_EQ(control.SetPosition(0.5f), 0.0f);
+    }
+
+    CPath3D path;
+    PathNode3D from(OrvexVector3f(0.0f, 0.0f, 0.0f), OrvexVector3f(), OrvexVector3f());
+    PathNode3D to(OrvexVector3f(100.0f, 0.0f, 0.0f), OrvexVector3f(), OrvexVector3f());
+    path.AddNode(&from);
+    path.AddNode(&to);
+    path.SetLength(100.0f);
+    m_Control.StartAt(&path, 10.0f, 0.0f, 0.5f);
     CPath3D other;
     PathNode3D a(OrvexVector3f(0.0f, 50.0f, 0.0f), OrvexVector3f(), OrvexVector3f());
     PathNode3D b(OrvexVector3f(0.0f, 80.0f, 0.0f), OrvexVector3f(), OrvexVector3f());
@@ -249,6 +373,70 @@ TEST_F(CPathControlTest, SetPathPositionPlacesTheOwnerOnThePathLookingAlongIt)
         EXPECT_NEAR(owner.GetGlobalDirection().y, 1.0f, 1e-5f);
         EXPECT_NEAR(owner.GetGlobalUpDirection().z, 1.0f, 1e-5f);
     }
+}
+
+// While following, the owner looks at the path point it aims at; when the components of the
+// way there add up to nothing (not its length: (1, -1, 0) too) it keeps its heading.
+TEST_F(CPathControlTest, AFollowingOwnerLooksAtItsPathPointUnlessTheWayThereSumsToNothing)
+{
+    struct SCase
+    {
+        OrvexVector3f m_vOwner; // where the owner is put after the position update
+        OrvexVector3f m_vLook;  // the heading expected
+    };
+    // The path point aimed at is (50, 0, 0); the owner faces +x.
+    for (const SCase& c : {SCase{OrvexVector3f(50.0f, -10.0f, 0.0f), OrvexVector3f(0.0f, 1.0f, 0.0f)},
+                           SCase{OrvexVector3f(46.0f, -3.0f, 0.0f), OrvexVector3f(0.8f, 0.6f, 0.0f)},
+                           SCase{OrvexVector3f(40.0f, 10.0f, 0.0f), OrvexVector3f(1.0f, 0.0f, 0.0f)}})
+    {
+        SCOPED_TRACE(testing::Message() << c.m_vOwner.x << " " << c.m_vOwner.y);
+        CEntity3D owner;
+        CPath3D path;
+        PathNode3D a(OrvexVector3f(0.0f, 0.0f, 0.0f), OrvexVector3f(), OrvexVector3f());
+        PathNode3D b(OrvexVector3f(100.0f, 0.0f, 0.0f), OrvexVector3f(), OrvexVector3f());
+        path.AddNode(&a);
+        path.AddNode(&b);
+        path.SetLength(100.0f);
+        CPathControl control(&owner);
+        control.StartAt(&path, 10.0f, 0.0f, 0.5f);
+        control.SetPosition(0.1f);
+        owner.SetPosition(c.m_vOwner);
+        control.SetOrientation(0.1f);
+        const OrvexVector3f vLook = owner.GetGlobalDirection();
+        EXPECT_NEAR(vLook.x, c.m_vLook.x, 1e-5f);
+        EXPECT_NEAR(vLook.y, c.m_vLook.y, 1e-5f);
+        EXPECT_NEAR(vLook.z, c.m_vLook.z, 1e-5f);
+    }
+}
+
+// Put on the path with a parameter step that reaches past its end, the owner looks from its
+// point toward the point a step further on; with no speed (no step) the way from the path's
+// end to its point gives the heading.
+TEST_F(CPathControlTest, SetPathPositionTakesItsHeadingFromTheStepOrFromThePathsEnd)
+{
+    AddBend();
+    const float fT = 0.5f;
+    m_Control.StartAt(&m_Path, 4000.0f, 0.0f, fT); // parameter speed 20, step 1
+    const float fStep = m_Control.GetParameterSpeed() * 0.05f;
+    const OrvexVector3f vAt = m_Path.GetPoint(fT);
+    const OrvexVector3f vNext = m_Path.GetPoint(fT + fStep);
+    const OrvexVector3f vPrevious = m_Path.GetPoint(fT - fStep);
+    const OrvexVector3f vAhead = vNext - vAt;
+    const OrvexVector3f vBehind = vAt - vPrevious;
+    const OrvexVector3f vExpected = vAhead * (1.0f / vAhead.Length());
+    ASSERT_GT((vExpected - vBehind * (1.0f / vBehind.Length())).Length(), 0.01f) << "the bend tells them apart";
+    EXPECT_NEAR(m_Owner.GetGlobalDirection().x, vExpected.x, 1e-4f);
+    EXPECT_NEAR(m_Owner.GetGlobalDirection().y, vExpected.y, 1e-4f);
+
+    CEntity3D owner;
+    CPathControl control(&owner);
+    control.StartAt(&m_Path, 0.0f, 0.0f, 0.5f);
+    const OrvexVector3f vMiddle = m_Path.GetPoint(0.5f); // each point a copy: GetPoint reuses its answer
+    const OrvexVector3f vEnd = m_Path.GetPoint(1.0f);
+    const OrvexVector3f vFromEnd = vMiddle - vEnd;
+    const OrvexVector3f vExpectedFromEnd = vFromEnd * (1.0f / vFromEnd.Length());
+    EXPECT_NEAR(owner.GetGlobalDirection().x, vExpectedFromEnd.x, 1e-4f);
+    EXPECT_NEAR(owner.GetGlobalDirection().y, vExpectedFromEnd.y, 1e-4f);
 }
 
 TEST_F(CPathControlTest, AZeroLengthPathOrAnOwnerOnTheStartPointDoesNotSpin)
