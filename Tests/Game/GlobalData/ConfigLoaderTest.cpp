@@ -300,8 +300,12 @@ TEST_F(ConfigLoader, AShipsDeckExplosionsAndDamageFiresAreBoundedAndAValueOutsid
         EXPECT_EQ(ship.m_iMaxDamageFires, c.m_iMaxDamageFires);
         EXPECT_EQ(ship.m_fDeckHalfLength, 48.0f) << "the rest of the element is read";
         for (const char* szReport : {c.m_szSmallReport, c.m_szFiresReport})
+        {
             if (szReport)
+            {
                 EXPECT_TRUE(reports.Contains(szReport)) << szReport;
+            }
+        }
         // The lines name the file and the line of the value.
         EXPECT_EQ(reports.Contains("Ship_Counts.xml:3: DeckDimensions"), c.m_szSmallReport != nullptr);
         EXPECT_EQ(reports.Contains("Ship_Counts.xml:4: DamageFires"), c.m_szFiresReport != nullptr);

@@ -156,7 +156,9 @@ TEST_F(CNxSceneTest, AFrameOfSeveralStepsReportsEachPairThatTouchedInAnyStepOnce
         EXPECT_EQ(report.m_Pairs.size(), 1u);
         EXPECT_TRUE(report.Saw(pBox, pGround));
         if (c.m_fUpSpeed > 0.0f)
+        {
             EXPECT_GT(pBox->getGlobalPosition().z, 0.55f) << "it has left the ground";
+        }
         // The next frame, far off the ground, reports nothing.
         report.m_Pairs.clear();
         if (c.m_fUpSpeed > 0.0f)
@@ -450,7 +452,9 @@ TEST_F(CNxSceneTest, ARaysDirectionIsNormalisedByBothCastsAndAZeroOneFindsNothin
         EXPECT_EQ(pShape->raycast(ray, c.m_fReach, NX_RAYCAST_DISTANCE, shapeHit, false), c.m_bHit);
         EXPECT_NEAR(shapeHit.distance, c.m_bHit ? 89.0f : -1.0f, 1e-3f);
         if (c.m_bHit)
+        {
             EXPECT_NEAR(hit.worldImpact.z, 11.0f, 1e-3f);
+        }
     }
     // Across: every part of the direction counts in its length.
     for (const NxVec3& vDirection : {NxVec3(1, 1, 0), NxVec3(3, 3, 0), NxVec3(0, 2, 2)})
