@@ -387,7 +387,8 @@ TEST_F(CPathControlTest, AFollowingOwnerLooksAtItsPathPointUnlessTheWayThereSums
     // The path point aimed at is (50, 0, 0); the owner faces +x.
     for (const SCase& c : {SCase{OrvexVector3f(50.0f, -10.0f, 0.0f), OrvexVector3f(0.0f, 1.0f, 0.0f)},
                            SCase{OrvexVector3f(46.0f, -3.0f, 0.0f), OrvexVector3f(0.8f, 0.6f, 0.0f)},
-                           SCase{OrvexVector3f(40.0f, 10.0f, 0.0f), OrvexVector3f(1.0f, 0.0f, 0.0f)}})
+                           SCase{OrvexVector3f(40.0f, 10.0f, 0.0f), OrvexVector3f(1.0f, 0.0f, 0.0f)},
+                           SCase{OrvexVector3f(49.0f, 0.0f, 1.0f), OrvexVector3f(1.0f, 0.0f, 0.0f)}})
     {
         SCOPED_TRACE(testing::Message() << c.m_vOwner.x << " " << c.m_vOwner.y);
         CEntity3D owner;
@@ -409,28 +410,40 @@ TEST_F(CPathControlTest, AFollowingOwnerLooksAtItsPathPointUnlessTheWayThereSums
     }
 }
 
-// Put on the path with a parameter step that reaches past its end, the owner looks from its
-// point toward the point a step further on; with no speed (no step) the way from the path's
-// end to its point gives the heading.
+// Put on the path, the owner looks along the step of 0.05 s: from the point a step back to its
+// point, or, when the step reaches past the path's end, from its point to the point a step on;
+// with no speed (no step) the way from the path's end to its point gives the heading.
 TEST_F(CPathControlTest, SetPathPositionTakesItsHeadingFromTheStepOrFromThePathsEnd)
 {
     AddBend();
+    struct SCase
+    {
+        float m_fSpeed; // parameter speed speed / 200, step a twentieth of it
+        bool m_bAhead;  // t + step beyond 1
+    };
     const float fT = 0.5f;
-    m_Control.StartAt(&m_Path, 4000.0f, 0.0f, fT); // parameter speed 20, step 1
-    const float fStep = m_Control.GetParameterSpeed() * 0.05f;
-    const OrvexVector3f vAt = m_Path.GetPoint(fT);
-    const OrvexVector3f vNext = m_Path.GetPoint(fT + fStep);
-    const OrvexVector3f vPrevious = m_Path.GetPoint(fT - fStep);
-    const OrvexVector3f vAhead = vNext - vAt;
-    const OrvexVector3f vBehind = vAt - vPrevious;
-    const OrvexVector3f vExpected = vAhead * (1.0f / vAhead.Length());
-    ASSERT_GT((vExpected - vBehind * (1.0f / vBehind.Length())).Length(), 0.01f) << "the bend tells them apart";
-    EXPECT_NEAR(m_Owner.GetGlobalDirection().x, vExpected.x, 1e-4f);
-    EXPECT_NEAR(m_Owner.GetGlobalDirection().y, vExpected.y, 1e-4f);
+    for (const SCase& c : {SCase{4000.0f, true}, SCase{1600.0f, false}})
+    {
+        SCOPED_TRACE(c.m_fSpeed);
+        CEntity3D owner;
+        CPathControl control(&owner);
+        control.StartAt(&m_Path, c.m_fSpeed, 0.0f, fT);
+        const float fStep = control.GetParameterSpeed() * 0.05f;
+        ASSERT_EQ(fT + fStep > 1.0f, c.m_bAhead);
+        const OrvexVector3f vAt = m_Path.GetPoint(fT); // each point a copy: GetPoint reuses its answer
+        const OrvexVector3f vNext = m_Path.GetPoint(fT + fStep);
+        const OrvexVector3f vPrevious = m_Path.GetPoint(fT - fStep);
+        const OrvexVector3f vAhead = (vNext - vAt) * (1.0f / (vNext - vAt).Length());
+        const OrvexVector3f vBehind = (vAt - vPrevious) * (1.0f / (vAt - vPrevious).Length());
+        ASSERT_GT((vAhead - vBehind).Length(), 0.01f) << "the bend tells them apart";
+        const OrvexVector3f& vExpected = c.m_bAhead ? vAhead : vBehind;
+        EXPECT_NEAR(owner.GetGlobalDirection().x, vExpected.x, 1e-4f);
+        EXPECT_NEAR(owner.GetGlobalDirection().y, vExpected.y, 1e-4f);
+    }
 
     CEntity3D owner;
     CPathControl control(&owner);
-    control.StartAt(&m_Path, 0.0f, 0.0f, 0.5f);
+    control.StartAt(&m_Path, 0.0f, 0.0f, fT);
     const OrvexVector3f vMiddle = m_Path.GetPoint(0.5f); // each point a copy: GetPoint reuses its answer
     const OrvexVector3f vEnd = m_Path.GetPoint(1.0f);
     const OrvexVector3f vFromEnd = vMiddle - vEnd;
