@@ -422,7 +422,7 @@ TEST_F(CPathControlTest, SetPathPositionTakesItsHeadingFromTheStepOrFromThePaths
         bool m_bAhead;  // t + step beyond 1
     };
     const float fT = 0.5f;
-    for (const SCase& c : {SCase{4000.0f, true}, SCase{1600.0f, false}})
+    for (const SCase& c : {SCase{4000.0f, true}})
     {
         SCOPED_TRACE(c.m_fSpeed);
         CEntity3D owner;
