@@ -378,10 +378,10 @@ TEST_F(CExplosiveBulletsTest, ARocketPassesOverASurfaceBeyondItsAimPointAndStops
     EXPECT_NEAR(rocket.GetDistanceToAim(), rocket.GetDistanceFlown() + 3.0f - rocket.GetBoxScale() - 2.0f, 1e-3f);
 }
 
-// A player's rack has a prediction only while the bomb sight shows it; without one, its bomb or
-// torpedo predicts its own at the release and comes down where it says. A valid prediction of
-// the sight is the one taken, wherever the plane flew since. A falling torpedo lives as long as
-// its fall lasts, a bomb only its life.
+// A player's rack (players 1 to 4) has a prediction only while the bomb sight shows it; without
+// one, its bomb or torpedo predicts its own at the release, as every other plane's always does,
+// and comes down where it says. A player's valid prediction of the sight is the one taken,
+// wherever the plane flew since. A falling torpedo lives as long as its fall lasts.
 TEST_F(CExplosiveBulletsTest, APlayersDropWithoutABombSightComesDownWhereItsOwnPredictionSays)
 {
     struct SCase
@@ -389,16 +389,19 @@ TEST_F(CExplosiveBulletsTest, APlayersDropWithoutABombSightComesDownWhereItsOwnP
         const char* m_szName;
         int32_t m_iPlayer;
         bool m_bTorpedo;
-        bool m_bSightShown; // the sight predicted from 500 units behind the release point
+        bool m_bOldPrediction; // predicted from 500 units behind the release point
+        bool m_bOldTaken;
         float m_fHeight;
     };
-    const SCase aCases[] = {{"first player's bomb", 1, false, false, 50.0f},
-                            {"fourth player's torpedo", 4, true, false, 50.0f},
-                            {"first player's torpedo", 1, true, false, 50.0f},
-                            {"AI's bomb", 0, false, false, 50.0f},
-                            {"bomb under the sight", 2, false, true, 50.0f},
-                            {"torpedo under the sight", 1, true, true, 50.0f},
-                            {"torpedo falling longer than its life", 1, true, false, 3000.0f}};
+    const SCase aCases[] = {{"first player's bomb", 1, false, false, false, 50.0f},
+                            {"fourth player's torpedo", 4, true, false, false, 50.0f},
+                            {"first player's torpedo", 1, true, false, false, 50.0f},
+                            {"AI's bomb", 0, false, false, false, 50.0f},
+                            {"first player's bomb under the sight", 1, false, true, true, 50.0f},
+                            {"fourth player's torpedo under the sight", 4, true, true, true, 50.0f},
+                            {"AI's torpedo with an old prediction", 0, true, true, false, 50.0f},
+                            {"fifth player's bomb with an old prediction", 5, false, true, false, 50.0f},
+                            {"torpedo falling longer than its life", 1, true, false, false, 3000.0f}};
     for (const SCase& c : aCases)
     {
         SCOPED_TRACE(c.m_szName);
@@ -410,7 +413,7 @@ TEST_F(CExplosiveBulletsTest, APlayersDropWithoutABombSightComesDownWhereItsOwnP
         else
             pRack = ReadyRack<CBombWeapon>(plane);
         plane.Place(OrvexVector3f(-500.0f, 0.0f, c.m_fHeight));
-        if (c.m_bSightShown)
+        if (c.m_bOldPrediction)
             ASSERT_TRUE(pRack->PredictImpact().m_bValid);
         plane.Place(OrvexVector3f(0.0f, 0.0f, c.m_fHeight));
         // Over a world without ground a rack's prediction is the fall's far point, 1.1 x the
@@ -423,7 +426,7 @@ TEST_F(CExplosiveBulletsTest, APlayersDropWithoutABombSightComesDownWhereItsOwnP
         CExplosiveBullet& drop = c.m_bTorpedo ? static_cast<CExplosiveBullet&>(torpedo) : bomb;
         Release(*pRack, drop);
         const OrvexVector3f vTaken = c.m_bTorpedo ? torpedo.GetImpactPoint() : bomb.GetPredictedImpact();
-        EXPECT_NEAR(vTaken.x, c.m_bSightShown ? fFallX - 500.0f : fFallX, 0.01f);
+        EXPECT_NEAR(vTaken.x, c.m_bOldTaken ? fFallX - 500.0f : fFallX, 0.01f);
         EXPECT_NEAR(vTaken.z, fFallZ, 0.01f);
         // As the factory runs it: while its life lasts.
         for (int i = 0; i < 40000 && drop.GetState() == 1 && drop.GetLifeTime() > 0.0f; ++i)
