@@ -184,8 +184,9 @@ void CBaseVehicle::UpdateLodForCamera(const OrvexVector3f& vCameraPosition)
     if (!IsEnabled())
         return;
     const float fDistanceSquared = (vCameraPosition - GetGlobalPosition()).LengthSquared();
+    // A vehicle whose record names no low-detail mesh keeps its full one at any distance.
     CShapeModel* pShape = GetShapeModel();
-    if (pShape && pShape->GetModelState() != CShapeModel::MODEL_DESTROYED)
+    if (pShape && pShape->GetLowDetailModel() && pShape->GetModelState() != CShapeModel::MODEL_DESTROYED)
         pShape->SetLowDetail(!(fDistanceSquared < m_fLodDistance * m_fLodDistance));
     CGlobalData* pGlobalData = CGlobalData::GetInstance();
     CBaseVehicleTurretsSetup* pTurrets = GetTurrets();

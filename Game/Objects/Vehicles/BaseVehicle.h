@@ -100,7 +100,8 @@ public:
     virtual void CreateComponents();
     virtual TFunctorArrayOneArg<IWeapon*>& GetWeaponFiredEvent() { return m_WeaponFiredEvent; }
     // While enabled: the low-detail mesh from the detail distance on (unless the wreck is
-    // shown), the turrets' low detail from the turret distance on.
+    // shown or there is no low-detail mesh), the turrets' low detail from the turret distance
+    // on. The mission calls it before each screen is drawn, with that screen's camera.
     virtual void UpdateLodForCamera(const OrvexVector3f& vCameraPosition);
     virtual void SetVehicleScale(const OrvexVector3f& vScale) { m_vScale = vScale; }
     virtual const OrvexVector3f& GetVehicleScale() const { return m_vScale; }

@@ -95,10 +95,14 @@ public:
     // then roll about x, each in the turned frame.
     static OrvexMatrix3x3 EulerDegreesToMatrix(float fYaw, float fPitch, float fRoll);
 
+protected:
+    // A shot when the burst rhythm allows one: the gun fires, the shot sound plays, and a flash
+    // starts unless one is showing. Update calls it while the controller holds the button down.
+    void TryFire();
+
 private:
     void Aim(float fDeltaTime);
     void PlaceModels();
-    void TryFire();
     // Every flash surface back to the placeholder; no flash showing.
     void EndFlash();
     void SetFlashSurfaces(CTexture* const* apTextures);

@@ -25,7 +25,10 @@
 #include "Game/World/VorennaWorld.h"
 #include "OrvexEngine/EnginePlugin/NativeOrvex_EditorObject.h"
 #include "OrvexEngine/EnginePlugin/OrvexEnginePlugin.h"
+#include "OrvexEngine/Interface/Engine/OrvexEngine.h"
+#include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
 #include "OrvexEngine/Interface/Math/NamedAabb3d.h"
+#include "OrvexEngine/Interface/Objects/Camera.h"
 #include "OrvexEngine/Interface/Objects/Path3D.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
@@ -461,9 +464,25 @@ void CVorennaSceneBaseGameObjects::UpdateObjects(float fDt, float fFrom, float f
     UpdateList(EOT_FRAGOBJECT, fDt);
 }
 
-void CVorennaSceneBaseGameObjects::RenderObjects(int32_t /*iScreenIndex*/)
+void CVorennaSceneBaseGameObjects::RenderObjects(int32_t iScreenIndex)
 {
-    // The planes' and vehicles' per-camera detail comes with their classes.
+    COrvexEngine* pEngine = GetOrvexEngine();
+    const CRenderManager* pRenderManager = pEngine ? pEngine->GetRenderManager() : nullptr;
+    const SScreenViewport* pScreen = pRenderManager ? pRenderManager->GetScreenViewport(iScreenIndex) : nullptr;
+    const CCamera* pCamera = pScreen ? pScreen->m_pCamera : nullptr;
+    ++m_iDetailScreens;
+    if (!pCamera)
+    {
+        ++m_iDetailScreensWithoutCamera;
+        return;
+    }
+    const OrvexVector3f vCamera = pCamera->GetGlobalPosition();
+    // Planes prepare nothing per camera until they have their visual model. The vehicles of the
+    // ship, ground-vehicle and air-vehicle lists switch their detail (trains are not in them).
+    for (int iKind : {EOT_SHIP, EOT_VEHICLE, EOT_AIRVEHICLE})
+        for (CInteractiveObject* pObject = m_apHeads[iKind]; pObject; pObject = GetNextObject(pObject))
+            if (CBaseVehicle* pVehicle = dynamic_cast<CBaseVehicle*>(pObject))
+                pVehicle->UpdateLodForCamera(vCamera);
 }
 
 void CVorennaSceneBaseGameObjects::OnNextFrame(float fDt)
@@ -503,6 +522,7 @@ void CVorennaSceneBaseGameObjects::DeInit()
         if (const CFragObject* pZone = m_FragObjects.GetAt(i))
             OrvexRunLog("flak zone %s: %d shells fired", GameObjectsRegisteredName(pZone),
                         pZone->GetWeapon()->GetShellsFired());
+    OrvexRunLog("vehicle detail: %d screens drawn, %d without a camera", m_iDetailScreens, m_iDetailScreensWithoutCamera);
     DeleteBoxes();
     CVorennaSceneBaseManagers::DeInit();
 }

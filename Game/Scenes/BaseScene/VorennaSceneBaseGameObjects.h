@@ -44,6 +44,10 @@ public:
     // Updates the moving kinds' lists, then the [from, to) share of the buildings, groups and
     // race points, then the flak zones.
     virtual void UpdateObjects(float fDt, float fFrom, float fTo);
+    // Before the screen is drawn: with the camera of the render manager's screen of that index
+    // (nothing without one), every ship, ground vehicle and air vehicle in the lists switches
+    // its model and turret detail by its distance to it. The screens, and those without a
+    // camera, are counted for the run log's line at the mission's end.
     virtual void RenderObjects(int32_t iScreenIndex);
     virtual void CreateSceneObjects();
     virtual void InitSceneObjects();
@@ -143,4 +147,8 @@ private:
     CVNAABox* m_pAIBox = nullptr;
     std::unordered_map<const void*, CInteractiveObject*> m_AsObject;
     int m_iBoxesDeleted = 0; // boxes of the collection already deleted
+    // Screens whose objects were prepared, and those of them without a camera (nothing switched
+    // its detail); the run log says both at the mission's end.
+    int m_iDetailScreens = 0;
+    int m_iDetailScreensWithoutCamera = 0;
 };

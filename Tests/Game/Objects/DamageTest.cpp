@@ -287,6 +287,58 @@ TEST(InteractiveObjectDamage, ABulletsExplosionSparesTheObjectTheBulletHitAndSco
                                         "hit-by:shooter", "killed-something:beside", "killed-by:shooter"}));
 }
 
+namespace
+{
+// Friendly fire 0.5, AI against AI 0.25, the player's machine gun x 3 (which explosions never
+// take); the blast strikes the victim directly with its full 40.
+struct SExplosionMultiplierCase
+{
+    const char* m_szName;
+    bool m_bSource;
+    bool m_bSameSide;
+    int32_t m_iSourcePlayer;
+    int32_t m_iVictimPlayer;
+    float m_fSourceMultiplier;
+    float m_fDamageTaken;
+};
+
+void PrintTo(const SExplosionMultiplierCase& c, std::ostream* pStream) { *pStream << c.m_szName; }
+
+class CExplosionMultiplierTest : public ::testing::TestWithParam<SExplosionMultiplierCase>
+{
+};
+} // namespace
+
+TEST_P(CExplosionMultiplierTest, TheBlastIsMultipliedBySidesPlayersAndItsSource)
+{
+    const SExplosionMultiplierCase& c = GetParam();
+    CTuning tuning(0.5f, 0.25f, 3.0f);
+    CPartsObject source;
+    source.GetDesc().m_iPlayer = c.m_iSourcePlayer;
+    source.GetDesc().m_eConflictSide = ECS_ALLIED;
+    source.SetDamageMultiplier(c.m_fSourceMultiplier);
+    CPartsObject victim;
+    victim.AddPart(1000.0f);
+    victim.GetDesc().m_iPlayer = c.m_iVictimPlayer;
+    victim.GetDesc().m_eConflictSide = c.m_bSameSide ? ECS_ALLIED : ECS_ENEMY;
+    CEntity3DExplosion explosion;
+    explosion.Setup(c.m_bSource ? &source : nullptr, 10.0f, 40.0f, false, &victim);
+    victim.ApplyExplosionDamage(nullptr, &explosion, false);
+    EXPECT_FLOAT_EQ(1000.0f - victim.GetTotalHitPoints(), c.m_fDamageTaken);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Explosions, CExplosionMultiplierTest,
+    ::testing::Values(
+        SExplosionMultiplierCase{"PlayersBlastOnAnAIEnemy", true, false, 1, 0, 2.0f, 40.0f * 2.0f},
+        SExplosionMultiplierCase{"PlayersBlastOnAnAIFriend", true, true, 1, 0, 1.0f, 40.0f * 0.5f},
+        SExplosionMultiplierCase{"AIBlastOnAnAIEnemy", true, false, 0, 0, 1.0f, 40.0f * 0.25f},
+        SExplosionMultiplierCase{"AIBlastOnAnAIFriend", true, true, 0, 0, 1.0f, 40.0f * 0.5f * 0.25f},
+        SExplosionMultiplierCase{"AIBlastOnAPlayer", true, false, 0, 2, 1.0f, 40.0f},
+        SExplosionMultiplierCase{"AIBlastOnAPlayerFriendFromAStrongSource", true, true, 0, 1, 4.0f, 40.0f * 0.5f * 4.0f},
+        SExplosionMultiplierCase{"SourcelessBlastOnAnAIObject", false, true, 0, 0, 4.0f, 40.0f * 0.25f}),
+    TestSupport::SCaseName());
+
 TEST(InteractiveObjectDamage, AnObjectHitDirectlyByAnObjectsExplosionTakesItsFullStrength)
 {
     CTuning tuning(1.0f, 1.0f, 1.0f);

@@ -13,15 +13,19 @@
 #include "Game/Objects/Weapons/VehicleTurret.h"
 #include "Game/Scenes/Mission/VorennaMission.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
+#include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
 #include "OrvexEngine/Interface/Managers/SoundManager/SoundManager.h"
+#include "OrvexEngine/Interface/Objects/Camera.h"
 #include "OrvexEngine/Interface/Objects/Model3D.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Platform/FMOD/FmodTestAccess.h"
+#include "Platform/Vision/VisHeadlessWindow.h"
 #include "Tests/Game/Scenes/SampleDataFixture.h"
 #include "Tests/Support/ReportCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -133,4 +137,88 @@ TEST_F(CSampleMissionTurretsTest, TheBombersGunnerPlaysItsRecordsShotEventWhenIt
     for (const SFmodRecord& record : FmodTestAccess::GetRecords())
         iShots += record.m_eKind == SFmodRecord::KIND_STARTED && record.m_sEvent == "shots/plane turret" ? 1 : 0;
     EXPECT_GT(iShots, 0);
+}
+
+// Before a screen is drawn, the mission's ships and ground vehicles switch their detail by the
+// distance to that screen's camera: near it the full model and the turrets shown (placed every
+// frame), far from it the low-detail model and the turrets in far detail. The flak gun's record
+// names no low-detail model: it keeps its full one. The camera of another screen counts for
+// nothing.
+TEST_F(CSampleMissionTurretsTest, TheShipAndTheFlakGunSwitchTheirDetailByTheDistanceToTheDrawnScreensCamera)
+{
+    CVorennaMission& mission = Begin();
+    CRenderManager* pRender = GetOrvexEngine()->GetRenderManager();
+    ASSERT_NE(pRender, nullptr);
+    // The viewports come from the window's size.
+    VVideoConfig config;
+    config.m_iXRes = 800;
+    config.m_iYRes = 600;
+    VisHeadlessWindow::Open(config, 0);
+    pRender->RebuildScreenViewports();
+    ASSERT_NE(pRender->GetScreenViewport(1), nullptr);
+    const float fTurretDistance =
+        static_cast<float>(CGlobalData::GetInstance()->m_physicsData.GetGlobalLodSettings()->m_iTurret);
+    ASSERT_GT(fTurretDistance, 0.0f);
+
+    CCamera screenCamera;
+    CCamera otherCamera;
+    pRender->GetScreenViewport(0)->m_pCamera = &otherCamera;
+    pRender->GetScreenViewport(1)->m_pCamera = &screenCamera;
+    struct SCase
+    {
+        const char* m_szName;
+        CBaseVehicle* m_pVehicle;
+        bool m_bLowDetailModel;
+    };
+    const SCase aCases[] = {{"the landing ship", mission.GetShip("Convoy_LST"), true},
+                            {"the flak gun", mission.GetGroundVehicle("Convoy_Flak"), false}};
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_szName);
+        ASSERT_NE(c.m_pVehicle, nullptr);
+        ASSERT_TRUE(c.m_pVehicle->IsEnabled());
+        CShapeModel* pShape = c.m_pVehicle->GetShapeModel();
+        CBaseVehicleTurretsSetup* pTurrets = c.m_pVehicle->GetTurrets();
+        ASSERT_EQ(pShape->GetLowDetailModel() != nullptr, c.m_bLowDetailModel);
+        ASSERT_FALSE(pTurrets->GetTurrets().IsEmpty());
+        EXPECT_TRUE(pTurrets->AreTurretsHidden()) << "in far detail until a screen is drawn near it";
+        const OrvexVector3f vAt = c.m_pVehicle->GetGlobalPosition();
+        // Just nearer than its turret distance and its model's; the other screen's camera far.
+        const float fNear = std::min(fTurretDistance, c.m_bLowDetailModel ? c.m_pVehicle->GetLodDistance() : 1e9f) - 1.0f;
+        screenCamera.SetGlobalPosition(vAt + OrvexVector3f(fNear, 0.0f, 0.0f));
+        otherCamera.SetGlobalPosition(vAt + OrvexVector3f(100000.0f, 0.0f, 0.0f));
+        mission.Render(1);
+        EXPECT_EQ(pShape->GetModel(), pShape->GetIntactModel());
+        EXPECT_FALSE(pTurrets->AreTurretsHidden());
+        for (CBaseTurret* pTurret : pTurrets->GetTurrets())
+        {
+            auto* pShown = dynamic_cast<CVehicleTurret*>(pTurret);
+            ASSERT_NE(pShown, nullptr);
+            EXPECT_FALSE(pShown->IsHidden());
+            const int iPlaced = pShown->GetPlacementCount();
+            for (int i = 0; i < 4; ++i)
+                mission.OnNextFrame(0.05f);
+            EXPECT_EQ(pShown->GetPlacementCount(), iPlaced + 4) << "placed every frame";
+        }
+
+        // The screen's camera goes far, the other's comes near.
+        screenCamera.SetGlobalPosition(vAt + OrvexVector3f(0.0f, 100000.0f, 0.0f));
+        otherCamera.SetGlobalPosition(vAt);
+        mission.Render(1);
+        EXPECT_EQ(pShape->GetModel(), c.m_bLowDetailModel ? pShape->GetLowDetailModel() : pShape->GetIntactModel());
+        EXPECT_TRUE(pTurrets->AreTurretsHidden());
+        for (CBaseTurret* pTurret : pTurrets->GetTurrets())
+            EXPECT_TRUE(pTurret->IsHidden());
+    }
+    // A screen without a camera switches nothing; the mission's end counts the screens.
+    pRender->GetScreenViewport(1)->m_pCamera = nullptr;
+    otherCamera.SetGlobalPosition(aCases[0].m_pVehicle->GetGlobalPosition());
+    mission.Render(1);
+    EXPECT_TRUE(aCases[0].m_pVehicle->GetTurrets()->AreTurretsHidden());
+    pRender->GetScreenViewport(0)->m_pCamera = nullptr;
+    testing::internal::CaptureStdout();
+    EndMission();
+    const std::string sEndLog = testing::internal::GetCapturedStdout();
+    EXPECT_NE(sEndLog.find("vehicle detail: 5 screens drawn, 1 without a camera"), std::string::npos) << sEndLog;
+    VisHeadlessWindow::Close();
 }

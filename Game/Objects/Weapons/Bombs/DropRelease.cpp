@@ -9,6 +9,16 @@
 
 #include <cfloat>
 
+namespace
+{
+// Whether the world's gravity pulls down (below 0): only then does a drop come down.
+bool DropGravityPullsDown()
+{
+    const CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    return pGlobalData && pGlobalData->m_physicsData.GetGravity() < 0.0f;
+}
+} // namespace
+
 SDropRelease TakeDropRelease(IWeapon* pWeapon, CEntity3D& bullet, const SBulletParams& params)
 {
     SDropRelease release;
@@ -29,8 +39,14 @@ SDropRelease TakeDropRelease(IWeapon* pWeapon, CEntity3D& bullet, const SBulletP
     const int iPlayer = pOwner ? pOwner->GetDesc().m_iPlayer : 0;
     const SDropImpact* pImpact = nullptr;
     if (pDropper)
-        pImpact = iPlayer >= 1 && iPlayer <= 4 ? &pDropper->GetImpact() : &pDropper->PredictImpact();
-    release.m_bValid = pImpact && pImpact->m_bValid;
+    {
+        // A player's rack keeps the bomb sight's last prediction; without a sight shown there
+        // is none, and the drop predicts its own as an AI's does.
+        const bool bPlayer = iPlayer >= 1 && iPlayer <= 4;
+        pImpact = bPlayer && pDropper->GetImpact().m_bValid ? &pDropper->GetImpact() : &pDropper->PredictImpact();
+    }
+    // Only a world that pulls down brings the drop to the predicted height.
+    release.m_bValid = pImpact && pImpact->m_bValid && DropGravityPullsDown();
     release.m_bWater = release.m_bValid && pImpact->m_bWater;
     release.m_vImpact = release.m_bValid ? pImpact->m_vPoint : OrvexVector3f(0.0f, 0.0f, -FLT_MAX);
     return release;

@@ -53,6 +53,7 @@ void CTorpedoBullet::OnLaunched()
     m_vStart = m_Params.m_vStartPosition;
     m_vVelocity = release.m_vVelocity;
     m_vImpactPoint = release.m_vImpact;
+    m_bFallEnds = release.m_bValid;
     const CGlobalData* pGlobalData = CGlobalData::GetInstance();
     const float fMaxDrop = pGlobalData ? pGlobalData->m_physicsData.GetMaxDropAltitude(EBT_TORPEDO) : 0.0f;
     m_bBreaksOnEntry = release.m_bValid && (m_vStart.z - m_vImpactPoint.z) > fMaxDrop;
@@ -107,7 +108,9 @@ void CTorpedoBullet::UpdateBullet(float fDeltaTime)
     case 1:
     {
         m_fFallTime += fDeltaTime;
-        m_Params.m_fLifeTime = GetKindTTL();
+        // The fall keeps the torpedo alive only while it has a height to reach.
+        if (m_bFallEnds)
+            m_Params.m_fLifeTime = GetKindTTL();
         OrvexVector3f vPosition = FallPosition(m_vStart, m_vVelocity, m_fFallTime);
         SetPosition(vPosition);
         const OrvexVector3f vForward = GetDirection();

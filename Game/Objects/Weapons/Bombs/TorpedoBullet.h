@@ -4,7 +4,8 @@
 // the kind's water speed until it meets a ship (its box) or runs the length free water allows,
 // and explodes. States: 0 hanging, 1 falling, 2 water entry, 3 running, 4 exploded, 5 land
 // impact, 6 clean-up, 7 done. It lives 7 s after exploding (0.5 s after a land impact).
-// Main thread only.
+// While falling to a predicted height its life is renewed; a release without a valid
+// prediction falls for the kind's life time and ends. Main thread only.
 #pragma once
 
 #include "Game/Objects/Weapons/Bombs/ExplosiveBullet.h"
@@ -61,5 +62,6 @@ private:
     float m_fDistanceRun = 0.0f;
     float m_fRunLength = 1000.0f;
     bool m_bBreaksOnEntry = false;
+    bool m_bFallEnds = false; // the release predicted where the fall ends
     ISoundObject3D* m_pWaterSound = nullptr; // owned
 };

@@ -239,3 +239,51 @@ TEST_F(CBulletFabricTest, ABurstFromAPlaneStrikesTheNearestPlaneAndDamagesThePar
     EXPECT_EQ(fabric.GetLiveCount(), 0) << "both retired the frame after their hit";
     EXPECT_EQ(fabric.GetPooledCount(0), 2);
 }
+
+// A machine-gun burst is tested against every kind of object for a player's plane, against the
+// planes only for the AI's, and never against a plane behind the shooter's nose, even when the
+// rays fly that way.
+TEST_F(CBulletFabricTest, APlayersBurstTestsEveryObjectAnAIsOnlyThePlanesAndNeitherAPlaneBehindTheNose)
+{
+    struct SCase
+    {
+        const char* m_szName;
+        int32_t m_iShooterPlayer;
+        bool m_bFacingAlongTheRays;
+        int32_t m_eTargetType;
+        bool m_bHit;
+    };
+    const SCase aCases[] = {{"player on a truck", 1, true, EOT_VEHICLE, true},
+                            {"AI on a truck", 0, true, EOT_VEHICLE, false},
+                            {"player on a building", 2, true, EOT_BUILDING, true},
+                            {"AI on a building", 0, true, EOT_BUILDING, false},
+                            {"AI on a plane", 0, true, EOT_PLANE, true},
+                            {"player on a plane behind the nose", 1, false, EOT_PLANE, false},
+                            {"AI on a plane behind the nose", 0, false, EOT_PLANE, false},
+                            {"player on a truck behind the nose", 1, false, EOT_VEHICLE, true}};
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_szName);
+        CTestObjectAccess objects;
+        CHitTestManager hitTests(&objects);
+        hitTests.SetWorld(&m_World);
+        CTestTarget shooter(EOT_PLANE, c.m_iShooterPlayer);
+        shooter.Place(OrvexVector3f(), OrvexVector3f(c.m_bFacingAlongTheRays ? 1.0f : -1.0f, 0.0f, 0.0f));
+        objects.Add(&shooter);
+        // On the rays' line (+x from the origin), 50 ahead.
+        CTestTarget target(c.m_eTargetType, 0);
+        target.Place(OrvexVector3f(50.0f, 0.0f, 0.0f));
+        target.AddPart(OrvexVector3f(), 4.0f);
+        objects.Add(&target);
+        CBulletFabric fabric;
+        CFabricTestWeapon gun(&shooter, EWT_MACHINEGUN, 0);
+        gun.AddMountPoint(OrvexVector3f(), 0);
+        gun.GetFiredEvent().Bind(&fabric, &CBulletFabric::Fire);
+        gun.Fire();
+        ASSERT_EQ(fabric.GetLiveCount(), 1);
+        auto* pBullet = dynamic_cast<CRayMachineGunBullet*>(fabric.GetLive(0));
+        ASSERT_NE(pBullet, nullptr);
+        EXPECT_EQ(pBullet->GetHitTestResult().m_pTarget, c.m_bHit ? &target : nullptr);
+        EXPECT_EQ(fabric.GetHitCount(), c.m_bHit ? 1 : 0);
+    }
+}

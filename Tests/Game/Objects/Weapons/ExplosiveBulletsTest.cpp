@@ -377,3 +377,109 @@ TEST_F(CExplosiveBulletsTest, ARocketPassesOverASurfaceBeyondItsAimPointAndStops
     EXPECT_EQ(rocket.GetBox()->GetMask(), 0);
     EXPECT_NEAR(rocket.GetDistanceToAim(), rocket.GetDistanceFlown() + 3.0f - rocket.GetBoxScale() - 2.0f, 1e-3f);
 }
+
+// A player's rack (players 1 to 4) has a prediction only while the bomb sight shows it; without
+// one, its bomb or torpedo predicts its own at the release, as every other plane's always does,
+// and comes down where it says. A player's valid prediction of the sight is the one taken,
+// wherever the plane flew since. A falling torpedo lives as long as its fall lasts.
+TEST_F(CExplosiveBulletsTest, APlayersDropWithoutABombSightComesDownWhereItsOwnPredictionSays)
+{
+    struct SCase
+    {
+        const char* m_szName;
+        int32_t m_iPlayer;
+        bool m_bTorpedo;
+        bool m_bOldPrediction; // predicted from 500 units behind the release point
+        bool m_bOldTaken;
+        float m_fHeight;
+    };
+    const SCase aCases[] = {{"first player's bomb", 1, false, false, false, 50.0f},
+                            {"fourth player's torpedo", 4, true, false, false, 50.0f},
+                            {"first player's torpedo", 1, true, false, false, 50.0f},
+                            {"AI's bomb", 0, false, false, false, 50.0f},
+                            {"first player's bomb under the sight", 1, false, true, true, 50.0f},
+                            {"fourth player's torpedo under the sight", 4, true, true, true, 50.0f},
+                            {"AI's torpedo with an old prediction", 0, true, true, false, 50.0f},
+                            {"fifth player's bomb with an old prediction", 5, false, true, false, 50.0f},
+                            {"torpedo falling longer than its life", 1, true, false, false, 3000.0f}};
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_szName);
+        CTestCarrier plane(EOT_PLANE, c.m_iPlayer);
+        plane.m_fPresentSpeed = 100.0f;
+        std::unique_ptr<CDropableWeapon> pRack;
+        if (c.m_bTorpedo)
+            pRack = ReadyRack<CTorpedoWeapon>(plane);
+        else
+            pRack = ReadyRack<CBombWeapon>(plane);
+        plane.Place(OrvexVector3f(-500.0f, 0.0f, c.m_fHeight));
+        if (c.m_bOldPrediction)
+            ASSERT_TRUE(pRack->PredictImpact().m_bValid);
+        plane.Place(OrvexVector3f(0.0f, 0.0f, c.m_fHeight));
+        // Over a world without ground a rack's prediction is the fall's far point, 1.1 x the
+        // fall to height 0 ahead.
+        const float fFarTime = 1.1f * std::sqrt(2.0f * c.m_fHeight / 10.0f);
+        const float fFallX = 100.0f * fFarTime;
+        const float fFallZ = c.m_fHeight - 5.0f * fFarTime * fFarTime;
+        CBombBullet bomb;
+        CTorpedoBullet torpedo;
+        CExplosiveBullet& drop = c.m_bTorpedo ? static_cast<CExplosiveBullet&>(torpedo) : bomb;
+        Release(*pRack, drop);
+        const OrvexVector3f vTaken = c.m_bTorpedo ? torpedo.GetImpactPoint() : bomb.GetPredictedImpact();
+        EXPECT_NEAR(vTaken.x, c.m_bOldTaken ? fFallX - 500.0f : fFallX, 0.01f);
+        EXPECT_NEAR(vTaken.z, fFallZ, 0.01f);
+        // As the factory runs it: while its life lasts.
+        for (int i = 0; i < 40000 && drop.GetState() == 1 && drop.GetLifeTime() > 0.0f; ++i)
+            drop.Update(0.001f);
+        EXPECT_NE(drop.GetState(), 1) << "still falling, life " << drop.GetLifeTime();
+        EXPECT_NEAR(drop.GetGlobalPosition().x, fFallX, 0.2f);
+        EXPECT_NEAR(drop.GetGlobalPosition().z, fFallZ, 0.05f) << "within a step";
+    }
+}
+
+// Without a height to come down to (a gravity that does not pull down, nothing predicted), a
+// drop falls no further than its life: the factory retires it when that runs out. A player's
+// prediction from before the gravity changed does not keep it either.
+TEST_F(CExplosiveBulletsTest, ADropWithNoHeightToReachEndsWithItsLife)
+{
+    struct SCase
+    {
+        const char* m_szName;
+        float m_fGravity;
+        int32_t m_iPlayer;
+        bool m_bTorpedo;
+        bool m_bSightShown; // predicted while the gravity still pulled down
+    };
+    const SCase aCases[] = {{"torpedo, no gravity", 0.0f, 0, true, false},
+                            {"player's torpedo, gravity upwards", 10.0f, 1, true, false},
+                            {"player's torpedo, old prediction", 0.0f, 1, true, true},
+                            {"bomb, no gravity", 0.0f, 1, false, false},
+                            {"player's bomb, old prediction", 0.0f, 3, false, true}};
+    CPhysicsData& physics = CGlobalData::GetInstance()->m_physicsData;
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_szName);
+        physics.m_fGravity = -10.0f;
+        CTestCarrier plane(EOT_PLANE, c.m_iPlayer);
+        plane.Place(OrvexVector3f(0.0f, 0.0f, 50.0f));
+        plane.m_fPresentSpeed = 100.0f;
+        std::unique_ptr<CDropableWeapon> pRack;
+        if (c.m_bTorpedo)
+            pRack = ReadyRack<CTorpedoWeapon>(plane);
+        else
+            pRack = ReadyRack<CBombWeapon>(plane);
+        if (c.m_bSightShown)
+            ASSERT_TRUE(pRack->PredictImpact().m_bValid);
+        physics.m_fGravity = c.m_fGravity;
+        CBombBullet bomb;
+        CTorpedoBullet torpedo;
+        CExplosiveBullet& drop = c.m_bTorpedo ? static_cast<CExplosiveBullet&>(torpedo) : bomb;
+        Release(*pRack, drop);
+        // The kind's life is 20 s.
+        for (int i = 0; i < 2100 && drop.GetLifeTime() > 0.0f; ++i)
+            drop.Update(0.01f);
+        EXPECT_LE(drop.GetLifeTime(), 0.0f);
+        EXPECT_EQ(drop.GetState(), 1) << "no height was met";
+        EXPECT_EQ(m_Mission.m_Explosions.GetRunningCount(), 0);
+    }
+}

@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -195,6 +197,74 @@ TEST_F(CFlakTest, ValidateAttachesTheZoneToTheObjectItNamesAndReportsAMissingOne
     lost.Validate(&objects);
     EXPECT_TRUE(reports.Contains("no such Nowhere object"));
     EXPECT_EQ(lost.GetParent(), nullptr);
+}
+
+// A zone named as its own object is not attached to itself: it is reported like a missing one.
+TEST_F(CFlakTest, AZoneNamingItselfIsReportedAndStaysUnattached)
+{
+    CNamedObjects objects;
+    objects.m_Objects["Town_Flak"] = &m_Zone;
+    m_Zone.SetBoundObjectName("Town_Flak");
+    CReportCapture reports;
+    m_Zone.Validate(&objects);
+    EXPECT_TRUE(reports.Contains("no such Town_Flak object"));
+    EXPECT_EQ(m_Zone.GetParent(), nullptr);
+    EXPECT_NEAR(m_Zone.GetGlobalPosition().x, 100.0f, 1e-3f) << "where the scene put it";
+}
+
+// An enabled zone is in the mission's lists once after Validate, whether the scene's loading
+// listed it already or not; a disabled one is in none.
+TEST_F(CFlakTest, ValidateLeavesAnEnabledZoneListedOnce)
+{
+    struct SCase
+    {
+        const char* m_szName;
+        bool m_bEnabled;
+        bool m_bListedWhileLoading;
+        int m_iListed;
+    };
+    const SCase aCases[] = {{"listed while loading", true, true, 1},
+                            {"not listed yet", true, false, 1},
+                            {"disabled", false, false, 0}};
+    CNamedObjects objects;
+    for (const SCase& c : aCases)
+    {
+        CFragObject zone;
+        zone.GetDesc().m_bEnabled = c.m_bEnabled;
+        m_Mission.m_Objects.m_vEvents.clear();
+        if (c.m_bListedWhileLoading)
+            zone.OnEnable();
+        zone.Validate(&objects);
+        // A list takes every link and gives up one entry per unlink while it holds any.
+        int iListed = 0;
+        for (const GameObjectsTest::CRecordingObjectAccess::SEvent& event : m_Mission.m_Objects.m_vEvents)
+            if (event.m_pObject == &zone)
+                iListed = event.m_bLinked ? iListed + 1 : std::max(0, iListed - 1);
+        EXPECT_EQ(iListed, c.m_iListed) << c.m_szName;
+    }
+}
+
+// The missions whose skies are full of flak (scenes 17, 23 and 25) hear a burst within 500 of a
+// camera, the others within 1000.
+TEST_F(CFlakTest, CrowdedMissionsHearABurstOnlyFromNearer)
+{
+    m_Zone.SetSize(OrvexVector3f(100.0f, 100.0f, 100.0f));
+    g_fFlakTestCameraDistance = 700.0f;
+    const int aiCrowded[] = {17, 23, 25};
+    for (int iScene = 15; iScene <= 26; ++iScene)
+    {
+        const bool bCrowded = std::find(std::begin(aiCrowded), std::end(aiCrowded), iScene) != std::end(aiCrowded);
+        CGlobalData::GetInstance()->m_session.m_currentScene = iScene;
+        m_Sounds.m_vEvents.clear();
+        CFragBullet shell;
+        EXPECT_FLOAT_EQ(shell.GetHearingDistance(), bCrowded ? 500.0f : 1000.0f) << "scene " << iScene;
+        m_Zone.GetWeapon()->Fire();
+        shell.Launch(m_Zone.GetWeapon());
+        shell.Update(0.1f);
+        EXPECT_EQ(m_Sounds.CountOf(CFragBullet::AIR_BURST_SOUND), bCrowded ? 0 : 1) << "scene " << iScene;
+        shell.Deactivate();
+    }
+    CGlobalData::GetInstance()->m_session.m_currentScene = -1;
 }
 
 TEST_F(CFlakTest, AShellBurstsOnItsFirstUpdateAndIsSilentBeyondTheHearingDistance)

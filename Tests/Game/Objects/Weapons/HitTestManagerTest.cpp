@@ -275,14 +275,56 @@ TEST_F(CHitTestManagerTest, ListedObjectsUseTheirFullExtentAndNeedAMesh)
     EXPECT_FALSE(m_HitTests.TestSegment(ray, 1000.0f, 2.0f, result, CHitTestManager::MASK_VEHICLES, &m_Shooter, true));
 }
 
+// A listed object is found only while the flight's length plus the object's reach (its largest
+// extent, 20 here) is beyond its distance from the ray's start.
+TEST_F(CHitTestManagerTest, AListedObjectBeyondTheFlightAndItsReachIsNotFound)
+{
+    struct SCase
+    {
+        int32_t m_eType;
+        uint32_t m_uMask;
+    };
+    const SCase aKinds[] = {{EOT_AIRVEHICLE, CHitTestManager::MASK_AIR_VEHICLES},
+                            {EOT_TRAIN, CHitTestManager::MASK_TRAINS},
+                            {EOT_VEHICLE, CHitTestManager::MASK_VEHICLES},
+                            {EOT_BUILDING, CHitTestManager::MASK_BUILDINGS}};
+    const SHitTestRay ray = Ray(OrvexVector3f(), OrvexVector3f(1.0f, 0.0f, 0.0f));
+    for (const SCase& c : aKinds)
+    {
+        // A flight of 100 x 1 s.
+        for (float fDistance : {119.0f, 121.0f})
+        {
+            CTestObjectAccess objects;
+            CHitTestManager hitTests(&objects);
+            hitTests.SetWorld(&m_World);
+            CTestTarget object(c.m_eType);
+            object.Place(OrvexVector3f(fDistance, 0.0f, 0.0f));
+            object.AddPart(OrvexVector3f(), 2.0f);
+            objects.Add(&object);
+            SHitTestResult result;
+            EXPECT_EQ(hitTests.TestSegment(ray, 100.0f, 1.0f, result, c.m_uMask, &m_Shooter, true), fDistance < 120.0f)
+                << "kind " << c.m_eType << " at " << fDistance;
+            EXPECT_EQ(result.m_pTarget, fDistance < 120.0f ? &object : nullptr) << "kind " << c.m_eType;
+        }
+    }
+}
+
+// The ship's body answers every ray: an AI's shot casts none at it, a player's finds it.
 TEST_F(CHitTestManagerTest, AnAIShotNeverTestsShips)
 {
-    AddPlane(OrvexVector3f(300.0f, 0.0f, 0.0f), EOT_SHIP);
+    CTestTarget& ship = AddPlane(OrvexVector3f(300.0f, 0.0f, 0.0f), EOT_SHIP);
+    CHitTestShipBody body;
+    ship.GetCollisional()->AddObject(&body);
     CTestTarget ai(EOT_PLANE, 0);
     ai.Place(OrvexVector3f());
+    const SHitTestRay ray = Ray(OrvexVector3f(), OrvexVector3f(1.0f, 0.0f, 0.0f));
     SHitTestResult result;
-    EXPECT_FALSE(m_HitTests.TestSegment(Ray(OrvexVector3f(), OrvexVector3f(1.0f, 0.0f, 0.0f)), 1000.0f, 2.0f, result,
-                                        CHitTestManager::MASK_SHIPS, &ai, true));
+    EXPECT_FALSE(m_HitTests.TestSegment(ray, 1000.0f, 2.0f, result, CHitTestManager::MASK_SHIPS, &ai, true));
+    EXPECT_EQ(result.m_pTarget, nullptr);
+    EXPECT_EQ(body.m_iCasts, 0);
+    EXPECT_TRUE(m_HitTests.TestSegment(ray, 1000.0f, 2.0f, result, CHitTestManager::MASK_SHIPS, &m_Shooter, true));
+    EXPECT_EQ(result.m_pTarget, &ship);
+    EXPECT_EQ(body.m_iCasts, 1);
 }
 
 TEST_F(CHitTestManagerTest, TheWorldTestReportsGroundOrWaterAndTheirTimes)

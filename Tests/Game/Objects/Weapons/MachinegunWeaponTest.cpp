@@ -1,10 +1,16 @@
 #include "Game/Objects/Weapons/MachinegunWeapon.h"
 
+#include "OrvexEngine/Interface/Engine/OrvexEngine.h"
+#include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
+#include "OrvexEngine/Interface/Objects/Camera.h"
+#include "Platform/Vision/VisHeadlessWindow.h"
 #include "Tests/Game/Objects/Weapons/WeaponsTestSupport.h"
+#include "Tests/OrvexEngine/Engine/EngineFixture.h"
 #include "Tests/Support/ReportCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 using namespace WeaponsTest;
@@ -414,4 +420,224 @@ TEST_F(CMachinegunWeaponTest, TheAIOverrideFiresAHotGunWithoutLockingIt)
     EXPECT_EQ(counter.m_iShots, iShots + 1);
     EXPECT_FALSE(gun.IsOverheated());
     EXPECT_EQ(sounds.CountOf("shots/gun overheat"), 0);
+}
+
+namespace
+{
+// A plane whose cockpit holds a crosshair and whose manual controller is a given player's.
+class CCrosshairPlane : public CTestTarget
+{
+public:
+    using CTestTarget::CTestTarget;
+    void GetLookValue(float& fX, float& fY) const override
+    {
+        fX = m_fLookX;
+        fY = m_fLookY;
+    }
+    int GetManualPlayerIndex() const override { return m_iManualPlayer; }
+
+    float m_fLookX = 0.0f;
+    float m_fLookY = 0.0f;
+    int m_iManualPlayer = 0;
+};
+
+// Two players' views side by side: screen 1's camera 10 behind the origin looking along +x,
+// screen 2's 10 to the south looking along +y, both 90 degrees wide and high.
+class CMachinegunCrosshairTest : public CEngineFixture
+{
+protected:
+    void SetUp() override
+    {
+        CEngineFixture::SetUp();
+        VVideoConfig config;
+        config.m_iXRes = 800;
+        config.m_iYRes = 600;
+        VisHeadlessWindow::Open(config, 0);
+        CreateEngine();
+        m_pRender = GetOrvexEngine()->GetRenderManager();
+        m_pRender->SetScreenLayout(SCREEN_LAYOUT_SPLIT_VERTICAL);
+        ASSERT_EQ(m_pRender->GetScreenViewportCount(), 3);
+        const float fRightAngle = 1.5707964f;
+        m_FirstView.SetFieldOfView(fRightAngle, fRightAngle);
+        m_FirstView.SetGlobalPosition(OrvexVector3f(-10.0f, 0.0f, 3.0f));
+        m_SecondView.SetFieldOfView(fRightAngle, fRightAngle);
+        m_SecondView.SetGlobalPosition(OrvexVector3f(0.0f, -10.0f, 3.0f));
+        m_SecondView.SetGlobalOrientation(OrvexMatrix3x3::FromColumns(
+            OrvexVector3f(0.0f, 1.0f, 0.0f), OrvexVector3f(-1.0f, 0.0f, 0.0f), OrvexVector3f(0.0f, 0.0f, 1.0f)));
+        m_pRender->GetScreenViewport(1)->m_pCamera = &m_FirstView;
+        m_pRender->GetScreenViewport(2)->m_pCamera = &m_SecondView;
+        m_Plane.Place(OrvexVector3f());
+        m_Plane.m_iControl = IMachinegunOwner::ECOK_MANUAL;
+        CGlobalData::GetInstance()->m_session.m_frameTime = 0.125f;
+    }
+    void TearDown() override
+    {
+        CGlobalData::GetInstance()->m_session.m_frameTime = 0.0f;
+        m_pRender->GetScreenViewport(1)->m_pCamera = nullptr;
+        m_pRender->GetScreenViewport(2)->m_pCamera = nullptr;
+        CEngineFixture::TearDown();
+        VisHeadlessWindow::Close();
+    }
+
+    static void ExpectDirection(const OrvexVector3f& vGot, const OrvexVector3f& vWanted, const char* szWhat)
+    {
+        EXPECT_NEAR(vGot.x, vWanted.x, 1e-4f) << szWhat;
+        EXPECT_NEAR(vGot.y, vWanted.y, 1e-4f) << szWhat;
+        EXPECT_NEAR(vGot.z, vWanted.z, 1e-4f) << szWhat;
+    }
+
+    CGunTuning m_Tuning;
+    CRenderManager* m_pRender = nullptr;
+    CCamera m_FirstView;
+    CCamera m_SecondView;
+    CCrosshairPlane m_Plane{EOT_PLANE, 1};
+};
+} // namespace
+
+// In the crosshair mode (controller mode 2) the gun aims from the owner toward the point 300
+// along the ray through the crosshair of its manual player's screen: the look value 1 puts the
+// ray on the view's edge. Without that mode, a screen or a plane it aims along the nose.
+TEST_F(CMachinegunCrosshairTest, TheAimRunsThroughTheCrosshairOfTheManualPlayersScreen)
+{
+    const OrvexVector3f vNose(1.0f, 0.0f, 0.0f);
+    struct SCase
+    {
+        const char* m_szName;
+        int32_t m_eOwnerType;
+        int m_iMode;
+        int m_iManualPlayer;
+        float m_fLookX;
+        float m_fLookY;
+        OrvexVector3f m_vAim;
+    };
+    const SCase aCases[] = {
+        {"first player at the right edge", EOT_PLANE, 2, 0, 1.0f, 0.0f, {0.72316345f, -0.69060788f, -0.00976667f}},
+        {"second player, right and up", EOT_PLANE, 2, 1, 0.5f, -0.5f, {0.39888863f, 0.83034639f, 0.38911790f}},
+        {"no third screen", EOT_PLANE, 2, 2, 0.5f, -0.5f, vNose},
+        {"steering mode", EOT_PLANE, 1, 0, 1.0f, 0.0f, vNose},
+        {"a vehicle's gun", EOT_VEHICLE, 2, 0, 1.0f, 0.0f, vNose},
+    };
+    for (const SCase& c : aCases)
+    {
+        CCrosshairPlane owner(c.m_eOwnerType, 1);
+        owner.Place(OrvexVector3f());
+        owner.m_iControl = IMachinegunOwner::ECOK_MANUAL;
+        owner.m_iManualPlayer = c.m_iManualPlayer;
+        owner.m_fLookX = c.m_fLookX;
+        owner.m_fLookY = c.m_fLookY;
+        CMachinegunWeapon gun(&owner, 5, 0.1f, -1.0f);
+        gun.SetControllerSetup(0, c.m_iMode);
+        ExpectDirection(gun.GetAimDirection(), c.m_vAim, c.m_szName);
+        // The aim point lies the focus distance (400) along it.
+        ExpectDirection(gun.GetAimPoint() * (1.0f / 400.0f), c.m_vAim, c.m_szName);
+    }
+}
+
+// A manual player's hidden gun fires toward the crosshair; shown (an outside view), or flown
+// split, it fires along the nose. Shown, the aim swings to the nose over 0.5 s of frame time
+// with a smooth start and end, and hidden again it swings back.
+TEST_F(CMachinegunCrosshairTest, TheGunFiresTowardTheCrosshairAndSwingsToTheNoseWhileShown)
+{
+    const OrvexVector3f vNose(1.0f, 0.0f, 0.0f);
+    const OrvexVector3f vCrosshair(0.72316345f, -0.69060788f, -0.00976667f);
+    m_Plane.m_fLookX = 1.0f;
+    CMachinegunWeapon gun(&m_Plane, 5, 0.1f, -1.0f);
+    gun.AddMountPoint(OrvexVector3f(), 0);
+    gun.SetSpread(0.0f);
+    gun.SetControllerSetup(0, 2);
+    gun.Update(0.1f);
+    gun.Fire();
+    ExpectDirection(gun.GetBarrelParams(0).m_vDirection, vCrosshair, "hidden");
+
+    m_Plane.m_iControl = IMachinegunOwner::ECOK_SPLIT;
+    gun.Update(0.1f);
+    gun.Fire();
+    ExpectDirection(gun.GetBarrelParams(0).m_vDirection, vNose, "split");
+    // Split, the aim started its swing to the nose; manual and hidden it swings back at once.
+    m_Plane.m_iControl = IMachinegunOwner::ECOK_MANUAL;
+    gun.Update(0.1f);
+    ExpectDirection(gun.GetAimPoint() * (1.0f / 400.0f), vCrosshair, "back at the crosshair");
+
+    // Shown: the blend time rises by the frame's 0.125 s; the factor is (2 x time - 1) squared.
+    gun.SetVisible(true);
+    const float afFactors[] = {0.5625f, 0.25f, 0.0625f, 0.0f, 0.0f};
+    for (float fFactor : afFactors)
+    {
+        gun.Update(0.1f);
+        const OrvexVector3f vBlend = vNose + (vCrosshair - vNose) * fFactor;
+        ExpectDirection(gun.GetAimPoint() * (1.0f / 400.0f), vBlend, "swinging to the nose");
+        gun.Fire();
+        ExpectDirection(gun.GetBarrelParams(0).m_vDirection, vNose, "a shown gun fires along the nose");
+    }
+    gun.SetVisible(false);
+    gun.Update(0.1f);
+    ExpectDirection(gun.GetAimPoint() * (1.0f / 400.0f), vNose + (vCrosshair - vNose) * 0.0625f, "swinging back");
+}
+
+// Seen from the nose, the player's barrels move: those near the middle 3 below the nose,
+// the others 4 further out to their side; from any other view they stay where they are mounted.
+TEST_F(CMachinegunWeaponTest, TheNoseViewMovesTheBarrelsDownOrOutward)
+{
+    struct SCase
+    {
+        OrvexVector3f m_vMount;
+        bool m_bNoseView;
+        OrvexVector3f m_vOffset;
+    };
+    const SCase aCases[] = {{{2.0f, 0.5f, 1.0f}, true, {2.0f, 0.5f, -3.0f}},
+                            {{2.0f, -0.9f, 1.0f}, true, {2.0f, -0.9f, -3.0f}},
+                            {{2.0f, 2.0f, 1.0f}, true, {2.0f, 6.0f, 1.0f}},
+                            {{2.0f, -2.0f, 1.0f}, true, {2.0f, -6.0f, 1.0f}},
+                            {{2.0f, 2.0f, 1.0f}, false, {2.0f, 2.0f, 1.0f}},
+                            {{2.0f, 0.5f, 1.0f}, false, {2.0f, 0.5f, 1.0f}}};
+    for (const SCase& c : aCases)
+    {
+        CTestTarget plane(EOT_PLANE, 1);
+        plane.Place(OrvexVector3f(100.0f, 0.0f, 0.0f));
+        plane.m_iControl = IMachinegunOwner::ECOK_MANUAL;
+        plane.m_bNoseView = c.m_bNoseView;
+        CMachinegunWeapon gun(&plane, 5, 0.1f, -1.0f);
+        gun.AddMountPoint(c.m_vMount, 0);
+        gun.SetSpread(0.0f);
+        gun.Fire();
+        // The barrel aims from its place at the focus point 400 ahead of the plane, and its
+        // bullet starts on that line.
+        const SBulletParams& barrel = gun.GetBarrelParams(0);
+        const OrvexVector3f vToFocus = OrvexVector3f(400.0f, 0.0f, 0.0f) - c.m_vOffset;
+        const OrvexVector3f vWanted = vToFocus * (1.0f / vToFocus.Length());
+        EXPECT_NEAR(barrel.m_vDirection.x, vWanted.x, 1e-5f) << c.m_vMount.y << (c.m_bNoseView ? " nose" : "");
+        EXPECT_NEAR(barrel.m_vDirection.y, vWanted.y, 1e-5f) << c.m_vMount.y << (c.m_bNoseView ? " nose" : "");
+        EXPECT_NEAR(barrel.m_vDirection.z, vWanted.z, 1e-5f) << c.m_vMount.y << (c.m_bNoseView ? " nose" : "");
+        const OrvexVector3f vAhead = barrel.m_vStartPosition - plane.GetGlobalPosition() - c.m_vOffset;
+        EXPECT_NEAR(vAhead.Cross(vWanted).Length(), 0.0f, 1e-3f);
+    }
+}
+
+// A player's focus distance follows the measured one smoothly, closing 1 - e^-dt of the gap each
+// update; an AI-flown gun keeps its distance.
+TEST_F(CMachinegunWeaponTest, TheFocusDistanceClosesOnTheMeasuredOneSmoothly)
+{
+    CTestObjectAccess objects;
+    CHitTestManager hitTests(&objects);
+    CTestWorld world;
+    world.m_bHit = true;
+    world.m_fDistance = 250.0f;
+    hitTests.SetWorld(&world);
+    for (int iControl : {IMachinegunOwner::ECOK_MANUAL, IMachinegunOwner::ECOK_AI})
+    {
+        CTestTarget player(EOT_PLANE, 1);
+        player.Place(OrvexVector3f());
+        player.m_iControl = iControl;
+        CMachinegunWeapon gun(&player, 5, 0.1f, -1.0f);
+        gun.Update(0.5f);
+        ASSERT_FLOAT_EQ(gun.GetTargetFocusDistance(), 250.0f) << "measured at the first update";
+        EXPECT_FLOAT_EQ(gun.GetFocusDistance(), 400.0f) << "the measure comes after the step";
+        gun.Update(0.5f);
+        const float fAfterOne = iControl == IMachinegunOwner::ECOK_AI ? 400.0f : 400.0f - 150.0f * (1.0f - std::exp(-0.5f));
+        EXPECT_NEAR(gun.GetFocusDistance(), fAfterOne, 1e-3f) << "control " << iControl;
+        EXPECT_NEAR(gun.GetAimPoint().x, fAfterOne, 1e-3f) << "the aim point lies at the focus";
+        for (int i = 0; i < 40; ++i)
+            gun.Update(0.5f);
+        EXPECT_NEAR(gun.GetFocusDistance(), iControl == IMachinegunOwner::ECOK_AI ? 400.0f : 250.0f, 0.01f);
+    }
 }

@@ -221,3 +221,43 @@ TEST_F(CRayBulletsTest, ARoundLaunchedTwiceTakesTheSecondWeaponsDescriptionWithI
     EXPECT_TRUE(bullet.IsFlying());
     EXPECT_EQ(bullet.GetBulletType(), 12);
 }
+
+// A machine-gun round of a gun position tests its own ray against the planes, and for a
+// player's also against the buildings; a turret round against the planes only.
+TEST_F(CRayBulletsTest, APlayersGunPositionRoundAlsoTestsTheBuildings)
+{
+    struct SCase
+    {
+        const char* m_szName;
+        int32_t m_iShooterPlayer;
+        bool m_bTurretRound;
+        int32_t m_eTargetType;
+        bool m_bHit;
+    };
+    const SCase aCases[] = {{"player's round on a building", 1, false, EOT_BUILDING, true},
+                            {"AI's round on a building", 0, false, EOT_BUILDING, false},
+                            {"player's round on a truck", 1, false, EOT_VEHICLE, false},
+                            {"player's turret round on a building", 1, true, EOT_BUILDING, false},
+                            {"AI's round on a plane", 0, false, EOT_PLANE, true}};
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_szName);
+        CTestObjectAccess objects;
+        CHitTestManager hitTests(&objects);
+        hitTests.SetWorld(&m_World);
+        CTestTarget shooter(EOT_PLANE, c.m_iShooterPlayer);
+        shooter.Place(OrvexVector3f());
+        objects.Add(&shooter);
+        CTestTarget target(c.m_eTargetType, 0);
+        target.Place(OrvexVector3f(100.0f, 0.0f, 0.0f));
+        target.AddPart(OrvexVector3f(), 4.0f);
+        objects.Add(&target);
+        CRayTestWeapon weapon(&shooter, EWT_GUN, c.m_bTurretRound ? 12 : 0);
+        CRayMachineGunBullet round;
+        CRayTurretBullet turretRound(12);
+        IBullet& bullet = c.m_bTurretRound ? static_cast<IBullet&>(turretRound) : round;
+        bullet.Launch(&weapon);
+        const SHitTestResult& result = c.m_bTurretRound ? turretRound.GetHitTestResult() : round.GetHitTestResult();
+        EXPECT_EQ(result.m_pTarget, c.m_bHit ? &target : nullptr);
+    }
+}

@@ -293,3 +293,102 @@ TEST_F(CTurretTest, ATracerIntervalBelowOneIsReportedAndEveryShotTrails)
     }
     EXPECT_EQ(m_Shots.vTimes.size(), 3u);
 }
+
+// A bomber's gunner adds the plane's velocity to its rounds, which fly with the plane as well
+// as along their aim; a vehicle's turret adds nothing.
+TEST_F(CTurretTest, APlanesTurretRoundsCarryThePlanesVelocity)
+{
+    m_Records.Set(ENG_HE111_Top);
+    m_Records.Set(GER_Flak38_Turret, -180.0f, 180.0f);
+    struct SCase
+    {
+        const char* m_szName;
+        int32_t m_eOwnerType;
+        float m_fAdded; // of the owner's 50 along +x
+    };
+    const SCase aCases[] = {{"a bomber's gunner", EOT_PLANE, 50.0f}, {"a flak gun's turret", EOT_VEHICLE, 0.0f}};
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_szName);
+        CTestTarget owner(c.m_eOwnerType);
+        owner.Place(OrvexVector3f());
+        owner.m_fSpeed = 50.0f;
+        CPlaneTurret gunner(ENG_HE111_Top, &owner, nullptr);
+        CVehicleTurret turret(GER_Flak38_Turret, &owner, nullptr, 1.0f);
+        CBaseTurret* pTurret = &turret;
+        if (c.m_eOwnerType == EOT_PLANE)
+        {
+            gunner.Setup();
+            pTurret = &gunner;
+        }
+        else
+            turret.Setup();
+        CTurretGunWeapon* pGun = dynamic_cast<CTurretGunWeapon*>(pTurret->GetWeapon());
+        ASSERT_NE(pGun, nullptr);
+        pGun->Fire();
+        ASSERT_EQ(pGun->GetEmittedCount(), 1);
+        const SBulletParams& params = *pGun->GetBulletParams();
+        EXPECT_EQ(params.m_bAddLauncherVelocity, c.m_fAdded > 0.0f);
+        CRayTurretBullet round(params.m_iBulletType);
+        round.Launch(pGun);
+        const OrvexVector3f vStart = round.GetGlobalPosition();
+        round.Update(0.1f);
+        // 0.1 s at the record's speed of 100 along the aim, and the plane's own 0.1 s.
+        const OrvexVector3f vMoved = round.GetGlobalPosition() - vStart;
+        const OrvexVector3f vWanted = params.m_vDirection * 10.0f + OrvexVector3f(c.m_fAdded * 0.1f, 0.0f, 0.0f);
+        EXPECT_NEAR(vMoved.x, vWanted.x, 1e-3f);
+        EXPECT_NEAR(vMoved.y, vWanted.y, 1e-3f);
+        EXPECT_NEAR(vMoved.z, vWanted.z, 1e-3f);
+    }
+}
+
+namespace
+{
+// A vehicle turret whose shots the test makes, as its controller's button would.
+class CShootingTurret : public CVehicleTurret
+{
+public:
+    using CVehicleTurret::CVehicleTurret;
+    void Shoot() { TryFire(); }
+};
+} // namespace
+
+// A shown vehicle turret's muzzle flash stays for two placements of its models and ends at the
+// third; a shot while it shows starts no new one. A hidden turret's flash waits.
+TEST_F(CTurretTest, AVehicleTurretsFlashIsNotRestartedByAShotWhileItShows)
+{
+    m_Records.Set(GER_Flak38_Turret, -180.0f, 180.0f);
+    CTestTarget owner(EOT_VEHICLE);
+    CShootingTurret turret(GER_Flak38_Turret, &owner, nullptr, 1.0f);
+    turret.Setup();
+    turret.SetEnabled(true);
+    turret.SetShootingEnabled(true);
+    turret.SetHidden(false);
+    turret.GetWeaponFiredEvent().Add(&m_Shots, &STurretShots::OnShot);
+    // Each update places the models once; the record's shots are 0.1 s apart.
+    std::vector<int> vCounts;
+    for (bool bShot : {true, false, true, false, false, true})
+    {
+        if (bShot)
+            turret.Shoot();
+        vCounts.push_back(turret.GetFlashCount());
+        turret.Update(0.1f);
+        vCounts.push_back(turret.GetFlashCount());
+    }
+    ASSERT_EQ(m_Shots.vTimes.size(), 3u);
+    EXPECT_EQ(vCounts, (std::vector<int>{0, 1, 1, 2, 2, -1, -1, -1, -1, -1, 0, 1}));
+
+    // Hidden, the placements leave a flash as it is; shown again, the turret starts without one.
+    turret.SetHidden(true);
+    for (int i = 0; i < 3; ++i)
+        turret.Update(0.1f);
+    turret.Shoot();
+    ASSERT_EQ(turret.GetFlashCount(), 0);
+    const int iPlaced = turret.GetPlacementCount();
+    for (int i = 0; i < 20; ++i)
+        turret.Update(0.1f);
+    ASSERT_GT(turret.GetPlacementCount(), iPlaced);
+    EXPECT_EQ(turret.GetFlashCount(), 0);
+    turret.SetHidden(false);
+    EXPECT_EQ(turret.GetFlashCount(), -1);
+}
