@@ -33,10 +33,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -112,8 +115,73 @@ protected:
         return false;
     }
 
+    // The scene's plane list walked from its head (or from its tail, given back head first),
+    // each walk cut after MAX_WALK planes so that a list closed into a loop ends.
+    static std::vector<CInteractiveObject*> PlaneList(CVorennaSceneBaseGameObjects& scene, bool bFromTail)
+    {
+        constexpr size_t MAX_WALK = 1000;
+        std::vector<CInteractiveObject*> vList;
+        for (CInteractiveObject* pPlane = bFromTail ? scene.GetLastObject(EOT_PLANE) : scene.GetFirstObject(EOT_PLANE);
+             pPlane && vList.size() < MAX_WALK;
+             pPlane = bFromTail ? scene.GetPreviousObject(pPlane) : scene.GetNextObject(pPlane))
+            vList.push_back(pPlane);
+        if (bFromTail)
+            std::reverse(vList.begin(), vList.end());
+        return vList;
+    }
+    // The enabled planes of the scene's plane collection.
+    static std::set<CInteractiveObject*> EnabledPlanes(CVorennaSceneBaseGameObjects& scene)
+    {
+        std::set<CInteractiveObject*> planes;
+        CObjectColection<CBasePlane>& collection = *scene.GetPlanes();
+        for (int i = 0; i < collection.GetCount(); ++i)
+            if (collection.GetAt(i)->IsEnabled())
+                planes.insert(collection.GetAt(i));
+        return planes;
+    }
+
     std::unique_ptr<CVorennaScene> m_pScene;
 };
+
+// The planes a match brings in are linked into the scene's plane list once each: walked from
+// either end the list holds every enabled plane once, a plane disabled leaves it, and linking a
+// plane that is in the list already is refused.
+TEST_F(CQuickPlayTest, SpawnedPlanesAreInThePlaneListOnceAndADisabledOneLeavesIt)
+{
+    SSkyduelSettings settings;
+    settings.m_aiPlaneTypes[0] = 1;
+    settings.m_aiPlaneTypes[1] = 8;
+    settings.m_iMaxEnemies = 2;
+    CReportCapture startReports;
+    CSkyduelSingle& battle = Start<CSkyduelSingle>(QUICK_PLAY_SCENE, &settings);
+    EXPECT_FALSE(startReports.Contains("in its list already")) << "each plane is enabled once";
+    const CSkyduelPlayer& team1 = *battle.GetRules()->GetTeam(1);
+    ASSERT_EQ(team1.m_vAIPlanes.GetCount(), 2);
+    const auto ExpectEachEnabledPlaneOnce = [&](const char* szWhen) {
+        const std::vector<CInteractiveObject*> vForward = PlaneList(battle, false);
+        EXPECT_EQ(PlaneList(battle, true), vForward) << szWhen;
+        const std::set<CInteractiveObject*> enabled = EnabledPlanes(battle);
+        EXPECT_EQ(vForward.size(), enabled.size()) << szWhen;
+        EXPECT_EQ(std::set<CInteractiveObject*>(vForward.begin(), vForward.end()), enabled) << szWhen;
+    };
+    ExpectEachEnabledPlaneOnce("after the script's start");
+    EXPECT_GE(EnabledPlanes(battle).size(), 5u) << "the player's and four AI planes";
+
+    CBasePlane* pGone = team1.m_vAIPlanes[0];
+    pGone->SetEnabled(false);
+    ExpectEachEnabledPlaneOnce("after one plane is disabled");
+    const std::vector<CInteractiveObject*> vList = PlaneList(battle, false);
+    EXPECT_EQ(std::count(vList.begin(), vList.end(), pGone), 0);
+
+    CBasePlane* pStaying = team1.m_vAIPlanes[1];
+    {
+        CReportCapture reports;
+        battle.LinkObject(pStaying);
+        EXPECT_TRUE(reports.Contains("AI4 is in its list already")) << reports.Count();
+    }
+    EXPECT_EQ(PlaneList(battle, false), vList);
+    ExpectEachEnabledPlaneOnce("after a second link");
+}
 
 // One plane of a team, one of the other team, the first player's own plane: each destroyed
 // plane scores for the other team; the battle ends in the frame the maximum is reached, once.
@@ -213,6 +281,7 @@ TEST_F(CQuickPlayTest, ABattleTeamReusesItsDeadPlanesButNeverTheTwoLostLast)
     pFirst->SetPosition(OrvexVector3f(5.0f, 5.0f, 5.0f));
     SpawnPlane(1, "Skyduel_1_3");
     EXPECT_FALSE(pFirst->IsDestroyed()) << "the plane lost first comes back";
+    EXPECT_NE(pFirst->GetDesc().m_uFlags & SInteractiveObjectDesc::FLAG_TARGETABLE, 0u) << "with its HUD marker";
     EXPECT_EQ(pFirst->GetHitPoints(), pFirst->GetDesc().m_fMaxHitPoints);
     EXPECT_EQ(pFirst->GetPosition().z, battle.GetSpawnPoint("Skyduel_1_3")->GetGlobalPosition().z);
     SpawnPlane(1, "Skyduel_1_3");
@@ -354,6 +423,7 @@ TEST_F(CQuickPlayTest, ASurvivalWaveOfTwentyFiveMakesTwentyThreePlanesAndLaterWa
     ASSERT_TRUE(Call("NextWave"));
     EXPECT_EQ(rules.GetWaveCounter(), 1);
     EXPECT_TRUE(pFirst->IsEnabled()) << "re-used by the next wave of its type";
+    EXPECT_NE(pFirst->GetDesc().m_uFlags & SInteractiveObjectDesc::FLAG_TARGETABLE, 0u) << "with its HUD marker";
     EXPECT_EQ(rules.GetWavePlanes().GetCount(), 23);
     EXPECT_EQ(rules.GetSpawnedCount(), 50);
     EXPECT_EQ(Statistics(0)->m_iQuickPlayScore, 1) << "the wave reached";
@@ -371,8 +441,26 @@ TEST_F(CQuickPlayTest, ASurvivalWaveOfTwentyFiveMakesTwentyThreePlanesAndLaterWa
     EXPECT_EQ(survival.GetPlayerScores(0), 0);
     survival.SpawnPlaneForPlayer(0, "Survival_1");
     EXPECT_EQ(rules.GetWavePlanes().GetCount(), 23);
-    survival.SetSpawningPlanesSkillLevel(4);
-    EXPECT_EQ(rules.GetSkillLevel(), 4);
+    // The script's skill for the wave planes: a pilot-skill level, 0 to 4; any other is bad
+    // input that keeps the level before.
+    const struct
+    {
+        int32_t m_iGiven;
+        int32_t m_iKept;
+        bool m_bReported;
+    } aSkills[] = {{4, 4, false}, {5, 4, true}, {0, 0, false}, {-1, 0, true}, {1000, 0, true}, {3, 3, false}};
+    for (const auto& skill : aSkills)
+    {
+        CReportCapture reports;
+        survival.SetSpawningPlanesSkillLevel(skill.m_iGiven);
+        EXPECT_EQ(rules.GetSkillLevel(), skill.m_iKept) << skill.m_iGiven;
+        EXPECT_EQ(reports.Contains("skill level \"" + std::to_string(skill.m_iGiven) + "\""), skill.m_bReported)
+            << skill.m_iGiven;
+    }
+    Kill("AI7");
+    Kill("AI8");
+    Kill("AI9");
+    EXPECT_EQ(rules.GetWavePlanes()[6]->GetPilotSkill(), 3) << "recycled with the level in force";
 }
 
 // The four scenes write their game-type flags into the session when they are made and report
