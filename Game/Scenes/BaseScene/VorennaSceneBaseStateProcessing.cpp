@@ -19,6 +19,7 @@
 #include "Game/VNManagers/Leaderboards/LeaderboardsInterface.h"
 #include "Game/VNManagers/MissionObjectivesManager/MissionObjectivesManager.h"
 #include "Game/VNManagers/ParticleCache/ParticleCache.h"
+#include "Game/World/Physics/VNPhysXManager.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Engine/PhysicsModule.h"
 #include "OrvexEngine/Interface/Engine/ResourceKeeper.h"
@@ -519,13 +520,13 @@ void CVorennaSceneBaseStateProcessing::OnCinematicStateEvent(int32_t iEvent)
         if (pScenes)
         {
             pScenes->m_bCurtainRequested = false;
-            CPhysicsModule::SetSimulationEnabled(true);
+            PhysXSetSimulationPaused(false);
             const COverlayCurtain* pCurtain = pScenes->GetCurrentCurtain();
             if (pCurtain && pCurtain->GetState() != COverlayCurtain::CURTAIN_HIDDEN)
                 pScenes->ShowCurtain(false);
         }
         else
-            CPhysicsModule::SetSimulationEnabled(true);
+            PhysXSetSimulationPaused(false);
         if (COrvexEngine* pEngine = GetOrvexEngine())
             if (m_bSkipping && m_fSavedFixedTimeStep < 0.0f)
                 pEngine->SetUseFixedTimeStep(false);
@@ -568,7 +569,7 @@ void CVorennaSceneBaseStateProcessing::OnCinematicStateEvent(int32_t iEvent)
             pScenes->m_bCurtainRequested = true;
             pScenes->ShowCurtain(true);
         }
-        CPhysicsModule::SetSimulationEnabled(false);
+        PhysXSetSimulationPaused(true);
         if (CVNDialogManager* pDialogs = GetDialogManager())
             pDialogs->SetVoiceSuppressed(true);
         m_bSkipPromptShown = false;

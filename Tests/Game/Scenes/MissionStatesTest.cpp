@@ -27,6 +27,7 @@
 #include "Game/VNManagers/Leaderboards/LeaderboardsInterface.h"
 #include "Game/VNManagers/MissionObjectivesManager/MissionObjectivesManager.h"
 #include "Game/VNManagers/TrophyManager/TrophyManager.h"
+#include "Game/World/Physics/VNPhysXManager.h"
 #include "OrvexEngine/Interface/Engine/PhysicsModule.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/Overlays/OverlayFpsMeter.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
@@ -287,6 +288,12 @@ TEST_F(CMissionStatesTest, SkippingACutSceneNeedsTwoPressesWithTheCurtainHidden)
 {
     COrvexEngine* pEngine = GetOrvexEngine();
     CStatesTestMission& mission = Start();
+    // The physics scene whose simulation the skip switches (through the physics manager).
+    std::unique_ptr<CVNPhysXManager> pPhysics;
+    if (!CVNPhysXManager::GetInstance())
+        pPhysics = std::make_unique<CVNPhysXManager>();
+    vPhysXModule* pModule = vPhysXModule::GetInstance();
+    ASSERT_NE(pModule, nullptr);
     mission.Send(S::EVENT_ENTER_CINEMATIC);
     ASSERT_EQ(mission.GetMissionState(), S::STATE_CINEMATIC);
     EXPECT_TRUE(CGlobalData::GetInstance()->m_session.m_bCinematicMode);
@@ -306,17 +313,14 @@ TEST_F(CMissionStatesTest, SkippingACutSceneNeedsTwoPressesWithTheCurtainHidden)
     EXPECT_TRUE(pEngine->GetUseFixedTimeStep());
     EXPECT_FLOAT_EQ(pEngine->GetFixedTimeStep(), S::SKIP_FIXED_TIME_STEP);
     EXPECT_TRUE(Scenes()->m_bCurtainRequested);
-    if (vPhysXModule::GetInstance())
-    {
-        EXPECT_FALSE(CPhysicsModule::IsSimulationEnabled());
-    }
+    EXPECT_FALSE(pModule->IsSimulationEnabled());
 
     // The script leaves cinematic mode: play again, the physics runs, the players resume.
     mission.Send(S::EVENT_LEAVE_CINEMATIC);
     EXPECT_EQ(mission.GetMissionState(), S::STATE_PLAY);
     EXPECT_FALSE(mission.IsSkipping());
     EXPECT_FALSE(Scenes()->m_bCurtainRequested);
-    EXPECT_TRUE(CPhysicsModule::IsSimulationEnabled());
+    EXPECT_TRUE(pModule->IsSimulationEnabled());
     EXPECT_FALSE(mission.GetPlayer(0)->IsPaused());
     EXPECT_FALSE(CGlobalData::GetInstance()->m_session.m_bCinematicMode);
 }
