@@ -64,6 +64,24 @@ const char* StateName(int32_t iState)
     }
 }
 
+// What the run log says of the mission's start function after its call.
+const char* StateScriptCallText(EScriptCallOutcome eOutcome)
+{
+    switch (eOutcome)
+    {
+    case SCRIPT_CALL_DONE:
+        return "called";
+    case SCRIPT_CALL_NO_FUNCTION:
+        return "not called (the mission has no script function of that name)";
+    case SCRIPT_CALL_FAILED:
+        return "called and failed (see the bad-input line); the mission goes on";
+    case SCRIPT_CALL_OVER_BUDGET:
+        return "called and stopped over its budget (see the bad-input line); the mission goes on";
+    default:
+        return "not called (the mission has no script)";
+    }
+}
+
 SGameSession* StateSession()
 {
     CGlobalData* pGlobalData = CGlobalData::GetInstance();
@@ -177,11 +195,12 @@ void CVorennaSceneBaseStateProcessing::StartScript()
     }
     COrvexEngine* pEngine = GetOrvexEngine();
     CLuaScriptManager* pScripts = pEngine ? pEngine->GetLuaScriptManager() : nullptr;
-    const bool bCalled = pScripts && pScripts->ExecuteFunction(sFunction.c_str(), "");
+    if (pScripts)
+        pScripts->ExecuteFunction(sFunction.c_str(), "");
     if (!szCheckpoint)
         memory.SetCheckpoint(kStateMissionStartFunction);
     OrvexRunLog("mission %s: state %s, %s %s", GetName(), StateName(GetMissionState()), sFunction.c_str(),
-                bCalled ? "called" : "not called (the mission has no script function of that name)");
+                StateScriptCallText(pScripts ? pScripts->GetLastCallOutcome() : SCRIPT_CALL_NO_SCRIPT));
 }
 
 void CVorennaSceneBaseStateProcessing::DeInit()
