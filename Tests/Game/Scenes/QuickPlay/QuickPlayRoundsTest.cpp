@@ -9,6 +9,7 @@
 #include "Game/Objects/InteractiveObjectsGroup.h"
 #include "Game/Objects/Planes/BasePlane.h"
 #include "Game/Objects/WayPoints/WayPoint.h"
+#include "Game/VNManagers/PresenceManager/PresenceManager.h"
 #include "Game/Scenes/BaseScene/GlobalAccess.h"
 #include "Game/Scenes/BaseScene/LuaMemoryManager.h"
 #include "Game/Scenes/BaseScene/ObjectAccess.h"
@@ -28,6 +29,7 @@
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Platform/Vision/VisFile.h"
 #include "Platform/Vision/VisFrameRecord.h"
+#include "Platform/Win32/Rand.h"
 #include "Tests/Game/Scenes/SampleDataFixture.h"
 #include "Tests/Support/ReportCapture.h"
 
@@ -461,6 +463,73 @@ TEST_F(CQuickPlayTest, ASurvivalWaveOfTwentyFiveMakesTwentyThreePlanesAndLaterWa
     Kill("AI8");
     Kill("AI9");
     EXPECT_EQ(rules.GetWavePlanes()[6]->GetPilotSkill(), 3) << "recycled with the level in force";
+}
+
+// Each plane of a wave comes in at a spawn point drawn with the C runtime's generator: up to 11
+// draws for a point not yet used in the wave, else the last one drawn. With the generator seeded,
+// a wave of 20 takes 19 distinct points and, for its last plane, a used one after 11 draws.
+TEST_F(CQuickPlayTest, ASurvivalWaveDrawsEachSpawnPointUpToElevenTimesForOneNotYetUsed)
+{
+    CSurvivalData& data = CGlobalData::GetInstance()->m_survivalData;
+    data.GetSurvivalWavesCount();
+    CVectorSimple<SSurvivalWave>& list = *data.GetSurvivalMissionData(DOVER_SCENE);
+    list.Clear();
+    for (const SSurvivalWave& wave : {SSurvivalWave{0, 8, 1}, SSurvivalWave{1, 8, 20}})
+        list.PushBack(wave);
+    CSurvivalFightSingle& survival = Start<CSurvivalFightSingle>(QUICK_PLAY_SCENE, false);
+    const CSurvivalFightImpl& rules = *survival.GetRules();
+    ASSERT_EQ(rules.GetWavePlanes().GetCount(), 1);
+    MsvcSrand(12345);
+    survival.SpawnSurvivalWave(1);
+    ASSERT_EQ(rules.GetWavePlanes().GetCount(), 21);
+    std::vector<int> vPoints;
+    for (int i = 1; i < rules.GetWavePlanes().GetCount(); ++i)
+    {
+        const OrvexVector3f vPosition = rules.GetWavePlanes()[i]->GetPosition();
+        int iPoint = 0;
+        for (int k = 1; k <= CSurvivalFightImpl::SPAWN_POINTS && iPoint == 0; ++k)
+        {
+            const CSpawnPoint* pPoint = survival.GetSpawnPoint(("Survival_" + std::to_string(k)).c_str());
+            ASSERT_NE(pPoint, nullptr) << k;
+            const OrvexVector3f vPoint = pPoint->GetGlobalPosition();
+            if (vPoint.x == vPosition.x && vPoint.y == vPosition.y && vPoint.z == vPosition.z)
+                iPoint = k;
+        }
+        vPoints.push_back(iPoint);
+    }
+    EXPECT_EQ(vPoints, (std::vector<int>{5, 16, 6, 9, 18, 14, 13, 20, 1, 4, 15, 17, 7, 10, 19, 2, 11, 3, 8, 8}));
+}
+
+// Quick play's presence: the first player's in the single-screen scenes, both players' on a
+// split screen; a player the scene does not have is not asked for.
+TEST_F(CQuickPlayTest, EachSceneSetsThePresenceOfItsPlayersOnly)
+{
+    SSkyduelSettings settings;
+    const struct
+    {
+        const char* m_szName;
+        std::function<CVorennaScene*()> m_make;
+        bool m_bSecondPlayer;
+    } aCases[] = {
+        {"CSkyduelSingle", [&] { return new CSkyduelSingle(QUICK_PLAY_SCENE, &settings); }, false},
+        {"CSkyduelMulti", [&] { return new CSkyduelMulti(QUICK_PLAY_SCENE, &settings); }, true},
+        {"CSurvivalFightSingle", [] { return new CSurvivalFightSingle(QUICK_PLAY_SCENE, true); }, false},
+        {"CSurvivalFightMulti", [] { return new CSurvivalFightMulti(QUICK_PLAY_SCENE, true); }, true},
+    };
+    CProfileData* pProfiles = CGlobalData::GetInstance()->GetProfileData();
+    for (const auto& test : aCases)
+    {
+        SCOPED_TRACE(test.m_szName);
+        for (int32_t i = 0; i < CProfileData::PLAYERS; ++i)
+            pProfiles->SetPresence(CPresenceData_VN::PRESENCE_NONE, i);
+        std::unique_ptr<CVorennaScene> pScene(test.m_make());
+        CReportCapture reports;
+        pScene->UpdatePresence();
+        EXPECT_FALSE(reports.Contains("There is no player")) << reports.Count();
+        EXPECT_EQ(pProfiles->GetPresence(0), CSkyduelSingle::QUICK_PLAY_PRESENCE);
+        EXPECT_EQ(pProfiles->GetPresence(1),
+                  test.m_bSecondPlayer ? CSkyduelSingle::QUICK_PLAY_PRESENCE : CPresenceData_VN::PRESENCE_NONE);
+    }
 }
 
 // The four scenes write their game-type flags into the session when they are made and report
