@@ -55,7 +55,7 @@ TEST(RunBudget, TheAllocatorUsesTheBlockFunctionsItIsGiven)
         RUN_BUDGET_MEMORY, 100, 10.0,
         [](void* pBlock, size_t uSize) {
             ++s_iReallocs;
-            return uSize == 500 ? nullptr : std::realloc(pBlock, uSize);
+            return uSize == 500 || uSize == 40 ? nullptr : std::realloc(pBlock, uSize);
         },
         [](void* pBlock) {
             ++s_iFrees;
@@ -65,8 +65,10 @@ TEST(RunBudget, TheAllocatorUsesTheBlockFunctionsItIsGiven)
     ASSERT_NE(pBlock, nullptr);
     EXPECT_EQ(CRunBudget::Allocate(&budget, pBlock, 100, 500), nullptr) << "refused by the block functions";
     EXPECT_EQ(budget.GetMemoryUsed(), 100u);
-    CRunBudget::Allocate(&budget, pBlock, 100, 0);
-    EXPECT_EQ(s_iReallocs, 2);
+    EXPECT_EQ(CRunBudget::Allocate(&budget, pBlock, 100, 40), pBlock) << "a refused shrink keeps the block";
+    EXPECT_EQ(budget.GetMemoryUsed(), 40u);
+    CRunBudget::Allocate(&budget, pBlock, 40, 0);
+    EXPECT_EQ(s_iReallocs, 3);
     EXPECT_EQ(s_iFrees, 1);
     EXPECT_EQ(budget.GetMemoryUsed(), 0u);
 }
@@ -99,7 +101,8 @@ TEST(RunBudget, TheOutermostRunCountsItsInstructionsAndInnerRunsShareTheCount)
     EXPECT_FALSE(budget.IsExhausted()) << "a new run starts afresh";
     EXPECT_EQ(budget.GetInstructions(), 0);
     EXPECT_EQ(budget.GetInstructionLimit(), 1) << "with the limits in force";
-    EXPECT_STREQ(budget.Look(2), "instruction limit of 1 reached");
+    EXPECT_EQ(budget.Look(1), nullptr) << "the limit itself is within the budget";
+    EXPECT_STREQ(budget.Look(1), "instruction limit of 1 reached");
     budget.Leave();
 }
 
@@ -120,6 +123,10 @@ TEST(RunBudget, ARunOverItsTimeIsStoppedAndTheHostsTimeIsGivenBack)
     budget.AddHostTime(std::chrono::hours(1));
     EXPECT_EQ(budget.Look(0), nullptr);
     EXPECT_DOUBLE_EQ(budget.GetTimeLimit(), -1.0);
+    budget.Leave();
+
+    budget.Enter();
+    EXPECT_STREQ(budget.Look(0), "time limit of -1 s reached") << "the time given back belonged to the run before";
     budget.Leave();
 
     budget.SetTimeLimit(1000.0);

@@ -273,6 +273,24 @@ TEST_F(LuaScriptManagerTest, AnEndlessCallIsStoppedAtItsBudgetAndTheScriptGoesOn
     EXPECT_TRUE(reports.Contains("over its budget: time limit of 0.05 s reached")) << reports.Count();
 }
 
+// A state whose memory cap cannot hold the libraries says so at its start and loads nothing;
+// one that can starts without a word.
+TEST_F(LuaScriptManagerTest, AStateTooSmallForTheLibrariesSaysSoAndRunsNothing)
+{
+    {
+        CReportCapture reports;
+        CLuaScriptManager scripts;
+        EXPECT_EQ(reports.Count(), 0u);
+        EXPECT_GT(scripts.GetImpl()->GetBudget().GetMemoryUsed(), 8u * 1024u) << "what the libraries hold";
+    }
+    LuaScriptManagerTestAccess::SetLimits(8 * 1024, TEST_INSTRUCTION_LIMIT, 30.0);
+    CReportCapture reports;
+    CLuaScriptManager scripts;
+    EXPECT_TRUE(reports.Contains("The script libraries could not be opened: not enough memory")) << reports.Count();
+    EXPECT_LE(scripts.GetImpl()->GetBudget().GetMemoryUsed(), 8u * 1024u);
+    EXPECT_FALSE(scripts.ExecuteFunction("OnMissionStart", ""));
+}
+
 // The time the program's own functions take is not the script's: a call that spends far
 // more than its budget in a registered function runs to its end.
 TEST_F(LuaScriptManagerTest, TheTimeOfRegisteredFunctionsDoesNotCountAgainstTheCall)
