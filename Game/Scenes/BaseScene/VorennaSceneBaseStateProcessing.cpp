@@ -537,15 +537,14 @@ void CVorennaSceneBaseStateProcessing::OnCinematicStateEvent(int32_t iEvent)
         SetControlledObjectsImmortal(false);
         m_bSkipPromptShown = false;
         if (pScenes)
-        {
             pScenes->m_bCurtainRequested = false;
-            PhysXSetSimulationPaused(false);
+        PhysXSetSimulationPaused(false);
+        if (pScenes)
+        {
             const COverlayCurtain* pCurtain = pScenes->GetCurrentCurtain();
             if (pCurtain && pCurtain->GetState() != COverlayCurtain::CURTAIN_HIDDEN)
                 pScenes->ShowCurtain(false);
         }
-        else
-            PhysXSetSimulationPaused(false);
         if (COrvexEngine* pEngine = GetOrvexEngine())
             if (m_bSkipping && m_fSavedFixedTimeStep < 0.0f)
                 pEngine->SetUseFixedTimeStep(false);

@@ -293,10 +293,14 @@ TEST_F(CMissionChainTest, AFrozenMissionStaysFrozenAsItRendersWithItsPhysicsCame
         mission.OnNextFrame(0.1f);
         mission.Render(1);
     }
-    EXPECT_EQ(pCamera->GetRotationTarget()[0], 0.0f);
-    EXPECT_EQ(pCamera->GetRotationTarget()[2], 0.0f);
-    EXPECT_EQ(pCamera->GetAdditionalShake().m_fTarget, 0.0f);
-    EXPECT_EQ(pCamera->GetConstantShake().m_fTarget, 0.0f);
+    for (int iAxis = 0; iAxis < 3; ++iAxis)
+        EXPECT_EQ(pCamera->GetRotationTarget()[iAxis], 0.0f) << iAxis;
+    EXPECT_EQ(pCamera->GetRotationTime(), 0.0f);
+    for (const CPlayerVNCameraManager::SBlend& shake : {pCamera->GetAdditionalShake(), pCamera->GetConstantShake()})
+    {
+        EXPECT_EQ(shake.m_fTarget, 0.0f);
+        EXPECT_EQ(shake.m_fTime, 0.0f);
+    }
 
     mission.TogglePause();
     mission.Render(1);
