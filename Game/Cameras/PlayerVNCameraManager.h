@@ -85,6 +85,9 @@ public:
     // Planes and explosions passing the camera shake it unless switched off.
     void SetCameraCollisions(bool bOn) { m_bPassByDisabled = !bOn; }
     bool AreCameraCollisionsEnabled() const { return !m_bPassByDisabled; }
+    // Held where it is while the mission is frozen.
+    void SetFrozen(bool bFrozen) { m_bFrozen = bFrozen; }
+    bool IsFrozen() const { return m_bFrozen; }
 
 private:
     IObjectAccess* m_pObjects; // not owned
@@ -98,6 +101,7 @@ private:
     CInteractiveObject* m_pTarget = nullptr;
     bool m_bShakingCamera = true;
     bool m_bPassByDisabled = false;
+    bool m_bFrozen = false;
     SBlend m_ConstantShake;
     SBlend m_HandShake;
     float m_fHandShakeSpeed = 1.0f;

@@ -1,6 +1,7 @@
 #include "Game/GlobalData/GlobalData.h"
 
 #include "Game/GlobalData/GameDataFileStream.h"
+#include "Game/GlobalData/GlobalDataTestAccess.h"
 #include "Game/GlobalData/ProfileData/ProfileData.h"
 #include "Game/GlobalData/RecordImageReader.h"
 #include "OrvexEngine/Interface/Engine/Config/ConfigData.h"
@@ -41,6 +42,12 @@ void CGlobalData::DestroyInstance()
 {
     delete s_pInstance;
     s_pInstance = nullptr;
+}
+
+void GlobalDataTestAccess::AllowRecreation()
+{
+    if (!s_pInstance)
+        s_iCreationCount = 0;
 }
 
 CGlobalData::CGlobalData() = default;

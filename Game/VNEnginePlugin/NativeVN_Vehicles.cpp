@@ -21,14 +21,26 @@ VTypedObject* CreateGroundVehicleNative() { return new CNativeVN_BaseVehicle; }
 VTypedObject* CreateBuildingNative() { return new CNativeVN_BaseBuilding; }
 VTypedObject* CreatePlaneNative() { return new CNativeVN_BasePlane; }
 
-// The record of the type when the type is in the table and its record was loaded.
+// Why a scene object is refused when there is no game data to make its object from (a tool or
+// a test that loads a scene without it, or a scene loaded after the program's end).
+const char* const NO_GAME_DATA = "there is no game data to make its object from";
+
+// The record of the type when there is game data, the type is in the table and its record was
+// loaded.
 template <class TRecord>
 const TRecord* TypedVehicleRecord(int32_t iType, int32_t iCapacity, TRecord* (CGameData::*pfnGet)(int32_t))
 {
-    if (iType < 0 || iType >= iCapacity)
+    CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    if (!pGlobalData || iType < 0 || iType >= iCapacity)
         return nullptr;
-    const TRecord* pRecord = (CGlobalData::GetInstance()->m_gameData.*pfnGet)(iType);
+    const TRecord* pRecord = (pGlobalData->m_gameData.*pfnGet)(iType);
     return pRecord && pRecord->m_bLoaded ? pRecord : nullptr;
+}
+
+// Why a typed object of the type is refused: no game data, else no record of the type.
+std::string TypedVehicleRefusal(int32_t iType)
+{
+    return CGlobalData::GetInstance() ? "type " + std::to_string(iType) + " has no record" : NO_GAME_DATA;
 }
 
 // The stored scale, or the record's when all three are exactly 0.
@@ -92,7 +104,7 @@ void CNativeVN_TypedVehicle::SerializeFields(VArchive& ar)
             PrepareDescription(GetObjectKind(), m_iType);
         }
         else
-            sRefusal = pDefault ? "this kind is not built yet" : "type " + std::to_string(m_iType) + " has no record";
+            sRefusal = pDefault ? "this kind is not built yet" : TypedVehicleRefusal(m_iType);
     }
     SerializeInteractiveFields(ar);
     SerializeEntityFields(ar);
@@ -256,7 +268,7 @@ void CNativeVN_BaseBuilding::SerializeFields(VArchive& ar)
             PrepareDescription(EOT_BUILDING, m_iType);
         }
         else
-            sRefusal = "type " + std::to_string(m_iType) + " has no record";
+            sRefusal = TypedVehicleRefusal(m_iType);
     }
     SerializeInteractiveFields(ar);
     SerializeEntityFields(ar);
@@ -298,9 +310,9 @@ CEntity3D* CNativeVN_BasePlane::GetEntity3D() const { return GetGameObject(); }
 
 void CNativeVN_BasePlane::DisposeObject()
 {
-    SGameSession& session = CGlobalData::GetInstance()->m_session;
-    if (GetPlane() && session.m_pSecondPlayerPlane == GetPlane())
-        session.m_pSecondPlayerPlane = nullptr;
+    CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    if (pGlobalData && GetPlane() && pGlobalData->m_session.m_pSecondPlayerPlane == GetPlane())
+        pGlobalData->m_session.m_pSecondPlayerPlane = nullptr;
     CNativeVN_InteractiveObject::DisposeObject();
 }
 
@@ -310,7 +322,10 @@ std::vector<int32_t> CNativeVN_BasePlane::ChooseMounts(int32_t iPlaneType, const
     for (int32_t iKind : vStoredKinds)
         if (iKind >= EWT_MACHINEGUN && iKind <= EWT_ROCKET)
             abStored[iKind] = true;
-    const SBasePlaneConfig* pRecord = CGlobalData::GetInstance()->m_gameData.GetBasePlaneConfig(iPlaneType);
+    CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    const SBasePlaneConfig* pRecord = pGlobalData ? pGlobalData->m_gameData.GetBasePlaneConfig(iPlaneType) : nullptr;
+    if (!pRecord)
+        return {};
     const CVectorSimple<SWeaponSlotConfig>& slots = pRecord->m_Weapons.m_Slots;
     std::vector<int32_t> vMounts(static_cast<size_t>(slots.GetCount()), -1);
     for (int i = 0; i < slots.GetCount(); ++i)
@@ -354,13 +369,16 @@ void CNativeVN_BasePlane::SerializeFields(VArchive& ar)
         NativeVN::NameObjectInFault(ar, *this);
         return;
     }
-    SGameSession& session = CGlobalData::GetInstance()->m_session;
-    const bool bSplitScreen = (session.m_gameType & GAME_TYPE_SPLIT_SCREEN) != 0;
+    CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    const bool bSplitScreen = pGlobalData && (pGlobalData->m_session.m_gameType & GAME_TYPE_SPLIT_SCREEN) != 0;
     std::string sRefusal;
-    if (m_iPlayerSlot < 0 || m_iPlayerSlot > MAX_PLAYER_SLOT)
+    if (!pGlobalData)
+        sRefusal = NO_GAME_DATA;
+    else if (m_iPlayerSlot < 0 || m_iPlayerSlot > MAX_PLAYER_SLOT)
         sRefusal = "player slot " + std::to_string(m_iPlayerSlot) + " is not 0, 1 or 2";
     else
     {
+        const SGameSession& session = pGlobalData->m_session;
         int32_t iChoice = PLANE_NONE;
         if (m_iPlayerSlot == 1)
             iChoice = session.m_selectedPlane[0];
@@ -385,7 +403,7 @@ void CNativeVN_BasePlane::SerializeFields(VArchive& ar)
                 pPlane->QueueMountWeapon(static_cast<int32_t>(i), m_vMountSlots[i]);
         SetGameObject(pPlane);
         PrepareDescription(EOT_PLANE, m_iPlaneType);
-        const SBasePlaneConfig* pRecord = CGlobalData::GetInstance()->m_gameData.GetBasePlaneConfig(m_iPlaneType);
+        const SBasePlaneConfig* pRecord = pGlobalData->m_gameData.GetBasePlaneConfig(m_iPlaneType);
         SInteractiveObjectDesc* pDesc = GetPreparedDescription();
         pDesc->m_fHitPoints = pDesc->m_fMaxHitPoints = pRecord->m_ObjectDesc.m_fMaxHitPoints;
     }
@@ -394,7 +412,7 @@ void CNativeVN_BasePlane::SerializeFields(VArchive& ar)
     if (pPlane && !ar.HasError() && m_iPlayerSlot == 2 && bSplitScreen)
     {
         pPlane->GetDesc().m_iPlayer = 2;
-        session.m_pSecondPlayerPlane = pPlane;
+        pGlobalData->m_session.m_pSecondPlayerPlane = pPlane;
         pPlane->InitFlightForPlayer();
         pPlane->InitEngineForPlayer();
         pPlane->SetImmortal(false);

@@ -69,35 +69,6 @@ struct ScriptAccess
         return pVM;
     }
 
-    static void* Alloc(void* pUserData, void* pBlock, size_t uOldSize, size_t uNewSize)
-    {
-        ScriptVM* pVM = static_cast<ScriptVM*>(pUserData);
-        if (uNewSize == 0)
-        {
-            if (pBlock)
-            {
-                Memory::Free(pBlock);
-                pVM->m_uMemoryUsed -= uOldSize;
-            }
-            return nullptr;
-        }
-        if (uNewSize > uOldSize && pVM->m_uMemoryUsed + (uNewSize - uOldSize) > pVM->m_uMemoryLimit)
-            return nullptr;
-        void* pNew = Memory::Realloc(pBlock, uNewSize);
-        if (!pNew)
-        {
-            // A shrink that cannot move keeps its block (Lua relies on shrinking never failing).
-            if (pBlock && uNewSize <= uOldSize)
-            {
-                pVM->m_uMemoryUsed -= uOldSize - uNewSize;
-                return pBlock;
-            }
-            return nullptr;
-        }
-        pVM->m_uMemoryUsed = pVM->m_uMemoryUsed - (pBlock ? uOldSize : 0) + uNewSize;
-        return pNew;
-    }
-
     // Every HOOK_STEP instructions, and at every call of a function (the library's C functions
     // do their work without instructions): the instructions and the time of the entry.
     static void Hook(lua_State* L, lua_Debug* pDebug)
@@ -105,17 +76,8 @@ struct ScriptAccess
         ScriptVM* pVM = VM(L);
         if (!pVM)
             return;
-        if (pDebug->event != LUA_HOOKCOUNT)
-        {
-            if (pVM->IsOutOfTime())
-                luaL_error(L, "time limit of %f s reached", static_cast<lua_Number>(pVM->m_fTimeLimit));
-            return;
-        }
-        pVM->m_iInstructions += HOOK_STEP;
-        if (pVM->m_iInstructions > pVM->m_iInstructionLimit)
-            luaL_error(L, "instruction limit of %d reached", static_cast<int>(pVM->m_iInstructionLimit));
-        if (pVM->IsOutOfTime())
-            luaL_error(L, "time limit of %f s reached", static_cast<lua_Number>(pVM->m_fTimeLimit));
+        if (const char* szReason = pVM->m_Budget.Look(pDebug->event == LUA_HOOKCOUNT ? HOOK_STEP : 0))
+            luaL_error(L, "%s", szReason);
     }
 
     // The kind table of a key, pushed.
@@ -464,8 +426,8 @@ struct ScriptAccess
         luaL_checklstring(L, 1, &uLength);
         const lua_Number fCount = luaL_checknumber(L, 2);
         ScriptVM* pVM = VM(L);
-        if (!(fCount <= static_cast<lua_Number>(pVM->m_uMemoryLimit)) ||
-            (uLength > 0 && fCount * static_cast<lua_Number>(uLength) > static_cast<lua_Number>(pVM->m_uMemoryLimit)))
+        const lua_Number fLimit = static_cast<lua_Number>(pVM->m_Budget.GetMemoryLimit());
+        if (!(fCount <= fLimit) || (uLength > 0 && fCount * static_cast<lua_Number>(uLength) > fLimit))
             return luaL_error(L, "string.rep: result too large");
         // Nothing repeated any number of times is nothing: no loop.
         if (uLength == 0 || fCount < 1)
@@ -524,7 +486,7 @@ struct ScriptAccess
         pHandler->AddRef();
         const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
         pHandler->Call(params);
-        pVM->m_ProgramTime += std::chrono::steady_clock::now() - start;
+        pVM->m_Budget.AddHostTime(std::chrono::steady_clock::now() - start);
         pHandler->Release();
         PushValue(L, pVM, pCall->m_Result);
         return 1;
@@ -856,8 +818,7 @@ struct ScriptAccess
 
 ScriptVM::ScriptVM(const std::string& sName, Log* pLog, FSCommandHandler* pFSCommandHandler)
     : m_sName(sName), m_spLog(pLog), m_spFSCommandHandler(pFSCommandHandler),
-      m_uMemoryLimit(s_uMemoryLimit.load()), m_iInstructionLimit(s_iInstructionLimit.load()),
-      m_fTimeLimit(s_fTimeLimit.load())
+      m_Budget(s_uMemoryLimit.load(), s_iInstructionLimit.load(), s_fTimeLimit.load(), &Memory::Realloc, &Memory::Free)
 {
 }
 
@@ -897,33 +858,17 @@ void ScriptVM::LogLine(LogMessageId eId, bool bError, const char* szText)
         m_spLog->LogMessage(eId, "movie '%s': %s", m_sName.c_str(), szText);
 }
 
-bool ScriptVM::IsOutOfTime()
-{
-    if (!m_bOutOfTime && m_iDepth > 0)
-    {
-        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - m_EntryStart - m_ProgramTime;
-        m_bOutOfTime = elapsed.count() > m_fTimeLimit;
-    }
-    return m_bOutOfTime;
-}
-
 bool ScriptVM::Protected(int (*fn)(lua_State*), void* pContext, const char* szWhat)
 {
     if (!m_pState)
         return false;
-    if (m_iDepth == 0)
-    {
-        m_iInstructions = 0;
-        // The time budget in force when the entry starts holds for the whole entry.
-        m_fTimeLimit = s_fTimeLimit.load();
-        m_EntryStart = std::chrono::steady_clock::now();
-        m_ProgramTime = std::chrono::steady_clock::duration::zero();
-        m_bOutOfTime = false;
-    }
-    ++m_iDepth;
+    // The time budget in force when the entry starts holds for the whole entry.
+    if (m_Budget.GetDepth() == 0)
+        m_Budget.SetTimeLimit(s_fTimeLimit.load());
+    m_Budget.Enter();
     const int iTop = lua_gettop(m_pState);
     const int iStatus = lua_cpcall(m_pState, fn, pContext);
-    --m_iDepth;
+    m_Budget.Leave();
     if (iStatus == 0)
     {
         lua_settop(m_pState, iTop);
@@ -940,7 +885,7 @@ bool ScriptVM::Start(const std::string& sScript, int iStageWidth, int iStageHeig
 {
     if (m_pState)
         return false;
-    m_pState = lua_newstate(&ScriptAccess::Alloc, this);
+    m_pState = lua_newstate(&CRunBudget::Allocate, &m_Budget);
     if (!m_pState)
     {
         LogLine(Log_Error, true, "no memory for the script");

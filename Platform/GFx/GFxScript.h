@@ -14,8 +14,8 @@
 
 #include "Platform/GFx/GFxLog.h"
 #include "Platform/GFx/GFxValue.h"
+#include "Platform/Win32/RunBudget.h"
 
-#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -90,8 +90,8 @@ public:
     // else against MAX_LOGGED_TRACES.
     void LogLine(LogMessageId eId, bool bError, const char* szText);
 
-    size_t GetMemoryUsed() const { return m_uMemoryUsed; }
-    int64_t GetInstructionsOfLastEntry() const { return m_iInstructions; }
+    size_t GetMemoryUsed() const { return m_Budget.GetMemoryUsed(); }
+    int64_t GetInstructionsOfLastEntry() const { return m_Budget.GetInstructions(); }
     const std::string& GetName() const { return m_sName; }
 
     // Test access (GFxTestAccess.h): the memory and instruction limits of the scripts started
@@ -106,8 +106,6 @@ private:
     // Runs fn(L, ctx) in protected mode inside the budget; false (logged with szWhat) on a Lua
     // error.
     bool Protected(int (*fn)(lua_State*), void* pContext, const char* szWhat);
-    // Whether the outermost entry has run longer than its time budget (sets m_bOutOfTime).
-    bool IsOutOfTime();
 
     lua_State* m_pState = nullptr;
     std::string m_sName;
@@ -115,15 +113,9 @@ private:
     Ptr<FSCommandHandler> m_spFSCommandHandler;
     Movie* m_pMovie = nullptr;
     bool m_bStarted = false;
-    size_t m_uMemoryUsed = 0;
-    size_t m_uMemoryLimit;
-    int64_t m_iInstructions = 0;
-    int64_t m_iInstructionLimit;
-    double m_fTimeLimit;                       // s
-    std::chrono::steady_clock::time_point m_EntryStart;
-    std::chrono::steady_clock::duration m_ProgramTime{}; // in the program's functions this entry
-    bool m_bOutOfTime = false;                 // the entry ran out of time
-    int m_iDepth = 0; // protected entries in progress
+    // The script's memory, and the instructions and time of its outermost entry (the program's
+    // functions' time given back).
+    CRunBudget m_Budget;
     int m_iLoggedErrors = 0;
     int m_iLoggedTraces = 0;
     std::vector<std::string> m_FrameItems;

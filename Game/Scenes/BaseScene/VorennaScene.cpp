@@ -1,9 +1,13 @@
 #include "Game/Scenes/BaseScene/VorennaScene.h"
 
+#include "Game/Cameras/PlayerVNCameraManager.h"
 #include "Game/Controllers/AI/MasterAI.h"
+#include "Game/Scenes/BaseScene/Player.h"
 #include "Game/Scenes/BaseScene/SceneAllocation.h"
 #include "Game/VNManagers/ParticleCache/ParticleCache.h"
+#include "Game/World/ScriptRenderSettings.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
+#include "OrvexEngine/Interface/Engine/PhysicsModule.h"
 
 void CVorennaScene::Init()
 {
@@ -31,35 +35,53 @@ void CVorennaScene::OnNextFrame(float fDt)
     {
         --m_iUnfreezeCountdown;
         if (m_iUnfreezeCountdown == 0)
-            HaltEffects(false);
+            if (CParticleCache* pParticles = CParticleCache::GetInstance())
+                pParticles->SetAllEffectsHalted(false);
     }
 }
 
 void CVorennaScene::TogglePause()
 {
+    // The freeze is the scene's own: the pause menu's freeze, which the state layer applies and
+    // lifts as it renders, is neither read nor changed here.
     COrvexEngine* pEngine = GetOrvexEngine();
     CMasterAI* pMasterAI = GetMasterAI();
-    if (!m_bFrozen)
+    CPlayer* pPlayer = GetScenePlayer(0);
+    CPlayerVNCameraManager* pCamera = pPlayer ? pPlayer->GetCameraManager() : nullptr;
+    const bool bFreeze = !m_bFrozen;
+    if (pEngine)
     {
-        if (pEngine)
-        {
+        if (bFreeze)
             pEngine->SetFixedTimeStep(0.0f);
-            pEngine->SetUseFixedTimeStep(true);
-        }
-        if (pMasterAI)
+        pEngine->SetUseFixedTimeStep(bFreeze);
+    }
+    if (pCamera)
+    {
+        pCamera->SetFrozen(bFreeze);
+        if (bFreeze)
         {
-            m_bSavedAIActive = pMasterAI->IsActive();
-            pMasterAI->SetActive(false);
+            pCamera->RotateCamera(0.0f, 0.0f, 0.0f, 0.0f);
+            pCamera->AddCameraShake(0.0f, 0.0f, false);
+            pCamera->SetConstantShakeIntensity(0.0f, 0.0f);
         }
-        HaltEffects(true);
+    }
+    if (pMasterAI)
+    {
+        if (bFreeze)
+            m_bSavedAIActive = pMasterAI->IsActive();
+        pMasterAI->SetActive(bFreeze ? false : m_bSavedAIActive);
+    }
+    CPhysicsModule::SetPaused(bFreeze);
+    // Switched at once: no blur fades in or out of a frozen picture.
+    CScriptRenderSettings::SetMotionBlurActive(!bFreeze, true, 0.0f);
+    if (bFreeze)
+    {
+        // The effects stand still until a few frames after the mission is unfrozen.
+        if (CParticleCache* pParticles = CParticleCache::GetInstance())
+            pParticles->SetAllEffectsHalted(true);
+        m_iUnfreezeCountdown = 0;
     }
     else
-    {
-        if (pEngine)
-            pEngine->SetUseFixedTimeStep(false);
-        if (pMasterAI)
-            pMasterAI->SetActive(m_bSavedAIActive);
         m_iUnfreezeCountdown = UNFREEZE_FRAMES;
-    }
-    m_bFrozen = !m_bFrozen;
+    m_bFrozen = bFreeze;
 }

@@ -1,6 +1,8 @@
 // The scene layer of the mission chain: presence, the freeze toggle and the per-frame
-// particle bookkeeping. A frozen mission runs on a fixed time step of 0 with its AI held; the
-// particle effects resume UNFREEZE_FRAMES frames after it is unfrozen. Main thread only.
+// particle bookkeeping. A frozen mission runs on a fixed time step of 0 with its AI, physics,
+// first player's camera and particle effects held and its motion blur off; the effects resume
+// UNFREEZE_FRAMES frames after it is unfrozen. The freeze is the scene's own state, apart from
+// the pause menu's freeze, which the state layer applies as it renders. Main thread only.
 #pragma once
 
 #include "Game/Scenes/BaseScene/VorennaSceneBaseGameLuaListener.h"

@@ -217,6 +217,13 @@ void CVorennaSceneBaseGameObjects::LinkObject(CInteractiveObject* pObject)
         ORVEX_REPORT("CVorennaSceneBaseGameObjects::LinkObject", "An object of kind %d is in no list", iKind);
         return;
     }
+    // An object is in its list at most once: linked again, it would close the list into a loop.
+    if (m_Links.count(pObject) != 0)
+    {
+        ORVEX_REPORT("CVorennaSceneBaseGameObjects::LinkObject", "%s is in its list already; not linked again",
+                     GameObjectsRegisteredName(pObject));
+        return;
+    }
     SLinks& links = m_Links[pObject];
     links.m_pPrevious = m_apTails[iKind];
     if (m_apTails[iKind])

@@ -1,6 +1,7 @@
 #include "Game/Scenes/BaseScene/VorennaSceneBaseObjectAccess.h"
 
 #include "Game/Objects/InteractiveObject.h"
+#include "Game/Objects/Vehicles/Trains/TrainCarriege.h"
 #include "Game/Objects/Weapons/FragZone/FragObject.h"
 #include "Game/Objects/WayPoints/RacePoint.h"
 #include "Game/Objects/WayPoints/WayPoint.h"
@@ -57,7 +58,7 @@ CInteractiveObject* CVorennaSceneBaseObjectAccess::GetInteractiveObject(const ch
     if (CBaseBuilding* pBuilding = GetBuilding(szName))
         return AsInteractiveObject(pBuilding);
     if (CTrainCarriege* pCarriage = GetTrainCarriege(szName))
-        return AsInteractiveObject(pCarriage);
+        return pCarriage;
     if (CParatrooper* pParatrooper = GetParatrooper(szName))
         return AsInteractiveObject(pParatrooper);
     return nullptr;
@@ -65,6 +66,12 @@ CInteractiveObject* CVorennaSceneBaseObjectAccess::GetInteractiveObject(const ch
 
 CTrainCarriege* CVorennaSceneBaseObjectAccess::GetTrainCarriege(const char* szName)
 {
-    // The carriages a train holds are looked among with the trains' own class.
-    return m_TrainCarrieges.Find(szName);
+    if (CTrainCarriege* pTrain = m_TrainCarrieges.Find(szName))
+        return pTrain;
+    // A carriage that a train holds is found among its train's own carriages.
+    for (int i = 0; i < m_TrainCarrieges.GetCount(); ++i)
+        if (const CTrainCarriege* pTrain = m_TrainCarrieges.GetAt(i))
+            if (CTrainCarriege* pCarriage = pTrain->FindCarriage(szName))
+                return pCarriage;
+    return nullptr;
 }

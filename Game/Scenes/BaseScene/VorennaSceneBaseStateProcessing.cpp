@@ -19,6 +19,7 @@
 #include "Game/VNManagers/Leaderboards/LeaderboardsInterface.h"
 #include "Game/VNManagers/MissionObjectivesManager/MissionObjectivesManager.h"
 #include "Game/VNManagers/ParticleCache/ParticleCache.h"
+#include "Game/World/Physics/VNPhysXManager.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Engine/PhysicsModule.h"
 #include "OrvexEngine/Interface/Engine/ResourceKeeper.h"
@@ -60,6 +61,24 @@ const char* StateName(int32_t iState)
         return "mission failed";
     default:
         return "none";
+    }
+}
+
+// What the run log says of the mission's start function after its call.
+const char* StateScriptCallText(EScriptCallOutcome eOutcome)
+{
+    switch (eOutcome)
+    {
+    case SCRIPT_CALL_DONE:
+        return "called";
+    case SCRIPT_CALL_NO_FUNCTION:
+        return "not called (the mission has no script function of that name)";
+    case SCRIPT_CALL_FAILED:
+        return "called and failed (see the bad-input line); the mission goes on";
+    case SCRIPT_CALL_OVER_BUDGET:
+        return "called and stopped over its budget (see the bad-input line); the mission goes on";
+    default:
+        return "not called (the mission has no script)";
     }
 }
 
@@ -176,11 +195,12 @@ void CVorennaSceneBaseStateProcessing::StartScript()
     }
     COrvexEngine* pEngine = GetOrvexEngine();
     CLuaScriptManager* pScripts = pEngine ? pEngine->GetLuaScriptManager() : nullptr;
-    const bool bCalled = pScripts && pScripts->ExecuteFunction(sFunction.c_str(), "");
+    if (pScripts)
+        pScripts->ExecuteFunction(sFunction.c_str(), "");
     if (!szCheckpoint)
         memory.SetCheckpoint(kStateMissionStartFunction);
     OrvexRunLog("mission %s: state %s, %s %s", GetName(), StateName(GetMissionState()), sFunction.c_str(),
-                bCalled ? "called" : "not called (the mission has no script function of that name)");
+                StateScriptCallText(pScripts ? pScripts->GetLastCallOutcome() : SCRIPT_CALL_NO_SCRIPT));
 }
 
 void CVorennaSceneBaseStateProcessing::DeInit()
@@ -517,15 +537,14 @@ void CVorennaSceneBaseStateProcessing::OnCinematicStateEvent(int32_t iEvent)
         SetControlledObjectsImmortal(false);
         m_bSkipPromptShown = false;
         if (pScenes)
-        {
             pScenes->m_bCurtainRequested = false;
-            CPhysicsModule::SetSimulationEnabled(true);
+        PhysXSetSimulationPaused(false);
+        if (pScenes)
+        {
             const COverlayCurtain* pCurtain = pScenes->GetCurrentCurtain();
             if (pCurtain && pCurtain->GetState() != COverlayCurtain::CURTAIN_HIDDEN)
                 pScenes->ShowCurtain(false);
         }
-        else
-            CPhysicsModule::SetSimulationEnabled(true);
         if (COrvexEngine* pEngine = GetOrvexEngine())
             if (m_bSkipping && m_fSavedFixedTimeStep < 0.0f)
                 pEngine->SetUseFixedTimeStep(false);
@@ -568,7 +587,7 @@ void CVorennaSceneBaseStateProcessing::OnCinematicStateEvent(int32_t iEvent)
             pScenes->m_bCurtainRequested = true;
             pScenes->ShowCurtain(true);
         }
-        CPhysicsModule::SetSimulationEnabled(false);
+        PhysXSetSimulationPaused(true);
         if (CVNDialogManager* pDialogs = GetDialogManager())
             pDialogs->SetVoiceSuppressed(true);
         m_bSkipPromptShown = false;

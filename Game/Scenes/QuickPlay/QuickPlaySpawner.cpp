@@ -64,6 +64,9 @@ CBasePlane* CQuickPlaySpawner::SpawnPlane(const SQuickPlayPlane& plane, const Or
     desc.m_iTypeIndex = plane.m_iPlaneType;
     desc.m_iSceneValue = SPAWNED_SCENE_VALUE;
     desc.m_bDestroyed = false;
+    // Enabled once it is registered, by SetEnabled below: the one path that links it into the
+    // scene's plane list.
+    desc.m_bEnabled = false;
     auto* pPlane = new CBasePlane(plane.m_iPlaneType);
     m_vPlanes.push_back(pPlane);
     pPlane->SetDescription(desc);
@@ -73,7 +76,6 @@ CBasePlane* CQuickPlaySpawner::SpawnPlane(const SQuickPlayPlane& plane, const Or
     pGroup->AddPlane(pPlane);
     pPlane->SetGroup(pGroup);
     m_pScene->AddPlane(pPlane, pPlane);
-    pPlane->ReapplyEnabled();
     pPlane->SetEnabled(true);
     pPlane->SetActive(true);
     return pPlane;
@@ -86,6 +88,8 @@ void CQuickPlaySpawner::Respawn(CBasePlane* pPlane, const OrvexVector3f& vPositi
     SInteractiveObjectDesc& desc = pPlane->GetDesc();
     desc.m_fHitPoints = desc.m_fMaxHitPoints;
     pPlane->SetDestroyed(false);
+    // Its HUD marker, which its destruction took, is shown again.
+    desc.m_uFlags |= SInteractiveObjectDesc::FLAG_TARGETABLE;
 }
 
 void CQuickPlaySpawner::DeletePlanes()

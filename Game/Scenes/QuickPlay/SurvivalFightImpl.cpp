@@ -1,5 +1,6 @@
 #include "Game/Scenes/QuickPlay/SurvivalFightImpl.h"
 
+#include "Game/GlobalData/GameDataTables.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/ProfileData/Profile.h"
 #include "Game/GlobalData/ProfileData/ProfileData.h"
@@ -41,6 +42,19 @@ int32_t CSurvivalFightImpl::GetPlayerScores(int32_t iPlayer)
 void CSurvivalFightImpl::SpawnPlaneForPlayer(int32_t /*iPlayer*/, const char* /*szSpawnPoint*/)
 {
     ORVEX_REPORT("CSurvivalFightImpl::SpawnPlaneForPlayer", "On Survival you have to spawn planes by spawning waves!");
+}
+
+void CSurvivalFightImpl::SetSpawningPlanesSkillLevel(int32_t iLevel)
+{
+    if (iLevel < AI_SKILL_VERY_EASY || iLevel >= AI_SKILL_COUNT)
+    {
+        m_Spawner.ReportBadInput("CSurvivalFightImpl::SetSpawningPlanesSkillLevel", "skill level", std::to_string(iLevel),
+                                 ("there is no such pilot skill (0 to 4); the wave planes keep level " +
+                                  std::to_string(m_iSkillLevel))
+                                     .c_str());
+        return;
+    }
+    m_iSkillLevel = iLevel;
 }
 
 void CSurvivalFightImpl::Start()

@@ -60,7 +60,9 @@ public:
     // no known aircraft or a scene without the wave group is reported: no plane, the counters
     // kept. A slot whose spawn point is missing places no plane and is not counted.
     void SpawnSurvivalWave(int32_t iWave) override;
-    void SetSpawningPlanesSkillLevel(int32_t iLevel) override { m_iSkillLevel = iLevel; }
+    // The AI skill of the wave planes spawned or recycled from now on: a level of the game
+    // data's pilot skills (0 very easy to 4 ace); any other is reported and the level kept.
+    void SetSpawningPlanesSkillLevel(int32_t iLevel) override;
 
     // The players' crosshairs, statistics and planes (into the group "Survival"); the first
     // player's difficulty.

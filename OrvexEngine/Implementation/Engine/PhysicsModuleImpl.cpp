@@ -51,18 +51,6 @@ bool CPhysicsModuleImpl::IsPaused()
     return pModule && pModule->IsPaused();
 }
 
-void CPhysicsModuleImpl::SetSimulationEnabled(bool bEnabled)
-{
-    if (vPhysXModule* pModule = vPhysXModule::GetInstance())
-        pModule->SetSimulationEnabled(bEnabled);
-}
-
-bool CPhysicsModuleImpl::IsSimulationEnabled()
-{
-    const vPhysXModule* pModule = vPhysXModule::GetInstance();
-    return !pModule || pModule->IsSimulationEnabled();
-}
-
 vPhysXShapeProxy* CPhysicsModuleImpl::LoadFromFile(const char* szModelFile, const float afScale[3])
 {
     vPhysXModule* pModule = vPhysXModule::GetInstance();

@@ -16,8 +16,6 @@ public:
 
     static void SetPaused(bool bPaused);
     static bool IsPaused();
-    static void SetSimulationEnabled(bool bEnabled);
-    static bool IsSimulationEnabled();
 
     static vPhysXShapeProxy* LoadFromFile(const char* szModelFile, const float afScale[3]);
 };

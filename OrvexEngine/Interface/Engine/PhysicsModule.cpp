@@ -19,10 +19,6 @@ void CPhysicsModule::SetPaused(bool bPaused) { CPhysicsModuleImpl::SetPaused(bPa
 
 bool CPhysicsModule::IsPaused() { return CPhysicsModuleImpl::IsPaused(); }
 
-void CPhysicsModule::SetSimulationEnabled(bool bEnabled) { CPhysicsModuleImpl::SetSimulationEnabled(bEnabled); }
-
-bool CPhysicsModule::IsSimulationEnabled() { return CPhysicsModuleImpl::IsSimulationEnabled(); }
-
 vPhysXShapeProxy* CPhysicsModule::LoadFromFile(const char* szModelFile, const float afScale[3])
 {
     return CPhysicsModuleImpl::LoadFromFile(szModelFile, afScale);

@@ -22,9 +22,6 @@ public:
     // not step the physics while it is set. Not paused without a module.
     static void SetPaused(bool bPaused);
     static bool IsPaused();
-    // The simulation switch (a cut-scene being skipped switches it off). On without a module.
-    static void SetSimulationEnabled(bool bEnabled);
-    static bool IsSimulationEnabled();
 
     // The shape proxy of the model's convex shape at that scale (x, y, z), with one counted
     // reference for the caller; null (reported by the module) when there is no module or the

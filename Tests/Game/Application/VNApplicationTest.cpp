@@ -1,6 +1,7 @@
 // The game application's hooks as the engine-layer application calls them.
 #include "Game/Application/VNApplication.h"
 #include "Game/GlobalData/GlobalData.h"
+#include "Game/GlobalData/GlobalDataTestAccess.h"
 #include "Game/Objects/VNIntObjectGroupTree.h"
 #include "Game/VNEnginePlugin/VNEnginePlugin.h"
 #include "OrvexEngine/EnginePlugin/OrvexEnginePlugin.h"
@@ -66,10 +67,19 @@ TEST(CVNApplicationTest, OnDeInitShutsSteamDown)
     CVNApplication::GetInstance()->GetApplicationImpl().GetShutdownFunctor().Call();
     EXPECT_FALSE(SteamAPI_IsInitialized());
     SteamTestAccess::Reset();
+    // The end destroyed the game data; the tests after this one have it again.
+    GlobalDataTestAccess::AllowRecreation();
 }
 
 class CVNApplicationEngineTest : public CEngineFixture
 {
+protected:
+    // A test that ends the application destroys the game data; the tests after it have it again.
+    void TearDown() override
+    {
+        CEngineFixture::TearDown();
+        GlobalDataTestAccess::AllowRecreation();
+    }
 };
 
 TEST(CVNApplicationTest, TheCommandLineSetsTheNetworkRole)

@@ -197,6 +197,13 @@ TEST_F(CGameObjectsLayerTest, TheTerrainsTrainIsMadeWithItsCarriagesInTheRootGro
     };
     EXPECT_EQ(NameOf(pHead->GetCarriage(0)), "Train_Dover_Wagon1");
     EXPECT_EQ(NameOf(pHead->GetCarriage(1)), "Train_Dover_Flak");
+    // Scripts name the carriages as they name the train: each is found among its train's own.
+    EXPECT_EQ(mission.GetTrainCarriege("Train_Dover_Wagon1"), pHead->GetCarriage(0));
+    EXPECT_EQ(mission.GetTrainCarriege("Train_Dover_Flak"), pHead->GetCarriage(1));
+    EXPECT_EQ(mission.GetInteractiveObject("Train_Dover_Wagon1"), pHead->GetCarriage(0));
+    EXPECT_EQ(mission.GetInteractiveObject("Train_Dover"), pHead);
+    EXPECT_EQ(mission.GetTrainCarriege("Train_Dover_Wagon2"), nullptr);
+    EXPECT_EQ(mission.GetInteractiveObject("Train_Dover_Wagon2"), nullptr);
     IInteractiveObjectsGroup* pRoot = mission.GetGroup("root");
     ASSERT_NE(pRoot, nullptr);
     EXPECT_EQ(pHead->GetDesc().m_pGroup, pRoot);

@@ -1,12 +1,19 @@
 // The mission scene's chain: the nesting of the layers' Init and DeInit, the order in which the
 // managers are made, stepped and deleted, a start that stops when one of them cannot be made,
 // the published global access, the freeze toggle, and the scene tables.
+#include "Game/Cameras/PlayerVNCameraManager.h"
 #include "Game/Controllers/AI/MasterAI.h"
+#include "Game/CustomRenderLoop/PostProcessComponents.h"
 #include "Game/Hud/CommonHud.h"
 #include "Game/Scenes/BaseScene/SceneTables.h"
 #include "Game/Scenes/Mission/VorennaMission.h"
 #include "Game/VNManagers/ParticleCache/ParticleCache.h"
+#include "Game/Scenes/BaseScene/Player.h"
 #include "Game/World/Physics/VNPhysXManager.h"
+#include "OrvexEngine/Interface/Engine/PhysicsModule.h"
+#include "Platform/Vision/Physics/VisPhysXModule.h"
+#include "Platform/Vision/VisForwardRenderingSystem.h"
+#include "Platform/Vision/VisRenderer.h"
 #include "Tests/Game/Scenes/MissionTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -228,8 +235,8 @@ TEST_F(CMissionChainTest, TogglingThePauseTwiceResumesTheEffectsFiveFramesLater)
     EXPECT_TRUE(pEngine->GetUseFixedTimeStep());
     EXPECT_FLOAT_EQ(pEngine->GetFixedTimeStep(), 0.0f);
     EXPECT_FALSE(mission.GetMasterAI()->IsActive());
-    EXPECT_TRUE(mission.AreEffectsHalted());
     EXPECT_TRUE(CParticleCache::GetInstance()->AreAllEffectsHalted());
+    EXPECT_FALSE(mission.AreEffectsHalted()) << "the pause menu's freeze is the state layer's own";
 
     mission.TogglePause();
     EXPECT_FALSE(mission.IsFrozen());
@@ -237,13 +244,75 @@ TEST_F(CMissionChainTest, TogglingThePauseTwiceResumesTheEffectsFiveFramesLater)
     EXPECT_TRUE(mission.GetMasterAI()->IsActive());
     for (int i = 0; i < CVorennaScene::UNFREEZE_FRAMES; ++i)
     {
-        EXPECT_TRUE(mission.AreEffectsHalted()) << "frame " << i;
         EXPECT_TRUE(CParticleCache::GetInstance()->AreAllEffectsHalted()) << "frame " << i;
         mission.OnNextFrame(0.1f);
     }
-    EXPECT_FALSE(mission.AreEffectsHalted());
     EXPECT_FALSE(CParticleCache::GetInstance()->AreAllEffectsHalted());
     mission.DeInit();
+}
+
+// A frozen mission stays frozen through its rendered frames (the pause menu's freeze, which
+// the render step applies and lifts, is another): time stands at a fixed step of 0, the physics
+// module is paused, the first player's camera is held with its rotation and shakes cleared, and
+// the motion blur of the renderer nodes is off; unfreezing gives each back.
+TEST_F(CMissionChainTest, AFrozenMissionStaysFrozenAsItRendersWithItsPhysicsCameraAndBlurHeld)
+{
+    VSmartPtr<VisRenderContext_cl> spContext = new VisRenderContext_cl("View", 0.0f);
+    VSmartPtr<VForwardRenderingSystem> spNode = new VForwardRenderingSystem(spContext);
+    CPostProcessMotionBlur* pBlur = new CPostProcessMotionBlur;
+    spNode->AddPostProcessor(pBlur);
+    Vision::Renderer.SetRendererNode(1, spNode);
+    CVorennaMission mission("Nowhere.vscene", 1);
+    mission.Init();
+    std::unique_ptr<CVNPhysXManager> pPhysics;
+    if (!CVNPhysXManager::GetInstance())
+        pPhysics = std::make_unique<CVNPhysXManager>();
+    ASSERT_NE(vPhysXModule::GetInstance(), nullptr);
+    COrvexEngine* pEngine = GetOrvexEngine();
+    pEngine->SetFixedTimeStep(0.02f);
+    ASSERT_NE(mission.GetPlayer(0), nullptr);
+    CPlayerVNCameraManager* pCamera = mission.GetPlayer(0)->GetCameraManager();
+    ASSERT_NE(pCamera, nullptr);
+    pCamera->RotateCamera(10.0f, 20.0f, 30.0f, 2.0f);
+    pCamera->AddCameraShake(2.0f, 1.0f, false);
+    pCamera->SetConstantShakeIntensity(3.0f, 1.0f);
+    ASSERT_TRUE(pBlur->IsActive());
+
+    mission.TogglePause();
+    for (int iFrame = 0; iFrame < 3; ++iFrame)
+    {
+        SCOPED_TRACE(iFrame);
+        EXPECT_TRUE(mission.IsFrozen());
+        EXPECT_TRUE(pEngine->GetUseFixedTimeStep());
+        EXPECT_EQ(pEngine->GetFixedTimeStep(), 0.0f);
+        EXPECT_TRUE(CPhysicsModule::IsPaused());
+        EXPECT_FALSE(mission.GetMasterAI()->IsActive());
+        EXPECT_TRUE(CParticleCache::GetInstance()->AreAllEffectsHalted());
+        EXPECT_TRUE(pCamera->IsFrozen());
+        EXPECT_FALSE(pBlur->IsActive());
+        mission.OnNextFrame(0.1f);
+        mission.Render(1);
+    }
+    for (int iAxis = 0; iAxis < 3; ++iAxis)
+        EXPECT_EQ(pCamera->GetRotationTarget()[iAxis], 0.0f) << iAxis;
+    EXPECT_EQ(pCamera->GetRotationTime(), 0.0f);
+    for (const CPlayerVNCameraManager::SBlend& shake : {pCamera->GetAdditionalShake(), pCamera->GetConstantShake()})
+    {
+        EXPECT_EQ(shake.m_fTarget, 0.0f);
+        EXPECT_EQ(shake.m_fTime, 0.0f);
+    }
+
+    mission.TogglePause();
+    mission.Render(1);
+    EXPECT_FALSE(mission.IsFrozen());
+    EXPECT_FALSE(pEngine->GetUseFixedTimeStep());
+    EXPECT_FALSE(CPhysicsModule::IsPaused());
+    EXPECT_TRUE(mission.GetMasterAI()->IsActive());
+    EXPECT_FALSE(pCamera->IsFrozen());
+    EXPECT_TRUE(pBlur->IsActive());
+    mission.DeInit();
+    pPhysics.reset();
+    Vision::Renderer.SetRendererNode(1, nullptr);
 }
 
 TEST_F(CMissionChainTest, EachFrameOfTheMissionStepsTheParticleEffectsAndAFrozenOneDoesNot)

@@ -27,6 +27,9 @@
 #include "Game/VNManagers/Leaderboards/LeaderboardsInterface.h"
 #include "Game/VNManagers/MissionObjectivesManager/MissionObjectivesManager.h"
 #include "Game/VNManagers/TrophyManager/TrophyManager.h"
+#include "Game/World/Physics/VNPhysXManager.h"
+#include "OrvexEngine/Implementation/Managers/LuaScriptManager/LuaScriptManagerImpl.h"
+#include "OrvexEngine/Implementation/Managers/LuaScriptManager/LuaScriptManagerTestAccess.h"
 #include "OrvexEngine/Interface/Engine/PhysicsModule.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/Overlays/OverlayFpsMeter.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
@@ -36,7 +39,10 @@
 #include "Platform/FMOD/FmodSystem.h"
 #include "Platform/Vision/Physics/VisPhysXModule.h"
 #include "Platform/Vision/VisForwardRenderingSystem.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
+#include "Platform/Vision/VisFile.h"
 #include "Tests/Game/Scenes/MissionTestSupport.h"
+#include "Tests/Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -287,6 +293,12 @@ TEST_F(CMissionStatesTest, SkippingACutSceneNeedsTwoPressesWithTheCurtainHidden)
 {
     COrvexEngine* pEngine = GetOrvexEngine();
     CStatesTestMission& mission = Start();
+    // The physics scene whose simulation the skip switches (through the physics manager).
+    std::unique_ptr<CVNPhysXManager> pPhysics;
+    if (!CVNPhysXManager::GetInstance())
+        pPhysics = std::make_unique<CVNPhysXManager>();
+    vPhysXModule* pModule = vPhysXModule::GetInstance();
+    ASSERT_NE(pModule, nullptr);
     mission.Send(S::EVENT_ENTER_CINEMATIC);
     ASSERT_EQ(mission.GetMissionState(), S::STATE_CINEMATIC);
     EXPECT_TRUE(CGlobalData::GetInstance()->m_session.m_bCinematicMode);
@@ -306,17 +318,14 @@ TEST_F(CMissionStatesTest, SkippingACutSceneNeedsTwoPressesWithTheCurtainHidden)
     EXPECT_TRUE(pEngine->GetUseFixedTimeStep());
     EXPECT_FLOAT_EQ(pEngine->GetFixedTimeStep(), S::SKIP_FIXED_TIME_STEP);
     EXPECT_TRUE(Scenes()->m_bCurtainRequested);
-    if (vPhysXModule::GetInstance())
-    {
-        EXPECT_FALSE(CPhysicsModule::IsSimulationEnabled());
-    }
+    EXPECT_FALSE(pModule->IsSimulationEnabled());
 
     // The script leaves cinematic mode: play again, the physics runs, the players resume.
     mission.Send(S::EVENT_LEAVE_CINEMATIC);
     EXPECT_EQ(mission.GetMissionState(), S::STATE_PLAY);
     EXPECT_FALSE(mission.IsSkipping());
     EXPECT_FALSE(Scenes()->m_bCurtainRequested);
-    EXPECT_TRUE(CPhysicsModule::IsSimulationEnabled());
+    EXPECT_TRUE(pModule->IsSimulationEnabled());
     EXPECT_FALSE(mission.GetPlayer(0)->IsPaused());
     EXPECT_FALSE(CGlobalData::GetInstance()->m_session.m_bCinematicMode);
 }
@@ -1197,4 +1206,55 @@ TEST_F(CMissionStatesTest, PlayerZeroStartsOnTheSceneCameraTheTerrainNamesAndThe
               "flown by their AI pilots");
     EndRunningMission();
     CGlobalData::GetInstance()->m_session.m_pTerrainInfo = nullptr;
+}
+
+// The mission's start function as the run log tells it: called; missing; failed; stopped over
+// its budget (a start function that loops for ever). A failure and a stop are reported as bad
+// input naming the script, and the mission goes on in play either way.
+TEST_F(CMissionStatesTest, TheStartFunctionsOutcomeIsToldAndAFailedOrEndlessOneLeavesTheMissionInPlay)
+{
+    TestSupport::CTemporaryFolder data("mission-start-scripts");
+    ASSERT_TRUE(Vision::File.AddDataDirectory(data.String().c_str()));
+    LuaScriptManagerTestAccess::SetLimits(CLuaScriptManagerImpl::DEFAULT_MEMORY_LIMIT, 200000, 30.0);
+    STerrainInfo terrain;
+    terrain.m_sMissionScript = "Scripts/Start.lua";
+    CGlobalData::GetInstance()->m_session.m_pTerrainInfo = &terrain;
+    const struct
+    {
+        const char* m_szScript;
+        const char* m_szLogged;
+        const char* m_szBadInput; // null: none
+    } aCases[] = {
+        {"function OnMissionStart() started = true end", "OnMissionStart called\n", nullptr},
+        {"function Other() end", "OnMissionStart not called (the mission has no script function of that name)", nullptr},
+        {"function OnMissionStart() error('no plane') end", "OnMissionStart called and failed",
+         "bad input: Scripts/Start.lua: OnMissionStart failed: Scripts/Start.lua:1: no plane"},
+        {"function OnMissionStart() while true do end end", "OnMissionStart called and stopped over its budget",
+         "bad input: Scripts/Start.lua: OnMissionStart was stopped: Scripts/Start.lua:1: over its budget: instruction "
+         "limit of 200000 reached"},
+    };
+    for (const auto& test : aCases)
+    {
+        SCOPED_TRACE(test.m_szScript);
+        data.WriteText("Scripts/Start.lua", test.m_szScript);
+        OrvexSetRunLogEnabled(true);
+        testing::internal::CaptureStdout();
+        CStatesTestMission& mission = Start();
+        const std::string sLog = testing::internal::GetCapturedStdout();
+        EXPECT_NE(sLog.find(std::string("mission Nowhere.vscene: state play, ") + test.m_szLogged), std::string::npos)
+            << sLog;
+        EXPECT_EQ(sLog.find("bad input: Scripts/Start.lua") != std::string::npos, test.m_szBadInput != nullptr) << sLog;
+        if (test.m_szBadInput)
+        {
+            EXPECT_NE(sLog.find(test.m_szBadInput), std::string::npos) << sLog;
+        }
+        EXPECT_TRUE(ExitCodes().empty()) << "the mission goes on";
+        mission.OnNextFrame(0.1f);
+        EXPECT_EQ(mission.GetMissionState(), S::STATE_PLAY);
+        EndRunningMission();
+    }
+    OrvexSetRunLogEnabled(false);
+    CGlobalData::GetInstance()->m_session.m_pTerrainInfo = nullptr;
+    LuaScriptManagerTestAccess::ResetLimits();
+    Vision::File.RemoveDataDirectory(data.String().c_str());
 }

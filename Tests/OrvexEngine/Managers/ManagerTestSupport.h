@@ -176,7 +176,7 @@ public:
     CIOManager* GetIOManager() override { return nullptr; }
     CVideoManager* GetVideoManager() override { return nullptr; }
     CSaveManager* GetSaveManager() override { return m_pSaveManager; }
-    CSoundManager* GetSoundManager() override { return nullptr; }
+    CSoundManager* GetSoundManager() override { return m_pSoundManager; }
     COSManager* GetOSManager() override { return m_pOSManager; }
     CInputDeviceManager* GetInputDeviceManager() override { return nullptr; }
     CDebugDrawManager* GetDebugDrawManager() override { return nullptr; }
@@ -201,6 +201,8 @@ public:
     int IdleFrames() const { return m_iIdleFrames.load(); }
     int SecondaryUpdates() const { return m_iSecondaryUpdates.load(); }
     void SetQuitCode(int32_t iCode) { m_iQuitCode.store(iCode); }
+    // A sound manager of the test's (not owned; none unless set).
+    void SetSoundManager(CSoundManager* pSound) { m_pSoundManager = pSound; }
     void SetSecondaryStep(float fDt) { m_fSecondaryStep = fDt; }
 
 private:
@@ -209,6 +211,7 @@ private:
     CTextManager* m_pTextManager = nullptr;
     CSaveManager* m_pSaveManager = nullptr;
     CSystemMessagesManager* m_pSystemMessagesManager = nullptr;
+    CSoundManager* m_pSoundManager = nullptr; // not owned
     TFunctorArrayOneArg<float> m_SecondaryUpdateFunctors;
     OrvexString m_sDvdRoot;
     SOrvexDateTime m_DateTime;

@@ -1,5 +1,6 @@
 #include "OrvexEngine/Implementation/Managers/LuaScriptManager/LuaScriptManagerImpl.h"
 
+#include "OrvexEngine/Implementation/Managers/LuaScriptManager/LuaScriptManagerTestAccess.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Managers/SystemMessagesManager/FatalErrorGameExitSystemMessage.h"
 #include "OrvexEngine/Interface/Managers/SystemMessagesManager/SystemMessagesManager.h"
@@ -7,9 +8,12 @@
 #include "Platform/Vision/VisFile.h"
 #include "Platform/Vision/VisFileStream.h"
 #include "Platform/Win32/Rand.h"
+#include "Platform/Win32/RunBudget.h"
 
 #include <lua.hpp>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <fnmatch.h>
@@ -26,6 +30,75 @@ std::string ErrorText(lua_State* pState)
 {
     const char* szText = lua_tostring(pState, -1);
     return szText ? szText : "(an error that is not a text)";
+}
+
+// The limits of the outermost calls that start from now on (test access changes them).
+std::atomic<size_t> s_uScriptMemoryLimit{CLuaScriptManagerImpl::DEFAULT_MEMORY_LIMIT};
+std::atomic<int64_t> s_iScriptInstructionLimit{CLuaScriptManagerImpl::DEFAULT_INSTRUCTION_LIMIT};
+std::atomic<double> s_fScriptTimeLimit{CLuaScriptManagerImpl::DEFAULT_TIME_LIMIT};
+
+// The budget of the state, which its allocator carries.
+CRunBudget& ScriptBudget(lua_State* pState)
+{
+    void* pBudget = nullptr;
+    lua_getallocf(pState, &pBudget);
+    return *static_cast<CRunBudget*>(pBudget);
+}
+
+// Every HOOK_STEP instructions and at every function call: a call over its instructions or its
+// time ends with an error naming the limit. The error comes again at every later look, so that
+// a script that catches it (pcall) is stopped at its next call or next instructions.
+void ScriptBudgetHook(lua_State* pState, lua_Debug* pDebug)
+{
+    const int64_t iInstructions = pDebug->event == LUA_HOOKCOUNT ? CLuaScriptManagerImpl::HOOK_STEP : 0;
+    const char* szReason = ScriptBudget(pState).Look(iInstructions);
+    if (!szReason)
+        return;
+    // Where the script is: the function running at an instruction count, the caller at a call.
+    luaL_where(pState, iInstructions > 0 ? 0 : 1);
+    lua_pushfstring(pState, "over its budget: %s", szReason);
+    lua_concat(pState, 2);
+    lua_error(pState);
+}
+
+// A registered C function as scripts call it (the function in the closure's userdata): its
+// time is the program's, not the script's.
+int ScriptProgramFunction(lua_State* pState)
+{
+    const lua_CFunction pFunction = *static_cast<lua_CFunction*>(lua_touserdata(pState, lua_upvalueindex(1)));
+    const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    const int iResults = pFunction(pState);
+    ScriptBudget(pState).AddHostTime(std::chrono::steady_clock::now() - start);
+    return iResults;
+}
+
+// string.rep (text, count) checked against the memory cap before the library's own (the
+// closure's upvalue) runs: a text repeated fewer than once, or an empty text, is empty at once.
+int ScriptStringRep(lua_State* pState)
+{
+    size_t uLength = 0;
+    luaL_checklstring(pState, 1, &uLength);
+    const lua_Number fCount = luaL_checknumber(pState, 2);
+    if (uLength == 0 || fCount < 1)
+    {
+        lua_pushliteral(pState, "");
+        return 1;
+    }
+    const lua_Number fLimit = static_cast<lua_Number>(ScriptBudget(pState).GetMemoryLimit());
+    if (!(fCount * static_cast<lua_Number>(uLength) <= fLimit))
+        return luaL_error(pState, "string.rep: the text would be larger than a script may hold");
+    lua_settop(pState, 2);
+    lua_pushvalue(pState, lua_upvalueindex(1));
+    lua_insert(pState, 1);
+    lua_call(pState, 2, 1);
+    return 1;
+}
+
+// A Lua error outside every protected call: reported (the state is then closed by Lua).
+int ScriptPanic(lua_State* pState)
+{
+    ORVEX_REPORT("CLuaScriptManagerImpl", "An error outside a protected call: %s", ErrorText(pState).c_str());
+    return 0;
 }
 
 // The most bytes one load of text reads, from a file or from the pieces a function gives.
@@ -239,6 +312,15 @@ int OpenLibraries(lua_State* pState)
     lua_register(pState, "load", ScriptLoad);
     lua_register(pState, "loadfile", ScriptLoadFile);
     lua_register(pState, "dofile", ScriptDoFile);
+    // Lua runs finalisers with the hooks switched off, out of the budget's reach: scripts make
+    // none (newproxy is the one way to a userdata with a finaliser).
+    lua_pushnil(pState);
+    lua_setglobal(pState, "newproxy");
+    lua_getglobal(pState, LUA_STRLIBNAME);
+    lua_getfield(pState, -1, "rep");
+    lua_pushcclosure(pState, ScriptStringRep, 1);
+    lua_setfield(pState, -2, "rep");
+    lua_pop(pState, 1);
     return 0;
 }
 
@@ -282,7 +364,8 @@ struct SRegisterWork
 int RegisterGlobal(lua_State* pState)
 {
     const SRegisterWork* pWork = static_cast<const SRegisterWork*>(lua_touserdata(pState, 1));
-    lua_pushcclosure(pState, pWork->m_pFunction, 0);
+    *static_cast<lua_CFunction*>(lua_newuserdata(pState, sizeof(lua_CFunction))) = pWork->m_pFunction;
+    lua_pushcclosure(pState, ScriptProgramFunction, 1);
     lua_setfield(pState, LUA_GLOBALSINDEX, pWork->m_szName);
     return 0;
 }
@@ -334,26 +417,56 @@ int CollectGarbage(lua_State* pState)
 }
 } // namespace
 
+void LuaScriptManagerTestAccess::SetLimits(size_t uMemoryLimit, int64_t iInstructionLimit, double fTimeLimit)
+{
+    s_uScriptMemoryLimit.store(uMemoryLimit);
+    s_iScriptInstructionLimit.store(iInstructionLimit);
+    s_fScriptTimeLimit.store(fTimeLimit);
+}
+
+void LuaScriptManagerTestAccess::ResetLimits()
+{
+    SetLimits(CLuaScriptManagerImpl::DEFAULT_MEMORY_LIMIT, CLuaScriptManagerImpl::DEFAULT_INSTRUCTION_LIMIT,
+              CLuaScriptManagerImpl::DEFAULT_TIME_LIMIT);
+}
+
 CLuaScriptManagerImpl::CLuaScriptManagerImpl(CLuaScriptManager* pFace, CBaseImpl* pBase)
-    : TImplementation(pFace, pBase), m_pState(luaL_newstate()), m_iScriptInstance(LUA_NOREF)
+    : TImplementation(pFace, pBase),
+      m_pBudget(std::make_unique<CRunBudget>(s_uScriptMemoryLimit.load(), s_iScriptInstructionLimit.load(),
+                                             s_fScriptTimeLimit.load())),
+      m_pState(lua_newstate(&CRunBudget::Allocate, m_pBudget.get())), m_iScriptInstance(LUA_NOREF)
 {
     if (!m_pState)
     {
         ORVEX_REPORT("CLuaScriptManagerImpl::CLuaScriptManagerImpl", "No memory for the script state: no script will run");
         return;
     }
-    if (lua_cpcall(m_pState, OpenLibraries, nullptr) != 0)
-    {
+    lua_atpanic(m_pState, ScriptPanic);
+    lua_sethook(m_pState, ScriptBudgetHook, LUA_MASKCOUNT | LUA_MASKCALL, HOOK_STEP);
+    std::string sError;
+    if (RunProtected(OpenLibraries, nullptr, sError) != 0)
         ORVEX_REPORT("CLuaScriptManagerImpl::CLuaScriptManagerImpl", "The script libraries could not be opened: %s",
-                     ErrorText(m_pState).c_str());
-        lua_settop(m_pState, 0);
-    }
+                     sError.c_str());
 }
 
 CLuaScriptManagerImpl::~CLuaScriptManagerImpl()
 {
     if (m_pState)
         lua_close(m_pState);
+}
+
+int CLuaScriptManagerImpl::RunProtected(int (*fn)(lua_State*), void* pContext, std::string& sError)
+{
+    if (m_pBudget->GetDepth() == 0)
+        m_pBudget->SetLimits(s_uScriptMemoryLimit.load(), s_iScriptInstructionLimit.load(), s_fScriptTimeLimit.load());
+    m_pBudget->Enter();
+    const int iTop = lua_gettop(m_pState);
+    const int iStatus = lua_cpcall(m_pState, fn, pContext);
+    m_pBudget->Leave();
+    if (iStatus != 0)
+        sError = ErrorText(m_pState);
+    lua_settop(m_pState, iTop);
+    return iStatus;
 }
 
 bool CLuaScriptManagerImpl::IsScriptLoaded() const { return m_iScriptInstance != LUA_NOREF; }
@@ -411,13 +524,8 @@ int CLuaScriptManagerImpl::CreateScriptInstance(const char* szFileName, std::str
     work.m_pBytes = vBytes.data();
     work.m_uSize = vBytes.size();
     work.m_szName = szFileName;
-    if (lua_cpcall(m_pState, CreateInstance, &work) != 0)
-    {
-        sError = ErrorText(m_pState);
-        lua_settop(m_pState, 0);
+    if (RunProtected(CreateInstance, &work, sError) != 0)
         return LUA_NOREF;
-    }
-    lua_settop(m_pState, 0);
     if (work.m_iReference == LUA_NOREF)
         sError = work.m_sError;
     return work.m_iReference;
@@ -475,9 +583,9 @@ void CLuaScriptManagerImpl::RegisterFunction(const char* szName, OrvexLuaFunctio
         return;
     }
     SRegisterWork work{szName, pFunction};
-    if (lua_cpcall(m_pState, RegisterGlobal, &work) != 0)
-        ORVEX_REPORT("CLuaScriptManagerImpl::RegisterFunction", "%s could not be registered: %s", szName, ErrorText(m_pState).c_str());
-    lua_settop(m_pState, 0);
+    std::string sError;
+    if (RunProtected(RegisterGlobal, &work, sError) != 0)
+        ORVEX_REPORT("CLuaScriptManagerImpl::RegisterFunction", "%s could not be registered: %s", szName, sError.c_str());
 }
 
 bool CLuaScriptManagerImpl::ExecuteFunction(const char* szName, const char* szFormat, ...)
@@ -492,6 +600,7 @@ bool CLuaScriptManagerImpl::ExecuteFunction(const char* szName, const char* szFo
 
 bool CLuaScriptManagerImpl::ExecuteFunctionV(const char* szName, const char* szFormat, const CLuaArguments& arguments)
 {
+    m_eLastCall = SCRIPT_CALL_NO_SCRIPT;
     if (!IsScriptLoaded() || !m_pState)
         return false;
     if (!szName)
@@ -501,26 +610,31 @@ bool CLuaScriptManagerImpl::ExecuteFunctionV(const char* szName, const char* szF
     {
         ORVEX_REPORT("CLuaScriptManagerImpl::ExecuteFunctionV", "%s: the format \"%s\" does not describe the arguments (\"%s\")",
                      szName, sFormat.c_str(), arguments.GetFormat().c_str());
+        m_eLastCall = SCRIPT_CALL_BAD_ARGUMENTS;
         return false;
     }
     SCallWork work;
     work.m_iInstance = m_iScriptInstance;
     work.m_szName = szName;
     work.m_pArguments = &arguments;
-    const int iResult = lua_cpcall(m_pState, CallFunction, &work);
-    if (iResult != 0)
+    std::string sError;
+    const int iStatus = RunProtected(CallFunction, &work, sError);
+    if (iStatus != 0)
     {
-        ORVEX_REPORT_BAD_INPUT("CLuaScriptManagerImpl::ExecuteFunctionV", m_sScriptName.c_str(), "%s failed: %s", szName,
-                               ErrorText(m_pState).c_str());
-        lua_settop(m_pState, 0);
+        // Out of memory, instructions or time: stopped where it was; the caller goes on.
+        const bool bOverBudget = iStatus == LUA_ERRMEM || m_pBudget->IsExhausted();
+        m_eLastCall = bOverBudget ? SCRIPT_CALL_OVER_BUDGET : SCRIPT_CALL_FAILED;
+        ORVEX_REPORT_BAD_INPUT("CLuaScriptManagerImpl::ExecuteFunctionV", m_sScriptName.c_str(), "%s %s: %s", szName,
+                               bOverBudget ? "was stopped" : "failed", sError.c_str());
         return false;
     }
-    lua_settop(m_pState, 0);
     if (!work.m_bFound)
     {
         ORVEX_REPORT("CLuaScriptManagerImpl::ExecuteFunctionV", "%s has no function %s", m_sScriptName.c_str(), szName);
+        m_eLastCall = SCRIPT_CALL_NO_FUNCTION;
         return false;
     }
+    m_eLastCall = SCRIPT_CALL_DONE;
     return true;
 }
 
@@ -532,11 +646,12 @@ void CLuaScriptManagerImpl::UnloadScript()
         return;
     int iInstance = m_iScriptInstance;
     m_iScriptInstance = LUA_NOREF;
-    // A finaliser of the script's may raise while the garbage is collected.
-    if (lua_cpcall(m_pState, CollectGarbage, &iInstance) != 0)
+    // A finaliser of the script's may raise, or run out of the budget, while the garbage is
+    // collected.
+    std::string sError;
+    if (RunProtected(CollectGarbage, &iInstance, sError) != 0)
         ORVEX_REPORT_BAD_INPUT("CLuaScriptManagerImpl::UnloadScript", m_sScriptName.c_str(), "collecting the script's garbage failed: %s",
-                               ErrorText(m_pState).c_str());
-    lua_settop(m_pState, 0);
+                               sError.c_str());
 }
 
 void CLuaScriptManagerImpl::CheckFunctionCallValid(const char* szFunctionName)

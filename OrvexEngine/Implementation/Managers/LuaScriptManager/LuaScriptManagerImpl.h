@@ -5,13 +5,28 @@
 // globals of it) and at most one script instance: the loaded script's own global table,
 // which sees the state's globals through it, so that unloading the script and collecting
 // garbage frees everything the script made. Every call into Lua runs protected; an error
-// comes back as Lua's message, which is reported. Main thread only.
+// comes back as Lua's message, which is reported.
+//
+// Every outermost call into the state (the script's load and main chunk, each call of a
+// script function, registration, the collection of its garbage) has a budget: the state's memory is capped, and the call may run a number of instructions and a
+// number of seconds, the time spent in the registered C functions excepted (the instructions
+// are counted and the time looked at every HOOK_STEP instructions and at every function call,
+// the library's C functions included). A call over its budget ends there with a Lua error that
+// names the limit, so that a script that loops for ever cannot hang the game; the state stays
+// usable. string.rep is checked against the memory cap first (the library's own loops without
+// end on an empty text), and scripts get no newproxy (Lua runs finalisers with the hook off).
+// The library's pattern matching (string.find, match, gmatch, gsub) runs inside one C call and
+// is not looked at while it runs. Main thread only.
 #pragma once
 
 #include "OrvexEngine/Interface/Managers/LuaScriptManager/LuaScriptManager.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
+
+class CRunBudget;
 
 struct lua_Debug;
 
@@ -20,6 +35,14 @@ class CLuaScriptManagerImpl : public ILuaScriptManagerInterface, public TImpleme
 public:
     // A script file larger than this is refused before it is read, bytes.
     static constexpr size_t MAX_SCRIPT_BYTES = 4 * 1024 * 1024;
+    // The budget: bytes the state may hold (scripts and what they make, the libraries and the
+    // registered functions), and the instructions and seconds one outermost call may run. A
+    // mission script's callbacks take a few thousand instructions.
+    static constexpr size_t DEFAULT_MEMORY_LIMIT = 64u * 1024u * 1024u;
+    static constexpr int64_t DEFAULT_INSTRUCTION_LIMIT = 50000000;
+    static constexpr double DEFAULT_TIME_LIMIT = 1.0;
+    // Lua instructions between two looks at the budget.
+    static constexpr int HOOK_STEP = 1000;
 
     CLuaScriptManagerImpl(CLuaScriptManager* pFace, CBaseImpl* pBase);
     ~CLuaScriptManagerImpl() override;
@@ -33,6 +56,11 @@ public:
     void Reserved() override {}
     void UnloadScript() override;
     virtual bool ExecuteFunctionV(const char* szName, const char* szFormat, const CLuaArguments& arguments);
+    EScriptCallOutcome GetLastCallOutcome() const { return m_eLastCall; }
+    // A call whose arguments could not be gathered by their format (nothing was called).
+    void RefuseArguments() { m_eLastCall = SCRIPT_CALL_BAD_ARGUMENTS; }
+    // The state's budget.
+    const CRunBudget& GetBudget() const { return *m_pBudget; }
 
     // Reports, over several lines, that a function whose name contains "dofile" is not to be
     // used; then goes on. Called by the debug hook below, which the program never installs.
@@ -56,8 +84,14 @@ private:
     void ReleaseScriptInstance();
     // The fatal-exit message naming the script and Lua's message, then the immediate quit.
     void EndWithFatalMessage(const char* szFileName, const std::string& sError);
+    // Runs fn(state, pContext) protected, inside the budget (an outermost run takes the limits
+    // in force); Lua's status, with its message in sError when not 0. The stack is left as it
+    // was found.
+    int RunProtected(int (*fn)(lua_State*), void* pContext, std::string& sError);
 
-    lua_State* m_pState = nullptr; // owned
-    int m_iScriptInstance;         // registry reference of the script's global table
+    std::unique_ptr<CRunBudget> m_pBudget; // before the state, which allocates through it
+    lua_State* m_pState = nullptr;         // owned
+    int m_iScriptInstance;                 // registry reference of the script's global table
     std::string m_sScriptName;
+    EScriptCallOutcome m_eLastCall = SCRIPT_CALL_NO_SCRIPT;
 };

@@ -80,7 +80,12 @@ bool CLuaScriptManager::ExecuteFunction(const char* szName, const char* szFormat
     va_start(args, szFormat);
     const bool bCollected = CLuaArguments::Collect(szFormat, args, arguments);
     va_end(args);
-    return bCollected && GetImplementation()->ExecuteFunctionV(szName, szFormat, arguments);
+    if (!bCollected)
+    {
+        GetImplementation()->RefuseArguments();
+        return false;
+    }
+    return GetImplementation()->ExecuteFunctionV(szName, szFormat, arguments);
 }
 
 int32_t CLuaScriptManager::GetMemoryUsage() { return GetImplementation()->GetMemoryUsage(); }
@@ -91,3 +96,5 @@ bool CLuaScriptManager::ExecuteFunctionV(const char* szName, const char* szForma
 {
     return GetImplementation()->ExecuteFunctionV(szName, szFormat, arguments);
 }
+
+EScriptCallOutcome CLuaScriptManager::GetLastCallOutcome() const { return GetImplementation()->GetLastCallOutcome(); }

@@ -3,8 +3,10 @@
 // which runs Lua 5.1, built inside the face. It loads the one script of the current mission,
 // registers C functions as Lua globals, calls a global script function by name with typed
 // arguments, and unloads the script. Registered functions stay for the whole run, visible to
-// every script loaded later. Every call into Lua is protected: a script error is reported with
-// Lua's message and the caller goes on. Main thread only.
+// every script loaded later. Every call into Lua is protected and has a budget (memory, and the
+// instructions and time of the call, the time spent in registered functions excepted): a script
+// error or a call over its budget is reported with Lua's message and the caller goes on. Main
+// thread only.
 #pragma once
 
 #include "OrvexEngine/Interface/Useful/BaseFace.h"
@@ -68,6 +70,17 @@ private:
     std::vector<SArgument> m_vArguments;
 };
 
+// What the last call of a script function came to.
+enum EScriptCallOutcome : int32_t
+{
+    SCRIPT_CALL_DONE = 0,      // the function ran to its end
+    SCRIPT_CALL_NO_SCRIPT,     // no script is loaded (or no name was given)
+    SCRIPT_CALL_NO_FUNCTION,   // the script has no function of that name
+    SCRIPT_CALL_BAD_ARGUMENTS, // the arguments do not match their format: nothing was called
+    SCRIPT_CALL_FAILED,        // the function raised an error (reported)
+    SCRIPT_CALL_OVER_BUDGET,   // the function ran out of its budget and was stopped (reported)
+};
+
 // The script manager's operations in their order.
 class ILuaScriptManagerInterface
 {
@@ -79,7 +92,8 @@ public:
     virtual void RegisterFunction(const char* szName, OrvexLuaFunction pFunction) = 0;
     // Calls the script's global function with the arguments the format describes (see
     // CLuaArguments); false when no script is loaded, the function is missing, the arguments do
-    // not match the format or the call raised an error (reported with Lua's message).
+    // not match the format, the call raised an error (reported with Lua's message) or ran out of
+    // its budget (stopped there and reported).
     virtual bool ExecuteFunction(const char* szName, const char* szFormat, ...) = 0;
     // Kilobytes the script state uses.
     virtual int32_t GetMemoryUsage() = 0;
@@ -106,6 +120,8 @@ public:
     // The same call with the arguments already gathered (for callers that hold a list, such as
     // the goal manager's object names); szFormat must describe them.
     virtual bool ExecuteFunctionV(const char* szName, const char* szFormat, const CLuaArguments& arguments);
+    // What the last call (ExecuteFunction or ExecuteFunctionV) came to.
+    EScriptCallOutcome GetLastCallOutcome() const;
 
     CLuaScriptManagerImpl* GetImpl() const { return GetImplementation(); }
 

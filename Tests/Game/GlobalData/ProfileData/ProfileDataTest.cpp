@@ -5,6 +5,8 @@
 #include "Game/GlobalData/ProfileData/ProfileData.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/Overlays/StorageAccessIndicator.h"
 #include "OrvexEngine/Interface/Managers/SaveManager/SaveFile.h"
+#include "OrvexEngine/Interface/Managers/SoundManager/SoundManager.h"
+#include "Platform/FMOD/FmodTestAccess.h"
 #include "Platform/Win32/MessageBoxTestAccess.h"
 #include "Platform/Win32/Rand.h"
 #include "Tests/Game/GlobalData/ProfileData/ProfileTestSupport.h"
@@ -426,6 +428,56 @@ TEST_F(CProfileDataTest, AnotherUsersFileIsSetAsideAndAFreshProfileSavedAtOnce)
     EXPECT_EQ(1, saved.GetDifficulty());
     const CProfileData::SStorageOperationStatus status = data.GetLastStorageStatus(0);
     EXPECT_FALSE(status.m_bSucceeded);
+}
+
+// The loaded profile's volumes (player 0's) reach the sound categories as fractions: those a
+// file holds, the defaults of a new profile, the defaults of a fresh profile that replaces
+// another user's.
+TEST_F(CProfileDataTest, TheLoadedProfilesVolumesReachTheSoundCategories)
+{
+    FmodTestAccess::Reset();
+    const std::string sProject = "SKARROW-SOUND-PROJECT 1\nproject Volumes\n"
+                                 "category \"sound effects\"\ncategory music\ncategory voices\n";
+    m_Root.Write("Sound/Volumes.fev", std::vector<uint8_t>(sProject.begin(), sProject.end()));
+    CSoundManager sound;
+    sound.LoadProject("Sound/Volumes.fev");
+    m_Engine.SetSoundManager(&sound);
+    const struct
+    {
+        const char* m_szName;
+        bool m_bFile;
+        uint64_t m_ulOwner;
+        int32_t m_aiVolumes[3]; // sound effects, music, voices, in percent
+        float m_afExpected[3];
+    } aCases[] = {
+        {"a saved profile", true, TEST_USER_ID, {40, 25, 90}, {0.40f, 0.25f, 0.90f}},
+        {"silence and full", true, TEST_USER_ID, {0, 100, 5}, {0.0f, 1.0f, 0.05f}},
+        {"a new profile", false, TEST_USER_ID, {}, {0.70f, 0.37f, 0.70f}},
+        {"another user's file", true, TEST_USER_ID + 1, {10, 20, 30}, {0.70f, 0.37f, 0.70f}},
+    };
+    for (const auto& test : aCases)
+    {
+        SCOPED_TRACE(test.m_szName);
+        for (const char* szCategory : {"sound effects", "music", "voices"})
+            sound.SetCategoryVolume(szCategory, 0.5f);
+        FilesTestAccess::Reset();
+        std::error_code error;
+        fs::remove_all(UserFolder(), error);
+        if (test.m_bFile)
+            Put(PROFILE_FILE, SavedImage([&](SProfile& p) {
+                    p.m_ulOwnerId = test.m_ulOwner;
+                    p.m_iSoundEffectsVolume = test.m_aiVolumes[0];
+                    p.m_iMusicVolume = test.m_aiVolumes[1];
+                    p.m_iVoicesVolume = test.m_aiVolumes[2];
+                }));
+        NewRun().LoadProfile();
+        WaitIdle();
+        EXPECT_FLOAT_EQ(sound.GetCategoryVolume("sound effects"), test.m_afExpected[0]);
+        EXPECT_FLOAT_EQ(sound.GetCategoryVolume("music"), test.m_afExpected[1]);
+        EXPECT_FLOAT_EQ(sound.GetCategoryVolume("voices"), test.m_afExpected[2]);
+    }
+    m_pData.reset();
+    m_Engine.SetSoundManager(nullptr);
 }
 
 TEST_F(CProfileDataTest, AnUnreadableFileAnsweredNoIsNotRetriedAndAchievementsStayOff)

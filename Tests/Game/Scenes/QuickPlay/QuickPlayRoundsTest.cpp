@@ -9,6 +9,7 @@
 #include "Game/Objects/InteractiveObjectsGroup.h"
 #include "Game/Objects/Planes/BasePlane.h"
 #include "Game/Objects/WayPoints/WayPoint.h"
+#include "Game/VNManagers/PresenceManager/PresenceManager.h"
 #include "Game/Scenes/BaseScene/GlobalAccess.h"
 #include "Game/Scenes/BaseScene/LuaMemoryManager.h"
 #include "Game/Scenes/BaseScene/ObjectAccess.h"
@@ -28,15 +29,19 @@
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Platform/Vision/VisFile.h"
 #include "Platform/Vision/VisFrameRecord.h"
+#include "Platform/Win32/Rand.h"
 #include "Tests/Game/Scenes/SampleDataFixture.h"
 #include "Tests/Support/ReportCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -112,8 +117,73 @@ protected:
         return false;
     }
 
+    // The scene's plane list walked from its head (or from its tail, given back head first),
+    // each walk cut after MAX_WALK planes so that a list closed into a loop ends.
+    static std::vector<CInteractiveObject*> PlaneList(CVorennaSceneBaseGameObjects& scene, bool bFromTail)
+    {
+        constexpr size_t MAX_WALK = 1000;
+        std::vector<CInteractiveObject*> vList;
+        for (CInteractiveObject* pPlane = bFromTail ? scene.GetLastObject(EOT_PLANE) : scene.GetFirstObject(EOT_PLANE);
+             pPlane && vList.size() < MAX_WALK;
+             pPlane = bFromTail ? scene.GetPreviousObject(pPlane) : scene.GetNextObject(pPlane))
+            vList.push_back(pPlane);
+        if (bFromTail)
+            std::reverse(vList.begin(), vList.end());
+        return vList;
+    }
+    // The enabled planes of the scene's plane collection.
+    static std::set<CInteractiveObject*> EnabledPlanes(CVorennaSceneBaseGameObjects& scene)
+    {
+        std::set<CInteractiveObject*> planes;
+        CObjectColection<CBasePlane>& collection = *scene.GetPlanes();
+        for (int i = 0; i < collection.GetCount(); ++i)
+            if (collection.GetAt(i)->IsEnabled())
+                planes.insert(collection.GetAt(i));
+        return planes;
+    }
+
     std::unique_ptr<CVorennaScene> m_pScene;
 };
+
+// The planes a match brings in are linked into the scene's plane list once each: walked from
+// either end the list holds every enabled plane once, a plane disabled leaves it, and linking a
+// plane that is in the list already is refused.
+TEST_F(CQuickPlayTest, SpawnedPlanesAreInThePlaneListOnceAndADisabledOneLeavesIt)
+{
+    SSkyduelSettings settings;
+    settings.m_aiPlaneTypes[0] = 1;
+    settings.m_aiPlaneTypes[1] = 8;
+    settings.m_iMaxEnemies = 2;
+    CReportCapture startReports;
+    CSkyduelSingle& battle = Start<CSkyduelSingle>(QUICK_PLAY_SCENE, &settings);
+    EXPECT_FALSE(startReports.Contains("in its list already")) << "each plane is enabled once";
+    const CSkyduelPlayer& team1 = *battle.GetRules()->GetTeam(1);
+    ASSERT_EQ(team1.m_vAIPlanes.GetCount(), 2);
+    const auto ExpectEachEnabledPlaneOnce = [&](const char* szWhen) {
+        const std::vector<CInteractiveObject*> vForward = PlaneList(battle, false);
+        EXPECT_EQ(PlaneList(battle, true), vForward) << szWhen;
+        const std::set<CInteractiveObject*> enabled = EnabledPlanes(battle);
+        EXPECT_EQ(vForward.size(), enabled.size()) << szWhen;
+        EXPECT_EQ(std::set<CInteractiveObject*>(vForward.begin(), vForward.end()), enabled) << szWhen;
+    };
+    ExpectEachEnabledPlaneOnce("after the script's start");
+    EXPECT_GE(EnabledPlanes(battle).size(), 5u) << "the player's and four AI planes";
+
+    CBasePlane* pGone = team1.m_vAIPlanes[0];
+    pGone->SetEnabled(false);
+    ExpectEachEnabledPlaneOnce("after one plane is disabled");
+    const std::vector<CInteractiveObject*> vList = PlaneList(battle, false);
+    EXPECT_EQ(std::count(vList.begin(), vList.end(), pGone), 0);
+
+    CBasePlane* pStaying = team1.m_vAIPlanes[1];
+    {
+        CReportCapture reports;
+        battle.LinkObject(pStaying);
+        EXPECT_TRUE(reports.Contains("AI4 is in its list already")) << reports.Count();
+    }
+    EXPECT_EQ(PlaneList(battle, false), vList);
+    ExpectEachEnabledPlaneOnce("after a second link");
+}
 
 // One plane of a team, one of the other team, the first player's own plane: each destroyed
 // plane scores for the other team; the battle ends in the frame the maximum is reached, once.
@@ -213,6 +283,7 @@ TEST_F(CQuickPlayTest, ABattleTeamReusesItsDeadPlanesButNeverTheTwoLostLast)
     pFirst->SetPosition(OrvexVector3f(5.0f, 5.0f, 5.0f));
     SpawnPlane(1, "Skyduel_1_3");
     EXPECT_FALSE(pFirst->IsDestroyed()) << "the plane lost first comes back";
+    EXPECT_NE(pFirst->GetDesc().m_uFlags & SInteractiveObjectDesc::FLAG_TARGETABLE, 0u) << "with its HUD marker";
     EXPECT_EQ(pFirst->GetHitPoints(), pFirst->GetDesc().m_fMaxHitPoints);
     EXPECT_EQ(pFirst->GetPosition().z, battle.GetSpawnPoint("Skyduel_1_3")->GetGlobalPosition().z);
     SpawnPlane(1, "Skyduel_1_3");
@@ -354,6 +425,7 @@ TEST_F(CQuickPlayTest, ASurvivalWaveOfTwentyFiveMakesTwentyThreePlanesAndLaterWa
     ASSERT_TRUE(Call("NextWave"));
     EXPECT_EQ(rules.GetWaveCounter(), 1);
     EXPECT_TRUE(pFirst->IsEnabled()) << "re-used by the next wave of its type";
+    EXPECT_NE(pFirst->GetDesc().m_uFlags & SInteractiveObjectDesc::FLAG_TARGETABLE, 0u) << "with its HUD marker";
     EXPECT_EQ(rules.GetWavePlanes().GetCount(), 23);
     EXPECT_EQ(rules.GetSpawnedCount(), 50);
     EXPECT_EQ(Statistics(0)->m_iQuickPlayScore, 1) << "the wave reached";
@@ -371,8 +443,93 @@ TEST_F(CQuickPlayTest, ASurvivalWaveOfTwentyFiveMakesTwentyThreePlanesAndLaterWa
     EXPECT_EQ(survival.GetPlayerScores(0), 0);
     survival.SpawnPlaneForPlayer(0, "Survival_1");
     EXPECT_EQ(rules.GetWavePlanes().GetCount(), 23);
-    survival.SetSpawningPlanesSkillLevel(4);
-    EXPECT_EQ(rules.GetSkillLevel(), 4);
+    // The script's skill for the wave planes: a pilot-skill level, 0 to 4; any other is bad
+    // input that keeps the level before.
+    const struct
+    {
+        int32_t m_iGiven;
+        int32_t m_iKept;
+        bool m_bReported;
+    } aSkills[] = {{4, 4, false}, {5, 4, true}, {0, 0, false}, {-1, 0, true}, {1000, 0, true}, {3, 3, false}};
+    for (const auto& skill : aSkills)
+    {
+        CReportCapture reports;
+        survival.SetSpawningPlanesSkillLevel(skill.m_iGiven);
+        EXPECT_EQ(rules.GetSkillLevel(), skill.m_iKept) << skill.m_iGiven;
+        EXPECT_EQ(reports.Contains("skill level \"" + std::to_string(skill.m_iGiven) + "\""), skill.m_bReported)
+            << skill.m_iGiven;
+    }
+    Kill("AI7");
+    Kill("AI8");
+    Kill("AI9");
+    EXPECT_EQ(rules.GetWavePlanes()[6]->GetPilotSkill(), 3) << "recycled with the level in force";
+}
+
+// Each plane of a wave comes in at a spawn point drawn with the C runtime's generator: up to 11
+// draws for a point not yet used in the wave, else the last one drawn. With the generator seeded,
+// a wave of 20 takes 19 distinct points and, for its last plane, a used one after 11 draws.
+TEST_F(CQuickPlayTest, ASurvivalWaveDrawsEachSpawnPointUpToElevenTimesForOneNotYetUsed)
+{
+    CSurvivalData& data = CGlobalData::GetInstance()->m_survivalData;
+    data.GetSurvivalWavesCount();
+    CVectorSimple<SSurvivalWave>& list = *data.GetSurvivalMissionData(DOVER_SCENE);
+    list.Clear();
+    for (const SSurvivalWave& wave : {SSurvivalWave{0, 8, 1}, SSurvivalWave{1, 8, 20}})
+        list.PushBack(wave);
+    CSurvivalFightSingle& survival = Start<CSurvivalFightSingle>(QUICK_PLAY_SCENE, false);
+    const CSurvivalFightImpl& rules = *survival.GetRules();
+    ASSERT_EQ(rules.GetWavePlanes().GetCount(), 1);
+    MsvcSrand(12345);
+    survival.SpawnSurvivalWave(1);
+    ASSERT_EQ(rules.GetWavePlanes().GetCount(), 21);
+    std::vector<int> vPoints;
+    for (int i = 1; i < rules.GetWavePlanes().GetCount(); ++i)
+    {
+        const OrvexVector3f vPosition = rules.GetWavePlanes()[i]->GetPosition();
+        int iPoint = 0;
+        for (int k = 1; k <= CSurvivalFightImpl::SPAWN_POINTS && iPoint == 0; ++k)
+        {
+            const CSpawnPoint* pPoint = survival.GetSpawnPoint(("Survival_" + std::to_string(k)).c_str());
+            ASSERT_NE(pPoint, nullptr) << k;
+            const OrvexVector3f vPoint = pPoint->GetGlobalPosition();
+            if (vPoint.x == vPosition.x && vPoint.y == vPosition.y && vPoint.z == vPosition.z)
+                iPoint = k;
+        }
+        vPoints.push_back(iPoint);
+    }
+    EXPECT_EQ(vPoints, (std::vector<int>{5, 16, 6, 9, 18, 14, 13, 20, 1, 4, 15, 17, 7, 10, 19, 2, 11, 3, 8, 8}));
+}
+
+// Quick play's presence: the first player's in the single-screen scenes, both players' on a
+// split screen; a player the scene does not have is not asked for.
+TEST_F(CQuickPlayTest, EachSceneSetsThePresenceOfItsPlayersOnly)
+{
+    SSkyduelSettings settings;
+    const struct
+    {
+        const char* m_szName;
+        std::function<CVorennaScene*()> m_make;
+        bool m_bSecondPlayer;
+    } aCases[] = {
+        {"CSkyduelSingle", [&] { return new CSkyduelSingle(QUICK_PLAY_SCENE, &settings); }, false},
+        {"CSkyduelMulti", [&] { return new CSkyduelMulti(QUICK_PLAY_SCENE, &settings); }, true},
+        {"CSurvivalFightSingle", [] { return new CSurvivalFightSingle(QUICK_PLAY_SCENE, true); }, false},
+        {"CSurvivalFightMulti", [] { return new CSurvivalFightMulti(QUICK_PLAY_SCENE, true); }, true},
+    };
+    CProfileData* pProfiles = CGlobalData::GetInstance()->GetProfileData();
+    for (const auto& test : aCases)
+    {
+        SCOPED_TRACE(test.m_szName);
+        for (int32_t i = 0; i < CProfileData::PLAYERS; ++i)
+            pProfiles->SetPresence(CPresenceData_VN::PRESENCE_NONE, i);
+        std::unique_ptr<CVorennaScene> pScene(test.m_make());
+        CReportCapture reports;
+        pScene->UpdatePresence();
+        EXPECT_FALSE(reports.Contains("There is no player")) << reports.Count();
+        EXPECT_EQ(pProfiles->GetPresence(0), CSkyduelSingle::QUICK_PLAY_PRESENCE);
+        EXPECT_EQ(pProfiles->GetPresence(1),
+                  test.m_bSecondPlayer ? CSkyduelSingle::QUICK_PLAY_PRESENCE : CPresenceData_VN::PRESENCE_NONE);
+    }
 }
 
 // The four scenes write their game-type flags into the session when they are made and report

@@ -2,19 +2,25 @@
 // loaded), registered C functions, calls by name with each kind of argument, script errors
 // reported with Lua's message, unloading and the memory it gives back.
 #include "OrvexEngine/Implementation/Managers/LuaScriptManager/LuaScriptManagerImpl.h"
+#include "OrvexEngine/Implementation/Managers/LuaScriptManager/LuaScriptManagerTestAccess.h"
 #include "OrvexEngine/Interface/Managers/LuaScriptManager/LuaScriptManager.h"
 #include "OrvexEngine/Interface/Managers/SystemMessagesManager/FatalErrorGameExitSystemMessage.h"
 #include "Tests/OrvexEngine/Engine/EngineFixture.h"
 #include "Tests/OrvexEngine/Managers/ManagerTestSupport.h"
 #include "Tests/Support/ReportCapture.h"
 #include "Platform/Win32/Rand.h"
+#include "Platform/Win32/RunBudget.h"
 
 #include <lua.hpp>
 
+#include <chrono>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -79,6 +85,8 @@ protected:
     void SetUp() override
     {
         CEngineFixture::SetUp();
+        // A budget that ends an endless call soon; the scripts here run far less.
+        LuaScriptManagerTestAccess::SetLimits(CLuaScriptManagerImpl::DEFAULT_MEMORY_LIMIT, TEST_INSTRUCTION_LIMIT, 30.0);
         m_spData.reset(new ManagerTestSupport::CDataRoot);
         Write("Scripts/Test.lua", TEST_SCRIPT);
         CreateEngine();
@@ -92,8 +100,11 @@ protected:
     {
         DestroyOrvexEngine();
         m_spData.reset();
+        LuaScriptManagerTestAccess::ResetLimits();
         CEngineFixture::TearDown();
     }
+
+    static constexpr int64_t TEST_INSTRUCTION_LIMIT = 500000;
 
     void Write(const std::string& sName, const std::string& sText) const
     {
@@ -181,10 +192,167 @@ TEST_F(LuaScriptManagerTest, AScriptErrorIsReportedWithLuasMessageAndTheScriptGo
     CReportCapture reports;
     EXPECT_FALSE(Scripts()->ExecuteFunction("Fail", ""));
     EXPECT_TRUE(reports.Contains("Scripts/Test.lua: Fail failed: Scripts/Test.lua:5: boom"));
+    EXPECT_EQ(Scripts()->GetLastCallOutcome(), SCRIPT_CALL_FAILED);
     EXPECT_FALSE(Scripts()->ExecuteFunction("NoSuchFunction", ""));
     EXPECT_TRUE(reports.Contains("has no function NoSuchFunction"));
+    EXPECT_EQ(Scripts()->GetLastCallOutcome(), SCRIPT_CALL_NO_FUNCTION);
     EXPECT_TRUE(Scripts()->ExecuteFunction("OnMissionStart", ""));
+    EXPECT_EQ(Scripts()->GetLastCallOutcome(), SCRIPT_CALL_DONE);
     EXPECT_TRUE(ExitCodes().empty()) << "an error in a call is not fatal";
+}
+
+// What each call came to: the caller tells a call that failed from one of a function that is
+// not there, and from one that called nothing.
+TEST_F(LuaScriptManagerTest, EachCallsOutcomeTellsFailedMissingRefusedAndUnloadedApart)
+{
+    EXPECT_FALSE(Scripts()->ExecuteFunction("OnMissionStart", ""));
+    EXPECT_EQ(Scripts()->GetLastCallOutcome(), SCRIPT_CALL_NO_SCRIPT);
+    Scripts()->LoadFileScript("Scripts/Test.lua");
+    CReportCapture reports;
+    const struct
+    {
+        std::function<bool()> m_Call;
+        EScriptCallOutcome m_eOutcome;
+    } aCases[] = {
+        {[] { return Scripts()->ExecuteFunction("Pass", "s", "a"); }, SCRIPT_CALL_DONE},
+        {[] { return Scripts()->ExecuteFunction("Fail", ""); }, SCRIPT_CALL_FAILED},
+        {[] { return Scripts()->ExecuteFunction("Missing", ""); }, SCRIPT_CALL_NO_FUNCTION},
+        {[] { return Scripts()->ExecuteFunction("Pass", "x", 1); }, SCRIPT_CALL_BAD_ARGUMENTS},
+        {[] { return Scripts()->ExecuteFunctionV("Pass", "i", CLuaArguments().AddText("a")); }, SCRIPT_CALL_BAD_ARGUMENTS},
+        {[] { return Scripts()->ExecuteFunction(nullptr, ""); }, SCRIPT_CALL_NO_SCRIPT},
+        {[] { return Scripts()->ExecuteFunction("Strict", "s", "three"); }, SCRIPT_CALL_FAILED},
+    };
+    for (const auto& test : aCases)
+    {
+        EXPECT_EQ(test.m_Call(), test.m_eOutcome == SCRIPT_CALL_DONE);
+        EXPECT_EQ(Scripts()->GetLastCallOutcome(), test.m_eOutcome);
+    }
+    Scripts()->UnloadScript();
+    EXPECT_FALSE(Scripts()->ExecuteFunction("Pass", ""));
+    EXPECT_EQ(Scripts()->GetLastCallOutcome(), SCRIPT_CALL_NO_SCRIPT);
+}
+
+// A call that runs for ever is stopped at its budget, however it loops (over instructions, in
+// the library's functions, under pcall, in a finaliser), reported as bad input naming the
+// limit, and the script goes on: its other functions and the next call run as before.
+TEST_F(LuaScriptManagerTest, AnEndlessCallIsStoppedAtItsBudgetAndTheScriptGoesOn)
+{
+    Write("Scripts/Endless.lua",
+          "count = 0\n"
+          "function Spin() while true do count = count + 1 end end\n"
+          "function Swallow() while true do pcall(function() while true do end end) end end\n"
+          "function Deep() local function f(n) return f(n + 1) end return f(0) end\n"
+          "function Count() Record(count > 0) end\n");
+    Scripts()->LoadFileScript("Scripts/Endless.lua");
+    for (const char* szFunction : {"Spin", "Swallow"})
+    {
+        CReportCapture reports;
+        EXPECT_FALSE(Scripts()->ExecuteFunction(szFunction, "")) << szFunction;
+        EXPECT_EQ(Scripts()->GetLastCallOutcome(), SCRIPT_CALL_OVER_BUDGET) << szFunction;
+        EXPECT_TRUE(reports.Contains(std::string("Scripts/Endless.lua: ") + szFunction +
+                                     " was stopped: Scripts/Endless.lua:"))
+            << szFunction;
+        EXPECT_TRUE(reports.Contains("over its budget: instruction limit of 500000 reached")) << szFunction;
+        EXPECT_GE(Scripts()->GetImpl()->GetBudget().GetInstructions(), TEST_INSTRUCTION_LIMIT);
+    }
+    EXPECT_TRUE(Scripts()->ExecuteFunction("Count", ""));
+    EXPECT_EQ(s_vRecorded, std::vector<std::string>{"b:1"}) << "what the stopped call did stays";
+    EXPECT_TRUE(ExitCodes().empty());
+    // An endless tail call is a loop as well.
+    EXPECT_FALSE(Scripts()->ExecuteFunction("Deep", ""));
+    EXPECT_EQ(Scripts()->GetLastCallOutcome(), SCRIPT_CALL_OVER_BUDGET);
+
+    // Its time, looked at in the library's functions too: a loop of few instructions that
+    // spends its time in string.rep.
+    LuaScriptManagerTestAccess::SetLimits(CLuaScriptManagerImpl::DEFAULT_MEMORY_LIMIT, INT64_MAX, 0.05);
+    Write("Scripts/Slow.lua", "function Slow() while true do local s = string.rep('x', 100000) end end\n");
+    Scripts()->LoadFileScript("Scripts/Slow.lua");
+    CReportCapture reports;
+    EXPECT_FALSE(Scripts()->ExecuteFunction("Slow", ""));
+    EXPECT_EQ(Scripts()->GetLastCallOutcome(), SCRIPT_CALL_OVER_BUDGET);
+    EXPECT_TRUE(reports.Contains("over its budget: time limit of 0.05 s reached")) << reports.Count();
+}
+
+// A state whose memory cap cannot hold the libraries says so at its start and loads nothing;
+// one that can starts without a word.
+TEST_F(LuaScriptManagerTest, AStateTooSmallForTheLibrariesSaysSoAndRunsNothing)
+{
+    {
+        CReportCapture reports;
+        CLuaScriptManager scripts;
+        EXPECT_EQ(reports.Count(), 0u);
+        EXPECT_GT(scripts.GetImpl()->GetBudget().GetMemoryUsed(), 8u * 1024u) << "what the libraries hold";
+    }
+    LuaScriptManagerTestAccess::SetLimits(8 * 1024, TEST_INSTRUCTION_LIMIT, 30.0);
+    CReportCapture reports;
+    CLuaScriptManager scripts;
+    EXPECT_TRUE(reports.Contains("The script libraries could not be opened: not enough memory")) << reports.Count();
+    EXPECT_LE(scripts.GetImpl()->GetBudget().GetMemoryUsed(), 8u * 1024u);
+    EXPECT_FALSE(scripts.ExecuteFunction("OnMissionStart", ""));
+}
+
+// The time the program's own functions take is not the script's: a call that spends far
+// more than its budget in a registered function runs to its end.
+TEST_F(LuaScriptManagerTest, TheTimeOfRegisteredFunctionsDoesNotCountAgainstTheCall)
+{
+    Scripts()->RegisterFunction("Wait", [](lua_State*) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return 0;
+    });
+    LuaScriptManagerTestAccess::SetLimits(CLuaScriptManagerImpl::DEFAULT_MEMORY_LIMIT, TEST_INSTRUCTION_LIMIT, 0.2);
+    Write("Scripts/Waits.lua", "function Waits() for i = 1, 4 do Wait() end Record('waited') end\n");
+    Scripts()->LoadFileScript("Scripts/Waits.lua");
+    EXPECT_TRUE(Scripts()->ExecuteFunction("Waits", ""));
+    EXPECT_EQ(s_vRecorded, std::vector<std::string>{"s:waited"});
+}
+
+// The state's memory is capped: a call that would hold more is stopped (string.rep is refused
+// before it builds its text, and repeats nothing at once), and the script goes on.
+TEST_F(LuaScriptManagerTest, ACallThatWouldHoldMoreThanTheMemoryCapIsStopped)
+{
+    constexpr size_t MEMORY_LIMIT = 4u * 1024u * 1024u;
+    LuaScriptManagerTestAccess::SetLimits(MEMORY_LIMIT, INT64_MAX, 30.0);
+    Write("Scripts/Hungry.lua",
+          "function Hoard() local t = {} for i = 1, 1e9 do t[i] = i end end\n"
+          "function Repeat(text, n) Record(#string.rep(text, n)) end\n");
+    Scripts()->LoadFileScript("Scripts/Hungry.lua");
+    CReportCapture reports;
+    EXPECT_FALSE(Scripts()->ExecuteFunction("Hoard", ""));
+    EXPECT_EQ(Scripts()->GetLastCallOutcome(), SCRIPT_CALL_OVER_BUDGET);
+    EXPECT_TRUE(reports.Contains("Hoard was stopped: not enough memory")) << reports.Count();
+    EXPECT_LE(Scripts()->GetImpl()->GetBudget().GetMemoryUsed(), MEMORY_LIMIT);
+    const struct
+    {
+        const char* m_szText;
+        double m_fCount;
+        const char* m_szRecorded; // null: refused
+    } aRepeats[] = {{"ab", 3, "n:6"}, {"", 1e15, "n:0"}, {"ab", 0, "n:0"}, {"ab", -5, "n:0"},
+                    {"ab", 1e12, nullptr},  {"abc", 2e6, nullptr}, {"ab", 1e5, "n:200000"}};
+    for (const auto& repeat : aRepeats)
+    {
+        s_vRecorded.clear();
+        const bool bCalled = Scripts()->ExecuteFunction("Repeat", "sf", repeat.m_szText, repeat.m_fCount);
+        EXPECT_EQ(bCalled, repeat.m_szRecorded != nullptr) << repeat.m_szText << " x " << repeat.m_fCount;
+        if (repeat.m_szRecorded)
+            EXPECT_EQ(s_vRecorded, std::vector<std::string>{repeat.m_szRecorded});
+        else
+            EXPECT_TRUE(reports.Contains("string.rep: the text would be larger than a script may hold"));
+    }
+}
+
+// A script cannot make a finaliser (which Lua runs with the budget's hook switched off): there
+// is no newproxy, and a table's __gc is not one.
+TEST_F(LuaScriptManagerTest, AScriptCannotMakeAFinaliserThatWouldRunOutsideTheBudget)
+{
+    Write("Scripts/Finaliser.lua",
+          "function Probe() Record(type(newproxy)) end\n"
+          "kept = setmetatable({}, { __gc = function() while true do end end })\n");
+    Scripts()->LoadFileScript("Scripts/Finaliser.lua");
+    EXPECT_TRUE(Scripts()->ExecuteFunction("Probe", ""));
+    EXPECT_EQ(s_vRecorded, std::vector<std::string>{"s:nil"});
+    CReportCapture reports;
+    Scripts()->UnloadScript();
+    EXPECT_EQ(reports.Count(), 0u) << "the table goes without a call";
 }
 
 TEST_F(LuaScriptManagerTest, RegisteredFunctionsGivenTheWrongTypesRaiseProtectedOrGoOnWithDefaults)
@@ -283,7 +451,9 @@ INSTANTIATE_TEST_SUITE_P(
                       SBadScript{"PrecompiledChunk", "Scripts/Mission.lua", std::string("\x1bLua\x51") + std::string(40, '\0'),
                                  "a precompiled chunk: only script text is loaded"},
                       SBadScript{"TooLarge", "Scripts/Mission.lua", std::string(CLuaScriptManagerImpl::MAX_SCRIPT_BYTES + 1, ' '),
-                                 "more than the 4194304 a script may have"}),
+                                 "more than the 4194304 a script may have"},
+                      SBadScript{"MainChunkRunsForEver", "Scripts/Mission.lua", "local n = 0\nwhile true do n = n + 1 end\n",
+                                 "Scripts/Mission.lua:2: over its budget: instruction limit of 500000 reached"}),
     [](const ::testing::TestParamInfo<SBadScript>& info) { return std::string(info.param.m_szName); });
 
 TEST_F(LuaScriptManagerTest, ARealPrecompiledChunkIsRefused)
