@@ -1,6 +1,7 @@
 #include "Game/World/Clouds/CloudRand.h"
 #include "Game/World/Clouds/CloudsSystem.h"
 #include "Tests/Game/World/Clouds/CloudsTestSupport.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Tests/Support/ReportCapture.h"
 
 #include <gtest/gtest.h>
@@ -219,41 +220,71 @@ struct SBadLayerCase
     const char* m_szReport;
 };
 
+// Each ends in the key at fault and what is wrong with it.
 const SBadLayerCase BAD_LAYER_CASES[] = {
-    {"UnknownType", [](STerrainCloudConfig& l) { l.m_sType = "cirrus"; }, "Unknown cloud type: cirrus"},
-    {"CloudScaleBelowOne", [](STerrainCloudConfig& l) { l.m_fCloudScale = 0.9f; }, "CloudScale"},
-    {"GroupScaleBelowOne", [](STerrainCloudConfig& l) { l.m_fGroupScale = 0.5f; }, "GroupScale"},
-    {"EqualAltitudes", [](STerrainCloudConfig& l) { l.m_fMaxAltitude = 1000.7f; }, "MinAltitude and MaxAltitude"},
+    {"UnknownType", [](STerrainCloudConfig& l) { l.m_sType = "cirrus"; },
+     "Type \"cirrus\" is no cloud type (cumulus, fog or fog_over_terrain)"},
+    {"CloudScaleBelowOne", [](STerrainCloudConfig& l) { l.m_fCloudScale = 0.9f; }, "CloudScale 0.9 is outside 1 to"},
+    {"GroupScaleBelowOne", [](STerrainCloudConfig& l) { l.m_fGroupScale = 0.5f; }, "GroupScale 0.5 is outside 1 to"},
+    {"EqualAltitudes", [](STerrainCloudConfig& l) { l.m_fMaxAltitude = 1000.7f; }, "MaxAltitude 1000.7 is MinAltitude 1000"},
     {"AdditionalCloudsWithoutGroups",
      [](STerrainCloudConfig& l) {
          l.m_iCloudsInGroupMin = 3;
          l.m_iCloudsInGroupMax = 2;
          l.m_AdditionalClouds.PushBack(OrvexVector3f(0.0f, 0.0f, 1200.0f));
      },
-     "no groups"},
-    {"NegativeCount", [](STerrainCloudConfig& l) { l.m_iCount = -1; }, "Count is negative"},
-    {"HugeCount", [](STerrainCloudConfig& l) { l.m_iCount = 2000000000; }, "Count is above"},
-    {"HugeDensity", [](STerrainCloudConfig& l) { l.m_fDensity = 1.0e9f; }, "Density"},
-    {"AreaBeyondTheWorld", [](STerrainCloudConfig& l) { l.m_afPoints[2] = 3.0e38f; }, "beyond 10000 km"},
+     "AdditionalCloud an additional cloud places a group, and there are none"},
+    {"NegativeCount", [](STerrainCloudConfig& l) { l.m_iCount = -1; }, "Count -1 is negative"},
+    {"HugeCount", [](STerrainCloudConfig& l) { l.m_iCount = 2000000000; },
+     "Count 2000000000 is above the largest layer of 20000 clouds"},
+    {"CountOneAboveTheLimit", [](STerrainCloudConfig& l) { l.m_iCount = 20001; }, "Count 20001 is above"},
+    {"HugeDensity", [](STerrainCloudConfig& l) { l.m_fDensity = 1.0e9f; }, "Density 1e+09 is outside 0 to 1000"},
+    {"DensityJustAboveTheLimit", [](STerrainCloudConfig& l) { l.m_fDensity = 1000.001f; }, "Density 1000 is outside"},
+    {"NegativeDensity", [](STerrainCloudConfig& l) { l.m_fDensity = -0.5f; }, "Density -0.5 is outside"},
+    {"ParticleCloudScaleNegative", [](STerrainCloudConfig& l) { l.m_fParticleCloudScale = -1.0f; },
+     "ParticleCloudScale -1 is outside 0 to 1000000"},
+    {"CloudHeightBeyondTheLimit", [](STerrainCloudConfig& l) { l.m_fCloudHeight = -2.0e6f; },
+     "CloudHeight -2e+06 is outside"},
+    {"AreaBeyondTheWorld", [](STerrainCloudConfig& l) { l.m_afPoints[2] = 3.0e38f; }, "P1_X 3e+38 m lies beyond 10000 km"},
+    {"AltitudeBeyondTheWorld", [](STerrainCloudConfig& l) { l.m_fMinAltitude = -1.5e7f; }, "MinAltitude -1.5e+07 m lies"},
     {"AdditionalCloudBeyondTheWorld",
      [](STerrainCloudConfig& l) { l.m_AdditionalClouds.PushBack(OrvexVector3f(0.0f, 0.0f, -2.0e7f)); },
-     "beyond 10000 km"},
+     "AdditionalCloud -2e+07 m lies beyond 10000 km"},
+    {"TooManyAdditionalClouds",
+     [](STerrainCloudConfig& l) {
+         for (int i = 0; i < 1001; ++i)
+             l.m_AdditionalClouds.PushBack(OrvexVector3f(0.0f, 0.0f, 1200.0f));
+     },
+     "AdditionalCloud 1001 additional clouds, more than 1000"},
     {"NotANumber", [](STerrainCloudConfig& l) { l.m_afPoints[3] = std::numeric_limits<float>::quiet_NaN(); },
-     "not a finite number"},
+     "P1_Y nan is not a finite number"},
+    {"InfiniteGroupScale", [](STerrainCloudConfig& l) { l.m_fGroupScale = std::numeric_limits<float>::infinity(); },
+     "GroupScale inf is not a finite number"},
 };
 
 class CBadCloudLayerTest : public ::testing::TestWithParam<SBadLayerCase>
 {
 };
 
-TEST_P(CBadCloudLayerTest, GivesAnEmptyLayerWithAReport)
+TEST_P(CBadCloudLayerTest, GivesAnEmptyLayerWithABadInputLine)
 {
     STerrainCloudConfig layer = CumulusLayer();
     GetParam().m_pfnSpoil(layer);
-    CReportCapture reports;
+    OrvexSetRunLogEnabled(true);
+    testing::internal::CaptureStdout();
     std::unique_ptr<CCloudsSystem> pSystem = MakeSystem({layer, CumulusLayer()});
-    EXPECT_TRUE(reports.Contains(GetParam().m_szReport));
+    const std::string sLog = testing::internal::GetCapturedStdout();
+    OrvexSetRunLogEnabled(false);
+    const std::string sLine = std::string("bad input: GlobalData_WIN32.bin: the terrain's cloud layer 0 (") +
+                              layer.m_sType.AsChar() + "): ";
+    const size_t uAt = sLog.find(sLine);
+    ASSERT_NE(uAt, std::string::npos) << sLog;
+    const std::string sRest = sLog.substr(uAt + sLine.size(), sLog.find('\n', uAt) - uAt - sLine.size());
+    EXPECT_EQ(sRest.rfind(GetParam().m_szReport, 0), 0u) << sRest;
+    EXPECT_NE(sRest.find("; the layer stays empty"), std::string::npos) << sRest;
+    EXPECT_EQ(sLog.find("cloud layer 1"), std::string::npos) << "the next layer is sound";
     EXPECT_TRUE(pSystem->GetLayer(0)->GetClouds().empty());
+    EXPECT_EQ(pSystem->GetLayer(0)->GetTypeName(), layer.m_sType.AsChar());
     const OrvexAabb3d everything(OrvexVector3f(-1e9f, -1e9f, -1e9f), OrvexVector3f(1e9f, 1e9f, 1e9f));
     EXPECT_FALSE(pSystem->IsInCloud(everything, 0)) << "an empty layer holds nothing";
     EXPECT_TRUE(pSystem->IsInCloud(everything, 1)) << "the next layer is made as usual";
