@@ -435,3 +435,172 @@ TEST(CloudLayers, CloudsBeyondTheBoxOfTheFourCornersAreStillFound)
     }
     EXPECT_GT(iBeyond, 0);
 }
+
+namespace
+{
+struct SGoldenParticle
+{
+    float x;
+    float y;
+    float z;
+};
+
+struct SGoldenCloud
+{
+    size_t m_uIndex;
+    OrvexVector3f m_vPosition;
+    int32_t m_iShape;
+};
+} // namespace
+
+// One seed's layer pinned: the test layer's cumulus (seeds 17 and 41) and the same as fog. The
+// values were checked against the layouts by hand: the fog's first particle (-61, -101) is the
+// cumulus' (-25, -69) before the squaring that crowds it to the centre (half size 147); the
+// first orientation's axes are 4.31, 4.31 and 2.155 long; group 1's third cloud is 615 from the
+// first and 357 from the second, near one of them only.
+TEST(CloudLayers, OneSeedsShapesGroupsAndCloudsAreWhatTheyWere)
+{
+    std::unique_ptr<CCloudsSystem> pSystem = MakeSystem({CumulusLayer(), FogLayer()});
+    const CCloudsManager& cumulus = *pSystem->GetLayer(0);
+    const CCloudsManager& fog = *pSystem->GetLayer(1);
+
+    const float afOrientation[9] = {0.173375f, -3.700907f, -1.101060f, 0.473696f, 2.206919f,
+                                    -1.835839f, 4.280380f, -0.094329f, 0.247764f};
+    ASSERT_EQ(cumulus.GetOrientations().size(), 30u);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(cumulus.GetOrientations()[0](r, c), afOrientation[3 * r + c], 1e-5f) << r << ", " << c;
+
+    const auto ParticleCount = [](const CCloudsManager& layer) {
+        size_t uCount = 0;
+        for (const SCloudShape& shape : layer.GetShapes())
+            uCount += shape.m_Particles.size();
+        return uCount;
+    };
+    EXPECT_EQ(ParticleCount(cumulus), 686u);
+    EXPECT_EQ(ParticleCount(fog), 686u) << "the same sizes drawn";
+    const struct
+    {
+        const CCloudsManager* m_pLayer;
+        size_t m_uShape;
+        size_t m_uCount;
+        SGoldenParticle m_aFirst[4];
+    } shapes[] = {
+        {&cumulus, 0, 23, {{-25, -69, 25}, {-30, -58, 33}, {3, -56, 35}, {-3, 71, 25}}},
+        {&cumulus, 1, 12, {{3, -7, 44}, {89, -57, 1}, {4, -10, 25}, {22, 95, 0}}},
+        {&cumulus, 2, 15, {{0, 107, 0}, {8, 0, 45}, {30, 1, 37}, {-58, 0, 12}}},
+        {&fog, 0, 23, {{-61, -101, 0}, {-66, -92, 1}, {22, -90, 3}, {-22, 102, 3}}},
+    };
+    for (const auto& shape : shapes)
+    {
+        const std::vector<SCloudParticle>& particles = shape.m_pLayer->GetShapes()[shape.m_uShape].m_Particles;
+        ASSERT_EQ(particles.size(), shape.m_uCount) << "shape " << shape.m_uShape;
+        for (size_t k = 0; k < 4; ++k)
+        {
+            EXPECT_EQ(particles[k].x, shape.m_aFirst[k].x) << "shape " << shape.m_uShape << " particle " << k;
+            EXPECT_EQ(particles[k].y, shape.m_aFirst[k].y) << "shape " << shape.m_uShape << " particle " << k;
+            EXPECT_EQ(particles[k].z, shape.m_aFirst[k].z) << "shape " << shape.m_uShape << " particle " << k;
+        }
+    }
+
+    const std::vector<std::vector<SGoldenParticle>> groups = {
+        {{0, 0, 0}, {66, 247, 175}},
+        {{0, 0, 0}, {188, 186, 57}, {515, 329, 71}},
+        {{0, 0, 0}, {79, 259, 11}, {153, 477, 188}, {325, 175, 15}},
+    };
+    size_t uOffsets = 0;
+    for (const SCloudGroup& group : cumulus.GetGroups())
+        uOffsets += group.m_Offsets.size();
+    EXPECT_EQ(uOffsets, 108u);
+    for (size_t g = 0; g < groups.size(); ++g)
+    {
+        const std::vector<OrvexVector3f>& offsets = cumulus.GetGroups()[g].m_Offsets;
+        ASSERT_EQ(offsets.size(), groups[g].size()) << "group " << g;
+        for (size_t k = 0; k < offsets.size(); ++k)
+        {
+            EXPECT_EQ(offsets[k].x, groups[g][k].x) << "group " << g << " offset " << k;
+            EXPECT_EQ(offsets[k].y, groups[g][k].y) << "group " << g << " offset " << k;
+            EXPECT_EQ(offsets[k].z, groups[g][k].z) << "group " << g << " offset " << k;
+        }
+    }
+
+    ASSERT_EQ(cumulus.GetClouds().size(), 61u);
+    ASSERT_EQ(fog.GetClouds().size(), 60u);
+    const struct
+    {
+        const CCloudsManager* m_pLayer;
+        SGoldenCloud m_Cloud;
+    } clouds[] = {
+        {&cumulus, {0, OrvexVector3f(-2436.14f, -4545.88f, 1307.0f), 38}},
+        {&cumulus, {1, OrvexVector3f(-2188.14f, -4384.88f, 1344.0f), 21}},
+        {&cumulus, {60, OrvexVector3f(404.018f, -3017.22f, 1233.0f), 34}},
+        {&fog, {0, OrvexVector3f(-2436.14f, -4545.88f, 0.0f), 7}},
+        {&fog, {59, OrvexVector3f(-2809.08f, 1207.16f, 0.0f), 29}},
+    };
+    for (const auto& cloud : clouds)
+    {
+        const CCloudsManager::SCloud& made = *cloud.m_pLayer->GetClouds()[cloud.m_Cloud.m_uIndex];
+        EXPECT_NEAR(made.m_vPosition.x, cloud.m_Cloud.m_vPosition.x, 0.01f) << "cloud " << cloud.m_Cloud.m_uIndex;
+        EXPECT_NEAR(made.m_vPosition.y, cloud.m_Cloud.m_vPosition.y, 0.01f) << "cloud " << cloud.m_Cloud.m_uIndex;
+        EXPECT_EQ(made.m_vPosition.z, cloud.m_Cloud.m_vPosition.z) << "cloud " << cloud.m_Cloud.m_uIndex;
+        EXPECT_EQ(made.m_iShape, cloud.m_Cloud.m_iShape) << "cloud " << cloud.m_Cloud.m_uIndex;
+    }
+}
+
+TEST(CloudLayers, ParticlesAreHalfAsTallAsWideAndCumulusCrowdsTowardTheCentre)
+{
+    STerrainCloudConfig layer = CumulusLayer();
+    layer.m_fParticleCloudScale = 2.0f;
+    STerrainCloudConfig fogLayer = FogLayer();
+    fogLayer.m_fParticleCloudScale = 2.0f;
+    std::unique_ptr<CCloudsSystem> pSystem = MakeSystem({layer, fogLayer});
+    const CCloudsManager& cumulus = *pSystem->GetLayer(0);
+    for (const OrvexMatrix4x4& m : cumulus.GetOrientations())
+    {
+        const float afLength[3] = {
+            std::sqrt(m(0, 0) * m(0, 0) + m(1, 0) * m(1, 0) + m(2, 0) * m(2, 0)),
+            std::sqrt(m(0, 1) * m(0, 1) + m(1, 1) * m(1, 1) + m(2, 1) * m(2, 1)),
+            std::sqrt(m(0, 2) * m(0, 2) + m(1, 2) * m(1, 2) + m(2, 2) * m(2, 2)),
+        };
+        // s from 3.5 to 4.49, times ParticleCloudScale 2, for x and y; half that for z.
+        EXPECT_GE(afLength[0], 7.0f - 1e-4f);
+        EXPECT_LE(afLength[0], 8.98f + 1e-4f);
+        EXPECT_NEAR(afLength[1], afLength[0], 1e-4f);
+        EXPECT_NEAR(afLength[2], 0.5f * afLength[0], 1e-4f);
+    }
+    // The same seeds draw the same numbers for both layouts: the cumulus squares them, which
+    // brings a particle a third of the half size out on average, against a half for the fog.
+    double fCumulus = 0.0;
+    double fFog = 0.0;
+    const CCloudsManager& fog = *pSystem->GetLayer(1);
+    for (size_t i = 0; i < cumulus.GetShapes().size(); ++i)
+        for (size_t k = 0; k < cumulus.GetShapes()[i].m_Particles.size(); ++k)
+        {
+            const SCloudParticle& a = cumulus.GetShapes()[i].m_Particles[k];
+            const SCloudParticle& b = fog.GetShapes()[i].m_Particles[k];
+            EXPECT_LE(std::fabs(a.x), std::fabs(b.x));
+            fCumulus += std::fabs(a.x) + std::fabs(a.y);
+            fFog += std::fabs(b.x) + std::fabs(b.y);
+        }
+    EXPECT_NEAR(fCumulus / fFog, 2.0 / 3.0, 0.08);
+}
+
+TEST(CloudLayers, EachCloudAddedToAGroupLiesNearOneOfTheCloudsBeforeIt)
+{
+    std::unique_ptr<CCloudsSystem> pSystem = MakeSystem({CumulusLayer()});
+    int iNearOnlySome = 0;
+    for (const SCloudGroup& group : pSystem->GetLayer(0)->GetGroups())
+        for (size_t i = 1; i < group.m_Offsets.size(); ++i)
+        {
+            int iNear = 0;
+            for (size_t j = 0; j < i; ++j)
+            {
+                const float fDistance = (group.m_Offsets[i] - group.m_Offsets[j]).Length();
+                EXPECT_GE(fDistance, 200.0f);
+                iNear += fDistance < 400.0f ? 1 : 0;
+            }
+            EXPECT_GE(iNear, 1) << "offset " << i;
+            iNearOnlySome += iNear < static_cast<int>(i) ? 1 : 0;
+        }
+    EXPECT_GT(iNearOnlySome, 0) << "some clouds are near one of those before them, not all";
+}
