@@ -604,3 +604,21 @@ TEST(CloudLayers, EachCloudAddedToAGroupLiesNearOneOfTheCloudsBeforeIt)
         }
     EXPECT_GT(iNearOnlySome, 0) << "some clouds are near one of those before them, not all";
 }
+
+TEST(CloudLayers, CloudsOfALayerWhoseMaxAltitudeIsBelowItsMinAreStillFound)
+{
+    // Heights are MinAltitude plus the draw's remainder by a negative difference: 1500 up to
+    // 2000. (Found by the layer fuzz target on a terrain record.)
+    STerrainCloudConfig layer = CumulusLayer();
+    layer.m_fMinAltitude = 1500.0f;
+    layer.m_fMaxAltitude = 1000.0f;
+    std::unique_ptr<CCloudsSystem> pSystem = MakeSystem({layer});
+    ASSERT_GE(pSystem->GetLayer(0)->GetClouds().size(), 60u);
+    for (const std::unique_ptr<CCloudsManager::SCloud>& pCloud : pSystem->GetLayer(0)->GetClouds())
+    {
+        EXPECT_GE(pCloud->m_vPosition.z, 1500.0f);
+        EXPECT_LT(pCloud->m_vPosition.z, 2000.0f + 200.0f) << "with a group's rise";
+        const OrvexAabb3d middle(pCloud->m_vPosition, pCloud->m_vPosition);
+        EXPECT_TRUE(pSystem->IsInCloud(middle, 0)) << pCloud->m_vPosition.z;
+    }
+}
