@@ -46,10 +46,13 @@ TEST(CloudViewBudget, ALayerAtTheLimitsBuildsTheNearestCloudsWithinTheBudget)
 
     const OrvexVector3f vCamera(0.0f, 0.0f, 1200.0f);
     OrvexSetRunLogEnabled(true);
-    testing::internal::CaptureStdout();
-    pSystem->PrepareFrame(ViewFrom(vCamera));
-    pSystem->PrepareFrame(ViewFrom(vCamera));
-    const std::string sLog = testing::internal::GetCapturedStdout();
+    std::string asLog[2];
+    for (std::string& sLog : asLog)
+    {
+        testing::internal::CaptureStdout();
+        pSystem->PrepareFrame(ViewFrom(vCamera));
+        sLog = testing::internal::GetCapturedStdout();
+    }
     OrvexSetRunLogEnabled(false);
 
     const std::vector<CCloudsManager::SCloud*>& kept = clouds.GetVisibleClouds();
@@ -79,8 +82,26 @@ TEST(CloudViewBudget, ALayerAtTheLimitsBuildsTheNearestCloudsWithinTheBudget)
 
     EXPECT_EQ(pSystem->GetViewsOverBudget(), 2);
     const std::string sLine = "clouds: a view holds more than 16384 cloud particles; its farthest clouds are left out";
-    ASSERT_NE(sLog.find(sLine), std::string::npos) << sLog;
-    EXPECT_EQ(sLog.find(sLine, sLog.find(sLine) + 1), std::string::npos) << "said once";
+    EXPECT_NE(asLog[0].find(sLine), std::string::npos) << "said by the first view: " << asLog[0];
+    EXPECT_EQ(asLog[1].find(sLine), std::string::npos) << "and only by it: " << asLog[1];
+}
+
+TEST(CloudViewBudget, ALayerPreparedAloneKeepsTheSameBudget)
+{
+    STerrainCloudConfig dense = CumulusLayer();
+    dense.m_iCount = 2000;
+    dense.m_fDensity = 200.0f;
+    std::unique_ptr<CCloudsSystem> pSystem = MakeSystem({dense});
+    std::unique_ptr<CCloudsSystem> pAlone = MakeSystem({dense});
+    const OrvexVector3f vCamera(100.0f, -200.0f, 1300.0f);
+    pSystem->PrepareFrame(ViewFrom(vCamera));
+    CCloudsManager& alone = *pAlone->GetLayer(0);
+    alone.PrepareFrame(vCamera, OrvexFrustum(), 5000.0f);
+    ASSERT_EQ(pSystem->GetViewsOverBudget(), 1) << "the layer holds more than a view's budget";
+    EXPECT_EQ(alone.GetVisibleClouds().size(), pSystem->GetLayer(0)->GetVisibleClouds().size());
+    EXPECT_EQ(InstancesOf(alone), InstancesOf(*pSystem->GetLayer(0)));
+    EXPECT_LE(InstancesOf(alone), static_cast<size_t>(CCloudsManager::MAX_VIEW_INSTANCES));
+    EXPECT_GT(InstancesOf(alone), static_cast<size_t>(CCloudsManager::MAX_VIEW_INSTANCES) * 9 / 10);
 }
 
 TEST(CloudViewBudget, CloudsAreTakenNearestFirstAcrossLayersUntilOneDoesNotFit)
