@@ -246,6 +246,14 @@ const SBadLayerCase BAD_LAYER_CASES[] = {
     {"CloudHeightBeyondTheLimit", [](STerrainCloudConfig& l) { l.m_fCloudHeight = -2.0e6f; },
      "CloudHeight -2e+06 is outside"},
     {"AreaBeyondTheWorld", [](STerrainCloudConfig& l) { l.m_afPoints[2] = 3.0e38f; }, "P1_X 3e+38 m lies beyond 10000 km"},
+    {"FirstCornerJustBeyondTheWorld", [](STerrainCloudConfig& l) { l.m_afPoints[0] = -1.0000001e7f; },
+     "P0_X -1e+07 m lies beyond 10000 km"},
+    {"FixedGroupsWithGroupScaleBelowOne",
+     [](STerrainCloudConfig& l) {
+         l.m_iCloudsInGroupMin = l.m_iCloudsInGroupMax = 3;
+         l.m_fGroupScale = 0.5f;
+     },
+     "GroupScale 0.5 is outside 1 to"},
     {"AltitudeBeyondTheWorld", [](STerrainCloudConfig& l) { l.m_fMinAltitude = -1.5e7f; }, "MinAltitude -1.5e+07 m lies"},
     {"AdditionalCloudBeyondTheWorld",
      [](STerrainCloudConfig& l) { l.m_AdditionalClouds.PushBack(OrvexVector3f(0.0f, 0.0f, -2.0e7f)); },
@@ -289,6 +297,55 @@ TEST_P(CBadCloudLayerTest, GivesAnEmptyLayerWithABadInputLine)
     EXPECT_FALSE(pSystem->IsInCloud(everything, 0)) << "an empty layer holds nothing";
     EXPECT_TRUE(pSystem->IsInCloud(everything, 1)) << "the next layer is made as usual";
 }
+
+// Layers at the limits of their description: made, and nothing said.
+const SBadLayerCase SOUND_LAYER_CASES[] = {
+    {"NoClouds", [](STerrainCloudConfig& l) { l.m_iCount = 0; }, ""},
+    {"TheLargestCount", [](STerrainCloudConfig& l) { l.m_iCount = STerrainCloudConfig::MAX_COUNT; }, ""},
+    {"NoDensity", [](STerrainCloudConfig& l) { l.m_fDensity = 0.0f; }, ""},
+    {"TheLargestDensity", [](STerrainCloudConfig& l) { l.m_fDensity = STerrainCloudConfig::MAX_DENSITY; }, ""},
+    {"TheSmallestCloudScale", [](STerrainCloudConfig& l) { l.m_fCloudScale = 1.0f; }, ""},
+    {"NoParticleScale", [](STerrainCloudConfig& l) { l.m_fParticleCloudScale = 0.0f; }, ""},
+    {"TheLargestParticleScale", [](STerrainCloudConfig& l) { l.m_fParticleCloudScale = STerrainCloudConfig::MAX_SCALE; }, ""},
+    {"TheTallestClouds", [](STerrainCloudConfig& l) { l.m_fCloudHeight = STerrainCloudConfig::MAX_SCALE; }, ""},
+    {"CloudsUpsideDown", [](STerrainCloudConfig& l) { l.m_fCloudHeight = -STerrainCloudConfig::MAX_SCALE; }, ""},
+    {"TheSmallestGroupScale", [](STerrainCloudConfig& l) { l.m_fGroupScale = 1.0f; }, ""},
+    {"FixedGroups", [](STerrainCloudConfig& l) { l.m_iCloudsInGroupMin = l.m_iCloudsInGroupMax = 3; }, ""},
+    {"CornersAtTheEdgeOfTheWorld",
+     [](STerrainCloudConfig& l) {
+         l.m_afPoints[0] = -STerrainCloudConfig::MAX_COORDINATE;
+         l.m_afPoints[7] = STerrainCloudConfig::MAX_COORDINATE;
+     },
+     ""},
+    {"TheMostAdditionalClouds",
+     [](STerrainCloudConfig& l) {
+         for (int i = 0; i < STerrainCloudConfig::MAX_ADDITIONAL_CLOUDS; ++i)
+             l.m_AdditionalClouds.PushBack(OrvexVector3f(static_cast<float>(i), 0.0f, 1200.0f));
+     },
+     ""},
+};
+
+class CSoundCloudLayerTest : public ::testing::TestWithParam<SBadLayerCase>
+{
+};
+
+TEST_P(CSoundCloudLayerTest, IsMadeAndNothingIsSaid)
+{
+    STerrainCloudConfig layer = CumulusLayer();
+    GetParam().m_pfnSpoil(layer);
+    SCloudLayerFault fault;
+    EXPECT_TRUE(layer.Check(fault)) << fault.m_szKey << " " << fault.m_sWhat;
+    OrvexSetRunLogEnabled(true);
+    testing::internal::CaptureStdout();
+    std::unique_ptr<CCloudsSystem> pSystem = MakeSystem({layer});
+    const std::string sLog = testing::internal::GetCapturedStdout();
+    OrvexSetRunLogEnabled(false);
+    EXPECT_EQ(sLog.find("bad input"), std::string::npos) << sLog;
+    EXPECT_EQ(pSystem->GetLayer(0)->GetClouds().empty(), layer.m_iCount == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, CSoundCloudLayerTest, ::testing::ValuesIn(SOUND_LAYER_CASES),
+                         [](const ::testing::TestParamInfo<SBadLayerCase>& info) { return info.param.m_szName; });
 
 INSTANTIATE_TEST_SUITE_P(Guards, CBadCloudLayerTest, ::testing::ValuesIn(BAD_LAYER_CASES),
                          [](const ::testing::TestParamInfo<SBadLayerCase>& info) { return info.param.m_szName; });
