@@ -256,10 +256,8 @@ void CCloudsManager::CreateTree()
     // keeps the sign of the draw: a MaxAltitude below MinAltitude still places clouds above
     // MinAltitude, as far as the difference.
     const float fMinAltitude = static_cast<float>(p.m_iMinAltitude);
-    const float fMaxAltitude = static_cast<float>(p.m_iMaxAltitude);
-    const float fLow = std::min(fMinAltitude, fMaxAltitude);
-    const float fHigh = fMinAltitude + std::fabs(fMaxAltitude - fMinAltitude);
-    const OrvexAabb3d root(OrvexVector3f(fMinX + shapes.m_vMin.x, fMinY + shapes.m_vMin.y, fLow + shapes.m_vMin.z),
+    const float fHigh = fMinAltitude + std::fabs(static_cast<float>(p.m_iMaxAltitude) - fMinAltitude);
+    const OrvexAabb3d root(OrvexVector3f(fMinX + shapes.m_vMin.x, fMinY + shapes.m_vMin.y, fMinAltitude + shapes.m_vMin.z),
                            OrvexVector3f(fMaxX + shapes.m_vMax.x, fMaxY + shapes.m_vMax.y, fHigh + shapes.m_vMax.z));
     // The quadtree stores nothing outside its root: the root also takes the clouds placed beyond
     // the corners' box, those that groups move beyond the area and the altitudes, and the
