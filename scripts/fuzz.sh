@@ -53,8 +53,9 @@ else
     [ -n "${seeds_of[$target]+set}" ] || { echo "fuzz.sh: no target $target (targets: ${targets_all[*]})" >&2; exit 2; }
   done
 fi
-# Only what the targets need, and the sample data whose files seed the corpus.
-cmake --build --preset fuzz --parallel "$(nproc)" --target "${targets[@]}" SkarrowData
+# Only what the targets need, and the sample data whose files seed the corpus: its files and
+# the data archives packed from them (run/DvdRoot_XBOX/*.v seed DataArchiveFuzz).
+cmake --build --preset fuzz --parallel "$(nproc)" --target "${targets[@]}" SkarrowData SkarrowArchives
 
 # The reader of Config.xml writes each input to a file: keep that in memory when possible.
 if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then

@@ -37,5 +37,13 @@ void ReadObjectDescXml(const TiXmlElement* pDesc, SInteractiveObjectDesc& desc)
         return;
     desc.MakeName() = GetXmlTextAttribute(pDesc, "ObjectName");
     desc.m_fMaxHitPoints = GetXmlFloatAttribute(pDesc, "InitialHitPoints", 0.0f);
+    if (desc.m_fMaxHitPoints < 0.0f)
+    {
+        const float fDefault = SInteractiveObjectDesc().m_fMaxHitPoints;
+        REPORT_XML_BAD_INPUT(EXmlReport::FAULT, "ReadObjectDescXml", pDesc, "InitialHitPoints",
+                             "%g is negative; using %g, the default of a description",
+                             static_cast<double>(desc.m_fMaxHitPoints), static_cast<double>(fDefault));
+        desc.m_fMaxHitPoints = fDefault;
+    }
     desc.m_eConflictSide = GetConflictSide(GetXmlTextAttribute(pDesc, "EConflictSide"));
 }

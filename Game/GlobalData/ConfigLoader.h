@@ -20,8 +20,9 @@ class TiXmlElement;
 const TiXmlElement* LoadConfigDocument(const char* szFileName, const char* szRoot, TiXmlDocument& document);
 
 // Reads an "SIObjectDesc" element into a description: the name (created when the description
-// has none) from "ObjectName", the maximum health from "InitialHitPoints" (0 when missing) and
-// the side from "EConflictSide". A missing element changes nothing.
+// has none) from "ObjectName", the maximum health from "InitialHitPoints" (0 when missing; a
+// negative one is bad input and gives the description's default) and the side from
+// "EConflictSide". A missing element changes nothing.
 void ReadObjectDescXml(const TiXmlElement* pDesc, SInteractiveObjectDesc& desc);
 
 template <class TRecord>

@@ -71,6 +71,32 @@ bool ReadImageArray(CIStream& stream, T* pRecords, int32_t iCapacity, int32_t* p
     return true;
 }
 
+// Vehicle records in use that the game cannot take as they are, each said in the run log: a
+// record without a model file (its vehicles have no body) and hit points below 0 (the
+// description's default is used instead).
+template <class T>
+void CheckVehicleRecords(T* pRecords, int32_t iCount, const char* szBlock, const char* szSource)
+{
+    for (int32_t i = 0; i < iCount; ++i)
+    {
+        T& record = pRecords[i];
+        if (record.m_sModelFile.IsEmpty())
+            ORVEX_REPORT_BAD_INPUT("CGameData::ReadBinary", szSource,
+                                   "%s: record %d (%s) names no model file; its vehicles have no body", szBlock,
+                                   static_cast<int>(i), record.m_sTypeName.c_str());
+        float& fHitPoints = record.m_ObjectDesc.m_fMaxHitPoints;
+        if (!(fHitPoints >= 0.0f))
+        {
+            const float fDefault = SInteractiveObjectDesc().m_fMaxHitPoints;
+            ORVEX_REPORT_BAD_INPUT("CGameData::ReadBinary", szSource,
+                                   "%s: record %d (%s) has %g hit points; %g are used", szBlock, static_cast<int>(i),
+                                   record.m_sTypeName.c_str(), static_cast<double>(fHitPoints),
+                                   static_cast<double>(fDefault));
+            fHitPoints = fDefault;
+        }
+    }
+}
+
 template <class T>
 void WriteImageArray(COStream& stream, const T* pRecords, int32_t iCapacity, const int32_t* pCount)
 {
@@ -169,13 +195,28 @@ STerrainDesc* CGameData::GetTerrainDesc(int32_t iTerrain)
     return &terrain;
 }
 
+namespace
+{
+// The terrain number of an XML file name; the eighteen quick-play terrains all come from one
+// file, so they hold one record: the first of them.
+int32_t TerrainNumberOfXMLName(const char* szXmlName)
+{
+    const int32_t iTerrain = GetTerrainEnumFromXMLName(szXmlName);
+    if (iTerrain == TERRAIN_NONE && szXmlName && std::strcmp(szXmlName, "QP_London.xml") == 0)
+        return CSceneDataHelpers::GetTerrainEnumFromSceneEnum(SCENE_FIRST_QUICK_PLAY);
+    return iTerrain;
+}
+} // namespace
+
 STerrainDesc* CGameData::GetTerrainDescByXMLName(const char* szXmlName)
 {
-    int32_t iTerrain = GetTerrainEnumFromXMLName(szXmlName);
-    // The eighteen quick-play terrains all come from this one file, so they hold one record.
-    if (iTerrain == TERRAIN_NONE && szXmlName && std::strcmp(szXmlName, "QP_London.xml") == 0)
-        iTerrain = CSceneDataHelpers::GetTerrainEnumFromSceneEnum(SCENE_FIRST_QUICK_PLAY);
-    return GetTerrainDesc(iTerrain);
+    return GetTerrainDesc(TerrainNumberOfXMLName(szXmlName));
+}
+
+bool CGameData::HoldsTerrain(const char* szXmlName) const
+{
+    const int32_t iTerrain = TerrainNumberOfXMLName(szXmlName);
+    return iTerrain >= 0 && iTerrain < TERRAIN_COUNT && m_aTerrains[iTerrain].m_bLoaded;
 }
 
 SBasePlaneConfig* CGameData::GetBasePlaneConfig(int32_t iPlane)
@@ -389,6 +430,9 @@ bool CGameData::ReadBinary(CIStream& stream, const char* szSource)
         !ReadImageArray(stream, m_aTrainCarriages, TRAIN_CARRIAGES_CAPACITY, &m_iTrainCarriegeCount,
                         "block 12 (train carriages)", szSource))
         return false;
+    CheckVehicleRecords(m_aVehicles, m_iVehicleCount, "block 10 (ground vehicles)", szSource);
+    CheckVehicleRecords(m_aAirVehicles, m_iAirVehicleCount, "block 11 (air vehicles)", szSource);
+    CheckVehicleRecords(m_aTrainCarriages, m_iTrainCarriegeCount, "block 12 (train carriages)", szSource);
     if (!m_PlayerScoreInfo.ReadBinary(stream, szSource))
     {
         ORVEX_REPORT_BAD_INPUT("CGameData::ReadBinary", szSource, "block 13 (kill scores) cannot be read");

@@ -58,6 +58,9 @@ public:
     // The terrain of GetTerrainEnumFromXMLName; the quick-play file "QP_London.xml", which the
     // eighteen quick-play terrains share, gives the first of them.
     STerrainDesc* GetTerrainDescByXMLName(const char* szXmlName);
+    // Whether the game data holds the description of the terrain of that XML file name (the
+    // number GetTerrainDescByXMLName takes, and its record read from the game-data file).
+    bool HoldsTerrain(const char* szXmlName) const;
     SBasePlaneConfig* GetBasePlaneConfig(int32_t iPlane);
     SBaseTurretConfig* GetBaseTurretConfig(int32_t iTurret);
     SPilotSkillDesc* GetAISkillDesc(int32_t iLevel);
@@ -107,7 +110,9 @@ public:
     int32_t GetTrainCarriegeCount() const { return m_iTrainCarriegeCount; }
 
     // Reads blocks 1 to 14 of the game-data file in order. False at the first block that is
-    // short or damaged (reported naming the block); the records read before it stay.
+    // short or damaged (reported naming the block); the records read before it stay. A ground
+    // or air vehicle or train carriage in use without a model file, or with hit points below 0,
+    // is bad input said in the run log; such hit points become the description's default.
     bool ReadBinary(CIStream& stream, const char* szSource = GAME_DATA_FILE_NAME);
     // Writes blocks 1 to 14; false when something was written that the reader would refuse.
     bool WriteBinary(COStream& stream) const;

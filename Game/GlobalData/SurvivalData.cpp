@@ -19,6 +19,27 @@ bool ReadInt(CIStream& stream, int32_t& iValue)
     return !stream.HasError();
 }
 
+// Why the wave places no plane when it comes: its aircraft is none of the game's table, or its
+// count is negative. False, with the attribute at fault, its value and what is wrong.
+bool SurvivalWaveFault(const SSurvivalWave& wave, const char*& szAttribute, int32_t& iValue, const char*& szWhat)
+{
+    if (wave.m_iPlaneType < 0 || wave.m_iPlaneType >= PLANE_COUNT)
+    {
+        szAttribute = "plane_type";
+        iValue = wave.m_iPlaneType;
+        szWhat = "is no aircraft of the game (0 to 129)";
+        return false;
+    }
+    if (wave.m_iPlaneCount < 0)
+    {
+        szAttribute = "plane_count";
+        iValue = wave.m_iPlaneCount;
+        szWhat = "is negative";
+        return false;
+    }
+    return true;
+}
+
 const TiXmlElement* LoadWaves(TiXmlDocument& document)
 {
     const TiXmlElement* pRoot = LoadConfigDocument(CSurvivalData::XML_FILE_NAME, "QuickPlaySurvivalWaves", document);
@@ -67,6 +88,18 @@ bool CSurvivalData::ReadBinary(CIStream& stream, const char* szSource)
                                static_cast<int>(iStart));
         return false;
     }
+    for (int32_t i = 0; i < LISTS_COUNT; ++i)
+        for (int32_t j = 0; j < pLists[i].GetCount(); ++j)
+        {
+            const char* szAttribute = nullptr;
+            const char* szWhat = nullptr;
+            int32_t iValue = 0;
+            if (!SurvivalWaveFault(pLists[i][j], szAttribute, iValue, szWhat))
+                ORVEX_REPORT_BAD_INPUT("CSurvivalData::ReadBinary", szSource,
+                                       "survival wave %d of scene %d: %s %d %s; the wave will place no plane",
+                                       static_cast<int>(j), static_cast<int>(SCENE_FIRST_QUICK_PLAY + i), szAttribute,
+                                       static_cast<int>(iValue), szWhat);
+        }
     m_iWavesCount = iWavesCount;
     for (int32_t i = 0; i < LISTS_COUNT; ++i)
         for (int32_t j = 0; j < pLists[i].GetCount(); ++j)
@@ -143,6 +176,16 @@ void CSurvivalData::ReadXml(const TiXmlElement* pRoot)
             wave.m_iPlaneType = GetXmlIntAttribute(pWave, "plane_type", -1);
             wave.m_iPlaneCount = GetXmlIntAttribute(pWave, "plane_count", -1);
             list.PushBack(wave);
+            const char* szAttribute = nullptr;
+            const char* szWhat = nullptr;
+            int32_t iValue = 0;
+            if (!pWave)
+                REPORT_XML_BAD_INPUT(EXmlReport::FAULT, "CSurvivalData::ReadXml", pMission, nullptr,
+                                     "wave %d of the %d is missing; it will place no plane", static_cast<int>(j),
+                                     static_cast<int>(m_iWavesCount));
+            else if (!SurvivalWaveFault(wave, szAttribute, iValue, szWhat))
+                REPORT_XML_BAD_INPUT(EXmlReport::FAULT, "CSurvivalData::ReadXml", pWave, szAttribute,
+                                     "%d %s; the wave will place no plane", static_cast<int>(iValue), szWhat);
         }
     }
 }

@@ -34,13 +34,16 @@ public:
 
     // Reads the waves count and the nine counted lists (appended) and marks the data loaded;
     // false (reported) when the data is short or a count is out of range, the lists then
-    // unchanged.
+    // unchanged. A wave whose aircraft is none of the game's table or whose count is negative
+    // is kept (it places no plane when it comes) and said in the run log as bad input.
     bool ReadBinary(CIStream& stream, const char* szSource = GAME_DATA_FILE_NAME);
     void WriteBinary(COStream& stream) const;
 
     // The waves per scene; read from the XML source while it is -1 (0 when that fails).
     int32_t GetSurvivalWavesCount();
     void InitializeSurvivalMissionData();
+    // The same of the XML source: a wave that is missing, names no aircraft of the table or a
+    // negative count is bad input at its element.
     void ReadXml(const TiXmlElement* pRoot);
     // The list of a quick-play scene; a scene outside 30..38 is reported and gets null.
     CVectorSimple<SSurvivalWave>* GetSurvivalMissionData(int32_t iScene);

@@ -16,6 +16,7 @@
 #include "OrvexEngine/Interface/Useful/VectorSimple.h"
 
 #include <cstdint>
+#include <string>
 
 class CIStream;
 class COStream;
@@ -97,9 +98,30 @@ struct STerrainExtraConfig
     }
 };
 
+// Why a cloud layer cannot be made as described: the configuration key at fault and what is
+// wrong with it.
+struct SCloudLayerFault
+{
+    const char* m_szKey = "";
+    std::string m_sWhat;
+};
+
 // One cloud layer; the cloud system builds the layer from it.
 struct STerrainCloudConfig
 {
+    // The limits of a layer the cloud system makes; beyond them the layer stays empty.
+    static constexpr int32_t MAX_COUNT = 20000;
+    static constexpr float MAX_DENSITY = 1000.0f;       // a shape holds fewer than 4 x this particles
+    static constexpr float MAX_SCALE = 1.0e6f;          // CloudScale, ParticleCloudScale, |CloudHeight|, GroupScale
+    static constexpr int32_t MAX_ADDITIONAL_CLOUDS = 1000;
+    static constexpr float MAX_COORDINATE = 1.0e7f;     // m: corners, altitudes and additional clouds
+
+    // Whether the type is one the cloud system knows: "cumulus", "fog" or "fog_over_terrain".
+    static bool IsKnownType(const char* szType);
+    // True when the cloud system can make the layer as described; otherwise false with the
+    // first fault (the type first, then the values in the order of the checks).
+    bool Check(SCloudLayerFault& fault) const;
+
     OrvexColorRGBA m_DiffuseColor;     // the cloud shader's "CloudColor"; stored blue, green, red, 4th
     OrvexColorRGBA m_TopLightColor;    // the cloud shader's "LightTopColor"; likewise
     int32_t m_iCount = 0;              // clouds to place

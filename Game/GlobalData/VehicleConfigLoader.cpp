@@ -99,6 +99,9 @@ void CVehicleConfigLoader::ReadVehicle(const TiXmlElement* pRoot, SBaseVehicleCo
     }
 
     ReadModelFile(pRoot, "Model", record.m_sModelFile);
+    if (record.m_sModelFile.IsEmpty())
+        REPORT_XML_BAD_INPUT(EXmlReport::FAULT, "CVehicleConfigLoader::LoadConfig", pRoot, nullptr,
+                             "no <Model> names a file: the vehicle has no body in the game");
     ReadModelFile(pRoot, "DestroyedModel", record.m_sDestroyedModelFile);
     ReadModelFile(pRoot, "ModelLOD", record.m_sLODModelFile);
     if (const TiXmlElement* pLOD = GetXmlChild(pRoot, "ModelLOD"))

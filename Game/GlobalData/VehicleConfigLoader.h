@@ -18,7 +18,8 @@ public:
     // "VehicleConfig"; otherwise fills the record, marks it loaded and returns true.
     bool LoadConfig(const char* szFileName, SBaseVehicleConfig_& record) override;
 
-    // Fills the record from a "VehicleConfig" element.
+    // Fills the record from a "VehicleConfig" element. A vehicle whose <Model> names no file
+    // (it would have no body) is bad input at the root element.
     static void ReadVehicle(const TiXmlElement* pRoot, SBaseVehicleConfig_& record);
 };
 

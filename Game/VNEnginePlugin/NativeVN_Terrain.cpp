@@ -5,6 +5,7 @@
 #include "Game/GlobalData/TerrainInfo.h"
 #include "Game/VNEnginePlugin/NativeVN_Support.h"
 #include "Game/VNEnginePlugin/VNEnginePlugin.h"
+#include "OrvexEngine/Interface/Useful/Report.h"
 #include "Platform/Vision/Terrain/VisTerrain.h"
 #include "Platform/Vision/VArchive.h"
 #include "Platform/Vision/VisFile.h"
@@ -162,6 +163,15 @@ void CNativeVN_Terrain::SerializeFields(VArchive& ar)
     if (CGlobalData* pGlobalData = CGlobalData::GetInstance())
     {
         pGlobalData->m_session.m_pTerrainInfo = m_pInfo.get();
-        pGlobalData->m_session.m_currentTerrain = GetTerrainEnumFromXMLName(info.m_sTerrainFileName.GetBuffer());
+        const char* szTerrain = info.m_sTerrainFileName.GetBuffer();
+        pGlobalData->m_session.m_currentTerrain = GetTerrainEnumFromXMLName(szTerrain);
+        // The mission then takes the description the game data gives that number: the first
+        // terrain's for a name of no terrain, an empty one for a terrain the data leaves out.
+        const int32_t iTerrain = pGlobalData->m_session.m_currentTerrain;
+        if (!pGlobalData->m_gameData.HoldsTerrain(szTerrain))
+            ORVEX_REPORT_BAD_INPUT("CNativeVN_Terrain::Serialize", ar.GetFileName().c_str(),
+                                   "the terrain \"%.80s\" is not in the game data; the mission takes %s", szTerrain,
+                                   iTerrain == TERRAIN_NONE ? "the first terrain's description"
+                                                            : "an empty description (no clouds, weather or trains)");
     }
 }

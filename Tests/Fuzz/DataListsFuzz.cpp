@@ -7,6 +7,9 @@
 // ExpandRepeats: "<PreCachedFiles>" + an entry x 20,000 + "</PreCachedFiles>" in a few bytes),
 // so the entry limits and the size limits are reached too.
 //
+// What an input costs is what the four readers cost: the input is served to them where it lies,
+// and what they take is bounded by a count of the input's start tags, not by a parse of it.
+//
 // Promises: a list above its reader's size limit adds nothing; the pre-cache list holds at most
 // its entry limit, each entry a texture or a cooked physics shape that writes itself to an
 // element and reads back from it the same, and loading it takes one reference on each texture
@@ -20,7 +23,6 @@
 #include "Game/FileSystem/ContentManager.h"
 #include "Game/FileSystem/PreCachedResources.h"
 #include "Game/Useful/XMLConfigLoader.h"
-#include "OrvexEngine/Interface/Useful/XmlLoader.h"
 #include "Platform/Vision/Resources/VisResource.h"
 #include "Platform/Vision/Resources/VisTextureManager.h"
 #include "Tests/Fuzz/FuzzSupport.h"
@@ -63,21 +65,29 @@ std::vector<uint8_t> SmallTexture()
     return vFile;
 }
 
-// The input as the one XML loader reads it, for counting what a list holds.
+// What the input holds, for bounding what a reader takes: the start tags of a name ("<Name"
+// followed by white space, '/' or '>'). A reader takes no more elements of that name; counting
+// costs one pass over the bytes, not a parse, and is done only for a reader that took some.
 struct SListDocument
 {
-    TiXmlDocument m_Document;
-    bool m_bParsed = false;
+    const uint8_t* m_pData = nullptr;
+    size_t m_uSize = 0;
 
-    // Elements of that name under a root of that name (0 when the input does not parse): the
-    // most a reader can take from the input.
-    int Count(const char* szRoot, const char* szElement) const
+    int Count(const char*, const char* szElement) const
     {
-        const TiXmlElement* pRoot = m_bParsed ? m_Document.FirstChildElement(szRoot) : nullptr;
+        const std::string sTag = std::string("<") + szElement;
+        const uint8_t* pEnd = m_pData + m_uSize;
         int iCount = 0;
-        for (const TiXmlElement* p = pRoot ? pRoot->FirstChildElement(szElement) : nullptr; p;
-             p = p->NextSiblingElement(szElement))
-            ++iCount;
+        for (const uint8_t* p = m_pData; p < pEnd;)
+        {
+            const void* pFound = memmem(p, static_cast<size_t>(pEnd - p), sTag.data(), sTag.size());
+            if (!pFound)
+                break;
+            const uint8_t* pNext = static_cast<const uint8_t*>(pFound) + sTag.size();
+            const char c = pNext < pEnd ? static_cast<char>(*pNext) : '\0';
+            iCount += c == '/' || c == '>' || c == ' ' || c == '\t' || c == '\n' || c == '\r' ? 1 : 0;
+            p = static_cast<const uint8_t*>(pFound) + 1;
+        }
         return iCount;
     }
 };
@@ -138,7 +148,8 @@ void CheckAchievementList(const SListDocument& document, size_t uSize)
     if (uSize > ACHIEVEMENT_LIST_LIMIT)
         SKARROW_FUZZ_CHECK(achievements.GetCount() == 0);
     SKARROW_FUZZ_CHECK(achievements.GetCount() <= CContentManager_S::MAX_ADDITIONAL_ACHIEVEMENTS);
-    SKARROW_FUZZ_CHECK(achievements.GetCount() <= document.Count("AdditionalAchievements", "Achievement"));
+    SKARROW_FUZZ_CHECK(achievements.GetCount() == 0 ||
+                       achievements.GetCount() <= document.Count("AdditionalAchievements", "Achievement"));
     std::set<std::string> names;
     for (int i = 0; i < achievements.GetCount(); ++i)
         SKARROW_FUZZ_CHECK(names.insert(achievements[i].GetStdString()).second);
@@ -152,7 +163,7 @@ void CheckSubtitles(const SListDocument& document, size_t uSize)
     SKARROW_FUZZ_CHECK(CXMLConfigLoader::LoadXMLMovieSubtitles(SUBTITLED_MOVIE, subtitles));
     if (uSize > CXMLConfigLoader::MAX_LIST_FILE_SIZE)
         SKARROW_FUZZ_CHECK(subtitles.GetCount() == 0);
-    SKARROW_FUZZ_CHECK(subtitles.GetCount() <= document.Count("MovieSubtitles", "Subtitle"));
+    SKARROW_FUZZ_CHECK(subtitles.GetCount() == 0 || subtitles.GetCount() <= document.Count("MovieSubtitles", "Subtitle"));
     for (int i = 0; i < subtitles.GetCount(); ++i)
         SKARROW_FUZZ_CHECK(std::isfinite(subtitles[i].m_fBegin) && std::isfinite(subtitles[i].m_fEnd));
 }
@@ -165,7 +176,7 @@ void CheckDebugMenu(const SListDocument& document, size_t uSize)
         SKARROW_FUZZ_CHECK(!bRead);
     if (!bRead)
         SKARROW_FUZZ_CHECK(data.m_Levels.GetCount() == 0);
-    SKARROW_FUZZ_CHECK(data.m_Levels.GetCount() <= document.Count("DebugMenuData", "Level"));
+    SKARROW_FUZZ_CHECK(data.m_Levels.GetCount() == 0 || data.m_Levels.GetCount() <= document.Count("DebugMenuData", "Level"));
 }
 // A pre-cache list of textures (one the data holds, one in another spelling, a cube map) and
 // cooked shapes, written by the list's own writer into the folder.
@@ -201,15 +212,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
     if (uSize > DATA_LISTS_FUZZ_MAX_INPUT)
         return -1;
     SkarrowFuzz::ExpandInput(pData, uSize, DATA_LISTS_FUZZ_MAX_INPUT);
-    for (const char* szName : {PRECACHE_LIST, CContentManager_S::RUSSIA_ACHIEVEMENTS, SUBTITLE_LIST, DEBUG_MENU_LIST})
-        g_pListsRoot->SetFile(szName, pData, uSize);
+    // The input's bytes under each list's name, not copied.
+    g_pListsRoot->SetFileView({PRECACHE_LIST, CContentManager_S::RUSSIA_ACHIEVEMENTS, SUBTITLE_LIST, DEBUG_MENU_LIST},
+                              pData, uSize);
 
-    std::unique_ptr<SListDocument> pDocument(new SListDocument);
-    pDocument->m_bParsed = CXmlLoader::Parse(reinterpret_cast<const char*>(pData), uSize, DATA_LISTS_FUZZ_MAX_INPUT,
-                                             pDocument->m_Document, "fuzz.xml");
+    SListDocument document;
+    document.m_pData = pData;
+    document.m_uSize = uSize;
     CheckPreCacheList(uSize);
-    CheckAchievementList(*pDocument, uSize);
-    CheckSubtitles(*pDocument, uSize);
-    CheckDebugMenu(*pDocument, uSize);
+    CheckAchievementList(document, uSize);
+    CheckSubtitles(document, uSize);
+    CheckDebugMenu(document, uSize);
     return 0;
 }

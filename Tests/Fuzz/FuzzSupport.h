@@ -17,6 +17,8 @@
 #include <system_error>
 #include <vector>
 
+#include <unistd.h>
+
 namespace SkarrowFuzz
 {
 // Inputs above this size are skipped by a target that sets no cap of its own. A reader
@@ -107,12 +109,17 @@ inline void WriteSeedsIfAsked(void (*pWriteSeeds)(const char* szFolder))
 }
 
 // A new, empty folder "<szPrefix>-XXXXXX" under TMPDIR (else /tmp), removed with all it holds
-// when the process ends.
-inline std::string MakeTemporaryFolder(const char* szPrefix)
+// when the process ends. bInMemory puts it in /dev/shm when there is one: a target whose reader
+// or writer flushes files to disk for each input then pays no disk for it.
+inline std::string MakeTemporaryFolder(const char* szPrefix, bool bInMemory = false)
 {
     static std::vector<std::string> s_vFolders;
     const char* szTemp = std::getenv("TMPDIR");
-    std::string sTemplate = std::string(szTemp && *szTemp ? szTemp : "/tmp") + "/" + szPrefix + "-XXXXXX";
+    std::string sBase = szTemp && *szTemp ? szTemp : "/tmp";
+    std::error_code error;
+    if (bInMemory && std::filesystem::is_directory("/dev/shm", error) && access("/dev/shm", W_OK) == 0)
+        sBase = "/dev/shm";
+    std::string sTemplate = sBase + "/" + szPrefix + "-XXXXXX";
     if (!mkdtemp(sTemplate.data()))
         Fail("could not make a temporary folder");
     if (s_vFolders.empty())

@@ -34,18 +34,27 @@ fs::path s_StatsFolder;   // this process's working folder while an input runs
 fs::path s_StatsPrevious; // the folder libFuzzer started in
 SSteamStatsSchema s_RecordSchema;
 
-// Works in s_StatsFolder for the life of the object.
+// Works in s_StatsFolder for the life of the object; the store's reports of the input go with
+// it, so that what an input allocates it also frees (libFuzzer looks for a leak in an input
+// that does not, which costs more than the input).
 class CInStatsFolder
 {
 public:
-    CInStatsFolder() { fs::current_path(s_StatsFolder); }
-    ~CInStatsFolder() { fs::current_path(s_StatsPrevious); }
+    CInStatsFolder()
+    {
+        fs::current_path(s_StatsFolder);
+        SteamTestAccess::ClearReports();
+    }
+    ~CInStatsFolder()
+    {
+        SteamTestAccess::ClearReports();
+        fs::current_path(s_StatsPrevious);
+    }
 };
 
+// The file in a folder that exists (made once, before the first input).
 void WriteStatsFile(const fs::path& path, const uint8_t* pData, size_t uSize)
 {
-    std::error_code error;
-    fs::create_directories(path.parent_path(), error);
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(pData), static_cast<std::streamsize>(uSize));
     if (!file)
@@ -113,7 +122,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     SkarrowFuzz::InstallQuietReportSink();
     SteamTestAccess::SetReportsPrinted(false);
     s_StatsPrevious = fs::current_path();
-    s_StatsFolder = SkarrowFuzz::MakeTemporaryFolder("skarrow-steam-fuzz");
+    // Storing a record flushes it to disk: in memory that costs an input nothing.
+    s_StatsFolder = SkarrowFuzz::MakeTemporaryFolder("skarrow-steam-fuzz", true);
 #ifdef SKARROW_STEAM_SCHEMA_FILE
     std::ifstream sample(SKARROW_STEAM_SCHEMA_FILE, std::ios::binary);
     const std::string sSample((std::istreambuf_iterator<char>(sample)), std::istreambuf_iterator<char>());
@@ -121,6 +131,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     const std::string sSample;
 #endif
     s_RecordSchema = SteamParseStatsSchema(sSample + "\nstat Accuracy float\nstat Kills int\n", "sample");
+    // The folders the two files go in, made once.
+    CInStatsFolder inFolder;
+    std::error_code error;
+    fs::create_directories(fs::path(STEAM_STATS_SCHEMA_FILE).parent_path(), error);
+    fs::create_directories(fs::path(SteamUserRecordPath(STEAM_FUZZ_USER)).parent_path(), error);
     return 0;
 }
 
@@ -130,7 +145,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
         return -1;
     SkarrowFuzz::ExpandInput(pData, uSize, STEAM_STATS_FUZZ_MAX_INPUT);
     CInStatsFolder inFolder;
-    SteamTestAccess::ClearReports();
     const fs::path recordPath(SteamUserRecordPath(STEAM_FUZZ_USER));
     WriteStatsFile(fs::path(STEAM_STATS_SCHEMA_FILE), pData, uSize);
     WriteStatsFile(recordPath, pData, uSize);

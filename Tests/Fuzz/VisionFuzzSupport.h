@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -30,14 +31,32 @@ public:
     {
         SFile& file = m_Files[Key(sName)];
         file.m_Bytes.assign(pData, pData + uSize);
+        file.m_pView = nullptr;
         file.m_uZeroTail = uZeroTail;
+    }
+    // Replaces the files of those names with the bytes as they lie, not copied: they must stay
+    // where they are until the files are set again (an input's bytes, for the input's run).
+    void SetFileView(std::initializer_list<const char*> names, const uint8_t* pData, size_t uSize)
+    {
+        for (const char* szName : names)
+        {
+            SFile& file = m_Files[Key(szName)];
+            file.m_Bytes.clear();
+            file.m_pView = pData;
+            file.m_uViewSize = uSize;
+            file.m_uZeroTail = 0;
+        }
     }
 
     const std::string& GetName() const override { return m_sName; }
     IVFileInStream* Open(const VisPathComponents& path, const std::string& sName) override
     {
         auto it = m_Files.find(Key(path));
-        return it == m_Files.end() ? nullptr : new CStream(it->second.m_Bytes, it->second.m_uZeroTail, sName);
+        if (it == m_Files.end())
+            return nullptr;
+        const SFile& file = it->second;
+        return file.m_pView ? new CStream(file.m_pView, file.m_uViewSize, file.m_uZeroTail, sName)
+                            : new CStream(file.m_Bytes.data(), file.m_Bytes.size(), file.m_uZeroTail, sName);
     }
     bool Exists(const VisPathComponents& path) override { return m_Files.count(Key(path)) > 0; }
     IVFileOutStream* Create(const VisPathComponents&, const std::string&) override { return nullptr; }
@@ -47,22 +66,24 @@ private:
     struct SFile
     {
         std::vector<uint8_t> m_Bytes;
+        const uint8_t* m_pView = nullptr; // the bytes when they are a view, else m_Bytes
+        size_t m_uViewSize = 0;
         uint64_t m_uZeroTail = 0;
     };
 
     class CStream : public IVFileInStream
     {
     public:
-        CStream(const std::vector<uint8_t>& bytes, uint64_t uZeroTail, std::string sName)
-            : m_Bytes(bytes), m_uSize(bytes.size() + uZeroTail), m_sName(std::move(sName))
+        CStream(const uint8_t* pBytes, size_t uBytes, uint64_t uZeroTail, std::string sName)
+            : m_pBytes(pBytes), m_uBytes(uBytes), m_uSize(uBytes + uZeroTail), m_sName(std::move(sName))
         {
         }
         size_t Read(void* pBuffer, size_t iSize) override
         {
             const uint64_t uCount = std::min<uint64_t>(iSize, m_uSize - m_uPosition);
-            const uint64_t uFromBytes = m_uPosition < m_Bytes.size() ? std::min<uint64_t>(uCount, m_Bytes.size() - m_uPosition) : 0;
+            const uint64_t uFromBytes = m_uPosition < m_uBytes ? std::min<uint64_t>(uCount, m_uBytes - m_uPosition) : 0;
             if (uFromBytes)
-                std::memcpy(pBuffer, m_Bytes.data() + m_uPosition, static_cast<size_t>(uFromBytes));
+                std::memcpy(pBuffer, m_pBytes + m_uPosition, static_cast<size_t>(uFromBytes));
             if (uCount > uFromBytes)
                 std::memset(static_cast<uint8_t*>(pBuffer) + uFromBytes, 0, static_cast<size_t>(uCount - uFromBytes));
             m_uPosition += uCount;
@@ -86,7 +107,8 @@ private:
         void Close() override { delete this; }
 
     private:
-        const std::vector<uint8_t>& m_Bytes;
+        const uint8_t* m_pBytes;
+        size_t m_uBytes;
         uint64_t m_uSize;
         std::string m_sName;
         uint64_t m_uPosition = 0;

@@ -195,6 +195,31 @@ for target in CloudMaskFuzz CloudLayerFuzz; do
   mkdir -p "$out"
   SKARROW_FUZZ_WRITE_SEEDS="$out" "$build_dir/fuzz/$target"
 done
+# Texts that name controls: a byte choosing the key bindings, then the text in UTF-16 (little-
+# endian): a hint naming two controls, every action's marker once, a marker left open, markers
+# back to back and a text without any.
+out="$corpus/KeyNamesTextFuzz"
+mkdir -p "$out"
+utf16() { printf '%s' "$1" | iconv -f UTF-8 -t UTF-16LE; }
+{ printf '\x00'; utf16 'Press %%KeyBoost%% to boost and %%KeyPrimaryFire%% to fire.'; } >"$out/hint"
+every=''
+for action in RollLeft RollRight PitchUp PitchDown SteerLeft SteerRight ThrottleUp ThrottleDown Boost AceMode \
+    PrimaryFire SecondaryFire ChangeWeapon SwitchTarget TargetCamera LandingGear OrderAttackMyTarget \
+    OrderAttackAnyTarget OrderFollowMe OrderProtectMe ToggleCamera; do
+  every+="%%Key$action%% "
+done
+{ printf '\x03'; utf16 "$every"; } >"$out/every-action"
+{ printf '\x05'; utf16 'Hold %%KeyBoost and %%%%%%KeyAceMode%%%%'; } >"$out/open-and-doubled"
+{ printf '\x01'; utf16 'Flügel – no controls here'; } >"$out/plain"
+# The stand-ins' settings from the environment: the values in the order the target sets them
+# (desktop width and height, frame and time limits, store client running and logged on, user id,
+# persona name), cut by zero bytes; usual values, edge values, and values that are not taken.
+out="$corpus/EnvironmentSettingsFuzz"
+mkdir -p "$out"
+printf '1280\x00720\x00300\x0012.5\x001\x001\x0076561197960265729\x00Red Baron' >"$out/usual"
+printf '65535\x001\x002147483647\x00inf\x000\x000\x0018446744073709551615\x00' >"$out/edges"
+printf '65536\x000\x00-1\x00-0.5\x00true\x00 1\x00-7\x00%s' "$(head -c 300 /dev/zero | tr '\0' 'x')" >"$out/not-taken"
+printf '0x10\x00+720\x001e3\x00nan\x00\x00\x00' >"$out/forms"
 # Script listener calls: every operation once in the interface's order with the sample's names,
 # small indices and values; the same with a missing and an empty name; ORDER_ calls with
 # arguments of each kind.

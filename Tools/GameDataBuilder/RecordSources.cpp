@@ -11,6 +11,7 @@
 
 #include <tinyxml.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -374,6 +375,15 @@ void ReadCloud(const TiXmlElement* pCloud, STerrainCloudConfig& cloud)
         OrvexVector3f vPosition;
         ReadVector(pExtra, vPosition);
         cloud.m_AdditionalClouds.PushBack(vPosition);
+    }
+    // What the cloud system would refuse; an additional cloud's fault is the layer element's.
+    SCloudLayerFault fault;
+    if (!cloud.Check(fault))
+    {
+        const bool bElement = std::strcmp(fault.m_szKey, "AdditionalCloud") == 0;
+        REPORT_XML_BAD_INPUT(EXmlReport::FAULT, "RecordSources", pCloud, bElement ? nullptr : fault.m_szKey,
+                             "%s%s%s; the game leaves this cloud layer empty", bElement ? fault.m_szKey : "",
+                             bElement ? " " : "", fault.m_sWhat.c_str());
     }
 }
 

@@ -1,5 +1,6 @@
 #include "Game/World/Clouds/CloudsManager.h"
 
+#include "Game/GlobalData/TerrainDesc.h"
 #include "Game/World/Clouds/CloudMask.h"
 #include "Game/World/Clouds/CloudRand.h"
 #include "OrvexEngine/Interface/Math/Frustum.h"
@@ -83,69 +84,16 @@ void CCloudsManager::SetLightDirection(const OrvexVector3f& vLightDir)
     m_LightBasis = OrvexMatrix3x3::FromColumns(b, a, f);
 }
 
-bool CCloudsManager::CheckParams(const char* szType, const SCloudLayerParams& params, bool bCumulus) const
-{
-    const char* szMethod = "CCloudsManager::GenerateCloudsLayerByType";
-    const auto Refuse = [&](const char* szWhat) {
-        ORVEX_REPORT(szMethod, "Cloud layer %d (%s): %s; the layer stays empty\n", m_iLayer, szType, szWhat);
-        return false;
-    };
-    bool bFinite = std::isfinite(m_fDensity) && std::isfinite(m_fParticleCloudScale) && std::isfinite(m_fCloudScale) &&
-                   std::isfinite(m_fCloudHeight) && std::isfinite(params.m_fGroupScale);
-    for (float f : params.m_afPoints)
-        bFinite = bFinite && std::isfinite(f);
-    for (const OrvexVector3f& v : params.m_AdditionalClouds)
-        bFinite = bFinite && std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-    if (!bFinite)
-        return Refuse("a value is not a finite number");
-    // Places are sums and differences of these; within the limit they never overflow.
-    bool bInWorld = std::fabs(static_cast<float>(params.m_iMinAltitude)) <= MAX_COORDINATE &&
-                    std::fabs(static_cast<float>(params.m_iMaxAltitude)) <= MAX_COORDINATE;
-    for (float f : params.m_afPoints)
-        bInWorld = bInWorld && std::fabs(f) <= MAX_COORDINATE;
-    for (const OrvexVector3f& v : params.m_AdditionalClouds)
-        bInWorld = bInWorld && std::fabs(v.x) <= MAX_COORDINATE && std::fabs(v.y) <= MAX_COORDINATE &&
-                   std::fabs(v.z) <= MAX_COORDINATE;
-    if (!bInWorld)
-        return Refuse("a corner, an altitude or an additional cloud lies beyond 10000 km");
-    if (params.m_iCount < 0)
-        return Refuse("Count is negative");
-    if (params.m_iCount > MAX_CLOUDS)
-        return Refuse("Count is above the largest layer of 20000 clouds");
-    if (m_fCloudScale < 1.0f || m_fCloudScale > MAX_CLOUD_SCALE)
-        return Refuse("CloudScale is outside 1 to 1000000");
-    if (m_fDensity < 0.0f || m_fDensity > MAX_DENSITY)
-        return Refuse("Density is outside 0 to 1000");
-    if (m_fParticleCloudScale < 0.0f || m_fParticleCloudScale > MAX_CLOUD_SCALE)
-        return Refuse("ParticleCloudScale is outside 0 to 1000000");
-    if (std::fabs(m_fCloudHeight) > MAX_CLOUD_SCALE)
-        return Refuse("CloudHeight is outside -1000000 to 1000000");
-    if (!bCumulus)
-        return true;
-    if (params.m_iMaxAltitude == params.m_iMinAltitude)
-        return Refuse("MinAltitude and MaxAltitude are equal");
-    if (params.m_iCloudsInGroupMax >= params.m_iCloudsInGroupMin &&
-        (params.m_fGroupScale < 1.0f || params.m_fGroupScale > MAX_GROUP_SCALE))
-        return Refuse("GroupScale is outside 1 to 1000000");
-    if (params.m_AdditionalClouds.size() > static_cast<size_t>(MAX_ADDITIONAL_CLOUDS))
-        return Refuse("more than 1000 additional clouds");
-    return true;
-}
-
 void CCloudsManager::GenerateCloudsLayerByType(const char* szType, const SCloudLayerParams& params,
                                                const CloudGroundHeightFn& groundHeight)
 {
     m_sType = szType ? szType : "";
-    const bool bCumulus = m_sType == "cumulus";
-    const bool bFog = m_sType == "fog" || m_sType == "fog_over_terrain";
-    if (!bCumulus && !bFog)
+    if (!STerrainCloudConfig::IsKnownType(m_sType.c_str()))
     {
         ORVEX_REPORT("CCloudsManager::GenerateCloudsLayerByType", "Unknown cloud type: %s\n", m_sType.c_str());
         return;
     }
-    if (!CheckParams(m_sType.c_str(), params, bCumulus))
-        return;
-    if (bCumulus)
+    if (m_sType == "cumulus")
         GenerateCumulusLayer(params);
     else
         GenerateFogLayer(params, groundHeight);
@@ -304,9 +252,13 @@ void CCloudsManager::CreateTree()
     }
     const float fExtent = std::max(fMaxX - fMinX, fMaxY - fMinY);
     const int iDepth = std::max(0, std::min(5, CloudsTrunc(fExtent * 0.0002f * 5.0f)));
-    const OrvexAabb3d root(
-        OrvexVector3f(fMinX + shapes.m_vMin.x, fMinY + shapes.m_vMin.y, static_cast<float>(p.m_iMinAltitude) + shapes.m_vMin.z),
-        OrvexVector3f(fMaxX + shapes.m_vMax.x, fMaxY + shapes.m_vMax.y, static_cast<float>(p.m_iMaxAltitude) + shapes.m_vMax.z));
+    // Heights are drawn from MinAltitude up by the remainder of the altitudes' difference, which
+    // keeps the sign of the draw: a MaxAltitude below MinAltitude still places clouds above
+    // MinAltitude, as far as the difference.
+    const float fMinAltitude = static_cast<float>(p.m_iMinAltitude);
+    const float fHigh = fMinAltitude + std::fabs(static_cast<float>(p.m_iMaxAltitude) - fMinAltitude);
+    const OrvexAabb3d root(OrvexVector3f(fMinX + shapes.m_vMin.x, fMinY + shapes.m_vMin.y, fMinAltitude + shapes.m_vMin.z),
+                           OrvexVector3f(fMaxX + shapes.m_vMax.x, fMaxY + shapes.m_vMax.y, fHigh + shapes.m_vMax.z));
     // The quadtree stores nothing outside its root: the root also takes the clouds placed beyond
     // the corners' box, those that groups move beyond the area and the altitudes, and the
     // additional clouds, so that every cloud placed can be seen and flown into.
@@ -409,12 +361,13 @@ void CCloudsManager::RegenerateCloudTypes()
     const size_t uCount = m_Shapes.size();
     m_Shapes.clear();
     const bool bCumulus = m_sType == "cumulus";
-    if (!bCumulus && m_sType != "fog" && m_sType != "fog_over_terrain")
+    if (!STerrainCloudConfig::IsKnownType(m_sType.c_str()))
     {
         ORVEX_REPORT("CCloudsManager::RegenerateCloudTypes", "Unknown cloud type: %s\n", m_sType.c_str());
         return;
     }
-    if (m_fCloudScale < 1.0f || m_fCloudScale > MAX_CLOUD_SCALE || !(m_fDensity <= MAX_DENSITY))
+    if (m_fCloudScale < 1.0f || m_fCloudScale > STerrainCloudConfig::MAX_SCALE ||
+        !(m_fDensity <= STerrainCloudConfig::MAX_DENSITY))
     {
         ORVEX_REPORT("CCloudsManager::RegenerateCloudTypes", "Cloud layer %d: CloudScale %g or Density %g is out of range; "
                      "no shapes\n", m_iLayer, static_cast<double>(m_fCloudScale), static_cast<double>(m_fDensity));
@@ -476,11 +429,63 @@ void CCloudsManager::AppendInstance(const SCloudParticle& particle, const SCloud
     m_aInstances[iModel].push_back(m);
 }
 
+int32_t CCloudsManager::GetDrawnParticleCount(const SCloud& cloud) const
+{
+    const int32_t iParticles = static_cast<int32_t>(m_Shapes[static_cast<size_t>(cloud.m_iShape)].m_Particles.size());
+    return std::min(iParticles, std::max(0, CloudsTrunc(static_cast<float>(iParticles) * cloud.m_fValue)));
+}
+
+std::vector<size_t> CCloudsManager::CountNearestWithin(const std::vector<CCloudsManager*>& layers, int64_t iBudget,
+                                                       bool& bCut)
+{
+    std::vector<size_t> vKept(layers.size(), 0);
+    bCut = false;
+    int64_t iLeft = iBudget;
+    for (;;)
+    {
+        // The nearest cloud not yet kept: each layer's list runs far to near, so it is the
+        // last one not kept.
+        size_t uChosen = layers.size();
+        const SCloud* pNearest = nullptr;
+        for (size_t l = 0; l < layers.size(); ++l)
+        {
+            const std::vector<SCloud*>& visible = layers[l]->m_Visible;
+            if (vKept[l] >= visible.size())
+                continue;
+            const SCloud* pCloud = visible[visible.size() - 1 - vKept[l]];
+            if (!pNearest || pCloud->m_fDistance < pNearest->m_fDistance)
+            {
+                pNearest = pCloud;
+                uChosen = l;
+            }
+        }
+        if (!pNearest)
+            return vKept;
+        const int32_t n = layers[uChosen]->GetDrawnParticleCount(*pNearest);
+        if (n > iLeft)
+        {
+            bCut = true;
+            return vKept;
+        }
+        iLeft -= n;
+        ++vKept[uChosen];
+    }
+}
+
+void CCloudsManager::BuildNearestInstances(size_t uCount, const OrvexVector3f& vCamera)
+{
+    if (uCount < m_Visible.size())
+        m_Visible.erase(m_Visible.begin(), m_Visible.end() - static_cast<std::ptrdiff_t>(uCount));
+    for (std::vector<OrvexMatrix4x4>& instances : m_aInstances)
+        instances.clear();
+    for (SCloud* pCloud : m_Visible)
+        BuildInstances(*pCloud, vCamera);
+}
+
 void CCloudsManager::BuildInstances(SCloud& cloud, const OrvexVector3f& vCamera)
 {
     SCloudShape& shape = m_Shapes[static_cast<size_t>(cloud.m_iShape)];
-    const int32_t iParticles = static_cast<int32_t>(shape.m_Particles.size());
-    const int32_t n = std::min(iParticles, std::max(0, CloudsTrunc(static_cast<float>(iParticles) * cloud.m_fValue)));
+    const int32_t n = GetDrawnParticleCount(cloud);
     for (int32_t k = 0; k < n; ++k)
     {
         SCloudParticle& particle = shape.m_Particles[static_cast<size_t>(k)];
@@ -513,10 +518,8 @@ void CCloudsManager::PrepareFrame(const OrvexVector3f& vCamera, const OrvexFrust
 {
     CullAndSort(vCamera, frustum);
     SetShaderConstants(fFarClip);
-    for (std::vector<OrvexMatrix4x4>& instances : m_aInstances)
-        instances.clear();
-    for (SCloud* pCloud : m_Visible)
-        BuildInstances(*pCloud, vCamera);
+    bool bCut = false;
+    BuildNearestInstances(CountNearestWithin({this}, MAX_VIEW_INSTANCES, bCut)[0], vCamera);
 }
 
 void CCloudsManager::GenerateFogLayer(const SCloudLayerParams& params, const CloudGroundHeightFn& groundHeight)

@@ -112,13 +112,10 @@ public:
         CCloudsManager* m_pOwner = nullptr;
     };
 
-    // Limits a layer description must keep; beyond them the layer stays empty (reported).
-    static constexpr int32_t MAX_CLOUDS = 20000;          // Count
-    static constexpr float MAX_DENSITY = 1000.0f;         // particles per shape stay below 4 x this
-    static constexpr float MAX_CLOUD_SCALE = 1.0e6f;      // m
-    static constexpr float MAX_GROUP_SCALE = 1.0e6f;      // m
-    static constexpr int MAX_ADDITIONAL_CLOUDS = 1000;
-    static constexpr float MAX_COORDINATE = 1.0e7f;       // m, corners, altitudes and additional clouds
+    // The most particle instances a view builds, of all layers together: the nearest visible
+    // clouds are built while their particles fit, the farther ones are left out of the view.
+    // The sample terrains' fullest views hold under a third of it.
+    static constexpr int32_t MAX_VIEW_INSTANCES = 16384;
     // Candidate offsets tried for one group before it is kept as it is.
     static constexpr int MAX_GROUP_TRIES = 500;
     // Tries of the fog layout per cloud asked for, before it stops short.
@@ -136,10 +133,13 @@ public:
     CCloudsManager& operator=(const CCloudsManager&) = delete;
 
     // Stores the type and generates the layer: "cumulus", or "fog" and "fog_over_terrain"
-    // (the same layout). Another type, or a description outside the limits, is reported and
-    // leaves the layer empty. Fog layers read the ground height (none: sea level 0).
+    // (the same layout). Another type is reported and leaves the layer empty. The parameters
+    // come from a layer description within its limits (STerrainCloudConfig::Check, which
+    // CCloudsSystem asks first). Fog layers read the ground height (none: sea level 0).
     void GenerateCloudsLayerByType(const char* szType, const SCloudLayerParams& params,
                                    const CloudGroundHeightFn& groundHeight = CloudGroundHeightFn());
+    // Stores the type and generates nothing: a layer whose description cannot be made.
+    void KeepEmpty(const char* szType) { m_sType = szType ? szType : ""; }
     // Deletes the shapes and makes as many new ones of the stored type; clouds are not moved.
     void RegenerateCloudTypes();
 
@@ -155,12 +155,23 @@ public:
     // The light basis from the layer's light direction: its third column is the direction.
     void SetLightDirection(const OrvexVector3f& vLightDir);
 
-    // Per frame: culls the clouds against the frustum and sorts them far to near, writes the
-    // shader constants, empties the instance lists and builds the instances of every visible
-    // cloud. fFarClip is the view's far clip distance (for the fog constant).
+    // Per frame, for this layer alone: culls the clouds against the frustum and sorts them far
+    // to near, writes the shader constants, empties the instance lists and builds the instances
+    // of the visible clouds that fit the view's budget, nearest first (BuildNearestInstances).
+    // fFarClip is the view's far clip distance (for the fog constant).
     void PrepareFrame(const OrvexVector3f& vCamera, const OrvexFrustum& frustum, float fFarClip);
     void CullAndSort(const OrvexVector3f& vCamera, const OrvexFrustum& frustum);
     void SetShaderConstants(float fFarClip);
+    // The particles the cloud draws: its shape's count times its value, truncated.
+    int32_t GetDrawnParticleCount(const SCloud& cloud) const;
+    // How many of each layer's visible clouds fit iBudget particles, taken nearest first across
+    // the layers (an earlier layer's first at equal distances) until the next one does not
+    // fit; bCut tells whether a visible cloud was left out.
+    static std::vector<size_t> CountNearestWithin(const std::vector<CCloudsManager*>& layers, int64_t iBudget,
+                                                  bool& bCut);
+    // Keeps the uCount nearest visible clouds (the rest leave the visible list), empties the
+    // instance lists and builds the instances of those kept, far to near.
+    void BuildNearestInstances(size_t uCount, const OrvexVector3f& vCamera);
     void BuildInstances(SCloud& cloud, const OrvexVector3f& vCamera);
 
     // Tuning setters (no caller in the game).
@@ -195,7 +206,6 @@ public:
 private:
     void LoadResources();
     void ReleaseResources();
-    bool CheckParams(const char* szType, const SCloudLayerParams& params, bool bCumulus) const;
     void AddOrientationMatrix();
     void GenerateCumulusShape();
     void GenerateFogShape();

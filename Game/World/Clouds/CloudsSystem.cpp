@@ -6,6 +6,7 @@
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -55,7 +56,18 @@ CCloudsSystem::CCloudsSystem(const CVectorSimple<STerrainCloudConfig>& layers, i
         params.m_iPositionSeed = desc.m_iPositionSeed;
         for (int k = 0; k < desc.m_AdditionalClouds.GetCount(); ++k)
             params.m_AdditionalClouds.push_back(desc.m_AdditionalClouds[k]);
-        manager.GenerateCloudsLayerByType(desc.m_sType.AsChar(), params, groundHeight);
+        // A layer the system cannot make as described stays empty: bad data of the game-data
+        // file, said in the run log.
+        SCloudLayerFault fault;
+        if (desc.Check(fault))
+            manager.GenerateCloudsLayerByType(desc.m_sType.AsChar(), params, groundHeight);
+        else
+        {
+            ORVEX_REPORT_BAD_INPUT("CCloudsSystem::CCloudsSystem", GAME_DATA_FILE_NAME,
+                                   "the terrain's cloud layer %d (%.60s): %s %s; the layer stays empty", i,
+                                   desc.m_sType.AsChar(), fault.m_szKey, fault.m_sWhat.c_str());
+            manager.KeepEmpty(desc.m_sType.AsChar());
+        }
 
         sLog += sLog.empty() ? "" : ", ";
         sLog += "layer " + std::to_string(i) + " " + manager.GetTypeName() + " " +
@@ -83,10 +95,27 @@ bool CCloudsSystem::IsInCloud(const OrvexAabb3d& box, int32_t iLayer)
 void CCloudsSystem::PrepareFrame(const SCloudView& view)
 {
     m_uFilterMask = view.m_uFilterMask;
+    std::vector<CCloudsManager*> layers;
     for (SLayerEntry& entry : m_Layers)
     {
-        entry.m_pManager->PrepareFrame(view.m_vCamera, view.m_Frustum, view.m_fFarClip);
-        entry.m_iCursor = 0;
+        entry.m_pManager->CullAndSort(view.m_vCamera, view.m_Frustum);
+        entry.m_pManager->SetShaderConstants(view.m_fFarClip);
+        layers.push_back(entry.m_pManager.get());
+    }
+    // The view's instances stay within its budget: the nearest clouds of all layers are built.
+    bool bCut = false;
+    const std::vector<size_t> vKept = CCloudsManager::CountNearestWithin(layers, CCloudsManager::MAX_VIEW_INSTANCES, bCut);
+    for (size_t l = 0; l < m_Layers.size(); ++l)
+    {
+        m_Layers[l].m_pManager->BuildNearestInstances(vKept[l], view.m_vCamera);
+        m_Layers[l].m_iCursor = 0;
+    }
+    if (bCut)
+    {
+        if (m_iViewsOverBudget == 0)
+            OrvexRunLog("clouds: a view holds more than %d cloud particles; its farthest clouds are left out (said once)",
+                        CCloudsManager::MAX_VIEW_INSTANCES);
+        ++m_iViewsOverBudget;
     }
     PickNextCloud();
 }

@@ -50,7 +50,9 @@ public:
     static constexpr int GROUP_VALUE_VERTEX_REGISTER = 69;
 
     // Builds every layer of the list in order (iGameType: the session's game-type bits; without
-    // the single-screen bit, layers are 0.45 times as dense), then, when there is a layer and
+    // the single-screen bit, layers are 0.45 times as dense); a layer whose description fails
+    // its check (STerrainCloudConfig::Check) is bad input of the game data, said in the run log,
+    // and stays empty. Then, when there is a layer and
     // bDrawing is set, the drawing resources from the first layer. Writes the run log's
     // "clouds:" line.
     CCloudsSystem(const CVectorSimple<STerrainCloudConfig>& layers, int32_t iGameType,
@@ -63,8 +65,11 @@ public:
     // exist, false for an empty layer.
     bool IsInCloud(const OrvexAabb3d& box, int32_t iLayer);
 
-    // Per view: every layer prepares its clouds, the layers' cursors go back to their first
-    // cloud and the farthest cloud of all becomes the current one.
+    // Per view: every layer culls and sorts its clouds and writes its constants; the instances
+    // of the nearest visible clouds of all layers are built while they fit the view's budget
+    // (CCloudsManager::MAX_VIEW_INSTANCES), the farther ones are left out of the view (said once
+    // in the run log); the layers' cursors go back to their first cloud and the farthest cloud
+    // of all becomes the current one.
     void PrepareFrame(const SCloudView& view);
     // Draws the clouds and the particle groups (sorted far to near) far to near.
     void Render(const std::vector<SCloudParticleGroupEntry>& groups);
@@ -86,6 +91,8 @@ public:
     int GetViewsDrawn() const { return m_iViewsDrawn; }
     int GetBatchesDrawn() const { return m_iBatchesDrawn; }
     int64_t GetInstancesDrawn() const { return m_iInstancesDrawn; }
+    // The views prepared so far whose visible clouds held more particles than the budget.
+    int GetViewsOverBudget() const { return m_iViewsOverBudget; }
 
 private:
     struct SLayerEntry
@@ -109,4 +116,5 @@ private:
     int m_iViewsDrawn = 0;
     int m_iBatchesDrawn = 0;
     int64_t m_iInstancesDrawn = 0;
+    int m_iViewsOverBudget = 0;
 };

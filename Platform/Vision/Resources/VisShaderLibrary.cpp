@@ -137,6 +137,11 @@ bool VShaderEffectLib::Parse(const std::string& sText, std::vector<VShaderEffect
             return Fail("'" + sKind + "' needs exactly one name");
         if (sName.size() > MAX_NAME_LENGTH)
             return Fail("a name is longer than " + std::to_string(MAX_NAME_LENGTH) + " characters");
+        // A name is written and asked for as a C text: a zero byte or another control character
+        // in it would make a constant no call can reach.
+        for (char c : sName)
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+                return Fail("a name holds a control character");
         if (++uEntries > MAX_ENTRIES)
             return Fail("more than " + std::to_string(MAX_ENTRIES) + " effects and constants");
         if (sKind == "effect")

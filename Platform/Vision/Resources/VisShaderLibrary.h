@@ -42,7 +42,8 @@ public:
     static constexpr size_t MAX_NAME_LENGTH = 128;
     static constexpr size_t MAX_ENTRIES = 1024;
 
-    // Reads the library text; false with the line and what is wrong in sError.
+    // Reads the library text; false with the line and what is wrong in sError (a name that is
+    // too long or holds a control character, an entry of no kind, ...).
     static bool Parse(const std::string& sText, std::vector<VShaderEffectDesc_t>& effects, std::string& sError);
 
     const std::string& GetFilename() const { return m_sName; }

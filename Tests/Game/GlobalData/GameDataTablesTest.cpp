@@ -153,6 +153,19 @@ TEST_F(GameDataTest, TheSharedQuickPlayTerrainFileGivesTheFirstQuickPlayTerrain)
     EXPECT_FALSE(reports.Contains("outside the table"));
 }
 
+TEST_F(GameDataTest, TheGameDataHoldsATerrainWhoseRecordWasRead)
+{
+    m_pData->m_aTerrains[0].m_bLoaded = true;
+    m_pData->m_aTerrains[39].m_bLoaded = true;
+    m_pData->m_aTerrains[61].m_bLoaded = true;
+    EXPECT_TRUE(m_pData->HoldsTerrain("Britain_MS_01.xml"));
+    EXPECT_TRUE(m_pData->HoldsTerrain("QP_London.xml")) << "the quick-play terrains' one record";
+    EXPECT_TRUE(m_pData->HoldsTerrain("Extra_MS_05.xml")) << "the last terrain";
+    EXPECT_FALSE(m_pData->HoldsTerrain("Britain_MS_02.xml")) << "in the table, not read";
+    EXPECT_FALSE(m_pData->HoldsTerrain("Pacific_MS_08.xml")) << "no terrain of the table";
+    EXPECT_FALSE(m_pData->HoldsTerrain(nullptr));
+}
+
 TEST_F(GameDataTest, AnUnknownSkillNameGetsTheNormalLevelSkill)
 {
     SPilotSkillDesc& named = m_pData->m_aNamedSkills[3];

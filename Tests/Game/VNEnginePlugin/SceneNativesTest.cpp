@@ -420,10 +420,42 @@ TEST_F(CSceneNativesTest, TheTerrainBecomesTheSessionsWithItsNumberScriptMusicAn
     EXPECT_EQ(CGlobalData::GetInstance()->m_session.m_currentTerrain, TERRAIN_NONE);
 }
 
-TEST_F(CSceneNativesTest, ATerrainFileOutsideTheListIsTerrainNone)
+TEST_F(CSceneNativesTest, ATerrainTheGameDataDoesNotHoldIsOneBadInputLine)
 {
-    ASSERT_TRUE(LoadScene("<Terrain name=\"Pacific_MS_08\"/>"));
-    EXPECT_EQ(CGlobalData::GetInstance()->m_session.m_currentTerrain, 62);
+    struct SCase
+    {
+        const char* m_szName;
+        int32_t m_iTerrain;
+        const char* m_szLine; // null: none
+    };
+    const SCase cases[] = {
+        {"Pacific_MS_08", TERRAIN_NONE,
+         "Scenes/Test.vscene: the terrain \"Pacific_MS_08.xml\" is not in the game data; the mission takes the first "
+         "terrain's description"},
+        {"Britain_MS_02", 1,
+         "Scenes/Test.vscene: the terrain \"Britain_MS_02.xml\" is not in the game data; the mission takes an empty "
+         "description (no clouds, weather or trains)"},
+        {"Britain_MS_01", 0, nullptr},
+        {"QP_London", TERRAIN_NONE, nullptr}, // the quick-play terrains' one file
+    };
+    CGameData& gameData = CGlobalData::GetInstance()->m_gameData;
+    gameData.m_aTerrains[0].m_bLoaded = true;
+    gameData.m_aTerrains[39].m_bLoaded = true;
+    for (const SCase& c : cases)
+    {
+        std::vector<std::string> vLines;
+        const OrvexBadInputSink previous = OrvexSetBadInputSink([&vLines](const char* szFile, const char* szMessage) {
+            if (std::string(szMessage).find("terrain") != std::string::npos)
+                vLines.push_back(std::string(szFile) + ": " + szMessage);
+        });
+        ASSERT_TRUE(LoadScene(std::string("<Terrain name=\"") + c.m_szName + "\"/>"));
+        OrvexSetBadInputSink(previous);
+        EXPECT_EQ(CGlobalData::GetInstance()->m_session.m_currentTerrain, c.m_iTerrain) << c.m_szName;
+        EXPECT_EQ(vLines, c.m_szLine ? std::vector<std::string>{c.m_szLine} : std::vector<std::string>{}) << c.m_szName;
+        UnloadScene();
+    }
+    gameData.m_aTerrains[0].m_bLoaded = false;
+    gameData.m_aTerrains[39].m_bLoaded = false;
 }
 
 TEST_F(CSceneNativesTest, TheMissionScriptOpensOnlyFromTheDataFolders)

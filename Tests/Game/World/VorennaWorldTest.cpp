@@ -4,6 +4,9 @@
 // and a water, far clip, the keyed entity), its per-frame update, fog, and unloading once.
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/TerrainDesc.h"
+#include "Game/Objects/WayPoints/WayPoint.h"
+#include "Game/Scenes/BaseScene/GlobalAccess.h"
+#include "Game/Scenes/BaseScene/ObjectAccess.h"
 #include "Game/World/Physics/PhysXStaticCollision.h"
 #include "Game/World/Physics/VNPhysXManager.h"
 #include "Game/World/Trails/TrailManagers.h"
@@ -554,6 +557,44 @@ TEST_F(CVorennaWorldTest, EachViewAimsTheSunAndLightsAtTheSameSpotOfTheSky)
     EXPECT_FLOAT_EQ(m_pVorenna->GetLowerClouds()->GetPosition().z, 900.0f);
     pRenderManager->GetScreenViewport(1)->m_pCamera = nullptr;
     pRenderManager->SetCurrentScreenIndex(-1);
+    m_pVorenna.reset();
+}
+
+namespace
+{
+// A mission's access that has a player object for player 1 only.
+class CPlayerOneAccess : public IGlobalAccess, public IObjectAccess
+{
+public:
+    explicit CPlayerOneAccess(CInteractiveObject* pPlayer) : m_pPlayer(pPlayer) {}
+    IObjectAccess* GetObjectAccess() override { return this; }
+    CDamageExplosionManager* GetDamageExplosionManager() override { return nullptr; }
+    void LinkObject(CInteractiveObject*) override {}
+    void UnlinkObject(CInteractiveObject*) override {}
+    CInteractiveObject* GetPlayerObject(int32_t iPlayer) override { return iPlayer == 1 ? m_pPlayer : nullptr; }
+
+private:
+    CInteractiveObject* m_pPlayer;
+};
+} // namespace
+
+TEST_F(CVorennaWorldTest, TheLowerCloudsLieAtSeaLevelUnderTheViewsPlayer)
+{
+    ASSERT_TRUE(CGlobalData::GetInstance()->LoadFromBinaryFile(0));
+    m_pVorenna = std::make_unique<CVorennaWorld>("Scenes/Britain_MS_00.vscene");
+    VisBaseEntity_cl* pClouds = m_pVorenna->GetLowerClouds();
+    ASSERT_NE(pClouds, nullptr);
+    CWayPoint player(OrvexVector3f(300.0f, -400.0f, 1500.0f));
+    CPlayerOneAccess access(&player);
+    SetGlobalAccess(&access);
+    // Screen 1 is player 0's, who has no object: the clouds stay where the scene put them.
+    m_pVorenna->PreRenderUpdate(1);
+    EXPECT_FLOAT_EQ(pClouds->GetPosition().z, 900.0f);
+    m_pVorenna->PreRenderUpdate(2);
+    EXPECT_FLOAT_EQ(pClouds->GetPosition().x, 300.0f);
+    EXPECT_FLOAT_EQ(pClouds->GetPosition().y, -400.0f);
+    EXPECT_FLOAT_EQ(pClouds->GetPosition().z, 0.0f) << "at sea level, whatever the player's height";
+    SetGlobalAccess(nullptr);
     m_pVorenna.reset();
 }
 

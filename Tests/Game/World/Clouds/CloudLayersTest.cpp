@@ -1,6 +1,7 @@
 #include "Game/World/Clouds/CloudRand.h"
 #include "Game/World/Clouds/CloudsSystem.h"
 #include "Tests/Game/World/Clouds/CloudsTestSupport.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Tests/Support/ReportCapture.h"
 
 #include <gtest/gtest.h>
@@ -219,45 +220,132 @@ struct SBadLayerCase
     const char* m_szReport;
 };
 
+// Each ends in the key at fault and what is wrong with it.
 const SBadLayerCase BAD_LAYER_CASES[] = {
-    {"UnknownType", [](STerrainCloudConfig& l) { l.m_sType = "cirrus"; }, "Unknown cloud type: cirrus"},
-    {"CloudScaleBelowOne", [](STerrainCloudConfig& l) { l.m_fCloudScale = 0.9f; }, "CloudScale"},
-    {"GroupScaleBelowOne", [](STerrainCloudConfig& l) { l.m_fGroupScale = 0.5f; }, "GroupScale"},
-    {"EqualAltitudes", [](STerrainCloudConfig& l) { l.m_fMaxAltitude = 1000.7f; }, "MinAltitude and MaxAltitude"},
+    {"UnknownType", [](STerrainCloudConfig& l) { l.m_sType = "cirrus"; },
+     "Type \"cirrus\" is no cloud type (cumulus, fog or fog_over_terrain)"},
+    {"CloudScaleBelowOne", [](STerrainCloudConfig& l) { l.m_fCloudScale = 0.9f; }, "CloudScale 0.9 is outside 1 to"},
+    {"GroupScaleBelowOne", [](STerrainCloudConfig& l) { l.m_fGroupScale = 0.5f; }, "GroupScale 0.5 is outside 1 to"},
+    {"EqualAltitudes", [](STerrainCloudConfig& l) { l.m_fMaxAltitude = 1000.7f; }, "MaxAltitude 1000.7 is MinAltitude 1000"},
     {"AdditionalCloudsWithoutGroups",
      [](STerrainCloudConfig& l) {
          l.m_iCloudsInGroupMin = 3;
          l.m_iCloudsInGroupMax = 2;
          l.m_AdditionalClouds.PushBack(OrvexVector3f(0.0f, 0.0f, 1200.0f));
      },
-     "no groups"},
-    {"NegativeCount", [](STerrainCloudConfig& l) { l.m_iCount = -1; }, "Count is negative"},
-    {"HugeCount", [](STerrainCloudConfig& l) { l.m_iCount = 2000000000; }, "Count is above"},
-    {"HugeDensity", [](STerrainCloudConfig& l) { l.m_fDensity = 1.0e9f; }, "Density"},
-    {"AreaBeyondTheWorld", [](STerrainCloudConfig& l) { l.m_afPoints[2] = 3.0e38f; }, "beyond 10000 km"},
+     "AdditionalCloud an additional cloud places a group, and there are none"},
+    {"NegativeCount", [](STerrainCloudConfig& l) { l.m_iCount = -1; }, "Count -1 is negative"},
+    {"HugeCount", [](STerrainCloudConfig& l) { l.m_iCount = 2000000000; },
+     "Count 2000000000 is above the largest layer of 20000 clouds"},
+    {"CountOneAboveTheLimit", [](STerrainCloudConfig& l) { l.m_iCount = 20001; }, "Count 20001 is above"},
+    {"HugeDensity", [](STerrainCloudConfig& l) { l.m_fDensity = 1.0e9f; }, "Density 1e+09 is outside 0 to 1000"},
+    {"DensityJustAboveTheLimit", [](STerrainCloudConfig& l) { l.m_fDensity = 1000.001f; }, "Density 1000 is outside"},
+    {"NegativeDensity", [](STerrainCloudConfig& l) { l.m_fDensity = -0.5f; }, "Density -0.5 is outside"},
+    {"ParticleCloudScaleNegative", [](STerrainCloudConfig& l) { l.m_fParticleCloudScale = -1.0f; },
+     "ParticleCloudScale -1 is outside 0 to 1000000"},
+    {"CloudHeightBeyondTheLimit", [](STerrainCloudConfig& l) { l.m_fCloudHeight = -2.0e6f; },
+     "CloudHeight -2e+06 is outside"},
+    {"AreaBeyondTheWorld", [](STerrainCloudConfig& l) { l.m_afPoints[2] = 3.0e38f; }, "P1_X 3e+38 m lies beyond 10000 km"},
+    {"FirstCornerJustBeyondTheWorld", [](STerrainCloudConfig& l) { l.m_afPoints[0] = -1.0000001e7f; },
+     "P0_X -1e+07 m lies beyond 10000 km"},
+    {"FixedGroupsWithGroupScaleBelowOne",
+     [](STerrainCloudConfig& l) {
+         l.m_iCloudsInGroupMin = l.m_iCloudsInGroupMax = 3;
+         l.m_fGroupScale = 0.5f;
+     },
+     "GroupScale 0.5 is outside 1 to"},
+    {"AltitudeBeyondTheWorld", [](STerrainCloudConfig& l) { l.m_fMinAltitude = -1.5e7f; }, "MinAltitude -1.5e+07 m lies"},
     {"AdditionalCloudBeyondTheWorld",
      [](STerrainCloudConfig& l) { l.m_AdditionalClouds.PushBack(OrvexVector3f(0.0f, 0.0f, -2.0e7f)); },
-     "beyond 10000 km"},
+     "AdditionalCloud -2e+07 m lies beyond 10000 km"},
+    {"TooManyAdditionalClouds",
+     [](STerrainCloudConfig& l) {
+         for (int i = 0; i < 1001; ++i)
+             l.m_AdditionalClouds.PushBack(OrvexVector3f(0.0f, 0.0f, 1200.0f));
+     },
+     "AdditionalCloud 1001 additional clouds, more than 1000"},
     {"NotANumber", [](STerrainCloudConfig& l) { l.m_afPoints[3] = std::numeric_limits<float>::quiet_NaN(); },
-     "not a finite number"},
+     "P1_Y nan is not a finite number"},
+    {"InfiniteGroupScale", [](STerrainCloudConfig& l) { l.m_fGroupScale = std::numeric_limits<float>::infinity(); },
+     "GroupScale inf is not a finite number"},
 };
 
 class CBadCloudLayerTest : public ::testing::TestWithParam<SBadLayerCase>
 {
 };
 
-TEST_P(CBadCloudLayerTest, GivesAnEmptyLayerWithAReport)
+TEST_P(CBadCloudLayerTest, GivesAnEmptyLayerWithABadInputLine)
 {
     STerrainCloudConfig layer = CumulusLayer();
     GetParam().m_pfnSpoil(layer);
-    CReportCapture reports;
+    OrvexSetRunLogEnabled(true);
+    testing::internal::CaptureStdout();
     std::unique_ptr<CCloudsSystem> pSystem = MakeSystem({layer, CumulusLayer()});
-    EXPECT_TRUE(reports.Contains(GetParam().m_szReport));
+    const std::string sLog = testing::internal::GetCapturedStdout();
+    OrvexSetRunLogEnabled(false);
+    const std::string sLine = std::string("bad input: GlobalData_WIN32.bin: the terrain's cloud layer 0 (") +
+                              layer.m_sType.AsChar() + "): ";
+    const size_t uAt = sLog.find(sLine);
+    ASSERT_NE(uAt, std::string::npos) << sLog;
+    const std::string sRest = sLog.substr(uAt + sLine.size(), sLog.find('\n', uAt) - uAt - sLine.size());
+    EXPECT_EQ(sRest.rfind(GetParam().m_szReport, 0), 0u) << sRest;
+    EXPECT_NE(sRest.find("; the layer stays empty"), std::string::npos) << sRest;
+    EXPECT_EQ(sLog.find("cloud layer 1"), std::string::npos) << "the next layer is sound";
     EXPECT_TRUE(pSystem->GetLayer(0)->GetClouds().empty());
+    EXPECT_EQ(pSystem->GetLayer(0)->GetTypeName(), layer.m_sType.AsChar());
     const OrvexAabb3d everything(OrvexVector3f(-1e9f, -1e9f, -1e9f), OrvexVector3f(1e9f, 1e9f, 1e9f));
     EXPECT_FALSE(pSystem->IsInCloud(everything, 0)) << "an empty layer holds nothing";
     EXPECT_TRUE(pSystem->IsInCloud(everything, 1)) << "the next layer is made as usual";
 }
+
+// Layers at the limits of their description: made, and nothing said.
+const SBadLayerCase SOUND_LAYER_CASES[] = {
+    {"NoClouds", [](STerrainCloudConfig& l) { l.m_iCount = 0; }, ""},
+    {"TheLargestCount", [](STerrainCloudConfig& l) { l.m_iCount = STerrainCloudConfig::MAX_COUNT; }, ""},
+    {"NoDensity", [](STerrainCloudConfig& l) { l.m_fDensity = 0.0f; }, ""},
+    {"TheLargestDensity", [](STerrainCloudConfig& l) { l.m_fDensity = STerrainCloudConfig::MAX_DENSITY; }, ""},
+    {"TheSmallestCloudScale", [](STerrainCloudConfig& l) { l.m_fCloudScale = 1.0f; }, ""},
+    {"NoParticleScale", [](STerrainCloudConfig& l) { l.m_fParticleCloudScale = 0.0f; }, ""},
+    {"TheLargestParticleScale", [](STerrainCloudConfig& l) { l.m_fParticleCloudScale = STerrainCloudConfig::MAX_SCALE; }, ""},
+    {"TheTallestClouds", [](STerrainCloudConfig& l) { l.m_fCloudHeight = STerrainCloudConfig::MAX_SCALE; }, ""},
+    {"CloudsUpsideDown", [](STerrainCloudConfig& l) { l.m_fCloudHeight = -STerrainCloudConfig::MAX_SCALE; }, ""},
+    {"TheSmallestGroupScale", [](STerrainCloudConfig& l) { l.m_fGroupScale = 1.0f; }, ""},
+    {"FixedGroups", [](STerrainCloudConfig& l) { l.m_iCloudsInGroupMin = l.m_iCloudsInGroupMax = 3; }, ""},
+    {"CornersAtTheEdgeOfTheWorld",
+     [](STerrainCloudConfig& l) {
+         l.m_afPoints[0] = -STerrainCloudConfig::MAX_COORDINATE;
+         l.m_afPoints[7] = STerrainCloudConfig::MAX_COORDINATE;
+     },
+     ""},
+    {"TheMostAdditionalClouds",
+     [](STerrainCloudConfig& l) {
+         for (int i = 0; i < STerrainCloudConfig::MAX_ADDITIONAL_CLOUDS; ++i)
+             l.m_AdditionalClouds.PushBack(OrvexVector3f(static_cast<float>(i), 0.0f, 1200.0f));
+     },
+     ""},
+};
+
+class CSoundCloudLayerTest : public ::testing::TestWithParam<SBadLayerCase>
+{
+};
+
+TEST_P(CSoundCloudLayerTest, IsMadeAndNothingIsSaid)
+{
+    STerrainCloudConfig layer = CumulusLayer();
+    GetParam().m_pfnSpoil(layer);
+    SCloudLayerFault fault;
+    EXPECT_TRUE(layer.Check(fault)) << fault.m_szKey << " " << fault.m_sWhat;
+    OrvexSetRunLogEnabled(true);
+    testing::internal::CaptureStdout();
+    std::unique_ptr<CCloudsSystem> pSystem = MakeSystem({layer});
+    const std::string sLog = testing::internal::GetCapturedStdout();
+    OrvexSetRunLogEnabled(false);
+    EXPECT_EQ(sLog.find("bad input"), std::string::npos) << sLog;
+    EXPECT_EQ(pSystem->GetLayer(0)->GetClouds().empty(), layer.m_iCount == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, CSoundCloudLayerTest, ::testing::ValuesIn(SOUND_LAYER_CASES),
+                         [](const ::testing::TestParamInfo<SBadLayerCase>& info) { return info.param.m_szName; });
 
 INSTANTIATE_TEST_SUITE_P(Guards, CBadCloudLayerTest, ::testing::ValuesIn(BAD_LAYER_CASES),
                          [](const ::testing::TestParamInfo<SBadLayerCase>& info) { return info.param.m_szName; });
@@ -403,4 +491,191 @@ TEST(CloudLayers, CloudsBeyondTheBoxOfTheFourCornersAreStillFound)
         EXPECT_TRUE(pSystem->IsInCloud(centre, 0));
     }
     EXPECT_GT(iBeyond, 0);
+}
+
+namespace
+{
+struct SGoldenParticle
+{
+    float x;
+    float y;
+    float z;
+};
+
+struct SGoldenCloud
+{
+    size_t m_uIndex;
+    OrvexVector3f m_vPosition;
+    int32_t m_iShape;
+};
+} // namespace
+
+// One seed's layer pinned: the test layer's cumulus (seeds 17 and 41) and the same as fog. The
+// values were checked against the layouts by hand: the fog's first particle (-61, -101) is the
+// cumulus' (-25, -69) before the squaring that crowds it to the centre (half size 147); the
+// first orientation's axes are 4.31, 4.31 and 2.155 long; group 1's third cloud is 615 from the
+// first and 357 from the second, near one of them only.
+TEST(CloudLayers, OneSeedsShapesGroupsAndCloudsAreWhatTheyWere)
+{
+    std::unique_ptr<CCloudsSystem> pSystem = MakeSystem({CumulusLayer(), FogLayer()});
+    const CCloudsManager& cumulus = *pSystem->GetLayer(0);
+    const CCloudsManager& fog = *pSystem->GetLayer(1);
+
+    const float afOrientation[9] = {0.173375f, -3.700907f, -1.101060f, 0.473696f, 2.206919f,
+                                    -1.835839f, 4.280380f, -0.094329f, 0.247764f};
+    ASSERT_EQ(cumulus.GetOrientations().size(), 30u);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(cumulus.GetOrientations()[0](r, c), afOrientation[3 * r + c], 1e-5f) << r << ", " << c;
+
+    const auto ParticleCount = [](const CCloudsManager& layer) {
+        size_t uCount = 0;
+        for (const SCloudShape& shape : layer.GetShapes())
+            uCount += shape.m_Particles.size();
+        return uCount;
+    };
+    EXPECT_EQ(ParticleCount(cumulus), 686u);
+    EXPECT_EQ(ParticleCount(fog), 686u) << "the same sizes drawn";
+    const struct
+    {
+        const CCloudsManager* m_pLayer;
+        size_t m_uShape;
+        size_t m_uCount;
+        SGoldenParticle m_aFirst[4];
+    } shapes[] = {
+        {&cumulus, 0, 23, {{-25, -69, 25}, {-30, -58, 33}, {3, -56, 35}, {-3, 71, 25}}},
+        {&cumulus, 1, 12, {{3, -7, 44}, {89, -57, 1}, {4, -10, 25}, {22, 95, 0}}},
+        {&cumulus, 2, 15, {{0, 107, 0}, {8, 0, 45}, {30, 1, 37}, {-58, 0, 12}}},
+        {&fog, 0, 23, {{-61, -101, 0}, {-66, -92, 1}, {22, -90, 3}, {-22, 102, 3}}},
+    };
+    for (const auto& shape : shapes)
+    {
+        const std::vector<SCloudParticle>& particles = shape.m_pLayer->GetShapes()[shape.m_uShape].m_Particles;
+        ASSERT_EQ(particles.size(), shape.m_uCount) << "shape " << shape.m_uShape;
+        for (size_t k = 0; k < 4; ++k)
+        {
+            EXPECT_EQ(particles[k].x, shape.m_aFirst[k].x) << "shape " << shape.m_uShape << " particle " << k;
+            EXPECT_EQ(particles[k].y, shape.m_aFirst[k].y) << "shape " << shape.m_uShape << " particle " << k;
+            EXPECT_EQ(particles[k].z, shape.m_aFirst[k].z) << "shape " << shape.m_uShape << " particle " << k;
+        }
+    }
+
+    const std::vector<std::vector<SGoldenParticle>> groups = {
+        {{0, 0, 0}, {66, 247, 175}},
+        {{0, 0, 0}, {188, 186, 57}, {515, 329, 71}},
+        {{0, 0, 0}, {79, 259, 11}, {153, 477, 188}, {325, 175, 15}},
+    };
+    size_t uOffsets = 0;
+    for (const SCloudGroup& group : cumulus.GetGroups())
+        uOffsets += group.m_Offsets.size();
+    EXPECT_EQ(uOffsets, 108u);
+    for (size_t g = 0; g < groups.size(); ++g)
+    {
+        const std::vector<OrvexVector3f>& offsets = cumulus.GetGroups()[g].m_Offsets;
+        ASSERT_EQ(offsets.size(), groups[g].size()) << "group " << g;
+        for (size_t k = 0; k < offsets.size(); ++k)
+        {
+            EXPECT_EQ(offsets[k].x, groups[g][k].x) << "group " << g << " offset " << k;
+            EXPECT_EQ(offsets[k].y, groups[g][k].y) << "group " << g << " offset " << k;
+            EXPECT_EQ(offsets[k].z, groups[g][k].z) << "group " << g << " offset " << k;
+        }
+    }
+
+    ASSERT_EQ(cumulus.GetClouds().size(), 61u);
+    ASSERT_EQ(fog.GetClouds().size(), 60u);
+    const struct
+    {
+        const CCloudsManager* m_pLayer;
+        SGoldenCloud m_Cloud;
+    } clouds[] = {
+        {&cumulus, {0, OrvexVector3f(-2436.14f, -4545.88f, 1307.0f), 38}},
+        {&cumulus, {1, OrvexVector3f(-2188.14f, -4384.88f, 1344.0f), 21}},
+        {&cumulus, {60, OrvexVector3f(404.018f, -3017.22f, 1233.0f), 34}},
+        {&fog, {0, OrvexVector3f(-2436.14f, -4545.88f, 0.0f), 7}},
+        {&fog, {59, OrvexVector3f(-2809.08f, 1207.16f, 0.0f), 29}},
+    };
+    for (const auto& cloud : clouds)
+    {
+        const CCloudsManager::SCloud& made = *cloud.m_pLayer->GetClouds()[cloud.m_Cloud.m_uIndex];
+        EXPECT_NEAR(made.m_vPosition.x, cloud.m_Cloud.m_vPosition.x, 0.01f) << "cloud " << cloud.m_Cloud.m_uIndex;
+        EXPECT_NEAR(made.m_vPosition.y, cloud.m_Cloud.m_vPosition.y, 0.01f) << "cloud " << cloud.m_Cloud.m_uIndex;
+        EXPECT_EQ(made.m_vPosition.z, cloud.m_Cloud.m_vPosition.z) << "cloud " << cloud.m_Cloud.m_uIndex;
+        EXPECT_EQ(made.m_iShape, cloud.m_Cloud.m_iShape) << "cloud " << cloud.m_Cloud.m_uIndex;
+    }
+}
+
+TEST(CloudLayers, ParticlesAreHalfAsTallAsWideAndCumulusCrowdsTowardTheCentre)
+{
+    STerrainCloudConfig layer = CumulusLayer();
+    layer.m_fParticleCloudScale = 2.0f;
+    STerrainCloudConfig fogLayer = FogLayer();
+    fogLayer.m_fParticleCloudScale = 2.0f;
+    std::unique_ptr<CCloudsSystem> pSystem = MakeSystem({layer, fogLayer});
+    const CCloudsManager& cumulus = *pSystem->GetLayer(0);
+    for (const OrvexMatrix4x4& m : cumulus.GetOrientations())
+    {
+        const float afLength[3] = {
+            std::sqrt(m(0, 0) * m(0, 0) + m(1, 0) * m(1, 0) + m(2, 0) * m(2, 0)),
+            std::sqrt(m(0, 1) * m(0, 1) + m(1, 1) * m(1, 1) + m(2, 1) * m(2, 1)),
+            std::sqrt(m(0, 2) * m(0, 2) + m(1, 2) * m(1, 2) + m(2, 2) * m(2, 2)),
+        };
+        // s from 3.5 to 4.49, times ParticleCloudScale 2, for x and y; half that for z.
+        EXPECT_GE(afLength[0], 7.0f - 1e-4f);
+        EXPECT_LE(afLength[0], 8.98f + 1e-4f);
+        EXPECT_NEAR(afLength[1], afLength[0], 1e-4f);
+        EXPECT_NEAR(afLength[2], 0.5f * afLength[0], 1e-4f);
+    }
+    // The same seeds draw the same numbers for both layouts: the cumulus squares them, which
+    // brings a particle a third of the half size out on average, against a half for the fog.
+    double fCumulus = 0.0;
+    double fFog = 0.0;
+    const CCloudsManager& fog = *pSystem->GetLayer(1);
+    for (size_t i = 0; i < cumulus.GetShapes().size(); ++i)
+        for (size_t k = 0; k < cumulus.GetShapes()[i].m_Particles.size(); ++k)
+        {
+            const SCloudParticle& a = cumulus.GetShapes()[i].m_Particles[k];
+            const SCloudParticle& b = fog.GetShapes()[i].m_Particles[k];
+            EXPECT_LE(std::fabs(a.x), std::fabs(b.x));
+            fCumulus += std::fabs(a.x) + std::fabs(a.y);
+            fFog += std::fabs(b.x) + std::fabs(b.y);
+        }
+    EXPECT_NEAR(fCumulus / fFog, 2.0 / 3.0, 0.08);
+}
+
+TEST(CloudLayers, EachCloudAddedToAGroupLiesNearOneOfTheCloudsBeforeIt)
+{
+    std::unique_ptr<CCloudsSystem> pSystem = MakeSystem({CumulusLayer()});
+    int iNearOnlySome = 0;
+    for (const SCloudGroup& group : pSystem->GetLayer(0)->GetGroups())
+        for (size_t i = 1; i < group.m_Offsets.size(); ++i)
+        {
+            int iNear = 0;
+            for (size_t j = 0; j < i; ++j)
+            {
+                const float fDistance = (group.m_Offsets[i] - group.m_Offsets[j]).Length();
+                EXPECT_GE(fDistance, 200.0f);
+                iNear += fDistance < 400.0f ? 1 : 0;
+            }
+            EXPECT_GE(iNear, 1) << "offset " << i;
+            iNearOnlySome += iNear < static_cast<int>(i) ? 1 : 0;
+        }
+    EXPECT_GT(iNearOnlySome, 0) << "some clouds are near one of those before them, not all";
+}
+
+TEST(CloudLayers, CloudsOfALayerWhoseMaxAltitudeIsBelowItsMinAreStillFound)
+{
+    // Heights are MinAltitude plus the draw's remainder by a negative difference: 1500 up to
+    // 2000. (Found by the layer fuzz target on a terrain record.)
+    STerrainCloudConfig layer = CumulusLayer();
+    layer.m_fMinAltitude = 1500.0f;
+    layer.m_fMaxAltitude = 1000.0f;
+    std::unique_ptr<CCloudsSystem> pSystem = MakeSystem({layer});
+    ASSERT_GE(pSystem->GetLayer(0)->GetClouds().size(), 60u);
+    for (const std::unique_ptr<CCloudsManager::SCloud>& pCloud : pSystem->GetLayer(0)->GetClouds())
+    {
+        EXPECT_GE(pCloud->m_vPosition.z, 1500.0f);
+        EXPECT_LT(pCloud->m_vPosition.z, 2000.0f + 200.0f) << "with a group's rise";
+        const OrvexAabb3d middle(pCloud->m_vPosition, pCloud->m_vPosition);
+        EXPECT_TRUE(pSystem->IsInCloud(middle, 0)) << pCloud->m_vPosition.z;
+    }
 }

@@ -367,3 +367,101 @@ TEST_F(CCloudRenderingTest, AMaskThatCannotLoadIsBadInputAndTheLayerGoesOnWithou
     for (size_t i = 0; i < 60; ++i)
         EXPECT_EQ(pSystem->GetLayer(0)->GetClouds()[i]->m_vPosition.x, pPlain->GetLayer(0)->GetClouds()[i]->m_vPosition.x);
 }
+
+TEST_F(CCloudRenderingTest, AParticleNearerThanLod1IsNearAndOneNearerThanLod2IsMiddle)
+{
+    std::unique_ptr<CCloudsSystem> pSystem = MakeSystem({OneCloud()}, GAME_TYPE_SINGLE_SCREEN, true);
+    CCloudsManager& layer = *pSystem->GetLayer(0);
+    const CCloudsManager::SCloud& cloud = *layer.GetClouds()[0];
+    const OrvexVector3f vCamera = cloud.m_vPosition + OrvexVector3f(20.0f, -10.0f, 5.0f);
+    // The squared distances of the particles from the camera, nearest first.
+    std::vector<float> distances;
+    for (const SCloudParticle& particle : layer.GetShapes()[static_cast<size_t>(cloud.m_iShape)].m_Particles)
+        distances.push_back((OrvexVector3f(particle.x, particle.y, particle.z) + cloud.m_vPosition - vCamera).LengthSquared());
+    std::sort(distances.begin(), distances.end());
+    ASSERT_GE(distances.size(), 6u);
+    ASSERT_LT(distances[1], distances[2]);
+    ASSERT_LT(distances[4], distances[5]);
+    // A particle exactly at a threshold belongs to the farther model.
+    layer.m_fLod1Distance = distances[2];
+    layer.m_fLod2Distance = distances[5];
+    pSystem->PrepareFrame(ViewFrom(vCamera));
+    EXPECT_EQ(cloud.m_aiInstanceCount[CCloudsManager::MODEL_NEAR], 2);
+    EXPECT_EQ(cloud.m_aiInstanceCount[CCloudsManager::MODEL_MIDDLE], 3);
+    EXPECT_EQ(cloud.m_aiInstanceCount[CCloudsManager::MODEL_FAR], static_cast<int>(distances.size()) - 5);
+    for (const OrvexMatrix4x4& instance : layer.GetInstances(CCloudsManager::MODEL_NEAR))
+        EXPECT_LT((instance.GetTranslation() - vCamera).LengthSquared(), distances[2] * 1.0001f);
+    for (const OrvexMatrix4x4& instance : layer.GetInstances(CCloudsManager::MODEL_FAR))
+        EXPECT_GE((instance.GetTranslation() - vCamera).LengthSquared(), distances[5] * 0.9999f);
+}
+
+TEST_F(CCloudRenderingTest, FromTheMiddleModelACloudSwitchesToItsNearParticlesElseToItsFarOnesElseStays)
+{
+    // Three layers of the same cloud at the same place, drawn in layer order. The first cloud's
+    // particles are middle and far: the draw goes far, then middle. The second cloud is drawn
+    // from the middle model on; the third shows which model the second left the draw in.
+    struct SCase
+    {
+        const char* m_szName;
+        float m_fLod1Share; // of the second layer: its thresholds as shares of the particles
+        float m_fLod2Share;
+        // The draws: model and the clouds (0, 1, 2) whose instances of it each holds.
+        std::vector<std::pair<int, std::vector<int>>> m_Draws;
+    };
+    const int FAR = CCloudsManager::MODEL_FAR;
+    const int MIDDLE = CCloudsManager::MODEL_MIDDLE;
+    const int NEAR = CCloudsManager::MODEL_NEAR;
+    const SCase cases[] = {
+        // To its far particles: the third cloud starts there and switches to its middle ones.
+        {"middle and far", 0.0f, 0.6f, {{FAR, {0}}, {MIDDLE, {0, 1}}, {FAR, {1, 2}}, {MIDDLE, {2}}}},
+        // To its near particles; its far ones are not drawn, and the third goes to its middle.
+        {"near, middle and far", 0.3f, 0.6f, {{FAR, {0}}, {MIDDLE, {0, 1}}, {NEAR, {1}}, {MIDDLE, {2}}}},
+        // It stays: the third cloud's middle particles join the batch.
+        {"middle only", 0.0f, 2.0f, {{FAR, {0}}, {MIDDLE, {0, 1, 2}}, {FAR, {2}}}},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.m_szName);
+        std::unique_ptr<CCloudsSystem> pSystem =
+            MakeSystem({OneCloud(), OneCloud(), OneCloud()}, GAME_TYPE_SINGLE_SCREEN, true);
+        const CCloudsManager::SCloud* apCloud[3];
+        for (int i = 0; i < 3; ++i)
+            apCloud[i] = pSystem->GetLayer(i)->GetClouds()[0].get();
+        const OrvexVector3f vCamera = apCloud[0]->m_vPosition;
+        std::vector<float> distances;
+        const CCloudsManager& first = *pSystem->GetLayer(0);
+        for (const SCloudParticle& particle : first.GetShapes()[static_cast<size_t>(apCloud[0]->m_iShape)].m_Particles)
+            distances.push_back(OrvexVector3f(particle.x, particle.y, particle.z).LengthSquared());
+        std::sort(distances.begin(), distances.end());
+        const auto Threshold = [&](float fShare) {
+            return fShare <= 0.0f ? 0.0f
+                   : fShare > 1.0f ? 1e30f
+                                   : distances[static_cast<size_t>(fShare * static_cast<float>(distances.size()))];
+        };
+        const float afLod[3][2] = {{0.0f, Threshold(0.5f)}, {Threshold(c.m_fLod1Share), Threshold(c.m_fLod2Share)},
+                                   {0.0f, Threshold(0.5f)}};
+        for (int i = 0; i < 3; ++i)
+        {
+            pSystem->GetLayer(i)->m_fLod1Distance = afLod[i][0];
+            pSystem->GetLayer(i)->m_fLod2Distance = afLod[i][1];
+        }
+        VisionTestAccess::ClearFrameRecord();
+        pSystem->PrepareFrame(ViewFrom(vCamera));
+        ASSERT_EQ(apCloud[1]->m_aiInstanceCount[NEAR] > 0, c.m_fLod1Share > 0.0f);
+        ASSERT_EQ(apCloud[1]->m_aiInstanceCount[FAR] > 0, c.m_fLod2Share <= 1.0f);
+        ASSERT_GT(apCloud[1]->m_aiInstanceCount[MIDDLE], 0);
+        pSystem->Render({});
+        const VisFrameRecord_t frame = VisionTestAccess::GetOpenFrame();
+        ASSERT_EQ(frame.m_MeshDraws.size(), c.m_Draws.size());
+        static const char* const LOD_NAMES[3] = {"LOD_00", "LOD_01", "LOD_02"};
+        for (size_t d = 0; d < c.m_Draws.size(); ++d)
+        {
+            const int iModel = c.m_Draws[d].first;
+            int iInstances = 0;
+            for (int iCloud : c.m_Draws[d].second)
+                iInstances += apCloud[iCloud]->m_aiInstanceCount[iModel];
+            EXPECT_NE(frame.m_MeshDraws[d].m_sMesh.find(LOD_NAMES[iModel]), std::string::npos) << "draw " << d;
+            EXPECT_EQ(frame.m_MeshDraws[d].m_iInstanceCount, iInstances) << "draw " << d;
+        }
+    }
+}

@@ -62,6 +62,14 @@ TEST(SampleTerrainClouds, BritainsCumulusAndLowFogAreMadeAndDrawn)
         iDrawn += draw.m_iInstanceCount;
     }
     EXPECT_GT(iDrawn, 1000);
+    // The view's budget leaves the sample's look whole: every particle of every cloud is drawn.
+    EXPECT_EQ(clouds.GetViewsOverBudget(), 0);
+    int iParticles = 0;
+    for (const CCloudsManager* pLayer : {&cumulus, &fog})
+        for (const std::unique_ptr<CCloudsManager::SCloud>& pCloud : pLayer->GetClouds())
+            iParticles += pLayer->GetDrawnParticleCount(*pCloud);
+    EXPECT_EQ(iDrawn, iParticles);
+    EXPECT_LT(iParticles, CCloudsManager::MAX_VIEW_INSTANCES / 3);
     Vision::File.RemoveAllDataDirectories();
     VisionTestAccess::ResetEngine();
 }

@@ -159,6 +159,16 @@ TEST_F(CPrecipitationTest, TheRainLeansAgainstTheCamerasMotionAveragedOverFourFr
     d = rain.GetOrientationMatrix().GetColumn(2);
     EXPECT_NEAR(d.x, 0.0f, 1e-5f);
     EXPECT_NEAR(d.y, 0.0f, 1e-5f);
+    // Climbing at 45 degrees, 100 m/s forward and 100 m/s up: the horizontal part leans it by
+    // its share of the speed, 100 x 100 / 141.4 = 70.7 m/s against the fall of 100 m/s.
+    for (int i = 1; i <= 4; ++i)
+        rain.UpdateAt(0.5f, OrvexVector3f(40.0f + 50.0f * static_cast<float>(i), 0.0f, 200.0f + 50.0f * static_cast<float>(i)));
+    d = rain.GetOrientationMatrix().GetColumn(2);
+    const float fShare = 100.0f / std::sqrt(2.0f);
+    const float fLean = std::sqrt(fShare * fShare + 100.0f * 100.0f);
+    EXPECT_NEAR(d.x, fShare / fLean, 1e-5f);
+    EXPECT_NEAR(d.y, 0.0f, 1e-5f);
+    EXPECT_NEAR(d.z, 100.0f / fLean, 1e-5f);
 }
 
 TEST_F(CPrecipitationTest, AFrameWithoutTimeMovesTheRainButLeavesItsState)

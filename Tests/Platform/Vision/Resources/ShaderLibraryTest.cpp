@@ -65,6 +65,24 @@ TEST_P(CShaderLibraryParseTest, ReadsOrSaysWhereItFails)
 INSTANTIATE_TEST_SUITE_P(Texts, CShaderLibraryParseTest, ::testing::ValuesIn(LIBRARY_CASES),
                          [](const ::testing::TestParamInfo<SLibraryCase>& info) { return info.param.m_szName; });
 
+// Found by the shader library fuzz target: a constant named with a zero byte in it was taken,
+// and no call could ever write it.
+TEST(ShaderLibraryParse, ANameHoldingAControlCharacterIsRefused)
+{
+    for (const std::string& sText : {std::string("effect A\npixel v4fCo\0lor\n", 24), std::string("effect A\x01\n"),
+                                     std::string("effect A\nvertex B\x7f\n")})
+    {
+        std::vector<VShaderEffectDesc_t> effects;
+        std::string sError;
+        EXPECT_FALSE(VShaderEffectLib::Parse(sText, effects, sError)) << sText;
+        EXPECT_NE(sError.find("a name holds a control character"), std::string::npos) << sError;
+        EXPECT_TRUE(effects.empty());
+    }
+    std::vector<VShaderEffectDesc_t> effects;
+    std::string sError;
+    EXPECT_TRUE(VShaderEffectLib::Parse("effect Fl\xc3\xbcgel\npixel ~Tilde\n", effects, sError)) << sError;
+}
+
 class CShaderLibraryTest : public CVisionTest
 {
 protected:
