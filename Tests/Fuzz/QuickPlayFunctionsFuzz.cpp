@@ -17,7 +17,6 @@
 #include "Game/Scenes/QuickPlay/SkyduelSingle.h"
 #include "Game/Scenes/QuickPlay/SurvivalFightImpl.h"
 #include "Game/VNLuaInterface/VNLuaInterface.h"
-#include "OrvexEngine/Interface/Managers/LuaScriptManager/LuaScriptManager.h"
 #include "Tests/Fuzz/FuzzSupport.h"
 #include "Tests/Fuzz/MissionFuzzSupport.h"
 
@@ -37,24 +36,8 @@ CSurvivalFightImpl* g_pSurvivalRules = nullptr;
 lua_State* g_pQuickPlayState = nullptr;
 SSkyduelSettings g_QuickPlaySettings;
 
-// The QP_ functions made globals of the target's Lua state, with their names kept to pick.
-class CQuickPlayFunctionsFuzz : public ILuaScriptManagerInterface
-{
-public:
-    void LoadFileScript(const char*) override {}
-    void RegisterFunction(const char* szName, OrvexLuaFunction pFunction) override
-    {
-        lua_register(g_pQuickPlayState, szName, pFunction);
-        m_vNames.push_back(szName);
-    }
-    bool ExecuteFunction(const char*, const char*, ...) override { return false; }
-    int32_t GetMemoryUsage() override { return 0; }
-    void Reserved() override {}
-    void UnloadScript() override {}
-
-    std::vector<std::string> m_vNames;
-};
-CQuickPlayFunctionsFuzz g_QuickPlayFunctions;
+// The QP_ functions, globals of the target's Lua state.
+SkarrowMissionFuzz::CLuaStateFunctions g_QuickPlayFunctions;
 
 // The scene's spawn points and a few names it does not have.
 const char* const QUICK_PLAY_NAMES[] = {
@@ -204,6 +187,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     CVNLuaInterface::GetInstance()->AddQuickPlayListener(g_pSurvivalRules);
     g_pQuickPlayState = luaL_newstate();
     SKARROW_FUZZ_CHECK(g_pQuickPlayState != nullptr);
+    g_QuickPlayFunctions.SetState(g_pQuickPlayState);
     CVNLuaInterface::RegisterQuickPlayFunctions(&g_QuickPlayFunctions);
     SKARROW_FUZZ_CHECK(!g_QuickPlayFunctions.m_vNames.empty());
     SKARROW_FUZZ_CHECK(CVNLuaInterface::GetInstance()->GetQuickPlayListeners().GetCount() == 2);

@@ -326,6 +326,7 @@ TEST_F(CMissionStatesTest, SkippingACutSceneNeedsTwoPressesWithTheCurtainHidden)
     EXPECT_FALSE(mission.IsSkipping());
     EXPECT_FALSE(Scenes()->m_bCurtainRequested);
     EXPECT_TRUE(pModule->IsSimulationEnabled());
+    EXPECT_EQ(pCurtain->GetState(), COverlayCurtain::CURTAIN_FADING_OUT) << "the skip's curtain uncovers";
     EXPECT_FALSE(mission.GetPlayer(0)->IsPaused());
     EXPECT_FALSE(CGlobalData::GetInstance()->m_session.m_bCinematicMode);
 }
