@@ -85,7 +85,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
         return -1;
     SkarrowFuzz::ExpandInput(pData, uSize, SOURCES_LIST_FUZZ_MAX_INPUT);
     g_pSourcesRoot->SetFileView({GameDataSources::SOURCES_FILE_NAME}, pData, uSize);
-    const int iLines = 1 + static_cast<int>(std::count(pData, pData + uSize, '\n'));
+    // Lines as the XML parser counts them: "\r\n", a lone "\r" and "\n" each end one.
+    int iLines = 1;
+    for (size_t i = 0; i < uSize; ++i)
+        if (pData[i] == '\n' || (pData[i] == '\r' && (i + 1 == uSize || pData[i + 1] != '\n')))
+            ++iLines;
 
     std::unique_ptr<CGlobalData> pGlobal(new CGlobalData);
     std::unique_ptr<CSourceDiagnostics> pDiagnostics(new CSourceDiagnostics);
