@@ -44,6 +44,9 @@ public:
     float GetRunLength() const { return m_fRunLength; }
     float GetDistanceRun() const { return m_fDistanceRun; }
     const OrvexVector3f& GetImpactPoint() const { return m_vImpactPoint; }
+    CParticleEmitterCached* GetWakeEmitter() const { return m_pWakeEmitter; }
+    CParticleEmitterCached* GetExplosionEmitter() const { return m_pExplosionEmitter; }
+    CParticleEmitterCached* GetLandEmitter() const { return m_pLandEmitter; }
 
 protected:
     void StopEffects() override;

@@ -483,3 +483,310 @@ TEST_F(CExplosiveBulletsTest, ADropWithNoHeightToReachEndsWithItsLife)
         EXPECT_EQ(m_Mission.m_Explosions.GetRunningCount(), 0);
     }
 }
+
+// What a bomb's touch shows and sounds, by the contact's group: the object sound for the
+// landing group (0x100) and the objects' groups (0xD0), a 3 s dust cloud for group 2, else a
+// 3 s spray for group 4. A contact without an object, and every contact once the bomb has
+// exploded, does nothing.
+TEST_F(CExplosiveBulletsTest, ABombsTouchSoundsAndRaisesDustOrSprayByTheContactsGroup)
+{
+    struct SCase
+    {
+        int m_iGroup;
+        bool m_bSound;
+        bool m_bEffect;
+    };
+    const SCase aCases[] = {{0x100, true, false}, {0x40, true, false}, {0x10, true, false}, {0x2, false, true},
+                            {0x4, false, true},   {0x6, false, true},  {0x1, false, false}, {0x20, false, false},
+                            {0x42, true, true}};
+    CParticleCache* pCache = CParticleCache::GetInstance();
+    auto pRack = ReadyRack<CBombWeapon>(m_Plane);
+    for (const SCase& c : aCases)
+    {
+        pCache->DeleteTemporaryEmitters();
+        m_Sounds.m_vEvents.clear();
+        pRack->Update(100.0f);
+        CBombBullet bomb;
+        Release(*pRack, bomb);
+        bomb.Update(0.01f);
+        // Its own plane: the touch's sound and effect, no burst.
+        CTestShape ownHull(&m_Plane, c.m_iGroup);
+        bomb.OnHit(CContacts().With(&ownHull).Get());
+        EXPECT_EQ(m_Sounds.CountOf("torpedo explosion/1000kg bomb hits object"), c.m_bSound ? 1 : 0) << c.m_iGroup;
+        EXPECT_EQ(pCache->GetTemporaryEmitterCount(), c.m_bEffect ? 1 : 0) << c.m_iGroup;
+        pCache->Update(2.9f);
+        EXPECT_EQ(pCache->GetTemporaryEmitterCount(), c.m_bEffect ? 1 : 0) << "for 3 s, group " << c.m_iGroup;
+        pCache->Update(0.2f);
+        EXPECT_EQ(pCache->GetTemporaryEmitterCount(), 0) << c.m_iGroup;
+        EXPECT_EQ(bomb.GetState(), 1);
+    }
+
+    // A shape of no object is passed over; the bomb stays live for the object behind it.
+    m_Sounds.m_vEvents.clear();
+    pRack->Update(100.0f);
+    CBombBullet bomb;
+    Release(*pRack, bomb);
+    bomb.Update(0.01f);
+    CTestShape nobody(nullptr, 0x2);
+    bomb.OnHit(CContacts().With(&nobody).Get());
+    EXPECT_EQ(pCache->GetTemporaryEmitterCount(), 0);
+    EXPECT_EQ(bomb.GetBox()->GetMask(), CBombBullet::LIVE_MASK);
+    CHitTarget truck(EOT_VEHICLE);
+    CTestShape body(&truck, 0x40);
+    bomb.OnHit(CContacts().With(&nobody).With(&body).Get());
+    EXPECT_EQ(truck.m_iHits, 1);
+    EXPECT_TRUE(bomb.IsHidden()) << "the bomb is gone into the truck";
+    // Exploded: the next touch is nothing.
+    CHitTarget other(EOT_VEHICLE);
+    CTestShape otherBody(&other, 0x42);
+    bomb.OnHit(CContacts().With(&otherBody).Get());
+    EXPECT_EQ(other.m_iHits, 0);
+    EXPECT_EQ(pCache->GetTemporaryEmitterCount(), 0);
+    EXPECT_EQ(m_Sounds.CountOf("torpedo explosion/1000kg bomb hits object"), 1);
+    pCache->DeleteTemporaryEmitters();
+}
+
+// The factory reuses its bombs: a released bomb is a fresh one whatever the last one did. It
+// shows, falls from rest at its release with its nose along its path, bursts at the height
+// once, clears its exploded flag, then starts its effect (unless it struck an air vehicle) where
+// it burst; a hanging bomb keeps its life.
+TEST_F(CExplosiveBulletsTest, AReusedBombFallsBurstsAndShowsItsEffectAsANewOne)
+{
+    CBombBullet bomb;
+    EXPECT_EQ(bomb.GetImpactEmitter(), bomb.GetLandEmitter()) << "until a release says otherwise";
+    bomb.Update(100.0f);
+    EXPECT_FLOAT_EQ(bomb.GetLifeTime(), 20.0f) << "hanging on its rack, it never runs out";
+    auto pRack = ReadyRack<CBombWeapon>(m_Plane);
+    CParticleCache* pCache = CParticleCache::GetInstance();
+    for (int iRelease = 0; iRelease < 3; ++iRelease)
+    {
+        SCOPED_TRACE(iRelease);
+        pRack->Update(100.0f);
+        m_Plane.Place(OrvexVector3f(1000.0f * iRelease, 0.0f, 100.0f));
+        Release(*pRack, bomb);
+        EXPECT_FALSE(bomb.IsHidden());
+        EXPECT_EQ(bomb.GetImpactEmitter(), bomb.GetWaterEmitter()) << "no ground: the sea";
+        // After 1 s from rest vertically: 5 below and 100 ahead, the nose along the path.
+        for (int i = 0; i < 20; ++i)
+            bomb.Update(0.05f);
+        EXPECT_NEAR(bomb.GetGlobalPosition().x, 1000.0f * iRelease + 100.0f, 1e-2f);
+        EXPECT_NEAR(bomb.GetGlobalPosition().z, 95.0f, 1e-2f);
+        const OrvexVector3f vTangent = OrvexVector3f(100.0f, 0.0f, -10.0f) * (1.0f / std::sqrt(10100.0f));
+        EXPECT_NEAR(bomb.GetDirection().x, vTangent.x, 0.01f);
+        EXPECT_NEAR(bomb.GetDirection().z, vTangent.z, 0.01f);
+        while (bomb.GetState() == 1)
+            bomb.Update(0.01f);
+        EXPECT_EQ(bomb.GetExplosionCount(), 1);
+        EXPECT_TRUE(bomb.IsExploded());
+        const OrvexVector3f vBurst = bomb.GetGlobalPosition();
+        bomb.Update(0.01f);
+        EXPECT_EQ(bomb.GetState(), 3);
+        EXPECT_FALSE(bomb.IsExploded());
+        bomb.Update(0.01f);
+        EXPECT_EQ(bomb.GetState(), 4);
+        const CParticleCache::SEmitterRecord* pEffect = pCache->GetRecord(bomb.GetWaterEmitter());
+        ASSERT_NE(pEffect, nullptr);
+        EXPECT_TRUE(pEffect->m_bRunning);
+        EXPECT_FLOAT_EQ(bomb.GetWaterEmitter()->GetGlobalPosition().x, vBurst.x);
+        EXPECT_FLOAT_EQ(bomb.GetWaterEmitter()->GetGlobalPosition().z, vBurst.z);
+        bomb.Deactivate();
+        EXPECT_FALSE(pCache->GetRecord(bomb.GetWaterEmitter())->m_bRunning) << "stopped when retired";
+    }
+    // Struck into an air vehicle, the burst shows no effect; the next release does again.
+    pRack->Update(100.0f);
+    Release(*pRack, bomb);
+    bomb.Update(0.01f);
+    CHitTarget balloon(EOT_AIRVEHICLE);
+    CTestShape envelope(&balloon, 0x40);
+    bomb.OnHit(CContacts().With(&envelope).Get());
+    bomb.Update(0.01f);
+    bomb.Update(0.01f);
+    EXPECT_FALSE(pCache->GetRecord(bomb.GetLandEmitter())->m_bRunning);
+    bomb.Deactivate();
+    pRack->Update(100.0f);
+    Release(*pRack, bomb);
+    EXPECT_EQ(bomb.GetExplosionCount(), 0);
+    while (bomb.GetState() != 4)
+        bomb.Update(0.01f);
+    EXPECT_TRUE(pCache->GetRecord(bomb.GetWaterEmitter())->m_bRunning);
+    EXPECT_EQ(bomb.GetExplosionCount(), 1);
+}
+
+// A drop leaves at its plane's present speed capped at the plane's limit; fired by a weapon that
+// is not a rack (no carrier, no prediction) it leaves from rest and only ends with its life.
+TEST_F(CExplosiveBulletsTest, ADropLeavesAtMostAtItsPlanesSpeedLimit)
+{
+    m_Plane.m_fPresentSpeed = 300.0f;
+    m_Plane.m_fSpeedLimit = 120.0f;
+    auto pRack = ReadyRack<CBombWeapon>(m_Plane);
+    CBombBullet bomb;
+    Release(*pRack, bomb);
+    EXPECT_FLOAT_EQ(bomb.GetVelocity().x, 120.0f);
+
+    class CNoRack : public CBaseWeapon
+    {
+    public:
+        explicit CNoRack(CInteractiveObject* pOwner) : CBaseWeapon(pOwner) { m_BulletParams.m_iBulletType = EBT_BOMB; }
+        void Fire() override {}
+        void Update(float) override {}
+    } gun(&m_Plane);
+    CBombBullet loose;
+    loose.Launch(&gun);
+    loose.OnLaunched();
+    EXPECT_FLOAT_EQ(loose.GetVelocity().Length(), 0.0f);
+    for (int i = 0; i < 2100 && loose.GetLifeTime() > 0.0f; ++i)
+        loose.Update(0.01f);
+    EXPECT_EQ(loose.GetState(), 1) << "no height to meet";
+}
+
+// A falling bomb keeps its nose along its path with its side axis level, even when released
+// from a banked plane; falling straight down it keeps the side it has.
+TEST_F(CExplosiveBulletsTest, AFallingBombsSideAxisStaysLevel)
+{
+    // Banked 90 degrees: the plane's side axis points up.
+    m_Plane.SetGlobalOrientation(OrvexMatrix3x3::FromColumns(OrvexVector3f(1.0f, 0.0f, 0.0f), OrvexVector3f(0.0f, 0.0f, 1.0f),
+                                                             OrvexVector3f(0.0f, -1.0f, 0.0f)));
+    auto pRack = ReadyRack<CBombWeapon>(m_Plane);
+    CBombBullet bomb;
+    Release(*pRack, bomb);
+    EXPECT_NEAR(bomb.GetSideDirection().z, 1.0f, 1e-5f) << "released in the plane's frame";
+    bomb.Update(0.1f);
+    bomb.Update(0.1f);
+    const OrvexVector3f vSide = bomb.GetSideDirection();
+    EXPECT_NEAR(vSide.z, 0.0f, 1e-5f);
+    EXPECT_NEAR(vSide.Length(), 1.0f, 1e-5f);
+    EXPECT_NEAR(std::fabs(vSide.y), 1.0f, 1e-5f);
+    EXPECT_LT(bomb.GetDirection().z, 0.0f);
+
+    // Dropped from a hovering carrier, straight down.
+    m_Plane.Place(OrvexVector3f(0.0f, 0.0f, 100.0f), OrvexVector3f(0.0f, 1.0f, 0.0f));
+    m_Plane.m_fPresentSpeed = 0.0f;
+    pRack->Update(100.0f);
+    CBombBullet straight;
+    Release(*pRack, straight);
+    straight.Update(0.1f);
+    straight.Update(0.1f);
+    EXPECT_NEAR(straight.GetDirection().z, -1.0f, 1e-5f);
+    EXPECT_NEAR(straight.GetSideDirection().x, -1.0f, 1e-5f) << "the side it was released with";
+}
+
+// The factory reuses its torpedoes: each release is a fresh one. Released from a diving plane,
+// the torpedo falls with its box live, turns its nose toward the level by the frame's share,
+// enters the water level on its heading with its wake, runs at the water speed and explodes
+// once past its run length: the wake stops, the explosion's effect and sound come, then its
+// exploded flag is cleared. Retired, its effects stop.
+TEST_F(CExplosiveBulletsTest, AReusedTorpedoFallsLevelsOffRunsAndExplodesAsANewOne)
+{
+    CTorpedoBullet torpedo;
+    EXPECT_EQ(torpedo.GetImpactEmitter(), torpedo.GetExplosionEmitter());
+    torpedo.Update(100.0f);
+    EXPECT_FLOAT_EQ(torpedo.GetLifeTime(), 20.0f) << "hanging on its rack, it never runs out";
+    // Heading +y, diving 30 degrees, at 50.
+    const OrvexVector3f vForward(0.0f, 0.8660254f, -0.5f);
+    m_Plane.m_fPresentSpeed = 50.0f;
+    auto pRack = ReadyRack<CTorpedoWeapon>(m_Plane);
+    CParticleCache* pCache = CParticleCache::GetInstance();
+    CGlobalData::GetInstance()->m_session.m_frameTime = 0.125f;
+    for (int iRelease = 0; iRelease < 2; ++iRelease)
+    {
+        SCOPED_TRACE(iRelease);
+        const OrvexVector3f vFrom(500.0f * iRelease, 0.0f, 20.0f);
+        m_Plane.SetGlobalPosition(vFrom);
+        m_Plane.SetGlobalOrientation(OrvexMatrix3x3::FromColumns(vForward, OrvexVector3f(-1.0f, 0.0f, 0.0f),
+                                                                 OrvexVector3f(0.0f, 0.5f, 0.8660254f)));
+        pRack->Update(100.0f);
+        m_Sounds.m_vEvents.clear();
+        Release(*pRack, torpedo);
+        EXPECT_TRUE(torpedo.IsFlying());
+        EXPECT_TRUE(torpedo.IsBoxInCollisionSet());
+        EXPECT_EQ(torpedo.GetBox()->GetMask(), CTorpedoBullet::LIVE_MASK);
+        // The release ran the frame's 0.125 s: the velocity (0, 43.3, -25 + 1) and the fall.
+        EXPECT_NEAR(torpedo.GetGlobalPosition().y, 43.30127f * 0.125f, 1e-3f);
+        EXPECT_NEAR(torpedo.GetGlobalPosition().z, 20.0f - 24.0f * 0.125f - 5.0f * 0.125f * 0.125f, 1e-3f);
+        // The nose turned an eighth of the way to the level heading +y.
+        const OrvexVector3f vTurned = vForward + (OrvexVector3f(0.0f, 1.0f, 0.0f) - vForward) * 0.125f;
+        const OrvexVector3f vNose = vTurned * (1.0f / vTurned.Length());
+        EXPECT_NEAR(torpedo.GetDirection().y, vNose.y, 1e-4f);
+        EXPECT_NEAR(torpedo.GetDirection().z, vNose.z, 1e-4f);
+        EXPECT_NEAR(torpedo.GetDirection().x, 0.0f, 1e-5f);
+        while (torpedo.GetState() == 1)
+            torpedo.Update(0.125f);
+        ASSERT_EQ(torpedo.GetState(), 2);
+        EXPECT_LT(torpedo.GetDirection().z, -CTorpedoBullet::LEVEL_TOLERANCE) << "still nose down on the water";
+        torpedo.Update(0.125f);
+        ASSERT_EQ(torpedo.GetState(), 3);
+        EXPECT_NEAR(torpedo.GetDirection().y, 1.0f, 1e-5f) << "level on its heading";
+        EXPECT_NEAR(torpedo.GetUpDirection().z, 1.0f, 1e-5f);
+        EXPECT_TRUE(pCache->GetRecord(torpedo.GetWakeEmitter())->m_bRunning);
+        EXPECT_EQ(m_Sounds.CountOf(CTorpedoBullet::ENTRY_SOUND), 1);
+        const float fWaterZ = torpedo.GetGlobalPosition().z;
+        // 2.5 a step: at 400 it still runs, past it it explodes.
+        for (int i = 0; i < 160; ++i)
+            torpedo.Update(0.125f);
+        EXPECT_EQ(torpedo.GetState(), 3);
+        EXPECT_FLOAT_EQ(torpedo.GetDistanceRun(), 400.0f);
+        EXPECT_NEAR(torpedo.GetGlobalPosition().y - torpedo.GetWakeEmitter()->GetGlobalPosition().y, 0.0f, 1e-3f)
+            << "the wake follows";
+        EXPECT_NEAR(torpedo.GetGlobalPosition().z, fWaterZ, 1e-3f);
+        torpedo.Update(0.125f);
+        ASSERT_EQ(torpedo.GetState(), 4);
+        EXPECT_TRUE(torpedo.IsHidden());
+        EXPECT_TRUE(torpedo.IsExploded());
+        EXPECT_FLOAT_EQ(torpedo.GetLifeTime(), CTorpedoBullet::EXPLOSION_TIME);
+        const OrvexVector3f vBurst = torpedo.GetGlobalPosition();
+        torpedo.Update(0.125f);
+        EXPECT_EQ(torpedo.GetState(), 6);
+        EXPECT_FALSE(pCache->GetRecord(torpedo.GetWakeEmitter())->m_bRunning);
+        EXPECT_TRUE(pCache->GetRecord(torpedo.GetExplosionEmitter())->m_bRunning);
+        EXPECT_FLOAT_EQ(torpedo.GetExplosionEmitter()->GetGlobalPosition().y, vBurst.y);
+        EXPECT_EQ(m_Sounds.CountOf("torpedo explosion/torpedo explosion"), 1);
+        EXPECT_TRUE(torpedo.IsExploded());
+        torpedo.Update(0.125f);
+        EXPECT_EQ(torpedo.GetState(), 7);
+        EXPECT_FALSE(torpedo.IsExploded());
+        torpedo.Deactivate();
+        EXPECT_FALSE(pCache->GetRecord(torpedo.GetExplosionEmitter())->m_bRunning);
+    }
+    CGlobalData::GetInstance()->m_session.m_frameTime = 0.0f;
+}
+
+// A torpedo touching an object before it runs in the water ends there as a land impact: hidden,
+// its box off and out of the set, the small blast's effect and sound where it is, and no damage;
+// a running torpedo explodes on the first object it meets and marks it its hit object, and once
+// exploded it meets nothing more. Retired, the land impact's effect stops.
+TEST_F(CExplosiveBulletsTest, ATorpedoTouchingAnObjectEndsByItsState)
+{
+    m_Plane.Place(OrvexVector3f(0.0f, 0.0f, 50.0f));
+    auto pRack = ReadyRack<CTorpedoWeapon>(m_Plane);
+    CTorpedoBullet early;
+    Release(*pRack, early);
+    early.Update(0.01f);
+    CHitTarget ship(EOT_SHIP);
+    CTestShape hull(&ship);
+    early.OnHit(CContacts().With(&hull).Get());
+    EXPECT_EQ(early.GetBox()->GetMask(), 0);
+    EXPECT_FALSE(early.IsBoxInCollisionSet());
+    const OrvexVector3f vTouch = early.GetGlobalPosition();
+    early.Update(0.01f);
+    EXPECT_TRUE(early.IsHidden());
+    EXPECT_TRUE(early.IsOverLand());
+    EXPECT_TRUE(CParticleCache::GetInstance()->GetRecord(early.GetLandEmitter())->m_bRunning);
+    EXPECT_FLOAT_EQ(early.GetLandEmitter()->GetGlobalPosition().z, vTouch.z);
+    EXPECT_EQ(ship.m_iHits, 0);
+    early.Deactivate();
+    EXPECT_FALSE(CParticleCache::GetInstance()->GetRecord(early.GetLandEmitter())->m_bRunning);
+
+    pRack->Update(100.0f);
+    CTorpedoBullet running;
+    Release(*pRack, running);
+    while (running.GetState() != 3)
+        running.Update(0.01f);
+    running.OnHit(CContacts().With(&hull).Get());
+    EXPECT_EQ(ship.m_iHits, 1);
+    EXPECT_EQ(running.GetHitObject(), &ship);
+    CHitTarget other(EOT_SHIP);
+    CTestShape otherHull(&other);
+    running.OnHit(CContacts().With(&otherHull).Get());
+    EXPECT_EQ(other.m_iHits, 0) << "exploded already";
+    EXPECT_EQ(m_Mission.m_Explosions.GetRunningCount(), 1);
+}
