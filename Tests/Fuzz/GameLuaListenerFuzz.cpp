@@ -19,6 +19,7 @@
 #include "OrvexEngine/EnginePlugin/OrvexEnginePlugin.h"
 #include "OrvexEngine/Interface/Engine/FrameFlags.h"
 #include "Tests/Fuzz/FuzzSupport.h"
+#include "Tests/Fuzz/MissionFuzzSupport.h"
 #include "Tests/Fuzz/VisionFuzzSupport.h"
 #include "Platform/Vision/VisionTestAccess.h"
 
@@ -39,23 +40,7 @@ CVorennaMission* g_pListenerMission = nullptr;
 lua_State* g_pOrderState = nullptr;
 
 // The ORDER_ functions made globals of the target's Lua state, with their names kept to pick.
-class COrderFunctionsFuzz : public ILuaScriptManagerInterface
-{
-public:
-    void LoadFileScript(const char*) override {}
-    void RegisterFunction(const char* szName, OrvexLuaFunction pFunction) override
-    {
-        lua_register(g_pOrderState, szName, pFunction);
-        m_vNames.push_back(szName);
-    }
-    bool ExecuteFunction(const char*, const char*, ...) override { return false; }
-    int32_t GetMemoryUsage() override { return 0; }
-    void Reserved() override {}
-    void UnloadScript() override {}
-
-    std::vector<std::string> m_vNames;
-};
-COrderFunctionsFuzz g_OrderFunctions;
+SkarrowMissionFuzz::CLuaStateFunctions g_OrderFunctions;
 
 // The sample mission's names (objects, groups, planes, points, boxes, cameras) and a few that
 // match nothing.
@@ -1061,6 +1046,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     // The mission's master AI is the order listener the ORDER_ functions reach.
     g_pOrderState = luaL_newstate();
     SKARROW_FUZZ_CHECK(g_pOrderState != nullptr);
+    g_OrderFunctions.SetState(g_pOrderState);
     CVNLuaInterface::RegisterOrderFunctions(&g_OrderFunctions);
     SKARROW_FUZZ_CHECK(CVNLuaInterface::GetInstance()->GetOrderListeners().GetCount() == 1);
     std::atexit(&EndListenerMission);
