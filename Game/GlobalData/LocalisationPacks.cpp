@@ -142,16 +142,38 @@ void ReplaceKeyNamesInText(std::u16string& sText, const uint8_t* pKeyBindings,
 {
     InitKeyNameTables();
     const std::u16string sMarker = Widen(MARKER);
-    // One pass: the text is copied into a new one with each marker pair replaced, so the cost
-    // follows the text's length whatever the count of markers (replacing in place moved the
-    // rest of the text once per pair). Searching goes on after each pair, in the text given;
-    // a replacement ends with ']', so no marker can begin inside it.
-    std::u16string sResult;
-    sResult.reserve(sText.size());
-    size_t uFrom = 0;
+    // One pass from the left, so the cost follows the text's length whatever the count of
+    // markers (replacing pair by pair moved the rest of the text once per pair). The result is
+    // written over the text itself while it is no longer than what has been read: a replacement
+    // shorter than its pair needs no second buffer. A replacement that would overtake the
+    // reading moves the result into a buffer of its own, which takes the rest. Searching goes
+    // on after each pair, in the text given (never yet overwritten); a replacement ends with
+    // ']', so no marker can begin inside it.
+    size_t uRead = 0;   // what follows the last pair replaced
+    size_t uWrite = 0;  // the end of the result written over the text
+    std::u16string sSpill;
+    bool bSpilled = false;
+    auto Emit = [&](const char16_t* pUnits, size_t uCount) {
+        if (!bSpilled && uWrite + uCount > uRead)
+        {
+            sSpill.reserve(sText.size() + uCount);
+            sSpill.assign(sText, 0, uWrite);
+            bSpilled = true;
+        }
+        if (bSpilled)
+            sSpill.append(pUnits, uCount);
+        else
+        {
+            if (pUnits != sText.data() + uWrite)
+                std::char_traits<char16_t>::move(&sText[uWrite], pUnits, uCount);
+            uWrite += uCount;
+        }
+    };
+    static const char16_t s_cOpen = u'[';
+    static const char16_t s_cClose = u']';
     for (;;)
     {
-        const size_t uOpen = sText.find(sMarker, uFrom);
+        const size_t uOpen = sText.find(sMarker, uRead);
         const size_t uClose = uOpen == std::u16string::npos ? std::u16string::npos
                                                              : sText.find(sMarker, uOpen + sMarker.size());
         if (uClose == std::u16string::npos)
@@ -164,18 +186,28 @@ void ReplaceKeyNamesInText(std::u16string& sText, const uint8_t* pKeyBindings,
         if (iAction < 0)
             iAction = CConfigData::KEY_ROLL_LEFT;
         const uint8_t uKey = pKeyBindings[iAction];
-        sResult.append(sText, uFrom, uOpen - uFrom);
-        sResult += u'[';
         const char* szKeyName = GetKeyName(uKey);
-        if (*szKeyName)
-            if (const char16_t* szKeyText = getText(szKeyName))
-                sResult += szKeyText;
-        sResult += u']';
-        uFrom = uClose + sMarker.size();
+        const char16_t* szKeyText = *szKeyName ? getText(szKeyName) : nullptr;
+        // The text before the pair, then the pair's replacement.
+        const size_t uBefore = uRead;
+        uRead = uClose + sMarker.size();
+        Emit(sText.data() + uBefore, uOpen - uBefore);
+        Emit(&s_cOpen, 1);
+        if (szKeyText)
+            Emit(szKeyText, std::char_traits<char16_t>::length(szKeyText));
+        Emit(&s_cClose, 1);
     }
-    if (uFrom == 0)
+    if (uRead == 0)
         return; // no pair: the text stays as it is
-    sResult.append(sText, uFrom, std::u16string::npos);
-    sText.swap(sResult);
+    if (bSpilled)
+    {
+        sSpill.append(sText, uRead, std::u16string::npos);
+        sText.swap(sSpill);
+        return;
+    }
+    // The rest of the text after the last pair, moved down to the result's end.
+    const size_t uRest = sText.size() - uRead;
+    std::char_traits<char16_t>::move(&sText[uWrite], sText.data() + uRead, uRest);
+    sText.resize(uWrite + uRest);
 }
 } // namespace LocalisationPacks

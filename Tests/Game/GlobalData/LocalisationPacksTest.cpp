@@ -68,6 +68,25 @@ TEST(CLocalisationPacksTest, AKeyTextHoldingTheMarkerIsShownAsItIsAndEnds)
     EXPECT_EQ(Replace(u"%%KeyAceMode%%%%KeyBoost%%"), u"[%%][Space]");
 }
 
+// The result is written over the text while it is shorter than what was read; a key text
+// longer than its markers ("%%%%" shows "[Space]") takes the result elsewhere, at the first
+// pair or after pairs already replaced in place, and the rest of the text follows it.
+TEST(CLocalisationPacksTest, ReplacementsLongerThanTheirMarkersKeepTheTextWhole)
+{
+    const struct
+    {
+        const char16_t* m_szText;
+        const char16_t* m_szExpected;
+    } aCases[] = {
+        {u"a%%%%b", u"a[Space]b"},
+        {u"%%%%, %%KeyBoost%% and more", u"[Space], [Space] and more"},
+        {u"%%KeyBoost%%%%%%%%%% then %%KeyBoost%%.", u"[Space][Space][Space] then [Space]."},
+        {u"%%KeyBoost%% and %%%%%%Key", u"[Space] and [Space]%%Key"},
+    };
+    for (const auto& c : aCases)
+        EXPECT_EQ(Replace(c.m_szText, 32, 32), c.m_szExpected);
+}
+
 // Found by KeyNamesTextFuzz: each pair was replaced in place, moving the rest of the text, so a
 // text of a megabyte of markers took a minute (Bench/KeyNamesBench.cpp holds the cost per
 // marker). In one pass, every pair of a long text of markers, empty ones among them, is still
