@@ -9,7 +9,6 @@
 #include <tinyxml.h>
 
 #include <cstring>
-#include <memory>
 #include <vector>
 
 namespace
@@ -26,7 +25,10 @@ bool InTable(const char* szMethod, int32_t iIndex, int32_t iCount)
 }
 
 // One raw block: iCapacity record images back to back, then (when pCount is given) the count of
-// records in use. The records change only when the whole block is sound.
+// records in use. Only the records in use are read (all of a block without a count), each in
+// its place; the places beyond the count are not read and keep what they hold (a fresh record
+// set holds the record of zero bytes there, as the file's unused places do). The records change
+// only when the whole block is sound: every image read is checked before any is taken out.
 template <class T>
 bool ReadImageArray(CIStream& stream, T* pRecords, int32_t iCapacity, int32_t* pCount, const char* szBlock,
                     const char* szSource)
@@ -36,21 +38,7 @@ bool ReadImageArray(CIStream& stream, T* pRecords, int32_t iCapacity, int32_t* p
     const uint8_t* pBlock = TakeImageBytes(stream, uSize, vCopy, szBlock, szSource);
     if (!pBlock)
         return false;
-    // Each record is taken out straight into its fresh place; the places go over only whole.
-    std::unique_ptr<T[]> pRead(new T[static_cast<size_t>(iCapacity)]);
-    for (int32_t i = 0; i < iCapacity; ++i)
-    {
-        CRecordImageReader reader(pBlock + static_cast<size_t>(i) * T::IMAGE_SIZE, T::IMAGE_SIZE, T::RECORD_NAME,
-                                  szSource);
-        pRead[i].SerializeImage(reader);
-        if (!reader.Ok())
-        {
-            ORVEX_REPORT_BAD_INPUT("CGameData::ReadBinary", szSource, "%s: record %d is damaged; the file is refused",
-                                   szBlock, static_cast<int>(i));
-            return false;
-        }
-    }
-    int32_t iCount = 0;
+    int32_t iCount = iCapacity;
     if (pCount)
     {
         const uint8_t* pBytes = pBlock + static_cast<size_t>(iCapacity) * T::IMAGE_SIZE;
@@ -64,8 +52,26 @@ bool ReadImageArray(CIStream& stream, T* pRecords, int32_t iCapacity, int32_t* p
             return false;
         }
     }
-    for (int32_t i = 0; i < iCapacity; ++i)
-        pRecords[i] = std::move(pRead[i]);
+    // The records' layouts are fixed (no value of an image steers which fields are read), so a
+    // checking pass over the records as they stand tells whether the reading will succeed.
+    for (int32_t i = 0; i < iCount; ++i)
+    {
+        CRecordImageCheck check(pBlock + static_cast<size_t>(i) * T::IMAGE_SIZE, T::IMAGE_SIZE, T::RECORD_NAME,
+                                szSource);
+        pRecords[i].SerializeImage(check);
+        if (!check.Ok())
+        {
+            ORVEX_REPORT_BAD_INPUT("CGameData::ReadBinary", szSource, "%s: record %d is damaged; the file is refused",
+                                   szBlock, static_cast<int>(i));
+            return false;
+        }
+    }
+    for (int32_t i = 0; i < iCount; ++i)
+    {
+        CRecordImageReader reader(pBlock + static_cast<size_t>(i) * T::IMAGE_SIZE, T::IMAGE_SIZE, T::RECORD_NAME,
+                                  szSource);
+        pRecords[i].SerializeImage(reader);
+    }
     if (pCount)
         *pCount = iCount;
     return true;

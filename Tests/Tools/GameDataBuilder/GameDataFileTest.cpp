@@ -338,6 +338,70 @@ TEST_F(GameDataFileTest, EachRawBlockEndsWithItsCount)
     EXPECT_EQ(I32(vBytes, uMedals + 61880 + 2916 + 232), 60) << "the physics ticks at time scale 1";
 }
 
+// Where the ground vehicles' block starts in a file whose lists are empty, and where the model
+// file name of one vehicle's image lies in it.
+size_t VehicleImage(const std::vector<uint8_t>& vBytes, int iVehicle)
+{
+    return vBytes.size() - AFTER_BUILDINGS + 227604 + static_cast<size_t>(iVehicle) * SBaseVehicleConfig_::IMAGE_SIZE;
+}
+constexpr size_t VEHICLE_MODEL_FILE = 4;
+
+// An image's text without its end.
+void UnendText(std::vector<uint8_t>& vBytes, size_t uOffset)
+{
+    std::fill(vBytes.begin() + static_cast<std::ptrdiff_t>(uOffset), vBytes.begin() + static_cast<std::ptrdiff_t>(uOffset) + 84,
+              static_cast<uint8_t>('x'));
+}
+
+// A block with a count is read up to its count: what lies in the places after it is not read
+// (not even checked), and the records there stay as they were.
+TEST_F(GameDataFileTest, OnlyTheRecordsInUseOfABlockAreRead)
+{
+    std::unique_ptr<CGlobalData> pSource(new CGlobalData);
+    pSource->m_gameData.m_iVehicleCount = 2;
+    pSource->m_gameData.m_aVehicles[0].m_sModelFile = TGDString<80>("Truck.model");
+    pSource->m_gameData.m_aVehicles[1].m_sModelFile = TGDString<80>("Flak.model");
+    std::vector<uint8_t> vBytes = Encode(*pSource);
+    UnendText(vBytes, VehicleImage(vBytes, 2) + VEHICLE_MODEL_FILE);
+    UnendText(vBytes, VehicleImage(vBytes, CGameData::VEHICLES_CAPACITY - 1) + VEHICLE_MODEL_FILE);
+
+    std::unique_ptr<CGlobalData> pRead(new CGlobalData);
+    pRead->m_gameData.m_aVehicles[2].m_sModelFile = TGDString<80>("Kept.model");
+    CReportCapture reports;
+    ASSERT_TRUE(Load(vBytes, *pRead));
+    EXPECT_FALSE(reports.Contains("SBaseVehicleConfig_"));
+    const CGameData& read = pRead->m_gameData;
+    EXPECT_EQ(read.GetVehicleCount(), 2);
+    EXPECT_STREQ(read.m_aVehicles[0].m_sModelFile.c_str(), "Truck.model");
+    EXPECT_STREQ(read.m_aVehicles[1].m_sModelFile.c_str(), "Flak.model");
+    EXPECT_STREQ(read.m_aVehicles[2].m_sModelFile.c_str(), "Kept.model");
+    EXPECT_EQ(EncodeImage(read.m_aVehicles[CGameData::VEHICLES_CAPACITY - 1]),
+              std::vector<uint8_t>(SBaseVehicleConfig_::IMAGE_SIZE, 0));
+}
+
+// A damaged record in use refuses the file, and no record of its block changes: not the ones
+// before it, which were sound, nor the count.
+TEST_F(GameDataFileTest, ADamagedRecordInUseLeavesItsWholeBlockAsItWas)
+{
+    std::unique_ptr<CGlobalData> pSource(new CGlobalData);
+    pSource->m_gameData.m_iVehicleCount = 3;
+    pSource->m_gameData.m_aVehicles[0].m_sModelFile = TGDString<80>("Truck.model");
+    std::vector<uint8_t> vBytes = Encode(*pSource);
+    UnendText(vBytes, VehicleImage(vBytes, 2) + VEHICLE_MODEL_FILE);
+
+    std::unique_ptr<CGlobalData> pRead(new CGlobalData);
+    pRead->m_gameData.m_iVehicleCount = 1;
+    pRead->m_gameData.m_aVehicles[0].m_sModelFile = TGDString<80>("Before.model");
+    pRead->m_gameData.m_aVehicles[2].m_sModelFile = TGDString<80>("Kept.model");
+    CReportCapture reports;
+    EXPECT_FALSE(Load(vBytes, *pRead));
+    EXPECT_TRUE(reports.Contains("block 10 (ground vehicles): record 2 is damaged"));
+    const CGameData& read = pRead->m_gameData;
+    EXPECT_EQ(read.GetVehicleCount(), 1);
+    EXPECT_STREQ(read.m_aVehicles[0].m_sModelFile.c_str(), "Before.model");
+    EXPECT_STREQ(read.m_aVehicles[2].m_sModelFile.c_str(), "Kept.model");
+}
+
 TEST_F(GameDataFileTest, DisplayQualityTwoSwitchesOnTheAceModeDepthOfField)
 {
     std::unique_ptr<CGlobalData> pData(new CGlobalData);
