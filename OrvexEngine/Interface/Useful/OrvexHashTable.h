@@ -18,6 +18,20 @@
 #include <new>
 #include <utility>
 
+// Whether a key's hash tells it apart from every other key of its class (equal hashes, equal
+// keys), so that a lookup need not compare the stored key: only for the classes named here.
+template <class L>
+struct OrvexHashIdentifiesKey
+{
+    static constexpr bool value = false;
+};
+// An integer key's hash is its value.
+template <>
+struct OrvexHashIdentifiesKey<CIntHashTableKey>
+{
+    static constexpr bool value = true;
+};
+
 template <class V, class K>
 class OrvexHashTable
 {
@@ -202,7 +216,8 @@ protected:
         {
             if (pSlot->m_iHome == iHome)
             {
-                if (pSlot->m_iHash == iHash && key.Equals(m_pEntries[pSlot->m_iEntry].m_Key))
+                if (pSlot->m_iHash == iHash &&
+                    (OrvexHashIdentifiesKey<L>::value || key.Equals(m_pEntries[pSlot->m_iEntry].m_Key)))
                     return static_cast<int>(pSlot - m_pSlots);
                 if (--iLeft <= 0)
                     return -1;
