@@ -8,18 +8,23 @@
 //
 // scan/found-only is the bound on what any space tree can reach here: the scan against merely
 // stamping and appending the objects the query finds. A frustum holding a tenth of the scene
-// finds about 1,100 boxes, and a tree must also look at the boxes of every node the frustum's
-// sides cross: depth 3 looks at about 3,900 stored boxes in 380 nodes per query, depth 4 at
-// 3,000 in 1,640 nodes (700 of them boxes already found in a neighbouring node), depth 5 at
-// 3,400 in 7,600 nodes. Depth 3 answers fastest for every query here (frustums of a tenth and a
-// hundredth, rays), so it is the depth for some 10,000 boxes of up to 20 m in a scene 1 km
-// across.
+// finds about 1,100 boxes, and a tree must also look at the boxes of every leaf the frustum's
+// sides cross. Per query, depth 2 reaches 48 nodes and looks at some 6,700 stored boxes, depth 3
+// reaches 205 nodes and 3,900 boxes, depth 4 970 nodes and 3,000 boxes (700 of them already
+// found in a neighbouring leaf); each node reached also has its eight children tested. The boxes
+// of a leaf are tested four at a time against the planes that do not hold it, so a stored box
+// costs far less than a node: depth 2 answers frustums fastest (about 11 times the scan for a
+// tenth of the scene, 25 for a hundredth), depth 3 rays (20 times). scan-only/query counts the
+// boxes the scan's conservative test takes for seen beyond the frustum's edges and the octree
+// leaves out; the octree must otherwise find what the scan finds, each once, or the benchmark
+// fails.
 #include "OrvexEngine/Implementation/Objects/Collisions/FrustumConversion.h"
 #include "OrvexEngine/Interface/Math/Matrix3x3.h"
 #include "OrvexEngine/Interface/Useful/NaryTree/SpaceSub_OctTree3D.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -105,6 +110,19 @@ OrvexFrustum ViewOfTheScene(SScene& scene, float fShare)
     return OrvexFrustumFromEngine(engineFrustum);
 }
 
+// How many objects the scan found and the octree did not, or -1 when the octree found one the
+// scan did not or found one twice.
+int ScanOnlyObjects(const CSpaceSub_OctTree3D::TObjectList& tree, std::vector<CBoxObject*> vScan)
+{
+    std::vector<const CSpaceSub_OctTree3D::IObject*> vTree(tree.begin(), tree.end());
+    std::sort(vTree.begin(), vTree.end());
+    std::sort(vScan.begin(), vScan.end());
+    if (std::adjacent_find(vTree.begin(), vTree.end()) != vTree.end() ||
+        !std::includes(vScan.begin(), vScan.end(), vTree.begin(), vTree.end()))
+        return -1;
+    return static_cast<int>(vScan.size() - vTree.size());
+}
+
 void ReportRatio(benchmark::State& state, double fScanSeconds, double fTreeSeconds, double fFound)
 {
     state.counters["scan/octree"] = fTreeSeconds > 0.0 ? fScanSeconds / fTreeSeconds : 0.0;
@@ -168,6 +186,27 @@ void FrustumSearch(benchmark::State& state)
     }
     ReportRatio(state, fScan, fTree, fFound / (static_cast<double>(state.iterations()) * kQueryCount));
     state.counters["scan/found-only"] = fFoundOnly > 0.0 ? fScan / fFoundOnly : 0.0;
+    // Both answer every query alike, but for what the frustum's box test lets through near the
+    // frustum's edges: the test takes a box for seen unless one plane has all of it outside, so a
+    // box just beyond an edge or a corner passes it; the octree also leaves such a box out when
+    // each node holding it lies wholly outside one plane. Those are counted (scan-only/query).
+    int iScanOnly = 0;
+    for (const OrvexFrustum& frustum : vQueries)
+    {
+        scene.m_Tree.SearchVisibleInFrustum(frustum, result);
+        vScanResult.clear();
+        for (const auto& pObject : scene.m_vObjects)
+            if (frustum.IntersectsAabb(pObject->m_Box))
+                vScanResult.push_back(pObject.get());
+        const int iMissed = ScanOnlyObjects(result, vScanResult);
+        if (iMissed < 0)
+        {
+            state.SkipWithError("the octree found an object the scan did not, or one twice");
+            return;
+        }
+        iScanOnly += iMissed;
+    }
+    state.counters["scan-only/query"] = static_cast<double>(iScanOnly) / kQueryCount;
 }
 
 void RaySearch(benchmark::State& state)
@@ -210,6 +249,22 @@ void RaySearch(benchmark::State& state)
         fScan += Seconds(Clock::now() - start);
     }
     ReportRatio(state, fScan, fTree, fFound / (static_cast<double>(state.iterations()) * kQueryCount));
+    // Both answer every query alike.
+    for (const SSpaceTreeRay& ray : vQueries)
+    {
+        scene.m_Tree.SearchRayTraced(ray, result);
+        SSpaceTreeRayQuery query;
+        query.Set(ray);
+        vScanResult.clear();
+        for (const auto& pObject : scene.m_vObjects)
+            if (query.Reaches(pObject->m_Box))
+                vScanResult.push_back(pObject.get());
+        if (ScanOnlyObjects(result, vScanResult) != 0)
+        {
+            state.SkipWithError("the octree and the scan found different objects");
+            return;
+        }
+    }
 }
 } // namespace
 

@@ -2,10 +2,10 @@
 // are stored in every deepest node their box overlaps and found again by frustum, box or ray.
 // The tree's depth is fixed at construction and the whole tree of that depth is allocated then.
 // The tree never owns its objects. Main thread only; see SpaceTree.h for the shared rules.
-// Depth: deeper is not faster. For some 10,000 boxes of up to 20 m in a scene 1 km across
-// (leaves of 125 m) depth 3 answers frustums and rays fastest; at depth 4 and beyond the nodes
-// along a frustum's sides and the boxes stored in several leaves cost more than the smaller
-// leaves save (Bench/SpaceTreeBench.cpp).
+// Depth: deeper is not faster. For some 10,000 boxes of up to 20 m in a scene 1 km across,
+// depth 2 (leaves of 250 m, 73 nodes) answers frustums fastest, depth 3 (leaves of 125 m) rays:
+// a leaf's boxes are tested four at a time, so a few large leaves cost less than the many nodes
+// along a frustum's sides that smaller ones bring (Bench/SpaceTreeBench.cpp).
 #pragma once
 
 #include "OrvexEngine/Interface/Useful/NaryTree/SpaceTree.h"

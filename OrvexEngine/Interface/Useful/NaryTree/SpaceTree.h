@@ -5,10 +5,13 @@
 // TREE_N = 8 a node splits its box in x, y and z; with TREE_N = 4 in x and y only, every node
 // keeping the root's z range.
 //
-// A stored object (TObject) offers GetAabb() and a search stamp m_iSearchStamp. A search marks
-// each object it finds with the tree's new stamp, so an object stored in several nodes is
-// found once without a set or a sort. Two searches over the same objects must not run at the
-// same time. The tree never owns its objects, and nothing removes them.
+// A stored object (TObject) offers GetAabb() and a search stamp m_iSearchStamp. The tree reads
+// the box when the object is added and keeps it beside the object in each node, where searches
+// test it: an object keeps its box while it is stored (the game's clouds and terrain elements
+// never move). A search marks each object it finds with the tree's new stamp, so an object
+// stored in several nodes is found once without a set or a sort. Two searches over the same
+// objects must not run at the same time. The tree never owns its objects, and nothing removes
+// them.
 #pragma once
 
 #include "OrvexEngine/Interface/Math/Aabb3d.h"
@@ -30,15 +33,44 @@ struct SSpaceTreeRay
     OrvexVector3f m_vDirection;  // its length is how far the query reaches
 };
 
-// The payload of a space-tree node: its box and, on the deepest level, the objects stored in it.
+// Four stored boxes side by side, corner by corner and axis by axis (m_afCorner[0] the minima,
+// [1] the maxima; [c][axis][place]), so that a plane is tested against four at once.
+struct SSpaceTreeBoxQuad
+{
+    float m_afCorner[2][3][4];
+};
+
+// The payload of a space-tree node: its box and, on the deepest level, the objects stored in it
+// with their boxes as they were when stored (the tree tests those; an object keeps its box while
+// it is stored).
 template <class TObject>
 struct TSpaceTreeNodeData
 {
     static constexpr int kObjectsFirstCapacity = 5;
     static constexpr float kObjectsGrowth = 1.5f;
 
+    // Appends the object with its box.
+    void Store(TObject* pObject)
+    {
+        const OrvexAabb3d& box = pObject->GetAabb();
+        const int iPlace = m_vObjects.GetCount() % 4;
+        if (iPlace == 0)
+            m_vBoxQuads.PushBack(SSpaceTreeBoxQuad{});
+        SSpaceTreeBoxQuad& quad = m_vBoxQuads[m_vBoxQuads.GetCount() - 1];
+        quad.m_afCorner[0][0][iPlace] = box.m_vMin.x;
+        quad.m_afCorner[0][1][iPlace] = box.m_vMin.y;
+        quad.m_afCorner[0][2][iPlace] = box.m_vMin.z;
+        quad.m_afCorner[1][0][iPlace] = box.m_vMax.x;
+        quad.m_afCorner[1][1][iPlace] = box.m_vMax.y;
+        quad.m_afCorner[1][2][iPlace] = box.m_vMax.z;
+        m_vBoxes.PushBack(box);
+        m_vObjects.PushBack(pObject);
+    }
+
     OrvexAabb3d m_Box;  // empty until the manager sizes the node
     CVectorSimple<TObject*> m_vObjects{kObjectsFirstCapacity, kObjectsGrowth};  // not owned
+    CVectorSimple<OrvexAabb3d> m_vBoxes{kObjectsFirstCapacity, kObjectsGrowth};  // the objects' boxes
+    CVectorSimple<SSpaceTreeBoxQuad> m_vBoxQuads{2, kObjectsGrowth};            // the same, four by four
     // Scratch of the running search: the parts of the query (bit i: frustum plane i) that hold
     // the whole node. Written when the search shows the node, read by its children.
     uint32_t m_uSearchInside = 0;
@@ -64,49 +96,110 @@ struct SSpaceTreeFrustumQuery
     }
 
     // The frustum's box test (OrvexFrustum::IntersectsAabb) over the planes not in uKnownInside;
-    // uInside receives the planes whose inner side holds the whole box.
+    // uInside receives the planes whose inner side holds the whole box. Every such plane is
+    // evaluated, without a branch on the box, before the answer is taken.
     bool Classify(const OrvexAabb3d& box, uint32_t uKnownInside, uint32_t& uInside) const
     {
         uInside = uKnownInside;
-        const uint32_t uCount = GetPlaneCount();
-        for (uint32_t i = 0; i < uCount; ++i)
+        bool bOutside = false;
+        for (uint32_t uLeft = GetAllParts() & ~uKnownInside; uLeft != 0; uLeft &= uLeft - 1)
         {
-            if (uKnownInside & (1u << i))
-                continue;
+            const uint32_t i = static_cast<uint32_t>(__builtin_ctz(uLeft));
             const OrvexFrustum::SPlane& plane = m_pFrustum->m_Planes[i];
             // The corner deepest inside the plane decides whether the box is outside; the
             // corner farthest out whether the plane holds all of it.
             const bool bA = plane.a > 0.0f, bB = plane.b > 0.0f, bC = plane.c > 0.0f;
             const float fNear = plane.c * (bC ? box.m_vMin.z : box.m_vMax.z) + plane.b * (bB ? box.m_vMin.y : box.m_vMax.y) +
                                 plane.a * (bA ? box.m_vMin.x : box.m_vMax.x) + plane.d;
-            if (fNear > 0.0f)
-                return false;
             const float fFar = plane.c * (bC ? box.m_vMax.z : box.m_vMin.z) + plane.b * (bB ? box.m_vMax.y : box.m_vMin.y) +
                                plane.a * (bA ? box.m_vMax.x : box.m_vMin.x) + plane.d;
-            if (fFar <= 0.0f)
-                uInside |= 1u << i;
+            bOutside |= fNear > 0.0f;
+            uInside |= static_cast<uint32_t>(fFar <= 0.0f) << i;
         }
-        return true;
+        return !bOutside;
     }
 
-    // The box test of a stored object over the planes that do not hold its node.
+    // The box test of a stored object over the planes that do not hold its node. Every such
+    // plane is evaluated (the box is outside when it is outside any of them), so that the test
+    // takes no branch on the box.
     bool ReachesObject(const OrvexAabb3d& box, uint32_t uNodeInside) const
     {
-        const uint32_t uCount = GetPlaneCount();
-        for (uint32_t i = 0; i < uCount; ++i)
+        bool bOutside = false;
+        for (uint32_t uLeft = GetAllParts() & ~uNodeInside; uLeft != 0; uLeft &= uLeft - 1)
         {
-            if (uNodeInside & (1u << i))
-                continue;
-            const OrvexFrustum::SPlane& plane = m_pFrustum->m_Planes[i];
+            const OrvexFrustum::SPlane& plane = m_pFrustum->m_Planes[__builtin_ctz(uLeft)];
             const float x = plane.a > 0.0f ? box.m_vMin.x : box.m_vMax.x;
             const float y = plane.b > 0.0f ? box.m_vMin.y : box.m_vMax.y;
             const float z = plane.c > 0.0f ? box.m_vMin.z : box.m_vMax.z;
-            if (plane.c * z + plane.b * y + plane.a * x + plane.d > 0.0f)
-                return false;
+            bOutside |= plane.c * z + plane.b * y + plane.a * x + plane.d > 0.0f;
         }
-        return true;
+        return !bOutside;
+    }
+
+    // ReachesObject over a node's boxes, plane by plane and four boxes at a time: the places of
+    // the boxes the frustum reaches go to pReached in order (which holds room for iCount
+    // rounded up to four); returns their count. Each of the four takes the same operations in
+    // the same order as ReachesObject's.
+    int CollectReached(const OrvexAabb3d* /*pBoxes*/, const SSpaceTreeBoxQuad* pQuads, int iCount, uint32_t uNodeInside,
+                       int32_t* pReached) const
+    {
+        typedef float TFloat4 __attribute__((vector_size(16)));
+        typedef int32_t TInt4 __attribute__((vector_size(16)));
+        const int iQuads = (iCount + 3) / 4;
+        // First a mark per box (0: reached so far, -1: outside a plane), then the places of the
+        // unmarked.
+        for (int i = 0; i < iQuads * 4; ++i)
+            pReached[i] = 0;
+        for (uint32_t uLeft = GetAllParts() & ~uNodeInside; uLeft != 0; uLeft &= uLeft - 1)
+        {
+            const OrvexFrustum::SPlane plane = m_pFrustum->m_Planes[__builtin_ctz(uLeft)];
+            // The corner deepest inside the plane on each axis: the minimum where the normal's
+            // component is above 0.
+            const int iX = plane.a > 0.0f ? 0 : 1;
+            const int iY = plane.b > 0.0f ? 0 : 1;
+            const int iZ = plane.c > 0.0f ? 0 : 1;
+            const TFloat4 vA = {plane.a, plane.a, plane.a, plane.a};
+            const TFloat4 vB = {plane.b, plane.b, plane.b, plane.b};
+            const TFloat4 vC = {plane.c, plane.c, plane.c, plane.c};
+            const TFloat4 vD = {plane.d, plane.d, plane.d, plane.d};
+            const TFloat4 vZero = {0.0f, 0.0f, 0.0f, 0.0f};
+            for (int q = 0; q < iQuads; ++q)
+            {
+                const SSpaceTreeBoxQuad& quad = pQuads[q];
+                TFloat4 x, y, z;
+                TInt4 vMarks;
+                std::memcpy(&x, quad.m_afCorner[iX][0], sizeof(x));
+                std::memcpy(&y, quad.m_afCorner[iY][1], sizeof(y));
+                std::memcpy(&z, quad.m_afCorner[iZ][2], sizeof(z));
+                std::memcpy(&vMarks, pReached + 4 * q, sizeof(vMarks));
+                vMarks |= vC * z + vB * y + vA * x + vD > vZero;
+                std::memcpy(pReached + 4 * q, &vMarks, sizeof(vMarks));
+            }
+        }
+        int iReached = 0;
+        for (int i = 0; i < iCount; ++i)
+        {
+            const bool bReached = pReached[i] == 0;
+            pReached[iReached] = i;
+            iReached += bReached ? 1 : 0;
+        }
+        return iReached;
     }
 };
+
+// ReachesObject over a node's boxes, one box at a time, for queries without a faster way: the
+// places of the boxes the query reaches go to pReached in order; returns their count.
+template <class TQuery>
+int SpaceTreeCollectReached(const TQuery& query, const OrvexAabb3d* pBoxes, int iCount, uint32_t uNodeInside, int32_t* pReached)
+{
+    int iReached = 0;
+    for (int i = 0; i < iCount; ++i)
+    {
+        pReached[iReached] = i;
+        iReached += query.ReachesObject(pBoxes[i], uNodeInside) ? 1 : 0;
+    }
+    return iReached;
+}
 
 struct SSpaceTreeAabbQuery
 {
@@ -126,6 +219,11 @@ struct SSpaceTreeAabbQuery
         return true;
     }
     bool ReachesObject(const OrvexAabb3d& box, uint32_t uNodeInside) const { return uNodeInside || m_Box.Overlaps(box); }
+    int CollectReached(const OrvexAabb3d* pBoxes, const SSpaceTreeBoxQuad* /*pQuads*/, int iCount, uint32_t uNodeInside,
+                       int32_t* pReached) const
+    {
+        return SpaceTreeCollectReached(*this, pBoxes, iCount, uNodeInside, pReached);
+    }
 };
 
 struct SSpaceTreeRayQuery
@@ -155,6 +253,11 @@ struct SSpaceTreeRayQuery
         return Reaches(box);
     }
     bool ReachesObject(const OrvexAabb3d& box, uint32_t /*uNodeInside*/) const { return Reaches(box); }
+    int CollectReached(const OrvexAabb3d* pBoxes, const SSpaceTreeBoxQuad* /*pQuads*/, int iCount, uint32_t uNodeInside,
+                       int32_t* pReached) const
+    {
+        return SpaceTreeCollectReached(*this, pBoxes, iCount, uNodeInside, pReached);
+    }
 };
 
 // The tree, its manager and its viewers for objects of type TObject and TREE_N = 8 or 4.
@@ -231,7 +334,7 @@ public:
                 return NARY_SKIP_CHILDREN;
             if (iLevel != m_iTargetLevel)
                 return NARY_VISIT_CHILDREN;
-            pNode->m_Data.m_vObjects.PushBack(m_pObject);
+            pNode->m_Data.Store(m_pObject);
             return NARY_SKIP_CHILDREN;
         }
 
@@ -285,17 +388,41 @@ public:
             data.m_uSearchInside = uInside;
             if (iLevel != m_iTargetLevel)
                 return NARY_VISIT_CHILDREN;
-            const bool bHeld = uInside == m_Query.GetAllParts();
-            for (int i = 0; i < data.m_vObjects.GetCount(); ++i)
+            // The node's list does not change during the loop: its start and count are read once.
+            TObject* const* ppObjects = data.m_vObjects.GetData();
+            const int iCount = data.m_vObjects.GetCount();
+            const int32_t iStamp = m_iStamp;
+            TObjectList& result = *m_pResult;
+            if (uInside == m_Query.GetAllParts())
             {
-                TObject* pObject = data.m_vObjects[i];
-                if (pObject->m_iSearchStamp == m_iStamp)
-                    continue;
-                if (bHeld || m_Query.ReachesObject(pObject->GetAabb(), uInside))
+                // Every object of a node the query holds is found (once).
+                for (int i = 0; i < iCount; ++i)
                 {
-                    pObject->m_iSearchStamp = m_iStamp;
-                    m_pResult->PushBack(pObject);
+                    TObject* pObject = ppObjects[i];
+                    if (pObject->m_iSearchStamp == iStamp)
+                        continue;
+                    pObject->m_iSearchStamp = iStamp;
+                    result.PushBack(pObject);
                 }
+                return NARY_VISIT_CHILDREN;
+            }
+            // First the boxes the node keeps, side by side, each tested without a branch on
+            // its outcome: the places of those the query reaches are written down in order.
+            // Then those objects, in the same order, are stamped and appended unless this
+            // search found them already.
+            const int iRoom = (iCount + 3) / 4 * 4;
+            if (m_vReached.GetCapacity() < iRoom && !m_vReached.Grow(iRoom))
+                return NARY_STOP;
+            int32_t* pReached = m_vReached.GetData();
+            const int iReached =
+                m_Query.CollectReached(data.m_vBoxes.GetData(), data.m_vBoxQuads.GetData(), iCount, uInside, pReached);
+            for (int j = 0; j < iReached; ++j)
+            {
+                TObject* pObject = ppObjects[pReached[j]];
+                if (pObject->m_iSearchStamp == iStamp)
+                    continue;
+                pObject->m_iSearchStamp = iStamp;
+                result.PushBack(pObject);
             }
             return NARY_VISIT_CHILDREN;
         }
@@ -304,6 +431,9 @@ public:
         int32_t m_iStamp = 0;  // this search's stamp, taken from the tree's counter
         TQuery m_Query;
         TObjectList* m_pResult = nullptr;  // where found objects are appended
+
+    private:
+        CVectorSimple<int32_t> m_vReached{0, 1.5f};  // scratch: places in a node's list the query reaches
     };
 
     typedef TSearchViewer<SSpaceTreeFrustumQuery> CFrustumViewer;
@@ -368,8 +498,24 @@ private:
             m_iSearchStamp = 1;
         viewer.m_iStamp = m_iSearchStamp;
         viewer.m_pResult = &result;
-        m_Tree.ViewTree(&viewer, false);
+        if (typename TTree::TIterativeNode* pRoot = m_Tree.GetRoot())
+            SearchFrom(viewer, pRoot, 0, 0);
         viewer.m_pResult = nullptr;
+    }
+
+    // The walk of a search: what the tree's own walk (ViewTree without creation) shows the
+    // viewer, without its calls through the viewer's and the nodes' interfaces. Depth first in
+    // child order, which reaches the deepest nodes, where objects are found, in the order of
+    // the breadth-first walk (each level in index order), so the found objects come in the
+    // same order; a node's parent is always shown before it.
+    template <class TViewer>
+    void SearchFrom(TViewer& viewer, typename TTree::TIterativeNode* pNode, int iLevel, int iChildIndex)
+    {
+        if (viewer.TViewer::ViewNode(pNode, iLevel, iChildIndex) != NARY_VISIT_CHILDREN || iLevel >= m_Tree.GetDepth())
+            return;
+        for (int c = 0; c < TREE_N; ++c)
+            if (TNode* pChild = pNode->TTree::TIterativeNode::GetChild(c))
+                SearchFrom(viewer, static_cast<typename TTree::TIterativeNode*>(pChild), iLevel + 1, c);
     }
 
     CAddObjectViewer m_AddViewer;
