@@ -1,15 +1,25 @@
-// The hit tests of machine-gun bursts, in one run: 32 planes each fire one four-barrel burst
-// into a scene of 32 planes and 200 (or 2,000) ground objects, through the bullet factory and
-// the hit-test manager, against a brute-force test of the same rays through every part box of
-// every listed object. The brute force's time divided by the hit tests' gives the speed-up
-// (goal: at least 5); the per-object cost with 2,000 ground objects divided by that with 200
-// gives the flatness (goal: at most 1.5). The "allocations" counter counts the heap
-// allocations of Fire and Update once the pools are warm (goal: 0).
+// The hit tests of machine-gun bursts, in one run: 32 player planes each fire one four-barrel
+// burst in a dive at the ground objects below them, through the bullet factory and the hit-test
+// manager, in a scene of the 32 planes and 200, 2,000 or 20,000 ground objects. A player's shots
+// are tested against every list (planes, air vehicles, ships, trains, ground vehicles and
+// buildings), so every ground object is visited for each ray tested. Each iteration times the
+// factory's bursts, then a brute-force test of the same rays the manager tested (the first and
+// the last of each burst: the ones between take a copy) through every part box of every listed
+// object, the nearest exact hit winning. The two answers are compared ray by ray (the manager's
+// exact hits against the brute force's; the scene keeps every ray away from objects it only
+// grazes), and a difference fails the benchmark.
+//
+// Counters: brute/manager, the brute force's time over the manager's (goal: at least 5);
+// per_object, the manager's time per object per iteration, whose value with 20,000 ground
+// objects over that with 200 is the flatness (goal: at most 1.5); hits, exact hits per
+// iteration (both sides alike); allocations, the heap allocations of firing once the pools are
+// warm (goal: 0).
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/Objects/InteractiveObject.h"
 #include "Game/Objects/Weapons/BulletFabric.h"
 #include "Game/Objects/Weapons/HitTestManager.h"
 #include "Game/Objects/Weapons/MachinegunWeapon.h"
+#include "Game/Objects/Weapons/RayBullets.h"
 #include "Game/Objects/Weapons/WeaponOwner.h"
 #include "Game/Scenes/BaseScene/ObjectAccess.h"
 #include "OrvexEngine/Interface/Math/Aabb3d.h"
@@ -18,6 +28,8 @@
 
 #include <atomic>
 #include <cfloat>
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -42,9 +54,16 @@ __attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { 
 
 namespace
 {
+using Clock = std::chrono::steady_clock;
+
 constexpr int WEAPONS_BENCH_PLANES = 32;
 constexpr int WEAPONS_BENCH_BARRELS = 4;
 constexpr int WEAPONS_BENCH_PARTS = 8;
+constexpr int WEAPONS_BENCH_COLUMNS = 50;      // ground objects per row
+constexpr float WEAPONS_BENCH_SPACING = 80.0f; // m between neighbouring ground objects
+constexpr float WEAPONS_BENCH_AIM = 400.0f;    // m from a plane to the ground object it aims at
+
+double Seconds(Clock::duration duration) { return std::chrono::duration<double>(duration).count(); }
 
 class CWeaponsBenchObject : public CInteractiveObject, public IHitTestShape, public IMachinegunOwner
 {
@@ -74,6 +93,7 @@ public:
         return true;
     }
     float GetHitTestSpeed() const override { return 120.0f; }
+    // Steered by no one at the controls: the guns neither heat up nor lock.
     int GetControlOwnerKind() const override { return ECOK_AI; }
 
 private:
@@ -118,37 +138,47 @@ public:
     bool GetFirstPlayerView(OrvexVector3f&, OrvexMatrix3x3&, float&, float&) override { return false; }
 };
 
-// The scene: planes in a ring at 800, all facing its middle; ground objects on a grid below.
+OrvexVector3f WeaponsBenchGroundPlace(int i)
+{
+    return OrvexVector3f(static_cast<float>(i % WEAPONS_BENCH_COLUMNS) * WEAPONS_BENCH_SPACING - 2000.0f,
+                         static_cast<float>(i / WEAPONS_BENCH_COLUMNS) * WEAPONS_BENCH_SPACING - 2000.0f, 0.0f);
+}
+
+// The scene: ground objects on a grid; each plane 400 m from one of the first 192 of them (so
+// every scene holds the targets), diving at it at 60 degrees from the side, its aim a few metres
+// off the object's middle so that some rays hit it and some pass beside it. The planes are
+// hundreds of metres apart and no ray comes near a second object.
 struct SWeaponsBenchScene
 {
     explicit SWeaponsBenchScene(int iGround) : m_HitTests(&m_Access)
     {
-        // The machine gun's tuning: 900 units/s for 1.5 s, focused at 400.
+        // The machine gun's tuning: 900 units/s for 1.5 s, focused at the target.
         CPhysicsData& physics = CGlobalData::GetInstance()->m_physicsData;
         for (int d = 0; d < DIFFICULTIES_COUNT; ++d)
         {
             physics.m_afWeapons[0][d][CPhysicsData::WV_BULLET_SPEED] = 900.0f;
             physics.m_afWeapons[0][d][CPhysicsData::WV_BULLET_TTL] = 1.5f;
-            physics.m_afWeapons[0][d][CPhysicsData::WV_FOCUS_DISTANCE] = 400.0f;
+            physics.m_afWeapons[0][d][CPhysicsData::WV_FOCUS_DISTANCE] = WEAPONS_BENCH_AIM;
         }
         m_HitTests.SetWorld(&m_World);
         m_HitTests.SetSphereMultipliers(1.0f, 1.0f, 1.0f);
+        const float fDive = 60.0f * 3.14159265f / 180.0f;
         for (int i = 0; i < WEAPONS_BENCH_PLANES; ++i)
         {
-            const float a = static_cast<float>(i) * 6.2831853f / WEAPONS_BENCH_PLANES;
-            const OrvexVector3f vPosition(400.0f * std::cos(a), 400.0f * std::sin(a), 800.0f + static_cast<float>(i % 4) * 5.0f);
-            m_Objects.emplace_back(new CWeaponsBenchObject(EOT_PLANE, vPosition, 8.0f));
-            const OrvexVector3f vForward = OrvexVector3f(-std::cos(a), -std::sin(a), 0.0f);
-            m_Objects.back()->SetGlobalOrientation(
-                OrvexMatrix3x3::FromColumns(vForward, OrvexVector3f(0.0f, 0.0f, 1.0f).Cross(vForward), OrvexVector3f(0.0f, 0.0f, 1.0f)));
+            const OrvexVector3f vAim =
+                WeaponsBenchGroundPlace(i * 6 + 3) + OrvexVector3f(0.0f, static_cast<float>(i % 3 - 1) * 3.0f, 0.0f);
+            const OrvexVector3f vForward(std::cos(fDive), 0.0f, -std::sin(fDive));
+            m_Objects.emplace_back(new CWeaponsBenchObject(EOT_PLANE, vAim - vForward * WEAPONS_BENCH_AIM, 8.0f));
+            const OrvexVector3f vSide(0.0f, 1.0f, 0.0f); // up (z) x forward, of unit length here
+            m_Objects.back()->SetGlobalOrientation(OrvexMatrix3x3::FromColumns(vForward, vSide, vForward.Cross(vSide)));
+            m_Objects.back()->GetDesc().m_iPlayer = 1; // a player's shots test every list
             m_Access.Add(m_Objects.back().get());
             m_apPlanes.push_back(m_Objects.back().get());
         }
         const int32_t aeKinds[] = {EOT_VEHICLE, EOT_BUILDING, EOT_TRAIN, EOT_AIRVEHICLE};
         for (int i = 0; i < iGround; ++i)
         {
-            const OrvexVector3f vPosition(static_cast<float>(i % 50) * 80.0f - 2000.0f, static_cast<float>(i / 50) * 80.0f - 2000.0f, 0.0f);
-            m_Objects.emplace_back(new CWeaponsBenchObject(aeKinds[i % 4], vPosition, 10.0f));
+            m_Objects.emplace_back(new CWeaponsBenchObject(aeKinds[i % 4], WeaponsBenchGroundPlace(i), 10.0f));
             m_Access.Add(m_Objects.back().get());
         }
         for (CWeaponsBenchObject* pPlane : m_apPlanes)
@@ -160,7 +190,7 @@ struct SWeaponsBenchScene
         }
     }
 
-    // One burst from every plane; the factory's bullets live out their lives.
+    // One burst from every plane.
     void FireAll()
     {
         for (auto& pGun : m_Guns)
@@ -168,6 +198,12 @@ struct SWeaponsBenchScene
             pGun->Update(0.2f);
             pGun->Fire();
         }
+    }
+    // The factory's bullets live out their lives.
+    void RetireAll()
+    {
+        for (int f = 0; f < 40; ++f)
+            m_Fabric.Update(0.05f);
     }
 
     CWeaponsBenchAccess m_Access;
@@ -179,24 +215,63 @@ struct SWeaponsBenchScene
     std::vector<std::unique_ptr<CMachinegunWeapon>> m_Guns;
 };
 
-// The rays of every burst (every barrel), as the bullets carried them.
-std::vector<SHitTestRay> WeaponsBenchRays(SWeaponsBenchScene& scene)
+// A ray the manager tested, with the object it found hit exactly (null for none).
+struct SWeaponsBenchTested
 {
-    std::vector<SHitTestRay> rays;
-    for (auto& pGun : scene.m_Guns)
-    {
-        pGun->Update(0.2f);
-        pGun->Fire();
-        for (int b = 0; b < WEAPONS_BENCH_BARRELS; ++b)
+    SHitTestRay m_Ray;
+    const CInteractiveObject* m_pExact = nullptr;
+};
+
+// The rays the manager tested in the last bursts (the first and the last barrel of each) with
+// its answers, from the factory's live bullets (each burst's four in barrel order).
+void WeaponsBenchTestedRays(SWeaponsBenchScene& scene, std::vector<SWeaponsBenchTested>& vTested)
+{
+    vTested.clear();
+    const int iLive = scene.m_Fabric.GetLiveCount();
+    for (int i = 0; i + WEAPONS_BENCH_BARRELS <= iLive; i += WEAPONS_BENCH_BARRELS)
+        for (int b : {0, WEAPONS_BENCH_BARRELS - 1})
         {
-            SHitTestRay ray;
-            ray.m_vOrigin = pGun->GetBarrelParams(b).m_vStartPosition;
-            ray.m_vDirection = pGun->GetBarrelParams(b).m_vDirection;
-            rays.push_back(ray);
+            CRayMachineGunBullet* pBullet = dynamic_cast<CRayMachineGunBullet*>(scene.m_Fabric.GetLive(i + b));
+            if (!pBullet)
+                continue;
+            SWeaponsBenchTested tested;
+            tested.m_Ray.m_vOrigin = pBullet->GetParams().m_vStartPosition;
+            tested.m_Ray.m_vDirection = pBullet->GetParams().m_vDirection;
+            const SHitTestResult& result = pBullet->GetHitTestResult();
+            tested.m_pExact = result.m_bPartHitExactly ? result.m_pTarget : nullptr;
+            vTested.push_back(tested);
+        }
+}
+
+// Every ray against every part box of every listed object but the shooter's own plane; the
+// nearest object (by its place, as the manager keys its choice) with a part box hit wins.
+const CInteractiveObject* WeaponsBenchBruteForce(const SWeaponsBenchScene& scene, const SHitTestRay& ray, float fLength)
+{
+    float fBest = FLT_MAX;
+    const CInteractiveObject* pBest = nullptr;
+    for (const auto& pObject : scene.m_Objects)
+    {
+        const OrvexVector3f vPosition = pObject->GetGlobalPosition();
+        const float fDistance = (vPosition - ray.m_vOrigin).LengthSquared();
+        if (fDistance < 1.0f || fDistance >= fBest)
+            continue; // the shooter's own plane, or no nearer than the best
+        const OrvexMatrix3x3& m = pObject->GetGlobalOrientationMatrix();
+        const OrvexMatrix3x3 mInverse = m.GetTransposed();
+        for (const CPhysicalPartInfo& part : pObject->GetConstPhysicalState())
+        {
+            const OrvexVector3f vExtent = part.m_vBoxMax - part.m_vBoxMin;
+            const OrvexVector3f vCentre = m * (part.m_vBoxMin + vExtent * 0.5f) + vPosition;
+            const OrvexAabb3d box(vExtent * -0.5f, vExtent * 0.5f);
+            const OrvexVector3f vLocalOrigin = mInverse * (ray.m_vOrigin - vCentre);
+            if (!box.IntersectsRay(vLocalOrigin, mInverse * ray.m_vDirection) ||
+                (vCentre - ray.m_vOrigin).Dot(ray.m_vDirection) - vExtent.Length() > fLength)
+                continue;
+            fBest = fDistance;
+            pBest = pObject.get();
+            break;
         }
     }
-    scene.m_Fabric.ReleaseAll();
-    return rays;
+    return pBest;
 }
 
 void WeaponsBenchHitTests(benchmark::State& state)
@@ -207,66 +282,50 @@ void WeaponsBenchHitTests(benchmark::State& state)
     for (int i = 0; i < 4; ++i)
     {
         scene.FireAll();
-        for (int f = 0; f < 40; ++f)
-            scene.m_Fabric.Update(0.05f);
+        scene.RetireAll();
     }
-    const long long llBefore = g_llWeaponsBenchAllocations.load();
+    const float fLength = 900.0f * 1.5f;
+    std::vector<SWeaponsBenchTested> vTested;
+    vTested.reserve(2 * WEAPONS_BENCH_PLANES);
+    long long llAllocations = 0;
+    double fManager = 0.0, fBrute = 0.0;
+    int64_t iHits = 0, iBruteHits = 0;
     for (auto _ : state)
     {
+        const long long llBefore = g_llWeaponsBenchAllocations.load();
+        Clock::time_point start = Clock::now();
         scene.FireAll();
-        state.PauseTiming();
-        for (int f = 0; f < 40; ++f)
-            scene.m_Fabric.Update(0.05f);
-        state.ResumeTiming();
-    }
-    const double dObjects = static_cast<double>(WEAPONS_BENCH_PLANES + iGround);
-    state.counters["allocations"] = static_cast<double>(g_llWeaponsBenchAllocations.load() - llBefore);
-    state.counters["per_object"] = benchmark::Counter(dObjects, benchmark::Counter::kIsIterationInvariantRate |
-                                                                     benchmark::Counter::kInvert);
-    state.counters["hits"] = scene.m_Fabric.GetHitCount();
-}
+        fManager += Seconds(Clock::now() - start);
+        llAllocations += g_llWeaponsBenchAllocations.load() - llBefore;
 
-// Every ray against every part box of every listed object; the nearest box hit wins.
-void WeaponsBenchBruteForce(benchmark::State& state)
-{
-    const int iGround = static_cast<int>(state.range(0));
-    SWeaponsBenchScene scene(iGround);
-    const std::vector<SHitTestRay> rays = WeaponsBenchRays(scene);
-    int64_t iHits = 0;
-    for (auto _ : state)
-    {
-        for (const SHitTestRay& ray : rays)
+        WeaponsBenchTestedRays(scene, vTested);
+        bool bSame = vTested.size() == 2 * WEAPONS_BENCH_PLANES;
+        start = Clock::now();
+        for (SWeaponsBenchTested& tested : vTested)
         {
-            float fBest = FLT_MAX;
-            const CInteractiveObject* pBest = nullptr;
-            for (const auto& pObject : scene.m_Objects)
-            {
-                const OrvexMatrix3x3& m = pObject->GetGlobalOrientationMatrix();
-                const OrvexMatrix3x3 mInverse = m.GetTransposed();
-                const OrvexVector3f vPosition = pObject->GetGlobalPosition();
-                for (const CPhysicalPartInfo& part : pObject->GetConstPhysicalState())
-                {
-                    const OrvexVector3f vExtent = part.m_vBoxMax - part.m_vBoxMin;
-                    const OrvexVector3f vCentre = m * (part.m_vBoxMin + vExtent * 0.5f) + vPosition;
-                    const OrvexAabb3d box(vExtent * -0.5f, vExtent * 0.5f);
-                    if (!box.IntersectsRay(mInverse * (ray.m_vOrigin - vCentre), mInverse * ray.m_vDirection))
-                        continue;
-                    const float fDistance = (vCentre - ray.m_vOrigin).LengthSquared();
-                    if (fDistance < fBest)
-                    {
-                        fBest = fDistance;
-                        pBest = pObject.get();
-                    }
-                }
-            }
-            iHits += pBest ? 1 : 0;
-            benchmark::DoNotOptimize(pBest);
+            const CInteractiveObject* pBrute = WeaponsBenchBruteForce(scene, tested.m_Ray, fLength);
+            benchmark::DoNotOptimize(pBrute);
+            bSame = bSame && pBrute == tested.m_pExact;
+            iBruteHits += pBrute ? 1 : 0;
+        }
+        fBrute += Seconds(Clock::now() - start);
+        for (const SWeaponsBenchTested& tested : vTested)
+            iHits += tested.m_pExact ? 1 : 0;
+        scene.RetireAll();
+        if (!bSame)
+        {
+            state.SkipWithError("the manager and the brute force found different hits");
+            return;
         }
     }
-    state.counters["hits"] = static_cast<double>(iHits);
+    const double fIterations = static_cast<double>(state.iterations());
+    state.counters["brute/manager"] = fManager > 0.0 ? fBrute / fManager : 0.0;
+    state.counters["per_object"] = fIterations > 0.0 ? fManager / fIterations / (WEAPONS_BENCH_PLANES + iGround) : 0.0;
+    state.counters["hits"] = fIterations > 0.0 ? static_cast<double>(iHits) / fIterations : 0.0;
+    state.counters["brute_hits"] = fIterations > 0.0 ? static_cast<double>(iBruteHits) / fIterations : 0.0;
+    state.counters["allocations"] = static_cast<double>(llAllocations);
 }
 } // namespace
 
-BENCHMARK(WeaponsBenchHitTests)->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(WeaponsBenchBruteForce)->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(WeaponsBenchHitTests)->Arg(200)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -1,6 +1,7 @@
 #include "Game/Objects/InteractiveObject.h"
 
 #include "Game/Objects/Explosions/Entity3DExplosion.h"
+#include "Game/Objects/Weapons/WeaponOwner.h"
 #include "Game/Scenes/BaseScene/GlobalAccess.h"
 #include "Game/Scenes/BaseScene/ObjectAccess.h"
 #include "Game/VNManagers/DamageExplosionManager/DamageExplosionManager.h"
@@ -162,4 +163,10 @@ void CInteractiveObject::Update(float /*fDeltaTime*/)
 {
     if (m_pExplosion && m_pExplosion->GetFramesLeft() < 0)
         m_pExplosion = nullptr;
+}
+
+void CInteractiveObject::FindHitTestShape() const
+{
+    m_pHitTestShape = dynamic_cast<const IHitTestShape*>(this);
+    m_bHitTestShapeFound = true;
 }

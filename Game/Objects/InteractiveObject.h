@@ -26,6 +26,7 @@
 class CBoundigVolume;
 class CEntity3DExplosion;
 class IBullet;
+class IHitTestShape;
 class IInteractiveObjectsGroup;
 
 // The kind's name ("EOT_PLANE" ...); "UNKNOWN" for any other value.
@@ -159,6 +160,16 @@ public:
     // The last hit (its address stays valid while the object lives).
     const SIOHitInfo& GetHitInfo() const { return m_HitInfo; }
 
+    // The object as the body the ray hit tests meet (IHitTestShape), or null when its class has
+    // none. Its class decides it once and for all: it is looked for on the first call, which
+    // must come after the object is made, and kept.
+    const IHitTestShape* GetHitTestShape() const
+    {
+        if (!m_bHitTestShapeFound)
+            FindHitTestShape();
+        return m_pHitTestShape;
+    }
+
     // Inside the scene editor every new object is named "InteractiveObject_<n>" from one
     // counter; the game's engine plug-in says whether the engine runs there.
     static void SetNamingForEditor(bool bInEditor);
@@ -174,6 +185,7 @@ private:
     void BecomeDestroyed();
     // The shooter's and the victim's hit events, then on a kill their kill events.
     void FireHitEvents(IBullet* pBullet, CInteractiveObject* pShooter, bool bWasDestroyed);
+    void FindHitTestShape() const;
 
     SIOHitInfo m_HitInfo{nullptr, nullptr};
     TFunctorArrayOneArg<float> m_HealthRatioEvent{5};
@@ -187,4 +199,6 @@ private:
     float m_fDamageMultiplier = 1.0f;
     uint8_t m_abEffectFlags[2] = {0, 0};
     bool m_bCheckTurretBulletsWithStaticMeshes = false;
+    mutable bool m_bHitTestShapeFound = false;
+    mutable const IHitTestShape* m_pHitTestShape = nullptr; // this object itself, or null
 };

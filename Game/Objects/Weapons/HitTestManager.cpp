@@ -106,10 +106,7 @@ bool HitTestLineWithinSphere(const OrvexVector3f& vCentre, float fRadius, const 
     return fRadius * fRadius - (vFromCentre.LengthSquared() - fAlong * fAlong) > 0.0f;
 }
 
-const IHitTestShape* HitTestShapeOf(const CInteractiveObject* pObject)
-{
-    return dynamic_cast<const IHitTestShape*>(pObject);
-}
+const IHitTestShape* HitTestShapeOf(const CInteractiveObject* pObject) { return pObject->GetHitTestShape(); }
 } // namespace
 
 CHitTestManager::CHitTestManager(IObjectAccess* pObjects) : m_pObjects(pObjects), m_pWorld(&g_HitTestDefaultWorld)

@@ -309,6 +309,39 @@ TEST_F(CHitTestManagerTest, AListedObjectBeyondTheFlightAndItsReachIsNotFound)
     }
 }
 
+// An object of a class without a hit-test shape (IHitTestShape) is passed over in every list,
+// however near the ray: its class decides it, for the object's whole life.
+TEST_F(CHitTestManagerTest, AnObjectWithoutAHitTestShapeIsPassedOver)
+{
+    class CShapelessVehicle : public CInteractiveObject
+    {
+    public:
+        CShapelessVehicle() { m_Desc.m_eObjectType = EOT_VEHICLE; }
+        SPhysicalState& GetPhysicalState() override { return m_State; }
+        const SPhysicalState& GetConstPhysicalState() const override { return m_State; }
+
+    private:
+        SPhysicalState m_State;
+    };
+    CShapelessVehicle shapeless;
+    shapeless.SetGlobalPosition(OrvexVector3f(100.0f, 0.0f, 0.0f));
+    m_Objects.Add(&shapeless);
+    CTestTarget& truck = AddPlane(OrvexVector3f(300.0f, 0.0f, 0.0f), EOT_VEHICLE);
+    EXPECT_EQ(shapeless.GetHitTestShape(), nullptr);
+    EXPECT_EQ(truck.GetHitTestShape(), static_cast<const IHitTestShape*>(&truck));
+    CHitTestEventRecord events;
+    m_HitTests.GetHitEvent().Bind(&events, &CHitTestEventRecord::OnHit);
+    SHitTestResult result;
+    const SHitTestRay ray = Ray(OrvexVector3f(), OrvexVector3f(1.0f, 0.0f, 0.0f));
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_TRUE(m_HitTests.TestSegment(ray, 1000.0f, 2.0f, result, CHitTestManager::MASK_VEHICLES, &m_Shooter, true));
+        EXPECT_EQ(result.m_pTarget, &truck);
+    }
+    EXPECT_EQ(events.m_vObjects, (std::vector<CInteractiveObject*>{&truck, &truck}));
+    m_HitTests.GetHitEvent().Unbind();
+}
+
 // The ship's body answers every ray: an AI's shot casts none at it, a player's finds it.
 TEST_F(CHitTestManagerTest, AnAIShotNeverTestsShips)
 {
