@@ -56,6 +56,9 @@ void NxShape::setGroup(NxCollisionGroup uGroup)
 void NxShape::setGroupsMask(const NxGroupsMask& mask)
 {
     std::lock_guard<std::recursive_mutex> lock(m_pActor->m_pScene->GetLock());
+    if (m_GroupsMask.bits0 == mask.bits0 && m_GroupsMask.bits1 == mask.bits1 && m_GroupsMask.bits2 == mask.bits2 &&
+        m_GroupsMask.bits3 == mask.bits3)
+        return;
     m_GroupsMask = mask;
     m_pActor->m_pScene->RefreshPairs(*m_pActor);
 }

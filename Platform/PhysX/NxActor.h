@@ -136,6 +136,7 @@ private:
     std::unique_ptr<NxActorBullet> m_pBullet;
     bool m_bHasBody;
     bool m_bDeleted = false;
+    bool m_bPairsStale = false; // in the scene's list of actors whose pairs are found again
     float m_fMass;
     NxU32 m_uActorFlags = 0;
     NxU32 m_uBodyFlags;

@@ -215,6 +215,11 @@ void NxScene::releaseActor(NxActor& actor)
         {
             m_pBullet->m_pWorld->removeRigidBody(actor.GetBulletBody());
             actor.m_bDeleted = true;
+            if (actor.m_bPairsStale)
+            {
+                actor.m_bPairsStale = false;
+                m_PairsStale.erase(std::find(m_PairsStale.begin(), m_PairsStale.end(), &actor));
+            }
             if (m_bStepping)
                 m_Released.push_back(std::move(*it));
             m_Actors.erase(it);
@@ -328,9 +333,22 @@ bool NxScene::ShapesMayCollide(const NxShape& a, const NxShape& b) const
 
 void NxScene::RefreshPairs(NxActor& actor)
 {
-    btRigidBody* pBody = actor.GetBulletBody();
-    if (pBody->getBroadphaseHandle())
-        m_pBullet->m_pWorld->refreshBroadphaseProxy(pBody);
+    if (actor.m_bPairsStale)
+        return;
+    actor.m_bPairsStale = true;
+    m_PairsStale.push_back(&actor);
+}
+
+void NxScene::RefreshStalePairs()
+{
+    for (NxActor* pActor : m_PairsStale)
+    {
+        pActor->m_bPairsStale = false;
+        btRigidBody* pBody = pActor->GetBulletBody();
+        if (pBody->getBroadphaseHandle())
+            m_pBullet->m_pWorld->refreshBroadphaseProxy(pBody);
+    }
+    m_PairsStale.clear();
 }
 
 void NxScene::simulate(float fDt)
@@ -338,6 +356,7 @@ void NxScene::simulate(float fDt)
     std::lock_guard<std::recursive_mutex> lock(m_Mutex);
     if (!std::isfinite(fDt) || fDt <= 0)
         return;
+    RefreshStalePairs();
     m_bStepping = true;
     const int iSteps = m_pBullet->m_pWorld->stepSimulation(fDt, m_iMaxSteps, m_fFixedStep);
     m_iSteps += iSteps;

@@ -107,8 +107,10 @@ private:
     friend class NxActor;
     friend class NxShape;
     friend struct NxSceneBullet;
-    // The shape is built again (new geometry, group or mask): its pairs are found again.
+    // The shape is built again (new geometry, group or mask): its pairs are found again before
+    // the next step, once however often it changed (finding them again walks every pair).
     void RefreshPairs(NxActor& actor);
+    void RefreshStalePairs();
     // Bullet's call after each of its steps: the touching pairs of that step join the frame's.
     static void OnBulletStep(btDynamicsWorld* pWorld, float fStep);
     void GatherTouchingPairs();
@@ -117,6 +119,7 @@ private:
     std::unique_ptr<NxSceneBullet> m_pBullet;
     std::vector<std::unique_ptr<NxActor>> m_Actors;
     std::vector<std::unique_ptr<NxActor>> m_Released; // released while reports were delivered
+    std::vector<NxActor*> m_PairsStale;               // actors whose pairs are found again before the next step
     NxVec3 m_vGravity;
     float m_fFixedStep;
     int m_iMaxSteps;
