@@ -41,6 +41,7 @@ void VisMeshBuffer_cl::SetVertexBuffer(std::shared_ptr<const std::vector<VisMode
 {
     m_spVertices = std::move(spVertices);
     m_spOwnVertices = nullptr;
+    m_bWrittenPending = false;
     m_bLocked = false;
     m_Layout = layout;
     m_iVertexCount = iVertexCount;
@@ -53,6 +54,8 @@ VisModelVertex_t* VisMeshBuffer_cl::LockVertices()
         Vision::Error.Warning("VisMeshBuffer_cl::LockVertices: the vertices of '%s' are locked already", m_sName.c_str());
         return nullptr;
     }
+    if (m_bWrittenPending)
+        TakeWrittenVertices();
     if (!m_spVertices || m_spVertices->empty())
         return nullptr;
     // Held here and as m_spVertices: two owners mean nobody else sees these vertices.
@@ -89,6 +92,7 @@ bool VisMeshBuffer_cl::AllocateVertices(const VisMBVertexDescriptor_t& layout, i
     m_WrittenVertices.assign(static_cast<size_t>(iCount) * static_cast<size_t>(layout.m_iStride), 0);
     m_spOwnVertices = std::make_shared<std::vector<VisModelVertex_t>>(static_cast<size_t>(iCount));
     m_spVertices = m_spOwnVertices;
+    m_bWrittenPending = false;
     m_bLocked = false;
     return true;
 }
@@ -112,6 +116,12 @@ void VisMeshBuffer_cl::UnLockVertices()
     if (!m_bLocked || m_WrittenVertices.empty())
         return;
     m_bLocked = false;
+    m_bWrittenPending = true;
+}
+
+void VisMeshBuffer_cl::TakeWrittenVertices() const
+{
+    m_bWrittenPending = false;
     // Another holder of the old vertices keeps them as they were.
     if (!m_spOwnVertices || m_spOwnVertices.get() != m_spVertices.get() || m_spVertices.use_count() > 2)
     {

@@ -152,7 +152,14 @@ public:
     void SetPrimitiveType(VisMeshPrimitiveType_e eType) { m_ePrimitiveType = eType; }
     void SetPrimitiveCount(int iCount) { m_iPrimitiveCount = iCount; }
 
-    const std::shared_ptr<const std::vector<VisModelVertex_t>>& GetVertexBuffer() const { return m_spVertices; }
+    // The vertices; those written through LockVertices(flags, ...) since the last call are taken
+    // in first (their positions and colours).
+    const std::shared_ptr<const std::vector<VisModelVertex_t>>& GetVertexBuffer() const
+    {
+        if (m_bWrittenPending)
+            TakeWrittenVertices();
+        return m_spVertices;
+    }
     // The vertices for writing in place, until UnlockVertices; a buffer whose vertices are
     // shared (with a mesh, another buffer or a holder of GetVertexBuffer) first gets a copy of
     // its own, so nothing else sees the change. Null without vertices or while locked already
@@ -167,8 +174,10 @@ public:
     // MAX_WRITTEN_VERTICES.
     bool AllocateVertices(const VisMBVertexDescriptor_t& layout, int iCount, int iUsage = 0, bool bDoubleBuffered = true);
     // The bytes of vertices iFirst to iFirst + iCount - 1 (-1: to the end) for writing, until
-    // UnLockVertices, which takes the positions and colours into the buffer's vertices. Null
-    // (reported) without allocated vertices, out of range or while locked.
+    // UnLockVertices, after which the positions and colours go into the buffer's vertices when
+    // they are next read (GetVertexBuffer, LockVertices()): a buffer written many times a frame
+    // and drawn from its bytes takes them in only when someone reads them. Null (reported)
+    // without allocated vertices, out of range or while locked.
     void* LockVertices(int iLockFlags, int iFirst = 0, int iCount = -1);
     void UnLockVertices();
     // The bytes AllocateVertices made, as last unlocked or written (empty without them).
@@ -201,8 +210,13 @@ public:
     static int GetLiveMeshBufferCount();
 
 private:
-    std::shared_ptr<const std::vector<VisModelVertex_t>> m_spVertices;
-    std::shared_ptr<std::vector<VisModelVertex_t>> m_spOwnVertices; // m_spVertices, once made writable
+    // The written bytes' positions and colours into the vertices: into a copy of their own when
+    // anything else holds them, so that the holder keeps them as they were.
+    void TakeWrittenVertices() const;
+
+    mutable std::shared_ptr<const std::vector<VisModelVertex_t>> m_spVertices;
+    mutable std::shared_ptr<std::vector<VisModelVertex_t>> m_spOwnVertices; // m_spVertices, once made writable
+    mutable bool m_bWrittenPending = false; // written bytes unlocked and not yet taken into the vertices
     bool m_bLocked = false;
     std::shared_ptr<const std::vector<uint32_t>> m_spIndices;
     VisMBVertexDescriptor_t m_Layout;
