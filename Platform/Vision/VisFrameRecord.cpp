@@ -2,6 +2,7 @@
 
 #include "Platform/Vision/VisError.h"
 
+#include <algorithm>
 #include <deque>
 #include <mutex>
 #include <unordered_map>
@@ -58,6 +59,9 @@ struct SRecordState
     int m_iCurrentNode = -1;    // index in the open frame's nodes
     int m_iOverlayPass = -1;    // index of the overlay pass in progress
     bool m_bOverflowReported = false; // for the open frame
+    // Entity records of frames dropped from the history, whose texts and lists keep their room
+    // for the entities of frames to come (nothing of theirs is read).
+    std::vector<VisRecordedEntity_t> m_SpareEntities;
 };
 
 SRecordState& FrameRecordState()
@@ -71,13 +75,42 @@ SRecordState& FrameRecordState()
     return *s_pState;
 }
 
-// Empties the open frame for its next use, keeping the room of its long lists.
+// Empties the list, keeping its room.
+template <class T>
+void ClearKeepingRoom(std::vector<T>& list, std::vector<T>& from)
+{
+    list = std::move(from);
+    list.clear();
+}
+
+// Empties the open frame for its next use, keeping the room of its lists; its entity records go
+// to the spare ones.
 void StartOpenRecordFrame(SRecordState& state, SRecordKeptFrame& frame, uint64_t uNumber)
 {
-    std::vector<VisRecordedCall_t> calls = std::move(frame.m_Record.m_Calls);
-    calls.clear();
-    frame.m_Record = VisFrameRecord_t();
-    frame.m_Record.m_Calls = std::move(calls);
+    // Last first, so that the next frame's entities, taken from the end, get the rooms in the
+    // order they had (mostly the same entities, whose texts and lists then fit as they are).
+    VisFrameRecord_t& old = frame.m_Record;
+    for (auto it = old.m_Entities.rbegin(); it != old.m_Entities.rend(); ++it)
+        state.m_SpareEntities.push_back(std::move(*it));
+    VisFrameRecord_t fresh;
+    ClearKeepingRoom(fresh.m_Calls, old.m_Calls);
+    ClearKeepingRoom(fresh.m_Phases, old.m_Phases);
+    ClearKeepingRoom(fresh.m_Nodes, old.m_Nodes);
+    ClearKeepingRoom(fresh.m_Contexts, old.m_Contexts);
+    ClearKeepingRoom(fresh.m_Entities, old.m_Entities);
+    ClearKeepingRoom(fresh.m_StaticGeometry, old.m_StaticGeometry);
+    ClearKeepingRoom(fresh.m_MeshDraws, old.m_MeshDraws);
+    ClearKeepingRoom(fresh.m_MeshObjects, old.m_MeshObjects);
+    ClearKeepingRoom(fresh.m_DebugBoxes, old.m_DebugBoxes);
+    ClearKeepingRoom(fresh.m_Clears, old.m_Clears);
+    ClearKeepingRoom(fresh.m_OverlayPasses, old.m_OverlayPasses);
+    ClearKeepingRoom(fresh.m_Draws2D, old.m_Draws2D);
+    ClearKeepingRoom(fresh.m_Resolves, old.m_Resolves);
+    ClearKeepingRoom(fresh.m_Movies, old.m_Movies);
+    ClearKeepingRoom(fresh.m_RenderLoops, old.m_RenderLoops);
+    ClearKeepingRoom(fresh.m_PostProcesses, old.m_PostProcesses);
+    ClearKeepingRoom(fresh.m_ParticleDraws, old.m_ParticleDraws);
+    frame.m_Record = std::move(fresh);
     frame.m_Record.m_uNumber = uNumber;
     frame.m_Draws.clear();
     frame.m_Vertices.clear();
@@ -412,10 +445,11 @@ void VisFrameRecord::RecordNode(const VisRecordedNode_t& node)
     SetCurrentNodeIndex(iIndex);
 }
 
-void VisFrameRecord::RecordContext(const VisRecordedContext_t& context, const std::vector<VisRecordedEntity_t>& entities,
-                                   const std::vector<VisRecordedStaticGeometry_t>& staticGeometry,
+void VisFrameRecord::RecordContext(const VisRecordedContext_t& context, std::vector<VisRecordedEntity_t>& entities,
+                                   size_t uEntities, const std::vector<VisRecordedStaticGeometry_t>& staticGeometry,
                                    const std::vector<VisRecordedMeshObject_t>& meshObjects)
 {
+    uEntities = std::min(uEntities, entities.size());
     SRecordState& state = FrameRecordState();
     bool bReport = false;
     {
@@ -429,11 +463,20 @@ void VisFrameRecord::RecordContext(const VisRecordedContext_t& context, const st
             VisRecordedContext_t& recorded = frame.m_Contexts.back();
             recorded.m_iFirstEntity = static_cast<int>(frame.m_Entities.size());
             recorded.m_iEntityCount = 0;
-            for (const VisRecordedEntity_t& entity : entities)
+            for (size_t i = 0; i < uEntities; ++i)
             {
                 if (!HasRoom(state, bReport))
                     continue; // counted
-                frame.m_Entities.push_back(entity);
+                // The entity's record is taken as it is; the caller's place gets a spare
+                // record's room in exchange.
+                if (state.m_SpareEntities.empty())
+                    frame.m_Entities.emplace_back();
+                else
+                {
+                    frame.m_Entities.push_back(std::move(state.m_SpareEntities.back()));
+                    state.m_SpareEntities.pop_back();
+                }
+                std::swap(frame.m_Entities.back(), entities[i]);
                 frame.m_Entities.back().m_iContext = iContext;
                 ++recorded.m_iEntityCount;
             }
@@ -461,7 +504,7 @@ void VisFrameRecord::RecordContext(const VisRecordedContext_t& context, const st
         else
         {
             // Its entities, geometry and mesh objects go with it, counted.
-            const size_t uItems = entities.size() + staticGeometry.size() + meshObjects.size();
+            const size_t uItems = uEntities + staticGeometry.size() + meshObjects.size();
             state.m_Open.m_Record.m_uDroppedItems += uItems;
             state.m_uDroppedItems += uItems;
         }

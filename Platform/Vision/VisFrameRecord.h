@@ -340,9 +340,11 @@ constexpr size_t MAX_ITEMS_PER_FRAME = 1u << 19;
 void RecordCall(VisRecordedCall_e eCall);
 void RecordPhase(VisFramePhase_e ePhase);
 void RecordNode(const VisRecordedNode_t& node);
-// The context with the entities, static geometry and mesh buffer objects it drew (their
-// m_iContext is filled in).
-void RecordContext(const VisRecordedContext_t& context, const std::vector<VisRecordedEntity_t>& entities,
+// The context with the first uEntities of the entities, the static geometry and the mesh buffer
+// objects it drew (their m_iContext is filled in). The entities' records are taken into the
+// frame as they are; their places get records of dropped frames back (to be written over, their
+// texts and lists keeping their room), so that frames of the same entities need no new memory.
+void RecordContext(const VisRecordedContext_t& context, std::vector<VisRecordedEntity_t>& entities, size_t uEntities,
                    const std::vector<VisRecordedStaticGeometry_t>& staticGeometry = {},
                    const std::vector<VisRecordedMeshObject_t>& meshObjects = {});
 void RecordMeshDraw(const VisRecordedMeshDraw_t& draw);

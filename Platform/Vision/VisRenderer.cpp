@@ -53,26 +53,41 @@ bool ShowsAModel(const VisBaseEntity_cl* pEntity)
     return pMesh && pMesh->GetSurfaceCount() > 0;
 }
 
-VisRecordedEntity_t RecordEntity(const VisBaseEntity_cl* pEntity)
+// The entity as drawn, written over the record (whose texts and lists keep their room).
+void RecordEntity(const VisBaseEntity_cl* pEntity, VisRecordedEntity_t& entity)
 {
-    VisRecordedEntity_t entity;
     entity.m_pObject = pEntity;
+    entity.m_iContext = -1;
     entity.m_vPosition = pEntity->GetPosition();
     entity.m_mRotation = pEntity->GetRotationMatrix();
     entity.m_vScaling = pEntity->GetScaling();
     entity.m_bCastShadows = pEntity->GetCastShadows();
     entity.m_iSortingKey = pEntity->GetPrimarySortingKey();
-    if (const VDynamicMesh* pMesh = pEntity->GetMesh())
+    entity.m_sMesh.clear();
+    entity.m_iSurfaceCount = 0;
+    entity.m_sAnimSequence.clear();
+    entity.m_fAnimTime = 0.0f;
+    const VDynamicMesh* pMesh = pEntity->GetMesh();
+    const int iSurfaces = pMesh ? pMesh->GetSurfaceCount() : 0;
+    entity.m_DiffuseTextures.resize(static_cast<size_t>(iSurfaces));
+    if (pMesh)
     {
         entity.m_sMesh = pMesh->GetFilename();
-        entity.m_iSurfaceCount = pMesh->GetSurfaceCount();
+        entity.m_iSurfaceCount = iSurfaces;
         const VisSurfaceTextureSet_cl* pSet = pEntity->GetCustomTextureSet();
-        for (int i = 0; i < pMesh->GetSurfaceCount(); ++i)
+        for (int i = 0; i < iSurfaces; ++i)
         {
             const VTextureObject* pTexture = pMesh->GetSurface(i)->GetBaseTexture();
             if (pSet)
-                pTexture = pSet->GetTextures(i) ? pSet->GetTextures(i)->m_spDiffuseTexture.GetPtr() : nullptr;
-            entity.m_DiffuseTextures.push_back(pTexture ? pTexture->GetFilename() : std::string());
+            {
+                const VisSurfaceTextures_cl* pTextures = pSet->GetTextures(i);
+                pTexture = pTextures ? pTextures->m_spDiffuseTexture.GetPtr() : nullptr;
+            }
+            std::string& sTexture = entity.m_DiffuseTextures[static_cast<size_t>(i)];
+            if (pTexture)
+                sTexture = pTexture->GetFilename();
+            else
+                sTexture.clear();
         }
     }
     if (const VisAnimConfig_cl* pConfig = pEntity->GetAnimConfig())
@@ -82,7 +97,6 @@ VisRecordedEntity_t RecordEntity(const VisBaseEntity_cl* pEntity)
                 entity.m_sAnimSequence = pSequence->GetName();
                 entity.m_fAnimTime = pControl->GetCurrentSequenceTime();
             }
-    return entity;
 }
 
 // Width over height of what the nodes draw into: the window, or the desktop before it opens.
@@ -289,14 +303,19 @@ void VisRenderContext_cl::RenderScene()
     context.m_Camera = RecordCamera(m_spCamera);
     if (m_spRenderTarget)
         context.m_sRenderTarget = m_spRenderTarget->GetFilename();
-    std::vector<VisRecordedEntity_t> entities;
+    // The entities are written into records kept from one drawing to the next, which the frame
+    // record takes and hands back with the room of records it let go of.
+    static thread_local std::vector<VisRecordedEntity_t> s_Entities;
+    size_t uEntities = 0;
     const int iCount = VisBaseEntity_cl::GetEntityCount();
-    entities.reserve(static_cast<size_t>(iCount));
     for (int i = 0; i < iCount; ++i)
     {
         const VisBaseEntity_cl* pEntity = VisBaseEntity_cl::GetEntity(i);
-        if (!pEntity->IsHidden())
-            entities.push_back(RecordEntity(pEntity));
+        if (pEntity->IsHidden())
+            continue;
+        if (uEntities == s_Entities.size())
+            s_Entities.emplace_back();
+        RecordEntity(pEntity, s_Entities[uEntities++]);
     }
     std::vector<VisRecordedStaticGeometry_t> geometry;
     const IVisSceneManager_cl* pScene = Vision::GetSceneManager();
@@ -315,7 +334,7 @@ void VisRenderContext_cl::RenderScene()
             geometry.push_back(piece);
         }
     }
-    VisFrameRecord::RecordContext(context, entities, geometry, RecordMeshObjects());
+    VisFrameRecord::RecordContext(context, s_Entities, uEntities, geometry, RecordMeshObjects());
 }
 
 void VisRenderContext_cl::Render()
