@@ -37,19 +37,19 @@ void CParticleCache::PreloadEffects() { m_bPreloaded = true; }
 
 CParticleCache::SEmitterRecord* CParticleCache::Find(CParticleEmitterCached* pEmitter)
 {
-    const auto it = m_Emitters.find(pEmitter);
-    if (it == m_Emitters.end())
+    const auto it = m_RecordOf.find(pEmitter);
+    if (it == m_RecordOf.end())
     {
         ORVEX_REPORT("CParticleCache::Find", "The emitter %p is not registered", static_cast<void*>(pEmitter));
         return nullptr;
     }
-    return &it->second;
+    return it->second;
 }
 
 const CParticleCache::SEmitterRecord* CParticleCache::GetRecord(const CParticleEmitterCached* pEmitter) const
 {
-    const auto it = m_Emitters.find(pEmitter);
-    return it == m_Emitters.end() ? nullptr : &it->second;
+    const auto it = m_RecordOf.find(pEmitter);
+    return it == m_RecordOf.end() ? nullptr : it->second;
 }
 
 void CParticleCache::RegisterEmitter(CParticleEmitterCached* pEmitter)
@@ -58,12 +58,15 @@ void CParticleCache::RegisterEmitter(CParticleEmitterCached* pEmitter)
         return;
     SEmitterRecord record;
     record.m_pConfig = ParticleCacheFindType(pEmitter->GetType());
-    m_Emitters[pEmitter] = record;
+    SEmitterRecord& stored = m_Emitters[pEmitter];
+    stored = record;
+    m_RecordOf[pEmitter] = &stored;
 }
 
 void CParticleCache::UnRegisterEmitter(CParticleEmitterCached* pEmitter)
 {
     RemoveStarted(pEmitter);
+    m_RecordOf.erase(pEmitter);
     m_Emitters.erase(pEmitter);
 }
 
@@ -73,6 +76,7 @@ void CParticleCache::RemoveStarted(const CParticleEmitterCached* pEmitter)
         if (m_startedEmitters[i] == pEmitter)
         {
             m_startedEmitters.RemoveAt(i);
+            m_startedRecords.RemoveAt(i);
             return;
         }
 }
@@ -83,7 +87,10 @@ void CParticleCache::StartEmitter(CParticleEmitterCached* pEmitter)
     if (!pRecord)
         return;
     if (!pRecord->m_bRunning)
+    {
         m_startedEmitters.PushBack(pEmitter);
+        m_startedRecords.PushBack(pRecord);
+    }
     pRecord->m_bRunning = true;
     pRecord->m_bRestartQueued = false;
     pRecord->m_fAge = 0.0f;
@@ -217,13 +224,11 @@ void CParticleCache::Update(float fDeltaTime)
     for (int i = 0; i < m_startedEmitters.GetCount(); ++i)
     {
         CParticleEmitterCached* pEmitter = m_startedEmitters[i];
-        SEmitterRecord* pRecord = Find(pEmitter);
-        if (!pRecord)
-            continue;
+        SEmitterRecord* pRecord = m_startedRecords[i];
         pRecord->m_fAge += fDeltaTime;
         // Each emitter's turn comes every period, the emitters spread over its frames.
         if ((m_iFrameCounter + i) % INTENSITY_PERIOD == 0)
-            UpdateEmitterIntensity(pEmitter);
+            UpdateEmitterIntensity(pEmitter, *pRecord);
         if (pEmitter->HasTransformChanged())
         {
             pRecord->m_vEffectPosition = pEmitter->GetGlobalPosition();
@@ -237,12 +242,17 @@ void CParticleCache::Update(float fDeltaTime)
 
 void CParticleCache::UpdateEmitterIntensity(CParticleEmitterCached* pEmitter)
 {
-    SEmitterRecord* pRecord = Find(pEmitter);
-    if (!pRecord || !pRecord->m_bRunning)
+    if (SEmitterRecord* pRecord = Find(pEmitter))
+        UpdateEmitterIntensity(pEmitter, *pRecord);
+}
+
+void CParticleCache::UpdateEmitterIntensity(CParticleEmitterCached* pEmitter, SEmitterRecord& record)
+{
+    if (!record.m_bRunning)
         return;
     const float fDistance = CVNCameraManager::GetMinDistanceToCameras(pEmitter->GetGlobalPosition());
-    pRecord->m_bBeyondSimulationDistance = pRecord->m_pConfig && fDistance > pRecord->m_pConfig->m_fSimulationDistance;
-    pRecord->m_fEffectIntensity = m_fGlobalIntensity * pRecord->m_fIntensity * GetDistanceFactor(fDistance);
+    record.m_bBeyondSimulationDistance = record.m_pConfig && fDistance > record.m_pConfig->m_fSimulationDistance;
+    record.m_fEffectIntensity = m_fGlobalIntensity * record.m_fIntensity * GetDistanceFactor(fDistance);
 }
 
 float CParticleCache::GetDistanceFactor(float fDistance) const

@@ -21,6 +21,7 @@
 #include "OrvexEngine/Interface/Useful/VectorSimple.h"
 
 #include <map>
+#include <unordered_map>
 
 class CEntity3D;
 class CParticleEmitterCached;
@@ -139,16 +140,22 @@ private:
 
     CParticleCache() = default;
     SEmitterRecord* Find(CParticleEmitterCached* pEmitter);
+    void UpdateEmitterIntensity(CParticleEmitterCached* pEmitter, SEmitterRecord& record);
     static void DeleteTemporaryEmitter(STemporaryEmitter* pRecord);
     void RecomputeIntensitySlope();
     // Takes the emitter out of the running list (the last one moves into its place).
     void RemoveStarted(const CParticleEmitterCached* pEmitter);
 
     CVectorSimple<STemporaryEmitter*> m_temporaryEmitters{5, 1.5f};
-    // The running emitters, in the order they started (a leaving one's place taken by the last).
+    // The running emitters, in the order they started (a leaving one's place taken by the last),
+    // and beside each its record (records stay where they are while registered).
     CVectorSimple<CParticleEmitterCached*> m_startedEmitters{5, 1.5f};
+    CVectorSimple<SEmitterRecord*> m_startedRecords{5, 1.5f};
 
     std::map<const CParticleEmitterCached*, SEmitterRecord> m_Emitters;
+    // The same records by emitter, for the look-ups the emitters make every frame (the map's
+    // records stay where they are while registered).
+    std::unordered_map<const CParticleEmitterCached*, SEmitterRecord*> m_RecordOf;
     bool m_bPreloaded = false;
 
     float m_fNearDistance = DEFAULT_NEAR_DISTANCE;
