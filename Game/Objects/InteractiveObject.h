@@ -170,6 +170,16 @@ public:
         return m_pHitTestShape;
     }
 
+    // The object's place in its kind's list of a mission scene's game objects, which that layer
+    // keeps here: the list's owner (the layer's own number, 0 in no list) and the neighbours.
+    struct SSceneListLinks
+    {
+        uint64_t m_uOwner = 0;
+        CInteractiveObject* m_pNext = nullptr;
+        CInteractiveObject* m_pPrevious = nullptr;
+    };
+    SSceneListLinks& GetSceneListLinks() const { return m_SceneListLinks; }
+
     // Inside the scene editor every new object is named "InteractiveObject_<n>" from one
     // counter; the game's engine plug-in says whether the engine runs there.
     static void SetNamingForEditor(bool bInEditor);
@@ -199,6 +209,7 @@ private:
     float m_fDamageMultiplier = 1.0f;
     uint8_t m_abEffectFlags[2] = {0, 0};
     bool m_bCheckTurretBulletsWithStaticMeshes = false;
+    mutable SSceneListLinks m_SceneListLinks;
     mutable bool m_bHitTestShapeFound = false;
     mutable const IHitTestShape* m_pHitTestShape = nullptr; // this object itself, or null
 };

@@ -33,10 +33,24 @@
 #include "OrvexEngine/Interface/Useful/Report.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 
+#include <atomic>
 #include <cstdio>
 
+namespace
+{
+std::atomic<uint64_t> g_uGameObjectsListOwners{0};
+
+// The object's place in the lists of the layer with that number (kept in the object), or null
+// when it is in none of them.
+CInteractiveObject::SSceneListLinks* GameObjectsLinksOf(const CInteractiveObject* pObject, uint64_t uOwner)
+{
+    CInteractiveObject::SSceneListLinks* pLinks = pObject ? &pObject->GetSceneListLinks() : nullptr;
+    return pLinks && pLinks->m_uOwner == uOwner ? pLinks : nullptr;
+}
+} // namespace
+
 CVorennaSceneBaseGameObjects::CVorennaSceneBaseGameObjects(const char* szSceneFileName, int32_t iPlayersCount)
-    : CVorennaSceneBaseManagers(szSceneFileName, iPlayersCount)
+    : CVorennaSceneBaseManagers(szSceneFileName, iPlayersCount), m_uListOwner(++g_uGameObjectsListOwners)
 {
 }
 
@@ -218,16 +232,17 @@ void CVorennaSceneBaseGameObjects::LinkObject(CInteractiveObject* pObject)
         return;
     }
     // An object is in its list at most once: linked again, it would close the list into a loop.
-    if (m_Links.count(pObject) != 0)
+    CInteractiveObject::SSceneListLinks& links = pObject->GetSceneListLinks();
+    if (links.m_uOwner == m_uListOwner)
     {
         ORVEX_REPORT("CVorennaSceneBaseGameObjects::LinkObject", "%s is in its list already; not linked again",
                      GameObjectsRegisteredName(pObject));
         return;
     }
-    SLinks& links = m_Links[pObject];
+    links.m_uOwner = m_uListOwner;
     links.m_pPrevious = m_apTails[iKind];
     if (m_apTails[iKind])
-        m_Links[m_apTails[iKind]].m_pNext = pObject;
+        m_apTails[iKind]->GetSceneListLinks().m_pNext = pObject;
     links.m_pNext = nullptr;
     m_apTails[iKind] = pObject;
     if (!m_apHeads[iKind])
@@ -241,19 +256,19 @@ void CVorennaSceneBaseGameObjects::UnlinkObject(CInteractiveObject* pObject)
     const int32_t iKind = pObject->GetDesc().m_eObjectType;
     if (iKind < 0 || iKind >= OBJECT_KINDS)
         return;
-    const auto it = m_Links.find(pObject);
-    CInteractiveObject* pPrevious = it != m_Links.end() ? it->second.m_pPrevious : nullptr;
-    CInteractiveObject* pNext = it != m_Links.end() ? it->second.m_pNext : nullptr;
+    CInteractiveObject::SSceneListLinks* pLinks = GameObjectsLinksOf(pObject, m_uListOwner);
+    CInteractiveObject* pPrevious = pLinks ? pLinks->m_pPrevious : nullptr;
+    CInteractiveObject* pNext = pLinks ? pLinks->m_pNext : nullptr;
     if (m_apHeads[iKind] == pObject)
         m_apHeads[iKind] = pNext;
     else if (pPrevious)
-        m_Links[pPrevious].m_pNext = pNext;
+        pPrevious->GetSceneListLinks().m_pNext = pNext;
     if (m_apTails[iKind] == pObject)
         m_apTails[iKind] = pPrevious;
     else if (pNext)
-        m_Links[pNext].m_pPrevious = pPrevious;
-    if (it != m_Links.end())
-        m_Links.erase(it);
+        pNext->GetSceneListLinks().m_pPrevious = pPrevious;
+    if (pLinks)
+        *pLinks = CInteractiveObject::SSceneListLinks();
 }
 
 CInteractiveObject* CVorennaSceneBaseGameObjects::GetFirstObject(int32_t iKind)
@@ -268,14 +283,14 @@ CInteractiveObject* CVorennaSceneBaseGameObjects::GetLastObject(int32_t iKind)
 
 CInteractiveObject* CVorennaSceneBaseGameObjects::GetNextObject(const CInteractiveObject* pObject) const
 {
-    const auto it = m_Links.find(pObject);
-    return it != m_Links.end() ? it->second.m_pNext : nullptr;
+    const CInteractiveObject::SSceneListLinks* pLinks = GameObjectsLinksOf(pObject, m_uListOwner);
+    return pLinks ? pLinks->m_pNext : nullptr;
 }
 
 CInteractiveObject* CVorennaSceneBaseGameObjects::GetPreviousObject(const CInteractiveObject* pObject) const
 {
-    const auto it = m_Links.find(pObject);
-    return it != m_Links.end() ? it->second.m_pPrevious : nullptr;
+    const CInteractiveObject::SSceneListLinks* pLinks = GameObjectsLinksOf(pObject, m_uListOwner);
+    return pLinks ? pLinks->m_pPrevious : nullptr;
 }
 
 void CVorennaSceneBaseGameObjects::CreateDefaultBoxes()

@@ -128,11 +128,6 @@ protected:
     CVectorSimple<CInteractiveObject*> m_vBuildingObjects{COLLECTION_SIZE, 1.5f};
 
 private:
-    struct SLinks
-    {
-        CInteractiveObject* m_pNext = nullptr;
-        CInteractiveObject* m_pPrevious = nullptr;
-    };
     template <class T>
     bool Register(CObjectColection<T>& collection, T* pObject, const char* szName, const char* szCollection);
     void CreateDefaultBoxes();
@@ -142,7 +137,8 @@ private:
 
     CInteractiveObject* m_apHeads[OBJECT_KINDS] = {};
     CInteractiveObject* m_apTails[OBJECT_KINDS] = {};
-    std::unordered_map<const CInteractiveObject*, SLinks> m_Links; // an object's place in its list
+    // The number the layer's objects carry as their lists' owner; no two layers share one.
+    const uint64_t m_uListOwner;
     CVNAABox* m_pDefaultBox = nullptr; // in the box collection, which owns every box
     CVNAABox* m_pAIBox = nullptr;
     std::unordered_map<const void*, CInteractiveObject*> m_AsObject;
