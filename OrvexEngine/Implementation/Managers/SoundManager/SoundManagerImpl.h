@@ -190,6 +190,11 @@ public:
     // ones, each once; 0 for a null or empty name.
     int32_t CountPlayingEvents(const char* szEventName) const;
 
+    // Voices the sound objects gave up (stopped, finished, handed back): one more each time, so
+    // that whoever was refused one knows when to ask again.
+    void NoteVoiceFreed() { ++m_uVoicesFreed; }
+    uint64_t GetFreedVoiceCount() const { return m_uVoicesFreed; }
+
     // Read by tests and the debug statistics.
     int32_t GetActiveSoundObjectCount() const { return m_vActiveSoundObjects.GetCount(); }
     int32_t GetPlayingEventCount() const { return m_vPlayingEvents.GetCount(); }
@@ -240,6 +245,7 @@ private:
     float m_fDopplerScale = 1.0f;
     float m_fDopplerRampTimeLeft = 0.0f;               // s, 0 to DOPPLER_RAMP_SECONDS
     CVectorSimple<CSoundObject_XPW*> m_vActiveSoundObjects{31, 1.5f};
+    uint64_t m_uVoicesFreed = 0;
     CVectorSimple<SPlayingEvent*> m_vPlayingEvents{5, 1.5f}; // owned
     CVectorSimple<STimedEvent*> m_vTimedEvents{5, 1.5f};     // owned
     OrvexVector3f m_avListenerPositions[LISTENER_POSITIONS];  // last position sent per screen

@@ -60,12 +60,24 @@ bool CSoundObject_XPW::TakeEvent()
 
 void CSoundObject_XPW::HandEventBack()
 {
+    CSoundManagerImpl* pManager = GetManager();
     // The event may sound on and finish later: its end notice must not reach this object.
     if (m_pEvent)
+    {
         m_pEvent->setCallback(nullptr, nullptr);
-    if (CSoundManagerImpl* pManager = GetManager())
+        if (pManager)
+            pManager->NoteVoiceFreed();
+    }
+    if (pManager)
         pManager->RemoveActiveSoundObject(this);
     m_pEvent = nullptr;
+}
+
+void CSoundObject_XPW::NotifyEventFinished()
+{
+    if (CSoundManagerImpl* pManager = GetManager())
+        pManager->NoteVoiceFreed();
+    m_EndFunctor.Call(m_pOwner);
 }
 
 bool CSoundObject_XPW::Play()
@@ -99,6 +111,8 @@ void CSoundObject_XPW::Stop(bool bImmediate)
     m_pEvent->stop(bImmediate);
     if (m_bDeferred)
         HandEventBack();
+    else if (CSoundManagerImpl* pManager = GetManager())
+        pManager->NoteVoiceFreed();
 }
 
 bool CSoundObject_XPW::PlayWithFadeIn(float fDuration, float fVolumeFactor)

@@ -67,7 +67,7 @@ public:
     virtual void DrawDebugInfo() {}
 
     // Calls the end delegate's handler with the object (the event callback does).
-    void NotifyEventFinished() { m_EndFunctor.Call(m_pOwner); }
+    void NotifyEventFinished();
 
     const OrvexString& GetEventName() const { return m_sEventName; }
     FMOD::Event* GetEvent() const { return m_pEvent; }

@@ -107,6 +107,9 @@ public:
     FMOD::System* GetSystem() const;
 
     CSoundManagerImpl* GetImpl() const { return GetImplementation(); }
+    // Grows by one each time a sound object gives up its voice (stops, finishes or hands it
+    // back): a play refused for want of a voice is worth asking again only once it has grown.
+    uint64_t GetFreedVoiceCount() const;
 
     static const char* const kInterfaceSource;
 };

@@ -16,6 +16,9 @@
 #include "Platform/Vision/VisHeadlessWindow.h"
 #include "Platform/Vision/VisVideo.h"
 #include "Tests/OrvexEngine/Engine/EngineFixture.h"
+#include "Tests/OrvexEngine/Managers/ManagerTestSupport.h"
+#include "Platform/FMOD/FmodEventProject.h"
+#include "Platform/FMOD/FmodEventSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -446,4 +449,96 @@ TEST_F(CPlaneSoundModelTest, SoundClassesByPlaneType)
                             {80, 47}, {46, 27},  {115, 27}, {0, 0},   {129, 0}, {-1, 0}};
     for (const SCase& c : aCases)
         EXPECT_EQ(CPlaneSoundModel::GetSoundClass(c.m_iType), c.m_iClass) << c.m_iType;
+}
+
+namespace
+{
+// An AI plane's loops on a sound project of one voice for the engine, which is never stolen: a
+// second plane near the camera is refused it. The sound system's voices are freed behind the
+// planes' backs (the project's events all stopped) or by a plane letting its loops go.
+class CRefusedEngineLoopTest : public CEngineFixture
+{
+protected:
+    void SetUp() override
+    {
+        CEngineFixture::SetUp();
+        FmodTestAccess::Reset();
+        VVideoConfig config;
+        config.m_iXRes = 800;
+        config.m_iYRes = 600;
+        VisHeadlessWindow::Open(config, 0);
+        const std::string sProject = "SKARROW-SOUND-PROJECT 1\n"
+                                     "project Test\n"
+                                     "category \"sound effects\"\n"
+                                     "category \"sound effects/planes\"\n"
+                                     "group \"plane engines\"\n"
+                                     "event engine mode=3d loop=1 category=\"sound effects/planes\" maxplaybacks=1 steal=0\n"
+                                     "parameter throttle\n"
+                                     "event \"machine guns\" mode=3d loop=1 category=\"sound effects/planes\" maxplaybacks=8\n";
+        m_spData = std::make_unique<ManagerTestSupport::CDataRoot>();
+        m_spData->Write("Sound/Test.fev", std::vector<uint8_t>(sProject.begin(), sProject.end()));
+        CreateEngine();
+        m_pSound = GetOrvexEngine()->GetSoundManager();
+        m_pSound->LoadProject("Sound/Test.fev");
+        m_spCamera = std::make_unique<CCamera>();
+        m_spCamera->SetGlobalPosition(OrvexVector3f(100.0f, 0.0f, 0.0f));
+        GetOrvexEngine()->GetRenderManager()->GetScreenViewport(1)->m_pCamera = m_spCamera.get();
+        SBasePlaneConfig* pRecord = CGlobalData::GetInstance()->m_gameData.GetBasePlaneConfig(0);
+        m_Saved = *pRecord;
+        pRecord->m_sSoundEngineEvent = "plane engines/engine";
+        pRecord->m_sSoundMachineGunEvent = "plane engines/machine guns";
+    }
+    void TearDown() override
+    {
+        *CGlobalData::GetInstance()->m_gameData.GetBasePlaneConfig(0) = m_Saved;
+        GetOrvexEngine()->GetRenderManager()->GetScreenViewport(1)->m_pCamera = nullptr;
+        m_spCamera.reset();
+        DestroyOrvexEngine();
+        m_spData.reset();
+        FmodTestAccess::Reset();
+        CEngineFixture::TearDown();
+    }
+    // Every event of the project stopped at once, as the sound system may stop them: their
+    // voices are free, and no sound object gave its voice up.
+    static void StopEveryEventUnseen()
+    {
+        for (FMOD::EventProject* pProject : FmodTestAccess::GetEventSystem()->GetProjects())
+            pProject->stopAllEvents(true);
+    }
+
+    std::unique_ptr<ManagerTestSupport::CDataRoot> m_spData;
+    CSoundManager* m_pSound = nullptr;
+    std::unique_ptr<CCamera> m_spCamera;
+    SBasePlaneConfig m_Saved;
+};
+} // namespace
+
+// The plane refused its engine loop does not ask for it again while no voice was freed, even
+// when one is free meanwhile; the next freed voice lets it ask once more. So a plane beyond the
+// event's playback cap does not make and drop a sound object every frame.
+TEST_F(CRefusedEngineLoopTest, ARefusedLoopIsRememberedUntilAVoiceFrees)
+{
+    CPlaneSoundTestPlane first(0, 0), second(0, 0);
+    CPlaneSoundModel firstModel(&first);
+    CPlaneSoundModel secondModel(&second);
+    firstModel.Update(0.1f);
+    ASSERT_NE(firstModel.GetEngineSound(), nullptr);
+    firstModel.Update(0.1f);
+    EXPECT_TRUE(firstModel.GetEngineSound()->IsPlaying());
+    secondModel.Update(0.1f);
+    EXPECT_EQ(secondModel.GetEngineSound(), nullptr) << "the one voice is taken";
+
+    // A voice free, but none freed by a sound object: still no asking.
+    StopEveryEventUnseen();
+    secondModel.Update(0.1f);
+    EXPECT_EQ(secondModel.GetEngineSound(), nullptr);
+
+    // The first plane lets its loops go: the second asks again and has the voice.
+    const uint64_t uFreed = m_pSound->GetFreedVoiceCount();
+    firstModel.SetEnabled(false);
+    EXPECT_GT(m_pSound->GetFreedVoiceCount(), uFreed);
+    secondModel.Update(0.1f);
+    ASSERT_NE(secondModel.GetEngineSound(), nullptr);
+    secondModel.Update(0.1f);
+    EXPECT_TRUE(secondModel.GetEngineSound()->IsPlaying());
 }

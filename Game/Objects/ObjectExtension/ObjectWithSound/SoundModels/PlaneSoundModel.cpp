@@ -111,16 +111,38 @@ void CPlaneSoundModel::Play2D(const char* szEvent, float fVolume) const
         pSound->PlayEvent(szEvent, fVolume, 0.0f);
 }
 
+bool CPlaneSoundModel::MayAskForEngine() const
+{
+    if (!m_bEngineRefused)
+        return true;
+    const CSoundManager* pSound = GetSoundManager();
+    return pSound && pSound->GetFreedVoiceCount() != m_uFreedVoicesAtRefusal;
+}
+
+void CPlaneSoundModel::NoteEngineRefused()
+{
+    const CSoundManager* pSound = GetSoundManager();
+    m_bEngineRefused = true;
+    m_uFreedVoicesAtRefusal = pSound ? pSound->GetFreedVoiceCount() : 0;
+}
+
 void CPlaneSoundModel::CreateSounds()
 {
     CSoundManager* pSound = GetSoundManager();
     if (!pSound)
         return;
     CInteractiveObject* pObject = m_pPlane->GetPlaneObject();
+    const bool bWanted = (!m_pEngineSound && !m_sEngineEvent.IsEmpty()) || (!m_pMachineGunSound && !m_sMachineGunEvent.IsEmpty());
+    if (!bWanted || !MayAskForEngine())
+        return;
     if (!m_pEngineSound && !m_sEngineEvent.IsEmpty())
         m_pEngineSound = pSound->CreateSoundObject3DAttached(m_sEngineEvent.AsChar(), pObject, false, false);
     if (!m_pMachineGunSound && !m_sMachineGunEvent.IsEmpty())
         m_pMachineGunSound = pSound->CreateSoundObject3DAttached(m_sMachineGunEvent.AsChar(), pObject, false, true);
+    if ((!m_pEngineSound && !m_sEngineEvent.IsEmpty()) || (!m_pMachineGunSound && !m_sMachineGunEvent.IsEmpty()))
+        NoteEngineRefused();
+    else
+        m_bEngineRefused = false;
 }
 
 void CPlaneSoundModel::DestroySounds()
@@ -206,7 +228,13 @@ void CPlaneSoundModel::UpdateEngineSound(float fDt)
         return;
     if (!m_pEngineSound->IsPlaying() && !m_bCrashed)
     {
-        m_pEngineSound->Play();
+        if (MayAskForEngine())
+        {
+            if (m_pEngineSound->Play())
+                m_bEngineRefused = false;
+            else
+                NoteEngineRefused();
+        }
     }
     else
     {

@@ -150,6 +150,11 @@ private:
     void CreateSounds();
     void DestroySounds();
     bool IsNearCameras() const;
+    // A refused loop (the sound system gave no engine or machine-gun sound, or would not start
+    // the engine) is asked for again only once the sound system has freed a voice since the
+    // refusal.
+    bool MayAskForEngine() const;
+    void NoteEngineRefused();
     void UpdateEngineSound(float fDt);
     void UpdateLandingGear();
     // The smallest health share of the critical parts; 1 without any.
@@ -182,4 +187,6 @@ private:
     bool m_bActive = false;
     float m_fBreakdownLeft = 0.0f; // s
     TFunctorArrayOneArg<bool>* m_pCinematicEvent = nullptr; // the mission's, while subscribed
+    bool m_bEngineRefused = false;
+    uint64_t m_uFreedVoicesAtRefusal = 0; // the sound manager's count of freed voices then
 };
