@@ -10,6 +10,7 @@
 // about 1); allocations, what the tracers allocate themselves over all iterations (goal: 0);
 // trace_hits, the rays a world trace finds something on (the same at every size: the world
 // grows, the rays' share of hits does not).
+#include "Bench/CountedAllocations.h"
 #include "Game/Objects/Tracers/CollisionTracer.h"
 #include "Game/World/Physics/PhysXStaticCollision.h"
 #include "Game/World/Physics/VNPhysXManager.h"
@@ -27,22 +28,6 @@
 #include <new>
 #include <vector>
 
-namespace
-{
-std::atomic<long long> g_llTracerBenchAllocations{0};
-}
-
-// Not inlined, so that the compiler pairs the program's news and deletes with these two and
-// not with malloc and free.
-__attribute__((noinline)) void* operator new(std::size_t uSize)
-{
-    g_llTracerBenchAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(uSize ? uSize : 1))
-        return p;
-    throw std::bad_alloc();
-}
-__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace
 {
@@ -170,7 +155,7 @@ void TracersAgainstTheirQueries(benchmark::State& state)
         fQueries += Seconds(Clock::now() - start);
 
         // The world trace of the three.
-        long long llBefore = g_llTracerBenchAllocations.load();
+        long long llBefore = BenchAllocations().load();
         start = Clock::now();
         for (const SRay& ray : vRays)
         {
@@ -180,7 +165,7 @@ void TracersAgainstTheirQueries(benchmark::State& state)
             iTraceHits += bHit ? 1 : 0;
         }
         fTrace += Seconds(Clock::now() - start);
-        llAllocations += g_llTracerBenchAllocations.load() - llBefore;
+        llAllocations += BenchAllocations().load() - llBefore;
 
         // A height above the ground's two queries: the terrain's height and a water ray down.
         start = Clock::now();
@@ -196,12 +181,12 @@ void TracersAgainstTheirQueries(benchmark::State& state)
         fHeightQueries += Seconds(Clock::now() - start);
 
         // The height above the ground.
-        llBefore = g_llTracerBenchAllocations.load();
+        llBefore = BenchAllocations().load();
         start = Clock::now();
         for (const SRay& ray : vRays)
             benchmark::DoNotOptimize(GetHeightAboveGroundValue(ray.m_vOrigin));
         fHeight += Seconds(Clock::now() - start);
-        llAllocations += g_llTracerBenchAllocations.load() - llBefore;
+        llAllocations += BenchAllocations().load() - llBefore;
     }
     const double fIterations = static_cast<double>(state.iterations());
     state.counters["trace/queries"] = fQueries > 0.0 ? fTrace / fQueries : 0.0;

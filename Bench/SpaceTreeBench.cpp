@@ -110,6 +110,24 @@ OrvexFrustum ViewOfTheScene(SScene& scene, float fShare)
     return OrvexFrustumFromEngine(engineFrustum);
 }
 
+// The scan: every object whose box the frustum's test, or the ray's, takes for reached.
+void ScanFrustum(const SScene& scene, const OrvexFrustum& frustum, std::vector<CBoxObject*>& vFound)
+{
+    vFound.clear();
+    for (const auto& pObject : scene.m_vObjects)
+        if (frustum.IntersectsAabb(pObject->m_Box))
+            vFound.push_back(pObject.get());
+}
+void ScanRay(const SScene& scene, const SSpaceTreeRay& ray, std::vector<CBoxObject*>& vFound)
+{
+    SSpaceTreeRayQuery query;
+    query.Set(ray);
+    vFound.clear();
+    for (const auto& pObject : scene.m_vObjects)
+        if (query.Reaches(pObject->m_Box))
+            vFound.push_back(pObject.get());
+}
+
 // How many objects the scan found and the octree did not, or -1 when the octree found one the
 // scan did not or found one twice.
 int ScanOnlyObjects(const CSpaceSub_OctTree3D::TObjectList& tree, std::vector<CBoxObject*> vScan)
@@ -160,10 +178,7 @@ void FrustumSearch(benchmark::State& state)
         start = Clock::now();
         for (const OrvexFrustum& frustum : vQueries)
         {
-            vScanResult.clear();
-            for (const auto& pObject : scene.m_vObjects)
-                if (frustum.IntersectsAabb(pObject->m_Box))
-                    vScanResult.push_back(pObject.get());
+            ScanFrustum(scene, frustum, vScanResult);
             benchmark::DoNotOptimize(vScanResult.size());
         }
         fScan += Seconds(Clock::now() - start);
@@ -194,10 +209,7 @@ void FrustumSearch(benchmark::State& state)
     for (const OrvexFrustum& frustum : vQueries)
     {
         scene.m_Tree.SearchVisibleInFrustum(frustum, result);
-        vScanResult.clear();
-        for (const auto& pObject : scene.m_vObjects)
-            if (frustum.IntersectsAabb(pObject->m_Box))
-                vScanResult.push_back(pObject.get());
+        ScanFrustum(scene, frustum, vScanResult);
         const int iMissed = ScanOnlyObjects(result, vScanResult);
         if (iMissed < 0)
         {
@@ -238,12 +250,7 @@ void RaySearch(benchmark::State& state)
         start = Clock::now();
         for (const SSpaceTreeRay& ray : vQueries)
         {
-            SSpaceTreeRayQuery query;
-            query.Set(ray);
-            vScanResult.clear();
-            for (const auto& pObject : scene.m_vObjects)
-                if (query.Reaches(pObject->m_Box))
-                    vScanResult.push_back(pObject.get());
+            ScanRay(scene, ray, vScanResult);
             benchmark::DoNotOptimize(vScanResult.size());
         }
         fScan += Seconds(Clock::now() - start);
@@ -253,12 +260,7 @@ void RaySearch(benchmark::State& state)
     for (const SSpaceTreeRay& ray : vQueries)
     {
         scene.m_Tree.SearchRayTraced(ray, result);
-        SSpaceTreeRayQuery query;
-        query.Set(ray);
-        vScanResult.clear();
-        for (const auto& pObject : scene.m_vObjects)
-            if (query.Reaches(pObject->m_Box))
-                vScanResult.push_back(pObject.get());
+        ScanRay(scene, ray, vScanResult);
         if (ScanOnlyObjects(result, vScanResult) != 0)
         {
             state.SkipWithError("the octree and the scan found different objects");

@@ -14,6 +14,7 @@
 // objects over that with 200 is the flatness (goal: at most 1.5); hits, exact hits per
 // iteration (both sides alike); allocations, the heap allocations of firing once the pools are
 // warm (goal: 0).
+#include "Bench/CountedAllocations.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/Objects/InteractiveObject.h"
 #include "Game/Objects/Weapons/BulletFabric.h"
@@ -35,22 +36,6 @@
 #include <new>
 #include <vector>
 
-namespace
-{
-std::atomic<long long> g_llWeaponsBenchAllocations{0};
-}
-
-// Not inlined, so that the compiler pairs the program's news and deletes with these two and
-// not with malloc and free.
-__attribute__((noinline)) void* operator new(std::size_t uSize)
-{
-    g_llWeaponsBenchAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(uSize ? uSize : 1))
-        return p;
-    throw std::bad_alloc();
-}
-__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace
 {
@@ -292,11 +277,11 @@ void WeaponsBenchHitTests(benchmark::State& state)
     int64_t iHits = 0, iBruteHits = 0;
     for (auto _ : state)
     {
-        const long long llBefore = g_llWeaponsBenchAllocations.load();
+        const long long llBefore = BenchAllocations().load();
         Clock::time_point start = Clock::now();
         scene.FireAll();
         fManager += Seconds(Clock::now() - start);
-        llAllocations += g_llWeaponsBenchAllocations.load() - llBefore;
+        llAllocations += BenchAllocations().load() - llBefore;
 
         WeaponsBenchTestedRays(scene, vTested);
         bool bSame = vTested.size() == 2 * WEAPONS_BENCH_PLANES;
