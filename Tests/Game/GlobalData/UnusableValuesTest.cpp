@@ -81,7 +81,9 @@ TEST(UnusableValues, VehicleRecordsWithoutAModelOrWithNegativeHitPointsAreSaidWh
     EXPECT_EQ(pRead->m_aTrainCarriages[0].m_ObjectDesc.m_fMaxHitPoints, 50.0f);
     EXPECT_EQ(pRead->m_aVehicles[0].m_ObjectDesc.m_fMaxHitPoints, 0.0f) << "zero hit points are kept";
     EXPECT_EQ(pRead->m_aVehicles[1].m_ObjectDesc.m_fMaxHitPoints, 120.0f);
-    EXPECT_EQ(pRead->m_aVehicles[3].m_ObjectDesc.m_fMaxHitPoints, -1.0f) << "a record not in use is not looked at";
+    const std::unique_ptr<CGameData> pFresh(new CGameData);
+    EXPECT_EQ(pRead->m_aVehicles[3].m_ObjectDesc.m_fMaxHitPoints, pFresh->m_aVehicles[3].m_ObjectDesc.m_fMaxHitPoints)
+        << "a record not in use is not read";
 }
 
 TEST(UnusableValues, AVehicleSourceWithoutItsModelOrWithNegativeHitPointsIsSaidAtItsLine)

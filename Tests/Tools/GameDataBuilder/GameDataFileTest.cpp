@@ -379,6 +379,26 @@ TEST_F(GameDataFileTest, OnlyTheRecordsInUseOfABlockAreRead)
               std::vector<uint8_t>(SBaseVehicleConfig_::IMAGE_SIZE, 0));
 }
 
+// A block whose every place is in use is read whole; a count past the places is refused.
+TEST_F(GameDataFileTest, ABlockMayHaveEveryPlaceInUse)
+{
+    std::unique_ptr<CGlobalData> pSource(new CGlobalData);
+    pSource->m_gameData.m_iTrainCarriegeCount = CGameData::TRAIN_CARRIAGES_CAPACITY;
+    pSource->m_gameData.m_aTrainCarriages[CGameData::TRAIN_CARRIAGES_CAPACITY - 1].m_sModelFile = TGDString<80>("Last.model");
+    std::vector<uint8_t> vBytes = Encode(*pSource);
+    std::unique_ptr<CGlobalData> pRead(new CGlobalData);
+    ASSERT_TRUE(Load(vBytes, *pRead));
+    EXPECT_EQ(pRead->m_gameData.GetTrainCarriegeCount(), CGameData::TRAIN_CARRIAGES_CAPACITY);
+    EXPECT_STREQ(pRead->m_gameData.m_aTrainCarriages[CGameData::TRAIN_CARRIAGES_CAPACITY - 1].m_sModelFile.c_str(),
+                 "Last.model");
+    // The count of the vehicles' block, one past its places (a count's every byte read).
+    PutU32(vBytes, VehicleImage(vBytes, CGameData::VEHICLES_CAPACITY), 0x01000000u);
+    CReportCapture reports;
+    std::unique_ptr<CGlobalData> pRefused(new CGlobalData);
+    EXPECT_FALSE(Load(vBytes, *pRefused));
+    EXPECT_TRUE(reports.Contains("block 10 (ground vehicles): 16777216 records in use do not fit the 60 places"));
+}
+
 // A damaged record in use refuses the file, and no record of its block changes: not the ones
 // before it, which were sound, nor the count.
 TEST_F(GameDataFileTest, ADamagedRecordInUseLeavesItsWholeBlockAsItWas)

@@ -562,6 +562,13 @@ TEST(SpaceSubOctTree3DTest, ObjectsOfAPartlyCoveredNodeAreTestedOnTheirOwn)
     tree.SearchInCollisionWithAabb(Box(0, 0, 0, 7.5f, 8, 8), result);
     ASSERT_EQ(result.GetCount(), 1);
     EXPECT_EQ(result[0], &within);
+
+    // A box that only touches the plane is not outside it.
+    CBoxObject touching(Box(7.5f, 6, 1, 7.7f, 6.5f, 1.5f));
+    tree.AddObject(&touching);
+    tree.SearchVisibleInFrustum(frustum, result);
+    ASSERT_EQ(result.GetCount(), 2);
+    EXPECT_EQ(result[1], &touching);
 }
 
 // The ray query reaches as far as its direction: a box on the line beyond the end is not found.

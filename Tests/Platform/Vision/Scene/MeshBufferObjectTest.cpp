@@ -87,6 +87,29 @@ TEST_F(CMeshBufferObjectTest, WrittenVerticesAndIndicesAreTakenAtTheUnlock)
     EXPECT_EQ(*spBuffer->GetIndexBuffer(), (std::vector<uint32_t>{70000u}));
 }
 
+// Vertices written through the bytes again and again are taken in when they are next read:
+// by the vertex buffer, or by a lock of the vertices themselves. A holder of the vertices read
+// before keeps them as they were.
+TEST_F(CMeshBufferObjectTest, RewrittenVerticesAreTakenInWhenNextRead)
+{
+    VSmartPtr<VisMeshBuffer_cl> spBuffer = MakeLine(0xff112233u);
+    const std::shared_ptr<const std::vector<VisModelVertex_t>> spBefore = spBuffer->GetVertexBuffer();
+    for (float fX : {7.0f, 8.0f})
+    {
+        uint8_t* pBytes = static_cast<uint8_t*>(spBuffer->LockVertices(1, 0, -1));
+        ASSERT_NE(pBytes, nullptr) << "unlocked again";
+        WriteVertex(pBytes, 1, fX, 5.0f, 6.0f, 0xff445566u);
+        spBuffer->UnLockVertices();
+    }
+    EXPECT_EQ((*spBefore)[1].m_afPosition[0], 4.0f) << "the holder keeps what it read";
+    VisModelVertex_t* pVertices = spBuffer->LockVertices();
+    ASSERT_NE(pVertices, nullptr);
+    EXPECT_EQ(pVertices[1].m_afPosition[0], 8.0f);
+    EXPECT_EQ(pVertices[1].m_uColor, 0xff445566u);
+    spBuffer->UnlockVertices();
+    EXPECT_EQ((*spBuffer->GetVertexBuffer())[1].m_afPosition[0], 8.0f);
+}
+
 TEST_F(CMeshBufferObjectTest, LayoutsCountsAndLocksThatDoNotFitAreRefused)
 {
     VSmartPtr<VisMeshBuffer_cl> spBuffer = new VisMeshBuffer_cl;
