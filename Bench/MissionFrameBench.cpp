@@ -2,16 +2,20 @@
 // Data/Scenes/Britain_MS_00.xml, and the same with each vehicle, ship, balloon, building, plane
 // and flak zone copied 9 and 99 more times across the map (copies are AI planes in no group),
 // written into a folder of the benchmark's own that is read before the run folder. Each
-// iteration is one frame at 0.05 s, as the engine's frame runs it for the first screen: the
-// mission's update (physics, objects, effects, script), the mission's drawing of its view with
-// the entities handed to the engine (the entity-sync callbacks), then the 3D engine's drawing
-// into the frame record and the frame's present, which keeps it in the record's history; each
-// of the three timed apart.
+// iteration is one frame at 0.05 s, in the order the game's frame runs it: the mission's update
+// (objects, effects, script), the engine's update phases (the entity-sync callbacks, then the
+// physics step and the rest), the mission's drawing of its view with the entities handed to the
+// engine, then the 3D engine's drawing into the frame record and the frame's present, which
+// keeps it in the record's history. The engine's phases run through an application of the
+// benchmark's own, registered as the game registers its own, so that the physics module is the
+// one the frame steps.
 //
-// Counters (per interactive object per frame): update, callbacks, record and frame (the
-// three); objects, the mission's interactive objects. Goal: each at 100 copies within 1.5
-// times its value at 1, compared inside one run. The first frames of a mission (its start, the
-// first touches of every entity) are not timed.
+// Counters (per interactive object per frame): update (the mission's update and the engine's
+// phases but the entity-sync callbacks), callbacks (the entity-sync callbacks of the update
+// phases, the mission's drawing and the engine entities' sync), record (the drawing into the
+// record and the present) and frame (the three); objects, the mission's interactive objects.
+// Goal: each at 100 copies within 1.5 times its value at 1, compared inside one run. The first
+// frames of a mission (its start, the first touches of every entity) are not timed.
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/Objects/Tracers/CollisionTracer.h"
 #include "Game/Scenes/BaseScene/LuaMemoryManager.h"
@@ -23,9 +27,11 @@
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Engine/StandardScreensDescriptor.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
+#include "Platform/Vision/VisCallbackManager.h"
 #include "Platform/Vision/VisFile.h"
 #include "Platform/Vision/VisRenderer.h"
 #include "Platform/Vision/VisVideo.h"
+#include "Platform/Vision/VisionApp.h"
 #include "Platform/Vision/VisionTestAccess.h"
 #include "Tools/SceneWriter/GameSceneObjects.h"
 #include "Tools/SceneWriter/SceneDescription.h"
@@ -35,6 +41,7 @@
 #include <tinyxml.h>
 
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -55,6 +62,31 @@ constexpr int MISSION_BENCH_WARM_FRAMES = 20;
 constexpr const char* MISSION_BENCH_SCENE = "Britain_MS_00";
 
 double Seconds(Clock::duration duration) { return std::chrono::duration<double>(duration).count(); }
+
+// The engine's application as the benchmark runs it: the game's application registers itself
+// the same way, and the physics manager of a mission hands it the physics module.
+class CMissionBenchApp : public VisionApp_cl
+{
+public:
+    CMissionBenchApp() : VisionApp_cl("MissionFrameBench") {}
+    // The frame's update phases after the timer, as the engine runs them, with the step dt.
+    void RunPhases(float fDt) { RunUpdatePhases(fDt); }
+};
+
+// A handler of the entity-sync callback that runs before (or after) every other one and notes
+// when: the two bracket the entities' own handlers.
+class CMissionBenchCallbackProbe : public IVisCallbackHandler_cl
+{
+public:
+    explicit CMissionBenchCallbackProbe(int iSortingKey) : m_iSortingKey(iSortingKey) {}
+    void OnHandleCallback(IVisCallbackDataObject_cl*) override { m_At = Clock::now(); }
+    int GetCallbackSortingKey(VisCallback_cl*) override { return m_iSortingKey; }
+
+    Clock::time_point m_At;
+
+private:
+    int m_iSortingKey;
+};
 
 // The place of the copy iCopy (1 ..) of an object placed at sPosition: on a grid of 450 m
 // around it, kept inside the mission's zone.
@@ -167,6 +199,8 @@ bool StartMissionBenchEngine(std::string& sError)
     if (s_sError.empty() && !CGlobalData::GetInstance()->LoadFromBinaryFile(0))
         s_sError = "the game data cannot be read";
     CCollisionTracers::Create();
+    // Held for the whole process, as the game's application is.
+    Vision::SetApplication(new CMissionBenchApp);
     sError = s_sError;
     return s_sError.empty();
 }
@@ -176,6 +210,14 @@ bool StartMissionBenchEngine(std::string& sError)
 class CMissionBenchMission
 {
 public:
+    // Seconds of the three parts of the frames run.
+    struct STimes
+    {
+        double m_fUpdate = 0.0;
+        double m_fCallbacks = 0.0;
+        double m_fRecord = 0.0;
+    };
+
     explicit CMissionBenchMission(int iCopies)
     {
         Vision::File.RemoveAllDataDirectories();
@@ -189,30 +231,45 @@ public:
         session.m_primaryObjectives[0] = "STR_OBJ_BRITAIN_00_ESCORT";
         session.m_primaryObjectives[1] = "STR_OBJ_BRITAIN_00_RENDEZVOUS";
         session.m_secondaryObjectives[0] = "STR_OBJ_BRITAIN_00_GATES";
+        Vision::Callbacks.OnUpdateSceneBegin += &m_First;
+        Vision::Callbacks.OnUpdateSceneBegin += &m_Last;
         m_pMission = std::make_unique<CVorennaMission>((MISSION_BENCH_SCENE + std::string(".vscene")).c_str(), 1);
         m_pMission->Init();
+        STimes warm;
         for (int i = 0; i < MISSION_BENCH_WARM_FRAMES; ++i)
-        {
-            m_pMission->OnNextFrame(MISSION_BENCH_FRAME);
-            Draw();
-        }
+            RunFrame(warm);
     }
     ~CMissionBenchMission()
     {
         m_pMission->DeInit();
         m_pMission.reset();
+        Vision::Callbacks.OnUpdateSceneBegin -= &m_First;
+        Vision::Callbacks.OnUpdateSceneBegin -= &m_Last;
         CLuaMemoryManager::GetInstance().Clear();
     }
 
-    // The drawing of the first screen: the mission's view and the entities handed to the engine,
-    // then the scene drawn into the frame record and the frame presented (kept in the record's
-    // history of frames, as the engine keeps them).
-    void Draw()
+    // One frame as the game's frame runs it, for the first screen: the mission's update, the
+    // engine's update phases, the mission's view and the entities handed to the engine, then
+    // the scene drawn into the frame record and the frame presented (kept in the record's
+    // history of frames, as the engine keeps them). Adds the times of its parts.
+    void RunFrame(STimes& times)
     {
+        Clock::time_point start = Clock::now();
+        m_pMission->OnNextFrame(MISSION_BENCH_FRAME);
+        static_cast<CMissionBenchApp*>(Vision::GetApplication())->RunPhases(MISSION_BENCH_FRAME);
+        const double fSync = Seconds(m_Last.m_At - m_First.m_At);
+        times.m_fUpdate += Seconds(Clock::now() - start) - fSync;
+        times.m_fCallbacks += fSync;
+
+        start = Clock::now();
         m_pMission->Render(1);
         CEntity3DImpl::SyncActiveEntities();
+        times.m_fCallbacks += Seconds(Clock::now() - start);
+
+        start = Clock::now();
         VisRenderContext_cl::GetMainRenderContext()->RenderScene();
         Vision::Video.UpdateScreen();
+        times.m_fRecord += Seconds(Clock::now() - start);
     }
 
     // The mission's interactive objects of every kind.
@@ -225,7 +282,11 @@ public:
         return iCount;
     }
 
+private:
     std::unique_ptr<CVorennaMission> m_pMission;
+    // Around the entities' handlers of the entity-sync callback.
+    CMissionBenchCallbackProbe m_First{INT_MIN};
+    CMissionBenchCallbackProbe m_Last{INT_MAX};
 };
 
 void MissionFrames(benchmark::State& state)
@@ -238,29 +299,15 @@ void MissionFrames(benchmark::State& state)
     }
     CMissionBenchMission mission(static_cast<int>(state.range(0)));
     const int iObjects = mission.CountObjects();
-    double fUpdate = 0.0, fCallbacks = 0.0, fRecord = 0.0;
+    CMissionBenchMission::STimes times;
     for (auto _ : state)
-    {
-        Clock::time_point start = Clock::now();
-        mission.m_pMission->OnNextFrame(MISSION_BENCH_FRAME);
-        fUpdate += Seconds(Clock::now() - start);
-
-        start = Clock::now();
-        mission.m_pMission->Render(1);
-        CEntity3DImpl::SyncActiveEntities();
-        fCallbacks += Seconds(Clock::now() - start);
-
-        start = Clock::now();
-        VisRenderContext_cl::GetMainRenderContext()->RenderScene();
-        Vision::Video.UpdateScreen();
-        fRecord += Seconds(Clock::now() - start);
-    }
+        mission.RunFrame(times);
     const double fPerObject = static_cast<double>(state.iterations()) * (iObjects > 0 ? iObjects : 1);
     state.counters["objects"] = iObjects;
-    state.counters["update"] = fUpdate / fPerObject;
-    state.counters["callbacks"] = fCallbacks / fPerObject;
-    state.counters["record"] = fRecord / fPerObject;
-    state.counters["frame"] = (fUpdate + fCallbacks + fRecord) / fPerObject;
+    state.counters["update"] = times.m_fUpdate / fPerObject;
+    state.counters["callbacks"] = times.m_fCallbacks / fPerObject;
+    state.counters["record"] = times.m_fRecord / fPerObject;
+    state.counters["frame"] = (times.m_fUpdate + times.m_fCallbacks + times.m_fRecord) / fPerObject;
 }
 } // namespace
 
