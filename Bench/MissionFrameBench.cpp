@@ -14,8 +14,9 @@
 // phases but the entity-sync callbacks), callbacks (the entity-sync callbacks of the update
 // phases, the mission's drawing and the engine entities' sync), record (the drawing into the
 // record and the present) and frame (the three); objects, the mission's interactive objects.
-// Goal: each at 100 copies within 1.5 times its value at 1, compared inside one run. The first
-// frames of a mission (its start, the first touches of every entity) are not timed.
+// Goal: each (its median over the runs) at 100 copies within 1.5 times its value at 1, compared
+// inside one run. The first frames of a mission (its start, the first touches of every entity)
+// are not timed.
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/Objects/Tracers/CollisionTracer.h"
 #include "Game/Scenes/BaseScene/LuaMemoryManager.h"
@@ -311,6 +312,29 @@ void MissionFrames(benchmark::State& state)
 }
 } // namespace
 
-// Every size runs the same 300 frames (15 s) of the mission after its first ones.
-BENCHMARK(MissionFrames)->Arg(1)->Arg(10)->Arg(100)->ArgName("copies")->Iterations(300)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+// Every size runs the same 300 frames (15 s) of the mission after its first ones, five times;
+// the sizes' runs are interleaved at random (unless the command line says otherwise), so that a
+// change of the machine's load falls on every size alike, and the medians are compared.
+BENCHMARK(MissionFrames)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(100)
+    ->ArgName("copies")
+    ->Iterations(300)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    std::vector<char*> vArguments(argv, argv + argc);
+    char szInterleave[] = "--benchmark_enable_random_interleaving=true";
+    vArguments.insert(vArguments.begin() + (argc > 0 ? 1 : 0), szInterleave);
+    int iCount = static_cast<int>(vArguments.size());
+    benchmark::Initialize(&iCount, vArguments.data());
+    if (benchmark::ReportUnrecognizedArguments(iCount, vArguments.data()))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
