@@ -584,9 +584,10 @@ void CEntity3DImpl::Deinit()
 
 VisBaseEntity_cl* CEntity3DImpl::GetEngineEntity() const
 {
+    // The flag says the engine object is an entity (see SetHasEngineEntity).
     if (!m_bHasEngineEntity)
         return nullptr;
-    return dynamic_cast<VisBaseEntity_cl*>(m_spEngineObject.GetPtr());
+    return static_cast<VisBaseEntity_cl*>(m_spEngineObject.GetPtr());
 }
 
 bool CEntity3DImpl::IsEngineEntityHidden() const
@@ -597,6 +598,10 @@ bool CEntity3DImpl::IsEngineEntityHidden() const
 
 bool CEntity3DImpl::PushToEngineObject()
 {
+    // Every change of the world transform clears a flag (and makes the caches stale): with
+    // both set, the engine object has the transform already and nothing is looked at.
+    if (m_bEnginePositionSynced && m_bEngineOrientationSynced)
+        return false;
     VisObject3D_cl* pObject = m_spEngineObject.GetPtr();
     if (!pObject || IsEngineEntityHidden())
         return false;

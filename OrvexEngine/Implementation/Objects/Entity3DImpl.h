@@ -172,7 +172,7 @@ private:
     bool m_bActive = false;
     CEntity3DImpl* m_pNewer = nullptr;        // active-list links; both null outside the list
     CEntity3DImpl* m_pOlder = nullptr;
-    bool m_bHasEngineEntity = false;          // the engine object is a VisBaseEntity_cl
+    bool m_bHasEngineEntity = false;          // the engine object is a VisBaseEntity_cl (taken as one)
 
     static CEntity3DImpl* s_pFirstActive;     // activated earliest
     static CEntity3DImpl* s_pLastActive;      // activated latest
