@@ -123,15 +123,16 @@ bool CMainMenuFlashScene::StartMission(const SMenuMissionRecord& record)
 
 void CMainMenuFlashScene::OnNextFrame(float fDt)
 {
-    // The players' input of the frame: a lost controller holds the menu until it is back.
+    if (!m_bStarted)
+    {
+        m_bStarted = true;
+        SMenuMissionRecord record;
+        if (LoadFirstMissionRecord(record))
+            StartMission(record);
+    }
+    // The players' input of the frame, last: a lost controller holds the menu until it is back.
     if (CInputAdapter::IsCreated())
         CInputAdapter::GetInstance()->Update(fDt);
-    if (m_bStarted)
-        return;
-    m_bStarted = true;
-    SMenuMissionRecord record;
-    if (LoadFirstMissionRecord(record))
-        StartMission(record);
 }
 
 CMainMenuFlashScene* CreateMainMenuScene(int32_t iStartPoint)

@@ -78,18 +78,22 @@ TEST_F(CParticleTypesTest, ATerrainTypeOfOtherFilesReplacesTheDefaultForTheMissi
     m_Defaults.PushBack(MakeType("EPT_TEST_SPLASH", {"splash1.xml", "splash2.xml"}));
     m_Defaults.PushBack(MakeType("EPT_TEST_FIRE", {"fire.xml"}));
     m_Defaults.PushBack(MakeType("EPT_TEST_DUST", {"dust.xml"}));
+    m_Defaults.PushBack(MakeType("EPT_TEST_FLASH", {"flash_aA.xml"}));
     // Another file; the same files in another order; one file more; a name the list lacks; the
-    // same file.
+    // same file; another file whose name has the same hash.
     m_Terrain.PushBack(MakeType("EPT_TEST_SMOKE", {"smoke_desert.xml"}));
     m_Terrain.PushBack(MakeType("EPT_TEST_SPLASH", {"splash2.xml", "splash1.xml"}));
     m_Terrain.PushBack(MakeType("EPT_TEST_FIRE", {"fire.xml", "fire_desert.xml"}));
     m_Terrain.PushBack(MakeType("EPT_TEST_SAND", {"sand.xml"}));
     m_Terrain.PushBack(MakeType("EPT_TEST_DUST", {"dust.xml"}));
+    m_Terrain.PushBack(MakeType("EPT_TEST_FLASH", {"flash_b .xml"}));
+    ASSERT_EQ(m_Terrain[m_Terrain.GetCount() - 1].m_Variants[0].m_Key.GetHash(),
+              m_Defaults[m_Defaults.GetCount() - 1].m_Variants[0].m_Key.GetHash());
     m_Session.m_currentScene = PARTICLE_TYPES_SCENE;
 
     m_pCache->InitSceneTypes();
     EXPECT_EQ(m_pCache->GetSceneTypeCount(), m_Defaults.GetCount());
-    EXPECT_EQ(m_pCache->GetTerrainTypeCount(), 2);
+    EXPECT_EQ(m_pCache->GetTerrainTypeCount(), 3);
     struct SCase
     {
         const char* m_szType;
@@ -98,7 +102,8 @@ TEST_F(CParticleTypesTest, ATerrainTypeOfOtherFilesReplacesTheDefaultForTheMissi
     for (const SCase& c : {SCase{"EPT_TEST_SMOKE", In(m_Terrain, "EPT_TEST_SMOKE")},
                            SCase{"EPT_TEST_SPLASH", In(m_Defaults, "EPT_TEST_SPLASH")},
                            SCase{"EPT_TEST_FIRE", In(m_Terrain, "EPT_TEST_FIRE")},
-                           SCase{"EPT_TEST_DUST", In(m_Defaults, "EPT_TEST_DUST")}, SCase{"EPT_TEST_SAND", nullptr}})
+                           SCase{"EPT_TEST_DUST", In(m_Defaults, "EPT_TEST_DUST")}, SCase{"EPT_TEST_SAND", nullptr},
+                           SCase{"EPT_TEST_FLASH", In(m_Terrain, "EPT_TEST_FLASH")}})
     {
         EXPECT_EQ(m_pCache->FindType(c.m_szType), c.m_pExpected) << c.m_szType;
         CParticleEmitterCached emitter(c.m_szType);
@@ -114,10 +119,14 @@ TEST_F(CParticleTypesTest, ATerrainTypeOfOtherFilesReplacesTheDefaultForTheMissi
     EXPECT_EQ(m_pCache->GetRecord(&after)->m_pConfig, In(m_Defaults, "EPT_TEST_SMOKE"));
 }
 
-TEST_F(CParticleTypesTest, AMissionOfNoKnownSceneTakesTheListAsItIsWithoutReports)
+TEST_F(CParticleTypesTest, AMissionOfNoKnownSceneTakesTheListAsItIsWithoutReportsWhateverCameBefore)
 {
     m_Defaults.PushBack(MakeType("EPT_TEST_SMOKE", {"smoke.xml"}));
     m_Terrain.PushBack(MakeType("EPT_TEST_SMOKE", {"smoke_desert.xml"}));
+    // After a mission on the terrain.
+    m_Session.m_currentScene = PARTICLE_TYPES_SCENE;
+    m_pCache->InitSceneTypes();
+    ASSERT_EQ(m_pCache->FindType("EPT_TEST_SMOKE"), In(m_Terrain, "EPT_TEST_SMOKE"));
     for (const int32_t iScene : {static_cast<int32_t>(SCENE_COUNT), -1})
     {
         m_Session.m_currentScene = iScene;
