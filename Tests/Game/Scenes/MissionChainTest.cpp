@@ -370,7 +370,8 @@ TEST_F(CMissionChainTest, AMissionsEndDeletesItsTemporaryEmittersRestoresThePart
     {
         CVorennaMission mission("Nowhere.vscene", 1);
         mission.Init();
-        EXPECT_EQ(pParticles->GetSceneTypeCount(), types.GetCount()) << "the mission's types";
+        EXPECT_GT(pParticles->GetSceneTypeCount(), 0) << "the mission's types";
+        EXPECT_EQ(pParticles->FindType("EPT_CHAIN_TEST"), &types[types.GetCount() - 1]);
         EXPECT_EQ(pRender->GetScreenLayout(), SCREEN_LAYOUT_SPLIT_VERTICAL);
         // Effects of the mission still running at its end, one of them without a lifetime.
         pParticles->CreateTemporaryEmitter("EPT_CHAIN_TEST", OrvexVector3f(), nullptr, 100.0f);

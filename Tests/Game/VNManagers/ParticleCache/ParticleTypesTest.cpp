@@ -13,6 +13,8 @@
 
 #include <initializer_list>
 #include <memory>
+#include <set>
+#include <string>
 
 namespace
 {
@@ -54,7 +56,15 @@ protected:
         }
         return type;
     }
-    // The record of the list's type of that name.
+    // The names the list holds, each once (the game data read more than once repeats them).
+    static int DistinctNames(const ParticlesVector& list)
+    {
+        std::set<std::string> names;
+        for (int i = 0; i < list.GetCount(); ++i)
+            names.insert(list[i].m_sName.AsChar());
+        return static_cast<int>(names.size());
+    }
+    // The record of the list's first type of that name.
     static const SParticleConfig* In(const ParticlesVector& list, const char* szName)
     {
         for (int i = 0; i < list.GetCount(); ++i)
@@ -92,7 +102,7 @@ TEST_F(CParticleTypesTest, ATerrainTypeOfOtherFilesReplacesTheDefaultForTheMissi
     m_Session.m_currentScene = PARTICLE_TYPES_SCENE;
 
     m_pCache->InitSceneTypes();
-    EXPECT_EQ(m_pCache->GetSceneTypeCount(), m_Defaults.GetCount());
+    EXPECT_EQ(m_pCache->GetSceneTypeCount(), DistinctNames(m_Defaults));
     EXPECT_EQ(m_pCache->GetTerrainTypeCount(), 3);
     struct SCase
     {
@@ -133,7 +143,7 @@ TEST_F(CParticleTypesTest, AMissionOfNoKnownSceneTakesTheListAsItIsWithoutReport
         CReportCapture reports;
         m_pCache->InitSceneTypes();
         EXPECT_EQ(reports.Count(), 0u) << iScene;
-        EXPECT_EQ(m_pCache->GetSceneTypeCount(), m_Defaults.GetCount()) << iScene;
+        EXPECT_EQ(m_pCache->GetSceneTypeCount(), DistinctNames(m_Defaults)) << iScene;
         EXPECT_EQ(m_pCache->GetTerrainTypeCount(), 0) << iScene;
         EXPECT_EQ(m_pCache->FindType("EPT_TEST_SMOKE"), In(m_Defaults, "EPT_TEST_SMOKE")) << iScene;
     }
