@@ -6,12 +6,15 @@
 #include "Game/Scenes/BaseScene/SceneAllocation.h"
 #include "Game/Scenes/FrontEnd/FrontEndScenes.h"
 #include "Game/VNLuaInterface/VNLuaInterface.h"
+#include "Game/GlobalData/FontManager.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/LocalisationPacks.h"
 #include "Game/GlobalData/ProfileData/ProfileData.h"
 #include "Game/Objects/Tracers/CollisionTracer.h"
+#include "Game/Sound/MissionSoundManager.h"
 #include "Game/VNEnginePlugin/VNEnginePlugin.h"
 #include "Game/VNManagers/InputAdapter/InputAdapter.h"
+#include "Game/VNManagers/ParticleCache/ParticleCache.h"
 #include "OrvexEngine/Interface/Engine/EngineVideo.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Managers/OSManager/OSManager.h"
@@ -26,6 +29,8 @@
 #include "OrvexEngine/Interface/Managers/SaveManager/NandFile.h"
 #include "OrvexEngine/Interface/Managers/TextManager/OrvexLockitHashTable.h"
 #include "OrvexEngine/Interface/Managers/TextManager/TextManager.h"
+#include "OrvexEngine/Interface/Managers/Trophy/TrophySystem.h"
+#include "OrvexEngine/Interface/Managers/Trophy/TrophySystemImplInterface.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Platform/Steam/SteamClient.h"
@@ -327,9 +332,15 @@ void CVNApplication::InitGame()
     const int32_t iLanguage = pOS ? pOS->GetLanguage() : COSManager::LANGUAGE_ENGLISH;
     LocalisationPacks::LoadLockitFiles(iLanguage);
     LogLoadedTexts(iLanguage);
-    // The system messages take these texts; the profile's storage shows them from now on.
+    // The system messages take these texts, in the game's first font; the profile's storage
+    // shows them from now on.
     if (CSystemMessagesManager* pMessages = pEngine ? pEngine->GetSystemMessagesManager() : nullptr)
+    {
+        CGlobalData* pGlobalData = CGlobalData::GetInstance();
+        CFontManager* pFonts = pGlobalData ? pGlobalData->GetFontManager() : nullptr;
+        pMessages->SetScreenParameter(pFonts ? pFonts->GetFont(0) : nullptr);
         pMessages->RebuildScreens();
+    }
     OrvexEngineVideo::SetClearColour(0, 0, 0, 255);
     OrvexEngineVideo::ResumeRendering();
 }
@@ -382,7 +393,12 @@ void CVNApplication::StartFirstScenes()
     if (!pVideo)
         return VNApplicationStopWithoutFirstScenes("the intro video scene");
     pScenes->EnqueueScene(pVideo);
-    // The press-start step is passed: the profile is chosen by the platform here.
+    // The press-start step is passed: the profile is chosen by the platform here, and player
+    // 0's profile is marked as the press-start scene marks it.
+    CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    CProfileData* pProfiles = pGlobalData ? pGlobalData->GetProfileData() : nullptr;
+    if (SProfile* pProfile = pProfiles ? pProfiles->GetProfile(0) : nullptr)
+        pProfile->m_bIntroSeen = 1;
     CMainMenuFlashScene* pMenu = CreateMainMenuScene(0);
     if (!pMenu)
         return VNApplicationStopWithoutFirstScenes("the main menu scene");
@@ -392,18 +408,24 @@ void CVNApplication::StartFirstScenes()
 
 void CVNApplication::OnDeInit()
 {
-    if (COrvexEngine* pEngine = GetOrvexEngine())
+    COrvexEngine* pEngine = GetOrvexEngine();
+    if (pEngine)
         pEngine->GetQuitRequestedFunctors().Remove(this, &CVNApplication::OnQuitRequested);
+    CTrophySystem* pTrophies = pEngine ? pEngine->GetTrophySystem() : nullptr;
+    if (ITrophySystem_ImplInterface* pImplementation = pTrophies ? pTrophies->GetImplementation() : nullptr)
+        pImplementation->ResetState();
     // The scenes go while every manager they use still exists: a running mission ends here.
-    if (COrvexEngine* pEngine = GetOrvexEngine())
-        if (COrvexSceneManager* pScenes = pEngine->GetSceneManager())
-            pScenes->DestroyScenes();
+    if (COrvexSceneManager* pScenes = pEngine ? pEngine->GetSceneManager() : nullptr)
+        pScenes->DestroyScenes();
+    CMissionSoundManager_XPW::ShutdownSoundSystem();
     if (CVNFileSystemManager::IsCreated())
         CVNFileSystemManager::GetInstance()->ReleaseContentManager();
     // The input adapter follows the profiles: it goes first.
     CInputAdapter::DestroyInstance();
     CCollisionTracers::Destroy();
     CGlobalData::DestroyInstance();
+    if (CParticleCache* pParticles = CParticleCache::GetInstance())
+        pParticles->ReleaseEffectFiles();
     SteamAPI_Shutdown();
 }
 

@@ -51,11 +51,12 @@ public:
     // The start-up state machine, then the script interface and the video.
     void OnFrame() override;
 
-    // Once: error output off, data, language, game data, content, texts, message screens,
-    // network role, clear colour, video.
+    // Once: error output off, data, language, game data, content, texts, message screens (in
+    // the game data's font 0), network role, clear colour, video.
     void InitGame();
-    // Uncovers the start-up curtain and queues the first scenes behind a black curtain. A
-    // scene or curtain that cannot be made is reported and ends the process (exit code 4).
+    // Uncovers the start-up curtain and queues the first scenes behind a black curtain, player
+    // 0's profile marked past the press-start step before the main menu. A scene or curtain
+    // that cannot be made is reported and ends the process (exit code 4).
     void StartFirstScenes();
     void CreateInstallScene();
     // The data root (the installed copy's when there is one) mounted and the game data read,

@@ -1,5 +1,6 @@
 #include "Game/GlobalData/GlobalData.h"
 
+#include "Game/GlobalData/FontManager.h"
 #include "Game/GlobalData/GameDataFileStream.h"
 #include "Game/GlobalData/GlobalDataTestAccess.h"
 #include "Game/GlobalData/ProfileData/ProfileData.h"
@@ -50,7 +51,7 @@ void GlobalDataTestAccess::AllowRecreation()
         s_iCreationCount = 0;
 }
 
-CGlobalData::CGlobalData() = default;
+CGlobalData::CGlobalData() : m_pFontManager(new (std::nothrow) CFontManager) {}
 CGlobalData::~CGlobalData() = default;
 
 CProfileData* CGlobalData::GetProfileData()

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 
+class CFontManager;
 class CIStream;
 class COStream;
 class CProfileData;
@@ -101,6 +102,8 @@ public:
     // Deletes the profile manager after its storage thread has ended; the next GetProfileData
     // makes a new one.
     void DestroyProfileData();
+    // The game's fonts, made with the record (null when it could not be made).
+    CFontManager* GetFontManager() const { return m_pFontManager.get(); }
 
     CGameData m_gameData;
     SGameSession m_session;
@@ -117,4 +120,5 @@ public:
 
 private:
     std::unique_ptr<CProfileData> m_pProfileData;
+    std::unique_ptr<CFontManager> m_pFontManager;
 };

@@ -24,6 +24,10 @@ constexpr SMissionSoundBank MISSION_SOUND_BANKS[] = {
     {"Sound/MissionSounds/PC/streamed_sound_bank.fsb", 4},
     {"Sound/MissionSounds/PC/music_bank.fsb", 3},
 };
+// The event groups the menus and the music play from, loaded with the project and freed
+// before it goes.
+constexpr const char* MENU_SOUNDS_GROUP = "menu sounds";
+constexpr const char* MUSIC_GROUP = "music";
 } // namespace
 
 void CMissionSoundManager_XPW::InitSoundSystem()
@@ -39,9 +43,26 @@ void CMissionSoundManager_XPW::InitSoundSystem()
     pSound->SetReverbPreset(REVERB_PRESET);
     for (const SMissionSoundBank& bank : MISSION_SOUND_BANKS)
         pSound->LoadSoundBank(bank.m_szFile, bank.m_iStreamInstance);
+    pSound->LoadEventGroup(MENU_SOUNDS_GROUP);
+    pSound->LoadEventGroup(MUSIC_GROUP);
 }
 
 bool CMissionSoundManager_XPW::IsSoundSystemInitialised() { return s_bMissionSoundInitialised.load(); }
+
+void CMissionSoundManager_XPW::ShutdownSoundSystem()
+{
+    if (!s_bMissionSoundInitialised.load())
+        return;
+    COrvexEngine* pEngine = GetOrvexEngine();
+    CSoundManager* pSound = pEngine ? pEngine->GetSoundManager() : nullptr;
+    if (!pSound)
+        return;
+    pSound->StopMusic(0.0f);
+    pSound->FreeEventGroup(MUSIC_GROUP);
+    pSound->FreeEventGroup(MENU_SOUNDS_GROUP);
+    pSound->UnloadProject();
+    pSound->UnloadSoundBanks();
+}
 
 namespace
 {
@@ -95,6 +116,16 @@ void CMissionSoundManager_XPW::ReleaseMissionSounds()
     // This manager's own steps, not a derived manager's.
     CMissionSoundManager_XPW::SetGameSoundsMuted(false);
     CMissionSoundManager_XPW::SetGameSoundsPaused(false);
+}
+
+void CMissionSoundManager_XPW::OnPlaneHit(const CInteractiveObject::SIOHitInfo& /*hit*/) { ++m_iPlaneHitsHeard; }
+
+void CMissionSoundManager_XPW::OnObjectHit(const CInteractiveObject::SIOHitInfo& /*hit*/) { ++m_iObjectHitsHeard; }
+
+std::string CMissionSoundManager_XPW::DescribeHitsHeard()
+{
+    return "sound: " + std::to_string(m_iPlaneHitsHeard) + " plane hits and " + std::to_string(m_iObjectHitsHeard) +
+           " object hits heard";
 }
 
 namespace

@@ -1,8 +1,10 @@
 // The mission's sound: voice channels, objective and hit reactions, and the dialogue manager
 // that plays the mission's lines. The sounds come with the mission sound; until then they
-// play nothing. The sound system's one-time start-up (the mission event project, its reverb
-// and its three banks, loaded through the engine's sound manager when the game data is loaded)
-// is here already, and so is the summary of the planes' loops the mission's end logs.
+// play nothing, and the hits the mission's objects report are only counted. The sound
+// system's one-time start-up (the mission event project, its reverb, its three banks and the
+// menu and music event groups, loaded through the engine's sound manager when the game data is
+// loaded) and its shutdown at the application's end are here already, and so is the summary
+// of the planes' loops the mission's end logs.
 #pragma once
 
 #include "Game/Objects/InteractiveObject.h"
@@ -25,8 +27,10 @@ public:
     virtual void UpdateVoiceChannels(float fDt) = 0;
     virtual void PlayObjectiveSound(int32_t iStatus) = 0;
     virtual void PlayRandomVoiceLine(int32_t iLine) = 0;
-    virtual void OnPlaneHit(const CInteractiveObject::SIOHitInfo* pHit) = 0;
-    virtual void OnObjectHit(const CInteractiveObject::SIOHitInfo* pHit) = 0;
+    // A plane's hit event: a bullet hit the plane.
+    virtual void OnPlaneHit(const CInteractiveObject::SIOHitInfo& hit) = 0;
+    // The hit event of a ship, a ground vehicle or a building.
+    virtual void OnObjectHit(const CInteractiveObject::SIOHitInfo& hit) = 0;
 
     // What the mission's states do with the game's sound (the mission scene's state handler
     // and its profile reset call them):
@@ -51,6 +55,8 @@ public:
     virtual TFunctorArrayOneArg<bool>* GetCinematicEvent() { return nullptr; }
     // One line on the loops the mission's planes are playing; empty for a manager without it.
     virtual std::string DescribePlaneLoops() { return std::string(); }
+    // One line on the hits the manager heard; empty for a manager without it.
+    virtual std::string DescribeHitsHeard() { return std::string(); }
 };
 
 class CMissionSoundManager_XPW : public IMissionSoundManager
@@ -65,14 +71,20 @@ public:
     static void InitSoundSystem();
     // Whether the sound system has been set up.
     static bool IsSoundSystemInitialised();
+    // At the application's end, once the sound system has been set up: the music stopped at
+    // once, the music and menu event groups freed, the project and the banks unloaded. The
+    // set-up stays marked done (nothing loads the project again). Without a sound manager
+    // nothing happens.
+    static void ShutdownSoundSystem();
 
     void SetObjectAccess(IObjectAccess* pObjects) override { m_pObjects = pObjects; }
     void InitMissionSounds() override {}
     void UpdateVoiceChannels(float /*fDt*/) override {}
     void PlayObjectiveSound(int32_t /*iStatus*/) override {}
     void PlayRandomVoiceLine(int32_t /*iLine*/) override {}
-    void OnPlaneHit(const CInteractiveObject::SIOHitInfo* /*pHit*/) override {}
-    void OnObjectHit(const CInteractiveObject::SIOHitInfo* /*pHit*/) override {}
+    // Each hit is counted; the voice reactions come with the voice channels.
+    void OnPlaneHit(const CInteractiveObject::SIOHitInfo& hit) override;
+    void OnObjectHit(const CInteractiveObject::SIOHitInfo& hit) override;
     void SetVoiceChannelsState(int32_t /*iState*/) override {}
     void MuteRandomVoices(bool bMuted) override { m_bRandomVoicesMuted = bMuted; }
     void SetGameSoundsMuted(bool bMuted) override;
@@ -84,6 +96,10 @@ public:
     TFunctorArrayOneArg<bool>* GetCinematicEvent() override { return &m_CinematicEvent; }
     // The line for the mission's planes (its object access) and the engine's sound manager.
     std::string DescribePlaneLoops() override;
+    // "sound: N plane hits and N object hits heard".
+    std::string DescribeHitsHeard() override;
+    int32_t GetPlaneHitsHeard() const { return m_iPlaneHitsHeard; }
+    int32_t GetObjectHitsHeard() const { return m_iObjectHitsHeard; }
     // "sound: N plane engine loops (<event> x n, ...), M machine-gun loops (<event> x m, ...)":
     // per event name that a plane's model holds a loop of, the events of that name the sound
     // manager has sounding, names in the planes' order; a name with none sounding is left out,
@@ -95,6 +111,8 @@ private:
     IObjectAccess* m_pObjects = nullptr;
     TFunctorArrayOneArg<bool> m_CinematicEvent{5};
     bool m_bRandomVoicesMuted = false; // the hit and chatter remarks are blocked
+    int32_t m_iPlaneHitsHeard = 0;
+    int32_t m_iObjectHitsHeard = 0;
 };
 
 class CVNDialogManager

@@ -119,6 +119,7 @@ void CBasePlane::OnBulletHit(IBullet* pBullet, int iPartIndex)
     const int iWeaponType = pWeapon ? pWeapon->GetWeaponType() : EWT_NONE;
     if (iWeaponType == EWT_GUN || iWeaponType == EWT_FLAK || iWeaponType == EWT_FAKE_FLAK)
         return;
+    m_HitEvent.Call(SIOHitInfo{this, pBullet});
     if (CPlaneSoundModel* pSound = GetSoundModel())
         pSound->OnBulletHit(pBullet);
 }

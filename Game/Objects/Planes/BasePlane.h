@@ -93,9 +93,11 @@ public:
     void SetEnabled(bool bEnabled) override;
     // OnEnable when the enabled flag is set, else OnDisable.
     virtual void ReapplyEnabled();
-    // The interactive object's damage, then the sound model's hit sound (not for turret guns,
-    // flak or scripted flak).
+    // The interactive object's damage, then (not for turret guns, flak or scripted flak) the
+    // hit event with the plane and the bullet and the sound model's hit sound.
     void OnBulletHit(IBullet* pBullet, int iPartIndex) override;
+    // The mission's sound listens to it.
+    TFunctorSingleOneArg<const SIOHitInfo&>& GetHitEvent() { return m_HitEvent; }
     // The interactive object's update, then the sound extension's, then the turrets'.
     void Update(float fDeltaTime) override;
 
@@ -191,6 +193,7 @@ private:
     TFunctorArrayOneArg<IBullet*> m_BulletCreatedEvent{5};
     TFunctorArrayOneArg<const SPlaneCollisionInfo&> m_CollisionEvent{5};
     TFunctorArrayOneArg<IWeapon*> m_WeaponFiredEvent{5};
+    TFunctorSingleOneArg<const SIOHitInfo&> m_HitEvent;
     // Flight set-up and controls.
     CPlaneControllerManager* m_pControllerManager = nullptr; // owned
     CPlaneCockpit m_Cockpit;

@@ -7,6 +7,7 @@
 // the scene's rules can be followed. Main thread.
 #pragma once
 
+#include "Game/Hud/AutoTargetHighlighter.h"
 #include "Game/VNManagers/TrophyManager/TrophyManager.h"
 #include "OrvexEngine/Interface/Useful/Functor.h"
 
@@ -105,6 +106,10 @@ public:
     TFunctorSingleOneArg<int>& GetSuspendEvent() { return m_SuspendEvent; }
     // The player's achievements for this mission.
     CTrophyManager* GetTrophyManager() { return &m_TrophyManager; }
+    // What the player's HUD highlights as the player's target (none until the player's
+    // targeting chooses one).
+    CAutoTargetHighlighter& GetAutoTargetHighlighter() { return m_TargetHighlighter; }
+    const CAutoTargetHighlighter& GetAutoTargetHighlighter() const { return m_TargetHighlighter; }
 
 private:
     IObjectAccess* m_pObjects; // the scene's view; not owned
@@ -132,4 +137,5 @@ private:
     TFunctorSingleOneArg<int> m_ResumeEvent;
     TFunctorSingleOneArg<int> m_SuspendEvent;
     CTrophyManager m_TrophyManager{m_iIndex, CTrophyManager::GetSessionGameType(), 0};
+    CAutoTargetHighlighter m_TargetHighlighter;
 };

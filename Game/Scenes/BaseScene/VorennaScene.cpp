@@ -22,6 +22,9 @@ void CVorennaScene::DeInit()
 {
     SceneAllocation::Trace("CVorennaScene::DeInit");
     CVorennaSceneBaseGameLuaListener::DeInit();
+    // Emitters made from now on take the game data's types again.
+    if (CParticleCache* pParticles = CParticleCache::GetInstance())
+        pParticles->RestoreDefaultTypes();
 }
 
 void CVorennaScene::OnNextFrame(float fDt)

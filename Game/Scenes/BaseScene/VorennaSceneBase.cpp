@@ -11,6 +11,7 @@
 #include "OrvexEngine/Interface/Engine/DataFile.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Managers/LuaScriptManager/LuaScriptManager.h"
+#include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Platform/Win32/Rand.h"
@@ -61,6 +62,14 @@ void CVorennaSceneBase::Init()
         pGlobalData->m_session.m_theatre = GetSceneTheatre(iScene);
         pGlobalData->m_session.m_bPaused = false;
     }
+    // The emitters the world registers take the mission's particle types.
+    CParticleCache* pParticles = CParticleCache::GetInstance();
+    if (pParticles)
+    {
+        pParticles->InitSceneTypes();
+        OrvexRunLog("particles of %s: %d types, %d of them the terrain's own", m_sSceneFileName.c_str(),
+                    pParticles->GetSceneTypeCount(), pParticles->GetTerrainTypeCount());
+    }
     const std::string sPath = GetSceneFilePath(m_sSceneFileName.c_str());
     m_pWorld = SceneAllocation::New<CVorennaWorld>("CVorennaWorld", sPath.c_str());
     SceneAllocation::Trace("create CVorennaWorld");
@@ -93,7 +102,7 @@ void CVorennaSceneBase::Init()
         pScripts->LoadFileScript(pTerrain->m_sMissionScript.GetBuffer());
         m_bScriptLoaded = true;
     }
-    if (CParticleCache* pParticles = CParticleCache::GetInstance())
+    if (pParticles)
         pParticles->StartQueuedEmitters();
 }
 
@@ -110,9 +119,23 @@ void CVorennaSceneBase::DeInit()
         pScripts->UnloadScript();
         m_bScriptLoaded = false;
     }
+    // The temporary emitters go while the objects some of them are attached to still exist.
+    CParticleCache* pParticles = CParticleCache::GetInstance();
+    const int iTemporaryEmitters = pParticles ? pParticles->GetTemporaryEmitterCount() : 0;
+    if (pParticles)
+        pParticles->DeleteTemporaryEmitters();
     delete m_pWorld;
     m_pWorld = nullptr;
+    if (pParticles)
+    {
+        pParticles->ClearAllEmitters();
+        OrvexRunLog("particles of %s: %d temporary emitters deleted at the mission's end", m_sSceneFileName.c_str(),
+                    iTemporaryEmitters);
+    }
     COrvexScene::DeInit();
+    // The next scene starts on one view of the whole window.
+    if (CRenderManager* pRender = pEngine ? pEngine->GetRenderManager() : nullptr)
+        pRender->SetScreenLayout(SCREEN_LAYOUT_SINGLE);
     if (CGlobalData* pGlobalData = CGlobalData::GetInstance())
     {
         pGlobalData->m_session.m_bPaused = false;

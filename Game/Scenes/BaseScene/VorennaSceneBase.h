@@ -8,6 +8,7 @@
 
 #include "Game/Scenes/BaseScene/ObjectAccess.h"
 #include "Game/VNLuaInterface/Listeners/GameLuaListener.h"
+#include "Game/VNManagers/InputAdapter/InputAdapter.h"
 #include "OrvexEngine/Interface/Managers/SceneManager/OrvexScene.h"
 
 #include <cstdint>
@@ -32,17 +33,19 @@ public:
 
     // The scene file name ("Britain_MS_00.vscene").
     const char* GetName() const override { return m_sSceneFileName.c_str(); }
-    // Scene number and theatre into the game session, the world from the scene file, the
-    // timer, the mission script.
+    // Scene number and theatre into the game session, the mission's particle types, the world
+    // from the scene file, the timer, the mission script, the queued emitters started.
     void Init() override;
-    // Timer, "OnMissionEnd", script, world, particles, screens, script interface, flags.
+    // Timer, "OnMissionEnd", script, the temporary emitters, world, the running emitters
+    // forgotten, screens (one view of the whole window again), flags.
     void DeInit() override;
     // dt into the game session, the world's update unless paused. The engine's function
     // caller ticks the timer.
     void OnNextFrame(float fDt) override;
     // The world's step for the screen.
     void Render(int32_t iScreenIndex) override;
-    virtual void OnGameSignal(int32_t /*iSignal*/) {}
+    // The players' menu signals 15 to 38 while a mission runs: they do nothing in a mission.
+    virtual void OnGameSignal(const CInputAdapter::SSignalEvent& /*event*/) {}
     virtual void OnTimerTick(float /*fElapsed*/) {}
 
     int32_t GetPlayersCount() const { return m_iPlayersCount; }

@@ -3,14 +3,19 @@
 #include "Game/World/Physics/VNPhysXManager.h"
 
 #include "Game/Cameras/BaseCamera.h"
+#include "Game/Controllers/AI/AIPlaneController.h"
+#include "Game/Controllers/PlaneControllerManager.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/TerrainInfo.h"
 #include "Game/Objects/Buildings/Airport/Airport.h"
+#include "Game/Objects/Buildings/BaseBuilding.h"
 #include "Game/Objects/Collisional/VNAABox.h"
 #include "Game/Objects/InteractiveObject.h"
 #include "Game/Objects/InteractiveObjectsGroup.h"
 #include "Game/Objects/Planes/BasePlane.h"
+#include "Game/Objects/Vehicles/BaseGroundVehicle.h"
 #include "Game/Objects/Vehicles/BaseVehicle.h"
+#include "Game/Objects/Vehicles/Ships/BaseShip.h"
 #include "Game/Objects/VNIntObjectGroupTree.h"
 #include "Game/Objects/Weapons/BulletFabric.h"
 #include "Game/Objects/Weapons/FragZone/FragObject.h"
@@ -20,6 +25,7 @@
 #include "Game/Objects/WayPoints/WayPoint.h"
 #include "OrvexEngine/Interface/Objects/EntitySearch.h"
 #include "Game/Scenes/BaseScene/SceneAllocation.h"
+#include "Game/Sound/MissionSoundManager.h"
 #include "Game/VNEnginePlugin/NativeVN_InteractiveObject.h"
 #include "Game/VNEnginePlugin/VNEnginePlugin.h"
 #include "Game/World/VorennaWorld.h"
@@ -89,13 +95,43 @@ const char* GameObjectsRegisteredName(const CInteractiveObject* pObject)
 }
 } // namespace
 
+namespace
+{
+// The AI pilot of the object when it is a plane that has one, else null.
+CAIPlaneController* GameObjectsAIPilotOf(CInteractiveObject* pObject)
+{
+    const auto* pPlane = dynamic_cast<CBasePlane*>(pObject);
+    const CPlaneControllerManager* pControllers = pPlane ? pPlane->GetControllerManager() : nullptr;
+    return pControllers ? pControllers->GetAIPilot() : nullptr;
+}
+} // namespace
+
 bool CVorennaSceneBaseGameObjects::AddPlane(CBasePlane* pPlane, CInteractiveObject* pObject)
 {
     if (!Register(m_Planes, pObject ? pPlane : nullptr, GameObjectsRegisteredName(pObject), "planes"))
         return false;
     m_AsObject[pPlane] = pObject;
     BindShotsOf(pObject);
+    BindHitsOf(pObject);
+    // The AI pilot keeps to the AI's area, 500 inside the mission's.
+    if (CAIPlaneController* pPilot = GameObjectsAIPilotOf(pObject))
+        pPilot->SetMissionArea(m_pAIBox);
     return true;
+}
+
+void CVorennaSceneBaseGameObjects::BindHitsOf(CInteractiveObject* pObject)
+{
+    IMissionSoundManager* pSound = GetMissionSoundManager();
+    if (!pSound)
+        return;
+    if (auto* pPlane = dynamic_cast<CBasePlane*>(pObject))
+        pPlane->GetHitEvent().Bind(pSound, &IMissionSoundManager::OnPlaneHit);
+    else if (auto* pShip = dynamic_cast<CBaseShip*>(pObject))
+        pShip->GetBulletHitEvent().Bind(pSound, &IMissionSoundManager::OnObjectHit);
+    else if (auto* pVehicle = dynamic_cast<CBaseGroundVehicle*>(pObject))
+        pVehicle->GetBulletHitEvent().Bind(pSound, &IMissionSoundManager::OnObjectHit);
+    else if (auto* pBuilding = dynamic_cast<CBaseBuilding*>(pObject))
+        pBuilding->GetBulletHitEvent().Bind(pSound, &IMissionSoundManager::OnObjectHit);
 }
 
 void CVorennaSceneBaseGameObjects::BindShotsOf(CInteractiveObject* pObject)
@@ -121,6 +157,7 @@ bool CVorennaSceneBaseGameObjects::AddShip(CBaseShip* pShip, CInteractiveObject*
         return false;
     m_AsObject[pShip] = pObject;
     BindShotsOf(pObject);
+    BindHitsOf(pObject);
     return true;
 }
 
@@ -131,6 +168,7 @@ bool CVorennaSceneBaseGameObjects::AddGroundVehicle(CBaseGroundVehicle* pVehicle
         return false;
     m_AsObject[pVehicle] = pObject;
     BindShotsOf(pObject);
+    BindHitsOf(pObject);
     return true;
 }
 
@@ -148,6 +186,7 @@ bool CVorennaSceneBaseGameObjects::AddBuilding(CBaseBuilding* pBuilding, CIntera
         return false;
     m_vBuildingObjects.PushBack(pObject);
     m_AsObject[pBuilding] = pObject;
+    BindHitsOf(pObject);
     return true;
 }
 
@@ -343,6 +382,17 @@ void CVorennaSceneBaseGameObjects::Init()
     CreateDefaultBoxes();
     CreateSceneObjects();
     InitSceneObjects();
+    // The players' planes may fly over the whole mission area.
+    const CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    GiveDefaultBox(AsInteractiveObject(GetPlane("Player")));
+    GiveDefaultBox(pGlobalData ? static_cast<CBasePlane*>(pGlobalData->m_session.m_pSecondPlayerPlane) : nullptr);
+}
+
+void CVorennaSceneBaseGameObjects::GiveDefaultBox(CInteractiveObject* pPlane)
+{
+    CAIPlaneController* pPilot = GameObjectsAIPilotOf(pPlane);
+    if (pPilot && pPilot->GetMissionArea() == m_pAIBox)
+        pPilot->SetMissionArea(m_pDefaultBox);
 }
 
 // The interactive object an editor entry made, or null.

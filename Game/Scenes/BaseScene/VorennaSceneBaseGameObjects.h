@@ -3,7 +3,9 @@
 // lists by kind (the enabled interactive objects, in the order they were enabled). At the
 // mission's start it makes the two default mission-area boxes from the terrain, registers
 // every object the scene file and the world made, and lets cameras, flak zones, planes and
-// airports resolve what they refer to; each frame, unless the mission is paused, it steps the
+// airports resolve what they refer to, and the players' planes (the scene's "Player" and the
+// second player's) may fly over the whole mission area while the other AI pilots keep to the
+// AI's box; each frame, unless the mission is paused, it steps the
 // objects kind by kind; before each screen is drawn it hands the screen's camera to the moving
 // objects; at the end it deletes the boxes. Main thread only.
 //
@@ -66,7 +68,8 @@ public:
     // False, reported, when the collection is full or no object is given. The shots of a
     // plane's, ship's and ground vehicle's weapons and turrets go to the bullet factory (its
     // Fire is added to the object's weapon-fired event); a train's carriages reach it through
-    // their head, which the mission binds.
+    // their head, which the mission binds. The hits of planes, ships, ground vehicles and
+    // buildings go to the mission sound; a plane's AI pilot keeps to the AI's box.
     bool AddPlane(CBasePlane* pPlane, CInteractiveObject* pObject);
     bool AddShip(CBaseShip* pShip, CInteractiveObject* pObject);
     bool AddGroundVehicle(CBaseGroundVehicle* pVehicle, CInteractiveObject* pObject);
@@ -90,6 +93,9 @@ public:
     // The factory's Fire added to the weapon-fired event of a plane or vehicle (the object as
     // it is, whatever typed pointer it was registered with); other objects have none.
     void BindShotsOf(CInteractiveObject* pObject);
+    // The hit event of a plane bound to the mission sound's OnPlaneHit, that of a ship, ground
+    // vehicle or building to its OnObjectHit; other objects have none.
+    void BindHitsOf(CInteractiveObject* pObject);
 
     CVNAABox* GetDefaultBox() const { return m_pDefaultBox; }
     CVNAABox* GetAIBox() const { return m_pAIBox; }
@@ -131,6 +137,8 @@ private:
     template <class T>
     bool Register(CObjectColection<T>& collection, T* pObject, const char* szName, const char* szCollection);
     void CreateDefaultBoxes();
+    // A plane whose AI pilot keeps to the AI's box gets the default box instead.
+    void GiveDefaultBox(CInteractiveObject* pPlane);
     void CreateEntityBoxes();
     void DeleteBoxes();
     void UpdateList(int iKind, float fDt);

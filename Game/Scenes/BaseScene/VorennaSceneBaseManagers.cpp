@@ -13,6 +13,7 @@
 #include "Game/VNLuaInterface/VNLuaInterface.h"
 #include "Game/VNManagers/DamageExplosionManager/DamageExplosionManager.h"
 #include "Game/VNManagers/GroupParticleLimiter/GroupParticleLimiter.h"
+#include "Game/VNManagers/InputAdapter/InputAdapter.h"
 #include "Game/VNManagers/MedalManager/MedalManager.h"
 #include "Game/VNManagers/MissionObjectivesManager/MissionObjectivesManager.h"
 #include "Game/VNManagers/RandomActionManager/RandomActionManager.h"
@@ -112,6 +113,13 @@ void CVorennaSceneBaseManagers::OnNextFrame(float fDt)
     if (IsStartStopped())
         return;
     CVorennaSceneBase::OnNextFrame(fDt);
+    // The players' input of the frame: a player whose controller is gone holds the game here
+    // until it is back.
+    if (CInputAdapter::IsCreated())
+    {
+        CInputAdapter::GetInstance()->Update(fDt);
+        SceneAllocation::Trace("update CInputAdapter");
+    }
     const CGlobalData* pGlobalData = CGlobalData::GetInstance();
     if (pGlobalData && pGlobalData->m_session.m_bPaused)
         return;
@@ -183,7 +191,10 @@ void CVorennaSceneBaseManagers::DeInit()
                     m_pBulletFabric->GetFiredCount(), m_pBulletFabric->GetHitCount(),
                     m_pBulletFabric->GetGrowthAfterWarmUp());
     if (m_pMissionSoundManager)
+    {
         OrvexRunLog("%s", m_pMissionSoundManager->DescribePlaneLoops().c_str());
+        OrvexRunLog("%s", m_pMissionSoundManager->DescribeHitsHeard().c_str());
+    }
     DeleteManagers();
     CVorennaSceneBase::DeInit();
     SCENE_MANAGERS_DELETE(m_pMissionSoundManager, CMissionSoundManager_XPW, delete m_pMissionSoundManager);

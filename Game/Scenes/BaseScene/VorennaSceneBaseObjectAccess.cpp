@@ -33,8 +33,10 @@ CPlayer* CVorennaSceneBaseObjectAccess::GetPlayer(int32_t iPlayer)
 
 CInteractiveObject* CVorennaSceneBaseObjectAccess::GetPlayerTarget(int32_t iPlayer)
 {
-    IsPlayerIndex(iPlayer, "CVorennaSceneBaseObjectAccess::GetPlayerTarget");
-    return nullptr;
+    if (!IsPlayerIndex(iPlayer, "CVorennaSceneBaseObjectAccess::GetPlayerTarget"))
+        return nullptr;
+    const CPlayer* pPlayer = GetScenePlayer(iPlayer);
+    return pPlayer ? pPlayer->GetAutoTargetHighlighter().GetTarget() : nullptr;
 }
 
 CInteractiveObject* CVorennaSceneBaseObjectAccess::GetInteractiveObject(const char* szName)

@@ -14,6 +14,7 @@
 #include "Game/Objects/Weapons/FragZone/PlayerFakeFragWeapon.h"
 #include "Game/Scenes/BaseScene/Player.h"
 #include "Game/Sound/MissionSoundManager.h"
+#include "Game/World/VorennaWorld.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
 #include "OrvexEngine/Interface/Managers/SoundManager/SoundManager.h"
@@ -142,6 +143,7 @@ std::string CVorennaSceneBasePlayers::DescribePlayers() const
 void CVorennaSceneBasePlayers::DeInit()
 {
     SceneAllocation::Trace("CVorennaSceneBasePlayers::DeInit");
+    HandDustViews(nullptr);
     DeletePlayers();
     CVorennaSceneBaseGameObjects::DeInit();
 }
@@ -158,8 +160,44 @@ void CVorennaSceneBasePlayers::DeletePlayers()
     }
 }
 
+void CVorennaSceneBasePlayers::HandDustViews(IDustPlayerViews* pViews)
+{
+    CVorennaWorld* pWorld = GetVorennaWorld();
+    if (CDustManager* pDust = pWorld ? pWorld->GetDust() : nullptr)
+        pDust->SetPlayerViews(pViews);
+}
+
+bool CVorennaSceneBasePlayers::GetDustView(int32_t iScreen, SDustPlayerView& view) const
+{
+    const CPlayer* pPlayer = GetScenePlayer(iScreen - 1);
+    const CBasePlane* pPlane = pPlayer ? pPlayer->GetPlane() : nullptr;
+    if (!pPlane)
+        return false;
+    const CPlayerVNCameraManager* pCameras = pPlayer->GetCameraManager();
+    // A scene camera shown hides every view of the player's cameras.
+    const int32_t iView = pCameras->GetCurrentSceneCamera() ? -1 : pCameras->GetCurrentView();
+    // Views 0 to 2 are the plane cameras' own (0 starts on their steering far camera); the
+    // target camera (3) also counts as a view of the player.
+    view.m_bPlayerViewActive = iView >= CPlayerVNCameraManager::VIEW_PLANE &&
+                               iView <= CPlayerVNCameraManager::VIEW_TARGET_CAMERA;
+    view.m_bPlaneCameraCurrent = iView >= CPlayerVNCameraManager::VIEW_PLANE &&
+                                 iView < CPlayerVNCameraManager::VIEW_TARGET_CAMERA;
+    view.m_bSteeringFarCamera = iView == CPlayerVNCameraManager::VIEW_PLANE;
+    view.m_bFlying = pPlane->GetPlaneState().m_iState == EPS_FLYING;
+    view.m_fSpeed = pPlane->GetPlaneSpeed();
+    COrvexEngine* pEngine = GetOrvexEngine();
+    const CRenderManager* pRender = pEngine ? pEngine->GetRenderManager() : nullptr;
+    const SScreenViewport* pScreen = pRender ? pRender->GetScreenViewport(iScreen) : nullptr;
+    const CEntity3D* pEye = pScreen && pScreen->m_pCamera ? static_cast<const CEntity3D*>(pScreen->m_pCamera) : pPlane;
+    view.m_vCameraPosition = pEye->GetGlobalPosition();
+    view.m_vCameraForward = pEye->GetGlobalDirection();
+    return true;
+}
+
 void CVorennaSceneBasePlayers::OnNextFrame(float fDt)
 {
+    // The world's step below moves the dust by the players' views.
+    HandDustViews(&m_DustViews);
     CVorennaSceneBaseGameObjects::OnNextFrame(fDt);
     const CGlobalData* pGlobalData = CGlobalData::GetInstance();
     if (pGlobalData && pGlobalData->m_session.m_bPaused)

@@ -2,7 +2,8 @@
 // viewport shows whom, the players' suspend and resume requests and their crashed planes. Its
 // Init runs the game-objects layer's first and then makes the players; its DeInit deletes
 // them and runs the game-objects layer's last. Each frame the players advance unless the game
-// is paused. Each player slot keeps its player's kill effect beside it. A suspended player
+// is paused, and the world's speed dust is handed the players' views (screen k shows player
+// k - 1). Each player slot keeps its player's kill effect beside it. A suspended player
 // holds the common HUD's paused view, one pause of the goals and one of the dialogue; the
 // players' HUDs come with the players' own work.
 // Main thread only.
@@ -10,6 +11,7 @@
 
 #include "Game/Scenes/BaseScene/SceneAllocation.h"
 #include "Game/Scenes/BaseScene/VorennaSceneBaseGameObjects.h"
+#include "Game/World/Dust/DustManager.h"
 
 #include <cstdint>
 #include <string>
@@ -35,8 +37,8 @@ public:
     void Init() override;
     // The players deleted, then the game-objects layer's DeInit.
     void DeInit() override;
-    // The game-objects layer's step, then each player and its kill effect unless the game is
-    // paused.
+    // The speed dust handed the players' views, the game-objects layer's step, then each player
+    // and its kill effect unless the game is paused.
     void OnNextFrame(float fDt) override;
     // The game-objects layer's render step, then the viewport's player.
     void Render(int32_t iScreenIndex) override;
@@ -78,6 +80,12 @@ public:
     CKillEffect* GetKillEffect(int32_t iPlayer) const;
     // Whether the index names a player slot (0 or 1).
     static bool IsPlayerSlot(int32_t iPlayer) { return iPlayer >= 0 && iPlayer < PLAYER_SLOTS; }
+    // What the speed dust reads of the player of screen s (1-based: player s - 1): its plane's
+    // state and speed, which of its views it is shown, and the screen's camera (the plane's own
+    // place and heading while the screen has no camera). False without a player flying a plane.
+    bool GetDustView(int32_t iScreen, SDustPlayerView& view) const;
+    // The views as the world's speed dust asks for them.
+    IDustPlayerViews* GetDustViews() { return &m_DustViews; }
 
 protected:
     // The game type the session says (its bits: 1 one player, 2 split screen, 8 survival).
@@ -88,6 +96,20 @@ protected:
     int32_t m_iPendingSuspendedPlayer = -1;
 
 private:
+    // The players' views as the speed dust reads them.
+    class CDustViews : public IDustPlayerViews
+    {
+    public:
+        explicit CDustViews(const CVorennaSceneBasePlayers& scene) : m_Scene(scene) {}
+        bool GetPlayerView(int32_t iScreen, SDustPlayerView& view) override { return m_Scene.GetDustView(iScreen, view); }
+
+    private:
+        const CVorennaSceneBasePlayers& m_Scene;
+    };
+    // The world's speed dust reads the views given (null: none).
+    void HandDustViews(IDustPlayerViews* pViews);
+
+    CDustViews m_DustViews{*this};
     CPlayer* m_apPlayers[PLAYER_SLOTS] = {nullptr, nullptr};        // owned
     CBasePlane* m_apPlayerPlanes[PLAYER_SLOTS] = {nullptr, nullptr}; // registered by a game mode; not owned
     int32_t m_aiViewportMap[VIEWPORT_SLOTS] = {-1, 0, 1};

@@ -255,6 +255,15 @@ void CVorennaSceneBaseStateProcessing::BindSignals(bool bBind)
             else
                 player.m_aMenuSignals[iSignal].UnbindIfBoundTo(this);
         }
+        // The rest (signal 14 excepted) are taken from whoever listened, to no effect.
+        CVorennaSceneBase* pBase = this;
+        for (int32_t iSignal = FIRST_GAME_SIGNAL; iSignal < CInputAdapter::MENU_SIGNALS; ++iSignal)
+        {
+            if (bBind)
+                player.m_aMenuSignals[iSignal].Bind(pBase, &CVorennaSceneBase::OnGameSignal);
+            else
+                player.m_aMenuSignals[iSignal].UnbindIfBoundTo(pBase);
+        }
     }
     m_bSignalsBound = bBind;
 }

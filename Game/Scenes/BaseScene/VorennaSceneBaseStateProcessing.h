@@ -59,7 +59,8 @@ public:
         SIGNAL_SKIP = 1,
         SIGNAL_KEYBOARD_PAUSE = 2,
         SIGNAL_CYCLE_CAMERA = 13,
-        SIGNALS_BOUND = 14, // signals 0 to 13 of both players
+        SIGNALS_BOUND = 14,     // signals 0 to 13 of both players go to OnInputSignal
+        FIRST_GAME_SIGNAL = 15, // signals 15 to 38 of both players go to OnGameSignal
     };
     // The engine's fixed step while a cut-scene is skipped, s: time runs fast behind the
     // curtain until the script leaves cinematic mode.

@@ -5,6 +5,7 @@
 #include "Game/Scenes/BaseScene/SceneAllocation.h"
 #include "Game/Scenes/FrontEnd/MainMenuDataHandler.h"
 #include "Game/Scenes/Mission/VorennaMission.h"
+#include "Game/VNManagers/InputAdapter/InputAdapter.h"
 #include "OrvexEngine/Interface/Engine/DataFile.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Managers/SceneManager/OrvexSceneManager.h"
@@ -120,14 +121,18 @@ bool CMainMenuFlashScene::StartMission(const SMenuMissionRecord& record)
     return true;
 }
 
-void CMainMenuFlashScene::OnNextFrame(float /*fDt*/)
+void CMainMenuFlashScene::OnNextFrame(float fDt)
 {
-    if (m_bStarted)
-        return;
-    m_bStarted = true;
-    SMenuMissionRecord record;
-    if (LoadFirstMissionRecord(record))
-        StartMission(record);
+    if (!m_bStarted)
+    {
+        m_bStarted = true;
+        SMenuMissionRecord record;
+        if (LoadFirstMissionRecord(record))
+            StartMission(record);
+    }
+    // The players' input of the frame, last: a lost controller holds the menu until it is back.
+    if (CInputAdapter::IsCreated())
+        CInputAdapter::GetInstance()->Update(fDt);
 }
 
 CMainMenuFlashScene* CreateMainMenuScene(int32_t iStartPoint)

@@ -51,7 +51,8 @@ public:
 
     explicit CMainMenuFlashScene(int32_t iStartPoint) : m_iStartPoint(iStartPoint) {}
     const char* GetName() const override { return "CMainMenuFlashScene"; }
-    // At its first frame the first mission starts (when its record can be read).
+    // At its first frame the first mission starts (when its record can be read); each frame
+    // ends reading the players' input.
     void OnNextFrame(float fDt) override;
 
     int32_t GetStartPoint() const { return m_iStartPoint; }

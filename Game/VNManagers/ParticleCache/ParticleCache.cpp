@@ -1,8 +1,10 @@
 #include "Game/VNManagers/ParticleCache/ParticleCache.h"
 
 #include "Game/Cameras/VNCameraManager.h"
+#include "Game/GlobalData/GameDataTables.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/ParticleConfig.h"
+#include "Game/GlobalData/TerrainDesc.h"
 #include "Game/VNManagers/ParticleCache/ParticleEmitterCached.h"
 #include "OrvexEngine/Interface/Objects/Entity3D.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
@@ -35,6 +37,71 @@ CParticleCache* CParticleCache::GetInstance()
 
 void CParticleCache::PreloadEffects() { m_bPreloaded = true; }
 
+namespace
+{
+// Whether two types make their effects of the same files: as many variants, each file of the
+// one among the other's.
+bool ParticleCacheSameVariants(const SParticleConfig& a, const SParticleConfig& b)
+{
+    if (a.m_Variants.GetCount() != b.m_Variants.GetCount())
+        return false;
+    for (int i = 0; i < a.m_Variants.GetCount(); ++i)
+    {
+        bool bFound = false;
+        for (int j = 0; j < b.m_Variants.GetCount() && !bFound; ++j)
+            bFound = a.m_Variants[i].m_Key.GetHash() == b.m_Variants[j].m_Key.GetHash() &&
+                     a.m_Variants[i].m_sFileName == b.m_Variants[j].m_sFileName;
+        if (!bFound)
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+void CParticleCache::InitSceneTypes()
+{
+    m_SceneTypes.clear();
+    m_iTerrainTypes = 0;
+    CGlobalData* pGlobal = CGlobalData::GetInstance();
+    if (!pGlobal)
+        return;
+    const ParticlesVector& types = pGlobal->m_gameData.GetParticles();
+    for (int i = 0; i < types.GetCount(); ++i)
+        m_SceneTypes.emplace(types[i].m_sName.AsChar(), &types[i]);
+    // A scene the game does not know (or none) has no terrain of its own.
+    const int32_t iScene = pGlobal->m_session.m_currentScene;
+    const int32_t iTerrain =
+        iScene >= 0 && iScene < SCENE_COUNT ? CSceneDataHelpers::GetTerrainEnumFromSceneEnum(iScene) : TERRAIN_NONE;
+    const STerrainDesc* pTerrain = iTerrain == TERRAIN_NONE ? nullptr : pGlobal->m_gameData.GetTerrainDesc(iTerrain);
+    if (!pTerrain)
+        return;
+    const ParticlesVector& terrainTypes = pTerrain->m_ParticlesOverride;
+    for (int i = 0; i < terrainTypes.GetCount(); ++i)
+    {
+        const auto it = m_SceneTypes.find(terrainTypes[i].m_sName.AsChar());
+        if (it == m_SceneTypes.end() || ParticleCacheSameVariants(*it->second, terrainTypes[i]))
+            continue;
+        it->second = &terrainTypes[i];
+        ++m_iTerrainTypes;
+    }
+}
+
+void CParticleCache::RestoreDefaultTypes()
+{
+    m_SceneTypes.clear();
+    m_iTerrainTypes = 0;
+}
+
+void CParticleCache::ReleaseEffectFiles() { RestoreDefaultTypes(); }
+
+const SParticleConfig* CParticleCache::FindType(const OrvexString& sType) const
+{
+    if (m_SceneTypes.empty())
+        return ParticleCacheFindType(sType);
+    const auto it = m_SceneTypes.find(sType.AsChar());
+    return it == m_SceneTypes.end() ? nullptr : it->second;
+}
+
 CParticleCache::SEmitterRecord* CParticleCache::Find(CParticleEmitterCached* pEmitter)
 {
     const auto it = m_RecordOf.find(pEmitter);
@@ -57,7 +124,7 @@ void CParticleCache::RegisterEmitter(CParticleEmitterCached* pEmitter)
     if (!pEmitter)
         return;
     SEmitterRecord record;
-    record.m_pConfig = ParticleCacheFindType(pEmitter->GetType());
+    record.m_pConfig = FindType(pEmitter->GetType());
     SEmitterRecord& stored = m_Emitters[pEmitter];
     stored = record;
     m_RecordOf[pEmitter] = &stored;
@@ -189,6 +256,15 @@ void CParticleCache::DeleteTemporaryEmitters()
     for (int i = 0; i < m_temporaryEmitters.GetCount(); ++i)
         DeleteTemporaryEmitter(m_temporaryEmitters[i]);
     m_temporaryEmitters.Clear();
+}
+
+void CParticleCache::ClearAllEmitters()
+{
+    DeleteTemporaryEmitters();
+    for (int i = 0; i < m_startedRecords.GetCount(); ++i)
+        m_startedRecords[i]->m_bRunning = false;
+    m_startedEmitters.Clear();
+    m_startedRecords.Clear();
 }
 
 void CParticleCache::Update(float fDeltaTime)

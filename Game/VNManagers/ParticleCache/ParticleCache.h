@@ -13,7 +13,13 @@
 // blows each with its own wind plus the terrain's wind times its variant's share. What it
 // would hand an engine effect is kept in the record (the effect's position, rotation,
 // intensity and wind): the engine effects behind the records (effect files, pools, particle
-// groups and their end) come with the game's visual effects. Main thread only.
+// groups and their end) come with the game's visual effects.
+//
+// A mission gives the cache its particle types when it starts: the game data's list, where the
+// mission's terrain has variants of its own of a type (other effect files), the terrain's
+// record in its place. The emitters the mission registers take their type from there; at the
+// mission's end the cache deletes its temporary emitters, forgets the running ones and goes
+// back to the game data's list. Main thread only.
 #pragma once
 
 #include "OrvexEngine/Interface/Math/Matrix3x3.h"
@@ -21,6 +27,7 @@
 #include "OrvexEngine/Interface/Useful/VectorSimple.h"
 
 #include <map>
+#include <string>
 #include <unordered_map>
 
 class CEntity3D;
@@ -73,6 +80,24 @@ public:
     void PreloadEffects();
     bool HasPreloadedEffects() const { return m_bPreloaded; }
 
+    // A mission's start, before its world is made: the types of the game data's list by name,
+    // each type of the current scene's terrain whose variants differ from the default's (their
+    // count, or a file) in place of the default. A terrain type the list does not name is left
+    // out.
+    void InitSceneTypes();
+    // A mission's end: the game data's list is the types' source again.
+    void RestoreDefaultTypes();
+    // The application's end: the cache lets go of the types it holds (the game data goes
+    // first).
+    void ReleaseEffectFiles();
+    // The type an emitter of that name gets: the mission's while one has set them, else the
+    // game data's; null when neither names it.
+    const SParticleConfig* FindType(const OrvexString& sType) const;
+    // The mission's types, and how many of them are its terrain's own (0 and 0 outside a
+    // mission).
+    int GetSceneTypeCount() const { return static_cast<int>(m_SceneTypes.size()); }
+    int GetTerrainTypeCount() const { return m_iTerrainTypes; }
+
     void RegisterEmitter(CParticleEmitterCached* pEmitter);
     void UnRegisterEmitter(CParticleEmitterCached* pEmitter);
     void StartEmitter(CParticleEmitterCached* pEmitter);
@@ -94,6 +119,10 @@ public:
                                                    CEntity3D* pParent, float fLifetime);
     // Deletes every temporary emitter.
     void DeleteTemporaryEmitters();
+    // A mission's end, once its world is gone: the temporary emitters deleted, and the
+    // running emitters forgotten (their records are kept while they stay registered; none
+    // runs until it is started again).
+    void ClearAllEmitters();
     // The per-frame step: nothing while halted or for a dt of exactly 0; otherwise the
     // temporary emitters lose dt of their lifetime and those that run out (or have stopped,
     // when untimed) are deleted; then every running emitter ages by dt, has its intensity
@@ -168,4 +197,8 @@ private:
     float m_fGlobalIntensity = 1.0f;
     OrvexVector3f m_vGlobalWind;
     bool m_bHalted = false;
+    // The mission's types by name (records of the game data, not owned); empty outside a
+    // mission.
+    std::unordered_map<std::string, const SParticleConfig*> m_SceneTypes;
+    int m_iTerrainTypes = 0;
 };

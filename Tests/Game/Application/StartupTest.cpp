@@ -4,6 +4,7 @@
 // has answered. The first frame loads the player's profile, whose storage runs on a thread.
 #include "Game/Application/VNApplication.h"
 #include "Game/FileSystem/VNFileSystemManager.h"
+#include "Game/GlobalData/FontManager.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/Scenes/FrontEnd/FrontEndScenes.h"
 #include "Game/VNEnginePlugin/VNEnginePlugin.h"
@@ -11,7 +12,10 @@
 #include "Game/VNManagers/InputAdapter/InputAdapter.h"
 #include "OrvexEngine/Interface/Engine/EngineVideo.h"
 #include "OrvexEngine/Interface/Managers/SceneManager/OrvexSceneManager.h"
+#include "OrvexEngine/Interface/Managers/RenderManager/Overlays/OverlayText2D.h"
+#include "OrvexEngine/Interface/Managers/SystemMessagesManager/BaseErrorScreen.h"
 #include "OrvexEngine/Interface/Managers/SystemMessagesManager/FatalErrorGameExitSystemMessage.h"
+#include "OrvexEngine/Interface/Objects/2D/Font.h"
 #include "OrvexEngine/Interface/Managers/SystemMessagesManager/SystemMessagesManager.h"
 #include "Tests/OrvexEngine/Engine/EngineFixture.h"
 
@@ -118,6 +122,17 @@ TEST_F(CVNApplicationStartupTest, TheFirstFrameAfterAnAnswerOfNothingToInstallIn
     EXPECT_STREQ(pScenes->GetNextScene()->GetName(), "VNPellmarkLogoScene");
     EXPECT_EQ(pScenes->GetEnqueuedScenesCount(), 3);
     EXPECT_TRUE(CVNLuaInterface::IsCreated());
+    // The message screens are built in the game's first font.
+    CFontManager* pFonts = CGlobalData::GetInstance()->GetFontManager();
+    ASSERT_NE(pFonts, nullptr);
+    CFont* pFont = pFonts->GetFont(0);
+    ASSERT_NE(pFont, nullptr);
+    EXPECT_TRUE(pFont->IsLoaded()) << "the data's font";
+    CSystemMessagesManager* pMessages = m_pEngine->GetSystemMessagesManager();
+    EXPECT_EQ(pMessages->GetScreenParameter(), pFont);
+    const auto* pScreen = dynamic_cast<const CBaseErrorScreen*>(pMessages->GetMessage(CInputAdapter::MESSAGE_RECONNECT));
+    ASSERT_NE(pScreen, nullptr);
+    EXPECT_EQ(pScreen->GetTextOverlay()->GetFont(), pFont);
     EXPECT_EQ(OrvexEngineVideo::GetClearColour(), 0xFF000000u);
     EXPECT_FALSE(OrvexEngineVideo::IsRenderingSuspended());
     EXPECT_TRUE(ExitCodes().empty());

@@ -8,6 +8,13 @@
 #include "OrvexEngine/Interface/Engine/FrameFlags.h"
 #include "Game/Scenes/BaseScene/SceneAllocation.h"
 #include "Game/Scenes/Mission/VorennaMission.h"
+#include "Game/GlobalData/ProfileData/ProfileData.h"
+#include "Game/Sound/MissionSoundManager.h"
+#include "Game/VNManagers/ParticleCache/ParticleCache.h"
+#include "OrvexEngine/Interface/Managers/SoundManager/SoundManager.h"
+#include "OrvexEngine/Interface/Managers/Trophy/TrophySystem.h"
+#include "OrvexEngine/Interface/Managers/Trophy/TrophySystemImplInterface.h"
+#include "Platform/FMOD/FmodTestAccess.h"
 #include "Game/World/VorennaWorld.h"
 #include "Platform/Vision/VisFile.h"
 #include "OrvexEngine/Interface/Managers/SceneManager/OrvexSceneManager.h"
@@ -136,28 +143,80 @@ TEST(CVNApplicationTest, AnInstalledDataPathLongerThanAPathMayBeIsRefusedAndTheO
 TEST_F(CVNApplicationEngineTest, AFirstSceneOrCurtainThatCannotBeMadeEndsTheStart)
 {
     COrvexEngineImpl* pEngine = CreateEngine();
-    // Each failing allocation, with the scenes queued before it.
-    const std::pair<const char*, int> aCases[] = {{"CSimpleCurtain", 0}, {"VNPellmarkLogoScene", 0},
-                                                  {"CVNFadingSceneCurtain", 1}, {"CDummyScene", 1},
-                                                  {"CFMVScene", 2}, {"CMainMenuFlashScene", 3}};
-    COrvexSceneManager* pScenes = pEngine->GetSceneManager();
-    for (const auto& test : aCases)
+    // Each failing allocation, with the scenes queued before it and whether player 0's profile
+    // was marked past the press-start step (once the intro video is queued).
+    struct SCase
     {
-        SCOPED_TRACE(test.first);
+        const char* m_szFailing;
+        int m_iQueued;
+        bool m_bMarked;
+    };
+    const SCase aCases[] = {{"CSimpleCurtain", 0, false}, {"VNPellmarkLogoScene", 0, false},
+                            {"CVNFadingSceneCurtain", 1, false}, {"CDummyScene", 1, false},
+                            {"CFMVScene", 2, false}, {"CMainMenuFlashScene", 3, true}};
+    COrvexSceneManager* pScenes = pEngine->GetSceneManager();
+    SProfile* pProfile = CGlobalData::GetInstance()->GetProfileData()->GetProfile(0);
+    ASSERT_NE(pProfile, nullptr);
+    for (const SCase& test : aCases)
+    {
+        SCOPED_TRACE(test.m_szFailing);
+        pProfile->m_bIntroSeen = 0;
         const size_t uBefore = ExitCodes().size();
         const int iQueuedBefore = pScenes->GetEnqueuedScenesCount();
-        SceneAllocation::FailingName() = test.first;
+        SceneAllocation::FailingName() = test.m_szFailing;
         CVNApplication::GetInstance()->StartFirstScenes();
         const std::vector<UINT> vCodes = ExitCodes();
         ASSERT_EQ(vCodes.size(), uBefore + 1);
         EXPECT_EQ(vCodes.back(), CVNApplication::EXIT_FIRST_SCENES_NOT_MADE);
-        EXPECT_EQ(pScenes->GetEnqueuedScenesCount() - iQueuedBefore, test.second);
+        EXPECT_EQ(pScenes->GetEnqueuedScenesCount() - iQueuedBefore, test.m_iQueued);
+        EXPECT_EQ(pProfile->m_bIntroSeen, test.m_bMarked ? 1 : 0);
     }
     const int iQueuedBefore = pScenes->GetEnqueuedScenesCount();
     SceneAllocation::FailingName().clear();
+    pProfile->m_bIntroSeen = 0;
     CVNApplication::GetInstance()->StartFirstScenes();
     EXPECT_EQ(pScenes->GetEnqueuedScenesCount() - iQueuedBefore, 4);
     EXPECT_EQ(ExitCodes().size(), 6u);
+    EXPECT_EQ(pProfile->m_bIntroSeen, 1);
+    CGlobalData::GetInstance()->DestroyProfileData();
+}
+
+TEST_F(CVNApplicationEngineTest, OnDeInitResetsTheTrophiesStopsTheGamesSoundAndLetsTheParticleTypesGo)
+{
+    COrvexEngineImpl* pEngine = CreateEngine();
+    ASSERT_TRUE(Vision::File.AddDataDirectory(SKARROW_SOURCE_DIR "/Data"));
+    // The game's sound as the game data's loading leaves it (once in the process), with music.
+    CSoundManager* pSound = pEngine->GetSoundManager();
+    CMissionSoundManager_XPW::InitSoundSystem();
+    if (!pSound->GetProject())
+    {
+        pSound->LoadProject(CMissionSoundManager_XPW::PROJECT_FILE);
+        pSound->LoadSoundBank("Sound/MissionSounds/PC/music_bank.fsb", 3);
+    }
+    ASSERT_NE(pSound->GetProject(), nullptr);
+    pSound->PlayMusic("music/MenuMusic", 0.0f, 1.0f);
+    ASSERT_EQ(FmodTestAccess::GetSounding("music/MenuMusic").size(), 1u);
+    // The store's statistics asked for.
+    ASSERT_TRUE(SteamAPI_Init());
+    ITrophySystem_ImplInterface* pTrophies = pEngine->GetTrophySystem()->GetImplementation();
+    ASSERT_NE(pTrophies, nullptr);
+    pTrophies->RequestStats();
+    ASSERT_NE(pTrophies->GetState(), TROPHY_STATE_IDLE);
+    // A mission's particle types.
+    SParticleConfig type;
+    type.m_sName = "EPT_DEINIT_TEST";
+    CGlobalData::GetInstance()->m_gameData.GetParticles().PushBack(type);
+    CGlobalData::GetInstance()->m_session.m_currentScene = -1;
+    CParticleCache::GetInstance()->InitSceneTypes();
+    ASSERT_GT(CParticleCache::GetInstance()->GetSceneTypeCount(), 0);
+
+    CVNApplication::GetInstance()->GetApplicationImpl().GetShutdownFunctor().Call();
+    EXPECT_EQ(pTrophies->GetState(), TROPHY_STATE_IDLE);
+    EXPECT_TRUE(FmodTestAccess::GetSounding("music/MenuMusic").empty());
+    EXPECT_EQ(pSound->GetProject(), nullptr);
+    EXPECT_EQ(CParticleCache::GetInstance()->GetSceneTypeCount(), 0);
+    EXPECT_EQ(CGlobalData::GetInstance(), nullptr);
+    EXPECT_FALSE(SteamAPI_IsInitialized());
 }
 
 TEST_F(CVNApplicationEngineTest, OnDeInitTearsTheScenesDownWhileTheEngineStillExists)

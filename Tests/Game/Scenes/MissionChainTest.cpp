@@ -9,6 +9,9 @@
 #include "Game/Scenes/Mission/VorennaMission.h"
 #include "Game/VNManagers/ParticleCache/ParticleCache.h"
 #include "Game/Scenes/BaseScene/Player.h"
+#include "Game/VNManagers/InputAdapter/InputAdapter.h"
+#include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Game/World/Physics/VNPhysXManager.h"
 #include "OrvexEngine/Interface/Engine/PhysicsModule.h"
 #include "Platform/Vision/Physics/VisPhysXModule.h"
@@ -20,6 +23,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -335,6 +339,136 @@ TEST_F(CMissionChainTest, EachFrameOfTheMissionStepsTheParticleEffectsAndAFrozen
     EXPECT_EQ(pParticles->GetTemporaryEmitterCount(), 1);
     mission.OnNextFrame(0.1f);
     EXPECT_EQ(pParticles->GetTemporaryEmitterCount(), 0);
+    mission.DeInit();
+}
+
+// Counts the render manager's layout changes while it lives.
+class CMissionChainLayoutChanges
+{
+public:
+    explicit CMissionChainLayoutChanges(CRenderManager* pRender) : m_pRender(pRender)
+    {
+        m_pRender->GetLayoutChangedEvent().Add(this, &CMissionChainLayoutChanges::OnChanged);
+    }
+    ~CMissionChainLayoutChanges() { m_pRender->GetLayoutChangedEvent().Remove(this, &CMissionChainLayoutChanges::OnChanged); }
+    void OnChanged() { ++m_iChanges; }
+
+    CRenderManager* m_pRender;
+    int m_iChanges = 0;
+};
+
+TEST_F(CMissionChainTest, AMissionsEndDeletesItsTemporaryEmittersRestoresTheParticleTypesAndOneWholeView)
+{
+    ParticlesVector& types = CGlobalData::GetInstance()->m_gameData.GetParticles();
+    const int iTypes = types.GetCount();
+    SParticleConfig type;
+    type.m_sName = "EPT_CHAIN_TEST";
+    types.PushBack(type);
+    CGlobalData::GetInstance()->m_session.m_splitScreenMode = SCREEN_LAYOUT_SPLIT_VERTICAL;
+    CRenderManager* pRender = GetOrvexEngine()->GetRenderManager();
+    CParticleCache* pParticles = CParticleCache::GetInstance();
+    {
+        CVorennaMission mission("Nowhere.vscene", 1);
+        mission.Init();
+        EXPECT_GT(pParticles->GetSceneTypeCount(), 0) << "the mission's types";
+        EXPECT_EQ(pParticles->FindType("EPT_CHAIN_TEST"), &types[types.GetCount() - 1]);
+        EXPECT_EQ(pRender->GetScreenLayout(), SCREEN_LAYOUT_SPLIT_VERTICAL);
+        // Effects of the mission still running at its end, one of them without a lifetime.
+        pParticles->CreateTemporaryEmitter("EPT_CHAIN_TEST", OrvexVector3f(), nullptr, 100.0f);
+        pParticles->CreateTemporaryEmitter("EPT_CHAIN_TEST", OrvexVector3f(), nullptr, -1.0f);
+        mission.OnNextFrame(0.1f);
+        ASSERT_EQ(pParticles->GetTemporaryEmitterCount(), 2);
+        CMissionChainLayoutChanges changes(pRender);
+        OrvexSetRunLogEnabled(true);
+        testing::internal::CaptureStdout();
+        mission.DeInit();
+        const std::string sLog = testing::internal::GetCapturedStdout();
+        OrvexSetRunLogEnabled(false);
+        EXPECT_EQ(pParticles->GetTemporaryEmitterCount(), 0);
+        EXPECT_EQ(pParticles->GetRunningEmitterCount(), 0);
+        EXPECT_EQ(pParticles->GetSceneTypeCount(), 0) << "the game data's types again";
+        EXPECT_EQ(pRender->GetScreenLayout(), SCREEN_LAYOUT_SINGLE);
+        EXPECT_EQ(changes.m_iChanges, 1);
+        EXPECT_NE(sLog.find("particles of Nowhere.vscene: 2 temporary emitters deleted at the mission's end"),
+                  std::string::npos)
+            << sLog;
+    }
+    while (types.GetCount() > iTypes)
+        types.RemoveAt(types.GetCount() - 1);
+}
+
+// The input adapter of the game while it lives, with the profiles it follows.
+class CMissionChainInput
+{
+public:
+    CMissionChainInput() : m_pInput(CInputAdapter::GetInstance()) {}
+    ~CMissionChainInput()
+    {
+        CInputAdapter::DestroyInstance();
+        CGlobalData::GetInstance()->DestroyProfileData();
+    }
+    CInputAdapter* m_pInput;
+};
+
+// Listens to one signal of both players.
+class CMissionChainSignalListener
+{
+public:
+    void OnSignal(const CInputAdapter::SSignalEvent&) { ++m_iSignals; }
+    int m_iSignals = 0;
+};
+
+TEST_F(CMissionChainTest, TheMissionTakesThePlayersSignalsButFourteenAndLetsThemGoAtItsEnd)
+{
+    CMissionChainInput input;
+    ASSERT_NE(input.m_pInput, nullptr);
+    constexpr int32_t LEFT_ALONE = CVorennaMission::FIRST_GAME_SIGNAL - 1;
+    constexpr int32_t TAKEN = 20;
+    CMissionChainSignalListener listener;
+    for (int32_t iPlayer : {0, 1})
+        for (int32_t iSignal : {LEFT_ALONE, TAKEN})
+            input.m_pInput->GetPlayer(iPlayer).m_aMenuSignals[iSignal].Bind(&listener, &CMissionChainSignalListener::OnSignal);
+
+    CVorennaMission mission("Nowhere.vscene", 1);
+    mission.Init();
+    for (int32_t iPlayer : {0, 1})
+        for (int32_t iSignal = 0; iSignal < CInputAdapter::MENU_SIGNALS; ++iSignal)
+            EXPECT_EQ(input.m_pInput->GetPlayer(iPlayer).m_aMenuSignals[iSignal].GetBoundObject(),
+                      iSignal == LEFT_ALONE ? static_cast<const void*>(&listener) : static_cast<const void*>(&mission))
+                << "player " << iPlayer << ", signal " << iSignal;
+    // A game signal does nothing in a mission; signal 14 still reaches its listener.
+    input.m_pInput->GetPlayer(0).m_aMenuSignals[TAKEN].Call({TAKEN, CInputAdapter::SIGNAL_PRESSED, 0});
+    EXPECT_EQ(listener.m_iSignals, 0);
+    input.m_pInput->GetPlayer(1).m_aMenuSignals[LEFT_ALONE].Call({LEFT_ALONE, CInputAdapter::SIGNAL_PRESSED, 1});
+    EXPECT_EQ(listener.m_iSignals, 1);
+
+    mission.DeInit();
+    for (int32_t iPlayer : {0, 1})
+        for (int32_t iSignal = 0; iSignal < CInputAdapter::MENU_SIGNALS; ++iSignal)
+            EXPECT_EQ(input.m_pInput->GetPlayer(iPlayer).m_aMenuSignals[iSignal].GetBoundObject(),
+                      iSignal == LEFT_ALONE ? static_cast<const void*>(&listener) : nullptr)
+                << "player " << iPlayer << ", signal " << iSignal;
+    for (int32_t iPlayer : {0, 1})
+        input.m_pInput->RemoveSignalListener(LEFT_ALONE, iPlayer, &listener);
+}
+
+TEST_F(CMissionChainTest, EachFrameReadsThePlayersInputAfterTheSceneBaseAlsoWhilePaused)
+{
+    CMissionChainInput input;
+    CVorennaMission mission("Nowhere.vscene", 1);
+    mission.Init();
+    TakeSteps();
+    const int64_t iBefore = input.m_pInput->GetUpdateCount();
+    mission.OnNextFrame(0.1f);
+    EXPECT_EQ(input.m_pInput->GetUpdateCount(), iBefore + 1);
+    TSteps vExpected = {"update CInputAdapter"};
+    vExpected.insert(vExpected.end(), kMissionChainUpdate.begin(), kMissionChainUpdate.end());
+    EXPECT_EQ(TakeSteps(), vExpected);
+
+    CGlobalData::GetInstance()->m_session.m_bPaused = true;
+    mission.OnNextFrame(0.1f);
+    EXPECT_EQ(input.m_pInput->GetUpdateCount(), iBefore + 2);
+    EXPECT_EQ(TakeSteps(), TSteps{"update CInputAdapter"});
     mission.DeInit();
 }
 

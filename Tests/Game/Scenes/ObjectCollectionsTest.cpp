@@ -2,6 +2,7 @@
 // the lookups across them, the registration's limits and the per-frame walk of the lists.
 #include "Game/Objects/InteractiveObject.h"
 #include "Game/Objects/WayPoints/WayPoint.h"
+#include "Game/Scenes/BaseScene/Player.h"
 #include "Game/Scenes/Mission/VorennaMission.h"
 #include "Tests/Game/Objects/GameObjectsTestSupport.h"
 #include "Tests/Game/Scenes/MissionTestSupport.h"
@@ -172,6 +173,22 @@ TEST_F(CObjectCollectionsTest, PlayerIndicesOutsideTheTwoPlayersFindNothing)
         EXPECT_EQ(m_Mission.GetPlayer(iPlayer), nullptr) << iPlayer;
         EXPECT_EQ(m_Mission.GetPlayerTarget(iPlayer), nullptr) << iPlayer;
     }
+}
+
+TEST_F(CObjectCollectionsTest, APlayersTargetIsTheObjectItsHighlighterHolds)
+{
+    m_Mission.Init();
+    CPlayer* pPlayer = m_Mission.GetPlayer(0);
+    ASSERT_NE(pPlayer, nullptr);
+    EXPECT_EQ(m_Mission.GetPlayerTarget(0), nullptr) << "none until the player's targeting chooses one";
+    CPartsObject target(EOT_SHIP);
+    pPlayer->GetAutoTargetHighlighter().SetTarget(&target);
+    EXPECT_EQ(m_Mission.GetPlayerTarget(0), &target);
+    EXPECT_EQ(m_Mission.GetPlayerTarget(1), nullptr) << "a mission of one player";
+    EXPECT_EQ(m_Mission.GetPlayerTarget(2), nullptr);
+    pPlayer->GetAutoTargetHighlighter().SetTarget(nullptr);
+    EXPECT_EQ(m_Mission.GetPlayerTarget(0), nullptr);
+    m_Mission.DeInit();
 }
 
 TEST_F(CObjectCollectionsTest, TheWalkUpdatesEnabledObjectsOnlyAndFollowsTheLinksAsTheyAreAfterEachUpdate)

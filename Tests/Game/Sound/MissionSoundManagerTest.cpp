@@ -10,6 +10,7 @@
 #include "OrvexEngine/Interface/Managers/SoundManager/SoundManager.h"
 #include "OrvexEngine/Interface/Math/Vector3f.h"
 #include "Platform/FMOD/FmodEventProject.h"
+#include "Platform/FMOD/FmodMemory.h"
 #include "Platform/FMOD/FmodTestAccess.h"
 #include "Platform/Vision/VisFile.h"
 #include "Tests/OrvexEngine/Engine/EngineFixture.h"
@@ -35,7 +36,7 @@ protected:
 };
 } // namespace
 
-// One test: the start-up is once per process.
+// One test: the start-up is once per process, and so is the shutdown at its end.
 TEST_F(CMissionSoundManagerTest, TheFirstCallWithASoundManagerLoadsTheProjectOnceAndLaterCallsNothing)
 {
     CMissionSoundManager_XPW::InitSoundSystem(); // no engine yet: nothing, and not marked done
@@ -43,6 +44,9 @@ TEST_F(CMissionSoundManagerTest, TheFirstCallWithASoundManagerLoadsTheProjectOnc
     CreateEngine();
     CSoundManager* pSound = GetOrvexEngine()->GetSoundManager();
     ASSERT_NE(pSound, nullptr);
+    int iMemoryBefore = 0;
+    int iMost = 0;
+    FMOD_Memory_GetStats(&iMemoryBefore, &iMost);
     CReportCapture reports;
     CMissionSoundManager_XPW::InitSoundSystem();
     EXPECT_TRUE(CMissionSoundManager_XPW::IsSoundSystemInitialised());
@@ -60,6 +64,34 @@ TEST_F(CMissionSoundManagerTest, TheFirstCallWithASoundManagerLoadsTheProjectOnc
     pSound->PlayEvent3D("torpedo explosion/tank & missle explosion", OrvexVector3f(), 1.0f, 0.0f);
     EXPECT_EQ(CSoundManagerImpl::SummariseStartedEvents(),
               "sound: 3 events started: bullet hits/small, wall x 2, torpedo explosion/tank & missle explosion x 1");
+
+    // The application's end: the music stops at once, the project and its banks go, and nothing
+    // loads them again.
+    pSound->PlayMusic("music/MenuMusic", 2.0f, 1.0f);
+    ASSERT_EQ(FmodTestAccess::GetSounding("music/MenuMusic").size(), 1u);
+    CMissionSoundManager_XPW::ShutdownSoundSystem();
+    EXPECT_TRUE(FmodTestAccess::GetSounding("music/MenuMusic").empty());
+    EXPECT_EQ(pSound->GetProject(), nullptr);
+    int iMemoryAfter = 0;
+    FMOD_Memory_GetStats(&iMemoryAfter, &iMost);
+    EXPECT_EQ(iMemoryAfter, iMemoryBefore) << "every bank and sound let go";
+    EXPECT_TRUE(CMissionSoundManager_XPW::IsSoundSystemInitialised());
+    CMissionSoundManager_XPW::InitSoundSystem();
+    EXPECT_EQ(pSound->GetProject(), nullptr);
+    EXPECT_EQ(reports.Count(), 0u);
+}
+
+TEST(CMissionSoundHitsTest, EachHitOfAPlaneOrAnObjectIsCountedForTheMissionsEnd)
+{
+    CMissionSoundManager_XPW manager;
+    EXPECT_EQ(manager.DescribeHitsHeard(), "sound: 0 plane hits and 0 object hits heard");
+    IMissionSoundManager& sound = manager;
+    sound.OnPlaneHit({nullptr, nullptr});
+    sound.OnPlaneHit({nullptr, nullptr});
+    sound.OnObjectHit({nullptr, nullptr});
+    EXPECT_EQ(manager.GetPlaneHitsHeard(), 2);
+    EXPECT_EQ(manager.GetObjectHitsHeard(), 1);
+    EXPECT_EQ(manager.DescribeHitsHeard(), "sound: 2 plane hits and 1 object hits heard");
 }
 
 // The line the mission's end logs about its planes' loops.

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 using namespace GameObjectsTest;
 
@@ -192,8 +193,14 @@ TEST_F(CBasePlaneTest, TheDescriptionAndTheRecordSetWhatTheModelReads)
     EXPECT_FLOAT_EQ(noGear.GetLandingGear(), 0.0f);
 }
 
-TEST_F(CBasePlaneTest, ABulletHitSoundsUnlessATurretGunOrFlakFiredIt)
+TEST_F(CBasePlaneTest, ABulletHitSoundsAndIsReportedUnlessATurretGunOrFlakFiredIt)
 {
+    // What the plane's hit event carried.
+    struct SHits
+    {
+        std::vector<CInteractiveObject::SIOHitInfo> m_vHits;
+        void OnHit(const CInteractiveObject::SIOHitInfo& hit) { m_vHits.push_back(hit); }
+    };
     CPartsObject shooter(EOT_PLANE);
     shooter.GetDesc().m_iPlayer = 2;
     shooter.GetDesc().m_eConflictSide = ECS_ENEMY;
@@ -211,8 +218,16 @@ TEST_F(CBasePlaneTest, ABulletHitSoundsUnlessATurretGunOrFlakFiredIt)
         GameObjectsTest::CFakeBullet bullet(&weapon, EBT_MACHINEGUN, 0.0f, 0.0f);
         CameraAt(100.0f);
         FmodTestAccess::ClearRecords();
+        SHits hits;
+        spPlane->GetHitEvent().Bind(&hits, &SHits::OnHit);
         spPlane->OnBulletHit(&bullet, 0);
         Tick();
         EXPECT_EQ(Started("bullet hits/plane bullet hit"), c.m_iSounds);
+        ASSERT_EQ(hits.m_vHits.size(), static_cast<size_t>(c.m_iSounds));
+        if (c.m_iSounds > 0)
+        {
+            EXPECT_EQ(hits.m_vHits[0].pTarget, spPlane.get());
+            EXPECT_EQ(hits.m_vHits[0].pBullet, &bullet);
+        }
     }
 }

@@ -1,0 +1,302 @@
+// The sample mission as it is played, on the game data and the scene the build writes: the
+// mission areas its AI pilots and its players' planes keep to, the hits its objects report to
+// the mission's sound, the speed dust of a player flying in the outside view, the effects still
+// running at its end, and a pad lost while it runs, through the whole engine: the game waits
+// until the pad is back and goes on.
+#include "Game/Cameras/PlayerVNCameraManager.h"
+#include "Game/Controllers/AI/AIPlaneController.h"
+#include "Game/Controllers/PlaneControllerManager.h"
+#include "Game/GlobalData/ProfileData/ProfileData.h"
+#include "Game/Objects/Buildings/BaseBuilding.h"
+#include "Game/Objects/Collisional/VNAABox.h"
+#include "Game/Objects/Planes/BasePlane.h"
+#include "Game/Objects/Vehicles/BaseGroundVehicle.h"
+#include "Game/Objects/Vehicles/Ships/BaseShip.h"
+#include "Game/Scenes/BaseScene/Player.h"
+#include "Game/Scenes/Mission/VorennaMission.h"
+#include "Game/Sound/MissionSoundManager.h"
+#include "Game/VNManagers/InputAdapter/InputAdapter.h"
+#include "Game/VNManagers/ParticleCache/ParticleCache.h"
+#include "Game/VNManagers/ParticleCache/ParticleEmitterCached.h"
+#include "Game/World/Dust/DustManager.h"
+#include "Game/World/VorennaWorld.h"
+#include "OrvexEngine/Interface/Input/InputDeviceConnectorWin32.h"
+#include "OrvexEngine/Interface/Input/InputDeviceManager.h"
+#include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
+#include "OrvexEngine/Interface/Managers/SceneManager/OrvexSceneManager.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
+#include "Platform/Vision/Input/InputTestAccess.h"
+#include "Platform/Win32/Threads.h"
+#include "Tests/Game/Objects/GameObjectsTestSupport.h"
+#include "Tests/Game/Scenes/SampleDataFixture.h"
+#include "Tests/Game/World/WeatherTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace
+{
+constexpr float SAMPLE_PLAY_FRAME = 0.05f; // s
+
+class CSampleMissionPlayTest : public MissionTest::CSampleMissionFixture
+{
+protected:
+    void Play(float fSeconds)
+    {
+        for (float fTime = 0.0f; fTime < fSeconds; fTime += SAMPLE_PLAY_FRAME)
+            m_pMission->OnNextFrame(SAMPLE_PLAY_FRAME);
+    }
+    // The mission area the AI pilot of the mission's plane of that name keeps to.
+    CVNAABox* AreaOf(CVorennaMission& mission, const char* szPlane)
+    {
+        CBasePlane* pPlane = mission.GetPlane(szPlane);
+        EXPECT_NE(pPlane, nullptr) << szPlane;
+        const CPlaneControllerManager* pControllers = pPlane ? pPlane->GetControllerManager() : nullptr;
+        const CAIPlaneController* pPilot = pControllers ? pControllers->GetAIPilot() : nullptr;
+        EXPECT_NE(pPilot, nullptr) << szPlane;
+        return pPilot ? pPilot->GetMissionArea() : nullptr;
+    }
+};
+
+TEST_F(CSampleMissionPlayTest, ThePlayersPlaneMayFlyTheWholeAreaWhileTheOtherAIPilotsKeepToTheAIsBox)
+{
+    CVorennaMission& mission = Begin();
+    ASSERT_NE(mission.GetDefaultBox(), nullptr);
+    ASSERT_NE(mission.GetAIBox(), nullptr);
+    EXPECT_EQ(AreaOf(mission, "Player"), mission.GetDefaultBox());
+    for (const char* szPlane : {"Player_2", "Wingman_1", "Enemy_1", "Enemy_2"})
+        EXPECT_EQ(AreaOf(mission, szPlane), mission.GetAIBox()) << szPlane;
+}
+
+TEST_F(CSampleMissionPlayTest, InASplitMissionTheSecondPlayersPlaneMayFlyTheWholeAreaToo)
+{
+    EndMission();
+    m_pMission = std::make_unique<CVorennaSplitMission>("Britain_MS_00.vscene", 0);
+    m_pMission->Init();
+    ASSERT_EQ(CGlobalData::GetInstance()->m_session.m_pSecondPlayerPlane,
+              static_cast<void*>(m_pMission->GetPlane("Player_2")));
+    for (const char* szPlane : {"Player", "Player_2"})
+        EXPECT_EQ(AreaOf(*m_pMission, szPlane), m_pMission->GetDefaultBox()) << szPlane;
+    EXPECT_EQ(AreaOf(*m_pMission, "Wingman_1"), m_pMission->GetAIBox());
+}
+
+TEST_F(CSampleMissionPlayTest, HitsOfPlanesShipsVehiclesAndBuildingsReachTheMissionsSound)
+{
+    CVorennaMission& mission = Begin();
+    auto* pSound = dynamic_cast<CMissionSoundManager_XPW*>(mission.GetMissionSoundManager());
+    ASSERT_NE(pSound, nullptr);
+    // A machine gun's bullet on a plane: the plane reports it.
+    GameObjectsTest::CPartsObject shooter(EOT_PLANE);
+    GameObjectsTest::CFakeWeapon weapon(&shooter);
+    GameObjectsTest::CFakeBullet bullet(&weapon, EBT_MACHINEGUN, 0.0f, 0.0f);
+    CBasePlane* pEnemy = mission.GetPlane("Enemy_1");
+    ASSERT_NE(pEnemy, nullptr);
+    pEnemy->OnBulletHit(&bullet, 0);
+    EXPECT_EQ(pSound->GetPlaneHitsHeard(), 1);
+    EXPECT_EQ(pSound->GetObjectHitsHeard(), 0);
+    // The ship, the ground vehicles and the buildings report theirs as objects' hits.
+    CBaseShip* pShip = mission.GetShip("Convoy_LST");
+    ASSERT_NE(pShip, nullptr);
+    pShip->GetBulletHitEvent().Call({pShip, &bullet});
+    CBaseGroundVehicle* pTruck = mission.GetGroundVehicle("Convoy_Truck");
+    ASSERT_NE(pTruck, nullptr);
+    pTruck->GetBulletHitEvent().Call({pTruck, &bullet});
+    CBaseBuilding* pHangar = mission.GetBuilding("Hangar_1");
+    ASSERT_NE(pHangar, nullptr);
+    pHangar->GetBulletHitEvent().Call({pHangar, &bullet});
+    EXPECT_EQ(pSound->GetObjectHitsHeard(), 3);
+    EXPECT_EQ(pSound->GetPlaneHitsHeard(), 1);
+
+    OrvexSetRunLogEnabled(true);
+    testing::internal::CaptureStdout();
+    EndMission();
+    const std::string sLog = testing::internal::GetCapturedStdout();
+    EXPECT_NE(sLog.find("sound: 1 plane hits and 3 object hits heard"), std::string::npos) << sLog;
+}
+
+TEST_F(CSampleMissionPlayTest, APlayerFlyingItsPlaneInTheOutsideViewGetsItsSpeedDust)
+{
+    // A window, so that the mission has its player's screen.
+    OpenWeatherWindow(800, 600);
+    GetOrvexEngine()->GetRenderManager()->RebuildScreenViewports();
+    ASSERT_EQ(GetOrvexEngine()->GetRenderManager()->GetScreenViewportCount(), 2);
+    CVorennaMission& mission = Begin();
+    CDustManager* pDust = mission.GetVorennaWorld()->GetDust();
+    ASSERT_NE(pDust, nullptr);
+    CPlayer* pPlayer = mission.GetPlayer(0);
+    ASSERT_NE(pPlayer, nullptr);
+    CBasePlane* pPlane = pPlayer->GetPlane();
+    ASSERT_EQ(pPlane, mission.GetPlane("Player"));
+
+    // The intro's scene camera shows no view of the plane: no dust.
+    SDustPlayerView view;
+    ASSERT_TRUE(mission.GetDustView(1, view));
+    EXPECT_FALSE(view.m_bPlayerViewActive);
+    EXPECT_FALSE(view.m_bSteeringFarCamera);
+    // The world starts the dust shown; without the view it fades out over 3 s.
+    Play(3.0f);
+    EXPECT_EQ(pDust->GetFade(0), 0.0f);
+
+    // The plane's steering camera while the plane flies: the dust fades in over 3 s.
+    pPlayer->GetCameraManager()->SwitchToView(CPlayerVNCameraManager::VIEW_PLANE, 0.0f);
+    pPlane->SetPlaneState(EPS_FLYING);
+    view = SDustPlayerView();
+    ASSERT_TRUE(mission.GetDustView(1, view));
+    EXPECT_TRUE(view.IsOutsidePlaneView());
+    EXPECT_TRUE(view.m_bSteeringFarCamera);
+    EXPECT_FLOAT_EQ(view.m_fSpeed, pPlane->GetPlaneSpeed());
+    // The screen has no camera yet: the dust follows the plane.
+    EXPECT_FLOAT_EQ(view.m_vCameraPosition.x, pPlane->GetGlobalPosition().x);
+    EXPECT_FLOAT_EQ(view.m_vCameraForward.y, pPlane->GetGlobalDirection().y);
+    for (int i = 0; i < 30; ++i)
+        m_pMission->OnNextFrame(SAMPLE_PLAY_FRAME);
+    EXPECT_NEAR(pDust->GetFade(0), 0.5f, 1e-3f);
+
+    // Another view of the plane's cameras: still the plane's view, but the dust fades out.
+    pPlayer->GetCameraManager()->SwitchToView(1, 0.0f);
+    view = SDustPlayerView();
+    ASSERT_TRUE(mission.GetDustView(1, view));
+    EXPECT_TRUE(view.IsOutsidePlaneView());
+    EXPECT_FALSE(view.m_bSteeringFarCamera);
+    for (int i = 0; i < 10; ++i)
+        m_pMission->OnNextFrame(SAMPLE_PLAY_FRAME);
+    EXPECT_NEAR(pDust->GetFade(0), 0.5f - 10 * SAMPLE_PLAY_FRAME / CDustManager::FADE_TIME, 1e-3f);
+    // The target camera is the player's view without being the plane cameras'; a plane on the
+    // ground is no outside view; screen 2 has no player in a one-player mission.
+    pPlayer->GetCameraManager()->SwitchToView(CPlayerVNCameraManager::VIEW_TARGET_CAMERA, 0.0f);
+    view = SDustPlayerView();
+    ASSERT_TRUE(mission.GetDustView(1, view));
+    EXPECT_TRUE(view.m_bPlayerViewActive);
+    EXPECT_FALSE(view.m_bPlaneCameraCurrent);
+    pPlayer->GetCameraManager()->SwitchToView(CPlayerVNCameraManager::VIEW_PLANE, 0.0f);
+    pPlane->SetPlaneState(EPS_FLYING + 1);
+    view = SDustPlayerView();
+    ASSERT_TRUE(mission.GetDustView(1, view));
+    EXPECT_FALSE(view.IsOutsidePlaneView());
+    EXPECT_FALSE(mission.GetDustView(2, view));
+}
+
+TEST_F(CSampleMissionPlayTest, AnEffectOnAVehicleStillRunningAtTheMissionsEndGoesBeforeTheVehicle)
+{
+    CVorennaMission& mission = Begin();
+    CBaseGroundVehicle* pTruck = mission.GetGroundVehicle("Convoy_Truck");
+    ASSERT_NE(pTruck, nullptr);
+    CParticleCache* pParticles = CParticleCache::GetInstance();
+    const int iBefore = pParticles->GetTemporaryEmitterCount();
+    CParticleEmitterCached* pFlash = pParticles->CreateTemporaryEmitter("EPT_TANK_FLASH", OrvexVector3f(0.0f, 0.0f, 2.0f), pTruck, 60.0f);
+    ASSERT_EQ(pFlash->GetParent(), pTruck);
+    Play(0.5f);
+    ASSERT_EQ(pParticles->GetTemporaryEmitterCount(), iBefore + 1);
+    // The flash leaves the truck while the truck exists (the sanitizer sees any use after it).
+    EndMission();
+    EXPECT_EQ(pParticles->GetTemporaryEmitterCount(), 0);
+    EXPECT_EQ(pParticles->GetRunningEmitterCount(), 0);
+}
+
+// The whole engine runs the sample mission with player 0 on a pad: the scene manager steps the
+// mission and the input device manager reads the devices each frame, and a thread plays the
+// engine's secondary thread, which reads them while the engine is paused.
+class CSampleMissionPadLossTest : public MissionTest::CSampleDataFixture
+{
+protected:
+    void SetUp() override
+    {
+        CSampleDataFixture::SetUp();
+        if (!IsSetUp())
+            return;
+        StartSampleCampaignSession();
+        m_pEngine = static_cast<COrvexEngineImpl*>(GetOrvexEngine());
+        m_pInput = CInputAdapter::GetInstance();
+        ASSERT_NE(m_pInput, nullptr);
+        VInputTestAccess::PlugPad(0);
+        m_pEngine->GetInputDeviceManager()->Update(0.016f);
+        ASSERT_TRUE(m_pInput->AssignDeviceToPlayer(0, Pad()));
+        m_bPolling.store(true);
+        m_SecondaryThread = std::thread([this] {
+            while (m_bPolling.load())
+            {
+                m_pEngine->SecondaryUpdate();
+                Sleep(1);
+            }
+        });
+    }
+    void TearDown() override
+    {
+        m_bPolling.store(false);
+        if (m_SecondaryThread.joinable())
+            m_SecondaryThread.join();
+        if (m_pEngine)
+        {
+            m_pEngine->GetSceneManager()->DestroyScenes();
+            CInputAdapter::DestroyInstance();
+            CGlobalData::GetInstance()->DestroyProfileData();
+            VInputTestAccess::UnplugPad(0);
+        }
+        CSampleDataFixture::TearDown();
+    }
+    TInputDeviceHandle Pad() { return *m_pEngine->GetInputDeviceManager()->GetInputDeviceConnector()->GetChannel(0); }
+
+    COrvexEngineImpl* m_pEngine = nullptr;
+    CInputAdapter* m_pInput = nullptr;
+    std::atomic<bool> m_bPolling{false};
+    std::thread m_SecondaryThread;
+};
+
+TEST_F(CSampleMissionPadLossTest, APadLostMidMissionHoldsTheGameUntilItIsPluggedBackThenTheMissionGoesOn)
+{
+    ASSERT_EQ(m_pInput->DescribePlayerDevices(0).find("GamePad"), 0u) << m_pInput->DescribePlayerDevices(0);
+    COrvexSceneManager* pScenes = m_pEngine->GetSceneManager();
+    auto* pMission = new CVorennaMission("Britain_MS_00.vscene", 1);
+    pScenes->ChangeScene(pMission);
+    pScenes->Update(SAMPLE_PLAY_FRAME);
+    ASSERT_EQ(pScenes->GetCurrentScene(), pMission);
+    for (int i = 0; i < 5; ++i)
+        m_pEngine->Update();
+    const int64_t iFrames = m_pInput->GetUpdateCount();
+    EXPECT_GE(iFrames, 5) << "each frame of the mission reads the players' input";
+    const int iPlayerUpdates = pMission->GetPlayer(0)->GetUpdateCount();
+
+    // Unplugged: the frame that reads it notices; the next one holds the game until a pad is back.
+    VInputTestAccess::UnplugPad(0);
+    m_pEngine->Update();
+    std::atomic<int32_t> iMessage{CInputAdapter::NO_MESSAGE};
+    std::atomic<int32_t> iPauses{0};
+    std::atomic<bool> bFrameDone{false};
+    std::thread user([&] {
+        for (int i = 0; i < 10000 && !m_pInput->IsInputBlocked() && !bFrameDone.load(); ++i)
+            Sleep(1);
+        iMessage.store(m_pInput->GetWaitMessage());
+        iPauses.store(m_pEngine->GetPauseCounter());
+        VInputTestAccess::PlugPad(0);
+        for (int i = 0; i < 10000 && !bFrameDone.load(); ++i)
+            Sleep(1);
+        if (!bFrameDone.load())
+            m_pEngine->RequestQuit(1); // the way out of a wait that would not end
+    });
+    OrvexSetRunLogEnabled(true);
+    testing::internal::CaptureStdout();
+    m_pEngine->Update();
+    const std::string sLog = testing::internal::GetCapturedStdout();
+    OrvexSetRunLogEnabled(false);
+    bFrameDone.store(true);
+    user.join();
+    EXPECT_EQ(m_pEngine->GetQuitCode(), ORVEX_QUIT_NONE) << "the wait ended when the pad came back";
+    EXPECT_EQ(iMessage.load(), CInputAdapter::MESSAGE_RECONNECT_OR_ENTER);
+    EXPECT_EQ(iPauses.load(), 1) << "the engine was paused during the wait";
+    EXPECT_NE(sLog.find("devices: a controller is missing (code 3); the game waits with message 13"), std::string::npos)
+        << sLog;
+    EXPECT_EQ(m_pEngine->GetPauseCounter(), 0);
+    EXPECT_FALSE(m_pInput->IsInputBlocked());
+    EXPECT_EQ(m_pInput->DescribePlayerDevices(0).find("GamePad"), 0u) << m_pInput->DescribePlayerDevices(0);
+
+    // The frame of the wait went on with the mission, and so do the next ones.
+    EXPECT_EQ(pMission->GetPlayer(0)->GetUpdateCount(), iPlayerUpdates + 2);
+    m_pEngine->Update();
+    EXPECT_EQ(pMission->GetPlayer(0)->GetUpdateCount(), iPlayerUpdates + 3);
+    EXPECT_EQ(m_pInput->GetUpdateCount(), iFrames + 3);
+}
+} // namespace
