@@ -320,6 +320,14 @@ int GAME_CheckpointRestoreObjectPathPosition(lua_State* L)
     return 0;
 }
 
+int GAME_EnableInCloudEffect(lua_State* L)
+{
+    const bool bOn = LuaArgFlag(L, 1) != 0;
+    const int iPlayer = LuaArgInteger(L, 2);
+    LuaGameEach([&](IGameLuaListener* p) { p->EnableInCloudEffect(bOn, iPlayer); });
+    return 0;
+}
+
 int GAME_SmoothPathFollow(lua_State* L)
 {
     const char* szName = LuaArgText(L, 1);
@@ -331,13 +339,7 @@ int GAME_SmoothPathFollow(lua_State* L)
     return 0;
 }
 
-struct SLuaGameFunction
-{
-    const char* m_szName;
-    OrvexLuaFunction m_pFunction;
-};
-
-const SLuaGameFunction g_aLuaGameFunctions[] = {
+const SLuaScriptFunction g_aLuaGameFunctions[] = {
     {"GAME_MissionAccomplished", &GAME_MissionAccomplished},
     {"GAME_MissionFailed", &GAME_MissionFailed},
     {"GAME_SwitchCinematicMode", &GAME_SwitchCinematicMode},
@@ -378,6 +380,7 @@ const SLuaGameFunction g_aLuaGameFunctions[] = {
     {"GAME_CheckpointStoreObjectPathPosition", &GAME_CheckpointStoreObjectPathPosition},
     {"GAME_CheckpointRestoreObjectPathPosition", &GAME_CheckpointRestoreObjectPathPosition},
     {"GAME_SmoothPathFollow", &GAME_SmoothPathFollow},
+    {"GAME_EnableInCloudEffect", &GAME_EnableInCloudEffect},
 };
 } // namespace
 
@@ -385,8 +388,8 @@ void CVNLuaInterface::RegisterGameFunctions(ILuaScriptManagerInterface* pScripts
 {
     if (!pScripts)
         return;
-    for (const SLuaGameFunction& function : g_aLuaGameFunctions)
-        pScripts->RegisterFunction(function.m_szName, function.m_pFunction);
+    RegisterLuaScriptFunctions(pScripts, g_aLuaGameFunctions);
     RegisterOrderFunctions(pScripts);
     RegisterQuickPlayFunctions(pScripts);
+    RegisterProgressFunctions(pScripts);
 }

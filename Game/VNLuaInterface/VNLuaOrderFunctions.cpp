@@ -114,15 +114,9 @@ int LuaOrderGroupTextsAndNumbers(lua_State* L)
     return 0;
 }
 
-struct SLuaOrderFunction
-{
-    const char* m_szName;
-    OrvexLuaFunction m_pFunction;
-};
-
 using OL = IOrderLuaListener;
 
-const SLuaOrderFunction g_aLuaOrderFunctions[] = {
+const SLuaScriptFunction g_aLuaOrderFunctions[] = {
     {"ORDER_FlyTo", &LuaOrderFlyTo<&OL::FlyTo>},
     {"ORDER_Attack", &LuaOrderNameText<&OL::Attack>},
     {"ORDER_Kamikaze", &LuaOrderNameText<&OL::Kamikaze>},
@@ -170,8 +164,5 @@ const SLuaOrderFunction g_aLuaOrderFunctions[] = {
 
 void CVNLuaInterface::RegisterOrderFunctions(ILuaScriptManagerInterface* pScripts)
 {
-    if (!pScripts)
-        return;
-    for (const SLuaOrderFunction& function : g_aLuaOrderFunctions)
-        pScripts->RegisterFunction(function.m_szName, function.m_pFunction);
+    RegisterLuaScriptFunctions(pScripts, g_aLuaOrderFunctions);
 }
