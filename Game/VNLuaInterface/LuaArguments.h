@@ -4,12 +4,23 @@
 #pragma once
 
 #include "OrvexEngine/Interface/Managers/LuaScriptManager/LuaScriptManager.h"
+#include "OrvexEngine/Interface/Useful/VectorSimple.h"
 
 #include <lua.hpp>
 
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+
+// Calls every listener of the list in list order (null entries skipped, the count read again
+// after each call).
+template <class TListener, class F>
+void LuaEachListener(const CVectorSimple<TListener*>& vListeners, F&& call)
+{
+    for (int i = 0; i < vListeners.GetCount(); ++i)
+        if (TListener* pListener = vListeners[i])
+            call(pListener);
+}
 
 // One entry of a group's registration table: the global's name and its C function.
 struct SLuaScriptFunction

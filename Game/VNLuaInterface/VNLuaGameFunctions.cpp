@@ -22,10 +22,7 @@ IGameLuaListener* LuaGameFirst()
 template <class F>
 void LuaGameEach(F&& call)
 {
-    const CVectorSimple<IGameLuaListener*>& vListeners = CVNLuaInterface::GetInstance()->GetGameListeners();
-    for (int i = 0; i < vListeners.GetCount(); ++i)
-        if (IGameLuaListener* pListener = vListeners[i])
-            call(pListener);
+    LuaEachListener(CVNLuaInterface::GetInstance()->GetGameListeners(), call);
 }
 
 int LuaPushFlag(lua_State* pState, bool bValue)

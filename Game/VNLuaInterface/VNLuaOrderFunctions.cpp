@@ -18,10 +18,7 @@ namespace
 template <class F>
 void LuaOrderEach(F&& call)
 {
-    const CVectorSimple<IOrderLuaListener*>& vListeners = CVNLuaInterface::GetInstance()->GetOrderListeners();
-    for (int i = 0; i < vListeners.GetCount(); ++i)
-        if (IOrderLuaListener* pListener = vListeners[i])
-            call(pListener);
+    LuaEachListener(CVNLuaInterface::GetInstance()->GetOrderListeners(), call);
 }
 
 // The shapes the functions share: a name; a name and a text; a name and a flag.

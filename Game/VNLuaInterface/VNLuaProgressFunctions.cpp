@@ -57,10 +57,7 @@ int32_t LuaProgressScene(const char* szName, const char* szFunction)
 template <class F>
 void LuaProgressEachUnlocks(F&& call)
 {
-    const CVectorSimple<IUnlocksLuaListener*>& vListeners = CVNLuaInterface::GetInstance()->GetUnlocksListeners();
-    for (int i = 0; i < vListeners.GetCount(); ++i)
-        if (IUnlocksLuaListener* pListener = vListeners[i])
-            call(pListener);
+    LuaEachListener(CVNLuaInterface::GetInstance()->GetUnlocksListeners(), call);
 }
 
 int UNLOCK_SetNextMission(lua_State* L)
@@ -152,14 +149,12 @@ SLuaProgressAward LuaProgressAward(lua_State* L, bool bCountOk, const char* szFu
 template <class TListener>
 void LuaProgressAchieve(const CVectorSimple<TListener*>& vListeners, const SLuaProgressAward& award)
 {
-    for (int i = 0; i < vListeners.GetCount(); ++i)
-        if (TListener* pListener = vListeners[i])
-        {
-            if (award.m_szName)
-                pListener->AchieveByName(award.m_szName);
-            else
-                pListener->AchieveById(award.m_iId);
-        }
+    LuaEachListener(vListeners, [&](TListener* pListener) {
+        if (award.m_szName)
+            pListener->AchieveByName(award.m_szName);
+        else
+            pListener->AchieveById(award.m_iId);
+    });
 }
 
 // Every listener is asked; the last answer is pushed as the number 1 or 0 (0 without one).
@@ -167,10 +162,9 @@ template <class TListener>
 int LuaProgressPushAchieved(lua_State* L, const CVectorSimple<TListener*>& vListeners, const SLuaProgressAward& award)
 {
     bool bAchieved = false;
-    for (int i = 0; i < vListeners.GetCount(); ++i)
-        if (TListener* pListener = vListeners[i])
-            bAchieved = award.m_szName ? pListener->IsAchievedByName(award.m_szName)
-                                       : pListener->IsAchievedById(award.m_iId);
+    LuaEachListener(vListeners, [&](TListener* pListener) {
+        bAchieved = award.m_szName ? pListener->IsAchievedByName(award.m_szName) : pListener->IsAchievedById(award.m_iId);
+    });
     lua_pushnumber(L, bAchieved ? 1.0 : 0.0);
     return 1;
 }

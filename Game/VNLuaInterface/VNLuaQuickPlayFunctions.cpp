@@ -56,10 +56,7 @@ const CVectorSimple<IQuickPlayLuaListener*>& LuaQPListeners()
 template <class F>
 void LuaQPEach(F&& call)
 {
-    const CVectorSimple<IQuickPlayLuaListener*>& vListeners = LuaQPListeners();
-    for (int i = 0; i < vListeners.GetCount(); ++i)
-        if (IQuickPlayLuaListener* pListener = vListeners[i])
-            call(pListener);
+    LuaEachListener(LuaQPListeners(), call);
 }
 
 // The largest answer of all listeners, starting from -1.

@@ -67,6 +67,14 @@ struct SCloudListener : IGameLuaListener
     std::vector<std::string> m_vCalls;
 };
 
+// A call, what each listener is handed, and whether the call is reported.
+struct SProgressCall
+{
+    const char* m_szCall;
+    const char* m_szHanded;
+    bool m_bReported;
+};
+
 // The whole registration a mission makes, and the listeners joined for one test.
 class CProgressFunctionsTest : public CScriptFunctionsFixture
 {
@@ -78,6 +86,21 @@ protected:
         CScriptFunctionsFixture::TearDown();
     }
     static CVNLuaInterface& Lua() { return *CVNLuaInterface::GetInstance(); }
+    // Each call hands both listeners exactly what its case says and reports as it says.
+    template <class TListener, size_t N>
+    void ExpectHanded(const SProgressCall (&aCalls)[N], TListener& first, TListener& second)
+    {
+        for (const SProgressCall& c : aCalls)
+        {
+            first.m_vCalls.clear();
+            second.m_vCalls.clear();
+            CReportCapture reports;
+            Eval(c.m_szCall);
+            EXPECT_EQ(first.m_vCalls, (std::vector<std::string>{c.m_szHanded})) << c.m_szCall;
+            EXPECT_EQ(second.m_vCalls, first.m_vCalls) << c.m_szCall;
+            EXPECT_EQ(reports.Count() > 0, c.m_bReported) << c.m_szCall;
+        }
+    }
 };
 } // namespace
 
@@ -86,13 +109,7 @@ TEST_F(CProgressFunctionsTest, UnlockFunctionsNameScenesByTheirFileNamesForEvery
     SUnlocksListener first, second;
     Lua().AddUnlocksListener(&first);
     Lua().AddUnlocksListener(&second);
-    struct SCase
-    {
-        const char* m_szCall;
-        const char* m_szHanded;
-        bool m_bReported;
-    };
-    const SCase cases[] = {
+    const SProgressCall calls[] = {
         {"UNLOCK_SetNextMission('Africa_MS_03.vscene')", "next 11", false},
         {"UNLOCK_SetNextMission('CREDITS')", "next -2", false},
         {"UNLOCK_SetNextMission('')", "next -2", false},
@@ -107,16 +124,7 @@ TEST_F(CProgressFunctionsTest, UnlockFunctionsNameScenesByTheirFileNamesForEvery
         {"UNLOCK_Plane('XML\\\\PlaneConfig\\\\GER_HE111.xml')", "plane 4", false},
         {"UNLOCK_Plane('Spitfire')", "plane 130", true},
     };
-    for (const SCase& c : cases)
-    {
-        first.m_vCalls.clear();
-        second.m_vCalls.clear();
-        CReportCapture reports;
-        EXPECT_EQ(Eval(std::string(c.m_szCall) + " or 'none'"), "none") << c.m_szCall;
-        EXPECT_EQ(first.m_vCalls, (std::vector<std::string>{c.m_szHanded})) << c.m_szCall;
-        EXPECT_EQ(second.m_vCalls, first.m_vCalls) << c.m_szCall;
-        EXPECT_EQ(reports.Count() > 0, c.m_bReported) << c.m_szCall;
-    }
+    ExpectHanded(calls, first, second);
 }
 
 TEST_F(CProgressFunctionsTest, TheBestRatingIsTheFirstAnswerOtherThanMinusTwo)
@@ -163,13 +171,7 @@ TEST_F(CProgressFunctionsTest, MedalsAreNamedByIdOrByNameAndTheLastAnswerCounts)
     SMedalListener first, second;
     Lua().AddMedalListener(&first);
     Lua().AddMedalListener(&second);
-    struct SCase
-    {
-        const char* m_szCall;
-        const char* m_szHanded;
-        bool m_bReported;
-    };
-    const SCase cases[] = {
+    const SProgressCall calls[] = {
         {"MEDAL_Achieve(3)", "id 3", false},
         {"MEDAL_Achieve('7')", "id 7", false},
         {"MEDAL_Achieve('STR_MEDAL_Ace')", "name STR_MEDAL_Ace", false},
@@ -179,16 +181,7 @@ TEST_F(CProgressFunctionsTest, MedalsAreNamedByIdOrByNameAndTheLastAnswerCounts)
         {"MEDAL_IsAchieved(5)", "is id 5", false},
         {"MEDAL_IsAchieved('Gold')", "is name Gold", false},
     };
-    for (const SCase& c : cases)
-    {
-        first.m_vCalls.clear();
-        second.m_vCalls.clear();
-        CReportCapture reports;
-        Eval(c.m_szCall);
-        EXPECT_EQ(first.m_vCalls, (std::vector<std::string>{c.m_szHanded})) << c.m_szCall;
-        EXPECT_EQ(second.m_vCalls, first.m_vCalls) << c.m_szCall;
-        EXPECT_EQ(reports.Count() > 0, c.m_bReported) << c.m_szCall;
-    }
+    ExpectHanded(calls, first, second);
     first.m_bAnswer = true;
     EXPECT_EQ(Eval("MEDAL_IsAchieved(5)"), "0") << "the last listener's answer";
     second.m_bAnswer = true;
@@ -234,6 +227,10 @@ TEST_F(CProgressFunctionsTest, TheMissionsRegistrationHoldsEveryGroupAndTheInClo
                                "TROPHY_IsAchieved", "GAME_EnableInCloudEffect", "GAME_SetActive",
                                "ORDER_ForcePathFollowing", "QP_SpawnPlane"})
         EXPECT_EQ(Eval(std::string(szName) + " ~= nil"), "true") << szName;
+    // Commands answer nothing.
+    for (const char* szCommand : {"UNLOCK_Plane('x')", "UNLOCK_Mission('x')", "UNLOCK_SetNextMission('x')",
+                                  "MEDAL_Achieve(1)", "TROPHY_Achieve(1, 0)", "GAME_EnableInCloudEffect(true, 1)"})
+        EXPECT_EQ(Eval(std::string(szCommand) + " or 'none'"), "none") << szCommand;
     SCloudListener mission, other;
     Lua().AddGameListener(&mission);
     Lua().AddGameListener(&other);
