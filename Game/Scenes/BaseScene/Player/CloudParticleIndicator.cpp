@@ -92,8 +92,6 @@ void CCloudParticleIndicator::Update(float fDt, const SCloudIndicatorView& view)
     }
     const float fSpeed = (vCamera - m_vPreviousPosition).Length() / fDt;
     const float fDistance = fSpeed * m_fDistanceMultiplier + m_fConstDistanceModifier;
-    OrvexVector3f vPlace = vCamera + vForward * fDistance;
-    vPlace.w = 1.0f;
-    m_pEmitter->SetPosition(vPlace);
+    m_pEmitter->SetPosition(vCamera + vForward * fDistance);
     m_vPreviousPosition = vCamera;
 }

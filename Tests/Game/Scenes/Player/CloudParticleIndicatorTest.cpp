@@ -126,12 +126,15 @@ TEST_F(CCloudParticleIndicatorTest, TheEmitterRunsAheadOfTheCameraByItsSpeedFaci
     // 100 in half a second: 200 a second, 0.5 x 200 + 10 ahead.
     m_Indicator.Update(0.5f, Outside(OrvexVector3f(100, 100, 500), OrvexVector3f(0, 1, 0)));
     ExpectEmitterAt(100, 210, 500, "speed 200");
+    // 50 more in the next quarter second, from where the camera was last: again 200 a second.
+    m_Indicator.Update(0.25f, Outside(OrvexVector3f(100, 150, 500), OrvexVector3f(0, 1, 0)));
+    ExpectEmitterAt(100, 260, 500, "speed 200 again");
     // A frame without time changes nothing, whatever the view.
     SCloudIndicatorView gone = Outside(OrvexVector3f(0, 0, 0), OrvexVector3f(1, 0, 0));
     gone.m_bFlying = false;
     m_Indicator.Update(0.0f, gone);
     EXPECT_FALSE(m_Indicator.GetEmitter()->IsPaused());
-    ExpectEmitterAt(100, 210, 500, "dt 0");
+    ExpectEmitterAt(100, 260, 500, "dt 0");
     // Stopped and shown again elsewhere: the jump is no speed.
     m_Indicator.Update(0.5f, gone);
     ASSERT_TRUE(m_Indicator.GetEmitter()->IsPaused());
