@@ -41,6 +41,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <set>
 #include <string>
@@ -83,6 +84,16 @@ protected:
         data.m_iWavesCount = -1;
         for (CVectorSimple<SSurvivalWave>& list : data.m_aLists)
             list.Clear();
+    }
+    // The quick-play scene's survival waves become these.
+    static void SetWaves(std::initializer_list<SSurvivalWave> waves)
+    {
+        CSurvivalData& data = CGlobalData::GetInstance()->m_survivalData;
+        data.GetSurvivalWavesCount();
+        CVectorSimple<SSurvivalWave>& list = *data.GetSurvivalMissionData(DOVER_SCENE);
+        list.Clear();
+        for (const SSurvivalWave& wave : waves)
+            list.PushBack(wave);
     }
     // Makes the scene and runs its Init, as the scene manager does.
     template <class TScene, class... TArgs>
@@ -226,12 +237,7 @@ TEST_F(CQuickPlayTest, MatchPlanesCarryRocketsAndTheirPilotsFlyTheSkillOfTheLeve
         m_pScene->DeInit();
         m_pScene.reset();
     }
-    CSurvivalData& data = CGlobalData::GetInstance()->m_survivalData;
-    data.GetSurvivalWavesCount();
-    CVectorSimple<SSurvivalWave>& list = *data.GetSurvivalMissionData(DOVER_SCENE);
-    list.Clear();
-    for (const SSurvivalWave& wave : {SSurvivalWave{0, 8, 25}, SSurvivalWave{1, 8, 25}})
-        list.PushBack(wave);
+    SetWaves({SSurvivalWave{0, 8, 25}, SSurvivalWave{1, 8, 25}});
     CSurvivalFightSingle& survival = Start<CSurvivalFightSingle>(QUICK_PLAY_SCENE, false);
     const CVectorSimple<CBasePlane*>& vWave = survival.GetRules()->GetWavePlanes();
     ASSERT_EQ(vWave.GetCount(), 23);
@@ -460,12 +466,7 @@ TEST_F(CQuickPlayTest, MissingSpawnPointsGroupsTeamsAndWavesPlaceNoPlaneAndKeepT
 // re-uses it. The spawned count grows by the wave's size either way.
 TEST_F(CQuickPlayTest, ASurvivalWaveOfTwentyFiveMakesTwentyThreePlanesAndLaterWavesReuseRecycledOnes)
 {
-    CSurvivalData& data = CGlobalData::GetInstance()->m_survivalData;
-    data.GetSurvivalWavesCount();
-    CVectorSimple<SSurvivalWave>& list = *data.GetSurvivalMissionData(DOVER_SCENE);
-    list.Clear();
-    for (const SSurvivalWave& wave : {SSurvivalWave{0, 8, 25}, SSurvivalWave{1, 8, 25}, SSurvivalWave{2, 4, 2}})
-        list.PushBack(wave);
+    SetWaves({SSurvivalWave{0, 8, 25}, SSurvivalWave{1, 8, 25}, SSurvivalWave{2, 4, 2}});
     CSurvivalFightSingle& survival = Start<CSurvivalFightSingle>(QUICK_PLAY_SCENE, false);
     CSurvivalFightImpl& rules = *survival.GetRules();
     ASSERT_EQ(rules.GetWaveCounter(), 0);
@@ -535,12 +536,7 @@ TEST_F(CQuickPlayTest, ASurvivalWaveOfTwentyFiveMakesTwentyThreePlanesAndLaterWa
 // a wave of 20 takes 19 distinct points and, for its last plane, a used one after 11 draws.
 TEST_F(CQuickPlayTest, ASurvivalWaveDrawsEachSpawnPointUpToElevenTimesForOneNotYetUsed)
 {
-    CSurvivalData& data = CGlobalData::GetInstance()->m_survivalData;
-    data.GetSurvivalWavesCount();
-    CVectorSimple<SSurvivalWave>& list = *data.GetSurvivalMissionData(DOVER_SCENE);
-    list.Clear();
-    for (const SSurvivalWave& wave : {SSurvivalWave{0, 8, 1}, SSurvivalWave{1, 8, 20}})
-        list.PushBack(wave);
+    SetWaves({SSurvivalWave{0, 8, 1}, SSurvivalWave{1, 8, 20}});
     CSurvivalFightSingle& survival = Start<CSurvivalFightSingle>(QUICK_PLAY_SCENE, false);
     const CSurvivalFightImpl& rules = *survival.GetRules();
     ASSERT_EQ(rules.GetWavePlanes().GetCount(), 1);
