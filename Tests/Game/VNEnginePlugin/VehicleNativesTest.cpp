@@ -316,8 +316,10 @@ TEST_F(CVehicleNativesTest, PlayersPlanesTakeTheDecalsOfTheirPlayersProfiles)
     OrvexSetRunLogEnabled(true);
     for (const SCase& c : cases)
     {
+        CReportCapture reports;
         testing::internal::CaptureStdout();
         const bool bLoaded = LoadScene("<Plane name=\"P\" type=\"3\" slot=\"" + std::to_string(c.m_iSlot) + "\"/>");
+        EXPECT_FALSE(reports.Contains("There is no player")) << "no profile is asked for an AI plane";
         const std::string sLog = testing::internal::GetCapturedStdout();
         ASSERT_TRUE(bLoaded);
         CBasePlane* pPlane = Plane();

@@ -408,6 +408,7 @@ TEST_F(CPhysXManagerTest, AnAttachedBodyIsWhereItsOwnerIs)
     EXPECT_FLOAT_EQ(body.GetOrientation()(0, 1), -1.0f);
     Frame();
     EXPECT_FLOAT_EQ(body.GetActor(0)->getGlobalPosition().x, 10.0f) << "the body follows the owner";
+    EXPECT_FLOAT_EQ(body.GetActor(0)->getGlobalOrientation().m[1][0], 1.0f) << "turned with it";
     owner.RemoveObject(&body);
     EXPECT_FLOAT_EQ(body.GetPosition().x, -7.0f) << "detached: its own";
     ASSERT_GE(owner.AddObject(&body), 0);
@@ -439,7 +440,13 @@ TEST_F(CPhysXManagerTest, ABoxsShapeIsBuiltAgainOnlyWhenItsCornersChange)
     EXPECT_EQ(pActor->GetBulletBody()->getCollisionShape(), pBuilt) << "moves and the same corners";
     pBox->SetBox(OrvexVector3f(-10, -10, -4), OrvexVector3f(10, 10, 0));
     Frame();
-    EXPECT_NE(pActor->GetBulletBody()->getCollisionShape(), pBuilt);
+    // Built again (the new shape may take the old one's memory): the body's box has the new size.
+    const auto* pCompound = dynamic_cast<const btCompoundShape*>(pActor->GetBulletBody()->getCollisionShape());
+    ASSERT_NE(pCompound, nullptr);
+    const auto* pBuiltBox = dynamic_cast<const btBoxShape*>(pCompound->getChildShape(0));
+    ASSERT_NE(pBuiltBox, nullptr);
+    EXPECT_NEAR(pBuiltBox->getHalfExtentsWithMargin().z(), 2.0f, 1e-4f);
+    EXPECT_NEAR(pCompound->getChildTransform(0).getOrigin().z(), -2.0f, 1e-4f);
     EXPECT_FLOAT_EQ(pActor->getShapes()[0]->getDimensions().z, 2.0f);
     EXPECT_FLOAT_EQ(pActor->getShapes()[0]->getLocalPosition().z, -2.0f);
 }

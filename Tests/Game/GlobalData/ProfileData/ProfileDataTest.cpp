@@ -694,6 +694,7 @@ TEST_F(CProfileDataTest, ANextMissionNoProfileHoldsIsRefused)
     data.UnlockPlane(7);
     const std::string sLog = testing::internal::GetCapturedStdout();
     EXPECT_EQ(38, profile.m_iNextMission);
+    EXPECT_EQ(1, profile.m_aMissionProgress[5].m_bUnlocked) << "the flag a file holds";
     EXPECT_NE(sLog.find("profile: the script sets the next mission to 38"), std::string::npos) << sLog;
     EXPECT_NE(sLog.find("profile: the script unlocks mission 5"), std::string::npos) << sLog;
     EXPECT_EQ(sLog.find("mission 5"), sLog.rfind("mission 5")) << "said once: " << sLog;
