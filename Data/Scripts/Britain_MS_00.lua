@@ -28,6 +28,10 @@ function OnMissionStart()
     GAME_MarkAsObjective("Rendezvous", true)
     GAME_SetCheckpointMemory("stage", "escort")
     StartVehicles()
+    -- Cloud streams past the player's view while the flight passes through one.
+    GAME_EnableInCloudEffect(true, 0)
+    -- The campaign goes on over the Channel once this mission is behind the player.
+    UNLOCK_SetNextMission("Britain_MS_02.vscene")
 end
 
 -- The flight reached the rendezvous: the escort is done, the raid is in the air, and a restart
@@ -51,6 +55,7 @@ end
 function OnConvoyArrived()
     if not GAME_IsObjectDestroyed("Radar_Box") then
         GAME_SetObjectiveState(OBJ_ESCORT, "Primary", "Accomplished")
+        UNLOCK_Mission("Britain_MS_02.vscene")
         GAME_MissionAccomplished(2.0)
     end
 end

@@ -1,6 +1,7 @@
 #include "Game/VNEnginePlugin/NativeVN_Vehicles.h"
 
 #include "Game/GlobalData/GlobalData.h"
+#include "Game/GlobalData/ProfileData/ProfileData.h"
 #include "Game/Objects/Buildings/BaseBuilding.h"
 #include "Game/Objects/Planes/BasePlane.h"
 #include "Game/Objects/Vehicles/BaseAirVehicle.h"
@@ -9,6 +10,7 @@
 #include "Game/Objects/Weapons/Weapon.h"
 #include "Game/VNEnginePlugin/NativeVN_Support.h"
 #include "Game/VNEnginePlugin/VNEnginePlugin.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Platform/Vision/VArchive.h"
 
 #include <string>
@@ -424,8 +426,27 @@ void CNativeVN_BasePlane::SerializeFields(VArchive& ar)
         GiveObjectItsName();
         if (!sRefusal.empty())
             NativeVN::ReportDiscardedFields(ar, *this, uOffset, sRefusal.c_str());
+        else if (pPlane && m_iPlayerSlot > 0)
+            ApplyPlayerCamouflage(*pPlane);
     }
     NativeVN::NameObjectInFault(ar, *this);
+}
+
+void CNativeVN_BasePlane::ApplyPlayerCamouflage(CBasePlane& plane) const
+{
+    const int32_t iPlayer = m_iPlayerSlot - 1;
+    CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    CProfileData* pProfiles = pGlobalData ? pGlobalData->GetProfileData() : nullptr;
+    const SProfile* pProfile = pProfiles ? pProfiles->GetProfile(iPlayer) : nullptr;
+    if (!pProfile)
+        return;
+    const int32_t* aiDecals = pProfile->m_aiPlaneDecals;
+    plane.ApplyProfileCamouflage(aiDecals[SProfile::DECAL_NOSE_ART], aiDecals[SProfile::DECAL_WING_ART],
+                                 aiDecals[SProfile::DECAL_COCKPIT_ART]);
+    OrvexRunLog("plane %s of player slot %d: decals %d (nose), %d (wing), %d (cockpit) from player %d's profile",
+                GetName().GetBuffer(), static_cast<int>(m_iPlayerSlot), static_cast<int>(aiDecals[SProfile::DECAL_NOSE_ART]),
+                static_cast<int>(aiDecals[SProfile::DECAL_WING_ART]),
+                static_cast<int>(aiDecals[SProfile::DECAL_COCKPIT_ART]), static_cast<int>(iPlayer + 1));
 }
 
 void CNativeVN_BasePlane::OnLoaded()

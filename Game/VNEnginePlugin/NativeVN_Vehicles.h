@@ -155,6 +155,9 @@ protected:
     void OnLoaded() override;
 
 private:
+    // A player's plane (slot 1 or 2) takes the decals of the profile of player slot - 1.
+    void ApplyPlayerCamouflage(CBasePlane& plane) const;
+
     int32_t m_iPlayerSlot = 0;
     int32_t m_iPlaneType = -1;
     int32_t m_iPilotSkill = 0;

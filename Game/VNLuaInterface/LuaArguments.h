@@ -1,11 +1,44 @@
 // The arguments of the game's script functions, read from the script's stack without raising a
-// script error: what is of the wrong kind reads as "", 0 or false.
+// script error: what is of the wrong kind reads as "", 0 or false; and the registration table
+// every group of script functions is made globals from.
 #pragma once
+
+#include "OrvexEngine/Interface/Managers/LuaScriptManager/LuaScriptManager.h"
+#include "OrvexEngine/Interface/Useful/VectorSimple.h"
 
 #include <lua.hpp>
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+
+// Calls every listener of the list in list order (null entries skipped, the count read again
+// after each call).
+template <class TListener, class F>
+void LuaEachListener(const CVectorSimple<TListener*>& vListeners, F&& call)
+{
+    for (int i = 0; i < vListeners.GetCount(); ++i)
+        if (TListener* pListener = vListeners[i])
+            call(pListener);
+}
+
+// One entry of a group's registration table: the global's name and its C function.
+struct SLuaScriptFunction
+{
+    const char* m_szName;
+    OrvexLuaFunction m_pFunction;
+};
+
+// Makes every function of the table a global of the scripts the manager loads, in table order;
+// nothing without a manager.
+template <size_t N>
+void RegisterLuaScriptFunctions(ILuaScriptManagerInterface* pScripts, const SLuaScriptFunction (&aTable)[N])
+{
+    if (!pScripts)
+        return;
+    for (const SLuaScriptFunction& function : aTable)
+        pScripts->RegisterFunction(function.m_szName, function.m_pFunction);
+}
 
 // The text argument at the index; "" for anything that is not a text or a number.
 inline const char* LuaArgText(lua_State* pState, int iIndex)

@@ -22,10 +22,7 @@ IGameLuaListener* LuaGameFirst()
 template <class F>
 void LuaGameEach(F&& call)
 {
-    const CVectorSimple<IGameLuaListener*>& vListeners = CVNLuaInterface::GetInstance()->GetGameListeners();
-    for (int i = 0; i < vListeners.GetCount(); ++i)
-        if (IGameLuaListener* pListener = vListeners[i])
-            call(pListener);
+    LuaEachListener(CVNLuaInterface::GetInstance()->GetGameListeners(), call);
 }
 
 int LuaPushFlag(lua_State* pState, bool bValue)
@@ -320,6 +317,14 @@ int GAME_CheckpointRestoreObjectPathPosition(lua_State* L)
     return 0;
 }
 
+int GAME_EnableInCloudEffect(lua_State* L)
+{
+    const bool bOn = LuaArgFlag(L, 1) != 0;
+    const int iPlayer = LuaArgInteger(L, 2);
+    LuaGameEach([&](IGameLuaListener* p) { p->EnableInCloudEffect(bOn, iPlayer); });
+    return 0;
+}
+
 int GAME_SmoothPathFollow(lua_State* L)
 {
     const char* szName = LuaArgText(L, 1);
@@ -331,13 +336,7 @@ int GAME_SmoothPathFollow(lua_State* L)
     return 0;
 }
 
-struct SLuaGameFunction
-{
-    const char* m_szName;
-    OrvexLuaFunction m_pFunction;
-};
-
-const SLuaGameFunction g_aLuaGameFunctions[] = {
+const SLuaScriptFunction g_aLuaGameFunctions[] = {
     {"GAME_MissionAccomplished", &GAME_MissionAccomplished},
     {"GAME_MissionFailed", &GAME_MissionFailed},
     {"GAME_SwitchCinematicMode", &GAME_SwitchCinematicMode},
@@ -378,6 +377,7 @@ const SLuaGameFunction g_aLuaGameFunctions[] = {
     {"GAME_CheckpointStoreObjectPathPosition", &GAME_CheckpointStoreObjectPathPosition},
     {"GAME_CheckpointRestoreObjectPathPosition", &GAME_CheckpointRestoreObjectPathPosition},
     {"GAME_SmoothPathFollow", &GAME_SmoothPathFollow},
+    {"GAME_EnableInCloudEffect", &GAME_EnableInCloudEffect},
 };
 } // namespace
 
@@ -385,8 +385,8 @@ void CVNLuaInterface::RegisterGameFunctions(ILuaScriptManagerInterface* pScripts
 {
     if (!pScripts)
         return;
-    for (const SLuaGameFunction& function : g_aLuaGameFunctions)
-        pScripts->RegisterFunction(function.m_szName, function.m_pFunction);
+    RegisterLuaScriptFunctions(pScripts, g_aLuaGameFunctions);
     RegisterOrderFunctions(pScripts);
     RegisterQuickPlayFunctions(pScripts);
+    RegisterProgressFunctions(pScripts);
 }

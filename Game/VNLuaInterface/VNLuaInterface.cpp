@@ -1,5 +1,7 @@
 #include "Game/VNLuaInterface/VNLuaInterface.h"
 
+#include "Game/GlobalData/GlobalData.h"
+#include "Game/GlobalData/TerrainInfo.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
 
 namespace
@@ -91,4 +93,12 @@ void CVNLuaInterface::RemoveTrophyListener(ITrophyLuaListener* pListener, int32_
 const CVectorSimple<ITrophyLuaListener*>& CVNLuaInterface::GetTrophyListeners(int32_t iPlayer) const
 {
     return iPlayer >= 0 && iPlayer < PLAYERS ? m_avTrophyListeners[iPlayer] : m_avTrophyListeners[PLAYERS];
+}
+
+const char* CVNLuaInterface::GetMissionScriptName()
+{
+    const CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    const STerrainInfo* pTerrain = pGlobalData ? pGlobalData->m_session.m_pTerrainInfo : nullptr;
+    return pTerrain && pTerrain->m_sMissionScript.GetLength() > 0 ? pTerrain->m_sMissionScript.GetBuffer()
+                                                                  : "the mission script";
 }

@@ -46,6 +46,17 @@ public:
     // (RegisterGameFunctions calls it): each asks every quick-play listener, the queries push
     // the largest answer (-1 without a listener). None raises a script error.
     static void RegisterQuickPlayFunctions(ILuaScriptManagerInterface* pScripts);
+    // Makes the progression functions globals of the scripts the manager loads
+    // (RegisterGameFunctions calls it): the UNLOCK_ functions reach every unlocks listener with
+    // a scene number from the scene's file name, the MEDAL_ functions every medal listener and
+    // the TROPHY_ functions the trophy listeners of the player named, each by name or by id.
+    // A wrong argument count or kind is reported and the function goes on with an empty name
+    // or id -1; a scene or plane the game does not know, or a player other than 0 and 1, is a
+    // bad-input line of the mission script. None raises a script error.
+    static void RegisterProgressFunctions(ILuaScriptManagerInterface* pScripts);
+    // The script the running mission loaded (its terrain's), for bad-input lines about what a
+    // script asked; "the mission script" outside a mission.
+    static const char* GetMissionScriptName();
 
     // The game listeners: the running mission first (it answers the queries), then the others.
     void AddGameListener(IGameLuaListener* pListener);

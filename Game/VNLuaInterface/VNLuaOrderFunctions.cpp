@@ -18,10 +18,7 @@ namespace
 template <class F>
 void LuaOrderEach(F&& call)
 {
-    const CVectorSimple<IOrderLuaListener*>& vListeners = CVNLuaInterface::GetInstance()->GetOrderListeners();
-    for (int i = 0; i < vListeners.GetCount(); ++i)
-        if (IOrderLuaListener* pListener = vListeners[i])
-            call(pListener);
+    LuaEachListener(CVNLuaInterface::GetInstance()->GetOrderListeners(), call);
 }
 
 // The shapes the functions share: a name; a name and a text; a name and a flag.
@@ -114,15 +111,9 @@ int LuaOrderGroupTextsAndNumbers(lua_State* L)
     return 0;
 }
 
-struct SLuaOrderFunction
-{
-    const char* m_szName;
-    OrvexLuaFunction m_pFunction;
-};
-
 using OL = IOrderLuaListener;
 
-const SLuaOrderFunction g_aLuaOrderFunctions[] = {
+const SLuaScriptFunction g_aLuaOrderFunctions[] = {
     {"ORDER_FlyTo", &LuaOrderFlyTo<&OL::FlyTo>},
     {"ORDER_Attack", &LuaOrderNameText<&OL::Attack>},
     {"ORDER_Kamikaze", &LuaOrderNameText<&OL::Kamikaze>},
@@ -170,8 +161,5 @@ const SLuaOrderFunction g_aLuaOrderFunctions[] = {
 
 void CVNLuaInterface::RegisterOrderFunctions(ILuaScriptManagerInterface* pScripts)
 {
-    if (!pScripts)
-        return;
-    for (const SLuaOrderFunction& function : g_aLuaOrderFunctions)
-        pScripts->RegisterFunction(function.m_szName, function.m_pFunction);
+    RegisterLuaScriptFunctions(pScripts, g_aLuaOrderFunctions);
 }

@@ -3,7 +3,6 @@
 // script error and asks every quick-play listener of the script interface. The queries push
 // the largest answer, starting from -1, so -1 without a quick-play scene.
 #include "Game/GlobalData/GlobalData.h"
-#include "Game/GlobalData/TerrainInfo.h"
 #include "Game/VNLuaInterface/Listeners/QuickPlayLuaListener.h"
 #include "Game/VNLuaInterface/LuaArguments.h"
 #include "Game/VNLuaInterface/VNLuaInterface.h"
@@ -57,10 +56,7 @@ const CVectorSimple<IQuickPlayLuaListener*>& LuaQPListeners()
 template <class F>
 void LuaQPEach(F&& call)
 {
-    const CVectorSimple<IQuickPlayLuaListener*>& vListeners = LuaQPListeners();
-    for (int i = 0; i < vListeners.GetCount(); ++i)
-        if (IQuickPlayLuaListener* pListener = vListeners[i])
-            call(pListener);
+    LuaEachListener(LuaQPListeners(), call);
 }
 
 // The largest answer of all listeners, starting from -1.
@@ -77,15 +73,6 @@ int LuaQPPushLargest(lua_State* pState, F&& ask)
     return 1;
 }
 
-// The script the running mission loaded, for the run log's bad-input line.
-const char* LuaQPScriptName()
-{
-    const CGlobalData* pGlobalData = CGlobalData::GetInstance();
-    const STerrainInfo* pTerrain = pGlobalData ? pGlobalData->m_session.m_pTerrainInfo : nullptr;
-    return pTerrain && pTerrain->m_sMissionScript.GetLength() > 0 ? pTerrain->m_sMissionScript.GetBuffer()
-                                                                  : "the mission script";
-}
-
 int QP_GetMaxAIEnemiesCount(lua_State* L)
 {
     return LuaQPPushLargest(L, [](IQuickPlayLuaListener* p) { return p->GetMaximumEnemiesCount(); });
@@ -99,7 +86,7 @@ int LuaQPPlayerScores(lua_State* L, const char* szFunction)
     const int32_t iPlayer = LuaQPInteger(L, 1);
     if (iPlayer < 0 || iPlayer >= QP_PLAYER_SLOTS)
     {
-        ORVEX_REPORT_BAD_INPUT(szFunction, LuaQPScriptName(), "%s: there is no team or player %d; -1 answered",
+        ORVEX_REPORT_BAD_INPUT(szFunction, CVNLuaInterface::GetMissionScriptName(), "%s: there is no team or player %d; -1 answered",
                                szFunction, static_cast<int>(iPlayer));
         lua_pushnumber(L, -1);
         return 1;
@@ -160,13 +147,7 @@ int QP_SetDefaultSurvivalPlanesSkill(lua_State* L)
     return 0;
 }
 
-struct SLuaQuickPlayFunction
-{
-    const char* m_szName;
-    OrvexLuaFunction m_pFunction;
-};
-
-const SLuaQuickPlayFunction g_aLuaQuickPlayFunctions[] = {
+const SLuaScriptFunction g_aLuaQuickPlayFunctions[] = {
     {"QP_GetMaxAIEnemiesCount", &QP_GetMaxAIEnemiesCount},
     {"QP_GetPlayerScores", &QP_GetPlayerScores},
     {"QP_SpawnPlane", &QP_SpawnPlane},
@@ -181,8 +162,5 @@ const SLuaQuickPlayFunction g_aLuaQuickPlayFunctions[] = {
 
 void CVNLuaInterface::RegisterQuickPlayFunctions(ILuaScriptManagerInterface* pScripts)
 {
-    if (!pScripts)
-        return;
-    for (const SLuaQuickPlayFunction& function : g_aLuaQuickPlayFunctions)
-        pScripts->RegisterFunction(function.m_szName, function.m_pFunction);
+    RegisterLuaScriptFunctions(pScripts, g_aLuaQuickPlayFunctions);
 }

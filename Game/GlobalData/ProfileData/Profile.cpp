@@ -17,8 +17,6 @@ namespace
 constexpr int32_t PROFILE_MAX_VOLUME = 100;
 // the largest mouse sensitivity a profile may hold; the options offer far less
 constexpr float PROFILE_MAX_MOUSE_SENSITIVITY = 100.0f;
-// next-mission values: the special scenes -4 .. -2, -1 none, then the missions
-constexpr int32_t PROFILE_LOWEST_NEXT_MISSION = -4;
 
 int32_t ProfileSystemLanguage()
 {
@@ -252,7 +250,7 @@ EProfileReadResult SProfile::ParseImage(CIStream& stream, SProfile& fresh, int32
     fresh.m_ePadSteeringScheme = static_cast<CControllerManager::EManualControllerMode>(iSteeringScheme);
     repair(iDifficulty, 0, SMissionProgress::DIFFICULTIES - 1, 1, "the difficulty");
     fresh.SetDifficulty(iDifficulty);
-    repair(fresh.m_iNextMission, PROFILE_LOWEST_NEXT_MISSION, MISSIONS - 1, -1, "the next mission");
+    repair(fresh.m_iNextMission, LOWEST_NEXT_MISSION, MISSIONS - 1, -1, "the next mission");
     for (int iMission = 0; iMission < SAVED_MISSIONS; ++iMission)
         for (SMissionResult& result : fresh.m_aMissionProgress[iMission].m_aResults)
         {

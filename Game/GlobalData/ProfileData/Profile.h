@@ -76,6 +76,8 @@ struct SProfile : public ISerializable
     static constexpr int32_t CAMERA_VIEWS = 3;
     static constexpr int32_t KILL_CAMERA_FREQUENCIES = 4; // 0 off, 1 rare, 2 medium, 3 often
     static constexpr int32_t DECAL_NUMBERS = 100;     // two-digit decal file numbers
+    // The lowest next mission: -1 none, -2, -3 and -4 the special scenes.
+    static constexpr int32_t LOWEST_NEXT_MISSION = -4;
     // bytes of the longest pilot name a file may hold; longer names are cut when set
     static constexpr int32_t MAX_NAME_BYTES = 256;
     // bytes of padding the envelope puts between the payload and the tag, at most

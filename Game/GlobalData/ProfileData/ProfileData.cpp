@@ -292,7 +292,14 @@ void CProfileData::ResetProfile(int32_t iPlayer)
 
 void CProfileData::SetNextMission(int32_t iMission)
 {
+    // The number comes from a script: one no profile can hold is refused.
+    if (iMission < SProfile::LOWEST_NEXT_MISSION || iMission >= SProfile::MISSIONS)
+    {
+        ORVEX_REPORT("CProfileData::SetNextMission", "There is no mission %d; the next mission is kept !", iMission);
+        return;
+    }
     SProfile& profile = m_aProfiles[0];
+    OrvexRunLog("profile: the script sets the next mission to %d", static_cast<int>(iMission));
     if (iMission == -3 || iMission == -4)
     {
         profile.m_iNextMission = profile.m_bSpecialSceneMinus34Delivered ? -1 : iMission;
@@ -319,6 +326,7 @@ void CProfileData::UnlockPlane(int32_t iPlane)
     if (bUnlocked)
         return;
     bUnlocked = 1;
+    OrvexRunLog("profile: the script unlocks plane %d", static_cast<int>(iPlane));
     m_PlaneUnlocked.Fire(static_cast<EPlanes>(iPlane));
 }
 
@@ -329,7 +337,10 @@ void CProfileData::UnlockMission(int32_t iMission)
         ORVEX_REPORT("CProfileData::UnlockMission", "There is no mission %d; nothing is unlocked !", iMission);
         return;
     }
-    m_aProfiles[0].m_aMissionProgress[iMission].m_bUnlocked = 1;
+    uint8_t& bUnlocked = m_aProfiles[0].m_aMissionProgress[iMission].m_bUnlocked;
+    if (!bUnlocked)
+        OrvexRunLog("profile: the script unlocks mission %d", static_cast<int>(iMission));
+    bUnlocked = 1;
 }
 
 int32_t CProfileData::GetBestMissionRating(int32_t iMission)

@@ -1,6 +1,8 @@
 #include "Game/Objects/Tracers/CollisionTracer.h"
 
 #include "Game/GlobalData/GlobalData.h"
+#include "Game/Objects/Weapons/BaseTurret.h"
+#include "Game/Objects/Weapons/BulletParams.h"
 #include "Game/Objects/Weapons/Weapon.h"
 #include "Game/World/Physics/PhysXStaticCollision.h"
 #include "Game/World/Physics/VNPhysXManager.h"
@@ -341,4 +343,15 @@ OrvexVector3f ComputeAimPointForWeapon(const OrvexVector3f& vShooter, const SMov
 {
     const float fBulletSpeed = CGlobalData::GetInstance()->m_physicsData.GetBulletSpeed(EWT_MACHINEGUN, true);
     return ComputeInterceptPoint(fBulletSpeed, vShooter, target.m_fSpeed, target.m_vPosition, target.m_vForward);
+}
+
+OrvexVector3f ComputeTurretAimPoint(CBaseTurret& turret, const SMovingBody& target)
+{
+    IWeapon* pWeapon = turret.GetWeapon();
+    const SBulletParams* pParams = pWeapon ? pWeapon->GetBulletParams() : nullptr;
+    CEntity3D* pGun = turret.GetGunEntity();
+    if (!pParams || !pGun)
+        return target.m_vPosition;
+    return ComputeInterceptPoint(pParams->m_fSpeed, pGun->GetGlobalPosition(), target.m_fSpeed, target.m_vPosition,
+                                 target.m_vForward);
 }

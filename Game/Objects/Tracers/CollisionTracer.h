@@ -14,6 +14,8 @@
 
 #include <cstdint>
 
+class CBaseTurret;
+
 // A ray: an origin and a unit direction (w = 1 in both).
 struct SRay
 {
@@ -150,3 +152,7 @@ OrvexVector3f ComputeInterceptPoint(float fProjectileSpeed, const OrvexVector3f&
                                     const OrvexVector3f& vTarget, const OrvexVector3f& vTargetDirection);
 // The intercept for a machine-gun bullet in the air from the shooter's position.
 OrvexVector3f ComputeAimPointForWeapon(const OrvexVector3f& vShooter, const SMovingBody& target);
+// The intercept for the turret's own bullets (its gun's bullet speed) from the world position of
+// its gun entity, the part it aims with; the target's position when the turret has no gun or
+// gun entity yet.
+OrvexVector3f ComputeTurretAimPoint(CBaseTurret& turret, const SMovingBody& target);

@@ -4,9 +4,11 @@
 #include "Game/Cameras/KillEffect.h"
 #include "Game/Cameras/PlayerVNCameraManager.h"
 #include "Game/Controllers/PlaneControllerManager.h"
+#include "Game/GlobalData/GlobalData.h"
 #include "Game/Hud/Markers.h"
 #include "Game/Objects/Paratrooper/Paratrooper.h"
 #include "Game/Objects/Planes/BasePlane.h"
+#include "Game/Objects/Weapons/HitTestManager.h"
 #include "Game/Objects/Weapons/FragZone/PlayerFakeFragWeapon.h"
 #include "Game/Scenes/BaseScene/Player/CloudParticleIndicator.h"
 #include "Game/Scenes/BaseScene/Player/RumbleManager.h"
@@ -20,12 +22,19 @@ CPlayer::CPlayer(IObjectAccess* pObjects, int32_t iIndex, int32_t iViewport, boo
     m_pCameraManager = new CPlayerVNCameraManager(pObjects, iIndex);
     m_pDOFManager = new CDOFManager(m_pCameraManager);
     m_pRumbleManager = new CRumbleManager();
-    m_pCloudIndicator = new CCloudParticleIndicator(iIndex);
+    const CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    const CPhysicsData::SCloudParticles clouds =
+        pGlobalData ? pGlobalData->m_physicsData.m_CloudParticles : CPhysicsData::SCloudParticles();
+    m_pCloudIndicator = new CCloudParticleIndicator(pObjects, iViewport, iIndex, clouds.m_sParticleEmmitter.GetBuffer());
+    m_pCloudIndicator->SetDistanceFactors(clouds.m_fDistanceMultiplier, clouds.m_fConstDistanceModifier);
 }
 
 CPlayer::~CPlayer()
 {
     SetKillEffect(nullptr);
+    // The player's plane hears no more fly-bys through it.
+    if (CHitTestManager* pHitTests = m_pPlane ? CHitTestManager::GetInstance() : nullptr)
+        pHitTests->GetHitEvent().Unbind();
     delete m_pMarkers;
     delete m_pFakeFragWeapon;
     delete m_pCloudIndicator;
@@ -63,11 +72,12 @@ void CPlayer::Update(float fDt)
     ++m_iUpdates;
     m_pFakeFragWeapon->Update(fDt);
     m_pMarkers->Update(fDt);
+    m_pCloudIndicator->Update(fDt);
 }
 
 namespace
 {
-// A plane no player flies any more is the AI pilot's again.
+// A plane no player flies any more is the AI pilot's again, and hears no bullets fly by.
 void PlayerReleasePlane(CBasePlane* pPlane)
 {
     if (CPlaneControllerManager* pControllers = pPlane ? pPlane->GetControllerManager() : nullptr)
@@ -75,6 +85,8 @@ void PlayerReleasePlane(CBasePlane* pPlane)
         pControllers->SetPlayer(-1);
         pControllers->SetControlOwner(CPlaneControllerManager::OWNER_AI);
     }
+    if (CHitTestManager* pHitTests = pPlane ? CHitTestManager::GetInstance() : nullptr)
+        pHitTests->GetHitEvent().Unbind();
 }
 } // namespace
 
@@ -89,6 +101,13 @@ void CPlayer::SetPlane(CBasePlane* pPlane)
     {
         pControllers->SetPlayer(m_iIndex);
         pControllers->SetControlOwner(CPlaneControllerManager::OWNER_MANUAL);
+    }
+    // The plane's sound hears the bullets the hit tests find passing it, in the player's set.
+    if (CPlaneSoundModel* pSound = pPlane ? pPlane->GetSoundModel() : nullptr)
+    {
+        if (CHitTestManager* pHitTests = CHitTestManager::GetInstance())
+            pHitTests->GetHitEvent().Bind(pSound, &CPlaneSoundModel::PlayBulletFlyby);
+        pSound->SwitchToPlayerSounds();
     }
 }
 

@@ -1,5 +1,7 @@
 #include "Game/Scenes/QuickPlay/QuickPlaySpawner.h"
 
+#include "Game/Controllers/AI/AIPlaneController.h"
+#include "Game/Controllers/PlaneControllerManager.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/ProfileData/ProfileData.h"
 #include "Game/GlobalData/ProfileData/Statistics.h"
@@ -70,15 +72,28 @@ CBasePlane* CQuickPlaySpawner::SpawnPlane(const SQuickPlayPlane& plane, const Or
     auto* pPlane = new CBasePlane(plane.m_iPlaneType);
     m_vPlanes.push_back(pPlane);
     pPlane->SetDescription(desc);
+    // The machine gun and rockets of the plane's mounts that take them.
+    pPlane->AddSecondaryWeapon(EWT_MACHINEGUN);
+    pPlane->AddSecondaryWeapon(EWT_ROCKET);
+    pPlane->CreateWeapons();
     pPlane->SetPosition(vPosition);
     pPlane->SetOrientation(OrvexVector3f(1.0f, 0.0f, 0.0f), OrvexVector3f(0.0f, 0.0f, 1.0f));
-    pPlane->SetPilotSkill(plane.m_iSkill);
+    SetPilotSkill(pPlane, plane.m_iSkill);
     pGroup->AddPlane(pPlane);
     pPlane->SetGroup(pGroup);
     m_pScene->AddPlane(pPlane, pPlane);
     pPlane->SetEnabled(true);
     pPlane->SetActive(true);
     return pPlane;
+}
+
+void CQuickPlaySpawner::SetPilotSkill(CBasePlane* pPlane, int32_t iLevel)
+{
+    pPlane->SetPilotSkill(iLevel);
+    CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    const SPilotSkillDesc* pSkill = pGlobalData ? pGlobalData->m_gameData.GetAISkillDesc(iLevel) : nullptr;
+    if (CPlaneControllerManager* pControllers = pPlane->GetControllerManager())
+        pControllers->GetAIPilot()->SetPilotSkill(pSkill);
 }
 
 void CQuickPlaySpawner::Respawn(CBasePlane* pPlane, const OrvexVector3f& vPosition)

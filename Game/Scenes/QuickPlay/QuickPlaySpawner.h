@@ -6,7 +6,7 @@
 // A spawn point, group or plane type the scene or the data does not have is bad input: it is
 // reported, once per kind and name in the run log, and the caller places no plane and keeps its
 // counters. Planes are the planes' shells for now: a respawn brings the wreck back to full
-// health at the new place; flight, weapons and the AI pilot come with the planes' own work.
+// health at the new place; flight and the AI pilot's flying come with the planes' own work.
 // Main thread only.
 #pragma once
 
@@ -52,11 +52,15 @@ public:
     // Whether the game data has a record for the plane type; reported when not.
     bool HasPlaneRecord(int32_t iPlaneType, const char* szMethod);
 
-    // A new plane from the type's record (full health, its name, AI pilot, its side), placed at
-    // the position heading along x, put into the group, registered and enabled. The group and
-    // the type must have been checked.
+    // A new plane from the type's record (full health, its name, its side), given the machine
+    // gun and rockets its mounts take, placed at the position heading along x, its AI pilot
+    // flying with the skill, put into the group, registered and enabled. The group and the
+    // type must have been checked.
     CBasePlane* SpawnPlane(const SQuickPlayPlane& plane, const OrvexVector3f& vPosition,
                            CInteractiveObjectsGroup* pGroup);
+    // The plane's AI pilot flies with the game data's pilot skill of the level (0 very easy to
+    // 4 ace; another level is reported and flies level 0), and the plane keeps the level.
+    static void SetPilotSkill(CBasePlane* pPlane, int32_t iLevel);
     // A destroyed plane brought back at the position, heading along x, at full health.
     static void Respawn(CBasePlane* pPlane, const OrvexVector3f& vPosition);
 

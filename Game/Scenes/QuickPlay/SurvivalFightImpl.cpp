@@ -155,7 +155,7 @@ void CSurvivalFightImpl::SpawnSurvivalWave(int32_t iWave)
             }
             if (pReused)
             {
-                pReused->SetPilotSkill(m_iSkillLevel);
+                CQuickPlaySpawner::SetPilotSkill(pReused, m_iSkillLevel);
                 pReused->SetPosition(vPosition);
                 pReused->SetEnabled(true);
                 ++iReused;
@@ -192,7 +192,7 @@ void CSurvivalFightImpl::OnWavePlaneDestroyed(CInteractiveObject* pPlane)
 {
     if (auto* pRecycled = dynamic_cast<CBasePlane*>(m_pPreviousDestroyed))
     {
-        pRecycled->SetPilotSkill(m_iSkillLevel);
+        CQuickPlaySpawner::SetPilotSkill(pRecycled, m_iSkillLevel);
         CQuickPlaySpawner::Respawn(pRecycled, OrvexVector3f(0.0f, 0.0f, 0.0f));
         pRecycled->SetEnabled(false);
     }

@@ -1,6 +1,7 @@
 #include "Game/World/Physics/PhysXInteractiveCollisionalObject.h"
 
 #include "Game/World/Physics/VNPhysXManager.h"
+#include "OrvexEngine/Interface/Objects/Collisional.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
 #include "Platform/PhysX/NxScene.h"
 #include "Platform/Vision/Physics/VisPhysXModule.h"
@@ -176,7 +177,7 @@ const OrvexVector3f& CPhysXInteractiveCollisionalObject::GetPosition() const
         m_vCachedPosition = OrvexVector3f(p.x, p.y, p.z);
         return m_vCachedPosition;
     }
-    return CCollisionalObject3d::GetPosition();
+    return GetFollowedPosition();
 }
 
 const OrvexMatrix3x3& CPhysXInteractiveCollisionalObject::GetRotationMatrix() const
@@ -188,7 +189,17 @@ const OrvexMatrix3x3& CPhysXInteractiveCollisionalObject::GetRotationMatrix() co
                                               r.m[2][0], r.m[2][1], r.m[2][2]);
         return m_mCachedOrientation;
     }
-    return CCollisionalObject3d::GetOrientation();
+    return GetFollowedOrientation();
+}
+
+const OrvexVector3f& CPhysXInteractiveCollisionalObject::GetFollowedPosition() const
+{
+    return m_pOwner ? m_pOwner->GetPosition() : CCollisionalObject3d::GetPosition();
+}
+
+const OrvexMatrix3x3& CPhysXInteractiveCollisionalObject::GetFollowedOrientation() const
+{
+    return m_pOwner ? m_pOwner->GetOrientation() : CCollisionalObject3d::GetOrientation();
 }
 
 void CPhysXInteractiveCollisionalObject::SetGroup(int iCategory)
@@ -272,11 +283,11 @@ void CPhysXInteractiveCollisionalObject::SyncToPhysics()
     }
     if (!m_bSimulated)
     {
-        const OrvexVector3f& p = CCollisionalObject3d::GetPosition();
+        const OrvexVector3f& p = GetFollowedPosition();
         if (m_uDirty & DIRTY_POSITION)
             pActor->setGlobalPosition(NxVec3(p.x, p.y, p.z));
         if (m_uDirty & DIRTY_ORIENTATION)
-            pActor->setGlobalOrientation(PhysXInteractiveToNx(CCollisionalObject3d::GetOrientation()));
+            pActor->setGlobalOrientation(PhysXInteractiveToNx(GetFollowedOrientation()));
     }
     if (m_uDirty & DIRTY_FILTER)
         ApplyFilteringWords(pActor, false);
@@ -314,7 +325,14 @@ void CPhysXInteractiveCollisionalObject::SyncToPhysics()
         }
     }
     if ((m_uDirty & DIRTY_BOX_SIZE) && m_iShapeKind == SHAPE_BOX)
-        pActor->getShapes()[0]->setDimensions(NxVec3(m_vHalfExtents.x, m_vHalfExtents.y, m_vHalfExtents.z));
+    {
+        // The box around its centre in the object's space: its minimum corner where the
+        // corners put it.
+        const OrvexVector3f vCentre = m_vBoxMin + m_vHalfExtents;
+        NxShape* pShape = pActor->getShapes()[0];
+        pShape->setLocalPosition(NxVec3(vCentre.x, vCentre.y, vCentre.z));
+        pShape->setDimensions(NxVec3(m_vHalfExtents.x, m_vHalfExtents.y, m_vHalfExtents.z));
+    }
     m_uDirty = 0;
 }
 
@@ -338,22 +356,20 @@ void CPhysXInteractiveCollisionalObject::StopPhysicSimulation()
     ApplyOrQueue();
 }
 
+void CPhysXInteractiveCollisionalObject::StoreBoxCorners(const OrvexVector3f& vMin, const OrvexVector3f& vMax)
+{
+    m_vBoxMin = vMin;
+    m_vBoxMax = vMax;
+    m_vHalfExtents = (vMax - vMin) * 0.5f;
+    m_uDirty |= DIRTY_BOX_SIZE;
+}
+
 void CPhysXInteractiveCollisionalObject::SetBoxCorners(const OrvexVector3f& vMin, const OrvexVector3f& vMax)
 {
     if (m_iShapeKind != SHAPE_BOX)
         return;
-    m_vBoxMin = vMin;
-    m_vBoxMax = vMax;
-    const OrvexVector3f vHalf = (vMax - vMin) * 0.5f;
-    // The box's minimum corner stays where the object's space puts it.
-    if (NxActor* pActor = GetActor(0))
-    {
-        const OrvexVector3f vCentre = vMin + vHalf;
-        pActor->getShapes()[0]->setLocalPosition(NxVec3(vCentre.x, vCentre.y, vCentre.z));
-        pActor->getShapes()[0]->setDimensions(NxVec3(vHalf.x, vHalf.y, vHalf.z));
-    }
-    m_vHalfExtents = vHalf;
-    m_uDirty |= DIRTY_BOX_SIZE;
+    StoreBoxCorners(vMin, vMax);
+    ApplyOrQueue();
 }
 
 const OrvexVector3f& CPhysXInteractiveCollisionalObject::GetVelocity()
@@ -389,27 +405,13 @@ void CPhysXInteractiveCollisionalObject::ReloadMesh(const char* szModelFile)
 
 CPhysXBox::CPhysXBox(const OrvexVector3f& vMin, const OrvexVector3f& vMax, const OrvexVector3f& vPosition,
                      bool bStatic)
-    : CPhysXInteractiveCollisionalObject(vMin, vMax, vPosition, bStatic), m_vMin(vMin), m_vMax(vMax)
+    : CPhysXInteractiveCollisionalObject(vMin, vMax, vPosition, bStatic)
 {
 }
 
 void CPhysXBox::SetBox(const OrvexVector3f& vMin, const OrvexVector3f& vMax)
 {
-    m_vMin = vMin;
-    m_vMax = vMax;
+    StoreBoxCorners(vMin, vMax);
     if (CVNPhysXManager* pManager = CVNPhysXManager::GetInstance())
         pManager->AddToStepList(this);
-}
-
-void CPhysXBox::SyncToPhysics()
-{
-    if (NxActor* pActor = GetActor(0))
-    {
-        NxShape* pShape = pActor->getShapes()[0];
-        const OrvexVector3f vHalf = (m_vMax - m_vMin) * 0.5f;
-        const OrvexVector3f vLocal = m_vMin + vHalf;
-        pShape->setLocalPosition(NxVec3(vLocal.x, vLocal.y, vLocal.z));
-        pShape->setDimensions(NxVec3(vHalf.x, vHalf.y, vHalf.z));
-    }
-    CPhysXInteractiveCollisionalObject::SyncToPhysics();
 }

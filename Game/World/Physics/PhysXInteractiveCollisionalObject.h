@@ -66,6 +66,7 @@ public:
     void OnAttachToCollisional(CCollisional* pCollisional) override;
     void OnDetachFromCollisional(CCollisional* pCollisional) override;
     void SetPosition(const OrvexVector3f& vPosition) override;
+    // While simulated the body's; else, while attached, the owner's transform; else its own.
     const OrvexVector3f& GetPosition() const override;
     void SetOrientation(const OrvexMatrix3x3& mOrientation) override;
     const OrvexMatrix3x3& GetOrientation() const override { return GetRotationMatrix(); }
@@ -86,7 +87,8 @@ public:
     void StopPhysicSimulation() override;
     const OrvexMatrix3x3& GetRotationMatrix() const override;
 
-    // Box bodies: new corners, the minimum corner kept in place.
+    // Box bodies: new corners, the minimum corner kept in place; applied at once while the
+    // scene can be written, else after the next step (the body is left as it is until then).
     void SetBoxCorners(const OrvexVector3f& vMin, const OrvexVector3f& vMax);
     const OrvexVector3f& GetVelocity();
     const OrvexVector3f& GetAngularVelocity();
@@ -98,6 +100,12 @@ public:
 
 protected:
     void CreateBody();
+    // The box's new corners and half extents, marked for the next sync.
+    void StoreBoxCorners(const OrvexVector3f& vMin, const OrvexVector3f& vMax);
+    // Where the body is while the program moves it: its owner's transform when attached,
+    // else its own.
+    const OrvexVector3f& GetFollowedPosition() const;
+    const OrvexMatrix3x3& GetFollowedOrientation() const;
     // Applies at once when the scene is writable, else after the next step.
     void ApplyOrQueue();
 
@@ -127,8 +135,4 @@ public:
     CPhysXBox(const OrvexVector3f& vMin, const OrvexVector3f& vMax, const OrvexVector3f& vPosition, bool bStatic);
     // New corners, applied after the next step.
     void SetBox(const OrvexVector3f& vMin, const OrvexVector3f& vMax);
-    void SyncToPhysics() override;
-
-private:
-    OrvexVector3f m_vMin, m_vMax;
 };

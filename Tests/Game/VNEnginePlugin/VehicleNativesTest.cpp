@@ -3,6 +3,7 @@
 // record or out of range, the placeholder's box, and the planes' players and mounts.
 #include "Tests/Game/VNEnginePlugin/SceneNativesFixture.h"
 
+#include "Game/GlobalData/ProfileData/ProfileData.h"
 #include "Game/Objects/Buildings/BaseBuilding.h"
 #include "Game/Objects/Planes/BasePlane.h"
 #include "Game/Objects/VNIntObjectGroupTree.h"
@@ -12,6 +13,7 @@
 #include "Game/Objects/Vehicles/Ships/ShipControlManager.h"
 #include "Game/VNEnginePlugin/NativeVN_Vehicles.h"
 #include "Game/World/Physics/VNPhysXManager.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Tests/Support/ReportCapture.h"
 #include "Tools/ModelMaker/SampleModels.h"
 
@@ -288,4 +290,55 @@ TEST_F(CVehicleNativesTest, TheSecondPlayersPlaneInASplitScreenGameIsSetUpForTha
     EXPECT_FALSE(pPlane->IsImmortal());
     UnloadScene();
     EXPECT_EQ(session.m_pSecondPlayerPlane, nullptr) << "the session forgets the plane when it goes";
+}
+
+// A player's plane shows the decals its player's profile holds (nose, wing, cockpit art); the
+// second player's plane those of the second profile even outside a split-screen game; an AI
+// plane none.
+TEST_F(CVehicleNativesTest, PlayersPlanesTakeTheDecalsOfTheirPlayersProfiles)
+{
+    SGameSession& session = CGlobalData::GetInstance()->m_session;
+    session.m_gameType = GAME_TYPE_SINGLE_SCREEN;
+    session.m_selectedPlane[0] = session.m_selectedPlane[1] = 130;
+    CProfileData* pProfiles = CGlobalData::GetInstance()->GetProfileData();
+    ASSERT_NE(pProfiles, nullptr);
+    const int32_t aaiDecals[2][SProfile::DECALS] = {{3, 5, 7}, {11, 13, 17}};
+    for (int32_t iPlayer = 0; iPlayer < 2; ++iPlayer)
+        for (int i = 0; i < SProfile::DECALS; ++i)
+            pProfiles->GetProfile(iPlayer)->m_aiPlaneDecals[i] = aaiDecals[iPlayer][i];
+    struct SCase
+    {
+        int32_t m_iSlot;
+        bool m_bCamouflage;
+        const int32_t* m_aiDecals;
+    };
+    const SCase cases[] = {{0, false, nullptr}, {1, true, aaiDecals[0]}, {2, true, aaiDecals[1]}};
+    OrvexSetRunLogEnabled(true);
+    for (const SCase& c : cases)
+    {
+        CReportCapture reports;
+        testing::internal::CaptureStdout();
+        const bool bLoaded = LoadScene("<Plane name=\"P\" type=\"3\" slot=\"" + std::to_string(c.m_iSlot) + "\"/>");
+        EXPECT_FALSE(reports.Contains("There is no player")) << "no profile is asked for an AI plane";
+        const std::string sLog = testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(bLoaded);
+        CBasePlane* pPlane = Plane();
+        ASSERT_NE(pPlane, nullptr) << c.m_iSlot;
+        EXPECT_EQ(pPlane->HasProfileCamouflage(), c.m_bCamouflage) << c.m_iSlot;
+        if (c.m_bCamouflage)
+        {
+            for (int i = 0; i < SProfile::DECALS; ++i)
+                EXPECT_EQ(pPlane->GetCamouflage()[i], c.m_aiDecals[i]) << c.m_iSlot << " " << i;
+            const std::string sLine = "plane P of player slot " + std::to_string(c.m_iSlot) + ": decals " +
+                                      std::to_string(c.m_aiDecals[0]) + " (nose), " + std::to_string(c.m_aiDecals[1]) +
+                                      " (wing), " + std::to_string(c.m_aiDecals[2]) + " (cockpit) from player " +
+                                      std::to_string(c.m_iSlot) + "'s profile";
+            EXPECT_NE(sLog.find(sLine), std::string::npos) << sLog;
+        }
+        else
+            EXPECT_EQ(sLog.find("decals"), std::string::npos) << sLog;
+        UnloadScene();
+    }
+    OrvexSetRunLogEnabled(false);
+    CGlobalData::GetInstance()->DestroyProfileData();
 }

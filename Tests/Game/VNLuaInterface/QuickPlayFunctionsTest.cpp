@@ -4,11 +4,10 @@
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/VNLuaInterface/Listeners/QuickPlayLuaListener.h"
 #include "Game/VNLuaInterface/VNLuaInterface.h"
-#include "OrvexEngine/Interface/Managers/LuaScriptManager/LuaScriptManager.h"
+#include "Tests/Game/VNLuaInterface/ScriptFunctionsFixture.h"
 #include "Tests/Support/ReportCapture.h"
 
 #include <gtest/gtest.h>
-#include <lua.hpp>
 
 #include <string>
 #include <vector>
@@ -39,54 +38,22 @@ struct SQuickPlayListener : IQuickPlayLuaListener
 };
 
 // A script state with the QP_ functions as globals.
-class CQuickPlayFunctionsTest : public ::testing::Test, public ILuaScriptManagerInterface
+class CQuickPlayFunctionsTest : public CScriptFunctionsFixture
 {
 protected:
-    void SetUp() override
-    {
-        m_pState = luaL_newstate();
-        CVNLuaInterface::RegisterQuickPlayFunctions(this);
-    }
+    void Register() override { CVNLuaInterface::RegisterQuickPlayFunctions(this); }
     void TearDown() override
     {
         for (SQuickPlayListener* pListener : m_vAdded)
             CVNLuaInterface::GetInstance()->RemoveQuickPlayListener(pListener);
-        lua_close(m_pState);
-        CGlobalData::GetInstance()->m_session = SGameSession();
+        CScriptFunctionsFixture::TearDown();
     }
     void Add(SQuickPlayListener& listener)
     {
         CVNLuaInterface::GetInstance()->AddQuickPlayListener(&listener);
         m_vAdded.push_back(&listener);
     }
-    // Runs the chunk "return <expression>" and answers its result as text.
-    std::string Eval(const std::string& sExpression)
-    {
-        if (luaL_dostring(m_pState, ("return " + sExpression).c_str()) != 0)
-        {
-            std::string sError = lua_tostring(m_pState, -1);
-            lua_settop(m_pState, 0);
-            return "error: " + sError;
-        }
-        std::string sResult = lua_isboolean(m_pState, -1) ? (lua_toboolean(m_pState, -1) ? "true" : "false")
-                              : lua_isnil(m_pState, -1)   ? "nil"
-                                                          : lua_tostring(m_pState, -1);
-        lua_settop(m_pState, 0);
-        return sResult;
-    }
 
-    // ILuaScriptManagerInterface: only the registration is used.
-    void LoadFileScript(const char*) override {}
-    void RegisterFunction(const char* szName, OrvexLuaFunction pFunction) override
-    {
-        lua_register(m_pState, szName, pFunction);
-    }
-    bool ExecuteFunction(const char*, const char*, ...) override { return false; }
-    int32_t GetMemoryUsage() override { return 0; }
-    void Reserved() override {}
-    void UnloadScript() override {}
-
-    lua_State* m_pState = nullptr;
     std::vector<SQuickPlayListener*> m_vAdded;
 };
 } // namespace

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <set>
 #include <vector>
@@ -91,6 +92,19 @@ protected:
         m_Objects.clear();
         m_pManager.reset();
     }
+    // The object joins a collisional set of its own, placed where the object was made: the
+    // set is the owner it follows while the program moves it.
+    void Attach(CPhysXCollisionalObject* pObject)
+    {
+        std::unique_ptr<CCollisional>& pOwner = m_Owners[pObject];
+        if (!pOwner)
+        {
+            pOwner = std::make_unique<CCollisional>(1, 0);
+            pOwner->SetTransform(pObject->CCollisionalObject3d::GetPosition(), OrvexMatrix3x3());
+        }
+        pOwner->AddObject(pObject);
+    }
+    CCollisional& Owner(CPhysXCollisionalObject* pObject) { return *m_Owners.at(pObject); }
     // A simulated box falling from that height, category and mask as given, collision on.
     CPhysXInteractiveCollisionalObject* Body(float z, int iCategory, int iMask, bool bSimulated = true)
     {
@@ -98,7 +112,7 @@ protected:
             OrvexVector3f(-0.5f, -0.5f, -0.5f), OrvexVector3f(0.5f, 0.5f, 0.5f), OrvexVector3f(0, 0, z), false);
         pBody->SetGroup(iCategory);
         pBody->SetMask(iMask);
-        pBody->OnAttachToCollisional(&m_Owner);
+        Attach(pBody.get());
         if (bSimulated)
             pBody->StartPhysicSimulation(SPhysicSimulationParams());
         pBody->GetCollisionEvent().Add(&m_Log, &CPhysXEventLog::OnCollision);
@@ -112,7 +126,7 @@ protected:
                                                    OrvexVector3f(0, 0, 0), true);
         pGround->SetGroup(iCategory);
         pGround->SetMask(iMask);
-        pGround->OnAttachToCollisional(&m_Owner);
+        Attach(pGround.get());
         pGround->GetCollisionEvent().Add(&m_Log, &CPhysXEventLog::OnCollision);
         m_Objects.push_back(std::move(pGround));
         return static_cast<CPhysXInteractiveCollisionalObject*>(m_Objects.back().get());
@@ -124,7 +138,7 @@ protected:
     }
     std::unique_ptr<CVNPhysXManager> m_pManager;
     NxScene* m_pScene = nullptr;
-    CCollisional m_Owner{5, 0};
+    std::map<CPhysXCollisionalObject*, std::unique_ptr<CCollisional>> m_Owners;
     CPhysXEventLog m_Log;
     std::vector<std::unique_ptr<CPhysXCollisionalObject>> m_Objects;
 };
@@ -186,7 +200,7 @@ TEST_F(CPhysXManagerTest, ABodyTouchingTwoObjectsInOneStepHearsOfBoth)
     for (CPhysXBox* pGround : {pLeft.get(), pRight.get()})
     {
         pGround->SetGroup(0x2);
-        pGround->OnAttachToCollisional(&m_Owner);
+        Attach(pGround);
     }
     CPhysXInteractiveCollisionalObject* pBody = Body(0.45f, 0x40, 0x2);
     for (int i = 0; i < 4; ++i)
@@ -216,7 +230,7 @@ TEST_F(CPhysXManagerTest, AnObjectSwitchedOffBeforeTheUpdateIsDroppedFromTheOthe
     const size_t uBefore = m_Log.m_Events.size();
     ASSERT_GT(uBefore, 0u);
     m_pScene->simulate(1.0f / 60.0f);
-    pBody->OnDetachFromCollisional(&m_Owner); // collision off, not yet synced
+    Owner(pBody).RemoveObject(pBody); // collision off, not yet synced
     m_pManager->Update(0);
     EXPECT_EQ(m_Log.m_Events.size(), uBefore) << "neither the body nor the ground hears of the contact";
     (void)pGround;
@@ -259,6 +273,9 @@ TEST_F(CPhysXManagerTest, AnObjectDeletedBeforeItsFirstUpdateIsNotStarted)
 TEST_F(CPhysXManagerTest, ChangesWhileTheSceneStepsWaitForTheUpdateAndAreQueuedOnce)
 {
     CPhysXInteractiveCollisionalObject* pBody = Body(5.0f, 0x40, 0, false);
+    Frame();
+    // Detached, the body is where the program puts it.
+    Owner(pBody).RemoveObject(pBody);
     Frame();
     // Two changes in one step: the object is queued once.
     m_pManager->AddToStepList(pBody);
@@ -312,6 +329,97 @@ TEST_F(CPhysXManagerTest, SetBoxCornersKeepsTheMinimumCornerInPlace)
     EXPECT_FLOAT_EQ(pShape->getLocalPosition().x - pShape->getDimensions().x, -0.5f);
 }
 
+// New corners given while the scene steps (from a contact report) leave the body as it is
+// until the update applies them.
+TEST_F(CPhysXManagerTest, SetBoxCornersWhileTheSceneStepsWaitsForTheUpdate)
+{
+    Ground(0x2, 0x40);
+    CPhysXInteractiveCollisionalObject* pBox = Body(0.45f, 0x40, 0x2, false);
+    Frame();
+    NxShape* pShape = pBox->GetActor(0)->getShapes()[0];
+    // A report ahead of the manager's changes the box while the scene steps.
+    struct SResizingReport : public NxUserContactReport
+    {
+        void onContactNotify(NxContactPair& pair, NxU32 uEvents) override
+        {
+            if (!m_bResized)
+            {
+                m_bResized = true;
+                m_bWritable = PhysXIsSceneWritable();
+                m_pBox->SetBoxCorners(OrvexVector3f(-0.5f, -0.5f, -0.5f), OrvexVector3f(3.5f, 0.5f, 0.5f));
+                m_fWidthThen = m_pShape->getDimensions().x;
+                m_fCentreThen = m_pShape->getLocalPosition().x;
+            }
+            m_pNext->onContactNotify(pair, uEvents);
+        }
+        NxUserContactReport* m_pNext = nullptr;
+        CPhysXInteractiveCollisionalObject* m_pBox = nullptr;
+        NxShape* m_pShape = nullptr;
+        bool m_bResized = false;
+        bool m_bWritable = true;
+        float m_fWidthThen = 0.0f;
+        float m_fCentreThen = 0.0f;
+    } report;
+    report.m_pNext = m_pScene->getUserContactReport();
+    report.m_pBox = pBox;
+    report.m_pShape = pShape;
+    m_pScene->setUserContactReport(&report);
+    for (int i = 0; i < 5 && !report.m_bResized; ++i)
+        m_pScene->simulate(1.0f / 60.0f);
+    m_pScene->setUserContactReport(report.m_pNext);
+    ASSERT_TRUE(report.m_bResized);
+    EXPECT_FALSE(report.m_bWritable);
+    EXPECT_FLOAT_EQ(report.m_fWidthThen, 0.5f) << "the stepping scene is not written";
+    EXPECT_FLOAT_EQ(report.m_fCentreThen, 0.0f);
+    EXPECT_NE(pBox->GetDirtyFlags() & CPhysXInteractiveCollisionalObject::DIRTY_BOX_SIZE, 0u);
+    m_pManager->Update(1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(pShape->getDimensions().x, 2.0f);
+    EXPECT_FLOAT_EQ(pShape->getLocalPosition().x - pShape->getDimensions().x, -0.5f);
+    EXPECT_EQ(pBox->GetDirtyFlags(), 0u);
+    // A body of another shape takes no corners.
+    CPhysXInteractiveCollisionalObject sphere(1.0f, OrvexVector3f(0, 0, 20), false);
+    Frame();
+    sphere.SetBoxCorners(OrvexVector3f(-4, -4, -4), OrvexVector3f(4, 4, 4));
+    EXPECT_EQ(sphere.GetDirtyFlags(), 0u);
+    EXPECT_FLOAT_EQ(sphere.GetActor(0)->getShapes()[0]->getLocalPosition().x, 0.0f);
+}
+
+// An attached body that the program moves answers its owner's transform, whatever was last
+// given to the body itself; a detached one its own; a simulated one where the physics put it.
+TEST_F(CPhysXManagerTest, AnAttachedBodyIsWhereItsOwnerIs)
+{
+    CCollisional owner(5, 0);
+    OrvexMatrix3x3 mTurned;
+    mTurned.SetIdentity();
+    mTurned(0, 0) = mTurned(1, 1) = 0.0f;
+    mTurned(0, 1) = -1.0f;
+    mTurned(1, 0) = 1.0f;
+    CPhysXInteractiveCollisionalObject body(OrvexVector3f(-0.5f, -0.5f, -0.5f), OrvexVector3f(0.5f, 0.5f, 0.5f),
+                                           OrvexVector3f(0, 0, 30), false);
+    body.SetGroup(0x40);
+    Frame();
+    ASSERT_GE(owner.AddObject(&body), 0);
+    owner.SetTransform(OrvexVector3f(10, 20, 30), mTurned);
+    body.SetPosition(OrvexVector3f(-7, -7, -7));
+    body.SetOrientation(OrvexMatrix3x3());
+    EXPECT_FLOAT_EQ(body.GetPosition().x, 10.0f);
+    EXPECT_FLOAT_EQ(body.GetPosition().y, 20.0f);
+    EXPECT_FLOAT_EQ(body.GetRotationMatrix()(1, 0), 1.0f);
+    EXPECT_FLOAT_EQ(body.GetOrientation()(0, 1), -1.0f);
+    Frame();
+    EXPECT_FLOAT_EQ(body.GetActor(0)->getGlobalPosition().x, 10.0f) << "the body follows the owner";
+    EXPECT_FLOAT_EQ(body.GetActor(0)->getGlobalOrientation().m[1][0], 1.0f) << "turned with it";
+    owner.RemoveObject(&body);
+    EXPECT_FLOAT_EQ(body.GetPosition().x, -7.0f) << "detached: its own";
+    ASSERT_GE(owner.AddObject(&body), 0);
+    body.StartPhysicSimulation(SPhysicSimulationParams());
+    for (int i = 0; i < 30; ++i)
+        Frame();
+    EXPECT_LT(body.GetPosition().z, 30.0f) << "simulated: it falls";
+    EXPECT_FLOAT_EQ(body.GetPosition().z, body.GetActor(0)->getGlobalPosition().z);
+    owner.RemoveObject(&body);
+}
+
 // A box moved about keeps the shape it was built with; only new corners build it again.
 TEST_F(CPhysXManagerTest, ABoxsShapeIsBuiltAgainOnlyWhenItsCornersChange)
 {
@@ -323,7 +431,7 @@ TEST_F(CPhysXManagerTest, ABoxsShapeIsBuiltAgainOnlyWhenItsCornersChange)
     const btCollisionShape* pBuilt = pActor->GetBulletBody()->getCollisionShape();
     for (int i = 1; i <= 3; ++i)
     {
-        pBox->SetPosition(OrvexVector3f(static_cast<float>(i), 0, 0));
+        Owner(pBox).SetTransform(OrvexVector3f(static_cast<float>(i), 0, 0), OrvexMatrix3x3());
         pBox->OnMatrixChange();
         pBox->SetBox(OrvexVector3f(-10, -10, -2), OrvexVector3f(10, 10, 0));
         Frame();
@@ -332,7 +440,13 @@ TEST_F(CPhysXManagerTest, ABoxsShapeIsBuiltAgainOnlyWhenItsCornersChange)
     EXPECT_EQ(pActor->GetBulletBody()->getCollisionShape(), pBuilt) << "moves and the same corners";
     pBox->SetBox(OrvexVector3f(-10, -10, -4), OrvexVector3f(10, 10, 0));
     Frame();
-    EXPECT_NE(pActor->GetBulletBody()->getCollisionShape(), pBuilt);
+    // Built again (the new shape may take the old one's memory): the body's box has the new size.
+    const auto* pCompound = dynamic_cast<const btCompoundShape*>(pActor->GetBulletBody()->getCollisionShape());
+    ASSERT_NE(pCompound, nullptr);
+    const auto* pBuiltBox = dynamic_cast<const btBoxShape*>(pCompound->getChildShape(0));
+    ASSERT_NE(pBuiltBox, nullptr);
+    EXPECT_NEAR(pBuiltBox->getHalfExtentsWithMargin().z(), 2.0f, 1e-4f);
+    EXPECT_NEAR(pCompound->getChildTransform(0).getOrigin().z(), -2.0f, 1e-4f);
     EXPECT_FLOAT_EQ(pActor->getShapes()[0]->getDimensions().z, 2.0f);
     EXPECT_FLOAT_EQ(pActor->getShapes()[0]->getLocalPosition().z, -2.0f);
 }
@@ -362,9 +476,9 @@ TEST_F(CPhysXManagerTest, SwitchingABodysCollisionOnWakesItToMeetWhatItLiesIn)
             Frame();
         EXPECT_EQ(m_Log.CountFor(pBody), 0) << "asleep once its wake time is spent";
         // Off and on again.
-        pBody->OnDetachFromCollisional(&m_Owner);
+        Owner(pBody).RemoveObject(pBody);
         Frame();
-        pBody->OnAttachToCollisional(&m_Owner);
+        Attach(pBody);
     }
     EXPECT_FLOAT_EQ(pBody->GetPosition().z, 0.45f) << "not simulated: it stays where it is put";
 }

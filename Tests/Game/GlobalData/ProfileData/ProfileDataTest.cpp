@@ -6,6 +6,7 @@
 #include "OrvexEngine/Interface/Managers/RenderManager/Overlays/StorageAccessIndicator.h"
 #include "OrvexEngine/Interface/Managers/SaveManager/SaveFile.h"
 #include "OrvexEngine/Interface/Managers/SoundManager/SoundManager.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Platform/FMOD/FmodTestAccess.h"
 #include "Platform/Win32/MessageBoxTestAccess.h"
 #include "Platform/Win32/Rand.h"
@@ -676,6 +677,40 @@ TEST_F(CProfileDataTest, UnlockFunctionsOfTheScripts)
     profile.m_aMissionProgress[6].m_aResults[2].m_iBestCoopRating = 3;
     IUnlocksLuaListener& listener = data;
     EXPECT_EQ(3, listener.GetBestMissionRating(6));
+}
+
+// A script's next mission that no profile can hold (a scene without a campaign or quick-play
+// record, the unknown scene 45) is refused and the one set before kept; what the scripts change
+// is said in the run log.
+TEST_F(CProfileDataTest, ANextMissionNoProfileHoldsIsRefused)
+{
+    CProfileData& data = Data();
+    SProfile& profile = *data.GetProfile(0);
+    OrvexSetRunLogEnabled(true);
+    testing::internal::CaptureStdout();
+    data.SetNextMission(38);
+    data.UnlockMission(5);
+    data.UnlockMission(5);
+    data.UnlockPlane(7);
+    const std::string sLog = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(38, profile.m_iNextMission);
+    EXPECT_EQ(1, profile.m_aMissionProgress[5].m_bUnlocked) << "the flag a file holds";
+    EXPECT_NE(sLog.find("profile: the script sets the next mission to 38"), std::string::npos) << sLog;
+    EXPECT_NE(sLog.find("profile: the script unlocks mission 5"), std::string::npos) << sLog;
+    EXPECT_EQ(sLog.find("mission 5"), sLog.rfind("mission 5")) << "said once: " << sLog;
+    EXPECT_NE(sLog.find("profile: the script unlocks plane 7"), std::string::npos) << sLog;
+    for (int32_t iRefused : {39, 45, -5, 130})
+    {
+        CReportCapture reports;
+        testing::internal::CaptureStdout();
+        data.SetNextMission(iRefused);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << iRefused;
+        EXPECT_EQ(38, profile.m_iNextMission) << iRefused;
+        EXPECT_TRUE(reports.Contains("the next mission is kept")) << iRefused;
+    }
+    OrvexSetRunLogEnabled(false);
+    data.SetNextMission(-1);
+    EXPECT_EQ(-1, profile.m_iNextMission);
 }
 
 TEST_F(CProfileDataTest, AChannelHeldByTheOtherPlayerIsReported)

@@ -3,6 +3,7 @@
 // 1.04 rad/s, the 15-degree window to fire, hidden mode), the turret gun (muzzles, tracers of
 // a hidden turret, a record that cannot shoot) and the turret types by file name.
 #include "Game/Controllers/AI/TurretControllerManager.h"
+#include "Game/Objects/Tracers/CollisionTracer.h"
 #include "Game/Objects/Weapons/PlaneTurret.h"
 #include "Game/Objects/Weapons/RayBullets.h"
 #include "Game/Objects/Weapons/TurretGunWeapon.h"
@@ -391,4 +392,53 @@ TEST_F(CTurretTest, AVehicleTurretsFlashIsNotRestartedByAShotWhileItShows)
     EXPECT_EQ(turret.GetFlashCount(), 0);
     turret.SetHidden(false);
     EXPECT_EQ(turret.GetFlashCount(), -1);
+}
+
+TEST_F(CTurretTest, ATurretLeadsATargetWithItsOwnBulletSpeedFromItsGun)
+{
+    // The gun sits 20 above the turret; the target flies along x towards the gun or away.
+    struct SCase
+    {
+        float m_fBulletSpeed;
+        float m_fTargetSpeed;
+        float m_fDirection; // +1 away from the gun, -1 towards it
+        float m_fExpectedX;
+        const char* m_szWhat;
+    };
+    const SCase cases[] = {
+        {100.0f, 100.0f, -1.0f, 500.0f, "equal speeds head on: they meet half way"},
+        {300.0f, 100.0f, -1.0f, 750.0f, "a faster round meets it a quarter of the way"},
+        {300.0f, 100.0f, 1.0f, 1500.0f, "a fleeing target is led ahead of it"},
+        {100.0f, 200.0f, 1.0f, 1000.0f, "a target fleeing faster than the rounds: its own position"},
+    };
+    for (const SCase& c : cases)
+    {
+        SBaseTurretConfig& record = m_Records.Set(ENG_HE111_Top);
+        record.m_fBulletSpeed = c.m_fBulletSpeed;
+        record.m_avMounts[CBaseTurret::ETE_GUN] = OrvexVector3f(0.0f, 0.0f, 20.0f);
+        auto pTurret = MakePlaneTurret(ENG_HE111_Top);
+        pTurret->SetPosition(OrvexVector3f(0.0f, 0.0f, 80.0f));
+        SMovingBody target;
+        target.m_vPosition = OrvexVector3f(1000.0f, 0.0f, 100.0f);
+        target.m_vForward = OrvexVector3f(c.m_fDirection, 0.0f, 0.0f);
+        target.m_fSpeed = c.m_fTargetSpeed;
+        const OrvexVector3f vAim = ComputeTurretAimPoint(*pTurret, target);
+        EXPECT_NEAR(vAim.x, c.m_fExpectedX, 0.05f) << c.m_szWhat;
+        EXPECT_NEAR(vAim.y, 0.0f, 1e-4f) << c.m_szWhat;
+        EXPECT_NEAR(vAim.z, 100.0f, 1e-4f) << c.m_szWhat;
+    }
+}
+
+TEST_F(CTurretTest, ATurretNotSetUpAimsAtTheTargetItself)
+{
+    m_Records.Set(ENG_HE111_Top);
+    CPlaneTurret turret(ENG_HE111_Top, &m_Owner, nullptr);
+    SMovingBody target;
+    target.m_vPosition = OrvexVector3f(300.0f, 40.0f, 100.0f);
+    target.m_vForward = OrvexVector3f(-1.0f, 0.0f, 0.0f);
+    target.m_fSpeed = 100.0f;
+    const OrvexVector3f vAim = ComputeTurretAimPoint(turret, target);
+    EXPECT_EQ(vAim.x, 300.0f);
+    EXPECT_EQ(vAim.y, 40.0f);
+    EXPECT_EQ(vAim.z, 100.0f);
 }

@@ -2,12 +2,15 @@
 // free-for-all battle and survival rounds played to their ends with scripted kills, the
 // re-use of dead planes, the end test, the game types, and the bad input a scene or a script
 // can give (missing spawn points and groups, waves outside the list, team indices).
+#include "Game/Controllers/AI/AIPlaneController.h"
+#include "Game/Controllers/PlaneControllerManager.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/ProfileData/Profile.h"
 #include "Game/GlobalData/ProfileData/ProfileData.h"
 #include "Game/GlobalData/ProfileData/Statistics.h"
 #include "Game/Objects/InteractiveObjectsGroup.h"
 #include "Game/Objects/Planes/BasePlane.h"
+#include "Game/Objects/Weapons/Weapon.h"
 #include "Game/Objects/WayPoints/WayPoint.h"
 #include "Game/VNManagers/PresenceManager/PresenceManager.h"
 #include "Game/Scenes/BaseScene/GlobalAccess.h"
@@ -38,6 +41,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <set>
 #include <string>
@@ -80,6 +84,16 @@ protected:
         data.m_iWavesCount = -1;
         for (CVectorSimple<SSurvivalWave>& list : data.m_aLists)
             list.Clear();
+    }
+    // The quick-play scene's survival waves become these.
+    static void SetWaves(std::initializer_list<SSurvivalWave> waves)
+    {
+        CSurvivalData& data = CGlobalData::GetInstance()->m_survivalData;
+        data.GetSurvivalWavesCount();
+        CVectorSimple<SSurvivalWave>& list = *data.GetSurvivalMissionData(DOVER_SCENE);
+        list.Clear();
+        for (const SSurvivalWave& wave : waves)
+            list.PushBack(wave);
     }
     // Makes the scene and runs its Init, as the scene manager does.
     template <class TScene, class... TArgs>
@@ -183,6 +197,63 @@ TEST_F(CQuickPlayTest, SpawnedPlanesAreInThePlaneListOnceAndADisabledOneLeavesIt
     }
     EXPECT_EQ(PlaneList(battle, false), vList);
     ExpectEachEnabledPlaneOnce("after a second link");
+}
+
+// The planes a match makes carry the rockets their mounts take, and their AI pilots fly the
+// pilot skill of the match's level: the battle's, and in survival the level in force when a
+// wave plane is made, recycled or re-used.
+TEST_F(CQuickPlayTest, MatchPlanesCarryRocketsAndTheirPilotsFlyTheSkillOfTheLevel)
+{
+    CGameData& gameData = CGlobalData::GetInstance()->m_gameData;
+    std::vector<SPilotSkillDesc> vSaved;
+    for (int32_t i = 0; i < AI_SKILL_COUNT; ++i)
+    {
+        vSaved.push_back(*gameData.GetAISkillDesc(i));
+        gameData.GetAISkillDesc(i)->m_Evade.m_fPropability = 0.1f * static_cast<float>(i + 1);
+    }
+    const auto SkillOf = [](const CBasePlane* pPlane) {
+        const SPilotSkillDesc* pSkill = pPlane->GetControllerManager()->GetAIPilot()->GetPilotSkill();
+        return pSkill ? pSkill->m_Evade.m_fPropability : -1.0f;
+    };
+    {
+        SSkyduelSettings settings;
+        settings.m_aiPlaneTypes[0] = 1;
+        settings.m_aiPlaneTypes[1] = 8;
+        settings.m_iMaxEnemies = 2;
+        settings.m_iAISkillLevel = 3;
+        CSkyduelSingle& battle = Start<CSkyduelSingle>(QUICK_PLAY_SCENE, &settings);
+        for (int iTeam = 0; iTeam < 2; ++iTeam)
+        {
+            const CVectorSimple<CBasePlane*>& vPlanes = battle.GetRules()->GetTeam(iTeam)->m_vAIPlanes;
+            ASSERT_GT(vPlanes.GetCount(), 0) << iTeam;
+            for (int i = 0; i < vPlanes.GetCount(); ++i)
+            {
+                EXPECT_TRUE(vPlanes[i]->HasWeapon(EWT_ROCKET)) << iTeam << " " << i;
+                EXPECT_FALSE(vPlanes[i]->HasWeapon(EWT_BOMB)) << iTeam << " " << i;
+                EXPECT_FLOAT_EQ(SkillOf(vPlanes[i]), 0.4f) << iTeam << " " << i;
+                EXPECT_EQ(vPlanes[i]->GetPilotSkill(), 3);
+            }
+        }
+        m_pScene->DeInit();
+        m_pScene.reset();
+    }
+    SetWaves({SSurvivalWave{0, 8, 25}, SSurvivalWave{1, 8, 25}});
+    CSurvivalFightSingle& survival = Start<CSurvivalFightSingle>(QUICK_PLAY_SCENE, false);
+    const CVectorSimple<CBasePlane*>& vWave = survival.GetRules()->GetWavePlanes();
+    ASSERT_EQ(vWave.GetCount(), 23);
+    EXPECT_FLOAT_EQ(SkillOf(vWave[0]), 0.3f) << "the survival's first level, 2";
+    EXPECT_TRUE(vWave[0]->HasWeapon(EWT_ROCKET));
+    survival.SetSpawningPlanesSkillLevel(4);
+    Kill("AI1");
+    Kill("AI2");
+    Kill("AI3");
+    EXPECT_FLOAT_EQ(SkillOf(vWave[0]), 0.5f) << "recycled with the level in force";
+    survival.SetSpawningPlanesSkillLevel(0);
+    ASSERT_TRUE(Call("NextWave"));
+    EXPECT_TRUE(vWave[0]->IsEnabled());
+    EXPECT_FLOAT_EQ(SkillOf(vWave[0]), 0.1f) << "re-used with the level in force";
+    for (int32_t i = 0; i < AI_SKILL_COUNT; ++i)
+        *gameData.GetAISkillDesc(i) = vSaved[static_cast<size_t>(i)];
 }
 
 // One plane of a team, one of the other team, the first player's own plane: each destroyed
@@ -395,12 +466,7 @@ TEST_F(CQuickPlayTest, MissingSpawnPointsGroupsTeamsAndWavesPlaceNoPlaneAndKeepT
 // re-uses it. The spawned count grows by the wave's size either way.
 TEST_F(CQuickPlayTest, ASurvivalWaveOfTwentyFiveMakesTwentyThreePlanesAndLaterWavesReuseRecycledOnes)
 {
-    CSurvivalData& data = CGlobalData::GetInstance()->m_survivalData;
-    data.GetSurvivalWavesCount();
-    CVectorSimple<SSurvivalWave>& list = *data.GetSurvivalMissionData(DOVER_SCENE);
-    list.Clear();
-    for (const SSurvivalWave& wave : {SSurvivalWave{0, 8, 25}, SSurvivalWave{1, 8, 25}, SSurvivalWave{2, 4, 2}})
-        list.PushBack(wave);
+    SetWaves({SSurvivalWave{0, 8, 25}, SSurvivalWave{1, 8, 25}, SSurvivalWave{2, 4, 2}});
     CSurvivalFightSingle& survival = Start<CSurvivalFightSingle>(QUICK_PLAY_SCENE, false);
     CSurvivalFightImpl& rules = *survival.GetRules();
     ASSERT_EQ(rules.GetWaveCounter(), 0);
@@ -470,12 +536,7 @@ TEST_F(CQuickPlayTest, ASurvivalWaveOfTwentyFiveMakesTwentyThreePlanesAndLaterWa
 // a wave of 20 takes 19 distinct points and, for its last plane, a used one after 11 draws.
 TEST_F(CQuickPlayTest, ASurvivalWaveDrawsEachSpawnPointUpToElevenTimesForOneNotYetUsed)
 {
-    CSurvivalData& data = CGlobalData::GetInstance()->m_survivalData;
-    data.GetSurvivalWavesCount();
-    CVectorSimple<SSurvivalWave>& list = *data.GetSurvivalMissionData(DOVER_SCENE);
-    list.Clear();
-    for (const SSurvivalWave& wave : {SSurvivalWave{0, 8, 1}, SSurvivalWave{1, 8, 20}})
-        list.PushBack(wave);
+    SetWaves({SSurvivalWave{0, 8, 1}, SSurvivalWave{1, 8, 20}});
     CSurvivalFightSingle& survival = Start<CSurvivalFightSingle>(QUICK_PLAY_SCENE, false);
     const CSurvivalFightImpl& rules = *survival.GetRules();
     ASSERT_EQ(rules.GetWavePlanes().GetCount(), 1);
