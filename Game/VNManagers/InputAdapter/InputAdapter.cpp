@@ -1612,6 +1612,7 @@ void CInputAdapter::ComputeMouseMovement(int32_t& iX, int32_t& iY)
 
 void CInputAdapter::Update(float)
 {
+    ++m_iUpdates;
     DeliverQueuedSignals();
     m_iWaitMessage.store(NO_MESSAGE);
     CheckLostControllers();

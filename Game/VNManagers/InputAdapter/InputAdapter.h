@@ -252,6 +252,8 @@ public:
     // Once per frame on the main thread: the lost-controller check (which may wait), then both
     // players' keyboard-and-mouse axes.
     void Update(float fDt);
+    // The frames Update has read the input for since the adapter was made.
+    int64_t GetUpdateCount() const { return m_iUpdates.load(); }
     bool IsPlayerDeviceActive(int32_t iPlayer) const;
     // Drives every device of the player's set (a motion set: its move controller only).
     void SetVibration(int32_t iPlayer, float fStrength, float fDuration);
@@ -407,6 +409,7 @@ private:
     std::atomic<bool> m_bSignalsQueued{false};
     bool m_bQueueFullReported = false;                    // under m_QueueMutex
     bool m_bDelivering = false;                           // main thread: the queue is being handed out
+    std::atomic<int64_t> m_iUpdates{0};                   // Update calls
 };
 
 template <class A>
