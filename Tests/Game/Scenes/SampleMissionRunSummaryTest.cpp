@@ -51,11 +51,7 @@ protected:
     }
     void TearDown() override
     {
-        if (m_spApplication)
-        {
-            Vision::SetApplication(nullptr);
-            m_spApplication = nullptr;
-        }
+        m_Frames.Release();
         if (IsSetUp())
         {
             if (CRenderManager* pRender = GetOrvexEngine()->GetRenderManager())
@@ -70,14 +66,8 @@ protected:
     // One frame of the mission and of the engine, which draws it.
     void RunFrame()
     {
-        if (!m_spApplication)
-        {
-            m_spApplication = new CVisionApplication("Skarrow");
-            Vision::SetApplication(m_spApplication);
-        }
         GetOrvexEngine()->GetSceneManager()->Update(FRAME_TIME);
-        GetOrvexFrameFlags().m_bRenderingAllowed = true;
-        m_spApplication->RunFrame();
+        m_Frames.Run();
     }
     // The line of the log that starts with the text; empty when there is none.
     static std::string LineStartingWith(const std::string& sLog, const std::string& sStart)
@@ -113,7 +103,7 @@ protected:
     }
 
     static constexpr float FRAME_TIME = 0.05f; // s
-    VSmartPtr<CVisionApplication> m_spApplication;
+    MissionTest::CEngineFrames m_Frames;
 };
 } // namespace
 
