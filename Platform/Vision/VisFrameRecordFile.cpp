@@ -54,9 +54,6 @@ SFrameRecordFileWriter& FrameRecordFileWriter()
     return *s_pWriter;
 }
 
-// Room kept at the end of a file for its last remark.
-constexpr uint64_t FRAME_RECORD_FILE_LAST_REMARK_ROOM = 160;
-
 // The folder and file names of the kinds, lower case with forward slashes.
 EFrameRecordFileModel FrameRecordFileModelKind(const std::string& sFile)
 {
@@ -124,15 +121,12 @@ void OpenFrameRecordFile(SFrameRecordFileWriter& writer)
     writer.m_pFile = pFile;
     writer.m_sName = sName;
     writer.m_uFileMaxBytes = writer.m_uMaxBytes;
-    writer.m_uWritten = 0;
+    // The least limit leaves room for this and the last remark.
     const std::string sRemark = "# Skarrow frame record: one line per frame and screen (screen 0 the whole window, "
                                 "1 and up the players' screens)\n";
-    if (sRemark.size() + FRAME_RECORD_FILE_LAST_REMARK_ROOM <= writer.m_uFileMaxBytes)
-    {
-        std::fputs(sRemark.c_str(), pFile);
-        writer.m_uWritten = sRemark.size();
-    }
+    std::fputs(sRemark.c_str(), pFile);
     std::fflush(pFile);
+    writer.m_uWritten = sRemark.size();
     writer.m_eState.store(FRAME_RECORD_FILE_ON);
     CEnvironmentSettingsReader::Notice("frame record: one line per frame and screen written to %s (at most %llu bytes)",
                                        sName.c_str(), static_cast<unsigned long long>(writer.m_uFileMaxBytes));
@@ -260,9 +254,10 @@ void VisFrameRecordFile::Write(const std::string& sLines, unsigned int uGameFram
 {
     SFrameRecordFileWriter& writer = FrameRecordFileWriter();
     std::lock_guard<std::mutex> lock(writer.m_Mutex);
-    if (writer.m_eState.load() != FRAME_RECORD_FILE_ON || !writer.m_pFile)
+    // Only an open file is written (a Close may have come since IsWriting).
+    if (writer.m_eState.load() != FRAME_RECORD_FILE_ON)
         return;
-    if (writer.m_uWritten + sLines.size() + FRAME_RECORD_FILE_LAST_REMARK_ROOM > writer.m_uFileMaxBytes)
+    if (writer.m_uWritten + sLines.size() + VisFrameRecordFile::LAST_REMARK_ROOM > writer.m_uFileMaxBytes)
     {
         std::fprintf(writer.m_pFile, "# the file reached its limit of %llu bytes: frame %u and later are not written\n",
                      static_cast<unsigned long long>(writer.m_uFileMaxBytes), uGameFrame);

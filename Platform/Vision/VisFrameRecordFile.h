@@ -43,6 +43,9 @@ namespace VisFrameRecordFile
 {
 // Bytes a file may grow to unless a test sets another limit: some hours of a one-screen run.
 constexpr uint64_t DEFAULT_MAX_BYTES = 64ull << 20;
+// Bytes kept at the end of a file for its last remark: a frame is written while the file with
+// its lines and this room stays within the limit.
+constexpr uint64_t LAST_REMARK_ROOM = 160;
 // The least limit: room for the file's first and last remarks.
 constexpr uint64_t MIN_MAX_BYTES = 512;
 

@@ -227,6 +227,25 @@ TEST_F(CFrameRecordFileTest, RecordsOutsideTheirListsAreLeftOutAndAnEmptyFrameSt
     EXPECT_EQ(screens[1].m_iMeshes, 7);
 }
 
+// A node whose contexts draw nothing still has its screen's line, and what is drawn after it
+// before any context is its screen's.
+TEST_F(CFrameRecordFileTest, ANodeHasItsScreenFromItsCallOn)
+{
+    VisFrameRecord_t frame;
+    frame.m_Nodes.resize(2);
+    frame.m_Nodes[0].m_iSlot = 1;
+    frame.m_Nodes[1].m_iSlot = 4;
+    frame.m_ParticleDraws.resize(1);
+    frame.m_Calls = {{VIS_CALL_RENDERER_NODE, 0}, {VIS_CALL_RENDERER_NODE, 1}, {VIS_CALL_DRAW_PARTICLES, 0}};
+    const std::vector<SScreenCounts> screens = VisFrameRecordFile::CountScreens(frame);
+    ASSERT_EQ(screens.size(), 3u);
+    EXPECT_EQ(screens[0].m_iScreen, 0);
+    EXPECT_EQ(screens[1].m_iScreen, 1);
+    EXPECT_EQ(screens[1].m_iParticleGroups, 0);
+    EXPECT_EQ(screens[2].m_iScreen, 4);
+    EXPECT_EQ(screens[2].m_iParticleGroups, 1);
+}
+
 struct SModelKindCase
 {
     const char* m_szName;
@@ -339,9 +358,35 @@ TEST_F(CFrameRecordFileTest, TheFileStopsAtItsLimitWithALastRemarkAndOneNotice)
     EXPECT_EQ(FrameRecordFileMessages()[1], "frame record: " + sFile + " reached its limit of 1000 bytes; frame " +
                                                 sNext + " and later are not written");
 
+    EXPECT_LE(vLines.back().size() + 1, VisFrameRecordFile::LAST_REMARK_ROOM) << "the last remark fits its room";
+
     // A limit below the least is raised to it.
     VisionTestAccess::SetFrameRecordFileLimit(1);
     EXPECT_EQ(VisFrameRecordFile::GetMaxBytes(), VisFrameRecordFile::MIN_MAX_BYTES);
+}
+
+// A limit that leaves just the room of the frames' lines and of the last remark takes them all.
+TEST_F(CFrameRecordFileTest, FramesThatJustFitTheLimitAreWritten)
+{
+    const TestSupport::CTemporaryFolder folder("frame-record");
+    const size_t uFrameBytes = Line(1, 0, 1).size() + Line(1, 1, 0).size() + 2; // frames 1 to 9
+    const std::string sProbe = (folder.Path() / "probe.txt").string();
+    WriteRecordTo(sProbe);
+    PresentFrame(1);
+    const size_t uFirstRemark = ReadLines(sProbe).at(0).size() + 1;
+    for (const size_t uFrames : {size_t{2}, size_t{3}})
+    {
+        SCOPED_TRACE(uFrames);
+        const std::string sFile = (folder.Path() / ("frames" + std::to_string(uFrames) + ".txt")).string();
+        VisionTestAccess::SetFrameRecordFileLimit(uFirstRemark + uFrames * uFrameBytes +
+                                                  VisFrameRecordFile::LAST_REMARK_ROOM);
+        WriteRecordTo(sFile);
+        for (int iFrame = 0; iFrame < 4; ++iFrame)
+            PresentFrame(1);
+        const std::vector<std::string> vLines = ReadLines(sFile);
+        ASSERT_EQ(vLines.size(), 1 + 2 * uFrames + 1);
+        EXPECT_EQ(vLines.back().rfind("# the file reached its limit", 0), 0u) << vLines.back();
+    }
 }
 
 TEST_F(CFrameRecordFileTest, AFileThatCannotBeWrittenIsReportedAndTheFramesGoOn)
