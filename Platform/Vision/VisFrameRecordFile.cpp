@@ -289,8 +289,6 @@ void VisFrameRecordFile::Close()
     if (writer.m_pFile)
         std::fclose(writer.m_pFile);
     writer.m_pFile = nullptr;
-    writer.m_sName.clear();
-    writer.m_uWritten = 0;
     writer.m_eState.store(FRAME_RECORD_FILE_UNREAD);
 }
 

@@ -131,14 +131,14 @@ VisFrameRecord_t FrameOfEveryKind()
                         // The main context.
                         Entity(0, "Models\\Vehicles\\GER_Truck.model")};
     frame.m_MeshObjects.resize(3);
-    frame.m_MeshObjects[0].m_pObject = &s_aiObjects[0];
+    frame.m_MeshObjects[0].m_pObject = &s_aiObjects[2];
     frame.m_MeshObjects[1].m_pObject = &s_aiObjects[0];
     frame.m_MeshObjects[2].m_pObject = &s_aiObjects[1];
     frame.m_Contexts.resize(3);
     frame.m_Contexts[0].m_iNode = 0;
     frame.m_Contexts[0].m_iEntityCount = 8;
     frame.m_Contexts[0].m_iStaticGeometryCount = 2;
-    frame.m_Contexts[0].m_iMeshObjectCount = 1;
+    frame.m_Contexts[0].m_iMeshObjectCount = 2;
     frame.m_Contexts[1].m_iNode = 0;
     frame.m_Contexts[1].m_iFirstEntity = 8;
     frame.m_Contexts[1].m_iEntityCount = 2;
@@ -186,7 +186,7 @@ TEST_F(CFrameRecordFileTest, AFrameIsCountedScreenByScreenByWhatItsRecordsHold)
     // model or a surface drawn; the fullest context's static geometry; each mesh object once.
     const SScreenCounts& player = screens[1];
     EXPECT_EQ(player.m_iScreen, 2) << "the node's slot";
-    EXPECT_EQ(player.m_iMeshes, 2 + 3 + 2) << "the truck and the bunker, 3 static pieces, 2 mesh objects";
+    EXPECT_EQ(player.m_iMeshes, 2 + 3 + 3) << "the truck and the bunker, 3 static pieces, 3 mesh objects";
     EXPECT_EQ(player.m_iTurretParts, 2);
     EXPECT_EQ(player.m_iBullets, 1);
     EXPECT_EQ(player.m_iRain, 1);
@@ -199,7 +199,7 @@ TEST_F(CFrameRecordFileTest, AFrameIsCountedScreenByScreenByWhatItsRecordsHold)
     EXPECT_EQ(VisFrameRecordFile::FormatFrame(FrameOfEveryKind()),
               "frame=42 screen=0 meshes=2 turret_parts=0 bullets=0 clouds=50 cloud_batches=1 rain=0 dust=0 "
               "particle_groups=0 items_2d=3 dropped=3\n"
-              "frame=42 screen=2 meshes=7 turret_parts=2 bullets=1 clouds=100 cloud_batches=1 rain=1 dust=1 "
+              "frame=42 screen=2 meshes=8 turret_parts=2 bullets=1 clouds=100 cloud_batches=1 rain=1 dust=1 "
               "particle_groups=1 items_2d=0 dropped=3\n");
 }
 
@@ -224,26 +224,46 @@ TEST_F(CFrameRecordFileTest, RecordsOutsideTheirListsAreLeftOutAndAnEmptyFrameSt
     ASSERT_EQ(screens.size(), 2u);
     EXPECT_EQ(screens[0].m_i2DItems, 4) << "the draw after the unknown node is the window's";
     EXPECT_EQ(screens[0].m_iMeshes, 2);
-    EXPECT_EQ(screens[1].m_iMeshes, 7);
+    EXPECT_EQ(screens[1].m_iMeshes, 8);
 }
 
 // A node whose contexts draw nothing still has its screen's line, and what is drawn after it
 // before any context is its screen's.
 TEST_F(CFrameRecordFileTest, ANodeHasItsScreenFromItsCallOn)
 {
+    static const int s_aiObjects[2] = {};
     VisFrameRecord_t frame;
-    frame.m_Nodes.resize(2);
+    frame.m_Nodes.resize(3);
     frame.m_Nodes[0].m_iSlot = 1;
     frame.m_Nodes[1].m_iSlot = 4;
-    frame.m_ParticleDraws.resize(1);
-    frame.m_Calls = {{VIS_CALL_RENDERER_NODE, 0}, {VIS_CALL_RENDERER_NODE, 1}, {VIS_CALL_DRAW_PARTICLES, 0}};
+    frame.m_Nodes[2].m_iSlot = 0; // a node in no slot: the window's
+    frame.m_Entities.resize(2);
+    for (int i = 0; i < 2; ++i)
+    {
+        frame.m_Entities[static_cast<size_t>(i)].m_pObject = &s_aiObjects[i];
+        frame.m_Entities[static_cast<size_t>(i)].m_sMesh = "Models/Hangar.model";
+        frame.m_Entities[static_cast<size_t>(i)].m_iSurfaceCount = 1;
+    }
+    // A context of node 1, then a late context of the window at once after it.
+    frame.m_Contexts.resize(2);
+    frame.m_Contexts[0].m_iNode = 1;
+    frame.m_Contexts[0].m_iEntityCount = 1;
+    frame.m_Contexts[1].m_iFirstEntity = 1;
+    frame.m_Contexts[1].m_iEntityCount = 1;
+    frame.m_ParticleDraws.resize(5);
+    frame.m_Calls = {{VIS_CALL_DRAW_PARTICLES, 0}, {VIS_CALL_RENDERER_NODE, 0}, {VIS_CALL_RENDERER_NODE, 1},
+                     {VIS_CALL_DRAW_PARTICLES, 1}, {VIS_CALL_RENDER_CONTEXT, 0},  {VIS_CALL_RENDER_CONTEXT, 1},
+                     {VIS_CALL_DRAW_PARTICLES, 2}, {VIS_CALL_RENDERER_NODE, 2},  {VIS_CALL_DRAW_PARTICLES, 3}};
     const std::vector<SScreenCounts> screens = VisFrameRecordFile::CountScreens(frame);
     ASSERT_EQ(screens.size(), 3u);
     EXPECT_EQ(screens[0].m_iScreen, 0);
+    EXPECT_EQ(screens[0].m_iParticleGroups, 3) << "before any node, after the late context, and of the node in no slot";
+    EXPECT_EQ(screens[0].m_iMeshes, 1);
     EXPECT_EQ(screens[1].m_iScreen, 1);
-    EXPECT_EQ(screens[1].m_iParticleGroups, 0);
+    EXPECT_EQ(screens[1].m_iParticleGroups, 0) << "a node that drew nothing still has its line";
     EXPECT_EQ(screens[2].m_iScreen, 4);
     EXPECT_EQ(screens[2].m_iParticleGroups, 1);
+    EXPECT_EQ(screens[2].m_iMeshes, 1);
 }
 
 struct SModelKindCase
@@ -327,11 +347,18 @@ TEST_F(CFrameRecordFileTest, EachPresentedFrameIsWrittenOneLineAScreenAndFlushed
     ASSERT_EQ(vLines.size(), 3u);
     EXPECT_EQ(vLines[1], Line(3, 0, 0));
 
-    // Without the setting nothing is written.
+    // Without the setting nothing is written, and the setting is read again only once the
+    // record is cleared.
     WriteRecordTo("");
     PresentFrame(0);
     EXPECT_EQ(ReadLines(sSecond).size(), 3u);
     EXPECT_EQ(FrameRecordFileMessages().size(), 2u);
+    const std::string sThird = (folder.Path() / "third.txt").string();
+    VisionSettings settings;
+    settings.m_sFrameRecordFile = sThird;
+    VisionSettings::Set(settings);
+    PresentFrame(0);
+    EXPECT_FALSE(std::filesystem::exists(sThird));
 }
 
 // Once the next frame would take the file beyond its limit, a last remark says where it
@@ -365,28 +392,54 @@ TEST_F(CFrameRecordFileTest, TheFileStopsAtItsLimitWithALastRemarkAndOneNotice)
     EXPECT_EQ(VisFrameRecordFile::GetMaxBytes(), VisFrameRecordFile::MIN_MAX_BYTES);
 }
 
-// A limit that leaves just the room of the frames' lines and of the last remark takes them all.
+// A limit that leaves just the room of the frames' lines and of the last remark takes them all;
+// one byte less, and the last of them is left out.
 TEST_F(CFrameRecordFileTest, FramesThatJustFitTheLimitAreWritten)
 {
     const TestSupport::CTemporaryFolder folder("frame-record");
-    const size_t uFrameBytes = Line(1, 0, 1).size() + Line(1, 1, 0).size() + 2; // frames 1 to 9
+    // The bytes of the lines of that many frames from the game's next frame on.
+    const auto BytesOfNextFrames = [](size_t uFrames) {
+        size_t uBytes = 0;
+        for (size_t i = 1; i <= uFrames; ++i)
+        {
+            const unsigned int uFrame = Vision::Game.GetFrameCounter() + static_cast<unsigned int>(i);
+            uBytes += Line(uFrame, 0, 1).size() + Line(uFrame, 1, 0).size() + 2;
+        }
+        return uBytes;
+    };
     const std::string sProbe = (folder.Path() / "probe.txt").string();
     WriteRecordTo(sProbe);
     PresentFrame(1);
     const size_t uFirstRemark = ReadLines(sProbe).at(0).size() + 1;
     for (const size_t uFrames : {size_t{2}, size_t{3}})
-    {
-        SCOPED_TRACE(uFrames);
-        const std::string sFile = (folder.Path() / ("frames" + std::to_string(uFrames) + ".txt")).string();
-        VisionTestAccess::SetFrameRecordFileLimit(uFirstRemark + uFrames * uFrameBytes +
-                                                  VisFrameRecordFile::LAST_REMARK_ROOM);
-        WriteRecordTo(sFile);
-        for (int iFrame = 0; iFrame < 4; ++iFrame)
-            PresentFrame(1);
-        const std::vector<std::string> vLines = ReadLines(sFile);
-        ASSERT_EQ(vLines.size(), 1 + 2 * uFrames + 1);
-        EXPECT_EQ(vLines.back().rfind("# the file reached its limit", 0), 0u) << vLines.back();
-    }
+        for (const size_t uLess : {size_t{0}, size_t{1}})
+        {
+            SCOPED_TRACE(testing::Message() << uFrames << " frames, " << uLess << " byte less");
+            const std::string sFile =
+                (folder.Path() / ("frames" + std::to_string(uFrames) + "-" + std::to_string(uLess) + ".txt")).string();
+            VisionTestAccess::SetFrameRecordFileLimit(uFirstRemark + BytesOfNextFrames(uFrames) +
+                                                      VisFrameRecordFile::LAST_REMARK_ROOM - uLess);
+            WriteRecordTo(sFile);
+            for (size_t i = 0; i <= uFrames; ++i)
+                PresentFrame(1);
+            const std::vector<std::string> vLines = ReadLines(sFile);
+            ASSERT_EQ(vLines.size(), 1 + 2 * (uFrames - uLess) + 1);
+            EXPECT_EQ(vLines.back().rfind("# the file reached its limit", 0), 0u) << vLines.back();
+        }
+}
+
+// A file that takes no more bytes (a full disk) is said once; the frames go on unwritten.
+TEST_F(CFrameRecordFileTest, AFailedWriteIsSaidOnceAndEndsTheFile)
+{
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full to fill";
+    WriteRecordTo("/dev/full");
+    for (int iFrame = 0; iFrame < 3; ++iFrame)
+        PresentFrame(0);
+    ASSERT_EQ(FrameRecordFileMessages().size(), 2u);
+    EXPECT_EQ(FrameRecordFileMessages()[1],
+              "frame record: writing /dev/full failed at frame 1 (No space left on device); later frames are not written");
+    EXPECT_EQ(VisionTestAccess::GetFrames().size(), 3u);
 }
 
 TEST_F(CFrameRecordFileTest, AFileThatCannotBeWrittenIsReportedAndTheFramesGoOn)
