@@ -2,7 +2,8 @@
 // engine-layer application (which initialises it at start-up) and hands over to the game's
 // main routine. A run may be bounded by the headless engine's settings (SKARROW_MAX_FRAMES,
 // SKARROW_MAX_SECONDS), never by the command line, which is the game's. A setting of the
-// environment that cannot be used is bad input of the run.
+// environment that cannot be used is bad input of the run; what a stand-in does with one that
+// shows in the run (the frame record's file) is a line of the run log.
 #include "Game/Application/VNApplication.h"
 #include "OrvexEngine/EnginePlugin/OrvexEnginePlugin.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
@@ -15,12 +16,16 @@ void ReportBadEnvironmentSetting(const char* szMessage)
 {
     ORVEX_REPORT_BAD_INPUT("main", "environment", "%s", szMessage);
 }
+
+// What a stand-in does with a setting that shows in the run (the frame record's file).
+void LogEnvironmentSettingNotice(const char* szMessage) { OrvexRunLog("%s", szMessage); }
 } // namespace
 
 int main(int argc, char** argv)
 {
     OrvexSetRunLogEnabled(true);
     SetEnvironmentSettingsBadValueHook(&ReportBadEnvironmentSetting);
+    SetEnvironmentSettingsNoticeHook(&LogEnvironmentSettingNotice);
     OrvexRunLog("Skarrow: Second World War air combat, on the Orvex engine layer (headless build)");
     RegisterOrvexEnginePlugin();
     return ApplicationMain(argc, argv);

@@ -301,8 +301,9 @@ int32_t CVorennaWorld::GetTreeMapSize() const
 CVorennaWorld::~CVorennaWorld()
 {
     const NxScene* pScene = m_pPhysXManager->GetScene();
-    OrvexRunLog("physics: %d steps, %d bodies, %d contact reports", pScene->GetStepCount(), pScene->getNbActors(),
-                m_pPhysXManager->GetContactReportCount());
+    OrvexRunLog("physics: %d steps, %d bodies, %d contact reports, %d ray casts (%d hit)", pScene->GetStepCount(),
+                pScene->getNbActors(), m_pPhysXManager->GetContactReportCount(), pScene->GetRaycastCount(),
+                pScene->GetRaycastHitCount());
 
     // Preloaded resources let go of.
     for (VDynamicMesh* pMesh : m_PreloadedModels)

@@ -425,6 +425,7 @@ NxShape* NxScene::raycastClosestShape(const NxRay& ray, NxShapesType eShapes, Nx
                                       float fMaxDist, NxU32 uHintFlags, const NxGroupsMask* pGroupsMask, void*) const
 {
     std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+    ++m_iRaycasts;
     btVector3 vFrom, vTo;
     float fLength = 0.0f;
     if (!NxRaySegment(ray, fMaxDist, vFrom, vTo, fLength))
@@ -444,5 +445,18 @@ NxShape* NxScene::raycastClosestShape(const NxRay& ray, NxShapesType eShapes, Nx
     hit.worldNormal = NxFromBt(vNormal);
     hit.distance = callback.m_closestHitFraction * fLength;
     hit.flags = uHintFlags;
+    ++m_iRaycastHits;
     return pShape;
+}
+
+int NxScene::GetRaycastCount() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+    return m_iRaycasts;
+}
+
+int NxScene::GetRaycastHitCount() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+    return m_iRaycastHits;
 }

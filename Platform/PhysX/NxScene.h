@@ -99,6 +99,9 @@ public:
                                  float fMaxDist, NxU32 uHintFlags = NX_RAYCAST_SHAPE | NX_RAYCAST_IMPACT |
                                                                     NX_RAYCAST_NORMAL | NX_RAYCAST_DISTANCE,
                                  const NxGroupsMask* pGroupsMask = nullptr, void* pCache = nullptr) const;
+    // The closest-shape ray casts answered so far, and those that found a shape.
+    int GetRaycastCount() const;
+    int GetRaycastHitCount() const;
 
     std::recursive_mutex& GetLock() const { return m_Mutex; }
     NxSceneBullet& GetBullet() const { return *m_pBullet; }
@@ -136,5 +139,7 @@ private:
     std::set<std::pair<const NxActor*, const NxActor*>> m_TouchingKeys;
     bool m_bStepping = false;
     int m_iSteps = 0;
+    mutable int m_iRaycasts = 0;    // under m_Mutex
+    mutable int m_iRaycastHits = 0; // under m_Mutex
     std::string m_sLastError;
 };

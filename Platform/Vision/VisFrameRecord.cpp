@@ -1,6 +1,7 @@
 #include "Platform/Vision/VisFrameRecord.h"
 
 #include "Platform/Vision/VisError.h"
+#include "Platform/Vision/VisFrameRecordFile.h"
 
 #include <algorithm>
 #include <deque>
@@ -622,21 +623,30 @@ void VisFrameRecord::RecordDraw2D(const VisDraw2D_t& draw)
 void VisFrameRecord::RecordPresent(unsigned int uGameFrame)
 {
     SRecordState& state = FrameRecordState();
-    std::lock_guard<std::mutex> lock(state.m_Mutex);
-    // The present always closes the frame, even a full one.
-    VisFrameRecord_t& record = state.m_Open.m_Record;
-    record.m_Calls.push_back({VIS_CALL_PRESENT, -1});
-    record.m_Phases.push_back(VIS_PHASE_PRESENT);
-    record.m_uGameFrame = uGameFrame;
-    record.m_bPresented = true;
-    state.m_History.push_back(std::move(state.m_Open));
-    // The frame pushed out of the history lends its room to the next one.
-    SRecordKeptFrame spare;
-    TrimHistory(state, &spare);
-    StartOpenRecordFrame(state, spare, state.m_uNextNumber++);
-    state.m_iCurrentNode = -1;
-    state.m_iOverlayPass = -1;
-    state.m_bOverflowReported = false;
+    const bool bWriteFile = VisFrameRecordFile::IsWriting();
+    std::string sFileLines;
+    {
+        std::lock_guard<std::mutex> lock(state.m_Mutex);
+        // The present always closes the frame, even a full one.
+        VisFrameRecord_t& record = state.m_Open.m_Record;
+        record.m_Calls.push_back({VIS_CALL_PRESENT, -1});
+        record.m_Phases.push_back(VIS_PHASE_PRESENT);
+        record.m_uGameFrame = uGameFrame;
+        record.m_bPresented = true;
+        if (bWriteFile)
+            sFileLines = VisFrameRecordFile::FormatFrame(record);
+        state.m_History.push_back(std::move(state.m_Open));
+        // The frame pushed out of the history lends its room to the next one.
+        SRecordKeptFrame spare;
+        TrimHistory(state, &spare);
+        StartOpenRecordFrame(state, spare, state.m_uNextNumber++);
+        state.m_iCurrentNode = -1;
+        state.m_iOverlayPass = -1;
+        state.m_bOverflowReported = false;
+    }
+    // Written once the record is free again for other threads.
+    if (bWriteFile)
+        VisFrameRecordFile::Write(sFileLines, uGameFrame);
 }
 
 int VisFrameRecord::GetCurrentNodeIndex()
@@ -719,6 +729,7 @@ size_t VisFrameRecord::GetMemoryBytes()
 
 void VisFrameRecord::Clear()
 {
+    VisFrameRecordFile::Close();
     SRecordState& state = FrameRecordState();
     std::lock_guard<std::mutex> lock(state.m_Mutex);
     state.m_History.clear();

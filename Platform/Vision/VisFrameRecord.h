@@ -16,7 +16,8 @@
 // few megabytes a frame; reading a frame hands them out as VisDraw2D_t.
 //
 // Only the engine writes the record (any thread; it is locked); tests read it through
-// VisionTestAccess. The game never reads it.
+// VisionTestAccess. The game never reads it. On request the present also writes what each
+// frame holds to a text file (VisFrameRecordFile.h).
 #pragma once
 
 #include "Platform/Vision/Scene/VisMatrix3x3.h"
@@ -378,6 +379,7 @@ size_t GetHistoryCapacity();
 void SetHistoryCapacity(size_t uFrames);
 // Bytes the kept frames and the open one hold, as allocated (for measuring the record).
 size_t GetMemoryBytes();
-// Empties the history and the open frame, zeroes the counts, keeps the capacity.
+// Empties the history and the open frame, zeroes the counts, keeps the capacity; closes the
+// text file of the record (the next present reads its setting again).
 void Clear();
 }

@@ -27,5 +27,6 @@ VisionSettings VisionSettings::FromEnvironment()
     reader.ReadInt("SKARROW_DESKTOP_HEIGHT", 1, 65535, settings.m_iDesktopHeight);
     reader.ReadInt("SKARROW_MAX_FRAMES", 0, 2147483647, settings.m_iMaxFrames, "no frame limit");
     reader.ReadSeconds("SKARROW_MAX_SECONDS", settings.m_fMaxSeconds, "no time limit");
+    reader.ReadText("SKARROW_FRAME_RECORD", VisionSettings::MAX_FILE_NAME_BYTES, settings.m_sFrameRecordFile);
     return settings;
 }

@@ -1,5 +1,5 @@
 // The few settings of the headless 3D engine that a real machine would supply: the desktop
-// size, and the limits that end an unattended run.
+// size, and the limits that end an unattended run; and the file its frame record is written to.
 //
 // The stand-ins keep two such records, each read from the environment on first use through
 // the one reader of Platform/Win32/EnvironmentSettings.h; tests and the program's entry may set
@@ -9,6 +9,8 @@
 //     SKARROW_DESKTOP_HEIGHT  pixels, 1 to 65535 (default 1080)
 //     SKARROW_MAX_FRAMES      frames before the window asks to close, 0 no limit (default 0)
 //     SKARROW_MAX_SECONDS     s on the engine clock before it does, 0 no limit (default 0)
+//     SKARROW_FRAME_RECORD    a file the frame record's counts are written to, one line per
+//                             frame and screen (VisFrameRecordFile.h; default none)
 //   SteamSettings (Platform/Steam/SteamSettings.h), the online-store client:
 //     SKARROW_STEAM_CLIENT_RUNNING  0 or 1 (default 1)
 //     SKARROW_STEAM_LOGGED_ON       0 or 1 (default 1)
@@ -16,12 +18,19 @@
 // A value that does not parse keeps its default and is reported.
 #pragma once
 
+#include <cstddef>
+#include <string>
+
 struct VisionSettings
 {
+    // The longest file name a setting takes (Linux's limit on a path, less its terminator).
+    static constexpr size_t MAX_FILE_NAME_BYTES = 4095;
+
     int m_iDesktopWidth = 1920;  // pixels, the desktop mode the single adapter reports
     int m_iDesktopHeight = 1080; // pixels
     int m_iMaxFrames = 0;        // frames; the window asks to close once this many ran (0: no limit)
     double m_fMaxSeconds = 0.0;  // s on the engine clock since the window opened (0: no limit)
+    std::string m_sFrameRecordFile; // relative to the working folder; empty: none is written
 
     // The current settings (read from the environment the first time).
     static VisionSettings Get();

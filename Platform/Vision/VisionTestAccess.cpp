@@ -18,6 +18,7 @@
 #include "Platform/Vision/VisEditorManager.h"
 #include "Platform/Vision/VisErrorRecord.h"
 #include "Platform/Vision/VisFile.h"
+#include "Platform/Vision/VisFrameRecordFile.h"
 #include "Platform/Vision/VisGame.h"
 #include "Platform/Vision/VisHeadlessWindow.h"
 #include "Platform/Vision/VisPlugin.h"
@@ -84,6 +85,7 @@ void VisionTestAccess::ResetEngine()
     VisMirrorManager_cl::Reset();
     VisFrameRecord::Clear();
     VisFrameRecord::SetHistoryCapacity(VisFrameRecord::DEFAULT_HISTORY_FRAMES);
+    VisFrameRecordFile::SetMaxBytes(VisFrameRecordFile::DEFAULT_MAX_BYTES);
 }
 
 void VisionTestAccess::SetRunningInEditor(bool bInEditor) { Vision::Editor.m_bInEditor = bInEditor; }
@@ -134,6 +136,8 @@ void VisionTestAccess::SetFrameHistoryCapacity(size_t uFrames) { VisFrameRecord:
 size_t VisionTestAccess::GetFrameHistoryCapacity() { return VisFrameRecord::GetHistoryCapacity(); }
 
 void VisionTestAccess::ClearFrameRecord() { VisFrameRecord::Clear(); }
+
+void VisionTestAccess::SetFrameRecordFileLimit(uint64_t uBytes) { VisFrameRecordFile::SetMaxBytes(uBytes); }
 
 std::vector<VisFramePhase_e> VisionTestAccess::GetFramePhases()
 {

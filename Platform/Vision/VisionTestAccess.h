@@ -77,8 +77,11 @@ public:
     // Frames the history keeps (at least 1; VisFrameRecord::DEFAULT_HISTORY_FRAMES at start).
     static void SetFrameHistoryCapacity(size_t uFrames);
     static size_t GetFrameHistoryCapacity();
-    // Empties the frame record: history, open frame and counts.
+    // Empties the frame record: history, open frame and counts; closes its text file.
     static void ClearFrameRecord();
+    // The limit of the frame record's text file (VisFrameRecordFile.h), from the next file
+    // opened; the reset sets VisFrameRecordFile::DEFAULT_MAX_BYTES again.
+    static void SetFrameRecordFileLimit(uint64_t uBytes);
 
     // The phases of the kept frames and of the open one, in order.
     static std::vector<VisFramePhase_e> GetFramePhases();

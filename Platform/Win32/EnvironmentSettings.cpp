@@ -18,6 +18,7 @@ const char* TextOf(const char* szName)
 }
 
 std::atomic<CEnvironmentSettingsReader::ReportFunction> s_pBadValueHook{nullptr};
+std::atomic<CEnvironmentSettingsReader::ReportFunction> s_pNoticeHook{nullptr};
 
 // Parses the whole text as a T ("C" locale, no blanks, nothing after the number).
 template <class T>
@@ -33,6 +34,25 @@ CEnvironmentSettingsReader::ReportFunction SetEnvironmentSettingsBadValueHook(
     CEnvironmentSettingsReader::ReportFunction pHook)
 {
     return s_pBadValueHook.exchange(pHook);
+}
+
+CEnvironmentSettingsReader::ReportFunction SetEnvironmentSettingsNoticeHook(
+    CEnvironmentSettingsReader::ReportFunction pHook)
+{
+    return s_pNoticeHook.exchange(pHook);
+}
+
+void CEnvironmentSettingsReader::Notice(const char* szFormat, ...)
+{
+    const ReportFunction pHook = s_pNoticeHook.load();
+    if (!pHook)
+        return;
+    char szMessage[512];
+    va_list args;
+    va_start(args, szFormat);
+    std::vsnprintf(szMessage, sizeof(szMessage), szFormat, args);
+    va_end(args);
+    pHook(szMessage);
 }
 
 void CEnvironmentSettingsReader::Report(const char* szFormat, ...) const
@@ -112,4 +132,18 @@ void CEnvironmentSettingsReader::ReadUInt64(const char* szName, uint64_t& ulValu
         return;
     }
     ulValue = ulParsed;
+}
+
+void CEnvironmentSettingsReader::ReadText(const char* szName, size_t uMaxBytes, std::string& sValue) const
+{
+    const char* szText = TextOf(szName);
+    if (!szText)
+        return;
+    const size_t uBytes = std::strlen(szText);
+    if (uBytes > uMaxBytes)
+    {
+        Report("%s is %zu bytes long, more than %zu; keeping '%s'", szName, uBytes, uMaxBytes, sValue.c_str());
+        return;
+    }
+    sValue.assign(szText, uBytes);
 }

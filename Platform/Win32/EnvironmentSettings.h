@@ -3,6 +3,7 @@
 // this reader on first use; tests and the program's entry may set a record outright.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -28,14 +29,26 @@ public:
     void ReadFlag(const char* szName, bool& bValue) const;
     // A decimal unsigned 64-bit number.
     void ReadUInt64(const char* szName, uint64_t& ulValue) const;
+    // Any text of at most uMaxBytes bytes (a file name, taken as it is written).
+    void ReadText(const char* szName, size_t uMaxBytes, std::string& sValue) const;
 
-private:
-    static std::string ZeroMeaning(double fKept, const char* szZeroMeans);
+    // Reports a value that cannot be used, as the reads do: for a use that fails only later
+    // (a file the setting names that cannot be written).
     void Report(const char* szFormat, ...) const
 #if defined(__GNUC__)
         __attribute__((format(printf, 2, 3)))
 #endif
         ;
+    // Says what the stand-in does with a setting that shows in the run (the notice hook's
+    // line: a file it writes, a limit it reaches); nothing without a hook.
+    static void Notice(const char* szFormat, ...)
+#if defined(__GNUC__)
+        __attribute__((format(printf, 1, 2)))
+#endif
+        ;
+
+private:
+    static std::string ZeroMeaning(double fKept, const char* szZeroMeans);
 
     const char* m_szOwner;
     ReportFunction m_pReport;
@@ -45,6 +58,11 @@ private:
 // ("SKARROW_MAX_SECONDS='2s' is not a number of seconds; keeping 0 (no time limit)"): the
 // program's entry writes it into its run log. Null removes it; returns the previous one.
 CEnvironmentSettingsReader::ReportFunction SetEnvironmentSettingsBadValueHook(
+    CEnvironmentSettingsReader::ReportFunction pHook);
+// Installs a hook told, as one line, what a stand-in does with a setting that shows in the run
+// ("frame record: written to frames.txt, ..."): the program's entry writes it into its run log.
+// Null removes it; returns the previous one.
+CEnvironmentSettingsReader::ReportFunction SetEnvironmentSettingsNoticeHook(
     CEnvironmentSettingsReader::ReportFunction pHook);
 
 // A stand-in's settings record (TSettings has a static FromEnvironment): read from the

@@ -161,6 +161,7 @@ void CBaseVehicle::OnBulletHit(IBullet* pBullet, int iPartIndex)
 
 void CBaseVehicle::Update(float fDeltaTime)
 {
+    const OrvexVector3f vBefore = GetGlobalPosition();
     CInteractiveObject::Update(fDeltaTime);
     CControlExtension::Update(fDeltaTime);
     CShapeExtension::Update(fDeltaTime);
@@ -168,6 +169,11 @@ void CBaseVehicle::Update(float fDeltaTime)
     CExplosionExtension::Update(fDeltaTime);
     if (IsEnabled())
         CTurretsExtension::Update(fDeltaTime);
+    // The first update may put the vehicle where its controls have it (a train on its line):
+    // that is no travel.
+    if (m_bUpdated)
+        m_fTravel += (GetGlobalPosition() - vBefore).Length();
+    m_bUpdated = true;
 }
 
 void CBaseVehicle::OnWeaponFired(IWeapon* pWeapon) { m_WeaponFiredEvent.Fire(pWeapon); }
@@ -187,13 +193,20 @@ void CBaseVehicle::UpdateLodForCamera(const OrvexVector3f& vCameraPosition)
     // A vehicle whose record names no low-detail mesh keeps its full one at any distance.
     CShapeModel* pShape = GetShapeModel();
     if (pShape && pShape->GetLowDetailModel() && pShape->GetModelState() != CShapeModel::MODEL_DESTROYED)
+    {
+        const CModel3D* pShown = pShape->GetModel();
         pShape->SetLowDetail(!(fDistanceSquared < m_fLodDistance * m_fLodDistance));
+        m_iModelDetailSwitches += pShape->GetModel() != pShown ? 1 : 0;
+    }
     CGlobalData* pGlobalData = CGlobalData::GetInstance();
     CBaseVehicleTurretsSetup* pTurrets = GetTurrets();
     if (pGlobalData && pTurrets)
     {
         const float fTurret = static_cast<float>(pGlobalData->m_physicsData.GetGlobalLodSettings()->m_iTurret);
+        const bool bHidden = pTurrets->AreTurretsHidden();
         pTurrets->SetTurretsHidden(!(fDistanceSquared < fTurret * fTurret));
+        if (pTurrets->AreTurretsHidden() != bHidden)
+            m_iTurretDetailSwitches += pTurrets->GetTurrets().GetCount();
     }
 }
 

@@ -87,7 +87,9 @@ public:
     void OnObjectCollision(ICollisionallObject3dInterface::SCollisionInfo* pCollision) override;
     // Bullet damage only on the host and never from a bullet of type 5.
     void OnBulletHit(IBullet* pBullet, int iPartIndex) override;
-    // Base, control, shape, sound, explosion, then the turrets while enabled.
+    // Base, control, shape, sound, explosion, then the turrets while enabled. The distance the
+    // vehicle moved in it is added to its travel (from its second update on: the first may
+    // place it).
     void Update(float fDeltaTime) override;
 
     // Fires the weapon-fired event.
@@ -101,7 +103,8 @@ public:
     virtual TFunctorArrayOneArg<IWeapon*>& GetWeaponFiredEvent() { return m_WeaponFiredEvent; }
     // While enabled: the low-detail mesh from the detail distance on (unless the wreck is
     // shown or there is no low-detail mesh), the turrets' low detail from the turret distance
-    // on. The mission calls it before each screen is drawn, with that screen's camera.
+    // on. The mission calls it before each screen is drawn, with that screen's camera. Each
+    // change of the mesh shown, and of each turret's detail, is counted.
     virtual void UpdateLodForCamera(const OrvexVector3f& vCameraPosition);
     virtual void SetVehicleScale(const OrvexVector3f& vScale) { m_vScale = vScale; }
     virtual const OrvexVector3f& GetVehicleScale() const { return m_vScale; }
@@ -112,6 +115,11 @@ public:
     CExplosionModel* GetExplosionModel() { return CExplosionExtension::GetModel(); }
     CBaseVehicleTurretsSetup* GetTurrets() { return CTurretsExtension::GetModel(); }
     float GetLodDistance() const { return m_fLodDistance; }
+    // What the run log says at the mission's end: m moved in the vehicle's updates, and the
+    // detail switches UpdateLodForCamera made (of its mesh, and of its turrets one by one).
+    float GetTravel() const { return m_fTravel; }
+    int GetModelDetailSwitches() const { return m_iModelDetailSwitches; }
+    int GetTurretDetailSwitches() const { return m_iTurretDetailSwitches; }
 
     // The display quality level ("lod" of Config.xml), 1 without a configuration.
     static int GetDisplayQualityLevel();
@@ -136,4 +144,8 @@ private:
     int32_t m_eOwnKind = -1;
     int32_t m_iOwnTypeIndex = 0;
     bool m_bFollowsDestroyed = false;
+    float m_fTravel = 0.0f; // m
+    bool m_bUpdated = false;
+    int m_iModelDetailSwitches = 0;
+    int m_iTurretDetailSwitches = 0;
 };

@@ -13,9 +13,12 @@
 #include "Game/Objects/InteractiveObject.h"
 #include "Game/Objects/InteractiveObjectsGroup.h"
 #include "Game/Objects/Planes/BasePlane.h"
+#include "Game/Objects/Vehicles/BaseAirVehicle.h"
 #include "Game/Objects/Vehicles/BaseGroundVehicle.h"
 #include "Game/Objects/Vehicles/BaseVehicle.h"
 #include "Game/Objects/Vehicles/Ships/BaseShip.h"
+#include "Game/Objects/Vehicles/Ships/ShipControlManager.h"
+#include "Game/Objects/Vehicles/Trains/TrainCarriege.h"
 #include "Game/Objects/VNIntObjectGroupTree.h"
 #include "Game/Objects/Weapons/BulletFabric.h"
 #include "Game/Objects/Weapons/FragZone/FragObject.h"
@@ -39,12 +42,14 @@
 #include "OrvexEngine/Interface/Useful/Report.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 
 namespace
 {
 std::atomic<uint64_t> g_uGameObjectsListOwners{0};
+constexpr float GAME_OBJECTS_DEGREES_PER_RADIAN = 57.295776f;
 
 // The object's place in the lists of the layer with that number (kept in the object), or null
 // when it is in none of them.
@@ -594,9 +599,84 @@ void CVorennaSceneBaseGameObjects::DeInit()
         if (const CFragObject* pZone = m_FragObjects.GetAt(i))
             OrvexRunLog("flak zone %s: %d shells fired", GameObjectsRegisteredName(pZone),
                         pZone->GetWeapon()->GetShellsFired());
-    OrvexRunLog("vehicle detail: %d screens drawn, %d without a camera", m_iDetailScreens, m_iDetailScreensWithoutCamera);
+    LogWhatMoved();
     DeleteBoxes();
     CVorennaSceneBaseManagers::DeInit();
+}
+
+void CVorennaSceneBaseGameObjects::LogWhatMoved()
+{
+    if (m_bWhatMovedLogged)
+        return;
+    m_bWhatMovedLogged = true;
+    for (const std::string& sLine : DescribeWhatMoved())
+        OrvexRunLog("%s", sLine.c_str());
+}
+
+std::vector<std::string> CVorennaSceneBaseGameObjects::DescribeWhatMoved() const
+{
+    // Each registered object as the vehicle it is (a collection may hold an object of another
+    // class under its typed pointer).
+    const auto VehicleOf = [this](const void* pTyped) {
+        return dynamic_cast<const CBaseVehicle*>(AsInteractiveObject(pTyped));
+    };
+    int iModelSwitches = 0;
+    int iTurretSwitches = 0;
+    const auto CountSwitches = [&](const CBaseVehicle* pVehicle) {
+        iModelSwitches += pVehicle ? pVehicle->GetModelDetailSwitches() : 0;
+        iTurretSwitches += pVehicle ? pVehicle->GetTurretDetailSwitches() : 0;
+    };
+    // The vehicles of the collection that moved, and how far they went in all.
+    const auto Travel = [&](const auto& collection, int& iMoved, float& fTravel) {
+        iMoved = 0;
+        fTravel = 0.0f;
+        for (int i = 0; i < collection.GetCount(); ++i)
+            if (const CBaseVehicle* pVehicle = VehicleOf(collection.GetAt(i)))
+            {
+                iMoved += pVehicle->GetTravel() > 0.0f ? 1 : 0;
+                fTravel += pVehicle->GetTravel();
+            }
+    };
+    int iMovedVehicles = 0;
+    float fDriven = 0.0f;
+    Travel(m_GroundVehicles, iMovedVehicles, fDriven);
+    int iMovedTrains = 0;
+    float fRun = 0.0f;
+    Travel(m_TrainCarrieges, iMovedTrains, fRun);
+    for (int i = 0; i < m_GroundVehicles.GetCount(); ++i)
+        CountSwitches(VehicleOf(m_GroundVehicles.GetAt(i)));
+    for (int i = 0; i < m_AirVehicles.GetCount(); ++i)
+        CountSwitches(VehicleOf(m_AirVehicles.GetAt(i)));
+    int iSwayed = 0;
+    int iSank = 0;
+    float fLargestSway = 0.0f;
+    for (int i = 0; i < m_Ships.GetCount(); ++i)
+    {
+        const auto* pShip = dynamic_cast<const CBaseShip*>(VehicleOf(m_Ships.GetAt(i)));
+        if (!pShip)
+            continue;
+        const CShipControlManager* pControls = pShip->GetShipControlManager();
+        const float fSway = pControls ? pControls->GetLargestSway() : 0.0f;
+        iSwayed += fSway > 0.0f ? 1 : 0;
+        fLargestSway = std::max(fLargestSway, fSway);
+        iSank += pShip->GetShipState().m_iCurrentState == SSeaVehicleState::SINKING ? 1 : 0;
+        CountSwitches(pShip);
+    }
+
+    std::vector<std::string> vLines(3);
+    char szText[256];
+    std::snprintf(szText, sizeof(szText), "vehicles moved: %d of %d ground vehicles drove %.1f m, %d of %d trains ran %.1f m",
+                  iMovedVehicles, m_GroundVehicles.GetCount(), static_cast<double>(fDriven), iMovedTrains,
+                  m_TrainCarrieges.GetCount(), static_cast<double>(fRun));
+    vLines[0] = szText;
+    std::snprintf(szText, sizeof(szText), "ships: %d of %d swayed (up to %.1f degrees), %d sank", iSwayed, m_Ships.GetCount(),
+                  static_cast<double>(fLargestSway * GAME_OBJECTS_DEGREES_PER_RADIAN), iSank);
+    vLines[1] = szText;
+    std::snprintf(szText, sizeof(szText),
+                  "vehicle detail: %d screens drawn, %d without a camera, %d model switches, %d turret switches",
+                  m_iDetailScreens, m_iDetailScreensWithoutCamera, iModelSwitches, iTurretSwitches);
+    vLines[2] = szText;
+    return vLines;
 }
 
 std::string CVorennaSceneBaseGameObjects::DescribeObjects() const

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 class CParticleEmitterCached;
 class IWeapon;
@@ -102,6 +103,13 @@ public:
 
     // "objects of <scene>: N planes, N ships, ..." as the run log says it at the mission's start.
     std::string DescribeObjects() const;
+    // What moved, as the run log says it at the mission's end: the distances the ground
+    // vehicles and the trains covered ("vehicles moved: ..."), the ships that swayed or sank
+    // ("ships: ..."), and the screens and detail switches of RenderObjects ("vehicle detail: ...").
+    std::vector<std::string> DescribeWhatMoved() const;
+    // Writes those lines into the run log, once: DeInit does, unless a subclass did before it
+    // deleted objects of its own (the mission's trains).
+    void LogWhatMoved();
 
 protected:
     CObjectColection<CBasePlane> m_Planes{COLLECTION_SIZE};
@@ -155,4 +163,5 @@ private:
     // its detail); the run log says both at the mission's end.
     int m_iDetailScreens = 0;
     int m_iDetailScreensWithoutCamera = 0;
+    bool m_bWhatMovedLogged = false;
 };

@@ -63,6 +63,7 @@ void CVorennaSceneBaseManagers::Init()
 {
     SceneAllocation::Trace("CVorennaSceneBaseManagers::Init");
     SetGlobalAccess(this);
+    m_iInputFramesAtStart = InputFramesRead();
     SCENE_MANAGERS_CREATE(m_pMasterAI, CMasterAI, static_cast<IObjectAccess*>(this));
     // The script's ORDER_ functions reach the master AI from here until it is deleted.
     CVNLuaInterface::GetInstance()->AddOrderListener(m_pMasterAI);
@@ -152,6 +153,11 @@ void CVorennaSceneBaseManagers::OnNextFrame(float fDt)
     SceneAllocation::Trace("update CGroupParticleLimiter");
 }
 
+int64_t CVorennaSceneBaseManagers::InputFramesRead()
+{
+    return CInputAdapter::IsCreated() ? CInputAdapter::GetInstance()->GetUpdateCount() : 0;
+}
+
 void CVorennaSceneBaseManagers::DeleteManagers()
 {
     SCENE_MANAGERS_DELETE(m_pMedalManager, CMedalManager, (m_pMedalManager->DeleteMedals(), delete m_pMedalManager));
@@ -187,14 +193,15 @@ void CVorennaSceneBaseManagers::DeInit()
     if (CDebugDrawManager* pDebugDraw = pEngine ? pEngine->GetDebugDrawManager() : nullptr)
         pDebugDraw->RemoveAll();
     if (m_pBulletFabric)
-        OrvexRunLog("bullet factory: %d bullets fired, %d hits, pools grown %d times after warm-up",
-                    m_pBulletFabric->GetFiredCount(), m_pBulletFabric->GetHitCount(),
+        OrvexRunLog("bullet factory: %d bullets fired, %d in flight, %d hits, pools grown %d times after warm-up",
+                    m_pBulletFabric->GetFiredCount(), m_pBulletFabric->GetLiveCount(), m_pBulletFabric->GetHitCount(),
                     m_pBulletFabric->GetGrowthAfterWarmUp());
     if (m_pMissionSoundManager)
     {
         OrvexRunLog("%s", m_pMissionSoundManager->DescribePlaneLoops().c_str());
         OrvexRunLog("%s", m_pMissionSoundManager->DescribeHitsHeard().c_str());
     }
+    OrvexRunLog("input: %lld frames read", static_cast<long long>(InputFramesRead() - m_iInputFramesAtStart));
     DeleteManagers();
     CVorennaSceneBase::DeInit();
     SCENE_MANAGERS_DELETE(m_pMissionSoundManager, CMissionSoundManager_XPW, delete m_pMissionSoundManager);

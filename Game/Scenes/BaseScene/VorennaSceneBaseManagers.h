@@ -7,7 +7,9 @@
 // AI is the script interface's order listener from its making to its deletion.
 //
 // A manager that cannot be made stops the mission's start: it is reported, the rest of Init
-// is skipped, each frame does nothing, and DeInit deletes what was made. Main thread only.
+// is skipped, each frame does nothing, and DeInit deletes what was made. Before it deletes
+// them, DeInit says in the run log what the bullet factory fired, which plane loops sounded
+// and how many frames of input the input adapter read during the mission. Main thread only.
 #pragma once
 
 #include "Game/Scenes/BaseScene/GlobalAccess.h"
@@ -71,6 +73,8 @@ protected:
 
 private:
     void DeleteManagers();
+    // The input adapter's frames read so far (0 while it has not been made).
+    static int64_t InputFramesRead();
 
     CCommonHud* m_pCommonHud = nullptr;
     CCommonHudManager* m_pCommonHudManager = nullptr;
@@ -87,4 +91,5 @@ private:
     CGroupParticleLimiter* m_pGroupParticleLimiter = nullptr;
     CMissionObjectivesManager* m_pMissionObjectivesManager = nullptr;
     CMedalManager* m_pMedalManager = nullptr;
+    int64_t m_iInputFramesAtStart = 0;
 };

@@ -68,6 +68,8 @@ void CVorennaMission::CreateSceneObjects()
 void CVorennaMission::DeInit()
 {
     SceneAllocation::Trace("CVorennaMission::DeInit");
+    // What moved is said while the trains still exist.
+    LogWhatMoved();
     if (CObjectColection<CTrainCarriege>* pTrains = GetTrainCarrieges())
         for (int i = 0; i < pTrains->GetCount(); ++i)
             delete pTrains->GetAt(i);

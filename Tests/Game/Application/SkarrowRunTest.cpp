@@ -253,8 +253,12 @@ TEST_F(CSkarrowRunTest, SettingsReadOtherwiseThanWrittenAreEachNamedOnce)
 )");
     fs::create_directories(folder.Path() / "DvdRoot_XBOX");
     fs::copy_file(RUN_FOLDER / "DvdRoot_XBOX" / "VNData00.v", folder.Path() / "DvdRoot_XBOX" / "VNData00.v");
-    const SRunResult result = RunSkarrow(folder.Path(), "SKARROW_MAX_FRAMES=3 SKARROW_MAX_SECONDS=2s");
+    const std::string sUnwritable = (folder.Path() / "no-such-folder" / "frames.txt").string();
+    const SRunResult result =
+        RunSkarrow(folder.Path(), "SKARROW_MAX_FRAMES=3 SKARROW_MAX_SECONDS=2s SKARROW_FRAME_RECORD='" + sUnwritable + "'");
     EXPECT_EQ(result.m_iExitCode, 0) << result.m_sOutput;
+    const std::string sUnwritableLine = "bad input: environment: SKARROW_FRAME_RECORD='" + sUnwritable +
+                                        "' cannot be written (No such file or directory); no frame record is written";
     for (const char* szLine :
          {"bad input: Config.xml: Resolution x=\"1024x768\": the text after the number is not read; using 1024",
           "bad input: Config.xml: Resolution y=\"7,68\": the text after the number is not read; using 7",
@@ -269,7 +273,7 @@ TEST_F(CSkarrowRunTest, SettingsReadOtherwiseThanWrittenAreEachNamedOnce)
           "bad input: Config.xml: Language lang=\"Deutsch\" is none of the game's languages",
           "texts loaded: Lockit/VN_Lockit_ENG.bin and Lockit/VN_Lockit_Hints.bin (",
           "bad input: environment: SKARROW_MAX_SECONDS='2s' is not a number of seconds; keeping 0 (no time limit)",
-          "the run ends: the run's frame limit was reached (SKARROW_MAX_FRAMES=3)"})
+          sUnwritableLine.c_str(), "the run ends: the run's frame limit was reached (SKARROW_MAX_FRAMES=3)"})
     {
         const size_t uAt = result.m_sOutput.find(szLine);
         EXPECT_NE(uAt, std::string::npos) << szLine << "\n" << result.m_sOutput;
@@ -377,7 +381,10 @@ TEST_F(CSkarrowRunTest, TheStartUpChangesToTheFirstSceneBehindTheCurtains)
 // end ends the mission before the profile is saved.
 TEST_F(CSkarrowRunTest, TheRunGoesThroughTheFirstScenesIntoTheSampleMissionAndEndsIt)
 {
-    const SRunResult result = RunSkarrow(RUN_FOLDER, "SKARROW_MAX_FRAMES=0 SKARROW_MAX_SECONDS=20");
+    const TestSupport::CTemporaryFolder records("run-frames");
+    const std::string sRecord = (records.Path() / "frames.txt").string();
+    const SRunResult result =
+        RunSkarrow(RUN_FOLDER, "SKARROW_MAX_FRAMES=0 SKARROW_MAX_SECONDS=20 SKARROW_FRAME_RECORD='" + sRecord + "'");
     EXPECT_EQ(result.m_iExitCode, 0) << result.m_sOutput;
     size_t uAt = 0;
     for (const char* szLine :
@@ -405,6 +412,34 @@ TEST_F(CSkarrowRunTest, TheRunGoesThroughTheFirstScenesIntoTheSampleMissionAndEn
                                  "turret XML\\TurretConfig\\GER_Flak38_Turret.xml on ground vehicle GER_Flak38: "})
         EXPECT_TRUE(Contains(result.m_sOutput, szTurret)) << szTurret << "\n" << result.m_sOutput;
     EXPECT_FALSE(Contains(result.m_sOutput, "bullet factory: 0 bullets fired")) << result.m_sOutput;
+
+    // What moved: the script's orders drive the truck and the train, the landing ship sways.
+    // No screen has a camera yet, so no detail switches.
+    float fDriven = 0.0f;
+    float fRun = 0.0f;
+    const size_t uMoved = result.m_sOutput.find("vehicles moved: ");
+    ASSERT_NE(uMoved, std::string::npos) << result.m_sOutput;
+    ASSERT_EQ(std::sscanf(result.m_sOutput.c_str() + uMoved,
+                          "vehicles moved: 1 of 2 ground vehicles drove %f m, 1 of 1 trains ran %f m", &fDriven, &fRun),
+              2)
+        << result.m_sOutput;
+    EXPECT_GT(fDriven, 0.0f);
+    EXPECT_GT(fRun, 0.0f);
+    for (const char* szLine : {"ships: 1 of 1 swayed (up to ", " without a camera, 0 model switches, 0 turret switches",
+                               "input: ", " ray casts (", "frame record: one line per frame and screen written to "})
+        EXPECT_TRUE(Contains(result.m_sOutput, szLine)) << szLine << "\n" << result.m_sOutput;
+    EXPECT_TRUE(Contains(result.m_sOutput, sRecord)) << result.m_sOutput;
+    // The written record: each frame's window, and the mission's clouds drawn.
+    std::ifstream file(sRecord);
+    int iFrames = 0;
+    int iWithClouds = 0;
+    for (std::string sLine; std::getline(file, sLine);)
+    {
+        iFrames += Contains(sLine, " screen=0 ") ? 1 : 0;
+        iWithClouds += Contains(sLine, " cloud_batches=") && !Contains(sLine, " clouds=0 ") ? 1 : 0;
+    }
+    EXPECT_GT(iFrames, 100);
+    EXPECT_GT(iWithClouds, 0);
 }
 
 // The build packs the game data into the first data archive, and the program finds it there.

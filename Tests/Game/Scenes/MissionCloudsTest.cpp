@@ -35,11 +35,7 @@ protected:
     }
     void TearDown() override
     {
-        if (m_spApplication)
-        {
-            Vision::SetApplication(nullptr);
-            m_spApplication = nullptr;
-        }
+        m_Frames.Release();
         if (IsSetUp())
             GetOrvexEngine()->GetSceneManager()->DestroyScenes();
         MissionTest::CSampleDataFixture::TearDown();
@@ -47,14 +43,8 @@ protected:
     // One frame of the engine with rendering allowed; its record.
     VisFrameRecord_t RenderFrame()
     {
-        if (!m_spApplication)
-        {
-            m_spApplication = new CVisionApplication("Skarrow");
-            Vision::SetApplication(m_spApplication);
-        }
-        GetOrvexFrameFlags().m_bRenderingAllowed = true;
         VisionTestAccess::ClearFrameRecord();
-        m_spApplication->RunFrame();
+        m_Frames.Run();
         return VisionTestAccess::GetLastFrame();
     }
     static int CloudInstances(const VisFrameRecord_t& frame, int& iBatches)
@@ -70,7 +60,7 @@ protected:
         return iInstances;
     }
 
-    VSmartPtr<CVisionApplication> m_spApplication;
+    MissionTest::CEngineFrames m_Frames;
 };
 } // namespace
 

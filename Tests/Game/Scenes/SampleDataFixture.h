@@ -9,6 +9,7 @@
 #include "Game/Scenes/Mission/VorennaMission.h"
 #include "Game/VNEnginePlugin/VNEnginePlugin.h"
 #include "OrvexEngine/EnginePlugin/OrvexEnginePlugin.h"
+#include "OrvexEngine/Implementation/Engine/VisionApplication.h"
 #include "OrvexEngine/Interface/Engine/FrameFlags.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Platform/Vision/VisFile.h"
@@ -22,6 +23,34 @@
 
 namespace MissionTest
 {
+// Whole frames of the engine as the program runs them, drawn with rendering allowed by an
+// application the first frame makes and the object lets go of.
+class CEngineFrames
+{
+public:
+    ~CEngineFrames() { Release(); }
+    void Run()
+    {
+        if (!m_spApplication)
+        {
+            m_spApplication = new CVisionApplication("Skarrow");
+            Vision::SetApplication(m_spApplication);
+        }
+        GetOrvexFrameFlags().m_bRenderingAllowed = true;
+        m_spApplication->RunFrame();
+    }
+    void Release()
+    {
+        if (!m_spApplication)
+            return;
+        Vision::SetApplication(nullptr);
+        m_spApplication = nullptr;
+    }
+
+private:
+    VSmartPtr<CVisionApplication> m_spApplication;
+};
+
 class CSampleDataFixture : public CMissionFixture
 {
 protected:

@@ -422,6 +422,24 @@ TEST_F(CNxSceneTest, ClosestShapeRayCastsFilterByKindAndGroupAndFindTheNearest)
     EXPECT_EQ(m_Scene.raycastClosestShape(ray, NX_ALL_SHAPES, hit, 1u << 3, 2.0f), nullptr) << "beyond its reach";
 }
 
+// The run log's counts: every closest-shape ray cast asked, whether it could be cast at all,
+// and those that found a shape.
+TEST_F(CNxSceneTest, EveryClosestShapeRayCastIsCountedAndSoIsEachThatFindsAShape)
+{
+    m_Scene.createActor(NxTestBox(0, 0, 10, 1, false))->getShapes()[0]->setGroup(3);
+    EXPECT_EQ(m_Scene.GetRaycastCount(), 0);
+    NxRay ray;
+    ray.orig = NxVec3(0, 0, 100);
+    ray.dir = NxVec3(0, 0, -1);
+    NxRaycastHit hit;
+    EXPECT_NE(m_Scene.raycastClosestShape(ray, NX_STATIC_SHAPES, hit, 1u << 3, 1000), nullptr);
+    EXPECT_EQ(m_Scene.raycastClosestShape(ray, NX_STATIC_SHAPES, hit, 1u << 4, 1000), nullptr) << "another group";
+    EXPECT_EQ(m_Scene.raycastClosestShape(ray, NX_STATIC_SHAPES, hit, 1u << 3, 0.0f), nullptr) << "no reach";
+    EXPECT_NE(m_Scene.raycastClosestShape(ray, NX_ALL_SHAPES, hit, ~0u, 1000), nullptr);
+    EXPECT_EQ(m_Scene.GetRaycastCount(), 4);
+    EXPECT_EQ(m_Scene.GetRaycastHitCount(), 2);
+}
+
 // Distances and reaches are in metres whatever the length of the ray's direction; a direction
 // of length zero points nowhere and finds nothing.
 TEST_F(CNxSceneTest, ARaysDirectionIsNormalisedByBothCastsAndAZeroOneFindsNothing)

@@ -159,6 +159,32 @@ TEST_F(CFrameRecordTest, AFrameThatIsNeverPresentedStopsGrowingAndCountsWhatItLe
     EXPECT_EQ(VisionTestAccess::GetOpenFrame().m_uDroppedItems, 0u);
 }
 
+// What is in progress when a frame is presented (the current node, an open overlay pass, the
+// report that the frame is full) belongs to that frame: the next one starts without it.
+TEST_F(CFrameRecordTest, ThePresentEndsTheCurrentNodeTheOverlayPassAndTheFullFramesReport)
+{
+    VSmartPtr<IVRendererNode> spNode = new IVRendererNode(new VisRenderContext_cl("Player"));
+    Vision::Renderer.SetRendererNode(0, spNode);
+    Vision::Renderer.SetCurrentRendererNode(spNode);
+    EXPECT_EQ(VisFrameRecord::GetCurrentNodeIndex(), 0);
+    IVRender2DInterface* p2D = Vision::RenderLoopHelper.BeginOverlayRendering();
+    const size_t uLimit = VisFrameRecord::MAX_ITEMS_PER_FRAME;
+    for (size_t i = 0; i < uLimit; ++i)
+        Vision::Renderer.FinishScene();
+    Vision::Video.UpdateScreen();
+
+    EXPECT_EQ(VisFrameRecord::GetCurrentNodeIndex(), -1);
+    p2D->DrawTexturedQuad(0.0f, 0.0f, 1.0f, 1.0f, nullptr, 0.0f, 0.0f, 1.0f, 1.0f, 0xFFFFFFFFu,
+                          VSimpleRenderState_t(VIS_TRANSP_ALPHA, 0));
+    ASSERT_EQ(VisionTestAccess::GetOpenFrame().m_Draws2D.size(), 1u);
+    EXPECT_EQ(VisionTestAccess::GetOpenFrame().m_Draws2D[0].m_iOverlayPass, -1) << "its pass was the last frame's";
+    Vision::RenderLoopHelper.EndOverlayRendering();
+    for (size_t i = 0; i < uLimit; ++i)
+        Vision::Renderer.FinishScene();
+    EXPECT_EQ(VisionTestAccess::GetReports().size(), 2u) << "a full frame is reported once per frame";
+    Vision::Renderer.SetRendererNode(0, nullptr);
+}
+
 TEST_F(CFrameRecordTest, AContextDrawsTheVisibleEntitiesWhereTheyAreAtThatMoment)
 {
     VSmartPtr<VisBaseEntity_cl> spShown = new VisBaseEntity_cl;

@@ -123,6 +123,50 @@ TEST_P(EnvironmentSettingsTest, TakesAWholeValueInRangeAndReportsAnythingElse)
 
 INSTANTIATE_TEST_SUITE_P(Values, EnvironmentSettingsTest, ::testing::ValuesIn(SETTING_CASES), TestSupport::SCaseName());
 
+// A text (a file name) is taken as it is written up to its limit; a longer one keeps the value
+// there was, with a report naming its length; unset or empty keeps it silently.
+TEST(EnvironmentSettingsTextTest, TakesATextUpToItsLimitAndReportsALongerOne)
+{
+    Reports().clear();
+    const CEnvironmentSettingsReader reader("TestSettings", Record);
+    std::string sValue = "kept.txt";
+    ::unsetenv(VARIABLE);
+    reader.ReadText(VARIABLE, 8, sValue);
+    ::setenv(VARIABLE, "", 1);
+    reader.ReadText(VARIABLE, 8, sValue);
+    EXPECT_EQ(sValue, "kept.txt");
+    ::setenv(VARIABLE, "a b/c.tx", 1);
+    reader.ReadText(VARIABLE, 8, sValue);
+    EXPECT_EQ(sValue, "a b/c.tx") << "eight bytes, blanks and all";
+    EXPECT_TRUE(Reports().empty());
+    ::setenv(VARIABLE, "a b/c.txt", 1);
+    reader.ReadText(VARIABLE, 8, sValue);
+    EXPECT_EQ(sValue, "a b/c.tx");
+    ASSERT_EQ(Reports().size(), 1u);
+    EXPECT_EQ(Reports()[0], "TestSettings::FromEnvironment: SKARROW_TEST_SETTING is 9 bytes long, more than 8; keeping "
+                            "'a b/c.tx'");
+    ::unsetenv(VARIABLE);
+}
+
+// A report of a use that fails later reaches the bad-value hook like the reads' own; a notice
+// reaches only the notice hook, and nothing without one.
+TEST(EnvironmentSettingsTextTest, ReportsGoToTheBadValueHookAndNoticesToTheNoticeHook)
+{
+    Reports().clear();
+    static std::vector<std::string> s_vHooked;
+    s_vHooked.clear();
+    const auto Hook = [](const char* szMessage) { s_vHooked.push_back(szMessage); };
+    const CEnvironmentSettingsReader::ReportFunction pBadValue = SetEnvironmentSettingsBadValueHook(Hook);
+    CEnvironmentSettingsReader::Notice("unheard %d", 1);
+    const CEnvironmentSettingsReader::ReportFunction pNotice = SetEnvironmentSettingsNoticeHook(Hook);
+    CEnvironmentSettingsReader("TestSettings", Record).Report("SKARROW_X='%s' cannot be written", "f");
+    CEnvironmentSettingsReader::Notice("written to %s", "f");
+    SetEnvironmentSettingsBadValueHook(pBadValue);
+    SetEnvironmentSettingsNoticeHook(pNotice);
+    EXPECT_EQ(s_vHooked, (std::vector<std::string>{"SKARROW_X='f' cannot be written", "written to f"}));
+    EXPECT_EQ(Reports(), (std::vector<std::string>{"TestSettings::FromEnvironment: SKARROW_X='f' cannot be written"}));
+}
+
 // A record is read from the environment once, at its first Get; Set replaces it.
 struct STestRecord
 {

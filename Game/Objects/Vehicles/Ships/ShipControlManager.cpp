@@ -437,6 +437,7 @@ void CShipControlManager::Sway(float fDeltaTime)
     m_fWavePitch = TableSine(x) * fAngle;
     m_fWaveRoll = TableSine(2.0f * x) * fAngle * 2.0f;
     m_fWaveHeave = TableSine(x + SHIP_HALF_PI) * fDepth;
+    m_fLargestSway = std::max({m_fLargestSway, std::fabs(m_fWavePitch), std::fabs(m_fWaveRoll)});
     const float fFactor = std::max((TableSine(x + SHIP_THREE_HALVES_PI) + 1.0f) * 0.5f, MIN_WAVE_FACTOR);
     if (CShipModel* pModel = m_pOwner->GetShipModel())
         pModel->SetWaveFactor(fFactor);

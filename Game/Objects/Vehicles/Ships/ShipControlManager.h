@@ -182,6 +182,8 @@ public:
     float GetWavePitch() const { return m_fWavePitch; }
     float GetWaveRoll() const { return m_fWaveRoll; }
     float GetWaveHeave() const { return m_fWaveHeave; }
+    // rad, the largest pitch or roll the waves have given the ship so far.
+    float GetLargestSway() const { return m_fLargestSway; }
     const CEntity3D& GetCourse() const { return m_Course; }
     IObjectControl* GetControl(int iState) const;
     CDiveControl* GetIdleControl() const;
@@ -208,6 +210,7 @@ private:
     float m_fWaveRoll = 0.0f;  // rad
     float m_fWaveHeave = 0.0f; // m
     float m_fWavePhase;        // s of wave time
+    float m_fLargestSway = 0.0f; // rad
     CEntity3D m_WaveFrame;     // scratch for the swaying orientation
     CEntity3D m_Course;        // the transform the controls left, before the sway
 };

@@ -1,0 +1,307 @@
+#include "Platform/Vision/VisFrameRecordFile.h"
+
+#include "Platform/Vision/VisError.h"
+#include "Platform/Vision/VisionSettings.h"
+#include "Platform/Win32/EnvironmentSettings.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <set>
+
+namespace
+{
+// The kinds of model a line counts apart.
+enum EFrameRecordFileModel
+{
+    FRAME_RECORD_FILE_MESH,
+    FRAME_RECORD_FILE_TURRET,
+    FRAME_RECORD_FILE_BULLET,
+    FRAME_RECORD_FILE_RAIN,
+    FRAME_RECORD_FILE_DUST,
+};
+
+// The writer's state: no setting read yet, nothing to write, writing, or done (the limit was
+// reached or a write failed).
+enum EFrameRecordFileState : int
+{
+    FRAME_RECORD_FILE_UNREAD,
+    FRAME_RECORD_FILE_OFF,
+    FRAME_RECORD_FILE_ON,
+    FRAME_RECORD_FILE_DONE,
+};
+
+struct SFrameRecordFileWriter
+{
+    std::mutex m_Mutex;
+    std::atomic<int> m_eState{FRAME_RECORD_FILE_UNREAD};
+    FILE* m_pFile = nullptr;
+    std::string m_sName;
+    uint64_t m_uWritten = 0;  // bytes
+    uint64_t m_uMaxBytes = VisFrameRecordFile::DEFAULT_MAX_BYTES; // for the next file
+    uint64_t m_uFileMaxBytes = 0; // of the open file
+};
+
+SFrameRecordFileWriter& FrameRecordFileWriter()
+{
+    // Never destroyed: the present may still run while the process ends.
+    static SFrameRecordFileWriter* s_pWriter = new SFrameRecordFileWriter;
+    return *s_pWriter;
+}
+
+// The folder and file names of the kinds, lower case with forward slashes.
+EFrameRecordFileModel FrameRecordFileModelKind(const std::string& sFile)
+{
+    std::string sName(sFile);
+    for (char& c : sName)
+        c = c == '\\' ? '/' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    sName.insert(0, 1, '/');
+    const auto EndsWith = [&sName](const char* szEnd) {
+        const size_t uLength = std::strlen(szEnd);
+        return sName.size() >= uLength && sName.compare(sName.size() - uLength, uLength, szEnd) == 0;
+    };
+    if (EndsWith("/x_assets/rain/rainmodel02.model"))
+        return FRAME_RECORD_FILE_RAIN;
+    if (EndsWith("/x_assets/rain/rainmodel01.model"))
+        return FRAME_RECORD_FILE_DUST;
+    if (sName.find("/turrets/") != std::string::npos)
+        return FRAME_RECORD_FILE_TURRET;
+    if (sName.find("/bullet/") != std::string::npos)
+        return FRAME_RECORD_FILE_BULLET;
+    return FRAME_RECORD_FILE_MESH;
+}
+
+void CountFrameRecordModel(VisFrameRecordFile::SScreenCounts& counts, const std::string& sFile)
+{
+    switch (FrameRecordFileModelKind(sFile))
+    {
+    case FRAME_RECORD_FILE_MESH: ++counts.m_iMeshes; break;
+    case FRAME_RECORD_FILE_TURRET: ++counts.m_iTurretParts; break;
+    case FRAME_RECORD_FILE_BULLET: ++counts.m_iBullets; break;
+    case FRAME_RECORD_FILE_RAIN: ++counts.m_iRain; break;
+    case FRAME_RECORD_FILE_DUST: ++counts.m_iDust; break;
+    }
+}
+
+bool IsFrameRecordCloudEffect(const std::string& sEffect) { return sEffect.compare(0, 5, "Cloud") == 0; }
+
+// What a screen has met so far while its frame is walked.
+struct SFrameRecordFileScreen
+{
+    VisFrameRecordFile::SScreenCounts m_Counts;
+    std::set<const void*> m_Entities;
+    std::set<const void*> m_MeshObjects;
+    int m_iStaticGeometry = 0; // of its fullest context
+};
+
+// Opens the setting's file; the caller holds the writer's lock.
+void OpenFrameRecordFile(SFrameRecordFileWriter& writer)
+{
+    const std::string sName = VisionSettings::Get().m_sFrameRecordFile;
+    if (sName.empty())
+    {
+        writer.m_eState.store(FRAME_RECORD_FILE_OFF);
+        return;
+    }
+    FILE* pFile = std::fopen(sName.c_str(), "w");
+    if (!pFile)
+    {
+        const int iError = errno;
+        CEnvironmentSettingsReader("VisionSettings", [](const char* szMessage) { Vision::Error.Warning("%s", szMessage); })
+            .Report("SKARROW_FRAME_RECORD='%s' cannot be written (%s); no frame record is written", sName.c_str(),
+                    std::strerror(iError));
+        writer.m_eState.store(FRAME_RECORD_FILE_OFF);
+        return;
+    }
+    writer.m_pFile = pFile;
+    writer.m_sName = sName;
+    writer.m_uFileMaxBytes = writer.m_uMaxBytes;
+    // The least limit leaves room for this and the last remark.
+    const std::string sRemark = "# Skarrow frame record: one line per frame and screen (screen 0 the whole window, "
+                                "1 and up the players' screens)\n";
+    std::fputs(sRemark.c_str(), pFile);
+    std::fflush(pFile);
+    writer.m_uWritten = sRemark.size();
+    writer.m_eState.store(FRAME_RECORD_FILE_ON);
+    CEnvironmentSettingsReader::Notice("frame record: one line per frame and screen written to %s (at most %llu bytes)",
+                                       sName.c_str(), static_cast<unsigned long long>(writer.m_uFileMaxBytes));
+}
+} // namespace
+
+std::vector<VisFrameRecordFile::SScreenCounts> VisFrameRecordFile::CountScreens(const VisFrameRecord_t& frame)
+{
+    std::map<int, SFrameRecordFileScreen> screens;
+    const auto ScreenOfNode = [&frame](int iNode) {
+        return iNode >= 0 && iNode < static_cast<int>(frame.m_Nodes.size())
+                   ? std::max(frame.m_Nodes[static_cast<size_t>(iNode)].m_iSlot, 0)
+                   : 0;
+    };
+    const auto IsIndexOf = [](int iIndex, const auto& list) {
+        return iIndex >= 0 && iIndex < static_cast<int>(list.size());
+    };
+    screens[0];
+    // Draws belong to the screen of the node, context or render loop before them; the 2D layers
+    // are the whole window's.
+    int iScreen = 0;
+    for (const VisRecordedCall_t& call : frame.m_Calls)
+    {
+        switch (call.m_eCall)
+        {
+        case VIS_CALL_RENDERER_NODE:
+            iScreen = ScreenOfNode(call.m_iIndex);
+            screens[iScreen];
+            break;
+        case VIS_CALL_RENDER_CONTEXT:
+        {
+            if (!IsIndexOf(call.m_iIndex, frame.m_Contexts))
+                break;
+            const VisRecordedContext_t& context = frame.m_Contexts[static_cast<size_t>(call.m_iIndex)];
+            iScreen = ScreenOfNode(context.m_iNode);
+            SFrameRecordFileScreen& screen = screens[iScreen];
+            const int iEntityEnd = std::min(context.m_iFirstEntity + context.m_iEntityCount,
+                                            static_cast<int>(frame.m_Entities.size()));
+            for (int i = std::max(context.m_iFirstEntity, 0); i < iEntityEnd; ++i)
+            {
+                const VisRecordedEntity_t& entity = frame.m_Entities[static_cast<size_t>(i)];
+                if (!entity.m_sMesh.empty() && entity.m_iSurfaceCount > 0 && screen.m_Entities.insert(entity.m_pObject).second)
+                    CountFrameRecordModel(screen.m_Counts, entity.m_sMesh);
+            }
+            screen.m_iStaticGeometry = std::max(screen.m_iStaticGeometry, context.m_iStaticGeometryCount);
+            const int iObjectEnd = std::min(context.m_iFirstMeshObject + context.m_iMeshObjectCount,
+                                            static_cast<int>(frame.m_MeshObjects.size()));
+            for (int i = std::max(context.m_iFirstMeshObject, 0); i < iObjectEnd; ++i)
+                screen.m_MeshObjects.insert(frame.m_MeshObjects[static_cast<size_t>(i)].m_pObject);
+            break;
+        }
+        case VIS_CALL_RENDER_LOOP:
+            if (IsIndexOf(call.m_iIndex, frame.m_RenderLoops))
+                iScreen = ScreenOfNode(frame.m_RenderLoops[static_cast<size_t>(call.m_iIndex)].m_iNode);
+            break;
+        case VIS_CALL_BEGIN_2D:
+            iScreen = 0;
+            break;
+        case VIS_CALL_DRAW_MESH:
+        {
+            if (!IsIndexOf(call.m_iIndex, frame.m_MeshDraws))
+                break;
+            const VisRecordedMeshDraw_t& draw = frame.m_MeshDraws[static_cast<size_t>(call.m_iIndex)];
+            VisFrameRecordFile::SScreenCounts& counts = screens[iScreen].m_Counts;
+            if (IsFrameRecordCloudEffect(draw.m_sEffect))
+            {
+                ++counts.m_iCloudBatches;
+                counts.m_iClouds += draw.m_iInstanceCount;
+            }
+            else
+                ++counts.m_iMeshes;
+            break;
+        }
+        case VIS_CALL_DRAW_PARTICLES:
+            ++screens[iScreen].m_Counts.m_iParticleGroups;
+            break;
+        case VIS_CALL_DRAW_2D:
+            ++screens[iScreen].m_Counts.m_i2DItems;
+            break;
+        default:
+            break;
+        }
+    }
+    std::vector<SScreenCounts> counts;
+    counts.reserve(screens.size());
+    for (auto& [iNumber, screen] : screens)
+    {
+        screen.m_Counts.m_iScreen = iNumber;
+        screen.m_Counts.m_iMeshes += screen.m_iStaticGeometry + static_cast<int>(screen.m_MeshObjects.size());
+        counts.push_back(screen.m_Counts);
+    }
+    return counts;
+}
+
+std::string VisFrameRecordFile::FormatFrame(const VisFrameRecord_t& frame)
+{
+    std::string sLines;
+    for (const SScreenCounts& counts : CountScreens(frame))
+    {
+        char szLine[320];
+        std::snprintf(szLine, sizeof(szLine),
+                      "frame=%u screen=%d meshes=%d turret_parts=%d bullets=%d clouds=%lld cloud_batches=%d rain=%d "
+                      "dust=%d particle_groups=%d items_2d=%d dropped=%llu\n",
+                      frame.m_uGameFrame, counts.m_iScreen, counts.m_iMeshes, counts.m_iTurretParts, counts.m_iBullets,
+                      static_cast<long long>(counts.m_iClouds), counts.m_iCloudBatches, counts.m_iRain, counts.m_iDust,
+                      counts.m_iParticleGroups, counts.m_i2DItems, static_cast<unsigned long long>(frame.m_uDroppedItems));
+        sLines += szLine;
+    }
+    return sLines;
+}
+
+bool VisFrameRecordFile::IsWriting()
+{
+    SFrameRecordFileWriter& writer = FrameRecordFileWriter();
+    const int eState = writer.m_eState.load();
+    if (eState != FRAME_RECORD_FILE_UNREAD)
+        return eState == FRAME_RECORD_FILE_ON;
+    std::lock_guard<std::mutex> lock(writer.m_Mutex);
+    if (writer.m_eState.load() == FRAME_RECORD_FILE_UNREAD)
+        OpenFrameRecordFile(writer);
+    return writer.m_eState.load() == FRAME_RECORD_FILE_ON;
+}
+
+void VisFrameRecordFile::Write(const std::string& sLines, unsigned int uGameFrame)
+{
+    SFrameRecordFileWriter& writer = FrameRecordFileWriter();
+    std::lock_guard<std::mutex> lock(writer.m_Mutex);
+    // Only an open file is written (a Close may have come since IsWriting).
+    if (writer.m_eState.load() != FRAME_RECORD_FILE_ON)
+        return;
+    if (writer.m_uWritten + sLines.size() + VisFrameRecordFile::LAST_REMARK_ROOM > writer.m_uFileMaxBytes)
+    {
+        std::fprintf(writer.m_pFile, "# the file reached its limit of %llu bytes: frame %u and later are not written\n",
+                     static_cast<unsigned long long>(writer.m_uFileMaxBytes), uGameFrame);
+        std::fflush(writer.m_pFile);
+        writer.m_eState.store(FRAME_RECORD_FILE_DONE);
+        CEnvironmentSettingsReader::Notice("frame record: %s reached its limit of %llu bytes; frame %u and later are not "
+                                           "written",
+                                           writer.m_sName.c_str(), static_cast<unsigned long long>(writer.m_uFileMaxBytes),
+                                           uGameFrame);
+        return;
+    }
+    const bool bWritten = std::fwrite(sLines.data(), 1, sLines.size(), writer.m_pFile) == sLines.size() &&
+                          std::fflush(writer.m_pFile) == 0;
+    if (!bWritten)
+    {
+        const int iError = errno;
+        writer.m_eState.store(FRAME_RECORD_FILE_DONE);
+        CEnvironmentSettingsReader::Notice("frame record: writing %s failed at frame %u (%s); later frames are not written",
+                                           writer.m_sName.c_str(), uGameFrame, std::strerror(iError));
+        return;
+    }
+    writer.m_uWritten += sLines.size();
+}
+
+void VisFrameRecordFile::Close()
+{
+    SFrameRecordFileWriter& writer = FrameRecordFileWriter();
+    std::lock_guard<std::mutex> lock(writer.m_Mutex);
+    if (writer.m_pFile)
+        std::fclose(writer.m_pFile);
+    writer.m_pFile = nullptr;
+    writer.m_eState.store(FRAME_RECORD_FILE_UNREAD);
+}
+
+void VisFrameRecordFile::SetMaxBytes(uint64_t uBytes)
+{
+    SFrameRecordFileWriter& writer = FrameRecordFileWriter();
+    std::lock_guard<std::mutex> lock(writer.m_Mutex);
+    writer.m_uMaxBytes = std::max(uBytes, MIN_MAX_BYTES);
+}
+
+uint64_t VisFrameRecordFile::GetMaxBytes()
+{
+    SFrameRecordFileWriter& writer = FrameRecordFileWriter();
+    std::lock_guard<std::mutex> lock(writer.m_Mutex);
+    return writer.m_uMaxBytes;
+}

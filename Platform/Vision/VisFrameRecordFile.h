@@ -1,0 +1,86 @@
+// The frame record written as text on request (the SKARROW_FRAME_RECORD setting,
+// VisionSettings::m_sFrameRecordFile): for every presented frame one line per screen counting
+// what the frame would have drawn there, so that a reader, a script or a test sees what the run
+// shows without a screen. Screen 0 is the whole window (what is drawn outside the renderer
+// nodes: the main context's own loop, the late contexts, the 2D layers and the screen masks);
+// screens 1 and up are the renderer nodes by their slot, as the game numbers its screens.
+//
+// A line is "frame=<game frame> screen=<n>" and these counts, each of what the record holds:
+//   meshes           the models drawn that are none of the kinds below: entities drawn with a
+//                    model (each once a screen, whichever of its contexts drew it), the static
+//                    geometry of the screen's fullest context, mesh buffer objects (once a
+//                    screen) and the program's mesh draws other than clouds
+//   turret_parts     entities whose model lies in a "Turrets" folder (a turret shows up to three)
+//   bullets          entities whose model lies in a "Bullet" folder: bullets in flight, which
+//                    are drawn as tracers
+//   clouds           cloud particles: the instances of the mesh draws of a cloud effect (an
+//                    effect whose name starts with "Cloud")
+//   cloud_batches    those mesh draws
+//   rain             entities with the rain's model (X_Assets/Rain/RainModel02.MODEL)
+//   dust             entities with the speed dust's model (X_Assets/Rain/RainModel01.MODEL)
+//   particle_groups  particle groups drawn
+//   items_2d         2D draws: triangle lists (sprites, texts), quads and screen masks
+//   dropped          records the frame could not keep (the counts may be short by as many)
+// Lines starting with '#' are the file's own remarks (its first line, and its last when the
+// limit is reached). Model files are matched without regard to case or slash direction.
+//
+// The file is emptied at the first present after the engine starts or the record is cleared,
+// and flushed after every frame (the process may end without destructors). It is bounded:
+// once a frame's lines would take it beyond its limit, a last remark says so, the run log is
+// told through the settings' notice hook (Platform/Win32/EnvironmentSettings.h), and nothing
+// more is written. A file that cannot be written is reported as a setting that cannot be used.
+//
+// The engine's own code only (the frame record's present); tests use VisionTestAccess.
+#pragma once
+
+#include "Platform/Vision/VisFrameRecord.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace VisFrameRecordFile
+{
+// Bytes a file may grow to unless a test sets another limit: some hours of a one-screen run.
+constexpr uint64_t DEFAULT_MAX_BYTES = 64ull << 20;
+// Bytes kept at the end of a file for its last remark: a frame is written while the file with
+// its lines and this room stays within the limit.
+constexpr uint64_t LAST_REMARK_ROOM = 160;
+// The least limit: room for the file's first and last remarks.
+constexpr uint64_t MIN_MAX_BYTES = 512;
+
+// What one screen of a frame holds.
+struct SScreenCounts
+{
+    int m_iScreen = 0;
+    int m_iMeshes = 0;
+    int m_iTurretParts = 0;
+    int m_iBullets = 0;
+    int64_t m_iClouds = 0;
+    int m_iCloudBatches = 0;
+    int m_iRain = 0;
+    int m_iDust = 0;
+    int m_iParticleGroups = 0;
+    int m_i2DItems = 0;
+};
+
+// The screens of the frame by ascending number: screen 0 always, then each renderer node the
+// frame drew or drew into. The frame may be one the record still keeps packed: its 2D draws
+// are counted by their calls.
+std::vector<SScreenCounts> CountScreens(const VisFrameRecord_t& frame);
+// The frame's lines, each ending with a line feed.
+std::string FormatFrame(const VisFrameRecord_t& frame);
+
+// Whether presented frames are written. The first call after the start or Close reads the
+// setting and, when it names a file, empties it and writes its first remark; a file that
+// cannot be written is reported and nothing is written until the next Close.
+bool IsWriting();
+// Appends a frame's lines (FormatFrame's) while the file has room for them.
+void Write(const std::string& sLines, unsigned int uGameFrame);
+// Closes the file; the next IsWriting reads the setting again.
+void Close();
+// The limit of a file (DEFAULT_MAX_BYTES at the start, at least MIN_MAX_BYTES): it applies
+// from the next file opened.
+void SetMaxBytes(uint64_t uBytes);
+uint64_t GetMaxBytes();
+}

@@ -1,0 +1,254 @@
+// What the run shows of the sample mission, end to end on the built data: the mission started
+// through the scene manager and drawn by whole engine frames with a player's camera on the
+// first screen, its frame record written to a file, and at its end the run log's lines of what
+// moved and met: the convoy's truck and the train covering ground, the landing ship swaying,
+// the flak gun's turret switching its detail with the camera, the input frames read and the
+// physics' ray casts; the file shows the turrets and the clouds drawn.
+#include "Game/GlobalData/GlobalData.h"
+#include "Game/Objects/Vehicles/BaseGroundVehicle.h"
+#include "Game/Objects/Vehicles/BaseVehicleTurretsSetup.h"
+#include "Game/Objects/Vehicles/Ships/BaseShip.h"
+#include "Game/Objects/Vehicles/Trains/TrainCarriege.h"
+#include "Game/Scenes/Mission/VorennaMission.h"
+#include "Game/VNManagers/InputAdapter/InputAdapter.h"
+#include "Game/World/Physics/VNPhysXManager.h"
+#include "OrvexEngine/Implementation/Engine/VisionApplication.h"
+#include "OrvexEngine/Interface/Engine/FrameFlags.h"
+#include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
+#include "OrvexEngine/Interface/Managers/SceneManager/OrvexSceneManager.h"
+#include "OrvexEngine/Interface/Objects/Camera.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
+#include "Platform/Vision/VisHeadlessWindow.h"
+#include "Platform/Vision/VisionSettings.h"
+#include "Tests/Game/Scenes/SampleDataFixture.h"
+#include "Tests/Support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+class CSampleMissionRunSummaryTest : public MissionTest::CSampleDataFixture
+{
+protected:
+    void SetUp() override
+    {
+        MissionTest::CSampleDataFixture::SetUp();
+        if (!IsSetUp())
+            return;
+        StartSampleCampaignSession();
+        VVideoConfig config;
+        config.m_iXRes = 800;
+        config.m_iYRes = 600;
+        VisHeadlessWindow::Open(config, 0);
+    }
+    void TearDown() override
+    {
+        m_Frames.Release();
+        if (IsSetUp())
+        {
+            if (CRenderManager* pRender = GetOrvexEngine()->GetRenderManager())
+                if (SScreenViewport* pScreen = pRender->GetScreenViewport(1))
+                    pScreen->m_pCamera = nullptr;
+            GetOrvexEngine()->GetSceneManager()->DestroyScenes();
+        }
+        CInputAdapter::DestroyInstance();
+        VisHeadlessWindow::Close();
+        MissionTest::CSampleDataFixture::TearDown();
+    }
+    // One frame of the mission and of the engine, which draws it.
+    void RunFrame()
+    {
+        GetOrvexEngine()->GetSceneManager()->Update(FRAME_TIME);
+        m_Frames.Run();
+    }
+    // The line of the log that starts with the text; empty when there is none.
+    static std::string LineStartingWith(const std::string& sLog, const std::string& sStart)
+    {
+        std::istringstream lines(sLog);
+        for (std::string sLine; std::getline(lines, sLine);)
+        {
+            const size_t uAt = sLine.find(sStart);
+            if (uAt != std::string::npos)
+                return sLine.substr(uAt);
+        }
+        return std::string();
+    }
+    // The frame record's lines as their counts by name.
+    static std::vector<std::map<std::string, long long>> ReadFrameRecord(const std::string& sFile)
+    {
+        std::vector<std::map<std::string, long long>> vLines;
+        std::ifstream file(sFile);
+        for (std::string sLine; std::getline(file, sLine);)
+        {
+            if (sLine.empty() || sLine[0] == '#')
+                continue;
+            std::map<std::string, long long>& counts = vLines.emplace_back();
+            std::istringstream words(sLine);
+            for (std::string sWord; words >> sWord;)
+            {
+                const size_t uEquals = sWord.find('=');
+                if (uEquals != std::string::npos)
+                    counts[sWord.substr(0, uEquals)] = std::stoll(sWord.substr(uEquals + 1));
+            }
+        }
+        return vLines;
+    }
+
+    static constexpr float FRAME_TIME = 0.05f; // s
+    MissionTest::CEngineFrames m_Frames;
+};
+} // namespace
+
+TEST_F(CSampleMissionRunSummaryTest, TheMissionsEndSaysWhatMovedAndTheFrameRecordShowsTurretsAndClouds)
+{
+    const TestSupport::CTemporaryFolder folder("run-summary");
+    const std::string sRecord = (folder.Path() / "frames.txt").string();
+    VisionSettings settings;
+    settings.m_sFrameRecordFile = sRecord;
+    VisionSettings::Set(settings);
+    VisionTestAccess::ClearFrameRecord();
+
+    // The input adapter has read frames before the mission: those are not the mission's.
+    CInputAdapter* pInput = CInputAdapter::GetInstance();
+    ASSERT_NE(pInput, nullptr);
+    for (int i = 0; i < 3; ++i)
+        pInput->Update(FRAME_TIME);
+    const int64_t iInputBefore = pInput->GetUpdateCount();
+
+    COrvexSceneManager* pScenes = GetOrvexEngine()->GetSceneManager();
+    auto* pMission = new CVorennaMission("Britain_MS_00.vscene", 1);
+    pScenes->ChangeScene(pMission);
+    pScenes->Update(0.1f);
+    ASSERT_EQ(pScenes->GetCurrentScene(), pMission);
+    CRenderManager* pRender = GetOrvexEngine()->GetRenderManager();
+    pRender->RebuildScreenViewports();
+    ASSERT_NE(pRender->GetScreenViewport(1), nullptr);
+
+    // The player's camera by the flak gun, within its turret's detail distance and beyond the
+    // landing ship's.
+    CBaseGroundVehicle* pFlak = pMission->GetGroundVehicle("Convoy_Flak");
+    CBaseShip* pShip = pMission->GetShip("Convoy_LST");
+    ASSERT_NE(pFlak, nullptr);
+    ASSERT_NE(pShip, nullptr);
+    const float fTurretDistance =
+        static_cast<float>(CGlobalData::GetInstance()->m_physicsData.GetGlobalLodSettings()->m_iTurret);
+    const OrvexVector3f vNear = pFlak->GetGlobalPosition() + OrvexVector3f(0.0f, 0.0f, 5.0f);
+    ASSERT_GT((pShip->GetGlobalPosition() - vNear).Length(), fTurretDistance);
+    ASSERT_EQ(pFlak->GetTurrets()->GetTurrets().GetCount(), 1);
+    CCamera camera;
+    camera.SetGlobalPosition(vNear);
+    pRender->GetScreenViewport(1)->m_pCamera = &camera;
+
+    // Two seconds by the flak gun, then the camera goes far up, then it leaves the screen.
+    for (int i = 0; i < 40; ++i)
+    {
+        RunFrame();
+        pInput->Update(FRAME_TIME);
+    }
+    EXPECT_FALSE(pFlak->GetTurrets()->AreTurretsHidden());
+    camera.SetGlobalPosition(vNear + OrvexVector3f(0.0f, 0.0f, 50000.0f));
+    for (int i = 0; i < 10; ++i)
+        RunFrame();
+    EXPECT_TRUE(pFlak->GetTurrets()->AreTurretsHidden());
+    pRender->GetScreenViewport(1)->m_pCamera = nullptr;
+    for (int i = 0; i < 2; ++i)
+        RunFrame();
+
+    // Two ray casts of the physics: down onto the ground, and up into the empty sky.
+    OrvexVector3f vNormal;
+    OrvexVector3f vImpact;
+    float fDistance = 0.0f;
+    EXPECT_TRUE(PhysXRaycastClosest(vNear + OrvexVector3f(0.0f, 0.0f, 500.0f), OrvexVector3f(0.0f, 0.0f, -1.0f), true,
+                                    ~0u, 5000.0f, vNormal, vImpact, fDistance));
+    EXPECT_FALSE(PhysXRaycastClosest(vNear + OrvexVector3f(0.0f, 0.0f, 500.0f), OrvexVector3f(0.0f, 0.0f, 1.0f), true,
+                                     ~0u, 5000.0f, vNormal, vImpact, fDistance));
+    const int64_t iInputFrames = pInput->GetUpdateCount() - iInputBefore;
+
+    OrvexSetRunLogEnabled(true);
+    testing::internal::CaptureStdout();
+    pScenes->DestroyScenes();
+    const std::string sLog = testing::internal::GetCapturedStdout();
+
+    // The truck drove along its road from the mission's start, the train ran east at 20 m/s
+    // (from its second update on: the first puts it on its line), the flak gun stood.
+    float fDriven = 0.0f;
+    float fRun = 0.0f;
+    const std::string sMoved = LineStartingWith(sLog, "vehicles moved: ");
+    ASSERT_EQ(std::sscanf(sMoved.c_str(), "vehicles moved: 1 of 2 ground vehicles drove %f m, 1 of 1 trains ran %f m",
+                          &fDriven, &fRun),
+              2)
+        << sLog;
+    EXPECT_GT(fDriven, 5.0f) << sMoved;
+    EXPECT_NEAR(fRun, 20.0f * FRAME_TIME * 52, 2.0f) << sMoved;
+    // The ship sways on its record's waves: pitch up to 2 degrees, roll up to twice as much.
+    float fSway = 0.0f;
+    const std::string sShips = LineStartingWith(sLog, "ships: ");
+    ASSERT_EQ(std::sscanf(sShips.c_str(), "ships: 1 of 1 swayed (up to %f degrees), 0 sank", &fSway), 1) << sLog;
+    EXPECT_GT(fSway, 0.5f) << sShips;
+    EXPECT_LE(fSway, 4.0f) << sShips;
+    // 52 screens drawn, 2 of them without a camera; the flak gun's turret near, then far; the
+    // models that switched to their low detail and back.
+    int iModelSwitches = 0;
+    const std::string sDetail = LineStartingWith(sLog, "vehicle detail: ");
+    ASSERT_EQ(std::sscanf(sDetail.c_str(),
+                          "vehicle detail: 52 screens drawn, 2 without a camera, %d model switches, 2 turret switches",
+                          &iModelSwitches),
+              1)
+        << sLog;
+    EXPECT_GT(iModelSwitches, 0) << sDetail;
+    EXPECT_NE(LineStartingWith(sLog, "input: " + std::to_string(iInputFrames) + " frames read"), "") << sLog;
+    EXPECT_GE(iInputFrames, 40);
+    const std::string sPhysics = LineStartingWith(sLog, "physics: ");
+    EXPECT_NE(sPhysics.find(", 2 ray casts (1 hit)"), std::string::npos) << sPhysics;
+
+    // The file: the window's line and the player's screen's for each frame drawn; the flak gun's
+    // turret (its three models) drawn while the camera was near, and the clouds every frame.
+    const std::vector<std::map<std::string, long long>> vRecord = ReadFrameRecord(sRecord);
+    int iScreenLines = 0;
+    long long iLargestTurretParts = 0;
+    int iFramesWithClouds = 0;
+    for (const std::map<std::string, long long>& line : vRecord)
+    {
+        iScreenLines += line.at("screen") == 1 ? 1 : 0;
+        iLargestTurretParts = std::max(iLargestTurretParts, line.at("turret_parts"));
+        iFramesWithClouds += line.at("clouds") > 0 && line.at("cloud_batches") > 0 ? 1 : 0;
+    }
+    EXPECT_GE(vRecord.size(), 2u * 52u);
+    EXPECT_EQ(iScreenLines, 52);
+    EXPECT_GE(iLargestTurretParts, 3);
+    EXPECT_EQ(iFramesWithClouds, 52);
+}
+
+// A ship that sinks is counted among those that sank; how far it swayed before stays said.
+TEST_F(CSampleMissionRunSummaryTest, AShipThatSinksIsCounted)
+{
+    COrvexSceneManager* pScenes = GetOrvexEngine()->GetSceneManager();
+    auto* pMission = new CVorennaMission("Britain_MS_00.vscene", 1);
+    pScenes->ChangeScene(pMission);
+    pScenes->Update(0.1f);
+    ASSERT_EQ(pScenes->GetCurrentScene(), pMission);
+    CBaseShip* pShip = pMission->GetShip("Convoy_LST");
+    ASSERT_NE(pShip, nullptr);
+    for (int i = 0; i < 10; ++i)
+        pScenes->Update(FRAME_TIME);
+    pShip->SetDestroyed(true);
+    for (int i = 0; i < 10; ++i)
+        pScenes->Update(FRAME_TIME);
+    EXPECT_EQ(pShip->GetShipState().m_iCurrentState, SSeaVehicleState::SINKING);
+
+    OrvexSetRunLogEnabled(true);
+    testing::internal::CaptureStdout();
+    pScenes->DestroyScenes();
+    const std::string sLog = testing::internal::GetCapturedStdout();
+    const std::string sShips = LineStartingWith(sLog, "ships: ");
+    EXPECT_TRUE(std::regex_match(sShips, std::regex(R"(ships: 1 of 1 swayed \(up to [0-9.]+ degrees\), 1 sank)"))) << sLog;
+    EXPECT_EQ(sLog.find("ships: ", sLog.find("ships: ") + 1), std::string::npos) << "said once\n" << sLog;
+}
