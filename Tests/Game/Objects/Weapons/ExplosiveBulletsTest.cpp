@@ -414,7 +414,9 @@ TEST_F(CExplosiveBulletsTest, APlayersDropWithoutABombSightComesDownWhereItsOwnP
             pRack = ReadyRack<CBombWeapon>(plane);
         plane.Place(OrvexVector3f(-500.0f, 0.0f, c.m_fHeight));
         if (c.m_bOldPrediction)
+        {
             ASSERT_TRUE(pRack->PredictImpact().m_bValid);
+        }
         plane.Place(OrvexVector3f(0.0f, 0.0f, c.m_fHeight));
         // Over a world without ground a rack's prediction is the fall's far point, 1.1 x the
         // fall to height 0 ahead.
@@ -469,7 +471,9 @@ TEST_F(CExplosiveBulletsTest, ADropWithNoHeightToReachEndsWithItsLife)
         else
             pRack = ReadyRack<CBombWeapon>(plane);
         if (c.m_bSightShown)
+        {
             ASSERT_TRUE(pRack->PredictImpact().m_bValid);
+        }
         physics.m_fGravity = c.m_fGravity;
         CBombBullet bomb;
         CTorpedoBullet torpedo;
