@@ -119,15 +119,12 @@ void CVorennaSceneBase::DeInit()
         pScripts->UnloadScript();
         m_bScriptLoaded = false;
     }
-    // The temporary emitters go while the objects some of them are attached to still exist.
-    CParticleCache* pParticles = CParticleCache::GetInstance();
-    const int iTemporaryEmitters = pParticles ? pParticles->GetTemporaryEmitterCount() : 0;
-    if (pParticles)
-        pParticles->DeleteTemporaryEmitters();
     delete m_pWorld;
     m_pWorld = nullptr;
-    if (pParticles)
+    // The mission's effects still running go with it (those on its objects were let go by them).
+    if (CParticleCache* pParticles = CParticleCache::GetInstance())
     {
+        const int iTemporaryEmitters = pParticles->GetTemporaryEmitterCount();
         pParticles->ClearAllEmitters();
         OrvexRunLog("particles of %s: %d temporary emitters deleted at the mission's end", m_sSceneFileName.c_str(),
                     iTemporaryEmitters);

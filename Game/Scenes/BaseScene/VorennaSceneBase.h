@@ -36,8 +36,8 @@ public:
     // Scene number and theatre into the game session, the mission's particle types, the world
     // from the scene file, the timer, the mission script, the queued emitters started.
     void Init() override;
-    // Timer, "OnMissionEnd", script, the temporary emitters, world, the running emitters
-    // forgotten, screens (one view of the whole window again), flags.
+    // Timer, "OnMissionEnd", script, world, the temporary emitters deleted and the running
+    // ones forgotten, screens (one view of the whole window again), flags.
     void DeInit() override;
     // dt into the game session, the world's update unless paused. The engine's function
     // caller ticks the timer.

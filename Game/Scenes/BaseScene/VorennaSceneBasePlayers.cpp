@@ -143,7 +143,8 @@ std::string CVorennaSceneBasePlayers::DescribePlayers() const
 void CVorennaSceneBasePlayers::DeInit()
 {
     SceneAllocation::Trace("CVorennaSceneBasePlayers::DeInit");
-    HandDustViews(nullptr);
+    // The world's dust, which holds the views, goes with the world in this DeInit, before any
+    // step could read them.
     DeletePlayers();
     CVorennaSceneBaseGameObjects::DeInit();
 }
@@ -158,13 +159,6 @@ void CVorennaSceneBasePlayers::DeletePlayers()
         delete m_apKillEffects[i];
         m_apKillEffects[i] = nullptr;
     }
-}
-
-void CVorennaSceneBasePlayers::HandDustViews(IDustPlayerViews* pViews)
-{
-    CVorennaWorld* pWorld = GetVorennaWorld();
-    if (CDustManager* pDust = pWorld ? pWorld->GetDust() : nullptr)
-        pDust->SetPlayerViews(pViews);
 }
 
 bool CVorennaSceneBasePlayers::GetDustView(int32_t iScreen, SDustPlayerView& view) const
@@ -197,7 +191,9 @@ bool CVorennaSceneBasePlayers::GetDustView(int32_t iScreen, SDustPlayerView& vie
 void CVorennaSceneBasePlayers::OnNextFrame(float fDt)
 {
     // The world's step below moves the dust by the players' views.
-    HandDustViews(&m_DustViews);
+    CVorennaWorld* pWorld = GetVorennaWorld();
+    if (CDustManager* pDust = pWorld ? pWorld->GetDust() : nullptr)
+        pDust->SetPlayerViews(&m_DustViews);
     CVorennaSceneBaseGameObjects::OnNextFrame(fDt);
     const CGlobalData* pGlobalData = CGlobalData::GetInstance();
     if (pGlobalData && pGlobalData->m_session.m_bPaused)

@@ -106,9 +106,6 @@ private:
     private:
         const CVorennaSceneBasePlayers& m_Scene;
     };
-    // The world's speed dust reads the views given (null: none).
-    void HandDustViews(IDustPlayerViews* pViews);
-
     CDustViews m_DustViews{*this};
     CPlayer* m_apPlayers[PLAYER_SLOTS] = {nullptr, nullptr};        // owned
     CBasePlane* m_apPlayerPlanes[PLAYER_SLOTS] = {nullptr, nullptr}; // registered by a game mode; not owned

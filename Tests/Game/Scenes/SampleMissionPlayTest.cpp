@@ -180,7 +180,7 @@ TEST_F(CSampleMissionPlayTest, APlayerFlyingItsPlaneInTheOutsideViewGetsItsSpeed
     EXPECT_FALSE(mission.GetDustView(2, view));
 }
 
-TEST_F(CSampleMissionPlayTest, AnEffectOnAVehicleStillRunningAtTheMissionsEndGoesBeforeTheVehicle)
+TEST_F(CSampleMissionPlayTest, AnEffectOnAVehicleStillRunningAtTheMissionsEndGoesWithTheMission)
 {
     CVorennaMission& mission = Begin();
     CBaseGroundVehicle* pTruck = mission.GetGroundVehicle("Convoy_Truck");
@@ -191,7 +191,7 @@ TEST_F(CSampleMissionPlayTest, AnEffectOnAVehicleStillRunningAtTheMissionsEndGoe
     ASSERT_EQ(pFlash->GetParent(), pTruck);
     Play(0.5f);
     ASSERT_EQ(pParticles->GetTemporaryEmitterCount(), iBefore + 1);
-    // The flash leaves the truck while the truck exists (the sanitizer sees any use after it).
+    // The truck goes with the world and lets the flash go; the flash goes after it.
     EndMission();
     EXPECT_EQ(pParticles->GetTemporaryEmitterCount(), 0);
     EXPECT_EQ(pParticles->GetRunningEmitterCount(), 0);
