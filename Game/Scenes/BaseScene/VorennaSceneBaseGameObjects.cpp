@@ -623,38 +623,39 @@ std::vector<std::string> CVorennaSceneBaseGameObjects::DescribeWhatMoved() const
     int iModelSwitches = 0;
     int iTurretSwitches = 0;
     const auto CountSwitches = [&](const CBaseVehicle* pVehicle) {
-        iModelSwitches += pVehicle ? pVehicle->GetModelDetailSwitches() : 0;
-        iTurretSwitches += pVehicle ? pVehicle->GetTurretDetailSwitches() : 0;
+        iModelSwitches += pVehicle->GetModelDetailSwitches();
+        iTurretSwitches += pVehicle->GetTurretDetailSwitches();
     };
-    // The vehicles of the collection that moved, and how far they went in all.
-    const auto Travel = [&](const auto& collection, int& iMoved, float& fTravel) {
-        iMoved = 0;
-        fTravel = 0.0f;
-        for (int i = 0; i < collection.GetCount(); ++i)
-            if (const CBaseVehicle* pVehicle = VehicleOf(collection.GetAt(i)))
+    // The vehicles of the collection that moved, and how far they went in all; the switches of
+    // those RenderObjects prepares.
+    const auto Travel = [&](const auto& collection, bool bSwitches, int& iMoved, float& fTravel) {
+        for (const auto* pTyped : collection.GetObjects())
+            if (const CBaseVehicle* pVehicle = VehicleOf(pTyped))
             {
                 iMoved += pVehicle->GetTravel() > 0.0f ? 1 : 0;
                 fTravel += pVehicle->GetTravel();
+                if (bSwitches)
+                    CountSwitches(pVehicle);
             }
     };
     int iMovedVehicles = 0;
     float fDriven = 0.0f;
-    Travel(m_GroundVehicles, iMovedVehicles, fDriven);
+    Travel(m_GroundVehicles, true, iMovedVehicles, fDriven);
     int iMovedTrains = 0;
     float fRun = 0.0f;
-    Travel(m_TrainCarrieges, iMovedTrains, fRun);
-    for (int i = 0; i < m_GroundVehicles.GetCount(); ++i)
-        CountSwitches(VehicleOf(m_GroundVehicles.GetAt(i)));
-    for (int i = 0; i < m_AirVehicles.GetCount(); ++i)
-        CountSwitches(VehicleOf(m_AirVehicles.GetAt(i)));
+    Travel(m_TrainCarrieges, false, iMovedTrains, fRun);
+    for (const CBaseAirVehicle* pTyped : m_AirVehicles.GetObjects())
+        if (const CBaseVehicle* pVehicle = VehicleOf(pTyped))
+            CountSwitches(pVehicle);
     int iSwayed = 0;
     int iSank = 0;
     float fLargestSway = 0.0f;
-    for (int i = 0; i < m_Ships.GetCount(); ++i)
+    for (const CBaseShip* pTyped : m_Ships.GetObjects())
     {
-        const auto* pShip = dynamic_cast<const CBaseShip*>(VehicleOf(m_Ships.GetAt(i)));
+        const auto* pShip = dynamic_cast<const CBaseShip*>(VehicleOf(pTyped));
         if (!pShip)
             continue;
+        // Every ship has its control manager once it has its description.
         const CShipControlManager* pControls = pShip->GetShipControlManager();
         const float fSway = pControls ? pControls->GetLargestSway() : 0.0f;
         iSwayed += fSway > 0.0f ? 1 : 0;
@@ -663,19 +664,19 @@ std::vector<std::string> CVorennaSceneBaseGameObjects::DescribeWhatMoved() const
         CountSwitches(pShip);
     }
 
-    std::vector<std::string> vLines(3);
+    std::vector<std::string> vLines;
     char szText[256];
     std::snprintf(szText, sizeof(szText), "vehicles moved: %d of %d ground vehicles drove %.1f m, %d of %d trains ran %.1f m",
                   iMovedVehicles, m_GroundVehicles.GetCount(), static_cast<double>(fDriven), iMovedTrains,
                   m_TrainCarrieges.GetCount(), static_cast<double>(fRun));
-    vLines[0] = szText;
+    vLines.emplace_back(szText);
     std::snprintf(szText, sizeof(szText), "ships: %d of %d swayed (up to %.1f degrees), %d sank", iSwayed, m_Ships.GetCount(),
                   static_cast<double>(fLargestSway * GAME_OBJECTS_DEGREES_PER_RADIAN), iSank);
-    vLines[1] = szText;
+    vLines.emplace_back(szText);
     std::snprintf(szText, sizeof(szText),
                   "vehicle detail: %d screens drawn, %d without a camera, %d model switches, %d turret switches",
                   m_iDetailScreens, m_iDetailScreensWithoutCamera, iModelSwitches, iTurretSwitches);
-    vLines[2] = szText;
+    vLines.emplace_back(szText);
     return vLines;
 }
 

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -415,16 +416,13 @@ TEST_F(CSkarrowRunTest, TheRunGoesThroughTheFirstScenesIntoTheSampleMissionAndEn
 
     // What moved: the script's orders drive the truck and the train, the landing ship sways.
     // No screen has a camera yet, so no detail switches.
-    float fDriven = 0.0f;
-    float fRun = 0.0f;
-    const size_t uMoved = result.m_sOutput.find("vehicles moved: ");
-    ASSERT_NE(uMoved, std::string::npos) << result.m_sOutput;
-    ASSERT_EQ(std::sscanf(result.m_sOutput.c_str() + uMoved,
-                          "vehicles moved: 1 of 2 ground vehicles drove %f m, 1 of 1 trains ran %f m", &fDriven, &fRun),
-              2)
+    std::smatch moved;
+    ASSERT_TRUE(std::regex_search(result.m_sOutput, moved,
+                                  std::regex(R"(vehicles moved: 1 of 2 ground vehicles drove ([0-9.]+) m, 1 of 1 trains )"
+                                             R"(ran ([0-9.]+) m\n)")))
         << result.m_sOutput;
-    EXPECT_GT(fDriven, 0.0f);
-    EXPECT_GT(fRun, 0.0f);
+    EXPECT_GT(std::stof(moved[1]), 0.0f);
+    EXPECT_GT(std::stof(moved[2]), 0.0f);
     for (const char* szLine : {"ships: 1 of 1 swayed (up to ", " without a camera, 0 model switches, 0 turret switches",
                                "input: ", " ray casts (", "frame record: one line per frame and screen written to "})
         EXPECT_TRUE(Contains(result.m_sOutput, szLine)) << szLine << "\n" << result.m_sOutput;

@@ -9,6 +9,7 @@
 #include "Game/Objects/Vehicles/BaseVehicleTurretsSetup.h"
 #include "Game/Objects/Vehicles/Ships/BaseShip.h"
 #include "Game/Objects/Vehicles/Trains/TrainCarriege.h"
+#include "Game/Scenes/BaseScene/VorennaScene.h"
 #include "Game/Scenes/Mission/VorennaMission.h"
 #include "Game/VNManagers/InputAdapter/InputAdapter.h"
 #include "Game/World/Physics/VNPhysXManager.h"
@@ -177,34 +178,29 @@ TEST_F(CSampleMissionRunSummaryTest, TheMissionsEndSaysWhatMovedAndTheFrameRecor
     pScenes->DestroyScenes();
     const std::string sLog = testing::internal::GetCapturedStdout();
 
-    // The truck drove along its road from the mission's start, the train ran east at 20 m/s
-    // (from its second update on: the first puts it on its line), the flak gun stood.
-    float fDriven = 0.0f;
-    float fRun = 0.0f;
+    // The truck drove along its road from the mission's start; the train ran east at 20 m/s for
+    // the 2.65 s of mission time after its first update (which puts it on its line); the flak
+    // gun stood.
+    std::smatch match;
     const std::string sMoved = LineStartingWith(sLog, "vehicles moved: ");
-    ASSERT_EQ(std::sscanf(sMoved.c_str(), "vehicles moved: 1 of 2 ground vehicles drove %f m, 1 of 1 trains ran %f m",
-                          &fDriven, &fRun),
-              2)
+    ASSERT_TRUE(std::regex_match(
+        sMoved, match, std::regex(R"(vehicles moved: 1 of 2 ground vehicles drove ([0-9.]+) m, 1 of 1 trains ran ([0-9.]+) m)")))
         << sLog;
-    EXPECT_GT(fDriven, 5.0f) << sMoved;
-    EXPECT_NEAR(fRun, 20.0f * FRAME_TIME * 52, 2.0f) << sMoved;
+    EXPECT_GT(std::stof(match[1]), 5.0f) << sMoved;
+    EXPECT_NEAR(std::stof(match[2]), 20.0f * (0.1f + 51 * FRAME_TIME), 0.5f) << sMoved;
     // The ship sways on its record's waves: pitch up to 2 degrees, roll up to twice as much.
-    float fSway = 0.0f;
     const std::string sShips = LineStartingWith(sLog, "ships: ");
-    ASSERT_EQ(std::sscanf(sShips.c_str(), "ships: 1 of 1 swayed (up to %f degrees), 0 sank", &fSway), 1) << sLog;
-    EXPECT_GT(fSway, 0.5f) << sShips;
-    EXPECT_LE(fSway, 4.0f) << sShips;
-    // 52 screens drawn, 2 of them without a camera; the flak gun's turret near, then far; the
-    // models that switched to their low detail and back.
-    int iModelSwitches = 0;
-    const std::string sDetail = LineStartingWith(sLog, "vehicle detail: ");
-    ASSERT_EQ(std::sscanf(sDetail.c_str(),
-                          "vehicle detail: 52 screens drawn, 2 without a camera, %d model switches, 2 turret switches",
-                          &iModelSwitches),
-              1)
+    ASSERT_TRUE(std::regex_match(sShips, match, std::regex(R"(ships: 1 of 1 swayed \(up to ([0-9.]+) degrees\), 0 sank)")))
         << sLog;
-    EXPECT_GT(iModelSwitches, 0) << sDetail;
-    EXPECT_NE(LineStartingWith(sLog, "input: " + std::to_string(iInputFrames) + " frames read"), "") << sLog;
+    EXPECT_GT(std::stof(match[1]), 0.5f) << sShips;
+    EXPECT_LE(std::stof(match[1]), 4.0f) << sShips;
+    // 52 screens drawn, 2 of them without a camera. With the camera gone far up, the truck and
+    // the ship switched to their low-detail models (near it both were within their detail
+    // distances), and the flak gun's turret switched near, then far.
+    EXPECT_EQ(LineStartingWith(sLog, "vehicle detail: "),
+              "vehicle detail: 52 screens drawn, 2 without a camera, 2 model switches, 2 turret switches")
+        << sLog;
+    EXPECT_EQ(LineStartingWith(sLog, "input: "), "input: " + std::to_string(iInputFrames) + " frames read") << sLog;
     EXPECT_GE(iInputFrames, 40);
     const std::string sPhysics = LineStartingWith(sLog, "physics: ");
     EXPECT_NE(sPhysics.find(", 2 ray casts (1 hit)"), std::string::npos) << sPhysics;
@@ -227,9 +223,63 @@ TEST_F(CSampleMissionRunSummaryTest, TheMissionsEndSaysWhatMovedAndTheFrameRecor
     EXPECT_EQ(iFramesWithClouds, 52);
 }
 
-// A ship that sinks is counted among those that sank; how far it swayed before stays said.
-TEST_F(CSampleMissionRunSummaryTest, AShipThatSinksIsCounted)
+// A scene of the mission chain other than the campaign mission: no trains of its own.
+class CRunSummaryPlainScene : public CVorennaScene
 {
+public:
+    using CVorennaScene::CVorennaScene;
+    void UpdatePresence() override {}
+};
+
+// A mission ended as soon as it has started: nothing has covered ground or switched its detail,
+// and the lines are said once, with nothing between them, by the campaign mission (before it
+// deletes its trains) and by any other scene of the chain alike.
+TEST_F(CSampleMissionRunSummaryTest, AMissionEndedAtItsStartSaysNothingMoved)
+{
+    struct SCase
+    {
+        const char* m_szName;
+        bool m_bCampaign;
+        const char* m_szMoved;
+    };
+    for (const SCase& c : {SCase{"the campaign mission", true,
+                                 "vehicles moved: 0 of 2 ground vehicles drove 0.0 m, 0 of 1 trains ran 0.0 m"},
+                           SCase{"another scene", false,
+                                 "vehicles moved: 0 of 2 ground vehicles drove 0.0 m, 0 of 0 trains ran 0.0 m"}})
+    {
+        SCOPED_TRACE(c.m_szName);
+        COrvexSceneManager* pScenes = GetOrvexEngine()->GetSceneManager();
+        CVorennaScene* pScene = c.m_bCampaign ? static_cast<CVorennaScene*>(new CVorennaMission("Britain_MS_00.vscene", 1))
+                                              : new CRunSummaryPlainScene("Britain_MS_00.vscene", 1);
+        pScenes->ChangeScene(pScene);
+        pScenes->Update(0.1f);
+        ASSERT_EQ(pScenes->GetCurrentScene(), pScene);
+        OrvexSetRunLogEnabled(true);
+        testing::internal::CaptureStdout();
+        pScenes->DestroyScenes();
+        const std::string sLog = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(LineStartingWith(sLog, "vehicles moved: "), c.m_szMoved) << sLog;
+        EXPECT_EQ(LineStartingWith(sLog, "vehicle detail: "),
+                  "vehicle detail: 0 screens drawn, 0 without a camera, 0 model switches, 0 turret switches")
+            << sLog;
+        // The ship's first update has set it on its waves already.
+        EXPECT_TRUE(std::regex_match(LineStartingWith(sLog, "ships: "),
+                                     std::regex(R"(ships: 1 of 1 swayed \(up to [0-9.]+ degrees\), 0 sank)")))
+            << sLog;
+        for (const char* szLine : {"vehicles moved: ", "ships: ", "vehicle detail: "})
+        {
+            const size_t uAt = sLog.find(szLine);
+            EXPECT_EQ(sLog.find(szLine, uAt + 1), std::string::npos) << "said once: " << szLine << "\n" << sLog;
+        }
+        EXPECT_EQ(sLog.find("[skarrow] \n"), std::string::npos) << "no empty line\n" << sLog;
+    }
+}
+
+// A ship that sinks is counted among those that sank; how far it swayed before stays said. An
+// input adapter made during the mission has read all its frames in it.
+TEST_F(CSampleMissionRunSummaryTest, AShipThatSinksIsCountedAndSoAreTheInputFramesOfAnAdapterMadeMeanwhile)
+{
+    ASSERT_FALSE(CInputAdapter::IsCreated());
     COrvexSceneManager* pScenes = GetOrvexEngine()->GetSceneManager();
     auto* pMission = new CVorennaMission("Britain_MS_00.vscene", 1);
     pScenes->ChangeScene(pMission);
@@ -241,8 +291,13 @@ TEST_F(CSampleMissionRunSummaryTest, AShipThatSinksIsCounted)
         pScenes->Update(FRAME_TIME);
     pShip->SetDestroyed(true);
     for (int i = 0; i < 10; ++i)
+    {
         pScenes->Update(FRAME_TIME);
+        CInputAdapter::GetInstance()->Update(FRAME_TIME);
+    }
     EXPECT_EQ(pShip->GetShipState().m_iCurrentState, SSeaVehicleState::SINKING);
+    const int64_t iInputFrames = CInputAdapter::GetInstance()->GetUpdateCount();
+    EXPECT_GE(iInputFrames, 10);
 
     OrvexSetRunLogEnabled(true);
     testing::internal::CaptureStdout();
@@ -250,5 +305,6 @@ TEST_F(CSampleMissionRunSummaryTest, AShipThatSinksIsCounted)
     const std::string sLog = testing::internal::GetCapturedStdout();
     const std::string sShips = LineStartingWith(sLog, "ships: ");
     EXPECT_TRUE(std::regex_match(sShips, std::regex(R"(ships: 1 of 1 swayed \(up to [0-9.]+ degrees\), 1 sank)"))) << sLog;
+    EXPECT_EQ(LineStartingWith(sLog, "input: "), "input: " + std::to_string(iInputFrames) + " frames read") << sLog;
     EXPECT_EQ(sLog.find("ships: ", sLog.find("ships: ") + 1), std::string::npos) << "said once\n" << sLog;
 }
