@@ -24,6 +24,7 @@
 
 #include "OrvexEngine/Interface/Math/Matrix3x3.h"
 #include "OrvexEngine/Interface/Math/Vector3f.h"
+#include "OrvexEngine/Interface/Useful/OrvexString.h"
 #include "OrvexEngine/Interface/Useful/VectorSimple.h"
 
 #include <map>
