@@ -400,26 +400,30 @@ TEST_F(GameDataFileTest, ABlockMayHaveEveryPlaceInUse)
 }
 
 // A damaged record in use refuses the file, and no record of its block changes: not the ones
-// before it, which were sound, nor the count.
+// before it, which were sound, nor the count; the first record is checked as the others are.
 TEST_F(GameDataFileTest, ADamagedRecordInUseLeavesItsWholeBlockAsItWas)
 {
     std::unique_ptr<CGlobalData> pSource(new CGlobalData);
     pSource->m_gameData.m_iVehicleCount = 3;
     pSource->m_gameData.m_aVehicles[0].m_sModelFile = TGDString<80>("Truck.model");
-    std::vector<uint8_t> vBytes = Encode(*pSource);
-    UnendText(vBytes, VehicleImage(vBytes, 2) + VEHICLE_MODEL_FILE);
+    const std::vector<uint8_t> vGood = Encode(*pSource);
+    for (int iDamaged : {2, 0})
+    {
+        std::vector<uint8_t> vBytes = vGood;
+        UnendText(vBytes, VehicleImage(vBytes, iDamaged) + VEHICLE_MODEL_FILE);
 
-    std::unique_ptr<CGlobalData> pRead(new CGlobalData);
-    pRead->m_gameData.m_iVehicleCount = 1;
-    pRead->m_gameData.m_aVehicles[0].m_sModelFile = TGDString<80>("Before.model");
-    pRead->m_gameData.m_aVehicles[2].m_sModelFile = TGDString<80>("Kept.model");
-    CReportCapture reports;
-    EXPECT_FALSE(Load(vBytes, *pRead));
-    EXPECT_TRUE(reports.Contains("block 10 (ground vehicles): record 2 is damaged"));
-    const CGameData& read = pRead->m_gameData;
-    EXPECT_EQ(read.GetVehicleCount(), 1);
-    EXPECT_STREQ(read.m_aVehicles[0].m_sModelFile.c_str(), "Before.model");
-    EXPECT_STREQ(read.m_aVehicles[2].m_sModelFile.c_str(), "Kept.model");
+        std::unique_ptr<CGlobalData> pRead(new CGlobalData);
+        pRead->m_gameData.m_iVehicleCount = 1;
+        pRead->m_gameData.m_aVehicles[0].m_sModelFile = TGDString<80>("Before.model");
+        pRead->m_gameData.m_aVehicles[2].m_sModelFile = TGDString<80>("Kept.model");
+        CReportCapture reports;
+        EXPECT_FALSE(Load(vBytes, *pRead)) << "record " << iDamaged;
+        EXPECT_TRUE(reports.Contains("block 10 (ground vehicles): record " + std::to_string(iDamaged) + " is damaged"));
+        const CGameData& read = pRead->m_gameData;
+        EXPECT_EQ(read.GetVehicleCount(), 1) << "record " << iDamaged;
+        EXPECT_STREQ(read.m_aVehicles[0].m_sModelFile.c_str(), "Before.model") << "record " << iDamaged;
+        EXPECT_STREQ(read.m_aVehicles[2].m_sModelFile.c_str(), "Kept.model") << "record " << iDamaged;
+    }
 }
 
 TEST_F(GameDataFileTest, DisplayQualityTwoSwitchesOnTheAceModeDepthOfField)
