@@ -275,6 +275,18 @@ TEST_F(CSampleMissionRunSummaryTest, AMissionEndedAtItsStartSaysNothingMoved)
     }
 }
 
+// A mission that has not run a frame: its ship has not been on the waves yet.
+TEST_F(CSampleMissionRunSummaryTest, AShipThatHasNotSwayedIsNotCounted)
+{
+    CVorennaMission mission("Britain_MS_00.vscene", 1);
+    mission.Init();
+    OrvexSetRunLogEnabled(true);
+    testing::internal::CaptureStdout();
+    mission.DeInit();
+    const std::string sLog = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(LineStartingWith(sLog, "ships: "), "ships: 0 of 1 swayed (up to 0.0 degrees), 0 sank") << sLog;
+}
+
 // A ship that sinks is counted among those that sank; how far it swayed before stays said. An
 // input adapter made during the mission has read all its frames in it.
 TEST_F(CSampleMissionRunSummaryTest, AShipThatSinksIsCountedAndSoAreTheInputFramesOfAnAdapterMadeMeanwhile)
