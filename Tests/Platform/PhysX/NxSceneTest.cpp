@@ -261,6 +261,39 @@ TEST_F(CNxSceneTest, FrozenBodiesStayPutAndTouchStaticOnesWhileAwake)
     EXPECT_NEAR(pBox->getGlobalPosition().z, 0.5f, 0.1f) << "simulated again, pushed out of the ground";
 }
 
+// A new group takes the shape's pairs out or brings them in at the next step, without the
+// actor moving: the last of several changes made before a step counts, and a change after a
+// step is taken as the first was. An actor released before the step its change waited for
+// leaves nothing behind.
+TEST_F(CNxSceneTest, AGroupChangedWithoutMovingChangesThePairsAtTheNextStep)
+{
+    m_pGround->getShapes()[0]->setGroup(3);
+    m_Scene.setGroupCollisionFlag(5, 3, false);
+    NxActor* pBox = Falling(0.45f);
+    pBox->raiseBodyFlag(NX_BF_FROZEN);
+    NxShape* pShape = pBox->getShapes()[0];
+    const struct
+    {
+        std::vector<NxCollisionGroup> m_Groups; // given in turn before the step
+        bool m_bTouching;
+    } aSteps[] = {{{}, true}, {{5}, false}, {{0}, true}, {{5, 0, 5}, false}, {{0, 5, 0}, true}};
+    for (const auto& step : aSteps)
+    {
+        for (NxCollisionGroup uGroup : step.m_Groups)
+            pShape->setGroup(uGroup);
+        pBox->wakeUp();
+        m_Report.m_Pairs.clear();
+        Run(2);
+        EXPECT_EQ(m_Report.Saw(pBox, m_pGround), step.m_bTouching) << "group " << pShape->getGroup();
+    }
+    pShape->setGroup(5);
+    m_Scene.releaseActor(*pBox);
+    m_Report.m_Pairs.clear();
+    Run(2);
+    EXPECT_EQ(m_Scene.getNbActors(), 1);
+    EXPECT_TRUE(m_Report.m_Pairs.empty());
+}
+
 // Which pairs of overlapping actors are tested, by their kind and whether they are awake.
 TEST(NxScenePairs, APairIsTestedWhenOneOfItsActorsIsAnAwakeBodyThatMayTouchTheOther)
 {

@@ -136,7 +136,55 @@ TEST_F(CFrameRecordTest, AFrameThatReusesTheRoomOfADroppedOneStartsEmpty)
     EXPECT_EQ(last.GetCallSequence(), (std::vector<VisRecordedCall_e>{VIS_CALL_BEGIN_OVERLAY, VIS_CALL_DRAW_2D,
                                                                      VIS_CALL_END_OVERLAY, VIS_CALL_CLEAR,
                                                                      VIS_CALL_PRESENT}));
-    EXPECT_TRUE(VisionTestAccess::GetOpenFrame().m_Draws2D.empty());
+    const VisFrameRecord_t open = VisionTestAccess::GetOpenFrame();
+    EXPECT_TRUE(open.m_Draws2D.empty());
+    EXPECT_FALSE(open.m_bPresented) << "the room only, not the dropped frame's state";
+    EXPECT_EQ(open.m_uGameFrame, 0u);
+    EXPECT_EQ(open.m_uNumber, 4u);
+}
+
+// The room a frame's lists took stays with the record: once the history is full, the frame a
+// present pushes out lends every list's room to the next open frame, so the record holds as
+// many bytes just after a present as just before it (the frames here hold nothing beyond their
+// lists: short names, no vertex or text lists of their own).
+TEST_F(CFrameRecordTest, APresentHandsTheRoomOfEveryListOfTheFramePushedOutToTheNextOne)
+{
+    VisionTestAccess::SetFrameHistoryCapacity(2);
+    std::vector<VisRecordedEntity_t> entities(3);
+    auto RecordFrame = [&entities] {
+        VisFrameRecord::RecordCall(VIS_CALL_BEGIN_RENDERING);
+        VisFrameRecord::RecordPhase(VIS_PHASE_PHYSICS);
+        VisFrameRecord::RecordNode(VisRecordedNode_t());
+        VisRecordedContext_t context;
+        context.m_sName = "Scene";
+        for (VisRecordedEntity_t& entity : entities)
+            entity.m_sMesh = "M.model";
+        VisFrameRecord::RecordContext(context, entities, entities.size(), std::vector<VisRecordedStaticGeometry_t>(2),
+                                      std::vector<VisRecordedMeshObject_t>(2));
+        VisFrameRecord::RecordMeshDraw(VisRecordedMeshDraw_t());
+        VisFrameRecord::RecordDebugBox(VisRecordedDebugBox_t());
+        VisFrameRecord::RecordClear(VisRecordedClear_t());
+        VisFrameRecord::RecordBeginOverlay(VisOverlayPass_t());
+        VisFrameRecord::RecordEndOverlay();
+        VisFrameRecord::RecordResolve(VisRecordedResolve_t());
+        VisFrameRecord::RecordMovie(VisRecordedMovie_t());
+        VisFrameRecord::RecordRenderLoop(VisRecordedRenderLoop_t());
+        VisFrameRecord::RecordPostProcess(VisRecordedPostProcess_t());
+        VisFrameRecord::RecordParticleDraw(VisRecordedParticleDraw_t());
+    };
+    for (unsigned int uFrame = 1; uFrame <= 3; ++uFrame)
+    {
+        RecordFrame();
+        VisFrameRecord::RecordPresent(uFrame);
+    }
+    RecordFrame();
+    const VisFrameRecord_t open = VisionTestAccess::GetOpenFrame();
+    ASSERT_EQ(open.m_Entities.size(), 3u);
+    EXPECT_EQ(open.m_MeshObjects.size(), 2u);
+    const size_t uBefore = VisFrameRecord::GetMemoryBytes();
+    VisFrameRecord::RecordPresent(4);
+    EXPECT_EQ(VisFrameRecord::GetMemoryBytes(), uBefore);
+    EXPECT_TRUE(VisionTestAccess::GetOpenFrame().m_Calls.empty());
 }
 
 TEST_F(CFrameRecordTest, AFrameThatIsNeverPresentedStopsGrowingAndCountsWhatItLeavesOut)

@@ -542,3 +542,31 @@ TEST_F(CRefusedEngineLoopTest, ARefusedLoopIsRememberedUntilAVoiceFrees)
     secondModel.Update(0.1f);
     EXPECT_TRUE(secondModel.GetEngineSound()->IsPlaying());
 }
+
+// A loop the sound system stopped behind the plane's back, no voice given up by a sound object:
+// a plane never refused asks for it again at its next update; a plane refused it since does not
+// (the test above has it ask again once a voice is given up).
+TEST_F(CRefusedEngineLoopTest, ALoopStoppedBehindThePlanesBackIsAskedForAgainUnlessItWasRefused)
+{
+    CPlaneSoundTestPlane first(0, 0), second(0, 0);
+    CPlaneSoundModel firstModel(&first);
+    CPlaneSoundModel secondModel(&second);
+    firstModel.Update(0.1f);
+    firstModel.Update(0.1f);
+    ASSERT_NE(firstModel.GetEngineSound(), nullptr);
+    StopEveryEventUnseen();
+    firstModel.Update(0.1f);
+    EXPECT_TRUE(firstModel.GetEngineSound()->IsPlaying()) << "never refused: asked again at once";
+
+    StopEveryEventUnseen();
+    secondModel.Update(0.1f);
+    secondModel.Update(0.1f);
+    ASSERT_NE(secondModel.GetEngineSound(), nullptr);
+    EXPECT_TRUE(secondModel.GetEngineSound()->IsPlaying()) << "the free voice";
+    firstModel.Update(0.1f);
+    EXPECT_FALSE(firstModel.GetEngineSound()->IsPlaying()) << "the one voice is taken";
+
+    StopEveryEventUnseen();
+    firstModel.Update(0.1f);
+    EXPECT_FALSE(firstModel.GetEngineSound()->IsPlaying()) << "refused, and no voice given up since";
+}

@@ -285,3 +285,35 @@ TEST_F(CParticleCacheCameraTest, AnEffectsIntensityIsTheGlobalTimesItsOwnTimesTh
     EXPECT_NEAR(pCache->GetRecord(m_Emitters.back().get())->m_fEffectIntensity, 0.4f, 1e-5f);
     m_pRender->GetScreenViewport(0)->m_pCamera = nullptr;
 }
+
+// An effect is beyond its type's simulation distance when the nearest camera is farther than
+// it; an emitter of a type the game data does not name never is.
+TEST_F(CParticleCacheCameraTest, AnEffectIsBeyondItsTypesSimulationDistanceWhenTheNearestCameraIsFarther)
+{
+    ParticlesVector& types = CGlobalData::GetInstance()->m_gameData.GetParticles();
+    const int iTypes = types.GetCount();
+    SParticleConfig type;
+    type.m_sName = "EPT_TEST_SIMULATED";
+    type.m_fSimulationDistance = 1000.0f;
+    types.PushBack(type);
+    CParticleCache* pCache = CParticleCache::GetInstance();
+    struct SCase
+    {
+        const char* m_szType;
+        float m_fDistance; // m from the camera at the origin
+        bool m_bBeyond;
+    };
+    for (const SCase& c : {SCase{"EPT_TEST_SIMULATED", 999.0f, false}, SCase{"EPT_TEST_SIMULATED", 1001.0f, true},
+                           SCase{"EPT_TEST_UNNAMED", 5000.0f, false}})
+    {
+        m_Emitters.push_back(std::make_unique<CParticleEmitterCached>(c.m_szType));
+        CParticleEmitterCached* pEmitter = m_Emitters.back().get();
+        pEmitter->SetGlobalPosition(OrvexVector3f(0.0f, c.m_fDistance, 0.0f));
+        pEmitter->SetPaused(false);
+        pCache->UpdateEmitterIntensity(pEmitter);
+        EXPECT_EQ(pCache->GetRecord(pEmitter)->m_bBeyondSimulationDistance, c.m_bBeyond) << c.m_szType << " " << c.m_fDistance;
+    }
+    m_Emitters.clear();
+    while (types.GetCount() > iTypes)
+        types.RemoveAt(types.GetCount() - 1);
+}

@@ -174,6 +174,41 @@ TEST_F(SoundObjectTest, AnObjectThatHandsItsEventBackIsToldNothingMore)
     EXPECT_EQ(listener.m_iEnds, 0);
 }
 
+// The sound system counts the voices its objects give up, one each time: a held event stopped,
+// an event that finished (told to an object waiting for its end), a deferred object's event
+// stopped and handed back. A stop with no event counts nothing.
+TEST_F(SoundObjectTest, EachVoiceAnObjectGivesUpIsCountedOnce)
+{
+    CSoundManager* pSound = Start();
+    std::unique_ptr<ISoundObject> spHeld(pSound->CreateSoundObject("hits/loop", false, false));
+    std::unique_ptr<ISoundObject> spFinishing(pSound->CreateSoundObject("hits/small", false, false));
+    std::unique_ptr<ISoundObject> spDeferred(pSound->CreateSoundObject("hits/small", true, false));
+    std::unique_ptr<ISoundObject> spSilent(pSound->CreateSoundObject("hits/small", true, false));
+    ASSERT_TRUE(spHeld && spFinishing && spDeferred && spSilent);
+    uint64_t uFreed = pSound->GetFreedVoiceCount();
+
+    ASSERT_TRUE(spHeld->Play());
+    spHeld->Stop(true);
+    EXPECT_EQ(pSound->GetFreedVoiceCount(), uFreed + 1) << "a held event stopped";
+    uFreed = pSound->GetFreedVoiceCount();
+
+    CEndListener listener;
+    spFinishing->GetEndFunctor().Bind(&listener, &CEndListener::OnEnd);
+    ASSERT_TRUE(spFinishing->Play());
+    Step(0.5f);
+    Step(0.6f);
+    ASSERT_EQ(listener.m_iEnds, 1);
+    EXPECT_EQ(pSound->GetFreedVoiceCount(), uFreed + 1) << "an event that finished";
+    uFreed = pSound->GetFreedVoiceCount();
+
+    ASSERT_TRUE(spDeferred->Play());
+    spDeferred->Stop(true);
+    EXPECT_EQ(pSound->GetFreedVoiceCount(), uFreed + 1) << "a deferred object's event handed back";
+
+    spSilent->Stop(true);
+    EXPECT_EQ(pSound->GetFreedVoiceCount(), uFreed + 1) << "no event, no voice";
+}
+
 TEST_F(SoundObjectTest, ADeferredObjectGivesAnEndedEventBackAndPlaysAgainWithANewOne)
 {
     CSoundManager* pSound = Start();

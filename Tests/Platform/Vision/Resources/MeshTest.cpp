@@ -14,10 +14,12 @@
 #include "Platform/Vision/VisRenderLoopHelper.h"
 #include "Platform/Vision/VisRenderer.h"
 #include "Platform/Vision/VisSceneManager.h"
+#include "Platform/Vision/VisVideo.h"
 #include "Tests/Support/TemporaryFolder.h"
 #include "Tools/ModelMaker/SampleModels.h"
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -278,6 +280,58 @@ TEST_F(CMeshTest, ContextsRecordWhatEachEntityShowedAndCollectorsSeeOnlyModels)
     EXPECT_FALSE(pCollector->IsEntityVisible(spPlane));
     EXPECT_EQ(VisionTestAccess::GetOpenFrame().FindEntity("Scene", spPlane.GetPtr()), nullptr);
     spPlane->SetAnimConfig(nullptr);
+}
+
+// Frames of the same entities are recorded into the records of the frames the history let go:
+// a record written over shows only what its entity shows now, not what an earlier one did (a
+// surface without a texture, no animation, no model).
+TEST_F(CMeshTest, AnEntityRecordedOverTheRecordOfAnEarlierFrameShowsOnlyWhatItShowsNow)
+{
+    VSmartPtr<VisBaseEntity_cl> spPlane =
+        Vision::Game.CreateEntity("VisBaseEntity_cl", VisVector_cl(), "Models/Plane.model");
+    VSmartPtr<VisSurfaceTextureSet_cl> spSet = new VisSurfaceTextureSet_cl(spPlane->GetMesh(), false);
+    spSet->GetTextures(2)->m_spDiffuseTexture = Vision::TextureManager.Load2DTexture("Textures/Cloud.dds");
+    spPlane->SetCustomTextureSet(spSet);
+    VSmartPtr<VisAnimConfig_cl> spConfig = VisAnimConfig_cl::CreateSkeletalConfig(spPlane->GetMesh(), nullptr);
+    ASSERT_NE(spConfig, nullptr);
+    VSmartPtr<VisSkeletalAnimControl_cl> spControl = new VisSkeletalAnimControl_cl(spPlane->GetMesh()->GetSkeleton(), 0);
+    spControl->SetAnimSequence(spPlane->GetMesh()->GetSequenceSet(0)->GetSequence(1));
+    spControl->SetCurrentSequencePosition(0.25f);
+    spConfig->GetFinalResult()->SetSkeletalAnimInput(spControl);
+    spPlane->SetAnimConfig(spConfig);
+    VSmartPtr<VisRenderContext_cl> spContext = new VisRenderContext_cl("Scene");
+    spContext->SetVisibilityCollector(new IVisVisibilityCollector_cl);
+    VSmartPtr<IVRendererNode> spNode = new IVRendererNode(spContext);
+    VisionTestAccess::SetFrameHistoryCapacity(1);
+    auto DrawAndPresent = [&spNode] {
+        spNode->RenderContexts();
+        Vision::Video.UpdateScreen();
+    };
+    DrawAndPresent();
+    DrawAndPresent();
+    const VisFrameRecord_t animated = VisionTestAccess::GetLastFrame();
+    ASSERT_NE(animated.FindEntity("Scene", spPlane.GetPtr()), nullptr);
+    ASSERT_EQ(animated.FindEntity("Scene", spPlane.GetPtr())->m_sAnimSequence, "Roll");
+
+    spSet->GetTextures(2)->m_spDiffuseTexture = nullptr;
+    spPlane->SetAnimConfig(nullptr);
+    DrawAndPresent();
+    VisFrameRecord_t frame = VisionTestAccess::GetLastFrame();
+    const VisRecordedEntity_t* pPlane = frame.FindEntity("Scene", spPlane.GetPtr());
+    ASSERT_NE(pPlane, nullptr);
+    EXPECT_EQ(pPlane->m_DiffuseTextures, (std::vector<std::string>{"Textures/Plane.dds", "Textures/PlaneWings.dds", ""}));
+    EXPECT_EQ(pPlane->m_sAnimSequence, "");
+    EXPECT_EQ(pPlane->m_fAnimTime, 0.0f);
+
+    spPlane->SetCustomTextureSet(nullptr);
+    spPlane->SetMesh(nullptr);
+    DrawAndPresent();
+    frame = VisionTestAccess::GetLastFrame();
+    pPlane = frame.FindEntity("Scene", spPlane.GetPtr());
+    ASSERT_NE(pPlane, nullptr);
+    EXPECT_EQ(pPlane->m_sMesh, "");
+    EXPECT_EQ(pPlane->m_iSurfaceCount, 0);
+    EXPECT_TRUE(pPlane->m_DiffuseTextures.empty());
 }
 
 TEST_F(CMeshTest, ProgramDrawnMeshesAreRecordedOnceOrPerInstance)

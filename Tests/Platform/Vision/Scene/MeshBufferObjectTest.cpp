@@ -110,6 +110,28 @@ TEST_F(CMeshBufferObjectTest, RewrittenVerticesAreTakenInWhenNextRead)
     EXPECT_EQ((*spBuffer->GetVertexBuffer())[1].m_afPosition[0], 8.0f);
 }
 
+// A buffer holds no vertices until it is given or allocated some; allocated vertices read as
+// made (white) until bytes are written, also after bytes written before the allocation.
+TEST_F(CMeshBufferObjectTest, AllocatedVerticesReadAsMadeUntilWritten)
+{
+    VSmartPtr<VisMeshBuffer_cl> spBuffer = new VisMeshBuffer_cl;
+    EXPECT_EQ(spBuffer->GetVertexBuffer(), nullptr);
+    ASSERT_TRUE(spBuffer->AllocateVertices(LineLayout(), 2));
+    ASSERT_TRUE(spBuffer->GetVertexBuffer());
+    EXPECT_EQ((*spBuffer->GetVertexBuffer())[1].m_uColor, 0xFFFFFFFFu);
+
+    uint8_t* pBytes = static_cast<uint8_t*>(spBuffer->LockVertices(1, 0, -1));
+    ASSERT_NE(pBytes, nullptr);
+    WriteVertex(pBytes, 1, 4.0f, 5.0f, 6.0f, 0xff112233u);
+    spBuffer->UnLockVertices();
+    ASSERT_TRUE(spBuffer->AllocateVertices(LineLayout(), 3));
+    const auto& spVertices = spBuffer->GetVertexBuffer();
+    ASSERT_TRUE(spVertices);
+    ASSERT_EQ(spVertices->size(), 3u);
+    EXPECT_EQ((*spVertices)[1].m_uColor, 0xFFFFFFFFu);
+    EXPECT_EQ((*spVertices)[1].m_afPosition[0], 0.0f);
+}
+
 TEST_F(CMeshBufferObjectTest, LayoutsCountsAndLocksThatDoNotFitAreRefused)
 {
     VSmartPtr<VisMeshBuffer_cl> spBuffer = new VisMeshBuffer_cl;
