@@ -303,9 +303,14 @@ TEST_F(CMeshTest, AnEntityRecordedOverTheRecordOfAnEarlierFrameShowsOnlyWhatItSh
     spContext->SetVisibilityCollector(new IVisVisibilityCollector_cl);
     VSmartPtr<IVRendererNode> spNode = new IVRendererNode(spContext);
     VisionTestAccess::SetFrameHistoryCapacity(1);
+    // The renderer writes into records it takes back from the frames the history let go, a
+    // frame later: two frames of a state make sure the second is written over an earlier record.
     auto DrawAndPresent = [&spNode] {
-        spNode->RenderContexts();
-        Vision::Video.UpdateScreen();
+        for (int i = 0; i < 2; ++i)
+        {
+            spNode->RenderContexts();
+            Vision::Video.UpdateScreen();
+        }
     };
     DrawAndPresent();
     DrawAndPresent();
