@@ -395,6 +395,9 @@ void CNativeVN_BasePlane::SerializeFields(VArchive& ar)
             m_vMountSlots = vStored;
         if (m_iPlaneType < 0 || m_iPlaneType >= PLANE_COUNT)
             sRefusal = "plane type " + std::to_string(m_iPlaneType) + " is not a plane";
+        else if (!pGlobalData->m_gameData.GetBasePlaneConfig(m_iPlaneType)->m_bLoaded)
+            sRefusal = "plane type " + std::to_string(m_iPlaneType) + " (" + GetPlaneName(m_iPlaneType) +
+                       ") has no record in the game data";
     }
     if (sRefusal.empty())
     {

@@ -140,6 +140,9 @@ public:
     CPlaneControlManager& GetControlManager() { return m_ControlManager; }
     void SetKamikaze(bool bOn) { m_bKamikaze = bOn; }
     bool IsKamikaze() const { return m_bKamikaze; }
+    // Parts regenerate in the plane's update while it is on.
+    void SetAutoRepair(bool bOn) { m_bAutoRepair = bOn; }
+    bool IsAutoRepair() const { return m_bAutoRepair; }
     void SetTakeOffPermission(bool bAllowed) { m_bTakeOffPermission = bAllowed; }
     bool HasTakeOffPermission() const { return m_bTakeOffPermission; }
     // The landing gear: 0 retracted .. 1 down; retractable when the record says so. A request
@@ -199,6 +202,7 @@ private:
     CPlaneCockpit m_Cockpit;
     CPlaneControlManager m_ControlManager;
     bool m_bKamikaze = false;
+    bool m_bAutoRepair = false;
     bool m_bTakeOffPermission = false;
     bool m_bRetractableGear = false;
     bool m_bGearOpenRequested = false;

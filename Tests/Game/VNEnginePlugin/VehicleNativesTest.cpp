@@ -179,6 +179,8 @@ TEST_F(CVehicleNativesTest, TypesAndSlotsWithoutARecordMakeNothingWithOneLineEac
         {"<Ship name=\"X\" type=\"1\"/>", "CNativeVN_BaseShip", "type 1 has no record"},
         {"<Building name=\"X\" type=\"200\"/>", "CNativeVN_BaseBuilding", "type 200 has no record"},
         {"<Plane name=\"X\" type=\"130\"/>", "CNativeVN_BasePlane", "plane type 130 is not a plane"},
+        {"<Plane name=\"X\" type=\"2\"/>", "CNativeVN_BasePlane",
+         "plane type 2 (ENG_Tornado) has no record in the game data"},
         {"<Plane name=\"X\" type=\"3\" slot=\"3\"/>", "CNativeVN_BasePlane", "player slot 3 is not 0, 1 or 2"},
         {"<Plane name=\"X\" type=\"3\" slot=\"-1\"/>", "CNativeVN_BasePlane", "player slot -1 is not 0, 1 or 2"},
     };

@@ -148,7 +148,18 @@ TEST_F(GameDataFileTest, TheSampleDataHoldsAircraftTurretsSkillsAWeatherTerrainA
     EXPECT_FLOAT_EQ(pStuka->m_Weapons.m_fBombPlayerSpawnDelay, 4.0f);
     for (int32_t iPlane : {3, 4, 8})
         EXPECT_TRUE(read.GetBasePlaneConfig(iPlane)->m_bLoaded) << "plane " << iPlane;
-    EXPECT_FALSE(read.GetBasePlaneConfig(0)->m_bLoaded) << "an aircraft without a source keeps its defaults";
+    EXPECT_FALSE(read.GetBasePlaneConfig(2)->m_bLoaded) << "an aircraft without a source keeps its defaults";
+    // The campaign's first aircraft: its landing gear, and the motion values its source leaves
+    // out at the values every plane type starts from.
+    const SBasePlaneConfig* pHurricane = read.GetBasePlaneConfig(0);
+    EXPECT_TRUE(pHurricane->m_bLoaded);
+    EXPECT_TRUE(pHurricane->m_bLandingGearEnabled);
+    EXPECT_FLOAT_EQ(pHurricane->m_fLandingGearOpenProgress, 0.0f);
+    EXPECT_FLOAT_EQ(pHurricane->m_PlayerMotion.m_fEngineAvgSpeed, 110.0f);
+    EXPECT_FLOAT_EQ(pHurricane->m_PlayerMotion.m_fTakingOffTime, 3.0f);
+    EXPECT_FLOAT_EQ(pHurricane->m_AIMotion.m_fEngineMinSpeedToStart, 50.0f);
+    EXPECT_FLOAT_EQ(pHurricane->m_AIMotion.m_fMinDamageToStartBreakdown, 0.35f);
+    EXPECT_FLOAT_EQ(pHurricane->m_AngularVelocitySimulation.m_vRatesOut.z, 3.0f);
     // Every aircraft the survival waves send is in the data.
     for (int32_t iScene : {30, 31})
         for (const SSurvivalWave& wave : *pRead->m_survivalData.GetSurvivalMissionData(iScene))
