@@ -19,6 +19,8 @@ public:
     static constexpr int32_t OWNER_MANUAL = 1;
     static constexpr int32_t OWNER_SHARED = 2;
     static constexpr int32_t OWNER_NONE = 3;
+    static constexpr int32_t AI_BITS_STEERING = 1;
+    static constexpr int32_t AI_BITS_ALL = 7;
 
     // Makes the AI pilot of the plane (not owned by the manager: the plane).
     explicit CPlaneControllerManager(CInteractiveObject* pPlane);
@@ -30,6 +32,13 @@ public:
     // Stores the kind (no change when equal).
     void SetControlOwner(int32_t iOwner);
     int32_t GetControlOwner() const { return m_iControlOwner; }
+    // The control bits the AI pilot holds (bit 0 steering and rudder, bit 1 throttle, bit 2
+    // buttons and orders): all three when the AI flies, steering only when it shares the
+    // plane with the player, none otherwise.
+    int32_t GetAIControlBits() const;
+    // The steering scheme of the manual controls (EManualControllerMode; EMCM_NONE at first).
+    void SetManualControllerMode(int32_t iMode) { m_iManualControllerMode = iMode; }
+    int32_t GetManualControllerMode() const { return m_iManualControllerMode; }
     // The player index of the manual controller (-1: none).
     void SetPlayer(int32_t iPlayer) { m_iPlayer = iPlayer; }
     int32_t GetPlayer() const { return m_iPlayer; }
@@ -45,6 +54,7 @@ public:
 private:
     CAIPlaneController* m_pAIPilot; // owned
     int32_t m_iControlOwner = OWNER_AI;
+    int32_t m_iManualControllerMode = EMCM_NONE;
     int32_t m_iPlayer = -1;
     int32_t m_iManualResets = 0;
     bool m_bInputLocked = false;

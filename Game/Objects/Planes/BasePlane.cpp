@@ -6,7 +6,8 @@
 #include "Game/Objects/Weapons/Weapon.h"
 
 CBasePlane::CBasePlane(int32_t iPlaneType)
-    : CSoundExtension(this), CTurretsExtension(this), m_iPlaneType(iPlaneType)
+    : CObjectWithCockpit(this), CSoundExtension(this), CControlExtension(this), CTurretsExtension(this),
+      m_iPlaneType(iPlaneType)
 {
     GetDestroyedEvent().Add(this, &CBasePlane::OnPlaneDestroyed);
 }
@@ -14,6 +15,9 @@ CBasePlane::CBasePlane(int32_t iPlaneType)
 CBasePlane::~CBasePlane()
 {
     GetDestroyedEvent().Remove(this, &CBasePlane::OnPlaneDestroyed);
+    Detach();
+    delete CControlExtension::GetModel();
+    CControlExtension::SetModel(nullptr);
     delete m_pControllerManager;
     delete CTurretsExtension::GetModel();
     CTurretsExtension::SetModel(nullptr);
@@ -50,6 +54,10 @@ void CBasePlane::SetDescription(const SInteractiveObjectDesc& desc)
     }
     if (!m_pControllerManager)
         m_pControllerManager = new CPlaneControllerManager(this);
+    Detach();
+    Attach();
+    if (!GetControlManager())
+        CControlExtension::SetModel(new CPlaneControlManager(this));
     if (!GetSoundModel())
         CSoundExtension::SetModel(new CPlaneSoundModel(this));
     if (!GetTurrets())
@@ -127,6 +135,8 @@ void CBasePlane::OnBulletHit(IBullet* pBullet, int iPartIndex)
 void CBasePlane::Update(float fDeltaTime)
 {
     CInteractiveObject::Update(fDeltaTime);
+    UpdateControlFactor(fDeltaTime);
+    CControlExtension::Update(fDeltaTime);
     CSoundExtension::Update(fDeltaTime);
     CTurretsExtension::Update(fDeltaTime);
 }

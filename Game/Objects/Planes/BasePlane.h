@@ -1,7 +1,8 @@
 // A plane of the mission: for now the shell the scene's plane object makes, with its sound. It
 // knows its plane type, its pilot's skill, the weapons queued for its mounts and the camouflage
 // its player's profile gives it. It has its controllers (the AI pilot among them, made with its
-// first description), its cockpit inputs, the requests of its control manager, its kamikaze
+// first description), its cockpit (a base: the plane is flown through it), its control
+// manager (the control extension's model, made with the first description), its kamikaze
 // flag, take-off permission, landing-gear requests and its weapons by kind; flight, engines,
 // weapon objects and visual model come with the planes' own work.
 //
@@ -18,10 +19,11 @@
 #pragma once
 
 #include "Game/Objects/InteractiveObject.h"
+#include "Game/Objects/ObjectExtension/ObjectWithCockpit/ObjectWithCockpit.h"
+#include "Game/Objects/ObjectExtension/ObjectWithControl/ObjectWithControl.h"
 #include "Game/Objects/ObjectExtension/ObjectWithSound/ObjectWithSound.h"
 #include "Game/Objects/ObjectExtension/ObjectWithSound/SoundModels/PlaneSoundModel.h"
 #include "Game/Objects/ObjectExtension/ObjectWithTurrets/ObjectWithTurrets.h"
-#include "Game/Objects/Planes/PlaneCockpit.h"
 #include "Game/Objects/Planes/PlaneControlManager.h"
 #include "Game/Objects/Weapons/TurretsSetup.h"
 #include "Game/Objects/Weapons/Weapon.h"
@@ -32,12 +34,15 @@
 class CPlaneControllerManager;
 
 class CBasePlane : public CInteractiveObject,
+                   public CObjectWithCockpit,
                    public TObjectWithSound<CBasePlane, CPlaneSoundModel>,
+                   public TObjectWithControl<CBasePlane, CPlaneControlManager>,
                    public TObjectWithTurrets<CBasePlane, CPlaneTurretsSetup>,
                    public IPlaneSoundOwner
 {
 public:
     using CSoundExtension = TObjectWithSound<CBasePlane, CPlaneSoundModel>;
+    using CControlExtension = TObjectWithControl<CBasePlane, CPlaneControlManager>;
     using CTurretsExtension = TObjectWithTurrets<CBasePlane, CPlaneTurretsSetup>;
 
     // A weapon queued for a mount: its mount index and its weapon kind (0 machine gun, 1 bomb,
@@ -98,7 +103,9 @@ public:
     void OnBulletHit(IBullet* pBullet, int iPartIndex) override;
     // The mission's sound listens to it.
     TFunctorSingleOneArg<const SIOHitInfo&>& GetHitEvent() { return m_HitEvent; }
-    // The interactive object's update, then the sound extension's, then the turrets'.
+    // The interactive object's update, the cockpit's control factor, the control extension's
+    // (the control manager moves and turns the plane), then the sound extension's, then the
+    // turrets'.
     void Update(float fDeltaTime) override;
 
     // The plane's state: a new one becomes current (the current one previous) and the state
@@ -136,8 +143,14 @@ public:
     // Flight set-up and controls. The controller manager (with the plane's AI pilot) is made
     // with the first description and deleted with the plane; null before.
     CPlaneControllerManager* GetControllerManager() const { return m_pControllerManager; }
-    CPlaneCockpit& GetCockpit() { return m_Cockpit; }
-    CPlaneControlManager& GetControlManager() { return m_ControlManager; }
+    // The plane's motion: its control manager, made with the first description (null before)
+    // and deleted with the plane.
+    CPlaneControlManager* GetControlManager() { return CControlExtension::GetModel(); }
+    // The speed and slow-down shakes; the control manager switches them on only for flying.
+    void SetSpeedEffectsEnabled(bool bEnabled) { m_bSpeedEffectsEnabled = bEnabled; }
+    bool AreSpeedEffectsEnabled() const { return m_bSpeedEffectsEnabled; }
+    // Looks for a landing place under the plane (after a scripted path ends); none yet.
+    virtual void DetectLandingPlace() {}
     void SetKamikaze(bool bOn) { m_bKamikaze = bOn; }
     bool IsKamikaze() const { return m_bKamikaze; }
     // Parts regenerate in the plane's update while it is on.
@@ -199,8 +212,7 @@ private:
     TFunctorSingleOneArg<const SIOHitInfo&> m_HitEvent;
     // Flight set-up and controls.
     CPlaneControllerManager* m_pControllerManager = nullptr; // owned
-    CPlaneCockpit m_Cockpit;
-    CPlaneControlManager m_ControlManager;
+    bool m_bSpeedEffectsEnabled = false;
     bool m_bKamikaze = false;
     bool m_bAutoRepair = false;
     bool m_bTakeOffPermission = false;

@@ -14,6 +14,7 @@
 #include "Game/Hud/Markers.h"
 #include "Game/Objects/Collisional/VNAABox.h"
 #include "Game/Objects/InteractiveObjectsGroup.h"
+#include "Game/Objects/ObjectExtension/ObjectWithControl/Controls/PlaneControl/FollowPathControl.h"
 #include "Game/Objects/Planes/BasePlane.h"
 #include "Game/Objects/Weapons/Weapon.h"
 #include "Game/Scenes/BaseScene/Player.h"
@@ -215,19 +216,26 @@ TEST_F(CGameLuaListenerFlightTest, TheGearOpensAndClosesOnlyWhenRetractableAndTh
     EXPECT_TRUE(retractable.IsLandingGearCloseRequested());
 
     m_Mission.BlockLandingGear("Stuka", true);
-    EXPECT_TRUE(fixed.GetCockpit().IsLandingGearBlocked());
+    EXPECT_TRUE(fixed.IsLandingGearBlocked());
+    fixed.SetButton(CB_LANDING_GEAR, true);
+    EXPECT_FALSE(fixed.GetButton(CB_LANDING_GEAR)) << "the blocked gear button does not change";
     m_Mission.BlockLandingGear("Stuka", false);
-    EXPECT_FALSE(fixed.GetCockpit().IsLandingGearBlocked());
+    EXPECT_FALSE(fixed.IsLandingGearBlocked());
+    fixed.SetButton(CB_LANDING_GEAR, true);
+    EXPECT_TRUE(fixed.GetButton(CB_LANDING_GEAR));
 }
 
 TEST_F(CGameLuaListenerFlightTest, ScriptedMovesAndLooksReachThePlane)
 {
     CBasePlane& plane = AddPlane("Catalina", 46);
-    m_Mission.RotateObject("Catalina", 10.0f, 20.0f, 30.0f, 2.0f);
-    const CPlaneControlManager::STimedRotation& rotation = plane.GetControlManager().GetTimedRotation();
-    EXPECT_TRUE(rotation.m_bActive);
-    EXPECT_FLOAT_EQ(rotation.m_fY, 20.0f);
-    EXPECT_FLOAT_EQ(rotation.m_fTime, 2.0f);
+    m_Mission.RotateObject("Catalina", 0.0f, 0.0f, 90.0f, 0.0f);
+    ASSERT_TRUE(plane.GetControlManager()->IsRotationActive());
+    plane.Update(0.1f);
+    // A quarter turn about the up axis: forward now points along the old side axis.
+    EXPECT_NEAR(plane.GetDirection().x, 0.0f, 1e-5f);
+    EXPECT_NEAR(plane.GetDirection().y, 1.0f, 1e-5f);
+    m_Mission.RotateObject("Nobody", 0.0f, 0.0f, 90.0f, 0.0f);
+    EXPECT_EQ(m_vBadInput.size(), 1u);
     m_Mission.EnablePlaneFloatingEffect("Catalina");
     EXPECT_TRUE(plane.IsFloating());
     m_Mission.DisablePlaneFloatingEffect("Catalina");
@@ -287,17 +295,15 @@ TEST_F(CGameLuaListenerFlightTest, ThePlayersControlsGoToTheAIAndBack)
     CBasePlane& plane = AddPlane("Hurricane", 1, 1);
     Player().SetPlane(&plane);
     EXPECT_EQ(m_Mission.GetPlayerControlMode(0), CPlaneControllerManager::OWNER_MANUAL);
-    plane.GetCockpit().SetRudder(0.25f);
-    plane.GetCockpit().SetHeightSteer(0.5f);
-    plane.GetCockpit().SetFlaps(0.75f);
+    plane.SetSteering(OrvexVector2f(0.75f, 0.5f), 0.25f);
     EXPECT_FLOAT_EQ(m_Mission.GetPlayerRudderbar(), 0.25f);
     EXPECT_FLOAT_EQ(m_Mission.GetPlayerHeightSteer(), -0.5f);
     EXPECT_FLOAT_EQ(m_Mission.GetPlayerFlaps(), 0.75f);
 
     m_Mission.SwitchPlayerAIController(true, 0);
     EXPECT_EQ(m_Mission.GetPlayerControlMode(0), CPlaneControllerManager::OWNER_AI);
-    EXPECT_FLOAT_EQ(plane.GetCockpit().GetRudder(), 0.0f) << "the inputs are reset first";
-    EXPECT_FLOAT_EQ(plane.GetCockpit().GetHeightSteer(), 0.0f);
+    EXPECT_FLOAT_EQ(plane.GetRudder(), 0.0f) << "the inputs are reset first";
+    EXPECT_FLOAT_EQ(plane.GetSteering().y, 0.0f);
     m_Mission.SwitchPlayerAIController(false, 0);
     EXPECT_EQ(m_Mission.GetPlayerControlMode(0), CPlaneControllerManager::OWNER_MANUAL);
     plane.GetControllerManager()->SetControlOwner(CPlaneControllerManager::OWNER_NONE);
@@ -517,13 +523,16 @@ TEST_F(CGameLuaListenerFlightTest, AnEnforcedPathHoldsThePlaneAndAMissingOneEnds
     m_Mission.EnforcedPathFollowing("Bomber", "Route", 0.25f);
     EXPECT_TRUE(Pilot(plane).IsOnEnforcedPath());
     EXPECT_FALSE(Pilot(plane).IsFollowingGroupOrders());
-    EXPECT_EQ(plane.GetControlManager().GetEnforcedPath(), &path);
-    EXPECT_FLOAT_EQ(plane.GetControlManager().GetEnforcedPathValue(), 0.25f);
+    CPlaneControlManager& controls = *plane.GetControlManager();
+    ASSERT_NE(controls.GetFollowPathControl(), nullptr);
+    EXPECT_EQ(controls.GetFollowPathControl()->GetPath(), &path);
+    EXPECT_FLOAT_EQ(controls.GetFollowPathControl()->GetSpeed(), 0.25f);
+    EXPECT_EQ(controls.GetCurrentIndex(), PCS_FOLLOW_PATH);
 
     m_Mission.EnforcedPathFollowing("Bomber", "Nowhere", 0.25f);
     EXPECT_FALSE(Pilot(plane).IsOnEnforcedPath());
-    EXPECT_EQ(plane.GetControlManager().GetEnforcedPath(), nullptr);
-    EXPECT_FLOAT_EQ(plane.GetControlManager().GetEnforcedPathValue(), 0.0f);
+    plane.Update(0.1f);
+    EXPECT_EQ(controls.GetCurrentIndex(), PCS_FLYING) << "the control of the plane's state runs again";
 }
 
 TEST_F(CGameLuaListenerFlightTest, ANamedSkillRecordGoesToTheAIPilot)

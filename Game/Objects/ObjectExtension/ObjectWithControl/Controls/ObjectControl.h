@@ -10,18 +10,26 @@
 
 #include "OrvexEngine/Interface/Math/Vector3f.h"
 
-// The turning limits a control gives its object's flight model (planes return their own).
+struct SAngularVelocityConfig;
+
+// The turning limits a control gives its object's flight model (planes return their own): the
+// largest yaw, pitch and roll rates (rad/s), the largest roll disturbance of a damaged plane
+// (rad/s), the scale of the visual bank of the steered-target flight, the rate response (1/s),
+// and the responses of each rate while it grows towards its sign and while it returns or
+// reverses (1/s). Fifteen floats, copied by value.
 struct SAngularVelocityParams
 {
-    OrvexVector3f m_vFirst;
-    float m_fFirst = 0.0f;
-    float m_fSecond = 0.0f;
-    float m_fThird = 0.0f;
-    OrvexVector3f m_vSecond;
-    OrvexVector3f m_vThird;
+    OrvexVector3f m_vRates;        // yaw, pitch, roll, w
+    float m_fDamagedRoll = 0.0f;
+    float m_fMaxRollAngle = 0.0f;
+    float m_fInertia = 0.0f;
+    OrvexVector3f m_vRatesIn;      // yaw_in, pitch_in, roll_in, w
+    OrvexVector3f m_vRatesOut;     // yaw_out, pitch_out, roll_out, w
 
     // (0.7, 1, 3, 1); 0.5, 1, 4.5; (0.7, 1, 3, 1); (0.7, 1, 3, 1). Made once, on first use.
     static const SAngularVelocityParams& GetDefaults();
+    // The block of a plane record, field by field.
+    static SAngularVelocityParams FromRecord(const SAngularVelocityConfig& record);
 };
 
 class IObjectControl
@@ -41,6 +49,8 @@ public:
     // A speed handed over by a manager on some state changes; nothing by default.
     virtual void SetSpeed(float /*fSpeed*/) {}
     virtual void SetOwnerFlag(int /*iFlag*/) {}
+    // New turning limits; nothing by default (plane controls keep them).
+    virtual void SetAngularVelocityParams(const SAngularVelocityParams& /*params*/) {}
     // Fills the record with the defaults.
     virtual void GetAngularVelocityParams(SAngularVelocityParams& params) { params = SAngularVelocityParams::GetDefaults(); }
 };

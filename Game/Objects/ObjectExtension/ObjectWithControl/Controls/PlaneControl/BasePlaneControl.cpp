@@ -1,0 +1,124 @@
+#include "Game/Objects/ObjectExtension/ObjectWithControl/Controls/PlaneControl/BasePlaneControl.h"
+
+#include "Game/Controllers/ControllerManager.h"
+#include "Game/GlobalData/GlobalData.h"
+#include "Game/GlobalData/ProfileData/Profile.h"
+#include "Game/GlobalData/ProfileData/ProfileData.h"
+#include "Game/Objects/Planes/BasePlane.h"
+#include "OrvexEngine/Interface/Useful/Report.h"
+
+SPlaneMotionData::SPlaneMotionData()
+{
+    m_fLandedYaw = 0.7f;
+    m_fLandedSpeedInertia = 0.15f;
+    m_fLandedHorizontalDistortion = 0.009f;
+    m_fLandedVerticalDistortion = 0.009f;
+    m_fLandedSlowDownInertiaMultiplier = 1.0f;
+    m_fLandingSpeedInertia = 4.5f;
+    m_fLandingMaxTime = 1.0f;
+    m_fLandingBumpAmplitude = 1.0f;
+    m_fLandingSlowDownInertiaMultiplier = 1.0f;
+    m_fTakingOffSpeedInertia = 4.5f;
+    m_fTakingOffTime = 3.0f;
+    m_fTakingOffHorizontalDistortion = 0.004f;
+    m_fTakingOffVerticalDistortion = 0.004f;
+    m_fTakingOffSlowDownInertiaMultiplier = 1.0f;
+    m_fEngineMaxSpeed = 150.0f;
+    m_fEngineAvgSpeed = 100.0f;
+    m_fEngineMinSpeed = 50.0f;
+    m_fEngineMinSpeedToStart = 50.0f;
+    m_fEngineStallSpeed = 0.0f;
+    m_fEngineMaxDamagedSpeed = 0.0f;
+    m_fEngineThrust = 50.0f;
+    m_fEngineInertia = 0.0f;
+    m_fLandingGearResistance = 0.0f;
+    m_fBoostMaxSpeed = 0.0f;
+    m_fBoostThrottle = 1.0f;
+    m_fBoostCooldown = 10.0f;
+    m_fBoostDuration = 30.0f;
+    m_fAfterBoostSpeed = 0.0f;
+    m_fBoostSlowDownParam = 0.0f;
+    m_fEngineBreakdownTime = 5.0f;
+    m_fMinDamageToStartBreakdown = 0.35f;
+    m_fMinTimeToBreakdown = 4.0f;
+    m_fMaxTimeToBreakdown = 10.0f;
+}
+
+namespace
+{
+// The steering scheme of the profile of the plane's player: the second player's for player
+// index 2, else the first's; the default profile's scheme while no profiles are loaded.
+int32_t PlaneControlSteeringScheme(int32_t iPlayer)
+{
+    CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    if (!pGlobalData || !pGlobalData->HasProfileData())
+        return SProfile().GetPadSteeringScheme();
+    const SProfile* pProfile = pGlobalData->GetProfileData()->GetProfile(iPlayer == 2 ? 1 : 0);
+    return pProfile ? pProfile->GetPadSteeringScheme() : SProfile().GetPadSteeringScheme();
+}
+} // namespace
+
+CBasePlaneControl::CBasePlaneControl(CBasePlane* pPlane)
+    : m_AngularVelocityParams(SAngularVelocityParams::GetDefaults()), m_pPlane(pPlane)
+{
+    CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    const SBasePlaneConfig* pRecord =
+        pPlane && pGlobalData ? pGlobalData->m_gameData.GetBasePlaneConfig(pPlane->GetPlaneType()) : nullptr;
+    if (!pRecord)
+        return;
+    const int32_t iPlayer = pPlane->GetDesc().m_iPlayer;
+    if (iPlayer != 0)
+    {
+        m_MotionData = pRecord->m_PlayerMotion;
+        m_AngularVelocityParams = SAngularVelocityParams::FromRecord(
+            GetSchemeAngularVelocity(*pRecord, PlaneControlSteeringScheme(iPlayer)));
+    }
+    else
+    {
+        m_MotionData = pRecord->m_AIMotion;
+        m_AngularVelocityParams = SAngularVelocityParams::FromRecord(pRecord->m_AngularVelocity);
+    }
+}
+
+const SAngularVelocityConfig& CBasePlaneControl::GetSchemeAngularVelocity(const SBasePlaneConfig& record, int32_t iScheme)
+{
+    switch (iScheme)
+    {
+    case CControllerManager::EMCM_ARCADE:
+        return record.m_AngularVelocityArcade;
+    case CControllerManager::EMCM_SIMULATION:
+        return record.m_AngularVelocitySimulation;
+    case CControllerManager::EMCM_POINTER:
+        return record.m_AngularVelocityPointer;
+    default:
+        ORVEX_REPORT("CBasePlaneControl::GetSchemeAngularVelocity",
+                     "steering scheme %d has no turn rates; the pointer scheme's are used", static_cast<int>(iScheme));
+        return record.m_AngularVelocityPointer;
+    }
+}
+
+void CBasePlaneControl::SetAngularVelocityParams(const SAngularVelocityParams& params)
+{
+    m_AngularVelocityParams = params;
+    if (m_pPlane)
+        m_pPlane->SetMaxAngularVelocity(params.m_vRates);
+}
+
+float CBasePlaneControl::GetEngineSpeed()
+{
+    return m_MotionData.m_fEngineAvgSpeed;
+}
+
+OrvexVector3f CBasePlaneControl::GetSteeringRates()
+{
+    const OrvexVector2f vSteering = m_pPlane->GetSteering();
+    const float fRudder = m_pPlane->GetRudder();
+    SAngularVelocityParams params;
+    GetAngularVelocityParams(params);
+    const float fYaw = fRudder * params.m_vRates.x;
+    GetAngularVelocityParams(params);
+    const float fPitch = -(vSteering.y * params.m_vRates.y);
+    GetAngularVelocityParams(params);
+    const float fRoll = -(vSteering.x * params.m_vRates.z);
+    return OrvexVector3f(fYaw, fPitch, fRoll);
+}
