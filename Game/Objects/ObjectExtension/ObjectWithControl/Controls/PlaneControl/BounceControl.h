@@ -1,8 +1,9 @@
 // The half-second detour of a flying plane after it touched the ground: the plane is pushed
-// up along its up axis (strongly at first, fading to nothing at 0.25 s), keeps its speed along
-// its nose, and is kicked into a short pitch and roll by the side it touched (the nose, the
-// left or the right wing), scaled by how steep the contact was. The pilot's stick and rudder
-// are cancelled while it runs. Main thread only.
+// up along its up axis (strongly at first, fading to nothing over the half second), keeps its
+// speed along its nose, and is kicked by the side it touched (the nose, the left or the right
+// wing), scaled by how steep the contact was: the nose up, and a roll that a plane with a
+// virtual plane shows as a bank and a plane without one takes as a turn about its up axis. The
+// pilot's stick and rudder are cancelled while it runs. Main thread only.
 #pragma once
 
 #include "Game/Objects/ObjectExtension/ObjectWithControl/Controls/PlaneControl/BasePlaneControl.h"
@@ -14,7 +15,7 @@ class CBounceControl : public CBasePlaneControl
 public:
     // Vertical push per degree of contact angle, units/s.
     static constexpr float AMPLITUDE_PER_DEGREE = 5.0f;
-    // The bounce's push and kick run over the first half of this second-long envelope.
+    // The push and the kick fade as (2t - 1)^2 over this time (s) and are 0 after it.
     static constexpr float PUSH_TIME = 0.5f;
     // The turn rates follow the kick with this response (1/s).
     static constexpr float SMOOTHING_RATE = 2.0f;
