@@ -2,6 +2,7 @@
 
 #include "Game/Controllers/PlaneControllerManager.h"
 #include "Game/GlobalData/GlobalData.h"
+#include "Game/Objects/Planes/VirtualPlane.h"
 #include "Game/Objects/Weapons/Bullet.h"
 #include "Game/Objects/Weapons/Weapon.h"
 
@@ -19,6 +20,7 @@ CBasePlane::~CBasePlane()
     delete CControlExtension::GetModel();
     CControlExtension::SetModel(nullptr);
     delete m_pControllerManager;
+    delete m_pVirtualPlane;
     delete CTurretsExtension::GetModel();
     CTurretsExtension::SetModel(nullptr);
     // The model leaves the plane's events while they still exist.
@@ -54,6 +56,8 @@ void CBasePlane::SetDescription(const SInteractiveObjectDesc& desc)
     }
     if (!m_pControllerManager)
         m_pControllerManager = new CPlaneControllerManager(this);
+    if (!m_pVirtualPlane && m_Desc.m_iPlayer != 0)
+        m_pVirtualPlane = new CVirtualPlane(this);
     Detach();
     Attach();
     if (!GetControlManager())

@@ -32,6 +32,7 @@
 #include <vector>
 
 class CPlaneControllerManager;
+class CVirtualPlane;
 
 class CBasePlane : public CInteractiveObject,
                    public CObjectWithCockpit,
@@ -151,6 +152,14 @@ public:
     bool AreSpeedEffectsEnabled() const { return m_bSpeedEffectsEnabled; }
     // Looks for a landing place under the plane (after a scripted path ends); none yet.
     virtual void DetectLandingPlace() {}
+    // The invisible target a player's plane chases in the arcade and pointer steering schemes:
+    // made with the first description that gives the plane a player, deleted with the plane;
+    // null for an AI plane.
+    CVirtualPlane* GetVirtualPlane() const { return m_pVirtualPlane; }
+    // Closeness to the top of the mission area, 0 .. 1: the stick loses its effect and the nose
+    // is pulled down as it grows.
+    float GetAltitudeInfluence() const { return m_fAltitudeInfluence; }
+    void SetAltitudeInfluence(float fInfluence) { m_fAltitudeInfluence = fInfluence; }
     void SetKamikaze(bool bOn) { m_bKamikaze = bOn; }
     bool IsKamikaze() const { return m_bKamikaze; }
     // Parts regenerate in the plane's update while it is on.
@@ -213,6 +222,8 @@ private:
     // Flight set-up and controls.
     CPlaneControllerManager* m_pControllerManager = nullptr; // owned
     bool m_bSpeedEffectsEnabled = false;
+    CVirtualPlane* m_pVirtualPlane = nullptr; // owned
+    float m_fAltitudeInfluence = 0.0f;        // 0 .. 1
     bool m_bKamikaze = false;
     bool m_bAutoRepair = false;
     bool m_bTakeOffPermission = false;

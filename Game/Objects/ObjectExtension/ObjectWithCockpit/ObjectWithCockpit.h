@@ -79,6 +79,13 @@ public:
     // released through SetButton (so not while the factor is below 0.25). Look, view flags,
     // the pending order and the other buttons stay.
     void ResetControls();
+    // Steering and rudder to 0 at once, nothing else (a ground bounce cancels the stick).
+    void ClearSteering()
+    {
+        m_fSteeringX = 0.0f;
+        m_fSteeringY = 0.0f;
+        m_fRudder = 0.0f;
+    }
     // Duration 0: the factor becomes the value at once; otherwise it blends there from its
     // present value over the duration.
     void SetControlFactor(float fValue, float fDuration);

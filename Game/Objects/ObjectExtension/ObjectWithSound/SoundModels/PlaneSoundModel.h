@@ -45,10 +45,24 @@ struct SPlaneEventInfo
     int32_t m_iKind = -1;
 };
 
-// The plane collided with another.
+// The plane touched the ground (kind 0: the side it touched, 0 left wing, 1 right wing, 2
+// nose, and the angle in degrees between its up axis and the ground's normal) or another plane
+// (kind 1: side 3 when this plane is the higher one, else 4; angle 0).
 struct SPlaneCollisionInfo
 {
+    static constexpr int32_t KIND_GROUND = 0;
+    static constexpr int32_t KIND_PLANE = 1;
+    static constexpr int32_t SIDE_LEFT_WING = 0;
+    static constexpr int32_t SIDE_RIGHT_WING = 1;
+    static constexpr int32_t SIDE_NOSE = 2;
+    static constexpr int32_t SIDE_HIGHER = 3;
+    static constexpr int32_t SIDE_LOWER = 4;
+
     CInteractiveObject* m_pOther = nullptr;
+    int32_t m_iKind = KIND_GROUND;
+    int32_t m_iSide = SIDE_LEFT_WING;
+    float m_fImpact = 0.0f;
+    float m_fAngle = 0.0f; // degrees
 };
 
 // What the plane sound model needs of its plane.
