@@ -405,7 +405,7 @@ void CNativeVN_BasePlane::SerializeFields(VArchive& ar)
         pPlane->SetPilotSkill(m_iPilotSkill);
         for (size_t i = 0; i < m_vMountSlots.size(); ++i)
             if (m_vMountSlots[i] != -1)
-                pPlane->QueueMountWeapon(static_cast<int32_t>(i), m_vMountSlots[i]);
+                pPlane->QueueWeaponMount(static_cast<int32_t>(i), m_vMountSlots[i]);
         SetGameObject(pPlane);
         PrepareDescription(EOT_PLANE, m_iPlaneType);
         const SBasePlaneConfig* pRecord = pGlobalData->m_gameData.GetBasePlaneConfig(m_iPlaneType);
@@ -418,8 +418,8 @@ void CNativeVN_BasePlane::SerializeFields(VArchive& ar)
     {
         pPlane->GetDesc().m_iPlayer = 2;
         pGlobalData->m_session.m_pSecondPlayerPlane = pPlane;
-        pPlane->InitFlightForPlayer();
-        pPlane->InitEngineForPlayer();
+        pPlane->SetupControlLimits();
+        pPlane->CreateEngine();
         pPlane->SetImmortal(false);
     }
     SerializeEntityFields(ar);

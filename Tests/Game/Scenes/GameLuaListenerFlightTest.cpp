@@ -41,6 +41,17 @@ protected:
     void SetUp() override
     {
         MissionTest::CMissionFixture::SetUp();
+        // The planes' type has one mount for each kind: machine gun, bomb, torpedo, rocket.
+        SBasePlaneConfig& record = *CGlobalData::GetInstance()->m_gameData.GetBasePlaneConfig(1);
+        m_SavedRecord = record;
+        record.m_Weapons.m_Slots.Clear();
+        for (bool SWeaponSlotConfig::*pKind : {&SWeaponSlotConfig::m_bGun, &SWeaponSlotConfig::m_bBomb,
+                                              &SWeaponSlotConfig::m_bTorpedo, &SWeaponSlotConfig::m_bRocket})
+        {
+            SWeaponSlotConfig slot;
+            slot.*pKind = true;
+            record.m_Weapons.m_Slots.PushBack(slot);
+        }
         m_Mission.Init();
         m_PreviousSink = OrvexSetBadInputSink([this](const char*, const char* szMessage) { m_vBadInput.push_back(szMessage); });
     }
@@ -48,6 +59,7 @@ protected:
     {
         m_Mission.DeInit();
         OrvexSetBadInputSink(m_PreviousSink);
+        *CGlobalData::GetInstance()->m_gameData.GetBasePlaneConfig(1) = m_SavedRecord;
         MissionTest::CMissionFixture::TearDown();
     }
     // A plane of the type with its description set (so it has its controllers), named and
@@ -89,6 +101,7 @@ protected:
     CPlayer& Player() { return *m_Mission.GetScenePlayer(0); }
     static CAIPlaneController& Pilot(CBasePlane& plane) { return *plane.GetControllerManager()->GetAIPilot(); }
 
+    SBasePlaneConfig m_SavedRecord;
     std::vector<std::unique_ptr<CBasePlane>> m_vPlanes;
     std::vector<std::unique_ptr<CInteractiveObjectsGroup>> m_vGroups;
     std::vector<std::unique_ptr<CPath3D>> m_vPaths;
@@ -259,6 +272,9 @@ class CSecondWeaponTest : public CGameLuaListenerFlightTest, public ::testing::W
 TEST_P(CSecondWeaponTest, TheFirstLetterChoosesTheKind)
 {
     CBasePlane& plane = AddPlane("Mosquito");
+    for (int32_t iKind : {EWT_MACHINEGUN, EWT_BOMB, EWT_TORPEDO, EWT_ROCKET})
+        plane.AddSecondaryWeapon(iKind);
+    plane.CreateWeapons();
     plane.ChangeSecondWeapon(EWT_BOMB);
     m_Mission.ChangeSecondWeapon("Mosquito", GetParam().m_szText);
     EXPECT_EQ(plane.GetSecondWeapon(), GetParam().m_iExpected);
@@ -275,9 +291,12 @@ TEST_F(CGameLuaListenerFlightTest, ASecondaryWeaponIsAddedOnceToThePlayersPlaneA
 {
     CBasePlane& plane = AddPlane("Hurricane", 1, 1);
     Player().SetPlane(&plane);
+    // Its machine gun is on its mount already.
+    plane.AddSecondaryWeapon(EWT_MACHINEGUN);
+    plane.CreateWeapons();
     m_Mission.AddSecondaryWeapon(0, "Rocket");
     EXPECT_TRUE(plane.HasWeapon(EWT_ROCKET));
-    EXPECT_EQ(plane.GetSecondWeapon(), CBasePlane::NO_SECOND_WEAPON) << "the current choice is kept";
+    EXPECT_EQ(plane.GetSecondWeapon(), EWT_ROCKET) << "a secondary weapon made anew becomes the current one";
     m_Mission.AddSecondaryWeapon(0, "rocket");
     m_Mission.AddSecondaryWeapon(0, "machinegun");
     EXPECT_EQ(plane.GetShownSecondaryWeapons(), std::vector<int32_t>{EWT_ROCKET});
