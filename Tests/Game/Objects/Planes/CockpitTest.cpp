@@ -67,7 +67,11 @@ TEST_F(CCockpitTest, APlayerSteeringAloneGetsTheScaledInputAtOnce)
 
 TEST_F(CCockpitTest, AHandOverFirstCopiesThePlanesTurnRatesThenTheInputCounts)
 {
+    CPhysicsData& physics = CGlobalData::GetInstance()->m_physicsData;
+    const float fSavedInertia = physics.m_fAceModeInertia;
+    physics.m_fAceModeInertia = 2.0f; // read by the cockpit when it is made
     CTestPlane& plane = MakePlane(1);
+    physics.m_fAceModeInertia = fSavedInertia;
     CPlaneControllerManager& controllers = *plane.GetControllerManager();
     controllers.SetControlOwner(CPlaneControllerManager::OWNER_MANUAL);
     SetFrameTime(0.1f);
@@ -81,7 +85,7 @@ TEST_F(CCockpitTest, AHandOverFirstCopiesThePlanesTurnRatesThenTheInputCounts)
     EXPECT_FLOAT_EQ(plane.GetSteering().x, -0.5f) << "the roll share negated";
 
     // Now the AI's input follows with the ace-mode inertia of the physics data.
-    const float k = 1.0f - std::exp(-0.1f * CGlobalData::GetInstance()->m_physicsData.GetAceModeInertia());
+    const float k = 1.0f - std::exp(-0.1f * 2.0f);
     plane.SetSteering(OrvexVector2f(1.0f, 1.0f), 1.0f);
     EXPECT_FLOAT_EQ(plane.GetRudder(), 0.5f + 0.5f * k);
     EXPECT_FLOAT_EQ(plane.GetSteering().y, 0.5f + 0.5f * k);
@@ -260,6 +264,14 @@ TEST_F(CCockpitTest, APlaneGoingDownReleasesItsActionButtons)
         EXPECT_EQ(plane.GetButton(CB_BOOST), !c.m_bReleased) << c.m_iState;
         EXPECT_TRUE(plane.GetButton(CB_ACE_MODE)) << c.m_iState;
     }
+    CTestPlane& detached = MakePlane(1);
+    detached.SetButton(CB_PRIMARY_FIRE, true);
+    detached.Detach();
+    detached.SetPlaneState(EPS_FALLING);
+    EXPECT_TRUE(detached.GetButton(CB_PRIMARY_FIRE)) << "a detached cockpit does not hear the plane";
+    detached.Attach();
+    detached.SetPlaneState(EPS_CRASHED);
+    EXPECT_FALSE(detached.GetButton(CB_PRIMARY_FIRE));
 }
 
 TEST_F(CCockpitTest, TheRelativeTurnRatesAreSharesOfTheLargestRates)

@@ -4,7 +4,11 @@
 // scripted path and scripted rotation, and what every plane control copies from the record.
 #include "Tests/Game/Objects/Planes/PlaneTestSupport.h"
 
+#include "Game/Objects/ObjectExtension/ObjectWithControl/Controls/PlaneControl/CrashedPlaneControl.h"
+#include "Game/Objects/ObjectExtension/ObjectWithControl/Controls/PlaneControl/CrashingPlaneControl.h"
+#include "Game/Objects/ObjectExtension/ObjectWithControl/Controls/PlaneControl/FallingPlaneControl.h"
 #include "Game/Objects/ObjectExtension/ObjectWithControl/Controls/PlaneControl/FollowPathControl.h"
+#include "Game/Objects/ObjectExtension/ObjectWithControl/Controls/PlaneControl/LandingPlaneControl.h"
 #include "Game/Objects/ObjectExtension/ObjectWithControl/Controls/PlaneControl/LandedPlaneControl.h"
 #include "Game/Objects/ObjectExtension/ObjectWithControl/Controls/PlaneControl/TakingOffControl.h"
 #include "OrvexEngine/Interface/Objects/Path3D.h"
@@ -262,6 +266,54 @@ TEST_F(CPlaneControlManagerTest, EachStateHasItsSlotAndEveryOtherValueTheFlyingO
                            SCase{EPS_CRASHED, PCS_CRASHED}, SCase{EPS_COUNT, PCS_FLYING}, SCase{-1, PCS_FLYING},
                            SCase{PCS_FOLLOW_PATH, PCS_FLYING}})
         EXPECT_EQ(CPlaneControlManager::GetStateControlIndex(c.m_iState), c.m_iSlot) << c.m_iState;
+}
+
+TEST_F(CPlaneControlManagerTest, TheFirstStateMakesAndRunsItsOwnControl)
+{
+    struct SCase
+    {
+        int32_t m_iState;
+        bool (*m_pIsItsControl)(IObjectControl*);
+    };
+    const SCase aCases[] = {
+        {EPS_LANDING, [](IObjectControl* p) { return dynamic_cast<CLandingPlaneControl*>(p) != nullptr; }},
+        {EPS_LANDED, [](IObjectControl* p) { return dynamic_cast<CLandedPlaneControl*>(p) != nullptr; }},
+        {EPS_TAKINGOFF, [](IObjectControl* p) { return dynamic_cast<CTakingOffControl*>(p) != nullptr; }},
+        {EPS_FLYING, [](IObjectControl* p) { return dynamic_cast<CFlyingControlManager*>(p) != nullptr; }},
+        {EPS_FALLING, [](IObjectControl* p) { return dynamic_cast<CFallingPlaneControl*>(p) != nullptr; }},
+        {EPS_CRASHING, [](IObjectControl* p) { return dynamic_cast<CCrashingPlaneControl*>(p) != nullptr; }},
+        {EPS_CRASHED, [](IObjectControl* p) { return dynamic_cast<CCrashedPlaneControl*>(p) != nullptr; }},
+    };
+    for (const SCase& c : aCases)
+    {
+        CTestPlane& plane = MakePlane(0);
+        CPlaneControlManager& controls = *plane.GetControlManager();
+        plane.SetPlaneState(c.m_iState);
+        EXPECT_EQ(controls.GetCurrentIndex(), c.m_iState);
+        EXPECT_TRUE(c.m_pIsItsControl(controls.GetControl(c.m_iState))) << c.m_iState;
+        for (int32_t i = 0; i < PCS_COUNT; ++i)
+            if (i != c.m_iState)
+                EXPECT_EQ(controls.GetControl(i), nullptr) << "only the one asked for is made";
+    }
+}
+
+TEST_F(CPlaneControlManagerTest, ABlockBeforeARecordSetsItHasTheInitialValues)
+{
+    const SPlaneMotionData data;
+    const float afExpected[] = {0.7f, 0.15f, 0.009f, 0.009f, 1.0f, 4.5f, 1.0f, 1.0f, 1.0f, 4.5f, 3.0f,
+                                0.004f, 0.004f, 1.0f, 150.0f, 100.0f, 50.0f, 50.0f, 0.0f, 0.0f, 50.0f, 0.0f,
+                                0.0f, 0.0f, 1.0f, 10.0f, 30.0f, 0.0f, 0.0f, 5.0f, 0.35f, 4.0f, 10.0f};
+    // The fields in the record's order, as its serialisation walks them.
+    struct SCollect
+    {
+        void Real(float& f) { m_vValues.push_back(f); }
+        std::vector<float> m_vValues;
+    } collect;
+    SPlaneMotionData copy = data;
+    copy.Serialize(collect);
+    ASSERT_EQ(collect.m_vValues.size(), sizeof(afExpected) / sizeof(float));
+    for (size_t i = 0; i < collect.m_vValues.size(); ++i)
+        EXPECT_FLOAT_EQ(collect.m_vValues[i], afExpected[i]) << "field " << i;
 }
 
 TEST_F(CPlaneControlManagerTest, OnlyTakingOffToFlyingFadesOverTheRecordsTakingOffTime)
