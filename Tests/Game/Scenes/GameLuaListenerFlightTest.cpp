@@ -16,6 +16,7 @@
 #include "Game/Objects/InteractiveObjectsGroup.h"
 #include "Game/Objects/ObjectExtension/ObjectWithControl/Controls/PlaneControl/FollowPathControl.h"
 #include "Game/Objects/Planes/BasePlane.h"
+#include "Game/Objects/WayPoints/WayPoint.h"
 #include "Game/Objects/Weapons/Weapon.h"
 #include "Game/Scenes/BaseScene/Player.h"
 #include "Game/Scenes/BaseScene/Player/CloudParticleIndicator.h"
@@ -92,6 +93,7 @@ protected:
     std::vector<std::unique_ptr<CBasePlane>> m_vPlanes;
     std::vector<std::unique_ptr<CInteractiveObjectsGroup>> m_vGroups;
     std::vector<std::unique_ptr<CPath3D>> m_vPaths;
+    std::vector<std::unique_ptr<CSpawnPoint>> m_vSpawns;
     CVorennaMission m_Mission{"Nowhere.vscene", 1};
     std::vector<std::string> m_vBadInput;
     OrvexBadInputSink m_PreviousSink;
@@ -310,6 +312,29 @@ TEST_F(CGameLuaListenerFlightTest, ThePlayersControlsGoToTheAIAndBack)
     EXPECT_EQ(m_Mission.GetPlayerControlMode(0), -1) << "nobody in control is no mode";
     plane.GetControllerManager()->SetControlOwner(CPlaneControllerManager::OWNER_SHARED);
     EXPECT_EQ(m_Mission.GetPlayerControlMode(0), CPlaneControllerManager::OWNER_SHARED);
+    EXPECT_TRUE(m_vBadInput.empty());
+}
+
+TEST_F(CGameLuaListenerFlightTest, ATeleportedPlaneStartsAfreshAtTheSpawnPoint)
+{
+    CBasePlane& plane = AddPlane("Hurricane", 1, 1);
+    m_vSpawns.push_back(std::make_unique<CSpawnPoint>());
+    CSpawnPoint& spawn = *m_vSpawns.back();
+    spawn.GetDesc().MakeName() = "Spawn";
+    spawn.SetPosition(OrvexVector3f(100.0f, 200.0f, 300.0f));
+    ASSERT_TRUE(m_Mission.AddSpawnPoint(&spawn));
+    plane.SetThrottleDirect(0.8f);
+    plane.SetSteering(OrvexVector2f(0.5f, -0.5f), 0.5f);
+    plane.SetButton(CB_PRIMARY_FIRE, true);
+    const int32_t iResets = plane.GetControllerManager()->GetManualResets();
+
+    m_Mission.TeleportObject("Hurricane", "Spawn", 0.0f);
+    EXPECT_FLOAT_EQ(plane.GetPosition().z, 300.0f);
+    EXPECT_FLOAT_EQ(plane.GetThrottle(), 0.0f);
+    EXPECT_FLOAT_EQ(plane.GetSteering().x, 0.0f);
+    EXPECT_FLOAT_EQ(plane.GetRudder(), 0.0f);
+    EXPECT_FALSE(plane.GetButton(CB_PRIMARY_FIRE));
+    EXPECT_EQ(plane.GetControllerManager()->GetManualResets(), iResets + 1);
     EXPECT_TRUE(m_vBadInput.empty());
 }
 

@@ -112,13 +112,8 @@ float CBasePlaneControl::GetEngineSpeed()
 OrvexVector3f CBasePlaneControl::GetSteeringRates()
 {
     const OrvexVector2f vSteering = m_pPlane->GetSteering();
-    const float fRudder = m_pPlane->GetRudder();
     SAngularVelocityParams params;
     GetAngularVelocityParams(params);
-    const float fYaw = fRudder * params.m_vRates.x;
-    GetAngularVelocityParams(params);
-    const float fPitch = -(vSteering.y * params.m_vRates.y);
-    GetAngularVelocityParams(params);
-    const float fRoll = -(vSteering.x * params.m_vRates.z);
-    return OrvexVector3f(fYaw, fPitch, fRoll);
+    return OrvexVector3f(m_pPlane->GetRudder() * params.m_vRates.x, -(vSteering.y * params.m_vRates.y),
+                         -(vSteering.x * params.m_vRates.z));
 }
