@@ -192,7 +192,8 @@ void CBasePlane::UpdateTreeContact(float fDeltaTime)
     CVorennaWorld* pWorld = pAccess ? pAccess->GetWorld() : nullptr;
     const CTreeCollisionMap* pTrees = pWorld ? pWorld->GetTreeCollisionMap() : nullptr;
     const float fCanopy = pTrees ? pTrees->GetDensityAt(vPosition) : 0.0f;
-    const float fHeight = GetHeightAboveGroundValue(vPosition);
+    // The height (a ray cast) only where there are trees.
+    const float fHeight = fCanopy > 0.01f ? GetHeightAboveGroundValue(vPosition) : 0.0f;
     if (fCanopy > 0.01f && fCanopy >= fHeight)
     {
         if (m_fTreeContactTime < 0.001f)

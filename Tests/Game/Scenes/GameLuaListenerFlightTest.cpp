@@ -160,8 +160,8 @@ TEST_F(CGameLuaListenerFlightTest, APlaneFallsOnceAndADeadOneNotAtAll)
     CBasePlane& plane = AddPlane("Spitfire");
     CBasePlane& wreck = AddPlane("Wreck");
     plane.SetPlaneState(EPS_FLYING);
+    wreck.SetDestroyed(true); // a flying plane falls when it dies: set flying again after
     wreck.SetPlaneState(EPS_FLYING);
-    wreck.SetDestroyed(true);
     SStateRecorder recorder;
     plane.GetPlaneStateEvent().Add(&recorder, &SStateRecorder::OnState);
     wreck.GetPlaneStateEvent().Add(&recorder, &SStateRecorder::OnState);
@@ -183,8 +183,8 @@ TEST_F(CGameLuaListenerFlightTest, AGroupFallsDeadPlanesIncludedAndAFallingOneFi
     CBasePlane& wreck = AddPlane("Wreck");
     CBasePlane& falling = AddPlane("Falling");
     alive.SetPlaneState(EPS_FLYING);
+    wreck.SetDestroyed(true); // a plane crashes or falls when it dies: landed again after
     wreck.SetPlaneState(EPS_LANDED);
-    wreck.SetDestroyed(true);
     falling.SetPlaneState(EPS_FALLING);
     AddGroup("Flight", {&alive, &wreck, &falling});
     SStateRecorder recorder;

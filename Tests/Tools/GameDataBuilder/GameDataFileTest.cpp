@@ -133,8 +133,10 @@ TEST_F(GameDataFileTest, TheSampleDataHoldsAircraftTurretsSkillsAWeatherTerrainA
     EXPECT_FLOAT_EQ(pSpitfire->m_AIMotion.m_fEngineInertia, -1.0f);
     EXPECT_FLOAT_EQ(pSpitfire->m_AngularVelocityArcade.m_vRates.z, 2.4f);
     EXPECT_FLOAT_EQ(pSpitfire->m_AngularVelocityArcade.m_fMaxRollAngle, 1.2f);
-    ASSERT_EQ(pSpitfire->m_Weapons.m_Slots.GetCount(), 2);
+    ASSERT_EQ(pSpitfire->m_Weapons.m_Slots.GetCount(), 4);
     EXPECT_TRUE(pSpitfire->m_Weapons.m_Slots[0].m_bGun);
+    EXPECT_FALSE(pSpitfire->m_Weapons.m_Slots[0].m_bRocket);
+    EXPECT_TRUE(pSpitfire->m_Weapons.m_Slots[3].m_bRocket);
     EXPECT_EQ(pSpitfire->m_Weapons.m_Slots[0].m_iAlign, SWeaponSlotConfig::ALIGN_LEFT);
     EXPECT_EQ(pSpitfire->m_Weapons.m_Slots[0].m_iVisualPartIdx, -1);
     ASSERT_EQ(pSpitfire->m_PhysicalElements.GetCount(), 3);
