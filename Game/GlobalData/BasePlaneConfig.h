@@ -372,7 +372,9 @@ struct SBasePlaneConfig
     // cooldown and duration and the breakdown time of both motion blocks, and the yaw, pitch
     // and roll rates of the four turn-rate blocks. One that is zero, negative or not a number
     // is reported as bad input of szSource (naming the plane szName unless it is null) and takes the value a
-    // record starts from. Gives how many were replaced.
+    // record starts from; so does a response rate below 0 (the engine inertia of both motion
+    // blocks, the inertia of the four turn-rate blocks), on which the flight model would run
+    // away. Gives how many were replaced.
     int ClampDivisors(const char* szSource, const char* szName);
 
     template <class TArchive>

@@ -5,6 +5,7 @@
 #include "Game/Controllers/AI/AIPlaneController.h"
 #include "Game/Controllers/PlaneControllerManager.h"
 #include "Game/Controllers/PlaneEngines/PlayerPlaneEngine.h"
+#include "Game/GlobalData/GameDataTables.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/ProfileData/Profile.h"
 #include "Game/GlobalData/ProfileData/ProfileData.h"
@@ -17,6 +18,8 @@
 #include "Game/World/Physics/VNPhysXManager.h"
 #include "OrvexEngine/Interface/Objects/Collisional.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
+
+#include <cstdio>
 
 namespace
 {
@@ -190,7 +193,6 @@ void CBasePlane::SetDescription(const SInteractiveObjectDesc& desc)
     if (m_Desc.m_iPlayer != 0)
         if (auto* pEngine = dynamic_cast<CBasePlaneEngine*>(m_pEngine))
             pEngine->GetChokeEvent().Add(GetSoundModel(), &CPlaneSoundModel::OnEngineBreakdown);
-    ReapplyEnabled();
 }
 
 void CBasePlane::SetupControlLimits()
@@ -563,6 +565,18 @@ void CBasePlane::DetectLandingPlace()
         m_bGearLowering = m_bGearRaising = false;
     }
     m_bApproaching = false;
+}
+
+std::string CBasePlane::DescribeFlight() const
+{
+    const OrvexString* pName = GetName();
+    const char* szType = GetPlaneName(m_iPlaneType);
+    char szText[256];
+    std::snprintf(szText, sizeof(szText), "plane %s (%s): %s, flew %.0f m, speed %.0f, height %.0f",
+                  pName ? pName->AsChar() : "?", szType ? szType : "?", GetPlaneStateName(m_State.m_iState),
+                  static_cast<double>(m_fTravel), static_cast<double>(GetSpeed()),
+                  static_cast<double>(GetGlobalPosition().z));
+    return szText;
 }
 
 bool CBasePlane::IsTryingToLand() const

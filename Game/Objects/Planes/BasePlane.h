@@ -33,6 +33,7 @@
 #include "OrvexEngine/Interface/Math/Quaternion.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class CAirport;
@@ -399,6 +400,9 @@ public:
     float GetTravel() const { return m_fTravel; }
     const OrvexVector3f& GetLastPosition() const { return m_vLastPosition; }
     float GetTreeContactTime() const { return m_fTreeContactTime; }
+    // The mission's end line of the plane: "plane <name> (<type>): <state>, flew <m> m, speed
+    // <speed>, height <world z>" (whole numbers).
+    std::string DescribeFlight() const;
 
     // The three camouflage values of the player's profile (nose, wing, cockpit art), also given
     // to the visual model.

@@ -593,7 +593,7 @@ TEST(BasePlaneConfig, TheFixedBlocksFollowTheFileOrder)
 // What the flight model and the engines divide by: a value that is not above 0 becomes the
 // value a record starts from, with one bad-input line naming the plane, the block and the key;
 // the values around it are kept.
-TEST(BasePlaneConfig, ASpeedTimeOrTurnRateNotAboveZeroIsReportedAndReplaced)
+TEST(BasePlaneConfig, ASpeedTimeOrTurnRateNotAboveZeroOrAResponseBelowZeroIsReportedAndReplaced)
 {
     struct SCase
     {
@@ -625,6 +625,12 @@ TEST(BasePlaneConfig, ASpeedTimeOrTurnRateNotAboveZeroIsReportedAndReplaced)
          "AngularVelocitySimulation roll"},
         {[](SBasePlaneConfig& r) -> float& { return r.m_AngularVelocityPointer.m_vRates.x; }, 0.0f, 0.7f,
          "AngularVelocityPointer yaw"},
+        {[](SBasePlaneConfig& r) -> float& { return r.m_AIMotion.m_fEngineInertia; }, -1.0f, 0.0f,
+         "plane ENG_Test: AI Engine inertia is -1, below 0; using 0"},
+        {[](SBasePlaneConfig& r) -> float& { return r.m_PlayerMotion.m_fEngineInertia; }, std::nanf(""), 0.0f,
+         "Player Engine inertia is nan"},
+        {[](SBasePlaneConfig& r) -> float& { return r.m_AngularVelocityArcade.m_fInertia; }, -0.5f, 4.5f,
+         "AngularVelocityArcade inertia is -0.5, below 0; using 4.5"},
     };
     for (const SCase& c : aCases)
     {
@@ -643,11 +649,12 @@ TEST(BasePlaneConfig, ASpeedTimeOrTurnRateNotAboveZeroIsReportedAndReplaced)
         EXPECT_EQ(Encode(record), Encode(before)) << c.m_szLine;
     }
 
-    // Sound values (and values no one divides by, even at 0) stay, without a line.
+    // Sound values (and values no one divides by, even at 0) stay, without a line; a response of
+    // 0 holds its value still.
     SBasePlaneConfig record;
     record.m_PlayerMotion.m_fBoostMaxSpeed = 0.0f;
     record.m_PlayerMotion.m_fEngineThrust = -1.0f;
-    record.m_AIMotion.m_fEngineInertia = -1.0f;
+    record.m_AIMotion.m_fEngineInertia = 0.0f;
     record.m_AngularVelocity.m_fInertia = 0.0f;
     CReportCapture reports;
     EXPECT_EQ(record.ClampDivisors("GlobalData_WIN32.bin", nullptr), 0);

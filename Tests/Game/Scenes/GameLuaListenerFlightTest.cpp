@@ -391,6 +391,8 @@ TEST_F(CGameLuaListenerFlightTest, TakeOffPermissionReachesThePlayersPlanesOnly)
     CBasePlane& mine = AddPlane("Hurricane", 1, 1);
     CBasePlane& theirs = AddPlane("Bf109");
     Player().SetPlane(&mine);
+    mine.SetTakeOffPermission(false);
+    theirs.SetTakeOffPermission(false);
     m_Mission.SetTakeOffPermission(true);
     EXPECT_TRUE(mine.HasTakeOffPermission());
     EXPECT_FALSE(theirs.HasTakeOffPermission());

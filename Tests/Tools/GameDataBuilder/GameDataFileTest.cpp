@@ -130,7 +130,7 @@ TEST_F(GameDataFileTest, TheSampleDataHoldsAircraftTurretsSkillsAWeatherTerrainA
     EXPECT_STREQ(pSpitfire->m_sListName.AsChar(), "Fighters");
     EXPECT_FLOAT_EQ(pSpitfire->m_ObjectDesc.m_fMaxHitPoints, 120.0f);
     EXPECT_FLOAT_EQ(pSpitfire->m_PlayerMotion.m_fEngineMaxSpeed, 160.0f);
-    EXPECT_FLOAT_EQ(pSpitfire->m_AIMotion.m_fEngineInertia, -1.0f);
+    EXPECT_FLOAT_EQ(pSpitfire->m_AIMotion.m_fEngineInertia, 0.8f);
     EXPECT_FLOAT_EQ(pSpitfire->m_AngularVelocityArcade.m_vRates.z, 2.4f);
     EXPECT_FLOAT_EQ(pSpitfire->m_AngularVelocityArcade.m_fMaxRollAngle, 1.2f);
     ASSERT_EQ(pSpitfire->m_Weapons.m_Slots.GetCount(), 4);

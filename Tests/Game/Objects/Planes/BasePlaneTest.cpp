@@ -22,7 +22,8 @@ const char* const BASE_PLANE_PLAYER_ENGINE = "player/plane engines/engine";
 class CBasePlaneTest : public CPlaneSoundFixture
 {
 protected:
-    // A plane of type 0 described as the scene's plane object describes it.
+    // A plane of type 0 described as the scene's plane object describes it, then enabled (or not) as
+    // the mission does once its scene is loaded.
     static std::unique_ptr<CBasePlane> MakePlane(int32_t iPlayer, bool bEnabled = true, int32_t iSceneValue = 0)
     {
         auto spPlane = std::make_unique<CBasePlane>(0);
@@ -33,6 +34,7 @@ protected:
         desc.m_bEnabled = bEnabled;
         desc.m_iSceneValue = iSceneValue;
         spPlane->SetDescription(desc);
+        spPlane->ReapplyEnabled();
         return spPlane;
     }
 
