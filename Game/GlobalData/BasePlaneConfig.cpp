@@ -30,29 +30,18 @@ const SMotionDivisor MOTION_DIVISORS[] = {
     {"EngineBreakdown", "timeOfBreakdown", &SPlaneMotionConfig::m_fEngineBreakdownTime},
 };
 
-// Replaces a response rate (1/s) below 0 (or NaN) by fDefault, with one bad-input line: a negative
-// response would run away from its target instead of settling on it.
-bool ClampResponse(float& fValue, float fDefault, const char* szSource, const char* szName, const char* szBlock,
-                   const char* szKey)
+// Replaces a value by fDefault, with one bad-input line, when it is not above 0 (NaN included)
+// or, with bZeroAllowed, when it is below 0 (NaN included): a response rate of 0 holds its value
+// still, a negative one would run away from its target instead of settling on it.
+bool ClampPlaneRecordValue(float& fValue, float fDefault, bool bZeroAllowed, const char* szSource, const char* szName,
+                const char* szBlock, const char* szKey)
 {
-    if (fValue >= 0.0f)
+    if (bZeroAllowed ? fValue >= 0.0f : fValue > 0.0f)
         return false;
-    ORVEX_REPORT_BAD_INPUT("SBasePlaneConfig::ClampDivisors", szSource, "%s%s%s%s %s is %g, below 0; using %g",
+    ORVEX_REPORT_BAD_INPUT("SBasePlaneConfig::ClampDivisors", szSource, "%s%s%s%s %s is %g, %s; using %g",
                            szName ? "plane " : "", szName ? szName : "", szName ? ": " : "", szBlock, szKey,
-                           static_cast<double>(fValue), static_cast<double>(fDefault));
-    fValue = fDefault;
-    return true;
-}
-
-// Replaces a value that is not above 0 (NaN included) by fDefault, with one bad-input line.
-bool ClampDivisor(float& fValue, float fDefault, const char* szSource, const char* szName, const char* szBlock,
-                  const char* szKey)
-{
-    if (fValue > 0.0f)
-        return false;
-    ORVEX_REPORT_BAD_INPUT("SBasePlaneConfig::ClampDivisors", szSource, "%s%s%s%s %s is %g, not above 0; using %g",
-                           szName ? "plane " : "", szName ? szName : "", szName ? ": " : "", szBlock, szKey,
-                           static_cast<double>(fValue), static_cast<double>(fDefault));
+                           static_cast<double>(fValue), bZeroAllowed ? "below 0" : "not above 0",
+                           static_cast<double>(fDefault));
     fValue = fDefault;
     return true;
 }
@@ -69,12 +58,12 @@ int SBasePlaneConfig::ClampDivisors(const char* szSource, const char* szName)
         for (const SMotionDivisor& divisor : MOTION_DIVISORS)
         {
             const std::string sBlock = std::string(block.first) + " " + divisor.m_szGroup;
-            iReplaced += ClampDivisor(block.second->*divisor.m_pField, defaultMotion.*divisor.m_pField, szSource, szName,
-                                      sBlock.c_str(), divisor.m_szKey);
+            iReplaced += ClampPlaneRecordValue(block.second->*divisor.m_pField, defaultMotion.*divisor.m_pField, false, szSource,
+                                    szName, sBlock.c_str(), divisor.m_szKey);
         }
         const std::string sEngine = std::string(block.first) + " Engine";
-        iReplaced += ClampResponse(block.second->m_fEngineInertia, defaultMotion.m_fEngineInertia, szSource, szName,
-                                   sEngine.c_str(), "inertia");
+        iReplaced += ClampPlaneRecordValue(block.second->m_fEngineInertia, defaultMotion.m_fEngineInertia, true, szSource, szName,
+                                sEngine.c_str(), "inertia");
     }
     const SAngularVelocityConfig defaultRates;
     const std::pair<const char*, SAngularVelocityConfig*> rateBlocks[] = {
@@ -85,11 +74,11 @@ int SBasePlaneConfig::ClampDivisors(const char* szSource, const char* szName)
     for (const auto& block : rateBlocks)
     {
         OrvexVector3f& vRates = block.second->m_vRates;
-        iReplaced += ClampDivisor(vRates.x, defaultRates.m_vRates.x, szSource, szName, block.first, "yaw");
-        iReplaced += ClampDivisor(vRates.y, defaultRates.m_vRates.y, szSource, szName, block.first, "pitch");
-        iReplaced += ClampDivisor(vRates.z, defaultRates.m_vRates.z, szSource, szName, block.first, "roll");
-        iReplaced += ClampResponse(block.second->m_fInertia, defaultRates.m_fInertia, szSource, szName, block.first,
-                                   "inertia");
+        iReplaced += ClampPlaneRecordValue(vRates.x, defaultRates.m_vRates.x, false, szSource, szName, block.first, "yaw");
+        iReplaced += ClampPlaneRecordValue(vRates.y, defaultRates.m_vRates.y, false, szSource, szName, block.first, "pitch");
+        iReplaced += ClampPlaneRecordValue(vRates.z, defaultRates.m_vRates.z, false, szSource, szName, block.first, "roll");
+        iReplaced += ClampPlaneRecordValue(block.second->m_fInertia, defaultRates.m_fInertia, true, szSource, szName, block.first,
+                                "inertia");
     }
     return iReplaced;
 }

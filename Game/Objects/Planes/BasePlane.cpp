@@ -9,6 +9,7 @@
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/ProfileData/Profile.h"
 #include "Game/GlobalData/ProfileData/ProfileData.h"
+#include "Game/Objects/ObjectExtension/ObjectWithControl/Controls/PlaneControl/BasePlaneControl.h"
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/PlaneShapeModel_XPW/PlaneShapeModel_XPW.h"
 #include "Game/Objects/Planes/VirtualPlane.h"
 #include "Game/Objects/Weapons/Bullet.h"
@@ -48,23 +49,6 @@ int32_t FlyingPlayerSteeringScheme(const CBasePlane* pPlane)
         iProfile = 1;
     const SProfile* pProfile = pGlobalData->GetProfileData()->GetProfile(iProfile);
     return pProfile ? pProfile->GetPadSteeringScheme() : SProfile().GetPadSteeringScheme();
-}
-
-// The record's turn rates of a steering scheme (arcade, simulation, pointer; the AI's block for
-// any other value).
-const SAngularVelocityConfig& SchemeTurnRates(const SBasePlaneConfig& record, int32_t iScheme)
-{
-    switch (iScheme)
-    {
-    case CControllerManager::EMCM_ARCADE:
-        return record.m_AngularVelocityArcade;
-    case CControllerManager::EMCM_SIMULATION:
-        return record.m_AngularVelocitySimulation;
-    case CControllerManager::EMCM_POINTER:
-        return record.m_AngularVelocityPointer;
-    default:
-        return record.m_AngularVelocity;
-    }
 }
 
 // The gear's full stroke: the longest suspension-bone animation of the first present detailed
@@ -204,7 +188,8 @@ void CBasePlane::SetupControlLimits()
         const SPlaneMotionConfig& motion = bPlayer ? pRecord->m_PlayerMotion : pRecord->m_AIMotion;
         SetMaxSpeed(motion.m_fEngineMaxSpeed);
         const SAngularVelocityConfig& rates =
-            bPlayer ? SchemeTurnRates(*pRecord, FlyingPlayerSteeringScheme(this)) : pRecord->m_AngularVelocity;
+            bPlayer ? CBasePlaneControl::GetSchemeAngularVelocity(*pRecord, FlyingPlayerSteeringScheme(this))
+                    : pRecord->m_AngularVelocity;
         SetMaxAngularVelocity(rates.m_vRates);
     }
     Attach();
