@@ -5,7 +5,10 @@
 // leaving and joining during a firing, and the mission's end line of each plane.
 #include "Tests/Game/Objects/GameObjectsTestSupport.h"
 
+#include "Game/Controllers/AI/AIPlaneController.h"
+#include "Game/Controllers/PlaneControllerManager.h"
 #include "Game/GlobalData/GlobalData.h"
+#include "Game/Objects/Collisional/VNAABox.h"
 #include "Game/Objects/Planes/BasePlane.h"
 #include "Game/World/Physics/PhysXInteractiveCollisionalObject.h"
 #include "Game/World/Physics/VNPhysXManager.h"
@@ -436,4 +439,241 @@ TEST_F(CPlaneObjectTest, TheMissionsEndLineSaysWhereThePlaneIsAndHowFarItFlew)
     plane.Update(0.0f);
     plane.SetSpeedForTest(96.4f);
     EXPECT_EQ(plane.DescribeFlight(), "plane Tester (ENG_Hurricane): Flying, flew 6230 m, speed 96, height 1640");
+}
+
+namespace
+{
+// What the plane's cockpit-state events and requests delivered, in order.
+struct SPlaneObjectCockpitLog
+{
+    std::vector<std::string> m_vEvents;
+    void OnFirst(const CObjectWithCockpit::SCockpitState& state)
+    {
+        m_vEvents.push_back(std::string("first") + (state.m_bAceMode ? " ace" : "") + (state.m_bTargetCamera ? " target" : "") +
+                            (state.m_bAttackerView ? " attacker" : "") + (state.m_bSecondaryAim ? " sight" : "") +
+                            (state.m_iOrder != ICockpit::ECO_NONE ? " order " + std::to_string(state.m_iOrder) : ""));
+    }
+    void OnSecond(const CObjectWithCockpit::SCockpitState&) { m_vEvents.push_back("second"); }
+    void OnNextTarget(CBasePlane*) { m_vEvents.push_back("next target"); }
+    void OnAttacker(CBasePlane*) { m_vEvents.push_back("attacker target"); }
+
+    void Watch(CBasePlane& plane)
+    {
+        plane.GetCockpitStateEvent().Add(this, &SPlaneObjectCockpitLog::OnFirst);
+        plane.GetSecondCockpitStateEvent().Add(this, &SPlaneObjectCockpitLog::OnSecond);
+        plane.GetNextTargetRequest().Add(this, &SPlaneObjectCockpitLog::OnNextTarget);
+        plane.GetAttackerTargetRequest().Add(this, &SPlaneObjectCockpitLog::OnAttacker);
+    }
+    void Leave(CBasePlane& plane)
+    {
+        plane.GetCockpitStateEvent().Remove(this, &SPlaneObjectCockpitLog::OnFirst);
+        plane.GetSecondCockpitStateEvent().Remove(this, &SPlaneObjectCockpitLog::OnSecond);
+        plane.GetNextTargetRequest().Remove(this, &SPlaneObjectCockpitLog::OnNextTarget);
+        plane.GetAttackerTargetRequest().Remove(this, &SPlaneObjectCockpitLog::OnAttacker);
+    }
+    std::vector<std::string> Take()
+    {
+        std::vector<std::string> v;
+        v.swap(m_vEvents);
+        return v;
+    }
+};
+} // namespace
+
+// Each flag of the cockpit state follows its button (set only in flight), each change told once;
+// an order is told on both events and then used up.
+TEST_F(CPlaneObjectTest, TheCockpitStateFollowsItsButtonsAndEachChangeIsToldOnce)
+{
+    using V = std::vector<std::string>;
+    CBasePlane& plane = MakePlane(1);
+    SPlaneObjectCockpitLog log;
+    log.Watch(plane);
+    plane.Update(0.01f);
+    log.Take();
+
+    plane.SetButton(CB_ACE_MODE, true);
+    plane.Update(0.01f);
+    plane.Update(0.01f);
+    EXPECT_EQ(log.Take(), V{"first ace"}) << "held: told once";
+    plane.SetButton(CB_ACE_MODE, false);
+    plane.Update(0.01f);
+    EXPECT_EQ(log.Take(), V{"first"});
+
+    plane.SetButton(CB_ATTACKER_TARGET, true);
+    plane.Update(0.01f);
+    EXPECT_EQ(log.Take(), (V{"attacker target", "first attacker"}));
+    plane.SetButton(CB_TARGET_CAMERA, true);
+    plane.Update(0.01f);
+    EXPECT_EQ(log.Take(), (V{"first target", "second", "attacker target", "first target attacker"}))
+        << "the target camera clears the attacker view, which the held button sets again";
+    plane.SetButton(CB_ATTACKER_TARGET, false);
+    plane.SetButton(CB_TARGET_CAMERA, false);
+    plane.Update(0.01f);
+    EXPECT_EQ(log.Take(), (V{"first", "second"}));
+
+    plane.SetOrder(ICockpit::ECO_FOLLOW_ME);
+    plane.Update(0.01f);
+    EXPECT_EQ(log.Take(), (V{"first order 3", "second"}));
+    EXPECT_EQ(plane.GetOrderRequest(), ICockpit::ECO_NONE);
+    plane.Update(0.01f);
+    EXPECT_EQ(log.Take(), V{});
+
+    plane.SetButton(CB_NEXT_TARGET, true);
+    plane.Update(0.01f);
+    EXPECT_EQ(log.Take(), (V{"next target", "first order 3"}));
+    plane.SetButton(CB_NEXT_TARGET, false);
+
+    // On the ground the flags are not set; the AI's release clears the ace mode.
+    plane.SetPlaneState(EPS_LANDED);
+    for (int32_t iButton : {CB_ACE_MODE, CB_TARGET_CAMERA, CB_ATTACKER_TARGET})
+        plane.SetButton(iButton, true);
+    plane.Update(0.01f);
+    EXPECT_EQ(log.Take(), V{});
+    plane.SetPlaneState(EPS_FLYING);
+    plane.SetButton(CB_TARGET_CAMERA, false);
+    plane.SetButton(CB_ATTACKER_TARGET, false);
+    plane.Update(0.01f);
+    EXPECT_EQ(log.Take(), V{"first ace order 3"});
+    plane.ReleaseAction6();
+    EXPECT_FALSE(plane.GetButton(CB_ACE_MODE));
+    EXPECT_EQ(log.Take(), V{"first order 3"});
+    plane.ReleaseAction6();
+    EXPECT_EQ(log.Take(), V{}) << "nothing to clear";
+    log.Leave(plane);
+}
+
+TEST_F(CPlaneObjectTest, TheBombSightTurnsOnAfterAQuarterSecondHeldAndOffASecondAfterItIsLetGo)
+{
+    using V = std::vector<std::string>;
+    CBasePlane& plane = MakePlane(0); // the AI's model keeps the nose where the test puts it
+    ASSERT_TRUE(plane.AddSecondaryWeapon(EWT_BOMB));
+    plane.CreateWeapons();
+    SPlaneObjectCockpitLog log;
+    log.Watch(plane);
+    plane.SetButton(CB_SECONDARY_AIM, true);
+    plane.Update(0.1f);
+    plane.Update(0.1f);
+    EXPECT_FALSE(plane.GetCockpitState().m_bSecondaryAim);
+    plane.Update(0.1f); // 0.3 s held
+    EXPECT_TRUE(plane.GetCockpitState().m_bSecondaryAim);
+    EXPECT_EQ(log.Take(), V{"first sight"});
+    // Let go, it stays on for the second it was held at, then turns off.
+    plane.SetButton(CB_SECONDARY_AIM, false);
+    plane.Update(0.5f);
+    plane.Update(0.6f);
+    EXPECT_TRUE(plane.GetCockpitState().m_bSecondaryAim);
+    plane.Update(0.01f);
+    EXPECT_FALSE(plane.GetCockpitState().m_bSecondaryAim);
+    EXPECT_EQ(log.Take(), V{"first"});
+
+    // A steep nose resets the sight, once.
+    plane.SetButton(CB_SECONDARY_AIM, true);
+    for (int i = 0; i < 4; ++i)
+        plane.Update(0.1f);
+    log.Take();
+    plane.SetOrientation(OrvexVector3f(0.3f, 0.0f, -1.0f), OrvexVector3f(1.0f, 0.0f, 0.3f));
+    plane.Update(0.1f);
+    plane.Update(0.1f);
+    EXPECT_FALSE(plane.GetCockpitState().m_bSecondaryAim);
+    EXPECT_EQ(log.Take(), V{"first"});
+    log.Leave(plane);
+}
+
+TEST_F(CPlaneObjectTest, ThePreviousWeaponComesAtOnceTheNextAfterTheSwitchDelay)
+{
+    CBasePlane& plane = MakePlane(0);
+    ASSERT_TRUE(plane.AddSecondaryWeapon(EWT_BOMB));
+    ASSERT_TRUE(plane.AddSecondaryWeapon(EWT_ROCKET));
+    plane.CreateWeapons();
+    ASSERT_EQ(plane.GetSecondWeapon(), EWT_ROCKET) << "the last made";
+    std::vector<int32_t> vChosen;
+    struct SChosen
+    {
+        std::vector<int32_t>* m_pChosen;
+        void OnChosen(EWeaponType eKind) { m_pChosen->push_back(eKind); }
+    } chosen{&vChosen};
+    plane.GetSecondaryWeaponEvent().Bind(&chosen, &SChosen::OnChosen);
+
+    plane.SetButton(CB_PREVIOUS_WEAPON, true);
+    plane.Update(0.01f);
+    plane.SetButton(CB_PREVIOUS_WEAPON, false);
+    EXPECT_EQ(plane.GetSecondWeapon(), EWT_BOMB) << "the torpedo is skipped";
+    plane.SetButton(CB_PREVIOUS_WEAPON, true);
+    plane.Update(0.01f);
+    plane.SetButton(CB_PREVIOUS_WEAPON, false);
+    EXPECT_EQ(plane.GetSecondWeapon(), EWT_ROCKET) << "from the first kind round to the last";
+
+    // The switch timer has run 0.02 s: the next weapon waits for the rest of the 0.4 s.
+    plane.SetButton(CB_NEXT_WEAPON, true);
+    plane.Update(0.01f);
+    plane.SetButton(CB_NEXT_WEAPON, false);
+    EXPECT_EQ(plane.GetSecondWeapon(), EWT_ROCKET);
+    plane.Update(0.3f);
+    EXPECT_EQ(plane.GetSecondWeapon(), EWT_ROCKET);
+    plane.Update(0.1f);
+    EXPECT_EQ(plane.GetSecondWeapon(), EWT_BOMB) << "from the last kind round to the first";
+    plane.Update(1.0f);
+    EXPECT_EQ(plane.GetSecondWeapon(), EWT_BOMB) << "one switch per press";
+    EXPECT_EQ(vChosen, (std::vector<int32_t>{EWT_BOMB, EWT_ROCKET, EWT_BOMB}));
+    plane.GetSecondaryWeaponEvent().Unbind();
+}
+
+TEST_F(CPlaneObjectTest, TheGearButtonMovesTheGearOverItsTravelTimeOnlyInTheAir)
+{
+    CBasePlane& plane = MakePlane(0);
+    ASSERT_FLOAT_EQ(plane.GetGearTravelTime(), CBasePlane::DEFAULT_GEAR_TRAVEL_TIME);
+    ASSERT_FLOAT_EQ(plane.GetLandingGear(), 0.0f);
+    plane.SetButton(CB_LANDING_GEAR, true);
+    plane.Update(0.5f);
+    plane.SetButton(CB_LANDING_GEAR, false);
+    EXPECT_TRUE(plane.IsLandingGearOpenRequested());
+    EXPECT_FLOAT_EQ(plane.GetLandingGear(), 0.0f) << "it starts moving with the next update";
+    plane.Update(0.5f);
+    EXPECT_FLOAT_EQ(plane.GetLandingGear(), 0.25f);
+    plane.Update(2.0f);
+    EXPECT_FLOAT_EQ(plane.GetLandingGear(), 1.0f);
+    EXPECT_FALSE(plane.IsLandingGearOpenRequested()) << "down: the request is done";
+
+    plane.SetButton(CB_LANDING_GEAR, true);
+    plane.Update(0.0f);
+    plane.SetButton(CB_LANDING_GEAR, false);
+    EXPECT_TRUE(plane.IsLandingGearCloseRequested());
+    plane.Update(1.5f);
+    EXPECT_FLOAT_EQ(plane.GetLandingGear(), 0.25f);
+    plane.Update(1.0f);
+    EXPECT_FLOAT_EQ(plane.GetLandingGear(), 0.0f);
+    EXPECT_FALSE(plane.IsLandingGearCloseRequested());
+
+    plane.SetPlaneState(EPS_LANDING);
+    plane.SetButton(CB_LANDING_GEAR, true);
+    plane.Update(0.0f);
+    EXPECT_FALSE(plane.IsLandingGearOpenRequested()) << "not on the ground";
+}
+
+TEST_F(CPlaneObjectTest, NearTheTopOfItsMissionAreaAPlayersPlaneFeelsTheAltitude)
+{
+    const float fMargin = CGlobalData::GetInstance()->m_physicsData.GetAltitudeInfluence()->m_fMargin;
+    CVNAABox area(OrvexVector3f(-1000.0f, -1000.0f, 0.0f), OrvexVector3f(1000.0f, 1000.0f, 1000.0f));
+    // The influence starts 200 - margin above the area's top and is whole 200 above it.
+    struct SCase
+    {
+        int32_t m_iPlayer;
+        float m_fAboveTop; // the plane's height over the area's top
+        float m_fInfluence;
+    };
+    const SCase aCases[] = {
+        {1, 200.0f - fMargin, 0.0f}, {1, 200.0f - fMargin * 0.5f, 0.5f}, {1, 200.0f, 1.0f},
+        {1, 300.0f, 1.0f},           {0, 300.0f, 0.0f},
+    };
+    for (const SCase& c : aCases)
+    {
+        CBasePlane& plane = MakePlane(c.m_iPlayer);
+        plane.GetControllerManager()->GetAIPilot()->SetMissionArea(&area);
+        plane.SetPosition(OrvexVector3f(0.0f, 0.0f, 1000.0f + c.m_fAboveTop));
+        plane.Update(0.0f);
+        EXPECT_NEAR(plane.GetAltitudeInfluence(), c.m_fInfluence, 1e-5f) << c.m_iPlayer << " " << c.m_fAboveTop;
+        plane.GetControllerManager()->GetAIPilot()->SetMissionArea(nullptr);
+        plane.Update(0.0f);
+        EXPECT_EQ(plane.GetAltitudeInfluence(), 0.0f) << "no area";
+    }
 }
