@@ -677,3 +677,39 @@ TEST_F(CPlaneObjectTest, NearTheTopOfItsMissionAreaAPlayersPlaneFeelsTheAltitude
         EXPECT_EQ(plane.GetAltitudeInfluence(), 0.0f) << "no area";
     }
 }
+
+TEST_F(CPlaneObjectTest, WithAutoRepairALivingPlanesPartsHealAndTheChangeIsTold)
+{
+    const CPhysicsData& physics = CGlobalData::GetInstance()->m_physicsData;
+    const float fStep = physics.GetAutoHealDelay() + 1.0f;
+    struct SCase
+    {
+        bool m_bRepair;
+        bool m_bDead;
+        bool m_bHeals;
+    };
+    for (const SCase& c : {SCase{true, false, true}, SCase{false, false, false}, SCase{true, true, false}})
+    {
+        CBasePlane& plane = MakePlane(0);
+        ASSERT_EQ(plane.GetConstPhysicalState().GetCount(), 1) << "one part until the record's parts come";
+        plane.SetAutoRepair(c.m_bRepair);
+        EXPECT_EQ(plane.IsAutoRepair(), c.m_bRepair);
+        CPhysicalPartInfo& part = plane.GetPhysicalState()[0];
+        part.m_fHealth = part.m_fMaxHealth * physics.GetAutoHealTreshold() * 0.5f;
+        const float fDamaged = part.m_fHealth;
+        if (c.m_bDead)
+            plane.SetDestroyed(true);
+        int iTold = 0;
+        struct STold
+        {
+            int* m_piTold;
+            void OnParts(const CInteractiveObject::SPhysicalState&) { ++*m_piTold; }
+        } told{&iTold};
+        plane.GetPhysicalStateEvent().Add(&told, &STold::OnParts);
+        plane.Update(fStep);
+        plane.Update(fStep);
+        EXPECT_EQ(part.m_fHealth > fDamaged, c.m_bHeals) << c.m_bRepair << c.m_bDead;
+        EXPECT_EQ(iTold > 0, c.m_bHeals) << c.m_bRepair << c.m_bDead;
+        plane.GetPhysicalStateEvent().Remove(&told, &STold::OnParts);
+    }
+}
