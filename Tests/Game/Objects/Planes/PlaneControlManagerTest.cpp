@@ -296,8 +296,12 @@ TEST_F(CPlaneControlManagerTest, TheFirstStateMakesAndRunsItsOwnControl)
         EXPECT_EQ(controls.GetCurrentIndex(), c.m_iState);
         EXPECT_TRUE(c.m_pIsItsControl(controls.GetControl(c.m_iState))) << c.m_iState;
         for (int32_t i = 0; i < PCS_COUNT; ++i)
+        {
             if (i != c.m_iState)
+            {
                 EXPECT_EQ(controls.GetControl(i), nullptr) << "only the one asked for is made";
+            }
+        }
     }
 }
 
