@@ -391,6 +391,8 @@ TEST_F(CGameLuaListenerFlightTest, TakeOffPermissionReachesThePlayersPlanesOnly)
     CBasePlane& mine = AddPlane("Hurricane", 1, 1);
     CBasePlane& theirs = AddPlane("Bf109");
     Player().SetPlane(&mine);
+    mine.SetTakeOffPermission(false);
+    theirs.SetTakeOffPermission(false);
     m_Mission.SetTakeOffPermission(true);
     EXPECT_TRUE(mine.HasTakeOffPermission());
     EXPECT_FALSE(theirs.HasTakeOffPermission());
@@ -571,6 +573,7 @@ TEST_F(CGameLuaListenerFlightTest, AnEnforcedPathHoldsThePlaneAndAMissingOneEnds
     ASSERT_NE(controls.GetFollowPathControl(), nullptr);
     EXPECT_EQ(controls.GetFollowPathControl()->GetPath(), &path);
     EXPECT_FLOAT_EQ(controls.GetFollowPathControl()->GetSpeed(), 0.25f);
+    plane.Update(0.1f);
     EXPECT_EQ(controls.GetCurrentIndex(), PCS_FOLLOW_PATH);
 
     m_Mission.EnforcedPathFollowing("Bomber", "Nowhere", 0.25f);
