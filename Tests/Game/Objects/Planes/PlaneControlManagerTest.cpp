@@ -436,6 +436,11 @@ TEST_F(CPlaneControlManagerTest, AScriptedPathRunsItsControlAndItsEndReturnsToTh
     plane.m_iStateOnLandingSearch = EPS_LANDED;
     controls.FollowPath(nullptr, 0.0f);
     EXPECT_EQ(controls.GetNextIndex(), PCS_LANDED);
+
+    // Asked for by its slot, the path control is made as the others are.
+    CPlaneControlManager& fresh = *MakePlane(0).GetControlManager();
+    fresh.ChangeControl(PCS_FOLLOW_PATH, 0.0f, PlaneBlendLinear);
+    EXPECT_NE(fresh.GetFollowPathControl(), nullptr);
 }
 
 TEST_F(CPlaneControlManagerTest, AScriptedRotationTurnsThePlaneEveryFrameByItsFullAngles)

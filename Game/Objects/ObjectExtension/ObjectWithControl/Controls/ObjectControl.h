@@ -28,7 +28,8 @@ public:
     virtual void Update(float /*fDeltaTime*/) {}
     // A control manager made this control the active one.
     virtual void Activate() = 0;
-    // No manager calls it (switching activates the new control only).
+    // The manager switched away from this control: the plane managers call it when a fade
+    // ends; the vehicles' managers never do (switching activates the new control only).
     virtual void Deactivate() = 0;
     // Moves the owner for this frame; the owner's speed (units per second).
     virtual float SetPosition(float fDeltaTime) = 0;
