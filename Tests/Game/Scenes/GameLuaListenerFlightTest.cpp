@@ -573,6 +573,7 @@ TEST_F(CGameLuaListenerFlightTest, AnEnforcedPathHoldsThePlaneAndAMissingOneEnds
     ASSERT_NE(controls.GetFollowPathControl(), nullptr);
     EXPECT_EQ(controls.GetFollowPathControl()->GetPath(), &path);
     EXPECT_FLOAT_EQ(controls.GetFollowPathControl()->GetSpeed(), 0.25f);
+    plane.Update(0.1f);
     EXPECT_EQ(controls.GetCurrentIndex(), PCS_FOLLOW_PATH);
 
     m_Mission.EnforcedPathFollowing("Bomber", "Nowhere", 0.25f);

@@ -29,6 +29,8 @@ float CockpitApproach(float fValue, float fTarget, float fStep, float fFactor)
 
 CObjectWithCockpit::CObjectWithCockpit(CBasePlane* pPlane) : m_pPlane(pPlane)
 {
+    m_ControlFactor.SetCurve(PlaneBlendEaseInOut);
+    m_ControlFactor.SetTarget(1.0f, 0.0f);
     if (const CGlobalData* pGlobalData = CGlobalData::GetInstance())
         m_fAceModeInertia = pGlobalData->m_physicsData.GetAceModeInertia();
 }
@@ -38,7 +40,7 @@ CObjectWithCockpit::~CObjectWithCockpit() = default;
 void CObjectWithCockpit::SetSteering(const OrvexVector2f& vSteering, float fRudder)
 {
     const float fDeltaTime = CockpitFrameTime();
-    const float fFactor = m_fControlFactor;
+    const float fFactor = GetControlFactor();
     if (m_pPlane->GetDesc().m_iPlayer == 0)
     {
         m_fRudder = fFactor * fRudder;
@@ -80,12 +82,12 @@ void CObjectWithCockpit::SetSteering(const OrvexVector2f& vSteering, float fRudd
 
 void CObjectWithCockpit::SetThrottle(float fThrottle)
 {
-    m_fThrottle = CockpitApproach(m_fThrottle, fThrottle, INPUT_RATE * CockpitFrameTime(), m_fControlFactor);
+    m_fThrottle = CockpitApproach(m_fThrottle, fThrottle, INPUT_RATE * CockpitFrameTime(), GetControlFactor());
 }
 
 void CObjectWithCockpit::SetButton(int32_t iButton, bool bPressed)
 {
-    if (m_fControlFactor < BUTTONS_MIN_CONTROL_FACTOR)
+    if (GetControlFactor() < BUTTONS_MIN_CONTROL_FACTOR)
         return;
     if (iButton == CB_LANDING_GEAR && m_bLandingGearBlocked)
         return;
@@ -114,31 +116,12 @@ void CObjectWithCockpit::ResetControls()
 
 void CObjectWithCockpit::SetControlFactor(float fValue, float fDuration)
 {
-    if (fDuration == 0.0f)
-    {
-        m_fBlendStart = m_fBlendTarget = m_fControlFactor = fValue;
-        m_bFactorBlendActive = false;
-        return;
-    }
-    m_fBlendStart = m_fControlFactor;
-    m_fBlendTarget = fValue;
-    m_fBlendElapsed = 0.0f;
-    m_fBlendDuration = fDuration;
-    m_bFactorBlendActive = true;
+    m_ControlFactor.SetTarget(fValue, fDuration);
 }
 
 void CObjectWithCockpit::UpdateControlFactor(float fDeltaTime)
 {
-    if (!m_bFactorBlendActive)
-        return;
-    m_fBlendElapsed += fDeltaTime;
-    if (m_fBlendElapsed > m_fBlendDuration)
-    {
-        m_fBlendElapsed = m_fBlendDuration;
-        m_bFactorBlendActive = false;
-    }
-    const float f = PlaneBlendEaseInOut(m_fBlendElapsed / m_fBlendDuration);
-    m_fControlFactor = m_fBlendStart + (m_fBlendTarget - m_fBlendStart) * f;
+    m_ControlFactor.Update(fDeltaTime);
 }
 
 void CObjectWithCockpit::Attach()

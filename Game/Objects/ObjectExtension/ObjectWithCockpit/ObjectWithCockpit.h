@@ -18,6 +18,7 @@
 #pragma once
 
 #include "Game/Objects/ObjectExtension/ObjectWithCockpit/Cockpit.h"
+#include "Game/Useful/Sensitivity.h"
 
 #include <cstdint>
 
@@ -89,7 +90,7 @@ public:
     // Duration 0: the factor becomes the value at once; otherwise it blends there from its
     // present value over the duration.
     void SetControlFactor(float fValue, float fDuration);
-    float GetControlFactor() const { return m_fControlFactor; }
+    float GetControlFactor() const { return m_ControlFactor.GetValue(); }
     // Advances a running blend; the plane calls it every frame.
     void UpdateControlFactor(float fDeltaTime);
     // Adds or removes the cockpit's handler on the owner plane's state event.
@@ -109,12 +110,7 @@ protected:
     void OnCockpitPlaneState(const SPlaneState& state);
 
     CBasePlane* m_pPlane; // the owner
-    bool m_bFactorBlendActive = true;
-    float m_fControlFactor = 1.0f;
-    float m_fBlendStart = 1.0f;
-    float m_fBlendTarget = 1.0f;
-    float m_fBlendElapsed = 0.0f;  // s
-    float m_fBlendDuration = 10.0f; // s
+    CSensitivity m_ControlFactor; // 1, eased in and out when blended
     bool m_bLandingGearBlocked = false;
     int32_t m_iViewMode = 0;
     bool m_bBoostAllowed = true;

@@ -51,6 +51,14 @@ TEST_F(CCockpitTest, AnAIPlanesInputIsScaledByTheControlFactorAndRollAndRudderFo
     EXPECT_FLOAT_EQ(plane.GetSteering().y, 0.25f) << "the step is scaled too";
     plane.SetSteering(OrvexVector2f(0.8f, 0.5f), -0.6f);
     EXPECT_FLOAT_EQ(plane.GetSteering().y, 0.25f) << "within a step: the scaled target";
+
+    SetFrameTime(0.0625f); // a step of 0.625
+    CTestPlane& other = MakePlane(0);
+    other.SetControlFactor(0.5f, 0.0f);
+    other.SetSteering(OrvexVector2f(0.0f, 1.0f), 0.0f);
+    ASSERT_FLOAT_EQ(other.GetSteering().y, 0.3125f);
+    other.SetSteering(OrvexVector2f(0.0f, 0.9375f), 0.0f);
+    EXPECT_FLOAT_EQ(other.GetSteering().y, 0.625f) << "exactly a step away: one scaled step";
 }
 
 TEST_F(CCockpitTest, APlayerSteeringAloneGetsTheScaledInputAtOnce)

@@ -122,6 +122,7 @@ TEST_F(CControlManagerTest, ACrossFadeSplitsEachFrameAndBlendsSpeedAndRatesUntil
     EXPECT_FLOAT_EQ(manager.At(1).m_vPositionSteps.back(), 0.125f);
     EXPECT_FLOAT_EQ(manager.At(0).m_vPositionSteps.back(), 0.375f);
     EXPECT_FLOAT_EQ(manager.At(1).m_vOrientationSteps.back(), 0.125f);
+    EXPECT_FLOAT_EQ(manager.At(0).m_vOrientationSteps.back(), 0.375f);
     EXPECT_FLOAT_EQ(v.x, -0.25f + 0.75f);
     EXPECT_FLOAT_EQ(v.y, 1.5f);
     EXPECT_FLOAT_EQ(v.z, 7.0f * 0.25f + 3.0f * 0.75f);
@@ -295,8 +296,12 @@ TEST_F(CPlaneControlManagerTest, TheFirstStateMakesAndRunsItsOwnControl)
         EXPECT_EQ(controls.GetCurrentIndex(), c.m_iState);
         EXPECT_TRUE(c.m_pIsItsControl(controls.GetControl(c.m_iState))) << c.m_iState;
         for (int32_t i = 0; i < PCS_COUNT; ++i)
+        {
             if (i != c.m_iState)
+            {
                 EXPECT_EQ(controls.GetControl(i), nullptr) << "only the one asked for is made";
+            }
+        }
     }
 }
 
@@ -318,7 +323,7 @@ TEST_F(CPlaneControlManagerTest, ABlockBeforeARecordSetsItHasTheInitialValues)
     for (size_t i = 0; i < collect.m_vValues.size(); ++i)
         EXPECT_FLOAT_EQ(collect.m_vValues[i], afExpected[i]) << "field " << i;
 
-    const SAngularVelocityParams& rates = SAngularVelocityParams::GetDefaults();
+    const SAngularVelocityParams rates;
     const float afRates[] = {rates.m_vRates.x,   rates.m_vRates.y,    rates.m_vRates.z,    rates.m_vRates.w,
                              rates.m_fDamagedRoll, rates.m_fMaxRollAngle, rates.m_fInertia,
                              rates.m_vRatesIn.x, rates.m_vRatesIn.y,  rates.m_vRatesIn.z,  rates.m_vRatesIn.w,
@@ -423,6 +428,7 @@ TEST_F(CPlaneControlManagerTest, AScriptedPathRunsItsControlAndItsEndReturnsToTh
     controls.FollowPath(nullptr, 0.0f);
     EXPECT_EQ(plane.m_iLandingSearches, iSearches + 1);
     EXPECT_EQ(controls.GetNextIndex(), PCS_FLYING);
+    EXPECT_FLOAT_EQ(controls.GetBlendDuration(), 0.0f) << "back at once";
 
     // A landing place found at the path's end: its state's control, nothing after it.
     controls.FollowPath(&path, 40.0f);
@@ -430,6 +436,11 @@ TEST_F(CPlaneControlManagerTest, AScriptedPathRunsItsControlAndItsEndReturnsToTh
     plane.m_iStateOnLandingSearch = EPS_LANDED;
     controls.FollowPath(nullptr, 0.0f);
     EXPECT_EQ(controls.GetNextIndex(), PCS_LANDED);
+
+    // Asked for by its slot, the path control is made as the others are.
+    CPlaneControlManager& fresh = *MakePlane(0).GetControlManager();
+    fresh.ChangeControl(PCS_FOLLOW_PATH, 0.0f, PlaneBlendLinear);
+    EXPECT_NE(fresh.GetFollowPathControl(), nullptr);
 }
 
 TEST_F(CPlaneControlManagerTest, AScriptedRotationTurnsThePlaneEveryFrameByItsFullAngles)
@@ -465,6 +476,16 @@ TEST_F(CPlaneControlManagerTest, AScriptedRotationTurnsThePlaneEveryFrameByItsFu
     plane.Update(0.6f);
     EXPECT_TRUE(controls.IsRotationActive());
     EXPECT_NEAR(controls.GetRotation().x, 10.0f * 3.14159265f / 180.0f, 1e-6f);
+
+    // A frame that runs past the ease's end lands on the target, which then holds.
+    const float fTarget = 20.0f * 3.14159265f / 180.0f;
+    controls.RotateObject(10.0f, 0.0f, 20.0f, 0.5f);
+    plane.Update(0.25f);
+    EXPECT_NEAR(controls.GetRotation().z, fTarget * 0.5f, 1e-6f) << "halfway";
+    plane.Update(0.5f);
+    EXPECT_NEAR(controls.GetRotation().z, fTarget, 1e-6f) << "past the end";
+    plane.Update(0.1f);
+    EXPECT_NEAR(controls.GetRotation().z, fTarget, 1e-6f) << "held";
 }
 
 TEST_F(CPlaneControlManagerTest, EveryControlCopiesItsPilotsBlocksFromTheRecord)
@@ -554,7 +575,7 @@ TEST_F(CPlaneControlManagerTest, NewTurningLimitsSetThePlanesLargestRatesAndScal
     CPath3D path;
     plane.GetControlManager()->FollowPath(&path, 10.0f);
     CFollowPathControl& control = *plane.GetControlManager()->GetFollowPathControl();
-    SAngularVelocityParams params = SAngularVelocityParams::GetDefaults();
+    SAngularVelocityParams params;
     params.m_vRates = OrvexVector3f(0.5f, 2.0f, 4.0f);
     plane.GetControlManager()->SetAngularVelocityParams(params);
     EXPECT_FLOAT_EQ(plane.GetMaxAngularVelocity().y, 2.0f) << "through the manager to its controls";

@@ -7,43 +7,6 @@
 #include "Game/Objects/Planes/BasePlane.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
 
-SPlaneMotionData::SPlaneMotionData()
-{
-    m_fLandedYaw = 0.7f;
-    m_fLandedSpeedInertia = 0.15f;
-    m_fLandedHorizontalDistortion = 0.009f;
-    m_fLandedVerticalDistortion = 0.009f;
-    m_fLandedSlowDownInertiaMultiplier = 1.0f;
-    m_fLandingSpeedInertia = 4.5f;
-    m_fLandingMaxTime = 1.0f;
-    m_fLandingBumpAmplitude = 1.0f;
-    m_fLandingSlowDownInertiaMultiplier = 1.0f;
-    m_fTakingOffSpeedInertia = 4.5f;
-    m_fTakingOffTime = 3.0f;
-    m_fTakingOffHorizontalDistortion = 0.004f;
-    m_fTakingOffVerticalDistortion = 0.004f;
-    m_fTakingOffSlowDownInertiaMultiplier = 1.0f;
-    m_fEngineMaxSpeed = 150.0f;
-    m_fEngineAvgSpeed = 100.0f;
-    m_fEngineMinSpeed = 50.0f;
-    m_fEngineMinSpeedToStart = 50.0f;
-    m_fEngineStallSpeed = 0.0f;
-    m_fEngineMaxDamagedSpeed = 0.0f;
-    m_fEngineThrust = 50.0f;
-    m_fEngineInertia = 0.0f;
-    m_fLandingGearResistance = 0.0f;
-    m_fBoostMaxSpeed = 0.0f;
-    m_fBoostThrottle = 1.0f;
-    m_fBoostCooldown = 10.0f;
-    m_fBoostDuration = 30.0f;
-    m_fAfterBoostSpeed = 0.0f;
-    m_fBoostSlowDownParam = 0.0f;
-    m_fEngineBreakdownTime = 5.0f;
-    m_fMinDamageToStartBreakdown = 0.35f;
-    m_fMinTimeToBreakdown = 4.0f;
-    m_fMaxTimeToBreakdown = 10.0f;
-}
-
 namespace
 {
 // The steering scheme of the profile of the plane's player: the second player's for player
@@ -58,8 +21,7 @@ int32_t PlaneControlSteeringScheme(int32_t iPlayer)
 }
 } // namespace
 
-CBasePlaneControl::CBasePlaneControl(CBasePlane* pPlane)
-    : m_AngularVelocityParams(SAngularVelocityParams::GetDefaults()), m_pPlane(pPlane)
+CBasePlaneControl::CBasePlaneControl(CBasePlane* pPlane) : m_pPlane(pPlane)
 {
     CGlobalData* pGlobalData = CGlobalData::GetInstance();
     const SBasePlaneConfig* pRecord =
@@ -70,13 +32,12 @@ CBasePlaneControl::CBasePlaneControl(CBasePlane* pPlane)
     if (iPlayer != 0)
     {
         m_MotionData = pRecord->m_PlayerMotion;
-        m_AngularVelocityParams = SAngularVelocityParams::FromRecord(
-            GetSchemeAngularVelocity(*pRecord, PlaneControlSteeringScheme(iPlayer)));
+        m_AngularVelocityParams = GetSchemeAngularVelocity(*pRecord, PlaneControlSteeringScheme(iPlayer));
     }
     else
     {
         m_MotionData = pRecord->m_AIMotion;
-        m_AngularVelocityParams = SAngularVelocityParams::FromRecord(pRecord->m_AngularVelocity);
+        m_AngularVelocityParams = pRecord->m_AngularVelocity;
     }
 }
 

@@ -16,17 +16,9 @@
 
 class CBasePlane;
 
-// One motion block of a plane record (the record's own field layout), with the values a block
-// has before a plane type sets them.
-struct SPlaneMotionData : SPlaneMotionConfig
-{
-    SPlaneMotionData();
-    SPlaneMotionData& operator=(const SPlaneMotionConfig& record)
-    {
-        static_cast<SPlaneMotionConfig&>(*this) = record;
-        return *this;
-    }
-};
+// One motion block of a plane record; a default block has the values of a record before a
+// plane type sets them.
+using SPlaneMotionData = SPlaneMotionConfig;
 
 class CBasePlaneControl : public IObjectControl
 {

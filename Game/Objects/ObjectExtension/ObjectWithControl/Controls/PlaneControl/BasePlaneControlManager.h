@@ -164,8 +164,9 @@ float CBasePlaneControlManager<N>::SetPosition(float fDeltaTime)
     const float w = m_fBlendWeight;
     if (!pNext)
     {
+        // No fade runs, so the weight is 0: the running control's own step.
         if (pCurrent)
-            m_fLastSpeed = pCurrent->SetPosition((1.0f - w) * fDeltaTime) * (1.0f - w);
+            m_fLastSpeed = pCurrent->SetPosition(fDeltaTime);
     }
     else if (m_fBlendDuration > MIN_BLEND_DURATION)
     {
@@ -189,10 +190,8 @@ const OrvexVector3f* CBasePlaneControlManager<N>::SetOrientation(float fDeltaTim
     {
         if (pCurrent)
         {
-            const OrvexVector3f* pRates = pCurrent->SetOrientation((1.0f - w) * fDeltaTime);
-            const OrvexVector3f& v = pRates ? *pRates : vNone;
-            m_vAngularVelocity = v * (1.0f - w);
-            m_vAngularVelocity.w = v.w;
+            const OrvexVector3f* pRates = pCurrent->SetOrientation(fDeltaTime);
+            m_vAngularVelocity = pRates ? *pRates : vNone;
         }
     }
     else if (m_fBlendDuration > MIN_BLEND_DURATION)
