@@ -211,13 +211,20 @@ TEST_F(CCockpitTest, TheControlFactorBlendsInAndOutAndKeepsButtonsForItsFirstThi
     plane.SetControlFactor(0.0f, 2.0f);
     plane.UpdateControlFactor(1.0f);
     EXPECT_FLOAT_EQ(plane.GetControlFactor(), 0.25f) << "a blend down from the present value";
+    plane.UpdateControlFactor(1.5f);
+    plane.SetControlFactor(1.0f, 2.0f);
+    plane.UpdateControlFactor(0.5f);
+    EXPECT_FLOAT_EQ(plane.GetControlFactor(), 0.125f) << "a new blend counts its time from its start";
 }
 
 TEST_F(CCockpitTest, ResetZeroesTheAxesAndReleasesTheActionButtonsUnlessTheFactorHoldsThem)
 {
     CTestPlane& plane = MakePlane(1);
+    plane.GetControllerManager()->SetControlOwner(CPlaneControllerManager::OWNER_MANUAL);
     plane.SetThrottleDirect(0.7f);
     plane.SetSteering(OrvexVector2f(0.5f, 0.5f), 0.5f);
+    ASSERT_FLOAT_EQ(plane.GetSteering().y, 0.5f);
+    ASSERT_FLOAT_EQ(plane.GetRudder(), 0.5f);
     plane.SetLook(OrvexVector2f(0.3f, -0.3f));
     plane.SetViewMode(1);
     plane.SetOrder(ICockpit::ECO_FOLLOW_ME);

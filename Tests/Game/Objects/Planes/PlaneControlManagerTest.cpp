@@ -11,6 +11,8 @@
 #include "Game/Objects/ObjectExtension/ObjectWithControl/Controls/PlaneControl/LandingPlaneControl.h"
 #include "Game/Objects/ObjectExtension/ObjectWithControl/Controls/PlaneControl/LandedPlaneControl.h"
 #include "Game/Objects/ObjectExtension/ObjectWithControl/Controls/PlaneControl/TakingOffControl.h"
+#include "Game/GlobalData/ProfileData/Profile.h"
+#include "Game/GlobalData/ProfileData/ProfileData.h"
 #include "OrvexEngine/Interface/Objects/Path3D.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
 
@@ -98,6 +100,7 @@ TEST_F(CControlManagerTest, TheFirstControlRunsAtOnceWithTheWholeFrame)
     EXPECT_FLOAT_EQ(v.w, 0.5f) << "a single control's w is kept";
     EXPECT_EQ(manager.At(0).m_vUpdates, std::vector<float>{0.1f});
     EXPECT_EQ(manager.At(0).m_vPositionSteps, std::vector<float>{0.1f});
+    EXPECT_EQ(manager.At(0).m_vOrientationSteps, std::vector<float>{0.1f});
     manager.SetControl(0, 1.0f, PlaneBlendLinear);
     EXPECT_EQ(manager.At(0).m_iActivations, 1) << "asking for the running control does nothing";
 }
@@ -314,6 +317,16 @@ TEST_F(CPlaneControlManagerTest, ABlockBeforeARecordSetsItHasTheInitialValues)
     ASSERT_EQ(collect.m_vValues.size(), sizeof(afExpected) / sizeof(float));
     for (size_t i = 0; i < collect.m_vValues.size(); ++i)
         EXPECT_FLOAT_EQ(collect.m_vValues[i], afExpected[i]) << "field " << i;
+
+    const SAngularVelocityParams& rates = SAngularVelocityParams::GetDefaults();
+    const float afRates[] = {rates.m_vRates.x,   rates.m_vRates.y,    rates.m_vRates.z,    rates.m_vRates.w,
+                             rates.m_fDamagedRoll, rates.m_fMaxRollAngle, rates.m_fInertia,
+                             rates.m_vRatesIn.x, rates.m_vRatesIn.y,  rates.m_vRatesIn.z,  rates.m_vRatesIn.w,
+                             rates.m_vRatesOut.x, rates.m_vRatesOut.y, rates.m_vRatesOut.z, rates.m_vRatesOut.w};
+    const float afExpectedRates[] = {0.7f, 1.0f, 3.0f, 1.0f, 0.5f, 1.0f, 4.5f, 0.7f,
+                                     1.0f, 3.0f, 1.0f, 0.7f, 1.0f, 3.0f, 1.0f};
+    for (size_t i = 0; i < sizeof(afRates) / sizeof(float); ++i)
+        EXPECT_FLOAT_EQ(afRates[i], afExpectedRates[i]) << "turning limit " << i;
 }
 
 TEST_F(CPlaneControlManagerTest, OnlyTakingOffToFlyingFadesOverTheRecordsTakingOffTime)
@@ -478,6 +491,39 @@ TEST_F(CPlaneControlManagerTest, EveryControlCopiesItsPilotsBlocksFromTheRecord)
     EXPECT_FLOAT_EQ(without.GetMotionData().m_fTakingOffTime, 3.0f) << "the initial block";
     without.GetAngularVelocityParams(params);
     EXPECT_FLOAT_EQ(params.m_vRates.z, 3.0f);
+}
+
+TEST_F(CPlaneControlManagerTest, APlayersPlaneTurnsAtTheRatesOfItsOwnPlayersSteeringScheme)
+{
+    CGlobalData& data = *CGlobalData::GetInstance();
+    m_pRecord->m_AngularVelocityArcade.m_vRates.y = 0.11f;
+    m_pRecord->m_AngularVelocitySimulation.m_vRates.y = 0.22f;
+    m_pRecord->m_AngularVelocityPointer.m_vRates.y = 0.33f;
+    m_pRecord->m_AngularVelocity.m_vRates.y = 0.44f;
+    auto pitchRate = [this](int32_t iPlayer) {
+        SAngularVelocityParams params;
+        MakePlane(iPlayer).GetControlManager()->GetAngularVelocityParams(params);
+        return params.m_vRates.y;
+    };
+    const bool bHadProfiles = data.HasProfileData();
+    if (!bHadProfiles)
+    {
+        EXPECT_FLOAT_EQ(pitchRate(1), 0.33f) << "no profiles yet: the default profile's pointer scheme";
+        EXPECT_FALSE(data.HasProfileData()) << "a plane makes no profile manager";
+    }
+    SProfile& first = *data.GetProfileData()->GetProfile(0);
+    SProfile& second = *data.GetProfileData()->GetProfile(1);
+    const CControllerManager::EManualControllerMode eFirst = first.GetPadSteeringScheme();
+    const CControllerManager::EManualControllerMode eSecond = second.GetPadSteeringScheme();
+    first.SetPadSteeringScheme(CControllerManager::EMCM_ARCADE);
+    second.SetPadSteeringScheme(CControllerManager::EMCM_SIMULATION);
+    EXPECT_FLOAT_EQ(pitchRate(1), 0.11f) << "the first player's scheme";
+    EXPECT_FLOAT_EQ(pitchRate(2), 0.22f) << "the second player's scheme";
+    EXPECT_FLOAT_EQ(pitchRate(0), 0.44f) << "an AI plane: the record's own block";
+    first.SetPadSteeringScheme(eFirst);
+    second.SetPadSteeringScheme(eSecond);
+    if (!bHadProfiles)
+        data.DestroyProfileData();
 }
 
 TEST_F(CPlaneControlManagerTest, ASteeringSchemeChoosesItsRecordBlockAndAnUnknownOneThePointers)
