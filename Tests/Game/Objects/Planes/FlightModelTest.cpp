@@ -540,7 +540,9 @@ TEST_F(CFlightModelTest, DamagedWingsOpenTheRollTurbulenceTowardsTheirSide)
         EXPECT_GT(fHigh - fLow, 0.3f * (c.m_fMax - c.m_fMin)) << "it wanders";
         // The disturbance rolls the plane: damage to the left wing rolls it to the left.
         if (c.m_fMin == 0.0f)
+        {
             EXPECT_LT(Bank(plane), -0.05f);
+        }
     }
 }
 

@@ -296,7 +296,9 @@ TEST_F(CPlaneControlManagerTest, TheFirstStateMakesAndRunsItsOwnControl)
         EXPECT_TRUE(c.m_pIsItsControl(controls.GetControl(c.m_iState))) << c.m_iState;
         for (int32_t i = 0; i < PCS_COUNT; ++i)
             if (i != c.m_iState)
+            {
                 EXPECT_EQ(controls.GetControl(i), nullptr) << "only the one asked for is made";
+            }
     }
 }
 
