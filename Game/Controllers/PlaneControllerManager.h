@@ -36,6 +36,9 @@ public:
     // buttons and orders): all three when the AI flies, steering only when it shares the
     // plane with the player, none otherwise.
     int32_t GetAIControlBits() const;
+    // The device kind of the manual controls (EManualControllerType; EMCT_NONE at first).
+    void SetManualControllerType(int32_t iType) { m_iManualControllerType = iType; }
+    int32_t GetManualControllerType() const { return m_iManualControllerType; }
     // The steering scheme of the manual controls (EManualControllerMode; EMCM_NONE at first).
     void SetManualControllerMode(int32_t iMode) { m_iManualControllerMode = iMode; }
     int32_t GetManualControllerMode() const { return m_iManualControllerMode; }
@@ -47,6 +50,9 @@ public:
     int32_t GetManualResets() const { return m_iManualResets; }
 
     CAIPlaneController* GetAIPilot() const { return m_pAIPilot; }
+    // The plane's update while it lives: whoever holds the controls writes the cockpit. The
+    // pilots that write it come with the AI's orders and the manual controllers.
+    void Update(float /*fDeltaTime*/) {}
     // The player's input to the plane held (while the game is suspended) or let through.
     void SetInputLocked(bool bLocked) { m_bInputLocked = bLocked; }
     bool IsInputLocked() const { return m_bInputLocked; }
@@ -55,6 +61,7 @@ private:
     CAIPlaneController* m_pAIPilot; // owned
     int32_t m_iControlOwner = OWNER_AI;
     int32_t m_iManualControllerMode = EMCM_NONE;
+    int32_t m_iManualControllerType = EMCT_NONE;
     int32_t m_iPlayer = -1;
     int32_t m_iManualResets = 0;
     bool m_bInputLocked = false;

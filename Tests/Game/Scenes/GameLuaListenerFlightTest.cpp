@@ -42,6 +42,17 @@ protected:
     void SetUp() override
     {
         MissionTest::CMissionFixture::SetUp();
+        // The planes' type has one mount for each kind: machine gun, bomb, torpedo, rocket.
+        SBasePlaneConfig& record = *CGlobalData::GetInstance()->m_gameData.GetBasePlaneConfig(1);
+        m_SavedRecord = record;
+        record.m_Weapons.m_Slots.Clear();
+        for (bool SWeaponSlotConfig::*pKind : {&SWeaponSlotConfig::m_bGun, &SWeaponSlotConfig::m_bBomb,
+                                              &SWeaponSlotConfig::m_bTorpedo, &SWeaponSlotConfig::m_bRocket})
+        {
+            SWeaponSlotConfig slot;
+            slot.*pKind = true;
+            record.m_Weapons.m_Slots.PushBack(slot);
+        }
         m_Mission.Init();
         m_PreviousSink = OrvexSetBadInputSink([this](const char*, const char* szMessage) { m_vBadInput.push_back(szMessage); });
     }
@@ -49,6 +60,7 @@ protected:
     {
         m_Mission.DeInit();
         OrvexSetBadInputSink(m_PreviousSink);
+        *CGlobalData::GetInstance()->m_gameData.GetBasePlaneConfig(1) = m_SavedRecord;
         MissionTest::CMissionFixture::TearDown();
     }
     // A plane of the type with its description set (so it has its controllers), named and
@@ -90,6 +102,7 @@ protected:
     CPlayer& Player() { return *m_Mission.GetScenePlayer(0); }
     static CAIPlaneController& Pilot(CBasePlane& plane) { return *plane.GetControllerManager()->GetAIPilot(); }
 
+    SBasePlaneConfig m_SavedRecord;
     std::vector<std::unique_ptr<CBasePlane>> m_vPlanes;
     std::vector<std::unique_ptr<CInteractiveObjectsGroup>> m_vGroups;
     std::vector<std::unique_ptr<CPath3D>> m_vPaths;
@@ -147,8 +160,8 @@ TEST_F(CGameLuaListenerFlightTest, APlaneFallsOnceAndADeadOneNotAtAll)
     CBasePlane& plane = AddPlane("Spitfire");
     CBasePlane& wreck = AddPlane("Wreck");
     plane.SetPlaneState(EPS_FLYING);
+    wreck.SetDestroyed(true); // a flying plane falls when it dies: set flying again after
     wreck.SetPlaneState(EPS_FLYING);
-    wreck.SetDestroyed(true);
     SStateRecorder recorder;
     plane.GetPlaneStateEvent().Add(&recorder, &SStateRecorder::OnState);
     wreck.GetPlaneStateEvent().Add(&recorder, &SStateRecorder::OnState);
@@ -170,8 +183,8 @@ TEST_F(CGameLuaListenerFlightTest, AGroupFallsDeadPlanesIncludedAndAFallingOneFi
     CBasePlane& wreck = AddPlane("Wreck");
     CBasePlane& falling = AddPlane("Falling");
     alive.SetPlaneState(EPS_FLYING);
+    wreck.SetDestroyed(true); // a plane crashes or falls when it dies: landed again after
     wreck.SetPlaneState(EPS_LANDED);
-    wreck.SetDestroyed(true);
     falling.SetPlaneState(EPS_FALLING);
     AddGroup("Flight", {&alive, &wreck, &falling});
     SStateRecorder recorder;
@@ -261,6 +274,9 @@ class CSecondWeaponTest : public CGameLuaListenerFlightTest, public ::testing::W
 TEST_P(CSecondWeaponTest, TheFirstLetterChoosesTheKind)
 {
     CBasePlane& plane = AddPlane("Mosquito");
+    for (int32_t iKind : {EWT_MACHINEGUN, EWT_BOMB, EWT_TORPEDO, EWT_ROCKET})
+        plane.AddSecondaryWeapon(iKind);
+    plane.CreateWeapons();
     plane.ChangeSecondWeapon(EWT_BOMB);
     m_Mission.ChangeSecondWeapon("Mosquito", GetParam().m_szText);
     EXPECT_EQ(plane.GetSecondWeapon(), GetParam().m_iExpected);
@@ -277,9 +293,12 @@ TEST_F(CGameLuaListenerFlightTest, ASecondaryWeaponIsAddedOnceToThePlayersPlaneA
 {
     CBasePlane& plane = AddPlane("Hurricane", 1, 1);
     Player().SetPlane(&plane);
+    // Its machine gun is on its mount already.
+    plane.AddSecondaryWeapon(EWT_MACHINEGUN);
+    plane.CreateWeapons();
     m_Mission.AddSecondaryWeapon(0, "Rocket");
     EXPECT_TRUE(plane.HasWeapon(EWT_ROCKET));
-    EXPECT_EQ(plane.GetSecondWeapon(), CBasePlane::NO_SECOND_WEAPON) << "the current choice is kept";
+    EXPECT_EQ(plane.GetSecondWeapon(), EWT_ROCKET) << "a secondary weapon made anew becomes the current one";
     m_Mission.AddSecondaryWeapon(0, "rocket");
     m_Mission.AddSecondaryWeapon(0, "machinegun");
     EXPECT_EQ(plane.GetShownSecondaryWeapons(), std::vector<int32_t>{EWT_ROCKET});
@@ -372,6 +391,8 @@ TEST_F(CGameLuaListenerFlightTest, TakeOffPermissionReachesThePlayersPlanesOnly)
     CBasePlane& mine = AddPlane("Hurricane", 1, 1);
     CBasePlane& theirs = AddPlane("Bf109");
     Player().SetPlane(&mine);
+    mine.SetTakeOffPermission(false);
+    theirs.SetTakeOffPermission(false);
     m_Mission.SetTakeOffPermission(true);
     EXPECT_TRUE(mine.HasTakeOffPermission());
     EXPECT_FALSE(theirs.HasTakeOffPermission());

@@ -153,6 +153,7 @@ TEST_F(CCockpitTest, ButtonsDoNotChangeBelowAFactorOfAQuarterNorTheGearWhileBloc
     plane.SetButton(CB_BOOST, true);
     EXPECT_TRUE(plane.GetButton(CB_BOOST));
 
+    plane.SetLandingGearBlocked(false); // the test record's plane has no gear: blocked at first
     plane.SetButton(CB_LANDING_GEAR, true);
     plane.SetLandingGearBlocked(true);
     plane.SetButton(CB_LANDING_GEAR, false);
@@ -228,6 +229,7 @@ TEST_F(CCockpitTest, ResetZeroesTheAxesAndReleasesTheActionButtonsUnlessTheFacto
     plane.SetLook(OrvexVector2f(0.3f, -0.3f));
     plane.SetViewMode(1);
     plane.SetOrder(ICockpit::ECO_FOLLOW_ME);
+    plane.SetLandingGearBlocked(false);
     for (int32_t i = 0; i < CB_COUNT; ++i)
         plane.SetButton(i, true);
     plane.ResetControls();
@@ -285,6 +287,7 @@ TEST_F(CCockpitTest, TheRelativeTurnRatesAreSharesOfTheLargestRates)
 {
     CTestPlane& plane = MakePlane(0);
     plane.SetTurnRates(OrvexVector3f(0.35f, -1.0f, 1.5f));
+    plane.SetMaxAngularVelocity(OrvexVector3f(0.0f, 0.0f, 0.0f)); // the test record's are set
     EXPECT_FLOAT_EQ(plane.GetRelativeAngularVelocity().x, 0.0f) << "no largest rates yet";
     plane.SetMaxAngularVelocity(OrvexVector3f(0.7f, 2.0f, 3.0f));
     const OrvexVector3f v = plane.GetRelativeAngularVelocity();

@@ -4,6 +4,7 @@
 // ground bounce, the stall relay and the cross-fades into and out of flight.
 #include "Tests/Game/Objects/GameObjectsTestSupport.h"
 
+#include "Game/Controllers/AI/AIPlaneController.h"
 #include "Game/Controllers/ControllerManager.h"
 #include "Game/Controllers/PlaneControllerManager.h"
 #include "Game/GlobalData/GlobalData.h"
@@ -13,6 +14,7 @@
 #include "Game/Objects/ObjectExtension/ObjectWithControl/Controls/PlaneControl/PlayerStallPlaneControl.h"
 #include "Game/Objects/ObjectExtension/ObjectWithControl/Controls/PlaneControl/PlayerVirtualPlaneControl.h"
 #include "Game/Objects/ObjectExtension/ObjectWithControl/Controls/PlaneControl/SimulationPlaneControl.h"
+#include "Game/Objects/Collisional/VNAABox.h"
 #include "Game/Objects/Planes/BasePlane.h"
 #include "Game/Objects/Planes/VirtualPlane.h"
 #include "Platform/Win32/Rand.h"
@@ -109,6 +111,7 @@ protected:
         desc.m_iTypeIndex = FLIGHT_PLANE_TYPE;
         desc.m_iPlayer = iPlayer;
         desc.m_fHitPoints = desc.m_fMaxHitPoints = 100.0f;
+        desc.m_bEnabled = false; // enabled below, once in its state (a first enabling would fly it)
         plane.SetDescription(desc);
         SetParts(plane, {{100.0f, 100.0f, true}});
         plane.GetControllerManager()->SetManualControllerMode(iPlayer != 0 ? iMode : CControllerManager::EMCM_NONE);
@@ -120,6 +123,7 @@ protected:
         if (CVirtualPlane* pVirtual = plane.GetVirtualPlane())
             pVirtual->ResetToPlane();
         plane.SetPlaneState(iState);
+        plane.SetEnabled(true);
         return plane;
     }
 
@@ -389,12 +393,17 @@ TEST_F(CFlightModelTest, NearTheTopOfTheMissionAreaTheStickLosesItsEffectAndTheN
     EXPECT_EQ(vNone.y, 0.0f);
     EXPECT_EQ(vNone.z, 0.0f);
 
-    // A nose 45 degrees up is pulled towards the horizon; a level one less strongly.
+    // A nose 45 degrees up is pulled towards the horizon; a level one less strongly. The plane's
+    // update works the influence out from the mission area: its top 200 below the plane gives 1.
+    CVNAABox area(OrvexVector3f(-5000.0f, -5000.0f, 0.0f), OrvexVector3f(5000.0f, 5000.0f, START_HEIGHT - 200.0f));
+    plane.GetControllerManager()->GetAIPilot()->SetMissionArea(&area);
     plane.SetSteering(OrvexVector2f(0.0f, 0.0f), 0.0f);
     plane.SetOrientation(OrvexVector3f(1.0f, 0.0f, 1.0f), OrvexVector3f(-1.0f, 0.0f, 1.0f));
     Fly(plane, 0.5f);
     EXPECT_NEAR(Pitch(plane), 0.785f - 0.5f * (1.0f + 0.707f) * 0.707f, 0.06f);
     EXPECT_NEAR(Heading(plane), 0.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(plane.GetAltitudeInfluence(), 1.0f);
+    plane.GetControllerManager()->GetAIPilot()->SetMissionArea(nullptr);
 }
 
 // In view mode 1 the roll answers three times the stick upright and reversed inverted.

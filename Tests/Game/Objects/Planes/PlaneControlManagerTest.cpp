@@ -380,6 +380,7 @@ TEST_F(CPlaneControlManagerTest, SpeedEffectsAreOnOnlyAfterAChangeToTheFlyingCon
 {
     CTestPlane& plane = MakePlane(0);
     CPlaneControlManager& controls = *plane.GetControlManager();
+    controls.ChangeControl(PCS_LANDED, 0.0f, PlaneBlendLinear);
     EXPECT_FALSE(plane.AreSpeedEffectsEnabled());
     plane.SetPlaneState(EPS_FLYING);
     EXPECT_TRUE(plane.AreSpeedEffectsEnabled()) << "a new flying control";
@@ -420,8 +421,9 @@ TEST_F(CPlaneControlManagerTest, AScriptedPathRunsItsControlAndItsEndReturnsToTh
     plane.Update(0.1f);
     EXPECT_EQ(controls.GetCurrentIndex(), PCS_FOLLOW_PATH);
 
+    const int iSearches = plane.m_iLandingSearches; // its first enabling searched already
     controls.FollowPath(nullptr, 0.0f);
-    EXPECT_EQ(plane.m_iLandingSearches, 1);
+    EXPECT_EQ(plane.m_iLandingSearches, iSearches + 1);
     EXPECT_EQ(controls.GetNextIndex(), PCS_FLYING);
 
     // A landing place found at the path's end: its state's control, nothing after it.

@@ -68,7 +68,8 @@ void CFlyingControlManager::ResetPlayerControl()
         if (auto* pVirtual = static_cast<CPlayerVirtualPlaneControl*>(GetControl(FCS_VIRTUAL)))
             pVirtual->ResetVirtual();
     }
-    else if (auto* pModel = static_cast<CPlayerSimulationPlaneControl*>(GetControl(FCS_MODEL)))
+    // The model may be the AI's: made before the plane became a player's.
+    else if (auto* pModel = dynamic_cast<CPlayerSimulationPlaneControl*>(GetControl(FCS_MODEL)))
         pModel->ResetRates();
 }
 
