@@ -733,6 +733,7 @@ TEST_F(CFlightModelTest, TheVirtualPlaneLevelsItsWingsUnlessPulledThroughASteepB
     };
     const SCase cases[] = {
         {"60 degrees", 1.047f, 0.0f, 0.0f, true},
+        {"60 degrees the other way", -1.047f, 0.0f, 0.0f, true},
         {"120 degrees, stick centred", 2.094f, 0.0f, 0.0f, true},
         {"120 degrees, stick pulled", 2.094f, 0.0f, -0.6f, false},
         {"120 degrees, stick half way", 2.094f, 0.0f, -0.5f, true},
@@ -764,9 +765,16 @@ TEST_F(CFlightModelTest, TheVirtualPlaneLevelsItsWingsUnlessPulledThroughASteepB
         {
             EXPECT_NEAR(pModel->GetLevellingTimer(), 0.5f, 1e-4f) << "fading in";
             EXPECT_LT(std::fabs(Bank(*pVirtual)), fBank - 0.01f);
+            plane.Update(0.3f);
+            plane.Update(0.3f);
+            EXPECT_EQ(pModel->GetLevellingTimer(), 1.0f) << "faded in, and no further";
         }
         else
+        {
             EXPECT_NEAR(std::fabs(Bank(*pVirtual)), fBank, 1e-3f);
+            // A steep nose only holds the levelling back; a pulled steep bank suspends it.
+            EXPECT_NEAR(pModel->GetLevellingTimer(), c.m_fPitch != 0.0f ? 0.5f : 0.0f, 1e-4f);
+        }
     }
 }
 
