@@ -719,6 +719,32 @@ TEST_F(CFlightModelTest, InTheArcadeSchemeTheStickSteersTheVirtualPlaneAndThePla
     EXPECT_NEAR(Pitch(plane), Pitch(*pVirtual), 1e-3f);
 }
 
+// Put back on its plane, the virtual plane looks along the plane's nose with level wings, its
+// axes of unit length; looking straight up it has no side to level.
+TEST_F(CFlightModelTest, TheVirtualPlaneIsPutOnThePlaneAlongItsNoseWithLevelWings)
+{
+    CFlightTestPlane& plane = MakePlane(1, CControllerManager::EMCM_ARCADE);
+    CVirtualPlane* pVirtual = plane.GetVirtualPlane();
+    ASSERT_NE(pVirtual, nullptr);
+    // 30 degrees up, heading half way between x and y, banked.
+    const OrvexVector3f vForward(0.6123724f, 0.6123724f, 0.5f);
+    plane.SetOrientation(vForward, OrvexVector3f(0.0f, -0.6f, 0.7348469f));
+    plane.SetPosition(OrvexVector3f(10.0f, 20.0f, 300.0f));
+    pVirtual->ResetToPlane();
+    const OrvexVector3f vDirection = pVirtual->GetGlobalDirection();
+    EXPECT_NEAR((vDirection - vForward).Length(), 0.0f, 1e-5f);
+    EXPECT_NEAR(pVirtual->GetGlobalSideDirection().z, 0.0f, 1e-6f);
+    EXPECT_NEAR(pVirtual->GetGlobalSideDirection().Length(), 1.0f, 1e-5f);
+    EXPECT_NEAR(pVirtual->GetGlobalUpDirection().Length(), 1.0f, 1e-5f);
+    EXPECT_GT(pVirtual->GetGlobalUpDirection().z, 0.8f);
+    EXPECT_NEAR((pVirtual->GetGlobalPosition() - OrvexVector3f(10.0f, 20.0f, 300.0f)).Length(), 0.0f, 1e-4f);
+
+    const OrvexVector3f vUpwards = PlaneUnitOrZero(OrvexVector3f(0.0f, 0.0f, 2.0f));
+    EXPECT_EQ(vUpwards.z, 1.0f);
+    const OrvexVector3f vNone = PlaneUnitOrZero(OrvexVector3f(0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(vNone.Length(), 0.0f) << "a zero vector stays";
+}
+
 // The virtual plane rolls back to level wings, fading the levelling in over a second; not while
 // a steep bank is pulled or pushed through, nor with the nose steeply up or down.
 TEST_F(CFlightModelTest, TheVirtualPlaneLevelsItsWingsUnlessPulledThroughASteepBankOrPointedSteeply)
