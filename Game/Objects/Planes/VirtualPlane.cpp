@@ -2,32 +2,20 @@
 
 #include "Game/Objects/Planes/BasePlane.h"
 
-#include <cmath>
-
-namespace
+OrvexVector3f PlaneUnitOrZero(const OrvexVector3f& v)
 {
-// Each non-zero component divided by the length; a zero length leaves the vector as it is.
-void VirtualPlaneDivideNonZero(OrvexVector3f& v, float fLength)
-{
+    const float fLength = v.Length();
     if (fLength == 0.0f)
-        return;
-    if (v.x != 0.0f)
-        v.x /= fLength;
-    if (v.y != 0.0f)
-        v.y /= fLength;
-    if (v.z != 0.0f)
-        v.z /= fLength;
+        return v;
+    return v * (1.0f / fLength);
 }
-} // namespace
 
 CVirtualPlane::CVirtualPlane(CBasePlane* pPlane) : m_pPlane(pPlane) { ResetToPlane(); }
 
 void CVirtualPlane::SetDirection(const OrvexVector3f& vDirection)
 {
-    OrvexVector3f d = vDirection;
-    VirtualPlaneDivideNonZero(d, d.Length());
-    OrvexVector3f vSide(-d.y, d.x, 0.0f);
-    VirtualPlaneDivideNonZero(vSide, std::sqrt(d.x * d.x + d.y * d.y));
+    const OrvexVector3f d = PlaneUnitOrZero(vDirection);
+    const OrvexVector3f vSide = PlaneUnitOrZero(OrvexVector3f(-d.y, d.x, 0.0f));
     const OrvexVector3f vUp = d.Cross(vSide);
     SetOrientation(d, vUp);
 }

@@ -24,3 +24,6 @@ public:
 private:
     CBasePlane* m_pPlane; // not owned
 };
+
+// v divided by its length; a zero vector stays as it is.
+OrvexVector3f PlaneUnitOrZero(const OrvexVector3f& v);

@@ -53,6 +53,27 @@ float Bank(const CEntity3D& entity)
     return std::atan2(entity.GetGlobalSideDirection().z, entity.GetGlobalUpDirection().z);
 }
 
+// A plane whose speed and turn rates the test sets, as if its controls had just moved it.
+class CFlightTestPlane : public CBasePlane
+{
+public:
+    explicit CFlightTestPlane(int32_t iType) : CBasePlane(iType) {}
+    void SetMotion(float fSpeed, const OrvexVector3f& vRates)
+    {
+        m_fSpeed = fSpeed;
+        m_vAngularVelocity = vRates;
+    }
+};
+
+SPlaneCollisionInfo GroundContact(int32_t iSide, float fAngle)
+{
+    SPlaneCollisionInfo info;
+    info.m_iKind = SPlaneCollisionInfo::KIND_GROUND;
+    info.m_iSide = iSide;
+    info.m_fAngle = fAngle;
+    return info;
+}
+
 class CFlightModelTest : public ::testing::Test
 {
 protected:
@@ -101,11 +122,11 @@ protected:
 
     // A plane of the player (1) or the AI (0) at (0, 0, 1000) flying along x, with one intact
     // part holding its health, steered in the scheme, in the state given.
-    CBasePlane& MakePlane(int32_t iPlayer, int32_t iMode = CControllerManager::EMCM_SIMULATION,
-                          int32_t iState = EPS_FLYING)
+    CFlightTestPlane& MakePlane(int32_t iPlayer, int32_t iMode = CControllerManager::EMCM_SIMULATION,
+                                int32_t iState = EPS_FLYING)
     {
-        m_vPlanes.push_back(std::make_unique<CBasePlane>(FLIGHT_PLANE_TYPE));
-        CBasePlane& plane = *m_vPlanes.back();
+        m_vPlanes.push_back(std::make_unique<CFlightTestPlane>(FLIGHT_PLANE_TYPE));
+        CFlightTestPlane& plane = *m_vPlanes.back();
         SInteractiveObjectDesc desc;
         desc.m_eObjectType = EOT_PLANE;
         desc.m_iTypeIndex = FLIGHT_PLANE_TYPE;
@@ -133,12 +154,13 @@ protected:
         float m_fLowest;
         bool m_bCritical;
     };
-    // The plane's parts replaced by these, each of maximum health 100 / count.
-    static void SetParts(CBasePlane& plane, const std::vector<SPart>& vParts)
+    // The plane's parts replaced by these, each of maximum health total / count; the health
+    // values are given per 100 of that.
+    static void SetParts(CBasePlane& plane, const std::vector<SPart>& vParts, float fTotal = 100.0f)
     {
         CInteractiveObject::SPhysicalState& state = plane.GetPhysicalState();
         state.Clear();
-        const float fMax = 100.0f / static_cast<float>(vParts.size());
+        const float fMax = fTotal / static_cast<float>(vParts.size());
         for (const SPart& part : vParts)
         {
             CPhysicalPartInfo::AddWholeObjectPart(&plane, fMax, OrvexVector3f(), OrvexVector3f(), state);
@@ -183,7 +205,7 @@ protected:
     SBasePlaneConfig* m_pRecord = nullptr;
     SBasePlaneConfig m_SavedRecord;
     float m_fSavedFrameTime = 0.0f;
-    std::vector<std::unique_ptr<CBasePlane>> m_vPlanes;
+    std::vector<std::unique_ptr<CFlightTestPlane>> m_vPlanes;
 };
 } // namespace
 
@@ -332,6 +354,79 @@ TEST_F(CFlightModelTest, TheThrottleSettlesTheSpeedAtTheBalancePointsThatDamageA
     }
 }
 
+// Where the drag lines put the balance with the thrust: zero drag at the idle point, half the
+// thrust at the cruise point and the whole thrust at the top point. The cruise point scales
+// with the reachable top speed and drops with the gear, but stays within the minimum speed and
+// the top point; the idle point keeps a unit below the cruise point and never goes below 0.
+TEST_F(CFlightModelTest, TheDragLinesBalanceTheThrottleWhereTheRecordDamageAndGearPutIt)
+{
+    struct SCase
+    {
+        const char* m_szName;
+        float m_fMinSpeed;
+        float m_fCruiseSpeed;
+        float m_fGearResistance;
+        float m_fGear;
+        std::vector<SPart> m_vParts; // none: one intact part
+        float m_fIdle;               // balance points for throttle 0, 0.5 and 1
+        float m_fCruise;
+        float m_fTop;
+    };
+    const SCase cases[] = {
+        {"intact", MIN_SPEED, CRUISE_SPEED, GEAR_RESISTANCE, 0.0f, {}, 50.0f, 100.0f, 150.0f},
+        {"gear down", MIN_SPEED, CRUISE_SPEED, GEAR_RESISTANCE, 1.0f, {}, 50.0f, 80.0f, 130.0f},
+        {"critical part lost", MIN_SPEED, CRUISE_SPEED, GEAR_RESISTANCE, 0.0f,
+         {{100.0f, 100.0f, false}, {0.0f, 0.0f, true}}, 50.0f, 80.0f, 120.0f},
+        {"half the health", MIN_SPEED, CRUISE_SPEED, GEAR_RESISTANCE, 0.0f, {{50.0f, 50.0f, false}}, 50.0f, 90.0f,
+         135.0f},
+        {"gear resistance past the cruise point", MIN_SPEED, CRUISE_SPEED, 60.0f, 1.0f, {}, 49.0f, 50.0f, 90.0f},
+        {"cruise speed above the top speed", MIN_SPEED, 160.0f, GEAR_RESISTANCE, 0.0f, {}, 50.0f, 150.0f, 151.0f},
+        {"negative minimum speed", -10.0f, CRUISE_SPEED, GEAR_RESISTANCE, 0.0f, {}, 0.0f, 100.0f, 150.0f},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.m_szName);
+        m_pRecord->m_PlayerMotion.m_fEngineMinSpeed = c.m_fMinSpeed;
+        m_pRecord->m_PlayerMotion.m_fEngineAvgSpeed = c.m_fCruiseSpeed;
+        m_pRecord->m_PlayerMotion.m_fLandingGearResistance = c.m_fGearResistance;
+        CFlightTestPlane& plane = MakePlane(1);
+        if (!c.m_vParts.empty())
+            SetParts(plane, c.m_vParts);
+        plane.SetLandingGearPosition(c.m_fGear);
+        auto* pModel = Control<CPlayerSimulationPlaneControl>(plane, FCS_MODEL);
+        ASSERT_NE(pModel, nullptr);
+
+        pModel->ComputeSpeedForce(10.0f); // below the cruise speed: the low line
+        const CPlayerSimulationPlaneControl::SLine low = pModel->GetLowDragLine();
+        EXPECT_NEAR(low.At(c.m_fIdle), 0.0f, 1e-3f);
+        EXPECT_NEAR(low.At(c.m_fCruise), -THRUST / 2.0f, 1e-3f);
+
+        // From the cruise speed up: the high line.
+        const float fAtCruiseSpeed = pModel->ComputeSpeedForce(c.m_fCruiseSpeed);
+        const CPlayerSimulationPlaneControl::SLine high = pModel->GetHighDragLine();
+        EXPECT_FLOAT_EQ(fAtCruiseSpeed, high.At(c.m_fCruiseSpeed));
+        EXPECT_NEAR(high.At(c.m_fCruise), -THRUST / 2.0f, 1e-3f);
+        EXPECT_NEAR(high.At(c.m_fTop), -THRUST, 1e-3f);
+    }
+}
+
+// Given a speed, the player's model flies on from it; above the top speed the lift outgrows
+// gravity with the square of the speed.
+TEST_F(CFlightModelTest, ASpeedGivenToThePlayersModelIsFlownOnAndAboveTheTopSpeedTheLiftGrows)
+{
+    CFlightTestPlane& plane = MakePlane(1, CControllerManager::EMCM_NONE);
+    Fly(plane, FRAME);
+    Flying(plane)->SetSpeed(1.5f * TOP_SPEED);
+    plane.Update(FRAME);
+    const float fSpeed = Speed(plane);
+    EXPECT_NEAR(fSpeed, 1.5f * TOP_SPEED, 2.0f);
+    auto* pModel = Control<CPlayerSimulationPlaneControl>(plane, FCS_MODEL);
+    ASSERT_NE(pModel, nullptr);
+    plane.Update(FRAME);
+    const float r = fSpeed / TOP_SPEED;
+    EXPECT_NEAR(pModel->GetVelocity().z, 12.0f * (r * r - 1.0f) * FRAME, 1e-3f);
+}
+
 TEST_F(CFlightModelTest, PullingTheStickClimbsAndTheClimbCostsSpeed)
 {
     CBasePlane& plane = MakePlane(1);
@@ -372,6 +467,33 @@ TEST_F(CFlightModelTest, ABankedPlaneTurnsTowardsItsLowerWingInTheSimulationSche
         else
             EXPECT_NEAR(Heading(plane), fHeading, 1e-3f);
     }
+}
+
+// The simulation scheme's own corrections: banked 90 degrees the nose turns towards the lower
+// wing at 0.15 (1 + 0.25) rad/s; with level wings they cancel at any pitch and heading.
+TEST_F(CFlightModelTest, TheSimulationSchemesCorrectionsTurnABankedNoseAndCancelWithLevelWings)
+{
+    struct SCase
+    {
+        float m_fUpY; // -1: right wing down, +1: left wing down
+        float m_fTurnRate;
+    };
+    for (const SCase& c : {SCase{-1.0f, -0.1875f}, SCase{1.0f, 0.1875f}})
+    {
+        SCOPED_TRACE(c.m_fUpY);
+        CFlightTestPlane& plane = MakePlane(1);
+        plane.SetOrientation(OrvexVector3f(1.0f, 0.0f, 0.0f), OrvexVector3f(0.0f, c.m_fUpY, 0.0f));
+        Fly(plane, 0.5f);
+        EXPECT_NEAR(Heading(plane), c.m_fTurnRate * 0.5f, 0.004f);
+    }
+
+    CFlightTestPlane& plane = MakePlane(1);
+    // 30 degrees up, heading half way between x and y, wings level.
+    plane.SetOrientation(OrvexVector3f(0.6123724f, 0.6123724f, 0.5f), OrvexVector3f(-0.3535534f, -0.3535534f, 0.8660254f));
+    const float fPitch = Pitch(plane);
+    Fly(plane, 2.0f);
+    EXPECT_NEAR(Pitch(plane), fPitch, 2e-3f);
+    EXPECT_NEAR(Heading(plane), 0.7853982f, 2e-3f);
 }
 
 TEST_F(CFlightModelTest, NearTheTopOfTheMissionAreaTheStickLosesItsEffectAndTheNoseIsPulledDown)
@@ -475,6 +597,15 @@ TEST_F(CFlightModelTest, ALowDragLineThatCannotBePlacedNeverPushesThePlaneForwar
     ASSERT_NE(pModel, nullptr);
     EXPECT_LT(pModel->ComputeSpeedForce(80.0f), 0.0f);
     EXPECT_LT(pModel->ComputeSpeedForce(40.0f), pModel->ComputeSpeedForce(20.0f)) << "more drag when faster";
+    // Zero drag one unit below the cruise point (0 here), half the thrust at it.
+    const float fForce = pModel->ComputeSpeedForce(80.0f);
+    const CPlayerSimulationPlaneControl::SLine line = pModel->GetLowDragLine();
+    EXPECT_NEAR(line.At(-1.0f), 0.0f, 1e-4f);
+    EXPECT_NEAR(line.At(0.0f), -THRUST / 2.0f, 1e-4f);
+    // A later frame that cannot place it either keeps it.
+    plane.SetLandingGearPosition(0.5f);
+    EXPECT_EQ(pModel->ComputeSpeedForce(80.0f), fForce);
+    plane.SetLandingGearPosition(0.0f);
 
     // Idle, it slows down to a crawl instead of running away.
     plane.SetThrottleDirect(-1.0f);
@@ -515,14 +646,21 @@ TEST_F(CFlightModelTest, DamagedWingsOpenTheRollTurbulenceTowardsTheirSide)
         std::vector<SPart> m_vParts;
         float m_fMin;
         float m_fMax;
+        float m_fTotal;                     // the parts' maximum health together
+        std::vector<SPart> m_vEarlierParts; // what the plane had before (none: nothing)
     };
     const SPart intact{100.0f, 100.0f, false};
     const SCase cases[] = {
-        {"left outer wing", {intact, intact, {40.0f, 40.0f, false}, intact, intact}, 0.0f, 0.3f},
-        {"left inner wing, healed", {intact, {90.0f, 20.0f, false}, intact, intact, intact}, 0.0f, 0.4f},
-        {"right outer wing", {intact, intact, intact, {60.0f, 60.0f, false}, intact}, -0.2f, 0.0f},
-        {"one part", {{50.0f, 50.0f, true}}, -0.25f, 0.25f},
-        {"three parts", {intact, intact, {80.0f, 80.0f, false}}, 0.0f, 0.1f},
+        {"left outer wing", {intact, intact, {40.0f, 40.0f, false}, intact, intact}, 0.0f, 0.3f, 100.0f, {}},
+        {"left inner wing, healed", {intact, {90.0f, 20.0f, false}, intact, intact, intact}, 0.0f, 0.4f, 100.0f, {}},
+        {"right outer wing", {intact, intact, intact, {60.0f, 60.0f, false}, intact}, -0.2f, 0.0f, 100.0f, {}},
+        {"one part", {{50.0f, 50.0f, true}}, -0.25f, 0.25f, 100.0f, {}},
+        {"three parts", {intact, intact, {80.0f, 80.0f, false}}, 0.0f, 0.1f, 100.0f, {}},
+        {"three parts after five with a damaged right wing", {intact, intact, {80.0f, 80.0f, false}}, 0.0f, 0.1f,
+         100.0f, {intact, intact, intact, {20.0f, 20.0f, false}, {20.0f, 20.0f, false}}},
+        {"left inner wing as bad as the outer", {intact, {60.0f, 20.0f, false}, {60.0f, 60.0f, false}, intact, intact},
+         0.0f, 0.2f, 100.0f, {}},
+        {"one part of little health", {{50.0f, 50.0f, true}}, -0.25f, 0.25f, 0.5f, {}},
     };
     for (const SCase& c : cases)
     {
@@ -532,7 +670,9 @@ TEST_F(CFlightModelTest, DamagedWingsOpenTheRollTurbulenceTowardsTheirSide)
         ASSERT_NE(pModel, nullptr);
         Fly(plane, 0.5f);
         EXPECT_EQ(pModel->GetTurbulence().GetValue(), 0.0f) << "undamaged";
-        SetParts(plane, c.m_vParts);
+        if (!c.m_vEarlierParts.empty())
+            SetParts(plane, c.m_vEarlierParts);
+        SetParts(plane, c.m_vParts, c.m_fTotal);
         plane.GetPhysicalStateEvent().Fire(plane.GetConstPhysicalState());
         float fLow = 0.0f;
         float fHigh = 0.0f;
@@ -579,6 +719,32 @@ TEST_F(CFlightModelTest, InTheArcadeSchemeTheStickSteersTheVirtualPlaneAndThePla
     EXPECT_NEAR(Pitch(plane), Pitch(*pVirtual), 1e-3f);
 }
 
+// Put back on its plane, the virtual plane looks along the plane's nose with level wings, its
+// axes of unit length; looking straight up it has no side to level.
+TEST_F(CFlightModelTest, TheVirtualPlaneIsPutOnThePlaneAlongItsNoseWithLevelWings)
+{
+    CFlightTestPlane& plane = MakePlane(1, CControllerManager::EMCM_ARCADE);
+    CVirtualPlane* pVirtual = plane.GetVirtualPlane();
+    ASSERT_NE(pVirtual, nullptr);
+    // 30 degrees up, heading half way between x and y, banked.
+    const OrvexVector3f vForward(0.6123724f, 0.6123724f, 0.5f);
+    plane.SetOrientation(vForward, OrvexVector3f(0.0f, -0.6f, 0.7348469f));
+    plane.SetPosition(OrvexVector3f(10.0f, 20.0f, 300.0f));
+    pVirtual->ResetToPlane();
+    const OrvexVector3f vDirection = pVirtual->GetGlobalDirection();
+    EXPECT_NEAR((vDirection - vForward).Length(), 0.0f, 1e-5f);
+    EXPECT_NEAR(pVirtual->GetGlobalSideDirection().z, 0.0f, 1e-6f);
+    EXPECT_NEAR(pVirtual->GetGlobalSideDirection().Length(), 1.0f, 1e-5f);
+    EXPECT_NEAR(pVirtual->GetGlobalUpDirection().Length(), 1.0f, 1e-5f);
+    EXPECT_GT(pVirtual->GetGlobalUpDirection().z, 0.8f);
+    EXPECT_NEAR((pVirtual->GetGlobalPosition() - OrvexVector3f(10.0f, 20.0f, 300.0f)).Length(), 0.0f, 1e-4f);
+
+    const OrvexVector3f vUpwards = PlaneUnitOrZero(OrvexVector3f(0.0f, 0.0f, 2.0f));
+    EXPECT_EQ(vUpwards.z, 1.0f);
+    const OrvexVector3f vNone = PlaneUnitOrZero(OrvexVector3f(0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(vNone.Length(), 0.0f) << "a zero vector stays";
+}
+
 // The virtual plane rolls back to level wings, fading the levelling in over a second; not while
 // a steep bank is pulled or pushed through, nor with the nose steeply up or down.
 TEST_F(CFlightModelTest, TheVirtualPlaneLevelsItsWingsUnlessPulledThroughASteepBankOrPointedSteeply)
@@ -593,6 +759,7 @@ TEST_F(CFlightModelTest, TheVirtualPlaneLevelsItsWingsUnlessPulledThroughASteepB
     };
     const SCase cases[] = {
         {"60 degrees", 1.047f, 0.0f, 0.0f, true},
+        {"60 degrees the other way", -1.047f, 0.0f, 0.0f, true},
         {"120 degrees, stick centred", 2.094f, 0.0f, 0.0f, true},
         {"120 degrees, stick pulled", 2.094f, 0.0f, -0.6f, false},
         {"120 degrees, stick half way", 2.094f, 0.0f, -0.5f, true},
@@ -624,9 +791,16 @@ TEST_F(CFlightModelTest, TheVirtualPlaneLevelsItsWingsUnlessPulledThroughASteepB
         {
             EXPECT_NEAR(pModel->GetLevellingTimer(), 0.5f, 1e-4f) << "fading in";
             EXPECT_LT(std::fabs(Bank(*pVirtual)), fBank - 0.01f);
+            plane.Update(0.3f);
+            plane.Update(0.3f);
+            EXPECT_EQ(pModel->GetLevellingTimer(), 1.0f) << "faded in, and no further";
         }
         else
+        {
             EXPECT_NEAR(std::fabs(Bank(*pVirtual)), fBank, 1e-3f);
+            // A steep nose only holds the levelling back; a pulled steep bank suspends it.
+            EXPECT_NEAR(pModel->GetLevellingTimer(), c.m_fPitch != 0.0f ? 0.5f : 0.0f, 1e-4f);
+        }
     }
 }
 
@@ -674,6 +848,108 @@ TEST_F(CFlightModelTest, AChangeOfSteeringSchemeSwitchesTheModelOnlyWhenSelected
     EXPECT_EQ(Flying(ai)->GetControl(FCS_VIRTUAL), nullptr);
 }
 
+// --- Starting and stopping the models ---
+
+// Entering flight, each model flies on with the plane's speed and turn rates (a player's plane
+// at rest starts at its cruise speed); the virtual plane is put on the plane.
+TEST_F(CFlightModelTest, EachModelTakesOverThePlanesSpeedAndTurnRatesWhenItStarts)
+{
+    m_pRecord->m_PlayerMotion.m_fTakingOffTime = 0.0f;
+    m_pRecord->m_AIMotion.m_fTakingOffTime = 0.0f;
+    struct SCase
+    {
+        const char* m_szName;
+        int32_t m_iPlayer;
+        int32_t m_iMode;
+        int32_t m_iSlot;
+        float m_fSpeed;
+        float m_fFlown;
+    };
+    const SCase cases[] = {
+        {"AI", 0, CControllerManager::EMCM_NONE, FCS_MODEL, 70.0f, 70.0f},
+        {"simulation scheme", 1, CControllerManager::EMCM_SIMULATION, FCS_MODEL, 70.0f, 70.0f},
+        {"simulation scheme, at rest", 1, CControllerManager::EMCM_SIMULATION, FCS_MODEL, 0.0f, CRUISE_SPEED},
+        {"arcade scheme", 1, CControllerManager::EMCM_ARCADE, FCS_VIRTUAL, 70.0f, 70.0f},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.m_szName);
+        CFlightTestPlane& plane = MakePlane(c.m_iPlayer, c.m_iMode, EPS_TAKINGOFF);
+        plane.SetOrientation(OrvexVector3f(0.0f, 1.0f, 0.0f), OrvexVector3f(0.0f, 0.0f, 1.0f));
+        const OrvexVector3f vRates(0.1f, 0.2f, 0.3f);
+        plane.SetMotion(c.m_fSpeed, vRates);
+        plane.SetPlaneState(EPS_FLYING);
+        ASSERT_NE(Flying(plane), nullptr);
+        EXPECT_EQ(Flying(plane)->GetCurrentIndex(), c.m_iSlot);
+        auto* pModel = Control<CSimulationPlaneControl>(plane, c.m_iSlot);
+        ASSERT_NE(pModel, nullptr);
+        EXPECT_EQ(pModel->GetRates().x, vRates.x);
+        EXPECT_EQ(pModel->GetRates().y, vRates.y);
+        EXPECT_EQ(pModel->GetRates().z, vRates.z);
+        if (auto* pPlayerModel = dynamic_cast<CPlayerSimulationPlaneControl*>(pModel))
+            EXPECT_EQ(pPlayerModel->GetPlayerSpeed(), c.m_fFlown);
+        else
+            EXPECT_EQ(pModel->GetSpeed(), c.m_fFlown);
+        if (c.m_iSlot == FCS_VIRTUAL)
+        {
+            EXPECT_NEAR(Heading(*plane.GetVirtualPlane()), Heading(plane), 1e-5f);
+        }
+    }
+}
+
+// A player's model listens to the plane's damage while it runs: switched away it no longer
+// hears it, running again it does.
+TEST_F(CFlightModelTest, APlayersModelHearsTheWingsDamageOnlyWhileItRuns)
+{
+    CFlightTestPlane& plane = MakePlane(1);
+    auto* pModel = Control<CPlayerPseudophysicsPlaneControl>(plane, FCS_MODEL);
+    ASSERT_NE(pModel, nullptr);
+    const SPart intact{100.0f, 100.0f, false};
+    auto selectScheme = [&plane](int32_t iMode) {
+        plane.GetControllerManager()->SetManualControllerMode(iMode);
+        plane.GetControlManager()->SelectControlByMode();
+        plane.Update(FRAME);
+    };
+    auto damageLeftWing = [&plane, &intact]() {
+        SetParts(plane, {intact, intact, {40.0f, 40.0f, false}, intact, intact});
+        plane.GetPhysicalStateEvent().Fire(plane.GetConstPhysicalState());
+    };
+    // Whether the model's disturbance moves when the model is stepped on its own.
+    auto wanders = [pModel]() {
+        for (int i = 0; i < 30; ++i)
+            pModel->Update(FRAME);
+        return pModel->GetTurbulence().GetValue() != 0.0f;
+    };
+
+    selectScheme(CControllerManager::EMCM_ARCADE);
+    ASSERT_EQ(Flying(plane)->GetCurrentIndex(), FCS_VIRTUAL);
+    damageLeftWing();
+    EXPECT_FALSE(wanders()) << "not running";
+
+    selectScheme(CControllerManager::EMCM_SIMULATION);
+    ASSERT_EQ(Flying(plane)->GetCurrentIndex(), FCS_MODEL);
+    damageLeftWing();
+    EXPECT_TRUE(wanders()) << "running again";
+}
+
+// A deleted model or flying manager leaves the plane's events; the plane's own manager still
+// hears them.
+TEST_F(CFlightModelTest, DeletedModelsAndFlyingManagersLeaveThePlanesEvents)
+{
+    CFlightTestPlane& plane = MakePlane(1);
+    {
+        CPlayerPseudophysicsPlaneControl model(&plane);
+        model.Activate();
+    }
+    {
+        CFlyingControlManager flying(&plane);
+    }
+    plane.GetPhysicalStateEvent().Fire(plane.GetConstPhysicalState());
+    plane.FirePlaneCollision(GroundContact(SPlaneCollisionInfo::SIDE_NOSE, 5.0f));
+    plane.Update(FRAME);
+    EXPECT_EQ(Flying(plane)->GetCurrentIndex(), FCS_BOUNCE);
+}
+
 // --- Contacts ---
 
 TEST_F(CFlightModelTest, AGroundContactBouncesThePlaneForHalfASecondWithTheStickCancelled)
@@ -681,11 +957,7 @@ TEST_F(CFlightModelTest, AGroundContactBouncesThePlaneForHalfASecondWithTheStick
     CBasePlane& plane = MakePlane(1);
     Fly(plane, 0.1f);
     const float fSpeed = Speed(plane);
-    SPlaneCollisionInfo contact;
-    contact.m_iKind = SPlaneCollisionInfo::KIND_GROUND;
-    contact.m_iSide = SPlaneCollisionInfo::SIDE_LEFT_WING;
-    contact.m_fAngle = 10.0f;
-    plane.FirePlaneCollision(contact);
+    plane.FirePlaneCollision(GroundContact(SPlaneCollisionInfo::SIDE_LEFT_WING, 10.0f));
     CFlyingControlManager* pFlying = Flying(plane);
     auto* pBounce = Control<CBounceControl>(plane, FCS_BOUNCE);
     ASSERT_NE(pBounce, nullptr);
@@ -719,15 +991,104 @@ TEST_F(CFlightModelTest, AGroundContactBouncesThePlaneForHalfASecondWithTheStick
     EXPECT_EQ(pFlying->GetCurrentIndex(), FCS_MODEL) << "back to the model after half a second";
 }
 
+// Each side of a ground contact kicks in proportion to the contact's angle: a wing rolls the
+// plane away from it and lifts the nose a little, the nose lifts it more and rolls it at random.
+TEST_F(CFlightModelTest, EachSideOfAGroundContactKicksThePlaneItsOwnWay)
+{
+    struct SCase
+    {
+        int32_t m_iSide;
+        float m_fPitch;
+        float m_fRoll; // the largest roll for the nose
+    };
+    const SCase cases[] = {
+        {SPlaneCollisionInfo::SIDE_LEFT_WING, 0.4f, -1.5f},
+        {SPlaneCollisionInfo::SIDE_RIGHT_WING, 0.4f, 1.5f},
+        {SPlaneCollisionInfo::SIDE_NOSE, 2.0f, 1.5f},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.m_iSide);
+        CFlightTestPlane& plane = MakePlane(1);
+        plane.FirePlaneCollision(GroundContact(c.m_iSide, 10.0f));
+        auto* pBounce = Control<CBounceControl>(plane, FCS_BOUNCE);
+        ASSERT_NE(pBounce, nullptr);
+        EXPECT_FLOAT_EQ(pBounce->GetAmplitude(), 50.0f);
+        EXPECT_EQ(pBounce->GetBounceRates().x, 0.0f);
+        EXPECT_FLOAT_EQ(pBounce->GetBounceRates().y, c.m_fPitch);
+        if (c.m_iSide == SPlaneCollisionInfo::SIDE_NOSE)
+        {
+            EXPECT_LE(std::fabs(pBounce->GetBounceRates().z), c.m_fRoll);
+        }
+        else
+        {
+            EXPECT_FLOAT_EQ(pBounce->GetBounceRates().z, c.m_fRoll);
+        }
+    }
+}
+
+// The kick's pitch of 2 rad/s, shaped by (2t - 1)^2 over the half second and followed at 2/s,
+// adds up to about 0.175 rad of nose, whether it turns the plane itself (an AI plane) or the
+// virtual plane the plane follows (a player's).
+TEST_F(CFlightModelTest, ANoseContactLiftsTheNoseByTheSmoothedKick)
+{
+    for (int32_t iPlayer : {0, 1})
+    {
+        SCOPED_TRACE(iPlayer);
+        CFlightTestPlane& plane = MakePlane(iPlayer, CControllerManager::EMCM_NONE);
+        EXPECT_EQ(plane.GetVirtualPlane() != nullptr, iPlayer != 0);
+        plane.FirePlaneCollision(GroundContact(SPlaneCollisionInfo::SIDE_NOSE, 10.0f));
+        Fly(plane, 0.5f);
+        EXPECT_NEAR(Pitch(plane), 0.178f, 0.012f);
+    }
+}
+
+// The bounce starts from the turn rates the plane had: the roll rate still banks the plane at
+// first, and the rates the plane reports die away as e^-t.
+TEST_F(CFlightModelTest, ABounceStartsFromThePlanesTurnRatesAndLetsThemDieAway)
+{
+    CFlightTestPlane& plane = MakePlane(1, CControllerManager::EMCM_NONE);
+    plane.SetMotion(CRUISE_SPEED, OrvexVector3f(0.0f, 0.0f, 1.5f));
+    plane.FirePlaneCollision(GroundContact(SPlaneCollisionInfo::SIDE_LEFT_WING, 0.0f)); // no kick
+    auto* pBounce = Control<CBounceControl>(plane, FCS_BOUNCE);
+    ASSERT_NE(pBounce, nullptr);
+    plane.Update(FRAME);
+    EXPECT_NEAR(plane.GetAngularVelocity().z, 1.5f * std::exp(-FRAME), 1e-5f);
+    const float fRoll = pBounce->GetSmoothedRates().z;
+    EXPECT_NEAR(fRoll, 1.5f * std::exp(-2.0f * FRAME), 1e-4f);
+    EXPECT_NEAR(std::fabs(Bank(plane)), fRoll / 3.0f * 1.5707964f, 1e-3f);
+    Fly(plane, 0.25f - FRAME);
+    EXPECT_NEAR(plane.GetAngularVelocity().z, 1.5f * std::exp(-0.25f), 1e-3f);
+}
+
+// In the arcade scheme the kick's pitch turns the virtual plane, which stays with the plane,
+// and the plane banks by the kick's roll as a share of the largest roll rate.
+TEST_F(CFlightModelTest, InTheArcadeSchemeABounceTurnsTheVirtualPlaneAndBanksThePlane)
+{
+    CFlightTestPlane& plane = MakePlane(1, CControllerManager::EMCM_ARCADE);
+    CVirtualPlane* pVirtual = plane.GetVirtualPlane();
+    ASSERT_NE(pVirtual, nullptr);
+    plane.FirePlaneCollision(GroundContact(SPlaneCollisionInfo::SIDE_RIGHT_WING, 10.0f));
+    auto* pBounce = Control<CBounceControl>(plane, FCS_BOUNCE);
+    ASSERT_NE(pBounce, nullptr);
+    Fly(plane, 0.25f);
+    ASSERT_EQ(Flying(plane)->GetCurrentIndex(), FCS_BOUNCE);
+    EXPECT_GT(Pitch(*pVirtual), 0.01f);
+    EXPECT_NEAR(Pitch(plane), Pitch(*pVirtual), 1e-3f);
+    const float fBank = pBounce->GetSmoothedRates().z / 3.0f * 1.5707964f;
+    EXPECT_GT(std::fabs(fBank), 0.05f);
+    EXPECT_NEAR(std::fabs(Bank(plane)), std::fabs(fBank), 1e-3f);
+    EXPECT_NEAR(std::fabs(Bank(*pVirtual)), 0.0f, 1e-4f);
+    const OrvexVector3f vOffset = pVirtual->GetGlobalPosition() - plane.GetGlobalPosition();
+    EXPECT_LT(vOffset.Length(), 1e-3f);
+}
+
 // Contacts closer together than 0.125 s count once; a later one restarts the bounce; a contact
 // with another plane during a bounce only lengthens it.
 TEST_F(CFlightModelTest, ContactsDuringABounceRestartOrLengthenIt)
 {
     CBasePlane& plane = MakePlane(1);
-    SPlaneCollisionInfo ground;
-    ground.m_iKind = SPlaneCollisionInfo::KIND_GROUND;
-    ground.m_iSide = SPlaneCollisionInfo::SIDE_NOSE;
-    ground.m_fAngle = 10.0f;
+    SPlaneCollisionInfo ground = GroundContact(SPlaneCollisionInfo::SIDE_NOSE, 10.0f);
     plane.FirePlaneCollision(ground);
     CFlyingControlManager* pFlying = Flying(plane);
     auto* pBounce = Control<CBounceControl>(plane, FCS_BOUNCE);
@@ -735,10 +1096,10 @@ TEST_F(CFlightModelTest, ContactsDuringABounceRestartOrLengthenIt)
     EXPECT_FLOAT_EQ(pBounce->GetBounceRates().y, 2.0f);
     EXPECT_LE(std::fabs(pBounce->GetBounceRates().z), 1.5f);
 
-    Fly(plane, 0.1f);
+    plane.Update(0.125f);
     ground.m_fAngle = 20.0f;
     plane.FirePlaneCollision(ground);
-    EXPECT_NEAR(pFlying->GetBounceTimer(), 0.4f, 1e-4f) << "ignored";
+    EXPECT_EQ(pFlying->GetBounceTimer(), 0.375f) << "ignored";
     EXPECT_FLOAT_EQ(pBounce->GetAmplitude(), 50.0f);
 
     Fly(plane, 0.1f);
@@ -756,6 +1117,11 @@ TEST_F(CFlightModelTest, ContactsDuringABounceRestartOrLengthenIt)
     EXPECT_NEAR(pBounce->GetElapsed(), 0.2f, 1e-4f) << "not restarted";
     Fly(plane, 0.45f);
     EXPECT_EQ(pFlying->GetCurrentIndex(), FCS_BOUNCE) << "lengthened";
+    // Past its half second the bounce no longer pushes: the plane only goes along its nose.
+    const OrvexVector3f vPosition = plane.GetGlobalPosition();
+    const float fClimb = plane.GetGlobalDirection().z * Speed(plane) * FRAME;
+    plane.Update(FRAME);
+    EXPECT_NEAR(plane.GetGlobalPosition().z - vPosition.z, fClimb, 0.02f);
     Fly(plane, 0.1f);
     EXPECT_EQ(pFlying->GetCurrentIndex(), FCS_MODEL);
 }

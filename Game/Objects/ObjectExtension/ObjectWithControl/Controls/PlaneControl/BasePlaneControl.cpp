@@ -1,6 +1,7 @@
 #include "Game/Objects/ObjectExtension/ObjectWithControl/Controls/PlaneControl/BasePlaneControl.h"
 
 #include "Game/Controllers/ControllerManager.h"
+#include "Game/Controllers/PlaneEngines/PlaneEngine.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/ProfileData/Profile.h"
 #include "Game/GlobalData/ProfileData/ProfileData.h"
@@ -67,6 +68,8 @@ void CBasePlaneControl::SetAngularVelocityParams(const SAngularVelocityParams& p
 
 float CBasePlaneControl::GetEngineSpeed()
 {
+    if (const IPlaneEngine* pEngine = m_pPlane ? m_pPlane->GetEngine() : nullptr)
+        return pEngine->GetCurrentSpeed();
     return m_MotionData.m_fEngineAvgSpeed;
 }
 

@@ -37,6 +37,7 @@ public:
     float GetElapsed() const { return m_fElapsed; }
     float GetAmplitude() const { return m_fAmplitude; }
     const OrvexVector3f& GetBounceRates() const { return m_vBounceRates; }
+    const OrvexVector3f& GetSmoothedRates() const { return m_vSmoothedRates; }
 
 private:
     // (2t - 1)^2 over the first half second, then 0.

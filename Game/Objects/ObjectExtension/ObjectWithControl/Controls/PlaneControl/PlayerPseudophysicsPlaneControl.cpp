@@ -24,15 +24,7 @@ void CPlayerPseudophysicsPlaneControl::Update(float fDeltaTime)
     m_pPlane->Rotate(vLeft, (f * f + 1.0f) * fDeltaTime * PITCH_CORRECTION_RATE);
 
     const OrvexVector3f vForward = m_pPlane->GetGlobalDirection();
-    OrvexVector3f vHeading(vForward.x, vForward.y, 0.0f);
-    const float fLength = vHeading.Length();
-    if (fLength != 0.0f)
-    {
-        if (vHeading.x != 0.0f)
-            vHeading.x /= fLength;
-        if (vHeading.y != 0.0f)
-            vHeading.y /= fLength;
-    }
+    const OrvexVector3f vHeading = PlaneUnitOrZero(OrvexVector3f(vForward.x, vForward.y, 0.0f));
     m_pPlane->Rotate(vHeading.Cross(OrvexVector3f(0.0f, 0.0f, 1.0f)), fDeltaTime * PITCH_CORRECTION_RATE);
 }
 

@@ -1,5 +1,6 @@
 #include "Game/Objects/ObjectExtension/ObjectWithControl/Controls/PlaneControl/PlayerSimulationPlaneControl.h"
 
+#include "Game/Controllers/PlaneEngines/PlaneEngine.h"
 #include "Game/Objects/Planes/BasePlane.h"
 
 #include <algorithm>
@@ -49,9 +50,6 @@ float PlayerPlaneClampUnit(float f) { return std::max(-1.0f, std::min(1.0f, f));
 
 CPlayerSimulationPlaneControl::CPlayerSimulationPlaneControl(CBasePlane* pPlane) : CSimulationPlaneControl(pPlane)
 {
-    m_Turbulence.SetRange(0.0f, 0.0f);
-    m_DamageLine = {m_MotionData.m_fEngineMaxSpeed - m_MotionData.m_fEngineMaxDamagedSpeed,
-                    m_MotionData.m_fEngineMaxDamagedSpeed};
     m_ThrustLine = {m_MotionData.m_fEngineThrust, 0.0f};
 }
 
@@ -240,14 +238,28 @@ OrvexQuaternion CPlayerSimulationPlaneControl::CeilingTurn(const OrvexQuaternion
 
 float CPlayerSimulationPlaneControl::GetEngineThrottle() const
 {
-    // The plain engine's throttle: cockpit -1 .. 1 to 0 .. 1, never below 0.
+    if (const IPlaneEngine* pEngine = m_pPlane->GetEngine())
+        return pEngine->GetThrottle();
+    // As the plain engine reads the cockpit: -1 .. 1 to 0 .. 1, never below 0.
     return std::max(0.0f, (m_pPlane->GetThrottle() + 1.0f) * 0.5f);
 }
 
-float CPlayerSimulationPlaneControl::GetEngineMinSpeed() const { return m_MotionData.m_fEngineMinSpeed; }
+float CPlayerSimulationPlaneControl::GetEngineMinSpeed() const
+{
+    const IPlaneEngine* pEngine = m_pPlane->GetEngine();
+    return pEngine ? pEngine->GetMinSpeed() : m_MotionData.m_fEngineMinSpeed;
+}
 
-float CPlayerSimulationPlaneControl::GetEngineCruiseSpeed() const { return m_MotionData.m_fEngineAvgSpeed; }
+float CPlayerSimulationPlaneControl::GetEngineCruiseSpeed() const
+{
+    const IPlaneEngine* pEngine = m_pPlane->GetEngine();
+    return pEngine ? pEngine->GetCruiseSpeed() : m_MotionData.m_fEngineAvgSpeed;
+}
 
-float CPlayerSimulationPlaneControl::GetEngineTopSpeed(float /*fSpeed*/) const { return m_MotionData.m_fEngineMaxSpeed; }
+float CPlayerSimulationPlaneControl::GetEngineTopSpeed(float fSpeed) const
+{
+    const IPlaneEngine* pEngine = m_pPlane->GetEngine();
+    return pEngine ? pEngine->GetTopSpeed(fSpeed) : m_MotionData.m_fEngineMaxSpeed;
+}
 
 float CPlayerSimulationPlaneControl::GetAltitudeInfluence() const { return m_pPlane->GetAltitudeInfluence(); }

@@ -94,8 +94,8 @@ protected:
     CRandomContinuousFunction m_Turbulence{0.0f, 0.0f}; // roll disturbance, rad/s
     SLine m_LowDrag{1.0f, -0.0f};  // below the cruise speed
     SLine m_HighDrag{1.0f, -0.0f}; // from the cruise speed up
-    SLine m_DamageLine;            // reachable top speed over the parts' health
-    SLine m_ThrustLine;            // thrust over the throttle
+    SLine m_DamageLine{0.0f, 0.0f}; // reachable top speed over the parts' health; set by each drag step
+    SLine m_ThrustLine{0.0f, 0.0f}; // thrust over the throttle
     bool m_bLowDragSet = false;    // the low line was computed by a frame
     bool m_bListening = false;     // subscribed to the physical-state event
 };

@@ -72,10 +72,9 @@ void CPlayerVirtualPlaneControl::AutoLevel(OrvexQuaternion& q, float fDeltaTime)
     const OrvexVector3f vUp = pVirtual->GetGlobalUpDirection();
     if (vUp.z < 0.0f)
         f = VIRTUAL_CONTROL_PI - f;
+    // Within -pi .. pi: f was in -pi/2 .. pi/2, and upside down in pi/2 .. 3 pi/2.
     if (f > VIRTUAL_CONTROL_PI)
         f -= 2.0f * VIRTUAL_CONTROL_PI;
-    else if (f < -VIRTUAL_CONTROL_PI)
-        f += 2.0f * VIRTUAL_CONTROL_PI;
 
     if (std::fabs(f) > NO_LEVEL_BANK && std::fabs(m_pPlane->GetSteering().y) > NO_LEVEL_STICK)
     {
