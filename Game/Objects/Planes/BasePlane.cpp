@@ -199,10 +199,7 @@ void CBasePlane::SetupControlLimits()
 
 void CBasePlane::CreateEngine()
 {
-    if (m_Desc.m_iPlayer != 0 && m_pEngine)
-        if (auto* pOld = dynamic_cast<CBasePlaneEngine*>(m_pEngine))
-            if (CPlaneSoundModel* pSound = GetSoundModel())
-                pOld->GetChokeEvent().Remove(pSound, &CPlaneSoundModel::OnEngineBreakdown);
+    // The old engine's events (the sound's choke handler among them) go with it.
     delete m_pEngine;
     m_pEngine = nullptr;
     const SBasePlaneConfig* pRecord = PlaneRecordOf(m_iPlaneType);
@@ -288,14 +285,10 @@ void CBasePlane::CreatePhysicsBody()
                                                              false, false);
         else
         {
-            // A record without a model file: the part's box stands for the airframe.
-            OrvexVector3f vMin(-1.0f, -1.0f, -1.0f), vMax(1.0f, 1.0f, 1.0f);
-            if (!m_PhysicalState.IsEmpty())
-            {
-                vMin = m_PhysicalState[0].m_vBoxMin;
-                vMax = m_PhysicalState[0].m_vBoxMax;
-            }
-            m_pBody = new CPhysXInteractiveCollisionalObject(vMin, vMax, OrvexVector3f(), false);
+            // A record without a model file: the box of the part (BuildParts made it) stands for
+            // the airframe.
+            m_pBody = new CPhysXInteractiveCollisionalObject(m_PhysicalState[0].m_vBoxMin, m_PhysicalState[0].m_vBoxMax,
+                                                             OrvexVector3f(), false);
         }
         m_pBody->SetUserData(static_cast<CEntity3D*>(this));
         m_pBody->GetCollisionEvent().Add(static_cast<CInteractiveObject*>(this), &CInteractiveObject::OnObjectCollision);

@@ -9,6 +9,7 @@
 #include "Game/Controllers/PlaneControllerManager.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/Objects/Collisional/VNAABox.h"
+#include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/PlaneShapeModel_XPW/PlaneShapeModel_XPW.h"
 #include "Game/Objects/Planes/BasePlane.h"
 #include "Game/World/Physics/PhysXInteractiveCollisionalObject.h"
 #include "Game/World/Physics/VNPhysXManager.h"
@@ -47,6 +48,7 @@ class CPlaneObjectTestPlane : public CBasePlane
 {
 public:
     using CBasePlane::CBasePlane;
+    using CBasePlane::UpdateSpeedEffects;
     void SetSpeedForTest(float fSpeed) { m_fSpeed = fSpeed; }
 };
 
@@ -141,9 +143,17 @@ TEST_F(CPlaneObjectTest, TheFirstEnablingFliesThePlaneWithItsGearUpAndFiresOnce)
     EXPECT_FLOAT_EQ(plane.GetLandingGear(), 0.0f);
     EXPECT_EQ(plane.GetBody()->GetMask(), static_cast<int>(CBasePlane::COLLISION_MASK));
 
-    // Enabled again: no new search, no new state.
+    // Disabled it is hidden; enabled again: seen, no new search, no new state.
     plane.SetEnabled(false);
+    EXPECT_FALSE(plane.GetShapeModelImpl()->IsVisible());
     plane.SetEnabled(true);
+    EXPECT_TRUE(plane.GetShapeModelImpl()->IsVisible());
+    EXPECT_EQ(log.m_vStates.size(), 1u);
+
+    // Described again, the plane has no state until its next first enabling (and no event).
+    plane.SetDescription(plane.GetDesc());
+    EXPECT_EQ(plane.GetPlaneState().m_iState, EPS_COUNT);
+    EXPECT_EQ(plane.GetPlaneState().m_iPreviousState, EPS_COUNT);
     EXPECT_EQ(log.m_vStates.size(), 1u);
     plane.GetPlaneStateEvent().Remove(&log, &SPlaneObjectStateLog::OnState);
 }
@@ -557,7 +567,8 @@ TEST_F(CPlaneObjectTest, TheBombSightTurnsOnAfterAQuarterSecondHeldAndOffASecond
     plane.Update(0.1f); // 0.3 s held
     EXPECT_TRUE(plane.GetCockpitState().m_bSecondaryAim);
     EXPECT_EQ(log.Take(), V{"first sight"});
-    // Let go, it stays on for the second it was held at, then turns off.
+    // Held on, then let go: it stays on for a second, then turns off.
+    plane.Update(0.5f);
     plane.SetButton(CB_SECONDARY_AIM, false);
     plane.Update(0.5f);
     plane.Update(0.6f);
@@ -565,6 +576,16 @@ TEST_F(CPlaneObjectTest, TheBombSightTurnsOnAfterAQuarterSecondHeldAndOffASecond
     plane.Update(0.01f);
     EXPECT_FALSE(plane.GetCockpitState().m_bSecondaryAim);
     EXPECT_EQ(log.Take(), V{"first"});
+    // A new press counts its quarter second afresh.
+    plane.SetButton(CB_SECONDARY_AIM, true);
+    plane.Update(0.2f);
+    EXPECT_FALSE(plane.GetCockpitState().m_bSecondaryAim);
+    plane.Update(0.1f);
+    EXPECT_TRUE(plane.GetCockpitState().m_bSecondaryAim);
+    plane.SetButton(CB_SECONDARY_AIM, false);
+    plane.Update(1.1f);
+    plane.Update(0.01f);
+    log.Take();
 
     // A steep nose resets the sight, once.
     plane.SetButton(CB_SECONDARY_AIM, true);
@@ -712,4 +733,52 @@ TEST_F(CPlaneObjectTest, WithAutoRepairALivingPlanesPartsHealAndTheChangeIsTold)
         EXPECT_EQ(iTold > 0, c.m_bHeals) << c.m_bRepair << c.m_bDead;
         plane.GetPhysicalStateEvent().Remove(&told, &STold::OnParts);
     }
+}
+
+// Above the speed shake's start a flying plane is nudged forward-up-left by the excess (the
+// three parts of the nudge never below 0); below the slow-down shake's start its visual model
+// turns by the shortfall. Neither on the ground nor with the effects off.
+TEST_F(CPlaneObjectTest, SpeedShakesNudgeAFastFlyingPlaneAndTurnASlowOnesModel)
+{
+    CPhysicsData& physics = CGlobalData::GetInstance()->m_physicsData;
+    const CPhysicsData::SSpeedShake savedSpeed = physics.m_SpeedShake;
+    const CPhysicsData::SSlowdownShake savedSlow = physics.m_SlowdownShake;
+    physics.m_SpeedShake.m_fStartRelativeSpeedPlane = 0.8f;
+    physics.m_SpeedShake.m_fPlaneMultiplier = 2.0f;
+    physics.m_SlowdownShake.m_fStartRelativeSpeedPlane = 0.5f;
+    physics.m_SlowdownShake.m_fPlaneShakeMultiplier = 0.1f;
+    struct SCase
+    {
+        float m_fRelativeSpeed;
+        int32_t m_iState;
+        bool m_bEnabled;
+        float m_fNudge;
+        bool m_bTurns;
+    };
+    const SCase aCases[] = {
+        {1.0f, EPS_FLYING, true, 0.4f, false},  {0.9f, EPS_FLYING, true, 0.2f, false},
+        {0.8f, EPS_FLYING, true, 0.0f, false},  {1.0f, EPS_LANDED, true, 0.0f, false},
+        {1.0f, EPS_FLYING, false, 0.0f, false}, {0.3f, EPS_FLYING, true, 0.0f, true},
+        {0.3f, EPS_TAKINGOFF, true, 0.0f, false}, {0.3f, EPS_FLYING, false, 0.0f, false},
+    };
+    for (const SCase& c : aCases)
+    {
+        CPlaneObjectTestPlane& plane = MakePlane(0);
+        plane.SetPlaneState(c.m_iState);
+        plane.SetSpeedEffectsEnabled(c.m_bEnabled);
+        ASSERT_GT(plane.GetMaxSpeed(), 0.0f);
+        plane.SetSpeedForTest(c.m_fRelativeSpeed * plane.GetMaxSpeed());
+        const OrvexVector3f vBefore = plane.GetPosition();
+        CEntity3D* pModel = plane.GetModelEntity();
+        ASSERT_NE(pModel, static_cast<CEntity3D*>(&plane));
+        const OrvexVector3f vModelUp = pModel->GetUpDirection();
+        plane.UpdateSpeedEffects();
+        const OrvexVector3f vNudge = plane.GetPosition() - vBefore;
+        EXPECT_NEAR(vNudge.Length(), c.m_fNudge, 1e-4f) << c.m_fRelativeSpeed << " " << c.m_iState;
+        EXPECT_GE(std::min({vNudge.x, vNudge.y, vNudge.z}), 0.0f);
+        const bool bTurned = (pModel->GetUpDirection() - vModelUp).Length() > 1e-5f;
+        EXPECT_EQ(bTurned, c.m_bTurns) << c.m_fRelativeSpeed << " " << c.m_iState;
+    }
+    physics.m_SpeedShake = savedSpeed;
+    physics.m_SlowdownShake = savedSlow;
 }
