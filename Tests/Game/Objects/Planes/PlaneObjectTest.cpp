@@ -6,6 +6,7 @@
 #include "Tests/Game/Objects/GameObjectsTestSupport.h"
 
 #include "Game/Controllers/AI/AIPlaneController.h"
+#include "Game/Controllers/ControllerManager.h"
 #include "Game/Controllers/PlaneControllerManager.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/Objects/Collisional/VNAABox.h"
@@ -571,7 +572,7 @@ TEST_F(CPlaneObjectTest, TheBombSightTurnsOnAfterAQuarterSecondHeldAndOffASecond
     plane.Update(0.5f);
     plane.SetButton(CB_SECONDARY_AIM, false);
     plane.Update(0.5f);
-    plane.Update(0.6f);
+    plane.Update(0.5f);
     EXPECT_TRUE(plane.GetCockpitState().m_bSecondaryAim);
     plane.Update(0.01f);
     EXPECT_FALSE(plane.GetCockpitState().m_bSecondaryAim);
@@ -781,4 +782,31 @@ TEST_F(CPlaneObjectTest, SpeedShakesNudgeAFastFlyingPlaneAndTurnASlowOnesModel)
     }
     physics.m_SpeedShake = savedSpeed;
     physics.m_SlowdownShake = savedSlow;
+}
+
+TEST_F(CPlaneObjectTest, APlanesPlayerNumberComesFromItsDescription)
+{
+    const int32_t aCases[][2] = {{1, 0}, {2, 1}, {3, -1}, {0, -1}};
+    for (const auto& c : aCases)
+    {
+        CBasePlane& plane = MakePlane(c[0]);
+        plane.Update(0.01f);
+        EXPECT_EQ(plane.GetPlayerNumber(), c[1]) << c[0];
+    }
+}
+
+TEST_F(CPlaneObjectTest, ControllerSettingsReachTheControllersAndEveryWeapon)
+{
+    CBasePlane& plane = MakePlane(1);
+    ASSERT_TRUE(plane.AddSecondaryWeapon(EWT_MACHINEGUN));
+    ASSERT_TRUE(plane.AddSecondaryWeapon(EWT_ROCKET));
+    plane.CreateWeapons();
+    plane.SetControllerSettings(CControllerManager::EMCT_KEYBOARD, CControllerManager::EMCM_SIMULATION);
+    EXPECT_EQ(plane.GetControllerManager()->GetManualControllerType(), CControllerManager::EMCT_KEYBOARD);
+    EXPECT_EQ(plane.GetControllerManager()->GetManualControllerMode(), CControllerManager::EMCM_SIMULATION);
+    for (int32_t iKind : {EWT_MACHINEGUN, EWT_ROCKET})
+    {
+        EXPECT_EQ(plane.GetWeapon(iKind)->GetControllerType(), CControllerManager::EMCT_KEYBOARD) << iKind;
+        EXPECT_EQ(plane.GetWeapon(iKind)->GetControllerMode(), CControllerManager::EMCM_SIMULATION) << iKind;
+    }
 }
