@@ -623,6 +623,8 @@ TEST(BasePlaneConfig, ASpeedTimeOrTurnRateNotAboveZeroOrAResponseBelowZeroIsRepo
          "AngularVelocityArcade pitch is nan"},
         {[](SBasePlaneConfig& r) -> float& { return r.m_AngularVelocitySimulation.m_vRates.z; }, -2.0f, 3.0f,
          "AngularVelocitySimulation roll"},
+        {[](SBasePlaneConfig& r) -> float& { return r.m_AngularVelocitySimulation.m_vRates.y; }, 0.0f, 1.0f,
+         "AngularVelocitySimulation pitch is 0, not above 0"},
         {[](SBasePlaneConfig& r) -> float& { return r.m_AngularVelocityPointer.m_vRates.x; }, 0.0f, 0.7f,
          "AngularVelocityPointer yaw"},
         {[](SBasePlaneConfig& r) -> float& { return r.m_AIMotion.m_fEngineInertia; }, -1.0f, 0.0f,
