@@ -259,17 +259,10 @@ void CBasePlane::BuildParts()
     if (const CPlaneShapeModel_XPW* pModel = GetShapeModelImpl())
         pModel->GetBoundingBox(vMin, vMax);
     const float fMaxHealth = m_Desc.m_fMaxHitPoints;
-    CPhysicalPartInfo part;
-    part.m_pOwner = this;
+    CPhysicalPartInfo::AddWholeObjectPart(this, fMaxHealth, vMin, vMax, m_PhysicalState);
+    CPhysicalPartInfo& part = m_PhysicalState[0];
     part.m_bCritical = true;
     part.m_fArmour = part.m_fMaxArmour = fMaxHealth * 0.05f;
-    part.m_fHealth = part.m_fMaxHealth = part.m_fLowestHealth = fMaxHealth;
-    part.m_vBoxMin = vMin;
-    part.m_vBoxMax = vMax;
-    part.m_iParentIndex = -1;
-    part.m_fShare = 1.0f;
-    part.m_pState = &m_PhysicalState;
-    m_PhysicalState.PushBack(part);
     for (OrvexVector3f& vProbe : m_avProbePoints)
         vProbe = OrvexVector3f();
 }
