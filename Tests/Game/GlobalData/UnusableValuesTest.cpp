@@ -159,3 +159,24 @@ TEST(UnusableValues, SurvivalWavesOfNoAircraftOrANegativeCountAreSaidWhenTheGame
     EXPECT_EQ(badInput.Lines(), vExpected);
     EXPECT_EQ(pRead->GetSurvivalMissionData(38)->GetCount(), 6) << "every wave is kept in its place";
 }
+
+TEST(UnusableValues, APlaneSpeedOrTurnRateNotAboveZeroIsSaidAndReplacedWhenTheGameDataIsRead)
+{
+    std::unique_ptr<CGameData> pWritten(new CGameData);
+    pWritten->m_aPlanes[0].m_bLoaded = true;
+    pWritten->m_aPlanes[0].m_PlayerMotion.m_fEngineMaxSpeed = 0.0f;
+    pWritten->m_aPlanes[8].m_AngularVelocity.m_vRates.z = -1.5f;
+    COMemoryStream out(1024 * 1024, 1.5f);
+    ASSERT_TRUE(pWritten->WriteBinary(out));
+
+    std::unique_ptr<CGameData> pRead(new CGameData);
+    CBadInputLines badInput;
+    CByteSource source(StreamBytes(out));
+    ASSERT_TRUE(pRead->ReadBinary(source.Stream()));
+    EXPECT_EQ(badInput.Lines(),
+              (std::vector<std::string>{
+                  "GlobalData_WIN32.bin: plane ENG_Hurricane: Player Engine maxSpeed is 0, not above 0; using 150",
+                  "GlobalData_WIN32.bin: plane GER_Me109: AngularVelocity roll is -1.5, not above 0; using 3"}));
+    EXPECT_EQ(pRead->m_aPlanes[0].m_PlayerMotion.m_fEngineMaxSpeed, 150.0f);
+    EXPECT_EQ(pRead->m_aPlanes[8].m_AngularVelocity.m_vRates.z, 3.0f);
+}
