@@ -286,15 +286,24 @@ TEST_F(CFlightModelTest, EachRateFollowsTheResponseOfWhoeverFliesThePlane)
         plane.GetControllerManager()->SetControlOwner(c.m_iOwner);
         auto* pModel = Control<CSimulationPlaneControl>(plane, Flying(plane)->GetCurrentIndex());
         ASSERT_NE(pModel, nullptr);
-        plane.SetSteering(OrvexVector2f(0.0f, 0.0f), 1.0f); // the AI bits' change copies the rates...
-        plane.SetSteering(OrvexVector2f(0.0f, 0.0f), 1.0f); // ... the second call steers
-        const float fTarget = plane.GetRudder() * 0.7f;
-        ASSERT_GT(fTarget, 0.0f);
+        plane.SetSteering(OrvexVector2f(0.5f, 0.5f), 1.0f); // the AI bits' change copies the rates...
+        plane.SetSteering(OrvexVector2f(0.5f, 0.5f), 1.0f); // ... the second call steers
+        const OrvexVector3f vTarget = pModel->GetSteeringRates();
+        EXPECT_NEAR(vTarget.x, plane.GetRudder() * 0.7f, 1e-6f);
         pModel->UpdateRates(0.1f);
-        const float fFirst = pModel->GetRates().x;
-        EXPECT_NEAR(fFirst, fTarget * (1.0f - std::exp(-c.m_fFirst * 0.1f)), 1e-5f);
+        const OrvexVector3f vFirst = pModel->GetRates();
         pModel->UpdateRates(0.1f);
-        EXPECT_NEAR(pModel->GetRates().x, fTarget + std::exp(-c.m_fSecond * 0.1f) * (fFirst - fTarget), 1e-5f);
+        const OrvexVector3f vSecond = pModel->GetRates();
+        const float afTarget[3] = {vTarget.x, vTarget.y, vTarget.z};
+        const float afFirst[3] = {vFirst.x, vFirst.y, vFirst.z};
+        const float afSecond[3] = {vSecond.x, vSecond.y, vSecond.z};
+        for (int i = 0; i < 3; ++i)
+        {
+            SCOPED_TRACE(i);
+            ASSERT_GT(std::fabs(afTarget[i]), 0.01f);
+            EXPECT_NEAR(afFirst[i], afTarget[i] * (1.0f - std::exp(-c.m_fFirst * 0.1f)), 1e-5f);
+            EXPECT_NEAR(afSecond[i], afTarget[i] + std::exp(-c.m_fSecond * 0.1f) * (afFirst[i] - afTarget[i]), 1e-5f);
+        }
     }
 }
 
@@ -390,11 +399,12 @@ TEST_F(CFlightModelTest, TheDragLinesBalanceTheThrottleWhereTheRecordDamageAndGe
         m_pRecord->m_PlayerMotion.m_fEngineAvgSpeed = c.m_fCruiseSpeed;
         m_pRecord->m_PlayerMotion.m_fLandingGearResistance = c.m_fGearResistance;
         CFlightTestPlane& plane = MakePlane(1);
+        auto* pModel = Control<CPlayerSimulationPlaneControl>(plane, FCS_MODEL);
+        ASSERT_NE(pModel, nullptr);
+        pModel->ComputeSpeedForce(10.0f); // lines placed for the intact plane with its gear up
         if (!c.m_vParts.empty())
             SetParts(plane, c.m_vParts);
         plane.SetLandingGearPosition(c.m_fGear);
-        auto* pModel = Control<CPlayerSimulationPlaneControl>(plane, FCS_MODEL);
-        ASSERT_NE(pModel, nullptr);
 
         pModel->ComputeSpeedForce(10.0f); // below the cruise speed: the low line
         const CPlayerSimulationPlaneControl::SLine low = pModel->GetLowDragLine();
@@ -582,6 +592,11 @@ TEST_F(CFlightModelTest, AFullBumpPushesFortyUnitsPerSecondAndFadesQuadratically
         EXPECT_EQ(pModel->GetBump(), 0.0f);
         EXPECT_NEAR(pModel->GetVelocity().z, 0.0f, 1e-3f);
     }
+    // Started again, the model has no bump left.
+    pModel->Bump(true);
+    pModel->Activate();
+    pModel->Update(0.0f);
+    EXPECT_NEAR(pModel->GetVelocity().z, 0.0f, 1e-3f);
 }
 
 // A frame below cruise speed that cannot place the low drag line (a negative minimum speed
@@ -661,6 +676,7 @@ TEST_F(CFlightModelTest, DamagedWingsOpenTheRollTurbulenceTowardsTheirSide)
         {"left inner wing as bad as the outer", {intact, {60.0f, 20.0f, false}, {60.0f, 60.0f, false}, intact, intact},
          0.0f, 0.2f, 100.0f, {}},
         {"one part of little health", {{50.0f, 50.0f, true}}, -0.25f, 0.25f, 0.5f, {}},
+        {"left outer wing, mended", {intact, intact, {100.0f, 30.0f, false}, intact, intact}, 0.0f, 0.0f, 100.0f, {}},
     };
     for (const SCase& c : cases)
     {
@@ -686,6 +702,11 @@ TEST_F(CFlightModelTest, DamagedWingsOpenTheRollTurbulenceTowardsTheirSide)
         // Within the range, give or take the one frame's step that passes a target.
         EXPECT_GE(fLow, c.m_fMin - FRAME);
         EXPECT_LE(fHigh, c.m_fMax + FRAME);
+        if (c.m_fMax == c.m_fMin)
+        {
+            EXPECT_EQ(fHigh, fLow) << "no disturbance";
+            continue;
+        }
         EXPECT_GT(fHigh - fLow, 0.3f * (c.m_fMax - c.m_fMin)) << "it wanders";
         // The disturbance rolls the plane: damage to the left wing rolls it to the left.
         if (c.m_fMin == 0.0f)
@@ -790,9 +811,18 @@ TEST_F(CFlightModelTest, TheVirtualPlaneLevelsItsWingsUnlessPulledThroughASteepB
         if (c.m_bLevels)
         {
             EXPECT_NEAR(pModel->GetLevellingTimer(), 0.5f, 1e-4f) << "fading in";
-            EXPECT_LT(std::fabs(Bank(*pVirtual)), fBank - 0.01f);
-            plane.Update(0.3f);
-            plane.Update(0.3f);
+            // The bank falls at the timer times itself per second: e^(-t^2 / 2) of it by now.
+            const float fLevelled = fBank * std::exp(-0.129f);
+            if (c.m_fPitch == 0.0f)
+            {
+                EXPECT_NEAR(std::fabs(Bank(*pVirtual)), fLevelled, 0.01f);
+            }
+            else
+            {
+                EXPECT_LT(std::fabs(Bank(*pVirtual)), fBank - 0.01f);
+            }
+            for (int i = 0; i < 3; ++i)
+                plane.Update(0.3f);
             EXPECT_EQ(pModel->GetLevellingTimer(), 1.0f) << "faded in, and no further";
         }
         else
@@ -914,9 +944,10 @@ TEST_F(CFlightModelTest, APlayersModelHearsTheWingsDamageOnlyWhileItRuns)
         SetParts(plane, {intact, intact, {40.0f, 40.0f, false}, intact, intact});
         plane.GetPhysicalStateEvent().Fire(plane.GetConstPhysicalState());
     };
-    // Whether the model's disturbance moves when the model is stepped on its own.
+    // Whether the model's disturbance still moves after a second and a half of steps of the
+    // model on its own (an undisturbed one has settled at 0 by then).
     auto wanders = [pModel]() {
-        for (int i = 0; i < 30; ++i)
+        for (int i = 0; i < 90; ++i)
             pModel->Update(FRAME);
         return pModel->GetTurbulence().GetValue() != 0.0f;
     };
@@ -930,6 +961,11 @@ TEST_F(CFlightModelTest, APlayersModelHearsTheWingsDamageOnlyWhileItRuns)
     ASSERT_EQ(Flying(plane)->GetCurrentIndex(), FCS_MODEL);
     damageLeftWing();
     EXPECT_TRUE(wanders()) << "running again";
+
+    // Started again, it begins undisturbed until the damage is reported anew.
+    selectScheme(CControllerManager::EMCM_ARCADE);
+    selectScheme(CControllerManager::EMCM_SIMULATION);
+    EXPECT_FALSE(wanders()) << "restarted";
 }
 
 // A deleted model or flying manager leaves the plane's events; the plane's own manager still
@@ -1081,6 +1117,22 @@ TEST_F(CFlightModelTest, InTheArcadeSchemeABounceTurnsTheVirtualPlaneAndBanksThe
     EXPECT_NEAR(std::fabs(Bank(*pVirtual)), 0.0f, 1e-4f);
     const OrvexVector3f vOffset = pVirtual->GetGlobalPosition() - plane.GetGlobalPosition();
     EXPECT_LT(vOffset.Length(), 1e-3f);
+}
+
+// The bounce hands back once its half second is used up, to the frame.
+TEST_F(CFlightModelTest, ABounceEndsWhenItsHalfSecondIsUsedUp)
+{
+    CFlightTestPlane& plane = MakePlane(1);
+    plane.FirePlaneCollision(GroundContact(SPlaneCollisionInfo::SIDE_NOSE, 5.0f));
+    CFlyingControlManager* pFlying = Flying(plane);
+    plane.Update(0.25f);
+    EXPECT_EQ(pFlying->GetCurrentIndex(), FCS_BOUNCE);
+    EXPECT_EQ(pFlying->GetNextIndex(), FCS_COUNT);
+    plane.Update(0.25f);
+    EXPECT_EQ(pFlying->GetBounceTimer(), 0.0f);
+    EXPECT_EQ(pFlying->GetNextIndex(), FCS_MODEL);
+    plane.Update(FRAME);
+    EXPECT_EQ(pFlying->GetCurrentIndex(), FCS_MODEL);
 }
 
 // Contacts closer together than 0.125 s count once; a later one restarts the bounce; a contact

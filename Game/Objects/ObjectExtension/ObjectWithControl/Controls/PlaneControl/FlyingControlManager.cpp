@@ -79,8 +79,7 @@ bool CFlyingControlManager::IsPlayerPlane() const { return m_pPlane->GetDesc().m
 
 bool CFlyingControlManager::IsVirtualMode() const
 {
-    if (!IsPlayerPlane())
-        return false;
+    // An AI plane in a virtual scheme has no virtual model: ChangeControl gives it slot 0.
     const CPlaneControllerManager* pControllers = m_pPlane->GetControllerManager();
     const int32_t iMode = pControllers ? pControllers->GetManualControllerMode() : CControllerManager::EMCM_NONE;
     return iMode == CControllerManager::EMCM_ARCADE || iMode == CControllerManager::EMCM_POINTER;

@@ -65,7 +65,7 @@ public:
     float GetBounceTimer() const { return m_fBounceTimer; }
 
 private:
-    // Whether the plane is a player's flying a scheme with a steered target (arcade, pointer).
+    // Whether the plane's steering scheme has a steered target (arcade, pointer).
     bool IsVirtualMode() const;
     bool IsPlayerPlane() const;
     // The scheme's model: slot 1 in a virtual scheme, else slot 0.
