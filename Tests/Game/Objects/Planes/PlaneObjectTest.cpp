@@ -1013,4 +1013,10 @@ TEST_F(CPlaneTreeTest, TheTreesHitOnlyPartsThePlaneHasAnAIPlaneNever)
     ai.Update(0.1f);
     ai.Update(0.1f);
     EXPECT_FLOAT_EQ(ai.GetTreeContactTime(), 0.0f) << "only players' planes touch the trees";
+
+    CPlaneTreeTestPlane& unmapped = MakeTreePlane(OrvexVector3f(2000.0f, 60.0f, GROUND + 0.5f));
+    unmapped.m_pTrees = nullptr;
+    unmapped.Update(0.01f);
+    unmapped.Update(0.01f);
+    EXPECT_FLOAT_EQ(unmapped.GetTreeContactTime(), 0.0f) << "without a tree map there are no trees";
 }
