@@ -158,6 +158,9 @@ TEST_F(CPlayerPlaneLandingAssistTest, ALostApproachEndsTheLandingAndRaisesTheGea
 
     // Raised once: a gear lowered again by hand is left down afterwards.
     plane.RequestLandingGear(true);
+    plane.Update(0.3f);
+    plane.Update(0.3f);
+    EXPECT_FALSE(plane.IsLandingGearCloseRequested()) << "the next checks leave it";
     for (int i = 0; i < 20; ++i)
         plane.Update(0.5f);
     EXPECT_FALSE(plane.IsLandingGearCloseRequested());
