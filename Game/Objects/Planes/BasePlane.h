@@ -45,6 +45,7 @@ class CPlaneControllerManager;
 class CPlaneShapeModel_XPW;
 class CPlayer;
 class CPlayerPlaneEngine;
+class CTreeCollisionMap;
 class CVirtualPlane;
 class IPlaneEngine;
 
@@ -424,6 +425,8 @@ protected:
     void UpdateGroundWatch();
     void UpdateDepthCheck(float fDeltaTime);
     void UpdateTreeContact(float fDeltaTime);
+    // The mission world's tree collision map; null without a world.
+    virtual const CTreeCollisionMap* GetTreeCollisionMap() const;
     void UpdateLandingGear(float fDeltaTime);
     void UpdateLandingAssist(float fDeltaTime);
     void UpdateRepair(float fDeltaTime);

@@ -185,12 +185,17 @@ void CBasePlane::UpdateDepthCheck(float fDeltaTime)
     UpdateTreeContact(fDeltaTime);
 }
 
+const CTreeCollisionMap* CBasePlane::GetTreeCollisionMap() const
+{
+    IGlobalAccess* pAccess = GetGlobalAccess();
+    CVorennaWorld* pWorld = pAccess ? pAccess->GetWorld() : nullptr;
+    return pWorld ? pWorld->GetTreeCollisionMap() : nullptr;
+}
+
 void CBasePlane::UpdateTreeContact(float fDeltaTime)
 {
     const OrvexVector3f& vPosition = GetGlobalPosition();
-    IGlobalAccess* pAccess = GetGlobalAccess();
-    CVorennaWorld* pWorld = pAccess ? pAccess->GetWorld() : nullptr;
-    const CTreeCollisionMap* pTrees = pWorld ? pWorld->GetTreeCollisionMap() : nullptr;
+    const CTreeCollisionMap* pTrees = GetTreeCollisionMap();
     const float fCanopy = pTrees ? pTrees->GetDensityAt(vPosition) : 0.0f;
     // The height (a ray cast) only where there are trees.
     const float fHeight = fCanopy > 0.01f ? GetHeightAboveGroundValue(vPosition) : 0.0f;

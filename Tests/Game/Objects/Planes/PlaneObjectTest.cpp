@@ -12,9 +12,14 @@
 #include "Game/Objects/Collisional/VNAABox.h"
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/PlaneShapeModel_XPW/PlaneShapeModel_XPW.h"
 #include "Game/Objects/Planes/BasePlane.h"
+#include "Game/Objects/Tracers/CollisionTracer.h"
 #include "Game/World/Physics/PhysXInteractiveCollisionalObject.h"
+#include "Game/World/Physics/PhysXStaticCollision.h"
 #include "Game/World/Physics/VNPhysXManager.h"
+#include "Game/World/TreeMaps/TreeCollisionMap.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
+#include "Platform/Vision/Terrain/VisTerrain.h"
+#include "Platform/Win32/Rand.h"
 
 #include <gtest/gtest.h>
 
@@ -809,4 +814,209 @@ TEST_F(CPlaneObjectTest, ControllerSettingsReachTheControllersAndEveryWeapon)
         EXPECT_EQ(plane.GetWeapon(iKind)->GetControllerType(), CControllerManager::EMCT_KEYBOARD) << iKind;
         EXPECT_EQ(plane.GetWeapon(iKind)->GetControllerMode(), CControllerManager::EMCM_SIMULATION) << iKind;
     }
+}
+
+namespace
+{
+float PlaneTreeTestFlatGround(float, float, void*) { return 0.0f; }
+
+// A plane that finds the fixture's tree map in place of the mission world's.
+class CPlaneTreeTestPlane : public CPlaneObjectTestPlane
+{
+public:
+    using CPlaneObjectTestPlane::CPlaneObjectTestPlane;
+    const CTreeCollisionMap* m_pTrees = nullptr;
+
+protected:
+    const CTreeCollisionMap* GetTreeCollisionMap() const override { return m_pTrees; }
+};
+
+// Flat ground at height 10 with the collision tracers, and a forest of canopy height 40 over
+// the cells around the world's centre: a 128 grid, the cells 60 .. 68 on both axes of the
+// highest class, so the 3 x 3 sum around (60, 60) gives the full 40.
+class CPlaneTreeTest : public CPlaneObjectTest
+{
+protected:
+    static constexpr float GROUND = 10.0f;
+    static constexpr float CANOPY = 40.0f;
+    static constexpr int GRID = 128;
+
+    void SetUp() override
+    {
+        CPlaneObjectTest::SetUp();
+        VTerrainConfig config;
+        config.m_afOrigin[0] = -4000.0f;
+        config.m_afOrigin[1] = -4000.0f;
+        config.m_afOrigin[2] = GROUND;
+        config.m_fSectorSize = 4000.0f;
+        config.m_iSectorsX = 2;
+        config.m_iSectorsY = 2;
+        config.m_iSamplesPerSector = 5;
+        VTerrainManager::CreateTerrain(config, &PlaneTreeTestFlatGround, nullptr);
+        m_pTerrain = std::make_unique<CPhysXTerrainCollisionalObject>();
+        m_pTerrain->SetGroup(0x2);
+        CCollisionTracers::Create();
+
+        std::vector<uint8_t> bytes(2 + GRID * GRID / 4, 0);
+        bytes[0] = 0;
+        bytes[1] = static_cast<uint8_t>(CANOPY);
+        for (int y = 60; y <= 68; ++y)
+            for (int x = 60; x <= 68; ++x)
+                bytes[2 + y * GRID / 4 + x / 4] |= static_cast<uint8_t>(3 << (2 * (x % 4)));
+        m_pTrees = std::make_unique<CTreeCollisionMap>("Tree.vscene", true, GRID, "Trees/Terrain.vtc");
+        m_pTrees->LoadFromMemory(bytes.data(), bytes.size(), "trees");
+    }
+    void TearDown() override
+    {
+        m_vTreePlanes.clear();
+        m_pTrees.reset();
+        CCollisionTracers::Destroy();
+        m_pTerrain.reset();
+        VTerrainManager::RemoveAllSectors();
+        CPlaneObjectTest::TearDown();
+    }
+
+    // A player's flying plane at that place, finding the forest.
+    CPlaneTreeTestPlane& MakeTreePlane(const OrvexVector3f& vPosition)
+    {
+        m_vTreePlanes.push_back(std::make_unique<CPlaneTreeTestPlane>(PLANE_OBJECT_TYPE));
+        CPlaneTreeTestPlane& plane = *m_vTreePlanes.back();
+        SInteractiveObjectDesc desc;
+        desc.m_eObjectType = EOT_PLANE;
+        desc.m_iTypeIndex = PLANE_OBJECT_TYPE;
+        desc.m_iPlayer = 1;
+        desc.m_fHitPoints = desc.m_fMaxHitPoints = 100.0f;
+        desc.MakeName() = "Tree";
+        plane.SetDescription(desc);
+        plane.ReapplyEnabled();
+        plane.m_pTrees = m_pTrees.get();
+        plane.SetPosition(vPosition);
+        return plane;
+    }
+
+    std::unique_ptr<CPhysXTerrainCollisionalObject> m_pTerrain;
+    std::unique_ptr<CTreeCollisionMap> m_pTrees;
+    std::vector<std::unique_ptr<CPlaneTreeTestPlane>> m_vTreePlanes;
+};
+
+// What the tree-damage event delivered.
+struct SPlaneTreeDamageLog
+{
+    std::vector<float> m_vDamage;
+    void OnDamage(float fDamage) { m_vDamage.push_back(fDamage); }
+};
+
+// How often the physical-state event fired.
+struct SPlanePartsLog
+{
+    int m_iFirings = 0;
+    void OnParts(const CInteractiveObject::SPhysicalState&) { ++m_iFirings; }
+};
+} // namespace
+
+TEST_F(CPlaneTreeTest, APlaneBelowTheCanopyTouchesTheTreesAndTheDamageGrowsWithTheContactTime)
+{
+    struct SCase
+    {
+        const char* m_szName;
+        OrvexVector3f m_vPosition;
+        bool m_bContact;
+    };
+    const SCase aCases[] = {
+        {"30 above the ground in the forest", OrvexVector3f(60.0f, 60.0f, GROUND + 30.0f), true},
+        {"half a unit under the canopy", OrvexVector3f(60.0f, 60.0f, GROUND + CANOPY - 0.5f), true},
+        {"above the canopy", OrvexVector3f(60.0f, 60.0f, GROUND + CANOPY + 1.0f), false},
+        {"low beside the forest", OrvexVector3f(2000.0f, 60.0f, GROUND + 5.0f), false},
+    };
+    for (const SCase& c : aCases)
+    {
+        CPlaneTreeTestPlane& plane = MakeTreePlane(c.m_vPosition);
+        SPlaneObjectEventLog events;
+        SPlaneTreeDamageLog damage;
+        plane.GetPlaneEvent().Add(&events, &SPlaneObjectEventLog::OnEvent);
+        plane.GetTreeDamageEvent().Add(&damage, &SPlaneTreeDamageLog::OnDamage);
+        for (int i = 0; i < 3; ++i)
+            plane.Update(0.1f);
+        const int iBegins = static_cast<int>(
+            std::count(events.m_vKinds.begin(), events.m_vKinds.end(), SPlaneEventInfo::KIND_TREE_CONTACT_BEGINS));
+        if (c.m_bContact)
+        {
+            EXPECT_EQ(iBegins, 1) << c.m_szName;
+            ASSERT_EQ(damage.m_vDamage.size(), 3u) << c.m_szName;
+            // (canopy - height) x contact time (0, then 0.1, 0.2) x 0.1 x 1.25
+            // The plane flies on (it sinks about 0.04 a frame): the depth within 0.15 of its start.
+            const float fDepth = CANOPY - GetHeightAboveGroundValue(c.m_vPosition);
+            EXPECT_FLOAT_EQ(damage.m_vDamage[0], 0.0f) << c.m_szName;
+            EXPECT_NEAR(damage.m_vDamage[1], fDepth * 0.1f * 0.1f * 1.25f, 0.15f * 0.1f * 0.1f * 1.25f) << c.m_szName;
+            EXPECT_NEAR(damage.m_vDamage[2], fDepth * 0.2f * 0.1f * 1.25f, 0.15f * 0.2f * 0.1f * 1.25f) << c.m_szName;
+            EXPECT_NEAR(plane.GetTreeContactTime(), 0.3f, 1e-5f) << c.m_szName;
+        }
+        else
+        {
+            EXPECT_EQ(iBegins, 0) << c.m_szName;
+            EXPECT_TRUE(damage.m_vDamage.empty()) << c.m_szName;
+            EXPECT_FLOAT_EQ(plane.GetTreeContactTime(), 0.0f) << c.m_szName;
+        }
+        plane.GetPlaneEvent().Remove(&events, &SPlaneObjectEventLog::OnEvent);
+        plane.GetTreeDamageEvent().Remove(&damage, &SPlaneTreeDamageLog::OnDamage);
+    }
+}
+
+TEST_F(CPlaneTreeTest, LeavingTheTreesEndsTheContactOnceAtFiveTimesTheFrameTime)
+{
+    CPlaneTreeTestPlane& plane = MakeTreePlane(OrvexVector3f(60.0f, 60.0f, GROUND + 20.0f));
+    SPlaneObjectEventLog events;
+    plane.GetPlaneEvent().Add(&events, &SPlaneObjectEventLog::OnEvent);
+    for (int i = 0; i < 5; ++i)
+        plane.Update(0.1f);
+    ASSERT_NEAR(plane.GetTreeContactTime(), 0.5f, 1e-5f);
+    plane.SetPosition(OrvexVector3f(60.0f, 60.0f, GROUND + 100.0f));
+    plane.Update(0.04f);
+    EXPECT_NEAR(plane.GetTreeContactTime(), 0.3f, 1e-5f) << "5 x 0.04 off";
+    plane.Update(0.04f);
+    EXPECT_NEAR(plane.GetTreeContactTime(), 0.1f, 1e-5f);
+    EXPECT_EQ(std::count(events.m_vKinds.begin(), events.m_vKinds.end(), SPlaneEventInfo::KIND_TREE_CONTACT_ENDS), 0);
+    plane.Update(0.04f);
+    EXPECT_FLOAT_EQ(plane.GetTreeContactTime(), 0.0f);
+    plane.Update(0.04f);
+    EXPECT_EQ(std::count(events.m_vKinds.begin(), events.m_vKinds.end(), SPlaneEventInfo::KIND_TREE_CONTACT_ENDS), 1);
+    EXPECT_EQ(std::count(events.m_vKinds.begin(), events.m_vKinds.end(), SPlaneEventInfo::KIND_TREE_CONTACT_BEGINS), 1);
+    plane.GetPlaneEvent().Remove(&events, &SPlaneObjectEventLog::OnEvent);
+}
+
+TEST_F(CPlaneTreeTest, TheTreesHitOnlyPartsThePlaneHasAnAIPlaneNever)
+{
+    // The plane has its one part: the draws that name parts 1 to 5 damage nothing and tell of
+    // no change, the fuselage's draws take the damage from it.
+    MsvcSrand(7);
+    CPlaneTreeTestPlane& plane = MakeTreePlane(OrvexVector3f(60.0f, 60.0f, GROUND + 39.0f));
+    ASSERT_EQ(plane.GetPhysicalState().GetCount(), 1);
+    SPlanePartsLog parts;
+    plane.GetPhysicalStateEvent().Add(&parts, &SPlanePartsLog::OnParts);
+    int iFuselageHits = 0;
+    for (int i = 0; i < 100; ++i)
+    {
+        // Its armour goes first.
+        const CPhysicalPartInfo& fuselage = plane.GetPhysicalState()[0];
+        const float fBefore = fuselage.m_fHealth + fuselage.m_fArmour;
+        plane.Update(0.01f);
+        if (fuselage.m_fHealth + fuselage.m_fArmour < fBefore)
+            ++iFuselageHits;
+    }
+    EXPECT_GT(iFuselageHits, 0);
+    EXPECT_LT(iFuselageHits, 40) << "about a tenth of the draws name the fuselage";
+    EXPECT_EQ(parts.m_iFirings, iFuselageHits);
+    plane.GetPhysicalStateEvent().Remove(&parts, &SPlanePartsLog::OnParts);
+
+    CPlaneTreeTestPlane& ai = MakeTreePlane(OrvexVector3f(60.0f, 60.0f, GROUND + 5.0f));
+    ai.GetDesc().m_iPlayer = 0;
+    ai.Update(0.1f);
+    ai.Update(0.1f);
+    EXPECT_FLOAT_EQ(ai.GetTreeContactTime(), 0.0f) << "only players' planes touch the trees";
+
+    CPlaneTreeTestPlane& unmapped = MakeTreePlane(OrvexVector3f(2000.0f, 60.0f, GROUND + 0.5f));
+    unmapped.m_pTrees = nullptr;
+    unmapped.Update(0.01f);
+    unmapped.Update(0.01f);
+    EXPECT_FLOAT_EQ(unmapped.GetTreeContactTime(), 0.0f) << "without a tree map there are no trees";
 }
