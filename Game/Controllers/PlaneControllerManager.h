@@ -1,16 +1,21 @@
-// The controllers of one plane: its AI pilot (every plane has one, whoever flies it) and who
-// holds the controls. The control owner kinds: 0 the AI flies, 1 the player flies, 2 the AI
-// steers while the player handles throttle and buttons, 3 nobody; 0 at start. The manual
-// controllers and the steering modes come with the players' flight; until then the manager
-// keeps the owner, the player index and the resets it was asked for. Main thread only.
+// The controllers of one plane: its AI pilot (every plane has one, whoever flies it), and for
+// a player's plane the manual controller of the player's device kind with the steering mode
+// of the player's scheme between it and the plane's cockpit; and who holds the controls. The
+// control owner kinds: 0 the AI flies, 1 the player flies, 2 the AI steers while the player
+// handles throttle and buttons, 3 nobody; 0 at start. The control bits of each (bit 0 steering
+// and rudder, bit 1 throttle, bit 2 buttons and orders) follow the owner. Main thread only.
 #pragma once
 
 #include "Game/Controllers/ControllerManager.h"
 
 #include <cstdint>
+#include <string>
 
 class CAIPlaneController;
 class CInteractiveObject;
+class CPlaneControllerMode;
+class CPlaneManualController;
+class ICockpit;
 
 class CPlaneControllerManager : public CControllerManager
 {
@@ -21,6 +26,7 @@ public:
     static constexpr int32_t OWNER_NONE = 3;
     static constexpr int32_t AI_BITS_STEERING = 1;
     static constexpr int32_t AI_BITS_ALL = 7;
+    static constexpr int32_t MANUAL_BITS_SHARED = 6; // throttle and buttons
 
     // Makes the AI pilot of the plane (not owned by the manager: the plane).
     explicit CPlaneControllerManager(CInteractiveObject* pPlane);
@@ -29,36 +35,55 @@ public:
     CPlaneControllerManager(const CPlaneControllerManager&) = delete;
     CPlaneControllerManager& operator=(const CPlaneControllerManager&) = delete;
 
-    // Stores the kind (no change when equal).
+    // Stores the kind and hands the AI pilot and the manual controller their control bits.
     void SetControlOwner(int32_t iOwner) override;
     int32_t GetControlOwner() const override { return m_iControlOwner; }
     // The control bits the AI pilot holds (bit 0 steering and rudder, bit 1 throttle, bit 2
     // buttons and orders): all three when the AI flies, steering only when it shares the
     // plane with the player, none otherwise.
     int32_t GetAIControlBits() const;
-    // The device kind of the manual controls (EManualControllerType; EMCT_NONE at first).
-    void SetManualControllerType(int32_t iType) override { m_iManualControllerType = iType; }
+    // The bits of the manual controller: all three when the player flies, throttle and
+    // buttons when the AI steers for the player, none otherwise.
+    int32_t GetManualControlBits() const;
+    // The device kind of the manual controls (EManualControllerType; EMCT_NONE at first). A
+    // change replaces the manual controller: the pad's for EMCT_PAD, the joystick's for
+    // EMCT_JOYSTICK, the keyboard-and-mouse one for EMCT_KEYBOARD and EMCT_KEYBOARD_MOUSE;
+    // another kind is reported and leaves the plane without one.
+    void SetManualControllerType(int32_t iType) override;
     int32_t GetManualControllerType() const override { return m_iManualControllerType; }
     // The steering scheme of the manual controls (EManualControllerMode; EMCM_NONE at first).
-    void SetManualControllerMode(int32_t iMode) override { m_iManualControllerMode = iMode; }
+    // A change replaces the steering mode: the simulation mode for EMCM_SIMULATION, the
+    // virtual mode for EMCM_ARCADE and EMCM_POINTER, none for another value.
+    void SetManualControllerMode(int32_t iMode) override;
     int32_t GetManualControllerMode() const override { return m_iManualControllerMode; }
-    // The player index of the manual controller (-1: none).
-    void SetPlayer(int32_t iPlayer) override { m_iPlayer = iPlayer; }
+    // The player index of the manual controller (-1: none); the controller follows it.
+    void SetPlayer(int32_t iPlayer) override;
     int32_t GetPlayer() const override { return m_iPlayer; }
     // Resets the manual steering (after a scripted move of the plane).
-    void ResetManualControl() { ++m_iManualResets; }
+    void ResetManualControl();
     int32_t GetManualResets() const { return m_iManualResets; }
 
     CAIPlaneController* GetAIPilot() const { return m_pAIPilot; }
-    // The plane's update while it lives: whoever holds the controls writes the cockpit. The
-    // pilots that write it come with the AI's orders and the manual controllers.
-    void Update(float /*fDeltaTime*/) override {}
+    CPlaneManualController* GetManualController() const { return m_pManualController; }
+    CPlaneControllerMode* GetSteeringMode() const { return m_pSteeringMode; }
+    // The manual controller's kind and its seconds of roll, pitch and rudder input:
+    // "keyboard and mouse, roll 12.5 s, pitch 8.0 s, rudder 0.0 s"; "no manual controller".
+    std::string DescribeSteering() const;
+    // The plane's update while it lives: unless nobody holds the controls, the manual
+    // controller writes the cockpit through the steering mode while the player holds some of
+    // them and the input is not locked (the first update after a lock first forgets the held
+    // buttons). The AI pilot's part comes with the AI's orders.
+    void Update(float fDeltaTime) override;
     // The player's input to the plane held (while the game is suspended) or let through.
-    void SetInputLocked(bool bLocked) { m_bInputLocked = bLocked; }
+    void SetInputLocked(bool bLocked);
     bool IsInputLocked() const { return m_bInputLocked; }
 
 private:
     CAIPlaneController* m_pAIPilot; // owned
+    ICockpit* m_pCockpit = nullptr; // the plane's; not owned
+    CPlaneManualController* m_pManualController = nullptr; // owned
+    CPlaneControllerMode* m_pSteeringMode = nullptr;       // owned
+    bool m_bPendingReset = false;
     int32_t m_iControlOwner = OWNER_AI;
     int32_t m_iManualControllerMode = EMCM_NONE;
     int32_t m_iManualControllerType = EMCT_NONE;

@@ -1,6 +1,6 @@
 // What a plane asks of the player who flies it (the player object, CPlayer, lives with the
 // mission scenes, above the planes): the managers that shake the player's controller and
-// camera. Main thread only.
+// camera, and the camera view it flies with. Main thread only.
 #pragma once
 
 class CPlayerVNCameraManager;
@@ -13,4 +13,6 @@ public:
     // Null when the player has none.
     virtual CPlayerVNCameraManager* GetCameraManager() const = 0;
     virtual CRumbleManager* GetRumbleManager() const = 0;
+    // The player's camera view moves on to the next one.
+    virtual void CycleCameraView() = 0;
 };

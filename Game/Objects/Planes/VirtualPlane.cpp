@@ -16,7 +16,18 @@ void CVirtualPlane::SetDirection(const OrvexVector3f& vDirection)
 {
     const OrvexVector3f d = PlaneUnitOrZero(vDirection);
     const OrvexVector3f vSide = PlaneUnitOrZero(OrvexVector3f(-d.y, d.x, 0.0f));
-    const OrvexVector3f vUp = d.Cross(vSide);
+    OrvexVector3f vUp = d.Cross(vSide);
+    if (vUp.Length() == 0.0f && d.Length() != 0.0f)
+    {
+        // Straight up or down: the side is undefined; the up keeps what it can of the present
+        // up (else of the world's forward axis) at right angles to the direction.
+        for (const OrvexVector3f& vHint : {GetGlobalUpDirection(), OrvexVector3f(1.0f, 0.0f, 0.0f)})
+        {
+            vUp = PlaneUnitOrZero(vHint - d * vHint.Dot(d));
+            if (vUp.Length() > 0.5f)
+                break;
+        }
+    }
     SetOrientation(d, vUp);
 }
 

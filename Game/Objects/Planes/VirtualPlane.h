@@ -14,7 +14,8 @@ public:
     explicit CVirtualPlane(CBasePlane* pPlane);
 
     // Looks along the direction without roll: side (-d.y, d.x, 0) normalised, up d x side. A
-    // vertical direction gives a zero side and up.
+    // vertical direction has no side: the up then keeps the part of the present up at right
+    // angles to it (or of the world's forward axis when there is none).
     void SetDirection(const OrvexVector3f& vDirection);
     // Back on the plane: its position, its heading and pitch, no roll.
     void ResetToPlane();

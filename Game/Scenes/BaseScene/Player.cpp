@@ -5,6 +5,8 @@
 #include "Game/Cameras/PlayerVNCameraManager.h"
 #include "Game/Controllers/PlaneControllerManager.h"
 #include "Game/GlobalData/GlobalData.h"
+#include "Game/GlobalData/ProfileData/Profile.h"
+#include "Game/GlobalData/ProfileData/ProfileData.h"
 #include "Game/Hud/Markers.h"
 #include "Game/Objects/Paratrooper/Paratrooper.h"
 #include "Game/Objects/Planes/BasePlane.h"
@@ -101,6 +103,11 @@ void CPlayer::SetPlane(CBasePlane* pPlane)
     {
         pControllers->SetPlayer(m_iIndex);
         pControllers->SetControlOwner(CPlaneControllerManager::OWNER_MANUAL);
+        // The player's device kind and steering scheme from the profile.
+        CGlobalData* pGlobalData = CGlobalData::GetInstance();
+        CProfileData* pProfiles = pGlobalData ? pGlobalData->GetProfileData() : nullptr;
+        if (const SProfile* pProfile = pProfiles ? pProfiles->GetProfile(m_iIndex) : nullptr)
+            pPlane->SetControllerSettings(pProfile->GetControllerType(), pProfile->GetPadSteeringScheme());
     }
     // The plane's sound hears the bullets the hit tests find passing it, in the player's set.
     if (CPlaneSoundModel* pSound = pPlane ? pPlane->GetSoundModel() : nullptr)

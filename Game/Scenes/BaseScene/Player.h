@@ -82,7 +82,7 @@ public:
     // A skip press in play: whether the player took it (a kill-camera or a respawn waiting).
     // Nothing of the kind runs yet, so the press is never taken.
     virtual bool HandleSkipRequest() { return false; }
-    void CycleCameraView() { ++m_iCameraViewCycles; }
+    void CycleCameraView() override { ++m_iCameraViewCycles; }
     int32_t GetCameraViewCycles() const { return m_iCameraViewCycles; }
 
     // The retarded-mode byte scripts set (the flight model reads it).

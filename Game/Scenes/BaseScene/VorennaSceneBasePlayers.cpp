@@ -145,6 +145,12 @@ void CVorennaSceneBasePlayers::DeInit()
     SceneAllocation::Trace("CVorennaSceneBasePlayers::DeInit");
     // The world's dust, which holds the views, goes with the world in this DeInit, before any
     // step could read them.
+    for (int32_t i = 0; i < PLAYER_SLOTS; ++i)
+    {
+        const CBasePlane* pPlane = m_apPlayers[i] ? m_apPlayers[i]->GetPlane() : nullptr;
+        if (const CPlaneControllerManager* pControllers = pPlane ? pPlane->GetControllerManager() : nullptr)
+            OrvexRunLog("player %d steering: %s", static_cast<int>(i), pControllers->DescribeSteering().c_str());
+    }
     DeletePlayers();
     CVorennaSceneBaseGameObjects::DeInit();
 }

@@ -1578,6 +1578,34 @@ void CInputAdapter::MouseMovementInPixels(float fX0, float fY0, float fX1, float
     iY = static_cast<int32_t>(std::lround((fY0 - fY1) * 0.5f * static_cast<float>(iHeight)));
 }
 
+bool CInputAdapter::IsMouseButtonHeld(int32_t iButton) const
+{
+    if (iButton < 0 || iButton >= CMouseWin32::BUTTONS_COUNT || !InputManagerAlive())
+        return false;
+    auto* pWin32 = dynamic_cast<CInputDeviceConnectorWin32*>(m_pConnector);
+    CMouseWin32* pMouse = pWin32 ? pWin32->GetMouse() : nullptr;
+    IInputDeviceContext* pContext = pMouse ? pMouse->GetContext() : nullptr;
+    const IInputDeviceContext::CDigitalInput* pButton = pContext ? pContext->GetDigitalInput(iButton) : nullptr;
+    return pButton && pButton->GetValue() == 1;
+}
+
+void CInputAdapter::GetScreenSize(int32_t& iWidth, int32_t& iHeight) const
+{
+    iWidth = 0;
+    iHeight = 0;
+    COrvexEngine* pEngine = GetOrvexEngine();
+    if (CRenderManager* pRender = pEngine ? pEngine->GetRenderManager() : nullptr)
+    {
+        iWidth = pRender->GetWindowWidth();
+        iHeight = pRender->GetWindowHeight();
+    }
+    if ((iWidth <= 0 || iHeight <= 0) && GetConfigData())
+    {
+        iWidth = GetConfigData()->GetWidth();
+        iHeight = GetConfigData()->GetHeight();
+    }
+}
+
 void CInputAdapter::ComputeMouseMovement(int32_t& iX, int32_t& iY)
 {
     iX = 0;
@@ -1592,17 +1620,7 @@ void CInputAdapter::ComputeMouseMovement(int32_t& iX, int32_t& iY)
         // The cursor runs -1..1 across the window, y up; the engine's mouse counts pixels, y down.
         int32_t iWidth = 0;
         int32_t iHeight = 0;
-        COrvexEngine* pEngine = GetOrvexEngine();
-        if (CRenderManager* pRender = pEngine ? pEngine->GetRenderManager() : nullptr)
-        {
-            iWidth = pRender->GetWindowWidth();
-            iHeight = pRender->GetWindowHeight();
-        }
-        if ((iWidth <= 0 || iHeight <= 0) && GetConfigData())
-        {
-            iWidth = GetConfigData()->GetWidth();
-            iHeight = GetConfigData()->GetHeight();
-        }
+        GetScreenSize(iWidth, iHeight);
         MouseMovementInPixels(m_afLastMouse[0], m_afLastMouse[1], vPosition.x, vPosition.y, iWidth, iHeight, iX, iY);
     }
     m_afLastMouse[0] = vPosition.x;
@@ -1619,6 +1637,8 @@ void CInputAdapter::Update(float)
     int32_t iMouseX = 0;
     int32_t iMouseY = 0;
     ComputeMouseMovement(iMouseX, iMouseY);
+    m_aiFrameMouse[0] = iMouseX;
+    m_aiFrameMouse[1] = iMouseY;
     m_apPlayers[0]->UpdateAxisSignals(iMouseX, iMouseY);
     m_apPlayers[1]->UpdateAxisSignals(iMouseX, iMouseY);
 }

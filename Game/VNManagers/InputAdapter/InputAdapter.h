@@ -310,6 +310,16 @@ public:
     static void MouseMovementInPixels(float fX0, float fY0, float fX1, float fY1, int32_t iWidth, int32_t iHeight,
                                       int32_t& iX, int32_t& iY);
     bool IsEngineKeyHeld(uint8_t uKeyCode) const;
+    // The mouse's movement that the last Update read, in whole pixels (y downwards).
+    void GetFrameMouseMovement(int32_t& iX, int32_t& iY) const
+    {
+        iX = m_aiFrameMouse[0];
+        iY = m_aiFrameMouse[1];
+    }
+    // Whether mouse button 0 (left), 1 (right) or 2 (middle) is held now.
+    bool IsMouseButtonHeld(int32_t iButton) const;
+    // The window's size in pixels (Config.xml's video mode before the window exists).
+    void GetScreenSize(int32_t& iWidth, int32_t& iHeight) const;
 
     // Signals raised off the main thread still waiting for it.
     int32_t GetQueuedSignalCount() const;
@@ -403,6 +413,7 @@ private:
     mutable CRITICAL_SECTION m_Lock;                      // devices, sets, the players' sets
     float m_afLastMouse[2] = {};                          // the cursor at the last Update (-1..1)
     bool m_bMouseKnown = false;
+    int32_t m_aiFrameMouse[2] = {};                       // the last Update's movement, pixels
     const std::thread::id m_MainThread = std::this_thread::get_id();
     mutable std::mutex m_QueueMutex;                      // the queue only; nothing is called under it
     std::vector<SQueuedSignal> m_vQueuedSignals;

@@ -327,12 +327,14 @@ TEST(CPlaneControllerTest, ANewControllerHoldsAllThreeChannelsAndItsBitsAreRepla
 TEST(CPlaneControllerTest, APlanesAIPilotIsAPlaneControllerAndItsManagerAController)
 {
     CPlaneControllerManager manager(nullptr);
+    CPlaneController* pPilot = manager.GetAIPilot();
+    ASSERT_NE(pPilot, nullptr);
+    EXPECT_EQ(pPilot->GetControlBits(), CPlaneController::CONTROL_ALL);
     CControllerManager& asInterface = manager;
     asInterface.SetControlOwner(CPlaneControllerManager::OWNER_MANUAL);
     asInterface.SetPlayer(1);
     EXPECT_EQ(manager.GetControlOwner(), CPlaneControllerManager::OWNER_MANUAL);
     EXPECT_EQ(manager.GetPlayer(), 1);
-    CPlaneController* pPilot = manager.GetAIPilot();
-    ASSERT_NE(pPilot, nullptr);
-    EXPECT_EQ(pPilot->GetControlBits(), CPlaneController::CONTROL_ALL);
+    // The player holds every channel, the AI pilot none.
+    EXPECT_EQ(pPilot->GetControlBits(), 0);
 }
