@@ -4,7 +4,10 @@
 #include "Platform/Vision/VisClock.h"
 #include "Platform/Vision/VisGame.h"
 #include "Platform/Vision/VisHeadlessWindow.h"
+#include "Platform/Vision/Input/InputPlan.h"
 #include "Platform/Vision/VisionSettings.h"
+#include "Platform/Vision/VisError.h"
+#include "Platform/Win32/EnvironmentSettings.h"
 
 #include <atomic>
 #include <cstdio>
@@ -37,6 +40,48 @@ extern "C" void OnTerminationSignal(int iSignal)
     if (s_iCloseSignals.fetch_add(1) > 0)
         _exit(SIGNAL_EXIT_CODE_BASE + iSignal);
     s_iCloseSignal.store(iSignal);
+}
+
+// The run's input plan: read at the first pump after the run started, then played on.
+struct SInputPlanPlayer
+{
+    bool m_bRead = false;
+    bool m_bPlaying = false;
+    VInputPlan m_Plan;
+};
+std::mutex g_PlanMutex;
+SInputPlanPlayer s_PlanPlayer;
+
+void ReportPlanProblem(const std::string& sFile, const std::string& sProblem)
+{
+    CEnvironmentSettingsReader("VisionSettings", [](const char* szMessage) { Vision::Error.Warning("%s", szMessage); })
+        .Report("SKARROW_INPUT_PLAN '%s': %s", sFile.c_str(), sProblem.c_str());
+}
+
+void ReadInputPlan(SInputPlanPlayer& player)
+{
+    player.m_bRead = true;
+    const std::string sFile = VisionSettings::Get().m_sInputPlanFile;
+    if (sFile.empty())
+        return;
+    std::vector<std::string> vProblems;
+    player.m_bPlaying = VInputPlan::Load(sFile, player.m_Plan, vProblems);
+    for (const std::string& sProblem : vProblems)
+        ReportPlanProblem(sFile, sProblem);
+    if (player.m_bPlaying)
+        CEnvironmentSettingsReader::Notice("input plan: %zu keyboard and mouse steps of %s played from the run's start",
+                                           player.m_Plan.GetSteps().size(), sFile.c_str());
+}
+
+void PlayInputPlan(double fRunStartedAt, int iWidth, int iHeight)
+{
+    if (fRunStartedAt < 0.0)
+        return;
+    std::lock_guard<std::mutex> lock(g_PlanMutex);
+    if (!s_PlanPlayer.m_bRead)
+        ReadInputPlan(s_PlanPlayer);
+    if (s_PlanPlayer.m_bPlaying)
+        s_PlanPlayer.m_Plan.Play(VisClockNow() - fRunStartedAt, iWidth, iHeight);
 }
 
 // WM_SIZE's lParam: width in the low 16 bits, height in the high 16 bits.
@@ -85,10 +130,17 @@ void VisHeadlessWindow::Post(const VWindowsMessage& msg)
 void VisHeadlessWindow::Pump()
 {
     std::deque<VWindowsMessage> messages;
+    double fRunStartedAt = -1.0;
+    int iWidth = 0;
+    int iHeight = 0;
     {
         std::lock_guard<std::mutex> lock(g_WindowMutex);
         messages.swap(s_Pending);
+        fRunStartedAt = s_fRunStartedAt;
+        iWidth = s_State.m_Config.m_iXRes;
+        iHeight = s_State.m_Config.m_iYRes;
     }
+    PlayInputPlan(fRunStartedAt, iWidth, iHeight);
     for (const VWindowsMessage& msg : messages)
     {
         VWindowsMessageDataObject data(&VInputCallbacks::OnPreTranslateMessage, &msg);
@@ -169,6 +221,8 @@ void VisHeadlessWindow::ResetRun()
     s_bOpenFails = false;
     s_iCloseSignals.store(0);
     s_iCloseSignal.store(0);
+    std::lock_guard<std::mutex> planLock(g_PlanMutex);
+    s_PlanPlayer = SInputPlanPlayer();
 }
 
 void VisHeadlessWindow::SetOpenFails(bool bFails)

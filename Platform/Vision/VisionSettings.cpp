@@ -28,5 +28,6 @@ VisionSettings VisionSettings::FromEnvironment()
     reader.ReadInt("SKARROW_MAX_FRAMES", 0, 2147483647, settings.m_iMaxFrames, "no frame limit");
     reader.ReadSeconds("SKARROW_MAX_SECONDS", settings.m_fMaxSeconds, "no time limit");
     reader.ReadText("SKARROW_FRAME_RECORD", VisionSettings::MAX_FILE_NAME_BYTES, settings.m_sFrameRecordFile);
+    reader.ReadText("SKARROW_INPUT_PLAN", VisionSettings::MAX_FILE_NAME_BYTES, settings.m_sInputPlanFile);
     return settings;
 }

@@ -11,6 +11,8 @@
 //     SKARROW_MAX_SECONDS     s on the engine clock before it does, 0 no limit (default 0)
 //     SKARROW_FRAME_RECORD    a file the frame record's counts are written to, one line per
 //                             frame and screen (VisFrameRecordFile.h; default none)
+//     SKARROW_INPUT_PLAN      a file of keyboard and mouse steps the window plays from the
+//                             run's start (Input/InputPlan.h; default none)
 //   SteamSettings (Platform/Steam/SteamSettings.h), the online-store client:
 //     SKARROW_STEAM_CLIENT_RUNNING  0 or 1 (default 1)
 //     SKARROW_STEAM_LOGGED_ON       0 or 1 (default 1)
@@ -31,6 +33,7 @@ struct VisionSettings
     int m_iMaxFrames = 0;        // frames; the window asks to close once this many ran (0: no limit)
     double m_fMaxSeconds = 0.0;  // s on the engine clock since the window opened (0: no limit)
     std::string m_sFrameRecordFile; // relative to the working folder; empty: none is written
+    std::string m_sInputPlanFile;   // relative to the working folder; empty: none is played
 
     // The current settings (read from the environment the first time).
     static VisionSettings Get();

@@ -34,6 +34,8 @@ struct SRunResult
 };
 
 const fs::path RUN_FOLDER = fs::path(SKARROW_BINARY_DIR) / "run";
+// The input plan the run command plays.
+const fs::path SAMPLE_INPUT_PLAN = fs::path(SKARROW_SOURCE_DIR) / "Data" / "InputPlans" / "SampleMission.txt";
 
 // A store user of this test process's own (the runs save their profiles in the user's save
 // folder, so test processes that run at once never share one).
@@ -385,7 +387,8 @@ TEST_F(CSkarrowRunTest, TheRunGoesThroughTheFirstScenesIntoTheSampleMissionAndEn
     const TestSupport::CTemporaryFolder records("run-frames");
     const std::string sRecord = (records.Path() / "frames.txt").string();
     const SRunResult result =
-        RunSkarrow(RUN_FOLDER, "SKARROW_MAX_FRAMES=0 SKARROW_MAX_SECONDS=20 SKARROW_FRAME_RECORD='" + sRecord + "'");
+        RunSkarrow(RUN_FOLDER, "SKARROW_MAX_FRAMES=0 SKARROW_MAX_SECONDS=20 SKARROW_FRAME_RECORD='" + sRecord +
+                                   "' SKARROW_INPUT_PLAN='" + SAMPLE_INPUT_PLAN.string() + "'");
     EXPECT_EQ(result.m_iExitCode, 0) << result.m_sOutput;
     size_t uAt = 0;
     for (const char* szLine :
@@ -403,6 +406,19 @@ TEST_F(CSkarrowRunTest, TheRunGoesThroughTheFirstScenesIntoTheSampleMissionAndEn
     }
     EXPECT_FALSE(Contains(result.m_sOutput, "bad input")) << result.m_sOutput;
     EXPECT_FALSE(Contains(result.m_sOutput, "could not be made")) << result.m_sOutput;
+    // The player's plane flies under the plan's mouse: it climbs from its 400 m and turns.
+    EXPECT_TRUE(Contains(result.m_sOutput, "input plan: ")) << result.m_sOutput;
+    std::smatch steering;
+    ASSERT_TRUE(std::regex_search(result.m_sOutput, steering,
+                                  std::regex("player 0 steering: keyboard and mouse, roll ([0-9.]+) s, pitch ([0-9.]+) s")))
+        << result.m_sOutput;
+    EXPECT_GT(std::stod(steering[1].str()), 0.0) << result.m_sOutput;
+    EXPECT_GT(std::stod(steering[2].str()), 0.0) << result.m_sOutput;
+    std::smatch player;
+    ASSERT_TRUE(std::regex_search(result.m_sOutput, player,
+                                  std::regex("plane Player \\(ENG_Hurricane\\): Flying, flew [0-9]+ m, speed [0-9]+, height ([0-9]+)")))
+        << result.m_sOutput;
+    EXPECT_GT(std::stoi(player[1].str()), 420) << result.m_sOutput;
     // The town's flak fires on its own through the bullet factory (each gun waits 2 to 8 s).
     EXPECT_TRUE(Contains(result.m_sOutput, "flak zone Town_Flak: ")) << result.m_sOutput;
     EXPECT_FALSE(Contains(result.m_sOutput, "flak zone Town_Flak: 0 shells fired")) << result.m_sOutput;

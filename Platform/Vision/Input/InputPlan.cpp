@@ -1,0 +1,216 @@
+#include "Platform/Vision/Input/InputPlan.h"
+
+#include "Platform/Vision/Input/InputControls.h"
+#include "Platform/Vision/Input/InputTestAccess.h"
+#include "Platform/Vision/Input/LinuxKeyTable.h"
+#include "Platform/Vision/Input/Mouse.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+
+namespace
+{
+// The engine control of a key name of the key table, or -1.
+int PlanKeyControl(const std::string& sName)
+{
+    int iCount = 0;
+    const VLinuxKeyMapping* pTable = VGetLinuxKeyTable(iCount);
+    for (int i = 0; i < iCount; ++i)
+        if (sName == pTable[i].m_szName)
+            return pTable[i].m_iControl;
+    return -1;
+}
+
+int PlanMouseControl(const std::string& sName)
+{
+    if (sName == "left")
+        return CT_MOUSE_LEFT_BUTTON;
+    if (sName == "right")
+        return CT_MOUSE_RIGHT_BUTTON;
+    if (sName == "middle")
+        return CT_MOUSE_MIDDLE_BUTTON;
+    return -1;
+}
+
+bool PlanUpDown(const std::string& sWord, bool& bDown)
+{
+    if (sWord != "down" && sWord != "up")
+        return false;
+    bDown = sWord == "down";
+    return true;
+}
+
+// The whole word as a number within the range.
+bool PlanNumber(const std::string& sWord, double fMin, double fMax, double& fValue)
+{
+    if (sWord.empty())
+        return false;
+    errno = 0;
+    char* pEnd = nullptr;
+    fValue = std::strtod(sWord.c_str(), &pEnd);
+    return errno == 0 && pEnd && *pEnd == '\0' && std::isfinite(fValue) && fValue >= fMin && fValue <= fMax;
+}
+
+bool PlanPixels(const std::string& sWord, int& iValue)
+{
+    if (sWord.empty() || sWord.size() > 6)
+        return false;
+    char* pEnd = nullptr;
+    const long lValue = std::strtol(sWord.c_str(), &pEnd, 10);
+    if (!pEnd || *pEnd != '\0' || lValue < -VInputPlan::MAX_MOVE || lValue > VInputPlan::MAX_MOVE)
+        return false;
+    iValue = static_cast<int>(lValue);
+    return true;
+}
+
+// The step of one line's words; the reason when there is none.
+bool PlanStep(const std::vector<std::string>& vWords, double fEarliest, VInputPlanStep& step, std::string& sWhy)
+{
+    if (!PlanNumber(vWords[0], 0.0, VInputPlan::MAX_SECONDS, step.m_fSeconds))
+    {
+        sWhy = "'" + vWords[0] + "' is not a time in seconds";
+        return false;
+    }
+    if (step.m_fSeconds < fEarliest)
+    {
+        sWhy = "the time is earlier than the step before";
+        return false;
+    }
+    if (vWords.size() == 4 && vWords[1] == "key")
+    {
+        step.m_eKind = VInputPlanStep::KEY;
+        step.m_iControl = PlanKeyControl(vWords[2]);
+        if (step.m_iControl < 0)
+        {
+            sWhy = "no key is named '" + vWords[2] + "'";
+            return false;
+        }
+        if (!PlanUpDown(vWords[3], step.m_bDown))
+        {
+            sWhy = "a key goes 'down' or 'up'";
+            return false;
+        }
+        return true;
+    }
+    if (vWords.size() == 4 && vWords[1] == "mouse" && PlanMouseControl(vWords[2]) >= 0)
+    {
+        step.m_eKind = VInputPlanStep::MOUSE_BUTTON;
+        step.m_iControl = PlanMouseControl(vWords[2]);
+        if (!PlanUpDown(vWords[3], step.m_bDown))
+        {
+            sWhy = "a mouse button goes 'down' or 'up'";
+            return false;
+        }
+        return true;
+    }
+    if (vWords.size() == 4 && vWords[1] == "mouse")
+    {
+        step.m_eKind = VInputPlanStep::MOUSE_MOVE;
+        if (!PlanPixels(vWords[2], step.m_iDX) || !PlanPixels(vWords[3], step.m_iDY))
+        {
+            sWhy = "a mouse move is two whole numbers of pixels, at most " + std::to_string(VInputPlan::MAX_MOVE) +
+                   " either way";
+            return false;
+        }
+        return true;
+    }
+    sWhy = "not '<seconds> key <name> down|up', '<seconds> mouse <dx> <dy>' or '<seconds> mouse left|right|middle "
+           "down|up'";
+    return false;
+}
+} // namespace
+
+VInputPlan VInputPlan::Parse(const std::string& sText, std::vector<std::string>& vProblems)
+{
+    VInputPlan plan;
+    std::istringstream lines(sText.size() > MAX_FILE_SIZE ? sText.substr(0, MAX_FILE_SIZE) : sText);
+    if (sText.size() > MAX_FILE_SIZE)
+        vProblems.push_back("the plan is larger than " + std::to_string(MAX_FILE_SIZE) + " bytes; read up to there");
+    std::string sLine;
+    int iLine = 0;
+    double fEarliest = 0.0;
+    while (std::getline(lines, sLine))
+    {
+        ++iLine;
+        std::istringstream words(sLine);
+        std::vector<std::string> vWords;
+        for (std::string sWord; words >> sWord && vWords.size() < 5;)
+            vWords.push_back(sWord);
+        if (vWords.empty() || vWords[0][0] == '#')
+            continue;
+        if (plan.m_vSteps.size() >= MAX_STEPS)
+        {
+            vProblems.push_back("line " + std::to_string(iLine) + ": more than " + std::to_string(MAX_STEPS) +
+                                " steps; the rest is left out");
+            break;
+        }
+        VInputPlanStep step;
+        std::string sWhy;
+        if (vWords.size() < 2 || !PlanStep(vWords, fEarliest, step, sWhy))
+        {
+            if (sWhy.empty())
+                sWhy = "a time alone";
+            vProblems.push_back("line " + std::to_string(iLine) + ": " + sWhy + "; the line is left out");
+            continue;
+        }
+        fEarliest = step.m_fSeconds;
+        plan.m_vSteps.push_back(step);
+    }
+    return plan;
+}
+
+bool VInputPlan::Load(const std::string& sFileName, VInputPlan& plan, std::vector<std::string>& vProblems)
+{
+    FILE* pFile = std::fopen(sFileName.c_str(), "rb");
+    if (!pFile)
+    {
+        vProblems.push_back(std::string("cannot be read (") + std::strerror(errno) + ")");
+        return false;
+    }
+    std::string sText;
+    char acBuffer[4096];
+    size_t uRead = 0;
+    while ((uRead = std::fread(acBuffer, 1, sizeof(acBuffer), pFile)) > 0 && sText.size() <= MAX_FILE_SIZE)
+        sText.append(acBuffer, uRead);
+    std::fclose(pFile);
+    if (sText.size() > MAX_FILE_SIZE)
+    {
+        vProblems.push_back("is larger than " + std::to_string(MAX_FILE_SIZE) + " bytes; no plan is played");
+        return false;
+    }
+    plan = Parse(sText, vProblems);
+    return true;
+}
+
+void VInputPlan::Play(double fSeconds, int iWindowWidth, int iWindowHeight)
+{
+    if (!m_bCursorPlaced)
+    {
+        m_fCursorX = 0.5 * iWindowWidth;
+        m_fCursorY = 0.5 * iWindowHeight;
+        m_bCursorPlaced = true;
+        VInputTestAccess::SetMouseCursor(static_cast<float>(m_fCursorX), static_cast<float>(m_fCursorY));
+    }
+    for (; m_uNext < m_vSteps.size() && m_vSteps[m_uNext].m_fSeconds <= fSeconds; ++m_uNext)
+    {
+        const VInputPlanStep& step = m_vSteps[m_uNext];
+        switch (step.m_eKind)
+        {
+        case VInputPlanStep::KEY:
+            VInputTestAccess::SetKeyValue(step.m_iControl, step.m_bDown ? 1.0f : 0.0f);
+            break;
+        case VInputPlanStep::MOUSE_BUTTON:
+            VInputTestAccess::SetMouseButton(step.m_iControl, step.m_bDown);
+            break;
+        case VInputPlanStep::MOUSE_MOVE:
+            m_fCursorX += step.m_iDX;
+            m_fCursorY += step.m_iDY;
+            VInputTestAccess::SetMouseCursor(static_cast<float>(m_fCursorX), static_cast<float>(m_fCursorY));
+            break;
+        }
+    }
+}

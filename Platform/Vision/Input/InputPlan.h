@@ -1,0 +1,62 @@
+// The input plan of a headless run: what the player does on the keyboard and mouse, and when.
+// A text file (SKARROW_INPUT_PLAN), one step a line, in seconds since the run started:
+//   <seconds> key <name> down|up          a key of the key table (LinuxKeyTable.h) by its name
+//   <seconds> mouse <dx> <dy>             the mouse moves by whole pixels (y downwards)
+//   <seconds> mouse left|right|middle down|up
+// Blank lines and lines starting with '#' are skipped. Steps come in time order. A line that
+// breaks a rule (an unknown word or key, a time that is not a number, negative, beyond
+// MAX_SECONDS or earlier than the line before, a move beyond MAX_MOVE pixels, words left over)
+// is reported and left out; the rest of the plan plays. A file larger than MAX_FILE_SIZE, or
+// with more than MAX_STEPS steps, is refused whole or cut there, and says so.
+//
+// The headless window's message pump plays the steps whose time has come through the input
+// layer's test access, as a windowed backend would feed the devices. Only the stand-ins read
+// the plan; the game never does.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+struct VInputPlanStep
+{
+    enum EKind
+    {
+        KEY,
+        MOUSE_MOVE,
+        MOUSE_BUTTON,
+    };
+    double m_fSeconds = 0.0;
+    EKind m_eKind = KEY;
+    int m_iControl = -1; // the engine control of a key or mouse button
+    bool m_bDown = false;
+    int m_iDX = 0; // pixels
+    int m_iDY = 0;
+};
+
+class VInputPlan
+{
+public:
+    static constexpr size_t MAX_FILE_SIZE = 64 * 1024; // bytes
+    static constexpr size_t MAX_STEPS = 4096;
+    static constexpr int MAX_MOVE = 10000;          // pixels a step, either way
+    static constexpr double MAX_SECONDS = 86400.0;  // a day
+
+    // The steps of the text; each line left out adds one problem ("line 4: ...").
+    static VInputPlan Parse(const std::string& sText, std::vector<std::string>& vProblems);
+    // The file's steps; false (with the problem) when it cannot be read or is too large.
+    static bool Load(const std::string& sFileName, VInputPlan& plan, std::vector<std::string>& vProblems);
+
+    const std::vector<VInputPlanStep>& GetSteps() const { return m_vSteps; }
+    size_t GetPlayedCount() const { return m_uNext; }
+    // Plays every step not yet played whose time is at most fSeconds. Mouse moves move the
+    // cursor from where it is (the window's centre before the first move).
+    void Play(double fSeconds, int iWindowWidth, int iWindowHeight);
+
+private:
+    std::vector<VInputPlanStep> m_vSteps;
+    size_t m_uNext = 0;
+    bool m_bCursorPlaced = false;
+    double m_fCursorX = 0.0;
+    double m_fCursorY = 0.0;
+};

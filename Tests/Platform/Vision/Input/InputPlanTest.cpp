@@ -1,0 +1,154 @@
+// The headless run's input plan: its lines good and bad, its limits, and its playing through
+// the input layer.
+#include "Platform/Vision/Input/InputControls.h"
+#include "Platform/Vision/Input/InputDeviceManagerPC.h"
+#include "Platform/Vision/Input/InputDevice.h"
+#include "Platform/Vision/Input/InputPlan.h"
+#include "Platform/Vision/Input/InputTestAccess.h"
+#include "Platform/Vision/Input/Mouse.h"
+#include "Tests/Support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+struct SLineCase
+{
+    const char* m_szLine;
+    const char* m_szProblem; // the start of the report after "line 1: ", null for a good line
+};
+
+class InputPlanLines : public ::testing::TestWithParam<SLineCase>
+{
+};
+
+TEST_P(InputPlanLines, AreTakenOrReportedAndLeftOut)
+{
+    const SLineCase& c = GetParam();
+    std::vector<std::string> vProblems;
+    const VInputPlan plan = VInputPlan::Parse(std::string("0.25 key A down\n") + c.m_szLine + "\n", vProblems);
+    if (!c.m_szProblem)
+    {
+        EXPECT_TRUE(vProblems.empty()) << vProblems.front();
+        EXPECT_EQ(2u, plan.GetSteps().size());
+        return;
+    }
+    ASSERT_EQ(1u, vProblems.size());
+    EXPECT_EQ(0u, vProblems[0].rfind(std::string("line 2: ") + c.m_szProblem, 0)) << vProblems[0];
+    EXPECT_NE(std::string::npos, vProblems[0].find("the line is left out"));
+    EXPECT_EQ(1u, plan.GetSteps().size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, InputPlanLines,
+    ::testing::Values(SLineCase{"1 key Enter up", nullptr}, SLineCase{"1.5 mouse -20 35", nullptr},
+                      SLineCase{"0.25 mouse left down", nullptr}, SLineCase{"2 mouse middle up", nullptr},
+                      SLineCase{"3 mouse 10000 -10000", nullptr}, SLineCase{"  4\tkey   Z  down  ", nullptr},
+                      SLineCase{"0.1 key A up", "the time is earlier"},
+                      SLineCase{"-1 key A up", "'-1' is not a time"}, SLineCase{"1s key A up", "'1s' is not a time"},
+                      SLineCase{"nan key A up", "'nan' is not a time"}, SLineCase{"1e9 key A up", "'1e9' is not a time"},
+                      SLineCase{"1 key Nothing down", "no key is named 'Nothing'"},
+                      SLineCase{"1 key A sideways", "a key goes"}, SLineCase{"1 mouse left pressed", "a mouse button goes"},
+                      SLineCase{"1 mouse 10001 0", "a mouse move is two whole numbers"},
+                      SLineCase{"1 mouse 1.5 0", "a mouse move is two whole numbers"},
+                      SLineCase{"1 mouse 1", "not '<seconds>"}, SLineCase{"1 mouse 1 2 3", "not '<seconds>"},
+                      SLineCase{"1 wheel 1", "not '<seconds>"}, SLineCase{"1", "a time alone"}));
+
+TEST(InputPlan, CommentsAndBlankLinesAreSkippedAndCountedAsLines)
+{
+    std::vector<std::string> vProblems;
+    const VInputPlan plan = VInputPlan::Parse("# a plan\n\n   \n1 key Q down\n#2 key Q up\nbad\n", vProblems);
+    ASSERT_EQ(1u, plan.GetSteps().size());
+    EXPECT_EQ(VInputPlanStep::KEY, plan.GetSteps()[0].m_eKind);
+    EXPECT_EQ(VKeyboardControlOfLetter('Q'), plan.GetSteps()[0].m_iControl);
+    ASSERT_EQ(1u, vProblems.size());
+    EXPECT_EQ(0u, vProblems[0].rfind("line 6: ", 0)) << vProblems[0];
+}
+
+TEST(InputPlan, TooManyStepsOrBytesAreCutAndSaySo)
+{
+    std::string sText;
+    for (size_t i = 0; i < VInputPlan::MAX_STEPS + 3; ++i)
+        sText += "1 mouse 1 0\n";
+    std::vector<std::string> vProblems;
+    EXPECT_EQ(VInputPlan::MAX_STEPS, VInputPlan::Parse(sText, vProblems).GetSteps().size());
+    ASSERT_EQ(1u, vProblems.size());
+    EXPECT_NE(std::string::npos, vProblems[0].find("the rest is left out"));
+
+    // Beyond the byte limit: read up to it.
+    vProblems.clear();
+    std::string sLong(VInputPlan::MAX_FILE_SIZE - 13, '#');
+    sLong += "\n1 key A down\n2 key A up\n";
+    const VInputPlan plan = VInputPlan::Parse(sLong, vProblems);
+    EXPECT_EQ(1u, plan.GetSteps().size());
+    ASSERT_EQ(1u, vProblems.size());
+    EXPECT_NE(std::string::npos, vProblems[0].find("larger than 65536 bytes"));
+}
+
+TEST(InputPlan, FilesAreReadWithinTheLimit)
+{
+    const TestSupport::CTemporaryFolder folder("input-plan");
+    const std::string sGood = (folder / "good.txt").string();
+    std::ofstream(sGood) << "1 key A down\n2 mouse 5 5\n";
+    VInputPlan plan;
+    std::vector<std::string> vProblems;
+    ASSERT_TRUE(VInputPlan::Load(sGood, plan, vProblems));
+    EXPECT_EQ(2u, plan.GetSteps().size());
+    EXPECT_TRUE(vProblems.empty());
+
+    const std::string sHuge = (folder / "huge.txt").string();
+    std::ofstream(sHuge) << std::string(VInputPlan::MAX_FILE_SIZE + 1, '#');
+    EXPECT_FALSE(VInputPlan::Load(sHuge, plan, vProblems));
+    ASSERT_EQ(1u, vProblems.size());
+    EXPECT_NE(std::string::npos, vProblems[0].find("no plan is played"));
+    EXPECT_EQ(2u, plan.GetSteps().size()) << "a refused file changes nothing";
+
+    vProblems.clear();
+    EXPECT_FALSE(VInputPlan::Load((folder / "missing.txt").string(), plan, vProblems));
+    ASSERT_EQ(1u, vProblems.size());
+    EXPECT_EQ(0u, vProblems[0].rfind("cannot be read", 0));
+}
+
+TEST(InputPlan, PlaysTheStepsWhoseTimeHasComeThroughTheInputLayer)
+{
+    VInputTestAccess::Reset();
+    std::vector<std::string> vProblems;
+    VInputPlan plan = VInputPlan::Parse("1 key W down\n1 mouse 30 -20\n2 mouse left down\n2 mouse -10 0\n"
+                                        "3 key W up\n3 mouse left up\n",
+                                        vProblems);
+    ASSERT_TRUE(vProblems.empty());
+    VKeyboardPC& keyboard = VInputDeviceManagerPC::GetKeyboard();
+    VMousePC& mouse = VInputDeviceManagerPC::GetMouse();
+    const int iW = VKeyboardControlOfLetter('W');
+
+    // Before the first step: the cursor in the window's centre.
+    plan.Play(0.5, 800, 600);
+    EXPECT_EQ(0u, plan.GetPlayedCount());
+    EXPECT_FLOAT_EQ(400.0f, Vision::Mouse.GetX());
+    EXPECT_FLOAT_EQ(300.0f, Vision::Mouse.GetY());
+
+    plan.Play(1.0, 800, 600);
+    EXPECT_EQ(2u, plan.GetPlayedCount());
+    EXPECT_EQ(1.0f, keyboard.GetControlValue(iW));
+    EXPECT_FLOAT_EQ(430.0f, Vision::Mouse.GetX());
+    EXPECT_FLOAT_EQ(280.0f, Vision::Mouse.GetY());
+
+    plan.Play(2.5, 800, 600);
+    EXPECT_EQ(1.0f, mouse.GetControlValue(CT_MOUSE_LEFT_BUTTON));
+    EXPECT_FLOAT_EQ(420.0f, Vision::Mouse.GetX());
+
+    plan.Play(10.0, 800, 600);
+    EXPECT_EQ(6u, plan.GetPlayedCount());
+    EXPECT_EQ(0.0f, keyboard.GetControlValue(iW));
+    EXPECT_EQ(0.0f, mouse.GetControlValue(CT_MOUSE_LEFT_BUTTON));
+    // Played steps are not played again.
+    VInputTestAccess::PressKey(iW);
+    plan.Play(11.0, 800, 600);
+    EXPECT_EQ(1.0f, keyboard.GetControlValue(iW));
+    VInputTestAccess::Reset();
+}
+} // namespace
