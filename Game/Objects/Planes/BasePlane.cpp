@@ -214,8 +214,21 @@ void CBasePlane::CreateEngine()
         boost.m_fThrottle = motion.m_fBoostThrottle;
         boost.m_fAfterBoostSpeed = motion.m_fAfterBoostSpeed;
         boost.m_fSlowDownSpeed = motion.m_fBoostSlowDownParam;
+        SPlaneEngineTuning tuning;
+        tuning.m_fBreakdownTime = motion.m_fEngineBreakdownTime;
+        tuning.m_fMinDamageToStart = motion.m_fMinDamageToStartBreakdown;
+        tuning.m_fMinTimeToBreakdown = motion.m_fMinTimeToBreakdown;
+        tuning.m_fMaxTimeToBreakdown = motion.m_fMaxTimeToBreakdown;
+        if (const CGlobalData* pGlobalData = CGlobalData::GetInstance())
+        {
+            const CPhysicsData::SAltitudeInfluence& altitude = pGlobalData->m_physicsData.m_AltitudeInfluence;
+            tuning.m_fMinRPMsModifier = altitude.m_fMinRPMsModifier;
+            tuning.m_fChokeLength = altitude.m_fChokeLength;
+            tuning.m_fChokeMinDelay = altitude.m_fChokeMinDelay;
+            tuning.m_fChokeMaxDelay = altitude.m_fChokeMaxDelay;
+        }
         auto* pEngine = new CPlayerPlaneEngine(motion.m_fEngineMinSpeed, motion.m_fEngineAvgSpeed,
-                                               motion.m_fEngineMaxSpeed, boost, this);
+                                               motion.m_fEngineMaxSpeed, boost, tuning, this);
         if (CPlaneSoundModel* pSound = GetSoundModel())
         {
             pEngine->GetBoostStartedEvent().Bind(pSound, &CPlaneSoundModel::OnBoostStarted);
@@ -548,6 +561,15 @@ std::string CBasePlane::DescribeFlight() const
                   static_cast<double>(m_fTravel), static_cast<double>(GetSpeed()),
                   static_cast<double>(GetGlobalPosition().z));
     return szText;
+}
+
+std::string CBasePlane::DescribeEngine() const
+{
+    const auto* pEngine = dynamic_cast<const CPlayerPlaneEngine*>(m_pEngine);
+    if (!pEngine)
+        return std::string();
+    const OrvexString* pName = GetName();
+    return std::string("plane ") + (pName ? pName->AsChar() : "?") + " engine: " + pEngine->Describe();
 }
 
 bool CBasePlane::IsTryingToLand() const

@@ -404,6 +404,9 @@ public:
     // The mission's end line of the plane: "plane <name> (<type>): <state>, flew <m> m, speed
     // <speed>, height <world z>" (whole numbers).
     std::string DescribeFlight() const;
+    // A player's engine: "plane Player engine: throttle 1.00, 2 boosts, 0 breakdowns, top speed
+    // 151"; empty for an AI plane's.
+    std::string DescribeEngine() const;
 
     // The three camouflage values of the player's profile (nose, wing, cockpit art), also given
     // to the visual model.

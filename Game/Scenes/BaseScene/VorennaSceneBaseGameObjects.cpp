@@ -684,7 +684,12 @@ std::vector<std::string> CVorennaSceneBaseGameObjects::DescribeWhatMoved() const
     vLines.emplace_back(szText);
     for (const CBasePlane* pTyped : m_Planes.GetObjects())
         if (const auto* pPlane = dynamic_cast<const CBasePlane*>(AsInteractiveObject(pTyped)))
+        {
             vLines.push_back(pPlane->DescribeFlight());
+            const std::string sEngine = pPlane->DescribeEngine();
+            if (!sEngine.empty())
+                vLines.push_back(sEngine);
+        }
     return vLines;
 }
 
