@@ -9,6 +9,7 @@
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/ProfileData/Profile.h"
 #include "Game/GlobalData/ProfileData/ProfileData.h"
+#include "Game/Objects/Buildings/Airport/Airport.h"
 #include "Game/Objects/ObjectExtension/ObjectWithControl/Controls/PlaneControl/BasePlaneControl.h"
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/PlaneShapeModel_XPW/PlaneShapeModel_XPW.h"
 #include "Game/Objects/Planes/VirtualPlane.h"
@@ -20,6 +21,7 @@
 #include "OrvexEngine/Interface/Objects/Collisional.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace
@@ -561,6 +563,37 @@ std::string CBasePlane::DescribeFlight() const
                   static_cast<double>(m_fTravel), static_cast<double>(GetSpeed()),
                   static_cast<double>(GetGlobalPosition().z));
     return szText;
+}
+
+void CBasePlane::SetLandingPlace(CAirport* pLandingPlace)
+{
+    if (m_pLandingPlace)
+        m_pLandingPlace->DetachChildKeepTransform(this);
+    m_pLandingPlace = pLandingPlace;
+    if (m_pLandingPlace)
+        m_pLandingPlace->AttachChildKeepTransform(this);
+}
+
+float CBasePlane::TiltOnSuspension(float fAngle)
+{
+    const SBasePlaneConfig* pRecord = PlaneRecordOf(m_iPlaneType);
+    OrvexVector3f vPoint = pRecord ? pRecord->m_vSuspensionOffset : OrvexVector3f(0.0f, 0.0f, 0.0f);
+    vPoint.w = 0.0f;
+    const OrvexVector3f vLeft = GetSideDirection();
+    IncPosition(GetOrientationMatrix() * vPoint);
+    OrvexVector3f vForward = GetDirection();
+    vForward.z = 0.0f;
+    const float fHorizontal = std::sqrt(vForward.x * vForward.x + vForward.y * vForward.y);
+    if (fHorizontal != 0.0f)
+    {
+        vForward.x /= fHorizontal;
+        vForward.y /= fHorizontal;
+    }
+    SetOrientation(vForward, OrvexVector3f(0.0f, 0.0f, 1.0f));
+    Rotate(vLeft, -fAngle * 2.0f * 3.14159265f / 360.0f);
+    const OrvexVector3f vBack = GetOrientationMatrix() * vPoint;
+    IncPosition(OrvexVector3f(-vBack.x, -vBack.y, -vBack.z));
+    return -vBack.z;
 }
 
 std::string CBasePlane::DescribeEngine() const
