@@ -541,7 +541,7 @@ void CBasePlane::OnBulletHit(IBullet* pBullet, int iPartIndex)
 
 void CBasePlane::DetectLandingPlace()
 {
-    m_pLandingPlace = nullptr;
+    SetLandingPlace(nullptr);
     if (!GetFirstCollisionalObject())
         return;
     SetPlaneState(EPS_FLYING);
@@ -579,7 +579,6 @@ float CBasePlane::TiltOnSuspension(float fAngle)
     const SBasePlaneConfig* pRecord = PlaneRecordOf(m_iPlaneType);
     OrvexVector3f vPoint = pRecord ? pRecord->m_vSuspensionOffset : OrvexVector3f(0.0f, 0.0f, 0.0f);
     vPoint.w = 0.0f;
-    const OrvexVector3f vLeft = GetSideDirection();
     IncPosition(GetOrientationMatrix() * vPoint);
     OrvexVector3f vForward = GetDirection();
     vForward.z = 0.0f;
@@ -590,7 +589,8 @@ float CBasePlane::TiltOnSuspension(float fAngle)
         vForward.y /= fHorizontal;
     }
     SetOrientation(vForward, OrvexVector3f(0.0f, 0.0f, 1.0f));
-    Rotate(vLeft, -fAngle * 2.0f * 3.14159265f / 360.0f);
+    // About the (now level) left axis.
+    Rotate(OrvexVector3f(0.0f, 1.0f, 0.0f), -fAngle * 2.0f * 3.14159265f / 360.0f);
     const OrvexVector3f vBack = GetOrientationMatrix() * vPoint;
     IncPosition(OrvexVector3f(-vBack.x, -vBack.y, -vBack.z));
     return -vBack.z;

@@ -26,6 +26,8 @@
 #include "OrvexEngine/Interface/Useful/Report.h"
 #include "Tests/Game/Scenes/MissionTestSupport.h"
 
+#include "Tests/Game/Objects/Planes/PlaneTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -134,9 +136,13 @@ class CPlaneStateQueryTest : public CGameLuaListenerFlightTest, public ::testing
 TEST_P(CPlaneStateQueryTest, LandedIsTrueOnTheGroundAndWhileTakingOffFlyingOnlyInFlight)
 {
     CBasePlane& plane = AddPlane("Spitfire");
+    // On the ground it stands on a runway: the test mission has no terrain.
+    PlaneTest::CTestAirport airport;
+    airport.Hold(plane);
     plane.SetPlaneState(GetParam().m_iState);
     EXPECT_EQ(m_Mission.IsPlaneLanded("Spitfire"), GetParam().m_bLanded);
     EXPECT_EQ(m_Mission.IsPlaneFlying("Spitfire"), GetParam().m_bFlying);
+    plane.SetLandingPlace(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CPlaneStateQueryTest,

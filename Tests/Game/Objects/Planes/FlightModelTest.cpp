@@ -20,6 +20,8 @@
 #include "Game/Objects/Planes/VirtualPlane.h"
 #include "Platform/Win32/Rand.h"
 
+#include "Game/Objects/ObjectExtension/ObjectWithControl/Controls/PlaneControl/TakingOffControl.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -1257,12 +1259,16 @@ TEST_F(CFlightModelTest, FlightFadesInAfterTakingOffAndEndsAtOnceWhenThePlaneFal
     Fly(plane, 0.5f);
     const float w = pManager->GetBlendWeight();
     EXPECT_NEAR(w, 0.25f, 0.01f);
-    // The taking-off control holds still: the plane's speed is the flight model's share.
-    EXPECT_FLOAT_EQ(Speed(plane), w * pModel->GetPlayerSpeed());
+    // The taking-off control runs on at its own speed: the plane's speed is the two shares.
+    const auto* pTakeOff = dynamic_cast<const CTakingOffControl*>(pManager->GetControl(PCS_TAKINGOFF));
+    ASSERT_NE(pTakeOff, nullptr);
+    EXPECT_NEAR(Speed(plane), w * pModel->GetPlayerSpeed() + (1.0f - w) * pTakeOff->GetSpeed(), 1e-3f);
     const float fX = plane.GetGlobalPosition().x;
     plane.Update(FRAME);
-    EXPECT_NEAR(plane.GetGlobalPosition().x - fX, pManager->GetBlendWeight() * FRAME * pModel->GetPlayerSpeed(), 1e-3f)
-        << "the model moves the plane with its share of the frame";
+    const float w2 = pManager->GetBlendWeight();
+    EXPECT_NEAR(plane.GetGlobalPosition().x - fX,
+                w2 * FRAME * pModel->GetPlayerSpeed() + (1.0f - w2) * FRAME * pTakeOff->GetSpeed(), 1e-3f)
+        << "each control moves the plane with its share of the frame";
     Fly(plane, 1.6f);
     EXPECT_EQ(pManager->GetCurrentIndex(), PCS_FLYING);
     EXPECT_FLOAT_EQ(Speed(plane), pModel->GetPlayerSpeed());

@@ -434,6 +434,7 @@ TEST_F(CPlaneControlManagerTest, AScriptedPathRunsItsControlAndItsEndReturnsToTh
     controls.FollowPath(&path, 40.0f);
     plane.Update(0.1f);
     plane.m_iStateOnLandingSearch = EPS_LANDED;
+    m_Airport.Hold(plane); // what the search finds
     controls.FollowPath(nullptr, 0.0f);
     EXPECT_EQ(controls.GetNextIndex(), PCS_LANDED);
 

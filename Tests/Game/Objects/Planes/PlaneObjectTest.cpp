@@ -97,6 +97,8 @@ protected:
         plane.SetDescription(desc);
         if (bEnable)
             plane.ReapplyEnabled();
+        // On the ground the plane stands on the test runway.
+        m_Airport.Hold(plane);
         return plane;
     }
 
@@ -117,6 +119,7 @@ protected:
     std::unique_ptr<CVNPhysXManager> m_pPhysics; // the bodies' masks live in its scene
     SBasePlaneConfig* m_pRecord = nullptr;
     SBasePlaneConfig m_SavedRecord;
+    PlaneTest::CTestAirport m_Airport;
     std::vector<std::unique_ptr<CPlaneObjectTestPlane>> m_vPlanes;
 };
 } // namespace

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Game/GlobalData/GlobalData.h"
+#include "Game/Objects/Buildings/Airport/Airport.h"
 #include "Game/Objects/Planes/BasePlane.h"
 #include "Tests/Game/Objects/GameObjectsTestSupport.h"
 
@@ -27,6 +28,27 @@ inline SInteractiveObjectDesc PlaneDesc(int32_t iType, int32_t iPlayer, float fH
     return desc;
 }
 
+// The ground for planes that stand, land or roll in the tests (which have no terrain): an
+// airport with one runway, 4000 long and 400 wide along x, whose top lies at z = 0 around the
+// origin. Planes on the ground find it as their landing place.
+class CTestAirport
+{
+public:
+    CTestAirport() : m_Airport(1)
+    {
+        m_pRunway = new CAirport::CRunway(4000.0f, 400.0f, "TestRunway", 1);
+        m_pRunway->SetPosition(OrvexVector3f(0.0f, 0.0f, -0.5f));
+        m_Airport.AddRunway(m_pRunway);
+    }
+    // The plane's landing place becomes the airport.
+    void Hold(CBasePlane& plane) { plane.SetLandingPlace(&m_Airport); }
+    CAirport& Get() { return m_Airport; }
+
+private:
+    CAirport m_Airport;
+    CAirport::CRunway* m_pRunway; // the airport's
+};
+
 class CTestPlane : public CBasePlane
 {
 public:
@@ -34,6 +56,8 @@ public:
 
     // The turn rates the control extension keeps, as if the controls had just turned it.
     void SetTurnRates(const OrvexVector3f& v) { m_vAngularVelocity = v; }
+    // The speed the control extension keeps, as if the controls had just moved it.
+    void SetFlightSpeed(float fSpeed) { m_fSpeed = fSpeed; }
 
     // What a landing-place search does to the plane; nothing by default.
     int32_t m_iStateOnLandingSearch = -1;
@@ -64,10 +88,13 @@ protected:
         m_vPlanes.push_back(std::make_unique<CTestPlane>(iType));
         CTestPlane& plane = *m_vPlanes.back();
         plane.SetDescription(PlaneDesc(iType, iPlayer));
+        // On the ground the plane stands on the test runway.
+        m_Airport.Hold(plane);
         return plane;
     }
 
     GameObjectsTest::CTestMission m_Mission;
+    CTestAirport m_Airport;
     std::vector<std::unique_ptr<CTestPlane>> m_vPlanes;
     float m_fSavedFrameTime = 0.0f;
 };
