@@ -79,11 +79,6 @@ void CPlaneManualController::ResetActions()
     m_fLongPressTime = 0.0f;
 }
 
-float CPlaneManualController::GetAnalogValue(int32_t iSignal) const
-{
-    return iSignal >= 0 && iSignal < CInputAdapter::ANALOG_GAME_SIGNALS ? m_afAnalog[iSignal] : 0.0f;
-}
-
 bool CPlaneManualController::IsReleaseWeaponSelected()
 {
     CBasePlane* pPlane = GetCockpit() ? GetCockpit()->GetPlane() : nullptr;
@@ -217,41 +212,35 @@ float CStandardPadPlaneController::Follow(float fValue, float fTarget, float fRa
     return ClampUnit(fValue);
 }
 
-void CStandardPadPlaneController::Reset()
+void CStickPlaneController::Reset()
 {
     m_fX = m_fY = m_fRudder = m_fThrottle = 0.0f;
 }
 
-void CStandardPadPlaneController::Update(float fDeltaTime)
+void CStickPlaneController::UpdateStick(float fDeltaTime)
 {
     CPlaneManualController::Update(fDeltaTime);
     const CInputAdapter* pAdapter = Adapter();
     if (!GetCockpit() || !pAdapter || !pAdapter->IsPlayerDeviceActive(m_iPlayerIndex))
         return;
+    NextStick(fDeltaTime);
+    SendSteering(m_fX, m_fY, m_fRudder, fDeltaTime);
+    SendThrottle(m_fThrottle);
+}
+
+void CStandardPadPlaneController::NextStick(float fDeltaTime)
+{
     const float fRate = PAD_FOLLOW_RATE * fDeltaTime;
     m_fX = Follow(m_fX, SignedSquare(m_afAnalog[2]), fRate);
     m_fY = Follow(m_fY, SignedSquare(m_afAnalog[1]), fRate);
     m_fRudder = Follow(m_fRudder, SignedSquare(m_afAnalog[0]), fRate);
     m_fThrottle = Follow(m_fThrottle, SignedSquare(m_afAnalog[3]), fRate);
-    SendSteering(m_fX, m_fY, m_fRudder, fDeltaTime);
-    SendThrottle(m_fThrottle);
 }
 
-void CStandardJoystickPlaneController::Reset()
+void CStandardJoystickPlaneController::NextStick(float /*fDeltaTime*/)
 {
-    m_fX = m_fY = m_fRudder = m_fThrottle = 0.0f;
-}
-
-void CStandardJoystickPlaneController::Update(float fDeltaTime)
-{
-    CPlaneManualController::Update(fDeltaTime);
-    const CInputAdapter* pAdapter = Adapter();
-    if (!GetCockpit() || !pAdapter || !pAdapter->IsPlayerDeviceActive(m_iPlayerIndex))
-        return;
     m_fRudder = ClampUnit(m_afAnalog[0]);
     m_fThrottle = ClampUnit(m_afAnalog[3]);
     m_fX = ClampUnit(m_afAnalog[2]);
     m_fY = ClampUnit(SignedSquare(m_afAnalog[1]));
-    SendSteering(m_fX, m_fY, m_fRudder, fDeltaTime);
-    SendThrottle(m_fThrottle);
 }

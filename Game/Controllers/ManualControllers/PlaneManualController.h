@@ -62,8 +62,6 @@ public:
 
     const SSteeringTimes& GetSteeringTimes() const { return m_SteeringTimes; }
     bool GetButtonFlag(int32_t iButton) const { return m_abFlags[iButton]; }
-    // The analog game signal's last value (0 .. 3).
-    float GetAnalogValue(int32_t iSignal) const;
 
 protected:
     // With the steering bit: the stick and rudder to the cockpit (counted in the steering
@@ -88,37 +86,49 @@ private:
     SSteeringTimes m_SteeringTimes;
 };
 
-// A game pad: the sticks and triggers, squared and smoothed.
-class CStandardPadPlaneController : public CPlaneManualController
+// The pad's and the joystick's part: the stick, rudder and throttle they hold and send.
+class CStickPlaneController : public CPlaneManualController
 {
 public:
     using CPlaneManualController::CPlaneManualController;
+    // The four values back to 0.
     void Reset() override;
-    void Update(float fDeltaTime) override;
+
+protected:
+    // With the player's device active: the signals' buttons, then the four values of
+    // NextStick sent; without it, everything let go.
+    void UpdateStick(float fDeltaTime);
+    virtual void NextStick(float fDeltaTime) = 0;
+
+    float m_fX = 0.0f; // roll
+    float m_fY = 0.0f; // pitch
+    float m_fRudder = 0.0f;
+    float m_fThrottle = 0.0f;
+};
+
+// A game pad: the sticks and triggers, squared and smoothed.
+class CStandardPadPlaneController : public CStickPlaneController
+{
+public:
+    using CStickPlaneController::CStickPlaneController;
+    void Update(float fDeltaTime) override { UpdateStick(fDeltaTime); }
     // v moves towards fTarget at (|v| + 0.25) x rate per second far from it, exponentially
     // near it; the result stays within -1..1.
     static float Follow(float fValue, float fTarget, float fRate);
 
 private:
-    float m_fX = 0.0f;
-    float m_fY = 0.0f;
-    float m_fRudder = 0.0f;
-    float m_fThrottle = 0.0f;
+    void NextStick(float fDeltaTime) override;
 };
 
 // A joystick: its axes as they are, only the pitch squared.
-class CStandardJoystickPlaneController : public CPlaneManualController
+class CStandardJoystickPlaneController : public CStickPlaneController
 {
 public:
-    using CPlaneManualController::CPlaneManualController;
-    void Reset() override;
-    void Update(float fDeltaTime) override;
+    using CStickPlaneController::CStickPlaneController;
+    void Update(float fDeltaTime) override { UpdateStick(fDeltaTime); }
 
 private:
-    float m_fX = 0.0f;
-    float m_fY = 0.0f;
-    float m_fRudder = 0.0f;
-    float m_fThrottle = 0.0f;
+    void NextStick(float fDeltaTime) override;
 };
 
 // sign(a) x a^2.

@@ -231,15 +231,18 @@ TEST_F(CManualControllerTest, OrderKeysGiveTheirOrdersOnlyWithTheButtonBit)
     Plane().ClearOrderRequest();
     Frames(1);
 
-    // Without bit 2 (the AI flies), nothing.
+    // With the steering bit alone: no orders, buttons or throttle.
     Controllers().GetManualController()->SetControlBits(CPlaneController::CONTROL_STEERING);
     Key(CConfigData::KEY_ORDER_ATTACK_ANY_TARGET, true);
     Key(CConfigData::KEY_PRIMARY_FIRE, true);
-    Frames(1);
+    Key(THROTTLE_UP, true);
+    Frames(3);
     EXPECT_EQ(ICockpit::ECO_NONE, Plane().GetOrderRequest());
     EXPECT_FALSE(Plane().GetButton(CB_PRIMARY_FIRE));
+    EXPECT_EQ(0.0f, Plane().GetThrottle());
     Key(CConfigData::KEY_ORDER_ATTACK_ANY_TARGET, false);
     Key(CConfigData::KEY_PRIMARY_FIRE, false);
+    Key(THROTTLE_UP, false);
 }
 
 TEST_F(CManualControllerTest, SharedControlLeavesTheSteeringToTheAI)
@@ -269,4 +272,44 @@ TEST_F(CManualControllerTest, SharedControlLeavesTheSteeringToTheAI)
     EXPECT_NEAR(0.45f, Controllers().GetSteeringMode()->GetLastSteering().x, 1e-4f);
     EXPECT_NEAR(0.1, Controllers().GetManualController()->GetSteeringTimes().m_fRoll, 1e-6);
     EXPECT_EQ("keyboard, roll 0.1 s, pitch 0.0 s, rudder 0.0 s", Controllers().DescribeSteering());
+}
+
+TEST_F(CManualControllerTest, WithABombTheSecondaryFireGoesOnReleaseAndAimsWhileHeld)
+{
+    SBasePlaneConfig& record = *CGlobalData::GetInstance()->m_gameData.GetBasePlaneConfig(0);
+    const SBasePlaneConfig saved = record;
+    SWeaponSlotConfig bomb;
+    bomb.m_bBomb = true;
+    record.m_Weapons.m_Slots.Clear();
+    record.m_Weapons.m_Slots.PushBack(bomb);
+    // A plane of the type as it is now, with the bomb mount.
+    m_pPlane = std::make_unique<PlaneTest::CTestPlane>(0);
+    m_pPlane->SetDescription(PlaneTest::PlaneDesc(0, 1));
+    ASSERT_TRUE(Plane().AddSecondaryWeapon(EWT_BOMB));
+    Plane().CreateWeapons();
+    ASSERT_EQ(EWT_BOMB, Plane().GetSecondWeapon());
+    // The fire and aim buttons frame by frame: pressed, held, released, after.
+    const std::vector<std::pair<bool, bool>> vExpected = {{false, false}, {false, true}, {true, false}, {false, false}};
+    for (int32_t iType : {CControllerManager::EMCT_KEYBOARD, CControllerManager::EMCT_PAD})
+    {
+        Fly(iType, CControllerManager::EMCM_SIMULATION);
+        Frames(1);
+        std::vector<std::pair<bool, bool>> vSeen;
+        for (size_t i = 0; i < vExpected.size(); ++i)
+        {
+            if (iType == CControllerManager::EMCT_KEYBOARD)
+                Key(CConfigData::KEY_SECONDARY_FIRE, i < 2);
+            else if (i == 0 || i == 2)
+                Signal(1, i == 0);
+            Frames(1);
+            vSeen.emplace_back(Plane().GetButton(CB_SECONDARY_FIRE), Plane().GetButton(CB_SECONDARY_AIM));
+        }
+        // The pad's press shows the aim at once.
+        std::vector<std::pair<bool, bool>> vWanted = vExpected;
+        if (iType == CControllerManager::EMCT_PAD)
+            vWanted[0].second = true;
+        EXPECT_EQ(vWanted, vSeen) << iType;
+    }
+    m_pPlane.reset();
+    record = saved;
 }

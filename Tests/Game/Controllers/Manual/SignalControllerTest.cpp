@@ -126,6 +126,12 @@ TEST_F(CManualControllerTest, PadSticksAreSquaredAndFollowedSmoothly)
     EXPECT_NEAR(0.25f, v.x, 1e-4f);
     EXPECT_NEAR(-1.0f, v.y, 1e-4f);
 
+    // A reset (after a teleport) starts the sticks from the centre again.
+    Controllers().ResetManualControl();
+    EXPECT_EQ(0.0f, Controllers().GetSteeringMode()->GetLastSteering().x);
+    Frames(1);
+    EXPECT_NEAR(0.05f, Controllers().GetSteeringMode()->GetLastSteering().x, 1e-5f);
+
     // The follow step alone, with the clamp.
     EXPECT_FLOAT_EQ(1.0f, CStandardPadPlaneController::Follow(0.9f, 1.0f, 0.09f));
     EXPECT_FLOAT_EQ(-0.575f, CStandardPadPlaneController::Follow(-0.5f, -1.0f, 0.1f));

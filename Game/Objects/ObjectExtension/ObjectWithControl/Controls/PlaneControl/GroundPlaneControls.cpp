@@ -127,6 +127,20 @@ void AimVirtualPlane(CBasePlane& plane)
         pTarget->SetDirection(plane.GetGlobalDirection());
 }
 
+// The record's ground tilt (degrees, its suspension angle's size) and the height of the
+// plane's origin on its wheels (below the suspension point); 0 without a record.
+void ReadSuspension(const CBasePlane& plane, float& fGroundTilt, float& fWheelHeight)
+{
+    fGroundTilt = 0.0f;
+    fWheelHeight = 0.0f;
+    CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    if (const SBasePlaneConfig* pRecord = pGlobalData ? pGlobalData->m_gameData.GetBasePlaneConfig(plane.GetPlaneType()) : nullptr)
+    {
+        fGroundTilt = std::fabs(pRecord->m_fSuspensionAngle);
+        fWheelHeight = -pRecord->m_vSuspensionOffset.z;
+    }
+}
+
 // A random -1, 0 or +1.
 float GroundShakeDraw() { return static_cast<float>(MsvcRand() % 3 - 1); }
 } // namespace
@@ -140,12 +154,7 @@ CLandingPlaneControl::CLandingPlaneControl(CBasePlane* pPlane)
       m_fSteeringRate(m_AngularVelocityParams.m_vRates.x * 0.5f), m_fGroundTilt(0.0f), m_fWheelHeight(0.0f),
       m_fTouchdownTime(m_MotionData.m_fLandingMaxTime)
 {
-    if (CGlobalData* pGlobalData = CGlobalData::GetInstance())
-        if (const SBasePlaneConfig* pRecord = pGlobalData->m_gameData.GetBasePlaneConfig(pPlane->GetPlaneType()))
-        {
-            m_fGroundTilt = std::fabs(pRecord->m_fSuspensionAngle);
-            m_fWheelHeight = -pRecord->m_vSuspensionOffset.z;
-        }
+    ReadSuspension(*pPlane, m_fGroundTilt, m_fWheelHeight);
 }
 
 float CLandingPlaneControl::Bump(float t, float T)
@@ -246,12 +255,7 @@ CLandedPlaneControl::CLandedPlaneControl(CBasePlane* pPlane)
       m_fSlowingResponse(m_MotionData.m_fLandedSpeedInertia * m_MotionData.m_fLandedSlowDownInertiaMultiplier),
       m_fGroundTilt(0.0f), m_fWheelHeight(0.0f)
 {
-    if (CGlobalData* pGlobalData = CGlobalData::GetInstance())
-        if (const SBasePlaneConfig* pRecord = pGlobalData->m_gameData.GetBasePlaneConfig(pPlane->GetPlaneType()))
-        {
-            m_fGroundTilt = std::fabs(pRecord->m_fSuspensionAngle);
-            m_fWheelHeight = -pRecord->m_vSuspensionOffset.z;
-        }
+    ReadSuspension(*pPlane, m_fGroundTilt, m_fWheelHeight);
 }
 
 void CLandedPlaneControl::Activate()
