@@ -263,4 +263,16 @@ TEST(PlayerPlaneEngine, AnEngineOverusedByABoostChokesInPulses)
         EXPECT_LE(f, 2.0f); // within the choke length
     }
     engine.GetChokeEvent().Remove(&listener, &SListener::On);
+
+    // Near the top of the area an engine sputters without any boost.
+    GameObjectsTest::CTestMission mission;
+    PlaneTest::CTestPlane plane(0);
+    plane.SetDescription(PlaneTest::PlaneDesc(0, 1));
+    plane.SetAltitudeInfluence(0.5f);
+    vPulses.clear();
+    CTestEngine high(&plane);
+    high.GetChokeEvent().Add(&listener, &SListener::On);
+    high.Run(60.0f);
+    EXPECT_FALSE(vPulses.empty());
+    high.GetChokeEvent().Remove(&listener, &SListener::On);
 }

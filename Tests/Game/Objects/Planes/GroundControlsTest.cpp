@@ -88,6 +88,10 @@ TEST_F(CGroundControlsTest, AFullThrottleRollLiftsOffWithPermissionAndRollsOnWit
         else
         {
             EXPECT_EQ((std::vector<int32_t>{EPS_LANDED}), vStates);
+            // Lifted off the runway, the rolling plane is put back on it in its next step.
+            plane.IncPosition(OrvexVector3f(0.0f, 0.0f, 2.0f));
+            Run(plane, DT);
+            EXPECT_NEAR(0.0f, plane.GetPosition().z, 1e-3f);
             const auto* pLanded = dynamic_cast<const CLandedPlaneControl*>(plane.GetControlManager()->GetControl(PCS_LANDED));
             ASSERT_NE(pLanded, nullptr);
             // Past take-off speed, still accelerating, level, on the runway.
@@ -128,6 +132,7 @@ TEST_F(CGroundControlsTest, ALandingComesDownOntoTheRunwayAndRollsToAStop)
     const auto* pLanded = dynamic_cast<const CLandedPlaneControl*>(plane.GetControlManager()->GetControl(PCS_LANDED));
     ASSERT_NE(pLanded, nullptr);
     EXPECT_EQ(0.0f, pLanded->GetSpeed());
+    EXPECT_EQ(0.0f, plane.GetSpeed());
     EXPECT_NEAR(0.0f, plane.GetPosition().z, 1e-3f) << "on its wheels on the runway";
     const float fStoppedAt = plane.GetPosition().x;
     EXPECT_GT(fStoppedAt, -1500.0f);
