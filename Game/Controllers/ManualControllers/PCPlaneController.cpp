@@ -45,7 +45,9 @@ const SProfile* PlayerProfile(int32_t iPlayer)
 CPCPlaneController::CPCPlaneController(ICockpit* pMode, int32_t iPlayerIndex, const CControllerManager* pManager)
     : CPlaneManualController(pMode, iPlayerIndex), m_pManager(pManager)
 {
-    if (const CConfigData* pConfig = GetConfigData())
+    // The input adapter comes after Config.xml is read; without it there is nothing to poll and
+    // the keys stay unbound.
+    if (const CConfigData* pConfig = Adapter() ? GetConfigData() : nullptr)
         m_Controls = pConfig->GetPlayerControls(iPlayerIndex);
 }
 

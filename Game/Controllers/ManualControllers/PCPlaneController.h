@@ -34,7 +34,8 @@ public:
     static constexpr int32_t MOUSE_RIGHT_STATE = CConfigData::KEY_SECONDARY_FIRE;
 
     // pManager: whose controller type and steering scheme decide mouse steering and the
-    // pointer scheme (null: keys steer).
+    // pointer scheme (null: keys steer). Copies the player's Config.xml bindings when the input
+    // adapter exists.
     CPCPlaneController(ICockpit* pMode, int32_t iPlayerIndex, const CControllerManager* pManager);
 
     // Key states and axes back to 0.

@@ -57,7 +57,7 @@ bool PlanNumber(const std::string& sWord, double fMin, double fMax, double& fVal
 
 bool PlanPixels(const std::string& sWord, int& iValue)
 {
-    if (sWord.empty() || sWord.size() > 6)
+    if (sWord.empty())
         return false;
     char* pEnd = nullptr;
     const long lValue = std::strtol(sWord.c_str(), &pEnd, 10);
