@@ -48,7 +48,9 @@ TEST_P(SignalFive, ShortIsOneNextTargetPulseLongHoldsTheAttackerTarget)
             iFirstAttacker = i;
         // The attacker target lasts until the release.
         if (i >= c.m_iHeldFrames)
+        {
             EXPECT_FALSE(Plane().GetButton(CB_ATTACKER_TARGET)) << i;
+        }
     }
     EXPECT_EQ(c.m_vNextTarget, vNextTarget);
     EXPECT_EQ(c.m_iFirstAttacker, iFirstAttacker);

@@ -19,15 +19,12 @@ namespace
 {
 constexpr float DT = 0.05f;
 
-class CGroundControlsTest : public CPlaneFixture
+class CGroundControlsTest : public CPlaneRecordFixture
 {
 protected:
     void SetUp() override
     {
-        CPlaneFixture::SetUp();
-        m_pRecord = CGlobalData::GetInstance()->m_gameData.GetBasePlaneConfig(0);
-        ASSERT_NE(m_pRecord, nullptr);
-        m_SavedRecord = *m_pRecord;
+        CPlaneRecordFixture::SetUp();
         SPlaneMotionConfig& motion = m_pRecord->m_AIMotion;
         motion.m_fEngineMinSpeed = 20.0f;
         motion.m_fEngineAvgSpeed = 60.0f;
@@ -45,11 +42,6 @@ protected:
         motion.m_fTakingOffTime = 1.0f;
         SetFrameTime(DT);
     }
-    void TearDown() override
-    {
-        CPlaneFixture::TearDown();
-        *m_pRecord = m_SavedRecord;
-    }
     // The plane's flight for the time, its states on the way.
     std::vector<int32_t> Run(CTestPlane& plane, float fSeconds)
     {
@@ -63,9 +55,6 @@ protected:
         }
         return vStates;
     }
-
-    SBasePlaneConfig* m_pRecord = nullptr;
-    SBasePlaneConfig m_SavedRecord;
 };
 } // namespace
 

@@ -233,27 +233,12 @@ TEST(CPlaneBlendCurveTest, TheCurvesOfTheFades)
 
 namespace
 {
-class CPlaneControlManagerTest : public CPlaneFixture
+class CPlaneControlManagerTest : public CPlaneRecordFixture
 {
 public:
     void OnStall(EStallState eState) { m_vStalls.push_back(eState); }
 
 protected:
-    void SetUp() override
-    {
-        CPlaneFixture::SetUp();
-        m_pRecord = CGlobalData::GetInstance()->m_gameData.GetBasePlaneConfig(0);
-        ASSERT_NE(m_pRecord, nullptr);
-        m_SavedRecord = *m_pRecord;
-    }
-    void TearDown() override
-    {
-        CPlaneFixture::TearDown();
-        *m_pRecord = m_SavedRecord;
-    }
-
-    SBasePlaneConfig* m_pRecord = nullptr;
-    SBasePlaneConfig m_SavedRecord;
     std::vector<int32_t> m_vStalls;
 };
 } // namespace

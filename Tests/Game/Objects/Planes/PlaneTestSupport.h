@@ -98,4 +98,24 @@ protected:
     std::vector<std::unique_ptr<CTestPlane>> m_vPlanes;
     float m_fSavedFrameTime = 0.0f;
 };
+// The fixture with the record of type 0 at hand: the test changes it, the fixture puts it back.
+class CPlaneRecordFixture : public CPlaneFixture
+{
+protected:
+    void SetUp() override
+    {
+        CPlaneFixture::SetUp();
+        m_pRecord = CGlobalData::GetInstance()->m_gameData.GetBasePlaneConfig(0);
+        ASSERT_NE(m_pRecord, nullptr);
+        m_SavedRecord = *m_pRecord;
+    }
+    void TearDown() override
+    {
+        CPlaneFixture::TearDown();
+        *m_pRecord = m_SavedRecord;
+    }
+
+    SBasePlaneConfig* m_pRecord = nullptr;
+    SBasePlaneConfig m_SavedRecord;
+};
 } // namespace PlaneTest
