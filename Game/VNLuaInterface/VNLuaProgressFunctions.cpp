@@ -9,6 +9,7 @@
 #include "Game/VNLuaInterface/Listeners/TrophyLuaListener.h"
 #include "Game/VNLuaInterface/Listeners/UnlocksLuaListener.h"
 #include "Game/VNLuaInterface/LuaArguments.h"
+#include "Game/VNLuaInterface/VNLuaFunctionGroups.h"
 #include "Game/VNLuaInterface/VNLuaInterface.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
 
@@ -217,11 +218,14 @@ int TROPHY_IsAchieved(lua_State* L)
     return LuaProgressPushAchieved(L, LuaProgressTrophyListeners(L, bCountOk, szFunction), award);
 }
 
-const SLuaScriptFunction g_aLuaProgressFunctions[] = {
+const SLuaScriptFunction g_aLuaAwardFunctions[] = {
     {"TROPHY_Achieve", &TROPHY_Achieve},
     {"TROPHY_IsAchieved", &TROPHY_IsAchieved},
     {"MEDAL_Achieve", &MEDAL_Achieve},
     {"MEDAL_IsAchieved", &MEDAL_IsAchieved},
+};
+
+const SLuaScriptFunction g_aLuaUnlockFunctions[] = {
     {"UNLOCK_Plane", &UNLOCK_Plane},
     {"UNLOCK_Mission", &UNLOCK_Mission},
     {"UNLOCK_SetNextMission", &UNLOCK_SetNextMission},
@@ -230,7 +234,11 @@ const SLuaScriptFunction g_aLuaProgressFunctions[] = {
 };
 } // namespace
 
+SLuaFunctionGroup LuaAwardFunctions() { return MakeLuaFunctionGroup(g_aLuaAwardFunctions); }
+SLuaFunctionGroup LuaUnlockFunctions() { return MakeLuaFunctionGroup(g_aLuaUnlockFunctions); }
+
 void CVNLuaInterface::RegisterProgressFunctions(ILuaScriptManagerInterface* pScripts)
 {
-    RegisterLuaScriptFunctions(pScripts, g_aLuaProgressFunctions);
+    RegisterLuaScriptFunctions(pScripts, g_aLuaAwardFunctions);
+    RegisterLuaScriptFunctions(pScripts, g_aLuaUnlockFunctions);
 }

@@ -5,6 +5,7 @@
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/VNLuaInterface/Listeners/QuickPlayLuaListener.h"
 #include "Game/VNLuaInterface/LuaArguments.h"
+#include "Game/VNLuaInterface/VNLuaFunctionGroups.h"
 #include "Game/VNLuaInterface/VNLuaInterface.h"
 #include "OrvexEngine/Interface/Managers/LuaScriptManager/LuaScriptManager.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
@@ -159,6 +160,8 @@ const SLuaScriptFunction g_aLuaQuickPlayFunctions[] = {
     {"QP_SetDefaultSurvivalPlanesSkill", &QP_SetDefaultSurvivalPlanesSkill},
 };
 } // namespace
+
+SLuaFunctionGroup LuaQuickPlayFunctions() { return MakeLuaFunctionGroup(g_aLuaQuickPlayFunctions); }
 
 void CVNLuaInterface::RegisterQuickPlayFunctions(ILuaScriptManagerInterface* pScripts)
 {

@@ -129,7 +129,8 @@ void CVorennaSceneBaseGameLuaListener::Init()
 void CVorennaSceneBaseGameLuaListener::DeInit()
 {
     SceneAllocation::Trace("CVorennaSceneBaseGameLuaListener::DeInit");
-    CVNLuaInterface::GetInstance()->RemoveGameListener(this);
+    if (CVNLuaInterface* pScripts = CVNLuaInterface::GetExisting())
+        pScripts->RemoveGameListener(this);
     CVorennaSceneBaseStateProcessing::DeInit();
 }
 

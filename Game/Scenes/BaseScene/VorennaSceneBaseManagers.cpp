@@ -176,7 +176,8 @@ void CVorennaSceneBaseManagers::DeleteManagers()
     {
         m_pMasterAI->GetWingmanOrderHudEvent().Unbind();
         m_pMasterAI->GetWingmanOrderSoundEvent().Unbind();
-        CVNLuaInterface::GetInstance()->RemoveOrderListener(m_pMasterAI);
+        if (CVNLuaInterface* pScripts = CVNLuaInterface::GetExisting())
+            pScripts->RemoveOrderListener(m_pMasterAI);
     }
     SCENE_MANAGERS_DELETE(m_pMasterAI, CMasterAI, delete m_pMasterAI);
     SCENE_MANAGERS_DELETE(m_pRandomActionManager, CRandomActionManager,

@@ -211,7 +211,8 @@ void CVorennaSceneBaseStateProcessing::DeInit()
     UnfreezeTime();
     if (CProfileData* pProfiles = StateProfiles())
     {
-        CVNLuaInterface::GetInstance()->RemoveUnlocksListener(pProfiles);
+        if (CVNLuaInterface* pScripts = CVNLuaInterface::GetExisting())
+            pScripts->RemoveUnlocksListener(pProfiles);
         if (m_bProfileResetBound)
             pProfiles->GetProfileResetAFunctors().Remove(this, &CVorennaSceneBaseStateProcessing::OnProfileReset);
     }
