@@ -1,0 +1,249 @@
+// The goal manager's frame: goals made by the tests are checked, called back with their extra
+// names, deleted when finished (the last goal taking the place) and all dropped after a clear;
+// callbacks that make goals or ask for the clear, nested pauses, the script interface's goal
+// list, and the creation operations while the goal classes are not in the program.
+#include "Game/GoalManager/GoalManager.h"
+#include "Game/Scenes/BaseScene/ObjectAccess.h"
+#include "Game/VNLuaInterface/VNLuaInterface.h"
+#include "OrvexEngine/Interface/Managers/LuaScriptManager/LuaScriptManager.h"
+#include "OrvexEngine/Interface/Useful/Report.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+// A mission with no objects.
+struct SNoObjects : IObjectAccess
+{
+    void LinkObject(CInteractiveObject*) override {}
+    void UnlinkObject(CInteractiveObject*) override {}
+};
+
+// A goal whose condition the test sets; it counts its checks and says when it is deleted.
+class CTestGoal : public IGoal
+{
+public:
+    CTestGoal(std::string sName, std::vector<std::string>& vDeleted) : m_sName(std::move(sName)), m_vDeleted(vDeleted) {}
+    ~CTestGoal() override { m_vDeleted.push_back(m_sName); }
+    void Check(float fDt) override
+    {
+        ++m_iChecks;
+        m_fTime += fDt;
+        if (m_bMet)
+            SetState(true);
+    }
+    std::string m_sName;
+    std::vector<std::string>& m_vDeleted;
+    bool m_bMet = false;
+    int m_iChecks = 0;
+    float m_fTime = 0.0f;
+};
+
+// Calls the tests' script functions in place of the script: each call is written down as
+// "Function(arguments)" and runs what the test bound to the function.
+class CTestGoalManager : public CGoalManager
+{
+public:
+    using CGoalManager::CGoalManager;
+    void CallScript(const char* szFunction, const char* szFormat, const CLuaArguments& arguments) override
+    {
+        std::string sCall = std::string(szFunction) + "(";
+        for (int32_t i = 0; i < arguments.GetCount(); ++i)
+            sCall += (i ? "," : "") + arguments.Get(i).m_sText;
+        m_vCalls.push_back(sCall + ")");
+        EXPECT_EQ(arguments.GetFormat(), szFormat);
+        if (m_Functions.count(szFunction))
+            m_Functions[szFunction]();
+    }
+    std::vector<std::string> m_vCalls;
+    std::map<std::string, std::function<void()>> m_Functions;
+};
+
+class CGoalManagerTest : public ::testing::Test
+{
+protected:
+    void TearDown() override { CVNLuaInterface::DestroyInstance(); }
+
+    CTestGoal* Add(const std::string& sName, const char* szCallback, bool bMet = false)
+    {
+        CTestGoal* pGoal = new CTestGoal(sName, m_vDeleted);
+        pGoal->m_bMet = bMet;
+        m_Manager.AddGoal(pGoal, szCallback);
+        return pGoal;
+    }
+    std::vector<std::string> GoalNames() const
+    {
+        std::vector<std::string> vNames;
+        for (IGoal* pGoal : m_Manager.GetGoals())
+            vNames.push_back(static_cast<CTestGoal*>(pGoal)->m_sName);
+        return vNames;
+    }
+
+    std::vector<std::string> m_vDeleted;
+    SNoObjects m_Objects;
+    CTestGoalManager m_Manager{&m_Objects};
+};
+
+using Texts = std::vector<std::string>;
+} // namespace
+
+TEST_F(CGoalManagerTest, AGoalMetAtItsFirstCheckIsCalledBackWithItsNamesAndDeletedInThatUpdate)
+{
+    CTestGoal* pNamed = Add("named", "OnReached", true);
+    pNamed->SetObjects({"Spit_1", "12", "Convoy"});
+    Add("plain", "OnPlain", true);
+    Add("waiting", "OnWaiting");
+    EXPECT_STREQ(pNamed->GetArgumentFormat(), "sss");
+    m_Manager.Update(0.25f);
+    EXPECT_EQ(m_Manager.m_vCalls, (Texts{"OnReached(Spit_1,12,Convoy)", "OnPlain()"}));
+    EXPECT_EQ(m_vDeleted, (Texts{"named", "plain"}));
+    EXPECT_EQ(GoalNames(), (Texts{"waiting"}));
+    EXPECT_EQ(m_Manager.GetCreatedCount(), 3);
+    EXPECT_EQ(m_Manager.GetCalledBackCount(), 2);
+    // A dt of 0 is a frame too.
+    m_Manager.Update(0.0f);
+    EXPECT_EQ(static_cast<CTestGoal*>(m_Manager.GetGoals()[0])->m_iChecks, 2);
+}
+
+TEST_F(CGoalManagerTest, AFinishedGoalsPlaceTakesTheLastGoalWhichIsLookedAtInTheSamePass)
+{
+    CTestGoal* pA = Add("A", "OnA");
+    Add("B", "OnB");
+    Add("C", "OnC");
+    CTestGoal* pD = Add("D", "OnD");
+    pA->m_bMet = true;
+    pD->m_bMet = true;
+    m_Manager.Update(0.1f);
+    EXPECT_EQ(m_Manager.m_vCalls, (Texts{"OnA()", "OnD()"})) << "called back in list order";
+    EXPECT_EQ(m_vDeleted, (Texts{"A", "D"})) << "D moved into A's place and went too";
+    EXPECT_EQ(GoalNames(), (Texts{"C", "B"}));
+}
+
+TEST_F(CGoalManagerTest, AGoalMadeInACallbackIsFirstCheckedInTheNextUpdate)
+{
+    CTestGoal* pMade = nullptr;
+    m_Manager.m_Functions["OnFirst"] = [&] { pMade = Add("made", "OnMade", true); };
+    Add("first", "OnFirst", true);
+    m_Manager.Update(0.1f);
+    ASSERT_NE(pMade, nullptr);
+    EXPECT_EQ(pMade->m_iChecks, 0);
+    EXPECT_EQ(m_Manager.m_vCalls, (Texts{"OnFirst()"}));
+    EXPECT_EQ(GoalNames(), (Texts{"made"}));
+    m_Manager.Update(0.1f);
+    EXPECT_EQ(m_Manager.m_vCalls, (Texts{"OnFirst()", "OnMade()"}));
+    EXPECT_TRUE(m_Manager.GetGoals().IsEmpty());
+}
+
+TEST_F(CGoalManagerTest, AClearAskedInACallbackLetsThatUpdatesCallbacksRunThenDropsEveryGoal)
+{
+    m_Manager.m_Functions["OnWon"] = [&] { m_Manager.RemoveAllGoals(); };
+    Add("won", "OnWon", true);
+    Add("also", "OnAlso", true);
+    Add("open", "OnOpen");
+    m_Manager.Update(0.1f);
+    EXPECT_EQ(m_Manager.m_vCalls, (Texts{"OnWon()", "OnAlso()"}));
+    EXPECT_EQ(m_vDeleted, (Texts{"won", "also", "open"}));
+    EXPECT_TRUE(m_Manager.GetGoals().IsEmpty());
+    // The request is spent: a new goal stays.
+    Add("later", "OnLater");
+    m_Manager.Update(0.1f);
+    EXPECT_EQ(GoalNames(), (Texts{"later"}));
+}
+
+TEST_F(CGoalManagerTest, PausesNestAndAGoalMetWhilePausedIsCalledBackAfter)
+{
+    CTestGoal* pGoal = Add("goal", "OnGoal");
+    m_Manager.SetPaused(false);
+    EXPECT_EQ(m_Manager.GetPauseCount(), 0) << "never below none";
+    m_Manager.SetPaused(true);
+    m_Manager.SetPaused(true);
+    m_Manager.SetPaused(false);
+    EXPECT_TRUE(m_Manager.IsPaused());
+    // An event sets the goal while the manager is paused: nothing is checked or called back.
+    pGoal->SetState(true);
+    m_Manager.Update(0.1f);
+    EXPECT_EQ(pGoal->m_iChecks, 0);
+    EXPECT_TRUE(m_Manager.m_vCalls.empty());
+    m_Manager.SetPaused(false);
+    m_Manager.Update(0.1f);
+    EXPECT_EQ(m_Manager.m_vCalls, (Texts{"OnGoal()"}));
+    EXPECT_EQ(m_vDeleted, (Texts{"goal"}));
+}
+
+TEST_F(CGoalManagerTest, AGoalNamingNoFunctionIsSaidAndDeleted)
+{
+    std::vector<std::string> vBadInput;
+    const OrvexBadInputSink previous =
+        OrvexSetBadInputSink([&](const char*, const char* szMessage) { vBadInput.push_back(szMessage); });
+    Add("nameless", nullptr, true);
+    Add("empty", "", true);
+    m_Manager.Update(0.1f);
+    OrvexSetBadInputSink(previous);
+    EXPECT_TRUE(m_Manager.m_vCalls.empty());
+    EXPECT_EQ(m_vDeleted, (Texts{"nameless", "empty"}));
+    EXPECT_EQ(vBadInput.size(), 1u);
+    EXPECT_EQ(m_Manager.GetCalledBackCount(), 0);
+}
+
+TEST(CGoalManagerLifeTest, TheManagerServesTheGoalListWhileItLivesAndTakesItsGoalsWithIt)
+{
+    std::vector<std::string> vDeleted;
+    {
+        CTestGoalManager manager(nullptr);
+        ASSERT_EQ(CVNLuaInterface::GetInstance()->GetGoalListeners().GetCount(), 1);
+        EXPECT_EQ(CVNLuaInterface::GetInstance()->GetGoalListeners()[0], &manager);
+        auto* pGoal = new CTestGoal("kept", vDeleted);
+        EXPECT_EQ(manager.AddGoal(pGoal, "OnKept"), pGoal);
+        EXPECT_EQ(manager.AddGoal(nullptr, "OnNothing"), nullptr);
+        testing::internal::CaptureStdout();
+        OrvexSetRunLogEnabled(true);
+        manager.LogSummary("Britain_MS_00.vscene");
+        OrvexSetRunLogEnabled(false);
+        EXPECT_NE(testing::internal::GetCapturedStdout().find("goals of Britain_MS_00.vscene: 1 created, 0 called back, 1 left"),
+                  std::string::npos);
+        // The mission ends: the interface goes before the managers.
+        CVNLuaInterface::DestroyInstance();
+    }
+    EXPECT_EQ(vDeleted, (Texts{"kept"})) << "deleted without a call-back";
+    EXPECT_FALSE(CVNLuaInterface::IsCreated()) << "leaving never makes the interface again";
+}
+
+TEST(CGoalManagerLifeTest, CreationSaysMissingNamesAndMissingGoalClassesOnceAndMakesNothing)
+{
+    std::vector<std::string> vBadInput;
+    const OrvexBadInputSink previous =
+        OrvexSetBadInputSink([&](const char*, const char* szMessage) { vBadInput.push_back(szMessage); });
+    SNoObjects objects;
+    CGoalManager manager(&objects);
+    testing::internal::CaptureStdout();
+    OrvexSetRunLogEnabled(true);
+    EXPECT_EQ(manager.CreateHPGoal("Radar_Box", 0.5f, "OnRadarLost"), nullptr);
+    EXPECT_EQ(manager.CreateHPGoal("Radar_Box", 0.2f, "OnRadarLost"), nullptr);
+    EXPECT_EQ(manager.CreatePlaneLandedGoal("Spit_1", "OnLanded"), nullptr);
+    EXPECT_EQ(manager.CreateTimerGoal(5.0f, 1, "OnTimer"), nullptr);
+    EXPECT_EQ(manager.CreateDistanceGoal("A", "B", 100.0f, "OnClose", true), nullptr);
+    OrvexSetRunLogEnabled(false);
+    const std::string sLog = testing::internal::GetCapturedStdout();
+    OrvexSetBadInputSink(previous);
+    EXPECT_TRUE(manager.GetGoals().IsEmpty());
+    EXPECT_EQ(manager.GetCreatedCount(), 0);
+    for (const char* szClass : {"CHPGoal", "CPlaneStateGoal<1>", "CTimerGoal", "CDistanceGGGoal"})
+    {
+        const std::string sLine = std::string("goals: ") + szClass + " is not in this program yet";
+        const size_t uFirst = sLog.find(sLine);
+        EXPECT_NE(uFirst, std::string::npos) << szClass;
+        EXPECT_EQ(sLog.find(sLine, uFirst + 1), std::string::npos) << szClass << " said once";
+    }
+    // Radar_Box once, Spit_1 as a plane, A and B as groups.
+    ASSERT_EQ(vBadInput.size(), 4u);
+    EXPECT_NE(vBadInput[0].find("CreateHPGoal: there is no object \"Radar_Box\""), std::string::npos) << vBadInput[0];
+    EXPECT_NE(vBadInput[1].find("there is no plane \"Spit_1\""), std::string::npos) << vBadInput[1];
+    EXPECT_NE(vBadInput[2].find("there is no group \"A\""), std::string::npos) << vBadInput[2];
+}
