@@ -19,6 +19,7 @@
 #include "Game/VNManagers/RandomActionManager/RandomActionManager.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Managers/DebugDraw/DebugDrawManager.h"
+#include "OrvexEngine/Interface/Managers/LuaScriptManager/LuaScriptManager.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 
 // Makes the manager into the member; on failure the mission's start stops (false).
@@ -145,6 +146,9 @@ void CVorennaSceneBaseManagers::OnNextFrame(float fDt)
     SceneAllocation::Trace("update CRandomActionManager");
     m_pScriptPauseManager->Update(fDt);
     SceneAllocation::Trace("update CLuaScriptPauseManager");
+    // The script threads whose wait has just ended go on.
+    if (CLuaScriptManager* pScripts = GetOrvexEngine() ? GetOrvexEngine()->GetLuaScriptManager() : nullptr)
+        pScripts->UpdateThreads(fDt);
     m_pHitTestManager->SetFrameTime(fDt);
     SceneAllocation::Trace("update CHitTestManager");
     m_pDamageExplosionManager->Update(fDt);
