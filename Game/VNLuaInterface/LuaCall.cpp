@@ -6,6 +6,8 @@
 #include <lua.hpp>
 
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
 #include <set>
 #include <string>
 #include <utility>
@@ -32,17 +34,25 @@ CLuaCall::CLuaCall(lua_State* pState, const char* szFunction)
 
 void CLuaCall::Report(int32_t iIndex, const char* szProblem)
 {
-    auto& reported = LuaCallReported();
-    if (static_cast<int32_t>(reported.size()) >= MAX_REPORTS)
-        return;
-    if (!reported.emplace(m_szFunction, iIndex).second)
-        return;
     if (iIndex > 0)
-        ORVEX_REPORT_BAD_INPUT(m_szFunction, CVNLuaInterface::GetMissionScriptName(), "%s: argument %d %s",
-                               m_szFunction, static_cast<int>(iIndex), szProblem);
+        ReportArgument(m_szFunction, iIndex, "%s: argument %d %s", m_szFunction, static_cast<int>(iIndex), szProblem);
     else
-        ORVEX_REPORT_BAD_INPUT(m_szFunction, CVNLuaInterface::GetMissionScriptName(), "%s: %s", m_szFunction,
-                               szProblem);
+        ReportArgument(m_szFunction, iIndex, "%s: %s", m_szFunction, szProblem);
+}
+
+void CLuaCall::ReportArgument(const char* szFunction, int32_t iIndex, const char* szFormat, ...)
+{
+    char szMessage[512];
+    va_list args;
+    va_start(args, szFormat);
+    std::vsnprintf(szMessage, sizeof(szMessage), szFormat, args);
+    va_end(args);
+    auto& reported = LuaCallReported();
+    const bool bFirst = static_cast<int32_t>(reported.size()) < MAX_REPORTS && reported.emplace(szFunction, iIndex).second;
+    if (bFirst)
+        ORVEX_REPORT_BAD_INPUT(szFunction, CVNLuaInterface::GetMissionScriptName(), "%s", szMessage);
+    else
+        ORVEX_REPORT(szFunction, "%s", szMessage);
 }
 
 void CLuaCall::ForgetReports() { LuaCallReported().clear(); }

@@ -3,13 +3,16 @@
 // the call as failed: a command then calls nothing and a query pushes its default. An optional
 // argument that is absent takes its default; one of the wrong kind is reported and takes its
 // default too. Every report is one bad-input line of the mission script naming the function
-// and the argument, said once per function and argument in a run (up to MAX_REPORTS pairs).
+// and the argument, said once per function and argument in a run (up to MAX_REPORTS pairs);
+// later ones reach the report routine only.
 //
 // Kinds: a text is a string or a number (a number is handed on as its decimal text); a number
 // is a number or a string that reads as one, finite and within the float range; an integer is
 // such a number truncated toward zero through 64 bits, whose low 32 bits are kept (so masks
 // written as 0xFFFFFFF0 keep their bits); a flag is a boolean only.
 #pragma once
+
+#include "OrvexEngine/Interface/Useful/Report.h"
 
 #include <cstdint>
 
@@ -48,6 +51,11 @@ public:
     // The bad-input line for argument iIndex (0 for the call as a whole), once per function
     // and argument.
     void Report(int32_t iIndex, const char* szProblem);
+    // What a script function found wrong with argument iIndex (0: the call as a whole): a
+    // bad-input line of the mission script the first time for the function and argument (up to
+    // MAX_REPORTS pairs in a run), a report every time.
+    static void ReportArgument(const char* szFunction, int32_t iIndex, const char* szFormat, ...)
+        ORVEX_PRINTF_LIKE(3, 4);
 
     // Forgets which pairs were reported (for tests).
     static void ForgetReports();

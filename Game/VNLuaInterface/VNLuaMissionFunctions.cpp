@@ -187,7 +187,8 @@ int GAME_IsCoopEnable(lua_State* L)
 // Holds the calling script thread for a number of seconds of mission time: the thread's engine
 // script instance is the value the globals keep under the thread (a light userdata key); the
 // game listeners get the thread, the instance and the seconds, and the thread yields. A thread
-// that has no instance, or cannot yield (the script's main thread), is told so and goes on.
+// that has no instance, or cannot yield (the script's main thread, or a thread that runs this
+// function as its body), is told so and goes on.
 int GAME_WaitSeconds(lua_State* L)
 {
     CLuaCall call(L, "GAME_WaitSeconds");
@@ -199,7 +200,11 @@ int GAME_WaitSeconds(lua_State* L)
     lua_gettable(L, LUA_GLOBALSINDEX);
     VScriptInstance* pInstance = static_cast<VScriptInstance*>(lua_touserdata(L, -1));
     lua_pop(L, 1);
-    if (!pInstance || bMainThread)
+    // Lua resumes a thread only into a script function that called this one: a thread whose body
+    // is this function itself (no caller on its stack) cannot wait.
+    lua_Debug caller;
+    const bool bCalledByScript = lua_getstack(L, 1, &caller) != 0;
+    if (!pInstance || bMainThread || !bCalledByScript)
     {
         call.Report(0, "is called where the script cannot wait (no script thread of the engine runs it); it goes on "
                        "at once");

@@ -9,6 +9,7 @@
 #include "Game/VNLuaInterface/Listeners/TrophyLuaListener.h"
 #include "Game/VNLuaInterface/Listeners/UnlocksLuaListener.h"
 #include "Game/VNLuaInterface/LuaArguments.h"
+#include "Game/VNLuaInterface/LuaCall.h"
 #include "Game/VNLuaInterface/VNLuaFunctionGroups.h"
 #include "Game/VNLuaInterface/VNLuaInterface.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
@@ -49,7 +50,7 @@ int32_t LuaProgressScene(const char* szName, const char* szFunction)
 {
     const int32_t iScene = GetSceneEnumFromSceneFileName(szName);
     if (iScene == SCENE_NONE)
-        ORVEX_REPORT_BAD_INPUT(szFunction, CVNLuaInterface::GetMissionScriptName(),
+        CLuaCall::ReportArgument(szFunction, 1,
                                "%s: there is no scene \"%s\"; scene %d handed on", szFunction, szName,
                                static_cast<int>(SCENE_NONE));
     return iScene;
@@ -87,7 +88,7 @@ int UNLOCK_Plane(lua_State* L)
     const CGlobalData* pGlobalData = CGlobalData::GetInstance();
     const int32_t iPlane = pGlobalData ? pGlobalData->m_gameData.GetPlaneEnumByName(szName) : PLANE_NONE;
     if (iPlane == PLANE_NONE)
-        ORVEX_REPORT_BAD_INPUT(szFunction, CVNLuaInterface::GetMissionScriptName(),
+        CLuaCall::ReportArgument(szFunction, 1,
                                "%s: there is no plane \"%s\"; plane %d handed on", szFunction, szName,
                                static_cast<int>(PLANE_NONE));
     LuaProgressEachUnlocks([&](IUnlocksLuaListener* p) { p->UnlockPlane(iPlane); });
@@ -195,7 +196,7 @@ const CVectorSimple<ITrophyLuaListener*>& LuaProgressTrophyListeners(lua_State* 
 {
     const int32_t iPlayer = bCountOk && lua_gettop(L) == 2 ? LuaArgInteger(L, 2) : 0;
     if (iPlayer < 0 || iPlayer >= CVNLuaInterface::PLAYERS)
-        ORVEX_REPORT_BAD_INPUT(szFunction, CVNLuaInterface::GetMissionScriptName(),
+        CLuaCall::ReportArgument(szFunction, 2,
                                "%s: there is no player %d; no achievement manager is called", szFunction,
                                static_cast<int>(iPlayer));
     return CVNLuaInterface::GetInstance()->GetTrophyListeners(iPlayer);

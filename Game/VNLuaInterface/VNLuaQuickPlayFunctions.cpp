@@ -5,6 +5,7 @@
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/VNLuaInterface/Listeners/QuickPlayLuaListener.h"
 #include "Game/VNLuaInterface/LuaArguments.h"
+#include "Game/VNLuaInterface/LuaCall.h"
 #include "Game/VNLuaInterface/VNLuaFunctionGroups.h"
 #include "Game/VNLuaInterface/VNLuaInterface.h"
 #include "OrvexEngine/Interface/Managers/LuaScriptManager/LuaScriptManager.h"
@@ -87,7 +88,7 @@ int LuaQPPlayerScores(lua_State* L, const char* szFunction)
     const int32_t iPlayer = LuaQPInteger(L, 1);
     if (iPlayer < 0 || iPlayer >= QP_PLAYER_SLOTS)
     {
-        ORVEX_REPORT_BAD_INPUT(szFunction, CVNLuaInterface::GetMissionScriptName(), "%s: there is no team or player %d; -1 answered",
+        CLuaCall::ReportArgument(szFunction, 1, "%s: there is no team or player %d; -1 answered",
                                szFunction, static_cast<int>(iPlayer));
         lua_pushnumber(L, -1);
         return 1;

@@ -251,7 +251,14 @@ TEST_F(CMissionFunctionsTest, ABadArgumentIsSaidOncePerFunctionAndArgument)
     Eval("GAME_SetCheckpointMemory('stage', {})");
     Eval("GAME_SetCheckpointMemory({}, 'x')");
     Eval("GAME_RegisterCheckpoint()");
-    ASSERT_EQ(m_vBadInput.size(), 3u);
+    // The same for what the progression and quick-play functions find wrong.
+    Eval("UNLOCK_Mission('Nowhere.vscene')");
+    Eval("UNLOCK_Mission('Elsewhere.vscene')");
+    Eval("QP_GetPlayerScores(7)");
+    Eval("QP_GetPlayerScores(8)");
+    ASSERT_EQ(m_vBadInput.size(), 5u);
+    EXPECT_NE(m_vBadInput[3].find("there is no scene \"Nowhere.vscene\""), std::string::npos) << m_vBadInput[3];
+    EXPECT_NE(m_vBadInput[4].find("there is no team or player 7"), std::string::npos) << m_vBadInput[4];
     EXPECT_NE(m_vBadInput[0].find("GAME_SetCheckpointMemory: argument 2 is table where a text was expected"),
               std::string::npos)
         << m_vBadInput[0];
@@ -345,6 +352,14 @@ TEST_F(CMissionFunctionsTest, AWaitWhereNoScriptThreadRunsIsSaidAndTheScriptGoes
     ASSERT_EQ(luaL_loadstring(pThread, "GAME_WaitSeconds(5); stage = 'went on'"), 0);
     EXPECT_EQ(lua_resume(pThread, 0), 0);
     EXPECT_EQ(Eval("stage"), "went on");
+    // A thread whose body is the function itself: Lua could not resume it after a yield.
+    lua_State* pBare = lua_newthread(m_pState);
+    lua_pushlightuserdata(m_pState, pBare);
+    lua_pushlightuserdata(m_pState, &instance);
+    lua_settable(m_pState, LUA_GLOBALSINDEX);
+    lua_getglobal(pBare, "GAME_WaitSeconds");
+    lua_pushnumber(pBare, 1.0);
+    EXPECT_EQ(lua_resume(pBare, 1), 0);
     EXPECT_TRUE(mission.m_vCalls.empty());
     EXPECT_FALSE(instance.IsWaiting());
     ASSERT_EQ(m_vBadInput.size(), 1u) << "once for the function";
