@@ -21,7 +21,7 @@ std::set<std::string>& GoalClassesSaid()
 
 const char* GoalKindName(int iKind)
 {
-    static const char* const s_aNames[] = {"object", "group", "object or group", "plane", "paratrooper"};
+    static const char* const s_aNames[] = {"object", "group", "plane", "paratrooper"};
     return s_aNames[iKind];
 }
 } // namespace
@@ -138,9 +138,6 @@ bool CGoalManager::Lookup(const char* szOperation, const char* szName, ELookup e
             break;
         case LOOKUP_GROUP:
             bFound = m_pObjects->GetGroup(szKey) != nullptr;
-            break;
-        case LOOKUP_OBJECT_OR_GROUP:
-            bFound = m_pObjects->GetInteractiveObject(szKey) != nullptr || m_pObjects->GetGroup(szKey) != nullptr;
             break;
         case LOOKUP_PLANE:
             bFound = m_pObjects->GetPlane(szKey) != nullptr;

@@ -100,7 +100,6 @@ private:
     {
         LOOKUP_OBJECT,
         LOOKUP_GROUP,
-        LOOKUP_OBJECT_OR_GROUP,
         LOOKUP_PLANE,
         LOOKUP_PARATROOPER,
     };

@@ -169,6 +169,7 @@ TEST_F(CMissionFunctionsTest, EachCallHandsItsArgumentsOrSaysWhatIsWrongWithThem
         {"GAME_SetObjectiveState('OBJ', 'Primary', 'Current')", "SetObjectiveState(OBJ,Primary,Current)", "nil", false},
         {"GAME_SetObjectiveState('OBJ', 'Primary')", "", "nil", true},
         {"GAME_SetObjectiveState(12, 'Primary', 'Failed')", "SetObjectiveState(12,Primary,Failed)", "nil", false},
+        {"GAME_DeleteObjectives('Primary')", "DeleteObjectives(Primary)", "nil", false},
         {"GAME_DeleteObjectives()", "", "nil", true},
         {"GAME_DeleteObjectives({})", "", "nil", true},
         {"GAME_ShowTutorial()", "ShowTutorial(-1)", "nil", true},
@@ -184,6 +185,7 @@ TEST_F(CMissionFunctionsTest, EachCallHandsItsArgumentsOrSaysWhatIsWrongWithThem
         {"GAME_SwitchPlayerAIController(true)", "SwitchPlayerAIController(true,0)", "nil", false},
         {"GAME_SwitchPlayerAIController(true, 1)", "SwitchPlayerAIController(true,1)", "nil", false},
         {"GAME_SwitchPlayerAIController(true, 1, 1)", "SwitchPlayerAIController(true,0)", "nil", false},
+        {"GAME_SwitchPlayerAIController(true, 'one')", "SwitchPlayerAIController(true,0)", "nil", true},
         {"GAME_SwitchPlayerToObject('Spit_2', 1)", "SwitchPlayerToObject(Spit_2,1)", "nil", false},
         {"GAME_SwitchToCamera('Cam', 2)", "SwitchToCamera(Cam,2,0)", "nil", false},
         {"GAME_SwitchToCamera('Cam', 2, 1)", "SwitchToCamera(Cam,2,1)", "nil", false},
@@ -241,6 +243,33 @@ TEST_F(CMissionFunctionsTest, EachCallHandsItsArgumentsOrSaysWhatIsWrongWithThem
         EXPECT_EQ(other.m_vCalls, handed) << c.m_szCall << ": every listener hears a command";
         EXPECT_EQ(!m_vBadInput.empty(), c.m_bBadInput) << c.m_szCall;
     }
+}
+
+TEST_F(CMissionFunctionsTest, FunctionsThatAreNotMadeOnlyReport)
+{
+    SMissionRecorder mission;
+    Lua().AddGameListener(&mission);
+    const struct
+    {
+        const char* m_szCall;
+        const char* m_szReport;
+    } calls[] = {
+        {"GAME_Checkpoint('x')", "line 410"},
+        {"GAME_Finish()", "line 421"},
+        {"GAME_SetMissionFlowData(1)", "line 1906"},
+        {"GAME_GetMissionFlowData()", "line 1918"},
+        {"GAME_AddRumble(0, 1, 1)", "line 4074"},
+        {"GOAL_CreatePlaneTakeOffGoal('Spit_1', 'OnTakeOff')", "Not implemented yet"},
+        {"SND_AddRNDVoice_AllyHitsAlly()", "USE SND_AddRandomVoice(...) instead."},
+        {"SND_AddRNDVoice_PlayerDestroyesEnemyGroudObject(1, 2)", "DONT USE DEPRECATED RANDOM VOICES"},
+    };
+    for (const auto& c : calls)
+    {
+        CReportCapture reports;
+        Eval(c.m_szCall);
+        EXPECT_TRUE(reports.Contains(c.m_szReport)) << c.m_szCall;
+    }
+    EXPECT_TRUE(mission.m_vCalls.empty());
 }
 
 TEST_F(CMissionFunctionsTest, ABadArgumentIsSaidOncePerFunctionAndArgument)
