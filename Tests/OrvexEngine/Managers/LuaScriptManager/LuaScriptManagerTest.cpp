@@ -675,5 +675,16 @@ TEST_F(LuaScriptManagerTest, AScriptThreadWaitsAndGoesOnInLaterUpdates)
     }
     EXPECT_EQ(iEntries, 0);
     EXPECT_FALSE(Scripts()->ExecuteFunctionAsThread("Flow")) << "no script";
+    // Threads let go are collected: many started and let go leave the state's memory as it was.
+    Scripts()->LoadFileScript("Scripts/Threads.lua");
+    Scripts()->UnloadScript();
+    const int32_t iKilobytes = Scripts()->GetMemoryUsage();
+    Scripts()->LoadFileScript("Scripts/Threads.lua");
+    for (int i = 0; i < 500; ++i)
+        Scripts()->ExecuteFunctionAsThread("Starter");
+    Scripts()->UpdateThreads(1.0f);
+    EXPECT_EQ(Scripts()->GetThreadCount(), 0);
+    Scripts()->UnloadScript();
+    EXPECT_LT(Scripts()->GetMemoryUsage(), iKilobytes + 64);
     EXPECT_TRUE(ExitCodes().empty());
 }
