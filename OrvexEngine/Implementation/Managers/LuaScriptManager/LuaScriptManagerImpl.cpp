@@ -378,13 +378,20 @@ struct SCallWork
     bool m_bFound = false;
 };
 
+// Empties the stack and pushes the script instance's global of that name: true when it is a
+// function (on top).
+bool PushInstanceFunction(lua_State* pState, int iInstance, const char* szName)
+{
+    lua_settop(pState, 0);
+    lua_rawgeti(pState, LUA_REGISTRYINDEX, iInstance);
+    lua_getfield(pState, -1, szName);
+    return lua_isfunction(pState, -1);
+}
+
 int CallFunction(lua_State* pState)
 {
     SCallWork* pWork = static_cast<SCallWork*>(lua_touserdata(pState, 1));
-    lua_settop(pState, 0);
-    lua_rawgeti(pState, LUA_REGISTRYINDEX, pWork->m_iInstance);
-    lua_getfield(pState, -1, pWork->m_szName);
-    if (!lua_isfunction(pState, -1))
+    if (!PushInstanceFunction(pState, pWork->m_iInstance, pWork->m_szName))
         return 0;
     pWork->m_bFound = true;
     const CLuaArguments& arguments = *pWork->m_pArguments;
@@ -424,10 +431,7 @@ struct SThreadWork
 int StartThread(lua_State* pState)
 {
     SThreadWork* pWork = static_cast<SThreadWork*>(lua_touserdata(pState, 1));
-    lua_settop(pState, 0);
-    lua_rawgeti(pState, LUA_REGISTRYINDEX, pWork->m_iInstance);
-    lua_getfield(pState, -1, pWork->m_szName);
-    if (!lua_isfunction(pState, -1))
+    if (!PushInstanceFunction(pState, pWork->m_iInstance, pWork->m_szName))
         return 0;
     pWork->m_bFound = true;
     lua_State* pThread = lua_newthread(pState);
