@@ -147,10 +147,17 @@ int GAME_IsPlaneFlying(lua_State* L)
     return LuaPushFlag(L, pFirst && pFirst->IsPlaneFlying(LuaArgText(L, 1)));
 }
 
+// Every game listener is asked; the last answer other than -1 is pushed (-1 without one).
 int GAME_GetPlaneSkin(lua_State* L)
 {
-    IGameLuaListener* pFirst = LuaGameFirst();
-    return LuaPushNumber(L, pFirst ? pFirst->GetPlaneSkin(LuaArgText(L, 1)) : -1);
+    const char* szPlane = LuaArgText(L, 1);
+    int iSkin = -1;
+    LuaGameEach([&](IGameLuaListener* p) {
+        const int iAnswer = p->GetPlaneSkin(szPlane);
+        if (iAnswer != -1)
+            iSkin = iAnswer;
+    });
+    return LuaPushNumber(L, iSkin);
 }
 
 int GAME_FakeFragWeapon(lua_State* L)

@@ -4,6 +4,9 @@
 // the bad-input line of a missing or mistyped argument (said once per function and argument)
 // with the command skipped or the query's default pushed, and the script's wait.
 #include "Game/VNLuaInterface/Listeners/GameLuaListener.h"
+#include "Game/VNLuaInterface/Listeners/MedalLuaListener.h"
+#include "Game/VNLuaInterface/Listeners/QuickPlayLuaListener.h"
+#include "Game/VNLuaInterface/Listeners/UnlocksLuaListener.h"
 #include "Game/VNLuaInterface/LuaCall.h"
 #include "Game/VNLuaInterface/LuaScriptPauseManager.h"
 #include "Game/VNLuaInterface/VNLuaInterface.h"
@@ -393,4 +396,92 @@ TEST_F(CMissionFunctionsTest, AWaitWhereNoScriptThreadRunsIsSaidAndTheScriptGoes
     EXPECT_FALSE(instance.IsWaiting());
     ASSERT_EQ(m_vBadInput.size(), 1u) << "once for the function";
     EXPECT_NE(m_vBadInput[0].find("GAME_WaitSeconds"), std::string::npos);
+}
+
+namespace
+{
+// The second game listener of the fixture script's calls.
+struct SFixtureSecondMission : SMissionRecorder
+{
+    int GetPlaneSkin(const char*) override { return 3; }
+    const char* GetCheckpointMemory(const char*) override { return "second"; }
+    bool IsCoopEnable() override { return true; }
+};
+
+struct SFixtureEnemies : IQuickPlayLuaListener
+{
+    explicit SFixtureEnemies(int32_t iMost) : m_iMost(iMost) {}
+    int32_t GetMaximumEnemiesCount() override { return m_iMost; }
+    int32_t GetPlayerScores(int32_t) override { return 0; }
+    void SpawnPlaneForPlayer(int32_t, const char*) override {}
+    int32_t GetMaximumPlayerScores() override { return 0; }
+    bool IsSecondPlayerActive() override { return false; }
+    int32_t m_iMost;
+};
+
+struct SFixtureMedals : IMedalLuaListener
+{
+    explicit SFixtureMedals(bool bAll) : m_bAll(bAll) {}
+    void AchieveByName(const char*) override {}
+    void AchieveById(int32_t) override {}
+    bool IsAchievedByName(const char*) override { return m_bAll; }
+    bool IsAchievedById(int32_t) override { return m_bAll; }
+    bool m_bAll;
+};
+
+struct SFixtureRatings : IUnlocksLuaListener
+{
+    explicit SFixtureRatings(int32_t iRating) : m_iRating(iRating) {}
+    void SetNextMission(int32_t) override {}
+    void UnlockPlane(int32_t) override {}
+    void UnlockMission(int32_t) override {}
+    int32_t GetBestMissionRating(int32_t) override { return m_iRating; }
+    int32_t m_iRating;
+};
+} // namespace
+
+// The fixture script's table of calls: each row's call gives its answer with these listeners,
+// and says bad input when the row says so.
+TEST_F(CMissionFunctionsTest, TheFixtureScriptsCallsReachTheirListenersInEachWay)
+{
+    SMissionRecorder mission;
+    SFixtureSecondMission second;
+    SFixtureEnemies fewer(4), more(7);
+    SFixtureMedals all(true), none(false);
+    SFixtureRatings unrated(-2), rated(5);
+    Lua().AddGameListener(&mission);
+    Lua().AddGameListener(&second);
+    Lua().AddQuickPlayListener(&fewer);
+    Lua().AddQuickPlayListener(&more);
+    Lua().AddMedalListener(&all);
+    Lua().AddMedalListener(&none);
+    Lua().AddUnlocksListener(&unrated);
+    Lua().AddUnlocksListener(&rated);
+    ASSERT_EQ(luaL_dofile(m_pState, SKARROW_SOURCE_DIR "/Tests/Fixtures/Scripts/DispatchModes.lua"), 0)
+        << lua_tostring(m_pState, -1);
+    lua_getglobal(m_pState, "DISPATCH_CASES");
+    ASSERT_TRUE(lua_istable(m_pState, -1));
+    const int iCases = static_cast<int>(lua_objlen(m_pState, -1));
+    ASSERT_GT(iCases, 0);
+    for (int i = 1; i <= iCases; ++i)
+    {
+        lua_rawgeti(m_pState, 1, i);
+        lua_rawgeti(m_pState, 2, 1);
+        const std::string sLabel = lua_tostring(m_pState, -1);
+        lua_pop(m_pState, 1);
+        m_vBadInput.clear();
+        CLuaCall::ForgetReports();
+        lua_rawgeti(m_pState, 2, 2);
+        ASSERT_EQ(lua_pcall(m_pState, 0, 1, 0), 0) << sLabel << ": " << lua_tostring(m_pState, -1);
+        lua_rawgeti(m_pState, 2, 3);
+        EXPECT_TRUE(lua_rawequal(m_pState, -1, -2))
+            << sLabel << ": " << luaL_typename(m_pState, -2) << " " << (lua_tostring(m_pState, -2) ? lua_tostring(m_pState, -2) : "");
+        lua_rawgeti(m_pState, 2, 4);
+        EXPECT_EQ(!m_vBadInput.empty(), lua_toboolean(m_pState, -1) != 0) << sLabel;
+        lua_settop(m_pState, 1);
+    }
+    // The commands: every game listener heard the right one, only the mission the reset.
+    EXPECT_EQ(mission.m_vCalls, (std::vector<std::string>{"SetCheckpointMemory(stage,escort)", "EnableHardwareReset(true)"}));
+    EXPECT_EQ(second.m_vCalls, std::vector<std::string>{"SetCheckpointMemory(stage,escort)"});
+    lua_settop(m_pState, 0);
 }
