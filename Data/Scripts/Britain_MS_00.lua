@@ -20,10 +20,11 @@ function StartVehicles()
     ORDER_ForcePathFollowing("Train_Dover", "", "Train_Dover_Line", TRAIN_SPEED, 0)
 end
 
+-- The flight forms up before the first orders come: the mission's thread waits five seconds of
+-- mission time (a paused mission does not count them) before it sets the objectives.
+FORM_UP_SECONDS = 5
+
 function OnMissionStart()
-    GAME_SetObjectiveState(OBJ_ESCORT, "Primary", "Current")
-    GAME_SetObjectiveState(OBJ_RENDEZVOUS, "Primary", "Current")
-    GAME_SetObjectiveState(OBJ_GATES, "Secondary", "Current")
     GAME_SetMarkerVisible("Convoy", true)
     GAME_MarkAsObjective("Rendezvous", true)
     GAME_SetCheckpointMemory("stage", "escort")
@@ -32,6 +33,10 @@ function OnMissionStart()
     GAME_EnableInCloudEffect(true, 0)
     -- The campaign goes on over the Channel once this mission is behind the player.
     UNLOCK_SetNextMission("Britain_MS_02.vscene")
+    GAME_WaitSeconds(FORM_UP_SECONDS)
+    GAME_SetObjectiveState(OBJ_ESCORT, "Primary", "Current")
+    GAME_SetObjectiveState(OBJ_RENDEZVOUS, "Primary", "Current")
+    GAME_SetObjectiveState(OBJ_GATES, "Secondary", "Current")
 end
 
 -- The flight reached the rendezvous: the escort is done, the raid is in the air, and a restart

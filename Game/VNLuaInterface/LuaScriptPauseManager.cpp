@@ -1,5 +1,7 @@
 #include "Game/VNLuaInterface/LuaScriptPauseManager.h"
 
+#include "Game/VNLuaInterface/VNLuaInterface.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Platform/Vision/Scripting/VScriptInstance.h"
 
 void CLuaScriptPauseManager::Pause(lua_State* pState, VScriptInstance* pInstance, float fSeconds)
@@ -7,6 +9,7 @@ void CLuaScriptPauseManager::Pause(lua_State* pState, VScriptInstance* pInstance
     m_pState = pState;
     m_pInstance = pInstance;
     m_fRemaining = fSeconds;
+    m_fSeconds = fSeconds;
     if (pInstance)
         pInstance->WaitSeconds(HOLD_SECONDS);
 }
@@ -20,6 +23,12 @@ void CLuaScriptPauseManager::Update(float fDt)
         return;
     // The instance was held without end; ending its wait here lets the script go on.
     m_pInstance->WaitSeconds(0.0f);
+    // The script by its file name, without its folder.
+    const char* szScript = CVNLuaInterface::GetMissionScriptName();
+    for (const char* p = szScript; *p; ++p)
+        if (*p == '/' || *p == '\\')
+            szScript = p + 1;
+    OrvexRunLog("script %s: a wait of %.1f s ended", szScript, static_cast<double>(m_fSeconds));
     m_pState = nullptr;
     m_pInstance = nullptr;
     m_fRemaining = 0.0f;

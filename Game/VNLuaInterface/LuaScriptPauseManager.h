@@ -21,8 +21,9 @@ public:
     // Keeps the script's state and instance (neither owned) and fSeconds (s), and holds the
     // instance.
     void Pause(lua_State* pState, VScriptInstance* pInstance, float fSeconds);
-    // Counts the pending wait down by fDt (s); at 0 or below the instance's wait ends and the
-    // record is cleared. Nothing without a pending wait.
+    // Counts the pending wait down by fDt (s); at 0 or below the instance's wait ends, the run
+    // log says "script <mission script>: a wait of N s ended" and the record is cleared.
+    // Nothing without a pending wait.
     void Update(float fDt);
 
     lua_State* GetScriptState() const { return m_pState; }
@@ -33,4 +34,5 @@ private:
     lua_State* m_pState = nullptr;          // not owned
     VScriptInstance* m_pInstance = nullptr; // not owned; none when no wait is pending
     float m_fRemaining = 0.0f;              // s
+    float m_fSeconds = 0.0f;                // s, the pending wait as it was asked for
 };

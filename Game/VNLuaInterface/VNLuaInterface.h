@@ -1,10 +1,14 @@
-// The game's script interface: the functions mission scripts call and the listeners those
-// functions reach. Its listener lists are joined, while they run, by the profile manager
-// (unlocks), the mission (game), the medal manager (medals), each player's trophy manager
-// (trophies) and the mission's master AI (orders); the GAME_ and ORDER_ functions walk them.
+// The game's script interface: the global functions mission scripts call and the eleven lists
+// of listeners those functions reach. Each object that serves a group of script functions (the
+// mission scene for GAME_, the master AI for ORDER_, the HUD managers, the goal manager, the
+// mission sound manager, the dialogue manager, the players' trophy managers, the medal
+// manager, the profile data for UNLOCK_, the quick-play scene for QP_) joins its group's list
+// while it serves and leaves it before it goes.
 //
-// A process-wide singleton created on first use. The lists are changed and read on the main
-// thread.
+// A process-wide singleton made on first use: making it registers every script function with
+// the engine's script manager. The mission destroys it at its end, after "OnMissionEnd"; the next
+// use makes it again with empty lists. A listener leaving its list goes through GetExisting,
+// which never makes the interface. The lists are changed and read on the main thread.
 #pragma once
 
 #include "OrvexEngine/Interface/Useful/Singleton.h"
@@ -12,82 +16,108 @@
 
 #include <cstdint>
 
+class IDialogLuaListener;
 class IGameLuaListener;
+class IGoalLuaListener;
+class IHUDLuaListener;
 class ILuaScriptManagerInterface;
 class IMedalLuaListener;
 class IOrderLuaListener;
 class IQuickPlayLuaListener;
+class ISoundLuaListener;
 class ITrophyLuaListener;
 class IUnlocksLuaListener;
+
+struct SLuaScriptFunction;
 
 class CVNLuaInterface : public TSingleton<CVNLuaInterface>
 {
 public:
     static constexpr int32_t PLAYERS = 2;
 
+    // What a registration made: the names scripts see and the registrations that made them (a
+    // name registered twice is one name).
+    struct SRegistration
+    {
+        int32_t m_iNames = 0;
+        int32_t m_iRegistrations = 0;
+    };
+
+    // Registers every script function with the engine's script manager, when there is one, and
+    // says so in the run log.
     CVNLuaInterface();
     ~CVNLuaInterface() override;
 
-    // Appends the listener (a listener already in the list is kept once); null is reported.
-    void AddUnlocksListener(IUnlocksLuaListener* pListener);
-    // Removes the listener; the last one takes its place. Nothing when it is not in the list.
-    void RemoveUnlocksListener(IUnlocksLuaListener* pListener);
-    // Makes the mission's GAME_ functions globals of the scripts the manager loads: queries are
-    // answered by the first game listener, commands go to every one. A function called with
-    // arguments of the wrong kinds gets empty texts and zeros; none raises a script error.
-    // The ORDER_ functions too (RegisterOrderFunctions).
-    static void RegisterGameFunctions(ILuaScriptManagerInterface* pScripts);
-    // Makes the ORDER_ functions globals of the scripts the manager loads: each reads its
-    // arguments (texts, finite numbers, flags; anything else gives "", 0 or false) and calls the
-    // operation on every order listener in list order; none raises a script error.
-    static void RegisterOrderFunctions(ILuaScriptManagerInterface* pScripts);
+    // The instance when there is one; never makes it.
+    static CVNLuaInterface* GetExisting() { return IsCreated() ? GetInstance() : nullptr; }
 
-    // Makes the QP_ functions of the quick-play rules globals of the scripts the manager loads
-    // (RegisterGameFunctions calls it): each asks every quick-play listener, the queries push
-    // the largest answer (-1 without a listener). None raises a script error.
+    // Each Add appends the listener, also one already in the list (it is then called once per
+    // entry); null is reported and not added. Each Remove takes out the first entry of the
+    // listener, the last entry taking its place, and answers its index; the count when it is not
+    // in the list (nothing changes).
+    void AddOrderListener(IOrderLuaListener* pListener);
+    int RemoveOrderListener(IOrderLuaListener* pListener);
+    // The running mission first (the GAME_ queries ask it), then the players' fake flak.
+    void AddGameListener(IGameLuaListener* pListener);
+    int RemoveGameListener(IGameLuaListener* pListener);
+    void AddHUDListener(IHUDLuaListener* pListener);
+    int RemoveHUDListener(IHUDLuaListener* pListener);
+    void AddGoalListener(IGoalLuaListener* pListener);
+    int RemoveGoalListener(IGoalLuaListener* pListener);
+    void AddSoundListener(ISoundLuaListener* pListener);
+    int RemoveSoundListener(ISoundLuaListener* pListener);
+    void AddDialogListener(IDialogLuaListener* pListener);
+    int RemoveDialogListener(IDialogLuaListener* pListener);
+    // Player 0 or 1; any other index is reported and changes nothing (Remove answers 0).
+    void AddTrophyListener(ITrophyLuaListener* pListener, int32_t iPlayer);
+    int RemoveTrophyListener(ITrophyLuaListener* pListener, int32_t iPlayer);
+    void AddMedalListener(IMedalLuaListener* pListener);
+    int RemoveMedalListener(IMedalLuaListener* pListener);
+    void AddUnlocksListener(IUnlocksLuaListener* pListener);
+    int RemoveUnlocksListener(IUnlocksLuaListener* pListener);
+    IQuickPlayLuaListener* AddQuickPlayListener(IQuickPlayLuaListener* pListener);
+    int RemoveQuickPlayListener(IQuickPlayLuaListener* pListener);
+    // Empties all eleven lists; answers 0.
+    int RemoveAllListeners();
+
+    // The lists, in the order the script functions walk them.
+    const CVectorSimple<IOrderLuaListener*>& GetOrderListeners() const { return m_vOrderListeners; }
+    const CVectorSimple<IGameLuaListener*>& GetGameListeners() const { return m_vGameListeners; }
+    const CVectorSimple<IHUDLuaListener*>& GetHUDListeners() const { return m_vHUDListeners; }
+    const CVectorSimple<IGoalLuaListener*>& GetGoalListeners() const { return m_vGoalListeners; }
+    const CVectorSimple<ISoundLuaListener*>& GetSoundListeners() const { return m_vSoundListeners; }
+    const CVectorSimple<IDialogLuaListener*>& GetDialogListeners() const { return m_vDialogListeners; }
+    // An empty list for a player that does not exist.
+    const CVectorSimple<ITrophyLuaListener*>& GetTrophyListeners(int32_t iPlayer) const;
+    const CVectorSimple<IMedalLuaListener*>& GetMedalListeners() const { return m_vMedalListeners; }
+    const CVectorSimple<IUnlocksLuaListener*>& GetUnlocksListeners() const { return m_vUnlocksListeners; }
+    const CVectorSimple<IQuickPlayLuaListener*>& GetQuickPlayListeners() const { return m_vQuickPlayListeners; }
+
+    // Makes every script function a global of the scripts the manager loads, group by group in
+    // one table's order (the debug and file functions are registered a second time at its end);
+    // nothing without a manager. No function raises a script error: a missing or mistyped
+    // argument is a bad-input line of the mission script, once per function and argument.
+    static SRegistration RegisterFunctions(ILuaScriptManagerInterface* pScripts);
+    // The same registration (kept for the callers that register before they load a script).
+    static void RegisterGameFunctions(ILuaScriptManagerInterface* pScripts) { RegisterFunctions(pScripts); }
+    // One group at a time, for tests of a group.
+    static void RegisterOrderFunctions(ILuaScriptManagerInterface* pScripts);
     static void RegisterQuickPlayFunctions(ILuaScriptManagerInterface* pScripts);
-    // Makes the progression functions globals of the scripts the manager loads
-    // (RegisterGameFunctions calls it): the UNLOCK_ functions reach every unlocks listener with
-    // a scene number from the scene's file name, the MEDAL_ functions every medal listener and
-    // the TROPHY_ functions the trophy listeners of the player named, each by name or by id.
-    // A wrong argument count or kind is reported and the function goes on with an empty name
-    // or id -1; a scene or plane the game does not know, or a player other than 0 and 1, is a
-    // bad-input line of the mission script. None raises a script error.
     static void RegisterProgressFunctions(ILuaScriptManagerInterface* pScripts);
+
     // The script the running mission loaded (its terrain's), for bad-input lines about what a
     // script asked; "the mission script" outside a mission.
     static const char* GetMissionScriptName();
 
-    // The game listeners: the running mission first (it answers the queries), then the others.
-    void AddGameListener(IGameLuaListener* pListener);
-    void RemoveGameListener(IGameLuaListener* pListener);
-    // The running quick-play scene (only one is ever registered). Removal moves the last entry
-    // into the gap.
-    void AddQuickPlayListener(IQuickPlayLuaListener* pListener);
-    void RemoveQuickPlayListener(IQuickPlayLuaListener* pListener);
-    void AddMedalListener(IMedalLuaListener* pListener);
-    void RemoveMedalListener(IMedalLuaListener* pListener);
-    // The order listeners (the mission's master AI), called in the order they were added.
-    void AddOrderListener(IOrderLuaListener* pListener);
-    void RemoveOrderListener(IOrderLuaListener* pListener);
-    // Player 0 or 1; any other index is reported and changes nothing.
-    void AddTrophyListener(ITrophyLuaListener* pListener, int32_t iPlayer);
-    void RemoveTrophyListener(ITrophyLuaListener* pListener, int32_t iPlayer);
-
-    // The lists, in the order the script functions walk them.
-    const CVectorSimple<IUnlocksLuaListener*>& GetUnlocksListeners() const { return m_vUnlocksListeners; }
-    const CVectorSimple<IGameLuaListener*>& GetGameListeners() const { return m_vGameListeners; }
-    const CVectorSimple<IMedalLuaListener*>& GetMedalListeners() const { return m_vMedalListeners; }
-    const CVectorSimple<IOrderLuaListener*>& GetOrderListeners() const { return m_vOrderListeners; }
-    const CVectorSimple<IQuickPlayLuaListener*>& GetQuickPlayListeners() const { return m_vQuickPlayListeners; }
-    // An empty list for a player that does not exist.
-    const CVectorSimple<ITrophyLuaListener*>& GetTrophyListeners(int32_t iPlayer) const;
-
 private:
-    CVectorSimple<IUnlocksLuaListener*> m_vUnlocksListeners{5, 1.5f};     // not owned
-    CVectorSimple<IGameLuaListener*> m_vGameListeners{5, 1.5f};           // not owned
-    CVectorSimple<IMedalLuaListener*> m_vMedalListeners{5, 1.5f};         // not owned
     CVectorSimple<IOrderLuaListener*> m_vOrderListeners{5, 1.5f};         // not owned
-    CVectorSimple<IQuickPlayLuaListener*> m_vQuickPlayListeners{5, 1.5f}; // not owned
+    CVectorSimple<IGameLuaListener*> m_vGameListeners{5, 1.5f};           // not owned
+    CVectorSimple<IHUDLuaListener*> m_vHUDListeners{5, 1.5f};             // not owned
+    CVectorSimple<IGoalLuaListener*> m_vGoalListeners{5, 1.5f};           // not owned
+    CVectorSimple<ISoundLuaListener*> m_vSoundListeners{5, 1.5f};         // not owned
+    CVectorSimple<IDialogLuaListener*> m_vDialogListeners{5, 1.5f};       // not owned
     CVectorSimple<ITrophyLuaListener*> m_avTrophyListeners[PLAYERS + 1] = {{5, 1.5f}, {5, 1.5f}, {0, 1.5f}}; // not owned; the last stays empty
+    CVectorSimple<IMedalLuaListener*> m_vMedalListeners{5, 1.5f};         // not owned
+    CVectorSimple<IUnlocksLuaListener*> m_vUnlocksListeners{5, 1.5f};     // not owned
+    CVectorSimple<IQuickPlayLuaListener*> m_vQuickPlayListeners{5, 1.5f}; // not owned
 };

@@ -4,6 +4,7 @@
 // the listeners were added. The script gets nothing back.
 #include "Game/VNLuaInterface/Listeners/OrderLuaListener.h"
 #include "Game/VNLuaInterface/LuaArguments.h"
+#include "Game/VNLuaInterface/VNLuaFunctionGroups.h"
 #include "Game/VNLuaInterface/VNLuaInterface.h"
 #include "OrvexEngine/Interface/Managers/LuaScriptManager/LuaScriptManager.h"
 
@@ -158,6 +159,8 @@ const SLuaScriptFunction g_aLuaOrderFunctions[] = {
     {"ORDER_GroupMultiFreeForAll", &LuaOrderName<&OL::GroupMultiFreeForAll>},
 };
 } // namespace
+
+SLuaFunctionGroup LuaOrderFunctions() { return MakeLuaFunctionGroup(g_aLuaOrderFunctions); }
 
 void CVNLuaInterface::RegisterOrderFunctions(ILuaScriptManagerInterface* pScripts)
 {

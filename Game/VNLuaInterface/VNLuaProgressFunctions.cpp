@@ -9,6 +9,8 @@
 #include "Game/VNLuaInterface/Listeners/TrophyLuaListener.h"
 #include "Game/VNLuaInterface/Listeners/UnlocksLuaListener.h"
 #include "Game/VNLuaInterface/LuaArguments.h"
+#include "Game/VNLuaInterface/LuaCall.h"
+#include "Game/VNLuaInterface/VNLuaFunctionGroups.h"
 #include "Game/VNLuaInterface/VNLuaInterface.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
 
@@ -48,7 +50,7 @@ int32_t LuaProgressScene(const char* szName, const char* szFunction)
 {
     const int32_t iScene = GetSceneEnumFromSceneFileName(szName);
     if (iScene == SCENE_NONE)
-        ORVEX_REPORT_BAD_INPUT(szFunction, CVNLuaInterface::GetMissionScriptName(),
+        CLuaCall::ReportArgument(szFunction, 1,
                                "%s: there is no scene \"%s\"; scene %d handed on", szFunction, szName,
                                static_cast<int>(SCENE_NONE));
     return iScene;
@@ -86,7 +88,7 @@ int UNLOCK_Plane(lua_State* L)
     const CGlobalData* pGlobalData = CGlobalData::GetInstance();
     const int32_t iPlane = pGlobalData ? pGlobalData->m_gameData.GetPlaneEnumByName(szName) : PLANE_NONE;
     if (iPlane == PLANE_NONE)
-        ORVEX_REPORT_BAD_INPUT(szFunction, CVNLuaInterface::GetMissionScriptName(),
+        CLuaCall::ReportArgument(szFunction, 1,
                                "%s: there is no plane \"%s\"; plane %d handed on", szFunction, szName,
                                static_cast<int>(PLANE_NONE));
     LuaProgressEachUnlocks([&](IUnlocksLuaListener* p) { p->UnlockPlane(iPlane); });
@@ -194,7 +196,7 @@ const CVectorSimple<ITrophyLuaListener*>& LuaProgressTrophyListeners(lua_State* 
 {
     const int32_t iPlayer = bCountOk && lua_gettop(L) == 2 ? LuaArgInteger(L, 2) : 0;
     if (iPlayer < 0 || iPlayer >= CVNLuaInterface::PLAYERS)
-        ORVEX_REPORT_BAD_INPUT(szFunction, CVNLuaInterface::GetMissionScriptName(),
+        CLuaCall::ReportArgument(szFunction, 2,
                                "%s: there is no player %d; no achievement manager is called", szFunction,
                                static_cast<int>(iPlayer));
     return CVNLuaInterface::GetInstance()->GetTrophyListeners(iPlayer);
@@ -217,11 +219,14 @@ int TROPHY_IsAchieved(lua_State* L)
     return LuaProgressPushAchieved(L, LuaProgressTrophyListeners(L, bCountOk, szFunction), award);
 }
 
-const SLuaScriptFunction g_aLuaProgressFunctions[] = {
+const SLuaScriptFunction g_aLuaAwardFunctions[] = {
     {"TROPHY_Achieve", &TROPHY_Achieve},
     {"TROPHY_IsAchieved", &TROPHY_IsAchieved},
     {"MEDAL_Achieve", &MEDAL_Achieve},
     {"MEDAL_IsAchieved", &MEDAL_IsAchieved},
+};
+
+const SLuaScriptFunction g_aLuaUnlockFunctions[] = {
     {"UNLOCK_Plane", &UNLOCK_Plane},
     {"UNLOCK_Mission", &UNLOCK_Mission},
     {"UNLOCK_SetNextMission", &UNLOCK_SetNextMission},
@@ -230,7 +235,11 @@ const SLuaScriptFunction g_aLuaProgressFunctions[] = {
 };
 } // namespace
 
+SLuaFunctionGroup LuaAwardFunctions() { return MakeLuaFunctionGroup(g_aLuaAwardFunctions); }
+SLuaFunctionGroup LuaUnlockFunctions() { return MakeLuaFunctionGroup(g_aLuaUnlockFunctions); }
+
 void CVNLuaInterface::RegisterProgressFunctions(ILuaScriptManagerInterface* pScripts)
 {
-    RegisterLuaScriptFunctions(pScripts, g_aLuaProgressFunctions);
+    RegisterLuaScriptFunctions(pScripts, g_aLuaAwardFunctions);
+    RegisterLuaScriptFunctions(pScripts, g_aLuaUnlockFunctions);
 }

@@ -5,6 +5,8 @@
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/VNLuaInterface/Listeners/QuickPlayLuaListener.h"
 #include "Game/VNLuaInterface/LuaArguments.h"
+#include "Game/VNLuaInterface/LuaCall.h"
+#include "Game/VNLuaInterface/VNLuaFunctionGroups.h"
 #include "Game/VNLuaInterface/VNLuaInterface.h"
 #include "OrvexEngine/Interface/Managers/LuaScriptManager/LuaScriptManager.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
@@ -86,7 +88,7 @@ int LuaQPPlayerScores(lua_State* L, const char* szFunction)
     const int32_t iPlayer = LuaQPInteger(L, 1);
     if (iPlayer < 0 || iPlayer >= QP_PLAYER_SLOTS)
     {
-        ORVEX_REPORT_BAD_INPUT(szFunction, CVNLuaInterface::GetMissionScriptName(), "%s: there is no team or player %d; -1 answered",
+        CLuaCall::ReportArgument(szFunction, 1, "%s: there is no team or player %d; -1 answered",
                                szFunction, static_cast<int>(iPlayer));
         lua_pushnumber(L, -1);
         return 1;
@@ -159,6 +161,8 @@ const SLuaScriptFunction g_aLuaQuickPlayFunctions[] = {
     {"QP_SetDefaultSurvivalPlanesSkill", &QP_SetDefaultSurvivalPlanesSkill},
 };
 } // namespace
+
+SLuaFunctionGroup LuaQuickPlayFunctions() { return MakeLuaFunctionGroup(g_aLuaQuickPlayFunctions); }
 
 void CVNLuaInterface::RegisterQuickPlayFunctions(ILuaScriptManagerInterface* pScripts)
 {

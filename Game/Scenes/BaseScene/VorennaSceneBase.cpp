@@ -119,6 +119,8 @@ void CVorennaSceneBase::DeInit()
         pScripts->UnloadScript();
         m_bScriptLoaded = false;
     }
+    // The lists go with the mission; the next use makes the interface again, empty.
+    CVNLuaInterface::DestroyInstance();
     delete m_pWorld;
     m_pWorld = nullptr;
     // The mission's effects still running go with it (those on its objects were let go by them).

@@ -5,6 +5,7 @@
 #include "Game/Controllers/AI/AIPlaneController.h"
 #include "Game/Controllers/AI/MasterAI.h"
 #include "Game/Controllers/PlaneControllerManager.h"
+#include "Game/GoalManager/GoalManager.h"
 #include "Game/Hud/GameMenuFlash.h"
 #include "Game/Hud/Markers.h"
 #include "Game/GlobalData/GameData.h"
@@ -129,7 +130,8 @@ void CVorennaSceneBaseGameLuaListener::Init()
 void CVorennaSceneBaseGameLuaListener::DeInit()
 {
     SceneAllocation::Trace("CVorennaSceneBaseGameLuaListener::DeInit");
-    CVNLuaInterface::GetInstance()->RemoveGameListener(this);
+    if (CVNLuaInterface* pScripts = CVNLuaInterface::GetExisting())
+        pScripts->RemoveGameListener(this);
     CVorennaSceneBaseStateProcessing::DeInit();
 }
 
@@ -291,12 +293,17 @@ void CVorennaSceneBaseGameLuaListener::HideCurtain(float /*fFadeTime*/) {}
 
 void CVorennaSceneBaseGameLuaListener::MissionAccomplished(float /*fDelay*/)
 {
+    // The outcome is decided: no goal is called back after this frame's.
+    if (CGoalManager* pGoals = GetGoalManager())
+        pGoals->RemoveAllGoals();
     if (CVNStateMachine* pMachine = GetStateMachine())
         pMachine->GoToState(STATE_SUCCESS_PENDING);
 }
 
 void CVorennaSceneBaseGameLuaListener::MissionFailed(const char* /*szReason*/, float /*fDelay*/)
 {
+    if (CGoalManager* pGoals = GetGoalManager())
+        pGoals->RemoveAllGoals();
     if (CVNStateMachine* pMachine = GetStateMachine())
         pMachine->GoToState(STATE_MISSION_FAILED);
 }

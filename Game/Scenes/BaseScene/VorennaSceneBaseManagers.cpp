@@ -19,6 +19,7 @@
 #include "Game/VNManagers/RandomActionManager/RandomActionManager.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Managers/DebugDraw/DebugDrawManager.h"
+#include "OrvexEngine/Interface/Managers/LuaScriptManager/LuaScriptManager.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 
 // Makes the manager into the member; on failure the mission's start stops (false).
@@ -145,6 +146,9 @@ void CVorennaSceneBaseManagers::OnNextFrame(float fDt)
     SceneAllocation::Trace("update CRandomActionManager");
     m_pScriptPauseManager->Update(fDt);
     SceneAllocation::Trace("update CLuaScriptPauseManager");
+    // The script threads whose wait has just ended go on.
+    if (CLuaScriptManager* pScripts = GetOrvexEngine() ? GetOrvexEngine()->GetLuaScriptManager() : nullptr)
+        pScripts->UpdateThreads(fDt);
     m_pHitTestManager->SetFrameTime(fDt);
     SceneAllocation::Trace("update CHitTestManager");
     m_pDamageExplosionManager->Update(fDt);
@@ -170,13 +174,14 @@ void CVorennaSceneBaseManagers::DeleteManagers()
     SCENE_MANAGERS_DELETE(m_pCommonHudManager, CCommonHudManager, delete m_pCommonHudManager);
     SCENE_MANAGERS_DELETE(m_pCommonHud, CCommonHud, delete m_pCommonHud);
     SCENE_MANAGERS_DELETE(m_pBulletFabric, CBulletFabric, delete m_pBulletFabric);
-    SCENE_MANAGERS_DELETE(m_pGoalManager, CGoalManager, delete m_pGoalManager);
+    SCENE_MANAGERS_DELETE(m_pGoalManager, CGoalManager, (m_pGoalManager->LogSummary(GetName()), delete m_pGoalManager));
     SCENE_MANAGERS_DELETE(m_pScrapManager, CScrapManager, delete m_pScrapManager);
     if (m_pMasterAI)
     {
         m_pMasterAI->GetWingmanOrderHudEvent().Unbind();
         m_pMasterAI->GetWingmanOrderSoundEvent().Unbind();
-        CVNLuaInterface::GetInstance()->RemoveOrderListener(m_pMasterAI);
+        if (CVNLuaInterface* pScripts = CVNLuaInterface::GetExisting())
+            pScripts->RemoveOrderListener(m_pMasterAI);
     }
     SCENE_MANAGERS_DELETE(m_pMasterAI, CMasterAI, delete m_pMasterAI);
     SCENE_MANAGERS_DELETE(m_pRandomActionManager, CRandomActionManager,

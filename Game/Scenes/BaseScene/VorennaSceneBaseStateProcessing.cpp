@@ -195,8 +195,9 @@ void CVorennaSceneBaseStateProcessing::StartScript()
     }
     COrvexEngine* pEngine = GetOrvexEngine();
     CLuaScriptManager* pScripts = pEngine ? pEngine->GetLuaScriptManager() : nullptr;
+    // The mission's own thread: it may wait (GAME_WaitSeconds) and go on in later frames.
     if (pScripts)
-        pScripts->ExecuteFunction(sFunction.c_str(), "");
+        pScripts->ExecuteFunctionAsThread(sFunction.c_str());
     if (!szCheckpoint)
         memory.SetCheckpoint(kStateMissionStartFunction);
     OrvexRunLog("mission %s: state %s, %s %s", GetName(), StateName(GetMissionState()), sFunction.c_str(),
@@ -211,7 +212,8 @@ void CVorennaSceneBaseStateProcessing::DeInit()
     UnfreezeTime();
     if (CProfileData* pProfiles = StateProfiles())
     {
-        CVNLuaInterface::GetInstance()->RemoveUnlocksListener(pProfiles);
+        if (CVNLuaInterface* pScripts = CVNLuaInterface::GetExisting())
+            pScripts->RemoveUnlocksListener(pProfiles);
         if (m_bProfileResetBound)
             pProfiles->GetProfileResetAFunctors().Remove(this, &CVorennaSceneBaseStateProcessing::OnProfileReset);
     }

@@ -85,7 +85,8 @@ void CSkyduelSingle::Init()
 
 void CSkyduelSingle::DeInit()
 {
-    CVNLuaInterface::GetInstance()->RemoveQuickPlayListener(this);
+    if (CVNLuaInterface* pScripts = CVNLuaInterface::GetExisting())
+        pScripts->RemoveQuickPlayListener(this);
     CVorennaScene::DeInit();
     SkyduelLogEnd(GetName(), m_pRules);
     if (m_pRules)
@@ -157,7 +158,8 @@ void CSkyduelMulti::Init()
 
 void CSkyduelMulti::DeInit()
 {
-    CVNLuaInterface::GetInstance()->RemoveQuickPlayListener(this);
+    if (CVNLuaInterface* pScripts = CVNLuaInterface::GetExisting())
+        pScripts->RemoveQuickPlayListener(this);
     CVorennaSplitMission::DeInit();
     SkyduelLogEnd(GetName(), m_pRules);
     if (m_pRules)

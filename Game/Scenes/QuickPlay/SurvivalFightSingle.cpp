@@ -53,7 +53,8 @@ void CSurvivalFightSingle::Init()
 
 void CSurvivalFightSingle::DeInit()
 {
-    CVNLuaInterface::GetInstance()->RemoveQuickPlayListener(this);
+    if (CVNLuaInterface* pScripts = CVNLuaInterface::GetExisting())
+        pScripts->RemoveQuickPlayListener(this);
     CVorennaScene::DeInit();
     SurvivalLogEnd(GetName(), m_pRules);
     if (m_pRules)
@@ -119,7 +120,8 @@ void CSurvivalFightMulti::Init()
 
 void CSurvivalFightMulti::DeInit()
 {
-    CVNLuaInterface::GetInstance()->RemoveQuickPlayListener(this);
+    if (CVNLuaInterface* pScripts = CVNLuaInterface::GetExisting())
+        pScripts->RemoveQuickPlayListener(this);
     CVorennaSplitMission::DeInit();
     SurvivalLogEnd(GetName(), m_pRules);
     if (m_pRules)

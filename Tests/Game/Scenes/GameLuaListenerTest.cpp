@@ -4,6 +4,7 @@
 // that matches nothing (its neutral value, one bad-input line per operation and name).
 #include "Game/CustomRenderLoop/PostProcessComponents.h"
 #include "Game/GlobalData/GlobalData.h"
+#include "Game/GoalManager/GoalManager.h"
 #include "Game/Hud/GameMenuFlash.h"
 #include "Game/Hud/Markers.h"
 #include "Game/Hud/TutorialMenu.h"
@@ -781,6 +782,29 @@ TEST_F(CGameLuaListenerTest, TutorialsGoToThePauseMenusTutorialMenuAndWaitsToThe
     EXPECT_EQ(pMenu->GetTutorialMenu()->GetQueuedTutorials(), (std::vector<int32_t>{7, 2}));
     m_Mission.WaitSeconds(nullptr, nullptr, 3.5f);
     EXPECT_FLOAT_EQ(m_Mission.GetScriptPauseManager()->GetRemaining(), 3.5f);
+}
+
+// A goal the script is still waiting for when the mission is decided.
+struct SOpenGoal : IGoal
+{
+    void Check(float) override {}
+};
+
+TEST_F(CGameLuaListenerTest, TheMissionsOutcomeDropsEveryGoalAtTheEndOfTheFrame)
+{
+    CGoalManager* pGoals = m_Mission.GetGoalManager();
+    ASSERT_NE(pGoals, nullptr);
+    for (int iOutcome = 0; iOutcome < 2; ++iOutcome)
+    {
+        pGoals->AddGoal(new SOpenGoal, "OnRadarLost");
+        if (iOutcome == 0)
+            m_Mission.MissionAccomplished(2.0f);
+        else
+            m_Mission.MissionFailed("STR_FAIL_Radar_Lost", 2.0f);
+        EXPECT_EQ(pGoals->GetGoals().GetCount(), 1) << "kept until the frame's goals are done";
+        pGoals->Update(0.1f);
+        EXPECT_EQ(pGoals->GetGoals().GetCount(), 0) << iOutcome;
+    }
 }
 
 // The "PlaneShadow" light's shadow map takes a script's cascade bias and range; a light without

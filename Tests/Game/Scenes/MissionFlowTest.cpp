@@ -1,5 +1,5 @@
-// The sample mission played through its states by its own script: the start ("OnMissionStart"
-// and its objectives), a checkpoint, the success path to the success menu (with "UnlockArcade"),
+// The sample mission played through its states by its own script: the start ("OnMissionStart",
+// whose thread waits 5 s of mission time before the objectives), a checkpoint, the success path to the success menu (with "UnlockArcade"),
 // the failure path, a restart from the checkpoint that resumes at the checkpoint's function, and
 // the run log's lines at the start and the end.
 #include "Game/GlobalData/GlobalData.h"
@@ -109,7 +109,22 @@ TEST_F(CMissionFlowTest, TheSampleMissionIsWonThroughItsScriptAndSaysSoInTheRunL
     EXPECT_EQ(Memory("stage"), "escort");
     EXPECT_EQ(Checkpoint(), "OnMissionStart") << "a fresh start is the first checkpoint";
     CMissionObjectivesManager* pObjectives = mission.GetMissionObjectivesManager();
+    // The script's thread forms the flight up for 5 s of mission time before the objectives;
+    // while the mission is paused the time does not count.
+    const int iObjectiveUnset = pObjectives->GetPrimaryObjectiveState(1);
+    EXPECT_NE(iObjectiveUnset, CMissionObjectivesManager::OBJECTIVE_IN_PROGRESS);
+    testing::internal::CaptureStdout();
+    for (int i = 0; i < 19; ++i)
+        mission.OnNextFrame(0.25f);
+    CGlobalData::GetInstance()->m_session.m_bPaused = true;
+    for (int i = 0; i < 8; ++i)
+        mission.OnNextFrame(0.25f);
+    CGlobalData::GetInstance()->m_session.m_bPaused = false;
+    EXPECT_EQ(pObjectives->GetPrimaryObjectiveState(1), iObjectiveUnset) << "4.75 s of mission time";
+    mission.OnNextFrame(0.25f);
+    const std::string sWaitLog = testing::internal::GetCapturedStdout();
     EXPECT_EQ(pObjectives->GetPrimaryObjectiveState(1), CMissionObjectivesManager::OBJECTIVE_IN_PROGRESS);
+    EXPECT_NE(sWaitLog.find("script Britain_MS_00.lua: a wait of 5.0 s ended"), std::string::npos) << sWaitLog;
 
     ASSERT_TRUE(Call("OnRendezvousReached"));
     EXPECT_EQ(pObjectives->GetPrimaryObjectiveState(1), CMissionObjectivesManager::OBJECTIVE_ACCOMPLISHED);

@@ -1,6 +1,9 @@
 #include "Game/VNLuaInterface/LuaScriptPauseManager.h"
 
+#include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Platform/Vision/Scripting/VScriptInstance.h"
+
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -29,7 +32,12 @@ TEST(CLuaScriptPauseManagerTest, WaitEndsAtTheFourthHalfSecondAndTheScriptGoesOn
     }
     EXPECT_FLOAT_EQ(manager.GetRemaining(), 0.5f);
 
+    OrvexSetRunLogEnabled(true);
+    testing::internal::CaptureStdout();
     manager.Update(0.5f);
+    const std::string sLog = testing::internal::GetCapturedStdout();
+    OrvexSetRunLogEnabled(false);
+    EXPECT_NE(sLog.find("script the mission script: a wait of 2.0 s ended"), std::string::npos) << sLog;
     EXPECT_EQ(manager.GetScriptInstance(), nullptr);
     EXPECT_EQ(manager.GetScriptState(), nullptr);
     EXPECT_EQ(manager.GetRemaining(), 0.0f);

@@ -1,13 +1,27 @@
-// The script interface's listener lists: kept once each, removed by swapping the last in, one
-// trophy list per player, and the profile manager answering as the unlocks listener.
+// The script interface's eleven listener lists: every entry kept, removed by swapping the last
+// in, one trophy list per player; its registration of the script functions; and the profile
+// manager answering as the unlocks listener.
 #include "Game/GlobalData/ProfileData/ProfileData.h"
+#include "Game/VNLuaInterface/Listeners/DialogLuaListener.h"
+#include "Game/VNLuaInterface/Listeners/GameLuaListener.h"
+#include "Game/VNLuaInterface/Listeners/HUDLuaListener.h"
 #include "Game/VNLuaInterface/Listeners/MedalLuaListener.h"
+#include "Game/VNLuaInterface/Listeners/OrderLuaListener.h"
+#include "Game/VNLuaInterface/Listeners/QuickPlayLuaListener.h"
+#include "Game/VNLuaInterface/Listeners/SoundLuaListener.h"
 #include "Game/VNLuaInterface/Listeners/TrophyLuaListener.h"
 #include "Game/VNLuaInterface/Listeners/UnlocksLuaListener.h"
 #include "Game/VNLuaInterface/VNLuaInterface.h"
+#include "Tests/Game/VNLuaInterface/FakeGoalListener.h"
 #include "Tests/Support/ReportCapture.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <regex>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -33,34 +47,155 @@ struct SUnlocks : IUnlocksLuaListener
     void UnlockPlane(int32_t) override {}
     void UnlockMission(int32_t) override {}
 };
+
+struct SQuickPlay : IQuickPlayLuaListener
+{
+    int32_t GetMaximumEnemiesCount() override { return 0; }
+    int32_t GetPlayerScores(int32_t) override { return 0; }
+    void SpawnPlaneForPlayer(int32_t, const char*) override {}
+    int32_t GetMaximumPlayerScores() override { return 0; }
+    bool IsSecondPlayerActive() override { return false; }
+};
+
+// One row per list: how a test adds to it, removes from it and counts it. The lists hold
+// pointers only, so the row hands them three distinct listeners of its kind.
+struct SListCase
+{
+    const char* m_szList;
+    std::function<void(CVNLuaInterface&, int)> m_Add;    // listener 0, 1 or 2 (3: null)
+    std::function<int(CVNLuaInterface&, int)> m_Remove;  // the index answered
+    std::function<int(const CVNLuaInterface&, int)> m_At; // which listener is at a place
+    std::function<int(const CVNLuaInterface&)> m_Count;
+};
+
+template <class TConcrete, class T, class TList>
+SListCase MakeListCase(const char* szList, TConcrete (&aListeners)[3], void (CVNLuaInterface::*add)(T*),
+                       int (CVNLuaInterface::*remove)(T*), TList list)
+{
+    TConcrete* pBase = aListeners;
+    auto pick = [pBase](int i) -> T* { return i < 3 ? &pBase[i] : nullptr; };
+    return {szList, [=](CVNLuaInterface& lua, int i) { (lua.*add)(pick(i)); },
+            [=](CVNLuaInterface& lua, int i) { return (lua.*remove)(pick(i)); },
+            [=](const CVNLuaInterface& lua, int iPlace) {
+                return static_cast<int>(static_cast<TConcrete*>((lua.*list)()[iPlace]) - pBase);
+            },
+            [=](const CVNLuaInterface& lua) { return (lua.*list)().GetCount(); }};
+}
 } // namespace
 
-TEST(VNLuaInterface, ListenersAreKeptOnceAndRemovedByTheLastTakingTheirPlace)
+TEST(VNLuaInterface, EveryListKeepsEachEntryAndRemovesByTheLastTakingItsPlace)
 {
-    CVNLuaInterface lua;
-    SUnlocks a, b, c;
-    lua.AddUnlocksListener(&a);
-    lua.AddUnlocksListener(&b);
-    lua.AddUnlocksListener(&a);
-    lua.AddUnlocksListener(&c);
-    ASSERT_EQ(3, lua.GetUnlocksListeners().GetCount());
-    lua.RemoveUnlocksListener(&a);
-    EXPECT_EQ(&c, lua.GetUnlocksListeners()[0]);
-    EXPECT_EQ(&b, lua.GetUnlocksListeners()[1]);
-    lua.RemoveUnlocksListener(&a);
-    EXPECT_EQ(2, lua.GetUnlocksListeners().GetCount());
-    // The base answer of a listener that keeps no ratings.
-    EXPECT_EQ(-1, static_cast<IUnlocksLuaListener&>(b).GetBestMissionRating(3));
+    static CNullGoalListener aGoals[3];
+    static STrophies aTrophies[3];
+    static SMedals aMedals[3];
+    static SUnlocks aUnlocks[3];
+    static SQuickPlay aQuickPlay[3];
+    static IOrderLuaListener aOrders[3];
+    static IGameLuaListener aGames[3];
+    static IHUDLuaListener aHUDs[3];
+    static ISoundLuaListener aSounds[3];
+    static IDialogLuaListener aDialogs[3];
+    const std::vector<SListCase> cases = {
+        MakeListCase("order", aOrders, &CVNLuaInterface::AddOrderListener, &CVNLuaInterface::RemoveOrderListener,
+                     &CVNLuaInterface::GetOrderListeners),
+        MakeListCase("game", aGames, &CVNLuaInterface::AddGameListener, &CVNLuaInterface::RemoveGameListener,
+                     &CVNLuaInterface::GetGameListeners),
+        MakeListCase("HUD", aHUDs, &CVNLuaInterface::AddHUDListener, &CVNLuaInterface::RemoveHUDListener,
+                     &CVNLuaInterface::GetHUDListeners),
+        MakeListCase("goal", aGoals, &CVNLuaInterface::AddGoalListener, &CVNLuaInterface::RemoveGoalListener,
+                     &CVNLuaInterface::GetGoalListeners),
+        MakeListCase("sound", aSounds, &CVNLuaInterface::AddSoundListener, &CVNLuaInterface::RemoveSoundListener,
+                     &CVNLuaInterface::GetSoundListeners),
+        MakeListCase("dialogue", aDialogs, &CVNLuaInterface::AddDialogListener,
+                     &CVNLuaInterface::RemoveDialogListener, &CVNLuaInterface::GetDialogListeners),
+        {"trophy of player 1", [](CVNLuaInterface& lua, int i) { lua.AddTrophyListener(i < 3 ? &aTrophies[i] : nullptr, 1); },
+         [](CVNLuaInterface& lua, int i) { return lua.RemoveTrophyListener(i < 3 ? &aTrophies[i] : nullptr, 1); },
+         [](const CVNLuaInterface& lua, int iPlace) {
+             return static_cast<int>(static_cast<STrophies*>(lua.GetTrophyListeners(1)[iPlace]) - aTrophies);
+         },
+         [](const CVNLuaInterface& lua) { return lua.GetTrophyListeners(1).GetCount(); }},
+        MakeListCase("medal", aMedals, &CVNLuaInterface::AddMedalListener, &CVNLuaInterface::RemoveMedalListener,
+                     &CVNLuaInterface::GetMedalListeners),
+        MakeListCase("unlocks", aUnlocks, &CVNLuaInterface::AddUnlocksListener,
+                     &CVNLuaInterface::RemoveUnlocksListener, &CVNLuaInterface::GetUnlocksListeners),
+        {"quick play", [](CVNLuaInterface& lua, int i) { lua.AddQuickPlayListener(i < 3 ? &aQuickPlay[i] : nullptr); },
+         [](CVNLuaInterface& lua, int i) { return lua.RemoveQuickPlayListener(i < 3 ? &aQuickPlay[i] : nullptr); },
+         [](const CVNLuaInterface& lua, int iPlace) {
+             return static_cast<int>(static_cast<SQuickPlay*>(lua.GetQuickPlayListeners()[iPlace]) - aQuickPlay);
+         },
+         [](const CVNLuaInterface& lua) { return lua.GetQuickPlayListeners().GetCount(); }},
+    };
+    for (const SListCase& c : cases)
+    {
+        SCOPED_TRACE(c.m_szList);
+        CVNLuaInterface lua;
+        for (int i : {0, 1, 2, 0})
+            c.m_Add(lua, i);
+        ASSERT_EQ(c.m_Count(lua), 4) << "a listener added twice has two entries";
+        // The first of them goes; the last entry (listener 0 again) takes its place.
+        EXPECT_EQ(c.m_Remove(lua, 0), 0);
+        ASSERT_EQ(c.m_Count(lua), 3);
+        EXPECT_EQ(c.m_At(lua, 0), 0);
+        EXPECT_EQ(c.m_At(lua, 1), 1);
+        EXPECT_EQ(c.m_At(lua, 2), 2);
+        // Removing the first of three leaves the former third first.
+        EXPECT_EQ(c.m_Remove(lua, 0), 0);
+        EXPECT_EQ(c.m_At(lua, 0), 2);
+        // A listener not in the list: nothing changes, the count is answered.
+        EXPECT_EQ(c.m_Remove(lua, 0), 2);
+        CReportCapture reports;
+        c.m_Add(lua, 3);
+        EXPECT_EQ(reports.Count(), 1u) << "null is reported";
+        EXPECT_EQ(c.m_Count(lua), 2);
+        EXPECT_EQ(lua.RemoveAllListeners(), 0);
+        EXPECT_EQ(c.m_Count(lua), 0);
+        EXPECT_EQ(c.m_Remove(lua, 1), 0) << "an empty list answers 0";
+    }
+}
 
+TEST(VNLuaInterface, LeavingAfterTheInterfaceIsGoneNeverMakesItAgain)
+{
+    CVNLuaInterface::DestroyInstance();
+    EXPECT_EQ(CVNLuaInterface::GetExisting(), nullptr);
+    EXPECT_FALSE(CVNLuaInterface::IsCreated()) << "asking for the existing one makes none";
     SMedals medals;
-    lua.AddMedalListener(&medals);
-    EXPECT_EQ(1, lua.GetMedalListeners().GetCount());
-    lua.RemoveMedalListener(&medals);
-    EXPECT_EQ(0, lua.GetMedalListeners().GetCount());
-    CReportCapture reports;
-    lua.AddMedalListener(nullptr);
-    EXPECT_EQ(0, lua.GetMedalListeners().GetCount());
-    EXPECT_EQ(1u, reports.Count());
+    CVNLuaInterface::GetInstance()->AddMedalListener(&medals);
+    EXPECT_EQ(CVNLuaInterface::GetExisting(), CVNLuaInterface::GetInstance());
+    // The mission's end: the interface goes, its next use starts with empty lists.
+    CVNLuaInterface::DestroyInstance();
+    EXPECT_EQ(CVNLuaInterface::GetInstance()->GetMedalListeners().GetCount(), 0);
+    CVNLuaInterface::DestroyInstance();
+}
+
+TEST(VNLuaInterface, TheDebugFunctionsAreTheOnlyNamesRegisteredTwice)
+{
+    struct SNames : ILuaScriptManagerInterface
+    {
+        void LoadFileScript(const char*) override {}
+        void RegisterFunction(const char* szName, OrvexLuaFunction pFunction) override
+        {
+            m_Names.emplace_back(szName, pFunction);
+        }
+        bool ExecuteFunction(const char*, const char*, ...) override { return false; }
+        int32_t GetMemoryUsage() override { return 0; }
+        void Reserved() override {}
+        void UnloadScript() override {}
+        std::vector<std::pair<std::string, OrvexLuaFunction>> m_Names;
+    } names;
+    const CVNLuaInterface::SRegistration registration = CVNLuaInterface::RegisterFunctions(&names);
+    ASSERT_EQ(registration.m_iRegistrations, static_cast<int32_t>(names.m_Names.size()));
+    EXPECT_EQ(registration.m_iRegistrations - registration.m_iNames, 3);
+    // The debug functions come first and again last, each bound to the same function.
+    ASSERT_GE(names.m_Names.size(), 7u);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(names.m_Names[i], names.m_Names[names.m_Names.size() - 3 + i]);
+    EXPECT_EQ(names.m_Names[0].first, "DBG_ConsolePrint");
+    EXPECT_EQ(names.m_Names[3].first, "FS_GetScriptsPath");
+    // Every name belongs to a group.
+    const std::regex group("^(GAME|Game|GOAL|HUD|ORDER|SND|DIALOG|TROPHY|MEDAL|QP|UNLOCK|DBG|FS)_[A-Za-z0-9_]+$");
+    for (const auto& name : names.m_Names)
+        EXPECT_TRUE(std::regex_match(name.first, group)) << name.first;
+    EXPECT_EQ(CVNLuaInterface::RegisterFunctions(nullptr).m_iRegistrations, 0);
 }
 
 TEST(VNLuaInterface, EachPlayerHasItsTrophyListeners)

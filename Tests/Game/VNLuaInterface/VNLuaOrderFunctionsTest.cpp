@@ -1,5 +1,5 @@
 // The ORDER_ functions as a mission script calls them: each reaches its own operation of every
-// order listener, in the order the listeners were added, with its arguments read as texts,
+// order listener, in list order, with its arguments read as texts,
 // finite numbers and flags; arguments of the wrong kind arrive as "", 0 and false, and no call
 // raises a script error.
 #include "Game/VNLuaInterface/Listeners/OrderLuaListener.h"
@@ -128,8 +128,7 @@ protected:
     }
     void TearDown() override
     {
-        for (COrderRecorder* pListener : {&m_First, &m_Second})
-            CVNLuaInterface::GetInstance()->RemoveOrderListener(pListener);
+        CVNLuaInterface::GetInstance()->RemoveAllListeners();
         lua_close(m_pState);
     }
     // Runs the chunk; "" when it ran, else Lua's message.
@@ -214,20 +213,19 @@ TEST_F(CVNLuaOrderFunctionsTest, EachFunctionReachesItsOperationWithItsArguments
     }
 }
 
-TEST_F(CVNLuaOrderFunctionsTest, EveryListenerIsCalledInTheOrderItWasAdded)
+TEST_F(CVNLuaOrderFunctionsTest, EveryEntryIsCalledInListOrder)
 {
     CVNLuaInterface* pLua = CVNLuaInterface::GetInstance();
     pLua->AddOrderListener(&m_Second);
     pLua->AddOrderListener(&m_First);
     pLua->AddOrderListener(&m_Second);
     ASSERT_EQ(Run("ORDER_Immelmann('P')"), "");
-    EXPECT_EQ(m_vLog, (std::vector<std::string>{"2:Immelmann(P)", "Immelmann(P)"}));
-    // Removing the first keeps the others in their order.
-    pLua->RemoveOrderListener(&m_Second);
-    pLua->AddOrderListener(&m_Second);
+    EXPECT_EQ(m_vLog, (std::vector<std::string>{"2:Immelmann(P)", "Immelmann(P)", "2:Immelmann(P)"}));
+    // Removing the first entry moves the last into its place.
+    EXPECT_EQ(pLua->RemoveOrderListener(&m_Second), 0);
     m_vLog.clear();
     ASSERT_EQ(Run("ORDER_InnerLoop('P')"), "");
-    EXPECT_EQ(m_vLog, (std::vector<std::string>{"InnerLoop(P)", "2:InnerLoop(P)"}));
+    EXPECT_EQ(m_vLog, (std::vector<std::string>{"2:InnerLoop(P)", "InnerLoop(P)"}));
     pLua->RemoveOrderListener(&m_First);
     pLua->RemoveOrderListener(&m_Second);
     m_vLog.clear();

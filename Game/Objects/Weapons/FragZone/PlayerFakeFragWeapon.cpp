@@ -33,8 +33,8 @@ CPlayerFakeFragWeapon::CPlayerFakeFragWeapon(int iPlayerIndex, TargetSource targ
 
 CPlayerFakeFragWeapon::~CPlayerFakeFragWeapon()
 {
-    if (CVNLuaInterface::IsCreated())
-        CVNLuaInterface::GetInstance()->RemoveGameListener(this);
+    if (CVNLuaInterface* pScripts = CVNLuaInterface::GetExisting())
+        pScripts->RemoveGameListener(this);
 }
 
 void CPlayerFakeFragWeapon::SetActive(bool bActive)

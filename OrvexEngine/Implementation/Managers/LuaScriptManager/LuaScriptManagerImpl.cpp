@@ -378,13 +378,20 @@ struct SCallWork
     bool m_bFound = false;
 };
 
+// Empties the stack and pushes the script instance's global of that name: true when it is a
+// function (on top).
+bool PushInstanceFunction(lua_State* pState, int iInstance, const char* szName)
+{
+    lua_settop(pState, 0);
+    lua_rawgeti(pState, LUA_REGISTRYINDEX, iInstance);
+    lua_getfield(pState, -1, szName);
+    return lua_isfunction(pState, -1);
+}
+
 int CallFunction(lua_State* pState)
 {
     SCallWork* pWork = static_cast<SCallWork*>(lua_touserdata(pState, 1));
-    lua_settop(pState, 0);
-    lua_rawgeti(pState, LUA_REGISTRYINDEX, pWork->m_iInstance);
-    lua_getfield(pState, -1, pWork->m_szName);
-    if (!lua_isfunction(pState, -1))
+    if (!PushInstanceFunction(pState, pWork->m_iInstance, pWork->m_szName))
         return 0;
     pWork->m_bFound = true;
     const CLuaArguments& arguments = *pWork->m_pArguments;
@@ -404,6 +411,57 @@ int CallFunction(lua_State* pState)
         }
     }
     lua_call(pState, arguments.GetCount(), 0);
+    return 0;
+}
+
+// A script thread to start (the function looked up in the script's instance) or to resume.
+struct SThreadWork
+{
+    int m_iInstance = LUA_NOREF;      // start: the script's instance
+    const char* m_szName = nullptr;   // start: the function
+    VScriptInstance* m_pInstance = nullptr;
+    lua_State* m_pThread = nullptr;   // resume: the thread; start: the thread made
+    int m_iReference = LUA_NOREF;     // start: the thread's registry reference
+    bool m_bFound = false;
+    int m_iStatus = 0;                // what lua_resume answered
+    std::string m_sError;
+};
+
+// Makes the thread with the function on its stack and its instance under it in the globals.
+int StartThread(lua_State* pState)
+{
+    SThreadWork* pWork = static_cast<SThreadWork*>(lua_touserdata(pState, 1));
+    if (!PushInstanceFunction(pState, pWork->m_iInstance, pWork->m_szName))
+        return 0;
+    pWork->m_bFound = true;
+    lua_State* pThread = lua_newthread(pState);
+    lua_pushlightuserdata(pState, pThread);
+    lua_pushlightuserdata(pState, pWork->m_pInstance);
+    lua_settable(pState, LUA_GLOBALSINDEX);
+    pWork->m_iReference = luaL_ref(pState, LUA_REGISTRYINDEX); // the thread
+    pWork->m_pThread = pThread;
+    lua_xmove(pState, pThread, 1); // the function
+    return 0;
+}
+
+// Runs the thread until it ends, yields or fails; a failure's message is taken from its stack.
+int ResumeScriptThread(lua_State* pState)
+{
+    SThreadWork* pWork = static_cast<SThreadWork*>(lua_touserdata(pState, 1));
+    pWork->m_iStatus = lua_resume(pWork->m_pThread, 0);
+    if (pWork->m_iStatus != 0 && pWork->m_iStatus != LUA_YIELD)
+        pWork->m_sError = ErrorText(pWork->m_pThread);
+    return 0;
+}
+
+// Lets an ended thread go: its globals entry and its registry reference.
+int ReleaseScriptThread(lua_State* pState)
+{
+    SThreadWork* pWork = static_cast<SThreadWork*>(lua_touserdata(pState, 1));
+    lua_pushlightuserdata(pState, pWork->m_pThread);
+    lua_pushnil(pState);
+    lua_settable(pState, LUA_GLOBALSINDEX);
+    luaL_unref(pState, LUA_REGISTRYINDEX, pWork->m_iReference);
     return 0;
 }
 
@@ -638,12 +696,104 @@ bool CLuaScriptManagerImpl::ExecuteFunctionV(const char* szName, const char* szF
     return true;
 }
 
+bool CLuaScriptManagerImpl::ExecuteFunctionAsThread(const char* szName)
+{
+    m_eLastCall = SCRIPT_CALL_NO_SCRIPT;
+    if (!IsScriptLoaded() || !m_pState || !szName)
+        return false;
+    SScriptThread thread;
+    thread.m_pInstance = std::make_unique<VScriptInstance>();
+    SThreadWork work;
+    work.m_iInstance = m_iScriptInstance;
+    work.m_szName = szName;
+    work.m_pInstance = thread.m_pInstance.get();
+    std::string sError;
+    if (RunProtected(StartThread, &work, sError) != 0)
+    {
+        m_eLastCall = SCRIPT_CALL_FAILED;
+        ORVEX_REPORT_BAD_INPUT("CLuaScriptManagerImpl::ExecuteFunctionAsThread", m_sScriptName.c_str(),
+                               "%s could not be started: %s", szName, sError.c_str());
+        return false;
+    }
+    if (!work.m_bFound)
+    {
+        ORVEX_REPORT("CLuaScriptManagerImpl::ExecuteFunctionAsThread", "%s has no function %s", m_sScriptName.c_str(),
+                     szName);
+        m_eLastCall = SCRIPT_CALL_NO_FUNCTION;
+        return false;
+    }
+    thread.m_pThread = work.m_pThread;
+    thread.m_iReference = work.m_iReference;
+    thread.m_sName = szName;
+    const bool bKept = ResumeThread(thread);
+    if (m_eLastCall != SCRIPT_CALL_DONE)
+        return false;
+    if (bKept)
+        m_vThreads.push_back(std::move(thread));
+    return true;
+}
+
+bool CLuaScriptManagerImpl::ResumeThread(const SScriptThread& thread)
+{
+    // The thread may start another one, which moves the list: nothing of it is read after the run.
+    const std::string sName = thread.m_sName;
+    SThreadWork work;
+    work.m_pThread = thread.m_pThread;
+    work.m_iReference = thread.m_iReference;
+    std::string sError;
+    const int iRun = RunProtected(ResumeScriptThread, &work, sError);
+    if (iRun == 0 && work.m_iStatus == LUA_YIELD)
+    {
+        m_eLastCall = SCRIPT_CALL_DONE;
+        return true;
+    }
+    if (iRun != 0 || work.m_iStatus != 0)
+    {
+        const bool bOverBudget = work.m_iStatus == LUA_ERRMEM || m_pBudget->IsExhausted();
+        m_eLastCall = bOverBudget ? SCRIPT_CALL_OVER_BUDGET : SCRIPT_CALL_FAILED;
+        ORVEX_REPORT_BAD_INPUT("CLuaScriptManagerImpl::ResumeThread", m_sScriptName.c_str(), "%s %s: %s",
+                               sName.c_str(), bOverBudget ? "was stopped" : "failed",
+                               iRun != 0 ? sError.c_str() : work.m_sError.c_str());
+    }
+    else
+        m_eLastCall = SCRIPT_CALL_DONE;
+    RunProtected(ReleaseScriptThread, &work, sError);
+    return false;
+}
+
+void CLuaScriptManagerImpl::UpdateThreads(float fDt)
+{
+    // A resumed thread may start another (kept at the end): the count is read at every step.
+    for (size_t i = 0; i < m_vThreads.size();)
+    {
+        SScriptThread& thread = m_vThreads[i];
+        if (!thread.m_pInstance->Tick(fDt) || ResumeThread(thread))
+            ++i;
+        else
+            m_vThreads.erase(m_vThreads.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
+void CLuaScriptManagerImpl::ReleaseThreads()
+{
+    std::string sError;
+    for (SScriptThread& thread : m_vThreads)
+    {
+        SThreadWork work;
+        work.m_pThread = thread.m_pThread;
+        work.m_iReference = thread.m_iReference;
+        RunProtected(ReleaseScriptThread, &work, sError);
+    }
+    m_vThreads.clear();
+}
+
 int32_t CLuaScriptManagerImpl::GetMemoryUsage() { return m_pState ? lua_gc(m_pState, LUA_GCCOUNT, 0) : 0; }
 
 void CLuaScriptManagerImpl::UnloadScript()
 {
     if (!m_pState)
         return;
+    ReleaseThreads();
     int iInstance = m_iScriptInstance;
     m_iScriptInstance = LUA_NOREF;
     // A finaliser of the script's may raise, or run out of the budget, while the garbage is

@@ -20,13 +20,18 @@
 #pragma once
 
 #include "OrvexEngine/Interface/Managers/LuaScriptManager/LuaScriptManager.h"
+#include "Platform/Vision/Scripting/VScriptInstance.h"
+
+#include <lua.hpp>
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CRunBudget;
+class VScriptInstance;
 
 struct lua_Debug;
 
@@ -57,6 +62,9 @@ public:
     void UnloadScript() override;
     virtual bool ExecuteFunctionV(const char* szName, const char* szFormat, const CLuaArguments& arguments);
     EScriptCallOutcome GetLastCallOutcome() const { return m_eLastCall; }
+    virtual bool ExecuteFunctionAsThread(const char* szName);
+    virtual void UpdateThreads(float fDt);
+    int32_t GetThreadCount() const { return static_cast<int32_t>(m_vThreads.size()); }
     // A call whose arguments could not be gathered by their format (nothing was called).
     void RefuseArguments() { m_eLastCall = SCRIPT_CALL_BAD_ARGUMENTS; }
     // The state's budget.
@@ -89,9 +97,24 @@ private:
     // was found.
     int RunProtected(int (*fn)(lua_State*), void* pContext, std::string& sError);
 
+    // A script thread: the Lua thread (kept from the collector by a registry reference) and its
+    // engine script instance.
+    struct SScriptThread
+    {
+        lua_State* m_pThread = nullptr;
+        int m_iReference = LUA_NOREF;
+        std::unique_ptr<VScriptInstance> m_pInstance;
+        std::string m_sName; // the function it runs
+    };
+    // Runs or resumes the thread inside the budget; false when it ended (or failed, reported),
+    // its registry reference and globals entry then gone.
+    bool ResumeThread(const SScriptThread& thread);
+    void ReleaseThreads();
+
     std::unique_ptr<CRunBudget> m_pBudget; // before the state, which allocates through it
     lua_State* m_pState = nullptr;         // owned
     int m_iScriptInstance;                 // registry reference of the script's global table
     std::string m_sScriptName;
     EScriptCallOutcome m_eLastCall = SCRIPT_CALL_NO_SCRIPT;
+    std::vector<SScriptThread> m_vThreads;
 };

@@ -98,3 +98,12 @@ bool CLuaScriptManager::ExecuteFunctionV(const char* szName, const char* szForma
 }
 
 EScriptCallOutcome CLuaScriptManager::GetLastCallOutcome() const { return GetImplementation()->GetLastCallOutcome(); }
+
+bool CLuaScriptManager::ExecuteFunctionAsThread(const char* szName)
+{
+    return GetImplementation()->ExecuteFunctionAsThread(szName);
+}
+
+void CLuaScriptManager::UpdateThreads(float fDt) { GetImplementation()->UpdateThreads(fDt); }
+
+int32_t CLuaScriptManager::GetThreadCount() const { return GetImplementation()->GetThreadCount(); }

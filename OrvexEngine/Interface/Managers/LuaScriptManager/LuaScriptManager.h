@@ -6,7 +6,8 @@
 // every script loaded later. Every call into Lua is protected and has a budget (memory, and the
 // instructions and time of the call, the time spent in registered functions excepted): a script
 // error or a call over its budget is reported with Lua's message and the caller goes on. Main
-// thread only.
+// thread only. A script function may also run as a script thread that waits and goes on in later
+// frames (ExecuteFunctionAsThread); unloading the script lets its threads go.
 #pragma once
 
 #include "OrvexEngine/Interface/Useful/BaseFace.h"
@@ -120,8 +121,19 @@ public:
     // The same call with the arguments already gathered (for callers that hold a list, such as
     // the goal manager's object names); szFormat must describe them.
     virtual bool ExecuteFunctionV(const char* szName, const char* szFormat, const CLuaArguments& arguments);
-    // What the last call (ExecuteFunction or ExecuteFunctionV) came to.
+    // What the last call (ExecuteFunction, ExecuteFunctionV or ExecuteFunctionAsThread) came to.
     EScriptCallOutcome GetLastCallOutcome() const;
+    // Calls the script's global function (no arguments) as a script thread of its own: the
+    // thread has an engine script instance (VScriptInstance), kept in the state's globals under
+    // the thread as a light userdata, through which a registered function may hold it and yield
+    // (the game's GAME_WaitSeconds). The function runs at once until it ends or yields; a
+    // thread that yielded is kept and goes on in UpdateThreads. False as ExecuteFunction.
+    virtual bool ExecuteFunctionAsThread(const char* szName);
+    // Counts every kept thread's instance wait down by fDt (s) and resumes the threads whose
+    // instance no longer waits; a thread that ends or fails (reported) is let go.
+    virtual void UpdateThreads(float fDt);
+    // Script threads kept (yielded and not yet ended).
+    int32_t GetThreadCount() const;
 
     CLuaScriptManagerImpl* GetImpl() const { return GetImplementation(); }
 

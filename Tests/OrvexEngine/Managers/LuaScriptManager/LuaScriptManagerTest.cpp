@@ -10,6 +10,7 @@
 #include "Tests/Support/ReportCapture.h"
 #include "Platform/Win32/Rand.h"
 #include "Platform/Win32/RunBudget.h"
+#include "Platform/Vision/Scripting/VScriptInstance.h"
 
 #include <lua.hpp>
 
@@ -595,3 +596,95 @@ TEST_F(LuaScriptManagerTest, ScriptRandomNumbersComeFromTheProgramsGenerator)
     EXPECT_NE(s_vRecorded[5].find("interval is empty"), std::string::npos) << s_vRecorded[5];
 }
 
+
+namespace
+{
+// Holds the calling script thread for the seconds given, as the game's wait does: the
+// thread's engine script instance is the global kept under the thread.
+int HoldThread(lua_State* pState)
+{
+    lua_pushlightuserdata(pState, pState);
+    lua_gettable(pState, LUA_GLOBALSINDEX);
+    VScriptInstance* pInstance = static_cast<VScriptInstance*>(lua_touserdata(pState, -1));
+    lua_pop(pState, 1);
+    s_vRecorded.push_back(pInstance ? "held" : "no instance");
+    if (!pInstance)
+        return 0;
+    pInstance->WaitSeconds(static_cast<float>(lua_tonumber(pState, 1)));
+    return lua_yield(pState, 0);
+}
+} // namespace
+
+// A function run as a script thread waits through its instance and goes on in later updates;
+// a thread that fails is reported and let go; unloading the script lets its threads go.
+TEST_F(LuaScriptManagerTest, AScriptThreadWaitsAndGoesOnInLaterUpdates)
+{
+    Scripts()->RegisterFunction("Hold", HoldThread);
+    Write("Scripts/Threads.lua", "function Flow() Record('a'); Hold(1); Record('b'); Hold(0.5); Record('c') end\n"
+                                 "function Quick() Record('quick') end\n"
+                                 "function Broken() Hold(0.1); error('late boom') end\n"
+                                 "function Direct() Hold(1); Record('direct') end\n"
+                                 "function Starter() Record('starter'); Hold(0.1) end\n");
+    Scripts()->LoadFileScript("Scripts/Threads.lua");
+    EXPECT_TRUE(Scripts()->ExecuteFunctionAsThread("Flow"));
+    EXPECT_EQ(s_vRecorded, (std::vector<std::string>{"s:a", "held"}));
+    EXPECT_EQ(Scripts()->GetThreadCount(), 1);
+    Scripts()->UpdateThreads(0.6f);
+    EXPECT_EQ(s_vRecorded.size(), 2u) << "0.6 s of 1 s";
+    Scripts()->UpdateThreads(0.4f);
+    EXPECT_EQ(s_vRecorded, (std::vector<std::string>{"s:a", "held", "s:b", "held"}));
+    Scripts()->UpdateThreads(0.5f);
+    EXPECT_EQ(s_vRecorded.back(), "s:c");
+    EXPECT_EQ(Scripts()->GetThreadCount(), 0) << "an ended thread is let go";
+
+    // A function that does not wait runs to its end at once; a missing one is not found.
+    EXPECT_TRUE(Scripts()->ExecuteFunctionAsThread("Quick"));
+    EXPECT_EQ(s_vRecorded.back(), "s:quick");
+    EXPECT_FALSE(Scripts()->ExecuteFunctionAsThread("Missing"));
+    EXPECT_EQ(Scripts()->GetLastCallOutcome(), SCRIPT_CALL_NO_FUNCTION);
+    EXPECT_EQ(Scripts()->GetThreadCount(), 0);
+
+    // A thread failing after its wait is reported and let go.
+    EXPECT_TRUE(Scripts()->ExecuteFunctionAsThread("Broken"));
+    {
+        CReportCapture reports;
+        Scripts()->UpdateThreads(0.2f);
+        EXPECT_TRUE(reports.Contains("Threads.lua: Broken failed")) << reports.Count();
+        EXPECT_TRUE(reports.Contains("late boom"));
+    }
+    EXPECT_EQ(Scripts()->GetThreadCount(), 0);
+
+    // Called directly, the function has no thread of its own and is not held.
+    s_vRecorded.clear();
+    EXPECT_TRUE(Scripts()->ExecuteFunction("Direct", ""));
+    EXPECT_EQ(s_vRecorded, (std::vector<std::string>{"no instance", "s:direct"}));
+
+    // Unloading lets the waiting threads go, and their instances leave the globals.
+    EXPECT_TRUE(Scripts()->ExecuteFunctionAsThread("Starter"));
+    EXPECT_TRUE(Scripts()->ExecuteFunctionAsThread("Flow"));
+    EXPECT_EQ(Scripts()->GetThreadCount(), 2);
+    Scripts()->UnloadScript();
+    EXPECT_EQ(Scripts()->GetThreadCount(), 0);
+    lua_State* pState = Scripts()->GetImpl()->GetState();
+    int iEntries = 0;
+    lua_pushnil(pState);
+    while (lua_next(pState, LUA_GLOBALSINDEX) != 0)
+    {
+        iEntries += lua_type(pState, -2) == LUA_TLIGHTUSERDATA ? 1 : 0;
+        lua_pop(pState, 1);
+    }
+    EXPECT_EQ(iEntries, 0);
+    EXPECT_FALSE(Scripts()->ExecuteFunctionAsThread("Flow")) << "no script";
+    // Threads let go are collected: many started and let go leave the state's memory as it was.
+    Scripts()->LoadFileScript("Scripts/Threads.lua");
+    Scripts()->UnloadScript();
+    const int32_t iKilobytes = Scripts()->GetMemoryUsage();
+    Scripts()->LoadFileScript("Scripts/Threads.lua");
+    for (int i = 0; i < 500; ++i)
+        Scripts()->ExecuteFunctionAsThread("Starter");
+    Scripts()->UpdateThreads(1.0f);
+    EXPECT_EQ(Scripts()->GetThreadCount(), 0);
+    Scripts()->UnloadScript();
+    EXPECT_LT(Scripts()->GetMemoryUsage(), iKilobytes + 64);
+    EXPECT_TRUE(ExitCodes().empty());
+}
