@@ -1,9 +1,11 @@
 // The game's post-processing components of a player's view: antialiasing, motion blur, the
-// shadow renderer, camera dust and the scattering fog. The world adds and removes them by type
-// as the graphics quality asks, and copies the scattering's and the motion blur's settings onto
-// a split-screen player's view by name; their passes come with the game's visual effects, so
-// for now each draws nothing, and the antialiasing, shadow renderer and camera dust have no
-// settings of their own.
+// shadow renderer, camera dust and the scattering fog. Each is a class of the 3D engine's type
+// system (a scene file can place it on a renderer node by its class name) and, but the
+// antialiasing, has its editable variables in a variable list on its type record, made when the
+// game's engine plug-in registers the classes (Game/VNEnginePlugin/EffectRegistration.h). The
+// world adds and removes them by type as the graphics quality asks, and copies the
+// scattering's and the motion blur's settings onto a split-screen player's view by name; their
+// passes come with the game's visual effects, so for now each draws nothing.
 #pragma once
 
 #include "Platform/Vision/VisPostProcessing.h"
@@ -13,24 +15,22 @@
 
 class VisBaseEntity_cl;
 
-// A component of the game's whose settings are the given variables.
-class CGamePostProcessShell : public VPostProcessingBaseComponent
-{
-protected:
-    const std::vector<VisVariable_cl>& GetVariables() const override
-    {
-        static const std::vector<VisVariable_cl> s_NoVariables;
-        return s_NoVariables;
-    }
-};
-
-class CAntialiasing : public CGamePostProcessShell
-{
-};
-
-class CPostProcessMotionBlur : public CGamePostProcessShell
+// The antialiasing of the main view at the highest quality: one full-screen pass. No variables.
+class CAntialiasing : public VPostProcessingBaseComponent
 {
 public:
+    const VType* GetTypeId() const override { return GetClassTypeId(); }
+    static const VType* GetClassTypeId();
+};
+
+class CPostProcessMotionBlur : public VPostProcessingBaseComponent
+{
+public:
+    const VType* GetTypeId() const override { return GetClassTypeId(); }
+    static const VType* GetClassTypeId();
+    // Adds the base component's variables and the blur's to the list.
+    static void BuildVarList(VARIABLE_LIST* pList);
+
     // Makes the blur's shaders for a split-screen view or the whole window; counted.
     void CreateShaders(bool bSplitScreen)
     {
@@ -57,46 +57,41 @@ public:
     const std::vector<VisBaseEntity_cl*>& GetBlurredObjects() const { return m_BlurredObjects; }
     void ClearBlurredObjects() { m_BlurredObjects.clear(); }
 
-protected:
-    const std::vector<VisVariable_cl>& GetVariables() const override
-    {
-        static const std::vector<VisVariable_cl> s_Variables = {
-            {"m_fAddDirBlurParam", "0"}, {"m_fMultTranslationBlurParam", "1"}, {"m_fMultRotationBlurParam", "1"}};
-        return s_Variables;
-    }
-
 private:
     bool m_bSplitScreenShaders = false;
     int m_iShaderCreations = 0;
     std::vector<VisBaseEntity_cl*> m_BlurredObjects; // not owned; this frame's only
 };
 
-class CShadowRenderer : public CGamePostProcessShell
+// The shadow map of the scene's "PlaneShadow" light laid over the view, tinted.
+class CShadowRenderer : public VPostProcessingBaseComponent
 {
+public:
+    const VType* GetTypeId() const override { return GetClassTypeId(); }
+    static const VType* GetClassTypeId();
+    static void BuildVarList(VARIABLE_LIST* pList);
 };
 
-class CPostProcessCameraDust : public CGamePostProcessShell
+// Dust on the lens lit around the sun, and two rotating sun flares.
+class CPostProcessCameraDust : public VPostProcessingBaseComponent
 {
+public:
+    const VType* GetTypeId() const override { return GetClassTypeId(); }
+    static const VType* GetClassTypeId();
+    static void BuildVarList(VARIABLE_LIST* pList);
 };
 
 // The scattering: height and distance fog, the sun's glow, the blurred light shafts ("Bluu")
 // and a tint.
-class CPostProcessScattering : public CGamePostProcessShell
+class CPostProcessScattering : public VPostProcessingBaseComponent
 {
-protected:
-    const std::vector<VisVariable_cl>& GetVariables() const override
-    {
-        static const std::vector<VisVariable_cl> s_Variables = {
-            {"m_fFogNearHeight", "0"},       {"m_fFogDistanceHeight", "0"}, {"m_fFogDistanceCurveShape", "1"},
-            {"m_fFogRangeNear", "0"},        {"m_fFogRangeFar", "10000"},   {"m_fFogRangeCurve", "1"},
-            {"m_fFogDistance", "10000"},     {"m_fFogDensityDistance", "0"}, {"m_fFogDensityHeight", "0"},
-            {"m_fFogCameraInfluence", "0"},  {"m_vFogHorizonColor", "1,1,1,1"}, {"m_vFogNearColor", "1,1,1,1"},
-            {"m_fFogColorCurveShape", "1"},  {"m_fFogGlowSize", "0"},       {"m_vSunInnerColor", "1,1,1,1"},
-            {"m_vSunOuterColor", "1,1,1,1"}, {"m_fSunColorCurveShape", "1"}, {"m_fSunGlowSize", "0"},
-            {"m_bBluuActive", "FALSE"},      {"m_vBluuColorSun", "1,1,1,1"}, {"m_vBluuColorBack", "0,0,0,1"},
-            {"m_iBluuStepMode", "0"},        {"m_fBluuBlurPasses", "1"},    {"m_fBluuFarFadeOffPow", "1"},
-            {"m_fBluuNearFadeOffPow", "1"},  {"m_vTintColor", "1,1,1,1"},   {"m_fTintPow", "1"},
-            {"m_fTintBias", "0"},            {"m_fDebugShowFogDensity", "FALSE"}};
-        return s_Variables;
-    }
+public:
+    const VType* GetTypeId() const override { return GetClassTypeId(); }
+    static const VType* GetClassTypeId();
+    static void BuildVarList(VARIABLE_LIST* pList);
+
+    // The two passes the game's render loop draws; whether each was drawn (not yet: the
+    // shaders come with the scattering itself).
+    bool DrawScatteringPass() { return false; }
+    bool DrawGlowPass() { return false; }
 };

@@ -2,6 +2,17 @@
 
 #include "Platform/Vision/VisFrameRecord.h"
 
+const std::vector<VisVariable_cl>& VPostProcessingBaseComponent::GetVariables() const
+{
+    for (const VType* pType = GetTypeId(); pType; pType = pType->GetBaseType())
+        if (const VARIABLE_LIST* pList = pType->GetVariableList())
+            return pList->GetVariables();
+    static const std::vector<VisVariable_cl> s_None;
+    return s_None;
+}
+
+void VPostProcessingBaseComponent_BuildVarList(VARIABLE_LIST* /*pList*/) {}
+
 const VisVariable_cl* VPostProcessingBaseComponent::GetVariable(const char* szName) const
 {
     if (!szName)

@@ -35,12 +35,18 @@ public:
     static const VType* GetClassTypeId();
 
 protected:
-    virtual const std::vector<VisVariable_cl>& GetVariables() const = 0;
+    // The class's variables: by default those of the first variable list found on its type
+    // record or a base type's (none without one).
+    virtual const std::vector<VisVariable_cl>& GetVariables() const;
 
 private:
     bool m_bActive = true;
     std::map<std::string, std::string> m_Values; // set variables; the others have their default
 };
+
+// Adds the variables every post-processor has to a class's list, before the class's own (the
+// base has none of its own here).
+void VPostProcessingBaseComponent_BuildVarList(VARIABLE_LIST* pList);
 
 // Tone mapping and colour grading of the node's picture (and the motion-blur feedback and the
 // lens flares' colour changes it carries).

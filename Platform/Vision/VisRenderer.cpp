@@ -720,6 +720,9 @@ void VisRenderer_cl::Reset()
     m_iShadowReceivers[0] = m_iShadowReceivers[1] = 1;
     m_uShadowOption = 1;
     m_iStaticGeometrySorting = 1;
+    m_bFakeShadows = false;
+    m_bCoronas = true;
+    m_bLensFlares = true;
     CurrentContext() = nullptr;
     MainContext() = nullptr;
     VisFrameRecord::SetCurrentNodeIndex(-1);

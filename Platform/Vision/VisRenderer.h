@@ -13,6 +13,7 @@
 #include "Platform/Vision/VisRenderLoop.h"
 #include "Platform/Vision/Scene/VisContextCamera.h"
 #include "Platform/Vision/Scene/VisMatrix4x4.h"
+#include "Platform/Vision/Scene/VisParticleGroup.h"
 
 #include <atomic>
 #include <cstdint>
@@ -59,6 +60,9 @@ public:
     int GetRecomputationMarkCount() const { return m_iRecomputationMarks; }
 
     int GetVisibilityTestCount() const { return m_iVisibilityTests; }
+    // The particle groups the context sees this frame (none unless the program's particles put
+    // them there); a render loop may reorder them.
+    VisParticleGroupCollection_cl& GetVisibleParticleGroups() { return m_VisibleParticleGroups; }
     int GetFramesEndedCount() const { return m_iFramesEnded; }
 
 private:
@@ -68,6 +72,7 @@ private:
     std::unordered_set<const VisBaseEntity_cl*> m_Visible;
     VSmartPtr<VisContextCamera_cl> m_spCamera;
     VisRenderContext_cl* m_pContext = nullptr;
+    VisParticleGroupCollection_cl m_VisibleParticleGroups;
 };
 
 // The engine's own collector, for the kinds of scene element given (-1: all of them; this
@@ -80,6 +85,13 @@ public:
 
 private:
     int m_iElementTypes;
+};
+
+// Render flags of a context that the engine's loop parts read (VisRenderLoop.h).
+enum VisRenderContextFlag_e : uint32_t
+{
+    VIS_RENDERCONTEXT_FLAG_CORONAS_AND_FLARES = 0x100u, // coronas and lens flares are drawn
+    VIS_RENDERCONTEXT_FLAG_PROFILING = 0x200u,          // the profiling display is drawn
 };
 
 class VisRenderContext_cl : public VRefCounter
@@ -359,6 +371,14 @@ public:
     }
     // The option byte the program writes directly.
     uint8_t m_uShadowOption = 1;
+    // Fake shadows under entities without real ones (off at start).
+    void SetFakeShadowsEnabled(bool bOn) { m_bFakeShadows = bOn; }
+    bool GetFakeShadowsEnabled() const { return m_bFakeShadows; }
+    // Coronas and lens flares of the light sources (both on at start).
+    void SetCoronasEnabled(bool bOn) { m_bCoronas = bOn; }
+    bool GetCoronasEnabled() const { return m_bCoronas; }
+    void SetLensFlaresEnabled(bool bOn) { m_bLensFlares = bOn; }
+    bool GetLensFlaresEnabled() const { return m_bLensFlares; }
 
     // Fired before each context of a container is drawn, with a VisRenderContextDataObject_cl.
     VisCallback_cl OnRenderContext;
@@ -388,6 +408,9 @@ private:
     int m_iShadowCasters[2] = {1, 1};
     int m_iShadowReceivers[2] = {1, 1};
     int m_iStaticGeometrySorting = 1;
+    bool m_bFakeShadows = false;
+    bool m_bCoronas = true;
+    bool m_bLensFlares = true;
 };
 
 namespace Vision

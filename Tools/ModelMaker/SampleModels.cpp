@@ -248,6 +248,12 @@ VisModelData_t SampleModels::LandingCircle(const char* szTexture)
     return BoxModel("Circle", szTexture, -20.0f, -20.0f, 0.0f, 20.0f, 20.0f, 0.2f);
 }
 
+VisModelData_t SampleModels::Box(const char* szSurface, const char* szTexture, float fX0, float fY0, float fZ0,
+                                 float fX1, float fY1, float fZ1)
+{
+    return BoxModel(szSurface, szTexture, fX0, fY0, fZ0, fX1, fY1, fZ1);
+}
+
 VisModelData_t SampleModels::Cloud()
 {
     VisModelData_t model;
@@ -397,6 +403,11 @@ std::vector<SampleModels::SFile> SampleModels::AllFiles()
         {"Models/Plane.model", VisModelFile::Write(Plane())},
         {"Models/Hangar.model", VisModelFile::Write(Hangar())},
         {"Models/Cloud.model", VisModelFile::Write(Cloud())},
+        // The terrains' sky boxes: cubes around the origin, drawn scaled to the far clip plane.
+        {"Models/Sky/Britain_Overcast.model",
+         VisModelFile::Write(Box("Sky", "Textures/Cloud.dds", -100.0f, -100.0f, -100.0f, 100.0f, 100.0f, 100.0f))},
+        {"Models/Sky/London_Clear.model",
+         VisModelFile::Write(Box("Sky", "Textures/Cloud.dds", -100.0f, -100.0f, -100.0f, 100.0f, 100.0f, 100.0f))},
         // The buildings' records name their own models: the hangar, its wreck and the bunker.
         {"Models/Buildings/Hangar.model", VisModelFile::Write(Hangar())},
         {"Models/Buildings/Hangar_D.model", VisModelFile::Write(Truck("Textures/Hangar.dds", 1.0f))},

@@ -784,8 +784,8 @@ TEST_P(CMainViewResetTest, LeavingAMissionResetsTheMainViewsRendererOnlyOnOneFul
     {
         EXPECT_EQ(spNode->GetResetCount(), 1);
         EXPECT_EQ(spNode->GetFinalTargetContext(), pMain);
-        ASSERT_NE(CCustomRenderLoop::GetRenderLoop(), nullptr);
-        EXPECT_EQ(pMain->GetRenderLoop(), CCustomRenderLoop::GetRenderLoop()) << "the game's loop is installed again";
+        ASSERT_NE(CGlobalData::GetInstance()->GetRenderLoop(), nullptr);
+        EXPECT_EQ(pMain->GetRenderLoop(), CGlobalData::GetInstance()->GetRenderLoop()) << "the game's loop is installed again";
     }
     else
     {

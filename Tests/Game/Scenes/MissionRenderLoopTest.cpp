@@ -1,0 +1,104 @@
+// The sample mission drawn through the game's render loop: the view of a frame offers the
+// loop's render hooks in its order and the sky box draws at its hook; the run log counts what
+// the loop drew when the world goes.
+#include "Game/CustomRenderLoop/CustomRenderLoop.h"
+#include "Game/GlobalData/GlobalData.h"
+#include "Game/Scenes/Mission/VorennaMission.h"
+#include "Game/World/VorennaWorld.h"
+#include "OrvexEngine/Interface/Managers/SceneManager/OrvexSceneManager.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
+#include "Platform/Vision/VisCallbackManager.h"
+#include "Platform/Vision/VisFrameRecord.h"
+#include "Platform/Vision/VisionTestAccess.h"
+#include "Tests/Game/Scenes/SampleDataFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace
+{
+// The hooks in the order the loop offers them in a view.
+const std::vector<unsigned int> LOOP_HOOKS = {0x2u,        0x4u,   0x10000000u, 0x8u,    0x20u,
+                                              0x80u,       0x20000000u, 0x200u, 0x800u, 0x8000u,
+                                              0x20000u,    0x80000u, 0x200000u, 0x800000u};
+
+class CMissionRenderLoopTest : public MissionTest::CSampleDataFixture
+{
+protected:
+    void TearDown() override
+    {
+        m_Frames.Release();
+        if (IsSetUp())
+            GetOrvexEngine()->GetSceneManager()->DestroyScenes();
+        MissionTest::CSampleDataFixture::TearDown();
+    }
+    VisFrameRecord_t RenderFrame()
+    {
+        VisionTestAccess::ClearFrameRecord();
+        m_Frames.Run();
+        return VisionTestAccess::GetLastFrame();
+    }
+    // Starts the mission through the scene manager.
+    void Start(COrvexScene* pMission)
+    {
+        COrvexSceneManager* pScenes = GetOrvexEngine()->GetSceneManager();
+        pScenes->ChangeScene(pMission);
+        pScenes->Update(0.1f);
+        ASSERT_EQ(pScenes->GetCurrentScene(), pMission);
+    }
+    // The hooks the frame offered, per context that ran the loop, in order; and the models
+    // drawn right after the hook after the sky.
+    static std::map<std::string, std::vector<unsigned int>> HooksByContext(const VisFrameRecord_t& frame,
+                                                                         int& iSkyModels)
+    {
+        std::map<std::string, std::vector<unsigned int>> hooks;
+        iSkyModels = 0;
+        unsigned int uLastHook = 0;
+        for (const VisRecordedCall_t& call : frame.m_Calls)
+        {
+            const size_t i = static_cast<size_t>(call.m_iIndex);
+            if (call.m_eCall == VIS_CALL_RENDER_HOOK)
+            {
+                hooks[frame.m_RenderHooks[i].m_sContext].push_back(frame.m_RenderHooks[i].m_uHook);
+                uLastHook = frame.m_RenderHooks[i].m_uHook;
+            }
+            else if (call.m_eCall == VIS_CALL_RENDER_STEP && frame.m_RenderSteps[i].m_eStep == VIS_STEP_MODEL &&
+                     uLastHook == VIS_RENDERHOOK_AFTER_SKY)
+                ++iSkyModels;
+        }
+        return hooks;
+    }
+
+    MissionTest::CEngineFrames m_Frames;
+};
+} // namespace
+
+TEST_F(CMissionRenderLoopTest, OneScreensViewOffersEveryHookInOrderAndDrawsTheSkyBoxAtItsHook)
+{
+    CGlobalData::GetInstance()->m_session.m_gameType = GAME_TYPE_SINGLE_SCREEN;
+    auto* pMission = new CVorennaMission("Britain_MS_00.vscene", 1);
+    Start(pMission);
+    CCustomRenderLoop* pLoop = CGlobalData::GetInstance()->GetRenderLoop();
+    ASSERT_NE(pLoop, nullptr);
+    ASSERT_NE(pLoop->GetSkyBox(), nullptr);
+    const int iViewsBefore = pLoop->GetViewsDrawn();
+    int iSkyModels = 0;
+    const std::map<std::string, std::vector<unsigned int>> hooks = HooksByContext(RenderFrame(), iSkyModels);
+    ASSERT_EQ(hooks.size(), 1u) << "one view";
+    EXPECT_EQ(hooks.begin()->second, LOOP_HOOKS);
+    EXPECT_EQ(iSkyModels, 1);
+    EXPECT_EQ(pLoop->GetViewsDrawn(), iViewsBefore + 1);
+    EXPECT_EQ(pLoop->GetHooksLastView(), 14);
+
+    OrvexSetRunLogEnabled(true);
+    testing::internal::CaptureStdout();
+    GetOrvexEngine()->GetSceneManager()->DestroyScenes();
+    const std::string sLog = testing::internal::GetCapturedStdout();
+    OrvexSetRunLogEnabled(false);
+    EXPECT_NE(sLog.find("render loop: " + std::to_string(iViewsBefore + 1) + " views drawn, 14 hooks a view;"),
+              std::string::npos)
+        << sLog;
+}
