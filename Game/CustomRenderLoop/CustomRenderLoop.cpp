@@ -374,7 +374,7 @@ CCustomRenderLoop* CGlobalData::SetMainRenderContextRenderLoop()
         m_pfnReleaseRenderLoop = &ReleaseGameRenderLoop;
     }
     const VForwardRenderingSystem* pForward = dynamic_cast<VForwardRenderingSystem*>(Vision::Renderer.GetRendererNode(0));
-    VisRenderContext_cl* pContext = pForward ? pForward->GetFinalTargetContext() : nullptr;
+    VisRenderContext_cl* pContext = pForward ? pForward->GetReferenceContext() : nullptr;
     if (!pContext)
         pContext = VisRenderContext_cl::GetMainRenderContext();
     pContext->SetRenderLoop(m_pRenderLoop);

@@ -105,8 +105,8 @@ public:
     void DestroyProfileData();
     // The game's fonts, made with the record (null when it could not be made).
     // The game's render loop: made on the first call (the global data keeps a reference) and
-    // installed on the final target context of the 3D engine's renderer node 0 when it has
-    // one, else on the main render context; later calls install it again. Defined with the
+    // installed on the reference context (the one that draws the scene) of the 3D engine's
+    // renderer node 0 when that is a forward renderer, else on the main render context; later calls install it again. Defined with the
     // loop (Game/CustomRenderLoop), which lets it go with the global data.
     CCustomRenderLoop* SetMainRenderContextRenderLoop();
     // That loop; null before the first SetMainRenderContextRenderLoop.

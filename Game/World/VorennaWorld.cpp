@@ -792,12 +792,13 @@ void CVorennaWorld::OnRenderSettingsChanged(int iNode)
     }
     VForwardRenderingSystem* pForward = dynamic_cast<VForwardRenderingSystem*>(pNode);
     VForwardRenderingSystem* pFirstForward = dynamic_cast<VForwardRenderingSystem*>(pFirst);
-    if (pForward && pForward->GetFinalTargetContext())
+    if (pForward)
     {
+        // The node's scene is drawn through the game's loop.
         CCustomRenderLoop* pLoop = WorldRenderLoop();
         if (!pLoop)
             pLoop = WorldInstallRenderLoop();
-        pForward->GetFinalTargetContext()->SetRenderLoop(pLoop);
+        pForward->GetReferenceContext()->SetRenderLoop(pLoop);
     }
     for (VForwardRenderingSystem* pMarked : {pFirstForward, pForward})
         if (pMarked && pMarked->GetFinalTargetContext())

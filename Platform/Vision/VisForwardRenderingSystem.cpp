@@ -9,6 +9,8 @@ VisRenderContext_cl* NewReferenceContext(VisRenderContext_cl* pTarget)
 {
     VisRenderContext_cl* pContext =
         new VisRenderContext_cl(((pTarget ? pTarget->GetName() : std::string("Forward")) + " scene").c_str());
+    // It sees the scene through the engine's own collector.
+    pContext->SetVisibilityCollector(new VisionVisibilityCollector_cl);
     if (!pTarget)
         return pContext;
     pContext->SetCamera(pTarget->GetCamera());

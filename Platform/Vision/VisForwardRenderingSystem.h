@@ -1,6 +1,6 @@
 // The forward rendering system: the engine's renderer node for a player's view. Its reference
 // context draws the scene from the node's camera (sharing the camera, field of view and clip
-// planes of the context it was made for); the picture goes into the node's final target
+// planes of the context it was made for), seeing it through a visibility collector of its own; the picture goes into the node's final target
 // context: into that context's render target 0 when it has one, else into the back buffer.
 // The final target context itself draws nothing of its own while it is the node's target.
 // Then the node's post-processors run over the picture, in order (empty entries and inactive

@@ -9,6 +9,7 @@
 #include "Platform/Vision/Scene/VisWorld.h"
 #include "Platform/Vision/VisCallbackManager.h"
 #include "Platform/Vision/VisFile.h"
+#include "Platform/Vision/VisForwardRenderingSystem.h"
 #include "Platform/Vision/VisFrameRecord.h"
 #include "Platform/Vision/VisRenderer.h"
 #include "Platform/Vision/VisionTestAccess.h"
@@ -150,6 +151,43 @@ TEST_F(CCustomRenderLoopTest, OneViewDrawsItsStepsAndOffersItsHooksInTheLoopsOrd
     EXPECT_EQ(m_spLoop->GetFrameCounter(), 1);
     EXPECT_EQ(m_spLoop->GetShaderProvider(), nullptr) << "the provider is let go at the end of the view";
     EXPECT_EQ(Vision::ShaderProvider.GetFrameCount(), 1);
+}
+
+// Two players' views: each forward renderer's scene context draws through the loop, each view
+// with every hook in the loop's order.
+TEST_F(CCustomRenderLoopTest, TwoScreensEachDrawTheirViewWithEveryHookInOrder)
+{
+    VSmartPtr<VForwardRenderingSystem> aspNodes[2] = {new VForwardRenderingSystem(new VisRenderContext_cl("Node0Target")),
+                                                       new VForwardRenderingSystem(new VisRenderContext_cl("Node1Target"))};
+    for (int i = 0; i < 2; ++i)
+    {
+        Vision::Renderer.SetRendererNode(i, aspNodes[i]);
+        aspNodes[i]->GetReferenceContext()->SetRenderLoop(m_spLoop);
+    }
+    for (int i = 0; i < 2; ++i)
+    {
+        Vision::Renderer.SetCurrentRendererNode(aspNodes[i]);
+        aspNodes[i]->RenderContexts();
+    }
+    const VisFrameRecord_t frame = VisionTestAccess::GetOpenFrame();
+    std::vector<std::string> contexts;
+    std::vector<unsigned int> hooks[2];
+    for (const VisRecordedRenderHook_t& hook : frame.m_RenderHooks)
+    {
+        if (contexts.empty() || contexts.back() != hook.m_sContext)
+            contexts.push_back(hook.m_sContext);
+        if (contexts.size() <= 2)
+            hooks[contexts.size() - 1].push_back(hook.m_uHook);
+    }
+    EXPECT_EQ(contexts, (std::vector<std::string>{"Node0Target scene", "Node1Target scene"}));
+    const std::vector<unsigned int> expected = {0x2u,   0x4u,   0x10000000u, 0x8u,    0x20u,    0x80u,      0x20000000u,
+                                                0x200u, 0x800u, 0x8000u,     0x20000u, 0x80000u, 0x200000u, 0x800000u};
+    EXPECT_EQ(hooks[0], expected);
+    EXPECT_EQ(hooks[1], expected);
+    EXPECT_EQ(frame.m_RenderHooks[0].m_iNode, 0);
+    EXPECT_EQ(frame.m_RenderHooks[14].m_iNode, 1) << "the second view's hooks belong to the second node";
+    EXPECT_EQ(m_spLoop->GetViewsDrawn(), 2);
+    Vision::Renderer.ResetLastRendererNode();
 }
 
 TEST_F(CCustomRenderLoopTest, CoronasFlaresAndProfilingFollowTheContextsFlagsAndTheRenderersSwitches)

@@ -692,7 +692,9 @@ TEST_F(CVorennaWorldTest, ASplitScreenNodeTakesClonesOfTheFirstNodesPostProcessi
     VSmartPtr<VForwardRenderingSystem> spFirst = new VForwardRenderingSystem(spFirstTarget);
     Vision::Renderer.SetRendererNode(0, spFirst);
     m_pVorenna = std::make_unique<CVorennaWorld>("Scenes/Britain_MS_00.vscene");
-    EXPECT_EQ(spFirstTarget->GetRenderLoop(), CGlobalData::GetInstance()->GetRenderLoop()) << "the first node's final context";
+    EXPECT_EQ(spFirst->GetReferenceContext()->GetRenderLoop(), CGlobalData::GetInstance()->GetRenderLoop())
+        << "the first node's scene context";
+    EXPECT_EQ(spFirstTarget->GetRenderLoop(), nullptr);
 
     // The first node's effects as the level's settings leave them, whatever the quality did.
     while (spFirst->GetPostProcessorCount() > 0)
@@ -717,7 +719,7 @@ TEST_F(CVorennaWorldTest, ASplitScreenNodeTakesClonesOfTheFirstNodesPostProcessi
     Vision::Renderer.SetRendererNode(1, spNode);
     GetOrvexEngine()->GetRenderManager()->GetViewportReadyEvent().Fire(1);
 
-    EXPECT_EQ(spTarget->GetRenderLoop(), CGlobalData::GetInstance()->GetRenderLoop());
+    EXPECT_EQ(spNode->GetReferenceContext()->GetRenderLoop(), CGlobalData::GetInstance()->GetRenderLoop());
     EXPECT_EQ(spTarget->GetVisibilityCollector()->GetRecomputationMarkCount(), 1);
     EXPECT_EQ(spFirstTarget->GetVisibilityCollector()->GetRecomputationMarkCount(), 1);
     ASSERT_EQ(spNode->GetPostProcessorCount(), 3) << "the shadow renderer and camera dust are not cloned";
