@@ -151,10 +151,15 @@ TEST_F(CCustomRenderLoopTest, OneViewDrawsItsStepsAndOffersItsHooksInTheLoopsOrd
     EXPECT_EQ(m_spLoop->GetFrameCounter(), 1);
     EXPECT_EQ(m_spLoop->GetShaderProvider(), nullptr) << "the provider is let go at the end of the view";
     EXPECT_EQ(Vision::ShaderProvider.GetFrameCount(), 1);
+    EXPECT_EQ(m_spLoop->GetVisibilityObjectRunCount(), 1);
+    for (const VisRecordedRenderStep_t& step : VisionTestAccess::GetOpenFrame().m_RenderSteps)
+        if (step.m_eStep == VIS_STEP_CORONAS)
+        {
+            EXPECT_EQ(step.m_iArg, 1) << "occluded coronas";
+            EXPECT_EQ(step.m_iArg2, 1) << "with their flares";
+        }
 }
 
-// Two players' views: each forward renderer's scene context draws through the loop, each view
-// with every hook in the loop's order.
 TEST_F(CCustomRenderLoopTest, TwoScreensEachDrawTheirViewWithEveryHookInOrder)
 {
     VSmartPtr<VForwardRenderingSystem> aspNodes[2] = {new VForwardRenderingSystem(new VisRenderContext_cl("Node0Target")),
@@ -390,16 +395,16 @@ TEST(ParticleStageDrawing, GroupsHandedToTheCloudsCarryTheirSortValuesAndAreTake
     VisionTestAccess::ResetEngine();
     VSmartPtr<VisObject3D_cl> spNear = ObjectAt(3.0f, 4.0f, 0.0f);
     VisParticleGroupCollection_cl groups;
-    AddGroup(groups, "near", spNear);
     AddGroup(groups, "free", nullptr);
+    AddGroup(groups, "near", spNear);
     CParticleSystem stage;
     const OrvexVector3f vCamera(0.0f, 0.0f, 0.0f);
     stage.Prepare(&groups, &vCamera);
     ASSERT_NE(stage.TakeNextGroup(), nullptr);
     const std::vector<SCloudParticleGroupEntry> entries = stage.TakeRemainingGroups();
     ASSERT_EQ(entries.size(), 1u) << "the first group was taken before";
-    EXPECT_EQ(entries[0].m_pGroup->GetName(), "free");
-    EXPECT_EQ(entries[0].m_iDistance, 0);
+    EXPECT_EQ(entries[0].m_pGroup->GetName(), "near");
+    EXPECT_EQ(entries[0].m_iDistance, 25) << "its squared distance";
     EXPECT_EQ(stage.TakeNextGroup(), nullptr);
     EXPECT_EQ(stage.GetGroupsTaken(), 2);
 }

@@ -5,6 +5,10 @@
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/Scenes/Mission/VorennaMission.h"
 #include "Game/World/VorennaWorld.h"
+#include "OrvexEngine/Interface/Managers/RenderManager/ModelViewMatrixStack.h"
+#include "OrvexEngine/Interface/Managers/RenderManager/RenderContext.h"
+#include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
+#include "OrvexEngine/Interface/Managers/RenderManager/Screen.h"
 #include "OrvexEngine/Interface/Managers/SceneManager/OrvexSceneManager.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Platform/Vision/VisCallbackManager.h"
@@ -85,11 +89,18 @@ TEST_F(CMissionRenderLoopTest, OneScreensViewOffersEveryHookInOrderAndDrawsTheSk
     ASSERT_NE(pLoop, nullptr);
     ASSERT_NE(pLoop->GetSkyBox(), nullptr);
     const int iViewsBefore = pLoop->GetViewsDrawn();
+    // Screen 0's context starts each view from the identity.
+    CModelViewMatrixStack* pStack =
+        GetOrvexEngine()->GetRenderManager()->GetScreen(0)->GetRenderContext()->GetModelViewMatrixStack();
+    OrvexMatrix4x4 mMoved;
+    mMoved.SetTranslation(OrvexVector3f(5.0f, 6.0f, 7.0f));
+    pStack->SetTop(mMoved);
     int iSkyModels = 0;
     const std::map<std::string, std::vector<unsigned int>> hooks = HooksByContext(RenderFrame(), iSkyModels);
     ASSERT_EQ(hooks.size(), 1u) << "one view";
     EXPECT_EQ(hooks.begin()->second, LOOP_HOOKS);
     EXPECT_EQ(iSkyModels, 1);
+    EXPECT_TRUE(*pStack->GetTop() == OrvexMatrix4x4());
     EXPECT_EQ(pLoop->GetViewsDrawn(), iViewsBefore + 1);
     EXPECT_EQ(pLoop->GetHooksLastView(), 14);
 

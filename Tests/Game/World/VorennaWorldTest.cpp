@@ -453,10 +453,16 @@ TEST_F(CVorennaWorldTest, TheSampleMissionHasItsSkyBoxSunLightAndPathAndSaysSo)
 {
     ASSERT_TRUE(CGlobalData::GetInstance()->LoadFromBinaryFile(0));
     CReportCapture reports;
+    // The game's loop has drawn a view before the world comes.
+    CCustomRenderLoop* pEarlyLoop = CGlobalData::GetInstance()->SetMainRenderContextRenderLoop();
+    VisRenderContext_cl::GetMainRenderContext()->Activate();
+    pEarlyLoop->OnDoRenderLoop(nullptr);
+    ASSERT_EQ(pEarlyLoop->GetViewsDrawn(), 1);
     OrvexSetRunLogEnabled(true);
     testing::internal::CaptureStdout();
     m_pVorenna = std::make_unique<CVorennaWorld>("Scenes/Britain_MS_00.vscene");
     const std::string sLog = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(pEarlyLoop->GetViewsDrawn(), 0) << "the world's arrival starts the loop's counts afresh";
     OrvexSetRunLogEnabled(false);
     EXPECT_FALSE(reports.Contains("bad input"));
     EXPECT_NE(sLog.find("sky and sun: sky box on, sun glare, 1 directional lights, 2 paths, static geometry sorting 1\n"),
