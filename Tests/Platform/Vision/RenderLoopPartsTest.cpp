@@ -138,6 +138,7 @@ TEST_F(CRenderLoopPartsTest, VisibleObjectsComeOnlyFromACollector)
     VSmartPtr<IVisVisibilityCollector_cl> spCollector = new IVisVisibilityCollector_cl;
     m_spLoop->TakeVisibleObjects(spCollector, true);
     EXPECT_EQ(m_spLoop->GetVisibleEntityCount(), 1);
+    EXPECT_EQ(m_spLoop->GetVisibleForegroundEntityCount(), 0) << "this engine has no foreground entities";
     ASSERT_EQ(VisionTestAccess::GetOpenFrame().m_Contexts.size(), 1u) << "the scene the context sees";
     EXPECT_NE(VisionTestAccess::GetOpenFrame().FindEntity("View", pEntity), nullptr);
     m_spLoop->TakeVisibleObjects(spCollector, false);

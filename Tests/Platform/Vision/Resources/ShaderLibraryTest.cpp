@@ -1,5 +1,6 @@
 #include "Platform/Vision/Resources/VisMesh.h"
 #include "Platform/Vision/Resources/VisShaderLibrary.h"
+#include "Platform/Vision/Resources/VisTextureManager.h"
 #include "Platform/Vision/Scene/VisParticleGroup.h"
 #include "Platform/Vision/VisFile.h"
 #include "Platform/Vision/VisFrameRecord.h"
@@ -197,7 +198,15 @@ TEST_F(CShaderLibraryTest, AnEffectCompilesItsTechniquesPassesSamplersAndPassCla
     EXPECT_EQ(pFirst->GetSamplerCount(), 2);
     EXPECT_EQ(pFirst->GetSamplerIndexByName("Env"), 1);
     EXPECT_EQ(pFirst->GetSamplerIndexByName("EnvMap"), -1);
-    EXPECT_FALSE(pFirst->SetSamplerTexture(2, nullptr));
+    VSmartPtr<VTextureObject> spTexture = Vision::TextureManager.CreateRenderableTexture("<Depth>", 4, 4);
+    EXPECT_TRUE(pFirst->SetSamplerTexture(0, spTexture));
+    EXPECT_EQ(pFirst->GetSamplerTexture(0), spTexture.GetPtr());
+    EXPECT_EQ(pFirst->GetSamplerTexture(1), nullptr) << "nothing bound yet";
+    for (int iSampler : {2, -1})
+    {
+        EXPECT_FALSE(pFirst->SetSamplerTexture(iSampler, spTexture)) << iSampler;
+        EXPECT_EQ(pFirst->GetSamplerTexture(iSampler), nullptr) << iSampler;
+    }
     EXPECT_TRUE(VisionTestAccess::HasReportContaining("has no sampler 2"));
     EXPECT_FALSE(pFirst->SetVertexConstant("H", 0, 0, 0, 0)) << "H is the first technique's pass's";
     EXPECT_EQ(pFirst->GetConstantRegister(1, "T"), 0);
@@ -208,6 +217,19 @@ TEST_F(CShaderLibraryTest, AnEffectCompilesItsTechniquesPassesSamplersAndPassCla
     ASSERT_NE(pUnknown, nullptr);
     EXPECT_EQ(pUnknown->GetTypeId(), VCompiledShaderPass::GetClassTypeId()) << "an unknown class: the engine's pass";
     EXPECT_TRUE(VisionTestAccess::HasReportContaining("names pass class 'Unknown'"));
+}
+
+TEST(ShaderLibraryCompile, AnEffectDeclaredWithoutTechniquesIsOneTechniqueOfOnePassWithItsConstants)
+{
+    VShaderEffectDesc_t desc;
+    desc.m_sName = "Terrain";
+    desc.m_VertexConstants.insert("g_vLightDir");
+    VSmartPtr<VCompiledEffect> spEffect = new VCompiledEffect(desc, "", 0);
+    ASSERT_EQ(spEffect->GetTechniqueCount(), 1);
+    EXPECT_EQ(spEffect->GetDefaultTechnique()->GetName(), "Terrain");
+    ASSERT_EQ(spEffect->GetDefaultTechnique()->GetShaderCount(), 1);
+    EXPECT_TRUE(spEffect->GetDefaultTechnique()->GetShader(0)->DeclaresVertexConstant("g_vLightDir"));
+    EXPECT_TRUE(spEffect->GetDefaultTechnique()->IsCompatibleWith("")) << "a technique without tags suits any configuration";
 }
 
 TEST_F(CShaderLibraryTest, InstancesComeFromTheBufferFromTheFirstInstanceNeverBeyondIt)
