@@ -13,3 +13,16 @@ void CPlaneControllerManager::SetControlOwner(int32_t iOwner)
 {
     m_iControlOwner = iOwner;
 }
+
+int32_t CPlaneControllerManager::GetAIControlBits() const
+{
+    switch (m_iControlOwner)
+    {
+    case OWNER_AI:
+        return AI_BITS_ALL;
+    case OWNER_SHARED:
+        return AI_BITS_STEERING;
+    default:
+        return 0;
+    }
+}

@@ -1,7 +1,84 @@
 #include "Game/GlobalData/BasePlaneConfig.h"
 
 #include "Game/GlobalData/RecordReader.h"
+#include "OrvexEngine/Interface/Useful/Report.h"
+
+#include <string>
+#include <utility>
 
 bool SBasePlaneConfig::ReadBinary(CIStream& stream, const char* szSource) { return ReadRecord(stream, *this, szSource); }
 
 bool SBasePlaneConfig::WriteBinary(COStream& stream) const { return WriteRecord(stream, *this); }
+
+namespace
+{
+// A divisor of a motion block: its group and key as the sources name them.
+struct SMotionDivisor
+{
+    const char* m_szGroup;
+    const char* m_szKey;
+    float SPlaneMotionConfig::*m_pField;
+};
+
+const SMotionDivisor MOTION_DIVISORS[] = {
+    {"Engine", "maxSpeed", &SPlaneMotionConfig::m_fEngineMaxSpeed},
+    {"Engine", "avgSpeed", &SPlaneMotionConfig::m_fEngineAvgSpeed},
+    {"Engine", "minSpeed", &SPlaneMotionConfig::m_fEngineMinSpeed},
+    {"Engine", "minSpeedToStart", &SPlaneMotionConfig::m_fEngineMinSpeedToStart},
+    {"Boost", "cooldown", &SPlaneMotionConfig::m_fBoostCooldown},
+    {"Boost", "duration", &SPlaneMotionConfig::m_fBoostDuration},
+    {"EngineBreakdown", "timeOfBreakdown", &SPlaneMotionConfig::m_fEngineBreakdownTime},
+};
+
+// Replaces a value by fDefault, with one bad-input line, when it is not above 0 (NaN included)
+// or, with bZeroAllowed, when it is below 0 (NaN included): a response rate of 0 holds its value
+// still, a negative one would run away from its target instead of settling on it.
+bool ClampPlaneRecordValue(float& fValue, float fDefault, bool bZeroAllowed, const char* szSource, const char* szName,
+                const char* szBlock, const char* szKey)
+{
+    if (bZeroAllowed ? fValue >= 0.0f : fValue > 0.0f)
+        return false;
+    ORVEX_REPORT_BAD_INPUT("SBasePlaneConfig::ClampDivisors", szSource, "%s%s%s%s %s is %g, %s; using %g",
+                           szName ? "plane " : "", szName ? szName : "", szName ? ": " : "", szBlock, szKey,
+                           static_cast<double>(fValue), bZeroAllowed ? "below 0" : "not above 0",
+                           static_cast<double>(fDefault));
+    fValue = fDefault;
+    return true;
+}
+} // namespace
+
+int SBasePlaneConfig::ClampDivisors(const char* szSource, const char* szName)
+{
+    const SPlaneMotionConfig defaultMotion;
+    int iReplaced = 0;
+    const std::pair<const char*, SPlaneMotionConfig*> motionBlocks[] = {{"Player", &m_PlayerMotion},
+                                                                        {"AI", &m_AIMotion}};
+    for (const auto& block : motionBlocks)
+    {
+        for (const SMotionDivisor& divisor : MOTION_DIVISORS)
+        {
+            const std::string sBlock = std::string(block.first) + " " + divisor.m_szGroup;
+            iReplaced += ClampPlaneRecordValue(block.second->*divisor.m_pField, defaultMotion.*divisor.m_pField, false, szSource,
+                                    szName, sBlock.c_str(), divisor.m_szKey);
+        }
+        const std::string sEngine = std::string(block.first) + " Engine";
+        iReplaced += ClampPlaneRecordValue(block.second->m_fEngineInertia, defaultMotion.m_fEngineInertia, true, szSource, szName,
+                                sEngine.c_str(), "inertia");
+    }
+    const SAngularVelocityConfig defaultRates;
+    const std::pair<const char*, SAngularVelocityConfig*> rateBlocks[] = {
+        {"AngularVelocity", &m_AngularVelocity},
+        {"AngularVelocityArcade", &m_AngularVelocityArcade},
+        {"AngularVelocitySimulation", &m_AngularVelocitySimulation},
+        {"AngularVelocityPointer", &m_AngularVelocityPointer}};
+    for (const auto& block : rateBlocks)
+    {
+        OrvexVector3f& vRates = block.second->m_vRates;
+        iReplaced += ClampPlaneRecordValue(vRates.x, defaultRates.m_vRates.x, false, szSource, szName, block.first, "yaw");
+        iReplaced += ClampPlaneRecordValue(vRates.y, defaultRates.m_vRates.y, false, szSource, szName, block.first, "pitch");
+        iReplaced += ClampPlaneRecordValue(vRates.z, defaultRates.m_vRates.z, false, szSource, szName, block.first, "roll");
+        iReplaced += ClampPlaneRecordValue(block.second->m_fInertia, defaultRates.m_fInertia, true, szSource, szName, block.first,
+                                "inertia");
+    }
+    return iReplaced;
+}

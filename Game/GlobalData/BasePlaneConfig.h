@@ -108,39 +108,39 @@ struct SPlaneWeaponsConfig
 // The motion and engine tuning of a pilot kind (player or AI); all reals.
 struct SPlaneMotionConfig
 {
-    float m_fLandedYaw = 0.0f;
-    float m_fLandedSpeedInertia = 0.0f;
-    float m_fLandedHorizontalDistortion = 0.0f;
-    float m_fLandedVerticalDistortion = 0.0f;
-    float m_fLandedSlowDownInertiaMultiplier = 0.0f;
-    float m_fLandingSpeedInertia = 0.0f;
-    float m_fLandingMaxTime = 0.0f;
-    float m_fLandingBumpAmplitude = 0.0f;
-    float m_fLandingSlowDownInertiaMultiplier = 0.0f;
-    float m_fTakingOffSpeedInertia = 0.0f;
-    float m_fTakingOffTime = 0.0f;
-    float m_fTakingOffHorizontalDistortion = 0.0f;
-    float m_fTakingOffVerticalDistortion = 0.0f;
-    float m_fTakingOffSlowDownInertiaMultiplier = 0.0f;
-    float m_fEngineMaxSpeed = 0.0f;
-    float m_fEngineAvgSpeed = 0.0f;
-    float m_fEngineMinSpeed = 0.0f;
-    float m_fEngineMinSpeedToStart = 0.0f;
+    float m_fLandedYaw = 0.7f;
+    float m_fLandedSpeedInertia = 0.15f;
+    float m_fLandedHorizontalDistortion = 0.009f;
+    float m_fLandedVerticalDistortion = 0.009f;
+    float m_fLandedSlowDownInertiaMultiplier = 1.0f;
+    float m_fLandingSpeedInertia = 4.5f;
+    float m_fLandingMaxTime = 1.0f;
+    float m_fLandingBumpAmplitude = 1.0f;
+    float m_fLandingSlowDownInertiaMultiplier = 1.0f;
+    float m_fTakingOffSpeedInertia = 4.5f;
+    float m_fTakingOffTime = 3.0f;
+    float m_fTakingOffHorizontalDistortion = 0.004f;
+    float m_fTakingOffVerticalDistortion = 0.004f;
+    float m_fTakingOffSlowDownInertiaMultiplier = 1.0f;
+    float m_fEngineMaxSpeed = 150.0f;
+    float m_fEngineAvgSpeed = 100.0f;
+    float m_fEngineMinSpeed = 50.0f;
+    float m_fEngineMinSpeedToStart = 50.0f;
     float m_fEngineStallSpeed = 0.0f;
     float m_fEngineMaxDamagedSpeed = 0.0f;
-    float m_fEngineThrust = 0.0f;
+    float m_fEngineThrust = 50.0f;
     float m_fEngineInertia = 0.0f;
     float m_fLandingGearResistance = 0.0f;
     float m_fBoostMaxSpeed = 0.0f;
-    float m_fBoostThrottle = 0.0f;
-    float m_fBoostCooldown = 0.0f;
-    float m_fBoostDuration = 0.0f;
+    float m_fBoostThrottle = 1.0f;
+    float m_fBoostCooldown = 10.0f;
+    float m_fBoostDuration = 30.0f;
     float m_fAfterBoostSpeed = 0.0f;
     float m_fBoostSlowDownParam = 0.0f;
-    float m_fEngineBreakdownTime = 0.0f;
-    float m_fMinDamageToStartBreakdown = 0.0f;
-    float m_fMinTimeToBreakdown = 0.0f;
-    float m_fMaxTimeToBreakdown = 0.0f;
+    float m_fEngineBreakdownTime = 5.0f;
+    float m_fMinDamageToStartBreakdown = 0.35f;
+    float m_fMinTimeToBreakdown = 4.0f;
+    float m_fMaxTimeToBreakdown = 10.0f;
 
     template <class TArchive>
     void Serialize(TArchive& archive)
@@ -164,12 +164,12 @@ struct SPlaneMotionConfig
 // The turn rates of a steering mode.
 struct SAngularVelocityConfig
 {
-    OrvexVector3f m_vRates;        // yaw, pitch, roll, w
-    float m_fDamagedRoll = 0.0f;
-    float m_fMaxRollAngle = 0.0f;
-    float m_fInertia = 0.0f;
-    OrvexVector3f m_vRatesIn;      // yaw_in, pitch_in, roll_in, w
-    OrvexVector3f m_vRatesOut;     // yaw_out, pitch_out, roll_out, w
+    OrvexVector3f m_vRates{0.7f, 1.0f, 3.0f};    // rad/s: yaw, pitch, roll, w
+    float m_fDamagedRoll = 0.5f;                  // rad/s
+    float m_fMaxRollAngle = 1.0f;
+    float m_fInertia = 4.5f;                      // 1/s
+    OrvexVector3f m_vRatesIn{0.7f, 1.0f, 3.0f};  // 1/s: yaw_in, pitch_in, roll_in, w
+    OrvexVector3f m_vRatesOut{0.7f, 1.0f, 3.0f}; // 1/s: yaw_out, pitch_out, roll_out, w
 
     template <class TArchive>
     void Serialize(TArchive& archive)
@@ -368,6 +368,14 @@ struct SBasePlaneConfig
     bool ReadBinary(CIStream& stream, const char* szSource = GAME_DATA_FILE_NAME);
     // False when a text or a list is too long for the file.
     bool WriteBinary(COStream& stream) const;
+    // The values the flight model and the engines divide by: the engine speeds, the boost's
+    // cooldown and duration and the breakdown time of both motion blocks, and the yaw, pitch
+    // and roll rates of the four turn-rate blocks. One that is zero, negative or not a number
+    // is reported as bad input of szSource (naming the plane szName unless it is null) and takes the value a
+    // record starts from; so does a response rate below 0 (the engine inertia of both motion
+    // blocks, the inertia of the four turn-rate blocks), on which the flight model would run
+    // away. Gives how many were replaced.
+    int ClampDivisors(const char* szSource, const char* szName);
 
     template <class TArchive>
     void Serialize(TArchive& archive)

@@ -407,11 +407,14 @@ bool CGameData::ReadBinary(CIStream& stream, const char* szSource)
             return false;
         }
     for (int32_t i = 0; i < PLANE_COUNT; ++i)
+    {
         if (!m_aPlanes[i].ReadBinary(stream, szSource))
         {
             ORVEX_REPORT_BAD_INPUT("CGameData::ReadBinary", szSource, "block 3 (planes): plane %d cannot be read", i);
             return false;
         }
+        m_aPlanes[i].ClampDivisors(szSource, GetPlaneName(i));
+    }
     if (!ReadImageArray(stream, m_aTurrets, TURRET_COUNT, nullptr, "block 4 (turrets)", szSource) ||
         !ReadImageArray(stream, m_aSkills, AI_SKILL_COUNT, nullptr, "block 5 (pilot skills)", szSource) ||
         !ReadImageArray(stream, m_aNamedSkills, NAMED_SKILLS_COUNT, nullptr, "block 6 (named pilot skills)", szSource))

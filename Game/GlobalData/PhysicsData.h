@@ -189,6 +189,8 @@ public:
     SAutoAceMode* GetAutoAceMode() { return &m_AutoAceMode; }
     SAutoTargetSelect* GetAutoTargetSelect() { return &m_AutoTargetSelect; }
     SLandingAssist* GetLandingAssist() { return &m_LandingAssist; }
+    const SSpeedShake& GetSpeedShake() const { return m_SpeedShake; }
+    const SSlowdownShake& GetSlowdownShake() const { return m_SlowdownShake; }
     SFov* GetFov() { return &m_Fov; }
     float GetMaxExploCountAtTheSameTime() const { return m_fMaxExploCountAtTheSameTime; }
     float GetMachinegunTimeToLock() const { return m_fMGTimeToLock; }

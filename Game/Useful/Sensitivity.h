@@ -1,6 +1,6 @@
 // A value that moves from where it stands towards a target over a duration, along a curve that
-// maps the elapsed share (0 to 1) to the share of the way covered. Nothing in the game uses it
-// yet. Main thread only.
+// maps the elapsed share (0 to 1) to the share of the way covered. A plane's cockpit blends its
+// control factor with it. Main thread only.
 #pragma once
 
 class CSensitivity

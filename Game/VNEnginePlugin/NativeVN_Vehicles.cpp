@@ -395,6 +395,9 @@ void CNativeVN_BasePlane::SerializeFields(VArchive& ar)
             m_vMountSlots = vStored;
         if (m_iPlaneType < 0 || m_iPlaneType >= PLANE_COUNT)
             sRefusal = "plane type " + std::to_string(m_iPlaneType) + " is not a plane";
+        else if (!pGlobalData->m_gameData.GetBasePlaneConfig(m_iPlaneType)->m_bLoaded)
+            sRefusal = "plane type " + std::to_string(m_iPlaneType) + " (" + GetPlaneName(m_iPlaneType) +
+                       ") has no record in the game data";
     }
     if (sRefusal.empty())
     {
@@ -402,7 +405,7 @@ void CNativeVN_BasePlane::SerializeFields(VArchive& ar)
         pPlane->SetPilotSkill(m_iPilotSkill);
         for (size_t i = 0; i < m_vMountSlots.size(); ++i)
             if (m_vMountSlots[i] != -1)
-                pPlane->QueueMountWeapon(static_cast<int32_t>(i), m_vMountSlots[i]);
+                pPlane->QueueWeaponMount(static_cast<int32_t>(i), m_vMountSlots[i]);
         SetGameObject(pPlane);
         PrepareDescription(EOT_PLANE, m_iPlaneType);
         const SBasePlaneConfig* pRecord = pGlobalData->m_gameData.GetBasePlaneConfig(m_iPlaneType);
@@ -415,8 +418,8 @@ void CNativeVN_BasePlane::SerializeFields(VArchive& ar)
     {
         pPlane->GetDesc().m_iPlayer = 2;
         pGlobalData->m_session.m_pSecondPlayerPlane = pPlane;
-        pPlane->InitFlightForPlayer();
-        pPlane->InitEngineForPlayer();
+        pPlane->SetupControlLimits();
+        pPlane->CreateEngine();
         pPlane->SetImmortal(false);
     }
     SerializeEntityFields(ar);

@@ -806,6 +806,8 @@ void VisFrameRecord::Clear()
     SRecordState& state = FrameRecordState();
     std::lock_guard<std::mutex> lock(state.m_Mutex);
     state.m_History.clear();
+    // A cleared record starts without the room of earlier frames' entities.
+    state.m_SpareEntities.clear();
     SRecordKeptFrame fresh;
     StartOpenRecordFrame(state, fresh, 1);
     state.m_uNextNumber = 2;

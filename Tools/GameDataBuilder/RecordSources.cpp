@@ -79,28 +79,64 @@ bool ReadRecord(const char* szFileName, const char* szRoot, TRecord& record, TRe
     return true;
 }
 
+// A motion field of the record: its group element, its attribute and where it goes.
+struct SMotionField
+{
+    const char* m_szGroup;
+    const char* m_szKey;
+    float SPlaneMotionConfig::*m_pField;
+};
+
+// The groups in the order the game asks for them, each group's keys in their order.
+const SMotionField MOTION_FIELDS[] = {
+    {"Landed", "yaw", &SPlaneMotionConfig::m_fLandedYaw},
+    {"Landed", "speedInertia", &SPlaneMotionConfig::m_fLandedSpeedInertia},
+    {"Landed", "horizonatalDistortion", &SPlaneMotionConfig::m_fLandedHorizontalDistortion},
+    {"Landed", "verticalDistortion", &SPlaneMotionConfig::m_fLandedVerticalDistortion},
+    {"Landed", "slowDownInertiaMultiplier", &SPlaneMotionConfig::m_fLandedSlowDownInertiaMultiplier},
+    {"Landing", "speedInertia", &SPlaneMotionConfig::m_fLandingSpeedInertia},
+    {"Landing", "maxTime", &SPlaneMotionConfig::m_fLandingMaxTime},
+    {"Landing", "bumpAmplitude", &SPlaneMotionConfig::m_fLandingBumpAmplitude},
+    {"Landing", "slowDownInertiaMultiplier", &SPlaneMotionConfig::m_fLandingSlowDownInertiaMultiplier},
+    {"TakingOff", "speedInertia", &SPlaneMotionConfig::m_fTakingOffSpeedInertia},
+    {"TakingOff", "time", &SPlaneMotionConfig::m_fTakingOffTime},
+    {"TakingOff", "horizonatalDistortion", &SPlaneMotionConfig::m_fTakingOffHorizontalDistortion},
+    {"TakingOff", "verticalDistortion", &SPlaneMotionConfig::m_fTakingOffVerticalDistortion},
+    {"TakingOff", "slowDownInertiaMultiplier", &SPlaneMotionConfig::m_fTakingOffSlowDownInertiaMultiplier},
+    {"Engine", "maxSpeed", &SPlaneMotionConfig::m_fEngineMaxSpeed},
+    {"Engine", "avgSpeed", &SPlaneMotionConfig::m_fEngineAvgSpeed},
+    {"Engine", "minSpeed", &SPlaneMotionConfig::m_fEngineMinSpeed},
+    {"Engine", "minSpeedToStart", &SPlaneMotionConfig::m_fEngineMinSpeedToStart},
+    {"Engine", "stallSpeed", &SPlaneMotionConfig::m_fEngineStallSpeed},
+    {"Engine", "maxDamagedSpeed", &SPlaneMotionConfig::m_fEngineMaxDamagedSpeed},
+    {"Engine", "thrust", &SPlaneMotionConfig::m_fEngineThrust},
+    {"Engine", "inertia", &SPlaneMotionConfig::m_fEngineInertia},
+    {"Engine", "landingGearResistance", &SPlaneMotionConfig::m_fLandingGearResistance},
+    {"Boost", "maxSpeed", &SPlaneMotionConfig::m_fBoostMaxSpeed},
+    {"Boost", "throttle", &SPlaneMotionConfig::m_fBoostThrottle},
+    {"Boost", "cooldown", &SPlaneMotionConfig::m_fBoostCooldown},
+    {"Boost", "duration", &SPlaneMotionConfig::m_fBoostDuration},
+    {"Boost", "afterBoostSpeed", &SPlaneMotionConfig::m_fAfterBoostSpeed},
+    {"Boost", "slowDownParam", &SPlaneMotionConfig::m_fBoostSlowDownParam},
+    {"EngineBreakdown", "timeOfBreakdown", &SPlaneMotionConfig::m_fEngineBreakdownTime},
+    {"EngineBreakdown", "minDamageToStart", &SPlaneMotionConfig::m_fMinDamageToStartBreakdown},
+    {"EngineBreakdown", "minTimeToBreakdown", &SPlaneMotionConfig::m_fMinTimeToBreakdown},
+    {"EngineBreakdown", "maxTimeToBreakdown", &SPlaneMotionConfig::m_fMaxTimeToBreakdown},
+};
+
 void ReadMotion(const TiXmlElement* pKind, SPlaneMotionConfig& motion)
 {
-    if (const TiXmlElement* pEngine = GetXmlChild(pKind, "Engine"))
+    const char* szGroup = nullptr;
+    const TiXmlElement* pGroup = nullptr;
+    for (const SMotionField& field : MOTION_FIELDS)
     {
-        motion.m_fEngineMaxSpeed = Real(pEngine, "maxSpeed", motion.m_fEngineMaxSpeed);
-        motion.m_fEngineAvgSpeed = Real(pEngine, "avgSpeed", motion.m_fEngineAvgSpeed);
-        motion.m_fEngineMinSpeed = Real(pEngine, "minSpeed", motion.m_fEngineMinSpeed);
-        motion.m_fEngineMinSpeedToStart = Real(pEngine, "minSpeedToStart", motion.m_fEngineMinSpeedToStart);
-        motion.m_fEngineStallSpeed = Real(pEngine, "stallSpeed", motion.m_fEngineStallSpeed);
-        motion.m_fEngineMaxDamagedSpeed = Real(pEngine, "maxDamagedSpeed", motion.m_fEngineMaxDamagedSpeed);
-        motion.m_fEngineThrust = Real(pEngine, "thrust", motion.m_fEngineThrust);
-        motion.m_fEngineInertia = Real(pEngine, "inertia", motion.m_fEngineInertia);
-        motion.m_fLandingGearResistance = Real(pEngine, "landingGearResistance", motion.m_fLandingGearResistance);
-    }
-    if (const TiXmlElement* pBoost = GetXmlChild(pKind, "Boost"))
-    {
-        motion.m_fBoostMaxSpeed = Real(pBoost, "maxSpeed", motion.m_fBoostMaxSpeed);
-        motion.m_fBoostThrottle = Real(pBoost, "throttle", motion.m_fBoostThrottle);
-        motion.m_fBoostCooldown = Real(pBoost, "cooldown", motion.m_fBoostCooldown);
-        motion.m_fBoostDuration = Real(pBoost, "duration", motion.m_fBoostDuration);
-        motion.m_fAfterBoostSpeed = Real(pBoost, "afterBoostSpeed", motion.m_fAfterBoostSpeed);
-        motion.m_fBoostSlowDownParam = Real(pBoost, "slowDownParam", motion.m_fBoostSlowDownParam);
+        if (!szGroup || std::strcmp(szGroup, field.m_szGroup) != 0)
+        {
+            szGroup = field.m_szGroup;
+            pGroup = GetXmlChild(pKind, szGroup);
+        }
+        if (pGroup)
+            motion.*field.m_pField = Real(pGroup, field.m_szKey, motion.*field.m_pField);
     }
 }
 
@@ -206,6 +242,11 @@ void ReadPlaneRecord(const TiXmlElement* pRoot, SBasePlaneConfig& record)
         ReadAngularVelocity(GetXmlChild(pPlayer, "AngularVelocityArcade"), record.m_AngularVelocityArcade);
         ReadAngularVelocity(GetXmlChild(pPlayer, "AngularVelocitySimulation"), record.m_AngularVelocitySimulation);
         ReadAngularVelocity(GetXmlChild(pPlayer, "AngularVelocityPointer"), record.m_AngularVelocityPointer);
+    }
+    if (const TiXmlElement* pGear = GetXmlChild(pRoot, "LandingGear"))
+    {
+        record.m_bLandingGearEnabled = GetXmlFlagAttribute(pGear, "enabled", record.m_bLandingGearEnabled);
+        record.m_fLandingGearOpenProgress = Real(pGear, "open_progress", record.m_fLandingGearOpenProgress);
     }
     ReadWeapons(GetXmlChild(pRoot, "Weapon"), record.m_Weapons);
     ReadGunnerTurrets(pRoot, record);
@@ -545,7 +586,10 @@ void ReadSceneRecord(const TiXmlElement* pRoot, SSceneConfig& record)
 
 bool RecordSources::ReadPlane(const char* szFileName, SBasePlaneConfig& record)
 {
-    return ReadRecord(szFileName, "PlaneConfig", record, ReadPlaneRecord);
+    if (!ReadRecord(szFileName, "PlaneConfig", record, ReadPlaneRecord))
+        return false;
+    record.ClampDivisors(szFileName, nullptr);
+    return true;
 }
 
 bool RecordSources::ReadTurret(const char* szFileName, SBaseTurretConfig& record)

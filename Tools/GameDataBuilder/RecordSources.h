@@ -8,11 +8,17 @@
 //
 // The forms (every element optional unless named; numbers in "C" notation):
 //   aircraft "PlaneConfig": "SIObjectDesc"; "KillScore" value; "MotionData" with "Player" and
-//     "AI", each holding "Engine" (maxSpeed, avgSpeed, minSpeed, minSpeedToStart, stallSpeed,
-//     maxDamagedSpeed, thrust, inertia, landingGearResistance) and "Boost" (maxSpeed, throttle,
-//     cooldown, duration, afterBoostSpeed, slowDownParam); "Player" also holds
-//     "AngularVelocity", "AngularVelocityArcade", "AngularVelocitySimulation",
-//     "AngularVelocityPointer" (yaw, pitch, roll, damagedRoll, maxRollAngle, inertia);
+//     "AI", each holding "Landed" (yaw, speedInertia, horizonatalDistortion, verticalDistortion,
+//     slowDownInertiaMultiplier), "Landing" (speedInertia, maxTime, bumpAmplitude,
+//     slowDownInertiaMultiplier), "TakingOff" (speedInertia, time, horizonatalDistortion,
+//     verticalDistortion, slowDownInertiaMultiplier), "Engine" (maxSpeed, avgSpeed, minSpeed,
+//     minSpeedToStart, stallSpeed, maxDamagedSpeed, thrust, inertia, landingGearResistance),
+//     "Boost" (maxSpeed, throttle, cooldown, duration, afterBoostSpeed, slowDownParam) and
+//     "EngineBreakdown" (timeOfBreakdown, minDamageToStart, minTimeToBreakdown,
+//     maxTimeToBreakdown); "Player" also holds "AngularVelocity", "AngularVelocityArcade",
+//     "AngularVelocitySimulation", "AngularVelocityPointer" (yaw, pitch, roll, damagedRoll,
+//     maxRollAngle, inertia); "LandingGear" (enabled, open_progress); a speed, boost time,
+//     breakdown time or turn rate that is not above 0 is a fault (SBasePlaneConfig::ClampDivisors);
 //     "Weapon" with "Machinegun" (damage, ShootPeriod, StreakInterval), "Bomb", "Rocket",
 //     "Torpedo" (fAISpawnDelay, fPlayerSpawnDelay) and "Slot" entries (align, hidden, bone,
 //     gun, bomb, rocket, torpedo, x, y, z, iVisualPartIdx); "PhysicalModelData" with

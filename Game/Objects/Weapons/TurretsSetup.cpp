@@ -126,7 +126,7 @@ CPlaneTurretsSetup::CPlaneTurretsSetup(CBasePlane* pPlane) : m_pPlane(pPlane)
         pTurret->SetPosition(entry.m_vPosition);
         pTurret->SetOrientation(CVehicleTurret::EulerDegreesToMatrix(
             entry.m_fYaw * kTurretsSetupRadToDeg, entry.m_fPitch * kTurretsSetupRadToDeg, entry.m_fRoll * kTurretsSetupRadToDeg));
-        pTurret->GetWeaponFiredEvent().Add(pPlane, &CBasePlane::OnWeaponFired);
+        pTurret->GetWeaponFiredEvent().Add(pPlane, &CBasePlane::RelayWeaponFired);
         pTurret->SetFlagB(entry.m_bCameraSlot);
         m_Turrets.PushBack(pTurret);
     }

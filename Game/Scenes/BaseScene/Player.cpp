@@ -123,7 +123,7 @@ void CPlayer::SwitchAIControl(bool bAI)
 {
     if (!m_pPlane)
         return;
-    m_pPlane->GetCockpit().ResetControls();
+    m_pPlane->ResetControls();
     if (CPlaneControllerManager* pControllers = m_pPlane->GetControllerManager())
         pControllers->SetControlOwner(bAI ? CPlaneControllerManager::OWNER_AI : CPlaneControllerManager::OWNER_MANUAL);
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "Game/Hud/AutoTargetHighlighter.h"
+#include "Game/Objects/Planes/PlanePlayer.h"
 #include "Game/VNManagers/TrophyManager/TrophyManager.h"
 #include "OrvexEngine/Interface/Useful/Functor.h"
 
@@ -25,14 +26,14 @@ class CPlayerVNCameraManager;
 class CRumbleManager;
 class IObjectAccess;
 
-class CPlayer
+class CPlayer : public IPlanePlayer
 {
 public:
     // Makes the player's scripted fake flak, which follows its controlled object, its HUD
     // markers, its camera, depth-of-field and rumble managers and its cloud indicator.
     CPlayer(IObjectAccess* pObjects, int32_t iIndex, int32_t iViewport, bool bAdded);
     // Deletes what it made.
-    virtual ~CPlayer();
+    ~CPlayer() override;
 
     CPlayer(const CPlayer&) = delete;
     CPlayer& operator=(const CPlayer&) = delete;
@@ -65,9 +66,9 @@ public:
     // (set) or to the player (clear). Nothing without a plane.
     void SwitchAIControl(bool bAI);
     // Made with the player and deleted with it.
-    CPlayerVNCameraManager* GetCameraManager() const { return m_pCameraManager; }
+    CPlayerVNCameraManager* GetCameraManager() const override { return m_pCameraManager; }
     CDOFManager* GetDOFManager() const { return m_pDOFManager; }
-    CRumbleManager* GetRumbleManager() const { return m_pRumbleManager; }
+    CRumbleManager* GetRumbleManager() const override { return m_pRumbleManager; }
     CCloudParticleIndicator* GetCloudIndicator() const { return m_pCloudIndicator; }
 
     // The player's kill effect (the scene's; not owned): the player listens to its finished

@@ -902,7 +902,16 @@ void CVorennaSceneBaseGameLuaListener::TeleportObject(const char* szName, const 
             pModel->ResetParticleEffects();
         return;
     }
-    // A plane's controls, speed and landing place come with the flight model.
+    // A plane starts afresh at the spawn point: its cockpit inputs, its manual controls and
+    // its player's flight model are reset.
+    if (CBasePlane* pPlane = GetPlane(ListenerName(szName)))
+    {
+        pPlane->ResetControls();
+        if (CPlaneControllerManager* pControllers = pPlane->GetControllerManager())
+            pControllers->ResetManualControl();
+        if (CPlaneControlManager* pControls = pPlane->GetControlManager())
+            pControls->ResetPlayerControl();
+    }
 }
 
 void CVorennaSceneBaseGameLuaListener::SphereTeleportObject(const char* szName, const char* szTarget, float fRadius)

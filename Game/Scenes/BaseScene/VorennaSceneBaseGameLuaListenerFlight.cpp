@@ -180,19 +180,19 @@ CBasePlane* CVorennaSceneBaseGameLuaListener::ScriptPlayerPlane()
 float CVorennaSceneBaseGameLuaListener::GetPlayerRudderbar()
 {
     CBasePlane* pPlane = ScriptPlayerPlane();
-    return pPlane ? pPlane->GetCockpit().GetRudder() : 0.0f;
+    return pPlane ? pPlane->GetRudder() : 0.0f;
 }
 
 float CVorennaSceneBaseGameLuaListener::GetPlayerHeightSteer()
 {
     CBasePlane* pPlane = ScriptPlayerPlane();
-    return pPlane ? -pPlane->GetCockpit().GetHeightSteer() : 0.0f;
+    return pPlane ? -pPlane->GetSteering().y : 0.0f;
 }
 
 float CVorennaSceneBaseGameLuaListener::GetPlayerFlaps()
 {
     CBasePlane* pPlane = ScriptPlayerPlane();
-    return pPlane ? pPlane->GetCockpit().GetFlaps() : 0.0f;
+    return pPlane ? pPlane->GetSteering().x : 0.0f;
 }
 
 // Planes
@@ -238,14 +238,15 @@ void CVorennaSceneBaseGameLuaListener::BlockLandingGear(const char* szPlane, boo
         ReportBadName(szMethod, szPlane, "plane");
         return;
     }
-    pPlane->GetCockpit().SetLandingGearBlocked(bBlocked);
+    pPlane->SetLandingGearBlocked(bBlocked);
 }
 
 void CVorennaSceneBaseGameLuaListener::RotateObject(const char* szPlane, float fX, float fY, float fZ, float fTime)
 {
-    if (CBasePlane* pPlane = GetPlane(ListenerName(szPlane)))
-        pPlane->GetControlManager().StartTimedRotation(fX, fY, fZ, fTime);
-    else
+    CBasePlane* pPlane = GetPlane(ListenerName(szPlane));
+    if (pPlane && pPlane->GetControlManager())
+        pPlane->GetControlManager()->RotateObject(fX, fY, fZ, fTime);
+    else if (!pPlane)
         ReportBadName("CVorennaSceneBaseGameLuaListener::RotateObject", szPlane, "plane");
 }
 
@@ -376,15 +377,18 @@ void CVorennaSceneBaseGameLuaListener::EnforcedPathFollowing(const char* szPlane
     CAIPlaneController* pPilot = FlightPilot(pPlane);
     if (pPilot)
         pPilot->StartEnforcedPath(pPathEntity, fValue);
+    CPlaneControlManager* pControls = pPlane->GetControlManager();
     if (pPathEntity)
     {
         if (pPilot)
             pPilot->SetFollowGroupOrders(false);
-        pPlane->GetControlManager().SetEnforcedPath(pPathEntity, fValue);
+        if (pControls)
+            pControls->FollowPath(pPath, fValue);
         return;
     }
     // No path (a missing name included) ends the scripted path.
-    pPlane->GetControlManager().SetEnforcedPath(nullptr, 0.0f);
+    if (pControls)
+        pControls->FollowPath(nullptr, 0.0f);
     if (pPilot)
         pPilot->StopEnforcedPath();
 }

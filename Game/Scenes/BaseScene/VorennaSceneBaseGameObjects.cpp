@@ -503,14 +503,19 @@ void CVorennaSceneBaseGameObjects::InitSceneObjects()
     for (int i = 0; i < m_Cameras.GetCount(); ++i)
         if (CBaseCamera* pCamera = m_Cameras.GetAt(i))
             pCamera->InitFromScene(this);
-    // Flak zones resolve their object and planes re-apply their enabled state with the classes
-    // that do it. An airport on a ship finds its carrier among the scene's ships.
+    // An airport on a ship finds its carrier among the scene's ships.
     for (int i = 0; i < m_Airports.GetCount(); ++i)
         if (IAirport* pAirport = m_Airports.GetAt(i))
             pAirport->AttachToShip(this);
     for (int i = 0; i < m_FragObjects.GetCount(); ++i)
         if (CFragObject* pZone = m_FragObjects.GetAt(i))
             pZone->Validate(this);
+    // The scene file's planes are enabled (or not) now that they are named and every object is
+    // known: an enabled plane's first enabling links it into the plane list and sets its first
+    // state.
+    for (int i = 0; i < m_Planes.GetCount(); ++i)
+        if (auto* pPlane = dynamic_cast<CBasePlane*>(AsInteractiveObject(m_Planes.GetAt(i))))
+            pPlane->ReapplyEnabled();
 }
 
 void CVorennaSceneBaseGameObjects::UpdateList(int iKind, float fDt)
@@ -677,6 +682,9 @@ std::vector<std::string> CVorennaSceneBaseGameObjects::DescribeWhatMoved() const
                   "vehicle detail: %d screens drawn, %d without a camera, %d model switches, %d turret switches",
                   m_iDetailScreens, m_iDetailScreensWithoutCamera, iModelSwitches, iTurretSwitches);
     vLines.emplace_back(szText);
+    for (const CBasePlane* pTyped : m_Planes.GetObjects())
+        if (const auto* pPlane = dynamic_cast<const CBasePlane*>(AsInteractiveObject(pTyped)))
+            vLines.push_back(pPlane->DescribeFlight());
     return vLines;
 }
 

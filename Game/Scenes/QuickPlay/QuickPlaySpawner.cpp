@@ -47,7 +47,7 @@ bool CQuickPlaySpawner::HasPlaneRecord(int32_t iPlaneType, const char* szMethod)
 {
     CGlobalData* pGlobalData = CGlobalData::GetInstance();
     if (iPlaneType >= 0 && iPlaneType < PLANE_COUNT && pGlobalData &&
-        pGlobalData->m_gameData.GetBasePlaneConfig(iPlaneType))
+        pGlobalData->m_gameData.GetBasePlaneConfig(iPlaneType)->m_bLoaded)
         return true;
     ReportBadInput(szMethod, "plane type", std::to_string(iPlaneType), "the game data has no such aircraft; no plane placed");
     return false;
@@ -78,6 +78,7 @@ CBasePlane* CQuickPlaySpawner::SpawnPlane(const SQuickPlayPlane& plane, const Or
     pPlane->CreateWeapons();
     pPlane->SetPosition(vPosition);
     pPlane->SetOrientation(OrvexVector3f(1.0f, 0.0f, 0.0f), OrvexVector3f(0.0f, 0.0f, 1.0f));
+    pPlane->SetAutoRepair(false);
     SetPilotSkill(pPlane, plane.m_iSkill);
     pGroup->AddPlane(pPlane);
     pPlane->SetGroup(pGroup);

@@ -1,6 +1,8 @@
 #include "Game/Scenes/QuickPlay/SkyduelSingle.h"
 
 #include "Game/GlobalData/GlobalData.h"
+#include "Game/Objects/Planes/BasePlane.h"
+#include "Game/Scenes/BaseScene/Player.h"
 #include "Game/Scenes/QuickPlay/QuickPlaySession.h"
 #include "Game/Scenes/QuickPlay/SkyduelImpl.h"
 #include "Game/VNLuaInterface/VNLuaInterface.h"
@@ -73,8 +75,11 @@ void CSkyduelSingle::Init()
     if (IsStartStopped() || !m_pRules)
         return;
     m_pRules->Start();
-    // The players' planes are not repaired automatically in a battle (their repair comes with
-    // the flight model).
+    // The players' planes are not repaired automatically in a battle.
+    for (int32_t i = 0; i < PLAYER_SLOTS; ++i)
+        if (CPlayer* pPlayer = GetScenePlayer(i))
+            if (CBasePlane* pPlane = pPlayer->GetPlane())
+                pPlane->SetAutoRepair(false);
     SkyduelLogStart(GetName(), *m_pRules);
 }
 

@@ -25,19 +25,6 @@ int32_t CloudsTrunc(float f)
 namespace
 {
 
-constexpr float kCloudsDegToRad = 3.14159265358979f / 180.0f;
-
-// The engine's rotation of Euler angles in degrees about x, then y, then z (R = Rz Ry Rx).
-OrvexMatrix3x3 CloudsEulerToMatrix(float fX, float fY, float fZ)
-{
-    const float cx = std::cos(fX * kCloudsDegToRad), sx = std::sin(fX * kCloudsDegToRad);
-    const float cy = std::cos(fY * kCloudsDegToRad), sy = std::sin(fY * kCloudsDegToRad);
-    const float cz = std::cos(fZ * kCloudsDegToRad), sz = std::sin(fZ * kCloudsDegToRad);
-    return OrvexMatrix3x3(cz * cy, cz * sy * sx - sz * cx, cz * sy * cx + sz * sx,
-                          sz * cy, sz * sy * sx + cz * cx, sz * sy * cx - cz * sx,
-                          -sy, cy * sx, cy * cx);
-}
-
 OrvexAabb3d CloudsGrow(const OrvexAabb3d& box, float fXY, float fZ)
 {
     OrvexAabb3d grown = box;
@@ -105,7 +92,7 @@ void CCloudsManager::AddOrientationMatrix()
     const float fX = CloudRand01() * 360.0f;
     const float fY = CloudRand01() * 360.0f;
     const float fZ = CloudRand01() * 360.0f;
-    const OrvexMatrix3x3 rotation = CloudsEulerToMatrix(fX, fY, fZ);
+    const OrvexMatrix3x3 rotation = OrvexMatrix3x3::FromEulerDegrees(fX, fY, fZ);
     const float afScale[3] = {s * m_fParticleCloudScale, s * m_fParticleCloudScale, 0.5f * s * m_fParticleCloudScale};
     OrvexMatrix4x4 m;
     for (int r = 0; r < 3; ++r)

@@ -22,6 +22,9 @@ public:
         return OrvexMatrix3x3(c0.x, c1.x, c2.x, c0.y, c1.y, c2.y, c0.z, c1.z, c2.z);
     }
 
+    // The engine's rotation of Euler angles in degrees about x, then y, then z (R = Rz Ry Rx).
+    static OrvexMatrix3x3 FromEulerDegrees(float fX, float fY, float fZ);
+
     void SetIdentity() { *this = OrvexMatrix3x3(); }
 
     float& operator()(int iRow, int iColumn) { return m_f[3 * iRow + iColumn]; }

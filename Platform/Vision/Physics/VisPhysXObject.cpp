@@ -22,11 +22,18 @@ bool vPhysXObject::CreateActor(NxScene* pScene, NxActorDesc desc)
     return true;
 }
 
+bool vPhysXObject::IsSceneAlive() const
+{
+    const vPhysXModule* pModule = vPhysXModule::GetInstance();
+    return m_pScene && pModule && pModule->GetPhysXScene() == m_pScene;
+}
+
+NxActor* vPhysXObject::GetActor() const { return m_pActor && IsSceneAlive() ? m_pActor : nullptr; }
+
 void vPhysXObject::ReleaseActor()
 {
     // The module's scene may be gone already (a module uninstalled before its objects).
-    const vPhysXModule* pModule = vPhysXModule::GetInstance();
-    if (m_pActor && m_pScene && pModule && pModule->GetPhysXScene() == m_pScene)
+    if (m_pActor && IsSceneAlive())
         m_pScene->releaseActor(*m_pActor);
     m_pActor = nullptr;
     m_pScene = nullptr;

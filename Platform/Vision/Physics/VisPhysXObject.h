@@ -56,9 +56,14 @@ public:
     // false, with the scene's reason, when the scene refuses the geometry.
     bool CreateActor(NxScene* pScene, NxActorDesc desc);
     void ReleaseActor();
-    NxActor* GetActor() const { return m_pActor; }
+    // Null without an actor, and once the module's scene that held it is gone (an object may
+    // outlive the module: its actor went with the scene).
+    NxActor* GetActor() const;
 
 private:
+    // Whether the scene of the actor is still the module's.
+    bool IsSceneAlive() const;
+
     NxScene* m_pScene = nullptr;
     NxActor* m_pActor = nullptr;
     uintptr_t m_uTag;

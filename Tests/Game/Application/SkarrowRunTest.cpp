@@ -423,6 +423,17 @@ TEST_F(CSkarrowRunTest, TheRunGoesThroughTheFirstScenesIntoTheSampleMissionAndEn
         << result.m_sOutput;
     EXPECT_GT(std::stof(moved[1]), 0.0f);
     EXPECT_GT(std::stof(moved[2]), 0.0f);
+    // The planes are in the air from the mission's start, each state change one line, and flew.
+    for (const char* szPlane : {"Player", "Wingman_1", "Enemy_1", "Enemy_2"})
+        EXPECT_TRUE(Contains(result.m_sOutput, std::string("plane ") + szPlane + ": Count -> Flying\n"))
+            << szPlane << "\n" << result.m_sOutput;
+    std::smatch flight;
+    ASSERT_TRUE(std::regex_search(result.m_sOutput, flight,
+                                  std::regex(R"(plane Player \(ENG_Hurricane\): Flying, flew ([0-9]+) m, speed ([0-9]+), )"
+                                             R"(height -?[0-9]+\n)")))
+        << result.m_sOutput;
+    EXPECT_GT(std::stoi(flight[1]), 0);
+    EXPECT_GT(std::stoi(flight[2]), 0);
     for (const char* szLine : {"ships: 1 of 1 swayed (up to ", " without a camera, 0 model switches, 0 turret switches",
                                "input: ", " ray casts (", "frame record: one line per frame and screen written to "})
         EXPECT_TRUE(Contains(result.m_sOutput, szLine)) << szLine << "\n" << result.m_sOutput;

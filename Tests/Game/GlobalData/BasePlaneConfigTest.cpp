@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -587,4 +588,84 @@ TEST(BasePlaneConfig, TheFixedBlocksFollowTheFileOrder)
     EXPECT_EQ(U32(vBytes, u), 1u) << "list name's length";
     EXPECT_EQ(vBytes[u + 5], 0x7F) << "reserved";
     EXPECT_EQ(vBytes.size(), u + 5 + 3 + 4);
+}
+
+// What the flight model and the engines divide by: a value that is not above 0 becomes the
+// value a record starts from, with one bad-input line naming the plane, the block and the key;
+// the values around it are kept.
+TEST(BasePlaneConfig, ASpeedTimeOrTurnRateNotAboveZeroOrAResponseBelowZeroIsReportedAndReplaced)
+{
+    struct SCase
+    {
+        float& (*m_pField)(SBasePlaneConfig&);
+        float m_fBad;
+        float m_fExpected;
+        const char* m_szLine;
+    };
+    const SCase aCases[] = {
+        {[](SBasePlaneConfig& r) -> float& { return r.m_PlayerMotion.m_fEngineMaxSpeed; }, 0.0f, 150.0f,
+         "plane ENG_Test: Player Engine maxSpeed is 0, not above 0; using 150"},
+        {[](SBasePlaneConfig& r) -> float& { return r.m_AIMotion.m_fEngineMinSpeed; }, -3.0f, 50.0f,
+         "AI Engine minSpeed is -3"},
+        {[](SBasePlaneConfig& r) -> float& { return r.m_AIMotion.m_fEngineAvgSpeed; }, -0.0f, 100.0f,
+         "AI Engine avgSpeed"},
+        {[](SBasePlaneConfig& r) -> float& { return r.m_PlayerMotion.m_fEngineMinSpeedToStart; }, 0.0f, 50.0f,
+         "Player Engine minSpeedToStart"},
+        {[](SBasePlaneConfig& r) -> float& { return r.m_PlayerMotion.m_fBoostCooldown; }, 0.0f, 10.0f,
+         "Player Boost cooldown"},
+        {[](SBasePlaneConfig& r) -> float& { return r.m_AIMotion.m_fBoostDuration; }, -1.0f, 30.0f,
+         "AI Boost duration"},
+        {[](SBasePlaneConfig& r) -> float& { return r.m_PlayerMotion.m_fEngineBreakdownTime; }, 0.0f, 5.0f,
+         "Player EngineBreakdown timeOfBreakdown"},
+        {[](SBasePlaneConfig& r) -> float& { return r.m_AngularVelocity.m_vRates.x; }, 0.0f, 0.7f,
+         "AngularVelocity yaw is 0"},
+        {[](SBasePlaneConfig& r) -> float& { return r.m_AngularVelocityArcade.m_vRates.y; }, std::nanf(""), 1.0f,
+         "AngularVelocityArcade pitch is nan"},
+        {[](SBasePlaneConfig& r) -> float& { return r.m_AngularVelocitySimulation.m_vRates.z; }, -2.0f, 3.0f,
+         "AngularVelocitySimulation roll"},
+        {[](SBasePlaneConfig& r) -> float& { return r.m_AngularVelocitySimulation.m_vRates.y; }, 0.0f, 1.0f,
+         "AngularVelocitySimulation pitch is 0, not above 0"},
+        {[](SBasePlaneConfig& r) -> float& { return r.m_AngularVelocityPointer.m_vRates.x; }, 0.0f, 0.7f,
+         "AngularVelocityPointer yaw"},
+        {[](SBasePlaneConfig& r) -> float& { return r.m_AIMotion.m_fEngineInertia; }, -1.0f, 0.0f,
+         "plane ENG_Test: AI Engine inertia is -1, below 0; using 0"},
+        {[](SBasePlaneConfig& r) -> float& { return r.m_PlayerMotion.m_fEngineInertia; }, std::nanf(""), 0.0f,
+         "Player Engine inertia is nan"},
+        {[](SBasePlaneConfig& r) -> float& { return r.m_AngularVelocityArcade.m_fInertia; }, -0.5f, 4.5f,
+         "AngularVelocityArcade inertia is -0.5, below 0; using 4.5"},
+    };
+    for (const SCase& c : aCases)
+    {
+        SBasePlaneConfig record;
+        record.m_PlayerMotion.m_fEngineMaxSpeed = 160.0f;
+        record.m_AngularVelocityPointer.m_vRates = OrvexVector3f(1.5f, 1.6f, 1.7f);
+        const SBasePlaneConfig before = record;
+        c.m_pField(record) = c.m_fBad;
+        CReportCapture reports;
+        EXPECT_EQ(record.ClampDivisors("GlobalData_WIN32.bin", "ENG_Test"), 1) << c.m_szLine;
+        EXPECT_EQ(c.m_pField(record), c.m_fExpected) << c.m_szLine;
+        ASSERT_EQ(reports.Count(), 1u) << c.m_szLine;
+        EXPECT_TRUE(reports.Contains(c.m_szLine)) << reports.Reports()[0].m_sMessage;
+        // Nothing else changed.
+        c.m_pField(record) = c.m_pField(const_cast<SBasePlaneConfig&>(before));
+        EXPECT_EQ(Encode(record), Encode(before)) << c.m_szLine;
+    }
+
+    // Sound values (and values no one divides by, even at 0) stay, without a line; a response of
+    // 0 holds its value still.
+    SBasePlaneConfig record;
+    record.m_PlayerMotion.m_fBoostMaxSpeed = 0.0f;
+    record.m_PlayerMotion.m_fEngineThrust = -1.0f;
+    record.m_AIMotion.m_fEngineInertia = 0.0f;
+    record.m_AngularVelocity.m_fInertia = 0.0f;
+    CReportCapture reports;
+    EXPECT_EQ(record.ClampDivisors("GlobalData_WIN32.bin", nullptr), 0);
+    EXPECT_EQ(reports.Count(), 0u);
+    EXPECT_EQ(record.m_PlayerMotion.m_fEngineThrust, -1.0f);
+
+    // Without a plane name the line names the block alone (the source is the plane's own file).
+    record.m_AIMotion.m_fEngineMaxSpeed = 0.0f;
+    record.ClampDivisors("XML\\PlaneConfig\\P.xml", nullptr);
+    ASSERT_EQ(reports.Count(), 1u);
+    EXPECT_EQ(reports.Reports()[0].m_sMessage, "XML\\PlaneConfig\\P.xml: AI Engine maxSpeed is 0, not above 0; using 150");
 }

@@ -45,6 +45,15 @@ void SetVehicle(T& record, const char* szType, const char* szModel, float fHitPo
     record.m_ObjectDesc.m_fMaxHitPoints = fHitPoints;
     record.m_bLoaded = true;
 }
+// Writes the game data and reads it back into pRead; false when either fails.
+bool WrittenAndReadBack(const CGameData& written, CGameData& read)
+{
+    COMemoryStream out(1024 * 1024, 1.5f);
+    if (!written.WriteBinary(out))
+        return false;
+    CByteSource source(StreamBytes(out));
+    return read.ReadBinary(source.Stream());
+}
 } // namespace
 
 TEST(UnusableValues, VehicleRecordsWithoutAModelOrWithNegativeHitPointsAreSaidWhenTheGameDataIsRead)
@@ -60,13 +69,9 @@ TEST(UnusableValues, VehicleRecordsWithoutAModelOrWithNegativeHitPointsAreSaidWh
     SetVehicle(pWritten->m_aTrainCarriages[0], "EZ_ENGINE", "Models\\Engine.model",
                std::numeric_limits<float>::quiet_NaN());
     pWritten->m_iTrainCarriegeCount = 1;
-    COMemoryStream out(1024 * 1024, 1.5f);
-    ASSERT_TRUE(pWritten->WriteBinary(out));
-
     std::unique_ptr<CGameData> pRead(new CGameData);
     CBadInputLines badInput;
-    CByteSource source(StreamBytes(out));
-    ASSERT_TRUE(pRead->ReadBinary(source.Stream()));
+    ASSERT_TRUE(WrittenAndReadBack(*pWritten, *pRead));
     EXPECT_EQ(badInput.Lines(),
               (std::vector<std::string>{
                   "GlobalData_WIN32.bin: block 10 (ground vehicles): record 1 (GER_Bare) names no model file; its "
@@ -158,4 +163,21 @@ TEST(UnusableValues, SurvivalWavesOfNoAircraftOrANegativeCountAreSaidWhenTheGame
     ASSERT_TRUE(pRead->ReadBinary(source.Stream()));
     EXPECT_EQ(badInput.Lines(), vExpected);
     EXPECT_EQ(pRead->GetSurvivalMissionData(38)->GetCount(), 6) << "every wave is kept in its place";
+}
+
+TEST(UnusableValues, APlaneSpeedOrTurnRateNotAboveZeroIsSaidAndReplacedWhenTheGameDataIsRead)
+{
+    std::unique_ptr<CGameData> pWritten(new CGameData);
+    pWritten->m_aPlanes[0].m_bLoaded = true;
+    pWritten->m_aPlanes[0].m_PlayerMotion.m_fEngineMaxSpeed = 0.0f;
+    pWritten->m_aPlanes[8].m_AngularVelocity.m_vRates.z = -1.5f;
+    std::unique_ptr<CGameData> pRead(new CGameData);
+    CBadInputLines badInput;
+    ASSERT_TRUE(WrittenAndReadBack(*pWritten, *pRead));
+    EXPECT_EQ(badInput.Lines(),
+              (std::vector<std::string>{
+                  "GlobalData_WIN32.bin: plane ENG_Hurricane: Player Engine maxSpeed is 0, not above 0; using 150",
+                  "GlobalData_WIN32.bin: plane GER_Me109: AngularVelocity roll is -1.5, not above 0; using 3"}));
+    EXPECT_EQ(pRead->m_aPlanes[0].m_PlayerMotion.m_fEngineMaxSpeed, 150.0f);
+    EXPECT_EQ(pRead->m_aPlanes[8].m_AngularVelocity.m_vRates.z, 3.0f);
 }

@@ -14,7 +14,9 @@
 #include "Game/Hud/Markers.h"
 #include "Game/Objects/Collisional/VNAABox.h"
 #include "Game/Objects/InteractiveObjectsGroup.h"
+#include "Game/Objects/ObjectExtension/ObjectWithControl/Controls/PlaneControl/FollowPathControl.h"
 #include "Game/Objects/Planes/BasePlane.h"
+#include "Game/Objects/WayPoints/WayPoint.h"
 #include "Game/Objects/Weapons/Weapon.h"
 #include "Game/Scenes/BaseScene/Player.h"
 #include "Game/Scenes/BaseScene/Player/CloudParticleIndicator.h"
@@ -40,6 +42,17 @@ protected:
     void SetUp() override
     {
         MissionTest::CMissionFixture::SetUp();
+        // The planes' type has one mount for each kind: machine gun, bomb, torpedo, rocket.
+        SBasePlaneConfig& record = *CGlobalData::GetInstance()->m_gameData.GetBasePlaneConfig(1);
+        m_SavedRecord = record;
+        record.m_Weapons.m_Slots.Clear();
+        for (bool SWeaponSlotConfig::*pKind : {&SWeaponSlotConfig::m_bGun, &SWeaponSlotConfig::m_bBomb,
+                                              &SWeaponSlotConfig::m_bTorpedo, &SWeaponSlotConfig::m_bRocket})
+        {
+            SWeaponSlotConfig slot;
+            slot.*pKind = true;
+            record.m_Weapons.m_Slots.PushBack(slot);
+        }
         m_Mission.Init();
         m_PreviousSink = OrvexSetBadInputSink([this](const char*, const char* szMessage) { m_vBadInput.push_back(szMessage); });
     }
@@ -47,6 +60,7 @@ protected:
     {
         m_Mission.DeInit();
         OrvexSetBadInputSink(m_PreviousSink);
+        *CGlobalData::GetInstance()->m_gameData.GetBasePlaneConfig(1) = m_SavedRecord;
         MissionTest::CMissionFixture::TearDown();
     }
     // A plane of the type with its description set (so it has its controllers), named and
@@ -88,9 +102,11 @@ protected:
     CPlayer& Player() { return *m_Mission.GetScenePlayer(0); }
     static CAIPlaneController& Pilot(CBasePlane& plane) { return *plane.GetControllerManager()->GetAIPilot(); }
 
+    SBasePlaneConfig m_SavedRecord;
     std::vector<std::unique_ptr<CBasePlane>> m_vPlanes;
     std::vector<std::unique_ptr<CInteractiveObjectsGroup>> m_vGroups;
     std::vector<std::unique_ptr<CPath3D>> m_vPaths;
+    std::vector<std::unique_ptr<CSpawnPoint>> m_vSpawns;
     CVorennaMission m_Mission{"Nowhere.vscene", 1};
     std::vector<std::string> m_vBadInput;
     OrvexBadInputSink m_PreviousSink;
@@ -144,8 +160,8 @@ TEST_F(CGameLuaListenerFlightTest, APlaneFallsOnceAndADeadOneNotAtAll)
     CBasePlane& plane = AddPlane("Spitfire");
     CBasePlane& wreck = AddPlane("Wreck");
     plane.SetPlaneState(EPS_FLYING);
+    wreck.SetDestroyed(true); // a flying plane falls when it dies: set flying again after
     wreck.SetPlaneState(EPS_FLYING);
-    wreck.SetDestroyed(true);
     SStateRecorder recorder;
     plane.GetPlaneStateEvent().Add(&recorder, &SStateRecorder::OnState);
     wreck.GetPlaneStateEvent().Add(&recorder, &SStateRecorder::OnState);
@@ -167,8 +183,8 @@ TEST_F(CGameLuaListenerFlightTest, AGroupFallsDeadPlanesIncludedAndAFallingOneFi
     CBasePlane& wreck = AddPlane("Wreck");
     CBasePlane& falling = AddPlane("Falling");
     alive.SetPlaneState(EPS_FLYING);
+    wreck.SetDestroyed(true); // a plane crashes or falls when it dies: landed again after
     wreck.SetPlaneState(EPS_LANDED);
-    wreck.SetDestroyed(true);
     falling.SetPlaneState(EPS_FALLING);
     AddGroup("Flight", {&alive, &wreck, &falling});
     SStateRecorder recorder;
@@ -215,19 +231,26 @@ TEST_F(CGameLuaListenerFlightTest, TheGearOpensAndClosesOnlyWhenRetractableAndTh
     EXPECT_TRUE(retractable.IsLandingGearCloseRequested());
 
     m_Mission.BlockLandingGear("Stuka", true);
-    EXPECT_TRUE(fixed.GetCockpit().IsLandingGearBlocked());
+    EXPECT_TRUE(fixed.IsLandingGearBlocked());
+    fixed.SetButton(CB_LANDING_GEAR, true);
+    EXPECT_FALSE(fixed.GetButton(CB_LANDING_GEAR)) << "the blocked gear button does not change";
     m_Mission.BlockLandingGear("Stuka", false);
-    EXPECT_FALSE(fixed.GetCockpit().IsLandingGearBlocked());
+    EXPECT_FALSE(fixed.IsLandingGearBlocked());
+    fixed.SetButton(CB_LANDING_GEAR, true);
+    EXPECT_TRUE(fixed.GetButton(CB_LANDING_GEAR));
 }
 
 TEST_F(CGameLuaListenerFlightTest, ScriptedMovesAndLooksReachThePlane)
 {
     CBasePlane& plane = AddPlane("Catalina", 46);
-    m_Mission.RotateObject("Catalina", 10.0f, 20.0f, 30.0f, 2.0f);
-    const CPlaneControlManager::STimedRotation& rotation = plane.GetControlManager().GetTimedRotation();
-    EXPECT_TRUE(rotation.m_bActive);
-    EXPECT_FLOAT_EQ(rotation.m_fY, 20.0f);
-    EXPECT_FLOAT_EQ(rotation.m_fTime, 2.0f);
+    m_Mission.RotateObject("Catalina", 0.0f, 0.0f, 90.0f, 0.0f);
+    ASSERT_TRUE(plane.GetControlManager()->IsRotationActive());
+    plane.Update(0.1f);
+    // A quarter turn about the up axis: forward now points along the old side axis.
+    EXPECT_NEAR(plane.GetDirection().x, 0.0f, 1e-5f);
+    EXPECT_NEAR(plane.GetDirection().y, 1.0f, 1e-5f);
+    m_Mission.RotateObject("Nobody", 0.0f, 0.0f, 90.0f, 0.0f);
+    EXPECT_EQ(m_vBadInput.size(), 1u);
     m_Mission.EnablePlaneFloatingEffect("Catalina");
     EXPECT_TRUE(plane.IsFloating());
     m_Mission.DisablePlaneFloatingEffect("Catalina");
@@ -251,6 +274,9 @@ class CSecondWeaponTest : public CGameLuaListenerFlightTest, public ::testing::W
 TEST_P(CSecondWeaponTest, TheFirstLetterChoosesTheKind)
 {
     CBasePlane& plane = AddPlane("Mosquito");
+    for (int32_t iKind : {EWT_MACHINEGUN, EWT_BOMB, EWT_TORPEDO, EWT_ROCKET})
+        plane.AddSecondaryWeapon(iKind);
+    plane.CreateWeapons();
     plane.ChangeSecondWeapon(EWT_BOMB);
     m_Mission.ChangeSecondWeapon("Mosquito", GetParam().m_szText);
     EXPECT_EQ(plane.GetSecondWeapon(), GetParam().m_iExpected);
@@ -267,9 +293,12 @@ TEST_F(CGameLuaListenerFlightTest, ASecondaryWeaponIsAddedOnceToThePlayersPlaneA
 {
     CBasePlane& plane = AddPlane("Hurricane", 1, 1);
     Player().SetPlane(&plane);
+    // Its machine gun is on its mount already.
+    plane.AddSecondaryWeapon(EWT_MACHINEGUN);
+    plane.CreateWeapons();
     m_Mission.AddSecondaryWeapon(0, "Rocket");
     EXPECT_TRUE(plane.HasWeapon(EWT_ROCKET));
-    EXPECT_EQ(plane.GetSecondWeapon(), CBasePlane::NO_SECOND_WEAPON) << "the current choice is kept";
+    EXPECT_EQ(plane.GetSecondWeapon(), EWT_ROCKET) << "a secondary weapon made anew becomes the current one";
     m_Mission.AddSecondaryWeapon(0, "rocket");
     m_Mission.AddSecondaryWeapon(0, "machinegun");
     EXPECT_EQ(plane.GetShownSecondaryWeapons(), std::vector<int32_t>{EWT_ROCKET});
@@ -287,23 +316,44 @@ TEST_F(CGameLuaListenerFlightTest, ThePlayersControlsGoToTheAIAndBack)
     CBasePlane& plane = AddPlane("Hurricane", 1, 1);
     Player().SetPlane(&plane);
     EXPECT_EQ(m_Mission.GetPlayerControlMode(0), CPlaneControllerManager::OWNER_MANUAL);
-    plane.GetCockpit().SetRudder(0.25f);
-    plane.GetCockpit().SetHeightSteer(0.5f);
-    plane.GetCockpit().SetFlaps(0.75f);
+    plane.SetSteering(OrvexVector2f(0.75f, 0.5f), 0.25f);
     EXPECT_FLOAT_EQ(m_Mission.GetPlayerRudderbar(), 0.25f);
     EXPECT_FLOAT_EQ(m_Mission.GetPlayerHeightSteer(), -0.5f);
     EXPECT_FLOAT_EQ(m_Mission.GetPlayerFlaps(), 0.75f);
 
     m_Mission.SwitchPlayerAIController(true, 0);
     EXPECT_EQ(m_Mission.GetPlayerControlMode(0), CPlaneControllerManager::OWNER_AI);
-    EXPECT_FLOAT_EQ(plane.GetCockpit().GetRudder(), 0.0f) << "the inputs are reset first";
-    EXPECT_FLOAT_EQ(plane.GetCockpit().GetHeightSteer(), 0.0f);
+    EXPECT_FLOAT_EQ(plane.GetRudder(), 0.0f) << "the inputs are reset first";
+    EXPECT_FLOAT_EQ(plane.GetSteering().y, 0.0f);
     m_Mission.SwitchPlayerAIController(false, 0);
     EXPECT_EQ(m_Mission.GetPlayerControlMode(0), CPlaneControllerManager::OWNER_MANUAL);
     plane.GetControllerManager()->SetControlOwner(CPlaneControllerManager::OWNER_NONE);
     EXPECT_EQ(m_Mission.GetPlayerControlMode(0), -1) << "nobody in control is no mode";
     plane.GetControllerManager()->SetControlOwner(CPlaneControllerManager::OWNER_SHARED);
     EXPECT_EQ(m_Mission.GetPlayerControlMode(0), CPlaneControllerManager::OWNER_SHARED);
+    EXPECT_TRUE(m_vBadInput.empty());
+}
+
+TEST_F(CGameLuaListenerFlightTest, ATeleportedPlaneStartsAfreshAtTheSpawnPoint)
+{
+    CBasePlane& plane = AddPlane("Hurricane", 1, 1);
+    m_vSpawns.push_back(std::make_unique<CSpawnPoint>());
+    CSpawnPoint& spawn = *m_vSpawns.back();
+    spawn.GetDesc().MakeName() = "Spawn";
+    spawn.SetPosition(OrvexVector3f(100.0f, 200.0f, 300.0f));
+    ASSERT_TRUE(m_Mission.AddSpawnPoint(&spawn));
+    plane.SetThrottleDirect(0.8f);
+    plane.SetSteering(OrvexVector2f(0.5f, -0.5f), 0.5f);
+    plane.SetButton(CB_PRIMARY_FIRE, true);
+    const int32_t iResets = plane.GetControllerManager()->GetManualResets();
+
+    m_Mission.TeleportObject("Hurricane", "Spawn", 0.0f);
+    EXPECT_FLOAT_EQ(plane.GetPosition().z, 300.0f);
+    EXPECT_FLOAT_EQ(plane.GetThrottle(), 0.0f);
+    EXPECT_FLOAT_EQ(plane.GetSteering().x, 0.0f);
+    EXPECT_FLOAT_EQ(plane.GetRudder(), 0.0f);
+    EXPECT_FALSE(plane.GetButton(CB_PRIMARY_FIRE));
+    EXPECT_EQ(plane.GetControllerManager()->GetManualResets(), iResets + 1);
     EXPECT_TRUE(m_vBadInput.empty());
 }
 
@@ -341,6 +391,8 @@ TEST_F(CGameLuaListenerFlightTest, TakeOffPermissionReachesThePlayersPlanesOnly)
     CBasePlane& mine = AddPlane("Hurricane", 1, 1);
     CBasePlane& theirs = AddPlane("Bf109");
     Player().SetPlane(&mine);
+    mine.SetTakeOffPermission(false);
+    theirs.SetTakeOffPermission(false);
     m_Mission.SetTakeOffPermission(true);
     EXPECT_TRUE(mine.HasTakeOffPermission());
     EXPECT_FALSE(theirs.HasTakeOffPermission());
@@ -517,13 +569,17 @@ TEST_F(CGameLuaListenerFlightTest, AnEnforcedPathHoldsThePlaneAndAMissingOneEnds
     m_Mission.EnforcedPathFollowing("Bomber", "Route", 0.25f);
     EXPECT_TRUE(Pilot(plane).IsOnEnforcedPath());
     EXPECT_FALSE(Pilot(plane).IsFollowingGroupOrders());
-    EXPECT_EQ(plane.GetControlManager().GetEnforcedPath(), &path);
-    EXPECT_FLOAT_EQ(plane.GetControlManager().GetEnforcedPathValue(), 0.25f);
+    CPlaneControlManager& controls = *plane.GetControlManager();
+    ASSERT_NE(controls.GetFollowPathControl(), nullptr);
+    EXPECT_EQ(controls.GetFollowPathControl()->GetPath(), &path);
+    EXPECT_FLOAT_EQ(controls.GetFollowPathControl()->GetSpeed(), 0.25f);
+    plane.Update(0.1f);
+    EXPECT_EQ(controls.GetCurrentIndex(), PCS_FOLLOW_PATH);
 
     m_Mission.EnforcedPathFollowing("Bomber", "Nowhere", 0.25f);
     EXPECT_FALSE(Pilot(plane).IsOnEnforcedPath());
-    EXPECT_EQ(plane.GetControlManager().GetEnforcedPath(), nullptr);
-    EXPECT_FLOAT_EQ(plane.GetControlManager().GetEnforcedPathValue(), 0.0f);
+    plane.Update(0.1f);
+    EXPECT_EQ(controls.GetCurrentIndex(), PCS_FLYING) << "the control of the plane's state runs again";
 }
 
 TEST_F(CGameLuaListenerFlightTest, ANamedSkillRecordGoesToTheAIPilot)

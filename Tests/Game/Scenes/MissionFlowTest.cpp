@@ -47,7 +47,7 @@ public:
 class CMissionFlowTest : public MissionTest::CSampleDataFixture
 {
 protected:
-    CMissionFlowTest() : MissionTest::CSampleDataFixture("Britain_MS_00.vscene", false) {}
+    CMissionFlowTest() : MissionTest::CSampleDataFixture("Britain_MS_00.vscene") {}
 
     void SetUp() override
     {

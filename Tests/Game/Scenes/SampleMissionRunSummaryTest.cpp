@@ -163,7 +163,11 @@ TEST_F(CSampleMissionRunSummaryTest, TheMissionsEndSaysWhatMovedAndTheFrameRecor
     for (int i = 0; i < 2; ++i)
         RunFrame();
 
-    // Two ray casts of the physics: down onto the ground, and up into the empty sky.
+    // Two ray casts of the physics: down onto the ground, and up into the empty sky (the planes'
+    // machine guns cast their own each frame).
+    const NxScene* pPhysicsScene = CVNPhysXManager::GetInstance()->GetScene();
+    const int iCastsBefore = pPhysicsScene->GetRaycastCount();
+    const int iHitsBefore = pPhysicsScene->GetRaycastHitCount();
     OrvexVector3f vNormal;
     OrvexVector3f vImpact;
     float fDistance = 0.0f;
@@ -171,6 +175,10 @@ TEST_F(CSampleMissionRunSummaryTest, TheMissionsEndSaysWhatMovedAndTheFrameRecor
                                     ~0u, 5000.0f, vNormal, vImpact, fDistance));
     EXPECT_FALSE(PhysXRaycastClosest(vNear + OrvexVector3f(0.0f, 0.0f, 500.0f), OrvexVector3f(0.0f, 0.0f, 1.0f), true,
                                      ~0u, 5000.0f, vNormal, vImpact, fDistance));
+    EXPECT_EQ(pPhysicsScene->GetRaycastCount() - iCastsBefore, 2);
+    EXPECT_EQ(pPhysicsScene->GetRaycastHitCount() - iHitsBefore, 1);
+    const std::string sCasts = ", " + std::to_string(pPhysicsScene->GetRaycastCount()) + " ray casts (" +
+                               std::to_string(pPhysicsScene->GetRaycastHitCount()) + " hit)";
     const int64_t iInputFrames = pInput->GetUpdateCount() - iInputBefore;
 
     OrvexSetRunLogEnabled(true);
@@ -203,7 +211,7 @@ TEST_F(CSampleMissionRunSummaryTest, TheMissionsEndSaysWhatMovedAndTheFrameRecor
     EXPECT_EQ(LineStartingWith(sLog, "input: "), "input: " + std::to_string(iInputFrames) + " frames read") << sLog;
     EXPECT_GE(iInputFrames, 40);
     const std::string sPhysics = LineStartingWith(sLog, "physics: ");
-    EXPECT_NE(sPhysics.find(", 2 ray casts (1 hit)"), std::string::npos) << sPhysics;
+    EXPECT_NE(sPhysics.find(sCasts), std::string::npos) << sPhysics;
 
     // The file: the window's line and the player's screen's for each frame drawn; the flak gun's
     // turret (its three models) drawn while the camera was near, and the clouds every frame.

@@ -34,8 +34,8 @@ class CShotsTestVehicle : public CBaseVehicle
 {
 public:
     explicit CShotsTestVehicle(int32_t eKind) { SetKindAndType(eKind, 0); }
-    // What the vehicles' turret sets and weapons bind to.
-    void OnWeaponFired(IWeapon* pWeapon) override { CBaseVehicle::OnWeaponFired(pWeapon); }
+    // What the vehicles' turret sets and weapons bind to, under the name the plane's relay has.
+    void RelayWeaponFired(IWeapon* pWeapon) { CBaseVehicle::OnWeaponFired(pWeapon); }
 };
 
 class CShotsToFactoryTest : public MissionTest::CMissionFixture
@@ -57,7 +57,7 @@ protected:
     int FireThrough(TOwner& owner)
     {
         CShotsTestWeapon weapon(&owner);
-        weapon.GetFiredEvent().Bind(&owner, &TOwner::OnWeaponFired);
+        weapon.GetFiredEvent().Bind(&owner, &TOwner::RelayWeaponFired);
         const int iBefore = m_Mission.GetBulletFabric()->GetFiredCount();
         weapon.Fire();
         const int iFired = m_Mission.GetBulletFabric()->GetFiredCount() - iBefore;

@@ -29,7 +29,23 @@ protected:
     {
         CSceneNativesFixture::SetUp();
         ASSERT_TRUE(Vision::File.AddDataDirectory(SKARROW_BINARY_DIR "/run"));
+        // The test loads no game data; a plane is made only of a type that has its record, so
+        // the scene's plane types (and the player's choice) are given theirs.
+        CGameData& data = CGlobalData::GetInstance()->m_gameData;
+        for (int32_t iType : {0, 1, 4, 8})
+        {
+            m_aSaved[iType] = data.m_aPlanes[iType].m_bLoaded;
+            data.m_aPlanes[iType].m_bLoaded = true;
+        }
     }
+    void TearDown() override
+    {
+        for (int32_t iType : {0, 1, 4, 8})
+            CGlobalData::GetInstance()->m_gameData.m_aPlanes[iType].m_bLoaded = m_aSaved[iType];
+        CSceneNativesFixture::TearDown();
+    }
+
+    bool m_aSaved[9] = {};
 };
 } // namespace
 
@@ -64,8 +80,8 @@ TEST_F(CSampleSceneTest, TheSampleMissionLoadsIntoGameObjects)
     EXPECT_STREQ(pEscort->GetParent()->GetName(), "Convoy");
     EXPECT_EQ(pEscort->GetMemberCount(), 2);
     EXPECT_EQ(pTree->FindGroup("Gates")->GetMemberCount(), 3);
-    // The test loads no game data: of the typed objects only the planes and the placeholder
-    // building, which need no record, are made; the ship, the truck, the balloon, the hangar
+    // The test loads no game data: of the typed objects only the planes (whose records it sets)
+    // and the placeholder building, which needs none, are made; the ship, the truck, the balloon, the hangar
     // and the bunker are refused for their types, their scene objects held by their containers.
     EXPECT_EQ(pTree->FindGroup("root")->GetObjectCount(), 16);
     EXPECT_EQ(m_pPlugin->GetPlaneContainer()->GetCount(), 5);

@@ -85,6 +85,16 @@ protected:
         slots.PushBack(slot);
         slot.m_bGun = slot.m_bBomb = slot.m_bTorpedo = true;
         slots.PushBack(slot);
+        // The first type's three mounts take a machine gun or a bomb. Each mount sits at its
+        // own index along x, so a weapon's mount points name the mounts it got.
+        CVectorSimple<SWeaponSlotConfig>& first = Data().GetBasePlaneConfig(VEHICLE_NATIVES_PLANE)->m_Weapons.m_Slots;
+        slot = SWeaponSlotConfig();
+        slot.m_bGun = slot.m_bBomb = true;
+        for (int i = 0; i < 3; ++i)
+            first.PushBack(slot);
+        for (CVectorSimple<SWeaponSlotConfig>* pSlots : {&first, &slots})
+            for (int i = 0; i < pSlots->GetCount(); ++i)
+                (*pSlots)[i].m_vPosition = OrvexVector3f(static_cast<float>(i), 0.0f, 0.0f);
     }
 
     void TearDown() override
@@ -179,6 +189,8 @@ TEST_F(CVehicleNativesTest, TypesAndSlotsWithoutARecordMakeNothingWithOneLineEac
         {"<Ship name=\"X\" type=\"1\"/>", "CNativeVN_BaseShip", "type 1 has no record"},
         {"<Building name=\"X\" type=\"200\"/>", "CNativeVN_BaseBuilding", "type 200 has no record"},
         {"<Plane name=\"X\" type=\"130\"/>", "CNativeVN_BasePlane", "plane type 130 is not a plane"},
+        {"<Plane name=\"X\" type=\"2\"/>", "CNativeVN_BasePlane",
+         "plane type 2 (ENG_Tornado) has no record in the game data"},
         {"<Plane name=\"X\" type=\"3\" slot=\"3\"/>", "CNativeVN_BasePlane", "player slot 3 is not 0, 1 or 2"},
         {"<Plane name=\"X\" type=\"3\" slot=\"-1\"/>", "CNativeVN_BasePlane", "player slot -1 is not 0, 1 or 2"},
     };
@@ -263,14 +275,20 @@ TEST_F(CVehicleNativesTest, PlanesTakeTheirPlayersChoiceAndMountsInOrderOfKind)
         EXPECT_EQ(pPlane->GetPlaneType(), c.m_iType) << c.m_szElement;
         EXPECT_EQ(pPlane->GetPilotSkill(), 2);
         EXPECT_EQ(pPlane->GetDesc().m_fMaxHitPoints, 300.0f) << "a plane's hit points come from its type";
-        std::vector<int32_t> vQueued(c.m_vMounts.size(), -1);
-        for (const CBasePlane::SQueuedMount& mount : pPlane->GetQueuedMounts())
-        {
-            ASSERT_LT(static_cast<size_t>(mount.m_iMount), vQueued.size()) << c.m_szElement;
-            vQueued[static_cast<size_t>(mount.m_iMount)] = mount.m_iWeaponKind;
-        }
-        EXPECT_EQ(vQueued, c.m_vMounts) << c.m_szElement;
-        EXPECT_FALSE(pPlane->IsSetUpForPlayer());
+        // The queued mounts became the plane's weapons: each kind's weapon holds its mounts.
+        EXPECT_TRUE(pPlane->GetQueuedMounts().empty()) << c.m_szElement;
+        std::vector<int32_t> vMounted(c.m_vMounts.size(), -1);
+        for (int32_t iKind = EWT_MACHINEGUN; iKind <= EWT_ROCKET; ++iKind)
+            if (IWeapon* pWeapon = pPlane->GetWeapon(iKind))
+                for (const SWeaponMountPoint& point : pWeapon->GetMountPoints())
+                {
+                    const size_t uMount = static_cast<size_t>(point.m_vPosition.x);
+                    ASSERT_LT(uMount, vMounted.size()) << c.m_szElement;
+                    vMounted[uMount] = iKind;
+                    EXPECT_TRUE(pPlane->IsMountUsed(static_cast<int32_t>(uMount))) << c.m_szElement;
+                }
+        EXPECT_EQ(vMounted, c.m_vMounts) << c.m_szElement;
+        EXPECT_EQ(pPlane->GetPlayerEngine(), nullptr) << "an engine of the AI's block";
         UnloadScene();
     }
 }
@@ -286,7 +304,7 @@ TEST_F(CVehicleNativesTest, TheSecondPlayersPlaneInASplitScreenGameIsSetUpForTha
     EXPECT_EQ(pPlane->GetPlaneType(), VEHICLE_NATIVES_PLANE) << "no choice (130) keeps the stored type";
     EXPECT_EQ(pPlane->GetDesc().m_iPlayer, 2);
     EXPECT_EQ(session.m_pSecondPlayerPlane, pPlane);
-    EXPECT_TRUE(pPlane->IsSetUpForPlayer());
+    EXPECT_NE(pPlane->GetPlayerEngine(), nullptr) << "a player's engine";
     EXPECT_FALSE(pPlane->IsImmortal());
     UnloadScene();
     EXPECT_EQ(session.m_pSecondPlayerPlane, nullptr) << "the session forgets the plane when it goes";

@@ -48,8 +48,9 @@ struct SBrokenSourcesCase
 
 void PrintTo(const SBrokenSourcesCase& c, std::ostream* pStream) { *pStream << c.m_szName; }
 
-const std::string PLAYER_READS = "(the game reads Engine, Boost, AngularVelocity, AngularVelocityArcade, "
-                                 "AngularVelocitySimulation, AngularVelocityPointer there)";
+const std::string PLAYER_READS = "(the game reads Landed, Landing, TakingOff, Engine, Boost, EngineBreakdown, "
+                                 "AngularVelocity, AngularVelocityArcade, AngularVelocitySimulation, "
+                                 "AngularVelocityPointer there)";
 const std::string ENGINE_TAKES = "(it takes maxSpeed, avgSpeed, minSpeed, minSpeedToStart, stallSpeed, "
                                  "maxDamagedSpeed, thrust, inertia, landingGearResistance)";
 const std::string UNREAD_FILE = "read by nothing: no entry of XML/GameDataSources.xml names it, so the game data "
@@ -76,7 +77,7 @@ const SBrokenSourcesCase BROKEN_SOURCES_CASES[] = {
     {"ANumberWithADecimalComma",
      {{"PlaneConfig/GER_Bf110.xml", "thrust=\"1.4\"", "thrust=\"1,4\""}},
      1,
-     {{"PlaneConfig/GER_Bf110.xml", "thrust=\"1,4\"", "Engine thrust: \"1,4\" is not a number; using 0"}}},
+     {{"PlaneConfig/GER_Bf110.xml", "thrust=\"1,4\"", "Engine thrust: \"1,4\" is not a number; using 50"}}},
     {"ASecondElementWhereTheGameReadsTheFirst",
      {{"PlaneConfig/ENG_Spitfire.xml", "<Boost ", "<Engine thrust=\"2\"/><Boost "}},
      0,
@@ -86,11 +87,17 @@ const SBrokenSourcesCase BROKEN_SOURCES_CASES[] = {
      {{"Objects/LST.xml", "shipSize=\"2\"", "shipSize=\"7\""}},
      0,
      {{"Objects/LST.xml", "shipSize=", "WaterParticles shipSize: 7 is outside 0 .. 3; using 2 (warning)"}}},
+    {"ASpeedOrTurnRateThatIsNotAboveZero",
+     {{"PlaneConfig/ENG_Hurricane.xml", "<Engine maxSpeed=\"150\"", "<Engine maxSpeed=\"0\""},
+      {"PlaneConfig/ENG_Hurricane.xml", "<AngularVelocityPointer yaw=\"1.0\"", "<AngularVelocityPointer yaw=\"-2\""}},
+     1,
+     {{"PlaneConfig/ENG_Hurricane.xml", nullptr, "Player Engine maxSpeed is 0, not above 0; using 150"},
+      {"PlaneConfig/ENG_Hurricane.xml", nullptr, "AngularVelocityPointer yaw is -2, not above 0; using 0.7"}}},
     {"ARecordListedTwice",
      {{"GameDataSources.xml", "<Turret ", "<Plane name=\"GER_Me109\"/><Turret "}},
      0,
      {{"GameDataSources.xml", "<Plane name=\"GER_Me109\"/><Turret ",
-       "Plane name: \"GER_Me109\" is listed at line 21 too; this later entry is the one built (warning)"}}},
+       "Plane name: \"GER_Me109\" is listed at line 22 too; this later entry is the one built (warning)"}}},
     {"TwoBuildingsOfOneType",
      {{"GameDataSources.xml", "type=\"Bunker\"", "type=\"Hangar\""}},
      1,

@@ -130,11 +130,13 @@ TEST_F(GameDataFileTest, TheSampleDataHoldsAircraftTurretsSkillsAWeatherTerrainA
     EXPECT_STREQ(pSpitfire->m_sListName.AsChar(), "Fighters");
     EXPECT_FLOAT_EQ(pSpitfire->m_ObjectDesc.m_fMaxHitPoints, 120.0f);
     EXPECT_FLOAT_EQ(pSpitfire->m_PlayerMotion.m_fEngineMaxSpeed, 160.0f);
-    EXPECT_FLOAT_EQ(pSpitfire->m_AIMotion.m_fEngineInertia, -1.0f);
+    EXPECT_FLOAT_EQ(pSpitfire->m_AIMotion.m_fEngineInertia, 0.8f);
     EXPECT_FLOAT_EQ(pSpitfire->m_AngularVelocityArcade.m_vRates.z, 2.4f);
     EXPECT_FLOAT_EQ(pSpitfire->m_AngularVelocityArcade.m_fMaxRollAngle, 1.2f);
-    ASSERT_EQ(pSpitfire->m_Weapons.m_Slots.GetCount(), 2);
+    ASSERT_EQ(pSpitfire->m_Weapons.m_Slots.GetCount(), 4);
     EXPECT_TRUE(pSpitfire->m_Weapons.m_Slots[0].m_bGun);
+    EXPECT_FALSE(pSpitfire->m_Weapons.m_Slots[0].m_bRocket);
+    EXPECT_TRUE(pSpitfire->m_Weapons.m_Slots[3].m_bRocket);
     EXPECT_EQ(pSpitfire->m_Weapons.m_Slots[0].m_iAlign, SWeaponSlotConfig::ALIGN_LEFT);
     EXPECT_EQ(pSpitfire->m_Weapons.m_Slots[0].m_iVisualPartIdx, -1);
     ASSERT_EQ(pSpitfire->m_PhysicalElements.GetCount(), 3);
@@ -148,7 +150,18 @@ TEST_F(GameDataFileTest, TheSampleDataHoldsAircraftTurretsSkillsAWeatherTerrainA
     EXPECT_FLOAT_EQ(pStuka->m_Weapons.m_fBombPlayerSpawnDelay, 4.0f);
     for (int32_t iPlane : {3, 4, 8})
         EXPECT_TRUE(read.GetBasePlaneConfig(iPlane)->m_bLoaded) << "plane " << iPlane;
-    EXPECT_FALSE(read.GetBasePlaneConfig(0)->m_bLoaded) << "an aircraft without a source keeps its defaults";
+    EXPECT_FALSE(read.GetBasePlaneConfig(2)->m_bLoaded) << "an aircraft without a source keeps its defaults";
+    // The campaign's first aircraft: its landing gear, and the motion values its source leaves
+    // out at the values every plane type starts from.
+    const SBasePlaneConfig* pHurricane = read.GetBasePlaneConfig(0);
+    EXPECT_TRUE(pHurricane->m_bLoaded);
+    EXPECT_TRUE(pHurricane->m_bLandingGearEnabled);
+    EXPECT_FLOAT_EQ(pHurricane->m_fLandingGearOpenProgress, 0.0f);
+    EXPECT_FLOAT_EQ(pHurricane->m_PlayerMotion.m_fEngineAvgSpeed, 110.0f);
+    EXPECT_FLOAT_EQ(pHurricane->m_PlayerMotion.m_fTakingOffTime, 3.0f);
+    EXPECT_FLOAT_EQ(pHurricane->m_AIMotion.m_fEngineMinSpeedToStart, 50.0f);
+    EXPECT_FLOAT_EQ(pHurricane->m_AIMotion.m_fMinDamageToStartBreakdown, 0.35f);
+    EXPECT_FLOAT_EQ(pHurricane->m_AngularVelocitySimulation.m_vRatesOut.z, 3.0f);
     // Every aircraft the survival waves send is in the data.
     for (int32_t iScene : {30, 31})
         for (const SSurvivalWave& wave : *pRead->m_survivalData.GetSurvivalMissionData(iScene))

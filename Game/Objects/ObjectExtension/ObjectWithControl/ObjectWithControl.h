@@ -30,8 +30,21 @@ public:
     const OrvexVector3f& GetAngularVelocity() const { return m_vAngularVelocity; }
     const OrvexVector3f& GetMaxAngularVelocity() const { return m_vMaxAngularVelocity; }
     void SetMaxAngularVelocity(const OrvexVector3f& v) { m_vMaxAngularVelocity = v; }
+    // The angular velocity as shares of the largest rates: x, y and z each divided by the
+    // matching largest rate (yaw, pitch, roll); w copied. A largest rate of 0 (none set yet)
+    // gives a share of 0.
+    OrvexVector3f GetRelativeAngularVelocity() const
+    {
+        OrvexVector3f v(Share(m_vAngularVelocity.x, m_vMaxAngularVelocity.x),
+                        Share(m_vAngularVelocity.y, m_vMaxAngularVelocity.y),
+                        Share(m_vAngularVelocity.z, m_vMaxAngularVelocity.z));
+        v.w = m_vAngularVelocity.w;
+        return v;
+    }
 
 protected:
+    static float Share(float fRate, float fMaxRate) { return fMaxRate != 0.0f ? fRate / fMaxRate : 0.0f; }
+
     float m_fSpeed = 0.0f;
     float m_fMaxSpeed = 0.0f;
     float m_fPreviousSpeed = 0.0f;

@@ -533,9 +533,9 @@ TEST(AngularVelocityParams, TheDefaultsAreFilledIn)
     } control;
     SAngularVelocityParams params;
     control.GetAngularVelocityParams(params);
-    EXPECT_EQ(params.m_vFirst.x, 0.7f);
-    EXPECT_EQ(params.m_vFirst.z, 3.0f);
-    EXPECT_EQ(params.m_fFirst, 0.5f);
-    EXPECT_EQ(params.m_fThird, 4.5f);
-    EXPECT_EQ(params.m_vThird.y, 1.0f);
+    EXPECT_EQ(params.m_vRates.x, 0.7f);
+    EXPECT_EQ(params.m_vRates.z, 3.0f);
+    EXPECT_EQ(params.m_fDamagedRoll, 0.5f);
+    EXPECT_EQ(params.m_fInertia, 4.5f);
+    EXPECT_EQ(params.m_vRatesOut.y, 1.0f);
 }

@@ -6,6 +6,7 @@
 #include "Tests/Game/Objects/PlaneSoundFixture.h"
 
 #include "Game/Objects/ObjectExtension/ObjectWithSound/SoundModels/PlaneSoundModel.h"
+#include "Game/Objects/Planes/BasePlane.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
 #include "OrvexEngine/Interface/Managers/SoundManager/DelayedSoundObject.h"
 #include "OrvexEngine/Interface/Managers/SoundManager/SoundManager.h"
@@ -66,7 +67,7 @@ public:
         return m_Desc.m_iPlayer != 0;
     }
     TFunctorArrayOneArg<const SPlaneState&>& GetPlaneStateEvent() override { return m_StateEvent; }
-    TFunctorArrayOneArg<IBullet*>& GetBulletCreatedEvent() override { return m_BulletEvent; }
+    TFunctorArrayOneArg<IBullet*>& GetPlaneBulletCreatedEvent() override { return m_BulletEvent; }
     TFunctorArrayOneArg<const SPlaneCollisionInfo&>& GetPlaneCollisionEvent() override { return m_CollisionEvent; }
     TFunctorArrayOneArg<const SPlaneEventInfo&>& GetPlaneEvent() override { return m_PlaneEvent; }
 

@@ -22,7 +22,8 @@ const char* const BASE_PLANE_PLAYER_ENGINE = "player/plane engines/engine";
 class CBasePlaneTest : public CPlaneSoundFixture
 {
 protected:
-    // A plane of type 0 described as the scene's plane object describes it.
+    // A plane of type 0 described as the scene's plane object describes it, then enabled (or not) as
+    // the mission does once its scene is loaded.
     static std::unique_ptr<CBasePlane> MakePlane(int32_t iPlayer, bool bEnabled = true, int32_t iSceneValue = 0)
     {
         auto spPlane = std::make_unique<CBasePlane>(0);
@@ -33,6 +34,7 @@ protected:
         desc.m_bEnabled = bEnabled;
         desc.m_iSceneValue = iSceneValue;
         spPlane->SetDescription(desc);
+        spPlane->ReapplyEnabled();
         return spPlane;
     }
 
@@ -75,7 +77,8 @@ TEST_F(CBasePlaneTest, APlayersPlaneMakesItsModelWithItsDescriptionAndItsUpdateS
     EXPECT_TRUE(IsLinked(spPlane.get())) << "an enabled plane joins the mission's lists";
     EXPECT_FALSE(pModel->IsMuted());
     EXPECT_FLOAT_EQ(spPlane->GetReferenceSpeed(), 300.0f) << "the player's engine maximum";
-    EXPECT_EQ(spPlane->GetPlaneState().m_iState, EPS_COUNT);
+    EXPECT_EQ(spPlane->GetPlaneState().m_iState, EPS_FLYING) << "its first enabling puts it in the air";
+    EXPECT_EQ(spPlane->GetPlaneState().m_iPreviousState, EPS_COUNT);
 
     CameraAt(5000.0f); // a player's loops do not depend on the cameras
     spPlane->Update(0.1f);
@@ -113,7 +116,7 @@ TEST_F(CBasePlaneTest, ThePlanesEventsReachItsModel)
     spPlane->SetPlaneState(EPS_FALLING);
     spPlane->SetPlaneState(EPS_FALLING);
     EXPECT_EQ(iStates, 1);
-    EXPECT_EQ(spPlane->GetPlaneState().m_iPreviousState, EPS_COUNT);
+    EXPECT_EQ(spPlane->GetPlaneState().m_iPreviousState, EPS_FLYING);
     spPlane->SetPlaneState(EPS_FLYING);
     EXPECT_FALSE(pModel->IsCrashed());
     spPlane->GetPlaneStateEvent().Remove(&counter, &SStateCounter::OnState);
@@ -178,19 +181,26 @@ TEST_F(CBasePlaneTest, TheDescriptionAndTheRecordSetWhatTheModelReads)
     // The type comes from the description; the gear from the record of that type.
     SBasePlaneConfig* pRecord = CGlobalData::GetInstance()->m_gameData.GetBasePlaneConfig(5);
     ASSERT_NE(pRecord, nullptr);
+    const SBasePlaneConfig saved = *pRecord;
     pRecord->m_bLandingGearEnabled = true;
     pRecord->m_fLandingGearOpenProgress = 0.5f;
     CBasePlane plane(0);
     SInteractiveObjectDesc desc;
     desc.m_iTypeIndex = 5;
+    desc.m_bEnabled = false;
     plane.SetDescription(desc);
     EXPECT_EQ(plane.GetPlaneType(), 5);
     EXPECT_FLOAT_EQ(plane.GetLandingGear(), 0.5f);
     EXPECT_FLOAT_EQ(plane.GetReferenceSpeed(), 300.0f) << "the AI's engine maximum";
+    plane.SetEnabled(true);
+    EXPECT_EQ(plane.GetPlaneState().m_iState, EPS_FLYING);
+    EXPECT_FLOAT_EQ(plane.GetLandingGear(), 0.0f) << "in the air from the first state: the gear up";
     pRecord->m_bLandingGearEnabled = false;
     CBasePlane noGear(0);
     noGear.SetDescription(desc);
-    EXPECT_FLOAT_EQ(noGear.GetLandingGear(), 0.0f);
+    noGear.SetEnabled(true);
+    EXPECT_FLOAT_EQ(noGear.GetLandingGear(), 0.5f) << "no gear to move";
+    *pRecord = saved;
 }
 
 TEST_F(CBasePlaneTest, ABulletHitSoundsAndIsReportedUnlessATurretGunOrFlakFiredIt)

@@ -138,6 +138,7 @@ TEST_F(CPlaneTurretsTest, ABombersGunnersShootOnlyWhileItFliesAndDisarmedTheySti
     desc.m_iTypeIndex = kPlaneTurretsTestPlane;
     desc.m_bEnabled = true;
     plane.SetDescription(desc);
+    plane.ReapplyEnabled();
     CPlaneTurretsSetup* pSet = plane.GetTurrets();
     ASSERT_NE(pSet, nullptr);
     ASSERT_EQ(pSet->GetTurretCount(), 2);

@@ -6,6 +6,7 @@
 #include "Game/Objects/Weapons/HeavyWeapon.h"
 #include "Game/Objects/Weapons/Rockets/RocketBullet.h"
 #include "Game/VNManagers/ParticleCache/ParticleCache.h"
+#include "Game/VNManagers/ParticleCache/ParticleEmitterCached.h"
 #include "Game/World/Physics/PhysXInteractiveCollisionalObject.h"
 #include "Game/World/Physics/VNPhysXManager.h"
 #include "Tests/Game/Objects/Weapons/HeavyWeaponsTestSupport.h"

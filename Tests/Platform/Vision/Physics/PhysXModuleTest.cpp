@@ -208,3 +208,18 @@ TEST_F(CPhysXShapeTest, UnloadingTheWorldPurgesTheShapesNobodyHolds)
     ASSERT_EQ(m_spModule->GetShapeProxyCount(), 1);
     EXPECT_EQ(m_spModule->GetShapeProxy(0), spHeld.GetPtr());
 }
+
+TEST(vPhysXModule, AnObjectOutlivingTheModuleHoldsNoActor)
+{
+    vPhysXObject object;
+    {
+        VSmartPtr<vPhysXModule> spModule = new vPhysXModule;
+        NxActorDesc desc;
+        desc.shape.type = NX_SHAPE_BOX;
+        desc.shape.dimensions = NxVec3(1.0f, 1.0f, 1.0f);
+        ASSERT_TRUE(object.CreateActor(spModule->GetPhysXScene(), desc));
+        EXPECT_NE(object.GetActor(), nullptr);
+    }
+    EXPECT_EQ(object.GetActor(), nullptr) << "its actor went with the module's scene";
+    object.ReleaseActor();
+}

@@ -34,6 +34,29 @@ protected:
         ASSERT_TRUE(Vision::File.AddDataDirectory(m_Data.String().c_str()));
     }
 
+    // The sample plane with the cloud texture on its third surface (through the texture set
+    // given back) and its second sequence posing it a quarter of a second in; null (failing the
+    // test) when the pose cannot be made.
+    static VSmartPtr<VisBaseEntity_cl> MakeDressedPlane(VSmartPtr<VisSurfaceTextureSet_cl>& spSet)
+    {
+        VSmartPtr<VisBaseEntity_cl> spPlane =
+            Vision::Game.CreateEntity("VisBaseEntity_cl", VisVector_cl(), "Models/Plane.model");
+        spSet = new VisSurfaceTextureSet_cl(spPlane->GetMesh(), false);
+        spSet->GetTextures(2)->m_spDiffuseTexture = Vision::TextureManager.Load2DTexture("Textures/Cloud.dds");
+        spPlane->SetCustomTextureSet(spSet);
+        VSmartPtr<VisAnimConfig_cl> spConfig = VisAnimConfig_cl::CreateSkeletalConfig(spPlane->GetMesh(), nullptr);
+        EXPECT_NE(spConfig, nullptr);
+        if (!spConfig)
+            return nullptr;
+        VSmartPtr<VisSkeletalAnimControl_cl> spControl =
+            new VisSkeletalAnimControl_cl(spPlane->GetMesh()->GetSkeleton(), 0);
+        spControl->SetAnimSequence(spPlane->GetMesh()->GetSequenceSet(0)->GetSequence(1));
+        spControl->SetCurrentSequencePosition(0.25f);
+        spConfig->GetFinalResult()->SetSkeletalAnimInput(spControl);
+        spPlane->SetAnimConfig(spConfig);
+        return spPlane;
+    }
+
     TestSupport::CTemporaryFolder m_Data{"meshes"};
 };
 } // namespace
@@ -232,22 +255,13 @@ TEST_F(CMeshTest, EntitiesAreMadeByClassNameWithTheirModel)
 
 TEST_F(CMeshTest, ContextsRecordWhatEachEntityShowedAndCollectorsSeeOnlyModels)
 {
-    VSmartPtr<VisBaseEntity_cl> spPlane =
-        Vision::Game.CreateEntity("VisBaseEntity_cl", VisVector_cl(), "Models/Plane.model");
+    VSmartPtr<VisSurfaceTextureSet_cl> spSet;
+    VSmartPtr<VisBaseEntity_cl> spPlane = MakeDressedPlane(spSet);
+    ASSERT_NE(spPlane, nullptr);
     VSmartPtr<VisBaseEntity_cl> spEmpty = Vision::Game.CreateEntity("VisBaseEntity_cl", VisVector_cl());
-    VSmartPtr<VisSurfaceTextureSet_cl> spSet = new VisSurfaceTextureSet_cl(spPlane->GetMesh(), false);
-    spSet->GetTextures(2)->m_spDiffuseTexture = Vision::TextureManager.Load2DTexture("Textures/Cloud.dds");
-    spPlane->SetCustomTextureSet(spSet);
     spPlane->SetScaling(VisVector_cl(2.0f, 2.0f, 2.0f));
     spPlane->SetCastShadows(true);
     spPlane->SetPrimarySortingKey(-3);
-    VSmartPtr<VisAnimConfig_cl> spConfig = VisAnimConfig_cl::CreateSkeletalConfig(spPlane->GetMesh(), nullptr);
-    ASSERT_NE(spConfig, nullptr);
-    VSmartPtr<VisSkeletalAnimControl_cl> spControl = new VisSkeletalAnimControl_cl(spPlane->GetMesh()->GetSkeleton(), 0);
-    spControl->SetAnimSequence(spPlane->GetMesh()->GetSequenceSet(0)->GetSequence(1));
-    spControl->SetCurrentSequencePosition(0.25f);
-    spConfig->GetFinalResult()->SetSkeletalAnimInput(spControl);
-    spPlane->SetAnimConfig(spConfig);
 
     VSmartPtr<VisRenderContext_cl> spContext = new VisRenderContext_cl("Scene");
     spContext->SetVisibilityCollector(new IVisVisibilityCollector_cl);
@@ -287,25 +301,21 @@ TEST_F(CMeshTest, ContextsRecordWhatEachEntityShowedAndCollectorsSeeOnlyModels)
 // surface without a texture, no animation, no model).
 TEST_F(CMeshTest, AnEntityRecordedOverTheRecordOfAnEarlierFrameShowsOnlyWhatItShowsNow)
 {
-    VSmartPtr<VisBaseEntity_cl> spPlane =
-        Vision::Game.CreateEntity("VisBaseEntity_cl", VisVector_cl(), "Models/Plane.model");
-    VSmartPtr<VisSurfaceTextureSet_cl> spSet = new VisSurfaceTextureSet_cl(spPlane->GetMesh(), false);
-    spSet->GetTextures(2)->m_spDiffuseTexture = Vision::TextureManager.Load2DTexture("Textures/Cloud.dds");
-    spPlane->SetCustomTextureSet(spSet);
-    VSmartPtr<VisAnimConfig_cl> spConfig = VisAnimConfig_cl::CreateSkeletalConfig(spPlane->GetMesh(), nullptr);
-    ASSERT_NE(spConfig, nullptr);
-    VSmartPtr<VisSkeletalAnimControl_cl> spControl = new VisSkeletalAnimControl_cl(spPlane->GetMesh()->GetSkeleton(), 0);
-    spControl->SetAnimSequence(spPlane->GetMesh()->GetSequenceSet(0)->GetSequence(1));
-    spControl->SetCurrentSequencePosition(0.25f);
-    spConfig->GetFinalResult()->SetSkeletalAnimInput(spControl);
-    spPlane->SetAnimConfig(spConfig);
+    VSmartPtr<VisSurfaceTextureSet_cl> spSet;
+    VSmartPtr<VisBaseEntity_cl> spPlane = MakeDressedPlane(spSet);
+    ASSERT_NE(spPlane, nullptr);
     VSmartPtr<VisRenderContext_cl> spContext = new VisRenderContext_cl("Scene");
     spContext->SetVisibilityCollector(new IVisVisibilityCollector_cl);
     VSmartPtr<IVRendererNode> spNode = new IVRendererNode(spContext);
     VisionTestAccess::SetFrameHistoryCapacity(1);
+    // The renderer writes into records it takes back from the frames the history let go, a
+    // frame later: two frames of a state make sure the second is written over an earlier record.
     auto DrawAndPresent = [&spNode] {
-        spNode->RenderContexts();
-        Vision::Video.UpdateScreen();
+        for (int i = 0; i < 2; ++i)
+        {
+            spNode->RenderContexts();
+            Vision::Video.UpdateScreen();
+        }
     };
     DrawAndPresent();
     DrawAndPresent();

@@ -8,21 +8,17 @@
 // is the first column of its orientation. Main thread only.
 #pragma once
 
+#include "Game/GlobalData/BasePlaneConfig.h"
 #include "OrvexEngine/Interface/Math/Vector3f.h"
 
-// The turning limits a control gives its object's flight model (planes return their own).
-struct SAngularVelocityParams
-{
-    OrvexVector3f m_vFirst;
-    float m_fFirst = 0.0f;
-    float m_fSecond = 0.0f;
-    float m_fThird = 0.0f;
-    OrvexVector3f m_vSecond;
-    OrvexVector3f m_vThird;
-
-    // (0.7, 1, 3, 1); 0.5, 1, 4.5; (0.7, 1, 3, 1); (0.7, 1, 3, 1). Made once, on first use.
-    static const SAngularVelocityParams& GetDefaults();
-};
+// The turning limits a control gives its object's flight model (planes return their own): a
+// plane record's block of turn rates, copied by value. Its fields: the largest yaw, pitch and
+// roll rates (rad/s), the largest roll disturbance of a damaged plane (rad/s), the scale of the
+// visual bank of the steered-target flight, the rate response (1/s), and the responses of each
+// rate while it grows towards its sign and while it returns or reverses (1/s). A default block
+// has the values of a record before a plane type sets them: rates (0.7, 1, 3, 1), 0.5, 1, 4.5,
+// and (0.7, 1, 3, 1) for both responses.
+using SAngularVelocityParams = SAngularVelocityConfig;
 
 class IObjectControl
 {
@@ -32,7 +28,8 @@ public:
     virtual void Update(float /*fDeltaTime*/) {}
     // A control manager made this control the active one.
     virtual void Activate() = 0;
-    // No manager calls it (switching activates the new control only).
+    // The manager switched away from this control: the plane managers call it when a fade
+    // ends; the vehicles' managers never do (switching activates the new control only).
     virtual void Deactivate() = 0;
     // Moves the owner for this frame; the owner's speed (units per second).
     virtual float SetPosition(float fDeltaTime) = 0;
@@ -41,8 +38,10 @@ public:
     // A speed handed over by a manager on some state changes; nothing by default.
     virtual void SetSpeed(float /*fSpeed*/) {}
     virtual void SetOwnerFlag(int /*iFlag*/) {}
+    // New turning limits; nothing by default (plane controls keep them).
+    virtual void SetAngularVelocityParams(const SAngularVelocityParams& /*params*/) {}
     // Fills the record with the defaults.
-    virtual void GetAngularVelocityParams(SAngularVelocityParams& params) { params = SAngularVelocityParams::GetDefaults(); }
+    virtual void GetAngularVelocityParams(SAngularVelocityParams& params) { params = SAngularVelocityParams(); }
 };
 
 // A control that holds one control per state of its owner. Concrete managers keep the owner,

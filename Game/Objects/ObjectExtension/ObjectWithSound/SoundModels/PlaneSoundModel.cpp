@@ -2,6 +2,7 @@
 
 #include "Game/Cameras/VNCameraManager.h"
 #include "Game/GlobalData/GlobalData.h"
+#include "Game/Objects/Planes/BasePlane.h"
 #include "Game/Objects/Weapons/Bullet.h"
 #include "Game/Objects/Weapons/Weapon.h"
 #include "Game/Scenes/BaseScene/GlobalAccess.h"
@@ -14,25 +15,14 @@
 
 int CPlaneSoundModel::GetSoundClass(int32_t iPlaneType)
 {
-    switch (iPlaneType)
+    const int32_t iFamily = CBasePlane::GetPlaneFamily(iPlaneType);
+    switch (iFamily)
     {
-    case 5:   // GER_Stuka
-    case 40:  // GER_StukaDES
-    case 43:  // GER_StukaAUT
-        return SOUND_CLASS_SIREN;
-    case 14:  // GER_Me262
-    case 72:  // GER_Me262ACE
-    case 110: // GER_Me262AUT
-        return SOUND_CLASS_JET_GER;
-    case 12:  // ENG_Meteor
-    case 77:  // ENG_MeteorDES
-    case 78:  // ENG_MeteorNIG
-    case 79:  // ENG_MeteorSEA
-    case 80:  // ENG_MeteorACE
-        return SOUND_CLASS_JET_ENG;
-    case 46:  // USA_Catalina
-    case 115: // USA_CatalinaACE
-        return SOUND_CLASS_FLYING_BOAT;
+    case SOUND_CLASS_SIREN:
+    case SOUND_CLASS_JET_GER:
+    case SOUND_CLASS_FLYING_BOAT:
+    case SOUND_CLASS_JET_ENG:
+        return iFamily;
     default:
         return SOUND_CLASS_NONE;
     }
@@ -44,7 +34,7 @@ CPlaneSoundModel::CPlaneSoundModel(IPlaneSoundOwner* pPlane)
     CInteractiveObject* pObject = pPlane->GetPlaneObject();
     m_fHighestHealthRatio = ComputeHealthRatio(pObject);
     pPlane->GetPlaneStateEvent().Add(this, &CPlaneSoundModel::OnPlaneStateChanged);
-    pPlane->GetBulletCreatedEvent().Add(this, &CPlaneSoundModel::OnBulletCreated);
+    pPlane->GetPlaneBulletCreatedEvent().Add(this, &CPlaneSoundModel::OnBulletCreated);
     pPlane->GetPlaneCollisionEvent().Add(this, &CPlaneSoundModel::OnPlaneCollision);
     pPlane->GetPlaneEvent().Add(this, &CPlaneSoundModel::OnPlaneEvent);
     pObject->GetDestroyedEvent().Add(this, &CPlaneSoundModel::OnPlaneDestroyed);
@@ -89,7 +79,7 @@ CPlaneSoundModel::~CPlaneSoundModel()
     m_pTreeSound = nullptr;
     CInteractiveObject* pObject = m_pPlane->GetPlaneObject();
     m_pPlane->GetPlaneStateEvent().Remove(this, &CPlaneSoundModel::OnPlaneStateChanged);
-    m_pPlane->GetBulletCreatedEvent().Remove(this, &CPlaneSoundModel::OnBulletCreated);
+    m_pPlane->GetPlaneBulletCreatedEvent().Remove(this, &CPlaneSoundModel::OnBulletCreated);
     m_pPlane->GetPlaneCollisionEvent().Remove(this, &CPlaneSoundModel::OnPlaneCollision);
     m_pPlane->GetPlaneEvent().Remove(this, &CPlaneSoundModel::OnPlaneEvent);
     pObject->GetDestroyedEvent().Remove(this, &CPlaneSoundModel::OnPlaneDestroyed);

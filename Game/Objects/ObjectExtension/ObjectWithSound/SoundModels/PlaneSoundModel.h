@@ -17,39 +17,11 @@ class IPlaneEngine;
 class ISoundObject;
 class ISoundObject3D;
 
-// The plane's flight states (the sound follows landing, flying and the three end states);
-// EPS_COUNT is the state of a plane whose state was never set.
-enum EPlaneSoundState : int32_t
-{
-    EPS_LANDING = 0,
-    EPS_LANDED = 1,
-    EPS_TAKINGOFF = 2,
-    EPS_FLYING = 3,
-    EPS_FALLING = 4,
-    EPS_CRASHING = 5,
-    EPS_CRASHED = 6,
-    EPS_COUNT = 7,
-};
-
-// A change of the plane's state: the new one and the one before.
-struct SPlaneState
-{
-    int32_t m_iState = EPS_FLYING;
-    int32_t m_iPreviousState = EPS_FLYING;
-};
-
-// Something that happened to the plane: 0 water, 1 and 4 ground, 2 an object (impacts), 8 a
-// tree contact begins, 9 it ends.
-struct SPlaneEventInfo
-{
-    int32_t m_iKind = -1;
-};
-
-// The plane collided with another.
-struct SPlaneCollisionInfo
-{
-    CInteractiveObject* m_pOther = nullptr;
-};
+// The plane's payloads (the plane's header, Game/Objects/Planes/BasePlane.h, defines them and the
+// plane states; the model's source includes it).
+struct SPlaneCollisionInfo;
+struct SPlaneEventInfo;
+struct SPlaneState;
 
 // What the plane sound model needs of its plane.
 class IPlaneSoundOwner
@@ -72,7 +44,8 @@ public:
     // Where the camera of the player flying it is; false when no player flies it.
     virtual bool GetPlayerCameraPosition(OrvexVector3f& vPosition) const = 0;
     virtual TFunctorArrayOneArg<const SPlaneState&>& GetPlaneStateEvent() = 0;
-    virtual TFunctorArrayOneArg<IBullet*>& GetBulletCreatedEvent() = 0;
+    // The bombs, torpedoes and rockets the plane launches.
+    virtual TFunctorArrayOneArg<IBullet*>& GetPlaneBulletCreatedEvent() = 0;
     virtual TFunctorArrayOneArg<const SPlaneCollisionInfo&>& GetPlaneCollisionEvent() = 0;
     virtual TFunctorArrayOneArg<const SPlaneEventInfo&>& GetPlaneEvent() = 0;
 };
@@ -91,7 +64,8 @@ public:
     static constexpr float MIN_ENGINE_VOLUME = 0.5f; // a player's engine without boost
     static constexpr float THROTTLE_SCALE = 0.7f;
 
-    // Sound classes that change behaviour.
+    // Sound classes that change behaviour: the airframe families (CBasePlane::GetPlaneFamily)
+    // that sound apart.
     enum ESoundClass : int
     {
         SOUND_CLASS_NONE = 0,
