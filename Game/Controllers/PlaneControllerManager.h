@@ -24,27 +24,27 @@ public:
 
     // Makes the AI pilot of the plane (not owned by the manager: the plane).
     explicit CPlaneControllerManager(CInteractiveObject* pPlane);
-    ~CPlaneControllerManager();
+    ~CPlaneControllerManager() override;
 
     CPlaneControllerManager(const CPlaneControllerManager&) = delete;
     CPlaneControllerManager& operator=(const CPlaneControllerManager&) = delete;
 
     // Stores the kind (no change when equal).
-    void SetControlOwner(int32_t iOwner);
-    int32_t GetControlOwner() const { return m_iControlOwner; }
+    void SetControlOwner(int32_t iOwner) override;
+    int32_t GetControlOwner() const override { return m_iControlOwner; }
     // The control bits the AI pilot holds (bit 0 steering and rudder, bit 1 throttle, bit 2
     // buttons and orders): all three when the AI flies, steering only when it shares the
     // plane with the player, none otherwise.
     int32_t GetAIControlBits() const;
     // The device kind of the manual controls (EManualControllerType; EMCT_NONE at first).
-    void SetManualControllerType(int32_t iType) { m_iManualControllerType = iType; }
-    int32_t GetManualControllerType() const { return m_iManualControllerType; }
+    void SetManualControllerType(int32_t iType) override { m_iManualControllerType = iType; }
+    int32_t GetManualControllerType() const override { return m_iManualControllerType; }
     // The steering scheme of the manual controls (EManualControllerMode; EMCM_NONE at first).
-    void SetManualControllerMode(int32_t iMode) { m_iManualControllerMode = iMode; }
-    int32_t GetManualControllerMode() const { return m_iManualControllerMode; }
+    void SetManualControllerMode(int32_t iMode) override { m_iManualControllerMode = iMode; }
+    int32_t GetManualControllerMode() const override { return m_iManualControllerMode; }
     // The player index of the manual controller (-1: none).
-    void SetPlayer(int32_t iPlayer) { m_iPlayer = iPlayer; }
-    int32_t GetPlayer() const { return m_iPlayer; }
+    void SetPlayer(int32_t iPlayer) override { m_iPlayer = iPlayer; }
+    int32_t GetPlayer() const override { return m_iPlayer; }
     // Resets the manual steering (after a scripted move of the plane).
     void ResetManualControl() { ++m_iManualResets; }
     int32_t GetManualResets() const { return m_iManualResets; }
@@ -52,7 +52,7 @@ public:
     CAIPlaneController* GetAIPilot() const { return m_pAIPilot; }
     // The plane's update while it lives: whoever holds the controls writes the cockpit. The
     // pilots that write it come with the AI's orders and the manual controllers.
-    void Update(float /*fDeltaTime*/) {}
+    void Update(float /*fDeltaTime*/) override {}
     // The player's input to the plane held (while the game is suspended) or let through.
     void SetInputLocked(bool bLocked) { m_bInputLocked = bLocked; }
     bool IsInputLocked() const { return m_bInputLocked; }

@@ -4,13 +4,13 @@
 // set. Main thread only.
 #pragma once
 
+#include "Game/Controllers/Controller.h"
+
 class CVNAABox;
 
-class CAIPlaneControllerTurnBack
+class CAIPlaneControllerTurnBack : public CPlaneController
 {
 public:
-    virtual ~CAIPlaneControllerTurnBack() = default;
-
     // The box that bounds the mission area, or none; not owned.
     void SetMissionArea(CVNAABox* pBox) { m_pMissionArea = pBox; }
     CVNAABox* GetMissionArea() const { return m_pMissionArea; }

@@ -4,6 +4,7 @@
 // when the plane goes down.
 #include "Tests/Game/Objects/Planes/PlaneTestSupport.h"
 
+#include "Game/Controllers/AI/AIPlaneController.h"
 #include "Game/Controllers/PlaneControllerManager.h"
 
 #include <gtest/gtest.h>
@@ -302,4 +303,36 @@ TEST_F(CCockpitTest, TheRelativeTurnRatesAreSharesOfTheLargestRates)
     EXPECT_FLOAT_EQ(v.x, 0.5f);
     EXPECT_FLOAT_EQ(v.y, -0.5f);
     EXPECT_FLOAT_EQ(v.z, 0.5f);
+}
+
+TEST(CPlaneControllerTest, ANewControllerHoldsAllThreeChannelsAndItsBitsAreReplacedNarrowedAndWidened)
+{
+    struct CTestController : CPlaneController
+    {
+    } controller;
+    EXPECT_EQ(controller.GetControlBits(), 7);
+    EXPECT_TRUE(controller.HoldsControl(CPlaneController::CONTROL_ALL));
+
+    controller.AndControlBits(CPlaneController::CONTROL_STEERING | CPlaneController::CONTROL_BUTTONS);
+    EXPECT_EQ(controller.GetControlBits(), 5);
+    EXPECT_FALSE(controller.HoldsControl(CPlaneController::CONTROL_THROTTLE));
+    controller.OrControlBits(CPlaneController::CONTROL_THROTTLE);
+    EXPECT_EQ(controller.GetControlBits(), 7);
+    controller.SetControlBits(CPlaneController::CONTROL_THROTTLE);
+    EXPECT_EQ(controller.GetControlBits(), 2);
+    EXPECT_TRUE(controller.HoldsControl(CPlaneController::CONTROL_THROTTLE));
+    EXPECT_FALSE(controller.HoldsControl(CPlaneController::CONTROL_THROTTLE | CPlaneController::CONTROL_STEERING));
+}
+
+TEST(CPlaneControllerTest, APlanesAIPilotIsAPlaneControllerAndItsManagerAController)
+{
+    CPlaneControllerManager manager(nullptr);
+    CControllerManager& asInterface = manager;
+    asInterface.SetControlOwner(CPlaneControllerManager::OWNER_MANUAL);
+    asInterface.SetPlayer(1);
+    EXPECT_EQ(manager.GetControlOwner(), CPlaneControllerManager::OWNER_MANUAL);
+    EXPECT_EQ(manager.GetPlayer(), 1);
+    CPlaneController* pPilot = manager.GetAIPilot();
+    ASSERT_NE(pPilot, nullptr);
+    EXPECT_EQ(pPilot->GetControlBits(), CPlaneController::CONTROL_ALL);
 }

@@ -3,6 +3,7 @@
 // drag and damage balance points, the damaged wings' turbulence, the collision bump, the
 // ground bounce, the stall relay and the cross-fades into and out of flight.
 #include "Tests/Game/Objects/GameObjectsTestSupport.h"
+#include "Tests/Game/Objects/Planes/PlaneTestSupport.h"
 
 #include "Game/Controllers/AI/AIPlaneController.h"
 #include "Game/Controllers/ControllerManager.h"
@@ -127,11 +128,7 @@ protected:
     {
         m_vPlanes.push_back(std::make_unique<CFlightTestPlane>(FLIGHT_PLANE_TYPE));
         CFlightTestPlane& plane = *m_vPlanes.back();
-        SInteractiveObjectDesc desc;
-        desc.m_eObjectType = EOT_PLANE;
-        desc.m_iTypeIndex = FLIGHT_PLANE_TYPE;
-        desc.m_iPlayer = iPlayer;
-        desc.m_fHitPoints = desc.m_fMaxHitPoints = 100.0f;
+        SInteractiveObjectDesc desc = PlaneTest::PlaneDesc(FLIGHT_PLANE_TYPE, iPlayer, 100.0f);
         desc.m_bEnabled = false; // enabled below, once in its state (a first enabling would fly it)
         plane.SetDescription(desc);
         SetParts(plane, {{100.0f, 100.0f, true}});

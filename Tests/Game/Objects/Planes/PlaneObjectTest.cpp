@@ -4,6 +4,7 @@
 // planes, the release of bombs only from an upright plane in the air, its events' handlers
 // leaving and joining during a firing, and the mission's end line of each plane.
 #include "Tests/Game/Objects/GameObjectsTestSupport.h"
+#include "Tests/Game/Objects/Planes/PlaneTestSupport.h"
 
 #include "Game/Controllers/AI/AIPlaneController.h"
 #include "Game/Controllers/ControllerManager.h"
@@ -90,11 +91,7 @@ protected:
     {
         m_vPlanes.push_back(std::make_unique<CPlaneObjectTestPlane>(iType));
         CPlaneObjectTestPlane& plane = *m_vPlanes.back();
-        SInteractiveObjectDesc desc;
-        desc.m_eObjectType = EOT_PLANE;
-        desc.m_iTypeIndex = iType;
-        desc.m_iPlayer = iPlayer;
-        desc.m_fHitPoints = desc.m_fMaxHitPoints = 100.0f;
+        SInteractiveObjectDesc desc = PlaneTest::PlaneDesc(iType, iPlayer, 100.0f);
         desc.MakeName() = "Tester";
         desc.m_bEnabled = bEnable;
         plane.SetDescription(desc);
@@ -881,11 +878,7 @@ protected:
     {
         m_vTreePlanes.push_back(std::make_unique<CPlaneTreeTestPlane>(PLANE_OBJECT_TYPE));
         CPlaneTreeTestPlane& plane = *m_vTreePlanes.back();
-        SInteractiveObjectDesc desc;
-        desc.m_eObjectType = EOT_PLANE;
-        desc.m_iTypeIndex = PLANE_OBJECT_TYPE;
-        desc.m_iPlayer = 1;
-        desc.m_fHitPoints = desc.m_fMaxHitPoints = 100.0f;
+        SInteractiveObjectDesc desc = PlaneTest::PlaneDesc(PLANE_OBJECT_TYPE, 1, 100.0f);
         desc.MakeName() = "Tree";
         plane.SetDescription(desc);
         plane.ReapplyEnabled();

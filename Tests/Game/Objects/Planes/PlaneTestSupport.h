@@ -14,6 +14,19 @@
 
 namespace PlaneTest
 {
+// A plane's description as the scene's plane object gives it: of the type, flown by the player
+// index (0: the AI), with the hit points (0: none given).
+inline SInteractiveObjectDesc PlaneDesc(int32_t iType, int32_t iPlayer, float fHitPoints = 0.0f)
+{
+    SInteractiveObjectDesc desc;
+    desc.m_eObjectType = EOT_PLANE;
+    desc.m_iTypeIndex = iType;
+    desc.m_iPlayer = iPlayer;
+    if (fHitPoints > 0.0f)
+        desc.m_fHitPoints = desc.m_fMaxHitPoints = fHitPoints;
+    return desc;
+}
+
 class CTestPlane : public CBasePlane
 {
 public:
@@ -50,11 +63,7 @@ protected:
     {
         m_vPlanes.push_back(std::make_unique<CTestPlane>(iType));
         CTestPlane& plane = *m_vPlanes.back();
-        SInteractiveObjectDesc desc;
-        desc.m_eObjectType = EOT_PLANE;
-        desc.m_iTypeIndex = iType;
-        desc.m_iPlayer = iPlayer;
-        plane.SetDescription(desc);
+        plane.SetDescription(PlaneDesc(iType, iPlayer));
         return plane;
     }
 
