@@ -325,7 +325,11 @@ void CCustomRenderLoop_Xbox360_PS3_Win32::RenderScene()
 
 void CCustomRenderLoop_Xbox360_PS3_Win32::DrawScattering()
 {
-    const VForwardRenderingSystem* pNode = dynamic_cast<VForwardRenderingSystem*>(Vision::Renderer.GetCurrentRendererNode());
+    // The node being drawn; a view drawn outside the nodes (the window's context while the
+    // scene's node holds no forward renderer) is renderer node 0's.
+    const IVRendererNode* pNode = Vision::Renderer.GetCurrentRendererNode();
+    if (!pNode)
+        pNode = Vision::Renderer.GetRendererNode(0);
     if (!pNode)
         return;
     for (int i = 0; i < pNode->GetPostProcessorCount(); ++i)

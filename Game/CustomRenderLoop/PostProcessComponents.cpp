@@ -2,8 +2,100 @@
 // order and with the texts the editor shows.
 #include "Game/CustomRenderLoop/PostProcessComponents.h"
 
+#include "Game/GlobalData/GlobalData.h"
+#include "OrvexEngine/Interface/Useful/Report.h"
+#include "Platform/Vision/Scene/VisContextCamera.h"
+#include "Platform/Vision/Scene/VisSunGlare.h"
+#include "Platform/Vision/VArchive.h"
+#include "Platform/Vision/VisEditorManager.h"
+#include "Platform/Vision/VisForwardRenderingSystem.h"
+#include "Platform/Vision/VisRenderLoopHelper.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <locale>
+#include <sstream>
+
 namespace
 {
+// A float of a variable's text in the "C" notation; false for anything else.
+bool ParseVariableFloat(const char* szText, float& fValue)
+{
+    std::istringstream stream(szText);
+    stream.imbue(std::locale::classic());
+    double d = 0.0;
+    stream >> d;
+    if (stream.fail() || !(stream >> std::ws).eof() || !std::isfinite(d) ||
+        std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+        return false;
+    fValue = static_cast<float>(d);
+    return true;
+}
+
+std::string FormatVariableFloat(float fValue)
+{
+    std::ostringstream stream;
+    stream.imbue(std::locale::classic());
+    stream.precision(9);
+    stream << fValue;
+    return stream.str();
+}
+
+// "r,g,b,a" (or with '/' between), each 0 to 255.
+bool ParseVariableColour(const char* szText, VColorRef& colour)
+{
+    std::string sText(szText);
+    std::replace(sText.begin(), sText.end(), '/', ',');
+    std::istringstream stream(sText);
+    stream.imbue(std::locale::classic());
+    int aiChannels[4] = {0, 0, 0, 0};
+    for (int i = 0; i < 4; ++i)
+    {
+        char cSeparator = ',';
+        if ((i > 0 && !(stream >> cSeparator)) || cSeparator != ',' || !(stream >> aiChannels[i]) || aiChannels[i] < 0 ||
+            aiChannels[i] > 255)
+            return false;
+    }
+    if (!(stream >> std::ws).eof())
+        return false;
+    colour.r = static_cast<uint8_t>(aiChannels[0]);
+    colour.g = static_cast<uint8_t>(aiChannels[1]);
+    colour.b = static_cast<uint8_t>(aiChannels[2]);
+    colour.a = static_cast<uint8_t>(aiChannels[3]);
+    return true;
+}
+
+std::vector<std::string> SplitEnumValues(const char* szValues)
+{
+    std::vector<std::string> values;
+    std::string sValue;
+    for (const char* p = szValues ? szValues : ""; ; ++p)
+    {
+        if (*p == '/' || *p == '\0')
+        {
+            values.push_back(sValue);
+            sValue.clear();
+            if (*p == '\0')
+                break;
+        }
+        else
+            sValue += *p;
+    }
+    return values;
+}
+
+const SBoundVariable* FindBinding(const std::vector<SBoundVariable>& bindings, const char* szName)
+{
+    if (!szName)
+        return nullptr;
+    for (const SBoundVariable& binding : bindings)
+        if (std::string(binding.m_szName) == szName)
+            return &binding;
+    return nullptr;
+}
+
 template <class T>
 VTypedObject* NewEffectComponent()
 {
@@ -149,4 +241,544 @@ void CPostProcessScattering::BuildVarList(VARIABLE_LIST* pList)
     AddFloat(pList, "m_fTintBias", "Additional balancing bias", "0", "Slider(-1.0,1.0)");
     pList->BeginCategory("4. Debug");
     AddFloat(pList, "m_fDebugShowFogDensity", "Fog Density Preview", "1.0", "Slider(0,1)");
+}
+
+// ---- bound variables
+
+bool SetBoundVariable(const std::vector<SBoundVariable>& bindings, const char* szName, const char* szValue)
+{
+    const SBoundVariable* pBinding = FindBinding(bindings, szName);
+    if (!pBinding || !szValue)
+        return false;
+    switch (pBinding->m_eKind)
+    {
+    case SBoundVariable::FLOAT:
+        return ParseVariableFloat(szValue, *static_cast<float*>(pBinding->m_pField));
+    case SBoundVariable::BOOL:
+        if (std::string(szValue) != "TRUE" && std::string(szValue) != "FALSE")
+            return false;
+        *static_cast<bool*>(pBinding->m_pField) = std::string(szValue) == "TRUE";
+        return true;
+    case SBoundVariable::ENUM:
+    {
+        const std::vector<std::string> values = SplitEnumValues(pBinding->m_szEnumValues);
+        const auto it = std::find(values.begin(), values.end(), std::string(szValue));
+        if (it == values.end())
+            return false;
+        *static_cast<int32_t*>(pBinding->m_pField) = static_cast<int32_t>(it - values.begin());
+        return true;
+    }
+    case SBoundVariable::COLOUR:
+        return ParseVariableColour(szValue, *static_cast<VColorRef*>(pBinding->m_pField));
+    case SBoundVariable::TEXT:
+        *static_cast<std::string*>(pBinding->m_pField) = szValue;
+        return true;
+    }
+    return false;
+}
+
+bool GetBoundVariable(const std::vector<SBoundVariable>& bindings, const char* szName, std::string& sValue)
+{
+    const SBoundVariable* pBinding = FindBinding(bindings, szName);
+    if (!pBinding)
+        return false;
+    switch (pBinding->m_eKind)
+    {
+    case SBoundVariable::FLOAT:
+        sValue = FormatVariableFloat(*static_cast<const float*>(pBinding->m_pField));
+        break;
+    case SBoundVariable::BOOL:
+        sValue = *static_cast<const bool*>(pBinding->m_pField) ? "TRUE" : "FALSE";
+        break;
+    case SBoundVariable::ENUM:
+    {
+        const std::vector<std::string> values = SplitEnumValues(pBinding->m_szEnumValues);
+        const int32_t iValue = *static_cast<const int32_t*>(pBinding->m_pField);
+        sValue = iValue >= 0 && iValue < static_cast<int32_t>(values.size()) ? values[static_cast<size_t>(iValue)] : "";
+        break;
+    }
+    case SBoundVariable::COLOUR:
+    {
+        const VColorRef& c = *static_cast<const VColorRef*>(pBinding->m_pField);
+        sValue = std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," + std::to_string(c.a);
+        break;
+    }
+    case SBoundVariable::TEXT:
+        sValue = *static_cast<const std::string*>(pBinding->m_pField);
+        break;
+    }
+    return true;
+}
+
+// ---- the scattering
+
+namespace
+{
+constexpr const char* SCATTERING_ENUM_STEP_MODES = "Smooth/Precise";
+
+VColorRef ScatteringColour(uint8_t r, uint8_t g, uint8_t b, uint8_t a)
+{
+    VColorRef colour;
+    colour.r = r;
+    colour.g = g;
+    colour.b = b;
+    colour.a = a;
+    return colour;
+}
+
+// The shader constant of a colour: each channel / 255.
+void SetColourConstant(VCompiledShaderPass* pPass, const char* szName, const VColorRef& colour)
+{
+    pPass->SetPixelConstant(szName, colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f, colour.a / 255.0f);
+}
+
+// Pixels less one, never below 1 (a texel step of a view one pixel wide is a whole view).
+float TexelSpan(int iPixels) { return static_cast<float>(std::max(iPixels - 1, 1)); }
+
+VisRenderContext_cl* ScatteringReferenceContext(const VPostProcessingBaseComponent& component)
+{
+    IVRendererNode* pNode = component.GetOwner();
+    return pNode ? pNode->GetReferenceContext() : nullptr;
+}
+
+// A direction flattened onto the horizontal plane and normalised (zero stays zero).
+VisVector_cl Flattened(float fX, float fY)
+{
+    const float fLength = std::sqrt(fX * fX + fY * fY);
+    if (fLength <= 0.0f)
+        return VisVector_cl(0.0f, 0.0f, 0.0f);
+    return VisVector_cl(fX / fLength, fY / fLength, 0.0f);
+}
+} // namespace
+
+CPostProcessScattering::CPostProcessScattering() : VPostProcessingBaseComponent(nullptr, PRIORITY) {}
+
+CPostProcessScattering::~CPostProcessScattering()
+{
+    if (m_bIsInitialized)
+        DeInitializePostProcessor();
+}
+
+std::vector<SBoundVariable> CPostProcessScattering::GetBindings() const
+{
+    CPostProcessScattering* p = const_cast<CPostProcessScattering*>(this);
+    return {
+        {"m_fFogNearHeight", SBoundVariable::FLOAT, &p->m_fFogNearHeight},
+        {"m_fFogDistanceHeight", SBoundVariable::FLOAT, &p->m_fFogDistanceHeight},
+        {"m_fFogDistanceCurveShape", SBoundVariable::FLOAT, &p->m_fFogDistanceCurveShape},
+        {"m_fFogRangeNear", SBoundVariable::FLOAT, &p->m_fFogRangeNear},
+        {"m_fFogRangeFar", SBoundVariable::FLOAT, &p->m_fFogRangeFar},
+        {"m_fFogRangeCurve", SBoundVariable::FLOAT, &p->m_fFogRangeCurve},
+        {"m_fFogDistance", SBoundVariable::FLOAT, &p->m_fFogDistance},
+        {"m_fFogDensityDistance", SBoundVariable::FLOAT, &p->m_fFogDensityDistance},
+        {"m_fFogDensityHeight", SBoundVariable::FLOAT, &p->m_fFogDensityHeight},
+        {"m_fFogCameraInfluence", SBoundVariable::FLOAT, &p->m_fFogCameraInfluence},
+        {"m_vFogHorizonColor", SBoundVariable::COLOUR, &p->m_vFogHorizonColor},
+        {"m_vFogNearColor", SBoundVariable::COLOUR, &p->m_vFogNearColor},
+        {"m_fFogColorCurveShape", SBoundVariable::FLOAT, &p->m_fFogColorCurveShape},
+        {"m_fFogGlowSize", SBoundVariable::FLOAT, &p->m_fFogGlowSize},
+        {"m_vSunInnerColor", SBoundVariable::COLOUR, &p->m_vSunInnerColor},
+        {"m_vSunOuterColor", SBoundVariable::COLOUR, &p->m_vSunOuterColor},
+        {"m_fSunColorCurveShape", SBoundVariable::FLOAT, &p->m_fSunColorCurveShape},
+        {"m_fSunGlowSize", SBoundVariable::FLOAT, &p->m_fSunGlowSize},
+        {"m_bBluuActive", SBoundVariable::BOOL, &p->m_bBluuActive},
+        {"m_vBluuColorSun", SBoundVariable::COLOUR, &p->m_vBluuColorSun},
+        {"m_vBluuColorBack", SBoundVariable::COLOUR, &p->m_vBluuColorBack},
+        {"m_iBluuStepMode", SBoundVariable::ENUM, &p->m_iBluuStepMode, SCATTERING_ENUM_STEP_MODES},
+        {"m_fBluuBlurPasses", SBoundVariable::FLOAT, &p->m_fBluuBlurPasses},
+        {"m_fBluuFarFadeOffPow", SBoundVariable::FLOAT, &p->m_fBluuFarFadeOffPow},
+        {"m_fBluuNearFadeOffPow", SBoundVariable::FLOAT, &p->m_fBluuNearFadeOffPow},
+        {"m_vTintColor", SBoundVariable::COLOUR, &p->m_vTintColor},
+        {"m_fTintPow", SBoundVariable::FLOAT, &p->m_fTintPow},
+        {"m_fTintBias", SBoundVariable::FLOAT, &p->m_fTintBias},
+        {"m_fDebugShowFogDensity", SBoundVariable::FLOAT, &p->m_fDebugShowFogDensity},
+    };
+}
+
+std::string CPostProcessScattering::GetVariableValue(const char* szName) const
+{
+    std::string sValue;
+    if (GetBoundVariable(GetBindings(), szName, sValue))
+        return sValue;
+    return VPostProcessingBaseComponent::GetVariableValue(szName);
+}
+
+bool CPostProcessScattering::SetVariable(const char* szName, const char* szValue)
+{
+    const std::vector<SBoundVariable> bindings = GetBindings();
+    if (!FindBinding(bindings, szName))
+        return VPostProcessingBaseComponent::SetVariable(szName, szValue);
+    if (!SetBoundVariable(bindings, szName, szValue))
+        return false;
+    if (m_bIsInitialized)
+        SetupGlowConstants();
+    return true;
+}
+
+void CPostProcessScattering::Serialize(VArchive& ar)
+{
+    if (ar.IsSaving())
+    {
+        ar << RECORD_VERSION;
+        SerializeOwner(ar);
+        ar << m_fDebugShowFogDensity << m_fSunColorCurveShape << m_fSunGlowSize << m_fSunParam3;
+        ar << m_vSunInnerColor << m_vSunOuterColor;
+        ar << m_fFogNearHeight << m_fFogRangeNear << m_fFogDistance << m_fFogDensityDistance << m_fFogDensityHeight
+           << m_fFogCameraInfluence;
+        ar << m_vFogHorizonColor << m_vFogNearColor;
+        ar << m_fFogDistanceCurveShape << m_fFogDistanceHeight << m_fFogRangeFar << m_fFogRangeCurve;
+        ar << static_cast<int32_t>(m_bBluuActive ? 1 : 0) << m_vBluuColorSun << m_vBluuColorBack << m_iBluuStepMode
+           << m_fBluuBlurPasses << m_fBluuFarFadeOffPow << m_fBluuNearFadeOffPow;
+        ar << m_vTintColor << m_fTintPow << m_fTintBias;
+        return;
+    }
+    uint8_t uVersion = 0;
+    ar >> uVersion;
+    if (uVersion < 1 || uVersion > RECORD_VERSION)
+    {
+        ar.Fail("scattering record version " + std::to_string(uVersion) + " is not 1 to 3");
+        return;
+    }
+    SerializeOwner(ar);
+    ar >> m_fDebugShowFogDensity >> m_fSunColorCurveShape >> m_fSunGlowSize >> m_fSunParam3;
+    ar >> m_vSunInnerColor >> m_vSunOuterColor;
+    ar >> m_fFogNearHeight >> m_fFogRangeNear >> m_fFogDistance >> m_fFogDensityDistance >> m_fFogDensityHeight >>
+        m_fFogCameraInfluence;
+    ar >> m_vFogHorizonColor >> m_vFogNearColor;
+    ar >> m_fFogDistanceCurveShape >> m_fFogDistanceHeight >> m_fFogRangeFar >> m_fFogRangeCurve;
+    if (uVersion >= 2)
+    {
+        int32_t iActive = 0;
+        ar >> iActive >> m_vBluuColorSun >> m_vBluuColorBack >> m_iBluuStepMode >> m_fBluuBlurPasses >>
+            m_fBluuFarFadeOffPow >> m_fBluuNearFadeOffPow;
+        m_bBluuActive = iActive != 0;
+        if (m_iBluuStepMode != STEP_SMOOTH && m_iBluuStepMode != STEP_PRECISE)
+            ar.Fail("scattering glow type " + std::to_string(m_iBluuStepMode) + " is not 0 or 1");
+    }
+    else
+    {
+        m_bBluuActive = false;
+        m_vBluuColorSun = ScatteringColour(180, 180, 255, 160);
+        m_vBluuColorBack = ScatteringColour(153, 179, 255, 80);
+        m_iBluuStepMode = STEP_SMOOTH;
+        m_fBluuBlurPasses = 4.0f;
+        m_fBluuFarFadeOffPow = 20.0f;
+        m_fBluuNearFadeOffPow = 30.0f;
+    }
+    if (uVersion >= 3)
+        ar >> m_vTintColor >> m_fTintPow >> m_fTintBias;
+    else
+    {
+        m_vTintColor = ScatteringColour(255, 255, 255, 255);
+        m_fTintPow = 1.0f;
+        m_fTintBias = 0.0f;
+    }
+    if (ar.HasError())
+        return;
+    if (m_fBluuBlurPasses > static_cast<float>(MAX_BLUR_PASSES))
+    {
+        ORVEX_REPORT_BAD_INPUT("CPostProcessScattering::Serialize", ar.GetFileName().c_str(),
+                               "scattering blur passes %g are more than %d; using %d",
+                               static_cast<double>(m_fBluuBlurPasses), MAX_BLUR_PASSES, MAX_BLUR_PASSES);
+        m_fBluuBlurPasses = static_cast<float>(MAX_BLUR_PASSES);
+    }
+    m_iBlurPasses = static_cast<int>(std::max(m_fBluuBlurPasses, 0.0f));
+    AttachAfterRead(ar);
+}
+
+bool CPostProcessScattering::GetSunDirection(VisVector_cl& vSun)
+{
+    if (Vision::Editor.IsInEditor())
+    {
+        vSun = VisVector_cl(0.0f, 0.7f, -0.7f);
+        if (const VisSunGlare_cl* pSun = VisSunGlareManager_cl::GetGlare(0))
+            vSun = VisVector_cl(pSun->GetDirection()[0], pSun->GetDirection()[1], pSun->GetDirection()[2]);
+        return true;
+    }
+    CGlobalData* pGlobal = CGlobalData::GetInstance();
+    if (!pGlobal || pGlobal->m_session.m_currentScene < 0 || pGlobal->m_session.m_currentScene >= SCENE_CONFIG_COUNT)
+        return false;
+    const SSceneConfig* pScene = pGlobal->m_gameData.GetSceneConfig(pGlobal->m_session.m_currentScene);
+    vSun = VisVector_cl(pScene->m_vLightDir.x, pScene->m_vLightDir.y, pScene->m_vLightDir.z);
+    return true;
+}
+
+void CPostProcessScattering::InitializePostProcessor()
+{
+    if (m_bIsInitialized || !ScatteringReferenceContext(*this))
+        return;
+    if (!Vision::Shaders.LoadShaderLibrary(SHADER_LIBRARY))
+        return;
+    PrepareScatteringPass();
+    PrepareGlow();
+    if (!m_spScatteringPass || !m_spClampZPass || !m_spBlurPass || !m_spBlurVerticalPass || !m_spFinalStagePass)
+    {
+        ORVEX_REPORT_BAD_INPUT("CPostProcessScattering::InitializePostProcessor", SHADER_LIBRARY,
+                               "the library lacks a pass of \"Scattering\" or \"BluuFX\"; no scattering is drawn");
+        ReleaseGlow();
+        ReleaseScatteringPass();
+        return;
+    }
+    m_bIsInitialized = true;
+}
+
+void CPostProcessScattering::DeInitializePostProcessor()
+{
+    ReleaseGlow();
+    ReleaseScatteringPass();
+    m_bIsInitialized = false;
+}
+
+void CPostProcessScattering::PrepareScatteringPass()
+{
+    VisRenderContext_cl* pReference = ScatteringReferenceContext(*this);
+    IVRendererNode* pNode = GetOwner();
+    int iWidth = 0;
+    int iHeight = 0;
+    pReference->GetSize(iWidth, iHeight);
+    // In the game the picture is copied before the pass; the editor's pass reads the node's.
+    if (Vision::Editor.IsInEditor() && pNode)
+        m_spSceneColour = pNode->GetColorBuffer();
+    else
+        m_spSceneColour = ScratchTexturePool_cl::GlobalManager().GetScratchTexture(iWidth, iHeight, 1, 0, 0, 0, 0, 0);
+    m_spDepth = pNode ? pNode->GetDepthTexture(pReference) : nullptr;
+    m_spScatteringEffect = Vision::Shaders.CreateEffect("Scattering", "", 2);
+    VCompiledTechnique* pTechnique = m_spScatteringEffect ? m_spScatteringEffect->GetDefaultTechnique() : nullptr;
+    m_spScatteringPass = pTechnique ? pTechnique->GetShader(0) : nullptr;
+    if (!m_spScatteringPass)
+        return;
+    m_spScatteringPass->SetSamplerTexture(1, m_spDepth);
+    m_spScatteringPass->SetSamplerTexture(0, m_spSceneColour);
+}
+
+void CPostProcessScattering::ReleaseScatteringPass()
+{
+    if (m_spScatteringPass)
+    {
+        m_spScatteringPass->SetSamplerTexture(0, nullptr);
+        m_spScatteringPass->SetSamplerTexture(1, nullptr);
+    }
+    m_spScatteringPass = nullptr;
+    m_spScatteringEffect = nullptr;
+    m_spSceneColour = nullptr;
+    m_spDepth = nullptr;
+}
+
+void CPostProcessScattering::PrepareGlow()
+{
+    m_spGlowTarget = ScratchTexturePool_cl::GlobalManager().GetScratchTexture(GLOW_TARGET_SIZE, GLOW_TARGET_SIZE, 2, 0,
+                                                                             0, 0, 0, 0);
+    m_spGlowTemp =
+        Vision::TextureManager.CreateEmpty2DTextureObject("Scattering::m_spBluuTempTexture", GLOW_TARGET_SIZE, GLOW_TARGET_SIZE);
+    m_spGlowContext = new VisRenderContext_cl("Scattering glow");
+    m_spGlowContext->SetCamera(ScatteringReferenceContext(*this)->GetCamera());
+    m_spGlowContext->SetRenderTarget(0, m_spGlowTarget);
+    m_spGlowContext->SetRenderFlags(0);
+    m_spGlowEffect = Vision::Shaders.CreateEffect("BluuFX", "", 2);
+    if (!m_spGlowEffect)
+        return;
+    const auto firstPass = [this](const char* szTechnique, int iPass) -> VCompiledShaderPass* {
+        VCompiledTechnique* pTechnique = m_spGlowEffect->FindCompatibleTechnique(szTechnique);
+        return pTechnique ? pTechnique->GetShader(iPass) : nullptr;
+    };
+    m_spClampZPass = firstPass("ClampZ", 0);
+    m_spFinalStagePass = firstPass("FinalStage", 0);
+    m_spBlurPass = firstPass("Blur", 0);
+    m_spBlurVerticalPass = firstPass("Blur", 1);
+    if (m_spFinalStagePass)
+        m_spFinalStagePass->SetSamplerTexture(1, m_spDepth);
+    if (m_spClampZPass && m_spFinalStagePass && m_spBlurPass && m_spBlurVerticalPass)
+        SetupGlowConstants();
+}
+
+void CPostProcessScattering::ReleaseGlow()
+{
+    if (m_spFinalStagePass)
+        m_spFinalStagePass->SetSamplerTexture(1, nullptr);
+    m_spClampZPass = nullptr;
+    m_spFinalStagePass = nullptr;
+    m_spBlurPass = nullptr;
+    m_spBlurVerticalPass = nullptr;
+    m_spGlowEffect = nullptr;
+    m_spGlowContext = nullptr;
+    m_spGlowTarget = nullptr;
+    m_spGlowTemp = nullptr;
+}
+
+void CPostProcessScattering::SetupGlowConstants()
+{
+    VisRenderContext_cl* pReference = ScatteringReferenceContext(*this);
+    if (!pReference || !m_spGlowTemp || !m_spClampZPass || !m_spFinalStagePass || !m_spBlurPass || !m_spBlurVerticalPass)
+        return;
+    int iWidth = 0;
+    int iHeight = 0;
+    pReference->GetSize(iWidth, iHeight);
+    const int iTempWidth = std::max(m_spGlowTemp->GetTextureWidth(), 1);
+    const int iTempHeight = std::max(m_spGlowTemp->GetTextureHeight(), 1);
+    const float fHalfX = 0.5f / TexelSpan(iWidth);
+    const float fHalfY = 0.5f / TexelSpan(iHeight);
+
+    m_spClampZPass->SetVertexConstant("g_vHalfTexel", fHalfX, fHalfY, 0.0f, 0.0f);
+    m_spClampZPass->SetPixelConstant("g_vTexelStep", 1.0f / TexelSpan(iWidth), 1.0f / TexelSpan(iHeight), 0.0f, 0.0f);
+    m_spClampZPass->SetPixelConstant("g_vSamples", static_cast<float>(iWidth / iTempWidth),
+                                     static_cast<float>(iHeight / iTempHeight), 0.0f, 0.0f);
+    m_spClampZPass->SetPixelConstant("g_fStep", 1.0f, 0.0f, 0.0f, 0.0f);
+
+    m_spFinalStagePass->SetVertexConstant("g_vHalfTexel", fHalfX, fHalfY, 0.0f, 0.0f);
+    m_spFinalStagePass->SetPixelConstant("g_vColor", m_CurrentGlowColour.r / 255.0f, m_CurrentGlowColour.g / 255.0f,
+                                         m_CurrentGlowColour.b / 255.0f, m_CurrentGlowColour.a / 128.0f);
+    m_spFinalStagePass->SetPixelConstant("g_vFallOff", m_fBluuNearFadeOffPow, m_fBluuFarFadeOffPow, 0.0f, 0.0f);
+
+    const float fTempSpanX = TexelSpan(iTempWidth);
+    const float fTempSpanY = TexelSpan(iTempHeight);
+    const float fStep = m_iBluuStepMode == STEP_PRECISE ? 1.0f : 2.5f;
+    m_spBlurPass->SetVertexConstant("g_vHalfTexel", 0.5f / fTempSpanX, 0.5f / fTempSpanY, 0.0f, 0.0f);
+    m_spBlurPass->SetPixelConstant("g_vTexelStep", fStep / fTempSpanX, 0.0f, 0.0f, 0.0f);
+    m_spBlurPass->SetPixelConstant("g_vTexelStepDouble", 2.0f * fStep / fTempSpanX, 0.0f, 0.0f, 0.0f);
+    m_spBlurVerticalPass->SetVertexConstant("g_vHalfTexel", 0.5f / fTempSpanX, 0.5f / fTempSpanY, 0.0f, 0.0f);
+    m_spBlurVerticalPass->SetPixelConstant("g_vTexelStep", 0.0f, fStep / fTempSpanY, 0.0f, 0.0f);
+    m_spBlurVerticalPass->SetPixelConstant("g_vTexelStepDouble", 0.0f, 2.0f * fStep / fTempSpanY, 0.0f, 0.0f);
+
+    m_iBlurPasses = std::min(static_cast<int>(std::max(m_fBluuBlurPasses, 0.0f)), MAX_BLUR_PASSES);
+}
+
+void CPostProcessScattering::UpdateFogParams()
+{
+    const VisRenderContext_cl* pContext = VisRenderContext_cl::GetCurrentContext();
+    if (!pContext)
+        pContext = ScatteringReferenceContext(*this);
+    float fNear = 0.0f;
+    float fFar = 0.0f;
+    if (pContext)
+        pContext->GetClipPlanes(fNear, fFar);
+    m_avFogParams[0] = {m_fFogNearHeight, m_fFogRangeNear, m_fFogDistance * fFar, m_fFogDensityDistance};
+    m_avFogParams[1] = {m_fFogDensityHeight, m_fFogCameraInfluence, m_fFogColorCurveShape, m_fFogGlowSize * fFar};
+    m_avFogParams[2] = {m_fFogDistanceHeight, m_fFogDistanceCurveShape, m_fFogRangeFar, m_fFogRangeCurve};
+}
+
+bool CPostProcessScattering::DrawScatteringPass()
+{
+    VisRenderContext_cl* pContext = VisRenderContext_cl::GetCurrentContext();
+    if (!m_bIsInitialized || !pContext)
+        return false;
+    VisRenderLoopHelper_cl& helper = Vision::RenderLoopHelper;
+    helper.BeginOverlayRendering();
+    VisVector_cl avCorners[4];
+    if (const IVRendererNode* pNode = GetOwner())
+        pNode->GetFarPlaneCorners(avCorners);
+    VisVector_cl vPosition;
+    VisMatrix3x3_cl mRotation;
+    if (const VisContextCamera_cl* pCamera = pContext->GetCamera())
+    {
+        vPosition = pCamera->GetPosition();
+        mRotation = pCamera->GetRotationMatrix();
+    }
+    const VisVector_cl vDirection(mRotation(0, 0), mRotation(1, 0), mRotation(2, 0));
+    const VisVector_cl vRight(-mRotation(0, 1), -mRotation(1, 1), -mRotation(2, 1));
+    const VisVector_cl vUp(mRotation(0, 2), mRotation(1, 2), mRotation(2, 2));
+    VisVector_cl avWorld[4];
+    for (int i = 0; i < 4; ++i)
+        avWorld[i] = VisVector_cl(vPosition.x + avCorners[i].x * vRight.x + avCorners[i].y * vUp.x + avCorners[i].z * vDirection.x,
+                                  vPosition.y + avCorners[i].x * vRight.y + avCorners[i].y * vUp.y + avCorners[i].z * vDirection.y,
+                                  vPosition.z + avCorners[i].x * vRight.z + avCorners[i].y * vUp.z + avCorners[i].z * vDirection.z);
+
+    float fNear = 0.0f;
+    float fFar = 0.0f;
+    pContext->GetClipPlanes(fNear, fFar);
+    VCompiledShaderPass* pPass = m_spScatteringPass;
+    pPass->SetPixelConstant("g_vClipDistance", fNear, fFar, 0.0f, 0.0f);
+    VisVector_cl vSun;
+    if (GetSunDirection(vSun))
+    {
+        m_vSunDir = {vSun.x, vSun.y, vSun.z, 0.0f};
+        pPass->SetPixelConstant("g_vSunDir", vSun.x, vSun.y, vSun.z, 0.0f);
+    }
+    pPass->SetPixelConstant("g_vSunParams", m_fSunColorCurveShape, m_fSunGlowSize * fFar, m_fSunParam3, 0.0f);
+    SetColourConstant(pPass, "g_vSunCenterColor", m_vSunInnerColor);
+    SetColourConstant(pPass, "g_vSunOuterColor", m_vSunOuterColor);
+    UpdateFogParams();
+    const char* const aszFog[3] = {"g_vFogParams", "g_vFogParams2", "g_vFogParams3"};
+    for (int i = 0; i < 3; ++i)
+        pPass->SetPixelConstant(aszFog[i], m_avFogParams[i].x, m_avFogParams[i].y, m_avFogParams[i].z, m_avFogParams[i].w);
+    SetColourConstant(pPass, "g_vFogHorizonColor", m_vFogHorizonColor);
+    SetColourConstant(pPass, "g_vFogNearColor", m_vFogNearColor);
+    pPass->SetPixelConstant("g_vTopLeftFarCorner", avWorld[0].x, avWorld[0].y, avWorld[0].z, 0.0f);
+    pPass->SetPixelConstant("g_vRightFarClip", avWorld[3].x - avWorld[0].x, avWorld[3].y - avWorld[0].y,
+                            avWorld[3].z - avWorld[0].z, 0.0f);
+    pPass->SetPixelConstant("g_vDownFarClip", avWorld[1].x - avWorld[0].x, avWorld[1].y - avWorld[0].y,
+                            avWorld[1].z - avWorld[0].z, 0.0f);
+    if (!Vision::Editor.IsInEditor())
+        pContext->ResolveToTexture(m_spSceneColour);
+    helper.RenderFullScreenQuad(pPass);
+    helper.EndOverlayRendering();
+    return true;
+}
+
+void CPostProcessScattering::UpdateGlowColour()
+{
+    VisVector_cl vSun;
+    const VisRenderContext_cl* pContext = VisRenderContext_cl::GetCurrentContext();
+    const VisContextCamera_cl* pCamera = pContext ? pContext->GetCamera() : nullptr;
+    if (!GetSunDirection(vSun) || !pCamera || !m_spFinalStagePass)
+        return;
+    const VisVector_cl vSunFlat = Flattened(vSun.x, vSun.y);
+    const VisMatrix3x3_cl& m = pCamera->GetRotationMatrix();
+    const VisVector_cl vCameraFlat = Flattened(m(0, 0), m(1, 0));
+    const float fCosine = std::min(std::max(vSunFlat.x * vCameraFlat.x + vSunFlat.y * vCameraFlat.y, -1.0f), 1.0f);
+    const float f = std::min(std::max((fCosine + 1.0f) * 0.5f, 0.0f), 1.0f);
+    const auto blend = [f](uint8_t uBack, uint8_t uSun) {
+        return static_cast<uint8_t>(static_cast<float>(uBack) + (static_cast<float>(uSun) - static_cast<float>(uBack)) * f);
+    };
+    m_CurrentGlowColour.r = blend(m_vBluuColorBack.r, m_vBluuColorSun.r);
+    m_CurrentGlowColour.g = blend(m_vBluuColorBack.g, m_vBluuColorSun.g);
+    m_CurrentGlowColour.b = blend(m_vBluuColorBack.b, m_vBluuColorSun.b);
+    m_CurrentGlowColour.a = blend(m_vBluuColorBack.a, m_vBluuColorSun.a);
+    m_spFinalStagePass->SetPixelConstant("g_vColor", m_CurrentGlowColour.r / 255.0f, m_CurrentGlowColour.g / 255.0f,
+                                         m_CurrentGlowColour.b / 255.0f, m_CurrentGlowColour.a / 128.0f);
+}
+
+bool CPostProcessScattering::DrawGlowPass()
+{
+    if (!m_bBluuActive || !IsActive() || !m_bIsInitialized)
+        return false;
+    UpdateGlowColour();
+    VisRenderLoopHelper_cl& helper = Vision::RenderLoopHelper;
+    VisRenderContext_cl* pPrevious = VisRenderContext_cl::GetCurrentContext();
+    VSmartPtr<VisRenderContext_cl> spKeptPrevious = pPrevious;
+    m_spGlowContext->Activate();
+    helper.BeginOverlayRendering();
+    const float fTempWidth = static_cast<float>(m_spGlowTemp->GetTextureWidth());
+    const float fTempHeight = static_cast<float>(m_spGlowTemp->GetTextureHeight());
+    const float afTarget[4] = {0.0f, 0.0f, fTempWidth, fTempHeight};
+    const float afUV[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    constexpr uint32_t GLOW_QUAD_COLOUR = 0xA0FFFFFFu; // white, alpha 160
+    helper.RenderQuadWithPass(m_spClampZPass, afTarget, afUV, GLOW_QUAD_COLOUR, m_spDepth);
+    for (int i = 0; i < m_iBlurPasses; ++i)
+    {
+        m_spGlowContext->ResolveToTexture(m_spGlowTemp);
+        helper.RenderQuadWithPass(m_spBlurPass, afTarget, afUV, GLOW_QUAD_COLOUR, m_spGlowTemp);
+        m_spGlowContext->ResolveToTexture(m_spGlowTemp);
+        helper.RenderQuadWithPass(m_spBlurVerticalPass, afTarget, afUV, GLOW_QUAD_COLOUR, m_spGlowTemp);
+    }
+    m_spGlowContext->ResolveToTexture(m_spGlowTemp);
+    helper.EndOverlayRendering();
+    if (pPrevious)
+        pPrevious->Activate();
+    spKeptPrevious = nullptr;
+
+    int iWidth = 0;
+    int iHeight = 0;
+    if (VisRenderContext_cl* pContext = VisRenderContext_cl::GetCurrentContext())
+        pContext->GetSize(iWidth, iHeight);
+    helper.BeginOverlayRendering();
+    const float afView[4] = {0.0f, 0.0f, static_cast<float>(iWidth), static_cast<float>(iHeight)};
+    helper.RenderQuadWithPass(m_spFinalStagePass, afView, afUV, 0xFFFFFFFFu, m_spGlowTarget);
+    helper.EndOverlayRendering();
+    return true;
+}
+
+void CPostProcessScattering::Execute()
+{
+    if (Vision::Editor.IsInEditor())
+        DrawScatteringPass();
 }

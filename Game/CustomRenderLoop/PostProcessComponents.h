@@ -5,14 +5,23 @@
 // game's engine plug-in registers the classes (Game/VNEnginePlugin/EffectRegistration.h). The
 // world adds and removes them by type as the graphics quality asks, and copies the
 // scattering's and the motion blur's settings onto a split-screen player's view by name; their
-// passes come with the game's visual effects, so for now each draws nothing.
+// passes come with the game's visual effects: the scattering draws its own, the others draw
+// nothing yet.
 #pragma once
 
+#include "Platform/Vision/Resources/VisMesh.h"
+#include "Platform/Vision/Resources/VisShaderLibrary.h"
+#include "Platform/Vision/Resources/VisTextureManager.h"
+#include "Platform/Vision/VisMath.h"
 #include "Platform/Vision/VisPostProcessing.h"
+#include "Platform/Vision/VisRenderer.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <string>
 #include <vector>
 
+class VArchive;
 class VisBaseEntity_cl;
 
 // The antialiasing of the main view at the highest quality: one full-screen pass. No variables.
@@ -81,17 +90,154 @@ public:
     static void BuildVarList(VARIABLE_LIST* pList);
 };
 
-// The scattering: height and distance fog, the sun's glow, the blurred light shafts ("Bluu")
-// and a tint.
+// A component's fields bound to its variables: the text the engine reads and writes by name is
+// the field's value (numbers in the "C" notation, colours "r,g,b,a", booleans "TRUE"/"FALSE",
+// an enumeration by its value's name). A component lists its bindings; the helpers below set
+// and read them.
+struct SBoundVariable
+{
+    enum EKind
+    {
+        FLOAT,
+        BOOL,
+        ENUM,
+        COLOUR,
+        TEXT,
+    };
+    const char* m_szName;
+    EKind m_eKind;
+    void* m_pField;                      // float, bool, int32_t (the value's index), VColorRef or std::string
+    const char* m_szEnumValues = nullptr; // an enumeration's values separated by '/'
+};
+// Sets the bound field from the text; false (the field unchanged) when no binding has the name
+// or the text is not a value of the field's kind.
+bool SetBoundVariable(const std::vector<SBoundVariable>& bindings, const char* szName, const char* szValue);
+// The bound field's value as text; false when no binding has the name.
+bool GetBoundVariable(const std::vector<SBoundVariable>& bindings, const char* szName, std::string& sValue);
+
+// The scattering: height and distance fog with the sun's glow drawn over the opaque picture,
+// and the Bluu glow: the far depth clamped into a small target, blurred and laid over the view
+// in a colour that turns from the back colour to the sun's as the camera turns towards the sun.
+// The game's render loop draws both passes of the scattering of the renderer node it draws
+// (DrawScatteringPass, DrawGlowPass); inside the scene editor the engine runs the component as
+// a post-processor instead (Execute). The particle shaders take its fog vectors
+// (UpdateFogParams). A scene file record of versions 1 to 3 places it on a renderer node.
 class CPostProcessScattering : public VPostProcessingBaseComponent
 {
 public:
+    static constexpr float PRIORITY = 10000000.0f;
+    static constexpr uint8_t RECORD_VERSION = 3;
+    static constexpr const char* SHADER_LIBRARY = "Shaders/VNScattering.ShaderLib";
+    // The glow's target and temporary texture (pixels a side).
+    static constexpr int GLOW_TARGET_SIZE = 32;
+    // Blur passes a record may ask for; more are cut to this (reported).
+    static constexpr int MAX_BLUR_PASSES = 32;
+    // Glow types: blur steps of 2.5 and 1 texels.
+    enum EStepMode : int32_t
+    {
+        STEP_SMOOTH = 0,
+        STEP_PRECISE = 1,
+    };
+
+    CPostProcessScattering();
+    ~CPostProcessScattering() override;
+
     const VType* GetTypeId() const override { return GetClassTypeId(); }
     static const VType* GetClassTypeId();
     static void BuildVarList(VARIABLE_LIST* pList);
 
-    // The two passes the game's render loop draws; whether each was drawn (not yet: the
-    // shaders come with the scattering itself).
-    bool DrawScatteringPass() { return false; }
-    bool DrawGlowPass() { return false; }
+    // Reads a record of version 1 to 3 (older ones take the later fields' defaults) and joins
+    // the renderer node it names; writes version 3.
+    void Serialize(VArchive& ar) override;
+
+    std::string GetVariableValue(const char* szName) const override;
+    // Takes the value; when initialised, the glow's constants are set again at once.
+    bool SetVariable(const char* szName, const char* szValue) override;
+
+    // Loads the shader library and makes both passes; without the library (reported by the
+    // loader), or without its effects, the component stays uninitialised and draws nothing.
+    void InitializePostProcessor() override;
+    void DeInitializePostProcessor() override;
+    // Inside the scene editor only: the scattering pass (in the game the render loop draws it).
+    void Execute() override;
+
+    // The full-screen scattering pass over the current render context; whether it was drawn.
+    bool DrawScatteringPass();
+    // The glow, while it is enabled and the component active; whether it was drawn.
+    bool DrawGlowPass();
+    // The three fog vectors for the current render context's far clip distance, cached.
+    void UpdateFogParams();
+    // A cached fog vector (0 to 2).
+    const VisVector4_t& GetFogParams(int iIndex) const { return m_avFogParams[iIndex < 0 ? 0 : iIndex > 2 ? 2 : iIndex]; }
+    // The glow's colour as last turned towards the camera's heading.
+    const VColorRef& GetGlowColour() const { return m_CurrentGlowColour; }
+    bool IsGlowEnabled() const { return m_bBluuActive; }
+    int GetBlurPasses() const { return m_iBlurPasses; }
+
+    // The sun's direction of the view: the current scene's light direction in the game, the
+    // first sun glare's (else (0, 0.7, -0.7)) in the scene editor. False outside a scene with
+    // a configuration record: the constants that need it are then left as they were.
+    static bool GetSunDirection(VisVector_cl& vSun);
+
+protected:
+    void PrepareScatteringPass();
+    void ReleaseScatteringPass();
+    void PrepareGlow();
+    void SetupGlowConstants();
+    void UpdateGlowColour();
+    void ReleaseGlow();
+
+private:
+    std::vector<SBoundVariable> GetBindings() const;
+
+    // Editable variables.
+    float m_fFogNearHeight = 0.0f;
+    float m_fFogDistanceHeight = 0.0f;
+    float m_fFogDistanceCurveShape = 0.0f;
+    float m_fFogRangeNear = 0.0f;
+    float m_fFogRangeFar = 0.0f;
+    float m_fFogRangeCurve = 0.0f;
+    float m_fFogDistance = 0.0f;
+    float m_fFogDensityDistance = 0.0f;
+    float m_fFogDensityHeight = 0.0f;
+    float m_fFogCameraInfluence = 0.0f;
+    VColorRef m_vFogHorizonColor;
+    VColorRef m_vFogNearColor;
+    float m_fFogColorCurveShape = 0.0f;
+    float m_fFogGlowSize = 0.0f;
+    VColorRef m_vSunInnerColor;
+    VColorRef m_vSunOuterColor;
+    float m_fSunColorCurveShape = 0.0f;
+    float m_fSunGlowSize = 0.0f;
+    bool m_bBluuActive = false;
+    VColorRef m_vBluuColorSun;
+    VColorRef m_vBluuColorBack;
+    int32_t m_iBluuStepMode = STEP_SMOOTH;
+    float m_fBluuBlurPasses = 0.0f;
+    float m_fBluuFarFadeOffPow = 0.0f;
+    float m_fBluuNearFadeOffPow = 0.0f;
+    VColorRef m_vTintColor;
+    float m_fTintPow = 0.0f;
+    float m_fTintBias = 0.0f;
+    float m_fDebugShowFogDensity = 0.0f;
+    // The sun parameters' third value: kept in the record, not editable.
+    float m_fSunParam3 = 0.0f;
+
+    int m_iBlurPasses = 0;
+    VColorRef m_CurrentGlowColour;
+    VisVector4_t m_vSunDir{0.0f, 0.0f, 0.0f, 1.0f};
+    VisVector4_t m_avFogParams[3] = {{0.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 0.0f, 1.0f}};
+
+    VSmartPtr<VCompiledEffect> m_spScatteringEffect;
+    VSmartPtr<VCompiledShaderPass> m_spScatteringPass;
+    VSmartPtr<VCompiledEffect> m_spGlowEffect;
+    VSmartPtr<VCompiledShaderPass> m_spClampZPass;
+    VSmartPtr<VCompiledShaderPass> m_spBlurPass;         // horizontal
+    VSmartPtr<VCompiledShaderPass> m_spBlurVerticalPass;
+    VSmartPtr<VCompiledShaderPass> m_spFinalStagePass;
+    VSmartPtr<VTextureObject> m_spSceneColour;
+    VSmartPtr<VTextureObject> m_spDepth;
+    VSmartPtr<VTextureObject> m_spGlowTarget;
+    VSmartPtr<VTextureObject> m_spGlowTemp;
+    VSmartPtr<VisRenderContext_cl> m_spGlowContext;
 };

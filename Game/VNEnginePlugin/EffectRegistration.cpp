@@ -92,6 +92,8 @@ void RegisterVNEffectClasses()
                 Registrars().Add(std::make_unique<VariableListRegistrar>(pType, list.m_szName, 0, list.m_szDescription,
                                                                          list.m_pfnBuild));
     }
+    // Scene files place the components on renderer nodes.
+    types.AddSceneObjectBase(VPostProcessingBaseComponent::GetClassTypeId());
 }
 
 int GetRegisteredVNEffectClassCount()

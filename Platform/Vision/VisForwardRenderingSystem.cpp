@@ -50,29 +50,6 @@ void VForwardRenderingSystem::ResetRenderer()
         m_spFinalTarget->SetRenderLoop(nullptr);
 }
 
-void VForwardRenderingSystem::AddPostProcessor(VPostProcessingBaseComponent* pPostProcessor)
-{
-    m_PostProcessors.emplace_back(pPostProcessor);
-}
-
-bool VForwardRenderingSystem::RemovePostProcessor(VPostProcessingBaseComponent* pPostProcessor)
-{
-    for (auto it = m_PostProcessors.begin(); it != m_PostProcessors.end(); ++it)
-        if (it->GetPtr() == pPostProcessor && pPostProcessor)
-        {
-            m_PostProcessors.erase(it);
-            return true;
-        }
-    return false;
-}
-
-VPostProcessingBaseComponent* VForwardRenderingSystem::GetPostProcessor(int iIndex) const
-{
-    if (iIndex < 0 || iIndex >= GetPostProcessorCount())
-        return nullptr;
-    return m_PostProcessors[static_cast<size_t>(iIndex)];
-}
-
 void VForwardRenderingSystem::RenderContexts()
 {
     // The scene goes straight into the final target's texture (or the back buffer).
@@ -89,8 +66,12 @@ void VForwardRenderingSystem::RenderContexts()
         }
         RenderContext(pContext);
     }
-    const int iNodeRecord = VisFrameRecord::GetCurrentNodeIndex();
-    for (const VSmartPtr<VPostProcessingBaseComponent>& spPostProcessor : m_PostProcessors)
-        if (spPostProcessor && spPostProcessor->IsActive())
-            spPostProcessor->Execute(iNodeRecord);
+    RunPostProcessors();
+}
+
+VTextureObject* VForwardRenderingSystem::GetColorBuffer()
+{
+    if (m_spFinalTarget && m_spFinalTarget->GetRenderTarget(0))
+        return m_spFinalTarget->GetRenderTarget(0);
+    return IVRendererNode::GetColorBuffer();
 }

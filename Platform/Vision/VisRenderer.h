@@ -10,6 +10,8 @@
 #include "Platform/Vision/VRefCounter.h"
 #include "Platform/Vision/VisCallback.h"
 #include "Platform/Vision/VisFrameRecord.h"
+#include "Platform/Vision/VisMath.h"
+#include "Platform/Vision/VisPostProcessing.h"
 #include "Platform/Vision/VisRenderLoop.h"
 #include "Platform/Vision/Scene/VisContextCamera.h"
 #include "Platform/Vision/Scene/VisMatrix4x4.h"
@@ -240,6 +242,7 @@ class IVRendererNode : public VRefCounter
 {
 public:
     explicit IVRendererNode(VisRenderContext_cl* pReferenceContext = nullptr);
+    // De-initialises its post-processors and lets them go.
     ~IVRendererNode() override;
 
     bool IsInitialized() const { return m_bInitialized; }
@@ -260,8 +263,34 @@ public:
     void RemoveContext(VisRenderContext_cl* pContext);
     int GetContextCount() const { return static_cast<int>(m_Contexts.size()); }
     VisRenderContext_cl* GetContext(int iIndex) const;
-    // Renders every enabled context of the node, each after its visibility tests.
+    // Renders every enabled context of the node, each after its visibility tests, then runs
+    // its post-processors.
     virtual void RenderContexts();
+
+    // ---- post-processors: run over the node's picture after its contexts, in order (empty
+    // entries and inactive ones skipped)
+
+    // The node takes a counted reference, becomes its owner and initialises it (unless it
+    // is already); null leaves an empty entry.
+    void AddPostProcessor(VPostProcessingBaseComponent* pPostProcessor);
+    // Takes the post-processor out of the node (de-initialised, no owner, its reference
+    // released); false when absent.
+    bool RemovePostProcessor(VPostProcessingBaseComponent* pPostProcessor);
+    int GetPostProcessorCount() const { return static_cast<int>(m_PostProcessors.size()); }
+    VPostProcessingBaseComponent* GetPostProcessor(int iIndex) const;
+
+    // ---- what the post-processors draw with (made on first request, kept by the texture
+    // manager under names of the reference context)
+
+    // The depth of the node's picture, as the context (the reference context) drew it.
+    VTextureObject* GetDepthTexture(VisRenderContext_cl* pContext);
+    // The node's first colour buffer: the reference context's render target 0, else a
+    // texture of its size.
+    virtual VTextureObject* GetColorBuffer();
+    // The four corners of the far clip plane of the reference context's view, in view space
+    // (x right, y up, z forward): top left, bottom left, bottom right, top right. The vertical
+    // angle comes from the viewport's aspect when the context gives none.
+    void GetFarPlaneCorners(VisVector_cl avCorners[4]) const;
     // Whether the node's picture goes into that context (its final target context); a plain
     // node draws into its contexts' own targets and answers false.
     virtual bool DrawsInto(const VisRenderContext_cl* pContext) const
@@ -274,12 +303,14 @@ protected:
     // Renders one context: skipped when disabled, else current, ticked, its visibility tests,
     // then rendered (VisRenderContext_cl::Render).
     static void RenderContext(VisRenderContext_cl* pContext);
+    void RunPostProcessors();
 
 private:
     bool m_bInitialized = true;
     bool m_bEnabled = true;
     VSmartPtr<VisRenderContext_cl> m_spReferenceContext;
     std::vector<VSmartPtr<VisRenderContext_cl>> m_Contexts;
+    std::vector<VSmartPtr<VPostProcessingBaseComponent>> m_PostProcessors;
     float m_fFovX = 90.0f; // degrees
     float m_fFovY = 0.0f;  // degrees
 };

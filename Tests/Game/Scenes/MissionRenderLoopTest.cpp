@@ -113,3 +113,50 @@ TEST_F(CMissionRenderLoopTest, OneScreensViewOffersEveryHookInOrderAndDrawsTheSk
               std::string::npos)
         << sLog;
 }
+
+TEST_F(CMissionRenderLoopTest, TheScenesScatteringDrawsItsPassesAfterTheOpaqueSceneAndTheRunLogCountsThem)
+{
+    CGlobalData::GetInstance()->m_session.m_gameType = GAME_TYPE_SINGLE_SCREEN;
+    Start(new CVorennaMission("Britain_MS_00.vscene", 1));
+    CCustomRenderLoop* pLoop = CGlobalData::GetInstance()->GetRenderLoop();
+    const int iPassesBefore = pLoop->GetScatteringPasses();
+    const VisFrameRecord_t frame = RenderFrame();
+
+    // The view's hooks and passes in order: the scattering's full-screen pass and the glow's
+    // passes come after the hook before the full-screen passes and before the particles' hook.
+    std::vector<std::string> sequence;
+    for (const VisRecordedCall_t& call : frame.m_Calls)
+    {
+        const size_t i = static_cast<size_t>(call.m_iIndex);
+        if (call.m_eCall == VIS_CALL_RENDER_HOOK &&
+            (frame.m_RenderHooks[i].m_uHook == VIS_RENDERHOOK_BEFORE_FULLSCREEN_PASSES ||
+             frame.m_RenderHooks[i].m_uHook == VIS_RENDERHOOK_AFTER_PARTICLES))
+            sequence.push_back("hook " + std::to_string(frame.m_RenderHooks[i].m_uHook));
+        else if (call.m_eCall == VIS_CALL_DRAW_PASS)
+            sequence.push_back(frame.m_PassDraws[i].m_sEffect + "/" + frame.m_PassDraws[i].m_sTechnique);
+    }
+    std::vector<std::string> expected = {"hook 32768", "Scattering/Scattering", "BluuFX/ClampZ"};
+    for (int i = 0; i < 4; ++i) // the scene's four blur passes
+    {
+        expected.push_back("BluuFX/Blur");
+        expected.push_back("BluuFX/Blur");
+    }
+    expected.push_back("BluuFX/FinalStage");
+    expected.push_back("hook 131072");
+    EXPECT_EQ(sequence, expected);
+    EXPECT_EQ(pLoop->GetScatteringPasses(), iPassesBefore + 1);
+    // The scene's own value reached the pass.
+    const VisRecordedConstant_t* pFog = frame.m_PassDraws.at(0).FindConstant(1, "g_vFogParams");
+    ASSERT_NE(pFog, nullptr);
+    EXPECT_FLOAT_EQ(pFog->m_af[1], 4500.0f);
+
+    const int iViews = pLoop->GetViewsDrawn();
+    OrvexSetRunLogEnabled(true);
+    testing::internal::CaptureStdout();
+    GetOrvexEngine()->GetSceneManager()->DestroyScenes();
+    const std::string sLog = testing::internal::GetCapturedStdout();
+    OrvexSetRunLogEnabled(false);
+    EXPECT_NE(sLog.find("scattering " + std::to_string(iViews) + ", glow " + std::to_string(iViews) + ","),
+              std::string::npos)
+        << sLog;
+}

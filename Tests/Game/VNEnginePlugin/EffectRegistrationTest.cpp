@@ -80,7 +80,9 @@ TEST_F(CEffectRegistrationTest, AComponentReadsItsVariablesFromItsListWithTheirD
     ASSERT_EQ(scattering.GetVariableCount(), 29);
     EXPECT_STREQ(scattering.GetVariableAt(0)->GetName(), "m_fFogNearHeight");
     EXPECT_STREQ(scattering.GetVariableAt(28)->GetName(), "m_fDebugShowFogDensity");
-    EXPECT_EQ(scattering.GetVariableValue("m_vFogHorizonColor"), "174,180,186,255");
+    EXPECT_EQ(scattering.GetVariable("m_vFogHorizonColor")->GetDefaultValue(), "174,180,186,255");
+    // The scattering's fields start at zero; the editor's defaults are the list's.
+    EXPECT_EQ(scattering.GetVariableValue("m_vFogHorizonColor"), "0,0,0,0");
     EXPECT_EQ(scattering.GetVariable("m_iBluuStepMode")->GetEnumValues(), (std::vector<std::string>{"Smooth", "Precise"}));
     EXPECT_EQ(scattering.GetVariable("m_fSunGlowSize")->GetCategory(), "2. Sun Glow params");
     EXPECT_EQ(scattering.GetVariable("m_fFogRangeFar")->GetDisplayText(), "Fog Range Far ");

@@ -707,7 +707,7 @@ TEST_F(CVorennaWorldTest, ASplitScreenNodeTakesClonesOfTheFirstNodesPostProcessi
         spFirst->RemovePostProcessor(spFirst->GetPostProcessor(0));
     CPostProcessScattering* pScattering = new CPostProcessScattering;
     ASSERT_TRUE(pScattering->SetVariable("m_fFogRangeFar", "12345"));
-    ASSERT_TRUE(pScattering->SetVariable("m_vTintColor", "0.5,0.25,1,1"));
+    ASSERT_TRUE(pScattering->SetVariable("m_vTintColor", "128,64,255,255"));
     ASSERT_TRUE(pScattering->SetVariable("m_bBluuActive", "TRUE"));
     pScattering->SetActive(false);
     CPostProcessMotionBlur* pBlur = new CPostProcessMotionBlur;
@@ -734,7 +734,7 @@ TEST_F(CVorennaWorldTest, ASplitScreenNodeTakesClonesOfTheFirstNodesPostProcessi
     EXPECT_NE(pScatteringClone, pScattering);
     EXPECT_FALSE(pScatteringClone->IsActive());
     EXPECT_EQ(pScatteringClone->GetVariableValue("m_fFogRangeFar"), "12345");
-    EXPECT_EQ(pScatteringClone->GetVariableValue("m_vTintColor"), "0.5,0.25,1,1");
+    EXPECT_EQ(pScatteringClone->GetVariableValue("m_vTintColor"), "128,64,255,255");
     EXPECT_EQ(pScatteringClone->GetVariableValue("m_bBluuActive"), "TRUE");
     EXPECT_EQ(pScatteringClone->GetVariableValue("m_fTintBias"), "0") << "an unset setting keeps its default";
     const CPostProcessMotionBlur* pBlurClone = dynamic_cast<CPostProcessMotionBlur*>(spNode->GetPostProcessor(1));
