@@ -3,6 +3,9 @@
 #include "Game/CustomRenderLoop/PostProcessComponents.h"
 
 #include "Game/GlobalData/GlobalData.h"
+#include "Game/World/RenderTargetProbe/RenderTargetProbe.h"
+#include "OrvexEngine/Interface/Engine/OrvexEngine.h"
+#include "Platform/Vision/Scene/VisBaseEntity.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
 #include "Platform/Vision/Scene/VisContextCamera.h"
 #include "Platform/Vision/Scene/VisSunGlare.h"
@@ -34,13 +37,22 @@ bool ParseVariableFloat(const char* szText, float& fValue)
     return true;
 }
 
+// The shortest text that reads back as the same float.
 std::string FormatVariableFloat(float fValue)
 {
-    std::ostringstream stream;
-    stream.imbue(std::locale::classic());
-    stream.precision(9);
-    stream << fValue;
-    return stream.str();
+    std::string sText;
+    for (int iPrecision = 6; iPrecision <= 9; ++iPrecision)
+    {
+        std::ostringstream stream;
+        stream.imbue(std::locale::classic());
+        stream.precision(iPrecision);
+        stream << fValue;
+        sText = stream.str();
+        float fBack = 0.0f;
+        if (ParseVariableFloat(sText.c_str(), fBack) && fBack == fValue)
+            break;
+    }
+    return sText;
 }
 
 // "r,g,b,a" (or with '/' between), each 0 to 255.
@@ -781,4 +793,305 @@ void CPostProcessScattering::Execute()
 {
     if (Vision::Editor.IsInEditor())
         DrawScatteringPass();
+}
+
+// ---- the motion blur
+
+namespace
+{
+constexpr float MOTION_BLUR_DEGREES_TO_RADIANS = 0.017453292f;
+
+VisVector4_t MotionBlurVector(const VisVector_cl& v, float fW) { return {v.x, v.y, v.z, fW}; }
+} // namespace
+
+CPostProcessMotionBlur::CPostProcessMotionBlur() : VPostProcessingBaseComponent(nullptr, PRIORITY) {}
+
+CPostProcessMotionBlur::~CPostProcessMotionBlur()
+{
+    if (m_bIsInitialized)
+        DeInitializePostProcessor();
+}
+
+std::vector<SBoundVariable> CPostProcessMotionBlur::GetBindings() const
+{
+    CPostProcessMotionBlur* p = const_cast<CPostProcessMotionBlur*>(this);
+    return {
+        {"m_fAddDirBlurParam", SBoundVariable::FLOAT, &p->m_fAddDirBlurParam},
+        {"m_fMultTranslationBlurParam", SBoundVariable::FLOAT, &p->m_fMultTranslationBlurParam},
+        {"m_fMultRotationBlurParam", SBoundVariable::FLOAT, &p->m_fMultRotationBlurParam},
+    };
+}
+
+std::string CPostProcessMotionBlur::GetVariableValue(const char* szName) const
+{
+    std::string sValue;
+    if (GetBoundVariable(GetBindings(), szName, sValue))
+        return sValue;
+    return VPostProcessingBaseComponent::GetVariableValue(szName);
+}
+
+bool CPostProcessMotionBlur::SetVariable(const char* szName, const char* szValue)
+{
+    const std::vector<SBoundVariable> bindings = GetBindings();
+    if (!FindBinding(bindings, szName))
+        return VPostProcessingBaseComponent::SetVariable(szName, szValue);
+    if (!SetBoundVariable(bindings, szName, szValue))
+        return false;
+    // The debug value has no variable of its own: it stays 0.
+    if (m_bIsInitialized)
+        m_spBlurPass->SetPixelConstant("g_fDebugValue", 0.0f, 0.0f, 0.0f, 0.0f);
+    return true;
+}
+
+void CPostProcessMotionBlur::Serialize(VArchive& ar)
+{
+    if (ar.IsSaving())
+    {
+        ar << RECORD_VERSION;
+        SerializeOwner(ar);
+        ar << m_fAddDirBlurParam << m_fMultTranslationBlurParam << m_fMultRotationBlurParam;
+        return;
+    }
+    uint8_t uVersion = 0;
+    ar >> uVersion;
+    if (uVersion != RECORD_VERSION)
+    {
+        ar.Fail("motion blur record version " + std::to_string(uVersion) + " is not 1");
+        return;
+    }
+    SerializeOwner(ar);
+    ar >> m_fAddDirBlurParam >> m_fMultTranslationBlurParam >> m_fMultRotationBlurParam;
+    AttachAfterRead(ar);
+}
+
+void CPostProcessMotionBlur::SetActive(bool bActive, bool bObjectMask, float fFadeTime)
+{
+    m_bTargetActive = bActive;
+    m_bObjectMask = bObjectMask;
+    m_fFadeTime = fFadeTime;
+    m_BlurredObjects.clear();
+    if (fFadeTime <= INSTANT_FADE)
+        m_fBlend = bActive ? 1.0f : 0.0f;
+}
+
+bool CPostProcessMotionBlur::AddBlurredObject(VisBaseEntity_cl* pEntity)
+{
+    if (!pEntity || m_BlurredObjects.size() >= MAX_BLURRED_OBJECTS)
+        return false;
+    if (std::find(m_BlurredObjects.begin(), m_BlurredObjects.end(), pEntity) != m_BlurredObjects.end())
+        return false;
+    m_BlurredObjects.push_back(pEntity);
+    return true;
+}
+
+int CPostProcessMotionBlur::RemoveBlurredObject(VisBaseEntity_cl* pEntity)
+{
+    int i = 0;
+    for (; i < static_cast<int>(m_BlurredObjects.size()); ++i)
+        if (m_BlurredObjects[static_cast<size_t>(i)] == pEntity)
+        {
+            m_BlurredObjects[static_cast<size_t>(i)] = m_BlurredObjects.back();
+            m_BlurredObjects.pop_back();
+            break;
+        }
+    return i;
+}
+
+void CPostProcessMotionBlur::CreateShaders(bool bLowQuality)
+{
+    m_bSplitScreenShaders = bLowQuality;
+    ++m_iShaderCreations;
+    if (!m_bIsInitialized)
+        return;
+    VSmartPtr<VCompiledEffect> spEffect = Vision::Shaders.CreateEffect(bLowQuality ? "MotionBlurLQ" : "MotionBlur", "", 2);
+    VCompiledTechnique* pTechnique = spEffect ? spEffect->GetDefaultTechnique() : nullptr;
+    VCompiledShaderPass* pPass = pTechnique ? pTechnique->GetShader(0) : nullptr;
+    if (!pPass)
+        return; // reported by the shader manager; the pass made before stays
+    m_spBlurEffect = spEffect;
+    m_spBlurPass = pPass;
+    m_spBlurPass->SetSamplerTexture(0, m_spSceneColour);
+    m_spBlurPass->SetSamplerTexture(1, m_spDepth);
+    m_spBlurPass->SetSamplerTexture(2, m_spMask);
+}
+
+void CPostProcessMotionBlur::InitializePostProcessor()
+{
+    IVRendererNode* pNode = GetOwner();
+    if (m_bIsInitialized || !pNode || !Vision::Shaders.LoadShaderLibrary(SHADER_LIBRARY))
+        return;
+    m_spMaskEffect = Vision::Shaders.CreateEffect("SimpleColor", "", 2);
+    m_spMaskTechnique = m_spMaskEffect ? m_spMaskEffect->GetDefaultTechnique() : nullptr;
+    m_spSceneColour = pNode->GetColorBuffer();
+    m_spDepth = pNode->GetDepthTexture(pNode->GetReferenceContext());
+    CreateMaskTarget();
+    m_spBlurEffect = Vision::Shaders.CreateEffect("MotionBlur", "", 2);
+    VCompiledTechnique* pTechnique = m_spBlurEffect ? m_spBlurEffect->GetDefaultTechnique() : nullptr;
+    m_spBlurPass = pTechnique ? pTechnique->GetShader(0) : nullptr;
+    if (!m_spBlurPass || !m_spMaskTechnique)
+    {
+        ORVEX_REPORT_BAD_INPUT("CPostProcessMotionBlur::InitializePostProcessor", SHADER_LIBRARY,
+                               "the library lacks \"MotionBlur\" or \"SimpleColor\"; no motion blur is drawn");
+        m_bIsInitialized = true;
+        DeInitializePostProcessor();
+        return;
+    }
+    m_spBlurPass->SetSamplerTexture(0, m_spSceneColour);
+    m_spBlurPass->SetSamplerTexture(1, m_spDepth);
+    m_spBlurPass->SetSamplerTexture(2, m_spMask);
+    m_bIsInitialized = true;
+}
+
+void CPostProcessMotionBlur::DeInitializePostProcessor()
+{
+    if (!m_bIsInitialized)
+        return;
+    if (m_spBlurPass)
+        for (int i = 0; i < 3; ++i)
+            m_spBlurPass->SetSamplerTexture(i, nullptr);
+    m_spBlurPass = nullptr;
+    m_spBlurEffect = nullptr;
+    m_spMaskTechnique = nullptr;
+    m_spMaskEffect = nullptr;
+    m_spSceneColour = nullptr;
+    m_spDepth = nullptr;
+    m_spMask = nullptr;
+    m_spMaskContext = nullptr;
+    m_bIsInitialized = false;
+}
+
+void CPostProcessMotionBlur::CreateMaskTarget()
+{
+    VisRenderContext_cl* pReference = GetOwner()->GetReferenceContext();
+    int iWidth = 0;
+    int iHeight = 0;
+    pReference->GetSize(iWidth, iHeight);
+    m_afHalfTexel[0] = 0.5f / TexelSpan(iWidth);
+    m_afHalfTexel[1] = 0.5f / TexelSpan(iHeight);
+    // A single-channel target where the device makes one, else a colour one.
+    constexpr int32_t MASK_FORMAT_SINGLE_CHANNEL = 15;
+    constexpr int32_t MASK_FORMAT_COLOUR = 2;
+    const int32_t iFormat =
+        CreateRenderTargetTexture(iWidth, iHeight, VTEXTURE_FORMAT_L8) ? MASK_FORMAT_SINGLE_CHANNEL : MASK_FORMAT_COLOUR;
+    m_spMask = ScratchTexturePool_cl::GlobalManager().GetScratchTexture(iWidth, iHeight, iFormat, 0, 0, 0, 0, 0);
+    m_spMaskContext = new VisRenderContext_cl("MotionBlur mask");
+    m_spMaskContext->SetCamera(pReference->GetCamera());
+    m_spMaskContext->SetRenderFlags(0x114001u);
+    m_spMaskContext->SetRenderTarget(0, m_spMask);
+}
+
+void CPostProcessMotionBlur::DrawObjectMask()
+{
+    VisRenderContext_cl* pPrevious = VisRenderContext_cl::GetCurrentContext();
+    VSmartPtr<VisRenderContext_cl> spKeptPrevious = pPrevious;
+    if (pPrevious)
+    {
+        float fFovX = 0.0f, fFovY = 0.0f, fNear = 0.0f, fFar = 0.0f;
+        pPrevious->GetFOV(fFovX, fFovY);
+        pPrevious->GetClipPlanes(fNear, fFar);
+        m_spMaskContext->SetFOV(fFovX, fFovY);
+        m_spMaskContext->SetClipPlanes(fNear, fFar);
+    }
+    m_spMaskContext->Activate();
+    VisRenderLoopHelper_cl& helper = Vision::RenderLoopHelper;
+    helper.ClearScreen(0, 0u, 1.0f, 0, 0);
+    helper.BeginEntityRendering();
+    if (!Vision::Editor.IsInEditor() && m_spMaskTechnique)
+    {
+        for (VisBaseEntity_cl* pEntity : m_BlurredObjects)
+        {
+            const VDynamicMesh* pMesh = pEntity->GetMesh();
+            for (int i = 0; i < m_spMaskTechnique->GetShaderCount(); ++i)
+                helper.RenderModelWithPass(pMesh ? pMesh->GetFilename().c_str() : "", 1.0f, pEntity->GetPosition(),
+                                           m_spMaskTechnique->GetShader(i));
+        }
+        m_BlurredObjects.clear();
+    }
+    helper.EndEntityRendering();
+    if (pPrevious)
+        pPrevious->Activate();
+}
+
+void CPostProcessMotionBlur::Execute()
+{
+    if (!m_bIsInitialized)
+        return;
+    // The fade runs on the game's frame time.
+    const CGlobalData* pGlobal = CGlobalData::GetInstance();
+    const float fDt = pGlobal ? pGlobal->m_session.m_frameTime : 0.0f;
+    const float fStep = m_fFadeTime > 0.0f ? fDt / m_fFadeTime : 1.0f;
+    if (m_bTargetActive && m_fBlend < 1.0f)
+        m_fBlend += fStep;
+    else if (!m_bTargetActive && m_fBlend > 0.0f)
+        m_fBlend -= fStep;
+    m_fBlend = std::min(std::max(m_fBlend, 0.0f), 1.0f);
+    if (m_fBlend <= 0.0f)
+        return;
+    if (m_bObjectMask)
+        DrawObjectMask();
+
+    VisRenderContext_cl* pReference = GetOwner() ? GetOwner()->GetReferenceContext() : nullptr;
+    if (!pReference)
+        return;
+    VisRenderLoopHelper_cl& helper = Vision::RenderLoopHelper;
+    helper.BeginOverlayRendering();
+    VCompiledShaderPass* pPass = m_spBlurPass;
+    float fDeltaT = EDITOR_DELTA_T;
+    if (!Vision::Editor.IsInEditor())
+    {
+        const COrvexEngine* pEngine = GetOrvexEngine();
+        fDeltaT = std::min(std::max(pEngine ? pEngine->GetUnscaledTimeStep() : MIN_DELTA_T, MIN_DELTA_T), MAX_DELTA_T);
+    }
+    pPass->SetPixelConstant("g_fDeltaT", fDeltaT, 0.0f, 0.0f, 0.0f);
+    pPass->SetPixelConstant("m_fMultTranslationBlurParam", m_fMultTranslationBlurParam * m_fBlend, 0.0f, 0.0f, 0.0f);
+    pPass->SetPixelConstant("m_fMultRotationBlurParam", m_fMultRotationBlurParam * m_fBlend, 0.0f, 0.0f, 0.0f);
+    pPass->SetVertexConstant("g_vHalfTexel", m_afHalfTexel[0], m_afHalfTexel[1], 0.0f, 0.0f);
+
+    float fFovX = 0.0f, fFovY = 0.0f;
+    pReference->GetFOV(fFovX, fFovY);
+    int iWidth = 0, iHeight = 0;
+    pReference->GetSize(iWidth, iHeight);
+    pPass->SetPixelConstant("g_fScreenDist", 1.0f / std::tan(fFovX * MOTION_BLUR_DEGREES_TO_RADIANS * 0.5f), 0.0f, 0.0f,
+                            0.0f);
+    pPass->SetPixelConstant("g_fAspectRatio", iHeight > 0 ? static_cast<float>(iWidth) / static_cast<float>(iHeight) : 1.0f,
+                            0.0f, 0.0f, 0.0f);
+    VisVector_cl avCorners[4];
+    GetOwner()->GetFarPlaneCorners(avCorners);
+    pPass->SetPixelConstant("g_vFarTopLeftCornerVPos", avCorners[0].x, avCorners[0].y, avCorners[0].z, 1.0f);
+    pPass->SetPixelConstant("g_vFarBottomRightCornerVPos", avCorners[2].x, avCorners[2].y, avCorners[2].z, 1.0f);
+
+    VisVector_cl vPosition;
+    VisMatrix3x3_cl m;
+    if (const VisContextCamera_cl* pCamera = pReference->GetCamera())
+    {
+        vPosition = pCamera->GetPosition();
+        m = pCamera->GetRotationMatrix();
+    }
+    const VisVector_cl vDirection(m(0, 0), m(1, 0), m(2, 0));
+    const VisVector_cl vRight(-m(0, 1), -m(1, 1), -m(2, 1));
+    const VisVector_cl vUp(m(0, 2), m(1, 2), m(2, 2));
+    pPass->SetPixelConstant("g_vCamPos", vPosition.x, vPosition.y, vPosition.z, 0.0f);
+    pPass->SetPixelConstant("g_vCamDir", vDirection.x, vDirection.y, vDirection.z, 0.0f);
+    pPass->SetPixelConstant("g_vCamRight", vRight.x, vRight.y, vRight.z, 0.0f);
+    pPass->SetPixelConstant("g_vCamUp", vUp.x, vUp.y, vUp.z, 0.0f);
+
+    // The previous position, pushed back along the present direction by the distance moved.
+    const float fDx = vPosition.x - m_vPrevPosition.x;
+    const float fDy = vPosition.y - m_vPrevPosition.y;
+    const float fDz = vPosition.z - m_vPrevPosition.z;
+    const float fBack = std::sqrt(fDx * fDx + fDy * fDy + fDz * fDz) * m_fAddDirBlurParam;
+    const VisVector4_t vPrev = {m_vPrevPosition.x - fBack * vDirection.x, m_vPrevPosition.y - fBack * vDirection.y,
+                                m_vPrevPosition.z - fBack * vDirection.z, m_vPrevPosition.w};
+    pPass->SetPixelConstant("g_vPrevCamPos", vPrev.x, vPrev.y, vPrev.z, vPrev.w);
+    pPass->SetPixelConstant("g_vPrevCamDir", m_vPrevDirection.x, m_vPrevDirection.y, m_vPrevDirection.z, m_vPrevDirection.w);
+    pPass->SetPixelConstant("g_vPrevCamRight", m_vPrevRight.x, m_vPrevRight.y, m_vPrevRight.z, m_vPrevRight.w);
+    pPass->SetPixelConstant("g_vPrevCamUp", m_vPrevUp.x, m_vPrevUp.y, m_vPrevUp.z, m_vPrevUp.w);
+    m_vPrevPosition = MotionBlurVector(vPosition, 1.0f);
+    m_vPrevDirection = MotionBlurVector(vDirection, 1.0f);
+    m_vPrevRight = MotionBlurVector(vRight, 1.0f);
+    m_vPrevUp = MotionBlurVector(vUp, 1.0f);
+
+    helper.RenderFullScreenQuad(pPass, m_spSceneColour);
+    helper.EndOverlayRendering();
+    ++m_iPassesDrawn;
 }

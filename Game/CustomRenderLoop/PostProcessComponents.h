@@ -32,64 +32,6 @@ public:
     static const VType* GetClassTypeId();
 };
 
-class CPostProcessMotionBlur : public VPostProcessingBaseComponent
-{
-public:
-    const VType* GetTypeId() const override { return GetClassTypeId(); }
-    static const VType* GetClassTypeId();
-    // Adds the base component's variables and the blur's to the list.
-    static void BuildVarList(VARIABLE_LIST* pList);
-
-    // Makes the blur's shaders for a split-screen view or the whole window; counted.
-    void CreateShaders(bool bSplitScreen)
-    {
-        m_bSplitScreenShaders = bSplitScreen;
-        ++m_iShaderCreations;
-    }
-    bool HasSplitScreenShaders() const { return m_bSplitScreenShaders; }
-    int GetShaderCreationCount() const { return m_iShaderCreations; }
-
-    // The falling bombs and torpedoes of this frame that the blur smears along their motion:
-    // each joins while it is seen and falling, and the world empties the list every frame.
-    // An entity already in the list, or one past the room, is not added again (false).
-    static constexpr size_t MAX_BLURRED_OBJECTS = 256;
-    bool AddBlurredObject(VisBaseEntity_cl* pEntity)
-    {
-        if (!pEntity || m_BlurredObjects.size() >= MAX_BLURRED_OBJECTS)
-            return false;
-        for (const VisBaseEntity_cl* pKept : m_BlurredObjects)
-            if (pKept == pEntity)
-                return false;
-        m_BlurredObjects.push_back(pEntity);
-        return true;
-    }
-    const std::vector<VisBaseEntity_cl*>& GetBlurredObjects() const { return m_BlurredObjects; }
-    void ClearBlurredObjects() { m_BlurredObjects.clear(); }
-
-private:
-    bool m_bSplitScreenShaders = false;
-    int m_iShaderCreations = 0;
-    std::vector<VisBaseEntity_cl*> m_BlurredObjects; // not owned; this frame's only
-};
-
-// The shadow map of the scene's "PlaneShadow" light laid over the view, tinted.
-class CShadowRenderer : public VPostProcessingBaseComponent
-{
-public:
-    const VType* GetTypeId() const override { return GetClassTypeId(); }
-    static const VType* GetClassTypeId();
-    static void BuildVarList(VARIABLE_LIST* pList);
-};
-
-// Dust on the lens lit around the sun, and two rotating sun flares.
-class CPostProcessCameraDust : public VPostProcessingBaseComponent
-{
-public:
-    const VType* GetTypeId() const override { return GetClassTypeId(); }
-    static const VType* GetClassTypeId();
-    static void BuildVarList(VARIABLE_LIST* pList);
-};
-
 // A component's fields bound to its variables: the text the engine reads and writes by name is
 // the field's value (numbers in the "C" notation, colours "r,g,b,a", booleans "TRUE"/"FALSE",
 // an enumeration by its value's name). A component lists its bindings; the helpers below set
@@ -114,6 +56,129 @@ struct SBoundVariable
 bool SetBoundVariable(const std::vector<SBoundVariable>& bindings, const char* szName, const char* szValue);
 // The bound field's value as text; false when no binding has the name.
 bool GetBoundVariable(const std::vector<SBoundVariable>& bindings, const char* szName, std::string& sValue);
+
+// The motion blur: the finished picture blurred along the camera's motion since the previous
+// frame (reconstructed from the depth and the previous camera), faded in and out when
+// switched, with the falling bombs, torpedoes and propellers of the frame drawn into an object
+// mask that the blur treats apart. The engine runs it as a post-processor of its node.
+class CPostProcessMotionBlur : public VPostProcessingBaseComponent
+{
+public:
+    static constexpr float PRIORITY = 10001000.0f;
+    static constexpr uint8_t RECORD_VERSION = 1;
+    static constexpr const char* SHADER_LIBRARY = "Shaders/VNMotionBlur.ShaderLib";
+    // The frame time the blur's shader takes, s: the engine's unscaled time step kept to this
+    // range (the editor's is the lower end's four times).
+    static constexpr float MIN_DELTA_T = 0.01f;
+    static constexpr float MAX_DELTA_T = 1.0f;
+    static constexpr float EDITOR_DELTA_T = 0.04f;
+    // A fade this short or shorter switches at once.
+    static constexpr float INSTANT_FADE = 0.01f;
+
+    CPostProcessMotionBlur();
+    ~CPostProcessMotionBlur() override;
+
+    const VType* GetTypeId() const override { return GetClassTypeId(); }
+    static const VType* GetClassTypeId();
+    // Adds the base component's variables and the blur's to the list.
+    static void BuildVarList(VARIABLE_LIST* pList);
+
+    // Reads a version-1 record and joins the renderer node it names; writes version 1.
+    void Serialize(VArchive& ar) override;
+    std::string GetVariableValue(const char* szName) const override;
+    // Takes the value; when initialised the pass's debug value is set again (to zero).
+    bool SetVariable(const char* szName, const char* szValue) override;
+
+    // Loads the shader library and makes the blur pass, the mask technique and the mask
+    // target; without the library (reported by the loader) or its effects it stays
+    // uninitialised and draws nothing.
+    void InitializePostProcessor() override;
+    void DeInitializePostProcessor() override;
+    // Fades, draws the object mask and blurs the picture (nothing while the blend is 0).
+    void Execute() override;
+
+    // The engine's switch (a switched-off post-processor does not run).
+    using VPostProcessingBaseComponent::SetActive;
+    // Fades the blur in (or out) over the fade time, drawing the object mask or not; a fade of
+    // INSTANT_FADE or less switches at once. The object lists are emptied.
+    void SetActive(bool bActive, bool bObjectMask, float fFadeTime);
+    bool IsTargetActive() const { return m_bTargetActive; }
+    // The blur passes drawn since the blur was made.
+    int GetPassesDrawn() const { return m_iPassesDrawn; }
+    bool IsObjectMaskOn() const { return m_bObjectMask; }
+    float GetBlend() const { return m_fBlend; }
+
+    // Makes the blur's pass again: the low-quality one for a split-screen view. Counted.
+    void CreateShaders(bool bLowQuality);
+    bool HasSplitScreenShaders() const { return m_bSplitScreenShaders; }
+    int GetShaderCreationCount() const { return m_iShaderCreations; }
+
+    // The falling bombs and torpedoes, plane parts and propellers of this frame that the mask
+    // holds: each joins while it is seen, and the lists are emptied when the mask is drawn (and
+    // by the world every frame, so that they never outgrow a frame). An entity already in the
+    // list, or one past the room, is not added again (false).
+    static constexpr size_t MAX_BLURRED_OBJECTS = 256;
+    bool AddBlurredObject(VisBaseEntity_cl* pEntity);
+    // Takes the entity out (the last one takes its place); the index searched up to, which is
+    // the count when the entity was not there.
+    int RemoveBlurredObject(VisBaseEntity_cl* pEntity);
+    const std::vector<VisBaseEntity_cl*>& GetBlurredObjects() const { return m_BlurredObjects; }
+    void ClearBlurredObjects() { m_BlurredObjects.clear(); }
+
+protected:
+    void CreateMaskTarget();
+    void DrawObjectMask();
+
+private:
+    std::vector<SBoundVariable> GetBindings() const;
+
+    float m_fAddDirBlurParam = 0.0f;
+    float m_fMultTranslationBlurParam = 0.0f;
+    float m_fMultRotationBlurParam = 0.0f;
+
+    float m_fBlend = 1.0f;
+    bool m_bTargetActive = true;
+    bool m_bObjectMask = true;
+    float m_fFadeTime = 1.0f;
+    // The previous frame's camera: position (with w), direction, right and up (w 1 once set).
+    VisVector4_t m_vPrevPosition;
+    VisVector4_t m_vPrevDirection;
+    VisVector4_t m_vPrevRight;
+    VisVector4_t m_vPrevUp;
+    float m_afHalfTexel[2] = {0.0f, 0.0f};
+
+    bool m_bSplitScreenShaders = false;
+    int m_iShaderCreations = 0;
+    int m_iPassesDrawn = 0;
+    std::vector<VisBaseEntity_cl*> m_BlurredObjects; // not owned; this frame's only
+
+    VSmartPtr<VCompiledEffect> m_spBlurEffect;
+    VSmartPtr<VCompiledShaderPass> m_spBlurPass;
+    VSmartPtr<VCompiledEffect> m_spMaskEffect;
+    VSmartPtr<VCompiledTechnique> m_spMaskTechnique;
+    VSmartPtr<VTextureObject> m_spSceneColour;
+    VSmartPtr<VTextureObject> m_spDepth;
+    VSmartPtr<VTextureObject> m_spMask;
+    VSmartPtr<VisRenderContext_cl> m_spMaskContext;
+};
+
+// The shadow map of the scene's "PlaneShadow" light laid over the view, tinted.
+class CShadowRenderer : public VPostProcessingBaseComponent
+{
+public:
+    const VType* GetTypeId() const override { return GetClassTypeId(); }
+    static const VType* GetClassTypeId();
+    static void BuildVarList(VARIABLE_LIST* pList);
+};
+
+// Dust on the lens lit around the sun, and two rotating sun flares.
+class CPostProcessCameraDust : public VPostProcessingBaseComponent
+{
+public:
+    const VType* GetTypeId() const override { return GetClassTypeId(); }
+    static const VType* GetClassTypeId();
+    static void BuildVarList(VARIABLE_LIST* pList);
+};
 
 // The scattering: height and distance fog with the sun's glow drawn over the opaque picture,
 // and the Bluu glow: the far depth clamped into a small target, blurred and laid over the view

@@ -341,11 +341,17 @@ CVorennaWorld::~CVorennaWorld()
     CCustomRenderLoop* pLoop = WorldRenderLoop();
     if (pLoop && pLoop->GetWorld() == this)
     {
-        // The effects that do not draw through the loop yet count no passes.
+        // The motion blur counts its own passes on each player's view; the effects that draw
+        // nothing yet count none.
+        int iBlurPasses = 0;
+        for (int i = 0; i < MOTION_BLUR_VIEWS; ++i)
+            if (const CPostProcessMotionBlur* pBlur = CScriptRenderSettings::GetMotionBlurOfNode(i))
+                iBlurPasses += pBlur->GetPassesDrawn();
         OrvexRunLog("render loop: %d views drawn, %d hooks a view; scattering %d, glow %d, motion blur %d, camera dust "
                     "%d, plane shadow %d, antialiasing %d passes; particle stage %lld groups",
                     pLoop->GetViewsDrawn(), pLoop->GetHooksLastView(), pLoop->GetScatteringPasses(),
-                    pLoop->GetGlowPasses(), 0, 0, 0, 0, static_cast<long long>(pLoop->GetParticleGroupsDrawn()));
+                    pLoop->GetGlowPasses(), iBlurPasses, 0, 0, 0,
+                    static_cast<long long>(pLoop->GetParticleGroupsDrawn()));
         pLoop->SetWorld(nullptr);
     }
     m_pMoon.reset();

@@ -38,6 +38,8 @@ VForwardRenderingSystem::VForwardRenderingSystem(VisRenderContext_cl* pTargetCon
     m_RenderTargetConfig.m_iFormat = VTEXTURE_FORMAT_A8R8G8B8;
     m_RenderTargetConfig.m_iMultiSampling = iMultiSampling;
     m_RenderTargetConfig.m_iFlags = iFlags;
+    // The node's picture has its size from the start.
+    GetReferenceContext()->SetRenderTarget(0, pTargetContext ? pTargetContext->GetRenderTarget(0) : nullptr);
 }
 
 VForwardRenderingSystem::~VForwardRenderingSystem() = default;

@@ -368,6 +368,7 @@ VTypedObject* MakeGameComponent(const CSceneElement& element)
 void RegisterGameSceneObjectKinds(CSceneDescription& description)
 {
     description.RegisterEditorObjectKind("CPostProcessScattering", &MakeGameComponent);
+    description.RegisterEditorObjectKind("CPostProcessMotionBlur", &MakeGameComponent);
     description.RegisterEditorObjectKind("Airport", &MakeGameAirport);
     description.RegisterEditorObjectKind("Camera", &MakeGameCamera);
     description.RegisterEditorObjectKind("Particles", &MakeGameParticles);

@@ -25,7 +25,8 @@
 //            placeholder type's half extents)
 //   <Plane slot="1" type="3" skill="1" mounts="0 -1 1" .../>  (mounts: a weapon kind per mount,
 //            -1 none)
-//   <CPostProcessScattering node="1" m_fFogRangeNear="6000" .../>  (a renderer node's component:
+//   <CPostProcessScattering node="1" m_fFogRangeNear="6000" .../>   <CPostProcessMotionBlur .../>
+//            (a renderer node's component:
 //            the element is the class, node its renderer node, 1 to 16 (1); the other
 //            attributes are its variables by name, the ones not given take their defaults)
 //

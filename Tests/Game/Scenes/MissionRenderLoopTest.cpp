@@ -114,7 +114,7 @@ TEST_F(CMissionRenderLoopTest, OneScreensViewOffersEveryHookInOrderAndDrawsTheSk
         << sLog;
 }
 
-TEST_F(CMissionRenderLoopTest, TheScenesScatteringDrawsItsPassesAfterTheOpaqueSceneAndTheRunLogCountsThem)
+TEST_F(CMissionRenderLoopTest, TheScenesScatteringAndMotionBlurDrawTheirPassesAndTheRunLogCountsThem)
 {
     CGlobalData::GetInstance()->m_session.m_gameType = GAME_TYPE_SINGLE_SCREEN;
     Start(new CVorennaMission("Britain_MS_00.vscene", 1));
@@ -124,7 +124,10 @@ TEST_F(CMissionRenderLoopTest, TheScenesScatteringDrawsItsPassesAfterTheOpaqueSc
 
     // The view's hooks and passes in order: the scattering's full-screen pass and the glow's
     // passes come after the hook before the full-screen passes and before the particles' hook.
+    // The scene's node runs its motion blur as a post-processor of its own picture, once.
     std::vector<std::string> sequence;
+    const VisRecordedPassDraw_t* pScattering = nullptr;
+    int iBlurs = 0;
     for (const VisRecordedCall_t& call : frame.m_Calls)
     {
         const size_t i = static_cast<size_t>(call.m_iIndex);
@@ -132,9 +135,16 @@ TEST_F(CMissionRenderLoopTest, TheScenesScatteringDrawsItsPassesAfterTheOpaqueSc
             (frame.m_RenderHooks[i].m_uHook == VIS_RENDERHOOK_BEFORE_FULLSCREEN_PASSES ||
              frame.m_RenderHooks[i].m_uHook == VIS_RENDERHOOK_AFTER_PARTICLES))
             sequence.push_back("hook " + std::to_string(frame.m_RenderHooks[i].m_uHook));
+        else if (call.m_eCall == VIS_CALL_DRAW_PASS && frame.m_PassDraws[i].m_sEffect == "MotionBlur")
+            ++iBlurs;
         else if (call.m_eCall == VIS_CALL_DRAW_PASS)
+        {
             sequence.push_back(frame.m_PassDraws[i].m_sEffect + "/" + frame.m_PassDraws[i].m_sTechnique);
+            if (!pScattering)
+                pScattering = &frame.m_PassDraws[i];
+        }
     }
+    EXPECT_EQ(iBlurs, 1);
     std::vector<std::string> expected = {"hook 32768", "Scattering/Scattering", "BluuFX/ClampZ"};
     for (int i = 0; i < 4; ++i) // the scene's four blur passes
     {
@@ -146,7 +156,8 @@ TEST_F(CMissionRenderLoopTest, TheScenesScatteringDrawsItsPassesAfterTheOpaqueSc
     EXPECT_EQ(sequence, expected);
     EXPECT_EQ(pLoop->GetScatteringPasses(), iPassesBefore + 1);
     // The scene's own value reached the pass.
-    const VisRecordedConstant_t* pFog = frame.m_PassDraws.at(0).FindConstant(1, "g_vFogParams");
+    ASSERT_NE(pScattering, nullptr);
+    const VisRecordedConstant_t* pFog = pScattering->FindConstant(1, "g_vFogParams");
     ASSERT_NE(pFog, nullptr);
     EXPECT_FLOAT_EQ(pFog->m_af[1], 4500.0f);
 
@@ -156,7 +167,8 @@ TEST_F(CMissionRenderLoopTest, TheScenesScatteringDrawsItsPassesAfterTheOpaqueSc
     GetOrvexEngine()->GetSceneManager()->DestroyScenes();
     const std::string sLog = testing::internal::GetCapturedStdout();
     OrvexSetRunLogEnabled(false);
-    EXPECT_NE(sLog.find("scattering " + std::to_string(iViews) + ", glow " + std::to_string(iViews) + ","),
+    EXPECT_NE(sLog.find("scattering " + std::to_string(iViews) + ", glow " + std::to_string(iViews) + ", motion blur "),
               std::string::npos)
         << sLog;
+    EXPECT_EQ(sLog.find("motion blur 0,"), std::string::npos) << sLog;
 }
