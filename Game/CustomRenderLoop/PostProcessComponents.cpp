@@ -7,7 +7,9 @@
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "Platform/Vision/Scene/VisBaseEntity.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
+#include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
 #include "Platform/Vision/Scene/VisContextCamera.h"
+#include "Platform/Vision/Scene/VisLightSource.h"
 #include "Platform/Vision/Scene/VisSunGlare.h"
 #include "Platform/Vision/VArchive.h"
 #include "Platform/Vision/VisEditorManager.h"
@@ -1094,4 +1096,231 @@ void CPostProcessMotionBlur::Execute()
     helper.RenderFullScreenQuad(pPass, m_spSceneColour);
     helper.EndOverlayRendering();
     ++m_iPassesDrawn;
+}
+
+// ---- the camera dust
+
+CPostProcessCameraDust::CPostProcessCameraDust() : VPostProcessingBaseComponent(nullptr, PRIORITY) {}
+
+CPostProcessCameraDust::~CPostProcessCameraDust()
+{
+    if (m_bIsInitialized)
+        DeInitializePostProcessor();
+}
+
+std::vector<SBoundVariable> CPostProcessCameraDust::GetBindings() const
+{
+    CPostProcessCameraDust* p = const_cast<CPostProcessCameraDust*>(this);
+    return {
+        {"DustTexture", SBoundVariable::TEXT, &p->m_sDustTexture},
+        {"m_fRingHardness", SBoundVariable::FLOAT, &p->m_fRingHardness},
+        {"m_fRingIntensity", SBoundVariable::FLOAT, &p->m_fRingIntensity},
+        {"m_fRingRadius", SBoundVariable::FLOAT, &p->m_fRingRadius},
+        {"m_fRingNoiseRadius", SBoundVariable::FLOAT, &p->m_fRingNoiseRadius},
+        {"m_bAdditiveBlending", SBoundVariable::BOOL, &p->m_bAdditiveBlending},
+        {"m_fDebugShowIntensity", SBoundVariable::FLOAT, &p->m_fDebugShowIntensity},
+        {"FlareTexture", SBoundVariable::TEXT, &p->m_sFlareTexture},
+        {"m_bAllowLerp", SBoundVariable::BOOL, &p->m_bAllowLerp},
+        {"m_fFlare1Radius", SBoundVariable::FLOAT, &p->m_fFlare1Radius},
+        {"m_fFlare1Intensity", SBoundVariable::FLOAT, &p->m_fFlare1Intensity},
+        {"m_fFlare1RotationMultiplier", SBoundVariable::FLOAT, &p->m_fFlare1RotationMultiplier},
+        {"MaxFlareColor1", SBoundVariable::COLOUR, &p->m_MaxFlareColor1},
+        {"m_fFlare2Radius", SBoundVariable::FLOAT, &p->m_fFlare2Radius},
+        {"m_fFlare2Intensity", SBoundVariable::FLOAT, &p->m_fFlare2Intensity},
+        {"m_fFlare2RotationMultiplier", SBoundVariable::FLOAT, &p->m_fFlare2RotationMultiplier},
+        {"MaxFlareColor2", SBoundVariable::COLOUR, &p->m_MaxFlareColor2},
+    };
+}
+
+std::string CPostProcessCameraDust::GetVariableValue(const char* szName) const
+{
+    std::string sValue;
+    if (GetBoundVariable(GetBindings(), szName, sValue))
+        return sValue;
+    return VPostProcessingBaseComponent::GetVariableValue(szName);
+}
+
+bool CPostProcessCameraDust::SetVariable(const char* szName, const char* szValue)
+{
+    const std::vector<SBoundVariable> bindings = GetBindings();
+    if (!FindBinding(bindings, szName))
+        return VPostProcessingBaseComponent::SetVariable(szName, szValue);
+    const std::string sDust = m_sDustTexture;
+    const std::string sFlare = m_sFlareTexture;
+    if (!SetBoundVariable(bindings, szName, szValue))
+        return false;
+    if (!m_bIsInitialized)
+        return true;
+    if (m_sDustTexture != sDust)
+        LoadTexture(0, m_sDustTexture);
+    if (m_sFlareTexture != sFlare)
+        LoadTexture(1, m_sFlareTexture);
+    SetConstants();
+    return true;
+}
+
+bool CPostProcessCameraDust::MakeNarrowScreenName(std::string& sName)
+{
+    constexpr size_t EXTENSION_LENGTH = 4;
+    if (sName.size() < EXTENSION_LENGTH)
+        return false;
+    sName.insert(sName.size() - EXTENSION_LENGTH, "4");
+    return true;
+}
+
+void CPostProcessCameraDust::Serialize(VArchive& ar)
+{
+    if (ar.IsSaving())
+    {
+        ar << RECORD_VERSION;
+        SerializeOwner(ar);
+        ar.WriteStringBinary(m_sDustTexture.c_str());
+        ar.WriteStringBinary(m_sFlareTexture.c_str());
+        ar << m_fRingRadius << m_fRingHardness << m_fRingIntensity << static_cast<int32_t>(m_bAdditiveBlending ? 1 : 0)
+           << m_fDebugShowIntensity;
+        ar << m_fFlare1Radius << m_MaxFlareColor1 << m_fFlare2Radius << m_MaxFlareColor2 << m_fRingNoiseRadius
+           << m_fFlare1RotationMultiplier << m_fFlare2RotationMultiplier << m_fFlare1Intensity << m_fFlare2Intensity
+           << static_cast<int32_t>(m_bAllowLerp ? 1 : 0);
+        return;
+    }
+    uint8_t uVersion = 0;
+    ar >> uVersion;
+    if (uVersion > RECORD_VERSION)
+    {
+        ar.Fail("camera dust record version " + std::to_string(uVersion) + " is not 0 to 3");
+        return;
+    }
+    SerializeOwner(ar);
+    ar >> m_sDustTexture;
+    if (uVersion >= 1)
+        ar >> m_sFlareTexture;
+    int32_t iAdditive = 0;
+    ar >> m_fRingRadius >> m_fRingHardness >> m_fRingIntensity >> iAdditive >> m_fDebugShowIntensity;
+    m_bAdditiveBlending = iAdditive != 0;
+    if (uVersion >= 2)
+    {
+        int32_t iAllowLerp = 0;
+        ar >> m_fFlare1Radius >> m_MaxFlareColor1 >> m_fFlare2Radius >> m_MaxFlareColor2 >> m_fRingNoiseRadius >>
+            m_fFlare1RotationMultiplier >> m_fFlare2RotationMultiplier >> m_fFlare1Intensity >> m_fFlare2Intensity >>
+            iAllowLerp;
+        m_bAllowLerp = iAllowLerp != 0;
+    }
+    if (ar.HasError())
+        return;
+    COrvexEngine* pEngine = GetOrvexEngine();
+    const CRenderManager* pRenderManager = pEngine ? pEngine->GetRenderManager() : nullptr;
+    if (!Vision::Editor.IsInEditor() && pRenderManager && !pRenderManager->IsWideScreen() &&
+        !MakeNarrowScreenName(m_sDustTexture))
+        ORVEX_REPORT_BAD_INPUT("CPostProcessCameraDust::Serialize", ar.GetFileName().c_str(),
+                               "dust texture \"%s\" is too short a name for its 4:3 variant; used as it is",
+                               m_sDustTexture.c_str());
+    AttachAfterRead(ar);
+}
+
+void CPostProcessCameraDust::LoadTexture(int iSampler, const std::string& sFile)
+{
+    VTextureObject* pTexture = sFile.empty() ? nullptr : Vision::TextureManager.Load2DTexture(sFile.c_str());
+    if (!pTexture && iSampler == 0)
+        ORVEX_REPORT_BAD_INPUT("CPostProcessCameraDust::LoadTexture", sFile.c_str(),
+                               "the dust texture does not load; the flares are drawn without dust");
+    m_spPass->SetSamplerTexture(iSampler, pTexture);
+}
+
+void CPostProcessCameraDust::InitializePostProcessor()
+{
+    IVRendererNode* pNode = GetOwner();
+    if (m_bIsInitialized || !pNode || !Vision::Shaders.LoadShaderLibrary(SHADER_LIBRARY))
+        return;
+    m_spEffect = Vision::Shaders.CreateEffect("DustyLensFlares", "", 2);
+    VCompiledTechnique* pTechnique = m_spEffect ? m_spEffect->GetDefaultTechnique() : nullptr;
+    m_spPass = pTechnique ? pTechnique->GetShader(0) : nullptr;
+    if (!m_spPass)
+    {
+        ORVEX_REPORT_BAD_INPUT("CPostProcessCameraDust::InitializePostProcessor", SHADER_LIBRARY,
+                               "the library lacks \"DustyLensFlares\"; no camera dust is drawn");
+        m_spEffect = nullptr;
+        return;
+    }
+    m_aiRegisters[0] = m_spPass->GetConstantRegister(0, "g_vSunPosAndRadius");
+    m_aiRegisters[1] = m_spPass->GetConstantRegister(0, "g_vFlareRotation");
+    m_aiRegisters[2] = m_spPass->GetConstantRegister(1, "g_vRadiusAndMultAndFlareIntensity");
+    pNode->GetReferenceContext()->GetSize(m_iWidth, m_iHeight);
+    m_fAspect = m_iHeight > 0 ? static_cast<float>(m_iWidth) / static_cast<float>(m_iHeight) : m_fAspect;
+    LoadTexture(0, m_sDustTexture);
+    LoadTexture(1, m_sFlareTexture);
+    SetConstants();
+    m_iCoronaLight = -1;
+    m_bIsInitialized = true;
+}
+
+void CPostProcessCameraDust::DeInitializePostProcessor()
+{
+    if (m_spPass)
+    {
+        m_spPass->SetSamplerTexture(0, nullptr);
+        m_spPass->SetSamplerTexture(1, nullptr);
+    }
+    m_spPass = nullptr;
+    m_spEffect = nullptr;
+    m_iCoronaLight = -1;
+    for (int& iRegister : m_aiRegisters)
+        iRegister = -1;
+    m_bIsInitialized = false;
+}
+
+void CPostProcessCameraDust::SetConstants()
+{
+    m_spPass->SetVertexConstant("g_vRatio", m_fAspect, 0.0f, 0.0f, 0.0f);
+    m_spPass->SetPixelConstant("g_fDebug", m_fDebugShowIntensity, 0.0f, 0.0f, 0.0f);
+    SetColourConstant(m_spPass, "g_vColorMaxFlare1", m_MaxFlareColor1);
+    SetColourConstant(m_spPass, "g_vColorMaxFlare2", m_MaxFlareColor2);
+    m_spPass->SetPixelConstant("g_vNoiseRadiusAndHardness", m_fRingNoiseRadius, m_fRingHardness, 0.0f, 0.0f);
+    m_spPass->SetBlendMode(m_bAdditiveBlending ? BLEND_ADDITIVE : BLEND_ALPHA);
+}
+
+void CPostProcessCameraDust::Execute()
+{
+    const VisSunGlare_cl* pSun = VisSunGlareManager_cl::GetGlare(0);
+    VisRenderContext_cl* pReference = GetOwner() ? GetOwner()->GetReferenceContext() : nullptr;
+    if (!m_bIsInitialized || !pSun || !pReference)
+        return;
+    const float* pfSun = pSun->GetDirection();
+    float fX = 0.0f;
+    float fY = 0.0f;
+    if (!pReference->Project2D(VisVector_cl(pfSun[0] * SUN_DISTANCE, pfSun[1] * SUN_DISTANCE, pfSun[2] * SUN_DISTANCE),
+                               fX, fY) ||
+        m_iWidth <= 0 || m_iHeight <= 0)
+        return;
+    const float fSx = fX / static_cast<float>(m_iWidth);
+    const float fSy = fY / static_cast<float>(m_iHeight);
+
+    // The corona's visibility: the first light with a corona is the sun's.
+    float g = 1.0f;
+    if (m_iCoronaLight < 0)
+    {
+        for (int i = 0; i < VisLightSource_cl::GetLightCount(); ++i)
+            if (VisLightSource_cl::GetLight(i) && VisLightSource_cl::GetLight(i)->HasCorona())
+            {
+                m_iCoronaLight = i;
+                break;
+            }
+    }
+    else
+        g = pReference->GetCoronaVisibility(m_iCoronaLight);
+    if (!m_bAllowLerp && g > 0.0f)
+        g = 1.0f;
+    const float l = std::sqrt((fSx - 0.5f) * (fSx - 0.5f) + (fSy - 0.5f) * (fSy - 0.5f));
+    const float m = std::min(std::max((1.0f - l) * g, 0.0f), 1.0f);
+    m_spPass->SetPixelConstant("g_vRadiusAndMultAndFlareIntensity", m_fRingRadius * l, m_fRingIntensity * g,
+                               m_fFlare1Intensity * m, m_fFlare2Intensity * m);
+    const float s = m > 0.0f ? m : 0.0001f;
+    const float a1 = m_fFlare1RotationMultiplier * (fSx + fSy);
+    const float a2 = m_fFlare2RotationMultiplier * (fSx + fSy);
+    m_spPass->SetVertexConstant("g_vFlareRotation", std::sin(a1), std::cos(a1), std::sin(a2), std::cos(a2));
+    m_spPass->SetVertexConstant("g_vSunPosAndRadius", fSx, fSy, m_fFlare1Radius * s, m_fFlare2Radius * s);
+
+    VisRenderLoopHelper_cl& helper = Vision::RenderLoopHelper;
+    helper.BeginOverlayRendering();
+    helper.RenderFullScreenQuad(m_spPass);
+    helper.EndOverlayRendering();
 }

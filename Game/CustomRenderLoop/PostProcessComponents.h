@@ -171,13 +171,84 @@ public:
     static void BuildVarList(VARIABLE_LIST* pList);
 };
 
-// Dust on the lens lit around the sun, and two rotating sun flares.
+// Dust on the lens lit around the sun, and two rotating sun flares, dimmed as the sun leaves
+// the screen's centre and, optionally, with the sun corona's visibility. The engine runs it as
+// the last of the game's post-processors of its node.
 class CPostProcessCameraDust : public VPostProcessingBaseComponent
 {
 public:
+    static constexpr float PRIORITY = 10100000.0f;
+    static constexpr uint8_t RECORD_VERSION = 3;
+    static constexpr const char* SHADER_LIBRARY = "Shaders/FrameBufferFX.ShaderLib";
+    // How far along the sun's direction its point is projected.
+    static constexpr float SUN_DISTANCE = 1.5e9f;
+    // The pass's blend modes: added to the picture, or blended over it.
+    static constexpr int BLEND_ADDITIVE = 2;
+    static constexpr int BLEND_ALPHA = 6;
+
+    CPostProcessCameraDust();
+    ~CPostProcessCameraDust() override;
+
     const VType* GetTypeId() const override { return GetClassTypeId(); }
     static const VType* GetClassTypeId();
     static void BuildVarList(VARIABLE_LIST* pList);
+
+    // Reads a record of version 0 to 3 (outside the editor, on a display that is not wide,
+    // the dust texture's 4:3 variant: "4" before the name's last four characters) and joins
+    // the renderer node it names; writes version 3.
+    void Serialize(VArchive& ar) override;
+    std::string GetVariableValue(const char* szName) const override;
+    // Takes the value; when initialised, a changed texture is loaded into its sampler and the
+    // constants are set again.
+    bool SetVariable(const char* szName, const char* szValue) override;
+
+    // Loads the shader library, the pass and both textures; without the library or its effect
+    // it stays uninitialised and draws nothing. A dust texture that does not load is reported
+    // and the flares are drawn without dust.
+    void InitializePostProcessor() override;
+    void DeInitializePostProcessor() override;
+    // Draws the dust and flares while a sun is on the view's side of the camera.
+    void Execute() override;
+
+    // The 4:3 variant of a dust texture's name; a name shorter than four characters is kept
+    // (false).
+    static bool MakeNarrowScreenName(std::string& sName);
+    const std::string& GetDustTexture() const { return m_sDustTexture; }
+    // The dust pass (null while uninitialised).
+    const VCompiledShaderPass* GetPass() const { return m_spPass; }
+    // The index of the light whose corona is the sun's, once found (-1 before).
+    int GetCoronaLight() const { return m_iCoronaLight; }
+
+private:
+    std::vector<SBoundVariable> GetBindings() const;
+    void SetConstants();
+    void LoadTexture(int iSampler, const std::string& sFile);
+
+    std::string m_sDustTexture;
+    std::string m_sFlareTexture;
+    float m_fRingHardness = 10.0f;
+    float m_fRingIntensity = 2.0f;
+    float m_fRingRadius = 0.5f;
+    float m_fRingNoiseRadius = 0.0f;
+    bool m_bAdditiveBlending = false;
+    float m_fDebugShowIntensity = 0.0f;
+    bool m_bAllowLerp = false;
+    float m_fFlare1Radius = 0.0f;
+    float m_fFlare1Intensity = 0.0f;
+    float m_fFlare1RotationMultiplier = 0.0f;
+    VColorRef m_MaxFlareColor1;
+    float m_fFlare2Radius = 0.0f;
+    float m_fFlare2Intensity = 0.0f;
+    float m_fFlare2RotationMultiplier = 0.0f;
+    VColorRef m_MaxFlareColor2;
+
+    float m_fAspect = 1.7777778f;
+    int m_aiRegisters[3] = {-1, -1, -1}; // sun position and radius, flare rotation; ring and flare intensity
+    int m_iWidth = 0;
+    int m_iHeight = 0;
+    int m_iCoronaLight = -1;
+    VSmartPtr<VCompiledEffect> m_spEffect;
+    VSmartPtr<VCompiledShaderPass> m_spPass;
 };
 
 // The scattering: height and distance fog with the sun's glow drawn over the opaque picture,

@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -147,6 +148,15 @@ public:
     // face; this engine copies the whole picture.
     void ResolveToTexture(VTextureObject* pTexture, int iA = 0, int iB = 0, int iC = 0, int iD = 0);
 
+    // How visible the corona of the light at that index is in the context's view, 0 to 1: 1
+    // until set (this engine draws nothing that hides a corona).
+    void SetCoronaVisibility(int iLight, float fVisibility) { m_CoronaVisibility[iLight] = fVisibility; }
+    float GetCoronaVisibility(int iLight) const
+    {
+        const auto it = m_CoronaVisibility.find(iLight);
+        return it == m_CoronaVisibility.end() ? 1.0f : it->second;
+    }
+
     // The engine's render flags of the context (bits the engine's own render loop reads).
     void SetRenderFlags(uint32_t uFlags) { m_uRenderFlags = uFlags; }
     uint32_t GetRenderFlags() const { return m_uRenderFlags; }
@@ -197,6 +207,7 @@ public:
     static VisRenderContext_cl* GetCurrentContext();
 
 private:
+    std::map<int, float> m_CoronaVisibility;
     std::string m_sName;
     float m_fRenderPriority;
     bool m_bRenderingEnabled = true;

@@ -42,6 +42,10 @@ public:
     // none), false removes it.
     void SetShadowComponent(bool bPresent);
     bool HasShadowComponent() const { return m_pShadowComponent != nullptr; }
+    // A corona drawn where the light stands (none at first); how visible it is in a view is
+    // the view's (VisRenderContext_cl::GetCoronaVisibility).
+    void SetCorona(bool bCorona) { m_bCorona = bCorona; }
+    bool HasCorona() const { return m_bCorona; }
     // The light's shadow-map component, or null.
     VShadowMapComponentSpotDirectional* GetShadowMapComponent() const { return m_pShadowComponent.get(); }
 
@@ -54,6 +58,7 @@ public:
     static void RemoveAllLights();
 
 private:
+    bool m_bCorona = false;
     int m_iType;
     std::string m_sKey;
     float m_afDirection[3];

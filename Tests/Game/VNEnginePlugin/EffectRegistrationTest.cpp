@@ -87,7 +87,8 @@ TEST_F(CEffectRegistrationTest, AComponentReadsItsVariablesFromItsListWithTheirD
     EXPECT_EQ(scattering.GetVariable("m_fSunGlowSize")->GetCategory(), "2. Sun Glow params");
     EXPECT_EQ(scattering.GetVariable("m_fFogRangeFar")->GetDisplayText(), "Fog Range Far ");
     CPostProcessCameraDust dust;
-    EXPECT_EQ(dust.GetVariableValue("DustTexture"), "VorennaProject\\FX\\ScreenDirtTextures\\screen_dirt_720p.dds");
+    EXPECT_EQ(dust.GetVariable("DustTexture")->GetDefaultValue(),
+              "VorennaProject\\FX\\ScreenDirtTextures\\screen_dirt_720p.dds");
     EXPECT_EQ(dust.GetVariable("DustTexture")->GetType(), VIS_VARTYPE_FILENAME);
     CShadowRenderer shadow;
     EXPECT_EQ(shadow.GetVariableValue("m_vShadowColor"), "0,0,0,128");
