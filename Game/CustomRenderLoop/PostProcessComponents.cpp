@@ -12,6 +12,7 @@
 #include "Platform/Vision/Scene/VisLightSource.h"
 #include "Platform/Vision/Scene/VisSunGlare.h"
 #include "Platform/Vision/VArchive.h"
+#include "Platform/Vision/VisCallbackManager.h"
 #include "Platform/Vision/VisEditorManager.h"
 #include "Platform/Vision/VisForwardRenderingSystem.h"
 #include "Platform/Vision/VisRenderLoopHelper.h"
@@ -132,6 +133,14 @@ void AddBool(VARIABLE_LIST* pList, const char* szName, const char* szText, const
 }
 } // namespace
 
+CAntialiasing::CAntialiasing() : VPostProcessingBaseComponent(nullptr, PRIORITY) {}
+
+CAntialiasing::~CAntialiasing()
+{
+    if (m_bIsInitialized)
+        DeInitializePostProcessor();
+}
+
 const VType* CAntialiasing::GetClassTypeId()
 {
     static const VType s_Type("CAntialiasing", &NewEffectComponent<CAntialiasing>, sizeof(CAntialiasing),
@@ -154,6 +163,14 @@ void CPostProcessMotionBlur::BuildVarList(VARIABLE_LIST* pList)
     AddFloat(pList, "m_fAddDirBlurParam", "Add Blur In Cam Direction", "0.5", "Slider(0,5)");
     AddFloat(pList, "m_fMultTranslationBlurParam", "Translation Multiplier", "0.02", "Slider(0,1)");
     AddFloat(pList, "m_fMultRotationBlurParam", "Rotation Multiplier", "0.015", "Slider(0,1)");
+}
+
+CShadowRenderer::CShadowRenderer() : VPostProcessingBaseComponent(nullptr, 0.0f) {}
+
+CShadowRenderer::~CShadowRenderer()
+{
+    if (m_bIsInitialized)
+        DeInitializePostProcessor();
 }
 
 const VType* CShadowRenderer::GetClassTypeId()
@@ -1323,4 +1340,180 @@ void CPostProcessCameraDust::Execute()
     helper.BeginOverlayRendering();
     helper.RenderFullScreenQuad(m_spPass);
     helper.EndOverlayRendering();
+    ++m_iPassesDrawn;
+}
+
+// ---- the plane shadow
+
+std::string CShadowRenderer::GetVariableValue(const char* szName) const
+{
+    std::string sValue;
+    const std::vector<SBoundVariable> bindings = {
+        {"m_vShadowColor", SBoundVariable::COLOUR, const_cast<VColorRef*>(&m_vShadowColor)}};
+    if (GetBoundVariable(bindings, szName, sValue))
+        return sValue;
+    return VPostProcessingBaseComponent::GetVariableValue(szName);
+}
+
+bool CShadowRenderer::SetVariable(const char* szName, const char* szValue)
+{
+    const std::vector<SBoundVariable> bindings = {{"m_vShadowColor", SBoundVariable::COLOUR, &m_vShadowColor}};
+    if (!FindBinding(bindings, szName))
+        return VPostProcessingBaseComponent::SetVariable(szName, szValue);
+    return SetBoundVariable(bindings, szName, szValue);
+}
+
+void CShadowRenderer::Serialize(VArchive& ar)
+{
+    SerializeComponentBase(ar);
+    if (ar.IsSaving())
+    {
+        ar << int32_t(0);
+        SerializeOwner(ar);
+        ar << m_vShadowColor;
+        return;
+    }
+    int32_t iVersion = 0;
+    ar >> iVersion;
+    if (iVersion != 0)
+    {
+        ar.Fail("shadow renderer record version " + std::to_string(iVersion) + " is not 0");
+        return;
+    }
+    SerializeOwner(ar);
+    ar >> m_vShadowColor;
+    AttachAfterRead(ar);
+}
+
+void CShadowRenderer::InitializePostProcessor()
+{
+    IVRendererNode* pNode = GetOwner();
+    if (m_bIsInitialized || !pNode || !Vision::Shaders.LoadShaderLibrary(SHADER_LIBRARY))
+        return;
+    m_spEffect = Vision::Shaders.CreateEffect("ApplyShadow", "", 2);
+    VCompiledTechnique* pTechnique = m_spEffect ? m_spEffect->GetDefaultTechnique() : nullptr;
+    m_spPass = pTechnique ? pTechnique->GetShader(0) : nullptr;
+    if (!m_spPass)
+    {
+        ORVEX_REPORT_BAD_INPUT("CShadowRenderer::InitializePostProcessor", SHADER_LIBRARY,
+                               "the library lacks \"ApplyShadow\"; no plane shadow is drawn");
+        m_spEffect = nullptr;
+        return;
+    }
+    int iWidth = 0;
+    int iHeight = 0;
+    pNode->GetReferenceContext()->GetSize(iWidth, iHeight);
+    const float fWidth = static_cast<float>(std::max(iWidth, 1));
+    const float fHeight = static_cast<float>(std::max(iHeight, 1));
+    m_afQuad[2] = fWidth;
+    m_afQuad[3] = fHeight;
+    m_afUV[0] = 0.5f / fWidth;
+    m_afUV[1] = 0.5f / fHeight;
+    m_afUV[2] = 1.0f + 0.5f / fWidth;
+    m_afUV[3] = 1.0f + 0.5f / fHeight;
+    Vision::Callbacks.OnRenderHook.RegisterCallback(&m_HookHandler);
+    m_bIsInitialized = true;
+}
+
+void CShadowRenderer::DeInitializePostProcessor()
+{
+    Vision::Callbacks.OnRenderHook.DeregisterCallback(&m_HookHandler);
+    m_spPass = nullptr;
+    m_spEffect = nullptr;
+    m_bIsInitialized = false;
+}
+
+void CShadowRenderer::CHookHandler::OnHandleCallback(IVisCallbackDataObject_cl* pData)
+{
+    if (pData && pData->m_pSender == &Vision::Callbacks.OnRenderHook &&
+        static_cast<VisRenderHookDataObject_cl*>(pData)->m_uEntry == VIS_RENDERHOOK_BEFORE_FULLSCREEN_PASSES)
+        m_pRenderer->DrawShadow();
+}
+
+void CShadowRenderer::DrawShadow()
+{
+    const IVRendererNode* pNode = GetOwner();
+    if (!m_bIsInitialized || !pNode || pNode->GetReferenceContext() != VisRenderContext_cl::GetCurrentContext())
+        return;
+    const VisLightSource_cl* pLight = VisLightSource_cl::SearchLight(SHADOW_LIGHT);
+    const VShadowMapComponentSpotDirectional* pShadowMap = pLight ? pLight->GetShadowMapComponent() : nullptr;
+    if (!pShadowMap)
+        return;
+    const uint32_t uColour = (static_cast<uint32_t>(m_vShadowColor.a) << 24) | (static_cast<uint32_t>(m_vShadowColor.r) << 16) |
+                             (static_cast<uint32_t>(m_vShadowColor.g) << 8) | m_vShadowColor.b;
+    VisRenderLoopHelper_cl& helper = Vision::RenderLoopHelper;
+    helper.BeginOverlayRendering();
+    helper.RenderQuadWithPass(m_spPass, m_afQuad, m_afUV, uColour, pShadowMap->GetShadowTexture());
+    helper.EndOverlayRendering();
+    ++m_iPassesDrawn;
+}
+
+// ---- the antialiasing
+
+void CAntialiasing::Serialize(VArchive& ar)
+{
+    if (ar.IsSaving())
+    {
+        ar << uint8_t(0);
+        SerializeOwner(ar);
+        return;
+    }
+    uint8_t uVersion = 0;
+    ar >> uVersion;
+    if (uVersion != 0)
+    {
+        ar.Fail("antialiasing record version " + std::to_string(uVersion) + " is not 0");
+        return;
+    }
+    SerializeOwner(ar);
+    AttachAfterRead(ar);
+}
+
+void CAntialiasing::InitializePostProcessor()
+{
+    IVRendererNode* pNode = GetOwner();
+    // Once: a second initialise would make a second pass and context.
+    if (m_bIsInitialized || !pNode || !Vision::Shaders.LoadShaderLibrary(SHADER_LIBRARY))
+        return;
+    m_spEffect = Vision::Shaders.CreateEffect("Antialiasing", "", 2);
+    VCompiledTechnique* pTechnique = m_spEffect ? m_spEffect->GetDefaultTechnique() : nullptr;
+    m_spPass = pTechnique ? pTechnique->GetShader(0) : nullptr;
+    if (!m_spPass)
+    {
+        ORVEX_REPORT_BAD_INPUT("CAntialiasing::InitializePostProcessor", SHADER_LIBRARY,
+                               "the library lacks \"Antialiasing\"; no antialiasing is drawn");
+        m_spEffect = nullptr;
+        return;
+    }
+    m_spSceneColour = pNode->GetColorBuffer();
+    m_spPass->SetSamplerTexture(0, m_spSceneColour);
+    int iWidth = 0;
+    int iHeight = 0;
+    pNode->GetReferenceContext()->GetSize(iWidth, iHeight);
+    const float fSpanX = TexelSpan(iWidth);
+    const float fSpanY = TexelSpan(iHeight);
+    m_spPass->SetPixelConstant("g_TexelSteps", 1.0f / fSpanX, 1.0f / fSpanY, 0.5f / fSpanX, 0.5f / fSpanY);
+    m_spPass->SetPixelConstant("g_fTh", EDGE_THRESHOLD, EDGE_THRESHOLD, 0.0f, 0.0f);
+    m_bIsInitialized = true;
+}
+
+void CAntialiasing::DeInitializePostProcessor()
+{
+    if (m_spPass)
+        m_spPass->SetSamplerTexture(0, nullptr);
+    m_spPass = nullptr;
+    m_spEffect = nullptr;
+    m_spSceneColour = nullptr;
+    m_bIsInitialized = false;
+}
+
+void CAntialiasing::Execute()
+{
+    if (!m_bIsInitialized)
+        return;
+    VisRenderLoopHelper_cl& helper = Vision::RenderLoopHelper;
+    helper.BeginOverlayRendering();
+    helper.RenderFullScreenQuad(m_spPass);
+    helper.EndOverlayRendering();
+    ++m_iPassesDrawn;
 }

@@ -12,6 +12,7 @@
 #include "Platform/Vision/Resources/VisMesh.h"
 #include "Platform/Vision/Resources/VisShaderLibrary.h"
 #include "Platform/Vision/Resources/VisTextureManager.h"
+#include "Platform/Vision/VisCallback.h"
 #include "Platform/Vision/VisMath.h"
 #include "Platform/Vision/VisPostProcessing.h"
 #include "Platform/Vision/VisRenderer.h"
@@ -24,12 +25,37 @@
 class VArchive;
 class VisBaseEntity_cl;
 
-// The antialiasing of the main view at the highest quality: one full-screen pass. No variables.
+// The antialiasing of the main view at the highest quality: one full-screen pass over the
+// node's picture. No variables.
 class CAntialiasing : public VPostProcessingBaseComponent
 {
 public:
+    static constexpr float PRIORITY = 10000100.0f;
+    static constexpr const char* SHADER_LIBRARY = "Shaders\\VNAntiailiasing.ShaderLib";
+    // The edge threshold of the pass.
+    static constexpr float EDGE_THRESHOLD = 0.1356f;
+
+    CAntialiasing();
+    ~CAntialiasing() override;
     const VType* GetTypeId() const override { return GetClassTypeId(); }
     static const VType* GetClassTypeId();
+
+    // Reads a version-0 record and joins the renderer node it names; writes version 0.
+    void Serialize(VArchive& ar) override;
+    // Loads its library and pass once (again only after a de-initialise); without them it
+    // stays uninitialised and draws nothing.
+    void InitializePostProcessor() override;
+    void DeInitializePostProcessor() override;
+    void Execute() override;
+    int GetPassesDrawn() const { return m_iPassesDrawn; }
+    // The pass (null while uninitialised).
+    const VCompiledShaderPass* GetPass() const { return m_spPass; }
+
+private:
+    VSmartPtr<VCompiledEffect> m_spEffect;
+    VSmartPtr<VCompiledShaderPass> m_spPass;
+    VSmartPtr<VTextureObject> m_spSceneColour;
+    int m_iPassesDrawn = 0;
 };
 
 // A component's fields bound to its variables: the text the engine reads and writes by name is
@@ -163,12 +189,49 @@ private:
 };
 
 // The shadow map of the scene's "PlaneShadow" light laid over the view, tinted.
+// It draws from the render-hook callback before the full-screen passes, for the view of its
+// node's reference context only, not as a post-processor.
 class CShadowRenderer : public VPostProcessingBaseComponent
 {
 public:
+    static constexpr const char* SHADER_LIBRARY = "Shaders/ShadowRenderer.ShaderLib";
+    static constexpr const char* SHADOW_LIGHT = "PlaneShadow";
+
+    CShadowRenderer();
+    ~CShadowRenderer() override;
     const VType* GetTypeId() const override { return GetClassTypeId(); }
     static const VType* GetClassTypeId();
     static void BuildVarList(VARIABLE_LIST* pList);
+
+    // Reads the base component's record, a version-0 record and the node it joins; writes
+    // version 0.
+    void Serialize(VArchive& ar) override;
+    std::string GetVariableValue(const char* szName) const override;
+    bool SetVariable(const char* szName, const char* szValue) override;
+    // Registers for the render hooks and makes the "ApplyShadow" pass and the quad.
+    void InitializePostProcessor() override;
+    void DeInitializePostProcessor() override;
+    int GetPassesDrawn() const { return m_iPassesDrawn; }
+
+private:
+    class CHookHandler : public IVisCallbackHandler_cl
+    {
+    public:
+        explicit CHookHandler(CShadowRenderer* pRenderer) : m_pRenderer(pRenderer) {}
+        void OnHandleCallback(IVisCallbackDataObject_cl* pData) override;
+
+    private:
+        CShadowRenderer* m_pRenderer;
+    };
+    void DrawShadow();
+
+    VColorRef m_vShadowColor;
+    CHookHandler m_HookHandler{this};
+    VSmartPtr<VCompiledEffect> m_spEffect;
+    VSmartPtr<VCompiledShaderPass> m_spPass;
+    float m_afQuad[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    float m_afUV[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    int m_iPassesDrawn = 0;
 };
 
 // Dust on the lens lit around the sun, and two rotating sun flares, dimmed as the sun leaves
@@ -218,6 +281,8 @@ public:
     const VCompiledShaderPass* GetPass() const { return m_spPass; }
     // The index of the light whose corona is the sun's, once found (-1 before).
     int GetCoronaLight() const { return m_iCoronaLight; }
+    // The dust passes drawn since the component was made.
+    int GetPassesDrawn() const { return m_iPassesDrawn; }
 
 private:
     std::vector<SBoundVariable> GetBindings() const;
@@ -247,6 +312,7 @@ private:
     int m_iWidth = 0;
     int m_iHeight = 0;
     int m_iCoronaLight = -1;
+    int m_iPassesDrawn = 0;
     VSmartPtr<VCompiledEffect> m_spEffect;
     VSmartPtr<VCompiledShaderPass> m_spPass;
 };

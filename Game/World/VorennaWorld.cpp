@@ -149,6 +149,23 @@ void WorldRemovePostProcessor(VForwardRenderingSystem* pNode)
         }
 }
 
+// The passes the effects of that kind drew on the players' views (the first of the kind on
+// each of the first renderer nodes).
+template <class TComponent>
+int WorldEffectPasses()
+{
+    int iPasses = 0;
+    for (int iNode = 0; iNode < CVorennaWorld::MOTION_BLUR_VIEWS; ++iNode)
+        if (const IVRendererNode* pNode = Vision::Renderer.GetRendererNode(iNode))
+            for (int i = 0; i < pNode->GetPostProcessorCount(); ++i)
+                if (const TComponent* pComponent = dynamic_cast<const TComponent*>(pNode->GetPostProcessor(i)))
+                {
+                    iPasses += pComponent->GetPassesDrawn();
+                    break;
+                }
+    return iPasses;
+}
+
 float WorldResourceTime()
 {
     const VisTimer_cl* pTimer = Vision::GetTimer();
@@ -341,17 +358,13 @@ CVorennaWorld::~CVorennaWorld()
     CCustomRenderLoop* pLoop = WorldRenderLoop();
     if (pLoop && pLoop->GetWorld() == this)
     {
-        // The motion blur counts its own passes on each player's view; the effects that draw
-        // nothing yet count none.
-        int iBlurPasses = 0;
-        for (int i = 0; i < MOTION_BLUR_VIEWS; ++i)
-            if (const CPostProcessMotionBlur* pBlur = CScriptRenderSettings::GetMotionBlurOfNode(i))
-                iBlurPasses += pBlur->GetPassesDrawn();
+        // The other effects count their own passes on each player's view.
         OrvexRunLog("render loop: %d views drawn, %d hooks a view; scattering %d, glow %d, motion blur %d, camera dust "
                     "%d, plane shadow %d, antialiasing %d passes; particle stage %lld groups",
                     pLoop->GetViewsDrawn(), pLoop->GetHooksLastView(), pLoop->GetScatteringPasses(),
-                    pLoop->GetGlowPasses(), iBlurPasses, 0, 0, 0,
-                    static_cast<long long>(pLoop->GetParticleGroupsDrawn()));
+                    pLoop->GetGlowPasses(), WorldEffectPasses<CPostProcessMotionBlur>(),
+                    WorldEffectPasses<CPostProcessCameraDust>(), WorldEffectPasses<CShadowRenderer>(),
+                    WorldEffectPasses<CAntialiasing>(), static_cast<long long>(pLoop->GetParticleGroupsDrawn()));
         pLoop->SetWorld(nullptr);
     }
     m_pMoon.reset();

@@ -141,6 +141,20 @@ const std::vector<VisVariable_cl>& VPostProcessFXAA::GetVariables() const
     return s_Variables;
 }
 
+void VPostProcessingBaseComponent::SerializeComponentBase(VArchive& ar)
+{
+    if (ar.IsSaving())
+    {
+        ar << static_cast<int32_t>(m_bActive ? 1 : 0);
+        return;
+    }
+    int32_t iActive = 0;
+    ar >> iActive;
+    if (iActive != 0 && iActive != 1)
+        ar.Fail("the active switch " + std::to_string(iActive) + " is not 0 or 1");
+    m_bActive = iActive == 1;
+}
+
 void VPostProcessingBaseComponent::SerializeOwner(VArchive& ar)
 {
     if (ar.IsSaving())

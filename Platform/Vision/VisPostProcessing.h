@@ -41,6 +41,9 @@ public:
     // ---- scene files: a post-processor names its renderer node in its record, as the slot
     // number (int32: 0 for none, else 1 to MAX_RENDERER_NODES)
 
+    // Reads (or writes) the base component's own record: its active switch (int32 0 or 1; 0
+    // when the archive holds another value, a fault).
+    void SerializeComponentBase(VArchive& ar);
     // Reads (or writes) the node reference. Read, a number out of range is a fault of the
     // archive; the slot is kept for AttachAfterRead.
     void SerializeOwner(VArchive& ar);

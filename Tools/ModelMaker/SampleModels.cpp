@@ -506,6 +506,10 @@ std::vector<SampleModels::SFile> SampleModels::AllFiles()
         {"Textures/Hangar.dds", MakeTexture(32, 32, 0xFF8C7B64, true)},
         {"Textures/HangarRoof.dds", MakeTexture(32, 32, 0xFF6E6E6E, true)},
         {"Textures/Cloud.dds", MakeTexture(32, 32, 0x80FFFFFF, false)},
+        // The camera dust's lens dirt (16:9 and 4:3) and its sun flare.
+        {"VorennaProject/FX/ScreenDirtTextures/screen_dirt_720p.dds", MakeTexture(64, 36, 0x40C0B090, false)},
+        {"VorennaProject/FX/ScreenDirtTextures/screen_dirt_720p4.dds", MakeTexture(64, 48, 0x40C0B090, false)},
+        {"VorennaProject/FX/lens_flare/SunFlare01.dds", MakeTexture(32, 32, 0xC0FFF0D0, false)},
         // The cloud layers' particle models, their texture and the fog layers' masks.
         {"VorennaProject/Models/Clouds/CubeCloud01_LOD_00.MODEL", VisModelFile::Write(CloudParticle(0))},
         {"VorennaProject/Models/Clouds/CubeCloud01_LOD_01.MODEL", VisModelFile::Write(CloudParticle(1))},

@@ -369,6 +369,9 @@ void RegisterGameSceneObjectKinds(CSceneDescription& description)
 {
     description.RegisterEditorObjectKind("CPostProcessScattering", &MakeGameComponent);
     description.RegisterEditorObjectKind("CPostProcessMotionBlur", &MakeGameComponent);
+    description.RegisterEditorObjectKind("CPostProcessCameraDust", &MakeGameComponent);
+    description.RegisterEditorObjectKind("CShadowRenderer", &MakeGameComponent);
+    description.RegisterEditorObjectKind("CAntialiasing", &MakeGameComponent);
     description.RegisterEditorObjectKind("Airport", &MakeGameAirport);
     description.RegisterEditorObjectKind("Camera", &MakeGameCamera);
     description.RegisterEditorObjectKind("Particles", &MakeGameParticles);

@@ -8,6 +8,8 @@
 
 // The shadow map of a spot or directional light, split into cascades by distance from the
 // camera; each cascade has its depth bias and the distance (world units) it reaches to.
+class VTextureObject;
+
 class VShadowMapComponentSpotDirectional
 {
 public:
@@ -19,6 +21,9 @@ public:
     float GetCascadeBias(int iCascade) const;
     bool SetCascadeRange(int iCascade, float fRange);
     float GetCascadeRange(int iCascade) const;
+    // The depth texture the light's shadow map is drawn into (made on first request, kept by
+    // the texture manager).
+    VTextureObject* GetShadowTexture() const;
 
 private:
     float m_afBias[MAX_CASCADES] = {0.0f, 0.0f, 0.0f, 0.0f};

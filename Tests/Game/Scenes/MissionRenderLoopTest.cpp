@@ -114,7 +114,7 @@ TEST_F(CMissionRenderLoopTest, OneScreensViewOffersEveryHookInOrderAndDrawsTheSk
         << sLog;
 }
 
-TEST_F(CMissionRenderLoopTest, TheScenesScatteringAndMotionBlurDrawTheirPassesAndTheRunLogCountsThem)
+TEST_F(CMissionRenderLoopTest, TheScenesEffectsDrawTheirPassesAndTheRunLogCountsThem)
 {
     CGlobalData::GetInstance()->m_session.m_gameType = GAME_TYPE_SINGLE_SCREEN;
     Start(new CVorennaMission("Britain_MS_00.vscene", 1));
@@ -124,10 +124,11 @@ TEST_F(CMissionRenderLoopTest, TheScenesScatteringAndMotionBlurDrawTheirPassesAn
 
     // The view's hooks and passes in order: the scattering's full-screen pass and the glow's
     // passes come after the hook before the full-screen passes and before the particles' hook.
-    // The scene's node runs its motion blur as a post-processor of its own picture, once.
+    // The scene's node runs its motion blur (and, at the highest quality, the antialiasing) as
+    // post-processors of its own picture, once each.
     std::vector<std::string> sequence;
     const VisRecordedPassDraw_t* pScattering = nullptr;
-    int iBlurs = 0;
+    std::map<std::string, int> postProcesses;
     for (const VisRecordedCall_t& call : frame.m_Calls)
     {
         const size_t i = static_cast<size_t>(call.m_iIndex);
@@ -135,8 +136,9 @@ TEST_F(CMissionRenderLoopTest, TheScenesScatteringAndMotionBlurDrawTheirPassesAn
             (frame.m_RenderHooks[i].m_uHook == VIS_RENDERHOOK_BEFORE_FULLSCREEN_PASSES ||
              frame.m_RenderHooks[i].m_uHook == VIS_RENDERHOOK_AFTER_PARTICLES))
             sequence.push_back("hook " + std::to_string(frame.m_RenderHooks[i].m_uHook));
-        else if (call.m_eCall == VIS_CALL_DRAW_PASS && frame.m_PassDraws[i].m_sEffect == "MotionBlur")
-            ++iBlurs;
+        else if (call.m_eCall == VIS_CALL_DRAW_PASS &&
+                 (frame.m_PassDraws[i].m_sEffect == "MotionBlur" || frame.m_PassDraws[i].m_sEffect == "Antialiasing"))
+            ++postProcesses[frame.m_PassDraws[i].m_sEffect];
         else if (call.m_eCall == VIS_CALL_DRAW_PASS)
         {
             sequence.push_back(frame.m_PassDraws[i].m_sEffect + "/" + frame.m_PassDraws[i].m_sTechnique);
@@ -144,7 +146,7 @@ TEST_F(CMissionRenderLoopTest, TheScenesScatteringAndMotionBlurDrawTheirPassesAn
                 pScattering = &frame.m_PassDraws[i];
         }
     }
-    EXPECT_EQ(iBlurs, 1);
+    EXPECT_EQ(postProcesses["MotionBlur"], 1);
     std::vector<std::string> expected = {"hook 32768", "Scattering/Scattering", "BluuFX/ClampZ"};
     for (int i = 0; i < 4; ++i) // the scene's four blur passes
     {

@@ -91,7 +91,7 @@ TEST_F(CEffectRegistrationTest, AComponentReadsItsVariablesFromItsListWithTheirD
               "VorennaProject\\FX\\ScreenDirtTextures\\screen_dirt_720p.dds");
     EXPECT_EQ(dust.GetVariable("DustTexture")->GetType(), VIS_VARTYPE_FILENAME);
     CShadowRenderer shadow;
-    EXPECT_EQ(shadow.GetVariableValue("m_vShadowColor"), "0,0,0,128");
+    EXPECT_EQ(shadow.GetVariable("m_vShadowColor")->GetDefaultValue(), "0,0,0,128");
     EXPECT_EQ(Vision::GetTypeManager().FindType("ShadowRenderer"), nullptr) << "the list's name is no class name";
     CAntialiasing antialiasing;
     EXPECT_EQ(antialiasing.GetVariableCount(), 0);
