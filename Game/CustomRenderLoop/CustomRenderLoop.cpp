@@ -1,23 +1,30 @@
 #include "Game/CustomRenderLoop/CustomRenderLoop.h"
 
+#include "Game/CustomRenderLoop/PostProcessComponents.h"
+#include "Game/GlobalData/GlobalData.h"
 #include "Game/World/Clouds/CloudsSystem.h"
 #include "Game/World/VorennaWorld.h"
+#include "OrvexEngine/Interface/Engine/OrvexEngine.h"
+#include "OrvexEngine/Interface/Managers/RenderManager/ModelViewMatrixStack.h"
+#include "OrvexEngine/Interface/Managers/RenderManager/RenderContext.h"
+#include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
+#include "OrvexEngine/Interface/Managers/RenderManager/Screen.h"
+#include "OrvexEngine/Interface/Objects/Camera.h"
 #include "Platform/Vision/Scene/VisContextCamera.h"
 #include "Platform/Vision/Scene/VisFrustum.h"
+#include "Platform/Vision/Scene/VisParticleGroup.h"
 #include "Platform/Vision/Scene/VisWorld.h"
+#include "Platform/Vision/VisCallbackManager.h"
+#include "Platform/Vision/VisEditorManager.h"
 #include "Platform/Vision/VisForwardRenderingSystem.h"
+#include "Platform/Vision/VisRenderLoopHelper.h"
 #include "Platform/Vision/VisRenderer.h"
 
 #include <cmath>
+#include <string>
 
 namespace
 {
-VSmartPtr<CCustomRenderLoop>& GameRenderLoopHolder()
-{
-    static VSmartPtr<CCustomRenderLoop> s_spLoop;
-    return s_spLoop;
-}
-
 constexpr float CLOUD_VIEW_DEGREES_TO_RADIANS = 0.017453292f;
 constexpr float CLOUD_VIEW_RADIANS_TO_DEGREES = 57.295776f;
 
@@ -60,58 +67,320 @@ bool CloudViewOf(const VisRenderContext_cl& context, SCloudView& view)
     view.m_uFilterMask = context.GetRenderFilterMask();
     return true;
 }
+
+CRenderManager* LoopRenderManager()
+{
+    COrvexEngine* pEngine = GetOrvexEngine();
+    return pEngine ? pEngine->GetRenderManager() : nullptr;
+}
+
+// The viewport of the render manager's current screen, or null (no engine, no current screen).
+SScreenViewport* LoopCurrentScreen()
+{
+    CRenderManager* pRenderManager = LoopRenderManager();
+    return pRenderManager ? pRenderManager->GetCurrentScreenViewport() : nullptr;
+}
+
+void ReleaseGameRenderLoop(CCustomRenderLoop* pLoop)
+{
+    if (pLoop)
+        pLoop->Release();
+}
 } // namespace
 
-CCustomRenderLoop::~CCustomRenderLoop() { DestroySkyBox(); }
-
-void CCustomRenderLoop::CreateSkyBox(const char* szTextureName, float fFirstValue, float fSecondValue)
+CCustomRenderLoop_Xbox360_PS3_Win32::CCustomRenderLoop_Xbox360_PS3_Win32()
+    : m_pParticleSystem(std::make_unique<CParticleSystem>())
 {
+    VisParticleGroup_cl::SetSortParticleGroups(0);
+    VisParticleGroup_cl::SetSortParticleGroupsDistanceSorting(false);
+}
+
+CCustomRenderLoop_Xbox360_PS3_Win32::~CCustomRenderLoop_Xbox360_PS3_Win32()
+{
+    m_pParticleSystem.reset();
     DestroySkyBox();
-    m_spSkyBox = new VisSky_cl(szTextureName, fFirstValue, fSecondValue);
-    Vision::World.SetActiveSky(m_spSkyBox);
 }
 
-void CCustomRenderLoop::DestroySkyBox()
+void CCustomRenderLoop_Xbox360_PS3_Win32::CreateSkyBox(const char* szModelFile, float /*fFirstValue*/,
+                                                       float /*fSecondValue*/)
 {
-    if (!m_spSkyBox)
+    if (m_pSkyBox)
         return;
-    if (Vision::World.GetActiveSky() == m_spSkyBox.GetPtr())
-        Vision::World.SetActiveSky(nullptr);
-    m_spSkyBox = nullptr;
+    m_pSkyBox = std::make_unique<CSkyBox>();
+    m_pSkyBox->Init(szModelFile);
 }
 
-void CCustomRenderLoop::OnDoRenderLoop(void* pUserData)
+void CCustomRenderLoop_Xbox360_PS3_Win32::DestroySkyBox()
 {
-    VisionRenderLoop_cl::OnDoRenderLoop(pUserData);
-    DrawClouds();
-    if (m_spExtraPass && m_bExtraPassEnabled)
-        m_spExtraPass->OnDoRenderLoop(pUserData);
+    if (!m_pSkyBox)
+        return;
+    m_pSkyBox->Release();
+    m_pSkyBox.reset();
 }
 
-void CCustomRenderLoop::DrawClouds()
+void CCustomRenderLoop_Xbox360_PS3_Win32::SetWorld(CVorennaWorld* pWorld)
 {
-    CCloudsSystem* pClouds = m_pWorld ? m_pWorld->GetClouds() : nullptr;
+    m_pWorld = pWorld;
+    if (!pWorld)
+        return;
+    m_iViewsDrawn = 0;
+    m_iHooksLastView = 0;
+    m_iScatteringPasses = 0;
+    m_iGlowPasses = 0;
+    m_iGroupsAtWorld = m_pParticleSystem->GetGroupsTaken();
+}
+
+void CCustomRenderLoop_Xbox360_PS3_Win32::SetFullScreenEffect(IBaseFSEffect* pEffect, bool bEnabled)
+{
+    m_pFullScreenEffect.reset(pEffect);
+    m_bFullScreenEffectEnabled = bEnabled;
+    if (m_pFullScreenEffect)
+        m_pFullScreenEffect->Init();
+}
+
+void CCustomRenderLoop_Xbox360_PS3_Win32::SetFullScreenEffectEnabled(bool bEnabled)
+{
+    if (m_pFullScreenEffect)
+        m_bFullScreenEffectEnabled = bEnabled;
+}
+
+void CCustomRenderLoop_Xbox360_PS3_Win32::DeleteFullScreenEffect()
+{
+    m_pFullScreenEffect.reset();
+    m_bFullScreenEffectEnabled = false;
+}
+
+void CCustomRenderLoop_Xbox360_PS3_Win32::OnDoRenderLoop(void* /*pUserData*/)
+{
+    if (Vision::Editor.IsInEditor())
+    {
+        const VisRenderContext_cl* pContext = VisRenderContext_cl::GetCurrentContext();
+        const VisContextCamera_cl* pContextCamera = pContext ? pContext->GetCamera() : nullptr;
+        const SScreenViewport* pScreen = LoopCurrentScreen();
+        if (pContextCamera && pScreen && pScreen->m_pCamera)
+        {
+            const VisVector_cl& v = pContextCamera->GetPosition();
+            pScreen->m_pCamera->SetPosition(OrvexVector3f(v.x, v.y, v.z));
+            const VisMatrix3x3_cl& m = pContextCamera->GetRotationMatrix();
+            OrvexMatrix3x3 mRotation;
+            for (int iRow = 0; iRow < 3; ++iRow)
+                for (int iColumn = 0; iColumn < 3; ++iColumn)
+                    mRotation(iRow, iColumn) = m(iRow, iColumn);
+            pScreen->m_pCamera->SetOrientation(mRotation);
+        }
+    }
+    RenderScene();
+}
+
+void CCustomRenderLoop_Xbox360_PS3_Win32::OfferHook(uint32_t uHook)
+{
+    if (AreRenderHooksEnabled())
+        ++m_iHooksThisView;
+    RenderHook(uHook);
+}
+
+bool CCustomRenderLoop_Xbox360_PS3_Win32::GetCurrentScreenCamera(OrvexVector3f& vCamera)
+{
+    const SScreenViewport* pScreen = LoopCurrentScreen();
+    if (!pScreen || !pScreen->m_pCamera)
+        return false;
+    vCamera = pScreen->m_pCamera->GetGlobalPosition();
+    return true;
+}
+
+void CCustomRenderLoop_Xbox360_PS3_Win32::RenderScene()
+{
+    VisRenderContext_cl* pContext = VisRenderContext_cl::GetCurrentContext();
+    if (!pContext)
+        return;
+    VisRenderLoopHelper_cl& helper = Vision::RenderLoopHelper;
+
+    // 2. The frame is cleared when the current screen asks for it (no current screen: not).
+    if (const SScreenViewport* pScreen = LoopCurrentScreen())
+        if (pScreen->m_bClearFrame)
+        {
+            const uint32_t uColour = Vision::World.IsLinearDepthFogEnabled() ? Vision::World.GetFogColour()
+                                                                             : Vision::Renderer.GetGlobalClearColor();
+            helper.ClearScreen(0, uColour, 1.0f, 0, 1);
+        }
+
+    // 3. The frame of the engine's loop and its shader provider.
+    IncFrameCounter();
+    TakeShaderProvider();
+
+    // 4. What the context sees. A context without a collector of its own (the window's context
+    // while renderer node 0 draws the scene: the engine layer takes its collector away) sees
+    // no objects and no particle groups of its own, but the loop's own passes (the sky box,
+    // the scattering, the clouds) are still drawn over it.
+    IVisVisibilityCollector_cl* pCollector = pContext->GetVisibilityCollector();
+    TakeVisibleObjects(pCollector, m_bEntities);
+    ++m_iViewsDrawn;
+    m_iHooksThisView = 0;
+
+    // 5.
+    HandleVisibleVisibilityObjects();
+    EnableRenderHooksForFrame();
+
+    // 6. The particle groups by distance, farthest first.
+    {
+        OrvexVector3f vCamera;
+        const bool bCamera = GetCurrentScreenCamera(vCamera);
+        if (pCollector)
+            CParticleSystem::SortGroups(pCollector->GetVisibleParticleGroups(), bCamera ? &vCamera : nullptr);
+    }
+
+    // 7.
+    OfferHook(VIS_RENDERHOOK_BEFORE_SKY);
+    if (m_bRenderSky)
+        DrawSky();
+
+    // 8. Screen 0's render context starts from the identity; the sky box draws at the hook.
+    m_pScreenRenderContext = nullptr;
+    if (CRenderManager* pRenderManager = LoopRenderManager())
+        if (CScreen* pScreen = pRenderManager->GetScreen(0))
+            m_pScreenRenderContext = pScreen->GetRenderContext();
+    if (m_pScreenRenderContext)
+        if (CModelViewMatrixStack* pStack = m_pScreenRenderContext->GetModelViewMatrixStack())
+            pStack->SetTop(OrvexMatrix4x4());
+    OfferHook(VIS_RENDERHOOK_AFTER_SKY);
+
+    // 9. Drawn without the depth fog.
+    const bool bFog = Vision::World.IsLinearDepthFogEnabled();
+    Vision::World.SetLinearDepthFogEnabled(false);
+    OfferHook(VIS_RENDERHOOK_UNFOGGED);
+    Vision::World.SetLinearDepthFogEnabled(bFog);
+
+    // 10.
+    if (m_bStaticGeometry)
+        DrawStaticGeometry(2, 1);
+    OfferHook(VIS_RENDERHOOK_AFTER_PRIMARY_GEOMETRY);
+
+    // 11.
+    DrawFakeShadows();
+    OfferHook(VIS_RENDERHOOK_AFTER_FAKE_SHADOWS);
+
+    // 12.
+    PerformHardwareOcclusionQueries();
+    if (m_bStaticGeometry)
+        DrawStaticGeometry(1, 1);
+    if (m_bEntities)
+        DrawOpaqueEntities();
+    OfferHook(VIS_RENDERHOOK_AFTER_OPAQUE_ENTITIES);
+
+    // 13.
+    DrawStaticShadows();
+    OfferHook(VIS_RENDERHOOK_AFTER_STATIC_SHADOWS);
+    DrawDynamicLights();
+    if (m_bStaticGeometry)
+        DrawStaticGeometry(1, 2);
+    OfferHook(VIS_RENDERHOOK_AFTER_DYNAMIC_LIGHTS);
+    OfferHook(VIS_RENDERHOOK_AFTER_SECONDARY_GEOMETRY);
+    OfferHook(VIS_RENDERHOOK_BEFORE_FULLSCREEN_PASSES);
+
+    // 14. The scattering's full-screen passes (the editor runs the component by itself).
+    if (!Vision::Editor.IsInEditor())
+        DrawScattering();
+
+    // 15.
+    if (m_pScreenRenderContext)
+        RenderParticleStage(pCollector);
+    OfferHook(VIS_RENDERHOOK_AFTER_PARTICLES);
+
+    // 16.
+    if (m_bEntities)
+    {
+        DrawTranslucentEntities();
+        DrawForegroundEntities();
+    }
+    OfferHook(VIS_RENDERHOOK_AFTER_TRANSLUCENT);
+
+    // 17.
+    if (pContext->GetRenderFlags() & VIS_RENDERCONTEXT_FLAG_CORONAS_AND_FLARES)
+    {
+        if (Vision::Renderer.GetCoronasEnabled())
+            DrawCoronas(true, true);
+        if (Vision::Renderer.GetLensFlaresEnabled())
+            DrawLensFlares();
+    }
+
+    // 18.
+    if (m_pFullScreenEffect && m_bFullScreenEffectEnabled)
+        m_pFullScreenEffect->Draw();
+
+    // 19.
+    if (pContext->GetRenderFlags() & VIS_RENDERCONTEXT_FLAG_PROFILING)
+        DrawProfiling(PROFILING_VALUE);
+
+    // 20.
+    OfferHook(VIS_RENDERHOOK_BEFORE_DEBUG);
+    OfferHook(VIS_RENDERHOOK_FRAME_END);
+    ReleaseShaderProvider();
+    DrawDebugLines();
+
+    // 21.
+    if (Vision::Editor.IsInEditor())
+        PrintMessage(EDITOR_MESSAGE_X, EDITOR_MESSAGE_Y, EDITOR_MESSAGE);
+    m_iHooksLastView = m_iHooksThisView;
+}
+
+void CCustomRenderLoop_Xbox360_PS3_Win32::DrawScattering()
+{
+    // The node being drawn; a view drawn outside the nodes (the window's context while the
+    // scene's node holds no forward renderer) is renderer node 0's.
+    const IVRendererNode* pNode = Vision::Renderer.GetCurrentRendererNode();
+    if (!pNode)
+        pNode = Vision::Renderer.GetRendererNode(0);
+    if (!pNode)
+        return;
+    for (int i = 0; i < pNode->GetPostProcessorCount(); ++i)
+    {
+        VPostProcessingBaseComponent* pComponent = pNode->GetPostProcessor(i);
+        if (!pComponent || std::string(pComponent->GetTypeId()->GetName()) != "CPostProcessScattering")
+            continue;
+        CPostProcessScattering* pScattering = static_cast<CPostProcessScattering*>(pComponent);
+        if (!pScattering->IsActive())
+            return;
+        if (pScattering->DrawScatteringPass())
+            ++m_iScatteringPasses;
+        if (pScattering->DrawGlowPass())
+            ++m_iGlowPasses;
+        return;
+    }
+}
+
+void CCustomRenderLoop_Xbox360_PS3_Win32::RenderParticleStage(IVisVisibilityCollector_cl* pCollector)
+{
+    OrvexVector3f vCamera;
+    const bool bCamera = GetCurrentScreenCamera(vCamera);
+    VisParticleGroupCollection_cl* pGroups =
+        m_bParticles && pCollector ? &pCollector->GetVisibleParticleGroups() : nullptr;
+    m_pParticleSystem->Prepare(pGroups, bCamera ? &vCamera : nullptr);
     const VisRenderContext_cl* pContext = VisRenderContext_cl::GetCurrentContext();
+    CCloudsSystem* pClouds = m_pWorld ? m_pWorld->GetClouds() : nullptr;
     SCloudView view;
-    if (!pClouds || !pContext || !CloudViewOf(*pContext, view))
+    if (pClouds && pContext && CloudViewOf(*pContext, view))
+    {
+        pClouds->PrepareFrame(view);
+        pClouds->Render(m_pParticleSystem->TakeRemainingGroups());
         return;
-    pClouds->PrepareFrame(view);
-    // The engine's particle groups join the merge with the loop's particle stage; until then the
-    // clouds are drawn alone, far to near.
-    pClouds->Render({});
+    }
+    m_pParticleSystem->RenderRemaining(pContext ? pContext->GetRenderFilterMask() : 0xFFFFFFFFu);
 }
 
-CCustomRenderLoop* CCustomRenderLoop::SetMainRenderContextRenderLoop()
+// ---- the global game data's loop
+
+CCustomRenderLoop* CGlobalData::SetMainRenderContextRenderLoop()
 {
-    VSmartPtr<CCustomRenderLoop>& spLoop = GameRenderLoopHolder();
-    if (!spLoop)
-        spLoop = new CCustomRenderLoop;
+    if (!m_pRenderLoop)
+    {
+        m_pRenderLoop = new CCustomRenderLoop;
+        m_pRenderLoop->AddRef();
+        m_pfnReleaseRenderLoop = &ReleaseGameRenderLoop;
+    }
     const VForwardRenderingSystem* pForward = dynamic_cast<VForwardRenderingSystem*>(Vision::Renderer.GetRendererNode(0));
-    VisRenderContext_cl* pContext = pForward ? pForward->GetFinalTargetContext() : nullptr;
+    VisRenderContext_cl* pContext = pForward ? pForward->GetReferenceContext() : nullptr;
     if (!pContext)
         pContext = VisRenderContext_cl::GetMainRenderContext();
-    pContext->SetRenderLoop(spLoop);
-    return spLoop;
+    pContext->SetRenderLoop(m_pRenderLoop);
+    return m_pRenderLoop;
 }
-
-CCustomRenderLoop* CCustomRenderLoop::GetRenderLoop() { return GameRenderLoopHolder(); }

@@ -1,74 +1,110 @@
-// The game's render loop: how a player's view is drawn (the sky box behind the scene, then the
-// scene; the game's post-processing effects run in the view's renderer node). One loop serves
-// the process: the mission's world installs it (SetMainRenderContextRenderLoop) and finds it
-// again (GetRenderLoop), gives it the terrain's sky box and itself, whose clouds the loop will
-// draw, and takes both back when it ends. The game's engine plug-in also keeps a loop of its
-// own installed in a host without the game application (the scene editor, a viewer).
+// The game's render loop: how every 3D view of a mission is drawn, in place of the engine's
+// own loop. It decides the order in which the engine draws the sky, static geometry, entities,
+// shadows, translucent geometry, particles, coronas and lens flares, puts the game's own
+// passes between them (the scattering's full-screen passes, the sky box, the particle groups
+// ordered by distance and merged with the world's cloud layers) and offers the engine's render
+// hooks at fixed points so that the sky box and the post-processing can draw there.
 //
-// Each view the loop draws the scene as the engine's loop does, then the clouds of its world
-// (prepared for the view and drawn far to near); the game's other passes (scattering, the
-// particle stage that merges the engine's particle groups with the clouds) come with its visual
-// effects. Counted as every render loop; main thread only.
+// The process keeps one loop in the global game data (CGlobalData::SetMainRenderContextRenderLoop
+// makes and installs it, the mission's world installs it again for split-screen views); the
+// game's engine plug-in owns a second one for hosts without the game application. Counted as
+// every render loop; main thread only.
 #pragma once
 
-#include "Platform/Vision/Scene/VisSky.h"
+#include "Game/CustomRenderLoop/BaseFSEffect.h"
+#include "Game/CustomRenderLoop/ParticleSystem.h"
+#include "Game/CustomRenderLoop/SkyBox.h"
 #include "Platform/Vision/VisRenderLoop.h"
 
-class CVorennaWorld;
+#include <cstdint>
+#include <memory>
 
-class CCustomRenderLoop : public VisionRenderLoop_cl
+class CRenderContext;
+class CVorennaWorld;
+class OrvexVector3f;
+
+class CCustomRenderLoop_Xbox360_PS3_Win32 : public VisionRenderLoop_cl
 {
 public:
-    CCustomRenderLoop() = default;
-    ~CCustomRenderLoop() override;
-    CCustomRenderLoop(const CCustomRenderLoop&) = delete;
-    CCustomRenderLoop& operator=(const CCustomRenderLoop&) = delete;
+    // The text the loop prints over each view inside the scene editor, and where (pixels).
+    static constexpr const char* EDITOR_MESSAGE = "VN Render Loop";
+    static constexpr int EDITOR_MESSAGE_X = 20;
+    static constexpr int EDITOR_MESSAGE_Y = 20;
+    // The value the engine's profiling display is drawn with.
+    static constexpr int PROFILING_VALUE = 255;
 
-    // The sky box: a sky of the engine world made from the texture name and the two sky values
-    // and made the world's active sky (a sky box made before is destroyed first).
-    void CreateSkyBox(const char* szTextureName, float fFirstValue, float fSecondValue);
-    // Lets the sky box go; the world's active sky is cleared when it was this one. Nothing
-    // without one.
+    // Switches the engine's own sorting of particle groups off: the loop orders them itself.
+    CCustomRenderLoop_Xbox360_PS3_Win32();
+    ~CCustomRenderLoop_Xbox360_PS3_Win32() override;
+    CCustomRenderLoop_Xbox360_PS3_Win32(const CCustomRenderLoop_Xbox360_PS3_Win32&) = delete;
+    CCustomRenderLoop_Xbox360_PS3_Win32& operator=(const CCustomRenderLoop_Xbox360_PS3_Win32&) = delete;
+
+    // Once per render context a frame: inside the scene editor the current screen's camera
+    // first takes the place of the engine's context camera; then the view is drawn.
+    void OnDoRenderLoop(void* pUserData) override;
+    // Draws the current render context in the loop's order.
+    void RenderScene();
+
+    // The sky box: made from the model when there is none (the two values are not used), and
+    // destroyed (nothing without one).
+    void CreateSkyBox(const char* szModelFile, float fFirstValue, float fSecondValue);
     void DestroySkyBox();
-    VisSky_cl* GetSkyBox() const { return m_spSkyBox; }
+    CSkyBox* GetSkyBox() const { return m_pSkyBox.get(); }
 
-    // The world whose clouds the loop draws (not owned; null for none).
-    void SetWorld(CVorennaWorld* pWorld) { m_pWorld = pWorld; }
+    // The world whose clouds the particle stage draws between the groups (not owned; null for
+    // none). A world's arrival starts the loop's counts of what it drew afresh.
+    void SetWorld(CVorennaWorld* pWorld);
     CVorennaWorld* GetWorld() const { return m_pWorld; }
 
-    // The optional extra pass run after the scene: another loop of the game's (counted), and
-    // whether it runs. Deleting it lets it go and disables it.
-    void SetExtraPass(IVisRenderLoop_cl* pPass)
-    {
-        m_spExtraPass = pPass;
-        m_bExtraPassEnabled = pPass != nullptr;
-    }
-    IVisRenderLoop_cl* GetExtraPass() const { return m_spExtraPass; }
-    bool IsExtraPassEnabled() const { return m_bExtraPassEnabled; }
-    void DeleteExtraPass()
-    {
-        m_spExtraPass = nullptr;
-        m_bExtraPassEnabled = false;
-    }
+    // The full-screen effect drawn after the lens flares: the loop owns it (an effect set
+    // before is deleted) and initialises it; the enabled switch changes only while there is
+    // one; deleting it lets it go and disables it.
+    void SetFullScreenEffect(IBaseFSEffect* pEffect, bool bEnabled);
+    void SetFullScreenEffectEnabled(bool bEnabled);
+    void DeleteFullScreenEffect();
+    IBaseFSEffect* GetFullScreenEffect() const { return m_pFullScreenEffect.get(); }
+    bool IsFullScreenEffectEnabled() const { return m_bFullScreenEffectEnabled; }
 
-    // The scene of the current context, the world's clouds, then the extra pass when it is
-    // enabled.
-    void OnDoRenderLoop(void* pUserData) override;
+    CParticleSystem* GetParticleSystem() const { return m_pParticleSystem.get(); }
 
-    // The game's loop of the process, made on the first call (the process keeps one reference)
-    // and installed on the final render context of renderer node 0 when that node is a
-    // forward rendering system with one, else on the main render context; answers it.
-    static CCustomRenderLoop* SetMainRenderContextRenderLoop();
-    // That loop, or null before it was made.
-    static CCustomRenderLoop* GetRenderLoop();
+    // What the loop drew since its world came: views, the hooks offered in the last view, the
+    // scattering and glow passes drawn, the particle groups drawn or handed to the clouds.
+    int GetViewsDrawn() const { return m_iViewsDrawn; }
+    int GetHooksLastView() const { return m_iHooksLastView; }
+    int GetScatteringPasses() const { return m_iScatteringPasses; }
+    int GetGlowPasses() const { return m_iGlowPasses; }
+    int64_t GetParticleGroupsDrawn() const { return m_pParticleSystem->GetGroupsTaken() - m_iGroupsAtWorld; }
 
 private:
-    // The world's clouds for the current render context: prepared for its view, then drawn.
-    // Nothing without a world or a current context.
-    void DrawClouds();
+    // Offers the hook and counts it when it was offered.
+    void OfferHook(uint32_t uHook);
+    // The world position of the current screen's camera; false with no current screen or no
+    // camera on it.
+    static bool GetCurrentScreenCamera(OrvexVector3f& vCamera);
+    // The scattering of the renderer node being drawn: its two passes when it is active.
+    void DrawScattering();
+    // The particle groups, with the world's clouds between them when there is a world.
+    void RenderParticleStage(IVisVisibilityCollector_cl* pCollector);
 
-    VSmartPtr<VisSky_cl> m_spSkyBox;
     CVorennaWorld* m_pWorld = nullptr; // not owned
-    VSmartPtr<IVisRenderLoop_cl> m_spExtraPass;
-    bool m_bExtraPassEnabled = false;
+    bool m_bRenderSky = true;
+    bool m_bParticles = true;
+    bool m_bEntities = true;
+    bool m_bStaticGeometry = true;
+    std::unique_ptr<IBaseFSEffect> m_pFullScreenEffect;
+    bool m_bFullScreenEffectEnabled = false;
+    std::unique_ptr<CSkyBox> m_pSkyBox;
+    CRenderContext* m_pScreenRenderContext = nullptr; // screen 0's, fetched every view; not owned
+    std::unique_ptr<CParticleSystem> m_pParticleSystem;
+    int m_iViewsDrawn = 0;
+    int m_iHooksThisView = 0;
+    int m_iHooksLastView = 0;
+    int m_iScatteringPasses = 0;
+    int m_iGlowPasses = 0;
+    int64_t m_iGroupsAtWorld = 0; // the stage's groups when the world came
+};
+
+// The game's render loop as the game makes it: nothing but its type.
+class CCustomRenderLoop : public CCustomRenderLoop_Xbox360_PS3_Win32
+{
 };

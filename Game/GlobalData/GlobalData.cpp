@@ -52,7 +52,11 @@ void GlobalDataTestAccess::AllowRecreation()
 }
 
 CGlobalData::CGlobalData() : m_pFontManager(new (std::nothrow) CFontManager) {}
-CGlobalData::~CGlobalData() = default;
+CGlobalData::~CGlobalData()
+{
+    if (m_pRenderLoop && m_pfnReleaseRenderLoop)
+        m_pfnReleaseRenderLoop(m_pRenderLoop);
+}
 
 CProfileData* CGlobalData::GetProfileData()
 {

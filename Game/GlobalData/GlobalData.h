@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 
+class CCustomRenderLoop;
 class CFontManager;
 class CIStream;
 class COStream;
@@ -103,6 +104,13 @@ public:
     // makes a new one.
     void DestroyProfileData();
     // The game's fonts, made with the record (null when it could not be made).
+    // The game's render loop: made on the first call (the global data keeps a reference) and
+    // installed on the reference context (the one that draws the scene) of the 3D engine's
+    // renderer node 0 when that is a forward renderer, else on the main render context; later calls install it again. Defined with the
+    // loop (Game/CustomRenderLoop), which lets it go with the global data.
+    CCustomRenderLoop* SetMainRenderContextRenderLoop();
+    // That loop; null before the first SetMainRenderContextRenderLoop.
+    CCustomRenderLoop* GetRenderLoop() const { return m_pRenderLoop; }
     CFontManager* GetFontManager() const { return m_pFontManager.get(); }
 
     CGameData m_gameData;
@@ -119,6 +127,8 @@ public:
     int32_t m_serverPort = 0;
 
 private:
+    CCustomRenderLoop* m_pRenderLoop = nullptr; // one reference held
+    void (*m_pfnReleaseRenderLoop)(CCustomRenderLoop*) = nullptr; // lets the loop go; set with it
     std::unique_ptr<CProfileData> m_pProfileData;
     std::unique_ptr<CFontManager> m_pFontManager;
 };

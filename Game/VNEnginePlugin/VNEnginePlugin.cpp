@@ -6,6 +6,7 @@
 #include "Game/Objects/InteractiveObject.h"
 #include "Game/Objects/VNIntObjectGroupTree.h"
 #include "Game/VNEnginePlugin/CallbackHandler.h"
+#include "Game/VNEnginePlugin/EffectRegistration.h"
 #include "Game/VNEnginePlugin/NativeVN_Airport.h"
 #include "Game/VNEnginePlugin/NativeVN_Camera.h"
 #include "Game/VNEnginePlugin/NativeVN_FragObject.h"
@@ -151,6 +152,7 @@ void VNEnginePlugin_cl::OnInitEnginePlugin()
     CInteractiveObject::SetNamingForEditor(bInEditor);
     Vision::RegisterModule(GetModule());
     RegisterNativeTypes();
+    RegisterVNEffectClasses();
     m_pModuleCleanup = std::make_unique<VModuleCleanup>(GetModule());
     if (bStandAlone)
         CParticleCache::GetInstance()->PreloadEffects();
@@ -171,7 +173,8 @@ void VNEnginePlugin_cl::OnInitEnginePlugin()
     }
     Vision::Callbacks.OnAfterSceneLoaded.RegisterCallback(&s_VNSceneCallbacks);
     Vision::Callbacks.OnBeforeSceneUnloaded.RegisterCallback(&s_VNSceneCallbacks);
-    OrvexRunLog("plug-in %s initialised: %d scene natives registered", PLUGIN_NAME, GetRegisteredNativeTypeCount());
+    OrvexRunLog("plug-in %s initialised: %d scene natives and %d effect classes registered", PLUGIN_NAME,
+                GetRegisteredNativeTypeCount(), GetRegisteredVNEffectClassCount());
 }
 
 void VNEnginePlugin_cl::OnDeInitEnginePlugin()

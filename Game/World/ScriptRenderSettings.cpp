@@ -40,13 +40,13 @@ bool CScriptRenderSettings::GetClipPlanes(float& fNear, float& fFar)
     return true;
 }
 
-int CScriptRenderSettings::SetMotionBlurActive(bool bOn, bool /*bSecond*/, float /*fFadeTime*/)
+int CScriptRenderSettings::SetMotionBlurActive(bool bOn, bool bSecond, float fFadeTime)
 {
     int iSwitched = 0;
     for (int iNode = 0; iNode < RENDERER_NODES; ++iNode)
         if (CPostProcessMotionBlur* pBlur = CScriptRenderSettings::GetMotionBlurOfNode(iNode))
         {
-            pBlur->SetActive(bOn);
+            pBlur->SetActive(bOn, bSecond, fFadeTime);
             ++iSwitched;
         }
     return iSwitched;
@@ -55,7 +55,7 @@ int CScriptRenderSettings::SetMotionBlurActive(bool bOn, bool /*bSecond*/, float
 bool CScriptRenderSettings::IsMotionBlurActive()
 {
     const CPostProcessMotionBlur* pBlur = CScriptRenderSettings::GetMotionBlurOfNode(0);
-    return pBlur && pBlur->IsActive();
+    return pBlur && pBlur->IsTargetActive();
 }
 
 CScriptRenderSettings::EShadowResult CScriptRenderSettings::SetPlaneShadowBias(int iCascade, float fBias)
@@ -86,8 +86,7 @@ bool CScriptRenderSettings::GetPlaneShadowCascade(int iCascade, float& fBias, fl
 
 CPostProcessMotionBlur* CScriptRenderSettings::GetMotionBlurOfNode(int iNode)
 {
-    const VForwardRenderingSystem* pNode =
-        dynamic_cast<const VForwardRenderingSystem*>(Vision::Renderer.GetRendererNode(iNode));
+    const IVRendererNode* pNode = Vision::Renderer.GetRendererNode(iNode);
     if (!pNode)
         return nullptr;
     for (int i = 0; i < pNode->GetPostProcessorCount(); ++i)

@@ -28,10 +28,11 @@ public:
     // The first renderer node's near and far clip (m); false when there is no first node.
     static bool GetClipPlanes(float& fNear, float& fFar);
     // On each of the first RENDERER_NODES nodes that exists, the first motion-blur component
-    // is switched on or off; how many were switched. The blur switches at once: the fade time
-    // and the second flag have nothing to act on in this renderer.
+    // fades in or out over the fade time (at once for 0.01 s or less), drawing its object mask
+    // when the second flag is set; how many were switched.
     static int SetMotionBlurActive(bool bOn, bool bSecond, float fFadeTime);
-    // Whether the first node's first motion-blur component is on; false without one.
+    // Whether the first node's first motion-blur component is switched (or fading) on; false
+    // without one.
     static bool IsMotionBlurActive();
     // The first motion-blur component of renderer node iNode; null when the node or its blur
     // is missing.

@@ -149,6 +149,23 @@ void WorldRemovePostProcessor(VForwardRenderingSystem* pNode)
         }
 }
 
+// The passes the effects of that kind drew on the players' views (the first of the kind on
+// each of the first renderer nodes).
+template <class TComponent>
+int WorldEffectPasses()
+{
+    int iPasses = 0;
+    for (int iNode = 0; iNode < CVorennaWorld::MOTION_BLUR_VIEWS; ++iNode)
+        if (const IVRendererNode* pNode = Vision::Renderer.GetRendererNode(iNode))
+            for (int i = 0; i < pNode->GetPostProcessorCount(); ++i)
+                if (const TComponent* pComponent = dynamic_cast<const TComponent*>(pNode->GetPostProcessor(i)))
+                {
+                    iPasses += pComponent->GetPassesDrawn();
+                    break;
+                }
+    return iPasses;
+}
+
 float WorldResourceTime()
 {
     const VisTimer_cl* pTimer = Vision::GetTimer();
@@ -185,6 +202,20 @@ void MakeSectorResident(VTerrainSector* pSector)
             pTexture->Release();
         }
     pSector->Release();
+}
+
+// The game's render loop of the global data, or null (none made yet, or no global data).
+CCustomRenderLoop* WorldRenderLoop()
+{
+    const CGlobalData* pGlobal = CGlobalData::GetInstance();
+    return pGlobal ? pGlobal->GetRenderLoop() : nullptr;
+}
+
+// Makes (once) and installs the game's render loop; null without global data.
+CCustomRenderLoop* WorldInstallRenderLoop()
+{
+    CGlobalData* pGlobal = CGlobalData::GetInstance();
+    return pGlobal ? pGlobal->SetMainRenderContextRenderLoop() : nullptr;
 }
 } // namespace
 
@@ -248,7 +279,7 @@ CVorennaWorld::CVorennaWorld(const char* szSceneFileName) : m_sSceneFileName(szS
     CLoadCollisions_ThreadedTask collisions(this);
     RunLoadingTask(collisions);
 
-    CCustomRenderLoop::SetMainRenderContextRenderLoop();
+    WorldInstallRenderLoop();
 
     m_pBlackCurtain = std::make_unique<CBlackCurtain>();
 
@@ -267,7 +298,7 @@ CVorennaWorld::CVorennaWorld(const char* szSceneFileName) : m_sSceneFileName(szS
     SetUpShadowDirection();
     SetUpSkyAndLights();
     CollectPaths();
-    if (CCustomRenderLoop* pLoop = CCustomRenderLoop::GetRenderLoop())
+    if (CCustomRenderLoop* pLoop = WorldRenderLoop())
         pLoop->SetWorld(this);
     m_bTrailFrameFlag = false;
 
@@ -324,9 +355,18 @@ CVorennaWorld::~CVorennaWorld()
     m_pTerrainCollision.reset();
     m_pStaticMeshCollision.reset();
     m_pWaterCollision.reset();
-    CCustomRenderLoop* pLoop = CCustomRenderLoop::GetRenderLoop();
+    CCustomRenderLoop* pLoop = WorldRenderLoop();
     if (pLoop && pLoop->GetWorld() == this)
+    {
+        // The other effects count their own passes on each player's view.
+        OrvexRunLog("render loop: %d views drawn, %d hooks a view; scattering %d, glow %d, motion blur %d, camera dust "
+                    "%d, plane shadow %d, antialiasing %d passes; particle stage %lld groups",
+                    pLoop->GetViewsDrawn(), pLoop->GetHooksLastView(), pLoop->GetScatteringPasses(),
+                    pLoop->GetGlowPasses(), WorldEffectPasses<CPostProcessMotionBlur>(),
+                    WorldEffectPasses<CPostProcessCameraDust>(), WorldEffectPasses<CShadowRenderer>(),
+                    WorldEffectPasses<CAntialiasing>(), static_cast<long long>(pLoop->GetParticleGroupsDrawn()));
         pLoop->SetWorld(nullptr);
+    }
     m_pMoon.reset();
     m_pClouds.reset();
     m_pPrecipitation.reset();
@@ -337,7 +377,7 @@ CVorennaWorld::~CVorennaWorld()
     m_pBlackCurtain.reset();
     m_pFogColorChanger.reset();
     if (pLoop)
-        pLoop->DeleteExtraPass();
+        pLoop->DeleteFullScreenEffect();
     Vision::World.SetActiveSky(nullptr);
     if (m_bRenderSettingsSubscribed)
         if (COrvexEngine* pEngine = GetOrvexEngine())
@@ -655,7 +695,7 @@ void CVorennaWorld::SetUpSkyAndLights()
         const std::string sSky = pTerrain->m_sSkyBoxModel.AsChar() ? pTerrain->m_sSkyBoxModel.AsChar() : "";
         const size_t uSlash = sSky.find_last_of("/\\");
         const bool bFileName = !sSky.empty() && (uSlash == std::string::npos || uSlash + 1 < sSky.size());
-        CCustomRenderLoop* pLoop = CCustomRenderLoop::GetRenderLoop();
+        CCustomRenderLoop* pLoop = WorldRenderLoop();
         if (bFileName && pLoop)
             pLoop->CreateSkyBox(sSky.c_str(), pTerrain->m_fSkyBoxScale, pTerrain->m_fSkyBoxFarClip);
         if (m_pLensFlares)
@@ -749,9 +789,9 @@ void CVorennaWorld::CollectPaths()
 
 void CVorennaWorld::LogSkyAndSun() const
 {
-    const CCustomRenderLoop* pLoop = CCustomRenderLoop::GetRenderLoop();
+    const CCustomRenderLoop* pLoop = WorldRenderLoop();
     OrvexRunLog("sky and sun: sky box %s, %s, %d directional lights, %d paths, static geometry sorting %d",
-                pLoop && pLoop->GetSkyBox() ? "on" : "off", m_pSunObject ? "sun glare" : "no sun glare",
+                pLoop && pLoop->GetSkyBox() && pLoop->GetSkyBox()->GetModel() ? "on" : "off", m_pSunObject ? "sun glare" : "no sun glare",
                 GetDirectionalLightCount(), GetPathCount(), Vision::Renderer.GetStaticGeometrySortingCriterion());
 }
 
@@ -763,20 +803,21 @@ void CVorennaWorld::OnRenderSettingsChanged(int iNode)
     IVRendererNode* pFirst = Vision::Renderer.GetRendererNode(0);
     if (!pNode && !pFirst)
     {
-        CCustomRenderLoop* pLoop = CCustomRenderLoop::GetRenderLoop();
+        CCustomRenderLoop* pLoop = WorldRenderLoop();
         if (!pLoop)
-            pLoop = CCustomRenderLoop::SetMainRenderContextRenderLoop();
+            pLoop = WorldInstallRenderLoop();
         VisRenderContext_cl::GetMainRenderContext()->SetRenderLoop(pLoop);
         return;
     }
     VForwardRenderingSystem* pForward = dynamic_cast<VForwardRenderingSystem*>(pNode);
     VForwardRenderingSystem* pFirstForward = dynamic_cast<VForwardRenderingSystem*>(pFirst);
-    if (pForward && pForward->GetFinalTargetContext())
+    if (pForward)
     {
-        CCustomRenderLoop* pLoop = CCustomRenderLoop::GetRenderLoop();
+        // The node's scene is drawn through the game's loop.
+        CCustomRenderLoop* pLoop = WorldRenderLoop();
         if (!pLoop)
-            pLoop = CCustomRenderLoop::SetMainRenderContextRenderLoop();
-        pForward->GetFinalTargetContext()->SetRenderLoop(pLoop);
+            pLoop = WorldInstallRenderLoop();
+        pForward->GetReferenceContext()->SetRenderLoop(pLoop);
     }
     for (VForwardRenderingSystem* pMarked : {pFirstForward, pForward})
         if (pMarked && pMarked->GetFinalTargetContext())

@@ -102,7 +102,8 @@ public:
     void UnloadScene() override;
 
     // Handler of the render manager's renderer-node event: installs the game's render loop on
-    // the new node's final render context and gives the node copies of the first node's
+    // the new node's reference context (the one that draws its scene) and gives the node
+    // copies of the first node's
     // scattering, motion blur and antialiasing (split screen).
     void OnRenderSettingsChanged(int iNode);
 

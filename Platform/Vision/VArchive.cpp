@@ -52,6 +52,16 @@ VArchive& VArchive::operator>>(float& fValue)
     return *this;
 }
 
+VArchive& VArchive::operator>>(VColorRef& value)
+{
+    return *this >> value.r >> value.g >> value.b >> value.a;
+}
+
+VArchive& VArchive::operator<<(const VColorRef& value)
+{
+    return *this << value.r << value.g << value.b << value.a;
+}
+
 VArchive& VArchive::operator>>(std::string& sValue)
 {
     sValue = m_Reader.ReadString(MAX_STRING_LENGTH);

@@ -4,6 +4,7 @@
 //   int32     4 bytes (the engine's "long", 32 bits on every platform)
 //   float     4 bytes, IEEE single; a value that is not finite is refused when read
 //   string    a uint16 length, then the bytes (no terminator; at most MAX_STRING_LENGTH)
+//   colour    four bytes: red, green, blue, alpha (VColorRef)
 //   vector    x, y, z as floats (VisVector_cl)
 //   3x3       nine floats row by row (VisMatrix3x3_cl)
 //   4x4       sixteen floats row by row (VisMatrix4x4_cl)
@@ -50,6 +51,7 @@ public:
     VArchive& operator>>(int32_t& iValue);
     VArchive& operator>>(float& fValue);
     VArchive& operator>>(std::string& sValue);
+    VArchive& operator>>(VColorRef& value);
     VArchive& operator>>(VisVector_cl& vValue);
     VArchive& operator>>(VisMatrix3x3_cl& mValue);
     VArchive& operator>>(VisMatrix4x4_cl& mValue);
@@ -57,6 +59,7 @@ public:
     VArchive& operator<<(uint8_t uValue);
     VArchive& operator<<(int32_t iValue);
     VArchive& operator<<(float fValue);
+    VArchive& operator<<(const VColorRef& value);
     VArchive& operator<<(const VisVector_cl& vValue);
     VArchive& operator<<(const VisMatrix3x3_cl& mValue);
     VArchive& operator<<(const VisMatrix4x4_cl& mValue);

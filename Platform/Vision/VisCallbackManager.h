@@ -18,6 +18,25 @@ public:
     IVRendererNode* m_pRendererNode;
 };
 
+// The render-hook positions a render loop offers, in the order the game's loop offers them.
+enum VisRenderHook_e : unsigned int
+{
+    VIS_RENDERHOOK_BEFORE_SKY = 0x2u,
+    VIS_RENDERHOOK_AFTER_SKY = 0x4u,                 // the program's sky models draw here
+    VIS_RENDERHOOK_UNFOGGED = 0x10000000u,           // drawn with the linear depth fog off
+    VIS_RENDERHOOK_AFTER_PRIMARY_GEOMETRY = 0x8u,
+    VIS_RENDERHOOK_AFTER_FAKE_SHADOWS = 0x20u,
+    VIS_RENDERHOOK_AFTER_OPAQUE_ENTITIES = 0x80u,
+    VIS_RENDERHOOK_AFTER_STATIC_SHADOWS = 0x20000000u,
+    VIS_RENDERHOOK_AFTER_DYNAMIC_LIGHTS = 0x200u,
+    VIS_RENDERHOOK_AFTER_SECONDARY_GEOMETRY = 0x800u,
+    VIS_RENDERHOOK_BEFORE_FULLSCREEN_PASSES = 0x8000u, // overlays on the opaque picture
+    VIS_RENDERHOOK_AFTER_PARTICLES = 0x20000u,
+    VIS_RENDERHOOK_AFTER_TRANSLUCENT = 0x80000u,
+    VIS_RENDERHOOK_BEFORE_DEBUG = 0x200000u,
+    VIS_RENDERHOOK_FRAME_END = 0x800000u,
+};
+
 // Data of the render hook: the hook position being drawn.
 class VisRenderHookDataObject_cl : public IVisCallbackDataObject_cl
 {
@@ -47,8 +66,9 @@ public:
     VisCallback_cl OnAfterSceneLoaded;
     VisCallback_cl OnBeforeSceneUnloaded;
     VisCallback_cl OnAfterSceneUnloaded;
-    // Fired at the render-hook positions of a render loop, with a VisRenderHookDataObject_cl;
-    // the headless engine's own loop has none (main thread).
+    // Fired at the render-hook positions of a render loop (VisionRenderLoop_cl::RenderHook),
+    // with a VisRenderHookDataObject_cl; the headless engine's own loop offers none (main
+    // thread).
     VisCallback_cl OnRenderHook;
     // Fired when the video mode or the render target's size changed (main thread).
     VisCallback_cl OnVideoChanged;

@@ -9,6 +9,8 @@ VisRenderContext_cl* NewReferenceContext(VisRenderContext_cl* pTarget)
 {
     VisRenderContext_cl* pContext =
         new VisRenderContext_cl(((pTarget ? pTarget->GetName() : std::string("Forward")) + " scene").c_str());
+    // It sees the scene through the engine's own collector.
+    pContext->SetVisibilityCollector(new VisionVisibilityCollector_cl);
     if (!pTarget)
         return pContext;
     pContext->SetCamera(pTarget->GetCamera());
@@ -36,6 +38,8 @@ VForwardRenderingSystem::VForwardRenderingSystem(VisRenderContext_cl* pTargetCon
     m_RenderTargetConfig.m_iFormat = VTEXTURE_FORMAT_A8R8G8B8;
     m_RenderTargetConfig.m_iMultiSampling = iMultiSampling;
     m_RenderTargetConfig.m_iFlags = iFlags;
+    // The node's picture has its size from the start.
+    GetReferenceContext()->SetRenderTarget(0, pTargetContext ? pTargetContext->GetRenderTarget(0) : nullptr);
 }
 
 VForwardRenderingSystem::~VForwardRenderingSystem() = default;
@@ -46,29 +50,6 @@ void VForwardRenderingSystem::ResetRenderer()
     m_spFinalTarget = m_spMadeFor;
     if (m_spFinalTarget)
         m_spFinalTarget->SetRenderLoop(nullptr);
-}
-
-void VForwardRenderingSystem::AddPostProcessor(VPostProcessingBaseComponent* pPostProcessor)
-{
-    m_PostProcessors.emplace_back(pPostProcessor);
-}
-
-bool VForwardRenderingSystem::RemovePostProcessor(VPostProcessingBaseComponent* pPostProcessor)
-{
-    for (auto it = m_PostProcessors.begin(); it != m_PostProcessors.end(); ++it)
-        if (it->GetPtr() == pPostProcessor && pPostProcessor)
-        {
-            m_PostProcessors.erase(it);
-            return true;
-        }
-    return false;
-}
-
-VPostProcessingBaseComponent* VForwardRenderingSystem::GetPostProcessor(int iIndex) const
-{
-    if (iIndex < 0 || iIndex >= GetPostProcessorCount())
-        return nullptr;
-    return m_PostProcessors[static_cast<size_t>(iIndex)];
 }
 
 void VForwardRenderingSystem::RenderContexts()
@@ -87,8 +68,12 @@ void VForwardRenderingSystem::RenderContexts()
         }
         RenderContext(pContext);
     }
-    const int iNodeRecord = VisFrameRecord::GetCurrentNodeIndex();
-    for (const VSmartPtr<VPostProcessingBaseComponent>& spPostProcessor : m_PostProcessors)
-        if (spPostProcessor && spPostProcessor->IsActive())
-            spPostProcessor->Execute(iNodeRecord);
+    RunPostProcessors();
+}
+
+VTextureObject* VForwardRenderingSystem::GetColorBuffer()
+{
+    if (m_spFinalTarget && m_spFinalTarget->GetRenderTarget(0))
+        return m_spFinalTarget->GetRenderTarget(0);
+    return IVRendererNode::GetColorBuffer();
 }

@@ -1,14 +1,14 @@
 // The forward rendering system: the engine's renderer node for a player's view. Its reference
 // context draws the scene from the node's camera (sharing the camera, field of view and clip
-// planes of the context it was made for); the picture goes into the node's final target
+// planes of the context it was made for), seeing it through a visibility collector of its own; the picture goes into the node's final target
 // context: into that context's render target 0 when it has one, else into the back buffer.
 // The final target context itself draws nothing of its own while it is the node's target.
-// Then the node's post-processors run over the picture, in order (empty entries and inactive
-// ones skipped). The render-target configuration describes the node's picture: the size of
+// Then the node's post-processors run over the picture (IVRendererNode). The render-target configuration describes the node's picture: the size of
 // the context it was made for, A8R8G8B8, its multisampling. Main thread only.
 #pragma once
 
 #include "Platform/Vision/Resources/VisTextureManager.h"
+#include "Platform/Vision/VisMath.h"
 #include "Platform/Vision/VisPostProcessing.h"
 #include "Platform/Vision/VisRenderer.h"
 
@@ -34,14 +34,11 @@ public:
     // Near and far clip distances of the node's view (its reference context's).
     void GetClipPlanes(float& fNear, float& fFar) const { GetReferenceContext()->GetClipPlanes(fNear, fFar); }
 
-    // The node takes a counted reference; null leaves an empty entry.
-    void AddPostProcessor(VPostProcessingBaseComponent* pPostProcessor);
-    // Takes the post-processor out of the node (its reference released); false when absent.
-    bool RemovePostProcessor(VPostProcessingBaseComponent* pPostProcessor);
-    int GetPostProcessorCount() const { return static_cast<int>(m_PostProcessors.size()); }
-    VPostProcessingBaseComponent* GetPostProcessor(int iIndex) const;
-
     void RenderContexts() override;
+
+    // The node's first colour buffer: the final target context's render target 0, else the
+    // node's own (IVRendererNode::GetColorBuffer).
+    VTextureObject* GetColorBuffer() override;
 
     // Sets the node up again as it was made: its picture goes into the context it was made
     // for, and that context's render loop is the engine's own again (a program that draws
@@ -54,5 +51,4 @@ private:
     int m_iResets = 0;
     VSmartPtr<VisRenderContext_cl> m_spFinalTarget;
     VisRenderableTextureConfig_t m_RenderTargetConfig;
-    std::vector<VSmartPtr<VPostProcessingBaseComponent>> m_PostProcessors;
 };

@@ -111,6 +111,9 @@ void StartOpenRecordFrame(SRecordState& state, SRecordKeptFrame& frame, uint64_t
     ClearKeepingRoom(fresh.m_RenderLoops, old.m_RenderLoops);
     ClearKeepingRoom(fresh.m_PostProcesses, old.m_PostProcesses);
     ClearKeepingRoom(fresh.m_ParticleDraws, old.m_ParticleDraws);
+    ClearKeepingRoom(fresh.m_RenderHooks, old.m_RenderHooks);
+    ClearKeepingRoom(fresh.m_RenderSteps, old.m_RenderSteps);
+    ClearKeepingRoom(fresh.m_PassDraws, old.m_PassDraws);
     frame.m_Record = std::move(fresh);
     frame.m_Record.m_uNumber = uNumber;
     frame.m_Draws.clear();
@@ -208,7 +211,10 @@ size_t KeptFrameBytes(const SRecordKeptFrame& frame)
               RecordListBytes(record.m_MeshDraws) + RecordListBytes(record.m_MeshObjects) + RecordListBytes(record.m_DebugBoxes) +
               RecordListBytes(record.m_Clears) + RecordListBytes(record.m_OverlayPasses) + RecordListBytes(record.m_Resolves) +
               RecordListBytes(record.m_Movies) + RecordListBytes(record.m_RenderLoops) + RecordListBytes(record.m_PostProcesses) +
-              RecordListBytes(record.m_ParticleDraws);
+              RecordListBytes(record.m_ParticleDraws) + RecordListBytes(record.m_RenderHooks) +
+              RecordListBytes(record.m_RenderSteps) + RecordListBytes(record.m_PassDraws);
+    for (const VisRecordedPassDraw_t& draw : record.m_PassDraws)
+        uBytes += RecordListBytes(draw.m_Samplers) + RecordListBytes(draw.m_Constants);
     for (const VisRecordedEntity_t& entity : record.m_Entities)
     {
         uBytes += RecordTextBytes(entity.m_sMesh) + RecordTextBytes(entity.m_sAnimSequence) + RecordListBytes(entity.m_DiffuseTextures);
@@ -335,8 +341,60 @@ const char* VisRecordedCallName(VisRecordedCall_e eCall)
         return "PostProcess";
     case VIS_CALL_DRAW_PARTICLES:
         return "DrawParticles";
+    case VIS_CALL_RENDER_HOOK:
+        return "RenderHook";
+    case VIS_CALL_RENDER_STEP:
+        return "RenderStep";
+    case VIS_CALL_DRAW_PASS:
+        return "DrawPass";
     }
     return "Unknown";
+}
+
+const char* VisRenderStepName(VisRenderStep_e eStep)
+{
+    switch (eStep)
+    {
+    case VIS_STEP_SKY:
+        return "Sky";
+    case VIS_STEP_STATIC_GEOMETRY:
+        return "StaticGeometry";
+    case VIS_STEP_FAKE_SHADOWS:
+        return "FakeShadows";
+    case VIS_STEP_OCCLUSION_QUERIES:
+        return "OcclusionQueries";
+    case VIS_STEP_OPAQUE_ENTITIES:
+        return "OpaqueEntities";
+    case VIS_STEP_STATIC_SHADOWS:
+        return "StaticShadows";
+    case VIS_STEP_DYNAMIC_LIGHTS:
+        return "DynamicLights";
+    case VIS_STEP_TRANSLUCENT_ENTITIES:
+        return "TranslucentEntities";
+    case VIS_STEP_FOREGROUND_ENTITIES:
+        return "ForegroundEntities";
+    case VIS_STEP_CORONAS:
+        return "Coronas";
+    case VIS_STEP_LENS_FLARES:
+        return "LensFlares";
+    case VIS_STEP_PROFILING:
+        return "Profiling";
+    case VIS_STEP_DEBUG_LINES:
+        return "DebugLines";
+    case VIS_STEP_MESSAGE:
+        return "Message";
+    case VIS_STEP_MODEL:
+        return "Model";
+    }
+    return "Unknown";
+}
+
+const VisRecordedConstant_t* VisRecordedPassDraw_t::FindConstant(int iTable, const std::string& sName) const
+{
+    for (const VisRecordedConstant_t& constant : m_Constants)
+        if (constant.m_iTable == iTable && constant.m_sName == sName)
+            return &constant;
+    return nullptr;
 }
 
 std::vector<VisRecordedCall_e> VisFrameRecord_t::GetCallSequence() const
@@ -546,6 +604,21 @@ void VisFrameRecord::RecordPostProcess(const VisRecordedPostProcess_t& postProce
 void VisFrameRecord::RecordParticleDraw(const VisRecordedParticleDraw_t& draw)
 {
     Append(&VisFrameRecord_t::m_ParticleDraws, VIS_CALL_DRAW_PARTICLES, draw);
+}
+
+void VisFrameRecord::RecordRenderHook(const VisRecordedRenderHook_t& hook)
+{
+    Append(&VisFrameRecord_t::m_RenderHooks, VIS_CALL_RENDER_HOOK, hook);
+}
+
+void VisFrameRecord::RecordRenderStep(const VisRecordedRenderStep_t& step)
+{
+    Append(&VisFrameRecord_t::m_RenderSteps, VIS_CALL_RENDER_STEP, step);
+}
+
+void VisFrameRecord::RecordPassDraw(const VisRecordedPassDraw_t& draw)
+{
+    Append(&VisFrameRecord_t::m_PassDraws, VIS_CALL_DRAW_PASS, draw);
 }
 
 uint64_t VisFrameRecord::GetOpenFrameNumber()

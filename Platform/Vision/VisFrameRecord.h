@@ -55,6 +55,9 @@ enum VisRecordedCall_e
     VIS_CALL_RENDER_LOOP,       // a render context ran its render loop: m_RenderLoops
     VIS_CALL_POST_PROCESS,      // a renderer node's post-processor ran: m_PostProcesses
     VIS_CALL_DRAW_PARTICLES,    // a particle group was drawn by the program: m_ParticleDraws
+    VIS_CALL_RENDER_HOOK,       // a render loop offered a render hook: m_RenderHooks
+    VIS_CALL_RENDER_STEP,       // a render loop drew one kind of scene element: m_RenderSteps
+    VIS_CALL_DRAW_PASS,         // a shader pass was drawn over a rectangle: m_PassDraws
 };
 
 // The call's name as the run log and test messages write it ("BeginRendering", ...).
@@ -284,6 +287,78 @@ struct VisRecordedPostProcess_t
     std::vector<std::pair<std::string, std::string>> m_Variables; // name, value as text; in declaration order
 };
 
+// A render hook a render loop offered (VisionRenderLoop_cl::RenderHook), with the handlers the
+// render-hook callback had then.
+struct VisRecordedRenderHook_t
+{
+    uint32_t m_uHook = 0;   // the hook constant (VisRenderHook_e)
+    std::string m_sContext; // the current render context's name
+    int m_iNode = -1;       // index into m_Nodes of the node being drawn; -1 outside the nodes
+    int m_iHandlers = 0;
+};
+
+// One kind of scene element a render loop drew (VisionRenderLoop_cl's drawing steps).
+enum VisRenderStep_e
+{
+    VIS_STEP_SKY = 0,            // the engine world's sky
+    VIS_STEP_STATIC_GEOMETRY,    // m_iArg: the pass kind, m_iArg2: the pass (1 or 2)
+    VIS_STEP_FAKE_SHADOWS,
+    VIS_STEP_OCCLUSION_QUERIES,
+    VIS_STEP_OPAQUE_ENTITIES,
+    VIS_STEP_STATIC_SHADOWS,
+    VIS_STEP_DYNAMIC_LIGHTS,
+    VIS_STEP_TRANSLUCENT_ENTITIES,
+    VIS_STEP_FOREGROUND_ENTITIES,
+    VIS_STEP_CORONAS,
+    VIS_STEP_LENS_FLARES,
+    VIS_STEP_PROFILING,          // m_iArg: the value shown
+    VIS_STEP_DEBUG_LINES,
+    VIS_STEP_MESSAGE,            // m_sText at (m_iArg, m_iArg2)
+    VIS_STEP_MODEL,              // a model drawn by the program: m_sText its file, m_fScale its uniform scale
+};
+
+// The step's name as test messages write it ("Sky", ...).
+const char* VisRenderStepName(VisRenderStep_e eStep);
+
+struct VisRecordedRenderStep_t
+{
+    VisRenderStep_e m_eStep = VIS_STEP_SKY;
+    std::string m_sContext; // the current render context's name
+    int m_iArg = 0;
+    int m_iArg2 = 0;
+    int m_iCount = 0;       // elements drawn (entities, pieces of static geometry), where counted
+    float m_fScale = 1.0f;
+    VisVector_cl m_vPosition; // models: where it was drawn
+    std::string m_sText;
+};
+
+// A constant of a drawn pass: its table (0 the first shader stage's, 1 the second's) and values.
+struct VisRecordedConstant_t
+{
+    int m_iTable = 0;
+    std::string m_sName;
+    float m_af[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+};
+
+// A shader pass drawn over a rectangle of the current render context: the whole context (the
+// full-screen quad) or a quad of the program's, with the constants and samplers it had.
+struct VisRecordedPassDraw_t
+{
+    std::string m_sContext;   // the current render context's name
+    std::string m_sEffect;
+    std::string m_sTechnique;
+    int m_iPass = 0;          // index of the pass in its technique
+    bool m_bFullScreen = false;
+    float m_afRect[4] = {0.0f, 0.0f, 0.0f, 0.0f}; // left, top, right, bottom, pixels of the context
+    float m_afUV[4] = {0.0f, 0.0f, 1.0f, 1.0f};   // texture coordinates of the two corners
+    uint32_t m_uColour = 0xFFFFFFFFu;              // 0xAARRGGBB
+    std::string m_sTexture;   // the texture handed with the draw; empty for none
+    std::vector<std::string> m_Samplers;          // per sampler: the bound texture's name ("" none)
+    std::vector<VisRecordedConstant_t> m_Constants; // in table order, then by name
+    // The constant of that table and name, or null.
+    const VisRecordedConstant_t* FindConstant(int iTable, const std::string& sName) const;
+};
+
 struct VisFrameRecord_t
 {
     uint64_t m_uNumber = 0;          // 1 for the first frame since the record was cleared
@@ -308,6 +383,9 @@ struct VisFrameRecord_t
     std::vector<VisRecordedRenderLoop_t> m_RenderLoops;
     std::vector<VisRecordedPostProcess_t> m_PostProcesses;
     std::vector<VisRecordedParticleDraw_t> m_ParticleDraws;
+    std::vector<VisRecordedRenderHook_t> m_RenderHooks;
+    std::vector<VisRecordedRenderStep_t> m_RenderSteps;
+    std::vector<VisRecordedPassDraw_t> m_PassDraws;
 
     // The kinds of the calls in order.
     std::vector<VisRecordedCall_e> GetCallSequence() const;
@@ -359,6 +437,9 @@ void RecordMovie(const VisRecordedMovie_t& movie);
 void RecordRenderLoop(const VisRecordedRenderLoop_t& loop);
 void RecordPostProcess(const VisRecordedPostProcess_t& postProcess);
 void RecordParticleDraw(const VisRecordedParticleDraw_t& draw);
+void RecordRenderHook(const VisRecordedRenderHook_t& hook);
+void RecordRenderStep(const VisRecordedRenderStep_t& step);
+void RecordPassDraw(const VisRecordedPassDraw_t& draw);
 // The number the open frame will carry in the history.
 uint64_t GetOpenFrameNumber();
 // The present: records it and closes the frame.

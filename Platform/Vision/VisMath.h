@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 
 class VisVector_cl
 {
@@ -25,6 +26,16 @@ struct VisVector4_t
     float y = 0.0f;
     float z = 0.0f;
     float w = 0.0f;
+};
+
+// The engine's colour of four bytes: red, green, blue and alpha, 0 to 255.
+struct VColorRef
+{
+    uint8_t r = 0;
+    uint8_t g = 0;
+    uint8_t b = 0;
+    uint8_t a = 0;
+    bool operator==(const VColorRef& other) const { return r == other.r && g == other.g && b == other.b && a == other.a; }
 };
 
 class VisBoundingBox_cl

@@ -1,6 +1,22 @@
 #include "Platform/Vision/VisPostProcessing.h"
 
+#include "Platform/Vision/VArchive.h"
+#include "Platform/Vision/VisError.h"
 #include "Platform/Vision/VisFrameRecord.h"
+#include "Platform/Vision/VisRenderer.h"
+
+#include <string>
+
+const std::vector<VisVariable_cl>& VPostProcessingBaseComponent::GetVariables() const
+{
+    for (const VType* pType = GetTypeId(); pType; pType = pType->GetBaseType())
+        if (const VARIABLE_LIST* pList = pType->GetVariableList())
+            return pList->GetVariables();
+    static const std::vector<VisVariable_cl> s_None;
+    return s_None;
+}
+
+void VPostProcessingBaseComponent_BuildVarList(VARIABLE_LIST* /*pList*/) {}
 
 const VisVariable_cl* VPostProcessingBaseComponent::GetVariable(const char* szName) const
 {
@@ -38,7 +54,7 @@ const VisVariable_cl* VPostProcessingBaseComponent::GetVariableAt(int iIndex) co
     return &variables[static_cast<size_t>(iIndex)];
 }
 
-void VPostProcessingBaseComponent::Execute(int iNodeRecord) const
+void VPostProcessingBaseComponent::Run(int iNodeRecord)
 {
     VisRecordedPostProcess_t record;
     record.m_iNode = iNodeRecord;
@@ -46,6 +62,7 @@ void VPostProcessingBaseComponent::Execute(int iNodeRecord) const
     for (const VisVariable_cl& variable : GetVariables())
         record.m_Variables.emplace_back(variable.GetName(), GetVariableValue(variable.GetName()));
     VisFrameRecord::RecordPostProcess(record);
+    Execute();
 }
 
 const VType* VPostProcessingBaseComponent::GetClassTypeId()
@@ -122,4 +139,84 @@ const std::vector<VisVariable_cl>& VPostProcessFXAA::GetVariables() const
 {
     static const std::vector<VisVariable_cl> s_Variables = {{"Quality", "1"}};
     return s_Variables;
+}
+
+void VPostProcessingBaseComponent::SerializeComponentBase(VArchive& ar)
+{
+    if (ar.IsSaving())
+    {
+        ar << static_cast<int32_t>(m_bActive ? 1 : 0);
+        return;
+    }
+    int32_t iActive = 0;
+    ar >> iActive;
+    if (iActive != 0 && iActive != 1)
+        ar.Fail("the active switch " + std::to_string(iActive) + " is not 0 or 1");
+    m_bActive = iActive == 1;
+}
+
+void VPostProcessingBaseComponent::SerializeOwner(VArchive& ar)
+{
+    if (ar.IsSaving())
+    {
+        ar << static_cast<int32_t>(GetOwnerSlot());
+        return;
+    }
+    int32_t iSlot = 0;
+    ar >> iSlot;
+    if (iSlot < 0 || iSlot > VisRenderer_cl::MAX_RENDERER_NODES)
+    {
+        ar.Fail("renderer node " + std::to_string(iSlot) + " is not 0 (none) or 1 to " +
+                std::to_string(VisRenderer_cl::MAX_RENDERER_NODES));
+        return;
+    }
+    m_iOwnerSlot = iSlot;
+}
+
+void VPostProcessingBaseComponent::AttachAfterRead(VArchive& ar)
+{
+    // An object the scene loader leaves out (no scene object) is deleted by the loader.
+    if (ar.HasError() || !Vision::GetTypeManager().IsSceneObjectType(GetTypeId()))
+        return;
+    // The scene's own reference while the object is in the engine world, let go when the
+    // scene disposes it.
+    if (!m_bSceneReference && IsInEngineWorld())
+    {
+        m_bSceneReference = true;
+        AddRef();
+    }
+    if (m_iOwnerSlot == 0)
+        return;
+    IVRendererNode* pNode = Vision::Renderer.GetRendererNode(m_iOwnerSlot - 1);
+    if (!pNode)
+    {
+        Vision::Error.Warning("%s of %s names renderer node %d, which does not exist: it draws nowhere",
+                              GetTypeId()->GetName(), ar.GetFileName().c_str(), m_iOwnerSlot);
+        return;
+    }
+    pNode->AddPostProcessor(this);
+}
+
+int VPostProcessingBaseComponent::GetOwnerSlot() const
+{
+    if (m_pOwner)
+        for (int i = 0; i < VisRenderer_cl::MAX_RENDERER_NODES; ++i)
+            if (Vision::Renderer.GetRendererNode(i) == m_pOwner)
+                return i + 1;
+    return m_iOwnerSlot;
+}
+
+void VPostProcessingBaseComponent::DisposeObject()
+{
+    VTypedObject::DisposeObject();
+    VSmartPtr<VPostProcessingBaseComponent> spKept;
+    if (m_bSceneReference)
+    {
+        // Taken over from the scene: the object may be gone at the end of this call.
+        m_bSceneReference = false;
+        spKept = this;
+        Release();
+    }
+    if (m_pOwner)
+        m_pOwner->RemovePostProcessor(this);
 }

@@ -2,8 +2,10 @@
 // have drawn, in the node's order (Platform/Vision/VisForwardRenderingSystem.h). Each kind is a
 // typed object whose settings are variables read and written by name as text (VisVariable_cl);
 // an inactive post-processor is skipped. Running one records it with the node and the values
-// of all its variables in the frame record (nothing is drawn). Post-processors are counted:
-// the node holds a reference to each of its own. Main thread only.
+// of all its variables in the frame record, then runs its own per-frame work (Execute; the
+// engine's kinds draw nothing). Post-processors are counted: the node holds a reference to each
+// of its own, tells it that it belongs to the node and initialises it when it takes it, and
+// de-initialises it when it lets it go. Main thread only.
 #pragma once
 
 #include "Platform/Vision/VRefCounter.h"
@@ -13,10 +15,48 @@
 #include <string>
 #include <vector>
 
+class IVRendererNode;
+class VArchive;
+
 class VPostProcessingBaseComponent : public VTypedObject, public VRefCounter
 {
 public:
     VPostProcessingBaseComponent() = default;
+    // Post-processors run in ascending priority.
+    VPostProcessingBaseComponent(IVRendererNode* pOwner, float fPriority) : m_pOwner(pOwner), m_fPriority(fPriority) {}
+
+    // The renderer node the post-processor belongs to (not owned; null for none).
+    IVRendererNode* GetOwner() const { return m_pOwner; }
+    void SetOwner(IVRendererNode* pOwner) { m_pOwner = pOwner; }
+    float GetPriority() const { return m_fPriority; }
+
+    // Makes (and lets go of) what the post-processor draws with; the engine's kinds have
+    // nothing to make.
+    virtual void InitializePostProcessor() { m_bIsInitialized = true; }
+    virtual void DeInitializePostProcessor() { m_bIsInitialized = false; }
+    bool IsInitialized() const { return m_bIsInitialized; }
+    // The post-processor's own work each frame it runs (nothing for the engine's kinds).
+    virtual void Execute() {}
+
+    // ---- scene files: a post-processor names its renderer node in its record, as the slot
+    // number (int32: 0 for none, else 1 to MAX_RENDERER_NODES)
+
+    // Reads (or writes) the base component's own record: its active switch (int32 0 or 1; 0
+    // when the archive holds another value, a fault).
+    void SerializeComponentBase(VArchive& ar);
+    // Reads (or writes) the node reference. Read, a number out of range is a fault of the
+    // archive; the slot is kept for AttachAfterRead.
+    void SerializeOwner(VArchive& ar);
+    // After a record of a scene object's class was read without a fault: while the
+    // post-processor is in the engine world the scene holds a reference to it, until it
+    // disposes it; and the node of the slot takes it (and initialises it). A slot without a node is reported and nothing takes it.
+    void AttachAfterRead(VArchive& ar);
+    // The slot a saving record names: the owner's, else the one set (0 at first).
+    void SetOwnerSlot(int iSlot) { m_iOwnerSlot = iSlot; }
+    int GetOwnerSlot() const;
+    // Leaves the engine world and the node it belongs to, and lets go of the scene's
+    // reference (either may have been the last).
+    void DisposeObject() override;
 
     bool IsActive() const { return m_bActive; }
     void SetActive(bool bActive) { m_bActive = bActive; }
@@ -28,19 +68,32 @@ public:
     int GetVariableCount() const { return static_cast<int>(GetVariables().size()); }
     const VisVariable_cl* GetVariableAt(int iIndex) const;
 
-    // Runs over the picture of the node recorded at that index of the open frame's nodes.
-    void Execute(int iNodeRecord) const;
+    // Runs over the picture of the node recorded at that index of the open frame's nodes:
+    // recorded, then Execute.
+    void Run(int iNodeRecord);
 
     const VType* GetTypeId() const override { return GetClassTypeId(); }
     static const VType* GetClassTypeId();
 
 protected:
-    virtual const std::vector<VisVariable_cl>& GetVariables() const = 0;
+    bool m_bIsInitialized = false;
+
+    // The class's variables: by default those of the first variable list found on its type
+    // record or a base type's (none without one).
+    virtual const std::vector<VisVariable_cl>& GetVariables() const;
 
 private:
+    IVRendererNode* m_pOwner = nullptr;
+    int m_iOwnerSlot = 0;
+    bool m_bSceneReference = false;
+    float m_fPriority = 0.0f;
     bool m_bActive = true;
     std::map<std::string, std::string> m_Values; // set variables; the others have their default
 };
+
+// Adds the variables every post-processor has to a class's list, before the class's own (the
+// base has none of its own here).
+void VPostProcessingBaseComponent_BuildVarList(VARIABLE_LIST* pList);
 
 // Tone mapping and colour grading of the node's picture (and the motion-blur feedback and the
 // lens flares' colour changes it carries).

@@ -305,6 +305,7 @@ void VisRenderLoopHelper_cl::RenderParticleSystems(const VisParticleGroupCollect
 void VisRenderLoopHelper_cl::Reset()
 {
     m_bMeshRendering = false;
+    m_bEntityRendering = false;
     ResetMeshStreams();
     m_mTransform.SetIdentity();
     Overlay().End();
@@ -341,6 +342,81 @@ void VisRenderLoopHelper_cl::EndOverlayRendering()
 }
 
 bool VisRenderLoopHelper_cl::IsOverlayRendering() const { return Overlay().IsOpen(); }
+
+namespace
+{
+// The record of a pass drawn over the current context.
+VisRecordedPassDraw_t PassDrawOf(const VCompiledShaderPass& pass, VTextureObject* pTexture)
+{
+    VisRecordedPassDraw_t draw;
+    if (const VisRenderContext_cl* pContext = VisRenderContext_cl::GetCurrentContext())
+        draw.m_sContext = pContext->GetName();
+    draw.m_sEffect = pass.GetEffectName();
+    draw.m_sTechnique = pass.GetTechniqueName();
+    draw.m_iPass = pass.GetIndexInTechnique();
+    if (pTexture)
+        draw.m_sTexture = pTexture->GetFilename();
+    for (int i = 0; i < pass.GetSamplerCount(); ++i)
+    {
+        const VTextureObject* pBound = pass.GetSamplerTexture(i);
+        draw.m_Samplers.push_back(pBound ? pBound->GetFilename() : std::string());
+    }
+    draw.m_Constants = pass.GetWrittenConstants();
+    return draw;
+}
+} // namespace
+
+void VisRenderLoopHelper_cl::RenderFullScreenQuad(VCompiledShaderPass* pPass, VTextureObject* pTexture)
+{
+    if (!pPass)
+    {
+        Vision::Error.Warning("VisRenderLoopHelper_cl::RenderFullScreenQuad: no shader pass, nothing drawn");
+        return;
+    }
+    VisRecordedPassDraw_t draw = PassDrawOf(*pPass, pTexture);
+    draw.m_bFullScreen = true;
+    int iWidth = 0;
+    int iHeight = 0;
+    VisRenderContext_cl* pContext = VisRenderContext_cl::GetCurrentContext();
+    (pContext ? pContext : VisRenderContext_cl::GetMainRenderContext())->GetSize(iWidth, iHeight);
+    draw.m_afRect[2] = static_cast<float>(iWidth);
+    draw.m_afRect[3] = static_cast<float>(iHeight);
+    VisFrameRecord::RecordPassDraw(draw);
+}
+
+void VisRenderLoopHelper_cl::RenderQuadWithPass(VCompiledShaderPass* pPass, const float afRect[4], const float afUV[4],
+                                                uint32_t uColour, VTextureObject* pTexture)
+{
+    if (!pPass || !afRect || !afUV)
+    {
+        Vision::Error.Warning("VisRenderLoopHelper_cl::RenderQuadWithPass: no shader pass or no quad, nothing drawn");
+        return;
+    }
+    VisRecordedPassDraw_t draw = PassDrawOf(*pPass, pTexture);
+    std::memcpy(draw.m_afRect, afRect, sizeof(draw.m_afRect));
+    std::memcpy(draw.m_afUV, afUV, sizeof(draw.m_afUV));
+    draw.m_uColour = uColour;
+    VisFrameRecord::RecordPassDraw(draw);
+}
+
+void VisRenderLoopHelper_cl::RenderModelWithPass(const char* szModelFile, float fScale, const VisVector_cl& vPosition,
+                                                 VCompiledShaderPass* pPass)
+{
+    if (!m_bEntityRendering)
+    {
+        Vision::Error.Warning("VisRenderLoopHelper_cl::RenderModelWithPass: entity rendering has not begun, nothing drawn");
+        return;
+    }
+    VisRecordedRenderStep_t step;
+    step.m_eStep = VIS_STEP_MODEL;
+    if (const VisRenderContext_cl* pContext = VisRenderContext_cl::GetCurrentContext())
+        step.m_sContext = pContext->GetName();
+    step.m_sText = szModelFile ? szModelFile : "";
+    step.m_fScale = fScale;
+    step.m_vPosition = vPosition;
+    step.m_iArg = pPass ? pPass->GetIndexInTechnique() : -1;
+    VisFrameRecord::RecordRenderStep(step);
+}
 
 void VisRenderLoopHelper_cl::ClearScreen(uint32_t, uint32_t uColour, float fDepth, int, int)
 {

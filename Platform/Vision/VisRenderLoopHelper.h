@@ -12,6 +12,7 @@
 #pragma once
 
 #include "Platform/Vision/Scene/VisMatrix4x4.h"
+#include "Platform/Vision/VisMath.h"
 #include "Platform/Vision/VRefCounter.h"
 
 #include <cstdint>
@@ -70,6 +71,23 @@ public:
     // last value choose buffers and a rectangle; this engine clears the whole picture.
     void ClearScreen(uint32_t uBufferMask, uint32_t uColour, float fDepth, int iStencil, int iFlags);
 
+    // Draws the pass over the whole current render context (the engine's full-screen quad of
+    // six vertices), with a texture or none; recorded with the pass's effect, technique,
+    // constants and samplers. Without a pass it draws nothing (reported).
+    void RenderFullScreenQuad(VCompiledShaderPass* pPass, VTextureObject* pTexture = nullptr);
+    // The same over a quad of the context (pixels: left, top, right, bottom), with the
+    // texture coordinates of its two corners and a vertex colour (0xAARRGGBB).
+    void RenderQuadWithPass(VCompiledShaderPass* pPass, const float afRect[4], const float afUV[4], uint32_t uColour,
+                            VTextureObject* pTexture);
+    // Entity rendering of the program's own models, between BeginEntityRendering and
+    // EndEntityRendering: a model drawn with a pass, scaled uniformly and moved to the
+    // position (recorded as a model step of the current context).
+    void BeginEntityRendering() { m_bEntityRendering = true; }
+    void EndEntityRendering() { m_bEntityRendering = false; }
+    bool IsEntityRendering() const { return m_bEntityRendering; }
+    void RenderModelWithPass(const char* szModelFile, float fScale, const VisVector_cl& vPosition,
+                             VCompiledShaderPass* pPass);
+
     // Draws the collection's particle groups, in its order, with the render flags and the
     // render context's filter mask (each recorded).
     void RenderParticleSystems(const VisParticleGroupCollection_cl* pCollection, uint32_t uRenderFlags,
@@ -82,6 +100,7 @@ private:
     bool CanDraw(const char* szMethod, VCompiledShaderPass* pPass) const;
 
     bool m_bMeshRendering = false;
+    bool m_bEntityRendering = false;
     VSmartPtr<VisMeshBuffer_cl> m_spStreams;
     uint32_t m_uStreamMask = 0;
     VSmartPtr<VisMeshBuffer_cl> m_spInstances; // AddMeshStreamsEx's buffer, or null

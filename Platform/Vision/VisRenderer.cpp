@@ -541,7 +541,111 @@ IVRendererNode::IVRendererNode(VisRenderContext_cl* pReferenceContext)
     m_Contexts.emplace_back(m_spReferenceContext.GetPtr());
 }
 
-IVRendererNode::~IVRendererNode() = default;
+IVRendererNode::~IVRendererNode()
+{
+    while (!m_PostProcessors.empty())
+    {
+        VSmartPtr<VPostProcessingBaseComponent> spPostProcessor = m_PostProcessors.back();
+        m_PostProcessors.pop_back();
+        if (!spPostProcessor)
+            continue;
+        if (spPostProcessor->IsInitialized())
+            spPostProcessor->DeInitializePostProcessor();
+        if (spPostProcessor->GetOwner() == this)
+            spPostProcessor->SetOwner(nullptr);
+    }
+}
+
+void IVRendererNode::AddPostProcessor(VPostProcessingBaseComponent* pPostProcessor)
+{
+    m_PostProcessors.emplace_back(pPostProcessor);
+    if (!pPostProcessor)
+        return;
+    pPostProcessor->SetOwner(this);
+    if (!pPostProcessor->IsInitialized())
+        pPostProcessor->InitializePostProcessor();
+}
+
+bool IVRendererNode::RemovePostProcessor(VPostProcessingBaseComponent* pPostProcessor)
+{
+    for (auto it = m_PostProcessors.begin(); it != m_PostProcessors.end(); ++it)
+        if (it->GetPtr() == pPostProcessor && pPostProcessor)
+        {
+            VSmartPtr<VPostProcessingBaseComponent> spKept = pPostProcessor;
+            m_PostProcessors.erase(it);
+            if (pPostProcessor->IsInitialized())
+                pPostProcessor->DeInitializePostProcessor();
+            if (pPostProcessor->GetOwner() == this)
+                pPostProcessor->SetOwner(nullptr);
+            return true;
+        }
+    return false;
+}
+
+VPostProcessingBaseComponent* IVRendererNode::GetPostProcessor(int iIndex) const
+{
+    if (iIndex < 0 || iIndex >= GetPostProcessorCount())
+        return nullptr;
+    return m_PostProcessors[static_cast<size_t>(iIndex)];
+}
+
+void IVRendererNode::RunPostProcessors()
+{
+    const int iNodeRecord = VisFrameRecord::GetCurrentNodeIndex();
+    // A post-processor may take others out while it runs: run over a copy.
+    const std::vector<VSmartPtr<VPostProcessingBaseComponent>> postProcessors = m_PostProcessors;
+    for (const VSmartPtr<VPostProcessingBaseComponent>& spPostProcessor : postProcessors)
+        if (spPostProcessor && spPostProcessor->IsActive())
+            spPostProcessor->Run(iNodeRecord);
+}
+
+VTextureObject* IVRendererNode::GetDepthTexture(VisRenderContext_cl* pContext)
+{
+    VisRenderContext_cl* pFor = pContext ? pContext : GetReferenceContext();
+    int iWidth = 0;
+    int iHeight = 0;
+    pFor->GetSize(iWidth, iHeight);
+    return Vision::TextureManager.CreateRenderableTexture((pFor->GetName() + " depth").c_str(), std::max(iWidth, 1),
+                                                          std::max(iHeight, 1));
+}
+
+VTextureObject* IVRendererNode::GetColorBuffer()
+{
+    if (VTextureObject* pTarget = GetReferenceContext()->GetRenderTarget(0))
+        return pTarget;
+    int iWidth = 0;
+    int iHeight = 0;
+    GetReferenceContext()->GetSize(iWidth, iHeight);
+    return Vision::TextureManager.CreateRenderableTexture((GetReferenceContext()->GetName() + " colour").c_str(),
+                                                          std::max(iWidth, 1), std::max(iHeight, 1));
+}
+
+void IVRendererNode::GetFarPlaneCorners(VisVector_cl avCorners[4]) const
+{
+    const VisRenderContext_cl* pContext = GetReferenceContext();
+    float fFovX = 0.0f;
+    float fFovY = 0.0f;
+    pContext->GetFOV(fFovX, fFovY);
+    float fNear = 0.0f;
+    float fFar = 0.0f;
+    pContext->GetClipPlanes(fNear, fFar);
+    constexpr float DEGREES_TO_RADIANS = 0.017453292f;
+    const float fHalfWidth = std::tan(fFovX * 0.5f * DEGREES_TO_RADIANS);
+    float fHalfHeight = std::tan(fFovY * 0.5f * DEGREES_TO_RADIANS);
+    if (fFovY <= 0.0f)
+    {
+        int iX = 0, iY = 0, iWidth = 0, iHeight = 0;
+        pContext->GetViewport(iX, iY, iWidth, iHeight);
+        fHalfHeight = iWidth > 0 && iHeight > 0 ? fHalfWidth * static_cast<float>(iHeight) / static_cast<float>(iWidth)
+                                                : fHalfWidth;
+    }
+    const float fX = fHalfWidth * fFar;
+    const float fY = fHalfHeight * fFar;
+    avCorners[0] = VisVector_cl(-fX, fY, fFar);
+    avCorners[1] = VisVector_cl(-fX, -fY, fFar);
+    avCorners[2] = VisVector_cl(fX, -fY, fFar);
+    avCorners[3] = VisVector_cl(fX, fY, fFar);
+}
 
 VisContextCamera_cl* IVRendererNode::GetCamera() const { return m_spReferenceContext->GetCamera(); }
 
@@ -594,6 +698,7 @@ void IVRendererNode::RenderContexts()
 {
     for (const VSmartPtr<VisRenderContext_cl>& spContext : m_Contexts)
         RenderContext(spContext);
+    RunPostProcessors();
 }
 
 void IVRendererNode::RenderContext(VisRenderContext_cl* pContext)
@@ -720,6 +825,9 @@ void VisRenderer_cl::Reset()
     m_iShadowReceivers[0] = m_iShadowReceivers[1] = 1;
     m_uShadowOption = 1;
     m_iStaticGeometrySorting = 1;
+    m_bFakeShadows = false;
+    m_bCoronas = true;
+    m_bLensFlares = true;
     CurrentContext() = nullptr;
     MainContext() = nullptr;
     VisFrameRecord::SetCurrentNodeIndex(-1);

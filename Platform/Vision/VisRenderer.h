@@ -10,12 +10,16 @@
 #include "Platform/Vision/VRefCounter.h"
 #include "Platform/Vision/VisCallback.h"
 #include "Platform/Vision/VisFrameRecord.h"
+#include "Platform/Vision/VisMath.h"
+#include "Platform/Vision/VisPostProcessing.h"
 #include "Platform/Vision/VisRenderLoop.h"
 #include "Platform/Vision/Scene/VisContextCamera.h"
 #include "Platform/Vision/Scene/VisMatrix4x4.h"
+#include "Platform/Vision/Scene/VisParticleGroup.h"
 
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -59,6 +63,9 @@ public:
     int GetRecomputationMarkCount() const { return m_iRecomputationMarks; }
 
     int GetVisibilityTestCount() const { return m_iVisibilityTests; }
+    // The particle groups the context sees this frame (none unless the program's particles put
+    // them there); a render loop may reorder them.
+    VisParticleGroupCollection_cl& GetVisibleParticleGroups() { return m_VisibleParticleGroups; }
     int GetFramesEndedCount() const { return m_iFramesEnded; }
 
 private:
@@ -68,6 +75,7 @@ private:
     std::unordered_set<const VisBaseEntity_cl*> m_Visible;
     VSmartPtr<VisContextCamera_cl> m_spCamera;
     VisRenderContext_cl* m_pContext = nullptr;
+    VisParticleGroupCollection_cl m_VisibleParticleGroups;
 };
 
 // The engine's own collector, for the kinds of scene element given (-1: all of them; this
@@ -80,6 +88,13 @@ public:
 
 private:
     int m_iElementTypes;
+};
+
+// Render flags of a context that the engine's loop parts read (VisRenderLoop.h).
+enum VisRenderContextFlag_e : uint32_t
+{
+    VIS_RENDERCONTEXT_FLAG_CORONAS_AND_FLARES = 0x100u, // coronas and lens flares are drawn
+    VIS_RENDERCONTEXT_FLAG_PROFILING = 0x200u,          // the profiling display is drawn
 };
 
 class VisRenderContext_cl : public VRefCounter
@@ -133,6 +148,15 @@ public:
     // face; this engine copies the whole picture.
     void ResolveToTexture(VTextureObject* pTexture, int iA = 0, int iB = 0, int iC = 0, int iD = 0);
 
+    // How visible the corona of the light at that index is in the context's view, 0 to 1: 1
+    // until set (this engine draws nothing that hides a corona).
+    void SetCoronaVisibility(int iLight, float fVisibility) { m_CoronaVisibility[iLight] = fVisibility; }
+    float GetCoronaVisibility(int iLight) const
+    {
+        const auto it = m_CoronaVisibility.find(iLight);
+        return it == m_CoronaVisibility.end() ? 1.0f : it->second;
+    }
+
     // The engine's render flags of the context (bits the engine's own render loop reads).
     void SetRenderFlags(uint32_t uFlags) { m_uRenderFlags = uFlags; }
     uint32_t GetRenderFlags() const { return m_uRenderFlags; }
@@ -183,6 +207,7 @@ public:
     static VisRenderContext_cl* GetCurrentContext();
 
 private:
+    std::map<int, float> m_CoronaVisibility;
     std::string m_sName;
     float m_fRenderPriority;
     bool m_bRenderingEnabled = true;
@@ -228,6 +253,7 @@ class IVRendererNode : public VRefCounter
 {
 public:
     explicit IVRendererNode(VisRenderContext_cl* pReferenceContext = nullptr);
+    // De-initialises its post-processors and lets them go.
     ~IVRendererNode() override;
 
     bool IsInitialized() const { return m_bInitialized; }
@@ -248,8 +274,34 @@ public:
     void RemoveContext(VisRenderContext_cl* pContext);
     int GetContextCount() const { return static_cast<int>(m_Contexts.size()); }
     VisRenderContext_cl* GetContext(int iIndex) const;
-    // Renders every enabled context of the node, each after its visibility tests.
+    // Renders every enabled context of the node, each after its visibility tests, then runs
+    // its post-processors.
     virtual void RenderContexts();
+
+    // ---- post-processors: run over the node's picture after its contexts, in order (empty
+    // entries and inactive ones skipped)
+
+    // The node takes a counted reference, becomes its owner and initialises it (unless it
+    // is already); null leaves an empty entry.
+    void AddPostProcessor(VPostProcessingBaseComponent* pPostProcessor);
+    // Takes the post-processor out of the node (de-initialised, no owner, its reference
+    // released); false when absent.
+    bool RemovePostProcessor(VPostProcessingBaseComponent* pPostProcessor);
+    int GetPostProcessorCount() const { return static_cast<int>(m_PostProcessors.size()); }
+    VPostProcessingBaseComponent* GetPostProcessor(int iIndex) const;
+
+    // ---- what the post-processors draw with (made on first request, kept by the texture
+    // manager under names of the reference context)
+
+    // The depth of the node's picture, as the context (the reference context) drew it.
+    VTextureObject* GetDepthTexture(VisRenderContext_cl* pContext);
+    // The node's first colour buffer: the reference context's render target 0, else a
+    // texture of its size.
+    virtual VTextureObject* GetColorBuffer();
+    // The four corners of the far clip plane of the reference context's view, in view space
+    // (x right, y up, z forward): top left, bottom left, bottom right, top right. The vertical
+    // angle comes from the viewport's aspect when the context gives none.
+    void GetFarPlaneCorners(VisVector_cl avCorners[4]) const;
     // Whether the node's picture goes into that context (its final target context); a plain
     // node draws into its contexts' own targets and answers false.
     virtual bool DrawsInto(const VisRenderContext_cl* pContext) const
@@ -262,12 +314,14 @@ protected:
     // Renders one context: skipped when disabled, else current, ticked, its visibility tests,
     // then rendered (VisRenderContext_cl::Render).
     static void RenderContext(VisRenderContext_cl* pContext);
+    void RunPostProcessors();
 
 private:
     bool m_bInitialized = true;
     bool m_bEnabled = true;
     VSmartPtr<VisRenderContext_cl> m_spReferenceContext;
     std::vector<VSmartPtr<VisRenderContext_cl>> m_Contexts;
+    std::vector<VSmartPtr<VPostProcessingBaseComponent>> m_PostProcessors;
     float m_fFovX = 90.0f; // degrees
     float m_fFovY = 0.0f;  // degrees
 };
@@ -359,6 +413,14 @@ public:
     }
     // The option byte the program writes directly.
     uint8_t m_uShadowOption = 1;
+    // Fake shadows under entities without real ones (off at start).
+    void SetFakeShadowsEnabled(bool bOn) { m_bFakeShadows = bOn; }
+    bool GetFakeShadowsEnabled() const { return m_bFakeShadows; }
+    // Coronas and lens flares of the light sources (both on at start).
+    void SetCoronasEnabled(bool bOn) { m_bCoronas = bOn; }
+    bool GetCoronasEnabled() const { return m_bCoronas; }
+    void SetLensFlaresEnabled(bool bOn) { m_bLensFlares = bOn; }
+    bool GetLensFlaresEnabled() const { return m_bLensFlares; }
 
     // Fired before each context of a container is drawn, with a VisRenderContextDataObject_cl.
     VisCallback_cl OnRenderContext;
@@ -388,6 +450,9 @@ private:
     int m_iShadowCasters[2] = {1, 1};
     int m_iShadowReceivers[2] = {1, 1};
     int m_iStaticGeometrySorting = 1;
+    bool m_bFakeShadows = false;
+    bool m_bCoronas = true;
+    bool m_bLensFlares = true;
 };
 
 namespace Vision

@@ -112,6 +112,42 @@ std::string VTypedObject::GetVariableValue(const char*) const { return std::stri
 
 bool VTypedObject::SetVariable(const char*, const char*) { return false; }
 
+VisVariable_cl VisVariable_cl::NewVariable(const char* szName, const char* szDisplayText, VisVariableType_e eType,
+                                           const char* szDefault, int iDisplayFlags, const char* szHint,
+                                           const char* szEnumValues)
+{
+    VisVariable_cl variable(szName, szDefault);
+    variable.m_sDisplayText = szDisplayText ? szDisplayText : "";
+    variable.m_eType = eType;
+    variable.m_iDisplayFlags = iDisplayFlags;
+    variable.m_sHint = szHint ? szHint : "";
+    const std::string sValues = szEnumValues ? szEnumValues : "";
+    for (size_t uStart = 0; uStart < sValues.size();)
+    {
+        const size_t uSlash = std::min(sValues.find('/', uStart), sValues.size());
+        variable.m_EnumValues.push_back(sValues.substr(uStart, uSlash - uStart));
+        uStart = uSlash + 1;
+    }
+    return variable;
+}
+
+bool VARIABLE_LIST::Add(const VisVariable_cl& variable)
+{
+    if (Find(variable.GetName()))
+        return false;
+    m_Variables.push_back(variable);
+    m_Variables.back().m_sCategory = m_sCategory;
+    return true;
+}
+
+const VisVariable_cl* VARIABLE_LIST::Find(const char* szName) const
+{
+    for (const VisVariable_cl& variable : m_Variables)
+        if (szName && variable.m_sName == szName)
+            return &variable;
+    return nullptr;
+}
+
 bool VisVariable_cl::GetValue(const VTypedObject* pObject, char* szBuffer, size_t uBufferSize) const
 {
     if (!szBuffer || uBufferSize == 0)

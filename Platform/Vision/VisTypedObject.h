@@ -19,23 +19,92 @@ class IVisPlugin_cl;
 class VArchive;
 class VTypedObject;
 
+// The kinds of value a variable holds, as the editor shows them.
+enum VisVariableType_e
+{
+    VIS_VARTYPE_TEXT = 0, // any text
+    VIS_VARTYPE_FLOAT,
+    VIS_VARTYPE_INT,
+    VIS_VARTYPE_BOOL,     // "TRUE" or "FALSE"
+    VIS_VARTYPE_ENUM,     // one of the variable's enumeration values
+    VIS_VARTYPE_COLOR4,   // four bytes r, g, b, a as numbers separated by ',' or '/'
+    VIS_VARTYPE_FILENAME, // a file name
+};
+
 // A variable of a typed object's class: a field the engine reads and writes by name, as text
 // (numbers in the "C" locale, colours and vectors as comma-separated numbers, booleans
 // "TRUE"/"FALSE"). A class declares its variables once; each object keeps its own values.
+// A variable of a variable list (VARIABLE_LIST) also says how the editor shows it: its display
+// text, kind, category heading, display flags, editor hint and, for an enumeration, its values.
 class VisVariable_cl
 {
 public:
     VisVariable_cl(const char* szName, const char* szDefault) : m_sName(szName ? szName : ""), m_sDefault(szDefault ? szDefault : "") {}
+    // A variable as a class's list builder declares it (szEnumValues: the values separated by
+    // '/', for an enumeration).
+    static VisVariable_cl NewVariable(const char* szName, const char* szDisplayText, VisVariableType_e eType,
+                                      const char* szDefault, int iDisplayFlags = 0, const char* szHint = nullptr,
+                                      const char* szEnumValues = nullptr);
 
     const char* GetName() const { return m_sName.c_str(); }
     const std::string& GetDefaultValue() const { return m_sDefault; }
+    const std::string& GetDisplayText() const { return m_sDisplayText; }
+    VisVariableType_e GetType() const { return m_eType; }
+    const std::string& GetCategory() const { return m_sCategory; }
+    int GetDisplayFlags() const { return m_iDisplayFlags; }
+    const std::string& GetHint() const { return m_sHint; }
+    const std::vector<std::string>& GetEnumValues() const { return m_EnumValues; }
     // The object's value as text into the buffer (null-terminated). False, with the buffer
     // empty, when there is no object or buffer or the value does not fit.
     bool GetValue(const VTypedObject* pObject, char* szBuffer, size_t uBufferSize) const;
 
 private:
+    friend class VARIABLE_LIST;
     std::string m_sName;
     std::string m_sDefault;
+    std::string m_sDisplayText;
+    VisVariableType_e m_eType = VIS_VARTYPE_TEXT;
+    std::string m_sCategory;
+    int m_iDisplayFlags = 0;
+    std::string m_sHint;
+    std::vector<std::string> m_EnumValues;
+};
+
+// The editable variables of a class, kept by its type record (VType::SetVariableList): a name,
+// flags, a description and the variables in the order they were added. A builder adds a
+// category heading before the variables that belong under it.
+class VARIABLE_LIST
+{
+public:
+    VARIABLE_LIST(const char* szName, int iFlags, const char* szDescription)
+        : m_sName(szName ? szName : ""), m_iFlags(iFlags), m_sDescription(szDescription ? szDescription : "")
+    {
+    }
+
+    const std::string& GetName() const { return m_sName; }
+    int GetFlags() const { return m_iFlags; }
+    const std::string& GetDescription() const { return m_sDescription; }
+
+    // The heading of the variables added from now on ("" none).
+    void BeginCategory(const char* szCategory) { m_sCategory = szCategory ? szCategory : ""; }
+    // Adds the variable under the current heading; a second variable of a name is refused.
+    bool Add(const VisVariable_cl& variable);
+    const std::vector<VisVariable_cl>& GetVariables() const { return m_Variables; }
+    int GetCount() const { return static_cast<int>(m_Variables.size()); }
+    const VisVariable_cl* Find(const char* szName) const;
+    // Lets every variable go.
+    void Clear()
+    {
+        m_Variables.clear();
+        m_sCategory.clear();
+    }
+
+private:
+    std::string m_sName;
+    int m_iFlags;
+    std::string m_sDescription;
+    std::string m_sCategory;
+    std::vector<VisVariable_cl> m_Variables;
 };
 
 // A library of classes (the engine's own, a plug-in's). A plug-in's module also carries its
@@ -101,7 +170,12 @@ public:
     // This type or one of its bases is pBase.
     bool IsDerivedFrom(const VType* pBase) const;
 
+    // The class's variable list (not owned: whoever made it tears it down); null for none.
+    void SetVariableList(VARIABLE_LIST* pList) const { m_pVariableList = pList; }
+    VARIABLE_LIST* GetVariableList() const { return m_pVariableList; }
+
 private:
+    mutable VARIABLE_LIST* m_pVariableList = nullptr;
     std::string m_sName;
     VTypeFactory m_pfnCreate;
     size_t m_uSize;

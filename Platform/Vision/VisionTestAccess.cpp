@@ -22,6 +22,7 @@
 #include "Platform/Vision/VisGame.h"
 #include "Platform/Vision/VisHeadlessWindow.h"
 #include "Platform/Vision/VisPlugin.h"
+#include "Platform/Vision/VisRenderLoop.h"
 #include "Platform/Vision/VisRenderer.h"
 #include "Platform/Vision/VisSceneManager.h"
 #include "Platform/Vision/VisTimer.h"
@@ -80,6 +81,9 @@ void VisionTestAccess::ResetEngine()
     Vision::Renderer.Reset();
     Vision::RenderLoopHelper.Reset();
     Vision::Shaders.Reset();
+    Vision::ShaderProvider.Reset();
+    VisParticleGroup_cl::SetSortParticleGroups(1);
+    VisParticleGroup_cl::SetSortParticleGroupsDistanceSorting(true);
     Vision::GetTypeManager().Reset();
     Vision::ResourceSystem.RemoveAllResources();
     VisMirrorManager_cl::Reset();

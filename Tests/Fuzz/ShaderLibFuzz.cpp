@@ -4,9 +4,11 @@
 //
 // Promises: a file above the limit, or one the reader refuses, loads no library; a loaded one
 // agrees with VShaderEffectLib::Parse on the same text, holds at most its entry limit of
-// effects and constants, each name at most its length and no effect twice; each effect compiles
-// into a pass that takes the values of the constants it declares, for its stage only, and
-// refuses any other; the library written out as text reads back to the same effects. The
+// entries, each name at most its length and no effect twice; each effect compiles into the
+// techniques and passes it declares, each pass taking the values of the constants it declares,
+// for its stage only, refusing any other and having the samplers it names; the library's
+// effects written out as text (with all of each effect's constants) read back to the same
+// effects. The
 // manager forgets the library after each input.
 #include "Platform/Vision/Resources/VisMesh.h"
 #include "Platform/Vision/Resources/VisShaderLibrary.h"
@@ -36,15 +38,10 @@ bool SameEffects(const std::vector<VShaderEffectDesc_t>& a, const std::vector<VS
     return true;
 }
 
-// The effect's pass takes the constants it declares, each for its own stage, and nothing else.
-void CheckEffect(const VShaderEffectDesc_t& desc)
+// A pass takes the constants it declares, each for its own stage, and nothing else, and has
+// the samplers it names.
+void CheckPass(VCompiledShaderPass* pPass, const VShaderPassDesc_t& desc)
 {
-    VCompiledEffect* pEffect = Vision::Shaders.CreateEffect(desc.m_sName.c_str(), "");
-    SKARROW_FUZZ_CHECK(pEffect != nullptr);
-    pEffect->AddRef();
-    SKARROW_FUZZ_CHECK(pEffect->GetName() == desc.m_sName);
-    VCompiledTechnique* pTechnique = pEffect->GetDefaultTechnique();
-    VCompiledShaderPass* pPass = pTechnique ? pTechnique->GetShader(0) : nullptr;
     SKARROW_FUZZ_CHECK(pPass != nullptr);
     float afValue[4] = {};
     float fWritten = 1.0f;
@@ -65,6 +62,38 @@ void CheckEffect(const VShaderEffectDesc_t& desc)
     // A name no library line can hold (it has a space) is never declared.
     SKARROW_FUZZ_CHECK(!pPass->SetPixelConstant("not declared", 0.0f, 0.0f, 0.0f, 0.0f));
     SKARROW_FUZZ_CHECK(!pPass->GetPixelConstant("not declared", afValue));
+    SKARROW_FUZZ_CHECK(pPass->GetSamplerCount() == static_cast<int>(desc.m_Samplers.size()));
+    for (size_t i = 0; i < desc.m_Samplers.size(); ++i)
+        SKARROW_FUZZ_CHECK(pPass->GetSamplerIndexByName(desc.m_Samplers[i].c_str()) <= static_cast<int>(i));
+}
+
+// The effect compiles into the techniques and passes it declares (one of each when it declares
+// none).
+void CheckEffect(const VShaderEffectDesc_t& desc)
+{
+    VCompiledEffect* pEffect = Vision::Shaders.CreateEffect(desc.m_sName.c_str(), "");
+    SKARROW_FUZZ_CHECK(pEffect != nullptr);
+    pEffect->AddRef();
+    SKARROW_FUZZ_CHECK(pEffect->GetName() == desc.m_sName);
+    if (desc.m_Techniques.empty())
+    {
+        SKARROW_FUZZ_CHECK(pEffect->GetTechniqueCount() == 1);
+        VShaderPassDesc_t pass;
+        CheckPass(pEffect->GetDefaultTechnique()->GetShader(0), pass);
+    }
+    else
+    {
+        SKARROW_FUZZ_CHECK(pEffect->GetTechniqueCount() == static_cast<int>(desc.m_Techniques.size()));
+        for (size_t t = 0; t < desc.m_Techniques.size(); ++t)
+        {
+            const VShaderTechniqueDesc_t& technique = desc.m_Techniques[t];
+            VCompiledTechnique* pTechnique = pEffect->GetTechnique(static_cast<int>(t));
+            SKARROW_FUZZ_CHECK(pTechnique && pTechnique->GetName() == technique.m_sName &&
+                               pTechnique->GetShaderCount() == static_cast<int>(technique.m_Passes.size()));
+            for (size_t p = 0; p < technique.m_Passes.size(); ++p)
+                CheckPass(pTechnique->GetShader(static_cast<int>(p)), technique.m_Passes[p]);
+        }
+    }
     pEffect->Release();
 }
 } // namespace

@@ -248,6 +248,12 @@ VisModelData_t SampleModels::LandingCircle(const char* szTexture)
     return BoxModel("Circle", szTexture, -20.0f, -20.0f, 0.0f, 20.0f, 20.0f, 0.2f);
 }
 
+VisModelData_t SampleModels::Box(const char* szSurface, const char* szTexture, float fX0, float fY0, float fZ0,
+                                 float fX1, float fY1, float fZ1)
+{
+    return BoxModel(szSurface, szTexture, fX0, fY0, fZ0, fX1, fY1, fZ1);
+}
+
 VisModelData_t SampleModels::Cloud()
 {
     VisModelData_t model;
@@ -397,6 +403,11 @@ std::vector<SampleModels::SFile> SampleModels::AllFiles()
         {"Models/Plane.model", VisModelFile::Write(Plane())},
         {"Models/Hangar.model", VisModelFile::Write(Hangar())},
         {"Models/Cloud.model", VisModelFile::Write(Cloud())},
+        // The terrains' sky boxes: cubes around the origin, drawn scaled to the far clip plane.
+        {"Models/Sky/Britain_Overcast.model",
+         VisModelFile::Write(Box("Sky", "Textures/Cloud.dds", -100.0f, -100.0f, -100.0f, 100.0f, 100.0f, 100.0f))},
+        {"Models/Sky/London_Clear.model",
+         VisModelFile::Write(Box("Sky", "Textures/Cloud.dds", -100.0f, -100.0f, -100.0f, 100.0f, 100.0f, 100.0f))},
         // The buildings' records name their own models: the hangar, its wreck and the bunker.
         {"Models/Buildings/Hangar.model", VisModelFile::Write(Hangar())},
         {"Models/Buildings/Hangar_D.model", VisModelFile::Write(Truck("Textures/Hangar.dds", 1.0f))},
@@ -495,6 +506,10 @@ std::vector<SampleModels::SFile> SampleModels::AllFiles()
         {"Textures/Hangar.dds", MakeTexture(32, 32, 0xFF8C7B64, true)},
         {"Textures/HangarRoof.dds", MakeTexture(32, 32, 0xFF6E6E6E, true)},
         {"Textures/Cloud.dds", MakeTexture(32, 32, 0x80FFFFFF, false)},
+        // The camera dust's lens dirt (16:9 and 4:3) and its sun flare.
+        {"VorennaProject/FX/ScreenDirtTextures/screen_dirt_720p.dds", MakeTexture(64, 36, 0x40C0B090, false)},
+        {"VorennaProject/FX/ScreenDirtTextures/screen_dirt_720p4.dds", MakeTexture(64, 48, 0x40C0B090, false)},
+        {"VorennaProject/FX/lens_flare/SunFlare01.dds", MakeTexture(32, 32, 0xC0FFF0D0, false)},
         // The cloud layers' particle models, their texture and the fog layers' masks.
         {"VorennaProject/Models/Clouds/CubeCloud01_LOD_00.MODEL", VisModelFile::Write(CloudParticle(0))},
         {"VorennaProject/Models/Clouds/CubeCloud01_LOD_01.MODEL", VisModelFile::Write(CloudParticle(1))},

@@ -49,6 +49,9 @@ VisModelData_t Bullet(const char* szTexture, float fLength, float fWidth);
 // A race point's flat landing circle with its texture.
 VisModelData_t LandingCircle(const char* szTexture);
 VisModelData_t Cloud();
+// One box with one surface of that texture, bounded by the box (a sky model, a test's model).
+VisModelData_t Box(const char* szSurface, const char* szTexture, float fX0, float fY0, float fZ0, float fX1, float fY1,
+                   float fZ1);
 // The parachuting pilot: a skinned body whose sequences 1, 2, 3, 5, 7 and 9 the paratrooper
 // plays, and its parachute, whose sequences 1 (opening) and 2 (landing) are the canopy's vertex
 // animations.

@@ -1,5 +1,6 @@
 #include "Tools/SceneWriter/GameSceneObjects.h"
 
+#include "Game/CustomRenderLoop/PostProcessComponents.h"
 #include "Game/GlobalData/TerrainInfo.h"
 #include "Game/GlobalData/XmlAttributes.h"
 #include "Game/VNEnginePlugin/NativeVN_Airport.h"
@@ -335,10 +336,42 @@ CNativeOrvex_EditorObject* MakeGameAirport(const CSceneElement& element)
     }
     return pNative.release();
 }
+// A post-processing component of a renderer node: the element names its class; "node" its
+// renderer node (1 to 16); every other attribute is a variable of the class by name, and the
+// variables not given take their defaults.
+VTypedObject* MakeGameComponent(const CSceneElement& element)
+{
+    const VType* pType = Vision::GetTypeManager().FindType(element.GetElementName());
+    std::unique_ptr<VTypedObject> pObject(pType ? pType->CreateInstance() : nullptr);
+    VPostProcessingBaseComponent* pComponent = dynamic_cast<VPostProcessingBaseComponent*>(pObject.get());
+    if (!pComponent)
+    {
+        element.Fail("the component's class is not registered");
+        return nullptr;
+    }
+    const int32_t iNode = element.GetInt("node", 1);
+    if (iNode < 1 || iNode > VisRenderer_cl::MAX_RENDERER_NODES)
+        element.Fail("node " + std::to_string(iNode) + " is not a renderer node from 1 to " +
+                     std::to_string(VisRenderer_cl::MAX_RENDERER_NODES));
+    pComponent->SetOwnerSlot(iNode);
+    for (int i = 0; i < pComponent->GetVariableCount(); ++i)
+    {
+        const VisVariable_cl* pVariable = pComponent->GetVariableAt(i);
+        const std::string sValue = element.GetText(pVariable->GetName(), pVariable->GetDefaultValue().c_str());
+        if (!pComponent->SetVariable(pVariable->GetName(), sValue.c_str()))
+            element.Fail(std::string(pVariable->GetName()) + " \"" + sValue + "\" is not a value of the variable");
+    }
+    return pObject.release();
+}
 } // namespace
 
 void RegisterGameSceneObjectKinds(CSceneDescription& description)
 {
+    description.RegisterEditorObjectKind("CPostProcessScattering", &MakeGameComponent);
+    description.RegisterEditorObjectKind("CPostProcessMotionBlur", &MakeGameComponent);
+    description.RegisterEditorObjectKind("CPostProcessCameraDust", &MakeGameComponent);
+    description.RegisterEditorObjectKind("CShadowRenderer", &MakeGameComponent);
+    description.RegisterEditorObjectKind("CAntialiasing", &MakeGameComponent);
     description.RegisterEditorObjectKind("Airport", &MakeGameAirport);
     description.RegisterEditorObjectKind("Camera", &MakeGameCamera);
     description.RegisterEditorObjectKind("Particles", &MakeGameParticles);

@@ -25,6 +25,11 @@
 //            placeholder type's half extents)
 //   <Plane slot="1" type="3" skill="1" mounts="0 -1 1" .../>  (mounts: a weapon kind per mount,
 //            -1 none)
+//   <CPostProcessScattering node="1" m_fFogRangeNear="6000" .../>   <CPostProcessMotionBlur .../>
+//   <CPostProcessCameraDust .../>   <CShadowRenderer .../>   <CAntialiasing node="1"/>
+//            (a renderer node's component:
+//            the element is the class, node its renderer node, 1 to 16 (1); the other
+//            attributes are its variables by name, the ones not given take their defaults)
 //
 // Interactive attributes, each optional: marker (true), objective (false), side (1), player (0),
 // hitPoints (50), disabled (false), sceneValue (0), explosionRange (0), explosionDamage (0),

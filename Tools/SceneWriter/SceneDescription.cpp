@@ -511,7 +511,7 @@ bool CSceneDescription::WriteSceneFromDocument(const TiXmlDocument& document, co
             AddEngineEntity(element, writer);
         else
         {
-            std::unique_ptr<CNativeOrvex_EditorObject> pEditorObject(it->second(element));
+            std::unique_ptr<VTypedObject> pEditorObject(it->second(element));
             if (pEditorObject)
                 writer.AddObject(pEditorObject.get());
         }

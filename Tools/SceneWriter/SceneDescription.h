@@ -45,6 +45,7 @@
 #include <vector>
 
 class CNativeOrvex_EditorObject;
+class VTypedObject;
 class CNativeOrvex_Entity3D;
 class TiXmlDocument;
 class TiXmlElement;
@@ -96,9 +97,10 @@ public:
     // Descriptions are small texts; a larger file is refused before it is read.
     static constexpr size_t MAX_FILE_SIZE = 4u * 1024 * 1024;
 
-    // Makes the editor object an element describes (owned by the caller), or null after a
-    // fault (reported through the element).
-    using EditorObjectMaker = std::function<CNativeOrvex_EditorObject*(const CSceneElement& element)>;
+    // Makes the editor object (or other typed object, such as a renderer node's component)
+    // an element describes (owned by the caller), or null after a fault (reported through the
+    // element).
+    using EditorObjectMaker = std::function<VTypedObject*(const CSceneElement& element)>;
 
     // Knows the engine layer's editor objects.
     CSceneDescription();

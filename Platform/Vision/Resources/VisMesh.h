@@ -13,6 +13,7 @@
 #include "Platform/Vision/Resources/VisSkeleton.h"
 #include "Platform/Vision/Resources/VisTextureManager.h"
 #include "Platform/Vision/VisMath.h"
+#include "Platform/Vision/VisTypedObject.h"
 
 #include <cstdint>
 #include <map>
@@ -47,16 +48,54 @@ struct VisMBVertexDescriptor_t
     int m_iColorOfs = -1; // bytes: 32 bits 0xAARRGGBB; -1 without colours
 };
 
+struct VisRecordedConstant_t;
+
 // A compiled shader pass: what it draws with (its vertex streams) and, for a pass of an effect
 // (VisShaderLibrary.h), the values its constants hold: by the names the effect declares for
-// the pixel and the vertex stage, or by register.
-class VCompiledShaderPass : public VRefCounter
+// the pixel and the vertex stage, or by register. The vertex stage's constants are the pass's
+// first constant table, the pixel stage's its second. A pass of an effect also has the
+// samplers the library names (each bound to a texture or to none) and a blend mode. A pass is
+// a typed object: a library can name a class derived from it (registered with the type
+// manager) that the engine then creates for the pass.
+class VCompiledShaderPass : public VTypedObject, public VRefCounter
 {
 public:
     static constexpr int MAX_REGISTERS = 256;
 
-    explicit VCompiledShaderPass(uint32_t uStreamMask) : m_uStreamMask(uStreamMask) {}
+    explicit VCompiledShaderPass(uint32_t uStreamMask = 0) : m_uStreamMask(uStreamMask) {}
+    ~VCompiledShaderPass() override;
     uint32_t GetStreamMask() const { return m_uStreamMask; }
+
+    const VType* GetTypeId() const override { return GetClassTypeId(); }
+    static const VType* GetClassTypeId();
+
+    // Where the pass sits: its technique's name and its index there ("" and 0 for a pass of
+    // no technique).
+    void SetPlace(const std::string& sTechnique, int iIndex)
+    {
+        m_sTechnique = sTechnique;
+        m_iIndex = iIndex;
+    }
+    const std::string& GetTechniqueName() const { return m_sTechnique; }
+    int GetIndexInTechnique() const { return m_iIndex; }
+
+    // The samplers the library names for the pass, in order; each holds a counted reference to
+    // the texture bound to it (none at first). Binding to a sampler the pass does not have
+    // warns and binds nothing.
+    void SetSamplerNames(const std::vector<std::string>& names);
+    int GetSamplerCount() const { return static_cast<int>(m_Samplers.size()); }
+    // The sampler's index, or -1 when the pass has none of that name.
+    int GetSamplerIndexByName(const char* szName) const;
+    bool SetSamplerTexture(int iSampler, VTextureObject* pTexture);
+    VTextureObject* GetSamplerTexture(int iSampler) const;
+    // The pass's blend mode (the engine's value; 0 opaque at first).
+    void SetBlendMode(int iMode) { m_iBlendMode = iMode; }
+    int GetBlendMode() const { return m_iBlendMode; }
+    // The index of a declared constant in its table (table 0 the vertex stage's, 1 the pixel
+    // stage's; constants are numbered in name order), or -1 when it is not declared.
+    int GetConstantRegister(int iTable, const char* szName) const;
+    // Every constant written so far, first table first, each table in name order.
+    std::vector<VisRecordedConstant_t> GetWrittenConstants() const;
 
     // The effect the pass belongs to, with the constants it declares ("" and none for a pass
     // of a model's surface).
@@ -92,6 +131,15 @@ private:
     bool SetRegister(const char* szStage, std::map<int, SValue>& values, int iRegister, const float afValue[4]);
 
     uint32_t m_uStreamMask;
+    std::string m_sTechnique;
+    int m_iIndex = 0;
+    struct SSampler
+    {
+        std::string m_sName;
+        VSmartPtr<VTextureObject> m_spTexture;
+    };
+    std::vector<SSampler> m_Samplers;
+    int m_iBlendMode = 0;
     std::string m_sEffect;
     std::set<std::string> m_PixelDeclared;
     std::set<std::string> m_VertexDeclared;
@@ -108,11 +156,21 @@ class VCompiledEffect;
 class VCompiledTechnique : public VRefCounter
 {
 public:
+    // Its name and the tags a configuration must hold for it to be chosen (none: any).
+    void SetName(const std::string& sName) { m_sName = sName; }
+    const std::string& GetName() const { return m_sName; }
+    void SetTags(const std::vector<std::string>& tags) { m_Tags = tags; }
+    const std::vector<std::string>& GetTags() const { return m_Tags; }
+    // Whether every tag of the technique is among the configuration's (tags separated by ';').
+    bool IsCompatibleWith(const char* szConfiguration) const;
+
     void AddShader(VCompiledShaderPass* pPass) { m_Passes.emplace_back(pPass); }
     int GetShaderCount() const { return static_cast<int>(m_Passes.size()); }
     VCompiledShaderPass* GetShader(int iIndex) const;
 
 private:
+    std::string m_sName;
+    std::vector<std::string> m_Tags;
     std::vector<VSmartPtr<VCompiledShaderPass>> m_Passes;
 };
 

@@ -5,8 +5,10 @@
 #include "Platform/Vision/VisError.h"
 #include "Platform/Vision/VisFile.h"
 #include "Platform/Vision/VisFileStream.h"
+#include "Platform/Vision/VisFrameRecord.h"
 
 #include <cstring>
+#include <iterator>
 #include <sstream>
 
 VisShaderManager_cl Vision::Shaders;
@@ -107,6 +109,33 @@ bool VCompiledShaderPass::GetVertexRegister(int iRegister, float afValue[4]) con
 
 // ---- libraries ----
 
+namespace
+{
+// The pass that constants and samplers of a library line go to: the current technique's last
+// pass, made (with the effect's own technique) when there is none yet.
+VShaderPassDesc_t& ShaderLibCurrentPass(VShaderEffectDesc_t& effect)
+{
+    if (effect.m_Techniques.empty())
+    {
+        effect.m_Techniques.emplace_back();
+        effect.m_Techniques.back().m_sName = effect.m_sName;
+    }
+    VShaderTechniqueDesc_t& technique = effect.m_Techniques.back();
+    if (technique.m_Passes.empty())
+        technique.m_Passes.emplace_back();
+    return technique.m_Passes.back();
+}
+
+// Whether the word is a name a program can ask for as a C text.
+bool ShaderLibIsName(const std::string& sName)
+{
+    for (char c : sName)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            return false;
+    return true;
+}
+} // namespace
+
 bool VShaderEffectLib::Parse(const std::string& sText, std::vector<VShaderEffectDesc_t>& effects, std::string& sError)
 {
     effects.clear();
@@ -122,44 +151,84 @@ bool VShaderEffectLib::Parse(const std::string& sText, std::vector<VShaderEffect
     {
         if (!sLine.empty() && sLine.back() == '\r')
             sLine.pop_back();
-        std::istringstream words(sLine);
-        std::string sKind;
-        std::string sName;
-        std::string sExtra;
-        if (!(words >> sKind) || sKind[0] == '#')
+        std::istringstream wordStream(sLine);
+        std::vector<std::string> words;
+        for (std::string sWord; wordStream >> sWord;)
+            words.push_back(sWord);
+        if (words.empty() || words[0][0] == '#')
             continue;
+        const std::string& sKind = words[0];
         const auto Fail = [&](const std::string& sWhat) {
             sError = "line " + std::to_string(iLine) + ": " + sWhat;
             effects.clear();
             return false;
         };
-        if (!(words >> sName) || (words >> sExtra))
-            return Fail("'" + sKind + "' needs exactly one name");
-        if (sName.size() > MAX_NAME_LENGTH)
-            return Fail("a name is longer than " + std::to_string(MAX_NAME_LENGTH) + " characters");
-        // A name is written and asked for as a C text: a zero byte or another control character
-        // in it would make a constant no call can reach.
-        for (char c : sName)
-            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+        for (const std::string& sWord : words)
+        {
+            if (sWord.size() > MAX_NAME_LENGTH)
+                return Fail("a name is longer than " + std::to_string(MAX_NAME_LENGTH) + " characters");
+            // A zero byte or another control character in a name would make an entry no call
+            // can reach.
+            if (!ShaderLibIsName(sWord))
                 return Fail("a name holds a control character");
+        }
+        const bool bPass = sKind == "pass";
+        const bool bTechnique = sKind == "technique";
+        if (bPass ? words.size() > 2 : bTechnique ? words.size() < 2 : words.size() != 2)
+            return Fail("'" + sKind + "' needs " +
+                        (bPass ? "at most one class name" : bTechnique ? "a name" : "exactly one name"));
         if (++uEntries > MAX_ENTRIES)
-            return Fail("more than " + std::to_string(MAX_ENTRIES) + " effects and constants");
+            return Fail("more than " + std::to_string(MAX_ENTRIES) + " entries");
         if (sKind == "effect")
         {
             for (const VShaderEffectDesc_t& effect : effects)
-                if (effect.m_sName == sName)
-                    return Fail("effect '" + sName + "' is declared twice");
+                if (effect.m_sName == words[1])
+                    return Fail("effect '" + words[1] + "' is declared twice");
             effects.push_back(VShaderEffectDesc_t());
-            effects.back().m_sName = sName;
+            effects.back().m_sName = words[1];
+            continue;
+        }
+        if (effects.empty())
+            return Fail(sKind == "pixel" || sKind == "vertex" ? "constant '" + words[1] + "' comes before any effect"
+                                                              : "'" + sKind + "' comes before any effect");
+        VShaderEffectDesc_t& effect = effects.back();
+        if (bTechnique)
+        {
+            effect.m_Techniques.emplace_back();
+            VShaderTechniqueDesc_t& technique = effect.m_Techniques.back();
+            technique.m_sName = words[1];
+            if (words.size() == 2)
+                technique.m_Tags.push_back(words[1]);
+            // Tags are separated by spaces or ';'.
+            for (size_t i = 2; i < words.size(); ++i)
+            {
+                std::istringstream tags(words[i]);
+                for (std::string sTag; std::getline(tags, sTag, ';');)
+                    if (!sTag.empty())
+                        technique.m_Tags.push_back(sTag);
+            }
+        }
+        else if (bPass)
+        {
+            // The technique's next pass (the effect's own technique when it has none yet).
+            if (effect.m_Techniques.empty())
+                ShaderLibCurrentPass(effect);
+            else
+                effect.m_Techniques.back().m_Passes.emplace_back();
+            VShaderTechniqueDesc_t& technique = effect.m_Techniques.back();
+            if (words.size() == 2)
+                technique.m_Passes.back().m_sClass = words[1];
         }
         else if (sKind == "pixel" || sKind == "vertex")
         {
-            if (effects.empty())
-                return Fail("constant '" + sName + "' comes before any effect");
-            (sKind == "pixel" ? effects.back().m_PixelConstants : effects.back().m_VertexConstants).insert(sName);
+            VShaderPassDesc_t& pass = ShaderLibCurrentPass(effect);
+            (sKind == "pixel" ? pass.m_PixelConstants : pass.m_VertexConstants).insert(words[1]);
+            (sKind == "pixel" ? effect.m_PixelConstants : effect.m_VertexConstants).insert(words[1]);
         }
+        else if (sKind == "sampler")
+            ShaderLibCurrentPass(effect).m_Samplers.push_back(words[1]);
         else
-            return Fail("unknown entry '" + sKind + "' (effect, pixel or vertex)");
+            return Fail("unknown entry '" + sKind + "' (effect, technique, pass, pixel, vertex or sampler)");
     }
     if (effects.empty())
     {
@@ -219,13 +288,21 @@ VShaderEffectLib* VisShaderManager_cl::LoadShaderLibrary(const char* szFileName)
     return pLibrary;
 }
 
-VCompiledEffect* VisShaderManager_cl::CreateEffect(const char* szEffectName, const char* szParams)
+VCompiledEffect* VisShaderManager_cl::CreateEffect(const char* szEffectName, const char* szParams, int iFlags)
 {
     for (VShaderEffectLib* pLibrary : m_Libraries)
         if (const VShaderEffectDesc_t* pDesc = pLibrary->FindEffect(szEffectName))
-            return new VCompiledEffect(*pDesc, szParams);
+            return new VCompiledEffect(*pDesc, szParams, iFlags);
     Vision::Error.Warning("VisShaderManager_cl::CreateEffect: no loaded shader library declares effect '%s'",
                           szEffectName ? szEffectName : "");
+    return nullptr;
+}
+
+VShaderEffectLib* VisShaderManager_cl::FindLibrary(const char* szFileName) const
+{
+    for (VShaderEffectLib* pLibrary : m_Libraries)
+        if (szFileName && pLibrary->GetFilename() == szFileName)
+            return pLibrary;
     return nullptr;
 }
 
@@ -236,20 +313,158 @@ void VisShaderManager_cl::Reset()
     m_Libraries.clear();
 }
 
-VCompiledEffect::VCompiledEffect(const VShaderEffectDesc_t& desc, const char* szParams)
-    : m_sName(desc.m_sName), m_sParams(szParams ? szParams : "")
+namespace
 {
-    VCompiledShaderPass* pPass = new VCompiledShaderPass(0);
-    pPass->SetEffect(desc.m_sName, desc.m_PixelConstants, desc.m_VertexConstants);
-    m_pTechnique = new VCompiledTechnique();
-    m_pTechnique->AddRef();
-    m_pTechnique->AddShader(pPass);
+// A pass of the class the library names: a registered class derived from the engine's pass,
+// else the engine's own pass (warned).
+VCompiledShaderPass* NewShaderPassOfClass(const std::string& sClass, const std::string& sEffect)
+{
+    if (sClass.empty())
+        return new VCompiledShaderPass(0);
+    const VType* pType = Vision::GetTypeManager().FindType(sClass.c_str());
+    if (pType && pType->IsDerivedFrom(VCompiledShaderPass::GetClassTypeId()))
+    {
+        VTypedObject* pObject = pType->CreateInstance();
+        if (VCompiledShaderPass* pPass = dynamic_cast<VCompiledShaderPass*>(pObject))
+            return pPass;
+        delete pObject;
+    }
+    Vision::Error.Warning("VCompiledEffect: effect '%s' names pass class '%s', which is no registered pass class",
+                          sEffect.c_str(), sClass.c_str());
+    return new VCompiledShaderPass(0);
+}
+} // namespace
+
+VCompiledEffect::VCompiledEffect(const VShaderEffectDesc_t& desc, const char* szParams, int iFlags)
+    : m_sName(desc.m_sName), m_sParams(szParams ? szParams : ""), m_iFlags(iFlags)
+{
+    std::vector<VShaderTechniqueDesc_t> techniques = desc.m_Techniques;
+    if (techniques.empty())
+    {
+        techniques.emplace_back();
+        techniques.back().m_sName = desc.m_sName;
+        techniques.back().m_Passes.emplace_back();
+        techniques.back().m_Passes.back().m_PixelConstants = desc.m_PixelConstants;
+        techniques.back().m_Passes.back().m_VertexConstants = desc.m_VertexConstants;
+    }
+    for (const VShaderTechniqueDesc_t& techniqueDesc : techniques)
+    {
+        VCompiledTechnique* pTechnique = new VCompiledTechnique();
+        pTechnique->SetName(techniqueDesc.m_sName);
+        pTechnique->SetTags(techniqueDesc.m_Tags);
+        for (const VShaderPassDesc_t& passDesc : techniqueDesc.m_Passes)
+        {
+            VCompiledShaderPass* pPass = NewShaderPassOfClass(passDesc.m_sClass, desc.m_sName);
+            pPass->SetEffect(desc.m_sName, passDesc.m_PixelConstants, passDesc.m_VertexConstants);
+            pPass->SetSamplerNames(passDesc.m_Samplers);
+            pPass->SetPlace(techniqueDesc.m_sName, pTechnique->GetShaderCount());
+            pTechnique->AddShader(pPass);
+        }
+        m_Techniques.emplace_back(pTechnique);
+    }
 }
 
-VCompiledEffect::~VCompiledEffect()
+VCompiledEffect::~VCompiledEffect() = default;
+
+VCompiledTechnique* VCompiledEffect::GetTechnique(int iIndex) const
 {
-    if (m_pTechnique)
-        m_pTechnique->Release();
+    if (iIndex < 0 || iIndex >= GetTechniqueCount())
+        return nullptr;
+    return m_Techniques[static_cast<size_t>(iIndex)];
+}
+
+VCompiledTechnique* VCompiledEffect::FindCompatibleTechnique(const char* szConfiguration) const
+{
+    for (const VSmartPtr<VCompiledTechnique>& spTechnique : m_Techniques)
+        if (spTechnique->IsCompatibleWith(szConfiguration))
+            return spTechnique;
+    return nullptr;
+}
+
+bool VCompiledTechnique::IsCompatibleWith(const char* szConfiguration) const
+{
+    std::set<std::string> configuration;
+    std::istringstream stream(szConfiguration ? szConfiguration : "");
+    for (std::string sTag; std::getline(stream, sTag, ';');)
+        if (!sTag.empty())
+            configuration.insert(sTag);
+    for (const std::string& sTag : m_Tags)
+        if (!configuration.count(sTag))
+            return false;
+    return true;
+}
+
+// ---- shader passes: samplers, registers, their type ----
+
+VCompiledShaderPass::~VCompiledShaderPass() = default;
+
+const VType* VCompiledShaderPass::GetClassTypeId()
+{
+    static const VType s_Type("VCompiledShaderPass", []() -> VTypedObject* { return new VCompiledShaderPass(0); },
+                              sizeof(VCompiledShaderPass), VTypedObject::GetClassTypeId(), Vision::GetEngineModule());
+    return &s_Type;
+}
+
+void VCompiledShaderPass::SetSamplerNames(const std::vector<std::string>& names)
+{
+    m_Samplers.clear();
+    for (const std::string& sName : names)
+        m_Samplers.push_back({sName, nullptr});
+}
+
+int VCompiledShaderPass::GetSamplerIndexByName(const char* szName) const
+{
+    for (size_t i = 0; i < m_Samplers.size(); ++i)
+        if (szName && m_Samplers[i].m_sName == szName)
+            return static_cast<int>(i);
+    return -1;
+}
+
+bool VCompiledShaderPass::SetSamplerTexture(int iSampler, VTextureObject* pTexture)
+{
+    if (iSampler < 0 || iSampler >= GetSamplerCount())
+    {
+        Vision::Error.Warning("VCompiledShaderPass::SetSamplerTexture: a pass of effect '%s' has no sampler %d",
+                              m_sEffect.c_str(), iSampler);
+        return false;
+    }
+    m_Samplers[static_cast<size_t>(iSampler)].m_spTexture = pTexture;
+    return true;
+}
+
+VTextureObject* VCompiledShaderPass::GetSamplerTexture(int iSampler) const
+{
+    if (iSampler < 0 || iSampler >= GetSamplerCount())
+        return nullptr;
+    return m_Samplers[static_cast<size_t>(iSampler)].m_spTexture;
+}
+
+int VCompiledShaderPass::GetConstantRegister(int iTable, const char* szName) const
+{
+    const std::set<std::string>& declared = iTable == 0 ? m_VertexDeclared : m_PixelDeclared;
+    if (!szName || (iTable != 0 && iTable != 1))
+        return -1;
+    const auto it = declared.find(szName);
+    return it == declared.end() ? -1 : static_cast<int>(std::distance(declared.begin(), it));
+}
+
+std::vector<VisRecordedConstant_t> VCompiledShaderPass::GetWrittenConstants() const
+{
+    std::vector<VisRecordedConstant_t> constants;
+    int iTable = 0;
+    for (const std::map<std::string, SValue>* pValues : {&m_VertexConstants, &m_PixelConstants})
+    {
+        for (const auto& entry : *pValues)
+        {
+            VisRecordedConstant_t constant;
+            constant.m_iTable = iTable;
+            constant.m_sName = entry.first;
+            std::memcpy(constant.m_af, entry.second.m_af, sizeof(constant.m_af));
+            constants.push_back(constant);
+        }
+        ++iTable;
+    }
+    return constants;
 }
 
 void VisSurface_cl::SetEffect(VCompiledEffect* pEffect)

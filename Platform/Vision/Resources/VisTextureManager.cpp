@@ -82,6 +82,11 @@ VTextureObject* VisTextureManager_cl::FindTexture(const char* szName) const
     return nullptr;
 }
 
+VTextureObject* VisTextureManager_cl::LoadCubemapTexture(const char* szFileName, int /*iFlags*/)
+{
+    return Load2DTexture(szFileName);
+}
+
 VTextureObject* VisTextureManager_cl::Load2DTexture(const char* szFileName, int iFlags)
 {
     const char* szMethod = "VisTextureManager_cl::Load2DTexture";

@@ -85,6 +85,9 @@ public:
     // VisDDSHeader.h). Null, with a warning naming the file and what is wrong with it
     // (VisGetLastResourceError), when the file is missing, refused or not a texture.
     VTextureObject* Load2DTexture(const char* szFileName, int iFlags = VTM_FLAG_DEFAULT);
+    // A cube map's file: read as Load2DTexture reads a file (this engine keeps no faces); the
+    // flags are not read.
+    VTextureObject* LoadCubemapTexture(const char* szFileName, int iFlags = 0);
     // A texture made in memory under that name, or the one made before under it (whatever
     // size it was made with). Null, with a warning, for a size outside 1 to 16384.
     VTextureObject* CreateEmpty2DTextureObject(const char* szName, int32_t iWidth, int32_t iHeight,

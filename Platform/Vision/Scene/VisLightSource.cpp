@@ -1,5 +1,7 @@
 #include "Platform/Vision/Scene/VisLightSource.h"
 
+#include "Platform/Vision/Resources/VisTextureManager.h"
+
 #include <vector>
 
 namespace
@@ -35,6 +37,12 @@ bool VShadowMapComponentSpotDirectional::SetCascadeRange(int iCascade, float fRa
 float VShadowMapComponentSpotDirectional::GetCascadeRange(int iCascade) const
 {
     return (iCascade >= 0 && iCascade < MAX_CASCADES) ? m_afRange[iCascade] : 0.0f;
+}
+
+VTextureObject* VShadowMapComponentSpotDirectional::GetShadowTexture() const
+{
+    constexpr int32_t SHADOW_MAP_SIZE = 1024;
+    return Vision::TextureManager.CreateRenderableTexture("<Shadow map>", SHADOW_MAP_SIZE, SHADOW_MAP_SIZE);
 }
 
 VisLightSource_cl::VisLightSource_cl(int iType, const float afDirection[3]) : m_iType(iType)

@@ -8,6 +8,8 @@
 
 // The shadow map of a spot or directional light, split into cascades by distance from the
 // camera; each cascade has its depth bias and the distance (world units) it reaches to.
+class VTextureObject;
+
 class VShadowMapComponentSpotDirectional
 {
 public:
@@ -19,6 +21,9 @@ public:
     float GetCascadeBias(int iCascade) const;
     bool SetCascadeRange(int iCascade, float fRange);
     float GetCascadeRange(int iCascade) const;
+    // The depth texture the light's shadow map is drawn into (made on first request, kept by
+    // the texture manager).
+    VTextureObject* GetShadowTexture() const;
 
 private:
     float m_afBias[MAX_CASCADES] = {0.0f, 0.0f, 0.0f, 0.0f};
@@ -42,6 +47,10 @@ public:
     // none), false removes it.
     void SetShadowComponent(bool bPresent);
     bool HasShadowComponent() const { return m_pShadowComponent != nullptr; }
+    // A corona drawn where the light stands (none at first); how visible it is in a view is
+    // the view's (VisRenderContext_cl::GetCoronaVisibility).
+    void SetCorona(bool bCorona) { m_bCorona = bCorona; }
+    bool HasCorona() const { return m_bCorona; }
     // The light's shadow-map component, or null.
     VShadowMapComponentSpotDirectional* GetShadowMapComponent() const { return m_pShadowComponent.get(); }
 
@@ -54,6 +63,7 @@ public:
     static void RemoveAllLights();
 
 private:
+    bool m_bCorona = false;
     int m_iType;
     std::string m_sKey;
     float m_afDirection[3];

@@ -1,13 +1,16 @@
 // Particle groups as the program's render loop draws them itself (smoke, explosions): a named
-// group with its visibility bits, the per-group value its effect's shaders read (-1 for none)
-// and its effect's shader passes; and a collection of groups handed to the render loop helper
-// to draw (Platform/Vision/VisRenderLoopHelper.h). The particles themselves are not simulated
-// here. Main thread only.
+// group with its visibility bits, the per-group value its effect's shaders read (-1 for none),
+// its effect's shader passes, the object it is attached to, the sort value a program's loop
+// writes and the engine's own ordering value; and a collection of groups handed to the render
+// loop helper to draw (Platform/Vision/VisRenderLoopHelper.h). The particles themselves are not
+// simulated here. Main thread only.
 #pragma once
 
 #include "Platform/Vision/Resources/VisMesh.h"
+#include "Platform/Vision/Scene/VisObject3D.h"
 #include "Platform/Vision/VRefCounter.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,6 +21,13 @@ public:
     explicit VisParticleGroup_cl(const char* szName) : m_sName(szName ? szName : "") {}
 
     const std::string& GetName() const { return m_sName; }
+    // The engine's own sorting of the visible groups before drawing: its mode (0 off) and
+    // whether it sorts by distance. A program's loop that orders the groups itself turns both
+    // off.
+    static void SetSortParticleGroups(int iMode) { SortState().m_iMode = iMode; }
+    static int GetSortParticleGroups() { return SortState().m_iMode; }
+    static void SetSortParticleGroupsDistanceSorting(bool bOn) { SortState().m_bDistance = bOn; }
+    static bool GetSortParticleGroupsDistanceSorting() { return SortState().m_bDistance; }
     // Which render contexts draw it: those whose filter mask shares a bit with these.
     void SetVisibleBitmask(uint32_t uMask) { m_uVisibleBitmask = uMask; }
     uint32_t GetVisibleBitmask() const { return m_uVisibleBitmask; }
@@ -32,8 +42,32 @@ public:
         return i >= 0 && i < GetShaderPassCount() ? m_Passes[static_cast<size_t>(i)].GetPtr() : nullptr;
     }
 
+    // The object the group is attached to (a counted reference; null for none).
+    void SetParentObject(VisObject3D_cl* pParent) { m_spParent = pParent; }
+    VisObject3D_cl* GetParentObject() const { return m_spParent; }
+    // The value a program's render loop sorts and draws the group by (0 at first).
+    void SetSortValue(int32_t iValue) { m_iSortValue = iValue; }
+    int32_t GetSortValue() const { return m_iSortValue; }
+    // The engine's own ordering of groups (its draw order among groups of one effect).
+    void SetOrderingValue(uint32_t uValue) { m_uOrderingValue = uValue; }
+    uint32_t GetOrderingValue() const { return m_uOrderingValue; }
+
 private:
+    struct SSortState
+    {
+        int m_iMode = 1;
+        bool m_bDistance = true;
+    };
+    static SSortState& SortState()
+    {
+        static SSortState s_State;
+        return s_State;
+    }
+
     std::string m_sName;
+    VSmartPtr<VisObject3D_cl> m_spParent;
+    int32_t m_iSortValue = 0;
+    uint32_t m_uOrderingValue = 0;
     uint32_t m_uVisibleBitmask = 0xFFFFFFFFu;
     float m_fGroupValue = -1.0f;
     std::vector<VSmartPtr<VCompiledShaderPass>> m_Passes;
@@ -43,6 +77,28 @@ private:
 class VisParticleGroupCollection_cl
 {
 public:
+    VisParticleGroupCollection_cl() = default;
+    // Room for that many groups first; when full it grows by the step.
+    VisParticleGroupCollection_cl(int iCapacity, int iGrowth) : m_iGrowth(iGrowth > 0 ? iGrowth : 1)
+    {
+        Reserve(iCapacity);
+    }
+    void Reserve(int iCapacity)
+    {
+        if (iCapacity > 0)
+            m_Groups.reserve(static_cast<size_t>(iCapacity));
+    }
+    int GetCapacity() const { return static_cast<int>(m_Groups.capacity()); }
+    int GetGrowth() const { return m_iGrowth; }
+    // Puts the groups in a new order (a permutation of the ones held).
+    template <class TLess>
+    void StableSort(TLess less)
+    {
+        std::stable_sort(m_Groups.begin(), m_Groups.end(),
+                         [&less](const VSmartPtr<VisParticleGroup_cl>& a, const VSmartPtr<VisParticleGroup_cl>& b) {
+                             return less(a.GetPtr(), b.GetPtr());
+                         });
+    }
     void AppendEntry(VisParticleGroup_cl* pGroup) { m_Groups.emplace_back(pGroup); }
     void Clear() { m_Groups.clear(); }
     int GetLength() const { return static_cast<int>(m_Groups.size()); }
@@ -52,5 +108,6 @@ public:
     }
 
 private:
+    int m_iGrowth = 1;
     std::vector<VSmartPtr<VisParticleGroup_cl>> m_Groups;
 };

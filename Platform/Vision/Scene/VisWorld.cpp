@@ -83,6 +83,7 @@ void VisWorld_cl::UnloadWorld()
 void VisWorld_cl::Reset()
 {
     SetLinearDepthFog(0.0f, 0.0f, 0);
+    m_bFogEnabled = false;
     m_spActiveSky = nullptr;
     for (VTypedObject* pObject : m_Objects)
         pObject->m_bInWorld = false;

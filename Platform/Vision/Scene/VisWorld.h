@@ -33,6 +33,9 @@ public:
         m_uFogColour = uColour;
     }
     float GetFogStart() const { return m_fFogStart; }
+    // Whether the linear depth fog is drawn (off at start; setting it does not switch it on).
+    void SetLinearDepthFogEnabled(bool bOn) { m_bFogEnabled = bOn; }
+    bool IsLinearDepthFogEnabled() const { return m_bFogEnabled; }
     // The sky drawn behind every view (a counted reference; null: none). It outlives scene
     // loads: whoever sets it clears it.
     void SetActiveSky(VisSky_cl* pSky) { m_spActiveSky = pSky; }
@@ -94,6 +97,7 @@ private:
     float m_fFogStart = 0.0f;
     float m_fFogEnd = 0.0f;
     uint32_t m_uFogColour = 0;
+    bool m_bFogEnabled = false;
     VSmartPtr<VisSky_cl> m_spActiveSky;
 };
 

@@ -115,7 +115,7 @@ TEST_F(CSkarrowRunTest, RunsHeadlessUntilTheFrameLimitThenEndsThroughTheImmediat
                                "engine-layer plug-in: editor object types registered",
                                "plug-in OrvexEnginePlugin initialised", "plug-in vPhysX loaded",
                                "plug-in Speedtree5EnginePlugin loaded", "OnInit",
-                               "plug-in VNEnginePlugin initialised: 15 scene natives registered",
+                               "plug-in VNEnginePlugin initialised: 15 scene natives and 7 effect classes registered",
                                "first scenes queued: 4", "scene VNPellmarkLogoScene started",
                                "window \"Skarrow\" opened", "engine object created", "secondary thread started",
                                "OnStarted", "entering the main loop",

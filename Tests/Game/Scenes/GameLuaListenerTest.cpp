@@ -853,11 +853,15 @@ TEST_F(CGameLuaListenerTest, NearClipAndMotionBlurReachTheRendererNodes)
     EXPECT_FLOAT_EQ(fNear, 0.5f);
     EXPECT_FLOAT_EQ(fFar, 6000.0f);
     m_Mission.SetEnableMB(false, 1.0f, true);
-    EXPECT_FALSE(pFirstBlur->IsActive());
-    EXPECT_TRUE(pSecondBlur->IsActive()) << "the first blur of a node only";
-    EXPECT_FALSE(pThirdBlur->IsActive()) << "every node";
+    EXPECT_FALSE(pFirstBlur->IsTargetActive());
+    EXPECT_EQ(pFirstBlur->GetBlend(), 1.0f) << "fading out over a second";
+    EXPECT_TRUE(pFirstBlur->IsObjectMaskOn());
+    EXPECT_TRUE(pSecondBlur->IsTargetActive()) << "the first blur of a node only";
+    EXPECT_FALSE(pThirdBlur->IsTargetActive()) << "every node";
     m_Mission.SetEnableMB(true, 0.0f, false);
-    EXPECT_TRUE(pFirstBlur->IsActive());
+    EXPECT_TRUE(pFirstBlur->IsTargetActive());
+    EXPECT_EQ(pFirstBlur->GetBlend(), 1.0f) << "at once";
+    EXPECT_FALSE(pFirstBlur->IsObjectMaskOn());
     Vision::Renderer.SetRendererNode(0, nullptr);
     Vision::Renderer.SetRendererNode(2, nullptr);
 }

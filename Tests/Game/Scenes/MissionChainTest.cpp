@@ -293,7 +293,8 @@ TEST_F(CMissionChainTest, AFrozenMissionStaysFrozenAsItRendersWithItsPhysicsCame
         EXPECT_FALSE(mission.GetMasterAI()->IsActive());
         EXPECT_TRUE(CParticleCache::GetInstance()->AreAllEffectsHalted());
         EXPECT_TRUE(pCamera->IsFrozen());
-        EXPECT_FALSE(pBlur->IsActive());
+        EXPECT_FALSE(pBlur->IsTargetActive());
+        EXPECT_EQ(pBlur->GetBlend(), 0.0f);
         mission.OnNextFrame(0.1f);
         mission.Render(1);
     }
@@ -313,7 +314,8 @@ TEST_F(CMissionChainTest, AFrozenMissionStaysFrozenAsItRendersWithItsPhysicsCame
     EXPECT_FALSE(CPhysicsModule::IsPaused());
     EXPECT_TRUE(mission.GetMasterAI()->IsActive());
     EXPECT_FALSE(pCamera->IsFrozen());
-    EXPECT_TRUE(pBlur->IsActive());
+    EXPECT_TRUE(pBlur->IsTargetActive());
+    EXPECT_EQ(pBlur->GetBlend(), 1.0f) << "resumed at once";
     mission.DeInit();
     pPhysics.reset();
     Vision::Renderer.SetRendererNode(1, nullptr);

@@ -763,7 +763,8 @@ TEST_F(CMissionStatesTest, TheFrameRateMeterStartsAfreshWithTheMissionAndHoldsSt
 }
 
 // On its way out a mission on one full screen hands the main view back as the engine made it,
-// drawn by the game's loop again; a split-screen one leaves its views to the next scene.
+// its scene drawn by the game's loop again; a split-screen one leaves its views to the next
+// scene.
 class CMainViewResetTest : public CMissionStatesTest, public ::testing::WithParamInterface<EScreenLayout>
 {
 };
@@ -784,8 +785,9 @@ TEST_P(CMainViewResetTest, LeavingAMissionResetsTheMainViewsRendererOnlyOnOneFul
     {
         EXPECT_EQ(spNode->GetResetCount(), 1);
         EXPECT_EQ(spNode->GetFinalTargetContext(), pMain);
-        ASSERT_NE(CCustomRenderLoop::GetRenderLoop(), nullptr);
-        EXPECT_EQ(pMain->GetRenderLoop(), CCustomRenderLoop::GetRenderLoop()) << "the game's loop is installed again";
+        ASSERT_NE(CGlobalData::GetInstance()->GetRenderLoop(), nullptr);
+        EXPECT_EQ(spNode->GetReferenceContext()->GetRenderLoop(), CGlobalData::GetInstance()->GetRenderLoop())
+            << "the game's loop draws the main view's scene again";
     }
     else
     {

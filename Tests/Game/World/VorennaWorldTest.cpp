@@ -3,6 +3,7 @@
 // (loading tasks on the worker pool, pre-load list, static collision of a terrain, a static mesh
 // and a water, far clip, the keyed entity), its per-frame update, fog, and unloading once.
 #include "Game/GlobalData/GlobalData.h"
+#include "Platform/Vision/VisCallbackManager.h"
 #include "Game/GlobalData/TerrainDesc.h"
 #include "Game/Objects/WayPoints/WayPoint.h"
 #include "Game/Scenes/BaseScene/GlobalAccess.h"
@@ -452,10 +453,16 @@ TEST_F(CVorennaWorldTest, TheSampleMissionHasItsSkyBoxSunLightAndPathAndSaysSo)
 {
     ASSERT_TRUE(CGlobalData::GetInstance()->LoadFromBinaryFile(0));
     CReportCapture reports;
+    // The game's loop has drawn a view before the world comes.
+    CCustomRenderLoop* pEarlyLoop = CGlobalData::GetInstance()->SetMainRenderContextRenderLoop();
+    VisRenderContext_cl::GetMainRenderContext()->Activate();
+    pEarlyLoop->OnDoRenderLoop(nullptr);
+    ASSERT_EQ(pEarlyLoop->GetViewsDrawn(), 1);
     OrvexSetRunLogEnabled(true);
     testing::internal::CaptureStdout();
     m_pVorenna = std::make_unique<CVorennaWorld>("Scenes/Britain_MS_00.vscene");
     const std::string sLog = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(pEarlyLoop->GetViewsDrawn(), 0) << "the world's arrival starts the loop's counts afresh";
     OrvexSetRunLogEnabled(false);
     EXPECT_FALSE(reports.Contains("bad input"));
     EXPECT_NE(sLog.find("sky and sun: sky box on, sun glare, 1 directional lights, 2 paths, static geometry sorting 1\n"),
@@ -465,15 +472,14 @@ TEST_F(CVorennaWorldTest, TheSampleMissionHasItsSkyBoxSunLightAndPathAndSaysSo)
 
     // The sky box of the terrain's sky on the game's loop, which draws the main render context
     // (the scene's renderer node is no forward rendering system).
-    CCustomRenderLoop* pLoop = CCustomRenderLoop::GetRenderLoop();
+    CCustomRenderLoop* pLoop = CGlobalData::GetInstance()->GetRenderLoop();
     ASSERT_NE(pLoop, nullptr);
     EXPECT_EQ(VisRenderContext_cl::GetMainRenderContext()->GetRenderLoop(), pLoop);
     EXPECT_EQ(pLoop->GetWorld(), m_pVorenna.get());
     ASSERT_NE(pLoop->GetSkyBox(), nullptr);
-    EXPECT_EQ(pLoop->GetSkyBox()->GetTextureName(), "Models\\Sky\\Britain_Overcast.model");
-    EXPECT_FLOAT_EQ(pLoop->GetSkyBox()->GetValue(0), 1.0f);
-    EXPECT_FLOAT_EQ(pLoop->GetSkyBox()->GetValue(1), 40000.0f);
-    EXPECT_EQ(Vision::World.GetActiveSky(), pLoop->GetSkyBox());
+    ASSERT_NE(pLoop->GetSkyBox()->GetModel(), nullptr) << "the terrain's sky model";
+    EXPECT_FLOAT_EQ(pLoop->GetSkyBox()->GetRadius(), 105.0f) << "the sample sky is a cube of 100 m";
+    EXPECT_TRUE(Vision::Callbacks.OnRenderHook.IsRegistered(pLoop->GetSkyBox())) << "it draws at the render hook";
 
     // The sun is the scene's glare, its direction normalised over the terrain; the shadow light.
     ASSERT_NE(m_pVorenna->GetSunObject(), nullptr);
@@ -505,7 +511,7 @@ TEST_F(CVorennaWorldTest, TheSampleMissionHasItsSkyBoxSunLightAndPathAndSaysSo)
     m_pVorenna.reset();
     EXPECT_EQ(pLoop->GetSkyBox(), nullptr);
     EXPECT_EQ(pLoop->GetWorld(), nullptr);
-    EXPECT_EQ(Vision::World.GetActiveSky(), nullptr);
+    EXPECT_EQ(Vision::Callbacks.OnRenderHook.GetCallbackCount(), 0);
     EXPECT_EQ(VisRenderContext_cl::GetMainRenderContext()->GetRenderLoop(), nullptr);
     EXPECT_EQ(VisSunGlareManager_cl::GetGlareCount(), 0) << "the glare went with the scene";
 }
@@ -692,14 +698,16 @@ TEST_F(CVorennaWorldTest, ASplitScreenNodeTakesClonesOfTheFirstNodesPostProcessi
     VSmartPtr<VForwardRenderingSystem> spFirst = new VForwardRenderingSystem(spFirstTarget);
     Vision::Renderer.SetRendererNode(0, spFirst);
     m_pVorenna = std::make_unique<CVorennaWorld>("Scenes/Britain_MS_00.vscene");
-    EXPECT_EQ(spFirstTarget->GetRenderLoop(), CCustomRenderLoop::GetRenderLoop()) << "the first node's final context";
+    EXPECT_EQ(spFirst->GetReferenceContext()->GetRenderLoop(), CGlobalData::GetInstance()->GetRenderLoop())
+        << "the first node's scene context";
+    EXPECT_EQ(spFirstTarget->GetRenderLoop(), nullptr);
 
     // The first node's effects as the level's settings leave them, whatever the quality did.
     while (spFirst->GetPostProcessorCount() > 0)
         spFirst->RemovePostProcessor(spFirst->GetPostProcessor(0));
     CPostProcessScattering* pScattering = new CPostProcessScattering;
     ASSERT_TRUE(pScattering->SetVariable("m_fFogRangeFar", "12345"));
-    ASSERT_TRUE(pScattering->SetVariable("m_vTintColor", "0.5,0.25,1,1"));
+    ASSERT_TRUE(pScattering->SetVariable("m_vTintColor", "128,64,255,255"));
     ASSERT_TRUE(pScattering->SetVariable("m_bBluuActive", "TRUE"));
     pScattering->SetActive(false);
     CPostProcessMotionBlur* pBlur = new CPostProcessMotionBlur;
@@ -717,7 +725,7 @@ TEST_F(CVorennaWorldTest, ASplitScreenNodeTakesClonesOfTheFirstNodesPostProcessi
     Vision::Renderer.SetRendererNode(1, spNode);
     GetOrvexEngine()->GetRenderManager()->GetViewportReadyEvent().Fire(1);
 
-    EXPECT_EQ(spTarget->GetRenderLoop(), CCustomRenderLoop::GetRenderLoop());
+    EXPECT_EQ(spNode->GetReferenceContext()->GetRenderLoop(), CGlobalData::GetInstance()->GetRenderLoop());
     EXPECT_EQ(spTarget->GetVisibilityCollector()->GetRecomputationMarkCount(), 1);
     EXPECT_EQ(spFirstTarget->GetVisibilityCollector()->GetRecomputationMarkCount(), 1);
     ASSERT_EQ(spNode->GetPostProcessorCount(), 3) << "the shadow renderer and camera dust are not cloned";
@@ -726,7 +734,7 @@ TEST_F(CVorennaWorldTest, ASplitScreenNodeTakesClonesOfTheFirstNodesPostProcessi
     EXPECT_NE(pScatteringClone, pScattering);
     EXPECT_FALSE(pScatteringClone->IsActive());
     EXPECT_EQ(pScatteringClone->GetVariableValue("m_fFogRangeFar"), "12345");
-    EXPECT_EQ(pScatteringClone->GetVariableValue("m_vTintColor"), "0.5,0.25,1,1");
+    EXPECT_EQ(pScatteringClone->GetVariableValue("m_vTintColor"), "128,64,255,255");
     EXPECT_EQ(pScatteringClone->GetVariableValue("m_bBluuActive"), "TRUE");
     EXPECT_EQ(pScatteringClone->GetVariableValue("m_fTintBias"), "0") << "an unset setting keeps its default";
     const CPostProcessMotionBlur* pBlurClone = dynamic_cast<CPostProcessMotionBlur*>(spNode->GetPostProcessor(1));
@@ -760,7 +768,7 @@ TEST_F(CVorennaWorldTest, WithoutRendererNodesTheGameLoopDrawsTheMainContext)
     Vision::Renderer.SetRendererNode(0, nullptr);
     VisRenderContext_cl::GetMainRenderContext()->SetRenderLoop(nullptr);
     m_pVorenna->OnRenderSettingsChanged(3);
-    EXPECT_EQ(VisRenderContext_cl::GetMainRenderContext()->GetRenderLoop(), CCustomRenderLoop::GetRenderLoop());
+    EXPECT_EQ(VisRenderContext_cl::GetMainRenderContext()->GetRenderLoop(), CGlobalData::GetInstance()->GetRenderLoop());
     m_pVorenna.reset();
 }
 
@@ -778,7 +786,7 @@ TEST_F(CVorennaWorldTest, UnloadingLetsGoOfTheScenesSunLightsPathsAndCloudsAndTh
     // A view after the unload touches nothing of the scene.
     m_pVorenna->Update(0.02f);
     m_pVorenna->PreRenderUpdate(1);
-    CCustomRenderLoop* pLoop = CCustomRenderLoop::GetRenderLoop();
+    CCustomRenderLoop* pLoop = CGlobalData::GetInstance()->GetRenderLoop();
     ASSERT_NE(pLoop, nullptr);
     EXPECT_NE(pLoop->GetSkyBox(), nullptr) << "the sky goes with the world";
     m_pVorenna.reset();

@@ -13,6 +13,7 @@
 #include "Platform/Vision/VisRenderer.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace
@@ -155,4 +156,64 @@ TEST_F(CForwardRenderingTest, ARenderTargetAskedForInAnotherSizeIsANewOne)
     // Empty textures stay shared by name whatever size is asked.
     VTextureObject* pEmpty = Vision::TextureManager.CreateEmpty2DTextureObject("Shared", 4, 4);
     EXPECT_EQ(Vision::TextureManager.CreateEmpty2DTextureObject("Shared", 8, 8), pEmpty);
+}
+
+namespace
+{
+// A post-processor whose variables are its type record's variable list.
+class CListedPostProcessor : public VPostProcessingBaseComponent
+{
+public:
+    const VType* GetTypeId() const override { return GetClassTypeId(); }
+    static const VType* GetClassTypeId()
+    {
+        static const VType s_Type("CListedPostProcessor", nullptr, sizeof(CListedPostProcessor),
+                                  VPostProcessingBaseComponent::GetClassTypeId(), Vision::GetEngineModule());
+        return &s_Type;
+    }
+};
+
+// A class derived from it without a list of its own.
+class CDerivedListedPostProcessor : public CListedPostProcessor
+{
+public:
+    const VType* GetTypeId() const override { return GetClassTypeId(); }
+    static const VType* GetClassTypeId()
+    {
+        static const VType s_Type("CDerivedListedPostProcessor", nullptr, sizeof(CDerivedListedPostProcessor),
+                                  CListedPostProcessor::GetClassTypeId(), Vision::GetEngineModule());
+        return &s_Type;
+    }
+};
+} // namespace
+
+TEST_F(CForwardRenderingTest, APostProcessorsVariablesAreThoseOfTheListOnItsTypeOrABaseType)
+{
+    CDerivedListedPostProcessor derived;
+    EXPECT_EQ(derived.GetVariableCount(), 0) << "no list yet";
+    EXPECT_FALSE(derived.SetVariable("Strength", "2"));
+
+    VARIABLE_LIST list("Listed", 0, "A listed effect");
+    VPostProcessingBaseComponent_BuildVarList(&list);
+    list.BeginCategory("1. Main");
+    EXPECT_TRUE(list.Add(VisVariable_cl::NewVariable("Strength", "How strong", VIS_VARTYPE_FLOAT, "1.5", 0, "Slider(0,5)")));
+    list.BeginCategory("2. Mode");
+    EXPECT_TRUE(list.Add(VisVariable_cl::NewVariable("Mode", "Mode", VIS_VARTYPE_ENUM, "Smooth", 0, nullptr, "Smooth/Precise")));
+    EXPECT_FALSE(list.Add(VisVariable_cl::NewVariable("Mode", "again", VIS_VARTYPE_INT, "0"))) << "one variable a name";
+    CListedPostProcessor::GetClassTypeId()->SetVariableList(&list);
+
+    ASSERT_EQ(derived.GetVariableCount(), 2);
+    const VisVariable_cl* pStrength = derived.GetVariableAt(0);
+    EXPECT_STREQ(pStrength->GetName(), "Strength");
+    EXPECT_EQ(pStrength->GetCategory(), "1. Main");
+    EXPECT_EQ(pStrength->GetHint(), "Slider(0,5)");
+    EXPECT_EQ(pStrength->GetType(), VIS_VARTYPE_FLOAT);
+    EXPECT_EQ(derived.GetVariable("Mode")->GetEnumValues(), (std::vector<std::string>{"Smooth", "Precise"}));
+    EXPECT_EQ(derived.GetVariable("Mode")->GetCategory(), "2. Mode");
+    EXPECT_EQ(derived.GetVariableValue("Strength"), "1.5") << "the default";
+    EXPECT_TRUE(derived.SetVariable("Strength", "2"));
+    EXPECT_EQ(derived.GetVariableValue("Strength"), "2");
+    CListedPostProcessor::GetClassTypeId()->SetVariableList(nullptr);
+    list.Clear();
+    EXPECT_EQ(list.GetCount(), 0);
 }

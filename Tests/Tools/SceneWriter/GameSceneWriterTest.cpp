@@ -1,14 +1,17 @@
 // The scene writer with the game's scene objects: the sample mission's description is written
 // as the build writes it, also when an editor or xmllint has re-saved it (a UTF-8 byte-order
 // mark, Windows line ends, comments between the elements), and the game's elements' faults
-// name their line.
+// name their line; a renderer node's component is written with its variables.
 #include "Tests/OrvexEngine/EnginePlugin/EditorObjectsFixture.h"
 
+#include "Game/CustomRenderLoop/PostProcessComponents.h"
 #include "Game/VNEnginePlugin/VNEnginePlugin.h"
+#include "Platform/Vision/VArchive.h"
 #include "Tests/Support/TemporaryFolder.h"
 #include "Tools/SceneWriter/GameSceneObjects.h"
 #include "Tools/SceneWriter/SceneDescription.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -95,4 +98,36 @@ TEST_F(CGameSceneWriterTest, FaultsOfTheGamesElementsNameTheirLine)
         "Mission.xml:6: <Terrain>: centre=\"1 2 3\" is not two numbers",
         "Mission.xml:7: <FlakZone>: guns=\"x\": 'x' is not a number"};
     EXPECT_EQ(vFaults, vExpected);
+}
+
+TEST_F(CGameSceneWriterTest, ARendererNodesComponentIsWrittenWithItsVariablesAndTheirDefaults)
+{
+    std::vector<std::string> vFaults;
+    const std::vector<uint8_t> vBytes =
+        Write("<Scene>\n<CPostProcessScattering node=\"2\" m_fFogRangeNear=\"4500\" m_iBluuStepMode=\"Precise\"/>\n"
+              "<CPostProcessScattering node=\"17\" m_vTintColor=\"1,2\" m_bBluuActive=\"maybe\"/>\n</Scene>",
+              vFaults);
+    const std::vector<std::string> vExpected = {
+        "Mission.xml:3: <CPostProcessScattering>: node 17 is not a renderer node from 1 to 16",
+        "Mission.xml:3: <CPostProcessScattering>: m_bBluuActive \"maybe\" is not a value of the variable",
+        "Mission.xml:3: <CPostProcessScattering>: m_vTintColor \"1,2\" is not a value of the variable"};
+    EXPECT_EQ(vFaults, vExpected);
+
+    // The first element alone: its record, read back, holds its values and the defaults.
+    vFaults.clear();
+    const std::vector<uint8_t> vGood =
+        Write("<Scene><CPostProcessScattering node=\"2\" m_fFogRangeNear=\"4500\" m_iBluuStepMode=\"Precise\"/></Scene>",
+              vFaults);
+    ASSERT_TRUE(vFaults.empty()) << vFaults.front();
+    CPostProcessScattering expected;
+    for (int i = 0; i < expected.GetVariableCount(); ++i)
+        expected.SetVariable(expected.GetVariableAt(i)->GetName(), expected.GetVariableAt(i)->GetDefaultValue().c_str());
+    expected.SetVariable("m_fFogRangeNear", "4500");
+    expected.SetVariable("m_iBluuStepMode", "Precise");
+    expected.SetOwnerSlot(2);
+    VArchive record;
+    record.WriteObject(&expected);
+    const std::vector<uint8_t>& vRecord = record.GetBytes();
+    EXPECT_NE(std::search(vGood.begin(), vGood.end(), vRecord.begin(), vRecord.end()), vGood.end())
+        << "the scene holds the component's record";
 }

@@ -1,9 +1,11 @@
 #include "Platform/Vision/Resources/VisMesh.h"
 #include "Platform/Vision/Resources/VisShaderLibrary.h"
+#include "Platform/Vision/Resources/VisTextureManager.h"
 #include "Platform/Vision/Scene/VisParticleGroup.h"
 #include "Platform/Vision/VisFile.h"
 #include "Platform/Vision/VisFrameRecord.h"
 #include "Platform/Vision/VisRenderLoopHelper.h"
+#include "Platform/Vision/VisTypedObject.h"
 #include "Platform/Vision/VisionTestAccess.h"
 #include "Tests/Platform/Vision/VisionFixture.h"
 #include "Tests/Support/TemporaryFolder.h"
@@ -12,6 +14,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -34,6 +37,10 @@ const SLibraryCase LIBRARY_CASES[] = {
     {"NoName", "effect A\npixel\n", "line 2: 'pixel' needs exactly one name"},
     {"Twice", "effect A\neffect A\n", "line 2: effect 'A' is declared twice"},
     {"LongName", nullptr, "longer than 128"},
+    {"TechniqueFirst", "technique T\neffect A\n", "line 1: 'technique' comes before any effect"},
+    {"TechniqueWithoutName", "effect A\ntechnique\n", "line 2: 'technique' needs a name"},
+    {"PassOfTwoClasses", "effect A\npass B C\n", "line 2: 'pass' needs at most one class name"},
+    {"SamplerWithoutName", "effect A\nsampler\n", "line 2: 'sampler' needs exactly one name"},
 };
 
 class CShaderLibraryParseTest : public ::testing::TestWithParam<SLibraryCase>
@@ -121,6 +128,108 @@ TEST_F(CShaderLibraryTest, AnEffectsPassKeepsTheConstantsItDeclares)
     EXPECT_FALSE(pPass->GetPixelRegister(256, af));
     EXPECT_EQ(Vision::Shaders.CreateEffect("Sky", ""), nullptr);
     EXPECT_EQ(Vision::Shaders.LoadShaderLibrary("Missing.ShaderLib"), nullptr);
+}
+
+namespace
+{
+// A pass class of a program, as a library can name it.
+class CTestLightingPass : public VCompiledShaderPass
+{
+public:
+    const VType* GetTypeId() const override { return GetClassTypeId(); }
+    static const VType* GetClassTypeId()
+    {
+        static const VType s_Type("CTestLightingPass", []() -> VTypedObject* { return new CTestLightingPass; },
+                                  sizeof(CTestLightingPass), VCompiledShaderPass::GetClassTypeId(), Vision::GetEngineModule());
+        return &s_Type;
+    }
+};
+} // namespace
+
+TEST(ShaderLibraryParse, TechniquesHoldTheirPassesAndConstantsBeforeAnyGoToTheEffectsOwn)
+{
+    std::vector<VShaderEffectDesc_t> effects;
+    std::string sError;
+    ASSERT_TRUE(VShaderEffectLib::Parse("effect Plain\npixel P\nsampler S\n"
+                                        "effect Fx\ntechnique ClampZ\npass\nvertex H\n"
+                                        "technique Blur hw;soft\npass\npixel T\npass Cls\npixel U\nsampler X\n",
+                                        effects, sError))
+        << sError;
+    ASSERT_EQ(effects.size(), 2u);
+    ASSERT_EQ(effects[0].m_Techniques.size(), 1u);
+    EXPECT_EQ(effects[0].m_Techniques[0].m_sName, "Plain");
+    EXPECT_TRUE(effects[0].m_Techniques[0].m_Tags.empty());
+    ASSERT_EQ(effects[0].m_Techniques[0].m_Passes.size(), 1u);
+    EXPECT_EQ(effects[0].m_Techniques[0].m_Passes[0].m_Samplers, (std::vector<std::string>{"S"}));
+    const std::vector<VShaderTechniqueDesc_t>& techniques = effects[1].m_Techniques;
+    ASSERT_EQ(techniques.size(), 2u);
+    EXPECT_EQ(techniques[0].m_Tags, (std::vector<std::string>{"ClampZ"})) << "a technique is tagged with its name";
+    EXPECT_EQ(techniques[1].m_Tags, (std::vector<std::string>{"hw", "soft"}));
+    ASSERT_EQ(techniques[1].m_Passes.size(), 2u);
+    EXPECT_EQ(techniques[1].m_Passes[0].m_PixelConstants.count("T"), 1u);
+    EXPECT_EQ(techniques[1].m_Passes[0].m_PixelConstants.count("U"), 0u);
+    EXPECT_EQ(techniques[1].m_Passes[1].m_sClass, "Cls");
+    EXPECT_EQ(effects[1].m_PixelConstants, (std::set<std::string>{"T", "U"})) << "the effect's constants: all passes'";
+    EXPECT_EQ(effects[1].m_VertexConstants, (std::set<std::string>{"H"}));
+}
+
+TEST_F(CShaderLibraryTest, AnEffectCompilesItsTechniquesPassesSamplersAndPassClasses)
+{
+    std::ofstream(m_Folder / "Fx.ShaderLib") << "effect Fx\ntechnique ClampZ\npass\nvertex H\n"
+                                                "technique Blur\npass\npixel T\nsampler Depth\nsampler Env\n"
+                                                "pass CTestLightingPass\npixel T\n"
+                                                "technique Soft hw;soft\npass Unknown\n";
+    Vision::GetTypeManager().RegisterType(CTestLightingPass::GetClassTypeId());
+    ASSERT_NE(Vision::Shaders.LoadShaderLibrary("Fx.ShaderLib"), nullptr);
+    VSmartPtr<VCompiledEffect> spEffect = Vision::Shaders.CreateEffect("Fx", "", 2);
+    ASSERT_NE(spEffect, nullptr);
+    EXPECT_EQ(spEffect->GetFlags(), 2);
+    ASSERT_EQ(spEffect->GetTechniqueCount(), 3);
+    EXPECT_EQ(spEffect->FindCompatibleTechnique("Blur"), spEffect->GetTechnique(1));
+    EXPECT_EQ(spEffect->FindCompatibleTechnique("soft;x;hw"), spEffect->GetTechnique(2));
+    EXPECT_EQ(spEffect->FindCompatibleTechnique("soft"), nullptr) << "every tag must be in the configuration";
+    EXPECT_EQ(spEffect->FindCompatibleTechnique(nullptr), nullptr);
+
+    VCompiledTechnique* pBlur = spEffect->GetTechnique(1);
+    ASSERT_EQ(pBlur->GetShaderCount(), 2);
+    VCompiledShaderPass* pFirst = pBlur->GetShader(0);
+    EXPECT_EQ(pFirst->GetTechniqueName(), "Blur");
+    EXPECT_EQ(pBlur->GetShader(1)->GetIndexInTechnique(), 1);
+    EXPECT_EQ(pFirst->GetSamplerCount(), 2);
+    EXPECT_EQ(pFirst->GetSamplerIndexByName("Env"), 1);
+    EXPECT_EQ(pFirst->GetSamplerIndexByName("EnvMap"), -1);
+    VSmartPtr<VTextureObject> spTexture = Vision::TextureManager.CreateRenderableTexture("<Depth>", 4, 4);
+    EXPECT_TRUE(pFirst->SetSamplerTexture(0, spTexture));
+    EXPECT_EQ(pFirst->GetSamplerTexture(0), spTexture.GetPtr());
+    EXPECT_EQ(pFirst->GetSamplerTexture(1), nullptr) << "nothing bound yet";
+    for (int iSampler : {2, -1})
+    {
+        EXPECT_FALSE(pFirst->SetSamplerTexture(iSampler, spTexture)) << iSampler;
+        EXPECT_EQ(pFirst->GetSamplerTexture(iSampler), nullptr) << iSampler;
+    }
+    EXPECT_TRUE(VisionTestAccess::HasReportContaining("has no sampler 2"));
+    EXPECT_FALSE(pFirst->SetVertexConstant("H", 0, 0, 0, 0)) << "H is the first technique's pass's";
+    EXPECT_EQ(pFirst->GetConstantRegister(1, "T"), 0);
+    EXPECT_EQ(pFirst->GetConstantRegister(0, "T"), -1);
+
+    EXPECT_NE(dynamic_cast<CTestLightingPass*>(pBlur->GetShader(1)), nullptr) << "the registered pass class";
+    VCompiledShaderPass* pUnknown = spEffect->GetTechnique(2)->GetShader(0);
+    ASSERT_NE(pUnknown, nullptr);
+    EXPECT_EQ(pUnknown->GetTypeId(), VCompiledShaderPass::GetClassTypeId()) << "an unknown class: the engine's pass";
+    EXPECT_TRUE(VisionTestAccess::HasReportContaining("names pass class 'Unknown'"));
+}
+
+TEST(ShaderLibraryCompile, AnEffectDeclaredWithoutTechniquesIsOneTechniqueOfOnePassWithItsConstants)
+{
+    VShaderEffectDesc_t desc;
+    desc.m_sName = "Terrain";
+    desc.m_VertexConstants.insert("g_vLightDir");
+    VSmartPtr<VCompiledEffect> spEffect = new VCompiledEffect(desc, "", 0);
+    ASSERT_EQ(spEffect->GetTechniqueCount(), 1);
+    EXPECT_EQ(spEffect->GetDefaultTechnique()->GetName(), "Terrain");
+    ASSERT_EQ(spEffect->GetDefaultTechnique()->GetShaderCount(), 1);
+    EXPECT_TRUE(spEffect->GetDefaultTechnique()->GetShader(0)->DeclaresVertexConstant("g_vLightDir"));
+    EXPECT_TRUE(spEffect->GetDefaultTechnique()->IsCompatibleWith("")) << "a technique without tags suits any configuration";
 }
 
 TEST_F(CShaderLibraryTest, InstancesComeFromTheBufferFromTheFirstInstanceNeverBeyondIt)

@@ -1,0 +1,176 @@
+// The sample mission drawn through the game's render loop: the view of a frame offers the
+// loop's render hooks in its order and the sky box draws at its hook; the run log counts what
+// the loop drew when the world goes.
+#include "Game/CustomRenderLoop/CustomRenderLoop.h"
+#include "Game/GlobalData/GlobalData.h"
+#include "Game/Scenes/Mission/VorennaMission.h"
+#include "Game/World/VorennaWorld.h"
+#include "OrvexEngine/Interface/Managers/RenderManager/ModelViewMatrixStack.h"
+#include "OrvexEngine/Interface/Managers/RenderManager/RenderContext.h"
+#include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
+#include "OrvexEngine/Interface/Managers/RenderManager/Screen.h"
+#include "OrvexEngine/Interface/Managers/SceneManager/OrvexSceneManager.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
+#include "Platform/Vision/VisCallbackManager.h"
+#include "Platform/Vision/VisFrameRecord.h"
+#include "Platform/Vision/VisionTestAccess.h"
+#include "Tests/Game/Scenes/SampleDataFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace
+{
+// The hooks in the order the loop offers them in a view.
+const std::vector<unsigned int> LOOP_HOOKS = {0x2u,        0x4u,   0x10000000u, 0x8u,    0x20u,
+                                              0x80u,       0x20000000u, 0x200u, 0x800u, 0x8000u,
+                                              0x20000u,    0x80000u, 0x200000u, 0x800000u};
+
+class CMissionRenderLoopTest : public MissionTest::CSampleDataFixture
+{
+protected:
+    void TearDown() override
+    {
+        m_Frames.Release();
+        if (IsSetUp())
+            GetOrvexEngine()->GetSceneManager()->DestroyScenes();
+        MissionTest::CSampleDataFixture::TearDown();
+    }
+    VisFrameRecord_t RenderFrame()
+    {
+        VisionTestAccess::ClearFrameRecord();
+        m_Frames.Run();
+        return VisionTestAccess::GetLastFrame();
+    }
+    // Starts the mission through the scene manager.
+    void Start(COrvexScene* pMission)
+    {
+        COrvexSceneManager* pScenes = GetOrvexEngine()->GetSceneManager();
+        pScenes->ChangeScene(pMission);
+        pScenes->Update(0.1f);
+        ASSERT_EQ(pScenes->GetCurrentScene(), pMission);
+    }
+    // The hooks the frame offered, per context that ran the loop, in order; and the models
+    // drawn right after the hook after the sky.
+    static std::map<std::string, std::vector<unsigned int>> HooksByContext(const VisFrameRecord_t& frame,
+                                                                         int& iSkyModels)
+    {
+        std::map<std::string, std::vector<unsigned int>> hooks;
+        iSkyModels = 0;
+        unsigned int uLastHook = 0;
+        for (const VisRecordedCall_t& call : frame.m_Calls)
+        {
+            const size_t i = static_cast<size_t>(call.m_iIndex);
+            if (call.m_eCall == VIS_CALL_RENDER_HOOK)
+            {
+                hooks[frame.m_RenderHooks[i].m_sContext].push_back(frame.m_RenderHooks[i].m_uHook);
+                uLastHook = frame.m_RenderHooks[i].m_uHook;
+            }
+            else if (call.m_eCall == VIS_CALL_RENDER_STEP && frame.m_RenderSteps[i].m_eStep == VIS_STEP_MODEL &&
+                     uLastHook == VIS_RENDERHOOK_AFTER_SKY)
+                ++iSkyModels;
+        }
+        return hooks;
+    }
+
+    MissionTest::CEngineFrames m_Frames;
+};
+} // namespace
+
+TEST_F(CMissionRenderLoopTest, OneScreensViewOffersEveryHookInOrderAndDrawsTheSkyBoxAtItsHook)
+{
+    CGlobalData::GetInstance()->m_session.m_gameType = GAME_TYPE_SINGLE_SCREEN;
+    auto* pMission = new CVorennaMission("Britain_MS_00.vscene", 1);
+    Start(pMission);
+    CCustomRenderLoop* pLoop = CGlobalData::GetInstance()->GetRenderLoop();
+    ASSERT_NE(pLoop, nullptr);
+    ASSERT_NE(pLoop->GetSkyBox(), nullptr);
+    const int iViewsBefore = pLoop->GetViewsDrawn();
+    // Screen 0's context starts each view from the identity.
+    CModelViewMatrixStack* pStack =
+        GetOrvexEngine()->GetRenderManager()->GetScreen(0)->GetRenderContext()->GetModelViewMatrixStack();
+    OrvexMatrix4x4 mMoved;
+    mMoved.SetTranslation(OrvexVector3f(5.0f, 6.0f, 7.0f));
+    pStack->SetTop(mMoved);
+    int iSkyModels = 0;
+    const std::map<std::string, std::vector<unsigned int>> hooks = HooksByContext(RenderFrame(), iSkyModels);
+    ASSERT_EQ(hooks.size(), 1u) << "one view";
+    EXPECT_EQ(hooks.begin()->second, LOOP_HOOKS);
+    EXPECT_EQ(iSkyModels, 1);
+    EXPECT_TRUE(*pStack->GetTop() == OrvexMatrix4x4());
+    EXPECT_EQ(pLoop->GetViewsDrawn(), iViewsBefore + 1);
+    EXPECT_EQ(pLoop->GetHooksLastView(), 14);
+
+    OrvexSetRunLogEnabled(true);
+    testing::internal::CaptureStdout();
+    GetOrvexEngine()->GetSceneManager()->DestroyScenes();
+    const std::string sLog = testing::internal::GetCapturedStdout();
+    OrvexSetRunLogEnabled(false);
+    EXPECT_NE(sLog.find("render loop: " + std::to_string(iViewsBefore + 1) + " views drawn, 14 hooks a view;"),
+              std::string::npos)
+        << sLog;
+}
+
+TEST_F(CMissionRenderLoopTest, TheScenesEffectsDrawTheirPassesAndTheRunLogCountsThem)
+{
+    CGlobalData::GetInstance()->m_session.m_gameType = GAME_TYPE_SINGLE_SCREEN;
+    Start(new CVorennaMission("Britain_MS_00.vscene", 1));
+    CCustomRenderLoop* pLoop = CGlobalData::GetInstance()->GetRenderLoop();
+    const int iPassesBefore = pLoop->GetScatteringPasses();
+    const VisFrameRecord_t frame = RenderFrame();
+
+    // The view's hooks and passes in order: the scattering's full-screen pass and the glow's
+    // passes come after the hook before the full-screen passes and before the particles' hook.
+    // The scene's node runs its motion blur (and, at the highest quality, the antialiasing) as
+    // post-processors of its own picture, once each.
+    std::vector<std::string> sequence;
+    const VisRecordedPassDraw_t* pScattering = nullptr;
+    std::map<std::string, int> postProcesses;
+    for (const VisRecordedCall_t& call : frame.m_Calls)
+    {
+        const size_t i = static_cast<size_t>(call.m_iIndex);
+        if (call.m_eCall == VIS_CALL_RENDER_HOOK &&
+            (frame.m_RenderHooks[i].m_uHook == VIS_RENDERHOOK_BEFORE_FULLSCREEN_PASSES ||
+             frame.m_RenderHooks[i].m_uHook == VIS_RENDERHOOK_AFTER_PARTICLES))
+            sequence.push_back("hook " + std::to_string(frame.m_RenderHooks[i].m_uHook));
+        else if (call.m_eCall == VIS_CALL_DRAW_PASS &&
+                 (frame.m_PassDraws[i].m_sEffect == "MotionBlur" || frame.m_PassDraws[i].m_sEffect == "Antialiasing"))
+            ++postProcesses[frame.m_PassDraws[i].m_sEffect];
+        else if (call.m_eCall == VIS_CALL_DRAW_PASS)
+        {
+            sequence.push_back(frame.m_PassDraws[i].m_sEffect + "/" + frame.m_PassDraws[i].m_sTechnique);
+            if (!pScattering)
+                pScattering = &frame.m_PassDraws[i];
+        }
+    }
+    EXPECT_EQ(postProcesses["MotionBlur"], 1);
+    std::vector<std::string> expected = {"hook 32768", "Scattering/Scattering", "BluuFX/ClampZ"};
+    for (int i = 0; i < 4; ++i) // the scene's four blur passes
+    {
+        expected.push_back("BluuFX/Blur");
+        expected.push_back("BluuFX/Blur");
+    }
+    expected.push_back("BluuFX/FinalStage");
+    expected.push_back("hook 131072");
+    EXPECT_EQ(sequence, expected);
+    EXPECT_EQ(pLoop->GetScatteringPasses(), iPassesBefore + 1);
+    // The scene's own value reached the pass.
+    ASSERT_NE(pScattering, nullptr);
+    const VisRecordedConstant_t* pFog = pScattering->FindConstant(1, "g_vFogParams");
+    ASSERT_NE(pFog, nullptr);
+    EXPECT_FLOAT_EQ(pFog->m_af[1], 4500.0f);
+
+    const int iViews = pLoop->GetViewsDrawn();
+    OrvexSetRunLogEnabled(true);
+    testing::internal::CaptureStdout();
+    GetOrvexEngine()->GetSceneManager()->DestroyScenes();
+    const std::string sLog = testing::internal::GetCapturedStdout();
+    OrvexSetRunLogEnabled(false);
+    EXPECT_NE(sLog.find("scattering " + std::to_string(iViews) + ", glow " + std::to_string(iViews) + ", motion blur "),
+              std::string::npos)
+        << sLog;
+    EXPECT_EQ(sLog.find("motion blur 0,"), std::string::npos) << sLog;
+}
