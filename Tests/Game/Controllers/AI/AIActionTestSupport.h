@@ -5,6 +5,7 @@
 // its nose at its speed.
 #pragma once
 
+#include "Game/Controllers/AI/Orders_PP/Action.h"
 #include "Game/Controllers/AI/Orders_PP/SteerMath.h"
 #include "Game/Objects/ObjectExtension/ObjectWithCockpit/Cockpit.h"
 #include "Game/Objects/Planes/BasePlane.h"
@@ -122,6 +123,23 @@ public:
     int m_iButtonWrites = 0;
     TFunctorArrayOneArg<IBullet*> m_BulletEvent{1};
 };
+
+// Where the simulated plane starts: 1000 above the origin, nose along x.
+inline const OrvexVector3f START(0.0f, 0.0f, 1000.0f);
+
+// Runs the action as an order does (re-asked after every window), flying the plane between
+// steps, for up to the time; the time at which it finished, or -1.
+inline float RunUntilFinished(CAction& action, CSimCockpit& cockpit, float fSeconds)
+{
+    const float fStep = 0.02f;
+    for (float t = 0.0f; t < fSeconds; t += fStep)
+    {
+        if (action.ExecuteTimed(fStep) == CAction::RESULT_FINISHED)
+            return t;
+        cockpit.Fly(fStep);
+    }
+    return -1.0f;
+}
 
 // A mission in progress with one simulated plane of the type and its cockpit.
 class CSimPlaneFixture : public ::testing::Test

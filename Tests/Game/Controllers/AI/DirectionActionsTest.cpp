@@ -14,26 +14,11 @@ using namespace AIActionTest;
 
 namespace
 {
-const OrvexVector3f START(0.0f, 0.0f, 1000.0f);
 
 // The sign of an input: -1, 0 or +1.
 int Sign(float v)
 {
     return v > 1e-6f ? 1 : (v < -1e-6f ? -1 : 0);
-}
-
-// Runs the action as an order does (re-asked after every window) for up to the time; the time at
-// which it finished, or -1.
-float RunUntilFinished(CAction& action, CSimCockpit& cockpit, float fSeconds)
-{
-    const float fStep = 0.02f;
-    for (float t = 0.0f; t < fSeconds; t += fStep)
-    {
-        if (action.ExecuteTimed(fStep) == CAction::RESULT_FINISHED)
-            return t;
-        cockpit.Fly(fStep);
-    }
-    return -1.0f;
 }
 
 struct SMember
