@@ -4,7 +4,9 @@
 #include "Tests/Game/Controllers/AI/AIActionTestSupport.h"
 
 #include "Game/Controllers/AI/Orders_PP/ActionSet.h"
+#include "Game/Controllers/PlaneControllerManager.h"
 #include "Game/GlobalData/GlobalData.h"
+#include "Game/Objects/Planes/VirtualPlane.h"
 
 #include <gtest/gtest.h>
 
@@ -242,4 +244,51 @@ TEST_F(CCourseActionsTest, AceAimPullsOutOverAGroundTargetCloseAhead)
         aceAim.Execute(0.02f);
         EXPECT_EQ(m_Cockpit.m_vSteering.y > 0.0f ? 1 : -1, c.m_iPitch) << c.m_iObjectType;
     }
+}
+
+// A plane whose manual steering follows its virtual plane: the ace aim steers against the virtual
+// plane's axes, finishes at every step, banks in the air and on the ground turns with an
+// unclamped rudder of up to 2.
+TEST_F(CCourseActionsTest, AceAimInAVirtualSteeringModeSteersAgainstTheVirtualPlane)
+{
+    CSteeringFactor factor(1.0f);
+    SInteractiveObjectDesc desc;
+    desc.m_eObjectType = EOT_PLANE;
+    desc.m_iPlayer = 1;
+    m_spPlane->SetDescription(desc);
+    m_spPlane->Place(START);
+    ASSERT_NE(m_spPlane->GetControllerManager(), nullptr);
+    ASSERT_NE(m_spPlane->GetVirtualPlane(), nullptr);
+    m_spPlane->GetVirtualPlane()->ResetToPlane();
+    // Straight to the virtual plane's lateral side and a little above.
+    const OrvexVector3f vAim = START + OrvexVector3f(0.0f, 800.0f, 600.0f);
+    struct SCase
+    {
+        int32_t m_iMode;
+        int32_t m_iState;
+        float m_fRoll, m_fPitch, m_fYaw;
+    };
+    const SCase aCases[] = {
+        {CControllerManager::EMCM_ARCADE, EPS_FLYING, -1.0f, -1.0f, 0.0f},
+        {CControllerManager::EMCM_POINTER, EPS_FLYING, -1.0f, -1.0f, 0.0f},
+        {CControllerManager::EMCM_ARCADE, EPS_LANDED, 0.0f, -1.0f, -1.6f},
+        {CControllerManager::EMCM_POINTER, EPS_TAKINGOFF, 0.0f, -1.0f, -1.6f},
+    };
+    for (const SCase& c : aCases)
+    {
+        m_spPlane->GetControllerManager()->SetManualControllerMode(c.m_iMode);
+        m_spPlane->SetPlaneState(c.m_iState);
+        CSteerAction_AceAim_PP aceAim(&m_Cockpit);
+        aceAim.SetTarget(&vAim, true);
+        EXPECT_EQ(aceAim.Execute(0.02f), CAction::RESULT_FINISHED) << c.m_iMode << "/" << c.m_iState;
+        EXPECT_NEAR(m_Cockpit.m_vSteering.x, c.m_fRoll, 1e-5f) << c.m_iMode << "/" << c.m_iState;
+        EXPECT_NEAR(m_Cockpit.m_vSteering.y, c.m_fPitch, 1e-5f) << c.m_iMode << "/" << c.m_iState;
+        EXPECT_NEAR(m_Cockpit.m_fRudder, c.m_fYaw, 1e-5f) << c.m_iMode << "/" << c.m_iState;
+    }
+    // In the simulation scheme the same aim point is flown at and the action runs on.
+    m_spPlane->GetControllerManager()->SetManualControllerMode(CControllerManager::EMCM_SIMULATION);
+    m_spPlane->SetPlaneState(EPS_FLYING);
+    CSteerAction_AceAim_PP aceAim(&m_Cockpit);
+    aceAim.SetTarget(&vAim, true);
+    EXPECT_EQ(aceAim.Execute(0.02f), CAction::RESULT_RUNNING);
 }
