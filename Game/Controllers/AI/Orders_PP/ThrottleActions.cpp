@@ -9,6 +9,27 @@
 namespace
 {
 constexpr float SPEED_TOLERANCE = 0.01f;
+
+// One step of a speed action: when it may finish and the speed is within the tolerance of the
+// target, the throttle is written back and the action is done; a standing plane gets full
+// throttle (the throttle kept as it was); otherwise the ratio law moves the throttle.
+int32_t StepTowardsSpeed(ICockpit& cockpit, const CActionSet& set, float fSpeed, float fTarget, float fTolerance,
+                         bool bMayFinish, float& fThrottle)
+{
+    if (bMayFinish && std::fabs(fSpeed - fTarget) < fTolerance)
+    {
+        cockpit.SetThrottle(fThrottle);
+        return CAction::RESULT_FINISHED;
+    }
+    if (fSpeed <= 0.0f)
+    {
+        cockpit.SetThrottle(1.0f);
+        return CAction::RESULT_RUNNING;
+    }
+    fThrottle = UpdateThrottleByRatio(fThrottle, fSpeed, fTarget, set.IsSpeedViolationAllowed());
+    cockpit.SetThrottle(fThrottle);
+    return CAction::RESULT_RUNNING;
+}
 } // namespace
 
 float UpdateThrottleByRatio(float fThrottle, float fSpeed, float fTarget, bool bViolationAllowed)
@@ -40,20 +61,8 @@ void CThrottleAction_KeepSpeed_PP::Start(float fDuration)
 int32_t CThrottleAction_KeepSpeed_PP::Execute(float fDeltaTime)
 {
     m_fTimeLeft -= fDeltaTime;
-    const float fSpeed = GetPlane().GetPlaneSpeed();
-    if (std::fabs(fSpeed - m_fTargetSpeed) < m_fTolerance && m_fTimeLeft <= 0.0f)
-    {
-        GetCockpit()->SetThrottle(m_fThrottle);
-        return RESULT_FINISHED;
-    }
-    if (fSpeed <= 0.0f)
-    {
-        GetCockpit()->SetThrottle(1.0f);
-        return RESULT_RUNNING;
-    }
-    m_fThrottle = UpdateThrottleByRatio(m_fThrottle, fSpeed, m_fTargetSpeed, m_pSet->IsSpeedViolationAllowed());
-    GetCockpit()->SetThrottle(m_fThrottle);
-    return RESULT_RUNNING;
+    return StepTowardsSpeed(*GetCockpit(), *m_pSet, GetPlane().GetPlaneSpeed(), m_fTargetSpeed, m_fTolerance,
+                            m_fTimeLeft <= 0.0f, m_fThrottle);
 }
 
 CThrottleAction_ReachSpeed_PP::CThrottleAction_ReachSpeed_PP(ICockpit* pCockpit, CActionSet* pSet)
@@ -70,20 +79,8 @@ void CThrottleAction_ReachSpeed_PP::SetSpeed(float fSpeed)
 
 int32_t CThrottleAction_ReachSpeed_PP::Execute(float /*fDeltaTime*/)
 {
-    const float fSpeed = GetPlane().GetPlaneSpeed();
-    if (std::fabs(fSpeed - m_fTargetSpeed) < m_fTolerance)
-    {
-        GetCockpit()->SetThrottle(m_fThrottle);
-        return RESULT_FINISHED;
-    }
-    if (fSpeed <= 0.0f)
-    {
-        GetCockpit()->SetThrottle(1.0f);
-        return RESULT_RUNNING;
-    }
-    m_fThrottle = UpdateThrottleByRatio(m_fThrottle, fSpeed, m_fTargetSpeed, m_pSet->IsSpeedViolationAllowed());
-    GetCockpit()->SetThrottle(m_fThrottle);
-    return RESULT_RUNNING;
+    return StepTowardsSpeed(*GetCockpit(), *m_pSet, GetPlane().GetPlaneSpeed(), m_fTargetSpeed, m_fTolerance, true,
+                            m_fThrottle);
 }
 
 CThrottleAction_FakeThrottle_PP::CThrottleAction_FakeThrottle_PP(ICockpit* pCockpit, CActionSet* pSet)

@@ -13,20 +13,6 @@ using namespace AIActionTest;
 
 namespace
 {
-// Counts its steps and answers what the test says.
-class CCountingAction : public CAction
-{
-public:
-    explicit CCountingAction(ICockpit* pCockpit) : CAction(pCockpit, "Counting") {}
-    int32_t Execute(float /*fDeltaTime*/) override
-    {
-        ++m_iRuns;
-        return m_iResult;
-    }
-    int m_iRuns = 0;
-    int32_t m_iResult = RESULT_RUNNING;
-};
-
 class CAIActionSetTest : public CSimPlaneFixture
 {
 protected:
@@ -60,7 +46,7 @@ TEST_F(CAIActionSetTest, TimedStepRunsWithinItsWindowAndHandsBackWhenItEnds)
     };
     for (const SCase& c : aCases)
     {
-        CCountingAction action(&m_Cockpit);
+        CScriptedAction action(&m_Cockpit);
         std::vector<int32_t> vResults;
         for (float fStep : c.m_vSteps)
             vResults.push_back(action.ExecuteTimed(fStep));
@@ -69,7 +55,7 @@ TEST_F(CAIActionSetTest, TimedStepRunsWithinItsWindowAndHandsBackWhenItEnds)
     }
 
     // A reset timer hands the channel back on the next step, even of no time; then a new window.
-    CCountingAction action(&m_Cockpit);
+    CScriptedAction action(&m_Cockpit);
     action.m_iResult = CAction::RESULT_FINISHED;
     EXPECT_EQ(action.ExecuteTimed(0.01f), CAction::RESULT_FINISHED);
     action.ResetTimer();

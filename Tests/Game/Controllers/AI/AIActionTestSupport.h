@@ -124,6 +124,20 @@ public:
     TFunctorArrayOneArg<IBullet*> m_BulletEvent{1};
 };
 
+// An action that counts its steps and answers what the test says.
+class CScriptedAction : public CAction
+{
+public:
+    explicit CScriptedAction(ICockpit* pCockpit) : CAction(pCockpit, "Scripted") {}
+    int32_t Execute(float /*fDeltaTime*/) override
+    {
+        ++m_iRuns;
+        return m_iResult;
+    }
+    int m_iRuns = 0;
+    int32_t m_iResult = RESULT_RUNNING;
+};
+
 // Where the simulated plane starts: 1000 above the origin, nose along x.
 inline const OrvexVector3f START(0.0f, 0.0f, 1000.0f);
 

@@ -1,9 +1,12 @@
 // The plane class and plane model of the plane types.
 #include "Game/Controllers/AI/AIPlaneTypes.h"
 
+#include "Game/Controllers/AI/Orders_PP/ActionSet.h"
 #include "Game/Objects/Planes/BasePlane.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 TEST(CAIPlaneTypesTest, ClassesAndModelsOfTheTypes)
 {
@@ -28,4 +31,23 @@ TEST(CAIPlaneTypesTest, ModelsAreThePlanesAirframeFamilies)
 {
     for (int32_t iType = 0; iType < 131; ++iType)
         EXPECT_EQ(GetAIPlaneModel(iType), CBasePlane::GetPlaneFamily(iType)) << "type " << iType;
+}
+
+// The bomber class is the bomber airframes' variants (the He 111, Ju 87, Dauntless, Halifax,
+// Avenger, Kate, Judy, Il-4, B-17, Betty, Catalina, Ju 88, Me 323, PZL.37 and Ju 52 models);
+// the bombers steer with the bomber direction action except the dive bombers (the Ju 87 model).
+TEST(CAIPlaneTypesTest, BomberClassIsTheBomberAirframes)
+{
+    const std::set<int32_t> bomberModels = {4, 5, 8, 10, 14, 15, 16, 18, 19, 21, 27, 31, 36, 40, 45};
+    for (int32_t iType = 0; iType < 130; ++iType)
+    {
+        const int32_t iModel = GetAIPlaneModel(iType);
+        int32_t iClass = bomberModels.count(iModel) ? EAIPC_BOMBER : EAIPC_FIGHTER;
+        if (iType == 10)
+            iClass = EAIPC_FLYING_BOMB;
+        if (iType == 119)
+            iClass = EAIPC_OTHER;
+        EXPECT_EQ(GetAIPlaneClass(iType), iClass) << "type " << iType;
+        EXPECT_EQ(CActionSet::UsesBomberDirection(iType), iClass == EAIPC_BOMBER && iModel != 5) << "type " << iType;
+    }
 }

@@ -88,6 +88,17 @@ TEST_F(CCourseActionsTest, SetRotationBanksToTheAskedSide)
                             {390.0f, 30.0f, 1, 60.0f},
                             {90.0f, 90.0f, 1, 0.0f},
                             {0.0f, 0.0f, 1, 90.0f}};
+    // The first step from level flight rolls fully one way.
+    for (const SCase& c : aCases)
+    {
+        m_spPlane->Place(START);
+        m_Set.SetRotation().SetAngle(c.m_fDegrees * PI / 180.0f);
+        if (c.m_fFinalBank != 0.0f)
+        {
+            EXPECT_EQ(m_Set.SetRotation().Execute(0.02f), CAction::RESULT_RUNNING) << c.m_fDegrees;
+            EXPECT_FLOAT_EQ(m_Cockpit.m_vSteering.x, 1.0f) << c.m_fDegrees;
+        }
+    }
     for (const SCase& c : aCases)
     {
         m_spPlane->Place(START);
@@ -97,6 +108,48 @@ TEST_F(CCourseActionsTest, SetRotationBanksToTheAskedSide)
         EXPECT_GE(RunUntilFinished(m_Set.SetRotation(), m_Cockpit, 20.0f), 0.0f) << c.m_fDegrees;
         const float fBank = std::atan2(-m_spPlane->Attitude().m_vUp.y, m_spPlane->Attitude().m_vUp.z);
         EXPECT_NEAR(std::fabs(fBank * 180.0f / PI), c.m_fFinalBank, 0.1f) << c.m_fDegrees;
+    }
+}
+
+// Close to the asked bank the roll is 5 x the error (damped by the roll rate over the steering
+// factor): also from the wrong side of the side vector; on the wing tip the side does not count
+// as reached; a steering factor of 0 damps nothing.
+TEST_F(CCourseActionsTest, SetRotationRollsByTheErrorNearTheBank)
+{
+    struct SCase
+    {
+        const char* m_szName;
+        float m_fAskedDegrees;
+        float m_fUpDegrees; // the up axis' roll to the right
+        float m_fRollRate;
+        float m_fFactor;
+        float m_fRoll;
+        int32_t m_iResult;
+    };
+    const float r = PI / 180.0f;
+    const SCase aCases[] = {
+        {"6 degrees short", 30.0f, 54.0f, 0.0f, 1.0f, 5.0f * 6.0f * r, 1},
+        {"6 degrees short, rolling", 30.0f, 54.0f, -0.1f, 2.0f, 5.0f * (6.0f * r - 0.02f), 1},
+        {"no steering factor", 30.0f, 54.0f, -0.1f, 0.0f, 5.0f * 6.0f * r, 1},
+        {"the wrong side, 6 degrees off", -1.0f, 85.0f, 0.0f, 1.0f, 5.0f * 6.0f * r, 1},
+        {"on the wing tip", 0.0f, 90.0f, 0.0f, 1.0f, 0.0f, 1},
+        {"reached", 30.0f, 60.0f, 0.0f, 1.0f, 0.0f, 0},
+    };
+    for (const SCase& c : aCases)
+    {
+        CSteeringFactor factor(c.m_fFactor);
+        CSteerAction_SetRotation_PP rotation(&m_Cockpit);
+        m_spPlane->Place(START);
+        rotation.SetAngle(c.m_fAskedDegrees * r);
+        const float fUp = c.m_fUpDegrees * r;
+        const OrvexVector3f vUp = c.m_fUpDegrees == 90.0f ? OrvexVector3f(0, -1, 0)
+                                                          : OrvexVector3f(0, -std::sin(fUp), std::cos(fUp));
+        m_spPlane->Place(START, OrvexVector3f(1, 0, 0), vUp);
+        m_spPlane->SetRates(OrvexVector3f(0.0f, 0.0f, c.m_fRollRate));
+        m_Cockpit.SetSteering(OrvexVector2f(0.0f, 0.0f), 0.0f);
+        EXPECT_EQ(rotation.Execute(0.02f), c.m_iResult) << c.m_szName;
+        EXPECT_NEAR(m_Cockpit.m_vSteering.x, c.m_fRoll, 1e-4f) << c.m_szName;
+        EXPECT_TRUE(std::isfinite(m_Cockpit.m_vSteering.x)) << c.m_szName;
     }
 }
 
@@ -291,4 +344,86 @@ TEST_F(CCourseActionsTest, AceAimInAVirtualSteeringModeSteersAgainstTheVirtualPl
     CSteerAction_AceAim_PP aceAim(&m_Cockpit);
     aceAim.SetTarget(&vAim, true);
     EXPECT_EQ(aceAim.Execute(0.02f), CAction::RESULT_RUNNING);
+}
+
+// The first step of both aim actions by where the point lies: they bank and yaw towards its side
+// and pitch towards it.
+TEST_F(CCourseActionsTest, AimActionsTurnTowardsThePointsSide)
+{
+    CSteeringFactor factor(1.0f);
+    struct SCase
+    {
+        const char* m_szName;
+        OrvexVector3f m_vOffset;
+        int m_iRoll, m_iPitch, m_iYaw;
+    };
+    const SCase aCases[] = {
+        {"left", {500, 500, 0}, -1, 0, -1},
+        {"right", {500, -500, 0}, 1, 0, 1},
+        {"above", {500, 0, 500}, 0, -1, 0},
+        {"below", {500, 0, -500}, 0, 1, 0},
+    };
+    const auto Sign = [](float v) { return v > 1e-6f ? 1 : (v < -1e-6f ? -1 : 0); };
+    for (const SCase& c : aCases)
+    {
+        const OrvexVector3f vAim = START + c.m_vOffset;
+        CSteerAction_Aim_PP aim(&m_Cockpit);
+        CSteerAction_AceAim_PP aceAim(&m_Cockpit);
+        CAimSteerAction* const apActions[] = {&aim, &aceAim};
+        for (CAimSteerAction* pAction : apActions)
+        {
+            m_spPlane->Place(START);
+            pAction->SetTarget(&vAim, true);
+            pAction->Execute(0.02f);
+            EXPECT_EQ(Sign(m_Cockpit.m_vSteering.x), c.m_iRoll) << pAction->GetKind() << " " << c.m_szName;
+            EXPECT_EQ(Sign(m_Cockpit.m_vSteering.y), c.m_iPitch) << pAction->GetKind() << " " << c.m_szName;
+            EXPECT_EQ(Sign(m_Cockpit.m_fRudder), c.m_iYaw) << pAction->GetKind() << " " << c.m_szName;
+        }
+    }
+}
+
+// The ace aim banks harder towards a point below its wing plane than towards the same point
+// mirrored above it.
+TEST_F(CCourseActionsTest, AceAimBanksHarderTowardsAPointBelow)
+{
+    CSteeringFactor factor(1.0f);
+    CSteerAction_AceAim_PP aceAim(&m_Cockpit);
+    const OrvexVector3f vAbove = START + OrvexVector3f(1000.0f, 50.0f, 50.0f);
+    const OrvexVector3f vBelow = START + OrvexVector3f(1000.0f, 50.0f, -50.0f);
+    aceAim.SetTarget(&vAbove, true);
+    aceAim.Execute(0.02f);
+    const float fRollAbove = m_Cockpit.m_vSteering.x;
+    aceAim.SetTarget(&vBelow, true);
+    aceAim.Execute(0.02f);
+    EXPECT_LT(fRollAbove, 0.0f);
+    EXPECT_LT(m_Cockpit.m_vSteering.x, fRollAbove);
+}
+
+// The pull-out over a close ground target steers exactly as an aim at the point 200 ahead on the
+// level and 10 above, whatever the dive.
+TEST_F(CCourseActionsTest, AceAimPullOutAimsAtAPointAheadOnTheLevel)
+{
+    CSteeringFactor factor(1.0f);
+    m_spPlane->SetSpeed(150.0f);
+    const OrvexVector3f vForward = Unit(OrvexVector3f(1.0f, 0.5f, -1.0f));
+    m_spPlane->Place(START, vForward);
+    const OrvexVector3f vTarget = START + vForward * 100.0f;
+    const OrvexVector3f vFlat = Unit(OrvexVector3f(vForward.x, vForward.y, 0.0f));
+    const OrvexVector3f vPullOut = START + vFlat * 200.0f + OrvexVector3f(0.0f, 0.0f, 10.0f);
+    GameObjectsTest::CPartsObject ground(EOT_VEHICLE);
+    GameObjectsTest::CPartsObject air(EOT_AIRVEHICLE);
+    CSteerAction_AceAim_PP pullOut(&m_Cockpit);
+    pullOut.SetTargetObject(&ground);
+    pullOut.SetTarget(&vTarget, true);
+    pullOut.Execute(0.02f);
+    const OrvexVector2f vPullOutSteering = m_Cockpit.m_vSteering;
+    const float fPullOutRudder = m_Cockpit.m_fRudder;
+    CSteerAction_AceAim_PP direct(&m_Cockpit);
+    direct.SetTargetObject(&air);
+    direct.SetTarget(&vPullOut, true);
+    direct.Execute(0.02f);
+    EXPECT_NEAR(vPullOutSteering.x, m_Cockpit.m_vSteering.x, 1e-5f);
+    EXPECT_NEAR(vPullOutSteering.y, m_Cockpit.m_vSteering.y, 1e-5f);
+    EXPECT_NEAR(fPullOutRudder, m_Cockpit.m_fRudder, 1e-5f);
+    EXPECT_LT(vPullOutSteering.y, 0.0f) << "the nose comes up";
 }

@@ -54,9 +54,10 @@ class CDirectionActionsTest : public CSimPlaneFixture
 {
 protected:
     // The member aimed at START + offset, one step run.
-    int32_t FirstStep(const SMember& member, const OrvexVector3f& vOffset)
+    int32_t FirstStep(const SMember& member, const OrvexVector3f& vOffset,
+                      const OrvexVector3f& vForward = OrvexVector3f(1, 0, 0), const OrvexVector3f& vUp = OrvexVector3f(0, 0, 1))
     {
-        m_spPlane->Place(START);
+        m_spPlane->Place(START, vForward, vUp);
         m_spAction = member.m_Make(&m_Cockpit);
         const OrvexVector3f vTarget = START + vOffset;
         m_spAction->SetTarget(vTarget.x, vTarget.y, vTarget.z, 1.0f, true);
@@ -85,6 +86,10 @@ TEST(CSteerMathTest, ShapesMatchTheirCurves)
         EXPECT_NEAR(EaseShape(c.m_fInput), c.m_fEase, 1e-5f) << c.m_fInput;
         EXPECT_NEAR(QuadraticShape(c.m_fInput), c.m_fQuadratic, 1e-5f) << c.m_fInput;
     }
+    // The measures of a vector without length are 0.
+    EXPECT_EQ(DirectionCosine(OrvexVector3f(0, 0, 0), OrvexVector3f(1, 0, 0)), 0.0f);
+    EXPECT_EQ(DirectionSine(OrvexVector3f(1, 0, 0), OrvexVector3f(0, 0, 0)), 0.0f);
+    EXPECT_NEAR(DirectionSine(OrvexVector3f(2, 0, 0), OrvexVector3f(1, 1, 0)), std::sqrt(0.5f), 1e-6f);
     for (float x = -6.0f; x <= 6.0f; x += 0.05f)
     {
         EXPECT_NEAR(FastSine(x, false), std::sin(x), 0.06f) << x;
@@ -194,6 +199,51 @@ TEST_F(CDirectionActionsTest, StraightBelowPushesTheNoseDown)
         EXPECT_EQ(Sign(m_Cockpit.m_vSteering.x), member.m_iRollBelow) << member.m_szName;
         EXPECT_EQ(Sign(m_Cockpit.m_fRudder), 0) << member.m_szName;
     }
+}
+
+// Well off the nose every member banks towards the target's side.
+TEST_F(CDirectionActionsTest, WellOffTheNoseEveryMemberBanksTowardsTheTarget)
+{
+    for (const SMember& member : MEMBERS)
+    {
+        FirstStep(member, OrvexVector3f(700, 700, 0));
+        EXPECT_EQ(Sign(m_Cockpit.m_vSteering.x), -1) << member.m_szName << " to the left";
+        FirstStep(member, OrvexVector3f(700, -700, 0));
+        EXPECT_EQ(Sign(m_Cockpit.m_vSteering.x), 1) << member.m_szName << " to the right";
+    }
+}
+
+// With the target on the nose the levelling term alone rolls a banked plane back, the circle
+// turn's gently; an inverted plane with its wings level rolls one fixed way.
+TEST_F(CDirectionActionsTest, TheLevellingTermRollsABankedPlaneBack)
+{
+    const float s = std::sqrt(0.5f);
+    float fPlainRoll = 0.0f;
+    float fCircleRoll = 0.0f;
+    for (const SMember& member : MEMBERS)
+    {
+        // Banked 45 degrees to the lateral side: the lateral axis points down.
+        FirstStep(member, OrvexVector3f(1000, 0, 0), OrvexVector3f(1, 0, 0), OrvexVector3f(0, s, s));
+        EXPECT_EQ(Sign(m_Cockpit.m_vSteering.x), 1) << member.m_szName;
+        if (member.m_szName == MEMBERS[0].m_szName)
+            fPlainRoll = m_Cockpit.m_vSteering.x;
+        if (member.m_szName == MEMBERS[2].m_szName)
+            fCircleRoll = m_Cockpit.m_vSteering.x;
+        FirstStep(member, OrvexVector3f(1000, 0, 0), OrvexVector3f(1, 0, 0), OrvexVector3f(0, 0, -1));
+        EXPECT_EQ(Sign(m_Cockpit.m_vSteering.x), -1) << member.m_szName << " inverted";
+    }
+    EXPECT_NEAR(fCircleRoll, SteerShape(0.09f * s), 1e-5f);
+    EXPECT_NEAR(fPlainRoll, SteerShape(s), 1e-5f);
+
+    // The ace member scales the term by (1 - |cs|): banked 20 degrees, the target 5 degrees to
+    // the lateral side (inside the dead zone of its bank term).
+    const float fBank = 20.0f * PI / 180.0f;
+    const OrvexVector3f vUp(0.0f, std::sin(fBank), std::cos(fBank));
+    FirstStep(MEMBERS[4], OrvexVector3f(1000.0f * std::cos(5.0f * PI / 180.0f), 1000.0f * std::sin(5.0f * PI / 180.0f), 0),
+              OrvexVector3f(1, 0, 0), vUp);
+    const OrvexVector3f vLateral = vUp.Cross(OrvexVector3f(1, 0, 0));
+    const float cs = DirectionCosine(OrvexVector3f(std::cos(5.0f * PI / 180.0f), std::sin(5.0f * PI / 180.0f), 0), vLateral);
+    EXPECT_NEAR(m_Cockpit.m_vSteering.x, EaseShape(std::sin(fBank) * (1.0f - std::fabs(cs))), 1e-5f);
 }
 
 // Every member brings the simulated plane round to targets off the nose, above, below and behind

@@ -41,20 +41,6 @@ private:
     }
 };
 
-// Counts its steps and answers what the test says.
-class CScriptedAction : public CAction
-{
-public:
-    explicit CScriptedAction(ICockpit* pCockpit) : CAction(pCockpit, "Scripted") {}
-    int32_t Execute(float /*fDeltaTime*/) override
-    {
-        ++m_iRuns;
-        return m_iResult;
-    }
-    int m_iRuns = 0;
-    int32_t m_iResult = RESULT_RUNNING;
-};
-
 using Calls = std::vector<std::string>;
 
 class COrderFrameworkTest : public CSimPlaneFixture
@@ -115,7 +101,11 @@ TEST_F(COrderFrameworkTest, FinishedAndTimedOutActionsAskAgainWithTheirResult)
 TEST_F(COrderFrameworkTest, ChannelOutsideTheMaskKeepsItsAction)
 {
     m_Order.m_pNextSteer = &m_Steer;
+    m_Order.m_pNextThrottle = &m_Throttle;
     m_Order.UpdateActions(0.02f, 1);
+    EXPECT_EQ(m_Order.m_vCalls, (Calls{"B1", "T1", "S2"}));
+    EXPECT_EQ(m_Order.GetThrottleAction(), nullptr) << "the answer of a channel outside the mask is ignored";
+    m_Order.m_pNextThrottle = nullptr;
     m_Order.m_pNextSteer = &m_Throttle;
     m_Order.m_vCalls.clear();
     for (int i = 0; i < 3; ++i)

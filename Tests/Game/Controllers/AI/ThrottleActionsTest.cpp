@@ -121,6 +121,7 @@ TEST_F(CThrottleActionsTest, KeepSpeedRunsForItsDurationThenUntilTheSpeedIsBack)
     EXPECT_EQ(m_Set.KeepSpeed().Execute(0.25f), CAction::RESULT_FINISHED);
     EXPECT_FLOAT_EQ(m_Cockpit.m_fRequestedThrottle, 1.0f);
     m_spPlane->SetSpeed(0.0f);
+    m_Cockpit.SetThrottle(0.3f);
     m_Set.KeepSpeed().Start(1.0f);
     EXPECT_EQ(m_Set.KeepSpeed().Execute(0.25f), CAction::RESULT_RUNNING);
     EXPECT_FLOAT_EQ(m_Cockpit.m_fRequestedThrottle, 1.0f);
