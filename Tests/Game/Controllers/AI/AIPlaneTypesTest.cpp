@@ -2,11 +2,12 @@
 #include "Game/Controllers/AI/AIPlaneTypes.h"
 
 #include "Game/Controllers/AI/Orders_PP/ActionSet.h"
-#include "Game/Objects/Planes/BasePlane.h"
+#include "Game/GlobalData/GameDataTables.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 
 TEST(CAIPlaneTypesTest, ClassesAndModelsOfTheTypes)
 {
@@ -26,13 +27,6 @@ TEST(CAIPlaneTypesTest, ClassesAndModelsOfTheTypes)
     }
 }
 
-// The models are the airframe families the planes know by their names.
-TEST(CAIPlaneTypesTest, ModelsAreThePlanesAirframeFamilies)
-{
-    for (int32_t iType = 0; iType < 131; ++iType)
-        EXPECT_EQ(GetAIPlaneModel(iType), CBasePlane::GetPlaneFamily(iType)) << "type " << iType;
-}
-
 // The bomber class is the bomber airframes' variants (the He 111, Ju 87, Dauntless, Halifax,
 // Avenger, Kate, Judy, Il-4, B-17, Betty, Catalina, Ju 88, Me 323, PZL.37 and Ju 52 models);
 // the bombers steer with the bomber direction action except the dive bombers (the Ju 87 model).
@@ -49,5 +43,26 @@ TEST(CAIPlaneTypesTest, BomberClassIsTheBomberAirframes)
             iClass = EAIPC_OTHER;
         EXPECT_EQ(GetAIPlaneClass(iType), iClass) << "type " << iType;
         EXPECT_EQ(CActionSet::UsesBomberDirection(iType), iClass == EAIPC_BOMBER && iModel != 5) << "type " << iType;
+    }
+}
+
+// Every plane type's name carries its model's airframe ("ENG_SpitfireDES" is a Spitfire).
+TEST(CAIPlaneTypesTest, EveryTypesNameCarriesItsModelsAirframe)
+{
+    const char* const aszAirframes[] = {
+        "Spitfire", "Tornado",  "Fw190",    "Bf110",   "HE111",       "Stuka",   "Jak9",      "Me109",
+        "Dauntless", "V1",      "Halifax",  "P38",     "Me262",       "Wildcat", "Avenger",   "Kate",
+        "Judy",     "IL2",      "IL4",      "B17",     "Pe3Bis",      "Bety",    "Zero",      "Jastrzab",
+        "Mustang",  "TMustang", "F6f",      "Catalina", "Tigercat",   "Dewoitine", "Beaufighter", "Ju88",
+        "C202",     "F4u",      "Fokker",   "IAR80",   "Me323",       "Gale",    "Henschel",  "HS_129",
+        "PZL37",    "CA13",     "Avia",     "Shinden", "Polikarpov",  "Ju52",    "Hurricane", "Meteor"};
+    for (int32_t iType = 0; iType < PLANE_COUNT; ++iType)
+    {
+        const int32_t iModel = GetAIPlaneModel(iType);
+        ASSERT_GE(iModel, 0);
+        ASSERT_LT(iModel, 48);
+        const std::string sName = GetPlaneName(iType);
+        EXPECT_NE(sName.find(std::string("_") + aszAirframes[iModel]), std::string::npos)
+            << "type " << iType << " " << sName << " is no " << aszAirframes[iModel];
     }
 }
