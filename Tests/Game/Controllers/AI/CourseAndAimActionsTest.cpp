@@ -131,6 +131,7 @@ TEST_F(CCourseActionsTest, SetRotationRollsByTheErrorNearTheBank)
         {"6 degrees short", 30.0f, 54.0f, 0.0f, 1.0f, 5.0f * 6.0f * r, 1},
         {"6 degrees short, rolling", 30.0f, 54.0f, -0.1f, 2.0f, 5.0f * (6.0f * r - 0.02f), 1},
         {"no steering factor", 30.0f, 54.0f, -0.1f, 0.0f, 5.0f * 6.0f * r, 1},
+        {"half a steering factor", 30.0f, 54.0f, -0.1f, 0.5f, 5.0f * (6.0f * r - 0.08f), 1},
         {"the wrong side, 6 degrees off", -1.0f, 85.0f, 0.0f, 1.0f, 5.0f * 6.0f * r, 1},
         {"on the wing tip", 0.0f, 90.0f, 0.0f, 1.0f, 0.0f, 1},
         {"reached", 30.0f, 60.0f, 0.0f, 1.0f, 0.0f, 0},
@@ -186,7 +187,8 @@ TEST_F(CCourseActionsTest, GroundSteeringUsesTheRudderAlone)
     m_Set.DirectionOnGround().SetTarget(0.0f, 0.0f, 50.0f, 1.0f, true);
     EXPECT_EQ(m_Set.DirectionOnGround().Execute(0.02f), CAction::RESULT_FINISHED) << "the target's z is dropped";
 
-    m_Set.LandedDirection().SetTarget(100.0f, 100.0f, 0.0f, 1.0f, false);
+    m_spPlane->Place(OrvexVector3f(-50.0f, 0.0f, 0.0f));
+    m_Set.LandedDirection().SetTarget(50.0f, 100.0f, 0.0f, 1.0f, false);
     EXPECT_EQ(m_Set.LandedDirection().Execute(0.02f), CAction::RESULT_RUNNING);
     EXPECT_NEAR(m_Cockpit.m_fRudder, SteerShape(-std::sqrt(0.5f)), 1e-5f);
 }
@@ -397,6 +399,12 @@ TEST_F(CCourseActionsTest, AceAimBanksHarderTowardsAPointBelow)
     aceAim.Execute(0.02f);
     EXPECT_LT(fRollAbove, 0.0f);
     EXPECT_LT(m_Cockpit.m_vSteering.x, fRollAbove);
+    // Below: r = -cs - cs / (1 - |cu|) with the gain 3 - 0.18 / angle + the steering factor.
+    const float fLength = std::sqrt(1000.0f * 1000.0f + 2.0f * 50.0f * 50.0f);
+    const float cs = 50.0f / fLength;
+    const float fGain = 3.0f - 0.18f / std::acos(1000.0f / fLength) + 1.0f;
+    const float fRoll = (-cs - cs / (1.0f - cs) - cs) * fGain;
+    EXPECT_NEAR(m_Cockpit.m_vSteering.x, EaseShape(fRoll), 1e-4f);
 }
 
 // The pull-out over a close ground target steers exactly as an aim at the point 200 ahead on the

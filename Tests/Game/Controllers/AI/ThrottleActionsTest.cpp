@@ -47,6 +47,8 @@ TEST_F(CThrottleActionsTest, ReachSpeedMovesTheThrottleByTheSpeedRatio)
         {"negative target", 100.0f, -5.0f, true, -1.0f, 1},
         {"within the tolerance", 100.005f, 100.0f, false, 0.5f, 0},
         {"standing", 0.0f, 100.0f, false, 1.0f, 1},
+        {"crawling, violation allowed", 0.5f, 100.0f, true, 199.5f, 1},
+        {"barely moving, violation allowed", 1e-38f, 100.0f, true, 1.0f, 1},
     };
     for (const SCase& c : aCases)
     {
@@ -54,6 +56,7 @@ TEST_F(CThrottleActionsTest, ReachSpeedMovesTheThrottleByTheSpeedRatio)
         m_spPlane->SetSpeed(c.m_fSpeed);
         m_Cockpit.SetThrottle(0.5f);
         m_Set.ReachSpeed().SetSpeed(c.m_fTarget);
+        m_Cockpit.m_fRequestedThrottle = -9.0f; // every step writes
         EXPECT_EQ(m_Set.ReachSpeed().Execute(0.02f), c.m_iResult) << c.m_szName;
         EXPECT_NEAR(m_Cockpit.m_fRequestedThrottle, c.m_fWritten, 1e-5f) << c.m_szName;
         // The next step goes on from the stored throttle, which stays finite.
