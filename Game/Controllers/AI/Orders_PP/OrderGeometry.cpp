@@ -78,13 +78,13 @@ OrvexVector3f ComputeLead(const OrvexVector3f& vShooter, const OrvexVector3f& vT
 
 OrvexVector3f ComputeTargetLead(const OrvexVector3f& vShooter, CInteractiveObject& target, float fProjectileSpeed)
 {
-    if (target.GetDesc().m_eObjectType == EOT_PLANE)
-        if (CBasePlane* pPlane = dynamic_cast<CBasePlane*>(&target))
-        {
-            const SPlaneAttitude attitude = GetAttitude(*pPlane);
-            return ComputeLead(vShooter, attitude.m_vPosition, attitude.m_vForward, pPlane->GetPlaneSpeed(),
-                               fProjectileSpeed);
-        }
+    CBasePlane* pPlane = target.GetDesc().m_eObjectType == EOT_PLANE ? dynamic_cast<CBasePlane*>(&target) : nullptr;
+    if (pPlane)
+    {
+        const SPlaneAttitude attitude = GetAttitude(*pPlane);
+        return ComputeLead(vShooter, attitude.m_vPosition, attitude.m_vForward, pPlane->GetPlaneSpeed(),
+                           fProjectileSpeed);
+    }
     return OrvexVector3f(0.0f, 0.0f, 0.0f);
 }
 

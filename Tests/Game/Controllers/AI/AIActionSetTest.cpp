@@ -114,8 +114,12 @@ TEST_F(CAIActionSetTest, ResetTimersReachesAllButTheAceAndFakeActions)
                                 &set.DirectionOnGround(), &set.LandedDirection(), &set.SoftDirection(),
                                 &set.CircleTurn()};
     for (CAction* pAction : apReset)
+    {
         if (pAction != &set.DisableStream())
+        {
             EXPECT_EQ(pAction->ExecuteTimed(0.0f), CAction::RESULT_TIMED_OUT) << pAction->GetKind();
+        }
+    }
     CAction* const apKept[] = {&set.FakeThrottle(), &set.AceDirection(), &set.AceAim(), &set.FakeSteer()};
     for (CAction* pAction : apKept)
         EXPECT_NE(pAction->ExecuteTimed(0.0f), CAction::RESULT_TIMED_OUT) << pAction->GetKind();
