@@ -65,6 +65,18 @@ int SBasePlaneConfig::ClampDivisors(const char* szSource, const char* szName)
         iReplaced += ClampPlaneRecordValue(block.second->m_fEngineInertia, defaultMotion.m_fEngineInertia, true, szSource, szName,
                                 sEngine.c_str(), "inertia");
     }
+    // The AI's fake throttle spans the AI engine's speeds: its maximum must lie above its minimum.
+    const float fDefaultSpan = defaultMotion.m_fEngineMaxSpeed - defaultMotion.m_fEngineMinSpeed;
+    if (!(m_AIMotion.m_fEngineMaxSpeed > m_AIMotion.m_fEngineMinSpeed))
+    {
+        const float fUsed = m_AIMotion.m_fEngineMinSpeed + fDefaultSpan;
+        ORVEX_REPORT_BAD_INPUT("SBasePlaneConfig::ClampDivisors", szSource, "%s%s%s%s %s is %g, not above minSpeed %g; using %g",
+                               szName ? "plane " : "", szName ? szName : "", szName ? ": " : "", "AI Engine",
+                               "maxSpeed", static_cast<double>(m_AIMotion.m_fEngineMaxSpeed),
+                               static_cast<double>(m_AIMotion.m_fEngineMinSpeed), static_cast<double>(fUsed));
+        m_AIMotion.m_fEngineMaxSpeed = fUsed;
+        ++iReplaced;
+    }
     const SAngularVelocityConfig defaultRates;
     const std::pair<const char*, SAngularVelocityConfig*> rateBlocks[] = {
         {"AngularVelocity", &m_AngularVelocity},

@@ -2,36 +2,6 @@
 
 #include "Game/Objects/InteractiveObject.h"
 
-const char* CAIPlaneController::GetOrderTypeName(int32_t iType)
-{
-    switch (iType)
-    {
-    case EPOT_KEEP_ALIVE: return "KEEP_ALIVE";
-    case EPOT_ATTACK: return "ATTACK";
-    case EPOT_KILL: return "KILL";
-    case EPOT_FOLLOW: return "FOLLOW";
-    case EPOT_FLYTO: return "FLYTO";
-    case EPOT_KEEP_CLOSE: return "KEEP_CLOSE";
-    case EPOT_GROUNDATTACK: return "GROUNDATTACK";
-    case EPOT_EVADE: return "EVADE";
-    case EPOT_LAND: return "LAND";
-    case EPOT_TAKEOFF: return "TAKEOFF";
-    case EPOT_BOMBING_RUN: return "BOMBING_RUN";
-    case EPOT_KAMIKAZE: return "KAMIKAZE";
-    case EPOT_GROUND_KAMIKAZE: return "GROUND_KAMIKAZE";
-    case EPOT_FOLLOW_PATH: return "FOLLOW_PATH";
-    case EPOT_GROUND_KILL: return "GROUND_KILL";
-    case EPOT_AVOID: return "AVOID";
-    case EPOT_FLYING_ATTACK: return "FLYING_ATTACK";
-    case EPOT_ROUND_ATTACK: return "ROUND_ATTACK";
-    case EPOT_RACE_FLY_TO: return "RACE_FLY_TO";
-    case EPOT_ACE_ATTACK: return "ACE_ATTACK";
-    case EPOT_FORCE_PATH: return "FORCE_PATH";
-    case EPOT_IMMELMANN: return "IMMELMANN";
-    default: return "UNKNOWN";
-    }
-}
-
 void CAIPlaneController::SetPilotSkill(const SPilotSkillDesc* pSkill)
 {
     if (!pSkill)

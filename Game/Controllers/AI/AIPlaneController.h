@@ -7,39 +7,13 @@
 #pragma once
 
 #include "Game/Controllers/AI/AIPlaneControllerTurnBack.h"
+#include "Game/Controllers/AI/Orders_PP/Order.h"
 #include "Game/GlobalData/PilotSkillDesc.h"
 
 #include <cstdint>
 
 class CEntity3D;
 class CInteractiveObject;
-
-// The type of a pilot's current order, one bit per type.
-enum EPlaneOrderType : int32_t
-{
-    EPOT_KEEP_ALIVE = 0x1,
-    EPOT_ATTACK = 0x2,
-    EPOT_KILL = 0x4,
-    EPOT_FOLLOW = 0x8,
-    EPOT_FLYTO = 0x10,
-    EPOT_KEEP_CLOSE = 0x20,
-    EPOT_GROUNDATTACK = 0x40,
-    EPOT_EVADE = 0x80,
-    EPOT_LAND = 0x100,
-    EPOT_TAKEOFF = 0x200,
-    EPOT_BOMBING_RUN = 0x400,
-    EPOT_KAMIKAZE = 0x800,
-    EPOT_GROUND_KAMIKAZE = 0x1000,
-    EPOT_FOLLOW_PATH = 0x2000,
-    EPOT_GROUND_KILL = 0x4000,
-    EPOT_AVOID = 0x8000,
-    EPOT_FLYING_ATTACK = 0x10000,
-    EPOT_ROUND_ATTACK = 0x20000,
-    EPOT_RACE_FLY_TO = 0x40000,
-    EPOT_ACE_ATTACK = 0x80000,
-    EPOT_FORCE_PATH = 0x100000,
-    EPOT_IMMELMANN = 0x200000,
-};
 
 // An area as a centre and half extents, four components each (the fourth is 1).
 struct SAIPlaneArea
@@ -59,7 +33,7 @@ public:
     explicit CAIPlaneController(CInteractiveObject* pOwnPlane = nullptr) : m_pOwnPlane(pOwnPlane) {}
 
     // The name of one order type bit; "UNKNOWN" for any other value.
-    static const char* GetOrderTypeName(int32_t iType);
+    static const char* GetOrderTypeName(int32_t iType) { return GetPlaneOrderTypeName(iType); }
     int32_t GetOrderType() const { return m_iOrderType; }
     void SetOrderType(int32_t iType) { m_iOrderType = iType; }
     // Whether the type is one of the attack orders.

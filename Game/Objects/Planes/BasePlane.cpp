@@ -3,6 +3,7 @@
 #include "Game/Objects/Planes/BasePlane.h"
 
 #include "Game/Controllers/AI/AIPlaneController.h"
+#include "Game/Controllers/AI/AIPlaneTypes.h"
 #include "Game/Controllers/PlaneControllerManager.h"
 #include "Game/Controllers/PlaneEngines/PlayerPlaneEngine.h"
 #include "Game/GlobalData/GameDataTables.h"
@@ -72,6 +73,14 @@ float GearTravelTime(const SBasePlaneConfig& record)
     return fTravel;
 }
 } // namespace
+
+static_assert(CBasePlane::UNKNOWN_PLANE_FAMILY == AI_PLANE_MODEL_NONE, "one code for a value that names no plane");
+
+// The airframe families are the models the AI sorts planes by.
+int32_t CBasePlane::GetPlaneFamily(int32_t iPlaneType)
+{
+    return GetAIPlaneModel(iPlaneType);
+}
 
 const char* GetPlaneStateName(int32_t iState)
 {

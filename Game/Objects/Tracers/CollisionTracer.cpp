@@ -1,6 +1,7 @@
 #include "Game/Objects/Tracers/CollisionTracer.h"
 
 #include "Game/GlobalData/GlobalData.h"
+#include "Game/Objects/Planes/BasePlane.h"
 #include "Game/Objects/Weapons/BaseTurret.h"
 #include "Game/Objects/Weapons/BulletParams.h"
 #include "Game/Objects/Weapons/Weapon.h"
@@ -343,6 +344,26 @@ OrvexVector3f ComputeAimPointForWeapon(const OrvexVector3f& vShooter, const SMov
 {
     const float fBulletSpeed = CGlobalData::GetInstance()->m_physicsData.GetBulletSpeed(EWT_MACHINEGUN, true);
     return ComputeInterceptPoint(fBulletSpeed, vShooter, target.m_fSpeed, target.m_vPosition, target.m_vForward);
+}
+
+SMovingBody GetMovingBody(ICockpit& cockpit)
+{
+    CBasePlane& plane = *cockpit.GetPlane();
+    SMovingBody body;
+    body.m_vPosition = plane.GetGlobalPosition();
+    body.m_vForward = plane.GetGlobalOrientationMatrix().GetColumn(0);
+    body.m_fSpeed = plane.GetPlaneSpeed();
+    return body;
+}
+
+float GetObstacleProximity(ICockpit& cockpit, float fLookAheadTime, float fDrop)
+{
+    return GetObstacleProximity(GetMovingBody(cockpit), fLookAheadTime, fDrop);
+}
+
+OrvexVector3f ComputeAimPointForWeapon(ICockpit& shooter, ICockpit& target)
+{
+    return ComputeAimPointForWeapon(GetMovingBody(shooter).m_vPosition, GetMovingBody(target));
 }
 
 OrvexVector3f ComputeTurretAimPoint(CBaseTurret& turret, const SMovingBody& target)

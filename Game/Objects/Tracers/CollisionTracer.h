@@ -15,6 +15,7 @@
 #include <cstdint>
 
 class CBaseTurret;
+class ICockpit;
 
 // A ray: an origin and a unit direction (w = 1 in both).
 struct SRay
@@ -142,16 +143,23 @@ struct SMovingBody
     float m_fSpeed = 0.0f;
 };
 
+// The plane flown through the cockpit as a moving body: its global position, nose and speed.
+SMovingBody GetMovingBody(ICockpit& cockpit);
+
 // How close the nearest obstacle lies along the look-ahead (forward x speed x time, dropped
 // by fDrop): 1 at the nose, near 0 at the end, 0 when nothing is hit, the body stands or the
 // look-ahead has no length.
 float GetObstacleProximity(const SMovingBody& body, float fLookAheadTime, float fDrop);
+// The same for the plane flown through the cockpit.
+float GetObstacleProximity(ICockpit& cockpit, float fLookAheadTime, float fDrop);
 // Where a projectile of the speed from the shooter meets the target moving along its unit
 // direction; the target's position when it stands or no meeting lies ahead.
 OrvexVector3f ComputeInterceptPoint(float fProjectileSpeed, const OrvexVector3f& vShooter, float fTargetSpeed,
                                     const OrvexVector3f& vTarget, const OrvexVector3f& vTargetDirection);
 // The intercept for a machine-gun bullet in the air from the shooter's position.
 OrvexVector3f ComputeAimPointForWeapon(const OrvexVector3f& vShooter, const SMovingBody& target);
+// The same from the shooting plane's position at the target plane, each flown through its cockpit.
+OrvexVector3f ComputeAimPointForWeapon(ICockpit& shooter, ICockpit& target);
 // The intercept for the turret's own bullets (its gun's bullet speed) from the world position of
 // its gun entity, the part it aims with; the target's position when the turret has no gun or
 // gun entity yet.

@@ -4,6 +4,7 @@
 
 #include "Game/Cameras/BaseCamera.h"
 #include "Game/Controllers/AI/AIPlaneController.h"
+#include "Game/Controllers/AI/Orders_PP/Action.h"
 #include "Game/Controllers/PlaneControllerManager.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/TerrainInfo.h"
@@ -384,6 +385,7 @@ void CVorennaSceneBaseGameObjects::Init()
     SceneAllocation::Trace("CVorennaSceneBaseGameObjects::Init");
     if (IsStartStopped())
         return;
+    CAIActionCounter::Reset();
     CreateDefaultBoxes();
     CreateSceneObjects();
     InitSceneObjects();
@@ -690,6 +692,8 @@ std::vector<std::string> CVorennaSceneBaseGameObjects::DescribeWhatMoved() const
             if (!sEngine.empty())
                 vLines.push_back(sEngine);
         }
+    // The steps the AI pilots' actions ran since the mission started.
+    vLines.push_back(CAIActionCounter::Describe());
     return vLines;
 }
 

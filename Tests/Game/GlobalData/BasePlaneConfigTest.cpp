@@ -663,6 +663,25 @@ TEST(BasePlaneConfig, ASpeedTimeOrTurnRateNotAboveZeroOrAResponseBelowZeroIsRepo
     EXPECT_EQ(reports.Count(), 0u);
     EXPECT_EQ(record.m_PlayerMotion.m_fEngineThrust, -1.0f);
 
+    // The AI engine's maximum speed at or below its minimum leaves the AI's fake throttle no span:
+    // the minimum plus the span a record starts with.
+    for (const float fMax : {60.0f, 40.0f})
+    {
+        SBasePlaneConfig slow;
+        slow.m_AIMotion.m_fEngineMinSpeed = 60.0f;
+        slow.m_AIMotion.m_fEngineMaxSpeed = fMax;
+        const SBasePlaneConfig before = slow;
+        CReportCapture spanReports;
+        EXPECT_EQ(slow.ClampDivisors("GlobalData_WIN32.bin", "ENG_Test"), 1) << fMax;
+        EXPECT_EQ(slow.m_AIMotion.m_fEngineMaxSpeed, 160.0f) << fMax;
+        ASSERT_EQ(spanReports.Count(), 1u) << fMax;
+        EXPECT_TRUE(spanReports.Contains("plane ENG_Test: AI Engine maxSpeed is " + std::to_string(static_cast<int>(fMax)) +
+                                         ", not above minSpeed 60; using 160"))
+            << spanReports.Reports()[0].m_sMessage;
+        slow.m_AIMotion.m_fEngineMaxSpeed = fMax;
+        EXPECT_EQ(Encode(slow), Encode(before)) << "nothing else changed";
+    }
+
     // Without a plane name the line names the block alone (the source is the plane's own file).
     record.m_AIMotion.m_fEngineMaxSpeed = 0.0f;
     record.ClampDivisors("XML\\PlaneConfig\\P.xml", nullptr);

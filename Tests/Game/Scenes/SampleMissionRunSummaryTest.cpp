@@ -274,7 +274,9 @@ TEST_F(CSampleMissionRunSummaryTest, AMissionEndedAtItsStartSaysNothingMoved)
         EXPECT_TRUE(std::regex_match(LineStartingWith(sLog, "ships: "),
                                      std::regex(R"(ships: 1 of 1 swayed \(up to [0-9.]+ degrees\), 0 sank)")))
             << sLog;
-        for (const char* szLine : {"vehicles moved: ", "ships: ", "vehicle detail: "})
+        // No AI pilot steers through its actions yet.
+        EXPECT_EQ(LineStartingWith(sLog, "AI actions: "), "AI actions: 0 run, 0 timed out, 0 kinds") << sLog;
+        for (const char* szLine : {"vehicles moved: ", "ships: ", "vehicle detail: ", "AI actions: "})
         {
             const size_t uAt = sLog.find(szLine);
             EXPECT_EQ(sLog.find(szLine, uAt + 1), std::string::npos) << "said once: " << szLine << "\n" << sLog;

@@ -1,12 +1,15 @@
 // The collision tracers: the world trace's nearest record and its ties, lengths that skip the
 // terrain and static meshes but not the water, heights above terrain and ground over a real
-// physics scene, segments of no length, obstacle proximity and intercept points.
+// physics scene, segments of no length, obstacle proximity and intercept points, for bodies and for planes
+// flown through their cockpits.
 #include "Game/Objects/Tracers/CollisionTracer.h"
+#include "Game/Controllers/AI/Orders_PP/AimActions.h"
 #include "Game/World/Physics/PhysXInteractiveCollisionalObject.h"
 #include "Game/World/Physics/PhysXStaticCollision.h"
 #include "Game/World/Physics/VNPhysXManager.h"
 #include "Platform/Vision/Scene/VisMirrorManager.h"
 #include "Platform/Vision/Terrain/VisTerrain.h"
+#include "Tests/Game/Controllers/AI/AIActionTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -314,4 +317,58 @@ TEST_F(CCollisionTracerWorldTest, ObstacleProximityTakesTheNearerOfTheObjectAndT
         body.m_fSpeed = 100;
         EXPECT_NEAR(GetObstacleProximity(body, 2, 0), c.m_fExpected, 1e-3f) << c.m_szWhat;
     }
+}
+
+// The cockpit forms: the plane flown through the cockpit as the moving body, its obstacles and
+// the aim point at another plane the same as the body forms give.
+TEST_F(CCollisionTracerWorldTest, CockpitFormsReadThePlaneFlownThroughIt)
+{
+    GameObjectsTest::CTestMission mission;
+    AIActionTest::CSimPlane plane;
+    AIActionTest::CSimCockpit cockpit(plane);
+    plane.Place(OrvexVector3f(500, 500, 60), OrvexVector3f(0, 0, -1), OrvexVector3f(1, 0, 0));
+    plane.SetSpeed(100.0f);
+    const SMovingBody body = GetMovingBody(cockpit);
+    EXPECT_FLOAT_EQ(body.m_vPosition.z, 60.0f);
+    EXPECT_NEAR(body.m_vForward.z, -1.0f, 1e-6f);
+    EXPECT_FLOAT_EQ(body.m_fSpeed, 100.0f);
+    EXPECT_NEAR(GetObstacleProximity(cockpit, 2, 0), 0.75f, 1e-3f);
+    plane.SetSpeed(0.0f);
+    EXPECT_FLOAT_EQ(GetObstacleProximity(cockpit, 2, 0), 0.0f);
+
+    AIActionTest::CSimPlane target;
+    AIActionTest::CSimCockpit targetCockpit(target);
+    target.Place(OrvexVector3f(500, 1500, 300), OrvexVector3f(1, 0, 0));
+    target.SetSpeed(120.0f);
+    const OrvexVector3f vAim = ComputeAimPointForWeapon(cockpit, targetCockpit);
+    const OrvexVector3f vBody = ComputeAimPointForWeapon(OrvexVector3f(500, 500, 60), GetMovingBody(targetCockpit));
+    EXPECT_FLOAT_EQ(vAim.x, vBody.x);
+    EXPECT_FLOAT_EQ(vAim.y, vBody.y);
+}
+
+// The ace aim looks ahead along its nose: ground within the look-ahead makes it climb straight up
+// for half a second, whatever its aim point.
+TEST_F(CCollisionTracerWorldTest, AceAimClimbsAwayFromGroundAhead)
+{
+    GameObjectsTest::CTestMission mission;
+    AIActionTest::CSimPlane plane;
+    AIActionTest::CSimCockpit cockpit(plane);
+    plane.Place(OrvexVector3f(500, 500, 60), OrvexVector3f(1, 0, -1));
+    plane.SetSpeed(100.0f);
+    CSteerAction_AceAim_PP aceAim(&cockpit);
+    const OrvexVector3f vAim(600, 500, 10);
+    aceAim.SetTarget(&vAim, true);
+    aceAim.Execute(0.02f);
+    EXPECT_NEAR(aceAim.GetPullUpTime(), 0.48f, 1e-5f);
+    EXPECT_LT(cockpit.m_vSteering.y, 0.0f) << "the nose comes up";
+    plane.Place(OrvexVector3f(500, 500, 900), OrvexVector3f(1, 0, -1));
+    for (int i = 0; i < 23; ++i)
+    {
+        aceAim.Execute(0.02f);
+        EXPECT_LT(cockpit.m_vSteering.y, 0.0f) << "still climbing at step " << i;
+    }
+    aceAim.Execute(0.02f);
+    EXPECT_LE(aceAim.GetPullUpTime(), 0.0f);
+    aceAim.Execute(0.02f);
+    EXPECT_GT(cockpit.m_vSteering.y, 0.0f) << "back on the aim point below";
 }
