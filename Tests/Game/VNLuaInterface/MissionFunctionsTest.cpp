@@ -175,6 +175,7 @@ TEST_F(CMissionFunctionsTest, EachCallHandsItsArgumentsOrSaysWhatIsWrongWithThem
         {"GAME_SetObjectiveState('OBJ', 'Primary')", "", "nil", true},
         {"GAME_SetObjectiveState(12, 'Primary', 'Failed')", "SetObjectiveState(12,Primary,Failed)", "nil", false},
         {"GAME_DeleteObjectives('Primary')", "DeleteObjectives(Primary)", "nil", false},
+        {"GAME_DeleteObjectives('Primary', 2)", "DeleteObjectives(Primary)", "nil", true},
         {"GAME_DeleteObjectives()", "", "nil", true},
         {"GAME_DeleteObjectives({})", "", "nil", true},
         {"GAME_ShowTutorial()", "ShowTutorial(-1)", "nil", true},
