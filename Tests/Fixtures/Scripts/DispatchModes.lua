@@ -2,9 +2,9 @@
 -- listeners, each with right, missing and wrong arguments. One row per call: what it shows, the
 -- call, the answer it gives with the test's listeners, and whether it is a bad-input line.
 --
--- The test's listeners: two game listeners (the first, the mission, answers control modes as
+-- The test's listeners: three game listeners (the first, the mission, answers control modes as
 -- the player + 10, no plane skin and no checkpoint memory, and no co-op; the second answers
--- skin 3, the memory "second" and co-op), two quick-play listeners (at most 4 and 7 enemies),
+-- skin 3, the memory "second" and co-op; the third answers as the interface does), two quick-play listeners (at most 4 and 7 enemies),
 -- two medal listeners (the first has every medal, the second none) and two unlocks listeners
 -- (the first has no rating, the second rating 5).
 DISPATCH_CASES = {

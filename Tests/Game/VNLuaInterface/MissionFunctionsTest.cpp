@@ -37,6 +37,8 @@ struct SMissionRecorder : IGameLuaListener
 {
     void Say(const std::string& sCall) { m_vCalls.push_back(sCall); }
 
+    void StartBenchmark() override { Say("StartBenchmark()"); }
+    void StopBenchmark() override { Say("StopBenchmark()"); }
     void EnableHardwareReset(bool b) override { Say("EnableHardwareReset(" + B(b) + ")"); }
     void SwitchToCamera(const char* s, float f, int i) override
     {
@@ -173,6 +175,7 @@ TEST_F(CMissionFunctionsTest, EachCallHandsItsArgumentsOrSaysWhatIsWrongWithThem
         {"GAME_SetObjectiveState('OBJ', 'Primary')", "", "nil", true},
         {"GAME_SetObjectiveState(12, 'Primary', 'Failed')", "SetObjectiveState(12,Primary,Failed)", "nil", false},
         {"GAME_DeleteObjectives('Primary')", "DeleteObjectives(Primary)", "nil", false},
+        {"GAME_DeleteObjectives('Primary', 2)", "DeleteObjectives(Primary)", "nil", true},
         {"GAME_DeleteObjectives()", "", "nil", true},
         {"GAME_DeleteObjectives({})", "", "nil", true},
         {"GAME_ShowTutorial()", "ShowTutorial(-1)", "nil", true},
@@ -232,6 +235,11 @@ TEST_F(CMissionFunctionsTest, EachCallHandsItsArgumentsOrSaysWhatIsWrongWithThem
         {"GAME_GetMissionFlowData('left on the stack')", "", "nil", false},
         {"GAME_SetMissionFlowData(1, 2, 3)", "", "nil", false},
         {"SND_AddRNDVoice_Insult('VO_X', {}, 3)", "", "nil", false},
+        // The debug functions.
+        {"DBG_ConsolePrint('left on the stack')", "", "nil", false},
+        {"DBG_StartBenchmark()", "StartBenchmark()", "nil", false},
+        {"DBG_StopBenchmark()", "StopBenchmark()", "nil", false},
+        {"DBG_StopBenchmark(1)", "", "nil", true},
     };
     for (const SMissionCall& c : calls)
     {
@@ -325,6 +333,7 @@ TEST_F(CMissionFunctionsTest, QueriesCombineOrAskTheFirstListener)
     Lua().AddGameListener(&second);
     Lua().AddGameListener(&third);
     EXPECT_EQ(Eval("GAME_GetPlayerAlt(0)"), "0") << "truncated toward zero";
+    EXPECT_EQ(Eval("GAME_GetPlaneSkin('Spit_1')"), "-1") << "no listener answers a skin";
     EXPECT_EQ(Eval("GAME_IsCoopEnable()"), "true") << "any listener";
     EXPECT_EQ(Eval("GAME_GetCheckpointMemory('stage')"), "third") << "the first that knows the key";
     second.m_Memory["stage"] = "second";
@@ -403,7 +412,11 @@ namespace
 // The second game listener of the fixture script's calls.
 struct SFixtureSecondMission : SMissionRecorder
 {
-    int GetPlaneSkin(const char*) override { return 3; }
+    // The plane "Spit_1", also named by the number 12, flies skin 3.
+    int GetPlaneSkin(const char* szPlane) override
+    {
+        return std::string(szPlane) == "Spit_1" || std::string(szPlane) == "12" ? 3 : -1;
+    }
     const char* GetCheckpointMemory(const char*) override { return "second"; }
     bool IsCoopEnable() override { return true; }
 };
@@ -450,7 +463,9 @@ TEST_F(CMissionFunctionsTest, TheFixtureScriptsCallsReachTheirListenersInEachWay
     SFixtureMedals all(true), none(false);
     SFixtureRatings unrated(-2), rated(5);
     Lua().AddGameListener(&mission);
+    IGameLuaListener plain;
     Lua().AddGameListener(&second);
+    Lua().AddGameListener(&plain);
     Lua().AddQuickPlayListener(&fewer);
     Lua().AddQuickPlayListener(&more);
     Lua().AddMedalListener(&all);
