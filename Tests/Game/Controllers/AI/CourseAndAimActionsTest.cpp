@@ -2,6 +2,7 @@
 // plane: each brought to its goal, the ground rudder's curves, the bank's side, the aim point
 // straight below, the blending by the steering factor and the ace aim's pull-out.
 #include "Tests/Game/Controllers/AI/AIActionTestSupport.h"
+#include "Tests/Game/Objects/Planes/PlaneTestSupport.h"
 
 #include "Game/Controllers/AI/Orders_PP/ActionSet.h"
 #include "Game/Controllers/PlaneControllerManager.h"
@@ -315,8 +316,8 @@ TEST_F(CCourseActionsTest, AceAimInAVirtualSteeringModeSteersAgainstTheVirtualPl
     ASSERT_NE(m_spPlane->GetControllerManager(), nullptr);
     ASSERT_NE(m_spPlane->GetVirtualPlane(), nullptr);
     m_spPlane->GetVirtualPlane()->ResetToPlane();
-    // Straight to the virtual plane's lateral side and a little above.
-    const OrvexVector3f vAim = START + OrvexVector3f(0.0f, 800.0f, 600.0f);
+    // A plane set on the ground stands on a runway below it.
+    PlaneTest::CTestAirport airport;
     struct SCase
     {
         int32_t m_iMode;
@@ -332,7 +333,12 @@ TEST_F(CCourseActionsTest, AceAimInAVirtualSteeringModeSteersAgainstTheVirtualPl
     for (const SCase& c : aCases)
     {
         m_spPlane->GetControllerManager()->SetManualControllerMode(c.m_iMode);
+        if (c.m_iState != EPS_FLYING)
+            airport.Hold(*m_spPlane);
         m_spPlane->SetPlaneState(c.m_iState);
+        ASSERT_EQ(m_spPlane->GetPlaneState().m_iState, c.m_iState);
+        // Straight to the virtual plane's lateral side and a little above.
+        const OrvexVector3f vAim = m_spPlane->GetGlobalPosition() + OrvexVector3f(0.0f, 800.0f, 600.0f);
         CSteerAction_AceAim_PP aceAim(&m_Cockpit);
         aceAim.SetTarget(&vAim, true);
         EXPECT_EQ(aceAim.Execute(0.02f), CAction::RESULT_FINISHED) << c.m_iMode << "/" << c.m_iState;
@@ -343,6 +349,7 @@ TEST_F(CCourseActionsTest, AceAimInAVirtualSteeringModeSteersAgainstTheVirtualPl
     // In the simulation scheme the same aim point is flown at and the action runs on.
     m_spPlane->GetControllerManager()->SetManualControllerMode(CControllerManager::EMCM_SIMULATION);
     m_spPlane->SetPlaneState(EPS_FLYING);
+    const OrvexVector3f vAim = m_spPlane->GetGlobalPosition() + OrvexVector3f(0.0f, 800.0f, 600.0f);
     CSteerAction_AceAim_PP aceAim(&m_Cockpit);
     aceAim.SetTarget(&vAim, true);
     EXPECT_EQ(aceAim.Execute(0.02f), CAction::RESULT_RUNNING);
