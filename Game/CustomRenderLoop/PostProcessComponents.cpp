@@ -111,6 +111,16 @@ const SBoundVariable* FindBinding(const std::vector<SBoundVariable>& bindings, c
     return nullptr;
 }
 
+// A component's variable: its bound field's value, else the base component's.
+std::string ComponentVariableValue(const VPostProcessingBaseComponent& component,
+                                   const std::vector<SBoundVariable>& bindings, const char* szName)
+{
+    std::string sValue;
+    if (::GetBoundVariable(bindings, szName, sValue))
+        return sValue;
+    return component.VPostProcessingBaseComponent::GetVariableValue(szName);
+}
+
 template <class T>
 VTypedObject* NewEffectComponent()
 {
@@ -428,10 +438,7 @@ std::vector<SBoundVariable> CPostProcessScattering::GetBindings() const
 
 std::string CPostProcessScattering::GetVariableValue(const char* szName) const
 {
-    std::string sValue;
-    if (GetBoundVariable(GetBindings(), szName, sValue))
-        return sValue;
-    return VPostProcessingBaseComponent::GetVariableValue(szName);
+    return ComponentVariableValue(*this, GetBindings(), szName);
 }
 
 bool CPostProcessScattering::SetVariable(const char* szName, const char* szValue)
@@ -843,10 +850,7 @@ std::vector<SBoundVariable> CPostProcessMotionBlur::GetBindings() const
 
 std::string CPostProcessMotionBlur::GetVariableValue(const char* szName) const
 {
-    std::string sValue;
-    if (GetBoundVariable(GetBindings(), szName, sValue))
-        return sValue;
-    return VPostProcessingBaseComponent::GetVariableValue(szName);
+    return ComponentVariableValue(*this, GetBindings(), szName);
 }
 
 bool CPostProcessMotionBlur::SetVariable(const char* szName, const char* szValue)
@@ -1151,10 +1155,7 @@ std::vector<SBoundVariable> CPostProcessCameraDust::GetBindings() const
 
 std::string CPostProcessCameraDust::GetVariableValue(const char* szName) const
 {
-    std::string sValue;
-    if (GetBoundVariable(GetBindings(), szName, sValue))
-        return sValue;
-    return VPostProcessingBaseComponent::GetVariableValue(szName);
+    return ComponentVariableValue(*this, GetBindings(), szName);
 }
 
 bool CPostProcessCameraDust::SetVariable(const char* szName, const char* szValue)
@@ -1347,12 +1348,8 @@ void CPostProcessCameraDust::Execute()
 
 std::string CShadowRenderer::GetVariableValue(const char* szName) const
 {
-    std::string sValue;
-    const std::vector<SBoundVariable> bindings = {
-        {"m_vShadowColor", SBoundVariable::COLOUR, const_cast<VColorRef*>(&m_vShadowColor)}};
-    if (GetBoundVariable(bindings, szName, sValue))
-        return sValue;
-    return VPostProcessingBaseComponent::GetVariableValue(szName);
+    return ComponentVariableValue(*this, {{"m_vShadowColor", SBoundVariable::COLOUR, const_cast<VColorRef*>(&m_vShadowColor)}},
+                                  szName);
 }
 
 bool CShadowRenderer::SetVariable(const char* szName, const char* szValue)

@@ -247,6 +247,24 @@ TEST_F(CMotionBlurTest, TheBlurRebuildsTheCamerasMotionFromThePreviousFrame)
     EXPECT_EQ(Constant(draws[0], 1, "g_vPrevCamPos"), (std::vector<float>{-2.0f, 0.0f, 10.0f, 1.0f}));
     EXPECT_EQ(Constant(draws[0], 1, "g_vPrevCamDir"), (std::vector<float>{1.0f, 0.0f, 0.0f, 1.0f}));
     EXPECT_EQ(Constant(draws[0], 1, "g_vPrevCamUp"), (std::vector<float>{0.0f, 0.0f, 1.0f, 1.0f}));
+    // A rolled camera: its up and right come from its rotation's third and second axes.
+    VisMatrix3x3_cl mRolled;
+    mRolled(0, 0) = 1.0f;
+    mRolled(2, 1) = 1.0f;
+    mRolled(1, 2) = -1.0f;
+    mRolled(1, 1) = 0.0f;
+    mRolled(2, 2) = 0.0f;
+    pCamera->SetRotationMatrix(mRolled);
+    ASSERT_TRUE(pBlur->SetVariable("m_fMultRotationBlurParam", "0.5"));
+    const std::vector<VisRecordedPassDraw_t> rolled = Frame();
+    ASSERT_EQ(rolled.size(), 1u);
+    EXPECT_EQ(Constant(rolled[0], 1, "g_vCamUp"), (std::vector<float>{0.0f, -1.0f, 0.0f, 0.0f}));
+    EXPECT_EQ(Constant(rolled[0], 1, "g_vCamRight"), (std::vector<float>{-0.0f, -0.0f, -1.0f, 0.0f}));
+    EXPECT_EQ(Constant(rolled[0], 1, "g_fDebugValue"), (std::vector<float>{0.0f, 0.0f, 0.0f, 0.0f}))
+        << "the debug value has no variable: an edit sets it to 0";
+    const std::vector<float> screenDist = Constant(rolled[0], 1, "g_fScreenDist");
+    ASSERT_EQ(screenDist.size(), 4u);
+    EXPECT_EQ((std::vector<float>{screenDist[1], screenDist[2], screenDist[3]}), (std::vector<float>{0.0f, 0.0f, 0.0f}));
     const std::vector<float> corner = Constant(draws[0], 1, "g_vFarTopLeftCornerVPos");
     ASSERT_EQ(corner.size(), 4u);
     EXPECT_NEAR(corner[0], -1000.0f, 1e-2f);

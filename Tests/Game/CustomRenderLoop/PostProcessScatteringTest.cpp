@@ -325,10 +325,23 @@ TEST_F(CPostProcessScatteringTest, TheScatteringPassTakesTheFogSunAndFarPlaneOfA
         EXPECT_EQ((std::vector<float>{v.x, v.y, v.z, v.w}),
                   (std::vector<float>{pDrawn->m_af[0], pDrawn->m_af[1], pDrawn->m_af[2], pDrawn->m_af[3]}));
     }
+    // A rolled camera (up along -y, right along -z): the far plane turns with it.
+    VisMatrix3x3_cl mRolled;
+    mRolled(0, 0) = 1.0f;
+    mRolled(2, 1) = 1.0f;
+    mRolled(1, 2) = -1.0f;
+    mRolled(1, 1) = 0.0f;
+    mRolled(2, 2) = 0.0f;
+    m_spTarget->GetCamera()->SetRotationMatrix(mRolled);
+    VisionTestAccess::ClearFrameRecord();
+    ASSERT_TRUE(pScattering->DrawScatteringPass());
+    ExpectConstant(PassDraws().at(0), 1, "g_vTopLeftFarCorner", {10.0f + 1000.0f, 20.0f - fUp, 30.0f + 1000.0f, 0.0f});
+    ExpectConstant(PassDraws().at(0), 1, "g_vRightFarClip", {0.0f, 0.0f, -2000.0f, 0.0f});
     // In the game the picture is copied into the pass's scene colour first.
     const VisFrameRecord_t frame = VisionTestAccess::GetOpenFrame();
     ASSERT_EQ(frame.m_Resolves.size(), 1u);
-    EXPECT_EQ(frame.m_Resolves[0].m_sTexture, draw.m_Samplers[0]);
+    ASSERT_EQ(frame.m_PassDraws.size(), 1u);
+    EXPECT_EQ(frame.m_Resolves[0].m_sTexture, frame.m_PassDraws[0].m_Samplers[0]);
 }
 
 TEST_F(CPostProcessScatteringTest, OutsideAConfiguredSceneTheSunIsLeftAsItWas)
