@@ -220,11 +220,12 @@ TEST_F(CBulletFabricTest, ABurstFromAPlaneStrikesTheNearestPlaneAndDamagesThePar
         ASSERT_NE(pBullet, nullptr);
         EXPECT_EQ(pBullet->GetHitTestResult().m_pTarget, &crossing);
         EXPECT_EQ(pBullet->GetHitTestResult().m_iPartIndex, iBody);
-        // Rays start 10 to 30 ahead of the barrels: the strike comes after 0.27 to 0.29 s.
+        // Rays start 10 to 30 ahead of the barrels, 30 +- 0.5 beside the crossing plane: the
+        // strike comes after 0.27 to 0.29 s, wherever the random start falls.
         const float fDistance = (crossing.GetGlobalPosition() - pBullet->GetParams().m_vStartPosition).Length();
         EXPECT_NEAR(pBullet->GetLifeTime(), fDistance / 1000.0f, 1e-4f) << "the bullet ends where it strikes";
-        EXPECT_GT(fDistance, 270.0f);
-        EXPECT_LT(fDistance, 290.5f);
+        EXPECT_GT(fDistance, std::sqrt(270.0f * 270.0f + 29.5f * 29.5f) - 0.01f);
+        EXPECT_LT(fDistance, std::sqrt(290.0f * 290.0f + 30.5f * 30.5f) + 0.01f);
     }
     const float fHealth = crossing.GetConstPhysicalState()[iBody].m_fHealth;
     for (int i = 0; i < 2; ++i)
