@@ -174,7 +174,9 @@ TEST_F(CCameraDustTest, TheSunCoronasVisibilityDimsTheFlaresWhenLerpIsAllowed)
         EXPECT_FLOAT_EQ(v[2], c.m_fExpected);
         // m = 0 keeps the radii just above zero.
         if (c.m_fExpected == 0.0f)
+        {
             EXPECT_FLOAT_EQ(Constant(draws[0], 0, "g_vSunPosAndRadius")[2], 2.0f * 0.0001f);
+        }
     }
 }
 
