@@ -1,6 +1,7 @@
 #include "Game/Controllers/AI/AIPlaneTypes.h"
 
 #include <array>
+#include <cstddef>
 
 namespace
 {
@@ -43,5 +44,5 @@ int32_t GetAIPlaneModel(int32_t iPlaneType)
 {
     if (iPlaneType < 0 || iPlaneType >= AI_PLANE_TYPE_COUNT)
         return AI_PLANE_MODEL_NONE;
-    return AI_PLANE_MODELS[static_cast<size_t>(iPlaneType)];
+    return AI_PLANE_MODELS[static_cast<std::size_t>(iPlaneType)];
 }
