@@ -13,6 +13,7 @@
 #include "OrvexEngine/Interface/Managers/SystemMessagesManager/SystemMessagesManager.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
+#include "Platform/Vision/Input/Mouse.h"
 #include "Platform/Win32/Threads.h"
 
 #include <cmath>
@@ -1639,6 +1640,7 @@ void CInputAdapter::Update(float)
     ComputeMouseMovement(iMouseX, iMouseY);
     m_aiFrameMouse[0] = iMouseX;
     m_aiFrameMouse[1] = iMouseY;
+    m_iFrameWheel = Vision::Mouse.TakeWheelMovement();
     m_apPlayers[0]->UpdateAxisSignals(iMouseX, iMouseY);
     m_apPlayers[1]->UpdateAxisSignals(iMouseX, iMouseY);
 }
