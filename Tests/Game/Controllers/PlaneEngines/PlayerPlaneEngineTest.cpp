@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -276,3 +277,58 @@ TEST(PlayerPlaneEngine, AnEngineOverusedByABoostChokesInPulses)
     EXPECT_FALSE(vPulses.empty());
     high.GetChokeEvent().Remove(&listener, &SListener::On);
 }
+
+TEST(PlayerPlaneEngine, ChokePulsesComeWithinTheChokeLengthOfTheirCycleThenPauseForTheMinimumDelay)
+{
+    // The times of the pulses of an engine that chokes throughout (after a boost, 20 s to recharge).
+    std::vector<float> vTimes;
+    float fNow = 0.0f;
+    struct SListener
+    {
+        std::vector<float>* m_pTimes;
+        const float* m_pNow;
+        void On(float) { m_pTimes->push_back(*m_pNow); }
+    } listener{&vTimes, &fNow};
+    MsvcSrand(5);
+    CTestEngine engine;
+    engine.BoostFrames();
+    engine.GetChokeEvent().Add(&listener, &SListener::On);
+    for (int i = 1; i <= 150; ++i)
+    {
+        fNow = static_cast<float>(i) * DT;
+        engine.Update(DT);
+    }
+    engine.GetChokeEvent().Remove(&listener, &SListener::On);
+
+    const SPlaneEngineTuning tuning = TestTuning();
+    const float L = tuning.m_fChokeLength;
+    const float D1 = tuning.m_fChokeMinDelay;
+    // The engine's first cycle began before the listening: the cycles are counted from the
+    // first pause of at least the minimum delay.
+    size_t uFirst = 1;
+    while (uFirst < vTimes.size() && vTimes[uFirst] - vTimes[uFirst - 1] < D1)
+        ++uFirst;
+    ASSERT_LT(uFirst, vTimes.size()) << "no pause";
+    float fCycleStart = vTimes[uFirst];
+    int iCycles = 1;
+    size_t uLongestCycle = 0;
+    size_t uInCycle = 1;
+    for (size_t i = uFirst + 1; i < vTimes.size(); ++i)
+    {
+        const float fSinceStart = vTimes[i] - fCycleStart;
+        if (fSinceStart < L)
+        {
+            ++uInCycle;
+            continue;
+        }
+        EXPECT_GE(fSinceStart, D1 + L - 0.5f * DT) << "a pulse at " << vTimes[i] << " s, " << fSinceStart
+                                                    << " s after its cycle began at " << fCycleStart << " s";
+        fCycleStart = vTimes[i];
+        uLongestCycle = std::max(uLongestCycle, uInCycle);
+        uInCycle = 1;
+        ++iCycles;
+    }
+    EXPECT_GE(iCycles, 4) << "a new cycle follows each pause at once";
+    EXPECT_GE(std::max(uLongestCycle, uInCycle), 2u) << "a cycle holds more than one pulse";
+}
+
