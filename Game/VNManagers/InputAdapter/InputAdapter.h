@@ -369,7 +369,7 @@ private:
     // An accept input went down on a device during the wait (the device-polling thread).
     void OnAcceptDuringWait(const TInputDeviceHandle& device);
     SProfile* Profile(int32_t iPlayer) const;
-    void ComputeMouseMovement(int32_t& iX, int32_t& iY);
+    void ComputeMouseMovement(int32_t& iX, int32_t& iY, int32_t& iWheel);
 
     // The kinds of signals the queue holds.
     enum EQueuedSignalKind : int32_t
