@@ -1,6 +1,6 @@
 // The headless run's input plan: the input as the plan's text. Every step taken is one a line
 // may give (a time from 0 within the limit, no earlier than the step before; a key or button
-// the layer has; a move within its bound), there are no more steps than the limit and no more
+// the layer has; a move or wheel turn within its bound), there are no more steps than the limit and no more
 // problems than lines, and playing the whole plan plays every step and leaves the cursor at a
 // finite place.
 #include "Platform/Vision/Input/InputControls.h"
@@ -45,6 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
             break;
         case VInputPlanStep::MOUSE_MOVE:
             if (std::abs(step.m_iDX) > VInputPlan::MAX_MOVE || std::abs(step.m_iDY) > VInputPlan::MAX_MOVE)
+                std::abort();
+            break;
+        case VInputPlanStep::MOUSE_WHEEL:
+            if (std::abs(step.m_iWheel) > VInputPlan::MAX_WHEEL)
                 std::abort();
             break;
         }

@@ -104,6 +104,10 @@ void CPCPlaneController::ReadMouse(bool bPointer)
         return;
     m_aiKeys[MOUSE_LEFT_STATE] = NextKeyState(m_aiKeys[MOUSE_LEFT_STATE], pAdapter->IsMouseButtonHeld(0));
     m_aiKeys[MOUSE_RIGHT_STATE] = NextKeyState(m_aiKeys[MOUSE_RIGHT_STATE], pAdapter->IsMouseButtonHeld(1));
+    // The wheel turned back selects the previous weapon, turned on the next.
+    const int32_t iWheel = pAdapter->GetFrameWheelMovement();
+    m_abButtons[CB_PREVIOUS_WEAPON] = iWheel < 0;
+    m_abButtons[CB_NEXT_WEAPON] = iWheel > 0;
     int32_t iDX = 0;
     int32_t iDY = 0;
     pAdapter->GetFrameMouseMovement(iDX, iDY);
@@ -156,7 +160,9 @@ void CPCPlaneController::Update(float fDeltaTime)
 
     // Buttons.
     m_abButtons[CB_PRIMARY_FIRE] = IsDown(CConfigData::KEY_PRIMARY_FIRE);
-    m_abButtons[CB_NEXT_WEAPON] = m_aiKeys[CConfigData::KEY_CHANGE_WEAPON] == KEY_PRESSED;
+    // Set already when the wheel turned on.
+    m_abButtons[CB_NEXT_WEAPON] =
+        m_abButtons[CB_NEXT_WEAPON] || m_aiKeys[CConfigData::KEY_CHANGE_WEAPON] == KEY_PRESSED;
     m_abButtons[CB_LANDING_GEAR] = m_aiKeys[CConfigData::KEY_LANDING_GEAR] == KEY_PRESSED;
     m_abButtons[CB_NEXT_TARGET] = m_aiKeys[CConfigData::KEY_SWITCH_TARGET] == KEY_PRESSED;
     m_abButtons[CB_ACE_MODE] = IsDown(CConfigData::KEY_ACE_MODE);

@@ -588,6 +588,7 @@ float CBasePlane::TiltOnSuspension(float fAngle)
     const SBasePlaneConfig* pRecord = PlaneRecordOf(m_iPlaneType);
     OrvexVector3f vPoint = pRecord ? pRecord->m_vSuspensionOffset : OrvexVector3f(0.0f, 0.0f, 0.0f);
     vPoint.w = 0.0f;
+    const OrvexVector3f vLeft = GetSideDirection(); // before levelling
     IncPosition(GetOrientationMatrix() * vPoint);
     OrvexVector3f vForward = GetDirection();
     vForward.z = 0.0f;
@@ -598,8 +599,8 @@ float CBasePlane::TiltOnSuspension(float fAngle)
         vForward.y /= fHorizontal;
     }
     SetOrientation(vForward, OrvexVector3f(0.0f, 0.0f, 1.0f));
-    // About the (now level) left axis.
-    Rotate(OrvexVector3f(0.0f, 1.0f, 0.0f), -fAngle * 2.0f * 3.14159265f / 360.0f);
+    // About the left axis the plane had.
+    Rotate(vLeft, -fAngle * 2.0f * 3.14159265f / 360.0f);
     const OrvexVector3f vBack = GetOrientationMatrix() * vPoint;
     IncPosition(OrvexVector3f(-vBack.x, -vBack.y, -vBack.z));
     return -vBack.z;

@@ -386,9 +386,10 @@ public:
     // The plane leaves the landing place it holds (keeping its place in the world) and, given
     // one, becomes its child entity there: it moves with it from now on.
     void SetLandingPlace(CAirport* pLandingPlace);
-    // Gives the plane its ground attitude on its wheels: levelled, then turned nose up by the
-    // angle (degrees) about its left axis around the record's suspension point, which keeps its
-    // place. Returns the height of the plane's origin above that point.
+    // Gives the plane its ground attitude on its wheels: levelled, then turned by the angle
+    // (degrees; a positive angle lowers the nose of a plane with level wings) about the left axis
+    // it had, around the record's suspension point, which keeps its place. Returns the height of
+    // the plane's origin above that point.
     float TiltOnSuspension(float fAngle);
     void SetSpeedEffectsAllowed(bool bAllowed) { SetSpeedEffectsEnabled(bAllowed); }
     // The landing gear: present (retractable) when the record says so; 0 retracted .. 1 down.

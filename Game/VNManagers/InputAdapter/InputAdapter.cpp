@@ -1606,14 +1606,16 @@ void CInputAdapter::GetScreenSize(int32_t& iWidth, int32_t& iHeight) const
     }
 }
 
-void CInputAdapter::ComputeMouseMovement(int32_t& iX, int32_t& iY)
+void CInputAdapter::ComputeMouseMovement(int32_t& iX, int32_t& iY, int32_t& iWheel)
 {
     iX = 0;
     iY = 0;
+    iWheel = 0;
     auto* pWin32 = InputManagerAlive() ? dynamic_cast<CInputDeviceConnectorWin32*>(m_pConnector) : nullptr;
     CMouseWin32* pMouse = pWin32 ? pWin32->GetMouse() : nullptr;
     if (!pMouse)
         return;
+    iWheel = pMouse->TakeWheelMovement();
     const OrvexVector2f vPosition = pMouse->GetPosition();
     if (m_bMouseKnown)
     {
@@ -1636,7 +1638,7 @@ void CInputAdapter::Update(float)
     CheckLostControllers();
     int32_t iMouseX = 0;
     int32_t iMouseY = 0;
-    ComputeMouseMovement(iMouseX, iMouseY);
+    ComputeMouseMovement(iMouseX, iMouseY, m_iFrameWheel);
     m_aiFrameMouse[0] = iMouseX;
     m_aiFrameMouse[1] = iMouseY;
     m_apPlayers[0]->UpdateAxisSignals(iMouseX, iMouseY);

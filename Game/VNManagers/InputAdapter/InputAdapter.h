@@ -316,6 +316,8 @@ public:
         iX = m_aiFrameMouse[0];
         iY = m_aiFrameMouse[1];
     }
+    // The mouse wheel's turn that the last Update read, in notches (positive away from the user).
+    int32_t GetFrameWheelMovement() const { return m_iFrameWheel; }
     // Whether mouse button 0 (left), 1 (right) or 2 (middle) is held now.
     bool IsMouseButtonHeld(int32_t iButton) const;
     // The window's size in pixels (Config.xml's video mode before the window exists).
@@ -367,7 +369,7 @@ private:
     // An accept input went down on a device during the wait (the device-polling thread).
     void OnAcceptDuringWait(const TInputDeviceHandle& device);
     SProfile* Profile(int32_t iPlayer) const;
-    void ComputeMouseMovement(int32_t& iX, int32_t& iY);
+    void ComputeMouseMovement(int32_t& iX, int32_t& iY, int32_t& iWheel);
 
     // The kinds of signals the queue holds.
     enum EQueuedSignalKind : int32_t
@@ -414,6 +416,7 @@ private:
     float m_afLastMouse[2] = {};                          // the cursor at the last Update (-1..1)
     bool m_bMouseKnown = false;
     int32_t m_aiFrameMouse[2] = {};                       // the last Update's movement, pixels
+    int32_t m_iFrameWheel = 0;                            // the last Update's wheel turn, notches
     const std::thread::id m_MainThread = std::this_thread::get_id();
     mutable std::mutex m_QueueMutex;                      // the queue only; nothing is called under it
     std::vector<SQueuedSignal> m_vQueuedSignals;

@@ -29,6 +29,11 @@ CMouseWin32ContextVisionImpl::CMouseWin32ContextVisionImpl()
 
 CMouseWin32ContextVisionImpl::~CMouseWin32ContextVisionImpl() = default;
 
+int32_t CMouseWin32ContextVisionImpl::TakeWheelMovement()
+{
+    return Vision::Mouse.TakeWheelMovement();
+}
+
 void CMouseWin32ContextVisionImpl::ReadDeviceState(float fDt)
 {
     for (int32_t i = 0; i < DIGITAL_INPUTS_COUNT; ++i)

@@ -20,6 +20,8 @@ public:
     // Buttons 0 to 2, then x, then y. Without a video mode (size 0) the cursor reads as the
     // centre of the screen.
     void ReadDeviceState(float fDt) override;
+    // The engine mouse's wheel notches since the last take.
+    static int32_t TakeWheelMovement();
 
 private:
     std::unique_ptr<VInputMap> m_pInputMap;

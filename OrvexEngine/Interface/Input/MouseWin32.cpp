@@ -22,6 +22,11 @@ CMouseWin32::~CMouseWin32()
     m_pContext = nullptr;
 }
 
+int32_t CMouseWin32::TakeWheelMovement()
+{
+    return CMouseWin32ContextVisionImpl::TakeWheelMovement();
+}
+
 void CMouseWin32::OnAxisChanged(const IInputDeviceContext::SAnalogInputStateChangeInfo& info)
 {
     OrvexVector2f vPosition = m_vPosition.Load();

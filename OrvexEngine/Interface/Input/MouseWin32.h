@@ -50,6 +50,9 @@ public:
     // x and y of the cursor, -1..1; the screen's top-left corner is (-1, 1). A copy, both
     // axes from one read: the polling thread may move the cursor at any time.
     OrvexVector2f GetPosition() const { return m_vPosition.Load(); }
+    // Whole wheel notches turned since the last take (positive away from the user); the
+    // count starts again from 0.
+    int32_t TakeWheelMovement();
 
 private:
     void OnAxisChanged(const IInputDeviceContext::SAnalogInputStateChangeInfo& info);

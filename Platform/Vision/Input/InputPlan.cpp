@@ -55,13 +55,14 @@ bool PlanNumber(const std::string& sWord, double fMin, double fMax, double& fVal
     return errno == 0 && pEnd && *pEnd == '\0' && std::isfinite(fValue) && fValue >= fMin && fValue <= fMax;
 }
 
-bool PlanPixels(const std::string& sWord, int& iValue)
+// The whole word as a whole number within -iLimit..iLimit.
+bool PlanWholeNumber(const std::string& sWord, int iLimit, int& iValue)
 {
     if (sWord.empty())
         return false;
     char* pEnd = nullptr;
     const long lValue = std::strtol(sWord.c_str(), &pEnd, 10);
-    if (!pEnd || *pEnd != '\0' || lValue < -VInputPlan::MAX_MOVE || lValue > VInputPlan::MAX_MOVE)
+    if (!pEnd || *pEnd != '\0' || lValue < -iLimit || lValue > iLimit)
         return false;
     iValue = static_cast<int>(lValue);
     return true;
@@ -107,10 +108,22 @@ bool PlanStep(const std::vector<std::string>& vWords, double fEarliest, VInputPl
         }
         return true;
     }
+    if (vWords.size() == 4 && vWords[1] == "mouse" && vWords[2] == "wheel")
+    {
+        step.m_eKind = VInputPlanStep::MOUSE_WHEEL;
+        if (!PlanWholeNumber(vWords[3], VInputPlan::MAX_WHEEL, step.m_iWheel))
+        {
+            sWhy = "a wheel turn is a whole number of notches, at most " + std::to_string(VInputPlan::MAX_WHEEL) +
+                   " either way";
+            return false;
+        }
+        return true;
+    }
     if (vWords.size() == 4 && vWords[1] == "mouse")
     {
         step.m_eKind = VInputPlanStep::MOUSE_MOVE;
-        if (!PlanPixels(vWords[2], step.m_iDX) || !PlanPixels(vWords[3], step.m_iDY))
+        if (!PlanWholeNumber(vWords[2], VInputPlan::MAX_MOVE, step.m_iDX) ||
+            !PlanWholeNumber(vWords[3], VInputPlan::MAX_MOVE, step.m_iDY))
         {
             sWhy = "a mouse move is two whole numbers of pixels, at most " + std::to_string(VInputPlan::MAX_MOVE) +
                    " either way";
@@ -118,8 +131,8 @@ bool PlanStep(const std::vector<std::string>& vWords, double fEarliest, VInputPl
         }
         return true;
     }
-    sWhy = "not '<seconds> key <name> down|up', '<seconds> mouse <dx> <dy>' or '<seconds> mouse left|right|middle "
-           "down|up'";
+    sWhy = "not '<seconds> key <name> down|up', '<seconds> mouse <dx> <dy>', '<seconds> mouse left|right|middle "
+           "down|up' or '<seconds> mouse wheel <n>'";
     return false;
 }
 } // namespace
@@ -210,6 +223,9 @@ void VInputPlan::Play(double fSeconds, int iWindowWidth, int iWindowHeight)
             m_fCursorX += step.m_iDX;
             m_fCursorY += step.m_iDY;
             VInputTestAccess::SetMouseCursor(static_cast<float>(m_fCursorX), static_cast<float>(m_fCursorY));
+            break;
+        case VInputPlanStep::MOUSE_WHEEL:
+            VInputTestAccess::TurnMouseWheel(step.m_iWheel);
             break;
         }
     }

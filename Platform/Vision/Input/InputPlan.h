@@ -3,9 +3,11 @@
 //   <seconds> key <name> down|up          a key of the key table (LinuxKeyTable.h) by its name
 //   <seconds> mouse <dx> <dy>             the mouse moves by whole pixels (y downwards)
 //   <seconds> mouse left|right|middle down|up
+//   <seconds> mouse wheel <n>             the wheel turns n whole notches (positive away from the user)
 // Blank lines and lines starting with '#' are skipped. Steps come in time order. A line that
 // breaks a rule (an unknown word or key, a time that is not a number, negative, beyond
-// MAX_SECONDS or earlier than the line before, a move beyond MAX_MOVE pixels, words left over)
+// MAX_SECONDS or earlier than the line before, a move beyond MAX_MOVE pixels, a wheel turn beyond
+// MAX_WHEEL notches, words left over)
 // is reported and left out; the rest of the plan plays. A file larger than MAX_FILE_SIZE, or
 // with more than MAX_STEPS steps, is refused whole or cut there, and says so.
 //
@@ -25,6 +27,7 @@ struct VInputPlanStep
         KEY,
         MOUSE_MOVE,
         MOUSE_BUTTON,
+        MOUSE_WHEEL,
     };
     double m_fSeconds = 0.0;
     EKind m_eKind = KEY;
@@ -32,6 +35,7 @@ struct VInputPlanStep
     bool m_bDown = false;
     int m_iDX = 0; // pixels
     int m_iDY = 0;
+    int m_iWheel = 0; // notches
 };
 
 class VInputPlan
@@ -40,6 +44,7 @@ public:
     static constexpr size_t MAX_FILE_SIZE = 64 * 1024; // bytes
     static constexpr size_t MAX_STEPS = 4096;
     static constexpr int MAX_MOVE = 10000;          // pixels a step, either way
+    static constexpr int MAX_WHEEL = 1000;          // notches a step, either way
     static constexpr double MAX_SECONDS = 86400.0;  // a day
 
     // The steps of the text; each line left out adds one problem ("line 4: ...").

@@ -20,6 +20,7 @@ void VInputTestAccess::Reset()
 {
     VInputDeviceManagerPC::ResetForTest();
     Vision::Mouse.SetPosition(0.0f, 0.0f);
+    Vision::Mouse.TakeWheelMovement();
 }
 
 void VInputTestAccess::PlugPad(int iPad)
@@ -114,4 +115,9 @@ void VInputTestAccess::SetMouseButton(int iControl, bool bPressed)
 void VInputTestAccess::SetMouseCursor(float fX, float fY)
 {
     Vision::Mouse.SetPosition(fX, fY);
+}
+
+void VInputTestAccess::TurnMouseWheel(int iNotches)
+{
+    Vision::Mouse.AddWheelMovement(iNotches);
 }

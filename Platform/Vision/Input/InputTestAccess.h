@@ -10,7 +10,7 @@ class VInputTestAccess
 {
 public:
     // Back to the state of a fresh process: layer not initialised, pads unplugged and at
-    // rest, no key or button held, cursor at (0, 0).
+    // rest, no key or button held, cursor at (0, 0), wheel still.
     static void Reset();
 
     // Pads.
@@ -36,7 +36,9 @@ public:
     static bool PressLinuxKey(int iLinuxKeyCode);
     static bool ReleaseLinuxKey(int iLinuxKeyCode);
 
-    // Mouse buttons (31..33) and the cursor in pixels.
+    // Mouse buttons (31..33), the cursor in pixels and the wheel in notches (positive away
+    // from the user).
     static void SetMouseButton(int iControl, bool bPressed);
     static void SetMouseCursor(float fX, float fY);
+    static void TurnMouseWheel(int iNotches);
 };

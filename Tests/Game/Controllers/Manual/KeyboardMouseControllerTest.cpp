@@ -210,6 +210,51 @@ INSTANTIATE_TEST_SUITE_P(
                       SButtonCase{"NoAttackerTarget", CConfigData::KEY_SWITCH_TARGET, CB_ATTACKER_TARGET,
                                   {false, false, false, false}}));
 
+namespace
+{
+// Wheel turns, notches each, given within one frame; then the previous- and next-weapon buttons
+// of that frame and of the frame after.
+struct SWheelCase
+{
+    const char* m_szName;
+    int32_t m_iType;
+    std::vector<int> m_vTurns;
+    bool m_bPrevious;
+    bool m_bNext;
+};
+
+void PrintTo(const SWheelCase& c, std::ostream* pStream) { *pStream << c.m_szName; }
+
+class MouseWheel : public CManualControllerTest, public ::testing::WithParamInterface<SWheelCase>
+{
+};
+} // namespace
+
+TEST_P(MouseWheel, PulsesThePreviousOrNextWeaponForOneFrame)
+{
+    const SWheelCase& c = GetParam();
+    Fly(c.m_iType, CControllerManager::EMCM_SIMULATION);
+    Frames(1);
+    for (int iNotches : c.m_vTurns)
+        VInputTestAccess::TurnMouseWheel(iNotches);
+    Frames(1);
+    EXPECT_EQ(c.m_bPrevious, Plane().GetButton(CB_PREVIOUS_WEAPON));
+    EXPECT_EQ(c.m_bNext, Plane().GetButton(CB_NEXT_WEAPON));
+    Frames(1);
+    EXPECT_FALSE(Plane().GetButton(CB_PREVIOUS_WEAPON)) << "the wheel was still";
+    EXPECT_FALSE(Plane().GetButton(CB_NEXT_WEAPON)) << "the wheel was still";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MouseWheel,
+    ::testing::Values(SWheelCase{"Back", CControllerManager::EMCT_KEYBOARD_MOUSE, {-1}, true, false},
+                      SWheelCase{"On", CControllerManager::EMCT_KEYBOARD_MOUSE, {2}, false, true},
+                      // The turns of a frame add up.
+                      SWheelCase{"OnThenFurtherBack", CControllerManager::EMCT_KEYBOARD_MOUSE, {1, -3}, true, false},
+                      SWheelCase{"BackAndOnAgain", CControllerManager::EMCT_KEYBOARD_MOUSE, {-1, 1}, false, false},
+                      // Steering by keys, the wheel is not read.
+                      SWheelCase{"KeysSteer", CControllerManager::EMCT_KEYBOARD, {-1, -1, 3}, false, false}));
+
 TEST_F(CManualControllerTest, OrderKeysGiveTheirOrdersOnlyWithTheButtonBit)
 {
     Fly(CControllerManager::EMCT_KEYBOARD, CControllerManager::EMCM_SIMULATION);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -275,4 +276,103 @@ TEST(PlayerPlaneEngine, AnEngineOverusedByABoostChokesInPulses)
     high.Run(60.0f);
     EXPECT_FALSE(vPulses.empty());
     high.GetChokeEvent().Remove(&listener, &SListener::On);
+}
+
+TEST(PlayerPlaneEngine, ChokePulsesComeWithinTheChokeLengthOfTheirCycleThenPauseForTheMinimumDelay)
+{
+    // The times of the pulses of an engine that chokes throughout (after a boost, 20 s to recharge).
+    std::vector<float> vTimes;
+    float fNow = 0.0f;
+    struct SListener
+    {
+        std::vector<float>* m_pTimes;
+        const float* m_pNow;
+        void On(float) { m_pTimes->push_back(*m_pNow); }
+    } listener{&vTimes, &fNow};
+    MsvcSrand(5);
+    CTestEngine engine;
+    engine.BoostFrames();
+    engine.GetChokeEvent().Add(&listener, &SListener::On);
+    for (int i = 1; i <= 150; ++i)
+    {
+        fNow = static_cast<float>(i) * DT;
+        engine.Update(DT);
+    }
+    engine.GetChokeEvent().Remove(&listener, &SListener::On);
+
+    const SPlaneEngineTuning tuning = TestTuning();
+    const float L = tuning.m_fChokeLength;
+    const float D1 = tuning.m_fChokeMinDelay;
+    // The engine's first cycle began before the listening: the cycles are counted from the
+    // first pause of at least the minimum delay.
+    size_t uFirst = 1;
+    while (uFirst < vTimes.size() && vTimes[uFirst] - vTimes[uFirst - 1] < D1)
+        ++uFirst;
+    ASSERT_LT(uFirst, vTimes.size()) << "no pause";
+    float fCycleStart = vTimes[uFirst];
+    int iCycles = 1;
+    size_t uLongestCycle = 0;
+    size_t uInCycle = 1;
+    for (size_t i = uFirst + 1; i < vTimes.size(); ++i)
+    {
+        const float fSinceStart = vTimes[i] - fCycleStart;
+        if (fSinceStart < L)
+        {
+            ++uInCycle;
+            continue;
+        }
+        EXPECT_GE(fSinceStart, D1 + L - 0.5f * DT) << "a pulse at " << vTimes[i] << " s, " << fSinceStart
+                                                    << " s after its cycle began at " << fCycleStart << " s";
+        fCycleStart = vTimes[i];
+        uLongestCycle = std::max(uLongestCycle, uInCycle);
+        uInCycle = 1;
+        ++iCycles;
+    }
+    EXPECT_GE(iCycles, 4) << "a new cycle follows each pause at once";
+    EXPECT_GE(std::max(uLongestCycle, uInCycle), 2u) << "a cycle holds more than one pulse";
+}
+
+
+TEST(PlayerPlaneEngine, HighUpCyclesWaitLongerByTheInfluenceAndPulsesLastAtLeastTheirMinimum)
+{
+    // Half way up the area the chance of a cycle waiting on is the maximum delay times a half
+    // over the time beyond the minimum delay and the choke length: no cycle begins within
+    // D1 + L + 10 * 0.5 = 8 s of the last. A pulse lasts at least 0.2 s before the next.
+    std::vector<float> vTimes;
+    float fNow = 0.0f;
+    struct SListener
+    {
+        std::vector<float>* m_pTimes;
+        const float* m_pNow;
+        void On(float) { m_pTimes->push_back(*m_pNow); }
+    } listener{&vTimes, &fNow};
+    MsvcSrand(7);
+    GameObjectsTest::CTestMission mission;
+    PlaneTest::CTestPlane plane(0);
+    plane.SetDescription(PlaneTest::PlaneDesc(0, 1));
+    plane.SetAltitudeInfluence(0.5f);
+    CTestEngine engine(&plane);
+    engine.GetChokeEvent().Add(&listener, &SListener::On);
+    for (int i = 1; i <= 1200; ++i)
+    {
+        fNow = static_cast<float>(i) * DT;
+        engine.Update(DT);
+    }
+    engine.GetChokeEvent().Remove(&listener, &SListener::On);
+
+    const SPlaneEngineTuning tuning = TestTuning();
+    const float fCycleGap = tuning.m_fChokeMinDelay + tuning.m_fChokeLength + 0.5f * tuning.m_fChokeMaxDelay;
+    ASSERT_FALSE(vTimes.empty());
+    std::vector<float> vCycleStarts{vTimes[0]};
+    for (size_t i = 1; i < vTimes.size(); ++i)
+    {
+        const float fGap = vTimes[i] - vTimes[i - 1];
+        EXPECT_GT(fGap, 0.2f) << "a pulse at " << vTimes[i] << " s";
+        if (vTimes[i] - vCycleStarts.back() >= tuning.m_fChokeLength)
+        {
+            EXPECT_GE(vTimes[i] - vCycleStarts.back(), fCycleGap - 0.5f * DT) << "a cycle at " << vTimes[i] << " s";
+            vCycleStarts.push_back(vTimes[i]);
+        }
+    }
+    EXPECT_GE(vCycleStarts.size(), 5u) << "cycles follow one another through the two minutes";
 }

@@ -765,6 +765,34 @@ TEST_F(CFlightModelTest, TheVirtualPlaneIsPutOnThePlaneAlongItsNoseWithLevelWing
     EXPECT_EQ(vNone.Length(), 0.0f) << "a zero vector stays";
 }
 
+// Turned straight up, the virtual plane keeps what is square to its new direction of the up it
+// had, however little; with none its up is the world's forward axis.
+TEST_F(CFlightModelTest, TheVirtualPlaneTurnedStraightUpKeepsItsUpWhereItCanElseTakesTheForwardAxis)
+{
+    struct SCase
+    {
+        const char* m_szName;
+        float m_fTilt; // rad, of the up from vertical towards +y
+        OrvexVector3f m_vUp;
+    };
+    const SCase cases[] = {
+        {"up along the new direction", 0.0f, OrvexVector3f(1.0f, 0.0f, 0.0f)},
+        {"up a tenth of a degree off", 0.001745f, OrvexVector3f(0.0f, 1.0f, 0.0f)},
+        {"up 60 degrees off", 1.047f, OrvexVector3f(0.0f, 1.0f, 0.0f)},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.m_szName);
+        CFlightTestPlane& plane = MakePlane(1, CControllerManager::EMCM_ARCADE);
+        CVirtualPlane* pVirtual = plane.GetVirtualPlane();
+        ASSERT_NE(pVirtual, nullptr);
+        pVirtual->SetOrientation(OrvexVector3f(1.0f, 0.0f, 0.0f), OrvexVector3f(0.0f, std::sin(c.m_fTilt), std::cos(c.m_fTilt)));
+        pVirtual->SetDirection(OrvexVector3f(0.0f, 0.0f, 3.0f));
+        EXPECT_NEAR((pVirtual->GetGlobalDirection() - OrvexVector3f(0.0f, 0.0f, 1.0f)).Length(), 0.0f, 1e-5f);
+        EXPECT_NEAR((pVirtual->GetGlobalUpDirection() - c.m_vUp).Length(), 0.0f, 1e-4f);
+    }
+}
+
 // The virtual plane rolls back to level wings, fading the levelling in over a second; not while
 // a steep bank is pulled or pushed through, nor with the nose steeply up or down.
 TEST_F(CFlightModelTest, TheVirtualPlaneLevelsItsWingsUnlessPulledThroughASteepBankOrPointedSteeply)

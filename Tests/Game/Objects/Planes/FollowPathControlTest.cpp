@@ -170,3 +170,39 @@ TEST_F(CFollowPathTest, ALookAheadWhoseComponentsCancelKeepsThePlanesHeading)
     EXPECT_NEAR(1.0f, plane.GetDirection().y, 1e-4f);
     EXPECT_NEAR(0.0f, plane.GetDirection().x, 1e-4f);
 }
+
+TEST_F(CFollowPathTest, TheRollRateIsTheYawRateScaledByHowUprightThePlaneIs)
+{
+    // Flying along x with the up axis turned by the bank angle, towards a path up and to the
+    // left; two frames from the same place and attitude, so the rates ease on from rest towards
+    // the same aim: the roll part is the yaw part scaled by the up axis's height.
+    struct SCase
+    {
+        float m_fBankDegrees;
+        float m_fRollPerYaw;
+    };
+    const SCase cases[] = {{0.0f, 1.0f}, {60.0f, 0.5f}, {120.0f, -0.5f}, {180.0f, -1.0f}};
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.m_fBankDegrees);
+        CTestPlane& plane = MakePlane(0);
+        const float fBank = c.m_fBankDegrees * 3.14159265f / 180.0f;
+        const auto place = [&plane, fBank] {
+            plane.SetPosition(OrvexVector3f(0.0f, 0.0f, 100.0f));
+            plane.SetOrientation(OrvexVector3f(1.0f, 0.0f, 0.0f),
+                                 OrvexVector3f(0.0f, std::sin(fBank), std::cos(fBank)));
+        };
+        place();
+        CPath3D& path = MakePath({OrvexVector3f(0.0f, 0.0f, 100.0f), OrvexVector3f(100.0f, 100.0f, 200.0f)},
+                                 std::sqrt(30000.0f));
+        CFollowPathControl& control = Follow(plane, path, 1e-3f);
+        const OrvexVector3f first = *control.SetOrientation(0.1f);
+        EXPECT_GT(std::fabs(first.x), 0.01f) << "the path lies off to the side";
+        EXPECT_NEAR(c.m_fRollPerYaw * first.x, first.z, 1e-4f);
+        place();
+        const OrvexVector3f second = *control.SetOrientation(0.1f);
+        EXPECT_GT(std::fabs(second.x), std::fabs(first.x)) << "eased on";
+        EXPECT_NEAR(c.m_fRollPerYaw * second.x, second.z, 1e-4f);
+    }
+}
+

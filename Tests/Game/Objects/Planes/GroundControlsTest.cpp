@@ -176,3 +176,71 @@ TEST(LandingBump, PeaksAtHalfTheTouchdownTimeAndIsZeroOutsideTheMiddleHalf)
                            SCase{0.75f, 0.0f}, SCase{0.9f, 0.0f}})
         EXPECT_NEAR(c.m_fExpected, CLandingPlaneControl::Bump(c.m_fT * 2.0f, 2.0f), 1e-5f) << c.m_fT;
 }
+
+TEST_F(CGroundControlsTest, ALandingPlaceCarriesThePlaneAndLetsItGoWhereItStands)
+{
+    CTestPlane& plane = MakePlane(0);
+    plane.SetPosition(OrvexVector3f(10.0f, 20.0f, 5.0f));
+    CAirport other(1);
+    other.SetPosition(OrvexVector3f(500.0f, -200.0f, 30.0f));
+    const int iHeld = m_Airport.Get().GetChildrenCount();
+
+    plane.SetLandingPlace(&other);
+    EXPECT_EQ(iHeld - 1, m_Airport.Get().GetChildrenCount()) << "the old place lets go";
+    EXPECT_EQ(static_cast<CEntity3D*>(&other), plane.GetParent());
+    EXPECT_NEAR(10.0f, plane.GetGlobalPosition().x, 1e-3f) << "kept its place in the world";
+    EXPECT_NEAR(5.0f, plane.GetGlobalPosition().z, 1e-3f);
+    other.SetPosition(OrvexVector3f(510.0f, -200.0f, 30.0f));
+    EXPECT_NEAR(20.0f, plane.GetGlobalPosition().x, 1e-3f) << "moves with its landing place";
+
+    plane.SetLandingPlace(nullptr);
+    EXPECT_EQ(nullptr, plane.GetParent());
+    EXPECT_EQ(0, other.GetChildrenCount());
+    EXPECT_NEAR(20.0f, plane.GetGlobalPosition().x, 1e-3f);
+    EXPECT_NEAR(5.0f, plane.GetGlobalPosition().z, 1e-3f);
+    EXPECT_EQ(nullptr, plane.GetLandingPlace());
+}
+
+TEST_F(CGroundControlsTest, TiltingOnTheSuspensionLevelsTurnsAboutTheLeftAxisAndKeepsTheSuspensionPoint)
+{
+    m_pRecord->m_vSuspensionOffset = OrvexVector3f(1.0f, 0.5f, -1.5f);
+    m_pRecord->m_vSuspensionOffset.w = 1.0f;
+    OrvexVector3f vOffset = m_pRecord->m_vSuspensionOffset;
+    vOffset.w = 0.0f;
+    struct SCase
+    {
+        float m_fAngle;
+        OrvexVector3f m_vDirection, m_vUp; // before, wings level
+    };
+    const float s = std::sqrt(0.5f);
+    const SCase cases[] = {
+        {10.0f, OrvexVector3f(1.0f, 0.0f, 0.0f), OrvexVector3f(0.0f, 0.0f, 1.0f)},
+        {-5.0f, OrvexVector3f(0.0f, s, s), OrvexVector3f(0.0f, -s, s)},
+        {30.0f, OrvexVector3f(-s, 0.0f, -s), OrvexVector3f(-s, 0.0f, s)},
+        {0.0f, OrvexVector3f(s, -s, 0.0f), OrvexVector3f(0.0f, 0.0f, 1.0f)},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.m_fAngle);
+        CTestPlane& plane = MakePlane(0);
+        plane.SetLandingPlace(nullptr);
+        plane.SetPosition(OrvexVector3f(10.0f, 20.0f, 5.0f));
+        plane.SetOrientation(c.m_vDirection, c.m_vUp);
+        const OrvexVector3f vPoint = plane.GetPosition() + plane.GetOrientationMatrix() * vOffset;
+        const float fHeight = plane.TiltOnSuspension(c.m_fAngle);
+        const OrvexVector3f vAfter = plane.GetPosition() + plane.GetOrientationMatrix() * vOffset;
+        EXPECT_NEAR(vPoint.x, vAfter.x, 1e-4f);
+        EXPECT_NEAR(vPoint.y, vAfter.y, 1e-4f);
+        EXPECT_NEAR(vPoint.z, vAfter.z, 1e-4f);
+        EXPECT_NEAR(plane.GetPosition().z - vPoint.z, fHeight, 1e-4f);
+        // The heading kept, the nose lowered by the angle, the wings level.
+        const float fRadians = c.m_fAngle * 3.14159265f / 180.0f;
+        const float fHorizontal = std::sqrt(c.m_vDirection.x * c.m_vDirection.x + c.m_vDirection.y * c.m_vDirection.y);
+        const OrvexVector3f& d = plane.GetDirection();
+        EXPECT_NEAR(std::cos(fRadians) * c.m_vDirection.x / fHorizontal, d.x, 1e-4f);
+        EXPECT_NEAR(std::cos(fRadians) * c.m_vDirection.y / fHorizontal, d.y, 1e-4f);
+        EXPECT_NEAR(-std::sin(fRadians), d.z, 1e-4f);
+        EXPECT_NEAR(0.0f, plane.GetSideDirection().z, 1e-4f);
+        EXPECT_NEAR(std::cos(fRadians), plane.GetUpDirection().z, 1e-4f);
+    }
+}

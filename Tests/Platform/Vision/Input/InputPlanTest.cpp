@@ -48,6 +48,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SLineCase{"1 key Enter up", nullptr}, SLineCase{"1.5 mouse -20 35", nullptr},
                       SLineCase{"0.25 mouse left down", nullptr}, SLineCase{"2 mouse middle up", nullptr},
                       SLineCase{"3 mouse 10000 -10000", nullptr}, SLineCase{"  4\tkey   Z  down  ", nullptr},
+                      SLineCase{"1 mouse wheel -1", nullptr}, SLineCase{"1 mouse wheel 1000", nullptr},
+                      SLineCase{"1 mouse wheel -1000", nullptr},
+                      SLineCase{"1 mouse wheel 1001", "a wheel turn is a whole number"},
+                      SLineCase{"1 mouse wheel -1001", "a wheel turn is a whole number"},
+                      SLineCase{"1 mouse wheel 1.5", "a wheel turn is a whole number"},
+                      SLineCase{"1 mouse wheel up", "a wheel turn is a whole number"},
+                      SLineCase{"1 mouse wheel 99999999999999999999", "a wheel turn is a whole number"},
+                      SLineCase{"1 mouse wheel", "not '<seconds>"}, SLineCase{"1 mouse wheel 1 2", "not '<seconds>"},
                       SLineCase{"0.1 key A up", "the time is earlier"},
                       SLineCase{"-1 key A up", "'-1' is not a time"}, SLineCase{"1s key A up", "'1s' is not a time"},
                       SLineCase{"nan key A up", "'nan' is not a time"}, SLineCase{"1e9 key A up", "'1e9' is not a time"},
@@ -150,5 +158,26 @@ TEST(InputPlan, PlaysTheStepsWhoseTimeHasComeThroughTheInputLayer)
     plan.Play(11.0, 800, 600);
     EXPECT_EQ(1.0f, keyboard.GetControlValue(iW));
     VInputTestAccess::Reset();
+}
+
+TEST(InputPlan, WheelTurnsAddUpUntilTheFrameTakesThem)
+{
+    VInputTestAccess::Reset();
+    std::vector<std::string> vProblems;
+    VInputPlan plan = VInputPlan::Parse("1 mouse wheel 2\n1 mouse wheel -5\n2 mouse wheel 4\n", vProblems);
+    ASSERT_TRUE(vProblems.empty());
+    ASSERT_EQ(3u, plan.GetSteps().size());
+    EXPECT_EQ(VInputPlanStep::MOUSE_WHEEL, plan.GetSteps()[0].m_eKind);
+    EXPECT_EQ(-5, plan.GetSteps()[1].m_iWheel);
+
+    plan.Play(0.5, 800, 600);
+    EXPECT_EQ(0, Vision::Mouse.TakeWheelMovement());
+    plan.Play(1.0, 800, 600);
+    EXPECT_EQ(-3, Vision::Mouse.TakeWheelMovement());
+    EXPECT_EQ(0, Vision::Mouse.TakeWheelMovement()) << "taken once";
+    EXPECT_FLOAT_EQ(400.0f, Vision::Mouse.GetX()) << "the wheel does not move the cursor";
+    plan.Play(2.0, 800, 600);
+    VInputTestAccess::Reset();
+    EXPECT_EQ(0, Vision::Mouse.TakeWheelMovement()) << "a reset stills the wheel";
 }
 } // namespace
