@@ -376,6 +376,54 @@ void SetColourConstant(VCompiledShaderPass* pPass, const char* szName, const VCo
 // Pixels less one, never below 1 (a texel step of a view one pixel wide is a whole view).
 float TexelSpan(int iPixels) { return static_cast<float>(std::max(iPixels - 1, 1)); }
 
+// What the node's picture finally goes into: its final target context's render target (null:
+// the back buffer).
+VTextureObject* NodeFinalTarget(IVRendererNode& node)
+{
+    if (const auto* pForward = dynamic_cast<const VForwardRenderingSystem*>(&node))
+    {
+        const VisRenderContext_cl* pFinal = pForward->GetFinalTargetContext();
+        return pFinal ? pFinal->GetRenderTarget(0) : nullptr;
+    }
+    return node.GetReferenceContext()->GetRenderTarget(0);
+}
+
+// A component's own render context: the reference context's camera (and, with bCopyView, its
+// field of view and clip planes), no visibility collector, drawing into the node's final
+// target without a depth-stencil target, the component as user data, at the component's
+// priority, run by the engine's post-process loop for the component; added to the node's
+// contexts, where the node draws it in the component's turn.
+VSmartPtr<VisRenderContext_cl> MakeComponentContext(VPostProcessingBaseComponent& component, const char* szName,
+                                                    uint32_t uRenderFlags, bool bCopyView)
+{
+    IVRendererNode* pNode = component.GetOwner();
+    VisRenderContext_cl* pReference = pNode->GetReferenceContext();
+    VSmartPtr<VisRenderContext_cl> spContext = new VisRenderContext_cl(szName, component.GetPriority());
+    spContext->SetCamera(pReference->GetCamera());
+    spContext->SetRenderFlags(uRenderFlags);
+    spContext->SetRenderTarget(0, NodeFinalTarget(*pNode));
+    spContext->SetUserData(&component);
+    if (bCopyView)
+    {
+        float fFovX = 0.0f, fFovY = 0.0f, fNear = 0.0f, fFar = 0.0f;
+        pReference->GetFOV(fFovX, fFovY);
+        pReference->GetClipPlanes(fNear, fFar);
+        spContext->SetFOV(fFovX, fFovY);
+        spContext->SetClipPlanes(fNear, fFar);
+    }
+    spContext->SetRenderLoop(new VPostProcessRenderLoop(&component));
+    pNode->AddContext(spContext);
+    return spContext;
+}
+
+// Takes a component's own context out of its node and lets go of it.
+void ReleaseComponentContext(VPostProcessingBaseComponent& component, VSmartPtr<VisRenderContext_cl>& spContext)
+{
+    if (spContext && component.GetOwner())
+        component.GetOwner()->RemoveContext(spContext);
+    spContext = nullptr;
+}
+
 VisRenderContext_cl* ScatteringReferenceContext(const VPostProcessingBaseComponent& component)
 {
     IVRendererNode* pNode = component.GetOwner();
@@ -962,6 +1010,7 @@ void CPostProcessMotionBlur::InitializePostProcessor()
     m_spBlurPass->SetSamplerTexture(0, m_spSceneColour);
     m_spBlurPass->SetSamplerTexture(1, m_spDepth);
     m_spBlurPass->SetSamplerTexture(2, m_spMask);
+    m_spContext = MakeComponentContext(*this, "MotionBlur", 4u, true);
     m_bIsInitialized = true;
 }
 
@@ -969,6 +1018,7 @@ void CPostProcessMotionBlur::DeInitializePostProcessor()
 {
     if (!m_bIsInitialized)
         return;
+    ReleaseComponentContext(*this, m_spContext);
     if (m_spBlurPass)
         for (int i = 0; i < 3; ++i)
             m_spBlurPass->SetSamplerTexture(i, nullptr);
@@ -1268,11 +1318,13 @@ void CPostProcessCameraDust::InitializePostProcessor()
     LoadTexture(1, m_sFlareTexture);
     SetConstants();
     m_iCoronaLight = -1;
+    m_spContext = MakeComponentContext(*this, "CameraDust", 0x114001u, false);
     m_bIsInitialized = true;
 }
 
 void CPostProcessCameraDust::DeInitializePostProcessor()
 {
+    ReleaseComponentContext(*this, m_spContext);
     if (m_spPass)
     {
         m_spPass->SetSamplerTexture(0, nullptr);
@@ -1491,11 +1543,13 @@ void CAntialiasing::InitializePostProcessor()
     const float fSpanY = TexelSpan(iHeight);
     m_spPass->SetPixelConstant("g_TexelSteps", 1.0f / fSpanX, 1.0f / fSpanY, 0.5f / fSpanX, 0.5f / fSpanY);
     m_spPass->SetPixelConstant("g_fTh", EDGE_THRESHOLD, EDGE_THRESHOLD, 0.0f, 0.0f);
+    m_spContext = MakeComponentContext(*this, "Antialiasing", 0x2004u, false);
     m_bIsInitialized = true;
 }
 
 void CAntialiasing::DeInitializePostProcessor()
 {
+    ReleaseComponentContext(*this, m_spContext);
     if (m_spPass)
         m_spPass->SetSamplerTexture(0, nullptr);
     m_spPass = nullptr;

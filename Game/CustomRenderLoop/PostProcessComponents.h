@@ -50,11 +50,14 @@ public:
     int GetPassesDrawn() const { return m_iPassesDrawn; }
     // The pass (null while uninitialised).
     const VCompiledShaderPass* GetPass() const { return m_spPass; }
+    // The context the pass draws in, among the node's contexts (null while uninitialised).
+    VisRenderContext_cl* GetRenderContext() const { return m_spContext; }
 
 private:
     VSmartPtr<VCompiledEffect> m_spEffect;
     VSmartPtr<VCompiledShaderPass> m_spPass;
     VSmartPtr<VTextureObject> m_spSceneColour;
+    VSmartPtr<VisRenderContext_cl> m_spContext;
     int m_iPassesDrawn = 0;
 };
 
@@ -149,6 +152,8 @@ public:
     // the count when the entity was not there.
     int RemoveBlurredObject(VisBaseEntity_cl* pEntity);
     const std::vector<VisBaseEntity_cl*>& GetBlurredObjects() const { return m_BlurredObjects; }
+    // The context the blur draws in, among the node's contexts (null while uninitialised).
+    VisRenderContext_cl* GetRenderContext() const { return m_spContext; }
     void ClearBlurredObjects() { m_BlurredObjects.clear(); }
 
 protected:
@@ -186,6 +191,7 @@ private:
     VSmartPtr<VTextureObject> m_spDepth;
     VSmartPtr<VTextureObject> m_spMask;
     VSmartPtr<VisRenderContext_cl> m_spMaskContext;
+    VSmartPtr<VisRenderContext_cl> m_spContext;
 };
 
 // The shadow map of the scene's "PlaneShadow" light laid over the view, tinted.
@@ -283,6 +289,8 @@ public:
     int GetCoronaLight() const { return m_iCoronaLight; }
     // The dust passes drawn since the component was made.
     int GetPassesDrawn() const { return m_iPassesDrawn; }
+    // The context the pass draws in, among the node's contexts (null while uninitialised).
+    VisRenderContext_cl* GetRenderContext() const { return m_spContext; }
 
 private:
     std::vector<SBoundVariable> GetBindings() const;
@@ -315,6 +323,7 @@ private:
     int m_iPassesDrawn = 0;
     VSmartPtr<VCompiledEffect> m_spEffect;
     VSmartPtr<VCompiledShaderPass> m_spPass;
+    VSmartPtr<VisRenderContext_cl> m_spContext;
 };
 
 // The scattering: height and distance fog with the sun's glow drawn over the opaque picture,

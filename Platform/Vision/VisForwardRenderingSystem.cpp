@@ -60,6 +60,8 @@ void VForwardRenderingSystem::RenderContexts()
     for (int i = 0; i < GetContextCount(); ++i)
     {
         VisRenderContext_cl* pContext = GetContext(i);
+        if (IsPostProcessContext(pContext))
+            continue; // drawn in its post-processor's turn
         if (pContext == m_spFinalTarget.GetPtr())
         {
             // It takes the picture.

@@ -65,6 +65,12 @@ void VPostProcessingBaseComponent::Run(int iNodeRecord)
     Execute();
 }
 
+void VPostProcessRenderLoop::OnDoRenderLoop(void*)
+{
+    if (m_pPostProcessor)
+        m_pPostProcessor->Run(VisFrameRecord::GetCurrentNodeIndex());
+}
+
 const VType* VPostProcessingBaseComponent::GetClassTypeId()
 {
     static const VType s_Type("VPostProcessingBaseComponent", nullptr, sizeof(VPostProcessingBaseComponent),

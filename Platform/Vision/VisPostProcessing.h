@@ -9,6 +9,7 @@
 #pragma once
 
 #include "Platform/Vision/VRefCounter.h"
+#include "Platform/Vision/VisRenderLoop.h"
 #include "Platform/Vision/VisTypedObject.h"
 
 #include <map>
@@ -89,6 +90,23 @@ private:
     float m_fPriority = 0.0f;
     bool m_bActive = true;
     std::map<std::string, std::string> m_Values; // set variables; the others have their default
+};
+
+// The engine's post-process render loop for one post-processor: a post-processor that draws
+// through a render context of its own gives the context this loop and adds the context to its
+// node's contexts. The node then renders that context where the post-processor's turn comes
+// (in priority order, with the context current) instead of running the post-processor itself;
+// the loop runs it. The loop does not hold the post-processor: the post-processor holds the
+// context, which holds the loop.
+class VPostProcessRenderLoop : public IVisRenderLoop_cl
+{
+public:
+    explicit VPostProcessRenderLoop(VPostProcessingBaseComponent* pPostProcessor) : m_pPostProcessor(pPostProcessor) {}
+    VPostProcessingBaseComponent* GetPostProcessor() const { return m_pPostProcessor; }
+    void OnDoRenderLoop(void* pUserData) override;
+
+private:
+    VPostProcessingBaseComponent* m_pPostProcessor;
 };
 
 // Adds the variables every post-processor has to a class's list, before the class's own (the

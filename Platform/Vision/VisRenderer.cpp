@@ -595,8 +595,37 @@ void IVRendererNode::RunPostProcessors()
     // A post-processor may take others out while it runs: run over a copy.
     const std::vector<VSmartPtr<VPostProcessingBaseComponent>> postProcessors = m_PostProcessors;
     for (const VSmartPtr<VPostProcessingBaseComponent>& spPostProcessor : postProcessors)
-        if (spPostProcessor && spPostProcessor->IsActive())
+    {
+        if (!spPostProcessor || !spPostProcessor->IsActive())
+            continue;
+        VSmartPtr<VisRenderContext_cl> spOwnContext = PostProcessContextOf(spPostProcessor);
+        if (!spOwnContext)
+        {
             spPostProcessor->Run(iNodeRecord);
+            continue;
+        }
+        // Its context draws it; the context that was current stays current afterwards.
+        VSmartPtr<VisRenderContext_cl> spPrevious = VisRenderContext_cl::GetCurrentContext();
+        RenderContext(spOwnContext);
+        if (spPrevious)
+            spPrevious->Activate();
+    }
+}
+
+bool IVRendererNode::IsPostProcessContext(const VisRenderContext_cl* pContext)
+{
+    return pContext && dynamic_cast<const VPostProcessRenderLoop*>(pContext->GetRenderLoop()) != nullptr;
+}
+
+VisRenderContext_cl* IVRendererNode::PostProcessContextOf(const VPostProcessingBaseComponent* pPostProcessor) const
+{
+    for (const VSmartPtr<VisRenderContext_cl>& spContext : m_Contexts)
+    {
+        const auto* pLoop = dynamic_cast<const VPostProcessRenderLoop*>(spContext->GetRenderLoop());
+        if (pLoop && pLoop->GetPostProcessor() == pPostProcessor)
+            return spContext;
+    }
+    return nullptr;
 }
 
 VTextureObject* IVRendererNode::GetDepthTexture(VisRenderContext_cl* pContext)
@@ -697,7 +726,8 @@ VisRenderContext_cl* IVRendererNode::GetContext(int iIndex) const
 void IVRendererNode::RenderContexts()
 {
     for (const VSmartPtr<VisRenderContext_cl>& spContext : m_Contexts)
-        RenderContext(spContext);
+        if (!IsPostProcessContext(spContext))
+            RenderContext(spContext);
     RunPostProcessors();
 }
 

@@ -275,7 +275,8 @@ public:
     int GetContextCount() const { return static_cast<int>(m_Contexts.size()); }
     VisRenderContext_cl* GetContext(int iIndex) const;
     // Renders every enabled context of the node, each after its visibility tests, then runs
-    // its post-processors.
+    // its post-processors. A post-processor's own context (VPostProcessRenderLoop) is rendered
+    // in the post-processor's turn, not among the contexts.
     virtual void RenderContexts();
 
     // ---- post-processors: run over the node's picture after its contexts, in order (empty
@@ -314,7 +315,13 @@ protected:
     // Renders one context: skipped when disabled, else current, ticked, its visibility tests,
     // then rendered (VisRenderContext_cl::Render).
     static void RenderContext(VisRenderContext_cl* pContext);
+    // The post-processors in order; one with a context of its own among the node's contexts
+    // (VPostProcessRenderLoop) is drawn by rendering that context.
     void RunPostProcessors();
+    // Whether the context is a post-processor's own, which the node draws in the
+    // post-processor's turn rather than among its contexts.
+    static bool IsPostProcessContext(const VisRenderContext_cl* pContext);
+    VisRenderContext_cl* PostProcessContextOf(const VPostProcessingBaseComponent* pPostProcessor) const;
 
 private:
     bool m_bInitialized = true;

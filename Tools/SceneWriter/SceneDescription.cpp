@@ -228,7 +228,7 @@ void AddStaticWorldPart(const std::string& sElement, const CSceneElement& elemen
     else if (sElement == "Light")
         writer.AddLight(element.GetText("key", ""), element.GetInt("type", 3),
                         ToVision(element.GetVector("direction", OrvexVector3f(0.0f, 0.0f, -1.0f))),
-                        element.GetInt("shadow", 0) != 0);
+                        element.GetInt("shadow", 0) != 0, element.GetInt("corona", 0) != 0);
     else if (sElement == "SunGlare")
         writer.AddSunGlare(ToVision(element.GetVector("direction", OrvexVector3f(0.0f, 0.0f, 1.0f))));
     else

@@ -115,6 +115,12 @@ private:
 class VisShaderManager_cl
 {
 public:
+    VisShaderManager_cl() = default;
+    // Lets go of every library at the engine's end.
+    ~VisShaderManager_cl() { Reset(); }
+    VisShaderManager_cl(const VisShaderManager_cl&) = delete;
+    VisShaderManager_cl& operator=(const VisShaderManager_cl&) = delete;
+
     // Loads the library file through the file manager, once per name; null (warned) when the
     // file is missing, too large or not a library.
     VShaderEffectLib* LoadShaderLibrary(const char* szFileName);

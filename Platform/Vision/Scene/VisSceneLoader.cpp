@@ -340,14 +340,15 @@ bool VSceneLoader::ReadStaticWorld(const uint8_t* pData, size_t uSize, size_t uO
         std::string sKey;
         int32_t iType = 0;
         VisVector_cl vDirection;
-        uint8_t uShadow = 0;
-        ar >> sKey >> iType >> vDirection >> uShadow;
+        uint8_t uFlags = 0;
+        ar >> sKey >> iType >> vDirection >> uFlags;
         if (!ar.HasError())
         {
             const float afDirection[3] = {vDirection.x, vDirection.y, vDirection.z};
             VisLightSource_cl* pLight = VisLightSource_cl::CreateLight(iType, afDirection);
             pLight->SetKey(sKey.c_str());
-            pLight->SetShadowComponent(uShadow != 0);
+            pLight->SetShadowComponent((uFlags & VSCENE_LIGHT_SHADOW) != 0);
+            pLight->SetCorona((uFlags & VSCENE_LIGHT_CORONA) != 0);
             Vision::World.SetHasStaticWorld(true);
         }
     }

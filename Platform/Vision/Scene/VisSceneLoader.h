@@ -14,7 +14,8 @@
 //         sector side (float), sectors along x and y (int32 each, 1 to 64), height samples per
 //         sector side (int32, 2 to 257) and its height (float); planar waters: count, per water
 //         its centre (vector) and size x, y (floats); lights: count, per light key (string),
-//         type (int32), direction (vector) and shadow-map component (byte); entity keys: count,
+//         type (int32), direction (vector) and flags (byte: VSCENE_LIGHT_SHADOW, a shadow-map
+//         component; VSCENE_LIGHT_CORONA, a corona; other bits unused); entity keys: count,
 //         per key the index of an entity of ENTS (int32) and the key (string); static meshes:
 //         count, per mesh its model file (string) and position (vector), whose collision mesh
 //         the physics module takes; sun glares: count, per glare its direction (vector; a file
@@ -42,6 +43,10 @@
 class VisResourceSnapshot_cl;
 class VisVector_cl;
 class VTypedObject;
+
+// The flags of a light in a scene file.
+constexpr uint8_t VSCENE_LIGHT_SHADOW = 1;
+constexpr uint8_t VSCENE_LIGHT_CORONA = 2;
 
 // An entity's scaling the loader takes: above 0 and at most VSceneLoader::MAX_ENTITY_SCALE on
 // every axis (so, never a NaN). The scene writer's tool checks its entities with it.

@@ -1,5 +1,7 @@
 #include "Platform/Vision/Scene/VisSceneWriter.h"
 
+#include "Platform/Vision/Scene/VisSceneLoader.h"
+
 #include "Platform/Vision/Resources/VisBinaryData.h"
 #include "Platform/Vision/VArchive.h"
 
@@ -61,11 +63,12 @@ void VisSceneWriter::AddPlanarWater(const VisVector_cl& vPosition, float fSizeX,
     m_bWorld = true;
 }
 
-void VisSceneWriter::AddLight(const std::string& sKey, int32_t iType, const VisVector_cl& vDirection, bool bShadow)
+void VisSceneWriter::AddLight(const std::string& sKey, int32_t iType, const VisVector_cl& vDirection, bool bShadow,
+                              bool bCorona)
 {
     VArchive ar;
     ar.WriteStringBinary(sKey.c_str());
-    ar << iType << vDirection << static_cast<uint8_t>(bShadow ? 1 : 0);
+    ar << iType << vDirection << static_cast<uint8_t>((bShadow ? VSCENE_LIGHT_SHADOW : 0) | (bCorona ? VSCENE_LIGHT_CORONA : 0));
     SceneWriterAppend(m_LightBytes, ar);
     ++m_aiWorldCounts[1];
     m_bWorld = true;

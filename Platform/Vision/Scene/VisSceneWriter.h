@@ -29,7 +29,8 @@ public:
     void SetTerrain(const VisVector_cl& vOrigin, float fSectorSize, int32_t iSectorsX, int32_t iSectorsY,
                     int32_t iSamples, float fHeight, const std::string& sFileName = std::string());
     void AddPlanarWater(const VisVector_cl& vPosition, float fSizeX, float fSizeY);
-    void AddLight(const std::string& sKey, int32_t iType, const VisVector_cl& vDirection, bool bShadow);
+    void AddLight(const std::string& sKey, int32_t iType, const VisVector_cl& vDirection, bool bShadow,
+                  bool bCorona = false);
     // The key of the last entity added.
     void SetLastEntityKey(const std::string& sKey);
     void AddStaticMesh(const std::string& sModelFile, const VisVector_cl& vPosition);

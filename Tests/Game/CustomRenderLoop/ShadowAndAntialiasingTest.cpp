@@ -1,7 +1,8 @@
 // The plane-shadow overlay and the antialiasing on the headless engine: the overlay draws the
 // "PlaneShadow" light's shadow map once a frame at the hook before the full-screen passes, for
 // its node's view only; the antialiasing's constants for a 1280 x 720 view, its one
-// initialisation, and both scene records.
+// initialisation, and both scene records. The antialiasing, the motion blur and the camera dust
+// each draw in a render context of their own among their node's contexts.
 #include "Game/CustomRenderLoop/CustomRenderLoop.h"
 #include "Game/CustomRenderLoop/PostProcessComponents.h"
 #include "Game/VNEnginePlugin/EffectRegistration.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -149,6 +151,58 @@ TEST_F(CShadowAndAntialiasingTest, TheAntialiasingStepsOneTexelOfItsViewAndIsIni
     ASSERT_NE(pThreshold, nullptr);
     EXPECT_FLOAT_EQ(pThreshold->m_af[0], 0.1356f);
     EXPECT_EQ(pAntialiasing->GetPassesDrawn(), 1);
+}
+
+TEST_F(CShadowAndAntialiasingTest, TheScreenEffectsEachDrawInAContextOfTheirOwnWhileInitialised)
+{
+    struct SCase
+    {
+        const char* m_szName;
+        std::function<VPostProcessingBaseComponent*()> m_Make;
+        uint32_t m_uRenderFlags;
+        bool m_bCopiesTheView;
+    };
+    const SCase cases[] = {
+        {"Antialiasing", [] { return new CAntialiasing; }, 0x2004u, false},
+        {"MotionBlur", [] { return new CPostProcessMotionBlur; }, 4u, true},
+        {"CameraDust", [] { return new CPostProcessCameraDust; }, 0x114001u, false},
+    };
+    VisRenderContext_cl* pReference = m_spNode->GetReferenceContext();
+    pReference->SetFOV(70.0f, 40.0f);
+    pReference->SetClipPlanes(2.0f, 9000.0f);
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.m_szName);
+        VSmartPtr<VPostProcessingBaseComponent> spComponent = c.m_Make();
+        const int iContexts = m_spNode->GetContextCount();
+        m_spNode->AddPostProcessor(spComponent);
+        ASSERT_TRUE(spComponent->IsInitialized());
+        ASSERT_EQ(m_spNode->GetContextCount(), iContexts + 1);
+        VSmartPtr<VisRenderContext_cl> spOwn = m_spNode->GetContext(iContexts);
+        EXPECT_EQ(spOwn->GetName(), c.m_szName);
+        EXPECT_EQ(spOwn->GetRenderFlags(), c.m_uRenderFlags);
+        EXPECT_EQ(spOwn->GetRenderPriority(), spComponent->GetPriority());
+        EXPECT_EQ(spOwn->GetCamera(), pReference->GetCamera());
+        EXPECT_EQ(spOwn->GetVisibilityCollector(), nullptr);
+        EXPECT_EQ(spOwn->GetUserData(), spComponent.GetPtr());
+        EXPECT_EQ(spOwn->GetRenderTarget(0), m_spTarget->GetRenderTarget(0)) << "the node's final target";
+        float fFovX = 0.0f, fFovY = 0.0f, fNear = 0.0f, fFar = 0.0f;
+        spOwn->GetFOV(fFovX, fFovY);
+        spOwn->GetClipPlanes(fNear, fFar);
+        EXPECT_EQ(fFovX == 70.0f && fFovY == 40.0f && fFar == 9000.0f, c.m_bCopiesTheView);
+
+        VisionTestAccess::ClearFrameRecord();
+        m_spNode->RenderContexts();
+        EXPECT_EQ(spOwn->GetRenderCount(), 1);
+        const VisFrameRecord_t frame = VisionTestAccess::GetOpenFrame();
+        ASSERT_EQ(frame.m_PostProcesses.size(), 1u);
+        EXPECT_EQ(frame.m_PostProcesses[0].m_sType, spComponent->GetTypeId()->GetName());
+        EXPECT_EQ(VisRenderContext_cl::GetCurrentContext(), pReference);
+
+        // Let go with the component's de-initialise.
+        m_spNode->RemovePostProcessor(spComponent);
+        EXPECT_EQ(m_spNode->GetContextCount(), iContexts);
+    }
 }
 
 TEST_F(CShadowAndAntialiasingTest, BothRecordsAreReadAndWrittenAndABadVersionIsAFault)

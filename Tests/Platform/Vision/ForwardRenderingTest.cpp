@@ -124,6 +124,53 @@ TEST_F(CForwardRenderingTest, ANodeDrawsItsSceneIntoItsFinalTargetThenRunsItsAct
     Vision::Renderer.SetRendererNode(1, nullptr);
 }
 
+// A post-processor that notes the context current while it runs.
+class CContextNotingPostProcessor : public VPostProcessingBaseComponent
+{
+public:
+    void Execute() override { m_vCurrent.push_back(VisRenderContext_cl::GetCurrentContext()); }
+    std::vector<VisRenderContext_cl*> m_vCurrent;
+};
+
+TEST_F(CForwardRenderingTest, APostProcessorWithAContextOfItsOwnIsDrawnThroughItInItsTurnOnly)
+{
+    VSmartPtr<VisRenderContext_cl> spTarget = new VisRenderContext_cl("Target");
+    spTarget->SetRenderTarget(0, Vision::TextureManager.CreateRenderableTexture("Picture", 400, 300));
+    VSmartPtr<VForwardRenderingSystem> spNode = new VForwardRenderingSystem(spTarget);
+    VPostProcessGlow* pBefore = new VPostProcessGlow;
+    CContextNotingPostProcessor* pOwn = new CContextNotingPostProcessor;
+    VPostProcessFXAA* pAfter = new VPostProcessFXAA;
+    spNode->AddPostProcessor(pBefore);
+    spNode->AddPostProcessor(pOwn);
+    spNode->AddPostProcessor(pAfter);
+    VSmartPtr<VisRenderContext_cl> spOwn = new VisRenderContext_cl("Own");
+    spOwn->SetRenderLoop(new VPostProcessRenderLoop(pOwn));
+    spNode->AddContext(spOwn);
+    Vision::Renderer.SetRendererNode(1, spNode);
+    Vision::Renderer.SetCurrentRendererNode(spNode);
+
+    spNode->RenderContexts();
+    const VisFrameRecord_t frame = VisionTestAccess::GetOpenFrame();
+    ASSERT_EQ(frame.m_PostProcesses.size(), 3u);
+    EXPECT_EQ(frame.m_PostProcesses[0].m_sType, "VPostProcessGlow");
+    EXPECT_EQ(frame.m_PostProcesses[1].m_sType, "VPostProcessingBaseComponent");
+    EXPECT_EQ(frame.m_PostProcesses[2].m_sType, "VPostProcessFXAA");
+    ASSERT_EQ(frame.m_RenderLoops.size(), 1u);
+    EXPECT_EQ(frame.m_RenderLoops[0].m_sContext, "Own");
+    EXPECT_EQ(spOwn->GetRenderCount(), 1) << "not drawn among the node's contexts as well";
+    EXPECT_EQ(pOwn->m_vCurrent, (std::vector<VisRenderContext_cl*>{spOwn.GetPtr()}));
+    EXPECT_EQ(VisRenderContext_cl::GetCurrentContext(), spNode->GetReferenceContext()) << "current again afterwards";
+
+    // Switched off, neither it nor its context runs.
+    pOwn->SetActive(false);
+    spNode->RenderContexts();
+    EXPECT_EQ(spOwn->GetRenderCount(), 1);
+    EXPECT_EQ(pOwn->m_vCurrent.size(), 1u);
+    spNode->RemoveContext(spOwn);
+    Vision::Renderer.ResetLastRendererNode();
+    Vision::Renderer.SetRendererNode(1, nullptr);
+}
+
 TEST_F(CForwardRenderingTest, VariablesAreReadAsTextOnlyWhenTheyFit)
 {
     VPostProcessToneMapping toneMapping;

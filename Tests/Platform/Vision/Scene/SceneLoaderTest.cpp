@@ -571,6 +571,7 @@ TEST_F(CSceneLoaderTest, SunGlaresComeAndGoWithTheStaticWorld)
 {
     VisSceneWriter writer;
     writer.AddLight("PlaneShadow", VisLightSource_cl::LIGHT_TYPE_DIRECTIONAL, VisVector_cl(0.3f, 0.2f, -1.0f), true);
+    writer.AddLight("Sun", VisLightSource_cl::LIGHT_TYPE_DIRECTIONAL, VisVector_cl(0.3f, -0.8f, 0.5f), false, true);
     writer.AddSunGlare(VisVector_cl(0.3f, -0.8f, 0.5f));
     writer.AddSunGlare(VisVector_cl(0.0f, 0.0f, 1.0f));
     m_Data.Write("Sky.vscene", writer.GetBytes());
@@ -582,7 +583,13 @@ TEST_F(CSceneLoaderTest, SunGlaresComeAndGoWithTheStaticWorld)
     EXPECT_FLOAT_EQ(pSun->GetDirection()[3], 1.0f);
     EXPECT_EQ(pSun->GetAimCount(), 0);
     EXPECT_EQ(VisSunGlareManager_cl::GetGlare(2), nullptr);
-    EXPECT_EQ(VisLightSource_cl::GetLightCount(), 1);
+    ASSERT_EQ(VisLightSource_cl::GetLightCount(), 2);
+    // The shadow's light has its shadow map and no corona; the sun's light the other way round.
+    const VisLightSource_cl* pShadow = VisLightSource_cl::SearchLight("PlaneShadow");
+    const VisLightSource_cl* pCorona = VisLightSource_cl::SearchLight("Sun");
+    ASSERT_TRUE(pShadow && pCorona);
+    EXPECT_TRUE(pShadow->GetShadowMapComponent() != nullptr && !pShadow->HasCorona());
+    EXPECT_TRUE(pCorona->GetShadowMapComponent() == nullptr && pCorona->HasCorona());
     loader.UnloadScene();
     EXPECT_EQ(VisSunGlareManager_cl::GetGlareCount(), 0);
     EXPECT_EQ(VisLightSource_cl::GetLightCount(), 0);
