@@ -11,6 +11,7 @@
 #include "Platform/Vision/Scene/VisBaseEntity.h"
 #include "Platform/Vision/Scene/VisSceneLoader.h"
 #include "Platform/Vision/VisCallbackManager.h"
+#include "Platform/Vision/VisForwardRenderingSystem.h"
 #include "Platform/Vision/VisRenderer.h"
 #include "Platform/Vision/VisSceneManager.h"
 #include "Platform/Vision/VisTypedObject.h"
@@ -127,7 +128,9 @@ void VisWorld_cl::AddSceneContext(VisRenderContext_cl* pContext, int iNode)
         IVRendererNode* pNode = Vision::Renderer.GetRendererNode(iNode - 1);
         if (!pNode)
         {
-            pNode = new IVRendererNode;
+            // A scene's renderer node is the engine's forward renderer, drawing into the main
+            // render context: its reference context is the view the game's loop draws.
+            pNode = new VForwardRenderingSystem(VisRenderContext_cl::GetMainRenderContext());
             m_CreatedNodes.emplace_back(pNode);
             Vision::Renderer.SetRendererNode(iNode - 1, pNode);
         }

@@ -62,7 +62,8 @@ public:
     void AddSceneEntity(VisBaseEntity_cl* pEntity);
     void AddSceneZone(VisVisibilityZone_cl* pZone);
     // A context drawn outside the renderer nodes (iNode 0) or in renderer node iNode (1 to 16),
-    // which is created when that slot is empty.
+    // which is created when that slot is empty: a forward renderer drawing into the main
+    // render context.
     void AddSceneContext(VisRenderContext_cl* pContext, int iNode);
 
     int GetSceneObjectCount() const { return static_cast<int>(m_Objects.size()); }

@@ -251,7 +251,7 @@ TEST_F(CCameraDustTest, ItsRecordOfEachVersionIsReadAndAMissingDustTextureLeaves
     EXPECT_NE(badIn.GetError().find("camera dust record version 4"), std::string::npos) << badIn.GetError();
 }
 
-TEST_F(CCameraDustTest, TheBlendModeAndDebugValueFollowTheirVariablesAtOnce)
+TEST_F(CCameraDustTest, ItsVariablesReachTheDrawAtOnceAndABadValueIsRefused)
 {
     CPostProcessCameraDust* pDust = AddDust();
     Sun(1.0f, 0.0f, 0.0f);
@@ -260,7 +260,66 @@ TEST_F(CCameraDustTest, TheBlendModeAndDebugValueFollowTheirVariablesAtOnce)
     EXPECT_TRUE(pDust->SetVariable("m_bAdditiveBlending", "TRUE"));
     EXPECT_EQ(pDust->GetPass()->GetBlendMode(), CPostProcessCameraDust::BLEND_ADDITIVE);
     EXPECT_TRUE(pDust->SetVariable("m_fDebugShowIntensity", "1"));
+    EXPECT_TRUE(pDust->SetVariable("MaxFlareColor2", "51,102,255,0"));
+    // A texture changed after initialising is bound in its place.
+    EXPECT_TRUE(pDust->SetVariable("DustTexture", "FX/flare.dds"));
+    // A value that does not read is refused and changes nothing.
+    EXPECT_FALSE(pDust->SetVariable("m_fRingRadius", "wide"));
+    EXPECT_EQ(pDust->GetVariableValue("m_fRingRadius"), "1");
     const std::vector<VisRecordedPassDraw_t> draws = Frame();
     ASSERT_EQ(draws.size(), 1u);
     EXPECT_EQ(Constant(draws[0], 1, "g_fDebug"), (std::vector<float>{1.0f, 0.0f, 0.0f, 0.0f}));
+    EXPECT_EQ(Constant(draws[0], 1, "g_vColorMaxFlare2"), (std::vector<float>{0.2f, 0.4f, 1.0f, 0.0f}));
+    EXPECT_EQ(draws[0].m_Samplers, (std::vector<std::string>{"FX/flare.dds", "FX/flare.dds"}));
+}
+
+TEST_F(CCameraDustTest, EachRecordVersionReadsItsOwnFields)
+{
+    // Version 0: the dust texture and the ring; 1 adds the flare texture; 2 and 3 the flares
+    // (an older record leaves them as the component was made).
+    struct SCase
+    {
+        uint8_t m_uVersion;
+        const char* m_szFlareTexture;
+        const char* m_szFlare2Intensity;
+    };
+    const SCase cases[] = {{0, "", "0"}, {1, "FX/flare.dds", "0"}, {2, "FX/flare.dds", "0.25"}, {3, "FX/flare.dds", "0.25"}};
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(static_cast<int>(c.m_uVersion));
+        VArchive record;
+        record << c.m_uVersion << int32_t(0);
+        record.WriteStringBinary("FX/dust.dds");
+        if (c.m_uVersion >= 1)
+            record.WriteStringBinary("FX/flare.dds");
+        record << 1.5f << 2.0f << 3.0f << int32_t(1) << 0.5f;
+        if (c.m_uVersion >= 2)
+            record << 2.0f << VColorRef{1, 2, 3, 4} << 3.0f << VColorRef{5, 6, 7, 8} << 0.1f << 1.0f << 1.0f << 1.0f
+                   << 0.25f << int32_t(1);
+        VSmartPtr<CPostProcessCameraDust> spRead = new CPostProcessCameraDust;
+        VArchive in(record.GetBytes().data(), record.GetBytes().size(), "Scene.vscene");
+        spRead->Serialize(in);
+        EXPECT_FALSE(in.HasError()) << in.GetError();
+        EXPECT_TRUE(in.IsAtEnd());
+        EXPECT_EQ(spRead->GetVariableValue("DustTexture"), "FX/dust.dds");
+        EXPECT_EQ(spRead->GetVariableValue("FlareTexture"), c.m_szFlareTexture);
+        EXPECT_EQ(spRead->GetVariableValue("m_fRingRadius"), "1.5");
+        EXPECT_EQ(spRead->GetVariableValue("m_fFlare2Intensity"), c.m_szFlare2Intensity);
+    }
+}
+
+TEST_F(CCameraDustTest, TheSunsCoronaIsTheFirstLightWithACoronaTheVeryFirstIncluded)
+{
+    CPostProcessCameraDust* pDust = AddDust();
+    const float afDown[3] = {0.0f, 0.0f, -1.0f};
+    VisLightSource_cl::CreateLight(2, afDown)->SetCorona(true);
+    VisLightSource_cl::CreateLight(2, afDown)->SetCorona(true);
+    ASSERT_TRUE(pDust->SetVariable("m_bAllowLerp", "TRUE"));
+    Sun(1.0f, 0.0f, 0.0f);
+    ASSERT_EQ(Frame().size(), 1u);
+    EXPECT_EQ(pDust->GetCoronaLight(), 0);
+    m_spNode->GetReferenceContext()->SetCoronaVisibility(0, 0.5f);
+    const std::vector<VisRecordedPassDraw_t> draws = Frame();
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_FLOAT_EQ(Constant(draws[0], 1, "g_vRadiusAndMultAndFlareIntensity")[2], 0.5f);
 }

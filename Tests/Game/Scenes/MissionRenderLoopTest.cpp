@@ -122,8 +122,9 @@ TEST_F(CMissionRenderLoopTest, TheScenesEffectsDrawTheirPassesAndTheRunLogCounts
     const int iPassesBefore = pLoop->GetScatteringPasses();
     const VisFrameRecord_t frame = RenderFrame();
 
-    // The view's hooks and passes in order: the scattering's full-screen pass and the glow's
-    // passes come after the hook before the full-screen passes and before the particles' hook.
+    // The view's hooks and passes in order: the plane shadow's overlay, the scattering's
+    // full-screen pass and the glow's passes come after the hook before the full-screen passes
+    // and before the particles' hook.
     // The scene's node runs its motion blur (and, at the highest quality, the antialiasing) as
     // post-processors of its own picture, once each.
     std::vector<std::string> sequence;
@@ -142,12 +143,12 @@ TEST_F(CMissionRenderLoopTest, TheScenesEffectsDrawTheirPassesAndTheRunLogCounts
         else if (call.m_eCall == VIS_CALL_DRAW_PASS)
         {
             sequence.push_back(frame.m_PassDraws[i].m_sEffect + "/" + frame.m_PassDraws[i].m_sTechnique);
-            if (!pScattering)
+            if (!pScattering && frame.m_PassDraws[i].m_sEffect == "Scattering")
                 pScattering = &frame.m_PassDraws[i];
         }
     }
     EXPECT_EQ(postProcesses["MotionBlur"], 1);
-    std::vector<std::string> expected = {"hook 32768", "Scattering/Scattering", "BluuFX/ClampZ"};
+    std::vector<std::string> expected = {"hook 32768", "ApplyShadow/ApplyShadow", "Scattering/Scattering", "BluuFX/ClampZ"};
     for (int i = 0; i < 4; ++i) // the scene's four blur passes
     {
         expected.push_back("BluuFX/Blur");
@@ -173,4 +174,5 @@ TEST_F(CMissionRenderLoopTest, TheScenesEffectsDrawTheirPassesAndTheRunLogCounts
               std::string::npos)
         << sLog;
     EXPECT_EQ(sLog.find("motion blur 0,"), std::string::npos) << sLog;
+    EXPECT_NE(sLog.find("plane shadow " + std::to_string(iViews) + ","), std::string::npos) << sLog;
 }

@@ -214,7 +214,9 @@ TEST_F(CSampleMissionRunSummaryTest, TheMissionsEndSaysWhatMovedAndTheFrameRecor
     EXPECT_NE(sPhysics.find(sCasts), std::string::npos) << sPhysics;
 
     // The file: the window's line and the player's screen's for each frame drawn; the flak gun's
-    // turret (its three models) drawn while the camera was near, and the clouds every frame.
+    // turret (its three models) drawn while the camera was near, and the clouds in the 40 frames
+    // by the flak gun: 50 km up (and after, the view keeping its last camera) they lie beyond
+    // the world's far clip.
     const std::vector<std::map<std::string, long long>> vRecord = ReadFrameRecord(sRecord);
     int iScreenLines = 0;
     long long iLargestTurretParts = 0;
@@ -228,7 +230,7 @@ TEST_F(CSampleMissionRunSummaryTest, TheMissionsEndSaysWhatMovedAndTheFrameRecor
     EXPECT_GE(vRecord.size(), 2u * 52u);
     EXPECT_EQ(iScreenLines, 52);
     EXPECT_GE(iLargestTurretParts, 3);
-    EXPECT_EQ(iFramesWithClouds, 52);
+    EXPECT_EQ(iFramesWithClouds, 40);
 }
 
 // A scene of the mission chain other than the campaign mission: no trains of its own.

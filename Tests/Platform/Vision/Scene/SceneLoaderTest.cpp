@@ -297,7 +297,9 @@ TEST_F(CSceneLoaderTest, SceneMakesZonesContextsEntitiesAndObjects)
     EXPECT_FALSE(Vision::Renderer.GetContexts().GetAt(0)->GetRenderingEnabled());
     IVRendererNode* pRendererNode = Vision::Renderer.GetRendererNode(2);
     ASSERT_NE(pRendererNode, nullptr);
-    EXPECT_EQ(pRendererNode->GetReferenceContext()->GetName(), "Node");
+    // The node the scene makes is a forward renderer drawing into the main render context.
+    EXPECT_TRUE(pRendererNode->DrawsInto(VisRenderContext_cl::GetMainRenderContext()));
+    EXPECT_EQ(pRendererNode->GetReferenceContext()->GetName(), "Main scene");
     ASSERT_EQ(pRendererNode->GetContextCount(), 2);
     VisRenderContext_cl* pMain = pRendererNode->GetContext(1);
     EXPECT_EQ(pMain->GetName(), "Main");
