@@ -106,8 +106,10 @@ TEST_F(CShadowAndAntialiasingTest, TheShadowOverlayDrawsOnceAtItsHookForItsNodes
     EXPECT_EQ(draw.m_uColour, 0x800A141Eu);
     EXPECT_EQ(draw.m_afRect[2], 1280.0f);
     EXPECT_EQ(draw.m_afRect[3], 720.0f);
-    EXPECT_FLOAT_EQ(draw.m_afUV[0], 0.5f / 1280.0f);
-    EXPECT_FLOAT_EQ(draw.m_afUV[3], 1.0f + 0.5f / 720.0f);
+    // Half a texel in, at both corners.
+    const float afUV[4] = {0.5f / 1280.0f, 0.5f / 720.0f, 1.0f + 0.5f / 1280.0f, 1.0f + 0.5f / 720.0f};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FLOAT_EQ(draw.m_afUV[i], afUV[i]) << i;
     EXPECT_EQ(pShadow->GetPassesDrawn(), 1);
 
     // Another view draws no shadow; nor does a view without the light's shadow map.
@@ -227,6 +229,11 @@ TEST_F(CShadowAndAntialiasingTest, BothRecordsAreReadAndWrittenAndABadVersionIsA
     VArchive antialiasingOut;
     antialiasing.Serialize(antialiasingOut);
     EXPECT_EQ(antialiasingOut.GetBytes(), (std::vector<uint8_t>{0, 1, 0, 0, 0}));
+    VSmartPtr<CAntialiasing> spAntialiasing = new CAntialiasing;
+    VArchive antialiasingIn(antialiasingOut.GetBytes().data(), antialiasingOut.GetBytes().size(), "Scene.vscene");
+    spAntialiasing->Serialize(antialiasingIn);
+    EXPECT_FALSE(antialiasingIn.HasError()) << antialiasingIn.GetError();
+    EXPECT_EQ(spAntialiasing->GetOwner(), m_spNode.GetPtr()) << "the node it names takes it";
 
     struct SCase
     {
