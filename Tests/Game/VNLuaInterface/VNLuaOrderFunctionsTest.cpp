@@ -248,8 +248,14 @@ TEST_F(CVNLuaOrderFunctionsTest, ArgumentsOfTheWrongKindArriveEmptyZeroAndFalseW
         // Numbers as names, and number texts as numbers, as Lua converts them.
         {"ORDER_ForcePathFollowing(12, 'x', 'R', '7.5', '-3')", "ForcePathFollowing(12,R,7.5,-3)"},
         {"ORDER_GroupFlyTo('G', 'W', {}, 'fast')", "GroupFlyTo(G,W,,0)"},
-        // Flags: booleans, or a number's low byte; anything else is false.
-        {"ORDER_ForceShooting('P', 1)", "ForceShooting(P,true)"},
+        // Flags: booleans only; anything else is said and false.
+        {"ORDER_ForceShooting('P', true)", "ForceShooting(P,true)"},
+        {"ORDER_ForceShooting('P', 1)", "ForceShooting(P,false)"},
+        // A boundary that is no text names none, quietly; with four arguments there is none.
+        {"ORDER_TakeOff('P', 'A', {})", "TakeOff(P,A,)"},
+        {"ORDER_TakeOff('P', 'A', 'B', 'C')", "TakeOff(P,A,)"},
+        // Three arguments are enough to put a group on a path.
+        {"ORDER_GroupForcePathFollowing('G', 'V', 'Road')", "GroupForcePathFollowing(G,V,Road,0,0)"},
         {"ORDER_ForceShooting('P', 256)", "ForceShooting(P,false)"},
         {"ORDER_ForceShooting('P', 'yes')", "ForceShooting(P,false)"},
         {"ORDER_ForceShooting('P', 1/0)", "ForceShooting(P,false)"},
