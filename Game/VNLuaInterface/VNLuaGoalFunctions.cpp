@@ -60,7 +60,10 @@ int GOAL_CreatePositionGoal(lua_State* L)
     const char* szName = call.Text(1);
     const char* szCallback = call.Text(2);
     const float fRadius = call.Number(3);
-    const OrvexVector3f vPoint(call.Number(4), call.Number(5), call.Number(6));
+    const float fX = call.Number(4);
+    const float fY = call.Number(5);
+    const float fZ = call.Number(6);
+    const OrvexVector3f vPoint(fX, fY, fZ);
     return GoalMake(L, call, 6,
                     [&](IGoalLuaListener* p) { return p->CreatePositionGoal(szName, vPoint, fRadius, szCallback); });
 }
