@@ -24,6 +24,7 @@ public:
         std::string sCall = std::string(szOperation) + "(";
         bool bFirst = true;
         (void)std::initializer_list<int>{(Append(sCall, arguments, bFirst), 0)...};
+        (void)bFirst;
         m_vCalls.push_back(sCall + ")");
     }
     // Every call so far joined with ";"; the calls are forgotten.

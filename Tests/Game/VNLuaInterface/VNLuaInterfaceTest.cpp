@@ -13,6 +13,7 @@
 #include "Game/VNLuaInterface/Listeners/UnlocksLuaListener.h"
 #include "Game/VNLuaInterface/VNLuaInterface.h"
 #include "Tests/Game/VNLuaInterface/FakeGoalListener.h"
+#include "OrvexEngine/Interface/Managers/LuaScriptManager/LuaScriptManager.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Tests/Support/ReportCapture.h"
 
