@@ -66,6 +66,8 @@ TEST_F(CHudFunctionsTest, EachCallHandsItsArgumentsToEveryListener)
         {"HUD_SetHealthBar('Convoy', 'STR_CONVOY', true, 3)", "SetHealthBar(Convoy,STR_CONVOY,true,3)", "nil", false},
         {"HUD_SetHealthBar('Convoy', 12)", "SetHealthBar(Convoy,12,false,0)", "nil", false},
         {"HUD_SetHealthBar('Convoy', {}, 1, 'x')", "SetHealthBar(Convoy,null,false,0)", "nil", false},
+        {"HUD_SetHealthBar('Convoy', 'STR_CONVOY', false, 0/0)", "SetHealthBar(Convoy,STR_CONVOY,false,0)", "nil", false},
+        {"HUD_SetHealthBar('Convoy', 'STR_CONVOY', false, 2^70)", "SetHealthBar(Convoy,STR_CONVOY,false,0)", "nil", false},
         {"HUD_SetHealthBar('Convoy')", "SetHealthBar(Convoy,null,false,0)", "nil", true},
         {"HUD_SetHealthBar()", "", "nil", true},
         {"HUD_DisableObjectMarkerHealthBar('Radar')", "DisableMarkerHealth(Radar)", "nil", false},

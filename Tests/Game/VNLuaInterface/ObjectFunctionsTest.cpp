@@ -120,6 +120,7 @@ TEST_F(CObjectFunctionsTest, CommandsHandTheirArgumentsToEveryListenerOrSayWhatI
         {"GAME_TeleportObject('Spit_1', 'Spawn')", "TeleportObject(Spit_1,Spawn,-1)", "nil", false},
         {"GAME_TeleportObject('Spit_1', 'Spawn', 90)", "TeleportObject(Spit_1,Spawn,90)", "nil", false},
         {"GAME_TeleportObject('Spit_1', 'Spawn', 90, 1)", "TeleportObject(Spit_1,Spawn,-1)", "nil", false},
+        {"GAME_TeleportObject('Spit_1', 'Spawn', 'fast')", "TeleportObject(Spit_1,Spawn,-1)", "nil", true},
         {"GAME_RotateObject('Spit_1', 1, 2, 3, 4)", "RotateObject(Spit_1,1,2,3,4)", "nil", false},
         {"GAME_SetObjectPathPosition('Truck', 0.25)", "SetObjectPathPosition(Truck,0.25)", "nil", false},
         {"GAME_SetObjectPathPosition('Truck', 'half')", "SetObjectPathPosition(Truck,-1)", "nil", true},
@@ -177,6 +178,16 @@ TEST_F(CObjectFunctionsTest, QueriesAskTheFirstListenerOrCombineAllAndPushTheirD
         {"GAME_GetPlaneType('Spit_1')", "", "Spitfire", false},
     };
     RunRows(answers, mission, flak);
+}
+
+TEST_F(CObjectFunctionsTest, TheMissionAloneAnswersQueries)
+{
+    SObjectRecorder mission;
+    mission.m_szType = "Hurricane";
+    Lua().AddGameListener(&mission);
+    EXPECT_EQ(Eval("GAME_GetNumOfObjectsInGroup('Luftwaffe')"), "7");
+    EXPECT_EQ(Eval("GAME_GetPlaneType('Player')"), "Hurricane");
+    EXPECT_EQ(Eval("GAME_IsPlaneFlying('Spit_1')"), "true");
 }
 
 TEST_F(CObjectFunctionsTest, ThePlaneSkinIsTheLastAnswerOtherThanMinusOne)
