@@ -79,6 +79,7 @@ TEST_F(CHudFunctionsTest, EachCallHandsItsArgumentsToEveryListener)
         {"DIALOG_EnqueueDialog('STR_SP', 'STR_LN')", "EnqueueDialog(STR_SP,STR_LN,2,0,null)", "nil", false},
         {"DIALOG_EnqueueDialog('STR_SP', 'STR_LN', 4)", "EnqueueDialog(STR_SP,STR_LN,4,0,null)", "nil", false},
         {"DIALOG_EnqueueDialog('STR_SP', 'STR_LN', 4, 1, 'OnSaid')", "EnqueueDialog(STR_SP,STR_LN,4,1,OnSaid)", "nil", false},
+        {"DIALOG_EnqueueDialog('STR_SP', 'STR_LN', 'slow', {})", "EnqueueDialog(STR_SP,STR_LN,2,0,null)", "nil", true},
         {"DIALOG_EnqueueDialog('STR_SP')", "", "nil", true},
         {"DIALOG_ClearDialogQueue()", "ClearDialogQueue()", "nil", false},
         {"DIALOG_ClearDialogQueue(1)", "ClearDialogQueue()", "nil", true},

@@ -1,10 +1,11 @@
 // The ORDER_ functions as a mission script calls them: each reaches its own operation of every
 // order listener, in list order, with its arguments read as texts,
-// finite numbers and flags; arguments of the wrong kind arrive as "", 0 and false, and no call
-// raises a script error.
+// finite numbers and flags; arguments of the wrong kind arrive as "", 0 and false with a
+// bad-input line, the order going out all the same, and no call raises a script error.
 #include "Game/VNLuaInterface/Listeners/OrderLuaListener.h"
 #include "Game/VNLuaInterface/VNLuaInterface.h"
 #include "OrvexEngine/Interface/Managers/LuaScriptManager/LuaScriptManager.h"
+#include "Tests/Game/VNLuaInterface/CallRecorder.h"
 
 #include <gtest/gtest.h>
 #include <lua.hpp>
@@ -273,4 +274,38 @@ TEST_F(CVNLuaOrderFunctionsTest, ArgumentsOfTheWrongKindArriveEmptyZeroAndFalseW
     EXPECT_EQ(Run("ORDER_Attack('P', 'T')"), "");
     EXPECT_TRUE(m_vLog.empty());
     CVNLuaInterface::RegisterOrderFunctions(nullptr);
+}
+
+namespace
+{
+struct SOrderRecorder : IOrderLuaListener, CCallRecorder
+{
+    void Attack(const char* a, const char* b) override { Say("Attack", a, b); }
+    void Immelmann(const char* a) override { Say("Immelmann", a); }
+    void ForceShooting(const char* a, bool b) override { Say("ForceShooting", a, b); }
+    void ForcePathFollowing(const char* a, const char* b, float x, float y) override { Say("Path", a, b, x, y); }
+};
+
+class COrderBadInputTest : public CScriptCallTableTest
+{
+};
+} // namespace
+
+TEST_F(COrderBadInputTest, OrdersGoOutAllTheSameAndSayWhatWasWrong)
+{
+    SOrderRecorder master, other;
+    Lua().AddOrderListener(&master);
+    Lua().AddOrderListener(&other);
+    const SScriptCallRow rows[] = {
+        {"ORDER_Immelmann('P')", "Immelmann(P)", "nil", false},
+        {"ORDER_Immelmann()", "Immelmann()", "nil", true},
+        {"ORDER_Attack('P', 'T')", "Attack(P,T)", "nil", false},
+        {"ORDER_Attack('P')", "Attack(P,)", "nil", true},
+        {"ORDER_ForceShooting('P', true)", "ForceShooting(P,true)", "nil", false},
+        {"ORDER_ForceShooting('P', 1)", "ForceShooting(P,false)", "nil", true},
+        {"ORDER_ForcePathFollowing('T', '', 'Road', 10, 0)", "Path(T,Road,10,0)", "nil", false},
+        {"ORDER_ForcePathFollowing('T', '', 'Road', 'fast', 0)", "Path(T,Road,0,0)", "nil", false},
+        {"ORDER_ForcePathFollowing('T', '', 'Road', 10)", "Path(T,Road,10,0)", "nil", true},
+    };
+    RunRows(rows, master, other);
 }
