@@ -8,6 +8,10 @@ OBJ_ESCORT = "STR_OBJ_BRITAIN_00_ESCORT"
 OBJ_RENDEZVOUS = "STR_OBJ_BRITAIN_00_RENDEZVOUS"
 OBJ_GATES = "STR_OBJ_BRITAIN_00_GATES"
 
+-- The story voice over the radio once the flight has formed up, and the lines of the leader.
+VO_FORM_UP = "VO_BRITAIN_00_01"
+SPEAKER_LEADER = "STR_SPEAKER_BRITAIN_00_LEADER"
+
 -- Units per second on their paths.
 TRUCK_SPEED = 10
 TRAIN_SPEED = 20
@@ -24,6 +28,19 @@ end
 -- mission time (a paused mission does not count them) before it sets the objectives.
 FORM_UP_SECONDS = 5
 
+-- What the mission watches: the player at the rendezvous, the radar's health, the truck at the
+-- end of its road, the player's plane going down, and the raid's time of arrival.
+RENDEZVOUS_RADIUS = 800
+RAID_SECONDS = 90
+
+function CreateGoals()
+    GOAL_CreatePositionGoal("Player", "OnRendezvousReached", RENDEZVOUS_RADIUS, 2500, -1500, 600)
+    GOAL_CreateHPGoal("Radar_Box", 0, "OnRadarLost")
+    GOAL_CreatePathProgressGoal("Convoy_Truck", "Convoy_Route", 1.0, "OnConvoyArrived")
+    GOAL_CreatePlaneCrashedGoal("Player", "OnPlayerDown")
+    GOAL_CreateTimerGoal(RAID_SECONDS, 1, "OnRaidInbound", "Luftwaffe")
+end
+
 function OnMissionStart()
     GAME_SetMarkerVisible("Convoy", true)
     GAME_MarkAsObjective("Rendezvous", true)
@@ -31,12 +48,19 @@ function OnMissionStart()
     StartVehicles()
     -- Cloud streams past the player's view while the flight passes through one.
     GAME_EnableInCloudEffect(true, 0)
-    -- The campaign goes on over the Channel once this mission is behind the player.
-    UNLOCK_SetNextMission("Britain_MS_02.vscene")
+    CreateGoals()
+    SND_PlayCalmMusic(2.0)
+    SND_PreloadStoryVoice(VO_FORM_UP)
     GAME_WaitSeconds(FORM_UP_SECONDS)
     GAME_SetObjectiveState(OBJ_ESCORT, "Primary", "Current")
     GAME_SetObjectiveState(OBJ_RENDEZVOUS, "Primary", "Current")
     GAME_SetObjectiveState(OBJ_GATES, "Secondary", "Current")
+    HUD_ShowObjective(OBJ_RENDEZVOUS, 5.0)
+    HUD_SetHealthBar("Convoy", "STR_HUD_BRITAIN_00_CONVOY")
+    SND_SetVoice(VO_FORM_UP)
+    SND_PlayBattleMusic(4.0)
+    DIALOG_EnqueueDialog(SPEAKER_LEADER, "STR_DLG_BRITAIN_00_FORM_UP", 4.0)
+    DIALOG_EnqueueDialog(SPEAKER_LEADER, "STR_DLG_BRITAIN_00_RENDEZVOUS", 4.0, 0.5)
 end
 
 -- The flight reached the rendezvous: the escort is done, the raid is in the air, and a restart
@@ -61,6 +85,8 @@ function OnConvoyArrived()
     if not GAME_IsObjectDestroyed("Radar_Box") then
         GAME_SetObjectiveState(OBJ_ESCORT, "Primary", "Accomplished")
         UNLOCK_Mission("Britain_MS_02.vscene")
+        -- The campaign goes on over the Channel.
+        UNLOCK_SetNextMission("Britain_MS_02.vscene")
         GAME_MissionAccomplished(2.0)
     end
 end
@@ -71,6 +97,16 @@ function OnRadarLost()
         GAME_SetObjectiveState(OBJ_ESCORT, "Primary", "Failed")
         GAME_MissionFailed("STR_FAIL_Radar_Lost", 2.0)
     end
+end
+
+-- The player's plane is down: the mission is failed.
+function OnPlayerDown()
+    GAME_MissionFailed("STR_FAIL_Player_Down", 2.0)
+end
+
+-- The raid crosses the coast: the enemy group named with the goal takes off.
+function OnRaidInbound(szGroup)
+    GAME_SetActive(szGroup, true)
 end
 
 function UnlockArcade()

@@ -47,6 +47,7 @@ void CLuaCall::ReportArgument(const char* szFunction, int32_t iIndex, const char
     va_start(args, szFormat);
     std::vsnprintf(szMessage, sizeof(szMessage), szFormat, args);
     va_end(args);
+    CVNLuaInterface::NoteBadArgument();
     auto& reported = LuaCallReported();
     const bool bFirst = static_cast<int32_t>(reported.size()) < MAX_REPORTS && reported.emplace(szFunction, iIndex).second;
     if (bFirst)
@@ -162,6 +163,14 @@ int32_t CLuaCall::Integer(int32_t iIndex)
     if (Check(iIndex, KIND_INTEGER, true))
         ToInteger(lua_tonumber(m_pState, iIndex), iValue);
     return iValue;
+}
+
+float CLuaCall::NumberFromText(int32_t iIndex)
+{
+    if (!Check(iIndex, KIND_TEXT, true) || !lua_isnumber(m_pState, iIndex))
+        return 0.0f;
+    const double fValue = lua_tonumber(m_pState, iIndex);
+    return std::isfinite(fValue) && std::fabs(fValue) <= 3.4028234663852886e38 ? static_cast<float>(fValue) : 0.0f;
 }
 
 bool CLuaCall::Flag(int32_t iIndex) { return Check(iIndex, KIND_FLAG, true) && lua_toboolean(m_pState, iIndex) != 0; }

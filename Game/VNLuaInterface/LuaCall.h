@@ -30,6 +30,8 @@ public:
     const char* GetFunction() const { return m_szFunction; }
     // No required argument read so far was missing or of the wrong kind.
     bool IsValid() const { return m_bValid; }
+    // Marks the call as failed after a check of the function's own (said by the function).
+    void Invalidate() { m_bValid = false; }
 
     // Count rules: false, with a report naming the first missing or first extra argument, when
     // broken. Only the arguments read decide whether the call is valid.
@@ -41,6 +43,9 @@ public:
     float Number(int32_t iIndex);
     int32_t Integer(int32_t iIndex);
     bool Flag(int32_t iIndex);
+    // A number tested as a text: a string or a number passes; a string that does not read as a
+    // finite number within the float range is handed on as 0.
+    float NumberFromText(int32_t iIndex);
 
     // Optional arguments: the default when absent or (reported) of the wrong kind.
     const char* TextOr(int32_t iIndex, const char* szDefault);

@@ -4,6 +4,7 @@
 
 #include "Game/VNLuaInterface/LuaArguments.h"
 
+#include <cstddef>
 #include <cstdint>
 
 struct SLuaFunctionGroup
@@ -22,6 +23,8 @@ SLuaFunctionGroup MakeLuaFunctionGroup(const SLuaScriptFunction (&aTable)[N])
 // FS_GetScriptsPath.
 SLuaFunctionGroup LuaDebugFunctions();
 SLuaFunctionGroup LuaGoalFunctions();
+SLuaFunctionGroup LuaHudFunctions();
+SLuaFunctionGroup LuaDialogFunctions();
 // The GAME_ functions on objects, planes and groups, then those on players, cameras, the world
 // and the mission's flow.
 SLuaFunctionGroup LuaGameObjectFunctions();
@@ -32,6 +35,10 @@ SLuaFunctionGroup LuaSoundFunctions();
 SLuaFunctionGroup LuaAwardFunctions();
 SLuaFunctionGroup LuaQuickPlayFunctions();
 SLuaFunctionGroup LuaUnlockFunctions();
+
+// Whether the text is a plain name (letters, digits and underscores only, 1 to uMaxLength
+// characters): what a script may hand on where the name becomes part of a file path.
+bool IsPlainScriptName(const char* szName, size_t uMaxLength);
 
 // Reports "Not implemented yet" for the script function at that source line and pushes nothing.
 void LuaNotImplemented(const char* szFunction, const char* szLine);

@@ -2,13 +2,17 @@
 
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/TerrainInfo.h"
+#include "Game/VNLuaInterface/LuaCall.h"
 #include "Game/VNLuaInterface/VNLuaFunctionGroups.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 
+#include <array>
+#include <cstring>
 #include <set>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -41,10 +45,64 @@ SLuaFunctionGroup VNLuaDebugAgain()
 
 using LuaGroupSource = SLuaFunctionGroup (*)();
 const LuaGroupSource g_aLuaRegistration[] = {
-    &LuaDebugFunctions,       &LuaGoalFunctions,  &LuaGameObjectFunctions, &LuaGameMissionFunctions,
-    &LuaOrderFunctions,       &LuaSoundFunctions, &LuaAwardFunctions,      &LuaQuickPlayFunctions,
-    &LuaUnlockFunctions,      &VNLuaDebugAgain,
+    &LuaDebugFunctions,  &LuaGoalFunctions,  &LuaHudFunctions,       &LuaGameObjectFunctions,
+    &LuaGameMissionFunctions, &LuaOrderFunctions, &LuaSoundFunctions, &LuaDialogFunctions,
+    &LuaAwardFunctions,  &LuaQuickPlayFunctions, &LuaUnlockFunctions, &VNLuaDebugAgain,
 };
+
+// Every registered function is made a global through a counting entry of its own: the entry
+// counts the call in its function's group and runs the function (a yield it answers is passed
+// on as it is). A name registered again with the same function keeps its entry.
+constexpr int VNLUA_MAX_ENTRIES = 320;
+
+struct SVNLuaEntry
+{
+    const char* m_szName = nullptr;
+    OrvexLuaFunction m_pFunction = nullptr;
+    CVNLuaInterface::EScriptGroup m_eGroup = CVNLuaInterface::SCRIPT_GROUP_OTHER;
+};
+
+SVNLuaEntry g_aVNLuaEntries[VNLUA_MAX_ENTRIES];
+int g_iVNLuaEntryCount = 0;
+CVNLuaInterface::SCallCounts g_VNLuaCallCounts;
+// Which call runs (counted calls only) and the last one found with a bad argument.
+uint64_t g_uVNLuaCallSerial = 1;
+uint64_t g_uVNLuaBadCallSerial = 0;
+
+template <int I>
+int VNLuaCounted(lua_State* pState)
+{
+    const SVNLuaEntry& entry = g_aVNLuaEntries[I];
+    ++g_VNLuaCallCounts.m_iCalls;
+    ++g_uVNLuaCallSerial;
+    ++g_VNLuaCallCounts.m_aiGroups[entry.m_eGroup];
+    return entry.m_pFunction(pState);
+}
+
+template <int... I>
+constexpr std::array<OrvexLuaFunction, sizeof...(I)> VNLuaMakeEntries(std::integer_sequence<int, I...>)
+{
+    return {{&VNLuaCounted<I>...}};
+}
+
+const std::array<OrvexLuaFunction, VNLUA_MAX_ENTRIES> g_apVNLuaCounted =
+    VNLuaMakeEntries(std::make_integer_sequence<int, VNLUA_MAX_ENTRIES>());
+
+// The counting entry for the function under the name: the one it had, else a new one; the
+// function itself when every entry is taken.
+OrvexLuaFunction VNLuaEntryFor(const char* szName, OrvexLuaFunction pFunction)
+{
+    for (int i = 0; i < g_iVNLuaEntryCount; ++i)
+        if (g_aVNLuaEntries[i].m_pFunction == pFunction && std::strcmp(g_aVNLuaEntries[i].m_szName, szName) == 0)
+            return g_apVNLuaCounted[static_cast<size_t>(i)];
+    if (g_iVNLuaEntryCount >= VNLUA_MAX_ENTRIES)
+        return pFunction;
+    SVNLuaEntry& entry = g_aVNLuaEntries[g_iVNLuaEntryCount];
+    entry.m_szName = szName;
+    entry.m_pFunction = pFunction;
+    entry.m_eGroup = CVNLuaInterface::GetScriptGroup(szName);
+    return g_apVNLuaCounted[static_cast<size_t>(g_iVNLuaEntryCount++)];
+}
 } // namespace
 
 CVNLuaInterface::CVNLuaInterface()
@@ -66,17 +124,21 @@ CVNLuaInterface::SRegistration CVNLuaInterface::RegisterFunctions(ILuaScriptMana
     if (!pScripts)
         return registration;
     std::set<std::string> names;
+    std::set<OrvexLuaFunction> functions;
     for (LuaGroupSource source : g_aLuaRegistration)
     {
         const SLuaFunctionGroup group = source();
         for (int32_t i = 0; i < group.m_iCount; ++i)
         {
-            pScripts->RegisterFunction(group.m_pFunctions[i].m_szName, group.m_pFunctions[i].m_pFunction);
-            names.insert(group.m_pFunctions[i].m_szName);
+            const SLuaScriptFunction& function = group.m_pFunctions[i];
+            pScripts->RegisterFunction(function.m_szName, VNLuaEntryFor(function.m_szName, function.m_pFunction));
+            names.insert(function.m_szName);
+            functions.insert(function.m_pFunction);
             ++registration.m_iRegistrations;
         }
     }
     registration.m_iNames = static_cast<int32_t>(names.size());
+    registration.m_iFunctions = static_cast<int32_t>(functions.size());
     return registration;
 }
 
@@ -198,4 +260,59 @@ const char* CVNLuaInterface::GetMissionScriptName()
 void LuaNotImplemented(const char* szFunction, const char* szLine)
 {
     ORVEX_REPORT(szFunction, "Not implemented yet - file: %s, line %s\n", __FILE__, szLine);
+}
+
+CVNLuaInterface::EScriptGroup CVNLuaInterface::GetScriptGroup(const char* szFunction)
+{
+    struct SPrefix
+    {
+        const char* m_szPrefix;
+        EScriptGroup m_eGroup;
+    };
+    static const SPrefix s_aPrefixes[] = {
+        {"GAME_", SCRIPT_GROUP_GAME},     {"Game_", SCRIPT_GROUP_GAME},     {"GOAL_", SCRIPT_GROUP_GOAL},
+        {"ORDER_", SCRIPT_GROUP_ORDER},   {"SND_", SCRIPT_GROUP_SOUND},     {"HUD_", SCRIPT_GROUP_HUD},
+        {"DIALOG_", SCRIPT_GROUP_DIALOG}, {"UNLOCK_", SCRIPT_GROUP_UNLOCK}, {"MEDAL_", SCRIPT_GROUP_MEDAL},
+        {"TROPHY_", SCRIPT_GROUP_TROPHY},
+    };
+    if (szFunction)
+        for (const SPrefix& prefix : s_aPrefixes)
+            if (std::strncmp(szFunction, prefix.m_szPrefix, std::strlen(prefix.m_szPrefix)) == 0)
+                return prefix.m_eGroup;
+    return SCRIPT_GROUP_OTHER;
+}
+
+void CVNLuaInterface::ResetCallCounts()
+{
+    g_VNLuaCallCounts = SCallCounts();
+    g_uVNLuaBadCallSerial = g_uVNLuaCallSerial;
+}
+
+void CVNLuaInterface::NoteBadArgument()
+{
+    if (g_uVNLuaBadCallSerial == g_uVNLuaCallSerial)
+        return;
+    g_uVNLuaBadCallSerial = g_uVNLuaCallSerial;
+    ++g_VNLuaCallCounts.m_iBadArguments;
+}
+
+CVNLuaInterface::SCallCounts CVNLuaInterface::GetCallCounts() { return g_VNLuaCallCounts; }
+
+void CVNLuaInterface::LogCallCounts()
+{
+    const SCallCounts counts = GetCallCounts();
+    // The script by its file name, without its folder.
+    const char* szScript = GetMissionScriptName();
+    for (const char* p = szScript; *p; ++p)
+        if (*p == '/' || *p == '\\')
+            szScript = p + 1;
+    const int32_t* a = counts.m_aiGroups;
+    OrvexRunLog("script functions of %s: %d calls (GAME_ %d, GOAL_ %d, ORDER_ %d, SND_ %d, HUD_ %d, DIALOG_ %d, "
+                "UNLOCK_ %d, MEDAL_ %d, TROPHY_ %d), %d bad arguments",
+                szScript, static_cast<int>(counts.m_iCalls), static_cast<int>(a[SCRIPT_GROUP_GAME]),
+                static_cast<int>(a[SCRIPT_GROUP_GOAL]), static_cast<int>(a[SCRIPT_GROUP_ORDER]),
+                static_cast<int>(a[SCRIPT_GROUP_SOUND]), static_cast<int>(a[SCRIPT_GROUP_HUD]),
+                static_cast<int>(a[SCRIPT_GROUP_DIALOG]), static_cast<int>(a[SCRIPT_GROUP_UNLOCK]),
+                static_cast<int>(a[SCRIPT_GROUP_MEDAL]), static_cast<int>(a[SCRIPT_GROUP_TROPHY]),
+                static_cast<int>(counts.m_iBadArguments));
 }

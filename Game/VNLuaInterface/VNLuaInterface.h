@@ -41,6 +41,7 @@ public:
     {
         int32_t m_iNames = 0;
         int32_t m_iRegistrations = 0;
+        int32_t m_iFunctions = 0; // the distinct functions the names run
     };
 
     // Registers every script function with the engine's script manager, when there is one, and
@@ -104,6 +105,38 @@ public:
     static void RegisterOrderFunctions(ILuaScriptManagerInterface* pScripts);
     static void RegisterQuickPlayFunctions(ILuaScriptManagerInterface* pScripts);
     static void RegisterProgressFunctions(ILuaScriptManagerInterface* pScripts);
+
+    // The calls mission scripts made through the registered functions since the last reset,
+    // by group, and the bad-input reports about their arguments.
+    enum EScriptGroup
+    {
+        SCRIPT_GROUP_GAME,
+        SCRIPT_GROUP_GOAL,
+        SCRIPT_GROUP_ORDER,
+        SCRIPT_GROUP_SOUND,
+        SCRIPT_GROUP_HUD,
+        SCRIPT_GROUP_DIALOG,
+        SCRIPT_GROUP_UNLOCK,
+        SCRIPT_GROUP_MEDAL,
+        SCRIPT_GROUP_TROPHY,
+        SCRIPT_GROUP_OTHER, // QP_, DBG_, FS_
+        SCRIPT_GROUP_COUNT
+    };
+    struct SCallCounts
+    {
+        int32_t m_iCalls = 0;
+        int32_t m_aiGroups[SCRIPT_GROUP_COUNT] = {};
+        int32_t m_iBadArguments = 0; // calls with at least one bad argument
+    };
+    static void ResetCallCounts();
+    // A script function found a bad argument: the call it runs in counts once among the calls
+    // with bad arguments.
+    static void NoteBadArgument();
+    static SCallCounts GetCallCounts();
+    // "script functions of <script>: N calls (GAME_ N, ...), N bad arguments" in the run log.
+    static void LogCallCounts();
+    // The group a function's name belongs to.
+    static EScriptGroup GetScriptGroup(const char* szFunction);
 
     // The script the running mission loaded (its terrain's), for bad-input lines about what a
     // script asked; "the mission script" outside a mission.

@@ -1,8 +1,9 @@
 // The progression functions of mission scripts: UNLOCK_ (the next mission, unlocked planes and
-// missions, the best rating, the mission being played), MEDAL_ and TROPHY_. Each checks its
-// argument count (a wrong count is reported and the function goes on with an empty name or
-// id -1), reads its arguments without raising a script error and calls its listeners: every
-// unlocks listener, every medal listener, the trophy listeners of one player.
+// missions, the best rating, the mission being played), MEDAL_ and TROPHY_. Each reads its
+// arguments by its count and kind rules (CLuaCall, without raising a script error) and calls its
+// listeners: every unlocks listener, every medal listener, the trophy listeners of one player.
+// A missing or mistyped argument, or a player other than 0 and 1, is said once per function and
+// argument; a command then calls nothing and a query answers its default.
 #include "Game/GlobalData/GameDataTables.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/VNLuaInterface/Listeners/MedalLuaListener.h"
@@ -27,21 +28,16 @@ constexpr int32_t PROGRESS_CREDITS_MISSION = -2;
 // The answer of an unlocks listener that has none for a mission.
 constexpr int32_t PROGRESS_NO_RATING = -2;
 
-// The one text argument of an UNLOCK_ function: another count, or a value that is no text (or
-// number), is reported and reads as "".
-const char* LuaProgressName(lua_State* L, const char* szFunction)
+// The one text argument of an UNLOCK_ function; another count, or an argument that is no text,
+// is said and marks the call bad.
+const char* LuaProgressName(CLuaCall& call)
 {
-    if (lua_gettop(L) != 1)
+    if (!call.Exactly(1))
     {
-        ORVEX_REPORT(szFunction, "%s:: insufficient parameters passed from lua!\n", szFunction);
+        call.Invalidate();
         return "";
     }
-    if (!lua_isstring(L, 1))
-    {
-        ORVEX_REPORT(szFunction, "%s:: Argument no. 1 not string!\n", szFunction);
-        return "";
-    }
-    return LuaArgText(L, 1);
+    return call.Text(1);
 }
 
 // The scene number of a scene file name; SCENE_NONE, said as bad input, for a name the scene
@@ -64,8 +60,11 @@ void LuaProgressEachUnlocks(F&& call)
 
 int UNLOCK_SetNextMission(lua_State* L)
 {
-    const char* szFunction = "CVNLuaInterface::UNLOCK_SetNextMission";
-    const char* szName = LuaProgressName(L, szFunction);
+    const char* szFunction = "UNLOCK_SetNextMission";
+    CLuaCall call(L, szFunction);
+    const char* szName = LuaProgressName(call);
+    if (!call.IsValid())
+        return 0;
     const int32_t iMission = szName[0] == '\0' || std::strcmp(szName, PROGRESS_CREDITS) == 0
                                  ? PROGRESS_CREDITS_MISSION
                                  : LuaProgressScene(szName, szFunction);
@@ -75,16 +74,23 @@ int UNLOCK_SetNextMission(lua_State* L)
 
 int UNLOCK_Mission(lua_State* L)
 {
-    const char* szFunction = "CVNLuaInterface::UNLOCK_Mission";
-    const int32_t iMission = LuaProgressScene(LuaProgressName(L, szFunction), szFunction);
+    const char* szFunction = "UNLOCK_Mission";
+    CLuaCall call(L, szFunction);
+    const char* szName = LuaProgressName(call);
+    if (!call.IsValid())
+        return 0;
+    const int32_t iMission = LuaProgressScene(szName, szFunction);
     LuaProgressEachUnlocks([&](IUnlocksLuaListener* p) { p->UnlockMission(iMission); });
     return 0;
 }
 
 int UNLOCK_Plane(lua_State* L)
 {
-    const char* szFunction = "CVNLuaInterface::UNLOCK_Plane";
-    const char* szName = LuaProgressName(L, szFunction);
+    const char* szFunction = "UNLOCK_Plane";
+    CLuaCall call(L, szFunction);
+    const char* szName = LuaProgressName(call);
+    if (!call.IsValid())
+        return 0;
     const CGlobalData* pGlobalData = CGlobalData::GetInstance();
     const int32_t iPlane = pGlobalData ? pGlobalData->m_gameData.GetPlaneEnumByName(szName) : PLANE_NONE;
     if (iPlane == PLANE_NONE)
@@ -97,9 +103,16 @@ int UNLOCK_Plane(lua_State* L)
 
 int UNLOCK_GetBestMissionRating(lua_State* L)
 {
-    const char* szFunction = "CVNLuaInterface::UNLOCK_GetBestMissionRating";
-    const int32_t iMission = LuaProgressScene(LuaProgressName(L, szFunction), szFunction);
+    const char* szFunction = "UNLOCK_GetBestMissionRating";
+    CLuaCall call(L, szFunction);
+    const char* szName = LuaProgressName(call);
     int32_t iRating = PROGRESS_NO_RATING;
+    if (!call.IsValid())
+    {
+        lua_pushinteger(L, static_cast<lua_Integer>(iRating));
+        return 1;
+    }
+    const int32_t iMission = LuaProgressScene(szName, szFunction);
     const CVectorSimple<IUnlocksLuaListener*>& vListeners = CVNLuaInterface::GetInstance()->GetUnlocksListeners();
     for (int i = 0; i < vListeners.GetCount() && iRating == PROGRESS_NO_RATING; ++i)
         if (IUnlocksLuaListener* pListener = vListeners[i])
@@ -110,11 +123,12 @@ int UNLOCK_GetBestMissionRating(lua_State* L)
 
 int UNLOCK_IsCurrentMission(lua_State* L)
 {
-    const char* szName = LuaProgressName(L, "CVNLuaInterface::UNLOCK_IsCurrentMission");
+    CLuaCall call(L, "UNLOCK_IsCurrentMission");
+    const char* szName = LuaProgressName(call);
     const CGlobalData* pGlobalData = CGlobalData::GetInstance();
     const int32_t iScene = pGlobalData ? pGlobalData->m_session.m_currentScene : -1;
     bool bCurrent = false;
-    if (iScene >= 0 && iScene <= SCENE_NONE)
+    if (call.IsValid() && iScene >= 0 && iScene <= SCENE_NONE)
     {
         const char* szCurrent = GetSceneFileName(iScene);
         bCurrent = std::strcmp(szName, szCurrent ? szCurrent : "") == 0;
@@ -124,33 +138,42 @@ int UNLOCK_IsCurrentMission(lua_State* L)
 }
 
 // What a MEDAL_ or TROPHY_ call names: a number (or a text that reads as one) names an id, any
-// other text a name; anything else is reported and names id -1.
+// other text a name. A count outside [1, iMostArguments] or anything else as the first argument
+// is said and marks the call bad: nothing is awarded and a query answers 0.
 struct SLuaProgressAward
 {
     const char* m_szName = nullptr; // null: by id
     int32_t m_iId = -1;
 };
 
-SLuaProgressAward LuaProgressAward(lua_State* L, bool bCountOk, const char* szFunction)
+SLuaProgressAward LuaProgressAward(lua_State* L, CLuaCall& call, int32_t iMostArguments)
 {
     SLuaProgressAward award;
-    if (!bCountOk)
+    if (call.GetCount() < 1 || call.GetCount() > iMostArguments)
     {
-        ORVEX_REPORT(szFunction, "%s:: insufficient parameters passed from lua!\n", szFunction);
+        call.Report(0, iMostArguments == 1 ? "takes one argument (a name or an id); nothing is done"
+                                           : "takes one or two arguments (a name or an id, a player); nothing is done");
+        call.Invalidate();
         return award;
     }
     if (lua_isnumber(L, 1))
-        award.m_iId = LuaArgInteger(L, 1);
+        award.m_iId = call.Integer(1);
     else if (lua_isstring(L, 1))
-        award.m_szName = LuaArgText(L, 1);
+        award.m_szName = call.Text(1);
     else
-        ORVEX_REPORT(szFunction, "%s:: Argument no. 1 not string!\n", szFunction);
+    {
+        call.Report(1, "is neither a name nor an id; nothing is done");
+        call.Invalidate();
+    }
     return award;
 }
 
 template <class TListener>
-void LuaProgressAchieve(const CVectorSimple<TListener*>& vListeners, const SLuaProgressAward& award)
+void LuaProgressAchieve(const CLuaCall& call, const CVectorSimple<TListener*>& vListeners,
+                        const SLuaProgressAward& award)
 {
+    if (!call.IsValid())
+        return;
     LuaEachListener(vListeners, [&](TListener* pListener) {
         if (award.m_szName)
             pListener->AchieveByName(award.m_szName);
@@ -159,12 +182,15 @@ void LuaProgressAchieve(const CVectorSimple<TListener*>& vListeners, const SLuaP
     });
 }
 
-// Every listener is asked; the last answer is pushed as the number 1 or 0 (0 without one).
+// Every listener is asked; the last answer is pushed as the number 1 or 0 (0 without one, and
+// for a bad call).
 template <class TListener>
-int LuaProgressPushAchieved(lua_State* L, const CVectorSimple<TListener*>& vListeners, const SLuaProgressAward& award)
+int LuaProgressPushAchieved(lua_State* L, const CLuaCall& call, const CVectorSimple<TListener*>& vListeners,
+                            const SLuaProgressAward& award)
 {
     bool bAchieved = false;
-    LuaEachListener(vListeners, [&](TListener* pListener) {
+    if (call.IsValid())
+        LuaEachListener(vListeners, [&](TListener* pListener) {
         bAchieved = award.m_szName ? pListener->IsAchievedByName(award.m_szName) : pListener->IsAchievedById(award.m_iId);
     });
     lua_pushnumber(L, bAchieved ? 1.0 : 0.0);
@@ -178,45 +204,46 @@ const CVectorSimple<IMedalLuaListener*>& LuaProgressMedalListeners()
 
 int MEDAL_Achieve(lua_State* L)
 {
-    const SLuaProgressAward award = LuaProgressAward(L, lua_gettop(L) == 1, "CVNLuaInterface::MEDAL_Achieve");
-    LuaProgressAchieve(LuaProgressMedalListeners(), award);
+    CLuaCall call(L, "MEDAL_Achieve");
+    const SLuaProgressAward award = LuaProgressAward(L, call, 1);
+    LuaProgressAchieve(call, LuaProgressMedalListeners(), award);
     return 0;
 }
 
 int MEDAL_IsAchieved(lua_State* L)
 {
-    const SLuaProgressAward award = LuaProgressAward(L, lua_gettop(L) == 1, "CVNLuaInterface::MEDAL_IsAchieved");
-    return LuaProgressPushAchieved(L, LuaProgressMedalListeners(), award);
+    CLuaCall call(L, "MEDAL_IsAchieved");
+    const SLuaProgressAward award = LuaProgressAward(L, call, 1);
+    return LuaProgressPushAchieved(L, call, LuaProgressMedalListeners(), award);
 }
 
 // The player a TROPHY_ call names: its second argument when there are exactly two, else 0. A
-// player other than 0 and 1 is bad input and has no listeners.
-const CVectorSimple<ITrophyLuaListener*>& LuaProgressTrophyListeners(lua_State* L, bool bCountOk,
-                                                                     const char* szFunction)
+// player other than 0 and 1 is bad input: the call is marked bad and no list is read.
+const CVectorSimple<ITrophyLuaListener*>& LuaProgressTrophyListeners(CLuaCall& call)
 {
-    const int32_t iPlayer = bCountOk && lua_gettop(L) == 2 ? LuaArgInteger(L, 2) : 0;
-    if (iPlayer < 0 || iPlayer >= CVNLuaInterface::PLAYERS)
-        CLuaCall::ReportArgument(szFunction, 2,
-                               "%s: there is no player %d; no achievement manager is called", szFunction,
-                               static_cast<int>(iPlayer));
-    return CVNLuaInterface::GetInstance()->GetTrophyListeners(iPlayer);
+    const int32_t iPlayer = call.IsValid() && call.GetCount() == 2 ? call.Integer(2) : 0;
+    if (call.IsValid() && (iPlayer < 0 || iPlayer >= CVNLuaInterface::PLAYERS))
+    {
+        CLuaCall::ReportArgument(call.GetFunction(), 2, "%s: there is no player %d; no achievement manager is called",
+                                 call.GetFunction(), static_cast<int>(iPlayer));
+        call.Invalidate();
+    }
+    return CVNLuaInterface::GetInstance()->GetTrophyListeners(call.IsValid() ? iPlayer : CVNLuaInterface::PLAYERS);
 }
 
 int TROPHY_Achieve(lua_State* L)
 {
-    const char* szFunction = "CVNLuaInterface::TROPHY_Achieve";
-    const bool bCountOk = lua_gettop(L) == 1 || lua_gettop(L) == 2;
-    const SLuaProgressAward award = LuaProgressAward(L, bCountOk, szFunction);
-    LuaProgressAchieve(LuaProgressTrophyListeners(L, bCountOk, szFunction), award);
+    CLuaCall call(L, "TROPHY_Achieve");
+    const SLuaProgressAward award = LuaProgressAward(L, call, 2);
+    LuaProgressAchieve(call, LuaProgressTrophyListeners(call), award);
     return 0;
 }
 
 int TROPHY_IsAchieved(lua_State* L)
 {
-    const char* szFunction = "CVNLuaInterface::TROPHY_IsAchieved";
-    const bool bCountOk = lua_gettop(L) == 1 || lua_gettop(L) == 2;
-    const SLuaProgressAward award = LuaProgressAward(L, bCountOk, szFunction);
-    return LuaProgressPushAchieved(L, LuaProgressTrophyListeners(L, bCountOk, szFunction), award);
+    CLuaCall call(L, "TROPHY_IsAchieved");
+    const SLuaProgressAward award = LuaProgressAward(L, call, 2);
+    return LuaProgressPushAchieved(L, call, LuaProgressTrophyListeners(call), award);
 }
 
 const SLuaScriptFunction g_aLuaAwardFunctions[] = {

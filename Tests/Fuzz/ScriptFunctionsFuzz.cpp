@@ -8,8 +8,10 @@
 // at most one answer of a plain kind (nil, a flag, a number, a text), only GAME_WaitSeconds
 // yields and only in a script thread (which then goes on and ends), a wait reaches the game
 // listeners with a finite time, and the bad-input lines stay within their cap.
+#include "Game/GoalManager/Goal.h"
 #include "Game/VNLuaInterface/Listeners/DialogLuaListener.h"
 #include "Game/VNLuaInterface/Listeners/GameLuaListener.h"
+#include "Game/VNLuaInterface/Listeners/GoalLuaListener.h"
 #include "Game/VNLuaInterface/Listeners/HUDLuaListener.h"
 #include "Game/VNLuaInterface/Listeners/MedalLuaListener.h"
 #include "Game/VNLuaInterface/Listeners/OrderLuaListener.h"
@@ -18,6 +20,7 @@
 #include "Game/VNLuaInterface/Listeners/TrophyLuaListener.h"
 #include "Game/VNLuaInterface/Listeners/UnlocksLuaListener.h"
 #include "Game/VNLuaInterface/LuaCall.h"
+#include "Game/VNLuaInterface/VNLuaFunctionGroups.h"
 #include "Game/VNLuaInterface/VNLuaInterface.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
 #include "Platform/Vision/Scripting/VScriptInstance.h"
@@ -29,7 +32,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -51,7 +56,103 @@ struct SFuzzMission : IGameLuaListener
         ++m_iWaits;
     }
     const char* GetCheckpointMemory(const char*) override { return "kept"; }
+    // Names the mission looks up or reads the first letter of are never null.
+    void TankShoot(const char* szName, float, float, float, float) override { SKARROW_FUZZ_CHECK(szName != nullptr); }
+    void TankFakeShotFire(const char* szName) override { SKARROW_FUZZ_CHECK(szName != nullptr); }
+    void DeleteObjectives(const char* szKind) override { SKARROW_FUZZ_CHECK(szKind != nullptr); }
+    void EnablePlaneFloatingEffect(const char* szName) override { SKARROW_FUZZ_CHECK(szName != nullptr); }
+    void AddSecondaryWeapon(int, const char* szWeapon) override { SKARROW_FUZZ_CHECK(szWeapon != nullptr); }
+    const char* GetPlaneType(const char*) override { return "Spitfire"; }
     int m_iWaits = 0;
+};
+
+// The sound manager: voices that become file names are plain names.
+struct SFuzzSound : ISoundLuaListener
+{
+    static void CheckVoice(const char* szVoice) { SKARROW_FUZZ_CHECK(IsPlainScriptName(szVoice, 128)); }
+    bool SetVoice(const char* szVoice, bool) override
+    {
+        CheckVoice(szVoice);
+        return true;
+    }
+    void PreloadStoryVoice(const char* szVoice) override { CheckVoice(szVoice); }
+    void AddRandomVoice(int32_t, const char* szVoice, const char*) override { CheckVoice(szVoice); }
+    void RemoveRandomVoice(int32_t, const char* szVoice) override { CheckVoice(szVoice); }
+    int32_t CreateSound(const char* szEvent, float fVolume) override
+    {
+        SKARROW_FUZZ_CHECK(szEvent != nullptr && std::isfinite(fVolume));
+        return 3;
+    }
+};
+
+// The goal manager: every creation gets its names and a callback and makes a goal the call
+// then hands the extra names; the goals go at the end of each input.
+struct SFuzzGoal : IGoal
+{
+    void Check(float) override {}
+};
+
+struct SFuzzGoals : IGoalLuaListener
+{
+    IGoal* Make(const char* szName, const char* szCallback)
+    {
+        SKARROW_FUZZ_CHECK(szName != nullptr && szCallback != nullptr);
+        m_vGoals.push_back(std::make_unique<SFuzzGoal>());
+        return m_vGoals.back().get();
+    }
+    IGoal* CreateDistanceGoal(const char* a, const char* b, float f, const char* c, bool) override
+    {
+        SKARROW_FUZZ_CHECK(b != nullptr && std::isfinite(f));
+        return Make(a, c);
+    }
+    IGoal* CreateLeaveAreaGoal(const char* a, const char* b, float f, const char* c, bool) override
+    {
+        SKARROW_FUZZ_CHECK(b != nullptr && std::isfinite(f));
+        return Make(a, c);
+    }
+    IGoal* CreateHPGoal(const char* s, float, const char* c) override { return Make(s, c); }
+    IGoal* CreatePositionGoal(const char* s, const OrvexVector3f&, float, const char* c) override { return Make(s, c); }
+    IGoal* CreateTimerGoal(float f, int32_t, const char* c) override
+    {
+        SKARROW_FUZZ_CHECK(std::isfinite(f));
+        return Make("", c);
+    }
+    IGoal* CreateHitByWeapon(const char* s, int32_t, const char* c) override { return Make(s, c); }
+    IGoal* CreateNumOfObjectsInGroupGoal(const char* s, int32_t, const char* c) override { return Make(s, c); }
+    IGoal* CreateParatrooperLandedSuccessfullyGoal(const char* s, const char* c) override { return Make(s, c); }
+    IGoal* CreateParatrooperLandedFailedGoal(const char* s, const char* c) override { return Make(s, c); }
+    IGoal* CreatePlaneLandedGoal(const char* s, const char* c) override { return Make(s, c); }
+    IGoal* CreatePlaneLandedAndStoppedGoal(const char* s, const char* c) override { return Make(s, c); }
+    IGoal* CreatePlaneCrashedGoal(const char* s, const char* c) override { return Make(s, c); }
+    IGoal* CreateTurretsDestroyed(const char* s, const char* c) override { return Make(s, c); }
+    IGoal* CreatePlaneStratShootGoal(const char* s, const char* c) override { return Make(s, c); }
+    IGoal* CreateObjectivesCountGoal(const char* s, int32_t, const char* c) override { return Make(s, c); }
+    IGoal* CreateTakingOffFinishGoal(const char* s, const char* c) override { return Make(s, c); }
+    IGoal* CreateEnterCloudGoal(const char* s, int32_t, const char* c) override { return Make(s, c); }
+    IGoal* CreateLeaveCloudGoal(const char* s, int32_t, const char* c) override { return Make(s, c); }
+    IGoal* CreateEnterFrustumGoal(const char* s, float, float d, int32_t, const char* c) override
+    {
+        SKARROW_FUZZ_CHECK(std::isfinite(d));
+        return Make(s, c);
+    }
+    IGoal* CreateLeaveFrustumGoal(const char* s, float, float d, int32_t, const char* c) override
+    {
+        SKARROW_FUZZ_CHECK(std::isfinite(d));
+        return Make(s, c);
+    }
+    IGoal* CreatePathProgressGoal(const char* s, const char* p, float, const char* c) override
+    {
+        SKARROW_FUZZ_CHECK(p != nullptr);
+        return Make(s, c);
+    }
+    IGoal* CreateAABoxGoal(const char* s, const char* b, bool, const char* c) override
+    {
+        SKARROW_FUZZ_CHECK(b != nullptr);
+        return Make(s, c);
+    }
+    IGoal* CreatePlayersDistanceGoal(const char* s, float, const char* c, bool) override { return Make(s, c); }
+
+    std::vector<std::unique_ptr<IGoal>> m_vGoals;
 };
 
 struct SFuzzQuickPlay : IQuickPlayLuaListener
@@ -83,7 +184,8 @@ SFuzzMission g_Mission;
 IGameLuaListener g_PlainGame;
 IOrderLuaListener g_Orders;
 IHUDLuaListener g_HUD;
-ISoundLuaListener g_Sound;
+SFuzzSound g_Sound;
+SFuzzGoals g_Goals;
 IDialogLuaListener g_Dialog;
 SFuzzQuickPlay g_QuickPlay;
 SFuzzUnlocks g_Unlocks;
@@ -238,6 +340,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     pLua->AddOrderListener(&g_Orders);
     pLua->AddHUDListener(&g_HUD);
     pLua->AddSoundListener(&g_Sound);
+    pLua->AddGoalListener(&g_Goals);
     pLua->AddDialogListener(&g_Dialog);
     pLua->AddQuickPlayListener(&g_QuickPlay);
     pLua->AddUnlocksListener(&g_Unlocks);
@@ -259,6 +362,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
     CScriptFuzzReader in(pData, uSize);
     for (int i = 0; i < SCRIPT_FUZZ_CALLS && !in.AtEnd(); ++i)
         RunCall(in);
+    g_Goals.m_vGoals.clear();
     SKARROW_FUZZ_CHECK(g_iBadInputLines <= CLuaCall::MAX_REPORTS + 1024);
     return 0;
 }

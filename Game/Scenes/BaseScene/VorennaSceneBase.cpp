@@ -99,6 +99,7 @@ void CVorennaSceneBase::Init()
     if (pScripts && pTerrain && pTerrain->m_sMissionScript.GetLength() > 0)
     {
         CVNLuaInterface::RegisterGameFunctions(pScripts);
+        CVNLuaInterface::ResetCallCounts();
         pScripts->LoadFileScript(pTerrain->m_sMissionScript.GetBuffer());
         m_bScriptLoaded = true;
     }
@@ -116,6 +117,7 @@ void CVorennaSceneBase::DeInit()
     if (pScripts && m_bScriptLoaded)
     {
         pScripts->ExecuteFunction("OnMissionEnd", "");
+        CVNLuaInterface::LogCallCounts();
         pScripts->UnloadScript();
         m_bScriptLoaded = false;
     }

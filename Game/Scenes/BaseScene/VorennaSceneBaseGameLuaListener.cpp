@@ -459,18 +459,18 @@ int CVorennaSceneBaseGameLuaListener::GetPlaneSkin(const char* szName)
     return -1; // missing, or not a plane
 }
 
-int CVorennaSceneBaseGameLuaListener::GetPlaneCamouflage(const char* szPlane)
+const char* CVorennaSceneBaseGameLuaListener::GetPlaneCamouflage(const char* szPlane)
 {
     if (!GetPlane(ListenerName(szPlane)))
         ReportBadName("CVorennaSceneBaseGameLuaListener::GetPlaneCamouflage", szPlane, "plane");
-    return 0; // the aircraft records' camouflage comes with the planes' records
+    return nullptr; // the aircraft records' camouflage comes with the planes' records
 }
 
-int CVorennaSceneBaseGameLuaListener::GetPlaneType(const char* szPlane)
+const char* CVorennaSceneBaseGameLuaListener::GetPlaneType(const char* szPlane)
 {
     if (!GetPlane(ListenerName(szPlane)))
         ReportBadName("CVorennaSceneBaseGameLuaListener::GetPlaneType", szPlane, "plane");
-    return 0; // the aircraft records' type value comes with the planes' records
+    return nullptr; // the aircraft records' type name comes with the planes' records
 }
 
 bool CVorennaSceneBaseGameLuaListener::IsPlaneTryingToLand(const char* szPlane)
@@ -520,7 +520,7 @@ void CVorennaSceneBaseGameLuaListener::SetPlaneKamikaze(const char* szName, bool
         ReportBadName("CVorennaSceneBaseGameLuaListener::SetPlaneKamikaze", szName, "plane or group");
 }
 
-void CVorennaSceneBaseGameLuaListener::JumpParatrooper(const char* szFrom)
+void CVorennaSceneBaseGameLuaListener::JumpParatrooper(const char* szFrom, int /*iValue*/)
 {
     const char* szMethod = "CVorennaSceneBaseGameLuaListener::JumpParatrooper";
     CEntity3D* pFrom = GetPlane(ListenerName(szFrom));

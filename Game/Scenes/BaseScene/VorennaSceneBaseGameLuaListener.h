@@ -115,8 +115,8 @@ public:
     void SetPrimaryMissionAcomplished() override;
     void SetSecondaryMissionFailed() override;
     int GetPlaneSkin(const char* szName) override;
-    int GetPlaneCamouflage(const char* szPlane) override;
-    int GetPlaneType(const char* szPlane) override;
+    const char* GetPlaneCamouflage(const char* szPlane) override;
+    const char* GetPlaneType(const char* szPlane) override;
     void EnableRetardedMode(int iPlayer, bool bOn) override;
     bool IsPlaneTryingToLand(const char* szPlane) override;
     int GetPlayerControlMode(int iPlayer) override;
@@ -127,7 +127,7 @@ public:
     bool IsPlaneLandingGearRetracted(const char* szPlane) override;
     float GetPlayerAlt(int iPlayer) override;
     void SetPlaneKamikaze(const char* szName, bool bOn) override;
-    void JumpParatrooper(const char* szFrom) override;
+    void JumpParatrooper(const char* szFrom, int iValue) override;
     bool IsObjectDestroyed(const char* szName) override;
     bool IsObjectEnabled(const char* szName) override;
     float GetObjectsHealthPoint(const char* szName) override;

@@ -51,8 +51,9 @@ public:
     virtual void SetPrimaryMissionAcomplished() {}
     virtual void SetSecondaryMissionFailed() {}
     virtual int GetPlaneSkin(const char* /*szName*/) { return -1; }
-    virtual int GetPlaneCamouflage(const char* /*szPlane*/) { return 0; }
-    virtual int GetPlaneType(const char* /*szPlane*/) { return 0; }
+    // The plane's camouflage and type names; null when unknown.
+    virtual const char* GetPlaneCamouflage(const char* /*szPlane*/) { return nullptr; }
+    virtual const char* GetPlaneType(const char* /*szPlane*/) { return nullptr; }
     virtual void EnableRetardedMode(int /*iPlayer*/, bool /*bOn*/) {}
     virtual bool IsPlaneTryingToLand(const char* /*szPlane*/) { return false; }
     // The object's marker is shown; for a group, any object's.
@@ -75,7 +76,8 @@ public:
     virtual bool IsPlaneLandingGearRetracted(const char* /*szPlane*/) { return false; }
     virtual float GetPlayerAlt(int /*iPlayer*/) { return 0.0f; }
     virtual void SetPlaneKamikaze(const char* /*szName*/, bool /*bOn*/) {}
-    virtual void JumpParatrooper(const char* /*szFrom*/) {}
+    // The number is the script's optional second argument (0 without it).
+    virtual void JumpParatrooper(const char* /*szFrom*/, int /*iValue*/) {}
     virtual bool IsObjectDestroyed(const char* /*szName*/) { return false; }
     virtual bool IsObjectEnabled(const char* /*szName*/) { return false; }
     // The named object's health ratio (0 to 1); -1 when it is missing.

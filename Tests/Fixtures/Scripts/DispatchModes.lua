@@ -25,7 +25,7 @@ DISPATCH_CASES = {
     {"largest", function() return QP_GetMaxAIEnemiesCount() end, 7, false},
     -- Every medal listener is asked; the last answer counts.
     {"last answer", function() return MEDAL_IsAchieved("Ace") end, 0, false},
-    {"last answer, missing", function() return MEDAL_IsAchieved() end, 0, false},
+    {"last answer, missing", function() return MEDAL_IsAchieved() end, 0, true},
     -- Unlocks listeners in order until one has a rating.
     {"until one answers", function() return UNLOCK_GetBestMissionRating("Britain_MS_00.vscene") end, 5, false},
     {"until one answers, wrong", function() return UNLOCK_GetBestMissionRating("Nowhere") end, 5, true},

@@ -96,7 +96,8 @@ protected:
             second.m_vCalls.clear();
             CReportCapture reports;
             Eval(c.m_szCall);
-            EXPECT_EQ(first.m_vCalls, (std::vector<std::string>{c.m_szHanded})) << c.m_szCall;
+            EXPECT_EQ(first.m_vCalls, c.m_szHanded[0] ? std::vector<std::string>{c.m_szHanded} : std::vector<std::string>{})
+                << c.m_szCall;
             EXPECT_EQ(second.m_vCalls, first.m_vCalls) << c.m_szCall;
             EXPECT_EQ(reports.Count() > 0, c.m_bReported) << c.m_szCall;
         }
@@ -115,9 +116,9 @@ TEST_F(CProgressFunctionsTest, UnlockFunctionsNameScenesByTheirFileNamesForEvery
         {"UNLOCK_SetNextMission('')", "next -2", false},
         {"UNLOCK_SetNextMission('africa_ms_03.vscene')", "next 45", true},
         {"UNLOCK_SetNextMission('Africa_MS_03')", "next 45", true},
-        {"UNLOCK_SetNextMission()", "next -2", true},
-        {"UNLOCK_SetNextMission({})", "next -2", true},
-        {"UNLOCK_SetNextMission('Britain_MS_03B.vscene', 'Africa_MS_03.vscene')", "next -2", true},
+        {"UNLOCK_SetNextMission()", "", true},
+        {"UNLOCK_SetNextMission({})", "", true},
+        {"UNLOCK_SetNextMission('Britain_MS_03B.vscene', 'Africa_MS_03.vscene')", "", true},
         {"UNLOCK_Mission('Britain_MS_03B.vscene')", "mission 3", false},
         {"UNLOCK_Mission('Nowhere.vscene')", "mission 45", true},
         {"UNLOCK_Mission(12)", "mission 45", true},
@@ -175,9 +176,9 @@ TEST_F(CProgressFunctionsTest, MedalsAreNamedByIdOrByNameAndTheLastAnswerCounts)
         {"MEDAL_Achieve(3)", "id 3", false},
         {"MEDAL_Achieve('7')", "id 7", false},
         {"MEDAL_Achieve('STR_MEDAL_Ace')", "name STR_MEDAL_Ace", false},
-        {"MEDAL_Achieve('STR_MEDAL_Ace', 2)", "id -1", true},
-        {"MEDAL_Achieve()", "id -1", true},
-        {"MEDAL_Achieve(true)", "id -1", true},
+        {"MEDAL_Achieve('STR_MEDAL_Ace', 2)", "", true},
+        {"MEDAL_Achieve()", "", true},
+        {"MEDAL_Achieve(true)", "", true},
         {"MEDAL_IsAchieved(5)", "is id 5", false},
         {"MEDAL_IsAchieved('Gold')", "is name Gold", false},
     };
@@ -202,12 +203,17 @@ TEST_F(CProgressFunctionsTest, TrophiesReachOnlyThePlayerNamed)
     player1.m_bAnswer = true;
     EXPECT_EQ(Eval("TROPHY_IsAchieved(12, 1)"), "1");
     EXPECT_EQ(Eval("TROPHY_IsAchieved(12)"), "0");
-    // Three arguments: reported, id -1 for player 0.
+    // Three arguments, or an id that is neither a number nor a text: said, and nothing awarded.
     player0.m_vCalls.clear();
+    player1.m_vCalls.clear();
     CReportCapture reports;
     Eval("TROPHY_Achieve(12, 1, 1)");
-    EXPECT_EQ(player0.m_vCalls, (std::vector<std::string>{"id -1"}));
-    EXPECT_TRUE(reports.Contains("insufficient parameters"));
+    Eval("TROPHY_Achieve({})");
+    EXPECT_EQ(Eval("TROPHY_IsAchieved({}, 1)"), "0");
+    EXPECT_TRUE(player0.m_vCalls.empty());
+    EXPECT_TRUE(player1.m_vCalls.empty());
+    EXPECT_TRUE(reports.Contains("takes one or two arguments"));
+    EXPECT_TRUE(reports.Contains("is neither a name nor an id"));
     // A player other than 0 and 1 has no achievements: said, and nobody is called.
     player0.m_vCalls.clear();
     player1.m_vCalls.clear();

@@ -13,7 +13,11 @@
 #include "Game/VNLuaInterface/Listeners/UnlocksLuaListener.h"
 #include "Game/VNLuaInterface/VNLuaInterface.h"
 #include "Tests/Game/VNLuaInterface/FakeGoalListener.h"
+#include "OrvexEngine/Interface/Managers/LuaScriptManager/LuaScriptManager.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Tests/Support/ReportCapture.h"
+
+#include <lua.hpp>
 
 #include <gtest/gtest.h>
 
@@ -185,6 +189,10 @@ TEST(VNLuaInterface, TheDebugFunctionsAreTheOnlyNamesRegisteredTwice)
     const CVNLuaInterface::SRegistration registration = CVNLuaInterface::RegisterFunctions(&names);
     ASSERT_EQ(registration.m_iRegistrations, static_cast<int32_t>(names.m_Names.size()));
     EXPECT_EQ(registration.m_iRegistrations - registration.m_iNames, 3);
+    EXPECT_EQ(registration.m_iNames, 284);
+    EXPECT_EQ(registration.m_iRegistrations, 287);
+    // The 24 retired random-voice names share one function; every other name has its own.
+    EXPECT_EQ(registration.m_iFunctions, 261);
     // The debug functions come first and again last, each bound to the same function.
     ASSERT_GE(names.m_Names.size(), 7u);
     for (size_t i = 0; i < 3; ++i)
@@ -229,4 +237,56 @@ TEST(VNLuaInterface, TheProfileManagerAnswersTheUnlockFunctions)
     EXPECT_EQ(4, profiles.GetProfile(0)->m_iNextMission);
     profiles.GetProfile(0)->m_aMissionProgress[4].m_aResults[0].m_iBestSoloRating = 2;
     EXPECT_EQ(2, pFirst->GetBestMissionRating(4));
+}
+
+TEST(VNLuaInterface, ScriptCallsAreCountedByGroupWithTheirBadArguments)
+{
+    lua_State* pState = luaL_newstate();
+    struct SState : ILuaScriptManagerInterface
+    {
+        explicit SState(lua_State* p) : m_pState(p) {}
+        void LoadFileScript(const char*) override {}
+        void RegisterFunction(const char* szName, OrvexLuaFunction pFunction) override
+        {
+            lua_register(m_pState, szName, pFunction);
+        }
+        bool ExecuteFunction(const char*, const char*, ...) override { return false; }
+        int32_t GetMemoryUsage() override { return 0; }
+        void Reserved() override {}
+        void UnloadScript() override {}
+        lua_State* m_pState;
+    } scripts(pState);
+    CVNLuaInterface::RegisterFunctions(&scripts);
+    // Registering again keeps each function's counting entry: the calls are counted once.
+    CVNLuaInterface::RegisterFunctions(&scripts);
+    CVNLuaInterface::ResetCallCounts();
+    CReportCapture reports;
+    ASSERT_EQ(luaL_dostring(pState, "GAME_SetActive('Train', true) GAME_IsObjectDestroyed('Radar') "
+                                    "Game_EnablePlaneFloatingEffect('Spit') GOAL_CreateHPGoal('Radar') "
+                                    "SND_PlayBattleMusic(2) HUD_DisableTimer() DIALOG_ClearDialogQueue() "
+                                    "UNLOCK_Mission('Britain_MS_02.vscene') MEDAL_IsAchieved(1) TROPHY_Achieve(1) "
+                                    "QP_GetMaxAIEnemiesCount() DBG_StartBenchmark() DBG_StartBenchmark() "
+                                    "ORDER_Attack('A', 'B') GAME_SetActive()"),
+              0);
+    const CVNLuaInterface::SCallCounts counts = CVNLuaInterface::GetCallCounts();
+    EXPECT_EQ(counts.m_iCalls, 15);
+    const int32_t aiExpected[CVNLuaInterface::SCRIPT_GROUP_COUNT] = {4, 1, 1, 1, 1, 1, 1, 1, 1, 3};
+    for (int i = 0; i < CVNLuaInterface::SCRIPT_GROUP_COUNT; ++i)
+        EXPECT_EQ(counts.m_aiGroups[i], aiExpected[i]) << "group " << i;
+    // The HP goal's missing callback and the set-active call's missing arguments.
+    EXPECT_EQ(counts.m_iBadArguments, 2);
+    OrvexSetRunLogEnabled(true);
+    testing::internal::CaptureStdout();
+    CVNLuaInterface::LogCallCounts();
+    const std::string sLog = testing::internal::GetCapturedStdout();
+    OrvexSetRunLogEnabled(false);
+    EXPECT_NE(sLog.find("script functions of the mission script: 15 calls (GAME_ 4, GOAL_ 1, ORDER_ 1, SND_ 1, "
+                        "HUD_ 1, DIALOG_ 1, UNLOCK_ 1, MEDAL_ 1, TROPHY_ 1), 2 bad arguments"),
+              std::string::npos)
+        << sLog;
+    CVNLuaInterface::ResetCallCounts();
+    EXPECT_EQ(CVNLuaInterface::GetCallCounts().m_iCalls, 0);
+    EXPECT_EQ(CVNLuaInterface::GetCallCounts().m_iBadArguments, 0);
+    CVNLuaInterface::DestroyInstance();
+    lua_close(pState);
 }

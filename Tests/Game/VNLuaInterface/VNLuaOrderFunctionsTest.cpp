@@ -1,10 +1,11 @@
 // The ORDER_ functions as a mission script calls them: each reaches its own operation of every
 // order listener, in list order, with its arguments read as texts,
-// finite numbers and flags; arguments of the wrong kind arrive as "", 0 and false, and no call
-// raises a script error.
+// finite numbers and flags; arguments of the wrong kind arrive as "", 0 and false with a
+// bad-input line, the order going out all the same, and no call raises a script error.
 #include "Game/VNLuaInterface/Listeners/OrderLuaListener.h"
 #include "Game/VNLuaInterface/VNLuaInterface.h"
 #include "OrvexEngine/Interface/Managers/LuaScriptManager/LuaScriptManager.h"
+#include "Tests/Game/VNLuaInterface/CallRecorder.h"
 
 #include <gtest/gtest.h>
 #include <lua.hpp>
@@ -248,8 +249,14 @@ TEST_F(CVNLuaOrderFunctionsTest, ArgumentsOfTheWrongKindArriveEmptyZeroAndFalseW
         // Numbers as names, and number texts as numbers, as Lua converts them.
         {"ORDER_ForcePathFollowing(12, 'x', 'R', '7.5', '-3')", "ForcePathFollowing(12,R,7.5,-3)"},
         {"ORDER_GroupFlyTo('G', 'W', {}, 'fast')", "GroupFlyTo(G,W,,0)"},
-        // Flags: booleans, or a number's low byte; anything else is false.
-        {"ORDER_ForceShooting('P', 1)", "ForceShooting(P,true)"},
+        // Flags: booleans only; anything else is said and false.
+        {"ORDER_ForceShooting('P', true)", "ForceShooting(P,true)"},
+        {"ORDER_ForceShooting('P', 1)", "ForceShooting(P,false)"},
+        // A boundary that is no text names none, quietly; with four arguments there is none.
+        {"ORDER_TakeOff('P', 'A', {})", "TakeOff(P,A,)"},
+        {"ORDER_TakeOff('P', 'A', 'B', 'C')", "TakeOff(P,A,)"},
+        // Three arguments are enough to put a group on a path.
+        {"ORDER_GroupForcePathFollowing('G', 'V', 'Road')", "GroupForcePathFollowing(G,V,Road,0,0)"},
         {"ORDER_ForceShooting('P', 256)", "ForceShooting(P,false)"},
         {"ORDER_ForceShooting('P', 'yes')", "ForceShooting(P,false)"},
         {"ORDER_ForceShooting('P', 1/0)", "ForceShooting(P,false)"},
@@ -267,4 +274,38 @@ TEST_F(CVNLuaOrderFunctionsTest, ArgumentsOfTheWrongKindArriveEmptyZeroAndFalseW
     EXPECT_EQ(Run("ORDER_Attack('P', 'T')"), "");
     EXPECT_TRUE(m_vLog.empty());
     CVNLuaInterface::RegisterOrderFunctions(nullptr);
+}
+
+namespace
+{
+struct SOrderRecorder : IOrderLuaListener, CCallRecorder
+{
+    void Attack(const char* a, const char* b) override { Say("Attack", a, b); }
+    void Immelmann(const char* a) override { Say("Immelmann", a); }
+    void ForceShooting(const char* a, bool b) override { Say("ForceShooting", a, b); }
+    void ForcePathFollowing(const char* a, const char* b, float x, float y) override { Say("Path", a, b, x, y); }
+};
+
+class COrderBadInputTest : public CScriptCallTableTest
+{
+};
+} // namespace
+
+TEST_F(COrderBadInputTest, OrdersGoOutAllTheSameAndSayWhatWasWrong)
+{
+    SOrderRecorder master, other;
+    Lua().AddOrderListener(&master);
+    Lua().AddOrderListener(&other);
+    const SScriptCallRow rows[] = {
+        {"ORDER_Immelmann('P')", "Immelmann(P)", "nil", false},
+        {"ORDER_Immelmann()", "Immelmann()", "nil", true},
+        {"ORDER_Attack('P', 'T')", "Attack(P,T)", "nil", false},
+        {"ORDER_Attack('P')", "Attack(P,)", "nil", true},
+        {"ORDER_ForceShooting('P', true)", "ForceShooting(P,true)", "nil", false},
+        {"ORDER_ForceShooting('P', 1)", "ForceShooting(P,false)", "nil", true},
+        {"ORDER_ForcePathFollowing('T', '', 'Road', 10, 0)", "Path(T,Road,10,0)", "nil", false},
+        {"ORDER_ForcePathFollowing('T', '', 'Road', 'fast', 0)", "Path(T,Road,0,0)", "nil", false},
+        {"ORDER_ForcePathFollowing('T', '', 'Road', 10)", "Path(T,Road,10,0)", "nil", true},
+    };
+    RunRows(rows, master, other);
 }
