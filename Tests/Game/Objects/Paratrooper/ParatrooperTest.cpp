@@ -375,6 +375,7 @@ TEST_F(CParatrooperTest, SteeringForwardAndBackHoldsTheGlideSpeedWithinItsLimits
         CParatrooper& p = *pParatrooper;
         p.Jump(OrvexVector3f(0.0f, 0.0f, 600.0f), OrvexVector3f(1.0f, 0.0f, 0.0f));
         UpdateUntilState(p, CParatrooper::STATE_GLIDING);
+        p.GetControllerManager()->SetControlOwner(1); // the player takes the controls
         p.GetControllerManager()->SetKeys(1, c.m_bLower, c.m_bRaise);
         for (int i = 0; i < 90; ++i)
         {
