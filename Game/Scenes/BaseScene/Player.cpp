@@ -28,6 +28,8 @@
 #include "Game/Scenes/BaseScene/Player/RumbleManager.h"
 #include "Game/VNManagers/InputAdapter/InputAdapter.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace
@@ -464,6 +466,35 @@ void CPlayer::OnShotFired(IWeapon* pWeapon)
         return;
     if (CStatistics* pStatistics = GetStatistics())
         pStatistics->RecordShot(pWeapon->GetWeaponType(), pWeapon->GetMountPoints().GetCount());
+    // The first shot of a burst may switch to a target straight ahead.
+    if (m_pPlane && !m_bFireButtonLastFrame && m_pPlane->GetButton(CB_PRIMARY_FIRE))
+        SwitchTargetOnFiring();
+}
+
+float CPlayer::CosineToward(const CInteractiveObject* pObject) const
+{
+    if (!pObject || !m_pPlane)
+        return 0.0f;
+    const OrvexVector3f vForward = m_pPlane->GetGlobalDirection();
+    const OrvexVector3f vTo = pObject->GetGlobalPosition() - m_pPlane->GetGlobalPosition();
+    const float fLengths = vForward.Length() * vTo.Length();
+    if (!(fLengths > 0.0f))
+        return 0.0f;
+    return std::min(std::max(vForward.Dot(vTo) / fLengths, -1.0f), 1.0f);
+}
+
+void CPlayer::SwitchTargetOnFiring()
+{
+    m_pMarkers->BuildTargetList(m_pPlane->GetGlobalPosition(), m_pPlane->GetGlobalDirection(), true);
+    CInteractiveObject* pCandidate = m_pMarkers->GetBestTarget(false, nullptr);
+    if (!pCandidate || pCandidate == m_pTarget)
+        return;
+    CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    if (!pGlobalData)
+        return;
+    const CPhysicsData::SAutoTargetSelect& select = *pGlobalData->m_physicsData.GetAutoTargetSelect();
+    if (CosineToward(m_pTarget) <= select.m_fMaxAngleToKeepOldTarget && CosineToward(pCandidate) > select.m_fMaxAngleToNewTarget)
+        SetTarget(pCandidate);
 }
 
 void CPlayer::OnDestroyed(CInteractiveObject* /*pPlane*/)
@@ -608,7 +639,7 @@ void CPlayer::UpdateTargetValidity()
     // A ground target destroyed in an ace-mode dive stays until the plane levels out.
     if (!m_bAceButton || !m_pPlane)
         return;
-    const OrvexVector3f& vForward = m_pPlane->GetGlobalDirection();
+    const OrvexVector3f vForward = m_pPlane->GetGlobalDirection();
     const float fLength = vForward.Length();
     const float fHorizontal = std::sqrt(vForward.x * vForward.x + vForward.y * vForward.y);
     const float fPitchCosine = fLength > 0.0f ? fHorizontal / fLength : 1.0f;

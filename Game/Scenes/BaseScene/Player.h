@@ -241,6 +241,12 @@ private:
     // Whether the object is on the side of the player's plane (or paratrooper).
     bool IsOnPlayerSide(const CInteractiveObject* pObject) const;
     void UpdateTargetValidity();
+    // The cosine of the angle between the plane's heading and the way to the object (0 without
+    // either).
+    float CosineToward(const CInteractiveObject* pObject) const;
+    // The first shot of a burst: the best target straight ahead replaces a current one off the
+    // nose (the AutoTargetSelect angles).
+    void SwitchTargetOnFiring();
     void UpdateRespawn(float fRealDt);
     void UpdateDeathEffect(float fRealDt);
     // The death slow motion's time scale back to 1.

@@ -38,8 +38,8 @@ void CAceModeManualController::Update(float fDeltaTime)
         const CBasePlane* pTargetPlane = static_cast<const CBasePlane*>(pTarget);
         vBase += pTarget->GetGlobalDirection() * (pTargetPlane->GetPlaneSpeed() * LEAD_TIME);
     }
-    const OrvexVector3f& vForward = pPlane->GetGlobalDirection();
-    const OrvexVector3f& vUp = pPlane->GetGlobalUpDirection();
+    const OrvexVector3f vForward = pPlane->GetGlobalDirection();
+    const OrvexVector3f vUp = pPlane->GetGlobalUpDirection();
     const OrvexVector3f vSide(vUp.y * vForward.z - vUp.z * vForward.y, vUp.z * vForward.x - vUp.x * vForward.z,
                               vUp.x * vForward.y - vUp.y * vForward.x);
     // The player's position projected onto the plane through the base point across the line

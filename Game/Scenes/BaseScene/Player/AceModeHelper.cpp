@@ -120,7 +120,7 @@ bool CAceModeHelper::TestTargetInView() const
 {
     if (!m_pPlane || !m_pTarget)
         return false;
-    const OrvexVector3f& vForward = m_pPlane->GetGlobalDirection();
+    const OrvexVector3f vForward = m_pPlane->GetGlobalDirection();
     // A plane flying towards the viewer leaves the state as it is.
     if (m_pTarget->GetDesc().m_eObjectType == EOT_PLANE && m_pTarget->GetGlobalDirection().Dot(vForward) < 0.0f)
         return m_bTargetInView;

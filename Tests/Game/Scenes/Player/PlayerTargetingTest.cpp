@@ -371,3 +371,28 @@ TEST_F(CPlayerTargetingTest, ShotsHitsOncePerBulletAndKillsOfTheOtherSideReachTh
     EXPECT_EQ(1, m_pPlayer->GetKillCounter().GetCountedKills());
     EXPECT_FLOAT_EQ(0.02f, pStatistics->m_Current.m_fMissionTime);
 }
+
+// The first shot of a burst switches from a target off the nose to the one straight ahead; a
+// shot while the button was already down, or with the target ahead, does not.
+TEST_F(CPlayerTargetingTest, TheFirstShotOfABurstTakesTheTargetAheadWhenTheCurrentOneIsOffTheNose)
+{
+    using GameObjectsTest::CFakeWeapon;
+    CFakeWeapon gun(m_pOwn);
+    m_pPlayer->SetTarget(m_pB); // about 17 degrees off the nose
+    m_pOwn->SetButton(CB_PRIMARY_FIRE, true);
+    if (!m_pOwn->GetButton(CB_PRIMARY_FIRE))
+        GTEST_SKIP() << "the cockpit takes no buttons in this set-up";
+    m_pPlayer->Update(0.02f); // the button was down at the end of this update
+    m_pOwn->GetWeaponFiredEvent().Fire(&gun);
+    EXPECT_EQ(m_pB, m_pPlayer->GetTarget()) << "not the first shot of a burst";
+    m_pOwn->SetButton(CB_PRIMARY_FIRE, false);
+    m_pPlayer->Update(0.02f);
+    m_pOwn->SetButton(CB_PRIMARY_FIRE, true);
+    m_pOwn->GetWeaponFiredEvent().Fire(&gun);
+    EXPECT_EQ(m_pA, m_pPlayer->GetTarget()) << "A is within 10 degrees of the nose";
+    m_pOwn->SetButton(CB_PRIMARY_FIRE, false);
+    m_pPlayer->Update(0.02f);
+    m_pOwn->SetButton(CB_PRIMARY_FIRE, true);
+    m_pOwn->GetWeaponFiredEvent().Fire(&gun);
+    EXPECT_EQ(m_pA, m_pPlayer->GetTarget()) << "the target ahead is kept";
+}
