@@ -189,6 +189,10 @@ void CMarkers::BuildTargetList(const OrvexVector3f& vEye, const OrvexVector3f& v
         const SInteractiveObjectDesc& desc = pObject->GetDesc();
         if ((desc.m_uFlags & SInteractiveObjectDesc::FLAG_TARGETABLE) == 0 || desc.m_bDestroyed || !desc.m_bEnabled)
             continue;
+        // Places to fly to are marked, not targeted.
+        if (desc.m_eObjectType == EOT_WAYPOINT || desc.m_eObjectType == EOT_LANDINGPLACE ||
+            desc.m_eObjectType == EOT_RACEPOINT)
+            continue;
         const bool bPlayerControlled = desc.m_iPlayer != 0;
         if (desc.m_eConflictSide == m_iPlayerSide && !(bIncludePlayerControlled && bPlayerControlled))
             continue;

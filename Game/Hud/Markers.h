@@ -72,7 +72,8 @@ public:
     // Every marker of the kind, and the kind's default for markers that take it later.
     void SetKindOffscreenVisible(bool bVisible, int32_t iKind);
 
-    // Ranks the listed objects whose markers are shown, alive and enabled, in front of the eye
+    // Ranks the listed objects whose markers are shown, alive and enabled (not way points,
+    // landing places or race points), in front of the eye
     // (position, forward axis), of another side than the player's plane, and, when asked,
     // player-controlled objects of any side, by the squared distance of their place on the
     // screen from its centre (the squared tangent of the angle off the forward axis).

@@ -737,6 +737,10 @@ void CPlayer::UpdateRespawn(float fRealDt)
         {
             m_eRespawnState = EPLS_PLAYING;
             m_bSkipRequested = false;
+            // No respawn will end the death's slow motion: it unwinds now.
+            m_bDeathEffectHolding = false;
+            if (m_fDeathEffectElapsed > DEATH_EFFECT_DURATION)
+                m_fDeathEffectElapsed = DEATH_EFFECT_DURATION;
             OrvexRunLog("player %d: out of the match after %d respawns", static_cast<int>(m_iIndex),
                         static_cast<int>(m_iRespawnCount));
             m_PlaneCrashedEvent.Call(m_iIndex);

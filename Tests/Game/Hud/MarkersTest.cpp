@@ -117,7 +117,7 @@ TEST(CMarkersTest, TargetsAreRankedByTheirDistanceFromTheScreensCentre)
 {
     const uint32_t uShown = SInteractiveObjectDesc::FLAG_TARGETABLE;
     CPartsObject own(EOT_PLANE), near(EOT_SHIP), far(EOT_SHIP), objective(EOT_SHIP), behind(EOT_SHIP),
-        hidden(EOT_SHIP), dead(EOT_SHIP), friendly(EOT_SHIP), coop(EOT_PLANE);
+        hidden(EOT_SHIP), dead(EOT_SHIP), friendly(EOT_SHIP), coop(EOT_PLANE), gate(EOT_WAYPOINT);
     SetMarkedSideAndFlags(own, ECS_ALLIED, uShown);
     struct SPlace
     {
@@ -136,6 +136,7 @@ TEST(CMarkersTest, TargetsAreRankedByTheirDistanceFromTheScreensCentre)
         {&dead, 1.0f, 100.0f, ECS_ENEMY, uShown},
         {&friendly, 2.0f, 100.0f, ECS_ALLIED, uShown},
         {&coop, 20.0f, 100.0f, ECS_ALLIED, uShown},
+        {&gate, 0.0f, 50.0f, ECS_ENEMY, uShown},
     };
     CMarkers markers(1, nullptr);
     markers.SetPlayerPlane(&own);

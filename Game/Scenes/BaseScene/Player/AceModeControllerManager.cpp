@@ -17,6 +17,42 @@ float AceAimLimit(float fValue, float fLimit)
 }
 } // namespace
 
+CAceModeManualController::CAceModeManualController(CAceModeHelper* pAceMode, int32_t iPlayer)
+    : CManualController(iPlayer), m_pAceMode(pAceMode)
+{
+    Bind(iPlayer);
+}
+
+CAceModeManualController::~CAceModeManualController() { Unbind(); }
+
+void CAceModeManualController::Bind(int32_t iPlayer)
+{
+    CInputAdapter* pAdapter = CInputAdapter::IsCreated() ? CInputAdapter::GetInstance() : nullptr;
+    if (!pAdapter || iPlayer < 0 || iPlayer >= CInputAdapter::PLAYERS)
+        return;
+    for (auto& signal : pAdapter->GetPlayer(iPlayer).m_aAxisSignals)
+        signal.Bind(this, &CAceModeManualController::OnAxis);
+    m_iBoundPlayer = iPlayer;
+}
+
+void CAceModeManualController::Unbind()
+{
+    CInputAdapter* pAdapter = CInputAdapter::IsCreated() ? CInputAdapter::GetInstance() : nullptr;
+    if (pAdapter && m_iBoundPlayer >= 0)
+        for (int32_t i = 0; i < CInputAdapter::AXIS_SIGNALS; ++i)
+            pAdapter->RemoveAxisAnalogSignalListener(i, m_iBoundPlayer, this);
+    m_iBoundPlayer = -1;
+}
+
+void CAceModeManualController::SetPlayer(int32_t iPlayer)
+{
+    m_iPlayerIndex = iPlayer;
+    if (iPlayer == m_iBoundPlayer)
+        return;
+    Unbind();
+    Bind(iPlayer);
+}
+
 void CAceModeManualController::OnAxisSignal(int32_t iAxis, float fValue)
 {
     if (iAxis == 0)

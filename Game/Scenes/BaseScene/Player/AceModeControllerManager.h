@@ -7,6 +7,7 @@
 
 #include "Game/Controllers/ControllerManager.h"
 #include "Game/Controllers/ManualController.h"
+#include "Game/VNManagers/InputAdapter/InputAdapter.h"
 
 #include <cstdint>
 #include <memory>
@@ -26,17 +27,28 @@ public:
     // s of the target's flight the base point leads a plane target by
     static constexpr float LEAD_TIME = 0.2f;
 
-    CAceModeManualController(CAceModeHelper* pAceMode, int32_t iPlayer) : CManualController(iPlayer), m_pAceMode(pAceMode) {}
+    // Takes the player's two axis signals of the input adapter (when there is one).
+    CAceModeManualController(CAceModeHelper* pAceMode, int32_t iPlayer);
+    // Lets go of the axis signals it took, and only of those.
+    ~CAceModeManualController() override;
+    CAceModeManualController(const CAceModeManualController&) = delete;
+    CAceModeManualController& operator=(const CAceModeManualController&) = delete;
 
     // Moves the aim offset by the axes and writes the aim point; nothing without a target.
     void Update(float fDeltaTime) override;
     // Axis 0 or 1 of the player's input (-1 .. 1); other axes are ignored.
     void OnAxisSignal(int32_t iAxis, float fValue);
-    void SetPlayer(int32_t iPlayer) { m_iPlayerIndex = iPlayer; }
+    void OnAxis(const CInputAdapter::SAxisAnalogSignal& signal) { OnAxisSignal(signal.m_iId, signal.m_fValue); }
+    // Another player: the signals move to that player's.
+    void SetPlayer(int32_t iPlayer);
     float GetAxis(int32_t iAxis) const { return iAxis == 0 ? m_fAxis0 : (iAxis == 1 ? m_fAxis1 : 0.0f); }
 
 private:
+    void Bind(int32_t iPlayer);
+    void Unbind();
+
     CAceModeHelper* m_pAceMode; // not owned
+    int32_t m_iBoundPlayer = -1; // the player whose signals are bound, -1 none
     float m_fAxis0 = 0.0f;
     float m_fAxis1 = 0.0f;
 };

@@ -224,18 +224,24 @@ TEST_F(CPlayerTargetingTest, ADeathWaitsForTheCrashedTimeAloneOrSplitAndASkipCut
         while (m_pPlayer->GetRespawnState() == EPLS_DEAD && fTime < 10.0f)
         {
             if (c.m_bSkip && fTime >= 3.0f)
+            {
                 EXPECT_TRUE(m_pPlayer->HandleSkipRequest());
+            }
             m_pPlayer->Update(0.05f);
             fTime += 0.05f;
         }
         EXPECT_NEAR(c.m_fRespawnAfter, fTime, 0.12f);
         EXPECT_EQ(EPLS_RESPAWN, m_pPlayer->GetRespawnState());
+        EXPECT_TRUE(m_pPlayer->IsDeathEffectRunning());
         m_pPlayer->Update(0.05f);
         m_pPlayer->Update(0.05f);
         m_pPlayer->Update(0.05f);
         EXPECT_EQ(EPLS_PLAYING, m_pPlayer->GetRespawnState());
         EXPECT_FALSE(m_pOwn->IsDestroyed()) << "the plane is back";
         EXPECT_EQ(EPS_FLYING, m_pOwn->GetPlaneState().m_iState);
+        for (int i = 0; i < 25; ++i)
+            m_pPlayer->Update(0.05f);
+        EXPECT_FALSE(m_pPlayer->IsDeathEffectRunning()) << "a second after the respawn";
     }
     EXPECT_EQ(3, m_pPlayer->GetRespawnCount());
     EXPECT_EQ(3, CGlobalData::GetInstance()->GetProfileData()->GetStatistics(0)->m_Current.m_iDeaths);
@@ -259,6 +265,7 @@ TEST_F(CPlayerTargetingTest, WithoutARespawnTheDeadPlayerLeavesTheMatchOnce)
     EXPECT_EQ(1, out.m_iCalls);
     EXPECT_EQ(EPLS_PLAYING, m_pPlayer->GetRespawnState());
     EXPECT_EQ(0, m_pPlayer->GetRespawnCount());
+    EXPECT_FALSE(m_pPlayer->IsDeathEffectRunning()) << "the slow motion does not hold for ever";
     m_pPlayer->GetPlaneCrashedEvent().Unbind();
 }
 
@@ -380,8 +387,7 @@ TEST_F(CPlayerTargetingTest, TheFirstShotOfABurstTakesTheTargetAheadWhenTheCurre
     CFakeWeapon gun(m_pOwn);
     m_pPlayer->SetTarget(m_pB); // about 17 degrees off the nose
     m_pOwn->SetButton(CB_PRIMARY_FIRE, true);
-    if (!m_pOwn->GetButton(CB_PRIMARY_FIRE))
-        GTEST_SKIP() << "the cockpit takes no buttons in this set-up";
+    ASSERT_TRUE(m_pOwn->GetButton(CB_PRIMARY_FIRE));
     m_pPlayer->Update(0.02f); // the button was down at the end of this update
     m_pOwn->GetWeaponFiredEvent().Fire(&gun);
     EXPECT_EQ(m_pB, m_pPlayer->GetTarget()) << "not the first shot of a burst";
