@@ -738,7 +738,7 @@ public:
     int32_t GetPrimaryObjectiveState(int32_t i) const override { return i == 0 ? 1 : 3; }
     int32_t GetSecondaryObjectiveState(int32_t i) const override { return i == 0 ? 2 : 3; }
     bool AreAllSecondaryObjectivesAccomplished() const override { return m_bSecondaryDone; }
-    int32_t CountDestroyedRootObjects(int32_t iTeam) const override { return iTeam == 0 ? 2 : 5; }
+    int32_t CountDestroyedRootObjects(int32_t iTeam) const override { return iTeam == 0 ? 2 : (iTeam == 1 ? 5 : 99); }
     void EvaluateMedals() override { ++m_iEvaluations; }
     bool IsMedalAchieved(int32_t /*iMedal*/) const override { return false; }
 
@@ -864,4 +864,7 @@ TEST_F(CProfileDataTest, ACoopResultStoresTheCombinedScoreAsBestAndCoopBest)
     EXPECT_EQ(0, data.GetStatistics(0)->m_bBestRatingImproved);
     data.RecordCoopMissionResult(0);
     EXPECT_EQ(1, data.GetStatistics(0)->m_bBestRatingImproved);
+    CReportCapture reports;
+    data.RecordCoopMissionResult(SProfile::MISSIONS);
+    EXPECT_TRUE(reports.Contains("There is no mission"));
 }

@@ -46,15 +46,17 @@ TEST(CStatisticsTest, AccuracyIsHitsOverShotsRoundedDownAndNeverAboveOne)
     {
         const char* m_szName;
         int32_t m_iRounds, m_iRockets, m_iMachineGunHits, m_iRocketHits;
+        bool m_bTorpedo; // one torpedo launched besides, which missed
         float m_fAccuracy;
     };
     const SCase aCases[] = {
-        {"no shot", 0, 0, 0, 0, 0.0f},
-        {"no shot but a hit", 0, 0, 1, 0, 0.0f},
-        {"3 of 7", 5, 2, 2, 1, 0.42f},
-        {"hits above shots", 2, 0, 5, 0, 1.0f},
-        {"every shot hit", 4, 0, 4, 0, 1.0f},
-        {"1 of 3", 3, 0, 1, 0, 0.33f},
+        {"no shot", 0, 0, 0, 0, false, 0.0f},
+        {"no shot but a hit", 0, 0, 1, 0, false, 0.0f},
+        {"3 of 7", 5, 2, 2, 1, false, 0.42f},
+        {"3 of 7 with a torpedo", 4, 2, 2, 1, true, 0.42f},
+        {"hits above shots", 2, 0, 5, 0, false, 1.0f},
+        {"every shot hit", 4, 0, 4, 0, false, 1.0f},
+        {"1 of 3", 3, 0, 1, 0, false, 0.33f},
     };
     for (const SCase& c : aCases)
     {
@@ -63,11 +65,13 @@ TEST(CStatisticsTest, AccuracyIsHitsOverShotsRoundedDownAndNeverAboveOne)
         statistics.RecordShot(CStatistics::WEAPON_MACHINEGUN, c.m_iRounds);
         for (int i = 0; i < c.m_iRockets; ++i)
             statistics.RecordShot(CStatistics::WEAPON_ROCKET, 4);
+        if (c.m_bTorpedo)
+            statistics.RecordShot(CStatistics::WEAPON_TORPEDO, 1);
         for (int i = 0; i < c.m_iMachineGunHits; ++i)
             statistics.RecordHit(CStatistics::WEAPON_MACHINEGUN);
         for (int i = 0; i < c.m_iRocketHits; ++i)
             statistics.RecordHit(CStatistics::WEAPON_ROCKET);
-        EXPECT_EQ(c.m_iRounds + c.m_iRockets, statistics.GetShotCount());
+        EXPECT_EQ(c.m_iRounds + c.m_iRockets + (c.m_bTorpedo ? 1 : 0), statistics.GetShotCount());
         EXPECT_EQ(c.m_iMachineGunHits + c.m_iRocketHits, statistics.GetHitCount());
         EXPECT_FLOAT_EQ(c.m_fAccuracy, statistics.GetAccuracy());
     }
