@@ -88,6 +88,7 @@ TEST(CPlayerScoreCounterTest, KillsAndHitsScoreByChainsGroupsAndAwards)
         {"a plane's own kill score is added", {Kill(bonusPlane), Wait(0.3f), Wait(0.1f)}, 150},
         {"two kills within 0.2 s", {Kill(plane), Wait(0.1f), Kill(plane), Wait(0.15f), Wait(0.1f)}, 100 + 200 + 2000},
         {"two kills 1 s apart: a chain, no group", {Kill(plane), Wait(0.3f), Wait(0.7f), Kill(plane), Wait(0.3f), Wait(0.1f)}, 300},
+        {"two kills 5 s apart: still a chain", {Kill(plane), Wait(0.3f), Wait(4.7f), Kill(plane), Wait(0.3f), Wait(0.1f)}, 300},
         {"the chain ends after 5.5 s", {Kill(plane), Wait(0.3f), Wait(5.3f), Kill(plane), Wait(0.3f), Wait(0.1f)}, 200},
         {"one rocket hit, its group still open", {Hit(rocketPlane), Wait(0.1f), Wait(0.15f)}, 0},
         {"one rocket hit after the group closes", {Hit(rocketPlane), Wait(0.3f), Wait(0.1f)}, 50},
@@ -96,7 +97,7 @@ TEST(CPlayerScoreCounterTest, KillsAndHitsScoreByChainsGroupsAndAwards)
         {"three rocket hits", {Hit(rocketPlane), Hit(rocketPlane), Hit(rocketPlane), Wait(0.3f), Wait(0.1f)}, 1500},
         {"four machine-gun hits", {Hit(plane), Hit(plane), Hit(plane), Hit(plane)}, 0},
         {"the fifth machine-gun hit", {Hit(plane), Hit(plane), Hit(plane), Hit(plane), Hit(plane)}, 5},
-        {"ten machine-gun hits", std::vector<SStep>(10, Hit(plane)), 10},
+        {"fourteen machine-gun hits", std::vector<SStep>(14, Hit(plane)), 10},
         {"a ship that gives machine-gun hits nothing", std::vector<SStep>(5, Hit(quietShip)), 0},
         {"an unmarked victim", {Kill(unmarked), Hit(unmarked), Wait(0.3f), Wait(0.1f)}, 0},
         {"a friendly or dead target", {Hit(friendly), Hit(dead), Wait(0.3f), Wait(0.1f)}, 0},
@@ -149,6 +150,16 @@ TEST(CPlayerScoreCounterTest, HeavyHitPointsAreWholeFiftiesOfTheTableShare)
     counter.Update(0.01f);
     EXPECT_EQ(600, counter.GetScore());
     EXPECT_EQ(600, counter.GetLastPopupPoints());
+    EXPECT_EQ(0, counter.GetLastPopupCount()) << "one hit: its points alone";
+    // Three hits: 500 each, shown as 500 with the count.
+    counter.CountHit(Scored(EOT_SHIP, CStatistics::WEAPON_TORPEDO));
+    counter.CountHit(Scored(EOT_SHIP, CStatistics::WEAPON_BOMB));
+    counter.CountHit(Scored(EOT_SHIP, CStatistics::WEAPON_TORPEDO));
+    counter.Update(0.25f);
+    counter.Update(0.01f);
+    EXPECT_EQ(2100, counter.GetScore());
+    EXPECT_EQ(500, counter.GetLastPopupPoints());
+    EXPECT_EQ(3, counter.GetLastPopupCount());
 }
 
 TEST(CPlayerScoreCounterTest, AHigherRestoredScoreIsTakenOverAndEndsTheChain)
