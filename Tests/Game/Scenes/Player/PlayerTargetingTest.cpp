@@ -218,6 +218,7 @@ TEST_F(CPlayerTargetingTest, ADeathWaitsForTheCrashedTimeAloneOrSplitAndASkipCut
         m_pPlayer->SetInGame(true);
         m_pOwn->SetDestroyed(true);
         ASSERT_EQ(EPLS_DEAD, m_pPlayer->GetRespawnState());
+        m_pPlayer->SetPaused(true); // as the scene suspends a player whose plane was destroyed
         m_pOwn->SetPlaneState(EPS_CRASHED);
         EXPECT_FALSE(m_pPlayer->HandleSkipRequest()) << "too early to skip";
         float fTime = 0.0f;
@@ -238,6 +239,7 @@ TEST_F(CPlayerTargetingTest, ADeathWaitsForTheCrashedTimeAloneOrSplitAndASkipCut
         m_pPlayer->Update(0.05f);
         EXPECT_EQ(EPLS_PLAYING, m_pPlayer->GetRespawnState());
         EXPECT_FALSE(m_pOwn->IsDestroyed()) << "the plane is back";
+        EXPECT_FALSE(m_pPlayer->IsPaused()) << "the finished respawn resumes the player";
         EXPECT_EQ(EPS_FLYING, m_pOwn->GetPlaneState().m_iState);
         for (int i = 0; i < 25; ++i)
             m_pPlayer->Update(0.05f);
@@ -305,6 +307,13 @@ TEST_F(CPlayerTargetingTest, AceModeNeedsATargetAndTakesBackItsSlowMotionHowever
         m_pA->SetPosition(OrvexVector3f(1000.0f, 50.0f, 500.0f));
         m_pPlayer->Update(0.1f);
         ASSERT_TRUE(pAce->IsSlowMotionApplied());
+        // Flying at the player, out of view or not, the target leaves the state as it was.
+        m_pA->SetPosition(OrvexVector3f(-800.0f, 0.0f, 500.0f));
+        m_pA->SetOrientation(OrvexVector3f(-1.0f, 0.0f, 0.0f), OrvexVector3f(0.0f, 0.0f, 1.0f));
+        m_pPlayer->Update(0.1f);
+        EXPECT_TRUE(pAce->IsSlowMotionApplied()) << "head-on: unchanged";
+        m_pA->SetPosition(OrvexVector3f(1000.0f, 50.0f, 500.0f));
+        m_pA->SetOrientation(OrvexVector3f(1.0f, 0.0f, 0.0f), OrvexVector3f(0.0f, 0.0f, 1.0f));
         m_pPlayer->SetPaused(true);
         EXPECT_FALSE(pAce->IsActive());
         EXPECT_FALSE(pAce->IsSlowMotionApplied()) << "paused: the slow motion goes";
@@ -329,6 +338,7 @@ TEST_F(CPlayerTargetingTest, AnEmptyMeterBlocksAceModeUntilItRefillsPastATenth)
     m_pPlayer->OnAceButton(pressed);
     ASSERT_TRUE(pAce->IsActive());
     m_pPlayer->Update(0.1f);
+    EXPECT_TRUE(pAce->IsActive()) << "the meter had some left";
     m_pPlayer->Update(0.1f);
     EXPECT_FALSE(pAce->IsActive());
     EXPECT_TRUE(pAce->IsExhausted());
