@@ -46,6 +46,8 @@ function OnMissionStart()
     GAME_MarkAsObjective("Rendezvous", true)
     GAME_SetCheckpointMemory("stage", "escort")
     StartVehicles()
+    -- The escort's leader is sent at the player: the one the player's attacker view picks.
+    ORDER_Attack("Enemy_1", "Player")
     -- Cloud streams past the player's view while the flight passes through one.
     GAME_EnableInCloudEffect(true, 0)
     CreateGoals()

@@ -174,3 +174,67 @@ void CMarkers::UpdateMarker(size_t i, bool bForce)
     else
         marker.SetKind(KIND_BY_STATE[iObjective + 4 * (bEnemy ? 1 : 0)]); // no current target yet
 }
+
+void CMarkers::BuildTargetList(const OrvexVector3f& vEye, const OrvexVector3f& vForward, bool bIncludePlayerControlled)
+{
+    m_Targets.clear();
+    const float fForwardLength2 = vForward.LengthSquared();
+    if (!(fForwardLength2 > 0.0f))
+        return;
+    for (size_t i = 0; i < m_Markers.size() && i < m_Objects.size(); ++i)
+    {
+        CInteractiveObject* pObject = m_Objects[i];
+        if (!pObject || pObject == m_pPlayerPlane)
+            continue;
+        const SInteractiveObjectDesc& desc = pObject->GetDesc();
+        if ((desc.m_uFlags & SInteractiveObjectDesc::FLAG_TARGETABLE) == 0 || desc.m_bDestroyed || !desc.m_bEnabled)
+            continue;
+        // Places to fly to are marked, not targeted.
+        if (desc.m_eObjectType == EOT_WAYPOINT || desc.m_eObjectType == EOT_LANDINGPLACE ||
+            desc.m_eObjectType == EOT_RACEPOINT)
+            continue;
+        const bool bPlayerControlled = desc.m_iPlayer != 0;
+        if (desc.m_eConflictSide == m_iPlayerSide && !(bIncludePlayerControlled && bPlayerControlled))
+            continue;
+        const OrvexVector3f vTo = pObject->GetGlobalPosition() - vEye;
+        const float fAlong = vTo.Dot(vForward);
+        if (!(fAlong > 0.0f))
+            continue; // behind the eye: not on the screen
+        // tan^2 of the angle off the forward axis: |to|^2 |f|^2 / (to.f)^2 - 1
+        const float fTan2 = vTo.LengthSquared() * fForwardLength2 / (fAlong * fAlong) - 1.0f;
+        m_Targets.push_back({pObject, fTan2 > 0.0f ? fTan2 : 0.0f});
+    }
+    std::stable_sort(m_Targets.begin(), m_Targets.end(),
+                     [](const STarget& a, const STarget& b) { return a.m_fScreenDistance2 < b.m_fScreenDistance2; });
+}
+
+CInteractiveObject* CMarkers::GetBestTarget(bool bPreferMarked, const CInteractiveObject* pCurrent) const
+{
+    if (m_Targets.empty())
+        return nullptr;
+    CInteractiveObject* pBest = m_Targets.front().m_pObject;
+    if (bPreferMarked)
+        for (const STarget& target : m_Targets)
+            if (target.m_pObject->GetDesc().m_uFlags & SInteractiveObjectDesc::FLAG_OBJECTIVE)
+            {
+                pBest = target.m_pObject;
+                break;
+            }
+    if (pCurrent && pBest == pCurrent)
+        return GetNextTarget(pCurrent);
+    return pBest;
+}
+
+CInteractiveObject* CMarkers::GetNextTarget(const CInteractiveObject* pPrevious) const
+{
+    if (m_Targets.empty())
+        return nullptr;
+    size_t iPrevious = m_Targets.size();
+    for (size_t i = 0; i < m_Targets.size(); ++i)
+        if (m_Targets[i].m_pObject == pPrevious)
+            iPrevious = i;
+    if (iPrevious == m_Targets.size())
+        return m_Targets.front().m_pObject;
+    // The list is ordered; the next entry is the nearest one farther out, the first wraps round.
+    return m_Targets[(iPrevious + 1) % m_Targets.size()].m_pObject;
+}

@@ -3,13 +3,17 @@
 // marker flags scripts set on the object, and whether it shows off screen as an arrow at the
 // screen edge. The kinds' off-screen defaults are process-wide and outlive the mission: a
 // script that changes a kind's default changes it for later missions too. The player's own
-// plane never gets a marker. Drawing (icons, brackets, arrows, lead pointer, health bar) comes
-// with the HUD's drawing. Objects are not owned and must outlive their listing. Main thread.
+// plane never gets a marker. For the player's targeting the markers rank the targets in view
+// by how near the screen's centre they are (BuildTargetList) and answer the best and the next
+// one. Drawing (icons, brackets, arrows, lead pointer, health bar) comes with the HUD's
+// drawing. Objects are not owned and must outlive their listing. Main thread.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "OrvexEngine/Interface/Math/Vector3f.h"
 
 class CInteractiveObject;
 class IObjectAccess;
@@ -68,6 +72,20 @@ public:
     // Every marker of the kind, and the kind's default for markers that take it later.
     void SetKindOffscreenVisible(bool bVisible, int32_t iKind);
 
+    // Ranks the listed objects whose markers are shown, alive and enabled (not way points,
+    // landing places or race points), in front of the eye
+    // (position, forward axis), of another side than the player's plane, and, when asked,
+    // player-controlled objects of any side, by the squared distance of their place on the
+    // screen from its centre (the squared tangent of the angle off the forward axis).
+    void BuildTargetList(const OrvexVector3f& vEye, const OrvexVector3f& vForward, bool bIncludePlayerControlled);
+    // The nearest ranked target (with bPreferMarked, the nearest of those marked as objectives
+    // when there is one); when that is pCurrent, the next one after it. Null: none ranked.
+    CInteractiveObject* GetBestTarget(bool bPreferMarked, const CInteractiveObject* pCurrent) const;
+    // The nearest ranked target farther from the centre than pPrevious, wrapping round to the
+    // nearest; the nearest when pPrevious is not ranked. Null: none ranked.
+    CInteractiveObject* GetNextTarget(const CInteractiveObject* pPrevious) const;
+    int32_t GetTargetCount() const { return static_cast<int32_t>(m_Targets.size()); }
+
     int32_t GetViewport() const { return m_iViewport; }
     int32_t GetObjectCount() const { return static_cast<int32_t>(m_Objects.size()); }
     int32_t GetMarkerCount() const { return static_cast<int32_t>(m_Markers.size()); }
@@ -101,4 +119,10 @@ private:
     std::vector<SMarker> m_Markers;
     std::vector<CInteractiveObject*> m_Objects; // parallel to m_Markers once they are made
     std::vector<uint32_t> m_LastFlags;          // the flags each marker was last set from
+    struct STarget
+    {
+        CInteractiveObject* m_pObject;
+        float m_fScreenDistance2; // squared distance from the screen's centre
+    };
+    std::vector<STarget> m_Targets; // ranked, nearest first
 };

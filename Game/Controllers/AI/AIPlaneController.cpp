@@ -41,3 +41,8 @@ void CAIPlaneController::SetConflictSide(const SAIPlaneArea& area)
     m_SideArea = area;
     ++m_iSideBindings;
 }
+
+CInteractiveObject* CAIPlaneController::GetAliveTarget() const
+{
+    return (m_pAttackTarget && !m_pAttackTarget->IsDestroyed()) ? m_pAttackTarget : nullptr;
+}

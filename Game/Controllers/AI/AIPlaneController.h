@@ -53,6 +53,11 @@ public:
     // How often the leash was set (with or without a target).
     int32_t GetKeepCloseCalls() const { return m_iKeepCloseCalls; }
 
+    // The object an attack order aims the pilot at (null: none); not owned.
+    void SetAttackTarget(CInteractiveObject* pTarget) { m_pAttackTarget = pTarget; }
+    // The attack order's target while it is not destroyed; null otherwise.
+    CInteractiveObject* GetAliveTarget() const;
+
     void SetEvadeEnabled(bool bEnabled) { m_bEvadeEnabled = bEnabled; }
     // False during a bombing run, else the switch.
     bool IsEvadeEnabled() const { return m_iOrderType != EPOT_BOMBING_RUN && m_bEvadeEnabled; }
@@ -77,6 +82,7 @@ private:
     SPilotSkillDesc m_Skill;
     bool m_bHasSkill = false;
     CInteractiveObject* m_pLeashObject = nullptr;
+    CInteractiveObject* m_pAttackTarget = nullptr;
     float m_fLeashStart = 0.0f; // squared distances
     float m_fLeashStop = 0.0f;
     int32_t m_iKeepCloseCalls = 0;

@@ -1,6 +1,8 @@
 #include "Game/Controllers/AI/MasterAI.h"
 
 #include "Game/Controllers/AI/AIGroupController.h"
+#include "Game/Controllers/AI/AIPlaneController.h"
+#include "Game/Controllers/PlaneControllerManager.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/TerrainInfo.h"
 #include "Game/Objects/Buildings/Airport/Airport.h"
@@ -139,8 +141,16 @@ void CMasterAI::Attack(const char* szName, const char* szTarget)
         GroupAttack(szName, szTarget);
         return;
     }
-    // OrderAttack (a plane target's cockpit) or OrderGroundAttack come with the AI pilots.
-    PlaneOrderWithTarget("CMasterAI::Attack", szName, szTarget);
+    // The pilot keeps the attack's target; flying the attack comes with the AI pilots' orders.
+    if (!PlaneOrderWithTarget("CMasterAI::Attack", szName, szTarget))
+        return;
+    CBasePlane* pPlane = FindPlane("CMasterAI::Attack", szName);
+    CPlaneControllerManager* pControllers = pPlane ? pPlane->GetControllerManager() : nullptr;
+    if (CAIPlaneController* pPilot = pControllers ? pControllers->GetAIPilot() : nullptr)
+    {
+        pPilot->SetOrderType(EPOT_ATTACK);
+        pPilot->SetAttackTarget(FindObject("CMasterAI::Attack", szTarget, "target"));
+    }
 }
 
 void CMasterAI::Kamikaze(const char* szName, const char* szTarget)

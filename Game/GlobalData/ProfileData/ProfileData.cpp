@@ -1,6 +1,7 @@
 #include "Game/GlobalData/ProfileData/ProfileData.h"
 
 #include "Game/GlobalData/DifficultySource.h"
+#include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/LocalisationPacks.h"
 #include "Game/VNManagers/PresenceManager/PresenceManager.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
@@ -855,3 +856,109 @@ bool CProfileData::SaveAtQuit()
 }
 
 void CProfileData::OnQuitRequested(int32_t) { SaveAtQuit(); }
+
+int32_t CProfileData::RateScore(int32_t iMission, int32_t iScore)
+{
+    CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    const CMissionRatingDescriptor* pRating = pGlobalData ? pGlobalData->m_missionRatingData.GetRating(iMission, iScore) : nullptr;
+    if (!pRating || pRating->m_iStars < 0)
+        return 0;
+    return pRating->m_iStars > SMissionResult::MAX_RATING ? SMissionResult::MAX_RATING : pRating->m_iStars;
+}
+
+namespace
+{
+// The profile's difficulty as an index of its three result slots.
+int32_t ProfileDataResultSlot(const SProfile& profile)
+{
+    const int32_t iDifficulty = profile.GetDifficulty();
+    return (iDifficulty >= 0 && iDifficulty < SMissionProgress::DIFFICULTIES) ? iDifficulty : 1;
+}
+} // namespace
+
+void CProfileData::RecordMissionResult(int32_t iMission, IMissionResultSource& source, int32_t iPlayer, int32_t iGameType)
+{
+    if (!ProfileDataCheckPlayer(iPlayer, "CProfileData::RecordMissionResult"))
+        return;
+    if (iMission < 0 || iMission >= SProfile::MISSIONS)
+    {
+        ORVEX_REPORT("CProfileData::RecordMissionResult", "There is no mission %d !", iMission);
+        return;
+    }
+    SProfile& profile = m_aProfiles[iPlayer];
+    CStatistics& statistics = m_aStatistics[iPlayer];
+    profile.m_CareerStatistics.SetFlyingTime(statistics.m_Career.m_fFlyingTime);
+    for (int32_t i = 0; i < SCareerStatistics::ORDER_KINDS; ++i)
+        if (profile.m_CareerStatistics.m_aiOrderCounts[i] == 0 && statistics.m_Career.m_aiOrderCounts[i] >= 0)
+            profile.m_CareerStatistics.m_aiOrderCounts[i] = statistics.m_Career.m_aiOrderCounts[i];
+    if (iMission >= SProfile::FIRST_QUICK_PLAY_MISSION)
+    {
+        int32_t& iBest = profile.m_aiQuickPlayBestScores[iMission - SProfile::FIRST_QUICK_PLAY_MISSION];
+        if (statistics.m_iQuickPlayScore > iBest)
+            iBest = statistics.m_iQuickPlayScore;
+    }
+    const int32_t iScore = statistics.m_Current.m_iScore;
+    const int32_t iRating = RateScore(iMission, iScore);
+    if (iPlayer == 0 && (iGameType & GAME_TYPE_SPLIT_SCREEN) == 0)
+    {
+        SMissionResult& result = profile.m_aMissionProgress[iMission].m_aResults[ProfileDataResultSlot(profile)];
+        const bool bQuickPlayMode = (iGameType & (GAME_TYPE_FREE_FOR_ALL | GAME_TYPE_SURVIVAL)) != 0;
+        if (iRating >= result.m_iBestSoloRating)
+        {
+            if (result.m_iBestSoloRating != SMissionResult::NO_RATING)
+                statistics.SetBestRatingImproved();
+            result.m_iBestSoloRating = iRating;
+            for (int32_t i = 0; i < SMissionResult::OBJECTIVES; ++i)
+            {
+                result.m_aiPrimaryObjectiveStates[i] = source.GetPrimaryObjectiveState(i);
+                result.m_aiSecondaryObjectiveStates[i] = source.GetSecondaryObjectiveState(i);
+            }
+            if (!bQuickPlayMode)
+            {
+                statistics.m_Current.m_iTeam0Destroyed += source.CountDestroyedRootObjects(0);
+                statistics.m_Current.m_iTeam1Destroyed += source.CountDestroyedRootObjects(1);
+            }
+            result.m_BestRunStatistics = statistics.m_Current;
+        }
+        if (iScore > result.m_iBestScore)
+            result.m_iBestScore = iScore;
+        if (source.AreAllSecondaryObjectivesAccomplished())
+            statistics.SetAllSecondaryObjectivesDone();
+        if (!bQuickPlayMode)
+        {
+            source.EvaluateMedals();
+            CGlobalData* pGlobalData = CGlobalData::GetInstance();
+            if (const SMissionMedalDesc* pMedals = pGlobalData ? pGlobalData->m_medalData.GetMissionMedalDesc(iMission) : nullptr)
+                for (int32_t i = 0; i < SMissionProgress::MISSION_MEDALS; ++i)
+                    if (source.IsMedalAchieved(pMedals->m_aEntries[i].m_iMedalId))
+                        profile.m_aMissionProgress[iMission].m_abMissionMedalWon[i] = 1;
+        }
+    }
+    OrvexRunLog("profile: result of mission %d recorded (rating %d, score %d)", static_cast<int>(iMission),
+                static_cast<int>(iRating), static_cast<int>(iScore));
+}
+
+void CProfileData::RecordCoopMissionResult(int32_t iMission)
+{
+    if (iMission < 0 || iMission >= SProfile::MISSIONS)
+    {
+        ORVEX_REPORT("CProfileData::RecordCoopMissionResult", "There is no mission %d !", iMission);
+        return;
+    }
+    const int32_t iCombined = m_aStatistics[0].m_Current.m_iScore + m_aStatistics[1].m_Current.m_iScore;
+    const int32_t iRating = RateScore(iMission, iCombined);
+    SProfile& profile = m_aProfiles[0];
+    SMissionResult& result = profile.m_aMissionProgress[iMission].m_aResults[ProfileDataResultSlot(profile)];
+    if (iCombined > result.m_iBestScore)
+        result.m_iBestScore = iCombined;
+    if (iRating >= result.m_iBestCoopRating)
+    {
+        if (result.m_iBestCoopRating != SMissionResult::NO_RATING)
+            m_aStatistics[0].SetBestRatingImproved();
+        result.m_iBestCoopRating = iRating;
+    }
+    if (iCombined > result.m_iBestCoopScore)
+        result.m_iBestCoopScore = iCombined;
+    OrvexRunLog("profile: co-op result of mission %d recorded (rating %d, score %d)", static_cast<int>(iMission),
+                static_cast<int>(iRating), static_cast<int>(iCombined));
+}

@@ -36,6 +36,25 @@ class CSaveFile;
 class CStorageAccessIndicator;
 class IPresenceManager;
 
+// What a completed mission tells the profile manager about itself when its result is folded
+// into a profile (the mission scene answers).
+class IMissionResultSource
+{
+public:
+    virtual ~IMissionResultSource() = default;
+    // Objective 0 or 1: 0 in progress, 1 accomplished, 2 failed, 3 none.
+    virtual int32_t GetPrimaryObjectiveState(int32_t iObjective) const = 0;
+    virtual int32_t GetSecondaryObjectiveState(int32_t iObjective) const = 0;
+    // False when the mission has no secondary objective.
+    virtual bool AreAllSecondaryObjectivesAccomplished() const = 0;
+    // Destroyed objects of the team (0 or 1) in the scene's "root" group; way points, turrets,
+    // paratroopers, landing places, race points and frag objects do not count.
+    virtual int32_t CountDestroyedRootObjects(int32_t iTeam) const = 0;
+    // The end-of-mission medals are evaluated.
+    virtual void EvaluateMedals() = 0;
+    virtual bool IsMedalAchieved(int32_t iMedal) const = 0;
+};
+
 class CProfileData : public IUnlocksLuaListener, public CThread
 {
 public:
@@ -136,6 +155,20 @@ public:
     // Writes player 0's profile now, on the calling thread, after the storage thread has
     // finished: the game is ending. False (logged) when nothing was written.
     bool SaveAtQuit();
+
+    // The player's statistics folded into the player's profile at a mission's completion: the
+    // career flying time and order counts; a quick-play map's best; and for player 0 outside
+    // split screen the rating of the score at the profile's difficulty, the best rating with the
+    // objective states, the team counts of the root group and the best run's statistics, the
+    // best score, the secondary-objectives flag and the mission medals. A run-log line "profile:
+    // result of mission N recorded (rating R, score S)". A mission outside the profile's, or a
+    // player other than 0 or 1, is reported and records nothing. Main thread.
+    void RecordMissionResult(int32_t iMission, IMissionResultSource& source, int32_t iPlayer, int32_t iGameType);
+    // A split-screen mission's completion: the two players' combined score into player 0's best
+    // score, best co-op rating and best co-op score of the mission.
+    void RecordCoopMissionResult(int32_t iMission);
+    // The rating (0 .. 4) of a score in a mission at the current difficulty; 0 without ratings.
+    static int32_t RateScore(int32_t iMission, int32_t iScore);
 
     // Player p = the default profile, statistics reset, a random name (player 0: the store
     // user's name), valid, presence none, status cleared; then profile reset A and B fire.

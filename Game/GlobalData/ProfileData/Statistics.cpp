@@ -219,3 +219,184 @@ void CStatistics::SetAllOrderKindsUsed(bool bUsed)
     m_bAllOrderKindsUsed = bUsed;
     m_AllOrderKindsUsedChanged.Fire(m_bAllOrderKindsUsed);
 }
+
+namespace
+{
+// The bombers among the plane types; every type not listed here, 10 (never counted), 119 and
+// the other types (both "other") is a fighter.
+constexpr int32_t kStatisticsBomberTypes[] = {4,  5,  9,  11, 16,  17,  18,  20,  21,  23,  25,  26,
+                                              29, 34, 40, 42, 43,  46,  51,  53,  58,  62,  69,  76,
+                                              96, 98, 102, 103, 104, 105, 115, 127, 128, 129};
+constexpr int32_t kStatisticsNeverCountedType = 10;
+constexpr int32_t kStatisticsOtherType = 119;
+// Order kinds the career counts.
+constexpr int32_t kStatisticsOrderKinds = SCareerStatistics::ORDER_KINDS;
+} // namespace
+
+int32_t CStatistics::GetPlaneCategory(int32_t iPlaneType)
+{
+    if (iPlaneType < 0 || iPlaneType >= PLANE_TYPES)
+        return CATEGORY_NONE;
+    if (iPlaneType == kStatisticsNeverCountedType)
+        return CATEGORY_NONE;
+    if (iPlaneType == kStatisticsOtherType)
+        return CATEGORY_OTHER;
+    for (int32_t iBomber : kStatisticsBomberTypes)
+        if (iBomber == iPlaneType)
+            return CATEGORY_BOMBER;
+    return CATEGORY_FIGHTER;
+}
+
+void CStatistics::RecordShot(int32_t iWeaponKind, int32_t iBarrels)
+{
+    switch (iWeaponKind)
+    {
+    case WEAPON_MACHINEGUN:
+        m_Current.m_iMachineGunRounds += iBarrels > 0 ? iBarrels : 0;
+        break;
+    case WEAPON_BOMB:
+        ++m_Current.m_iBombsDropped;
+        break;
+    case WEAPON_TORPEDO:
+        ++m_Current.m_iTorpedoesLaunched;
+        break;
+    case WEAPON_ROCKET:
+        m_Current.SetRocketsFired(m_Current.m_iRocketsFired + 1);
+        break;
+    default:
+        break;
+    }
+}
+
+void CStatistics::RecordHit(int32_t iWeaponKind)
+{
+    switch (iWeaponKind)
+    {
+    case WEAPON_MACHINEGUN:
+        ++m_Current.m_iMachineGunHits;
+        break;
+    case WEAPON_ROCKET:
+        ++m_Current.m_iRocketHits;
+        break;
+    case WEAPON_BOMB:
+        ++m_Current.m_iBombHits;
+        break;
+    case WEAPON_TORPEDO:
+        ++m_Current.m_iTorpedoHits;
+        break;
+    default:
+        break;
+    }
+}
+
+void CStatistics::RecordKill(const SStatisticsVictim& victim, int32_t iBulletKind)
+{
+    SMissionStatistics& current = m_Current;
+    if (victim.m_bMarked)
+        ++current.m_iCountedKills;
+    switch (victim.m_iObjectType)
+    {
+    case VICTIM_PLANE:
+    {
+        const int32_t iCategory = GetPlaneCategory(victim.m_iPlaneType);
+        if (iCategory == CATEGORY_NONE)
+            return;
+        if (victim.m_bHasParent)
+            ++current.m_iGroundPlanesAndPBuildings;
+        else
+        {
+            ++current.m_iPlanesDestroyed;
+            if (iCategory == CATEGORY_FIGHTER)
+            {
+                current.SetFightersDestroyed(current.m_iFightersDestroyed + 1);
+                m_Career.SetFightersDestroyed(m_Career.m_iFightersDestroyed + 1);
+            }
+            else if (iCategory == CATEGORY_BOMBER)
+                ++current.m_iBombersDestroyed;
+        }
+        if (victim.m_bKamikaze)
+            ++current.m_iFlaggedPlanesAndKShips;
+        break;
+    }
+    case VICTIM_VEHICLE:
+        current.SetVehiclesDestroyed(current.m_iVehiclesDestroyed + 1);
+        if (victim.m_cRecordInitial == 'T')
+            ++current.m_iTanksDestroyed;
+        if (iBulletKind == WEAPON_MACHINEGUN)
+            ++current.m_iVehiclesDestroyedByMachineGun;
+        break;
+    case VICTIM_SHIP:
+        ++current.m_iShipsSunk;
+        if (victim.m_cRecordInitial == 'K')
+            ++current.m_iFlaggedPlanesAndKShips;
+        if (iBulletKind == WEAPON_BOMB)
+            ++current.m_iShipsSunkByBombs;
+        else if (iBulletKind == WEAPON_TORPEDO)
+            ++current.m_iShipsSunkByTorpedoes;
+        break;
+    case VICTIM_BUILDING:
+        if (victim.m_cRecordInitial == 'P')
+        {
+            ++current.m_iGroundPlanesAndPBuildings;
+            break;
+        }
+        ++current.m_iBuildingsDestroyed;
+        if (iBulletKind == WEAPON_BOMB)
+            ++current.m_iBuildingsDestroyedByBombs;
+        else if (iBulletKind == WEAPON_ROCKET)
+            ++current.m_iBuildingsDestroyedByRockets;
+        break;
+    default:
+        break;
+    }
+}
+
+void CStatistics::RecordInvertedKill(const SStatisticsVictim& victim, int32_t iBulletKind)
+{
+    if (victim.m_iObjectType == VICTIM_PLANE && GetPlaneCategory(victim.m_iPlaneType) != CATEGORY_NONE)
+        ++m_Current.m_iInvertedKills;
+    RecordKill(victim, iBulletKind);
+}
+
+int32_t CStatistics::RecordOrder(int32_t iOrder)
+{
+    if (iOrder >= 0 && iOrder < kStatisticsOrderKinds)
+        ++m_Career.m_aiOrderCounts[iOrder];
+    int32_t iFirstUnused = kStatisticsOrderKinds;
+    for (int32_t i = kStatisticsOrderKinds - 1; i >= 0; --i)
+        if (m_Career.m_aiOrderCounts[i] == 0)
+            iFirstUnused = i;
+    if (iFirstUnused == kStatisticsOrderKinds && !m_bAllOrderKindsUsed)
+        SetAllOrderKindsUsed(true);
+    return iFirstUnused;
+}
+
+int32_t CStatistics::GetShotCount() const
+{
+    return m_Current.m_iMachineGunRounds + m_Current.m_iRocketsFired + m_Current.m_iBombsDropped +
+           m_Current.m_iTorpedoesLaunched;
+}
+
+int32_t CStatistics::GetHitCount() const
+{
+    return m_Current.m_iMachineGunHits + m_Current.m_iRocketHits + m_Current.m_iBombHits + m_Current.m_iTorpedoHits;
+}
+
+float CStatistics::GetAccuracy() const
+{
+    const int32_t iShots = GetShotCount();
+    const int32_t iHits = GetHitCount();
+    if (iShots <= 0)
+        return 0.0f;
+    if (iHits > iShots)
+        return 1.0f;
+    const float fRatio = static_cast<float>(iHits) / static_cast<float>(iShots);
+    return static_cast<float>(static_cast<int32_t>(fRatio * 100.0f)) * 0.01f;
+}
+
+void CStatistics::RestoreCheckpoint()
+{
+    const int32_t iDeaths = m_Current.m_iDeaths;
+    m_Current = m_CheckpointCopy;
+    m_Current.m_iDeaths = iDeaths;
+}

@@ -4,8 +4,8 @@
 // forms inside the profile file; a few counters are observed: setting them through their
 // setters fires their notifiers. Main thread, except the career copy at save and load.
 //
-// For now CStatistics carries what the profile manager calls (reset, player index, the career
-// record); the recording of shots, hits and kills comes with the player object.
+// The player object records into it (time, shots, hits, kills, deaths); what a destroyed object
+// was is handed over as an SStatisticsVictim, so that the statistics need no game object.
 #pragma once
 
 #include "OrvexEngine/Interface/Useful/Functor.h"
@@ -121,10 +121,55 @@ struct SCareerStatistics
     int32_t m_aiOrderCounts[ORDER_KINDS] = {};
 };
 
+// What the statistics need to know of a destroyed object (the player object fills it in).
+struct SStatisticsVictim
+{
+    int32_t m_iObjectType = -1;  // EObjectType: 0 plane, 1 ship, 2 vehicle, 3 building, ...
+    int32_t m_iPlaneType = -1;   // EPlanes value of a plane
+    bool m_bHasParent = false;   // a plane attached to a parent entity (standing on a carrier)
+    bool m_bKamikaze = false;    // a plane flying a kamikaze attack
+    char m_cRecordInitial = 0;   // first letter of the configuration record's name
+    bool m_bMarked = false;      // carries this player's marker flag
+};
+
 // One local player's statistics, owned by the profile manager.
 class CStatistics
 {
 public:
+    // Weapon kinds, the same numbers as the weapons' and bullets' kinds; guns are not counted.
+    enum EWeaponKind : int32_t
+    {
+        WEAPON_MACHINEGUN = 0,
+        WEAPON_BOMB = 1,
+        WEAPON_TORPEDO = 2,
+        WEAPON_ROCKET = 3,
+        WEAPON_GUN = 4,
+    };
+    // Plane categories by plane type.
+    enum EPlaneCategory : int32_t
+    {
+        CATEGORY_FIGHTER = 0,
+        CATEGORY_BOMBER = 1,
+        CATEGORY_NONE = 2,   // never counted
+        CATEGORY_OTHER = 3,
+    };
+    // The object kinds RecordKill tells apart (EObjectType values).
+    enum EVictimType : int32_t
+    {
+        VICTIM_PLANE = 0,
+        VICTIM_SHIP = 1,
+        VICTIM_VEHICLE = 2,
+        VICTIM_BUILDING = 3,
+    };
+    // Below this z of the plane's world up axis a kill counts as made upside down.
+    static constexpr float INVERTED_UP_Z = -0.707f;
+    // The plane types of the game (EPlanes 0 .. 129).
+    static constexpr int32_t PLANE_TYPES = 130;
+
+    // The category of a plane type. Any value outside the game's plane types counts in no
+    // category (CATEGORY_NONE).
+    static int32_t GetPlaneCategory(int32_t iPlaneType);
+
     CStatistics();
     virtual ~CStatistics();
     CStatistics(const CStatistics&) = delete;
@@ -141,6 +186,41 @@ public:
     const SCareerStatistics& GetCareer() const { return m_Career; }
 
     void SetAllOrderKindsUsed(bool bUsed);
+
+    // --- Recording (main thread; the player object, the master AI and the scenes) ----------
+    // dt in s: play time (row 1), ace-mode time (row 29), career flying time (notifying).
+    void AddMissionTime(float fDt) { m_Current.m_fMissionTime += fDt; }
+    void AddAceModeTime(float fDt) { m_Current.m_fAceModeTime += fDt; }
+    void AddFlyingTime(float fDt) { m_Career.SetFlyingTime(m_Career.m_fFlyingTime + fDt); }
+    // A shot of a weapon of that kind: a machine gun adds its barrels to the rounds, a rocket,
+    // bomb or torpedo counts one; other kinds nothing.
+    void RecordShot(int32_t iWeaponKind, int32_t iBarrels);
+    // A hit by a bullet of a weapon of that kind (machine gun, rocket, bomb, torpedo).
+    void RecordHit(int32_t iWeaponKind);
+    // The victim destroyed by a bullet of the kind (-1: not by a bullet).
+    void RecordKill(const SStatisticsVictim& victim, int32_t iBulletKind);
+    // The same, made upside down: a plane of a counted category adds an inverted kill first.
+    void RecordInvertedKill(const SStatisticsVictim& victim, int32_t iBulletKind);
+    void RecordDeath() { ++m_Current.m_iDeaths; }
+    // A wingman order (0 .. 3) given: its career count + 1; the all-order-kinds flag is set
+    // (notifying) once every kind was given. Returns the first kind never given, or 4. An
+    // order outside 0 .. 3 counts nothing.
+    int32_t RecordOrder(int32_t iOrder);
+    void SetControlsChanged() { m_bControlsChanged = 1; }
+    void SetAllSecondaryObjectivesDone() { m_bAllSecondaryObjectivesDone = 1; }
+    void SetBestRatingImproved() { m_bBestRatingImproved = 1; }
+    void AddCheckpointRestart() { ++m_iCheckpointRestarts; }
+
+    // Rounds, rockets, bombs and torpedoes fired; their hits.
+    int32_t GetShotCount() const;
+    int32_t GetHitCount() const;
+    // Hits / shots rounded down to 0.01; 0 without a shot, 1 when hits exceed shots.
+    float GetAccuracy() const;
+
+    // The checkpoint copy takes the current counters; a restore takes them back but keeps the
+    // deaths of the failed attempt.
+    void StoreCheckpoint() { m_CheckpointCopy = m_Current; }
+    void RestoreCheckpoint();
 
     SMissionStatistics m_Current;
     SCareerStatistics m_Career;

@@ -3,7 +3,9 @@
 #include "Game/Cameras/DOFManager.h"
 #include "Game/Cameras/KillEffect.h"
 #include "Game/Cameras/PlayerVNCameraManager.h"
+#include "Game/Controllers/AI/AIPlaneController.h"
 #include "Game/Controllers/PlaneControllerManager.h"
+#include "Game/Objects/Paratrooper/ParatrooperControllerManager.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/ProfileData/Profile.h"
 #include "Game/GlobalData/ProfileData/ProfileData.h"
@@ -11,13 +13,98 @@
 #include "Game/Objects/Paratrooper/Paratrooper.h"
 #include "Game/Objects/Planes/BasePlane.h"
 #include "Game/Objects/Weapons/HitTestManager.h"
+#include "Game/Objects/Weapons/Bullet.h"
+#include "Game/Objects/Weapons/Weapon.h"
+#include "Game/Objects/InteractiveObjectsGroup.h"
+#include "Game/GlobalData/ProfileData/Statistics.h"
+#include "Game/Scenes/BaseScene/ObjectAccess.h"
+#include "Game/Scenes/BaseScene/Player/AceModeControllerManager.h"
+#include "Game/Scenes/BaseScene/Player/AceModeHelper.h"
+#include "Game/Scenes/QuickPlay/QuickPlaySpawner.h"
+#include "OrvexEngine/Interface/Engine/OrvexEngine.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Game/Objects/Weapons/FragZone/PlayerFakeFragWeapon.h"
 #include "Game/Scenes/BaseScene/Player/CloudParticleIndicator.h"
 #include "Game/Scenes/BaseScene/Player/RumbleManager.h"
 #include "Game/VNManagers/InputAdapter/InputAdapter.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace
+{
+// The player's statistics (the profile manager's); null without it.
+CStatistics* PlayerStatistics(int32_t iPlayer)
+{
+    CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    CProfileData* pProfiles = pGlobalData ? pGlobalData->GetProfileData() : nullptr;
+    return pProfiles ? pProfiles->GetStatistics(iPlayer) : nullptr;
+}
+
+int32_t PlayerGameType()
+{
+    const CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    return pGlobalData ? pGlobalData->m_session.m_gameType : 0;
+}
+
+bool PlayerCinematicMode()
+{
+    const CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    return pGlobalData && pGlobalData->m_session.m_bCinematicMode;
+}
+
+void PlayerSetTimeScale(float fScale)
+{
+    if (CGlobalData* pGlobalData = CGlobalData::GetInstance())
+        pGlobalData->m_physicsData.SetGameTimeScale(fScale);
+}
+
+// The engine's frame time without the time scale, from the scaled one.
+float PlayerRealDt(float fDt)
+{
+    COrvexEngine* pEngine = GetOrvexEngine();
+    const float fScale = pEngine ? pEngine->GetTimeScale() : 1.0f;
+    return fScale > 0.0f ? fDt / fScale : fDt;
+}
+
+const char* PlayerObjectName(const CInteractiveObject* pObject)
+{
+    if (!pObject)
+        return "none";
+    const OrvexString* pName = pObject->GetName();
+    return (pName && !pName->IsEmpty()) ? pName->GetBuffer() : "an unnamed object";
+}
+
+// The first letter of the record of the object's kind ('T' tanks, 'K' flagged ships, 'P' planes
+// standing as buildings); 0 without a record.
+char PlayerRecordInitial(const CInteractiveObject* pObject)
+{
+    CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    if (!pGlobalData)
+        return 0;
+    const SInteractiveObjectDesc& desc = pObject->GetDesc();
+    const char* szName = nullptr;
+    switch (desc.m_eObjectType)
+    {
+    case EOT_VEHICLE:
+        szName = pGlobalData->m_gameData.GetVehicleConfigName(desc.m_iTypeIndex);
+        break;
+    case EOT_SHIP:
+        szName = pGlobalData->m_gameData.GetShipConfigName(desc.m_iTypeIndex);
+        break;
+    case EOT_BUILDING:
+        szName = pGlobalData->m_gameData.GetBuildingConfigName(desc.m_iTypeIndex);
+        break;
+    default:
+        break;
+    }
+    return szName ? szName[0] : 0;
+}
+} // namespace
+
 CPlayer::CPlayer(IObjectAccess* pObjects, int32_t iIndex, int32_t iViewport, bool /*bAdded*/)
-    : m_pObjects(pObjects), m_iIndex(iIndex), m_iViewport(iViewport)
+    : m_pObjects(pObjects), m_iIndex(iIndex), m_iViewport(iViewport), m_ScoreCounter(PlayerStatistics(iIndex))
 {
     m_pFakeFragWeapon = new CPlayerFakeFragWeapon(iIndex, [this]() { return GetControlledObject(); });
     m_pMarkers = new CMarkers(iViewport, pObjects);
@@ -29,11 +116,24 @@ CPlayer::CPlayer(IObjectAccess* pObjects, int32_t iIndex, int32_t iViewport, boo
         pGlobalData ? pGlobalData->m_physicsData.m_CloudParticles : CPhysicsData::SCloudParticles();
     m_pCloudIndicator = new CCloudParticleIndicator(pObjects, iViewport, iIndex, clouds.m_sParticleEmmitter.GetBuffer());
     m_pCloudIndicator->SetDistanceFactors(clouds.m_fDistanceMultiplier, clouds.m_fConstDistanceModifier);
+    m_pAceMode = new CAceModeHelper(iIndex);
+    CAceModeControllerManager* pAceControllers = m_pAceMode->GetControllerManager();
+    pAceControllers->SetControlOwner(CPlaneControllerManager::OWNER_MANUAL);
+    pAceControllers->SetPlayer(iIndex);
+    CGlobalData* pData = CGlobalData::GetInstance();
+    CProfileData* pProfiles = pData ? pData->GetProfileData() : nullptr;
+    if (const SProfile* pProfile = pProfiles ? pProfiles->GetProfile(iIndex) : nullptr)
+        pAceControllers->SetManualControllerType(pProfile->GetControllerType());
 }
 
 CPlayer::~CPlayer()
 {
     SetKillEffect(nullptr);
+    BindPlaneEvents(m_pPlane, false);
+    // A slow motion of the player's death or ace mode does not outlive the player.
+    EndDeathEffect();
+    delete m_pAceMode;
+    m_pAceMode = nullptr;
     // The player's plane hears no more fly-bys through it.
     if (CHitTestManager* pHitTests = m_pPlane ? CHitTestManager::GetInstance() : nullptr)
         pHitTests->GetHitEvent().Unbind();
@@ -69,12 +169,55 @@ CInteractiveObject* CPlayer::GetControlledObject() const
     return m_pParatrooper;
 }
 
+CStatistics* CPlayer::GetStatistics() const { return PlayerStatistics(m_iIndex); }
+
 void CPlayer::Update(float fDt)
 {
     ++m_iUpdates;
     m_pFakeFragWeapon->Update(fDt);
     m_pMarkers->Update(fDt);
     m_pCloudIndicator->Update(fDt);
+    if (!m_bActive)
+        return;
+    m_ScoreCounter.Update(fDt);
+    m_fAttackerAge += fDt;
+    if (m_pAttacker && m_fAttackerAge > ATTACKER_MEMORY)
+        m_pAttacker = nullptr;
+    m_pAceMode->Update(fDt);
+    const float fRealDt = PlayerRealDt(fDt);
+    if (m_bDeathEffectRunning)
+        UpdateDeathEffect(fRealDt);
+    if (CStatistics* pStatistics = GetStatistics())
+    {
+        if (m_pPlane && m_pPlane->GetPlaneState().m_iState == EPS_FLYING)
+            pStatistics->AddFlyingTime(fDt);
+        pStatistics->AddMissionTime(fDt);
+        if (m_pPlane && m_pAceMode->IsActive())
+            pStatistics->AddAceModeTime(fDt);
+    }
+    m_pLastCountedBullet = nullptr;
+    UpdateTargetValidity();
+    m_fTimeSinceTargetSwitch += fDt;
+    m_fTimeSinceTargetHit += fDt;
+    if (m_pPlane)
+        m_bFireButtonLastFrame = m_pPlane->GetButton(CB_PRIMARY_FIRE);
+    UpdateRespawn(fRealDt);
+}
+
+std::string CPlayer::DescribeStatistics() const
+{
+    const CStatistics* pStatistics = GetStatistics();
+    if (!pStatistics)
+        return "player " + std::to_string(m_iIndex) + " statistics: none";
+    const SMissionStatistics& current = pStatistics->m_Current;
+    char szLine[256];
+    std::snprintf(szLine, sizeof(szLine),
+                  "player %d statistics: %d s, %d rounds fired, %d hits, %d kills, %d deaths, score %d, accuracy %.2f",
+                  static_cast<int>(m_iIndex), static_cast<int>(current.m_fMissionTime),
+                  static_cast<int>(pStatistics->GetShotCount()), static_cast<int>(pStatistics->GetHitCount()),
+                  static_cast<int>(current.m_iCountedKills), static_cast<int>(current.m_iDeaths),
+                  static_cast<int>(current.m_iScore), static_cast<double>(pStatistics->GetAccuracy()));
+    return szLine;
 }
 
 namespace
@@ -92,14 +235,60 @@ void PlayerReleasePlane(CBasePlane* pPlane)
 }
 } // namespace
 
+void CPlayer::BindPlaneEvents(CBasePlane* pPlane, bool bBind)
+{
+    if (!pPlane || bBind == m_bPlaneEventsBound)
+        return;
+    m_bPlaneEventsBound = bBind;
+    if (bBind)
+    {
+        pPlane->GetDestroyedEvent().Add(this, &CPlayer::OnDestroyed);
+        pPlane->GetHitSomethingEvent().Bind(this, &CPlayer::OnHitSomething);
+        pPlane->GetHitByEvent().Bind(this, &CPlayer::OnHitBy);
+        pPlane->GetKilledSomethingEvent().Add(this, &CPlayer::OnKill);
+        pPlane->GetWeaponFiredEvent().Add(this, &CPlayer::OnShotFired);
+        pPlane->GetNextTargetRequest().Add(this, &CPlayer::OnNextTargetRequest);
+        pPlane->GetAttackerTargetRequest().Add(this, &CPlayer::OnAttackerTargetRequest);
+        pPlane->GetPlaneStateEvent().Add(this, &CPlayer::OnPlaneState);
+        pPlane->GetCockpitStateEvent().Add(this, &CPlayer::OnAceButton);
+        return;
+    }
+    pPlane->GetDestroyedEvent().Remove(this, &CPlayer::OnDestroyed);
+    pPlane->GetHitSomethingEvent().Unbind();
+    pPlane->GetHitByEvent().Unbind();
+    pPlane->GetKilledSomethingEvent().Remove(this, &CPlayer::OnKill);
+    pPlane->GetWeaponFiredEvent().Remove(this, &CPlayer::OnShotFired);
+    pPlane->GetNextTargetRequest().Remove(this, &CPlayer::OnNextTargetRequest);
+    pPlane->GetAttackerTargetRequest().Remove(this, &CPlayer::OnAttackerTargetRequest);
+    pPlane->GetPlaneStateEvent().Remove(this, &CPlayer::OnPlaneState);
+    pPlane->GetCockpitStateEvent().Remove(this, &CPlayer::OnAceButton);
+}
+
+void CPlayer::DetachFromPlane()
+{
+    if (!m_pPlane)
+        return;
+    BindPlaneEvents(m_pPlane, false);
+    m_pAceMode->ClearPlane();
+    m_pPlane->SetAutoRepair(false);
+    PlayerReleasePlane(m_pPlane);
+    m_pMarkers->SetPlayerPlane(nullptr);
+    SetTarget(nullptr);
+    m_pPlane = nullptr;
+    m_pCameraManager->SetPlane(nullptr);
+}
+
 void CPlayer::SetPlane(CBasePlane* pPlane)
 {
-    if (m_pPlane && m_pPlane != pPlane)
-        PlayerReleasePlane(m_pPlane);
+    if (pPlane && pPlane == m_pPlane)
+        return;
+    DetachFromPlane();
     m_pPlane = pPlane;
     m_pParatrooper = nullptr;
     m_pCameraManager->SetPlane(pPlane);
-    if (CPlaneControllerManager* pControllers = pPlane ? pPlane->GetControllerManager() : nullptr)
+    if (!pPlane)
+        return;
+    if (CPlaneControllerManager* pControllers = pPlane->GetControllerManager())
     {
         pControllers->SetPlayer(m_iIndex);
         pControllers->SetControlOwner(CPlaneControllerManager::OWNER_MANUAL);
@@ -110,20 +299,42 @@ void CPlayer::SetPlane(CBasePlane* pPlane)
             pPlane->SetControllerSettings(pProfile->GetControllerType(), pProfile->GetPadSteeringScheme());
     }
     // The plane's sound hears the bullets the hit tests find passing it, in the player's set.
-    if (CPlaneSoundModel* pSound = pPlane ? pPlane->GetSoundModel() : nullptr)
+    if (CPlaneSoundModel* pSound = pPlane->GetSoundModel())
     {
         if (CHitTestManager* pHitTests = CHitTestManager::GetInstance())
             pHitTests->GetHitEvent().Bind(pSound, &CPlaneSoundModel::PlayBulletFlyby);
         pSound->SwitchToPlayerSounds();
     }
+    pPlane->SetAutoRepair(true);
+    BindPlaneEvents(pPlane, true);
+    m_pAceMode->SetPlane(pPlane);
+    // The HUD markers take the mission's objects (the player's own plane excepted): they are
+    // marked for this player, which the counters and statistics read.
+    m_pMarkers->SetPlayerPlane(pPlane);
+    IInteractiveObjectsGroup* pRoot = m_pObjects ? m_pObjects->GetGroup("root") : nullptr;
+    for (int i = 0; pRoot && i < pRoot->GetObjectCount(); ++i)
+        if (CInteractiveObject* pObject = pRoot->GetObject(i))
+            if (pObject != pPlane)
+                m_pMarkers->AddObject(m_iIndex, pObject, true);
+    m_eRespawnState = EPLS_PLAYING;
 }
 
 void CPlayer::SetParatrooper(CParatrooper* pParatrooper)
 {
+    DetachFromPlane();
     PlayerReleasePlane(m_pPlane);
     m_pPlane = nullptr;
     m_pParatrooper = pParatrooper;
     m_pCameraManager->SetPlane(nullptr);
+    if (CParatrooperControllerManager* pControllers = pParatrooper ? pParatrooper->GetControllerManager() : nullptr)
+    {
+        pControllers->SetControlOwner(CPlaneControllerManager::OWNER_MANUAL);
+        CGlobalData* pGlobalData = CGlobalData::GetInstance();
+        CProfileData* pProfiles = pGlobalData ? pGlobalData->GetProfileData() : nullptr;
+        if (const SProfile* pProfile = pProfiles ? pProfiles->GetProfile(m_iIndex) : nullptr)
+            pControllers->SetManualControllerType(pProfile->GetControllerType());
+        pControllers->SetPlayer(m_iIndex);
+    }
 }
 
 void CPlayer::SwitchAIControl(bool bAI)
@@ -133,4 +344,434 @@ void CPlayer::SwitchAIControl(bool bAI)
     m_pPlane->ResetControls();
     if (CPlaneControllerManager* pControllers = m_pPlane->GetControllerManager())
         pControllers->SetControlOwner(bAI ? CPlaneControllerManager::OWNER_AI : CPlaneControllerManager::OWNER_MANUAL);
+}
+
+void CPlayer::SetPaused(bool bPaused)
+{
+    m_bPaused = bPaused;
+    m_ScoreCounter.SetPaused(bPaused);
+    if (bPaused)
+        m_pAceMode->SetAceMode(false);
+}
+
+void CPlayer::SetCrosshairActive(bool bActive) { m_pAceMode->SetCrosshairActive(bActive); }
+
+// --- Plane events ---------------------------------------------------------------------------
+
+bool CPlayer::IsOnPlayerSide(const CInteractiveObject* pObject) const
+{
+    const CInteractiveObject* pOwn = GetControlledObject();
+    return pObject && pOwn && pObject->GetDesc().m_eConflictSide == pOwn->GetDesc().m_eConflictSide;
+}
+
+SScoredObject CPlayer::DescribeObject(const CInteractiveObject* pObject, const IBullet* pBullet) const
+{
+    SScoredObject scored;
+    const SInteractiveObjectDesc& desc = pObject->GetDesc();
+    scored.m_iObjectType = desc.m_eObjectType;
+    scored.m_bMarked = (m_iIndex == 0 || m_iIndex == 1) && pObject->GetEffectFlag(m_iIndex) != 0;
+    scored.m_bDead = desc.m_bDestroyed;
+    scored.m_bSameSide = IsOnPlayerSide(pObject);
+    if (desc.m_eObjectType == EOT_PLANE)
+    {
+        CGlobalData* pGlobalData = CGlobalData::GetInstance();
+        const int32_t iType = static_cast<const CBasePlane*>(pObject)->GetPlaneType();
+        if (const SBasePlaneConfig* pRecord = pGlobalData ? pGlobalData->m_gameData.GetBasePlaneConfig(iType) : nullptr)
+            scored.m_fExtraKillScore = pRecord->m_fKillScore;
+    }
+    else if (desc.m_eObjectType == EOT_BUILDING)
+        scored.m_bPlaneBuilding = PlayerRecordInitial(pObject) == 'P';
+    scored.m_iBulletType = pBullet ? const_cast<IBullet*>(pBullet)->GetBulletType() : SScoredObject::NO_BULLET;
+    return scored;
+}
+
+void CPlayer::CountKill(CInteractiveObject* pVictim, IBullet* pBullet)
+{
+    if (!pVictim || IsOnPlayerSide(pVictim))
+        return; // friendly kills earn nothing
+    const SScoredObject scored = DescribeObject(pVictim, pBullet);
+    if (CStatistics* pStatistics = GetStatistics())
+    {
+        SStatisticsVictim victim;
+        victim.m_iObjectType = scored.m_iObjectType;
+        victim.m_bMarked = scored.m_bMarked;
+        if (scored.m_iObjectType == EOT_PLANE)
+        {
+            const CBasePlane* pVictimPlane = static_cast<const CBasePlane*>(pVictim);
+            victim.m_iPlaneType = pVictimPlane->GetPlaneType();
+            victim.m_bHasParent = pVictimPlane->GetParent() != nullptr;
+            victim.m_bKamikaze = pVictimPlane->IsKamikaze();
+        }
+        else
+            victim.m_cRecordInitial = PlayerRecordInitial(pVictim);
+        const CInteractiveObject* pOwn = GetControlledObject();
+        const bool bInverted = pOwn && pOwn->GetGlobalUpDirection().z < CStatistics::INVERTED_UP_Z;
+        if (bInverted)
+            pStatistics->RecordInvertedKill(victim, scored.m_iBulletType);
+        else
+            pStatistics->RecordKill(victim, scored.m_iBulletType);
+    }
+    m_KillCounter.CountKill(scored);
+    m_ScoreCounter.CountKill(scored);
+}
+
+void CPlayer::OnKill(const CInteractiveObject::SIOHitInfo* pKill)
+{
+    if (pKill)
+        CountKill(pKill->pTarget, pKill->pBullet);
+}
+
+void CPlayer::OnKillEffectFinished(CInteractiveObject* pVictim) { CountKill(pVictim, nullptr); }
+
+void CPlayer::OnHitSomething(const CInteractiveObject::SIOHitInfo* pHit)
+{
+    if (!pHit || !pHit->pTarget || !pHit->pBullet)
+        return;
+    IWeapon* pWeapon = pHit->pBullet->GetWeapon();
+    CInteractiveObject* pOwner = pWeapon ? pWeapon->GetOwner() : nullptr;
+    if (!pOwner || pOwner->GetDesc().m_iPlayer == 0)
+        return; // only bullets of a player's weapons count
+    CInteractiveObject* pTarget = pHit->pTarget;
+    const bool bEnemy = !IsOnPlayerSide(pTarget);
+    if (bEnemy && pHit->pBullet != m_pLastCountedBullet)
+        if (CStatistics* pStatistics = GetStatistics())
+            pStatistics->RecordHit(pWeapon->GetWeaponType());
+    m_pLastCountedBullet = pHit->pBullet;
+    m_ScoreCounter.CountHit(DescribeObject(pTarget, pHit->pBullet));
+    // The hit object may become the target.
+    if (pTarget == m_pTarget)
+    {
+        m_fTimeSinceTargetHit = 0.0f;
+        return;
+    }
+    if (pTarget->IsDestroyed() || m_fTimeSinceTargetHit <= TARGET_HIT_HOLD)
+        return;
+    if (bEnemy ? (pTarget->GetDesc().m_uFlags & SInteractiveObjectDesc::FLAG_TARGETABLE) != 0
+               : pTarget->GetDesc().m_iPlayer != 0)
+        SetTarget(pTarget);
+}
+
+void CPlayer::OnHitBy(CInteractiveObject* pAttacker)
+{
+    if (m_pAttacker || !pAttacker || pAttacker == m_pTarget || pAttacker->GetDesc().m_eObjectType != EOT_PLANE ||
+        IsOnPlayerSide(pAttacker))
+        return;
+    m_pAttacker = pAttacker;
+    m_fAttackerAge = 0.0f;
+}
+
+void CPlayer::OnShotFired(IWeapon* pWeapon)
+{
+    if (!pWeapon)
+        return;
+    if (CStatistics* pStatistics = GetStatistics())
+        pStatistics->RecordShot(pWeapon->GetWeaponType(), pWeapon->GetMountPoints().GetCount());
+    // The first shot of a burst may switch to a target straight ahead.
+    if (m_pPlane && !m_bFireButtonLastFrame && m_pPlane->GetButton(CB_PRIMARY_FIRE))
+        SwitchTargetOnFiring();
+}
+
+float CPlayer::CosineToward(const CInteractiveObject* pObject) const
+{
+    if (!pObject || !m_pPlane)
+        return 0.0f;
+    const OrvexVector3f vForward = m_pPlane->GetGlobalDirection();
+    const OrvexVector3f vTo = pObject->GetGlobalPosition() - m_pPlane->GetGlobalPosition();
+    const float fLengths = vForward.Length() * vTo.Length();
+    if (!(fLengths > 0.0f))
+        return 0.0f;
+    return std::min(std::max(vForward.Dot(vTo) / fLengths, -1.0f), 1.0f);
+}
+
+void CPlayer::SwitchTargetOnFiring()
+{
+    m_pMarkers->BuildTargetList(m_pPlane->GetGlobalPosition(), m_pPlane->GetGlobalDirection(), true);
+    CInteractiveObject* pCandidate = m_pMarkers->GetBestTarget(false, nullptr);
+    if (!pCandidate || pCandidate == m_pTarget)
+        return;
+    CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    if (!pGlobalData)
+        return;
+    const CPhysicsData::SAutoTargetSelect& select = *pGlobalData->m_physicsData.GetAutoTargetSelect();
+    if (CosineToward(m_pTarget) <= select.m_fMaxAngleToKeepOldTarget && CosineToward(pCandidate) > select.m_fMaxAngleToNewTarget)
+        SetTarget(pCandidate);
+}
+
+void CPlayer::OnDestroyed(CInteractiveObject* /*pPlane*/)
+{
+    if (m_eRespawnState != EPLS_PLAYING)
+        return; // a death during a respawn or out of the match
+    m_SuspendEvent.Call(m_iIndex);
+    m_bDeathEffectRunning = true;
+    m_bDeathEffectHolding = true;
+    m_bSplashPending = true;
+    m_fDeathEffectElapsed = 0.0f;
+    m_fDeadTime = 0.0f;
+    m_fCrashedTime = 0.0f;
+    m_eRespawnState = PlayerCinematicMode() ? EPLS_WAIT_CINEMATIC : EPLS_DEAD;
+    if (CStatistics* pStatistics = GetStatistics())
+        pStatistics->RecordDeath();
+    OrvexRunLog("player %d: plane destroyed", static_cast<int>(m_iIndex));
+}
+
+void CPlayer::OnPlaneState(const SPlaneState& state)
+{
+    if (state.m_iState == EPS_CRASHED)
+        m_fCrashedTime = 0.0f;
+}
+
+void CPlayer::OnAceButton(const CObjectWithCockpit::SCockpitState& state)
+{
+    const bool bPressed = state.m_bAceMode;
+    if (bPressed && m_pAceMode->IsEnabled())
+    {
+        const bool bTargetUnusable =
+            !m_pTarget || m_pTarget->IsDestroyed() || !m_pTarget->IsEnabled() ||
+            (m_pTarget->GetDesc().m_uFlags & SInteractiveObjectDesc::FLAG_TARGETABLE) == 0;
+        if ((!m_bAceButton && !m_pTarget) || bTargetUnusable)
+        {
+            if (m_pPlane)
+                m_pMarkers->BuildTargetList(m_pPlane->GetGlobalPosition(), m_pPlane->GetGlobalDirection(), false);
+            SetTarget(m_pMarkers->GetBestTarget(true, nullptr));
+        }
+        m_pAceMode->SetAceMode(m_pTarget != nullptr);
+    }
+    else
+        m_pAceMode->SetAceMode(false);
+    m_bAceButton = bPressed;
+}
+
+// --- Target ---------------------------------------------------------------------------------
+
+void CPlayer::SetTarget(CInteractiveObject* pTarget)
+{
+    if (pTarget && pTarget == m_pPlane)
+        return;
+    const bool bChanged = pTarget != m_pTarget;
+    m_TargetHighlighter.SetTarget(pTarget);
+    m_pAceMode->SetTarget(pTarget);
+    m_pTarget = pTarget;
+    m_uTargetFlags = pTarget ? pTarget->GetDesc().m_uFlags : 0;
+    if (bChanged)
+        OrvexRunLog("player %d target: %s", static_cast<int>(m_iIndex), PlayerObjectName(pTarget));
+}
+
+void CPlayer::OnNextTargetRequest(CBasePlane* pPlane)
+{
+    if (!pPlane)
+        return;
+    const bool bAceMode = m_pAceMode->IsActive();
+    m_pMarkers->BuildTargetList(pPlane->GetGlobalPosition(), pPlane->GetGlobalDirection(), false);
+    CInteractiveObject* pCandidate = nullptr;
+    if (m_fTimeSinceTargetSwitch > TARGET_CYCLE_WINDOW)
+    {
+        pCandidate = m_pMarkers->GetBestTarget(false, nullptr);
+        if (pCandidate && pCandidate == m_pTarget)
+            pCandidate = m_pMarkers->GetNextTarget(m_pTarget);
+    }
+    else
+        pCandidate = m_pMarkers->GetNextTarget(m_pTarget);
+    SetTarget(pCandidate);
+    if (bAceMode)
+        m_pAceMode->SetAceMode(true);
+    m_fTimeSinceTargetSwitch = 0.0f;
+}
+
+void CPlayer::OnAttackerTargetRequest(CBasePlane* pPlane)
+{
+    CInteractiveObject* pOwn = GetControlledObject();
+    IInteractiveObjectsGroup* pRoot = m_pObjects ? m_pObjects->GetGroup("root") : nullptr;
+    CInteractiveObject* pNearest = nullptr;
+    float fNearest2 = 0.0f;
+    for (int i = pRoot ? pRoot->GetObjectCount() - 1 : -1; i >= 0; --i)
+    {
+        CInteractiveObject* pObject = pRoot->GetObject(i);
+        if (!pObject || pObject->GetDesc().m_eObjectType != EOT_PLANE || pObject->IsDestroyed() ||
+            pObject->GetDesc().m_iPlayer != 0 || IsOnPlayerSide(pObject))
+            continue;
+        CPlaneControllerManager* pControllers = static_cast<CBasePlane*>(pObject)->GetControllerManager();
+        CAIPlaneController* pPilot = pControllers ? pControllers->GetAIPilot() : nullptr;
+        if (!pPilot || !pOwn || pPilot->GetAliveTarget() != pOwn)
+            continue;
+        if (pObject == m_pAttacker)
+        {
+            SetTarget(pObject);
+            return;
+        }
+        const float fDistance2 = pPlane ? (pObject->GetGlobalPosition() - pPlane->GetGlobalPosition()).LengthSquared() : 0.0f;
+        if (!pNearest || fDistance2 < fNearest2)
+        {
+            pNearest = pObject;
+            fNearest2 = fDistance2;
+        }
+    }
+    if (m_pAttacker)
+        SetTarget(m_pAttacker);
+    else if (pNearest)
+        SetTarget(pNearest);
+    else
+        OrvexRunLog("player %d target: none attacks the player", static_cast<int>(m_iIndex));
+}
+
+void CPlayer::UpdateTargetValidity()
+{
+    if (!m_pTarget)
+    {
+        m_uTargetFlags = 0;
+        return;
+    }
+    const SInteractiveObjectDesc& desc = m_pTarget->GetDesc();
+    if (!desc.m_bDestroyed && desc.m_bEnabled)
+    {
+        if ((m_uTargetFlags & SInteractiveObjectDesc::FLAG_OBJECTIVE) && !(desc.m_uFlags & SInteractiveObjectDesc::FLAG_OBJECTIVE))
+            SetTarget(nullptr);
+        else
+            m_uTargetFlags = desc.m_uFlags;
+        return;
+    }
+    if (desc.m_eObjectType == EOT_PLANE)
+    {
+        if (desc.m_bDestroyed && m_pAceMode->IsActive())
+            m_pAceMode->SetAceMode(false);
+        SetTarget(nullptr);
+        return;
+    }
+    // A ground target destroyed in an ace-mode dive stays until the plane levels out.
+    if (!m_bAceButton || !m_pPlane)
+        return;
+    const OrvexVector3f vForward = m_pPlane->GetGlobalDirection();
+    const float fLength = vForward.Length();
+    const float fHorizontal = std::sqrt(vForward.x * vForward.x + vForward.y * vForward.y);
+    const float fPitchCosine = fLength > 0.0f ? fHorizontal / fLength : 1.0f;
+    const float fHeight = m_pPlane->GetGlobalPosition().z;
+    if (fPitchCosine > LEVEL_PITCH_COSINE || (fHeight > HIGH_LEVEL_HEIGHT && fPitchCosine > HIGH_LEVEL_PITCH_COSINE))
+        SetTarget(nullptr);
+}
+
+// --- Death and respawn ----------------------------------------------------------------------
+
+bool CPlayer::HandleSkipRequest()
+{
+    const CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    const float fMinimum = pGlobalData ? pGlobalData->m_physicsData.GetMinTimeToSkipRespawn() : 0.0f;
+    if (m_eRespawnState == EPLS_DEAD && m_fDeadTime >= fMinimum)
+    {
+        m_bSkipRequested = true;
+        return true;
+    }
+    return false;
+}
+
+void CPlayer::UpdateDeathEffect(float fRealDt)
+{
+    if (m_fDeathEffectElapsed < DEATH_EFFECT_DURATION)
+    {
+        const float fRamp = m_fDeathEffectElapsed / DEATH_EFFECT_DURATION - 1.0f;
+        PlayerSetTimeScale(1.0f - (1.0f - fRamp * fRamp) * (1.0f - DEATH_MIN_TIME_SCALE));
+    }
+    else if (m_bSplashPending)
+        m_bSplashPending = false;
+    if (m_bDeathEffectHolding)
+    {
+        const int32_t iState = m_pPlane ? m_pPlane->GetPlaneState().m_iState : EPS_CRASHED;
+        if (iState == EPS_CRASHING || iState == EPS_CRASHED)
+            m_fDeathEffectElapsed += fRealDt;
+        return;
+    }
+    m_fDeathEffectElapsed -= fRealDt;
+    if (m_fDeathEffectElapsed <= 0.0f)
+        EndDeathEffect();
+}
+
+void CPlayer::EndDeathEffect()
+{
+    if (!m_bDeathEffectRunning)
+        return;
+    m_bDeathEffectRunning = false;
+    m_bDeathEffectHolding = false;
+    m_fDeathEffectElapsed = 0.0f;
+    PlayerSetTimeScale(1.0f);
+}
+
+void CPlayer::RespawnPlane()
+{
+    if (!m_pPlane)
+        return;
+    // Back at the plane's respawn point, or high above where it fell when it has none.
+    OrvexVector3f vPosition = m_pPlane->GetRespawnPosition();
+    if (vPosition.LengthSquared() == 0.0f)
+    {
+        vPosition = m_pPlane->GetGlobalPosition();
+        vPosition.z = (vPosition.z > 0.0f ? vPosition.z : 0.0f) + RESPAWN_HEIGHT;
+    }
+    if (m_pPlane->GetParent())
+        m_pPlane->SetLandingPlace(nullptr);
+    CQuickPlaySpawner::Respawn(m_pPlane, vPosition);
+    m_pPlane->SetPlaneState(EPS_FLYING);
+}
+
+void CPlayer::UpdateRespawn(float fRealDt)
+{
+    switch (m_eRespawnState)
+    {
+    case EPLS_WAIT_CINEMATIC:
+        if (!PlayerCinematicMode())
+            m_eRespawnState = EPLS_RESPAWN;
+        break;
+    case EPLS_DEAD:
+    {
+        m_fDeadTime += fRealDt;
+        if (m_pPlane && m_pPlane->GetPlaneState().m_iState == EPS_CRASHED)
+            m_fCrashedTime += fRealDt;
+        const int32_t iGameType = PlayerGameType();
+        const float fWait = (iGameType & GAME_TYPE_SPLIT_SCREEN) ? RESPAWN_WAIT_SPLIT : RESPAWN_WAIT_SINGLE;
+        if (!m_bSkipRequested && m_fCrashedTime < fWait)
+            break;
+        const CGlobalData* pGlobalData = CGlobalData::GetInstance();
+        const CPhysicsData* pPhysics = pGlobalData ? &pGlobalData->m_physicsData : nullptr;
+        bool bAllowed = pPhysics && ((iGameType & GAME_TYPE_SPLIT_SCREEN) || pPhysics->IsSinglePlayerRespawnEnabled()) &&
+                        m_iRespawnCount < pPhysics->GetRespawnLimit();
+        if (iGameType & GAME_TYPE_FREE_FOR_ALL)
+            bAllowed = true;
+        if ((iGameType & GAME_TYPE_SURVIVAL) || !bAllowed)
+        {
+            m_eRespawnState = EPLS_PLAYING;
+            m_bSkipRequested = false;
+            // No respawn will end the death's slow motion: it unwinds now.
+            m_bDeathEffectHolding = false;
+            if (m_fDeathEffectElapsed > DEATH_EFFECT_DURATION)
+                m_fDeathEffectElapsed = DEATH_EFFECT_DURATION;
+            OrvexRunLog("player %d: out of the match after %d respawns", static_cast<int>(m_iIndex),
+                        static_cast<int>(m_iRespawnCount));
+            m_PlaneCrashedEvent.Call(m_iIndex);
+        }
+        else
+            m_eRespawnState = EPLS_RESPAWN;
+        break;
+    }
+    case EPLS_RESPAWN:
+        m_SuspendEffectsEvent.Call(m_iIndex);
+        ++m_iRespawnCount;
+        RespawnPlane();
+        // The slow motion unwinds over one second.
+        m_fDeathEffectElapsed = DEATH_EFFECT_DURATION;
+        m_bDeathEffectHolding = false;
+        m_eRespawnState = EPLS_WAIT_CAMERA;
+        OrvexRunLog("player %d: respawn %d", static_cast<int>(m_iIndex), static_cast<int>(m_iRespawnCount));
+        break;
+    case EPLS_WAIT_CAMERA:
+        m_eRespawnState = EPLS_FINISH_RESPAWN;
+        break;
+    case EPLS_FINISH_RESPAWN:
+        SetPaused(false);
+        m_ResumeEvent.Call(m_iIndex);
+        m_bSkipRequested = false;
+        m_fDeadTime = 0.0f;
+        m_fCrashedTime = 0.0f;
+        m_eRespawnState = EPLS_PLAYING;
+        break;
+    case EPLS_OUT:
+    case EPLS_PLAYING:
+        break;
+    }
 }

@@ -1,21 +1,37 @@
 // A local player of a mission: the index, the viewport it is shown in, the object it controls
 // and the events it raises to its scene (its plane crashed, its effects are to be suspended,
 // it asks to be suspended or resumed; each carries the player index). It owns its camera
-// manager, depth-of-field manager, rumble manager and cloud indicator, and knows the plane or
-// paratrooper it controls. Its HUD and flight come with the player's own work (its statistics
-// are the profile's); until then a player keeps the flags and counters its scene sets, so that
-// the scene's rules can be followed. Main thread.
+// manager, depth-of-field manager, rumble manager and cloud indicator, its kill and score
+// counters and its ace mode, and knows the plane or paratrooper it controls (not owned).
+//
+// It turns the events of its plane into player-level reactions: shots, hits (once per bullet)
+// and kills into its statistics (the profile manager's) and counters, its target (chosen,
+// switched and dropped; each change a run-log line "player N target: <name>"), its death with
+// the death slow motion and the respawn that follows (EPlayerState), and ace mode. The scene's
+// four events carry the player index: plane crashed (out of the match: no respawn allowed),
+// suspend effects (a respawn starts), resume (a respawn ended) and suspend (the plane was
+// destroyed in play). Main thread.
 #pragma once
 
 #include "Game/Hud/AutoTargetHighlighter.h"
+#include "Game/Objects/InteractiveObject.h"
+#include "Game/Objects/ObjectExtension/ObjectWithCockpit/ObjectWithCockpit.h"
 #include "Game/Objects/Planes/PlanePlayer.h"
+#include "Game/Scenes/BaseScene/Player/PlayerKillCounter.h"
+#include "Game/Scenes/BaseScene/Player/PlayerScoreCounter.h"
 #include "Game/VNManagers/TrophyManager/TrophyManager.h"
 #include "OrvexEngine/Interface/Useful/Functor.h"
 
 #include <cstdint>
+#include <string>
 
+class CAceModeHelper;
 class CBasePlane;
 class CCloudParticleIndicator;
+class CStatistics;
+class IBullet;
+class IWeapon;
+struct SPlaneState;
 class CDOFManager;
 class CInteractiveObject;
 class CKillEffect;
@@ -26,9 +42,41 @@ class CPlayerVNCameraManager;
 class CRumbleManager;
 class IObjectAccess;
 
+// The respawn state of a player.
+enum EPlayerState : int32_t
+{
+    EPLS_WAIT_CINEMATIC = 0, // dead during a cinematic: waits for its end
+    EPLS_DEAD = 1,           // dead: counts the waiting time
+    EPLS_RESPAWN = 2,        // the respawn is made on the next update
+    EPLS_WAIT_CAMERA = 3,    // respawned: waits for the camera to settle
+    EPLS_FINISH_RESPAWN = 4, // the respawn is finished on the next update
+    EPLS_OUT = 5,            // out of the match
+    EPLS_PLAYING = 6,        // alive and in play
+};
+
 class CPlayer : public IPlanePlayer
 {
 public:
+    // s of crashed time before the respawn: alone, and with two players on a split screen
+    static constexpr float RESPAWN_WAIT_SINGLE = 6.0f;
+    static constexpr float RESPAWN_WAIT_SPLIT = 1.0f;
+    // The death slow motion: one ramp of this many real seconds down to this time scale.
+    static constexpr float DEATH_EFFECT_DURATION = 1.0f;
+    static constexpr float DEATH_MIN_TIME_SCALE = 0.3f;
+    // s an attacker is remembered after its last hit
+    static constexpr float ATTACKER_MEMORY = 3.0f;
+    // s within which a second next-target request takes the next marker, not the best
+    static constexpr float TARGET_CYCLE_WINDOW = 1.0f;
+    // s after the current target was last hit before another hit object may take its place
+    static constexpr float TARGET_HIT_HOLD = 2.0f;
+    // A dead ground target is kept while the ace button is held until the plane levels out:
+    // the cosine of its pitch above this, or above the second one higher than the height (m).
+    static constexpr float LEVEL_PITCH_COSINE = 0.979f;
+    static constexpr float HIGH_LEVEL_PITCH_COSINE = 0.7f;
+    static constexpr float HIGH_LEVEL_HEIGHT = 80.0f;
+    // m above where a plane without a respawn point fell that it comes back
+    static constexpr float RESPAWN_HEIGHT = 300.0f;
+
     // Makes the player's scripted fake flak, which follows its controlled object, its HUD
     // markers, its camera, depth-of-field and rumble managers and its cloud indicator.
     CPlayer(IObjectAccess* pObjects, int32_t iIndex, int32_t iViewport, bool bAdded);
@@ -44,7 +92,8 @@ public:
     int32_t GetViewportIndex() const { return m_iViewport; }
     void SetActive(bool bActive) { m_bActive = bActive; }
     bool IsActive() const { return m_bActive; }
-    void SetPaused(bool bPaused) { m_bPaused = bPaused; }
+    // Suspended or resumed: the score counter's clock stands still, and pausing leaves ace mode.
+    void SetPaused(bool bPaused);
     bool IsPaused() const { return m_bPaused; }
     // The frozen look of a suspended game.
     void SetPauseEffect(bool bOn) { m_bPauseEffect = bOn; }
@@ -56,8 +105,12 @@ public:
     CInteractiveObject* GetControlledObject() const;
 
     // The player takes the plane: the camera manager follows it and its controllers give the
-    // player the controls; a plane the player leaves goes back to its AI pilot. Null: none.
+    // player the controls, the player hears its events and the plane is mortal; a plane the
+    // player leaves goes back to its AI pilot. The plane already controlled changes nothing.
+    // Null: none.
     void SetPlane(CBasePlane* pPlane);
+    // The player lets go of its plane's events and controls.
+    void DetachFromPlane();
     CBasePlane* GetPlane() const { return m_pPlane; }
     // The player takes control of the paratrooper (leaving its plane to the AI pilot).
     void SetParatrooper(CParatrooper* pParatrooper);
@@ -75,13 +128,13 @@ public:
     // event, and lets a previous one go first. Null: none.
     void SetKillEffect(CKillEffect* pKillEffect);
     CKillEffect* GetKillEffect() const { return m_pKillEffect; }
-    // The kill effect's finished event, with the victim. What a shown kill counts for comes
-    // with the player's flight; until then nothing.
-    void OnKillEffectFinished(CInteractiveObject* /*pVictim*/) {}
+    // The kill effect's finished event, with the victim: the kill it showed counts as the
+    // player's (an object of another side; statistics, kill event and counters).
+    void OnKillEffectFinished(CInteractiveObject* pVictim);
 
-    // A skip press in play: whether the player took it (a kill-camera or a respawn waiting).
-    // Nothing of the kind runs yet, so the press is never taken.
-    virtual bool HandleSkipRequest() { return false; }
+    // A skip press in play: taken (true) by a respawn waiting once min_time_to_skip_respawn has
+    // passed since the death, which the next update then performs.
+    virtual bool HandleSkipRequest();
     void CycleCameraView() override { ++m_iCameraViewCycles; }
     int32_t GetCameraViewCycles() const { return m_iCameraViewCycles; }
 
@@ -89,8 +142,50 @@ public:
     void SetRetardedMode(bool bOn) { m_bRetardedMode = bOn; }
     bool IsRetardedMode() const { return m_bRetardedMode; }
 
-    // dt in s; updates the fake flak and the markers.
+    // dt in s, nothing while inactive: the counters, attacker memory, ace mode, the death slow
+    // motion, the statistics' times, the fake flak, the markers, the target's validity and
+    // the respawn state machine.
     void Update(float fDt);
+
+    // --- Plane events (bound by SetPlane) ---------------------------------------------------
+    void OnDestroyed(CInteractiveObject* pPlane);
+    void OnHitSomething(const CInteractiveObject::SIOHitInfo* pHit);
+    void OnKill(const CInteractiveObject::SIOHitInfo* pKill);
+    void OnHitBy(CInteractiveObject* pAttacker);
+    void OnShotFired(IWeapon* pWeapon);
+    void OnNextTargetRequest(CBasePlane* pPlane);
+    void OnAttackerTargetRequest(CBasePlane* pPlane);
+    void OnPlaneState(const SPlaneState& state);
+    void OnAceButton(const CObjectWithCockpit::SCockpitState& state);
+
+    // --- Target -----------------------------------------------------------------------------
+    // The object (null: none) becomes the player's target: highlighted, taken by ace mode and
+    // kept with its flags; the player's own plane is refused.
+    void SetTarget(CInteractiveObject* pTarget);
+    CInteractiveObject* GetTarget() const { return m_pTarget; }
+    CInteractiveObject* GetAttacker() const { return m_pAttacker; }
+
+    // --- Respawn and match ------------------------------------------------------------------
+    EPlayerState GetRespawnState() const { return m_eRespawnState; }
+    // In the match again (playing) or out of it.
+    void SetInGame(bool bInGame) { m_eRespawnState = bInGame ? EPLS_PLAYING : EPLS_OUT; }
+    bool IsInGame() const { return m_eRespawnState != EPLS_OUT; }
+    int32_t GetRespawnCount() const { return m_iRespawnCount; }
+    float GetDeadTime() const { return m_fDeadTime; }       // real s since the death
+    float GetCrashedTime() const { return m_fCrashedTime; } // real s crashed since the death
+    bool IsDeathEffectRunning() const { return m_bDeathEffectRunning; }
+
+    // --- Counters and statistics ------------------------------------------------------------
+    CPlayerScoreCounter& GetScoreCounter() { return m_ScoreCounter; }
+    CPlayerKillCounter& GetKillCounter() { return m_KillCounter; }
+    // The player's statistics (the profile manager's); null without it.
+    CStatistics* GetStatistics() const;
+    // "player N statistics: 41 s, 312 rounds fired, 9 hits, 0 kills, 0 deaths, score 120,
+    // accuracy 0.03", as the run log says it at the mission's end.
+    std::string DescribeStatistics() const;
+    CAceModeHelper* GetAceModeHelper() const { return m_pAceMode; }
+    // The ace-mode flag and the crosshair follow it.
+    void SetCrosshairActive(bool bActive);
     CPlayerFakeFragWeapon* GetFakeFragWeapon() const { return m_pFakeFragWeapon; }
     // The player's HUD markers (never null).
     CMarkers* GetMarkers() const { return m_pMarkers; }
@@ -139,4 +234,47 @@ private:
     TFunctorSingleOneArg<int> m_SuspendEvent;
     CTrophyManager m_TrophyManager{m_iIndex, CTrophyManager::GetSessionGameType(), 0};
     CAutoTargetHighlighter m_TargetHighlighter;
+
+    // The victim or hit object as the counters and statistics read it.
+    SScoredObject DescribeObject(const CInteractiveObject* pObject, const IBullet* pBullet) const;
+    void CountKill(CInteractiveObject* pVictim, IBullet* pBullet);
+    // Whether the object is on the side of the player's plane (or paratrooper).
+    bool IsOnPlayerSide(const CInteractiveObject* pObject) const;
+    void UpdateTargetValidity();
+    // The cosine of the angle between the plane's heading and the way to the object (0 without
+    // either).
+    float CosineToward(const CInteractiveObject* pObject) const;
+    // The first shot of a burst: the best target straight ahead replaces a current one off the
+    // nose (the AutoTargetSelect angles).
+    void SwitchTargetOnFiring();
+    void UpdateRespawn(float fRealDt);
+    void UpdateDeathEffect(float fRealDt);
+    // The death slow motion's time scale back to 1.
+    void EndDeathEffect();
+    // Brings the destroyed plane back at its respawn point.
+    void RespawnPlane();
+    void BindPlaneEvents(CBasePlane* pPlane, bool bBind);
+
+    CPlayerKillCounter m_KillCounter;
+    CPlayerScoreCounter m_ScoreCounter;
+    CAceModeHelper* m_pAceMode = nullptr; // owned
+    bool m_bAceButton = false;
+    int32_t m_iRespawnCount = 0;
+    float m_fDeadTime = 0.0f;    // real s
+    float m_fCrashedTime = 0.0f; // real s
+    bool m_bDeathEffectRunning = false;
+    bool m_bDeathEffectHolding = false;
+    float m_fDeathEffectElapsed = 0.0f; // real s on the ramp
+    bool m_bSplashPending = false;
+    const IBullet* m_pLastCountedBullet = nullptr; // compared only, never followed
+    CInteractiveObject* m_pTarget = nullptr;       // not owned
+    uint32_t m_uTargetFlags = 0;
+    EPlayerState m_eRespawnState = EPLS_PLAYING;
+    float m_fTimeSinceTargetSwitch = 100.0f; // s
+    float m_fTimeSinceTargetHit = 100.0f;    // s
+    bool m_bSkipRequested = false;
+    CInteractiveObject* m_pAttacker = nullptr; // not owned
+    float m_fAttackerAge = 0.0f;               // s
+    bool m_bFireButtonLastFrame = false;
+    bool m_bPlaneEventsBound = false;
 };

@@ -328,7 +328,7 @@ void CVorennaSceneBaseGameLuaListener::RegisterCheckpoint(const char* szFunction
     CLuaMemoryManager::GetInstance().SetCheckpoint(szFunction);
     for (int32_t i = 0; i < PLAYER_SLOTS; ++i)
         if (CStatistics* pStatistics = GetScenePlayer(i) ? ListenerStatistics(i) : nullptr)
-            pStatistics->m_CheckpointCopy = pStatistics->m_Current;
+            pStatistics->StoreCheckpoint();
 }
 
 void CVorennaSceneBaseGameLuaListener::SetObjectiveState(const char* szObjective, const char* szType,

@@ -150,6 +150,8 @@ void CVorennaSceneBasePlayers::DeInit()
         const CBasePlane* pPlane = m_apPlayers[i] ? m_apPlayers[i]->GetPlane() : nullptr;
         if (const CPlaneControllerManager* pControllers = pPlane ? pPlane->GetControllerManager() : nullptr)
             OrvexRunLog("player %d steering: %s", static_cast<int>(i), pControllers->DescribeSteering().c_str());
+        if (m_apPlayers[i])
+            OrvexRunLog("%s", m_apPlayers[i]->DescribeStatistics().c_str());
     }
     DeletePlayers();
     CVorennaSceneBaseGameObjects::DeInit();

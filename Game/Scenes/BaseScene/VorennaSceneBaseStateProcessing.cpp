@@ -8,6 +8,7 @@
 #include "Game/GlobalData/ProfileData/Statistics.h"
 #include "Game/Hud/CommonHud.h"
 #include "Game/Objects/InteractiveObject.h"
+#include "Game/Objects/InteractiveObjectsGroup.h"
 #include "Game/Objects/Planes/BasePlane.h"
 #include "Game/Scenes/BaseScene/LuaMemoryManager.h"
 #include "Game/Scenes/BaseScene/Player.h"
@@ -42,6 +43,61 @@ constexpr const char* kStateUnlockArcadeFunction = "UnlockArcade";
 constexpr int32_t kStateMainMenuAfterMission = 1;
 // Quick-play game types upload no leaderboard score.
 constexpr int32_t kStateQuickPlayTypes = GAME_TYPE_FREE_FOR_ALL | GAME_TYPE_SURVIVAL;
+
+// What a completed mission tells the profile: its objectives and its root group's losses.
+class CStateMissionResultSource : public IMissionResultSource
+{
+public:
+    CStateMissionResultSource(const CMissionObjectivesManager* pObjectives, const IInteractiveObjectsGroup* pRoot)
+        : m_pObjectives(pObjectives), m_pRoot(pRoot)
+    {
+    }
+    int32_t GetPrimaryObjectiveState(int32_t iObjective) const override
+    {
+        return m_pObjectives ? m_pObjectives->GetPrimaryObjectiveState(iObjective)
+                             : CMissionObjectivesManager::OBJECTIVE_NONE;
+    }
+    int32_t GetSecondaryObjectiveState(int32_t iObjective) const override
+    {
+        return m_pObjectives ? m_pObjectives->GetSecondaryObjectiveState(iObjective)
+                             : CMissionObjectivesManager::OBJECTIVE_NONE;
+    }
+    bool AreAllSecondaryObjectivesAccomplished() const override
+    {
+        return m_pObjectives && m_pObjectives->AreAllSecondaryObjectivesAccomplished();
+    }
+    int32_t CountDestroyedRootObjects(int32_t iTeam) const override
+    {
+        int32_t iCount = 0;
+        for (int i = 0; m_pRoot && i < m_pRoot->GetObjectCount(); ++i)
+        {
+            const CInteractiveObject* pObject = m_pRoot->GetObject(i);
+            if (!pObject || !pObject->IsDestroyed() || pObject->GetDesc().m_eConflictSide != iTeam)
+                continue;
+            switch (pObject->GetDesc().m_eObjectType)
+            {
+            case EOT_WAYPOINT:
+            case EOT_TURRET:
+            case EOT_PARATROOPER:
+            case EOT_LANDINGPLACE:
+            case EOT_RACEPOINT:
+            case EOT_FRAGOBJECT:
+                break;
+            default:
+                ++iCount;
+                break;
+            }
+        }
+        return iCount;
+    }
+    // The medals of the mission come with the medal manager's conditions; none is won yet.
+    void EvaluateMedals() override {}
+    bool IsMedalAchieved(int32_t /*iMedal*/) const override { return false; }
+
+private:
+    const CMissionObjectivesManager* m_pObjectives;
+    const IInteractiveObjectsGroup* m_pRoot;
+};
 
 const char* StateName(int32_t iState)
 {
@@ -189,7 +245,7 @@ void CVorennaSceneBaseStateProcessing::StartScript()
         if (!pStatistics)
             continue;
         if (szCheckpoint)
-            pStatistics->m_Current = pStatistics->m_CheckpointCopy;
+            pStatistics->RestoreCheckpoint();
         else
             pStatistics->m_Current.Reset();
     }
@@ -692,6 +748,7 @@ void CVorennaSceneBaseStateProcessing::OnMissionCompleteStateEvent(int32_t iEven
         for (int32_t i = 0; i < PLAYER_SLOTS; ++i)
             if (CPlayer* pPlayer = GetScenePlayer(i))
                 pPlayer->GetTrophyManager()->CheckEndGame();
+        RecordMissionResults();
         m_bMenuEntered = true;
         break;
     }
@@ -710,6 +767,21 @@ void CVorennaSceneBaseStateProcessing::OnMissionCompleteStateEvent(int32_t iEven
     default:
         break;
     }
+}
+
+void CVorennaSceneBaseStateProcessing::RecordMissionResults()
+{
+    CProfileData* pProfiles = StateProfiles();
+    const SGameSession* pSession = StateSession();
+    if (!pProfiles || !pSession)
+        return;
+    CStateMissionResultSource source(GetMissionObjectivesManager(), GetGroup("root"));
+    for (int32_t i = 0; i < PLAYER_SLOTS; ++i)
+        if (GetScenePlayer(i))
+            pProfiles->RecordMissionResult(pSession->m_currentScene, source, i, pSession->m_gameType);
+    if ((pSession->m_gameType & GAME_TYPE_SPLIT_SCREEN) != 0)
+        pProfiles->RecordCoopMissionResult(pSession->m_currentScene);
+    pProfiles->RequestSave();
 }
 
 void CVorennaSceneBaseStateProcessing::OnMissionFailedStateEvent(int32_t iEvent)

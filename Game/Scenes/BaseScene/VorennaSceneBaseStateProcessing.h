@@ -147,6 +147,9 @@ private:
     void OnCinematicStateEvent(int32_t iEvent);
     void OnPauseMenuStateEvent(int32_t iEvent);
     void OnMissionCompleteStateEvent(int32_t iEvent, float fDt);
+    // Every present player's statistics folded into the profile (and the co-op result in split
+    // screen), then the profile saved.
+    void RecordMissionResults();
     void OnMissionFailedStateEvent(int32_t iEvent);
     void StartScript();
     // The main view handed back on one full screen, particle effects, the players' trophies

@@ -109,3 +109,63 @@ TEST(CMarkersTest, RemovingAnObjectKeepsEveryMarkerWithItsObject)
     EXPECT_EQ(markers.GetMarkerCount(), 2);
     EXPECT_EQ(markers.GetObjectCount(), 2);
 }
+
+// The targets the markers rank for the player: shown, alive, enabled, ahead and of another side
+// (player-controlled objects of the player's side only when asked), nearest the screen's centre
+// first; the best prefers an objective when asked and steps past the current target.
+TEST(CMarkersTest, TargetsAreRankedByTheirDistanceFromTheScreensCentre)
+{
+    const uint32_t uShown = SInteractiveObjectDesc::FLAG_TARGETABLE;
+    CPartsObject own(EOT_PLANE), near(EOT_SHIP), far(EOT_SHIP), objective(EOT_SHIP), behind(EOT_SHIP),
+        hidden(EOT_SHIP), dead(EOT_SHIP), friendly(EOT_SHIP), coop(EOT_PLANE), gate(EOT_WAYPOINT);
+    SetMarkedSideAndFlags(own, ECS_ALLIED, uShown);
+    struct SPlace
+    {
+        CPartsObject* m_pObject;
+        float m_fY;
+        float m_fX;
+        int32_t m_iSide;
+        uint32_t m_uFlags;
+    };
+    const SPlace aPlaces[] = {
+        {&near, 10.0f, 100.0f, ECS_ENEMY, uShown},
+        {&far, 60.0f, 100.0f, ECS_ENEMY, uShown},
+        {&objective, 30.0f, 100.0f, ECS_NEUTRAL, uShown | SInteractiveObjectDesc::FLAG_OBJECTIVE},
+        {&behind, 0.0f, -100.0f, ECS_ENEMY, uShown},
+        {&hidden, 0.0f, 100.0f, ECS_ENEMY, 0},
+        {&dead, 1.0f, 100.0f, ECS_ENEMY, uShown},
+        {&friendly, 2.0f, 100.0f, ECS_ALLIED, uShown},
+        {&coop, 20.0f, 100.0f, ECS_ALLIED, uShown},
+        {&gate, 0.0f, 50.0f, ECS_ENEMY, uShown},
+    };
+    CMarkers markers(1, nullptr);
+    markers.SetPlayerPlane(&own);
+    for (const SPlace& place : aPlaces)
+    {
+        SetMarkedSideAndFlags(*place.m_pObject, place.m_iSide, place.m_uFlags);
+        place.m_pObject->SetPosition(OrvexVector3f(place.m_fX, place.m_fY, 0.0f));
+        markers.AddObject(0, place.m_pObject, true);
+    }
+    dead.GetDesc().m_bDestroyed = true;
+    coop.GetDesc().m_iPlayer = 2;
+    markers.AddObject(0, &own, true);
+    const OrvexVector3f vEye(0.0f, 0.0f, 0.0f), vForward(2.0f, 0.0f, 0.0f);
+
+    markers.BuildTargetList(vEye, vForward, false);
+    EXPECT_EQ(3, markers.GetTargetCount());
+    EXPECT_EQ(&near, markers.GetBestTarget(false, nullptr));
+    EXPECT_EQ(&objective, markers.GetBestTarget(true, nullptr));
+    EXPECT_EQ(&objective, markers.GetBestTarget(false, &near)) << "the best is current: the next";
+    EXPECT_EQ(&far, markers.GetNextTarget(&objective));
+    EXPECT_EQ(&near, markers.GetNextTarget(&far)) << "round again";
+    EXPECT_EQ(&near, markers.GetNextTarget(&behind)) << "not ranked: the nearest";
+
+    markers.BuildTargetList(vEye, vForward, true);
+    EXPECT_EQ(4, markers.GetTargetCount());
+    EXPECT_EQ(&coop, markers.GetNextTarget(&near));
+
+    markers.BuildTargetList(vEye, OrvexVector3f(0.0f, 0.0f, 0.0f), false);
+    EXPECT_EQ(0, markers.GetTargetCount());
+    EXPECT_EQ(nullptr, markers.GetBestTarget(false, nullptr));
+    EXPECT_EQ(nullptr, markers.GetNextTarget(nullptr));
+}

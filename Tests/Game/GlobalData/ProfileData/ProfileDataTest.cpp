@@ -2,6 +2,7 @@
 // that reads it, every kind of damaged file with what becomes of its bytes, the storage queue's
 // order and coalescing, failed saves, the save at quit, and the scripts' unlock functions.
 #include "Game/GlobalData/DifficultySource.h"
+#include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/ProfileData/ProfileData.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/Overlays/StorageAccessIndicator.h"
 #include "OrvexEngine/Interface/Managers/SaveManager/SaveFile.h"
@@ -726,4 +727,144 @@ TEST_F(CProfileDataTest, AChannelHeldByTheOtherPlayerIsReported)
     EXPECT_EQ(1, data.GetPlayerChannel(1));
     EXPECT_EQ(0.8f, CProfileData::GetDifficultyScoreMultiplier(0));
     EXPECT_EQ(1.2f, CProfileData::GetDifficultyScoreMultiplier(7));
+}
+
+namespace
+{
+// A completed mission's answers, as a table.
+class CTestResultSource : public IMissionResultSource
+{
+public:
+    int32_t GetPrimaryObjectiveState(int32_t i) const override { return i == 0 ? 1 : 3; }
+    int32_t GetSecondaryObjectiveState(int32_t i) const override { return i == 0 ? 2 : 3; }
+    bool AreAllSecondaryObjectivesAccomplished() const override { return m_bSecondaryDone; }
+    int32_t CountDestroyedRootObjects(int32_t iTeam) const override { return iTeam == 0 ? 2 : (iTeam == 1 ? 5 : 99); }
+    void EvaluateMedals() override { ++m_iEvaluations; }
+    bool IsMedalAchieved(int32_t /*iMedal*/) const override { return false; }
+
+    bool m_bSecondaryDone = false;
+    int m_iEvaluations = 0;
+};
+
+// Mission 0's star thresholds at every difficulty: star s from s x 100 points.
+void SetRatingThresholds()
+{
+    CMissionRatingData& ratings = CGlobalData::GetInstance()->m_missionRatingData;
+    ratings.EnsureInitialized();
+    for (int s = 0; s < CMissionRatingDescriptor::STARS_COUNT; ++s)
+        for (int d = 0; d < DIFFICULTIES_COUNT; ++d)
+            ratings.m_aMissions[0].m_aiThresholds[s][d] = s * 100;
+}
+} // namespace
+
+// A completed mission's result is folded into the profile, said in the run log, saved and read
+// back by the next run; a second completion with an equal rating counts as an improvement,
+// the first one never does.
+TEST_F(CProfileDataTest, AMissionResultIsRecordedIntoTheProfileAndReadBackAfterASave)
+{
+    SetRatingThresholds();
+    CTestResultSource source;
+    {
+        CProfileData& data = Data();
+        data.LoadProfile();
+        data.GetProfile(0)->SetDifficulty(1);
+        CStatistics& statistics = *data.GetStatistics(0);
+        statistics.m_Current.m_iScore = 230;
+        statistics.m_Current.m_iDeaths = 1;
+        statistics.GetCareer().SetFlyingTime(95.0f);
+        statistics.GetCareer().m_aiOrderCounts[2] = 3;
+        OrvexSetRunLogEnabled(true);
+        testing::internal::CaptureStdout();
+        data.RecordMissionResult(0, source, 0, GAME_TYPE_SINGLE_SCREEN);
+        const std::string sLog = testing::internal::GetCapturedStdout();
+        OrvexSetRunLogEnabled(false);
+        EXPECT_NE(sLog.find("profile: result of mission 0 recorded (rating 2, score 230)"), std::string::npos) << sLog;
+        EXPECT_EQ(0, statistics.m_bBestRatingImproved) << "a first completion is no improvement";
+        EXPECT_EQ(1, source.m_iEvaluations);
+        EXPECT_EQ(5, statistics.m_Current.m_iTeam1Destroyed);
+        EXPECT_EQ(2, statistics.m_Current.m_iTeam0Destroyed);
+        data.RequestSave();
+        WaitIdle();
+    }
+    CProfileData& data = NewRun();
+    data.LoadProfile();
+    const SProfile& profile = *data.GetProfile(0);
+    const SMissionResult& result = profile.m_aMissionProgress[0].m_aResults[1];
+    EXPECT_EQ(2, result.m_iBestSoloRating);
+    EXPECT_EQ(230, result.m_iBestScore);
+    EXPECT_EQ(1, result.m_aiPrimaryObjectiveStates[0]);
+    EXPECT_EQ(2, result.m_aiSecondaryObjectiveStates[0]);
+    EXPECT_EQ(1, result.m_BestRunStatistics.m_iDeaths);
+    EXPECT_EQ(5, result.m_BestRunStatistics.m_iTeam1Destroyed);
+    EXPECT_EQ(95.0f, profile.m_CareerStatistics.m_fFlyingTime);
+    EXPECT_EQ(3, profile.m_CareerStatistics.m_aiOrderCounts[2]);
+
+    // The same rating again improves the best; a lower score leaves the best score.
+    CStatistics& statistics = *data.GetStatistics(0);
+    statistics.m_Current.m_iScore = 210;
+    source.m_bSecondaryDone = true;
+    data.RecordMissionResult(0, source, 0, GAME_TYPE_SINGLE_SCREEN);
+    EXPECT_EQ(1, statistics.m_bBestRatingImproved);
+    EXPECT_EQ(1, statistics.m_bAllSecondaryObjectivesDone);
+    EXPECT_EQ(230, result.m_iBestScore);
+}
+
+// Which steps run for whom: player 1 and split screen record only the career; the quick-play
+// modes skip the team counts and the medals; a mission outside the profile records nothing.
+TEST_F(CProfileDataTest, OnlyPlayerZeroAloneRecordsRatingsAndQuickPlayModesSkipCountsAndMedals)
+{
+    SetRatingThresholds();
+    CProfileData& data = Data();
+    struct SCase
+    {
+        const char* m_szName;
+        int32_t m_iMission, m_iPlayer, m_iGameType;
+        int32_t m_iRating;     // the best solo rating afterwards
+        int32_t m_iTeam1;      // row 30 afterwards
+        int m_iEvaluations;
+    };
+    const SCase aCases[] = {
+        {"player 0 alone", 0, 0, GAME_TYPE_SINGLE_SCREEN, 4, 5, 1},
+        {"player 1", 0, 1, GAME_TYPE_SPLIT_SCREEN, -1, 0, 0},
+        {"player 0 in split screen", 0, 0, GAME_TYPE_SPLIT_SCREEN, -1, 0, 0},
+        {"free for all", 0, 0, GAME_TYPE_SINGLE_SCREEN | GAME_TYPE_FREE_FOR_ALL, 4, 0, 0},
+        {"mission outside the profile", 39, 0, GAME_TYPE_SINGLE_SCREEN, -1, 0, 0},
+        {"negative mission", -1, 0, GAME_TYPE_SINGLE_SCREEN, -1, 0, 0},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_szName);
+        data.ResetProfile(0);
+        data.ResetProfile(1);
+        CStatistics& statistics = *data.GetStatistics(c.m_iPlayer);
+        statistics.m_Current.m_iScore = 450;
+        CTestResultSource source;
+        CReportCapture reports;
+        data.RecordMissionResult(c.m_iMission, source, c.m_iPlayer, c.m_iGameType);
+        EXPECT_EQ(c.m_iRating, data.GetProfile(0)->m_aMissionProgress[0].m_aResults[1].m_iBestSoloRating);
+        EXPECT_EQ(c.m_iTeam1, statistics.m_Current.m_iTeam1Destroyed);
+        EXPECT_EQ(c.m_iEvaluations, source.m_iEvaluations);
+        EXPECT_EQ(c.m_iMission < 0 || c.m_iMission >= SProfile::MISSIONS, reports.Contains("There is no mission"));
+    }
+}
+
+// A split-screen completion: the combined score beats both bests and is stored in both; the
+// co-op rating is the combined score's.
+TEST_F(CProfileDataTest, ACoopResultStoresTheCombinedScoreAsBestAndCoopBest)
+{
+    SetRatingThresholds();
+    CProfileData& data = Data();
+    data.GetStatistics(0)->m_Current.m_iScore = 150;
+    data.GetStatistics(1)->m_Current.m_iScore = 170;
+    data.RecordCoopMissionResult(0);
+    const SMissionResult& result = data.GetProfile(0)->m_aMissionProgress[0].m_aResults[1];
+    EXPECT_EQ(320, result.m_iBestScore);
+    EXPECT_EQ(320, result.m_iBestCoopScore);
+    EXPECT_EQ(3, result.m_iBestCoopRating);
+    EXPECT_EQ(0, data.GetStatistics(0)->m_bBestRatingImproved);
+    data.RecordCoopMissionResult(0);
+    EXPECT_EQ(1, data.GetStatistics(0)->m_bBestRatingImproved);
+    CReportCapture reports;
+    data.RecordCoopMissionResult(SProfile::MISSIONS);
+    EXPECT_TRUE(reports.Contains("There is no mission"));
 }

@@ -375,6 +375,7 @@ TEST_F(CParatrooperTest, SteeringForwardAndBackHoldsTheGlideSpeedWithinItsLimits
         CParatrooper& p = *pParatrooper;
         p.Jump(OrvexVector3f(0.0f, 0.0f, 600.0f), OrvexVector3f(1.0f, 0.0f, 0.0f));
         UpdateUntilState(p, CParatrooper::STATE_GLIDING);
+        p.GetControllerManager()->SetControlOwner(1); // the player takes the controls
         p.GetControllerManager()->SetKeys(1, c.m_bLower, c.m_bRaise);
         for (int i = 0; i < 90; ++i)
         {
@@ -602,4 +603,72 @@ TEST_F(CParatrooperWorldTest, JumpsLandOnTheTerrainOnAndOffTarget)
             pParatrooper->Update(PARATROOPER_TEST_DT);
         EXPECT_NEAR(pParatrooper->GetUpDirection().z, 1.0f, 1e-3f);
     }
+}
+
+// The device type picks the controller: pads and joysticks the stick controller, the keyboard
+// and keyboard-and-mouse the key controller; motion controllers and "none" leave the paratrooper
+// without one, said once; the same type again keeps the controller and its values.
+TEST_F(CParatrooperTest, TheControllerTypePicksTheControllerAndUnknownTypesLeaveNone)
+{
+    struct SCase
+    {
+        const char* m_szName;
+        int32_t m_iType;
+        bool m_bController;
+        bool m_bKeys; // the keys move the values (else the sticks do)
+    };
+    const SCase aCases[] = {
+        {"pad", CControllerManager::EMCT_PAD, true, false},
+        {"joystick", CControllerManager::EMCT_JOYSTICK, true, false},
+        {"motion", CControllerManager::EMCT_OTHER, false, false},
+        {"keyboard", CControllerManager::EMCT_KEYBOARD, true, true},
+        {"keyboard and mouse", CControllerManager::EMCT_KEYBOARD_MOUSE, true, true},
+        {"none", CControllerManager::EMCT_NONE, false, false},
+        {"outside the types", 9, false, false},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_szName);
+        std::unique_ptr<CParatrooper> pParatrooper = MakeParatrooper();
+        CParatrooperControllerManager& manager = *pParatrooper->GetControllerManager();
+        manager.SetControlOwner(1);
+        // From the key controller the paratrooper starts with, to a pad first so that every
+        // type is a change.
+        manager.SetManualControllerType(c.m_iType == CControllerManager::EMCT_PAD ? CControllerManager::EMCT_JOYSTICK
+                                                                                 : CControllerManager::EMCT_PAD);
+        CReportCapture reports;
+        manager.SetManualControllerType(c.m_iType);
+        manager.SetManualControllerType(c.m_iType);
+        EXPECT_EQ(c.m_bController, manager.GetManualController() != nullptr);
+        EXPECT_EQ(c.m_bController, manager.GetActiveController() != nullptr) << "owner 1: active at once";
+        EXPECT_EQ(c.m_bController ? 0u : 1u, reports.Count());
+        EXPECT_EQ(!c.m_bController, reports.Contains("Unknown controller type !"));
+        manager.SetKeys(0, false, true);
+        manager.SetSticks(0.0f, 0.0f, -0.5f, 0.0f); // first value -c = 0.5
+        manager.Update(0.1f);
+        const float fExpected = !c.m_bController ? 0.0f : (c.m_bKeys ? 0.4f : 0.5f);
+        EXPECT_NEAR(fExpected, pParatrooper->GetSteering(0), 1e-5f);
+    }
+}
+
+TEST_F(CParatrooperTest, TheKeyControllerRunsOnlyForOwnerOneAndReleasedKeysDecay)
+{
+    std::unique_ptr<CParatrooper> pParatrooper = MakeParatrooper();
+    CParatrooperControllerManager& manager = *pParatrooper->GetControllerManager();
+    manager.SetKeys(2, true, false);
+    manager.Update(0.1f);
+    EXPECT_EQ(0.0f, pParatrooper->GetSteering(2)) << "no control owner yet";
+    manager.SetControlOwner(1);
+    manager.Update(0.1f);
+    EXPECT_NEAR(-0.4f, pParatrooper->GetSteering(2), 1e-5f);
+    manager.SetKeys(2, false, false);
+    manager.Update(0.1f);
+    EXPECT_NEAR(-0.4f * 0.8f, pParatrooper->GetSteering(2), 1e-5f) << "decays by (1 - 2 dt)";
+    manager.SetManualControllerType(CControllerManager::EMCT_KEYBOARD); // the same type: kept
+    manager.Update(0.1f);
+    EXPECT_NEAR(-0.4f * 0.8f * 0.8f, pParatrooper->GetSteering(2), 1e-5f);
+    manager.SetControlOwner(3);
+    manager.SetKeys(2, true, false);
+    manager.Update(0.1f);
+    EXPECT_NEAR(-0.4f * 0.8f * 0.8f, pParatrooper->GetSteering(2), 1e-5f) << "owner 3: idle";
 }

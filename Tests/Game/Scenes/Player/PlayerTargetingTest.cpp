@@ -1,0 +1,414 @@
+// A player's plane events and state: the target chosen and switched by the next-target and
+// attacker requests (each change said in the run log) and dropped when it becomes invalid; a
+// death waiting for the respawn alone and on a split screen, with its skip; ace mode and its
+// slow motion taken back however it ends; shots, hits (once per bullet) and kills into the
+// statistics.
+#include "Game/Controllers/AI/AIPlaneController.h"
+#include "Game/Controllers/PlaneControllerManager.h"
+#include "Game/GlobalData/GlobalData.h"
+#include "Game/GlobalData/PostProcessData.h"
+#include "Game/GlobalData/ProfileData/ProfileData.h"
+#include "Game/Objects/InteractiveObjectsGroup.h"
+#include "Game/Objects/Planes/BasePlane.h"
+#include "Game/Scenes/BaseScene/ObjectAccess.h"
+#include "Game/Scenes/BaseScene/Player.h"
+#include "Game/Scenes/BaseScene/Player/AceModeHelper.h"
+#include "Game/VNLuaInterface/VNLuaInterface.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
+#include "Tests/Game/Objects/GameObjectsTestSupport.h"
+#include "Tests/Support/ReportCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+class CTargetingMission : public IObjectAccess
+{
+public:
+    CTargetingMission() : m_Root(nullptr) { m_Root.SetName("root"); }
+    void LinkObject(CInteractiveObject*) override {}
+    void UnlinkObject(CInteractiveObject*) override {}
+    IInteractiveObjectsGroup* GetGroup(const char* szName) override
+    {
+        return std::string(szName) == "root" ? &m_Root : nullptr;
+    }
+    CInteractiveObjectsGroup m_Root;
+};
+
+class CPlayerTargetingTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CGlobalData* pGlobalData = CGlobalData::GetInstance();
+        m_SavedSession = pGlobalData->m_session.m_gameType;
+        pGlobalData->m_session.m_gameType = GAME_TYPE_SINGLE_SCREEN;
+        pGlobalData->GetProfileData()->GetStatistics(0)->Reset();
+        m_pOwn = MakePlane("Own", 0, OrvexVector3f(0.0f, 0.0f, 500.0f), 1);
+        // Ahead along x, nearest the screen's centre first.
+        m_pA = MakePlane("Enemy_A", 1, OrvexVector3f(1000.0f, 50.0f, 500.0f));
+        m_pB = MakePlane("Enemy_B", 1, OrvexVector3f(1000.0f, -300.0f, 500.0f));
+        m_pC = MakePlane("Enemy_C", 1, OrvexVector3f(1000.0f, 600.0f, 500.0f));
+        MakePlane("Behind", 1, OrvexVector3f(-1000.0f, 0.0f, 500.0f));
+        MakePlane("Friend", 0, OrvexVector3f(1000.0f, 5.0f, 500.0f));
+        m_pPlayer = std::make_unique<CPlayer>(&m_Mission, 0, 1, true);
+        m_pPlayer->SetPlane(m_pOwn);
+        m_pPlayer->SetActive(true);
+    }
+    void TearDown() override
+    {
+        m_pPlayer.reset();
+        m_vPlanes.clear();
+        CGlobalData::GetInstance()->m_session.m_gameType = m_SavedSession;
+        CVNLuaInterface::DestroyInstance();
+    }
+
+    CBasePlane* MakePlane(const char* szName, int32_t iSide, const OrvexVector3f& vPosition, int32_t iPlayer = 0)
+    {
+        CReportCapture reports; // the types' records are not in the test's data
+        m_vPlanes.push_back(std::make_unique<CBasePlane>(iSide == 0 ? 1 : 8));
+        CBasePlane* pPlane = m_vPlanes.back().get();
+        SInteractiveObjectDesc desc;
+        desc.m_eObjectType = EOT_PLANE;
+        desc.m_eConflictSide = iSide;
+        desc.m_iPlayer = iPlayer;
+        desc.m_fHitPoints = desc.m_fMaxHitPoints = 100.0f;
+        desc.MakeName() = szName;
+        pPlane->SetDescription(desc);
+        pPlane->SetPlaneState(EPS_FLYING);
+        pPlane->SetPosition(vPosition);
+        pPlane->SetOrientation(OrvexVector3f(1.0f, 0.0f, 0.0f), OrvexVector3f(0.0f, 0.0f, 1.0f));
+        m_Mission.m_Root.AddObject(pPlane, true);
+        return pPlane;
+    }
+    // The run log of what the call does.
+    template <class TCall>
+    static std::string Logged(TCall call)
+    {
+        OrvexSetRunLogEnabled(true);
+        testing::internal::CaptureStdout();
+        call();
+        const std::string sLog = testing::internal::GetCapturedStdout();
+        OrvexSetRunLogEnabled(false);
+        return sLog;
+    }
+    void NextTarget() { m_pOwn->GetNextTargetRequest().Fire(m_pOwn); }
+
+    CTargetingMission m_Mission;
+    std::vector<std::unique_ptr<CBasePlane>> m_vPlanes;
+    CBasePlane* m_pOwn = nullptr;
+    CBasePlane* m_pA = nullptr;
+    CBasePlane* m_pB = nullptr;
+    CBasePlane* m_pC = nullptr;
+    std::unique_ptr<CPlayer> m_pPlayer;
+    int32_t m_SavedSession = 0;
+};
+} // namespace
+
+TEST_F(CPlayerTargetingTest, NextTargetTakesTheBestThenCyclesWithinASecondAndEachChangeIsLogged)
+{
+    std::string sLog = Logged([this] { NextTarget(); });
+    EXPECT_EQ(m_pA, m_pPlayer->GetTarget());
+    EXPECT_NE(sLog.find("player 0 target: Enemy_A"), std::string::npos) << sLog;
+    EXPECT_EQ(m_pA, m_pPlayer->GetAutoTargetHighlighter().GetTarget());
+    NextTarget();
+    EXPECT_EQ(m_pB, m_pPlayer->GetTarget()) << "within a second: the next one";
+    NextTarget();
+    EXPECT_EQ(m_pC, m_pPlayer->GetTarget());
+    NextTarget();
+    EXPECT_EQ(m_pA, m_pPlayer->GetTarget()) << "round to the nearest again";
+    m_pPlayer->Update(1.5f);
+    NextTarget();
+    EXPECT_EQ(m_pB, m_pPlayer->GetTarget()) << "the best is the current one: the next";
+    m_pPlayer->Update(1.5f);
+    NextTarget();
+    EXPECT_EQ(m_pA, m_pPlayer->GetTarget()) << "after a second: the best";
+    sLog = Logged([this] { m_pPlayer->SetTarget(m_pOwn); });
+    EXPECT_EQ(m_pA, m_pPlayer->GetTarget()) << "the own plane is refused";
+    EXPECT_EQ("", sLog);
+}
+
+TEST_F(CPlayerTargetingTest, ATargetThatDiesIsDisabledOrLosesItsObjectiveMarkIsDropped)
+{
+    struct SCase
+    {
+        const char* m_szName;
+        bool m_bMarkedAtChoice;
+        void (*m_Change)(CBasePlane&);
+        bool m_bKept;
+    };
+    const SCase aCases[] = {
+        {"alive", false, [](CBasePlane&) {}, true},
+        {"destroyed", false, [](CBasePlane& p) { p.SetDestroyed(true); }, false},
+        {"disabled", false, [](CBasePlane& p) { p.GetDesc().m_bEnabled = false; }, false},
+        {"marked, loses the mark", true,
+         [](CBasePlane& p) { p.GetDesc().m_uFlags &= ~SInteractiveObjectDesc::FLAG_OBJECTIVE; }, false},
+        {"chosen unmarked, marked later", false,
+         [](CBasePlane& p) { p.GetDesc().m_uFlags |= SInteractiveObjectDesc::FLAG_OBJECTIVE; }, true},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_szName);
+        m_pPlayer->SetTarget(nullptr);
+        m_pB->GetDesc().m_bDestroyed = false;
+        m_pB->GetDesc().m_bEnabled = true;
+        m_pB->GetDesc().m_uFlags = SInteractiveObjectDesc::FLAG_TARGETABLE |
+                                   (c.m_bMarkedAtChoice ? SInteractiveObjectDesc::FLAG_OBJECTIVE : 0u);
+        m_pPlayer->SetTarget(m_pB);
+        c.m_Change(*m_pB);
+        const std::string sLog = Logged([this] { m_pPlayer->Update(0.02f); });
+        EXPECT_EQ(c.m_bKept ? m_pB : nullptr, m_pPlayer->GetTarget());
+        EXPECT_EQ(!c.m_bKept, sLog.find("player 0 target: none") != std::string::npos) << sLog;
+    }
+}
+
+TEST_F(CPlayerTargetingTest, TheAttackerRequestPicksThePlaneAttackingThePlayerOrARememberedAttacker)
+{
+    // Nobody attacks: no target.
+    m_pOwn->GetAttackerTargetRequest().Fire(m_pOwn);
+    EXPECT_EQ(nullptr, m_pPlayer->GetTarget());
+    // B and C attack; C is nearer to the player's plane? No: B is (1000, -300), C (1000, 600).
+    m_pB->GetControllerManager()->GetAIPilot()->SetAttackTarget(m_pOwn);
+    m_pC->GetControllerManager()->GetAIPilot()->SetAttackTarget(m_pOwn);
+    const std::string sLog = Logged([this] { m_pOwn->GetAttackerTargetRequest().Fire(m_pOwn); });
+    EXPECT_EQ(m_pB, m_pPlayer->GetTarget());
+    EXPECT_NE(sLog.find("player 0 target: Enemy_B"), std::string::npos) << sLog;
+    // A hit the player and stopped attacking: remembered for 3 s, it is chosen.
+    m_pPlayer->OnHitBy(m_pA);
+    m_pPlayer->Update(2.5f);
+    m_pOwn->GetAttackerTargetRequest().Fire(m_pOwn);
+    EXPECT_EQ(m_pA, m_pPlayer->GetTarget());
+    m_pPlayer->Update(1.0f);
+    EXPECT_EQ(nullptr, m_pPlayer->GetAttacker()) << "forgotten after 3 s";
+    m_pOwn->GetAttackerTargetRequest().Fire(m_pOwn);
+    EXPECT_EQ(m_pB, m_pPlayer->GetTarget());
+    // A friend or a non-plane never becomes the attacker.
+    m_pPlayer->OnHitBy(m_vPlanes.back().get());
+    EXPECT_EQ(nullptr, m_pPlayer->GetAttacker());
+}
+
+TEST_F(CPlayerTargetingTest, ADeathWaitsForTheCrashedTimeAloneOrSplitAndASkipCutsItShort)
+{
+    CPhysicsData& physics = CGlobalData::GetInstance()->m_physicsData;
+    const CPhysicsData::SPlayer saved = physics.m_aPlayer[1];
+    for (CPhysicsData::SPlayer& player : physics.m_aPlayer)
+        player.m_bSinglePlayerRespawnEnabled = true;
+    struct SCase
+    {
+        const char* m_szName;
+        int32_t m_iGameType;
+        bool m_bSkip;
+        float m_fRespawnAfter; // s of crashed time
+    };
+    const SCase aCases[] = {
+        {"alone", GAME_TYPE_SINGLE_SCREEN, false, 6.0f},
+        {"split screen", GAME_TYPE_SPLIT_SCREEN, false, 1.0f},
+        {"alone, skipped", GAME_TYPE_SINGLE_SCREEN, true, 3.0f},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_szName);
+        CGlobalData::GetInstance()->m_session.m_gameType = c.m_iGameType;
+        m_pOwn->SetDestroyed(false);
+        m_pOwn->SetPlaneState(EPS_FLYING);
+        m_pPlayer->SetInGame(true);
+        m_pOwn->SetDestroyed(true);
+        ASSERT_EQ(EPLS_DEAD, m_pPlayer->GetRespawnState());
+        m_pPlayer->SetPaused(true); // as the scene suspends a player whose plane was destroyed
+        m_pOwn->SetPlaneState(EPS_CRASHED);
+        EXPECT_FALSE(m_pPlayer->HandleSkipRequest()) << "too early to skip";
+        float fTime = 0.0f;
+        while (m_pPlayer->GetRespawnState() == EPLS_DEAD && fTime < 10.0f)
+        {
+            if (c.m_bSkip && fTime >= 3.0f)
+            {
+                EXPECT_TRUE(m_pPlayer->HandleSkipRequest());
+            }
+            m_pPlayer->Update(0.05f);
+            fTime += 0.05f;
+        }
+        EXPECT_NEAR(c.m_fRespawnAfter, fTime, 0.12f);
+        EXPECT_EQ(EPLS_RESPAWN, m_pPlayer->GetRespawnState());
+        EXPECT_TRUE(m_pPlayer->IsDeathEffectRunning());
+        m_pPlayer->Update(0.05f);
+        m_pPlayer->Update(0.05f);
+        m_pPlayer->Update(0.05f);
+        EXPECT_EQ(EPLS_PLAYING, m_pPlayer->GetRespawnState());
+        EXPECT_FALSE(m_pOwn->IsDestroyed()) << "the plane is back";
+        EXPECT_FALSE(m_pPlayer->IsPaused()) << "the finished respawn resumes the player";
+        EXPECT_EQ(EPS_FLYING, m_pOwn->GetPlaneState().m_iState);
+        for (int i = 0; i < 25; ++i)
+            m_pPlayer->Update(0.05f);
+        EXPECT_FALSE(m_pPlayer->IsDeathEffectRunning()) << "a second after the respawn";
+    }
+    EXPECT_EQ(3, m_pPlayer->GetRespawnCount());
+    EXPECT_EQ(3, CGlobalData::GetInstance()->GetProfileData()->GetStatistics(0)->m_Current.m_iDeaths);
+    for (CPhysicsData::SPlayer& player : physics.m_aPlayer)
+        player = saved;
+}
+
+TEST_F(CPlayerTargetingTest, WithoutARespawnTheDeadPlayerLeavesTheMatchOnce)
+{
+    struct SListener
+    {
+        int m_iCalls = 0;
+        void On(int) { ++m_iCalls; }
+    } out;
+    m_pPlayer->GetPlaneCrashedEvent().Bind(&out, &SListener::On);
+    CGlobalData::GetInstance()->m_session.m_gameType = GAME_TYPE_SURVIVAL | GAME_TYPE_SINGLE_SCREEN;
+    m_pOwn->SetDestroyed(true);
+    m_pOwn->SetPlaneState(EPS_CRASHED);
+    for (int i = 0; i < 200; ++i)
+        m_pPlayer->Update(0.05f);
+    EXPECT_EQ(1, out.m_iCalls);
+    EXPECT_EQ(EPLS_PLAYING, m_pPlayer->GetRespawnState());
+    EXPECT_EQ(0, m_pPlayer->GetRespawnCount());
+    EXPECT_FALSE(m_pPlayer->IsDeathEffectRunning()) << "the slow motion does not hold for ever";
+    m_pPlayer->GetPlaneCrashedEvent().Unbind();
+}
+
+TEST_F(CPlayerTargetingTest, AceModeNeedsATargetAndTakesBackItsSlowMotionHoweverTheSceneSetsItsDepthOfField)
+{
+    CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    CAceModeHelper* pAce = m_pPlayer->GetAceModeHelper();
+    CObjectWithCockpit::SCockpitState pressed;
+    pressed.m_bAceMode = true;
+    const CObjectWithCockpit::SCockpitState released;
+    for (int iDof : {0, 1})
+    {
+        SCOPED_TRACE(iDof);
+        uint8_t* pBlock = pGlobalData->m_postProcessData[0].m_aBlocks +
+                          CPostProcessData::ACE_MODE_BLOCK * CPostProcessData::BLOCK_SIZE + CPostProcessData::DOF_ENABLED_OFFSET;
+        *pBlock = static_cast<uint8_t>(iDof);
+        m_pPlayer->SetTarget(nullptr);
+        m_pPlayer->OnAceButton(pressed);
+        EXPECT_EQ(m_pA, m_pPlayer->GetTarget()) << "the button picks the best target";
+        EXPECT_TRUE(pAce->IsActive());
+        EXPECT_EQ(CPlaneControllerManager::OWNER_SHARED, m_pOwn->GetControllerManager()->GetControlOwner());
+        m_pPlayer->Update(0.1f);
+        EXPECT_TRUE(pAce->IsTargetInView());
+        EXPECT_TRUE(pAce->IsSlowMotionApplied());
+        m_pPlayer->OnAceButton(released);
+        EXPECT_FALSE(pAce->IsActive());
+        EXPECT_FALSE(pAce->IsSlowMotionApplied()) << "released: the slow motion goes";
+        EXPECT_EQ(CPlaneControllerManager::OWNER_MANUAL, m_pOwn->GetControllerManager()->GetControlOwner());
+        // In again, then the target goes out of view, then ace mode ends by the pause.
+        m_pPlayer->OnAceButton(pressed);
+        m_pPlayer->Update(0.1f);
+        ASSERT_TRUE(pAce->IsSlowMotionApplied());
+        m_pA->SetPosition(OrvexVector3f(-800.0f, 0.0f, 500.0f));
+        m_pA->SetOrientation(OrvexVector3f(1.0f, 0.0f, 0.0f), OrvexVector3f(0.0f, 0.0f, 1.0f));
+        m_pPlayer->Update(0.1f);
+        EXPECT_FALSE(pAce->IsSlowMotionApplied()) << "out of view";
+        m_pA->SetPosition(OrvexVector3f(1000.0f, 50.0f, 500.0f));
+        m_pPlayer->Update(0.1f);
+        ASSERT_TRUE(pAce->IsSlowMotionApplied());
+        // Flying at the player, out of view or not, the target leaves the state as it was.
+        m_pA->SetPosition(OrvexVector3f(-800.0f, 0.0f, 500.0f));
+        m_pA->SetOrientation(OrvexVector3f(-1.0f, 0.0f, 0.0f), OrvexVector3f(0.0f, 0.0f, 1.0f));
+        m_pPlayer->Update(0.1f);
+        EXPECT_TRUE(pAce->IsSlowMotionApplied()) << "head-on: unchanged";
+        m_pA->SetPosition(OrvexVector3f(1000.0f, 50.0f, 500.0f));
+        m_pA->SetOrientation(OrvexVector3f(1.0f, 0.0f, 0.0f), OrvexVector3f(0.0f, 0.0f, 1.0f));
+        m_pPlayer->SetPaused(true);
+        EXPECT_FALSE(pAce->IsActive());
+        EXPECT_FALSE(pAce->IsSlowMotionApplied()) << "paused: the slow motion goes";
+        m_pPlayer->SetPaused(false);
+        m_pPlayer->OnAceButton(released);
+    }
+}
+
+TEST_F(CPlayerTargetingTest, AnEmptyMeterBlocksAceModeUntilItRefillsPastATenth)
+{
+    CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    const CPhysicsData::SAceMode saved = pGlobalData->m_physicsData.m_aAceMode[1];
+    for (CPhysicsData::SAceMode& ace : pGlobalData->m_physicsData.m_aAceMode)
+    {
+        ace.m_fDuration = 2.0f;
+        ace.m_fRestoreTime = 4.0f; // 0.5 s of meter per second
+    }
+    CAceModeHelper* pAce = m_pPlayer->GetAceModeHelper();
+    pAce->SetMeter(0.05f);
+    CObjectWithCockpit::SCockpitState pressed;
+    pressed.m_bAceMode = true;
+    m_pPlayer->OnAceButton(pressed);
+    ASSERT_TRUE(pAce->IsActive());
+    m_pPlayer->Update(0.1f);
+    EXPECT_TRUE(pAce->IsActive()) << "the meter had some left";
+    m_pPlayer->Update(0.1f);
+    EXPECT_FALSE(pAce->IsActive());
+    EXPECT_TRUE(pAce->IsExhausted());
+    m_pPlayer->OnAceButton(pressed);
+    EXPECT_FALSE(pAce->IsActive()) << "exhausted";
+    m_pPlayer->Update(0.3f); // 0.15 of 2 s: not yet past a tenth (0.2)
+    m_pPlayer->OnAceButton(pressed);
+    EXPECT_FALSE(pAce->IsActive());
+    m_pPlayer->Update(0.2f); // 0.25
+    m_pPlayer->OnAceButton(pressed);
+    EXPECT_TRUE(pAce->IsActive());
+    m_pPlayer->SetPaused(true);
+    for (CPhysicsData::SAceMode& ace : pGlobalData->m_physicsData.m_aAceMode)
+        ace = saved;
+}
+
+TEST_F(CPlayerTargetingTest, ShotsHitsOncePerBulletAndKillsOfTheOtherSideReachTheStatistics)
+{
+    CStatistics* pStatistics = CGlobalData::GetInstance()->GetProfileData()->GetStatistics(0);
+    using GameObjectsTest::CFakeBullet;
+    using GameObjectsTest::CFakeWeapon;
+    CFakeWeapon gun(m_pOwn);
+    gun.AddMountPoint(OrvexVector3f(1.0f, 0.0f, 0.0f), 0);
+    gun.AddMountPoint(OrvexVector3f(-1.0f, 0.0f, 0.0f), 0);
+    m_pOwn->GetWeaponFiredEvent().Fire(&gun);
+    EXPECT_EQ(2, pStatistics->m_Current.m_iMachineGunRounds) << "one round per barrel";
+    // One bullet reporting three hits counts once; a second bullet once more; a hit on the
+    // player's own side and a bullet of an AI's weapon never.
+    CFakeBullet first(&gun, EBT_MACHINEGUN, 1.0f, 0.0f), second(&gun, EBT_MACHINEGUN, 1.0f, 0.0f);
+    CFakeWeapon aiGun(m_pB);
+    CFakeBullet aiBullet(&aiGun, EBT_MACHINEGUN, 1.0f, 0.0f);
+    const CInteractiveObject::SIOHitInfo aHits[] = {
+        {m_pA, &first}, {m_pA, &first}, {m_pB, &first}, {m_pA, &second}, {m_vPlanes.back().get(), &second}, {m_pA, &aiBullet}};
+    for (const CInteractiveObject::SIOHitInfo& hit : aHits)
+        m_pOwn->GetHitSomethingEvent().Call(&hit);
+    EXPECT_EQ(2, pStatistics->m_Current.m_iMachineGunHits);
+    m_pPlayer->Update(0.02f);
+    m_pOwn->GetHitSomethingEvent().Call(&aHits[0]);
+    EXPECT_EQ(3, pStatistics->m_Current.m_iMachineGunHits) << "the next frame counts the bullet again";
+    // A kill of the other side counts; one of the player's own side does not.
+    const CInteractiveObject::SIOHitInfo enemyKill{m_pC, &first};
+    const CInteractiveObject::SIOHitInfo friendKill{m_vPlanes.back().get(), &first};
+    m_pOwn->GetKilledSomethingEvent().Fire(&enemyKill);
+    m_pOwn->GetKilledSomethingEvent().Fire(&friendKill);
+    EXPECT_EQ(1, pStatistics->m_Current.m_iPlanesDestroyed);
+    EXPECT_EQ(1, pStatistics->m_Current.m_iCountedKills) << "the markers took it for the player";
+    EXPECT_EQ(1, m_pPlayer->GetKillCounter().GetCountedKills());
+    EXPECT_FLOAT_EQ(0.02f, pStatistics->m_Current.m_fMissionTime);
+}
+
+// The first shot of a burst switches from a target off the nose to the one straight ahead; a
+// shot while the button was already down, or with the target ahead, does not.
+TEST_F(CPlayerTargetingTest, TheFirstShotOfABurstTakesTheTargetAheadWhenTheCurrentOneIsOffTheNose)
+{
+    using GameObjectsTest::CFakeWeapon;
+    CFakeWeapon gun(m_pOwn);
+    m_pPlayer->SetTarget(m_pB); // about 17 degrees off the nose
+    m_pOwn->SetButton(CB_PRIMARY_FIRE, true);
+    ASSERT_TRUE(m_pOwn->GetButton(CB_PRIMARY_FIRE));
+    m_pPlayer->Update(0.02f); // the button was down at the end of this update
+    m_pOwn->GetWeaponFiredEvent().Fire(&gun);
+    EXPECT_EQ(m_pB, m_pPlayer->GetTarget()) << "not the first shot of a burst";
+    m_pOwn->SetButton(CB_PRIMARY_FIRE, false);
+    m_pPlayer->Update(0.02f);
+    m_pOwn->SetButton(CB_PRIMARY_FIRE, true);
+    m_pOwn->GetWeaponFiredEvent().Fire(&gun);
+    EXPECT_EQ(m_pA, m_pPlayer->GetTarget()) << "A is within 10 degrees of the nose";
+    m_pOwn->SetButton(CB_PRIMARY_FIRE, false);
+    m_pPlayer->Update(0.02f);
+    m_pOwn->SetButton(CB_PRIMARY_FIRE, true);
+    m_pOwn->GetWeaponFiredEvent().Fire(&gun);
+    EXPECT_EQ(m_pA, m_pPlayer->GetTarget()) << "the target ahead is kept";
+}
