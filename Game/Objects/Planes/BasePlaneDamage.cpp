@@ -1098,6 +1098,10 @@ void CBasePlane::Respawn()
     m_vAngularVelocity.x = m_vAngularVelocity.y = m_vAngularVelocity.z = 0.0f;
     ResetControls();
     SetHitPoints(m_Desc.m_fMaxHitPoints);
+    // A plane destroyed with whole parts (a script's kill) is not revived by its hit points,
+    // which did not change: it comes back alive all the same.
+    if (IsDestroyed())
+        SetDestroyed(false);
     SetImmortal(true);
     SetControlFactor(0.0f, 0.0f);
     if (CPlaneShapeModel_XPW* pModel = GetShapeModelImpl())
