@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace
 {
 class CSampleMissionPlaneDamageTest : public MissionTest::CSampleMissionFixture
@@ -48,6 +50,10 @@ TEST_F(CSampleMissionPlaneDamageTest, ThePlanesHaveTheirPartsAndWeaponsAndTheRes
     EXPECT_EQ(pBomber->GetSecondWeapon(), EWT_BOMB);
     ASSERT_NE(pReserve->GetLandingPlace(), nullptr);
     EXPECT_STREQ(pReserve->GetLandingPlace()->GetName().AsChar(), "Biggin_Hill");
+    const OrvexVector3f vStand = pReserve->GetLandingPlace()->GetParkingPoint(0)->GetGlobalPosition();
+    EXPECT_STREQ(pReserve->GetLandingPlace()->GetParkingPoint(0)->GetPointName().AsChar(), "Stand_1");
+    EXPECT_LT(std::fabs(vStand.x - pReserve->GetGlobalPosition().x) + std::fabs(vStand.y - pReserve->GetGlobalPosition().y), 5.0f)
+        << "it stands on its stand";
     EXPECT_EQ(pReserve->GetPlaneState().m_iState, EPS_LANDED);
     EXPECT_FALSE(pReserve->IsDestroyed()) << "standing still harms nothing";
     EXPECT_FALSE(reports.Contains("bad input"));
