@@ -268,7 +268,9 @@ TEST_F(CCrashControlsTest, ABrokenUpPlaneSinksForTwoSecondsOrStopsWhereItWouldLi
         EXPECT_LE(iSteps, c.m_iMaxSteps) << c.m_szName;
         EXPECT_EQ((plane.GetGlobalPosition() - vBefore).Length() > 0.0f, c.m_bMoves) << c.m_szName;
         if (c.m_bMoves)
+        {
             EXPECT_LT(plane.GetGlobalPosition().z, c.m_fHeight - 0.5f) << c.m_szName;
+        }
     }
 }
 
@@ -295,7 +297,8 @@ TEST_F(CCrashControlsTest, AGroundCrashSlidesSettlesAndItsTurnFadesOutAtTwoSecon
     }
     EXPECT_EQ(plane.GetPlaneState().m_iState, EPS_CRASHED);
     EXPECT_GT(plane.GetGlobalPosition().x, 5.0f) << "it slid on along its nose";
-    EXPECT_LT(plane.GetGlobalPosition().z, 3.0f) << "and settled towards the terrain";
+    EXPECT_LT(plane.GetGlobalPosition().z, 1.0f) << "and settled onto the terrain";
+    EXPECT_GT(plane.GetGlobalPosition().z, -0.5f) << "not into it";
     EXPECT_GT(fFirstRate, 0.0f);
     EXPECT_FLOAT_EQ(fLastRate, 0.0f) << "the turn stops at two seconds";
 }

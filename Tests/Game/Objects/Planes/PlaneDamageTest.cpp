@@ -647,6 +647,35 @@ TEST_F(CPlaneDamageTest, AStaticMeshAheadCrashesTheNoseObstaclesBreakWhatTheyTou
     EXPECT_FLOAT_EQ(missed.GetTotalHitPoints(), 100.0f);
 }
 
+TEST_F(CPlaneDamageTest, AVolumeDamagesThePartsItMeetsAndTellsTheirStateOnlyForRealDamage)
+{
+    CRecordScope record(0);
+    record.SetElements({20, 10, 20, 20, 10, 20});
+    CDamagePlane& plane = MakePlane(0);
+    int iStates = 0;
+    struct SCounter
+    {
+        int* m_piCount;
+        void On(const CInteractiveObject::SPhysicalState&) { ++*m_piCount; }
+    } counter{&iStates};
+    plane.GetPhysicalStateEvent().Add(&counter, &SCounter::On);
+    // A small box at the tail (4 behind the origin) meets the tail alone.
+    m_vElements.push_back(std::make_unique<CAabb3dObject>(DV(-0.5f, -0.5f, -0.5f), DV(0.5f, 0.5f, 0.5f)));
+    CAabb3dObject& tail = *m_vElements.back();
+    tail.SetPosition(DV(-4.0f, 0.0f, 100.0f));
+    EXPECT_TRUE(plane.DamagePartsInVolume(&tail, 0.0f));
+    EXPECT_EQ(iStates, 0) << "no damage, no event";
+    EXPECT_TRUE(plane.DamagePartsInVolume(&tail, 0.5f));
+    EXPECT_EQ(iStates, 1);
+    const CInteractiveObject::SPhysicalState& parts = plane.GetConstPhysicalState();
+    EXPECT_LT(parts[5].m_fHealth + parts[5].m_fArmour, 24.0f);
+    EXPECT_FLOAT_EQ(parts[0].m_fHealth + parts[0].m_fArmour, 24.0f) << "the fuselage is not there";
+    tail.SetPosition(DV(0.0f, 0.0f, 300.0f));
+    EXPECT_FALSE(plane.DamagePartsInVolume(&tail, 0.5f));
+    EXPECT_EQ(iStates, 1);
+    plane.GetPhysicalStateEvent().Remove(&counter, &SCounter::On);
+}
+
 TEST_F(CPlaneDamageTest, PlanesTouchingDamageOnceInTheTimeSpaceAnotherPlaneAtOnce)
 {
     CRecordScope record(0);
@@ -734,6 +763,9 @@ TEST_F(CPlaneDamageTest, ALandingPlaceTakesAFlyingPlaneOnlyWithItsGearDownAndSha
         EXPECT_EQ(plane.GetLandingPlace() == &airport, c.m_bLands) << c.m_szName;
         EXPECT_EQ(plane.GetPlaneState().m_iState == EPS_LANDING, c.m_bLands) << c.m_szName;
         EXPECT_EQ(plane.GetGroundFrameCounter(), 1) << c.m_szName;
+        EXPECT_EQ(!m_Events.m_vKinds.empty() && m_Events.m_vKinds.back() == SPlaneEventInfo::KIND_TOUCHDOWN, c.m_bLands)
+            << c.m_szName;
+        m_Events.m_vKinds.clear();
         plane.SetLandingPlace(nullptr);
     }
 }
