@@ -841,8 +841,12 @@ TEST_F(CPlaneDamageTest, ARespawnedPlaneIsWholeImmortalAndMutedUntilTheRespawnEn
     CFakeBullet bullet(&gun, EBT_ROCKET, 100.0f, 0.0f);
     plane.OnBulletHit(&bullet, 0);
     EXPECT_FALSE(plane.IsDestroyed());
+    EXPECT_FLOAT_EQ(plane.GetControlFactor(), 0.0f) << "the pilot's input is muted";
     plane.FinishRespawn();
     EXPECT_FALSE(plane.IsImmortal());
+    for (int i = 0; i < 12; ++i)
+        plane.Update(0.1f);
+    EXPECT_GT(plane.GetControlFactor(), 0.99f) << "and fades back in over a second";
     EXPECT_NE(plane.GetDesc().m_uFlags & SInteractiveObjectDesc::FLAG_TARGETABLE, 0u);
 }
 } // namespace
