@@ -362,6 +362,7 @@ struct SBasePlaneConfig
     OrvexString m_sMenuName;                              // the mission menu finds the aircraft by it
     OrvexString m_sListName;                              // the mission menu lists it by it
     uint8_t m_aReserved[RESERVED_SIZE] = {};
+    OrvexString m_sCamouflageKey;                         // the text key of the type's camouflage
 
     // Reads into a fresh record and takes it over only when the data is sound; false (reported)
     // otherwise, the record unchanged. The description's name is never read.
@@ -422,5 +423,6 @@ struct SBasePlaneConfig
         archive.String(m_sListName);
         archive.Bytes(m_aReserved, sizeof(m_aReserved));
         archive.Real(m_fKillScore);
+        archive.String(m_sCamouflageKey);
     }
 };

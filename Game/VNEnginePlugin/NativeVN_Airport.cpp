@@ -269,6 +269,7 @@ void CNativeVN_Airport::ReadRunways(VArchive& ar, int32_t iRunways)
             OrvexVector3f vPosition;
             ReadRunwayPointRecord(ar, sName, vPosition);
             CAirport::CParkingPoint* pPoint = new CAirport::CParkingPoint;
+            pPoint->SetPointName(sName.c_str());
             pPoint->SetPosition(vPosition);
             pRunway->AddParkingPoint(pPoint);
         }

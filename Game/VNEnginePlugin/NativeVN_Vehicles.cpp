@@ -427,6 +427,8 @@ void CNativeVN_BasePlane::SerializeFields(VArchive& ar)
     {
         PlaceTypedObject(pPlane, GetEntity());
         GiveObjectItsName();
+        if (pPlane && sRefusal.empty())
+            OrvexRunLog("%s", pPlane->DescribeLoadout().c_str());
         if (!sRefusal.empty())
             NativeVN::ReportDiscardedFields(ar, *this, uOffset, sRefusal.c_str());
         else if (pPlane && m_iPlayerSlot > 0)

@@ -275,22 +275,6 @@ void CBasePlane::UpdateModelForView(CCamera* pCamera)
         pModel->UpdateForView(pCamera);
 }
 
-void CBasePlane::BuildParts()
-{
-    m_PhysicalState.Clear();
-    OrvexVector3f vMin(-1.0f, -1.0f, -1.0f);
-    OrvexVector3f vMax(1.0f, 1.0f, 1.0f);
-    if (const CPlaneShapeModel_XPW* pModel = GetShapeModelImpl())
-        pModel->GetBoundingBox(vMin, vMax);
-    const float fMaxHealth = m_Desc.m_fMaxHitPoints;
-    CPhysicalPartInfo::AddWholeObjectPart(this, fMaxHealth, vMin, vMax, m_PhysicalState);
-    CPhysicalPartInfo& part = m_PhysicalState[0];
-    part.m_bCritical = true;
-    part.m_fArmour = part.m_fMaxArmour = fMaxHealth * 0.05f;
-    for (OrvexVector3f& vProbe : m_avProbePoints)
-        vProbe = OrvexVector3f();
-}
-
 void CBasePlane::CreatePhysicsBody()
 {
     if (!m_pBody)
@@ -337,6 +321,10 @@ void CBasePlane::SetPlaneState(int32_t iState)
     const OrvexString* pName = GetName();
     OrvexRunLog("plane %s: %s -> %s", pName ? pName->AsChar() : "?", GetPlaneStateName(m_State.m_iPreviousState),
                 GetPlaneStateName(iState));
+    if (iState == EPS_FALLING)
+        ++m_Tally.m_iFell;
+    else if (iState == EPS_CRASHED)
+        ++m_Tally.m_iCrashed;
     m_StateEvent.Fire(m_State);
 }
 
@@ -395,6 +383,8 @@ void CBasePlane::OnPlaneStateChanged(const SPlaneState& state)
 
 void CBasePlane::OnDestroyed(CInteractiveObject* /*pObject*/)
 {
+    if (m_Desc.m_iPlayer != 0)
+        ComputeRespawnPoint();
     if (CPlaneTurretsSetup* pTurrets = GetTurrets())
     {
         pTurrets->SetTurretsImmortal(true);
@@ -532,34 +522,6 @@ void CBasePlane::SetArmed(bool bArmed)
     CInteractiveObject::SetArmed(bArmed);
     if (CPlaneTurretsSetup* pTurrets = GetTurrets())
         pTurrets->SetTurretsArmed(bArmed);
-}
-
-void CBasePlane::OnBulletHit(IBullet* pBullet, int iPartIndex)
-{
-    if (!IsDestroyed())
-        m_BulletHitEvent.Fire(pBullet);
-    CInteractiveObject::OnBulletHit(pBullet, iPartIndex);
-    IWeapon* pWeapon = pBullet ? pBullet->GetWeapon() : nullptr;
-    const int iWeaponType = pWeapon ? pWeapon->GetWeaponType() : EWT_NONE;
-    if (iWeaponType == EWT_GUN || iWeaponType == EWT_FLAK || iWeaponType == EWT_FAKE_FLAK)
-        return;
-    m_HitEvent.Call(SIOHitInfo{this, pBullet});
-    if (CPlaneSoundModel* pSound = GetSoundModel())
-        pSound->OnBulletHit(pBullet);
-}
-
-void CBasePlane::DetectLandingPlace()
-{
-    SetLandingPlace(nullptr);
-    if (!GetFirstCollisionalObject())
-        return;
-    SetPlaneState(EPS_FLYING);
-    if (m_bLandingGearPresent)
-    {
-        m_fGearExtension = 0.0f;
-        m_bGearLowering = m_bGearRaising = false;
-    }
-    m_bApproaching = false;
 }
 
 std::string CBasePlane::DescribeFlight() const

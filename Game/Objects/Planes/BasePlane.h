@@ -112,6 +112,14 @@ struct SPlaneCollisionInfo
     float m_fAngle = 0.0f; // degrees
 };
 
+// A hit of the world traces the contacts make.
+struct STraceHit
+{
+    float m_fDistance = 0.0f;
+    OrvexVector3f m_vPoint;
+    OrvexVector3f m_vNormal;
+};
+
 class CBasePlane : public CInteractiveObject,
                    public CObjectWithCockpit,
                    public TObjectWithShape<CBasePlane, CPlaneShapeModel>,
@@ -169,6 +177,8 @@ public:
     static constexpr float BOMB_SIGHT_MAX_STEEPNESS = 0.66f;
     // Held this long (s) the aim button turns the bomb sight on.
     static constexpr float BOMB_SIGHT_HOLD_TIME = 0.25f;
+    // The camouflage key of the ace planes, which always show the first decals.
+    static constexpr const char* ACE_CAMOUFLAGE_KEY = "STR_PLANE_CAMO_Ace";
 
     // Health 50, the cockpit, the four extensions without models and every member at its
     // start value; nothing else is made.
@@ -251,13 +261,72 @@ public:
     void SetArmed(bool bArmed) override;
     SPhysicalState& GetPhysicalState() override { return m_PhysicalState; }
     const SPhysicalState& GetConstPhysicalState() const override { return m_PhysicalState; }
-    // The interactive object's damage (while the plane is alive the bullet-hit event fires
-    // first), then, unless a turret gun, flak or scripted flak fired it, the hit event and the
-    // sound model's hit sound.
+    // A disabled plane ignores it, an AI plane scripted flak. A friendly player's machine-gun
+    // bullet on a player's plane never damages: it heals a plane below full health by the
+    // co-op amount. A rocket destroys the plane (unless immortal). Then the interactive
+    // object's damage, the machine-gun event, the bullet-hit event while alive, and unless a
+    // turret gun, flak or scripted flak fired it, the hit event and the sound model's hit sound.
     void OnBulletHit(IBullet* pBullet, int iPartIndex) override;
-    // Until landing places come the plane flies from its first enabling: without collision
-    // objects the state is left as it is, else it becomes EPS_FLYING with the gear up.
+    // Releases the landing place it holds; without collision objects nothing more. The first
+    // airport of the mission whose field the plane's body overlaps becomes its landing place and
+    // the plane is landed there with its gear down (the run log names the airport and its
+    // nearest parking point); without one the plane flies with its gear up.
     virtual void DetectLandingPlace();
+
+    // --- Damage, contacts, crashes and respawn (BasePlaneDamage.cpp) ----------------------
+    // The plane's classes: 1 bombers and transports, 2 the flying bomb, 3 the night fighter
+    // and any value from 130 on, 0 the fighters.
+    static int32_t GetPlaneClass(int32_t iPlaneType);
+    // Whether the type is the flying bomb (GER_V1).
+    static bool IsV1Type(int32_t iPlaneType);
+    bool IsV1() const { return IsV1Type(m_iPlaneType); }
+    // How the parts were built: 'A' from the record's elements and visual parts, 'B' the six
+    // fixed parts, 'C' one part.
+    char GetPartsCase() const { return m_cPartsCase; }
+    // Probe 0 the nose, 1 the left wing tip, 4 the right wing tip (plane space).
+    const OrvexVector3f& GetProbePoint(int32_t iProbe) const { return m_avProbePoints[iProbe]; }
+    // Death when the fuselage is at 1.1 or less (a V1: its weakest critical part below 1.1, it
+    // then explodes in the air), and the start of the fall when a critical part is gone.
+    void CheckDestruction(const SPhysicalState& state) override;
+    // Fraction x the part's maximum health; false for an index the plane does not have. A V1
+    // moves fuselage damage to a random other part; on any other plane of several parts the
+    // fuselage keeps one hit point and the plane falls instead.
+    bool DamagePart(int iPartIndex, float fFraction) override;
+    using CInteractiveObject::DamagePartsInVolume;
+    // Every part whose world box the contact element meets takes DamagePart (fraction); the
+    // physical-state event when any did and the fraction is above 0.
+    bool DamagePartsInVolume(CCollisionalObject3d* pElement, float fFraction);
+    // The body's contacts: landing places first, then the rest from the last to the first by
+    // their kind (terrain, water, static meshes, obstacles, planes, explosions); nothing while
+    // the state is EPS_COUNT or EPS_CRASHED. An unknown kind is reported.
+    void OnObjectCollision(ICollisionallObject3dInterface::SCollisionInfo* pCollision) override;
+    // A destroyed player's plane: 400 behind and 500 above where it died, raised to 150 above
+    // the ground and up in steps of 50 (ten tries) until the way ahead is clear.
+    void ComputeRespawnPoint();
+    // Whole, immortal, muted and flying at the respawn point until FinishRespawn.
+    void Respawn();
+    // The pilot's input fades back in, mortal and targetable again, effects on.
+    void FinishRespawn();
+    float GetFallingTimer() const { return m_fFallingTimer; }
+    void SetDestructionTimer(float fSeconds) { m_fDestructionTimer = fSeconds; }
+    bool IsCrashEventSent() const { return m_bCrashEventSent; }
+    bool IsTouchedMark() const { return m_bTouched; }
+    // What happened to the plane in the mission, for the mission's end line.
+    struct SDamageTally
+    {
+        int32_t m_iHits = 0;           // bullets that hit it
+        int32_t m_iPartsDestroyed = 0; // parts that reached 0
+        int32_t m_iFell = 0;
+        int32_t m_iCrashed = 0;
+        int32_t m_iRespawned = 0;
+    };
+    const SDamageTally& GetDamageTally() const { return m_Tally; }
+    // "plane <name> (<type>): 6 parts, weapons: machine gun 1, bomb 2, rocket 0, torpedo 0"
+    // (the mounts of each weapon).
+    std::string DescribeLoadout() const;
+    // The point's height above the terrain under it; false without terrain there (the world's
+    // tracers; the crash controls ask it too).
+    virtual bool GetTerrainHeightAt(const OrvexVector3f& vPoint, float& fHeight);
 
     // --- Weapons --------------------------------------------------------------------------
     // Queues the weapon of that kind for the record's mount; no check.
@@ -291,6 +360,13 @@ public:
     void RelayBulletCreated(IBullet* pBullet) { m_BulletCreatedEvent.Fire(pBullet); }
     // Only changes of the current secondary weapon's ammunition.
     void RelayAmmoChanged(IWeapon::SWeaponAmmoChangeDesc* pChange);
+    // With a player: its number, its profile's decals (nose, wing, cockpit art) and the
+    // player's reload times of the bombs, torpedoes and rockets; with null: number -1, decals
+    // 0, 0, 0 and the AI's reload times.
+    void SetPlayer(CPlayer* pPlayer);
+    // The visual model's decals, except for a plane type whose camouflage is the ace's
+    // ("STR_PLANE_CAMO_Ace"): it always shows 0, 0, 0.
+    void SetCamouflage(int32_t iNose, int32_t iWing, int32_t iCockpit);
     // The controller manager's device type and steering scheme, then the control manager's
     // choice of flight model, then every weapon's.
     void SetControllerSettings(int32_t iControllerType, int32_t iSteeringMode);
@@ -454,8 +530,37 @@ protected:
     void FireCockpitState(bool bSecond);
     // Whether the part exists: fixed part numbers of the damage rules never reach past the list.
     bool HasPart(int32_t iPart) const { return iPart >= 0 && iPart < m_PhysicalState.GetCount(); }
-    // The parts of a plane without its own parts data: one critical part, the visual model's box.
+    // The parts from the record: its elements with the boxes of the very high level's visual
+    // parts (case A), else six fixed parts when it has parts data (B), else one critical part
+    // of the visual model's box (C). A record with fewer than five elements, or fewer visual
+    // parts than elements, is reported and gets B.
     void BuildParts();
+    // The box of a visual part's model in its own space; false when the model has none.
+    virtual bool GetVisualPartBox(const char* szModelFile, OrvexVector3f& vMin, OrvexVector3f& vMax);
+    // The world as the contacts and the respawn see it (the world's tracers).
+    // The first hit of the selected kinds from a to b, with its normal.
+    virtual bool TraceWorldSegment(const OrvexVector3f& vFrom, const OrvexVector3f& vTo, bool bTerrain, bool bStaticMeshes,
+                                   bool bWater, STraceHit& hit);
+    // The height above the terrain or water below, whichever is nearer; true when the terrain.
+    virtual bool GetHeightAboveGroundAt(const OrvexVector3f& vPoint, float& fHeight);
+    // Whether terrain, static meshes, water or static objects (group 256) lie within the length
+    // along the direction.
+    virtual bool IsWayBlocked(const OrvexVector3f& vFrom, const OrvexVector3f& vDirection, float fLength);
+    // The airports the landing-place search goes through; the mission's.
+    virtual int32_t GetAirportCount();
+    virtual CAirport* GetAirportAt(int32_t iIndex);
+
+    // The contact handlers and crash steps.
+    void OnTerrainContact(CCollisionalObject3d* pElement);
+    void OnWaterContact(CCollisionalObject3d* pElement);
+    void OnStaticMeshContact(CCollisionalObject3d* pElement);
+    void OnObstacleContact(CCollisionalObject3d* pElement);
+    void OnPlaneContact(CCollisionalObject3d* pElement);
+    void OnLandingPlaceContact(CCollisionalObject3d* pElement);
+    void CrashAll(bool bAtNose);
+    void HitLeftSide();
+    void HitRightSide();
+    void BreakUp();
     void CreatePhysicsBody();
     // The body's mask, when the body is in the entity's collisional set.
     CCollisionalObject3d* GetFirstCollisionalObject();
@@ -536,6 +641,9 @@ private:
     bool m_bHasCamouflage = false;
     bool m_bFloating = false;
     std::vector<int32_t> m_vShownWeapons;
+    char m_cPartsCase = 'C';
+    bool m_bTouched = false; // a nose or left probe touched the ground in the last terrain contact
+    SDamageTally m_Tally;
     bool m_bSubscribed = false;         // to its own state and destroyed events
     bool m_bStepSubscribed = false;     // to the physics manager's step event
 };

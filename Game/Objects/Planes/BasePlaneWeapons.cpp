@@ -2,10 +2,17 @@
 // weapon and the relays of the weapons' events.
 #include "Game/Objects/Planes/BasePlane.h"
 
+#include "Game/GlobalData/GameDataTables.h"
 #include "Game/GlobalData/GlobalData.h"
+#include "Game/GlobalData/ProfileData/Profile.h"
+#include "Game/GlobalData/ProfileData/ProfileData.h"
 #include "Game/Objects/Weapons/HeavyWeapon.h"
 #include "Game/Objects/Weapons/MachinegunWeapon.h"
+#include "Game/Scenes/BaseScene/GlobalAccess.h"
+#include "Game/Scenes/BaseScene/ObjectAccess.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
+
+#include <cstring>
 
 namespace
 {
@@ -74,27 +81,31 @@ void CBasePlane::CreateWeapons()
 {
     const SPlaneWeaponsConfig* pWeapons = PlaneWeaponsOf(m_iPlaneType);
     const bool bPlayer = m_Desc.m_iPlayer != 0;
+    const char* szType = GetPlaneName(m_iPlaneType);
     for (const SQueuedMount& entry : m_vMountQueue)
     {
         const int32_t iMount = entry.m_iMount;
         const int32_t iKind = entry.m_iWeaponKind;
-        const bool bMountKnown = pWeapons && iMount >= 0 && iMount < pWeapons->m_Slots.GetCount();
-        if (!bMountKnown || iKind < EWT_MACHINEGUN || iKind > EWT_ROCKET)
+        const int32_t iMounts = pWeapons ? pWeapons->m_Slots.GetCount() : 0;
+        if (iMount < 0 || iMount >= iMounts || iKind < EWT_MACHINEGUN || iKind > EWT_ROCKET)
         {
-            ORVEX_REPORT("CBasePlane::CreateWeapons", "plane type %d: mount %d of kind %d is no mount of the record; left out",
-                         static_cast<int>(m_iPlaneType), static_cast<int>(iMount), static_cast<int>(iKind));
+            ORVEX_REPORT_BAD_INPUT("CBasePlane::CreateWeapons", szType ? szType : "plane record",
+                                   "mount %d of kind %d: the record has %d mounts and planes carry kinds 0 to 3; "
+                                   "left out",
+                                   static_cast<int>(iMount), static_cast<int>(iKind), static_cast<int>(iMounts));
             continue;
         }
         const SWeaponSlotConfig& mount = pWeapons->m_Slots[iMount];
+        if (!MountTakes(mount, iKind))
+        {
+            ORVEX_REPORT_BAD_INPUT("CBasePlane::CreateWeapons", szType ? szType : "plane record",
+                                   "mount %d takes no weapon of kind %d; left out", static_cast<int>(iMount),
+                                   static_cast<int>(iKind));
+            continue;
+        }
         IWeapon*& pWeapon = m_apWeapons[iKind];
         if (!pWeapon)
         {
-            if (!MountTakes(mount, iKind))
-            {
-                ORVEX_REPORT("CBasePlane::CreateWeapons", "plane type %d: mount %d takes no weapon of kind %d; left out",
-                             static_cast<int>(m_iPlaneType), static_cast<int>(iMount), static_cast<int>(iKind));
-                continue;
-            }
             if (iKind == EWT_MACHINEGUN)
                 pWeapon = new CMachinegunWeapon(this, pWeapons->m_iMachinegunStreakInterval,
                                                 pWeapons->m_fMachinegunShootPeriod, pWeapons->m_fMachinegunDamage);
@@ -115,10 +126,54 @@ void CBasePlane::CreateWeapons()
             }
             pWeapon->GetFiredEvent().Bind(this, &CBasePlane::RelayWeaponFired);
         }
+        // A mount already used (queued twice) carries nothing more.
+        if (IsMountUsed(iMount))
+            continue;
         m_vMountUsed[static_cast<size_t>(iMount)] = 1;
         pWeapon->AddMountPoint(mount.m_vPosition, mount.m_iVisualPartIdx);
     }
     m_vMountQueue.clear();
+}
+
+void CBasePlane::SetPlayer(CPlayer* pPlayer)
+{
+    const SPlaneWeaponsConfig* pWeapons = PlaneWeaponsOf(m_iPlaneType);
+    m_pPlayer = pPlayer;
+    // The player's number: where the mission keeps it.
+    m_iPlayerNumber = -1;
+    if (pPlayer)
+    {
+        IGlobalAccess* pAccess = GetGlobalAccess();
+        IObjectAccess* pObjects = pAccess ? pAccess->GetObjectAccess() : nullptr;
+        for (int32_t i = 0; i < 2 && m_iPlayerNumber < 0; ++i)
+            if (pObjects && pObjects->GetPlayer(i) == pPlayer)
+                m_iPlayerNumber = i;
+    }
+    int32_t aiDecals[SProfile::DECALS] = {};
+    if (pPlayer)
+    {
+        CGlobalData* pGlobalData = CGlobalData::GetInstance();
+        CProfileData* pProfiles = pGlobalData ? pGlobalData->GetProfileData() : nullptr;
+        if (const SProfile* pProfile = pProfiles ? pProfiles->GetProfile(m_iPlayerNumber) : nullptr)
+            for (int i = 0; i < SProfile::DECALS; ++i)
+                aiDecals[i] = pProfile->m_aiPlaneDecals[i];
+    }
+    SetCamouflage(aiDecals[SProfile::DECAL_NOSE_ART], aiDecals[SProfile::DECAL_WING_ART],
+                  aiDecals[SProfile::DECAL_COCKPIT_ART]);
+    if (!pWeapons)
+        return;
+    for (int iKind : {EWT_BOMB, EWT_TORPEDO, EWT_ROCKET})
+        if (auto* pHeavy = dynamic_cast<CHeavyWeapon*>(m_apWeapons[iKind]))
+            pHeavy->SetReloadTime(SpawnDelay(*pWeapons, iKind, pPlayer != nullptr));
+}
+
+void CBasePlane::SetCamouflage(int32_t iNose, int32_t iWing, int32_t iCockpit)
+{
+    CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    const SBasePlaneConfig* pRecord = pGlobalData ? pGlobalData->m_gameData.GetBasePlaneConfig(m_iPlaneType) : nullptr;
+    if (pRecord && std::strcmp(pRecord->m_sCamouflageKey.AsChar(), ACE_CAMOUFLAGE_KEY) == 0)
+        iNose = iWing = iCockpit = 0;
+    ApplyProfileCamouflage(iNose, iWing, iCockpit);
 }
 
 bool CBasePlane::IsMountUsed(int32_t iMount) const

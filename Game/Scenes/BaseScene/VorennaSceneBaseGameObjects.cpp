@@ -684,6 +684,21 @@ std::vector<std::string> CVorennaSceneBaseGameObjects::DescribeWhatMoved() const
                   "vehicle detail: %d screens drawn, %d without a camera, %d model switches, %d turret switches",
                   m_iDetailScreens, m_iDetailScreensWithoutCamera, iModelSwitches, iTurretSwitches);
     vLines.emplace_back(szText);
+    CBasePlane::SDamageTally damage;
+    for (const CBasePlane* pTyped : m_Planes.GetObjects())
+        if (const auto* pPlane = dynamic_cast<const CBasePlane*>(AsInteractiveObject(pTyped)))
+        {
+            const CBasePlane::SDamageTally& tally = pPlane->GetDamageTally();
+            damage.m_iHits += tally.m_iHits;
+            damage.m_iPartsDestroyed += tally.m_iPartsDestroyed;
+            damage.m_iFell += tally.m_iFell;
+            damage.m_iCrashed += tally.m_iCrashed;
+            damage.m_iRespawned += tally.m_iRespawned;
+        }
+    std::snprintf(szText, sizeof(szText), "plane damage of %s: %d hits, %d parts destroyed, %d fell, %d crashed, %d respawned",
+                  GetName(), damage.m_iHits, damage.m_iPartsDestroyed, damage.m_iFell, damage.m_iCrashed,
+                  damage.m_iRespawned);
+    vLines.emplace_back(szText);
     for (const CBasePlane* pTyped : m_Planes.GetObjects())
         if (const auto* pPlane = dynamic_cast<const CBasePlane*>(AsInteractiveObject(pTyped)))
         {

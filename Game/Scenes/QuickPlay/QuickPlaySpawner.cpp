@@ -99,13 +99,12 @@ void CQuickPlaySpawner::SetPilotSkill(CBasePlane* pPlane, int32_t iLevel)
 
 void CQuickPlaySpawner::Respawn(CBasePlane* pPlane, const OrvexVector3f& vPosition)
 {
-    pPlane->SetPosition(vPosition);
-    pPlane->SetOrientation(OrvexVector3f(1.0f, 0.0f, 0.0f), OrvexVector3f(0.0f, 0.0f, 1.0f));
-    SInteractiveObjectDesc& desc = pPlane->GetDesc();
-    desc.m_fHitPoints = desc.m_fMaxHitPoints;
-    pPlane->SetDestroyed(false);
-    // Its HUD marker, which its destruction took, is shown again.
-    desc.m_uFlags |= SInteractiveObjectDesc::FLAG_TARGETABLE;
+    // The plane's own respawn (whole, flying, its crash flags and state reset); the quick-play
+    // modes give it no protection time, so it ends at once.
+    pPlane->SetRespawnPosition(vPosition);
+    pPlane->SetRespawnDirection(OrvexVector3f(1.0f, 0.0f, 0.0f));
+    pPlane->Respawn();
+    pPlane->FinishRespawn();
 }
 
 void CQuickPlaySpawner::DeletePlanes()

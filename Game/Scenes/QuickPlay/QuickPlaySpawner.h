@@ -61,7 +61,8 @@ public:
     // The plane's AI pilot flies with the game data's pilot skill of the level (0 very easy to
     // 4 ace; another level is reported and flies level 0), and the plane keeps the level.
     static void SetPilotSkill(CBasePlane* pPlane, int32_t iLevel);
-    // A destroyed plane brought back at the position, heading along x, at full health.
+    // A destroyed plane respawned at the position, heading along x, whole and flying; the
+    // respawn protection ends at once.
     static void Respawn(CBasePlane* pPlane, const OrvexVector3f& vPosition);
 
     // Deletes the planes made (disabled first, so that they leave the scene's lists).

@@ -292,7 +292,7 @@ size_t EmptyPlaneSize()
     const size_t uHighLOD = 1 + 4 + 5 * 4 + 4 + 4 + 2 * 4 + 4 + 4 * 4 + 4;
     const size_t uVisual = 4 + 4 + 2 * uHighLOD + 4 + 13 * 4;
     return 4 + uVisual + 2 + 36 + 4 + 2 * 132 + 8 + 4 * 60 + 2 + 36 + 28 + 28 + 24 + 40 + 4 + 4 + 4 + 16 + 4 + 16 +
-           3 * (4 + 4) + 64 + 4 + 4 + 4 + 3 + 4;
+           3 * (4 + 4) + 64 + 4 + 4 + 4 + 3 + 4 + 4;
 }
 } // namespace
 
@@ -425,17 +425,23 @@ TEST(BasePlaneConfig, ReadsBackEveryStoredField)
     EXPECT_EQ(read.m_aReserved[2], 3);
 }
 
-TEST(BasePlaneConfig, AnEmptyPlaneHasTheFileSizeAndItsKillScoreLast)
+TEST(BasePlaneConfig, AnEmptyPlaneHasTheFileSizeItsKillScoreThenItsCamouflageKeyLast)
 {
     SBasePlaneConfig plane;
     plane.m_fKillScore = 125.0f;
     const std::vector<uint8_t> vBytes = Encode(plane);
     ASSERT_EQ(vBytes.size(), EmptyPlaneSize());
-    EXPECT_EQ(F32(vBytes, vBytes.size() - 4), 125.0f);
+    EXPECT_EQ(F32(vBytes, vBytes.size() - 8), 125.0f);
+    EXPECT_EQ(U32(vBytes, vBytes.size() - 4), 0u) << "an empty key";
 
-    // The full sample too ends with its kill score.
-    const std::vector<uint8_t> vFull = Encode(MakePlane());
-    EXPECT_EQ(F32(vFull, vFull.size() - 4), 250.0f);
+    // The full sample too ends with its kill score and its key, which reads back.
+    SBasePlaneConfig full = MakePlane();
+    full.m_sCamouflageKey = "STR_PLANE_CAMO_Ace";
+    const std::vector<uint8_t> vFull = Encode(full);
+    EXPECT_EQ(F32(vFull, vFull.size() - 4 - 18 - 4), 250.0f);
+    SBasePlaneConfig read;
+    ASSERT_TRUE(Decode(vFull, read));
+    EXPECT_STREQ(read.m_sCamouflageKey.AsChar(), "STR_PLANE_CAMO_Ace");
 }
 
 TEST(BasePlaneConfig, AllThirteenParticleGroupsAreStoredEvenWhenEmpty)
@@ -504,7 +510,7 @@ TEST(BasePlaneConfig, ADamagedPlaneIsRefusedAndTheRecordKept)
     SBasePlaneConfig plane;
     plane.m_Turrets.PushBack(STurretSlotConfig());
     std::vector<uint8_t> vBytes = Encode(plane);
-    const size_t uTurret = EmptyPlaneSize() - 4 - 3 - 4 - 4; // the slot precedes the two names
+    const size_t uTurret = EmptyPlaneSize() - 4 - 4 - 3 - 4 - 4; // the slot precedes the two names
     PutU32(vBytes, uTurret + 44, 3); // the slot name's length, its text empty
     CReportCapture reports;
     SBasePlaneConfig read;
@@ -587,7 +593,7 @@ TEST(BasePlaneConfig, TheFixedBlocksFollowTheFileOrder)
     u += 64 + 4 + 4; // the turrets' count and the empty menu name
     EXPECT_EQ(U32(vBytes, u), 1u) << "list name's length";
     EXPECT_EQ(vBytes[u + 5], 0x7F) << "reserved";
-    EXPECT_EQ(vBytes.size(), u + 5 + 3 + 4);
+    EXPECT_EQ(vBytes.size(), u + 5 + 3 + 4 + 4);
 }
 
 // What the flight model and the engines divide by: a value that is not above 0 becomes the

@@ -139,7 +139,7 @@ TEST_F(GameDataFileTest, TheSampleDataHoldsAircraftTurretsSkillsAWeatherTerrainA
     EXPECT_TRUE(pSpitfire->m_Weapons.m_Slots[3].m_bRocket);
     EXPECT_EQ(pSpitfire->m_Weapons.m_Slots[0].m_iAlign, SWeaponSlotConfig::ALIGN_LEFT);
     EXPECT_EQ(pSpitfire->m_Weapons.m_Slots[0].m_iVisualPartIdx, -1);
-    ASSERT_EQ(pSpitfire->m_PhysicalElements.GetCount(), 3);
+    ASSERT_EQ(pSpitfire->m_PhysicalElements.GetCount(), 6);
     EXPECT_TRUE(pSpitfire->m_PhysicalElements[0].m_bLethal);
     EXPECT_STREQ(pSpitfire->m_sSoundExplodeFile.AsChar(), "Sound\\Explosions\\Plane.wav");
     EXPECT_FLOAT_EQ(pSpitfire->m_SteeringCameraFar.m_fMinDistance, 38.0f) << "fields not in the file keep their defaults";

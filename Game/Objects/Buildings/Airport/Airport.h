@@ -56,6 +56,12 @@ public:
         virtual bool IsOccupied() = 0;
         virtual void SetOccupant(CInteractiveObject* pObject) = 0;
         virtual void ClearOccupant() = 0;
+        // The name the scene gives the point ("Stand_1"); empty when it has none.
+        void SetPointName(const char* szName) { m_sPointName = szName ? szName : ""; }
+        const OrvexString& GetPointName() const { return m_sPointName; }
+
+    private:
+        OrvexString m_sPointName;
     };
 
     class IRunwayBoundry

@@ -674,7 +674,8 @@ TEST_F(CFlightModelTest, DamagedWingsOpenTheRollTurbulenceTowardsTheirSide)
          100.0f, {intact, intact, intact, {20.0f, 20.0f, false}, {20.0f, 20.0f, false}}},
         {"left inner wing as bad as the outer", {intact, {60.0f, 20.0f, false}, {60.0f, 60.0f, false}, intact, intact},
          0.0f, 0.2f, 100.0f, {}},
-        {"one part of little health", {{50.0f, 50.0f, true}}, -0.25f, 0.25f, 0.5f, {}},
+        // (Half of 2.5: above the 1.1 at which a plane's fuselage is shot down.)
+        {"one part of little health", {{50.0f, 50.0f, true}}, -0.25f, 0.25f, 2.5f, {}},
         {"left outer wing, mended", {intact, intact, {100.0f, 30.0f, false}, intact, intact}, 0.0f, 0.0f, 100.0f, {}},
     };
     for (const SCase& c : cases)

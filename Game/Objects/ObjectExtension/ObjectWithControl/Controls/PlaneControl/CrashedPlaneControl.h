@@ -1,5 +1,5 @@
-// The plane control of the crashed (the wreck) state. For now it holds the plane where it is.
-// Main thread only.
+// The plane control of the crashed state: the wreck holds still (speed 0, no turn) until it is
+// respawned or removed. Main thread only.
 #pragma once
 
 #include "Game/Objects/ObjectExtension/ObjectWithControl/Controls/PlaneControl/BasePlaneControl.h"
