@@ -24,7 +24,17 @@ end
 -- mission time (a paused mission does not count them) before it sets the objectives.
 FORM_UP_SECONDS = 5
 
+-- The raid comes in at once: the Messerschmitt goes for the player, the wingman for the
+-- Messerschmitt, and the Heinkel makes for the town's flak over Dover.
+function StartRaid()
+    GAME_SetActive("Luftwaffe", true)
+    ORDER_Attack("Enemy_1", "Player")
+    ORDER_Attack("Wingman_1", "Enemy_1")
+    ORDER_FlyTo("Enemy_2", "Town_Flak", "v", 60)
+end
+
 function OnMissionStart()
+    StartRaid()
     GAME_SetMarkerVisible("Convoy", true)
     GAME_MarkAsObjective("Rendezvous", true)
     GAME_SetCheckpointMemory("stage", "escort")
