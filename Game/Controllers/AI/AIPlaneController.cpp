@@ -34,7 +34,7 @@ const STerrainInfo* PilotTerrain()
 
 float PilotUnitRandom() { return static_cast<float>(MsvcRand()) / 32767.0f; }
 
-float SquaredDistance(const OrvexVector3f& a, const OrvexVector3f& b)
+float PilotSquaredDistance(const OrvexVector3f& a, const OrvexVector3f& b)
 {
     const OrvexVector3f d = a - b;
     return d.x * d.x + d.y * d.y + d.z * d.z;
@@ -299,7 +299,7 @@ void CAIPlaneController::AirUpdate(float fDeltaTime)
     }
     else if (m_pLeashObject)
     {
-        const float d2 = SquaredDistance(pPlane->GetGlobalPosition(), m_pLeashObject->GetGlobalPosition());
+        const float d2 = PilotSquaredDistance(pPlane->GetGlobalPosition(), m_pLeashObject->GetGlobalPosition());
         if (!m_bLeashActive && d2 > m_fLeashStart)
         {
             ResetActionTimers();
@@ -407,7 +407,7 @@ void CAIPlaneController::GroundUpdate(float fDeltaTime)
         case 3:
             pRunning = m_Orders.m_spGroundMovement.get();
             if (CEntity3D* pStart = m_pTakeOffBoundary ? m_pTakeOffBoundary->GetStart() : nullptr)
-                if (SquaredDistance(pPlane->GetGlobalPosition(), pStart->GetGlobalPosition()) < 100.0f)
+                if (PilotSquaredDistance(pPlane->GetGlobalPosition(), pStart->GetGlobalPosition()) < 100.0f)
                 {
                     m_iPhase = 2;
                     return;
@@ -447,7 +447,7 @@ CBaseOrder* CAIPlaneController::DispatchPatrol(CBaseOrder* pOrder, bool bKeepClo
 {
     CBasePlane* pPlane = GetOwnPlane();
     const bool bStopped = pOrder && pOrder->GetState() != COrder::STATE_RUNNING;
-    const bool bNear = !bKeepClose && SquaredDistance(pPlane->GetGlobalPosition(), m_vPatrolPoint) <
+    const bool bNear = !bKeepClose && PilotSquaredDistance(pPlane->GetGlobalPosition(), m_vPatrolPoint) <
                                           PATROL_POINT_REACHED * PATROL_POINT_REACHED;
     if (bStopped || m_bReAim || bNear)
     {
@@ -558,7 +558,7 @@ CBaseOrder* CAIPlaneController::Dispatch(int32_t& iType, float fDeltaTime, bool 
     case EPOT_FOLLOW:
         return m_Orders.m_spFollow.get();
     case EPOT_FLYTO:
-        return m_Orders.m_spPatrolFlyTo ? m_Orders.m_spPatrolFlyTo.get() : nullptr;
+        return m_Orders.m_spPatrolFlyTo.get();
     case EPOT_KEEP_CLOSE:
         return DispatchPatrol(m_Orders.m_spPatrolFlyTo.get(), true);
     case EPOT_GROUNDATTACK:

@@ -176,7 +176,6 @@ void CAIPlaneController::OrderFlyTo(float x, float y, float z, float w, float fS
     StartClearButtons();
     // In the air the fly-to order flies to the point at the speed; on the ground the ground
     // movement order taxis there at half the record's AI minimum speed.
-    m_vPatrolPoint = OrvexVector3f(x, y, z);
     SetType(EPOT_FLYTO);
 }
 
@@ -370,7 +369,7 @@ void CAIPlaneController::StartAvoidCollision(CBasePlane* pOther, float /*fSquare
 
 void CAIPlaneController::SetFollowGroupOrders(bool bFollow)
 {
-    if (bFollow == m_bFollowGroupOrders || (bFollow && m_iOrderType == EPOT_TAKEOFF))
+    if (bFollow == m_bFollowGroupOrders || m_iOrderType == EPOT_TAKEOFF)
         return;
     m_bFollowGroupOrders = bFollow;
     if (bFollow)

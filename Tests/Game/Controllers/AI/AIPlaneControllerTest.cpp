@@ -349,11 +349,17 @@ TEST_F(CAIPilotTest, SkillWeightsBecomeCumulativeThresholdsAndPickTheEvasion)
         }
         const int32_t iLast = c.m_aiThresholds[CAIPlaneController::EV_COUNT - 1];
         if (iLast == 0)
+        {
             EXPECT_EQ(picked, (std::set<int32_t>{CAIPlaneController::EV_BASIC})) << "all zero: the basic evade";
+        }
         if (iLast >= 150)
+        {
             EXPECT_EQ(picked, (std::set<int32_t>{CAIPlaneController::EV_TILT})) << "the tilt takes every roll";
+        }
         if (iLast == 65)
+        {
             EXPECT_EQ(picked.size(), 9u) << "every manoeuvre comes up";
+        }
     }
     // A record the game data does not hold keeps the skill.
     pilot.SetPilotSkill(nullptr);
@@ -637,4 +643,50 @@ TEST_F(CAIPilotTest, ATakeOffKeepsTheBoundaryItLinesUpOn)
     Pilot(other).OrderTakeOff(&field, nullptr, nullptr);
     Pilot(other).Update(0.02f);
     EXPECT_EQ(Pilot(other).GetTakeOffBoundary(), pFirst) << "a runway picked by the pilot: its first boundary";
+}
+
+// A bombing run never evades and keeps its type under an escort order; a pilot taking off keeps
+// its place under its group's orders; the leash is let go for the pilot's own plane; leaving and
+// joining the group's orders tell the group.
+TEST_F(CAIPilotTest, BombingRunsTakeOffsAndTheLeashKeepTheirRules)
+{
+    CTestPlane& plane = Flying(0, OrvexVector3f(0.0f, 0.0f, 800.0f));
+    CTestPlane& leader = Flying(0, OrvexVector3f(300.0f, 0.0f, 800.0f));
+    CAIPlaneController& pilot = Pilot(plane);
+
+    EXPECT_TRUE(pilot.IsEvadeEnabled());
+    pilot.SetOrderType(EPOT_BOMBING_RUN);
+    EXPECT_FALSE(pilot.IsEvadeEnabled());
+    pilot.OrderEscort(&leader, 300.0f, 0.0f, 0.0f, 1.0f, false);
+    EXPECT_EQ(pilot.GetOrderType(), EPOT_BOMBING_RUN);
+    pilot.SetOrderType(EPOT_FLYTO);
+    pilot.OrderEscort(&leader, 300.0f, 0.0f, 0.0f, 1.0f, false);
+    EXPECT_EQ(pilot.GetOrderType(), EPOT_FOLLOW);
+
+    struct CListener
+    {
+        int m_iJoins = 0, m_iLeaves = 0;
+        void OnJoin(CAIPlaneController*) { ++m_iJoins; }
+        void OnLeave(CAIPlaneController*) { ++m_iLeaves; }
+    } listener;
+    pilot.GetJoinEvent().Bind(&listener, &CListener::OnJoin);
+    pilot.GetLeaveEvent().Bind(&listener, &CListener::OnLeave);
+    pilot.SetOrderType(EPOT_TAKEOFF);
+    pilot.SetFollowGroupOrders(false);
+    EXPECT_TRUE(pilot.IsFollowingGroupOrders()) << "taking off";
+    pilot.SetOrderType(EPOT_FLYTO);
+    pilot.SetFollowGroupOrders(false);
+    pilot.SetFollowGroupOrders(false);
+    EXPECT_FALSE(pilot.IsFollowingGroupOrders());
+    pilot.SetFollowGroupOrders(true);
+    EXPECT_EQ(listener.m_iLeaves, 1);
+    EXPECT_EQ(listener.m_iJoins, 1);
+    pilot.GetJoinEvent().Unbind();
+    pilot.GetLeaveEvent().Unbind();
+
+    pilot.SetKeepClose(&leader, 100.0f, 50.0f);
+    EXPECT_EQ(pilot.GetKeepCloseTarget(), &leader);
+    EXPECT_FLOAT_EQ(pilot.GetKeepCloseStartDistance(), 10000.0f);
+    pilot.SetKeepClose(&plane, 100.0f, 50.0f);
+    EXPECT_EQ(pilot.GetKeepCloseTarget(), nullptr);
 }
