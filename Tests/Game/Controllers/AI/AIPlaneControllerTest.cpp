@@ -51,6 +51,18 @@ public:
     int32_t m_iState = 0;
 };
 
+// An order whose state the test sets; it selects no actions.
+class CFakeOrder : public CBaseOrder
+{
+public:
+    CFakeOrder(ICockpit* pCockpit, CActionSet* pSet) : CBaseOrder(pCockpit, pSet) {}
+    CAction* SelectSteerAction(int32_t) override { return nullptr; }
+    CAction* SelectButtonAction(int32_t) override { return nullptr; }
+    CAction* SelectThrottleAction(int32_t) override { return nullptr; }
+    int32_t GetState() override { return m_iState; }
+    int32_t m_iState = STATE_RUNNING;
+};
+
 class CAIPilotTest : public CPlaneFixture
 {
 protected:
@@ -361,6 +373,10 @@ TEST_F(CAIPilotTest, SkillWeightsBecomeCumulativeThresholdsAndPickTheEvasion)
             EXPECT_EQ(picked.size(), 9u) << "every manoeuvre comes up";
         }
     }
+    // Without an attacker the basic evade, whatever the table says.
+    pilot.ChooseEvasion(nullptr);
+    EXPECT_EQ(pilot.GetLastEvasion(), CAIPlaneController::EV_BASIC);
+    EXPECT_EQ(pilot.GetPilotSkill()->m_aiEvadeOther[SPilotSkillDesc::TILT], 150) << "the record is kept";
     // A record the game data does not hold keeps the skill.
     pilot.SetPilotSkill(nullptr);
     EXPECT_EQ(pilot.GetEvasionThreshold(CAIPlaneController::TABLE_OTHER, 8), 150);
@@ -498,6 +514,10 @@ TEST_F(CAIPilotTest, AHumansPlaneLeavingTheBoxIsFlownBackByTheAIAndHandedBack)
     EXPECT_EQ(pilot.GetControlBits(), 7);
     EXPECT_EQ(pilot.GetAltitudeZone(), 2);
     EXPECT_EQ(pilot.GetTurnBacks(), 1);
+    manager.Update(0.25f);
+    EXPECT_EQ(flyBack.m_iStarts, 1) << "the running fly-back goes on outside";
+    EXPECT_FLOAT_EQ(pilot.GetTimeOutside(), 0.25f);
+    EXPECT_EQ(flyBack.m_iLastMask, 7);
 
     Place(plane, OrvexVector3f(900.0f, 0.0f, 800.0f));
     manager.Update(0.02f);
@@ -689,4 +709,60 @@ TEST_F(CAIPilotTest, BombingRunsTakeOffsAndTheLeashKeepTheirRules)
     EXPECT_FLOAT_EQ(pilot.GetKeepCloseStartDistance(), 10000.0f);
     pilot.SetKeepClose(&plane, 100.0f, 50.0f);
     EXPECT_EQ(pilot.GetKeepCloseTarget(), nullptr);
+}
+
+// A typical evasion: the chosen manoeuvre, then one basic evade; each finished manoeuvre restarts
+// the evasion clock, and after the second one the pilot flies its order again.
+TEST_F(CAIPilotTest, AnEvasionIsTheChosenManoeuvreThenOneBasicEvade)
+{
+    CTestPlane& plane = Flying(0, OrvexVector3f(0.0f, 0.0f, 800.0f));
+    CTestPlane& enemy = Flying(0, OrvexVector3f(0.0f, 2000.0f, 800.0f), ECS_ENEMY);
+    CAIPlaneController& pilot = Pilot(plane);
+    auto spBasic = std::make_unique<CFakeOrder>(&plane, pilot.GetActionSet());
+    CFakeOrder& basic = *spBasic;
+    pilot.GetOrders().m_spBasicEvade = std::move(spBasic);
+    const int32_t aiNone[SPilotSkillDesc::MANOEUVRES_COUNT] = {};
+    const SPilotSkillDesc skill = Skill(aiNone, 1.0f);
+    pilot.SetPilotSkill(&skill);
+    for (int i = 0; i < 1000 && pilot.GetEvasionClock() < pilot.GetEvasionDelay(); ++i)
+        pilot.Update(0.05f);
+    Shoot(enemy, plane);
+    ASSERT_TRUE(pilot.IsEvading());
+    for (int i = 0; i < 5; ++i)
+        pilot.Update(0.05f);
+    EXPECT_TRUE(pilot.IsEvading()) << "the manoeuvre runs";
+    EXPECT_EQ(pilot.GetOrderTypeBits(), EPOT_KEEP_ALIVE | EPOT_EVADE);
+    basic.m_iState = COrder::STATE_FINISHED;
+    pilot.Update(0.05f);
+    EXPECT_TRUE(pilot.IsEvading());
+    EXPECT_EQ(pilot.GetManoeuvresLeft(), 1);
+    EXPECT_FLOAT_EQ(pilot.GetEvasionClock(), 0.0f);
+    pilot.Update(0.05f);
+    EXPECT_EQ(pilot.GetManoeuvresLeft(), 0);
+    EXPECT_FALSE(pilot.IsEvading());
+    EXPECT_EQ(pilot.GetEffectiveType(), EPOT_KEEP_ALIVE);
+}
+
+// An enemy's bullet makes a fighter attack its shooter (one time in two) while it patrols or
+// follows its group; a pilot on an order of its own keeps it.
+TEST_F(CAIPilotTest, APatrollingFighterCounterAttacksItsShooter)
+{
+    struct SCase
+    {
+        int32_t m_iType;
+        bool m_bFollowing;
+        bool m_bCounters;
+    };
+    const SCase aCases[] = {{EPOT_KEEP_ALIVE, false, true}, {EPOT_FLYTO, true, true}, {EPOT_FLYTO, false, false}};
+    for (const SCase& c : aCases)
+    {
+        CTestPlane& plane = Flying(0, OrvexVector3f(0.0f, 0.0f, 800.0f));
+        CAIPlaneController& pilot = Pilot(plane);
+        pilot.SetOrderType(c.m_iType);
+        pilot.SetFollowGroupOrders(c.m_bFollowing);
+        for (int i = 0; i < 40 && pilot.GetOrderType() == c.m_iType; ++i)
+            Shoot(Flying(0, OrvexVector3f(0.0f, 2000.0f + i, 800.0f), ECS_ENEMY), plane);
+        EXPECT_EQ(pilot.GetOrderType() == EPOT_ATTACK, c.m_bCounters) << c.m_iType << " " << c.m_bFollowing;
+        EXPECT_EQ(pilot.GetCounterAttacked() != nullptr, c.m_bCounters);
+    }
 }
