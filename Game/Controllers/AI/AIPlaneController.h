@@ -271,6 +271,7 @@ public:
     int32_t GetEvasionThreshold(int32_t iTable, int32_t iEvasion) const { return m_aaiThresholds[iTable][iEvasion]; }
     float GetEvasionDelay() const { return m_fEvasionDelay; }
     float GetEvasionClock() const { return m_fEvasionClock; }
+    float GetAvoidClock() const { return m_fAvoidClock; }
     float GetEvasionTimeLimit() const { return m_fEvasionTimeLimit; }
     float GetAttackReactionMin() const { return m_fAttackReactionMin; }
     // The cockpit's bullet-hit handler: friendly hold-fire, counter-attack, evasion start.

@@ -5,6 +5,7 @@
 // manager's override, the manager's owner kinds and assists, and the landing and take-off faults.
 #include "Game/Controllers/AI/AIPlaneController.h"
 #include "Game/Controllers/PlaneControllerManager.h"
+#include "Game/GlobalData/BasePlaneConfig.h"
 #include "Game/GlobalData/TerrainInfo.h"
 #include "Game/Objects/Collisional/VNAABox.h"
 #include "OrvexEngine/Interface/Math/Matrix3x3.h"
@@ -765,4 +766,69 @@ TEST_F(CAIPilotTest, APatrollingFighterCounterAttacksItsShooter)
         EXPECT_EQ(pilot.GetOrderType() == EPOT_ATTACK, c.m_bCounters) << c.m_iType << " " << c.m_bFollowing;
         EXPECT_EQ(pilot.GetCounterAttacked() != nullptr, c.m_bCounters);
     }
+}
+
+// The patrol speed is the mean of the record's AI engine speeds. A patrol point that needs no
+// gentler climb keeps its height; a keep-close point lies within 200 of the object.
+TEST_F(CAIPilotTest, PatrolSpeedPointsAndKeepClosePoints)
+{
+    CTestPlane& plane = Flying(0, OrvexVector3f(0.0f, 0.0f, 800.0f));
+    CAIPlaneController& pilot = Pilot(plane);
+    const SBasePlaneConfig* pRecord = CGlobalData::GetInstance()->m_gameData.GetBasePlaneConfig(plane.GetPlaneType());
+    EXPECT_FLOAT_EQ(pilot.GetPatrolSpeed(),
+                    (pRecord->m_AIMotion.m_fEngineMaxSpeed + pRecord->m_AIMotion.m_fEngineMinSpeed) * 0.5f);
+    const float afCentre[4] = {3000.0f, 0.0f, 1000.0f, 1.0f};
+    const float afHalf[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    pilot.OrderKeepAlive(afCentre, afHalf);
+    EXPECT_FLOAT_EQ(pilot.PickPatrolPoint().z, 1000.0f) << "a climb of 200 over 3000 stays";
+    Place(plane, OrvexVector3f(2990.0f, 0.0f, 800.0f));
+    EXPECT_LT(pilot.PickPatrolPoint().z, 812.0f) << "a climb of 200 over 10 is flattened";
+
+    CTestPlane& leader = Flying(0, OrvexVector3f(3000.0f, 0.0f, 1000.0f));
+    const float afWide[4] = {5000.0f, 5000.0f, 1000.0f, 1.0f};
+    pilot.OrderKeepAlive(afCentre, afWide);
+    pilot.OrderKeepClose(&leader);
+    EXPECT_EQ(pilot.GetOrderType(), EPOT_KEEP_CLOSE);
+    for (int i = 0; i < 50; ++i)
+    {
+        const OrvexVector3f p = pilot.PickKeepClosePoint();
+        EXPECT_LE(std::fabs(p.x - 3000.0f), 200.0f);
+        EXPECT_LE(std::fabs(p.y), 200.0f);
+        EXPECT_LE(std::fabs(p.z - 1000.0f), 200.0f);
+    }
+}
+
+// A secondary order without an order object falls back at once; an avoidance without its order
+// ends in the next frame with its clock back at 0; a bombing run's fly order that signals a
+// finished pass sends the pilot back to patrolling.
+TEST_F(CAIPilotTest, SecondaryOrdersAvoidanceAndTheBombingPassEnd)
+{
+    CTestPlane& plane = Flying(0, OrvexVector3f(0.0f, 0.0f, 800.0f));
+    CTestPlane& other = Flying(0, OrvexVector3f(50.0f, 0.0f, 800.0f));
+    CAIPlaneController& pilot = Pilot(plane);
+    pilot.SetOrderType(EPOT_FLYTO);
+    pilot.SetCurrentOrderAsSecondary();
+    EXPECT_EQ(pilot.GetSecondaryOrderType(), EPOT_FLYTO);
+    EXPECT_EQ(pilot.GetOrderType(), EPOT_KEEP_ALIVE);
+    pilot.Update(0.05f);
+    EXPECT_EQ(pilot.GetSecondaryOrderType(), EPOT_KEEP_ALIVE);
+
+    pilot.StartAvoidCollision(&other, 2500.0f);
+    EXPECT_TRUE(pilot.IsAvoiding());
+    EXPECT_EQ(pilot.GetEffectiveType(), EPOT_AVOID);
+    pilot.Update(0.05f);
+    EXPECT_FALSE(pilot.IsAvoiding());
+    EXPECT_FLOAT_EQ(pilot.GetAvoidClock(), 0.0f);
+
+    auto spFly = std::make_unique<CFakeOrder>(&plane, pilot.GetActionSet());
+    CFakeOrder& fly = *spFly;
+    pilot.GetOrders().m_spBombingFly = std::move(spFly);
+    pilot.GetOrders().m_spBombingRun = std::make_unique<CFakeOrder>(&plane, pilot.GetActionSet());
+    pilot.OrderBombingRun(&other, true, 1.0f, 2.0f);
+    EXPECT_EQ(pilot.GetOrderType(), EPOT_BOMBING_RUN);
+    pilot.Update(0.05f);
+    EXPECT_EQ(pilot.GetOrderType(), EPOT_BOMBING_RUN);
+    fly.m_iState = COrder::STATE_SIGNAL;
+    pilot.Update(0.05f);
+    EXPECT_EQ(pilot.GetOrderType(), EPOT_KEEP_ALIVE);
 }
