@@ -41,13 +41,21 @@ function CreateGoals()
     GOAL_CreateTimerGoal(RAID_SECONDS, 1, "OnRaidInbound", "Luftwaffe")
 end
 
+-- The raid comes in at once: the Messerschmitt goes for the player, the wingman for the
+-- Messerschmitt, and the Heinkel makes for the town's flak over Dover.
+function StartRaid()
+    GAME_SetActive("Luftwaffe", true)
+    ORDER_Attack("Enemy_1", "Player")
+    ORDER_Attack("Wingman_1", "Enemy_1")
+    ORDER_FlyTo("Enemy_2", "Town_Flak", "v", 60)
+end
+
 function OnMissionStart()
+    StartRaid()
     GAME_SetMarkerVisible("Convoy", true)
     GAME_MarkAsObjective("Rendezvous", true)
     GAME_SetCheckpointMemory("stage", "escort")
     StartVehicles()
-    -- The escort's leader is sent at the player: the one the player's attacker view picks.
-    ORDER_Attack("Enemy_1", "Player")
     -- Cloud streams past the player's view while the flight passes through one.
     GAME_EnableInCloudEffect(true, 0)
     CreateGoals()

@@ -4,20 +4,32 @@
 #include "Game/Controllers/ManualControllers/PCPlaneController.h"
 #include "Game/Controllers/ManualControllers/PlaneManualController.h"
 #include "Game/Controllers/SteeringModes/PlaneControllerMode.h"
+#include "Game/GlobalData/DifficultySource.h"
+#include "Game/GlobalData/GlobalData.h"
 #include "Game/Objects/Planes/BasePlane.h"
+#include "Game/Objects/Tracers/CollisionTracer.h"
+#include "Game/Scenes/BaseScene/GlobalAccess.h"
+#include "Game/Scenes/BaseScene/ObjectAccess.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
 
+#include <cmath>
 #include <cstdio>
 
-CPlaneControllerManager::CPlaneControllerManager(CInteractiveObject* pPlane)
-    : m_pAIPilot(new CAIPlaneController(pPlane))
+namespace
 {
-    if (auto* pBasePlane = dynamic_cast<CBasePlane*>(pPlane))
-        m_pCockpit = pBasePlane;
+ICockpit* ManagerCockpitOf(CInteractiveObject* pPlane) { return dynamic_cast<CBasePlane*>(pPlane); }
+} // namespace
+
+CPlaneControllerManager::CPlaneControllerManager(CInteractiveObject* pPlane)
+    : m_pAIPilot(new CAIPlaneController(ManagerCockpitOf(pPlane))), m_pCockpit(ManagerCockpitOf(pPlane))
+{
+    m_pAIPilot->GetTurnBackEvent().Add(this, &CPlaneControllerManager::SetAIOverride);
+    m_pAIPilot->SetControlBits(AI_BITS_ALL);
 }
 
 CPlaneControllerManager::~CPlaneControllerManager()
 {
+    m_pAIPilot->GetTurnBackEvent().Remove(this, &CPlaneControllerManager::SetAIOverride);
     delete m_pManualController;
     delete m_pSteeringMode;
     delete m_pAIPilot;
@@ -25,10 +37,25 @@ CPlaneControllerManager::~CPlaneControllerManager()
 
 void CPlaneControllerManager::SetControlOwner(int32_t iOwner)
 {
+    if (iOwner == m_iControlOwner)
+        return;
     m_iControlOwner = iOwner;
-    m_pAIPilot->SetControlBits(GetAIControlBits());
+    if (iOwner < OWNER_AI || iOwner > OWNER_NONE)
+        return;
+    ApplyControlBits();
+}
+
+void CPlaneControllerManager::ApplyControlBits()
+{
+    m_pAIPilot->SetControlBits(m_bAIOverride ? AI_BITS_ALL : GetAIControlBits());
     if (m_pManualController)
-        m_pManualController->SetControlBits(GetManualControlBits());
+        m_pManualController->SetControlBits(m_bAIOverride ? 0 : GetManualControlBits());
+}
+
+void CPlaneControllerManager::SetAIOverride(bool bOverride)
+{
+    m_bAIOverride = bOverride;
+    ApplyControlBits();
 }
 
 int32_t CPlaneControllerManager::GetAIControlBits() const
@@ -96,7 +123,7 @@ void CPlaneControllerManager::SetManualControllerType(int32_t iType)
         break;
     }
     if (m_pManualController)
-        m_pManualController->SetControlBits(GetManualControlBits());
+        m_pManualController->SetControlBits(m_bAIOverride ? 0 : GetManualControlBits());
 }
 
 void CPlaneControllerManager::SetPlayer(int32_t iPlayer)
@@ -124,7 +151,10 @@ void CPlaneControllerManager::SetInputLocked(bool bLocked)
 
 void CPlaneControllerManager::Update(float fDeltaTime)
 {
-    if (m_iControlOwner == OWNER_NONE || m_iControlOwner == OWNER_AI || !m_pManualController || m_bInputLocked)
+    if (m_iControlOwner == OWNER_NONE)
+        return;
+    m_pAIPilot->Update(fDeltaTime);
+    if (m_iControlOwner == OWNER_AI || !m_pManualController || m_bInputLocked)
         return;
     if (m_bPendingReset)
     {
@@ -132,6 +162,64 @@ void CPlaneControllerManager::Update(float fDeltaTime)
         m_pManualController->ResetActions();
     }
     m_pManualController->Update(fDeltaTime);
+    m_bAceModeTriggered = false;
+    // Terrain avoidance (forced while the ace-mode button is held, and the assist) comes with
+    // the plane's terrain avoidance.
+    const int32_t iDifficulty = CDifficultySource::GetDifficulty();
+    if (m_iPlayer < 0 || (iDifficulty != 0 && iDifficulty != 1) ||
+        (iDifficulty == 1 && m_iManualControllerMode == EMCM_SIMULATION))
+        return;
+    ApplyAssists();
+}
+
+float CPlaneControllerManager::ComputeAutoThrottle(float fDistance, float fMin, float fAvg, float fMax)
+{
+    float l = 1.0f;
+    if (fDistance <= fMin)
+        l = 0.0f;
+    else if (fDistance < fAvg)
+        l = 0.5f * (fDistance - fMin) / (fAvg - fMin);
+    else if (fDistance == fAvg)
+        l = 0.5f;
+    else if (fDistance <= fMax)
+        l = 0.5f + 0.5f * (fDistance - fAvg) / (fMax - fAvg);
+    return 2.0f * l - 1.0f;
+}
+
+void CPlaneControllerManager::ApplyAssists()
+{
+    IGlobalAccess* pAccess = GetGlobalAccess();
+    IObjectAccess* pObjects = pAccess ? pAccess->GetObjectAccess() : nullptr;
+    auto* pTarget = dynamic_cast<CBasePlane*>(pObjects ? pObjects->GetPlayerTarget(m_iPlayer) : nullptr);
+    CBasePlane* pPlane = m_pCockpit ? m_pCockpit->GetPlane() : nullptr;
+    CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    if (!pTarget || !pPlane || !pGlobalData || pPlane->GetPlaneState().m_iState != EPS_FLYING)
+        return;
+    CPhysicsData& physics = pGlobalData->m_physicsData;
+    const int32_t iAIBits = m_pAIPilot->GetControlBits();
+    const OrvexVector3f vToTarget = pTarget->GetGlobalPosition() - pPlane->GetGlobalPosition();
+    const float fDistance = vToTarget.Length();
+    // Automatic throttle, unless the AI holds the throttle or the player pushes it.
+    const CPhysicsData::SAutoThrottle* pThrottle = physics.GetAutoThrottle();
+    if ((iAIBits & CPlaneController::CONTROL_THROTTLE) == 0 && std::fabs(m_pManualController->GetThrottleInput()) <= 0.5f)
+        m_pCockpit->SetThrottleDirect(ComputeAutoThrottle(fDistance, pThrottle->m_fMinDistance,
+                                                          pThrottle->m_fAvgDistance, pThrottle->m_fMaxDistance));
+    // Automatic ace mode while the guns fire at a target in range and near the nose.
+    const CPhysicsData::SAutoAceMode* pAce = physics.GetAutoAceMode();
+    if (m_iManualControllerMode == EMCM_POINTER || !m_pCockpit->GetButton(CB_PRIMARY_FIRE) ||
+        fDistance < pAce->m_fMinDistance || fDistance > pAce->m_fMaxDistance)
+        return;
+    const OrvexVector3f vAim = ComputeAimPointForWeapon(*m_pCockpit, *pTarget) - pPlane->GetGlobalPosition();
+    const OrvexVector3f vDirection = pPlane->GetGlobalDirection();
+    const float fAimLength = vAim.Length() * vDirection.Length();
+    if (fAimLength <= 0.0f)
+        return;
+    const float fSine = vDirection.Cross(vAim).Length() / fAimLength;
+    if (fSine < std::sin(pAce->m_fTargetDeviationAngle * 3.14159265f / 180.0f))
+    {
+        m_pCockpit->SetButton(CB_ACE_MODE, true);
+        m_bAceModeTriggered = true;
+    }
 }
 
 std::string CPlaneControllerManager::DescribeSteering() const

@@ -3,7 +3,10 @@
 // of the player's scheme between it and the plane's cockpit; and who holds the controls. The
 // control owner kinds: 0 the AI flies, 1 the player flies, 2 the AI steers while the player
 // handles throttle and buttons, 3 nobody; 0 at start. The control bits of each (bit 0 steering
-// and rudder, bit 1 throttle, bit 2 buttons and orders) follow the owner. Main thread only.
+// and rudder, bit 1 throttle, bit 2 buttons and orders) follow the owner, except while the AI
+// pilot turns the plane back into its mission area: then the AI holds all three. On the easy
+// difficulties a player's plane gets flight assists (automatic throttle and ace mode near the
+// player's target). Main thread only.
 #pragma once
 
 #include "Game/Controllers/ControllerManager.h"
@@ -28,15 +31,21 @@ public:
     static constexpr int32_t AI_BITS_ALL = 7;
     static constexpr int32_t MANUAL_BITS_SHARED = 6; // throttle and buttons
 
-    // Makes the AI pilot of the plane (not owned by the manager: the plane).
+    // Makes the plane's AI pilot (owned) and joins its turn-back event; the pilot holds all
+    // three channels.
     explicit CPlaneControllerManager(CInteractiveObject* pPlane);
     ~CPlaneControllerManager() override;
 
     CPlaneControllerManager(const CPlaneControllerManager&) = delete;
     CPlaneControllerManager& operator=(const CPlaneControllerManager&) = delete;
 
-    // Stores the kind and hands the AI pilot and the manual controller their control bits.
+    // A new kind is stored and hands the AI pilot and the manual controller their control
+    // bits; a kind outside 0 .. 3 keeps the bits as they were.
     void SetControlOwner(int32_t iOwner) override;
+    // True: the AI pilot holds all channels and the manual controller none (the plane is being
+    // turned back); false: the owner's split again. The pilot's turn-back event calls it.
+    void SetAIOverride(bool bOverride);
+    bool IsAIOverride() const { return m_bAIOverride; }
     int32_t GetControlOwner() const override { return m_iControlOwner; }
     // The control bits the AI pilot holds (bit 0 steering and rudder, bit 1 throttle, bit 2
     // buttons and orders): all three when the AI flies, steering only when it shares the
@@ -69,11 +78,16 @@ public:
     // The manual controller's kind and its seconds of roll, pitch and rudder input:
     // "keyboard and mouse, roll 12.5 s, pitch 8.0 s, rudder 0.0 s"; "no manual controller".
     std::string DescribeSteering() const;
-    // The plane's update while it lives: unless nobody holds the controls, the manual
-    // controller writes the cockpit through the steering mode while the player holds some of
-    // them and the input is not locked (the first update after a lock first forgets the held
-    // buttons). The AI pilot's part comes with the AI's orders.
+    // The plane's update while it lives: unless nobody holds the controls, the AI pilot's
+    // frame, then, while the player holds some of them and the input is not locked, the manual
+    // controller writes the cockpit through the steering mode (the first update after a lock
+    // first forgets the held buttons), and the easy-difficulty assists.
     void Update(float fDeltaTime) override;
+    // The assists' throttle for a target at the distance: -1 at the minimum distance and
+    // nearer, 0 at the average, 1 at the maximum and beyond, linear in between.
+    static float ComputeAutoThrottle(float fDistance, float fMin, float fAvg, float fMax);
+    // Whether the last update's automatic ace mode pressed the ace-mode button.
+    bool WasAceModeTriggered() const { return m_bAceModeTriggered; }
     // The player's input to the plane held (while the game is suspended) or let through.
     void SetInputLocked(bool bLocked);
     bool IsInputLocked() const { return m_bInputLocked; }
@@ -90,4 +104,10 @@ private:
     int32_t m_iPlayer = -1;
     int32_t m_iManualResets = 0;
     bool m_bInputLocked = false;
+    bool m_bAIOverride = false;
+    bool m_bAceModeTriggered = false;
+
+    // Hands both controllers the bits of the owner (or all to the AI while overridden).
+    void ApplyControlBits();
+    void ApplyAssists();
 };

@@ -44,6 +44,33 @@ void CMasterAI::ReportBadName(const char* szOperation, const char* szName, const
                            OrderName(szName));
 }
 
+void CMasterAI::ReportRefused(const char* szOperation, const char* szName, const char* szWhy)
+{
+    if (m_ReportedNames.size() >= MAX_REPORTED_NAMES)
+        return;
+    if (!m_ReportedNames.emplace(std::string(szOperation) + " refused", OrderName(szName)).second)
+        return;
+    ORVEX_REPORT_BAD_INPUT(szOperation, OrderScript(), "%s: plane \"%s\" %s; the order is ignored", szOperation,
+                           OrderName(szName), szWhy);
+}
+
+CAIPlaneController* CMasterAI::PilotOf(CBasePlane* pPlane)
+{
+    CPlaneControllerManager* pManager = pPlane ? pPlane->GetControllerManager() : nullptr;
+    return pManager ? pManager->GetAIPilot() : nullptr;
+}
+
+CAIPlaneController* CMasterAI::OrderedPilot(const char* szOperation, const char* szName, CBasePlane* pPlane)
+{
+    CAIPlaneController* pPilot = PilotOf(pPlane);
+    if (!pPilot)
+        return nullptr;
+    pPilot->SetFollowGroupOrders(false);
+    if (pPlane->GetControllerManager()->GetControlOwner() != CPlaneControllerManager::OWNER_AI)
+        ReportRefused(szOperation, szName, "is flown by a human player");
+    return pPilot;
+}
+
 IInteractiveObjectsGroup* CMasterAI::FindGroup(const char* szName) const
 {
     return m_pObjects ? m_pObjects->GetGroup(OrderName(szName)) : nullptr;
@@ -96,6 +123,30 @@ IAirport* CMasterAI::FindAirportWithRunway(const char* szOperation, const char* 
     return pAirport;
 }
 
+void CMasterAI::FindRunwayBoundary(IAirport* pAirport, const char* szBoundary, IAirport::IRunway*& pRunway,
+                                   IAirport::IRunwayBoundry*& pBoundary)
+{
+    pRunway = nullptr;
+    pBoundary = nullptr;
+    // An absent name matches no boundary: the pilot picks a free runway.
+    if (!pAirport || !szBoundary || !*szBoundary)
+        return;
+    for (int i = 0; i < pAirport->GetRunwaysCount(); ++i)
+    {
+        IAirport::IRunway* pCandidate = pAirport->GetRunway(i);
+        if (!pCandidate)
+            continue;
+        const CVectorSimple<IAirport::IRunwayBoundry*>& boundaries = pCandidate->GetBoundaries();
+        for (int j = 0; j < boundaries.GetCount(); ++j)
+            if (boundaries[j] && boundaries[j]->GetStartName() == szBoundary)
+            {
+                pRunway = pCandidate;
+                pBoundary = boundaries[j];
+                return;
+            }
+    }
+}
+
 CPath3D* CMasterAI::FindPath(const char* szOperation, const char* szName)
 {
     CPath3D* pPath = m_pObjects ? m_pObjects->GetPath(OrderName(szName)) : nullptr;
@@ -104,13 +155,21 @@ CPath3D* CMasterAI::FindPath(const char* szOperation, const char* szName)
     return pPath;
 }
 
-void CMasterAI::GroupMemberOrder(const char* szOperation, const char* szGroup)
+void CMasterAI::GroupMemberOrder(const char* szOperation, const char* szGroup,
+                                 const std::function<void(CAIPlaneController&)>& order)
 {
     IInteractiveObjectsGroup* pGroup = FindGroupOrReport(szOperation, szGroup);
     if (!pGroup)
         return;
-    // Each AI plane of the group, from the last object to the first (destroyed ones too), takes
-    // the setting on its pilot: the hand-over comes with the AI pilots.
+    // Each AI plane of the group, from the last object to the first (destroyed ones too).
+    for (int i = pGroup->GetObjectCount() - 1; i >= 0; --i)
+    {
+        auto* pPlane = dynamic_cast<CBasePlane*>(pGroup->GetObject(i));
+        if (!pPlane || pPlane->GetDesc().m_iPlayer != 0)
+            continue;
+        if (CAIPlaneController* pPilot = PilotOf(pPlane))
+            order(*pPilot);
+    }
 }
 
 bool CMasterAI::PlaneOrderWithTarget(const char* szOperation, const char* szName, const char* szTarget)
@@ -120,8 +179,28 @@ bool CMasterAI::PlaneOrderWithTarget(const char* szOperation, const char* szName
     return pPlane && pTarget;
 }
 
-// Orders of one plane. Each resolves its names as the order needs them; the pilot's order
-// (with the pilot leaving its group's orders first) comes with the AI pilots.
+void CMasterAI::AttackLike(const char* szOperation, const char* szName, const char* szTarget, bool bKamikaze)
+{
+    if (!PlaneOrderWithTarget(szOperation, szName, szTarget))
+        return;
+    CBasePlane* pPlane = m_pObjects->GetPlane(OrderName(szName));
+    CInteractiveObject* pTarget = m_pObjects->GetInteractiveObject(OrderName(szTarget));
+    CAIPlaneController* pPilot = OrderedPilot(szOperation, szName, pPlane);
+    if (!pPilot)
+        return;
+    auto* pTargetPlane = pTarget->GetDesc().m_eObjectType == EOT_PLANE ? dynamic_cast<CBasePlane*>(pTarget) : nullptr;
+    if (pTargetPlane && bKamikaze)
+        pPilot->OrderKamikaze(pTargetPlane, true);
+    else if (pTargetPlane)
+        pPilot->OrderAttack(pTargetPlane, true);
+    else if (bKamikaze)
+        pPilot->OrderGroundKamikaze(pTarget, true);
+    else
+        pPilot->OrderGroundAttack(pTarget, true);
+}
+
+// Orders of one plane. Each resolves its names as the order needs them; the pilot leaves its
+// group's orders and takes the order.
 
 void CMasterAI::FlyTo(const char* szName, const char* szObject, const char* szFormation, float fSpeed)
 {
@@ -130,8 +209,11 @@ void CMasterAI::FlyTo(const char* szName, const char* szObject, const char* szFo
         GroupFlyTo(szName, szObject, szFormation, fSpeed);
         return;
     }
-    // OrderFlyTo (the object's position, the speed) comes with the AI pilots.
-    PlaneOrderWithTarget("CMasterAI::FlyTo", szName, szObject);
+    if (!PlaneOrderWithTarget("CMasterAI::FlyTo", szName, szObject))
+        return;
+    const OrvexVector3f vPoint = m_pObjects->GetInteractiveObject(OrderName(szObject))->GetGlobalPosition();
+    if (CAIPlaneController* pPilot = OrderedPilot("CMasterAI::FlyTo", szName, m_pObjects->GetPlane(OrderName(szName))))
+        pPilot->OrderFlyTo(vPoint.x, vPoint.y, vPoint.z, 1.0f, fSpeed, true);
 }
 
 void CMasterAI::Attack(const char* szName, const char* szTarget)
@@ -141,16 +223,7 @@ void CMasterAI::Attack(const char* szName, const char* szTarget)
         GroupAttack(szName, szTarget);
         return;
     }
-    // The pilot keeps the attack's target; flying the attack comes with the AI pilots' orders.
-    if (!PlaneOrderWithTarget("CMasterAI::Attack", szName, szTarget))
-        return;
-    CBasePlane* pPlane = FindPlane("CMasterAI::Attack", szName);
-    CPlaneControllerManager* pControllers = pPlane ? pPlane->GetControllerManager() : nullptr;
-    if (CAIPlaneController* pPilot = pControllers ? pControllers->GetAIPilot() : nullptr)
-    {
-        pPilot->SetOrderType(EPOT_ATTACK);
-        pPilot->SetAttackTarget(FindObject("CMasterAI::Attack", szTarget, "target"));
-    }
+    AttackLike("CMasterAI::Attack", szName, szTarget, false);
 }
 
 void CMasterAI::Kamikaze(const char* szName, const char* szTarget)
@@ -160,8 +233,7 @@ void CMasterAI::Kamikaze(const char* szName, const char* szTarget)
         GroupKamikaze(szName, szTarget);
         return;
     }
-    // OrderKamikaze or OrderGroundKamikaze come with the AI pilots.
-    PlaneOrderWithTarget("CMasterAI::Kamikaze", szName, szTarget);
+    AttackLike("CMasterAI::Kamikaze", szName, szTarget, true);
 }
 
 void CMasterAI::TakeOff(const char* szName, const char* szAirport, const char* szBoundary)
@@ -171,11 +243,20 @@ void CMasterAI::TakeOff(const char* szName, const char* szAirport, const char* s
         GroupTakeOff(szName, szAirport, szBoundary);
         return;
     }
-    if (!FindAirportWithRunway("CMasterAI::TakeOff", szAirport))
+    IAirport* pAirport = FindAirportWithRunway("CMasterAI::TakeOff", szAirport);
+    if (!pAirport)
         return;
-    // OrderTakeOff (the airport, the runway and boundary of that name, or none so that the pilot
-    // picks a free runway) comes with the AI pilots.
-    FindPlane("CMasterAI::TakeOff", szName);
+    CBasePlane* pPlane = FindPlane("CMasterAI::TakeOff", szName);
+    CAIPlaneController* pPilot = OrderedPilot("CMasterAI::TakeOff", szName, pPlane);
+    if (!pPilot)
+        return;
+    if (pPlane->GetPlaneState().m_iState != EPS_LANDED)
+        ReportRefused("CMasterAI::TakeOff", szName, "is not landed");
+    // The runway and boundary of that name, or none so that the pilot picks a free runway.
+    IAirport::IRunway* pRunway = nullptr;
+    IAirport::IRunwayBoundry* pBoundary = nullptr;
+    FindRunwayBoundary(pAirport, szBoundary, pRunway, pBoundary);
+    pPilot->OrderTakeOff(pAirport, pRunway, pBoundary);
 }
 
 void CMasterAI::Land(const char* szName, const char* szAirport)
@@ -185,10 +266,12 @@ void CMasterAI::Land(const char* szName, const char* szAirport)
         GroupLand(szName, szAirport);
         return;
     }
-    if (!FindAirportWithRunway("CMasterAI::Land", szAirport))
+    IAirport* pAirport = FindAirportWithRunway("CMasterAI::Land", szAirport);
+    if (!pAirport)
         return;
-    // OrderLand (the airport) comes with the AI pilots.
-    FindPlane("CMasterAI::Land", szName);
+    if (CAIPlaneController* pPilot =
+            OrderedPilot("CMasterAI::Land", szName, FindPlane("CMasterAI::Land", szName)))
+        pPilot->OrderLand(pAirport, true);
 }
 
 void CMasterAI::Escort(const char* szName, const char* szTarget, const char* szFormation)
@@ -198,9 +281,13 @@ void CMasterAI::Escort(const char* szName, const char* szTarget, const char* szF
         GroupEscort(szName, szTarget, szFormation);
         return;
     }
-    // OrderEscort (a plane target's cockpit) comes with the AI pilots; any other target leaves
-    // the pilot out of its group's orders without a new one.
-    PlaneOrderWithTarget("CMasterAI::Escort", szName, szTarget);
+    // Any target but a plane leaves the pilot out of its group's orders without a new one.
+    if (!PlaneOrderWithTarget("CMasterAI::Escort", szName, szTarget))
+        return;
+    CInteractiveObject* pTarget = m_pObjects->GetInteractiveObject(OrderName(szTarget));
+    CAIPlaneController* pPilot = OrderedPilot("CMasterAI::Escort", szName, m_pObjects->GetPlane(OrderName(szName)));
+    if (pPilot && pTarget->GetDesc().m_eObjectType == EOT_PLANE)
+        pPilot->OrderEscort(pTarget, 300.0f, 0.0f, 0.0f, 1.0f, true);
 }
 
 void CMasterAI::ForcePathFollowing(const char* szName, const char* szPath, float fA, float fB)
@@ -212,7 +299,9 @@ void CMasterAI::ForcePathFollowing(const char* szName, const char* szPath, float
     CBasePlane* pPlane = m_pObjects->GetPlane(OrderName(szName));
     if (pPlane && pPlane->IsDestroyed())
         return;
-    // A plane's OrderFollowPath (path, a, b, 0) comes with the AI pilots.
+    if (pPlane)
+        if (CAIPlaneController* pPilot = OrderedPilot(szOperation, szName, pPlane))
+            pPilot->OrderFollowPath(pPath, fA, fB, 0, true);
     CInteractiveObject* pObject = m_pObjects->GetInteractiveObject(OrderName(szName));
     if (!pObject)
     {
@@ -251,8 +340,8 @@ void CMasterAI::AllowSpeedViolation(const char* szName, bool bAllow)
         GroupAllowSpeedViolation(szName, bAllow);
         return;
     }
-    // SetAllowSpeedViolation comes with the AI pilots.
-    FindPlane("CMasterAI::AllowSpeedViolation", szName);
+    if (CAIPlaneController* pPilot = PilotOf(FindPlane("CMasterAI::AllowSpeedViolation", szName)))
+        pPilot->SetAllowSpeedViolation(bAllow);
 }
 
 void CMasterAI::SetCurrentOrderAsSecondary(const char* szName)
@@ -262,8 +351,8 @@ void CMasterAI::SetCurrentOrderAsSecondary(const char* szName)
         GroupSetCurrentOrderAsSecondary(szName);
         return;
     }
-    // SetCurrentOrderAsSecondary comes with the AI pilots.
-    FindPlane("CMasterAI::SetCurrentOrderAsSecondary", szName);
+    if (CAIPlaneController* pPilot = PilotOf(FindPlane("CMasterAI::SetCurrentOrderAsSecondary", szName)))
+        pPilot->SetCurrentOrderAsSecondary();
 }
 
 void CMasterAI::ForceShooting(const char* szName, bool bOn)
@@ -273,8 +362,8 @@ void CMasterAI::ForceShooting(const char* szName, bool bOn)
         GroupForceShooting(szName, bOn);
         return;
     }
-    // SetForceShooting comes with the AI pilots.
-    FindPlane("CMasterAI::ForceShooting", szName);
+    if (CAIPlaneController* pPilot = PilotOf(FindPlane("CMasterAI::ForceShooting", szName)))
+        pPilot->SetForceShooting(bOn);
 }
 
 void CMasterAI::ForceSecondaryShooting(const char* szName, bool bOn)
@@ -284,48 +373,61 @@ void CMasterAI::ForceSecondaryShooting(const char* szName, bool bOn)
         GroupForceSecondaryShooting(szName, bOn);
         return;
     }
-    // SetForceSecondaryShooting comes with the AI pilots.
-    FindPlane("CMasterAI::ForceSecondaryShooting", szName);
+    if (CAIPlaneController* pPilot = PilotOf(FindPlane("CMasterAI::ForceSecondaryShooting", szName)))
+        pPilot->SetForceSecondaryShooting(bOn);
 }
 
 void CMasterAI::RoundGroundTurretAttackOrder(const char* szPlane, const char* szTarget)
 {
-    // OrderRoundAttack (the target) comes with the AI pilots.
-    PlaneOrderWithTarget("CMasterAI::RoundGroundTurretAttackOrder", szPlane, szTarget);
+    const char* szOperation = "CMasterAI::RoundGroundTurretAttackOrder";
+    if (!PlaneOrderWithTarget(szOperation, szPlane, szTarget))
+        return;
+    if (CAIPlaneController* pPilot = OrderedPilot(szOperation, szPlane, m_pObjects->GetPlane(OrderName(szPlane))))
+        pPilot->OrderRoundAttack(m_pObjects->GetInteractiveObject(OrderName(szTarget)), true);
 }
 
 void CMasterAI::AceAttack(const char* szPlane, const char* szTarget)
 {
-    // OrderAceAttack (a plane target's cockpit, not queued) or OrderGroundAttack come with the
-    // AI pilots. A group's name names no plane here.
-    PlaneOrderWithTarget("CMasterAI::AceAttack", szPlane, szTarget);
+    // A group's name names no plane here. The ace attack is applied at once, queue or not.
+    const char* szOperation = "CMasterAI::AceAttack";
+    if (!PlaneOrderWithTarget(szOperation, szPlane, szTarget))
+        return;
+    CInteractiveObject* pTarget = m_pObjects->GetInteractiveObject(OrderName(szTarget));
+    CAIPlaneController* pPilot = OrderedPilot(szOperation, szPlane, m_pObjects->GetPlane(OrderName(szPlane)));
+    if (!pPilot)
+        return;
+    auto* pTargetPlane = pTarget->GetDesc().m_eObjectType == EOT_PLANE ? dynamic_cast<CBasePlane*>(pTarget) : nullptr;
+    if (pTargetPlane)
+        pPilot->OrderAceAttack(pTargetPlane, false);
+    else
+        pPilot->OrderGroundAttack(pTarget, true);
 }
 
 void CMasterAI::Immelmann(const char* szPlane)
 {
-    // OrderImmelmann comes with the AI pilots.
-    FindPlane("CMasterAI::Immelmann", szPlane);
+    if (CAIPlaneController* pPilot = PilotOf(FindPlane("CMasterAI::Immelmann", szPlane)))
+        pPilot->OrderImmelmann(true);
 }
 
 void CMasterAI::ReverseImmelmann(const char* szPlane)
 {
-    // OrderReverseImmelmann comes with the AI pilots.
-    FindPlane("CMasterAI::ReverseImmelmann", szPlane);
+    if (CAIPlaneController* pPilot = PilotOf(FindPlane("CMasterAI::ReverseImmelmann", szPlane)))
+        pPilot->OrderReverseImmelmann(true);
 }
 
 void CMasterAI::InnerLoop(const char* szPlane)
 {
-    // OrderInnerLoop comes with the AI pilots.
-    FindPlane("CMasterAI::InnerLoop", szPlane);
+    if (CAIPlaneController* pPilot = PilotOf(FindPlane("CMasterAI::InnerLoop", szPlane)))
+        pPilot->OrderInnerLoop(true);
 }
 
 void CMasterAI::OuterLoop(const char* szPlane)
 {
-    // OrderOuterLoop comes with the AI pilots.
-    FindPlane("CMasterAI::OuterLoop", szPlane);
+    if (CAIPlaneController* pPilot = PilotOf(FindPlane("CMasterAI::OuterLoop", szPlane)))
+        pPilot->OrderOuterLoop(true);
 }
 
-void CMasterAI::BombingRun(const char* szPlane, const char* szTarget, float /*fA*/, float /*fB*/)
+void CMasterAI::BombingRun(const char* szPlane, const char* szTarget, float fA, float fB)
 {
     const char* szOperation = "CMasterAI::BombingRun";
     CInteractiveObject* pPlane = m_pObjects ? m_pObjects->GetInteractiveObject(OrderName(szPlane)) : nullptr;
@@ -336,14 +438,20 @@ void CMasterAI::BombingRun(const char* szPlane, const char* szTarget, float /*fA
     }
     if (FindGroup(szTarget))
         return; // a group is no bombing target
-    // OrderBombingRun (the target, fly mode 1, b, a) comes with the AI pilots.
-    FindObject(szOperation, szTarget, "target");
+    CInteractiveObject* pTarget = FindObject(szOperation, szTarget, "target");
+    if (!pTarget)
+        return;
+    if (CAIPlaneController* pPilot = OrderedPilot(szOperation, szPlane, dynamic_cast<CBasePlane*>(pPlane)))
+        pPilot->OrderBombingRun(pTarget, true, fB, fA);
 }
 
 void CMasterAI::OnOffOrderQueue(const char* szName, bool bOn)
 {
-    if (m_pObjects && m_pObjects->GetPlane(OrderName(szName)))
-        return; // the pilot's queue switch (SetQueueOn) comes with the AI pilots
+    if (CAIPlaneController* pPilot = PilotOf(m_pObjects ? m_pObjects->GetPlane(OrderName(szName)) : nullptr))
+    {
+        pPilot->SetQueueOn(bOn);
+        return;
+    }
     IInteractiveObjectsGroup* pGroup = FindGroup(szName);
     if (!pGroup)
     {
@@ -423,7 +531,8 @@ void CMasterAI::GroupBombingRun(const char* szGroup, const char* szTarget, const
 
 void CMasterAI::GroupSetCurrentOrderAsSecondary(const char* szGroup)
 {
-    GroupMemberOrder("CMasterAI::GroupSetCurrentOrderAsSecondary", szGroup);
+    GroupMemberOrder("CMasterAI::GroupSetCurrentOrderAsSecondary", szGroup,
+                     [](CAIPlaneController& pilot) { pilot.SetCurrentOrderAsSecondary(); });
 }
 
 void CMasterAI::ForceGroupControl(const char* szName)
@@ -433,28 +542,32 @@ void CMasterAI::ForceGroupControl(const char* szName)
         GroupForceGroupControl(szName);
         return;
     }
-    // SetFollowGroupOrders (true) comes with the AI pilots.
-    FindPlane("CMasterAI::ForceGroupControl", szName);
+    if (CAIPlaneController* pPilot = PilotOf(FindPlane("CMasterAI::ForceGroupControl", szName)))
+        pPilot->SetFollowGroupOrders(true);
 }
 
-void CMasterAI::GroupAllowSpeedViolation(const char* szGroup, bool /*bAllow*/)
+void CMasterAI::GroupAllowSpeedViolation(const char* szGroup, bool bAllow)
 {
-    GroupMemberOrder("CMasterAI::GroupAllowSpeedViolation", szGroup);
+    GroupMemberOrder("CMasterAI::GroupAllowSpeedViolation", szGroup,
+                     [bAllow](CAIPlaneController& pilot) { pilot.SetAllowSpeedViolation(bAllow); });
 }
 
 void CMasterAI::GroupForceGroupControl(const char* szGroup)
 {
-    GroupMemberOrder("CMasterAI::GroupForceGroupControl", szGroup);
+    GroupMemberOrder("CMasterAI::GroupForceGroupControl", szGroup,
+                     [](CAIPlaneController& pilot) { pilot.SetFollowGroupOrders(true); });
 }
 
-void CMasterAI::GroupForceShooting(const char* szGroup, bool /*bOn*/)
+void CMasterAI::GroupForceShooting(const char* szGroup, bool bOn)
 {
-    GroupMemberOrder("CMasterAI::GroupForceShooting", szGroup);
+    GroupMemberOrder("CMasterAI::GroupForceShooting", szGroup,
+                     [bOn](CAIPlaneController& pilot) { pilot.SetForceShooting(bOn); });
 }
 
-void CMasterAI::GroupForceSecondaryShooting(const char* szGroup, bool /*bOn*/)
+void CMasterAI::GroupForceSecondaryShooting(const char* szGroup, bool bOn)
 {
-    GroupMemberOrder("CMasterAI::GroupForceSecondaryShooting", szGroup);
+    GroupMemberOrder("CMasterAI::GroupForceSecondaryShooting", szGroup,
+                     [bOn](CAIPlaneController& pilot) { pilot.SetForceSecondaryShooting(bOn); });
 }
 
 void CMasterAI::GroupMultiFreeForAll(const char* szGroup)

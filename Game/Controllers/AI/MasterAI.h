@@ -7,16 +7,21 @@
 // Orders resolve the script's names through the mission's object access. A name that matches
 // nothing, a path or airport that the order needs and cannot find, is reported and said once per
 // operation and name in the run log ("bad input: <script>: ..."), for at most MAX_REPORTED_NAMES
-// pairs; the order then does nothing. Path orders reach the vehicles, ships and trains now; the
-// orders of planes and groups resolve and check their names, and give nothing until the AI
-// pilots and the group orders come (their hand-over is marked where it goes). Main thread only.
+// pairs; the order then does nothing. Path orders reach the vehicles, ships and trains; a plane's
+// order takes its AI pilot out of its group's orders and gives the pilot the order (queued while
+// the pilot's queue is on); an order the plane cannot take (a human player flies it, or a
+// take-off while it is not landed) is said once as bad input and ignored by the pilot. Group
+// orders resolve and check their names and give nothing until the group orders come. Main
+// thread only.
 #pragma once
 
+#include "Game/Objects/Buildings/Airport/Airport.h"
 #include "Game/VNLuaInterface/Listeners/OrderLuaListener.h"
 #include "OrvexEngine/Interface/Useful/Functor.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
@@ -24,7 +29,7 @@
 class CBasePlane;
 class CInteractiveObject;
 class CPath3D;
-class IAirport;
+class CAIPlaneController;
 class IInteractiveObjectsGroup;
 class IObjectAccess;
 
@@ -111,8 +116,21 @@ private:
     // An airport with at least one runway; reported when it is missing or has none.
     IAirport* FindAirportWithRunway(const char* szOperation, const char* szName);
     CPath3D* FindPath(const char* szOperation, const char* szName);
-    // The orders a group gives each of its AI planes (members from the last to the first).
-    void GroupMemberOrder(const char* szOperation, const char* szGroup);
+    // The setting each AI plane of the group takes (members from the last to the first).
+    void GroupMemberOrder(const char* szOperation, const char* szGroup,
+                          const std::function<void(CAIPlaneController&)>& order);
+    // A plane's pilot (none without one).
+    static CAIPlaneController* PilotOf(CBasePlane* pPlane);
+    // The pilot of a plane given an order: it leaves its group's orders; a plane a human flies is
+    // said once as bad input (the pilot then refuses the order itself).
+    CAIPlaneController* OrderedPilot(const char* szOperation, const char* szName, CBasePlane* pPlane);
+    // One line of bad input for an order the plane cannot take, once per operation and plane.
+    void ReportRefused(const char* szOperation, const char* szName, const char* szWhy);
+    // Attack or kamikaze: a plane target by its cockpit, any other as a ground target.
+    void AttackLike(const char* szOperation, const char* szName, const char* szTarget, bool bKamikaze);
+    // The first boundary of that name over the runways in order, with its runway; none: both null.
+    static void FindRunwayBoundary(IAirport* pAirport, const char* szBoundary, IAirport::IRunway*& pRunway,
+                                   IAirport::IRunwayBoundry*& pBoundary);
     // A single plane's order: the group's form when the name is a group; otherwise the plane and
     // the target are resolved. False when the group took it or a name is missing.
     bool PlaneOrderWithTarget(const char* szOperation, const char* szName, const char* szTarget);

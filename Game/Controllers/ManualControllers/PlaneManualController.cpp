@@ -193,6 +193,7 @@ void CPlaneManualController::SendSteering(float fRoll, float fPitch, float fRudd
 
 void CPlaneManualController::SendThrottle(float fThrottle)
 {
+    m_fThrottleInput = fThrottle;
     if ((GetControlBits() & CONTROL_THROTTLE) && GetCockpit())
         GetCockpit()->SetThrottle(fThrottle);
 }

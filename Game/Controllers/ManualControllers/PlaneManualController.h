@@ -61,6 +61,8 @@ public:
     void Update(float fDeltaTime) override;
 
     const SSteeringTimes& GetSteeringTimes() const { return m_SteeringTimes; }
+    // The throttle input last sent (-1 .. 1), whether or not the controller holds the throttle.
+    float GetThrottleInput() const { return m_fThrottleInput; }
     bool GetButtonFlag(int32_t iButton) const { return m_abFlags[iButton]; }
 
 protected:
@@ -84,6 +86,7 @@ private:
 
     int32_t m_iBoundPlayer = -1;
     SSteeringTimes m_SteeringTimes;
+    float m_fThrottleInput = 0.0f;
 };
 
 // The pad's and the joystick's part: the stick, rudder and throttle they hold and send.

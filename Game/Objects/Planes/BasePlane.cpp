@@ -159,10 +159,7 @@ void CBasePlane::SetDescription(const SInteractiveObjectDesc& desc)
         m_pControllerManager = new CPlaneControllerManager(this);
     if (m_Desc.m_iPlayer == 0)
         if (CAIPlaneController* pPilot = m_pControllerManager->GetAIPilot())
-        {
-            CGlobalData* pGlobalData = CGlobalData::GetInstance();
-            pPilot->SetPilotSkill(pGlobalData ? pGlobalData->m_gameData.GetAISkillDesc(m_iPilotSkill) : nullptr);
-        }
+            pPilot->SetSkillLevel(m_iPilotSkill);
     if (!GetShapeModel())
         CShapeExtension::SetModel(new CPlaneShapeModel(this));
     BuildParts();

@@ -707,6 +707,11 @@ std::vector<std::string> CVorennaSceneBaseGameObjects::DescribeWhatMoved() const
             if (!sEngine.empty())
                 vLines.push_back(sEngine);
         }
+    // Each AI plane's pilot: its last order, skill, evasions and turn-backs.
+    for (const CBasePlane* pTyped : m_Planes.GetObjects())
+        if (auto* pPlane = dynamic_cast<CBasePlane*>(AsInteractiveObject(pTyped)))
+            if (const CAIPlaneController* pPilot = pPlane->GetDesc().m_iPlayer == 0 ? GameObjectsAIPilotOf(pPlane) : nullptr)
+                vLines.push_back(pPilot->Describe());
     // The steps the AI pilots' actions ran since the mission started.
     vLines.push_back(CAIActionCounter::Describe());
     return vLines;

@@ -91,10 +91,8 @@ CBasePlane* CQuickPlaySpawner::SpawnPlane(const SQuickPlayPlane& plane, const Or
 void CQuickPlaySpawner::SetPilotSkill(CBasePlane* pPlane, int32_t iLevel)
 {
     pPlane->SetPilotSkill(iLevel);
-    CGlobalData* pGlobalData = CGlobalData::GetInstance();
-    const SPilotSkillDesc* pSkill = pGlobalData ? pGlobalData->m_gameData.GetAISkillDesc(iLevel) : nullptr;
     if (CPlaneControllerManager* pControllers = pPlane->GetControllerManager())
-        pControllers->GetAIPilot()->SetPilotSkill(pSkill);
+        pControllers->GetAIPilot()->SetSkillLevel(iLevel);
 }
 
 void CQuickPlaySpawner::Respawn(CBasePlane* pPlane, const OrvexVector3f& vPosition)

@@ -636,7 +636,7 @@ TEST_P(CConflictSideTest, AnAttackingPilotIsBoundToTheTerrainsAreaForItsNewSide)
     EXPECT_EQ(Pilot(plane).GetSideBindings(), GetParam().m_iBindings);
     if (GetParam().m_iBindings > 0)
     {
-        const SAIPlaneArea& area = Pilot(plane).GetSideArea();
+        const SAIPlaneArea& area = Pilot(plane).GetPatrolBox();
         EXPECT_FLOAT_EQ(area.m_afCentre[0], 1000.0f);
         EXPECT_FLOAT_EQ(area.m_afCentre[1], 2000.0f);
         EXPECT_FLOAT_EQ(area.m_afCentre[2], 350.0f);

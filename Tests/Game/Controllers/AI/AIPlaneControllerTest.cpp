@@ -1,9 +1,135 @@
+// The AI pilot in a small world: planes with their controller managers on a test airfield, a
+// mission area, bullets from planes of either side. Order types and their names, the patrol box
+// and points, the owner check, the waiting queue, control bits and leveling, skill thresholds and
+// levels, the reaction to bullets, the evasion tables, the turn-back with the controller
+// manager's override, the manager's owner kinds and assists, and the landing and take-off faults.
 #include "Game/Controllers/AI/AIPlaneController.h"
+#include "Game/Controllers/PlaneControllerManager.h"
+#include "Game/GlobalData/BasePlaneConfig.h"
+#include "Game/GlobalData/TerrainInfo.h"
+#include "Game/Objects/Collisional/VNAABox.h"
+#include "OrvexEngine/Interface/Math/Matrix3x3.h"
+#include "Platform/Win32/Rand.h"
+#include "Tests/Game/Objects/Planes/PlaneTestSupport.h"
+#include "Tests/Support/ReportCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
 #include <set>
 #include <string>
+
+using namespace PlaneTest;
+
+namespace
+{
+// A fly-back manoeuvre whose end the test decides.
+class CFakeFlyBack : public IFlyBackManoeuvre
+{
+public:
+    void Start(const OrvexVector3f& vTarget, int32_t iMode, float fAltitude) override
+    {
+        m_vTarget = vTarget;
+        m_iMode = iMode;
+        m_fAltitude = fAltitude;
+        ++m_iStarts;
+        m_iState = 0;
+    }
+    int32_t GetState() override { return m_iState; }
+    void Update(float, int32_t iMask) override
+    {
+        ++m_iUpdates;
+        m_iLastMask = iMask;
+    }
+
+    OrvexVector3f m_vTarget{0.0f, 0.0f, 0.0f};
+    int32_t m_iMode = -1;
+    float m_fAltitude = 0.0f;
+    int m_iStarts = 0;
+    int m_iUpdates = 0;
+    int32_t m_iLastMask = 0;
+    int32_t m_iState = 0;
+};
+
+// An order whose state the test sets; it selects no actions.
+class CFakeOrder : public CBaseOrder
+{
+public:
+    CFakeOrder(ICockpit* pCockpit, CActionSet* pSet) : CBaseOrder(pCockpit, pSet) {}
+    CAction* SelectSteerAction(int32_t) override { return nullptr; }
+    CAction* SelectButtonAction(int32_t) override { return nullptr; }
+    CAction* SelectThrottleAction(int32_t) override { return nullptr; }
+    int32_t GetState() override { return m_iState; }
+    int32_t m_iState = STATE_RUNNING;
+};
+
+class CAIPilotTest : public CPlaneFixture
+{
+protected:
+    void SetUp() override
+    {
+        CPlaneFixture::SetUp();
+        m_Terrain.m_fCentreX = 0.0f;
+        m_Terrain.m_fCentreY = 0.0f;
+        m_Terrain.m_fHalfSizeX = 5000.0f;
+        m_Terrain.m_fHalfSizeY = 4000.0f;
+        m_Terrain.m_fMinHeight = 100.0f;
+        m_Terrain.m_fMaxHeight = 2100.0f;
+        Session().m_pTerrainInfo = &m_Terrain;
+        MsvcSrand(7);
+    }
+    void TearDown() override
+    {
+        Session().m_pTerrainInfo = nullptr;
+        CPlaneFixture::TearDown();
+    }
+
+    // A plane of the player (0 for the AI) flying at the position, nose along x.
+    CTestPlane& Flying(int32_t iPlayer, const OrvexVector3f& vPosition, int32_t iSide = ECS_ALLIED,
+                       const OrvexVector3f& vForward = OrvexVector3f(1.0f, 0.0f, 0.0f))
+    {
+        CTestPlane& plane = MakePlane(iPlayer);
+        plane.GetDesc().m_eConflictSide = static_cast<EConflictSide>(iSide);
+        Place(plane, vPosition, vForward);
+        plane.SetPlaneState(EPS_FLYING);
+        plane.SetFlightSpeed(100.0f);
+        return plane;
+    }
+    static void Place(CBasePlane& plane, const OrvexVector3f& vPosition,
+                      const OrvexVector3f& vForward = OrvexVector3f(1.0f, 0.0f, 0.0f))
+    {
+        plane.SetPosition(vPosition);
+        const OrvexVector3f f = vForward * (1.0f / vForward.Length());
+        const OrvexVector3f l = OrvexVector3f(0.0f, 0.0f, 1.0f).Cross(f);
+        plane.SetOrientation(OrvexMatrix3x3::FromColumns(f, l * (1.0f / l.Length()), f.Cross(l * (1.0f / l.Length()))));
+    }
+    static CAIPlaneController& Pilot(CBasePlane& plane) { return *plane.GetControllerManager()->GetAIPilot(); }
+    static CPlaneControllerManager& Manager(CBasePlane& plane) { return *plane.GetControllerManager(); }
+    // A bullet of the shooter's weapon hitting the plane.
+    void Shoot(CBasePlane& shooter, CBasePlane& target)
+    {
+        m_vWeapons.push_back(std::make_unique<GameObjectsTest::CFakeWeapon>(&shooter));
+        GameObjectsTest::CFakeBullet bullet(m_vWeapons.back().get(), EBT_MACHINEGUN, 1.0f, 0.0f);
+        target.GetBulletCreatedEvent().Fire(&bullet);
+    }
+
+    STerrainInfo m_Terrain;
+    std::vector<std::unique_ptr<GameObjectsTest::CFakeWeapon>> m_vWeapons;
+};
+
+// A skill record with the tables' weights in the record's order (Immelmann .. tilt, basic).
+SPilotSkillDesc Skill(const int32_t (&aiOther)[SPilotSkillDesc::MANOEUVRES_COUNT], float fEvadeProbability = 1.0f)
+{
+    SPilotSkillDesc skill;
+    skill.m_Evade = {0.0f, 0.0f, fEvadeProbability, 0.1f, 0.3f};
+    skill.m_Attack = {2.0f, 4.0f, 0.75f, 330.0f, 0.0f};
+    for (int i = 0; i < SPilotSkillDesc::MANOEUVRES_COUNT; ++i)
+        skill.m_aiEvadeBack[i] = skill.m_aiEvadeFront[i] = skill.m_aiEvadeOther[i] = aiOther[i];
+    skill.m_bValid = true;
+    return skill;
+}
+} // namespace
 
 // Each single order bit has its own name; no bit, a combination or an unknown bit is
 // "UNKNOWN". Only a single attack bit counts as an attack order.
@@ -25,18 +151,12 @@ TEST(CAIPlaneControllerTest, EachSingleOrderBitHasItsOwnNameAndOnlySingleAttackB
         bool m_bAttack;
     };
     const SCase aCases[] = {
-        {EPOT_KEEP_ALIVE, "KEEP_ALIVE", false},
-        {EPOT_ATTACK, "ATTACK", true},
-        {EPOT_GROUNDATTACK, "GROUNDATTACK", true},
-        {EPOT_FLYING_ATTACK, "FLYING_ATTACK", true},
-        {EPOT_ROUND_ATTACK, "ROUND_ATTACK", true},
-        {EPOT_ACE_ATTACK, "ACE_ATTACK", true},
-        {EPOT_KILL, "KILL", false},
-        {EPOT_FLYTO, "FLYTO", false},
-        {EPOT_IMMELMANN, "IMMELMANN", false},
-        {EPOT_ATTACK | EPOT_FORCE_PATH, "UNKNOWN", false},
-        {EPOT_ATTACK | EPOT_GROUNDATTACK, "UNKNOWN", false},
-        {0, "UNKNOWN", false},
+        {EPOT_KEEP_ALIVE, "KEEP_ALIVE", false},   {EPOT_ATTACK, "ATTACK", true},
+        {EPOT_GROUNDATTACK, "GROUNDATTACK", true}, {EPOT_FLYING_ATTACK, "FLYING_ATTACK", true},
+        {EPOT_ROUND_ATTACK, "ROUND_ATTACK", true}, {EPOT_ACE_ATTACK, "ACE_ATTACK", true},
+        {EPOT_KILL, "KILL", false},               {EPOT_FLYTO, "FLYTO", false},
+        {EPOT_IMMELMANN, "IMMELMANN", false},     {EPOT_ATTACK | EPOT_FORCE_PATH, "UNKNOWN", false},
+        {EPOT_ATTACK | EPOT_GROUNDATTACK, "UNKNOWN", false}, {0, "UNKNOWN", false},
         {0x400000, "UNKNOWN", false},
     };
     for (const SCase& c : aCases)
@@ -46,24 +166,669 @@ TEST(CAIPlaneControllerTest, EachSingleOrderBitHasItsOwnNameAndOnlySingleAttackB
     }
 }
 
-// A bombing run never evades, whatever the evasion switch says; a pilot taking off keeps its
-// place under its group's orders.
-TEST(CAIPlaneControllerTest, ABombingRunNeverEvadesAndATakeOffKeepsTheGroupsOrders)
+// An AI plane patrols inside the mission area (500 from its sides, its top 300 below the
+// ceiling); a player's plane may use all of it. Patrol points lie in the box, and the climb or
+// dive to one stays within about 35 degrees.
+TEST_F(CAIPilotTest, ThePatrolBoxKeepsAnAIPlaneInsideTheAreaAndItsPointsWithinAGentleClimb)
 {
-    CAIPlaneController pilot;
+    struct SCase
+    {
+        int32_t m_iPlayer;
+        float m_afCentre[3];
+        float m_afHalf[3];
+    };
+    const SCase aCases[] = {{0, {0.0f, 0.0f, 950.0f}, {4500.0f, 3500.0f, 850.0f}},
+                            {1, {0.0f, 0.0f, 1100.0f}, {5000.0f, 4000.0f, 1000.0f}}};
+    for (const SCase& c : aCases)
+    {
+        CAIPlaneController& pilot = Pilot(Flying(c.m_iPlayer, OrvexVector3f(0.0f, 0.0f, 300.0f)));
+        for (int i = 0; i < 3; ++i)
+        {
+            EXPECT_FLOAT_EQ(pilot.GetPatrolBox().m_afCentre[i], c.m_afCentre[i]) << c.m_iPlayer << " " << i;
+            EXPECT_FLOAT_EQ(pilot.GetPatrolBox().m_afHalfExtents[i], c.m_afHalf[i]) << c.m_iPlayer << " " << i;
+        }
+    }
+    CTestPlane& plane = Flying(0, OrvexVector3f(0.0f, 0.0f, 300.0f));
+    CAIPlaneController& pilot = Pilot(plane);
+    EXPECT_GT(pilot.GetPatrolSpeed(), 0.0f);
+    for (int i = 0; i < 200; ++i)
+    {
+        const OrvexVector3f p = pilot.PickPatrolPoint();
+        EXPECT_LE(std::fabs(p.x), 4500.0f);
+        EXPECT_LE(std::fabs(p.y), 3500.0f);
+        EXPECT_GE(p.z, 300.0f - 1.0f) << "never below the plane's way down out of the box";
+        const float d2 = p.x * p.x + p.y * p.y;
+        EXPECT_LE((p.z - 300.0f) * (p.z - 300.0f) - 50.0f, d2 * 0.5f) << "a climb of at most about 35 degrees";
+    }
+    // The first frame of patrolling picks a point; flying on far from it keeps it.
+    pilot.Update(0.02f);
+    const OrvexVector3f vFirst = pilot.GetPatrolPoint();
+    pilot.Update(0.02f);
+    EXPECT_EQ(pilot.GetPatrolPoint().x, vFirst.x);
+    // Within 500 of it a new point is picked.
+    Place(plane, vFirst + OrvexVector3f(0.0f, 0.0f, 499.0f));
+    pilot.Update(0.02f);
+    EXPECT_NE(pilot.GetPatrolPoint().x, vFirst.x);
+}
+
+// Attack and kamikaze are refused while a human holds any channel of the plane (owner kinds 1, 2
+// and 3); the four loops need no owner check. Each change of type is told with its target.
+TEST_F(CAIPilotTest, OrdersReachOnlyAPilotThatOwnsAllControlsButTheLoopsAlways)
+{
+    CTestPlane& target = Flying(1, OrvexVector3f(500.0f, 0.0f, 800.0f), ECS_ENEMY);
+    struct SCase
+    {
+        int32_t m_iOwner;
+        bool m_bApplied;
+    };
+    const SCase aCases[] = {{0, true}, {1, false}, {2, false}, {3, false}};
+    for (const SCase& c : aCases)
+    {
+        CTestPlane& plane = Flying(0, OrvexVector3f(0.0f, 0.0f, 800.0f));
+        Manager(plane).SetControlOwner(c.m_iOwner);
+        CAIPlaneController& pilot = Pilot(plane);
+        pilot.OrderAttack(&target, false);
+        EXPECT_EQ(pilot.GetOrderType(), c.m_bApplied ? EPOT_ATTACK : EPOT_KEEP_ALIVE) << c.m_iOwner;
+        EXPECT_EQ(pilot.GetTarget(), c.m_bApplied ? &target : nullptr) << c.m_iOwner;
+        EXPECT_EQ(pilot.GetPlayerTarget(), c.m_bApplied ? &target : nullptr) << "a human's plane is remembered";
+        pilot.OrderKamikaze(&target, false);
+        EXPECT_EQ(pilot.GetOrderType() == EPOT_KAMIKAZE, c.m_bApplied) << c.m_iOwner;
+        pilot.OrderOuterLoop(false);
+        EXPECT_EQ(pilot.GetOrderType(), EPOT_IMMELMANN) << c.m_iOwner;
+        EXPECT_EQ(pilot.GetPreviousOrderType(), EPOT_KEEP_ALIVE);
+    }
+}
+
+// With the queue off every order replaces the current one. With it on, orders given while the
+// pilot is busy wait; back on patrol the pilot applies one per frame, in arrival order, and each
+// applied order makes it busy again.
+TEST_F(CAIPilotTest, WaitingOrdersAreAppliedOnePerFrameInArrivalOrderWhileThePilotPatrols)
+{
+    CTestPlane& target = Flying(0, OrvexVector3f(500.0f, 0.0f, 800.0f), ECS_ENEMY);
+    CTestPlane& plane = Flying(0, OrvexVector3f(0.0f, 0.0f, 800.0f));
+    CAIPlaneController& pilot = Pilot(plane);
+
+    pilot.OrderAttack(&target, true);
+    pilot.OrderFlyTo(1.0f, 2.0f, 3.0f, 1.0f, 90.0f, true);
+    EXPECT_EQ(pilot.GetOrderType(), EPOT_FLYTO) << "queue off: replaced at once";
+    EXPECT_EQ(pilot.GetWaitingOrderCount(), 0);
+
+    pilot.SetQueueOn(true);
+    pilot.OrderKeepAliveInDefaultBox();
+    pilot.OrderAttack(&target, true);
+    EXPECT_EQ(pilot.GetOrderType(), EPOT_ATTACK) << "patrolling: applied at once";
+    pilot.OrderFlyTo(1.0f, 2.0f, 3.0f, 1.0f, 90.0f, true);
+    pilot.OrderInnerLoop(true);
+    pilot.OrderAceAttack(&target, false);
+    EXPECT_EQ(pilot.GetOrderType(), EPOT_ACE_ATTACK) << "an order given without queue is applied";
+    EXPECT_EQ(pilot.DescribeWaitingOrders(), (std::vector<std::string>{"fly to", "inner loop"}));
+
+    pilot.OrderKeepAliveInDefaultBox();
+    pilot.Update(0.02f);
+    EXPECT_EQ(pilot.GetOrderType(), EPOT_FLYTO);
+    EXPECT_EQ(pilot.GetWaitingOrderCount(), 1);
+    pilot.Update(0.02f);
+    EXPECT_EQ(pilot.GetOrderType(), EPOT_FLYTO) << "busy again: the next one waits";
+    pilot.OrderKeepAliveInDefaultBox();
+    pilot.Update(0.02f);
+    EXPECT_EQ(pilot.GetOrderType(), EPOT_IMMELMANN);
+    EXPECT_EQ(pilot.GetWaitingOrderCount(), 0);
+}
+
+// A waiting order repeats the owner check when it is applied: a plane a human took over in the
+// meantime keeps patrolling.
+TEST_F(CAIPilotTest, AWaitingOrderChecksTheOwnerAgainWhenApplied)
+{
+    CTestPlane& target = Flying(0, OrvexVector3f(500.0f, 0.0f, 800.0f), ECS_ENEMY);
+    CTestPlane& plane = Flying(0, OrvexVector3f(0.0f, 0.0f, 800.0f));
+    CAIPlaneController& pilot = Pilot(plane);
+    pilot.SetQueueOn(true);
+    pilot.OrderFlyTo(1.0f, 2.0f, 3.0f, 1.0f, 90.0f, true);
+    pilot.OrderAttack(&target, true);
+    ASSERT_EQ(pilot.GetWaitingOrderCount(), 1);
+    Manager(plane).SetControlOwner(CPlaneControllerManager::OWNER_SHARED);
+    pilot.OrderKeepAliveInDefaultBox(); // refused: a human holds throttle and buttons
+    EXPECT_EQ(pilot.GetOrderType(), EPOT_FLYTO);
+    Manager(plane).SetControlOwner(CPlaneControllerManager::OWNER_AI);
+    pilot.OrderKeepAliveInDefaultBox();
+    Manager(plane).SetControlOwner(CPlaneControllerManager::OWNER_SHARED);
+    pilot.Update(0.02f);
+    EXPECT_EQ(pilot.GetWaitingOrderCount(), 0) << "taken from the queue";
+    EXPECT_EQ(pilot.GetOrderType(), EPOT_KEEP_ALIVE) << "and refused";
+}
+
+// Bits 0: no order runs and the forced fire is not pressed that frame. Leveling on stops the
+// frame after the leveling order, but not while the plane is landed.
+TEST_F(CAIPilotTest, ControlBitsZeroRunNothingAndLevelingIsIgnoredWhileLanded)
+{
+    CTestPlane& plane = Flying(0, OrvexVector3f(0.0f, 0.0f, 800.0f));
+    CAIPlaneController& pilot = Pilot(plane);
+    pilot.SetForceShooting(true);
+    EXPECT_TRUE(plane.GetButton(CB_PRIMARY_FIRE)) << "pressed at once";
+
+    struct SCase
+    {
+        int32_t m_iBits;
+        bool m_bLeveling;
+        int32_t m_iState;
+        bool m_bPressed;
+    };
+    const SCase aCases[] = {
+        {0, false, EPS_FLYING, false}, {7, false, EPS_FLYING, true}, {1, false, EPS_FLYING, true},
+        {7, true, EPS_FLYING, false},  {7, true, EPS_LANDED, true},
+    };
+    for (const SCase& c : aCases)
+    {
+        plane.SetPlaneState(c.m_iState);
+        pilot.SetControlBits(c.m_iBits);
+        pilot.SetLeveling(c.m_bLeveling);
+        plane.SetButton(CB_PRIMARY_FIRE, false);
+        pilot.Update(0.02f);
+        EXPECT_EQ(plane.GetButton(CB_PRIMARY_FIRE), c.m_bPressed)
+            << "bits " << c.m_iBits << " leveling " << c.m_bLeveling << " state " << c.m_iState;
+    }
+}
+
+// The weights become running sums in the order basic, Immelmann, reverse Immelmann, inner loop,
+// outer loop, zigzag, vertical zigzag, barrel roll, tilt. All weights 0: every roll is the basic
+// evade; a sum of 100 or more leaves no roll to the basic evade beyond the table.
+TEST_F(CAIPilotTest, SkillWeightsBecomeCumulativeThresholdsAndPickTheEvasion)
+{
+    CTestPlane& plane = Flying(0, OrvexVector3f(0.0f, 0.0f, 800.0f));
+    CTestPlane& attacker = Flying(0, OrvexVector3f(0.0f, 2000.0f, 800.0f), ECS_ENEMY);
+    CAIPlaneController& pilot = Pilot(plane);
+    struct SCase
+    {
+        int32_t m_aiWeights[SPilotSkillDesc::MANOEUVRES_COUNT]; // record order: Immelmann .. tilt, basic
+        int32_t m_aiThresholds[CAIPlaneController::EV_COUNT];
+    };
+    const SCase aCases[] = {
+        {{0, 0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {{10, 5, 5, 5, 5, 5, 5, 5, 20}, {20, 30, 35, 40, 45, 50, 55, 60, 65}},
+        {{0, 0, 0, 0, 0, 0, 0, 0, 100}, {100, 100, 100, 100, 100, 100, 100, 100, 100}},
+        {{0, 0, 0, 0, 0, 0, 0, 150, 0}, {0, 0, 0, 0, 0, 0, 0, 0, 150}},
+    };
+    for (const SCase& c : aCases)
+    {
+        const SPilotSkillDesc skill = Skill(c.m_aiWeights);
+        pilot.SetPilotSkill(&skill);
+        for (int i = 0; i < CAIPlaneController::EV_COUNT; ++i)
+            EXPECT_EQ(pilot.GetEvasionThreshold(CAIPlaneController::TABLE_OTHER, i), c.m_aiThresholds[i]) << i;
+        std::set<int32_t> picked;
+        for (int i = 0; i < 300; ++i)
+        {
+            pilot.ChooseEvasion(&attacker);
+            picked.insert(pilot.GetLastEvasion());
+        }
+        const int32_t iLast = c.m_aiThresholds[CAIPlaneController::EV_COUNT - 1];
+        if (iLast == 0)
+        {
+            EXPECT_EQ(picked, (std::set<int32_t>{CAIPlaneController::EV_BASIC})) << "all zero: the basic evade";
+        }
+        if (iLast >= 150)
+        {
+            EXPECT_EQ(picked, (std::set<int32_t>{CAIPlaneController::EV_TILT})) << "the tilt takes every roll";
+        }
+        if (iLast == 65)
+        {
+            EXPECT_EQ(picked.size(), 9u) << "every manoeuvre comes up";
+        }
+    }
+    // Without an attacker the basic evade, whatever the table says.
+    pilot.ChooseEvasion(nullptr);
+    EXPECT_EQ(pilot.GetLastEvasion(), CAIPlaneController::EV_BASIC);
+    EXPECT_EQ(pilot.GetPilotSkill()->m_aiEvadeOther[SPilotSkillDesc::TILT], 150) << "the record is kept";
+    // A record the game data does not hold keeps the skill.
+    pilot.SetPilotSkill(nullptr);
+    EXPECT_EQ(pilot.GetEvasionThreshold(CAIPlaneController::TABLE_OTHER, 8), 150);
+    EXPECT_NE(pilot.GetPilotSkill(), nullptr);
+}
+
+// The skill level for player 0's difficulty: the wingmen fly better on the easier ones; other
+// planes get difficulty + offset when that is a level other than Normal, else Normal.
+TEST(CAIPlaneControllerTest, TheSkillLevelFollowsTheDifficultyTheOffsetAndTheWingmenRule)
+{
+    struct SCase
+    {
+        int32_t m_iDifficulty, m_iOffset;
+        bool m_bWingman;
+        int32_t m_iLevel;
+    };
+    const SCase aCases[] = {
+        {0, 0, false, 0}, {1, 0, false, 1}, {2, 0, false, 2}, {3, 0, false, 3}, {4, 0, false, 4},
+        {4, 1, false, 2}, {3, 1, false, 4}, {0, -1, false, 2}, {1, 1, false, 2}, {0, 0, true, 4},
+        {1, 0, true, 3},  {2, 0, true, 2},  {3, 0, true, 3},   {4, 1, true, 2},
+    };
+    for (const SCase& c : aCases)
+        EXPECT_EQ(CAIPlaneController::ComputeSkillLevel(c.m_iDifficulty, c.m_iOffset, c.m_bWingman), c.m_iLevel)
+            << c.m_iDifficulty << " " << c.m_iOffset << " " << c.m_bWingman;
+}
+
+// A friendly bullet only makes the shooter's pilot hold fire for |d1 - d2|^2 seconds (head-on 4,
+// the same heading 0). An enemy bullet starts an evasion once the evasion clock has passed the
+// delay. A plane a human flies does not react.
+TEST_F(CAIPilotTest, BulletsMakeFriendsHoldFireAndEnemiesEvade)
+{
+    CTestPlane& plane = Flying(0, OrvexVector3f(0.0f, 0.0f, 800.0f), ECS_ALLIED);
+    CTestPlane& headOn = Flying(0, OrvexVector3f(300.0f, 0.0f, 800.0f), ECS_ALLIED, OrvexVector3f(-1.0f, 0.0f, 0.0f));
+    CTestPlane& alongside = Flying(0, OrvexVector3f(0.0f, 50.0f, 800.0f), ECS_ALLIED);
+    Shoot(headOn, plane);
+    Shoot(alongside, plane);
+    EXPECT_NEAR(Pilot(headOn).GetHoldFireTime(), 4.0f, 1e-4f);
+    EXPECT_NEAR(Pilot(alongside).GetHoldFireTime(), 0.0f, 1e-6f);
+    EXPECT_FALSE(Pilot(plane).IsEvading());
+    // The hold-fire keeps the shooter's gun released while it lasts.
+    Pilot(headOn).SetForceShooting(false);
+    headOn.SetButton(CB_PRIMARY_FIRE, true);
+    Pilot(headOn).Update(0.1f);
+    EXPECT_FALSE(headOn.GetButton(CB_PRIMARY_FIRE));
+    EXPECT_NEAR(Pilot(headOn).GetHoldFireTime(), 3.9f, 1e-4f);
+
+    const int32_t aiNone[SPilotSkillDesc::MANOEUVRES_COUNT] = {};
+    const SPilotSkillDesc skill = Skill(aiNone, 1.0f);
+    CTestPlane& enemy = Flying(0, OrvexVector3f(-200.0f, 0.0f, 800.0f), ECS_ENEMY);
+    CAIPlaneController& pilot = Pilot(plane);
+    pilot.SetPilotSkill(&skill); // always evades; the delay drawn before stays
+    Shoot(enemy, plane);
+    EXPECT_FALSE(pilot.IsEvading()) << "the evasion clock has not reached the delay";
+    for (int i = 0; i < 1000 && pilot.GetEvasionClock() < pilot.GetEvasionDelay(); ++i)
+        pilot.Update(0.05f);
+    Shoot(enemy, plane);
+    EXPECT_TRUE(pilot.IsEvading());
+    EXPECT_EQ(pilot.GetEvasionsStarted(), 1);
+    EXPECT_EQ(pilot.GetManoeuvresLeft(), 2);
+    EXPECT_EQ(pilot.GetLastEvasionTable(), CAIPlaneController::TABLE_BACK) << "the attacker 200 behind";
+    EXPECT_FLOAT_EQ(pilot.GetEvasionClock(), 0.0f);
+    EXPECT_FLOAT_EQ(pilot.GetEvasionDelay(), 0.0f) << "drawn anew from the record's bounds";
+    // Without a manoeuvre order to fly the evasion ends in the next frame.
+    pilot.Update(0.05f);
+    EXPECT_FALSE(pilot.IsEvading());
+
+    CTestPlane& human = Flying(1, OrvexVector3f(0.0f, 500.0f, 800.0f), ECS_ALLIED);
+    Manager(human).SetControlOwner(CPlaneControllerManager::OWNER_MANUAL);
+    Pilot(human).SetPilotSkill(&skill);
+    Shoot(enemy, human);
+    EXPECT_FALSE(Pilot(human).IsEvading());
+    EXPECT_EQ(Pilot(human).GetEvasionsStarted(), 0);
+}
+
+// The evasion table by the attacker's place: nearer than 300 and within the front cone
+// (cosine above 0.86) Front, behind within the back cone (above 0.7) Back, anything else Other.
+TEST_F(CAIPilotTest, TheEvasionTableFollowsWhereTheAttackerIs)
+{
+    CTestPlane& plane = Flying(0, OrvexVector3f(0.0f, 0.0f, 800.0f));
+    CTestPlane& attacker = Flying(0, OrvexVector3f(0.0f, 0.0f, 0.0f), ECS_ENEMY);
+    struct SCase
+    {
+        OrvexVector3f m_vOffset;
+        int32_t m_iTable;
+    };
+    const SCase aCases[] = {
+        {{200.0f, 0.0f, 0.0f}, CAIPlaneController::TABLE_FRONT},
+        {{200.0f, 110.0f, 0.0f}, CAIPlaneController::TABLE_FRONT}, // cos 0.876
+        {{200.0f, 125.0f, 0.0f}, CAIPlaneController::TABLE_OTHER}, // cos 0.848
+        {{-200.0f, 0.0f, 0.0f}, CAIPlaneController::TABLE_BACK},
+        {{-200.0f, 200.0f, 0.0f}, CAIPlaneController::TABLE_BACK}, // cos 0.707
+        {{-200.0f, 210.0f, 0.0f}, CAIPlaneController::TABLE_OTHER},
+        {{0.0f, 200.0f, 0.0f}, CAIPlaneController::TABLE_OTHER},
+        {{301.0f, 0.0f, 0.0f}, CAIPlaneController::TABLE_OTHER},
+    };
+    for (const SCase& c : aCases)
+    {
+        Place(attacker, plane.GetGlobalPosition() + c.m_vOffset);
+        Pilot(plane).ChooseEvasion(&attacker);
+        EXPECT_EQ(Pilot(plane).GetLastEvasionTable(), c.m_iTable) << c.m_vOffset.x << " " << c.m_vOffset.y;
+        EXPECT_FLOAT_EQ(Pilot(plane).GetEvasionTimeLimit(),
+                        Pilot(plane).GetLastEvasion() == CAIPlaneController::EV_H_ZIGZAG ? 20.0f : 10.0f);
+    }
+}
+
+// Without a box the plane is always free and in zone 0. Leaving the box starts the fly-back
+// (event true): the controller manager gives the AI all channels, also of a player's plane, and
+// the pilot's orders stop. Back inside with the manoeuvre over, the event fires false and the
+// owner's split returns.
+TEST_F(CAIPilotTest, AHumansPlaneLeavingTheBoxIsFlownBackByTheAIAndHandedBack)
+{
+    CTestPlane& plane = Flying(1, OrvexVector3f(0.0f, 0.0f, 800.0f));
+    CPlaneControllerManager& manager = Manager(plane);
+    manager.SetControlOwner(CPlaneControllerManager::OWNER_MANUAL);
+    CAIPlaneController& pilot = Pilot(plane);
+    EXPECT_TRUE(pilot.IsFreeToFight());
+    EXPECT_EQ(pilot.GetAltitudeZone(), 0);
+
+    CVNAABox box(OrvexVector3f(-1000.0f, -1000.0f, 100.0f), OrvexVector3f(1000.0f, 1000.0f, 1500.0f));
+    pilot.SetMissionArea(&box);
+    auto spFlyBack = std::make_unique<CFakeFlyBack>();
+    CFakeFlyBack& flyBack = *spFlyBack;
+    pilot.SetFlyBackManoeuvre(std::move(spFlyBack));
+    manager.Update(0.02f);
+    EXPECT_TRUE(pilot.IsFreeToFight());
+    EXPECT_EQ(pilot.GetControlBits(), 0);
+
+    Place(plane, OrvexVector3f(1500.0f, 0.0f, 800.0f));
+    manager.Update(0.02f);
+    EXPECT_FALSE(pilot.IsFreeToFight());
+    EXPECT_EQ(flyBack.m_iStarts, 1);
+    EXPECT_EQ(flyBack.m_iMode, IFlyBackManoeuvre::MODE_POINT);
+    EXPECT_NEAR(flyBack.m_vTarget.x, 1500.0f - 360.0f, 1e-3f) << "360 towards the centre";
+    EXPECT_TRUE(manager.IsAIOverride());
+    EXPECT_EQ(pilot.GetControlBits(), 7);
+    EXPECT_EQ(pilot.GetAltitudeZone(), 2);
+    EXPECT_EQ(pilot.GetTurnBacks(), 1);
+    manager.Update(0.25f);
+    EXPECT_EQ(flyBack.m_iStarts, 1) << "the running fly-back goes on outside";
+    EXPECT_FLOAT_EQ(pilot.GetTimeOutside(), 0.25f);
+    EXPECT_EQ(flyBack.m_iLastMask, 7);
+
+    Place(plane, OrvexVector3f(900.0f, 0.0f, 800.0f));
+    manager.Update(0.02f);
+    EXPECT_FALSE(pilot.IsFreeToFight()) << "inside, the manoeuvre still running";
+    EXPECT_EQ(pilot.GetAltitudeZone(), 2);
+    flyBack.m_iState = 1;
+    manager.Update(0.02f);
+    EXPECT_TRUE(pilot.IsFreeToFight());
+    EXPECT_FALSE(manager.IsAIOverride());
+    EXPECT_EQ(pilot.GetControlBits(), 0) << "the player's split again";
+    EXPECT_EQ(pilot.GetAltitudeZone(), 0);
+
+    // Above the box's top but inside its extent the player is not turned back; an AI plane is.
+    Place(plane, OrvexVector3f(0.0f, 0.0f, 1800.0f));
+    EXPECT_TRUE(pilot.IsInsideMissionArea());
+    CTestPlane& ai = Flying(0, OrvexVector3f(0.0f, 0.0f, 1800.0f));
+    Pilot(ai).SetMissionArea(&box);
+    EXPECT_FALSE(Pilot(ai).IsInsideMissionArea());
+    Pilot(ai).Update(0.02f);
+    EXPECT_EQ(Pilot(ai).GetAltitudeZone(), 1);
+    EXPECT_FLOAT_EQ(Pilot(ai).GetTargetAltitude(), 1450.0f);
+    Pilot(ai).SetMissionArea(nullptr);
+}
+
+// Turning turn-back off while the plane is outside waits until it is back and the event has
+// said so; turning it on is at once.
+TEST_F(CAIPilotTest, DisablingTurnBackOutsideTakesEffectOnlyOnceThePlaneIsBack)
+{
+    CTestPlane& plane = Flying(0, OrvexVector3f(0.0f, 0.0f, 800.0f));
+    CAIPlaneController& pilot = Pilot(plane);
+    CVNAABox box(OrvexVector3f(-1000.0f, -1000.0f, 100.0f), OrvexVector3f(1000.0f, 1000.0f, 1500.0f));
+    pilot.SetMissionArea(&box);
+    Place(plane, OrvexVector3f(0.0f, 0.0f, 50.0f));
+    pilot.Update(0.02f);
+    ASSERT_TRUE(pilot.IsOutsideSignalled());
+    pilot.SetTurnBackEnabled(false);
+    EXPECT_TRUE(pilot.IsTurnBackEnabled()) << "pending";
+    Place(plane, OrvexVector3f(0.0f, 0.0f, 800.0f));
+    pilot.Update(0.02f);
+    EXPECT_FALSE(pilot.IsOutsideSignalled());
+    EXPECT_FALSE(pilot.IsTurnBackEnabled());
+    pilot.SetTurnBackEnabled(true);
+    EXPECT_TRUE(pilot.IsTurnBackEnabled());
+    pilot.SetMissionArea(nullptr);
+}
+
+// Owner kinds and their splits: 3 freezes both controllers, 2 leaves the AI the steering. A
+// player's plane handed to the AI and back gets its split back; the same kind twice changes
+// nothing.
+TEST_F(CAIPilotTest, OwnerKindsSplitTheChannelsAndAPlayerCanBeHandedToTheAIAndBack)
+{
+    CTestPlane& plane = Flying(1, OrvexVector3f(0.0f, 0.0f, 800.0f));
+    CPlaneControllerManager& manager = Manager(plane);
+    CAIPlaneController& pilot = Pilot(plane);
+    struct SCase
+    {
+        int32_t m_iOwner, m_iAIBits;
+        bool m_bAIRuns;
+    };
+    const SCase aCases[] = {{1, 0, false}, {0, 7, true}, {1, 0, false}, {2, 1, true}, {3, 0, false}, {9, 0, false}};
+    for (const SCase& c : aCases)
+    {
+        manager.SetControlOwner(c.m_iOwner);
+        EXPECT_EQ(manager.GetControlOwner(), c.m_iOwner);
+        EXPECT_EQ(pilot.GetControlBits(), c.m_iAIBits) << c.m_iOwner;
+        pilot.SetForceShooting(true);
+        plane.SetButton(CB_PRIMARY_FIRE, false);
+        manager.Update(0.02f);
+        // The pilot's frame runs unless nobody holds the controls; with bits 0 it stops early.
+        EXPECT_EQ(plane.GetButton(CB_PRIMARY_FIRE), c.m_bAIRuns) << c.m_iOwner;
+    }
+    EXPECT_EQ(pilot.GetControlBits(), 0) << "an unknown kind keeps the last bits";
+}
+
+// The automatic throttle rises linearly from -1 at the minimum distance through 0 at the average
+// to 1 at the maximum distance and beyond.
+TEST(CPlaneControllerManagerTest, TheAutomaticThrottleFollowsTheDistanceToTheTarget)
+{
+    const float aafCases[][2] = {{50.0f, -1.0f}, {100.0f, -1.0f}, {150.0f, -0.5f}, {200.0f, 0.0f},
+                                 {250.0f, 0.5f},  {300.0f, 1.0f},  {900.0f, 1.0f}};
+    for (const auto& c : aafCases)
+        EXPECT_FLOAT_EQ(CPlaneControllerManager::ComputeAutoThrottle(c[0], 100.0f, 200.0f, 300.0f), c[1]) << c[0];
+}
+
+// A land order to an airport without runways is refused with one report; a landing runway
+// without a boundary is not held: the plane keeps circling, and says so once.
+TEST_F(CAIPilotTest, LandingNeedsARunwayAndARunwayWithABoundary)
+{
+    CTestPlane& plane = Flying(0, OrvexVector3f(0.0f, 0.0f, 800.0f));
+    CAIPlaneController& pilot = Pilot(plane);
+    CReportCapture reports;
+    CAirport bare(1);
+    bare.SetName("Bare_Field");
+    pilot.OrderLand(&bare, false);
+    EXPECT_EQ(pilot.GetOrderType(), EPOT_KEEP_ALIVE);
+    EXPECT_TRUE(reports.Contains("airport has no runway"));
+
+    CAirport field(1);
+    field.SetName("Grass_Field");
+    field.AddRunway(new CAirport::CRunway(900.0f, 40.0f, "Grass", 1));
+    pilot.OrderLand(&field, false);
+    EXPECT_EQ(pilot.GetOrderType(), EPOT_LAND);
+    const size_t nBefore = reports.Count();
+    for (int i = 0; i < 5; ++i)
+        pilot.Update(0.02f);
+    EXPECT_EQ(pilot.GetHeldRunway(), nullptr) << "a runway without boundary is not held";
+    EXPECT_EQ(reports.Count(), nBefore + 1) << "said once";
+    EXPECT_TRUE(reports.Contains("has no runway boundary"));
+    EXPECT_EQ(pilot.GetOrderType(), EPOT_LAND);
+}
+
+// A take-off needs a landed plane; it lines up on the boundary given (the second of its runway)
+// and keeps it for the climb, or picks the first free runway's first boundary.
+TEST_F(CAIPilotTest, ATakeOffKeepsTheBoundaryItLinesUpOn)
+{
+    CAirport field(1);
+    auto* pRunway = new CAirport::CRunway(900.0f, 40.0f, "Main", 1);
+    auto* pFirst = new CAirport::CRunwayBoundry("North", "NorthEnd", OrvexVector3f(0.0f, 0.0f, 0.0f),
+                                                OrvexVector3f(100.0f, 0.0f, 0.0f));
+    auto* pSecond = new CAirport::CRunwayBoundry("South", "SouthEnd", OrvexVector3f(0.0f, 50.0f, 0.0f),
+                                                 OrvexVector3f(-100.0f, 50.0f, 0.0f));
+    pRunway->AddBoundary(pFirst);
+    pRunway->AddBoundary(pSecond);
+    field.AddRunway(pRunway);
+
+    CTestPlane& plane = Flying(0, OrvexVector3f(0.0f, 0.0f, 800.0f));
+    CAIPlaneController& pilot = Pilot(plane);
+    pilot.OrderTakeOff(&field, pRunway, pSecond);
+    EXPECT_EQ(pilot.GetOrderType(), EPOT_KEEP_ALIVE) << "not landed: ignored";
+
+    plane.SetPlaneState(EPS_LANDED);
+    pilot.OrderTakeOff(&field, pRunway, pSecond);
+    EXPECT_EQ(pilot.GetOrderType(), EPOT_TAKEOFF);
+    EXPECT_EQ(pilot.GetTakeOffPhase(), 4);
+    pilot.Update(0.02f);
+    EXPECT_EQ(pilot.GetTakeOffPhase(), 3);
+    EXPECT_EQ(pilot.GetTakeOffBoundary(), pSecond);
+    EXPECT_TRUE(pRunway->IsOccupiedBy(&plane));
+
+    CTestPlane& other = MakePlane(0);
+    other.SetPlaneState(EPS_LANDED);
+    pRunway->ClearOccupant();
+    Pilot(other).OrderTakeOff(&field, nullptr, nullptr);
+    Pilot(other).Update(0.02f);
+    EXPECT_EQ(Pilot(other).GetTakeOffBoundary(), pFirst) << "a runway picked by the pilot: its first boundary";
+}
+
+// A bombing run never evades and keeps its type under an escort order; a pilot taking off keeps
+// its place under its group's orders; the leash is let go for the pilot's own plane; leaving and
+// joining the group's orders tell the group.
+TEST_F(CAIPilotTest, BombingRunsTakeOffsAndTheLeashKeepTheirRules)
+{
+    CTestPlane& plane = Flying(0, OrvexVector3f(0.0f, 0.0f, 800.0f));
+    CTestPlane& leader = Flying(0, OrvexVector3f(300.0f, 0.0f, 800.0f));
+    CAIPlaneController& pilot = Pilot(plane);
 
     EXPECT_TRUE(pilot.IsEvadeEnabled());
     pilot.SetOrderType(EPOT_BOMBING_RUN);
     EXPECT_FALSE(pilot.IsEvadeEnabled());
+    pilot.OrderEscort(&leader, 300.0f, 0.0f, 0.0f, 1.0f, false);
+    EXPECT_EQ(pilot.GetOrderType(), EPOT_BOMBING_RUN);
     pilot.SetOrderType(EPOT_FLYTO);
-    EXPECT_TRUE(pilot.IsEvadeEnabled());
-    pilot.SetEvadeEnabled(false);
-    EXPECT_FALSE(pilot.IsEvadeEnabled());
+    pilot.OrderEscort(&leader, 300.0f, 0.0f, 0.0f, 1.0f, false);
+    EXPECT_EQ(pilot.GetOrderType(), EPOT_FOLLOW);
 
+    struct CListener
+    {
+        int m_iJoins = 0, m_iLeaves = 0;
+        void OnJoin(CAIPlaneController*) { ++m_iJoins; }
+        void OnLeave(CAIPlaneController*) { ++m_iLeaves; }
+    } listener;
+    pilot.GetJoinEvent().Bind(&listener, &CListener::OnJoin);
+    pilot.GetLeaveEvent().Bind(&listener, &CListener::OnLeave);
     pilot.SetOrderType(EPOT_TAKEOFF);
     pilot.SetFollowGroupOrders(false);
-    EXPECT_TRUE(pilot.IsFollowingGroupOrders());
+    EXPECT_TRUE(pilot.IsFollowingGroupOrders()) << "taking off";
     pilot.SetOrderType(EPOT_FLYTO);
     pilot.SetFollowGroupOrders(false);
+    pilot.SetFollowGroupOrders(false);
     EXPECT_FALSE(pilot.IsFollowingGroupOrders());
+    pilot.SetFollowGroupOrders(true);
+    EXPECT_EQ(listener.m_iLeaves, 1);
+    EXPECT_EQ(listener.m_iJoins, 1);
+    pilot.GetJoinEvent().Unbind();
+    pilot.GetLeaveEvent().Unbind();
+
+    pilot.SetKeepClose(&leader, 100.0f, 50.0f);
+    EXPECT_EQ(pilot.GetKeepCloseTarget(), &leader);
+    EXPECT_FLOAT_EQ(pilot.GetKeepCloseStartDistance(), 10000.0f);
+    pilot.SetKeepClose(&plane, 100.0f, 50.0f);
+    EXPECT_EQ(pilot.GetKeepCloseTarget(), nullptr);
+}
+
+// A typical evasion: the chosen manoeuvre, then one basic evade; each finished manoeuvre restarts
+// the evasion clock, and after the second one the pilot flies its order again.
+TEST_F(CAIPilotTest, AnEvasionIsTheChosenManoeuvreThenOneBasicEvade)
+{
+    CTestPlane& plane = Flying(0, OrvexVector3f(0.0f, 0.0f, 800.0f));
+    CTestPlane& enemy = Flying(0, OrvexVector3f(0.0f, 2000.0f, 800.0f), ECS_ENEMY);
+    CAIPlaneController& pilot = Pilot(plane);
+    auto spBasic = std::make_unique<CFakeOrder>(&plane, pilot.GetActionSet());
+    CFakeOrder& basic = *spBasic;
+    pilot.GetOrders().m_spBasicEvade = std::move(spBasic);
+    const int32_t aiNone[SPilotSkillDesc::MANOEUVRES_COUNT] = {};
+    const SPilotSkillDesc skill = Skill(aiNone, 1.0f);
+    pilot.SetPilotSkill(&skill);
+    for (int i = 0; i < 1000 && pilot.GetEvasionClock() < pilot.GetEvasionDelay(); ++i)
+        pilot.Update(0.05f);
+    Shoot(enemy, plane);
+    ASSERT_TRUE(pilot.IsEvading());
+    for (int i = 0; i < 5; ++i)
+        pilot.Update(0.05f);
+    EXPECT_TRUE(pilot.IsEvading()) << "the manoeuvre runs";
+    EXPECT_EQ(pilot.GetOrderTypeBits(), EPOT_KEEP_ALIVE | EPOT_EVADE);
+    basic.m_iState = COrder::STATE_FINISHED;
+    pilot.Update(0.05f);
+    EXPECT_TRUE(pilot.IsEvading());
+    EXPECT_EQ(pilot.GetManoeuvresLeft(), 1);
+    EXPECT_FLOAT_EQ(pilot.GetEvasionClock(), 0.0f);
+    pilot.Update(0.05f);
+    EXPECT_EQ(pilot.GetManoeuvresLeft(), 0);
+    EXPECT_FALSE(pilot.IsEvading());
+    EXPECT_EQ(pilot.GetEffectiveType(), EPOT_KEEP_ALIVE);
+}
+
+// An enemy's bullet makes a fighter attack its shooter (one time in two) while it patrols or
+// follows its group; a pilot on an order of its own keeps it.
+TEST_F(CAIPilotTest, APatrollingFighterCounterAttacksItsShooter)
+{
+    struct SCase
+    {
+        int32_t m_iType;
+        bool m_bFollowing;
+        bool m_bCounters;
+    };
+    const SCase aCases[] = {{EPOT_KEEP_ALIVE, false, true}, {EPOT_FLYTO, true, true}, {EPOT_FLYTO, false, false}};
+    for (const SCase& c : aCases)
+    {
+        CTestPlane& plane = Flying(0, OrvexVector3f(0.0f, 0.0f, 800.0f));
+        CAIPlaneController& pilot = Pilot(plane);
+        pilot.SetOrderType(c.m_iType);
+        pilot.SetFollowGroupOrders(c.m_bFollowing);
+        for (int i = 0; i < 40 && pilot.GetOrderType() == c.m_iType; ++i)
+            Shoot(Flying(0, OrvexVector3f(0.0f, 2000.0f + i, 800.0f), ECS_ENEMY), plane);
+        EXPECT_EQ(pilot.GetOrderType() == EPOT_ATTACK, c.m_bCounters) << c.m_iType << " " << c.m_bFollowing;
+        EXPECT_EQ(pilot.GetCounterAttacked() != nullptr, c.m_bCounters);
+    }
+}
+
+// The patrol speed is the mean of the record's AI engine speeds. A patrol point that needs no
+// gentler climb keeps its height; a keep-close point lies within 200 of the object.
+TEST_F(CAIPilotTest, PatrolSpeedPointsAndKeepClosePoints)
+{
+    CTestPlane& plane = Flying(0, OrvexVector3f(0.0f, 0.0f, 800.0f));
+    CAIPlaneController& pilot = Pilot(plane);
+    const SBasePlaneConfig* pRecord = CGlobalData::GetInstance()->m_gameData.GetBasePlaneConfig(plane.GetPlaneType());
+    EXPECT_FLOAT_EQ(pilot.GetPatrolSpeed(),
+                    (pRecord->m_AIMotion.m_fEngineMaxSpeed + pRecord->m_AIMotion.m_fEngineMinSpeed) * 0.5f);
+    const float afCentre[4] = {3000.0f, 0.0f, 1000.0f, 1.0f};
+    const float afHalf[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    pilot.OrderKeepAlive(afCentre, afHalf);
+    EXPECT_FLOAT_EQ(pilot.PickPatrolPoint().z, 1000.0f) << "a climb of 200 over 3000 stays";
+    Place(plane, OrvexVector3f(2990.0f, 0.0f, 800.0f));
+    EXPECT_LT(pilot.PickPatrolPoint().z, 812.0f) << "a climb of 200 over 10 is flattened";
+
+    CTestPlane& leader = Flying(0, OrvexVector3f(3000.0f, 0.0f, 1000.0f));
+    const float afWide[4] = {5000.0f, 5000.0f, 1000.0f, 1.0f};
+    pilot.OrderKeepAlive(afCentre, afWide);
+    pilot.OrderKeepClose(&leader);
+    EXPECT_EQ(pilot.GetOrderType(), EPOT_KEEP_CLOSE);
+    for (int i = 0; i < 50; ++i)
+    {
+        const OrvexVector3f p = pilot.PickKeepClosePoint();
+        EXPECT_LE(std::fabs(p.x - 3000.0f), 200.0f);
+        EXPECT_LE(std::fabs(p.y), 200.0f);
+        EXPECT_LE(std::fabs(p.z - 1000.0f), 200.0f);
+    }
+}
+
+// A secondary order without an order object falls back at once; an avoidance without its order
+// ends in the next frame with its clock back at 0; a bombing run's fly order that signals a
+// finished pass sends the pilot back to patrolling.
+TEST_F(CAIPilotTest, SecondaryOrdersAvoidanceAndTheBombingPassEnd)
+{
+    CTestPlane& plane = Flying(0, OrvexVector3f(0.0f, 0.0f, 800.0f));
+    CTestPlane& other = Flying(0, OrvexVector3f(50.0f, 0.0f, 800.0f));
+    CAIPlaneController& pilot = Pilot(plane);
+    pilot.SetOrderType(EPOT_FLYTO);
+    pilot.SetCurrentOrderAsSecondary();
+    EXPECT_EQ(pilot.GetSecondaryOrderType(), EPOT_FLYTO);
+    EXPECT_EQ(pilot.GetOrderType(), EPOT_KEEP_ALIVE);
+    pilot.Update(0.05f);
+    EXPECT_EQ(pilot.GetSecondaryOrderType(), EPOT_KEEP_ALIVE);
+
+    pilot.StartAvoidCollision(&other, 2500.0f);
+    EXPECT_TRUE(pilot.IsAvoiding());
+    EXPECT_EQ(pilot.GetEffectiveType(), EPOT_AVOID);
+    pilot.Update(0.05f);
+    EXPECT_FALSE(pilot.IsAvoiding());
+    EXPECT_FLOAT_EQ(pilot.GetAvoidClock(), 0.0f);
+
+    auto spFly = std::make_unique<CFakeOrder>(&plane, pilot.GetActionSet());
+    CFakeOrder& fly = *spFly;
+    pilot.GetOrders().m_spBombingFly = std::move(spFly);
+    pilot.GetOrders().m_spBombingRun = std::make_unique<CFakeOrder>(&plane, pilot.GetActionSet());
+    pilot.OrderBombingRun(&other, true, 1.0f, 2.0f);
+    EXPECT_EQ(pilot.GetOrderType(), EPOT_BOMBING_RUN);
+    pilot.Update(0.05f);
+    EXPECT_EQ(pilot.GetOrderType(), EPOT_BOMBING_RUN);
+    fly.m_iState = COrder::STATE_SIGNAL;
+    pilot.Update(0.05f);
+    EXPECT_EQ(pilot.GetOrderType(), EPOT_KEEP_ALIVE);
 }

@@ -1,17 +1,23 @@
 // The master AI's orders that need an airport: an airport without a runway is refused (said once
 // as bad input), for a single plane's take-off and landing and for a group's landing, whose
 // members would otherwise each land on no runway; a group's take-off needs only the airport.
+// Plane orders reach the planes' AI pilots.
 #include "Game/Controllers/AI/MasterAI.h"
+#include "Game/Controllers/AI/AIPlaneController.h"
+#include "Game/Controllers/PlaneControllerManager.h"
 #include "Game/Objects/Buildings/Airport/Airport.h"
 #include "Game/Objects/InteractiveObjectsGroup.h"
 #include "Game/Scenes/BaseScene/ObjectAccess.h"
 #include "Game/World/Physics/VNPhysXManager.h"
+#include "Tests/Game/Objects/Planes/PlaneTestSupport.h"
 #include "Tests/Support/ReportCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -67,4 +73,115 @@ TEST_F(CMasterAIAirportTest, AnAirportWithoutARunwayIsRefusedForLandingAndTaking
     EXPECT_FALSE(reports.Contains("no plane or group named \"Nobody\""));
     m_AI.Land("Nobody", "Field");
     EXPECT_TRUE(reports.Contains("no plane or group named \"Nobody\""));
+}
+
+// --- Plane orders reach the planes' AI pilots ------------------------------------------------
+
+namespace
+{
+// Planes, one ship and one airport by name.
+class CNamedPlanes : public IObjectAccess
+{
+public:
+    CNamedPlanes() : m_Field(1), m_Ship(EOT_SHIP)
+    {
+        auto* pRunway = new CAirport::CRunway(900.0f, 40.0f, "Main", 1);
+        m_pBoundary = new CAirport::CRunwayBoundry("West", "WestEnd", OrvexVector3f(0.0f, 0.0f, 0.0f),
+                                                   OrvexVector3f(100.0f, 0.0f, 0.0f));
+        pRunway->AddBoundary(m_pBoundary);
+        m_Field.AddRunway(pRunway);
+    }
+    void LinkObject(CInteractiveObject*) override {}
+    void UnlinkObject(CInteractiveObject*) override {}
+    CBasePlane* GetPlane(const char* szName) override
+    {
+        const auto it = m_Planes.find(szName);
+        return it == m_Planes.end() ? nullptr : it->second;
+    }
+    CInteractiveObject* GetInteractiveObject(const char* szName) override
+    {
+        if (std::strcmp(szName, "Boat") == 0)
+            return &m_Ship;
+        return GetPlane(szName);
+    }
+    IAirport* GetAirport(const char* szName) override { return std::strcmp(szName, "Field") == 0 ? &m_Field : nullptr; }
+
+    std::map<std::string, CBasePlane*> m_Planes;
+    CAirport m_Field;
+    CAirport::CRunwayBoundry* m_pBoundary; // the field's
+    GameObjectsTest::CPartsObject m_Ship;
+};
+
+class CMasterAIPlaneOrderTest : public PlaneTest::CPlaneFixture
+{
+protected:
+    CBasePlane& Named(const char* szName, int32_t iPlayer, int32_t iState)
+    {
+        PlaneTest::CTestPlane& plane = MakePlane(iPlayer);
+        plane.SetPlaneState(iState);
+        m_Objects.m_Planes[szName] = &plane;
+        return plane;
+    }
+    static CAIPlaneController& Pilot(CBasePlane& plane) { return *plane.GetControllerManager()->GetAIPilot(); }
+
+    std::unique_ptr<CVNPhysXManager> m_pPhysics = std::make_unique<CVNPhysXManager>();
+    CNamedPlanes m_Objects;
+    CMasterAI m_AI{&m_Objects};
+};
+} // namespace
+
+// A script's attack reaches the pilot, which leaves its group's orders; a plane target is
+// attacked as a plane, any other as a ground target. A plane a human flies is said once as bad
+// input and keeps its order; so is a take-off of a plane that is not landed.
+TEST_F(CMasterAIPlaneOrderTest, PlaneOrdersReachThePilotAndOrdersAPlaneCannotTakeAreSaidOnce)
+{
+    CBasePlane& enemy = Named("Enemy", 0, EPS_FLYING);
+    CBasePlane& player = Named("Player", 1, EPS_FLYING);
+    player.GetControllerManager()->SetControlOwner(CPlaneControllerManager::OWNER_MANUAL);
+    CReportCapture reports;
+
+    m_AI.Attack("Enemy", "Player");
+    EXPECT_EQ(Pilot(enemy).GetOrderType(), EPOT_ATTACK);
+    EXPECT_EQ(Pilot(enemy).GetTarget(), &player);
+    EXPECT_FALSE(Pilot(enemy).IsFollowingGroupOrders());
+    m_AI.Attack("Enemy", "Boat");
+    EXPECT_EQ(Pilot(enemy).GetOrderType(), EPOT_GROUNDATTACK);
+    EXPECT_EQ(reports.Count(), 0u);
+
+    m_AI.Attack("Player", "Enemy");
+    m_AI.Attack("Player", "Enemy");
+    EXPECT_EQ(Pilot(player).GetOrderType(), EPOT_KEEP_ALIVE);
+    EXPECT_EQ(reports.Count(), 1u) << "said once";
+    EXPECT_TRUE(reports.Contains("plane \"Player\" is flown by a human player"));
+
+    m_AI.TakeOff("Enemy", "Field", "West");
+    EXPECT_TRUE(reports.Contains("plane \"Enemy\" is not landed"));
+    EXPECT_EQ(Pilot(enemy).GetOrderType(), EPOT_GROUNDATTACK);
+    EXPECT_EQ(reports.Count(), 2u);
+}
+
+// A take-off names its boundary: the pilot lines up on it. An escort of a ship only takes the
+// pilot out of its group's orders. The ace attack is applied at once while the queue holds an
+// attack back; the queue switch of a plane's name is the pilot's.
+TEST_F(CMasterAIPlaneOrderTest, TakeOffEscortAceAttackAndTheQueueSwitch)
+{
+    CBasePlane& parked = Named("Parked", 0, EPS_LANDED);
+    m_AI.TakeOff("Parked", "Field", "West");
+    EXPECT_EQ(Pilot(parked).GetOrderType(), EPOT_TAKEOFF);
+    EXPECT_EQ(Pilot(parked).GetTakeOffBoundary(), m_Objects.m_pBoundary);
+
+    CBasePlane& escort = Named("Escort", 0, EPS_FLYING);
+    m_AI.Escort("Escort", "Boat", "v");
+    EXPECT_FALSE(Pilot(escort).IsFollowingGroupOrders());
+    EXPECT_EQ(Pilot(escort).GetOrderType(), EPOT_KEEP_ALIVE);
+    m_AI.Escort("Escort", "Parked", "v");
+    EXPECT_EQ(Pilot(escort).GetOrderType(), EPOT_FOLLOW);
+
+    m_AI.OnOffOrderQueue("Escort", true);
+    EXPECT_TRUE(Pilot(escort).IsQueueOn());
+    m_AI.Attack("Escort", "Parked");
+    EXPECT_EQ(Pilot(escort).GetOrderType(), EPOT_FOLLOW) << "waits";
+    EXPECT_EQ(Pilot(escort).GetWaitingOrderCount(), 1);
+    m_AI.AceAttack("Escort", "Parked");
+    EXPECT_EQ(Pilot(escort).GetOrderType(), EPOT_ACE_ATTACK) << "at once";
 }

@@ -172,8 +172,8 @@ TEST_F(CPlayerTargetingTest, TheAttackerRequestPicksThePlaneAttackingThePlayerOr
     m_pOwn->GetAttackerTargetRequest().Fire(m_pOwn);
     EXPECT_EQ(nullptr, m_pPlayer->GetTarget());
     // B and C attack; C is nearer to the player's plane? No: B is (1000, -300), C (1000, 600).
-    m_pB->GetControllerManager()->GetAIPilot()->SetAttackTarget(m_pOwn);
-    m_pC->GetControllerManager()->GetAIPilot()->SetAttackTarget(m_pOwn);
+    m_pB->GetControllerManager()->GetAIPilot()->OrderAttack(m_pOwn, false);
+    m_pC->GetControllerManager()->GetAIPilot()->OrderAttack(m_pOwn, false);
     const std::string sLog = Logged([this] { m_pOwn->GetAttackerTargetRequest().Fire(m_pOwn); });
     EXPECT_EQ(m_pB, m_pPlayer->GetTarget());
     EXPECT_NE(sLog.find("player 0 target: Enemy_B"), std::string::npos) << sLog;

@@ -1,0 +1,429 @@
+// The AI pilot's order operations, its waiting queue and its setters.
+#include "Game/Controllers/AI/AIPlaneController.h"
+
+#include "Game/Controllers/AI/Orders_PP/ActionSet.h"
+#include "Game/Controllers/PlaneControllerManager.h"
+#include "Game/Objects/InteractiveObject.h"
+#include "Game/Objects/ObjectExtension/ObjectWithCockpit/Cockpit.h"
+#include "Game/Objects/Planes/BasePlane.h"
+#include "OrvexEngine/Interface/Useful/Report.h"
+#include "Platform/Win32/Rand.h"
+
+namespace
+{
+float OrdersRandomBetween(float a, float b) { return a + static_cast<float>(MsvcRand()) / 32767.0f * (b - a); }
+} // namespace
+
+// --- Shared steps --------------------------------------------------------------------------------
+
+bool CAIPlaneController::AIOwnsControls() const
+{
+    const CBasePlane* pPlane = GetOwnPlane();
+    const CPlaneControllerManager* pManager = pPlane ? pPlane->GetControllerManager() : nullptr;
+    // While the plane's manager is being made the pilot is the AI's.
+    return !pManager || pManager->GetControlOwner() == CPlaneControllerManager::OWNER_AI;
+}
+
+bool CAIPlaneController::Enqueue(bool bQueue, const char* szName, std::function<void(CAIPlaneController&)> replay)
+{
+    if (!bQueue || !m_bQueueOn || m_iOrderType == EPOT_KEEP_ALIVE)
+        return false;
+    m_vWaiting.push_back(std::make_unique<CWaitingPlaneOrder>(szName, std::move(replay)));
+    return true;
+}
+
+void CAIPlaneController::ApplyFirstWaiting()
+{
+    if (m_vWaiting.empty())
+        return;
+    std::unique_ptr<CWaitingPlaneOrder> spFirst = std::move(m_vWaiting.front());
+    m_vWaiting.erase(m_vWaiting.begin());
+    spFirst->Apply(*this);
+}
+
+std::vector<std::string> CAIPlaneController::DescribeWaitingOrders() const
+{
+    std::vector<std::string> vNames;
+    for (const auto& spOrder : m_vWaiting)
+        vNames.emplace_back(spOrder->GetName());
+    return vNames;
+}
+
+void CAIPlaneController::StartClearButtons()
+{
+    // The clear-buttons order releases the weapon buttons over its next steps once it is given
+    // its task here.
+}
+
+void CAIPlaneController::StartPatrol(bool bNewPoint)
+{
+    if (bNewPoint)
+        m_vPatrolPoint = PickPatrolPoint();
+    // The patrol fly-to is started at the patrol point at the patrol speed.
+    m_bReAim = false;
+    m_pCurrentOrder = m_Orders.m_spPatrolFlyTo.get();
+}
+
+// --- Order operations ----------------------------------------------------------------------------
+
+void CAIPlaneController::OrderAttack(ICockpit* pTarget, bool bQueue)
+{
+    CBasePlane* pTargetPlane = pTarget ? pTarget->GetPlane() : nullptr;
+    if (!pTargetPlane || !AIOwnsControls())
+        return;
+    if (Enqueue(bQueue, "attack", [pTarget](CAIPlaneController& pilot) { pilot.OrderAttack(pTarget, false); }))
+        return;
+    StartClearButtons();
+    m_pTarget = pTargetPlane;
+    m_pPlayerTarget = pTargetPlane->GetDesc().m_iPlayer != 0 ? pTargetPlane : nullptr;
+    m_fAttackClock = m_fAttackReactionMin;
+    // The attack order is started against the cockpit, the ground-attack, bombing, rocket and
+    // torpedo orders against the plane.
+    m_pCurrentOrder = m_Orders.m_spAttack.get();
+    SetType(EPOT_ATTACK);
+}
+
+void CAIPlaneController::OrderAceAttack(ICockpit* pTarget, bool bQueue)
+{
+    CBasePlane* pTargetPlane = pTarget ? pTarget->GetPlane() : nullptr;
+    if (!pTargetPlane || !AIOwnsControls())
+        return;
+    if (Enqueue(bQueue, "ace attack", [pTarget](CAIPlaneController& pilot) { pilot.OrderAceAttack(pTarget, false); }))
+        return;
+    StartClearButtons();
+    m_pTarget = pTargetPlane;
+    m_bAceAttackLock = true;
+    SetType(EPOT_ACE_ATTACK);
+}
+
+void CAIPlaneController::OrderKamikaze(ICockpit* pTarget, bool bQueue)
+{
+    CBasePlane* pTargetPlane = pTarget ? pTarget->GetPlane() : nullptr;
+    if (!pTargetPlane || !AIOwnsControls())
+        return;
+    if (Enqueue(bQueue, "kamikaze", [pTarget](CAIPlaneController& pilot) { pilot.OrderKamikaze(pTarget, false); }))
+        return;
+    StartClearButtons();
+    m_pTarget = pTargetPlane;
+    m_pCurrentOrder = m_Orders.m_spKamikaze.get();
+    SetType(EPOT_KAMIKAZE);
+}
+
+void CAIPlaneController::OrderGroundAttack(CInteractiveObject* pObject, bool bQueue)
+{
+    if (!pObject || !AIOwnsControls())
+        return;
+    if (Enqueue(bQueue, "ground attack",
+                [pObject](CAIPlaneController& pilot) { pilot.OrderGroundAttack(pObject, false); }))
+        return;
+    StartClearButtons();
+    m_pTarget = pObject;
+    SetType(EPOT_GROUNDATTACK);
+}
+
+void CAIPlaneController::OrderGroundKamikaze(CInteractiveObject* pObject, bool bQueue)
+{
+    if (!pObject || !AIOwnsControls())
+        return;
+    if (Enqueue(bQueue, "ground kamikaze",
+                [pObject](CAIPlaneController& pilot) { pilot.OrderGroundKamikaze(pObject, false); }))
+        return;
+    StartClearButtons();
+    m_pTarget = pObject;
+    SetType(EPOT_GROUND_KAMIKAZE);
+}
+
+void CAIPlaneController::OrderRoundAttack(CInteractiveObject* pTarget, bool bQueue)
+{
+    if (!pTarget || !AIOwnsControls())
+        return;
+    if (Enqueue(bQueue, "round attack", [pTarget](CAIPlaneController& pilot) { pilot.OrderRoundAttack(pTarget, false); }))
+        return;
+    StartClearButtons();
+    SetType(EPOT_ROUND_ATTACK);
+}
+
+void CAIPlaneController::OrderEscort(CInteractiveObject* pObject, float x, float y, float z, float w, bool bQueue)
+{
+    if (!pObject || !AIOwnsControls())
+        return;
+    if (Enqueue(bQueue, "escort",
+                [pObject, x, y, z, w](CAIPlaneController& pilot) { pilot.OrderEscort(pObject, x, y, z, w, false); }))
+        return;
+    StartClearButtons();
+    // The follow order follows the object (80 and 400 for a bomber, 50 and 200 otherwise) at the
+    // offset; a bombing run keeps its type and only changes whom it follows.
+    if (m_iOrderType != EPOT_BOMBING_RUN)
+        SetType(EPOT_FOLLOW);
+}
+
+void CAIPlaneController::OrderFollow(CInteractiveObject* pObject, float /*x*/, float /*y*/, float /*z*/, float /*w*/)
+{
+    if (!pObject || !AIOwnsControls())
+        return;
+    StartClearButtons();
+    // The follow order follows the object at distances 200 and 250 and the offset.
+    SetType(EPOT_FOLLOW);
+}
+
+void CAIPlaneController::OrderFlyTo(float x, float y, float z, float w, float fSpeed, bool bQueue)
+{
+    if (!AIOwnsControls())
+        return;
+    if (Enqueue(bQueue, "fly to",
+                [x, y, z, w, fSpeed](CAIPlaneController& pilot) { pilot.OrderFlyTo(x, y, z, w, fSpeed, false); }))
+        return;
+    StartClearButtons();
+    // In the air the fly-to order flies to the point at the speed; on the ground the ground
+    // movement order taxis there at half the record's AI minimum speed.
+    SetType(EPOT_FLYTO);
+}
+
+void CAIPlaneController::OrderImmelmann(bool bQueue)
+{
+    if (Enqueue(bQueue, "Immelmann", [](CAIPlaneController& pilot) { pilot.OrderImmelmann(false); }))
+        return;
+    StartClearButtons();
+    m_iAerobaticIndex = 0;
+    SetType(EPOT_IMMELMANN);
+}
+
+void CAIPlaneController::OrderReverseImmelmann(bool bQueue)
+{
+    if (Enqueue(bQueue, "reverse Immelmann", [](CAIPlaneController& pilot) { pilot.OrderReverseImmelmann(false); }))
+        return;
+    StartClearButtons();
+    m_iAerobaticIndex = 1;
+    SetType(EPOT_IMMELMANN);
+}
+
+void CAIPlaneController::OrderInnerLoop(bool bQueue)
+{
+    if (Enqueue(bQueue, "inner loop", [](CAIPlaneController& pilot) { pilot.OrderInnerLoop(false); }))
+        return;
+    StartClearButtons();
+    m_iAerobaticIndex = 2;
+    SetType(EPOT_IMMELMANN);
+}
+
+void CAIPlaneController::OrderOuterLoop(bool bQueue)
+{
+    if (Enqueue(bQueue, "outer loop", [](CAIPlaneController& pilot) { pilot.OrderOuterLoop(false); }))
+        return;
+    StartClearButtons();
+    m_iAerobaticIndex = 3;
+    SetType(EPOT_IMMELMANN);
+}
+
+COrder* CAIPlaneController::OrderFollowPath(CPath3D* pPath, float a, float b, int32_t c, bool bQueue)
+{
+    if (!pPath || !AIOwnsControls())
+        return nullptr;
+    if (Enqueue(bQueue, "follow path",
+                [pPath, a, b, c](CAIPlaneController& pilot) { pilot.OrderFollowPath(pPath, a, b, c, false); }))
+        return nullptr;
+    StartClearButtons();
+    // The follow-path order is started with the path, a, b squared and c.
+    SetType(EPOT_FOLLOW_PATH);
+    return m_Orders.m_spFollowPath.get();
+}
+
+void CAIPlaneController::OrderLand(IAirport* pAirport, bool bQueue)
+{
+    if (!pAirport || !AIOwnsControls())
+        return;
+    IAirport::IRunway* pRunway = pAirport->GetRunwaysCount() > 0 ? pAirport->GetRunway(0) : nullptr;
+    if (!pRunway)
+    {
+        // The holding pattern is placed by the first runway: without one there is nowhere to land.
+        ORVEX_REPORT_BAD_INPUT("CAIPlaneController::OrderLand", pAirport->GetName().GetBuffer(),
+                               "airport has no runway; %s keeps its order", GetPlaneName());
+        return;
+    }
+    if (Enqueue(bQueue, "land", [pAirport](CAIPlaneController& pilot) { pilot.OrderLand(pAirport, false); }))
+        return;
+    StartClearButtons();
+    m_pAirport = pAirport;
+    const OrvexVector3f vReference = pRunway->GetGlobalPosition();
+    m_PatrolBox.m_afCentre[0] = vReference.x + OrdersRandomBetween(-100.0f, 100.0f);
+    m_PatrolBox.m_afCentre[1] = vReference.y + OrdersRandomBetween(-100.0f, 100.0f);
+    m_PatrolBox.m_afCentre[2] = vReference.z + OrdersRandomBetween(300.0f, 400.0f);
+    m_PatrolBox.m_afCentre[3] = 1.0f;
+    m_PatrolBox.m_afHalfExtents[0] = OrdersRandomBetween(600.0f, 800.0f);
+    m_PatrolBox.m_afHalfExtents[1] = OrdersRandomBetween(600.0f, 800.0f);
+    m_PatrolBox.m_afHalfExtents[2] = 10.0f;
+    m_PatrolBox.m_afHalfExtents[3] = 1.0f;
+    SetType(EPOT_LAND);
+    StartPatrol(true);
+}
+
+void CAIPlaneController::OrderKeepAlive(const float afCentre[4], const float afHalfSizes[4])
+{
+    if (!AIOwnsControls())
+        return;
+    StartClearButtons();
+    for (int i = 0; i < 4; ++i)
+    {
+        m_PatrolBox.m_afCentre[i] = afCentre[i];
+        m_PatrolBox.m_afHalfExtents[i] = afHalfSizes[i];
+    }
+    SetType(EPOT_KEEP_ALIVE);
+    if (m_bFollowGroupOrders)
+    {
+        m_bFollowGroupOrders = false;
+        m_LeaveEvent.Call(this);
+    }
+    m_bFollowGroupOrders = true;
+    m_JoinEvent.Call(this);
+    StartPatrol(true);
+}
+
+void CAIPlaneController::OrderKeepAliveInDefaultBox()
+{
+    const SAIPlaneArea box = GetDefaultPatrolBox();
+    OrderKeepAlive(box.m_afCentre, box.m_afHalfExtents);
+}
+
+void CAIPlaneController::OrderKeepClose(CInteractiveObject* pObject)
+{
+    if (!pObject || !AIOwnsControls())
+        return;
+    StartClearButtons();
+    m_pKeepCloseObject = pObject;
+    SetType(EPOT_KEEP_CLOSE);
+    m_vPatrolPoint = PickKeepClosePoint();
+    m_pCurrentOrder = m_Orders.m_spPatrolFlyTo.get();
+}
+
+void CAIPlaneController::OrderTakeOff(IAirport* pAirport, IAirport::IRunway* pRunway,
+                                      IAirport::IRunwayBoundry* pBoundary)
+{
+    CBasePlane* pPlane = GetOwnPlane();
+    if (!pAirport || !pPlane || !AIOwnsControls())
+        return;
+    if (pPlane->GetPlaneState().m_iState != EPS_LANDED || m_iOrderType == EPOT_TAKEOFF)
+        return;
+    StartClearButtons();
+    m_iPhase = 4;
+    m_pAirport = pAirport;
+    m_pRunway = pRunway;
+    m_pTakeOffBoundary = pBoundary;
+    SetType(EPOT_TAKEOFF);
+    if (m_bFollowGroupOrders)
+    {
+        m_bFollowGroupOrders = false;
+        m_LeaveEvent.Call(this);
+    }
+}
+
+void CAIPlaneController::OrderBombingRun(CInteractiveObject* pTarget, bool bFlyMode, float /*a*/, float /*b*/)
+{
+    if (!pTarget || !AIOwnsControls() || !m_Orders.m_spBombingRun)
+        return;
+    StartClearButtons();
+    m_pBombingRunTarget = pTarget;
+    m_bFlyMode = bFlyMode;
+    // The bombing run order is started against the target, the bombing fly order given the
+    // target with b and a.
+    SetType(EPOT_BOMBING_RUN);
+}
+
+void CAIPlaneController::OrderGroundKill(CInteractiveObject* pObject)
+{
+    if (!pObject)
+        return;
+    StartClearButtons();
+    m_pTarget = pObject;
+    SetType(EPOT_GROUND_KILL);
+    ResetActionTimers();
+}
+
+// --- Setters -------------------------------------------------------------------------------------
+
+void CAIPlaneController::SetCurrentOrderAsSecondary()
+{
+    m_iSecondaryType = m_iOrderType;
+    SetType(EPOT_KEEP_ALIVE);
+}
+
+void CAIPlaneController::StartEnforcedPath(CEntity3D* /*pPath*/, float /*fValue*/)
+{
+    m_bEvading = false;
+    m_bAvoiding = false;
+    m_bEnforcedPath = true;
+}
+
+void CAIPlaneController::StartAvoidCollision(CBasePlane* pOther, float /*fSquaredDistance*/)
+{
+    const CBasePlane* pPlane = GetOwnPlane();
+    if (!pOther || !pPlane || m_bEvading || pPlane->GetPlaneState().m_iState != EPS_FLYING || !m_bEvadeEnabled ||
+        GetControlBits() != CONTROL_ALL || m_iOrderType == EPOT_BOMBING_RUN || m_bAceAttackLock)
+        return;
+    if ((m_iOrderType == EPOT_KAMIKAZE || m_iOrderType == EPOT_GROUND_KAMIKAZE) && m_pTarget == pOther)
+        return;
+    if (m_iOrderType == EPOT_LAND && m_pRunway)
+        return;
+    // The avoid-collision order is started with the other plane's cockpit and the distance.
+    m_bAvoiding = true;
+}
+
+void CAIPlaneController::SetFollowGroupOrders(bool bFollow)
+{
+    if (bFollow == m_bFollowGroupOrders || m_iOrderType == EPOT_TAKEOFF)
+        return;
+    m_bFollowGroupOrders = bFollow;
+    if (bFollow)
+        m_JoinEvent.Call(this);
+    else
+        m_LeaveEvent.Call(this);
+}
+
+void CAIPlaneController::SetKillOrderParams(float x, float y, float z, float w)
+{
+    m_afKillParams[0] = x;
+    m_afKillParams[1] = y;
+    m_afKillParams[2] = z;
+    m_afKillParams[3] = w;
+}
+
+void CAIPlaneController::SetForceShooting(bool bOn)
+{
+    m_bForceShooting = bOn;
+    if (ICockpit* pCockpit = GetCockpit())
+        pCockpit->SetButton(CB_PRIMARY_FIRE, bOn);
+}
+
+void CAIPlaneController::SetForceSecondaryShooting(bool bOn)
+{
+    m_bForceSecondaryShooting = bOn;
+    if (ICockpit* pCockpit = GetCockpit())
+        pCockpit->SetButton(CB_SECONDARY_FIRE, bOn);
+}
+
+void CAIPlaneController::SetKeepClose(CInteractiveObject* pTarget, float fStartDistance, float fStopDistance)
+{
+    ++m_iKeepCloseCalls;
+    if (!pTarget || pTarget == GetOwnPlane())
+    {
+        m_pLeashObject = nullptr;
+        m_bLeashActive = false;
+        return;
+    }
+    m_pLeashObject = pTarget;
+    m_fLeashStart = fStartDistance * fStartDistance;
+    m_fLeashStop = fStopDistance * fStopDistance;
+    m_bLeashActive = false;
+    // The follow-point order follows the object at the record's AI maximum speed.
+}
+
+void CAIPlaneController::SetAllowSpeedViolation(bool bAllowed)
+{
+    if (m_spActionSet)
+        m_spActionSet->SetAllowSpeedViolation(bAllowed);
+}
+
+void CAIPlaneController::SetConflictSide(const SAIPlaneArea& area)
+{
+    ++m_iSideBindings;
+    OrderKeepAlive(area.m_afCentre, area.m_afHalfExtents);
+}
