@@ -66,6 +66,8 @@ protected:
         m_vPlanes.push_back(std::make_unique<CFallPlane>(iPlayer));
         CFallPlane& plane = *m_vPlanes.back();
         plane.SetPosition(CV(0.0f, 0.0f, 500.0f));
+        // The controls' draws start from the same point whatever the plane's making drew.
+        MsvcSrand(7);
         return plane;
     }
 
