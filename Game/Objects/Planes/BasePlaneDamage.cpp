@@ -920,33 +920,28 @@ void CBasePlane::CrashAll(bool bAtNose)
     m_PlaneEvent.Fire(info);
 }
 
-void CBasePlane::HitLeftSide()
+namespace
+{
+// A side struck: the fuselage and tail take random shares, that side's tip and wing are lost,
+// and the plane falls (a V1 flies on).
+void StrikePlaneSide(CBasePlane& plane, int iTip, int iWing)
 {
     const float r1 = Random01();
     const float r2 = Random01();
-    DamagePart(PART_FUSELAGE, r1 + 0.5f);
-    DamagePart(PART_LEFT_TIP, 1.0f);
-    DamagePart(PART_LEFT_WING, 1.0f);
-    DamagePart(PART_TAIL, r2);
-    GetPhysicalStateEvent().Fire(m_PhysicalState);
-    const int iState = m_State.m_iState;
-    if (!IsV1() && iState != EPS_FALLING && iState != EPS_CRASHING && iState != EPS_CRASHED)
-        SetPlaneState(EPS_FALLING);
+    plane.DamagePart(PART_FUSELAGE, r1 + 0.5f);
+    plane.DamagePart(iTip, 1.0f);
+    plane.DamagePart(iWing, 1.0f);
+    plane.DamagePart(PART_TAIL, r2);
+    plane.GetPhysicalStateEvent().Fire(plane.GetPhysicalState());
+    const int iState = plane.GetPlaneState().m_iState;
+    if (!plane.IsV1() && iState != EPS_FALLING && iState != EPS_CRASHING && iState != EPS_CRASHED)
+        plane.SetPlaneState(EPS_FALLING);
 }
+} // namespace
 
-void CBasePlane::HitRightSide()
-{
-    const float r1 = Random01();
-    const float r2 = Random01();
-    DamagePart(PART_FUSELAGE, r1 + 0.5f);
-    DamagePart(PART_RIGHT_TIP, 1.0f);
-    DamagePart(PART_RIGHT_WING, 1.0f);
-    DamagePart(PART_TAIL, r2);
-    GetPhysicalStateEvent().Fire(m_PhysicalState);
-    const int iState = m_State.m_iState;
-    if (!IsV1() && iState != EPS_FALLING && iState != EPS_CRASHING && iState != EPS_CRASHED)
-        SetPlaneState(EPS_FALLING);
-}
+void CBasePlane::HitLeftSide() { StrikePlaneSide(*this, PART_LEFT_TIP, PART_LEFT_WING); }
+
+void CBasePlane::HitRightSide() { StrikePlaneSide(*this, PART_RIGHT_TIP, PART_RIGHT_WING); }
 
 void CBasePlane::BreakUp()
 {
