@@ -11,6 +11,7 @@
 #include "Game/VNLuaInterface/LuaScriptPauseManager.h"
 #include "Game/VNLuaInterface/VNLuaInterface.h"
 #include "Platform/Vision/Scripting/VScriptInstance.h"
+#include "Tests/Game/VNLuaInterface/CallRecorder.h"
 #include "Tests/Game/VNLuaInterface/ScriptFunctionsFixture.h"
 #include "Tests/Support/ReportCapture.h"
 
@@ -122,36 +123,9 @@ struct SMissionRecorder : IGameLuaListener
 
 // A call, what the first listener is handed ("" for nothing), what the script gets back, and
 // whether a bad-input line is said.
-struct SMissionCall
-{
-    const char* m_szCall;
-    const char* m_szHanded;
-    const char* m_szAnswer;
-    bool m_bBadInput;
-};
+using SMissionCall = SScriptCallRow;
 
-class CMissionFunctionsTest : public CScriptFunctionsFixture
-{
-protected:
-    void Register() override
-    {
-        CLuaCall::ForgetReports();
-        CVNLuaInterface::RegisterFunctions(this);
-        m_PreviousSink = OrvexSetBadInputSink([this](const char*, const char* szMessage) {
-            m_vBadInput.push_back(szMessage);
-        });
-    }
-    void TearDown() override
-    {
-        OrvexSetBadInputSink(m_PreviousSink);
-        CVNLuaInterface::DestroyInstance();
-        CScriptFunctionsFixture::TearDown();
-    }
-    static CVNLuaInterface& Lua() { return *CVNLuaInterface::GetInstance(); }
-
-    std::vector<std::string> m_vBadInput;
-    OrvexBadInputSink m_PreviousSink;
-};
+using CMissionFunctionsTest = CScriptCallTableTest;
 } // namespace
 
 TEST_F(CMissionFunctionsTest, EachCallHandsItsArgumentsOrSaysWhatIsWrongWithThem)
