@@ -770,6 +770,34 @@ TEST_F(CPlaneDamageTest, ALandingPlaceTakesAFlyingPlaneOnlyWithItsGearDownAndSha
     }
 }
 
+TEST_F(CPlaneDamageTest, ADisabledPlaneIsLetGoByItsLandingPlaceWhereItStands)
+{
+    CRecordScope record(0);
+    record.SetElements({20, 10, 20, 20, 10, 20});
+    CAirport carrier(1);
+    carrier.SetPosition(DV(100.0f, 0.0f, 0.0f));
+    CDamagePlane& plane = MakePlane(0);
+    plane.SetPosition(DV(0.0f, 0.0f, 5.0f));
+    plane.SetLandingPlace(&carrier);
+    plane.SetPlaneState(EPS_LANDED);
+    // Held, it moves with its landing place.
+    carrier.SetPosition(DV(200.0f, 0.0f, 0.0f));
+    EXPECT_FLOAT_EQ(plane.GetGlobalPosition().x, 100.0f);
+    plane.SetEnabled(false);
+    EXPECT_EQ(plane.GetParent(), nullptr);
+    EXPECT_EQ(carrier.GetChildrenCount(), 0);
+    EXPECT_FLOAT_EQ(plane.GetGlobalPosition().x, 100.0f) << "it stays where it stood";
+    EXPECT_FLOAT_EQ(plane.GetGlobalPosition().z, 5.0f);
+    EXPECT_EQ(plane.GetLandingPlace(), &carrier) << "and still names its landing place";
+    carrier.SetPosition(DV(300.0f, 0.0f, 0.0f));
+    EXPECT_FLOAT_EQ(plane.GetGlobalPosition().x, 100.0f) << "the landing place no longer carries it";
+    // Disabled again, a plane the landing place does not hold keeps its place.
+    plane.SetEnabled(true);
+    plane.SetEnabled(false);
+    EXPECT_FLOAT_EQ(plane.GetGlobalPosition().x, 100.0f);
+    plane.SetLandingPlace(nullptr);
+}
+
 TEST_F(CPlaneDamageTest, AnUnknownContactIsReportedContactsOfACrashedPlaneAreDropped)
 {
     CRecordScope record(0);
