@@ -940,7 +940,10 @@ TEST_F(CPlaneDamageTest, ARespawnDirectionWithoutAHeadingFacesAlongX)
         EXPECT_NEAR(vFaced.x, c.m_vFaced.x, 1e-5f) << c.m_vGiven.x << " " << c.m_vGiven.y << " " << c.m_vGiven.z;
         EXPECT_NEAR(vFaced.y, c.m_vFaced.y, 1e-5f) << c.m_vGiven.x << " " << c.m_vGiven.y << " " << c.m_vGiven.z;
         EXPECT_NEAR(vFaced.z, 0.0f, 1e-5f);
-        EXPECT_NEAR(plane.GetGlobalUpDirection().z, 1.0f, 1e-5f);
+        const OrvexVector3f vUp = plane.GetGlobalUpDirection();
+        EXPECT_NEAR(vUp.x, 0.0f, 1e-5f) << "level, upright";
+        EXPECT_NEAR(vUp.y, 0.0f, 1e-5f);
+        EXPECT_NEAR(vUp.z, 1.0f, 1e-5f);
     }
 }
 
