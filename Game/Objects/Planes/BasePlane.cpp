@@ -464,6 +464,9 @@ void CBasePlane::OnDisable()
     for (IWeapon* pWeapon : m_apWeapons)
         if (pWeapon)
             pWeapon->OnOwnerEnabled(false);
+    // The landing place lets go of the plane where it stands; the plane still names it.
+    if (m_pLandingPlace && GetParent() == m_pLandingPlace)
+        m_pLandingPlace->DetachChildKeepTransform(this);
 }
 
 void CBasePlane::ReapplyEnabled()

@@ -149,8 +149,9 @@ void CBasePlane::SetPlayer(CPlayer* pPlayer)
             if (pObjects && pObjects->GetPlayer(i) == pPlayer)
                 m_iPlayerNumber = i;
     }
+    // The decals of the player's profile; a player the mission does not list has none.
     int32_t aiDecals[SProfile::DECALS] = {};
-    if (pPlayer)
+    if (pPlayer && m_iPlayerNumber >= 0)
     {
         CGlobalData* pGlobalData = CGlobalData::GetInstance();
         CProfileData* pProfiles = pGlobalData ? pGlobalData->GetProfileData() : nullptr;

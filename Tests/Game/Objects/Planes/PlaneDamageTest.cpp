@@ -565,6 +565,43 @@ TEST_F(CPlaneDamageTest, TerrainContactsBounceCrashOrAreIgnoredByTheirAngleAndSt
     }
 }
 
+TEST_F(CPlaneDamageTest, TheWingsFeelTheGroundHalfAUnitBelowTheNoseExceptWhileTakingOff)
+{
+    // The probes of the fixed parts all lie at the plane's origin: only the wings' reach
+    // differs from the nose's.
+    const struct
+    {
+        const char* m_szName;
+        int32_t m_iState;
+        float m_fHeight;
+        std::vector<int32_t> m_vSides;
+    } cases[] = {
+        {"flying a little over the ground", EPS_FLYING, 0.3f,
+         {SPlaneCollisionInfo::SIDE_LEFT_WING, SPlaneCollisionInfo::SIDE_RIGHT_WING}},
+        {"flying higher than the wings reach", EPS_FLYING, 0.7f, {}},
+        {"taking off", EPS_TAKINGOFF, 0.3f, {}},
+    };
+    CRecordScope record(0);
+    record.SetElements({20, 10, 20, 20, 10, 20});
+    for (const auto& c : cases)
+    {
+        CDamagePlane& plane = MakePlane(0);
+        m_Airport.Hold(plane);
+        plane.SetPlaneState(c.m_iState);
+        plane.SetLandingPlace(nullptr);
+        plane.SetPosition(DV(0.0f, 0.0f, c.m_fHeight));
+        plane.SetOrientation(DV(1.0f, 0.0f, 0.0f), DV(0.0f, 0.0f, 1.0f));
+        plane.SetFlightSpeed(50.0f);
+        m_Events.m_vCollisions.clear();
+        plane.OnObjectCollision(Contact(2));
+        std::vector<int32_t> vSides;
+        for (const SPlaneCollisionInfo& collision : m_Events.m_vCollisions)
+            vSides.push_back(collision.m_iSide);
+        EXPECT_EQ(vSides, c.m_vSides) << c.m_szName;
+        EXPECT_EQ(plane.GetPlaneState().m_iState, c.m_iState) << c.m_szName;
+    }
+}
+
 TEST_F(CPlaneDamageTest, ASinglePartPlaneCrashesOnTerrainAndStaticMeshes)
 {
     CRecordScope record(0);
@@ -641,6 +678,16 @@ TEST_F(CPlaneDamageTest, AStaticMeshAheadCrashesTheNoseObstaclesBreakWhatTheyTou
     EXPECT_EQ(other.GetPlaneState().m_iState, EPS_CRASHING);
     EXPECT_TRUE(other.IsDestroyed());
     EXPECT_EQ(m_Events.m_vKinds.back(), SPlaneEventInfo::KIND_CRASH);
+    // A V1 that an obstacle breaks explodes at once: crashed, without the crash of a plane.
+    const int32_t iV1 = TypeNamed("GER_V1");
+    CRecordScope v1Record(iV1);
+    v1Record.SetElements({20, 10, 20, 20, 10, 20});
+    CDamagePlane& v1 = MakePlane(iV1);
+    m_Events.m_vKinds.clear();
+    v1.OnObjectCollision(Contact(16));
+    EXPECT_TRUE(v1.IsDestroyed());
+    EXPECT_EQ(v1.GetPlaneState().m_iState, EPS_CRASHED);
+    EXPECT_TRUE(m_Events.m_vKinds.empty() || m_Events.m_vKinds.back() != SPlaneEventInfo::KIND_CRASH);
     // One far away touches nothing.
     CDamagePlane& missed = MakePlane(0);
     missed.OnObjectCollision(Contact(128, nullptr, DV(500.0f, 0.0f, 100.0f), 1.0f));
@@ -768,6 +815,61 @@ TEST_F(CPlaneDamageTest, ALandingPlaceTakesAFlyingPlaneOnlyWithItsGearDownAndSha
         m_Events.m_vKinds.clear();
         plane.SetLandingPlace(nullptr);
     }
+
+    // A player's plane lands with the throttle closed from the normal difficulty on; an AI's
+    // and one on the easy difficulty whatever the throttle.
+    const struct
+    {
+        int32_t m_iPlayer;
+        int32_t m_iDifficulty;
+        float m_fThrottle;
+        bool m_bLands;
+    } throttles[] = {{1, 0, 1.0f, true}, {1, 1, 1.0f, false}, {1, 1, 0.0f, true}, {1, 2, 0.0f, true},
+                     {0, 1, 1.0f, true}};
+    for (const auto& c : throttles)
+    {
+        g_iDifficulty = c.m_iDifficulty;
+        CDamagePlane& plane = MakePlane(0, c.m_iPlayer);
+        plane.Update(0.0f); // takes its player number
+        plane.SetPlaneState(EPS_FLYING);
+        plane.SetPosition(DV(0.0f, 0.0f, 3.0f));
+        plane.SetOrientation(DV(1.0f, 0.0f, -0.2f), DV(0.2f, 0.0f, 1.0f));
+        plane.SetFlightSpeed(50.0f);
+        plane.SetLandingGearPosition(1.0f);
+        plane.SetThrottleDirect(c.m_fThrottle);
+        plane.OnObjectCollision(Contact(0x400000, &airport));
+        EXPECT_EQ(plane.GetLandingPlace() == &airport, c.m_bLands)
+            << c.m_iPlayer << " " << c.m_iDifficulty << " " << c.m_fThrottle;
+        plane.SetLandingPlace(nullptr);
+    }
+}
+
+TEST_F(CPlaneDamageTest, ADisabledPlaneIsLetGoByItsLandingPlaceWhereItStands)
+{
+    CRecordScope record(0);
+    record.SetElements({20, 10, 20, 20, 10, 20});
+    CAirport carrier(1);
+    carrier.SetPosition(DV(100.0f, 0.0f, 0.0f));
+    CDamagePlane& plane = MakePlane(0);
+    plane.SetPosition(DV(0.0f, 0.0f, 5.0f));
+    plane.SetLandingPlace(&carrier);
+    plane.SetPlaneState(EPS_LANDED);
+    // Held, it moves with its landing place.
+    carrier.SetPosition(DV(200.0f, 0.0f, 0.0f));
+    EXPECT_FLOAT_EQ(plane.GetGlobalPosition().x, 100.0f);
+    plane.SetEnabled(false);
+    EXPECT_EQ(plane.GetParent(), nullptr);
+    EXPECT_EQ(carrier.GetChildrenCount(), 0);
+    EXPECT_FLOAT_EQ(plane.GetGlobalPosition().x, 100.0f) << "it stays where it stood";
+    EXPECT_FLOAT_EQ(plane.GetGlobalPosition().z, 5.0f);
+    EXPECT_EQ(plane.GetLandingPlace(), &carrier) << "and still names its landing place";
+    carrier.SetPosition(DV(300.0f, 0.0f, 0.0f));
+    EXPECT_FLOAT_EQ(plane.GetGlobalPosition().x, 100.0f) << "the landing place no longer carries it";
+    // Disabled again, a plane the landing place does not hold keeps its place.
+    plane.SetEnabled(true);
+    plane.SetEnabled(false);
+    EXPECT_FLOAT_EQ(plane.GetGlobalPosition().x, 100.0f);
+    plane.SetLandingPlace(nullptr);
 }
 
 TEST_F(CPlaneDamageTest, AnUnknownContactIsReportedContactsOfACrashedPlaneAreDropped)
@@ -813,6 +915,35 @@ TEST_F(CPlaneDamageTest, TheRespawnPointIsBehindAndAboveWhereThePlaneDiedAboveTh
         EXPECT_EQ(plane.m_iLaneTests, c.m_iTests) << c.m_fClearFrom;
         EXPECT_NEAR(plane.GetRespawnDirection().y, 1.0f, 1e-5f);
         EXPECT_FLOAT_EQ(plane.GetRespawnDirection().z, 0.0f);
+    }
+}
+
+TEST_F(CPlaneDamageTest, ARespawnDirectionWithoutAHeadingFacesAlongX)
+{
+    CRecordScope record(0);
+    record.SetElements({20, 10, 20, 20, 10, 20});
+    const struct
+    {
+        OrvexVector3f m_vGiven;
+        OrvexVector3f m_vFaced;
+    } cases[] = {{DV(0.0f, 0.0f, 0.0f), DV(1.0f, 0.0f, 0.0f)},
+                 {DV(0.0f, 0.0f, 5.0f), DV(1.0f, 0.0f, 0.0f)},
+                 {DV(-1.0f, 0.0f, 0.0f), DV(-1.0f, 0.0f, 0.0f)},
+                 {DV(0.0f, -1.0f, 0.0f), DV(0.0f, -1.0f, 0.0f)}};
+    for (const auto& c : cases)
+    {
+        CDamagePlane& plane = MakePlane(0, 1);
+        plane.SetRespawnPosition(DV(10.0f, 20.0f, 300.0f));
+        plane.SetRespawnDirection(c.m_vGiven);
+        plane.Respawn();
+        const OrvexVector3f vFaced = plane.GetGlobalDirection();
+        EXPECT_NEAR(vFaced.x, c.m_vFaced.x, 1e-5f) << c.m_vGiven.x << " " << c.m_vGiven.y << " " << c.m_vGiven.z;
+        EXPECT_NEAR(vFaced.y, c.m_vFaced.y, 1e-5f) << c.m_vGiven.x << " " << c.m_vGiven.y << " " << c.m_vGiven.z;
+        EXPECT_NEAR(vFaced.z, 0.0f, 1e-5f);
+        const OrvexVector3f vUp = plane.GetGlobalUpDirection();
+        EXPECT_NEAR(vUp.x, 0.0f, 1e-5f) << "level, upright";
+        EXPECT_NEAR(vUp.y, 0.0f, 1e-5f);
+        EXPECT_NEAR(vUp.z, 1.0f, 1e-5f);
     }
 }
 
