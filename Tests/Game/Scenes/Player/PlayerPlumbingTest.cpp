@@ -133,6 +133,12 @@ TEST_F(CPlayerPlumbingTest, AParatrooperLetGoIsDismissedAndAPlaneTakenLetsThePar
     EXPECT_TRUE(pThird->IsDismissed()) << "a plane taken lets the paratrooper go";
     EXPECT_EQ(pPlane, m_pPlayer->GetControlledObject());
 
+    CParatrooper* pLeft = MakeParatrooper();
+    m_pPlayer->SetParatrooper(pLeft);
+    m_pPlayer->SetPlane(nullptr);
+    EXPECT_EQ(nullptr, m_pPlayer->GetControlledObject()) << "no plane: nothing controlled";
+    EXPECT_FALSE(pLeft->IsDismissed()) << "only a plane taken dismisses the paratrooper";
+
     CParatrooper* pLast = MakeParatrooper();
     m_pPlayer->SetParatrooper(pLast);
     m_pPlayer.reset();
@@ -205,4 +211,14 @@ TEST_F(CPlayerPlumbingTest, ThePlayersPlaneTakesTheDifficultysHitPointsWhole)
     CBasePlane* pOther = MakePlane(100.0f);
     m_pPlayer->SetPlane(pOther);
     EXPECT_FLOAT_EQ(100.0f, pOther->GetDesc().m_fMaxHitPoints) << "no multiplier above 0: as the plane was";
+}
+
+TEST_F(CPlayerPlumbingTest, APlaneTakenPutsAPlayerOutOfTheMatchBackInPlay)
+{
+    MakePlayer();
+    m_pPlayer->SetPlane(MakePlane());
+    m_pPlayer->SetInGame(false);
+    ASSERT_EQ(EPLS_OUT, m_pPlayer->GetRespawnState());
+    m_pPlayer->SetPlane(MakePlane());
+    EXPECT_EQ(EPLS_PLAYING, m_pPlayer->GetRespawnState());
 }
