@@ -120,16 +120,28 @@ CPlayer::CPlayer(IObjectAccess* pObjects, int32_t iIndex, int32_t iViewport, boo
     CAceModeControllerManager* pAceControllers = m_pAceMode->GetControllerManager();
     pAceControllers->SetControlOwner(CPlaneControllerManager::OWNER_MANUAL);
     pAceControllers->SetPlayer(iIndex);
+    ApplyControllerSettings(true);
+    // Changes of the player's device kind or steering scheme reach the controls at once.
     CGlobalData* pData = CGlobalData::GetInstance();
     CProfileData* pProfiles = pData ? pData->GetProfileData() : nullptr;
-    if (const SProfile* pProfile = pProfiles ? pProfiles->GetProfile(iIndex) : nullptr)
-        pAceControllers->SetManualControllerType(pProfile->GetControllerType());
+    m_pObservedProfile = pProfiles ? pProfiles->GetProfile(iIndex) : nullptr;
+    if (m_pObservedProfile)
+    {
+        m_pObservedProfile->m_ControllerTypeChanged.Add(this, &CPlayer::OnControllerTypeChanged);
+        m_pObservedProfile->m_PadSteeringSchemeChanged.Add(this, &CPlayer::OnControllerModeChanged);
+    }
 }
 
 CPlayer::~CPlayer()
 {
     SetKillEffect(nullptr);
+    if (m_pObservedProfile)
+    {
+        m_pObservedProfile->m_ControllerTypeChanged.Remove(this, &CPlayer::OnControllerTypeChanged);
+        m_pObservedProfile->m_PadSteeringSchemeChanged.Remove(this, &CPlayer::OnControllerModeChanged);
+    }
     BindPlaneEvents(m_pPlane, false);
+    ReleaseParatrooper();
     // A slow motion of the player's death or ace mode does not outlive the player.
     EndDeathEffect();
     delete m_pAceMode;
@@ -251,6 +263,7 @@ void CPlayer::BindPlaneEvents(CBasePlane* pPlane, bool bBind)
         pPlane->GetAttackerTargetRequest().Add(this, &CPlayer::OnAttackerTargetRequest);
         pPlane->GetPlaneStateEvent().Add(this, &CPlayer::OnPlaneState);
         pPlane->GetCockpitStateEvent().Add(this, &CPlayer::OnAceButton);
+        pPlane->GetSecondCockpitStateEvent().Add(this, &CPlayer::OnOrderGiven);
         return;
     }
     pPlane->GetDestroyedEvent().Remove(this, &CPlayer::OnDestroyed);
@@ -262,6 +275,7 @@ void CPlayer::BindPlaneEvents(CBasePlane* pPlane, bool bBind)
     pPlane->GetAttackerTargetRequest().Remove(this, &CPlayer::OnAttackerTargetRequest);
     pPlane->GetPlaneStateEvent().Remove(this, &CPlayer::OnPlaneState);
     pPlane->GetCockpitStateEvent().Remove(this, &CPlayer::OnAceButton);
+    pPlane->GetSecondCockpitStateEvent().Remove(this, &CPlayer::OnOrderGiven);
 }
 
 void CPlayer::DetachFromPlane()
@@ -283,6 +297,8 @@ void CPlayer::SetPlane(CBasePlane* pPlane)
     if (pPlane && pPlane == m_pPlane)
         return;
     DetachFromPlane();
+    if (pPlane)
+        ReleaseParatrooper();
     m_pPlane = pPlane;
     m_pParatrooper = nullptr;
     m_pCameraManager->SetPlane(pPlane);
@@ -292,12 +308,13 @@ void CPlayer::SetPlane(CBasePlane* pPlane)
     {
         pControllers->SetPlayer(m_iIndex);
         pControllers->SetControlOwner(CPlaneControllerManager::OWNER_MANUAL);
-        // The player's device kind and steering scheme from the profile.
-        CGlobalData* pGlobalData = CGlobalData::GetInstance();
-        CProfileData* pProfiles = pGlobalData ? pGlobalData->GetProfileData() : nullptr;
-        if (const SProfile* pProfile = pProfiles ? pProfiles->GetProfile(m_iIndex) : nullptr)
-            pPlane->SetControllerSettings(pProfile->GetControllerType(), pProfile->GetPadSteeringScheme());
     }
+    ApplyControllerSettings(true);
+    // The player's plane is as strong as the difficulty makes it, and whole.
+    const CGlobalData* pPhysicsOwner = CGlobalData::GetInstance();
+    const float fHpMultiplier = pPhysicsOwner ? pPhysicsOwner->m_physicsData.GetPlayerHPMultiplier() : 1.0f;
+    if (fHpMultiplier > 0.0f)
+        pPlane->SetMaxHitPoints(pPlane->GetDesc().m_fMaxHitPoints * fHpMultiplier);
     // The plane's sound hears the bullets the hit tests find passing it, in the player's set.
     if (CPlaneSoundModel* pSound = pPlane->GetSoundModel())
     {
@@ -322,8 +339,8 @@ void CPlayer::SetPlane(CBasePlane* pPlane)
 void CPlayer::SetParatrooper(CParatrooper* pParatrooper)
 {
     DetachFromPlane();
-    PlayerReleasePlane(m_pPlane);
-    m_pPlane = nullptr;
+    if (pParatrooper != m_pParatrooper)
+        ReleaseParatrooper();
     m_pParatrooper = pParatrooper;
     m_pCameraManager->SetPlane(nullptr);
     if (CParatrooperControllerManager* pControllers = pParatrooper ? pParatrooper->GetControllerManager() : nullptr)
@@ -335,6 +352,52 @@ void CPlayer::SetParatrooper(CParatrooper* pParatrooper)
             pControllers->SetManualControllerType(pProfile->GetControllerType());
         pControllers->SetPlayer(m_iIndex);
     }
+}
+
+CParatrooper* CPlayer::ReleaseParatrooper()
+{
+    CParatrooper* pParatrooper = m_pParatrooper;
+    if (!pParatrooper)
+        return nullptr;
+    m_pParatrooper = nullptr;
+    pParatrooper->Dismiss();
+    return pParatrooper;
+}
+
+void CPlayer::ApplyControllerSettings(bool bInitial)
+{
+    CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    CProfileData* pProfiles = pGlobalData ? pGlobalData->GetProfileData() : nullptr;
+    const SProfile* pProfile = pProfiles ? pProfiles->GetProfile(m_iIndex) : nullptr;
+    if (!pProfile)
+        return;
+    const int32_t iType = pProfile->GetControllerType();
+    const int32_t iMode = pProfile->GetPadSteeringScheme();
+    if (m_pPlane)
+        m_pPlane->SetControllerSettings(iType, iMode);
+    CAceModeControllerManager* pAceControllers = m_pAceMode->GetControllerManager();
+    pAceControllers->SetManualControllerMode(iMode);
+    pAceControllers->SetManualControllerType(iType);
+    if (!bInitial)
+        if (CStatistics* pStatistics = GetStatistics())
+            pStatistics->SetControlsChanged();
+}
+
+void CPlayer::OnControllerTypeChanged(const CControllerManager::EManualControllerType& /*eType*/)
+{
+    ApplyControllerSettings(false);
+}
+
+void CPlayer::OnControllerModeChanged(const CControllerManager::EManualControllerMode& /*eMode*/)
+{
+    ApplyControllerSettings(false);
+}
+
+void CPlayer::OnOrderGiven(const CObjectWithCockpit::SCockpitState& state)
+{
+    if (state.m_iOrder != ICockpit::ECO_NONE)
+        m_OrderEvent.Fire(state.m_iOrder);
+    m_iLastOrder = state.m_iOrder;
 }
 
 void CPlayer::SwitchAIControl(bool bAI)

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "Game/Hud/AutoTargetHighlighter.h"
+#include "Game/Controllers/ControllerManager.h"
 #include "Game/Objects/InteractiveObject.h"
 #include "Game/Objects/ObjectExtension/ObjectWithCockpit/ObjectWithCockpit.h"
 #include "Game/Objects/Planes/PlanePlayer.h"
@@ -29,6 +30,7 @@ class CAceModeHelper;
 class CBasePlane;
 class CCloudParticleIndicator;
 class CStatistics;
+struct SProfile;
 class IBullet;
 class IWeapon;
 struct SPlaneState;
@@ -112,8 +114,12 @@ public:
     // The player lets go of its plane's events and controls.
     void DetachFromPlane();
     CBasePlane* GetPlane() const { return m_pPlane; }
-    // The player takes control of the paratrooper (leaving its plane to the AI pilot).
+    // The player takes control of the paratrooper (leaving its plane to the AI pilot, and
+    // releasing another paratrooper it had; the one it has already stays).
     void SetParatrooper(CParatrooper* pParatrooper);
+    // The player lets go of its paratrooper, which is dismissed: the paratrooper let go, null
+    // when the player had none.
+    CParatrooper* ReleaseParatrooper();
     CParatrooper* GetParatrooper() const { return m_pParatrooper; }
     // With a plane: its cockpit inputs reset, then its controllers switched to the AI pilot
     // (set) or to the player (clear). Nothing without a plane.
@@ -157,6 +163,18 @@ public:
     void OnAttackerTargetRequest(CBasePlane* pPlane);
     void OnPlaneState(const SPlaneState& state);
     void OnAceButton(const CObjectWithCockpit::SCockpitState& state);
+
+    // The cockpit's order state: an order other than ECO_NONE goes out on the order event (the
+    // master AI's wingman orders) and becomes the last order.
+    void OnOrderGiven(const CObjectWithCockpit::SCockpitState& state);
+    // The profile's device kind or steering scheme changed while the player exists.
+    void OnControllerTypeChanged(const CControllerManager::EManualControllerType& eType);
+    void OnControllerModeChanged(const CControllerManager::EManualControllerMode& eMode);
+    // The profile's device kind and steering scheme to the plane and the ace-mode controllers;
+    // a change after the first (not initial) is marked in the statistics.
+    void ApplyControllerSettings(bool bInitial);
+    int32_t GetLastOrder() const { return m_iLastOrder; }
+    TFunctorArrayOneArg<int32_t>& GetOrderEvent() { return m_OrderEvent; }
 
     // --- Target -----------------------------------------------------------------------------
     // The object (null: none) becomes the player's target: highlighted, taken by ace mode and
@@ -232,6 +250,9 @@ private:
     TFunctorSingleOneArg<int> m_SuspendEffectsEvent;
     TFunctorSingleOneArg<int> m_ResumeEvent;
     TFunctorSingleOneArg<int> m_SuspendEvent;
+    TFunctorArrayOneArg<int32_t> m_OrderEvent{5};
+    int32_t m_iLastOrder = ICockpit::ECO_NONE;
+    SProfile* m_pObservedProfile = nullptr; // the profile whose notifiers the player hears
     CTrophyManager m_TrophyManager{m_iIndex, CTrophyManager::GetSessionGameType(), 0};
     CAutoTargetHighlighter m_TargetHighlighter;
 

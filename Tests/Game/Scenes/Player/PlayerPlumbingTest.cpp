@@ -1,0 +1,224 @@
+// What a player wires around the object it controls: a paratrooper taken and let go (dismissed),
+// the wingman orders of its plane's cockpit passed on, the profile's device kind and steering
+// scheme followed while the player exists (marked in the statistics), and the player's plane
+// made as strong as the difficulty says.
+#include "Game/Controllers/PlaneControllerManager.h"
+#include "Game/GlobalData/GlobalData.h"
+#include "Game/GlobalData/ProfileData/Profile.h"
+#include "Game/GlobalData/ProfileData/ProfileData.h"
+#include "Game/GlobalData/ProfileData/Statistics.h"
+#include "Game/Objects/Paratrooper/Paratrooper.h"
+#include "Game/Objects/Paratrooper/ParatrooperControllerManager.h"
+#include "Game/Objects/Planes/BasePlane.h"
+#include "Game/Scenes/BaseScene/ObjectAccess.h"
+#include "Game/Scenes/BaseScene/Player.h"
+#include "Game/Scenes/BaseScene/Player/AceModeControllerManager.h"
+#include "Game/Scenes/BaseScene/Player/AceModeHelper.h"
+#include "Game/VNLuaInterface/VNLuaInterface.h"
+#include "Tests/Support/ReportCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace
+{
+class CPlumbingObjects : public IObjectAccess
+{
+public:
+    void LinkObject(CInteractiveObject*) override {}
+    void UnlinkObject(CInteractiveObject*) override {}
+};
+
+class CPlayerPlumbingTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SProfile* pProfile = Profile();
+        m_eSavedType = pProfile->GetControllerType();
+        m_eSavedMode = pProfile->GetPadSteeringScheme();
+        pProfile->SetControllerType(CControllerManager::EMCT_PAD);
+        pProfile->SetPadSteeringScheme(CControllerManager::EMCM_ARCADE);
+        for (int i = 0; i < DIFFICULTIES_COUNT; ++i)
+            m_afSavedHp[i] = Physics().m_aPlayer[i].m_fHPMultiplier;
+        Statistics()->Reset();
+    }
+    void TearDown() override
+    {
+        m_pPlayer.reset();
+        m_vParatroopers.clear();
+        m_vPlanes.clear();
+        Profile()->SetControllerType(m_eSavedType);
+        Profile()->SetPadSteeringScheme(m_eSavedMode);
+        for (int i = 0; i < DIFFICULTIES_COUNT; ++i)
+            Physics().m_aPlayer[i].m_fHPMultiplier = m_afSavedHp[i];
+        Statistics()->Reset();
+        CVNLuaInterface::DestroyInstance();
+    }
+
+    static SProfile* Profile() { return CGlobalData::GetInstance()->GetProfileData()->GetProfile(0); }
+    static CStatistics* Statistics() { return CGlobalData::GetInstance()->GetProfileData()->GetStatistics(0); }
+    static CPhysicsData& Physics() { return CGlobalData::GetInstance()->m_physicsData; }
+
+    CBasePlane* MakePlane(float fMaxHitPoints = 100.0f)
+    {
+        CReportCapture reports; // the type's record is not in the test's data
+        m_vPlanes.push_back(std::make_unique<CBasePlane>(1));
+        CBasePlane* pPlane = m_vPlanes.back().get();
+        SInteractiveObjectDesc desc;
+        desc.m_eObjectType = EOT_PLANE;
+        desc.m_iPlayer = 1;
+        desc.m_fHitPoints = desc.m_fMaxHitPoints = fMaxHitPoints;
+        pPlane->SetDescription(desc);
+        pPlane->SetPlaneState(EPS_FLYING);
+        return pPlane;
+    }
+    CParatrooper* MakeParatrooper()
+    {
+        CReportCapture reports; // its models are not in the test's data
+        SInteractiveObjectDesc desc;
+        m_vParatroopers.push_back(std::make_unique<CParatrooper>(desc));
+        return m_vParatroopers.back().get();
+    }
+    void MakePlayer() { m_pPlayer = std::make_unique<CPlayer>(&m_Objects, 0, 1, true); }
+    static void GiveOrder(CBasePlane* pPlane, int32_t iOrder)
+    {
+        CObjectWithCockpit::SCockpitState state;
+        state.m_iOrder = iOrder;
+        pPlane->GetSecondCockpitStateEvent().Fire(state);
+    }
+
+    CPlumbingObjects m_Objects;
+    std::vector<std::unique_ptr<CBasePlane>> m_vPlanes;
+    std::vector<std::unique_ptr<CParatrooper>> m_vParatroopers;
+    std::unique_ptr<CPlayer> m_pPlayer;
+    CControllerManager::EManualControllerType m_eSavedType = CControllerManager::EMCT_NONE;
+    CControllerManager::EManualControllerMode m_eSavedMode = CControllerManager::EMCM_NONE;
+    float m_afSavedHp[DIFFICULTIES_COUNT] = {};
+};
+
+// Collects the orders of a player's order event.
+struct SOrderListener
+{
+    void OnOrder(int32_t iOrder) { m_vOrders.push_back(iOrder); }
+    std::vector<int32_t> m_vOrders;
+};
+} // namespace
+
+TEST_F(CPlayerPlumbingTest, AParatrooperLetGoIsDismissedAndAPlaneTakenLetsTheParatrooperGo)
+{
+    MakePlayer();
+    EXPECT_EQ(nullptr, m_pPlayer->ReleaseParatrooper()) << "none to let go";
+    CParatrooper* pFirst = MakeParatrooper();
+    CParatrooper* pSecond = MakeParatrooper();
+    m_pPlayer->SetParatrooper(pFirst);
+    EXPECT_EQ(pFirst, m_pPlayer->GetControlledObject());
+    EXPECT_EQ(CPlaneControllerManager::OWNER_MANUAL, pFirst->GetControllerManager()->GetControlOwner());
+    m_pPlayer->SetParatrooper(pFirst);
+    EXPECT_FALSE(pFirst->IsDismissed()) << "the paratrooper already controlled stays";
+    m_pPlayer->SetParatrooper(pSecond);
+    EXPECT_TRUE(pFirst->IsDismissed()) << "the one before is let go";
+    EXPECT_FALSE(pSecond->IsDismissed());
+    EXPECT_EQ(pSecond, m_pPlayer->ReleaseParatrooper());
+    EXPECT_TRUE(pSecond->IsDismissed());
+    EXPECT_EQ(nullptr, m_pPlayer->GetParatrooper());
+    EXPECT_EQ(nullptr, m_pPlayer->GetControlledObject());
+
+    CParatrooper* pThird = MakeParatrooper();
+    m_pPlayer->SetParatrooper(pThird);
+    CBasePlane* pPlane = MakePlane();
+    m_pPlayer->SetPlane(pPlane);
+    EXPECT_TRUE(pThird->IsDismissed()) << "a plane taken lets the paratrooper go";
+    EXPECT_EQ(pPlane, m_pPlayer->GetControlledObject());
+
+    CParatrooper* pLeft = MakeParatrooper();
+    m_pPlayer->SetParatrooper(pLeft);
+    m_pPlayer->SetPlane(nullptr);
+    EXPECT_EQ(nullptr, m_pPlayer->GetControlledObject()) << "no plane: nothing controlled";
+    EXPECT_FALSE(pLeft->IsDismissed()) << "only a plane taken dismisses the paratrooper";
+
+    CParatrooper* pLast = MakeParatrooper();
+    m_pPlayer->SetParatrooper(pLast);
+    m_pPlayer.reset();
+    EXPECT_TRUE(pLast->IsDismissed()) << "the player gone";
+}
+
+TEST_F(CPlayerPlumbingTest, TheCockpitsOrdersGoOutOnTheOrderEventWhileThePlayerFliesThePlane)
+{
+    MakePlayer();
+    CBasePlane* pPlane = MakePlane();
+    m_pPlayer->SetPlane(pPlane);
+    SOrderListener listener;
+    m_pPlayer->GetOrderEvent().Add(&listener, &SOrderListener::OnOrder);
+    EXPECT_EQ(ICockpit::ECO_NONE, m_pPlayer->GetLastOrder());
+    GiveOrder(pPlane, 0);
+    GiveOrder(pPlane, ICockpit::ECO_NONE);
+    GiveOrder(pPlane, 3);
+    EXPECT_EQ((std::vector<int32_t>{0, 3}), listener.m_vOrders) << "no order is none";
+    EXPECT_EQ(3, m_pPlayer->GetLastOrder());
+    pPlane->GetCockpitStateEvent().Fire(CObjectWithCockpit::SCockpitState{false, false, false, false, 1});
+    EXPECT_EQ(2u, listener.m_vOrders.size()) << "the first cockpit-state event carries no orders";
+    m_pPlayer->SetPlane(nullptr);
+    GiveOrder(pPlane, 2);
+    EXPECT_EQ(2u, listener.m_vOrders.size()) << "a plane left gives the player no orders";
+    m_pPlayer->GetOrderEvent().Remove(&listener, &SOrderListener::OnOrder);
+}
+
+TEST_F(CPlayerPlumbingTest, TheProfilesControlsReachThePlaneAndAceModeAndAChangeIsMarked)
+{
+    MakePlayer();
+    CBasePlane* pPlane = MakePlane();
+    m_pPlayer->SetPlane(pPlane);
+    CPlaneControllerManager* pControllers = pPlane->GetControllerManager();
+    ASSERT_NE(nullptr, pControllers);
+    CAceModeControllerManager* pAce = m_pPlayer->GetAceModeHelper()->GetControllerManager();
+    EXPECT_EQ(CControllerManager::EMCT_PAD, pControllers->GetManualControllerType());
+    EXPECT_EQ(CControllerManager::EMCM_ARCADE, pControllers->GetManualControllerMode());
+    EXPECT_EQ(CControllerManager::EMCT_PAD, pAce->GetManualControllerType());
+    EXPECT_EQ(0, Statistics()->m_bControlsChanged) << "taking the settings is no change";
+
+    Profile()->SetControllerType(CControllerManager::EMCT_JOYSTICK);
+    EXPECT_EQ(CControllerManager::EMCT_JOYSTICK, pControllers->GetManualControllerType());
+    EXPECT_EQ(CControllerManager::EMCT_JOYSTICK, pAce->GetManualControllerType());
+    EXPECT_EQ(1, Statistics()->m_bControlsChanged);
+
+    Statistics()->Reset();
+    Profile()->SetPadSteeringScheme(CControllerManager::EMCM_SIMULATION);
+    EXPECT_EQ(CControllerManager::EMCM_SIMULATION, pControllers->GetManualControllerMode());
+    EXPECT_EQ(1, Statistics()->m_bControlsChanged);
+
+    m_pPlayer.reset();
+    Statistics()->Reset();
+    Profile()->SetControllerType(CControllerManager::EMCT_KEYBOARD_MOUSE);
+    EXPECT_EQ(0, Statistics()->m_bControlsChanged) << "no player, no change of its controls";
+}
+
+TEST_F(CPlayerPlumbingTest, ThePlayersPlaneTakesTheDifficultysHitPointsWhole)
+{
+    for (int i = 0; i < DIFFICULTIES_COUNT; ++i)
+        Physics().m_aPlayer[i].m_fHPMultiplier = 2.5f;
+    MakePlayer();
+    CBasePlane* pPlane = MakePlane(100.0f);
+    pPlane->SetHitPoints(40.0f);
+    m_pPlayer->SetPlane(pPlane);
+    EXPECT_FLOAT_EQ(250.0f, pPlane->GetDesc().m_fMaxHitPoints);
+    EXPECT_FLOAT_EQ(250.0f, pPlane->GetTotalHitPoints()) << "and whole";
+
+    for (int i = 0; i < DIFFICULTIES_COUNT; ++i)
+        Physics().m_aPlayer[i].m_fHPMultiplier = 0.0f;
+    CBasePlane* pOther = MakePlane(100.0f);
+    m_pPlayer->SetPlane(pOther);
+    EXPECT_FLOAT_EQ(100.0f, pOther->GetDesc().m_fMaxHitPoints) << "no multiplier above 0: as the plane was";
+}
+
+TEST_F(CPlayerPlumbingTest, APlaneTakenPutsAPlayerOutOfTheMatchBackInPlay)
+{
+    MakePlayer();
+    m_pPlayer->SetPlane(MakePlane());
+    m_pPlayer->SetInGame(false);
+    ASSERT_EQ(EPLS_OUT, m_pPlayer->GetRespawnState());
+    m_pPlayer->SetPlane(MakePlane());
+    EXPECT_EQ(EPLS_PLAYING, m_pPlayer->GetRespawnState());
+}
