@@ -133,6 +133,16 @@ void CPlaneControllerManager::SetPlayer(int32_t iPlayer)
         m_pManualController->SetPlayerIndex(iPlayer);
 }
 
+void CPlaneControllerManager::SetPlane(ICockpit* pCockpit)
+{
+    if (pCockpit == m_pCockpit)
+        return;
+    m_pCockpit = pCockpit;
+    m_pAIPilot->SetCockpit(pCockpit);
+    if (m_pSteeringMode)
+        m_pSteeringMode->SetCockpit(pCockpit);
+}
+
 void CPlaneControllerManager::ResetManualControl()
 {
     ++m_iManualResets;

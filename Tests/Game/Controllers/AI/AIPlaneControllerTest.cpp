@@ -5,6 +5,7 @@
 // manager's override, the manager's owner kinds and assists, and the landing and take-off faults.
 #include "Game/Controllers/AI/AIPlaneController.h"
 #include "Game/Controllers/PlaneControllerManager.h"
+#include "Game/Controllers/SteeringModes/PlaneControllerMode.h"
 #include "Game/GlobalData/BasePlaneConfig.h"
 #include "Game/GlobalData/TerrainInfo.h"
 #include "Game/Objects/Collisional/VNAABox.h"
@@ -831,4 +832,52 @@ TEST_F(CAIPilotTest, SecondaryOrdersAvoidanceAndTheBombingPassEnd)
     fly.m_iState = COrder::STATE_SIGNAL;
     pilot.Update(0.05f);
     EXPECT_EQ(pilot.GetOrderType(), EPOT_KEEP_ALIVE);
+}
+
+// The controllers moved to another plane: the pilot hears the new plane's bullets and no longer
+// the old one's, acts through an action set of the new plane, and the steering mode writes the
+// new plane. The same cockpit again changes nothing.
+TEST_F(CAIPilotTest, ControllersMovedToAnotherPlaneFollowItsCockpit)
+{
+    CTestPlane& first = Flying(1, OrvexVector3f(0.0f, 0.0f, 800.0f), ECS_ALLIED);
+    CTestPlane& second = Flying(0, OrvexVector3f(0.0f, 900.0f, 800.0f), ECS_ALLIED);
+    CTestPlane& enemy = Flying(0, OrvexVector3f(-200.0f, 0.0f, 800.0f), ECS_ENEMY);
+    CPlaneControllerManager& manager = Manager(first);
+    CAIPlaneController& pilot = Pilot(first);
+    manager.SetManualControllerMode(CControllerManager::EMCM_SIMULATION);
+    const CActionSet* pOldSet = pilot.GetActionSet();
+    const int32_t aiNone[SPilotSkillDesc::MANOEUVRES_COUNT] = {};
+    const SPilotSkillDesc skill = Skill(aiNone, 1.0f);
+    pilot.SetPilotSkill(&skill);
+
+    manager.SetPlane(&second);
+    EXPECT_EQ(manager.GetCockpit(), &second);
+    EXPECT_EQ(pilot.GetCockpit(), &second);
+    ASSERT_NE(pilot.GetActionSet(), nullptr);
+    EXPECT_NE(pilot.GetActionSet(), pOldSet);
+    CPlaneControllerMode* pMode = manager.GetSteeringMode();
+    ASSERT_NE(pMode, nullptr);
+    EXPECT_EQ(pMode->GetPlane(), &second);
+    pMode->SetSteering(OrvexVector2f(0.5f, -0.25f), 0.0f);
+    EXPECT_FLOAT_EQ(second.GetSteering().x, 0.5f);
+    EXPECT_FLOAT_EQ(first.GetSteering().x, 0.0f);
+
+    for (int i = 0; i < 1000 && pilot.GetEvasionClock() < pilot.GetEvasionDelay(); ++i)
+        pilot.Update(0.05f);
+    Shoot(enemy, first);
+    EXPECT_EQ(pilot.GetEvasionsStarted(), 0) << "the old plane's bullets";
+    Shoot(enemy, second);
+    EXPECT_EQ(pilot.GetEvasionsStarted(), 1);
+
+    const CActionSet* pSet = pilot.GetActionSet();
+    manager.SetPlane(&second);
+    EXPECT_EQ(pilot.GetActionSet(), pSet) << "the same cockpit";
+    manager.SetPlane(&first);
+    EXPECT_EQ(pMode->GetPlane(), &first);
+    pilot.Update(0.05f);
+    ASSERT_FALSE(pilot.IsEvading());
+    Shoot(enemy, second);
+    EXPECT_EQ(pilot.GetEvasionsStarted(), 1) << "moved back, the second plane's bullets";
+    Shoot(enemy, first);
+    EXPECT_EQ(pilot.GetEvasionsStarted(), 2);
 }
