@@ -119,6 +119,18 @@ protected:
     std::vector<std::unique_ptr<GameObjectsTest::CFakeWeapon>> m_vWeapons;
 };
 
+// Counts a plane's first cockpit-state events and keeps the last state.
+struct SCockpitStateLog
+{
+    void OnState(const CObjectWithCockpit::SCockpitState& state)
+    {
+        ++m_iEvents;
+        m_Last = state;
+    }
+    int m_iEvents = 0;
+    CObjectWithCockpit::SCockpitState m_Last;
+};
+
 // A skill record with the tables' weights in the record's order (Immelmann .. tilt, basic).
 SPilotSkillDesc Skill(const int32_t (&aiOther)[SPilotSkillDesc::MANOEUVRES_COUNT], float fEvadeProbability = 1.0f)
 {
@@ -506,10 +518,19 @@ TEST_F(CAIPilotTest, AHumansPlaneLeavingTheBoxIsFlownBackByTheAIAndHandedBack)
     EXPECT_TRUE(pilot.IsFreeToFight());
     EXPECT_EQ(pilot.GetControlBits(), 0);
 
+    // The fly-back drops the player's ace and target-camera requests and says so once.
+    SCockpitStateLog log;
+    plane.GetCockpitStateEvent().Add(&log, &SCockpitStateLog::OnState);
+    plane.GetCockpitState().m_bAceMode = true;
+    plane.GetCockpitState().m_bTargetCamera = true;
     Place(plane, OrvexVector3f(1500.0f, 0.0f, 800.0f));
     manager.Update(0.02f);
     EXPECT_FALSE(pilot.IsFreeToFight());
     EXPECT_EQ(flyBack.m_iStarts, 1);
+    EXPECT_EQ(log.m_iEvents, 1);
+    EXPECT_FALSE(log.m_Last.m_bAceMode);
+    EXPECT_FALSE(log.m_Last.m_bTargetCamera);
+    plane.GetCockpitStateEvent().Remove(&log, &SCockpitStateLog::OnState);
     EXPECT_EQ(flyBack.m_iMode, IFlyBackManoeuvre::MODE_POINT);
     EXPECT_NEAR(flyBack.m_vTarget.x, 1500.0f - 360.0f, 1e-3f) << "360 towards the centre";
     EXPECT_TRUE(manager.IsAIOverride());
