@@ -5,8 +5,11 @@
 // manager's override, the manager's owner kinds and assists, and the landing and take-off faults.
 #include "Game/Controllers/AI/AIPlaneController.h"
 #include "Game/Controllers/PlaneControllerManager.h"
+#include "Game/Controllers/ManualControllers/PlaneManualController.h"
 #include "Game/Controllers/SteeringModes/PlaneControllerMode.h"
 #include "Game/GlobalData/BasePlaneConfig.h"
+#include "Game/GlobalData/DifficultySource.h"
+#include "Game/GlobalData/ProfileData/ProfileData.h"
 #include "Game/GlobalData/TerrainInfo.h"
 #include "Game/Objects/Collisional/VNAABox.h"
 #include "OrvexEngine/Interface/Math/Matrix3x3.h"
@@ -613,6 +616,80 @@ TEST_F(CAIPilotTest, OwnerKindsSplitTheChannelsAndAPlayerCanBeHandedToTheAIAndBa
         EXPECT_EQ(plane.GetButton(CB_PRIMARY_FIRE), c.m_bAIRuns) << c.m_iOwner;
     }
     EXPECT_EQ(pilot.GetControlBits(), 0) << "an unknown kind keeps the last bits";
+}
+
+namespace
+{
+int32_t g_iAssistDifficulty = 0;
+int32_t AssistDifficulty() { return g_iAssistDifficulty; }
+} // namespace
+
+// A player's plane on the pad with the enemy it targets 150 away (halfway between the assist's
+// minimum and average distance): the automatic throttle sets -0.5 on easy, on normal outside the
+// simulation scheme, unless the profile is in hardcore mode; not while the AI flies, the input
+// is locked or nothing is targeted. The manual controller's bits follow the owner and the
+// turn-back override.
+TEST_F(CAIPilotTest, TheEasyAssistsFollowDifficultySchemeHardcoreAndOwner)
+{
+    CGlobalData& data = *CGlobalData::GetInstance();
+    const bool bHadProfiles = data.HasProfileData();
+    SProfile& profile = *data.GetProfileData()->GetProfile(0);
+    const uint8_t uHardcore = profile.m_bHardcoreMode;
+    const CDifficultySource::Reader previous = CDifficultySource::SetReader(&AssistDifficulty);
+
+    CTestPlane& plane = Flying(1, OrvexVector3f(0.0f, 0.0f, 800.0f), ECS_ALLIED);
+    CTestPlane& target = Flying(0, OrvexVector3f(150.0f, 0.0f, 800.0f), ECS_ENEMY);
+    CPlaneControllerManager& manager = Manager(plane);
+    manager.SetPlayer(0);
+    manager.SetManualControllerMode(CControllerManager::EMCM_ARCADE);
+    manager.SetManualControllerType(CControllerManager::EMCT_PAD);
+    ASSERT_NE(manager.GetManualController(), nullptr);
+    EXPECT_EQ(manager.GetManualController()->GetControlBits(), 0) << "the AI flies";
+    manager.SetControlOwner(CPlaneControllerManager::OWNER_MANUAL);
+    EXPECT_EQ(manager.GetManualController()->GetControlBits(), 7);
+    manager.SetAIOverride(true);
+    EXPECT_EQ(manager.GetManualController()->GetControlBits(), 0);
+    manager.SetAIOverride(false);
+    EXPECT_EQ(manager.GetManualController()->GetControlBits(), 7);
+    m_Mission.m_Objects.m_pPlayerTarget = &target;
+
+    struct SCase
+    {
+        int32_t m_iDifficulty, m_iMode, m_iOwner;
+        bool m_bHardcore, m_bLocked, m_bTarget, m_bAssist;
+    };
+    const int32_t A = CControllerManager::EMCM_ARCADE, S = CControllerManager::EMCM_SIMULATION;
+    const int32_t M = CPlaneControllerManager::OWNER_MANUAL, AI = CPlaneControllerManager::OWNER_AI;
+    const SCase aCases[] = {
+        {0, A, M, false, false, true, true},  {1, A, M, false, false, true, true},
+        {0, S, M, false, false, true, true},  {1, S, M, false, false, true, false},
+        {2, A, M, false, false, true, false}, {0, A, M, true, false, true, false},
+        {0, A, AI, false, false, true, false}, {0, A, M, false, true, true, false},
+        {0, A, M, false, false, false, false},
+    };
+    for (const SCase& c : aCases)
+    {
+        g_iAssistDifficulty = c.m_iDifficulty;
+        profile.m_bHardcoreMode = c.m_bHardcore ? 1 : 0;
+        manager.SetManualControllerMode(c.m_iMode);
+        manager.SetManualControllerType(CControllerManager::EMCT_JOYSTICK);
+        manager.SetManualControllerType(CControllerManager::EMCT_PAD);
+        manager.SetControlOwner(c.m_iOwner);
+        manager.SetInputLocked(c.m_bLocked);
+        m_Mission.m_Objects.m_pPlayerTarget = c.m_bTarget ? &target : nullptr;
+        plane.SetThrottleDirect(0.75f);
+        manager.Update(0.02f);
+        EXPECT_EQ(std::fabs(plane.GetThrottle() + 0.5f) < 1e-4f, c.m_bAssist)
+            << c.m_iDifficulty << " " << c.m_iMode << " " << c.m_iOwner << " " << c.m_bHardcore << " " << c.m_bLocked
+            << " " << c.m_bTarget << ": " << plane.GetThrottle();
+        manager.SetInputLocked(false);
+    }
+
+    m_Mission.m_Objects.m_pPlayerTarget = nullptr;
+    CDifficultySource::SetReader(previous);
+    profile.m_bHardcoreMode = uHardcore;
+    if (!bHadProfiles)
+        data.DestroyProfileData();
 }
 
 // The automatic throttle rises linearly from -1 at the minimum distance through 0 at the average
