@@ -685,6 +685,38 @@ TEST_F(CAIPilotTest, TheEasyAssistsFollowDifficultySchemeHardcoreAndOwner)
         manager.SetInputLocked(false);
     }
 
+    // The manual controller lets go of the throttle the player does not hold: it falls to 0.
+    g_iAssistDifficulty = 2;
+    plane.SetThrottleDirect(0.75f);
+    manager.Update(0.02f);
+    EXPECT_LT(plane.GetThrottle(), 0.75f);
+    // The first frame after a lock forgets the held input once (the order given too).
+    manager.SetInputLocked(true);
+    manager.SetInputLocked(false);
+    plane.SetOrder(ICockpit::ECO_FOLLOW_ME);
+    manager.Update(0.02f);
+    EXPECT_EQ(plane.GetOrderRequest(), ICockpit::ECO_NONE);
+    plane.SetOrder(ICockpit::ECO_FOLLOW_ME);
+    manager.Update(0.02f);
+    EXPECT_EQ(plane.GetOrderRequest(), ICockpit::ECO_FOLLOW_ME) << "once only";
+    plane.SetOrder(ICockpit::ECO_NONE);
+
+    // The automatic ace mode (the AI holding the guns while it turns the plane back): the
+    // target ahead in range presses the ace-mode button; the flag lasts one frame.
+    g_iAssistDifficulty = 0;
+    manager.SetAIOverride(true);
+    Pilot(plane).SetForceShooting(true);
+    m_Mission.m_Objects.m_pPlayerTarget = &target;
+    plane.SetButton(CB_ACE_MODE, false);
+    manager.Update(0.02f);
+    EXPECT_TRUE(manager.WasAceModeTriggered());
+    EXPECT_TRUE(plane.GetButton(CB_ACE_MODE));
+    Place(target, OrvexVector3f(50.0f, 0.0f, 800.0f));
+    manager.Update(0.02f);
+    EXPECT_FALSE(manager.WasAceModeTriggered()) << "nearer than the minimum distance";
+    manager.SetAIOverride(false);
+    Pilot(plane).SetForceShooting(false);
+
     m_Mission.m_Objects.m_pPlayerTarget = nullptr;
     CDifficultySource::SetReader(previous);
     profile.m_bHardcoreMode = uHardcore;
