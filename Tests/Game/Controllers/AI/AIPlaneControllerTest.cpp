@@ -685,11 +685,11 @@ TEST_F(CAIPilotTest, TheEasyAssistsFollowDifficultySchemeHardcoreAndOwner)
         manager.SetInputLocked(false);
     }
 
-    // The manual controller lets go of the throttle the player does not hold: it falls to 0.
+    // The manual controller writes the buttons the player does not hold: released.
     g_iAssistDifficulty = 2;
-    plane.SetThrottleDirect(0.75f);
+    plane.SetButton(CB_PRIMARY_FIRE, true);
     manager.Update(0.02f);
-    EXPECT_LT(plane.GetThrottle(), 0.75f);
+    EXPECT_FALSE(plane.GetButton(CB_PRIMARY_FIRE));
     // The first frame after a lock forgets the held input once (the order given too).
     manager.SetInputLocked(true);
     manager.SetInputLocked(false);
