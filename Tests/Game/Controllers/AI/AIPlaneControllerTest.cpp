@@ -979,8 +979,10 @@ TEST_F(CAIPilotTest, ControllersMovedToAnotherPlaneFollowItsCockpit)
     const int32_t aiNone[SPilotSkillDesc::MANOEUVRES_COUNT] = {};
     const SPilotSkillDesc skill = Skill(aiNone, 1.0f);
     pilot.SetPilotSkill(&skill);
+    pilot.GetOrders().m_spBasicEvade = std::make_unique<CFakeOrder>(&first, pilot.GetActionSet());
 
     manager.SetPlane(&second);
+    EXPECT_EQ(pilot.GetOrders().m_spBasicEvade, nullptr) << "an order made for the old plane";
     EXPECT_EQ(manager.GetCockpit(), &second);
     EXPECT_EQ(pilot.GetCockpit(), &second);
     ASSERT_NE(pilot.GetActionSet(), nullptr);
