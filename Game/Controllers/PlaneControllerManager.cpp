@@ -6,6 +6,8 @@
 #include "Game/Controllers/SteeringModes/PlaneControllerMode.h"
 #include "Game/GlobalData/DifficultySource.h"
 #include "Game/GlobalData/GlobalData.h"
+#include "Game/GlobalData/ProfileData/Profile.h"
+#include "Game/GlobalData/ProfileData/ProfileData.h"
 #include "Game/Objects/Planes/BasePlane.h"
 #include "Game/Objects/Tracers/CollisionTracer.h"
 #include "Game/Scenes/BaseScene/GlobalAccess.h"
@@ -133,6 +135,16 @@ void CPlaneControllerManager::SetPlayer(int32_t iPlayer)
         m_pManualController->SetPlayerIndex(iPlayer);
 }
 
+void CPlaneControllerManager::SetPlane(ICockpit* pCockpit)
+{
+    if (pCockpit == m_pCockpit)
+        return;
+    m_pCockpit = pCockpit;
+    m_pAIPilot->SetCockpit(pCockpit);
+    if (m_pSteeringMode)
+        m_pSteeringMode->SetCockpit(pCockpit);
+}
+
 void CPlaneControllerManager::ResetManualControl()
 {
     ++m_iManualResets;
@@ -165,8 +177,13 @@ void CPlaneControllerManager::Update(float fDeltaTime)
     m_bAceModeTriggered = false;
     // Terrain avoidance (forced while the ace-mode button is held, and the assist) comes with
     // the plane's terrain avoidance.
+    // No assists for a player whose profile turned them off (hardcore mode).
+    CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    const SProfile* pProfile = m_iPlayer >= 0 && pGlobalData && pGlobalData->HasProfileData()
+                                   ? pGlobalData->GetProfileData()->GetProfile(m_iPlayer)
+                                   : nullptr;
     const int32_t iDifficulty = CDifficultySource::GetDifficulty();
-    if (m_iPlayer < 0 || (iDifficulty != 0 && iDifficulty != 1) ||
+    if (m_iPlayer < 0 || (pProfile && pProfile->m_bHardcoreMode != 0) || (iDifficulty != 0 && iDifficulty != 1) ||
         (iDifficulty == 1 && m_iManualControllerMode == EMCM_SIMULATION))
         return;
     ApplyAssists();

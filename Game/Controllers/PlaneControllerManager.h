@@ -68,6 +68,10 @@ public:
     // The player index of the manual controller (-1: none); the controller follows it.
     void SetPlayer(int32_t iPlayer) override;
     int32_t GetPlayer() const override { return m_iPlayer; }
+    // The controllers move to another plane's cockpit: the AI pilot and the steering mode (the
+    // manual controller drives the steering mode and stays). The same cockpit changes nothing.
+    void SetPlane(ICockpit* pCockpit);
+    ICockpit* GetCockpit() const { return m_pCockpit; }
     // Resets the manual steering (after a scripted move of the plane).
     void ResetManualControl();
     int32_t GetManualResets() const { return m_iManualResets; }

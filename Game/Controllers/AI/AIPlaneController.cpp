@@ -47,7 +47,7 @@ CAIPlaneController::CAIPlaneController(ICockpit* pCockpit)
     : CAIPlaneControllerBackToFight_PP(nullptr),
       m_spActionSet(pCockpit && pCockpit->GetPlane() ? std::make_unique<CActionSet>(pCockpit) : nullptr)
 {
-    SetCockpit(pCockpit);
+    CPlaneController::SetCockpit(pCockpit);
     CBasePlane* pPlane = GetOwnPlane();
     const int32_t iType = pPlane ? pPlane->GetPlaneType() : 0;
     m_iPlaneClass = GetAIPlaneClass(iType);
@@ -88,6 +88,29 @@ CAIPlaneController::~CAIPlaneController()
         if (ICockpit* pCockpit = GetCockpit())
             pCockpit->GetBulletCreatedEvent().Remove(this, &CAIPlaneController::OnBullet);
     m_vWaiting.clear();
+}
+
+void CAIPlaneController::SetCockpit(ICockpit* pCockpit)
+{
+    ICockpit* pOld = GetCockpit();
+    if (pCockpit == pOld)
+        return;
+    if (m_bSubscribed && pOld)
+        pOld->GetBulletCreatedEvent().Remove(this, &CAIPlaneController::OnBullet);
+    m_bSubscribed = false;
+    CPlaneController::SetCockpit(pCockpit);
+    m_pCurrentOrder = m_pSecondaryOrder = m_pEvasionOrder = nullptr;
+    m_Orders = SOrders();
+    m_spActionSet = pCockpit && pCockpit->GetPlane() ? std::make_unique<CActionSet>(pCockpit) : nullptr;
+    const CBasePlane* pPlane = GetOwnPlane();
+    const int32_t iType = pPlane ? pPlane->GetPlaneType() : 0;
+    m_iPlaneClass = GetAIPlaneClass(iType);
+    m_iPlaneModel = GetAIPlaneModel(iType);
+    if (pCockpit)
+    {
+        pCockpit->GetBulletCreatedEvent().Add(this, &CAIPlaneController::OnBullet);
+        m_bSubscribed = true;
+    }
 }
 
 SAIPlaneArea CAIPlaneController::GetDefaultPatrolBox()

@@ -107,6 +107,11 @@ public:
     CAIPlaneController(const CAIPlaneController&) = delete;
     CAIPlaneController& operator=(const CAIPlaneController&) = delete;
 
+    // The pilot moves to the plane of another cockpit: it hears that plane's bullets, gets an
+    // action set for it and drops the order instances made for the old one (an order kind left
+    // without its instance patrols).
+    void SetCockpit(ICockpit* pCockpit) override;
+
     // --- Per frame (AIPlaneController.cpp) -------------------------------------------------
     // The pilot's frame, called by the controller manager before the manual controller; nothing
     // without a cockpit.

@@ -102,12 +102,12 @@ void CAIPlaneControllerBackToFight_PP::TurnBackStep(float fDeltaTime)
 
 void CAIPlaneControllerBackToFight_PP::BeginFlyBack()
 {
-    const CBasePlane* pPlane = GetOwnPlane();
+    CBasePlane* pPlane = GetOwnPlane();
     const CVNAABox* pBox = GetMissionArea();
     const OrvexVector3f vPosition = pPlane->GetGlobalPosition();
     const OrvexVector3f vMin = pBox->GetMin();
     const OrvexVector3f vMax = pBox->GetMax();
-    // The cockpit's ace and target requests are the plane's own to clear; it keeps them.
+    pPlane->ClearViewRequests();
     m_fTargetAltitude = vPosition.z;
     int32_t iMode = IFlyBackManoeuvre::MODE_POINT;
     if (vPosition.z > vMax.z)

@@ -6,6 +6,12 @@ CPlaneControllerMode::CPlaneControllerMode(ICockpit* pCockpit)
     SetCockpit(pCockpit);
 }
 
+void CPlaneControllerMode::SetCockpit(ICockpit* pCockpit)
+{
+    m_pPlane = pCockpit ? pCockpit->GetPlane() : nullptr;
+    CPlaneController::SetCockpit(pCockpit);
+}
+
 void CPlaneControllerMode::SetSteering(const OrvexVector2f& vSteering, float fRudder)
 {
     m_vLastSteering = vSteering;

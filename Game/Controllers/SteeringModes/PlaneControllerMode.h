@@ -14,6 +14,8 @@ class CPlaneControllerMode : public ICockpit, public CPlaneController
 public:
     // pCockpit: the plane's own cockpit (not owned); the plane is the cockpit's.
     explicit CPlaneControllerMode(ICockpit* pCockpit);
+    // The plane the mode reports follows the cockpit.
+    void SetCockpit(ICockpit* pCockpit) override;
 
     // Kept as the last input, then passed to the plane's cockpit.
     void SetSteering(const OrvexVector2f& vSteering, float fRudder) override;

@@ -596,6 +596,16 @@ void CBasePlane::ReleaseAction6()
     m_CockpitStateEvent.Fire(cockpit);
 }
 
+void CBasePlane::ClearViewRequests()
+{
+    SCockpitState& cockpit = GetCockpitState();
+    const bool bWasSet = cockpit.m_bAceMode || cockpit.m_bTargetCamera;
+    cockpit.m_bAceMode = false;
+    cockpit.m_bTargetCamera = false;
+    if (bWasSet)
+        m_CockpitStateEvent.Fire(cockpit);
+}
+
 void CBasePlane::ApplyProfileCamouflage(int32_t iFirst, int32_t iSecond, int32_t iThird)
 {
     m_aiCamouflage[0] = iFirst;

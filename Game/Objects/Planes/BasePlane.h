@@ -454,6 +454,9 @@ public:
     // The button CB_ACE_MODE released; a set ace-mode flag clears and the first cockpit-state
     // event fires (the AI's call).
     void ReleaseAction6();
+    // Drops the cockpit's ace and target-camera requests (a fly-back takes the plane from its
+    // pilot); the first cockpit-state event tells its listeners when either was set.
+    void ClearViewRequests();
     // The player flying the plane (set by the plane's update from its description) and its
     // number (0 or 1; -1 for an AI plane).
     CPlayer* GetPlayer() const { return m_pPlayer; }

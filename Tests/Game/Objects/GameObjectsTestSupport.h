@@ -107,6 +107,7 @@ class CRecordingObjectAccess : public IObjectAccess
 public:
     void LinkObject(CInteractiveObject* pObject) override { m_vEvents.push_back({true, pObject}); }
     void UnlinkObject(CInteractiveObject* pObject) override { m_vEvents.push_back({false, pObject}); }
+    CInteractiveObject* GetPlayerTarget(int32_t /*iPlayer*/) override { return m_pPlayerTarget; }
 
     struct SEvent
     {
@@ -114,6 +115,7 @@ public:
         CInteractiveObject* m_pObject;
     };
     std::vector<SEvent> m_vEvents;
+    CInteractiveObject* m_pPlayerTarget = nullptr; // every player's
 };
 
 // A mission in progress while it lives: its registry and its damage-explosion manager.

@@ -5,7 +5,11 @@
 // manager's override, the manager's owner kinds and assists, and the landing and take-off faults.
 #include "Game/Controllers/AI/AIPlaneController.h"
 #include "Game/Controllers/PlaneControllerManager.h"
+#include "Game/Controllers/ManualControllers/PlaneManualController.h"
+#include "Game/Controllers/SteeringModes/PlaneControllerMode.h"
 #include "Game/GlobalData/BasePlaneConfig.h"
+#include "Game/GlobalData/DifficultySource.h"
+#include "Game/GlobalData/ProfileData/ProfileData.h"
 #include "Game/GlobalData/TerrainInfo.h"
 #include "Game/Objects/Collisional/VNAABox.h"
 #include "OrvexEngine/Interface/Math/Matrix3x3.h"
@@ -116,6 +120,18 @@ protected:
 
     STerrainInfo m_Terrain;
     std::vector<std::unique_ptr<GameObjectsTest::CFakeWeapon>> m_vWeapons;
+};
+
+// Counts a plane's first cockpit-state events and keeps the last state.
+struct SCockpitStateLog
+{
+    void OnState(const CObjectWithCockpit::SCockpitState& state)
+    {
+        ++m_iEvents;
+        m_Last = state;
+    }
+    int m_iEvents = 0;
+    CObjectWithCockpit::SCockpitState m_Last;
 };
 
 // A skill record with the tables' weights in the record's order (Immelmann .. tilt, basic).
@@ -505,10 +521,19 @@ TEST_F(CAIPilotTest, AHumansPlaneLeavingTheBoxIsFlownBackByTheAIAndHandedBack)
     EXPECT_TRUE(pilot.IsFreeToFight());
     EXPECT_EQ(pilot.GetControlBits(), 0);
 
+    // The fly-back drops the player's ace and target-camera requests and says so once.
+    SCockpitStateLog log;
+    plane.GetCockpitStateEvent().Add(&log, &SCockpitStateLog::OnState);
+    plane.GetCockpitState().m_bAceMode = true;
+    plane.GetCockpitState().m_bTargetCamera = true;
     Place(plane, OrvexVector3f(1500.0f, 0.0f, 800.0f));
     manager.Update(0.02f);
     EXPECT_FALSE(pilot.IsFreeToFight());
     EXPECT_EQ(flyBack.m_iStarts, 1);
+    EXPECT_EQ(log.m_iEvents, 1);
+    EXPECT_FALSE(log.m_Last.m_bAceMode);
+    EXPECT_FALSE(log.m_Last.m_bTargetCamera);
+    plane.GetCockpitStateEvent().Remove(&log, &SCockpitStateLog::OnState);
     EXPECT_EQ(flyBack.m_iMode, IFlyBackManoeuvre::MODE_POINT);
     EXPECT_NEAR(flyBack.m_vTarget.x, 1500.0f - 360.0f, 1e-3f) << "360 towards the centre";
     EXPECT_TRUE(manager.IsAIOverride());
@@ -591,6 +616,112 @@ TEST_F(CAIPilotTest, OwnerKindsSplitTheChannelsAndAPlayerCanBeHandedToTheAIAndBa
         EXPECT_EQ(plane.GetButton(CB_PRIMARY_FIRE), c.m_bAIRuns) << c.m_iOwner;
     }
     EXPECT_EQ(pilot.GetControlBits(), 0) << "an unknown kind keeps the last bits";
+}
+
+namespace
+{
+int32_t g_iAssistDifficulty = 0;
+int32_t AssistDifficulty() { return g_iAssistDifficulty; }
+} // namespace
+
+// A player's plane on the pad with the enemy it targets 150 away (halfway between the assist's
+// minimum and average distance): the automatic throttle sets -0.5 on easy, on normal outside the
+// simulation scheme, unless the profile is in hardcore mode; not while the AI flies, the input
+// is locked or nothing is targeted. The manual controller's bits follow the owner and the
+// turn-back override.
+TEST_F(CAIPilotTest, TheEasyAssistsFollowDifficultySchemeHardcoreAndOwner)
+{
+    CGlobalData& data = *CGlobalData::GetInstance();
+    const bool bHadProfiles = data.HasProfileData();
+    SProfile& profile = *data.GetProfileData()->GetProfile(0);
+    const uint8_t uHardcore = profile.m_bHardcoreMode;
+    const CDifficultySource::Reader previous = CDifficultySource::SetReader(&AssistDifficulty);
+
+    CTestPlane& plane = Flying(1, OrvexVector3f(0.0f, 0.0f, 800.0f), ECS_ALLIED);
+    CTestPlane& target = Flying(0, OrvexVector3f(150.0f, 0.0f, 800.0f), ECS_ENEMY);
+    CPlaneControllerManager& manager = Manager(plane);
+    manager.SetPlayer(0);
+    manager.SetManualControllerMode(CControllerManager::EMCM_ARCADE);
+    manager.SetManualControllerType(CControllerManager::EMCT_PAD);
+    ASSERT_NE(manager.GetManualController(), nullptr);
+    EXPECT_EQ(manager.GetManualController()->GetControlBits(), 0) << "the AI flies";
+    manager.SetControlOwner(CPlaneControllerManager::OWNER_MANUAL);
+    EXPECT_EQ(manager.GetManualController()->GetControlBits(), 7);
+    manager.SetAIOverride(true);
+    EXPECT_EQ(manager.GetManualController()->GetControlBits(), 0);
+    manager.SetAIOverride(false);
+    EXPECT_EQ(manager.GetManualController()->GetControlBits(), 7);
+    m_Mission.m_Objects.m_pPlayerTarget = &target;
+
+    struct SCase
+    {
+        int32_t m_iDifficulty, m_iMode, m_iOwner;
+        bool m_bHardcore, m_bLocked, m_bTarget, m_bAssist;
+    };
+    const int32_t A = CControllerManager::EMCM_ARCADE, S = CControllerManager::EMCM_SIMULATION;
+    const int32_t M = CPlaneControllerManager::OWNER_MANUAL, AI = CPlaneControllerManager::OWNER_AI;
+    const SCase aCases[] = {
+        {0, A, M, false, false, true, true},  {1, A, M, false, false, true, true},
+        {0, S, M, false, false, true, true},  {1, S, M, false, false, true, false},
+        {2, A, M, false, false, true, false}, {0, A, M, true, false, true, false},
+        {0, A, AI, false, false, true, false}, {0, A, M, false, true, true, false},
+        {0, A, M, false, false, false, false},
+    };
+    for (const SCase& c : aCases)
+    {
+        g_iAssistDifficulty = c.m_iDifficulty;
+        profile.m_bHardcoreMode = c.m_bHardcore ? 1 : 0;
+        manager.SetManualControllerMode(c.m_iMode);
+        manager.SetManualControllerType(CControllerManager::EMCT_JOYSTICK);
+        manager.SetManualControllerType(CControllerManager::EMCT_PAD);
+        manager.SetControlOwner(c.m_iOwner);
+        manager.SetInputLocked(c.m_bLocked);
+        m_Mission.m_Objects.m_pPlayerTarget = c.m_bTarget ? &target : nullptr;
+        plane.SetThrottleDirect(0.75f);
+        manager.Update(0.02f);
+        EXPECT_EQ(std::fabs(plane.GetThrottle() + 0.5f) < 1e-4f, c.m_bAssist)
+            << c.m_iDifficulty << " " << c.m_iMode << " " << c.m_iOwner << " " << c.m_bHardcore << " " << c.m_bLocked
+            << " " << c.m_bTarget << ": " << plane.GetThrottle();
+        manager.SetInputLocked(false);
+    }
+
+    // The manual controller writes the buttons the player does not hold: released.
+    g_iAssistDifficulty = 2;
+    plane.SetButton(CB_PRIMARY_FIRE, true);
+    manager.Update(0.02f);
+    EXPECT_FALSE(plane.GetButton(CB_PRIMARY_FIRE));
+    // The first frame after a lock forgets the held input once (the order given too).
+    manager.SetInputLocked(true);
+    manager.SetInputLocked(false);
+    plane.SetOrder(ICockpit::ECO_FOLLOW_ME);
+    manager.Update(0.02f);
+    EXPECT_EQ(plane.GetOrderRequest(), ICockpit::ECO_NONE);
+    plane.SetOrder(ICockpit::ECO_FOLLOW_ME);
+    manager.Update(0.02f);
+    EXPECT_EQ(plane.GetOrderRequest(), ICockpit::ECO_FOLLOW_ME) << "once only";
+    plane.SetOrder(ICockpit::ECO_NONE);
+
+    // The automatic ace mode (the AI holding the guns while it turns the plane back): the
+    // target ahead in range presses the ace-mode button; the flag lasts one frame.
+    g_iAssistDifficulty = 0;
+    manager.SetAIOverride(true);
+    Pilot(plane).SetForceShooting(true);
+    m_Mission.m_Objects.m_pPlayerTarget = &target;
+    plane.SetButton(CB_ACE_MODE, false);
+    manager.Update(0.02f);
+    EXPECT_TRUE(manager.WasAceModeTriggered());
+    EXPECT_TRUE(plane.GetButton(CB_ACE_MODE));
+    Place(target, OrvexVector3f(50.0f, 0.0f, 800.0f));
+    manager.Update(0.02f);
+    EXPECT_FALSE(manager.WasAceModeTriggered()) << "nearer than the minimum distance";
+    manager.SetAIOverride(false);
+    Pilot(plane).SetForceShooting(false);
+
+    m_Mission.m_Objects.m_pPlayerTarget = nullptr;
+    CDifficultySource::SetReader(previous);
+    profile.m_bHardcoreMode = uHardcore;
+    if (!bHadProfiles)
+        data.DestroyProfileData();
 }
 
 // The automatic throttle rises linearly from -1 at the minimum distance through 0 at the average
@@ -831,4 +962,54 @@ TEST_F(CAIPilotTest, SecondaryOrdersAvoidanceAndTheBombingPassEnd)
     fly.m_iState = COrder::STATE_SIGNAL;
     pilot.Update(0.05f);
     EXPECT_EQ(pilot.GetOrderType(), EPOT_KEEP_ALIVE);
+}
+
+// The controllers moved to another plane: the pilot hears the new plane's bullets and no longer
+// the old one's, acts through an action set of the new plane, and the steering mode writes the
+// new plane. The same cockpit again changes nothing.
+TEST_F(CAIPilotTest, ControllersMovedToAnotherPlaneFollowItsCockpit)
+{
+    CTestPlane& first = Flying(1, OrvexVector3f(0.0f, 0.0f, 800.0f), ECS_ALLIED);
+    CTestPlane& second = Flying(0, OrvexVector3f(0.0f, 900.0f, 800.0f), ECS_ALLIED);
+    CTestPlane& enemy = Flying(0, OrvexVector3f(-200.0f, 0.0f, 800.0f), ECS_ENEMY);
+    CPlaneControllerManager& manager = Manager(first);
+    CAIPlaneController& pilot = Pilot(first);
+    manager.SetManualControllerMode(CControllerManager::EMCM_SIMULATION);
+    const CActionSet* pOldSet = pilot.GetActionSet();
+    const int32_t aiNone[SPilotSkillDesc::MANOEUVRES_COUNT] = {};
+    const SPilotSkillDesc skill = Skill(aiNone, 1.0f);
+    pilot.SetPilotSkill(&skill);
+    pilot.GetOrders().m_spBasicEvade = std::make_unique<CFakeOrder>(&first, pilot.GetActionSet());
+
+    manager.SetPlane(&second);
+    EXPECT_EQ(pilot.GetOrders().m_spBasicEvade, nullptr) << "an order made for the old plane";
+    EXPECT_EQ(manager.GetCockpit(), &second);
+    EXPECT_EQ(pilot.GetCockpit(), &second);
+    ASSERT_NE(pilot.GetActionSet(), nullptr);
+    EXPECT_NE(pilot.GetActionSet(), pOldSet);
+    CPlaneControllerMode* pMode = manager.GetSteeringMode();
+    ASSERT_NE(pMode, nullptr);
+    EXPECT_EQ(pMode->GetPlane(), &second);
+    pMode->SetSteering(OrvexVector2f(0.5f, -0.25f), 0.0f);
+    EXPECT_FLOAT_EQ(second.GetSteering().x, 0.5f);
+    EXPECT_FLOAT_EQ(first.GetSteering().x, 0.0f);
+
+    for (int i = 0; i < 1000 && pilot.GetEvasionClock() < pilot.GetEvasionDelay(); ++i)
+        pilot.Update(0.05f);
+    Shoot(enemy, first);
+    EXPECT_EQ(pilot.GetEvasionsStarted(), 0) << "the old plane's bullets";
+    Shoot(enemy, second);
+    EXPECT_EQ(pilot.GetEvasionsStarted(), 1);
+
+    const CActionSet* pSet = pilot.GetActionSet();
+    manager.SetPlane(&second);
+    EXPECT_EQ(pilot.GetActionSet(), pSet) << "the same cockpit";
+    manager.SetPlane(&first);
+    EXPECT_EQ(pMode->GetPlane(), &first);
+    pilot.Update(0.05f);
+    ASSERT_FALSE(pilot.IsEvading());
+    Shoot(enemy, second);
+    EXPECT_EQ(pilot.GetEvasionsStarted(), 1) << "moved back, the second plane's bullets";
+    Shoot(enemy, first);
+    EXPECT_EQ(pilot.GetEvasionsStarted(), 2);
 }

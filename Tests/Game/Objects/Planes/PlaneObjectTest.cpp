@@ -555,6 +555,30 @@ TEST_F(CPlaneObjectTest, TheCockpitStateFollowsItsButtonsAndEachChangeIsToldOnce
     EXPECT_EQ(log.Take(), V{"first order 3"});
     plane.ReleaseAction6();
     EXPECT_EQ(log.Take(), V{}) << "nothing to clear";
+
+    // A fly-back's clearing of the view requests: either request set tells the listeners once,
+    // other flags stay, nothing set stays silent.
+    struct SCase
+    {
+        bool m_bAce, m_bTarget;
+        V m_vEvents;
+    };
+    const SCase aCases[] = {{true, false, V{"first sight order 3"}},
+                            {false, true, V{"first sight order 3"}},
+                            {true, true, V{"first sight order 3"}},
+                            {false, false, V{}}};
+    for (const SCase& c : aCases)
+    {
+        plane.GetCockpitState().m_bAceMode = c.m_bAce;
+        plane.GetCockpitState().m_bTargetCamera = c.m_bTarget;
+        plane.GetCockpitState().m_bSecondaryAim = true;
+        plane.ClearViewRequests();
+        EXPECT_EQ(log.Take(), c.m_vEvents) << c.m_bAce << c.m_bTarget;
+        EXPECT_FALSE(plane.GetCockpitState().m_bAceMode);
+        EXPECT_FALSE(plane.GetCockpitState().m_bTargetCamera);
+        EXPECT_TRUE(plane.GetCockpitState().m_bSecondaryAim);
+    }
+    plane.GetCockpitState().m_bSecondaryAim = false;
     log.Leave(plane);
 }
 
