@@ -651,32 +651,25 @@ void CBasePlane::OnTerrainContact(CCollisionalObject3d* /*pElement*/)
             CrashAll(true);
             return;
         }
-        if (iProbe == PROBE_LEFT)
-        {
+        // A wing's probe: a light touch scratches that side's tip and wing, a hard one strikes the
+        // side. The left one marks the plane touched and lets the right probe follow.
+        const bool bLeft = iProbe == PROBE_LEFT;
+        if (bLeft)
             m_bTouched = true;
-            if (a < 2.0f * fMaxBounce && !bFalling)
-            {
-                DamagePart(PART_LEFT_TIP, fImpact * 0.05f);
-                DamagePart(PART_LEFT_WING, fImpact * 0.025f);
-                GetPhysicalStateEvent().Fire(m_PhysicalState);
-                collision.m_iSide = SPlaneCollisionInfo::SIDE_LEFT_WING;
-                m_CollisionEvent.Fire(collision);
-            }
-            else
-                HitLeftSide();
-            continue;
-        }
         if (a < 2.0f * fMaxBounce && !bFalling)
         {
-            DamagePart(PART_RIGHT_TIP, fImpact * 0.05f);
-            DamagePart(PART_RIGHT_WING, fImpact * 0.025f);
+            DamagePart(bLeft ? PART_LEFT_TIP : PART_RIGHT_TIP, fImpact * 0.05f);
+            DamagePart(iWing, fImpact * 0.025f);
             GetPhysicalStateEvent().Fire(m_PhysicalState);
-            collision.m_iSide = SPlaneCollisionInfo::SIDE_RIGHT_WING;
+            collision.m_iSide = bLeft ? SPlaneCollisionInfo::SIDE_LEFT_WING : SPlaneCollisionInfo::SIDE_RIGHT_WING;
             m_CollisionEvent.Fire(collision);
         }
+        else if (bLeft)
+            HitLeftSide();
         else
             HitRightSide();
-        return;
+        if (!bLeft)
+            return;
     }
     const int iNow = m_State.m_iState;
     if (!m_bTouched && bFlyingBoat && (iNow == EPS_LANDING || iNow == EPS_LANDED || iNow == EPS_TAKINGOFF))
