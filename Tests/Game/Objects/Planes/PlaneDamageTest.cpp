@@ -602,6 +602,54 @@ TEST_F(CPlaneDamageTest, TheWingsFeelTheGroundHalfAUnitBelowTheNoseExceptWhileTa
     }
 }
 
+TEST_F(CPlaneDamageTest, AWingTouchScratchesItsTipAndWingAndAHardOneStrikesItsSide)
+{
+    // Flying 0.3 over the ground the wings reach it and the nose does not. The ground's slope is
+    // the angle of the touch: below twice the record's 10 degrees a scratch of the speed times
+    // the angle in hundredths (a twentieth of the tip's 10 points, a fortieth of the wing's 20),
+    // from 20 on a strike.
+    CRecordScope record(0);
+    record.SetElements({20, 10, 20, 20, 10, 20});
+    const auto Whole = [](const CDamagePlane& plane, int iPart) {
+        return plane.GetConstPhysicalState()[iPart].m_fHealth + plane.GetConstPhysicalState()[iPart].m_fArmour;
+    };
+    for (float fDegrees : {10.0f, 40.0f})
+    {
+        SCOPED_TRACE(fDegrees);
+        CDamagePlane& plane = MakePlane(0);
+        m_Airport.Hold(plane);
+        plane.SetPlaneState(EPS_FLYING);
+        plane.SetLandingPlace(nullptr);
+        plane.SetPosition(DV(0.0f, 0.0f, 0.3f));
+        plane.SetOrientation(DV(1.0f, 0.0f, 0.0f), DV(0.0f, 0.0f, 1.0f));
+        plane.SetFlightSpeed(50.0f);
+        const float fSlope = fDegrees / 57.29578f;
+        plane.m_vGroundNormal = DV(0.0f, std::sin(fSlope), std::cos(fSlope));
+        std::vector<float> vBefore;
+        for (int i = 0; i < 6; ++i)
+            vBefore.push_back(Whole(plane, i));
+        m_Events.m_vCollisions.clear();
+        plane.OnObjectCollision(Contact(2));
+        if (fDegrees < 20.0f)
+        {
+            const float fImpact = 50.0f * fDegrees * 0.01f;
+            for (int iTip : {1, 4})
+                EXPECT_NEAR(vBefore[iTip] - Whole(plane, iTip), fImpact * 0.05f * 10.0f, 1e-3f) << iTip;
+            for (int iWing : {2, 3})
+                EXPECT_NEAR(vBefore[iWing] - Whole(plane, iWing), fImpact * 0.025f * 20.0f, 1e-3f) << iWing;
+            EXPECT_EQ(m_Events.m_vCollisions.size(), 2u);
+            EXPECT_EQ(plane.GetPlaneState().m_iState, EPS_FLYING);
+        }
+        else
+        {
+            EXPECT_TRUE(m_Events.m_vCollisions.empty());
+            for (int iPart : {1, 2, 3, 4})
+                EXPECT_LE(plane.GetConstPhysicalState()[iPart].m_fHealth, 0.0f) << iPart;
+            EXPECT_EQ(plane.GetPlaneState().m_iState, EPS_FALLING);
+        }
+    }
+}
+
 TEST_F(CPlaneDamageTest, ASinglePartPlaneCrashesOnTerrainAndStaticMeshes)
 {
     CRecordScope record(0);
