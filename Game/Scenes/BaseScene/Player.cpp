@@ -288,12 +288,20 @@ void CPlayer::DetachFromPlane()
     PlayerReleasePlane(m_pPlane);
     m_pMarkers->SetPlayerPlane(nullptr);
     SetTarget(nullptr);
+    m_pPlane->SetPlayer(nullptr);
     m_pPlane = nullptr;
     m_pCameraManager->SetPlane(nullptr);
 }
 
 void CPlayer::SetPlane(CBasePlane* pPlane)
 {
+    // The plane knows who flies it (its decals and reload times follow) and is mortal again,
+    // even when the player already flies it.
+    if (pPlane)
+    {
+        pPlane->SetPlayer(this);
+        pPlane->SetImmortal(false);
+    }
     if (pPlane && pPlane == m_pPlane)
         return;
     DetachFromPlane();

@@ -150,6 +150,8 @@ struct SPlaneEvents
     std::vector<SPlaneCollisionInfo> m_vCollisions;
     void OnEvent(const SPlaneEventInfo& info) { m_vKinds.push_back(info.m_iKind); }
     void OnCollision(const SPlaneCollisionInfo& info) { m_vCollisions.push_back(info); }
+    void OnPhysicalState(const CInteractiveObject::SPhysicalState&) { ++m_iPhysicalStates; }
+    int m_iPhysicalStates = 0;
 };
 
 class CPlaneDamageTest : public ::testing::Test
@@ -180,6 +182,7 @@ protected:
         {
             pPlane->GetPlaneEvent().Remove(&m_Events, &SPlaneEvents::OnEvent);
             pPlane->GetPlaneCollisionEvent().Remove(&m_Events, &SPlaneEvents::OnCollision);
+            pPlane->GetPhysicalStateEvent().Remove(&m_Events, &SPlaneEvents::OnPhysicalState);
         }
         m_vPlanes.clear();
         Session().m_frameTime = m_fSavedFrameTime;
@@ -202,6 +205,7 @@ protected:
         plane.SetPosition(DV(0.0f, 0.0f, 100.0f));
         plane.GetPlaneEvent().Add(&m_Events, &SPlaneEvents::OnEvent);
         plane.GetPlaneCollisionEvent().Add(&m_Events, &SPlaneEvents::OnCollision);
+        plane.GetPhysicalStateEvent().Add(&m_Events, &SPlaneEvents::OnPhysicalState);
         if (bFlying)
             plane.SetPlaneState(EPS_FLYING);
         return plane;
@@ -629,9 +633,11 @@ TEST_F(CPlaneDamageTest, AWingTouchScratchesItsTipAndWingAndAHardOneStrikesItsSi
         for (int i = 0; i < 6; ++i)
             vBefore.push_back(Whole(plane, i));
         m_Events.m_vCollisions.clear();
+        m_Events.m_iPhysicalStates = 0;
         plane.OnObjectCollision(Contact(2));
         if (fDegrees < 20.0f)
         {
+            EXPECT_EQ(m_Events.m_iPhysicalStates, 2) << "each scratch tells the plane's listeners";
             const float fImpact = 50.0f * fDegrees * 0.01f;
             for (int iTip : {1, 4})
                 EXPECT_NEAR(vBefore[iTip] - Whole(plane, iTip), fImpact * 0.05f * 10.0f, 1e-3f) << iTip;
@@ -647,6 +653,34 @@ TEST_F(CPlaneDamageTest, AWingTouchScratchesItsTipAndWingAndAHardOneStrikesItsSi
                 EXPECT_LE(plane.GetConstPhysicalState()[iPart].m_fHealth, 0.0f) << iPart;
             EXPECT_EQ(plane.GetPlaneState().m_iState, EPS_FALLING);
         }
+    }
+}
+
+TEST_F(CPlaneDamageTest, AFlyingBoatOnLandCrashesUnlessAProbeTouchesTheGround)
+{
+    // Landing on land, a flying boat stays whole only while a probe touches the ground. With its
+    // right wing gone only the nose and the left wing feel it: 0.3 over the ground the left one does.
+    const int32_t iBoat = TypeNamed("USA_Catalina");
+    CRecordScope boatRecord(iBoat);
+    boatRecord.SetElements({20, 10, 20, 20, 10, 20});
+    const struct
+    {
+        float m_fHeight;
+        int32_t m_iStateAfter;
+    } cases[] = {{0.3f, EPS_LANDING}, {0.7f, EPS_CRASHING}};
+    for (const auto& c : cases)
+    {
+        CDamagePlane& boat = MakePlane(iBoat);
+        m_Airport.Hold(boat);
+        boat.SetPlaneState(EPS_LANDING);
+        boat.SetLandingPlace(nullptr);
+        boat.GetPhysicalState()[3].m_fHealth = 0.0f; // the right wing, gone without bringing the boat down
+        boat.GetPhysicalState()[3].m_bCritical = false;
+        boat.SetPosition(DV(0.0f, 0.0f, c.m_fHeight));
+        boat.SetOrientation(DV(1.0f, 0.0f, 0.0f), DV(0.0f, 0.0f, 1.0f));
+        boat.SetFlightSpeed(20.0f);
+        boat.OnObjectCollision(Contact(2));
+        EXPECT_EQ(boat.GetPlaneState().m_iState, c.m_iStateAfter) << c.m_fHeight;
     }
 }
 

@@ -141,4 +141,25 @@ TEST_F(CPlayerPlaneWeaponsTest, APlayerTheMissionDoesNotListFliesWithoutDecalsAn
     EXPECT_FLOAT_EQ(Reload(EWT_ROCKET), 3.0f) << "still a player's plane";
     EXPECT_FALSE(reports.Contains("There is no player")) << "no profile is asked for";
 }
+
+TEST_F(CPlayerPlaneWeaponsTest, APlayerTakingThePlaneMakesItThePlayersAndMortalAndLeavingItMakesItAnAIsAgain)
+{
+    m_pPlane->SetImmortal(true);
+    m_pSecond->SetPlane(m_pPlane.get());
+    EXPECT_EQ(m_pPlane->GetPlayer(), m_pSecond.get());
+    EXPECT_EQ(m_pPlane->GetPlayerNumber(), 1);
+    ExpectDecals(3, 4, 5, "the second player's profile");
+    EXPECT_FLOAT_EQ(Reload(EWT_BOMB), 2.0f);
+    EXPECT_FALSE(m_pPlane->IsImmortal());
+
+    // Taking it again still makes it mortal.
+    m_pPlane->SetImmortal(true);
+    m_pSecond->SetPlane(m_pPlane.get());
+    EXPECT_FALSE(m_pPlane->IsImmortal());
+
+    m_pSecond->SetPlane(nullptr);
+    EXPECT_EQ(m_pPlane->GetPlayer(), nullptr);
+    EXPECT_EQ(m_pPlane->GetPlayerNumber(), -1);
+    EXPECT_FLOAT_EQ(Reload(EWT_BOMB), 8.0f) << "an AI's reload again";
+}
 } // namespace
