@@ -48,6 +48,9 @@ public:
     float GetHeat() const { return m_fHeat; }
     float GetCooldown() const { return m_fCooldown; }
     float GetFocusDistance() const { return m_fFocusDistance; }
+    // Where the barrels' bullets converge when fired (m); ace mode points it at its target.
+    float GetConvergenceDistance() const { return m_fStartFocusDistance; }
+    void SetConvergenceDistance(float fDistance) { m_fStartFocusDistance = fDistance; }
     float GetTargetFocusDistance() const { return m_fTargetFocusDistance; }
     float GetFocusRefreshTimer() const { return m_fFocusRefreshTimer; }
     int GetCurrentBarrel() const { return m_iCurrentBarrel; }

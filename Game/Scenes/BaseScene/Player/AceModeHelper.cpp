@@ -5,6 +5,7 @@
 #include "Game/Hud/InteractiveCrosshair.h"
 #include "Game/Objects/InteractiveObject.h"
 #include "Game/Objects/Planes/BasePlane.h"
+#include "Game/Objects/Weapons/MachinegunWeapon.h"
 #include "Game/Scenes/BaseScene/Player/AceModeControllerManager.h"
 
 namespace
@@ -18,6 +19,13 @@ const CPhysicsData* AcePhysics()
 {
     const CGlobalData* pGlobalData = CGlobalData::GetInstance();
     return pGlobalData ? &pGlobalData->m_physicsData : nullptr;
+}
+
+// Where the plane's machine guns converge: on the target in ace mode, the tuning's distance else.
+void AceSetConvergence(IWeapon* pWeapon, float fDistance)
+{
+    if (auto* pGun = dynamic_cast<CMachinegunWeapon*>(pWeapon))
+        pGun->SetConvergenceDistance(fDistance);
 }
 
 void AceSetTimeScale(float fScale)
@@ -82,6 +90,8 @@ void CAceModeHelper::SetAceMode(bool bOn)
     if (pControllers && m_bActive)
         pControllers->SetControlOwner(CPlaneControllerManager::OWNER_MANUAL);
     m_bActive = false;
+    if (const CPhysicsData* pPhysics = AcePhysics())
+        AceSetConvergence(m_pPrimaryWeapon, pPhysics->GetFocusDistance(EWT_MACHINEGUN));
     // Whatever the scene's ace-mode depth of field says, what ace mode applied goes.
     SetTargetInView(false);
 }
@@ -145,6 +155,9 @@ void CAceModeHelper::Update(float fDt)
             return;
         }
         m_pControllers->Update(fDt);
+        if (m_pPlane)
+            AceSetConvergence(m_pPrimaryWeapon,
+                              (m_pTarget->GetGlobalPosition() - m_pPlane->GetGlobalPosition()).Length());
         if (m_fMeter > 0.0f)
             m_fMeter -= fDt;
         else

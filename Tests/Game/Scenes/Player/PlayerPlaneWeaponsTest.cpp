@@ -5,6 +5,8 @@
 #include "Game/GlobalData/ProfileData/ProfileData.h"
 #include "Game/Objects/Planes/BasePlane.h"
 #include "Game/Objects/Weapons/HeavyWeapon.h"
+#include "Game/Objects/Weapons/MachinegunWeapon.h"
+#include "Game/Scenes/BaseScene/Player/AceModeHelper.h"
 #include "Game/Scenes/BaseScene/GlobalAccess.h"
 #include "Game/Scenes/BaseScene/ObjectAccess.h"
 #include "Game/Scenes/BaseScene/Player.h"
@@ -161,5 +163,45 @@ TEST_F(CPlayerPlaneWeaponsTest, APlayerTakingThePlaneMakesItThePlayersAndMortalA
     EXPECT_EQ(m_pPlane->GetPlayer(), nullptr);
     EXPECT_EQ(m_pPlane->GetPlayerNumber(), -1);
     EXPECT_FLOAT_EQ(Reload(EWT_BOMB), 8.0f) << "an AI's reload again";
+}
+
+TEST_F(CPlayerPlaneWeaponsTest, AceModeConvergesTheGunsOnItsTargetAndLeavingItGivesThemTheTuningsDistance)
+{
+    SWeaponSlotConfig gun;
+    gun.m_bGun = true;
+    m_pRecord->m_Weapons.m_Slots.PushBack(gun);
+    CBasePlane own(0);
+    own.QueueWeaponMount(2, EWT_MACHINEGUN);
+    CBasePlane target(0);
+    SInteractiveObjectDesc desc;
+    desc.m_eObjectType = EOT_PLANE;
+    desc.m_fHitPoints = desc.m_fMaxHitPoints = 100.0f;
+    own.SetDescription(desc);
+    target.SetDescription(desc);
+    for (CBasePlane* pPlane : {&own, &target})
+    {
+        pPlane->SetPlaneState(EPS_FLYING);
+        pPlane->SetOrientation(OrvexVector3f(1.0f, 0.0f, 0.0f), OrvexVector3f(0.0f, 0.0f, 1.0f));
+    }
+    own.SetPosition(OrvexVector3f(0.0f, 0.0f, 500.0f));
+    target.SetPosition(OrvexVector3f(300.0f, 400.0f, 500.0f));
+    auto* pGun = dynamic_cast<CMachinegunWeapon*>(own.GetWeapon(EWT_MACHINEGUN));
+    ASSERT_NE(pGun, nullptr);
+    const float fTuning = CGlobalData::GetInstance()->m_physicsData.GetFocusDistance(EWT_MACHINEGUN);
+    ASSERT_NE(fTuning, 500.0f);
+
+    m_pSecond->SetPlane(&own);
+    m_pSecond->SetCrosshairActive(true);
+    m_pSecond->SetTarget(&target);
+    CObjectWithCockpit::SCockpitState pressed;
+    pressed.m_bAceMode = true;
+    m_pSecond->OnAceButton(pressed);
+    ASSERT_TRUE(m_pSecond->GetAceModeHelper()->IsActive());
+    m_pSecond->GetAceModeHelper()->Update(0.1f);
+    EXPECT_FLOAT_EQ(pGun->GetConvergenceDistance(), 500.0f) << "on the target, 500 m away";
+
+    m_pSecond->OnAceButton(CObjectWithCockpit::SCockpitState());
+    EXPECT_FLOAT_EQ(pGun->GetConvergenceDistance(), fTuning);
+    m_pSecond->SetPlane(nullptr);
 }
 } // namespace
