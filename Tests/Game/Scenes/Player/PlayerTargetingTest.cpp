@@ -8,6 +8,7 @@
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/PostProcessData.h"
 #include "Game/GlobalData/ProfileData/ProfileData.h"
+#include "Game/Objects/Buildings/Airport/Airport.h"
 #include "Game/Objects/InteractiveObjectsGroup.h"
 #include "Game/Objects/Planes/BasePlane.h"
 #include "Game/Scenes/BaseScene/ObjectAccess.h"
@@ -247,6 +248,28 @@ TEST_F(CPlayerTargetingTest, ADeathWaitsForTheCrashedTimeAloneOrSplitAndASkipCut
     }
     EXPECT_EQ(3, m_pPlayer->GetRespawnCount());
     EXPECT_EQ(3, CGlobalData::GetInstance()->GetProfileData()->GetStatistics(0)->m_Current.m_iDeaths);
+    for (CPhysicsData::SPlayer& player : physics.m_aPlayer)
+        player = saved;
+}
+
+TEST_F(CPlayerTargetingTest, APlaneDestroyedOnItsLandingPlaceComesBackFreeOfIt)
+{
+    CPhysicsData& physics = CGlobalData::GetInstance()->m_physicsData;
+    const CPhysicsData::SPlayer saved = physics.m_aPlayer[1];
+    for (CPhysicsData::SPlayer& player : physics.m_aPlayer)
+        player.m_bSinglePlayerRespawnEnabled = true;
+    CAirport airport(1);
+    m_pOwn->SetLandingPlace(&airport);
+    ASSERT_NE(m_pOwn->GetParent(), nullptr);
+    m_pPlayer->SetInGame(true);
+    m_pOwn->SetDestroyed(true);
+    m_pPlayer->SetPaused(true);
+    m_pOwn->SetPlaneState(EPS_CRASHED);
+    for (int i = 0; i < 200 && m_pPlayer->GetRespawnState() != EPLS_PLAYING; ++i)
+        m_pPlayer->Update(0.05f);
+    ASSERT_EQ(EPLS_PLAYING, m_pPlayer->GetRespawnState());
+    EXPECT_EQ(m_pOwn->GetParent(), nullptr) << "respawned in the air, not on the stand";
+    m_pOwn->SetLandingPlace(nullptr);
     for (CPhysicsData::SPlayer& player : physics.m_aPlayer)
         player = saved;
 }
