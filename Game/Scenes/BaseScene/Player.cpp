@@ -775,10 +775,8 @@ void CPlayer::RespawnPlane()
         vPosition = m_pPlane->GetGlobalPosition();
         vPosition.z = (vPosition.z > 0.0f ? vPosition.z : 0.0f) + RESPAWN_HEIGHT;
     }
-    if (m_pPlane->GetParent())
-        m_pPlane->SetLandingPlace(nullptr);
+    // The plane's respawn lets its landing place go and leaves it flying.
     CQuickPlaySpawner::Respawn(m_pPlane, vPosition);
-    m_pPlane->SetPlaneState(EPS_FLYING);
 }
 
 void CPlayer::UpdateRespawn(float fRealDt)

@@ -1,6 +1,7 @@
 // A plane handed to a player of the mission: the player's number from the mission, the decals
 // of that player's profile and the player's reload times of the secondary weapons, and the AI's
 // again when the plane loses its player.
+#include "Game/Controllers/PlaneControllerManager.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/ProfileData/ProfileData.h"
 #include "Game/Objects/Planes/BasePlane.h"
@@ -202,6 +203,22 @@ TEST_F(CPlayerPlaneWeaponsTest, AceModeConvergesTheGunsOnItsTargetAndLeavingItGi
 
     m_pSecond->OnAceButton(CObjectWithCockpit::SCockpitState());
     EXPECT_FLOAT_EQ(pGun->GetConvergenceDistance(), fTuning);
+    EXPECT_EQ(CPlaneControllerManager::OWNER_MANUAL, own.GetControllerManager()->GetControlOwner());
+
+    // Ended while not on, it leaves the controls with whoever has them.
+    own.GetControllerManager()->SetControlOwner(CPlaneControllerManager::OWNER_AI);
+    m_pSecond->GetAceModeHelper()->SetAceMode(false);
+    EXPECT_EQ(CPlaneControllerManager::OWNER_AI, own.GetControllerManager()->GetControlOwner());
+    own.GetControllerManager()->SetControlOwner(CPlaneControllerManager::OWNER_MANUAL);
+
+    // Leaving the plane in ace mode ends it, and the plane keeps no repair, target or player.
+    m_pSecond->OnAceButton(pressed);
+    ASSERT_TRUE(m_pSecond->GetAceModeHelper()->IsActive());
+    ASSERT_TRUE(own.IsAutoRepair());
     m_pSecond->SetPlane(nullptr);
+    EXPECT_FALSE(m_pSecond->GetAceModeHelper()->IsActive());
+    EXPECT_FLOAT_EQ(pGun->GetConvergenceDistance(), fTuning);
+    EXPECT_FALSE(own.IsAutoRepair());
+    EXPECT_EQ(m_pSecond->GetTarget(), nullptr);
 }
 } // namespace

@@ -265,10 +265,14 @@ TEST_F(CPlayerTargetingTest, APlaneDestroyedOnItsLandingPlaceComesBackFreeOfIt)
     m_pOwn->SetDestroyed(true);
     m_pPlayer->SetPaused(true);
     m_pOwn->SetPlaneState(EPS_CRASHED);
+    const OrvexVector3f vPoint = m_pOwn->GetRespawnPosition();
     for (int i = 0; i < 200 && m_pPlayer->GetRespawnState() != EPLS_PLAYING; ++i)
         m_pPlayer->Update(0.05f);
     ASSERT_EQ(EPLS_PLAYING, m_pPlayer->GetRespawnState());
     EXPECT_EQ(m_pOwn->GetParent(), nullptr) << "respawned in the air, not on the stand";
+    EXPECT_EQ(EPS_FLYING, m_pOwn->GetPlaneState().m_iState);
+    ASSERT_GT(vPoint.LengthSquared(), 0.0f) << "a player's plane finds its respawn point when it falls";
+    EXPECT_LT((m_pOwn->GetGlobalPosition() - vPoint).Length(), 0.01f) << "back at that point";
     m_pOwn->SetLandingPlace(nullptr);
     for (CPhysicsData::SPlayer& player : physics.m_aPlayer)
         player = saved;
