@@ -20,6 +20,8 @@ public:
     static constexpr size_t BLOCK_SIZE = 96;
     static constexpr int BLOCKS_COUNT = 7;
     static constexpr int ACE_MODE_BLOCK = 6;
+    static constexpr size_t FOV_MULTIPLIER_OFFSET = 16;
+    static constexpr size_t FRUSTUM_DISTANCE_OFFSET = 20;
     static constexpr size_t DOF_ENABLED_OFFSET = 40;
 
     CPostProcessData();

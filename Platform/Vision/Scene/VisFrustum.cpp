@@ -50,3 +50,14 @@ void VisFrustum_cl::Set(const VisVector_cl& vPosition, const VisMatrix3x3_cl& mR
     const VisVector_cl vForward = mRotation.GetColumn(0);
     m_Planes[m_iPlaneCount++] = Plane{-vForward.x, -vForward.y, -vForward.z, Dot(vForward, vPosition) + fNearClip};
 }
+
+bool VisFrustum_cl::Overlaps(const VisVector_cl& vCenter, float fRadius) const
+{
+    for (uint32_t i = 0; i < m_iPlaneCount && i < MAX_PLANES; ++i)
+    {
+        const Plane& plane = m_Planes[i];
+        if (plane.a * vCenter.x + plane.b * vCenter.y + plane.c * vCenter.z + plane.d > fRadius)
+            return false;
+    }
+    return true;
+}

@@ -33,6 +33,11 @@ public:
     void Set(const VisVector_cl& vPosition, const VisMatrix3x3_cl& mRotation, float fFovX, float fFovY, float fNearClip,
              float fFarClip, bool bFlag);
 
+    // Whether the sphere reaches inside every plane (each plane's normal points out of the
+    // frustum and is of unit length): a sphere near an edge may count although it stays
+    // outside. A frustum without planes overlaps everything.
+    bool Overlaps(const VisVector_cl& vCenter, float fRadius) const;
+
     Plane m_Planes[MAX_PLANES];
     uint32_t m_iPlaneCount;      // planes in use, from index 0
     uint32_t m_iExtraWords[5];   // kept for the record's owner

@@ -7,13 +7,44 @@
 #include "Game/Objects/Planes/BasePlane.h"
 #include "Game/Objects/Weapons/MachinegunWeapon.h"
 #include "Game/Scenes/BaseScene/Player/AceModeControllerManager.h"
+#include "Platform/Vision/Scene/VisContextCamera.h"
+#include "Platform/Vision/Scene/VisFrustum.h"
+#include "Platform/Vision/VisRenderer.h"
+
+#include <cmath>
+#include <cstring>
 
 namespace
 {
-// The view the target must be in for the slow motion: within this cosine of the plane's line
-// of flight (60 degrees off it) and this far (m).
-constexpr float kAceViewCosine = 0.5f;
-constexpr float kAceViewDistance = 2000.0f;
+// The radius of the target's sphere the view must reach (m).
+constexpr float kAceTargetRadius = 1.0f;
+constexpr float kAceRadiansPerDegree = 3.14159265358979f / 180.0f;
+
+// The render context a player's view is drawn through: its renderer node's (the player's own
+// in split screen, the first one else), or the main render context when that node is missing.
+const VisRenderContext_cl* AceViewContext(int32_t iPlayer)
+{
+    const CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    const bool bSplit = pGlobalData && (pGlobalData->m_session.m_gameType & GAME_TYPE_SPLIT_SCREEN) != 0;
+    const int iViewport = bSplit ? iPlayer : 0;
+    if (const IVRendererNode* pNode = Vision::Renderer.GetRendererNode(iViewport))
+        if (const VisRenderContext_cl* pContext = pNode->GetReferenceContext())
+            return pContext;
+    return iViewport == 0 ? VisRenderContext_cl::GetMainRenderContext() : nullptr;
+}
+
+// A float of the scene's ace-mode post-process block at the offset.
+float AcePostProcessValue(size_t uOffset, float fDefault)
+{
+    const CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    const int32_t iScene = pGlobalData ? pGlobalData->m_session.m_currentScene : -1;
+    if (iScene < 0 || iScene >= SCENE_CONFIG_COUNT)
+        return fDefault;
+    float fValue = fDefault;
+    const uint8_t* pBlock = pGlobalData->m_postProcessData[iScene].GetBlock(CPostProcessData::ACE_MODE_BLOCK);
+    std::memcpy(&fValue, pBlock + uOffset, sizeof(fValue));
+    return fValue;
+}
 
 const CPhysicsData* AcePhysics()
 {
@@ -42,7 +73,7 @@ float AceDuration()
 } // namespace
 
 CAceModeHelper::CAceModeHelper(int32_t iPlayer, CInteractiveCrosshair* pCrosshair)
-    : m_pCrosshair(pCrosshair), m_pControllers(new CAceModeControllerManager(this)), m_fMeter(AceDuration())
+    : m_iPlayer(iPlayer), m_pCrosshair(pCrosshair), m_pControllers(new CAceModeControllerManager(this)), m_fMeter(AceDuration())
 {
     m_pControllers->SetControlOwner(CPlaneControllerManager::OWNER_NONE);
     m_pControllers->SetPlayer(iPlayer);
@@ -130,16 +161,38 @@ bool CAceModeHelper::TestTargetInView() const
 {
     if (!m_pPlane || !m_pTarget)
         return false;
-    const OrvexVector3f vForward = m_pPlane->GetGlobalDirection();
-    // A plane flying towards the viewer leaves the state as it is.
-    if (m_pTarget->GetDesc().m_eObjectType == EOT_PLANE && m_pTarget->GetGlobalDirection().Dot(vForward) < 0.0f)
+    const VisRenderContext_cl* pContext = AceViewContext(m_iPlayer);
+    const VisContextCamera_cl* pCamera = pContext ? pContext->GetCamera() : nullptr;
+    if (!pCamera)
         return m_bTargetInView;
-    const OrvexVector3f vTo = m_pTarget->GetGlobalPosition() - m_pPlane->GetGlobalPosition();
-    const float fDistance = vTo.Length();
-    if (fDistance > kAceViewDistance)
-        return false;
-    const float fForward = vForward.Length();
-    return fDistance <= 0.0f || (fForward > 0.0f && vTo.Dot(vForward) > kAceViewCosine * fDistance * fForward);
+    const VisMatrix3x3_cl& mRotation = pCamera->GetRotationMatrix();
+    const VisVector_cl vCameraForward = mRotation.GetColumn(0);
+    // A plane flying towards the camera leaves the state as it is.
+    if (m_pTarget->GetDesc().m_eObjectType == EOT_PLANE)
+    {
+        const OrvexVector3f vTargetForward = m_pTarget->GetGlobalDirection();
+        if (vTargetForward.x * vCameraForward.x + vTargetForward.y * vCameraForward.y +
+                vTargetForward.z * vCameraForward.z <
+            0.0f)
+            return m_bTargetInView;
+    }
+    float fFovX = 0.0f;
+    float fFovY = 0.0f;
+    pContext->GetFOV(fFovX, fFovY);
+    if (fFovY <= 0.0f)
+    {
+        // Derived from the horizontal angle and the viewport's aspect, as the context projects.
+        int iX = 0, iY = 0, iWidth = 0, iHeight = 0;
+        pContext->GetViewport(iX, iY, iWidth, iHeight);
+        const float fAspect = iWidth > 0 && iHeight > 0 ? static_cast<float>(iWidth) / static_cast<float>(iHeight) : 1.0f;
+        fFovY = 2.0f * std::atan(std::tan(fFovX * 0.5f * kAceRadiansPerDegree) / fAspect) / kAceRadiansPerDegree;
+    }
+    const float fMultiplier = AcePostProcessValue(CPostProcessData::FOV_MULTIPLIER_OFFSET, 1.0f);
+    const float fDistance = AcePostProcessValue(CPostProcessData::FRUSTUM_DISTANCE_OFFSET, 100.0f);
+    VisFrustum_cl frustum;
+    frustum.Set(pCamera->GetPosition(), mRotation, fFovX * fMultiplier, fFovY * fMultiplier, 0.0f, fDistance, false);
+    const OrvexVector3f vTarget = m_pTarget->GetGlobalPosition();
+    return frustum.Overlaps(VisVector_cl(vTarget.x, vTarget.y, vTarget.z), kAceTargetRadius);
 }
 
 void CAceModeHelper::Update(float fDt)

@@ -66,10 +66,13 @@ public:
     OrvexVector3f& GetAimOffset() { return m_vAimOffset; }
 
 private:
-    // Whether the target is in front of the player's view, within the view distance.
+    // Whether the target's sphere of 1 m is in the player's view: the view's camera and field
+    // of view times the scene's ace-mode `fov_multiplier`, out to its `frustum_distance`. A
+    // target plane flying towards the camera, or a view without a camera, leaves it as it was.
     bool TestTargetInView() const;
     void RestoreEffects();
 
+    int32_t m_iPlayer;
     CBasePlane* m_pPlane = nullptr;               // not owned
     CInteractiveObject* m_pTarget = nullptr;      // not owned
     CInteractiveCrosshair* m_pCrosshair;          // not owned

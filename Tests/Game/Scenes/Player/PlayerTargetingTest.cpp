@@ -17,9 +17,13 @@
 #include "Game/VNLuaInterface/VNLuaInterface.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Tests/Game/Objects/GameObjectsTestSupport.h"
+#include "Platform/Vision/Scene/VisContextCamera.h"
+#include "Platform/Vision/VisRenderer.h"
 #include "Tests/Support/ReportCapture.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 #include <memory>
 #include <string>
@@ -59,9 +63,27 @@ protected:
         m_pPlayer = std::make_unique<CPlayer>(&m_Mission, 0, 1, true);
         m_pPlayer->SetPlane(m_pOwn);
         m_pPlayer->SetActive(true);
+        // The player's view: the main render context's camera at the plane, looking along x,
+        // 90 degrees across and 60 high; the scene's ace-mode view reaches 2000 m.
+        VisRenderContext_cl* pMain = VisRenderContext_cl::GetMainRenderContext();
+        m_spSavedCamera = pMain->GetCamera();
+        pMain->GetFOV(m_fSavedFovX, m_fSavedFovY);
+        m_spCamera = new VisContextCamera_cl;
+        m_spCamera->SetPosition(VisVector_cl(0.0f, 0.0f, 500.0f));
+        pMain->SetCamera(m_spCamera);
+        pMain->SetFOV(90.0f, 60.0f);
+        m_iSavedScene = pGlobalData->m_session.m_currentScene;
+        pGlobalData->m_session.m_currentScene = 0;
+        std::memcpy(m_aSavedBlock, AceBlock(), sizeof(m_aSavedBlock));
+        SetAceView(1.0f, 2000.0f);
     }
     void TearDown() override
     {
+        VisRenderContext_cl* pMain = VisRenderContext_cl::GetMainRenderContext();
+        pMain->SetCamera(m_spSavedCamera);
+        pMain->SetFOV(m_fSavedFovX, m_fSavedFovY);
+        std::memcpy(AceBlock(), m_aSavedBlock, sizeof(m_aSavedBlock));
+        CGlobalData::GetInstance()->m_session.m_currentScene = m_iSavedScene;
         m_pPlayer.reset();
         m_vPlanes.clear();
         CGlobalData::GetInstance()->m_session.m_gameType = m_SavedSession;
@@ -99,7 +121,24 @@ protected:
     }
     void NextTarget() { m_pOwn->GetNextTargetRequest().Fire(m_pOwn); }
 
+    static uint8_t* AceBlock()
+    {
+        return CGlobalData::GetInstance()->m_postProcessData[0].m_aBlocks +
+               CPostProcessData::ACE_MODE_BLOCK * CPostProcessData::BLOCK_SIZE;
+    }
+    static void SetAceView(float fFovMultiplier, float fDistance)
+    {
+        std::memcpy(AceBlock() + CPostProcessData::FOV_MULTIPLIER_OFFSET, &fFovMultiplier, sizeof(float));
+        std::memcpy(AceBlock() + CPostProcessData::FRUSTUM_DISTANCE_OFFSET, &fDistance, sizeof(float));
+    }
+
     CTargetingMission m_Mission;
+    VSmartPtr<VisContextCamera_cl> m_spCamera;
+    VSmartPtr<VisContextCamera_cl> m_spSavedCamera;
+    float m_fSavedFovX = 0.0f;
+    float m_fSavedFovY = 0.0f;
+    int32_t m_iSavedScene = -1;
+    uint8_t m_aSavedBlock[CPostProcessData::BLOCK_SIZE] = {};
     std::vector<std::unique_ptr<CBasePlane>> m_vPlanes;
     CBasePlane* m_pOwn = nullptr;
     CBasePlane* m_pA = nullptr;
@@ -347,6 +386,53 @@ TEST_F(CPlayerTargetingTest, AceModeNeedsATargetAndTakesBackItsSlowMotionHowever
         m_pPlayer->SetPaused(false);
         m_pPlayer->OnAceButton(released);
     }
+}
+
+TEST_F(CPlayerTargetingTest, TheTargetIsInViewWithinTheCamerasFieldTimesTheScenesMultiplierAndDistance)
+{
+    // The camera at the player's plane looks along x, 90 degrees across and 60 high.
+    const struct
+    {
+        const char* m_szName;
+        OrvexVector3f m_vTarget;
+        float m_fFovMultiplier;
+        float m_fDistance;
+        bool m_bInView;
+    } cases[] = {
+        {"ahead", OrvexVector3f(1000.0f, 0.0f, 500.0f), 1.0f, 2000.0f, true},
+        {"40 degrees aside", OrvexVector3f(1000.0f, 839.0f, 500.0f), 1.0f, 2000.0f, true},
+        {"40 degrees aside, the field narrowed by 0.75", OrvexVector3f(1000.0f, 839.0f, 500.0f), 0.75f, 2000.0f, false},
+        {"50 degrees aside", OrvexVector3f(1000.0f, 1192.0f, 500.0f), 1.0f, 2000.0f, false},
+        {"25 degrees up", OrvexVector3f(1000.0f, 0.0f, 966.0f), 1.0f, 2000.0f, true},
+        {"35 degrees up", OrvexVector3f(1000.0f, 0.0f, 1200.0f), 1.0f, 2000.0f, false},
+        {"beyond the view's distance", OrvexVector3f(1000.0f, 0.0f, 500.0f), 1.0f, 998.0f, false},
+        {"its sphere just reaching in", OrvexVector3f(1000.5f, 0.0f, 500.0f), 1.0f, 1000.0f, true},
+        {"behind", OrvexVector3f(-1000.0f, 0.0f, 500.0f), 1.0f, 2000.0f, false},
+    };
+    CAceModeHelper* pAce = m_pPlayer->GetAceModeHelper();
+    CObjectWithCockpit::SCockpitState pressed;
+    pressed.m_bAceMode = true;
+    m_pPlayer->SetTarget(m_pA);
+    m_pPlayer->OnAceButton(pressed);
+    ASSERT_TRUE(pAce->IsActive());
+    for (const auto& c : cases)
+    {
+        SetAceView(c.m_fFovMultiplier, c.m_fDistance);
+        m_pA->SetPosition(c.m_vTarget);
+        pAce->Update(0.01f);
+        EXPECT_EQ(c.m_bInView, pAce->IsTargetInView()) << c.m_szName;
+    }
+
+    // Without a camera the view is not tested: the state stays.
+    SetAceView(1.0f, 2000.0f);
+    m_pA->SetPosition(OrvexVector3f(1000.0f, 0.0f, 500.0f));
+    pAce->Update(0.01f);
+    ASSERT_TRUE(pAce->IsTargetInView());
+    VisRenderContext_cl::GetMainRenderContext()->SetCamera(nullptr);
+    m_pA->SetPosition(OrvexVector3f(-1000.0f, 0.0f, 500.0f));
+    pAce->Update(0.01f);
+    EXPECT_TRUE(pAce->IsTargetInView());
+    m_pPlayer->OnAceButton(CObjectWithCockpit::SCockpitState());
 }
 
 TEST_F(CPlayerTargetingTest, AnEmptyMeterBlocksAceModeUntilItRefillsPastATenth)
