@@ -191,6 +191,9 @@ bool CAceModeHelper::TestTargetInView() const
     const float fDistance = AcePostProcessValue(CPostProcessData::FRUSTUM_DISTANCE_OFFSET, 100.0f);
     VisFrustum_cl frustum;
     frustum.Set(pCamera->GetPosition(), mRotation, fFovX * fMultiplier, fFovY * fMultiplier, 0.0f, fDistance, false);
+    // Settings that make no view (a field or distance of 0, as an unloaded scene has) see nothing.
+    if (frustum.m_iPlaneCount == 0)
+        return false;
     const OrvexVector3f vTarget = m_pTarget->GetGlobalPosition();
     return frustum.Overlaps(VisVector_cl(vTarget.x, vTarget.y, vTarget.z), kAceTargetRadius);
 }

@@ -68,7 +68,8 @@ public:
 private:
     // Whether the target's sphere of 1 m is in the player's view: the view's camera and field
     // of view times the scene's ace-mode `fov_multiplier`, out to its `frustum_distance`. A
-    // target plane flying towards the camera, or a view without a camera, leaves it as it was.
+    // target plane flying towards the camera, or a view without a camera, leaves it as it was;
+    // settings that make no view (a field or distance of 0) see nothing.
     bool TestTargetInView() const;
     void RestoreEffects();
 

@@ -390,24 +390,42 @@ TEST_F(CPlayerTargetingTest, AceModeNeedsATargetAndTakesBackItsSlowMotionHowever
 
 TEST_F(CPlayerTargetingTest, TheTargetIsInViewWithinTheCamerasFieldTimesTheScenesMultiplierAndDistance)
 {
-    // The camera at the player's plane looks along x, 90 degrees across and 60 high.
+    // The main render context's camera, off the plane's line at (0, 300, 500), looks along x
+    // (or along y, turned), 90 degrees across and 60 high. Each row starts from the opposite
+    // of what it expects, so a row that leaves the state as it was shows it.
+    const OrvexVector3f vCamera(0.0f, 300.0f, 500.0f);
+    const OrvexVector3f vAlongX(1.0f, 0.0f, 0.0f);
     const struct
     {
         const char* m_szName;
-        OrvexVector3f m_vTarget;
+        bool m_bTurned; // the camera looks along y
+        OrvexVector3f m_vTarget; // from the camera
+        OrvexVector3f m_vTargetHeading;
         float m_fFovMultiplier;
         float m_fDistance;
+        int32_t m_iScene;
         bool m_bInView;
     } cases[] = {
-        {"ahead", OrvexVector3f(1000.0f, 0.0f, 500.0f), 1.0f, 2000.0f, true},
-        {"40 degrees aside", OrvexVector3f(1000.0f, 839.0f, 500.0f), 1.0f, 2000.0f, true},
-        {"40 degrees aside, the field narrowed by 0.75", OrvexVector3f(1000.0f, 839.0f, 500.0f), 0.75f, 2000.0f, false},
-        {"50 degrees aside", OrvexVector3f(1000.0f, 1192.0f, 500.0f), 1.0f, 2000.0f, false},
-        {"25 degrees up", OrvexVector3f(1000.0f, 0.0f, 966.0f), 1.0f, 2000.0f, true},
-        {"35 degrees up", OrvexVector3f(1000.0f, 0.0f, 1200.0f), 1.0f, 2000.0f, false},
-        {"beyond the view's distance", OrvexVector3f(1000.0f, 0.0f, 500.0f), 1.0f, 998.0f, false},
-        {"its sphere just reaching in", OrvexVector3f(1000.5f, 0.0f, 500.0f), 1.0f, 1000.0f, true},
-        {"behind", OrvexVector3f(-1000.0f, 0.0f, 500.0f), 1.0f, 2000.0f, false},
+        {"ahead", false, OrvexVector3f(1000.0f, 0.0f, 0.0f), vAlongX, 1.0f, 2000.0f, 0, true},
+        {"40 degrees to the left", false, OrvexVector3f(1000.0f, 839.0f, 0.0f), vAlongX, 1.0f, 2000.0f, 0, true},
+        {"40 degrees to the right", false, OrvexVector3f(1000.0f, -839.0f, 0.0f), vAlongX, 1.0f, 2000.0f, 0, true},
+        {"40 degrees aside, the field narrowed by 0.75", false, OrvexVector3f(1000.0f, 839.0f, 0.0f), vAlongX, 0.75f,
+         2000.0f, 0, false},
+        {"50 degrees aside", false, OrvexVector3f(1000.0f, 1192.0f, 0.0f), vAlongX, 1.0f, 2000.0f, 0, false},
+        {"25 degrees up", false, OrvexVector3f(1000.0f, 0.0f, 466.0f), vAlongX, 1.0f, 2000.0f, 0, true},
+        {"35 degrees up", false, OrvexVector3f(1000.0f, 0.0f, 700.0f), vAlongX, 1.0f, 2000.0f, 0, false},
+        {"beyond the view's distance", false, OrvexVector3f(1000.0f, 0.0f, 0.0f), vAlongX, 1.0f, 998.0f, 0, false},
+        {"its sphere just reaching in", false, OrvexVector3f(1000.5f, 0.0f, 0.0f), vAlongX, 1.0f, 1000.0f, 0, true},
+        {"behind", false, OrvexVector3f(-1000.0f, 0.0f, 0.0f), vAlongX, 1.0f, 2000.0f, 0, false},
+        {"crossing the view", false, OrvexVector3f(1000.0f, 0.0f, 0.0f), OrvexVector3f(0.0f, 1.0f, 0.0f), 1.0f, 2000.0f,
+         0, true},
+        {"scene 3's settings", false, OrvexVector3f(1000.0f, 0.0f, 0.0f), vAlongX, 1.0f, 2000.0f, 3, false},
+        {"no scene: 100 m", false, OrvexVector3f(150.0f, 0.0f, 0.0f), vAlongX, 1.0f, 2000.0f, -1, false},
+        {"no scene: 100 m, nearer", false, OrvexVector3f(50.0f, 0.0f, 0.0f), vAlongX, 1.0f, 2000.0f, -1, true},
+        {"turned: ahead", true, OrvexVector3f(0.0f, 1000.0f, 0.0f), OrvexVector3f(0.0f, 1.0f, 0.0f), 1.0f, 2000.0f, 0,
+         true},
+        {"turned: 50 degrees aside", true, OrvexVector3f(1192.0f, 1000.0f, 0.0f), OrvexVector3f(0.0f, 1.0f, 0.0f), 1.0f,
+         2000.0f, 0, false},
     };
     CAceModeHelper* pAce = m_pPlayer->GetAceModeHelper();
     CObjectWithCockpit::SCockpitState pressed;
@@ -415,23 +433,88 @@ TEST_F(CPlayerTargetingTest, TheTargetIsInViewWithinTheCamerasFieldTimesTheScene
     m_pPlayer->SetTarget(m_pA);
     m_pPlayer->OnAceButton(pressed);
     ASSERT_TRUE(pAce->IsActive());
+    CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    m_spCamera->SetPosition(VisVector_cl(vCamera.x, vCamera.y, vCamera.z));
+    // Scene 3's ace-mode view reaches 500 m.
+    uint8_t* pOtherBlock =
+        pGlobalData->m_postProcessData[3].m_aBlocks + CPostProcessData::ACE_MODE_BLOCK * CPostProcessData::BLOCK_SIZE;
+    uint8_t aSavedOther[CPostProcessData::BLOCK_SIZE];
+    std::memcpy(aSavedOther, pOtherBlock, sizeof(aSavedOther));
+    const float afOtherView[2] = {1.0f, 500.0f};
+    std::memcpy(pOtherBlock + CPostProcessData::FOV_MULTIPLIER_OFFSET, afOtherView, sizeof(afOtherView));
     for (const auto& c : cases)
     {
         SetAceView(c.m_fFovMultiplier, c.m_fDistance);
-        m_pA->SetPosition(c.m_vTarget);
+        pGlobalData->m_session.m_currentScene = c.m_iScene;
+        m_spCamera->SetRotationMatrix(c.m_bTurned ? VisMatrix3x3_cl(0, -1, 0, 1, 0, 0, 0, 0, 1) : VisMatrix3x3_cl());
+        m_pA->SetPosition(vCamera + c.m_vTarget);
+        m_pA->SetOrientation(c.m_vTargetHeading, OrvexVector3f(0.0f, 0.0f, 1.0f));
+        pAce->SetTargetInView(!c.m_bInView);
+        pAce->Update(0.01f);
+        EXPECT_EQ(c.m_bInView, pAce->IsTargetInView()) << c.m_szName;
+    }
+    pGlobalData->m_session.m_currentScene = 0;
+    std::memcpy(pOtherBlock, aSavedOther, sizeof(aSavedOther));
+    SetAceView(1.0f, 2000.0f);
+    m_spCamera->SetRotationMatrix(VisMatrix3x3_cl());
+
+    // Head-on, or without a camera, the state stays whatever the geometry.
+    m_pA->SetPosition(vCamera + OrvexVector3f(1000.0f, 0.0f, 0.0f));
+    m_pA->SetOrientation(OrvexVector3f(-1.0f, 0.0f, 0.0f), OrvexVector3f(0.0f, 0.0f, 1.0f));
+    pAce->SetTargetInView(false);
+    pAce->Update(0.01f);
+    EXPECT_FALSE(pAce->IsTargetInView()) << "head-on";
+    m_pA->SetOrientation(vAlongX, OrvexVector3f(0.0f, 0.0f, 1.0f));
+    VisRenderContext_cl::GetMainRenderContext()->SetCamera(nullptr);
+    pAce->Update(0.01f);
+    EXPECT_FALSE(pAce->IsTargetInView()) << "no camera";
+
+    // A renderer node of the view takes the main context's place; a vertical field of 0 comes
+    // from the horizontal one and the viewport's aspect (2 gives 53.1 degrees; no height, 1).
+    VSmartPtr<IVRendererNode> spSavedNode = Vision::Renderer.GetRendererNode(0);
+    VSmartPtr<VisRenderContext_cl> spContext = new VisRenderContext_cl("AceView");
+    spContext->SetCamera(m_spCamera);
+    spContext->SetFOV(90.0f, 0.0f);
+    Vision::Renderer.SetRendererNode(0, new IVRendererNode(spContext));
+    const struct
+    {
+        const char* m_szName;
+        int m_iViewportHeight;
+        OrvexVector3f m_vTarget;
+        bool m_bInView;
+    } derived[] = {
+        {"20 degrees up", 800, OrvexVector3f(1000.0f, 0.0f, 364.0f), true},
+        {"30 degrees up", 800, OrvexVector3f(1000.0f, 0.0f, 577.0f), false},
+        {"no height: 50 degrees aside", 0, OrvexVector3f(1000.0f, 1192.0f, 0.0f), false},
+        {"no height: 40 degrees up", 0, OrvexVector3f(1000.0f, 0.0f, 839.0f), true},
+    };
+    for (const auto& c : derived)
+    {
+        spContext->SetViewport(0, 0, 1600, c.m_iViewportHeight);
+        m_pA->SetPosition(vCamera + c.m_vTarget);
+        pAce->SetTargetInView(!c.m_bInView);
         pAce->Update(0.01f);
         EXPECT_EQ(c.m_bInView, pAce->IsTargetInView()) << c.m_szName;
     }
 
-    // Without a camera the view is not tested: the state stays.
-    SetAceView(1.0f, 2000.0f);
-    m_pA->SetPosition(OrvexVector3f(1000.0f, 0.0f, 500.0f));
-    pAce->Update(0.01f);
-    ASSERT_TRUE(pAce->IsTargetInView());
-    VisRenderContext_cl::GetMainRenderContext()->SetCamera(nullptr);
-    m_pA->SetPosition(OrvexVector3f(-1000.0f, 0.0f, 500.0f));
-    pAce->Update(0.01f);
-    EXPECT_TRUE(pAce->IsTargetInView());
+    // In split screen the second player's view is the second node's, missing here; alone, both
+    // players' views are the first.
+    m_pB->GetControllerManager()->SetControlOwner(CPlaneControllerManager::OWNER_MANUAL);
+    CAceModeHelper second(1);
+    second.SetPlane(m_pB);
+    second.SetTarget(m_pA);
+    second.SetAceMode(true);
+    ASSERT_TRUE(second.IsActive());
+    m_pA->SetPosition(vCamera + OrvexVector3f(1000.0f, 0.0f, 0.0f));
+    for (int32_t iGameType : {GAME_TYPE_SINGLE_SCREEN, GAME_TYPE_SPLIT_SCREEN})
+    {
+        pGlobalData->m_session.m_gameType = iGameType;
+        second.SetTargetInView(false);
+        second.Update(0.01f);
+        EXPECT_EQ(iGameType == GAME_TYPE_SINGLE_SCREEN, second.IsTargetInView()) << iGameType;
+    }
+    second.SetAceMode(false);
+    Vision::Renderer.SetRendererNode(0, spSavedNode);
     m_pPlayer->OnAceButton(CObjectWithCockpit::SCockpitState());
 }
 
