@@ -398,7 +398,7 @@ TEST_F(CPlayerTargetingTest, TheTargetIsInViewWithinTheCamerasFieldTimesTheScene
     const struct
     {
         const char* m_szName;
-        bool m_bTurned; // the camera looks along y
+        int m_iCamera; // 0 looks along x, 1 along y, 2 along x pitched 30 degrees up
         OrvexVector3f m_vTarget; // from the camera
         OrvexVector3f m_vTargetHeading;
         float m_fFovMultiplier;
@@ -406,25 +406,28 @@ TEST_F(CPlayerTargetingTest, TheTargetIsInViewWithinTheCamerasFieldTimesTheScene
         int32_t m_iScene;
         bool m_bInView;
     } cases[] = {
-        {"ahead", false, OrvexVector3f(1000.0f, 0.0f, 0.0f), vAlongX, 1.0f, 2000.0f, 0, true},
-        {"40 degrees to the left", false, OrvexVector3f(1000.0f, 839.0f, 0.0f), vAlongX, 1.0f, 2000.0f, 0, true},
-        {"40 degrees to the right", false, OrvexVector3f(1000.0f, -839.0f, 0.0f), vAlongX, 1.0f, 2000.0f, 0, true},
-        {"40 degrees aside, the field narrowed by 0.75", false, OrvexVector3f(1000.0f, 839.0f, 0.0f), vAlongX, 0.75f,
+        {"ahead", 0, OrvexVector3f(1000.0f, 0.0f, 0.0f), vAlongX, 1.0f, 2000.0f, 0, true},
+        {"40 degrees to the left", 0, OrvexVector3f(1000.0f, 839.0f, 0.0f), vAlongX, 1.0f, 2000.0f, 0, true},
+        {"40 degrees to the right", 0, OrvexVector3f(1000.0f, -839.0f, 0.0f), vAlongX, 1.0f, 2000.0f, 0, true},
+        {"40 degrees aside, the field narrowed by 0.75", 0, OrvexVector3f(1000.0f, 839.0f, 0.0f), vAlongX, 0.75f,
          2000.0f, 0, false},
-        {"50 degrees aside", false, OrvexVector3f(1000.0f, 1192.0f, 0.0f), vAlongX, 1.0f, 2000.0f, 0, false},
-        {"25 degrees up", false, OrvexVector3f(1000.0f, 0.0f, 466.0f), vAlongX, 1.0f, 2000.0f, 0, true},
-        {"35 degrees up", false, OrvexVector3f(1000.0f, 0.0f, 700.0f), vAlongX, 1.0f, 2000.0f, 0, false},
-        {"beyond the view's distance", false, OrvexVector3f(1000.0f, 0.0f, 0.0f), vAlongX, 1.0f, 998.0f, 0, false},
-        {"its sphere just reaching in", false, OrvexVector3f(1000.5f, 0.0f, 0.0f), vAlongX, 1.0f, 1000.0f, 0, true},
-        {"behind", false, OrvexVector3f(-1000.0f, 0.0f, 0.0f), vAlongX, 1.0f, 2000.0f, 0, false},
-        {"crossing the view", false, OrvexVector3f(1000.0f, 0.0f, 0.0f), OrvexVector3f(0.0f, 1.0f, 0.0f), 1.0f, 2000.0f,
+        {"50 degrees aside", 0, OrvexVector3f(1000.0f, 1192.0f, 0.0f), vAlongX, 1.0f, 2000.0f, 0, false},
+        {"25 degrees up", 0, OrvexVector3f(1000.0f, 0.0f, 466.0f), vAlongX, 1.0f, 2000.0f, 0, true},
+        {"35 degrees up", 0, OrvexVector3f(1000.0f, 0.0f, 700.0f), vAlongX, 1.0f, 2000.0f, 0, false},
+        {"beyond the view's distance", 0, OrvexVector3f(1000.0f, 0.0f, 0.0f), vAlongX, 1.0f, 998.0f, 0, false},
+        {"its sphere just reaching in", 0, OrvexVector3f(1000.5f, 0.0f, 0.0f), vAlongX, 1.0f, 1000.0f, 0, true},
+        {"behind", 0, OrvexVector3f(-1000.0f, 0.0f, 0.0f), vAlongX, 1.0f, 2000.0f, 0, false},
+        {"crossing the view", 0, OrvexVector3f(1000.0f, 0.0f, 0.0f), OrvexVector3f(0.0f, 1.0f, 0.0f), 1.0f, 2000.0f,
          0, true},
-        {"scene 3's settings", false, OrvexVector3f(1000.0f, 0.0f, 0.0f), vAlongX, 1.0f, 2000.0f, 3, false},
-        {"no scene: 100 m", false, OrvexVector3f(150.0f, 0.0f, 0.0f), vAlongX, 1.0f, 2000.0f, -1, false},
-        {"no scene: 100 m, nearer", false, OrvexVector3f(50.0f, 0.0f, 0.0f), vAlongX, 1.0f, 2000.0f, -1, true},
-        {"turned: ahead", true, OrvexVector3f(0.0f, 1000.0f, 0.0f), OrvexVector3f(0.0f, 1.0f, 0.0f), 1.0f, 2000.0f, 0,
+        {"a field of 0 sees nothing", 0, OrvexVector3f(1000.0f, 0.0f, 0.0f), vAlongX, 0.0f, 2000.0f, 0, false},
+        {"scene 3's settings", 0, OrvexVector3f(1000.0f, 0.0f, 0.0f), vAlongX, 1.0f, 2000.0f, 3, false},
+        {"no scene: 100 m", 0, OrvexVector3f(150.0f, 0.0f, 0.0f), vAlongX, 1.0f, 2000.0f, -1, false},
+        {"no scene: 100 m, nearer", 0, OrvexVector3f(50.0f, 0.0f, 0.0f), vAlongX, 1.0f, 2000.0f, -1, true},
+        {"pitched: a target ahead climbing back over the camera", 2, OrvexVector3f(866.0f, 0.0f, 500.0f),
+         OrvexVector3f(-0.3f, 0.0f, 0.954f), 1.0f, 2000.0f, 0, true},
+        {"turned: ahead", 1, OrvexVector3f(0.0f, 1000.0f, 0.0f), OrvexVector3f(0.0f, 1.0f, 0.0f), 1.0f, 2000.0f, 0,
          true},
-        {"turned: 50 degrees aside", true, OrvexVector3f(1192.0f, 1000.0f, 0.0f), OrvexVector3f(0.0f, 1.0f, 0.0f), 1.0f,
+        {"turned: 50 degrees aside", 1, OrvexVector3f(1192.0f, 1000.0f, 0.0f), OrvexVector3f(0.0f, 1.0f, 0.0f), 1.0f,
          2000.0f, 0, false},
     };
     CAceModeHelper* pAce = m_pPlayer->GetAceModeHelper();
@@ -446,7 +449,9 @@ TEST_F(CPlayerTargetingTest, TheTargetIsInViewWithinTheCamerasFieldTimesTheScene
     {
         SetAceView(c.m_fFovMultiplier, c.m_fDistance);
         pGlobalData->m_session.m_currentScene = c.m_iScene;
-        m_spCamera->SetRotationMatrix(c.m_bTurned ? VisMatrix3x3_cl(0, -1, 0, 1, 0, 0, 0, 0, 1) : VisMatrix3x3_cl());
+        const VisMatrix3x3_cl amCameras[3] = {VisMatrix3x3_cl(), VisMatrix3x3_cl(0, -1, 0, 1, 0, 0, 0, 0, 1),
+                                              VisMatrix3x3_cl(0.866f, 0, -0.5f, 0, 1, 0, 0.5f, 0, 0.866f)};
+        m_spCamera->SetRotationMatrix(amCameras[c.m_iCamera]);
         m_pA->SetPosition(vCamera + c.m_vTarget);
         m_pA->SetOrientation(c.m_vTargetHeading, OrvexVector3f(0.0f, 0.0f, 1.0f));
         pAce->SetTargetInView(!c.m_bInView);
