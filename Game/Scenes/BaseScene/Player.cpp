@@ -240,7 +240,7 @@ void PlayerReleasePlane(CBasePlane* pPlane)
     if (CPlaneControllerManager* pControllers = pPlane ? pPlane->GetControllerManager() : nullptr)
     {
         pControllers->SetPlayer(-1);
-        pControllers->SetControlOwner(CPlaneControllerManager::OWNER_AI);
+        pControllers->SetControlOwner(CPlaneControllerManager::OWNER_NONE);
     }
     if (CHitTestManager* pHitTests = pPlane ? CHitTestManager::GetInstance() : nullptr)
         pHitTests->GetHitEvent().Unbind();

@@ -363,7 +363,7 @@ TEST_F(CGameLuaListenerFlightTest, ATeleportedPlaneStartsAfreshAtTheSpawnPoint)
     EXPECT_TRUE(m_vBadInput.empty());
 }
 
-TEST_F(CGameLuaListenerFlightTest, SwitchingThePlayerToAnotherPlaneLeavesTheOldOneToItsPilot)
+TEST_F(CGameLuaListenerFlightTest, SwitchingThePlayerToAnotherPlaneLeavesTheOldOneUncontrolled)
 {
     CBasePlane& first = AddPlane("Hurricane", 1, 1);
     CBasePlane& second = AddPlane("Spitfire", 1, 1);
@@ -372,7 +372,7 @@ TEST_F(CGameLuaListenerFlightTest, SwitchingThePlayerToAnotherPlaneLeavesTheOldO
     EXPECT_EQ(Player().GetPlane(), &second);
     EXPECT_EQ(Player().GetControlledObject(), &second);
     EXPECT_EQ(Player().GetCameraManager()->GetPlane(), &second);
-    EXPECT_EQ(first.GetControllerManager()->GetControlOwner(), CPlaneControllerManager::OWNER_AI);
+    EXPECT_EQ(first.GetControllerManager()->GetControlOwner(), CPlaneControllerManager::OWNER_NONE);
     EXPECT_EQ(first.GetControllerManager()->GetPlayer(), -1);
     EXPECT_EQ(second.GetControllerManager()->GetPlayer(), 0);
     m_Mission.SwitchPlayerToObject("Nobody", 0);

@@ -1108,8 +1108,8 @@ TEST_F(CMissionStatesTest, AMissionEndedDuringACutSceneLeavesNoCutSceneRunning)
     EXPECT_FALSE(S::IsCinematicActive());
 }
 
-// A player switched from its plane to a paratrooper leaves the plane to its AI pilot.
-TEST_F(CMissionStatesTest, APlayerThatTakesAParatrooperLeavesItsPlaneToTheAIPilot)
+// A player switched from its plane to a paratrooper leaves the plane without a pilot in control.
+TEST_F(CMissionStatesTest, APlayerThatTakesAParatrooperLeavesItsPlaneUncontrolled)
 {
     CStatesTestMission& mission = Start();
     CBasePlane& plane = MakePlane("Spitfire");
@@ -1120,7 +1120,7 @@ TEST_F(CMissionStatesTest, APlayerThatTakesAParatrooperLeavesItsPlaneToTheAIPilo
     pPlayer->SetParatrooper(&paratrooper);
     EXPECT_EQ(pPlayer->GetPlane(), nullptr);
     EXPECT_EQ(pPlayer->GetControlledObject(), &paratrooper);
-    EXPECT_EQ(plane.GetControllerManager()->GetControlOwner(), CPlaneControllerManager::OWNER_AI);
+    EXPECT_EQ(plane.GetControllerManager()->GetControlOwner(), CPlaneControllerManager::OWNER_NONE);
     EXPECT_EQ(plane.GetControllerManager()->GetPlayer(), -1);
     pPlayer->SetParatrooper(nullptr);
 }
