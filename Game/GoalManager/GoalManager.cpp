@@ -20,6 +20,19 @@
 
 namespace
 {
+// The mission script's file name without its folder ("Britain_MS_00.lua").
+const char* ScriptFileName()
+{
+    const char* szPath = CVNLuaInterface::GetMissionScriptName();
+    if (!szPath)
+        return "the mission script";
+    const char* szName = szPath;
+    for (const char* p = szPath; *p; ++p)
+        if (*p == '\\' || *p == '/')
+            szName = p + 1;
+    return szName;
+}
+
 const char* GoalKindName(int iKind)
 {
     static const char* const s_aNames[] = {"object", "group", "plane", "paratrooper"};
@@ -111,8 +124,8 @@ void CGoalManager::CallBack(IGoal* pGoal)
     // The goal's texts stay with it while the script runs: no callback deletes a goal.
     ++m_iCalledBack;
     const std::string sCount = pGoal->DescribeCallBack();
-    OrvexRunLog("goal %s of %s fired: %s%s%s%s", pGoal->GetClassName(), CVNLuaInterface::GetMissionScriptName(),
-                szCallback, sCount.empty() ? "" : " (", sCount.c_str(), sCount.empty() ? "" : ")");
+    OrvexRunLog("goal %s of %s fired: %s%s%s%s", pGoal->GetClassName(), ScriptFileName(), szCallback,
+                sCount.empty() ? "" : " (", sCount.c_str(), sCount.empty() ? "" : ")");
     CallScript(szCallback, pGoal->GetArgumentFormat(), arguments);
 }
 
