@@ -31,6 +31,14 @@ protected:
     int32_t m_iStateWanted = N;
 };
 
+template <>
+const char* CPlaneStateGoal<EPS_LANDED>::GetClassName() const;
+template <>
+const char* CPlaneStateGoal<EPS_CRASHED>::GetClassName() const;
+// The two states the game watches, made in StateGoals.cpp.
+extern template class CPlaneStateGoal<EPS_LANDED>;
+extern template class CPlaneStateGoal<EPS_CRASHED>;
+
 // Landed (state 1) and slower than 1.0.
 class CLandedAndStopGoal : public CPlaneStateGoal<1>
 {
