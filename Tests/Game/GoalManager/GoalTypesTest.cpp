@@ -157,6 +157,16 @@ public:
         m_pManager->Update(fDt);
         return static_cast<int>(m_pManager->m_vCalls.size() - uBefore);
     }
+    // One update; the functions it called back, in order, joined by spaces.
+    std::string UpdateNames(float fDt = 0.1f)
+    {
+        const size_t uBefore = m_pManager->m_vCalls.size();
+        m_pManager->Update(fDt);
+        std::string sNames;
+        for (size_t i = uBefore; i < m_pManager->m_vCalls.size(); ++i)
+            sNames += (sNames.empty() ? "" : " ") + m_pManager->m_vCalls[i];
+        return sNames;
+    }
     int GoalCount() const { return m_pManager->GetGoals().GetCount(); }
     void Free(const std::string& sName)
     {
@@ -246,11 +256,11 @@ const SGoalRow kGoalRows[] = {
      [](CGoalBench& b) {
          CTestPlane& plane = b.Plane("Spit");
          plane.SetPlaneState(EPS_LANDED);
-         b.Manager().CreatePlaneLandedGoal("Spit", "F");
-         b.Manager().CreatePlaneCrashedGoal("Spit", "F");
-         EXPECT_EQ(b.Update(), 1);
+         b.Manager().CreatePlaneLandedGoal("Spit", "Landed");
+         b.Manager().CreatePlaneCrashedGoal("Spit", "Crashed");
+         EXPECT_EQ(b.UpdateNames(), "Landed");
          plane.SetPlaneState(EPS_CRASHED);
-         EXPECT_EQ(b.Update(), 1);
+         EXPECT_EQ(b.UpdateNames(), "Crashed");
          EXPECT_EQ(b.GoalCount(), 0);
      }},
     {"landed and stopped: not while it rolls at 1.0, once at 0.99",
@@ -295,7 +305,8 @@ const SGoalRow kGoalRows[] = {
     {"HP of a ship: its parts over its own maximum; a destroyed critical part is ratio 0",
      [](CGoalBench& b) {
          CPartsObject& ship = b.Object("Ship", kOrigin, EOT_SHIP);
-         ship.AddPart(60.0f);
+         for (int i = 0; i < 4; ++i)
+             ship.AddPart(15.0f); // five parts fill the list's first room: none is read beyond them
          ship.AddPart(40.0f, 0.0f, true);
          ship.GetDesc().m_fMaxHitPoints = 200.0f; // the sum 100 is half of it
          b.Manager().CreateHPGoal("Ship", 0.49f, "F");
@@ -304,7 +315,7 @@ const SGoalRow kGoalRows[] = {
          EXPECT_EQ(b.Update(), 1);
          b.Manager().CreateHPGoal("Ship", 0.01f, "F");
          EXPECT_EQ(b.Update(), 0);
-         ship.GetPhysicalState()[1].m_fHealth = 0.0f; // 60 left, but critical
+         ship.GetPhysicalState()[4].m_fHealth = 0.0f; // 60 left, but critical
          EXPECT_EQ(b.Update(), 1);
      }},
     {"HP of a plane: its weakest critical part by health, or part 0; never a weak non-critical part",
@@ -330,13 +341,17 @@ const SGoalRow kGoalRows[] = {
          CPartsObject& zero = b.Object("Zero");
          zero.AddPart(10.0f);
          zero.GetDesc().m_fMaxHitPoints = 0.0f;
+         CPartsObject& plane = b.Object("Plane", kOrigin, EOT_PLANE);
+         plane.AddPart(10.0f).m_fMaxHealth = 0.0f;
          b.Manager().CreateHPGoal("Bare", 0.5f, "F");
          b.Manager().CreateHPGoal("Zero", 0.5f, "F");
+         b.Manager().CreateHPGoal("Plane", 0.5f, "F");
          EXPECT_EQ(b.Update(), 0);
          bare.SetDestroyed(true);
          EXPECT_EQ(b.Update(), 1);
          zero.SetDestroyed(true);
          EXPECT_EQ(b.Update(), 1);
+         EXPECT_EQ(b.GoalCount(), 1) << "the plane's part 0 has no maximum";
      }},
     {"turrets: an empty set fires at once; no set never; the object destroyed first goes silently",
      [](CGoalBench& b) {
@@ -366,11 +381,14 @@ const SGoalRow kGoalRows[] = {
     {"2D leaves the height out, 3D counts it",
      [](CGoalBench& b) {
          b.Object("A");
-         b.Object("B", OrvexVector3f(0, 0, 500));
+         CPartsObject& other = b.Object("B", OrvexVector3f(6, 8.5f, 500));
          b.Manager().CreateDistanceGoal("A", "B", 10.0f, "Flat", false);
          b.Manager().CreateDistanceGoal("A", "B", 10.0f, "Space", true);
-         EXPECT_EQ(b.Update(), 1);
-         EXPECT_EQ(b.GoalCount(), 1);
+         EXPECT_EQ(b.UpdateNames(), "") << "6 and 8.5 across: beyond 10";
+         other.SetPosition(OrvexVector3f(6, 7.9f, 500));
+         EXPECT_EQ(b.UpdateNames(), "Flat");
+         other.SetPosition(OrvexVector3f(6, 7.9f, 0.1f));
+         EXPECT_EQ(b.UpdateNames(), "Space");
      }},
     {"a negative distance is the positive one; a destroyed object never comes close",
      [](CGoalBench& b) {
@@ -388,7 +406,7 @@ const SGoalRow kGoalRows[] = {
          CPartsObject& dead = b.Object("Dead", OrvexVector3f(1, 0, 0));
          CPartsObject& far = b.Object("FarOff", OrvexVector3f(100, 0, 0));
          dead.SetDestroyed(true);
-         b.Group("Flight", {&dead, &far});
+         b.Group("Flight", {&far, &dead});
          b.Manager().CreateDistanceGoal("A", "Flight", 10.0f, "F", true);
          b.Manager().CreateDistanceGoal("Flight", "A", 10.0f, "F", true);
          EXPECT_EQ(b.Update(), 0);
@@ -738,6 +756,14 @@ TEST(CGoalCreationTest, GoalsOnMissingNamesAreSaidOnceAndGoWithoutACallBack)
     for (size_t i = 0; i < vSaid.size(); ++i)
         EXPECT_NE(vBadInput[i].find(vSaid[i]), std::string::npos) << vBadInput[i];
     // Even the goals whose condition would hold without their objects never fire.
+    EXPECT_EQ(bench.Update(), 0);
+    EXPECT_EQ(bench.GoalCount(), 0);
+    // An object with a missing group, a group with a missing object.
+    bench.Object("Known");
+    bench.Group("Flight", {bench.GetInteractiveObject("Known")});
+    EXPECT_STREQ(m.CreateDistanceGoal("Known", "Nowhere", 1.0f, "F", true)->GetClassName(), "CDistanceGOGoal");
+    EXPECT_STREQ(m.CreateDistanceGoal("Nowhere", "Flight", 1.0f, "F", true)->GetClassName(), "CDistanceGGGoal");
+    EXPECT_STREQ(m.CreateDistanceGoal("Flight", "Nowhere", 1.0f, "F", true)->GetClassName(), "CDistanceGGGoal");
     EXPECT_EQ(bench.Update(), 0);
     EXPECT_EQ(bench.GoalCount(), 0);
 }
