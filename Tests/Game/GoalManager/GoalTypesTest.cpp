@@ -48,7 +48,8 @@ public:
     int GetMemberCount() const override { return GetObjectCount(); }
     CInteractiveObject* GetMember(int i) const override { return GetObject(i); }
     int GetObjectCount() const override { return static_cast<int>(m_vObjects.size()); }
-    CInteractiveObject* GetObject(int i) const override { return m_vObjects[static_cast<size_t>(i)]; }
+    // Throws for an index beyond the objects: no goal may read past them.
+    CInteractiveObject* GetObject(int i) const override { return m_vObjects.at(static_cast<size_t>(i)); }
     CAIGroupController* GetController() const override { return nullptr; }
     bool Update(float) override { return false; }
     std::vector<CInteractiveObject*> m_vObjects;
@@ -413,7 +414,7 @@ const SGoalRow kGoalRows[] = {
          far.SetPosition(OrvexVector3f(9, 0, 0));
          EXPECT_EQ(b.Update(), 2);
      }},
-    {"two groups: living members of each",
+    {"two groups: living members of each, strictly closer",
      [](CGoalBench& b) {
          CPartsObject& a = b.Object("A");
          CPartsObject& c = b.Object("C", OrvexVector3f(3, 0, 0));
@@ -423,6 +424,9 @@ const SGoalRow kGoalRows[] = {
          b.Manager().CreateDistanceGoal("Ours", "Theirs", 5.0f, "F", true);
          EXPECT_EQ(b.Update(), 0);
          a.SetDestroyed(false);
+         c.SetPosition(OrvexVector3f(5, 0, 0));
+         EXPECT_EQ(b.Update(), 0);
+         c.SetPosition(OrvexVector3f(4.9f, 0, 0));
          EXPECT_EQ(b.Update(), 1);
      }},
     {"players' distance: player 1's plane counts in a split screen",
@@ -438,7 +442,7 @@ const SGoalRow kGoalRows[] = {
      }},
     {"position: strictly inside, dead objects and dead members too",
      [](CGoalBench& b) {
-         CPartsObject& wreck = b.Object("Wreck", OrvexVector3f(10, 0, 0));
+         CPartsObject& wreck = b.Object("Wreck", OrvexVector3f(0, 0, 10)); // the height counts
          wreck.SetDestroyed(true);
          CPartsObject& member = b.Object("Member", OrvexVector3f(0, 0, 9));
          member.SetDestroyed(true);
@@ -446,7 +450,7 @@ const SGoalRow kGoalRows[] = {
          b.Manager().CreatePositionGoal("Wreck", kOrigin, 10.0f, "F");
          b.Manager().CreatePositionGoal("Flight", kOrigin, 10.0f, "F");
          EXPECT_EQ(b.Update(), 1) << "the member is inside, the wreck on the sphere";
-         wreck.SetPosition(OrvexVector3f(9.99f, 0, 0));
+         wreck.SetPosition(OrvexVector3f(0, 0, 9.99f));
          EXPECT_EQ(b.Update(), 1);
      }},
     // Counts and events.
@@ -764,6 +768,11 @@ TEST(CGoalCreationTest, GoalsOnMissingNamesAreSaidOnceAndGoWithoutACallBack)
     EXPECT_STREQ(m.CreateDistanceGoal("Known", "Nowhere", 1.0f, "F", true)->GetClassName(), "CDistanceGOGoal");
     EXPECT_STREQ(m.CreateDistanceGoal("Nowhere", "Flight", 1.0f, "F", true)->GetClassName(), "CDistanceGGGoal");
     EXPECT_STREQ(m.CreateDistanceGoal("Flight", "Nowhere", 1.0f, "F", true)->GetClassName(), "CDistanceGGGoal");
+    m.CreateLeaveAreaGoal("Known", "Nowhere", 0.0f, "F", true);
+    m.CreateLeaveAreaGoal("Nowhere", "Known", 0.0f, "F", true);
+    m.CreateAABoxGoal("Known", "Nowhere", false, "F");
+    m.CreateAABoxGoal("Nowhere", "Box", false, "F");
+    m.CreatePathProgressGoal("Known", "Nowhere", -1.0f, "F");
     EXPECT_EQ(bench.Update(), 0);
     EXPECT_EQ(bench.GoalCount(), 0);
 }
@@ -800,6 +809,7 @@ TEST(CGoalCreationTest, EachCallBackIsALineOfTheRunLog)
     bench.Manager().CreateTimerGoal(-1.0f, 3, "OnRadioCheck");
     bench.Manager().CreateTimerGoal(-1.0f, 0, "OnEndless");
     bench.Manager().CreateTimerGoal(-1.0f, 1, "OnOnce");
+    bench.Manager().CreateTimerGoal(-1.0f, 2, "OnTwice");
     testing::internal::CaptureStdout();
     OrvexSetRunLogEnabled(true);
     bench.Update(1.0f);
@@ -808,7 +818,8 @@ TEST(CGoalCreationTest, EachCallBackIsALineOfTheRunLog)
     OrvexSetRunLogEnabled(false);
     const std::string sLog = testing::internal::GetCapturedStdout();
     for (const char* szLine : {"goal CTimerGoal of ", " fired: OnRadioCheck (1 of 3)", " fired: OnRadioCheck (2 of 3)",
-                               " fired: OnEndless (1)", " fired: OnEndless (2)", " fired: OnOnce\n"})
+                               " fired: OnEndless (1)", " fired: OnEndless (2)", " fired: OnOnce\n",
+                               " fired: OnTwice (2 of 2)"})
         EXPECT_NE(sLog.find(szLine), std::string::npos) << szLine << " in\n" << sLog;
     EXPECT_EQ(sLog.find("OnOnce ("), std::string::npos);
 }
