@@ -323,12 +323,12 @@ const SGoalRow kGoalRows[] = {
      [](CGoalBench& b) {
          CPartsObject& plane = b.Object("Plane", kOrigin, EOT_PLANE);
          plane.AddPart(100.0f);                 // part 0: 100 of 100
-         plane.AddPart(400.0f, 0.0f, true);     // critical: 300 of 400 (ratio 0.75, health 300)
+         plane.AddPart(400.0f, 0.0f, true);     // critical: 100 of 400 (ratio 0.25, health as part 0's)
          plane.AddPart(10.0f);                  // non-critical: 1 of 10
-         plane.GetPhysicalState()[1].m_fHealth = 300.0f;
+         plane.GetPhysicalState()[1].m_fHealth = 100.0f;
          plane.GetPhysicalState()[2].m_fHealth = 1.0f;
          b.Manager().CreateHPGoal("Plane", 0.8f, "F");
-         EXPECT_EQ(b.Update(), 0) << "part 0's 100 is lower than 300: ratio 1";
+         EXPECT_EQ(b.Update(), 0) << "the critical part is not weaker than part 0's 100: ratio 1";
          plane.GetPhysicalState()[1].m_fHealth = 90.0f; // ratio 0.225 and below part 0's health
          EXPECT_EQ(b.Update(), 1);
          plane.GetPhysicalState()[1].m_fHealth = 400.0f;
@@ -381,14 +381,14 @@ const SGoalRow kGoalRows[] = {
      }},
     {"2D leaves the height out, 3D counts it",
      [](CGoalBench& b) {
-         b.Object("A");
-         CPartsObject& other = b.Object("B", OrvexVector3f(6, 8.5f, 500));
+         b.Object("A", OrvexVector3f(0, 0, 100));
+         CPartsObject& other = b.Object("B", OrvexVector3f(6, 8.5f, 600));
          b.Manager().CreateDistanceGoal("A", "B", 10.0f, "Flat", false);
          b.Manager().CreateDistanceGoal("A", "B", 10.0f, "Space", true);
          EXPECT_EQ(b.UpdateNames(), "") << "6 and 8.5 across: beyond 10";
-         other.SetPosition(OrvexVector3f(6, 7.9f, 500));
+         other.SetPosition(OrvexVector3f(6, 7.9f, 600));
          EXPECT_EQ(b.UpdateNames(), "Flat");
-         other.SetPosition(OrvexVector3f(6, 7.9f, 0.1f));
+         other.SetPosition(OrvexVector3f(6, 7.9f, 100.1f));
          EXPECT_EQ(b.UpdateNames(), "Space");
      }},
     {"a negative distance is the positive one; a destroyed object never comes close",
@@ -768,6 +768,13 @@ TEST(CGoalCreationTest, GoalsOnMissingNamesAreSaidOnceAndGoWithoutACallBack)
     EXPECT_STREQ(m.CreateDistanceGoal("Known", "Nowhere", 1.0f, "F", true)->GetClassName(), "CDistanceGOGoal");
     EXPECT_STREQ(m.CreateDistanceGoal("Nowhere", "Flight", 1.0f, "F", true)->GetClassName(), "CDistanceGGGoal");
     EXPECT_STREQ(m.CreateDistanceGoal("Flight", "Nowhere", 1.0f, "F", true)->GetClassName(), "CDistanceGGGoal");
+    std::vector<std::string> vSecond;
+    const OrvexBadInputSink saved =
+        OrvexSetBadInputSink([&](const char*, const char* szMessage) { vSecond.push_back(szMessage); });
+    m.CreateLeaveAreaGoal("Known", "Elsewhere", 0.0f, "F", true);
+    OrvexSetBadInputSink(saved);
+    ASSERT_EQ(vSecond.size(), 1u) << "the second name is looked up and said too";
+    EXPECT_NE(vSecond[0].find("there is no object \"Elsewhere\""), std::string::npos) << vSecond[0];
     m.CreateLeaveAreaGoal("Known", "Nowhere", 0.0f, "F", true);
     m.CreateLeaveAreaGoal("Nowhere", "Known", 0.0f, "F", true);
     m.CreateAABoxGoal("Known", "Nowhere", false, "F");

@@ -5,6 +5,9 @@
 #include "Game/GoalManager/TimerGoals.h"
 #include "Game/Objects/ObjectExtension/ObjectWithControl/Controls/GroundVehicleControlManager.h"
 #include "Game/Objects/Vehicles/BaseGroundVehicle.h"
+#include "Game/Objects/Vehicles/Ships/BaseShip.h"
+#include "Game/Objects/Weapons/BaseTurret.h"
+#include "Game/Objects/Weapons/RayBullets.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
 #include "OrvexEngine/Interface/Objects/Camera.h"
@@ -13,6 +16,7 @@
 #include "Platform/Vision/VisHeadlessWindow.h"
 #include "Tests/Game/Objects/GameObjectsTestSupport.h"
 #include "Tests/Game/Objects/Vehicles/VehicleTestSupport.h"
+#include "Tests/Game/Objects/Weapons/TurretTestSupport.h"
 #include "Tests/OrvexEngine/Engine/EngineFixture.h"
 
 #include <gtest/gtest.h>
@@ -124,4 +128,33 @@ TEST_F(CGoalVehicleTest, APathGoalFollowsTheTruckAlongItsRoadAndNotAnother)
     EXPECT_GE(fPosition, 0.25f);
     EXPECT_LT(fPosition, 0.25f + 0.011f) << "fired at the first check past a quarter";
     EXPECT_FALSE(onOther.GetState());
+}
+
+TEST_F(CGoalVehicleTest, ATurretsGoalWaitsForTheVehiclesLastTurretAndAShipWithoutTurretsFiresAtOnce)
+{
+    TurretTest::CTurretRecords records;
+    records.Set(GER_Flak38_Turret);
+    GroundRecord()->m_aTurretSlots[0] = TurretTest::TurretEntry(GER_Flak38_Turret);
+    GroundRecord()->m_iTurretSlotsCount = 1;
+    SInteractiveObjectDesc desc = Desc();
+    desc.m_eObjectType = EOT_VEHICLE;
+    CBaseGroundVehicle truck(0);
+    truck.SetVehicleScale(OrvexVector3f(1.0f, 1.0f, 1.0f));
+    truck.SetDescription(desc);
+    ASSERT_EQ(truck.GetTurrets()->GetTurretCount(), 1);
+    CDestroyTurretsGoal flak(&truck);
+    flak.Check(0.1f);
+    EXPECT_FALSE(flak.GetState());
+    truck.GetTurrets()->GetTurrets()[0]->SetDestroyed(true);
+    flak.Check(0.1f);
+    EXPECT_TRUE(flak.GetState());
+
+    CBaseShip ship(0);
+    ship.SetVehicleScale(OrvexVector3f(1.0f, 1.0f, 1.0f));
+    ship.SetDescription(Desc(900.0f));
+    ASSERT_EQ(ship.GetDesc().m_eObjectType, EOT_SHIP);
+    ASSERT_EQ(ship.GetTurrets()->GetTurretCount(), 0);
+    CDestroyTurretsGoal bare(&ship);
+    bare.Check(0.1f);
+    EXPECT_TRUE(bare.GetState());
 }
