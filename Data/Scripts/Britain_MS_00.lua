@@ -13,7 +13,7 @@ VO_FORM_UP = "VO_BRITAIN_00_01"
 SPEAKER_LEADER = "STR_SPEAKER_BRITAIN_00_LEADER"
 
 -- Units per second on their paths.
-TRUCK_SPEED = 10
+TRUCK_SPEED = 15
 TRAIN_SPEED = 20
 
 -- The convoy's truck drives the road to Dover; the terrain's train, made standing, is switched
@@ -28,17 +28,39 @@ end
 -- mission time (a paused mission does not count them) before it sets the objectives.
 FORM_UP_SECONDS = 5
 
--- What the mission watches: the player at the rendezvous, the radar's health, the truck at the
--- end of its road, the player's plane going down, and the raid's time of arrival.
+-- What the mission watches: the player at the rendezvous, the radar's health, the truck under
+-- way and at the end of its road, the player's plane going down, the raid's time of arrival, the
+-- radio checks every ten seconds, and the raid's last plane.
 RENDEZVOUS_RADIUS = 800
 RAID_SECONDS = 90
+CONVOY_UNDERWAY = 0.1
+RADIO_CHECK_SECONDS = 10
+RADIO_CHECKS = 3
 
 function CreateGoals()
-    GOAL_CreatePositionGoal("Player", "OnRendezvousReached", RENDEZVOUS_RADIUS, 2500, -1500, 600)
+    GOAL_CreateDistanceGoal("Player", "Rendezvous", "OnRendezvousReached", RENDEZVOUS_RADIUS, true)
     GOAL_CreateHPGoal("Radar_Box", 0, "OnRadarLost")
+    GOAL_CreatePathProgressGoal("Convoy_Truck", "Convoy_Route", CONVOY_UNDERWAY, "OnConvoyUnderway")
     GOAL_CreatePathProgressGoal("Convoy_Truck", "Convoy_Route", 1.0, "OnConvoyArrived")
     GOAL_CreatePlaneCrashedGoal("Player", "OnPlayerDown")
     GOAL_CreateTimerGoal(RAID_SECONDS, 1, "OnRaidInbound", "Luftwaffe")
+    GOAL_CreateTimerGoal(RADIO_CHECK_SECONDS, RADIO_CHECKS, "OnRadioCheck")
+    GOAL_CreateNumOfObjectsInGroupGoal("Luftwaffe", "OnRaidBeaten", 0)
+end
+
+-- The truck has left the coast: the leader says so over the radio.
+function OnConvoyUnderway()
+    DIALOG_EnqueueDialog(SPEAKER_LEADER, "STR_DLG_BRITAIN_00_CONVOY_UNDERWAY", 3.0)
+end
+
+-- The flight's radio check.
+function OnRadioCheck()
+    GAME_SetCheckpointMemory("radio", "checked")
+end
+
+-- The raid's last plane is down.
+function OnRaidBeaten()
+    DIALOG_EnqueueDialog(SPEAKER_LEADER, "STR_DLG_BRITAIN_00_RAID_BEATEN", 3.0)
 end
 
 -- The raid comes in at once: the Messerschmitt goes for the player, the wingman for the

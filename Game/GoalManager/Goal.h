@@ -3,8 +3,12 @@
 // gave as its text arguments, and the finished flag that has the goal deleted at the end of the
 // frame's update. Setting the state sets finished to the same value, so a goal is called back
 // once and deleted in the same update; a repeating goal clears its finished flag again.
-// Goals watch objects by plain pointers taken when they are made; they own none. Main thread.
+// Goals watch objects by plain pointers taken when they are made; they own none, and each
+// keeps a watch on the object's life (TGoalTarget) so that it never touches an object that
+// has been freed: such a goal is deleted without a call-back. Main thread.
 #pragma once
+
+#include "Game/Useful/LifeMark.h"
 
 #include <string>
 #include <vector>
@@ -48,6 +52,12 @@ public:
     // One "s" per extra name ("" for none).
     const char* GetArgumentFormat() const { return m_sFormat.c_str(); }
 
+    // The goal's class as the run log names it ("CTimerGoal").
+    virtual const char* GetClassName() const { return "IGoal"; }
+    // What the run log adds to a call-back of this goal ("2 of 3" for a repeating timer); empty
+    // for none.
+    virtual std::string DescribeCallBack() const { return std::string(); }
+
 private:
     bool m_bState = false;
     std::string m_sCallback;
@@ -55,4 +65,26 @@ private:
     std::vector<std::string> m_vObjects;
     std::string m_sFormat;
     bool m_bFinished = false;
+};
+
+// A watched object of a goal: the pointer while the object lives, null once it is freed (and
+// null when none was found). T has GetLifeMark (interactive objects, players).
+template <class T>
+class TGoalTarget
+{
+public:
+    explicit TGoalTarget(T* pObject = nullptr) : m_pObject(pObject)
+    {
+        if (pObject)
+            m_Watch = pObject->GetLifeMark().Watch();
+    }
+    T* Get() const { return m_pObject && m_Watch.IsAlive() ? m_pObject : nullptr; }
+    // There was an object and it has been freed since.
+    bool IsGone() const { return m_pObject && !m_Watch.IsAlive(); }
+    // None was found when the goal was made.
+    bool IsMissing() const { return m_pObject == nullptr; }
+
+private:
+    T* m_pObject;
+    CLifeWatch m_Watch;
 };

@@ -1,6 +1,14 @@
 #include "Game/GoalManager/GoalManager.h"
 
+#include "Game/GoalManager/CountGoals.h"
+#include "Game/GoalManager/DistanceGoals.h"
+#include "Game/GoalManager/StateGoals.h"
+#include "Game/GoalManager/TimerGoals.h"
+#include "Game/Objects/Planes/BasePlane.h"
+#include "Game/Objects/Paratrooper/Paratrooper.h"
+#include "Game/Scenes/BaseScene/GlobalAccess.h"
 #include "Game/Scenes/BaseScene/ObjectAccess.h"
+#include "Game/World/VorennaWorld.h"
 #include "Game/VNLuaInterface/VNLuaInterface.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Managers/LuaScriptManager/LuaScriptManager.h"
@@ -12,11 +20,17 @@
 
 namespace
 {
-// The goal classes said to be missing so far in this run.
-std::set<std::string>& GoalClassesSaid()
+// The mission script's file name without its folder ("Britain_MS_00.lua").
+const char* ScriptFileName()
 {
-    static std::set<std::string> s_Said;
-    return s_Said;
+    const char* szPath = CVNLuaInterface::GetMissionScriptName();
+    if (!szPath)
+        return "the mission script";
+    const char* szName = szPath;
+    for (const char* p = szPath; *p; ++p)
+        if (*p == '\\' || *p == '/')
+            szName = p + 1;
+    return szName;
 }
 
 const char* GoalKindName(int iKind)
@@ -109,6 +123,9 @@ void CGoalManager::CallBack(IGoal* pGoal)
         arguments.AddText(sName.c_str());
     // The goal's texts stay with it while the script runs: no callback deletes a goal.
     ++m_iCalledBack;
+    const std::string sCount = pGoal->DescribeCallBack();
+    OrvexRunLog("goal %s of %s fired: %s%s%s%s", pGoal->GetClassName(), ScriptFileName(), szCallback,
+                sCount.empty() ? "" : " (", sCount.c_str(), sCount.empty() ? "" : ")");
     CallScript(szCallback, pGoal->GetArgumentFormat(), arguments);
 }
 
@@ -125,179 +142,231 @@ void CGoalManager::LogSummary(const char* szScene) const
                 static_cast<int>(m_iCreated), static_cast<int>(m_iCalledBack), m_vGoals.GetCount());
 }
 
-bool CGoalManager::Lookup(const char* szOperation, const char* szName, ELookup eKind, bool bReport)
+void* CGoalManager::Lookup(const char* szOperation, const char* szName, ELookup eKind, bool bReport)
 {
     const char* szKey = szName ? szName : "";
-    bool bFound = false;
+    void* pFound = nullptr;
     if (m_pObjects)
     {
         switch (eKind)
         {
         case LOOKUP_OBJECT:
-            bFound = m_pObjects->GetInteractiveObject(szKey) != nullptr;
+            pFound = m_pObjects->GetInteractiveObject(szKey);
             break;
         case LOOKUP_GROUP:
-            bFound = m_pObjects->GetGroup(szKey) != nullptr;
+            pFound = m_pObjects->GetGroup(szKey);
             break;
         case LOOKUP_PLANE:
-            bFound = m_pObjects->GetPlane(szKey) != nullptr;
+            pFound = m_pObjects->GetPlane(szKey);
             break;
         case LOOKUP_PARATROOPER:
-            bFound = m_pObjects->GetParatrooper(szKey) != nullptr;
+            pFound = m_pObjects->GetParatrooper(szKey);
             break;
         }
     }
-    if (!bFound && bReport && m_ReportedNames.size() < MAX_REPORTED_NAMES &&
-        m_ReportedNames.emplace(szOperation, szKey).second)
-        ORVEX_REPORT_BAD_INPUT(szOperation, CVNLuaInterface::GetMissionScriptName(), "%s: there is no %s \"%s\"",
-                               szOperation, GoalKindName(eKind), szKey);
-    return bFound;
+    if (!pFound && bReport)
+        ReportMissing(szOperation, GoalKindName(eKind), szKey);
+    return pFound;
 }
 
-IGoal* CGoalManager::Unavailable(const char* szClass)
+void CGoalManager::ReportMissing(const char* szOperation, const char* szKind, const char* szName)
 {
-    if (GoalClassesSaid().insert(szClass).second)
-        OrvexRunLog("goals: %s is not in this program yet; the scripts asking for it get no goal", szClass);
-    return nullptr;
+    const char* szKey = szName ? szName : "";
+    if (m_ReportedNames.size() < MAX_REPORTED_NAMES && m_ReportedNames.emplace(szOperation, szKey).second)
+        ORVEX_REPORT_BAD_INPUT(szOperation, CVNLuaInterface::GetMissionScriptName(), "%s: there is no %s \"%s\"",
+                               szOperation, szKind, szKey);
 }
 
-IGoal* CGoalManager::CreateDistanceGoal(const char* szA, const char* szB, float, const char*, bool)
+CInteractiveObject* CGoalManager::FindObject(const char* szOperation, const char* szName, bool bReport)
+{
+    return static_cast<CInteractiveObject*>(Lookup(szOperation, szName, LOOKUP_OBJECT, bReport));
+}
+
+IInteractiveObjectsGroup* CGoalManager::FindGroup(const char* szOperation, const char* szName, bool bReport)
+{
+    return static_cast<IInteractiveObjectsGroup*>(Lookup(szOperation, szName, LOOKUP_GROUP, bReport));
+}
+
+CBasePlane* CGoalManager::FindPlane(const char* szOperation, const char* szName)
+{
+    return static_cast<CBasePlane*>(Lookup(szOperation, szName, LOOKUP_PLANE, true));
+}
+
+IGoal* CGoalManager::CreateDistanceGoal(const char* szA, const char* szB, float fDistance, const char* szCallback,
+                                        bool b3D)
 {
     const char* szOperation = "CGoalManager::CreateDistanceGoal";
-    const bool bObjectA = Lookup(szOperation, szA, LOOKUP_OBJECT, false);
-    const bool bObjectB = Lookup(szOperation, szB, LOOKUP_OBJECT, false);
-    if (!bObjectA)
-        Lookup(szOperation, szA, LOOKUP_GROUP, true);
-    if (!bObjectB)
-        Lookup(szOperation, szB, LOOKUP_GROUP, true);
-    if (bObjectA && bObjectB)
-        return Unavailable("CDistanceGoal");
-    return Unavailable(bObjectA || bObjectB ? "CDistanceGOGoal" : "CDistanceGGGoal");
+    CInteractiveObject* pA = FindObject(szOperation, szA, false);
+    CInteractiveObject* pB = FindObject(szOperation, szB, false);
+    IInteractiveObjectsGroup* pGroupA = pA ? nullptr : FindGroup(szOperation, szA, true);
+    IInteractiveObjectsGroup* pGroupB = pB ? nullptr : FindGroup(szOperation, szB, true);
+    IGoal* pGoal = nullptr;
+    if (pA && pB)
+        pGoal = new CDistanceGoal(pA, pB, fDistance, b3D);
+    else if (pA)
+        pGoal = new CDistanceGOGoal(pA, pGroupB, fDistance, b3D);
+    else if (pB)
+        pGoal = new CDistanceGOGoal(pB, pGroupA, fDistance, b3D); // the object always first
+    else
+        pGoal = new CDistanceGGGoal(pGroupA, pGroupB, fDistance, b3D);
+    return AddGoal(pGoal, szCallback);
 }
 
-IGoal* CGoalManager::CreateLeaveAreaGoal(const char* szA, const char* szB, float, const char*, bool)
+IGoal* CGoalManager::CreateLeaveAreaGoal(const char* szA, const char* szB, float fDistance, const char* szCallback,
+                                         bool b3D)
 {
-    Lookup("CGoalManager::CreateLeaveAreaGoal", szA, LOOKUP_OBJECT, true);
-    Lookup("CGoalManager::CreateLeaveAreaGoal", szB, LOOKUP_OBJECT, true);
-    return Unavailable("CLeaveAreaGoal");
+    const char* szOperation = "CGoalManager::CreateLeaveAreaGoal";
+    CInteractiveObject* pA = FindObject(szOperation, szA, true);
+    CInteractiveObject* pB = FindObject(szOperation, szB, true);
+    return AddGoal(new CLeaveAreaGoal(pA, pB, fDistance, b3D), szCallback);
 }
 
-IGoal* CGoalManager::CreateHPGoal(const char* szName, float, const char*)
+IGoal* CGoalManager::CreateHPGoal(const char* szName, float fThreshold, const char* szCallback)
 {
-    Lookup("CGoalManager::CreateHPGoal", szName, LOOKUP_OBJECT, true);
-    return Unavailable("CHPGoal");
+    return AddGoal(new CHPGoal(FindObject("CGoalManager::CreateHPGoal", szName, true), fThreshold), szCallback);
 }
 
-IGoal* CGoalManager::CreatePositionGoal(const char* szName, const OrvexVector3f&, float, const char*)
+IGoal* CGoalManager::CreatePositionGoal(const char* szName, const OrvexVector3f& vPoint, float fRadius,
+                                        const char* szCallback)
 {
     const char* szOperation = "CGoalManager::CreatePositionGoal";
-    if (Lookup(szOperation, szName, LOOKUP_OBJECT, false))
-        return Unavailable("CPositionGoal");
-    Lookup(szOperation, szName, LOOKUP_GROUP, true);
-    return Unavailable("CPositionGroupGoal");
+    if (CInteractiveObject* pObject = FindObject(szOperation, szName, false))
+        return AddGoal(new CPositionGoal(pObject, vPoint, fRadius), szCallback);
+    return AddGoal(new CPositionGroupGoal(FindGroup(szOperation, szName, true), vPoint, fRadius), szCallback);
 }
 
-IGoal* CGoalManager::CreateTimerGoal(float, int32_t, const char*) { return Unavailable("CTimerGoal"); }
-
-IGoal* CGoalManager::CreateHitByWeapon(const char* szName, int32_t, const char*)
+IGoal* CGoalManager::CreateTimerGoal(float fTime, int32_t iRepeat, const char* szCallback)
 {
-    Lookup("CGoalManager::CreateHitByWeapon", szName, LOOKUP_OBJECT, true);
-    return Unavailable("CHitByWeapon");
+    return AddGoal(new CTimerGoal(fTime, iRepeat), szCallback);
 }
 
-IGoal* CGoalManager::CreateNumOfObjectsInGroupGoal(const char* szGroup, int32_t, const char*)
+IGoal* CGoalManager::CreateHitByWeapon(const char* szName, int32_t iWeaponFlags, const char* szCallback)
 {
-    Lookup("CGoalManager::CreateNumOfObjectsInGroupGoal", szGroup, LOOKUP_GROUP, true);
-    return Unavailable("CNumberOfObjectsInGroupGoal");
+    const char* szOperation = "CGoalManager::CreateHitByWeapon";
+    CInteractiveObject* pTarget = FindObject(szOperation, szName, true);
+    CPlayer* pPlayer = m_pObjects ? m_pObjects->GetPlayer(0) : nullptr;
+    if (!pPlayer)
+        ORVEX_REPORT(szOperation, "there is no player 0 to score hits on \"%s\"; the goal will not fire",
+                     szName ? szName : "");
+    return AddGoal(new CHitByWeapon(pTarget, pPlayer, iWeaponFlags), szCallback);
 }
 
-IGoal* CGoalManager::CreateParatrooperLandedSuccessfullyGoal(const char* szName, const char*)
+IGoal* CGoalManager::CreateNumOfObjectsInGroupGoal(const char* szGroup, int32_t iCount, const char* szCallback)
 {
-    Lookup("CGoalManager::CreateParatrooperLandedSuccessfullyGoal", szName, LOOKUP_PARATROOPER, true);
-    return Unavailable("CParatrooperLandedSuccessfullyGoal");
+    IInteractiveObjectsGroup* pGroup = FindGroup("CGoalManager::CreateNumOfObjectsInGroupGoal", szGroup, true);
+    return AddGoal(new CNumberOfObjectsInGroupGoal(pGroup, iCount), szCallback);
 }
 
-IGoal* CGoalManager::CreateParatrooperLandedFailedGoal(const char* szName, const char*)
+IGoal* CGoalManager::CreateParatrooperLandedSuccessfullyGoal(const char* szName, const char* szCallback)
 {
-    Lookup("CGoalManager::CreateParatrooperLandedFailedGoal", szName, LOOKUP_PARATROOPER, true);
-    return Unavailable("CParatrooperLandedFailedGoal");
+    auto* pParatrooper = static_cast<CParatrooper*>(
+        Lookup("CGoalManager::CreateParatrooperLandedSuccessfullyGoal", szName, LOOKUP_PARATROOPER, true));
+    return AddGoal(new CParatrooperLandedSuccessfullyGoal(pParatrooper), szCallback);
 }
 
-IGoal* CGoalManager::CreatePlaneLandedGoal(const char* szName, const char*)
+IGoal* CGoalManager::CreateParatrooperLandedFailedGoal(const char* szName, const char* szCallback)
 {
-    Lookup("CGoalManager::CreatePlaneLandedGoal", szName, LOOKUP_PLANE, true);
-    return Unavailable("CPlaneStateGoal<1>");
+    auto* pParatrooper = static_cast<CParatrooper*>(
+        Lookup("CGoalManager::CreateParatrooperLandedFailedGoal", szName, LOOKUP_PARATROOPER, true));
+    return AddGoal(new CParatrooperLandedFailedGoal(pParatrooper), szCallback);
 }
 
-IGoal* CGoalManager::CreatePlaneLandedAndStoppedGoal(const char* szName, const char*)
+IGoal* CGoalManager::CreatePlaneLandedGoal(const char* szName, const char* szCallback)
 {
-    Lookup("CGoalManager::CreatePlaneLandedAndStoppedGoal", szName, LOOKUP_PLANE, true);
-    return Unavailable("CLandedAndStopGoal");
+    return AddGoal(new CPlaneStateGoal<EPS_LANDED>(FindPlane("CGoalManager::CreatePlaneLandedGoal", szName)),
+                   szCallback);
 }
 
-IGoal* CGoalManager::CreatePlaneCrashedGoal(const char* szName, const char*)
+IGoal* CGoalManager::CreatePlaneLandedAndStoppedGoal(const char* szName, const char* szCallback)
 {
-    Lookup("CGoalManager::CreatePlaneCrashedGoal", szName, LOOKUP_PLANE, true);
-    return Unavailable("CPlaneStateGoal<6>");
+    return AddGoal(new CLandedAndStopGoal(FindPlane("CGoalManager::CreatePlaneLandedAndStoppedGoal", szName)),
+                   szCallback);
 }
 
-IGoal* CGoalManager::CreateTurretsDestroyed(const char* szName, const char*)
+IGoal* CGoalManager::CreatePlaneCrashedGoal(const char* szName, const char* szCallback)
 {
-    Lookup("CGoalManager::CreateTurretsDestroyed", szName, LOOKUP_OBJECT, true);
-    return Unavailable("CDestroyTurretsGoal");
+    return AddGoal(new CPlaneStateGoal<EPS_CRASHED>(FindPlane("CGoalManager::CreatePlaneCrashedGoal", szName)),
+                   szCallback);
 }
 
-IGoal* CGoalManager::CreatePlaneStratShootGoal(const char* szName, const char*)
+IGoal* CGoalManager::CreateTurretsDestroyed(const char* szName, const char* szCallback)
 {
-    Lookup("CGoalManager::CreatePlaneStratShootGoal", szName, LOOKUP_PLANE, true);
-    return Unavailable("CPlaneStratShootGoal");
+    return AddGoal(new CDestroyTurretsGoal(FindObject("CGoalManager::CreateTurretsDestroyed", szName, true)),
+                   szCallback);
 }
 
-IGoal* CGoalManager::CreateObjectivesCountGoal(const char* szGroup, int32_t, const char*)
+IGoal* CGoalManager::CreatePlaneStratShootGoal(const char* szName, const char* szCallback)
 {
-    Lookup("CGoalManager::CreateObjectivesCountGoal", szGroup, LOOKUP_GROUP, true);
-    return Unavailable("CObjectivesCountGoal");
+    return AddGoal(new CPlaneStratShootGoal(FindPlane("CGoalManager::CreatePlaneStratShootGoal", szName)),
+                   szCallback);
 }
 
-IGoal* CGoalManager::CreateTakingOffFinishGoal(const char* szName, const char*)
+IGoal* CGoalManager::CreateObjectivesCountGoal(const char* szGroup, int32_t iCount, const char* szCallback)
 {
-    Lookup("CGoalManager::CreateTakingOffFinishGoal", szName, LOOKUP_PLANE, true);
-    return Unavailable("CTakeOffGoal");
+    IInteractiveObjectsGroup* pGroup = FindGroup("CGoalManager::CreateObjectivesCountGoal", szGroup, true);
+    return AddGoal(new CObjectivesCountGoal(pGroup, iCount), szCallback);
 }
 
-IGoal* CGoalManager::CreateEnterCloudGoal(const char*, int32_t, const char*)
+IGoal* CGoalManager::CreateTakingOffFinishGoal(const char* szName, const char* szCallback)
 {
-    return Unavailable("CGoalIObjectEnterLeaveCloud");
+    return AddGoal(new CTakeOffGoal(FindPlane("CGoalManager::CreateTakingOffFinishGoal", szName)), szCallback);
 }
 
-IGoal* CGoalManager::CreateLeaveCloudGoal(const char*, int32_t, const char*)
+IGoal* CGoalManager::CreateCloudGoal(const char* szOperation, bool bEntering, const char* szName, int32_t iLayer,
+                                     const char* szCallback)
 {
-    return Unavailable("CGoalIObjectEnterLeaveCloud");
+    // The object is looked up without a report; the layer is checked here, once.
+    CInteractiveObject* pObject = FindObject(szOperation, szName, false);
+    IGlobalAccess* pMission = GetGlobalAccess();
+    CVorennaWorld* pWorld = pMission ? pMission->GetWorld() : nullptr;
+    CCloudsSystem* pClouds = pWorld ? pWorld->GetClouds() : nullptr;
+    if (!CGoalIObjectEnterLeaveCloud::HasLayer(pClouds, iLayer))
+        ReportMissing(szOperation, "cloud layer", std::to_string(iLayer).c_str());
+    return AddGoal(new CGoalIObjectEnterLeaveCloud(bEntering, pClouds, pObject, iLayer), szCallback);
 }
 
-IGoal* CGoalManager::CreateEnterFrustumGoal(const char*, float, float, int32_t, const char*)
+IGoal* CGoalManager::CreateEnterCloudGoal(const char* szName, int32_t iLayer, const char* szCallback)
 {
-    return Unavailable("CEnterLeaveFrustumGoal");
+    return CreateCloudGoal("CGoalManager::CreateEnterCloudGoal", true, szName, iLayer, szCallback);
 }
 
-IGoal* CGoalManager::CreateLeaveFrustumGoal(const char*, float, float, int32_t, const char*)
+IGoal* CGoalManager::CreateLeaveCloudGoal(const char* szName, int32_t iLayer, const char* szCallback)
 {
-    return Unavailable("CEnterLeaveFrustumGoal");
+    return CreateCloudGoal("CGoalManager::CreateLeaveCloudGoal", false, szName, iLayer, szCallback);
+}
+
+IGoal* CGoalManager::CreateEnterFrustumGoal(const char* szName, float fFovScale, float fDistance, int32_t iPlayer,
+                                            const char* szCallback)
+{
+    CInteractiveObject* pObject = FindObject("CGoalManager::CreateEnterFrustumGoal", szName, false);
+    return AddGoal(new CEnterLeaveFrustumGoal(iPlayer, true, pObject, fFovScale, fDistance), szCallback);
+}
+
+IGoal* CGoalManager::CreateLeaveFrustumGoal(const char* szName, float fFovScale, float fDistance, int32_t iPlayer,
+                                            const char* szCallback)
+{
+    CInteractiveObject* pObject = FindObject("CGoalManager::CreateLeaveFrustumGoal", szName, false);
+    return AddGoal(new CEnterLeaveFrustumGoal(iPlayer, false, pObject, fFovScale, fDistance), szCallback);
 }
 
 // The object and the path (or box) are looked up without reports.
-IGoal* CGoalManager::CreatePathProgressGoal(const char*, const char*, float, const char*)
+IGoal* CGoalManager::CreatePathProgressGoal(const char* szName, const char* szPath, float fProgress,
+                                            const char* szCallback)
 {
-    return Unavailable("CPathProgressGoal");
+    CInteractiveObject* pObject = FindObject("CGoalManager::CreatePathProgressGoal", szName, false);
+    CPath3D* pPath = m_pObjects ? m_pObjects->GetPath(szPath ? szPath : "") : nullptr;
+    return AddGoal(new CPathProgressGoal(pObject, pPath, fProgress), szCallback);
 }
 
-IGoal* CGoalManager::CreateAABoxGoal(const char*, const char*, bool, const char*)
+IGoal* CGoalManager::CreateAABoxGoal(const char* szName, const char* szBox, bool bEntering, const char* szCallback)
 {
-    return Unavailable("CAABoxGoal");
+    CInteractiveObject* pObject = FindObject("CGoalManager::CreateAABoxGoal", szName, false);
+    CVNAABox* pBox = m_pObjects ? m_pObjects->GetAABox(szBox ? szBox : "") : nullptr;
+    return AddGoal(new CAABoxGoal(pObject, pBox, bEntering), szCallback);
 }
 
-IGoal* CGoalManager::CreatePlayersDistanceGoal(const char* szName, float, const char*, bool)
+IGoal* CGoalManager::CreatePlayersDistanceGoal(const char* szName, float fDistance, const char* szCallback, bool b3D)
 {
-    Lookup("CGoalManager::CreatePlayersDistanceGoal", szName, LOOKUP_OBJECT, true);
-    return Unavailable("CPlayersDistanceGoal");
+    CInteractiveObject* pObject = FindObject("CGoalManager::CreatePlayersDistanceGoal", szName, true);
+    return AddGoal(new CPlayersDistanceGoal(pObject, fDistance, b3D), szCallback);
 }

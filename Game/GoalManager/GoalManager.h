@@ -6,8 +6,9 @@
 // needs its SetPaused(false) before goals are tested again. One per mission, made by the
 // mission's managers; it owns its goals. Main thread.
 //
-// The goal classes come with the mission's goal types; until then a creation operation looks
-// its names up, says once per class that the class is not in the program, and makes nothing.
+// A creation operation makes its goal even when a name names nothing (said once per name as bad
+// input of the script where the lookup reports); such a goal never fires and goes without a
+// call-back. Every call-back is a run-log line "goal <class> of <script> fired: <function>".
 #pragma once
 
 #include "Game/GoalManager/Goal.h"
@@ -19,7 +20,10 @@
 #include <string>
 #include <utility>
 
+class CBasePlane;
+class CInteractiveObject;
 class CLuaArguments;
+class IInteractiveObjectsGroup;
 class IObjectAccess;
 
 class CGoalManager : public IGoalLuaListener
@@ -103,11 +107,16 @@ private:
         LOOKUP_PLANE,
         LOOKUP_PARATROOPER,
     };
-    // Whether the name names something of the kind; a name that names nothing is bad input of
-    // the mission script when bReport is set.
-    bool Lookup(const char* szOperation, const char* szName, ELookup eKind, bool bReport);
-    // The goal class is not in the program: said once per class; no goal.
-    IGoal* Unavailable(const char* szClass);
+    // What the name names of the kind, or null; a name that names nothing is bad input of the
+    // mission script when bReport is set.
+    void* Lookup(const char* szOperation, const char* szName, ELookup eKind, bool bReport);
+    CInteractiveObject* FindObject(const char* szOperation, const char* szName, bool bReport);
+    IInteractiveObjectsGroup* FindGroup(const char* szOperation, const char* szName, bool bReport);
+    CBasePlane* FindPlane(const char* szOperation, const char* szName);
+    // Said once per operation and name: the script names something the mission does not have.
+    void ReportMissing(const char* szOperation, const char* szKind, const char* szName);
+    IGoal* CreateCloudGoal(const char* szOperation, bool bEntering, const char* szName, int32_t iLayer,
+                           const char* szCallback);
     void CallBack(IGoal* pGoal);
     void DeleteAll();
 

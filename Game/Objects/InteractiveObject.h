@@ -17,6 +17,7 @@
 
 #include "Game/Objects/InteractiveObjectDesc.h"
 #include "Game/Objects/PhysicalPartInfo.h"
+#include "Game/Useful/LifeMark.h"
 #include "OrvexEngine/Interface/Objects/Collisions/CollisionalObject3d.h"
 #include "OrvexEngine/Interface/Objects/Entity3D.h"
 #include "OrvexEngine/Interface/Useful/Functor.h"
@@ -180,6 +181,9 @@ public:
     };
     SSceneListLinks& GetSceneListLinks() const { return m_SceneListLinks; }
 
+    // Gone with the object: what keeps a plain pointer to it (the mission's goals) watches it.
+    const CLifeMark& GetLifeMark() const { return m_LifeMark; }
+
     // Inside the scene editor every new object is named "InteractiveObject_<n>" from one
     // counter; the game's engine plug-in says whether the engine runs there.
     static void SetNamingForEditor(bool bInEditor);
@@ -212,4 +216,5 @@ private:
     mutable SSceneListLinks m_SceneListLinks;
     mutable bool m_bHitTestShapeFound = false;
     mutable const IHitTestShape* m_pHitTestShape = nullptr; // this object itself, or null
+    CLifeMark m_LifeMark;
 };

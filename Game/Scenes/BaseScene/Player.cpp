@@ -503,6 +503,12 @@ void CPlayer::OnHitSomething(const CInteractiveObject::SIOHitInfo* pHit)
     if (!pOwner || pOwner->GetDesc().m_iPlayer == 0)
         return; // only bullets of a player's weapons count
     CInteractiveObject* pTarget = pHit->pTarget;
+    {
+        SHitInfo hit;
+        hit.m_pTarget = pTarget;
+        hit.m_pBullet = pHit->pBullet;
+        m_HitEvent.Fire(hit);
+    }
     const bool bEnemy = !IsOnPlayerSide(pTarget);
     if (bEnemy && pHit->pBullet != m_pLastCountedBullet)
         if (CStatistics* pStatistics = GetStatistics())

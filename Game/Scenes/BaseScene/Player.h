@@ -218,6 +218,16 @@ public:
     TFunctorSingleOneArg<int>& GetSuspendEffectsEvent() { return m_SuspendEffectsEvent; }
     TFunctorSingleOneArg<int>& GetResumeEvent() { return m_ResumeEvent; }
     TFunctorSingleOneArg<int>& GetSuspendEvent() { return m_SuspendEvent; }
+    // A hit the player scored with its plane's weapons: the object hit and the bullet.
+    struct SHitInfo
+    {
+        CInteractiveObject* m_pTarget = nullptr;
+        IBullet* m_pBullet = nullptr;
+    };
+    // Fired for every hit of a bullet of the player's weapons (as the hit counters count it).
+    TFunctorArrayOneArg<const SHitInfo&>& GetHitEvent() { return m_HitEvent; }
+    // Gone with the player: what keeps a plain pointer to it (the mission's goals) watches it.
+    const CLifeMark& GetLifeMark() const { return m_LifeMark; }
     // The player's achievements for this mission.
     CTrophyManager* GetTrophyManager() { return &m_TrophyManager; }
     // What the player's HUD highlights as the player's target (none until the player's
@@ -298,4 +308,6 @@ private:
     float m_fAttackerAge = 0.0f;               // s
     bool m_bFireButtonLastFrame = false;
     bool m_bPlaneEventsBound = false;
+    TFunctorArrayOneArg<const SHitInfo&> m_HitEvent{5};
+    CLifeMark m_LifeMark;
 };

@@ -1,7 +1,7 @@
 // The goal manager's frame: goals made by the tests are checked, called back with their extra
 // names, deleted when finished (the last goal taking the place) and all dropped after a clear;
-// callbacks that make goals or ask for the clear, nested pauses, the script interface's goal
-// list, and the creation operations while the goal classes are not in the program.
+// callbacks that make goals or ask for the clear, nested pauses and the script interface's goal
+// list. The goal types and the creation operations are GoalTypesTest's.
 #include "Game/GoalManager/GoalManager.h"
 #include "Game/Scenes/BaseScene/ObjectAccess.h"
 #include "Game/VNLuaInterface/VNLuaInterface.h"
@@ -229,138 +229,6 @@ TEST(CGoalManagerLifeTest, TheManagerServesTheGoalListWhileItLivesAndTakesItsGoa
     }
     EXPECT_EQ(vDeleted, (Texts{"kept"})) << "deleted without a call-back";
     EXPECT_FALSE(CVNLuaInterface::IsCreated()) << "leaving never makes the interface again";
-}
-
-// A mission that has the object "Radar_Box", the group "Luftwaffe", the plane "Spit_1" and the
-// paratrooper "Para_1". The lookups are only compared with null: the pointers stand for objects.
-struct SSomeObjects : SNoObjects
-{
-    CInteractiveObject* GetInteractiveObject(const char* szName) override
-    {
-        return std::string(szName) == "Radar_Box" ? reinterpret_cast<CInteractiveObject*>(&m_iStandIn) : nullptr;
-    }
-    IInteractiveObjectsGroup* GetGroup(const char* szName) override
-    {
-        return std::string(szName) == "Luftwaffe" ? reinterpret_cast<IInteractiveObjectsGroup*>(&m_iStandIn) : nullptr;
-    }
-    CBasePlane* GetPlane(const char* szName) override
-    {
-        return std::string(szName) == "Spit_1" ? reinterpret_cast<CBasePlane*>(&m_iStandIn) : nullptr;
-    }
-    CParatrooper* GetParatrooper(const char* szName) override
-    {
-        return std::string(szName) == "Para_1" ? reinterpret_cast<CParatrooper*>(&m_iStandIn) : nullptr;
-    }
-    int m_iStandIn = 0;
-};
-
-// Each creation operation with a name the mission has and one it has not: the goal class it
-// would make, and the kind of name it says is missing (null: it says nothing).
-struct SCreationCase
-{
-    const char* m_szOperation;
-    std::function<IGoal*(CGoalManager&, const char*)> m_Create;
-    const char* m_szKnown;
-    const char* m_szClass;
-    const char* m_szMissingKind;
-};
-
-TEST(CGoalManagerLifeTest, CreationSaysMissingNamesOnceAndMissingGoalClassesAndMakesNothing)
-{
-    const OrvexVector3f vPoint(1.0f, 2.0f, 3.0f);
-    const SCreationCase cases[] = {
-        {"CreateLeaveAreaGoal", [](CGoalManager& m, const char* s) { return m.CreateLeaveAreaGoal(s, "Radar_Box", 1.0f, "F", true); }, "Radar_Box", "CLeaveAreaGoal", "object"},
-        {"CreateHPGoal", [](CGoalManager& m, const char* s) { return m.CreateHPGoal(s, 0.5f, "F"); }, "Radar_Box", "CHPGoal", "object"},
-        {"CreatePositionGoal", [&](CGoalManager& m, const char* s) { return m.CreatePositionGoal(s, vPoint, 5.0f, "F"); }, "Radar_Box", "CPositionGoal", "group"},
-        {"CreatePositionGoal", [&](CGoalManager& m, const char* s) { return m.CreatePositionGoal(s, vPoint, 5.0f, "F"); }, "Luftwaffe", "CPositionGroupGoal", "group"},
-        {"CreateTimerGoal", [](CGoalManager& m, const char*) { return m.CreateTimerGoal(5.0f, 1, "F"); }, "", "CTimerGoal", nullptr},
-        {"CreateHitByWeapon", [](CGoalManager& m, const char* s) { return m.CreateHitByWeapon(s, 1, "F"); }, "Radar_Box", "CHitByWeapon", "object"},
-        {"CreateNumOfObjectsInGroupGoal", [](CGoalManager& m, const char* s) { return m.CreateNumOfObjectsInGroupGoal(s, 2, "F"); }, "Luftwaffe", "CNumberOfObjectsInGroupGoal", "group"},
-        {"CreateParatrooperLandedSuccessfullyGoal", [](CGoalManager& m, const char* s) { return m.CreateParatrooperLandedSuccessfullyGoal(s, "F"); }, "Para_1", "CParatrooperLandedSuccessfullyGoal", "paratrooper"},
-        {"CreateParatrooperLandedFailedGoal", [](CGoalManager& m, const char* s) { return m.CreateParatrooperLandedFailedGoal(s, "F"); }, "Para_1", "CParatrooperLandedFailedGoal", "paratrooper"},
-        {"CreatePlaneLandedGoal", [](CGoalManager& m, const char* s) { return m.CreatePlaneLandedGoal(s, "F"); }, "Spit_1", "CPlaneStateGoal<1>", "plane"},
-        {"CreatePlaneLandedAndStoppedGoal", [](CGoalManager& m, const char* s) { return m.CreatePlaneLandedAndStoppedGoal(s, "F"); }, "Spit_1", "CLandedAndStopGoal", "plane"},
-        {"CreatePlaneCrashedGoal", [](CGoalManager& m, const char* s) { return m.CreatePlaneCrashedGoal(s, "F"); }, "Spit_1", "CPlaneStateGoal<6>", "plane"},
-        {"CreateTurretsDestroyed", [](CGoalManager& m, const char* s) { return m.CreateTurretsDestroyed(s, "F"); }, "Radar_Box", "CDestroyTurretsGoal", "object"},
-        {"CreatePlaneStratShootGoal", [](CGoalManager& m, const char* s) { return m.CreatePlaneStratShootGoal(s, "F"); }, "Spit_1", "CPlaneStratShootGoal", "plane"},
-        {"CreateObjectivesCountGoal", [](CGoalManager& m, const char* s) { return m.CreateObjectivesCountGoal(s, 1, "F"); }, "Luftwaffe", "CObjectivesCountGoal", "group"},
-        {"CreateTakingOffFinishGoal", [](CGoalManager& m, const char* s) { return m.CreateTakingOffFinishGoal(s, "F"); }, "Spit_1", "CTakeOffGoal", "plane"},
-        {"CreateEnterCloudGoal", [](CGoalManager& m, const char* s) { return m.CreateEnterCloudGoal(s, 0, "F"); }, "Radar_Box", "CGoalIObjectEnterLeaveCloud", nullptr},
-        {"CreateLeaveFrustumGoal", [](CGoalManager& m, const char* s) { return m.CreateLeaveFrustumGoal(s, 1.0f, 100.0f, 0, "F"); }, "Radar_Box", "CEnterLeaveFrustumGoal", nullptr},
-        {"CreatePathProgressGoal", [](CGoalManager& m, const char* s) { return m.CreatePathProgressGoal(s, "Road", 0.5f, "F"); }, "Radar_Box", "CPathProgressGoal", nullptr},
-        {"CreateAABoxGoal", [](CGoalManager& m, const char* s) { return m.CreateAABoxGoal(s, "Box", true, "F"); }, "Radar_Box", "CAABoxGoal", nullptr},
-        {"CreatePlayersDistanceGoal", [](CGoalManager& m, const char* s) { return m.CreatePlayersDistanceGoal(s, 100.0f, "F", true); }, "Radar_Box", "CPlayersDistanceGoal", "object"},
-    };
-    SSomeObjects objects;
-    for (const SCreationCase& c : cases)
-    {
-        SCOPED_TRACE(std::string(c.m_szOperation) + " " + c.m_szKnown);
-        CGoalManager manager(&objects);
-        std::vector<std::string> vBadInput;
-        const OrvexBadInputSink previous =
-            OrvexSetBadInputSink([&](const char*, const char* szMessage) { vBadInput.push_back(szMessage); });
-        testing::internal::CaptureStdout();
-        OrvexSetRunLogEnabled(true);
-        EXPECT_EQ(c.m_Create(manager, c.m_szKnown), nullptr);
-        EXPECT_TRUE(vBadInput.empty()) << "a name the mission has";
-        EXPECT_EQ(c.m_Create(manager, "Nowhere"), nullptr);
-        EXPECT_EQ(c.m_Create(manager, "Nowhere"), nullptr);
-        OrvexSetRunLogEnabled(false);
-        const std::string sLog = testing::internal::GetCapturedStdout();
-        OrvexSetBadInputSink(previous);
-        EXPECT_TRUE(manager.GetGoals().IsEmpty());
-        if (c.m_szMissingKind)
-        {
-            ASSERT_EQ(vBadInput.size(), 1u) << "said once";
-            EXPECT_NE(vBadInput[0].find(std::string(c.m_szOperation) + ": there is no " + c.m_szMissingKind +
-                                        " \"Nowhere\""),
-                      std::string::npos)
-                << vBadInput[0];
-        }
-        else
-            EXPECT_TRUE(vBadInput.empty());
-        // Said the first time the class is asked for in the run.
-        const std::string sLine = std::string("goals: ") + c.m_szClass + " is not in this program yet";
-        EXPECT_EQ(sLog.find(sLine, sLog.find(sLine) + 1), std::string::npos) << "said once";
-    }
-}
-
-TEST(CGoalManagerLifeTest, ADistanceGoalsClassFollowsWhetherEachNameIsAnObjectOrAGroup)
-{
-    SSomeObjects objects;
-    CGoalManager manager(&objects);
-    // A class is said the first time it is asked for in the run: the third pair asks for one
-    // said already.
-    const struct
-    {
-        const char* m_szA;
-        const char* m_szB;
-        const char* m_szSaid;
-    } cases[] = {
-        {"Radar_Box", "Radar_Box", "goals: CDistanceGoal is"},
-        {"Radar_Box", "Luftwaffe", "goals: CDistanceGOGoal is"},
-        {"Luftwaffe", "Radar_Box", ""},
-        {"Luftwaffe", "Luftwaffe", "goals: CDistanceGGGoal is"},
-    };
-    for (const auto& c : cases)
-    {
-        testing::internal::CaptureStdout();
-        OrvexSetRunLogEnabled(true);
-        EXPECT_EQ(manager.CreateDistanceGoal(c.m_szA, c.m_szB, 10.0f, "F", false), nullptr);
-        OrvexSetRunLogEnabled(false);
-        const std::string sLog = testing::internal::GetCapturedStdout();
-        EXPECT_EQ(sLog.empty(), c.m_szSaid[0] == '\0') << sLog;
-        EXPECT_NE(sLog.find(c.m_szSaid), std::string::npos) << c.m_szA << " " << c.m_szB << ": " << sLog;
-    }
-    // A name that is neither is said as a missing group.
-    std::vector<std::string> vBadInput;
-    const OrvexBadInputSink previous =
-        OrvexSetBadInputSink([&](const char*, const char* szMessage) { vBadInput.push_back(szMessage); });
-    manager.CreateDistanceGoal("Radar_Box", "Nowhere", 10.0f, "F", false);
-    OrvexSetBadInputSink(previous);
-    ASSERT_EQ(vBadInput.size(), 1u);
-    EXPECT_NE(vBadInput[0].find("CreateDistanceGoal: there is no group \"Nowhere\""), std::string::npos)
-        << vBadInput[0];
 }
 
 TEST(CGoalManagerLifeTest, AGoalIsMadeWithItsStateClearedAndNoCallback)
