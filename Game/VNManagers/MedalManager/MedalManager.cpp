@@ -10,7 +10,8 @@ CMedalManager::CMedalManager() { CVNLuaInterface::GetInstance()->AddMedalListene
 
 CMedalManager::~CMedalManager()
 {
-    CVNLuaInterface::GetInstance()->RemoveMedalListener(this);
+    if (CVNLuaInterface* pScripts = CVNLuaInterface::GetExisting())
+        pScripts->RemoveMedalListener(this);
     DeleteMedals();
 }
 

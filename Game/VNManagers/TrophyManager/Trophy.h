@@ -128,6 +128,7 @@ class CInGameTrophy : public CTrophy
 public:
     explicit CInGameTrophy(ETrophy eId) : CTrophy(eId, false) {}
     virtual void Start(CPlayerEvents* /*pPlayer*/, SProfile* /*pProfile*/, CStatistics* /*pStatistics*/) {}
+    // Lets go of what Start subscribed to; the profile and statistics may be null here.
     virtual void Stop(CPlayerEvents* /*pPlayer*/, SProfile* /*pProfile*/, CStatistics* /*pStatistics*/) {}
 };
 

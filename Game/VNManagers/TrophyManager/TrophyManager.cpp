@@ -91,8 +91,8 @@ CTrophyManager::~CTrophyManager()
     }
     m_vInGame.Clear();
     m_vEndGame.Clear();
-    if (m_bRegistered)
-        CVNLuaInterface::GetInstance()->RemoveTrophyListener(this, m_iPlayer);
+    if (CVNLuaInterface* pScripts = m_bRegistered ? CVNLuaInterface::GetExisting() : nullptr)
+        pScripts->RemoveTrophyListener(this, m_iPlayer);
 }
 
 CTrophySystem* CTrophyManager::TrophySystem() const
@@ -166,12 +166,10 @@ void CTrophyManager::Stop()
         return;
     m_bStarted = false;
     ++m_iStops;
-    CGlobalData* pGlobalData = CGlobalData::GetInstance();
-    CProfileData* pProfiles = pGlobalData ? pGlobalData->GetProfileData() : nullptr;
-    SProfile* pProfile = pProfiles ? pProfiles->GetProfile(m_iPlayer) : nullptr;
-    CStatistics* pStatistics = pProfiles ? pProfiles->GetStatistics(m_iPlayer) : nullptr;
+    // The achievements let go of what they subscribed to; the profile and statistics are not
+    // asked for (a manager may stop while the game data goes).
     for (CTrophy* pTrophy : m_vInGame)
-        static_cast<CInGameTrophy*>(pTrophy)->Stop(m_pPlayer, pProfile, pStatistics);
+        static_cast<CInGameTrophy*>(pTrophy)->Stop(m_pPlayer, nullptr, nullptr);
     m_pPlayer = nullptr;
     if (CTrophySystem* pSystem = TrophySystem())
         if (TFunctorSingleOneArg<const char*>* pUnlocked = pSystem->GetUnlockedFunctor())
@@ -182,17 +180,13 @@ void CTrophyManager::Update()
 {
     if (!m_bAnyStopPending)
         return;
-    CGlobalData* pGlobalData = CGlobalData::GetInstance();
-    CProfileData* pProfiles = pGlobalData ? pGlobalData->GetProfileData() : nullptr;
-    SProfile* pProfile = pProfiles ? pProfiles->GetProfile(m_iPlayer) : nullptr;
-    CStatistics* pStatistics = pProfiles ? pProfiles->GetStatistics(m_iPlayer) : nullptr;
     for (int32_t iId = 0; iId < CTrophy::TROPHY_COUNT; ++iId)
     {
         if (!m_abStopPending[iId])
             continue;
         m_abStopPending[iId] = false;
         if (CTrophy* pTrophy = m_apTrophies[iId])
-            static_cast<CInGameTrophy*>(pTrophy)->Stop(m_pPlayer, pProfile, pStatistics);
+            static_cast<CInGameTrophy*>(pTrophy)->Stop(m_pPlayer, nullptr, nullptr);
     }
     m_bAnyStopPending = false;
 }
