@@ -158,8 +158,23 @@ TEST_F(CInGameTrophyTest, EachFamilyUnlocksAtItsConditionAndTellsThePlatformOnce
         // A plane taking off, or landed and rolling, bombed.
         {"a plane bombed as it took off", CTrophy::MOVING_TARGET,
          [](T& t) { t.Kill(t.MakePlane(kFighter, 1, EPS_CRASHING, EPS_TAKINGOFF), t.MakeBullet(1)); }, true},
+        // A plane set down without a landing place under it falls at once: its previous state
+        // is Landed.
+        {"a plane bombed as it rolled after landing", CTrophy::MOVING_TARGET,
+         [](T& t) {
+             CTestPlane* pRolling = t.MakePlane(kFighter, 1, EPS_LANDED, EPS_LANDED);
+             ASSERT_EQ(pRolling->GetPlaneState().m_iPreviousState, EPS_LANDED);
+             pRolling->SetSpeed(3.0f);
+             t.Kill(pRolling, t.MakeBullet(1));
+         },
+         true},
         {"a parked plane bombed", CTrophy::MOVING_TARGET,
-         [](T& t) { t.Kill(t.MakePlane(kFighter, 1, EPS_CRASHING, EPS_LANDED), t.MakeBullet(1)); }, false},
+         [](T& t) {
+             CTestPlane* pParked = t.MakePlane(kFighter, 1, EPS_LANDED, EPS_LANDED);
+             ASSERT_EQ(pParked->GetPlaneState().m_iPreviousState, EPS_LANDED);
+             t.Kill(pParked, t.MakeBullet(1));
+         },
+         false},
         {"a plane taking off shot by machine gun", CTrophy::MOVING_TARGET,
          [](T& t) { t.Kill(t.MakePlane(kFighter, 1, EPS_CRASHING, EPS_TAKINGOFF), t.MakeBullet(0)); }, false},
         // A side-1 kamikaze rammed.
@@ -194,6 +209,8 @@ TEST_F(CInGameTrophyTest, EachFamilyUnlocksAtItsConditionAndTellsThePlatformOnce
                  Statistics()->RecordOrder(iOrder);
          },
          true},
+        {"the orders' flag cleared", CTrophy::FULL_METAL_JACKET, [](T&) { Statistics()->SetAllOrderKindsUsed(false); },
+         false},
         {"three of the four orders", CTrophy::FULL_METAL_JACKET,
          [](T&) {
              for (int32_t iOrder = 0; iOrder < 3; ++iOrder)
@@ -306,5 +323,12 @@ TEST_F(CInGameTrophyTest, AnUnlockedAchievementFiresNoSecondUnlockAndStopsListen
     manager.GetTrophy(CTrophy::A_CONFIRMED_KILL)->SetUnlocked(true);
     EXPECT_EQ(m_pPlatform->Count("A_CONFIRMED_KILL"), 1);
     EXPECT_EQ(manager.GetUnlockCount(), 1);
+    // Stopped, the manager's achievements hear nothing more; a second Stop changes nothing.
+    manager.Stop();
+    EXPECT_FALSE(manager.IsStarted());
+    EXPECT_EQ(m_Player.GetKillEvent().GetCount(), 0);
+    EXPECT_EQ(m_Player.GetPlaneChangeEvent().GetCount(), 0);
+    manager.Stop();
+    EXPECT_EQ(manager.GetStopCount(), 1);
 }
 } // namespace

@@ -325,7 +325,20 @@ TEST_F(CTrophyManagerTest, EndGameAchievementsAreJudgedOnTheProfileAndTheMission
              Statistics()->SetControlsChanged();
          },
          false},
+        {"simulation steering in mission 0", CTrophy::TEST_PILOT,
+         [] {
+             SessionOf().m_currentScene = 0;
+             Profile()->SetPadSteeringScheme(CControllerManager::EMCM_SIMULATION);
+             F::Rate({0}, 1, 2);
+         },
+         false},
         {"mission 0 solo", CTrophy::NEW_RECRUIT, [] { F::Rate({0}, 2, 3); }, true},
+        {"mission 0 solo on hard, then only as good co-op on normal", CTrophy::NEW_RECRUIT,
+         [] {
+             F::Rate({0}, 2, 2);
+             F::Rate({0}, 1, 2, true);
+         },
+         true},
         {"mission 0 only co-op", CTrophy::NEW_RECRUIT, [] { F::Rate({0}, 0, 2, true); }, false},
         {"mission 0 solo, in split screen", CTrophy::NEW_RECRUIT,
          [] {
@@ -347,6 +360,7 @@ TEST_F(CTrophyManagerTest, EndGameAchievementsAreJudgedOnTheProfileAndTheMission
              F::Rate({24}, 1, 0, true);
          },
          false},
+        {"the onslaught without mission 4", CTrophy::THE_ONSLAUGHT, [] { F::Rate({1, 2, 3, 5, 8, 23, 24}, 1, 0); }, false},
         {"the road to victory solo", CTrophy::THE_ROAD_TO_VICTORY, [] { F::Rate({6, 7, 22, 25, 26, 27, 28, 29}, 0, 0); }, true},
         {"group 2 solo", CTrophy::EASTERN_WINDS, [] { F::RateRange(15, 21, 0, 1); }, true},
         {"group 1 solo", CTrophy::THE_SANDS_OF_AFRICA, [] { F::RateRange(9, 14, 0, 1); }, true},

@@ -57,6 +57,14 @@ public:
     std::set<std::string> m_Earlier; // unlocked in an earlier game
 };
 
+// A plane whose speed the test sets.
+class CTestPlane : public CBasePlane
+{
+public:
+    explicit CTestPlane(int32_t iType) : CBasePlane(iType) {}
+    void SetSpeed(float fSpeed) { m_fSpeed = fSpeed; }
+};
+
 class CTrophyFixture : public ::testing::Test
 {
 public:
@@ -94,10 +102,10 @@ public:
         return *m_pManager;
     }
     // A plane of that type and side in that state (after the previous state).
-    CBasePlane* MakePlane(int32_t iType, int32_t iSide, int32_t iState = EPS_FLYING, int32_t iPrevious = EPS_FLYING)
+    CTestPlane* MakePlane(int32_t iType, int32_t iSide, int32_t iState = EPS_FLYING, int32_t iPrevious = EPS_FLYING)
     {
         CReportCapture reports; // the type's record is not in the test's data
-        auto pPlane = std::make_unique<CBasePlane>(iType);
+        auto pPlane = std::make_unique<CTestPlane>(iType);
         SInteractiveObjectDesc desc;
         desc.m_eObjectType = EOT_PLANE;
         desc.m_eConflictSide = iSide;
@@ -106,7 +114,7 @@ public:
         pPlane->SetDescription(desc);
         pPlane->SetPlaneState(iPrevious);
         pPlane->SetPlaneState(iState);
-        CBasePlane* pRaw = pPlane.get();
+        CTestPlane* pRaw = pPlane.get();
         m_vObjects.push_back(std::move(pPlane));
         return pRaw;
     }
