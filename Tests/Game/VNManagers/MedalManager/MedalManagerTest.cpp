@@ -5,6 +5,7 @@
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/MedalData.h"
 #include "Game/GlobalData/ProfileData/Profile.h"
+#include "Game/GlobalData/ProfileData/ProfileData.h"
 #include "Game/GlobalData/ProfileData/Statistics.h"
 #include "Game/VNLuaInterface/VNLuaInterface.h"
 #include "Game/VNManagers/MedalManager/MedalManager.h"
@@ -15,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -149,6 +151,8 @@ TEST(CMedalManagerTest, TheScriptsReachTheMissionsMedalsByNameOrIdAndAnyOtherAns
         EXPECT_FALSE(medals.IsAchievedByName("COMBAT_EFFICIENCY"));
         medals.AchieveByName("COMBAT_EFFICIENCY");
         EXPECT_TRUE(medals.IsAchievedById(CMedal::COMBAT_EFFICIENCY));
+        medals.AchieveByName("SILVER_COMBAT");
+        EXPECT_TRUE(medals.IsAchievedByName("SILVER_COMBAT")) << "medal 0 by its name";
         CReportCapture reports;
         medals.AchieveById(CMedal::GOLD_COMBAT);
         EXPECT_FALSE(medals.IsAchievedById(CMedal::GOLD_COMBAT)) << "a medal the mission does not offer";
@@ -159,11 +163,80 @@ TEST(CMedalManagerTest, TheScriptsReachTheMissionsMedalsByNameOrIdAndAnyOtherAns
         EXPECT_FALSE(medals.IsAchievedByName("Medal99"));
         EXPECT_TRUE(reports.Contains("no medal is named \"Medal99\""));
         EXPECT_EQ(medals.DescribeJudged("Britain_MS_00.vscene"),
-                  "medals of Britain_MS_00.vscene: COMBAT_EFFICIENCY of 3 judged");
+                  "medals of Britain_MS_00.vscene: COMBAT_EFFICIENCY, SILVER_COMBAT of 3 judged");
         medals.DeleteMedals();
         EXPECT_EQ(medals.DescribeJudged("Britain_MS_00.vscene"), "medals of Britain_MS_00.vscene: none of 0 judged");
     }
     EXPECT_EQ(CVNLuaInterface::GetInstance()->GetMedalListeners().GetCount(), 0);
     CVNLuaInterface::DestroyInstance();
+}
+} // namespace
+
+namespace
+{
+TEST(CMedalManagerTest, AtTheMissionsEndTheMedalsAreJudgedOnPlayerZerosStatisticsAndPlane)
+{
+    CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    CProfileData* pProfiles = pGlobalData->GetProfileData();
+    constexpr int32_t kScene = 5;
+    SMissionMedalEntry* aEntries = pGlobalData->m_medalData.m_aMissions[kScene].m_aEntries;
+    aEntries[0].m_iMedalId = CMedal::SILVER_COMBAT;
+    aEntries[0].m_iNumberParameter = 2;
+    aEntries[1].m_iMedalId = CMedal::BRITISH_VERSA_I;
+    aEntries[1].m_iNumberParameter = 2; // model group 1
+    aEntries[2].m_iMedalId = CMedal::PURSUIT_OF_EXCELLENCE;
+    pGlobalData->m_session.m_currentScene = kScene;
+    pGlobalData->m_session.m_selectedPlane[0] = 87;
+    pProfiles->GetStatistics(0)->m_Current.m_iPlanesDestroyed = 2;
+    pProfiles->GetProfile(0)->m_aMissionProgress[kScene].m_aResults[2].m_iBestSoloRating = 4;
+    {
+        CMedalManager medals;
+        {
+            CReportCapture unread; // the test's data has no medal XML
+            medals.TakeMissionMedals(kScene);
+        }
+        EXPECT_EQ(medals.GetScene(), kScene);
+        ASSERT_EQ(medals.GetMedalCount(), 3);
+        // A script award of a medal with a condition counts until the judgement.
+        medals.AchieveById(CMedal::SILVER_COMBAT);
+        EXPECT_TRUE(medals.IsAchievedById(CMedal::SILVER_COMBAT));
+        medals.EvaluateAll();
+        EXPECT_TRUE(medals.IsAchievedById(CMedal::SILVER_COMBAT));
+        EXPECT_TRUE(medals.IsAchievedById(CMedal::BRITISH_VERSA_I)) << "plane 87 flies in plane 2's group";
+        EXPECT_TRUE(medals.IsAchievedById(CMedal::PURSUIT_OF_EXCELLENCE)) << "rated 4 on hard";
+        pProfiles->GetStatistics(0)->m_Current.m_iPlanesDestroyed = 1;
+        pGlobalData->m_session.m_selectedPlane[0] = 3;
+        medals.EvaluateAll();
+        EXPECT_FALSE(medals.IsAchievedById(CMedal::SILVER_COMBAT));
+        EXPECT_FALSE(medals.IsAchievedById(CMedal::BRITISH_VERSA_I));
+    }
+    pGlobalData->m_medalData.m_aMissions[kScene] = SMissionMedalDesc();
+    pGlobalData->m_session = SGameSession();
+    pProfiles->GetStatistics(0)->Reset();
+    pProfiles->GetProfile(0)->m_aMissionProgress[kScene] = SMissionProgress();
+    CVNLuaInterface::DestroyInstance();
+}
+
+// The plane medals' model groups: the planes of each row share their row's group, and no other.
+TEST(CMedalModelGroupTest, ThePlanesOfEachGroupShareItAndNoOtherPlaneHasIt)
+{
+    const std::vector<std::vector<int32_t>> vGroups = {
+        {1, 28, 37, 83, 84, 85, 86}, {2, 30, 31, 87, 88}, {6, 32, 33, 93}, {3, 39, 41, 117, 118}, {4, 34, 42},
+        {5, 40, 43}, {7, 92}, {8, 35, 36, 73}, {9, 76}, {10}, {11, 25, 29}, {13, 107}, {14, 72, 110},
+        {15, 44, 114}, {16, 51}, {17}, {18, 129}, {19, 90, 91}, {20, 26, 127}, {21}, {22, 119}, {23, 128},
+        {24, 111}, {27}, {47, 48, 120}, {67, 121}, {45, 74, 75}, {46, 115}, {49, 116}, {50, 125},
+        {52, 109, 112}, {53, 102, 103}, {54, 99, 100, 101}, {55, 97}, {56, 123}, {57, 124}, {58, 98},
+        {59, 89}, {60, 71}, {61, 94, 95}, {62, 104, 105}, {63, 122}, {64, 126}, {65, 108}, {66, 70, 113},
+        {69, 96}, {0, 38, 68, 81, 82, 106}, {12, 77, 78, 79, 80}};
+    int32_t iPlanes = 0;
+    for (size_t uGroup = 0; uGroup < vGroups.size(); ++uGroup)
+        for (int32_t iPlane : vGroups[uGroup])
+        {
+            EXPECT_EQ(CMedal::GetModelGroup(iPlane), static_cast<int32_t>(uGroup)) << "plane " << iPlane;
+            ++iPlanes;
+        }
+    EXPECT_EQ(iPlanes, 130) << "every plane has its group";
+    for (int32_t iOutside : {-1, 130, 1000})
+        EXPECT_EQ(CMedal::GetModelGroup(iOutside), CMedal::NO_MODEL_GROUP);
 }
 } // namespace
