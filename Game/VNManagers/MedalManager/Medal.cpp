@@ -20,14 +20,9 @@ const int32_t MODEL_GROUPS[kMedalPlanes] = {
     47, 47, 47, 46, 46, 0,  0,  0,  0,  1,  1,  37, 17, 17, 6,  2,  39, 39, 45, 33, 36, 32, 32, 32, 31, 31,
     40, 40, 46, 11, 43, 30, 12, 22, 30, 44, 13, 27, 28, 3,  3,  20, 24, 25, 41, 34, 35, 29, 42, 18, 21, 16};
 
-int32_t MedalRow(const SMedalJudgement& judgement, int32_t SMissionStatistics::*pRow)
-{
-    return judgement.m_pStatistics ? judgement.m_pStatistics->m_Current.*pRow : 0;
-}
-
 bool MedalAtLeast(const CMedal& medal, const SMedalJudgement& judgement, int32_t SMissionStatistics::*pRow)
 {
-    return judgement.m_pStatistics && MedalRow(judgement, pRow) >= medal.GetValue();
+    return judgement.m_pStatistics && judgement.m_pStatistics->m_Current.*pRow >= medal.GetValue();
 }
 
 bool MedalSameModelGroup(const CMedal& medal, const SMedalJudgement& judgement)
