@@ -267,12 +267,14 @@ TEST_F(CInGameTrophyTest, WarNoMoreUnlocksWhenTheMenuStartsMoreThanAWeekAfterThe
         {"604,801 s after", {2026, 1, 8, 12, 0, 1}, true},
         {"a year later, earlier in the day", {2027, 1, 1, 11, 0, 0}, true},
         {"a minute before the save", {2026, 1, 1, 11, 59, 0}, false},
+        {"a week across February's end", {2026, 3, 4, 12, 0, 0}, false},
+        {"a week and a second across February's end", {2026, 3, 4, 12, 0, 1}, true},
     };
     for (const SCase& c : aCases)
     {
         SCOPED_TRACE(c.m_szName);
         NameEveryAchievement();
-        SaveDate(2026, 1, 1, 12, 0, 0);
+        SaveDate(2026, c.m_aiNow[1] == 3 ? 2 : 1, c.m_aiNow[1] == 3 ? 25 : 1, 12, 0, 0);
         Today(c.m_aiNow[0], c.m_aiNow[1], c.m_aiNow[2], c.m_aiNow[3], c.m_aiNow[4], c.m_aiNow[5]);
         CTrophyManager& manager = MakeManager(CTrophyManager::MENU_GAME_TYPE, 1);
         manager.Start(nullptr);

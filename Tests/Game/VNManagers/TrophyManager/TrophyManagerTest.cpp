@@ -4,6 +4,7 @@
 #include "Tests/Game/VNManagers/TrophyManager/TrophyTestSupport.h"
 
 #include "Game/VNLuaInterface/VNLuaInterface.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
 
 #include <functional>
 
@@ -171,12 +172,34 @@ TEST_F(CTrophyManagerTest, ScriptCallsWithAnIdOrNameOfNoAchievementDoNothingAnsw
     }
     // Not id 0: the achievement of id 0 (created when named) is untouched.
     EXPECT_TRUE(m_pPlatform->m_vUnlocked.empty());
-    // A created achievement by name and by id.
+    // A created achievement by name and by id (id 0 included, when it is named).
     manager.AchieveByName("WAR_HERO");
     EXPECT_TRUE(manager.IsAchievedById(CTrophy::WAR_HERO));
     manager.AchieveById(CTrophy::V_FOR_VICTORY);
     EXPECT_TRUE(manager.IsAchievedByName("V_FOR_VICTORY"));
     EXPECT_EQ(m_pPlatform->m_vUnlocked, (std::vector<std::string>{"WAR_HERO", "V_FOR_VICTORY"}));
+    m_pManager.reset();
+    CTrophyManager::AddAdditionalAchievement("VORENNA_COMPLETE_100_PERCENT", nullptr);
+    CTrophyManager& named = MakeManager();
+    EXPECT_FALSE(named.IsAchievedById(0));
+    named.AchieveById(0);
+    EXPECT_TRUE(named.IsAchievedById(0));
+    EXPECT_EQ(m_pPlatform->m_vUnlocked.back(), "VORENNA_COMPLETE_100_PERCENT");
+}
+
+TEST_F(CTrophyManagerTest, EachUnlockIsSaidInTheRunLogAndAManagerGoneLeavesThePlatformsNotificationUnbound)
+{
+    CTrophyManager& manager = MakeManager();
+    manager.Start(&m_Player);
+    EXPECT_TRUE(m_pPlatform->m_Unlocked.IsBound());
+    OrvexSetRunLogEnabled(true);
+    testing::internal::CaptureStdout();
+    Statistics()->m_Current.SetRocketsFired(100);
+    const std::string sLog = testing::internal::GetCapturedStdout();
+    OrvexSetRunLogEnabled(false);
+    EXPECT_NE(sLog.find("achievement unlocked: TRIGGER_HAPPY (player 0)"), std::string::npos) << sLog;
+    m_pManager.reset();
+    EXPECT_FALSE(m_pPlatform->m_Unlocked.IsBound());
 }
 
 TEST_F(CTrophyManagerTest, TheScriptsReachTheManagerOfThePlayerTheyName)
@@ -240,6 +263,12 @@ TEST_F(CTrophyManagerTest, EndGameAchievementsAreJudgedOnTheProfileAndTheMission
              F::RateRange(22, 29, 2, 0);
          },
          true},
+        {"group 0 on hard but mission 0", CTrophy::V_FOR_VICTORY,
+         [] {
+             F::RateRange(1, 8, 2, 0);
+             F::RateRange(22, 29, 2, 0);
+         },
+         false},
         {"group 3 on normal", CTrophy::V_FOR_VICTORY,
          [] {
              F::RateRange(0, 8, 2, 0);

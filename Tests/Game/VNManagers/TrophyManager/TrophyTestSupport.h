@@ -48,6 +48,7 @@ public:
     int32_t GetState() override { return m_iState; }
     void Unlock(const char* szName) override { m_vUnlocked.push_back(szName ? szName : ""); }
     bool IsUnlocked(const char* szName) override { return szName && m_Earlier.count(szName) != 0; }
+    TFunctorSingleOneArg<const char*>* GetUnlockedFunctor() override { return &m_Unlocked; }
     int Count(const std::string& sName) const
     {
         return static_cast<int>(std::count(m_vUnlocked.begin(), m_vUnlocked.end(), sName));
@@ -55,6 +56,7 @@ public:
     int32_t m_iState = TROPHY_STATE_READY;
     std::vector<std::string> m_vUnlocked;
     std::set<std::string> m_Earlier; // unlocked in an earlier game
+    TFunctorSingleOneArg<const char*> m_Unlocked;
 };
 
 // A plane whose speed the test sets.
