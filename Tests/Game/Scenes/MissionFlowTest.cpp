@@ -105,6 +105,12 @@ TEST_F(CMissionFlowTest, TheSampleMissionIsWonThroughItsScriptAndSaysSoInTheRunL
     CFlowTestMission& mission = Begin();
     EXPECT_NE(m_sStartLog.find("mission Britain_MS_00.vscene: state play, OnMissionStart called"), std::string::npos)
         << m_sStartLog;
+    // The player's achievements start after the game's sounds come on.
+    const size_t uSoundsOn = m_sStartLog.find("mission Britain_MS_00.vscene: game sounds on");
+    EXPECT_NE(uSoundsOn, std::string::npos) << m_sStartLog;
+    const size_t uTracked = m_sStartLog.find("achievements of player 0: 14 tracked (8 in game, 6 at the end)");
+    EXPECT_NE(uTracked, std::string::npos) << m_sStartLog;
+    EXPECT_GT(uTracked, uSoundsOn) << m_sStartLog;
 
     EXPECT_EQ(Memory("stage"), "escort");
     EXPECT_EQ(Checkpoint(), "OnMissionStart") << "a fresh start is the first checkpoint";
