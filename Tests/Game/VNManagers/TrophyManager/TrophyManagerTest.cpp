@@ -422,3 +422,38 @@ TEST_F(CTrophyManagerTest, EndGameAchievementsAreJudgedOnTheProfileAndTheMission
     }
 }
 } // namespace
+
+namespace
+{
+// The achievements over a fixed list of missions: the list rated is enough, and each mission of
+// it is needed.
+TEST_F(CTrophyManagerTest, AListOfMissionsIsEarnedByThoseMissionsAndNeedsEachOfThem)
+{
+    struct SCase
+    {
+        int32_t m_iId;
+        std::vector<int32_t> m_vMissions;
+        bool m_bCoop; // a co-op rating counts
+    };
+    const SCase aCases[] = {
+        {CTrophy::THE_INVICIBLE_ISLAND, {0, 1, 2, 3, 4, 5, 8, 23, 24}, true},
+        {CTrophy::THE_ONSLAUGHT, {1, 2, 3, 4, 5, 8, 23, 24}, false},
+        {CTrophy::THE_ROAD_TO_VICTORY, {6, 7, 22, 25, 26, 27, 28, 29}, false},
+    };
+    NameEveryAchievement();
+    for (const SCase& c : aCases)
+        for (int32_t iLeftOut = -1; iLeftOut < static_cast<int32_t>(c.m_vMissions.size()); ++iLeftOut)
+        {
+            SCOPED_TRACE(std::string(CTrophy::GetTrophyName(c.m_iId)) + " without the mission at " +
+                         std::to_string(iLeftOut));
+            for (int32_t i = 0; i < static_cast<int32_t>(c.m_vMissions.size()); ++i)
+                if (i != iLeftOut)
+                    Rate({c.m_vMissions[i]}, 1, 0, c.m_bCoop);
+            CTrophyManager& manager = MakeManager();
+            manager.CheckEndGame();
+            EXPECT_EQ(manager.GetTrophy(c.m_iId)->IsUnlocked(), iLeftOut < 0);
+            m_pManager.reset();
+            ResetProgress();
+        }
+}
+} // namespace
