@@ -119,6 +119,8 @@ function OnConvoyArrived()
         UNLOCK_Mission("Britain_MS_02.vscene")
         -- The campaign goes on over the Channel.
         UNLOCK_SetNextMission("Britain_MS_02.vscene")
+        -- The convoy kept whole earns the mission's own medal.
+        MEDAL_Achieve("COMBAT_EFFICIENCY")
         GAME_MissionAccomplished(2.0)
     end
 end

@@ -3,6 +3,7 @@
 #include "Game/FileSystem/VNFileSystemManager.h"
 #include "Game/GlobalData/XmlAttributes.h"
 #include "Game/GlobalData/XmlConfigDocument.h"
+#include "Game/VNManagers/TrophyManager/TrophyManager.h"
 #include "OrvexEngine/Interface/Engine/DataFile.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
@@ -42,12 +43,24 @@ void CContentManager_S::RefreshContent()
         LoadAdditionalAchievements(AFRICA_ACHIEVEMENTS);
         iMask |= CONTENT_AFRICA;
     }
+    PublishAdditionalAchievements();
     m_iMask = iMask;
+}
+
+void CContentManager_S::PublishAdditionalAchievements()
+{
+    CTrophyManager::ClearAdditionalAchievements();
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    for (const OrvexString& sName : m_Achievements)
+        if (!CTrophyManager::AddAdditionalAchievement(sName.GetBuffer(), nullptr))
+            ORVEX_REPORT_BAD_INPUT("CContentManager_S::PublishAdditionalAchievements", "TROPDIR",
+                                   "\"%s\" names no achievement of the game; left out", sName.GetBuffer());
 }
 
 void CContentManager_S::Reset()
 {
     m_iMask = 0;
+    CTrophyManager::ClearAdditionalAchievements();
     std::lock_guard<std::mutex> lock(m_Mutex);
     m_Achievements.Clear();
 }

@@ -51,6 +51,9 @@ public:
 
     // The achievement names the present packs' lists add, in reading order.
     CVectorSimple<OrvexString> GetAdditionalAchievements() const;
+    // The trophy manager's list of additional achievements becomes the names read (a name of
+    // no achievement is reported and left out).
+    void PublishAdditionalAchievements();
 
 private:
     // Whether a pack is present: its archive (archive mode) or its list (folder mode).

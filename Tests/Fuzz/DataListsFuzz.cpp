@@ -14,7 +14,8 @@
 // its entry limit, each entry a texture or a cooked physics shape that writes itself to an
 // element and reads back from it the same, and loading it takes one reference on each texture
 // it names that the data holds, which releasing gives back (once purged, no texture is left);
-// the achievements are at most the pack limit, distinct, and the pack is offered; subtitles
+// the achievements are at most the pack limit, distinct, and the pack is offered, and the
+// trophy manager's list holds exactly those that name an achievement of the game; subtitles
 // have finite times and there is at most one per element; debug-menu levels are at most one per
 // element.
 //
@@ -23,6 +24,8 @@
 #include "Game/FileSystem/ContentManager.h"
 #include "Game/FileSystem/PreCachedResources.h"
 #include "Game/Useful/XMLConfigLoader.h"
+#include "Game/VNManagers/TrophyManager/Trophy.h"
+#include "Game/VNManagers/TrophyManager/TrophyManager.h"
 #include "Platform/Vision/Resources/VisResource.h"
 #include "Platform/Vision/Resources/VisTextureManager.h"
 #include "Tests/Fuzz/FuzzSupport.h"
@@ -153,8 +156,23 @@ void CheckAchievementList(const SListDocument& document, size_t uSize)
     std::set<std::string> names;
     for (int i = 0; i < achievements.GetCount(); ++i)
         SKARROW_FUZZ_CHECK(names.insert(achievements[i].GetStdString()).second);
+    // The names reach the trophy manager's list by their ids: exactly the names of the game's
+    // achievements, each under its own name.
+    int32_t iKnown = 0;
+    for (int i = 0; i < achievements.GetCount(); ++i)
+    {
+        const int32_t iId = CTrophy::FindTrophyId(achievements[i].GetBuffer());
+        SKARROW_FUZZ_CHECK(iId >= -1 && iId < CTrophy::TROPHY_COUNT);
+        if (iId < 0)
+            continue;
+        ++iKnown;
+        const char* szPlatform = CTrophyManager::GetPlatformTrophyName(iId);
+        SKARROW_FUZZ_CHECK(szPlatform && std::strcmp(szPlatform, CTrophy::GetTrophyName(iId)) == 0);
+    }
+    SKARROW_FUZZ_CHECK(CTrophyManager::GetAdditionalAchievementCount() == iKnown);
     content.Reset();
     SKARROW_FUZZ_CHECK(content.GetAdditionalAchievements().GetCount() == 0);
+    SKARROW_FUZZ_CHECK(CTrophyManager::GetAdditionalAchievementCount() == 0);
 }
 
 void CheckSubtitles(const SListDocument& document, size_t uSize)

@@ -134,6 +134,8 @@ CPlayer::CPlayer(IObjectAccess* pObjects, int32_t iIndex, int32_t iViewport, boo
 
 CPlayer::~CPlayer()
 {
+    // The achievements let go of this player's events and plane first.
+    m_TrophyManager.Stop();
     SetKillEffect(nullptr);
     if (m_pObservedProfile)
     {
@@ -183,9 +185,18 @@ CInteractiveObject* CPlayer::GetControlledObject() const
 
 CStatistics* CPlayer::GetStatistics() const { return PlayerStatistics(m_iIndex); }
 
+void CPlayer::StartTrophies()
+{
+    if (m_TrophyManager.IsStarted())
+        return;
+    m_TrophyManager.Start(this);
+    OrvexRunLog("%s", m_TrophyManager.DescribeTracked().c_str());
+}
+
 void CPlayer::Update(float fDt)
 {
     ++m_iUpdates;
+    m_TrophyManager.Update();
     m_pFakeFragWeapon->Update(fDt);
     m_pMarkers->Update(fDt);
     m_pCloudIndicator->Update(fDt);
@@ -264,6 +275,7 @@ void CPlayer::BindPlaneEvents(CBasePlane* pPlane, bool bBind)
         pPlane->GetPlaneStateEvent().Add(this, &CPlayer::OnPlaneState);
         pPlane->GetCockpitStateEvent().Add(this, &CPlayer::OnAceButton);
         pPlane->GetSecondCockpitStateEvent().Add(this, &CPlayer::OnOrderGiven);
+        pPlane->GetCollisionKillEvent().Bind(this, &CPlayer::OnCollisionKill);
         return;
     }
     pPlane->GetDestroyedEvent().Remove(this, &CPlayer::OnDestroyed);
@@ -276,12 +288,16 @@ void CPlayer::BindPlaneEvents(CBasePlane* pPlane, bool bBind)
     pPlane->GetPlaneStateEvent().Remove(this, &CPlayer::OnPlaneState);
     pPlane->GetCockpitStateEvent().Remove(this, &CPlayer::OnAceButton);
     pPlane->GetSecondCockpitStateEvent().Remove(this, &CPlayer::OnOrderGiven);
+    pPlane->GetCollisionKillEvent().Unbind();
 }
 
-void CPlayer::DetachFromPlane()
+void CPlayer::DetachFromPlane() { LeavePlane(true); }
+
+void CPlayer::LeavePlane(bool bTell)
 {
     if (!m_pPlane)
         return;
+    CBasePlane* pLeft = m_pPlane;
     BindPlaneEvents(m_pPlane, false);
     m_pAceMode->ClearPlane();
     m_pPlane->SetAutoRepair(false);
@@ -291,6 +307,12 @@ void CPlayer::DetachFromPlane()
     m_pPlane->SetPlayer(nullptr);
     m_pPlane = nullptr;
     m_pCameraManager->SetPlane(nullptr);
+    if (bTell)
+    {
+        SPlayerPlaneChangeInfo change;
+        change.m_pPreviousPlane = pLeft;
+        GetPlaneChangeEvent().Fire(change);
+    }
 }
 
 void CPlayer::SetPlane(CBasePlane* pPlane)
@@ -304,14 +326,21 @@ void CPlayer::SetPlane(CBasePlane* pPlane)
     }
     if (pPlane && pPlane == m_pPlane)
         return;
-    DetachFromPlane();
+    SPlayerPlaneChangeInfo change;
+    change.m_pPreviousPlane = m_pPlane;
+    change.m_pNewPlane = pPlane;
+    LeavePlane(false);
     if (pPlane)
         ReleaseParatrooper();
     m_pPlane = pPlane;
     m_pParatrooper = nullptr;
     m_pCameraManager->SetPlane(pPlane);
     if (!pPlane)
+    {
+        if (change.m_pPreviousPlane)
+            GetPlaneChangeEvent().Fire(change);
         return;
+    }
     if (CPlaneControllerManager* pControllers = pPlane->GetControllerManager())
     {
         pControllers->SetPlayer(m_iIndex);
@@ -342,6 +371,7 @@ void CPlayer::SetPlane(CBasePlane* pPlane)
             if (pObject != pPlane)
                 m_pMarkers->AddObject(m_iIndex, pObject, true);
     m_eRespawnState = EPLS_PLAYING;
+    GetPlaneChangeEvent().Fire(change);
 }
 
 void CPlayer::SetParatrooper(CParatrooper* pParatrooper)
@@ -482,6 +512,12 @@ void CPlayer::CountKill(CInteractiveObject* pVictim, IBullet* pBullet)
         else
             pStatistics->RecordKill(victim, scored.m_iBulletType);
     }
+    SPlayerKillInfo kill;
+    kill.m_iPlayer = m_iIndex;
+    kill.m_pPlane = m_pPlane;
+    kill.m_pVictim = pVictim;
+    kill.m_pBullet = pBullet;
+    GetKillEvent().Fire(kill);
     m_KillCounter.CountKill(scored);
     m_ScoreCounter.CountKill(scored);
 }
@@ -493,6 +529,12 @@ void CPlayer::OnKill(const CInteractiveObject::SIOHitInfo* pKill)
 }
 
 void CPlayer::OnKillEffectFinished(CInteractiveObject* pVictim) { CountKill(pVictim, nullptr); }
+
+void CPlayer::OnCollisionKill(CInteractiveObject* pObject)
+{
+    if (pObject)
+        GetCollisionKillEvent().Fire(pObject);
+}
 
 void CPlayer::OnHitSomething(const CInteractiveObject::SIOHitInfo* pHit)
 {

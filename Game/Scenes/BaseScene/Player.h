@@ -20,6 +20,7 @@
 #include "Game/Objects/Planes/PlanePlayer.h"
 #include "Game/Scenes/BaseScene/Player/PlayerKillCounter.h"
 #include "Game/Scenes/BaseScene/Player/PlayerScoreCounter.h"
+#include "Game/VNManagers/TrophyManager/PlayerEvents.h"
 #include "Game/VNManagers/TrophyManager/TrophyManager.h"
 #include "OrvexEngine/Interface/Useful/Functor.h"
 
@@ -56,7 +57,7 @@ enum EPlayerState : int32_t
     EPLS_PLAYING = 6,        // alive and in play
 };
 
-class CPlayer : public IPlanePlayer
+class CPlayer : public IPlanePlayer, public CPlayerEvents
 {
 public:
     // s of crashed time before the respawn: alone, and with two players on a split screen
@@ -111,9 +112,9 @@ public:
     // player leaves goes back to its AI pilot. The plane already controlled changes nothing.
     // Null: none.
     void SetPlane(CBasePlane* pPlane);
-    // The player lets go of its plane's events and controls.
+    // The player lets go of its plane's events and controls (the plane-change event tells it).
     void DetachFromPlane();
-    CBasePlane* GetPlane() const { return m_pPlane; }
+    CBasePlane* GetPlane() const override { return m_pPlane; }
     // The player takes control of the paratrooper (leaving its plane to the AI pilot, and
     // releasing another paratrooper it had; the one it has already stays).
     void SetParatrooper(CParatrooper* pParatrooper);
@@ -157,6 +158,8 @@ public:
     void OnDestroyed(CInteractiveObject* pPlane);
     void OnHitSomething(const CInteractiveObject::SIOHitInfo* pHit);
     void OnKill(const CInteractiveObject::SIOHitInfo* pKill);
+    // Another plane destroyed by colliding with the player's: the collision-kill event.
+    void OnCollisionKill(CInteractiveObject* pObject);
     void OnHitBy(CInteractiveObject* pAttacker);
     void OnShotFired(IWeapon* pWeapon);
     void OnNextTargetRequest(CBasePlane* pPlane);
@@ -228,8 +231,11 @@ public:
     TFunctorArrayOneArg<const SHitInfo&>& GetHitEvent() { return m_HitEvent; }
     // Gone with the player: what keeps a plain pointer to it (the mission's goals) watches it.
     const CLifeMark& GetLifeMark() const { return m_LifeMark; }
-    // The player's achievements for this mission.
+    // The player's achievements for this mission. StartTrophies starts them once with this
+    // player (a run-log line says how many are tracked); StopTrophies stops them.
     CTrophyManager* GetTrophyManager() { return &m_TrophyManager; }
+    void StartTrophies();
+    void StopTrophies() { m_TrophyManager.Stop(); }
     // What the player's HUD highlights as the player's target (none until the player's
     // targeting chooses one).
     CAutoTargetHighlighter& GetAutoTargetHighlighter() { return m_TargetHighlighter; }
@@ -285,6 +291,8 @@ private:
     // Brings the destroyed plane back at its respawn point.
     void RespawnPlane();
     void BindPlaneEvents(CBasePlane* pPlane, bool bBind);
+    // bTell: the plane-change event says the player has no plane now.
+    void LeavePlane(bool bTell);
 
     CPlayerKillCounter m_KillCounter;
     CPlayerScoreCounter m_ScoreCounter;

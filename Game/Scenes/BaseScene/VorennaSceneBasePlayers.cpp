@@ -151,7 +151,11 @@ void CVorennaSceneBasePlayers::DeInit()
         if (const CPlaneControllerManager* pControllers = pPlane ? pPlane->GetControllerManager() : nullptr)
             OrvexRunLog("player %d steering: %s", static_cast<int>(i), pControllers->DescribeSteering().c_str());
         if (m_apPlayers[i])
+        {
             OrvexRunLog("%s", m_apPlayers[i]->DescribeStatistics().c_str());
+            OrvexRunLog("achievements of player %d: %d unlocked this mission", static_cast<int>(i),
+                        static_cast<int>(m_apPlayers[i]->GetTrophyManager()->GetUnlockCount()));
+        }
     }
     DeletePlayers();
     CVorennaSceneBaseGameObjects::DeInit();

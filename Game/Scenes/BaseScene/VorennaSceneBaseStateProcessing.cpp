@@ -18,6 +18,7 @@
 #include "Game/Useful/VNTimer.h"
 #include "Game/VNLuaInterface/VNLuaInterface.h"
 #include "Game/VNManagers/Leaderboards/LeaderboardsInterface.h"
+#include "Game/VNManagers/MedalManager/MedalManager.h"
 #include "Game/VNManagers/MissionObjectivesManager/MissionObjectivesManager.h"
 #include "Game/VNManagers/ParticleCache/ParticleCache.h"
 #include "Game/World/Physics/VNPhysXManager.h"
@@ -48,8 +49,9 @@ constexpr int32_t kStateQuickPlayTypes = GAME_TYPE_FREE_FOR_ALL | GAME_TYPE_SURV
 class CStateMissionResultSource : public IMissionResultSource
 {
 public:
-    CStateMissionResultSource(const CMissionObjectivesManager* pObjectives, const IInteractiveObjectsGroup* pRoot)
-        : m_pObjectives(pObjectives), m_pRoot(pRoot)
+    CStateMissionResultSource(const CMissionObjectivesManager* pObjectives, const IInteractiveObjectsGroup* pRoot,
+                              CMedalManager* pMedals)
+        : m_pObjectives(pObjectives), m_pRoot(pRoot), m_pMedals(pMedals)
     {
     }
     int32_t GetPrimaryObjectiveState(int32_t iObjective) const override
@@ -90,13 +92,17 @@ public:
         }
         return iCount;
     }
-    // The medals of the mission come with the medal manager's conditions; none is won yet.
-    void EvaluateMedals() override {}
-    bool IsMedalAchieved(int32_t /*iMedal*/) const override { return false; }
+    void EvaluateMedals() override
+    {
+        if (m_pMedals)
+            m_pMedals->EvaluateAll();
+    }
+    bool IsMedalAchieved(int32_t iMedal) const override { return m_pMedals && m_pMedals->IsAchievedById(iMedal); }
 
 private:
     const CMissionObjectivesManager* m_pObjectives;
     const IInteractiveObjectsGroup* m_pRoot;
+    CMedalManager* m_pMedals;
 };
 
 const char* StateName(int32_t iState)
@@ -210,15 +216,10 @@ void CVorennaSceneBaseStateProcessing::Init()
     StartScript();
     if (IMissionSoundManager* pSound = GetMissionSoundManager())
         pSound->SetGameSoundsMuted(false);
-    int32_t iTrophyPlayers = 0;
+    OrvexRunLog("mission %s: game sounds on", GetName());
     for (int32_t i = 0; i < PLAYER_SLOTS; ++i)
         if (CPlayer* pPlayer = GetScenePlayer(i))
-        {
-            pPlayer->GetTrophyManager()->Start();
-            ++iTrophyPlayers;
-        }
-    OrvexRunLog("mission %s: game sounds on, achievements tracked for %d player%s", GetName(),
-                static_cast<int>(iTrophyPlayers), iTrophyPlayers == 1 ? "" : "s");
+            pPlayer->StartTrophies();
     m_iPausingPlayer = 0;
     if (COrvexSceneManager* pScenes = StateSceneManager())
         if (COverlayCurtain* pCurtain = new (std::nothrow) CVNSkipCutsceneCurtain())
@@ -745,9 +746,6 @@ void CVorennaSceneBaseStateProcessing::OnMissionCompleteStateEvent(int32_t iEven
             pScripts->ExecuteFunction(kStateUnlockArcadeFunction, "");
         if (m_pGameMenu)
             m_pGameMenu->ShowMenu(GetGameType(), 0);
-        for (int32_t i = 0; i < PLAYER_SLOTS; ++i)
-            if (CPlayer* pPlayer = GetScenePlayer(i))
-                pPlayer->GetTrophyManager()->CheckEndGame();
         RecordMissionResults();
         m_bMenuEntered = true;
         break;
@@ -775,12 +773,18 @@ void CVorennaSceneBaseStateProcessing::RecordMissionResults()
     const SGameSession* pSession = StateSession();
     if (!pProfiles || !pSession)
         return;
-    CStateMissionResultSource source(GetMissionObjectivesManager(), GetGroup("root"));
+    CStateMissionResultSource source(GetMissionObjectivesManager(), GetGroup("root"), GetMedalManager());
     for (int32_t i = 0; i < PLAYER_SLOTS; ++i)
         if (GetScenePlayer(i))
             pProfiles->RecordMissionResult(pSession->m_currentScene, source, i, pSession->m_gameType);
     if ((pSession->m_gameType & GAME_TYPE_SPLIT_SCREEN) != 0)
         pProfiles->RecordCoopMissionResult(pSession->m_currentScene);
+    if (CMedalManager* pMedals = GetMedalManager())
+        OrvexRunLog("%s", pMedals->DescribeJudged(GetName()).c_str());
+    // The end-game achievements see the results just recorded.
+    for (int32_t i = 0; i < PLAYER_SLOTS; ++i)
+        if (CPlayer* pPlayer = GetScenePlayer(i))
+            pPlayer->GetTrophyManager()->CheckEndGame();
     pProfiles->RequestSave();
 }
 
@@ -833,7 +837,7 @@ void CVorennaSceneBaseStateProcessing::ReleaseMissionState()
     HaltEffects(false);
     for (int32_t i = 0; i < PLAYER_SLOTS; ++i)
         if (CPlayer* pPlayer = GetScenePlayer(i))
-            pPlayer->GetTrophyManager()->Stop();
+            pPlayer->StopTrophies();
     if (CProfileData* pProfiles = StateProfiles())
         pProfiles->RequestSave();
 }

@@ -2,13 +2,17 @@
 
 #include "Game/Curtains/VNFadingSceneCurtain.h"
 #include "Game/GlobalData/GlobalData.h"
+#include "Game/GlobalData/ProfileData/ProfileData.h"
 #include "Game/Scenes/BaseScene/SceneAllocation.h"
 #include "Game/Scenes/FrontEnd/MainMenuDataHandler.h"
 #include "Game/Scenes/Mission/VorennaMission.h"
 #include "Game/VNManagers/InputAdapter/InputAdapter.h"
+#include "Game/VNManagers/TrophyManager/TrophyManager.h"
 #include "OrvexEngine/Interface/Engine/DataFile.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Managers/SceneManager/OrvexSceneManager.h"
+#include "OrvexEngine/Interface/Managers/Trophy/TrophySystem.h"
+#include "OrvexEngine/Interface/Managers/Trophy/TrophySystemImplInterface.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 
@@ -121,6 +125,38 @@ bool CMainMenuFlashScene::StartMission(const SMenuMissionRecord& record)
     return true;
 }
 
+CMainMenuFlashScene::~CMainMenuFlashScene() { DeleteTrophies(); }
+
+void CMainMenuFlashScene::Init()
+{
+    COrvexScene::Init();
+    CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    CProfileData* pProfiles = pGlobalData ? pGlobalData->GetProfileData() : nullptr;
+    for (int32_t i = 0; pProfiles && i < 2; ++i)
+        if (!m_apTrophies[i] && pProfiles->GetLastStorageStatus(i).m_bAchievementsAllowed)
+        {
+            m_apTrophies[i] = new CTrophyManager(i, CTrophyManager::MENU_GAME_TYPE, 1);
+            m_apTrophies[i]->Start(nullptr);
+        }
+}
+
+void CMainMenuFlashScene::DeInit()
+{
+    DeleteTrophies();
+    COrvexScene::DeInit();
+}
+
+void CMainMenuFlashScene::DeleteTrophies()
+{
+    for (CTrophyManager*& pTrophies : m_apTrophies)
+    {
+        delete pTrophies; // stopped as it goes
+        pTrophies = nullptr;
+    }
+}
+
+void CMainMenuFlashScene::OnCreditsWatched() { CTrophyManager::OnCreditsWatched(m_apTrophies[0]); }
+
 void CMainMenuFlashScene::OnNextFrame(float fDt)
 {
     if (!m_bStarted)
@@ -130,6 +166,12 @@ void CMainMenuFlashScene::OnNextFrame(float fDt)
         if (LoadFirstMissionRecord(record))
             StartMission(record);
     }
+    // The store's statistics are asked for while the achievements' platform side is idle.
+    COrvexEngine* pEngine = GetOrvexEngine();
+    CTrophySystem* pTrophies = pEngine ? pEngine->GetTrophySystem() : nullptr;
+    if (ITrophySystem_ImplInterface* pStore = pTrophies ? pTrophies->GetImplementation() : nullptr)
+        if (pStore->GetState() == TROPHY_STATE_IDLE)
+            pStore->RequestStats();
     // The players' input of the frame, last: a lost controller holds the menu until it is back.
     if (CInputAdapter::IsCreated())
         CInputAdapter::GetInstance()->Update(fDt);

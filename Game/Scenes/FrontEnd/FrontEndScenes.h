@@ -41,6 +41,8 @@ struct SMenuMissionRecord
     int32_t m_iPlane = 130;               // the default plane of player 0 (EPlanes; 130 none)
 };
 
+class CTrophyManager;
+
 class CMainMenuFlashScene : public COrvexScene
 {
 public:
@@ -50,9 +52,21 @@ public:
     static constexpr size_t MAX_MISSION_DATA_SIZE = 1024 * 1024;
 
     explicit CMainMenuFlashScene(int32_t iStartPoint) : m_iStartPoint(iStartPoint) {}
+    ~CMainMenuFlashScene() override;
     const char* GetName() const override { return "CMainMenuFlashScene"; }
+    // The menu's achievements: a started manager in menu mode for each player whose last
+    // storage status allows achievements; DeInit stops and deletes them.
+    void Init() override;
+    void DeInit() override;
+    // The menu's "CreditsWatchedAchievementUnlocked": FINAL_CREDITS on player 0's manager.
+    void OnCreditsWatched();
+    CTrophyManager* GetTrophyManager(int32_t iPlayer) const
+    {
+        return iPlayer == 0 || iPlayer == 1 ? m_apTrophies[iPlayer] : nullptr;
+    }
     // At its first frame the first mission starts (when its record can be read); each frame
-    // ends reading the players' input.
+    // asks for the store's statistics while the trophy system is idle and ends reading the
+    // players' input.
     void OnNextFrame(float fDt) override;
 
     int32_t GetStartPoint() const { return m_iStartPoint; }
@@ -67,8 +81,11 @@ public:
     static bool StartMission(const SMenuMissionRecord& record);
 
 private:
+    void DeleteTrophies();
+
     int32_t m_iStartPoint;
     bool m_bStarted = false;
+    CTrophyManager* m_apTrophies[2] = {}; // owned
 };
 
 // The main-menu scene with that start point; null when it cannot be made.

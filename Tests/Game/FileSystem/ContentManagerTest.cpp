@@ -1,6 +1,9 @@
 #include "Game/FileSystem/ContentManager.h"
+#include "Game/VNManagers/TrophyManager/TrophyManager.h"
 
 #include "Tests/Game/FileSystem/FileSystemFixture.h"
+
+#include "Tests/Support/ReportCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -242,6 +245,35 @@ TEST_F(CFileSystemTest, APackIsOfferedOnlyWhenItsArchiveIsPresentAndItsAchieveme
     content.RefreshContent();
     EXPECT_EQ(content.GetContentMask(), CONTENT_RUSSIA | CONTENT_AFRICA);
     EXPECT_EQ(content.GetAdditionalAchievements().GetCount(), 2);
+    content.Reset();
+    CVNFileSystemManager::DestroyInstance();
+    Vision::File.RemoveAllDataDirectories();
+}
+
+// The names of a pack's list that are achievements of the game give those achievements their
+// platform names; any other is reported and left out.
+TEST_F(CFileSystemTest, APacksAchievementNamesReachTheTrophyManagerByTheirIds)
+{
+    WriteArchive("VNData00.v", {{"TROPDIR/RussiaTrophies.xml",
+                                 "<AdditionalAchievements><Achievement name='SNOWMAN'/><Achievement name='KURSK_ACE'/>"
+                                 "<Achievement name='BLIZZARD'/></AdditionalAchievements>"}});
+    WriteArchive("VNData_russia_00.v", {{"Textures/snow.dds", "snow"}});
+    m_pFileSystem.reset();
+    CVNFileSystemManager* pFileSystem = CVNFileSystemManager::GetInstance();
+    pFileSystem->SetDataRoot(m_Root.c_str());
+    pFileSystem->MountDataArchives();
+    CContentManager_S content;
+    {
+        CReportCapture reports;
+        content.RefreshContent();
+        EXPECT_TRUE(reports.Contains("\"KURSK_ACE\" names no achievement of the game"));
+    }
+    EXPECT_EQ(CTrophyManager::GetAdditionalAchievementCount(), 2);
+    EXPECT_STREQ(CTrophyManager::GetPlatformTrophyName(CTrophy::SNOWMAN), "SNOWMAN");
+    EXPECT_STREQ(CTrophyManager::GetPlatformTrophyName(CTrophy::BLIZZARD), "BLIZZARD");
+    EXPECT_EQ(CTrophyManager::GetPlatformTrophyName(CTrophy::SAND_BOX), nullptr) << "the Africa pack is absent";
+    content.Reset();
+    EXPECT_EQ(CTrophyManager::GetAdditionalAchievementCount(), 0);
     CVNFileSystemManager::DestroyInstance();
     Vision::File.RemoveAllDataDirectories();
 }

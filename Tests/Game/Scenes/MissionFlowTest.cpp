@@ -105,6 +105,12 @@ TEST_F(CMissionFlowTest, TheSampleMissionIsWonThroughItsScriptAndSaysSoInTheRunL
     CFlowTestMission& mission = Begin();
     EXPECT_NE(m_sStartLog.find("mission Britain_MS_00.vscene: state play, OnMissionStart called"), std::string::npos)
         << m_sStartLog;
+    // The player's achievements start after the game's sounds come on.
+    const size_t uSoundsOn = m_sStartLog.find("mission Britain_MS_00.vscene: game sounds on");
+    EXPECT_NE(uSoundsOn, std::string::npos) << m_sStartLog;
+    const size_t uTracked = m_sStartLog.find("achievements of player 0: 14 tracked (8 in game, 6 at the end)");
+    EXPECT_NE(uTracked, std::string::npos) << m_sStartLog;
+    EXPECT_GT(uTracked, uSoundsOn) << m_sStartLog;
 
     EXPECT_EQ(Memory("stage"), "escort");
     EXPECT_EQ(Checkpoint(), "OnMissionStart") << "a fresh start is the first checkpoint";
@@ -133,8 +139,18 @@ TEST_F(CMissionFlowTest, TheSampleMissionIsWonThroughItsScriptAndSaysSoInTheRunL
     EXPECT_EQ(mission.GetMissionState(), S::STATE_PLAY) << "the radar still stands";
     ASSERT_TRUE(Call("OnConvoyArrived"));
     EXPECT_EQ(mission.GetMissionState(), S::STATE_SUCCESS_PENDING);
+    testing::internal::CaptureStdout();
     mission.GetStateMachine()->Update(0.1f);
+    const std::string sCompleteLog = testing::internal::GetCapturedStdout();
     EXPECT_EQ(mission.GetMissionState(), S::STATE_MISSION_COMPLETE);
+    // The medals: no plane destroyed, no death, and the script's own medal for the convoy, judged
+    // as the mission's result goes into the profile.
+    const size_t uMedals =
+        sCompleteLog.find("medals of Britain_MS_00.vscene: PERSEVERANCE_MEDAL, COMBAT_EFFICIENCY of 3 judged");
+    EXPECT_NE(uMedals, std::string::npos) << sCompleteLog;
+    EXPECT_GT(uMedals, sCompleteLog.find("profile: result of mission 0 recorded")) << sCompleteLog;
+    const uint8_t* abWon = CGlobalData::GetInstance()->GetProfileData()->GetProfile(0)->m_aMissionProgress[0].m_abMissionMedalWon;
+    EXPECT_EQ(std::vector<int>({abWon[0], abWon[1], abWon[2]}), std::vector<int>({0, 1, 1}));
     EXPECT_EQ(mission.GetGameMenu()->GetMenuKind(), CGameMenuFlash::MENU_ACCOMPLISHED);
     EXPECT_EQ(Memory("arcade"), "unlocked") << "the success menu calls UnlockArcade";
     EXPECT_EQ(pObjectives->GetPrimaryObjectiveState(0), CMissionObjectivesManager::OBJECTIVE_ACCOMPLISHED);
@@ -147,7 +163,7 @@ TEST_F(CMissionFlowTest, TheSampleMissionIsWonThroughItsScriptAndSaysSoInTheRunL
     // The script's calls by group: its goals, sound, HUD and dialogue at the start, the unlocks
     // when won, and no argument it got wrong.
     EXPECT_NE(m_sEndLog.find("script functions of Britain_MS_00.lua: "), std::string::npos) << m_sEndLog;
-    EXPECT_NE(m_sEndLog.find("GOAL_ 8, ORDER_ 5, SND_ 4, HUD_ 2, DIALOG_ 2, UNLOCK_ 2, MEDAL_ 0, TROPHY_ 0), "
+    EXPECT_NE(m_sEndLog.find("GOAL_ 8, ORDER_ 5, SND_ 4, HUD_ 2, DIALOG_ 2, UNLOCK_ 2, MEDAL_ 1, TROPHY_ 0), "
                              "0 bad arguments"),
               std::string::npos)
         << m_sEndLog;

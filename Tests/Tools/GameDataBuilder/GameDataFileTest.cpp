@@ -108,7 +108,7 @@ TEST_F(GameDataFileTest, TheSampleDataReadBackEqualsWhatTheXmlLoadersRead)
     EXPECT_TRUE(pRead->m_medalData.IsLoaded());
     EXPECT_TRUE(pRead->m_missionRatingData.IsLoaded());
     EXPECT_TRUE(pRead->m_survivalData.IsLoaded());
-    EXPECT_EQ(pRead->m_medalData.GetMedalIndexByName("Ace"), 1);
+    EXPECT_EQ(pRead->m_medalData.GetMedalIndexByName("GOLD_COMBAT"), 1);
     EXPECT_EQ(pRead->m_survivalData.GetSurvivalMissionData(31)->GetCount(), 3);
     for (const CPostProcessData& postProcess : pRead->m_postProcessData)
         EXPECT_TRUE(postProcess.IsLoaded());

@@ -15,11 +15,13 @@
 #include "Game/Scenes/BaseScene/Player/AceModeControllerManager.h"
 #include "Game/Scenes/BaseScene/Player/AceModeHelper.h"
 #include "Game/VNLuaInterface/VNLuaInterface.h"
+#include "Tests/Game/Objects/GameObjectsTestSupport.h"
 #include "Tests/Support/ReportCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace
@@ -221,4 +223,63 @@ TEST_F(CPlayerPlumbingTest, APlaneTakenPutsAPlayerOutOfTheMatchBackInPlay)
     ASSERT_EQ(EPLS_OUT, m_pPlayer->GetRespawnState());
     m_pPlayer->SetPlane(MakePlane());
     EXPECT_EQ(EPLS_PLAYING, m_pPlayer->GetRespawnState());
+}
+
+namespace
+{
+// What the player tells the achievements.
+struct SPlayerEventRecord
+{
+    void OnKill(const SPlayerKillInfo& kill) { m_vKills.push_back(kill); }
+    void OnCollisionKill(CInteractiveObject* pObject) { m_vCollisions.push_back(pObject); }
+    void OnPlaneChange(const SPlayerPlaneChangeInfo& change)
+    {
+        m_vChanges.push_back({change.m_pNewPlane, change.m_pPreviousPlane});
+    }
+    std::vector<SPlayerKillInfo> m_vKills;
+    std::vector<CInteractiveObject*> m_vCollisions;
+    std::vector<std::pair<CBasePlane*, CBasePlane*>> m_vChanges; // {new, previous}
+};
+} // namespace
+
+TEST_F(CPlayerPlumbingTest, ThePlayerTellsItsKillsOfAnotherSideItsRammingKillsAndEachPlaneChange)
+{
+    using TChange = std::pair<CBasePlane*, CBasePlane*>;
+    MakePlayer();
+    SPlayerEventRecord record;
+    m_pPlayer->GetKillEvent().Add(&record, &SPlayerEventRecord::OnKill);
+    m_pPlayer->GetCollisionKillEvent().Add(&record, &SPlayerEventRecord::OnCollisionKill);
+    m_pPlayer->GetPlaneChangeEvent().Add(&record, &SPlayerEventRecord::OnPlaneChange);
+    CBasePlane* pFirst = MakePlane();
+    CBasePlane* pSecond = MakePlane();
+    m_pPlayer->SetPlane(pFirst);
+    m_pPlayer->SetPlane(pFirst);
+    m_pPlayer->SetPlane(pSecond);
+    EXPECT_EQ(record.m_vChanges, (std::vector<TChange>{{pFirst, nullptr}, {pSecond, pFirst}}))
+        << "the plane already flown changes nothing";
+
+    CBasePlane* pEnemy = MakePlane();
+    pEnemy->GetDesc().m_eConflictSide = 1 - pSecond->GetDesc().m_eConflictSide;
+    GameObjectsTest::CFakeBullet bullet(nullptr, 3, 1.0f, 0.0f);
+    const CInteractiveObject::SIOHitInfo enemyKill = {pEnemy, &bullet};
+    const CInteractiveObject::SIOHitInfo friendlyKill = {pFirst, &bullet};
+    pSecond->GetKilledSomethingEvent().Fire(&friendlyKill);
+    pSecond->GetKilledSomethingEvent().Fire(&enemyKill);
+    ASSERT_EQ(record.m_vKills.size(), 1u) << "a friendly kill is not told";
+    EXPECT_EQ(record.m_vKills[0].m_iPlayer, 0);
+    EXPECT_EQ(record.m_vKills[0].m_pPlane, pSecond);
+    EXPECT_EQ(record.m_vKills[0].m_pVictim, pEnemy);
+    EXPECT_EQ(record.m_vKills[0].m_pBullet, &bullet);
+
+    pSecond->GetCollisionKillEvent().Call(pEnemy);
+    pFirst->GetCollisionKillEvent().Call(pEnemy);
+    EXPECT_EQ(record.m_vCollisions, std::vector<CInteractiveObject*>{pEnemy}) << "only the player's plane";
+
+    m_pPlayer->DetachFromPlane();
+    EXPECT_EQ(record.m_vChanges.back(), (TChange{nullptr, pSecond}));
+    pSecond->GetCollisionKillEvent().Call(pEnemy);
+    EXPECT_EQ(record.m_vCollisions.size(), 1u);
+    m_pPlayer->GetKillEvent().Remove(&record, &SPlayerEventRecord::OnKill);
+    m_pPlayer->GetCollisionKillEvent().Remove(&record, &SPlayerEventRecord::OnCollisionKill);
+    m_pPlayer->GetPlaneChangeEvent().Remove(&record, &SPlayerEventRecord::OnPlaneChange);
 }

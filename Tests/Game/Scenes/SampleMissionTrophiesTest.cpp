@@ -1,0 +1,102 @@
+// The achievements on the sample mission, with the store's client as the program has it: the
+// player's manager tracks the fourteen achievements the store always knows, and a fighter shot
+// down by the player's rocket unlocks A_CONFIRMED_KILL, which the store keeps in its record.
+#include "Game/GlobalData/ProfileData/Statistics.h"
+#include "Game/Objects/Planes/BasePlane.h"
+#include "Game/Scenes/BaseScene/Player.h"
+#include "Game/VNManagers/TrophyManager/Trophy.h"
+#include "OrvexEngine/Interface/Managers/Trophy/TrophySystem.h"
+#include "OrvexEngine/Interface/Managers/Trophy/TrophySystemImplInterface.h"
+#include "Platform/Steam/SteamApi.h"
+#include "Platform/Steam/SteamTestAccess.h"
+#include "Tests/Game/Objects/GameObjectsTestSupport.h"
+#include "Tests/Game/Scenes/SampleDataFixture.h"
+#include "Tests/Support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+class CSampleMissionTrophiesTest : public MissionTest::CSampleMissionFixture
+{
+protected:
+    void SetUp() override
+    {
+        CSampleMissionFixture::SetUp();
+        if (!IsSetUp())
+            return;
+        std::vector<std::string> vNames;
+        for (int32_t i = 0; i < CTrophy::TROPHY_COUNT; ++i)
+            vNames.push_back(CTrophy::GetTrophyName(i));
+        SteamTestAccess::SetStatsSchema(vNames, {"FlyTime"});
+        ASSERT_TRUE(SteamAPI_Init());
+        ITrophySystem_ImplInterface* pStore = GetOrvexEngine()->GetTrophySystem()->GetImplementation();
+        pStore->RequestStats();
+        SteamAPI_RunCallbacks();
+        ASSERT_EQ(pStore->GetState(), TROPHY_STATE_READY);
+    }
+    void TearDown() override
+    {
+        EndMission();
+        CSampleMissionFixture::TearDown();
+    }
+    // The store's record of the user, as written.
+    std::string StoredRecord() const
+    {
+        std::string sText;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(m_Folder.Path()))
+            if (entry.path().filename() == "SteamUserStats.txt")
+            {
+                std::ifstream file(entry.path());
+                std::stringstream text;
+                text << file.rdbuf();
+                sText += text.str();
+            }
+        return sText;
+    }
+
+    TestSupport::CTemporaryFolder m_Folder{"sample-trophies"};
+};
+
+TEST_F(CSampleMissionTrophiesTest, AFighterShotDownByThePlayersRocketUnlocksAnAchievementTheStoreKeeps)
+{
+    CVorennaMission& mission = Begin();
+    EXPECT_NE(m_sStartLog.find("achievements of player 0: 14 tracked (8 in game, 6 at the end)"), std::string::npos)
+        << m_sStartLog;
+    CPlayer* pPlayer = mission.GetScenePlayer(0);
+    ASSERT_NE(pPlayer, nullptr);
+    CBasePlane* pOwn = pPlayer->GetPlane();
+    CBasePlane* pEnemy = mission.GetPlane("Enemy_1");
+    ASSERT_NE(pOwn, nullptr);
+    ASSERT_NE(pEnemy, nullptr);
+    ASSERT_NE(pEnemy->GetDesc().m_eConflictSide, pOwn->GetDesc().m_eConflictSide);
+    ASSERT_EQ(CStatistics::GetPlaneCategory(pEnemy->GetPlaneType()), CStatistics::CATEGORY_FIGHTER);
+    pEnemy->SetPlaneState(EPS_FALLING);
+    GameObjectsTest::CFakeBullet rocket(nullptr, 3, 1.0f, 0.0f);
+    const CInteractiveObject::SIOHitInfo kill = {pEnemy, &rocket};
+
+    // The store keeps its records in the test's own save folder.
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(m_Folder.Path());
+    testing::internal::CaptureStdout();
+    pOwn->GetKilledSomethingEvent().Fire(&kill);
+    const std::string sLog = testing::internal::GetCapturedStdout();
+    std::filesystem::current_path(previous);
+    EXPECT_NE(sLog.find("achievement unlocked: A_CONFIRMED_KILL (player 0)"), std::string::npos) << sLog;
+    EXPECT_TRUE(GetOrvexEngine()->GetTrophySystem()->GetImplementation()->IsUnlocked("A_CONFIRMED_KILL"));
+    EXPECT_NE(StoredRecord().find("achievement A_CONFIRMED_KILL"), std::string::npos) << StoredRecord();
+    EXPECT_EQ(pPlayer->GetTrophyManager()->GetUnlockCount(), 1);
+
+    // The mission's end says what was unlocked.
+    testing::internal::CaptureStdout();
+    EndMission();
+    const std::string sEndLog = testing::internal::GetCapturedStdout();
+    EXPECT_NE(sEndLog.find("achievements of player 0: 1 unlocked this mission"), std::string::npos) << sEndLog;
+}
+} // namespace
