@@ -14,7 +14,6 @@
 #include "Platform/Win32/Rand.h"
 
 #include <cmath>
-#include <set>
 
 namespace
 {
@@ -27,15 +26,13 @@ CAction* ReleaseGuns(CActionSet& set)
     return &set.Button();
 }
 
-// The AI pitch rate of the plane's record, raised to the minimum with one report per plane type
-// when the record gives none (a loop's diameter divides by it).
+// The AI pitch rate of the plane's record, raised to the minimum with a report when the record
+// gives none (a loop's diameter divides by it).
 float LoopRateOf(const CBasePlane& plane, const SOrderPlaneRecord& record)
 {
     if (record.m_fPitchRate >= CLoopOrder_AL::MIN_LOOP_RATE)
         return record.m_fPitchRate;
-    static std::set<int32_t> s_Reported;
-    if (s_Reported.insert(plane.GetPlaneType()).second)
-        ORVEX_REPORT_BAD_INPUT("CLoopOrder_AL", "GlobalData",
+    ORVEX_REPORT_BAD_INPUT("CLoopOrder_AL", "GlobalData",
                                "plane type %d: AI pitch rate %g gives no loop diameter; using %g",
                                static_cast<int>(plane.GetPlaneType()), static_cast<double>(record.m_fPitchRate),
                                static_cast<double>(CLoopOrder_AL::MIN_LOOP_RATE));

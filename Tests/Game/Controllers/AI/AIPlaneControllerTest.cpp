@@ -28,6 +28,9 @@ using namespace PlaneTest;
 
 namespace
 {
+// A plane type of the bomber class.
+constexpr int32_t BOMBER_TYPE = 9;
+
 // A fly-back manoeuvre whose end the test decides.
 class CFakeFlyBack : public IFlyBackManoeuvre
 {
@@ -456,9 +459,11 @@ TEST_F(CAIPilotTest, BulletsMakeFriendsHoldFireAndEnemiesEvade)
     EXPECT_EQ(pilot.GetLastEvasionTable(), CAIPlaneController::TABLE_BACK) << "the attacker 200 behind";
     EXPECT_FLOAT_EQ(pilot.GetEvasionClock(), 0.0f);
     EXPECT_FLOAT_EQ(pilot.GetEvasionDelay(), 0.0f) << "drawn anew from the record's bounds";
-    // Without a manoeuvre order to fly the evasion ends in the next frame.
+    // With all weights 0 the manoeuvre is the basic evade, flown from the next frame on.
+    EXPECT_EQ(pilot.GetLastEvasion(), CAIPlaneController::EV_BASIC);
     pilot.Update(0.05f);
-    EXPECT_FALSE(pilot.IsEvading());
+    EXPECT_TRUE(pilot.IsEvading());
+    EXPECT_EQ(pilot.GetEffectiveType(), EPOT_EVADE);
 
     CTestPlane& human = Flying(1, OrvexVector3f(0.0f, 500.0f, 800.0f), ECS_ALLIED);
     Manager(human).SetControlOwner(CPlaneControllerManager::OWNER_MANUAL);
@@ -937,9 +942,9 @@ TEST_F(CAIPilotTest, SecondaryOrdersAvoidanceAndTheBombingPassEnd)
     CTestPlane& plane = Flying(0, OrvexVector3f(0.0f, 0.0f, 800.0f));
     CTestPlane& other = Flying(0, OrvexVector3f(50.0f, 0.0f, 800.0f));
     CAIPlaneController& pilot = Pilot(plane);
-    pilot.SetOrderType(EPOT_FLYTO);
+    pilot.SetOrderType(EPOT_ROUND_ATTACK);
     pilot.SetCurrentOrderAsSecondary();
-    EXPECT_EQ(pilot.GetSecondaryOrderType(), EPOT_FLYTO);
+    EXPECT_EQ(pilot.GetSecondaryOrderType(), EPOT_ROUND_ATTACK);
     EXPECT_EQ(pilot.GetOrderType(), EPOT_KEEP_ALIVE);
     pilot.Update(0.05f);
     EXPECT_EQ(pilot.GetSecondaryOrderType(), EPOT_KEEP_ALIVE);
@@ -970,7 +975,11 @@ TEST_F(CAIPilotTest, SecondaryOrdersAvoidanceAndTheBombingPassEnd)
 TEST_F(CAIPilotTest, ControllersMovedToAnotherPlaneFollowItsCockpit)
 {
     CTestPlane& first = Flying(1, OrvexVector3f(0.0f, 0.0f, 800.0f), ECS_ALLIED);
-    CTestPlane& second = Flying(0, OrvexVector3f(0.0f, 900.0f, 800.0f), ECS_ALLIED);
+    CTestPlane& second = MakePlane(0, BOMBER_TYPE);
+    second.GetDesc().m_eConflictSide = ECS_ALLIED;
+    Place(second, OrvexVector3f(0.0f, 900.0f, 800.0f));
+    second.SetPlaneState(EPS_FLYING);
+    second.SetFlightSpeed(100.0f);
     CTestPlane& enemy = Flying(0, OrvexVector3f(-200.0f, 0.0f, 800.0f), ECS_ENEMY);
     CPlaneControllerManager& manager = Manager(first);
     CAIPlaneController& pilot = Pilot(first);
@@ -980,9 +989,16 @@ TEST_F(CAIPilotTest, ControllersMovedToAnotherPlaneFollowItsCockpit)
     const SPilotSkillDesc skill = Skill(aiNone, 1.0f);
     pilot.SetPilotSkill(&skill);
     pilot.GetOrders().m_spBasicEvade = std::make_unique<CFakeOrder>(&first, pilot.GetActionSet());
+    EXPECT_EQ(pilot.GetPlaneClass(), 0);
 
     manager.SetPlane(&second);
-    EXPECT_EQ(pilot.GetOrders().m_spBasicEvade, nullptr) << "an order made for the old plane";
+    EXPECT_EQ(pilot.GetPlaneClass(), 1) << "the bomber's class";
+    ASSERT_NE(pilot.GetOrders().m_spBasicEvade, nullptr);
+    EXPECT_EQ(dynamic_cast<CFakeOrder*>(pilot.GetOrders().m_spBasicEvade.get()), nullptr)
+        << "an order made for the old plane";
+    EXPECT_EQ(pilot.GetOrders().m_spBasicEvade->GetCockpit(), &second);
+    ASSERT_NE(pilot.GetOrders().m_spAttack, nullptr);
+    EXPECT_EQ(pilot.GetOrders().m_spAttack->GetCockpit(), &second);
     EXPECT_EQ(manager.GetCockpit(), &second);
     EXPECT_EQ(pilot.GetCockpit(), &second);
     ASSERT_NE(pilot.GetActionSet(), nullptr);
