@@ -52,6 +52,8 @@ public:
     bool IsWatchingGround() const { return m_bWatchGround; }
     float GetFollowDistanceSquared() const { return m_fFollowDistanceSquared; }
     float GetAlignmentLimit() const { return m_fAlignmentLimit; }
+    float GetInnerRadiusSquared() const { return m_fInnerSquared; }
+    float GetOuterRadiusSquared() const { return m_fOuterSquared; }
     CInteractiveObject* GetFollowed() const { return m_pFollowed; }
 
 private:

@@ -4,6 +4,10 @@
 // levels, the reaction to bullets, the evasion tables, the turn-back with the controller
 // manager's override, the manager's owner kinds and assists, and the landing and take-off faults.
 #include "Game/Controllers/AI/AIPlaneController.h"
+#include "Game/Controllers/AI/Orders_PP/AerobaticOrders.h"
+#include "Game/Controllers/AI/Orders_PP/AttackOrders.h"
+#include "Game/Controllers/AI/Orders_PP/FlyToOrders.h"
+#include "Game/Controllers/AI/Orders_PP/FollowOrder.h"
 #include "Game/Controllers/PlaneControllerManager.h"
 #include "Game/Controllers/ManualControllers/PlaneManualController.h"
 #include "Game/Controllers/SteeringModes/PlaneControllerMode.h"
@@ -25,6 +29,13 @@
 #include <string>
 
 using namespace PlaneTest;
+
+// The pilot's attack clock, which the tests set to reach the reaction phase at will.
+class CAIPlaneControllerTestAccess
+{
+public:
+    static void SetAttackClock(CAIPlaneController& pilot, float fClock) { pilot.m_fAttackClock = fClock; }
+};
 
 namespace
 {
@@ -1028,4 +1039,159 @@ TEST_F(CAIPilotTest, ControllersMovedToAnotherPlaneFollowItsCockpit)
     EXPECT_EQ(pilot.GetEvasionsStarted(), 1) << "moved back, the second plane's bullets";
     Shoot(enemy, first);
     EXPECT_EQ(pilot.GetEvasionsStarted(), 2);
+}
+
+// The order operations give the orders that serve their types their tasks: the attack and the
+// kamikaze their target, the escort and the follow the object with their radii (wider for a
+// bomber), the fly-to its point in the air only, the ground kill the kill order its target and aim
+// point, the loops their start, the patrol its point.
+TEST_F(CAIPilotTest, OrderOperationsGiveTheirOrdersTheirTasks)
+{
+    CTestPlane& plane = Flying(0, OrvexVector3f(0.0f, 0.0f, 800.0f), ECS_ALLIED);
+    CTestPlane& enemy = Flying(0, OrvexVector3f(600.0f, 0.0f, 800.0f), ECS_ENEMY, OrvexVector3f(0.0f, 1.0f, 0.0f));
+    CTestPlane& bomber = MakePlane(0, BOMBER_TYPE);
+    Place(bomber, OrvexVector3f(0.0f, 2000.0f, 800.0f));
+    bomber.SetPlaneState(EPS_FLYING);
+    CAIPlaneController& pilot = Pilot(plane);
+    CAIPlaneController::SOrders& orders = pilot.GetOrders();
+
+    pilot.OrderAttack(&enemy, false);
+    auto* pAttack = dynamic_cast<CAttackOrder_PP*>(orders.m_spAttack.get());
+    ASSERT_NE(pAttack, nullptr);
+    EXPECT_EQ(pAttack->GetTarget(), &enemy);
+
+    pilot.OrderKamikaze(&enemy, false);
+    auto* pKamikaze = dynamic_cast<CKamikazeOrder_PP*>(orders.m_spKamikaze.get());
+    ASSERT_NE(pKamikaze, nullptr);
+    EXPECT_FLOAT_EQ(pKamikaze->GetCapturedPosition().x, 600.0f);
+
+    struct SFollowCase
+    {
+        CAIPlaneController* m_pPilot;
+        bool m_bEscort;
+        float m_fInner;
+        float m_fOuter;
+    };
+    const SFollowCase aFollow[] = {{&pilot, true, 50.0f, 200.0f},
+                                   {&Pilot(bomber), true, 80.0f, 400.0f},
+                                   {&pilot, false, 200.0f, 250.0f},
+                                   {&Pilot(bomber), false, 200.0f, 250.0f}};
+    for (const SFollowCase& c : aFollow)
+    {
+        if (c.m_bEscort)
+            c.m_pPilot->OrderEscort(&enemy, 300.0f, 0.0f, 0.0f, 1.0f, false);
+        else
+            c.m_pPilot->OrderFollow(&enemy, 300.0f, 0.0f, 0.0f, 1.0f);
+        auto* pFollow = dynamic_cast<CFollowOrder_PP*>(c.m_pPilot->GetOrders().m_spFollow.get());
+        ASSERT_NE(pFollow, nullptr);
+        EXPECT_EQ(pFollow->GetFollowed(), &enemy);
+        EXPECT_FLOAT_EQ(pFollow->GetInnerRadiusSquared(), c.m_fInner * c.m_fInner) << c.m_bEscort;
+        EXPECT_FLOAT_EQ(pFollow->GetOuterRadiusSquared(), c.m_fOuter * c.m_fOuter) << c.m_bEscort;
+        EXPECT_EQ(c.m_pPilot->GetOrderType(), EPOT_FOLLOW);
+    }
+
+    auto* pFlyTo = dynamic_cast<CFlyToOrder_PP*>(orders.m_spPatrolFlyTo.get());
+    ASSERT_NE(pFlyTo, nullptr);
+    pilot.OrderFlyTo(1000.0f, 2000.0f, 900.0f, 1.0f, 120.0f, false);
+    EXPECT_FLOAT_EQ(pFlyTo->GetTargetPoint().y, 2000.0f);
+    EXPECT_FLOAT_EQ(pFlyTo->GetWantedSpeed(), 120.0f);
+    plane.SetPlaneState(EPS_LANDED);
+    pilot.OrderFlyTo(-1000.0f, 0.0f, 0.0f, 1.0f, 10.0f, false);
+    EXPECT_FLOAT_EQ(pFlyTo->GetTargetPoint().y, 2000.0f) << "on the ground the fly-to keeps its point";
+    plane.SetPlaneState(EPS_FLYING);
+
+    pilot.SetKillOrderParams(5.0f, 6.0f, 7.0f, 1.0f);
+    pilot.OrderGroundKill(&enemy);
+    auto* pKill = dynamic_cast<CKillOrder_PP*>(orders.m_spKill.get());
+    ASSERT_NE(pKill, nullptr);
+    EXPECT_EQ(pKill->GetTarget(), &enemy);
+    EXPECT_FLOAT_EQ(pKill->GetAimPoint().y, 6.0f);
+    pilot.SetKillOrderParams(8.0f, 9.0f, 10.0f, 1.0f);
+    EXPECT_FLOAT_EQ(pKill->GetAimPoint().z, 10.0f);
+
+    void (CAIPlaneController::*const aLoops[])(bool) = {&CAIPlaneController::OrderImmelmann,
+                                                        &CAIPlaneController::OrderReverseImmelmann,
+                                                        &CAIPlaneController::OrderInnerLoop,
+                                                        &CAIPlaneController::OrderOuterLoop};
+    for (int i = 0; i < 4; ++i)
+    {
+        auto* pLoop = dynamic_cast<CLoopOrder_AL*>(orders.m_aspAerobatic[i].get());
+        ASSERT_NE(pLoop, nullptr) << i;
+        EXPECT_NE(pLoop->GetPhase(), CLoopOrder_AL::PHASE_STARTED) << i;
+        (pilot.*aLoops[i])(false);
+        EXPECT_EQ(pLoop->GetPhase(), CLoopOrder_AL::PHASE_STARTED) << i;
+        int32_t iType = EPOT_IMMELMANN;
+        EXPECT_EQ(pilot.Dispatch(iType, 0.05f, false), pLoop) << i;
+    }
+
+    const float afCentre[4] = {0.0f, 0.0f, 1000.0f, 1.0f};
+    const float afHalf[4] = {10.0f, 10.0f, 10.0f, 1.0f};
+    pilot.OrderKeepAlive(afCentre, afHalf);
+    EXPECT_LE(std::fabs(pFlyTo->GetTargetPoint().x - pilot.GetPatrolPoint().x), 1e-3f);
+    EXPECT_LE(std::fabs(pFlyTo->GetTargetPoint().z - pilot.GetPatrolPoint().z), 1e-3f);
+    EXPECT_FLOAT_EQ(pFlyTo->GetWantedSpeed(), pilot.GetPatrolSpeed());
+}
+
+// During the reaction phase of an attack the patrol flies on and the attack fly-to is only primed
+// (at the mission area's centre, lowered to the plane's height, at its speed): its actions never
+// run. Once the phase is over the attack order runs; a destroyed target ends it and the pilot
+// patrols again.
+TEST_F(CAIPilotTest, TheAttackFlyToIsPrimedNotRunDuringTheReactionPhase)
+{
+    CTestPlane& plane = Flying(0, OrvexVector3f(0.0f, 0.0f, 800.0f), ECS_ALLIED);
+    CTestPlane& enemy = Flying(0, OrvexVector3f(2000.0f, 0.0f, 800.0f), ECS_ENEMY);
+    CVNAABox box(OrvexVector3f(-3000.0f, -3000.0f, 100.0f), OrvexVector3f(3000.0f, 5000.0f, 2100.0f));
+    CAIPlaneController& pilot = Pilot(plane);
+    pilot.SetMissionArea(&box);
+    const int32_t aiNone[SPilotSkillDesc::MANOEUVRES_COUNT] = {};
+    SPilotSkillDesc skill = Skill(aiNone, 0.0f);
+    skill.m_Attack = {3.0f, 4.0f, 1.0f, 330.0f, 0.0f};
+    pilot.SetPilotSkill(&skill);
+    pilot.OrderAttack(&enemy, false);
+    // The clock starts at the reaction minimum: back to 0 puts the pilot in the reaction phase.
+    int32_t iType = EPOT_ATTACK;
+    CBaseOrder* pAttackFlyTo = pilot.GetOrders().m_spAttackFlyTo.get();
+    auto* pPrimed = dynamic_cast<CFlyToOrderBase*>(pAttackFlyTo);
+    ASSERT_NE(pPrimed, nullptr);
+    CAIPlaneControllerTestAccess::SetAttackClock(pilot, 0.0f);
+    EXPECT_EQ(pilot.Dispatch(iType, 0.05f, true), pilot.GetOrders().m_spPatrolFlyTo.get());
+    EXPECT_FLOAT_EQ(pPrimed->GetTargetPoint().x, 0.0f);
+    EXPECT_FLOAT_EQ(pPrimed->GetTargetPoint().y, 1000.0f);
+    EXPECT_FLOAT_EQ(pPrimed->GetTargetPoint().z, 800.0f) << "the centre at 1100 lowered to the plane";
+    EXPECT_FLOAT_EQ(pPrimed->GetWantedSpeed(), 100.0f);
+    for (int i = 0; i < 10; ++i)
+    {
+        CAIPlaneControllerTestAccess::SetAttackClock(pilot, 0.0f);
+        pilot.Update(0.05f);
+    }
+    EXPECT_EQ(pAttackFlyTo->GetSteerAction(), nullptr) << "never run";
+    EXPECT_EQ(pAttackFlyTo->GetThrottleAction(), nullptr);
+    EXPECT_EQ(pilot.GetOrderType(), EPOT_ATTACK);
+
+    for (int i = 0; i < 200 && pilot.GetOrders().m_spAttack->GetSteerAction() == nullptr; ++i)
+        pilot.Update(0.05f);
+    EXPECT_NE(pilot.GetOrders().m_spAttack->GetSteerAction(), nullptr) << "the attack flies after the phase";
+    enemy.SetDestroyed(true);
+    pilot.Update(0.05f);
+    EXPECT_EQ(pilot.GetOrderType(), EPOT_KEEP_ALIVE);
+}
+
+// The evasion table reaches the loops: a record that gives every roll to the Immelmann starts it
+// as the evasion; the turn-back layer flies the fly-back order.
+TEST_F(CAIPilotTest, EvasionsStartTheLoopsAndTheTurnBackFliesTheFlyBackOrder)
+{
+    CTestPlane& plane = Flying(0, OrvexVector3f(0.0f, 0.0f, 800.0f), ECS_ALLIED);
+    CTestPlane& enemy = Flying(0, OrvexVector3f(-200.0f, 0.0f, 800.0f), ECS_ENEMY);
+    CAIPlaneController& pilot = Pilot(plane);
+    int32_t aiWeights[SPilotSkillDesc::MANOEUVRES_COUNT] = {};
+    aiWeights[SPilotSkillDesc::IMMELMANN] = 100;
+    const SPilotSkillDesc skill = Skill(aiWeights, 1.0f);
+    pilot.SetPilotSkill(&skill);
+    CBaseOrder* pEvasion = pilot.ChooseEvasion(&enemy);
+    EXPECT_EQ(pilot.GetLastEvasion(), CAIPlaneController::EV_IMMELMANN);
+    EXPECT_EQ(pEvasion, pilot.GetOrders().m_aspAerobatic[0].get());
+    auto* pLoop = dynamic_cast<CImmelmannOrder_AL*>(pEvasion);
+    ASSERT_NE(pLoop, nullptr);
+    EXPECT_EQ(pLoop->GetPhase(), CLoopOrder_AL::PHASE_STARTED) << "started by the choice";
+    EXPECT_NE(dynamic_cast<CFlyBackOrder_AL*>(pilot.GetFlyBackManoeuvre()), nullptr);
 }
