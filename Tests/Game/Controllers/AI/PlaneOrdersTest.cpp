@@ -13,11 +13,13 @@
 #include "Game/Controllers/AI/Orders_PP/OrderStatistics.h"
 #include "Game/GlobalData/BasePlaneConfig.h"
 #include "Game/GlobalData/GlobalData.h"
+#include "Game/GlobalData/TerrainDesc.h"
 #include "Game/GlobalData/TerrainInfo.h"
 #include "Game/Objects/Collisional/VNAABox.h"
 #include "Game/Objects/InteractiveObjectsGroup.h"
 #include "Game/Objects/Tracers/CollisionTracer.h"
 #include "Game/World/Physics/PhysXStaticCollision.h"
+#include "Game/World/Physics/VNPhysXManager.h"
 #include "Platform/Vision/Terrain/VisTerrain.h"
 #include "Platform/Vision/VisClockControl.h"
 #include "Platform/Win32/Rand.h"
@@ -56,6 +58,7 @@ class CPlaneOrdersTest : public CSimPlaneFixture
 protected:
     void SetUp() override
     {
+        m_spPhysics = std::make_unique<CVNPhysXManager>();
         VTerrainConfig config;
         config.m_afOrigin[0] = -8000.0f;
         config.m_afOrigin[1] = -8000.0f;
@@ -96,6 +99,7 @@ protected:
         Session().m_pTerrainInfo = nullptr;
         CCollisionTracers::Destroy();
         m_spTerrain.reset();
+        m_spPhysics.reset();
         VTerrainManager::RemoveAllSectors();
     }
     static SGameSession& Session() { return CGlobalData::GetInstance()->m_session; }
@@ -126,6 +130,7 @@ protected:
         EXPECT_NEAR(a.z, b.z, fTolerance) << sCase;
     }
 
+    std::unique_ptr<CVNPhysXManager> m_spPhysics;
     std::unique_ptr<CPhysXTerrainCollisionalObject> m_spTerrain;
     float m_fOldFrameTime = 0.0f;
     std::vector<float> m_afOldBulletSpeeds;
@@ -223,6 +228,148 @@ TEST_F(CPlaneOrdersTest, AttackBreaksToTheSideAtOneFiftyAndPullsUpNearTheGround)
     EXPECT_EQ(CAIOrderCounter::Get().m_iSideBreaks, 1);
 }
 
+// The throttle: the maximum speed with the aim on the target, for a target coming head-on within
+// 1200 and to turn in on a target close behind the wing; the minimum speed otherwise.
+TEST_F(CPlaneOrdersTest, AttackThrottleAsksForTheSpeedOfTheSituation)
+{
+    struct SCase
+    {
+        const char* m_szCase;
+        OrvexVector3f m_vTarget; // from the plane
+        OrvexVector3f m_vTargetForward;
+        bool m_bMax;
+    };
+    const SCase aCases[] = {
+        {"ahead, the same way", OrvexVector3f(300.0f, 0.0f, 0.0f), OrvexVector3f(1.0f, 0.0f, 0.0f), true},
+        {"behind within 1200", OrvexVector3f(-300.0f, 0.0f, 0.0f), OrvexVector3f(1.0f, 0.0f, 0.0f), true},
+        {"behind beyond 1200", OrvexVector3f(-1300.0f, 0.0f, 0.0f), OrvexVector3f(1.0f, 0.0f, 0.0f), false},
+        {"behind the wing within 600", OrvexVector3f(-50.0f, 500.0f, 0.0f), OrvexVector3f(0.0f, 1.0f, 0.0f), true},
+        {"behind the wing beyond 600", OrvexVector3f(-50.0f, 700.0f, 0.0f), OrvexVector3f(0.0f, 1.0f, 0.0f), false},
+    };
+    for (const SCase& c : aCases)
+    {
+        CAttackOrder_PP order(&m_Cockpit, m_spSet.get());
+        m_Target.Place(START + c.m_vTarget, c.m_vTargetForward);
+        order.Init(&m_Target);
+        order.SelectButtonAction(COrder::SELECT_AGAIN); // the aim cosine
+        EXPECT_EQ(order.SelectThrottleAction(COrder::SELECT_FINISHED), static_cast<CAction*>(&m_spSet->ReachSpeed()));
+        EXPECT_FLOAT_EQ(m_spSet->ReachSpeed().GetTargetSpeed(), c.m_bMax ? 150.0f : 50.0f) << c.m_szCase;
+    }
+}
+
+// Both planes pitching hard with this plane's nose up set the break-away flag: full speed whatever
+// the geometry, until a pull-up clears it.
+TEST_F(CPlaneOrdersTest, TheBreakAwayFlagHoldsFullSpeedUntilAPullUp)
+{
+    CAttackOrder_PP order(&m_Cockpit, m_spSet.get());
+    m_spPlane->Place(START, OrvexVector3f(1.0f, 0.0f, 0.2f));
+    m_Target.Place(START + OrvexVector3f(400.0f, 0.0f, 0.0f));
+    order.Init(&m_Target);
+    struct SCase
+    {
+        float m_fOwnRate;
+        float m_fTargetRate;
+        bool m_bBreakAway;
+    };
+    const SCase aCases[] = {{0.89f, 1.0f, false}, {1.0f, 0.89f, false}, {-0.95f, 0.95f, true}};
+    for (const SCase& c : aCases)
+    {
+        m_spPlane->SetRates(OrvexVector3f(0.0f, c.m_fOwnRate, 0.0f));
+        m_Target.SetRates(OrvexVector3f(0.0f, c.m_fTargetRate, 0.0f));
+        order.SelectButtonAction(COrder::SELECT_AGAIN);
+        order.SelectThrottleAction(COrder::SELECT_FINISHED);
+        order.SelectSteerAction(COrder::SELECT_AGAIN);
+        EXPECT_EQ(order.IsBreakingAway(), c.m_bBreakAway) << c.m_fOwnRate << " " << c.m_fTargetRate;
+    }
+    // Far behind and flying away: the minimum speed, but for the flag.
+    m_Target.Place(START + OrvexVector3f(-700.0f, 0.0f, 0.0f), OrvexVector3f(-1.0f, 0.0f, 0.0f));
+    order.SelectButtonAction(COrder::SELECT_AGAIN);
+    order.SelectThrottleAction(COrder::SELECT_FINISHED);
+    EXPECT_FLOAT_EQ(m_spSet->ReachSpeed().GetTargetSpeed(), 150.0f);
+    m_spPlane->Place(OrvexVector3f(0.0f, 0.0f, 99.0f));
+    order.SelectSteerAction(COrder::SELECT_AGAIN);
+    EXPECT_FALSE(order.IsBreakingAway());
+    m_spPlane->Place(START);
+    order.SelectThrottleAction(COrder::SELECT_FINISHED);
+    EXPECT_FLOAT_EQ(m_spSet->ReachSpeed().GetTargetSpeed(), 50.0f);
+}
+
+// The obstacle probe runs on a window's end (and with the channel outside the mask), not on a
+// finished action; the pull-up goes on for one more re-evaluation after the danger cleared.
+TEST_F(CPlaneOrdersTest, AttackRemembersTheLastDangerForOneMoreStep)
+{
+    CAttackOrder_PP order(&m_Cockpit, m_spSet.get());
+    m_Target.Place(START + OrvexVector3f(3000.0f, 0.0f, 0.0f));
+    order.Init(&m_Target);
+    // Diving at 120 above the ground: T = 1.7 / 0.7 / 4.5 + 1, about 1.54 s or 154 units.
+    m_spPlane->Place(OrvexVector3f(0.0f, 0.0f, 120.0f), OrvexVector3f(0.0f, 0.0f, -1.0f), OrvexVector3f(1.0f, 0.0f, 0.0f));
+    EXPECT_NEAR(order.GetAttackLookAhead(0.0f), 1.7f / 0.7f / 4.5f + 1.0f, 1e-5f);
+    order.SelectThrottleAction(COrder::SELECT_FINISHED);
+    EXPECT_FLOAT_EQ(order.GetDanger(), 0.0f) << "no probe on a finished action";
+    EXPECT_EQ(order.SelectThrottleAction(COrder::SELECT_OUTSIDE_MASK), nullptr) << "probed, the channel kept";
+    const float fDanger = order.GetDanger();
+    EXPECT_NEAR(fDanger, (154.0f - 120.0f) / 154.0f, 0.01f);
+    m_spPlane->Place(START);
+    order.SelectThrottleAction(COrder::SELECT_AGAIN);
+    EXPECT_FLOAT_EQ(order.GetDanger(), 0.0f);
+    EXPECT_FLOAT_EQ(order.GetPreviousDanger(), fDanger);
+    ExpectNear(TargetOf(order.SelectSteerAction(COrder::SELECT_AGAIN)), START + OrvexVector3f(0.0f, 0.0f, 1000.0f), 1e-3f,
+               "still pulling up");
+    order.SelectThrottleAction(COrder::SELECT_AGAIN);
+    EXPECT_NE(order.SelectSteerAction(COrder::SELECT_AGAIN), static_cast<CAction*>(&m_spSet->Direction()));
+}
+
+// Below the terrain's lowest AI altitude the attack climbs (level flag on); at it, it attacks.
+TEST_F(CPlaneOrdersTest, AttackClimbsBelowTheCombatFloor)
+{
+    const int32_t iOldTerrain = Session().m_currentTerrain;
+    Session().m_currentTerrain = 0;
+    STerrainDesc* pDesc = CGlobalData::GetInstance()->m_gameData.GetTerrainDesc(0);
+    ASSERT_NE(pDesc, nullptr);
+    const float fOldFloor = pDesc->m_fLowestAIAltitude;
+    pDesc->m_fLowestAIAltitude = 600.0f;
+    for (float fHeight : {599.0f, 600.0f})
+    {
+        CAttackOrder_PP order(&m_Cockpit, m_spSet.get());
+        const OrvexVector3f vOwn(0.0f, 0.0f, fHeight);
+        m_spPlane->Place(vOwn);
+        m_Target.Place(vOwn + OrvexVector3f(400.0f, 0.0f, 0.0f));
+        order.Init(&m_Target);
+        order.SelectButtonAction(COrder::SELECT_AGAIN);
+        order.SelectThrottleAction(COrder::SELECT_FINISHED);
+        CAction* pSteer = order.SelectSteerAction(COrder::SELECT_AGAIN);
+        if (fHeight < 600.0f)
+        {
+            ExpectNear(TargetOf(pSteer), vOwn + OrvexVector3f(0.0f, 0.0f, 1000.0f), 1e-3f, "below the floor");
+            EXPECT_TRUE(m_spSet->Direction().IsLevelling());
+        }
+        else
+            EXPECT_EQ(pSteer, static_cast<CAction*>(&m_spSet->Aim()));
+    }
+    pDesc->m_fLowestAIAltitude = fOldFloor;
+    Session().m_currentTerrain = iOldTerrain;
+}
+
+// The side is drawn again after 20 s of steering; side 1 breaks to the other side of the target.
+TEST_F(CPlaneOrdersTest, AttackBreaksToEitherSideByTheDrawnSide)
+{
+    CAttackOrder_PP order(&m_Cockpit, m_spSet.get());
+    m_Target.Place(START + OrvexVector3f(100.0f, 0.0f, 0.0f));
+    order.Init(&m_Target);
+    order.SelectThrottleAction(COrder::SELECT_FINISHED);
+    int iSteps = 0;
+    while (order.GetSide() == 0 && iSteps < 100000)
+    {
+        order.SelectSteerAction(COrder::SELECT_AGAIN);
+        ++iSteps;
+    }
+    ASSERT_EQ(order.GetSide(), 1);
+    EXPECT_GT(static_cast<float>(iSteps) * FRAME, 20.0f) << "not before 20 s";
+    const SPlaneAttitude target = m_Target.Attitude();
+    ExpectNear(TargetOf(order.SelectSteerAction(COrder::SELECT_AGAIN)), target.m_vPosition - target.m_vLateral * 150.0f,
+               1e-3f, "side 1");
+}
+
 // The state: 0 before a throttle selection measured a distance, 2 within 300, 0 beyond, 1 at once
 // once the target is destroyed (whatever the distance) or disabled.
 TEST_F(CPlaneOrdersTest, AttackStateFollowsTheDistanceAndTheTargetsEnd)
@@ -299,7 +446,10 @@ TEST_F(CPlaneOrdersTest, KillOrderFiresAtItsAimPointWithinEightHundred)
         order.SelectButtonAction(COrder::SELECT_FINISHED)->Execute(FRAME);
         EXPECT_LE(order.GetAimCosine(), c.m_fAimCosine) << c.m_szCase;
         EXPECT_EQ(m_Cockpit.m_bLastButtonState, c.m_bFire) << c.m_szCase;
+        EXPECT_EQ(m_Cockpit.m_iLastButton, 0) << c.m_szCase << ": the guns";
         EXPECT_EQ(order.SelectSteerAction(COrder::SELECT_AGAIN), static_cast<CAction*>(&m_spSet->AceAim()));
+        EXPECT_TRUE(m_spSet->AceAim().IsLevelling());
+        EXPECT_EQ(m_spSet->AceAim().GetAimPoint(), &order.GetAimPoint());
         EXPECT_EQ(order.GetState(), COrder::STATE_RUNNING) << "never ends by itself";
     }
 }
@@ -338,6 +488,32 @@ TEST_F(CPlaneOrdersTest, KamikazeFliesAtTheCapturedPositionAndLeadsAlongTheCaptu
     m_spPlane->SetDestroyed(true);
     EXPECT_EQ(order.GetState(), COrder::STATE_SIGNAL);
     EXPECT_EQ(CAIOrderCounter::Get().m_iKamikazes, 4);
+}
+
+// The kamikaze probes with memory and a look-ahead of 10 / (inertia x rate), capped at 5 s, dropped
+// by 50: diving at 400 the ground lies beyond the look-ahead (3.17 s, 317 units), at 300 it does not;
+// the climb-out point then lies 10 / (danger + 0.00001) / (previous danger + 0.00001) above the plane.
+TEST_F(CPlaneOrdersTest, KamikazeClimbsOutOfDangerByItsFormula)
+{
+    CKamikazeOrder_PP order(&m_Cockpit, m_spSet.get());
+    m_Target.Place(START + OrvexVector3f(3000.0f, 0.0f, 0.0f));
+    order.Init(&m_Target);
+    const OrvexVector3f vDown(0.0f, 0.0f, -1.0f);
+    const OrvexVector3f vUp(1.0f, 0.0f, 0.0f);
+    m_spPlane->Place(OrvexVector3f(0.0f, 0.0f, 400.0f), vDown, vUp);
+    order.SelectThrottleAction(COrder::SELECT_AGAIN);
+    EXPECT_FLOAT_EQ(order.GetDanger(), 0.0f) << "the ground beyond the look-ahead";
+    m_spPlane->Place(OrvexVector3f(0.0f, 0.0f, 300.0f), vDown, vUp);
+    order.SelectThrottleAction(COrder::SELECT_FINISHED);
+    EXPECT_FLOAT_EQ(order.GetDanger(), 0.0f) << "no probe on a finished action";
+    order.SelectThrottleAction(COrder::SELECT_AGAIN);
+    const float d = order.GetDanger();
+    ASSERT_GT(d, 0.0f);
+    EXPECT_FLOAT_EQ(order.GetPreviousDanger(), 0.0f);
+    const float h = 10.0f / (d + 0.00001f) / 0.00001f;
+    const OrvexVector3f vTarget = TargetOf(order.SelectSteerAction(COrder::SELECT_FINISHED));
+    EXPECT_NEAR(vTarget.z - 300.0f, h, h * 1e-5f);
+    EXPECT_GT(vTarget.z, 1.0e6f);
 }
 
 // --- Fly-to ------------------------------------------------------------------------------------
