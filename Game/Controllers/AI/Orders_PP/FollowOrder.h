@@ -50,6 +50,7 @@ public:
     float GetGroundMeasure() const { return m_fGroundMeasure; }
     float GetObstacleMeasure() const { return m_fObstacleMeasure; }
     bool IsWatchingGround() const { return m_bWatchGround; }
+    float GetLookAheadTime() const { return m_fLookAhead; }
     float GetFollowDistanceSquared() const { return m_fFollowDistanceSquared; }
     float GetAlignmentLimit() const { return m_fAlignmentLimit; }
     float GetInnerRadiusSquared() const { return m_fInnerSquared; }

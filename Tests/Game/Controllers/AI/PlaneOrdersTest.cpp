@@ -514,6 +514,11 @@ TEST_F(CPlaneOrdersTest, KamikazeClimbsOutOfDangerByItsFormula)
     const OrvexVector3f vTarget = TargetOf(order.SelectSteerAction(COrder::SELECT_FINISHED));
     EXPECT_NEAR(vTarget.z - 300.0f, h, h * 1e-5f);
     EXPECT_GT(vTarget.z, 1.0e6f);
+    // Clear again: the danger of the step before still climbs out.
+    m_spPlane->Place(START);
+    order.SelectThrottleAction(COrder::SELECT_AGAIN);
+    EXPECT_FLOAT_EQ(order.GetPreviousDanger(), d);
+    EXPECT_GT(TargetOf(order.SelectSteerAction(COrder::SELECT_FINISHED)).z, 1.0e6f);
 }
 
 // --- Fly-to ------------------------------------------------------------------------------------
@@ -577,6 +582,41 @@ TEST_F(CPlaneOrdersTest, FlyToClimbsOffTheGroundAndReAimsOnlyOnANewPointOrAFinis
     EXPECT_FLOAT_EQ(m_spSet->ReachSpeed().GetTargetSpeed(), 100.0f);
 }
 
+// An obstacle ahead (the ground while diving) makes the fly-to climb straight up with its level
+// flag and ask for the wanted speed plus danger x minimum speed; once clear it holds its heading
+// for the look-ahead time (10 / (inertia x pitch rate) level) and re-aims at the point after.
+// The guns stay released.
+TEST_F(CPlaneOrdersTest, FlyToClimbsFromAnObstacleThenHoldsItsHeadingForTheLookAhead)
+{
+    CFlyToOrder_PP order(&m_Cockpit, m_spSet.get());
+    order.Init(3000.0f, 0.0f, 1000.0f, 1.0f, 100.0f, false);
+    EXPECT_FLOAT_EQ(order.GetLookAheadTime(), 2.0f);
+    order.SelectButtonAction(COrder::SELECT_AGAIN)->Execute(FRAME);
+    EXPECT_EQ(m_Cockpit.m_iLastButton, 0);
+    EXPECT_FALSE(m_Cockpit.m_bLastButtonState);
+    m_spPlane->Place(OrvexVector3f(0.0f, 0.0f, 200.0f), OrvexVector3f(1.0f, 0.0f, -1.0f));
+    CAction* pSteer = order.SelectSteerAction(COrder::SELECT_AGAIN);
+    ASSERT_GT(order.GetDanger(), 0.0f);
+    EXPECT_TRUE(order.IsClimbing());
+    ExpectNear(TargetOf(pSteer), OrvexVector3f(0.0f, 0.0f, 1200.0f), 1e-3f, "climbing");
+    EXPECT_FALSE(m_spSet->Direction().IsLevelling()) << "the order's level flag";
+    order.SelectThrottleAction(COrder::SELECT_FINISHED);
+    EXPECT_NEAR(m_spSet->ReachSpeed().GetTargetSpeed(), 100.0f + order.GetDanger() * 50.0f, 1e-3f);
+    EXPECT_EQ(order.SelectSteerAction(COrder::SELECT_FINISHED), static_cast<CAction*>(&m_spSet->SoftDirection()))
+        << "the point not yet passed on wins over the climb";
+    EXPECT_TRUE(order.IsClimbing());
+
+    m_spPlane->Place(START);
+    EXPECT_EQ(order.SelectSteerAction(COrder::SELECT_AGAIN), static_cast<CAction*>(&m_spSet->KeepDirection()));
+    EXPECT_FALSE(order.IsClimbing());
+    EXPECT_NEAR(order.GetLookAheadTime(), 10.0f / 4.5f, 1e-4f);
+    EXPECT_NEAR(m_spSet->KeepDirection().GetTimeLeft(), 10.0f / 4.5f, 1e-4f);
+    EXPECT_EQ(order.SelectSteerAction(COrder::SELECT_FINISHED), static_cast<CAction*>(&m_spSet->SoftDirection()));
+    order.SelectThrottleAction(COrder::SELECT_FINISHED);
+    EXPECT_EQ(order.SelectThrottleAction(COrder::SELECT_FINISHED), static_cast<CAction*>(&m_spSet->KeepSpeed()));
+    EXPECT_FLOAT_EQ(m_spSet->KeepSpeed().GetTimeLeft(), 100.0f);
+}
+
 // A fly-to flown to a point 1500 away arrives and reports finished.
 TEST_F(CPlaneOrdersTest, AFlyToFlownToAPointArrives)
 {
@@ -612,6 +652,8 @@ TEST_F(CPlaneOrdersTest, TheMissionsWithoutDangerChecksAreFoundInAnySeparatorAnd
         CFollowOrder_PP order(&m_Cockpit, m_spSet.get());
         EXPECT_EQ(order.IsWithoutDangerChecks(), c.m_bWithoutChecks) << c.m_szScript;
     }
+    Session().m_pTerrainInfo = nullptr;
+    EXPECT_FALSE(CFollowOrder_PP(&m_Cockpit, m_spSet.get()).IsWithoutDangerChecks()) << "no mission";
     EXPECT_FALSE(IsSameScriptPath(nullptr, "a"));
     EXPECT_TRUE(IsSameScriptPath("a/B", "A\\b"));
 }
@@ -639,6 +681,75 @@ TEST_F(CPlaneOrdersTest, FollowersClimbFromTheGroundExceptInTheNamedMissions)
         ExpectNear(vTarget, bChecks ? OrvexVector3f(0.0f, 0.0f, 1040.0f) : m_Target.GetGlobalPosition(), 1e-3f,
                    szScript);
     }
+}
+
+// With an offset behind an AI plane the ground is not watched: every re-evaluation takes the
+// obstacle measure, so a follower low over the ground does not climb for it. A reference height of
+// 0 (the follower 6 above its leader, flying level) measures no ground danger. The look-ahead of
+// the obstacle measure is 10 / (inertia x pitch rate) for a level plane.
+TEST_F(CPlaneOrdersTest, FollowerWatchesTheGroundOnlyWhereItShould)
+{
+    struct SCase
+    {
+        const char* m_szCase;
+        float m_fOffsetX;
+        float m_fLeaderZ;
+        bool m_bDanger;
+    };
+    // 60 above the ground the obstacle probe (222 ahead, 50 down) finds nothing; the ground
+    // measure's reference height is 60 - leader's height + 6.
+    const SCase aCases[] = {{"no offset, leader 58 lower", 0.0f, 2.0f, true},
+                            {"offset, leader 58 lower", -100.0f, 2.0f, false},
+                            {"no offset, leader 6 higher", 0.0f, 66.0f, false}};
+    for (const SCase& c : aCases)
+    {
+        CFollowOrder_PP order(&m_Cockpit, m_spSet.get());
+        m_spPlane->Place(OrvexVector3f(0.0f, 0.0f, 60.0f));
+        m_Target.Place(OrvexVector3f(500.0f, 0.0f, c.m_fLeaderZ));
+        order.Init(&m_Target, 50.0f, 200.0f, c.m_fOffsetX, 0.0f, 0.0f, 1.0f);
+        for (int i = 0; i < 4; ++i)
+            order.SelectSteerAction(COrder::SELECT_AGAIN);
+        EXPECT_EQ(order.GetDanger() > 0.0f, c.m_bDanger) << c.m_szCase;
+        EXPECT_TRUE(std::isfinite(order.GetGroundMeasure())) << c.m_szCase;
+        EXPECT_NEAR(order.GetLookAheadTime(), 10.0f / 4.5f, 1e-4f) << c.m_szCase;
+        if (c.m_bDanger)
+        {
+            order.SelectThrottleAction(COrder::SELECT_FINISHED);
+            EXPECT_NEAR(m_spSet->ReachSpeed().GetTargetSpeed(), 100.0f + order.GetDanger() * 50.0f, 1e-3f);
+        }
+    }
+}
+
+// Near its follow point but off its heading the follower flies parallel to its leader; behind a
+// leader on the ground it circles 100 above it (flying straight on within 500) at the mid speed
+// once close. A bomber needs the sharper alignment 0.95, a fighter 0.6.
+TEST_F(CPlaneOrdersTest, FollowerFliesParallelNearItsPointAndCirclesALeaderOnTheGround)
+{
+    CFollowOrder_PP order(&m_Cockpit, m_spSet.get());
+    EXPECT_FLOAT_EQ(order.GetAlignmentLimit(), 0.6f);
+    // The leader 100 to the left, flying along y: the follow point lies 90 degrees off the nose.
+    m_Target.Place(START + OrvexVector3f(0.0f, 100.0f, 0.0f), OrvexVector3f(0.0f, 1.0f, 0.0f));
+    order.Init(&m_Target, 50.0f, 200.0f, 0.0f, 0.0f, 0.0f, 1.0f);
+    order.SelectThrottleAction(COrder::SELECT_FINISHED);
+    ExpectNear(TargetOf(order.SelectSteerAction(COrder::SELECT_FINISHED)), START + OrvexVector3f(0.0f, 100.0f, 0.0f),
+               1e-3f, "parallel: 100 along the leader's nose");
+
+    m_Target.SetPlaneState(EPS_LANDED);
+    m_Target.Place(OrvexVector3f(2000.0f, 0.0f, 0.0f));
+    order.SelectThrottleAction(COrder::SELECT_FINISHED);
+    ExpectNear(TargetOf(order.SelectSteerAction(COrder::SELECT_FINISHED)), OrvexVector3f(2000.0f, 0.0f, 100.0f), 1e-3f,
+               "100 above the landed leader");
+    m_Target.Place(START + OrvexVector3f(300.0f, 0.0f, -300.0f));
+    order.SelectThrottleAction(COrder::SELECT_FINISHED);
+    EXPECT_FLOAT_EQ(m_spSet->ReachSpeed().GetTargetSpeed(), 100.0f) << "the mid speed";
+    m_spPlane->Place(START, OrvexVector3f(1.0f, 0.0f, -0.5f));
+    ExpectNear(TargetOf(order.SelectSteerAction(COrder::SELECT_FINISHED)),
+               START + OrvexVector3f(1.0f / std::sqrt(1.25f), 0.0f, 0.0f) * 1000.0f, 1e-2f, "straight on, level");
+
+    CSimPlane bomber(9);
+    CSimCockpit bomberCockpit(bomber);
+    CActionSet bomberSet(&bomberCockpit);
+    EXPECT_FLOAT_EQ(CFollowOrder_PP(&bomberCockpit, &bomberSet).GetAlignmentLimit(), 0.95f);
 }
 
 // A follower 49 from a flying leader turns straight away from it, at 51 it steers at the follow
@@ -810,9 +921,51 @@ TEST_F(CPlaneOrdersTest, TheLoopFiguresPitchThroughTheirPointsAndEndAtPhaseTen)
     EXPECT_EQ(immelmann.SelectSteerAction(COrder::SELECT_FINISHED), static_cast<CAction*>(&m_spSet->KeepDirection()));
     immelmann.SelectSteerAction(COrder::SELECT_FINISHED);
     EXPECT_EQ(immelmann.GetState(), COrder::STATE_FINISHED);
+    EXPECT_FLOAT_EQ(m_spSet->KeepDirection().GetTimeLeft(), 1.0f) << "the course held 1 s";
     immelmann.SelectButtonAction(COrder::SELECT_AGAIN)->Execute(FRAME);
     EXPECT_EQ(m_Cockpit.m_iLastButton, 0);
     EXPECT_FALSE(m_Cockpit.m_bLastButtonState);
+}
+
+// The figures that begin with a dive: the reverse Immelmann goes down, back, rolls upright (phase
+// 4) and holds the course; the outer loop goes down, back, up, forward and rolls upright. The
+// figure action pitches and yaws, never rolls.
+TEST_F(CPlaneOrdersTest, TheDivingFiguresPassTheirQuartersAndNeverRoll)
+{
+    const OrvexVector3f X = START;
+    const OrvexVector3f F(1.0f, 0.0f, 0.0f);
+    CReverseImmelmannOrder_AL reverse(&m_Cockpit, m_spSet.get());
+    reverse.Start();
+    reverse.SelectSteerAction(COrder::SELECT_AGAIN);
+    reverse.SelectSteerAction(COrder::SELECT_FINISHED);
+    CAction* pFigure = reverse.SelectSteerAction(COrder::SELECT_FINISHED);
+    ExpectNear(TargetOf(pFigure), X - OrvexVector3f(0.0f, 0.0f, 1000.0f), 1e-3f, "down");
+    m_Cockpit.m_vSteering = OrvexVector2f(0.0f, 0.0f);
+    m_spPlane->Place(START, OrvexVector3f(1.0f, 0.0f, 0.0f), OrvexVector3f(0.0f, 0.5f, 1.0f)); // banked
+    pFigure->Execute(FRAME);
+    EXPECT_FLOAT_EQ(m_Cockpit.m_vSteering.x, 0.0f) << "no roll";
+    EXPECT_NE(m_Cockpit.m_vSteering.y, 0.0f) << "pitching down";
+    m_spPlane->Place(START);
+    ExpectNear(TargetOf(reverse.SelectSteerAction(COrder::SELECT_FINISHED)), X - F * 1000.0f, 1e-3f, "back");
+    EXPECT_EQ(reverse.SelectSteerAction(COrder::SELECT_FINISHED), static_cast<CAction*>(&m_spSet->SetRotation()));
+    EXPECT_EQ(reverse.GetPhase(), 4);
+    EXPECT_EQ(reverse.SelectSteerAction(COrder::SELECT_FINISHED), static_cast<CAction*>(&m_spSet->KeepDirection()));
+    EXPECT_EQ(reverse.GetPhase(), 5);
+
+    COuterLoopOrder_AL outer(&m_Cockpit, m_spSet.get());
+    outer.Start();
+    outer.SelectSteerAction(COrder::SELECT_AGAIN);
+    outer.SelectSteerAction(COrder::SELECT_FINISHED);
+    ExpectNear(TargetOf(outer.SelectSteerAction(COrder::SELECT_FINISHED)), X - OrvexVector3f(0.0f, 0.0f, 1000.0f), 1e-3f, "down");
+    ExpectNear(TargetOf(outer.SelectSteerAction(COrder::SELECT_FINISHED)), X - F * 1000.0f, 1e-3f, "back");
+    ExpectNear(TargetOf(outer.SelectSteerAction(COrder::SELECT_FINISHED)), X + OrvexVector3f(0.0f, 0.0f, 1000.0f), 1e-3f, "up");
+    EXPECT_EQ(outer.GetPhase(), 3);
+    ExpectNear(TargetOf(outer.SelectSteerAction(COrder::SELECT_FINISHED)), X + F * 1000.0f, 1e-3f, "forward");
+    EXPECT_EQ(outer.GetPhase(), 4);
+    EXPECT_EQ(outer.SelectSteerAction(COrder::SELECT_FINISHED), static_cast<CAction*>(&m_spSet->SetRotation()));
+    EXPECT_EQ(outer.GetPhase(), 5);
+    outer.SelectSteerAction(COrder::SELECT_FINISHED);
+    EXPECT_EQ(outer.GetState(), COrder::STATE_FINISHED);
 }
 
 // A plane record whose AI pitch rate gives no loop diameter is used with the least loop rate, and
@@ -874,13 +1027,23 @@ TEST_F(CPlaneOrdersTest, SimpleEvadeJinksToItsSideAtItsHeightAndClimbsFirstWhenL
                    1e-3f, "jink");
         EXPECT_TRUE(m_spSet->Direction().IsLevelling());
     }
+    EXPECT_FALSE(evade.IsClimbing()) << "jinking";
+    // A climbing nose: the jink still lies 100 ahead horizontally.
+    m_spPlane->Place(START, OrvexVector3f(1.0f, 0.0f, 1.0f));
+    evade.Start(0.3f);
+    const float s = evade.GetSide() ? -1.0f : 1.0f;
+    ExpectNear(TargetOf(evade.SelectSteerAction(COrder::SELECT_FINISHED)), START + OrvexVector3f(100.0f, 30.0f * s, 0.0f),
+               1e-3f, "climbing nose");
+    EXPECT_EQ(evade.SelectThrottleAction(COrder::SELECT_AGAIN), nullptr) << "keeps the channel's action";
+    EXPECT_EQ(evade.SelectThrottleAction(COrder::SELECT_FINISHED), static_cast<CAction*>(&m_spSet->KeepSpeed()));
+    EXPECT_FLOAT_EQ(m_spSet->KeepSpeed().GetTimeLeft(), 10.0f);
     m_spPlane->Place(OrvexVector3f(0.0f, 0.0f, 49.0f));
     evade.Start(0.3f);
     ExpectNear(TargetOf(evade.SelectSteerAction(COrder::SELECT_AGAIN)), OrvexVector3f(0.0f, 0.0f, 1049.0f), 1e-3f,
                "climb");
     EXPECT_FALSE(m_spSet->Direction().IsLevelling());
     EXPECT_TRUE(evade.IsClimbing());
-    EXPECT_EQ(CAIOrderCounter::Get().m_iSimpleEvades, 5);
+    EXPECT_EQ(CAIOrderCounter::Get().m_iSimpleEvades, 6);
 }
 
 // The fly-back: in point mode it aims at the point at the plane's height and ends after more than
@@ -924,4 +1087,45 @@ TEST_F(CPlaneOrdersTest, FlyBackEndsAfterThreeSecondsInsideOrOnceTurnedOntoItsDi
     ExpectNear(TargetOf(flyBack.SelectSteerAction(COrder::SELECT_AGAIN)), OrvexVector3f(5100.0f, 0.0f, 300.0f), 1e-2f,
                "climbing 200 above the way ahead");
     EXPECT_EQ(CAIOrderCounter::Get().m_iFlyBacks, 3);
+}
+
+// The fly-back's details: a point nearer than 20 ends the point mode at once, 21 away the order's
+// ace aim (level flag on) flies at it; turning ends once the nose is within cosine 0.9 of the
+// direction (level flag on while turning); an obstacle within 4 s makes it climb only 10 (level
+// flag off); the throttle reaches the mid speed, or holds it 100 s when the plane flies at it.
+TEST_F(CPlaneOrdersTest, FlyBackPointReachTurnCosineObstacleAndThrottle)
+{
+    CFlyBackOrder_AL flyBack(&m_Cockpit, m_spSet.get(), nullptr);
+    for (float fDistance : {19.0f, 21.0f})
+    {
+        flyBack.Start(OrvexVector3f(START.x, START.y + fDistance, 0.0f), IFlyBackManoeuvre::MODE_POINT, 0.0f);
+        CAction* pSteer = flyBack.SelectSteerAction(COrder::SELECT_AGAIN);
+        EXPECT_EQ(flyBack.GetState(), fDistance < 20.0f ? COrder::STATE_FINISHED : COrder::STATE_RUNNING) << fDistance;
+        if (auto* pAim = dynamic_cast<CSteerAction_AceAim_PP*>(pSteer))
+            EXPECT_TRUE(pAim->IsLevelling());
+        else
+            EXPECT_LT(fDistance, 20.0f);
+    }
+    for (float fCosine : {0.85f, 0.95f})
+    {
+        flyBack.Start(OrvexVector3f(0.0f, 1.0f, 0.0f), IFlyBackManoeuvre::MODE_DESCEND, 2000.0f);
+        m_spPlane->Place(START, OrvexVector3f(std::sqrt(1.0f - fCosine * fCosine), fCosine, 0.0f));
+        flyBack.SelectSteerAction(COrder::SELECT_AGAIN);
+        EXPECT_EQ(flyBack.GetState(), fCosine > 0.9f ? COrder::STATE_FINISHED : COrder::STATE_RUNNING) << fCosine;
+        if (fCosine < 0.9f)
+            EXPECT_TRUE(m_spSet->Direction().IsLevelling());
+    }
+    flyBack.Start(OrvexVector3f(0.0f, 1.0f, 0.0f), IFlyBackManoeuvre::MODE_DESCEND, 0.0f);
+    m_spPlane->Place(OrvexVector3f(0.0f, 0.0f, 300.0f), OrvexVector3f(0.0f, 0.0f, -1.0f), OrvexVector3f(1.0f, 0.0f, 0.0f));
+    ExpectNear(TargetOf(flyBack.SelectSteerAction(COrder::SELECT_AGAIN)), OrvexVector3f(0.0f, 0.0f, 310.0f), 1e-3f,
+               "the ground within 4 s");
+    EXPECT_FALSE(m_spSet->Direction().IsLevelling());
+
+    m_spPlane->SetSpeed(100.0f); // the mid speed of the record
+    EXPECT_EQ(flyBack.SelectThrottleAction(COrder::SELECT_AGAIN), nullptr) << "keeps the channel's action";
+    EXPECT_EQ(flyBack.SelectThrottleAction(COrder::SELECT_FINISHED), static_cast<CAction*>(&m_spSet->KeepSpeed()));
+    EXPECT_FLOAT_EQ(m_spSet->KeepSpeed().GetTimeLeft(), 100.0f);
+    m_spPlane->SetSpeed(80.0f);
+    EXPECT_EQ(flyBack.SelectThrottleAction(COrder::SELECT_FINISHED), static_cast<CAction*>(&m_spSet->ReachSpeed()));
+    EXPECT_FLOAT_EQ(m_spSet->ReachSpeed().GetTargetSpeed(), 100.0f);
 }
