@@ -30,6 +30,7 @@ public:
     float GetWantedSpeed() const { return m_fWantedSpeed; }
     float GetDanger() const { return m_fDanger; }
     bool IsClimbing() const { return m_bClimbing; }
+    bool IsLevelling() const { return m_bLevel; }
     bool IsNewTargetPending() const { return m_bNewTarget; }
     float GetLookAheadTime() const { return m_fLookAhead; }
 

@@ -1159,6 +1159,7 @@ TEST_F(CAIPilotTest, TheAttackFlyToIsPrimedNotRunDuringTheReactionPhase)
     EXPECT_FLOAT_EQ(pPrimed->GetTargetPoint().y, 1000.0f);
     EXPECT_FLOAT_EQ(pPrimed->GetTargetPoint().z, 800.0f) << "the centre at 1100 lowered to the plane";
     EXPECT_FLOAT_EQ(pPrimed->GetWantedSpeed(), 100.0f);
+    EXPECT_TRUE(pPrimed->IsLevelling());
     for (int i = 0; i < 10; ++i)
     {
         CAIPlaneControllerTestAccess::SetAttackClock(pilot, 0.0f);
@@ -1174,6 +1175,15 @@ TEST_F(CAIPilotTest, TheAttackFlyToIsPrimedNotRunDuringTheReactionPhase)
     enemy.SetDestroyed(true);
     pilot.Update(0.05f);
     EXPECT_EQ(pilot.GetOrderType(), EPOT_KEEP_ALIVE);
+
+    // Without a mission area the attack fly-to is primed 50 behind the plane.
+    pilot.SetMissionArea(nullptr);
+    enemy.SetDestroyed(false);
+    pilot.OrderAttack(&enemy, false);
+    CAIPlaneControllerTestAccess::SetAttackClock(pilot, 0.0f);
+    pilot.Dispatch(iType, 0.05f, true);
+    EXPECT_NEAR(pPrimed->GetTargetPoint().x, plane.GetGlobalPosition().x - 50.0f, 1e-3f);
+    EXPECT_NEAR(pPrimed->GetTargetPoint().z, plane.GetGlobalPosition().z, 1e-3f);
 }
 
 // The evasion table reaches the loops: a record that gives every roll to the Immelmann starts it
@@ -1194,4 +1204,14 @@ TEST_F(CAIPilotTest, EvasionsStartTheLoopsAndTheTurnBackFliesTheFlyBackOrder)
     ASSERT_NE(pLoop, nullptr);
     EXPECT_EQ(pLoop->GetPhase(), CLoopOrder_AL::PHASE_STARTED) << "started by the choice";
     EXPECT_NE(dynamic_cast<CFlyBackOrder_AL*>(pilot.GetFlyBackManoeuvre()), nullptr);
+
+    // An evasion begun by a bullet gives the evasion fly-to the plane's position and speed.
+    for (int i = 0; i < 1000 && pilot.GetEvasionClock() < pilot.GetEvasionDelay(); ++i)
+        pilot.Update(0.05f);
+    Shoot(enemy, plane);
+    ASSERT_TRUE(pilot.IsEvading());
+    auto* pEvasionFlyTo = dynamic_cast<CFlyToOrder_PP*>(pilot.GetOrders().m_spEvasionFlyTo.get());
+    ASSERT_NE(pEvasionFlyTo, nullptr);
+    EXPECT_NEAR(pEvasionFlyTo->GetTargetPoint().y, plane.GetGlobalPosition().y, 1e-3f);
+    EXPECT_FLOAT_EQ(pEvasionFlyTo->GetWantedSpeed(), plane.GetPlaneSpeed());
 }

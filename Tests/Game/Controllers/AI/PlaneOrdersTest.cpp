@@ -1096,7 +1096,7 @@ TEST_F(CPlaneOrdersTest, FlyBackEndsAfterThreeSecondsInsideOrOnceTurnedOntoItsDi
 TEST_F(CPlaneOrdersTest, FlyBackPointReachTurnCosineObstacleAndThrottle)
 {
     CFlyBackOrder_AL flyBack(&m_Cockpit, m_spSet.get(), nullptr);
-    for (float fDistance : {19.0f, 21.0f})
+    for (float fDistance : {19.0f, 20.0f, 21.0f})
     {
         flyBack.Start(OrvexVector3f(START.x, START.y + fDistance, 0.0f), IFlyBackManoeuvre::MODE_POINT, 0.0f);
         CAction* pSteer = flyBack.SelectSteerAction(COrder::SELECT_AGAIN);
