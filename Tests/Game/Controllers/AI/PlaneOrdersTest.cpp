@@ -223,7 +223,9 @@ TEST_F(CPlaneOrdersTest, AttackBreaksToTheSideAtOneFiftyAndPullsUpNearTheGround)
             EXPECT_TRUE(m_spSet->Direction().IsLevelling()) << c.m_szCase;
         }
         else
+        {
             EXPECT_EQ(pSteer, static_cast<CAction*>(&m_spSet->Aim())) << c.m_szCase << ": the aim with the target ahead";
+        }
     }
     EXPECT_EQ(CAIOrderCounter::Get().m_iSideBreaks, 1);
 }
@@ -344,7 +346,9 @@ TEST_F(CPlaneOrdersTest, AttackClimbsBelowTheCombatFloor)
             EXPECT_TRUE(m_spSet->Direction().IsLevelling());
         }
         else
+        {
             EXPECT_EQ(pSteer, static_cast<CAction*>(&m_spSet->Aim()));
+        }
     }
     pDesc->m_fLowestAIAltitude = fOldFloor;
     Session().m_currentTerrain = iOldTerrain;
@@ -548,11 +552,17 @@ TEST_F(CPlaneOrdersTest, FlyToArrivesBelowSquaredTwoThousandAndTheAttackTwinNeve
         const std::string sCase = std::to_string(c.m_fDistance) + (c.m_bAttack ? " attack" : "");
         EXPECT_EQ(spOrder->GetState(), c.m_bArrived ? COrder::STATE_FINISHED : COrder::STATE_RUNNING) << sCase;
         if (c.m_bArrived)
+        {
             EXPECT_EQ(pSteer, &m_spSet->DoNothing()) << sCase;
+        }
         else if (c.m_bAttack)
+        {
             EXPECT_EQ(pSteer, static_cast<CAction*>(&m_spSet->Direction())) << sCase;
+        }
         else
+        {
             EXPECT_EQ(pSteer, static_cast<CAction*>(&m_spSet->SoftDirection())) << sCase;
+        }
     }
     EXPECT_EQ(CAIOrderCounter::Get().m_iFlyTos, 3) << "the attack twin is not counted";
     EXPECT_EQ(CAIOrderCounter::Get().m_iArrivals, 2);
@@ -1102,9 +1112,13 @@ TEST_F(CPlaneOrdersTest, FlyBackPointReachTurnCosineObstacleAndThrottle)
         CAction* pSteer = flyBack.SelectSteerAction(COrder::SELECT_AGAIN);
         EXPECT_EQ(flyBack.GetState(), fDistance < 20.0f ? COrder::STATE_FINISHED : COrder::STATE_RUNNING) << fDistance;
         if (auto* pAim = dynamic_cast<CSteerAction_AceAim_PP*>(pSteer))
+        {
             EXPECT_TRUE(pAim->IsLevelling());
+        }
         else
+        {
             EXPECT_LT(fDistance, 20.0f);
+        }
     }
     for (float fCosine : {0.85f, 0.95f})
     {
@@ -1113,7 +1127,9 @@ TEST_F(CPlaneOrdersTest, FlyBackPointReachTurnCosineObstacleAndThrottle)
         flyBack.SelectSteerAction(COrder::SELECT_AGAIN);
         EXPECT_EQ(flyBack.GetState(), fCosine > 0.9f ? COrder::STATE_FINISHED : COrder::STATE_RUNNING) << fCosine;
         if (fCosine < 0.9f)
+        {
             EXPECT_TRUE(m_spSet->Direction().IsLevelling());
+        }
     }
     flyBack.Start(OrvexVector3f(0.0f, 1.0f, 0.0f), IFlyBackManoeuvre::MODE_DESCEND, 0.0f);
     m_spPlane->Place(OrvexVector3f(0.0f, 0.0f, 300.0f), OrvexVector3f(0.0f, 0.0f, -1.0f), OrvexVector3f(1.0f, 0.0f, 0.0f));
