@@ -70,6 +70,8 @@ function StartRaid()
     ORDER_Attack("Enemy_1", "Player")
     ORDER_Attack("Wingman_1", "Enemy_1")
     ORDER_FlyTo("Enemy_2", "Town_Flak", "v", 60)
+    -- The second Spitfire stays on the player's wing through the raid.
+    ORDER_Escort("Player_2", "Player", "v")
 end
 
 function OnMissionStart()

@@ -2,11 +2,16 @@
 
 #include "Game/Controllers/AI/AIPlaneTypes.h"
 #include "Game/Controllers/AI/Orders_PP/ActionSet.h"
+#include "Game/Controllers/AI/Orders_PP/AerobaticOrders.h"
+#include "Game/Controllers/AI/Orders_PP/AttackOrders.h"
+#include "Game/Controllers/AI/Orders_PP/FlyToOrders.h"
+#include "Game/Controllers/AI/Orders_PP/FollowOrder.h"
 #include "Game/GlobalData/BasePlaneConfig.h"
 #include "Game/GlobalData/GameDataTables.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/TerrainDesc.h"
 #include "Game/GlobalData/TerrainInfo.h"
+#include "Game/Objects/Collisional/VNAABox.h"
 #include "Game/Objects/InteractiveObject.h"
 #include "Game/Objects/ObjectExtension/ObjectWithCockpit/Cockpit.h"
 #include "Game/Objects/Planes/BasePlane.h"
@@ -70,7 +75,7 @@ CAIPlaneController::CAIPlaneController(ICockpit* pCockpit)
     if (const SBasePlaneConfig* pRecord = pGlobalData ? pGlobalData->m_gameData.GetBasePlaneConfig(iType) : nullptr)
         m_fPatrolSpeed = (pRecord->m_AIMotion.m_fEngineMaxSpeed + pRecord->m_AIMotion.m_fEngineMinSpeed) * 0.5f;
 
-    // The order instances join SOrders here, in its order, as their kinds come.
+    MakeOrders();
 
     if (pCockpit)
     {
@@ -101,16 +106,43 @@ void CAIPlaneController::SetCockpit(ICockpit* pCockpit)
     CPlaneController::SetCockpit(pCockpit);
     m_pCurrentOrder = m_pSecondaryOrder = m_pEvasionOrder = nullptr;
     m_Orders = SOrders();
+    SetFlyBackManoeuvre(nullptr);
     m_spActionSet = pCockpit && pCockpit->GetPlane() ? std::make_unique<CActionSet>(pCockpit) : nullptr;
     const CBasePlane* pPlane = GetOwnPlane();
     const int32_t iType = pPlane ? pPlane->GetPlaneType() : 0;
     m_iPlaneClass = GetAIPlaneClass(iType);
     m_iPlaneModel = GetAIPlaneModel(iType);
+    MakeOrders();
     if (pCockpit)
     {
         pCockpit->GetBulletCreatedEvent().Add(this, &CAIPlaneController::OnBullet);
         m_bSubscribed = true;
     }
+}
+
+void CAIPlaneController::MakeOrders()
+{
+    SetLayerActionSet(m_spActionSet.get());
+    ICockpit* pCockpit = GetCockpit();
+    CActionSet* pSet = m_spActionSet.get();
+    if (!pCockpit || !pSet)
+        return;
+    // In the order of SOrders; the kinds not made here leave their slots empty.
+    m_Orders.m_spAttack = std::make_unique<CAttackOrder_PP>(pCockpit, pSet);
+    m_Orders.m_spKill = std::make_unique<CKillOrder_PP>(pCockpit, pSet);
+    auto spFollow = std::make_unique<CFollowOrder_PP>(pCockpit, pSet);
+    spFollow->SetEvadeQuery([this]() { return IsEvadeEnabled(); });
+    m_Orders.m_spFollow = std::move(spFollow);
+    m_Orders.m_spPatrolFlyTo = std::make_unique<CFlyToOrder_PP>(pCockpit, pSet);
+    m_Orders.m_spAttackFlyTo = std::make_unique<CAttackFlyToOrder_PP>(pCockpit, pSet);
+    m_Orders.m_spEvasionFlyTo = std::make_unique<CFlyToOrder_PP>(pCockpit, pSet);
+    m_Orders.m_spKamikaze = std::make_unique<CKamikazeOrder_PP>(pCockpit, pSet);
+    m_Orders.m_aspAerobatic[0] = std::make_unique<CImmelmannOrder_AL>(pCockpit, pSet);
+    m_Orders.m_aspAerobatic[1] = std::make_unique<CReverseImmelmannOrder_AL>(pCockpit, pSet);
+    m_Orders.m_aspAerobatic[2] = std::make_unique<CInnerLoopOrder_AL>(pCockpit, pSet);
+    m_Orders.m_aspAerobatic[3] = std::make_unique<COuterLoopOrder_AL>(pCockpit, pSet);
+    m_Orders.m_spBasicEvade = std::make_unique<CSimplEvade_AL>(pCockpit, pSet);
+    SetFlyBackManoeuvre(std::make_unique<CFlyBackOrder_AL>(pCockpit, pSet, this));
 }
 
 SAIPlaneArea CAIPlaneController::GetDefaultPatrolBox()
@@ -475,12 +507,30 @@ CBaseOrder* CAIPlaneController::DispatchPatrol(CBaseOrder* pOrder, bool bKeepClo
     if (bStopped || m_bReAim || bNear)
     {
         m_vPatrolPoint = bKeepClose ? PickKeepClosePoint() : PickPatrolPoint();
-        // The patrol fly-to is started at the point at the patrol speed.
+        if (auto* pFlyTo = dynamic_cast<CFlyToOrder*>(pOrder))
+            pFlyTo->Init(m_vPatrolPoint.x, m_vPatrolPoint.y, m_vPatrolPoint.z, 1.0f, m_fPatrolSpeed, true);
         if (!bKeepClose)
             ResetActionTimers();
         m_bReAim = false;
     }
     return pOrder;
+}
+
+void CAIPlaneController::PrimeAttackFlyTo()
+{
+    auto* pFlyTo = dynamic_cast<CFlyToOrder*>(m_Orders.m_spAttackFlyTo.get());
+    const CBasePlane* pPlane = GetOwnPlane();
+    if (!pFlyTo || !pPlane)
+        return;
+    const OrvexVector3f vPosition = pPlane->GetGlobalPosition();
+    OrvexVector3f vPoint;
+    if (const CVNAABox* pBox = GetMissionArea())
+        vPoint = (pBox->GetMin() + pBox->GetMax()) * 0.5f;
+    else
+        vPoint = vPosition - pPlane->GetGlobalDirection() * 50.0f;
+    if (vPoint.z > vPosition.z)
+        vPoint.z = vPosition.z;
+    pFlyTo->Init(vPoint.x, vPoint.y, vPoint.z, 1.0f, pPlane->GetPlaneSpeed(), true);
 }
 
 CBaseOrder* CAIPlaneController::DispatchGroundAttack(int32_t& iType)
@@ -559,8 +609,10 @@ CBaseOrder* CAIPlaneController::Dispatch(int32_t& iType, float fDeltaTime, bool 
         }
         if (m_fAttackClock <= m_fAttackReactionMin)
         {
-            // The reaction phase: the patrol flies on while the attack fly-to is primed.
-            return m_Orders.m_spPatrolFlyTo.get();
+            // The reaction phase: the patrol flies on (re-aimed once it arrived, so that its end
+            // does not end the attack) while the attack fly-to is only primed.
+            PrimeAttackFlyTo();
+            return DispatchPatrol(m_Orders.m_spPatrolFlyTo.get(), false);
         }
         if (m_pCurrentOrder && m_pCurrentOrder == m_Orders.m_spAttack.get())
         {
@@ -571,7 +623,7 @@ CBaseOrder* CAIPlaneController::Dispatch(int32_t& iType, float fDeltaTime, bool 
         if (m_fAttackMaxTime != 0.0f || PilotUnitRandom() < m_fAttackProbability)
             return m_Orders.m_spAttack.get();
         m_fAttackClock = 0.0f;
-        // The simple evade is started against the target.
+        // The simple evade (an order kind of its own) would run against the target here.
         return m_Orders.m_spSimpleEvade.get();
     case EPOT_KILL:
         if (pTargetPlane && pTargetPlane->GetPlaneState().m_iState != EPS_FLYING &&

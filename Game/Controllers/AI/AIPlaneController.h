@@ -309,6 +309,15 @@ private:
     void SetType(int32_t iType);
     void ApplyFirstWaiting();
     void StartPatrol(bool bNewPoint);
+    // The order instances (and the fly-back manoeuvre) for the plane of the cockpit; none without
+    // an action set.
+    void MakeOrders();
+    // The attack fly-to primed during the reaction phase of an attack.
+    void PrimeAttackFlyTo();
+    // Starts the loop figure of the aerobatic index (0 to 3).
+    void StartLoop(int32_t iIndex);
+    // Starts the basic evade with a bias between the record's bounds; returns it.
+    CBaseOrder* StartBasicEvade();
 
     void AirUpdate(float fDeltaTime);
     void GroundUpdate(float fDeltaTime);

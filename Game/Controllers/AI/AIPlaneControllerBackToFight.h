@@ -79,6 +79,8 @@ protected:
     explicit CAIPlaneControllerBackToFight_PP(CActionSet* pActionSet);
 
     CActionSet* GetLayerActionSet() const { return m_pActionSet; }
+    // The pilot's action set once it has one for its plane.
+    void SetLayerActionSet(CActionSet* pActionSet) { m_pActionSet = pActionSet; }
 
 private:
     void TurnBackStep(float fDeltaTime);

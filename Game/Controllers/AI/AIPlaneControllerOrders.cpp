@@ -2,6 +2,10 @@
 #include "Game/Controllers/AI/AIPlaneController.h"
 
 #include "Game/Controllers/AI/Orders_PP/ActionSet.h"
+#include "Game/Controllers/AI/Orders_PP/AerobaticOrders.h"
+#include "Game/Controllers/AI/Orders_PP/AttackOrders.h"
+#include "Game/Controllers/AI/Orders_PP/FlyToOrders.h"
+#include "Game/Controllers/AI/Orders_PP/FollowOrder.h"
 #include "Game/Controllers/PlaneControllerManager.h"
 #include "Game/Objects/InteractiveObject.h"
 #include "Game/Objects/ObjectExtension/ObjectWithCockpit/Cockpit.h"
@@ -12,6 +16,13 @@
 namespace
 {
 float OrdersRandomBetween(float a, float b) { return a + static_cast<float>(MsvcRand()) / 32767.0f * (b - a); }
+
+// The order of a slot as its kind (none while the slot is empty or holds another kind).
+template <class TKind>
+TKind* OrderOfKind(const std::unique_ptr<CBaseOrder>& spOrder)
+{
+    return dynamic_cast<TKind*>(spOrder.get());
+}
 } // namespace
 
 // --- Shared steps --------------------------------------------------------------------------------
@@ -59,7 +70,8 @@ void CAIPlaneController::StartPatrol(bool bNewPoint)
 {
     if (bNewPoint)
         m_vPatrolPoint = PickPatrolPoint();
-    // The patrol fly-to is started at the patrol point at the patrol speed.
+    if (auto* pFlyTo = OrderOfKind<CFlyToOrder>(m_Orders.m_spPatrolFlyTo))
+        pFlyTo->Init(m_vPatrolPoint.x, m_vPatrolPoint.y, m_vPatrolPoint.z, 1.0f, m_fPatrolSpeed, true);
     m_bReAim = false;
     m_pCurrentOrder = m_Orders.m_spPatrolFlyTo.get();
 }
@@ -77,8 +89,10 @@ void CAIPlaneController::OrderAttack(ICockpit* pTarget, bool bQueue)
     m_pTarget = pTargetPlane;
     m_pPlayerTarget = pTargetPlane->GetDesc().m_iPlayer != 0 ? pTargetPlane : nullptr;
     m_fAttackClock = m_fAttackReactionMin;
-    // The attack order is started against the cockpit, the ground-attack, bombing, rocket and
-    // torpedo orders against the plane.
+    // The attack order is started against the cockpit; the ground-attack, bombing, rocket and
+    // torpedo orders would be started against the plane.
+    if (auto* pAttack = OrderOfKind<CAttackOrder>(m_Orders.m_spAttack))
+        pAttack->Init(pTarget);
     m_pCurrentOrder = m_Orders.m_spAttack.get();
     SetType(EPOT_ATTACK);
 }
@@ -105,6 +119,8 @@ void CAIPlaneController::OrderKamikaze(ICockpit* pTarget, bool bQueue)
         return;
     StartClearButtons();
     m_pTarget = pTargetPlane;
+    if (auto* pKamikaze = OrderOfKind<CAttackOrder>(m_Orders.m_spKamikaze))
+        pKamikaze->Init(pTarget);
     m_pCurrentOrder = m_Orders.m_spKamikaze.get();
     SetType(EPOT_KAMIKAZE);
 }
@@ -118,6 +134,9 @@ void CAIPlaneController::OrderGroundAttack(CInteractiveObject* pObject, bool bQu
         return;
     StartClearButtons();
     m_pTarget = pObject;
+    if (auto* pPlane = dynamic_cast<CBasePlane*>(pObject))
+        if (auto* pAttack = OrderOfKind<CAttackOrder>(m_Orders.m_spAttack))
+            pAttack->Init(pPlane);
     SetType(EPOT_GROUNDATTACK);
 }
 
@@ -151,18 +170,23 @@ void CAIPlaneController::OrderEscort(CInteractiveObject* pObject, float x, float
                 [pObject, x, y, z, w](CAIPlaneController& pilot) { pilot.OrderEscort(pObject, x, y, z, w, false); }))
         return;
     StartClearButtons();
-    // The follow order follows the object (80 and 400 for a bomber, 50 and 200 otherwise) at the
-    // offset; a bombing run keeps its type and only changes whom it follows.
+    // A bombing run keeps its type and only changes whom the follow order follows.
+    if (auto* pFollow = OrderOfKind<CFollowOrder>(m_Orders.m_spFollow))
+    {
+        const bool bBomber = m_iPlaneClass == 1;
+        pFollow->Init(pObject, bBomber ? 80.0f : 50.0f, bBomber ? 400.0f : 200.0f, x, y, z, w);
+    }
     if (m_iOrderType != EPOT_BOMBING_RUN)
         SetType(EPOT_FOLLOW);
 }
 
-void CAIPlaneController::OrderFollow(CInteractiveObject* pObject, float /*x*/, float /*y*/, float /*z*/, float /*w*/)
+void CAIPlaneController::OrderFollow(CInteractiveObject* pObject, float x, float y, float z, float w)
 {
     if (!pObject || !AIOwnsControls())
         return;
     StartClearButtons();
-    // The follow order follows the object at distances 200 and 250 and the offset.
+    if (auto* pFollow = OrderOfKind<CFollowOrder>(m_Orders.m_spFollow))
+        pFollow->Init(pObject, 200.0f, 250.0f, x, y, z, w);
     SetType(EPOT_FOLLOW);
 }
 
@@ -175,7 +199,12 @@ void CAIPlaneController::OrderFlyTo(float x, float y, float z, float w, float fS
         return;
     StartClearButtons();
     // In the air the fly-to order flies to the point at the speed; on the ground the ground
-    // movement order taxis there at half the record's AI minimum speed.
+    // movement order would taxi there at half the record's AI minimum speed.
+    const CBasePlane* pPlane = GetOwnPlane();
+    const int32_t iState = pPlane ? pPlane->GetPlaneState().m_iState : EPS_COUNT;
+    if (iState != EPS_LANDING && iState != EPS_LANDED && iState != EPS_TAKINGOFF)
+        if (auto* pFlyTo = OrderOfKind<CFlyToOrder>(m_Orders.m_spPatrolFlyTo))
+            pFlyTo->Init(x, y, z, w, fSpeed, true);
     SetType(EPOT_FLYTO);
 }
 
@@ -185,6 +214,7 @@ void CAIPlaneController::OrderImmelmann(bool bQueue)
         return;
     StartClearButtons();
     m_iAerobaticIndex = 0;
+    StartLoop(0);
     SetType(EPOT_IMMELMANN);
 }
 
@@ -194,6 +224,7 @@ void CAIPlaneController::OrderReverseImmelmann(bool bQueue)
         return;
     StartClearButtons();
     m_iAerobaticIndex = 1;
+    StartLoop(1);
     SetType(EPOT_IMMELMANN);
 }
 
@@ -203,6 +234,7 @@ void CAIPlaneController::OrderInnerLoop(bool bQueue)
         return;
     StartClearButtons();
     m_iAerobaticIndex = 2;
+    StartLoop(2);
     SetType(EPOT_IMMELMANN);
 }
 
@@ -212,6 +244,7 @@ void CAIPlaneController::OrderOuterLoop(bool bQueue)
         return;
     StartClearButtons();
     m_iAerobaticIndex = 3;
+    StartLoop(3);
     SetType(EPOT_IMMELMANN);
 }
 
@@ -292,6 +325,8 @@ void CAIPlaneController::OrderKeepClose(CInteractiveObject* pObject)
     m_pKeepCloseObject = pObject;
     SetType(EPOT_KEEP_CLOSE);
     m_vPatrolPoint = PickKeepClosePoint();
+    if (auto* pFlyTo = OrderOfKind<CFlyToOrder>(m_Orders.m_spPatrolFlyTo))
+        pFlyTo->Init(m_vPatrolPoint.x, m_vPatrolPoint.y, m_vPatrolPoint.z, 1.0f, m_fPatrolSpeed, true);
     m_pCurrentOrder = m_Orders.m_spPatrolFlyTo.get();
 }
 
@@ -336,6 +371,12 @@ void CAIPlaneController::OrderGroundKill(CInteractiveObject* pObject)
     m_pTarget = pObject;
     SetType(EPOT_GROUND_KILL);
     ResetActionTimers();
+    if (auto* pPlane = dynamic_cast<CBasePlane*>(pObject))
+        if (auto* pKill = OrderOfKind<CKillOrder_PP>(m_Orders.m_spKill))
+        {
+            pKill->Init(pPlane);
+            pKill->SetAimPoint(m_afKillParams[0], m_afKillParams[1], m_afKillParams[2], m_afKillParams[3]);
+        }
 }
 
 // --- Setters -------------------------------------------------------------------------------------
@@ -384,6 +425,14 @@ void CAIPlaneController::SetKillOrderParams(float x, float y, float z, float w)
     m_afKillParams[1] = y;
     m_afKillParams[2] = z;
     m_afKillParams[3] = w;
+    if (auto* pKill = OrderOfKind<CKillOrder_PP>(m_Orders.m_spKill))
+        pKill->SetAimPoint(x, y, z, w);
+}
+
+void CAIPlaneController::StartLoop(int32_t iIndex)
+{
+    if (auto* pLoop = OrderOfKind<CLoopOrder_AL>(m_Orders.m_aspAerobatic[iIndex]))
+        pLoop->Start();
 }
 
 void CAIPlaneController::SetForceShooting(bool bOn)

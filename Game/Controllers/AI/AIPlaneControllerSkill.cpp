@@ -1,6 +1,8 @@
 // The AI pilot's skill and its evasion when shot at.
 #include "Game/Controllers/AI/AIPlaneController.h"
 
+#include "Game/Controllers/AI/Orders_PP/AerobaticOrders.h"
+#include "Game/Controllers/AI/Orders_PP/OrderKinds.h"
 #include "Game/Controllers/PlaneControllerManager.h"
 #include "Game/GlobalData/DifficultySource.h"
 #include "Game/GlobalData/GlobalData.h"
@@ -135,7 +137,8 @@ void CAIPlaneController::OnBullet(IBullet* pBullet)
         m_iManoeuvresLeft = 2;
         ++m_iEvasions;
         m_vEvasionStart = pPlane->GetGlobalPosition();
-        // The second fly-to order is given the plane's position and present speed.
+        if (auto* pFlyTo = dynamic_cast<CFlyToOrder*>(m_Orders.m_spEvasionFlyTo.get()))
+            pFlyTo->Init(m_vEvasionStart.x, m_vEvasionStart.y, m_vEvasionStart.z, 1.0f, pPlane->GetPlaneSpeed(), true);
     }
     m_fEvasionClock = 0.0f;
     DrawEvasionDelay();
@@ -146,9 +149,8 @@ CBaseOrder* CAIPlaneController::ChooseEvasion(CBasePlane* pAttacker)
     const CBasePlane* pPlane = GetOwnPlane();
     if (!pAttacker || !pPlane)
     {
-        // The basic evade with a bias between the record's bounds.
         m_iLastEvasion = EV_BASIC;
-        return m_Orders.m_spBasicEvade.get();
+        return StartBasicEvade();
     }
     const int32_t r = MsvcRand() % 100;
     m_fEvasionTimeLimit = 10.0f;
@@ -182,7 +184,19 @@ CBaseOrder* CAIPlaneController::ChooseEvasion(CBasePlane* pAttacker)
     if (iEvasion == EV_H_ZIGZAG)
         m_fEvasionTimeLimit = 20.0f;
     const int32_t iIndex = AEROBATIC_OF[iEvasion];
-    return iIndex < 0 ? m_Orders.m_spBasicEvade.get() : m_Orders.m_aspAerobatic[iIndex].get();
+    if (iIndex < 0)
+        return StartBasicEvade();
+    if (auto* pLoop = dynamic_cast<CLoopOrder_AL*>(m_Orders.m_aspAerobatic[iIndex].get()))
+        pLoop->Start();
+    return m_Orders.m_aspAerobatic[iIndex].get();
+}
+
+CBaseOrder* CAIPlaneController::StartBasicEvade()
+{
+    auto* pEvade = dynamic_cast<CSimplEvade_AL*>(m_Orders.m_spBasicEvade.get());
+    if (pEvade)
+        pEvade->Start(RandomBetween(m_fBiasMin, m_fBiasMax));
+    return m_Orders.m_spBasicEvade.get();
 }
 
 void CAIPlaneController::EndEvasion()

@@ -5,6 +5,8 @@
 #include "Game/Cameras/BaseCamera.h"
 #include "Game/Controllers/AI/AIPlaneController.h"
 #include "Game/Controllers/AI/Orders_PP/Action.h"
+#include "Game/Controllers/AI/Orders_PP/AIClock.h"
+#include "Game/Controllers/AI/Orders_PP/OrderStatistics.h"
 #include "Game/Controllers/PlaneControllerManager.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/TerrainInfo.h"
@@ -386,6 +388,8 @@ void CVorennaSceneBaseGameObjects::Init()
     if (IsStartStopped())
         return;
     CAIActionCounter::Reset();
+    CAIOrderCounter::Reset();
+    CAIClock::StartMission();
     CreateDefaultBoxes();
     CreateSceneObjects();
     InitSceneObjects();
@@ -714,6 +718,8 @@ std::vector<std::string> CVorennaSceneBaseGameObjects::DescribeWhatMoved() const
                 vLines.push_back(pPilot->Describe());
     // The steps the AI pilots' actions ran since the mission started.
     vLines.push_back(CAIActionCounter::Describe());
+    // How the AI pilots' plane orders were used.
+    vLines.push_back(CAIOrderCounter::Describe());
     return vLines;
 }
 

@@ -24,6 +24,8 @@ public:
     const OrvexVector2f& GetLastSteering() const { return m_vLastSteering; }
     float GetLastRudder() const { return m_fLastRudder; }
     float GetSteeringFactor() const { return m_fSteeringFactor; }
+    bool IsLevelling() const { return m_bLevel; }
+    const OrvexVector3f* GetAimPoint() const { return m_pAimPoint; }
 
 protected:
     // The levelling term with an inverted plane's variant, 1 - forward.z^4.

@@ -23,6 +23,7 @@ public:
     // throttle starts from the cockpit's.
     void Start(float fDuration) override;
     int32_t Execute(float fDeltaTime) override;
+    float GetTimeLeft() const { return m_fTimeLeft; }
 
 private:
     CActionSet* m_pSet; // not owned

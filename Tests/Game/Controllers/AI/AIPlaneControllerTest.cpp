@@ -4,6 +4,10 @@
 // levels, the reaction to bullets, the evasion tables, the turn-back with the controller
 // manager's override, the manager's owner kinds and assists, and the landing and take-off faults.
 #include "Game/Controllers/AI/AIPlaneController.h"
+#include "Game/Controllers/AI/Orders_PP/AerobaticOrders.h"
+#include "Game/Controllers/AI/Orders_PP/AttackOrders.h"
+#include "Game/Controllers/AI/Orders_PP/FlyToOrders.h"
+#include "Game/Controllers/AI/Orders_PP/FollowOrder.h"
 #include "Game/Controllers/PlaneControllerManager.h"
 #include "Game/Controllers/ManualControllers/PlaneManualController.h"
 #include "Game/Controllers/SteeringModes/PlaneControllerMode.h"
@@ -26,8 +30,18 @@
 
 using namespace PlaneTest;
 
+// The pilot's attack clock, which the tests set to reach the reaction phase at will.
+class CAIPlaneControllerTestAccess
+{
+public:
+    static void SetAttackClock(CAIPlaneController& pilot, float fClock) { pilot.m_fAttackClock = fClock; }
+};
+
 namespace
 {
+// A plane type of the bomber class.
+constexpr int32_t BOMBER_TYPE = 9;
+
 // A fly-back manoeuvre whose end the test decides.
 class CFakeFlyBack : public IFlyBackManoeuvre
 {
@@ -456,9 +470,11 @@ TEST_F(CAIPilotTest, BulletsMakeFriendsHoldFireAndEnemiesEvade)
     EXPECT_EQ(pilot.GetLastEvasionTable(), CAIPlaneController::TABLE_BACK) << "the attacker 200 behind";
     EXPECT_FLOAT_EQ(pilot.GetEvasionClock(), 0.0f);
     EXPECT_FLOAT_EQ(pilot.GetEvasionDelay(), 0.0f) << "drawn anew from the record's bounds";
-    // Without a manoeuvre order to fly the evasion ends in the next frame.
+    // With all weights 0 the manoeuvre is the basic evade, flown from the next frame on.
+    EXPECT_EQ(pilot.GetLastEvasion(), CAIPlaneController::EV_BASIC);
     pilot.Update(0.05f);
-    EXPECT_FALSE(pilot.IsEvading());
+    EXPECT_TRUE(pilot.IsEvading());
+    EXPECT_EQ(pilot.GetEffectiveType(), EPOT_EVADE);
 
     CTestPlane& human = Flying(1, OrvexVector3f(0.0f, 500.0f, 800.0f), ECS_ALLIED);
     Manager(human).SetControlOwner(CPlaneControllerManager::OWNER_MANUAL);
@@ -937,9 +953,9 @@ TEST_F(CAIPilotTest, SecondaryOrdersAvoidanceAndTheBombingPassEnd)
     CTestPlane& plane = Flying(0, OrvexVector3f(0.0f, 0.0f, 800.0f));
     CTestPlane& other = Flying(0, OrvexVector3f(50.0f, 0.0f, 800.0f));
     CAIPlaneController& pilot = Pilot(plane);
-    pilot.SetOrderType(EPOT_FLYTO);
+    pilot.SetOrderType(EPOT_ROUND_ATTACK);
     pilot.SetCurrentOrderAsSecondary();
-    EXPECT_EQ(pilot.GetSecondaryOrderType(), EPOT_FLYTO);
+    EXPECT_EQ(pilot.GetSecondaryOrderType(), EPOT_ROUND_ATTACK);
     EXPECT_EQ(pilot.GetOrderType(), EPOT_KEEP_ALIVE);
     pilot.Update(0.05f);
     EXPECT_EQ(pilot.GetSecondaryOrderType(), EPOT_KEEP_ALIVE);
@@ -970,7 +986,11 @@ TEST_F(CAIPilotTest, SecondaryOrdersAvoidanceAndTheBombingPassEnd)
 TEST_F(CAIPilotTest, ControllersMovedToAnotherPlaneFollowItsCockpit)
 {
     CTestPlane& first = Flying(1, OrvexVector3f(0.0f, 0.0f, 800.0f), ECS_ALLIED);
-    CTestPlane& second = Flying(0, OrvexVector3f(0.0f, 900.0f, 800.0f), ECS_ALLIED);
+    CTestPlane& second = MakePlane(0, BOMBER_TYPE);
+    second.GetDesc().m_eConflictSide = ECS_ALLIED;
+    Place(second, OrvexVector3f(0.0f, 900.0f, 800.0f));
+    second.SetPlaneState(EPS_FLYING);
+    second.SetFlightSpeed(100.0f);
     CTestPlane& enemy = Flying(0, OrvexVector3f(-200.0f, 0.0f, 800.0f), ECS_ENEMY);
     CPlaneControllerManager& manager = Manager(first);
     CAIPlaneController& pilot = Pilot(first);
@@ -980,9 +1000,16 @@ TEST_F(CAIPilotTest, ControllersMovedToAnotherPlaneFollowItsCockpit)
     const SPilotSkillDesc skill = Skill(aiNone, 1.0f);
     pilot.SetPilotSkill(&skill);
     pilot.GetOrders().m_spBasicEvade = std::make_unique<CFakeOrder>(&first, pilot.GetActionSet());
+    EXPECT_EQ(pilot.GetPlaneClass(), 0);
 
     manager.SetPlane(&second);
-    EXPECT_EQ(pilot.GetOrders().m_spBasicEvade, nullptr) << "an order made for the old plane";
+    EXPECT_EQ(pilot.GetPlaneClass(), 1) << "the bomber's class";
+    ASSERT_NE(pilot.GetOrders().m_spBasicEvade, nullptr);
+    EXPECT_EQ(dynamic_cast<CFakeOrder*>(pilot.GetOrders().m_spBasicEvade.get()), nullptr)
+        << "an order made for the old plane";
+    EXPECT_EQ(pilot.GetOrders().m_spBasicEvade->GetCockpit(), &second);
+    ASSERT_NE(pilot.GetOrders().m_spAttack, nullptr);
+    EXPECT_EQ(pilot.GetOrders().m_spAttack->GetCockpit(), &second);
     EXPECT_EQ(manager.GetCockpit(), &second);
     EXPECT_EQ(pilot.GetCockpit(), &second);
     ASSERT_NE(pilot.GetActionSet(), nullptr);
@@ -1012,4 +1039,179 @@ TEST_F(CAIPilotTest, ControllersMovedToAnotherPlaneFollowItsCockpit)
     EXPECT_EQ(pilot.GetEvasionsStarted(), 1) << "moved back, the second plane's bullets";
     Shoot(enemy, first);
     EXPECT_EQ(pilot.GetEvasionsStarted(), 2);
+}
+
+// The order operations give the orders that serve their types their tasks: the attack and the
+// kamikaze their target, the escort and the follow the object with their radii (wider for a
+// bomber), the fly-to its point in the air only, the ground kill the kill order its target and aim
+// point, the loops their start, the patrol its point.
+TEST_F(CAIPilotTest, OrderOperationsGiveTheirOrdersTheirTasks)
+{
+    CTestPlane& plane = Flying(0, OrvexVector3f(0.0f, 0.0f, 800.0f), ECS_ALLIED);
+    CTestPlane& enemy = Flying(0, OrvexVector3f(600.0f, 0.0f, 800.0f), ECS_ENEMY, OrvexVector3f(0.0f, 1.0f, 0.0f));
+    CTestPlane& bomber = MakePlane(0, BOMBER_TYPE);
+    Place(bomber, OrvexVector3f(0.0f, 2000.0f, 800.0f));
+    bomber.SetPlaneState(EPS_FLYING);
+    CAIPlaneController& pilot = Pilot(plane);
+    CAIPlaneController::SOrders& orders = pilot.GetOrders();
+
+    pilot.OrderAttack(&enemy, false);
+    auto* pAttack = dynamic_cast<CAttackOrder_PP*>(orders.m_spAttack.get());
+    ASSERT_NE(pAttack, nullptr);
+    EXPECT_EQ(pAttack->GetTarget(), &enemy);
+
+    pilot.OrderKamikaze(&enemy, false);
+    auto* pKamikaze = dynamic_cast<CKamikazeOrder_PP*>(orders.m_spKamikaze.get());
+    ASSERT_NE(pKamikaze, nullptr);
+    EXPECT_FLOAT_EQ(pKamikaze->GetCapturedPosition().x, 600.0f);
+
+    struct SFollowCase
+    {
+        CAIPlaneController* m_pPilot;
+        bool m_bEscort;
+        float m_fInner;
+        float m_fOuter;
+    };
+    const SFollowCase aFollow[] = {{&pilot, true, 50.0f, 200.0f},
+                                   {&Pilot(bomber), true, 80.0f, 400.0f},
+                                   {&pilot, false, 200.0f, 250.0f},
+                                   {&Pilot(bomber), false, 200.0f, 250.0f}};
+    for (const SFollowCase& c : aFollow)
+    {
+        if (c.m_bEscort)
+            c.m_pPilot->OrderEscort(&enemy, 300.0f, 0.0f, 0.0f, 1.0f, false);
+        else
+            c.m_pPilot->OrderFollow(&enemy, 300.0f, 0.0f, 0.0f, 1.0f);
+        auto* pFollow = dynamic_cast<CFollowOrder_PP*>(c.m_pPilot->GetOrders().m_spFollow.get());
+        ASSERT_NE(pFollow, nullptr);
+        EXPECT_EQ(pFollow->GetFollowed(), &enemy);
+        EXPECT_FLOAT_EQ(pFollow->GetInnerRadiusSquared(), c.m_fInner * c.m_fInner) << c.m_bEscort;
+        EXPECT_FLOAT_EQ(pFollow->GetOuterRadiusSquared(), c.m_fOuter * c.m_fOuter) << c.m_bEscort;
+        EXPECT_EQ(c.m_pPilot->GetOrderType(), EPOT_FOLLOW);
+    }
+
+    auto* pFlyTo = dynamic_cast<CFlyToOrder_PP*>(orders.m_spPatrolFlyTo.get());
+    ASSERT_NE(pFlyTo, nullptr);
+    pilot.OrderFlyTo(1000.0f, 2000.0f, 900.0f, 1.0f, 120.0f, false);
+    EXPECT_FLOAT_EQ(pFlyTo->GetTargetPoint().y, 2000.0f);
+    EXPECT_FLOAT_EQ(pFlyTo->GetWantedSpeed(), 120.0f);
+    plane.SetPlaneState(EPS_LANDED);
+    pilot.OrderFlyTo(-1000.0f, 0.0f, 0.0f, 1.0f, 10.0f, false);
+    EXPECT_FLOAT_EQ(pFlyTo->GetTargetPoint().y, 2000.0f) << "on the ground the fly-to keeps its point";
+    plane.SetPlaneState(EPS_FLYING);
+
+    pilot.SetKillOrderParams(5.0f, 6.0f, 7.0f, 1.0f);
+    pilot.OrderGroundKill(&enemy);
+    auto* pKill = dynamic_cast<CKillOrder_PP*>(orders.m_spKill.get());
+    ASSERT_NE(pKill, nullptr);
+    EXPECT_EQ(pKill->GetTarget(), &enemy);
+    EXPECT_FLOAT_EQ(pKill->GetAimPoint().y, 6.0f);
+    pilot.SetKillOrderParams(8.0f, 9.0f, 10.0f, 1.0f);
+    EXPECT_FLOAT_EQ(pKill->GetAimPoint().z, 10.0f);
+
+    void (CAIPlaneController::*const aLoops[])(bool) = {&CAIPlaneController::OrderImmelmann,
+                                                        &CAIPlaneController::OrderReverseImmelmann,
+                                                        &CAIPlaneController::OrderInnerLoop,
+                                                        &CAIPlaneController::OrderOuterLoop};
+    for (int i = 0; i < 4; ++i)
+    {
+        auto* pLoop = dynamic_cast<CLoopOrder_AL*>(orders.m_aspAerobatic[i].get());
+        ASSERT_NE(pLoop, nullptr) << i;
+        EXPECT_NE(pLoop->GetPhase(), CLoopOrder_AL::PHASE_STARTED) << i;
+        (pilot.*aLoops[i])(false);
+        EXPECT_EQ(pLoop->GetPhase(), CLoopOrder_AL::PHASE_STARTED) << i;
+        int32_t iType = EPOT_IMMELMANN;
+        EXPECT_EQ(pilot.Dispatch(iType, 0.05f, false), pLoop) << i;
+    }
+
+    const float afCentre[4] = {0.0f, 0.0f, 1000.0f, 1.0f};
+    const float afHalf[4] = {10.0f, 10.0f, 10.0f, 1.0f};
+    pilot.OrderKeepAlive(afCentre, afHalf);
+    EXPECT_LE(std::fabs(pFlyTo->GetTargetPoint().x - pilot.GetPatrolPoint().x), 1e-3f);
+    EXPECT_LE(std::fabs(pFlyTo->GetTargetPoint().z - pilot.GetPatrolPoint().z), 1e-3f);
+    EXPECT_FLOAT_EQ(pFlyTo->GetWantedSpeed(), pilot.GetPatrolSpeed());
+}
+
+// During the reaction phase of an attack the patrol flies on and the attack fly-to is only primed
+// (at the mission area's centre, lowered to the plane's height, at its speed): its actions never
+// run. Once the phase is over the attack order runs; a destroyed target ends it and the pilot
+// patrols again.
+TEST_F(CAIPilotTest, TheAttackFlyToIsPrimedNotRunDuringTheReactionPhase)
+{
+    CTestPlane& plane = Flying(0, OrvexVector3f(0.0f, 0.0f, 800.0f), ECS_ALLIED);
+    CTestPlane& enemy = Flying(0, OrvexVector3f(2000.0f, 0.0f, 800.0f), ECS_ENEMY);
+    CVNAABox box(OrvexVector3f(-3000.0f, -3000.0f, 100.0f), OrvexVector3f(3000.0f, 5000.0f, 2100.0f));
+    CAIPlaneController& pilot = Pilot(plane);
+    pilot.SetMissionArea(&box);
+    const int32_t aiNone[SPilotSkillDesc::MANOEUVRES_COUNT] = {};
+    SPilotSkillDesc skill = Skill(aiNone, 0.0f);
+    skill.m_Attack = {3.0f, 4.0f, 1.0f, 330.0f, 0.0f};
+    pilot.SetPilotSkill(&skill);
+    pilot.OrderAttack(&enemy, false);
+    // The clock starts at the reaction minimum: back to 0 puts the pilot in the reaction phase.
+    int32_t iType = EPOT_ATTACK;
+    CBaseOrder* pAttackFlyTo = pilot.GetOrders().m_spAttackFlyTo.get();
+    auto* pPrimed = dynamic_cast<CFlyToOrderBase*>(pAttackFlyTo);
+    ASSERT_NE(pPrimed, nullptr);
+    CAIPlaneControllerTestAccess::SetAttackClock(pilot, 0.0f);
+    EXPECT_EQ(pilot.Dispatch(iType, 0.05f, true), pilot.GetOrders().m_spPatrolFlyTo.get());
+    EXPECT_FLOAT_EQ(pPrimed->GetTargetPoint().x, 0.0f);
+    EXPECT_FLOAT_EQ(pPrimed->GetTargetPoint().y, 1000.0f);
+    EXPECT_FLOAT_EQ(pPrimed->GetTargetPoint().z, 800.0f) << "the centre at 1100 lowered to the plane";
+    EXPECT_FLOAT_EQ(pPrimed->GetWantedSpeed(), 100.0f);
+    EXPECT_TRUE(pPrimed->IsLevelling());
+    for (int i = 0; i < 10; ++i)
+    {
+        CAIPlaneControllerTestAccess::SetAttackClock(pilot, 0.0f);
+        pilot.Update(0.05f);
+    }
+    EXPECT_EQ(pAttackFlyTo->GetSteerAction(), nullptr) << "never run";
+    EXPECT_EQ(pAttackFlyTo->GetThrottleAction(), nullptr);
+    EXPECT_EQ(pilot.GetOrderType(), EPOT_ATTACK);
+
+    for (int i = 0; i < 200 && pilot.GetOrders().m_spAttack->GetSteerAction() == nullptr; ++i)
+        pilot.Update(0.05f);
+    EXPECT_NE(pilot.GetOrders().m_spAttack->GetSteerAction(), nullptr) << "the attack flies after the phase";
+    enemy.SetDestroyed(true);
+    pilot.Update(0.05f);
+    EXPECT_EQ(pilot.GetOrderType(), EPOT_KEEP_ALIVE);
+
+    // Without a mission area the attack fly-to is primed 50 behind the plane.
+    pilot.SetMissionArea(nullptr);
+    enemy.SetDestroyed(false);
+    pilot.OrderAttack(&enemy, false);
+    CAIPlaneControllerTestAccess::SetAttackClock(pilot, 0.0f);
+    pilot.Dispatch(iType, 0.05f, true);
+    EXPECT_NEAR(pPrimed->GetTargetPoint().x, plane.GetGlobalPosition().x - 50.0f, 1e-3f);
+    EXPECT_NEAR(pPrimed->GetTargetPoint().z, plane.GetGlobalPosition().z, 1e-3f);
+}
+
+// The evasion table reaches the loops: a record that gives every roll to the Immelmann starts it
+// as the evasion; the turn-back layer flies the fly-back order.
+TEST_F(CAIPilotTest, EvasionsStartTheLoopsAndTheTurnBackFliesTheFlyBackOrder)
+{
+    CTestPlane& plane = Flying(0, OrvexVector3f(0.0f, 0.0f, 800.0f), ECS_ALLIED);
+    CTestPlane& enemy = Flying(0, OrvexVector3f(-200.0f, 0.0f, 800.0f), ECS_ENEMY);
+    CAIPlaneController& pilot = Pilot(plane);
+    int32_t aiWeights[SPilotSkillDesc::MANOEUVRES_COUNT] = {};
+    aiWeights[SPilotSkillDesc::IMMELMANN] = 100;
+    const SPilotSkillDesc skill = Skill(aiWeights, 1.0f);
+    pilot.SetPilotSkill(&skill);
+    CBaseOrder* pEvasion = pilot.ChooseEvasion(&enemy);
+    EXPECT_EQ(pilot.GetLastEvasion(), CAIPlaneController::EV_IMMELMANN);
+    EXPECT_EQ(pEvasion, pilot.GetOrders().m_aspAerobatic[0].get());
+    auto* pLoop = dynamic_cast<CImmelmannOrder_AL*>(pEvasion);
+    ASSERT_NE(pLoop, nullptr);
+    EXPECT_EQ(pLoop->GetPhase(), CLoopOrder_AL::PHASE_STARTED) << "started by the choice";
+    EXPECT_NE(dynamic_cast<CFlyBackOrder_AL*>(pilot.GetFlyBackManoeuvre()), nullptr);
+
+    // An evasion begun by a bullet gives the evasion fly-to the plane's position and speed.
+    for (int i = 0; i < 1000 && pilot.GetEvasionClock() < pilot.GetEvasionDelay(); ++i)
+        pilot.Update(0.05f);
+    Shoot(enemy, plane);
+    ASSERT_TRUE(pilot.IsEvading());
+    auto* pEvasionFlyTo = dynamic_cast<CFlyToOrder_PP*>(pilot.GetOrders().m_spEvasionFlyTo.get());
+    ASSERT_NE(pEvasionFlyTo, nullptr);
+    EXPECT_NEAR(pEvasionFlyTo->GetTargetPoint().y, plane.GetGlobalPosition().y, 1e-3f);
+    EXPECT_FLOAT_EQ(pEvasionFlyTo->GetWantedSpeed(), plane.GetPlaneSpeed());
 }

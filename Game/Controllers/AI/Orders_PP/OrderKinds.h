@@ -1,0 +1,44 @@
+// The kind bases of the plane orders that take a task through Init (the pilot gives each order
+// its target or point through them), and the plane-record values the orders copy at construction.
+#pragma once
+
+#include "Game/Controllers/AI/Orders_PP/Order.h"
+
+class CInteractiveObject;
+
+// An order against a plane, flown through its cockpit.
+class CAttackOrder : public CBaseOrder
+{
+public:
+    using CBaseOrder::CBaseOrder;
+    virtual void Init(ICockpit* pTarget) = 0;
+};
+
+// An order to a point at a speed.
+class CFlyToOrder : public CBaseOrder
+{
+public:
+    using CBaseOrder::CBaseOrder;
+    virtual void Init(float x, float y, float z, float w, float fSpeed, bool bLevel) = 0;
+};
+
+// An order that keeps station at an offset from another object (radii in units, not squared).
+class CFollowOrder : public CBaseOrder
+{
+public:
+    using CBaseOrder::CBaseOrder;
+    virtual void Init(CInteractiveObject* pFollowed, float fInnerRadius, float fOuterRadius, float x, float y,
+                      float z, float w) = 0;
+};
+
+// The values of a plane type's record that the orders steer by.
+struct SOrderPlaneRecord
+{
+    float m_fPitchRate = 1.0f; // rad/s, the AI rates
+    float m_fYawRate = 0.7f;   // rad/s
+    float m_fInertia = 4.5f;   // the AI steering factor
+    float m_fMinSpeed = 0.0f;  // the AI engine speeds
+    float m_fMaxSpeed = 0.0f;
+};
+// The record of the plane's type (the defaults without game data).
+SOrderPlaneRecord GetOrderPlaneRecord(const CBasePlane& plane);
