@@ -3,6 +3,8 @@
 #include "Game/Controllers/AI/Orders_PP/ActionSet.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/Objects/Planes/BasePlane.h"
+#include "Game/Objects/Vehicles/BaseVehicle.h"
+#include "Game/Objects/Weapons/BaseTurret.h"
 #include "OrvexEngine/Interface/Math/MathFunctions.h"
 #include "OrvexEngine/Interface/Math/Quaternion.h"
 #include "Platform/Win32/Rand.h"
@@ -84,6 +86,33 @@ OrvexVector3f ComputeTargetLead(const OrvexVector3f& vShooter, CInteractiveObjec
         const SPlaneAttitude attitude = GetAttitude(*pPlane);
         return ComputeLead(vShooter, attitude.m_vPosition, attitude.m_vForward, pPlane->GetPlaneSpeed(),
                            fProjectileSpeed);
+    }
+    const OrvexVector3f vTarget = target.GetGlobalPosition();
+    switch (target.GetDesc().m_eObjectType)
+    {
+    case EOT_SHIP:
+    case EOT_VEHICLE:
+    case EOT_TRAIN:
+        // Ships, ground vehicles and train carriages go along their course at their control's speed.
+        if (const auto* pVehicle = dynamic_cast<const CBaseVehicle*>(&target))
+            return ComputeLead(vShooter, vTarget, target.GetGlobalDirection(),
+                               pVehicle->CBaseVehicle::CControlExtension::GetSpeed(), fProjectileSpeed);
+        break;
+    case EOT_TURRET:
+        // A turret on a ship moves with the ship, along the turret's own heading.
+        if (auto* pTurret = dynamic_cast<CBaseTurret*>(&target))
+        {
+            CInteractiveObject* pCarrier = pTurret->GetOwnerObject();
+            const auto* pShip = pCarrier && pCarrier->GetDesc().m_eObjectType == EOT_SHIP
+                                    ? dynamic_cast<const CBaseVehicle*>(pCarrier)
+                                    : nullptr;
+            if (pShip)
+                return ComputeLead(vShooter, vTarget, target.GetGlobalDirection(),
+                                   pShip->CBaseVehicle::CControlExtension::GetSpeed(), fProjectileSpeed);
+        }
+        break;
+    default:
+        break;
     }
     return OrvexVector3f(0.0f, 0.0f, 0.0f);
 }

@@ -53,8 +53,9 @@ OrvexVector3f GetSidePoint(const SPlaneAttitude& attitude, int32_t iSide);
 // speed v from the shooter: direction x speed x distance / v; none for v of 0 or less.
 OrvexVector3f ComputeLead(const OrvexVector3f& vShooter, const OrvexVector3f& vTarget,
                           const OrvexVector3f& vDirection, float fSpeed, float fProjectileSpeed);
-// The lead of an object by its kind: a plane moves along its nose at its speed; other kinds do
-// not lead yet.
+// The lead of an object by its kind: a plane moves along its nose at its speed, a ship, ground
+// vehicle or train carriage along its course at its speed, a turret on a ship along its own
+// heading at the ship's speed; anything else (buildings, turrets on land or on vehicles) has none.
 OrvexVector3f ComputeTargetLead(const OrvexVector3f& vShooter, CInteractiveObject& target, float fProjectileSpeed);
 
 // v rotated by the angle (radians) around the unit axis through the quaternion

@@ -2,7 +2,8 @@
 // fade under water, burning and deck explosions; the ship's states, damage points from bullets
 // (every tenth machine-gun round, none on a client), random damage tries, the collision model's
 // name, the sway; sinking to the end of the dive, ramming a target (and losing it), and an
-// airport carried by a ship.
+// airport carried by a ship; an attacker's lead of a moving ship.
+#include "Game/Controllers/AI/Orders_PP/OrderGeometry.h"
 #include "Game/Objects/Buildings/Airport/Airport.h"
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/ShipModel.h"
 #include "Game/Objects/Vehicles/BaseGroundVehicle.h"
@@ -804,4 +805,20 @@ TEST_F(CShipTest, AShipsTurretsFollowItAndJoinItsOutermostGroup)
     ASSERT_EQ(root.GetMemberCount(), 2);
     EXPECT_EQ(root.GetMember(0), pSet->GetTurrets()[1]);
     EXPECT_EQ(root.GetMember(1), pFront);
+}
+
+TEST_F(CShipTest, AnAttackersLeadOfAShipFollowsItsCourseAtItsSpeed)
+{
+    // A bullet of 500 from 1000 away leads a ship of 10 by 20 along its course; at rest, none.
+    auto pShip = MakeShip(OrvexVector3f(1000.0f, 0.0f, 0.0f));
+    pShip->SetOrientation(OrvexVector3f(0.0f, 1.0f, 0.0f), OrvexVector3f(0.0f, 0.0f, 1.0f));
+    const OrvexVector3f vShooter(0.0f, 0.0f, pShip->GetGlobalPosition().z);
+    EXPECT_NEAR(ComputeTargetLead(vShooter, *pShip, 500.0f).Length(), 0.0f, 1e-4f) << "at rest";
+    GiveSpeed(*pShip, 10.0f);
+    const OrvexVector3f vLead = ComputeTargetLead(vShooter, *pShip, 500.0f);
+    const OrvexVector3f vCourse = pShip->GetGlobalDirection();
+    const float fDistance = (pShip->GetGlobalPosition() - vShooter).Length();
+    EXPECT_NEAR(vLead.x, vCourse.x * 10.0f * fDistance / 500.0f, 1e-2f);
+    EXPECT_NEAR(vLead.y, vCourse.y * 10.0f * fDistance / 500.0f, 1e-2f);
+    EXPECT_GT(vLead.Length(), 19.0f);
 }
