@@ -139,6 +139,12 @@ public:
     int32_t GetPresence(int32_t iPlayer) const;
 
     SStorageOperationStatus GetLastStorageStatus(int32_t iPlayer) const;
+    // As a storage operation leaves it (players 0 and 1; others ignored).
+    void SetLastStorageStatus(int32_t iPlayer, const SStorageOperationStatus& status)
+    {
+        if (iPlayer >= 0 && iPlayer < PLAYERS)
+            m_aLastStatus[iPlayer] = status;
+    }
     // 0.8 easy, 1.0 normal, 1.2 anything else.
     static float GetDifficultyScoreMultiplier(int32_t iDifficulty);
 

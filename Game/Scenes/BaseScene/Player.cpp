@@ -189,6 +189,15 @@ void CPlayer::StartTrophies()
 {
     if (m_TrophyManager.IsStarted())
         return;
+    // Achievements only for a player whose last storage operation allows them.
+    CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    const CProfileData* pProfiles = pGlobalData ? pGlobalData->GetProfileData() : nullptr;
+    if (!pProfiles || !pProfiles->GetLastStorageStatus(m_iIndex).m_bAchievementsAllowed)
+    {
+        OrvexRunLog("achievements of player %d: none tracked (its profile's storage does not allow them)",
+                    static_cast<int>(m_iIndex));
+        return;
+    }
     m_TrophyManager.Start(this);
     OrvexRunLog("%s", m_TrophyManager.DescribeTracked().c_str());
 }

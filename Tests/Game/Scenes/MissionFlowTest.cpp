@@ -24,6 +24,7 @@
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Platform/FMOD/FmodTestAccess.h"
 #include "Platform/Vision/VisFile.h"
+#include "Tests/Support/AchievementsAllowed.h"
 #include "Tests/Game/Scenes/SampleDataFixture.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,8 @@ public:
 class CMissionFlowTest : public MissionTest::CSampleDataFixture
 {
 protected:
+    // The profile as start-up leaves it: its storage allows achievements.
+    CAchievementsAllowed m_AchievementsAllowed;
     CMissionFlowTest() : MissionTest::CSampleDataFixture("Britain_MS_00.vscene") {}
 
     void SetUp() override

@@ -41,6 +41,7 @@
 #include "Platform/Vision/VisForwardRenderingSystem.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Platform/Vision/VisFile.h"
+#include "Tests/Support/AchievementsAllowed.h"
 #include "Tests/Game/Scenes/MissionTestSupport.h"
 #include "Tests/Support/TemporaryFolder.h"
 
@@ -139,6 +140,8 @@ public:
 class CMissionStatesTest : public MissionTest::CMissionFixture
 {
 protected:
+    // The profile as start-up leaves it: its storage allows achievements.
+    CAchievementsAllowed m_AchievementsAllowed;
     void SetUp() override
     {
         MissionTest::CMissionFixture::SetUp();
@@ -638,32 +641,33 @@ TEST_F(CMissionStatesTest, ACutSceneTellsThePlanesSoundsToStopAndTheDialogueIsSu
 
 TEST_F(CMissionStatesTest, EachPlayersTrophiesStartOnceAreJudgedAtCompletionAndStopWhenTheMissionIsLeft)
 {
+    // Player 0's storage allows achievements; player 1's never said so, and it tracks none.
     CGlobalData::GetInstance()->m_session.m_gameType = GAME_TYPE_SPLIT_SCREEN;
+    OrvexSetRunLogEnabled(true);
+    testing::internal::CaptureStdout();
     CStatesTestMission& mission = Start(2);
-    CTrophyManager* apTrophies[2] = {mission.GetPlayer(0)->GetTrophyManager(),
-                                     mission.GetPlayer(1)->GetTrophyManager()};
-    for (int i = 0; i < 2; ++i)
-    {
-        EXPECT_EQ(apTrophies[i]->GetPlayerIndex(), i);
-        EXPECT_EQ(apTrophies[i]->GetGameType(), GAME_TYPE_SPLIT_SCREEN);
-        EXPECT_EQ(apTrophies[i]->GetStartCount(), 1) << "player " << i;
-        EXPECT_TRUE(apTrophies[i]->IsStarted());
-    }
+    const std::string sStartLog = testing::internal::GetCapturedStdout();
+    OrvexSetRunLogEnabled(false);
+    CTrophyManager* pTrophies = mission.GetPlayer(0)->GetTrophyManager();
+    CTrophyManager* pSecond = mission.GetPlayer(1)->GetTrophyManager();
+    EXPECT_EQ(pTrophies->GetPlayerIndex(), 0);
+    EXPECT_EQ(pTrophies->GetGameType(), GAME_TYPE_SPLIT_SCREEN);
+    EXPECT_EQ(pTrophies->GetStartCount(), 1);
+    EXPECT_TRUE(pTrophies->IsStarted());
+    EXPECT_EQ(pSecond->GetStartCount(), 0);
+    EXPECT_NE(sStartLog.find("achievements of player 1: none tracked (its profile's storage does not allow them)"),
+              std::string::npos)
+        << sStartLog;
     mission.MissionAccomplished(0.0f);
     mission.OnNextFrame(0.1f);
     ASSERT_EQ(mission.GetMissionState(), S::STATE_MISSION_COMPLETE);
-    for (CTrophyManager* pTrophies : apTrophies)
-    {
-        EXPECT_EQ(pTrophies->GetEndGameCheckCount(), 1);
-        EXPECT_EQ(pTrophies->GetStopCount(), 0);
-    }
+    EXPECT_EQ(pTrophies->GetEndGameCheckCount(), 1);
+    EXPECT_EQ(pTrophies->GetStopCount(), 0);
     mission.Send(S::EVENT_QUIT);
-    for (CTrophyManager* pTrophies : apTrophies)
-    {
-        EXPECT_EQ(pTrophies->GetStopCount(), 1);
-        EXPECT_FALSE(pTrophies->IsStarted());
-        EXPECT_EQ(pTrophies->GetEndGameCheckCount(), 1);
-    }
+    EXPECT_EQ(pTrophies->GetStopCount(), 1);
+    EXPECT_FALSE(pTrophies->IsStarted());
+    EXPECT_EQ(pTrophies->GetEndGameCheckCount(), 1);
+    EXPECT_FALSE(pSecond->IsStarted());
 }
 
 TEST_F(CMissionStatesTest, AFailedMissionJudgesNoTrophiesAndARestartStopsThem)

@@ -9,6 +9,7 @@
 #include "OrvexEngine/Interface/Managers/Trophy/TrophySystemImplInterface.h"
 #include "Platform/Steam/SteamApi.h"
 #include "Platform/Steam/SteamTestAccess.h"
+#include "Tests/Support/AchievementsAllowed.h"
 #include "Tests/Game/Objects/GameObjectsTestSupport.h"
 #include "Tests/Game/Scenes/SampleDataFixture.h"
 #include "Tests/Support/TemporaryFolder.h"
@@ -26,6 +27,8 @@ namespace
 class CSampleMissionTrophiesTest : public MissionTest::CSampleMissionFixture
 {
 protected:
+    // The profile as start-up leaves it: its storage allows achievements.
+    CAchievementsAllowed m_AchievementsAllowed;
     void SetUp() override
     {
         CSampleMissionFixture::SetUp();
