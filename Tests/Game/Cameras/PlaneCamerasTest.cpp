@@ -1,0 +1,376 @@
+// The plane cameras: the look-at blend of the plane camera base, the steering camera's
+// distance and field of view by speed (and a record whose speeds do not increase), its wobble
+// slowed by the fire button, the stall swing, the target camera's line, and the plane camera
+// manager's views by plane state, stall and cockpit state, its view input, its ace point and
+// its plane outliving it.
+#include "Game/Cameras/PlaneSteeringCamera.h"
+#include "Game/Cameras/PlaneVNCameraManager.h"
+#include "Game/Cameras/StallCamera.h"
+#include "Game/Cameras/TargetCamera.h"
+#include "Game/GlobalData/ProfileData/Profile.h"
+#include "Game/GlobalData/ProfileData/ProfileData.h"
+#include "OrvexEngine/Interface/Useful/Report.h"
+#include "Platform/Win32/Rand.h"
+#include "Tests/Game/Objects/Planes/PlaneTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+using PlaneTest::CTestPlane;
+
+class CPlaneCamerasTest : public PlaneTest::CPlaneRecordFixture
+{
+protected:
+    void SetUp() override
+    {
+        PlaneTest::CPlaneRecordFixture::SetUp();
+        m_pRecord->m_PlayerMotion.m_fEngineMinSpeed = 50.0f;
+        m_pRecord->m_PlayerMotion.m_fEngineAvgSpeed = 100.0f;
+        m_pRecord->m_PlayerMotion.m_fEngineMaxSpeed = 150.0f;
+        m_pRecord->m_SteeringCameraFar = SSteeringCameraConfig();
+        m_pRecord->m_SteeringCameraFar.m_fMinDistance = 20.0f;
+        m_pRecord->m_SteeringCameraFar.m_fAvgDistance = 30.0f;
+        m_pRecord->m_SteeringCameraFar.m_fMaxDistance = 40.0f;
+        m_pRecord->m_BackCamera.m_fMinDistance = 20.0f / CStallCamera::BACK_DISTANCE_SCALE;
+        m_pRecord->m_BackCamera.m_fMaxDistance = 30.0f / CStallCamera::BACK_DISTANCE_SCALE;
+        CPlaneSteeringCamera::SetWobbleSlowDown(1.0f);
+    }
+    void TearDown() override
+    {
+        CPlaneSteeringCamera::SetWobbleSlowDown(1.0f);
+        PlaneTest::CPlaneRecordFixture::TearDown();
+    }
+    CTestPlane& Flying(const OrvexVector3f& vPosition)
+    {
+        CTestPlane& plane = MakePlane(1);
+        plane.SetGlobalPosition(vPosition);
+        plane.SetPlaneState(EPS_FLYING);
+        return plane;
+    }
+};
+} // namespace
+
+TEST_F(CPlaneCamerasTest, ATargetChangeBlendsTheLookAtPointOverHalfASecondAndNoTargetLooksAtTheOrigin)
+{
+    CPlaneViewCamera camera("Test");
+    EXPECT_FLOAT_EQ(*camera.GetFieldOfViewPointer(), CBaseCamera::BASE_FIELD_OF_VIEW * 1.5f);
+    camera.SetPlayerIndex(0);
+    EXPECT_FLOAT_EQ(camera.GetFieldOfViewAngle(), CBaseCamera::BASE_FIELD_OF_VIEW * 1.5f);
+    CEntity3D a;
+    CEntity3D b;
+    a.SetGlobalPosition(OrvexVector3f(100.0f, 0.0f, 0.0f));
+    b.SetGlobalPosition(OrvexVector3f(0.0f, 100.0f, 0.0f));
+    OrvexVector3f vLook;
+    camera.GetLookAtPoint(vLook);
+    EXPECT_EQ(vLook.x, 0.0f);
+    EXPECT_EQ(vLook.w, 1.0f);
+    camera.SetTarget(&a);
+    camera.GetLookAtPoint(vLook);
+    EXPECT_FLOAT_EQ(vLook.x, 100.0f) << "a first target is looked at at once";
+    camera.SetTarget(&b);
+    camera.Update(0.125f);
+    camera.GetLookAtPoint(vLook);
+    EXPECT_FLOAT_EQ(vLook.x, 100.0f - 100.0f * CameraEase(0.25f));
+    EXPECT_FLOAT_EQ(vLook.y, 100.0f * CameraEase(0.25f));
+    camera.Update(0.5f);
+    camera.GetLookAtPoint(vLook);
+    EXPECT_FLOAT_EQ(vLook.y, 100.0f);
+    // No target: the origin while the blend starts over from where the look was.
+    camera.SetTarget(nullptr);
+    camera.GetLookAtPoint(vLook);
+    EXPECT_EQ(vLook.y, 0.0f);
+    EXPECT_EQ(camera.GetTargetBlend(), 0.0f);
+    camera.SetTarget(&a);
+    camera.Activate();
+    EXPECT_EQ(camera.GetTargetBlend(), 1.0f) << "activation ends the blend";
+    camera.GetLookAtPoint(vLook);
+    EXPECT_FLOAT_EQ(vLook.x, 100.0f);
+}
+
+namespace
+{
+struct SSpeedCase
+{
+    float m_fSpeed;
+    float m_fDistance;
+    float m_fShare; // of the way from the lower limit to the base, or from the base to the upper
+    int m_iSide;    // -1 below the base, +1 above
+};
+} // namespace
+
+// Distance and field of view by speed: below the minimum the minimum distance and the lower
+// limit; linear to the average and on to the maximum; past the maximum the distance goes on
+// along its line and the field of view grows at half the rate.
+TEST_F(CPlaneCamerasTest, TheSteeringCamerasDistanceAndFieldOfViewFollowTheSpeed)
+{
+    CTestPlane& plane = Flying(OrvexVector3f(0.0f, 0.0f, 500.0f));
+    CPlaneSteeringCamera camera(CPlaneSteeringCamera::KIND_FAR);
+    EXPECT_STREQ(camera.GetName().AsChar(), "PlaneSterringCamera_Far");
+    camera.SetPlane(&plane);
+    camera.Activate();
+    camera.UpdateSplitFactors();
+    const float fBase = camera.GetGlobalFieldOfView();
+    const float fLower = camera.GetLowerLimit();
+    const float fUpper = camera.GetUpperLimit();
+    EXPECT_FLOAT_EQ(fLower, fBase * 0.9f);
+    EXPECT_FLOAT_EQ(fUpper, fBase * 1.1f);
+    const SSpeedCase cases[] = {{10.0f, 20.0f, 1.0f, -1}, {75.0f, 25.0f, 0.5f, -1}, {100.0f, 30.0f, 0.0f, 1},
+                                {125.0f, 35.0f, 0.5f, 1}, {200.0f, 50.0f, 1.5f, 1}};
+    for (const SSpeedCase& c : cases)
+    {
+        float fDistance = 0.0f;
+        float fFieldOfView = 0.0f;
+        camera.GetTargets(c.m_fSpeed, fDistance, fFieldOfView);
+        EXPECT_FLOAT_EQ(fDistance, c.m_fDistance) << c.m_fSpeed;
+        const float fExpected = c.m_iSide < 0 ? fBase - (fBase - fLower) * c.m_fShare : fBase + (fUpper - fBase) * c.m_fShare;
+        EXPECT_FLOAT_EQ(fFieldOfView, fExpected) << c.m_fSpeed;
+    }
+    // Slow flight settles at the minimum distance behind the plane (and its height over it).
+    plane.SetFlightSpeed(10.0f);
+    for (int i = 0; i < 200; ++i)
+        camera.Update(0.05f);
+    EXPECT_NEAR(camera.GetSmoothedDistance(), 20.0f, 1e-3f);
+    EXPECT_NEAR(camera.GetSmoothedFieldOfView(), fLower, 1e-4f);
+    const OrvexVector3f vBehind = plane.GetGlobalPosition() - camera.GetGlobalPosition();
+    EXPECT_NEAR(vBehind.Dot(plane.GetGlobalDirection()), 20.0f * camera.GetPositionScale(), 1e-2f);
+    EXPECT_GT(camera.GetGlobalPosition().z, plane.GetGlobalPosition().z);
+}
+
+TEST_F(CPlaneCamerasTest, ARecordWhoseSpeedsDoNotIncreaseIsReportedAndTheRampsStayFinite)
+{
+    m_pRecord->m_PlayerMotion.m_fEngineAvgSpeed = 50.0f; // = min
+    m_pRecord->m_SteeringCameraFar.m_fAvgDistance = 0.0f;
+    CTestPlane& plane = Flying(OrvexVector3f(0.0f, 0.0f, 500.0f));
+    std::vector<std::string> vReports;
+    const OrvexBadInputSink previous =
+        OrvexSetBadInputSink([&vReports](const char*, const char* szMessage) { vReports.push_back(szMessage); });
+    CPlaneSteeringCamera camera(CPlaneSteeringCamera::KIND_FAR);
+    camera.SetPlane(&plane);
+    OrvexSetBadInputSink(previous);
+    ASSERT_EQ(vReports.size(), 1u);
+    EXPECT_NE(vReports[0].find("not increasing"), std::string::npos) << vReports[0];
+    EXPECT_GT(camera.GetAvgDistance(), 0.0f);
+    camera.Activate();
+    plane.SetFlightSpeed(50.0f);
+    plane.SetTurnRates(OrvexVector3f(0.5f, 0.5f, 0.5f));
+    for (int i = 0; i < 10; ++i)
+        camera.Update(0.05f);
+    EXPECT_TRUE(std::isfinite(camera.GetGlobalPosition().x));
+    EXPECT_TRUE(std::isfinite(camera.GetSmoothedFieldOfView()));
+}
+
+// Holding the fire button slows the wobble's clock to a tenth within about 1.8 s; letting go
+// returns it to normal at the same rate.
+TEST_F(CPlaneCamerasTest, HoldingFireSlowsTheWobbleToATenthAndLettingGoRestoresIt)
+{
+    CTestPlane& plane = Flying(OrvexVector3f(0.0f, 0.0f, 500.0f));
+    CPlaneSteeringCamera camera(CPlaneSteeringCamera::KIND_CLOSE);
+    camera.SetPlane(&plane);
+    camera.Activate();
+    plane.SetButton(CB_PRIMARY_FIRE, true);
+    for (int i = 0; i < 36; ++i)
+        camera.Update(0.05f);
+    EXPECT_NEAR(CPlaneSteeringCamera::GetWobbleSlowDown(), 10.0f, 0.26f);
+    for (int i = 0; i < 40; ++i)
+        camera.Update(0.05f);
+    EXPECT_LE(CPlaneSteeringCamera::GetWobbleSlowDown(), 10.26f);
+    plane.SetButton(CB_PRIMARY_FIRE, false);
+    for (int i = 0; i < 40; ++i)
+        camera.Update(0.05f);
+    EXPECT_EQ(CPlaneSteeringCamera::GetWobbleSlowDown(), 1.0f);
+    // Each channel swings to the other side of where it was, within its amplitude.
+    for (int iChannel = 0; iChannel < 3; ++iChannel)
+        EXPECT_LE(std::fabs(camera.GetWobble(iChannel).m_fTarget), iChannel == 1 ? 0.01f : 0.02f);
+}
+
+TEST_F(CPlaneCamerasTest, TheStallSwingIsHalfwayAfter333Seconds)
+{
+    CTestPlane& plane = Flying(OrvexVector3f(0.0f, 0.0f, 500.0f));
+    CPlaneVNCameraManager manager(nullptr, 0);
+    // The view looks horizontally at the plane from 40 away.
+    manager.SetGlobalPosition(plane.GetGlobalPosition() - OrvexVector3f(40.0f, 0.0f, 0.0f));
+    CStallCamera camera(&manager);
+    camera.SetPlane(&plane);
+    EXPECT_FLOAT_EQ(camera.GetFinalDistance(), 20.0f);
+    camera.Activate();
+    EXPECT_FLOAT_EQ(camera.GetStartDistance(), 40.0f);
+    camera.Update(10.0f / 3.0f);
+    const OrvexVector3f vFromPlane = camera.GetGlobalPosition() - plane.GetGlobalPosition();
+    EXPECT_NEAR(vFromPlane.Length(), 30.0f, 1e-3f);
+    // Halfway between horizontal and straight down: as high above as behind.
+    EXPECT_NEAR(vFromPlane.x, -vFromPlane.z, 1e-3f);
+    EXPECT_NEAR(camera.GetGlobalDirection().Dot(OrvexVector3f(0.7071068f, 0.0f, -0.7071068f)), 1.0f, 1e-4f);
+}
+
+TEST_F(CPlaneCamerasTest, WithoutATargetTheTargetCameraStandsOnTheLineFromTheOriginThroughThePlane)
+{
+    CTestPlane& plane = Flying(OrvexVector3f(300.0f, 400.0f, 500.0f));
+    CTargetCamera camera;
+    camera.SetPlane(&plane);
+    EXPECT_FLOAT_EQ(camera.GetDistance(), 30.0f);
+    EXPECT_FLOAT_EQ(camera.GetHeight(), 6.0f);
+    camera.Update(0.1f);
+    const OrvexVector3f vAnchor = plane.GetGlobalPosition() + plane.GetGlobalUpDirection() * 6.0f;
+    const OrvexVector3f vOut = camera.GetGlobalPosition() - vAnchor;
+    EXPECT_NEAR(vOut.Length(), 30.0f, 1e-3f);
+    EXPECT_NEAR(vOut.Dot(vAnchor) / vAnchor.Length(), 30.0f, 1e-3f) << "beyond the plane, away from the origin";
+    EXPECT_NEAR(camera.GetGlobalDirection().Dot(vAnchor) / vAnchor.Length(), -1.0f, 1e-4f);
+}
+
+namespace
+{
+struct SStateCase
+{
+    const char* m_szName;
+    int32_t m_iPrevious; // the state set before (EPS_COUNT: none)
+    int32_t m_iState;
+    int32_t m_iOption;   // the profile's camera view
+    int32_t m_iView;
+    float m_fBlend;
+    bool m_bStopOld;
+};
+
+class CPlaneViewStateTest : public CPlaneCamerasTest, public ::testing::WithParamInterface<SStateCase>
+{
+};
+} // namespace
+
+// The views a state change shows, with the blend and whether the outgoing camera stops.
+TEST_P(CPlaneViewStateTest, AStateChangeShowsItsViewWithItsBlend)
+{
+    const SStateCase& c = GetParam();
+    CGlobalData& data = *CGlobalData::GetInstance();
+    const bool bHadProfiles = data.HasProfileData();
+    SProfile& profile = *data.GetProfileData()->GetProfile(0);
+    const int32_t iSavedView = profile.m_iCameraView;
+    profile.m_iCameraView = c.m_iOption;
+    CTestPlane& plane = MakePlane(1);
+    plane.SetGlobalPosition(OrvexVector3f(0.0f, 0.0f, 100.0f));
+    plane.SetPlaneState(c.m_iPrevious);
+    {
+        CPlaneVNCameraManager manager(nullptr, 0);
+        manager.AttachToPlane(&plane);
+        // Another camera shown, so that the change is a switch; blends from now on.
+        manager.SetCurrentCamera(manager.GetViewCamera(EPCV_TARGET), 0.0f, true);
+        manager.Update(0.05f);
+        plane.SetPlaneState(c.m_iState);
+        EXPECT_EQ(manager.GetView(), c.m_iView);
+        EXPECT_EQ(manager.GetActiveCamera(), manager.GetViewCamera(c.m_iView));
+        EXPECT_EQ(manager.GetViewCamera(c.m_iView)->GetPlane(), &plane);
+        EXPECT_FLOAT_EQ(manager.GetBlendTime(), c.m_fBlend);
+        EXPECT_EQ(manager.GetLastKeepMomentum(), c.m_bStopOld);
+    }
+    profile.m_iCameraView = iSavedView;
+    if (!bHadProfiles)
+        data.DestroyProfileData();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CPlaneViewStateTest,
+    ::testing::Values(SStateCase{"FlyingAfterTakeOff", EPS_TAKINGOFF, EPS_FLYING, 0, 0, 2.0f, false},
+                      SStateCase{"FlyingAfterARespawn", EPS_CRASHED, EPS_FLYING, 0, 0, 2.0f, true},
+                      SStateCase{"FlyingCloseAfterFalling", EPS_FALLING, EPS_FLYING, 1, 1, 1.0f, true},
+                      SStateCase{"FlyingInTheNoseView", EPS_LANDING, EPS_FLYING, 2, 2, 0.5f, true},
+                      SStateCase{"NoseViewAfterARespawn", EPS_CRASHED, EPS_FLYING, 2, 2, 2.0f, true},
+                      SStateCase{"TakingOff", EPS_LANDED, EPS_TAKINGOFF, 1, 1, 2.0f, false},
+                      SStateCase{"Landed", EPS_FLYING, EPS_LANDED, 0, 8, 1.5f, true},
+                      SStateCase{"LandedInTheNoseView", EPS_FLYING, EPS_LANDED, 2, 2, 0.5f, true},
+                      SStateCase{"Crashing", EPS_FLYING, EPS_CRASHING, 0, 5, 0.5f, true},
+                      SStateCase{"FallingLow", EPS_FLYING, EPS_FALLING, 0, 6, 1.0f, true},
+                      SStateCase{"AViewOptionOfSevenIsTheFarView", EPS_LANDED, EPS_FLYING, 7, 0, 1.0f, true}),
+    [](const ::testing::TestParamInfo<SStateCase>& info) { return info.param.m_szName; });
+
+TEST_F(CPlaneCamerasTest, TheStallAndTheCockpitsTargetRequestSwitchViewsAndBack)
+{
+    CTestPlane& plane = Flying(OrvexVector3f(0.0f, 0.0f, 500.0f));
+    CTestPlane& enemy = Flying(OrvexVector3f(0.0f, 800.0f, 500.0f));
+    enemy.SetEnabled(true);
+    CPlaneVNCameraManager manager(nullptr, 0);
+    manager.AttachToPlane(&plane);
+    manager.Update(0.05f);
+    ASSERT_EQ(manager.GetView(), EPCV_STEERING_FAR);
+    manager.OnStallState(ESS_ENTRY);
+    EXPECT_EQ(manager.GetActiveCamera(), manager.GetViewCamera(EPCV_STALL));
+    manager.OnStallState(ESS_RECOVERY);
+    EXPECT_EQ(manager.GetActiveCamera(), manager.GetViewCamera(EPCV_STALL));
+    manager.OnStallState(ESS_OUT);
+    EXPECT_EQ(manager.GetActiveCamera(), manager.GetViewCamera(EPCV_STEERING_FAR));
+    EXPECT_FLOAT_EQ(manager.GetBlendTime(), 3.0f);
+
+    CObjectWithCockpit::SCockpitState state;
+    state.m_bTargetCamera = true;
+    manager.OnCockpitState(state);
+    EXPECT_EQ(manager.GetView(), EPCV_STEERING_FAR) << "no target yet";
+    manager.SetTarget(&enemy);
+    manager.OnCockpitState(state);
+    EXPECT_EQ(manager.GetView(), EPCV_TARGET);
+    EXPECT_TRUE(manager.AreWeaponsShown());
+    manager.SetTarget(nullptr);
+    EXPECT_EQ(manager.GetTargetCameraObject(), &enemy) << "the target camera keeps its last target";
+    manager.OnCockpitState(CObjectWithCockpit::SCockpitState());
+    EXPECT_EQ(manager.GetView(), EPCV_STEERING_FAR);
+    EXPECT_FALSE(manager.AreWeaponsShown());
+}
+
+TEST_F(CPlaneCamerasTest, TheAutomaticCloseViewWaitsTenSecondsAfterTheTakeOffAndLandedFarIsTheLandedView)
+{
+    CTestPlane& plane = MakePlane(1);
+    plane.SetGlobalPosition(OrvexVector3f(0.0f, 0.0f, 100.0f));
+    plane.SetPlaneState(EPS_TAKINGOFF);
+    CPlaneVNCameraManager manager(nullptr, 0);
+    manager.AttachToPlane(&plane);
+    for (int i = 0; i < 99; ++i)
+        manager.Update(0.1f);
+    manager.OnViewInput(EPCV_STEERING_CLOSE, true);
+    EXPECT_EQ(manager.GetView(), EPCV_STEERING_FAR) << "9.9 s";
+    manager.Update(0.1f);
+    manager.OnViewInput(EPCV_STEERING_CLOSE, true);
+    EXPECT_EQ(manager.GetView(), EPCV_STEERING_CLOSE);
+    EXPECT_FLOAT_EQ(manager.GetBlendTime(), 1.0f);
+    plane.SetPlaneState(EPS_LANDED);
+    manager.OnViewInput(EPCV_STEERING_FAR, false);
+    EXPECT_EQ(manager.GetView(), EPCV_LANDED);
+}
+
+TEST_F(CPlaneCamerasTest, TheAcePointNearestTheTargetOnTheScreenWinsAndTheFirstOnATie)
+{
+    CTestPlane& plane = Flying(OrvexVector3f(0.0f, 0.0f, 500.0f));
+    CTestPlane& enemy = Flying(OrvexVector3f(100.0f, 0.0f, 500.0f));
+    CPlaneVNCameraManager manager(nullptr, 0);
+    manager.AttachToPlane(&plane);
+    manager.SetGlobalPosition(OrvexVector3f(-30.0f, 0.0f, 500.0f));
+    EXPECT_EQ(manager.PickTargetCameraPoint(), nullptr) << "no points";
+    SAceModeCameraConfig point;
+    for (const float fY : {-10.0f, 10.0f, 0.0f})
+    {
+        point.m_vPosOffset = OrvexVector3f(0.0f, fY, 0.0f);
+        m_pRecord->m_AceModeCameras.PushBack(point);
+    }
+    EXPECT_EQ(manager.PickTargetCameraPoint(), &m_pRecord->m_AceModeCameras[0]) << "no target: the first";
+    manager.SetTarget(&enemy);
+    EXPECT_EQ(manager.PickTargetCameraPoint(), &m_pRecord->m_AceModeCameras[2]) << "straight ahead, as the target";
+    m_pRecord->m_AceModeCameras[2].m_vPosOffset = OrvexVector3f(0.0f, 20.0f, 0.0f);
+    EXPECT_EQ(manager.PickTargetCameraPoint(), &m_pRecord->m_AceModeCameras[0]) << "equally far: the first";
+}
+
+// The plane outlives its camera manager: the manager leaves the plane's events as it goes, so
+// the plane's later events reach nobody.
+TEST_F(CPlaneCamerasTest, APlaneDeletedAfterItsCameraManagerFiresItsEventsSafely)
+{
+    CTestPlane& plane = Flying(OrvexVector3f(0.0f, 0.0f, 500.0f));
+    {
+        auto pManager = std::make_unique<CPlaneVNCameraManager>(nullptr, 0);
+        pManager->AttachToPlane(&plane);
+    }
+    plane.SetPlaneState(EPS_FALLING);
+    plane.GetCockpitStateEvent().Fire(CObjectWithCockpit::SCockpitState());
+    if (CPlaneControlManager* pControls = plane.GetControlManager())
+        pControls->GetStallEvent().Fire(ESS_ENTRY);
+    m_vPlanes.clear();
+}
