@@ -109,6 +109,12 @@ void CPlaneSteeringCamera::UpdateFieldOfView()
     UpdateSplitFactors();
 }
 
+void CPlaneSteeringCamera::SetPlayerIndex(int32_t iIndex)
+{
+    CBaseCamera::SetPlayerIndex(iIndex);
+    UpdateSplitFactors();
+}
+
 void CPlaneSteeringCamera::UpdateSplitFactors()
 {
     const float fA = GetPlayerScreenAspect(m_iPlayerIndex) * STEERING_WIDE_ASPECT;

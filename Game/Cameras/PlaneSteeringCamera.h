@@ -43,6 +43,9 @@ public:
     // attached changes nothing.
     void SetPlane(CBasePlane* pPlane) override;
     void UpdateFieldOfView() override;
+    // The base's, then the split factors again for the new player's screen (the camera is made
+    // for player 1, whose screen a one-player game does not have).
+    void SetPlayerIndex(int32_t iIndex) override;
     // Starts at the average distance with the physics data's field of view, placed in front
     // of the plane looking along it (the first update moves it behind).
     void Activate() override;

@@ -4,6 +4,8 @@
 // camera on screen through nested managers, and the Euler convention the cameras use.
 #include "Game/Cameras/BaseCamera.h"
 #include "Game/Cameras/Noise.h"
+#include "Game/Cameras/PlaneSteeringCamera.h"
+#include "Game/GlobalData/GlobalData.h"
 #include "Game/Cameras/VNCameraManager.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
 #include "OrvexEngine/Interface/Math/Matrix3x3.h"
@@ -130,9 +132,15 @@ TEST_F(CCameraManagerTest, NestedManagersShowTheirLeafAndANewManagerLeavesItsFla
     m_Manager.Update(0.1f);
     EXPECT_EQ(m_C.m_iUpdates, 1);
     EXPECT_FLOAT_EQ(m_Manager.GetGlobalPosition().x, 200.0f);
+    // Stopped and started again, the outer manager passes both on to the leaf.
+    m_Manager.Deactivate();
+    EXPECT_FALSE(m_C.IsActive());
+    m_Manager.Activate();
+    EXPECT_TRUE(m_Manager.IsActive());
+    EXPECT_TRUE(m_C.IsActive());
     m_Manager.SetCurrentCamera(&m_A, 0.0f, true);
     EXPECT_FALSE(inner.IsActive());
-    EXPECT_EQ(m_C.m_iDeactivations, 1);
+    EXPECT_EQ(m_C.m_iDeactivations, 2);
     EXPECT_EQ(m_Manager.GetPreviousManager(), &inner);
 }
 
@@ -171,6 +179,11 @@ struct SSplitCase
     int m_iHeight;
     EScreenLayout m_eLayout;
     float m_fFactor;
+    // The steering camera's: its field-of-view scale over the screen's aspect x 0.5625 (0: the
+    // layout keeps the scales as they were), and its limits over the base field of view.
+    float m_fSteeringScale;
+    float m_fUpper;
+    float m_fLower;
 };
 
 class CSplitFactorTest : public CEngineFixture, public ::testing::WithParamInterface<SSplitCase>
@@ -191,22 +204,65 @@ TEST_P(CSplitFactorTest, TheVerticalAngleFollowsTheLayoutAndTheDisplay)
     CRenderManager* pRender = GetOrvexEngine()->GetRenderManager();
     {
         CBaseCamera camera(0);
+        CPlaneSteeringCamera steering(CPlaneSteeringCamera::KIND_FAR);
+        steering.Activate();
+        steering.SetPlayerIndex(0);
+        const float fScaleBefore = steering.GetFieldOfViewScale();
         pRender->SetScreenLayout(c.m_eLayout);
         ASSERT_NE(CBaseCamera::GetPlayerScreen(0), nullptr);
         const float fAspect = CBaseCamera::GetPlayerScreen(0)->m_fAspect;
         EXPECT_FLOAT_EQ(camera.GetFieldOfViewFactor(), c.m_fFactor);
         EXPECT_FLOAT_EQ(camera.GetFieldOfView().x, CBaseCamera::BASE_FIELD_OF_VIEW);
         EXPECT_FLOAT_EQ(camera.GetFieldOfView().y, c.m_fFactor * CBaseCamera::BASE_FIELD_OF_VIEW / fAspect);
+        const float fA = c.m_fSteeringScale * fAspect * 0.5625f;
+        EXPECT_FLOAT_EQ(steering.GetFieldOfViewScale(), c.m_fSteeringScale > 0.0f ? fA : fScaleBefore);
+        EXPECT_FLOAT_EQ(steering.GetPositionScale(), 1.0f / steering.GetFieldOfViewScale());
+        if (c.m_fSteeringScale > 0.0f)
+        {
+            EXPECT_FLOAT_EQ(steering.GetUpperLimit(), steering.GetGlobalFieldOfView() * c.m_fUpper);
+            EXPECT_FLOAT_EQ(steering.GetLowerLimit(), steering.GetGlobalFieldOfView() * c.m_fLower);
+        }
     }
     pRender->SetScreenLayout(SCREEN_LAYOUT_SINGLE);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CSplitFactorTest,
-                         ::testing::Values(SSplitCase{"OneView", 800, 600, SCREEN_LAYOUT_SINGLE, 1.0f},
-                                           SSplitCase{"SideBySideOn4By3", 800, 600, SCREEN_LAYOUT_SPLIT_VERTICAL, 0.7f},
-                                           SSplitCase{"SideBySideOn16By9", 1280, 720, SCREEN_LAYOUT_SPLIT_VERTICAL, 0.9f},
-                                           SSplitCase{"OneAboveTheOther", 1280, 720, SCREEN_LAYOUT_SPLIT_HORIZONTAL, 1.0f}),
+                         ::testing::Values(SSplitCase{"OneView", 800, 600, SCREEN_LAYOUT_SINGLE, 1.0f, 1.0f, 1.1f, 0.9f},
+                                           SSplitCase{"SideBySideOn4By3", 800, 600, SCREEN_LAYOUT_SPLIT_VERTICAL, 0.7f, 0.5f, 1.05f, 0.95f},
+                                           SSplitCase{"SideBySideOn16By9", 1280, 720, SCREEN_LAYOUT_SPLIT_VERTICAL, 0.9f, 0.5f, 1.05f, 0.95f},
+                                           SSplitCase{"OneAboveTheOther", 1280, 720, SCREEN_LAYOUT_SPLIT_HORIZONTAL, 1.0f, 0.0f, 0.0f, 0.0f}),
                          [](const ::testing::TestParamInfo<SSplitCase>& info) { return info.param.m_szName; });
+
+namespace
+{
+class CCameraDistanceTest : public CEngineFixture
+{
+};
+} // namespace
+
+// The distance queries measure |dx| + |dy| + |dz| to the cameras the players' screens show.
+TEST_F(CCameraDistanceTest, TheQueriesMeasureToTheScreensCameras)
+{
+    VVideoConfig config;
+    config.m_iXRes = 800;
+    config.m_iYRes = 600;
+    VisHeadlessWindow::Open(config, 0);
+    CreateEngine();
+    CRenderManager* pRender = GetOrvexEngine()->GetRenderManager();
+    pRender->SetScreenLayout(SCREEN_LAYOUT_SPLIT_VERTICAL);
+    ASSERT_EQ(pRender->GetScreenViewportCount(), 3);
+    CBaseCamera near(0);
+    CBaseCamera far(1);
+    near.SetGlobalPosition(OrvexVector3f(1.0f, -2.0f, 3.0f));
+    far.SetGlobalPosition(OrvexVector3f(10.0f, 20.0f, -30.0f));
+    pRender->GetScreenViewport(1)->m_pCamera = &near;
+    pRender->GetScreenViewport(2)->m_pCamera = &far;
+    EXPECT_FLOAT_EQ(CVNCameraManager::GetMinDistanceToCameras(OrvexVector3f(0.0f, 0.0f, 0.0f)), 6.0f);
+    EXPECT_FLOAT_EQ(CVNCameraManager::GetDistanceToCameras(OrvexVector3f(0.0f, 0.0f, 0.0f)), 60.0f);
+    pRender->GetScreenViewport(1)->m_pCamera = nullptr;
+    pRender->GetScreenViewport(2)->m_pCamera = nullptr;
+    pRender->SetScreenLayout(SCREEN_LAYOUT_SINGLE);
+}
 
 // The matrix of Euler angles is the rotation of the quaternion of the same angles: yaw about z,
 // pitch about y, roll about x, in degrees.

@@ -24,6 +24,32 @@ namespace
 {
 using PlaneTest::CTestPlane;
 
+// Player 0's camera-view option set for a test, as it was again afterwards.
+class CCameraViewOption
+{
+public:
+    explicit CCameraViewOption(int32_t iOption)
+    {
+        CGlobalData& data = *CGlobalData::GetInstance();
+        m_bHadProfiles = data.HasProfileData();
+        m_pProfile = data.GetProfileData()->GetProfile(0);
+        m_iSaved = m_pProfile->m_iCameraView;
+        m_pProfile->m_iCameraView = iOption;
+    }
+    ~CCameraViewOption()
+    {
+        m_pProfile->m_iCameraView = m_iSaved;
+        if (!m_bHadProfiles)
+            CGlobalData::GetInstance()->DestroyProfileData();
+    }
+    void Set(int32_t iOption) { m_pProfile->m_iCameraView = iOption; }
+
+private:
+    bool m_bHadProfiles = false;
+    SProfile* m_pProfile = nullptr;
+    int32_t m_iSaved = 0;
+};
+
 class CPlaneCamerasTest : public PlaneTest::CPlaneRecordFixture
 {
 protected:
@@ -245,11 +271,7 @@ class CPlaneViewStateTest : public CPlaneCamerasTest, public ::testing::WithPara
 TEST_P(CPlaneViewStateTest, AStateChangeShowsItsViewWithItsBlend)
 {
     const SStateCase& c = GetParam();
-    CGlobalData& data = *CGlobalData::GetInstance();
-    const bool bHadProfiles = data.HasProfileData();
-    SProfile& profile = *data.GetProfileData()->GetProfile(0);
-    const int32_t iSavedView = profile.m_iCameraView;
-    profile.m_iCameraView = c.m_iOption;
+    const CCameraViewOption option(c.m_iOption);
     CTestPlane& plane = MakePlane(1);
     plane.SetGlobalPosition(OrvexVector3f(0.0f, 0.0f, 100.0f));
     plane.SetPlaneState(c.m_iPrevious);
@@ -266,9 +288,6 @@ TEST_P(CPlaneViewStateTest, AStateChangeShowsItsViewWithItsBlend)
         EXPECT_FLOAT_EQ(manager.GetBlendTime(), c.m_fBlend);
         EXPECT_EQ(manager.GetLastKeepMomentum(), c.m_bStopOld);
     }
-    profile.m_iCameraView = iSavedView;
-    if (!bHadProfiles)
-        data.DestroyProfileData();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -279,6 +298,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SStateCase{"FlyingInTheNoseView", EPS_LANDING, EPS_FLYING, 2, 2, 0.5f, true},
                       SStateCase{"NoseViewAfterARespawn", EPS_CRASHED, EPS_FLYING, 2, 2, 2.0f, true},
                       SStateCase{"TakingOff", EPS_LANDED, EPS_TAKINGOFF, 1, 1, 2.0f, false},
+                      SStateCase{"TakingOffInTheNoseView", EPS_LANDED, EPS_TAKINGOFF, 2, 2, 0.5f, false},
+                      SStateCase{"TakingOffInTheNoseViewAfterARespawn", EPS_CRASHED, EPS_TAKINGOFF, 2, 2, 2.0f, false},
                       SStateCase{"Landed", EPS_FLYING, EPS_LANDED, 0, 8, 1.5f, true},
                       SStateCase{"LandedInTheNoseView", EPS_FLYING, EPS_LANDED, 2, 2, 0.5f, true},
                       SStateCase{"Crashing", EPS_FLYING, EPS_CRASHING, 0, 5, 0.5f, true},
@@ -316,6 +337,16 @@ TEST_F(CPlaneCamerasTest, TheStallAndTheCockpitsTargetRequestSwitchViewsAndBack)
     manager.OnCockpitState(CObjectWithCockpit::SCockpitState());
     EXPECT_EQ(manager.GetView(), EPCV_STEERING_FAR);
     EXPECT_FALSE(manager.AreWeaponsShown());
+    // The player's target view, and back from it when the game resumes.
+    manager.Update(1.0f);
+    manager.ShowTargetView();
+    EXPECT_EQ(manager.GetView(), EPCV_TARGET);
+    manager.Update(1.1f);
+    manager.LeaveAimView();
+    EXPECT_EQ(manager.GetView(), EPCV_STEERING_FAR);
+    EXPECT_TRUE(manager.GetLastKeepMomentum()) << "the aim view stops at once";
+    EXPECT_FLOAT_EQ(manager.GetBlendTime(), 1.0f);
+    EXPECT_FALSE(manager.AreWeaponsShown());
 }
 
 TEST_F(CPlaneCamerasTest, TheAutomaticCloseViewWaitsTenSecondsAfterTheTakeOffAndLandedFarIsTheLandedView)
@@ -333,6 +364,18 @@ TEST_F(CPlaneCamerasTest, TheAutomaticCloseViewWaitsTenSecondsAfterTheTakeOffAnd
     manager.OnViewInput(EPCV_STEERING_CLOSE, true);
     EXPECT_EQ(manager.GetView(), EPCV_STEERING_CLOSE);
     EXPECT_FLOAT_EQ(manager.GetBlendTime(), 1.0f);
+    // The player's cycling: to the close view with a blend, to the far view with a cut.
+    CCameraViewOption option(EPCV_STEERING_CLOSE);
+    manager.Update(1.1f);
+    manager.SetCurrentCamera(manager.GetViewCamera(EPCV_TARGET), 0.0f, true);
+    manager.OnViewInput(EPCV_STEERING_CLOSE, false);
+    EXPECT_EQ(manager.GetView(), EPCV_STEERING_CLOSE);
+    EXPECT_FLOAT_EQ(manager.GetBlendTime(), 1.0f);
+    manager.Update(1.1f);
+    option.Set(EPCV_STEERING_FAR);
+    manager.OnViewInput(EPCV_STEERING_FAR, false);
+    EXPECT_EQ(manager.GetView(), EPCV_STEERING_FAR);
+    EXPECT_FALSE(manager.IsSwitching()) << "a cut";
     plane.SetPlaneState(EPS_LANDED);
     manager.OnViewInput(EPCV_STEERING_FAR, false);
     EXPECT_EQ(manager.GetView(), EPCV_LANDED);
@@ -373,4 +416,175 @@ TEST_F(CPlaneCamerasTest, APlaneDeletedAfterItsCameraManagerFiresItsEventsSafely
     if (CPlaneControlManager* pControls = plane.GetControlManager())
         pControls->GetStallEvent().Fire(ESS_ENTRY);
     m_vPlanes.clear();
+}
+
+namespace
+{
+// The plane's parts: a critical one and another, each of that health out of 100.
+void SetParts(CTestPlane& plane, float fCritical, float fOther)
+{
+    CInteractiveObject::SPhysicalState& parts = plane.GetPhysicalState();
+    parts.Clear();
+    for (const float fHealth : {fCritical, fOther})
+    {
+        CPhysicalPartInfo part;
+        part.m_bCritical = parts.GetCount() == 0;
+        part.m_fHealth = fHealth;
+        part.m_fMaxHealth = 100.0f;
+        parts.PushBack(part);
+    }
+}
+
+// How far apart two entities' orientations are: the larger change of their forward and up
+// axes (about the angle, radians, for small angles).
+float AxesApart(const CEntity3D& a, const CEntity3D& b)
+{
+    return std::max((a.GetGlobalDirection() - b.GetGlobalDirection()).Length(),
+                    (a.GetGlobalUpDirection() - b.GetGlobalUpDirection()).Length());
+}
+
+struct SInfluenceCase
+{
+    float m_fInfluence;
+    bool m_bPower; // the turn ratio is raised to the influence
+};
+} // namespace
+
+// The turn rates push the camera sideways (yaw) and up (pitch) by the turn ratio (F x D) /
+// (base x davg), raised to the record's distance influence outside 0.9 to 1.1.
+TEST_F(CPlaneCamerasTest, TurnRatesMoveTheCameraByTheTurnRatioAndItsInfluence)
+{
+    for (const SInfluenceCase& c : {SInfluenceCase{1.0f, false}, SInfluenceCase{0.9f, false}, SInfluenceCase{2.0f, true}})
+    {
+        m_pRecord->m_SteeringCameraFar.m_fDistanceInfluence = c.m_fInfluence;
+        CTestPlane& plane = Flying(OrvexVector3f(0.0f, 0.0f, 500.0f));
+        CPlaneSteeringCamera camera(CPlaneSteeringCamera::KIND_FAR);
+        camera.SetPlane(&plane);
+        camera.Activate();
+        plane.SetFlightSpeed(10.0f);
+        for (int i = 0; i < 200; ++i)
+            camera.Update(0.05f);
+        plane.SetTurnRates(plane.GetMaxAngularVelocity() * 0.5f);
+        camera.Update(0.0f);
+        const OrvexVector3f w = plane.GetRelativeAngularVelocity();
+        ASSERT_NE(w.x, 0.0f);
+        ASSERT_NE(w.y, 0.0f);
+        const CEntity3D* pReference = plane.GetVirtualPlane() ? static_cast<CEntity3D*>(plane.GetVirtualPlane()) : &plane;
+        float fRatio = (camera.GetSmoothedFieldOfView() * camera.GetSmoothedDistance()) /
+                       (camera.GetGlobalFieldOfView() * camera.GetAvgDistance());
+        ASSERT_LT(fRatio, 0.9f);
+        if (c.m_bPower)
+            fRatio = std::pow(fRatio, c.m_fInfluence);
+        const SSteeringCameraConfig& block = m_pRecord->m_SteeringCameraFar;
+        const OrvexVector3f vOffset = camera.GetGlobalPosition() - plane.GetGlobalPosition();
+        EXPECT_NEAR(vOffset.Dot(pReference->GetGlobalSideDirection()),
+                    -5.0f * w.x * fRatio * block.m_fHorizCorrection + 10.0f * w.z * fRatio * block.m_fHorizCorrection,
+                    1e-3f)
+            << c.m_fInfluence;
+        EXPECT_NEAR(vOffset.Dot(pReference->GetGlobalUpDirection()),
+                    block.m_fHeightOverPlane * camera.GetPositionScale() + 3.0f * w.y * fRatio * block.m_fVertCorrection -
+                        4.0f * w.z * w.z * fRatio,
+                    1e-3f)
+            << c.m_fInfluence;
+    }
+}
+
+TEST_F(CPlaneCamerasTest, AnAIPlanesCameraTakesTheAIsSpeedRange)
+{
+    m_pRecord->m_AIMotion.m_fEngineMinSpeed = 20.0f;
+    m_pRecord->m_AIMotion.m_fEngineAvgSpeed = 40.0f;
+    m_pRecord->m_AIMotion.m_fEngineMaxSpeed = 60.0f;
+    CTestPlane& plane = MakePlane(0);
+    CPlaneSteeringCamera camera(CPlaneSteeringCamera::KIND_FAR);
+    camera.SetPlane(&plane);
+    float fDistance = 0.0f;
+    float fFieldOfView = 0.0f;
+    camera.GetTargets(40.0f, fDistance, fFieldOfView);
+    EXPECT_FLOAT_EQ(fDistance, 30.0f) << "the AI's average speed";
+}
+
+// No shake at full health below the start speed; below half health up to 0.003 rad per axis;
+// a destroyed critical part counts as no health at all.
+TEST_F(CPlaneCamerasTest, DamageShakesTheCameraAndALostCriticalPartCountsAsNoHealth)
+{
+    CTestPlane& plane = MakePlane(1);
+    plane.SetGlobalPosition(OrvexVector3f(0.0f, 0.0f, 500.0f)); // not flying: no wobble
+    CPlaneSteeringCamera camera(CPlaneSteeringCamera::KIND_FAR);
+    camera.SetPlane(&plane);
+    camera.Activate();
+    const CEntity3D* pReference = plane.GetVirtualPlane() ? static_cast<CEntity3D*>(plane.GetVirtualPlane()) : &plane;
+    MsvcSrand(7);
+    struct SDamage
+    {
+        float m_fCritical;
+        float m_fOther;
+        bool m_bShakes;
+    };
+    for (const SDamage& d : {SDamage{100.0f, 100.0f, false}, SDamage{60.0f, 50.0f, false}, SDamage{40.0f, 40.0f, true},
+                             SDamage{0.0f, 100.0f, true}})
+    {
+        SetParts(plane, d.m_fCritical, d.m_fOther);
+        bool bShook = false;
+        for (int i = 0; i < 5; ++i)
+        {
+            camera.Update(0.05f);
+            const float fAngle = AxesApart(camera, *pReference);
+            EXPECT_LE(fAngle, 0.003f * 1.8f) << d.m_fCritical;
+            bShook = bShook || fAngle > 1e-5f;
+        }
+        EXPECT_EQ(bShook, d.m_bShakes) << d.m_fCritical << " " << d.m_fOther;
+    }
+}
+
+TEST_F(CPlaneCamerasTest, TheSteeringCameraEndsItsFrameAboveZOne)
+{
+    CTestPlane& plane = MakePlane(1);
+    plane.SetGlobalPosition(OrvexVector3f(0.0f, 0.0f, 2.0f));
+    // Nose straight up: the camera's place behind the plane is under the ground.
+    plane.SetGlobalOrientation(OrvexVector3f(0.0f, 0.0f, 1.0f), OrvexVector3f(-1.0f, 0.0f, 0.0f));
+    CPlaneSteeringCamera camera(CPlaneSteeringCamera::KIND_FAR);
+    camera.SetPlane(&plane);
+    camera.Activate();
+    camera.Update(0.05f);
+    EXPECT_GE(camera.GetGlobalPosition().z, 1.0f);
+}
+
+// Each wobble channel swings to the other side of where it was, to between half and all of its
+// amplitude (0.02 for A and C, 0.01 for B), over its duration factor (75, 150, 75) times the
+// swing.
+TEST_F(CPlaneCamerasTest, TheWobbleSwingsEachChannelToTheOtherSideWithinItsAmplitude)
+{
+    CTestPlane& plane = Flying(OrvexVector3f(0.0f, 0.0f, 500.0f));
+    CPlaneSteeringCamera camera(CPlaneSteeringCamera::KIND_FAR);
+    camera.SetPlane(&plane);
+    camera.Activate();
+    MsvcSrand(11);
+    const float afAmplitude[3] = {0.02f, 0.01f, 0.02f};
+    const float afFactor[3] = {75.0f, 150.0f, 75.0f};
+    float afLastTarget[3] = {0.0f, 0.0f, 0.0f};
+    int aiSwings[3] = {0, 0, 0};
+    int aiInside[3] = {0, 0, 0};
+    for (int iStep = 0; iStep < 2400; ++iStep)
+    {
+        camera.Update(0.05f);
+        for (int i = 0; i < 3; ++i)
+        {
+            const CPlaneSteeringCamera::SWobble& channel = camera.GetWobble(i);
+            if (channel.m_fTarget == afLastTarget[i])
+                continue;
+            ++aiSwings[i];
+            const float fSize = std::fabs(channel.m_fTarget);
+            EXPECT_GE(fSize, 0.5f * afAmplitude[i] - 1e-6f) << i;
+            EXPECT_LE(fSize, afAmplitude[i] + 1e-6f) << i;
+            aiInside[i] += fSize < afAmplitude[i] * 0.99f && fSize > afAmplitude[i] * 0.51f ? 1 : 0;
+            EXPECT_TRUE(channel.m_fStart == 0.0f || (channel.m_fStart > 0.0f) != (channel.m_fTarget > 0.0f)) << i;
+            EXPECT_NEAR(channel.m_fDuration, afFactor[i] * std::fabs(channel.m_fStart - channel.m_fTarget), 1e-4f) << i;
+            afLastTarget[i] = channel.m_fTarget;
+        }
+    }
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_GE(aiSwings[i], 6) << i;
+        EXPECT_GE(aiInside[i], 2) << "swings of many sizes " << i;
+    }
 }
