@@ -420,8 +420,8 @@ TEST_F(CPlaneCamerasTest, APlaneDeletedAfterItsCameraManagerFiresItsEventsSafely
 
 namespace
 {
-// The plane's parts: a critical one and another, each of that health out of 100.
-void SetParts(CTestPlane& plane, float fCritical, float fOther)
+// The plane's parts: a critical one and another, each of that health out of the maximum.
+void SetParts(CTestPlane& plane, float fCritical, float fOther, float fMax = 100.0f)
 {
     CInteractiveObject::SPhysicalState& parts = plane.GetPhysicalState();
     parts.Clear();
@@ -430,7 +430,7 @@ void SetParts(CTestPlane& plane, float fCritical, float fOther)
         CPhysicalPartInfo part;
         part.m_bCritical = parts.GetCount() == 0;
         part.m_fHealth = fHealth;
-        part.m_fMaxHealth = 100.0f;
+        part.m_fMaxHealth = fMax;
         parts.PushBack(part);
     }
 }
@@ -504,8 +504,9 @@ TEST_F(CPlaneCamerasTest, AnAIPlanesCameraTakesTheAIsSpeedRange)
 }
 
 // No shake at full health below the start speed; below half health up to 0.003 rad per axis;
-// a destroyed critical part counts as no health at all.
-TEST_F(CPlaneCamerasTest, DamageShakesTheCameraAndALostCriticalPartCountsAsNoHealth)
+// a destroyed critical part counts as no health at all. The shake turns the camera about its
+// forward, up and left axes, in that order, by (2u - 1) x the strength for three draws u.
+TEST_F(CPlaneCamerasTest, DamageAndSpeedShakeTheCameraAndALostCriticalPartCountsAsNoHealth)
 {
     CTestPlane& plane = MakePlane(1);
     plane.SetGlobalPosition(OrvexVector3f(0.0f, 0.0f, 500.0f)); // not flying: no wobble
@@ -513,32 +514,57 @@ TEST_F(CPlaneCamerasTest, DamageShakesTheCameraAndALostCriticalPartCountsAsNoHea
     camera.SetPlane(&plane);
     camera.Activate();
     const CEntity3D* pReference = plane.GetVirtualPlane() ? static_cast<CEntity3D*>(plane.GetVirtualPlane()) : &plane;
-    MsvcSrand(7);
-    struct SDamage
+    CPhysicsData& physics = CGlobalData::GetInstance()->m_physicsData;
+    const CPhysicsData::SSpeedShake saved = physics.GetSpeedShake();
+    CPhysicsData::SSpeedShake shake = saved;
+    shake.m_fStartRelativeSpeedCamera = 0.5f;
+    shake.m_fCameraMultiplier = 0.001f;
+    physics.SetSpeedShake(shake);
+    ASSERT_GT(plane.GetReferenceSpeed(), 0.0f);
+    struct SShake
     {
         float m_fCritical;
         float m_fOther;
-        bool m_bShakes;
+        float m_fMax;
+        float m_fRelativeSpeed;
+        float m_fStrength; // radians
     };
-    for (const SDamage& d : {SDamage{100.0f, 100.0f, false}, SDamage{60.0f, 50.0f, false}, SDamage{40.0f, 40.0f, true},
-                             SDamage{0.0f, 100.0f, true}})
+    const float fHalfHealthShake = CameraEase(1.0f - 2.0f * 80.0f / 200.0f) * 0.005f; // 40 and 40 of 200
+    for (const SShake& c : {SShake{100.0f, 100.0f, 100.0f, 0.0f, 0.0f}, SShake{50.0f, 50.0f, 100.0f, 0.0f, 0.0f},
+                            SShake{0.5f, 100.0f, 100.0f, 0.0f, 0.0f}, SShake{40.0f, 40.0f, 100.0f, 0.0f, fHalfHealthShake},
+                            SShake{0.0f, 100.0f, 100.0f, 0.0f, 0.003f}, SShake{0.0f, 0.4f, 0.4f, 0.0f, 0.003f},
+                            SShake{100.0f, 100.0f, 100.0f, 1.5f, 0.001f}, SShake{100.0f, 100.0f, 100.0f, 9.0f, 0.003f},
+                            SShake{40.0f, 40.0f, 100.0f, 1.5f, fHalfHealthShake + 0.001f}})
     {
-        SetParts(plane, d.m_fCritical, d.m_fOther);
-        bool bShook = false;
-        for (int i = 0; i < 5; ++i)
+        SetParts(plane, c.m_fCritical, c.m_fOther, c.m_fMax);
+        plane.SetFlightSpeed(plane.GetReferenceSpeed() * c.m_fRelativeSpeed);
+        MsvcSrand(5);
+        camera.Update(0.0f);
+        // Where the three draws put a camera starting from the reference's orientation.
+        MsvcSrand(5);
+        CEntity3D expected;
+        expected.SetGlobalOrientation(pReference->GetGlobalOrientation());
+        if (c.m_fStrength > 0.0f)
         {
-            camera.Update(0.05f);
-            const float fAngle = AxesApart(camera, *pReference);
-            EXPECT_LE(fAngle, 0.003f * 1.8f) << d.m_fCritical;
-            bShook = bShook || fAngle > 1e-5f;
+            for (int iAxis = 0; iAxis < 3; ++iAxis)
+            {
+                const float fAngle = (static_cast<float>(MsvcRand()) / MSVC_RAND_MAX * 2.0f - 1.0f) * c.m_fStrength;
+                const OrvexVector3f vAxis = iAxis == 0 ? expected.GetGlobalDirection()
+                                                       : (iAxis == 1 ? expected.GetGlobalUpDirection()
+                                                                     : expected.GetGlobalSideDirection());
+                expected.Rotate(vAxis, fAngle);
+            }
         }
-        EXPECT_EQ(bShook, d.m_bShakes) << d.m_fCritical << " " << d.m_fOther;
+        EXPECT_LT(AxesApart(camera, expected), 1e-6f)
+            << c.m_fCritical << " " << c.m_fOther << " " << c.m_fMax << " " << c.m_fRelativeSpeed;
+        EXPECT_EQ(AxesApart(camera, *pReference) > 0.0f, c.m_fStrength > 0.0f) << c.m_fCritical << " " << c.m_fRelativeSpeed;
     }
+    physics.SetSpeedShake(saved);
 }
 
 TEST_F(CPlaneCamerasTest, TheSteeringCameraEndsItsFrameAboveZOne)
 {
-    CTestPlane& plane = MakePlane(1);
+    CTestPlane& plane = MakePlane(0); // the AI's: the camera follows the plane itself
     plane.SetGlobalPosition(OrvexVector3f(0.0f, 0.0f, 2.0f));
     // Nose straight up: the camera's place behind the plane is under the ground.
     plane.SetGlobalOrientation(OrvexVector3f(0.0f, 0.0f, 1.0f), OrvexVector3f(-1.0f, 0.0f, 0.0f));
