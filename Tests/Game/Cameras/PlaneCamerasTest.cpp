@@ -565,14 +565,16 @@ TEST_F(CPlaneCamerasTest, DamageAndSpeedShakeTheCameraAndALostCriticalPartCounts
 TEST_F(CPlaneCamerasTest, TheSteeringCameraEndsItsFrameAboveZOne)
 {
     CTestPlane& plane = MakePlane(0); // the AI's: the camera follows the plane itself
+    plane.SetLandingPlace(nullptr);
     plane.SetGlobalPosition(OrvexVector3f(0.0f, 0.0f, 2.0f));
+    ASSERT_EQ(plane.GetGlobalPosition().z, 2.0f);
     // Nose straight up: the camera's place behind the plane is under the ground.
     plane.SetGlobalOrientation(OrvexVector3f(0.0f, 0.0f, 1.0f), OrvexVector3f(-1.0f, 0.0f, 0.0f));
     CPlaneSteeringCamera camera(CPlaneSteeringCamera::KIND_FAR);
     camera.SetPlane(&plane);
     camera.Activate();
     camera.Update(0.05f);
-    EXPECT_GE(camera.GetGlobalPosition().z, 1.0f);
+    EXPECT_EQ(camera.GetGlobalPosition().z, 1.0f);
 }
 
 // Each wobble channel swings to the other side of where it was, to between half and all of its
