@@ -142,6 +142,11 @@ TEST_F(CCameraManagerTest, NestedManagersShowTheirLeafAndANewManagerLeavesItsFla
     EXPECT_FALSE(inner.IsActive());
     EXPECT_EQ(m_C.m_iDeactivations, 2);
     EXPECT_EQ(m_Manager.GetPreviousManager(), &inner);
+    // Back to the sub-manager shown before.
+    m_Manager.ReturnToPrevious(0.0f, true);
+    EXPECT_EQ(m_Manager.GetCurrentManager(), &inner);
+    EXPECT_EQ(m_Manager.GetActiveCamera(), &m_C);
+    EXPECT_TRUE(m_C.IsActive());
 }
 
 TEST(CBaseCameraTest, TheFrameStepKeepsACameraAboveZOneWhereThereIsNoTerrain)

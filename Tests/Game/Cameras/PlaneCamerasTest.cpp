@@ -337,10 +337,18 @@ TEST_F(CPlaneCamerasTest, TheStallAndTheCockpitsTargetRequestSwitchViewsAndBack)
     manager.OnCockpitState(CObjectWithCockpit::SCockpitState());
     EXPECT_EQ(manager.GetView(), EPCV_STEERING_FAR);
     EXPECT_FALSE(manager.AreWeaponsShown());
+    // A bomb-view request without bombs or torpedoes leaves the view.
+    ASSERT_NE(plane.GetSecondWeapon(), EWT_BOMB);
+    ASSERT_NE(plane.GetSecondWeapon(), EWT_TORPEDO);
+    CObjectWithCockpit::SCockpitState aim;
+    aim.m_bSecondaryAim = true;
+    manager.OnCockpitState(aim);
+    EXPECT_EQ(manager.GetView(), EPCV_STEERING_FAR);
     // The player's target view, and back from it when the game resumes.
     manager.Update(1.0f);
     manager.ShowTargetView();
     EXPECT_EQ(manager.GetView(), EPCV_TARGET);
+    EXPECT_TRUE(manager.AreWeaponsShown());
     manager.Update(1.1f);
     manager.LeaveAimView();
     EXPECT_EQ(manager.GetView(), EPCV_STEERING_FAR);
@@ -353,9 +361,16 @@ TEST_F(CPlaneCamerasTest, TheAutomaticCloseViewWaitsTenSecondsAfterTheTakeOffAnd
 {
     CTestPlane& plane = MakePlane(1);
     plane.SetGlobalPosition(OrvexVector3f(0.0f, 0.0f, 100.0f));
-    plane.SetPlaneState(EPS_TAKINGOFF);
+    plane.SetPlaneState(EPS_FLYING);
     CPlaneVNCameraManager manager(nullptr, 0);
+    EXPECT_EQ(manager.GetView(), EPCV_COUNT) << "no view before a plane";
+    EXPECT_EQ(manager.GetCurrentCamera(), manager.GetViewCamera(EPCV_STEERING_FAR));
+    EXPECT_EQ(manager.GetViewCamera(EPCV_COUNT), nullptr);
+    EXPECT_EQ(manager.GetViewCamera(-1), nullptr);
     manager.AttachToPlane(&plane);
+    // The take-off restarts the clock.
+    manager.Update(20.0f);
+    plane.SetPlaneState(EPS_TAKINGOFF);
     for (int i = 0; i < 99; ++i)
         manager.Update(0.1f);
     manager.OnViewInput(EPCV_STEERING_CLOSE, true);
@@ -614,5 +629,46 @@ TEST_F(CPlaneCamerasTest, TheWobbleSwingsEachChannelToTheOtherSideWithinItsAmpli
     {
         EXPECT_GE(aiSwings[i], 6) << i;
         EXPECT_GE(aiInside[i], 2) << "swings of many sizes " << i;
+    }
+}
+
+// The ace view: the AI steers the player's plane and the ace button is held; after the point's
+// delay the ace camera shows with the weapons, blending in without stopping the view before;
+// releasing the button blends back out, at least 0.25 s. A new request waits its delay again.
+TEST_F(CPlaneCamerasTest, TheAceViewWaitsItsDelayShowsAndReturnsWhenReleased)
+{
+    SAceModeCameraConfig point;
+    point.m_fSwitchDelayTime = 0.5f;
+    point.m_fActivateLerpTime = 0.8f;
+    point.m_fDeactivateLerpTime = 0.1f;
+    m_pRecord->m_AceModeCameras.PushBack(point);
+    CTestPlane& plane = Flying(OrvexVector3f(0.0f, 0.0f, 500.0f));
+    CPlaneVNCameraManager manager(nullptr, 0);
+    manager.AttachToPlane(&plane);
+    manager.Update(0.05f);
+    CObjectWithCockpit::SCockpitState ace;
+    ace.m_bAceMode = true;
+    manager.OnCockpitState(ace);
+    EXPECT_FALSE(manager.IsAcePending()) << "the player steers: no ace view";
+    plane.GetControllerManager()->SetControlOwner(CPlaneControllerManager::OWNER_SHARED);
+    for (int iRequest = 0; iRequest < 2; ++iRequest)
+    {
+        manager.OnCockpitState(ace);
+        EXPECT_TRUE(manager.IsAcePending());
+        EXPECT_EQ(manager.GetAcePoint(), &m_pRecord->m_AceModeCameras[0]);
+        manager.Update(0.3f);
+        EXPECT_EQ(manager.GetView(), EPCV_STEERING_FAR) << "within the delay";
+        manager.Update(0.3f);
+        EXPECT_EQ(manager.GetView(), EPCV_ACE);
+        EXPECT_FALSE(manager.IsAcePending());
+        EXPECT_TRUE(manager.AreWeaponsShown());
+        EXPECT_FLOAT_EQ(manager.GetBlendTime(), 0.8f);
+        EXPECT_FALSE(manager.GetLastKeepMomentum());
+        manager.Update(1.0f);
+        manager.OnCockpitState(CObjectWithCockpit::SCockpitState());
+        EXPECT_EQ(manager.GetView(), EPCV_STEERING_FAR);
+        EXPECT_FLOAT_EQ(manager.GetBlendTime(), 0.25f) << "at least a quarter second";
+        EXPECT_FALSE(manager.AreWeaponsShown());
+        manager.Update(1.0f);
     }
 }

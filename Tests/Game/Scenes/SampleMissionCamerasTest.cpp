@@ -21,6 +21,7 @@
 #include "Platform/Vision/VisFrameRecord.h"
 #include "Platform/Vision/VisHeadlessWindow.h"
 #include "Platform/Vision/VisionTestAccess.h"
+#include "Platform/Win32/Rand.h"
 #include "Tests/Game/Scenes/SampleDataFixture.h"
 
 #include <gtest/gtest.h>
@@ -160,4 +161,38 @@ TEST_F(CSampleMissionCamerasTest, TheTargetCameraKeepsAboveTheSampleTerrain)
         << "lifted from its place on the line, under the ground";
     pCamera->SetTarget(nullptr);
     pCamera->SetPlane(nullptr);
+}
+
+// A plane starting to fall while the plane cameras stand more than 200 above the terrain shows
+// the falling view or the one without rotation by the draw; lower, always the falling view.
+TEST_F(CSampleMissionCamerasTest, FallingHighAboveTheTerrainDrawsEitherFallingView)
+{
+    CCollisionTracers::Create();
+    m_bTracers = true;
+    CVorennaMission* pMission = Start();
+    ASSERT_NE(pMission, nullptr);
+    CBasePlane* pEnemy = pMission->GetPlane("Enemy_1");
+    ASSERT_NE(pEnemy, nullptr);
+    CPlaneVNCameraManager* pCameras = pMission->GetPlayer(0)->GetCameraManager()->GetPlaneCameras();
+    pCameras->AttachToPlane(pEnemy);
+    const OrvexVector3f vGround = pEnemy->GetGlobalPosition();
+    float fHeight = 0.0f;
+    ASSERT_TRUE(GetHeightAboveTerrain(vGround, fHeight));
+    const OrvexVector3f vTerrain = vGround - OrvexVector3f(0.0f, 0.0f, fHeight);
+    for (const float fAbove : {250.0f, 150.0f})
+    {
+        pCameras->SetGlobalPosition(vTerrain + OrvexVector3f(0.0f, 0.0f, fAbove));
+        int aiViews[EPCV_COUNT] = {};
+        for (unsigned int uSeed = 1; uSeed <= 8; ++uSeed)
+        {
+            pEnemy->SetPlaneState(EPS_FLYING);
+            MsvcSrand(uSeed);
+            pEnemy->SetPlaneState(EPS_FALLING);
+            ++aiViews[pCameras->GetView()];
+        }
+        EXPECT_EQ(aiViews[EPCV_FALLING] + aiViews[EPCV_FALLING_NO_ROTATION], 8) << fAbove;
+        EXPECT_EQ(aiViews[EPCV_FALLING_NO_ROTATION] > 0, fAbove > 200.0f) << fAbove;
+        EXPECT_GT(aiViews[EPCV_FALLING], 0) << fAbove;
+    }
+    pCameras->AttachToPlane(nullptr);
 }
