@@ -161,6 +161,15 @@ TEST_F(CSampleMissionCamerasTest, TheTargetCameraKeepsAboveTheSampleTerrain)
         << "lifted from its place on the line, under the ground";
     pCamera->SetTarget(nullptr);
     pCamera->SetPlane(nullptr);
+
+    // Any camera's frame ends at least 1 above the terrain: 0.4 above it is lifted to 1.
+    CBaseCamera low(0);
+    low.SetGlobalPosition(pReserve->GetGlobalPosition() + OrvexVector3f(50.0f, 50.0f, 0.0f));
+    ASSERT_TRUE(GetHeightAboveTerrain(low.GetGlobalPosition(), fHeight));
+    low.IncGlobalPosition(OrvexVector3f(0.0f, 0.0f, 0.4f - fHeight));
+    low.Update(FRAME_TIME);
+    ASSERT_TRUE(GetHeightAboveTerrain(low.GetGlobalPosition(), fHeight));
+    EXPECT_NEAR(fHeight, 1.0f, 1e-3f);
 }
 
 // A plane starting to fall while the plane cameras stand more than 200 above the terrain shows
@@ -185,10 +194,20 @@ TEST_F(CSampleMissionCamerasTest, FallingHighAboveTheTerrainDrawsEitherFallingVi
         int aiViews[EPCV_COUNT] = {};
         for (unsigned int uSeed = 1; uSeed <= 8; ++uSeed)
         {
-            pEnemy->SetPlaneState(EPS_FLYING);
+            // The plane's state event, with the draw the handler makes first.
+            SPlaneState state;
+            state.m_pPlane = pEnemy;
+            state.m_iPreviousState = EPS_FLYING;
+            state.m_iState = EPS_FLYING;
+            pCameras->OnPlaneState(state);
+            state.m_iState = EPS_FALLING;
             MsvcSrand(uSeed);
-            pEnemy->SetPlaneState(EPS_FALLING);
+            pCameras->OnPlaneState(state);
             ++aiViews[pCameras->GetView()];
+            // High up, an odd draw is the falling view, an even one the view without rotation.
+            MsvcSrand(uSeed);
+            if (fAbove > 200.0f)
+                EXPECT_EQ(pCameras->GetView(), MsvcRand() % 2 == 1 ? EPCV_FALLING : EPCV_FALLING_NO_ROTATION) << uSeed;
         }
         EXPECT_EQ(aiViews[EPCV_FALLING] + aiViews[EPCV_FALLING_NO_ROTATION], 8) << fAbove;
         EXPECT_EQ(aiViews[EPCV_FALLING_NO_ROTATION] > 0, fAbove > 200.0f) << fAbove;
