@@ -74,15 +74,20 @@ std::string CPlayerVNCameraManager::Describe(const CCamera* pCamera) const
 {
     if (!pCamera)
         return "none";
-    const bool bPlaneView = pCamera == m_pPlaneCameras;
-    for (int32_t i = 0; !bPlaneView && i < EPCV_COUNT; ++i)
+    // The plane cameras by the view of the camera they show (their chosen view before any).
+    int32_t iView = -1;
+    if (pCamera == m_pPlaneCameras)
+    {
+        iView = m_pPlaneCameras->GetView() == EPCV_COUNT ? EPCV_STEERING_FAR : m_pPlaneCameras->GetView();
+        pCamera = m_pPlaneCameras->GetTargetCamera();
+    }
+    for (int32_t i = 0; pCamera && i < EPCV_COUNT; ++i)
         if (pCamera == m_pPlaneCameras->GetViewCamera(i))
-            return Describe(m_pPlaneCameras);
-    if (bPlaneView)
+            iView = i;
+    if (iView >= 0)
     {
         const CBasePlane* pPlane = m_pPlaneCameras->GetPlane();
         const OrvexString* pName = pPlane ? pPlane->GetDesc().m_pName.get() : nullptr;
-        const int32_t iView = m_pPlaneCameras->GetView() == EPCV_COUNT ? EPCV_STEERING_FAR : m_pPlaneCameras->GetView();
         return std::string(pName && !pName->IsEmpty() ? pName->GetBuffer() : "a plane") + " (" +
                GetPlaneCameraViewName(iView) + ")";
     }

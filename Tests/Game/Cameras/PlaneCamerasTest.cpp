@@ -423,6 +423,14 @@ TEST_F(CPlaneCamerasTest, APlaneDeletedAfterItsCameraManagerFiresItsEventsSafely
 {
     CTestPlane& plane = Flying(OrvexVector3f(0.0f, 0.0f, 500.0f));
     {
+        // Let go of, every camera lets go of it too.
+        CPlaneVNCameraManager manager(nullptr, 0);
+        manager.AttachToPlane(&plane);
+        manager.AttachToPlane(nullptr);
+        for (int32_t iView = 0; iView < EPCV_COUNT; ++iView)
+            EXPECT_EQ(manager.GetViewCamera(iView)->GetPlane(), nullptr) << iView;
+    }
+    {
         auto pManager = std::make_unique<CPlaneVNCameraManager>(nullptr, 0);
         pManager->AttachToPlane(&plane);
     }

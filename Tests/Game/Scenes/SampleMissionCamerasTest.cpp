@@ -110,8 +110,24 @@ TEST_F(CSampleMissionCamerasTest, TheIntroGivesWayToThePlaneCamerasBehindThePlay
     OrvexSetRunLogEnabled(false);
     EXPECT_NE(sLog.find("plane cameras of player 0: attached to Player, view far"), std::string::npos) << sLog;
     EXPECT_NE(sLog.find("camera of player 0: IntroCamera -> Player (steering far)"), std::string::npos) << sLog;
+    // The plane cameras' own switch before they were shown is no switch of the screen.
+    size_t uLines = 0;
+    for (size_t u = sLog.find("camera of player 0: "); u != std::string::npos; u = sLog.find("camera of player 0: ", u + 1))
+        ++uLines;
+    EXPECT_EQ(uLines, 2u) << sLog;
+    EXPECT_NE(sLog.find("camera of player 0: none -> IntroCamera"), std::string::npos) << sLog;
     ASSERT_EQ(pCameras->GetCurrentManager(), pCameras->GetPlaneCameras());
     ASSERT_FALSE(pCameras->IsSwitching());
+    // A switch of the plane cameras while shown is one of the screen's.
+    OrvexSetRunLogEnabled(true);
+    testing::internal::CaptureStdout();
+    pCameras->GetPlaneCameras()->OnStallState(ESS_ENTRY);
+    const std::string sStall = testing::internal::GetCapturedStdout();
+    OrvexSetRunLogEnabled(false);
+    EXPECT_NE(sStall.find("camera of player 0: Player (steering far) -> Player (stall)"), std::string::npos) << sStall;
+    pCameras->GetPlaneCameras()->OnStallState(ESS_OUT);
+    for (int i = 0; i < 70; ++i)
+        frame = RunFrame();
     const auto* pSteering = dynamic_cast<const CPlaneSteeringCamera*>(pCameras->GetActiveCamera());
     ASSERT_NE(pSteering, nullptr);
     EXPECT_EQ(pSteering->GetKind(), CPlaneSteeringCamera::KIND_FAR);
