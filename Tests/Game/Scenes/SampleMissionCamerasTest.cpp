@@ -223,7 +223,9 @@ TEST_F(CSampleMissionCamerasTest, FallingHighAboveTheTerrainDrawsEitherFallingVi
             // High up, an odd draw is the falling view, an even one the view without rotation.
             MsvcSrand(uSeed);
             if (fAbove > 200.0f)
+            {
                 EXPECT_EQ(pCameras->GetView(), MsvcRand() % 2 == 1 ? EPCV_FALLING : EPCV_FALLING_NO_ROTATION) << uSeed;
+            }
         }
         EXPECT_EQ(aiViews[EPCV_FALLING] + aiViews[EPCV_FALLING_NO_ROTATION], 8) << fAbove;
         EXPECT_EQ(aiViews[EPCV_FALLING_NO_ROTATION] > 0, fAbove > 200.0f) << fAbove;
