@@ -86,6 +86,8 @@ function OnMissionStart()
     SND_PlayCalmMusic(2.0)
     SND_PreloadStoryVoice(VO_FORM_UP)
     GAME_WaitSeconds(FORM_UP_SECONDS)
+    -- The intro's camera gives way to the player's plane cameras.
+    GAME_SwitchToCamera("Player", 1.0)
     GAME_SetObjectiveState(OBJ_ESCORT, "Primary", "Current")
     GAME_SetObjectiveState(OBJ_RENDEZVOUS, "Primary", "Current")
     GAME_SetObjectiveState(OBJ_GATES, "Secondary", "Current")

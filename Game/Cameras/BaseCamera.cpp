@@ -1,22 +1,15 @@
 #include "Game/Cameras/BaseCamera.h"
 
+#include "Game/Objects/Tracers/CollisionTracer.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
-#include "OrvexEngine/Interface/Managers/RenderManager/Screen.h"
 
 namespace
 {
-// The aspect used while the player has no screen.
-constexpr float DEFAULT_SCREEN_ASPECT = 4.0f / 3.0f;
-
-float GetPlayerScreenAspect(int32_t iPlayerIndex)
+CRenderManager* BaseCameraRenderManager()
 {
     COrvexEngine* pEngine = GetOrvexEngine();
-    CRenderManager* pRenderManager = pEngine ? pEngine->GetRenderManager() : nullptr;
-    CScreen* pScreen = pRenderManager ? pRenderManager->GetScreen(iPlayerIndex) : nullptr;
-    if (!pScreen || !(pScreen->GetWidth() > 0.0f) || !(pScreen->GetHeight() > 0.0f))
-        return DEFAULT_SCREEN_ASPECT;
-    return pScreen->GetWidth() / pScreen->GetHeight();
+    return pEngine ? pEngine->GetRenderManager() : nullptr;
 }
 } // namespace
 
@@ -25,20 +18,47 @@ CBaseCamera::CBaseCamera(int32_t iPlayerIndex) : m_iPlayerIndex(iPlayerIndex)
     ResetFieldOfView();
     m_fFieldOfView = m_fBaseFieldOfView;
     ApplyFieldOfView(m_fFieldOfView);
+    SetUseEulerAngles(true);
 }
 
 CBaseCamera::~CBaseCamera() = default;
+
+SScreenViewport* CBaseCamera::GetPlayerScreen(int32_t iPlayerIndex)
+{
+    CRenderManager* pRenderManager = BaseCameraRenderManager();
+    // Viewport 0 is the whole window; the players' screens follow it. An index outside them
+    // finds none.
+    if (!pRenderManager || iPlayerIndex < 0 || iPlayerIndex + 1 >= pRenderManager->GetScreenViewportCount())
+        return nullptr;
+    return pRenderManager->GetScreenViewport(iPlayerIndex + 1);
+}
+
+float CBaseCamera::GetPlayerScreenAspect(int32_t iPlayerIndex)
+{
+    const SScreenViewport* pScreen = GetPlayerScreen(iPlayerIndex);
+    return pScreen && pScreen->m_fAspect > 0.0f ? pScreen->m_fAspect : 1.0f;
+}
 
 void CBaseCamera::ResetFieldOfView()
 {
     m_fBaseFieldOfView = BASE_FIELD_OF_VIEW;
     m_fFieldOfViewFactor = 1.0f;
+    const CRenderManager* pRenderManager = BaseCameraRenderManager();
+    if (pRenderManager && pRenderManager->GetScreenLayout() == SCREEN_LAYOUT_SPLIT_VERTICAL)
+        m_fFieldOfViewFactor = pRenderManager->IsWideScreen() ? SPLIT_FACTOR_WIDE : SPLIT_FACTOR_NARROW;
 }
 
 void CBaseCamera::UpdateFieldOfView()
 {
     ResetFieldOfView();
     m_fFieldOfView = m_fBaseFieldOfView;
+    ApplyFieldOfView(m_fFieldOfView);
+}
+
+void CBaseCamera::SetPlayerIndex(int32_t iIndex)
+{
+    m_iPlayerIndex = iIndex;
+    m_fFieldOfView = *GetFieldOfViewPointer();
     ApplyFieldOfView(m_fFieldOfView);
 }
 
@@ -51,4 +71,26 @@ void CBaseCamera::SetFieldOfView(float fAngle)
 void CBaseCamera::ApplyFieldOfView(float fAngle)
 {
     CCamera::SetFieldOfView(fAngle, m_fFieldOfViewFactor * fAngle / GetPlayerScreenAspect(m_iPlayerIndex));
+}
+
+void CBaseCamera::Update(float /*fDt*/)
+{
+    float fHeight = 0.0f;
+    if (GetHeightAboveTerrain(GetGlobalPosition(), fHeight) && fHeight < MIN_GROUND_CLEARANCE)
+        IncGlobalPosition(OrvexVector3f(0.0f, 0.0f, MIN_GROUND_CLEARANCE - fHeight));
+    const OrvexVector3f& vPosition = GetGlobalPosition();
+    if (vPosition.z < MIN_GROUND_CLEARANCE)
+        SetGlobalPosition(OrvexVector3f(vPosition.x, vPosition.y, MIN_GROUND_CLEARANCE));
+}
+
+bool CBaseCamera::KeepAboveSurface(float fMinHeight)
+{
+    SRay ray;
+    ray.m_vOrigin = GetGlobalPosition() + OrvexVector3f(0.0f, 0.0f, SURFACE_RAY_LENGTH - fMinHeight);
+    ray.m_vDirection = OrvexVector3f(0.0f, 0.0f, -1.0f);
+    SWorldTraceResult result;
+    if (!TraceRayAgainstWorld(ray, SURFACE_RAY_LENGTH, result, true, true, true) || !result.m_pNearest)
+        return false;
+    IncGlobalPosition(OrvexVector3f(0.0f, 0.0f, SURFACE_RAY_LENGTH - result.m_pNearest->m_fDistance));
+    return true;
 }

@@ -3,19 +3,30 @@
 // field-of-view override, the shake of planes passing by). Views of SwitchToView: 0 the plane
 // cameras, 1 and 2 the plane cameras' target and player views, 3 this manager's own target
 // camera, 4 to 7 the free cameras, 8 the kill-effect cameras; any other index is ignored.
-// The cameras' movement and the effects' blending come with the game's cameras; until then the
-// manager keeps what it was asked, in the units given (angles in radians once stored). Main
-// thread only.
+//
+// The manager is the camera its player's screen shows (it takes the screen, viewport player +
+// 1, when the screen has no camera): it shows a scene camera or its plane camera manager, which
+// follows the player's plane (view 0) or the plane a script switched to by name, blending each
+// switch. Its switch event reaches the sound manager, and each switch of what it shows is a
+// run-log line "camera of player N: <before> -> <after>" (a scene camera by its name, the plane
+// cameras as "<plane> (<view>)"). The other views, the effects' blending and the kill-effect
+// cameras are kept as asked, in the units given (angles in radians once stored). Main thread
+// only.
 #pragma once
 
+#include "Game/Cameras/VNCameraManager.h"
+
 #include <cstdint>
+#include <string>
 
 class CBaseCamera;
 class CBasePlane;
 class CInteractiveObject;
+class CPlaneVNCameraManager;
+class CSoundManager;
 class IObjectAccess;
 
-class CPlayerVNCameraManager
+class CPlayerVNCameraManager : public CVNCameraManager
 {
 public:
     static constexpr int32_t VIEW_PLANE = 0;
@@ -34,15 +45,29 @@ public:
         float m_fTime = 0.0f; // s
     };
 
-    CPlayerVNCameraManager(IObjectAccess* pObjects, int32_t iPlayer) : m_pObjects(pObjects), m_iPlayer(iPlayer) {}
+    // Makes the plane camera manager and joins the sound manager to the switch event.
+    CPlayerVNCameraManager(IObjectAccess* pObjects, int32_t iPlayer);
+    // Leaves the screen and the sound manager; deletes the plane camera manager.
+    ~CPlayerVNCameraManager() override;
+    CPlayerVNCameraManager(const CPlayerVNCameraManager&) = delete;
+    CPlayerVNCameraManager& operator=(const CPlayerVNCameraManager&) = delete;
 
     int32_t GetPlayerIndex() const { return m_iPlayer; }
-    void SetPlane(CBasePlane* pPlane) { m_pPlane = pPlane; }
+    // The player's plane; the plane cameras follow it unless a script switched them to another.
+    void SetPlane(CBasePlane* pPlane);
     CBasePlane* GetPlane() const { return m_pPlane; }
+    CPlaneVNCameraManager* GetPlaneCameras() const { return m_pPlaneCameras; }
+
+    // Takes the player's screen when it has no camera, then steps what is shown.
+    void Update(float fDt) override;
+    void SetPlayerIndex(int32_t iIndex) override;
+    // What is shown, as the run log names it ("none" for nothing).
+    std::string DescribeShown() const;
 
     // The scene camera of that name, else the plane of that name seen through the plane cameras;
     // neither: nothing.
     void SwitchToCamera(const char* szName, float fBlendTime);
+    using COrvexCameraManager::SwitchToCamera;
     void SwitchToView(int32_t iView, float fBlendTime);
     int32_t GetCurrentView() const { return m_iView; }
     CBaseCamera* GetCurrentSceneCamera() const { return m_pSceneCamera; }
@@ -90,6 +115,12 @@ public:
     bool IsFrozen() const { return m_bFrozen; }
 
 private:
+    // Shows the plane cameras on the plane.
+    void ShowPlaneCameras(CBasePlane* pPlane, float fBlendTime);
+    // The run-log line of a switch to the camera.
+    void OnSwitched(const SSwitchCameraEventInfo& info);
+    std::string Describe(const CCamera* pCamera) const;
+
     IObjectAccess* m_pObjects; // not owned
     int32_t m_iPlayer;
     CBasePlane* m_pPlane = nullptr;
@@ -111,4 +142,7 @@ private:
     SBlend m_Fov;
     float m_afRotation[3] = {0.0f, 0.0f, 0.0f};
     float m_fRotationTime = 0.0f;
+    CPlaneVNCameraManager* m_pPlaneCameras = nullptr; // owned
+    CSoundManager* m_pSound = nullptr;               // joined to the switch event; not owned
+    std::string m_sShown = "none";
 };

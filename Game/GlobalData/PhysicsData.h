@@ -190,6 +190,7 @@ public:
     SAutoTargetSelect* GetAutoTargetSelect() { return &m_AutoTargetSelect; }
     SLandingAssist* GetLandingAssist() { return &m_LandingAssist; }
     const SSpeedShake& GetSpeedShake() const { return m_SpeedShake; }
+    void SetSpeedShake(const SSpeedShake& shake) { m_SpeedShake = shake; }
     const SSlowdownShake& GetSlowdownShake() const { return m_SlowdownShake; }
     SFov* GetFov() { return &m_Fov; }
     float GetMaxExploCountAtTheSameTime() const { return m_fMaxExploCountAtTheSameTime; }

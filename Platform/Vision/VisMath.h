@@ -90,3 +90,23 @@ public:
     float z = 0.0f;
     float w = 1.0f;
 };
+
+class VisMath_cl
+{
+public:
+    // The rotation matrix of the Euler angles as VisQuaternion_cl::SetEuler takes them (degrees;
+    // yaw about z, then pitch about y, then roll about x, in the object's own axes), row by row
+    // (element (r, c) at 3r + c): its columns are the object's forward, left and up axes.
+    static void EulerToMatrix(float (&afRows)[9], float fYaw, float fPitch, float fRoll)
+    {
+        const double dToRadians = 3.14159265358979323846 / 180.0;
+        const double cy = std::cos(fYaw * dToRadians), sy = std::sin(fYaw * dToRadians);
+        const double cp = std::cos(fPitch * dToRadians), sp = std::sin(fPitch * dToRadians);
+        const double cr = std::cos(fRoll * dToRadians), sr = std::sin(fRoll * dToRadians);
+        const double adRows[9] = {cy * cp, cy * sp * sr - sy * cr, cy * sp * cr + sy * sr,
+                                  sy * cp, sy * sp * sr + cy * cr, sy * sp * cr - cy * sr,
+                                  -sp,     cp * sr,                cp * cr};
+        for (int i = 0; i < 9; ++i)
+            afRows[i] = static_cast<float>(adRows[i]);
+    }
+};

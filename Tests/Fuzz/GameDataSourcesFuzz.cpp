@@ -2,7 +2,7 @@
 // turrets, pilot skills, terrains, scenes): the bytes are parsed by the one XML loader and the
 // root handed to each record reader, with the builder's diagnostics watching. What a reader
 // accepts must fit its record (counts within their room, one camera slot at most among an
-// aircraft's gunner positions), a record the file's writer takes must
+// aircraft's gunner positions, ace-mode camera points within their room), a record the file's writer takes must
 // read back and write again to the same bytes, and every finding of the diagnostics (the
 // readers' reports, the elements and attributes none of them read) names a line of the input.
 #include "Game/GlobalData/BasePlaneConfig.h"
@@ -76,6 +76,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
     for (const STurretSlotConfig& slot : pPlane->m_Turrets)
         iCameraSlots += slot.m_bCameraSlot ? 1 : 0;
     SKARROW_FUZZ_CHECK(iCameraSlots <= 1);
+    // The ace-mode camera points fit their room, and their weights add up to the sum kept.
+    SKARROW_FUZZ_CHECK(pPlane->m_AceModeCameras.GetCount() <= 256);
+    float fWeights = 0.0f;
+    for (const SAceModeCameraConfig& point : pPlane->m_AceModeCameras)
+        fWeights += point.m_fFrequencyWeight;
+    SKARROW_FUZZ_CHECK(std::memcmp(&fWeights, &pPlane->m_fAceModeCamerasWeightSum, sizeof(float)) == 0);
     CheckStreamRoundTrip(*pPlane);
 
     std::unique_ptr<SBaseTurretConfig> pTurret(new SBaseTurretConfig);

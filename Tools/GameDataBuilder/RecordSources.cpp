@@ -14,6 +14,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -229,6 +230,77 @@ void ReadGunnerTurrets(const TiXmlElement* pRoot, SBasePlaneConfig& record)
     }
 }
 
+// The camera blocks of an aircraft: the back, steering, nose and landed cameras and the
+// ace-mode camera points.
+void ReadPlaneCameras(const TiXmlElement* pRoot, SBasePlaneConfig& record)
+{
+    if (const TiXmlElement* pBack = GetXmlChild(pRoot, "BackCamera"))
+    {
+        SBackCameraConfig& back = record.m_BackCamera;
+        back.m_fMinDistance = Real(pBack, "minDistance", back.m_fMinDistance);
+        back.m_fRightFraction = Real(pBack, "rightFraction", back.m_fRightFraction);
+        back.m_fMaxDistance = Real(pBack, "maxDistance", back.m_fMaxDistance);
+        back.m_fAngle = Real(pBack, "angle", back.m_fAngle);
+        back.m_fAceModeAngle = Real(pBack, "aceModeAngle", back.m_fAceModeAngle);
+        back.m_fVertAlign = Real(pBack, "vertAlign", back.m_fVertAlign);
+        back.m_fVertAlignMin = Real(pBack, "vertAlignMin", back.m_fVertAlignMin);
+        back.m_fVertAlignMax = Real(pBack, "vertAlignMax", back.m_fVertAlignMax);
+        back.m_fRightSlope = Real(pBack, "rightSlope", back.m_fRightSlope);
+    }
+    const std::pair<const char*, SSteeringCameraConfig*> steering[] = {{"SteeringCameraFar", &record.m_SteeringCameraFar},
+                                                                       {"SteeringCameraClose", &record.m_SteeringCameraClose}};
+    for (const auto& block : steering)
+    {
+        const TiXmlElement* pBlock = GetXmlChild(pRoot, block.first);
+        if (!pBlock)
+            continue;
+        SSteeringCameraConfig& camera = *block.second;
+        camera.m_fMinDistance = Real(pBlock, "minDistance", camera.m_fMinDistance);
+        camera.m_fAvgDistance = Real(pBlock, "avgDistance", camera.m_fAvgDistance);
+        camera.m_fMaxDistance = Real(pBlock, "maxDistance", camera.m_fMaxDistance);
+        camera.m_fHeightOverPlane = Real(pBlock, "heightOverPlane", camera.m_fHeightOverPlane);
+        camera.m_fHorizCorrection = Real(pBlock, "horizCorrection", camera.m_fHorizCorrection);
+        camera.m_fVertCorrection = Real(pBlock, "vertCorrection", camera.m_fVertCorrection);
+        camera.m_fDistanceInfluence = Real(pBlock, "distanceInfluence", camera.m_fDistanceInfluence);
+    }
+    if (const TiXmlElement* pNose = GetXmlChild(pRoot, "NoseCamera"))
+    {
+        ReadVector(pNose, record.m_NoseCamera.m_vPosOffset, "posOffsetX", "posOffsetY", "posOffsetZ");
+        record.m_NoseCamera.m_fFov = Real(pNose, "fov", record.m_NoseCamera.m_fFov);
+        record.m_NoseCamera.m_fAceModeFov = Real(pNose, "aceModeFov", record.m_NoseCamera.m_fAceModeFov);
+    }
+    if (const TiXmlElement* pLanded = GetXmlChild(pRoot, "LandedCamera"))
+    {
+        SLandedCameraConfig& landed = record.m_LandedCamera;
+        ReadVector(pLanded, landed.m_vPosOffset, "posOffsetX", "posOffsetY", "posOffsetZ");
+        const char* const aszOrient[4] = {"orientX", "orientY", "orientZ", "orientW"};
+        for (int i = 0; i < 4; ++i)
+            landed.m_afOrient[i] = Real(pLanded, aszOrient[i], landed.m_afOrient[i]);
+        landed.m_fFov = Real(pLanded, "fov", landed.m_fFov);
+        landed.m_fShake = Real(pLanded, "shake", landed.m_fShake);
+    }
+    record.m_fAceModeCamerasWeightSum = 0.0f;
+    for (const TiXmlElement* pPoint = GetXmlChild(pRoot, "AceModeCamera"); pPoint && Fits(record.m_AceModeCameras, pPoint);
+         pPoint = GetXmlNextSibling(pPoint, "AceModeCamera"))
+    {
+        SAceModeCameraConfig point;
+        const char* const aszOrient[4] = {"orientX", "orientY", "orientZ", "orientW"};
+        for (int i = 0; i < 4; ++i)
+            point.m_afOrient[i] = Real(pPoint, aszOrient[i], point.m_afOrient[i]);
+        ReadVector(pPoint, point.m_vPosOffset, "posOffsetX", "posOffsetY", "posOffsetZ");
+        point.m_vPosOffset.w = 1.0f;
+        point.m_fFov = Real(pPoint, "fov", point.m_fFov);
+        point.m_fSwitchDelayTime = Real(pPoint, "switchDelayTime", point.m_fSwitchDelayTime);
+        point.m_fActivateLerpTime = Real(pPoint, "activateLerpTime", point.m_fActivateLerpTime);
+        point.m_fDeactivateLerpTime = Real(pPoint, "deactivateLerpTime", point.m_fDeactivateLerpTime);
+        point.m_fShakeStrength = Real(pPoint, "shakeStrength", point.m_fShakeStrength);
+        point.m_fFrequencyWeight = Real(pPoint, "frequencyWeight", point.m_fFrequencyWeight);
+        point.m_bIsOldAceCam = GetXmlFlagAttribute(pPoint, "isOldAceCam", point.m_bIsOldAceCam);
+        record.m_fAceModeCamerasWeightSum += point.m_fFrequencyWeight;
+        record.m_AceModeCameras.PushBack(point);
+    }
+}
+
 void ReadPlaneRecord(const TiXmlElement* pRoot, SBasePlaneConfig& record)
 {
     ReadObjectDescXml(GetXmlChild(pRoot, "SIObjectDesc"), record.m_ObjectDesc);
@@ -251,6 +323,7 @@ void ReadPlaneRecord(const TiXmlElement* pRoot, SBasePlaneConfig& record)
     }
     ReadWeapons(GetXmlChild(pRoot, "Weapon"), record.m_Weapons);
     ReadGunnerTurrets(pRoot, record);
+    ReadPlaneCameras(pRoot, record);
     if (const TiXmlElement* pPhysical = GetXmlChild(pRoot, "PhysicalModelData"))
     {
         record.m_bPhysicalModelDataPresent = true;

@@ -26,7 +26,14 @@
 //     "SoundEngine" / "SoundMachineGun" (event, gain), "SoundExplode" (file, gain); "Turret"
 //     entries, the gunner positions (name, file "XML\TurretConfig\<turret>.xml", cameraslot;
 //     children "position" x, y, z and "orientation" yaw, pitch, roll in radians; a second
-//     camera slot is reported and not taken)
+//     camera slot is reported and not taken); the cameras: "BackCamera" (minDistance,
+//     rightFraction, maxDistance, angle, aceModeAngle, vertAlign, vertAlignMin, vertAlignMax,
+//     rightSlope), "SteeringCameraFar" and "SteeringCameraClose" (minDistance, avgDistance,
+//     maxDistance, heightOverPlane, horizCorrection, vertCorrection, distanceInfluence),
+//     "NoseCamera" (posOffsetX, posOffsetY, posOffsetZ, fov, aceModeFov), "LandedCamera"
+//     (posOffsetX .. Z, orientX .. W, fov, shake) and "AceModeCamera" entries (orientX .. W,
+//     posOffsetX .. Z, fov, switchDelayTime, activateLerpTime, deactivateLerpTime,
+//     shakeStrength, frequencyWeight, isOldAceCam)
 //   turret "TurretConfig": "Models" (middle, third, first); up to 3 "Mount" and 4 "Muzzle"
 //     (x, y, z); "Names" (short, name); "Gun" (damage, bulletSpeed, range, weaponKind,
 //     aimScale, aiAimScale); "ReloadTime" (value, random_delay); "BulletsInRound" value;

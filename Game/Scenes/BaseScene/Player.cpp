@@ -2,6 +2,7 @@
 
 #include "Game/Cameras/DOFManager.h"
 #include "Game/Cameras/KillEffect.h"
+#include "Game/Cameras/PlaneVNCameraManager.h"
 #include "Game/Cameras/PlayerVNCameraManager.h"
 #include "Game/Controllers/AI/AIPlaneController.h"
 #include "Game/Controllers/PlaneControllerManager.h"
@@ -234,6 +235,8 @@ void CPlayer::Update(float fDt)
     if (m_pPlane)
         m_bFireButtonLastFrame = m_pPlane->GetButton(CB_PRIMARY_FIRE);
     UpdateRespawn(fRealDt);
+    // The player's screen shows its camera manager, which runs on real time.
+    m_pCameraManager->Update(fRealDt);
 }
 
 std::string CPlayer::DescribeStatistics() const
@@ -679,6 +682,9 @@ void CPlayer::SetTarget(CInteractiveObject* pTarget)
     m_TargetHighlighter.SetTarget(pTarget);
     m_pAceMode->SetTarget(pTarget);
     m_pTarget = pTarget;
+    // The plane cameras' ace and target views frame the target.
+    m_pCameraManager->GetPlaneCameras()->SetPlayerTarget(pTarget);
+    m_pCameraManager->GetPlaneCameras()->SetTarget(pTarget);
     m_uTargetFlags = pTarget ? pTarget->GetDesc().m_uFlags : 0;
     if (bChanged)
         OrvexRunLog("player %d target: %s", static_cast<int>(m_iIndex), PlayerObjectName(pTarget));

@@ -44,6 +44,18 @@ VisContextCamera_cl* CCameraImpl::GetContextCamera(const CCamera* pCamera)
     return pCamera ? dynamic_cast<VisContextCamera_cl*>(pCamera->GetCameraImpl()->GetBase()->GetEngineObject()) : nullptr;
 }
 
+void CCameraImpl::SetUseEulerAngles(const CCamera* pCamera, bool bUse)
+{
+    if (VisContextCamera_cl* pContextCamera = GetContextCamera(pCamera))
+        pContextCamera->SetUseEulerAngles(bUse);
+}
+
+bool CCameraImpl::GetUseEulerAngles(const CCamera* pCamera)
+{
+    const VisContextCamera_cl* pContextCamera = GetContextCamera(pCamera);
+    return pContextCamera && pContextCamera->GetUseEulerAngles();
+}
+
 const OrvexMatrix4x4& CCameraImpl::GetProjectionMatrix() const
 {
     ReportNotImplemented("CCameraImpl::GetProjectionMatrix", __LINE__);

@@ -46,6 +46,9 @@ public:
     // The 3D engine's camera object of the camera (its entity's engine object); null when it
     // has none.
     static VisContextCamera_cl* GetContextCamera(const CCamera* pCamera);
+    // The context camera's Euler-angles flag; false for a camera without one.
+    static void SetUseEulerAngles(const CCamera* pCamera, bool bUse);
+    static bool GetUseEulerAngles(const CCamera* pCamera);
 
     // 60 degrees: the horizontal field of view of a new camera, radians.
     static constexpr float kDefaultHorizontalFieldOfView = 1.0471976f;

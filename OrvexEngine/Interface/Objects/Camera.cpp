@@ -88,6 +88,16 @@ const OrvexVector2f& CCamera::GetFieldOfView() const
     return GetCameraImpl()->GetFieldOfView();
 }
 
+void CCamera::SetUseEulerAngles(bool bUse)
+{
+    CCameraImpl::SetUseEulerAngles(this, bUse);
+}
+
+bool CCamera::GetUseEulerAngles() const
+{
+    return CCameraImpl::GetUseEulerAngles(this);
+}
+
 void CCamera::JoinCameraList()
 {
     if (CFunctorArray* pCameraList = GetCameraList())

@@ -71,6 +71,10 @@ public:
     // aspect. Called through the render manager's camera list.
     virtual void UpdateFieldOfView() {}
 
+    // Whether the 3D engine's camera keeps its orientation as Euler angles (its default).
+    void SetUseEulerAngles(bool bUse);
+    bool GetUseEulerAngles() const;
+
     CCameraImpl* GetCameraImpl() const { return TFace<CCameraImpl>::GetImplementation(); }
 
     static const char* const kInterfaceSource;

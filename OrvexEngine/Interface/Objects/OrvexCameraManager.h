@@ -64,6 +64,11 @@ public:
     float GetBlendFactor() const { return m_fFactor; }
     float GetBlendTime() const { return m_fBlendTime; }
     float GetBlendElapsed() const { return m_fElapsed; }
+    // Moves a running blend on to the time given (s into it); the next Update goes on from there.
+    void SetBlendElapsed(float fElapsed) { m_fElapsed = fElapsed; }
+    // The keep-momentum flag of the last switch: the blend starts from the view as it was at the
+    // switch (the outgoing camera may stop at once).
+    bool GetLastKeepMomentum() const { return m_bKeepMomentum; }
     // The manager's motion as the last Update measured it: world units per second, the
     // rotation of one second, radians per second.
     const OrvexVector3f& GetMeasuredVelocity() const { return m_vMeasuredVelocity; }

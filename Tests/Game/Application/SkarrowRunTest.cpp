@@ -431,7 +431,7 @@ TEST_F(CSkarrowRunTest, TheRunGoesThroughTheFirstScenesIntoTheSampleMissionAndEn
     EXPECT_FALSE(Contains(result.m_sOutput, "bullet factory: 0 bullets fired")) << result.m_sOutput;
 
     // What moved: the script's orders drive the truck and the train, the landing ship sways.
-    // No screen has a camera yet, so no detail switches.
+    // The player's screen shows its camera manager from the first frame on.
     std::smatch moved;
     ASSERT_TRUE(std::regex_search(result.m_sOutput, moved,
                                   std::regex(R"(vehicles moved: 1 of 2 ground vehicles drove ([0-9.]+) m, 1 of 1 trains )"
@@ -456,7 +456,9 @@ TEST_F(CSkarrowRunTest, TheRunGoesThroughTheFirstScenesIntoTheSampleMissionAndEn
         << result.m_sOutput;
     EXPECT_GT(std::stoi(flight[1]), 0);
     EXPECT_GT(std::stoi(flight[2]), 0);
-    for (const char* szLine : {"ships: 1 of 1 swayed (up to ", " without a camera, 0 model switches, 0 turret switches",
+    for (const char* szLine : {"ships: 1 of 1 swayed (up to ", " screens drawn, 0 without a camera, ",
+                               "plane cameras of player 0: attached to Player, view far\n",
+                               "camera of player 0: none -> IntroCamera\n",
                                "input: ", " ray casts (", "frame record: one line per frame and screen written to "})
         EXPECT_TRUE(Contains(result.m_sOutput, szLine)) << szLine << "\n" << result.m_sOutput;
     EXPECT_TRUE(Contains(result.m_sOutput, sRecord)) << result.m_sOutput;

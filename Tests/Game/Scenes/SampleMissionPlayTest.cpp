@@ -149,9 +149,11 @@ TEST_F(CSampleMissionPlayTest, APlayerFlyingItsPlaneInTheOutsideViewGetsItsSpeed
     EXPECT_TRUE(view.IsOutsidePlaneView());
     EXPECT_TRUE(view.m_bSteeringFarCamera);
     EXPECT_FLOAT_EQ(view.m_fSpeed, pPlane->GetPlaneSpeed());
-    // The screen has no camera yet: the dust follows the plane.
-    EXPECT_FLOAT_EQ(view.m_vCameraPosition.x, pPlane->GetGlobalPosition().x);
-    EXPECT_FLOAT_EQ(view.m_vCameraForward.y, pPlane->GetGlobalDirection().y);
+    // The screen shows the player's camera manager: the dust follows its view.
+    const CCamera* pScreenCamera = GetOrvexEngine()->GetRenderManager()->GetScreenViewport(1)->m_pCamera;
+    ASSERT_EQ(pScreenCamera, static_cast<const CCamera*>(pPlayer->GetCameraManager()));
+    EXPECT_FLOAT_EQ(view.m_vCameraPosition.x, pScreenCamera->GetGlobalPosition().x);
+    EXPECT_FLOAT_EQ(view.m_vCameraForward.y, pScreenCamera->GetGlobalDirection().y);
     for (int i = 0; i < 30; ++i)
         m_pMission->OnNextFrame(SAMPLE_PLAY_FRAME);
     EXPECT_NEAR(pDust->GetFade(0), 0.5f, 1e-3f);
@@ -162,9 +164,10 @@ TEST_F(CSampleMissionPlayTest, APlayerFlyingItsPlaneInTheOutsideViewGetsItsSpeed
     ASSERT_TRUE(mission.GetDustView(1, view));
     EXPECT_TRUE(view.IsOutsidePlaneView());
     EXPECT_FALSE(view.m_bSteeringFarCamera);
-    for (int i = 0; i < 10; ++i)
+    // (Four frames: at 5 s the mission's script shows the plane's cameras again.)
+    for (int i = 0; i < 4; ++i)
         m_pMission->OnNextFrame(SAMPLE_PLAY_FRAME);
-    EXPECT_NEAR(pDust->GetFade(0), 0.5f - 10 * SAMPLE_PLAY_FRAME / CDustManager::FADE_TIME, 1e-3f);
+    EXPECT_NEAR(pDust->GetFade(0), 0.5f - 4 * SAMPLE_PLAY_FRAME / CDustManager::FADE_TIME, 1e-3f);
     // The target camera is the player's view without being the plane cameras'; a plane on the
     // ground is no outside view; screen 2 has no player in a one-player mission.
     pPlayer->GetCameraManager()->SwitchToView(CPlayerVNCameraManager::VIEW_TARGET_CAMERA, 0.0f);

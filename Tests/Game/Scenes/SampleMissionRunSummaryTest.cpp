@@ -148,7 +148,8 @@ TEST_F(CSampleMissionRunSummaryTest, TheMissionsEndSaysWhatMovedAndTheFrameRecor
     camera.SetGlobalPosition(vNear);
     pRender->GetScreenViewport(1)->m_pCamera = &camera;
 
-    // Two seconds by the flak gun, then the camera goes far up, then it leaves the screen.
+    // Two seconds by the flak gun, then the camera goes far up, then it leaves the screen to the
+    // player's camera.
     for (int i = 0; i < 40; ++i)
     {
         RunFrame();
@@ -202,11 +203,12 @@ TEST_F(CSampleMissionRunSummaryTest, TheMissionsEndSaysWhatMovedAndTheFrameRecor
         << sLog;
     EXPECT_GT(std::stof(match[1]), 0.5f) << sShips;
     EXPECT_LE(std::stof(match[1]), 4.0f) << sShips;
-    // 52 screens drawn, 2 of them without a camera. With the camera gone far up, the truck and
+    // 52 screens drawn, each with a camera: the screen the test's camera left shows the
+    // player's camera again. With the camera gone far up, the truck and
     // the ship switched to their low-detail models (near it both were within their detail
     // distances), and the flak gun's turret switched near, then far.
     EXPECT_EQ(LineStartingWith(sLog, "vehicle detail: "),
-              "vehicle detail: 52 screens drawn, 2 without a camera, 2 model switches, 2 turret switches")
+              "vehicle detail: 52 screens drawn, 0 without a camera, 2 model switches, 2 turret switches")
         << sLog;
     EXPECT_EQ(LineStartingWith(sLog, "input: "), "input: " + std::to_string(iInputFrames) + " frames read") << sLog;
     EXPECT_GE(iInputFrames, 40);
@@ -215,8 +217,8 @@ TEST_F(CSampleMissionRunSummaryTest, TheMissionsEndSaysWhatMovedAndTheFrameRecor
 
     // The file: the window's line and the player's screen's for each frame drawn; the flak gun's
     // turret (its three models) drawn while the camera was near, and the clouds in the 40 frames
-    // by the flak gun: 50 km up (and after, the view keeping its last camera) they lie beyond
-    // the world's far clip.
+    // by the flak gun and the 2 through the player's camera: 50 km up they lie beyond the
+    // world's far clip.
     const std::vector<std::map<std::string, long long>> vRecord = ReadFrameRecord(sRecord);
     int iScreenLines = 0;
     long long iLargestTurretParts = 0;
@@ -230,7 +232,7 @@ TEST_F(CSampleMissionRunSummaryTest, TheMissionsEndSaysWhatMovedAndTheFrameRecor
     EXPECT_GE(vRecord.size(), 2u * 52u);
     EXPECT_EQ(iScreenLines, 52);
     EXPECT_GE(iLargestTurretParts, 3);
-    EXPECT_EQ(iFramesWithClouds, 40);
+    EXPECT_EQ(iFramesWithClouds, 42);
 }
 
 // A scene of the mission chain other than the campaign mission: no trains of its own.

@@ -142,7 +142,14 @@ TEST_F(GameDataFileTest, TheSampleDataHoldsAircraftTurretsSkillsAWeatherTerrainA
     ASSERT_EQ(pSpitfire->m_PhysicalElements.GetCount(), 6);
     EXPECT_TRUE(pSpitfire->m_PhysicalElements[0].m_bLethal);
     EXPECT_STREQ(pSpitfire->m_sSoundExplodeFile.AsChar(), "Sound\\Explosions\\Plane.wav");
-    EXPECT_FLOAT_EQ(pSpitfire->m_SteeringCameraFar.m_fMinDistance, 38.0f) << "fields not in the file keep their defaults";
+    // The camera blocks: the steering cameras, the back camera and two or more ace-mode points.
+    EXPECT_FLOAT_EQ(pSpitfire->m_SteeringCameraFar.m_fMinDistance, 22.0f);
+    EXPECT_FLOAT_EQ(pSpitfire->m_SteeringCameraClose.m_fAvgDistance, 15.0f);
+    EXPECT_FLOAT_EQ(pSpitfire->m_BackCamera.m_fMaxDistance, 42.0f);
+    ASSERT_GE(pSpitfire->m_AceModeCameras.GetCount(), 2);
+    EXPECT_FLOAT_EQ(pSpitfire->m_AceModeCameras[1].m_vPosOffset.y, -8.0f);
+    EXPECT_FLOAT_EQ(pSpitfire->m_fAceModeCamerasWeightSum, 2.5f);
+    EXPECT_FLOAT_EQ(pSpitfire->m_BackCamera.m_fRightFraction, 0.0f) << "fields not in the file keep their defaults";
     const SBasePlaneConfig* pStuka = read.GetBasePlaneConfig(5);
     ASSERT_EQ(pStuka->m_Weapons.m_Slots.GetCount(), 3);
     EXPECT_TRUE(pStuka->m_Weapons.m_Slots[2].m_bBomb);

@@ -245,3 +245,38 @@ TEST_F(RecordSourcesTest, FogColourSamplesAreReadInTheirOrderWithTheirAnglesAndC
     EXPECT_LT(pTerrain->m_FogColors.GetCount(), 300);
     EXPECT_TRUE(many.Contains("Sample entries"));
 }
+
+// An aircraft's camera blocks: each block's keys, the blocks left out keep their defaults, and
+// ace-mode points beyond their room are reported and left out.
+TEST_F(RecordSourcesTest, AnAircraftsCameraBlocksAndAceModePointsAreReadWithTheirLimit)
+{
+    std::string sPoints;
+    for (int i = 0; i < 258; ++i)
+        sPoints += "<AceModeCamera posOffsetX=\"" + std::to_string(i) + "\" frequencyWeight=\"0.5\" isOldAceCam=\"true\"/>";
+    Write("XML/PlaneConfig/P.xml", R"(<PlaneConfig>
+        <BackCamera minDistance="30" maxDistance="42" rightSlope="0.3"/>
+        <SteeringCameraClose minDistance="9" avgDistance="10" maxDistance="12" heightOverPlane="3" distanceInfluence="2"/>
+        <NoseCamera posOffsetX="1.5" posOffsetZ="0.8" fov="1.2" aceModeFov="0.7"/>
+        <LandedCamera posOffsetY="6" orientW="0.5" fov="1.1" shake="0.2"/>)" +
+                                       sPoints + "</PlaneConfig>");
+    CReportCapture reports;
+    std::unique_ptr<SBasePlaneConfig> pPlane(new SBasePlaneConfig);
+    ASSERT_TRUE(RecordSources::ReadPlane("XML/PlaneConfig/P.xml", *pPlane));
+    EXPECT_FLOAT_EQ(pPlane->m_BackCamera.m_fMinDistance, 30.0f);
+    EXPECT_FLOAT_EQ(pPlane->m_BackCamera.m_fRightSlope, 0.3f);
+    EXPECT_FLOAT_EQ(pPlane->m_SteeringCameraClose.m_fAvgDistance, 10.0f);
+    EXPECT_FLOAT_EQ(pPlane->m_SteeringCameraClose.m_fDistanceInfluence, 2.0f);
+    EXPECT_FLOAT_EQ(pPlane->m_SteeringCameraClose.m_fHorizCorrection, 1.5f) << "a key left out keeps its default";
+    EXPECT_FLOAT_EQ(pPlane->m_SteeringCameraFar.m_fAvgDistance, 40.0f) << "a block left out keeps its defaults";
+    EXPECT_FLOAT_EQ(pPlane->m_NoseCamera.m_vPosOffset.z, 0.8f);
+    EXPECT_FLOAT_EQ(pPlane->m_NoseCamera.m_fAceModeFov, 0.7f);
+    EXPECT_FLOAT_EQ(pPlane->m_LandedCamera.m_vPosOffset.y, 6.0f);
+    EXPECT_FLOAT_EQ(pPlane->m_LandedCamera.m_afOrient[3], 0.5f);
+    EXPECT_FLOAT_EQ(pPlane->m_LandedCamera.m_fShake, 0.2f);
+    ASSERT_EQ(pPlane->m_AceModeCameras.GetCount(), 256);
+    EXPECT_FLOAT_EQ(pPlane->m_AceModeCameras[255].m_vPosOffset.x, 255.0f);
+    EXPECT_FLOAT_EQ(pPlane->m_AceModeCameras[0].m_afOrient[3], 1.0f) << "an orientation left out is none";
+    EXPECT_TRUE(pPlane->m_AceModeCameras[0].m_bIsOldAceCam);
+    EXPECT_FLOAT_EQ(pPlane->m_fAceModeCamerasWeightSum, 128.0f);
+    EXPECT_TRUE(reports.Contains("more than 256 AceModeCamera"));
+}
