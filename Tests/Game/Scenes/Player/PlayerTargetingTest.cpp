@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include <memory>
@@ -595,6 +596,11 @@ TEST_F(CPlayerTargetingTest, ShotsHitsOncePerBulletAndKillsOfTheOtherSideReachTh
 TEST_F(CPlayerTargetingTest, TheFirstShotOfABurstTakesTheTargetAheadWhenTheCurrentOneIsOffTheNose)
 {
     using GameObjectsTest::CFakeWeapon;
+    // A target more than 10 degrees off the nose is left for a new one within 10 degrees.
+    CPhysicsData::SAutoTargetSelect& select = *CGlobalData::GetInstance()->m_physicsData.GetAutoTargetSelect();
+    const CPhysicsData::SAutoTargetSelect saved = select;
+    select.m_fMaxAngleToKeepOldTarget = std::cos(10.0f / 57.29578f);
+    select.m_fMaxAngleToNewTarget = std::cos(10.0f / 57.29578f);
     CFakeWeapon gun(m_pOwn);
     m_pPlayer->SetTarget(m_pB); // about 17 degrees off the nose
     m_pOwn->SetButton(CB_PRIMARY_FIRE, true);
@@ -612,4 +618,5 @@ TEST_F(CPlayerTargetingTest, TheFirstShotOfABurstTakesTheTargetAheadWhenTheCurre
     m_pOwn->SetButton(CB_PRIMARY_FIRE, true);
     m_pOwn->GetWeaponFiredEvent().Fire(&gun);
     EXPECT_EQ(m_pA, m_pPlayer->GetTarget()) << "the target ahead is kept";
+    select = saved;
 }
