@@ -8,6 +8,7 @@
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/ProfileData/Profile.h"
 #include "Game/GlobalData/ProfileData/ProfileData.h"
+#include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/PlaneShapeModel_XPW/PlaneShapeModel_XPW.h"
 #include "Game/Objects/Planes/BasePlane.h"
 #include "Game/Objects/Tracers/CollisionTracer.h"
 #include "Game/Scenes/BaseScene/GlobalAccess.h"
@@ -211,6 +212,10 @@ void CPlaneControllerManager::ApplyAssists()
     CBasePlane* pPlane = m_pCockpit ? m_pCockpit->GetPlane() : nullptr;
     CGlobalData* pGlobalData = CGlobalData::GetInstance();
     if (!pTarget || !pPlane || !pGlobalData || pPlane->GetPlaneState().m_iState != EPS_FLYING)
+        return;
+    // Only for a target whose model shows.
+    const CPlaneShapeModel_XPW* pTargetModel = pTarget->GetShapeModelImpl();
+    if (!pTargetModel || !pTargetModel->IsVisible())
         return;
     CPhysicsData& physics = pGlobalData->m_physicsData;
     const int32_t iAIBits = m_pAIPilot->GetControlBits();

@@ -16,6 +16,7 @@
 #include "Game/GlobalData/ProfileData/ProfileData.h"
 #include "Game/GlobalData/TerrainInfo.h"
 #include "Game/Objects/Collisional/VNAABox.h"
+#include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/PlaneShapeModel_XPW/PlaneShapeModel_XPW.h"
 #include "OrvexEngine/Interface/Math/Matrix3x3.h"
 #include "Platform/Win32/Rand.h"
 #include "Tests/Game/Objects/Planes/PlaneTestSupport.h"
@@ -700,6 +701,20 @@ TEST_F(CAIPilotTest, TheEasyAssistsFollowDifficultySchemeHardcoreAndOwner)
             << " " << c.m_bTarget << ": " << plane.GetThrottle();
         manager.SetInputLocked(false);
     }
+    // A target whose model is hidden gets no assist.
+    ASSERT_NE(target.GetShapeModelImpl(), nullptr);
+    g_iAssistDifficulty = 0;
+    profile.m_bHardcoreMode = 0;
+    manager.SetManualControllerMode(A);
+    manager.SetControlOwner(M);
+    m_Mission.m_Objects.m_pPlayerTarget = &target;
+    target.GetShapeModelImpl()->SetVisible(false);
+    plane.SetThrottleDirect(0.75f);
+    manager.Update(0.02f);
+    EXPECT_GT(plane.GetThrottle(), 0.5f) << "a hidden target: the player's throttle";
+    target.GetShapeModelImpl()->SetVisible(true);
+    manager.Update(0.02f);
+    EXPECT_NEAR(plane.GetThrottle(), -0.5f, 1e-4f) << "shown again";
 
     // The manual controller writes the buttons the player does not hold: released.
     g_iAssistDifficulty = 2;
