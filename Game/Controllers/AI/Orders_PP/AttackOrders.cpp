@@ -284,10 +284,7 @@ CAction* CKamikazeOrder_PP::SelectThrottleAction(int32_t iLastResult)
     const bool bFast = (m_fTargetCourseCosine <= -0.9f && m_fDistance <= 1000.0f) || m_fAimCosine > 0.1f ||
                        (m_fTargetCourseCosine > m_fAimCosine && m_fAimCosine < 0.0f && m_fDistance < 500.0f);
     const float fSpeed = bFast ? m_Record.m_fMaxSpeed : m_Record.m_fMinSpeed;
-    SLookAheadRates rates;
-    rates.m_fYaw = m_Record.m_fYawRate;
-    rates.m_fPitch = m_Record.m_fPitchRate;
-    rates.m_fInertia = m_Record.m_fInertia;
+    const SLookAheadRates rates = m_Record.GetLookAheadRates();
     const float fLookAhead = GetLookAheadTimeWithMemory(own, rates, m_fDanger, m_fPreviousDanger);
     if (iLastResult == SELECT_AGAIN)
     {

@@ -60,10 +60,7 @@ CAction* CFlyToOrderBase::SelectSteerAction(int32_t iLastResult)
     }
     if (iLastResult == SELECT_AGAIN)
     {
-        SLookAheadRates rates;
-        rates.m_fYaw = m_Record.m_fYawRate;
-        rates.m_fPitch = m_Record.m_fPitchRate;
-        rates.m_fInertia = m_Record.m_fInertia;
+        const SLookAheadRates rates = m_Record.GetLookAheadRates();
         m_fLookAhead = ::GetLookAheadTime(own, rates);
         m_fDanger = GetObstacleProximity(*m_pCockpit, m_fLookAhead, OBSTACLE_DROP);
     }

@@ -110,10 +110,7 @@ CAction* CFollowOrder_PP::SelectSteerAction(int32_t iLastResult)
         if (!m_bMeasureToggle)
         {
             m_bMeasureToggle = m_bWatchGround;
-            SLookAheadRates rates;
-            rates.m_fYaw = m_Record.m_fYawRate;
-            rates.m_fPitch = m_Record.m_fPitchRate;
-            rates.m_fInertia = m_Record.m_fInertia;
+            const SLookAheadRates rates = m_Record.GetLookAheadRates();
             m_fLookAhead = ::GetLookAheadTime(own, rates);
             m_fObstacleMeasure = GetObstacleProximity(*m_pCockpit, m_fLookAhead, OBSTACLE_DROP);
             m_fDanger = std::max(m_fGroundMeasure, m_fObstacleMeasure);

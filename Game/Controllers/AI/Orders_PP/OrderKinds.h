@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Game/Controllers/AI/Orders_PP/Order.h"
+#include "Game/Controllers/AI/Orders_PP/OrderGeometry.h"
 
 class CInteractiveObject;
 
@@ -39,6 +40,16 @@ struct SOrderPlaneRecord
     float m_fInertia = 4.5f;   // the AI steering factor
     float m_fMinSpeed = 0.0f;  // the AI engine speeds
     float m_fMaxSpeed = 0.0f;
+
+    // The rates the look-ahead time reads.
+    SLookAheadRates GetLookAheadRates() const
+    {
+        SLookAheadRates rates;
+        rates.m_fYaw = m_fYawRate;
+        rates.m_fPitch = m_fPitchRate;
+        rates.m_fInertia = m_fInertia;
+        return rates;
+    }
 };
 // The record of the plane's type (the defaults without game data).
 SOrderPlaneRecord GetOrderPlaneRecord(const CBasePlane& plane);
