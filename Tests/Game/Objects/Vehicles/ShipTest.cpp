@@ -809,16 +809,28 @@ TEST_F(CShipTest, AShipsTurretsFollowItAndJoinItsOutermostGroup)
 
 TEST_F(CShipTest, AnAttackersLeadOfAShipFollowsItsCourseAtItsSpeed)
 {
-    // A bullet of 500 from 1000 away leads a ship of 10 by 20 along its course; at rest, none.
+    // A bullet of 500 from about 1000 away leads a ship of 10 by about 20 along its course, and
+    // a turret on it by as much along the turret's own heading; at rest, neither leads.
+    TurretTest::CTurretRecords records;
+    records.Set(USA_LST_Turret01, -180.0f, 180.0f);
+    ShipRecord()->m_aTurretSlots[0] = TurretTest::TurretEntry(USA_LST_Turret01, OrvexVector3f(10.0f, 0.0f, 5.0f));
+    ShipRecord()->m_iTurretSlotsCount = 1;
     auto pShip = MakeShip(OrvexVector3f(1000.0f, 0.0f, 0.0f));
     pShip->SetOrientation(OrvexVector3f(0.0f, 1.0f, 0.0f), OrvexVector3f(0.0f, 0.0f, 1.0f));
+    ASSERT_EQ(pShip->GetTurrets()->GetTurretCount(), 1);
+    CBaseTurret* pTurret = pShip->GetTurrets()->GetTurrets()[0];
+    ASSERT_EQ(pTurret->GetDesc().m_eObjectType, EOT_TURRET);
     const OrvexVector3f vShooter(0.0f, 0.0f, pShip->GetGlobalPosition().z);
     EXPECT_NEAR(ComputeTargetLead(vShooter, *pShip, 500.0f).Length(), 0.0f, 1e-4f) << "at rest";
+    EXPECT_NEAR(ComputeTargetLead(vShooter, *pTurret, 500.0f).Length(), 0.0f, 1e-4f) << "at rest";
     GiveSpeed(*pShip, 10.0f);
-    const OrvexVector3f vLead = ComputeTargetLead(vShooter, *pShip, 500.0f);
-    const OrvexVector3f vCourse = pShip->GetGlobalDirection();
-    const float fDistance = (pShip->GetGlobalPosition() - vShooter).Length();
-    EXPECT_NEAR(vLead.x, vCourse.x * 10.0f * fDistance / 500.0f, 1e-2f);
-    EXPECT_NEAR(vLead.y, vCourse.y * 10.0f * fDistance / 500.0f, 1e-2f);
-    EXPECT_GT(vLead.Length(), 19.0f);
+    for (CInteractiveObject* pTarget : {static_cast<CInteractiveObject*>(pShip.get()), static_cast<CInteractiveObject*>(pTurret)})
+    {
+        const OrvexVector3f vLead = ComputeTargetLead(vShooter, *pTarget, 500.0f);
+        const OrvexVector3f vCourse = pTarget->GetGlobalDirection();
+        const float fDistance = (pTarget->GetGlobalPosition() - vShooter).Length();
+        EXPECT_NEAR(vLead.x, vCourse.x * 10.0f * fDistance / 500.0f, 1e-2f);
+        EXPECT_NEAR(vLead.y, vCourse.y * 10.0f * fDistance / 500.0f, 1e-2f);
+        EXPECT_GT(vLead.Length(), 19.0f);
+    }
 }
