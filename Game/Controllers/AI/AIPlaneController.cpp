@@ -3,7 +3,9 @@
 #include "Game/Controllers/AI/AIPlaneTypes.h"
 #include "Game/Controllers/AI/Orders_PP/ActionSet.h"
 #include "Game/Controllers/AI/Orders_PP/AerobaticOrders.h"
+#include "Game/Controllers/AI/Orders_PP/AceAttackOrder.h"
 #include "Game/Controllers/AI/Orders_PP/AttackOrders.h"
+#include "Game/Controllers/AI/Orders_PP/BombOrders.h"
 #include "Game/Controllers/AI/Orders_PP/FlyToOrders.h"
 #include "Game/Controllers/AI/Orders_PP/FollowOrder.h"
 #include "Game/GlobalData/BasePlaneConfig.h"
@@ -15,6 +17,7 @@
 #include "Game/Objects/InteractiveObject.h"
 #include "Game/Objects/ObjectExtension/ObjectWithCockpit/Cockpit.h"
 #include "Game/Objects/Planes/BasePlane.h"
+#include "Game/Objects/Vehicles/Ships/BaseShip.h"
 #include "Game/Objects/Weapons/Weapon.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
@@ -143,6 +146,43 @@ void CAIPlaneController::MakeOrders()
     m_Orders.m_aspAerobatic[3] = std::make_unique<COuterLoopOrder_AL>(pCockpit, pSet);
     m_Orders.m_spBasicEvade = std::make_unique<CSimplEvade_AL>(pCockpit, pSet);
     SetFlyBackManoeuvre(std::make_unique<CFlyBackOrder_AL>(pCockpit, pSet, this));
+    MakeObjectAttackOrders();
+}
+
+void CAIPlaneController::MakeObjectAttackOrders()
+{
+    ICockpit* pCockpit = GetCockpit();
+    CActionSet* pSet = m_spActionSet.get();
+    m_Orders.m_spFlyingAttack = std::make_unique<CFlyingAttackOrder_PP>(pCockpit, pSet);
+    m_Orders.m_spAceAttack = std::make_unique<CAceAttackOrder_PP>(pCockpit, pSet);
+    m_Orders.m_spGroundAttack = std::make_unique<CGroundAttackOrder_PP>(pCockpit, pSet);
+    m_Orders.m_spGroundKill = std::make_unique<CGroundKillOrder_PP>(pCockpit, pSet);
+    // Dive bombers dive on their targets; every other plane with bombs bombs in level passes.
+    if (m_iPlaneModel == 5)
+        m_Orders.m_spBombing = std::make_unique<CDiveBombingAttackOrder_PP>(pCockpit, pSet);
+    else
+        m_Orders.m_spBombing = std::make_unique<CBombAttackOrder_PP>(pCockpit, pSet);
+    m_Orders.m_spBombingFly = std::make_unique<CBombingFlyOrder_PP>(pCockpit, pSet);
+    m_Orders.m_spRocket = std::make_unique<CRocketAttackOrder_PP>(pCockpit, pSet);
+    m_Orders.m_spTorpedo = std::make_unique<CTorpedoAttackOrder_PP>(pCockpit, pSet);
+    m_Orders.m_spGroundKamikaze = std::make_unique<CGroundKamikazeOrder_PP>(pCockpit, pSet);
+    // Only bombers (and the plane models 3, 17 and 18) fly bombing runs.
+    if (m_iPlaneClass == 1 || m_iPlaneModel == 3 || m_iPlaneModel == 17 || m_iPlaneModel == 18)
+        m_Orders.m_spBombingRun = std::make_unique<CBombingRunOrder_PP>(pCockpit, pSet);
+    m_Orders.m_spRoundAttack = std::make_unique<CRoundGroundTurretAttackOrder_PP>(pCockpit, pSet);
+}
+
+bool CAIPlaneController::IsTorpedoShip(const CInteractiveObject* pObject)
+{
+    const auto* pShip = dynamic_cast<const CBaseShip*>(pObject);
+    if (!pShip)
+        return false;
+    // Ships too small or too shallow for a torpedo run.
+    constexpr int32_t NO_TORPEDO_SHIPS[] = {6, 17, 18, 20, 23, 24, 36, 40, 41, 42};
+    for (int32_t iType : NO_TORPEDO_SHIPS)
+        if (pShip->GetShipType() == iType)
+            return false;
+    return true;
 }
 
 SAIPlaneArea CAIPlaneController::GetDefaultPatrolBox()
@@ -545,7 +585,8 @@ CBaseOrder* CAIPlaneController::DispatchGroundAttack(int32_t& iType)
             if (pTargetPlane->GetPlaneState().m_iState == EPS_FLYING)
                 iType = EPOT_ATTACK;
     const CBasePlane* pPlane = GetOwnPlane();
-    if (pDesc && pDesc->m_eObjectType == EOT_SHIP && pPlane->HasWeapon(EWT_TORPEDO) && m_Orders.m_spTorpedo)
+    if (pDesc && pDesc->m_eObjectType == EOT_SHIP && pPlane->HasWeapon(EWT_TORPEDO) && m_Orders.m_spTorpedo &&
+        IsTorpedoShip(m_pTarget))
         return m_Orders.m_spTorpedo.get();
     if (pPlane->HasWeapon(EWT_BOMB) && m_Orders.m_spBombing)
         return m_Orders.m_spBombing.get();

@@ -312,6 +312,10 @@ private:
     // The order instances (and the fly-back manoeuvre) for the plane of the cockpit; none without
     // an action set.
     void MakeOrders();
+    // The orders against objects and the ace and bombing orders (part of MakeOrders).
+    void MakeObjectAttackOrders();
+    // A ship the torpedo attack is flown against (not one of the small or shallow types).
+    static bool IsTorpedoShip(const CInteractiveObject* pObject);
     // The attack fly-to primed during the reaction phase of an attack.
     void PrimeAttackFlyTo();
     // Starts the loop figure of the aerobatic index (0 to 3).

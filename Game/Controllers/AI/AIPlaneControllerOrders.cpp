@@ -3,7 +3,9 @@
 
 #include "Game/Controllers/AI/Orders_PP/ActionSet.h"
 #include "Game/Controllers/AI/Orders_PP/AerobaticOrders.h"
+#include "Game/Controllers/AI/Orders_PP/AceAttackOrder.h"
 #include "Game/Controllers/AI/Orders_PP/AttackOrders.h"
+#include "Game/Controllers/AI/Orders_PP/BombOrders.h"
 #include "Game/Controllers/AI/Orders_PP/FlyToOrders.h"
 #include "Game/Controllers/AI/Orders_PP/FollowOrder.h"
 #include "Game/Controllers/PlaneControllerManager.h"
@@ -22,6 +24,17 @@ template <class TKind>
 TKind* OrderOfKind(const std::unique_ptr<CBaseOrder>& spOrder)
 {
     return dynamic_cast<TKind*>(spOrder.get());
+}
+// The orders against objects given one target at once; the pilot then runs the one its type,
+// the target and its weapons call for.
+void OrdersPrimeGroundOrders(CAIPlaneController::SOrders& orders, CInteractiveObject* pObject, bool bFlying)
+{
+    for (auto* pSlot : {&orders.m_spGroundAttack, &orders.m_spBombing, &orders.m_spRocket, &orders.m_spTorpedo})
+        if (auto* pOrder = OrderOfKind<CGroundAttackOrder>(*pSlot))
+            pOrder->Init(pObject);
+    if (bFlying)
+        if (auto* pOrder = OrderOfKind<CGroundAttackOrder>(orders.m_spFlyingAttack))
+            pOrder->Init(pObject);
 }
 } // namespace
 
@@ -90,9 +103,10 @@ void CAIPlaneController::OrderAttack(ICockpit* pTarget, bool bQueue)
     m_pPlayerTarget = pTargetPlane->GetDesc().m_iPlayer != 0 ? pTargetPlane : nullptr;
     m_fAttackClock = m_fAttackReactionMin;
     // The attack order is started against the cockpit; the ground-attack, bombing, rocket and
-    // torpedo orders would be started against the plane.
+    // torpedo orders against the plane (for when it lands).
     if (auto* pAttack = OrderOfKind<CAttackOrder>(m_Orders.m_spAttack))
         pAttack->Init(pTarget);
+    OrdersPrimeGroundOrders(m_Orders, pTargetPlane, false);
     m_pCurrentOrder = m_Orders.m_spAttack.get();
     SetType(EPOT_ATTACK);
 }
@@ -106,6 +120,8 @@ void CAIPlaneController::OrderAceAttack(ICockpit* pTarget, bool bQueue)
         return;
     StartClearButtons();
     m_pTarget = pTargetPlane;
+    if (auto* pAce = OrderOfKind<CAttackOrder>(m_Orders.m_spAceAttack))
+        pAce->Init(pTarget);
     m_bAceAttackLock = true;
     SetType(EPOT_ACE_ATTACK);
 }
@@ -137,6 +153,7 @@ void CAIPlaneController::OrderGroundAttack(CInteractiveObject* pObject, bool bQu
     if (auto* pPlane = dynamic_cast<CBasePlane*>(pObject))
         if (auto* pAttack = OrderOfKind<CAttackOrder>(m_Orders.m_spAttack))
             pAttack->Init(pPlane);
+    OrdersPrimeGroundOrders(m_Orders, pObject, true);
     SetType(EPOT_GROUNDATTACK);
 }
 
@@ -149,6 +166,8 @@ void CAIPlaneController::OrderGroundKamikaze(CInteractiveObject* pObject, bool b
         return;
     StartClearButtons();
     m_pTarget = pObject;
+    if (auto* pKamikaze = OrderOfKind<CGroundAttackOrder>(m_Orders.m_spGroundKamikaze))
+        pKamikaze->Init(pObject);
     SetType(EPOT_GROUND_KAMIKAZE);
 }
 
@@ -159,6 +178,8 @@ void CAIPlaneController::OrderRoundAttack(CInteractiveObject* pTarget, bool bQue
     if (Enqueue(bQueue, "round attack", [pTarget](CAIPlaneController& pilot) { pilot.OrderRoundAttack(pTarget, false); }))
         return;
     StartClearButtons();
+    if (auto* pRound = OrderOfKind<CGroundAttackOrder>(m_Orders.m_spRoundAttack))
+        pRound->Init(pTarget);
     SetType(EPOT_ROUND_ATTACK);
 }
 
@@ -351,15 +372,19 @@ void CAIPlaneController::OrderTakeOff(IAirport* pAirport, IAirport::IRunway* pRu
     }
 }
 
-void CAIPlaneController::OrderBombingRun(CInteractiveObject* pTarget, bool bFlyMode, float /*a*/, float /*b*/)
+void CAIPlaneController::OrderBombingRun(CInteractiveObject* pTarget, bool bFlyMode, float a, float b)
 {
     if (!pTarget || !AIOwnsControls() || !m_Orders.m_spBombingRun)
         return;
     StartClearButtons();
     m_pBombingRunTarget = pTarget;
     m_bFlyMode = bFlyMode;
-    // The bombing run order is started against the target, the bombing fly order given the
-    // target with b and a.
+    // The bombing run drops on the target; the bombing fly order flies over it at the height b
+    // and the speed a.
+    if (auto* pRun = OrderOfKind<CGroundAttackOrder>(m_Orders.m_spBombingRun))
+        pRun->Init(pTarget);
+    if (auto* pFly = OrderOfKind<CBombingFlyOrder_PP>(m_Orders.m_spBombingFly))
+        pFly->StartBombingFly(pTarget, b, a);
     SetType(EPOT_BOMBING_RUN);
 }
 
@@ -377,6 +402,9 @@ void CAIPlaneController::OrderGroundKill(CInteractiveObject* pObject)
             pKill->Init(pPlane);
             pKill->SetAimPoint(m_afKillParams[0], m_afKillParams[1], m_afKillParams[2], m_afKillParams[3]);
         }
+    for (auto* pSlot : {&m_Orders.m_spGroundKill, &m_Orders.m_spFlyingAttack})
+        if (auto* pOrder = OrderOfKind<CGroundAttackOrder>(*pSlot))
+            pOrder->Init(pObject);
 }
 
 // --- Setters -------------------------------------------------------------------------------------
@@ -427,6 +455,8 @@ void CAIPlaneController::SetKillOrderParams(float x, float y, float z, float w)
     m_afKillParams[3] = w;
     if (auto* pKill = OrderOfKind<CKillOrder_PP>(m_Orders.m_spKill))
         pKill->SetAimPoint(x, y, z, w);
+    if (auto* pGroundKill = OrderOfKind<CGroundKillOrder_PP>(m_Orders.m_spGroundKill))
+        pGroundKill->SetKillAimPoint(x, y, z, w);
 }
 
 void CAIPlaneController::StartLoop(int32_t iIndex)

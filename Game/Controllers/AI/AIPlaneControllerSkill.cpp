@@ -1,6 +1,7 @@
 // The AI pilot's skill and its evasion when shot at.
 #include "Game/Controllers/AI/AIPlaneController.h"
 
+#include "Game/Controllers/AI/Orders_PP/AceAttackOrder.h"
 #include "Game/Controllers/AI/Orders_PP/AerobaticOrders.h"
 #include "Game/Controllers/AI/Orders_PP/OrderKinds.h"
 #include "Game/Controllers/PlaneControllerManager.h"
@@ -114,6 +115,9 @@ void CAIPlaneController::OnBullet(IBullet* pBullet)
         return;
     }
     // Under the ace-attack lock the ace attack order learns of the shooter.
+    if (m_bAceAttackLock)
+        if (auto* pAce = dynamic_cast<CAceAttackOrder_PP*>(m_Orders.m_spAceAttack.get()))
+            pAce->AddAttacker(pShooter);
     if (m_iOrderType == EPOT_TAKEOFF || m_iOrderType == EPOT_FOLLOW_PATH || m_iOrderType == EPOT_FORCE_PATH ||
         (m_iOrderType == EPOT_LAND && m_pRunway) || GetControlBits() != CONTROL_ALL || !m_bEvadeEnabled ||
         m_iOrderType == EPOT_BOMBING_RUN || !IsFreeToFight())

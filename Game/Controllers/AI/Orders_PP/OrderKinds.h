@@ -32,6 +32,15 @@ public:
                       float z, float w) = 0;
 };
 
+// An order against one object on the ground, on the water or in the air that is not a plane
+// (or a plane on the ground).
+class CGroundAttackOrder : public CBaseOrder
+{
+public:
+    using CBaseOrder::CBaseOrder;
+    virtual void Init(CInteractiveObject* pTarget) = 0;
+};
+
 // The values of a plane type's record that the orders steer by.
 struct SOrderPlaneRecord
 {
