@@ -74,8 +74,26 @@ function StartRaid()
     ORDER_Escort("Player_2", "Player", "v")
 end
 
+-- The raid's bombers: the Stuka dives on the convoy's truck; the Heinkel's queue is switched on
+-- and, once it has flown towards the flak for a while, it flies a bombing run over the coast's
+-- bunker, 300 above it at 100 (a bombing run is never queued: it takes over when given).
+BOMBING_RUN_SECONDS = 8
+BOMBING_HEIGHT = 300
+BOMBING_SPEED = 100
+
+function StartBombing()
+    ORDER_Attack("Enemy_3", "Convoy_Truck")
+    ORDER_OnOffOrderQueue("Enemy_2", true)
+    GOAL_CreateTimerGoal(BOMBING_RUN_SECONDS, 1, "OnBombingRun")
+end
+
+function OnBombingRun()
+    ORDER_BombingRun("Enemy_2", "Bunker_1", BOMBING_HEIGHT, BOMBING_SPEED)
+end
+
 function OnMissionStart()
     StartRaid()
+    StartBombing()
     GAME_SetMarkerVisible("Convoy", true)
     GAME_MarkAsObjective("Rendezvous", true)
     GAME_SetCheckpointMemory("stage", "escort")

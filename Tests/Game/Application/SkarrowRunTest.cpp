@@ -395,7 +395,7 @@ TEST_F(CSkarrowRunTest, TheRunGoesThroughTheFirstScenesIntoTheSampleMissionAndEn
          {"first scenes queued: 4", "scene VNPellmarkLogoScene started", "scene CDummyScene started",
           "scene CFMVScene started", "scene CMainMenuFlashScene started",
           "main menu: starting the mission Britain_MS_00.vscene",
-          "objects of Britain_MS_00.vscene: 6 planes, 1 ships, 2 ground vehicles, 1 air vehicles, 1 trains, 0 "
+          "objects of Britain_MS_00.vscene: 7 planes, 1 ships, 2 ground vehicles, 1 air vehicles, 1 trains, 0 "
           "paratroopers, 3 buildings, 4 way points, 1 flak zones, 2 airports, ",
           "scene Britain_MS_00.vscene started", "quit requested", "mission Britain_MS_00.vscene ended",
           "profile saved at quit"})
@@ -429,6 +429,13 @@ TEST_F(CSkarrowRunTest, TheRunGoesThroughTheFirstScenesIntoTheSampleMissionAndEn
                                  "turret XML\\TurretConfig\\GER_Flak38_Turret.xml on ground vehicle GER_Flak38: "})
         EXPECT_TRUE(Contains(result.m_sOutput, szTurret)) << szTurret << "\n" << result.m_sOutput;
     EXPECT_FALSE(Contains(result.m_sOutput, "bullet factory: 0 bullets fired")) << result.m_sOutput;
+    // The Stuka takes the script's attack on the convoy's truck as a dive-bombing attack; the
+    // mission's end counts the AI's attacks on objects and its bombing orders.
+    EXPECT_TRUE(Contains(result.m_sOutput, "AI Enemy_3: KEEP_ALIVE -> GROUNDATTACK (Convoy_Truck)\n")) << result.m_sOutput;
+    EXPECT_TRUE(Contains(result.m_sOutput, "AI attack orders: flying 0, ground 0 (0 bursts, 0 run-outs), torpedo 0, "
+                                           "rocket 0, round 0, ace 0, bomb 0, bombing run "))
+        << result.m_sOutput;
+    EXPECT_TRUE(Contains(result.m_sOutput, "dive bombing 1 (")) << result.m_sOutput;
 
     // What moved: the script's orders drive the truck and the train, the landing ship sways.
     // The player's screen shows its camera manager from the first frame on.

@@ -34,6 +34,7 @@ public:
     void SetAltitude(float fAltitude) override;
     int32_t Execute(float fDeltaTime) override;
     const OrvexVector3f& GetHeading() const { return m_vHeading; }
+    float GetAltitude() const { return m_fAltitude; }
 
 private:
     float m_fAltitude = 0.0f;

@@ -95,7 +95,7 @@ SOrderPlaneRecord GetSafeOrderPlaneRecord(const CBasePlane& plane)
         bFixed = true;
     }
     static std::set<int32_t> s_Reported;
-    if (bFixed && s_Reported.insert(plane.GetPlaneType()).second)
+    if (bFixed && pConfig->m_bLoaded && s_Reported.insert(plane.GetPlaneType()).second)
         ORVEX_REPORT_BAD_INPUT("CGroundAttackOrder::Init", GetPlaneXMLConfigFileName(plane.GetPlaneType()),
                                "AI rates, steering factor or engine speeds are not usable; the attack orders fly "
                                "with pitch %g, yaw %g, inertia %g, speeds %g to %g",

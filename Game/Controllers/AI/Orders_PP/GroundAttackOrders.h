@@ -27,8 +27,8 @@ class CSteerAction_Aim_PP;
 bool IsOrderTargetGone(const CInteractiveObject* pTarget);
 // The record of the plane's type with degenerate values made safe: a rate or steering factor that
 // is not above 0 becomes 0.01, a negative or non-finite speed 0, a maximum speed below the minimum
-// the minimum. Each plane type with such a record is reported once (bad input); without game data
-// the defaults.
+// the minimum. Each plane type whose loaded record needs this is reported once (bad input);
+// without game data the defaults.
 SOrderPlaneRecord GetSafeOrderPlaneRecord(const CBasePlane& plane);
 // The current terrain's lowest AI altitude (0 without one).
 float GetOrderCombatFloor();

@@ -1,0 +1,147 @@
+// The AI pilot with its orders against objects: which bombing orders a plane type gets, the
+// orders an order operation gives their target, the ground-attack dispatch by the target's kind,
+// and the ace attack hearing of its shooters.
+#include "Game/Controllers/AI/AIPlaneController.h"
+#include "Game/Controllers/AI/Orders_PP/AceAttackOrder.h"
+#include "Game/Controllers/AI/Orders_PP/BombOrders.h"
+#include "Game/Controllers/AI/Orders_PP/GroundAttackOrders.h"
+#include "Game/Controllers/PlaneControllerManager.h"
+#include "Game/GlobalData/TerrainInfo.h"
+#include "OrvexEngine/Interface/Math/Matrix3x3.h"
+#include "Platform/Win32/Rand.h"
+#include "Tests/Game/Objects/Planes/PlaneTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+using namespace PlaneTest;
+
+namespace
+{
+class CPilotObjectAttacksTest : public CPlaneFixture
+{
+protected:
+    void SetUp() override
+    {
+        CPlaneFixture::SetUp();
+        m_Terrain.m_fHalfSizeX = 5000.0f;
+        m_Terrain.m_fHalfSizeY = 4000.0f;
+        m_Terrain.m_fMinHeight = 100.0f;
+        m_Terrain.m_fMaxHeight = 2100.0f;
+        CGlobalData::GetInstance()->m_session.m_pTerrainInfo = &m_Terrain;
+        MsvcSrand(3);
+    }
+    void TearDown() override
+    {
+        CGlobalData::GetInstance()->m_session.m_pTerrainInfo = nullptr;
+        CPlaneFixture::TearDown();
+    }
+    // A plane of the type flying at the position, nose along x, on the side.
+    CTestPlane& FlyingPlane(int32_t iType, const OrvexVector3f& vPosition, int32_t iSide = ECS_ALLIED)
+    {
+        CTestPlane& plane = MakePlane(0, iType);
+        plane.GetDesc().m_eConflictSide = static_cast<EConflictSide>(iSide);
+        plane.SetPosition(vPosition);
+        plane.SetOrientation(OrvexMatrix3x3::FromColumns(OrvexVector3f(1.0f, 0.0f, 0.0f), OrvexVector3f(0.0f, 1.0f, 0.0f),
+                                                         OrvexVector3f(0.0f, 0.0f, 1.0f)));
+        plane.SetPlaneState(EPS_FLYING);
+        plane.SetFlightSpeed(100.0f);
+        return plane;
+    }
+    static CAIPlaneController& PilotOf(CBasePlane& plane) { return *plane.GetControllerManager()->GetAIPilot(); }
+
+    STerrainInfo m_Terrain;
+    std::vector<std::unique_ptr<GameObjectsTest::CPartsObject>> m_vObjects;
+};
+
+// An object of the kind at the position.
+class CGroundThing : public GameObjectsTest::CPartsObject
+{
+public:
+    CGroundThing(int32_t eType, const OrvexVector3f& v) : CPartsObject(eType) { SetPosition(v); }
+};
+} // namespace
+
+// Dive bombers (model 5) dive, every other plane bombs in level passes; only bombers and the
+// models 3, 17 and 18 have a bombing run.
+TEST_F(CPilotObjectAttacksTest, ThePlaneTypeChoosesTheBombingOrders)
+{
+    struct SCase
+    {
+        int32_t m_iType;
+        bool m_bDive;
+        bool m_bBombingRun;
+    };
+    for (const SCase& c : {SCase{5, true, true}, SCase{4, false, true}, SCase{1, false, false}, SCase{3, false, true}})
+    {
+        CAIPlaneController& pilot = PilotOf(FlyingPlane(c.m_iType, OrvexVector3f(0.0f, 0.0f, 800.0f)));
+        CAIPlaneController::SOrders& orders = pilot.GetOrders();
+        EXPECT_EQ(dynamic_cast<CDiveBombingAttackOrder_PP*>(orders.m_spBombing.get()) != nullptr, c.m_bDive) << c.m_iType;
+        EXPECT_EQ(dynamic_cast<CBombAttackOrder_PP*>(orders.m_spBombing.get()) != nullptr, !c.m_bDive) << c.m_iType;
+        EXPECT_EQ(orders.m_spBombingRun != nullptr, c.m_bBombingRun) << c.m_iType;
+        for (CBaseOrder* pOrder : {orders.m_spFlyingAttack.get(), orders.m_spAceAttack.get(), orders.m_spGroundAttack.get(),
+                                   orders.m_spGroundKill.get(), orders.m_spRocket.get(), orders.m_spTorpedo.get(),
+                                   orders.m_spGroundKamikaze.get(), orders.m_spRoundAttack.get(), orders.m_spBombingFly.get()})
+            EXPECT_NE(pOrder, nullptr) << c.m_iType;
+    }
+}
+
+// A ground attack gives its target to every order against objects; the dispatch flies the flying
+// attack at an air vehicle and the gun attack at a building when the plane carries no bombs,
+// rockets or torpedoes; a target destroyed sends the pilot back to patrolling.
+TEST_F(CPilotObjectAttacksTest, AGroundAttackIsFlownByTheOrderOfItsTarget)
+{
+    CTestPlane& plane = FlyingPlane(1, OrvexVector3f(0.0f, 0.0f, 800.0f));
+    CAIPlaneController& pilot = PilotOf(plane);
+    CGroundThing balloon(EOT_AIRVEHICLE, OrvexVector3f(2000.0f, 0.0f, 400.0f));
+    CGroundThing bunker(EOT_BUILDING, OrvexVector3f(2000.0f, 0.0f, 0.0f));
+
+    pilot.OrderGroundAttack(&balloon, false);
+    EXPECT_EQ(pilot.GetOrderType(), EPOT_GROUNDATTACK);
+    int32_t iType = EPOT_GROUNDATTACK;
+    EXPECT_EQ(pilot.Dispatch(iType, 0.05f, true), pilot.GetOrders().m_spFlyingAttack.get());
+    EXPECT_EQ(pilot.GetOrders().m_spFlyingAttack->GetState(), COrder::STATE_RUNNING) << "given its target";
+
+    pilot.OrderGroundAttack(&bunker, false);
+    EXPECT_EQ(pilot.Dispatch(iType, 0.05f, true), pilot.GetOrders().m_spGroundAttack.get());
+    for (CBaseOrder* pOrder : {pilot.GetOrders().m_spGroundAttack.get(), pilot.GetOrders().m_spBombing.get(),
+                               pilot.GetOrders().m_spRocket.get(), pilot.GetOrders().m_spTorpedo.get()})
+        EXPECT_EQ(pOrder->GetState(), COrder::STATE_RUNNING);
+    pilot.Update(0.05f);
+    EXPECT_EQ(pilot.GetOrderType(), EPOT_GROUNDATTACK);
+    bunker.SetDestroyed(true);
+    pilot.Update(0.05f);
+    EXPECT_EQ(pilot.GetOrderType(), EPOT_KEEP_ALIVE);
+
+    // The round attack, the ground kamikaze and the bombing run start their orders too.
+    CGroundThing truck(EOT_VEHICLE, OrvexVector3f(800.0f, 0.0f, 0.0f));
+    pilot.OrderRoundAttack(&truck, false);
+    EXPECT_NEAR(dynamic_cast<CRoundGroundTurretAttackOrder_PP&>(*pilot.GetOrders().m_spRoundAttack).GetRadius(),
+                std::sqrt(800.0f * 800.0f + 800.0f * 800.0f), 0.1f);
+    pilot.OrderGroundKamikaze(&truck, false);
+    EXPECT_EQ(pilot.GetOrders().m_spGroundKamikaze->GetState(), COrder::STATE_RUNNING);
+    CAIPlaneController& bomber = PilotOf(FlyingPlane(4, OrvexVector3f(0.0f, 500.0f, 800.0f)));
+    bomber.OrderBombingRun(&truck, true, 100.0f, 300.0f);
+    auto& fly = dynamic_cast<CBombingFlyOrder_PP&>(*bomber.GetOrders().m_spBombingFly);
+    EXPECT_EQ(fly.GetBombingHeight(), 300.0f);
+    EXPECT_EQ(fly.GetWantedSpeed(), 100.0f);
+    EXPECT_EQ(bomber.GetOrders().m_spBombingRun->GetState(), COrder::STATE_RUNNING);
+}
+
+// Under the ace-attack lock an enemy plane's bullet joins the ace attack's attacker list.
+TEST_F(CPilotObjectAttacksTest, TheAceAttackHearsOfThePlanesThatHitIt)
+{
+    CTestPlane& plane = FlyingPlane(1, OrvexVector3f(0.0f, 0.0f, 800.0f));
+    CTestPlane& target = FlyingPlane(8, OrvexVector3f(1000.0f, 0.0f, 800.0f), ECS_ENEMY);
+    CTestPlane& other = FlyingPlane(8, OrvexVector3f(0.0f, 1000.0f, 800.0f), ECS_ENEMY);
+    CAIPlaneController& pilot = PilotOf(plane);
+    pilot.OrderAceAttack(&target, false);
+    auto& ace = dynamic_cast<CAceAttackOrder_PP&>(*pilot.GetOrders().m_spAceAttack);
+    ASSERT_EQ(ace.GetTarget(), &target);
+    GameObjectsTest::CFakeWeapon weapon(&other);
+    GameObjectsTest::CFakeBullet bullet(&weapon, EBT_MACHINEGUN, 1.0f, 0.0f);
+    plane.GetBulletCreatedEvent().Fire(&bullet);
+    EXPECT_EQ(ace.GetAttackers().size(), 2u);
+}

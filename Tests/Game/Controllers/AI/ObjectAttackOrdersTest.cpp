@@ -1,0 +1,786 @@
+// The orders against objects, the ace attack and the bombing orders on a simulated plane over flat
+// ground at height 0: the flying attack's break-away, ramp and fire thresholds, the gun attack's
+// fire cone and run-out start, the ground kill that never ends, the torpedo's weapon choice and
+// drop window, the rocket attack's set-up and fire range, the round attack's circle, the ace
+// attack's phases by difficulty, its attacker list and threat scan, the bomb attack's drop by fall
+// time, the bombing run's predicted impact, the bombing fly order's pass and turn, and the dive
+// bomber's phases, release cone and siren.
+#include "Game/Controllers/AI/Orders_PP/AceAttackOrder.h"
+#include "Game/Controllers/AI/Orders_PP/ActionSet.h"
+#include "Game/Controllers/AI/Orders_PP/AttackOrderStatistics.h"
+#include "Game/Controllers/AI/Orders_PP/BombOrders.h"
+#include "Game/Controllers/AI/Orders_PP/GroundAttackOrders.h"
+#include "Game/GlobalData/BasePlaneConfig.h"
+#include "Game/GlobalData/DifficultySource.h"
+#include "Game/GlobalData/GlobalData.h"
+#include "Game/GlobalData/TerrainInfo.h"
+#include "Game/Objects/ObjectExtension/ObjectWithSound/SoundModels/PlaneSoundModel.h"
+#include "Game/Objects/Tracers/CollisionTracer.h"
+#include "Game/Objects/Weapons/Weapon.h"
+#include "Game/World/Physics/PhysXStaticCollision.h"
+#include "Game/World/Physics/VNPhysXManager.h"
+#include "Platform/Vision/Terrain/VisTerrain.h"
+#include "Platform/Win32/Rand.h"
+#include "Tests/Game/Controllers/AI/AIActionTestSupport.h"
+#include "Tests/Support/ReportCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace AIActionTest;
+
+namespace
+{
+float ObjectOrdersFlatGround(float, float, void*) { return 0.0f; }
+
+constexpr float STEP = 0.02f;
+constexpr int32_t AGAIN = COrder::SELECT_AGAIN;
+constexpr int32_t FINISHED = COrder::SELECT_FINISHED;
+
+// A target on the ground, on the water or in the air, placed by the test.
+class CTargetObject : public GameObjectsTest::CPartsObject
+{
+public:
+    explicit CTargetObject(int32_t eType = EOT_BUILDING) : CPartsObject(eType) {}
+    void Place(const OrvexVector3f& v) { SetPosition(v); }
+};
+
+// A simulated plane whose previous speed the test sets too.
+class CSpeedPlane : public CSimPlane
+{
+public:
+    void SetSpeeds(float fSpeed, float fPrevious)
+    {
+        SetSpeed(fSpeed);
+        m_fPreviousSpeed = fPrevious;
+    }
+};
+
+// A sound model that counts the siren's starts and stops.
+class CSirenSound : public CPlaneSoundModel
+{
+public:
+    explicit CSirenSound(IPlaneSoundOwner* pOwner) : CPlaneSoundModel(pOwner) {}
+    void StartSiren() override { ++m_iStarts; m_bOn = true; }
+    void StopSiren() override { ++m_iStops; m_bOn = false; }
+    int m_iStarts = 0;
+    int m_iStops = 0;
+    bool m_bOn = false;
+};
+
+int32_t DifficultyReaderValue = 1;
+int32_t ReadTestDifficulty() { return DifficultyReaderValue; }
+
+// Own plane (type 0: AI speeds 60 to 120, two gun mounts, a bomb rack, a torpedo and a rocket
+// rail) at 1000 over flat ground, nose along x, speed 100, with its action set.
+class CObjectOrdersTest : public CSimPlaneFixture
+{
+protected:
+    void SetUp() override
+    {
+        m_spPhysics = std::make_unique<CVNPhysXManager>();
+        VTerrainConfig config;
+        config.m_afOrigin[0] = -8000.0f;
+        config.m_afOrigin[1] = -8000.0f;
+        config.m_afOrigin[2] = 0.0f;
+        config.m_fSectorSize = 8000.0f;
+        config.m_iSectorsX = 2;
+        config.m_iSectorsY = 2;
+        config.m_iSamplesPerSector = 5;
+        VTerrainManager::CreateTerrain(config, &ObjectOrdersFlatGround, nullptr);
+        m_spTerrain = std::make_unique<CPhysXTerrainCollisionalObject>();
+        m_spTerrain->SetGroup(0x2);
+        CCollisionTracers::Create();
+        m_pRecord = CGlobalData::GetInstance()->m_gameData.GetBasePlaneConfig(0);
+        m_Saved = *m_pRecord;
+        m_pRecord->m_bPhysicalModelDataPresent = false;
+        m_pRecord->m_AIMotion.m_fEngineMinSpeed = 60.0f;
+        m_pRecord->m_AIMotion.m_fEngineMaxSpeed = 120.0f;
+        m_pRecord->m_AngularVelocity.m_vRates = OrvexVector3f(0.7f, 1.0f, 2.0f);
+        m_pRecord->m_AngularVelocity.m_fInertia = 2.0f;
+        m_pRecord->m_Weapons.m_Slots.Clear();
+        for (int i = 0; i < 5; ++i)
+        {
+            SWeaponSlotConfig slot;
+            slot.m_bGun = i < 2;
+            slot.m_bBomb = i == 2;
+            slot.m_bTorpedo = i == 3;
+            slot.m_bRocket = i == 4;
+            m_pRecord->m_Weapons.m_Slots.PushBack(slot);
+        }
+        m_spPlane->SetPlaneState(EPS_FLYING);
+        m_spPlane->SetSpeed(100.0f);
+        m_spSet = std::make_unique<CActionSet>(&m_Cockpit);
+        CAIAttackOrderCounter::Reset();
+        m_pOldReader = CDifficultySource::SetReader(&ReadTestDifficulty);
+        MsvcSrand(7);
+    }
+    void TearDown() override
+    {
+        CDifficultySource::SetReader(m_pOldReader);
+        *m_pRecord = m_Saved;
+        CGlobalData::GetInstance()->m_session.m_pTerrainInfo = nullptr;
+        CCollisionTracers::Destroy();
+        m_spTerrain.reset();
+        m_spPhysics.reset();
+        VTerrainManager::RemoveAllSectors();
+    }
+    // The plane's secondary weapons of these kinds with this many rounds each; the last current.
+    void Arm(std::initializer_list<int32_t> kinds, int iRounds)
+    {
+        int32_t iLast = EWT_NONE;
+        for (int32_t iKind : kinds)
+        {
+            const int32_t iMount = iKind == EWT_BOMB ? 2 : iKind == EWT_TORPEDO ? 3 : 4;
+            m_spPlane->QueueWeaponMount(iMount, iKind);
+            iLast = iKind;
+        }
+        // The description makes the queued weapons.
+        SInteractiveObjectDesc desc;
+        desc.m_eObjectType = EOT_PLANE;
+        desc.m_fHitPoints = desc.m_fMaxHitPoints = 100.0f;
+        m_spPlane->SetDescription(desc);
+        m_spPlane->SetPlaneState(EPS_FLYING);
+        for (int32_t iKind : kinds)
+            m_spPlane->GetWeapon(iKind)->SetAmmo(iRounds);
+        m_spPlane->ChangeSecondWeapon(iLast);
+    }
+    // Runs one button selection and its action; the button and state the cockpit got.
+    std::pair<int32_t, bool> Press(CBaseOrder& order, int32_t iLastResult)
+    {
+        m_Cockpit.m_iLastButton = -1;
+        CAction* pAction = order.SelectButtonAction(iLastResult);
+        if (pAction)
+            pAction->Execute(STEP);
+        return {m_Cockpit.m_iLastButton, m_Cockpit.m_bLastButtonState};
+    }
+    static OrvexVector3f TargetOf(CAction* pAction)
+    {
+        auto* pDirection = dynamic_cast<CDirectionSteerAction*>(pAction);
+        return pDirection ? pDirection->GetTarget() : OrvexVector3f(NAN, NAN, NAN);
+    }
+    static void ExpectNear(const OrvexVector3f& a, const OrvexVector3f& b, float fTolerance, const std::string& sCase)
+    {
+        EXPECT_NEAR(a.x, b.x, fTolerance) << sCase;
+        EXPECT_NEAR(a.y, b.y, fTolerance) << sCase;
+        EXPECT_NEAR(a.z, b.z, fTolerance) << sCase;
+    }
+    // A point at the distance from the plane's start, the angle (degrees) to the left of its nose.
+    static OrvexVector3f Off(float fDistance, float fDegrees, float fDz = 0.0f)
+    {
+        const float a = fDegrees * PI / 180.0f;
+        return START + OrvexVector3f(fDistance * std::cos(a), fDistance * std::sin(a), fDz);
+    }
+
+    std::unique_ptr<CVNPhysXManager> m_spPhysics;
+    std::unique_ptr<CPhysXTerrainCollisionalObject> m_spTerrain;
+    SBasePlaneConfig* m_pRecord = nullptr;
+    SBasePlaneConfig m_Saved;
+    std::unique_ptr<CActionSet> m_spSet;
+    CDifficultySource::Reader m_pOldReader = nullptr;
+};
+} // namespace
+
+// --- Flying attack -----------------------------------------------------------------------------
+
+// Aimed straight at the target the plane breaks away below 100, flying away below 200 (or 300 when
+// behind); the break-away point is the target mirrored through the plane at the target's height.
+TEST_F(CObjectOrdersTest, FlyingAttackBreaksAwayByDistanceAndAim)
+{
+    struct SCase
+    {
+        const char* m_szCase;
+        float m_fDistance;
+        float m_fDegrees;
+        bool m_bBreak;
+    };
+    const SCase aCases[] = {
+        {"aimed at 99", 99.0f, 0.0f, true},
+        {"aimed at 100", 100.0f, 0.0f, false},
+        {"120 degrees off at 150", 150.0f, 120.0f, true},
+        {"behind at 299", 299.0f, 100.0f, true},
+        {"behind at 301", 301.0f, 100.0f, false},
+    };
+    for (const SCase& c : aCases)
+    {
+        CTargetObject balloon(EOT_AIRVEHICLE);
+        balloon.Place(Off(c.m_fDistance, c.m_fDegrees));
+        CFlyingAttackOrder_PP order(&m_Cockpit, m_spSet.get());
+        order.Init(&balloon);
+        order.SelectButtonAction(FINISHED);
+        order.SelectThrottleAction(FINISHED);
+        CAction* pSteer = order.SelectSteerAction(FINISHED);
+        OrvexVector3f vMirror = START * 2.0f - balloon.GetGlobalPosition();
+        vMirror.z = balloon.GetGlobalPosition().z;
+        if (c.m_bBreak)
+            ExpectNear(TargetOf(pSteer), vMirror, 0.01f, c.m_szCase);
+        else if (pSteer != &m_spSet->Aim())
+            ExpectNear(TargetOf(pSteer), balloon.GetGlobalPosition(), 0.01f, c.m_szCase);
+    }
+}
+
+// The ramp gives 30 at 200 with speeds 60 to 120; the guns fire at 799 with cosine 0.96, not at 800
+// nor at 0.94; state 2 below 400 and 1 once the target is destroyed.
+TEST_F(CObjectOrdersTest, FlyingAttackRampFireAndState)
+{
+    CTargetObject balloon(EOT_AIRVEHICLE);
+    balloon.Place(Off(200.0f, 60.0f));
+    CFlyingAttackOrder_PP order(&m_Cockpit, m_spSet.get());
+    order.Init(&balloon);
+    order.SelectButtonAction(FINISHED);
+    order.SelectThrottleAction(FINISHED);
+    EXPECT_NEAR(order.GetAimCosine(), 0.5f, 1e-4f);
+    EXPECT_NEAR(order.GetTargetSpeed(), 30.0f, 0.01f);
+
+    struct SCase
+    {
+        float m_fDistance;
+        float m_fCosine;
+        bool m_bFire;
+    };
+    for (const SCase& c : {SCase{799.0f, 0.96f, true}, SCase{800.0f, 0.96f, false}, SCase{700.0f, 0.94f, false}})
+    {
+        balloon.Place(Off(c.m_fDistance, std::acos(c.m_fCosine) * 180.0f / PI));
+        order.SelectThrottleAction(FINISHED);
+        const auto pressed = Press(order, FINISHED);
+        EXPECT_EQ(pressed.first, CB_PRIMARY_FIRE);
+        EXPECT_EQ(pressed.second, c.m_bFire) << c.m_fDistance << " " << c.m_fCosine;
+    }
+    for (const auto& row : {std::pair<float, int32_t>{399.0f, COrder::STATE_SIGNAL}, {400.0f, COrder::STATE_RUNNING}})
+    {
+        balloon.Place(Off(row.first, 0.0f));
+        order.SelectThrottleAction(FINISHED);
+        EXPECT_EQ(order.GetState(), row.second) << row.first;
+    }
+    balloon.SetDestroyed(true);
+    EXPECT_EQ(order.GetState(), COrder::STATE_FINISHED);
+    EXPECT_EQ(CAIAttackOrderCounter::Get().m_iFlying, 1);
+}
+
+// --- Gun attack and ground kill ----------------------------------------------------------------
+
+// Over its target at 550 the plane fires with the aim cosine 0.995, not at 0.99.
+TEST_F(CObjectOrdersTest, GroundAttackFiresInItsConeWithinSixHundred)
+{
+    for (const auto& row : {std::pair<float, bool>{0.995f, true}, {0.99f, false}})
+    {
+        CTargetObject bunker;
+        const float fDrop = 550.0f * std::tan(std::acos(row.first));
+        bunker.Place(START + OrvexVector3f(550.0f, 0.0f, -fDrop));
+        CGroundAttackOrder_PP order(&m_Cockpit, m_spSet.get());
+        order.Init(&bunker);
+        const auto pressed = Press(order, FINISHED);
+        EXPECT_EQ(pressed.first, CB_PRIMARY_FIRE);
+        EXPECT_EQ(pressed.second, row.second) << row.first;
+        EXPECT_NEAR(order.GetDistance(), 550.0f, 0.01f) << "horizontal";
+    }
+}
+
+// Low over the ground the ground ratio is a danger: at 599 from the target it starts a run-out,
+// at 600 the plane only climbs; both steer straight up and draw a new run-out distance.
+TEST_F(CObjectOrdersTest, GroundAttackDangerStartsARunOutOnlyWithinSixHundred)
+{
+    for (const auto& row : {std::pair<float, bool>{599.0f, true}, {600.0f, false}})
+    {
+        m_spPlane->Place(OrvexVector3f(0.0f, 0.0f, 40.0f));
+        CTargetObject bunker;
+        bunker.Place(OrvexVector3f(row.first, 0.0f, 0.0f));
+        CGroundAttackOrder_PP order(&m_Cockpit, m_spSet.get());
+        order.Init(&bunker);
+        order.SelectButtonAction(FINISHED);
+        order.SelectThrottleAction(AGAIN); // the obstacle probe
+        order.SelectThrottleAction(AGAIN); // the ground ratio
+        ASSERT_GT(order.GetDanger(), 0.0f);
+        CAction* pSteer = order.SelectSteerAction(FINISHED);
+        EXPECT_EQ(order.IsRunningOut(), row.second) << row.first;
+        ExpectNear(TargetOf(pSteer), OrvexVector3f(0.0f, 0.0f, 1040.0f), 0.01f, "straight up");
+        EXPECT_GE(order.GetRunOutDistance(), 700.0f);
+        EXPECT_LE(order.GetRunOutDistance(), 900.0f);
+    }
+}
+
+// 300 above the ground, over the descend height (200 without a terrain), the plane descends to
+// 100 above the target.
+TEST_F(CObjectOrdersTest, GroundAttackDescendsToTheAttackHeightFirst)
+{
+    m_spPlane->Place(OrvexVector3f(0.0f, 0.0f, 300.0f));
+    CTargetObject bunker;
+    bunker.Place(OrvexVector3f(2000.0f, 0.0f, 5.0f));
+    CGroundAttackOrder_PP order(&m_Cockpit, m_spSet.get());
+    order.Init(&bunker);
+    order.SelectButtonAction(FINISHED);
+    EXPECT_EQ(order.GetDescendHeight(), 200.0f);
+    CAction* pSteer = order.SelectSteerAction(FINISHED);
+    ASSERT_EQ(pSteer, &m_spSet->SetAltitude());
+    EXPECT_NEAR(m_spSet->SetAltitude().GetAltitude(), 105.0f, 1e-3f);
+}
+
+// The ground kill never ends, not even with its target destroyed, and steers the ace aim at its
+// aim point.
+TEST_F(CObjectOrdersTest, GroundKillNeverReportsFinished)
+{
+    CTargetObject bunker;
+    bunker.Place(Off(500.0f, 0.0f, -900.0f));
+    CGroundKillOrder_PP order(&m_Cockpit, m_spSet.get());
+    order.Init(&bunker);
+    order.SetKillAimPoint(1.0f, 2.0f, 3.0f, 1.0f);
+    bunker.SetDestroyed(true);
+    EXPECT_EQ(order.GetState(), COrder::STATE_RUNNING);
+    CAction* pSteer = order.SelectSteerAction(FINISHED);
+    ASSERT_EQ(pSteer, &m_spSet->AceAim());
+    ASSERT_NE(m_spSet->AceAim().GetAimPoint(), nullptr);
+    EXPECT_EQ(m_spSet->AceAim().GetAimPoint()->z, 3.0f);
+    CGroundAttackOrder_PP attack(&m_Cockpit, m_spSet.get());
+    attack.Init(&bunker);
+    EXPECT_EQ(attack.GetState(), COrder::STATE_FINISHED) << "the gun attack ends";
+}
+
+// --- Torpedo -----------------------------------------------------------------------------------
+
+// With bombs selected button 4 is pressed at each timed re-evaluation (released at the others)
+// until the torpedo is selected; then, level and aligned, button 1 drops within 500 and not at
+// 501, never banked; with the last torpedo gone the plane has dropped.
+TEST_F(CObjectOrdersTest, TorpedoSelectsItsWeaponAndDropsInItsWindow)
+{
+    Arm({EWT_TORPEDO, EWT_BOMB}, 1);
+    CTargetObject ship(EOT_SHIP);
+    ship.Place(Off(499.0f, 0.0f));
+    CTorpedoAttackOrder_PP order(&m_Cockpit, m_spSet.get());
+    order.Init(&ship);
+    EXPECT_EQ(order.GetAttackHeight(), 50.0f);
+    EXPECT_EQ(Press(order, FINISHED), (std::pair<int32_t, bool>{CB_NEXT_WEAPON, false}));
+    EXPECT_EQ(Press(order, AGAIN), (std::pair<int32_t, bool>{CB_NEXT_WEAPON, true}));
+    EXPECT_EQ(Press(order, AGAIN), (std::pair<int32_t, bool>{CB_NEXT_WEAPON, true})) << "until selected";
+    m_spPlane->ChangeSecondWeapon(EWT_TORPEDO);
+
+    ship.Place(Off(501.0f, 0.0f));
+    EXPECT_EQ(Press(order, AGAIN), (std::pair<int32_t, bool>{CB_NEXT_WEAPON, true}))
+        << "out of range: the button action as it was";
+    m_spPlane->Place(START, OrvexVector3f(1.0f, 0.0f, 0.0f), OrvexVector3f(0.0f, -0.5f, 1.0f));
+    ship.Place(Off(400.0f, 0.0f));
+    EXPECT_EQ(Press(order, AGAIN), (std::pair<int32_t, bool>{CB_SECONDARY_FIRE, false})) << "banked";
+    m_spPlane->Place(START);
+    EXPECT_EQ(Press(order, AGAIN), (std::pair<int32_t, bool>{CB_SECONDARY_FIRE, true}));
+    EXPECT_FALSE(order.HasDropped()) << "a torpedo is still aboard";
+    m_spPlane->GetWeapon(EWT_TORPEDO)->SetAmmo(0);
+    EXPECT_EQ(Press(order, AGAIN), (std::pair<int32_t, bool>{CB_SECONDARY_FIRE, true}));
+    EXPECT_TRUE(order.HasDropped());
+    EXPECT_EQ(Press(order, AGAIN), (std::pair<int32_t, bool>{CB_SECONDARY_FIRE, false}));
+}
+
+// --- Rockets -----------------------------------------------------------------------------------
+
+// Begun 400 away the rocket attack flies past: 600 beyond the target and 300 above it, shifted
+// by 50 to 100 in x and y.
+TEST_F(CObjectOrdersTest, RocketAttackBegunCloseFliesPastFirst)
+{
+    CTargetObject bunker;
+    bunker.Place(Off(400.0f, 0.0f, -995.0f));
+    CRocketAttackOrder_PP order(&m_Cockpit, m_spSet.get());
+    order.Init(&bunker);
+    EXPECT_EQ(order.SelectSteerAction(FINISHED), &m_spSet->Aim());
+    EXPECT_EQ(order.GetPhase(), CRocketAttackOrder_PP::PHASE_FLY_PAST);
+    const OrvexVector3f d = order.GetWayPoint() - bunker.GetGlobalPosition();
+    EXPECT_GE(d.x, 650.0f);
+    EXPECT_LE(d.x, 700.0f);
+    EXPECT_GE(d.y, 50.0f);
+    EXPECT_LE(d.y, 100.0f);
+    EXPECT_NEAR(d.z, 300.0f, 1e-3f);
+
+    // Begun 600 away: straight to an approach point 350 to 450 short of the target, 300 above.
+    bunker.Place(Off(600.0f, 0.0f, -995.0f));
+    order.Init(&bunker);
+    order.SelectSteerAction(FINISHED);
+    EXPECT_EQ(order.GetPhase(), CRocketAttackOrder_PP::PHASE_APPROACH);
+    const OrvexVector3f a = order.GetWayPoint() - bunker.GetGlobalPosition();
+    EXPECT_LE(a.x, -350.0f);
+    EXPECT_GE(a.x, -450.0f);
+    EXPECT_NEAR(a.z, 300.0f, 1e-3f);
+
+    // At the approach point with it 40 degrees off the nose: set up again, the steering unchanged.
+    order.SetWayPoint(Off(100.0f, 40.0f));
+    EXPECT_EQ(order.SelectSteerAction(FINISHED), order.GetSteerAction());
+    EXPECT_EQ(order.GetPhase(), CRocketAttackOrder_PP::PHASE_SET_UP);
+}
+
+// Rockets fire only on timed re-evaluations, only with rockets selected and only nearer than 500.
+TEST_F(CObjectOrdersTest, RocketsFireOnlySelectedTimedAndWithinFiveHundred)
+{
+    Arm({EWT_BOMB, EWT_ROCKET}, 4);
+    m_spPlane->SetSpeed(0.0f);
+    CTargetObject bunker;
+    bunker.Place(Off(499.0f, 0.0f));
+    CRocketAttackOrder_PP order(&m_Cockpit, m_spSet.get());
+    order.Init(&bunker);
+    EXPECT_EQ(Press(order, FINISHED), (std::pair<int32_t, bool>{CB_NEXT_WEAPON, false}));
+    EXPECT_EQ(Press(order, AGAIN), (std::pair<int32_t, bool>{CB_SECONDARY_FIRE, true}));
+    bunker.Place(Off(500.0f, 0.0f));
+    EXPECT_EQ(Press(order, AGAIN), (std::pair<int32_t, bool>{CB_SECONDARY_FIRE, false})) << "squared 250000";
+    bunker.Place(Off(499.0f, 0.0f));
+    m_spPlane->ChangeSecondWeapon(EWT_BOMB);
+    EXPECT_EQ(Press(order, AGAIN), (std::pair<int32_t, bool>{CB_NEXT_WEAPON, true}));
+}
+
+// --- Round attack ------------------------------------------------------------------------------
+
+// Begun 800 from the target the plane circles it at 800 wherever it moves, one radian ahead on
+// the side the target lay on, and touches no button.
+TEST_F(CObjectOrdersTest, RoundAttackCirclesAtItsStartRadiusAndPressesNothing)
+{
+    CTargetObject truck(EOT_VEHICLE);
+    truck.Place(Off(800.0f, 90.0f, -1000.0f)); // on the left, the lateral axis' side
+    CRoundGroundTurretAttackOrder_PP order(&m_Cockpit, m_spSet.get());
+    order.Init(&truck);
+    EXPECT_NEAR(order.GetRadius(), std::sqrt(800.0f * 800.0f + 1000.0f * 1000.0f), 0.1f);
+    EXPECT_TRUE(order.GetSide());
+    EXPECT_EQ(order.SelectButtonAction(AGAIN), &m_spSet->DoNothing());
+    truck.Place(OrvexVector3f(300.0f, 1000.0f, 0.0f));
+    CAction* pSteer = order.SelectSteerAction(FINISHED);
+    ASSERT_EQ(pSteer, &m_spSet->CircleTurn());
+    const OrvexVector3f vPoint = TargetOf(pSteer);
+    const OrvexVector3f d = vPoint - truck.GetGlobalPosition();
+    EXPECT_NEAR(std::sqrt(d.x * d.x + d.y * d.y), order.GetRadius() * std::sin(1.0f) / std::sin(1.0f), order.GetRadius() * 0.6f);
+    EXPECT_EQ(m_Cockpit.m_iButtonWrites, 0);
+}
+
+// --- Ace attack --------------------------------------------------------------------------------
+
+// Phase lengths by difficulty: the first tick only counts down, the second enters the turning
+// phase for the drawn length (the entering tick included); a hit by the target cuts it to the
+// hit cut; hunting lasts the hunting length.
+TEST_F(CObjectOrdersTest, AceAttackPhasesFollowTheDifficultyTable)
+{
+    struct SCase
+    {
+        int32_t m_iDifficulty;
+        int m_iTurnMin, m_iTurnMax, m_iHunting, m_iHitCut;
+        bool m_bRockets;
+    };
+    for (const SCase& c : {SCase{0, 19, 28, 16, 9, false}, SCase{1, 10, 28, 31, 6, false}, SCase{2, 10, 19, 46, 3, true}})
+    {
+        DifficultyReaderValue = c.m_iDifficulty;
+        CSimPlane target;
+        target.Place(Off(3000.0f, 0.0f, 500.0f));
+        CAceAttackOrder_PP order(&m_Cockpit, m_spSet.get());
+        order.Init(&target);
+        EXPECT_EQ(order.AreRocketsAllowed(), c.m_bRockets);
+        order.SelectSteerAction(AGAIN);
+        EXPECT_FALSE(order.IsTurning()) << "the first tick counts down";
+        // Ticks after which the order turns, then ticks after which it hunts.
+        int iTurning = 0;
+        for (order.SelectSteerAction(AGAIN); order.IsTurning() && iTurning < 100; order.SelectSteerAction(AGAIN))
+            ++iTurning;
+        EXPECT_GE(iTurning, c.m_iTurnMin) << c.m_iDifficulty;
+        EXPECT_LE(iTurning, c.m_iTurnMax) << c.m_iDifficulty;
+        int iHunting = 1;
+        for (order.SelectSteerAction(AGAIN); !order.IsTurning() && iHunting < 100; order.SelectSteerAction(AGAIN))
+            ++iHunting;
+        EXPECT_EQ(iHunting, c.m_iHunting) << c.m_iDifficulty;
+        order.AddAttacker(&target);
+        EXPECT_LE(order.GetPhaseCounter(), c.m_iHitCut) << "a hit by the target while turning";
+    }
+    DifficultyReaderValue = 1;
+}
+
+// Only planes join the attacker list, each once; a plane 180 away flying away at 150 threatens a
+// plane flying at 200, and a threatened plane never fires whatever its aim.
+TEST_F(CObjectOrdersTest, AceAttackListsPlanesOnlyAndThreatenedPlanesHoldFire)
+{
+    m_spPlane->SetSpeed(200.0f);
+    CSimPlane target;
+    target.SetSpeed(100.0f);
+    target.Place(Off(300.0f, 0.0f));
+    CAceAttackOrder_PP order(&m_Cockpit, m_spSet.get());
+    order.Init(&target);
+    CTargetObject turret(EOT_TURRET);
+    order.AddAttacker(&turret);
+    order.AddAttacker(&target);
+    EXPECT_EQ(order.GetAttackers().size(), 1u) << "the target alone";
+
+    CSimPlane chaser;
+    chaser.SetSpeed(150.0f);
+    chaser.Place(START + OrvexVector3f(0.0f, 180.0f, 0.0f), OrvexVector3f(0.0f, 1.0f, 0.0f)); // flying away
+    chaser.GetDesc().m_eObjectType = EOT_PLANE;
+    order.AddAttacker(&chaser);
+    EXPECT_EQ(order.GetAttackers().size(), 2u);
+    order.SelectThrottleAction(FINISHED);
+    const auto aimed = Press(order, FINISHED);
+    EXPECT_EQ(aimed, (std::pair<int32_t, bool>{CB_PRIMARY_FIRE, true})) << "not yet threatened";
+    order.SelectSteerAction(FINISHED);
+    EXPECT_TRUE(order.IsThreatened());
+    EXPECT_EQ(Press(order, FINISHED), (std::pair<int32_t, bool>{CB_PRIMARY_FIRE, false}));
+    // A destroyed attacker leaves the list at the next scan.
+    chaser.SetDestroyed(true);
+    order.SelectSteerAction(FINISHED);
+    EXPECT_EQ(order.GetAttackers().size(), 1u);
+    EXPECT_FALSE(order.IsThreatened());
+    // The target destroyed, no player hunted: the order ends.
+    target.SetDestroyed(true);
+    EXPECT_EQ(order.GetState(), COrder::STATE_FINISHED);
+}
+
+// --- Bomb attack -------------------------------------------------------------------------------
+
+// 200 above the point at 100: the bombs drop once the horizontal distance is below about 639;
+// banked or inverted never.
+TEST_F(CObjectOrdersTest, BombAttackDropsByFallTimeLevelOnly)
+{
+    struct SCase
+    {
+        const char* m_szCase;
+        float m_fDistance;
+        OrvexVector3f m_vUp;
+        bool m_bDrop;
+    };
+    const SCase aCases[] = {
+        {"638", 638.0f, OrvexVector3f(0.0f, 0.0f, 1.0f), true},
+        {"640", 640.0f, OrvexVector3f(0.0f, 0.0f, 1.0f), false},
+        {"banked", 500.0f, OrvexVector3f(0.0f, -0.5f, 1.0f), false},
+        {"inverted", 500.0f, OrvexVector3f(0.0f, 0.0f, -1.0f), false},
+    };
+    Arm({EWT_BOMB}, 2);
+    for (const SCase& c : aCases)
+    {
+        m_spPlane->Place(START, OrvexVector3f(1.0f, 0.0f, 0.0f), c.m_vUp);
+        CTargetObject bunker;
+        bunker.Place(START + OrvexVector3f(c.m_fDistance, 0.0f, -200.0f));
+        CBombAttackOrder_PP order(&m_Cockpit, m_spSet.get());
+        order.Init(&bunker);
+        order.SelectSteerAction(AGAIN); // the target ahead beyond the run-out distance: a new pass
+        ASSERT_FALSE(order.IsRunningOut()) << c.m_szCase;
+        const auto pressed = Press(order, AGAIN);
+        EXPECT_EQ(pressed.first, CB_SECONDARY_FIRE) << c.m_szCase;
+        EXPECT_EQ(pressed.second, c.m_bDrop) << c.m_szCase;
+    }
+}
+
+// A plane target at 10 leads the approach point by 36.4 along its course, 130 above it.
+TEST_F(CObjectOrdersTest, BombAttackLeadsAMovingTargetByItsCourse)
+{
+    CSimPlane plane;
+    plane.SetSpeed(10.0f);
+    plane.Place(OrvexVector3f(2000.0f, 0.0f, 0.0f), OrvexVector3f(0.0f, 1.0f, 0.0f));
+    ExpectNear(ComputeBombLead(plane), OrvexVector3f(0.0f, 36.4f, 0.0f), 1e-3f, "lead");
+    CBombAttackOrder_PP order(&m_Cockpit, m_spSet.get());
+    order.Init(&plane);
+    ExpectNear(order.GetApproachPoint(), OrvexVector3f(2000.0f, 36.4f, 130.0f), 1e-3f, "approach");
+    CTargetObject bunker;
+    ExpectNear(ComputeBombLead(bunker), OrvexVector3f(0.0f, 0.0f, 0.0f), 0.0f, "a building stands");
+}
+
+// --- Bombing run -------------------------------------------------------------------------------
+
+// 300 above the target flying level at 100 under gravity -9.8, the bomb falls sqrt(600 / 9.8) s
+// and lands about 782 ahead; the release is held between about 682 and 882 short of the target.
+TEST_F(CObjectOrdersTest, BombingRunReleasesWhenThePredictedImpactIsWithinOneHundred)
+{
+    const OrvexVector3f I = CBombingRunOrder_PP::PredictImpact(START, OrvexVector3f(1.0f, 0.0f, 0.0f), 100.0f,
+                                                               START.z - 300.0f, -9.8f);
+    EXPECT_NEAR(I.x, 100.0f * std::sqrt(600.0f / 9.8f), 0.1f);
+    EXPECT_NEAR(I.z, START.z - 300.0f, 0.01f);
+
+    auto spPlane = std::make_unique<CSpeedPlane>();
+    CSimCockpit cockpit(*spPlane);
+    CActionSet set(&cockpit);
+    spPlane->SetPlaneState(EPS_FLYING);
+    spPlane->SetSpeeds(100.0f, 100.0f);
+    spPlane->Place(START);
+    CGlobalData::GetInstance()->m_physicsData.m_fGravity = -9.8f;
+    CBombingRunOrder_PP order(&cockpit, &set);
+    CTargetObject bunker;
+    order.Init(&bunker);
+    EXPECT_EQ(order.SelectThrottleAction(AGAIN), order.GetButtonAction()) << "the throttle is never set";
+    // Without bombs selected the run only asks for the next weapon.
+    cockpit.m_iLastButton = -1;
+    order.SelectButtonAction(AGAIN)->Execute(STEP);
+    EXPECT_EQ(cockpit.m_iLastButton, CB_NEXT_WEAPON);
+    EXPECT_TRUE(cockpit.m_bLastButtonState);
+    spPlane->QueueWeaponMount(2, EWT_BOMB);
+    SInteractiveObjectDesc desc;
+    desc.m_eObjectType = EOT_PLANE;
+    desc.m_fHitPoints = desc.m_fMaxHitPoints = 100.0f;
+    spPlane->SetDescription(desc);
+    spPlane->SetPlaneState(EPS_FLYING);
+    spPlane->SetSpeeds(100.0f, 100.0f);
+    spPlane->GetWeapon(EWT_BOMB)->SetAmmo(4);
+    struct SCase
+    {
+        float m_fShort;
+        bool m_bRelease;
+    };
+    for (const SCase& c : {SCase{680.0f, false}, SCase{684.0f, true}, SCase{782.0f, true}, SCase{880.0f, true},
+                           SCase{884.0f, false}})
+    {
+        bunker.Place(START + OrvexVector3f(c.m_fShort, 0.0f, -300.0f));
+        order.SelectButtonAction(AGAIN)->Execute(STEP);
+        EXPECT_EQ(cockpit.m_iLastButton, CB_SECONDARY_FIRE) << c.m_fShort;
+        EXPECT_EQ(cockpit.m_bLastButtonState, c.m_bRelease) << c.m_fShort;
+    }
+    // The slower of the two speeds counts.
+    spPlane->SetSpeeds(100.0f, 80.0f);
+    bunker.Place(START + OrvexVector3f(782.0f, 0.0f, -300.0f));
+    order.SelectButtonAction(AGAIN)->Execute(STEP);
+    EXPECT_FALSE(cockpit.m_bLastButtonState) << "at 80 the bomb lands about 626 ahead";
+    CGlobalData::GetInstance()->m_physicsData.SetDefaults();
+}
+
+// The bombing fly order reports 2 only after a turn: lined up from the start it passes over the
+// target reporting 0, turns round and reports 2 once it faces the target again.
+TEST_F(CObjectOrdersTest, BombingFlyReportsPassedOnlyAfterATurn)
+{
+    CTargetObject bunker;
+    bunker.Place(OrvexVector3f(1500.0f, 0.0f, 0.0f));
+    m_spPlane->Place(OrvexVector3f(0.0f, 0.0f, 300.0f));
+    CBombingFlyOrder_PP order(&m_Cockpit, m_spSet.get());
+    order.StartBombingFly(&bunker, 300.0f, 100.0f);
+    bool bPassedOver = false;
+    bool bTurned = false;
+    float t = 0.0f;
+    for (; t < 200.0f && order.GetState() != COrder::STATE_SIGNAL; t += STEP)
+    {
+        order.UpdateActions(STEP, 7);
+        m_Cockpit.Fly(STEP);
+        bPassedOver = bPassedOver || m_spPlane->GetGlobalPosition().x > 1500.0f;
+        bTurned = bTurned || order.IsTurning();
+        if (!bTurned)
+            EXPECT_EQ(order.GetState(), COrder::STATE_RUNNING);
+    }
+    EXPECT_TRUE(bPassedOver);
+    EXPECT_TRUE(bTurned);
+    EXPECT_EQ(order.GetState(), COrder::STATE_SIGNAL) << t;
+    EXPECT_GT(DirectionCosine(m_spPlane->Attitude().m_vForward, bunker.GetGlobalPosition() - m_spPlane->GetGlobalPosition()),
+              0.2f)
+        << "facing the target";
+}
+
+// The two missions without danger checks are found by their script path whatever its separators
+// and case; the fly-to kind's Init is reported as the wrong one.
+TEST_F(CObjectOrdersTest, BombingFlyKnowsTheMissionsWithoutDangerChecks)
+{
+    STerrainInfo terrain;
+    CGlobalData::GetInstance()->m_session.m_pTerrainInfo = &terrain;
+    for (const auto& row : {std::pair<const char*, bool>{"Scripts\\Britain_MS_03.lua", true},
+                            {"scripts/russia_ms_05.lua", true},
+                            {"Scripts\\Britain_MS_00.lua", false}})
+    {
+        terrain.m_sMissionScript = row.first;
+        CBombingFlyOrder_PP order(&m_Cockpit, m_spSet.get());
+        EXPECT_EQ(order.IsMissionWithoutDangerChecks(), row.second) << row.first;
+    }
+    CReportCapture reports;
+    CBombingFlyOrder_PP order(&m_Cockpit, m_spSet.get());
+    order.Init(1.0f, 2.0f, 3.0f, 1.0f, 90.0f, true);
+    EXPECT_TRUE(reports.Contains("wrong Init"));
+    EXPECT_EQ(order.GetWantedSpeed(), 90.0f);
+}
+
+// --- Dive bombing ------------------------------------------------------------------------------
+
+// Begun 400 from the target the plane runs out to about 600 ahead of it and 245 above, shifted by
+// 50 to 100; begun farther it climbs straight to 350 above the target.
+TEST_F(CObjectOrdersTest, DiveBomberRunsOutOrClimbsByItsStartDistance)
+{
+    CTargetObject truck(EOT_VEHICLE);
+    truck.Place(OrvexVector3f(400.0f, 0.0f, 0.0f));
+    CDiveBombingAttackOrder_PP order(&m_Cockpit, m_spSet.get());
+    order.Init(&truck);
+    EXPECT_EQ(order.SelectSteerAction(FINISHED), &m_spSet->AceAim());
+    EXPECT_EQ(order.GetPhase(), CDiveBombingAttackOrder_PP::PHASE_RUN_OUT);
+    const OrvexVector3f d = order.GetWayPoint() - truck.GetGlobalPosition();
+    EXPECT_GE(d.x, 650.0f);
+    EXPECT_LE(d.x, 700.0f);
+    EXPECT_GE(d.y, 50.0f);
+    EXPECT_LE(d.y, 100.0f);
+    EXPECT_NEAR(d.z, 245.0f, 1e-3f);
+
+    truck.Place(OrvexVector3f(501.0f, 0.0f, 0.0f));
+    order.Init(&truck);
+    order.SelectSteerAction(FINISHED);
+    EXPECT_EQ(order.GetPhase(), CDiveBombingAttackOrder_PP::PHASE_CLIMB);
+    ExpectNear(order.GetWayPoint(), OrvexVector3f(501.0f, 0.0f, 350.0f), 1e-3f, "over the target");
+}
+
+// Within 250 of the point 350 above the target the dive starts with the siren, aiming 200 above
+// the target 50 towards the plane; the bombs drop only in the dive with the nose within 0.98 of
+// the target; within 20 of the dive point the plane pulls out and the siren stops; a pull-up
+// near the ground interrupts the dive with the siren still on.
+TEST_F(CObjectOrdersTest, DiveBomberDivesWithTheSirenAndReleasesInTheCone)
+{
+    auto* pSound = new CSirenSound(m_spPlane.get());
+    m_spPlane->CBasePlane::CSoundExtension::SetModel(pSound);
+    Arm({EWT_BOMB}, 3);
+    CTargetObject truck(EOT_VEHICLE);
+    truck.Place(OrvexVector3f(0.0f, 0.0f, 600.0f));
+    m_spPlane->Place(OrvexVector3f(-100.0f, 0.0f, 1100.0f), OrvexVector3f(1.0f, 0.0f, -1.0f));
+    CDiveBombingAttackOrder_PP order(&m_Cockpit, m_spSet.get());
+    order.Init(&truck);
+    order.SetPhase(CDiveBombingAttackOrder_PP::PHASE_CLIMB);
+    EXPECT_EQ(Press(order, AGAIN), (std::pair<int32_t, bool>{CB_SECONDARY_FIRE, false})) << "not diving";
+    CAction* pSteer = order.SelectSteerAction(FINISHED);
+    EXPECT_EQ(order.GetPhase(), CDiveBombingAttackOrder_PP::PHASE_DIVE);
+    EXPECT_EQ(pSound->m_iStarts, 1);
+    ExpectNear(TargetOf(pSteer), OrvexVector3f(-50.0f, 0.0f, 800.0f), 1e-3f, "the dive point");
+
+    // In the dive: the nose on the target releases, 15 degrees off keeps the last state.
+    m_spPlane->Place(OrvexVector3f(-100.0f, 0.0f, 1100.0f), OrvexVector3f(0.2f, 0.0f, -1.0f));
+    EXPECT_EQ(Press(order, AGAIN), (std::pair<int32_t, bool>{CB_SECONDARY_FIRE, true}));
+    m_spPlane->Place(OrvexVector3f(-100.0f, 0.0f, 1100.0f), OrvexVector3f(0.5f, 0.0f, -1.0f));
+    EXPECT_EQ(Press(order, AGAIN), (std::pair<int32_t, bool>{CB_SECONDARY_FIRE, true}))
+        << "outside the cone the button keeps its last state";
+
+    // Near the ground the plane pulls up; the dive and its siren go on.
+    m_spPlane->Place(OrvexVector3f(-100.0f, 0.0f, 90.0f), OrvexVector3f(1.0f, 0.0f, 0.0f));
+    ExpectNear(TargetOf(order.SelectSteerAction(FINISHED)), OrvexVector3f(-100.0f, 0.0f, 100.0f), 1e-3f, "pull-up");
+    EXPECT_EQ(order.GetPhase(), CDiveBombingAttackOrder_PP::PHASE_DIVE);
+    EXPECT_TRUE(pSound->m_bOn);
+
+    m_spPlane->Place(OrvexVector3f(-60.0f, 0.0f, 810.0f), OrvexVector3f(1.0f, 0.0f, -1.0f));
+    m_spPlane->GetWeapon(EWT_BOMB)->SetAmmo(1);
+    order.SelectButtonAction(FINISHED);
+    EXPECT_EQ(order.SelectSteerAction(FINISHED), order.GetSteerAction());
+    EXPECT_EQ(order.GetPhase(), CDiveBombingAttackOrder_PP::PHASE_START);
+    EXPECT_EQ(pSound->m_iStops, 1);
+    EXPECT_EQ(order.GetDives(), 1);
+    EXPECT_EQ(CAIAttackOrderCounter::Get().m_iDiveBombsReleased, 2);
+    truck.SetEnabled(false);
+    EXPECT_EQ(order.GetState(), COrder::STATE_FINISHED);
+}
+
+// --- Degenerate records ------------------------------------------------------------------------
+
+// A loaded record with rates of 0 and a maximum speed below the minimum is made safe and reported
+// once for its plane type.
+TEST_F(CObjectOrdersTest, DegenerateRecordsAreClampedAndReportedOnce)
+{
+    m_pRecord->m_bLoaded = true;
+    m_pRecord->m_AngularVelocity.m_vRates = OrvexVector3f(0.0f, -1.0f, 0.0f);
+    m_pRecord->m_AngularVelocity.m_fInertia = NAN;
+    m_pRecord->m_AIMotion.m_fEngineMinSpeed = 80.0f;
+    m_pRecord->m_AIMotion.m_fEngineMaxSpeed = 40.0f;
+    CReportCapture reports;
+    const SOrderPlaneRecord record = GetSafeOrderPlaneRecord(*m_spPlane);
+    EXPECT_EQ(record.m_fYawRate, 0.01f);
+    EXPECT_EQ(record.m_fPitchRate, 0.01f);
+    EXPECT_EQ(record.m_fInertia, 0.01f);
+    EXPECT_EQ(record.m_fMinSpeed, 80.0f);
+    EXPECT_EQ(record.m_fMaxSpeed, 80.0f);
+    EXPECT_TRUE(reports.Contains("are not usable"));
+    const size_t uReports = reports.Count();
+    GetSafeOrderPlaneRecord(*m_spPlane);
+    EXPECT_EQ(reports.Count(), uReports) << "once per plane type";
+    // Flown with it, the look-ahead and the throttle stay finite.
+    CTargetObject bunker;
+    bunker.Place(Off(2000.0f, 0.0f, -1000.0f));
+    CFlyingAttackOrder_PP order(&m_Cockpit, m_spSet.get());
+    order.Init(&bunker);
+    for (int i = 0; i < 20; ++i)
+    {
+        order.UpdateActions(STEP, 7);
+        m_Cockpit.Fly(STEP);
+    }
+    EXPECT_TRUE(std::isfinite(m_Cockpit.m_fRequestedThrottle));
+}
