@@ -47,6 +47,13 @@ class CTargetObject : public GameObjectsTest::CPartsObject
 public:
     explicit CTargetObject(int32_t eType = EOT_BUILDING) : CPartsObject(eType) {}
     void Place(const OrvexVector3f& v) { SetPosition(v); }
+    // Its course along the horizontal direction.
+    void Face(const OrvexVector3f& vForward)
+    {
+        const OrvexVector3f f = Unit(vForward);
+        const OrvexVector3f l = Unit(OrvexVector3f(0.0f, 0.0f, 1.0f).Cross(f));
+        SetOrientation(OrvexMatrix3x3::FromColumns(f, l, f.Cross(l)));
+    }
 };
 
 // A simulated plane whose previous speed the test sets too.
@@ -783,4 +790,159 @@ TEST_F(CObjectOrdersTest, DegenerateRecordsAreClampedAndReportedOnce)
         m_Cockpit.Fly(STEP);
     }
     EXPECT_TRUE(std::isfinite(m_Cockpit.m_fRequestedThrottle));
+}
+
+// --- Thresholds and counts ---------------------------------------------------------------------
+
+// The flying attack's speed: a target heading at the plane within 1600 asks for the maximum, at
+// 1601 beside the plane the minimum; within 400 of a target heading at it, aimed, the plane climbs
+// straight up.
+TEST_F(CObjectOrdersTest, FlyingAttackHeadOnSpeedAndClimb)
+{
+    CTargetObject balloon(EOT_AIRVEHICLE);
+    CFlyingAttackOrder_PP order(&m_Cockpit, m_spSet.get());
+    order.Init(&balloon);
+    for (const auto& row : {std::pair<float, float>{1600.0f, 120.0f}, {1601.0f, 60.0f}})
+    {
+        balloon.Place(Off(row.first, 90.0f));
+        balloon.Face(OrvexVector3f(0.0f, -1.0f, 0.0f));
+        order.SelectButtonAction(FINISHED);
+        order.SelectThrottleAction(FINISHED);
+        EXPECT_EQ(order.GetTargetSpeed(), row.second) << row.first;
+    }
+    balloon.Place(Off(300.0f, 0.0f));
+    balloon.Face(OrvexVector3f(-1.0f, 0.0f, 0.0f));
+    order.SelectButtonAction(FINISHED);
+    order.SelectThrottleAction(FINISHED);
+    ExpectNear(TargetOf(order.SelectSteerAction(FINISHED)), START + OrvexVector3f(0.0f, 0.0f, 1e6f), 1.0f, "climb");
+}
+
+// The gun attack probes for obstacles without the drop on a run at the target within 700, with it
+// farther away: 40 above flat ground the dropped probe finds the ground.
+TEST_F(CObjectOrdersTest, GroundAttackProbesWithoutTheDropOnItsRun)
+{
+    for (const auto& row : {std::pair<float, bool>{600.0f, false}, {800.0f, true}})
+    {
+        m_spPlane->Place(OrvexVector3f(0.0f, 0.0f, 40.0f));
+        CTargetObject bunker;
+        bunker.Place(OrvexVector3f(row.first, 0.0f, 0.0f));
+        CGroundAttackOrder_PP order(&m_Cockpit, m_spSet.get());
+        order.Init(&bunker);
+        order.SelectButtonAction(FINISHED);
+        order.SelectThrottleAction(AGAIN);
+        EXPECT_EQ(order.GetDanger() > 0.0f, row.second) << row.first;
+    }
+}
+
+// Every order counts its task once, at its first button selection after Init.
+TEST_F(CObjectOrdersTest, EachOrderCountsItsTaskOnceAtItsFirstStep)
+{
+    CTargetObject bunker;
+    bunker.Place(Off(3000.0f, 0.0f, -995.0f));
+    CSimPlane target;
+    target.Place(Off(3000.0f, 0.0f));
+    SAIAttackOrderCounts& counts = CAIAttackOrderCounter::Get();
+    struct SCase
+    {
+        std::unique_ptr<CBaseOrder> m_spOrder;
+        int64_t* m_piCount;
+    };
+    std::vector<SCase> vCases;
+    vCases.push_back({std::make_unique<CFlyingAttackOrder_PP>(&m_Cockpit, m_spSet.get()), &counts.m_iFlying});
+    vCases.push_back({std::make_unique<CGroundAttackOrder_PP>(&m_Cockpit, m_spSet.get()), &counts.m_iGround});
+    vCases.push_back({std::make_unique<CGroundKamikazeOrder_PP>(&m_Cockpit, m_spSet.get()), &counts.m_iGroundKamikazes});
+    vCases.push_back({std::make_unique<CTorpedoAttackOrder_PP>(&m_Cockpit, m_spSet.get()), &counts.m_iTorpedo});
+    vCases.push_back({std::make_unique<CRocketAttackOrder_PP>(&m_Cockpit, m_spSet.get()), &counts.m_iRocket});
+    vCases.push_back({std::make_unique<CRoundGroundTurretAttackOrder_PP>(&m_Cockpit, m_spSet.get()), &counts.m_iRound});
+    vCases.push_back({std::make_unique<CBombAttackOrder_PP>(&m_Cockpit, m_spSet.get()), &counts.m_iBomb});
+    vCases.push_back({std::make_unique<CBombingRunOrder_PP>(&m_Cockpit, m_spSet.get()), &counts.m_iBombingRuns});
+    vCases.push_back({std::make_unique<CDiveBombingAttackOrder_PP>(&m_Cockpit, m_spSet.get()), &counts.m_iDiveBombing});
+    for (SCase& c : vCases)
+    {
+        auto& order = dynamic_cast<CGroundAttackOrder&>(*c.m_spOrder);
+        order.Init(&bunker);
+        order.SelectButtonAction(AGAIN);
+        order.SelectButtonAction(AGAIN);
+        EXPECT_EQ(*c.m_piCount, 1) << c.m_spOrder->GetSteerAction();
+    }
+    CAceAttackOrder_PP ace(&m_Cockpit, m_spSet.get());
+    ace.Init(&target);
+    ace.SelectButtonAction(AGAIN);
+    ace.SelectButtonAction(AGAIN);
+    EXPECT_EQ(counts.m_iAce, 1);
+    EXPECT_EQ(CAIAttackOrderCounter::Describe(),
+              "AI attack orders: flying 1, ground 1 (0 bursts, 0 run-outs), torpedo 1, rocket 1, round 1, ace 1, bomb 1, "
+              "bombing run 1 (0 released), dive bombing 1 (0 dives, 0 released)");
+}
+
+// The ace's steering: a danger with no previous one climbs to a finite point far above; threats
+// are steered from by the mean of their terms (the target's term raised above it below the combat
+// floor); an unthreatened hunter more than 500 away aims while the aim cosine is above -0.5.
+TEST_F(CObjectOrdersTest, AceAttackSteersFromDangerAndThreats)
+{
+    m_spPlane->SetSpeed(200.0f);
+    CSimPlane target;
+    target.SetSpeed(100.0f);
+    // Behind the plane, heading at it, below the combat floor of 100.
+    m_spPlane->Place(OrvexVector3f(0.0f, 0.0f, 50.0f));
+    target.Place(OrvexVector3f(-300.0f, 0.0f, 50.0f));
+    CAceAttackOrder_PP order(&m_Cockpit, m_spSet.get());
+    order.Init(&target);
+    ExpectNear(TargetOf(order.SelectSteerAction(FINISHED)), OrvexVector3f(-200.0f, 0.0f, 100.0f), 1e-3f, "the target");
+    EXPECT_TRUE(order.IsThreatened());
+
+    target.Place(Off(600.0f, 100.0f));
+    m_spPlane->Place(START);
+    order.Init(&target);
+    order.SelectThrottleAction(FINISHED);
+    order.SelectButtonAction(FINISHED);
+    ASSERT_LT(order.GetAimCosine(), 0.0f);
+    EXPECT_EQ(order.SelectSteerAction(FINISHED), &m_spSet->Aim());
+
+    // Diving at the ground: the first danger climbs to a finite point.
+    m_spPlane->Place(OrvexVector3f(0.0f, 0.0f, 100.0f), OrvexVector3f(1.0f, 0.0f, -1.0f));
+    order.SelectThrottleAction(AGAIN);
+    const OrvexVector3f vClimb = TargetOf(order.SelectSteerAction(FINISHED));
+    EXPECT_TRUE(std::isfinite(vClimb.z));
+    EXPECT_GT(vClimb.z, 1e5f);
+}
+
+// Out of the pass and low, the bomb attack climbs to 180 above the target; the bombing fly order
+// releases the guns and leaves a throttle outside its mask alone.
+TEST_F(CObjectOrdersTest, BombAttackClimbsOutAndTheBombingFlyKeepsItsHands)
+{
+    CTargetObject bunker;
+    bunker.Place(OrvexVector3f(3000.0f, 0.0f, 20.0f));
+    m_spPlane->Place(OrvexVector3f(0.0f, 0.0f, 120.0f));
+    CBombAttackOrder_PP order(&m_Cockpit, m_spSet.get());
+    order.Init(&bunker);
+    ASSERT_EQ(order.SelectSteerAction(FINISHED), &m_spSet->SetAltitude());
+    EXPECT_EQ(m_spSet->SetAltitude().GetAltitude(), 200.0f);
+    m_spPlane->Place(OrvexVector3f(0.0f, 0.0f, 140.0f));
+    EXPECT_EQ(order.SelectSteerAction(FINISHED), order.GetSteerAction()) << "high enough: the steering kept";
+
+    CBombingFlyOrder_PP fly(&m_Cockpit, m_spSet.get());
+    fly.StartBombingFly(&bunker, 300.0f, 100.0f);
+    EXPECT_EQ(Press(fly, AGAIN), (std::pair<int32_t, bool>{CB_PRIMARY_FIRE, false}));
+    EXPECT_EQ(fly.SelectThrottleAction(COrder::SELECT_OUTSIDE_MASK), fly.GetThrottleAction());
+    EXPECT_EQ(fly.SelectThrottleAction(AGAIN), &m_spSet->ReachSpeed());
+}
+
+// A loaded record whose speeds are equal is usable as it is: nothing is reported.
+TEST_F(CObjectOrdersTest, ARecordWithEqualSpeedsIsNotReported)
+{
+    // A type of its own: each type is reported once at most.
+    SBasePlaneConfig* pRecord = CGlobalData::GetInstance()->m_gameData.GetBasePlaneConfig(9);
+    const SBasePlaneConfig saved = *pRecord;
+    pRecord->m_bLoaded = true;
+    pRecord->m_AngularVelocity.m_vRates = OrvexVector3f(0.7f, 1.0f, 2.0f);
+    pRecord->m_AngularVelocity.m_fInertia = 2.0f;
+    pRecord->m_AIMotion.m_fEngineMinSpeed = 90.0f;
+    pRecord->m_AIMotion.m_fEngineMaxSpeed = 90.0f;
+    CSimPlane plane(9);
+    CReportCapture reports;
+    const SOrderPlaneRecord record = GetSafeOrderPlaneRecord(plane);
+    EXPECT_EQ(record.m_fMaxSpeed, 90.0f);
+    EXPECT_EQ(reports.Count(), 0u);
+    *pRecord = saved;
 }
