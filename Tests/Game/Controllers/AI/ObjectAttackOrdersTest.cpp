@@ -946,3 +946,58 @@ TEST_F(CObjectOrdersTest, ARecordWithEqualSpeedsIsNotReported)
     EXPECT_EQ(reports.Count(), 0u);
     *pRecord = saved;
 }
+
+// The flying attack climbs straight up from a danger; the gun attack aims at where a moving
+// target will be (its lead for the guns' bullets), not where it was given; a low kamikaze with its
+// target far behind turns at the side point 50 above the target.
+TEST_F(CObjectOrdersTest, ClimbsLeadsAndSidePoints)
+{
+    CTargetObject balloon(EOT_AIRVEHICLE);
+    balloon.Place(Off(3000.0f, 0.0f));
+    CFlyingAttackOrder_PP flying(&m_Cockpit, m_spSet.get());
+    flying.Init(&balloon);
+    m_spPlane->Place(OrvexVector3f(0.0f, 0.0f, 300.0f), OrvexVector3f(1.0f, 0.0f, -1.0f));
+    flying.SelectThrottleAction(AGAIN);
+    ASSERT_GT(flying.GetDanger(), 0.0f);
+    const OrvexVector3f vClimb = TargetOf(flying.SelectSteerAction(FINISHED));
+    EXPECT_EQ(vClimb.x, 0.0f);
+    EXPECT_EQ(vClimb.y, 0.0f);
+    EXPECT_GT(vClimb.z, 1e4f);
+
+    float(&afGun)[DIFFICULTIES_COUNT][CPhysicsData::WEAPON_VALUES_COUNT] =
+        CGlobalData::GetInstance()->m_physicsData.m_afWeapons[EWT_MACHINEGUN];
+    for (auto& afValues : afGun)
+        afValues[CPhysicsData::WV_BULLET_SPEED] = 800.0f;
+    m_spPlane->Place(OrvexVector3f(0.0f, 0.0f, 150.0f));
+    CSimPlane taxiing;
+    taxiing.SetSpeed(40.0f);
+    taxiing.Place(OrvexVector3f(400.0f, 0.0f, 0.0f), OrvexVector3f(0.0f, 1.0f, 0.0f));
+    CGroundAttackOrder_PP attack(&m_Cockpit, m_spSet.get());
+    attack.Init(&taxiing);
+    attack.SelectButtonAction(FINISHED);
+    ASSERT_EQ(attack.SelectSteerAction(FINISHED), &m_spSet->Aim());
+    const OrvexVector3f vLed = attack.GetTargetAimPoint();
+    EXPECT_GT(vLed.y, taxiing.GetGlobalPosition().y + 1.0f);
+    ExpectNear(*m_spSet->Aim().GetAimPoint(), vLed, 1e-3f, "led");
+    CGlobalData::GetInstance()->m_physicsData.SetDefaults();
+
+    m_spPlane->Place(OrvexVector3f(0.0f, 0.0f, 40.0f), OrvexVector3f(1.0f, 0.0f, 0.2f));
+    CTargetObject bunker;
+    bunker.Place(OrvexVector3f(-1100.0f, 0.0f, -20.0f));
+    CGroundKamikazeOrder_PP kamikaze(&m_Cockpit, m_spSet.get());
+    kamikaze.Init(&bunker);
+    kamikaze.SelectButtonAction(AGAIN);
+    kamikaze.SelectThrottleAction(FINISHED);
+    const OrvexVector3f vSide = TargetOf(kamikaze.SelectSteerAction(FINISHED));
+    EXPECT_FALSE(kamikaze.IsDirect());
+    EXPECT_NEAR(vSide.z, 30.0f, 1e-3f);
+    EXPECT_GT(std::fabs(vSide.y), 900.0f) << "1000 beside the plane";
+
+    // The torpedo plane likewise, 50 above a ship far behind.
+    CTargetObject ship(EOT_SHIP);
+    ship.Place(OrvexVector3f(-1100.0f, 0.0f, 0.0f));
+    CTorpedoAttackOrder_PP torpedo(&m_Cockpit, m_spSet.get());
+    torpedo.Init(&ship);
+    torpedo.SelectButtonAction(FINISHED);
+    EXPECT_NEAR(TargetOf(torpedo.SelectSteerAction(FINISHED)).z, 50.0f, 1e-3f);
+}
