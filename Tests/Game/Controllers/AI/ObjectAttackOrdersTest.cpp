@@ -654,7 +654,9 @@ TEST_F(CObjectOrdersTest, BombingFlyReportsPassedOnlyAfterATurn)
         bPassedOver = bPassedOver || m_spPlane->GetGlobalPosition().x > 1500.0f;
         bTurned = bTurned || order.IsTurning();
         if (!bTurned)
+        {
             EXPECT_EQ(order.GetState(), COrder::STATE_RUNNING);
+        }
     }
     EXPECT_TRUE(bPassedOver);
     EXPECT_TRUE(bTurned);
