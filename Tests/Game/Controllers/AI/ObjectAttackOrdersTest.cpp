@@ -284,7 +284,9 @@ TEST_F(CObjectOrdersTest, GroundAttackFiresInItsConeWithinSixHundred)
         EXPECT_EQ(pressed.first, CB_PRIMARY_FIRE);
         EXPECT_EQ(pressed.second, row.second) << row.first;
         EXPECT_NEAR(order.GetDistance(), 550.0f, 0.01f) << "horizontal";
+        Press(order, FINISHED);
     }
+    EXPECT_EQ(CAIAttackOrderCounter::Get().m_iGroundBursts, 1) << "a burst is the guns pressed after a release";
 }
 
 // Low over the ground the ground ratio is a danger: at 599 from the target it starts a run-out,
@@ -377,6 +379,8 @@ TEST_F(CObjectOrdersTest, TorpedoSelectsItsWeaponAndDropsInItsWindow)
     EXPECT_EQ(Press(order, AGAIN), (std::pair<int32_t, bool>{CB_SECONDARY_FIRE, true}));
     EXPECT_TRUE(order.HasDropped());
     EXPECT_EQ(Press(order, AGAIN), (std::pair<int32_t, bool>{CB_SECONDARY_FIRE, false}));
+    order.Init(&ship);
+    EXPECT_FALSE(order.HasDropped()) << "a new task";
 }
 
 // --- Rockets -----------------------------------------------------------------------------------
@@ -661,6 +665,7 @@ TEST_F(CObjectOrdersTest, BombingFlyReportsPassedOnlyAfterATurn)
     EXPECT_TRUE(bPassedOver);
     EXPECT_TRUE(bTurned);
     EXPECT_EQ(order.GetState(), COrder::STATE_SIGNAL) << t;
+    EXPECT_FALSE(order.IsTurning()) << "lined up again";
     EXPECT_GT(DirectionCosine(m_spPlane->Attitude().m_vForward, bunker.GetGlobalPosition() - m_spPlane->GetGlobalPosition()),
               0.2f)
         << "facing the target";
@@ -1002,4 +1007,110 @@ TEST_F(CObjectOrdersTest, ClimbsLeadsAndSidePoints)
     torpedo.Init(&ship);
     torpedo.SelectButtonAction(FINISHED);
     EXPECT_NEAR(TargetOf(torpedo.SelectSteerAction(FINISHED)).z, 50.0f, 1e-3f);
+}
+
+// The remaining steering rules: the ace's head-on guard (the target's turning rate widens it),
+// its threat term above the combat floor and its level turn; the flying attack's full speed when
+// aimed beyond 800 / 3; the bomb attack's soft turn and its climb to 150 when a new task finds it
+// running out; the bombing fly order's line over the target; the kamikaze's climb, its direct
+// flag and its aim.
+TEST_F(CObjectOrdersTest, TheRemainingSteeringRules)
+{
+    // Ace: head-on at 200, the target turning at (0, 2, 2): the guard steers past its tail.
+    CSimPlane target;
+    target.SetSpeed(100.0f);
+    target.Place(Off(200.0f, 0.0f), OrvexVector3f(-1.0f, 0.0f, 0.0f));
+    target.SetRates(OrvexVector3f(0.0f, 2.0f, 2.0f));
+    CAceAttackOrder_PP ace(&m_Cockpit, m_spSet.get());
+    ace.Init(&target);
+    ace.SelectThrottleAction(FINISHED);
+    ExpectNear(TargetOf(ace.SelectSteerAction(FINISHED)), Off(700.0f, 0.0f), 1e-2f, "head-on guard");
+    target.SetRates(OrvexVector3f(0.0f, 0.0f, 0.0f));
+    EXPECT_NE(TargetOf(ace.SelectSteerAction(FINISHED)).x, Off(700.0f, 0.0f).x) << "no turning: no guard at 200";
+    // The target behind and above the floor: its term is lowered by half its speed.
+    target.Place(START - OrvexVector3f(300.0f, 0.0f, 0.0f));
+    ace.Init(&target);
+    ExpectNear(TargetOf(ace.SelectSteerAction(FINISHED)), START + OrvexVector3f(-200.0f, 0.0f, -50.0f), 1e-3f, "above");
+    // Two ticks enter the turning phase: a level turn, the point at the plane's height.
+    target.Place(Off(3000.0f, 0.0f));
+    ace.Init(&target);
+    ace.SelectSteerAction(AGAIN);
+    CAction* pTurn = ace.SelectSteerAction(AGAIN);
+    ASSERT_TRUE(ace.IsTurning());
+    EXPECT_EQ(TargetOf(pTurn).z, START.z);
+
+    // Flying attack aimed at 300: the maximum.
+    CTargetObject balloon(EOT_AIRVEHICLE);
+    balloon.Place(Off(300.0f, 0.0f));
+    CFlyingAttackOrder_PP flying(&m_Cockpit, m_spSet.get());
+    flying.Init(&balloon);
+    flying.SelectButtonAction(FINISHED);
+    flying.SelectThrottleAction(FINISHED);
+    EXPECT_EQ(flying.GetTargetSpeed(), 120.0f);
+
+    // Bomb attack: the target behind at the start: the soft turn, level, 130 over the target.
+    CTargetObject bunker;
+    bunker.Place(START - OrvexVector3f(300.0f, 0.0f, 100.0f));
+    CBombAttackOrder_PP bomb(&m_Cockpit, m_spSet.get());
+    bomb.Init(&bunker);
+    ASSERT_EQ(bomb.SelectSteerAction(AGAIN), &bomb.GetTurnAction());
+    EXPECT_TRUE(bomb.GetTurnAction().IsLevelling());
+    ExpectNear(bomb.GetTurnAction().GetTarget(), bunker.GetGlobalPosition() + OrvexVector3f(0.0f, 0.0f, 130.0f), 1e-3f,
+               "turn");
+    // Ahead: a pass; behind again: running out within the drawn distance; a new task there climbs.
+    bunker.Place(START + OrvexVector3f(300.0f, 0.0f, -100.0f));
+    bomb.SelectSteerAction(AGAIN);
+    ASSERT_FALSE(bomb.IsRunningOut());
+    bunker.Place(START - OrvexVector3f(300.0f, 0.0f, 100.0f));
+    bomb.SelectSteerAction(AGAIN);
+    ASSERT_TRUE(bomb.IsRunningOut());
+    bomb.Init(&bunker);
+    ASSERT_EQ(bomb.SelectSteerAction(AGAIN), &m_spSet->SetAltitude());
+    EXPECT_EQ(m_spSet->SetAltitude().GetAltitude(), START.z - 100.0f + 150.0f);
+
+    // Bombing fly: just past the target the plane flies on 1000 ahead at the bombing height.
+    m_spPlane->Place(OrvexVector3f(100.0f, 0.0f, 300.0f));
+    CTargetObject depot;
+    CBombingFlyOrder_PP fly(&m_Cockpit, m_spSet.get());
+    fly.StartBombingFly(&depot, 250.0f, 100.0f);
+    ExpectNear(TargetOf(fly.SelectSteerAction(FINISHED)), OrvexVector3f(1100.0f, 0.0f, 250.0f), 1e-3f, "over");
+    // A danger climbs; the fly-to kind's start clears the climb, so the next selection climbs again.
+    m_spPlane->Place(OrvexVector3f(0.0f, 0.0f, 100.0f), OrvexVector3f(1.0f, 0.0f, -1.0f));
+    ExpectNear(TargetOf(fly.SelectSteerAction(AGAIN)), OrvexVector3f(0.0f, 0.0f, 1100.0f), 1e-3f, "climb");
+    fly.Init(0.0f, 0.0f, 0.0f, 1.0f, 100.0f, true);
+    ExpectNear(TargetOf(fly.SelectSteerAction(FINISHED)), OrvexVector3f(0.0f, 0.0f, 1100.0f), 1e-3f, "climb again");
+
+    // Kamikaze diving at the ground with the target far: a finite climb.
+    CTargetObject tank(EOT_VEHICLE);
+    tank.Place(OrvexVector3f(3000.0f, 0.0f, 0.0f));
+    CGroundKamikazeOrder_PP kamikaze(&m_Cockpit, m_spSet.get());
+    kamikaze.Init(&tank);
+    kamikaze.SelectThrottleAction(AGAIN);
+    const OrvexVector3f vClimb = TargetOf(kamikaze.SelectSteerAction(FINISHED));
+    EXPECT_TRUE(std::isfinite(vClimb.z));
+    EXPECT_GT(vClimb.z, 1e5f);
+    // Low over the ground (40) with the target below it: high above the ground the plane goes
+    // direct; back low and beyond the run-out distance it is not direct any more.
+    CTargetObject pit;
+    pit.Place(OrvexVector3f(-1100.0f, 0.0f, -20.0f));
+    CGroundKamikazeOrder_PP low(&m_Cockpit, m_spSet.get());
+    m_spPlane->Place(OrvexVector3f(0.0f, 0.0f, 60.0f), OrvexVector3f(1.0f, 0.0f, 0.2f));
+    low.Init(&pit);
+    low.SelectButtonAction(AGAIN);
+    low.SelectThrottleAction(FINISHED);
+    low.SelectSteerAction(FINISHED);
+    EXPECT_TRUE(low.IsDirect());
+    m_spPlane->Place(OrvexVector3f(0.0f, 0.0f, 40.0f), OrvexVector3f(1.0f, 0.0f, 0.2f));
+    low.SelectSteerAction(FINISHED);
+    EXPECT_FALSE(low.IsDirect());
+    // Within 1000, not aligned: the aim action at the target.
+    m_spSet->Aim().SetTarget(nullptr, true);
+    pit.Place(OrvexVector3f(900.0f, 300.0f, -20.0f));
+    m_spPlane->Place(OrvexVector3f(0.0f, 0.0f, 40.0f));
+    low.Init(&pit);
+    low.SelectButtonAction(AGAIN);
+    low.SelectThrottleAction(FINISHED);
+    ASSERT_EQ(low.SelectSteerAction(FINISHED), &m_spSet->Aim());
+    ASSERT_NE(m_spSet->Aim().GetAimPoint(), nullptr);
+    ExpectNear(*m_spSet->Aim().GetAimPoint(), pit.GetGlobalPosition(), 1e-3f, "aim");
 }
