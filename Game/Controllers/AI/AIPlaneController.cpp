@@ -142,6 +142,7 @@ void CAIPlaneController::MakeOrders()
     m_Orders.m_aspAerobatic[2] = std::make_unique<CInnerLoopOrder_AL>(pCockpit, pSet);
     m_Orders.m_aspAerobatic[3] = std::make_unique<COuterLoopOrder_AL>(pCockpit, pSet);
     m_Orders.m_spBasicEvade = std::make_unique<CSimplEvade_AL>(pCockpit, pSet);
+    MakeMovementOrders();
     SetFlyBackManoeuvre(std::make_unique<CFlyBackOrder_AL>(pCockpit, pSet, this));
 }
 
@@ -422,7 +423,7 @@ void CAIPlaneController::GroundUpdate(float fDeltaTime)
                     m_pParkingPoint->SetOccupant(pPlane);
                 return;
             }
-            // The ground movement order taxis to the parking point at speed 10.
+            InitTaxiToParking();
             pRunning = m_Orders.m_spGroundMovement.get();
             m_iPhase = 2;
             break;
@@ -455,8 +456,7 @@ void CAIPlaneController::GroundUpdate(float fDeltaTime)
             if (!m_pTakeOffBoundary)
                 return;
             m_pRunway->SetOccupant(pPlane);
-            // The prepare-to-take-off order lines up towards the boundary's end at speed 50, the
-            // ground movement order taxis to its start at speed 10.
+            InitTaxiToRunway();
             m_iPhase = 3;
             break;
         case 3:
@@ -477,8 +477,7 @@ void CAIPlaneController::GroundUpdate(float fDeltaTime)
             }
             break;
         case 1:
-            // The start order runs along the boundary the plane lined up on (not the runway's
-            // first one).
+            StartTakeOffRun();
             if (m_pRunway)
                 m_pRunway->ClearOccupant();
             m_iPhase = 0;
@@ -587,7 +586,8 @@ CBaseOrder* CAIPlaneController::DispatchLand()
     m_pRunway = pFound;
     m_pRunway->SetOccupant(GetOwnPlane());
     m_iPhase = 0;
-    // The land order is started with the runway.
+    if (!StartLanding())
+        return DispatchPatrol(m_Orders.m_spPatrolFlyTo.get(), false);
     return m_Orders.m_spLand.get();
 }
 
@@ -623,8 +623,7 @@ CBaseOrder* CAIPlaneController::Dispatch(int32_t& iType, float fDeltaTime, bool 
         if (m_fAttackMaxTime != 0.0f || PilotUnitRandom() < m_fAttackProbability)
             return m_Orders.m_spAttack.get();
         m_fAttackClock = 0.0f;
-        // The simple evade (an order kind of its own) would run against the target here.
-        return m_Orders.m_spSimpleEvade.get();
+        return StartSimpleEvade();
     case EPOT_KILL:
         if (pTargetPlane && pTargetPlane->GetPlaneState().m_iState != EPS_FLYING &&
             pTargetPlane->GetPlaneState().m_iState != EPS_FALLING)

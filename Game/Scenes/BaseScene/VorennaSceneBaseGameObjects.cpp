@@ -6,6 +6,7 @@
 #include "Game/Controllers/AI/AIPlaneController.h"
 #include "Game/Controllers/AI/Orders_PP/Action.h"
 #include "Game/Controllers/AI/Orders_PP/AIClock.h"
+#include "Game/Controllers/AI/Orders_PP/MovementOrderStatistics.h"
 #include "Game/Controllers/AI/Orders_PP/OrderStatistics.h"
 #include "Game/Controllers/PlaneControllerManager.h"
 #include "Game/GlobalData/GlobalData.h"
@@ -389,6 +390,7 @@ void CVorennaSceneBaseGameObjects::Init()
         return;
     CAIActionCounter::Reset();
     CAIOrderCounter::Reset();
+    CAIMovementOrderCounter::Reset();
     CAIClock::StartMission();
     CreateDefaultBoxes();
     CreateSceneObjects();
@@ -720,6 +722,8 @@ std::vector<std::string> CVorennaSceneBaseGameObjects::DescribeWhatMoved() const
     vLines.push_back(CAIActionCounter::Describe());
     // How the AI pilots' plane orders were used.
     vLines.push_back(CAIOrderCounter::Describe());
+    // How their movement orders and evasive manoeuvres were used.
+    vLines.push_back(CAIMovementOrderCounter::Describe());
     return vLines;
 }
 

@@ -52,6 +52,10 @@ public:
     // Wrapped into [-pi, pi]; a negative angle is stored as angle + pi against the opposite side.
     void SetAngle(float fAngle) override;
     int32_t Execute(float fDeltaTime) override;
+    // The angle (radians) within which the bank counts as reached, after SetAngle (which sets
+    // 0.05 degrees).
+    void SetAngleTolerance(float fTolerance) { m_fAngleTolerance = fTolerance; }
+    float GetAngleTolerance() const { return m_fAngleTolerance; }
     float GetBankAngle() const { return m_fBankAngle; }
     int8_t GetSideSign() const { return m_iSideSign; }
 

@@ -975,6 +975,11 @@ TEST_F(CAIPilotTest, SecondaryOrdersAvoidanceAndTheBombingPassEnd)
     pilot.Update(0.05f);
     EXPECT_EQ(pilot.GetSecondaryOrderType(), EPOT_KEEP_ALIVE);
 
+    // An avoid-collision order that reports itself done at once: the avoidance ends in the next
+    // frame.
+    auto spAvoid = std::make_unique<CFakeOrder>(&plane, pilot.GetActionSet());
+    spAvoid->m_iState = COrder::STATE_FINISHED;
+    pilot.GetOrders().m_spAvoidCollision = std::move(spAvoid);
     pilot.StartAvoidCollision(&other, 2500.0f);
     EXPECT_TRUE(pilot.IsAvoiding());
     EXPECT_EQ(pilot.GetEffectiveType(), EPOT_AVOID);
