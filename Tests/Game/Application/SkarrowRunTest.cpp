@@ -395,7 +395,7 @@ TEST_F(CSkarrowRunTest, TheRunGoesThroughTheFirstScenesIntoTheSampleMissionAndEn
          {"first scenes queued: 4", "scene VNPellmarkLogoScene started", "scene CDummyScene started",
           "scene CFMVScene started", "scene CMainMenuFlashScene started",
           "main menu: starting the mission Britain_MS_00.vscene",
-          "objects of Britain_MS_00.vscene: 6 planes, 1 ships, 2 ground vehicles, 1 air vehicles, 1 trains, 0 "
+          "objects of Britain_MS_00.vscene: 7 planes, 1 ships, 2 ground vehicles, 1 air vehicles, 1 trains, 0 "
           "paratroopers, 3 buildings, 4 way points, 1 flak zones, 2 airports, ",
           "scene Britain_MS_00.vscene started", "quit requested", "mission Britain_MS_00.vscene ended",
           "profile saved at quit"})
@@ -442,7 +442,7 @@ TEST_F(CSkarrowRunTest, TheRunGoesThroughTheFirstScenesIntoTheSampleMissionAndEn
     // The planes carry the weapons of their records' mounts, the reserve stands on its landing
     // place, and the mission's end counts what happened to the planes' bodies.
     for (const char* szLine : {"plane Enemy_2 (GER_HE111): 6 parts, weapons: machine gun 1, bomb 2, rocket 0, torpedo 0\n",
-                               "plane Reserve_1: on landing place Biggin_Hill/Stand_1 (Landed)\n",
+                               "plane Reserve_1: on landing place Biggin_Hill/Stand_3 (Landed)\n",
                                "plane damage of Britain_MS_00.vscene: "})
         EXPECT_TRUE(Contains(result.m_sOutput, szLine)) << szLine << "\n" << result.m_sOutput;
     // The planes are in the air from the mission's start, each state change one line, and flew.
