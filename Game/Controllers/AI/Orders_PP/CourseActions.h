@@ -94,6 +94,7 @@ public:
     // The level flag is ignored.
     void SetTarget(float x, float y, float z, float w, bool bLevel) override;
     int32_t Execute(float fDeltaTime) override;
+    const OrvexVector3f& GetTarget() const { return m_vTarget; }
 
 private:
     OrvexVector3f m_vTarget; // (0, 0, 0, 1)

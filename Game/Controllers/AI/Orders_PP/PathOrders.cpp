@@ -42,7 +42,9 @@ CAction* SelectRouteThrottle(CActionSet& set, CAction* pCurrent, const CBasePlan
         set.ReachSpeed().SetSpeed(fSpeed + fObstacle * fMinSpeed);
         return &set.ReachSpeed();
     }
-    if (iLastResult != COrder::SELECT_FINISHED)
+    // A channel without an action yet gets one: keeping "the current action" would leave the
+    // throttle unset for the whole route.
+    if (iLastResult != COrder::SELECT_FINISHED && pCurrent)
         return pCurrent;
     if (plane.GetPlaneSpeed() == fSpeed)
     {
