@@ -562,33 +562,37 @@ CBaseOrder* CAIPlaneController::DispatchLand()
     }
     if (m_pRunway)
         return m_Orders.m_spLand.get();
-    // The landing place: the airport's first runway that no plane occupies.
-    IAirport::IRunway* pFound = nullptr;
-    for (int i = 0; i < m_pAirport->GetRunwaysCount() && !pFound; ++i)
-        if (IAirport::IRunway* pRunway = m_pAirport->GetRunway(i))
-            if (!pRunway->IsOccupied())
-                pFound = pRunway;
-    if (pFound && pFound->GetBoundaries().GetCount() == 0)
+    // The landing place: the airport's first runway that no plane occupies and the land order
+    // can land on; a runway without a boundary has no approach and is passed over (the first
+    // such runway said once).
+    bool bBareSeen = false;
+    for (int i = 0; i < m_pAirport->GetRunwaysCount(); ++i)
     {
-        // A runway without a boundary has no approach: it is not held, the plane keeps circling.
-        if (m_pReportedRunway != pFound)
+        IAirport::IRunway* pRunway = m_pAirport->GetRunway(i);
+        if (!pRunway || pRunway->IsOccupied())
+            continue;
+        if (pRunway->GetBoundaries().GetCount() == 0)
         {
-            m_pReportedRunway = pFound;
-            const OrvexString sName = pFound->GetName();
-            ORVEX_REPORT_BAD_INPUT("CAIPlaneController::Dispatch", m_pAirport->GetName().GetBuffer(),
-                                   "runway \"%s\" has no runway boundary; %s keeps circling instead of landing",
-                                   sName.GetBuffer(), GetPlaneName());
+            const bool bFirstBare = !bBareSeen;
+            bBareSeen = true;
+            if (bFirstBare && m_pReportedRunway != pRunway)
+            {
+                m_pReportedRunway = pRunway;
+                const OrvexString sName = pRunway->GetName();
+                ORVEX_REPORT_BAD_INPUT("CAIPlaneController::Dispatch", m_pAirport->GetName().GetBuffer(),
+                                       "runway \"%s\" has no runway boundary; %s does not land there",
+                                       sName.GetBuffer(), GetPlaneName());
+            }
+            continue;
         }
-        pFound = nullptr;
+        m_pRunway = pRunway;
+        m_pRunway->SetOccupant(GetOwnPlane());
+        m_iPhase = 0;
+        if (StartLanding())
+            return m_Orders.m_spLand.get();
     }
-    if (!pFound)
-        return DispatchPatrol(m_Orders.m_spPatrolFlyTo.get(), false);
-    m_pRunway = pFound;
-    m_pRunway->SetOccupant(GetOwnPlane());
-    m_iPhase = 0;
-    if (!StartLanding())
-        return DispatchPatrol(m_Orders.m_spPatrolFlyTo.get(), false);
-    return m_Orders.m_spLand.get();
+    // None free (or none usable): the holding pattern.
+    return DispatchPatrol(m_Orders.m_spPatrolFlyTo.get(), false);
 }
 
 CBaseOrder* CAIPlaneController::Dispatch(int32_t& iType, float fDeltaTime, bool bPrimary)
