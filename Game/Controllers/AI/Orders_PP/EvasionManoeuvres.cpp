@@ -30,7 +30,7 @@ float EvasionRate(const CBasePlane& plane, float fRate, const char* szWhich)
     return CTiltOrder_AL::MIN_RATE;
 }
 
-OrvexVector3f HorizontalForward(const CBasePlane& plane)
+OrvexVector3f EvasionHorizontalForward(const CBasePlane& plane)
 {
     const OrvexVector3f f = plane.GetGlobalDirection();
     OrvexVector3f h(f.x, f.y, 0.0f);
@@ -120,7 +120,7 @@ CAction* CEvasionManoeuvre_AL::StartThrottle()
 
 CAction* CEvasionManoeuvre_AL::LevelOut()
 {
-    const OrvexVector3f h = HorizontalForward(*m_pPlane);
+    const OrvexVector3f h = EvasionHorizontalForward(*m_pPlane);
     m_spDirection->SetTarget(h.x, h.y, h.z, 1.0f, true);
     return m_spDirection.get();
 }
@@ -305,7 +305,7 @@ CAction* CZigzagOrder_AL::SelectSteerAction(int32_t iLastResult)
     }
     if (m_iPhase == 2 && iLastResult == SELECT_FINISHED)
     {
-        m_vCourse = HorizontalForward(*m_pPlane);
+        m_vCourse = EvasionHorizontalForward(*m_pPlane);
         m_vSide = m_vCourse.Cross(OrvexVector3f(0.0f, 0.0f, 1.0f));
         const float fLength = m_vSide.Length();
         if (fLength > 0.0f)

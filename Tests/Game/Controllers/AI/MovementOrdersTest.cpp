@@ -39,7 +39,7 @@ namespace
 {
 float MovementFlatGround(float, float, void*) { return 0.0f; }
 
-constexpr float STEP = 0.02f;
+constexpr float MOVEMENT_STEP = 0.02f;
 
 // A cockpit whose buttons stay as the test holds them down.
 class CButtonCockpit : public CSimCockpit
@@ -81,7 +81,7 @@ protected:
         m_pRecord->m_AngularVelocity.m_vRates = OrvexVector3f(0.7f, 1.0f, 3.0f);
         m_pRecord->m_AngularVelocity.m_fInertia = 4.5f;
         m_fOldFrameTime = Session().m_frameTime;
-        Session().m_frameTime = STEP;
+        Session().m_frameTime = MOVEMENT_STEP;
         m_spPlane->SetPlaneState(EPS_FLYING);
         m_spPlane->SetSpeed(100.0f);
         m_Other.SetPlaneState(EPS_FLYING);
@@ -111,12 +111,12 @@ protected:
     // state or the time is up; the time it took, or -1.
     float RunUntilState(CBaseOrder& order, int32_t iState, float fSeconds)
     {
-        for (float t = 0.0f; t < fSeconds; t += STEP)
+        for (float t = 0.0f; t < fSeconds; t += MOVEMENT_STEP)
         {
             if (order.GetState() == iState)
                 return t;
-            order.UpdateActions(STEP, 7);
-            m_Cockpit.Fly(STEP);
+            order.UpdateActions(MOVEMENT_STEP, 7);
+            m_Cockpit.Fly(MOVEMENT_STEP);
         }
         return -1.0f;
     }
@@ -202,14 +202,14 @@ TEST_F(CMovementOrdersTest, APathIsFlownPointByPoint)
     CFollowPathOrder_PP order(&m_Cockpit, m_spSet.get());
     order.Init(&route.m_Path, 100.0f, 200.0f * 200.0f, 0);
     std::vector<int32_t> vIndices;
-    for (float t = 0.0f; t < 60.0f && order.GetState() != COrder::STATE_FINISHED; t += STEP)
+    for (float t = 0.0f; t < 60.0f && order.GetState() != COrder::STATE_FINISHED; t += MOVEMENT_STEP)
     {
         if (vIndices.empty() || vIndices.back() != order.GetIndex())
             vIndices.push_back(order.GetIndex());
         if (order.GetIndex() == 2)
             EXPECT_FALSE(order.IsLevelling()) << "the third point repeats the second";
-        order.UpdateActions(STEP, 7);
-        m_Cockpit.Fly(STEP);
+        order.UpdateActions(MOVEMENT_STEP, 7);
+        m_Cockpit.Fly(MOVEMENT_STEP);
     }
     EXPECT_EQ(order.GetState(), COrder::STATE_FINISHED);
     EXPECT_EQ(vIndices, (std::vector<int32_t>{0, 1, 2}));
@@ -366,7 +366,7 @@ TEST_F(CMovementOrdersTest, TheStartOrderRunsAlongTheBoundaryUsedAndRaisesTheGea
         int iPresses = 0;
         for (int i = 0; i < 3; ++i)
         {
-            order.SelectButtonAction(COrder::SELECT_FINISHED)->Execute(STEP);
+            order.SelectButtonAction(COrder::SELECT_FINISHED)->Execute(MOVEMENT_STEP);
             EXPECT_EQ(m_Cockpit.m_iLastButton, CB_LANDING_GEAR);
             iPresses += m_Cockpit.m_bLastButtonState ? 1 : 0;
         }
@@ -461,9 +461,9 @@ TEST_F(CMovementOrdersTest, TheGlideLeadsToBAndTouchdownRollsOutTowardsAUntilSto
     EXPECT_FLOAT_EQ(t.x, -800.0f - 1.5f * 600.0f) << "heading away and down: beyond the plane";
 
     m_spPlane->SetLandingGearPosition(0.0f);
-    order.SelectButtonAction(COrder::SELECT_FINISHED)->Execute(STEP);
+    order.SelectButtonAction(COrder::SELECT_FINISHED)->Execute(MOVEMENT_STEP);
     EXPECT_FALSE(m_Cockpit.m_bLastButtonState) << "not on a finished step";
-    order.SelectButtonAction(COrder::SELECT_AGAIN)->Execute(STEP);
+    order.SelectButtonAction(COrder::SELECT_AGAIN)->Execute(MOVEMENT_STEP);
     EXPECT_EQ(m_Cockpit.m_iLastButton, CB_LANDING_GEAR);
     EXPECT_TRUE(m_Cockpit.m_bLastButtonState);
 
@@ -571,15 +571,15 @@ TEST_F(CMovementOrdersTest, TwoPlanesOnACollisionCourseAvoidEachOther)
         EXPECT_GT(mine.GetSideVector().y, 0.0f);
         EXPECT_FLOAT_EQ(mine.GetSideVector().z, 0.0f);
         float fClosest = 1e9f;
-        for (float t = 0.0f; t < 5.0f; t += STEP)
+        for (float t = 0.0f; t < 5.0f; t += MOVEMENT_STEP)
         {
             if (bAvoid)
             {
-                mine.UpdateActions(STEP, 7);
-                theirs.UpdateActions(STEP, 7);
+                mine.UpdateActions(MOVEMENT_STEP, 7);
+                theirs.UpdateActions(MOVEMENT_STEP, 7);
             }
-            m_Cockpit.Fly(STEP);
-            otherCockpit.Fly(STEP);
+            m_Cockpit.Fly(MOVEMENT_STEP);
+            otherCockpit.Fly(MOVEMENT_STEP);
             fClosest = std::fmin(fClosest, (m_spPlane->GetGlobalPosition() - m_Other.GetGlobalPosition()).Length());
         }
         if (bAvoid)
@@ -613,7 +613,7 @@ TEST_F(CMovementOrdersTest, ClearingButtonsTakesTwoReevaluationsOrAsLongAsAButto
     order.SelectButtonAction(COrder::SELECT_FINISHED);
     order.SelectButtonAction(COrder::SELECT_FINISHED);
     EXPECT_EQ(order.GetButtonsLeft(), 1);
-    EXPECT_EQ(m_spSet->Button().Execute(STEP), CAction::RESULT_FINISHED);
+    EXPECT_EQ(m_spSet->Button().Execute(MOVEMENT_STEP), CAction::RESULT_FINISHED);
     EXPECT_EQ(m_Cockpit.m_iLastButton, CB_SECONDARY_FIRE);
     EXPECT_FALSE(m_Cockpit.m_bLastButtonState);
     // Run as the pilot runs it: the throttle channel repeats the button action; the throttle is
@@ -632,7 +632,7 @@ TEST_F(CMovementOrdersTest, TheFakeSteerKeepsTheLastButtonCommand)
     order.Init(0.0f, 0.0f, 0.0f, 1.0f, 30.0f, true);
     EXPECT_FLOAT_EQ(order.GetSpeed(), 30.0f);
     for (int i = 0; i < 5; ++i)
-        order.UpdateActions(STEP, 7);
+        order.UpdateActions(MOVEMENT_STEP, 7);
     EXPECT_EQ(m_Cockpit.m_iLastButton, CB_PRIMARY_FIRE);
     EXPECT_TRUE(m_Cockpit.m_bLastButtonState);
     EXPECT_EQ(order.GetSteerAction(), static_cast<CAction*>(&m_spSet->FakeSteer()));
@@ -751,11 +751,11 @@ TEST_F(CMovementOrdersTest, TheBarrelRollClimbsFirstBelowEightyThenRolls)
     m_spPlane->Place(OrvexVector3f(0.0f, 0.0f, 2000.0f));
     int iFullRollSteps = 0;
     float t = 0.0f;
-    for (; t < 10.0f && flown.GetState() != COrder::STATE_FINISHED; t += STEP)
+    for (; t < 10.0f && flown.GetState() != COrder::STATE_FINISHED; t += MOVEMENT_STEP)
     {
-        flown.UpdateActions(STEP, 7);
+        flown.UpdateActions(MOVEMENT_STEP, 7);
         iFullRollSteps += m_Cockpit.GetSteering().x == 1.0f && m_Cockpit.GetSteering().y == 0.0f ? 1 : 0;
-        m_Cockpit.Fly(STEP);
+        m_Cockpit.Fly(MOVEMENT_STEP);
     }
     EXPECT_GT(iFullRollSteps, 250) << "full stick roll for most of six seconds";
     EXPECT_FLOAT_EQ(flown.GetRollAction().GetDuration(), 6.0f);
