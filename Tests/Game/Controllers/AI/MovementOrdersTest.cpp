@@ -16,6 +16,7 @@
 #include "Game/GlobalData/TerrainInfo.h"
 #include "Game/Objects/Buildings/Airport/Airport.h"
 #include "Game/Objects/Tracers/CollisionTracer.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Game/World/Physics/PhysXStaticCollision.h"
 #include "Game/World/Physics/VNPhysXManager.h"
 #include "OrvexEngine/Interface/Objects/Path3D.h"
@@ -799,7 +800,7 @@ TEST_F(CMovementOrdersTest, ATiltBelowAHundredFinishesAtOnceAndDegenerateRatesAr
 TEST_F(CMovementOrdersTest, TheTiltGoesThroughItsPhases)
 {
     CTiltOrder_AL tilt(&m_Cockpit, m_spSet.get());
-    tilt.Start(false);
+    EXPECT_TRUE(tilt.Start(false));
     EXPECT_EQ(tilt.SelectSteerAction(COrder::SELECT_FINISHED), static_cast<CAction*>(&tilt.GetOwnDirection()));
     EXPECT_EQ(tilt.SelectSteerAction(COrder::SELECT_AGAIN), nullptr) << "a window's end keeps the (channel's) action";
     EXPECT_EQ(tilt.GetPhase(), 0);
@@ -827,7 +828,7 @@ TEST_F(CMovementOrdersTest, TheZigzagSwitchesLegsOnTheEngineClock)
     VisClockControl::UseTestClock(1000.0);
     CAIClock::StartMission();
     CZigzagOrder_AL zigzag(&m_Cockpit, m_spSet.get());
-    zigzag.Start(45.0f);
+    EXPECT_TRUE(zigzag.Start(45.0f));
     EXPECT_EQ(zigzag.SelectSteerAction(COrder::SELECT_FINISHED), static_cast<CAction*>(&zigzag.GetOwnDirection()));
     EXPECT_EQ(zigzag.GetLegCount(), 2);
     CAction* pLeg = zigzag.SelectSteerAction(COrder::SELECT_FINISHED);
@@ -845,15 +846,20 @@ TEST_F(CMovementOrdersTest, TheZigzagSwitchesLegsOnTheEngineClock)
     pLeg = zigzag.SelectSteerAction(COrder::SELECT_AGAIN);
     EXPECT_EQ(zigzag.GetLegCount(), 4);
     EXPECT_FLOAT_EQ(TargetOf(pLeg).y, START.y - 1000.0f);
-    VisClockControl::AdvanceTestClock(2.6);
+    VisClockControl::AdvanceTestClock(1.0);
+    zigzag.SelectSteerAction(COrder::SELECT_AGAIN);
+    EXPECT_EQ(zigzag.GetLegCount(), 4) << "counted from the last switch";
+    VisClockControl::AdvanceTestClock(1.6);
     zigzag.SelectSteerAction(COrder::SELECT_AGAIN);
     EXPECT_EQ(zigzag.GetLegCount(), 9);
     EXPECT_EQ(zigzag.SelectSteerAction(COrder::SELECT_AGAIN), static_cast<CAction*>(&zigzag.GetOwnDirection()));
     EXPECT_EQ(zigzag.GetLegCount(), 10);
     EXPECT_EQ(zigzag.SelectThrottleAction(COrder::SELECT_AGAIN), static_cast<CAction*>(&m_spSet->ReachSpeed()));
     EXPECT_FLOAT_EQ(m_spSet->ReachSpeed().GetTargetSpeed(), 160.0f);
-    zigzag.SelectSteerAction(COrder::SELECT_FINISHED);
-    zigzag.SelectSteerAction(COrder::SELECT_FINISHED);
+    EXPECT_EQ(zigzag.SelectSteerAction(COrder::SELECT_FINISHED), static_cast<CAction*>(&m_spSet->SetRotation()));
+    EXPECT_EQ(zigzag.SelectSteerAction(COrder::SELECT_FINISHED), static_cast<CAction*>(&m_spSet->KeepDirection()));
+    EXPECT_FLOAT_EQ(m_spSet->KeepDirection().GetTimeLeft(), 0.1f);
+    EXPECT_EQ(zigzag.GetState(), COrder::STATE_RUNNING);
     zigzag.SelectSteerAction(COrder::SELECT_FINISHED);
     EXPECT_EQ(zigzag.GetState(), COrder::STATE_FINISHED);
     VisClockControl::UseRealClock();
@@ -865,7 +871,7 @@ TEST_F(CMovementOrdersTest, TheZigzagSwitchesLegsOnTheEngineClock)
 TEST_F(CMovementOrdersTest, TheVerticalZigzagAlternatesDivesAndClimbs)
 {
     CVerticalZigzagOrder_AL zigzag(&m_Cockpit, m_spSet.get());
-    zigzag.Start(30.0f);
+    EXPECT_TRUE(zigzag.Start(30.0f));
     m_spPlane->Place(OrvexVector3f(0.0f, 0.0f, 60.0f));
     EXPECT_EQ(zigzag.SelectSteerAction(COrder::SELECT_FINISHED), static_cast<CAction*>(&m_spSet->Direction()));
     m_spPlane->Place(START);
@@ -884,3 +890,120 @@ TEST_F(CMovementOrdersTest, TheVerticalZigzagAlternatesDivesAndClimbs)
     EXPECT_EQ(zigzag.GetState(), COrder::STATE_FINISHED);
     EXPECT_EQ(CAIMovementOrderCounter::Get().m_iZigzags, 1);
 }
+
+// Flown through, the tilt ends with the plane levelled out on a course again.
+TEST_F(CMovementOrdersTest, AFlownTiltEndsLevelledOut)
+{
+    CTiltOrder_AL tilt(&m_Cockpit, m_spSet.get());
+    tilt.Start(true);
+    m_spPlane->Place(OrvexVector3f(0.0f, 0.0f, 2000.0f));
+    EXPECT_GT(RunUntilState(tilt, COrder::STATE_FINISHED, 30.0f), 1.0f);
+    EXPECT_LT(std::fabs(m_spPlane->Attitude().m_vForward.z), 0.1f);
+}
+
+// The Kursk variant lands on the runway's own ends, its approach point 200 up.
+TEST_F(CMovementOrdersTest, TheKurskLandingUsesTheRunwaysOwnEnds)
+{
+    CAirport::CRunway runway(900.0f, 40.0f, "Kursk", 1);
+    OrvexVector3f vStart, vEnd;
+    runway.GetStartPoint(vStart);
+    runway.GetEndPoint(vEnd);
+    CKurskLandOrder_PP order(&m_Cockpit, m_spSet.get());
+    ASSERT_TRUE(order.Init(&runway));
+    EXPECT_FLOAT_EQ(order.GetTouchdownPoint().x, vStart.x);
+    EXPECT_FLOAT_EQ(order.GetFarPoint().x, vEnd.x);
+    const OrvexVector3f d = (vStart - vEnd) * (1.0f / (vStart - vEnd).Length());
+    EXPECT_NEAR(order.GetApproachPoint().x, vStart.x + 1000.0f * d.x, 1e-2f);
+    EXPECT_NEAR(order.GetApproachPoint().z, vStart.z + 200.0f, 1e-2f);
+    m_spPlane->Place(order.GetApproachPoint());
+    EXPECT_EQ(order.SelectSteerAction(COrder::SELECT_FINISHED), static_cast<CAction*>(&m_spSet->Direction()))
+        << "the plain direction action";
+}
+
+// The manoeuvres release the guns (button 0) whenever asked.
+TEST_F(CMovementOrdersTest, TheManoeuvresReleaseTheGuns)
+{
+    CAvoidCollisionOrder_PP avoid(&m_Cockpit, m_spSet.get());
+    CSimpleEvadeOrder_PP evade(&m_Cockpit, m_spSet.get());
+    CLevelingOrder_PP leveling(&m_Cockpit, m_spSet.get());
+    CBarrelRoll_AL roll(&m_Cockpit, m_spSet.get());
+    CFollowPointOrder_PP point(&m_Cockpit, m_spSet.get());
+    CGroundMovementOrder_PP taxi(&m_Cockpit, m_spSet.get());
+    for (CBaseOrder* pOrder : std::vector<CBaseOrder*>{&avoid, &evade, &leveling, &roll, &point, &taxi})
+    {
+        m_Cockpit.m_iLastButton = -1;
+        m_Cockpit.m_bLastButtonState = true;
+        CAction* pButton = pOrder->SelectButtonAction(COrder::SELECT_FINISHED);
+        ASSERT_EQ(pButton, static_cast<CAction*>(&m_spSet->Button()));
+        pButton->Execute(MOVEMENT_STEP);
+        EXPECT_EQ(m_Cockpit.m_iLastButton, CB_PRIMARY_FIRE);
+        EXPECT_FALSE(m_Cockpit.m_bLastButtonState);
+    }
+}
+
+// The avoidance steers towards its side vector; it keeps its start speed while the other plane is
+// ahead or abeam and takes the other plane's speed once it is behind, even half a unit.
+TEST_F(CMovementOrdersTest, TheAvoidanceSteersToItsSideAndMatchesAPlaneBehind)
+{
+    CSimCockpit otherCockpit(m_Other);
+    m_Other.Place(START + OrvexVector3f(300.0f, 0.0f, 10.0f), OrvexVector3f(-1.0f, 0.0f, 0.0f));
+    m_Other.SetSpeed(70.0f);
+    CAvoidCollisionOrder_PP order(&m_Cockpit, m_spSet.get());
+    order.Init(&otherCockpit, 200000.0f);
+    const OrvexVector3f t = TargetOf(order.SelectSteerAction(COrder::SELECT_FINISHED));
+    EXPECT_FLOAT_EQ(t.y, START.y + order.GetSideVector().y);
+    EXPECT_GT(t.y, START.y);
+    struct SCase
+    {
+        OrvexVector3f m_vOffset;
+        float m_fSpeed;
+    };
+    const SCase aCases[] = {{OrvexVector3f(300.0f, 0.0f, 0.0f), 100.0f},
+                            {OrvexVector3f(0.0f, 100.0f, 0.0f), 100.0f},
+                            {OrvexVector3f(-0.5f, 100.0f, 0.0f), 70.0f},
+                            {OrvexVector3f(-300.0f, 0.0f, 0.0f), 70.0f}};
+    for (const SCase& c : aCases)
+    {
+        m_Other.Place(START + c.m_vOffset, OrvexVector3f(1.0f, 0.0f, 0.0f));
+        ASSERT_EQ(order.SelectThrottleAction(COrder::SELECT_FINISHED), static_cast<CAction*>(&m_spSet->ReachSpeed()));
+        EXPECT_FLOAT_EQ(m_spSet->ReachSpeed().GetTargetSpeed(), c.m_fSpeed) << c.m_vOffset.x << " " << c.m_vOffset.y;
+    }
+}
+
+// The simple evade measures the ground and the obstacles ahead in turn: diving at the ground from
+// 300 the ground ratio sees nothing, the next measure the ground ahead, and the plane climbs.
+TEST_F(CMovementOrdersTest, TheSimpleEvadeMeasuresTheGroundAndObstaclesInTurn)
+{
+    CSimpleEvadeOrder_PP order(&m_Cockpit, m_spSet.get());
+    m_spPlane->Place(OrvexVector3f(0.0f, 0.0f, 300.0f), OrvexVector3f(0.0f, 0.0f, -1.0f), OrvexVector3f(1.0f, 0.0f, 0.0f));
+    order.Init(&m_Other);
+    CAction* pFirst = order.SelectSteerAction(COrder::SELECT_AGAIN);
+    EXPECT_FLOAT_EQ(order.GetDanger(), 0.0f) << "the ground ratio alone";
+    EXPECT_LT(TargetOf(pFirst).z, 300.0f);
+    CAction* pSecond = order.SelectSteerAction(COrder::SELECT_AGAIN);
+    EXPECT_GT(order.GetDanger(), 0.0f) << "the obstacle probe";
+    EXPECT_FLOAT_EQ(TargetOf(pSecond).z, 300.0f + CSimpleEvadeOrder_PP::CLIMB_HEIGHT);
+}
+
+// Each path order says at most 20 reached points; a new path says them again.
+TEST_F(CMovementOrdersTest, ThePathsRunLogLinesAreCappedPerPath)
+{
+    std::vector<OrvexVector3f> vPoints(CFollowPathOrder_PP::MAX_LOGGED_POINTS + 2, START);
+    CTestPath route(vPoints);
+    CFollowPathOrder_PP order(&m_Cockpit, m_spSet.get());
+    OrvexSetRunLogEnabled(true);
+    testing::internal::CaptureStdout();
+    order.Init(&route.m_Path, 100.0f, 100.0f, 0);
+    for (size_t i = 0; i < vPoints.size(); ++i)
+        order.SelectSteerAction(COrder::SELECT_FINISHED);
+    order.Init(&route.m_Path, 100.0f, 100.0f, 0);
+    order.SelectSteerAction(COrder::SELECT_FINISHED);
+    const std::string sLog = testing::internal::GetCapturedStdout();
+    OrvexSetRunLogEnabled(false);
+    size_t uLines = 0;
+    for (size_t u = sLog.find("path Test_Route point "); u != std::string::npos; u = sLog.find("path Test_Route point ", u + 1))
+        ++uLines;
+    EXPECT_EQ(uLines, static_cast<size_t>(CFollowPathOrder_PP::MAX_LOGGED_POINTS + 1));
+    EXPECT_EQ(CAIMovementOrderCounter::Get().m_iPathPoints, static_cast<int64_t>(vPoints.size() + 1));
+}
+
