@@ -208,7 +208,9 @@ TEST_F(CMovementOrdersTest, APathIsFlownPointByPoint)
         if (vIndices.empty() || vIndices.back() != order.GetIndex())
             vIndices.push_back(order.GetIndex());
         if (order.GetIndex() == 2)
+        {
             EXPECT_FALSE(order.IsLevelling()) << "the third point repeats the second";
+        }
         order.UpdateActions(MOVEMENT_STEP, 7);
         m_Cockpit.Fly(MOVEMENT_STEP);
     }
@@ -320,7 +322,9 @@ TEST_F(CMovementOrdersTest, TaxiingIsDoneWithinTenAndFinishedOnlyStandingStill)
             EXPECT_FLOAT_EQ(m_spSet->SetThrottle().GetValue(), -1.0f);
         }
         else
+        {
             EXPECT_FLOAT_EQ(m_spSet->ReachSpeed().GetTargetSpeed(), 10.0f);
+        }
     }
 }
 
@@ -584,9 +588,13 @@ TEST_F(CMovementOrdersTest, TwoPlanesOnACollisionCourseAvoidEachOther)
             fClosest = std::fmin(fClosest, (m_spPlane->GetGlobalPosition() - m_Other.GetGlobalPosition()).Length());
         }
         if (bAvoid)
+        {
             EXPECT_GT(fClosest, 100.0f);
+        }
         else
+        {
             EXPECT_NEAR(fClosest, 10.0f, 0.5f);
+        }
     }
 }
 
@@ -669,7 +677,9 @@ TEST_F(CMovementOrdersTest, TheSimpleEvadeSlowsWhileTheOtherPlanePointsAtItFromN
         EXPECT_EQ(order.GetState(), COrder::STATE_RUNNING);
         CAction* pThrottle = order.SelectThrottleAction(COrder::SELECT_FINISHED);
         if (c.m_fSpeed == 0.0f)
+        {
             EXPECT_EQ(pThrottle, nullptr) << c.m_szCase;
+        }
         else
         {
             ASSERT_EQ(pThrottle, static_cast<CAction*>(&m_spSet->ReachSpeed())) << c.m_szCase;
