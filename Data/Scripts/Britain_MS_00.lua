@@ -91,9 +91,21 @@ function OnBombingRun()
     ORDER_BombingRun("Enemy_2", "Bunker_1", BOMBING_HEIGHT, BOMBING_SPEED)
 end
 
+-- Biggin Hill's traffic: the reserve takes off (from the first free runway) and then flies the
+-- patrol route, which waits in its order queue until it is airborne; the returning Hurricane lands.
+PATROL_SPEED = 100
+PATROL_POINT_RADIUS = 200
+function StartAirfieldTraffic()
+    ORDER_OnOffOrderQueue("Reserve_1", true)
+    ORDER_TakeOff("Reserve_1", "Biggin_Hill")
+    ORDER_ForcePathFollowing("Reserve_1", "", "Patrol_Route", PATROL_SPEED, PATROL_POINT_RADIUS)
+    ORDER_Land("Returning_1", "Biggin_Hill")
+end
+
 function OnMissionStart()
     StartRaid()
     StartBombing()
+    StartAirfieldTraffic()
     GAME_SetMarkerVisible("Convoy", true)
     GAME_MarkAsObjective("Rendezvous", true)
     GAME_SetCheckpointMemory("stage", "escort")

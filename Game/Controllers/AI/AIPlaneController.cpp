@@ -145,6 +145,7 @@ void CAIPlaneController::MakeOrders()
     m_Orders.m_aspAerobatic[2] = std::make_unique<CInnerLoopOrder_AL>(pCockpit, pSet);
     m_Orders.m_aspAerobatic[3] = std::make_unique<COuterLoopOrder_AL>(pCockpit, pSet);
     m_Orders.m_spBasicEvade = std::make_unique<CSimplEvade_AL>(pCockpit, pSet);
+    MakeMovementOrders();
     SetFlyBackManoeuvre(std::make_unique<CFlyBackOrder_AL>(pCockpit, pSet, this));
     MakeObjectAttackOrders();
 }
@@ -462,7 +463,7 @@ void CAIPlaneController::GroundUpdate(float fDeltaTime)
                     m_pParkingPoint->SetOccupant(pPlane);
                 return;
             }
-            // The ground movement order taxis to the parking point at speed 10.
+            InitTaxiToParking();
             pRunning = m_Orders.m_spGroundMovement.get();
             m_iPhase = 2;
             break;
@@ -495,8 +496,7 @@ void CAIPlaneController::GroundUpdate(float fDeltaTime)
             if (!m_pTakeOffBoundary)
                 return;
             m_pRunway->SetOccupant(pPlane);
-            // The prepare-to-take-off order lines up towards the boundary's end at speed 50, the
-            // ground movement order taxis to its start at speed 10.
+            InitTaxiToRunway();
             m_iPhase = 3;
             break;
         case 3:
@@ -517,8 +517,7 @@ void CAIPlaneController::GroundUpdate(float fDeltaTime)
             }
             break;
         case 1:
-            // The start order runs along the boundary the plane lined up on (not the runway's
-            // first one).
+            StartTakeOffRun();
             if (m_pRunway)
                 m_pRunway->ClearOccupant();
             m_iPhase = 0;
@@ -604,32 +603,37 @@ CBaseOrder* CAIPlaneController::DispatchLand()
     }
     if (m_pRunway)
         return m_Orders.m_spLand.get();
-    // The landing place: the airport's first runway that no plane occupies.
-    IAirport::IRunway* pFound = nullptr;
-    for (int i = 0; i < m_pAirport->GetRunwaysCount() && !pFound; ++i)
-        if (IAirport::IRunway* pRunway = m_pAirport->GetRunway(i))
-            if (!pRunway->IsOccupied())
-                pFound = pRunway;
-    if (pFound && pFound->GetBoundaries().GetCount() == 0)
+    // The landing place: the airport's first runway that no plane occupies and the land order
+    // can land on; a runway without a boundary has no approach and is passed over (the first
+    // such runway said once).
+    bool bBareSeen = false;
+    for (int i = 0; i < m_pAirport->GetRunwaysCount(); ++i)
     {
-        // A runway without a boundary has no approach: it is not held, the plane keeps circling.
-        if (m_pReportedRunway != pFound)
+        IAirport::IRunway* pRunway = m_pAirport->GetRunway(i);
+        if (!pRunway || pRunway->IsOccupied())
+            continue;
+        if (pRunway->GetBoundaries().GetCount() == 0)
         {
-            m_pReportedRunway = pFound;
-            const OrvexString sName = pFound->GetName();
-            ORVEX_REPORT_BAD_INPUT("CAIPlaneController::Dispatch", m_pAirport->GetName().GetBuffer(),
-                                   "runway \"%s\" has no runway boundary; %s keeps circling instead of landing",
-                                   sName.GetBuffer(), GetPlaneName());
+            const bool bFirstBare = !bBareSeen;
+            bBareSeen = true;
+            if (bFirstBare && m_pReportedRunway != pRunway)
+            {
+                m_pReportedRunway = pRunway;
+                const OrvexString sName = pRunway->GetName();
+                ORVEX_REPORT_BAD_INPUT("CAIPlaneController::Dispatch", m_pAirport->GetName().GetBuffer(),
+                                       "runway \"%s\" has no runway boundary; %s does not land there",
+                                       sName.GetBuffer(), GetPlaneName());
+            }
+            continue;
         }
-        pFound = nullptr;
+        m_pRunway = pRunway;
+        m_pRunway->SetOccupant(GetOwnPlane());
+        m_iPhase = 0;
+        if (StartLanding())
+            return m_Orders.m_spLand.get();
     }
-    if (!pFound)
-        return DispatchPatrol(m_Orders.m_spPatrolFlyTo.get(), false);
-    m_pRunway = pFound;
-    m_pRunway->SetOccupant(GetOwnPlane());
-    m_iPhase = 0;
-    // The land order is started with the runway.
-    return m_Orders.m_spLand.get();
+    // None free (or none usable): the holding pattern.
+    return DispatchPatrol(m_Orders.m_spPatrolFlyTo.get(), false);
 }
 
 CBaseOrder* CAIPlaneController::Dispatch(int32_t& iType, float fDeltaTime, bool bPrimary)
@@ -664,8 +668,7 @@ CBaseOrder* CAIPlaneController::Dispatch(int32_t& iType, float fDeltaTime, bool 
         if (m_fAttackMaxTime != 0.0f || PilotUnitRandom() < m_fAttackProbability)
             return m_Orders.m_spAttack.get();
         m_fAttackClock = 0.0f;
-        // The simple evade (an order kind of its own) would run against the target here.
-        return m_Orders.m_spSimpleEvade.get();
+        return StartSimpleEvade();
     case EPOT_KILL:
         if (pTargetPlane && pTargetPlane->GetPlaneState().m_iState != EPS_FLYING &&
             pTargetPlane->GetPlaneState().m_iState != EPS_FALLING)

@@ -203,7 +203,8 @@ public:
     void StartEnforcedPath(CEntity3D* pPath, float fValue);
     void StopEnforcedPath() { m_bEnforcedPath = false; }
     bool IsOnEnforcedPath() const { return m_bEnforcedPath; }
-    void SetLeveling(bool bLeveling) { m_bLeveling = bLeveling; }
+    // Switching leveling on is counted for the run log.
+    void SetLeveling(bool bLeveling);
     bool IsLeveling() const { return m_bLeveling; }
     // Ignored while evading, not flying, evading disabled, without all controls, during a
     // bombing run, under the ace-attack lock, against a kamikaze target or while landing on a
@@ -323,6 +324,23 @@ private:
     // Starts the basic evade with a bias between the record's bounds; returns it.
     CBaseOrder* StartBasicEvade();
 
+    // Movement orders (AIPlaneControllerMovement.cpp).
+    // The path, point, ground, take-off, landing, avoidance, button, leveling and evasion-manoeuvre
+    // order instances.
+    void MakeMovementOrders();
+    // Taxi to the take-off boundary's first point at 10, line up on its second at 50.
+    void InitTaxiToRunway();
+    // The start order along the boundary lined up on.
+    void StartTakeOffRun();
+    // The land order on the held runway; false (the runway released) when it cannot land there.
+    bool StartLanding();
+    // Taxi to the parking point at 10.
+    void InitTaxiToParking();
+    // Starts the evasion manoeuvre of the aerobatic index 4 to 7 for the table.
+    void StartEvasionManoeuvre(int32_t iIndex, int32_t iTable);
+    // The simple evade against the target plane.
+    CBaseOrder* StartSimpleEvade();
+
     void AirUpdate(float fDeltaTime);
     void GroundUpdate(float fDeltaTime);
     void EvasionCourse();
@@ -404,4 +422,7 @@ private:
     int32_t m_iEvasions = 0;
     int32_t m_iLoggedChanges = 0;
     bool m_bSubscribed = false;
+    // When the take-off and the landing were ordered (s of the AI clock), for the run log.
+    double m_dTakeOffOrdered = 0.0;
+    double m_dLandOrdered = 0.0;
 };

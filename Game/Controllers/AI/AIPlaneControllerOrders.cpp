@@ -8,6 +8,9 @@
 #include "Game/Controllers/AI/Orders_PP/BombOrders.h"
 #include "Game/Controllers/AI/Orders_PP/FlyToOrders.h"
 #include "Game/Controllers/AI/Orders_PP/FollowOrder.h"
+#include "Game/Controllers/AI/Orders_PP/AIClock.h"
+#include "Game/Controllers/AI/Orders_PP/ManoeuvreOrders.h"
+#include "Game/Controllers/AI/Orders_PP/PathOrders.h"
 #include "Game/Controllers/PlaneControllerManager.h"
 #include "Game/Objects/InteractiveObject.h"
 #include "Game/Objects/ObjectExtension/ObjectWithCockpit/Cockpit.h"
@@ -75,8 +78,9 @@ std::vector<std::string> CAIPlaneController::DescribeWaitingOrders() const
 
 void CAIPlaneController::StartClearButtons()
 {
-    // The clear-buttons order releases the weapon buttons over its next steps once it is given
-    // its task here.
+    // The clear-buttons order releases the weapon buttons over its next steps.
+    if (auto* pClear = OrderOfKind<CClearButtonsOrder>(m_Orders.m_spClearButtons))
+        pClear->Init();
 }
 
 void CAIPlaneController::StartPatrol(bool bNewPoint)
@@ -220,12 +224,16 @@ void CAIPlaneController::OrderFlyTo(float x, float y, float z, float w, float fS
         return;
     StartClearButtons();
     // In the air the fly-to order flies to the point at the speed; on the ground the ground
-    // movement order would taxi there at half the record's AI minimum speed.
+    // movement order taxies there at half the record's AI minimum speed.
     const CBasePlane* pPlane = GetOwnPlane();
     const int32_t iState = pPlane ? pPlane->GetPlaneState().m_iState : EPS_COUNT;
     if (iState != EPS_LANDING && iState != EPS_LANDED && iState != EPS_TAKINGOFF)
+    {
         if (auto* pFlyTo = OrderOfKind<CFlyToOrder>(m_Orders.m_spPatrolFlyTo))
             pFlyTo->Init(x, y, z, w, fSpeed, true);
+    }
+    else if (auto* pTaxi = OrderOfKind<CFlyToOrder>(m_Orders.m_spGroundMovement))
+        pTaxi->Init(x, y, z, w, GetOrderPlaneRecord(*pPlane).m_fMinSpeed * 0.5f, true);
     SetType(EPOT_FLYTO);
 }
 
@@ -277,7 +285,8 @@ COrder* CAIPlaneController::OrderFollowPath(CPath3D* pPath, float a, float b, in
                 [pPath, a, b, c](CAIPlaneController& pilot) { pilot.OrderFollowPath(pPath, a, b, c, false); }))
         return nullptr;
     StartClearButtons();
-    // The follow-path order is started with the path, a, b squared and c.
+    if (auto* pFollowPath = OrderOfKind<CFollowPathOrder>(m_Orders.m_spFollowPath))
+        pFollowPath->Init(pPath, a, b * b, c);
     SetType(EPOT_FOLLOW_PATH);
     return m_Orders.m_spFollowPath.get();
 }
@@ -298,6 +307,7 @@ void CAIPlaneController::OrderLand(IAirport* pAirport, bool bQueue)
         return;
     StartClearButtons();
     m_pAirport = pAirport;
+    m_dLandOrdered = CAIClock::GetSeconds();
     const OrvexVector3f vReference = pRunway->GetGlobalPosition();
     m_PatrolBox.m_afCentre[0] = vReference.x + OrdersRandomBetween(-100.0f, 100.0f);
     m_PatrolBox.m_afCentre[1] = vReference.y + OrdersRandomBetween(-100.0f, 100.0f);
@@ -362,6 +372,7 @@ void CAIPlaneController::OrderTakeOff(IAirport* pAirport, IAirport::IRunway* pRu
     StartClearButtons();
     m_iPhase = 4;
     m_pAirport = pAirport;
+    m_dTakeOffOrdered = CAIClock::GetSeconds();
     m_pRunway = pRunway;
     m_pTakeOffBoundary = pBoundary;
     SetType(EPOT_TAKEOFF);
@@ -415,14 +426,16 @@ void CAIPlaneController::SetCurrentOrderAsSecondary()
     SetType(EPOT_KEEP_ALIVE);
 }
 
-void CAIPlaneController::StartEnforcedPath(CEntity3D* /*pPath*/, float /*fValue*/)
+void CAIPlaneController::StartEnforcedPath(CEntity3D* /*pPath*/, float fValue)
 {
     m_bEvading = false;
     m_bAvoiding = false;
     m_bEnforcedPath = true;
+    if (auto* pFakeSteer = OrderOfKind<CFlyToOrder>(m_Orders.m_spFakeSteer))
+        pFakeSteer->Init(0.0f, 0.0f, 0.0f, 1.0f, fValue, true);
 }
 
-void CAIPlaneController::StartAvoidCollision(CBasePlane* pOther, float /*fSquaredDistance*/)
+void CAIPlaneController::StartAvoidCollision(CBasePlane* pOther, float fSquaredDistance)
 {
     const CBasePlane* pPlane = GetOwnPlane();
     if (!pOther || !pPlane || m_bEvading || pPlane->GetPlaneState().m_iState != EPS_FLYING || !m_bEvadeEnabled ||
@@ -432,8 +445,9 @@ void CAIPlaneController::StartAvoidCollision(CBasePlane* pOther, float /*fSquare
         return;
     if (m_iOrderType == EPOT_LAND && m_pRunway)
         return;
-    // The avoid-collision order is started with the other plane's cockpit and the distance.
     m_bAvoiding = true;
+    if (auto* pAvoid = OrderOfKind<CAvoidCollisionOrder>(m_Orders.m_spAvoidCollision))
+        pAvoid->Init(pOther, fSquaredDistance);
 }
 
 void CAIPlaneController::SetFollowGroupOrders(bool bFollow)
@@ -492,7 +506,8 @@ void CAIPlaneController::SetKeepClose(CInteractiveObject* pTarget, float fStartD
     m_fLeashStart = fStartDistance * fStartDistance;
     m_fLeashStop = fStopDistance * fStopDistance;
     m_bLeashActive = false;
-    // The follow-point order follows the object at the record's AI maximum speed.
+    if (auto* pFollowPoint = OrderOfKind<CFollowPointOrder>(m_Orders.m_spFollowPoint))
+        pFollowPoint->Init(pTarget, GetOrderPlaneRecord(*GetOwnPlane()).m_fMaxSpeed, true);
 }
 
 void CAIPlaneController::SetAllowSpeedViolation(bool bAllowed)

@@ -192,6 +192,8 @@ CBaseOrder* CAIPlaneController::ChooseEvasion(CBasePlane* pAttacker)
         return StartBasicEvade();
     if (auto* pLoop = dynamic_cast<CLoopOrder_AL*>(m_Orders.m_aspAerobatic[iIndex].get()))
         pLoop->Start();
+    else
+        StartEvasionManoeuvre(iIndex, iTable);
     return m_Orders.m_aspAerobatic[iIndex].get();
 }
 

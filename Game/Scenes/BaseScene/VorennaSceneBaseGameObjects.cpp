@@ -7,6 +7,7 @@
 #include "Game/Controllers/AI/Orders_PP/Action.h"
 #include "Game/Controllers/AI/Orders_PP/AIClock.h"
 #include "Game/Controllers/AI/Orders_PP/AttackOrderStatistics.h"
+#include "Game/Controllers/AI/Orders_PP/MovementOrderStatistics.h"
 #include "Game/Controllers/AI/Orders_PP/OrderStatistics.h"
 #include "Game/Controllers/PlaneControllerManager.h"
 #include "Game/GlobalData/GlobalData.h"
@@ -391,6 +392,7 @@ void CVorennaSceneBaseGameObjects::Init()
     CAIActionCounter::Reset();
     CAIOrderCounter::Reset();
     CAIAttackOrderCounter::Reset();
+    CAIMovementOrderCounter::Reset();
     CAIClock::StartMission();
     CreateDefaultBoxes();
     CreateSceneObjects();
@@ -724,6 +726,8 @@ std::vector<std::string> CVorennaSceneBaseGameObjects::DescribeWhatMoved() const
     vLines.push_back(CAIOrderCounter::Describe());
     // How the AI pilots' attacks on objects, ace attacks and bombing orders were used.
     vLines.push_back(CAIAttackOrderCounter::Describe());
+    // How their movement orders and evasive manoeuvres were used.
+    vLines.push_back(CAIMovementOrderCounter::Describe());
     return vLines;
 }
 

@@ -42,13 +42,14 @@ public:
     void FollowEntity(CEntity3D* pEntity);
 
     VisPath_cl* GetEnginePath() const { return m_spEnginePath; }
+    // A point in the path's own terms in world terms (as GetPoint gives its points).
+    OrvexVector3f LocalToGlobalPoint(const OrvexVector3f& vPoint) const;
 
 private:
     // The point (and the direction, when asked) at t in the path's own terms, from the
     // segment of a two-node path, the engine path, or the one node or the origin of a path
     // with fewer.
     void Evaluate(float fT, OrvexVector3f& vPoint, OrvexVector3f* pDirection) const;
-    OrvexVector3f LocalToGlobalPoint(const OrvexVector3f& vPoint) const;
     OrvexVector3f LocalToGlobalDirection(const OrvexVector3f& vDirection) const;
 
     VSmartPtr<VisPath_cl> m_spEnginePath;

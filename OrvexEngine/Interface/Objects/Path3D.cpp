@@ -33,6 +33,11 @@ const OrvexString& CPath3D::GetName() const { return GetPath3DImpl()->GetName();
 
 const OrvexVector3f& CPath3D::GetPoint(float fT) { return GetPath3DImpl()->GetPoint(fT); }
 
+OrvexVector3f CPath3D::LocalToGlobalPoint(const OrvexVector3f& vPoint) const
+{
+    return GetPath3DImpl()->LocalToGlobalPoint(vPoint);
+}
+
 OrvexVector3f* CPath3D::GetPointAndDirection(float fT, OrvexVector3f* pPoint, OrvexVector3f* pDirection)
 {
     return GetPath3DImpl()->GetPointAndDirection(fT, pPoint, pDirection);

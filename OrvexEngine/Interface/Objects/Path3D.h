@@ -61,6 +61,8 @@ public:
     // The point at t into *pPoint and, when pDirection is given, the direction there (not
     // normalised) into *pDirection; returns pDirection.
     OrvexVector3f* GetPointAndDirection(float fT, OrvexVector3f* pPoint, OrvexVector3f* pDirection);
+    // A point given in the path's own terms (a node's position) in world terms.
+    OrvexVector3f LocalToGlobalPoint(const OrvexVector3f& vPoint) const;
 
     // With an entity: the path becomes its child and turns and moves with it from now on.
     // With null: the path leaves its parent where it stands (nothing without a parent).

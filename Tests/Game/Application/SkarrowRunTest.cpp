@@ -449,7 +449,7 @@ TEST_F(CSkarrowRunTest, TheRunGoesThroughTheFirstScenesIntoTheSampleMissionAndEn
     // The planes carry the weapons of their records' mounts, the reserve stands on its landing
     // place, and the mission's end counts what happened to the planes' bodies.
     for (const char* szLine : {"plane Enemy_2 (GER_HE111): 6 parts, weapons: machine gun 1, bomb 2, rocket 0, torpedo 0\n",
-                               "plane Reserve_1: on landing place Biggin_Hill/Stand_1 (Landed)\n",
+                               "plane Reserve_1: on landing place Biggin_Hill/Stand_3 (Landed)\n",
                                "plane damage of Britain_MS_00.vscene: "})
         EXPECT_TRUE(Contains(result.m_sOutput, szLine)) << szLine << "\n" << result.m_sOutput;
     // The planes are in the air from the mission's start, each state change one line, and flew.

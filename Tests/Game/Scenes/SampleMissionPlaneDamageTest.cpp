@@ -50,8 +50,11 @@ TEST_F(CSampleMissionPlaneDamageTest, ThePlanesHaveTheirPartsAndWeaponsAndTheRes
     EXPECT_EQ(pBomber->GetSecondWeapon(), EWT_BOMB);
     ASSERT_NE(pReserve->GetLandingPlace(), nullptr);
     EXPECT_STREQ(pReserve->GetLandingPlace()->GetName().AsChar(), "Biggin_Hill");
-    const OrvexVector3f vStand = pReserve->GetLandingPlace()->GetParkingPoint(0)->GetGlobalPosition();
-    EXPECT_STREQ(pReserve->GetLandingPlace()->GetParkingPoint(0)->GetPointName().AsChar(), "Stand_1");
+    // Its stand is the cross runway's (the airport's third parking point).
+    IAirport* pAirfield = pReserve->GetLandingPlace();
+    ASSERT_EQ(pAirfield->GetParkingPointsCount(), 3);
+    const OrvexVector3f vStand = pAirfield->GetParkingPoint(2)->GetGlobalPosition();
+    EXPECT_STREQ(pAirfield->GetParkingPoint(2)->GetPointName().AsChar(), "Stand_3");
     EXPECT_LT(std::fabs(vStand.x - pReserve->GetGlobalPosition().x) + std::fabs(vStand.y - pReserve->GetGlobalPosition().y), 5.0f)
         << "it stands on its stand";
     EXPECT_EQ(pReserve->GetPlaneState().m_iState, EPS_LANDED);

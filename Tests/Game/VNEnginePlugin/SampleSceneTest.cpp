@@ -83,8 +83,8 @@ TEST_F(CSampleSceneTest, TheSampleMissionLoadsIntoGameObjects)
     // The test loads no game data: of the typed objects only the planes (whose records it sets)
     // and the placeholder building, which needs none, are made; the ship, the truck, the balloon, the hangar
     // and the bunker are refused for their types, their scene objects held by their containers.
-    EXPECT_EQ(pTree->FindGroup("root")->GetObjectCount(), 17);
-    EXPECT_EQ(m_pPlugin->GetPlaneContainer()->GetCount(), 7);
+    EXPECT_EQ(pTree->FindGroup("root")->GetObjectCount(), 18);
+    EXPECT_EQ(m_pPlugin->GetPlaneContainer()->GetCount(), 8);
     ASSERT_NE(m_pPlugin->GetPlaneContainer()->Get(0), nullptr);
     EXPECT_STREQ(m_pPlugin->GetPlaneContainer()->Get(0)->GetName()->GetBuffer(), "Player");
     EXPECT_NE(pTree->FindGroup("Wingmen"), nullptr);

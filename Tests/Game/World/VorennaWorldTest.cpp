@@ -465,7 +465,7 @@ TEST_F(CVorennaWorldTest, TheSampleMissionHasItsSkyBoxSunLightAndPathAndSaysSo)
     EXPECT_EQ(pEarlyLoop->GetViewsDrawn(), 0) << "the world's arrival starts the loop's counts afresh";
     OrvexSetRunLogEnabled(false);
     EXPECT_FALSE(reports.Contains("bad input"));
-    EXPECT_NE(sLog.find("sky and sun: sky box on, sun glare, 1 directional lights, 2 paths, static geometry sorting 1\n"),
+    EXPECT_NE(sLog.find("sky and sun: sky box on, sun glare, 1 directional lights, 3 paths, static geometry sorting 1\n"),
               std::string::npos)
         << sLog;
     EXPECT_LT(sLog.find("world Britain_MS_00.vscene loaded"), sLog.find("sky and sun:"));
@@ -498,14 +498,17 @@ TEST_F(CVorennaWorldTest, TheSampleMissionHasItsSkyBoxSunLightAndPathAndSaysSo)
         EXPECT_NE(pTerrain->GetSector(i % pTerrain->GetConfig().m_iSectorsX, i / pTerrain->GetConfig().m_iSectorsX)->GetSurface(),
                   nullptr);
 
-    // The convoy's road and the railway, named as in the scene, in its order.
-    ASSERT_EQ(m_pVorenna->GetPathCount(), 2);
+    // The convoy's road, the reserve's patrol route and the railway, named as in the scene, in its
+    // order.
+    ASSERT_EQ(m_pVorenna->GetPathCount(), 3);
     ASSERT_NE(m_pVorenna->GetPath(0), nullptr);
     EXPECT_STREQ(m_pVorenna->GetPath(0)->GetName().GetBuffer(), "Convoy_Route");
     EXPECT_EQ(m_pVorenna->GetPath(0)->GetNodeCount(), 3);
     ASSERT_NE(m_pVorenna->GetPath(1), nullptr);
-    EXPECT_STREQ(m_pVorenna->GetPath(1)->GetName().GetBuffer(), "Train_Dover_Line");
-    EXPECT_EQ(m_pVorenna->GetPath(2), nullptr);
+    EXPECT_STREQ(m_pVorenna->GetPath(1)->GetName().GetBuffer(), "Patrol_Route");
+    ASSERT_NE(m_pVorenna->GetPath(2), nullptr);
+    EXPECT_STREQ(m_pVorenna->GetPath(2)->GetName().GetBuffer(), "Train_Dover_Line");
+    EXPECT_EQ(m_pVorenna->GetPath(3), nullptr);
     EXPECT_EQ(m_pVorenna->GetPath(-1), nullptr);
 
     m_pVorenna.reset();
@@ -776,7 +779,7 @@ TEST_F(CVorennaWorldTest, UnloadingLetsGoOfTheScenesSunLightsPathsAndCloudsAndTh
 {
     ASSERT_TRUE(CGlobalData::GetInstance()->LoadFromBinaryFile(0));
     m_pVorenna = std::make_unique<CVorennaWorld>("Scenes/Britain_MS_00.vscene");
-    ASSERT_EQ(m_pVorenna->GetPathCount(), 2);
+    ASSERT_EQ(m_pVorenna->GetPathCount(), 3);
     m_pVorenna->UnloadScene();
     EXPECT_EQ(m_pVorenna->GetPathCount(), 0);
     EXPECT_EQ(m_pVorenna->GetDirectionalLightCount(), 0);
@@ -915,9 +918,10 @@ TEST_F(CVorennaWorldTest, TheWriterListsTheScenesPlanesAndThoseTheMissionOffers)
     const std::vector<uint8_t> vWritten = TestSupport::ReadBytes(m_Data.Path() / "XML/PlanesByMission/Britain_MS_00.xml");
     EXPECT_EQ(std::string(vWritten.begin(), vWritten.end()),
               "<Planes>\n"
-              "    <Plane iModel=\"0\" fromMenu=\"1\" />\n"
+              "    <Plane iModel=\"0\" fromScene=\"1\" fromMenu=\"1\" />\n"
               "    <Plane iModel=\"1\" fromScene=\"1\" fromMenu=\"1\" />\n"
               "    <Plane iModel=\"4\" fromScene=\"1\" />\n"
+              "    <Plane iModel=\"5\" fromScene=\"1\" />\n"
               "    <Plane iModel=\"8\" fromScene=\"1\" />\n"
               "    <Plane iModel=\"129\" fromMenu=\"1\" />\n"
               "</Planes>\n");
@@ -925,7 +929,7 @@ TEST_F(CVorennaWorldTest, TheWriterListsTheScenesPlanesAndThoseTheMissionOffers)
     // What it wrote is a list the reader takes.
     CGlobalData::GetInstance()->m_session.m_selectedPlane[0] = PLANE_NONE;
     SPlanePreloadList list;
-    EXPECT_EQ(CVorennaWorld::ReadPlanesByMission("Britain_MS_00.vscene", list), 3) << "1, 4 and 8";
+    EXPECT_EQ(CVorennaWorld::ReadPlanesByMission("Britain_MS_00.vscene", list), 5) << "0, 1, 4, 5 and 8";
 }
 
 TEST_F(CVorennaWorldTest, AMissionFileWithoutTheSceneListsTheScenesPlanesAlone)
@@ -940,8 +944,10 @@ TEST_F(CVorennaWorldTest, AMissionFileWithoutTheSceneListsTheScenesPlanesAlone)
     const std::vector<uint8_t> vWritten = TestSupport::ReadBytes(m_Data.Path() / "XML/PlanesByMission/britain_MS_00.xml");
     EXPECT_EQ(std::string(vWritten.begin(), vWritten.end()),
               "<Planes>\n"
+              "    <Plane iModel=\"0\" fromScene=\"1\" />\n"
               "    <Plane iModel=\"1\" fromScene=\"1\" />\n"
               "    <Plane iModel=\"4\" fromScene=\"1\" />\n"
+              "    <Plane iModel=\"5\" fromScene=\"1\" />\n"
               "    <Plane iModel=\"8\" fromScene=\"1\" />\n"
               "</Planes>\n");
 }

@@ -177,6 +177,7 @@ class CThrottleAction_SetThrottle : public CAction
 public:
     explicit CThrottleAction_SetThrottle(ICockpit* pCockpit) : CAction(pCockpit, "SetThrottle") {}
     void SetThrottle(float fValue) { m_fValue = fValue; }
+    float GetValue() const { return m_fValue; }
     int32_t Execute(float fDeltaTime) override;
 
 private:

@@ -53,6 +53,10 @@ public:
     // Wrapped into [-pi, pi]; a negative angle is stored as angle + pi against the opposite side.
     void SetAngle(float fAngle) override;
     int32_t Execute(float fDeltaTime) override;
+    // The angle (radians) within which the bank counts as reached, after SetAngle (which sets
+    // 0.05 degrees).
+    void SetAngleTolerance(float fTolerance) { m_fAngleTolerance = fTolerance; }
+    float GetAngleTolerance() const { return m_fAngleTolerance; }
     float GetBankAngle() const { return m_fBankAngle; }
     int8_t GetSideSign() const { return m_iSideSign; }
 
@@ -91,6 +95,7 @@ public:
     // The level flag is ignored.
     void SetTarget(float x, float y, float z, float w, bool bLevel) override;
     int32_t Execute(float fDeltaTime) override;
+    const OrvexVector3f& GetTarget() const { return m_vTarget; }
 
 private:
     OrvexVector3f m_vTarget; // (0, 0, 0, 1)

@@ -8,6 +8,14 @@
 #include "Game/Controllers/AI/Orders_PP/AttackOrders.h"
 #include "Game/Controllers/AI/Orders_PP/FlyToOrders.h"
 #include "Game/Controllers/AI/Orders_PP/FollowOrder.h"
+#include "Game/Controllers/AI/Orders_PP/EvasionManoeuvres.h"
+#include "Game/Controllers/AI/Orders_PP/GroundOrders.h"
+#include "Game/Controllers/AI/Orders_PP/LandingOrders.h"
+#include "Game/Controllers/AI/Orders_PP/ManoeuvreOrders.h"
+#include "Game/Controllers/AI/Orders_PP/MovementOrderStatistics.h"
+#include "Game/Controllers/AI/Orders_PP/PathOrders.h"
+#include "OrvexEngine/Interface/Objects/Path3D.h"
+#include "OrvexEngine/Interface/Objects/PathNode3D.h"
 #include "Game/Controllers/PlaneControllerManager.h"
 #include "Game/Controllers/ManualControllers/PlaneManualController.h"
 #include "Game/Controllers/SteeringModes/PlaneControllerMode.h"
@@ -975,6 +983,11 @@ TEST_F(CAIPilotTest, SecondaryOrdersAvoidanceAndTheBombingPassEnd)
     pilot.Update(0.05f);
     EXPECT_EQ(pilot.GetSecondaryOrderType(), EPOT_KEEP_ALIVE);
 
+    // An avoid-collision order that reports itself done at once: the avoidance ends in the next
+    // frame.
+    auto spAvoid = std::make_unique<CFakeOrder>(&plane, pilot.GetActionSet());
+    spAvoid->m_iState = COrder::STATE_FINISHED;
+    pilot.GetOrders().m_spAvoidCollision = std::move(spAvoid);
     pilot.StartAvoidCollision(&other, 2500.0f);
     EXPECT_TRUE(pilot.IsAvoiding());
     EXPECT_EQ(pilot.GetEffectiveType(), EPOT_AVOID);
@@ -1229,4 +1242,176 @@ TEST_F(CAIPilotTest, EvasionsStartTheLoopsAndTheTurnBackFliesTheFlyBackOrder)
     ASSERT_NE(pEvasionFlyTo, nullptr);
     EXPECT_NEAR(pEvasionFlyTo->GetTargetPoint().y, plane.GetGlobalPosition().y, 1e-3f);
     EXPECT_FLOAT_EQ(pEvasionFlyTo->GetWantedSpeed(), plane.GetPlaneSpeed());
+}
+
+// --- Movement orders and the manoeuvres the evasion tables reach ------------------------------
+
+// A record that gives every roll to one manoeuvre starts it as the evasion: the zigzags, the
+// barrel roll and the tilt, each begun by the choice.
+TEST_F(CAIPilotTest, EvasionsReachTheZigzagsTheBarrelRollAndTheTilt)
+{
+    struct SCase
+    {
+        int32_t m_iWeight;
+        int32_t m_iEvasion;
+        int32_t m_iIndex;
+    };
+    const SCase aCases[] = {{SPilotSkillDesc::H_ZIGZAG, CAIPlaneController::EV_H_ZIGZAG, 4},
+                            {SPilotSkillDesc::V_ZIGZAG, CAIPlaneController::EV_V_ZIGZAG, 5},
+                            {SPilotSkillDesc::BARREL_ROLL, CAIPlaneController::EV_BARREL_ROLL, 6},
+                            {SPilotSkillDesc::TILT, CAIPlaneController::EV_TILT, 7}};
+    for (const SCase& c : aCases)
+    {
+        CTestPlane& plane = Flying(0, OrvexVector3f(0.0f, 0.0f, 800.0f), ECS_ALLIED);
+        CTestPlane& enemy = Flying(0, OrvexVector3f(-200.0f, 0.0f, 800.0f), ECS_ENEMY);
+        CAIPlaneController& pilot = Pilot(plane);
+        int32_t aiWeights[SPilotSkillDesc::MANOEUVRES_COUNT] = {};
+        aiWeights[c.m_iWeight] = 100;
+        const SPilotSkillDesc skill = Skill(aiWeights, 1.0f);
+        pilot.SetPilotSkill(&skill);
+        CAIMovementOrderCounter::Reset();
+        CBaseOrder* pEvasion = pilot.ChooseEvasion(&enemy);
+        EXPECT_EQ(pilot.GetLastEvasion(), c.m_iEvasion);
+        ASSERT_EQ(pEvasion, pilot.GetOrders().m_aspAerobatic[c.m_iIndex].get()) << c.m_iIndex;
+        auto* pManoeuvre = dynamic_cast<CEvasionManoeuvre_AL*>(pEvasion);
+        ASSERT_NE(pManoeuvre, nullptr) << c.m_iIndex;
+        EXPECT_EQ(pManoeuvre->GetPhase(), CEvasionManoeuvre_AL::PHASE_STARTED) << "started by the choice";
+        const SAIMovementOrderCounts& counts = CAIMovementOrderCounter::Get();
+        EXPECT_EQ(counts.m_iZigzags + counts.m_iBarrelRolls + counts.m_iTilts, 1) << c.m_iIndex;
+    }
+}
+
+// The take-off taxies to the first point of the boundary it uses, lines up on its second and runs
+// along it: the climb point lies along that boundary, not the runway's first one.
+TEST_F(CAIPilotTest, TheTakeOffRunClimbsAlongTheBoundaryItLinedUpOn)
+{
+    CAirport field(1);
+    field.SetName("Field");
+    auto* pRunway = new CAirport::CRunway(900.0f, 40.0f, "Main", 1);
+    auto* pFirst = new CAirport::CRunwayBoundry("East", "EastEnd", OrvexVector3f(0.0f, 0.0f, 0.0f),
+                                                OrvexVector3f(400.0f, 0.0f, 0.0f));
+    auto* pSecond = new CAirport::CRunwayBoundry("West", "WestEnd", OrvexVector3f(0.0f, 50.0f, 0.0f),
+                                                 OrvexVector3f(-400.0f, 50.0f, 0.0f));
+    pRunway->AddBoundary(pFirst);
+    pRunway->AddBoundary(pSecond);
+    field.AddRunway(pRunway);
+    CTestPlane& plane = MakePlane(0);
+    Place(plane, OrvexVector3f(2.0f, 50.0f, 0.0f));
+    // Nose west, lined up on the second boundary already.
+    plane.SetOrientation(OrvexMatrix3x3::FromColumns(OrvexVector3f(-1.0f, 0.0f, 0.0f), OrvexVector3f(0.0f, -1.0f, 0.0f),
+                                                     OrvexVector3f(0.0f, 0.0f, 1.0f)));
+    plane.SetPlaneState(EPS_LANDED);
+    CAIPlaneController& pilot = Pilot(plane);
+    pilot.OrderTakeOff(&field, pRunway, pSecond);
+    for (int i = 0; i < 100 && pilot.GetTakeOffPhase() != 0; ++i)
+        pilot.Update(0.05f);
+    ASSERT_EQ(pilot.GetTakeOffPhase(), 0);
+    auto* pPrepare = dynamic_cast<CPrepareToTakeOffOrder_PP*>(pilot.GetOrders().m_spPrepareToTakeOff.get());
+    auto* pTaxi = dynamic_cast<CGroundMovementOrder_PP*>(pilot.GetOrders().m_spGroundMovement.get());
+    auto* pStart = dynamic_cast<CStartOrder_PP*>(pilot.GetOrders().m_spStart.get());
+    ASSERT_TRUE(pPrepare && pTaxi && pStart);
+    EXPECT_FLOAT_EQ(pTaxi->GetTarget().y, 50.0f);
+    EXPECT_FLOAT_EQ(pTaxi->GetSpeed(), 10.0f);
+    EXPECT_FLOAT_EQ(pPrepare->GetTarget().x, -400.0f);
+    EXPECT_FLOAT_EQ(pPrepare->GetSpeed(), 50.0f);
+    EXPECT_NEAR(pStart->GetClimbPoint().x, plane.GetGlobalPosition().x - CStartOrder_PP::CLIMB_DISTANCE, 1.0f);
+    EXPECT_FALSE(pRunway->IsOccupied()) << "let go for the run";
+}
+
+// The order operations give the movement orders their tasks: the path with its squared radius,
+// the leash's point order at the record's AI maximum speed, the avoidance with the other plane,
+// the enforced path's fake steer, a taxi on the ground at half the AI minimum speed, and the
+// clear-buttons order at every order change. Switching leveling on is counted once per switch.
+TEST_F(CAIPilotTest, TheOrderOperationsGiveTheMovementOrdersTheirTasks)
+{
+    CTestPlane& plane = Flying(0, OrvexVector3f(0.0f, 0.0f, 800.0f));
+    CTestPlane& other = Flying(0, OrvexVector3f(100.0f, 0.0f, 810.0f));
+    CAIPlaneController& pilot = Pilot(plane);
+    const SBasePlaneConfig* pRecord = CGlobalData::GetInstance()->m_gameData.GetBasePlaneConfig(plane.GetPlaneType());
+    ASSERT_NE(pRecord, nullptr);
+    CAIMovementOrderCounter::Reset();
+
+    CPath3D path;
+    PathNode3D node(OrvexVector3f(0.0f, 900.0f, 800.0f), OrvexVector3f(), OrvexVector3f());
+    path.AddNode(&node);
+    EXPECT_EQ(pilot.OrderFollowPath(&path, 90.0f, 30.0f, 0, false), pilot.GetOrders().m_spFollowPath.get());
+    auto* pPath = dynamic_cast<CFollowPathOrder_PP*>(pilot.GetOrders().m_spFollowPath.get());
+    ASSERT_NE(pPath, nullptr);
+    EXPECT_FLOAT_EQ(pPath->GetSpeed(), 90.0f);
+    EXPECT_FLOAT_EQ(pPath->GetSquaredReachRadius(), 900.0f);
+    auto* pClear = dynamic_cast<CClearButtonsOrder_PP*>(pilot.GetOrders().m_spClearButtons.get());
+    ASSERT_NE(pClear, nullptr);
+    EXPECT_EQ(pClear->GetButtonsLeft(), 2);
+
+    pilot.SetKeepClose(&other, 300.0f, 100.0f);
+    auto* pPoint = dynamic_cast<CFollowPointOrder_PP*>(pilot.GetOrders().m_spFollowPoint.get());
+    ASSERT_NE(pPoint, nullptr);
+    EXPECT_EQ(pPoint->GetObject(), &other);
+    EXPECT_FLOAT_EQ(pPoint->GetSpeed(), pRecord->m_AIMotion.m_fEngineMaxSpeed);
+
+    pilot.SetOrderType(EPOT_KEEP_ALIVE);
+    pilot.StartAvoidCollision(&other, 10100.0f);
+    ASSERT_TRUE(pilot.IsAvoiding());
+    auto* pAvoid = dynamic_cast<CAvoidCollisionOrder_PP*>(pilot.GetOrders().m_spAvoidCollision.get());
+    ASSERT_NE(pAvoid, nullptr);
+    EXPECT_EQ(pAvoid->GetOther(), static_cast<ICockpit*>(&other));
+    EXPECT_FLOAT_EQ(pAvoid->GetSquaredRange(), 10100.0f);
+
+    pilot.StartEnforcedPath(nullptr, 40.0f);
+    auto* pFake = dynamic_cast<CFakeSteerOrder_PP*>(pilot.GetOrders().m_spFakeSteer.get());
+    ASSERT_NE(pFake, nullptr);
+    EXPECT_FLOAT_EQ(pFake->GetSpeed(), 40.0f);
+    pilot.StopEnforcedPath();
+
+    plane.SetPlaneState(EPS_LANDED);
+    pilot.OrderFlyTo(50.0f, 60.0f, 70.0f, 1.0f, 120.0f, false);
+    auto* pTaxi = dynamic_cast<CGroundMovementOrder_PP*>(pilot.GetOrders().m_spGroundMovement.get());
+    ASSERT_NE(pTaxi, nullptr);
+    EXPECT_FLOAT_EQ(pTaxi->GetTarget().x, 50.0f);
+    EXPECT_FLOAT_EQ(pTaxi->GetSpeed(), pRecord->m_AIMotion.m_fEngineMinSpeed * 0.5f);
+
+    pilot.SetLeveling(true);
+    pilot.SetLeveling(true);
+    pilot.SetLeveling(false);
+    pilot.SetLeveling(true);
+    const SAIMovementOrderCounts& counts = CAIMovementOrderCounter::Get();
+    EXPECT_EQ(counts.m_iLevelings, 2);
+    EXPECT_EQ(counts.m_iPaths, 1);
+    EXPECT_EQ(counts.m_iPoints, 1);
+    EXPECT_EQ(counts.m_iAvoids, 1);
+    EXPECT_EQ(counts.m_iFakeSteers, 1);
+    EXPECT_EQ(counts.m_iGroundMoves, 1);
+    EXPECT_EQ(counts.m_iClearButtons, 2) << "the path and the fly-to";
+}
+
+// A landing runway whose only boundary has coinciding ends is not held: the pilot keeps holding,
+// said once; a usable runway is held and the land order given it.
+TEST_F(CAIPilotTest, ALandingRunwayWithADegenerateBoundaryIsNotHeld)
+{
+    CTestPlane& plane = Flying(0, OrvexVector3f(0.0f, 0.0f, 800.0f));
+    CAIPlaneController& pilot = Pilot(plane);
+    CReportCapture reports;
+    CAirport field(1);
+    field.SetName("Field");
+    auto* pPoint = new CAirport::CRunway(900.0f, 40.0f, "Point", 1);
+    pPoint->AddBoundary(new CAirport::CRunwayBoundry("P", "Q", OrvexVector3f(10.0f, 0.0f, 0.0f), OrvexVector3f(10.0f, 0.0f, 0.0f)));
+    field.AddRunway(pPoint);
+    pilot.OrderLand(&field, false);
+    for (int i = 0; i < 5; ++i)
+        pilot.Update(0.02f);
+    EXPECT_EQ(pilot.GetHeldRunway(), nullptr);
+    EXPECT_FALSE(pPoint->IsOccupied());
+    int iReports = 0;
+    for (const CReportCapture::SReport& report : reports.Reports())
+        iReports += report.m_sMessage.find("coincide") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(iReports, 1);
+
+    auto* pGood = new CAirport::CRunway(900.0f, 40.0f, "Good", 1);
+    pGood->AddBoundary(new CAirport::CRunwayBoundry("A", "B", OrvexVector3f(0.0f, 0.0f, 0.0f), OrvexVector3f(0.0f, 500.0f, 0.0f)));
+    field.AddRunway(pGood);
+    pilot.Update(0.02f);
+    EXPECT_EQ(pilot.GetHeldRunway(), pGood);
+    auto* pLand = dynamic_cast<CLandOrder_PP*>(pilot.GetOrders().m_spLand.get());
+    ASSERT_NE(pLand, nullptr);
+    EXPECT_FLOAT_EQ(pLand->GetApproachPoint().y, 1500.0f);
 }

@@ -4,6 +4,9 @@
 // Plane orders reach the planes' AI pilots.
 #include "Game/Controllers/AI/MasterAI.h"
 #include "Game/Controllers/AI/AIPlaneController.h"
+#include "Game/Controllers/AI/Orders_PP/PathOrders.h"
+#include "OrvexEngine/Interface/Objects/Path3D.h"
+#include "OrvexEngine/Interface/Objects/PathNode3D.h"
 #include "Game/Controllers/PlaneControllerManager.h"
 #include "Game/Objects/Buildings/Airport/Airport.h"
 #include "Game/Objects/InteractiveObjectsGroup.h"
@@ -18,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -90,6 +94,7 @@ public:
                                                    OrvexVector3f(100.0f, 0.0f, 0.0f));
         pRunway->AddBoundary(m_pBoundary);
         m_Field.AddRunway(pRunway);
+        m_Route.AddNode(&m_RouteNode);
     }
     void LinkObject(CInteractiveObject*) override {}
     void UnlinkObject(CInteractiveObject*) override {}
@@ -105,11 +110,14 @@ public:
         return GetPlane(szName);
     }
     IAirport* GetAirport(const char* szName) override { return std::strcmp(szName, "Field") == 0 ? &m_Field : nullptr; }
+    CPath3D* GetPath(const char* szName) override { return std::strcmp(szName, "Route") == 0 ? &m_Route : nullptr; }
 
     std::map<std::string, CBasePlane*> m_Planes;
     CAirport m_Field;
     CAirport::CRunwayBoundry* m_pBoundary; // the field's
     GameObjectsTest::CPartsObject m_Ship;
+    PathNode3D m_RouteNode{OrvexVector3f(0.0f, 500.0f, 300.0f), OrvexVector3f(), OrvexVector3f()};
+    CPath3D m_Route;
 };
 
 class CMasterAIPlaneOrderTest : public PlaneTest::CPlaneFixture
@@ -184,4 +192,27 @@ TEST_F(CMasterAIPlaneOrderTest, TakeOffEscortAceAttackAndTheQueueSwitch)
     EXPECT_EQ(Pilot(escort).GetWaitingOrderCount(), 1);
     m_AI.AceAttack("Escort", "Parked");
     EXPECT_EQ(Pilot(escort).GetOrderType(), EPOT_ACE_ATTACK) << "at once";
+}
+
+// ORDER_ForcePathFollowing on a plane gives its pilot's path order the path, the speed and the
+// squared radius, starting at the first point; queued behind a take-off while the queue is on.
+TEST_F(CMasterAIPlaneOrderTest, ForcedPathFollowingReachesThePilotsPathOrder)
+{
+    CReportCapture reports;
+    CBasePlane& flying = Named("Flying", 0, EPS_FLYING);
+    m_AI.ForcePathFollowing("Flying", "Route", 110.0f, 40.0f);
+    EXPECT_EQ(Pilot(flying).GetOrderType(), EPOT_FOLLOW_PATH);
+    auto* pPath = dynamic_cast<CFollowPathOrder_PP*>(Pilot(flying).GetOrders().m_spFollowPath.get());
+    ASSERT_NE(pPath, nullptr);
+    EXPECT_FLOAT_EQ(pPath->GetSpeed(), 110.0f);
+    EXPECT_FLOAT_EQ(pPath->GetSquaredReachRadius(), 1600.0f);
+    EXPECT_EQ(pPath->GetIndex(), 0);
+
+    CBasePlane& parked = Named("Parked", 0, EPS_LANDED);
+    m_AI.OnOffOrderQueue("Parked", true);
+    m_AI.TakeOff("Parked", "Field", "");
+    m_AI.ForcePathFollowing("Parked", "Route", 110.0f, 40.0f);
+    EXPECT_EQ(Pilot(parked).GetOrderType(), EPOT_TAKEOFF);
+    EXPECT_EQ(Pilot(parked).DescribeWaitingOrders(), std::vector<std::string>{"follow path"});
+    EXPECT_FALSE(reports.Contains("path has no points"));
 }
