@@ -99,7 +99,7 @@ TEST_F(CSampleSceneTest, TheSampleMissionLoadsIntoGameObjects)
     pScript->Close();
 
     EXPECT_EQ(m_pPlugin->DescribeSceneObjects(),
-              "scene objects: 7 planes, 1 ship, 2 ground vehicles, 1 air vehicle, 3 buildings, 2 airports, 4 way points, 2 "
+              "scene objects: 8 planes, 1 ship, 2 ground vehicles, 1 air vehicle, 3 buildings, 2 airports, 4 way points, 2 "
               "spawn points, 3 race points, 1 flak zone, 4 cameras, 1 particle emitter, 10 groups, terrain "
               "Britain_MS_01.xml");
 
