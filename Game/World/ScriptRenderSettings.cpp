@@ -31,6 +31,16 @@ bool CScriptRenderSettings::SetNearClip(float fDistance)
     return true;
 }
 
+bool CScriptRenderSettings::SetClipPlanes(int iNode, float fNear, float fFar)
+{
+    const IVRendererNode* pNode = Vision::Renderer.GetRendererNode(iNode);
+    VisRenderContext_cl* pContext = pNode ? pNode->GetReferenceContext() : nullptr;
+    if (!pContext)
+        return false;
+    pContext->SetClipPlanes(fNear, fFar);
+    return true;
+}
+
 bool CScriptRenderSettings::GetClipPlanes(float& fNear, float& fFar)
 {
     const VisRenderContext_cl* pContext = FirstNodeContext();

@@ -25,6 +25,8 @@ public:
     // The first renderer node's near clip becomes fDistance (m), its far clip kept; false when
     // there is no first node.
     static bool SetNearClip(float fDistance);
+    // Renderer node iNode's near and far clip become the two (m); false without that node.
+    static bool SetClipPlanes(int iNode, float fNear, float fFar);
     // The first renderer node's near and far clip (m); false when there is no first node.
     static bool GetClipPlanes(float& fNear, float& fFar);
     // On each of the first RENDERER_NODES nodes that exists, the first motion-blur component
