@@ -89,9 +89,8 @@ int32_t CKillEffect::GetFrequency()
 
 bool CKillEffect::IsSplitScreen()
 {
-    COrvexEngine* pEngine = GetOrvexEngine();
-    const CRenderManager* pRenderManager = pEngine ? pEngine->GetRenderManager() : nullptr;
-    return pRenderManager && pRenderManager->GetScreenLayout() != SCREEN_LAYOUT_SINGLE;
+    const CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    return pGlobalData && (pGlobalData->m_session.m_gameType & GAME_TYPE_SPLIT_SCREEN) != 0;
 }
 
 bool CKillEffect::IsReady()
@@ -154,10 +153,10 @@ bool CKillEffect::Start(CBasePlane* pVictim, CBasePlane* pKiller)
 {
     if (!pVictim || !pKiller)
         return false;
-    // Off, or a force without the counter run out or the victim's own flag: the victim is
-    // destroyed at once. A forced kill plays even when the counter has not run out.
-    const bool bForced = m_bForceNextKill || pVictim->GetDesc().m_bKillCamEnforced;
-    if (GetFrequency() == 0 || (!bForced && !IsReady()))
+    // Off: the victim is destroyed at once. Whether the counter has run out is the caller's
+    // question (the player asks IsReady, the force and the victim's own flag first), so a
+    // forced kill plays whatever the counter.
+    if (GetFrequency() == 0)
     {
         KillVictim(pVictim, true);
         return false;
@@ -387,7 +386,12 @@ void CKillEffect::KillVictim(CBasePlane* pVictim, bool bAtOnce)
         else
             pVictim->SetHitPoints(0.0f);
         pVictim->GetHealthRatioEvent().Fire(0.0f);
+        // The plane's own damage handling (its fall, its destruction) follows its parts.
+        pVictim->GetPhysicalStateEvent().Fire(state);
         pVictim->CheckDestruction(state);
+        // A part whose loss does not bring the plane down (a wing tip) still ends its flight.
+        if (!bAtOnce && !pVictim->IsDestroyed() && pVictim->GetPlaneState().m_iState < EPS_FALLING)
+            pVictim->SetPlaneState(EPS_FALLING);
     }
     else
     {
