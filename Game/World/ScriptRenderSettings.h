@@ -40,6 +40,14 @@ public:
     // is missing.
     static CPostProcessMotionBlur* GetMotionBlurOfNode(int iNode);
 
+    // The depth-of-field component of renderer node iNode: its three parameters (focus
+    // distance, focus depth, blur radius), set together, and its active switch. Each answers
+    // false (and changes nothing) when the node or its component is missing.
+    static bool GetDepthOfFieldParams(int iNode, float (&afParams)[3]);
+    static bool SetDepthOfFieldParams(int iNode, float fParam1, float fParam2, float fParam3);
+    static bool SetDepthOfFieldActive(int iNode, bool bActive);
+    static bool IsDepthOfFieldActive(int iNode);
+
     static EShadowResult SetPlaneShadowBias(int iCascade, float fBias);
     static EShadowResult SetPlaneShadowCascadeRange(int iCascade, float fRange);
     // The cascade's bias and range; false without the light's shadow map or the cascade.

@@ -210,6 +210,9 @@ void CPlayer::Update(float fDt)
     m_pFakeFragWeapon->Update(fDt);
     m_pMarkers->Update(fDt);
     m_pCloudIndicator->Update(fDt);
+    // The view's depth of field follows its blends.
+    if (m_pDOFManager)
+        m_pDOFManager->Update(fDt);
     if (!m_bActive)
         return;
     m_ScoreCounter.Update(fDt);
