@@ -308,6 +308,10 @@ TEST_F(CFlightCamerasTest, TheFlyByEndsMirroredAndAZoomAtOneHeightDriftsLevelAcr
     EXPECT_NEAR(vDrift.Length(), 1.0f, 1e-4f);
     EXPECT_EQ(vDrift.z, 0.0f);
     EXPECT_NEAR(vDrift.x, 0.0f, 1e-5f) << "across the line from killer to victim";
+    // A vertical move time of 0 is an instant move, and the progress never passes 1.
+    for (int i = 0; i < 5; ++i)
+        manager.GetKillCamera(EKEC_ZOOM)->Update(0.1f);
+    EXPECT_EQ(pZoom->GetProgress(), 1.0f);
 }
 
 // ---- player camera manager

@@ -7,6 +7,7 @@
 #include "Game/Cameras/PlayerVNCameraManager.h"
 #include "Game/Cameras/SceneCameras.h"
 #include "Game/Cameras/VNKillEffectCameraManager.h"
+#include "Game/Controllers/AI/AIPlaneController.h"
 #include "Game/Controllers/PlaneControllerManager.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/ProfileData/Profile.h"
@@ -117,6 +118,9 @@ TEST_F(CSampleMissionKillEffectTest, AKillPlaysItsStepsBringsTheVictimDownAndGiv
         }
     };
     play(1.6f);
+    EXPECT_EQ(killer.GetThrottle(), -1.0f) << "the killer closes in at the throttle's stop until the kill";
+    CAIPlaneController* pPilot = killer.GetControllerManager()->GetAIPilot();
+    ASSERT_NE(pPilot, nullptr);
     EXPECT_EQ(cameras.GetKillEffectManager()->GetCurrentCameraRef(),
               cameras.GetKillEffectManager()->GetKillCamera(EKEC_ZOOM));
     EXPECT_NEAR(GetOrvexEngine()->GetTimeScale(), 0.2f, 1e-4f);
@@ -125,6 +129,12 @@ TEST_F(CSampleMissionKillEffectTest, AKillPlaysItsStepsBringsTheVictimDownAndGiv
     play(2.1f);
     EXPECT_FALSE(pVictim->IsImmortal()) << "brought down after 2 s of real time";
     EXPECT_TRUE(pVictim->IsDestroyed() || pVictim->GetPlaneState().m_iState == EPS_FALLING);
+    EXPECT_TRUE(pPilot->IsLeveling()) << "after the kill the AI levels the killer out";
+    // The least healthy part after the first that was still whole is the one lost.
+    int iLost = 0;
+    for (int i = 1; i < pVictim->GetPhysicalState().GetCount(); ++i)
+        iLost += pVictim->GetPhysicalState()[i].GetHealthRatio() == 0.0f ? 1 : 0;
+    EXPECT_EQ(iLost, 1);
     play(3.1f);
     EXPECT_TRUE(pEffect->IsCameraReturned()) << "the camera goes back 1 s before the end";
     EXPECT_EQ(cameras.GetTargetCamera(), pShownBefore);
@@ -134,6 +144,7 @@ TEST_F(CSampleMissionKillEffectTest, AKillPlaysItsStepsBringsTheVictimDownAndGiv
     EXPECT_EQ(pSound->GetCategoryVolume("sound effects/cockpit sounds"), fCockpit);
     EXPECT_EQ(killer.GetControllerManager()->GetControlOwner(), 1) << "the player flies again";
     EXPECT_FALSE(killer.IsImmortal());
+    EXPECT_FALSE(pPilot->IsLeveling());
     EXPECT_FALSE(cameras.IsUnscaledTime());
     EXPECT_EQ(cameras.GetKillEffectManager()->GetCurrentStep(), nullptr);
     // Each step kind of the record ran.
