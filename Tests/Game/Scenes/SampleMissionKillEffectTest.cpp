@@ -3,6 +3,7 @@
 // player's kill-effect cameras, the time scale and the sound categories during the effect and
 // as they were afterwards, the victim brought down at the kill time, the killer handed back),
 // the frequency off destroying the victim at once, and the scene cameras on the sample's paths.
+#include "Game/Cameras/CameraGeometry.h"
 #include "Game/Cameras/KillEffect.h"
 #include "Game/Cameras/PlayerVNCameraManager.h"
 #include "Game/Cameras/SceneCameras.h"
@@ -186,4 +187,33 @@ TEST_F(CSampleMissionKillEffectTest, TheFrequencyOffOrOutOfRangeDestroysTheVicti
     pEffect->Stop();
     EXPECT_FALSE(pSecond->IsImmortal());
     EXPECT_EQ(pEffect->GetEffectCount(), 2);
+}
+
+// The sample's scene cameras: the intro camera names a path the scene does not have, so it
+// gets no path and stays where the scene put it; the convoy camera rides 40 above its way
+// point; the finale camera, without its paths, is never moved.
+TEST_F(CSampleMissionKillEffectTest, TheSampleSceneCamerasResolveWhatTheSceneHas)
+{
+    CVorennaMission& mission = Begin();
+    auto* pIntro = dynamic_cast<CLookAtEntityCamera*>(mission.GetCamera("IntroCamera"));
+    auto* pConvoy = dynamic_cast<CAttachToEntityCamera*>(mission.GetCamera("ConvoyCamera"));
+    auto* pFinale = dynamic_cast<CLookAtPathCamera*>(mission.GetCamera("FinaleCamera"));
+    ASSERT_TRUE(pIntro && pConvoy && pFinale);
+    EXPECT_EQ(pIntro->GetCameraPath(), nullptr) << "no wrapper around a path that is not there";
+    const OrvexVector3f vIntro = pIntro->GetGlobalPosition();
+    const OrvexVector3f vFinale = pFinale->GetGlobalPosition();
+    for (int i = 0; i < 10; ++i)
+    {
+        pIntro->Update(0.1f);
+        pFinale->Update(0.1f);
+        pConvoy->Update(0.1f);
+    }
+    EXPECT_EQ(pIntro->GetElapsed(), 0.0f);
+    EXPECT_EQ((pIntro->GetGlobalPosition() - vIntro).Length(), 0.0f);
+    EXPECT_EQ((pFinale->GetGlobalPosition() - vFinale).Length(), 0.0f);
+    ASSERT_NE(pConvoy->GetFollowed(), nullptr);
+    const OrvexVector3f d = pConvoy->GetGlobalPosition() - pConvoy->GetFollowed()->GetGlobalPosition();
+    EXPECT_NEAR(d.Length(), (OrvexVector3f(0.0f, 0.0f, 40.0f) - OrvexVector3f(1000.0f, -200.0f, 300.0f)).Length(), 1e-2f)
+        << "it keeps its place in the way point's frame";
+    EXPECT_NEAR(pConvoy->GetGlobalDirection().Dot(CameraGeometry::Normalise(-d)), 1.0f, 1e-4f) << "looking at it";
 }
