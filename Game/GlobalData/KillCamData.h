@@ -80,8 +80,8 @@ public:
     CKillCamData() = default;
     virtual ~CKillCamData() = default;
 
-    // Appends the file's kill cameras and takes its play ranges, heights and flag; false
-    // (reported) when the data is short or a count is out of range, the record then unchanged.
+    // Replaces the kill cameras, play ranges, heights and flag with the file's; false (reported)
+    // when the data is short or a count is out of range, the record then unchanged.
     bool ReadBinary(CIStream& stream, const char* szSource = GAME_DATA_FILE_NAME);
     // The readable source (root "KillCamConfig"): "KillCameraPlay" with "Off", "Rare", "Medium",
     // "Often" ranges (min_kills_to_play, max_kills_to_play) and the "KillCamera" records with

@@ -92,12 +92,11 @@ TEST_F(CSampleMissionKillEffectTest, AKillPlaysItsStepsBringsTheVictimDownAndGiv
     testing::internal::CaptureStdout();
     ASSERT_TRUE(pEffect->Start(pVictim, &killer));
     const std::string sLog = testing::internal::GetCapturedStdout();
-    const std::string sLine = "kill effect of player 0: Enemy_2 by Player, record " +
-                              std::to_string(pEffect->GetRecord()) + ", 4.0 s";
+    const std::string sLine = "kill effect of player 0: Enemy_2 by Player, record 0, 4.0 s";
     EXPECT_NE(sLog.find(sLine), std::string::npos) << sLog;
-    // The game data read again appends its kill cameras (each test reads it): a copy of the
-    // first record is the only kind whose window holds 100.
-    EXPECT_EQ(pEffect->GetRecord() % 3, 0) << "the only record whose window holds 100";
+    // Each test reads the game data again; the sample's three kill cameras stay three.
+    EXPECT_EQ(CGlobalData::GetInstance()->m_killCamData.GetKillCameraCount(), 3);
+    EXPECT_EQ(pEffect->GetRecord(), 0) << "the only record whose window holds 100";
     EXPECT_TRUE(pVictim->IsImmortal());
     EXPECT_EQ(killer.GetControllerManager()->GetControlOwner(), 0) << "the AI flies the killer";
     EXPECT_TRUE(cameras.IsUnscaledTime());
