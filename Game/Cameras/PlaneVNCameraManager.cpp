@@ -1,5 +1,7 @@
 #include "Game/Cameras/PlaneVNCameraManager.h"
 
+#include "Game/Cameras/AceModeCamera.h"
+#include "Game/Cameras/LandedCamera.h"
 #include "Game/Cameras/PlaneSteeringCamera.h"
 #include "Game/Cameras/StallCamera.h"
 #include "Game/Cameras/TargetCamera.h"
@@ -50,30 +52,20 @@ const char* GetPlaneCameraViewName(int32_t iView)
     return iView >= 0 && iView < EPCV_COUNT ? PLANE_CAMERA_VIEW_NAMES[iView] : "none";
 }
 
-void CPlaneViewCamera::Update(float fDt)
-{
-    if (m_pPlane)
-    {
-        SetGlobalPosition(m_pPlane->GetGlobalPosition());
-        SetGlobalOrientation(m_pPlane->GetGlobalOrientation());
-    }
-    CBasePlaneCamera::Update(fDt);
-}
-
 CPlaneVNCameraManager::CPlaneVNCameraManager(IObjectAccess* pObjects, int32_t iPlayerIndex)
     : CVNCameraManager(pObjects, iPlayerIndex)
 {
     m_apViewCameras[EPCV_STEERING_FAR] = new CPlaneSteeringCamera(CPlaneSteeringCamera::KIND_FAR);
     m_apViewCameras[EPCV_STEERING_CLOSE] = new CPlaneSteeringCamera(CPlaneSteeringCamera::KIND_CLOSE);
-    m_apViewCameras[EPCV_NOSE] = new CPlaneViewCamera("PlaneNoseCamera");
+    m_apViewCameras[EPCV_NOSE] = new CNoseCamera();
     m_apViewCameras[EPCV_STALL] = new CStallCamera(this);
-    m_apViewCameras[EPCV_CRASH] = new CPlaneViewCamera("PlaneCrashCamera");
-    m_apViewCameras[EPCV_FALLING] = new CPlaneViewCamera("PlaneFallingCamera");
-    m_apViewCameras[EPCV_FALLING_NO_ROTATION] = new CPlaneViewCamera("PlaneFallingNoRotationCamera");
-    m_apViewCameras[EPCV_ACE] = new CPlaneViewCamera("PlaneAceModeCamera");
+    m_apViewCameras[EPCV_CRASH] = new CPlaneCrashCamera();
+    m_apViewCameras[EPCV_FALLING] = new CPlaneFallingCamera();
+    m_apViewCameras[EPCV_FALLING_NO_ROTATION] = new CPlaneFallingNoRotationCamera();
+    m_apViewCameras[EPCV_ACE] = new CAceModeCamera();
     m_apViewCameras[EPCV_TARGET] = new CTargetCamera();
-    m_apViewCameras[EPCV_BOMBER] = new CPlaneViewCamera("PlaneBomberCamera");
-    m_apViewCameras[EPCV_LANDED] = new CPlaneViewCamera("PlaneLandedCamera");
+    m_apViewCameras[EPCV_BOMBER] = new CBomberCamera();
+    m_apViewCameras[EPCV_LANDED] = new CLandedCamera();
 }
 
 CPlaneVNCameraManager::~CPlaneVNCameraManager()
@@ -314,6 +306,8 @@ void CPlaneVNCameraManager::OnCockpitState(const CObjectWithCockpit::SCockpitSta
             ReturnFromAce(true);
             return;
         }
+        if (IsCurrent(m_apViewCameras[EPCV_NOSE]))
+            static_cast<CNoseCamera*>(m_apViewCameras[EPCV_NOSE])->SetAceMode(false);
     }
     if (bAce && !IsCurrent(m_apViewCameras[EPCV_TARGET]))
         return;
@@ -453,10 +447,16 @@ void CPlaneVNCameraManager::Update(float fDt)
             m_eView >= EPCV_STEERING_FAR && m_eView <= EPCV_NOSE)
         {
             m_bAcePending = false;
-            if (!m_bNoseView)
+            if (m_bNoseView)
+                static_cast<CNoseCamera*>(m_apViewCameras[EPCV_NOSE])->SetAceMode(true);
+            else
             {
-                CBasePlaneCamera* pAce = m_apViewCameras[EPCV_ACE];
-                pAce->SetFieldOfView(m_pAcePoint->m_fFov);
+                CAceModeCamera* pAce = static_cast<CAceModeCamera*>(m_apViewCameras[EPCV_ACE]);
+                const float* o = m_pAcePoint->m_afOrient;
+                pAce->SetOrientationOffset(OrvexQuaternion(o[0], o[1], o[2], o[3]));
+                pAce->SetPositionOffset(m_pAcePoint->m_vPosOffset);
+                pAce->SetAceFieldOfView(m_pAcePoint->m_fFov);
+                pAce->SetShakeStrength(m_pAcePoint->m_fShakeStrength);
                 m_eView = EPCV_ACE;
                 SetViewCamera(pAce, m_pAcePoint->m_fActivateLerpTime, false);
                 ShowWeapons(true);

@@ -6,9 +6,9 @@
 // any other value, which a profile may hold, is taken as 0). View 11 (none chosen yet) shows
 // view 0's camera.
 //
-// The steering (0, 1), stall (4) and target (9) views have their own cameras; the nose, ace,
-// crash, falling, landed and bomber views show a plain plane view until theirs are built: from
-// the plane along its nose. The ace view frames the target from a camera point of the plane's
+// Every view has its own camera (CPlaneSteeringCamera, CNoseCamera, CAceModeCamera,
+// CStallCamera, CPlaneCrashCamera, CPlaneFallingCamera, CPlaneFallingNoRotationCamera,
+// CLandedCamera, CTargetCamera, CBomberCamera). The ace view frames the target from a camera point of the plane's
 // record (SAceModeCameraConfig): the point whose place, 40 ahead of the plane plus its offset,
 // lies nearest the target's on the screen.
 //
@@ -53,14 +53,6 @@ enum EPlaneCameraView : int32_t
 
 // The view's name as the run log gives it ("steering far" .. "bomber"; "none" for any other).
 const char* GetPlaneCameraViewName(int32_t iView);
-
-// A plane view whose own camera is not built: it looks from the plane along its nose.
-class CPlaneViewCamera : public CBasePlaneCamera
-{
-public:
-    explicit CPlaneViewCamera(const char* szName) { m_sName = szName; }
-    void Update(float fDt) override;
-};
 
 class CPlaneVNCameraManager : public CVNCameraManager
 {

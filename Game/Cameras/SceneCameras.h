@@ -1,47 +1,82 @@
-// The four scripted cameras a mission's scene places, which missions switch to: one that
-// travels a path looking at an object, one that rides on an entity, one that reacts to a
-// target, and one that travels a path looking at a point travelling another path. Each keeps
-// the names the scene gave it; the mission resolves them when its objects exist.
+// The cameras a mission's scene places, which scripts switch to by name: one that travels a
+// path looking at an object (type 0), one that rides with an object keeping its placement in
+// the object's frame (type 1, attached), one that takes its placement relative to an object
+// when it is switched on and then watches it (type 1, not attached), and one that travels a
+// path looking at the matching point of a second path (type 2). Each keeps the names the scene
+// gave it and resolves them when the mission has its objects (InitFromScene); a camera whose
+// object or path is not found stays where the scene put it and is never moved. Path cameras
+// keep their travel time between showings; a travel time of 0 or less puts them at the path's
+// end. Main thread only.
 #pragma once
 
 #include "Game/Cameras/BaseCamera.h"
+#include "OrvexEngine/Interface/Math/Matrix3x3.h"
+#include "OrvexEngine/Interface/Math/Vector3f.h"
+
+#include <memory>
+
+class CInteractiveObject;
+class CTwoWayPath3D;
+
+// Looks from P at X with the up vector U (zero vectors are left unnormalised).
+void SceneCameraLookAt(CEntity3D& camera, const OrvexVector3f& vFrom, const OrvexVector3f& vAt, const OrvexVector3f& vUp);
 
 class CLookAtEntityCamera : public CBaseCamera
 {
 public:
-    // The path it travels, the object it looks at, a float parameter, and whether the path is
+    CLookAtEntityCamera();
+    ~CLookAtEntityCamera() override;
+    // The path it travels, the object it looks at, the travel time (s), and whether the path is
     // travelled backwards.
     void SetNames(const char* szPath, const char* szTarget, float fParameter, int32_t iReverse);
+    void InitFromScene(IObjectAccess* pObjects) override;
+    void Update(float fDt) override;
 
     const OrvexString& GetPathName() const { return m_sPathName; }
     const OrvexString& GetTargetName() const { return m_sTargetName; }
     float GetParameter() const { return m_fParameter; }
     int32_t GetReverse() const { return m_iReverse; }
+    float GetElapsed() const { return m_fElapsed; }
+    CInteractiveObject* GetWatched() const { return m_pWatched; }
+    const CTwoWayPath3D* GetCameraPath() const { return m_pPath.get(); }
 
 private:
+    CInteractiveObject* m_pWatched = nullptr; // not owned
+    std::unique_ptr<CTwoWayPath3D> m_pPath;
+    int32_t m_iReverse = 0;
+    float m_fParameter = 0.0f; // travel time
+    float m_fElapsed = 0.0f;
     OrvexString m_sPathName;
     OrvexString m_sTargetName;
-    float m_fParameter = 0.0f;
-    int32_t m_iReverse = 0;
 };
 
 class CLookAtPathCamera : public CBaseCamera
 {
 public:
-    // The path it travels, the path its look-at point travels, a float parameter, and whether
-    // both are travelled backwards.
+    CLookAtPathCamera();
+    ~CLookAtPathCamera() override;
+    // The path it travels, the path its look-at point travels, the travel time (s), and
+    // whether both are travelled backwards.
     void SetNames(const char* szPath, const char* szLookAtPath, float fParameter, int32_t iReverse);
+    void InitFromScene(IObjectAccess* pObjects) override;
+    void Update(float fDt) override;
 
     const OrvexString& GetPathName() const { return m_sPathName; }
     const OrvexString& GetLookAtPathName() const { return m_sLookAtPathName; }
     float GetParameter() const { return m_fParameter; }
     int32_t GetReverse() const { return m_iReverse; }
+    float GetElapsed() const { return m_fElapsed; }
+    bool IsSamePath() const { return m_uSamePath != 0; }
 
 private:
+    std::unique_ptr<CTwoWayPath3D> m_pLookAtPath;
+    std::unique_ptr<CTwoWayPath3D> m_pPath;
+    int32_t m_iReverse = 0;
+    float m_fParameter = 0.0f; // travel time
+    float m_fElapsed = 0.0f;
     OrvexString m_sPathName;
     OrvexString m_sLookAtPathName;
-    float m_fParameter = 0.0f;
-    int32_t m_iReverse = 0;
+    uint8_t m_uSamePath = 0;
 };
 
 class CAttachToEntityCamera : public CBaseCamera
@@ -50,8 +85,14 @@ public:
     // The entity it rides on; the other two arguments are not used.
     void SetEntityName(const char* szName, uint8_t uUnused, int32_t iUnused);
     const OrvexString& GetEntityName() const { return m_sEntityName; }
+    void InitFromScene(IObjectAccess* pObjects) override;
+    void Update(float fDt) override;
+    CInteractiveObject* GetFollowed() const { return m_pFollowed; }
 
 private:
+    CInteractiveObject* m_pFollowed = nullptr; // not owned
+    OrvexVector3f m_vOffset{0.0f, 0.0f, 0.0f};
+    OrvexMatrix3x3 m_mStart;
     OrvexString m_sEntityName;
 };
 
@@ -61,7 +102,16 @@ public:
     // The target it reacts to; the other two arguments are not used.
     void SetTargetName(const char* szName, uint8_t uUnused, int32_t iUnused);
     const OrvexString& GetTargetName() const { return m_sTargetName; }
+    void InitFromScene(IObjectAccess* pObjects) override;
+    // Takes its placement relative to the object as it is now; the active flag is left.
+    void Activate() override;
+    void Update(float fDt) override;
+    const OrvexVector3f& GetPlacement() const { return m_vPlacement; }
 
 private:
+    CInteractiveObject* m_pObject = nullptr; // not owned
     OrvexString m_sTargetName;
+    OrvexVector3f m_vOffset{0.0f, 0.0f, 0.0f};
+    OrvexMatrix3x3 m_mStart;
+    OrvexVector3f m_vPlacement{0.0f, 0.0f, 0.0f};
 };

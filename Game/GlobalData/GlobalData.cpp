@@ -109,6 +109,13 @@ bool CGlobalData::LoadFromBinaryFile(int32_t iQualityLevel)
     if (!LoadFromBinaryStream(stream, iQualityLevel, GAME_DATA_FILE_NAME))
         return false;
     OrvexRunLog("game data read from %s (%lld bytes)", GAME_DATA_FILE_NAME, static_cast<long long>(iSize));
+    {
+        int32_t iKillCamSteps = 0;
+        for (int32_t i = 0; i < m_killCamData.GetKillCameraCount(); ++i)
+            iKillCamSteps += m_killCamData.m_Settings[i].m_Events.GetCount();
+        OrvexRunLog("kill cameras: %d records, %d steps", static_cast<int>(m_killCamData.GetKillCameraCount()),
+                    static_cast<int>(iKillCamSteps));
+    }
     return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace
 {
@@ -69,8 +70,7 @@ bool CKillCamData::ReadBinary(CIStream& stream, const char* szSource)
     if (!ReadValue(stream, pRead->m_iMinHeightSingle) || !ReadValue(stream, pRead->m_iMinHeightCoop) ||
         !ReadValue(stream, uLoaded))
         return refuse("the data ends inside them");
-    for (int32_t i = 0; i < pRead->m_Settings.GetCount(); ++i)
-        m_Settings.PushBack(pRead->m_Settings[i]);
+    m_Settings = std::move(pRead->m_Settings);
     std::memcpy(m_aiPlayRanges, pRead->m_aiPlayRanges, sizeof(m_aiPlayRanges));
     m_iMinHeightSingle = pRead->m_iMinHeightSingle;
     m_iMinHeightCoop = pRead->m_iMinHeightCoop;

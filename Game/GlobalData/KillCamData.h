@@ -11,10 +11,52 @@
 class CIStream;
 class COStream;
 
+class TiXmlElement;
+
 struct SKillCamEvent
 {
     static constexpr int SIZE = 56;
     uint8_t m_aBytes[SIZE] = {}; // type, start, change time and the parameters of the type, as stored
+};
+
+// The step kinds of a kill camera.
+enum EKillCamStep : int32_t
+{
+    EKCS_TIME_CHANGE = 0, // TimeChangeEvent: time_multiplier
+    EKCS_SHAKE = 1,       // ShakeEvent: intensity, period_param
+    EKCS_CHANGE_FOV = 2,  // ChangeFovEvent: fov (degrees)
+    EKCS_FADE_HUD = 3,    // FadeHUDEvent: visible
+    EKCS_POSTPROCESS = 4, // PostprocessEvent: visible
+    EKCS_ROLL = 5,        // RollEvent: roll (degrees)
+    EKCS_CHANGE_CAMERA = 6, // ChangeCameraEvent: the camera's parameter block
+    EKCS_COUNT = 7,
+};
+
+// The parameter block of a change-camera step (bytes 12 to 55): distance, field of view
+// (degrees), roll, real time (a byte at 24), camera type (at 28) and six values of the camera.
+struct SKillCamCameraParams
+{
+    float m_fDistance = 0.0f;
+    float m_fFov = 0.0f;
+    float m_fRoll = 0.0f;
+    bool m_bUseRealTime = false;
+    int32_t m_iCameraType = 0;
+    float m_afValues[6] = {};
+};
+
+// A step decoded from its 56 bytes (little-endian fields at the offsets above).
+struct SKillCamStep
+{
+    int32_t m_iType = 0;
+    float m_fStart = 0.0f;      // s after the effect's start
+    float m_fChangeTime = 0.0f; // s
+    // Types 0, 1, 2, 5: the first value; type 1: intensity, period; types 3, 4: visible.
+    float m_afValues[2] = {};
+    bool m_bVisible = false;
+    SKillCamCameraParams m_Camera; // type 6
+
+    static SKillCamStep Decode(const SKillCamEvent& event);
+    SKillCamEvent Encode() const;
 };
 
 struct SKillCamSetting
@@ -38,9 +80,19 @@ public:
     CKillCamData() = default;
     virtual ~CKillCamData() = default;
 
-    // Appends the file's kill cameras and takes its play ranges, heights and flag; false
-    // (reported) when the data is short or a count is out of range, the record then unchanged.
+    // Replaces the kill cameras, play ranges, heights and flag with the file's; false (reported)
+    // when the data is short or a count is out of range, the record then unchanged.
     bool ReadBinary(CIStream& stream, const char* szSource = GAME_DATA_FILE_NAME);
+    // The readable source (root "KillCamConfig"): "KillCameraPlay" with "Off", "Rare", "Medium",
+    // "Often" ranges (min_kills_to_play, max_kills_to_play) and the "KillCamera" records with
+    // their steps ("TimeChangeEvent" .. "ChangeCameraEvent", the camera's values in a child
+    // named after the camera: "zoom", "inverted_target", "fly_by", "observe_plane"). Replaces
+    // the kill cameras and ranges; false (reported) for a file that cannot be read, a wrong
+    // root or more records or steps than MAX_COUNT, the data then unchanged.
+    static constexpr const char* XML_FILE_NAME = "XML\\GlobalSettings\\KillCamConfig.xml";
+    static constexpr size_t MAX_XML_SIZE = 256 * 1024;
+    bool LoadXml(const char* szFile = XML_FILE_NAME);
+    bool ReadXmlElement(const TiXmlElement* pRoot);
     void WriteBinary(COStream& stream) const;
 
     // The kill camera at the index (null, reported, outside the list).

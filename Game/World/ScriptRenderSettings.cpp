@@ -3,6 +3,7 @@
 #include "Game/CustomRenderLoop/PostProcessComponents.h"
 #include "Platform/Vision/Scene/VisLightSource.h"
 #include "Platform/Vision/VisForwardRenderingSystem.h"
+#include "Platform/Vision/VisPostProcessing.h"
 #include "Platform/Vision/VisRenderer.h"
 
 namespace
@@ -11,6 +12,17 @@ VShadowMapComponentSpotDirectional* PlaneShadowMap()
 {
     const VisLightSource_cl* pLight = VisLightSource_cl::SearchLight(CScriptRenderSettings::PLANE_SHADOW_LIGHT);
     return pLight ? pLight->GetShadowMapComponent() : nullptr;
+}
+
+VPostProcessDepthOfField* NodeDepthOfField(int iNode)
+{
+    const IVRendererNode* pNode = Vision::Renderer.GetRendererNode(iNode);
+    if (!pNode)
+        return nullptr;
+    for (int i = 0; i < pNode->GetPostProcessorCount(); ++i)
+        if (VPostProcessDepthOfField* pDof = dynamic_cast<VPostProcessDepthOfField*>(pNode->GetPostProcessor(i)))
+            return pDof;
+    return nullptr;
 }
 
 VisRenderContext_cl* FirstNodeContext()
@@ -31,6 +43,16 @@ bool CScriptRenderSettings::SetNearClip(float fDistance)
     return true;
 }
 
+bool CScriptRenderSettings::SetClipPlanes(int iNode, float fNear, float fFar)
+{
+    const IVRendererNode* pNode = Vision::Renderer.GetRendererNode(iNode);
+    VisRenderContext_cl* pContext = pNode ? pNode->GetReferenceContext() : nullptr;
+    if (!pContext)
+        return false;
+    pContext->SetClipPlanes(fNear, fFar);
+    return true;
+}
+
 bool CScriptRenderSettings::GetClipPlanes(float& fNear, float& fFar)
 {
     const VisRenderContext_cl* pContext = FirstNodeContext();
@@ -38,6 +60,38 @@ bool CScriptRenderSettings::GetClipPlanes(float& fNear, float& fFar)
         return false;
     pContext->GetClipPlanes(fNear, fFar);
     return true;
+}
+
+bool CScriptRenderSettings::GetDepthOfFieldParams(int iNode, float (&afParams)[3])
+{
+    const VPostProcessDepthOfField* pDof = NodeDepthOfField(iNode);
+    if (!pDof)
+        return false;
+    for (int i = 0; i < 3; ++i)
+        afParams[i] = pDof->GetParam(i);
+    return true;
+}
+
+bool CScriptRenderSettings::SetDepthOfFieldParams(int iNode, float fParam1, float fParam2, float fParam3)
+{
+    VPostProcessDepthOfField* pDof = NodeDepthOfField(iNode);
+    if (pDof)
+        pDof->SetParams(fParam1, fParam2, fParam3);
+    return pDof != nullptr;
+}
+
+bool CScriptRenderSettings::SetDepthOfFieldActive(int iNode, bool bActive)
+{
+    VPostProcessDepthOfField* pDof = NodeDepthOfField(iNode);
+    if (pDof)
+        pDof->SetActive(bActive);
+    return pDof != nullptr;
+}
+
+bool CScriptRenderSettings::IsDepthOfFieldActive(int iNode)
+{
+    const VPostProcessDepthOfField* pDof = NodeDepthOfField(iNode);
+    return pDof && pDof->IsActive();
 }
 
 int CScriptRenderSettings::SetMotionBlurActive(bool bOn, bool bSecond, float fFadeTime)

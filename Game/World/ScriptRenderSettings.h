@@ -25,6 +25,8 @@ public:
     // The first renderer node's near clip becomes fDistance (m), its far clip kept; false when
     // there is no first node.
     static bool SetNearClip(float fDistance);
+    // Renderer node iNode's near and far clip become the two (m); false without that node.
+    static bool SetClipPlanes(int iNode, float fNear, float fFar);
     // The first renderer node's near and far clip (m); false when there is no first node.
     static bool GetClipPlanes(float& fNear, float& fFar);
     // On each of the first RENDERER_NODES nodes that exists, the first motion-blur component
@@ -37,6 +39,14 @@ public:
     // The first motion-blur component of renderer node iNode; null when the node or its blur
     // is missing.
     static CPostProcessMotionBlur* GetMotionBlurOfNode(int iNode);
+
+    // The depth-of-field component of renderer node iNode: its three parameters (focus
+    // distance, focus depth, blur radius), set together, and its active switch. Each answers
+    // false (and changes nothing) when the node or its component is missing.
+    static bool GetDepthOfFieldParams(int iNode, float (&afParams)[3]);
+    static bool SetDepthOfFieldParams(int iNode, float fParam1, float fParam2, float fParam3);
+    static bool SetDepthOfFieldActive(int iNode, bool bActive);
+    static bool IsDepthOfFieldActive(int iNode);
 
     static EShadowResult SetPlaneShadowBias(int iCascade, float fBias);
     static EShadowResult SetPlaneShadowCascadeRange(int iCascade, float fRange);

@@ -136,12 +136,24 @@ protected:
     const std::vector<VisVariable_cl>& GetVariables() const override;
 };
 
-// Depth of field: the picture blurred away from the focus distance.
+// Depth of field: the picture blurred away from the focus distance. Its three parameters (the
+// focus distance, the focus depth and the blur radius) start at the class's defaults.
 class VPostProcessDepthOfField : public VPostProcessingBaseComponent
 {
 public:
     const VType* GetTypeId() const override { return GetClassTypeId(); }
     static const VType* GetClassTypeId();
+
+    void SetParams(float fParam1, float fParam2, float fParam3)
+    {
+        m_afParams[0] = fParam1;
+        m_afParams[1] = fParam2;
+        m_afParams[2] = fParam3;
+    }
+    float GetParam(int iIndex) const { return iIndex >= 0 && iIndex < 3 ? m_afParams[iIndex] : 0.0f; }
+
+private:
+    float m_afParams[3] = {100.0f, 50.0f, 2.0f};
 
 protected:
     const std::vector<VisVariable_cl>& GetVariables() const override;

@@ -2,11 +2,13 @@
 // turrets, pilot skills, terrains, scenes): the bytes are parsed by the one XML loader and the
 // root handed to each record reader, with the builder's diagnostics watching. What a reader
 // accepts must fit its record (counts within their room, one camera slot at most among an
-// aircraft's gunner positions, ace-mode camera points within their room), a record the file's writer takes must
+// aircraft's gunner positions, ace-mode camera points within their room, kill cameras and their steps within
+// theirs), a record the file's writer takes must
 // read back and write again to the same bytes, and every finding of the diagnostics (the
 // readers' reports, the elements and attributes none of them read) names a line of the input.
 #include "Game/GlobalData/BasePlaneConfig.h"
 #include "Game/GlobalData/BaseTurretConfig.h"
+#include "Game/GlobalData/KillCamData.h"
 #include "Game/GlobalData/PilotSkillDesc.h"
 #include "Game/GlobalData/SceneConfig.h"
 #include "Game/GlobalData/TerrainDesc.h"
@@ -104,6 +106,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
     std::unique_ptr<SSceneConfig> pScene(new SSceneConfig);
     RecordSources::ReadSceneElement(pRoot, *pScene);
     CheckStreamRoundTrip(*pScene);
+
+    // The kill cameras: what the reader takes stays within its room, every step decodes to
+    // the step it was made from, and the records write and read back to the same bytes.
+    std::unique_ptr<CKillCamData> pKillCams(new CKillCamData);
+    if (pKillCams->ReadXmlElement(pRoot))
+    {
+        int32_t iItems = pKillCams->GetKillCameraCount();
+        for (int32_t i = 0; i < pKillCams->GetKillCameraCount(); ++i)
+        {
+            const SKillCamSetting& setting = *pKillCams->GetSetting(i);
+            iItems += setting.m_Events.GetCount();
+            for (int32_t j = 0; j < setting.m_Events.GetCount(); ++j)
+            {
+                const SKillCamEvent again = SKillCamStep::Decode(setting.m_Events[j]).Encode();
+                SKARROW_FUZZ_CHECK(std::memcmp(again.m_aBytes, setting.m_Events[j].m_aBytes, SKillCamEvent::SIZE) == 0);
+            }
+        }
+        SKARROW_FUZZ_CHECK(iItems <= CKillCamData::MAX_COUNT);
+        COMemoryStream out(256, 1.5f);
+        pKillCams->WriteBinary(out);
+        const std::vector<uint8_t> vBytes = Bytes(out);
+        CIOMemoryStream in(static_cast<uint32_t>(vBytes.size()) + 1, 1.5f);
+        in.Write(vBytes.data(), static_cast<int32_t>(vBytes.size()));
+        in.SeekBegin();
+        std::unique_ptr<CKillCamData> pRead(new CKillCamData);
+        SKARROW_FUZZ_CHECK(pRead->ReadBinary(in, "fuzz.bin"));
+        COMemoryStream again(256, 1.5f);
+        pRead->WriteBinary(again);
+        SKARROW_FUZZ_CHECK(Bytes(again) == vBytes);
+    }
 
     diagnostics.CheckDocument(document);
     // The lines of the text the parser saw: up to the first zero byte, a lone CR a line end.

@@ -338,6 +338,8 @@ bool GameDataSources::Read(CGlobalData& data, CSourceDiagnostics& diagnostics)
         data.m_survivalData.InitializeSurvivalMissionData();
         return true;
     }, diagnostics);
+    ReadFixedSource(CKillCamData::XML_FILE_NAME, "the kill cameras",
+                    [&] { return data.m_killCamData.LoadXml(CKillCamData::XML_FILE_NAME); }, diagnostics);
     ReadFixedSource(SPlaneGalleryTable::XML_FILE_NAME, "the plane gallery",
                     [&] { return gameData.m_PlaneGallery.LoadXml(); }, diagnostics);
 

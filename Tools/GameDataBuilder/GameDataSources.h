@@ -18,6 +18,7 @@
 //   "XML/PhysicData.xml"               physics and gameplay tuning (root "PhysicData")
 //   "XML/PlayerKillScoreInfo.xml", "XML/MedalData.xml", "XML/MissionRatingConfig.xml",
 //   "XML/QuickPlaySurvivalWaves.xml", "XML/MenuConfig/PlaneGalleryView.xml"
+//   "XML\\GlobalSettings\\KillCamConfig.xml"       the kill cameras and how often they play
 //   "XML\\GlobalSettings\\PostProcessSettings.xml"   the post-processing settings of every scene
 //                                      (with the tuning's tone offsets), over which a scene's
 //                                      own file, named in its configuration, is read

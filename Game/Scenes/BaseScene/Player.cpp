@@ -210,6 +210,9 @@ void CPlayer::Update(float fDt)
     m_pFakeFragWeapon->Update(fDt);
     m_pMarkers->Update(fDt);
     m_pCloudIndicator->Update(fDt);
+    // The view's depth of field follows its blends.
+    if (m_pDOFManager)
+        m_pDOFManager->Update(fDt);
     if (!m_bActive)
         return;
     m_ScoreCounter.Update(fDt);
@@ -536,6 +539,10 @@ void CPlayer::CountKill(CInteractiveObject* pVictim, IBullet* pBullet)
 
 void CPlayer::OnKill(const CInteractiveObject::SIOHitInfo* pKill)
 {
+    // Each enemy plane brought down from flight counts toward the next kill effect.
+    if (pKill && m_pKillEffect && pKill->pTarget && pKill->pTarget->GetDesc().m_eObjectType == EOT_PLANE &&
+        !IsOnPlayerSide(pKill->pTarget))
+        m_pKillEffect->CountKill();
     if (pKill)
         CountKill(pKill->pTarget, pKill->pBullet);
 }
@@ -564,6 +571,13 @@ void CPlayer::OnHitSomething(const CInteractiveObject::SIOHitInfo* pHit)
         m_HitEvent.Fire(hit);
     }
     const bool bEnemy = !IsOnPlayerSide(pTarget);
+    // Kill effect: a shot that leaves an enemy plane in flight almost destroyed may play it.
+    if (bEnemy && m_pKillEffect && m_pPlane && !m_pKillEffect->IsRunning() && !pTarget->IsDestroyed())
+        if (CBasePlane* pVictim = dynamic_cast<CBasePlane*>(pTarget))
+            if (pVictim->GetPlaneState().m_iState == EPS_FLYING &&
+                pVictim->GetDisplayHealthRatio() <= CKillEffect::ALMOST_DESTROYED_RATIO &&
+                (m_pKillEffect->IsReady() || m_pKillEffect->IsForcedOnNextKill() || pVictim->GetDesc().m_bKillCamEnforced))
+                m_pKillEffect->Start(pVictim, m_pPlane);
     if (bEnemy && pHit->pBullet != m_pLastCountedBullet)
         if (CStatistics* pStatistics = GetStatistics())
             pStatistics->RecordHit(pWeapon->GetWeaponType());

@@ -166,6 +166,11 @@ void CVorennaSceneBasePlayers::DeletePlayers()
     // Each player before its kill effect: the player lets go of the effect's event as it goes.
     for (int32_t i = 0; i < PLAYER_SLOTS; ++i)
     {
+        // The cameras' summary of the mission.
+        if (const CPlayerVNCameraManager* pCameras = m_apPlayers[i] ? m_apPlayers[i]->GetCameraManager() : nullptr)
+            OrvexRunLog("cameras of player %d: %s; %d switches, %d kill effects", static_cast<int>(i),
+                        pCameras->DescribeShownTimes().c_str(), static_cast<int>(pCameras->GetSwitchCount()),
+                        static_cast<int>(m_apKillEffects[i] ? m_apKillEffects[i]->GetEffectCount() : 0));
         delete m_apPlayers[i];
         m_apPlayers[i] = nullptr;
         delete m_apKillEffects[i];
@@ -267,6 +272,12 @@ void CVorennaSceneBasePlayers::CreatePlayer(int32_t iPlayer, int32_t iViewport)
     if (!pKillEffect)
         ORVEX_REPORT("CVorennaSceneBasePlayers::CreatePlayer", "No memory for the kill effect of player %d", iPlayer);
     m_apKillEffects[iPlayer] = pKillEffect;
+    // The mission's goals wait while a kill effect plays.
+    if (pKillEffect)
+        pKillEffect->SetGoalPause([this](bool bPause) {
+            if (CGoalManager* pGoals = GetGoalManager())
+                pGoals->SetPaused(bPause);
+        });
     pPlayer->SetKillEffect(pKillEffect);
 }
 

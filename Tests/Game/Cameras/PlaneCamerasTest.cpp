@@ -3,6 +3,7 @@
 // slowed by the fire button, the stall swing, the target camera's line, and the plane camera
 // manager's views by plane state, stall and cockpit state, its view input, its ace point and
 // its plane outliving it.
+#include "Game/Cameras/AceModeCamera.h"
 #include "Game/Cameras/PlaneSteeringCamera.h"
 #include "Game/Cameras/PlaneVNCameraManager.h"
 #include "Game/Cameras/StallCamera.h"
@@ -84,7 +85,7 @@ protected:
 
 TEST_F(CPlaneCamerasTest, ATargetChangeBlendsTheLookAtPointOverHalfASecondAndNoTargetLooksAtTheOrigin)
 {
-    CPlaneViewCamera camera("Test");
+    CFreeLookFromPlaneCamera camera;
     EXPECT_FLOAT_EQ(*camera.GetFieldOfViewPointer(), CBaseCamera::BASE_FIELD_OF_VIEW * 1.5f);
     camera.SetPlayerIndex(0);
     EXPECT_FLOAT_EQ(camera.GetFieldOfViewAngle(), CBaseCamera::BASE_FIELD_OF_VIEW * 1.5f);

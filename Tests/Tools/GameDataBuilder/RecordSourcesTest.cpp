@@ -33,7 +33,8 @@ protected:
     {
         for (const char* szFile : {"ParticleConfig.xml", "PhysicData.xml", "PlayerKillScoreInfo.xml", "MedalData.xml",
                                    "MissionRatingConfig.xml", "QuickPlaySurvivalWaves.xml",
-                                   "MenuConfig/PlaneGalleryView.xml", "GlobalSettings/PostProcessSettings.xml"})
+                                   "MenuConfig/PlaneGalleryView.xml", "GlobalSettings/PostProcessSettings.xml",
+                                   "GlobalSettings/KillCamConfig.xml"})
         {
             const std::vector<uint8_t> vBytes =
                 TestSupport::ReadBytes(std::string(SKARROW_SOURCE_DIR "/Data/XML/") + szFile);

@@ -1,0 +1,218 @@
+// The kill effect on the sample mission, built data and scene: a kill from start to restore
+// (its run-log line, the record chosen by distance, its camera steps in order through the
+// player's kill-effect cameras, the time scale and the sound categories during the effect and
+// as they were afterwards, the victim brought down at the kill time, the killer handed back),
+// the frequency off destroying the victim at once, and the scene cameras on the sample's paths.
+#include "Game/Cameras/CameraGeometry.h"
+#include "Game/Cameras/KillEffect.h"
+#include "Game/Cameras/PlayerVNCameraManager.h"
+#include "Game/Cameras/SceneCameras.h"
+#include "Game/Cameras/VNKillEffectCameraManager.h"
+#include "Game/Controllers/AI/AIPlaneController.h"
+#include "Game/Controllers/PlaneControllerManager.h"
+#include "Game/GlobalData/GlobalData.h"
+#include "Game/GlobalData/ProfileData/Profile.h"
+#include "Game/GlobalData/ProfileData/ProfileData.h"
+#include "Game/Objects/Planes/BasePlane.h"
+#include "Game/Scenes/BaseScene/Player.h"
+#include "Game/Scenes/Mission/VorennaMission.h"
+#include "OrvexEngine/Interface/Engine/OrvexEngine.h"
+#include "OrvexEngine/Interface/Managers/SoundManager/SoundManager.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
+#include "Tests/Game/Scenes/SampleDataFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+class CSampleMissionKillEffectTest : public MissionTest::CSampleMissionFixture
+{
+protected:
+    void SetUp() override
+    {
+        MissionTest::CSampleMissionFixture::SetUp();
+        if (!IsSetUp())
+            return;
+        CGlobalData& data = *CGlobalData::GetInstance();
+        m_bHadProfiles = data.HasProfileData();
+        m_pProfile = data.GetProfileData()->GetProfile(0);
+        m_iSavedFrequency = m_pProfile->m_iKillCameraFrequency;
+        m_pProfile->m_iKillCameraFrequency = 3;
+        m_fSavedStep = GetOrvexEngine()->GetUnscaledTimeStep();
+        GetOrvexEngine()->SetUnscaledTimeStep(STEP);
+    }
+    void TearDown() override
+    {
+        // The players watch the profile: they go first.
+        EndMission();
+        if (m_pProfile)
+        {
+            GetOrvexEngine()->SetUnscaledTimeStep(m_fSavedStep);
+            m_pProfile->m_iKillCameraFrequency = m_iSavedFrequency;
+            if (!m_bHadProfiles)
+                CGlobalData::GetInstance()->DestroyProfileData();
+        }
+        MissionTest::CSampleMissionFixture::TearDown();
+    }
+    // The enemy bomber 100 ahead of the player's plane.
+    CBasePlane* PlaceVictim(CVorennaMission& mission, CBasePlane& killer)
+    {
+        CBasePlane* pVictim = mission.GetPlane("Enemy_2");
+        if (pVictim)
+            pVictim->SetPosition(killer.GetGlobalPosition() + killer.GetGlobalDirection() * 100.0f);
+        return pVictim;
+    }
+
+    static constexpr float STEP = 0.1f; // s of real time per frame
+    SProfile* m_pProfile = nullptr;
+    bool m_bHadProfiles = false;
+    int32_t m_iSavedFrequency = 0;
+    float m_fSavedStep = 0.0f;
+};
+} // namespace
+
+TEST_F(CSampleMissionKillEffectTest, AKillPlaysItsStepsBringsTheVictimDownAndGivesEverythingBack)
+{
+    CVorennaMission& mission = Begin();
+    CPlayer* pPlayer = mission.GetPlayer(0);
+    CKillEffect* pEffect = mission.GetKillEffect(0);
+    ASSERT_TRUE(pPlayer && pEffect && pPlayer->GetPlane());
+    CBasePlane& killer = *pPlayer->GetPlane();
+    CBasePlane* pVictim = PlaceVictim(mission, killer);
+    ASSERT_NE(pVictim, nullptr);
+    CPlayerVNCameraManager& cameras = *pPlayer->GetCameraManager();
+    CSoundManager* pSound = GetOrvexEngine()->GetSoundManager();
+    ASSERT_NE(pSound, nullptr);
+    const float fTimeScale = GetOrvexEngine()->GetTimeScale();
+    const float fCockpit = pSound->GetCategoryVolume("sound effects/cockpit sounds");
+    const CCamera* pShownBefore = cameras.GetTargetCamera();
+
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(pEffect->Start(pVictim, &killer));
+    const std::string sLog = testing::internal::GetCapturedStdout();
+    const std::string sLine = "kill effect of player 0: Enemy_2 by Player, record 0, 4.0 s";
+    EXPECT_NE(sLog.find(sLine), std::string::npos) << sLog;
+    // Each test reads the game data again; the sample's three kill cameras stay three.
+    EXPECT_EQ(CGlobalData::GetInstance()->m_killCamData.GetKillCameraCount(), 3);
+    EXPECT_EQ(pEffect->GetRecord(), 0) << "the only record whose window holds 100";
+    EXPECT_TRUE(pVictim->IsImmortal());
+    EXPECT_EQ(killer.GetControllerManager()->GetControlOwner(), 0) << "the AI flies the killer";
+    EXPECT_TRUE(cameras.IsUnscaledTime());
+
+    // The first frame: the time step begun, the sphere camera cut to.
+    pEffect->Update(STEP);
+    EXPECT_NEAR(GetOrvexEngine()->GetTimeScale(), 1.0f + (0.2f - 1.0f) * STEP / 0.3f, 1e-4f);
+    EXPECT_EQ(cameras.GetCurrentManager(), cameras.GetKillEffectManager());
+    EXPECT_EQ(cameras.GetKillEffectManager()->GetCurrentCameraRef(),
+              cameras.GetKillEffectManager()->GetKillCamera(EKEC_SPHERE));
+    EXPECT_TRUE(pEffect->IsHudFadedOut());
+    // Up to the kill time: the zoom camera after 1.5 s, the victim held.
+    float fElapsed = STEP;
+    auto play = [&](float fUntil) {
+        for (; fElapsed < fUntil - 1e-4f; fElapsed += STEP)
+        {
+            pEffect->Update(STEP);
+            cameras.Update(STEP);
+        }
+    };
+    play(1.6f);
+    EXPECT_EQ(killer.GetThrottle(), -1.0f) << "the killer closes in at the throttle's stop until the kill";
+    CAIPlaneController* pPilot = killer.GetControllerManager()->GetAIPilot();
+    ASSERT_NE(pPilot, nullptr);
+    EXPECT_EQ(cameras.GetKillEffectManager()->GetCurrentCameraRef(),
+              cameras.GetKillEffectManager()->GetKillCamera(EKEC_ZOOM));
+    EXPECT_NEAR(GetOrvexEngine()->GetTimeScale(), 0.2f, 1e-4f);
+    EXPECT_FALSE(pVictim->IsDestroyed());
+    EXPECT_NE(pVictim->GetPlaneState().m_iState, EPS_FALLING);
+    play(2.1f);
+    EXPECT_FALSE(pVictim->IsImmortal()) << "brought down after 2 s of real time";
+    EXPECT_TRUE(pVictim->IsDestroyed() || pVictim->GetPlaneState().m_iState == EPS_FALLING);
+    EXPECT_TRUE(pPilot->IsLeveling()) << "after the kill the AI levels the killer out";
+    // The least healthy part after the first that was still whole is the one lost.
+    int iLost = 0;
+    for (int i = 1; i < pVictim->GetPhysicalState().GetCount(); ++i)
+        iLost += pVictim->GetPhysicalState()[i].GetHealthRatio() == 0.0f ? 1 : 0;
+    EXPECT_EQ(iLost, 1);
+    play(3.1f);
+    EXPECT_TRUE(pEffect->IsCameraReturned()) << "the camera goes back 1 s before the end";
+    EXPECT_EQ(cameras.GetTargetCamera(), pShownBefore);
+    play(4.05f);
+    EXPECT_FALSE(pEffect->IsRunning());
+    EXPECT_EQ(GetOrvexEngine()->GetTimeScale(), fTimeScale);
+    EXPECT_EQ(pSound->GetCategoryVolume("sound effects/cockpit sounds"), fCockpit);
+    EXPECT_EQ(killer.GetControllerManager()->GetControlOwner(), 1) << "the player flies again";
+    EXPECT_FALSE(killer.IsImmortal());
+    EXPECT_FALSE(pPilot->IsLeveling());
+    EXPECT_FALSE(cameras.IsUnscaledTime());
+    EXPECT_EQ(cameras.GetKillEffectManager()->GetCurrentStep(), nullptr);
+    // Each step kind of the record ran.
+    for (int32_t iType : {EKCS_TIME_CHANGE, EKCS_SHAKE, EKCS_FADE_HUD, EKCS_POSTPROCESS, EKCS_CHANGE_CAMERA})
+        EXPECT_GT(pEffect->GetAppliedSteps(iType), 0) << "step type " << iType;
+    EXPECT_EQ(pEffect->GetEffectCount(), 1);
+}
+
+TEST_F(CSampleMissionKillEffectTest, TheFrequencyOffOrOutOfRangeDestroysTheVictimAtOnceAndARunningEffectIsStoppedFirst)
+{
+    CVorennaMission& mission = Begin();
+    CPlayer* pPlayer = mission.GetPlayer(0);
+    CKillEffect* pEffect = mission.GetKillEffect(0);
+    ASSERT_TRUE(pPlayer && pEffect && pPlayer->GetPlane());
+    CBasePlane& killer = *pPlayer->GetPlane();
+    for (int32_t iFrequency : {0, 7, -1})
+    {
+        SCOPED_TRACE(iFrequency);
+        m_pProfile->m_iKillCameraFrequency = iFrequency;
+        CBasePlane* pVictim = mission.GetPlane("Enemy_1");
+        ASSERT_NE(pVictim, nullptr);
+        EXPECT_FALSE(pEffect->Start(pVictim, &killer));
+        EXPECT_FALSE(pEffect->IsRunning());
+        EXPECT_EQ(GetOrvexEngine()->GetTimeScale(), 1.0f);
+    }
+    // A second start while one runs gives the first victim up and plays the second.
+    m_pProfile->m_iKillCameraFrequency = 3;
+    CBasePlane* pFirst = PlaceVictim(mission, killer);
+    ASSERT_TRUE(pEffect->Start(pFirst, &killer));
+    pEffect->Update(STEP);
+    CBasePlane* pSecond = mission.GetPlane("Wingman_1");
+    ASSERT_NE(pSecond, nullptr);
+    pEffect->ForceOnNextKill();
+    ASSERT_TRUE(pEffect->Start(pSecond, &killer));
+    EXPECT_FALSE(pEffect->IsForcedOnNextKill());
+    EXPECT_FALSE(pFirst->IsImmortal());
+    EXPECT_EQ(pEffect->GetVictim(), pSecond);
+    EXPECT_TRUE(pSecond->IsImmortal());
+    pEffect->Stop();
+    EXPECT_FALSE(pSecond->IsImmortal());
+    EXPECT_EQ(pEffect->GetEffectCount(), 2);
+}
+
+// The sample's scene cameras: the intro camera names a path the scene does not have, so it
+// gets no path and stays where the scene put it; the convoy camera rides 40 above its way
+// point; the finale camera, without its paths, is never moved.
+TEST_F(CSampleMissionKillEffectTest, TheSampleSceneCamerasResolveWhatTheSceneHas)
+{
+    CVorennaMission& mission = Begin();
+    auto* pIntro = dynamic_cast<CLookAtEntityCamera*>(mission.GetCamera("IntroCamera"));
+    auto* pConvoy = dynamic_cast<CAttachToEntityCamera*>(mission.GetCamera("ConvoyCamera"));
+    auto* pFinale = dynamic_cast<CLookAtPathCamera*>(mission.GetCamera("FinaleCamera"));
+    ASSERT_TRUE(pIntro && pConvoy && pFinale);
+    EXPECT_EQ(pIntro->GetCameraPath(), nullptr) << "no wrapper around a path that is not there";
+    const OrvexVector3f vIntro = pIntro->GetGlobalPosition();
+    const OrvexVector3f vFinale = pFinale->GetGlobalPosition();
+    for (int i = 0; i < 10; ++i)
+    {
+        pIntro->Update(0.1f);
+        pFinale->Update(0.1f);
+        pConvoy->Update(0.1f);
+    }
+    EXPECT_EQ(pIntro->GetElapsed(), 0.0f);
+    EXPECT_EQ((pIntro->GetGlobalPosition() - vIntro).Length(), 0.0f);
+    EXPECT_EQ((pFinale->GetGlobalPosition() - vFinale).Length(), 0.0f);
+    ASSERT_NE(pConvoy->GetFollowed(), nullptr);
+    const OrvexVector3f d = pConvoy->GetGlobalPosition() - pConvoy->GetFollowed()->GetGlobalPosition();
+    EXPECT_NEAR(d.Length(), (OrvexVector3f(0.0f, 0.0f, 40.0f) - OrvexVector3f(1000.0f, -200.0f, 300.0f)).Length(), 1e-2f)
+        << "it keeps its place in the way point's frame";
+    EXPECT_NEAR(pConvoy->GetGlobalDirection().Dot(CameraGeometry::Normalise(-d)), 1.0f, 1e-4f) << "looking at it";
+}
