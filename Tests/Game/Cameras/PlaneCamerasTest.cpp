@@ -8,6 +8,8 @@
 #include "Game/Cameras/PlaneVNCameraManager.h"
 #include "Game/Cameras/StallCamera.h"
 #include "Game/Cameras/TargetCamera.h"
+#include "Game/Controllers/PlaneControllerManager.h"
+#include "Game/Objects/Planes/VirtualPlane.h"
 #include "Game/GlobalData/ProfileData/Profile.h"
 #include "Game/GlobalData/ProfileData/ProfileData.h"
 #include "OrvexEngine/Interface/Useful/Report.h"

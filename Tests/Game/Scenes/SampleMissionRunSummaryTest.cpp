@@ -19,6 +19,7 @@
 #include "OrvexEngine/Interface/Managers/SceneManager/OrvexSceneManager.h"
 #include "OrvexEngine/Interface/Objects/Camera.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
+#include "Platform/PhysX/NxScene.h"
 #include "Platform/Vision/VisHeadlessWindow.h"
 #include "Platform/Vision/VisionSettings.h"
 #include "Tests/Game/Scenes/SampleDataFixture.h"
