@@ -224,6 +224,11 @@ TEST_F(CFrameRecordFileTest, EachScreenSaysItsShownCameraAndItsDepthOfField)
     frame.m_Calls.insert(frame.m_Calls.begin() + 4, {VIS_CALL_POST_PROCESS, 0});
     frame.m_Calls.insert(frame.m_Calls.begin() + 5, {VIS_CALL_POST_PROCESS, 1});
     frame.m_Calls.push_back({VIS_CALL_POST_PROCESS, 9}); // no such record
+    // A node in no slot drawn after the window's context: the window keeps its first label.
+    frame.m_Nodes.resize(2);
+    frame.m_Nodes[1].m_Camera.m_sLabel = "later";
+    frame.m_Calls.push_back({VIS_CALL_RENDERER_NODE, 1});
+    frame.m_Calls.push_back({VIS_CALL_RENDERER_NODE, 7}); // no such node
     VisFrameRecord_t window = frame;
     window.m_Calls.push_back({VIS_CALL_POST_PROCESS, 2});
 
