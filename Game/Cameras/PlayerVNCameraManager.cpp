@@ -381,6 +381,19 @@ std::string CPlayerVNCameraManager::Describe(const CCamera* pCamera) const
     return pBase && !pBase->GetName().IsEmpty() ? std::string(pBase->GetName().AsChar()) : std::string("an unnamed camera");
 }
 
+namespace
+{
+// A plane view is named by its view alone ("steering far"), as the player saw it.
+std::string ShownViewName(const std::string& sName)
+{
+    std::string sShort = sName;
+    const size_t uOpen = sShort.rfind(" (");
+    if (uOpen != std::string::npos && sShort.back() == ')')
+        sShort = sShort.substr(uOpen + 2, sShort.size() - uOpen - 3);
+    return sShort;
+}
+} // namespace
+
 std::string CPlayerVNCameraManager::DescribeShown() const
 {
     return Describe(GetTargetCamera());
@@ -391,11 +404,7 @@ std::string CPlayerVNCameraManager::DescribeShownTimes() const
     std::string sText;
     for (const std::string& sName : m_ShownOrder)
     {
-        // A plane view is named by its view alone ("steering far"), as the player saw it.
-        std::string sShort = sName;
-        const size_t uOpen = sShort.rfind(" (");
-        if (uOpen != std::string::npos && sShort.back() == ')')
-            sShort = sShort.substr(uOpen + 2, sShort.size() - uOpen - 3);
+        const std::string sShort = ShownViewName(sName);
         char acTime[32];
         const auto it = m_ShownTimes.find(sName);
         std::snprintf(acTime, sizeof(acTime), " %.1f s", it != m_ShownTimes.end() ? it->second : 0.0f);
@@ -417,6 +426,7 @@ void CPlayerVNCameraManager::OnSwitched(const SSwitchCameraEventInfo& info)
         return;
     OrvexRunLog("camera of player %d: %s -> %s", static_cast<int>(m_iPlayer), m_sShown.c_str(), sNow.c_str());
     m_sShown = sNow;
+    SetViewLabel(ShownViewName(sNow));
     ++m_iSwitches;
     if (m_ShownTimes.find(sNow) == m_ShownTimes.end())
     {

@@ -69,11 +69,13 @@ struct VisRecordedCall_t
     int m_iIndex; // into the list of the call's kind; -1 for calls that keep no record
 };
 
-// Where a camera looked from: world position and rotation.
+// Where a camera looked from: world position and rotation, and what the program named the view
+// it showed (VisContextCamera_cl::SetLabel; empty for none).
 struct VisRecordedCamera_t
 {
     VisVector_cl m_vPosition;
     VisMatrix3x3_cl m_mRotation;
+    std::string m_sLabel;
 };
 
 // A renderer node made current.

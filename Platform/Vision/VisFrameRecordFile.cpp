@@ -153,9 +153,33 @@ std::vector<VisFrameRecordFile::SScreenCounts> VisFrameRecordFile::CountScreens(
         switch (call.m_eCall)
         {
         case VIS_CALL_RENDERER_NODE:
+        {
             iScreen = ScreenOfNode(call.m_iIndex);
-            screens[iScreen];
+            SFrameRecordFileScreen& screen = screens[iScreen];
+            if (IsIndexOf(call.m_iIndex, frame.m_Nodes) && screen.m_Counts.m_sCamera.empty())
+                screen.m_Counts.m_sCamera = frame.m_Nodes[static_cast<size_t>(call.m_iIndex)].m_Camera.m_sLabel;
             break;
+        }
+        case VIS_CALL_POST_PROCESS:
+        {
+            if (!IsIndexOf(call.m_iIndex, frame.m_PostProcesses))
+                break;
+            const VisRecordedPostProcess_t& postProcess = frame.m_PostProcesses[static_cast<size_t>(call.m_iIndex)];
+            if (postProcess.m_sType != "VPostProcessDepthOfField")
+                break;
+            VisFrameRecordFile::SScreenCounts& counts = screens[ScreenOfNode(postProcess.m_iNode)].m_Counts;
+            counts.m_bDepthOfField = true;
+            for (const auto& [sName, sValue] : postProcess.m_Variables)
+            {
+                if (sName == "FocusPoint")
+                    counts.m_sFocus = sValue;
+                else if (sName == "FocusDepth")
+                    counts.m_sFocusDepth = sValue;
+                else if (sName == "BlurRadius")
+                    counts.m_sBlurRadius = sValue;
+            }
+            break;
+        }
         case VIS_CALL_RENDER_CONTEXT:
         {
             if (!IsIndexOf(call.m_iIndex, frame.m_Contexts))
@@ -163,6 +187,8 @@ std::vector<VisFrameRecordFile::SScreenCounts> VisFrameRecordFile::CountScreens(
             const VisRecordedContext_t& context = frame.m_Contexts[static_cast<size_t>(call.m_iIndex)];
             iScreen = ScreenOfNode(context.m_iNode);
             SFrameRecordFileScreen& screen = screens[iScreen];
+            if (screen.m_Counts.m_sCamera.empty())
+                screen.m_Counts.m_sCamera = context.m_Camera.m_sLabel;
             const int iEntityEnd = std::min(context.m_iFirstEntity + context.m_iEntityCount,
                                             static_cast<int>(frame.m_Entities.size()));
             for (int i = std::max(context.m_iFirstEntity, 0); i < iEntityEnd; ++i)
@@ -229,11 +255,26 @@ std::string VisFrameRecordFile::FormatFrame(const VisFrameRecord_t& frame)
         char szLine[320];
         std::snprintf(szLine, sizeof(szLine),
                       "frame=%u screen=%d meshes=%d turret_parts=%d bullets=%d clouds=%lld cloud_batches=%d rain=%d "
-                      "dust=%d particle_groups=%d items_2d=%d dropped=%llu\n",
+                      "dust=%d particle_groups=%d items_2d=%d dropped=%llu",
                       frame.m_uGameFrame, counts.m_iScreen, counts.m_iMeshes, counts.m_iTurretParts, counts.m_iBullets,
                       static_cast<long long>(counts.m_iClouds), counts.m_iCloudBatches, counts.m_iRain, counts.m_iDust,
                       counts.m_iParticleGroups, counts.m_i2DItems, static_cast<unsigned long long>(frame.m_uDroppedItems));
         sLines += szLine;
+        // Labels and values are the program's texts: one word each, whatever they hold.
+        const auto Word = [](const std::string& sText, const char* szEmpty) {
+            std::string sWord = sText.empty() ? std::string(szEmpty) : sText.substr(0, 64);
+            for (char& c : sWord)
+                if (std::isspace(static_cast<unsigned char>(c)) || !std::isprint(static_cast<unsigned char>(c)))
+                    c = '_';
+            return sWord;
+        };
+        sLines += " camera=" + Word(counts.m_sCamera, "none");
+        if (counts.m_bDepthOfField)
+            sLines += " dof=1 focus=" + Word(counts.m_sFocus, "-") + " focus_depth=" + Word(counts.m_sFocusDepth, "-") +
+                      " blur=" + Word(counts.m_sBlurRadius, "-");
+        else
+            sLines += " dof=0";
+        sLines += '\n';
     }
     return sLines;
 }

@@ -21,6 +21,10 @@
 //   particle_groups  particle groups drawn
 //   items_2d         2D draws: triangle lists (sprites, texts), quads and screen masks
 //   dropped          records the frame could not keep (the counts may be short by as many)
+//   camera           the view the screen showed, as the program labelled its camera (spaces
+//                    written as '_'; "none" for no label)
+//   dof              1 when a depth-of-field post-processor ran over the screen, then followed
+//                    by its focus=, focus_depth= and blur= values; else 0
 // Lines starting with '#' are the file's own remarks (its first line, and its last when the
 // limit is reached). Model files are matched without regard to case or slash direction.
 //
@@ -62,6 +66,12 @@ struct SScreenCounts
     int m_iDust = 0;
     int m_iParticleGroups = 0;
     int m_i2DItems = 0;
+    std::string m_sCamera;     // the label of the view shown (its renderer node's camera, else
+                               // the first labelled context's); empty for none
+    bool m_bDepthOfField = false; // a depth-of-field post-processor ran over the screen
+    std::string m_sFocus;      // its FocusPoint, FocusDepth and BlurRadius as recorded
+    std::string m_sFocusDepth;
+    std::string m_sBlurRadius;
 };
 
 // The screens of the frame by ascending number: screen 0 always, then each renderer node the

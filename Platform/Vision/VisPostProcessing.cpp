@@ -5,6 +5,8 @@
 #include "Platform/Vision/VisFrameRecord.h"
 #include "Platform/Vision/VisRenderer.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 const std::vector<VisVariable_cl>& VPostProcessingBaseComponent::GetVariables() const
@@ -132,6 +134,29 @@ const std::vector<VisVariable_cl>& VPostProcessDepthOfField::GetVariables() cons
     static const std::vector<VisVariable_cl> s_Variables = {
         {"QuarterSize", "TRUE"}, {"FocusPoint", "100"}, {"FocusDepth", "50"}, {"BlurRadius", "2"}};
     return s_Variables;
+}
+
+namespace
+{
+const char* const DEPTH_OF_FIELD_PARAMS[3] = {"FocusPoint", "FocusDepth", "BlurRadius"};
+}
+
+void VPostProcessDepthOfField::SetParams(float fParam1, float fParam2, float fParam3)
+{
+    const float afParams[3] = {fParam1, fParam2, fParam3};
+    for (int i = 0; i < 3; ++i)
+    {
+        char szValue[32];
+        std::snprintf(szValue, sizeof(szValue), "%g", static_cast<double>(afParams[i]));
+        SetVariable(DEPTH_OF_FIELD_PARAMS[i], szValue);
+    }
+}
+
+float VPostProcessDepthOfField::GetParam(int iIndex) const
+{
+    if (iIndex < 0 || iIndex >= 3)
+        return 0.0f;
+    return std::strtof(GetVariableValue(DEPTH_OF_FIELD_PARAMS[iIndex]).c_str(), nullptr);
 }
 
 const VType* VPostProcessFXAA::GetClassTypeId()

@@ -144,16 +144,10 @@ public:
     const VType* GetTypeId() const override { return GetClassTypeId(); }
     static const VType* GetClassTypeId();
 
-    void SetParams(float fParam1, float fParam2, float fParam3)
-    {
-        m_afParams[0] = fParam1;
-        m_afParams[1] = fParam2;
-        m_afParams[2] = fParam3;
-    }
-    float GetParam(int iIndex) const { return iIndex >= 0 && iIndex < 3 ? m_afParams[iIndex] : 0.0f; }
-
-private:
-    float m_afParams[3] = {100.0f, 50.0f, 2.0f};
+    // The parameters are its variables FocusPoint, FocusDepth and BlurRadius (0 for an index
+    // outside them), so that the frame record shows them as set.
+    void SetParams(float fParam1, float fParam2, float fParam3);
+    float GetParam(int iIndex) const;
 
 protected:
     const std::vector<VisVariable_cl>& GetVariables() const override;

@@ -35,13 +35,14 @@ VSmartPtr<VisRenderContext_cl>& CurrentContext()
     return s_spCurrent;
 }
 
-VisRecordedCamera_t RecordCamera(const VisObject3D_cl* pCamera)
+VisRecordedCamera_t RecordCamera(const VisContextCamera_cl* pCamera)
 {
     VisRecordedCamera_t camera;
     if (pCamera)
     {
         camera.m_vPosition = pCamera->GetPosition();
         camera.m_mRotation = pCamera->GetRotationMatrix();
+        camera.m_sLabel = pCamera->GetLabel();
     }
     return camera;
 }

@@ -187,6 +187,7 @@ void CVisionApplication_XPW::CopyCameraToNode(int iScreenIndex, IVRendererNode* 
     {
         pNodeCamera->SetPosition(vPosition);
         pNodeCamera->SetRotationMatrix(mRotation);
+        pNodeCamera->SetLabel(pObjects->ReadViewLabel(pViewport->m_pCamera));
     }
 }
 

@@ -7,6 +7,8 @@
 
 #include "Platform/Vision/VisionApp.h"
 
+#include <string>
+
 class CCamera;
 class IVRendererNode;
 class VisContextCamera_cl;
@@ -26,6 +28,13 @@ public:
         // horizontal and vertical), its world position and rotation. False: nothing to copy.
         virtual bool ReadCameraView(const CCamera* pCamera, float& fFovX, float& fFovY, VisVector_cl& vPosition,
                                     VisMatrix3x3_cl& mRotation) = 0;
+        // What the camera shows, by name, for the frame record (CCamera::GetViewLabel); empty
+        // for nothing named.
+        virtual std::string ReadViewLabel(const CCamera* pCamera)
+        {
+            (void)pCamera;
+            return std::string();
+        }
         // The 3D engine's camera object of an engine-layer camera, which a render context
         // looks from; null for no camera.
         virtual VisContextCamera_cl* GetEngineCamera(CCamera* pCamera)

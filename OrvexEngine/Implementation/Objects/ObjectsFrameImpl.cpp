@@ -15,6 +15,11 @@ bool CObjectsFrameImpl::ReadCameraView(const CCamera* pCamera, float& fFovX, flo
     return CCameraImpl::ReadCameraView(pCamera, fFovX, fFovY, vPosition, mRotation);
 }
 
+std::string CObjectsFrameImpl::ReadViewLabel(const CCamera* pCamera)
+{
+    return pCamera ? pCamera->GetViewLabel() : std::string();
+}
+
 VisContextCamera_cl* CObjectsFrameImpl::GetEngineCamera(CCamera* pCamera)
 {
     return pCamera ? CCameraImpl::GetContextCamera(pCamera) : nullptr;

@@ -11,6 +11,7 @@ class CObjectsFrameImpl : public CVisionApplication_XPW::IObjectsFrameInterface
 public:
     bool ReadCameraView(const CCamera* pCamera, float& fFovX, float& fFovY, VisVector_cl& vPosition,
                         VisMatrix3x3_cl& mRotation) override;
+    std::string ReadViewLabel(const CCamera* pCamera) override;
     VisContextCamera_cl* GetEngineCamera(CCamera* pCamera) override;
     void SyncActiveEntities() override;
     void RefreshVisibilityCollectors() override;

@@ -13,6 +13,7 @@
 #include "OrvexEngine/Interface/Objects/Entity3D.h"
 
 #include <cstdint>
+#include <string>
 
 class CCameraImpl;
 
@@ -77,10 +78,17 @@ public:
 
     CCameraImpl* GetCameraImpl() const { return TFace<CCameraImpl>::GetImplementation(); }
 
+    // What the camera shows, by name, for the frame record of a screen it is the camera of
+    // (empty for nothing named).
+    void SetViewLabel(const std::string& sLabel) { m_sViewLabel = sLabel; }
+    const std::string& GetViewLabel() const { return m_sViewLabel; }
+
     static const char* const kInterfaceSource;
 
 private:
     // The render manager's camera list, when there is an engine with a render manager.
     void JoinCameraList();
     void LeaveCameraList();
+
+    std::string m_sViewLabel;
 };

@@ -4,8 +4,17 @@
 
 #include "Platform/Vision/Scene/VisObject3D.h"
 
+#include <string>
+
 class VisContextCamera_cl : public VisObject3D_cl
 {
 public:
     VisContextCamera_cl() = default;
+
+    // What the program names the view the camera shows, for the frame record (empty for none).
+    void SetLabel(const std::string& sLabel) { m_sLabel = sLabel; }
+    const std::string& GetLabel() const { return m_sLabel; }
+
+private:
+    std::string m_sLabel;
 };

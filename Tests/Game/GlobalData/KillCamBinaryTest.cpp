@@ -28,6 +28,7 @@ void Fill(CKillCamData& data, int32_t iCount, int32_t iHeight)
     data.m_aiPlayRanges[2][1] = iHeight / 5;
     data.m_iMinHeightSingle = iHeight;
     data.m_iMinHeightCoop = iHeight + 1;
+    data.m_bLoaded = iHeight == 100;
 }
 
 std::vector<uint8_t> Bytes(const CKillCamData& data)
@@ -49,6 +50,7 @@ void ExpectHolds(const CKillCamData& data, int32_t iCount, int32_t iHeight)
     EXPECT_EQ(data.m_aiPlayRanges[2][1], iHeight / 5);
     EXPECT_EQ(data.GetMinHeightOverTerrain(false), iHeight);
     EXPECT_EQ(data.GetMinHeightOverTerrain(true), iHeight + 1);
+    EXPECT_EQ(data.m_bLoaded, iHeight == 100);
 }
 } // namespace
 

@@ -8,9 +8,14 @@
 #include "OrvexEngine/Interface/Objects/Entity3D.h"
 #include "Platform/Vision/VisForwardRenderingSystem.h"
 #include "Platform/Vision/VisPostProcessing.h"
+#include "Platform/Vision/VisFrameRecordFile.h"
 #include "Platform/Vision/VisRenderer.h"
+#include "Platform/Vision/VisVideo.h"
+#include "Platform/Vision/VisionTestAccess.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace
 {
@@ -107,4 +112,28 @@ TEST_F(CDOFManagerTest, OffWithoutATimeIsAtOnceAndSplitScreenTakesNoRequest)
     CEntity3D object;
     dof.SetFocusPoint(&object, 10.0f, 6.0f, 1.0f);
     EXPECT_FALSE(dof.IsRunning());
+}
+
+// What the manager sets is what the frame record of the node's screen shows.
+TEST_F(CDOFManagerTest, TheFrameRecordShowsTheDepthOfFieldAsTheManagerSetsIt)
+{
+    const auto DrawNode = [this]() {
+        VisionTestAccess::ClearFrameRecord();
+        Vision::Renderer.BeginRendering();
+        Vision::Renderer.SetCurrentRendererNode(m_spNode);
+        m_spNode->RenderContexts();
+        Vision::Renderer.ResetLastRendererNode();
+        Vision::Renderer.EndRendering();
+        Vision::Video.UpdateScreen();
+        return VisFrameRecordFile::FormatFrame(VisionTestAccess::GetLastFrame());
+    };
+    CDOFManager dof(nullptr);
+    dof.SetEnabled(true, 0.0f);
+    dof.SetParam1(80.0f);
+    std::string sLines = DrawNode();
+    EXPECT_NE(sLines.find(" dof=1 focus=80 focus_depth=50 blur=2\n"), std::string::npos) << sLines;
+    dof.SetEnabled(false, 0.0f);
+    sLines = DrawNode();
+    EXPECT_EQ(sLines.find("dof=1"), std::string::npos) << sLines;
+    EXPECT_NE(sLines.find("screen=1 "), std::string::npos) << sLines;
 }

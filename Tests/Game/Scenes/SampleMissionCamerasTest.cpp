@@ -19,6 +19,7 @@
 #include "OrvexEngine/Interface/Managers/SceneManager/OrvexSceneManager.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Platform/Vision/VisFrameRecord.h"
+#include "Platform/Vision/VisFrameRecordFile.h"
 #include "Platform/Vision/VisHeadlessWindow.h"
 #include "Platform/Vision/VisionTestAccess.h"
 #include "Platform/Win32/Rand.h"
@@ -102,6 +103,9 @@ TEST_F(CSampleMissionCamerasTest, TheIntroGivesWayToThePlaneCamerasBehindThePlay
               static_cast<CCamera*>(pCameras));
     EXPECT_EQ(pCameras->DescribeShown(), "IntroCamera");
     EXPECT_TRUE(NearlyEqual(frame.m_Contexts[0].m_Camera.m_vPosition, pCameras->GetGlobalPosition()));
+    EXPECT_EQ(frame.m_Contexts[0].m_Camera.m_sLabel, "IntroCamera") << "the frame record names the view shown";
+    EXPECT_NE(VisFrameRecordFile::FormatFrame(frame).find(" camera=IntroCamera dof=0\n"), std::string::npos)
+        << VisFrameRecordFile::FormatFrame(frame);
 
     // 5 s into the mission the script shows the plane's cameras, blending over 1 s.
     for (int i = 0; i < 140; ++i)
@@ -136,6 +140,7 @@ TEST_F(CSampleMissionCamerasTest, TheIntroGivesWayToThePlaneCamerasBehindThePlay
     // record's far distances (scaled for the screen's shape) and above it.
     ASSERT_FALSE(frame.m_Contexts.empty());
     EXPECT_TRUE(NearlyEqual(frame.m_Contexts[0].m_Camera.m_vPosition, pCameras->GetGlobalPosition()));
+    EXPECT_EQ(frame.m_Contexts[0].m_Camera.m_sLabel, "steering far") << "a plane view by its view alone";
     const SBasePlaneConfig* pRecord = CGlobalData::GetInstance()->m_gameData.GetBasePlaneConfig(pPlane->GetPlaneType());
     ASSERT_NE(pRecord, nullptr);
     const VisVector_cl& vEye = frame.m_Contexts[0].m_Camera.m_vPosition;

@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -83,7 +84,8 @@ protected:
         }
         return std::string();
     }
-    // The frame record's lines as their counts by name.
+    // The frame record's lines as their counts by name; a word of text (the camera's label) is
+    // kept whole as a name counted once.
     static std::vector<std::map<std::string, long long>> ReadFrameRecord(const std::string& sFile)
     {
         std::vector<std::map<std::string, long long>> vLines;
@@ -97,8 +99,13 @@ protected:
             for (std::string sWord; words >> sWord;)
             {
                 const size_t uEquals = sWord.find('=');
-                if (uEquals != std::string::npos)
-                    counts[sWord.substr(0, uEquals)] = std::stoll(sWord.substr(uEquals + 1));
+                if (uEquals == std::string::npos)
+                    continue;
+                const std::string sValue = sWord.substr(uEquals + 1);
+                if (!sValue.empty() && std::isdigit(static_cast<unsigned char>(sValue[0])))
+                    counts[sWord.substr(0, uEquals)] = std::stoll(sValue);
+                else
+                    counts[sWord] = 1;
             }
         }
         return vLines;
@@ -224,14 +231,17 @@ TEST_F(CSampleMissionRunSummaryTest, TheMissionsEndSaysWhatMovedAndTheFrameRecor
     int iScreenLines = 0;
     long long iLargestTurretParts = 0;
     int iFramesWithClouds = 0;
+    int iUnnamedViews = 0; // the test's own camera names no view
     for (const std::map<std::string, long long>& line : vRecord)
     {
         iScreenLines += line.at("screen") == 1 ? 1 : 0;
+        iUnnamedViews += line.at("screen") == 1 && line.count("camera=none") ? 1 : 0;
         iLargestTurretParts = std::max(iLargestTurretParts, line.at("turret_parts"));
         iFramesWithClouds += line.at("clouds") > 0 && line.at("cloud_batches") > 0 ? 1 : 0;
     }
     EXPECT_GE(vRecord.size(), 2u * 52u);
     EXPECT_EQ(iScreenLines, 52);
+    EXPECT_EQ(iUnnamedViews, 50) << "the player's camera names the view it shows";
     EXPECT_GE(iLargestTurretParts, 3);
     EXPECT_EQ(iFramesWithClouds, 42);
 }

@@ -395,6 +395,7 @@ public:
         mRotation = VisMatrix3x3_cl(0, 1, 0, -1, 0, 0, 0, 0, 1);
         return true;
     }
+    std::string ReadViewLabel(const CCamera*) override { return "steering far"; }
     void SyncActiveEntities() override { ++m_iEntitySyncs; }
 
     int m_iEntitySyncs = 0;
@@ -474,6 +475,9 @@ TEST_F(CApplicationTest, FrameRendersContextsByPriorityThenNodesThen2D)
     EXPECT_EQ(node.m_Camera.m_vPosition, VisVector_cl(1.0f, 2.0f, 3.0f));
     EXPECT_EQ(node.m_Camera.m_mRotation, VisMatrix3x3_cl(0, 1, 0, -1, 0, 0, 0, 0, 1));
     EXPECT_EQ(frame.m_Contexts[1].m_Camera.m_vPosition, node.m_Camera.m_vPosition) << "the node draws from its camera";
+    EXPECT_EQ(node.m_Camera.m_sLabel, "steering far") << "the viewport camera's view label";
+    EXPECT_EQ(frame.m_Contexts[1].m_Camera.m_sLabel, "steering far");
+    EXPECT_EQ(frame.m_Contexts[0].m_Camera.m_sLabel, "");
     ASSERT_EQ(frame.m_OverlayPasses.size(), 3u);
     EXPECT_EQ(frame.m_OverlayPasses[2].m_iViewportWidth, 800);
     EXPECT_EQ(frame.m_OverlayPasses[2].m_iViewportHeight, 600);

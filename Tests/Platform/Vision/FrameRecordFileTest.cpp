@@ -7,6 +7,7 @@
 
 #include "Platform/Vision/VisFrameRecordFile.h"
 #include "Platform/Vision/VisGame.h"
+#include "Platform/Vision/VisPostProcessing.h"
 #include "Platform/Vision/VisRender2DInterface.h"
 #include "Platform/Vision/VisRenderLoopHelper.h"
 #include "Platform/Vision/VisRenderer.h"
@@ -92,7 +93,7 @@ protected:
     {
         return "frame=" + std::to_string(uFrame) + " screen=" + std::to_string(iScreen) +
                " meshes=0 turret_parts=0 bullets=0 clouds=0 cloud_batches=0 rain=0 dust=0 particle_groups=0 items_2d=" +
-               std::to_string(i2DItems) + " dropped=0";
+               std::to_string(i2DItems) + " dropped=0 camera=none dof=0";
     }
 
 private:
@@ -198,9 +199,90 @@ TEST_F(CFrameRecordFileTest, AFrameIsCountedScreenByScreenByWhatItsRecordsHold)
 
     EXPECT_EQ(VisFrameRecordFile::FormatFrame(FrameOfEveryKind()),
               "frame=42 screen=0 meshes=2 turret_parts=0 bullets=0 clouds=50 cloud_batches=1 rain=0 dust=0 "
-              "particle_groups=0 items_2d=3 dropped=3\n"
+              "particle_groups=0 items_2d=3 dropped=3 camera=none dof=0\n"
               "frame=42 screen=2 meshes=8 turret_parts=2 bullets=1 clouds=100 cloud_batches=1 rain=1 dust=1 "
-              "particle_groups=1 items_2d=0 dropped=3\n");
+              "particle_groups=1 items_2d=0 dropped=3 camera=none dof=0\n");
+}
+
+// Each screen names the view its node's camera showed (else its first labelled context's) and
+// the depth of field that ran over it with its values; labels are written as one word.
+TEST_F(CFrameRecordFileTest, EachScreenSaysItsShownCameraAndItsDepthOfField)
+{
+    VisFrameRecord_t frame = FrameOfEveryKind();
+    frame.m_Nodes[0].m_Camera.m_sLabel = "steering far";
+    frame.m_Contexts[1].m_Camera.m_sLabel = "a mirror"; // the node's label comes first
+    frame.m_Contexts[2].m_Camera.m_sLabel = "Intro\tCamera";
+    frame.m_PostProcesses.resize(3);
+    frame.m_PostProcesses[0].m_iNode = 0;
+    frame.m_PostProcesses[0].m_sType = "VPostProcessToneMapping";
+    frame.m_PostProcesses[1].m_iNode = 0;
+    frame.m_PostProcesses[1].m_sType = "VPostProcessDepthOfField";
+    frame.m_PostProcesses[1].m_Variables = {
+        {"QuarterSize", "TRUE"}, {"FocusPoint", "120.5"}, {"FocusDepth", "8"}, {"BlurRadius", "2.5"}};
+    frame.m_PostProcesses[2].m_iNode = 5; // no such node: the window's, with no values
+    frame.m_PostProcesses[2].m_sType = "VPostProcessDepthOfField";
+    frame.m_Calls.insert(frame.m_Calls.begin() + 4, {VIS_CALL_POST_PROCESS, 0});
+    frame.m_Calls.insert(frame.m_Calls.begin() + 5, {VIS_CALL_POST_PROCESS, 1});
+    frame.m_Calls.push_back({VIS_CALL_POST_PROCESS, 9}); // no such record
+    // A node in no slot drawn after the window's context: the window keeps its first label.
+    frame.m_Nodes.resize(2);
+    frame.m_Nodes[1].m_Camera.m_sLabel = "later";
+    frame.m_Calls.push_back({VIS_CALL_RENDERER_NODE, 1});
+    frame.m_Calls.push_back({VIS_CALL_RENDERER_NODE, 7}); // no such node
+    VisFrameRecord_t window = frame;
+    window.m_Calls.push_back({VIS_CALL_POST_PROCESS, 2});
+
+    const std::vector<SScreenCounts> screens = VisFrameRecordFile::CountScreens(frame);
+    ASSERT_EQ(screens.size(), 2u);
+    EXPECT_EQ(screens[0].m_sCamera, "Intro\tCamera");
+    EXPECT_FALSE(screens[0].m_bDepthOfField);
+    EXPECT_EQ(screens[1].m_sCamera, "steering far");
+    EXPECT_TRUE(screens[1].m_bDepthOfField);
+    const std::string sLines = VisFrameRecordFile::FormatFrame(frame);
+    EXPECT_NE(sLines.find("dropped=3 camera=Intro_Camera dof=0\n"), std::string::npos) << sLines;
+    EXPECT_NE(sLines.find("dropped=3 camera=steering_far dof=1 focus=120.5 focus_depth=8 blur=2.5\n"), std::string::npos)
+        << sLines;
+    EXPECT_NE(VisFrameRecordFile::FormatFrame(window).find("camera=Intro_Camera dof=1 focus=- focus_depth=- blur=-\n"),
+              std::string::npos);
+    // A long label is cut to 64 characters.
+    frame.m_Nodes[0].m_Camera.m_sLabel = std::string(100, 'x');
+    EXPECT_NE(VisFrameRecordFile::FormatFrame(frame).find(" camera=" + std::string(64, 'x') + " dof=1"), std::string::npos);
+}
+
+// Through the renderer: the label of the node's camera and the depth-of-field component's
+// parameters as set reach the file's line of the node's screen; switched off, it says dof=0.
+TEST_F(CFrameRecordFileTest, TheNodesCameraLabelAndItsDepthOfFieldReachTheLine)
+{
+    const TestSupport::CTemporaryFolder folder("frame-record");
+    const std::string sFile = (folder.Path() / "frames.txt").string();
+    WriteRecordTo(sFile);
+    VSmartPtr<IVRendererNode> spNode = new IVRendererNode(new VisRenderContext_cl("Player"));
+    VPostProcessDepthOfField* pDof = new VPostProcessDepthOfField;
+    spNode->AddPostProcessor(pDof);
+    pDof->SetParams(250.0f, 12.5f, 3.0f);
+    EXPECT_EQ(pDof->GetParam(0), 250.0f);
+    EXPECT_EQ(pDof->GetParam(1), 12.5f);
+    EXPECT_EQ(pDof->GetParam(2), 3.0f);
+    EXPECT_EQ(pDof->GetParam(3), 0.0f);
+    EXPECT_EQ(pDof->GetParam(-1), 0.0f);
+    spNode->GetCamera()->SetLabel("kill sphere");
+    for (bool bActive : {true, false})
+    {
+        pDof->SetActive(bActive);
+        Vision::Game.IncFrameCounter();
+        Vision::Renderer.BeginRendering();
+        Vision::Renderer.SetRendererNode(0, spNode);
+        Vision::Renderer.SetCurrentRendererNode(spNode);
+        spNode->RenderContexts();
+        Vision::Renderer.ResetLastRendererNode();
+        Vision::Renderer.EndRendering();
+        Vision::Video.UpdateScreen();
+    }
+    Vision::Renderer.SetRendererNode(0, nullptr);
+    const std::vector<std::string> vLines = ReadLines(sFile);
+    ASSERT_EQ(vLines.size(), 5u);
+    EXPECT_NE(vLines[2].find(" camera=kill_sphere dof=1 focus=250 focus_depth=12.5 blur=3"), std::string::npos) << vLines[2];
+    EXPECT_NE(vLines[4].find(" camera=kill_sphere dof=0"), std::string::npos) << vLines[4];
 }
 
 // Records that point outside their lists, as a frame cut short by its limit may hold, are
