@@ -328,6 +328,9 @@ private:
     // The path, point, ground, take-off, landing, avoidance, button, leveling and evasion-manoeuvre
     // order instances.
     void MakeMovementOrders();
+    // Whether the plane flies paths the bombers' way: bombers other than the dive bombers, and
+    // the model-15 planes of the one Pacific mission.
+    bool FliesBomberPaths() const;
     // Taxi to the take-off boundary's first point at 10, line up on its second at 50.
     void InitTaxiToRunway();
     // The start order along the boundary lined up on.

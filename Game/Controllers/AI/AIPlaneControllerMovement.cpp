@@ -4,6 +4,7 @@
 
 #include "Game/Controllers/AI/Orders_PP/AIClock.h"
 #include "Game/Controllers/AI/Orders_PP/EvasionManoeuvres.h"
+#include "Game/Controllers/AI/Orders_PP/FollowOrder.h"
 #include "Game/Controllers/AI/Orders_PP/GroundOrders.h"
 #include "Game/Controllers/AI/Orders_PP/LandingOrders.h"
 #include "Game/Controllers/AI/Orders_PP/ManoeuvreOrders.h"
@@ -37,7 +38,12 @@ void CAIPlaneController::MakeMovementOrders()
     CActionSet* pSet = m_spActionSet.get();
     m_Orders.m_spFollowPoint = std::make_unique<CFollowPointOrder_PP>(pCockpit, pSet);
     if (!m_Orders.m_spFollowPath)
-        m_Orders.m_spFollowPath = std::make_unique<CFollowPathOrder_PP>(pCockpit, pSet);
+    {
+        if (FliesBomberPaths())
+            m_Orders.m_spFollowPath = std::make_unique<CBomberFollowPathOrder_PP>(pCockpit, pSet);
+        else
+            m_Orders.m_spFollowPath = std::make_unique<CFollowPathOrder_PP>(pCockpit, pSet);
+    }
     m_Orders.m_spGroundMovement = std::make_unique<CGroundMovementOrder_PP>(pCockpit, pSet);
     m_Orders.m_spPrepareToTakeOff = std::make_unique<CPrepareToTakeOffOrder_PP>(pCockpit, pSet);
     m_Orders.m_spSimpleEvade = std::make_unique<CSimpleEvadeOrder_PP>(pCockpit, pSet);
@@ -51,6 +57,15 @@ void CAIPlaneController::MakeMovementOrders()
     m_Orders.m_aspAerobatic[BARREL_ROLL_INDEX] = std::make_unique<CBarrelRoll_AL>(pCockpit, pSet);
     m_Orders.m_aspAerobatic[TILT_INDEX] = std::make_unique<CTiltOrder_AL>(pCockpit, pSet);
     m_Orders.m_spClearButtons = std::make_unique<CClearButtonsOrder_PP>(pCockpit, pSet);
+}
+
+bool CAIPlaneController::FliesBomberPaths() const
+{
+    // The one mission whose model-15 planes fly their paths as bombers.
+    static const char* const BOMBER_PATH_MISSIONS[] = {"Scripts\\Pacific_MS_01.lua"};
+    if (m_iPlaneClass == 1 && m_iPlaneModel != 5)
+        return true;
+    return m_iPlaneModel == 15 && IsMissionScriptOneOf(BOMBER_PATH_MISSIONS, 1);
 }
 
 void CAIPlaneController::SetLeveling(bool bLeveling)

@@ -17,22 +17,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace
 {
 const OrvexVector3f BOMB_ORDER_UP(0.0f, 0.0f, 1.0f);
-
-bool BombOrderNoDangerMission()
-{
-    const CGlobalData* pGlobalData = CGlobalData::GetInstance();
-    const STerrainInfo* pTerrain = pGlobalData ? pGlobalData->m_session.m_pTerrainInfo : nullptr;
-    if (!pTerrain)
-        return false;
-    for (const char* szMission : CBombingFlyOrder_PP::NO_DANGER_MISSIONS)
-        if (IsSameScriptPath(pTerrain->m_sMissionScript.GetBuffer(), szMission))
-            return true;
-    return false;
-}
 
 const char* BombOrderName(const CInteractiveObject* pObject)
 {
@@ -296,7 +285,7 @@ const char* const CBombingFlyOrder_PP::NO_DANGER_MISSIONS[2] = {"Scripts\\Britai
                                                                  "Scripts\\Russia_MS_05.lua"};
 
 CBombingFlyOrder_PP::CBombingFlyOrder_PP(ICockpit* pCockpit, CActionSet* pActionSet)
-    : CFlyToOrder(pCockpit, pActionSet), m_bNoDangerChecks(BombOrderNoDangerMission()),
+    : CFlyToOrder(pCockpit, pActionSet), m_bNoDangerChecks(IsMissionScriptOneOf(NO_DANGER_MISSIONS, std::size(NO_DANGER_MISSIONS))),
       m_Record(GetSafeOrderPlaneRecord(*m_pPlane)), m_fCruiseSpeed((m_Record.m_fMinSpeed + m_Record.m_fMaxSpeed) * 0.5f)
 {
 }

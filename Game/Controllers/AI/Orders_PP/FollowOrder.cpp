@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <iterator>
 
 bool IsSameScriptPath(const char* szA, const char* szB)
 {
@@ -32,23 +33,20 @@ bool IsSameScriptPath(const char* szA, const char* szB)
 
 const char* const CFollowOrder_PP::NO_DANGER_MISSIONS[2] = {"Scripts\\Britain_MS_03.lua", "Scripts\\Russia_MS_05.lua"};
 
-namespace
-{
-bool FollowMissionWithoutDangerChecks()
+bool IsMissionScriptOneOf(const char* const* pszScripts, size_t uCount)
 {
     const CGlobalData* pGlobalData = CGlobalData::GetInstance();
     const STerrainInfo* pTerrain = pGlobalData ? pGlobalData->m_session.m_pTerrainInfo : nullptr;
     if (!pTerrain)
         return false;
-    for (const char* szMission : CFollowOrder_PP::NO_DANGER_MISSIONS)
-        if (IsSameScriptPath(pTerrain->m_sMissionScript.GetBuffer(), szMission))
+    for (size_t u = 0; u < uCount; ++u)
+        if (IsSameScriptPath(pTerrain->m_sMissionScript.GetBuffer(), pszScripts[u]))
             return true;
     return false;
 }
-} // namespace
 
 CFollowOrder_PP::CFollowOrder_PP(ICockpit* pCockpit, CActionSet* pActionSet)
-    : CFollowOrder(pCockpit, pActionSet), m_bNoDangerChecks(FollowMissionWithoutDangerChecks()),
+    : CFollowOrder(pCockpit, pActionSet), m_bNoDangerChecks(IsMissionScriptOneOf(NO_DANGER_MISSIONS, std::size(NO_DANGER_MISSIONS))),
       m_fAlignmentLimit(GetAIPlaneClass(m_pPlane->GetPlaneType()) == 1 ? 0.95f : 0.6f),
       m_Record(GetOrderPlaneRecord(*m_pPlane))
 {

@@ -10,11 +10,14 @@
 #include "Game/Controllers/AI/Orders_PP/OrderKinds.h"
 #include "OrvexEngine/Interface/Math/Vector3f.h"
 
+#include <cstddef>
 #include <functional>
 
 // Whether two script paths name the same file: separators ('\\' and '/') and letter case do not
 // matter.
 bool IsSameScriptPath(const char* szA, const char* szB);
+// Whether the running mission's script is one of the paths (false without a mission).
+bool IsMissionScriptOneOf(const char* const* pszScripts, size_t uCount);
 
 class CFollowOrder_PP : public CFollowOrder
 {

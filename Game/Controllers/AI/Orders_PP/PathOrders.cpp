@@ -110,52 +110,62 @@ CAction* CFollowPathOrder_PP::SelectThrottleAction(int32_t iLastResult)
 
 CAction* CFollowPathOrder_PP::SelectSteerAction(int32_t iLastResult)
 {
-    if (m_iIndex == 0 && !m_bFinished)
-    {
-        const SPlaneAttitude own = GetAttitude(*m_pPlane);
-        if (iLastResult == SELECT_AGAIN)
-            m_fObstacle = RouteObstacle(*m_pCockpit, own, m_Record, m_fLookAhead);
-        m_bObstacleAhead = m_fObstacle > 0.0f;
-        if (m_bObstacleAhead && !m_bAvoiding)
-        {
-            m_bAvoiding = true;
-            const OrvexVector3f p = own.m_vPosition;
-            m_pActionSet->Direction().SetTarget(p.x, p.y, p.z + CLIMB_HEIGHT, 1.0f, true);
-            return &m_pActionSet->Direction();
-        }
-        if (!m_bObstacleAhead && m_bAvoiding)
-        {
-            m_bAvoiding = false;
-            m_pActionSet->KeepDirection().Start(m_fLookAhead);
-            return &m_pActionSet->KeepDirection();
-        }
-    }
+    if (CAction* pClimb = SelectClimb(iLastResult))
+        return pClimb;
+    if (AdvancePoint())
+        return m_pIdle;
     return SelectTowardsPoint(iLastResult);
+}
+
+CAction* CFollowPathOrder_PP::SelectClimb(int32_t iLastResult)
+{
+    if (m_iIndex != 0 || m_bFinished)
+        return nullptr;
+    const SPlaneAttitude own = GetAttitude(*m_pPlane);
+    if (iLastResult == SELECT_AGAIN)
+        m_fObstacle = RouteObstacle(*m_pCockpit, own, m_Record, m_fLookAhead);
+    m_bObstacleAhead = m_fObstacle > 0.0f;
+    if (m_bObstacleAhead && !m_bAvoiding)
+    {
+        m_bAvoiding = true;
+        const OrvexVector3f p = own.m_vPosition;
+        m_pActionSet->Direction().SetTarget(p.x, p.y, p.z + CLIMB_HEIGHT, 1.0f, true);
+        return &m_pActionSet->Direction();
+    }
+    if (!m_bObstacleAhead && m_bAvoiding)
+    {
+        m_bAvoiding = false;
+        m_pActionSet->KeepDirection().Start(m_fLookAhead);
+        return &m_pActionSet->KeepDirection();
+    }
+    return nullptr;
+}
+
+bool CFollowPathOrder_PP::AdvancePoint()
+{
+    const OrvexVector3f vPosition = m_pPlane->GetGlobalPosition();
+    if (!m_bFinished && RouteSquaredDistance(m_vTarget, vPosition) >= m_fSquaredReach)
+        return false;
+    if (!m_bFinished)
+    {
+        ++CAIMovementOrderCounter::Get().m_iPathPoints;
+        if (m_iLoggedPoints++ < MAX_LOGGED_POINTS)
+            OrvexRunLog("AI %s: path %s point %d reached", RoutePlaneName(*m_pPlane),
+                        m_pPath ? m_pPath->GetName().GetBuffer() : "", static_cast<int>(m_iIndex));
+    }
+    ++m_iIndex;
+    if (m_pPath && m_iIndex < m_pPath->GetNodeCount())
+        SetPoint(m_iIndex);
+    else
+        m_bFinished = true;
+    return m_bFinished;
 }
 
 CAction* CFollowPathOrder_PP::SelectTowardsPoint(int32_t iLastResult)
 {
-    const OrvexVector3f vPosition = m_pPlane->GetGlobalPosition();
-    if (m_bFinished || RouteSquaredDistance(m_vTarget, vPosition) < m_fSquaredReach)
-    {
-        if (!m_bFinished)
-        {
-            ++CAIMovementOrderCounter::Get().m_iPathPoints;
-            if (m_iLoggedPoints++ < MAX_LOGGED_POINTS)
-                OrvexRunLog("AI %s: path %s point %d reached", RoutePlaneName(*m_pPlane),
-                            m_pPath ? m_pPath->GetName().GetBuffer() : "", static_cast<int>(m_iIndex));
-        }
-        ++m_iIndex;
-        if (m_pPath && m_iIndex < m_pPath->GetNodeCount())
-            SetPoint(m_iIndex);
-        else
-            m_bFinished = true;
-        if (m_bFinished)
-            return m_pIdle;
-    }
     if (!m_bFresh)
     {
-        if (RouteSquaredDistance(m_vTarget, vPosition) < NEAR_SQUARED_DISTANCE)
+        if (RouteSquaredDistance(m_vTarget, m_pPlane->GetGlobalPosition()) < NEAR_SQUARED_DISTANCE)
         {
             m_pActionSet->Direction().SetTarget(m_vTarget.x, m_vTarget.y, m_vTarget.z, m_vTarget.w, m_bLevel);
             return &m_pActionSet->Direction();
@@ -165,6 +175,25 @@ CAction* CFollowPathOrder_PP::SelectTowardsPoint(int32_t iLastResult)
     }
     m_bFresh = false;
     m_pSoftDirection->SetTarget(m_vTarget.x, m_vTarget.y, m_vTarget.z, m_vTarget.w, true);
+    return m_pSoftDirection;
+}
+
+// --- Bombers' path -------------------------------------------------------------------------------
+
+CBomberFollowPathOrder_PP::CBomberFollowPathOrder_PP(ICockpit* pCockpit, CActionSet* pActionSet)
+    : CFollowPathOrder_PP(pCockpit, pActionSet), m_pDirection(&pActionSet->Direction())
+{
+}
+
+CAction* CBomberFollowPathOrder_PP::SelectTowardsPoint(int32_t /*iLastResult*/)
+{
+    if (m_bFresh || m_bLevel)
+    {
+        m_bFresh = false;
+        m_pDirection->SetTarget(m_vTarget.x, m_vTarget.y, m_vTarget.z, m_vTarget.w, true);
+        return m_pDirection;
+    }
+    m_pSoftDirection->SetTarget(m_vTarget.x, m_vTarget.y, m_vTarget.z, m_vTarget.w, false);
     return m_pSoftDirection;
 }
 

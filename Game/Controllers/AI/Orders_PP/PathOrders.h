@@ -9,6 +9,7 @@
 #include "OrvexEngine/Interface/Math/Vector3f.h"
 
 class CAllAction_DoNothing;
+class CDirectionSteerAction;
 class CEntity3D;
 class CPath3D;
 class CSteerAction_SetSoftDirection_PP;
@@ -62,8 +63,12 @@ public:
     void SetObstacle(float fObstacle) { m_fObstacle = fObstacle; }
 
 protected:
-    // The steer selection from its second step on (the bombers' path order replaces the whole).
-    CAction* SelectTowardsPoint(int32_t iLastResult);
+    // The climb away from an obstacle on the way to point 0, or none.
+    CAction* SelectClimb(int32_t iLastResult);
+    // Moves on to the next point once the present one is reached; true when the path is over.
+    bool AdvancePoint();
+    // The steering towards the present point (the bombers' path order steers its own way).
+    virtual CAction* SelectTowardsPoint(int32_t iLastResult);
 
     CPath3D* m_pPath = nullptr; // not owned
     float m_fSquaredReach = 0.0f;
@@ -81,6 +86,21 @@ protected:
     SOrderPlaneRecord m_Record;
     CSteerAction_SetSoftDirection_PP* m_pSoftDirection; // the set's
     int32_t m_iLoggedPoints = 0;
+};
+
+// The path order of the bombers: the same points, climbs and speeds, but it steers straight at
+// each point (level) or, at a point repeated, eases towards it without levelling; it never keeps
+// an action past a selection.
+class CBomberFollowPathOrder_PP : public CFollowPathOrder_PP
+{
+public:
+    CBomberFollowPathOrder_PP(ICockpit* pCockpit, CActionSet* pActionSet);
+
+protected:
+    CAction* SelectTowardsPoint(int32_t iLastResult) override;
+
+private:
+    CDirectionSteerAction* m_pDirection; // the set's
 };
 
 // An order that stays with an object at a speed.

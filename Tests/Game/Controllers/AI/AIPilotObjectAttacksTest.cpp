@@ -5,6 +5,7 @@
 #include "Game/Controllers/AI/Orders_PP/AceAttackOrder.h"
 #include "Game/Controllers/AI/Orders_PP/BombOrders.h"
 #include "Game/Controllers/AI/Orders_PP/GroundAttackOrders.h"
+#include "Game/Controllers/AI/Orders_PP/PathOrders.h"
 #include "Game/Controllers/PlaneControllerManager.h"
 #include "Game/GlobalData/TerrainInfo.h"
 #include "OrvexEngine/Interface/Math/Matrix3x3.h"
@@ -65,7 +66,8 @@ public:
 } // namespace
 
 // Dive bombers (model 5) dive, every other plane bombs in level passes; only bombers and the
-// models 3, 17 and 18 have a bombing run.
+// models 3, 17 and 18 have a bombing run; bombers other than the dive bombers fly their paths the
+// bombers' way.
 TEST_F(CPilotObjectAttacksTest, ThePlaneTypeChoosesTheBombingOrders)
 {
     struct SCase
@@ -73,14 +75,19 @@ TEST_F(CPilotObjectAttacksTest, ThePlaneTypeChoosesTheBombingOrders)
         int32_t m_iType;
         bool m_bDive;
         bool m_bBombingRun;
+        bool m_bBomberPath;
     };
-    for (const SCase& c : {SCase{5, true, true}, SCase{4, false, true}, SCase{1, false, false}, SCase{3, false, true}})
+    for (const SCase& c : {SCase{5, true, true, false}, SCase{4, false, true, true}, SCase{1, false, false, false},
+                           SCase{3, false, true, false}})
     {
         CAIPlaneController& pilot = PilotOf(FlyingPlane(c.m_iType, OrvexVector3f(0.0f, 0.0f, 800.0f)));
         CAIPlaneController::SOrders& orders = pilot.GetOrders();
         EXPECT_EQ(dynamic_cast<CDiveBombingAttackOrder_PP*>(orders.m_spBombing.get()) != nullptr, c.m_bDive) << c.m_iType;
         EXPECT_EQ(dynamic_cast<CBombAttackOrder_PP*>(orders.m_spBombing.get()) != nullptr, !c.m_bDive) << c.m_iType;
         EXPECT_EQ(orders.m_spBombingRun != nullptr, c.m_bBombingRun) << c.m_iType;
+        ASSERT_NE(dynamic_cast<CFollowPathOrder_PP*>(orders.m_spFollowPath.get()), nullptr) << c.m_iType;
+        EXPECT_EQ(dynamic_cast<CBomberFollowPathOrder_PP*>(orders.m_spFollowPath.get()) != nullptr, c.m_bBomberPath)
+            << c.m_iType;
         for (CBaseOrder* pOrder : {orders.m_spFlyingAttack.get(), orders.m_spAceAttack.get(), orders.m_spGroundAttack.get(),
                                    orders.m_spGroundKill.get(), orders.m_spRocket.get(), orders.m_spTorpedo.get(),
                                    orders.m_spGroundKamikaze.get(), orders.m_spRoundAttack.get(), orders.m_spBombingFly.get()})

@@ -274,6 +274,77 @@ TEST_F(CMovementOrdersTest, ThePathProbesOnlyOnItsFirstLegAndItsThrottleFollowsT
     EXPECT_FLOAT_EQ(TargetOf(pSteer).z, 60.0f + CFollowPathOrder_PP::CLIMB_HEIGHT);
 }
 
+// The bombers' path steers straight at a fresh point, at every selection straight and level at a
+// point that moved and, at a repeated point, eases towards it without levelling; it never keeps
+// the action it ran. The way to point 0 climbs from obstacles as the plain path does.
+TEST_F(CMovementOrdersTest, TheBombersPathSteersStraightAtMovedPointsAndEasesAtRepeatedOnes)
+{
+    const OrvexVector3f a = START + OrvexVector3f(3000.0f, 0.0f, 0.0f);
+    const OrvexVector3f b = START + OrvexVector3f(6000.0f, 900.0f, 0.0f);
+    CTestPath route({a, b, b});
+    CBomberFollowPathOrder_PP order(&m_Cockpit, m_spSet.get());
+    order.Init(&route.m_Path, 100.0f, 100.0f * 100.0f, 0);
+    struct SCase
+    {
+        int32_t m_iIndex;
+        int32_t m_iLastResult;
+        bool m_bSoft;
+        bool m_bLevel;
+    };
+    const SCase cases[] = {
+        {0, COrder::SELECT_FINISHED, false, true}, // fresh
+        {0, COrder::SELECT_AGAIN, false, true},    // far off, re-evaluated: the plain path would keep its action
+        {0, COrder::SELECT_FINISHED, false, true},
+        {1, COrder::SELECT_AGAIN, false, true},    // point 1 moved
+        {2, COrder::SELECT_AGAIN, true, false},    // point 2 repeats point 1
+        {2, COrder::SELECT_FINISHED, true, false},
+    };
+    for (const SCase& c : cases)
+    {
+        if (c.m_iIndex > order.GetIndex())
+        {
+            m_spPlane->Place(order.GetTargetPoint() + OrvexVector3f(-10.0f, 0.0f, 0.0f));
+            order.SelectSteerAction(COrder::SELECT_FINISHED);
+            m_spPlane->Place(START);
+        }
+        ASSERT_EQ(order.GetIndex(), c.m_iIndex);
+        CAction* pSteer = order.SelectSteerAction(c.m_iLastResult);
+        EXPECT_EQ(pSteer, c.m_bSoft ? static_cast<CAction*>(&m_spSet->SoftDirection())
+                                    : static_cast<CAction*>(&m_spSet->Direction()))
+            << c.m_iIndex << " " << c.m_iLastResult;
+        auto* pDirection = dynamic_cast<CDirectionSteerAction*>(pSteer);
+        ASSERT_NE(pDirection, nullptr);
+        EXPECT_EQ(pDirection->IsLevelling(), c.m_bLevel) << c.m_iIndex;
+        EXPECT_FLOAT_EQ(pDirection->GetTarget().x, order.GetTargetPoint().x);
+        EXPECT_FLOAT_EQ(pDirection->GetTarget().y, order.GetTargetPoint().y);
+        EXPECT_FALSE(order.IsFresh());
+    }
+    // Reaching the last point ends it with the idle action, as the plain path does.
+    m_spPlane->Place(b);
+    EXPECT_EQ(order.SelectSteerAction(COrder::SELECT_AGAIN), static_cast<CAction*>(&m_spSet->DoNothing()));
+    EXPECT_EQ(order.GetState(), COrder::STATE_FINISHED);
+
+    // Heading at the ground on the way to point 0: the climb, then the kept direction.
+    CBomberFollowPathOrder_PP climbing(&m_Cockpit, m_spSet.get());
+    climbing.Init(&route.m_Path, 100.0f, 1.0f, 0);
+    m_spPlane->Place(OrvexVector3f(0.0f, 0.0f, 60.0f), OrvexVector3f(1.0f, 0.0f, -1.0f));
+    EXPECT_FLOAT_EQ(TargetOf(climbing.SelectSteerAction(COrder::SELECT_AGAIN)).z,
+                    60.0f + CFollowPathOrder_PP::CLIMB_HEIGHT);
+    EXPECT_TRUE(climbing.IsAvoiding());
+    m_spPlane->Place(START);
+    EXPECT_EQ(climbing.SelectSteerAction(COrder::SELECT_AGAIN), static_cast<CAction*>(&m_spSet->KeepDirection()));
+}
+
+// Flown, the bombers' path passes every point in turn and finishes.
+TEST_F(CMovementOrdersTest, ABomberFliesItsPathToTheEnd)
+{
+    CTestPath route({START + OrvexVector3f(800.0f, 0.0f, 0.0f), START + OrvexVector3f(1600.0f, 600.0f, 50.0f)});
+    CBomberFollowPathOrder_PP order(&m_Cockpit, m_spSet.get());
+    order.Init(&route.m_Path, 100.0f, 200.0f * 200.0f, 0);
+    EXPECT_GT(RunUntilState(order, COrder::STATE_FINISHED, 60.0f), 0.0f);
+    EXPECT_EQ(CAIMovementOrderCounter::Get().m_iPathPoints, 2);
+}
+
 // The point order steers at the object where it is now and never finishes.
 TEST_F(CMovementOrdersTest, ThePointOrderFollowsTheObjectWhereverItGoes)
 {
