@@ -415,7 +415,10 @@ void CAIPlaneController::AirUpdate(float fDeltaTime)
     else
         pRunning = m_pCurrentOrder = Dispatch(m_iOrderType, fDeltaTime, true);
 
-    if (pRunning && !m_bEvading && !m_bAvoiding && pRunning->GetState() == COrder::STATE_FINISHED)
+    // An avoidance that has just ended is not the end of the pilot's own order: the order it
+    // dropped is dispatched again next frame.
+    if (pRunning && pRunning != m_Orders.m_spAvoidCollision.get() && !m_bEvading && !m_bAvoiding &&
+        pRunning->GetState() == COrder::STATE_FINISHED)
         FallBackToPatrol();
     if (m_bQueueOn && m_iOrderType == EPOT_KEEP_ALIVE)
         ApplyFirstWaiting();

@@ -16,6 +16,7 @@
 #include "Game/Objects/Vehicles/Ships/ShipControlManager.h"
 #include "Game/Objects/Vehicles/Trains/TrainCarriege.h"
 #include "Game/Scenes/BaseScene/ObjectAccess.h"
+#include "OrvexEngine/Interface/Useful/ObjectColection.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
 
 namespace
@@ -32,6 +33,63 @@ const char* OrderScript()
                                                                      : "the mission script";
 }
 } // namespace
+
+CMasterAI::CMasterAI(IObjectAccess* pObjects)
+    : m_pObjects(pObjects), m_pPlanes(pObjects ? pObjects->GetPlanes() : nullptr)
+{
+}
+
+void CMasterAI::Update(float /*fDt*/)
+{
+    const int32_t n = m_pPlanes ? m_pPlanes->GetCount() : 0;
+    if (n < 2)
+        return;
+    m_nPairStride = m_nPairStride % (n - 1) + 1;
+    const int32_t s = m_nPairStride;
+    for (int32_t iBase = 0; iBase < n; iBase += 2 * s)
+        for (int32_t i = 0; i < s; ++i)
+            CheckPairCollision((iBase + i) % n, (iBase + i + s) % n);
+}
+
+void CMasterAI::CheckPairCollision(int32_t i, int32_t j)
+{
+    if (i == j || !m_pPlanes || i < 0 || j < 0 || i >= m_pPlanes->GetCount() || j >= m_pPlanes->GetCount())
+        return;
+    CBasePlane* pFirst = m_pPlanes->GetAt(i);
+    CBasePlane* pSecond = m_pPlanes->GetAt(j);
+    if (!pFirst || !pSecond)
+        return;
+    ++m_iPairChecks;
+    if (pFirst->GetPlaneSpeed() == 0.0f || pSecond->GetPlaneSpeed() == 0.0f || !pFirst->IsEnabled() ||
+        !pSecond->IsEnabled())
+        return;
+    const OrvexVector3f d = pFirst->GetGlobalPosition() - pSecond->GetGlobalPosition();
+    const float fSquared = d.Dot(d);
+    auto humanFlown = [](CBasePlane* pPlane) {
+        const CPlaneControllerManager* pManager = pPlane->GetControllerManager();
+        return pManager && pManager->GetControlOwner() != CPlaneControllerManager::OWNER_AI;
+    };
+    const bool bNear = fSquared < AVOID_SQUARED_DISTANCE ||
+                       (fSquared < AVOID_SQUARED_DISTANCE_HUMAN && (humanFlown(pFirst) || humanFlown(pSecond)));
+    if (!bNear)
+        return;
+    if (CAIPlaneController* pPilot = PilotOf(pFirst))
+    {
+        pPilot->StartAvoidCollision(pSecond, fSquared);
+        ++m_iAvoidOrders;
+    }
+    if (CAIPlaneController* pPilot = PilotOf(pSecond))
+    {
+        pPilot->StartAvoidCollision(pFirst, fSquared);
+        ++m_iAvoidOrders;
+    }
+}
+
+std::string CMasterAI::Describe() const
+{
+    return "master AI: " + std::to_string(m_iPairChecks) + " pair checks, " + std::to_string(m_iAvoidOrders) +
+           " avoid orders";
+}
 
 void CMasterAI::ReportBadName(const char* szOperation, const char* szName, const char* szWhat)
 {

@@ -27,6 +27,8 @@
 #include <utility>
 
 class CBasePlane;
+template <class T>
+class CObjectColection;
 class CInteractiveObject;
 class CPath3D;
 class CAIPlaneController;
@@ -39,10 +41,26 @@ public:
     // Operation and name pairs said in the run log at most once each, and at most this many.
     static constexpr size_t MAX_REPORTED_NAMES = 256;
 
-    explicit CMasterAI(IObjectAccess* pObjects) : m_pObjects(pObjects) {}
+    // Nearer than this (squared) two planes avoid each other.
+    static constexpr float AVOID_SQUARED_DISTANCE = 10000.0f;
+    // Nearer than this (squared) when a human flies either of the two.
+    static constexpr float AVOID_SQUARED_DISTANCE_HUMAN = 22500.0f;
+
+    // Takes the scene's plane collection, read anew each frame.
+    explicit CMasterAI(IObjectAccess* pObjects);
     ~CMasterAI() override = default;
 
-    void Update(float /*fDt*/) {}
+    // Once a frame: one stride of the pairwise collision check over the scene's planes (each pair
+    // comes up once in n - 1 frames); both pilots of a pair too near each other avoid it.
+    void Update(float fDt);
+    // The pair of planes i and j of the collection: nothing for i = j, a parked (speed 0) or
+    // disabled plane; nearer than 100 (150 when a human flies either), each pilot avoids the other.
+    void CheckPairCollision(int32_t i, int32_t j);
+    int32_t GetPairStride() const { return m_nPairStride; }
+    int64_t GetPairChecks() const { return m_iPairChecks; }
+    int64_t GetAvoidOrders() const { return m_iAvoidOrders; }
+    // "master AI: 5310 pair checks, 2 avoid orders"
+    std::string Describe() const;
     bool IsActive() const { return m_bActive; }
     void SetActive(bool bActive) { m_bActive = bActive; }
     // Raised with the order given to the wingmen.
@@ -136,6 +154,10 @@ private:
     bool PlaneOrderWithTarget(const char* szOperation, const char* szName, const char* szTarget);
 
     IObjectAccess* m_pObjects; // not owned: the mission
+    int32_t m_nPairStride = 0;
+    CObjectColection<CBasePlane>* m_pPlanes = nullptr; // the scene's
+    int64_t m_iPairChecks = 0;
+    int64_t m_iAvoidOrders = 0;
     bool m_bActive = true;
     TFunctorSingleOneArg<int32_t> m_WingmanOrderHudEvent;
     TFunctorSingleOneArg<int32_t> m_WingmanOrderSoundEvent;

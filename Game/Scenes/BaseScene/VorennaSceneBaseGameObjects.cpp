@@ -6,6 +6,7 @@
 #include "Game/Controllers/AI/AIPlaneController.h"
 #include "Game/Controllers/AI/Orders_PP/Action.h"
 #include "Game/Controllers/AI/Orders_PP/AIClock.h"
+#include "Game/Controllers/AI/MasterAI.h"
 #include "Game/Controllers/AI/Orders_PP/AttackOrderStatistics.h"
 #include "Game/Controllers/AI/Orders_PP/MovementOrderStatistics.h"
 #include "Game/Controllers/AI/Orders_PP/OrderStatistics.h"
@@ -728,6 +729,9 @@ std::vector<std::string> CVorennaSceneBaseGameObjects::DescribeWhatMoved() const
     vLines.push_back(CAIAttackOrderCounter::Describe());
     // How their movement orders and evasive manoeuvres were used.
     vLines.push_back(CAIMovementOrderCounter::Describe());
+    // The master AI's collision checks between the planes.
+    if (const CMasterAI* pMasterAI = GetMasterAI())
+        vLines.push_back(pMasterAI->Describe());
     return vLines;
 }
 

@@ -984,16 +984,19 @@ TEST_F(CAIPilotTest, SecondaryOrdersAvoidanceAndTheBombingPassEnd)
     EXPECT_EQ(pilot.GetSecondaryOrderType(), EPOT_KEEP_ALIVE);
 
     // An avoid-collision order that reports itself done at once: the avoidance ends in the next
-    // frame.
+    // frame, and the pilot goes back to its own order (not to patrolling).
     auto spAvoid = std::make_unique<CFakeOrder>(&plane, pilot.GetActionSet());
     spAvoid->m_iState = COrder::STATE_FINISHED;
     pilot.GetOrders().m_spAvoidCollision = std::move(spAvoid);
+    pilot.SetOrderType(EPOT_FOLLOW);
     pilot.StartAvoidCollision(&other, 2500.0f);
     EXPECT_TRUE(pilot.IsAvoiding());
     EXPECT_EQ(pilot.GetEffectiveType(), EPOT_AVOID);
     pilot.Update(0.05f);
     EXPECT_FALSE(pilot.IsAvoiding());
     EXPECT_FLOAT_EQ(pilot.GetAvoidClock(), 0.0f);
+    EXPECT_EQ(pilot.GetOrderType(), EPOT_FOLLOW);
+    pilot.SetOrderType(EPOT_KEEP_ALIVE);
 
     auto spFly = std::make_unique<CFakeOrder>(&plane, pilot.GetActionSet());
     CFakeOrder& fly = *spFly;

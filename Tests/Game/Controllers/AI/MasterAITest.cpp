@@ -5,6 +5,7 @@
 #include "Game/Controllers/AI/MasterAI.h"
 #include "Game/Controllers/AI/AIPlaneController.h"
 #include "Game/Controllers/AI/Orders_PP/PathOrders.h"
+#include "OrvexEngine/Interface/Useful/ObjectColection.h"
 #include "OrvexEngine/Interface/Objects/Path3D.h"
 #include "OrvexEngine/Interface/Objects/PathNode3D.h"
 #include "Game/Controllers/PlaneControllerManager.h"
@@ -215,4 +216,124 @@ TEST_F(CMasterAIPlaneOrderTest, ForcedPathFollowingReachesThePilotsPathOrder)
     EXPECT_EQ(Pilot(parked).GetOrderType(), EPOT_TAKEOFF);
     EXPECT_EQ(Pilot(parked).DescribeWaitingOrders(), std::vector<std::string>{"follow path"});
     EXPECT_FALSE(reports.Contains("path has no points"));
+}
+
+// --- Collision checks between the planes ---------------------------------------------------------
+
+namespace
+{
+// The scene's planes, in the order added.
+class CPlaneList : public IObjectAccess
+{
+public:
+    void LinkObject(CInteractiveObject*) override {}
+    void UnlinkObject(CInteractiveObject*) override {}
+    CObjectColection<CBasePlane>* GetPlanes() override { return &m_Planes; }
+    CObjectColection<CBasePlane> m_Planes{8};
+};
+
+class CMasterAICollisionTest : public PlaneTest::CPlaneFixture
+{
+protected:
+    // A plane flying along x at the speed and position, flown by a human player when asked,
+    // added to the list.
+    CBasePlane& Flying(CPlaneList& list, const OrvexVector3f& v, bool bHuman = false, float fSpeed = 100.0f)
+    {
+        PlaneTest::CTestPlane& plane = MakePlane(bHuman ? 1 : 0);
+        plane.SetPlaneState(EPS_FLYING);
+        plane.SetFlightSpeed(fSpeed);
+        plane.SetPosition(v);
+        if (bHuman)
+            plane.GetControllerManager()->SetControlOwner(CPlaneControllerManager::OWNER_MANUAL);
+        m_vNames.push_back("Plane_" + std::to_string(m_vNames.size()));
+        list.m_Planes.Add(&plane, m_vNames.back().c_str());
+        return plane;
+    }
+    static bool Avoiding(CBasePlane& plane) { return plane.GetControllerManager()->GetAIPilot()->IsAvoiding(); }
+
+    std::unique_ptr<CVNPhysXManager> m_pPhysics = std::make_unique<CVNPhysXManager>();
+    std::vector<std::string> m_vNames;
+};
+} // namespace
+
+// Two planes nearer than 100 avoid each other; between 100 and 150 only when a human flies one of
+// them (both pilots are told; the human's pilot, not flying the plane, keeps out of it).
+TEST_F(CMasterAICollisionTest, TwoPlanesTooNearAvoidEachOther)
+{
+    struct SCase
+    {
+        float m_fDistance;
+        bool m_bHuman;
+        bool m_bAvoid;
+    };
+    const SCase cases[] = {{90.0f, false, true},  {90.0f, true, true},   {120.0f, false, false},
+                           {120.0f, true, true},  {149.9f, true, true},  {150.0f, true, false},
+                           {99.9f, false, true},  {100.0f, false, false}};
+    for (const SCase& c : cases)
+    {
+        CPlaneList list;
+        CMasterAI ai(&list);
+        CBasePlane& a = Flying(list, OrvexVector3f(0.0f, 0.0f, 500.0f));
+        CBasePlane& b = Flying(list, OrvexVector3f(0.0f, c.m_fDistance, 500.0f), c.m_bHuman);
+        ai.Update(0.02f);
+        EXPECT_EQ(ai.GetPairStride(), 1);
+        EXPECT_EQ(ai.GetPairChecks(), 1) << c.m_fDistance;
+        EXPECT_EQ(ai.GetAvoidOrders(), c.m_bAvoid ? 2 : 0) << c.m_fDistance << " human " << c.m_bHuman;
+        EXPECT_EQ(Avoiding(a), c.m_bAvoid) << c.m_fDistance << " human " << c.m_bHuman;
+        EXPECT_FALSE(c.m_bHuman && Avoiding(b)) << "the human flies on";
+        EXPECT_EQ(Avoiding(b), c.m_bAvoid && !c.m_bHuman) << c.m_fDistance;
+    }
+}
+
+// A parked plane (speed 0) or a disabled one is never told to avoid, nor is its neighbour; a
+// single plane is not checked at all.
+TEST_F(CMasterAICollisionTest, ParkedDisabledAndLonePlanesAreLeftAlone)
+{
+    CPlaneList list;
+    CMasterAI ai(&list);
+    CBasePlane& lone = Flying(list, OrvexVector3f(0.0f, 0.0f, 500.0f));
+    ai.Update(0.02f);
+    EXPECT_EQ(ai.GetPairChecks(), 0);
+    EXPECT_EQ(ai.GetPairStride(), 0);
+
+    CBasePlane& parked = Flying(list, OrvexVector3f(50.0f, 0.0f, 500.0f), false, 0.0f);
+    ai.Update(0.02f);
+    EXPECT_EQ(ai.GetPairChecks(), 1);
+    EXPECT_EQ(ai.GetAvoidOrders(), 0);
+    EXPECT_FALSE(Avoiding(lone));
+    EXPECT_FALSE(Avoiding(parked));
+
+    static_cast<PlaneTest::CTestPlane&>(parked).SetFlightSpeed(100.0f);
+    parked.GetDesc().m_bEnabled = false;
+    ai.Update(0.02f);
+    EXPECT_EQ(ai.GetAvoidOrders(), 0) << "disabled";
+    parked.GetDesc().m_bEnabled = true;
+    ai.Update(0.02f);
+    EXPECT_EQ(ai.GetAvoidOrders(), 2);
+    EXPECT_TRUE(Avoiding(lone));
+}
+
+// Each frame checks one stride: with four planes the strides run 1, 2, 3 and back to 1, and the
+// near pair 1-2 comes up only with stride 3 (as pair 2-1); seven pairs are checked in the three
+// frames, every one of the six pairs among them.
+TEST_F(CMasterAICollisionTest, TheStrideCoversEveryPairInNMinusOneFrames)
+{
+    CPlaneList list;
+    CMasterAI ai(&list);
+    Flying(list, OrvexVector3f(0.0f, 0.0f, 500.0f));
+    CBasePlane& one = Flying(list, OrvexVector3f(0.0f, 2000.0f, 500.0f));
+    CBasePlane& two = Flying(list, OrvexVector3f(50.0f, 2000.0f, 500.0f));
+    Flying(list, OrvexVector3f(0.0f, 4000.0f, 500.0f));
+    const int32_t aiStrides[] = {1, 2, 3, 1};
+    const int64_t aiChecks[] = {2, 4, 7, 9};
+    const bool abAvoiding[] = {false, false, true, true};
+    for (int32_t iFrame = 0; iFrame < 4; ++iFrame)
+    {
+        ai.Update(0.02f);
+        EXPECT_EQ(ai.GetPairStride(), aiStrides[iFrame]) << iFrame;
+        EXPECT_EQ(ai.GetPairChecks(), aiChecks[iFrame]) << iFrame;
+        EXPECT_EQ(Avoiding(one), abAvoiding[iFrame]) << iFrame;
+        EXPECT_EQ(Avoiding(two), abAvoiding[iFrame]) << iFrame;
+    }
+    EXPECT_EQ(ai.Describe(), "master AI: 9 pair checks, 2 avoid orders");
 }
