@@ -2,11 +2,9 @@
 
 #include <cstdio>
 
-SAIAttackOrderCounts CAIAttackOrderCounter::s_Counts;
-
 std::string CAIAttackOrderCounter::Describe()
 {
-    const SAIAttackOrderCounts& c = s_Counts;
+    const SAIAttackOrderCounts& c = Get();
     char szText[512];
     std::snprintf(szText, sizeof(szText),
                   "AI attack orders: flying %lld, ground %lld (%lld bursts, %lld run-outs), torpedo %lld, rocket %lld, "

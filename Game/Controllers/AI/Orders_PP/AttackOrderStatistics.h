@@ -5,6 +5,8 @@
 // thread only.
 #pragma once
 
+#include "Game/Controllers/AI/Orders_PP/OrderCounter.h"
+
 #include <cstdint>
 #include <string>
 
@@ -29,15 +31,10 @@ struct SAIAttackOrderCounts
     int64_t m_iDiveBombsReleased = 0;
 };
 
-class CAIAttackOrderCounter
+class CAIAttackOrderCounter : public TAIOrderCounter<SAIAttackOrderCounts>
 {
 public:
-    static void Reset() { s_Counts = SAIAttackOrderCounts(); }
-    static SAIAttackOrderCounts& Get() { return s_Counts; }
     // "AI attack orders: flying 0, ground 0 (0 bursts, 0 run-outs), torpedo 0, rocket 0, round 0,
     // ace 0, bomb 0, bombing run 1 (0 released), dive bombing 1 (2 dives, 4 released)"
     static std::string Describe();
-
-private:
-    static SAIAttackOrderCounts s_Counts;
 };

@@ -2,11 +2,9 @@
 
 #include <cstdio>
 
-SAIMovementOrderCounts CAIMovementOrderCounter::s_Counts;
-
 std::string CAIMovementOrderCounter::Describe()
 {
-    const SAIMovementOrderCounts& c = s_Counts;
+    const SAIMovementOrderCounts& c = Get();
     auto n = [](int64_t i) { return static_cast<long long>(i); };
     char szText[512];
     std::snprintf(szText, sizeof(szText),

@@ -5,6 +5,8 @@
 // thread only.
 #pragma once
 
+#include "Game/Controllers/AI/Orders_PP/OrderCounter.h"
+
 #include <cstdint>
 #include <string>
 
@@ -28,16 +30,11 @@ struct SAIMovementOrderCounts
     int64_t m_iZigzags = 0;        // horizontal and vertical zigzags started
 };
 
-class CAIMovementOrderCounter
+class CAIMovementOrderCounter : public TAIOrderCounter<SAIMovementOrderCounts>
 {
 public:
-    static void Reset() { s_Counts = SAIMovementOrderCounts(); }
-    static SAIMovementOrderCounts& Get() { return s_Counts; }
     // "AI movement orders: path 1 (3 points), point 0, avoid 2, clear-buttons 9, fake steer 0,
     // ground 2, take-off 1 (1 airborne), landing 1 (1 stopped), simple evade 0, leveling 3,
     // barrel roll 0, tilt 0, zigzag 0"
     static std::string Describe();
-
-private:
-    static SAIMovementOrderCounts s_Counts;
 };

@@ -2,11 +2,9 @@
 
 #include <cstdio>
 
-SAIOrderCounts CAIOrderCounter::s_Counts;
-
 std::string CAIOrderCounter::Describe()
 {
-    const SAIOrderCounts& c = s_Counts;
+    const SAIOrderCounts& c = Get();
     char szText[512];
     std::snprintf(szText, sizeof(szText),
                   "AI orders: attack %lld (%lld bursts, %lld side break%s), kill %lld, kamikaze %lld, fly-to %lld "

@@ -2,6 +2,8 @@
 // the counts when it starts and writes Describe to its run log when it ends. Main thread only.
 #pragma once
 
+#include "Game/Controllers/AI/Orders_PP/OrderCounter.h"
+
 #include <cstdint>
 #include <string>
 
@@ -21,15 +23,10 @@ struct SAIOrderCounts
     int64_t m_iFlyBacks = 0;     // fly-backs into the mission area started
 };
 
-class CAIOrderCounter
+class CAIOrderCounter : public TAIOrderCounter<SAIOrderCounts>
 {
 public:
-    static void Reset() { s_Counts = SAIOrderCounts(); }
-    static SAIOrderCounts& Get() { return s_Counts; }
     // "AI orders: attack 2 (9 bursts, 1 side break), kill 0, kamikaze 0, fly-to 5 (3 arrived),
     // follow 1, loops 0 (0 abandoned), simple evade 2, fly-back 0"
     static std::string Describe();
-
-private:
-    static SAIOrderCounts s_Counts;
 };
