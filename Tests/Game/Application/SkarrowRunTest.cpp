@@ -435,7 +435,23 @@ TEST_F(CSkarrowRunTest, TheRunGoesThroughTheFirstScenesIntoTheSampleMissionAndEn
     EXPECT_TRUE(Contains(result.m_sOutput, "AI attack orders: flying 0, ground 0 (0 bursts, 0 run-outs), torpedo 0, "
                                            "rocket 0, round 0, ace 0, bomb 0, bombing run "))
         << result.m_sOutput;
-    EXPECT_TRUE(Contains(result.m_sOutput, "dive bombing 1 (")) << result.m_sOutput;
+    // Each dive is a line (the test's run may end before the first), and the end counts the dives
+    // and the bombs of those lines.
+    const std::regex diveLine("AI Enemy_3: dive on Convoy_Truck, siren on, released ([0-9]+) bombs?\n");
+    int iDives = 0, iReleased = 0;
+    for (auto it = std::sregex_iterator(result.m_sOutput.begin(), result.m_sOutput.end(), diveLine);
+         it != std::sregex_iterator(); ++it, ++iDives)
+        iReleased += std::stoi((*it)[1].str());
+    EXPECT_TRUE(Contains(result.m_sOutput, "dive bombing 1 (" + std::to_string(iDives) + (iDives == 1 ? " dive, " : " dives, ") +
+                                               std::to_string(iReleased) + " released)"))
+        << result.m_sOutput;
+    // The master AI checks the planes pairwise for collisions; the player's wingmen start near it.
+    std::smatch master;
+    ASSERT_TRUE(std::regex_search(result.m_sOutput, master,
+                                  std::regex("master AI: ([0-9]+) pair checks, ([0-9]+) avoid orders\n")))
+        << result.m_sOutput;
+    EXPECT_GT(std::stoi(master[1].str()), 0);
+    EXPECT_GT(std::stoi(master[2].str()), 0);
 
     // What moved: the script's orders drive the truck and the train, the landing ship sways.
     // The player's screen shows its camera manager from the first frame on.

@@ -8,7 +8,7 @@ std::string CAIAttackOrderCounter::Describe()
     char szText[512];
     std::snprintf(szText, sizeof(szText),
                   "AI attack orders: flying %lld, ground %lld (%lld bursts, %lld run-outs), torpedo %lld, rocket %lld, "
-                  "round %lld, ace %lld, bomb %lld, bombing run %lld (%lld released), dive bombing %lld (%lld dives, "
+                  "round %lld, ace %lld, bomb %lld, bombing run %lld (%lld released), dive bombing %lld (%lld dive%s, "
                   "%lld released)",
                   static_cast<long long>(c.m_iFlying), static_cast<long long>(c.m_iGround),
                   static_cast<long long>(c.m_iGroundBursts), static_cast<long long>(c.m_iRunOuts),
@@ -16,6 +16,7 @@ std::string CAIAttackOrderCounter::Describe()
                   static_cast<long long>(c.m_iRound), static_cast<long long>(c.m_iAce),
                   static_cast<long long>(c.m_iBomb), static_cast<long long>(c.m_iBombingRuns),
                   static_cast<long long>(c.m_iRunBombsReleased), static_cast<long long>(c.m_iDiveBombing),
-                  static_cast<long long>(c.m_iDives), static_cast<long long>(c.m_iDiveBombsReleased));
+                  static_cast<long long>(c.m_iDives), c.m_iDives == 1 ? "" : "s",
+                  static_cast<long long>(c.m_iDiveBombsReleased));
     return szText;
 }
