@@ -141,11 +141,36 @@ int32_t CReleaseCounter::Look(const CBasePlane& plane, int32_t iKind)
     return iReleased;
 }
 
+CAction* SteerBackAtTarget(CActionSet& set, const SPlaneAttitude& own, int32_t iSide, const OrvexVector3f& vTarget,
+                           float fAimCosine, float fSideHeight)
+{
+    if (fAimCosine >= 0.0f)
+        return SteerDirectionAt(set, vTarget, true);
+    if (own.m_vForward.z > 0.0f)
+    {
+        OrvexVector3f vSide = GetSidePoint(own, iSide);
+        vSide.z = fSideHeight;
+        return SteerDirectionAt(set, vSide, true);
+    }
+    return SteerDirectionAt(set, own.m_vPosition + OrvexVector3f(0.0f, 0.0f, 1000.0f), true);
+}
+
+COrderAimPoint::COrderAimPoint(CActionSet& set) : m_pAim(&set.Aim()) {}
+
+CAction* COrderAimPoint::AimAt(const OrvexVector3f& v)
+{
+    m_vPoint = v;
+    Attach();
+    return m_pAim;
+}
+
+void COrderAimPoint::Attach() { m_pAim->SetTarget(&m_vPoint, true); }
+
 // --- Flying attack -----------------------------------------------------------------------------
 
 CFlyingAttackOrder_PP::CFlyingAttackOrder_PP(ICockpit* pCockpit, CActionSet* pActionSet)
     : CGroundAttackOrder(pCockpit, pActionSet), m_Record(GetSafeOrderPlaneRecord(*m_pPlane)),
-      m_fCombatFloor(GetOrderCombatFloor()), m_pAim(&pActionSet->Aim())
+      m_fCombatFloor(GetOrderCombatFloor()), m_Aim(*pActionSet)
 {
 }
 
@@ -153,8 +178,8 @@ void CFlyingAttackOrder_PP::Init(CInteractiveObject* pTarget)
 {
     m_pTarget = pTarget;
     if (pTarget)
-        m_vAimPoint = pTarget->GetGlobalPosition();
-    m_pAim->SetTarget(&m_vAimPoint, true);
+        m_Aim.Point() = pTarget->GetGlobalPosition();
+    m_Aim.Attach();
     m_bFresh = true;
 }
 
@@ -177,8 +202,8 @@ CAction* CFlyingAttackOrder_PP::SelectButtonAction(int32_t /*iLastResult*/)
     if (!IsOrderTargetGone(m_pTarget))
     {
         const SPlaneAttitude own = GetAttitude(*m_pPlane);
-        m_vAimPoint = m_pTarget->GetGlobalPosition();
-        m_fAimCosine = DirectionCosine(own.m_vForward, m_vAimPoint - own.m_vPosition);
+        m_Aim.Point() = m_pTarget->GetGlobalPosition();
+        m_fAimCosine = DirectionCosine(own.m_vForward, m_Aim.Point() - own.m_vPosition);
         bFire = m_fAimCosine > FIRE_COSINE && m_fDistance < FIRE_RANGE;
     }
     button.Set(CB_PRIMARY_FIRE, bFire ? 1 : 0);
@@ -246,10 +271,9 @@ CAction* CFlyingAttackOrder_PP::SelectSteerAction(int32_t /*iLastResult*/)
     {
         if (m_fAimCosine > 0.0f)
         {
-            m_pAim->SetTarget(&m_vAimPoint, true);
-            return m_pAim;
+            return m_Aim.AimAt(m_Aim.Point());
         }
-        return SteerDirectionAt(*m_pActionSet, m_vAimPoint, true);
+        return SteerDirectionAt(*m_pActionSet, m_Aim.Point(), true);
     }
     const float h = 10.0f / (m_fPreviousDanger + m_fDanger + 0.00001f);
     return SteerDirectionAt(*m_pActionSet, own.m_vPosition + OrvexVector3f(0.0f, 0.0f, h), true);
@@ -259,7 +283,7 @@ CAction* CFlyingAttackOrder_PP::SelectSteerAction(int32_t /*iLastResult*/)
 
 CGroundAttackOrder_PP::CGroundAttackOrder_PP(ICockpit* pCockpit, CActionSet* pActionSet)
     : CGroundAttackOrder(pCockpit, pActionSet), m_Record(GetSafeOrderPlaneRecord(*m_pPlane)),
-      m_fDescendHeight(GetOrderDescendHeight()), m_pAim(&pActionSet->Aim())
+      m_fDescendHeight(GetOrderDescendHeight()), m_Aim(*pActionSet)
 {
 }
 
@@ -267,8 +291,8 @@ void CGroundAttackOrder_PP::Init(CInteractiveObject* pTarget)
 {
     m_pTarget = pTarget;
     if (pTarget)
-        m_vAimPoint = pTarget->GetGlobalPosition();
-    m_pAim->SetTarget(&m_vAimPoint, true);
+        m_Aim.Point() = pTarget->GetGlobalPosition();
+    m_Aim.Attach();
     m_bRunOut = false;
     m_bFresh = true;
 }
@@ -278,7 +302,7 @@ int32_t CGroundAttackOrder_PP::GetState() { return IsOrderTargetGone(m_pTarget) 
 OrvexVector3f CGroundAttackOrder_PP::GetTargetAimPoint() const
 {
     if (!m_pTarget)
-        return m_vAimPoint;
+        return m_Aim.Point();
     const OrvexVector3f vPosition = m_pPlane->GetGlobalPosition();
     return m_pTarget->GetGlobalPosition() +
            ComputeTargetLead(vPosition, *m_pTarget, GroundOrderBulletSpeed(EWT_MACHINEGUN));
@@ -384,9 +408,7 @@ CAction* CGroundAttackOrder_PP::SelectSteerAction(int32_t /*iLastResult*/)
     }
     if (m_fDistance < FIRE_RANGE && m_fAimCosine > 0.8f)
     {
-        m_vAimPoint = GetTargetAimPoint();
-        m_pAim->SetTarget(&m_vAimPoint, true);
-        return m_pAim;
+        return m_Aim.AimAt(GetTargetAimPoint());
     }
     // The target behind: the turn to the side is compared on the flattened aim vector's slope,
     // which the button step left at 0, so the plane turns back at the target itself.
@@ -427,7 +449,7 @@ CAction* CGroundKillOrder_PP::SelectSteerAction(int32_t /*iLastResult*/)
 
 CGroundKamikazeOrder_PP::CGroundKamikazeOrder_PP(ICockpit* pCockpit, CActionSet* pActionSet)
     : CGroundAttackOrder(pCockpit, pActionSet), m_Record(GetSafeOrderPlaneRecord(*m_pPlane)),
-      m_pAim(&pActionSet->Aim())
+      m_Aim(*pActionSet)
 {
 }
 
@@ -436,8 +458,8 @@ void CGroundKamikazeOrder_PP::Init(CInteractiveObject* pTarget)
     m_pTarget = pTarget;
     if (pTarget)
     {
-        m_vAimPoint = pTarget->GetGlobalPosition();
-        m_vAimVector = m_vAimPoint - m_pPlane->GetGlobalPosition();
+        m_Aim.Point() = pTarget->GetGlobalPosition();
+        m_vAimVector = m_Aim.Point() - m_pPlane->GetGlobalPosition();
     }
     m_bDirect = false;
     m_bFresh = true;
@@ -494,9 +516,7 @@ CAction* CGroundKamikazeOrder_PP::SelectSteerAction(int32_t /*iLastResult*/)
     const OrvexVector3f vTarget = m_pTarget->GetGlobalPosition();
     if (m_fAimCosine > DIVE_COSINE && m_fDistance < DIVE_DISTANCE)
     {
-        m_vAimPoint = vTarget;
-        m_pAim->SetTarget(&m_vAimPoint, true);
-        return m_pAim;
+        return m_Aim.AimAt(vTarget);
     }
     if (m_fDanger != 0.0f || m_fPreviousDanger != 0.0f)
     {
@@ -517,28 +537,17 @@ CAction* CGroundKamikazeOrder_PP::SelectSteerAction(int32_t /*iLastResult*/)
         return SteerDirectionAt(*m_pActionSet, vTarget, true);
     if (m_fDistance < DIVE_DISTANCE)
     {
-        m_vAimPoint = vTarget;
-        m_pAim->SetTarget(&m_vAimPoint, true);
-        return m_pAim;
+        return m_Aim.AimAt(vTarget);
     }
-    if (m_fAimCosine < 0.0f)
-    {
-        if (own.m_vForward.z > 0.0f)
-        {
-            OrvexVector3f vSide = GetSidePoint(own, m_iSide);
-            vSide.z = std::min(vTarget.z + ATTACK_HEIGHT, vTarget.z - SLOPE * m_fDistance);
-            return SteerDirectionAt(*m_pActionSet, vSide, true);
-        }
-        return SteerDirectionAt(*m_pActionSet, own.m_vPosition + OrvexVector3f(0.0f, 0.0f, 1000.0f), true);
-    }
-    return SteerDirectionAt(*m_pActionSet, vTarget, true);
+    return SteerBackAtTarget(*m_pActionSet, own, m_iSide, vTarget, m_fAimCosine,
+                             std::min(vTarget.z + ATTACK_HEIGHT, vTarget.z - SLOPE * m_fDistance));
 }
 
 // --- Torpedo attack ----------------------------------------------------------------------------
 
 CTorpedoAttackOrder_PP::CTorpedoAttackOrder_PP(ICockpit* pCockpit, CActionSet* pActionSet)
     : CGroundAttackOrder(pCockpit, pActionSet), m_Record(GetSafeOrderPlaneRecord(*m_pPlane)),
-      m_pAim(&pActionSet->Aim())
+      m_Aim(*pActionSet)
 {
 }
 
@@ -629,21 +638,10 @@ CAction* CTorpedoAttackOrder_PP::SelectSteerAction(int32_t /*iLastResult*/)
         return SteerAltitudeTo(*m_pActionSet, vTarget.z + std::max(m_fAttackHeight, -SLOPE * m_fDistance * 0.5f));
     if (m_fDistance < m_pPlane->GetPlaneSpeed() + DROP_DISTANCE && m_fAimCosine > 0.0f)
     {
-        m_vAimPoint = vTarget;
-        m_pAim->SetTarget(&m_vAimPoint, true);
-        return m_pAim;
+        return m_Aim.AimAt(vTarget);
     }
-    if (m_fAimCosine < 0.0f)
-    {
-        if (own.m_vForward.z > 0.0f)
-        {
-            OrvexVector3f vSide = GetSidePoint(own, m_iSide);
-            vSide.z = std::min(vTarget.z + m_fAttackHeight, vTarget.z - SLOPE * m_fDistance);
-            return SteerDirectionAt(*m_pActionSet, vSide, true);
-        }
-        return SteerDirectionAt(*m_pActionSet, own.m_vPosition + OrvexVector3f(0.0f, 0.0f, 1000.0f), true);
-    }
-    return SteerDirectionAt(*m_pActionSet, vTarget, true);
+    return SteerBackAtTarget(*m_pActionSet, own, m_iSide, vTarget, m_fAimCosine,
+                             std::min(vTarget.z + m_fAttackHeight, vTarget.z - SLOPE * m_fDistance));
 }
 
 // --- Rocket attack -----------------------------------------------------------------------------

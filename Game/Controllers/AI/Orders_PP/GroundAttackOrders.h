@@ -39,6 +39,30 @@ CAction* SteerDirectionAt(CActionSet& set, const OrvexVector3f& vPoint, bool bLe
 // The set's altitude action at the height; returns it.
 CAction* SteerAltitudeTo(CActionSet& set, float fAltitude);
 
+// Steering once the target lies behind (aim cosine below 0): a climbing plane turns back through
+// its side point at the height, any other climbs straight up 1000; a target ahead is steered at
+// straight. Returns the action.
+CAction* SteerBackAtTarget(CActionSet& set, const SPlaneAttitude& own, int32_t iSide, const OrvexVector3f& vTarget,
+                           float fAimCosine, float fSideHeight);
+
+// The set's aim action steering at a point the order keeps (the action reads it live).
+class COrderAimPoint
+{
+public:
+    explicit COrderAimPoint(CActionSet& set);
+    // The point becomes v, the aim action aims at it; returns the action.
+    CAction* AimAt(const OrvexVector3f& v);
+    // Aims the action at the kept point without moving it.
+    void Attach();
+    OrvexVector3f& Point() { return m_vPoint; }
+    const OrvexVector3f& Point() const { return m_vPoint; }
+    CSteerAction_Aim_PP* Action() const { return m_pAim; }
+
+private:
+    CSteerAction_Aim_PP* m_pAim; // the set's
+    OrvexVector3f m_vPoint;
+};
+
 // How many rounds of a weapon kind a plane released: each look adds the drop of its ammunition
 // since the last look (a refill only moves the mark).
 class CReleaseCounter
@@ -86,10 +110,9 @@ private:
     float m_fDistance = 0.0f;
     float m_fDanger = 0.0f;
     float m_fPreviousDanger = 0.0f;
-    OrvexVector3f m_vAimPoint;
     SOrderPlaneRecord m_Record;
     float m_fCombatFloor = 0.0f;
-    CSteerAction_Aim_PP* m_pAim; // the set's
+    COrderAimPoint m_Aim;
     bool m_bFresh = false;
 };
 
@@ -139,8 +162,7 @@ protected:
     SOrderPlaneRecord m_Record;
     float m_fDescendHeight = 200.0f;
     bool m_bRunOut = false;
-    CSteerAction_Aim_PP* m_pAim; // the set's
-    OrvexVector3f m_vAimPoint;
+    COrderAimPoint m_Aim;
     int32_t m_iSide = 0;
     bool m_bFiring = false;
     bool m_bFresh = false;
@@ -198,8 +220,7 @@ private:
     float m_fPreviousDanger = 0.0f;
     SOrderPlaneRecord m_Record;
     bool m_bDirect = false;
-    CSteerAction_Aim_PP* m_pAim; // the set's
-    OrvexVector3f m_vAimPoint;
+    COrderAimPoint m_Aim;
     int32_t m_iSide = 0;
     bool m_bFresh = false;
 };
@@ -240,8 +261,7 @@ private:
     float m_fPreviousDanger = 0.0f;
     SOrderPlaneRecord m_Record;
     bool m_bDropped = false;
-    CSteerAction_Aim_PP* m_pAim; // the set's
-    OrvexVector3f m_vAimPoint;
+    COrderAimPoint m_Aim;
     int32_t m_iSide = 0;
     CReleaseCounter m_Released;
     bool m_bFresh = false;
