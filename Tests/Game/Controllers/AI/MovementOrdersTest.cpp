@@ -25,6 +25,7 @@
 #include "Platform/Vision/VisClockControl.h"
 #include "Platform/Win32/Rand.h"
 #include "Tests/Game/Controllers/AI/AIActionTestSupport.h"
+#include "Tests/Game/Controllers/AI/OrderWorldTestSupport.h"
 #include "Tests/Support/ReportCapture.h"
 
 #include <gtest/gtest.h>
@@ -38,10 +39,6 @@ using namespace AIActionTest;
 
 namespace
 {
-float MovementFlatGround(float, float, void*) { return 0.0f; }
-
-constexpr float MOVEMENT_STEP = 0.02f;
-
 // A cockpit whose buttons stay as the test holds them down.
 class CButtonCockpit : public CSimCockpit
 {
@@ -61,19 +58,7 @@ protected:
 
     void SetUp() override
     {
-        m_spPhysics = std::make_unique<CVNPhysXManager>();
-        VTerrainConfig config;
-        config.m_afOrigin[0] = -8000.0f;
-        config.m_afOrigin[1] = -8000.0f;
-        config.m_afOrigin[2] = 0.0f;
-        config.m_fSectorSize = 8000.0f;
-        config.m_iSectorsX = 2;
-        config.m_iSectorsY = 2;
-        config.m_iSamplesPerSector = 5;
-        VTerrainManager::CreateTerrain(config, &MovementFlatGround, nullptr);
-        m_spTerrain = std::make_unique<CPhysXTerrainCollisionalObject>();
-        m_spTerrain->SetGroup(0x2);
-        CCollisionTracers::Create();
+        m_spWorld = std::make_unique<COrderTestWorld>();
         m_pRecord = CGlobalData::GetInstance()->m_gameData.GetBasePlaneConfig(0);
         ASSERT_NE(m_pRecord, nullptr);
         m_OldRecord = *m_pRecord;
@@ -82,7 +67,7 @@ protected:
         m_pRecord->m_AngularVelocity.m_vRates = OrvexVector3f(0.7f, 1.0f, 3.0f);
         m_pRecord->m_AngularVelocity.m_fInertia = 4.5f;
         m_fOldFrameTime = Session().m_frameTime;
-        Session().m_frameTime = MOVEMENT_STEP;
+        Session().m_frameTime = ORDER_STEP;
         m_spPlane->SetPlaneState(EPS_FLYING);
         m_spPlane->SetSpeed(100.0f);
         m_Other.SetPlaneState(EPS_FLYING);
@@ -96,34 +81,11 @@ protected:
         if (m_pRecord)
             *m_pRecord = m_OldRecord;
         Session().m_frameTime = m_fOldFrameTime;
-        Session().m_pTerrainInfo = nullptr;
-        CCollisionTracers::Destroy();
-        m_spTerrain.reset();
-        m_spPhysics.reset();
-        VTerrainManager::RemoveAllSectors();
+        m_spWorld.reset();
     }
     static SGameSession& Session() { return CGlobalData::GetInstance()->m_session; }
-    static OrvexVector3f TargetOf(CAction* pAction)
-    {
-        auto* pDirection = dynamic_cast<CDirectionSteerAction*>(pAction);
-        return pDirection ? pDirection->GetTarget() : OrvexVector3f(NAN, NAN, NAN);
-    }
-    // Runs the order on all channels, flying the plane after each step, until it reports the
-    // state or the time is up; the time it took, or -1.
-    float RunUntilState(CBaseOrder& order, int32_t iState, float fSeconds)
-    {
-        for (float t = 0.0f; t < fSeconds; t += MOVEMENT_STEP)
-        {
-            if (order.GetState() == iState)
-                return t;
-            order.UpdateActions(MOVEMENT_STEP, 7);
-            m_Cockpit.Fly(MOVEMENT_STEP);
-        }
-        return -1.0f;
-    }
 
-    std::unique_ptr<CVNPhysXManager> m_spPhysics;
-    std::unique_ptr<CPhysXTerrainCollisionalObject> m_spTerrain;
+    std::unique_ptr<COrderTestWorld> m_spWorld;
     SBasePlaneConfig* m_pRecord = nullptr;
     SBasePlaneConfig m_OldRecord;
     float m_fOldFrameTime = 0.0f;
@@ -203,7 +165,7 @@ TEST_F(CMovementOrdersTest, APathIsFlownPointByPoint)
     CFollowPathOrder_PP order(&m_Cockpit, m_spSet.get());
     order.Init(&route.m_Path, 100.0f, 200.0f * 200.0f, 0);
     std::vector<int32_t> vIndices;
-    for (float t = 0.0f; t < 60.0f && order.GetState() != COrder::STATE_FINISHED; t += MOVEMENT_STEP)
+    for (float t = 0.0f; t < 60.0f && order.GetState() != COrder::STATE_FINISHED; t += ORDER_STEP)
     {
         if (vIndices.empty() || vIndices.back() != order.GetIndex())
             vIndices.push_back(order.GetIndex());
@@ -211,8 +173,8 @@ TEST_F(CMovementOrdersTest, APathIsFlownPointByPoint)
         {
             EXPECT_FALSE(order.IsLevelling()) << "the third point repeats the second";
         }
-        order.UpdateActions(MOVEMENT_STEP, 7);
-        m_Cockpit.Fly(MOVEMENT_STEP);
+        order.UpdateActions(ORDER_STEP, 7);
+        m_Cockpit.Fly(ORDER_STEP);
     }
     EXPECT_EQ(order.GetState(), COrder::STATE_FINISHED);
     EXPECT_EQ(vIndices, (std::vector<int32_t>{0, 1, 2}));
@@ -341,7 +303,7 @@ TEST_F(CMovementOrdersTest, ABomberFliesItsPathToTheEnd)
     CTestPath route({START + OrvexVector3f(800.0f, 0.0f, 0.0f), START + OrvexVector3f(1600.0f, 600.0f, 50.0f)});
     CBomberFollowPathOrder_PP order(&m_Cockpit, m_spSet.get());
     order.Init(&route.m_Path, 100.0f, 200.0f * 200.0f, 0);
-    EXPECT_GT(RunUntilState(order, COrder::STATE_FINISHED, 60.0f), 0.0f);
+    EXPECT_GT(RunOrderUntilState(order, m_Cockpit, COrder::STATE_FINISHED, 60.0f), 0.0f);
     EXPECT_EQ(CAIMovementOrderCounter::Get().m_iPathPoints, 2);
 }
 
@@ -354,7 +316,7 @@ TEST_F(CMovementOrdersTest, ThePointOrderFollowsTheObjectWhereverItGoes)
     EXPECT_FLOAT_EQ(TargetOf(order.SelectSteerAction(COrder::SELECT_FINISHED)).y, START.y + 200.0f);
     m_Other.Place(START + OrvexVector3f(500.0f, -300.0f, 0.0f));
     EXPECT_FLOAT_EQ(TargetOf(order.SelectSteerAction(COrder::SELECT_FINISHED)).y, START.y - 300.0f);
-    EXPECT_EQ(RunUntilState(order, COrder::STATE_FINISHED, 5.0f), -1.0f);
+    EXPECT_EQ(RunOrderUntilState(order, m_Cockpit, COrder::STATE_FINISHED, 5.0f), -1.0f);
     EXPECT_FLOAT_EQ(m_spSet->ReachSpeed().GetTargetSpeed(), 120.0f);
 }
 
@@ -442,7 +404,7 @@ TEST_F(CMovementOrdersTest, TheStartOrderRunsAlongTheBoundaryUsedAndRaisesTheGea
         int iPresses = 0;
         for (int i = 0; i < 3; ++i)
         {
-            order.SelectButtonAction(COrder::SELECT_FINISHED)->Execute(MOVEMENT_STEP);
+            order.SelectButtonAction(COrder::SELECT_FINISHED)->Execute(ORDER_STEP);
             EXPECT_EQ(m_Cockpit.m_iLastButton, CB_LANDING_GEAR);
             iPresses += m_Cockpit.m_bLastButtonState ? 1 : 0;
         }
@@ -537,9 +499,9 @@ TEST_F(CMovementOrdersTest, TheGlideLeadsToBAndTouchdownRollsOutTowardsAUntilSto
     EXPECT_FLOAT_EQ(t.x, -800.0f - 1.5f * 600.0f) << "heading away and down: beyond the plane";
 
     m_spPlane->SetLandingGearPosition(0.0f);
-    order.SelectButtonAction(COrder::SELECT_FINISHED)->Execute(MOVEMENT_STEP);
+    order.SelectButtonAction(COrder::SELECT_FINISHED)->Execute(ORDER_STEP);
     EXPECT_FALSE(m_Cockpit.m_bLastButtonState) << "not on a finished step";
-    order.SelectButtonAction(COrder::SELECT_AGAIN)->Execute(MOVEMENT_STEP);
+    order.SelectButtonAction(COrder::SELECT_AGAIN)->Execute(ORDER_STEP);
     EXPECT_EQ(m_Cockpit.m_iLastButton, CB_LANDING_GEAR);
     EXPECT_TRUE(m_Cockpit.m_bLastButtonState);
 
@@ -647,15 +609,15 @@ TEST_F(CMovementOrdersTest, TwoPlanesOnACollisionCourseAvoidEachOther)
         EXPECT_GT(mine.GetSideVector().y, 0.0f);
         EXPECT_FLOAT_EQ(mine.GetSideVector().z, 0.0f);
         float fClosest = 1e9f;
-        for (float t = 0.0f; t < 5.0f; t += MOVEMENT_STEP)
+        for (float t = 0.0f; t < 5.0f; t += ORDER_STEP)
         {
             if (bAvoid)
             {
-                mine.UpdateActions(MOVEMENT_STEP, 7);
-                theirs.UpdateActions(MOVEMENT_STEP, 7);
+                mine.UpdateActions(ORDER_STEP, 7);
+                theirs.UpdateActions(ORDER_STEP, 7);
             }
-            m_Cockpit.Fly(MOVEMENT_STEP);
-            otherCockpit.Fly(MOVEMENT_STEP);
+            m_Cockpit.Fly(ORDER_STEP);
+            otherCockpit.Fly(ORDER_STEP);
             fClosest = std::fmin(fClosest, (m_spPlane->GetGlobalPosition() - m_Other.GetGlobalPosition()).Length());
         }
         if (bAvoid)
@@ -693,14 +655,14 @@ TEST_F(CMovementOrdersTest, ClearingButtonsTakesTwoReevaluationsOrAsLongAsAButto
     order.SelectButtonAction(COrder::SELECT_FINISHED);
     order.SelectButtonAction(COrder::SELECT_FINISHED);
     EXPECT_EQ(order.GetButtonsLeft(), 1);
-    EXPECT_EQ(m_spSet->Button().Execute(MOVEMENT_STEP), CAction::RESULT_FINISHED);
+    EXPECT_EQ(m_spSet->Button().Execute(ORDER_STEP), CAction::RESULT_FINISHED);
     EXPECT_EQ(m_Cockpit.m_iLastButton, CB_SECONDARY_FIRE);
     EXPECT_FALSE(m_Cockpit.m_bLastButtonState);
     // Run as the pilot runs it: the throttle channel repeats the button action; the throttle is
     // never written.
     m_Cockpit.m_abDown[CB_SECONDARY_FIRE] = false;
     const int iThrottleWrites = m_Cockpit.m_iThrottleWrites;
-    EXPECT_GE(RunUntilState(order, COrder::STATE_FINISHED, 1.0f), 0.0f);
+    EXPECT_GE(RunOrderUntilState(order, m_Cockpit, COrder::STATE_FINISHED, 1.0f), 0.0f);
     EXPECT_EQ(m_Cockpit.m_iThrottleWrites, iThrottleWrites);
 }
 
@@ -712,7 +674,7 @@ TEST_F(CMovementOrdersTest, TheFakeSteerKeepsTheLastButtonCommand)
     order.Init(0.0f, 0.0f, 0.0f, 1.0f, 30.0f, true);
     EXPECT_FLOAT_EQ(order.GetSpeed(), 30.0f);
     for (int i = 0; i < 5; ++i)
-        order.UpdateActions(MOVEMENT_STEP, 7);
+        order.UpdateActions(ORDER_STEP, 7);
     EXPECT_EQ(m_Cockpit.m_iLastButton, CB_PRIMARY_FIRE);
     EXPECT_TRUE(m_Cockpit.m_bLastButtonState);
     EXPECT_EQ(order.GetSteerAction(), static_cast<CAction*>(&m_spSet->FakeSteer()));
@@ -833,11 +795,11 @@ TEST_F(CMovementOrdersTest, TheBarrelRollClimbsFirstBelowEightyThenRolls)
     m_spPlane->Place(OrvexVector3f(0.0f, 0.0f, 2000.0f));
     int iFullRollSteps = 0;
     float t = 0.0f;
-    for (; t < 10.0f && flown.GetState() != COrder::STATE_FINISHED; t += MOVEMENT_STEP)
+    for (; t < 10.0f && flown.GetState() != COrder::STATE_FINISHED; t += ORDER_STEP)
     {
-        flown.UpdateActions(MOVEMENT_STEP, 7);
+        flown.UpdateActions(ORDER_STEP, 7);
         iFullRollSteps += m_Cockpit.GetSteering().x == 1.0f && m_Cockpit.GetSteering().y == 0.0f ? 1 : 0;
-        m_Cockpit.Fly(MOVEMENT_STEP);
+        m_Cockpit.Fly(ORDER_STEP);
     }
     EXPECT_GT(iFullRollSteps, 250) << "full stick roll for most of six seconds";
     EXPECT_FLOAT_EQ(flown.GetRollAction().GetDuration(), 6.0f);
@@ -978,7 +940,7 @@ TEST_F(CMovementOrdersTest, AFlownTiltEndsLevelledOut)
     CTiltOrder_AL tilt(&m_Cockpit, m_spSet.get());
     tilt.Start(true);
     m_spPlane->Place(OrvexVector3f(0.0f, 0.0f, 2000.0f));
-    EXPECT_GT(RunUntilState(tilt, COrder::STATE_FINISHED, 30.0f), 1.0f);
+    EXPECT_GT(RunOrderUntilState(tilt, m_Cockpit, COrder::STATE_FINISHED, 30.0f), 1.0f);
     EXPECT_LT(std::fabs(m_spPlane->Attitude().m_vForward.z), 0.1f);
 }
 
@@ -1016,7 +978,7 @@ TEST_F(CMovementOrdersTest, TheManoeuvresReleaseTheGuns)
         m_Cockpit.m_bLastButtonState = true;
         CAction* pButton = pOrder->SelectButtonAction(COrder::SELECT_FINISHED);
         ASSERT_EQ(pButton, static_cast<CAction*>(&m_spSet->Button()));
-        pButton->Execute(MOVEMENT_STEP);
+        pButton->Execute(ORDER_STEP);
         EXPECT_EQ(m_Cockpit.m_iLastButton, CB_PRIMARY_FIRE);
         EXPECT_FALSE(m_Cockpit.m_bLastButtonState);
     }

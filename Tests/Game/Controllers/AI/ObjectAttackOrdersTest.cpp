@@ -22,6 +22,7 @@
 #include "Platform/Vision/Terrain/VisTerrain.h"
 #include "Platform/Win32/Rand.h"
 #include "Tests/Game/Controllers/AI/AIActionTestSupport.h"
+#include "Tests/Game/Controllers/AI/OrderWorldTestSupport.h"
 #include "Tests/Support/ReportCapture.h"
 
 #include <gtest/gtest.h>
@@ -35,8 +36,6 @@ using namespace AIActionTest;
 
 namespace
 {
-float ObjectOrdersFlatGround(float, float, void*) { return 0.0f; }
-
 constexpr float STEP = 0.02f;
 constexpr int32_t AGAIN = COrder::SELECT_AGAIN;
 constexpr int32_t FINISHED = COrder::SELECT_FINISHED;
@@ -89,19 +88,7 @@ class CObjectOrdersTest : public CSimPlaneFixture
 protected:
     void SetUp() override
     {
-        m_spPhysics = std::make_unique<CVNPhysXManager>();
-        VTerrainConfig config;
-        config.m_afOrigin[0] = -8000.0f;
-        config.m_afOrigin[1] = -8000.0f;
-        config.m_afOrigin[2] = 0.0f;
-        config.m_fSectorSize = 8000.0f;
-        config.m_iSectorsX = 2;
-        config.m_iSectorsY = 2;
-        config.m_iSamplesPerSector = 5;
-        VTerrainManager::CreateTerrain(config, &ObjectOrdersFlatGround, nullptr);
-        m_spTerrain = std::make_unique<CPhysXTerrainCollisionalObject>();
-        m_spTerrain->SetGroup(0x2);
-        CCollisionTracers::Create();
+        m_spWorld = std::make_unique<COrderTestWorld>();
         m_pRecord = CGlobalData::GetInstance()->m_gameData.GetBasePlaneConfig(0);
         m_Saved = *m_pRecord;
         m_pRecord->m_bPhysicalModelDataPresent = false;
@@ -130,11 +117,7 @@ protected:
     {
         CDifficultySource::SetReader(m_pOldReader);
         *m_pRecord = m_Saved;
-        CGlobalData::GetInstance()->m_session.m_pTerrainInfo = nullptr;
-        CCollisionTracers::Destroy();
-        m_spTerrain.reset();
-        m_spPhysics.reset();
-        VTerrainManager::RemoveAllSectors();
+        m_spWorld.reset();
     }
     // The plane's secondary weapons of these kinds with this many rounds each; the last current.
     void Arm(std::initializer_list<int32_t> kinds, int iRounds)
@@ -165,11 +148,6 @@ protected:
             pAction->Execute(STEP);
         return {m_Cockpit.m_iLastButton, m_Cockpit.m_bLastButtonState};
     }
-    static OrvexVector3f TargetOf(CAction* pAction)
-    {
-        auto* pDirection = dynamic_cast<CDirectionSteerAction*>(pAction);
-        return pDirection ? pDirection->GetTarget() : OrvexVector3f(NAN, NAN, NAN);
-    }
     static void ExpectNear(const OrvexVector3f& a, const OrvexVector3f& b, float fTolerance, const std::string& sCase)
     {
         EXPECT_NEAR(a.x, b.x, fTolerance) << sCase;
@@ -183,8 +161,7 @@ protected:
         return START + OrvexVector3f(fDistance * std::cos(a), fDistance * std::sin(a), fDz);
     }
 
-    std::unique_ptr<CVNPhysXManager> m_spPhysics;
-    std::unique_ptr<CPhysXTerrainCollisionalObject> m_spTerrain;
+    std::unique_ptr<COrderTestWorld> m_spWorld;
     SBasePlaneConfig* m_pRecord = nullptr;
     SBasePlaneConfig m_Saved;
     std::unique_ptr<CActionSet> m_spSet;

@@ -24,6 +24,7 @@
 #include "Platform/Vision/VisClockControl.h"
 #include "Platform/Win32/Rand.h"
 #include "Tests/Game/Controllers/AI/AIActionTestSupport.h"
+#include "Tests/Game/Controllers/AI/OrderWorldTestSupport.h"
 #include "Tests/Support/ReportCapture.h"
 
 #include <gtest/gtest.h>
@@ -37,10 +38,6 @@ using namespace AIActionTest;
 
 namespace
 {
-float PlaneOrdersFlatGround(float, float, void*) { return 0.0f; }
-
-constexpr float FRAME = 0.02f;
-
 // A turn-back layer that only holds a mission-area box.
 class CBoxLayer : public CAIPlaneControllerTurnBack
 {
@@ -58,19 +55,7 @@ class CPlaneOrdersTest : public CSimPlaneFixture
 protected:
     void SetUp() override
     {
-        m_spPhysics = std::make_unique<CVNPhysXManager>();
-        VTerrainConfig config;
-        config.m_afOrigin[0] = -8000.0f;
-        config.m_afOrigin[1] = -8000.0f;
-        config.m_afOrigin[2] = 0.0f;
-        config.m_fSectorSize = 8000.0f;
-        config.m_iSectorsX = 2;
-        config.m_iSectorsY = 2;
-        config.m_iSamplesPerSector = 5;
-        VTerrainManager::CreateTerrain(config, &PlaneOrdersFlatGround, nullptr);
-        m_spTerrain = std::make_unique<CPhysXTerrainCollisionalObject>();
-        m_spTerrain->SetGroup(0x2);
-        CCollisionTracers::Create();
+        m_spWorld = std::make_unique<COrderTestWorld>();
         m_fOldFrameTime = Session().m_frameTime;
         // The guns' bullets fly at 800 (the tracers' intercept divides by it).
         float(&afWeapon)[DIFFICULTIES_COUNT][CPhysicsData::WEAPON_VALUES_COUNT] =
@@ -80,7 +65,7 @@ protected:
             m_afOldBulletSpeeds.push_back(afValues[CPhysicsData::WV_BULLET_SPEED]);
             afValues[CPhysicsData::WV_BULLET_SPEED] = 800.0f;
         }
-        Session().m_frameTime = FRAME;
+        Session().m_frameTime = ORDER_STEP;
         m_spPlane->SetPlaneState(EPS_FLYING);
         m_spPlane->SetSpeed(100.0f);
         m_Target.SetPlaneState(EPS_FLYING);
@@ -96,33 +81,10 @@ protected:
             CGlobalData::GetInstance()->m_physicsData.m_afWeapons[EWT_MACHINEGUN];
         for (size_t i = 0; i < m_afOldBulletSpeeds.size(); ++i)
             afWeapon[i][CPhysicsData::WV_BULLET_SPEED] = m_afOldBulletSpeeds[i];
-        Session().m_pTerrainInfo = nullptr;
-        CCollisionTracers::Destroy();
-        m_spTerrain.reset();
-        m_spPhysics.reset();
-        VTerrainManager::RemoveAllSectors();
+        m_spWorld.reset();
     }
     static SGameSession& Session() { return CGlobalData::GetInstance()->m_session; }
 
-    // Runs the order on all channels, flying the plane after each step, until it reports the
-    // state or the time is up; the time it took, or -1.
-    float RunUntilState(CBaseOrder& order, int32_t iState, float fSeconds)
-    {
-        for (float t = 0.0f; t < fSeconds; t += FRAME)
-        {
-            if (order.GetState() == iState)
-                return t;
-            order.UpdateActions(FRAME, 7);
-            m_Cockpit.Fly(FRAME);
-        }
-        return -1.0f;
-    }
-    // The target point of the direction action the order returned (the set's or its own).
-    static OrvexVector3f TargetOf(CAction* pAction)
-    {
-        auto* pDirection = dynamic_cast<CDirectionSteerAction*>(pAction);
-        return pDirection ? pDirection->GetTarget() : OrvexVector3f(NAN, NAN, NAN);
-    }
     static void ExpectNear(const OrvexVector3f& a, const OrvexVector3f& b, float fTolerance, const std::string& sCase)
     {
         EXPECT_NEAR(a.x, b.x, fTolerance) << sCase;
@@ -130,8 +92,7 @@ protected:
         EXPECT_NEAR(a.z, b.z, fTolerance) << sCase;
     }
 
-    std::unique_ptr<CVNPhysXManager> m_spPhysics;
-    std::unique_ptr<CPhysXTerrainCollisionalObject> m_spTerrain;
+    std::unique_ptr<COrderTestWorld> m_spWorld;
     float m_fOldFrameTime = 0.0f;
     std::vector<float> m_afOldBulletSpeeds;
     CSimPlane m_Target;
@@ -169,7 +130,7 @@ TEST_F(CPlaneOrdersTest, AttackFiresByDistanceAndClosingSpeed)
         order.SelectThrottleAction(COrder::SELECT_FINISHED); // measures the distance
         CAction* pButton = order.SelectButtonAction(COrder::SELECT_FINISHED);
         ASSERT_EQ(pButton, &m_spSet->Button()) << c.m_szCase;
-        pButton->Execute(FRAME);
+        pButton->Execute(ORDER_STEP);
         EXPECT_EQ(m_Cockpit.m_iLastButton, 0) << c.m_szCase;
         EXPECT_EQ(m_Cockpit.m_bLastButtonState, c.m_bFire) << c.m_szCase;
     }
@@ -368,7 +329,7 @@ TEST_F(CPlaneOrdersTest, AttackBreaksToEitherSideByTheDrawnSide)
         ++iSteps;
     }
     ASSERT_EQ(order.GetSide(), 1);
-    EXPECT_GT(static_cast<float>(iSteps) * FRAME, 20.0f) << "not before 20 s";
+    EXPECT_GT(static_cast<float>(iSteps) * ORDER_STEP, 20.0f) << "not before 20 s";
     const SPlaneAttitude target = m_Target.Attitude();
     ExpectNear(TargetOf(order.SelectSteerAction(COrder::SELECT_AGAIN)), target.m_vPosition - target.m_vLateral * 150.0f,
                1e-3f, "side 1");
@@ -403,12 +364,12 @@ TEST_F(CPlaneOrdersTest, AnAttackFlownBehindASlowerTargetFiresAndBreaksAway)
     m_Target.SetSpeed(60.0f);
     m_Target.Place(START + OrvexVector3f(500.0f, 30.0f, 0.0f));
     order.Init(&m_Target);
-    for (float t = 0.0f; t < 20.0f && CAIOrderCounter::Get().m_iSideBreaks == 0; t += FRAME)
+    for (float t = 0.0f; t < 20.0f && CAIOrderCounter::Get().m_iSideBreaks == 0; t += ORDER_STEP)
     {
-        order.UpdateActions(FRAME, 7);
-        m_Cockpit.Fly(FRAME);
+        order.UpdateActions(ORDER_STEP, 7);
+        m_Cockpit.Fly(ORDER_STEP);
         const SPlaneAttitude target = m_Target.Attitude();
-        m_Target.Place(target.m_vPosition + target.m_vForward * (60.0f * FRAME), target.m_vForward);
+        m_Target.Place(target.m_vPosition + target.m_vForward * (60.0f * ORDER_STEP), target.m_vForward);
     }
     EXPECT_GE(CAIOrderCounter::Get().m_iBursts, 1);
     EXPECT_EQ(CAIOrderCounter::Get().m_iSideBreaks, 1);
@@ -447,7 +408,7 @@ TEST_F(CPlaneOrdersTest, KillOrderFiresAtItsAimPointWithinEightHundred)
         order.SetAimPoint(START.x + 100.0f * c.m_fAimCosine, START.y + 100.0f * s, START.z, 1.0f);
         order.SelectThrottleAction(COrder::SELECT_FINISHED);
         EXPECT_NEAR(order.GetTargetCourseCosine(), 0.5f, 1e-5f) << c.m_szCase;
-        order.SelectButtonAction(COrder::SELECT_FINISHED)->Execute(FRAME);
+        order.SelectButtonAction(COrder::SELECT_FINISHED)->Execute(ORDER_STEP);
         EXPECT_LE(order.GetAimCosine(), c.m_fAimCosine) << c.m_szCase;
         EXPECT_EQ(m_Cockpit.m_bLastButtonState, c.m_bFire) << c.m_szCase;
         EXPECT_EQ(m_Cockpit.m_iLastButton, 0) << c.m_szCase << ": the guns";
@@ -476,7 +437,7 @@ TEST_F(CPlaneOrdersTest, KamikazeFliesAtTheCapturedPositionAndLeadsAlongTheCaptu
         m_Target.Place(vCaptured, OrvexVector3f(0.0f, 1.0f, 0.0f));
         order.Init(&m_Target);
         m_Target.Place(START + OrvexVector3f(0.0f, 3000.0f, 500.0f), OrvexVector3f(-1.0f, 0.0f, 0.0f));
-        order.SelectButtonAction(COrder::SELECT_AGAIN)->Execute(FRAME);
+        order.SelectButtonAction(COrder::SELECT_AGAIN)->Execute(ORDER_STEP);
         EXPECT_FALSE(m_Cockpit.m_bLastButtonState);
         order.SelectThrottleAction(COrder::SELECT_FINISHED);
         EXPECT_FLOAT_EQ(order.GetDistance(), c.m_fDistance);
@@ -601,7 +562,7 @@ TEST_F(CPlaneOrdersTest, FlyToClimbsFromAnObstacleThenHoldsItsHeadingForTheLookA
     CFlyToOrder_PP order(&m_Cockpit, m_spSet.get());
     order.Init(3000.0f, 0.0f, 1000.0f, 1.0f, 100.0f, false);
     EXPECT_FLOAT_EQ(order.GetLookAheadTime(), 2.0f);
-    order.SelectButtonAction(COrder::SELECT_AGAIN)->Execute(FRAME);
+    order.SelectButtonAction(COrder::SELECT_AGAIN)->Execute(ORDER_STEP);
     EXPECT_EQ(m_Cockpit.m_iLastButton, 0);
     EXPECT_FALSE(m_Cockpit.m_bLastButtonState);
     m_spPlane->Place(OrvexVector3f(0.0f, 0.0f, 200.0f), OrvexVector3f(1.0f, 0.0f, -1.0f));
@@ -633,7 +594,7 @@ TEST_F(CPlaneOrdersTest, AFlyToFlownToAPointArrives)
     CFlyToOrder_PP order(&m_Cockpit, m_spSet.get());
     const OrvexVector3f p = START + OrvexVector3f(1000.0f, 1000.0f, 100.0f);
     order.Init(p.x, p.y, p.z, 1.0f, 100.0f, true);
-    EXPECT_GT(RunUntilState(order, COrder::STATE_FINISHED, 60.0f), 0.0f);
+    EXPECT_GT(RunOrderUntilState(order, m_Cockpit, COrder::STATE_FINISHED, 60.0f), 0.0f);
     EXPECT_LT((m_spPlane->GetGlobalPosition() - p).Length(), 45.0f);
 }
 
@@ -932,7 +893,7 @@ TEST_F(CPlaneOrdersTest, TheLoopFiguresPitchThroughTheirPointsAndEndAtPhaseTen)
     immelmann.SelectSteerAction(COrder::SELECT_FINISHED);
     EXPECT_EQ(immelmann.GetState(), COrder::STATE_FINISHED);
     EXPECT_FLOAT_EQ(m_spSet->KeepDirection().GetTimeLeft(), 1.0f) << "the course held 1 s";
-    immelmann.SelectButtonAction(COrder::SELECT_AGAIN)->Execute(FRAME);
+    immelmann.SelectButtonAction(COrder::SELECT_AGAIN)->Execute(ORDER_STEP);
     EXPECT_EQ(m_Cockpit.m_iLastButton, 0);
     EXPECT_FALSE(m_Cockpit.m_bLastButtonState);
 }
@@ -952,7 +913,7 @@ TEST_F(CPlaneOrdersTest, TheDivingFiguresPassTheirQuartersAndNeverRoll)
     ExpectNear(TargetOf(pFigure), X - OrvexVector3f(0.0f, 0.0f, 1000.0f), 1e-3f, "down");
     m_Cockpit.m_vSteering = OrvexVector2f(0.0f, 0.0f);
     m_spPlane->Place(START, OrvexVector3f(1.0f, 0.0f, 0.0f), OrvexVector3f(0.0f, 0.5f, 1.0f)); // banked
-    pFigure->Execute(FRAME);
+    pFigure->Execute(ORDER_STEP);
     EXPECT_FLOAT_EQ(m_Cockpit.m_vSteering.x, 0.0f) << "no roll";
     EXPECT_NE(m_Cockpit.m_vSteering.y, 0.0f) << "pitching down";
     m_spPlane->Place(START);
@@ -1072,18 +1033,18 @@ TEST_F(CPlaneOrdersTest, FlyBackEndsAfterThreeSecondsInsideOrOnceTurnedOntoItsDi
     EXPECT_NE(pAim, static_cast<CAction*>(&m_spSet->AceAim()));
     EXPECT_FLOAT_EQ(flyBack.GetTarget().z, START.z) << "the point at the plane's height";
     float t = 0.0f;
-    for (; t < 10.0f && flyBack.GetState() == COrder::STATE_RUNNING; t += FRAME)
+    for (; t < 10.0f && flyBack.GetState() == COrder::STATE_RUNNING; t += ORDER_STEP)
     {
-        EXPECT_TRUE(flyBack.UpdateActionsInArea(FRAME, 7));
-        m_Cockpit.Fly(FRAME);
+        EXPECT_TRUE(flyBack.UpdateActionsInArea(ORDER_STEP, 7));
+        m_Cockpit.Fly(ORDER_STEP);
     }
     EXPECT_GT(t, 3.0f);
-    EXPECT_LE(t, 3.0f + CAction::DEFAULT_PERIOD + 2.0f * FRAME) << "at the first steer re-evaluation after 3 s";
+    EXPECT_LE(t, 3.0f + CAction::DEFAULT_PERIOD + 2.0f * ORDER_STEP) << "at the first steer re-evaluation after 3 s";
     EXPECT_GT((m_spPlane->GetGlobalPosition() - flyBack.GetTarget()).Length(), 1000.0f) << "far from the point";
 
     m_spPlane->Place(OrvexVector3f(5000.0f, 0.0f, 1000.0f));
     flyBack.Start(OrvexVector3f(0.0f, 1.0f, 0.3f), IFlyBackManoeuvre::MODE_CLIMB, 500.0f);
-    EXPECT_FALSE(flyBack.UpdateActionsInArea(FRAME, 0));
+    EXPECT_FALSE(flyBack.UpdateActionsInArea(ORDER_STEP, 0));
     EXPECT_FLOAT_EQ(flyBack.GetTimeInside(), 0.0f);
     ExpectNear(TargetOf(flyBack.SelectSteerAction(COrder::SELECT_AGAIN)), OrvexVector3f(5000.0f, 1000.0f, 1000.0f),
                1e-2f, "turning onto the direction");
