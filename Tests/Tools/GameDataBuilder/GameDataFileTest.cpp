@@ -151,9 +151,12 @@ TEST_F(GameDataFileTest, TheSampleDataHoldsAircraftTurretsSkillsAWeatherTerrainA
     EXPECT_FLOAT_EQ(pSpitfire->m_fAceModeCamerasWeightSum, 2.5f);
     EXPECT_FLOAT_EQ(pSpitfire->m_BackCamera.m_fRightFraction, 0.0f) << "fields not in the file keep their defaults";
     const SBasePlaneConfig* pStuka = read.GetBasePlaneConfig(5);
-    ASSERT_EQ(pStuka->m_Weapons.m_Slots.GetCount(), 3);
-    EXPECT_TRUE(pStuka->m_Weapons.m_Slots[2].m_bBomb);
-    EXPECT_FALSE(pStuka->m_Weapons.m_Slots[2].m_bGun);
+    ASSERT_EQ(pStuka->m_Weapons.m_Slots.GetCount(), 5) << "two guns, the belly and two wing bomb racks";
+    for (int32_t iSlot : {2, 3, 4})
+    {
+        EXPECT_TRUE(pStuka->m_Weapons.m_Slots[iSlot].m_bBomb) << iSlot;
+        EXPECT_FALSE(pStuka->m_Weapons.m_Slots[iSlot].m_bGun) << iSlot;
+    }
     EXPECT_FLOAT_EQ(pStuka->m_Weapons.m_fBombPlayerSpawnDelay, 4.0f);
     for (int32_t iPlane : {3, 4, 8})
         EXPECT_TRUE(read.GetBasePlaneConfig(iPlane)->m_bLoaded) << "plane " << iPlane;
