@@ -10,6 +10,7 @@
 #include "Game/Controllers/AI/Orders_PP/AttackOrderStatistics.h"
 #include "Game/Controllers/AI/Orders_PP/BombOrders.h"
 #include "Game/Controllers/AI/Orders_PP/GroundAttackOrders.h"
+#include "Game/Controllers/AI/Orders_PP/OrderGeometry.h"
 #include "Game/GlobalData/BasePlaneConfig.h"
 #include "Game/GlobalData/DifficultySource.h"
 #include "Game/GlobalData/GlobalData.h"
@@ -170,6 +171,41 @@ protected:
 } // namespace
 
 // --- Flying attack -----------------------------------------------------------------------------
+
+// With the target behind (aim cosine below 0) a climbing plane turns back through its side point
+// at the given height and any other climbs straight up 1000; a target ahead (cosine 0 included)
+// is steered at; every one level.
+TEST_F(CObjectOrdersTest, TheTurnBackAtATargetBehindDependsOnTheClimb)
+{
+    const OrvexVector3f vTarget(3000.0f, 500.0f, 0.0f);
+    struct SCase
+    {
+        float m_fAimCosine;
+        float m_fNoseZ;
+        const char* m_szExpected;
+    };
+    const SCase cases[] = {{0.5f, 0.3f, "target"},  {0.0f, 0.3f, "target"}, {-0.1f, 0.3f, "side"},
+                           {-0.1f, 0.0f, "up"},     {-0.1f, -0.3f, "up"}};
+    for (const SCase& c : cases)
+    {
+        m_spPlane->Place(START, OrvexVector3f(1.0f, 0.0f, c.m_fNoseZ));
+        const SPlaneAttitude own = GetAttitude(*m_spPlane);
+        CAction* pSteer = SteerBackAtTarget(*m_spSet, own, 1, vTarget, c.m_fAimCosine, 250.0f);
+        const std::string sExpected = c.m_szExpected;
+        OrvexVector3f vWanted = vTarget;
+        if (sExpected == "side")
+        {
+            vWanted = GetSidePoint(own, 1);
+            vWanted.z = 250.0f;
+        }
+        else if (sExpected == "up")
+            vWanted = START + OrvexVector3f(0.0f, 0.0f, 1000.0f);
+        ExpectNear(TargetOf(pSteer), vWanted, 0.01f, sExpected + " " + std::to_string(c.m_fAimCosine));
+        auto* pDirection = dynamic_cast<CDirectionSteerAction*>(pSteer);
+        ASSERT_NE(pDirection, nullptr);
+        EXPECT_TRUE(pDirection->IsLevelling()) << sExpected;
+    }
+}
 
 // Aimed straight at the target the plane breaks away below 100, flying away below 200 (or 300 when
 // behind); the break-away point is the target mirrored through the plane at the target's height.
