@@ -163,6 +163,10 @@ void CVorennaSceneBasePlayers::DeInit()
 
 void CVorennaSceneBasePlayers::DeletePlayers()
 {
+    // The first player's screen dirt goes with it, before the second player's kill effect.
+    for (CKillEffect* pEffect : m_apKillEffects)
+        if (pEffect)
+            pEffect->SetDirtManager(nullptr);
     // Each player before its kill effect: the player lets go of the effect's event as it goes.
     for (int32_t i = 0; i < PLAYER_SLOTS; ++i)
     {
@@ -279,6 +283,11 @@ void CVorennaSceneBasePlayers::CreatePlayer(int32_t iPlayer, int32_t iViewport)
                 pGoals->SetPaused(bPause);
         });
     pPlayer->SetKillEffect(pKillEffect);
+    // Every kill effect keeps the first player's screen clean while it plays.
+    CDirtManager* pFirstDirt = m_apPlayers[0] ? m_apPlayers[0]->GetDirtManager() : nullptr;
+    for (CKillEffect* pEffect : m_apKillEffects)
+        if (pEffect)
+            pEffect->SetDirtManager(pFirstDirt);
 }
 
 void CVorennaSceneBasePlayers::AssignPlayerToViewport(int32_t iPlayer, int32_t iViewport, bool bAssign)
