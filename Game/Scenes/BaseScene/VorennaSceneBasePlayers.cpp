@@ -163,10 +163,6 @@ void CVorennaSceneBasePlayers::DeInit()
 
 void CVorennaSceneBasePlayers::DeletePlayers()
 {
-    // The first player's screen dirt goes with it, before the second player's kill effect.
-    for (CKillEffect* pEffect : m_apKillEffects)
-        if (pEffect)
-            pEffect->SetDirtManager(nullptr);
     // Each player before its kill effect: the player lets go of the effect's event as it goes.
     for (int32_t i = 0; i < PLAYER_SLOTS; ++i)
     {
