@@ -166,16 +166,15 @@ private:
 // The sample campaign mission as the program shows it: an 800 x 600 headless window, the
 // mission started through the engine's scene manager and whole engine frames drawing it. The
 // fixture ends the scenes, the frames' application, the input adapter the frames make, the
-// collision tracers when a test made them (m_bTracers) and the window.
-class CSampleWindowFixture : public CSampleDataFixture
+// collision tracers when a test made them (m_bTestTracers) and the window.
+class CSampleWindowFixture : public CSampleMissionFixture
 {
 protected:
     void SetUp() override
     {
-        CSampleDataFixture::SetUp();
+        CSampleMissionFixture::SetUp();
         if (!IsSetUp())
             return;
-        StartSampleCampaignSession();
         VVideoConfig config;
         config.m_iXRes = 800;
         config.m_iYRes = 600;
@@ -191,11 +190,11 @@ protected:
                     pScreen->m_pCamera = nullptr;
             GetOrvexEngine()->GetSceneManager()->DestroyScenes();
         }
-        if (m_bTracers)
+        if (m_bTestTracers)
             CCollisionTracers::Destroy();
         CInputAdapter::DestroyInstance();
         VisHeadlessWindow::Close();
-        CSampleDataFixture::TearDown();
+        CSampleMissionFixture::TearDown();
     }
     // The sample mission made the scene manager's current scene, with the screens' viewports
     // built for it; null when the manager did not take it.
@@ -211,6 +210,6 @@ protected:
 
     static constexpr float FRAME_TIME = 0.05f; // s
     CEngineFrames m_Frames;
-    bool m_bTracers = false; // the world's collision tracers made by the test
+    bool m_bTestTracers = false; // the world's collision tracers made by the test
 };
 } // namespace MissionTest

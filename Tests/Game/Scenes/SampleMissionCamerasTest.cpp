@@ -125,7 +125,7 @@ TEST_F(CSampleMissionCamerasTest, TheTargetCameraKeepsAboveTheSampleTerrain)
 {
     // The world's traces, as the application makes them at its start.
     CCollisionTracers::Create();
-    m_bTracers = true;
+    m_bTestTracers = true;
     CVorennaMission* pMission = StartMission();
     ASSERT_NE(pMission, nullptr);
     // The reserve plane stands on its airfield; a target straight above it puts the camera's
@@ -163,7 +163,7 @@ TEST_F(CSampleMissionCamerasTest, TheTargetCameraKeepsAboveTheSampleTerrain)
 TEST_F(CSampleMissionCamerasTest, FallingHighAboveTheTerrainDrawsEitherFallingView)
 {
     CCollisionTracers::Create();
-    m_bTracers = true;
+    m_bTestTracers = true;
     CVorennaMission* pMission = StartMission();
     ASSERT_NE(pMission, nullptr);
     CBasePlane* pEnemy = pMission->GetPlane("Enemy_1");
