@@ -49,11 +49,15 @@ function CreateGoals()
     GOAL_CreateTimerGoal(CHASE_SECONDS, 1, "OnEnemyAhead")
 end
 
+-- The Messerschmitt, already hit by the town's flak, overshoots and turns up just ahead of the
+-- player (at the point Chase_Spawn, which keeps its place ahead of the player from the start),
+-- flying on with the player's plane: the player's kill of it is shown by the kill camera.
 CHASE_SECONDS = 12
+CHASE_HEALTH = 0.2
 function OnEnemyAhead()
     GAME_TeleportObject("Enemy_1", "Chase_Spawn")
     ORDER_Escort("Enemy_1", "Player", "v")
-    GAME_SetObjectHitPoints("Enemy_1", 0.2, 0)
+    GAME_SetObjectHitPoints("Enemy_1", CHASE_HEALTH, 0)
     GAME_EnforceKillCam("Enemy_1", true)
 end
 
