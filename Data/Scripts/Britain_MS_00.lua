@@ -46,6 +46,19 @@ function CreateGoals()
     GOAL_CreateTimerGoal(RAID_SECONDS, 1, "OnRaidInbound", "Luftwaffe")
     GOAL_CreateTimerGoal(RADIO_CHECK_SECONDS, RADIO_CHECKS, "OnRadioCheck")
     GOAL_CreateNumOfObjectsInGroupGoal("Luftwaffe", "OnRaidBeaten", 0)
+    GOAL_CreateTimerGoal(CHASE_SECONDS, 1, "OnEnemyAhead")
+end
+
+-- The Messerschmitt, already hit by the town's flak, overshoots and turns up just ahead of the
+-- player (at the point Chase_Spawn, which keeps its place ahead of the player from the start),
+-- flying on with the player's plane: the player's kill of it is shown by the kill camera.
+CHASE_SECONDS = 12
+CHASE_HEALTH = 0.2
+function OnEnemyAhead()
+    GAME_TeleportObject("Enemy_1", "Chase_Spawn")
+    ORDER_Escort("Enemy_1", "Player", "v")
+    GAME_SetObjectHitPoints("Enemy_1", CHASE_HEALTH, 0)
+    GAME_EnforceKillCam("Enemy_1", true)
 end
 
 -- The truck has left the coast: the leader says so over the radio.
@@ -103,6 +116,8 @@ function StartAirfieldTraffic()
 end
 
 function OnMissionStart()
+    -- The point where the Messerschmitt will turn up keeps its place ahead of the player.
+    GAME_AttachObjectWithoutRotation("Chase_Spawn", "Player")
     StartRaid()
     StartBombing()
     StartAirfieldTraffic()

@@ -9,6 +9,8 @@
 #include "Game/GlobalData/ProfileData/ProfileData.h"
 #include "Game/Objects/Planes/BasePlane.h"
 #include "Game/Objects/Tracers/CollisionTracer.h"
+#include "Game/Objects/Weapons/Weapon.h"
+#include "Game/VNManagers/DirtManager/DirtManager.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
 #include "OrvexEngine/Interface/Managers/SoundManager/SoundManager.h"
@@ -130,6 +132,20 @@ void CKillEffect::SetDoppler(float fScale)
         pSound->SetDopplerScale(fScale);
 }
 
+void CKillEffect::SetDirtEnabled(bool bEnabled)
+{
+    if (m_pDirt)
+        m_pDirt->SetEnabled(bEnabled);
+}
+
+void CKillEffect::SetKillerBulletDisplay(bool bShowBullets, bool bShowStreak)
+{
+    if (!KillEffectIsPlane(m_pKiller))
+        return;
+    if (IWeapon* pGun = m_pKiller->GetWeapon(EWT_MACHINEGUN))
+        pGun->SetBulletDisplay(bShowBullets, bShowStreak);
+}
+
 void CKillEffect::SetSoundCategoriesTimeScale(float fScale)
 {
     CSoundManager* pSound = KillEffectSound();
@@ -189,9 +205,10 @@ bool CKillEffect::Start(CBasePlane* pVictim, CBasePlane* pKiller)
 
     ReloadKillCounter();
     m_bForceNextKill = false;
-    // A running effect gives everything back before the new one takes it.
+    // A running effect gives everything back (its dirt off) before the new one takes it.
     if (IsRunning())
         Stop();
+    SetDirtEnabled(true);
     const bool bSplit = IsSplitScreen();
     if (!bSplit)
         SetDoppler(0.0f);
@@ -209,6 +226,7 @@ bool CKillEffect::Start(CBasePlane* pVictim, CBasePlane* pKiller)
     for (const SKillCamStep& step : m_vSteps)
         m_vPending.push_back(&step);
     m_fRemaining = m_Setting.m_fTotalTime;
+    pVictim->SetDestructionTimer(m_Setting.m_fTotalTime * DEATH_DELAY_SHARE);
     m_fTimeScale = 1.0f;
     m_bCameraReturned = false;
     if (m_pCameras)
@@ -228,6 +246,7 @@ bool CKillEffect::Start(CBasePlane* pVictim, CBasePlane* pKiller)
         pPilot->OrderGroundKill(pVictim);
         pPilot->SetForceShooting(true);
         m_bSavedEvade = pPilot->IsEvadeEnabled();
+        SetKillerBulletDisplay(m_Setting.m_auBulletFlags[0] != 0, m_Setting.m_auBulletFlags[1] != 0);
     }
     if (m_PauseGoals)
         m_PauseGoals(true);
@@ -413,6 +432,7 @@ void CKillEffect::Stop()
 {
     if (!m_pVictim)
         return;
+    SetDirtEnabled(false);
     if (!m_bVictimKilled)
         KillVictim(m_pVictim, false);
     if (m_pKiller)
@@ -426,6 +446,7 @@ void CKillEffect::Stop()
         {
             pPilot->SetLeveling(false);
             m_pKiller->GetControllerManager()->SetControlOwner(1);
+            SetKillerBulletDisplay(false, false);
         }
     }
     m_fTimeScale = 1.0f;

@@ -13,6 +13,11 @@
 // one first. In split screen the time scale, Doppler, music filter and sound categories are
 // left alone.
 //
+// While an effect plays the first player's screen dirt is enabled (no oil drips onto the view),
+// the victim's fall is held to a twentieth of the effect, and the killer's machine gun shows
+// its bullets and streaks as the record says. The HUD fade and the post-processing request are
+// kept as flags (IsHudFadedOut, IsPostprocessOn) for the HUD and the post-processing to read.
+//
 // Events: started and stopped (with the victim; the in-game menu holds its pop-ups between
 // them) and finished (one listener, its player: the victim was destroyed). Each effect is a
 // run-log line "kill effect of player N: <victim> by <killer>, record R, T s". Main thread only.
@@ -26,6 +31,7 @@
 #include <vector>
 
 class CBasePlane;
+class CDirtManager;
 class CInteractiveObject;
 class CPlayerVNCameraManager;
 
@@ -50,6 +56,13 @@ public:
 
     CKillEffect(const CKillEffect&) = delete;
     CKillEffect& operator=(const CKillEffect&) = delete;
+
+    // The first player's screen dirt (not owned; null: none), enabled while an effect runs.
+    void SetDirtManager(CDirtManager* pDirt) { m_pDirt = pDirt; }
+    CDirtManager* GetDirtManager() const { return m_pDirt; }
+    // The victim's fall is brought to its end this share of the effect's total time after it
+    // starts.
+    static constexpr float DEATH_DELAY_SHARE = 0.05f;
 
     // Pauses (true) or resumes (false) the mission's goals while an effect runs.
     void SetGoalPause(std::function<void(bool)> pause) { m_PauseGoals = std::move(pause); }
@@ -106,10 +119,14 @@ private:
     void KillVictim(CBasePlane* pVictim, bool bAtOnce);
     void SetMusicCutoff(float fHertz);
     void SetDoppler(float fScale);
+    void SetDirtEnabled(bool bEnabled);
+    // The killer's machine gun's display flags (a killer that is no plane has none to set).
+    void SetKillerBulletDisplay(bool bShowBullets, bool bShowStreak);
 
     CPlayerVNCameraManager* m_pCameras;
     int32_t m_iPlayer;
     std::function<void(bool)> m_PauseGoals;
+    CDirtManager* m_pDirt = nullptr;
     CBasePlane* m_pVictim = nullptr;
     CBasePlane* m_pKiller = nullptr;
     float m_fRemaining = 0.0f;

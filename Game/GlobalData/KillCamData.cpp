@@ -1,5 +1,6 @@
 #include "Game/GlobalData/KillCamData.h"
 
+#include "Game/GlobalData/RecordReader.h"
 #include "OrvexEngine/Interface/Useful/IO/Stream.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
 #include "Platform/Win32/Rand.h"
@@ -7,27 +8,6 @@
 #include <cstring>
 #include <memory>
 #include <utility>
-
-namespace
-{
-// Reads uCount bytes; false when the data ends first.
-bool ReadBytes(CIStream& stream, void* pBytes, int32_t iCount)
-{
-    if (stream.HasError())
-        return false;
-    stream.Read(pBytes, iCount);
-    return !stream.HasError();
-}
-
-template <class T>
-bool ReadValue(CIStream& stream, T& value)
-{
-    if (stream.HasError())
-        return false;
-    stream >> value;
-    return !stream.HasError();
-}
-} // namespace
 
 bool CKillCamData::ReadBinary(CIStream& stream, const char* szSource)
 {
@@ -38,7 +18,7 @@ bool CKillCamData::ReadBinary(CIStream& stream, const char* szSource)
         return false;
     };
     int32_t iCount = 0;
-    if (!ReadValue(stream, iCount))
+    if (!ReadStreamValue(stream, iCount))
         return refuse("the data ends inside them");
     if (iCount < 0 || iCount > MAX_COUNT)
         return refuse("the count of kill cameras is out of range");
@@ -47,28 +27,28 @@ bool CKillCamData::ReadBinary(CIStream& stream, const char* szSource)
     {
         SKillCamSetting setting;
         int32_t iEvents = 0;
-        if (!ReadValue(stream, setting.m_fTotalTime) || !ReadValue(stream, setting.m_fCameraSwitchBackTime) ||
-            !ReadValue(stream, setting.m_fMaxDistance) || !ReadValue(stream, setting.m_fMinDistance) ||
-            !ReadValue(stream, setting.m_fKillTime) || !ReadValue(stream, setting.m_auBulletFlags[0]) ||
-            !ReadValue(stream, setting.m_auBulletFlags[1]) || !ReadValue(stream, iEvents))
+        if (!ReadStreamValue(stream, setting.m_fTotalTime) || !ReadStreamValue(stream, setting.m_fCameraSwitchBackTime) ||
+            !ReadStreamValue(stream, setting.m_fMaxDistance) || !ReadStreamValue(stream, setting.m_fMinDistance) ||
+            !ReadStreamValue(stream, setting.m_fKillTime) || !ReadStreamValue(stream, setting.m_auBulletFlags[0]) ||
+            !ReadStreamValue(stream, setting.m_auBulletFlags[1]) || !ReadStreamValue(stream, iEvents))
             return refuse("the data ends inside them");
         if (iEvents < 0 || iEvents > MAX_COUNT)
             return refuse("the count of events is out of range");
         for (int32_t j = 0; j < iEvents; ++j)
         {
             SKillCamEvent event;
-            if (!ReadBytes(stream, event.m_aBytes, SKillCamEvent::SIZE))
+            if (!ReadStreamBytes(stream, event.m_aBytes, SKillCamEvent::SIZE))
                 return refuse("the data ends inside them");
             setting.m_Events.PushBack(event);
         }
         pRead->m_Settings.PushBack(setting);
     }
     for (auto& aiRange : pRead->m_aiPlayRanges)
-        if (!ReadValue(stream, aiRange[0]) || !ReadValue(stream, aiRange[1]))
+        if (!ReadStreamValue(stream, aiRange[0]) || !ReadStreamValue(stream, aiRange[1]))
             return refuse("the data ends inside them");
     uint8_t uLoaded = 0;
-    if (!ReadValue(stream, pRead->m_iMinHeightSingle) || !ReadValue(stream, pRead->m_iMinHeightCoop) ||
-        !ReadValue(stream, uLoaded))
+    if (!ReadStreamValue(stream, pRead->m_iMinHeightSingle) || !ReadStreamValue(stream, pRead->m_iMinHeightCoop) ||
+        !ReadStreamValue(stream, uLoaded))
         return refuse("the data ends inside them");
     m_Settings = std::move(pRead->m_Settings);
     std::memcpy(m_aiPlayRanges, pRead->m_aiPlayRanges, sizeof(m_aiPlayRanges));

@@ -51,6 +51,32 @@ bool ReadText(CIStream& stream, int32_t iLength, OrvexString& sTarget)
 }
 } // namespace
 
+namespace
+{
+template <class T>
+bool ReadStreamScalar(CIStream& stream, T& value)
+{
+    if (stream.HasError())
+        return false;
+    stream >> value;
+    return !stream.HasError();
+}
+} // namespace
+
+bool ReadStreamValue(CIStream& stream, int32_t& iValue) { return ReadStreamScalar(stream, iValue); }
+
+bool ReadStreamValue(CIStream& stream, float& fValue) { return ReadStreamScalar(stream, fValue); }
+
+bool ReadStreamValue(CIStream& stream, uint8_t& uValue) { return ReadStreamScalar(stream, uValue); }
+
+bool ReadStreamBytes(CIStream& stream, void* pBytes, int32_t iCount)
+{
+    if (stream.HasError())
+        return false;
+    stream.Read(pBytes, iCount);
+    return !stream.HasError();
+}
+
 bool ReadString(OrvexString& sTarget, CIStream& stream)
 {
     sTarget.Reset();

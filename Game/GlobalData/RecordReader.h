@@ -38,6 +38,13 @@ constexpr int32_t GAME_DATA_MAX_STRING_LENGTH = 255;
 // larger count can only be damage.
 constexpr int32_t GAME_DATA_MAX_LIST_COUNT = 4096;
 
+// One value of a block read straight from the stream, or iCount bytes: false when the stream
+// had failed before or ends inside it (the value is then not to be used).
+bool ReadStreamValue(CIStream& stream, int32_t& iValue);
+bool ReadStreamValue(CIStream& stream, float& fValue);
+bool ReadStreamValue(CIStream& stream, uint8_t& uValue);
+bool ReadStreamBytes(CIStream& stream, void* pBytes, int32_t iCount);
+
 // Reads a string: a length of 0 to 255, then the text. False when the length is outside that
 // range or the stream ends first; the target is then empty (the stream may be left anywhere).
 bool ReadString(OrvexString& sTarget, CIStream& stream);

@@ -1,6 +1,7 @@
 #include "Game/GlobalData/SurvivalData.h"
 
 #include "Game/GlobalData/ConfigLoader.h"
+#include "Game/GlobalData/RecordReader.h"
 #include "Game/GlobalData/XmlAttributes.h"
 #include "OrvexEngine/Interface/Useful/IO/Stream.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
@@ -8,17 +9,10 @@
 #include <tinyxml.h>
 
 #include <memory>
+#include <utility>
 
 namespace
 {
-bool ReadInt(CIStream& stream, int32_t& iValue)
-{
-    if (stream.HasError())
-        return false;
-    stream >> iValue;
-    return !stream.HasError();
-}
-
 // Why the wave places no plane when it comes: its aircraft is none of the game's table, or its
 // count is negative. False, with the attribute at fault, its value and what is wrong.
 bool SurvivalWaveFault(const SSurvivalWave& wave, const char*& szAttribute, int32_t& iValue, const char*& szWhat)
@@ -59,11 +53,11 @@ bool CSurvivalData::ReadBinary(CIStream& stream, const char* szSource)
     int32_t iWavesCount = 0;
     std::unique_ptr<CVectorSimple<SSurvivalWave>[]> pLists(new CVectorSimple<SSurvivalWave>[LISTS_COUNT] {
         {5, 1.5f}, {5, 1.5f}, {5, 1.5f}, {5, 1.5f}, {5, 1.5f}, {5, 1.5f}, {5, 1.5f}, {5, 1.5f}, {5, 1.5f}});
-    bool bOk = ReadInt(stream, iWavesCount);
+    bool bOk = ReadStreamValue(stream, iWavesCount);
     for (int32_t i = 0; i < LISTS_COUNT && bOk; ++i)
     {
         int32_t iCount = 0;
-        bOk = ReadInt(stream, iCount);
+        bOk = ReadStreamValue(stream, iCount);
         if (bOk && (iCount < 0 || iCount > MAX_WAVES))
         {
             ORVEX_REPORT_BAD_INPUT("CSurvivalData::ReadBinary", szSource,
@@ -75,8 +69,8 @@ bool CSurvivalData::ReadBinary(CIStream& stream, const char* szSource)
         for (int32_t j = 0; j < iCount && bOk; ++j)
         {
             SSurvivalWave wave;
-            bOk = ReadInt(stream, wave.m_iIndex) && ReadInt(stream, wave.m_iPlaneType) &&
-                  ReadInt(stream, wave.m_iPlaneCount);
+            bOk = ReadStreamValue(stream, wave.m_iIndex) && ReadStreamValue(stream, wave.m_iPlaneType) &&
+                  ReadStreamValue(stream, wave.m_iPlaneCount);
             if (bOk)
                 pLists[i].PushBack(wave);
         }
@@ -100,10 +94,11 @@ bool CSurvivalData::ReadBinary(CIStream& stream, const char* szSource)
                                        static_cast<int>(j), static_cast<int>(SCENE_FIRST_QUICK_PLAY + i), szAttribute,
                                        static_cast<int>(iValue), szWhat);
         }
+    // The waves read take the place of those held: a second read of the file does not add its
+    // waves again.
     m_iWavesCount = iWavesCount;
     for (int32_t i = 0; i < LISTS_COUNT; ++i)
-        for (int32_t j = 0; j < pLists[i].GetCount(); ++j)
-            m_aLists[i].PushBack(pLists[i][j]);
+        m_aLists[i] = std::move(pLists[i]);
     m_bLoaded = true;
     return true;
 }

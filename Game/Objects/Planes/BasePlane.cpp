@@ -260,6 +260,21 @@ CPlaneShapeModel_XPW* CBasePlane::GetShapeModelImpl() const
     return pModel ? pModel->GetImplementation() : nullptr;
 }
 
+bool CBasePlane::GetShapeBounds(OrvexVector3f& vMin, OrvexVector3f& vMax) const
+{
+    const CPlaneShapeModel_XPW* pModel = GetShapeModelImpl();
+    if (!pModel)
+        return false;
+    pModel->GetBoundingBox(vMin, vMax);
+    return true;
+}
+
+bool CBasePlane::IsShapeActive() const
+{
+    const CPlaneShapeModel_XPW* pModel = GetShapeModelImpl();
+    return pModel && pModel->IsVisible();
+}
+
 CEntity3D* CBasePlane::GetModelEntity()
 {
     CPlaneShapeModel_XPW* pModel = GetShapeModelImpl();

@@ -30,6 +30,7 @@
 #include "Game/Objects/Planes/PlaneControlManager.h"
 #include "Game/Objects/Weapons/TurretsSetup.h"
 #include "Game/Objects/Weapons/Weapon.h"
+#include "Game/Objects/Weapons/WeaponOwner.h"
 #include "OrvexEngine/Interface/Math/Quaternion.h"
 
 #include <cstdint>
@@ -126,7 +127,8 @@ class CBasePlane : public CInteractiveObject,
                    public TObjectWithSound<CBasePlane, CPlaneSoundModel>,
                    public TObjectWithControl<CBasePlane, CPlaneControlManager>,
                    public TObjectWithTurrets<CBasePlane, CPlaneTurretsSetup>,
-                   public IPlaneSoundOwner
+                   public IPlaneSoundOwner,
+                   public IHitTestShape
 {
 public:
     using CShapeExtension = TObjectWithShape<CBasePlane, CPlaneShapeModel>;
@@ -308,7 +310,10 @@ public:
     // The pilot's input fades back in, mortal and targetable again, effects on.
     void FinishRespawn();
     float GetFallingTimer() const { return m_fFallingTimer; }
+    // s from the start of a fall until it brings the plane down, in place of the random ones
+    // (the kill camera's death delay); -1 none.
     void SetDestructionTimer(float fSeconds) { m_fDestructionTimer = fSeconds; }
+    float GetDestructionTimer() const { return m_fDestructionTimer; }
     bool IsCrashEventSent() const { return m_bCrashEventSent; }
     bool IsTouchedMark() const { return m_bTouched; }
     // What happened to the plane in the mission, for the mission's end line.
@@ -428,6 +433,12 @@ public:
     float GetEngineDamage() const override { return 0.0f; }
     IPlaneEngine* GetPlayerEngine() const override;
     bool GetPlayerCameraPosition(OrvexVector3f& /*vPosition*/) const override { return false; }
+
+    // --- What the bullets' hit tests meet (IHitTestShape) -----------------------------------
+    // The visual model's box, plane space; false without a visual model.
+    bool GetShapeBounds(OrvexVector3f& vMin, OrvexVector3f& vMax) const override;
+    float GetHitTestSpeed() const override { return m_fSpeed; }
+    bool IsShapeActive() const override;
 
     // --- Flags and values others read or set ----------------------------------------------
     // The speed and slow-down shakes; the control manager switches them on only for flying.

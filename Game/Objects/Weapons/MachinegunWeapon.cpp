@@ -114,6 +114,12 @@ SBulletParams* CMachinegunWeapon::GetBulletParams()
     return &m_aBarrels[m_iCurrentBarrel];
 }
 
+void CMachinegunWeapon::SetBulletDisplay(bool bShowBullets, bool bShowStreak)
+{
+    m_BulletParams.m_bShowAtFirstUpdate = bShowBullets;
+    m_BulletParams.m_bTrailAtFirstUpdate = bShowStreak;
+}
+
 void CMachinegunWeapon::AdvanceBarrel()
 {
     const int iCount = m_MountPoints.GetCount();

@@ -37,6 +37,8 @@ public:
     const SWeaponMountPoint& AddMountPoint(const OrvexVector3f& vPosition, int iValue) override;
     // The current barrel's description.
     SBulletParams* GetBulletParams() override;
+    // On the gun's own description, which every shot copies into its barrels.
+    void SetBulletDisplay(bool bShowBullets, bool bShowStreak) override;
 
     bool IsOverheated() const { return m_bLocked; }
     float GetHeatRatio() const { return m_fTimeToLock > 0.0f ? m_fHeat / m_fTimeToLock : 0.0f; }

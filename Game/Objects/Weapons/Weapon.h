@@ -58,6 +58,17 @@ public:
     virtual int GetWeaponType() = 0;
     virtual int GetBulletType() = 0;
     virtual SBulletParams* GetBulletParams() = 0;
+    // The kill camera's two display flags of the bullets launched from now on: every bullet
+    // shown from its first update (show_bullets, flag 5 of the description) and every bullet
+    // trailing smoke (show_streak, flag 4).
+    virtual void SetBulletDisplay(bool bShowBullets, bool bShowStreak)
+    {
+        if (SBulletParams* pParams = GetBulletParams())
+        {
+            pParams->m_bShowAtFirstUpdate = bShowBullets;
+            pParams->m_bTrailAtFirstUpdate = bShowStreak;
+        }
+    }
     virtual int GetAmmo() const = 0;
     virtual void SetAmmo(int iAmmo) = 0;
     virtual void AddAmmo(int iDelta) = 0;

@@ -27,6 +27,7 @@
 #include "Game/Objects/Weapons/FragZone/PlayerFakeFragWeapon.h"
 #include "Game/Scenes/BaseScene/Player/CloudParticleIndicator.h"
 #include "Game/Scenes/BaseScene/Player/RumbleManager.h"
+#include "Game/VNManagers/DirtManager/DirtManager.h"
 #include "Game/VNManagers/InputAdapter/InputAdapter.h"
 
 #include <algorithm>
@@ -111,6 +112,7 @@ CPlayer::CPlayer(IObjectAccess* pObjects, int32_t iIndex, int32_t iViewport, boo
     m_pMarkers = new CMarkers(iViewport, pObjects);
     m_pCameraManager = new CPlayerVNCameraManager(pObjects, iIndex);
     m_pDOFManager = new CDOFManager(m_pCameraManager);
+    m_pDirtManager = new CDirtManager(m_pCameraManager, iIndex);
     m_pRumbleManager = new CRumbleManager();
     const CGlobalData* pGlobalData = CGlobalData::GetInstance();
     const CPhysicsData::SCloudParticles clouds =
@@ -156,6 +158,7 @@ CPlayer::~CPlayer()
     delete m_pFakeFragWeapon;
     delete m_pCloudIndicator;
     delete m_pRumbleManager;
+    delete m_pDirtManager;
     delete m_pDOFManager;
     delete m_pCameraManager;
 }
@@ -213,6 +216,7 @@ void CPlayer::Update(float fDt)
     // The view's depth of field follows its blends.
     if (m_pDOFManager)
         m_pDOFManager->Update(fDt);
+    m_pDirtManager->Update(fDt);
     if (!m_bActive)
         return;
     m_ScoreCounter.Update(fDt);

@@ -1,7 +1,7 @@
 // A local player of a mission: the index, the viewport it is shown in, the object it controls
 // and the events it raises to its scene (its plane crashed, its effects are to be suspended,
 // it asks to be suspended or resumed; each carries the player index). It owns its camera
-// manager, depth-of-field manager, rumble manager and cloud indicator, its kill and score
+// manager, depth-of-field manager, screen dirt, rumble manager and cloud indicator, its kill and score
 // counters and its ace mode, and knows the plane or paratrooper it controls (not owned).
 //
 // It turns the events of its plane into player-level reactions: shots, hits (once per bullet)
@@ -36,6 +36,7 @@ class IBullet;
 class IWeapon;
 struct SPlaneState;
 class CDOFManager;
+class CDirtManager;
 class CInteractiveObject;
 class CKillEffect;
 class CMarkers;
@@ -81,7 +82,7 @@ public:
     static constexpr float RESPAWN_HEIGHT = 300.0f;
 
     // Makes the player's scripted fake flak, which follows its controlled object, its HUD
-    // markers, its camera, depth-of-field and rumble managers and its cloud indicator.
+    // markers, its camera, depth-of-field, screen-dirt and rumble managers and its cloud indicator.
     CPlayer(IObjectAccess* pObjects, int32_t iIndex, int32_t iViewport, bool bAdded);
     // Deletes what it made.
     ~CPlayer() override;
@@ -128,6 +129,7 @@ public:
     // Made with the player and deleted with it.
     CPlayerVNCameraManager* GetCameraManager() const override { return m_pCameraManager; }
     CDOFManager* GetDOFManager() const { return m_pDOFManager; }
+    CDirtManager* GetDirtManager() const { return m_pDirtManager; }
     CRumbleManager* GetRumbleManager() const override { return m_pRumbleManager; }
     CCloudParticleIndicator* GetCloudIndicator() const { return m_pCloudIndicator; }
 
@@ -257,6 +259,7 @@ private:
     CParatrooper* m_pParatrooper = nullptr;             // not owned
     CPlayerVNCameraManager* m_pCameraManager = nullptr; // owned
     CDOFManager* m_pDOFManager = nullptr;               // owned
+    CDirtManager* m_pDirtManager = nullptr;             // owned: the screen dirt of its view
     CRumbleManager* m_pRumbleManager = nullptr;         // owned
     CCloudParticleIndicator* m_pCloudIndicator = nullptr; // owned
     int32_t m_iCameraViewCycles = 0;

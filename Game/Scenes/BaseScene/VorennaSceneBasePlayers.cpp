@@ -279,6 +279,11 @@ void CVorennaSceneBasePlayers::CreatePlayer(int32_t iPlayer, int32_t iViewport)
                 pGoals->SetPaused(bPause);
         });
     pPlayer->SetKillEffect(pKillEffect);
+    // Every kill effect keeps the first player's screen clean while it plays.
+    CDirtManager* pFirstDirt = m_apPlayers[0] ? m_apPlayers[0]->GetDirtManager() : nullptr;
+    for (CKillEffect* pEffect : m_apKillEffects)
+        if (pEffect)
+            pEffect->SetDirtManager(pFirstDirt);
 }
 
 void CVorennaSceneBasePlayers::AssignPlayerToViewport(int32_t iPlayer, int32_t iViewport, bool bAssign)

@@ -27,6 +27,8 @@ void CDirtManager::AddDirt(EDirtType eType)
         ORVEX_REPORT("CDirtManager::AddDirt", "CDirtManager::AddDirt - Unknown dirt type !!!");
         return;
     }
+    if (eType == EDT_OIL && m_bEnabled)
+        return;
     const int iLimit = eType == EDT_DROP ? MAX_DROPS : 1;
     if (GetActiveCount(eType) >= iLimit)
         return;
@@ -45,6 +47,13 @@ void CDirtManager::Update(float fDt)
 void CDirtManager::Release()
 {
     m_Active.clear();
+}
+
+void CDirtManager::SetEnabled(bool bEnabled)
+{
+    m_bEnabled = bEnabled;
+    if (!bEnabled)
+        Release();
 }
 
 int CDirtManager::GetActiveCount(EDirtType eType) const

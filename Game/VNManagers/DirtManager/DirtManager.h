@@ -1,8 +1,9 @@
 // Screen dirt of one screen: rain drops, earth, oil and a mosquito drawn over the view as if on
-// the lens. This is the shell the rain uses so far: it keeps how many dirt sprites of each
-// kind were asked for and started (at most 100 drops and one of each other kind exist at once)
-// and lets them expire after their lifetime; the sprites themselves come with the screen dirt.
-// Main thread only.
+// the lens. This is the shell the rain and the players use so far: it keeps how many dirt
+// sprites of each kind were asked for and started (at most 100 drops and one of each other kind
+// exist at once) and lets them expire after their lifetime; the sprites themselves come with the
+// screen dirt. While the manager is enabled (the kill camera plays) no oil is added; disabling it
+// clears the screen. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +37,9 @@ public:
     void Update(float fDt);
     // Lets every sprite go.
     void Release();
+    // Stores the flag; clearing it lets every sprite go.
+    void SetEnabled(bool bEnabled);
+    bool IsEnabled() const { return m_bEnabled; }
 
     int32_t GetScreen() const { return m_iScreen; }
     CPlayerVNCameraManager* GetCameraManager() const { return m_pCameraManager; }
@@ -51,6 +55,7 @@ private:
     };
     CPlayerVNCameraManager* m_pCameraManager; // not owned
     int32_t m_iScreen;
+    bool m_bEnabled = false;
     std::vector<SDirt> m_Active;
     int m_aiStarted[EDT_COUNT] = {};
 };

@@ -245,4 +245,36 @@ TEST(SurvivalData, TheBlockHoldsNineCountedListsAndRefusesBadCounts)
     EXPECT_FALSE(pRefused->IsLoaded());
     EXPECT_EQ(pRefused->GetSurvivalMissionData(38)->GetCount(), 0);
 }
+
+// The game data is read again at every start of a mission: a second read holds the file's waves
+// once, and a refused read keeps the waves read before.
+TEST(SurvivalData, AReadReplacesTheWavesAndARefusedReadKeepsThem)
+{
+    std::unique_ptr<CSurvivalData> pWritten(new CSurvivalData);
+    pWritten->m_iWavesCount = 4;
+    pWritten->m_aLists[0].PushBack(SSurvivalWave{0, 5, 6});
+    pWritten->m_aLists[0].PushBack(SSurvivalWave{1, 7, 2});
+    COMemoryStream out(128, 1.5f);
+    pWritten->WriteBinary(out);
+    const std::vector<uint8_t> vBytes = StreamBytes(out);
+
+    std::unique_ptr<CSurvivalData> pRead(new CSurvivalData);
+    pRead->m_aLists[3].PushBack(SSurvivalWave{0, 1, 1});
+    for (int iRead = 0; iRead < 2; ++iRead)
+    {
+        CByteSource source(vBytes);
+        ASSERT_TRUE(pRead->ReadBinary(source.Stream()));
+    }
+    ASSERT_EQ(pRead->GetSurvivalMissionData(30)->GetCount(), 2);
+    EXPECT_EQ((*pRead->GetSurvivalMissionData(30))[1].m_iPlaneType, 7);
+    EXPECT_EQ(pRead->GetSurvivalMissionData(33)->GetCount(), 0) << "what was held before the read is gone";
+
+    CReportCapture reports;
+    std::vector<uint8_t> vShort(vBytes.begin(), vBytes.end() - 1);
+    CByteSource shortSource(vShort);
+    EXPECT_FALSE(pRead->ReadBinary(shortSource.Stream()));
+    EXPECT_EQ(pRead->GetSurvivalMissionData(30)->GetCount(), 2);
+    EXPECT_EQ(pRead->GetSurvivalWavesCount(), 4);
+    EXPECT_TRUE(pRead->IsLoaded());
+}
 } // namespace

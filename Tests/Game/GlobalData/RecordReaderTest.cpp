@@ -309,3 +309,23 @@ TEST(RecordEncoding, ACountBeyondTheDataTakesNoPlacesAhead)
     EXPECT_LT(record.m_List.GetCapacity(), 64);
     EXPECT_TRUE(reports.Contains("the data ends"));
 }
+
+// A block's values read straight from the stream: each read says whether it got its bytes, and
+// once the data has ended every later read says no, also one the data left could hold.
+TEST(RecordEncoding, StreamValuesReadUntilTheDataEndsAndNoneAfterwards)
+{
+    CByteSource source({7, 0, 0, 0, 0x00, 0x00, 0x80, 0x3F, 9, 1, 2, 3});
+    int32_t iValue = 0;
+    float fValue = 0.0f;
+    uint8_t uValue = 0;
+    EXPECT_TRUE(ReadStreamValue(source.Stream(), iValue));
+    EXPECT_EQ(iValue, 7);
+    EXPECT_TRUE(ReadStreamValue(source.Stream(), fValue));
+    EXPECT_EQ(fValue, 1.0f);
+    EXPECT_TRUE(ReadStreamValue(source.Stream(), uValue));
+    EXPECT_EQ(uValue, 9);
+    uint8_t abBytes[4] = {};
+    EXPECT_FALSE(ReadStreamBytes(source.Stream(), abBytes, 4)) << "three bytes are left";
+    EXPECT_FALSE(ReadStreamValue(source.Stream(), uValue)) << "the stream has failed";
+    EXPECT_FALSE(ReadStreamBytes(source.Stream(), abBytes, 1));
+}

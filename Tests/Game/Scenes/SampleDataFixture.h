@@ -8,11 +8,15 @@
 #include "Game/Scenes/BaseScene/LuaMemoryManager.h"
 #include "Game/Scenes/Mission/VorennaMission.h"
 #include "Game/VNEnginePlugin/VNEnginePlugin.h"
+#include "Game/VNManagers/InputAdapter/InputAdapter.h"
 #include "OrvexEngine/EnginePlugin/OrvexEnginePlugin.h"
 #include "OrvexEngine/Implementation/Engine/VisionApplication.h"
 #include "OrvexEngine/Interface/Engine/FrameFlags.h"
+#include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
+#include "OrvexEngine/Interface/Managers/SceneManager/OrvexSceneManager.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Platform/Vision/VisFile.h"
+#include "Platform/Vision/VisHeadlessWindow.h"
 #include "Tests/Game/Scenes/MissionTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -158,5 +162,54 @@ protected:
 
 private:
     bool m_bTracers;
+};
+// The sample campaign mission as the program shows it: an 800 x 600 headless window, the
+// mission started through the engine's scene manager and whole engine frames drawing it. The
+// fixture ends the scenes, the frames' application, the input adapter the frames make, the
+// collision tracers when a test made them (m_bTestTracers) and the window.
+class CSampleWindowFixture : public CSampleMissionFixture
+{
+protected:
+    void SetUp() override
+    {
+        CSampleMissionFixture::SetUp();
+        if (!IsSetUp())
+            return;
+        VVideoConfig config;
+        config.m_iXRes = 800;
+        config.m_iYRes = 600;
+        VisHeadlessWindow::Open(config, 0);
+    }
+    void TearDown() override
+    {
+        m_Frames.Release();
+        if (IsSetUp())
+        {
+            if (CRenderManager* pRender = GetOrvexEngine()->GetRenderManager())
+                if (SScreenViewport* pScreen = pRender->GetScreenViewport(1))
+                    pScreen->m_pCamera = nullptr;
+            GetOrvexEngine()->GetSceneManager()->DestroyScenes();
+        }
+        if (m_bTestTracers)
+            CCollisionTracers::Destroy();
+        CInputAdapter::DestroyInstance();
+        VisHeadlessWindow::Close();
+        CSampleMissionFixture::TearDown();
+    }
+    // The sample mission made the scene manager's current scene, with the screens' viewports
+    // built for it; null when the manager did not take it.
+    CVorennaMission* StartMission()
+    {
+        COrvexSceneManager* pScenes = GetOrvexEngine()->GetSceneManager();
+        auto* pMission = new CVorennaMission("Britain_MS_00.vscene", 1);
+        pScenes->ChangeScene(pMission);
+        pScenes->Update(0.1f);
+        GetOrvexEngine()->GetRenderManager()->RebuildScreenViewports();
+        return pScenes->GetCurrentScene() == pMission ? pMission : nullptr;
+    }
+
+    static constexpr float FRAME_TIME = 0.05f; // s
+    CEngineFrames m_Frames;
+    bool m_bTestTracers = false; // the world's collision tracers made by the test
 };
 } // namespace MissionTest

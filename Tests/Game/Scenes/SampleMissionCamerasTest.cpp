@@ -31,40 +31,9 @@
 
 namespace
 {
-class CSampleMissionCamerasTest : public MissionTest::CSampleDataFixture
+class CSampleMissionCamerasTest : public MissionTest::CSampleWindowFixture
 {
 protected:
-    void SetUp() override
-    {
-        MissionTest::CSampleDataFixture::SetUp();
-        if (!IsSetUp())
-            return;
-        StartSampleCampaignSession();
-        VVideoConfig config;
-        config.m_iXRes = 800;
-        config.m_iYRes = 600;
-        VisHeadlessWindow::Open(config, 0);
-    }
-    void TearDown() override
-    {
-        m_Frames.Release();
-        if (IsSetUp())
-            GetOrvexEngine()->GetSceneManager()->DestroyScenes();
-        if (m_bTracers)
-            CCollisionTracers::Destroy();
-        CInputAdapter::DestroyInstance();
-        VisHeadlessWindow::Close();
-        MissionTest::CSampleDataFixture::TearDown();
-    }
-    CVorennaMission* Start()
-    {
-        COrvexSceneManager* pScenes = GetOrvexEngine()->GetSceneManager();
-        auto* pMission = new CVorennaMission("Britain_MS_00.vscene", 1);
-        pScenes->ChangeScene(pMission);
-        pScenes->Update(0.1f);
-        GetOrvexEngine()->GetRenderManager()->RebuildScreenViewports();
-        return pScenes->GetCurrentScene() == pMission ? pMission : nullptr;
-    }
     VisFrameRecord_t RunFrame()
     {
         GetOrvexEngine()->GetSceneManager()->Update(FRAME_TIME);
@@ -72,10 +41,6 @@ protected:
         m_Frames.Run();
         return VisionTestAccess::GetLastFrame();
     }
-
-    static constexpr float FRAME_TIME = 0.05f; // s
-    MissionTest::CEngineFrames m_Frames;
-    bool m_bTracers = false; // the world's collision tracers made by the test
 };
 
 bool NearlyEqual(const VisVector_cl& a, const OrvexVector3f& b)
@@ -88,7 +53,7 @@ TEST_F(CSampleMissionCamerasTest, TheIntroGivesWayToThePlaneCamerasBehindThePlay
 {
     OrvexSetRunLogEnabled(true);
     testing::internal::CaptureStdout();
-    CVorennaMission* pMission = Start();
+    CVorennaMission* pMission = StartMission();
     ASSERT_NE(pMission, nullptr);
     CPlayer* pPlayer = pMission->GetPlayer(0);
     ASSERT_NE(pPlayer, nullptr);
@@ -160,8 +125,8 @@ TEST_F(CSampleMissionCamerasTest, TheTargetCameraKeepsAboveTheSampleTerrain)
 {
     // The world's traces, as the application makes them at its start.
     CCollisionTracers::Create();
-    m_bTracers = true;
-    CVorennaMission* pMission = Start();
+    m_bTestTracers = true;
+    CVorennaMission* pMission = StartMission();
     ASSERT_NE(pMission, nullptr);
     // The reserve plane stands on its airfield; a target straight above it puts the camera's
     // line into the ground under it.
@@ -198,8 +163,8 @@ TEST_F(CSampleMissionCamerasTest, TheTargetCameraKeepsAboveTheSampleTerrain)
 TEST_F(CSampleMissionCamerasTest, FallingHighAboveTheTerrainDrawsEitherFallingView)
 {
     CCollisionTracers::Create();
-    m_bTracers = true;
-    CVorennaMission* pMission = Start();
+    m_bTestTracers = true;
+    CVorennaMission* pMission = StartMission();
     ASSERT_NE(pMission, nullptr);
     CBasePlane* pEnemy = pMission->GetPlane("Enemy_1");
     ASSERT_NE(pEnemy, nullptr);

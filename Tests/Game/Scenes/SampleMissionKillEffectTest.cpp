@@ -16,6 +16,7 @@
 #include "Game/Objects/Planes/BasePlane.h"
 #include "Game/Scenes/BaseScene/Player.h"
 #include "Game/Scenes/Mission/VorennaMission.h"
+#include "Game/VNManagers/DirtManager/DirtManager.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Managers/SoundManager/SoundManager.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
@@ -100,6 +101,18 @@ TEST_F(CSampleMissionKillEffectTest, AKillPlaysItsStepsBringsTheVictimDownAndGiv
     EXPECT_TRUE(pVictim->IsImmortal());
     EXPECT_EQ(killer.GetControllerManager()->GetControlOwner(), 0) << "the AI flies the killer";
     EXPECT_TRUE(cameras.IsUnscaledTime());
+    // The first player's screen kept clean; the victim's fall held to a twentieth of the 4 s;
+    // the record's bullets and streaks shown by every shot of the killer's gun.
+    CDirtManager* pDirt = pPlayer->GetDirtManager();
+    ASSERT_NE(pDirt, nullptr);
+    EXPECT_EQ(pEffect->GetDirtManager(), pDirt);
+    EXPECT_TRUE(pDirt->IsEnabled());
+    EXPECT_FLOAT_EQ(pVictim->GetDestructionTimer(), 0.2f);
+    IWeapon* pGun = killer.GetWeapon(EWT_MACHINEGUN);
+    ASSERT_NE(pGun, nullptr);
+    // The gun has not fired yet: its parameters are its description, which its shots copy.
+    EXPECT_TRUE(pGun->GetBulletParams()->m_bShowAtFirstUpdate);
+    EXPECT_TRUE(pGun->GetBulletParams()->m_bTrailAtFirstUpdate);
 
     // The first frame: the time step begun, the sphere camera cut to.
     pEffect->Update(STEP);
@@ -147,6 +160,12 @@ TEST_F(CSampleMissionKillEffectTest, AKillPlaysItsStepsBringsTheVictimDownAndGiv
     EXPECT_FALSE(pPilot->IsLeveling());
     EXPECT_FALSE(cameras.IsUnscaledTime());
     EXPECT_EQ(cameras.GetKillEffectManager()->GetCurrentStep(), nullptr);
+    EXPECT_FALSE(pDirt->IsEnabled());
+    // The next shot's bullets are the gun's own again.
+    pGun->Update(1.0f);
+    pGun->Fire();
+    EXPECT_FALSE(pGun->GetBulletParams()->m_bShowAtFirstUpdate);
+    EXPECT_FALSE(pGun->GetBulletParams()->m_bTrailAtFirstUpdate);
     // Each step kind of the record ran.
     for (int32_t iType : {EKCS_TIME_CHANGE, EKCS_SHAKE, EKCS_FADE_HUD, EKCS_POSTPROCESS, EKCS_CHANGE_CAMERA})
         EXPECT_GT(pEffect->GetAppliedSteps(iType), 0) << "step type " << iType;

@@ -38,34 +38,9 @@
 
 namespace
 {
-class CSampleMissionRunSummaryTest : public MissionTest::CSampleDataFixture
+class CSampleMissionRunSummaryTest : public MissionTest::CSampleWindowFixture
 {
 protected:
-    void SetUp() override
-    {
-        MissionTest::CSampleDataFixture::SetUp();
-        if (!IsSetUp())
-            return;
-        StartSampleCampaignSession();
-        VVideoConfig config;
-        config.m_iXRes = 800;
-        config.m_iYRes = 600;
-        VisHeadlessWindow::Open(config, 0);
-    }
-    void TearDown() override
-    {
-        m_Frames.Release();
-        if (IsSetUp())
-        {
-            if (CRenderManager* pRender = GetOrvexEngine()->GetRenderManager())
-                if (SScreenViewport* pScreen = pRender->GetScreenViewport(1))
-                    pScreen->m_pCamera = nullptr;
-            GetOrvexEngine()->GetSceneManager()->DestroyScenes();
-        }
-        CInputAdapter::DestroyInstance();
-        VisHeadlessWindow::Close();
-        MissionTest::CSampleDataFixture::TearDown();
-    }
     // One frame of the mission and of the engine, which draws it.
     void RunFrame()
     {
@@ -110,9 +85,6 @@ protected:
         }
         return vLines;
     }
-
-    static constexpr float FRAME_TIME = 0.05f; // s
-    MissionTest::CEngineFrames m_Frames;
 };
 } // namespace
 
@@ -133,12 +105,9 @@ TEST_F(CSampleMissionRunSummaryTest, TheMissionsEndSaysWhatMovedAndTheFrameRecor
     const int64_t iInputBefore = pInput->GetUpdateCount();
 
     COrvexSceneManager* pScenes = GetOrvexEngine()->GetSceneManager();
-    auto* pMission = new CVorennaMission("Britain_MS_00.vscene", 1);
-    pScenes->ChangeScene(pMission);
-    pScenes->Update(0.1f);
-    ASSERT_EQ(pScenes->GetCurrentScene(), pMission);
+    CVorennaMission* pMission = StartMission();
+    ASSERT_NE(pMission, nullptr);
     CRenderManager* pRender = GetOrvexEngine()->GetRenderManager();
-    pRender->RebuildScreenViewports();
     ASSERT_NE(pRender->GetScreenViewport(1), nullptr);
 
     // The player's camera by the flak gun, within its turret's detail distance and beyond the
@@ -318,10 +287,8 @@ TEST_F(CSampleMissionRunSummaryTest, AShipThatSinksIsCountedAndSoAreTheInputFram
 {
     ASSERT_FALSE(CInputAdapter::IsCreated());
     COrvexSceneManager* pScenes = GetOrvexEngine()->GetSceneManager();
-    auto* pMission = new CVorennaMission("Britain_MS_00.vscene", 1);
-    pScenes->ChangeScene(pMission);
-    pScenes->Update(0.1f);
-    ASSERT_EQ(pScenes->GetCurrentScene(), pMission);
+    CVorennaMission* pMission = StartMission();
+    ASSERT_NE(pMission, nullptr);
     CBaseShip* pShip = pMission->GetShip("Convoy_LST");
     ASSERT_NE(pShip, nullptr);
     for (int i = 0; i < 10; ++i)

@@ -1,10 +1,11 @@
-// The plane and its sound: the model made with the description and released with the plane,
+// The plane and its sound, and the plane as the hit tests meet it: the model made with the description and released with the plane,
 // its loops started by the plane's update, an AI plane's loops following the cameras and the
 // enable switch, the plane's events reaching the model, the record's values the model reads,
 // and the hit sound of the plane's bullet hits.
 #include "Tests/Game/Objects/GameObjectsTestSupport.h"
 #include "Tests/Game/Objects/PlaneSoundFixture.h"
 
+#include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/PlaneShapeModel_XPW/PlaneShapeModel_XPW.h"
 #include "Game/Objects/Planes/BasePlane.h"
 
 #include <gtest/gtest.h>
@@ -240,4 +241,34 @@ TEST_F(CBasePlaneTest, ABulletHitSoundsAndIsReportedUnlessATurretGunOrFlakFiredI
             EXPECT_EQ(hits.m_vHits[0].pBullet, &bullet);
         }
     }
+}
+
+// What the bullets' hit tests meet of a plane: the box of its visual model, which comes with its
+// description (a bare plane has none to meet), shown while the model is.
+TEST_F(CBasePlaneTest, APlaneIsMetByTheHitTestsAsItsVisualModelsBox)
+{
+    OrvexVector3f vMin;
+    OrvexVector3f vMax;
+    {
+        CBasePlane bare(0);
+        ASSERT_NE(bare.GetHitTestShape(), nullptr);
+        EXPECT_FALSE(bare.GetHitTestShape()->GetShapeBounds(vMin, vMax));
+        EXPECT_FALSE(bare.GetHitTestShape()->IsShapeActive());
+    }
+    std::unique_ptr<CBasePlane> spPlane = MakePlane(0);
+    const IHitTestShape* pShape = spPlane->GetHitTestShape();
+    ASSERT_NE(pShape, nullptr);
+    CPlaneShapeModel_XPW* pModel = spPlane->GetShapeModelImpl();
+    ASSERT_NE(pModel, nullptr);
+    ASSERT_TRUE(pShape->GetShapeBounds(vMin, vMax));
+    OrvexVector3f vModelMin;
+    OrvexVector3f vModelMax;
+    pModel->GetBoundingBox(vModelMin, vModelMax);
+    EXPECT_EQ(std::vector<float>({vMin.x, vMin.y, vMin.z, vMax.x, vMax.y, vMax.z}),
+              std::vector<float>({vModelMin.x, vModelMin.y, vModelMin.z, vModelMax.x, vModelMax.y, vModelMax.z}));
+    EXPECT_LT(vMin.y, vMax.y);
+    pModel->SetVisible(true);
+    EXPECT_TRUE(pShape->IsShapeActive());
+    pModel->SetVisible(false);
+    EXPECT_FALSE(pShape->IsShapeActive());
 }

@@ -110,6 +110,38 @@ TEST_F(CMachinegunWeaponTest, TwoBarrelsWithTracerIntervalFiveTakeTurnsMakingTra
     }
 }
 
+// The kill camera's display flags reach every barrel of the shots that follow: with both set
+// each bullet is shown and trails smoke; cleared, the tracer interval rules again.
+TEST_F(CMachinegunWeaponTest, TheBulletDisplayFlagsShowEveryBulletOfTheShotsThatFollow)
+{
+    struct SCase
+    {
+        bool m_bShowBullets;
+        bool m_bShowStreak;
+    };
+    const SCase aCases[] = {{true, true}, {true, false}, {false, true}, {false, false}};
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(testing::Message() << "bullets " << c.m_bShowBullets << ", streak " << c.m_bShowStreak);
+        CTestTarget plane;
+        CMachinegunWeapon gun(&plane, 5, 0.1f, -1.0f);
+        gun.AddMountPoint(OrvexVector3f(0.0f, -1.0f, 0.0f), 0);
+        gun.AddMountPoint(OrvexVector3f(0.0f, 1.0f, 0.0f), 0);
+        static_cast<IWeapon&>(gun).SetBulletDisplay(c.m_bShowBullets, c.m_bShowStreak);
+        // Shot 2 makes no tracer in either barrel.
+        for (int iShot = 0; iShot < 2; ++iShot)
+        {
+            gun.Fire();
+            gun.Update(0.1f);
+        }
+        for (int iBarrel = 0; iBarrel < 2; ++iBarrel)
+        {
+            EXPECT_EQ(gun.GetBarrelParams(iBarrel).m_bVisibleAtLaunch, c.m_bShowBullets) << "barrel " << iBarrel;
+            EXPECT_EQ(gun.GetBarrelParams(iBarrel).m_bTrailAtLaunch, c.m_bShowStreak) << "barrel " << iBarrel;
+        }
+    }
+}
+
 TEST_F(CMachinegunWeaponTest, TracerCountersStartSpreadOverOneInterval)
 {
     struct SCase

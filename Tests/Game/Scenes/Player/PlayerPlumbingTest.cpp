@@ -1,7 +1,7 @@
 // What a player wires around the object it controls: a paratrooper taken and let go (dismissed),
 // the wingman orders of its plane's cockpit passed on, the profile's device kind and steering
 // scheme followed while the player exists (marked in the statistics), and the player's plane
-// made as strong as the difficulty says.
+// made as strong as the difficulty says; the screen dirt of its view aged by its updates.
 #include "Game/Controllers/PlaneControllerManager.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/ProfileData/Profile.h"
@@ -15,6 +15,7 @@
 #include "Game/Scenes/BaseScene/Player/AceModeControllerManager.h"
 #include "Game/Scenes/BaseScene/Player/AceModeHelper.h"
 #include "Game/VNLuaInterface/VNLuaInterface.h"
+#include "Game/VNManagers/DirtManager/DirtManager.h"
 #include "Tests/Game/Objects/GameObjectsTestSupport.h"
 #include "Tests/Support/ReportCapture.h"
 
@@ -282,4 +283,18 @@ TEST_F(CPlayerPlumbingTest, ThePlayerTellsItsKillsOfAnotherSideItsRammingKillsAn
     m_pPlayer->GetKillEvent().Remove(&record, &SPlayerEventRecord::OnKill);
     m_pPlayer->GetCollisionKillEvent().Remove(&record, &SPlayerEventRecord::OnCollisionKill);
     m_pPlayer->GetPlaneChangeEvent().Remove(&record, &SPlayerEventRecord::OnPlaneChange);
+}
+
+// The player's screen dirt is its own and wears off with the player's frames.
+TEST_F(CPlayerPlumbingTest, ThePlayersScreenDirtWearsOffWithItsUpdates)
+{
+    MakePlayer();
+    CDirtManager* pDirt = m_pPlayer->GetDirtManager();
+    ASSERT_NE(pDirt, nullptr);
+    EXPECT_EQ(pDirt->GetCameraManager(), m_pPlayer->GetCameraManager());
+    pDirt->AddDirt(EDT_EARTH);
+    m_pPlayer->Update(4.0f);
+    EXPECT_EQ(pDirt->GetActiveCount(EDT_EARTH), 1);
+    m_pPlayer->Update(1.5f);
+    EXPECT_EQ(pDirt->GetActiveCount(EDT_EARTH), 0) << "earth lasts 5 s";
 }
