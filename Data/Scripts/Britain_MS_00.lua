@@ -104,6 +104,8 @@ end
 
 function OnMissionStart()
     StartRaid()
+    -- The two hunters go for the player's flight together, spread over its planes.
+    ORDER_GroupAttack("Hunters", "Wingmen")
     StartBombing()
     StartAirfieldTraffic()
     GAME_SetMarkerVisible("Convoy", true)

@@ -196,6 +196,7 @@ public:
     // The target while it is enabled and not destroyed, else none.
     CInteractiveObject* GetAliveTarget() const;
     CBasePlane* GetPlayerTarget() const { return m_pPlayerTarget; }
+    void ClearPlayerTarget() { m_pPlayerTarget = nullptr; }
     // The start order runs and has not finished.
     bool IsTakingOff() const;
 

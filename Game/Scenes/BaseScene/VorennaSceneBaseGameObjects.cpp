@@ -6,6 +6,7 @@
 #include "Game/Controllers/AI/AIPlaneController.h"
 #include "Game/Controllers/AI/Orders_PP/Action.h"
 #include "Game/Controllers/AI/Orders_PP/AIClock.h"
+#include "Game/Controllers/AI/GroupOrderStatistics.h"
 #include "Game/Controllers/AI/Orders_PP/AttackOrderStatistics.h"
 #include "Game/Controllers/AI/Orders_PP/MovementOrderStatistics.h"
 #include "Game/Controllers/AI/Orders_PP/OrderStatistics.h"
@@ -393,6 +394,7 @@ void CVorennaSceneBaseGameObjects::Init()
     CAIOrderCounter::Reset();
     CAIAttackOrderCounter::Reset();
     CAIMovementOrderCounter::Reset();
+    CAIGroupOrderCounter::Reset();
     CAIClock::StartMission();
     CreateDefaultBoxes();
     CreateSceneObjects();
@@ -728,6 +730,8 @@ std::vector<std::string> CVorennaSceneBaseGameObjects::DescribeWhatMoved() const
     vLines.push_back(CAIAttackOrderCounter::Describe());
     // How their movement orders and evasive manoeuvres were used.
     vLines.push_back(CAIMovementOrderCounter::Describe());
+    // How the groups' orders were used.
+    vLines.push_back(CAIGroupOrderCounter::Describe(m_Groups.GetCount()));
     return vLines;
 }
 
