@@ -94,11 +94,12 @@ CAIGroupController::~CAIGroupController()
         pOrder->Stop();
     m_eCurrentOrder = GO_NONE;
     ClearQueue();
-    // The pilots outlive the controller: their events must not call it any more.
+    // The pilots still alive: their events must not call the controller any more.
     for (int i = 0; i < m_vPilots.GetCount(); ++i)
     {
         m_vPilots[i]->GetJoinEvent().UnbindIf(this, &CAIGroupController::OnMemberJoined);
         m_vPilots[i]->GetLeaveEvent().UnbindIf(this, &CAIGroupController::OnMemberLeft);
+        m_vPilots[i]->GetGoneEvent().Remove(this, &CAIGroupController::OnMemberGone);
     }
     for (IGroupOrder*& pOrder : m_apOrders)
     {
@@ -130,8 +131,20 @@ void CAIGroupController::AddMember(CInteractiveObject* pObject)
     pPilot->GetLeaveEvent().Bind(this, &CAIGroupController::OnMemberLeft);
     if (m_vPilots.Find(pPilot) < m_vPilots.GetCount())
         return;
+    pPilot->GetGoneEvent().Add(this, &CAIGroupController::OnMemberGone);
     m_vPilots.PushBack(pPilot);
     m_vMembers.PushBack(pPilot);
+}
+
+void CAIGroupController::OnMemberGone(CAIPlaneController* pPilot)
+{
+    if (IGroupOrder* pOrder = GetOrder(m_eCurrentOrder))
+        pOrder->RemoveMember(pPilot);
+    const int iIndex = m_vPilots.Find(pPilot);
+    if (iIndex >= m_vPilots.GetCount())
+        return;
+    m_vPilots.RemoveAtOrdered(iIndex);
+    m_vMembers.RemoveAtOrdered(iIndex);
 }
 
 void CAIGroupController::OnMemberJoined(CAIPlaneController* pPilot)

@@ -7,8 +7,8 @@
 //
 // Members are the AI pilots of the group's planes. Each pilot's join and leave events (its
 // following-group-orders flag turning on and off) are bound to the controller that added it
-// last; the controller unbinds them when it goes, where they are still bound to it. The group
-// tree is cleared before the scene's objects, so the pilots outlive their controllers. Each order
+// last; the controller unbinds them when it goes, where they are still bound to it. A pilot
+// deleted before its controller leaves the running order and the members first. Each order
 // started and ended is a run-log line ("group Hunters: ATTACK_GROUP on Wingmen started, 2
 // members: Enemy_4 -> Player, Enemy_5 -> Player"). Main thread only.
 #pragma once
@@ -130,6 +130,8 @@ public:
     // The pilots' join and leave events: the running order gains or loses the member.
     void OnMemberJoined(CAIPlaneController* pPilot);
     void OnMemberLeft(CAIPlaneController* pPilot);
+    // A member's pilot is being deleted: it leaves the running order and the members.
+    void OnMemberGone(CAIPlaneController* pPilot);
 
     // The running order's leader plane, or none.
     CBasePlane* GetCurrentOrderLeaderPlane() const;

@@ -216,6 +216,8 @@ public:
     void SetFollowGroupOrders(bool bFollow);
     TFunctorSingleOneArg<CAIPlaneController*>& GetJoinEvent() { return m_JoinEvent; }
     TFunctorSingleOneArg<CAIPlaneController*>& GetLeaveEvent() { return m_LeaveEvent; }
+    // Fired by the destructor, while the pilot is still whole.
+    TFunctorArrayOneArg<CAIPlaneController*>& GetGoneEvent() { return m_GoneEvent; }
     void SetKillOrderParams(float x, float y, float z, float w);
     const float* GetKillOrderParams() const { return m_afKillParams; }
     // Store the flag and press or release the button at once; the update keeps pressing.
@@ -400,6 +402,7 @@ private:
     bool m_bFollowGroupOrders = true;
     TFunctorSingleOneArg<CAIPlaneController*> m_JoinEvent;
     TFunctorSingleOneArg<CAIPlaneController*> m_LeaveEvent;
+    TFunctorArrayOneArg<CAIPlaneController*> m_GoneEvent;
     CBasePlane* m_pAttacker = nullptr;
     CInteractiveObject* m_pLeashObject = nullptr;
     bool m_bLeashActive = false;

@@ -108,9 +108,10 @@ void CFormation::PlaceMember(IAIPlaneControllerGroupInterface* pMember, CBasePla
     const OrvexVector3f o = GetSlotOffset(pMember->GetFormationSlot());
     const OrvexVector3f vPlace = pReference->GetGlobalPosition() + pReference->GetGlobalDirection() * (o.x - FOLLOW_AHEAD) +
                                  pReference->GetGlobalSideDirection() * o.y + pReference->GetGlobalUpDirection() * o.z;
-    pPlane->SetGlobalPosition(vPlace);
+    // Planes hang in the scene's root: their own position and orientation are the world's.
+    pPlane->SetPosition(vPlace);
     pPlane->SetThrottle(pReference->GetThrottle());
-    pPlane->SetGlobalOrientation(pReference->GetGlobalOrientation());
+    pPlane->SetOrientation(pReference->GetGlobalOrientationMatrix());
 }
 
 void CFormation::Swap(int i, int j)
