@@ -48,6 +48,9 @@ bool IsFlying(CInteractiveObject* pTarget)
     return GroupOrders::PlaneStateOf(GroupOrders::AsPlaneTarget(pTarget)) == EPS_FLYING;
 }
 
+// No target, or one destroyed or not enabled: an attack on it is over.
+bool IsGone(const CInteractiveObject* pTarget) { return !pTarget || pTarget->IsDestroyed() || !pTarget->IsEnabled(); }
+
 std::string OnTarget(const CInteractiveObject* pTarget) { return std::string("on ") + GroupOrders::NameOf(pTarget); }
 
 std::string AtAirport(IAirport* pAirport)
@@ -65,8 +68,7 @@ void CGroupOrder_AttackObject_PP::GiveAtStart(IAIPlaneControllerGroupInterface* 
 
 void CGroupOrder_AttackObject_PP::Update(float /*fDeltaTime*/)
 {
-    const CInteractiveObject* pTarget = m_params.m_pTarget;
-    if (!pTarget || pTarget->IsDestroyed() || !pTarget->IsEnabled())
+    if (IsGone(m_params.m_pTarget))
         m_iState = 1;
 }
 
@@ -88,8 +90,7 @@ void CGroupOrder_AttackPlayersTarget_PP::GiveJoiner(IAIPlaneControllerGroupInter
 
 void CGroupOrder_AttackPlayersTarget_PP::Update(float /*fDeltaTime*/)
 {
-    const CInteractiveObject* pTarget = m_params.m_pTarget;
-    if (!pTarget || pTarget->IsDestroyed() || !pTarget->IsEnabled())
+    if (IsGone(m_params.m_pTarget))
         m_iState = 1;
 }
 

@@ -257,29 +257,20 @@ void CVFormation::CountWings(int& iRight, int& iLeft) const
             ++(i % 2 == 1 ? iRight : iLeft);
 }
 
-void CVFormation::ShiftLeftToRight()
+void CVFormation::ShiftWing(int iFromParity)
 {
+    // The receiving wing moves out by one place, its last member going to the front; the front
+    // of the giving wing and that member change sides; the giving wing closes up behind.
     const int iCount = m_vMembers.GetCount();
+    const int iTo = 1 - iFromParity;
+    auto firstSlot = [](int iParity) { return iParity == 0 ? 2 : 1; };
     int n = iCount - 1;
-    if (n % 2 == 0)
+    if (n % 2 != iTo)
         --n;
-    for (; n >= 3; n -= 2)
+    for (; n >= firstSlot(iTo) + 2; n -= 2)
         Swap(n - 2, n);
     Swap(1, 2);
-    for (int j = 4; j < iCount; j += 2)
-        Swap(j - 2, j);
-}
-
-void CVFormation::ShiftRightToLeft()
-{
-    const int iCount = m_vMembers.GetCount();
-    int n = iCount - 1;
-    if (n % 2 == 1)
-        --n;
-    for (; n >= 4; n -= 2)
-        Swap(n - 2, n);
-    Swap(2, 1);
-    for (int k = 3; k < iCount; k += 2)
+    for (int k = firstSlot(iFromParity) + 2; k < iCount; k += 2)
         Swap(k - 2, k);
 }
 
@@ -307,13 +298,13 @@ void CVFormation::Rearrange()
             Swap(j, j + 2);
     while (iRight < iLeft && m_vMembers.GetCount() > 2)
     {
-        ShiftLeftToRight();
+        ShiftWing(0);
         --iLeft;
         ++iRight;
     }
     while (iLeft < iRight - 1 && m_vMembers.GetCount() > 2)
     {
-        ShiftRightToLeft();
+        ShiftWing(1);
         ++iLeft;
         --iRight;
     }

@@ -129,9 +129,8 @@ public:
 private:
     // Live members on the odd (right) and even (left) slots.
     void CountWings(int& iRight, int& iLeft) const;
-    // Moves one member from the left wing to the right, or back.
-    void ShiftLeftToRight();
-    void ShiftRightToLeft();
+    // Moves one member from the wing of the parity (0 left, 1 right) to the other.
+    void ShiftWing(int iFromParity);
 };
 
 // A single line of members back and to one side: +1 left, -1 right.

@@ -8,9 +8,11 @@
 #include "Game/Controllers/AI/GroupOrders.h"
 #include "Game/Controllers/AI/MasterAI.h"
 #include "Game/Controllers/PlaneControllerManager.h"
+#include "Game/GlobalData/TerrainInfo.h"
 #include "Game/Objects/InteractiveObjectsGroup.h"
 #include "Game/Scenes/BaseScene/ObjectAccess.h"
 #include "Game/World/Physics/VNPhysXManager.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Tests/Game/Objects/Planes/PlaneTestSupport.h"
 #include "Tests/Support/ReportCapture.h"
 
@@ -238,14 +240,66 @@ TEST_F(CFormationTest, WingFormationsHandTheLeadToSlotOneAndBombersSpaceWider)
     EXPECT_EQ(bomber.m_iSlot, 1);
 }
 
+// An idle member is ordered again; a member joining with its plane not yet enabled is placed
+// at its slot at once; destroyed members drift back and leave; a busy member gives its slot to
+// the free one behind it.
+TEST_F(CFormationTest, WingFormationsReArrangeIdleDestroyedAndBusyMembers)
+{
+    CFakeMember& leader = Member();
+    leader.m_pPlane->SetPosition(OrvexVector3f(0.0f, 0.0f, 800.0f));
+    CRightWingFormation formation(&m_Owner, &leader, 0);
+    CFakeMember& a = Member();
+    CFakeMember& b = Member();
+    CFakeMember& c = Member();
+    c.m_pPlane->GetDesc().m_bEnabled = false;
+    for (CFakeMember* pMember : {&a, &b, &c})
+        formation.AddMember(pMember);
+    const OrvexVector3f vSlot3 = formation.GetSlotOffset(3);
+    EXPECT_NEAR(c.m_pPlane->GetGlobalPosition().x, vSlot3.x - CFormation::FOLLOW_AHEAD, 0.01f) << "placed";
+    EXPECT_NEAR(c.m_pPlane->GetGlobalPosition().z, 800.0f + vSlot3.z, 0.01f);
+    formation.Update();
+
+    a.m_pEscorted = nullptr;
+    a.m_iBits = EPOT_KEEP_ALIVE;
+    formation.Update();
+    EXPECT_EQ(a.m_pEscorted, leader.m_pPlane) << "idle: ordered again";
+
+    CReportCapture reports;
+    a.m_pPlane->GetDesc().m_bDestroyed = true;
+    formation.Update();
+    EXPECT_FALSE(reports.Contains("Can't swap"));
+    ASSERT_EQ(formation.GetMemberCount(), 3);
+    EXPECT_EQ(formation.GetMember(1), &b);
+    EXPECT_EQ(formation.GetMember(2), &c);
+    EXPECT_EQ(b.m_iSlot, 1);
+
+    b.m_iBits = EPOT_EVADE;
+    c.m_iBits = EPOT_KEEP_ALIVE;
+    formation.Update();
+    EXPECT_EQ(formation.GetMember(1), &c);
+    EXPECT_EQ(c.m_iSlot, 1);
+    EXPECT_EQ(b.m_iSlot, 2);
+    EXPECT_EQ(c.m_pEscorted, leader.m_pPlane);
+    EXPECT_FLOAT_EQ(c.m_vOffset.y, -60.0f);
+}
+
 TEST_F(CFormationTest, SwappingOutsideTheMembersIsReportedAndChangesNothing)
 {
     CFakeMember& leader = Member();
     CRightWingFormation formation(&m_Owner, &leader, 0);
+    CFakeMember& other = Member();
     CReportCapture reports;
     formation.Swap(0, 1);
     EXPECT_TRUE(reports.Contains("Can't swap 0 and 1; out of boundries    size:1"));
     EXPECT_EQ(formation.GetMember(0), &leader);
+    formation.AddMember(&other);
+    reports.Clear();
+    formation.Swap(0, 1);
+    EXPECT_EQ(formation.GetMember(0), &other);
+    EXPECT_EQ(formation.GetMember(1), &leader);
+    EXPECT_FALSE(reports.Contains("Can't swap"));
+    EXPECT_EQ(formation.RemoveMember(&other), 0);
+    EXPECT_EQ(formation.GetMember(0), &leader) << "the last entry takes its place";
     EXPECT_EQ(formation.RemoveMember(&leader), 0);
     EXPECT_EQ(formation.RemoveMember(&leader), -1);
 }
@@ -540,5 +594,104 @@ TEST_F(CGroupAITest, AGroupTakesOffAndLandsThroughTheMasterAI)
     ai.GroupLand("Flight", "Field");
     EXPECT_EQ(m_Hunters.GetController()->GetCurrentOrderType(), GO_LAND);
     EXPECT_EQ(Pilot(parked).GetOrderType(), EPOT_LAND);
+}
+} // namespace
+
+namespace
+{
+// The run log says each order started and ended and each later assignment; the summary counts
+// the orders by type.
+TEST_F(CGroupAITest, OrdersAndAssignmentsAreSaidInTheRunLog)
+{
+    CAIGroupOrderCounter::Reset();
+    m_Hunters.SetName("Hunters");
+    m_Targets.SetName("Wingmen");
+    CBasePlane& target = Plane(m_Targets, 0, OrvexVector3f(0.0f, 0.0f, 500.0f));
+    target.GetDesc().MakeName() = "Target_1";
+    target.GetDesc().m_bEnabled = false;
+    CBasePlane& hunter = Plane(m_Hunters, 0, OrvexVector3f(0.0f, 500.0f, 500.0f));
+    hunter.GetDesc().MakeName() = "Enemy_4";
+    SGroupOrder_AttackGroup_QP quick;
+    quick.m_pTargetGroup = &m_Targets;
+    SGroupOrder_Land land;
+    land.m_pAirport = &m_Airport.Get();
+
+    OrvexSetRunLogEnabled(true);
+    testing::internal::CaptureStdout();
+    m_Hunters.GetController()->SetOrder(quick);
+    m_Hunters.Update(0.1f);
+    target.GetDesc().m_bEnabled = true;
+    m_Hunters.Update(0.1f);
+    m_Hunters.GetController()->SetOrder(land);
+    const std::string sLog = testing::internal::GetCapturedStdout();
+    OrvexSetRunLogEnabled(false);
+    size_t uAt = 0;
+    for (const char* szLine : {"group Hunters: ATTACK_GROUP_QP on Wingmen started, 1 member: Enemy_4 -> none\n",
+                               "group Hunters: Enemy_4 -> Target_1\n",
+                               "group Hunters: ATTACK_GROUP_QP on Wingmen replaced\n"})
+    {
+        const size_t uFound = sLog.find(szLine, uAt);
+        ASSERT_NE(uFound, std::string::npos) << szLine << "\n" << sLog;
+        uAt = uFound;
+    }
+    EXPECT_EQ(CAIGroupOrderCounter::Describe(2),
+              "group AI: 2 groups, 2 orders started (attack group 1, take-off 0, land 1, attack object 0, attack "
+              "player's target 0, kamikaze object 0, other 0), 0 finished, 0 formations re-arranged");
+}
+
+// A player's plane enabled during the order draws an attacker from the other target; the
+// revived entry leaves the waiting list.
+TEST_F(CGroupAITest, APlayersPlaneThatAppearsDrawsAnAttackerAway)
+{
+    CBasePlane& ai = Plane(m_Targets, 0, OrvexVector3f(0.0f, 0.0f, 500.0f));
+    CBasePlane& player = Plane(m_Targets, 1, OrvexVector3f(3000.0f, 0.0f, 500.0f));
+    player.GetDesc().m_bEnabled = false;
+    CBasePlane& hunter = Plane(m_Hunters, 0, OrvexVector3f(0.0f, 500.0f, 500.0f));
+    m_Hunters.GetController()->SetOrder(AttackOn(m_Targets));
+    m_Hunters.Update(0.1f);
+    auto& order = Running<CGroupOrder_AttackGroup_PP>(m_Hunters);
+    EXPECT_EQ(order.GetAttackerCount(&ai), 1);
+    EXPECT_EQ(order.GetWaitingTargets().GetCount(), 1);
+
+    player.GetDesc().m_bEnabled = true;
+    m_Hunters.Update(0.1f);
+    EXPECT_EQ(order.GetWaitingTargets().GetCount(), 0);
+    EXPECT_EQ(order.GetAttackerCount(&player), 1);
+    EXPECT_EQ(order.GetAttackerCount(&ai), 0);
+    EXPECT_EQ(Pilot(hunter).GetTarget(), &player);
+}
+
+// A new order brings a pilot that left back to the group's orders; a finished order leaves the
+// members patrolling the terrain's flight area.
+TEST_F(CGroupAITest, AFinishedOrderLeavesTheMembersPatrollingTheFlightArea)
+{
+    STerrainInfo terrain;
+    terrain.m_fCentreX = 100.0f;
+    terrain.m_fCentreY = -200.0f;
+    terrain.m_fHalfSizeX = 3000.0f;
+    terrain.m_fHalfSizeY = 4000.0f;
+    terrain.m_fMinHeight = 100.0f;
+    terrain.m_fMaxHeight = 1900.0f;
+    Session().m_pTerrainInfo = &terrain;
+    CBasePlane& target = Plane(m_Targets, 0, OrvexVector3f(0.0f, 0.0f, 500.0f));
+    CBasePlane& hunter = Plane(m_Hunters, 0, OrvexVector3f(0.0f, 500.0f, 500.0f));
+    Pilot(hunter).SetFollowGroupOrders(false);
+    SGroupOrder_AttackObject attack;
+    attack.m_pTarget = &target;
+    m_Hunters.GetController()->SetOrder(attack);
+    EXPECT_TRUE(Pilot(hunter).IsFollowingGroupOrders());
+    EXPECT_EQ(Pilot(hunter).GetOrderType(), EPOT_ATTACK);
+    target.GetDesc().m_bDestroyed = true;
+    m_Hunters.Update(0.1f);
+    Session().m_pTerrainInfo = nullptr;
+    EXPECT_EQ(Pilot(hunter).GetOrderType(), EPOT_KEEP_ALIVE);
+    const SAIPlaneArea& box = Pilot(hunter).GetPatrolBox();
+    const float afCentre[4] = {100.0f, -200.0f, 1000.0f, 1.0f};
+    const float afHalf[4] = {3000.0f, 4000.0f, 900.0f, 1.0f};
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_FLOAT_EQ(box.m_afCentre[i], afCentre[i]) << i;
+        EXPECT_FLOAT_EQ(box.m_afHalfExtents[i], afHalf[i]) << i;
+    }
 }
 } // namespace
