@@ -261,7 +261,9 @@ TEST_F(CFormationTest, WingFormationsReArrangeIdleDestroyedAndBusyMembers)
 
     a.m_pEscorted = nullptr;
     a.m_iBits = EPOT_KEEP_ALIVE;
+    const int64_t iRearranges = CFormation::GetRearrangeCount();
     formation.Update();
+    EXPECT_EQ(CFormation::GetRearrangeCount(), iRearranges + 1);
     EXPECT_EQ(a.m_pEscorted, leader.m_pPlane) << "idle: ordered again";
 
     CReportCapture reports;
@@ -459,6 +461,24 @@ TEST_F(CGroupAITest, TheQueueHoldsOrdersBackUntilTheRunningOneFinishes)
     controller.Update(0.1f);
     EXPECT_EQ(controller.GetCurrentOrderType(), GO_LAND);
     EXPECT_EQ(controller.GetQueuedOrderCount(), 0);
+
+    // Queued records wait while the switch is off and start once it is on again.
+    target.GetDesc().m_bDestroyed = false;
+    controller.SetOrderQueue(false);
+    controller.SetOrder(attack);
+    EXPECT_EQ(controller.GetCurrentOrderType(), GO_ATTACK_OBJECT);
+    controller.SetOrderQueue(true);
+    controller.SetOrder(land);
+    controller.SetOrderQueue(false);
+    target.GetDesc().m_bDestroyed = true;
+    controller.Update(0.1f);
+    controller.Update(0.1f);
+    EXPECT_EQ(controller.GetCurrentOrderType(), GO_NONE);
+    EXPECT_EQ(controller.GetQueuedOrderCount(), 1);
+    controller.SetOrderQueue(true);
+    controller.Update(0.1f);
+    EXPECT_EQ(controller.GetCurrentOrderType(), GO_LAND);
+    EXPECT_EQ(controller.GetQueuedOrderCount(), 0);
 }
 
 // An order on a parent runs as its own order in every child group; the attack over the whole
@@ -563,7 +583,11 @@ public:
     void UnlinkObject(CInteractiveObject*) override {}
     IInteractiveObjectsGroup* GetGroup(const char* szName) override
     {
-        return std::strcmp(szName, "Flight") == 0 ? m_pGroup : nullptr;
+        return std::strcmp(szName, "Flight") == 0 ? m_pGroup : std::strcmp(szName, "Enemies") == 0 ? m_pTargets : nullptr;
+    }
+    CInteractiveObject* GetInteractiveObject(const char* szName) override
+    {
+        return std::strcmp(szName, "Lone") == 0 ? m_pLone : nullptr;
     }
     IAirport* GetAirport(const char* szName) override
     {
@@ -572,6 +596,8 @@ public:
 
     IInteractiveObjectsGroup* m_pGroup;
     IAirport* m_pField;
+    IInteractiveObjectsGroup* m_pTargets = nullptr;
+    CInteractiveObject* m_pLone = nullptr;
     CAirport m_Bare{1};
 };
 
@@ -623,20 +649,28 @@ TEST_F(CGroupAITest, OrdersAndAssignmentsAreSaidInTheRunLog)
     target.GetDesc().m_bEnabled = true;
     m_Hunters.Update(0.1f);
     m_Hunters.GetController()->SetOrder(land);
+    SGroupOrder_AttackObject attack;
+    attack.m_pTarget = &target;
+    m_Hunters.GetController()->SetOrder(attack);
+    target.GetDesc().m_bDestroyed = true;
+    m_Hunters.Update(0.1f);
     const std::string sLog = testing::internal::GetCapturedStdout();
     OrvexSetRunLogEnabled(false);
     size_t uAt = 0;
     for (const char* szLine : {"group Hunters: ATTACK_GROUP_QP on Wingmen started, 1 member: Enemy_4 -> none\n",
                                "group Hunters: Enemy_4 -> Target_1\n",
-                               "group Hunters: ATTACK_GROUP_QP on Wingmen replaced\n"})
+                               "group Hunters: ATTACK_GROUP_QP on Wingmen replaced\n",
+                               "group Hunters: LAND at  replaced\n",
+                               "group Hunters: ATTACK_OBJECT on Target_1 started, 1 member: Enemy_4\n",
+                               "group Hunters: ATTACK_OBJECT on Target_1 finished\n"})
     {
         const size_t uFound = sLog.find(szLine, uAt);
         ASSERT_NE(uFound, std::string::npos) << szLine << "\n" << sLog;
         uAt = uFound;
     }
     EXPECT_EQ(CAIGroupOrderCounter::Describe(2),
-              "group AI: 2 groups, 2 orders started (attack group 1, take-off 0, land 1, attack object 0, attack "
-              "player's target 0, kamikaze object 0, other 0), 0 finished, 0 formations re-arranged");
+              "group AI: 2 groups, 3 orders started (attack group 1, take-off 0, land 1, attack object 1, attack "
+              "player's target 0, kamikaze object 0, other 0), 1 finished, 0 formations re-arranged");
 }
 
 // A player's plane enabled during the order draws an attacker from the other target; the
@@ -693,5 +727,28 @@ TEST_F(CGroupAITest, AFinishedOrderLeavesTheMembersPatrollingTheFlightArea)
         EXPECT_FLOAT_EQ(box.m_afCentre[i], afCentre[i]) << i;
         EXPECT_FLOAT_EQ(box.m_afHalfExtents[i], afHalf[i]) << i;
     }
+}
+// Quick play's group attack reaches a running order that waits for targets; a target name that is
+// an object gives the attack-object order; a missing name stays the master AI's one bad input.
+TEST_F(CGroupAITest, QuickPlaysGroupAttackReachesARunningOrder)
+{
+    CBasePlane& target = Plane(m_Targets, 0, OrvexVector3f(0.0f, 0.0f, 500.0f));
+    Plane(m_Hunters, 0, OrvexVector3f(0.0f, 500.0f, 500.0f));
+    CGroupAirfieldObjects objects(&m_Hunters, &m_Airport.Get());
+    objects.m_pTargets = &m_Targets;
+    objects.m_pLone = &target;
+    CMasterAI ai(&objects);
+    CAIGroupController& controller = *m_Hunters.GetController();
+    ai.GroupAttack_QP("Flight", "Enemies");
+    EXPECT_EQ(controller.GetCurrentOrderType(), GO_ATTACK_GROUP_QP);
+    target.GetDesc().m_bDestroyed = true;
+    EXPECT_TRUE(controller.Update(0.1f)) << "runs on without a target";
+    ai.GroupAttack("Flight", "Lone");
+    EXPECT_EQ(controller.GetCurrentOrderType(), GO_ATTACK_OBJECT);
+    CReportCapture reports;
+    ai.GroupAttack("Flight", "Nobody");
+    ai.GroupAttack("Flight", "Nobody");
+    EXPECT_EQ(ai.GetReportedNameCount(), 1u);
+    EXPECT_EQ(controller.GetCurrentOrderType(), GO_ATTACK_OBJECT);
 }
 } // namespace
