@@ -160,6 +160,37 @@ void CFormation::OrderFree(IAIPlaneControllerGroupInterface* pMember, int32_t iS
         m_pOwner->GiveOrder(pMember);
 }
 
+void CFormation::OrderMembers(std::initializer_list<int> steps, bool bSkipPlayers)
+{
+    for (int k = m_vMembers.GetCount() - 1; k >= 1; --k)
+    {
+        IAIPlaneControllerGroupInterface* pMember = m_vMembers[k];
+        if (!pMember)
+            continue;
+        pMember->SetFormationSlot(k);
+        const CBasePlane* pPlane = GroupOrders::PlaneOf(pMember);
+        if (bSkipPlayers && pPlane && pPlane->GetDesc().m_iPlayer != 0)
+            continue;
+        if (!IsBusy(pMember))
+        {
+            OrderFree(pMember, k);
+            continue;
+        }
+        m_bRearrangePending = true;
+        for (int iStep : steps)
+        {
+            const int iOther = k + iStep;
+            if (iOther < m_vMembers.GetCount() && m_vMembers[iOther] && !IsBusy(m_vMembers[iOther]))
+            {
+                Swap(k, iOther);
+                pMember->SetFormationSlot(iOther);
+                ++k; // the member now at k is handled again
+                break;
+            }
+        }
+    }
+}
+
 // --- No formation --------------------------------------------------------------------------------
 
 CNoFormation::CNoFormation(CAIGroupController::IGroupOrder* pOwner, IAIPlaneControllerGroupInterface* pLeader,
@@ -219,25 +250,7 @@ void CWingFormation::Rearrange()
             Swap(j, j + 1);
     DropTrailingDestroyed();
     ChooseLeader();
-    for (int k = m_vMembers.GetCount() - 1; k >= 1; --k)
-    {
-        IAIPlaneControllerGroupInterface* pMember = m_vMembers[k];
-        if (!pMember)
-            continue;
-        pMember->SetFormationSlot(k);
-        if (!IsBusy(pMember))
-        {
-            OrderFree(pMember, k);
-            continue;
-        }
-        m_bRearrangePending = true;
-        if (k + 1 < m_vMembers.GetCount() && m_vMembers[k + 1] && !IsBusy(m_vMembers[k + 1]))
-        {
-            Swap(k, k + 1);
-            pMember->SetFormationSlot(k + 1);
-            ++k; // the member now at k is handled again
-        }
-    }
+    OrderMembers({1}, false);
 }
 
 // --- V formation ---------------------------------------------------------------------------------
@@ -310,33 +323,7 @@ void CVFormation::Rearrange()
     }
     DropTrailingDestroyed();
     ChooseLeader();
-    for (int k = m_vMembers.GetCount() - 1; k >= 1; --k)
-    {
-        IAIPlaneControllerGroupInterface* pMember = m_vMembers[k];
-        if (!pMember)
-            continue;
-        pMember->SetFormationSlot(k);
-        const CBasePlane* pPlane = GroupOrders::PlaneOf(pMember);
-        if (pPlane && pPlane->GetDesc().m_iPlayer != 0)
-            continue;
-        if (!IsBusy(pMember))
-        {
-            OrderFree(pMember, k);
-            continue;
-        }
-        m_bRearrangePending = true;
-        for (int iStep : {2, 1})
-        {
-            const int iOther = k + iStep;
-            if (iOther < m_vMembers.GetCount() && m_vMembers[iOther] && !IsBusy(m_vMembers[iOther]))
-            {
-                Swap(k, iOther);
-                pMember->SetFormationSlot(iOther);
-                ++k; // the member now at k is handled again
-                break;
-            }
-        }
-    }
+    OrderMembers({2, 1}, true);
 }
 
 // --- Making formations ---------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "OrvexEngine/Interface/Useful/VectorSimple.h"
 
 #include <cstdint>
+#include <initializer_list>
 
 class CBasePlane;
 class IAIPlaneControllerGroupInterface;
@@ -86,6 +87,11 @@ protected:
     void ChooseLeader();
     // A free member escorts the leader at its slot, or flies the owner's order without a leader.
     void OrderFree(IAIPlaneControllerGroupInterface* pMember, int32_t iSlot);
+    // From the last entry down to 1: each member takes its slot; a free one is ordered, a busy
+    // one marks a re-arrangement and trades places with the first free member the steps behind
+    // it, whose new place is handled next. With bSkipPlayers a human player's plane only takes
+    // its slot.
+    void OrderMembers(std::initializer_list<int> steps, bool bSkipPlayers);
     // Counts a re-arrangement for the summary.
     static void CountRearrange() { ++s_iRearranges; }
 

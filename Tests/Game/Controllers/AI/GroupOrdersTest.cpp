@@ -204,9 +204,13 @@ TEST_F(CFormationTest, AVFormationReArrangesWhenItsLeaderEvadesOrAMemberDies)
     CFakeMember& first = Member();
     CFakeMember& second = Member();
     CFakeMember& third = Member();
+    third.m_pPlane->GetDesc().m_iPlayer = 1; // a human player flies it: numbered, never ordered
     for (CFakeMember* pMember : {&first, &second, &third})
         formation.AddMember(pMember);
     formation.Update();
+    EXPECT_EQ(third.m_iSlot, 3);
+    EXPECT_EQ(third.m_pEscorted, nullptr);
+    EXPECT_EQ(second.m_pEscorted, leader.m_pPlane);
     const int64_t iRearranges = CFormation::GetRearrangeCount();
 
     leader.m_iBits = EPOT_EVADE;
@@ -223,6 +227,28 @@ TEST_F(CFormationTest, AVFormationReArrangesWhenItsLeaderEvadesOrAMemberDies)
     for (int i = 0; i < formation.GetMemberCount(); ++i)
         EXPECT_NE(formation.GetMember(i), &second);
     EXPECT_EQ(formation.GetMemberCount(), 3);
+}
+
+// Losing the right wing moves a member over from the left so that both wings keep a plane.
+TEST_F(CFormationTest, AVFormationRebalancesItsWings)
+{
+    CFakeMember& leader = Member();
+    CVFormation formation(&m_Owner, &leader, 0);
+    CFakeMember& a = Member();
+    CFakeMember& b = Member();
+    CFakeMember& c = Member();
+    CFakeMember& d = Member();
+    for (CFakeMember* pMember : {&a, &b, &c, &d})
+        formation.AddMember(pMember);
+    formation.Update();
+    a.m_pPlane->GetDesc().m_bDestroyed = true;
+    c.m_pPlane->GetDesc().m_bDestroyed = true;
+    formation.Update();
+    ASSERT_EQ(formation.GetMemberCount(), 3);
+    EXPECT_EQ(formation.GetMember(1), &b);
+    EXPECT_EQ(formation.GetMember(2), &d);
+    EXPECT_FLOAT_EQ(b.m_vOffset.y, -60.0f) << "right wing";
+    EXPECT_FLOAT_EQ(d.m_vOffset.y, 60.0f) << "left wing";
 }
 
 TEST_F(CFormationTest, WingFormationsHandTheLeadToSlotOneAndBombersSpaceWider)
@@ -563,6 +589,21 @@ TEST_F(CGroupAITest, DirectOrdersChooseAirOrGroundAndEndByTheirTarget)
     kamikaze.m_pTarget = &target;
     controller.SetOrder(kamikaze);
     EXPECT_TRUE(controller.Update(0.1f)) << "a disabled target does not end the kamikaze";
+    target.GetDesc().m_bDestroyed = true;
+    EXPECT_FALSE(controller.Update(0.1f));
+
+    // The player's target landing: members there at the start attack it in the air, a member
+    // joining later attacks it on the ground.
+    target.GetDesc().m_bDestroyed = false;
+    target.GetDesc().m_bEnabled = true;
+    target.SetPlaneState(EPS_LANDING);
+    SGroupOrder_AttackPlayersTarget playersTarget;
+    playersTarget.m_pTarget = &target;
+    controller.SetOrder(playersTarget);
+    EXPECT_EQ(Pilot(hunter).GetOrderType(), EPOT_ATTACK);
+    Pilot(hunter).SetFollowGroupOrders(false);
+    Pilot(hunter).SetFollowGroupOrders(true);
+    EXPECT_EQ(Pilot(hunter).GetOrderType(), EPOT_GROUNDATTACK);
     target.GetDesc().m_bDestroyed = true;
     EXPECT_FALSE(controller.Update(0.1f));
 
