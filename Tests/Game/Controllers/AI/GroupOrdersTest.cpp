@@ -243,7 +243,9 @@ TEST_F(CFormationTest, AVFormationRebalancesItsWings)
     formation.Update();
     a.m_pPlane->GetDesc().m_bDestroyed = true;
     c.m_pPlane->GetDesc().m_bDestroyed = true;
+    CReportCapture reports;
     formation.Update();
+    EXPECT_FALSE(reports.Contains("Can't swap")) << "every exchange within the members";
     ASSERT_EQ(formation.GetMemberCount(), 3);
     EXPECT_EQ(formation.GetMember(1), &b);
     EXPECT_EQ(formation.GetMember(2), &d);
