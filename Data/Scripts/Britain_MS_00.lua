@@ -119,6 +119,8 @@ function OnMissionStart()
     -- The point where the Messerschmitt will turn up keeps its place ahead of the player.
     GAME_AttachObjectWithoutRotation("Chase_Spawn", "Player")
     StartRaid()
+    -- The two hunters go for the player's flight together, spread over its planes.
+    ORDER_GroupAttack("Hunters", "Wingmen")
     StartBombing()
     StartAirfieldTraffic()
     GAME_SetMarkerVisible("Convoy", true)

@@ -92,6 +92,8 @@ CAIPlaneController::CAIPlaneController(ICockpit* pCockpit)
 
 CAIPlaneController::~CAIPlaneController()
 {
+    // Who keeps this pilot (its group's controller) lets it go first.
+    m_GoneEvent.Fire(this);
     if (m_bSubscribed)
         if (ICockpit* pCockpit = GetCockpit())
             pCockpit->GetBulletCreatedEvent().Remove(this, &CAIPlaneController::OnBullet);

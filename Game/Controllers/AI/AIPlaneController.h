@@ -196,6 +196,7 @@ public:
     // The target while it is enabled and not destroyed, else none.
     CInteractiveObject* GetAliveTarget() const;
     CBasePlane* GetPlayerTarget() const { return m_pPlayerTarget; }
+    void ClearPlayerTarget() { m_pPlayerTarget = nullptr; }
     // The start order runs and has not finished.
     bool IsTakingOff() const;
 
@@ -215,6 +216,8 @@ public:
     void SetFollowGroupOrders(bool bFollow);
     TFunctorSingleOneArg<CAIPlaneController*>& GetJoinEvent() { return m_JoinEvent; }
     TFunctorSingleOneArg<CAIPlaneController*>& GetLeaveEvent() { return m_LeaveEvent; }
+    // Fired by the destructor, while the pilot is still whole.
+    TFunctorArrayOneArg<CAIPlaneController*>& GetGoneEvent() { return m_GoneEvent; }
     void SetKillOrderParams(float x, float y, float z, float w);
     const float* GetKillOrderParams() const { return m_afKillParams; }
     // Store the flag and press or release the button at once; the update keeps pressing.
@@ -402,6 +405,7 @@ private:
     bool m_bFollowGroupOrders = true;
     TFunctorSingleOneArg<CAIPlaneController*> m_JoinEvent;
     TFunctorSingleOneArg<CAIPlaneController*> m_LeaveEvent;
+    TFunctorArrayOneArg<CAIPlaneController*> m_GoneEvent;
     CBasePlane* m_pAttacker = nullptr;
     CInteractiveObject* m_pLeashObject = nullptr;
     bool m_bLeashActive = false;

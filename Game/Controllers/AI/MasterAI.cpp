@@ -2,6 +2,8 @@
 
 #include "Game/Controllers/AI/AIGroupController.h"
 #include "Game/Controllers/AI/AIPlaneController.h"
+#include "Game/Controllers/AI/Formations/Formation.h"
+#include "Game/Controllers/AI/GroupOrder.h"
 #include "Game/Controllers/PlaneControllerManager.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/TerrainInfo.h"
@@ -520,71 +522,166 @@ void CMasterAI::OnOffOrderQueue(const char* szName, bool bOn)
         pController->SetOrderQueue(bOn);
 }
 
-// Orders of a group. Each resolves its names; the order record handed to the group's controller
-// (CAIGroupController::SetOrder) comes with the group orders.
+// Orders of a group. Each resolves its names and hands the group's controller the order's
+// record (a target name is a group first, an object second).
 
-void CMasterAI::GroupFlyTo(const char* szGroup, const char* szObject, const char* /*szFormation*/, float /*fSpeed*/)
+CAIGroupController* CMasterAI::GroupController(const char* szOperation, const char* szGroup)
 {
-    if (FindGroupOrReport("CMasterAI::GroupFlyTo", szGroup))
-        FindObject("CMasterAI::GroupFlyTo", szObject, "object");
+    IInteractiveObjectsGroup* pGroup = FindGroupOrReport(szOperation, szGroup);
+    return pGroup ? pGroup->GetController() : nullptr;
+}
+
+template <class TGroupRecord, class TObjectRecord>
+void CMasterAI::GroupOrderOnTarget(const char* szOperation, const char* szGroup, const char* szTarget,
+                                   const std::function<void(TGroupRecord&)>& fillGroup,
+                                   const std::function<void(TObjectRecord&)>& fillObject, bool bAllObjects)
+{
+    CAIGroupController* pController = GroupController(szOperation, szGroup);
+    if (!pController)
+        return;
+    if (IInteractiveObjectsGroup* pTargetGroup = FindGroup(szTarget))
+    {
+        TGroupRecord record;
+        record.m_pTargetGroup = pTargetGroup;
+        if (fillGroup)
+            fillGroup(record);
+        if (bAllObjects)
+            pController->SetOrderOnAllObjects(record);
+        else
+            pController->SetOrder(record);
+        return;
+    }
+    CInteractiveObject* pTarget = FindObject(szOperation, szTarget, "target group or object");
+    if (!pTarget)
+        return;
+    TObjectRecord record;
+    record.m_pTarget = pTarget;
+    if (fillObject)
+        fillObject(record);
+    pController->SetOrder(record);
+}
+
+void CMasterAI::GroupFlyTo(const char* szGroup, const char* szObject, const char* szFormation, float fSpeed)
+{
+    CAIGroupController* pController = GroupController("CMasterAI::GroupFlyTo", szGroup);
+    CInteractiveObject* pObject = pController ? FindObject("CMasterAI::GroupFlyTo", szObject, "object") : nullptr;
+    if (!pObject)
+        return;
+    SGroupOrder_FlyTo record;
+    record.m_vPosition = pObject->GetGlobalPosition();
+    record.m_vPosition.w = 1.0f;
+    record.m_fSpeed = fSpeed;
+    record.m_eFormation = GetFormationType(szFormation);
+    pController->SetOrder(record);
 }
 
 void CMasterAI::GroupAttack(const char* szGroup, const char* szTarget)
 {
-    if (FindGroupOrReport("CMasterAI::GroupAttack", szGroup))
-        FindTarget("CMasterAI::GroupAttack", szTarget);
+    GroupOrderOnTarget<SGroupOrder_AttackGroup, SGroupOrder_AttackObject>("CMasterAI::GroupAttack", szGroup, szTarget,
+                                                                         nullptr, nullptr, false);
 }
 
 void CMasterAI::GroupAttack_QP(const char* szGroup, const char* szTarget)
 {
-    if (FindGroupOrReport("CMasterAI::GroupAttack_QP", szGroup))
-        FindTarget("CMasterAI::GroupAttack_QP", szTarget);
+    GroupOrderOnTarget<SGroupOrder_AttackGroup_QP, SGroupOrder_AttackObject>("CMasterAI::GroupAttack_QP", szGroup,
+                                                                            szTarget, nullptr, nullptr, false);
 }
 
 void CMasterAI::GroupAttack2(const char* szGroup, const char* szTarget)
 {
-    if (FindGroupOrReport("CMasterAI::GroupAttack2", szGroup))
-        FindTarget("CMasterAI::GroupAttack2", szTarget);
+    GroupOrderOnTarget<SGroupOrder_AttackGroup2, SGroupOrder_AttackObject>("CMasterAI::GroupAttack2", szGroup,
+                                                                          szTarget, nullptr, nullptr, true);
 }
 
-void CMasterAI::GroupTakeOff(const char* szGroup, const char* szAirport, const char* /*szBoundary*/)
+void CMasterAI::GroupTakeOff(const char* szGroup, const char* szAirport, const char* szBoundary)
 {
-    if (!FindGroupOrReport("CMasterAI::GroupTakeOff", szGroup))
+    CAIGroupController* pController = GroupController("CMasterAI::GroupTakeOff", szGroup);
+    if (!pController)
         return;
-    if (!m_pObjects->GetAirport(OrderName(szAirport)))
+    IAirport* pAirport = m_pObjects->GetAirport(OrderName(szAirport));
+    if (!pAirport)
+    {
         ReportBadName("CMasterAI::GroupTakeOff", szAirport, "airport");
+        return;
+    }
+    SGroupOrder_TakeOff record;
+    record.m_pAirport = pAirport;
+    FindRunwayBoundary(pAirport, szBoundary, record.m_pRunway, record.m_pRunwayBoundary);
+    pController->SetOrder(record);
 }
 
 void CMasterAI::GroupKamikaze(const char* szGroup, const char* szTarget)
 {
-    if (FindGroupOrReport("CMasterAI::GroupKamikaze", szGroup))
-        FindTarget("CMasterAI::GroupKamikaze", szTarget);
+    GroupOrderOnTarget<SGroupOrder_KamikazeGroup, SGroupOrder_KamikazeObject>("CMasterAI::GroupKamikaze", szGroup,
+                                                                             szTarget, nullptr, nullptr, false);
 }
 
 void CMasterAI::GroupLand(const char* szGroup, const char* szAirport)
 {
-    if (FindGroupOrReport("CMasterAI::GroupLand", szGroup))
-        FindAirportWithRunway("CMasterAI::GroupLand", szAirport);
+    CAIGroupController* pController = GroupController("CMasterAI::GroupLand", szGroup);
+    IAirport* pAirport = pController ? FindAirportWithRunway("CMasterAI::GroupLand", szAirport) : nullptr;
+    if (!pAirport)
+        return;
+    SGroupOrder_Land record;
+    record.m_pAirport = pAirport;
+    pController->SetOrder(record);
 }
 
-void CMasterAI::GroupEscort(const char* szGroup, const char* szTarget, const char* /*szFormation*/)
+void CMasterAI::GroupEscort(const char* szGroup, const char* szTarget, const char* szFormation)
 {
-    if (FindGroupOrReport("CMasterAI::GroupEscort", szGroup))
-        FindTarget("CMasterAI::GroupEscort", szTarget);
+    const int32_t iFormation = GetFormationType(szFormation);
+    CAIGroupController* pController = GroupController("CMasterAI::GroupEscort", szGroup);
+    if (!pController)
+        return;
+    if (IInteractiveObjectsGroup* pTargetGroup = FindGroup(szTarget))
+    {
+        SGroupOrder_EscortGroup record;
+        record.m_pEscortedGroup = pTargetGroup;
+        record.m_eFormation = iFormation;
+        pController->SetOrder(record);
+        return;
+    }
+    if (CInteractiveObject* pTarget = FindObject("CMasterAI::GroupEscort", szTarget, "target group or object"))
+    {
+        SGroupOrder_Escort record;
+        record.m_pEscorted = pTarget;
+        record.m_eFormation = iFormation;
+        pController->SetOrder(record);
+    }
 }
 
-void CMasterAI::GroupForcePathFollowing(const char* szGroup, const char* /*szFormation*/, const char* szPath,
-                                        float /*fA*/, float /*fB*/)
+void CMasterAI::GroupForcePathFollowing(const char* szGroup, const char* szFormation, const char* szPath, float fA,
+                                        float fB)
 {
-    if (FindGroupOrReport("CMasterAI::GroupForcePathFollowing", szGroup))
-        FindPath("CMasterAI::GroupForcePathFollowing", szPath);
+    CAIGroupController* pController = GroupController("CMasterAI::GroupForcePathFollowing", szGroup);
+    CPath3D* pPath = pController ? FindPath("CMasterAI::GroupForcePathFollowing", szPath) : nullptr;
+    if (!pPath)
+        return;
+    SGroupOrder_FollowPath record;
+    record.m_pPath = pPath;
+    record.m_eFormation = GetFormationType(szFormation);
+    record.m_fSpeed = fA;
+    record.m_fPointRadius = fB;
+    pController->SetOrder(record);
 }
 
-void CMasterAI::GroupBombingRun(const char* szGroup, const char* szTarget, const char* /*szFormation*/,
-                                float /*fA*/, float /*fB*/)
+void CMasterAI::GroupBombingRun(const char* szGroup, const char* szTarget, const char* szFormation, float fA,
+                                float fB)
 {
-    if (FindGroupOrReport("CMasterAI::GroupBombingRun", szGroup))
-        FindTarget("CMasterAI::GroupBombingRun", szTarget);
+    const int32_t iFormation = GetFormationType(szFormation);
+    GroupOrderOnTarget<SGroupOrder_BombGroup, SGroupOrder_BombObject>(
+        "CMasterAI::GroupBombingRun", szGroup, szTarget,
+        [&](SGroupOrder_BombGroup& record) {
+            record.m_eFormation = iFormation;
+            record.m_fBombingHeight = fA;
+            record.m_fBombingSpeed = fB;
+        },
+        [&](SGroupOrder_BombObject& record) {
+            record.m_eFormation = iFormation;
+            record.m_fBombingHeight = fA;
+            record.m_fBombingSpeed = fB;
+        },
+        false);
 }
 
 void CMasterAI::GroupSetCurrentOrderAsSecondary(const char* szGroup)
@@ -630,5 +727,10 @@ void CMasterAI::GroupForceSecondaryShooting(const char* szGroup, bool bOn)
 
 void CMasterAI::GroupMultiFreeForAll(const char* szGroup)
 {
-    FindGroupOrReport("CMasterAI::GroupMultiFreeForAll", szGroup);
+    CAIGroupController* pController = GroupController("CMasterAI::GroupMultiFreeForAll", szGroup);
+    if (!pController)
+        return;
+    SGroupOrder_MultiPlayerFreeForAll record;
+    record.m_pGroup = pController->GetGroup();
+    pController->SetOrder(record);
 }

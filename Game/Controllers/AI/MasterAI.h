@@ -11,7 +11,7 @@
 // order takes its AI pilot out of its group's orders and gives the pilot the order (queued while
 // the pilot's queue is on); an order the plane cannot take (a human player flies it, or a
 // take-off while it is not landed) is said once as bad input and ignored by the pilot. Group
-// orders resolve and check their names and give nothing until the group orders come. Main
+// orders resolve their names and hand the group's controller the order's parameter record. Main
 // thread only.
 #pragma once
 
@@ -31,6 +31,7 @@ template <class T>
 class CObjectColection;
 class CInteractiveObject;
 class CPath3D;
+class CAIGroupController;
 class CAIPlaneController;
 class IInteractiveObjectsGroup;
 class IObjectAccess;
@@ -134,6 +135,15 @@ private:
     // An airport with at least one runway; reported when it is missing or has none.
     IAirport* FindAirportWithRunway(const char* szOperation, const char* szName);
     CPath3D* FindPath(const char* szOperation, const char* szName);
+    // The controller of the group of the name; reported when there is no group.
+    CAIGroupController* GroupController(const char* szOperation, const char* szGroup);
+    // A group order on a target: the group record when the target names a group (started on the
+    // whole subtree with bAllObjects), else the object record; each filled further by its
+    // function (none: the target alone).
+    template <class TGroupRecord, class TObjectRecord>
+    void GroupOrderOnTarget(const char* szOperation, const char* szGroup, const char* szTarget,
+                            const std::function<void(TGroupRecord&)>& fillGroup,
+                            const std::function<void(TObjectRecord&)>& fillObject, bool bAllObjects);
     // The setting each AI plane of the group takes (members from the last to the first).
     void GroupMemberOrder(const char* szOperation, const char* szGroup,
                           const std::function<void(CAIPlaneController&)>& order);

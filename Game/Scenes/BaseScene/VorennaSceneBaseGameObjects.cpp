@@ -7,6 +7,7 @@
 #include "Game/Controllers/AI/Orders_PP/Action.h"
 #include "Game/Controllers/AI/Orders_PP/AIClock.h"
 #include "Game/Controllers/AI/MasterAI.h"
+#include "Game/Controllers/AI/GroupOrderStatistics.h"
 #include "Game/Controllers/AI/Orders_PP/AttackOrderStatistics.h"
 #include "Game/Controllers/AI/Orders_PP/MovementOrderStatistics.h"
 #include "Game/Controllers/AI/Orders_PP/OrderStatistics.h"
@@ -394,6 +395,7 @@ void CVorennaSceneBaseGameObjects::Init()
     CAIOrderCounter::Reset();
     CAIAttackOrderCounter::Reset();
     CAIMovementOrderCounter::Reset();
+    CAIGroupOrderCounter::Reset();
     CAIClock::StartMission();
     CreateDefaultBoxes();
     CreateSceneObjects();
@@ -732,6 +734,8 @@ std::vector<std::string> CVorennaSceneBaseGameObjects::DescribeWhatMoved() const
     // The master AI's collision checks between the planes.
     if (const CMasterAI* pMasterAI = GetMasterAI())
         vLines.push_back(pMasterAI->Describe());
+    // How the groups' orders were used.
+    vLines.push_back(CAIGroupOrderCounter::Describe(m_Groups.GetCount()));
     return vLines;
 }
 

@@ -262,6 +262,17 @@ public:
         SetHandler(pHandler);
     }
 
+    // Unbinds when the handler is this object and member; another subscriber's binding stays.
+    template <class T, class U>
+    void UnbindIf(T* pObject, void (U::*pMember)(A))
+    {
+        const U* pTarget = pObject;
+        CCriticalSectionLock lock(m_Section);
+        const auto* pRecord = dynamic_cast<const TFunctorOneArgBase<U>*>(m_pHandler);
+        if (pRecord && pRecord->Is(pTarget, pMember))
+            SetHandler(nullptr);
+    }
+
     void Call(A arg)
     {
         CCriticalSectionLock lock(m_Section);

@@ -395,9 +395,13 @@ TEST_F(CSkarrowRunTest, TheRunGoesThroughTheFirstScenesIntoTheSampleMissionAndEn
          {"first scenes queued: 4", "scene VNPellmarkLogoScene started", "scene CDummyScene started",
           "scene CFMVScene started", "scene CMainMenuFlashScene started",
           "main menu: starting the mission Britain_MS_00.vscene",
-          "objects of Britain_MS_00.vscene: 8 planes, 1 ships, 2 ground vehicles, 1 air vehicles, 1 trains, 0 "
+          "objects of Britain_MS_00.vscene: 10 planes, 1 ships, 2 ground vehicles, 1 air vehicles, 1 trains, 0 "
           "paratroopers, 3 buildings, 4 way points, 1 flak zones, 2 airports, ",
-          "scene Britain_MS_00.vscene started", "quit requested", "mission Britain_MS_00.vscene ended",
+          "scene Britain_MS_00.vscene started",
+          // The hunters' group order spreads them over the wingmen's live planes, the player's first.
+          "group Hunters: ATTACK_GROUP on Wingmen started, 2 members: Enemy_4 -> Player, Enemy_5 -> Player_2",
+          "quit requested", "group AI: 12 groups, 1 orders started (attack group 1, ",
+          "mission Britain_MS_00.vscene ended",
           "profile saved at quit"})
     {
         const size_t uFound = result.m_sOutput.find(szLine, uAt);

@@ -109,8 +109,8 @@ TEST(GroupTree, ASpawnedPlaneIsAMemberOfItsGroupAndAnObjectOfEveryEnclosingOne)
     EXPECT_FALSE(HasMember(tree.FindGroup("A"), &plane));
     for (const char* szGroup : {"root", "A", "B"})
         EXPECT_TRUE(HasObject(tree.FindGroup(szGroup), &plane)) << szGroup;
-    // The controller has the plane and not the ship, which is a member too.
-    ASSERT_EQ(pB->GetController()->GetMemberCount(), 1);
-    EXPECT_EQ(pB->GetController()->GetMember(0), &plane);
+    // The controller takes the AI pilots of planes: neither the ship nor a plane object without
+    // a pilot is one of its members.
+    EXPECT_EQ(pB->GetController()->GetMemberCount(), 0);
     EXPECT_FALSE(pB->Update(0.1f));
 }

@@ -106,6 +106,23 @@ TEST(FunctorSingleOneArg, PassesTheArgumentAndRefusesANullObject)
     EXPECT_EQ(vLog, (std::vector<std::string>{"l:2"}));
 }
 
+// A subscriber lets go of a single holder only while the holder is still bound to it.
+TEST(FunctorSingle, UnbindIfLeavesAnotherSubscribersBinding)
+{
+    std::vector<std::string> vLog;
+    SListener first{"a", &vLog};
+    SListener second{"b", &vLog};
+    TFunctorSingleOneArg<int> holder;
+    holder.Bind(&first, &SListener::OnValue);
+    holder.Bind(&second, &SListener::OnValue);
+    holder.UnbindIf(&first, &SListener::OnValue);
+    holder.Call(1);
+    holder.UnbindIf(&second, &SListener::OnValue);
+    holder.Call(2);
+    EXPECT_FALSE(holder.IsBound());
+    EXPECT_EQ(vLog, (std::vector<std::string>{"b:1"}));
+}
+
 // ---------------------------------------------------------------- list holders
 
 TEST(FunctorArray, OnlyTheOneArgumentListDropsDuplicates)
