@@ -190,6 +190,7 @@ void CCircleLoopOrder_PP::BeginCircle()
     const bool bBelow = m_eKind == KIND_OUTER;
     m_vUp = own.m_vUp * (bBelow ? -m_fRadius : m_fRadius);
     m_vCentre = own.m_vPosition + m_vUp;
+    m_vStartForward = own.m_vForward;
     // The reverse Immelmann tests the ground with the height of a loop under the plane.
     const float h = LoopHeight(m_eKind != KIND_INNER, own.m_vForward.z, own.m_vUp.z, m_fRadius);
     const bool bGround = h > own.m_vPosition.z && h > GetHeightAboveGroundValue(own.m_vPosition);
@@ -229,8 +230,13 @@ CAction* CCircleLoopOrder_PP::FollowCircle(int32_t iLastResult)
         m_fProgress = 1.0f - E * 0.5f;
     else if (m_fPreviousCosine >= E)
         m_fProgress = (1.0f - E) * 0.25f;
-    else
-        m_fProgress = std::min(1.0f, 0.5f + (1.0f + E) / (2.0f * (1.0f + END_COSINE)));
+    else if (m_bPassedVertical && own.m_vForward.Dot(m_vUp) <= 0.0f)
+    {
+        // The second half (over the top, the nose below the plane it began in): by how far the
+        // nose has come back round to its heading at the start.
+        const float c = DirectionCosine(own.m_vForward, m_vStartForward);
+        m_fProgress = std::max(m_fPreviousProgress, 0.5f + 0.5f * std::min(1.0f, (1.0f + c) / (1.0f + END_NOSE_COSINE)));
+    }
     if (m_fProgress < m_fPreviousProgress)
         m_fProgress = 1.0f;
     m_fPreviousCosine = E;

@@ -8,10 +8,14 @@
 // the loop would reach the ground or the obstacle probe sees something.
 //
 // Loop progress G: (1 - E) / 4 while the cosine E between the centre direction and the captured
-// up vector falls (0 where the loop begins, 0.5 at its top); while E rises again,
-// 0.5 + (1 + E) / 3.65, at most 1, so that G reaches 1 exactly where the loop ends (E above 0.825
-// after the vertical) and never falls. The reverse Immelmann's progress is 1 - E / 2 (0.5 at the
-// start, rising through its dive); it reports finished once its final altitude hold has ended.
+// up vector falls (0 where the loop begins, 0.5 at its top). While E rises again over the top (the
+// nose pointing below the plane the loop began in), G follows the nose back round to its heading at the start: 0.5 + (1 + c) / 3.94 with c
+// the cosine between the nose and that heading, never below its previous value, 1 once the nose is
+// within the cosine 0.97 of it, which ends the loop level even where the flown circle has drifted
+// from the captured one (E above 0.825 after the vertical ends it too). While E rises elsewhere G
+// stays. A value that would fall still ends the loop at 1. The reverse Immelmann's
+// progress is 1 - E / 2 (0.5 at the start, rising through its dive); it reports finished once its
+// final altitude hold has ended.
 //
 // The flight and attack orders: reach an altitude; race through a gate against other planes;
 // keep alive wandering about a fixed box of the world; and a ground attack that climbs to a run-in
@@ -67,6 +71,8 @@ class CCircleLoopOrder_PP : public CBaseOrder
 {
 public:
     static constexpr float END_COSINE = 0.825f;
+    // The nose within this cosine of its heading at the start ends the loop's second half.
+    static constexpr float END_NOSE_COSINE = 0.97f;
     static constexpr float HOLD_TIME = 10.0f; // s
 
     void Start() { m_bRestart = true; }
@@ -113,6 +119,7 @@ private:
     float m_fRadius = 0.0f;
     OrvexVector3f m_vUp; // U: the captured up axis x R (x -R under the plane)
     OrvexVector3f m_vCentre;
+    OrvexVector3f m_vStartForward;
     OrvexVector3f m_vTarget;
     float m_fProgress = 0.0f;
     float m_fPreviousProgress = -1.0f;
