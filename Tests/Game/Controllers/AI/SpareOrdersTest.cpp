@@ -276,6 +276,37 @@ TEST_F(CSpareOrdersTest, ADegenerateRecordIsReportedAndTheOrdersStayFinite)
     }
 }
 
+// The Immelmann's steps after its levelling and roll: up, back over the top, a roll, the altitude
+// and then its course; a new start begins again from the levelling.
+TEST_F(CSpareOrdersTest, TheImmelmannStepsThroughItsPhasesAndRestarts)
+{
+    CImmelmannOrder_PP order(&m_Cockpit, m_spSet.get());
+    for (int iRun = 0; iRun < 2; ++iRun)
+    {
+        SCOPED_TRACE(iRun);
+        order.Start();
+        EXPECT_EQ(order.SelectSteerAction(COrder::SELECT_AGAIN), &m_spSet->SetAltitude());
+        EXPECT_EQ(order.GetPhase(), 0);
+        EXPECT_EQ(order.SelectSteerAction(COrder::SELECT_AGAIN), &m_spSet->SetAltitude()) << "roll armed: hold again";
+        EXPECT_EQ(order.SelectSteerAction(COrder::SELECT_FINISHED), &m_spSet->SetRotation());
+        EXPECT_FALSE(order.IsRollArmed());
+        const OrvexVector3f up = TargetOf(order.SelectSteerAction(COrder::SELECT_FINISHED));
+        EXPECT_EQ(order.GetPhase(), 1);
+        EXPECT_FLOAT_EQ(up.z, 2000.0f);
+        EXPECT_FALSE(m_spSet->Direction().IsLevelling());
+        EXPECT_FLOAT_EQ(order.GetStartAltitude(), 1000.0f);
+        EXPECT_FLOAT_EQ(order.GetRadius(), 100.0f);
+        const OrvexVector3f back = TargetOf(order.SelectSteerAction(COrder::SELECT_FINISHED));
+        EXPECT_FLOAT_EQ(back.x, -1000.0f);
+        EXPECT_EQ(order.SelectSteerAction(COrder::SELECT_AGAIN), order.GetSteerAction() ? order.GetSteerAction() : nullptr);
+        EXPECT_EQ(order.SelectSteerAction(COrder::SELECT_FINISHED), &m_spSet->SetRotation());
+        EXPECT_EQ(order.SelectSteerAction(COrder::SELECT_FINISHED), &m_spSet->SetAltitude());
+        EXPECT_EQ(order.SelectSteerAction(COrder::SELECT_FINISHED), &m_spSet->KeepDirection());
+        EXPECT_EQ(order.GetPhase(), 5);
+        EXPECT_EQ(order.GetState(), COrder::STATE_RUNNING);
+    }
+}
+
 // --- Reach altitude ---------------------------------------------------------------------------------
 
 TEST_F(CSpareOrdersTest, ReachAltitudeHoldsItsActionsAndDisablesTheStream)
@@ -346,6 +377,18 @@ TEST_F(CSpareOrdersTest, KeepAlivePointsLieInTheFixedBox)
             EXPECT_FLOAT_EQ(q.y, fFirstY);
         }
     }
+}
+
+// Moving away from its point with nothing ahead, it steers at the point raised by the climb rule.
+TEST_F(CSpareOrdersTest, KeepAliveSteersAtItsPointWhenMovingAway)
+{
+    CKeepAliveOrder_PP order(&m_Cockpit, m_spSet.get());
+    m_spPlane->Place(OrvexVector3f(1000.0f, 0.0f, 1000.0f), OrvexVector3f(1.0f, 0.0f, 0.5f));
+    order.SetPoint(OrvexVector3f(-1000.0f, 0.0f, 0.0f));
+    const OrvexVector3f t = TargetOf(order.SelectSteerAction(COrder::SELECT_FINISHED));
+    EXPECT_FLOAT_EQ(t.x, -1000.0f);
+    EXPECT_FLOAT_EQ(t.z, CKeepAliveOrder_PP::ClimbHeight(2000.0f, m_spPlane->Attitude().m_vForward.z, 1000.0f));
+    EXPECT_TRUE(m_spSet->Direction().IsLevelling());
 }
 
 TEST_F(CSpareOrdersTest, KeepAliveSpeedAndClimbRules)
@@ -433,6 +476,22 @@ TEST_F(CSpareOrdersTest, TheRaceThrottleFollowsWhereTheGateLies)
         ASSERT_NE(pThrottle, nullptr);
         EXPECT_NEAR(pThrottle->GetTargetSpeed(), c.m_fSpeed, 1e-2f) << c.m_vGate.x << " " << c.m_vGate.y;
     }
+    // Far ahead the plane aims 80 along the gate's forward axis (y here), level.
+    gate.Place(OrvexVector3f(3000.0f, 0.0f, 1000.0f), OrvexVector3f(0.0f, 1.0f, 0.0f));
+    race.Start(&gate, {});
+    const OrvexVector3f vFar = TargetOf(race.SelectSteerAction(COrder::SELECT_FINISHED));
+    EXPECT_NEAR(vFar.x, 3000.0f, 1e-2f);
+    EXPECT_NEAR(vFar.y, 80.0f, 1e-2f);
+    EXPECT_TRUE(m_spSet->Direction().IsLevelling());
+    // With an obstacle ahead (diving at the ground) the throttle adds the minimum speed's share.
+    m_spPlane->Place(OrvexVector3f(0.0f, 0.0f, 60.0f), OrvexVector3f(1.0f, 0.0f, -1.0f));
+    race.SelectSteerAction(COrder::SELECT_AGAIN);
+    const float p = race.GetObstacle();
+    ASSERT_GT(p, 0.0f);
+    auto* pObstacle = dynamic_cast<CThrottleAction_ReachSpeed_PP*>(race.SelectThrottleAction(COrder::SELECT_AGAIN));
+    ASSERT_NE(pObstacle, nullptr);
+    EXPECT_NEAR(pObstacle->GetTargetSpeed(), 60.0f + 60.0f * (1.0f - (1.0f - p) * (1.0f - p)), 1e-3f);
+    m_spPlane->Place(OrvexVector3f(0.0f, 0.0f, 1000.0f));
     // Inside the gate, passed: on along the gate's forward axis.
     gate.Place(OrvexVector3f(-300.0f, 0.0f, 1000.0f), OrvexVector3f(0.0f, 1.0f, 0.0f));
     race.Start(&gate, {});
@@ -457,6 +516,8 @@ TEST_F(CSpareOrdersTest, TheSecondGroundAttackGoesThroughItsPhases)
     EXPECT_EQ(order.GetPhase(), CGroundAttackOrder_MK::PHASE_CLIMB);
     EXPECT_GE(order.GetHeightOffset(), 150);
     EXPECT_LE(order.GetHeightOffset(), 250);
+    EXPECT_FLOAT_EQ(w1.x, 3000.0f);
+    EXPECT_FLOAT_EQ(w1.y, 0.0f);
     EXPECT_FLOAT_EQ(w1.z, 300.0f + static_cast<float>(order.GetHeightOffset()));
     EXPECT_EQ(order.SelectSteerAction(COrder::SELECT_FINISHED), &m_spSet->SetAltitude());
     EXPECT_EQ(order.GetPhase(), CGroundAttackOrder_MK::PHASE_HEIGHT);
@@ -557,8 +618,15 @@ TEST_F(CSpareOrdersTest, AnObstacleInTheGunRunBreaksAway)
     EXPECT_GE(b.x, 500.0f - 1e-2f);
     EXPECT_LE(b.x, 800.0f + 1e-2f);
     EXPECT_LE(std::fabs(b.y), 700.0f + 1e-2f);
-    // The same point while the danger lasts.
+    // The same point, level, while the danger lasts.
     EXPECT_FLOAT_EQ(TargetOf(order.SelectSteerAction(COrder::SELECT_AGAIN)).x, b.x);
+    EXPECT_TRUE(m_spSet->Direction().IsLevelling());
+    // An obstacle outside the gun run and the break-away climbs over the target.
+    order.SetPhase(CGroundAttackOrder_MK::PHASE_CLIMB);
+    const OrvexVector3f up = TargetOf(order.SelectSteerAction(COrder::SELECT_AGAIN));
+    EXPECT_FLOAT_EQ(up.x, 200.0f);
+    EXPECT_FLOAT_EQ(up.z, 1000.0f);
+    EXPECT_EQ(order.GetPhase(), CGroundAttackOrder_MK::PHASE_CLIMB);
     m_spPlane->Place(b + OrvexVector3f(0.0f, 0.0f, 100.0f));
     order.SelectSteerAction(COrder::SELECT_AGAIN);
     EXPECT_EQ(order.GetPhase(), CGroundAttackOrder_MK::PHASE_RUN_IN);
