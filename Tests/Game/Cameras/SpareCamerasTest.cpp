@@ -106,8 +106,11 @@ public:
 TEST_F(CPlaneFlyingCameraTest, TheDistanceFollowsTheArctangentCurveAndTheFieldOfView)
 {
     CTestPlane& plane = Plane(EPS_FLYING, 110.0f);
+    m_pRecord->m_BackCamera.m_fRightSlope = 0.5f;
+    CReportCapture reports;
     CPlaneFlyingCamera camera;
     camera.SetPlane(&plane);
+    EXPECT_FALSE(reports.Contains("flying camera")) << "a usable record is not reported";
     EXPECT_NEAR(camera.GetNearDistance(), NEAR, 1e-2f);
     EXPECT_NEAR(camera.GetFarDistance(), FAR, 1e-2f);
     EXPECT_FLOAT_EQ(camera.GetMiddleSpeed(), 110.0f);
@@ -134,6 +137,15 @@ TEST_F(CPlaneFlyingCameraTest, TheDistanceFollowsTheArctangentCurveAndTheFieldOf
         EXPECT_LE(fShare, c.m_fHigh) << c.m_fSpeed << " " << c.m_fFieldOfView;
     }
     EXPECT_LT(camera.GetTargetDistance(110.0f, F0 + 0.3f), camera.GetTargetDistance(110.0f, F0));
+    EXPECT_NEAR(camera.GetTargetDistance(110.0f, 0.0f), NEAR + 0.5f * (FAR - NEAR), 1e-2f) << "no view: no correction";
+    // The sideways fit runs through the near point tan(F0/2) near and the far point half way to
+    // tan(F0/2) far (the record's right slope 0.5).
+    const float t = std::tan(F0 * 0.5f);
+    EXPECT_NEAR(camera.GetFitSlope() * NEAR + camera.GetFitOffset(), t * NEAR, 1e-3f);
+    EXPECT_NEAR(camera.GetFitSlope() * FAR + camera.GetFitOffset(), t * NEAR + 0.5f * (t * FAR - t * NEAR), 1e-3f);
+    // Activated, it starts half way.
+    camera.Activate();
+    EXPECT_NEAR(camera.GetSmoothedDistance(), NEAR + 0.5f * (FAR - NEAR), 1e-3f);
 }
 
 // Flown at the middle speed (quick smoothing), the camera settles half way between near and far,
@@ -173,6 +185,8 @@ TEST_F(CPlaneFlyingCameraTest, TakeOffAndLandingBlendTheCameraInAndOut)
     plane.SetPlaneState(EPS_LANDING);
     EXPECT_TRUE(camera.IsLandingTransition());
     plane.SetFlightSpeed(0.0f);
+    camera.Update(0.05f);
+    EXPECT_FLOAT_EQ(camera.GetTransitionFactor(), 1.0f) << "the landing blend starts where the camera is";
     for (int i = 0; i < 80; ++i)
         camera.Update(0.05f);
     EXPECT_NEAR(camera.GetPlacementDistance(), CPlaneFlyingCamera::TRANSITION_DISTANCE, 1e-3f);
@@ -225,6 +239,11 @@ TEST_F(CPlaneFlyingCameraTest, ARecordWithoutASpeedRangeIsReportedAndStaysFinite
     const OrvexVector3f p = camera.GetGlobalPosition();
     EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
     EXPECT_TRUE(std::isfinite(camera.GetFitSlope()) && std::isfinite(camera.GetFitOffset()));
+    // Near and far alike: a fit without slope through the near point.
+    m_pRecord->m_BackCamera.m_fMaxDistance = m_pRecord->m_BackCamera.m_fMinDistance;
+    camera.SetPlane(&plane);
+    EXPECT_FLOAT_EQ(camera.GetFitSlope(), 0.0f);
+    EXPECT_TRUE(std::isfinite(camera.GetFitOffset()));
 }
 
 // ---- cinematic camera and random noise
@@ -337,6 +356,8 @@ TEST(CBulletCameraTest, TheBombsDistanceGrowsTowardsTheTarget)
     CBulletCamera camera;
     camera.SetProjectile(&bomb);
     camera.Update(0.05f);
+    camera.Update(0.05f);
+    EXPECT_FLOAT_EQ(camera.GetClock(), 0.1f);
     EXPECT_FLOAT_EQ(camera.GetDistance(), 3.0f);
     bomb.SetPosition(OrvexVector3f(0.0f, 0.0f, 1500.0f));
     camera.Update(0.05f);
