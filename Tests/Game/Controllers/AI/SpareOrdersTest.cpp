@@ -223,6 +223,9 @@ TEST_F(CSpareOrdersTest, TwoStartsBeforeTheNextSelectionBeginTheLoopOnce)
 {
     CInnerLoopOrder_PP loop(&m_Cockpit, m_spSet.get());
     EXPECT_EQ(loop.SelectSteerAction(COrder::SELECT_FINISHED), nullptr) << "never started: nothing";
+    m_spSet->Button().Set(0, 1);
+    loop.SelectButtonAction(COrder::SELECT_AGAIN);
+    EXPECT_FALSE(ButtonPressed()) << "the guns are released";
     loop.Start();
     loop.Start();
     EXPECT_EQ(loop.SelectSteerAction(COrder::SELECT_AGAIN), &m_spSet->SetRotation());
@@ -389,6 +392,21 @@ TEST_F(CSpareOrdersTest, KeepAliveSteersAtItsPointWhenMovingAway)
     EXPECT_FLOAT_EQ(t.x, -1000.0f);
     EXPECT_FLOAT_EQ(t.z, CKeepAliveOrder_PP::ClimbHeight(2000.0f, m_spPlane->Attitude().m_vForward.z, 1000.0f));
     EXPECT_TRUE(m_spSet->Direction().IsLevelling());
+    // Nearing it with nothing ahead: a re-selection keeps the action, a finished one takes none.
+    m_spPlane->Place(OrvexVector3f(900.0f, 0.0f, 1000.0f), OrvexVector3f(1.0f, 0.0f, 0.0f));
+    CAction* pKept = order.SelectSteerAction(COrder::SELECT_AGAIN);
+    EXPECT_EQ(pKept, order.GetSteerAction());
+    // Finished while nearing it: down to 80 over the ground, levelled.
+    m_spPlane->Place(OrvexVector3f(800.0f, 0.0f, 1000.0f), OrvexVector3f(1.0f, 0.0f, 0.0f));
+    EXPECT_EQ(order.SelectSteerAction(COrder::SELECT_FINISHED), &m_spSet->SetAltitude());
+    EXPECT_TRUE(order.IsLevelled());
+    EXPECT_FLOAT_EQ(m_spSet->SetAltitude().GetAltitude(), 80.0f);
+    // With an obstacle ahead (diving at the ground) it pulls up towards its point.
+    m_spPlane->Place(OrvexVector3f(700.0f, 0.0f, 150.0f), OrvexVector3f(1.0f, 0.0f, -1.0f));
+    const OrvexVector3f vUp = TargetOf(order.SelectSteerAction(COrder::SELECT_AGAIN));
+    ASSERT_GT(order.GetDanger(), 0.0f);
+    EXPECT_GT(vUp.z, 150.0f);
+    EXPECT_FALSE(order.IsLevelled());
 }
 
 TEST_F(CSpareOrdersTest, KeepAliveSpeedAndClimbRules)
@@ -485,9 +503,11 @@ TEST_F(CSpareOrdersTest, TheRaceThrottleFollowsWhereTheGateLies)
     EXPECT_TRUE(m_spSet->Direction().IsLevelling());
     // With an obstacle ahead (diving at the ground) the throttle adds the minimum speed's share.
     m_spPlane->Place(OrvexVector3f(0.0f, 0.0f, 60.0f), OrvexVector3f(1.0f, 0.0f, -1.0f));
-    race.SelectSteerAction(COrder::SELECT_AGAIN);
+    const OrvexVector3f vClimb = TargetOf(race.SelectSteerAction(COrder::SELECT_AGAIN));
     const float p = race.GetObstacle();
     ASSERT_GT(p, 0.0f);
+    EXPECT_TRUE(race.IsClimbing());
+    EXPECT_FLOAT_EQ(vClimb.z, 1060.0f) << "climbing out";
     auto* pObstacle = dynamic_cast<CThrottleAction_ReachSpeed_PP*>(race.SelectThrottleAction(COrder::SELECT_AGAIN));
     ASSERT_NE(pObstacle, nullptr);
     EXPECT_NEAR(pObstacle->GetTargetSpeed(), 60.0f + 60.0f * (1.0f - (1.0f - p) * (1.0f - p)), 1e-3f);
