@@ -247,10 +247,12 @@ void CPlaneSteeringCamera::Update(float fDt)
     CBaseCamera::Update(fDt);
 }
 
-void CPlaneSteeringCamera::ApplyShake(float /*fDt*/)
+void CPlaneSteeringCamera::ApplyShake(float /*fDt*/) { ShakeCamera(*this, ComputeShake(*m_pPlane, 0.0f)); }
+
+float CPlaneSteeringCamera::ComputeShake(const CBasePlane& plane, float fExtra)
 {
-    const float fReference = m_pPlane->GetReferenceSpeed();
-    const float fRelative = fReference > 0.0f ? m_pPlane->GetPlaneSpeed() / fReference : 0.0f;
+    const float fReference = plane.GetReferenceSpeed();
+    const float fRelative = fReference > 0.0f ? plane.GetPlaneSpeed() / fReference : 0.0f;
     CPhysicsData* pPhysics = SteeringPhysics();
     float fShake = 0.0f;
     if (pPhysics)
@@ -258,10 +260,11 @@ void CPlaneSteeringCamera::ApplyShake(float /*fDt*/)
                  pPhysics->GetSpeedShake().m_fCameraMultiplier;
     if (fShake < 0.0f)
         fShake = 0.0f;
+    fShake += fExtra;
     float fHealth = 0.0f;
     float fMaxHealth = 0.0f;
     bool bCriticalLost = false;
-    const CInteractiveObject::SPhysicalState& parts = m_pPlane->GetConstPhysicalState();
+    const CInteractiveObject::SPhysicalState& parts = plane.GetConstPhysicalState();
     for (int i = 0; i < parts.GetCount(); ++i)
     {
         const CPhysicalPartInfo& part = parts[i];
@@ -273,19 +276,24 @@ void CPlaneSteeringCamera::ApplyShake(float /*fDt*/)
         fHealth = 0.0f;
     if (fMaxHealth > 0.0f && fHealth / fMaxHealth < 0.5f)
         fShake += CameraEase(1.0f - 2.0f * fHealth / fMaxHealth) * 0.005f;
-    if (fShake > MAX_SHAKE)
-        fShake = MAX_SHAKE;
-    if (fShake <= 0.0f)
-        return;
-    Rotate(GetGlobalDirection(), (SteeringRandom01() * 2.0f - 1.0f) * fShake);
-    Rotate(GetGlobalUpDirection(), (SteeringRandom01() * 2.0f - 1.0f) * fShake);
-    Rotate(GetGlobalSideDirection(), (SteeringRandom01() * 2.0f - 1.0f) * fShake);
+    return fShake > MAX_SHAKE ? MAX_SHAKE : fShake;
 }
 
-void CPlaneSteeringCamera::UpdateWobble(float fDt)
+void CPlaneSteeringCamera::ShakeCamera(CEntity3D& camera, float fShake)
 {
-    float& fSlowDown = s_fWobbleSlowDown;
-    if (m_pPlane->GetButton(CB_PRIMARY_FIRE))
+    if (fShake <= 0.0f)
+        return;
+    camera.Rotate(camera.GetGlobalDirection(), (SteeringRandom01() * 2.0f - 1.0f) * fShake);
+    camera.Rotate(camera.GetGlobalUpDirection(), (SteeringRandom01() * 2.0f - 1.0f) * fShake);
+    camera.Rotate(camera.GetGlobalSideDirection(), (SteeringRandom01() * 2.0f - 1.0f) * fShake);
+}
+
+void CPlaneSteeringCamera::UpdateWobble(float fDt) { Wobble(*this, *m_pPlane, m_aWobble, s_fWobbleSlowDown, fDt); }
+
+void CPlaneSteeringCamera::Wobble(CEntity3D& camera, CBasePlane& plane, SWobble (&aWobble)[3], float& fSlowDown,
+                                  float fDt)
+{
+    if (plane.GetButton(CB_PRIMARY_FIRE))
     {
         if (fSlowDown <= STEERING_WOBBLE_MAX_SLOW_DOWN)
             fSlowDown += STEERING_WOBBLE_SLOW_RATE * fDt;
@@ -301,7 +309,7 @@ void CPlaneSteeringCamera::UpdateWobble(float fDt)
     const float fStep = fDt / fSlowDown;
     for (int i = 0; i < 3; ++i)
     {
-        SWobble& channel = m_aWobble[i];
+        SWobble& channel = aWobble[i];
         channel.m_fClock += fStep;
         if (channel.m_fClock < channel.m_fDuration)
             continue;
@@ -316,11 +324,12 @@ void CPlaneSteeringCamera::UpdateWobble(float fDt)
     const int aiOrder[3] = {1, 0, 2};
     for (int iChannel : aiOrder)
     {
-        SWobble& channel = m_aWobble[iChannel];
+        SWobble& channel = aWobble[iChannel];
         const float fT = channel.m_fDuration > 0.0f ? channel.m_fClock / channel.m_fDuration : 1.0f;
         channel.m_fCurrent = channel.m_fStart + (channel.m_fTarget - channel.m_fStart) * CameraEase(fT);
-        const OrvexVector3f vAxis = iChannel == 1 ? GetGlobalDirection()
-                                                  : (iChannel == 0 ? GetGlobalUpDirection() : GetGlobalSideDirection());
-        Rotate(vAxis, channel.m_fCurrent);
+        const OrvexVector3f vAxis = iChannel == 1   ? camera.GetGlobalDirection()
+                                    : iChannel == 0 ? camera.GetGlobalUpDirection()
+                                                    : camera.GetGlobalSideDirection();
+        camera.Rotate(vAxis, channel.m_fCurrent);
     }
 }

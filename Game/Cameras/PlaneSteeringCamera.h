@@ -73,6 +73,13 @@ public:
     static float GetWobbleSlowDown() { return s_fWobbleSlowDown; }
     static void SetWobbleSlowDown(float fValue) { s_fWobbleSlowDown = fValue; }
 
+    // The shake of a plane's camera: the speed term, the extra term, the damage term, at most
+    // MAX_SHAKE. ShakeCamera turns the camera by random amounts up to it about its three axes.
+    static float ComputeShake(const CBasePlane& plane, float fExtra);
+    static void ShakeCamera(CEntity3D& camera, float fShake);
+    // One step of the three wobble channels of a plane's camera with the slow-down it shares.
+    static void Wobble(CEntity3D& camera, CBasePlane& plane, SWobble (&aWobble)[3], float& fSlowDown, float fDt);
+
 protected:
     // The speed and damage shake.
     virtual void ApplyShake(float fDt);

@@ -98,10 +98,19 @@ CBulletFabric::CBulletFabric()
     }
 }
 
+TFunctorArrayOneArg<IBullet*>& CBulletFabric::GetBulletEndedEvent()
+{
+    static TFunctorArrayOneArg<IBullet*> s_Event;
+    return s_Event;
+}
+
 CBulletFabric::~CBulletFabric()
 {
     for (IBullet* pBullet : m_Live)
+    {
+        GetBulletEndedEvent().Fire(pBullet);
         delete pBullet;
+    }
     m_Live.Clear();
     for (SBulletPool& pool : m_aPools)
     {
@@ -239,6 +248,7 @@ void CBulletFabric::Update(float fDt)
             continue;
         }
         pBullet->Deactivate();
+        GetBulletEndedEvent().Fire(pBullet);
         CVectorSimple<IBullet*>& pool = m_aPools[pBullet->GetBulletType()].m_Bullets;
         const int iCapacity = pool.GetCapacity();
         pool.PushBack(pBullet);
@@ -253,6 +263,7 @@ void CBulletFabric::ReleaseAll()
     for (IBullet* pBullet : m_Live)
     {
         pBullet->Deactivate();
+        GetBulletEndedEvent().Fire(pBullet);
         m_aPools[pBullet->GetBulletType()].m_Bullets.PushBack(pBullet);
     }
     m_Live.Clear();

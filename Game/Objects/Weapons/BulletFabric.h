@@ -13,6 +13,7 @@
 
 #include "Game/Objects/Weapons/BulletParams.h"
 #include "Game/Objects/Weapons/HitTestManager.h"
+#include "OrvexEngine/Interface/Useful/Functor.h"
 #include "OrvexEngine/Interface/Useful/VectorSimple.h"
 
 class CModel3D;
@@ -44,6 +45,9 @@ public:
     // Sets the class of a kind (null removes it); factories made afterwards create it.
     static void RegisterBulletKind(int iBulletType, BulletCreator pCreator);
     static BulletCreator GetBulletCreator(int iBulletType);
+    // Fired with every live bullet that ends: retired to its pool or deleted with the factory.
+    // Whoever keeps a bullet pointer (a camera following it) drops it here.
+    static TFunctorArrayOneArg<IBullet*>& GetBulletEndedEvent();
 
     // The handler of every weapon's fired event.
     void Fire(IWeapon* pWeapon);
