@@ -1,6 +1,7 @@
 #include "Game/Cameras/FreeLookCamera.h"
 
 #include "Game/Cameras/CameraGeometry.h"
+#include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
 #include "OrvexEngine/Interface/Math/Quaternion.h"
 
 #include <algorithm>

@@ -1011,7 +1011,7 @@ TEST_F(CVorennaWorldTest, ASurvivalMatchPreloadsEachWavesPlaneOnceAndSkipsABadOn
     OrvexString asSavedModels[3];
     for (const int32_t iPlane : {1, 5, 8})
     {
-        OrvexString& sModel = pGlobal->m_gameData.m_aPlanes[iPlane].m_VisualModel.m_sLowLODModelFileName;
+        OrvexString& sModel = pGlobal->m_gameData.m_aPlanes[iPlane].m_VisualModel.m_LowLOD.m_sModelFileName;
         asSavedModels[iPlane == 1 ? 0 : iPlane == 5 ? 1 : 2] = sModel;
         sModel = "Models/Hangar.model";
     }
@@ -1039,8 +1039,8 @@ TEST_F(CVorennaWorldTest, ASurvivalMatchPreloadsEachWavesPlaneOnceAndSkipsABadOn
     EXPECT_TRUE(reports.Contains("names plane 200, no plane of the game (0 to 129); skipped"));
     EXPECT_TRUE(reports.Contains("names plane -4, no plane of the game"));
     *pWaves = savedWaves;
-    pGlobal->m_gameData.m_aPlanes[1].m_VisualModel.m_sLowLODModelFileName = asSavedModels[0];
-    pGlobal->m_gameData.m_aPlanes[5].m_VisualModel.m_sLowLODModelFileName = asSavedModels[1];
-    pGlobal->m_gameData.m_aPlanes[8].m_VisualModel.m_sLowLODModelFileName = asSavedModels[2];
+    pGlobal->m_gameData.m_aPlanes[1].m_VisualModel.m_LowLOD.m_sModelFileName = asSavedModels[0];
+    pGlobal->m_gameData.m_aPlanes[5].m_VisualModel.m_LowLOD.m_sModelFileName = asSavedModels[1];
+    pGlobal->m_gameData.m_aPlanes[8].m_VisualModel.m_LowLOD.m_sModelFileName = asSavedModels[2];
     session = saved;
 }
