@@ -66,6 +66,16 @@ VCompiledShaderPass* FirstPass(VCompiledTechnique* pTechnique)
     return pTechnique && pTechnique->GetShaderCount() > 0 ? pTechnique->GetShader(0) : nullptr;
 }
 
+// Keeps a counted reference to the technique in the slot, letting go of the one it held.
+void HoldTechnique(VCompiledTechnique*& pSlot, VCompiledTechnique* pTechnique)
+{
+    if (pTechnique)
+        pTechnique->AddRef();
+    if (pSlot)
+        pSlot->Release();
+    pSlot = pTechnique;
+}
+
 // The whole-angle fold of a propeller's shown rate.
 float FoldedStep(float fSpeed, float fDeltaTime) { return CPlaneShapeModel_XPW::PropellerAngleStep(fSpeed, fDeltaTime); }
 } // namespace
@@ -97,14 +107,16 @@ CPlaneShapeModel_HighLOD_XPW::CPropeller::CPropeller(CPlaneShapeModel_HighLOD_XP
         std::snprintf(szName, sizeof(szName), "%02d", i);
         VSmartPtr<VCompiledTechnique> spTechnique =
             Vision::Shaders.CreateTechnique(BLURRED_TECHNIQUE, ParamsOf(pBlurred, SurfaceNamed(pBlurred, szName)));
-        m_BladeTechniques.push_back(spTechnique);
+        m_BladeTechniques.push_back(nullptr);
+        HoldTechnique(m_BladeTechniques.back(), spTechnique);
         m_BladePasses.push_back(FirstPass(spTechnique));
     }
     if (!m_BladePasses.empty() && m_BladePasses[0])
         m_iBladeAlphaRegister = m_BladePasses[0]->GetConstantRegister(1, ALPHA_CONSTANT);
     const VDynamicMesh* pDisc = MeshOf(m_pDiscObject);
-    m_spDiscTechnique = Vision::Shaders.CreateTechnique(BLURRED_TECHNIQUE, ParamsOf(pDisc, pDisc && pDisc->GetSurfaceCount() ? 0 : -1));
-    m_pDiscPass = FirstPass(m_spDiscTechnique);
+    HoldTechnique(m_pDiscTechnique,
+                  Vision::Shaders.CreateTechnique(BLURRED_TECHNIQUE, ParamsOf(pDisc, pDisc && pDisc->GetSurfaceCount() ? 0 : -1)));
+    m_pDiscPass = FirstPass(m_pDiscTechnique);
     if (m_pDiscPass)
         m_iDiscAlphaRegister = m_pDiscPass->GetConstantRegister(1, ALPHA_CONSTANT);
     if (!Vision::Shaders.LoadShaderLibrary(MOTION_BLUR_SHADER_LIBRARY))
@@ -116,6 +128,9 @@ CPlaneShapeModel_HighLOD_XPW::CPropeller::CPropeller(CPlaneShapeModel_HighLOD_XP
 
 CPlaneShapeModel_HighLOD_XPW::CPropeller::~CPropeller()
 {
+    for (VCompiledTechnique*& pTechnique : m_BladeTechniques)
+        HoldTechnique(pTechnique, nullptr);
+    HoldTechnique(m_pDiscTechnique, nullptr);
     for (CObject3D* pObject : {m_pBlurredObject, m_pDiscObject})
     {
         if (CEntity3D* pParent = pObject->GetParent())
@@ -156,7 +171,7 @@ void CPlaneShapeModel_HighLOD_XPW::CPropeller::SetBladeTechnique(const char* szT
         Vision::Shaders.CreateTechnique(szTechnique, ParamsOf(pBlurred, SurfaceNamed(pBlurred, "00")));
     if (m_BladeTechniques.empty() || !spTechnique)
         return;
-    m_BladeTechniques[0] = spTechnique;
+    HoldTechnique(m_BladeTechniques[0], spTechnique);
     m_BladePasses[0] = FirstPass(spTechnique);
     if (m_iBladeAlphaRegister < 0 && m_BladePasses[0])
         m_iBladeAlphaRegister = m_BladePasses[0]->GetConstantRegister(1, ALPHA_CONSTANT);
@@ -892,8 +907,8 @@ void CPlaneShapeModel_VeryHighLOD_XPW::OnEngineChoke(float fSeconds)
 CPlaneShapeModel_LowLOD_XPW::CPlaneShapeModel_LowLOD_XPW(const char* szModelFile, CPlaneShapeModel_XPW* pOwner)
     : CPlaneShapeModel_Lod_XPW(pOwner)
 {
-    m_pOwnModel = LoadWithoutBones(szModelFile && *szModelFile ? szModelFile : FAR_MODEL);
-    m_pFarModel = LoadWithoutBones(FAR_MODEL);
+    // A record without a low model shows nothing at this level (and never needs the far one).
+    m_pOwnModel = LoadWithoutBones(szModelFile);
     m_pObject = CreateObject(m_pOwnModel);
 }
 
@@ -926,7 +941,11 @@ void CPlaneShapeModel_LowLOD_XPW::SetVisible(bool bVisible)
 
 bool CPlaneShapeModel_LowLOD_XPW::WasVisible() const { return WasObjectVisible(m_pObject); }
 
-const OrvexAabb3d& CPlaneShapeModel_LowLOD_XPW::GetBoundingBox() const { return m_pOwnModel->GetBoundingBox(); }
+const OrvexAabb3d& CPlaneShapeModel_LowLOD_XPW::GetBoundingBox() const
+{
+    static const OrvexAabb3d s_Empty;
+    return m_pOwnModel ? m_pOwnModel->GetBoundingBox() : s_Empty;
+}
 
 void CPlaneShapeModel_LowLOD_XPW::SyncTransform()
 {
@@ -962,5 +981,8 @@ void CPlaneShapeModel_LowLOD_XPW::SetEnabledAndDistance(bool bEnabled, float fDi
     if (bFar == m_bFar)
         return;
     m_bFar = bFar;
-    m_pObject->SetModel(bFar ? m_pFarModel : m_pOwnModel);
+    // The far model is loaded the first time a plane with a model of its own is that far away.
+    if (bFar && !m_pFarModel && m_pOwnModel)
+        m_pFarModel = LoadWithoutBones(FAR_MODEL);
+    m_pObject->SetModel(bFar && m_pOwnModel ? m_pFarModel : m_pOwnModel);
 }

@@ -9,7 +9,6 @@
 
 #include "Game/Objects/InteractiveObject.h"
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/PlaneShapeModel_XPW/PlaneShapeModel_Lod_XPW.h"
-#include "Platform/Vision/VRefCounter.h"
 
 #include <cstdint>
 #include <string>
@@ -90,10 +89,10 @@ public:
         CObject3D* m_pBlurredObject = nullptr; // owned
         CModel3D* m_pDiscModel = nullptr;      // owned
         CObject3D* m_pDiscObject = nullptr;    // owned
-        std::vector<VSmartPtr<VCompiledTechnique>> m_BladeTechniques; // per blade
+        std::vector<VCompiledTechnique*> m_BladeTechniques; // per blade, counted
         std::vector<VCompiledShaderPass*> m_BladePasses;              // first pass of each
         int32_t m_iBladeAlphaRegister = -1;
-        VSmartPtr<VCompiledTechnique> m_spDiscTechnique;
+        VCompiledTechnique* m_pDiscTechnique = nullptr; // counted
         VCompiledShaderPass* m_pDiscPass = nullptr;
         int32_t m_iDiscAlphaRegister = -1;
         int32_t m_iHubSurface = -1;
@@ -271,7 +270,7 @@ public:
     // Beyond this apparent distance the far model is shown.
     static constexpr float FAR_DISTANCE = 1000.0f;
 
-    // Loads the plane's own low model and the far model, and shows the own one.
+    // Loads the plane's own low model and shows it; the far model is loaded when first needed.
     CPlaneShapeModel_LowLOD_XPW(const char* szModelFile, CPlaneShapeModel_XPW* pOwner);
     ~CPlaneShapeModel_LowLOD_XPW() override;
 
@@ -294,7 +293,7 @@ public:
 
 private:
     CModel3D* m_pOwnModel = nullptr; // owned
-    CModel3D* m_pFarModel = nullptr; // owned
+    CModel3D* m_pFarModel = nullptr; // owned; loaded on first use
     CObject3D* m_pObject = nullptr;  // owned
     bool m_bFar = false;
     bool m_bVisible = true;

@@ -8,7 +8,6 @@
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/PlaneShapeModel_XPW/PlaneShapeModel_HighLOD_XPW.h"
 #include "Game/Objects/Planes/BasePlane.h"
 #include "Game/Objects/Vehicles/BaseVehicle.h"
-#include "OrvexEngine/Implementation/Objects/Collisions/FrustumConversion.h"
 #include "OrvexEngine/Interface/Math/Frustum.h"
 #include "OrvexEngine/Interface/Objects/Camera.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
@@ -355,7 +354,11 @@ bool CPlaneShapeModel_XPW::IsOnScreen(const CCamera* pCamera)
         const OrvexVector2f& fov = pCamera->GetFieldOfView();
         engineFrustum.Set(VisVector_cl(c.x, c.y, c.z), VisMatrix3x3_cl(m[0], m[1], m[2], m[3], m[4], m[5], m[6], m[7], m[8]),
                           fov.x * kDegrees, fov.y * kDegrees, 32000.0f);
-        bOnScreen = OrvexFrustumFromEngine(engineFrustum).IntersectsAabb(box);
+        OrvexFrustum frustum;
+        for (uint32_t i = 0; i < engineFrustum.m_iPlaneCount && i < OrvexFrustum::MAX_PLANES; ++i)
+            frustum.AddPlane(engineFrustum.m_Planes[i].a, engineFrustum.m_Planes[i].b, engineFrustum.m_Planes[i].c,
+                             engineFrustum.m_Planes[i].d);
+        bOnScreen = frustum.IntersectsAabb(box);
     }
     if (m_iFrameCounter == m_iLastEvaluatedFrame)
         bOnScreen = bOnScreen || m_bSeenThisFrame;
