@@ -12,6 +12,7 @@
 #include "OrvexEngine/Interface/Objects/Camera.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
 #include "Platform/Vision/Scene/VisFrustum.h"
+#include "Platform/Vision/VisRenderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -352,8 +353,17 @@ bool CPlaneShapeModel_XPW::IsOnScreen(const CCamera* pCamera)
         VisFrustum_cl engineFrustum;
         constexpr float kDegrees = 57.2957795f;
         const OrvexVector2f& fov = pCamera->GetFieldOfView();
+        // A vertical angle of 0 comes from the horizontal one and the window's aspect.
+        float fVertical = fov.y;
+        if (fVertical <= 0.0f)
+        {
+            int iWidth = 0, iHeight = 0;
+            VisRenderContext_cl::GetMainRenderContext()->GetSize(iWidth, iHeight);
+            const float fAspect = iWidth > 0 && iHeight > 0 ? static_cast<float>(iHeight) / static_cast<float>(iWidth) : 0.75f;
+            fVertical = 2.0f * std::atan(std::tan(fov.x * 0.5f) * fAspect);
+        }
         engineFrustum.Set(VisVector_cl(c.x, c.y, c.z), VisMatrix3x3_cl(m[0], m[1], m[2], m[3], m[4], m[5], m[6], m[7], m[8]),
-                          fov.x * kDegrees, fov.y * kDegrees, 32000.0f);
+                          fov.x * kDegrees, fVertical * kDegrees, 32000.0f);
         OrvexFrustum frustum;
         for (uint32_t i = 0; i < engineFrustum.m_iPlaneCount && i < OrvexFrustum::MAX_PLANES; ++i)
             frustum.AddPlane(engineFrustum.m_Planes[i].a, engineFrustum.m_Planes[i].b, engineFrustum.m_Planes[i].c,
