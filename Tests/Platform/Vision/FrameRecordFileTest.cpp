@@ -307,7 +307,8 @@ TEST_F(CFrameRecordFileTest, RecordsOutsideTheirListsAreLeftOutAndAnEmptyFrameSt
     ASSERT_EQ(screens.size(), 2u);
     EXPECT_EQ(screens[0].m_i2DItems, 4) << "the draw after the unknown node is the window's";
     EXPECT_EQ(screens[0].m_iMeshes, 2);
-    EXPECT_EQ(screens[1].m_iMeshes, 8);
+    EXPECT_EQ(screens[1].m_iMeshes, 7);
+    EXPECT_EQ(screens[1].m_iPlaneParts, 1);
 }
 
 // A node whose contexts draw nothing still has its screen's line, and what is drawn after it
