@@ -6,8 +6,8 @@
 // updates its current model for each of the two views.
 //
 // Counters: frame_share, the visual update per frame as a share of a 60 fps frame (goal: under
-// 0.05); us/plane, one plane's visual update in microseconds; very_high, high and low, the planes
-// at each level after the last view.
+// 0.05); us/plane, one plane's visual update in microseconds; very_high, high and low, the
+// planes at each level in the two views of the last frame (64 in all).
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/PlaneShapeModel_XPW/PlaneShapeModel_XPW.h"
 #include "Game/Objects/Planes/BasePlane.h"
@@ -86,33 +86,34 @@ void VisualUpdateOf32PlanesOverTwoViews(benchmark::State& state)
         spPlane->ReapplyEnabled();
         vPlanes.push_back(std::move(spPlane));
     }
-    // Two views: one from behind the formation, one from far off its side.
+    // Two views: one from behind the formation, one from off its side.
     CCamera aCameras[2];
     aCameras[0].SetGlobalPosition(OrvexVector3f(-60.0f, 60.0f, 1150.0f));
-    aCameras[1].SetGlobalPosition(OrvexVector3f(140.0f, -900.0f, 1150.0f));
+    aCameras[1].SetGlobalPosition(OrvexVector3f(140.0f, -250.0f, 1150.0f));
     aCameras[1].SetGlobalOrientation(OrvexVector3f(0.0f, 1.0f, 0.0f), OrvexVector3f(0.0f, 0.0f, 1.0f));
 
     VisualBenchClock::duration total{};
     long long llFrames = 0;
+    int aiLevels[CPlaneShapeModel_XPW::LOD_COUNT] = {0, 0, 0}; // over both views of the last frame
     for (auto _ : state)
     {
         const VisualBenchClock::time_point start = VisualBenchClock::now();
         for (const std::unique_ptr<CBasePlane>& spPlane : vPlanes)
             spPlane->GetShapeModelImpl()->Update(VISUAL_BENCH_FRAME);
+        for (int& iLevel : aiLevels)
+            iLevel = 0;
         for (CCamera& camera : aCameras)
             for (const std::unique_ptr<CBasePlane>& spPlane : vPlanes)
+            {
                 spPlane->UpdateModelForView(&camera);
+                const int32_t iLevel = spPlane->GetShapeModelImpl()->GetCurrentLOD();
+                if (iLevel >= 0 && iLevel < CPlaneShapeModel_XPW::LOD_COUNT)
+                    ++aiLevels[iLevel];
+            }
         total += VisualBenchClock::now() - start;
         ++llFrames;
     }
 
-    int aiLevels[CPlaneShapeModel_XPW::LOD_COUNT] = {0, 0, 0};
-    for (const std::unique_ptr<CBasePlane>& spPlane : vPlanes)
-    {
-        const int32_t iLevel = spPlane->GetShapeModelImpl()->GetCurrentLOD();
-        if (iLevel >= 0 && iLevel < CPlaneShapeModel_XPW::LOD_COUNT)
-            ++aiLevels[iLevel];
-    }
     const double fFrame = llFrames > 0 ? std::chrono::duration<double>(total).count() / static_cast<double>(llFrames) : 0.0;
     state.counters["frame_share"] = fFrame / static_cast<double>(VISUAL_BENCH_FRAME);
     state.counters["us/plane"] = 1e6 * fFrame / VISUAL_BENCH_PLANES;
