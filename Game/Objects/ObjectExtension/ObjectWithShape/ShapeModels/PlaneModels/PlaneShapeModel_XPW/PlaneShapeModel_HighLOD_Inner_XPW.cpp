@@ -69,13 +69,17 @@ bool CPlaneShapeModel_Lod_XPW::RegisterMotionBlur(const CObject3D* pObject, cons
     if (const VisAnimConfig_cl* pConfig = pEntity->GetAnimConfig())
         if (!pConfig->GetSkeletalMesh())
             return false;
+    CPostProcessMotionBlur* pBlur = CurrentMotionBlur();
+    return pBlur && pBlur->AddBlurredObject(pEntity);
+}
+
+CPostProcessMotionBlur* CPlaneShapeModel_Lod_XPW::CurrentMotionBlur()
+{
     const IVRendererNode* pNode = Vision::Renderer.GetCurrentRendererNode();
-    if (!pNode)
-        return false;
-    for (int i = 0; i < pNode->GetPostProcessorCount(); ++i)
+    for (int i = 0; pNode && i < pNode->GetPostProcessorCount(); ++i)
         if (auto* pBlur = dynamic_cast<CPostProcessMotionBlur*>(pNode->GetPostProcessor(i)))
-            return pBlur->AddBlurredObject(pEntity);
-    return false;
+            return pBlur;
+    return nullptr;
 }
 
 void CPlaneShapeModel_Lod_XPW::PlaceAt(CObject3D* pObject, const OrvexVector3f& vPosition, const OrvexMatrix3x3& mRotation,
@@ -183,12 +187,8 @@ CPlaneShapeModel_HighLOD_Divided_XPW::CPart::~CPart()
             delete pComponent;
     delete m_pAnimator;
     if (m_bBlurredThisFrame)
-    {
-        const IVRendererNode* pNode = Vision::Renderer.GetCurrentRendererNode();
-        for (int i = 0; pNode && i < pNode->GetPostProcessorCount(); ++i)
-            if (auto* pBlur = dynamic_cast<CPostProcessMotionBlur*>(pNode->GetPostProcessor(i)))
-                pBlur->RemoveBlurredObject(EntityOf(m_pObject));
-    }
+        if (CPostProcessMotionBlur* pBlur = CurrentMotionBlur())
+            pBlur->RemoveBlurredObject(EntityOf(m_pObject));
     m_pObject->SetModel(nullptr);
     delete m_pObject;
     delete m_pModel;
