@@ -86,6 +86,29 @@ TEST(PlaneShapeModelRules, TheApparentSizeIsTheDistanceTimesTheTangentOfTheField
     EXPECT_EQ(CModel::ChooseLevel(input, iLocked, fSize), CModel::LOD_VERY_HIGH);
 }
 
+TEST(PlaneShapeModelRules, AnApparentSizeOfExactlyTheThresholdIsTheNextLevel)
+{
+    // The distance, among the floats near the estimate, at which an AI plane measures exactly 50.
+    CModel::SLodInput input;
+    input.m_fFieldOfView = 1.0f;
+    int32_t iLocked = -1;
+    float fSize = 0.0f;
+    float fDistance = CModel::AI_VERY_HIGH_SIZE / (std::tan(0.385f) * CModel::BOX_SCALE);
+    bool bFound = false;
+    for (int i = 0; i < 64 && !bFound; ++i)
+    {
+        input.m_fDistance = fDistance;
+        const int32_t iLevel = CModel::ChooseLevel(input, iLocked, fSize);
+        if (fSize == CModel::AI_VERY_HIGH_SIZE)
+        {
+            bFound = true;
+            EXPECT_EQ(iLevel, CModel::LOD_HIGH) << "the very high model is for sizes below the threshold";
+        }
+        fDistance = std::nextafter(fDistance, fSize < CModel::AI_VERY_HIGH_SIZE ? 1e9f : 0.0f);
+    }
+    EXPECT_TRUE(bFound);
+}
+
 TEST(PlaneShapeModelRules, APropellersShownRateFoldsItsSpeedAndItsTargetFollowsTheEngine)
 {
     EXPECT_NEAR(CModel::PropellerAngleStep(64.5f, 1.0f), 0.0f, 1e-4f) << "one fold: no rotation";
