@@ -86,27 +86,36 @@ TEST(PlaneShapeModelRules, TheApparentSizeIsTheDistanceTimesTheTangentOfTheField
     EXPECT_EQ(CModel::ChooseLevel(input, iLocked, fSize), CModel::LOD_VERY_HIGH);
 }
 
-TEST(PlaneShapeModelRules, AnApparentSizeOfExactlyTheThresholdIsTheNextLevel)
+TEST(PlaneShapeModelRules, AnApparentSizeOfExactlyAThresholdIsTheNextLevel)
 {
-    // The distance, among the floats near the estimate, at which an AI plane measures exactly 50.
-    CModel::SLodInput input;
-    input.m_fFieldOfView = 1.0f;
-    int32_t iLocked = -1;
-    float fSize = 0.0f;
-    float fDistance = CModel::AI_VERY_HIGH_SIZE / (std::tan(0.385f) * CModel::BOX_SCALE);
-    bool bFound = false;
-    for (int i = 0; i < 64 && !bFound; ++i)
+    // The distance, among the floats near the estimate, at which an AI plane measures exactly
+    // the threshold.
+    const struct
     {
-        input.m_fDistance = fDistance;
-        const int32_t iLevel = CModel::ChooseLevel(input, iLocked, fSize);
-        if (fSize == CModel::AI_VERY_HIGH_SIZE)
+        float m_fThreshold;
+        int32_t m_iLevel;
+    } THRESHOLDS[] = {{CModel::AI_VERY_HIGH_SIZE, CModel::LOD_HIGH}, {CModel::HIGH_SIZE, CModel::LOD_LOW}};
+    for (const auto& threshold : THRESHOLDS)
+    {
+        CModel::SLodInput input;
+        input.m_fFieldOfView = 1.0f;
+        int32_t iLocked = -1;
+        float fSize = 0.0f;
+        float fDistance = threshold.m_fThreshold / (std::tan(0.385f) * CModel::BOX_SCALE);
+        bool bFound = false;
+        for (int i = 0; i < 64 && !bFound; ++i)
         {
-            bFound = true;
-            EXPECT_EQ(iLevel, CModel::LOD_HIGH) << "the very high model is for sizes below the threshold";
+            input.m_fDistance = fDistance;
+            const int32_t iLevel = CModel::ChooseLevel(input, iLocked, fSize);
+            if (fSize == threshold.m_fThreshold)
+            {
+                bFound = true;
+                EXPECT_EQ(iLevel, threshold.m_iLevel) << "a level is for sizes below its threshold";
+            }
+            fDistance = std::nextafter(fDistance, fSize < threshold.m_fThreshold ? 1e9f : 0.0f);
         }
-        fDistance = std::nextafter(fDistance, fSize < CModel::AI_VERY_HIGH_SIZE ? 1e9f : 0.0f);
+        EXPECT_TRUE(bFound) << threshold.m_fThreshold;
     }
-    EXPECT_TRUE(bFound);
 }
 
 TEST(PlaneShapeModelRules, APropellersShownRateFoldsItsSpeedAndItsTargetFollowsTheEngine)
