@@ -2,6 +2,7 @@
 // loop's render hooks in its order and the sky box draws at its hook; the run log counts what
 // the loop drew when the world goes.
 #include "Game/CustomRenderLoop/CustomRenderLoop.h"
+#include "Game/CustomRenderLoop/PostProcessComponents.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/PlaneShapeModel_XPW/PlaneShapeModel_HighLOD_Inner_XPW.h"
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/PlaneShapeModel_XPW/PlaneShapeModel_HighLOD_XPW.h"
@@ -22,6 +23,7 @@
 #include "Tests/Game/Scenes/SampleDataFixture.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <set>
 
@@ -170,6 +172,20 @@ TEST_F(CMissionRenderLoopTest, AFrameHoldsEveryPlanesModelsOfItsLevelThePlayersA
         << "its propeller too";
     EXPECT_EQ(drawn.count(CPlaneShapeModel_Lod_XPW::EntityOf(pPlayer->GetLowModel()->GetObject())), 0u)
         << "not its low model";
+
+    // Drawn in that frame and moving, the player's plane and its propeller's hub join the view's
+    // motion blur at its next view.
+    pPlayerPlane->UpdateModelForView(&camera);
+    const CPostProcessMotionBlur* pBlur = CPlaneShapeModel_Lod_XPW::CurrentMotionBlur();
+    ASSERT_NE(pBlur, nullptr);
+    const std::vector<VisBaseEntity_cl*>& objects = pBlur->GetBlurredObjects();
+    EXPECT_NE(std::find(objects.begin(), objects.end(), CPlaneShapeModel_Lod_XPW::EntityOf(pVeryHigh->GetWholeModel()->GetObject())),
+              objects.end());
+    const CPlaneShapeModel_HighLOD_XPW::CPropeller* pPropeller = pVeryHigh->GetPropeller(0);
+    ASSERT_EQ(pBlur->GetBlurredSurfaces().size(), 1u);
+    EXPECT_EQ(pBlur->GetBlurredSurfaces()[0].m_pEntity, CPlaneShapeModel_Lod_XPW::EntityOf(pPropeller->GetBlurredObject()));
+    EXPECT_EQ(pBlur->GetBlurredSurfaces()[0].m_iSurface, pPropeller->GetHubSurface());
+    EXPECT_EQ(pPropeller->GetHubSurface(), 3) << "the hub, after the three blades";
 }
 
 TEST_F(CMissionRenderLoopTest, TheScenesEffectsDrawTheirPassesAndTheRunLogCountsThem)

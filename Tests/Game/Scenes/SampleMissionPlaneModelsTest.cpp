@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 namespace
@@ -150,9 +151,15 @@ TEST_F(CSampleMissionPlaneModelsTest, ThePropellersTechniqueAndBladeAlphasFollow
     EXPECT_FLOAT_EQ(pPropeller->GetBladeAlpha(2), 0.0f);
     EXPECT_FLOAT_EQ(pPropeller->GetDiscAlpha(), 0.0f);
 
+    // The high model's update shows the state.
     state = {1.0f, 200.0f, 1.0f};
-    pPropeller->UpdateVisual(0);
+    pModel->GetHighModel(CPlaneShapeModel_XPW::LOD_VERY_HIGH)->Update(false);
     EXPECT_STREQ(pPropeller->GetBladeTechniqueName(), CPlaneShapeModel_HighLOD_XPW::BLURRED_TECHNIQUE);
+    EXPECT_TRUE(pPropeller->IsBlurredTechniqueOn());
+    // The blades turn by the angle about the forward axis, the disc back by half of it.
+    EXPECT_NEAR(pPropeller->GetBlurredObject()->GetOrientation().x, std::sin(0.5f), 1e-5f);
+    EXPECT_NEAR(pPropeller->GetDiscObject()->GetOrientation().x, std::sin(-0.25f), 1e-5f);
+    EXPECT_NEAR(pPropeller->GetDiscObject()->GetOrientation().w, std::cos(-0.25f), 1e-5f);
     // Full blur: every blade shows, (1 - (f - 1)^2) x 0.075 with f = 1, 2/3, 1/3.
     EXPECT_FLOAT_EQ(pPropeller->GetBladeAlpha(0), 0.075f);
     EXPECT_NEAR(pPropeller->GetBladeAlpha(1), 0.075f * (8.0f / 9.0f), 1e-6f);
@@ -187,6 +194,7 @@ TEST_F(CSampleMissionPlaneModelsTest, MuzzleFlashesStopFiveTicksAfterTheLastStar
     EXPECT_EQ(pHigh->GetMuzzleFlashCountdown(), 5);
     for (int i = 0; i < 4; ++i)
         pHigh->Tick(0.02f);
+    EXPECT_EQ(running(), 4) << "four ticks on they still burn";
     pHigh->OnWeaponFired(pGun);
     pHigh->Update(false);
     EXPECT_EQ(pHigh->GetMuzzleFlashCountdown(), 1) << "fire while burning does not restart the countdown";

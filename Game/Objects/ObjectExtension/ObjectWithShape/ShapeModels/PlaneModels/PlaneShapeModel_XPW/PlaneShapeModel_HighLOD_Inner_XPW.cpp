@@ -75,9 +75,17 @@ bool CPlaneShapeModel_Lod_XPW::RegisterMotionBlur(const CObject3D* pObject, cons
 
 CPostProcessMotionBlur* CPlaneShapeModel_Lod_XPW::CurrentMotionBlur()
 {
-    const IVRendererNode* pNode = Vision::Renderer.GetCurrentRendererNode();
-    for (int i = 0; pNode && i < pNode->GetPostProcessorCount(); ++i)
-        if (auto* pBlur = dynamic_cast<CPostProcessMotionBlur*>(pNode->GetPostProcessor(i)))
+    const auto blurOf = [](const IVRendererNode* pNode) -> CPostProcessMotionBlur* {
+        for (int i = 0; pNode && i < pNode->GetPostProcessorCount(); ++i)
+            if (auto* pBlur = dynamic_cast<CPostProcessMotionBlur*>(pNode->GetPostProcessor(i)))
+                return pBlur;
+        return nullptr;
+    };
+    // The node being drawn; between the views, the first node that blurs.
+    if (const IVRendererNode* pCurrent = Vision::Renderer.GetCurrentRendererNode())
+        return blurOf(pCurrent);
+    for (int iNode = 0; iNode < VisRenderer_cl::MAX_RENDERER_NODES; ++iNode)
+        if (CPostProcessMotionBlur* pBlur = blurOf(Vision::Renderer.GetRendererNode(iNode)))
             return pBlur;
     return nullptr;
 }

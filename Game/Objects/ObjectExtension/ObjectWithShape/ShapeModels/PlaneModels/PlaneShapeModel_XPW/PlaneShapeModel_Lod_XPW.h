@@ -57,7 +57,8 @@ public:
     static VisBaseEntity_cl* EntityOf(const CObject3D* pObject);
     // Whether the object's entity was drawn in the last frame.
     static bool WasObjectVisible(const CObject3D* pObject);
-    // The motion blur among the current renderer node's post-processors, or null.
+    // The motion blur among the post-processors of the renderer node being drawn (between the
+    // views, of the first node that has one), or null.
     static CPostProcessMotionBlur* CurrentMotionBlur();
     // Hands the object's entity to the current renderer node's motion blur when it was seen
     // last frame, is shown, the plane moves and its entity's pose (if any) has a result. True
