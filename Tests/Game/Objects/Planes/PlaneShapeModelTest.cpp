@@ -1,6 +1,11 @@
 // The visual model's rules: the level of detail a view chooses (quality, player planes, the lock
-// of a damaged plane, the screen, absent models) and the propellers' rates.
+// of a damaged plane, the screen, absent models) and the propellers' rates; a record whose
+// visual parts name parts that do not exist.
+#include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/PlaneShapeModel_XPW/PlaneShapeModel_HighLOD_Inner_XPW.h"
+#include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/PlaneShapeModel_XPW/PlaneShapeModel_HighLOD_XPW.h"
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/PlaneShapeModel_XPW/PlaneShapeModel_XPW.h"
+#include "Tests/Game/Objects/Planes/PlaneTestSupport.h"
+#include "Tests/Support/ReportCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -130,4 +135,47 @@ TEST(PlaneShapeModelRules, APropellersShownRateFoldsItsSpeedAndItsTargetFollowsT
     EXPECT_FLOAT_EQ(CModel::PropellerTarget(150.0f, 40.0f, 150.0f), 200.0f);
     EXPECT_FLOAT_EQ(CModel::PropellerBlur(100.0f), 0.5f);
     EXPECT_FLOAT_EQ(CModel::PropellerBlur(400.0f), 1.0f);
+}
+
+namespace
+{
+using CVisualRecordTest = PlaneTest::CPlaneRecordFixture;
+} // namespace
+
+// Indices that name nothing are reported as the plane is made; the part per visual part arrays
+// follow the visual parts (more than the physical parts here), and a part that names no other
+// part as its parent hangs on none.
+TEST_F(CVisualRecordTest, BadVisualPartIndicesAreReportedAndTheArraysFollowTheVisualParts)
+{
+    SHighLODConfig& lod = m_pRecord->m_VisualModel.m_aHighLODs[0];
+    lod = SHighLODConfig();
+    lod.m_bPresent = true;
+    const int aiParents[][2] = {{0, -1}, {0, 0}, {0, 8}, {9, 0}, {0, 4}, {0, 0}, {0, 0}, {0, 0}};
+    for (const auto& parents : aiParents)
+    {
+        SVisualPartsInfo part;
+        part.m_iParentPhysicalPartIdx = parents[0];
+        part.m_iParentVisualPartIdx = parents[1];
+        lod.m_VisualParts.PushBack(part);
+    }
+    SPropeller propeller;
+    propeller.m_iVisualPartIdx = 12;
+    lod.m_PropellersInfo.m_Propellers.PushBack(propeller);
+    CReportCapture reports;
+    PlaneTest::CTestPlane& plane = MakePlane(0);
+    EXPECT_TRUE(reports.Contains("level 0 visual part 2 names parent 8, no other part; it hangs on none"));
+    EXPECT_TRUE(reports.Contains("level 0 visual part 4 names parent 4, no other part; it hangs on none"));
+    EXPECT_TRUE(reports.Contains("level 0 visual part 3 names physical part 9 of"));
+    EXPECT_TRUE(reports.Contains("level 0 propeller 0 names visual part 12 of 8"));
+    EXPECT_FALSE(reports.Contains("visual part 1 names"));
+    const CPlaneShapeModel_XPW* pModel = plane.GetShapeModelImpl();
+    EXPECT_EQ(pModel->GetVisualPartCount(), 8);
+    EXPECT_FALSE(pModel->HasPartFallen(7));
+    EXPECT_FALSE(pModel->HasPartFallen(8)) << "out of range reads as not fallen";
+    const CPlaneShapeModel_HighLOD_Divided_XPW* pDivided =
+        pModel->GetHighModel(CPlaneShapeModel_XPW::LOD_VERY_HIGH)->GetDividedModel();
+    ASSERT_NE(pDivided, nullptr);
+    EXPECT_EQ(pDivided->GetPart(2)->GetParent(), nullptr);
+    EXPECT_EQ(pDivided->GetPart(4)->GetParent(), nullptr);
+    EXPECT_EQ(pDivided->GetPart(1)->GetParent(), pDivided->GetPart(0));
 }

@@ -18,7 +18,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <set>
 
 namespace
 {
@@ -256,9 +255,6 @@ void CPlaneShapeModel_XPW::Init(CBasePlane* pPlane)
 
 void CPlaneShapeModel_XPW::ValidateRecord() const
 {
-    static std::set<const SBasePlaneConfig*> s_Checked;
-    if (!s_Checked.insert(m_pRecord).second)
-        return;
     const SVisualModelConfig& visual = m_pRecord->m_VisualModel;
     const std::string sRecord = "plane record " + std::to_string(m_pPlane ? m_pPlane->GetPlaneType() : -1);
     const int iPhysical = m_pRecord->m_PhysicalElements.GetCount();

@@ -231,8 +231,8 @@ private:
     bool IsOnScreen(const CCamera* pCamera);
     bool AnyPartDestroyed() const;
     void PlaceOnPlane();
-    // Reports the record's visual-part, parent and propeller indices that name nothing, once per
-    // record.
+    // Reports the record's visual-part, parent and propeller indices that name nothing, as the
+    // plane is made; the models then treat such a part as a root, never torn off.
     void ValidateRecord() const;
 
     CBasePlane* m_pPlane = nullptr; // the owner
