@@ -940,7 +940,7 @@ void CPostProcessMotionBlur::SetActive(bool bActive, bool bObjectMask, float fFa
     m_bTargetActive = bActive;
     m_bObjectMask = bObjectMask;
     m_fFadeTime = fFadeTime;
-    m_BlurredObjects.clear();
+    ClearBlurredObjects();
     if (fFadeTime <= INSTANT_FADE)
         m_fBlend = bActive ? 1.0f : 0.0f;
 }
@@ -955,8 +955,23 @@ bool CPostProcessMotionBlur::AddBlurredObject(VisBaseEntity_cl* pEntity)
     return true;
 }
 
+bool CPostProcessMotionBlur::AddBlurredSurface(const SBlurredSurface& surface)
+{
+    if (!surface.m_pEntity || m_BlurredSurfaces.size() >= MAX_BLURRED_OBJECTS)
+        return false;
+    for (const SBlurredSurface& held : m_BlurredSurfaces)
+        if (held.m_pEntity == surface.m_pEntity && held.m_iGroup == surface.m_iGroup && held.m_iSurface == surface.m_iSurface)
+            return false;
+    m_BlurredSurfaces.push_back(surface);
+    return true;
+}
+
 int CPostProcessMotionBlur::RemoveBlurredObject(VisBaseEntity_cl* pEntity)
 {
+    // An entity about to go leaves the surfaces too.
+    m_BlurredSurfaces.erase(std::remove_if(m_BlurredSurfaces.begin(), m_BlurredSurfaces.end(),
+                                           [pEntity](const SBlurredSurface& held) { return held.m_pEntity == pEntity; }),
+                            m_BlurredSurfaces.end());
     int i = 0;
     for (; i < static_cast<int>(m_BlurredObjects.size()); ++i)
         if (m_BlurredObjects[static_cast<size_t>(i)] == pEntity)
@@ -1078,7 +1093,14 @@ void CPostProcessMotionBlur::DrawObjectMask()
                 helper.RenderModelWithPass(pMesh ? pMesh->GetFilename().c_str() : "", 1.0f, pEntity->GetPosition(),
                                            m_spMaskTechnique->GetShader(i));
         }
-        m_BlurredObjects.clear();
+        for (const SBlurredSurface& surface : m_BlurredSurfaces)
+        {
+            const VDynamicMesh* pMesh = surface.m_pEntity->GetMesh();
+            for (int i = 0; i < m_spMaskTechnique->GetShaderCount(); ++i)
+                helper.RenderModelWithPass(pMesh ? pMesh->GetFilename().c_str() : "", 1.0f,
+                                           surface.m_pEntity->GetPosition(), m_spMaskTechnique->GetShader(i));
+        }
+        ClearBlurredObjects();
     }
     helper.EndEntityRendering();
     if (pPrevious)

@@ -152,9 +152,24 @@ public:
     // the count when the entity was not there.
     int RemoveBlurredObject(VisBaseEntity_cl* pEntity);
     const std::vector<VisBaseEntity_cl*>& GetBlurredObjects() const { return m_BlurredObjects; }
+    // A surface of an entity blurred on its own (a spinning propeller's hub): the entity, the
+    // submesh group (0) and the surface's index. Held for the frame like the objects; one
+    // already held, or past the room, is not added again (false).
+    struct SBlurredSurface
+    {
+        VisBaseEntity_cl* m_pEntity = nullptr;
+        int m_iGroup = 0;
+        int m_iSurface = 0;
+    };
+    bool AddBlurredSurface(const SBlurredSurface& surface);
+    const std::vector<SBlurredSurface>& GetBlurredSurfaces() const { return m_BlurredSurfaces; }
     // The context the blur draws in, among the node's contexts (null while uninitialised).
     VisRenderContext_cl* GetRenderContext() const { return m_spContext; }
-    void ClearBlurredObjects() { m_BlurredObjects.clear(); }
+    void ClearBlurredObjects()
+    {
+        m_BlurredObjects.clear();
+        m_BlurredSurfaces.clear();
+    }
 
 protected:
     void CreateMaskTarget();
@@ -182,6 +197,7 @@ private:
     int m_iShaderCreations = 0;
     int m_iPassesDrawn = 0;
     std::vector<VisBaseEntity_cl*> m_BlurredObjects; // not owned; this frame's only
+    std::vector<SBlurredSurface> m_BlurredSurfaces;  // entities not owned; this frame's only
 
     VSmartPtr<VCompiledEffect> m_spBlurEffect;
     VSmartPtr<VCompiledShaderPass> m_spBlurPass;

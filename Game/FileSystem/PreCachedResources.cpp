@@ -487,7 +487,7 @@ void CPlanePreCacher::PreCachePlane(int iPlane, int iKey)
             if (!pTexture->IsEmpty())
                 add(new CPreCachedTexture(pTexture->GetBuffer()));
         // The parts' models are the collision entries: each one's cooked convex shape.
-        for (const SVisualPartConfig& part : lod.m_VisualParts)
+        for (const SVisualPartsInfo& part : lod.m_VisualParts)
             if (!part.m_sModelFileName.IsEmpty())
                 add(new CPreCachedPhysXFile(part.m_sModelFileName.GetBuffer(), s_afUnitScale, true));
     }

@@ -84,7 +84,7 @@ struct SDividedSurfaceConfig
 };
 
 // The damage look of one surface, driven by the physical parts it depends on.
-struct SSurfaceDamageConfig
+struct SSurfaceDamageInfo
 {
     int32_t m_iSurfaceIndex = 0;
     CVectorSimple<int32_t> m_DependingPhysicalParts{0, 1.5f};
@@ -103,7 +103,7 @@ struct SSurfaceDamageConfig
 };
 
 // A separately modelled part of the aircraft.
-struct SVisualPartConfig
+struct SVisualPartsInfo
 {
     int32_t m_iParentPhysicalPartIdx = 0;
     int32_t m_iParentVisualPartIdx = 0;
@@ -120,7 +120,7 @@ struct SVisualPartConfig
     }
 };
 
-struct SPropellerConfig
+struct SPropeller
 {
     OrvexVector3f m_vPosition;
     int32_t m_iVisualPartIdx = 0;
@@ -134,7 +134,7 @@ struct SPropellerConfig
 };
 
 // A control-surface bone and the angles it turns between.
-struct SControlBoneConfig
+struct SSteeringBone
 {
     OrvexString m_sBoneName;
     int32_t m_iVisualPartIdx = 0;
@@ -173,19 +173,33 @@ struct SSuspensionBoneAnimConfig
     }
 };
 
-// One high level of detail of the aircraft's model.
-struct SHighLODConfig
+// The propellers of a high level of detail: the blurred model (blade surfaces "00", "01", ...
+// and a hub) and the disc model they all show, and where each turns.
+struct SPropellersInfo
 {
-    // The control-surface bone lists, in their order.
-    enum EControlBones
+    OrvexString m_sBlurredModelFileName;
+    OrvexString m_sDiscModelFileName;
+    CVectorSimple<SPropeller> m_Propellers{0, 1.5f};
+};
+
+// The control-surface bones of a high level of detail: the rudder, left aileron, right aileron
+// and elevator bone lists, in this order.
+struct SSteering
+{
+    enum EBoneList
     {
         RUDDER = 0,
         LEFT_AILERON,
         RIGHT_AILERON,
         ELEVATOR,
-        CONTROL_BONES_COUNT
+        BONE_LISTS_COUNT
     };
+    CVectorSimple<SSteeringBone> m_aBones[BONE_LISTS_COUNT] = {{0, 1.5f}, {0, 1.5f}, {0, 1.5f}, {0, 1.5f}};
+};
 
+// One high level of detail of the aircraft's model.
+struct SHighLODConfig
+{
     bool m_bPresent = false;       // the configuration names this level
     int32_t m_iReserved = 0;
     OrvexString m_sModelFileName;
@@ -193,13 +207,10 @@ struct SHighLODConfig
     OrvexString m_sNormalMapTextureIntactFileName;
     OrvexString m_sColorMapTextureDamagedFileName;
     OrvexString m_sNormalMapTextureDamagedFileName;
-    CVectorSimple<SSurfaceDamageConfig> m_SurfaceDamage{0, 1.5f};
-    CVectorSimple<SVisualPartConfig> m_VisualParts{0, 1.5f};
-    OrvexString m_sBlurredPropellerModelFileName;
-    OrvexString m_sDiscPropellerModelFileName;
-    CVectorSimple<SPropellerConfig> m_Propellers{0, 1.5f};
-    CVectorSimple<SControlBoneConfig> m_aControlBones[CONTROL_BONES_COUNT] = {
-        {0, 1.5f}, {0, 1.5f}, {0, 1.5f}, {0, 1.5f}};
+    CVectorSimple<SSurfaceDamageInfo> m_SurfaceDamage{0, 1.5f};
+    CVectorSimple<SVisualPartsInfo> m_VisualParts{0, 1.5f};
+    SPropellersInfo m_PropellersInfo;
+    SSteering m_Steering;
     CVectorSimple<SSuspensionBoneAnimConfig> m_SuspensionBonesAnim{0, 1.5f};
 
     template <class TArchive>
@@ -213,20 +224,20 @@ struct SHighLODConfig
         archive.String(m_sColorMapTextureDamagedFileName);
         archive.String(m_sNormalMapTextureDamagedFileName);
         archive.List(m_SurfaceDamage, "surface damage entries",
-                     [](TArchive& a, SSurfaceDamageConfig& e) { e.Serialize(a); });
-        archive.List(m_VisualParts, "visual parts", [](TArchive& a, SVisualPartConfig& e) { e.Serialize(a); });
-        archive.String(m_sBlurredPropellerModelFileName);
-        archive.String(m_sDiscPropellerModelFileName);
-        archive.List(m_Propellers, "propellers", [](TArchive& a, SPropellerConfig& e) { e.Serialize(a); });
-        for (CVectorSimple<SControlBoneConfig>& bones : m_aControlBones)
-            archive.List(bones, "control-surface bones", [](TArchive& a, SControlBoneConfig& e) { e.Serialize(a); });
+                     [](TArchive& a, SSurfaceDamageInfo& e) { e.Serialize(a); });
+        archive.List(m_VisualParts, "visual parts", [](TArchive& a, SVisualPartsInfo& e) { e.Serialize(a); });
+        archive.String(m_PropellersInfo.m_sBlurredModelFileName);
+        archive.String(m_PropellersInfo.m_sDiscModelFileName);
+        archive.List(m_PropellersInfo.m_Propellers, "propellers", [](TArchive& a, SPropeller& e) { e.Serialize(a); });
+        for (CVectorSimple<SSteeringBone>& bones : m_Steering.m_aBones)
+            archive.List(bones, "control-surface bones", [](TArchive& a, SSteeringBone& e) { e.Serialize(a); });
         archive.List(m_SuspensionBonesAnim, "suspension bone animations",
                      [](TArchive& a, SSuspensionBoneAnimConfig& e) { e.Serialize(a); });
     }
 };
 
 // A vapour trail from a wing tip or another point.
-struct SVaporTrailConfig
+struct SVaporTrailData
 {
     int32_t m_iVisualPartIdx = 0;
     int32_t m_iPhysicalPartIdx = 0;
@@ -241,14 +252,20 @@ struct SVaporTrailConfig
     }
 };
 
+// The low level of detail: one model of the whole aircraft.
+struct SLowLODConfig
+{
+    OrvexString m_sModelFileName;
+};
+
 struct SVisualModelConfig
 {
-    static constexpr int HIGH_LODS_COUNT = 2;
+    static constexpr int HIGH_LODS_COUNT = 2; // 0 the very high model, 1 the high one
 
     int32_t m_iReserved = 0;
-    OrvexString m_sLowLODModelFileName;
+    SLowLODConfig m_LowLOD;
     SHighLODConfig m_aHighLODs[HIGH_LODS_COUNT];
-    CVectorSimple<SVaporTrailConfig> m_VaporTrails{0, 1.5f};
+    CVectorSimple<SVaporTrailData> m_VaporTrails{0, 1.5f};
     // the particle points of each EPlaneParticleGroup
     CVectorSimple<SParticlePointConfig> m_aParticlePoints[EPPG_COUNT] = {
         {0, 1.5f}, {0, 1.5f}, {0, 1.5f}, {0, 1.5f}, {0, 1.5f}, {0, 1.5f}, {0, 1.5f},
@@ -258,10 +275,10 @@ struct SVisualModelConfig
     void Serialize(TArchive& archive)
     {
         archive.Int(m_iReserved);
-        archive.String(m_sLowLODModelFileName);
+        archive.String(m_LowLOD.m_sModelFileName);
         for (SHighLODConfig& lod : m_aHighLODs)
             lod.Serialize(archive);
-        archive.List(m_VaporTrails, "vapour trails", [](TArchive& a, SVaporTrailConfig& e) { e.Serialize(a); });
+        archive.List(m_VaporTrails, "vapour trails", [](TArchive& a, SVaporTrailData& e) { e.Serialize(a); });
         for (CVectorSimple<SParticlePointConfig>& points : m_aParticlePoints)
             archive.List(points, "particle points", [](TArchive& a, SParticlePointConfig& e) { e.Serialize(a); });
     }

@@ -497,18 +497,18 @@ void CVorennaWorld::AddPlaneFilesToPreloadList(const SBasePlaneConfig& plane, SP
               &lod.m_sColorMapTextureDamagedFileName, &lod.m_sNormalMapTextureDamagedFileName})
             list.m_Textures.push_back(pTexture->AsChar());
         list.m_Models.push_back(lod.m_sModelFileName.AsChar());
-        for (const SVisualPartConfig& part : lod.m_VisualParts)
+        for (const SVisualPartsInfo& part : lod.m_VisualParts)
             if (!part.m_sModelFileName.IsEmpty())
             {
                 list.m_Models.push_back(part.m_sModelFileName.AsChar());
                 list.m_PhysicsFiles.push_back(part.m_sModelFileName.AsChar());
             }
-        if (!lod.m_sBlurredPropellerModelFileName.IsEmpty())
-            list.m_Models.push_back(lod.m_sBlurredPropellerModelFileName.AsChar());
-        if (!lod.m_sDiscPropellerModelFileName.IsEmpty())
-            list.m_Models.push_back(lod.m_sDiscPropellerModelFileName.AsChar());
+        if (!lod.m_PropellersInfo.m_sBlurredModelFileName.IsEmpty())
+            list.m_Models.push_back(lod.m_PropellersInfo.m_sBlurredModelFileName.AsChar());
+        if (!lod.m_PropellersInfo.m_sDiscModelFileName.IsEmpty())
+            list.m_Models.push_back(lod.m_PropellersInfo.m_sDiscModelFileName.AsChar());
     }
-    const OrvexString& sBase = plane.m_VisualModel.m_sLowLODModelFileName;
+    const OrvexString& sBase = plane.m_VisualModel.m_LowLOD.m_sModelFileName;
     if (!sBase.IsEmpty())
     {
         list.m_Models.push_back(sBase.AsChar());

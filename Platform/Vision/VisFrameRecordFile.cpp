@@ -22,6 +22,7 @@ enum EFrameRecordFileModel
     FRAME_RECORD_FILE_MESH,
     FRAME_RECORD_FILE_TURRET,
     FRAME_RECORD_FILE_BULLET,
+    FRAME_RECORD_FILE_PLANE,
     FRAME_RECORD_FILE_RAIN,
     FRAME_RECORD_FILE_DUST,
 };
@@ -73,6 +74,8 @@ EFrameRecordFileModel FrameRecordFileModelKind(const std::string& sFile)
         return FRAME_RECORD_FILE_TURRET;
     if (sName.find("/bullet/") != std::string::npos)
         return FRAME_RECORD_FILE_BULLET;
+    if (sName.find("/planes/") != std::string::npos)
+        return FRAME_RECORD_FILE_PLANE;
     return FRAME_RECORD_FILE_MESH;
 }
 
@@ -83,6 +86,7 @@ void CountFrameRecordModel(VisFrameRecordFile::SScreenCounts& counts, const std:
     case FRAME_RECORD_FILE_MESH: ++counts.m_iMeshes; break;
     case FRAME_RECORD_FILE_TURRET: ++counts.m_iTurretParts; break;
     case FRAME_RECORD_FILE_BULLET: ++counts.m_iBullets; break;
+    case FRAME_RECORD_FILE_PLANE: ++counts.m_iPlaneParts; break;
     case FRAME_RECORD_FILE_RAIN: ++counts.m_iRain; break;
     case FRAME_RECORD_FILE_DUST: ++counts.m_iDust; break;
     }
@@ -254,9 +258,10 @@ std::string VisFrameRecordFile::FormatFrame(const VisFrameRecord_t& frame)
     {
         char szLine[320];
         std::snprintf(szLine, sizeof(szLine),
-                      "frame=%u screen=%d meshes=%d turret_parts=%d bullets=%d clouds=%lld cloud_batches=%d rain=%d "
-                      "dust=%d particle_groups=%d items_2d=%d dropped=%llu",
+                      "frame=%u screen=%d meshes=%d turret_parts=%d bullets=%d plane_parts=%d clouds=%lld cloud_batches=%d "
+                      "rain=%d dust=%d particle_groups=%d items_2d=%d dropped=%llu",
                       frame.m_uGameFrame, counts.m_iScreen, counts.m_iMeshes, counts.m_iTurretParts, counts.m_iBullets,
+                      counts.m_iPlaneParts,
                       static_cast<long long>(counts.m_iClouds), counts.m_iCloudBatches, counts.m_iRain, counts.m_iDust,
                       counts.m_iParticleGroups, counts.m_i2DItems, static_cast<unsigned long long>(frame.m_uDroppedItems));
         sLines += szLine;

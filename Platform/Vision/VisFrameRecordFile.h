@@ -16,6 +16,8 @@
 //   clouds           cloud particles: the instances of the mesh draws of a cloud effect (an
 //                    effect whose name starts with "Cloud")
 //   cloud_batches    those mesh draws
+//   plane_parts      entities whose model lies in a "Planes" folder: the planes' models of
+//                    the level of detail each shows (parts, propellers, loads, low and far models)
 //   rain             entities with the rain's model (X_Assets/Rain/RainModel02.MODEL)
 //   dust             entities with the speed dust's model (X_Assets/Rain/RainModel01.MODEL)
 //   particle_groups  particle groups drawn
@@ -60,6 +62,7 @@ struct SScreenCounts
     int m_iMeshes = 0;
     int m_iTurretParts = 0;
     int m_iBullets = 0;
+    int m_iPlaneParts = 0;
     int64_t m_iClouds = 0;
     int m_iCloudBatches = 0;
     int m_iRain = 0;

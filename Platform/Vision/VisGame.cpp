@@ -1,4 +1,5 @@
 #include "Platform/Vision/VisGame.h"
+#include "Platform/Vision/VisRenderer.h"
 
 #include "Platform/Vision/Resources/VisMesh.h"
 #include "Platform/Vision/Scene/VisBaseEntity.h"
@@ -88,6 +89,15 @@ VDynamicMesh* VisGame_cl::LoadDynamicMesh(const char* szFileName, bool bReport, 
         sKey = "<unique " + std::to_string(++g_uUniqueMeshes) + ">/" + sKey;
     if (!VisMeshLoader::ReadModelFile(szMethod, szFileName, data, bReport))
         return nullptr;
+    // Loaded under the renderer's bone-less switch, the model keeps no skeleton (nor the
+    // sequences that would pose one).
+    if (Vision::Renderer.m_bLoadWithoutBones)
+    {
+        data.m_bHasSkeleton = false;
+        data.m_Bones.clear();
+        data.m_bHasSequences = false;
+        data.m_Sequences.clear();
+    }
     VDynamicMesh* pMesh = new VDynamicMesh(szFileName, data);
     pMesh->SetResourceFlag(VRESOURCEFLAG_FROM_FILE);
     pMesh->UpdateTimeStamp();

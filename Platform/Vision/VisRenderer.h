@@ -434,6 +434,9 @@ public:
 
     // Raised by the game while it loads the meshes of its objects' models (1), lowered after (0).
     int m_iLoadingModels = 0;
+    // The bone-less load switch: a dynamic mesh read from its file while it is raised keeps no
+    // skeleton (models whose bones nothing animates). A mesh already loaded is not changed.
+    bool m_bLoadWithoutBones = false;
 
     // How the static geometry is sorted before it is drawn: 1 (by material, the engine's
     // default) or 0 (front to back).

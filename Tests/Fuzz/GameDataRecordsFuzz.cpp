@@ -188,7 +188,7 @@ void WriteSeeds(const char* szFolder)
     std::unique_ptr<SBasePlaneConfig> pPlane(new SBasePlaneConfig);
     pPlane->m_PhysicalElements.PushBack(SPhysicalElementConfig());
     pPlane->m_Weapons.m_Slots.PushBack(SWeaponSlotConfig());
-    pPlane->m_VisualModel.m_aHighLODs[0].m_SurfaceDamage.PushBack(SSurfaceDamageConfig());
+    pPlane->m_VisualModel.m_aHighLODs[0].m_SurfaceDamage.PushBack(SSurfaceDamageInfo());
     pPlane->m_VisualModel.m_aParticlePoints[3].PushBack(SParticlePointConfig());
     pPlane->m_Turrets.PushBack(STurretSlotConfig());
     pPlane->m_sMenuName = "Spitfire";

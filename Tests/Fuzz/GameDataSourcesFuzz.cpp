@@ -4,7 +4,7 @@
 // accepts must fit its record (counts within their room, one camera slot at most among an
 // aircraft's gunner positions, ace-mode camera points within their room, kill cameras and their steps within
 // theirs), a record the file's writer takes must
-// read back and write again to the same bytes, and every finding of the diagnostics (the
+// read back and write again to the same bytes (an aircraft's visual-model block included), and every finding of the diagnostics (the
 // readers' reports, the elements and attributes none of them read) names a line of the input.
 #include "Game/GlobalData/BasePlaneConfig.h"
 #include "Game/GlobalData/BaseTurretConfig.h"
@@ -84,6 +84,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
     for (const SAceModeCameraConfig& point : pPlane->m_AceModeCameras)
         fWeights += point.m_fFrequencyWeight;
     SKARROW_FUZZ_CHECK(std::memcmp(&fWeights, &pPlane->m_fAceModeCamerasWeightSum, sizeof(float)) == 0);
+    // A visual-model level the source does not give stays empty, and a particle point belongs to
+    // a group by its list.
+    for (const SHighLODConfig& lod : pPlane->m_VisualModel.m_aHighLODs)
+        if (!lod.m_bPresent)
+            SKARROW_FUZZ_CHECK(lod.m_VisualParts.GetCount() == 0 && lod.m_PropellersInfo.m_Propellers.GetCount() == 0 &&
+                               lod.m_sModelFileName.IsEmpty());
+    if (!pPlane->m_bVisualModelDataPresent)
+        SKARROW_FUZZ_CHECK(pPlane->m_VisualModel.m_LowLOD.m_sModelFileName.IsEmpty());
     CheckStreamRoundTrip(*pPlane);
 
     std::unique_ptr<SBaseTurretConfig> pTurret(new SBaseTurretConfig);

@@ -27,7 +27,7 @@ void GivePlaneModels(SBasePlaneConfig& plane)
         lod.m_sNormalMapTextureIntactFileName = "Models\\Plane_N.dds";
         lod.m_sColorMapTextureDamagedFileName = "Models\\Plane_DD.dds";
         lod.m_sNormalMapTextureDamagedFileName = "Models\\Plane_DN.dds";
-        SVisualPartConfig part;
+        SVisualPartsInfo part;
         part.m_sModelFileName = "Models\\Plane_Wing.model";
         lod.m_VisualParts.PushBack(part);
         lod.m_VisualParts.PushBack(part);

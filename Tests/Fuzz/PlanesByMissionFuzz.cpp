@@ -32,14 +32,14 @@ void PlanesByMissionGiveFiles(SBasePlaneConfig& plane)
         lod.m_sNormalMapTextureIntactFileName = "Models\\Plane_N.dds";
         lod.m_sColorMapTextureDamagedFileName = "Models\\Plane_DD.dds";
         lod.m_sNormalMapTextureDamagedFileName = "Models\\Plane_DN.dds";
-        lod.m_sBlurredPropellerModelFileName = "Models\\Blur.model";
-        lod.m_sDiscPropellerModelFileName = "Models\\Disc.model";
-        SVisualPartConfig part;
+        lod.m_PropellersInfo.m_sBlurredModelFileName = "Models\\Blur.model";
+        lod.m_PropellersInfo.m_sDiscModelFileName = "Models\\Disc.model";
+        SVisualPartsInfo part;
         part.m_sModelFileName = "Models\\Plane_Wing.model";
         lod.m_VisualParts.PushBack(part);
         lod.m_VisualParts.PushBack(part);
     }
-    plane.m_VisualModel.m_sLowLODModelFileName = "Models\\Plane_Low.model";
+    plane.m_VisualModel.m_LowLOD.m_sModelFileName = "Models\\Plane_Low.model";
 }
 } // namespace
 

@@ -123,6 +123,10 @@ const SStandInException STAND_IN_EXCEPTIONS[] = {
      "camera and field of view"},
     {"Vision", "Game/VNManagers/ErrorManager/VNErrorManager.cpp", false,
      "the error manager registers its relay of errors and messages with the 3D engine's error object"},
+    {"Vision", "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/", true,
+     "the planes' visual models load their shader library, make their propellers' techniques and write their blade "
+     "alphas, give their entities texture sets of their own, load models under the renderer's bone-less switch, ask "
+     "whether an entity was drawn and test the camera's view frustum; their headers keep the engine out of sight"},
     {"Vision", "Game/Objects/Paratrooper/Paratrooper.cpp", false,
      "the paratrooper's canopy is an engine entity of its own with vertex animations (opening and landing), and "
      "the paratrooper traces its landing line against the engine entity of the object it touches"},
@@ -161,6 +165,9 @@ const SAllowed ALLOWED[] = {
     {"GameReachesImplementationsOnlyFromItsEntry", "Game/Objects/Paratrooper/Paratrooper.cpp",
      "the paratrooper traces its landing line against the engine entity of the object it touches, which only the "
      "entity's implementation holds"},
+    {"GameReachesImplementationsOnlyFromItsEntry", "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/",
+     "the planes' visual models give the engine entities of their objects texture sets, techniques and motion blur, "
+     "and only the object's implementation holds its entity"},
     {"GameReachesImplementationsOnlyFromItsEntry", "Game/VNEnginePlugin/",
      "the game's engine plug-in derives its editor objects from the engine layer's"},
     {"UsefulAndMathIncludeNothingAbove", "OrvexEngine/Interface/Useful/NaryTree/",

@@ -301,6 +301,109 @@ void ReadPlaneCameras(const TiXmlElement* pRoot, SBasePlaneConfig& record)
     }
 }
 
+// One high level of detail: its models, visual parts, propellers and control-surface bones.
+void ReadHighLOD(const TiXmlElement* pLod, SHighLODConfig& lod)
+{
+    lod.m_bPresent = true;
+    ReadText(pLod, "model", lod.m_sModelFileName);
+    for (const TiXmlElement* pPart = GetXmlChild(pLod, "VisualPart"); pPart && Fits(lod.m_VisualParts, pPart);
+         pPart = GetXmlNextSibling(pPart, "VisualPart"))
+    {
+        SVisualPartsInfo part;
+        part.m_iParentPhysicalPartIdx = GetXmlIntAttribute(pPart, "iParentPhysicalPartIdx", 0);
+        part.m_iParentVisualPartIdx = GetXmlIntAttribute(pPart, "iParentVisualPartIdx", -1);
+        ReadText(pPart, "model", part.m_sModelFileName);
+        ReadVector(pPart, part.m_vPosition);
+        lod.m_VisualParts.PushBack(part);
+    }
+    if (const TiXmlElement* pPropellers = GetXmlChild(pLod, "Propellers"))
+    {
+        ReadText(pPropellers, "blurred", lod.m_PropellersInfo.m_sBlurredModelFileName);
+        ReadText(pPropellers, "disc", lod.m_PropellersInfo.m_sDiscModelFileName);
+        for (const TiXmlElement* pPropeller = GetXmlChild(pPropellers, "Propeller");
+             pPropeller && Fits(lod.m_PropellersInfo.m_Propellers, pPropeller);
+             pPropeller = GetXmlNextSibling(pPropeller, "Propeller"))
+        {
+            SPropeller propeller;
+            ReadVector(pPropeller, propeller.m_vPosition);
+            propeller.m_iVisualPartIdx = GetXmlIntAttribute(pPropeller, "iVisualPartIdx", 0);
+            lod.m_PropellersInfo.m_Propellers.PushBack(propeller);
+        }
+    }
+    static const char* const BONE_LISTS[SSteering::BONE_LISTS_COUNT] = {"RudderBone", "LeftAileronBone", "RightAileronBone",
+                                                                        "ElevatorBone"};
+    for (int iList = 0; iList < SSteering::BONE_LISTS_COUNT; ++iList)
+    {
+        CVectorSimple<SSteeringBone>& bones = lod.m_Steering.m_aBones[iList];
+        for (const TiXmlElement* pBone = GetXmlChild(pLod, BONE_LISTS[iList]); pBone && Fits(bones, pBone);
+             pBone = GetXmlNextSibling(pBone, BONE_LISTS[iList]))
+        {
+            SSteeringBone bone;
+            ReadText(pBone, "name", bone.m_sBoneName);
+            bone.m_iVisualPartIdx = GetXmlIntAttribute(pBone, "iVisualPartIdx", 0);
+            bone.m_fAngleMin = Real(pBone, "angleMin", 0.0f);
+            bone.m_fAngleMax = Real(pBone, "angleMax", 0.0f);
+            bones.PushBack(bone);
+        }
+    }
+}
+
+// "VisualModel": the low model, up to two "HighLOD" blocks (level 0 the very high, 1 the high),
+// the vapour trails and the particle groups' points.
+void ReadVisualModel(const TiXmlElement* pVisual, SVisualModelConfig& visual)
+{
+    ReadText(pVisual, "lowModel", visual.m_LowLOD.m_sModelFileName);
+    for (const TiXmlElement* pLod = GetXmlChild(pVisual, "HighLOD"); pLod; pLod = GetXmlNextSibling(pLod, "HighLOD"))
+    {
+        const int iLevel = GetXmlIntAttribute(pLod, "level", -1);
+        if (iLevel < 0 || iLevel >= SVisualModelConfig::HIGH_LODS_COUNT || visual.m_aHighLODs[iLevel].m_bPresent)
+        {
+            REPORT_XML_BAD_INPUT(EXmlReport::LEFT_OUT, "RecordSources", pLod, "level",
+                                 "%d is not 0 or 1, or that level was given before; the block is left out", iLevel);
+            continue;
+        }
+        ReadHighLOD(pLod, visual.m_aHighLODs[iLevel]);
+    }
+    for (const TiXmlElement* pTrail = GetXmlChild(pVisual, "VaporTrail"); pTrail && Fits(visual.m_VaporTrails, pTrail);
+         pTrail = GetXmlNextSibling(pTrail, "VaporTrail"))
+    {
+        SVaporTrailData trail;
+        trail.m_iVisualPartIdx = GetXmlIntAttribute(pTrail, "iVisualPartIdx", 0);
+        trail.m_iPhysicalPartIdx = GetXmlIntAttribute(pTrail, "iPhysicalPartIdx", 0);
+        ReadVector(pTrail, trail.m_vPosition);
+        visual.m_VaporTrails.PushBack(trail);
+    }
+    for (const TiXmlElement* pGroup = GetXmlChild(pVisual, "ParticleGroup"); pGroup;
+         pGroup = GetXmlNextSibling(pGroup, "ParticleGroup"))
+    {
+        const char* szType = GetXmlTextAttribute(pGroup, "type");
+        const int32_t iGroup = GetPlaneParticleGroup(szType ? szType : "");
+        if (iGroup == EPPG_COUNT)
+        {
+            REPORT_XML_BAD_INPUT(EXmlReport::LEFT_OUT, "RecordSources", pGroup, "type", "\"%s\" is no particle group; left out",
+                                 szType ? szType : "");
+            continue;
+        }
+        CVectorSimple<SParticlePointConfig>& points = visual.m_aParticlePoints[iGroup];
+        for (const TiXmlElement* pPoint = GetXmlChild(pGroup, "Point"); pPoint && Fits(points, pPoint);
+             pPoint = GetXmlNextSibling(pPoint, "Point"))
+        {
+            SParticlePointConfig point;
+            ReadText(pPoint, "fxType", point.m_sFxType);
+            ReadText(pPoint, "fxTypeStatic", point.m_sFxTypeStatic);
+            point.m_iVisualPartIdx = GetXmlIntAttribute(pPoint, "iVisualPartIdx", 0);
+            ReadVector(pPoint, point.m_vPosition);
+            point.m_iSurfaceIndex = GetXmlIntAttribute(pPoint, "surfaceIndex", 0);
+            point.m_iPhysicalElementIdx = GetXmlIntAttribute(pPoint, "physicalElementIdx", 0);
+            point.m_fMinHP = Real(pPoint, "minHP", 0.0f);
+            point.m_fMaxHP = Real(pPoint, "maxHP", 0.0f);
+            point.m_iMinLodLevel = GetXmlIntAttribute(pPoint, "minLodLevel", 0);
+            point.m_iMaxLodLevel = GetXmlIntAttribute(pPoint, "maxLodLevel", 2);
+            points.PushBack(point);
+        }
+    }
+}
+
 void ReadPlaneRecord(const TiXmlElement* pRoot, SBasePlaneConfig& record)
 {
     ReadObjectDescXml(GetXmlChild(pRoot, "SIObjectDesc"), record.m_ObjectDesc);
@@ -324,6 +427,11 @@ void ReadPlaneRecord(const TiXmlElement* pRoot, SBasePlaneConfig& record)
     ReadWeapons(GetXmlChild(pRoot, "Weapon"), record.m_Weapons);
     ReadGunnerTurrets(pRoot, record);
     ReadPlaneCameras(pRoot, record);
+    if (const TiXmlElement* pVisual = GetXmlChild(pRoot, "VisualModel"))
+    {
+        record.m_bVisualModelDataPresent = true;
+        ReadVisualModel(pVisual, record.m_VisualModel);
+    }
     if (const TiXmlElement* pPhysical = GetXmlChild(pRoot, "PhysicalModelData"))
     {
         record.m_bPhysicalModelDataPresent = true;

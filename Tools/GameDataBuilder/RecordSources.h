@@ -33,7 +33,15 @@
 //     "NoseCamera" (posOffsetX, posOffsetY, posOffsetZ, fov, aceModeFov), "LandedCamera"
 //     (posOffsetX .. Z, orientX .. W, fov, shake) and "AceModeCamera" entries (orientX .. W,
 //     posOffsetX .. Z, fov, switchDelayTime, activateLerpTime, deactivateLerpTime,
-//     shakeStrength, frequencyWeight, isOldAceCam)
+//     shakeStrength, frequencyWeight, isOldAceCam); "VisualModel" (lowModel) with up to two
+//     "HighLOD" blocks (level 0 the very high model, 1 the high one; model) holding
+//     "VisualPart" entries (iParentPhysicalPartIdx, iParentVisualPartIdx, model, x, y, z), one
+//     "Propellers" (blurred, disc) with "Propeller" entries (x, y, z, iVisualPartIdx) and
+//     "RudderBone", "LeftAileronBone", "RightAileronBone", "ElevatorBone" entries (name,
+//     iVisualPartIdx, angleMin, angleMax); "VaporTrail" entries (iVisualPartIdx,
+//     iPhysicalPartIdx, x, y, z); "ParticleGroup" entries (type: HITLAND .. AFTERBOOST_SMOKE)
+//     with "Point" entries (fxType, fxTypeStatic, iVisualPartIdx, x, y, z, surfaceIndex,
+//     physicalElementIdx, minHP, maxHP, minLodLevel, maxLodLevel)
 //   turret "TurretConfig": "Models" (middle, third, first); up to 3 "Mount" and 4 "Muzzle"
 //     (x, y, z); "Names" (short, name); "Gun" (damage, bulletSpeed, range, weaponKind,
 //     aimScale, aiAimScale); "ReloadTime" (value, random_delay); "BulletsInRound" value;

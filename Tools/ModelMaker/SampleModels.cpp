@@ -1,5 +1,6 @@
 #include "Tools/ModelMaker/SampleModels.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -110,6 +111,81 @@ VisModelData_t SampleModels::Plane()
     for (const VisModelVertex_t& vertex : collisionVertices)
         model.m_CollisionPositions.insert(model.m_CollisionPositions.end(), vertex.m_afPosition, vertex.m_afPosition + 3);
     return model;
+}
+
+namespace
+{
+// The boxes of the visual parts: minimum x, y, z, then maximum.
+const float PLANE_PARTS[7][6] = {
+    {-2.8f, -0.9f, 0.4f, 3.2f, 0.9f, 2.2f},   // fuselage
+    {0.5f, 3.35f, 1.0f, 1.9f, 5.6f, 1.2f},    // left tip
+    {-0.5f, 0.3f, 0.8f, 2.1f, 5.3f, 1.2f},    // left wing
+    {-0.5f, -5.3f, 0.8f, 2.1f, -0.3f, 1.2f},  // right wing
+    {0.5f, -5.6f, 1.0f, 1.9f, -3.35f, 1.2f},  // right tip
+    {-5.2f, -1.6f, 0.6f, -1.9f, 1.6f, 2.2f},  // tail
+    {-0.5f, -0.4f, 1.8f, 1.0f, 0.4f, 2.2f},   // canopy
+};
+} // namespace
+
+VisModelData_t SampleModels::PlanePart(int iPart)
+{
+    const float* b = PLANE_PARTS[std::clamp(iPart, 0, 6)];
+    return BoxModel("Body", "Textures/Plane.dds", b[0], b[1], b[2], b[3], b[4], b[5]);
+}
+
+VisModelData_t SampleModels::PlaneWhole()
+{
+    VisModelData_t model;
+    model.m_bHasBoundingBox = true;
+    SetBox(model.m_afBoxMin, model.m_afBoxMax, -5.2f, -5.6f, 0.4f, 3.2f, 5.6f, 2.2f);
+    model.m_Surfaces = {{"Body", "Textures/Plane.dds", ""}};
+    for (const float* b : PLANE_PARTS)
+    {
+        const uint32_t uFirst = static_cast<uint32_t>(model.m_Indices.size());
+        AddBox(model.m_Vertices, model.m_Indices, b[0], b[1], b[2], b[3], b[4], b[5]);
+        model.m_Submeshes.push_back(Submesh(0, uFirst, model.m_Indices, b[0], b[1], b[2], b[3], b[4], b[5]));
+    }
+    return model;
+}
+
+VisModelData_t SampleModels::PlaneLow() { return BoxModel("Body", "Textures/Plane.dds", -5.2f, -5.6f, 0.2f, 3.2f, 5.6f, 2.2f); }
+
+VisModelData_t SampleModels::PropellerBlurred()
+{
+    VisModelData_t model;
+    model.m_bHasBoundingBox = true;
+    SetBox(model.m_afBoxMin, model.m_afBoxMax, -0.2f, -1.5f, -1.5f, 0.2f, 1.5f, 1.5f);
+    model.m_Surfaces = {{"00", "Textures/Propeller.dds", ""},
+                        {"01", "Textures/Propeller.dds", ""},
+                        {"02", "Textures/Propeller.dds", ""},
+                        {"Hub", "Textures/Propeller.dds", ""}};
+    const float BLADES[4][6] = {{-0.05f, -0.1f, 0.0f, 0.05f, 0.1f, 1.5f},
+                                {-0.05f, 0.0f, -1.5f, 0.05f, 1.3f, 0.0f},
+                                {-0.05f, -1.5f, -1.0f, 0.05f, 0.0f, 0.1f},
+                                {-0.2f, -0.2f, -0.2f, 0.2f, 0.2f, 0.2f}};
+    for (uint32_t i = 0; i < 4; ++i)
+    {
+        const float* b = BLADES[i];
+        const uint32_t uFirst = static_cast<uint32_t>(model.m_Indices.size());
+        AddBox(model.m_Vertices, model.m_Indices, b[0], b[1], b[2], b[3], b[4], b[5]);
+        model.m_Submeshes.push_back(Submesh(i, uFirst, model.m_Indices, b[0], b[1], b[2], b[3], b[4], b[5]));
+    }
+    return model;
+}
+
+VisModelData_t SampleModels::PropellerDisc() { return BoxModel("Disc", "Textures/Propeller.dds", -0.02f, -1.5f, -1.5f, 0.02f, 1.5f, 1.5f); }
+
+std::vector<SampleModels::SFile> SampleModels::PlaneModelFiles(const char* szType)
+{
+    const std::string sFolder = std::string("Models/Planes/") + szType + "/" + szType;
+    std::vector<SFile> files = {
+        {sFolder + "_VeryHigh.model", VisModelFile::Write(PlaneWhole())},
+        {sFolder + "_High.model", VisModelFile::Write(PlaneWhole())},
+        {std::string("Models/Planes/") + szType + "_Low.model", VisModelFile::Write(PlaneLow())},
+    };
+    for (int i = 0; i < 7; ++i)
+        files.push_back({sFolder + "_Part" + std::to_string(i) + ".model", VisModelFile::Write(PlanePart(i))});
+    return files;
 }
 
 VisModelData_t SampleModels::Hangar()
@@ -399,7 +475,16 @@ std::vector<uint8_t> SampleModels::MakeTexture(int32_t iWidth, int32_t iHeight, 
 
 std::vector<SampleModels::SFile> SampleModels::AllFiles()
 {
-    return {
+    std::vector<SFile> files = {
+        // The planes' shared propeller and the far model of every aircraft.
+        {"Models/Planes/Propeller_Blurred.model", VisModelFile::Write(PropellerBlurred())},
+        {"Models/Planes/Propeller_Disc.model", VisModelFile::Write(PropellerDisc())},
+        {"X_Assets/Planes/AIRPLANE_LOD.MODEL", VisModelFile::Write(PlaneLow())},
+    };
+    for (const char* szType : {"ENG_Hurricane", "ENG_Spitfire", "GER_Bf110", "GER_HE111", "GER_Me109", "GER_Stuka"})
+        for (SFile& file : PlaneModelFiles(szType))
+            files.push_back(std::move(file));
+    std::vector<SFile> rest = {
         {"Models/Plane.model", VisModelFile::Write(Plane())},
         {"Models/Hangar.model", VisModelFile::Write(Hangar())},
         {"Models/Cloud.model", VisModelFile::Write(Cloud())},
@@ -544,6 +629,9 @@ std::vector<SampleModels::SFile> SampleModels::AllFiles()
         {"VorennaProject/UI/Loading/Logos/Logos_720p_02_windows.dds", MakeTexture(64, 32, 0xFFB4A08C, false)},
         {"VorennaProject/UI/Loading/Logos/esrb_logo.dds", MakeTexture(32, 32, 0xFFFFFFFF, false)},
     };
+    for (SFile& file : rest)
+        files.push_back(std::move(file));
+    return files;
 }
 
 bool SampleModels::WriteAll(const std::string& sFolder, std::string& sError)

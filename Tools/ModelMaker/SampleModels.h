@@ -74,6 +74,21 @@ std::vector<uint8_t> MakeGreyTexture(int32_t iWidth, int32_t iHeight, uint8_t (*
 // (0xAARRGGBB), with a full chain of mip levels when bMipLevels is set.
 std::vector<uint8_t> MakeTexture(int32_t iWidth, int32_t iHeight, uint32_t uColour, bool bMipLevels);
 
+// The sample aircraft's visual models, in plane space (x forward, y left, z up) with the origin
+// at the plane's ground contact, so that every box stands above z 0: visual part 0 .. 6 (the
+// fuselage, left tip, left wing, right wing, right tip, tail and canopy, each one box), the whole
+// aircraft made of all seven (the very high and high models) or of one box (the low model, 0.2
+// to 2.2 high), and the propeller: blurred (blade surfaces "00", "01", "02" and its "Hub") and
+// disc.
+VisModelData_t PlanePart(int iPart);
+VisModelData_t PlaneWhole();
+VisModelData_t PlaneLow();
+VisModelData_t PropellerBlurred();
+VisModelData_t PropellerDisc();
+// The models every sample aircraft type names: "Models/Planes/<type>/<type>_VeryHigh.model",
+// ... and the low one "Models/Planes/<type>_Low.model".
+std::vector<SFile> PlaneModelFiles(const char* szType);
+
 // Every model and texture of the set: "Models/Plane.model", "Textures/Plane.dds", ...
 std::vector<SFile> AllFiles();
 // Writes them below the folder; false (with the file in sError) when one cannot be written.

@@ -292,7 +292,7 @@ void CBasePlane::CreatePhysicsBody()
     if (!m_pBody)
     {
         const SBasePlaneConfig* pRecord = PlaneRecordOf(m_iPlaneType);
-        const char* szModel = pRecord ? pRecord->m_VisualModel.m_sLowLODModelFileName.AsChar() : "";
+        const char* szModel = pRecord ? pRecord->m_VisualModel.m_LowLOD.m_sModelFileName.AsChar() : "";
         if (szModel && szModel[0])
             m_pBody = new CPhysXInteractiveCollisionalObject(szModel, OrvexVector3f(1.0f, 1.0f, 1.0f), OrvexVector3f(),
                                                              false, false);
@@ -636,6 +636,13 @@ void CBasePlane::StartFloatingEffect()
     m_bFloating = true;
     if (CPlaneShapeModel_XPW* pModel = GetShapeModelImpl())
         pModel->EnableFloatingEffect();
+}
+
+void CBasePlane::ShowSecondaryWeapon(int32_t iKind)
+{
+    m_vShownWeapons.push_back(iKind);
+    if (CPlaneShapeModel_XPW* pModel = GetShapeModelImpl())
+        pModel->ShowSecondaryWeapon(iKind);
 }
 
 void CBasePlane::SetControllerSettings(int32_t iControllerType, int32_t iSteeringMode)

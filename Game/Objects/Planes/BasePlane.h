@@ -514,7 +514,7 @@ public:
     // What scripts ask of the visual model: the floating effect, the secondary weapons shown.
     void StartFloatingEffect();
     bool IsFloating() const { return m_bFloating; }
-    void ShowSecondaryWeapon(int32_t iKind) { m_vShownWeapons.push_back(iKind); }
+    void ShowSecondaryWeapon(int32_t iKind);
     const std::vector<int32_t>& GetShownSecondaryWeapons() const { return m_vShownWeapons; }
 
 protected:

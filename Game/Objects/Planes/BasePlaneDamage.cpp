@@ -215,7 +215,7 @@ void CBasePlane::BuildParts()
             for (int i = 0; bSound && i < iElements; ++i)
             {
                 const SPhysicalElementConfig& element = pRecord->m_PhysicalElements[i];
-                const SVisualPartConfig& visual = veryHigh.m_VisualParts[i];
+                const SVisualPartsInfo& visual = veryHigh.m_VisualParts[i];
                 OrvexVector3f vMin, vMax;
                 if (!GetVisualPartBox(visual.m_sModelFileName.AsChar(), vMin, vMax))
                 {

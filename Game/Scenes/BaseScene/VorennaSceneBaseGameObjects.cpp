@@ -1,5 +1,7 @@
 #include "Game/Scenes/BaseScene/VorennaSceneBaseGameObjects.h"
 
+#include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/PlaneShapeModel_XPW/PlaneShapeModel_XPW.h"
+
 #include "Game/World/Physics/VNPhysXManager.h"
 
 #include "Game/Cameras/BaseCamera.h"
@@ -564,7 +566,7 @@ void CVorennaSceneBaseGameObjects::RenderObjects(int32_t iScreenIndex)
     COrvexEngine* pEngine = GetOrvexEngine();
     const CRenderManager* pRenderManager = pEngine ? pEngine->GetRenderManager() : nullptr;
     const SScreenViewport* pScreen = pRenderManager ? pRenderManager->GetScreenViewport(iScreenIndex) : nullptr;
-    const CCamera* pCamera = pScreen ? pScreen->m_pCamera : nullptr;
+    CCamera* pCamera = pScreen ? pScreen->m_pCamera : nullptr;
     ++m_iDetailScreens;
     if (!pCamera)
     {
@@ -572,8 +574,11 @@ void CVorennaSceneBaseGameObjects::RenderObjects(int32_t iScreenIndex)
         return;
     }
     const OrvexVector3f vCamera = pCamera->GetGlobalPosition();
-    // Planes prepare nothing per camera until they have their visual model. The vehicles of the
+    // Every plane chooses its level of detail for the screen's camera; the vehicles of the
     // ship, ground-vehicle and air-vehicle lists switch their detail (trains are not in them).
+    for (CBasePlane* pTyped : m_Planes.GetObjects())
+        if (auto* pPlane = dynamic_cast<CBasePlane*>(AsInteractiveObject(pTyped)))
+            pPlane->UpdateModelForView(pCamera);
     for (int iKind : {EOT_SHIP, EOT_VEHICLE, EOT_AIRVEHICLE})
         for (CInteractiveObject* pObject = m_apHeads[iKind]; pObject; pObject = GetNextObject(pObject))
             if (CBaseVehicle* pVehicle = dynamic_cast<CBaseVehicle*>(pObject))
@@ -709,6 +714,20 @@ std::vector<std::string> CVorennaSceneBaseGameObjects::DescribeWhatMoved() const
     std::snprintf(szText, sizeof(szText), "plane damage of %s: %d hits, %d parts destroyed, %d fell, %d crashed, %d respawned",
                   GetName(), damage.m_iHits, damage.m_iPartsDestroyed, damage.m_iFell, damage.m_iCrashed,
                   damage.m_iRespawned);
+    vLines.emplace_back(szText);
+    CPlaneShapeModel_XPW::STally visual;
+    for (const CBasePlane* pTyped : m_Planes.GetObjects())
+        if (const auto* pPlane = dynamic_cast<const CBasePlane*>(AsInteractiveObject(pTyped)))
+            if (const CPlaneShapeModel_XPW* pModel = pPlane->GetShapeModelImpl())
+            {
+                visual.m_iLevelChanges += pModel->GetTally().m_iLevelChanges;
+                visual.m_iPartsTornOff += pModel->GetTally().m_iPartsTornOff;
+                visual.m_iPartsRebuilt += pModel->GetTally().m_iPartsRebuilt;
+                visual.m_iMuzzleFlashes += pModel->GetTally().m_iMuzzleFlashes;
+            }
+    std::snprintf(szText, sizeof(szText),
+                  "plane visual models of %s: %d level changes, %d parts torn off, %d rebuilt, %d muzzle flashes", GetName(),
+                  visual.m_iLevelChanges, visual.m_iPartsTornOff, visual.m_iPartsRebuilt, visual.m_iMuzzleFlashes);
     vLines.emplace_back(szText);
     for (const CBasePlane* pTyped : m_Planes.GetObjects())
         if (const auto* pPlane = dynamic_cast<const CBasePlane*>(AsInteractiveObject(pTyped)))

@@ -1,8 +1,11 @@
 #include "Game/Scenes/Mission/VorennaMission.h"
 
+#include "Game/GlobalData/GameDataTables.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/Objects/InteractiveObject.h"
 #include "Game/Objects/InteractiveObjectsGroup.h"
+#include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/PlaneShapeModel_XPW/PlaneShapeModel_XPW.h"
+#include "Game/Objects/Planes/BasePlane.h"
 #include "Game/Objects/Vehicles/Trains/TerrainTrain.h"
 #include "Game/Objects/Vehicles/Trains/TrainCarriege.h"
 #include "Game/Objects/VNIntObjectGroupTree.h"
@@ -35,6 +38,15 @@ void CVorennaMission::Init()
                     pMember->GetDesc().m_uFlags |= ENABLED_WINGMAN_FLAG;
             }
     OrvexRunLog("%s", DescribeObjects().c_str());
+    for (CBasePlane* pTyped : m_Planes.GetObjects())
+        if (auto* pPlane = dynamic_cast<CBasePlane*>(AsInteractiveObject(pTyped)))
+            if (const CPlaneShapeModel_XPW* pModel = pPlane->GetShapeModelImpl())
+            {
+                const OrvexString* pName = pPlane->GetName();
+                const char* szType = GetPlaneName(pPlane->GetPlaneType());
+                OrvexRunLog("plane %s (%s) model: %s", pName ? pName->AsChar() : "?", szType ? szType : "?",
+                            pModel->Describe().c_str());
+            }
 }
 
 void CVorennaMission::CreateSceneObjects()

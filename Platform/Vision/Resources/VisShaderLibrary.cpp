@@ -298,6 +298,31 @@ VCompiledEffect* VisShaderManager_cl::CreateEffect(const char* szEffectName, con
     return nullptr;
 }
 
+VSmartPtr<VCompiledTechnique> VisShaderManager_cl::CreateTechnique(const char* szTechniqueName, const char* szParams)
+{
+    const std::string sName = szTechniqueName ? szTechniqueName : "";
+    for (VShaderEffectLib* pLibrary : m_Libraries)
+        for (const VShaderEffectDesc_t& desc : pLibrary->m_Effects)
+        {
+            int iIndex = -1;
+            for (size_t i = 0; i < desc.m_Techniques.size(); ++i)
+                if (desc.m_Techniques[i].m_sName == sName)
+                {
+                    iIndex = static_cast<int>(i);
+                    break;
+                }
+            if (iIndex < 0 && desc.m_Techniques.empty() && desc.m_sName == sName)
+                iIndex = 0;
+            if (iIndex < 0)
+                continue;
+            VSmartPtr<VCompiledEffect> spEffect = new VCompiledEffect(desc, szParams);
+            return VSmartPtr<VCompiledTechnique>(spEffect->GetTechnique(iIndex));
+        }
+    Vision::Error.Warning("VisShaderManager_cl::CreateTechnique: no loaded shader library declares technique '%s'",
+                          sName.c_str());
+    return VSmartPtr<VCompiledTechnique>();
+}
+
 VShaderEffectLib* VisShaderManager_cl::FindLibrary(const char* szFileName) const
 {
     for (VShaderEffectLib* pLibrary : m_Libraries)

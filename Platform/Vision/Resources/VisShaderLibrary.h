@@ -127,6 +127,10 @@ public:
     // Compiles the effect of that name from the loaded libraries (the first that declares it);
     // null (warned) when none does.
     VCompiledEffect* CreateEffect(const char* szEffectName, const char* szParams, int iFlags = 0);
+    // The technique of that name compiled with the parameter string: the first effect of the
+    // loaded libraries that has a technique so named (or is so named and declares none) is
+    // compiled and that technique kept; null (warned) when no library declares it.
+    VSmartPtr<VCompiledTechnique> CreateTechnique(const char* szTechniqueName, const char* szParams);
     // The loaded library of that file name, or null.
     VShaderEffectLib* FindLibrary(const char* szFileName) const;
     int GetLoadedLibraryCount() const { return static_cast<int>(m_Libraries.size()); }

@@ -4,6 +4,7 @@
 #include "Platform/Vision/Resources/VisMesh.h"
 #include "Platform/Vision/Resources/VisSurfaceTextureSet.h"
 #include "Platform/Vision/VisGame.h"
+#include "Platform/Vision/VisRenderer.h"
 
 #include <cstddef>
 #include <vector>
@@ -74,6 +75,29 @@ void VisBaseEntity_cl::SetCustomTextureSet(VisSurfaceTextureSet_cl* pSet)
 }
 
 VisSurfaceTextureSet_cl* VisBaseEntity_cl::GetCustomTextureSet() const { return m_pTextureSet; }
+
+VisSurfaceTextureSet_cl* VisBaseEntity_cl::CreateCustomTextureSet(bool bEmpty) const
+{
+    return m_pMesh ? new VisSurfaceTextureSet_cl(m_pMesh, bEmpty) : nullptr;
+}
+
+bool VisBaseEntity_cl::WasVisibleInAnyLastFrame() const
+{
+    const auto seenBy = [this](const VisRenderContext_cl* pContext) {
+        const IVisVisibilityCollector_cl* pCollector = pContext ? pContext->GetVisibilityCollector() : nullptr;
+        return pCollector && pCollector->IsEntityVisible(this);
+    };
+    for (int iNode = 0; iNode < VisRenderer_cl::MAX_RENDERER_NODES; ++iNode)
+        if (const IVRendererNode* pNode = Vision::Renderer.GetRendererNode(iNode))
+            for (int i = 0; i < pNode->GetContextCount(); ++i)
+                if (seenBy(pNode->GetContext(i)))
+                    return true;
+    VisRenderContextContainer_cl& contexts = Vision::Renderer.GetContexts();
+    for (int i = 0; i < contexts.GetCount(); ++i)
+        if (seenBy(contexts.GetAt(i)))
+            return true;
+    return false;
+}
 
 void VisBaseEntity_cl::SetAnimConfig(VisAnimConfig_cl* pConfig) { Assign(m_pAnimConfig, pConfig); }
 

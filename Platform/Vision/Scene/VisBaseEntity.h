@@ -41,6 +41,12 @@ public:
     // Textures drawn in place of the mesh's own (counted; null: the mesh's).
     void SetCustomTextureSet(VisSurfaceTextureSet_cl* pSet);
     VisSurfaceTextureSet_cl* GetCustomTextureSet() const;
+    // A new texture set for the entity's mesh, filled with the mesh's textures (bEmpty: left
+    // empty); null without a mesh. Not given to the entity (SetCustomTextureSet does that).
+    VisSurfaceTextureSet_cl* CreateCustomTextureSet(bool bEmpty) const;
+    // Whether the last visibility test of any render context the frame draws (the renderer
+    // nodes' contexts and the contexts outside them) saw the entity: drawn in the last frame.
+    bool WasVisibleInAnyLastFrame() const;
     // How often a texture set was given (null included), for the frame record of the program.
     int GetCustomTextureSetCount() const { return m_iTextureSetCalls; }
     // The animation configuration that poses the model (counted; null: the rest pose).

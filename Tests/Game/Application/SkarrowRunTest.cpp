@@ -470,7 +470,12 @@ TEST_F(CSkarrowRunTest, TheRunGoesThroughTheFirstScenesIntoTheSampleMissionAndEn
     // place, and the mission's end counts what happened to the planes' bodies.
     for (const char* szLine : {"plane Enemy_2 (GER_HE111): 6 parts, weapons: machine gun 1, bomb 2, rocket 0, torpedo 0\n",
                                "plane Reserve_1: on landing place Biggin_Hill/Stand_3 (Landed)\n",
-                               "plane damage of Britain_MS_00.vscene: "})
+                               "plane damage of Britain_MS_00.vscene: ",
+                               "plane Player (ENG_Hurricane) model: very high 7 parts, high 7 parts, 1 propeller, low "
+                               "ENG_Hurricane_Low.model\n",
+                               "plane Enemy_2 (GER_HE111) model: very high 7 parts, high 7 parts, 2 propellers, low "
+                               "GER_HE111_Low.model\n",
+                               "plane visual models of Britain_MS_00.vscene: "})
         EXPECT_TRUE(Contains(result.m_sOutput, szLine)) << szLine << "\n" << result.m_sOutput;
     // The planes are in the air from the mission's start, each state change one line, and flew.
     for (const char* szPlane : {"Player", "Wingman_1", "Enemy_1", "Enemy_2"})

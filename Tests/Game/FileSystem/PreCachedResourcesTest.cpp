@@ -271,7 +271,7 @@ protected:
         near.m_sNormalMapTextureIntactFileName = "Models\\Me109_N.dds";
         near.m_sColorMapTextureDamagedFileName = "Models\\Me109_DD.dds";
         near.m_sNormalMapTextureDamagedFileName = ""; // none: skipped
-        SVisualPartConfig part;
+        SVisualPartsInfo part;
         part.m_sModelFileName = "Models\\Me109_Wing.model";
         near.m_VisualParts.PushBack(part);
         part.m_sModelFileName = "";

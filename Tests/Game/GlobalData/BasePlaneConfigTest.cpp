@@ -48,7 +48,7 @@ void FillHighLOD(SHighLODConfig& lod, int iLod)
     lod.m_sNormalMapTextureIntactFileName = (sPrefix + "ni").c_str();
     lod.m_sColorMapTextureDamagedFileName = (sPrefix + "cd").c_str();
     lod.m_sNormalMapTextureDamagedFileName = (sPrefix + "nd").c_str();
-    SSurfaceDamageConfig damage;
+    SSurfaceDamageInfo damage;
     damage.m_iSurfaceIndex = 3;
     damage.m_DependingPhysicalParts.PushBack(1);
     damage.m_DependingPhysicalParts.PushBack(4);
@@ -58,26 +58,26 @@ void FillHighLOD(SHighLODConfig& lod, int iLod)
     surface.m_sMaterialName = "WingBurnt";
     damage.m_DividedModelSurfaces.PushBack(surface);
     lod.m_SurfaceDamage.PushBack(damage);
-    SVisualPartConfig part;
+    SVisualPartsInfo part;
     part.m_iParentPhysicalPartIdx = 5;
     part.m_iParentVisualPartIdx = 6;
     part.m_sModelFileName = (sPrefix + "wing").c_str();
     part.m_vPosition = Vec(1.0f, 2.0f, 3.0f, 1.0f);
     lod.m_VisualParts.PushBack(part);
-    lod.m_sBlurredPropellerModelFileName = "Blur";
-    lod.m_sDiscPropellerModelFileName = "Disc";
-    SPropellerConfig propeller;
+    lod.m_PropellersInfo.m_sBlurredModelFileName = "Blur";
+    lod.m_PropellersInfo.m_sDiscModelFileName = "Disc";
+    SPropeller propeller;
     propeller.m_vPosition = Vec(0.0f, 0.0f, 4.0f, 1.0f);
     propeller.m_iVisualPartIdx = 7;
-    lod.m_Propellers.PushBack(propeller);
-    for (int i = 0; i < SHighLODConfig::CONTROL_BONES_COUNT; ++i)
+    lod.m_PropellersInfo.m_Propellers.PushBack(propeller);
+    for (int i = 0; i < SSteering::BONE_LISTS_COUNT; ++i)
     {
-        SControlBoneConfig bone;
+        SSteeringBone bone;
         bone.m_sBoneName = ("Bone" + std::to_string(i)).c_str();
         bone.m_iVisualPartIdx = i;
         bone.m_fAngleMin = -0.5f * static_cast<float>(i);
         bone.m_fAngleMax = 0.5f * static_cast<float>(i);
-        lod.m_aControlBones[i].PushBack(bone);
+        lod.m_Steering.m_aBones[i].PushBack(bone);
     }
     SSuspensionBoneAnimConfig anim;
     anim.m_sBoneName = "Gear";
@@ -102,10 +102,10 @@ SBasePlaneConfig MakePlane()
 
     SVisualModelConfig& visual = plane.m_VisualModel;
     visual.m_iReserved = 31;
-    visual.m_sLowLODModelFileName = "Low.model";
+    visual.m_LowLOD.m_sModelFileName = "Low.model";
     FillHighLOD(visual.m_aHighLODs[0], 0);
     FillHighLOD(visual.m_aHighLODs[1], 1);
-    SVaporTrailConfig trail;
+    SVaporTrailData trail;
     trail.m_iVisualPartIdx = 1;
     trail.m_iPhysicalPartIdx = 2;
     trail.m_vPosition = Vec(-6.0f, 0.0f, 0.2f, 1.0f);
@@ -245,18 +245,18 @@ void ExpectSameHighLOD(const SHighLODConfig& a, const SHighLODConfig& b)
     EXPECT_EQ(b.m_VisualParts[0].m_iParentVisualPartIdx, 6);
     EXPECT_EQ(b.m_VisualParts[0].m_sModelFileName, a.m_VisualParts[0].m_sModelFileName);
     ExpectSameVector(b.m_VisualParts[0].m_vPosition, a.m_VisualParts[0].m_vPosition, "visual part");
-    EXPECT_EQ(b.m_sBlurredPropellerModelFileName, "Blur");
-    EXPECT_EQ(b.m_sDiscPropellerModelFileName, "Disc");
-    ASSERT_EQ(b.m_Propellers.GetCount(), 1);
-    ExpectSameVector(b.m_Propellers[0].m_vPosition, a.m_Propellers[0].m_vPosition, "propeller");
-    EXPECT_EQ(b.m_Propellers[0].m_iVisualPartIdx, 7);
-    for (int i = 0; i < SHighLODConfig::CONTROL_BONES_COUNT; ++i)
+    EXPECT_EQ(b.m_PropellersInfo.m_sBlurredModelFileName, "Blur");
+    EXPECT_EQ(b.m_PropellersInfo.m_sDiscModelFileName, "Disc");
+    ASSERT_EQ(b.m_PropellersInfo.m_Propellers.GetCount(), 1);
+    ExpectSameVector(b.m_PropellersInfo.m_Propellers[0].m_vPosition, a.m_PropellersInfo.m_Propellers[0].m_vPosition, "propeller");
+    EXPECT_EQ(b.m_PropellersInfo.m_Propellers[0].m_iVisualPartIdx, 7);
+    for (int i = 0; i < SSteering::BONE_LISTS_COUNT; ++i)
     {
-        ASSERT_EQ(b.m_aControlBones[i].GetCount(), 1) << i;
-        EXPECT_EQ(b.m_aControlBones[i][0].m_sBoneName, a.m_aControlBones[i][0].m_sBoneName) << i;
-        EXPECT_EQ(b.m_aControlBones[i][0].m_iVisualPartIdx, i);
-        EXPECT_EQ(b.m_aControlBones[i][0].m_fAngleMin, a.m_aControlBones[i][0].m_fAngleMin) << i;
-        EXPECT_EQ(b.m_aControlBones[i][0].m_fAngleMax, a.m_aControlBones[i][0].m_fAngleMax) << i;
+        ASSERT_EQ(b.m_Steering.m_aBones[i].GetCount(), 1) << i;
+        EXPECT_EQ(b.m_Steering.m_aBones[i][0].m_sBoneName, a.m_Steering.m_aBones[i][0].m_sBoneName) << i;
+        EXPECT_EQ(b.m_Steering.m_aBones[i][0].m_iVisualPartIdx, i);
+        EXPECT_EQ(b.m_Steering.m_aBones[i][0].m_fAngleMin, a.m_Steering.m_aBones[i][0].m_fAngleMin) << i;
+        EXPECT_EQ(b.m_Steering.m_aBones[i][0].m_fAngleMax, a.m_Steering.m_aBones[i][0].m_fAngleMax) << i;
     }
     ASSERT_EQ(b.m_SuspensionBonesAnim.GetCount(), 1);
     EXPECT_EQ(b.m_SuspensionBonesAnim[0].m_sBoneName, "Gear");
@@ -310,7 +310,7 @@ TEST(BasePlaneConfig, ReadsBackEveryStoredField)
     EXPECT_EQ(read.m_PhysicalElements[0].m_fShieldPercentage, 10.0f);
     EXPECT_TRUE(read.m_PhysicalElements[0].m_bLethal);
     EXPECT_EQ(read.m_VisualModel.m_iReserved, 31);
-    EXPECT_EQ(read.m_VisualModel.m_sLowLODModelFileName, "Low.model");
+    EXPECT_EQ(read.m_VisualModel.m_LowLOD.m_sModelFileName, "Low.model");
     ExpectSameHighLOD(plane.m_VisualModel.m_aHighLODs[0], read.m_VisualModel.m_aHighLODs[0]);
     ExpectSameHighLOD(plane.m_VisualModel.m_aHighLODs[1], read.m_VisualModel.m_aHighLODs[1]);
     ASSERT_EQ(read.m_VisualModel.m_VaporTrails.GetCount(), 1);

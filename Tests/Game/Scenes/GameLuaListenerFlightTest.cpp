@@ -47,6 +47,9 @@ protected:
         // The planes' type has one mount for each kind: machine gun, bomb, torpedo, rocket.
         SBasePlaneConfig& record = *CGlobalData::GetInstance()->m_gameData.GetBasePlaneConfig(1);
         m_SavedRecord = record;
+        // No visual model: this test's data folder holds none of the sample aircraft's models.
+        record.m_VisualModel = SVisualModelConfig();
+        record.m_bVisualModelDataPresent = false;
         record.m_Weapons.m_Slots.Clear();
         for (bool SWeaponSlotConfig::*pKind : {&SWeaponSlotConfig::m_bGun, &SWeaponSlotConfig::m_bBomb,
                                               &SWeaponSlotConfig::m_bTorpedo, &SWeaponSlotConfig::m_bRocket})
@@ -201,7 +204,7 @@ TEST_F(CGameLuaListenerFlightTest, AGroupFallsDeadPlanesIncludedAndAFallingOneFi
     EXPECT_EQ(wreck.GetPlaneState().m_iState, EPS_FALLING);
     EXPECT_EQ(wreck.GetPlaneState().m_iPreviousState, EPS_LANDED);
     EXPECT_TRUE(recorder.m_vStates.empty());
-    EXPECT_TRUE(m_vBadInput.empty());
+    EXPECT_TRUE(m_vBadInput.empty()) << (m_vBadInput.empty() ? "" : m_vBadInput[0]);
     falling.GetPlaneStateEvent().Remove(&recorder, &SStateRecorder::OnState);
 }
 

@@ -2,7 +2,11 @@
 // loop's render hooks in its order and the sky box draws at its hook; the run log counts what
 // the loop drew when the world goes.
 #include "Game/CustomRenderLoop/CustomRenderLoop.h"
+#include "Game/CustomRenderLoop/PostProcessComponents.h"
 #include "Game/GlobalData/GlobalData.h"
+#include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/PlaneShapeModel_XPW/PlaneShapeModel_HighLOD_Inner_XPW.h"
+#include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/PlaneShapeModel_XPW/PlaneShapeModel_HighLOD_XPW.h"
+#include "Game/Objects/Planes/BasePlane.h"
 #include "Game/Scenes/Mission/VorennaMission.h"
 #include "Game/World/VorennaWorld.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/ModelViewMatrixStack.h"
@@ -10,6 +14,8 @@
 #include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/Screen.h"
 #include "OrvexEngine/Interface/Managers/SceneManager/OrvexSceneManager.h"
+#include "OrvexEngine/Interface/Objects/Camera.h"
+#include "OrvexEngine/Interface/Objects/Object3D.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Platform/Vision/VisCallbackManager.h"
 #include "Platform/Vision/VisFrameRecord.h"
@@ -17,6 +23,9 @@
 #include "Tests/Game/Scenes/SampleDataFixture.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
+
+#include <set>
 
 #include <map>
 #include <string>
@@ -112,6 +121,71 @@ TEST_F(CMissionRenderLoopTest, OneScreensViewOffersEveryHookInOrderAndDrawsTheSk
     EXPECT_NE(sLog.find("render loop: " + std::to_string(iViewsBefore + 1) + " views drawn, 14 hooks a view;"),
               std::string::npos)
         << sLog;
+}
+
+// A frame draws every plane with the models of the level of detail it chose for the view: the
+// player's own, right before its camera, at the very high level.
+TEST_F(CMissionRenderLoopTest, AFrameHoldsEveryPlanesModelsOfItsLevelThePlayersAtTheVeryHighOne)
+{
+    CGlobalData::GetInstance()->m_session.m_gameType = GAME_TYPE_SINGLE_SCREEN;
+    CVorennaMission* pMission = new CVorennaMission("Britain_MS_00.vscene", 1);
+    Start(pMission);
+    // Each plane chooses its level for a camera 20 units behind the player's plane, as the
+    // mission does for every screen's camera before the screen is drawn (the players' cameras
+    // come with the players' update, which these frames do not run).
+    CBasePlane* pPlayerPlane = pMission->GetPlane("Player");
+    ASSERT_NE(pPlayerPlane, nullptr);
+    CCamera camera;
+    camera.SetGlobalPosition(pPlayerPlane->GetGlobalPosition() - pPlayerPlane->GetGlobalDirection() * 20.0f);
+    camera.SetGlobalOrientation(pPlayerPlane->GetGlobalOrientationMatrix());
+    for (const char* szPlane : {"Player", "Wingman_1", "Enemy_1", "Enemy_2", "Enemy_3", "Reserve_1"})
+        if (CBasePlane* pPlane = pMission->GetPlane(szPlane))
+            pPlane->UpdateModelForView(&camera);
+    const VisFrameRecord_t frame = RenderFrame();
+    std::set<const void*> drawn;
+    for (const VisRecordedEntity_t& entity : frame.m_Entities)
+        if (entity.m_iSurfaceCount > 0)
+            drawn.insert(entity.m_pObject);
+    int iPlanes = 0;
+    for (const char* szPlane : {"Player", "Wingman_1", "Enemy_1", "Enemy_2", "Enemy_3", "Reserve_1"})
+    {
+        CBasePlane* pPlane = pMission->GetPlane(szPlane);
+        ASSERT_NE(pPlane, nullptr) << szPlane;
+        const CPlaneShapeModel_XPW* pModel = pPlane->GetShapeModelImpl();
+        const int iLevel = pModel->GetCurrentLOD();
+        ASSERT_GE(iLevel, 0) << szPlane << " has a level after its view";
+        const CObject3D* pObject = nullptr;
+        if (const CPlaneShapeModel_HighLOD_XPW* pHigh = pModel->GetHighModel(iLevel))
+            pObject = pHigh->GetWholeModel()->GetObject();
+        else if (pModel->GetLowModel()->IsEnabled())
+            pObject = pModel->GetLowModel()->GetObject();
+        if (!pObject)
+            continue; // off the screen, the low model is not drawn
+        EXPECT_EQ(drawn.count(CPlaneShapeModel_Lod_XPW::EntityOf(pObject)), 1u) << szPlane << " at level " << iLevel;
+        ++iPlanes;
+    }
+    EXPECT_GT(iPlanes, 0);
+    const CPlaneShapeModel_XPW* pPlayer = pMission->GetPlane("Player")->GetShapeModelImpl();
+    ASSERT_EQ(pPlayer->GetCurrentLOD(), CPlaneShapeModel_XPW::LOD_VERY_HIGH);
+    const CPlaneShapeModel_HighLOD_XPW* pVeryHigh = pPlayer->GetHighModel(CPlaneShapeModel_XPW::LOD_VERY_HIGH);
+    EXPECT_EQ(drawn.count(CPlaneShapeModel_Lod_XPW::EntityOf(pVeryHigh->GetPropeller(0)->GetBlurredObject())), 1u)
+        << "its propeller too";
+    EXPECT_EQ(drawn.count(CPlaneShapeModel_Lod_XPW::EntityOf(pPlayer->GetLowModel()->GetObject())), 0u)
+        << "not its low model";
+
+    // Drawn in that frame and moving, the player's plane and its propeller's hub join the view's
+    // motion blur at its next view.
+    pPlayerPlane->UpdateModelForView(&camera);
+    const CPostProcessMotionBlur* pBlur = CPlaneShapeModel_Lod_XPW::CurrentMotionBlur();
+    ASSERT_NE(pBlur, nullptr);
+    const std::vector<VisBaseEntity_cl*>& objects = pBlur->GetBlurredObjects();
+    EXPECT_NE(std::find(objects.begin(), objects.end(), CPlaneShapeModel_Lod_XPW::EntityOf(pVeryHigh->GetWholeModel()->GetObject())),
+              objects.end());
+    const CPlaneShapeModel_HighLOD_XPW::CPropeller* pPropeller = pVeryHigh->GetPropeller(0);
+    ASSERT_EQ(pBlur->GetBlurredSurfaces().size(), 1u);
+    EXPECT_EQ(pBlur->GetBlurredSurfaces()[0].m_pEntity, CPlaneShapeModel_Lod_XPW::EntityOf(pPropeller->GetBlurredObject()));
+    EXPECT_EQ(pBlur->GetBlurredSurfaces()[0].m_iSurface, pPropeller->GetHubSurface());
+    EXPECT_EQ(pPropeller->GetHubSurface(), 3) << "the hub, after the three blades";
 }
 
 TEST_F(CMissionRenderLoopTest, TheScenesEffectsDrawTheirPassesAndTheRunLogCountsThem)

@@ -1007,13 +1007,14 @@ TEST_F(CVorennaWorldTest, ASurvivalMatchPreloadsEachWavesPlaneOnceAndSkipsABadOn
     CVectorSimple<SSurvivalWave>* pWaves = pGlobal->m_survivalData.GetSurvivalMissionData(SCENE_FIRST_QUICK_PLAY);
     ASSERT_NE(pWaves, nullptr);
     const CVectorSimple<SSurvivalWave> savedWaves = *pWaves;
-    // Each plane that can come brings one model of its own.
-    OrvexString asSavedModels[3];
+    // Each plane that can come brings one model of its own (its visual model is only that one).
+    SVisualModelConfig asSavedModels[3];
     for (const int32_t iPlane : {1, 5, 8})
     {
-        OrvexString& sModel = pGlobal->m_gameData.m_aPlanes[iPlane].m_VisualModel.m_sLowLODModelFileName;
-        asSavedModels[iPlane == 1 ? 0 : iPlane == 5 ? 1 : 2] = sModel;
-        sModel = "Models/Hangar.model";
+        SVisualModelConfig& visual = pGlobal->m_gameData.m_aPlanes[iPlane].m_VisualModel;
+        asSavedModels[iPlane == 1 ? 0 : iPlane == 5 ? 1 : 2] = visual;
+        visual = SVisualModelConfig();
+        visual.m_LowLOD.m_sModelFileName = "Models/Hangar.model";
     }
     const auto preloadedModels = [&](std::initializer_list<int32_t> planes) {
         pWaves->Clear();
@@ -1039,8 +1040,8 @@ TEST_F(CVorennaWorldTest, ASurvivalMatchPreloadsEachWavesPlaneOnceAndSkipsABadOn
     EXPECT_TRUE(reports.Contains("names plane 200, no plane of the game (0 to 129); skipped"));
     EXPECT_TRUE(reports.Contains("names plane -4, no plane of the game"));
     *pWaves = savedWaves;
-    pGlobal->m_gameData.m_aPlanes[1].m_VisualModel.m_sLowLODModelFileName = asSavedModels[0];
-    pGlobal->m_gameData.m_aPlanes[5].m_VisualModel.m_sLowLODModelFileName = asSavedModels[1];
-    pGlobal->m_gameData.m_aPlanes[8].m_VisualModel.m_sLowLODModelFileName = asSavedModels[2];
+    pGlobal->m_gameData.m_aPlanes[1].m_VisualModel = asSavedModels[0];
+    pGlobal->m_gameData.m_aPlanes[5].m_VisualModel = asSavedModels[1];
+    pGlobal->m_gameData.m_aPlanes[8].m_VisualModel = asSavedModels[2];
     session = saved;
 }

@@ -92,7 +92,7 @@ protected:
     static std::string Line(unsigned int uFrame, int iScreen, int i2DItems)
     {
         return "frame=" + std::to_string(uFrame) + " screen=" + std::to_string(iScreen) +
-               " meshes=0 turret_parts=0 bullets=0 clouds=0 cloud_batches=0 rain=0 dust=0 particle_groups=0 items_2d=" +
+               " meshes=0 turret_parts=0 bullets=0 plane_parts=0 clouds=0 cloud_batches=0 rain=0 dust=0 particle_groups=0 items_2d=" +
                std::to_string(i2DItems) + " dropped=0 camera=none dof=0";
     }
 
@@ -126,9 +126,9 @@ VisFrameRecord_t FrameOfEveryKind()
                         Entity(5, "X_Assets\\Rain\\RainModel01.MODEL"),
                         Entity(6, ""),
                         Entity(7, "Models/Hangar.model", 0),
-                        // The second context of the node: the truck again and a building.
+                        // The second context of the node: the truck again and a plane's part.
                         Entity(0, "Models\\Vehicles\\GER_Truck.model"),
-                        Entity(6, "Models/Buildings/Bunker.model"),
+                        Entity(6, "Models/Planes/ENG_Hurricane/ENG_Hurricane_Part0.model"),
                         // The main context.
                         Entity(0, "Models\\Vehicles\\GER_Truck.model")};
     frame.m_MeshObjects.resize(3);
@@ -181,13 +181,14 @@ TEST_F(CFrameRecordFileTest, AFrameIsCountedScreenByScreenByWhatItsRecordsHold)
     EXPECT_EQ(window.m_iClouds, 50);
     EXPECT_EQ(window.m_iCloudBatches, 1);
     EXPECT_EQ(window.m_i2DItems, 3);
-    EXPECT_EQ(window.m_iTurretParts + window.m_iBullets + window.m_iRain + window.m_iDust + window.m_iParticleGroups, 0);
+    EXPECT_EQ(window.m_iTurretParts + window.m_iBullets + window.m_iPlaneParts + window.m_iRain + window.m_iDust + window.m_iParticleGroups, 0);
 
     // The node's screen: each entity once however many of its contexts drew it, none without a
     // model or a surface drawn; the fullest context's static geometry; each mesh object once.
     const SScreenCounts& player = screens[1];
     EXPECT_EQ(player.m_iScreen, 2) << "the node's slot";
-    EXPECT_EQ(player.m_iMeshes, 2 + 3 + 3) << "the truck and the bunker, 3 static pieces, 3 mesh objects";
+    EXPECT_EQ(player.m_iMeshes, 1 + 3 + 3) << "the truck, 3 static pieces, 3 mesh objects";
+    EXPECT_EQ(player.m_iPlaneParts, 1);
     EXPECT_EQ(player.m_iTurretParts, 2);
     EXPECT_EQ(player.m_iBullets, 1);
     EXPECT_EQ(player.m_iRain, 1);
@@ -198,9 +199,9 @@ TEST_F(CFrameRecordFileTest, AFrameIsCountedScreenByScreenByWhatItsRecordsHold)
     EXPECT_EQ(player.m_i2DItems, 0);
 
     EXPECT_EQ(VisFrameRecordFile::FormatFrame(FrameOfEveryKind()),
-              "frame=42 screen=0 meshes=2 turret_parts=0 bullets=0 clouds=50 cloud_batches=1 rain=0 dust=0 "
+              "frame=42 screen=0 meshes=2 turret_parts=0 bullets=0 plane_parts=0 clouds=50 cloud_batches=1 rain=0 dust=0 "
               "particle_groups=0 items_2d=3 dropped=3 camera=none dof=0\n"
-              "frame=42 screen=2 meshes=8 turret_parts=2 bullets=1 clouds=100 cloud_batches=1 rain=1 dust=1 "
+              "frame=42 screen=2 meshes=7 turret_parts=2 bullets=1 plane_parts=1 clouds=100 cloud_batches=1 rain=1 dust=1 "
               "particle_groups=1 items_2d=0 dropped=3 camera=none dof=0\n");
 }
 
@@ -306,7 +307,8 @@ TEST_F(CFrameRecordFileTest, RecordsOutsideTheirListsAreLeftOutAndAnEmptyFrameSt
     ASSERT_EQ(screens.size(), 2u);
     EXPECT_EQ(screens[0].m_i2DItems, 4) << "the draw after the unknown node is the window's";
     EXPECT_EQ(screens[0].m_iMeshes, 2);
-    EXPECT_EQ(screens[1].m_iMeshes, 8);
+    EXPECT_EQ(screens[1].m_iMeshes, 7);
+    EXPECT_EQ(screens[1].m_iPlaneParts, 1);
 }
 
 // A node whose contexts draw nothing still has its screen's line, and what is drawn after it

@@ -281,3 +281,52 @@ TEST_F(RecordSourcesTest, AnAircraftsCameraBlocksAndAceModePointsAreReadWithThei
     EXPECT_FLOAT_EQ(pPlane->m_fAceModeCamerasWeightSum, 128.0f);
     EXPECT_TRUE(reports.Contains("more than 256 AceModeCamera"));
 }
+
+TEST_F(RecordSourcesTest, AnAircraftsVisualModelIsReadWithItsLevelsPartsPropellersBonesAndParticlePoints)
+{
+    Write("XML/PlaneConfig/P.xml", R"(<PlaneConfig>
+        <VisualModel lowModel="Models\P_Low.model">
+          <HighLOD level="1" model="Models\P_High.model">
+            <VisualPart iParentPhysicalPartIdx="2" iParentVisualPartIdx="0" model="Models\P_Wing.model" x="1" y="2" z="3"/>
+            <Propellers blurred="Models\Blur.model" disc="Models\Disc.model">
+              <Propeller x="3.3" z="1.3" iVisualPartIdx="0"/>
+            </Propellers>
+            <ElevatorBone name="Elevator" iVisualPartIdx="0" angleMin="-0.4" angleMax="0.5"/>
+          </HighLOD>
+          <HighLOD level="1" model="Models\Again.model"/>
+          <HighLOD level="2"/>
+          <VaporTrail iVisualPartIdx="1" iPhysicalPartIdx="4" y="-5.6"/>
+          <ParticleGroup type="machinegun">
+            <Point fxType="EPT_MUZZLE_FLASH" minLodLevel="0" maxLodLevel="1" x="2"/>
+          </ParticleGroup>
+          <ParticleGroup type="SPARKS"/>
+        </VisualModel>
+      </PlaneConfig>)");
+    CReportCapture reports;
+    std::unique_ptr<SBasePlaneConfig> pPlane(new SBasePlaneConfig);
+    ASSERT_TRUE(RecordSources::ReadPlane("XML/PlaneConfig/P.xml", *pPlane));
+    EXPECT_TRUE(pPlane->m_bVisualModelDataPresent);
+    const SVisualModelConfig& visual = pPlane->m_VisualModel;
+    EXPECT_EQ(visual.m_LowLOD.m_sModelFileName, "Models\\P_Low.model");
+    EXPECT_FALSE(visual.m_aHighLODs[0].m_bPresent) << "a level not given is absent";
+    const SHighLODConfig& high = visual.m_aHighLODs[1];
+    ASSERT_TRUE(high.m_bPresent);
+    EXPECT_EQ(high.m_sModelFileName, "Models\\P_High.model") << "the first block of a level is taken";
+    ASSERT_EQ(high.m_VisualParts.GetCount(), 1);
+    EXPECT_EQ(high.m_VisualParts[0].m_iParentPhysicalPartIdx, 2);
+    EXPECT_EQ(high.m_VisualParts[0].m_iParentVisualPartIdx, 0);
+    EXPECT_FLOAT_EQ(high.m_VisualParts[0].m_vPosition.z, 3.0f);
+    EXPECT_EQ(high.m_PropellersInfo.m_sDiscModelFileName, "Models\\Disc.model");
+    ASSERT_EQ(high.m_PropellersInfo.m_Propellers.GetCount(), 1);
+    EXPECT_FLOAT_EQ(high.m_PropellersInfo.m_Propellers[0].m_vPosition.x, 3.3f);
+    ASSERT_EQ(high.m_Steering.m_aBones[SSteering::ELEVATOR].GetCount(), 1);
+    EXPECT_FLOAT_EQ(high.m_Steering.m_aBones[SSteering::ELEVATOR][0].m_fAngleMin, -0.4f);
+    EXPECT_EQ(high.m_Steering.m_aBones[SSteering::RUDDER].GetCount(), 0);
+    ASSERT_EQ(visual.m_VaporTrails.GetCount(), 1);
+    EXPECT_EQ(visual.m_VaporTrails[0].m_iPhysicalPartIdx, 4);
+    ASSERT_EQ(visual.m_aParticlePoints[EPPG_MACHINEGUN].GetCount(), 1);
+    EXPECT_EQ(visual.m_aParticlePoints[EPPG_MACHINEGUN][0].m_iMaxLodLevel, 1);
+    EXPECT_TRUE(reports.Contains("1 is not 0 or 1, or that level was given before"));
+    EXPECT_TRUE(reports.Contains("2 is not 0 or 1"));
+    EXPECT_TRUE(reports.Contains("\"SPARKS\" is no particle group"));
+}

@@ -128,7 +128,7 @@ public:
         lod.m_VisualParts.Clear();
         for (int i = 0; i < iCount; ++i)
         {
-            SVisualPartConfig part;
+            SVisualPartsInfo part;
             part.m_sModelFileName = ("part" + std::to_string(i)).c_str();
             part.m_iParentVisualPartIdx = i - 1;
             part.m_vPosition = DV(static_cast<float>(i), 0.0f, 0.0f);

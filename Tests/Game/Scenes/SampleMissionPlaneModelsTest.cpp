@@ -1,0 +1,264 @@
+// The planes' visual models on the sample mission's data: what each plane's record builds, a
+// destroyed part torn off with the parts below it in one update and rebuilt after the repair,
+// the propeller's technique and blade alphas by its speed, the muzzle flashes that stop five
+// ticks after the last start, a hit on a part without hit points, and the low model's own and
+// far models either side of 1000.
+#include "Game/GlobalData/GlobalData.h"
+#include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/PlaneShapeModel_XPW/PlaneShapeModel_HighLOD_Inner_XPW.h"
+#include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/PlaneShapeModel_XPW/PlaneShapeModel_HighLOD_XPW.h"
+#include "Game/Objects/Planes/BasePlane.h"
+#include "Game/Scenes/Mission/VorennaMission.h"
+#include "Game/VNManagers/ParticleCache/ParticleCache.h"
+#include "Game/VNManagers/ParticleCache/ParticleEmitterCached.h"
+#include "OrvexEngine/Interface/Objects/Camera.h"
+#include "OrvexEngine/Interface/Objects/Model3D.h"
+#include "OrvexEngine/Interface/Objects/Object3D.h"
+#include "Tests/Game/Scenes/SampleDataFixture.h"
+#include "Tests/Support/ReportCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace
+{
+class CSampleMissionPlaneModelsTest : public MissionTest::CSampleMissionFixture
+{
+protected:
+    // The plane's visual model after a view from a camera 20 units behind it (the very high
+    // level, it being near).
+    CPlaneShapeModel_XPW* ViewFromNear(CBasePlane* pPlane)
+    {
+        m_Camera.SetGlobalPosition(pPlane->GetGlobalPosition() - pPlane->GetGlobalDirection() * 20.0f);
+        m_Camera.SetGlobalOrientation(pPlane->GetGlobalOrientationMatrix());
+        pPlane->UpdateModelForView(&m_Camera);
+        return pPlane->GetShapeModelImpl();
+    }
+    // Sets a physical part's health and tells the plane's listeners.
+    static void SetPartHealth(CBasePlane* pPlane, int iPart, float fHealth)
+    {
+        pPlane->GetPhysicalState()[iPart].m_fHealth = fHealth;
+        pPlane->GetPhysicalStateEvent().Fire(pPlane->GetPhysicalState());
+    }
+    CCamera m_Camera;
+};
+} // namespace
+
+TEST_F(CSampleMissionPlaneModelsTest, EachPlaneHasTheModelsOfItsRecordAndTheRunLogNamesThem)
+{
+    CReportCapture reports;
+    Begin();
+    EXPECT_EQ(m_pMission->GetPlane("Enemy_1")->GetShapeModelImpl()->Describe(),
+              "very high 7 parts, high 7 parts, 1 propeller, low GER_Me109_Low.model");
+    EXPECT_EQ(m_pMission->GetPlane("Enemy_2")->GetShapeModelImpl()->Describe(),
+              "very high 7 parts, high 7 parts, 2 propellers, low GER_HE111_Low.model");
+    CPlaneShapeModel_XPW* pModel = m_pMission->GetPlane("Player")->GetShapeModelImpl();
+    ASSERT_NE(pModel, nullptr);
+    EXPECT_EQ(pModel->GetVisualPartCount(), 7) << "the per-part arrays follow the visual parts, not the six physical ones";
+    EXPECT_EQ(pModel->GetCurrentLOD(), -1) << "no level before the first view";
+    const CPlaneShapeModel_HighLOD_XPW* pVeryHigh = pModel->GetHighModel(CPlaneShapeModel_XPW::LOD_VERY_HIGH);
+    ASSERT_NE(pVeryHigh, nullptr);
+    ASSERT_NE(pVeryHigh->GetDividedModel(), nullptr);
+    EXPECT_EQ(pVeryHigh->GetDividedModel()->GetPartSlotCount(), 7);
+    EXPECT_TRUE(pVeryHigh->GetWholeModel()->GetObject()->GetModel()->IsLoaded());
+    EXPECT_EQ(pVeryHigh->GetPropellerCount(), 1);
+    EXPECT_EQ(pVeryHigh->GetPropeller(0)->GetBladeCount(), 3) << "the blurred model's surfaces but its hub";
+    EXPECT_FALSE(reports.Contains("bad input"));
+    EXPECT_FALSE(reports.Contains("ShaderLib not found"));
+}
+
+TEST_F(CSampleMissionPlaneModelsTest, ADestroyedWingTearsOffWithItsTipAndPropellerInOneUpdateAndARepairBringsThemBack)
+{
+    Begin();
+    CBasePlane* pBomber = m_pMission->GetPlane("Enemy_2");
+    ASSERT_NE(pBomber, nullptr);
+    CPlaneShapeModel_XPW* pModel = ViewFromNear(pBomber);
+    ASSERT_EQ(pModel->GetCurrentLOD(), CPlaneShapeModel_XPW::LOD_VERY_HIGH);
+    CPlaneShapeModel_HighLOD_XPW* pHigh = pModel->GetHighModel(CPlaneShapeModel_XPW::LOD_VERY_HIGH);
+    const CPlaneShapeModel_HighLOD_Divided_XPW* pDivided = pHigh->GetDividedModel();
+    EXPECT_EQ(pHigh->GetCurrentInnerModel(), pHigh->GetWholeModel()) << "intact: the whole model";
+
+    // The left wing (physical part 2, visual part 2) carries the left tip (visual part 1) and a
+    // propeller.
+    SetPartHealth(pBomber, 2, 0.0f);
+    ViewFromNear(pBomber);
+    EXPECT_EQ(pHigh->GetCurrentInnerModel(), pDivided);
+    EXPECT_EQ(pDivided->GetPart(2), nullptr);
+    EXPECT_EQ(pDivided->GetPart(1), nullptr) << "the tip below the wing goes in the same update";
+    for (int i : {0, 3, 4, 5, 6})
+        EXPECT_NE(pDivided->GetPart(i), nullptr) << "part " << i;
+    EXPECT_EQ(pModel->GetTally().m_iPartsTornOff, 2);
+    EXPECT_EQ(pModel->GetFallingPartCount(), 2);
+    EXPECT_TRUE(pModel->HasPartFallen(1) && pModel->HasPartFallen(2));
+    EXPECT_EQ(pHigh->GetPropeller(0), nullptr) << "the wing's propeller left with it";
+    EXPECT_NE(pHigh->GetPropeller(1), nullptr);
+    EXPECT_EQ(pModel->GetLockedLOD(), CPlaneShapeModel_XPW::LOD_VERY_HIGH);
+    ViewFromNear(pBomber);
+    EXPECT_FALSE(pModel->IsPartPresent(2));
+
+    SetPartHealth(pBomber, 2, 10.0f);
+    ViewFromNear(pBomber);
+    EXPECT_NE(pDivided->GetPart(2), nullptr);
+    EXPECT_NE(pDivided->GetPart(1), nullptr) << "the tip comes back under its wing";
+    EXPECT_EQ(pDivided->GetPart(1)->GetParent(), pDivided->GetPart(2));
+    EXPECT_EQ(pModel->GetTally().m_iPartsRebuilt, 2);
+    EXPECT_NE(pHigh->GetPropeller(0), nullptr) << "and the propeller with them";
+    EXPECT_EQ(pHigh->GetCurrentInnerModel(), pHigh->GetWholeModel());
+
+    // Destroyed again, the parts that already fell once are deleted, not dropped again.
+    SetPartHealth(pBomber, 2, 0.0f);
+    ViewFromNear(pBomber);
+    EXPECT_EQ(pDivided->GetPart(2), nullptr);
+    EXPECT_EQ(pModel->GetFallingPartCount(), 2);
+}
+
+// In a frame with two screens, a plane one of them saw counts as on screen for the next one.
+TEST_F(CSampleMissionPlaneModelsTest, OnceAScreenOfTheFrameSawThePlaneTheFollowingOnesCountItOnScreen)
+{
+    Begin();
+    CBasePlane* pPlane = m_pMission->GetPlane("Enemy_1");
+    CPlaneShapeModel_XPW* pModel = pPlane->GetShapeModelImpl();
+    CCamera away;
+    away.SetGlobalPosition(pPlane->GetGlobalPosition() + pPlane->GetGlobalDirection() * 20.0f);
+    away.SetGlobalOrientation(pPlane->GetGlobalOrientationMatrix()); // looking away from it
+    pPlane->UpdateModelForView(&away);
+    EXPECT_EQ(pModel->GetCurrentLOD(), CPlaneShapeModel_XPW::LOD_LOW) << "unseen";
+    ViewFromNear(pPlane);
+    EXPECT_EQ(pModel->GetCurrentLOD(), CPlaneShapeModel_XPW::LOD_VERY_HIGH);
+    pPlane->UpdateModelForView(&away);
+    EXPECT_EQ(pModel->GetCurrentLOD(), CPlaneShapeModel_XPW::LOD_VERY_HIGH) << "seen earlier in the frame";
+    pModel->Update(0.02f);
+    pPlane->UpdateModelForView(&away);
+    EXPECT_EQ(pModel->GetCurrentLOD(), CPlaneShapeModel_XPW::LOD_LOW) << "the next frame starts afresh";
+    EXPECT_EQ(pModel->GetTally().m_iLevelChanges, 2);
+}
+
+TEST_F(CSampleMissionPlaneModelsTest, ThePropellersTechniqueAndBladeAlphasFollowItsSpeed)
+{
+    Begin();
+    CPlaneShapeModel_XPW* pModel = ViewFromNear(m_pMission->GetPlane("Player"));
+    CPlaneShapeModel_HighLOD_XPW::CPropeller* pPropeller =
+        pModel->GetHighModel(CPlaneShapeModel_XPW::LOD_VERY_HIGH)->GetPropeller(0);
+    ASSERT_NE(pPropeller, nullptr);
+    CPlaneShapeModel_XPW::SPropellerState& state = pModel->GetPropellers()[0];
+
+    state = {0.0f, 0.0f, 0.0f};
+    pPropeller->UpdateVisual(0);
+    EXPECT_STREQ(pPropeller->GetBladeTechniqueName(), CPlaneShapeModel_HighLOD_XPW::OPAQUE_TECHNIQUE);
+    EXPECT_FLOAT_EQ(pPropeller->GetBladeAlpha(0), 1.0f) << "standing still, blade 00 alone shows";
+    EXPECT_FLOAT_EQ(pPropeller->GetBladeAlpha(1), 0.0f);
+    EXPECT_FLOAT_EQ(pPropeller->GetBladeAlpha(2), 0.0f);
+    EXPECT_FLOAT_EQ(pPropeller->GetDiscAlpha(), 0.0f);
+
+    // The high model's update shows the state.
+    state = {1.0f, 200.0f, 1.0f};
+    pModel->GetHighModel(CPlaneShapeModel_XPW::LOD_VERY_HIGH)->Update(false);
+    EXPECT_STREQ(pPropeller->GetBladeTechniqueName(), CPlaneShapeModel_HighLOD_XPW::BLURRED_TECHNIQUE);
+    EXPECT_TRUE(pPropeller->IsBlurredTechniqueOn());
+    // The blades turn by the angle about the forward axis, the disc back by half of it.
+    EXPECT_NEAR(pPropeller->GetBlurredObject()->GetOrientation().x, std::sin(0.5f), 1e-5f);
+    EXPECT_NEAR(pPropeller->GetDiscObject()->GetOrientation().x, std::sin(-0.25f), 1e-5f);
+    EXPECT_NEAR(pPropeller->GetDiscObject()->GetOrientation().w, std::cos(-0.25f), 1e-5f);
+    // Full blur: every blade shows, (1 - (f - 1)^2) x 0.075 with f = 1, 2/3, 1/3.
+    EXPECT_FLOAT_EQ(pPropeller->GetBladeAlpha(0), 0.075f);
+    EXPECT_NEAR(pPropeller->GetBladeAlpha(1), 0.075f * (8.0f / 9.0f), 1e-6f);
+    EXPECT_NEAR(pPropeller->GetBladeAlpha(2), 0.075f * (5.0f / 9.0f), 1e-6f);
+    EXPECT_FLOAT_EQ(pPropeller->GetDiscAlpha(), 0.1f);
+    EXPECT_FLOAT_EQ(pPropeller->GetAngle(), 1.0f) << "the visual model's state";
+}
+
+TEST_F(CSampleMissionPlaneModelsTest, MuzzleFlashesStopFiveTicksAfterTheLastStart)
+{
+    Begin();
+    CBasePlane* pPlayer = m_pMission->GetPlane("Player");
+    CPlaneShapeModel_XPW* pModel = ViewFromNear(pPlayer);
+    CPlaneShapeModel_HighLOD_XPW* pHigh = pModel->GetHighModel(CPlaneShapeModel_XPW::LOD_VERY_HIGH);
+    const std::vector<CParticleEmitterCached*> emitters = pHigh->GetMuzzleFlashEmitters();
+    // Two gun mounts, a point of level 0 and one of levels 0 to 1 each; every flash follows
+    // the plane.
+    ASSERT_EQ(emitters.size(), 4u);
+    for (CParticleEmitterCached* pEmitter : emitters)
+        EXPECT_EQ(pEmitter->GetParent(), pModel->GetModelEntity());
+    const auto running = [&emitters] {
+        int i = 0;
+        for (CParticleEmitterCached* pEmitter : emitters)
+            i += pEmitter->IsPaused() ? 0 : 1;
+        return i;
+    };
+    IWeapon* pGun = pPlayer->GetWeapon(EWT_MACHINEGUN);
+    ASSERT_NE(pGun, nullptr);
+    pHigh->OnWeaponFired(pGun);
+    pHigh->Update(false);
+    EXPECT_EQ(running(), 4);
+    EXPECT_EQ(pHigh->GetMuzzleFlashCountdown(), 5);
+    for (int i = 0; i < 4; ++i)
+        pHigh->Tick(0.02f);
+    EXPECT_EQ(running(), 4) << "four ticks on they still burn";
+    pHigh->OnWeaponFired(pGun);
+    pHigh->Update(false);
+    EXPECT_EQ(pHigh->GetMuzzleFlashCountdown(), 1) << "fire while burning does not restart the countdown";
+    pHigh->Tick(0.02f);
+    EXPECT_EQ(running(), 0) << "the fifth tick stops them";
+    pHigh->OnWeaponFired(pGun);
+    pHigh->Update(false);
+    EXPECT_EQ(running(), 4) << "continuous fire starts them again once they ran out";
+    EXPECT_EQ(pModel->GetTally().m_iMuzzleFlashes, 2);
+}
+
+TEST_F(CSampleMissionPlaneModelsTest, AHitOnAPartWithoutHitPointsShowsNothingAndEventsShowOnce)
+{
+    Begin();
+    CBasePlane* pPlayer = m_pMission->GetPlane("Player");
+    CPlaneShapeModel_XPW* pModel = ViewFromNear(pPlayer);
+    CPlaneShapeModel_HighLOD_XPW* pHigh = pModel->GetHighModel(CPlaneShapeModel_XPW::LOD_HIGH);
+    pHigh->SetVisible(true);
+    CParticleCache* pCache = CParticleCache::GetInstance();
+    const int iBefore = pCache->GetTemporaryEmitterCount();
+    SPlaneEventInfo hit;
+    hit.m_iKind = SPlaneEventInfo::KIND_MACHINEGUN_HIT;
+    hit.m_iValue = 5; // the tail: no hit point of the record names it
+    pHigh->OnPlaneEvent(hit);
+    EXPECT_EQ(pCache->GetTemporaryEmitterCount(), iBefore);
+    hit.m_iValue = 2;
+    pHigh->OnPlaneEvent(hit);
+    EXPECT_EQ(pCache->GetTemporaryEmitterCount(), iBefore + 1);
+
+    SPlaneEventInfo event;
+    event.m_iKind = SPlaneEventInfo::KIND_BROKE_UP_ON_WATER;
+    pHigh->OnPlaneEvent(event);
+    event.m_iKind = SPlaneEventInfo::KIND_CRASH_AT_NOSE;
+    pHigh->OnPlaneEvent(event);
+    EXPECT_EQ(pCache->GetTemporaryEmitterCount(), iBefore + 2) << "a second event after the first spawns nothing";
+    // The very high model leaves kinds 0 to 4 alone and raises dust at each wheel on touchdown.
+    CPlaneShapeModel_HighLOD_XPW* pVeryHigh = pModel->GetHighModel(CPlaneShapeModel_XPW::LOD_VERY_HIGH);
+    pVeryHigh->ResetControlSurfaces();
+    event.m_iKind = SPlaneEventInfo::KIND_CRASH;
+    pVeryHigh->OnPlaneEvent(event);
+    EXPECT_EQ(pCache->GetTemporaryEmitterCount(), iBefore + 2);
+    const int iWheels =
+        CGlobalData::GetInstance()->m_gameData.GetBasePlaneConfig(pPlayer->GetPlaneType())->m_SuspensionModels.GetCount();
+    event.m_iKind = SPlaneEventInfo::KIND_TOUCHDOWN;
+    pVeryHigh->OnPlaneEvent(event);
+    EXPECT_EQ(pCache->GetTemporaryEmitterCount(), iBefore + 2 + iWheels);
+}
+
+TEST_F(CSampleMissionPlaneModelsTest, TheLowModelKeepsItsOwnModelAtAThousandAndShowsTheFarOneBeyond)
+{
+    Begin();
+    CPlaneShapeModel_LowLOD_XPW* pLow = m_pMission->GetPlane("Enemy_1")->GetShapeModelImpl()->GetLowModel();
+    ASSERT_NE(pLow, nullptr);
+    pLow->SetVisible(true);
+    pLow->SetEnabledAndDistance(true, 1000.0f);
+    EXPECT_FALSE(pLow->IsFar());
+    EXPECT_EQ(pLow->GetObject()->GetModel(), pLow->GetOwnModel());
+    pLow->SetEnabledAndDistance(true, 1000.01f);
+    EXPECT_TRUE(pLow->IsFar());
+    ASSERT_NE(pLow->GetObject()->GetModel(), nullptr);
+    EXPECT_TRUE(pLow->GetObject()->GetModel()->IsLoaded());
+    EXPECT_NE(pLow->GetObject()->GetModel(), pLow->GetOwnModel());
+    // A disabled low model stands where the root entity is.
+    pLow->SetEnabledAndDistance(false, 10.0f);
+    EXPECT_FALSE(pLow->GetObject()->IsActive());
+    EXPECT_EQ(&pLow->GetPosition(), &m_pMission->GetPlane("Enemy_1")->GetShapeModelImpl()->GetModelEntity()->GetGlobalPosition());
+}
