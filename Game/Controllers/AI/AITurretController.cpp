@@ -39,8 +39,7 @@ CAITurretController::CAITurretController(ITurretCockpit* pTurret)
 
 CAITurretController::~CAITurretController()
 {
-    if (CMasterTurretAI* pMaster = CMasterTurretAI::GetInstance())
-        pMaster->Forget(this);
+    CMasterTurretAI::ForgetEverywhere(this);
     ReleaseTarget();
     m_StateMachine.GetHandler().Unbind();
 }
@@ -175,7 +174,7 @@ void CAITurretController::OnStateEvent(CStateMachine::SStateEventInfo* pInfo)
     case ES_WAITING:
         // A master made after this controller began to wait takes it in at its next update.
         if ((pInfo->m_iEvent == CStateMachine::STATE_EVENT_ENTER || pInfo->m_iEvent == CStateMachine::STATE_EVENT_UPDATE) &&
-            pMaster && !m_bListed)
+            pMaster && m_pListedBy != pMaster)
             pMaster->AddWaiting(this);
         else if (pInfo->m_iEvent == CStateMachine::STATE_EVENT_LEAVE && pMaster)
             pMaster->RemoveWaiting(this);

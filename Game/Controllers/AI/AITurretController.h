@@ -18,6 +18,7 @@
 class CBaseTurret;
 class OrvexMatrix3x3;
 class CInteractiveObject;
+class CMasterTurretAI;
 class ITurretCockpit;
 
 class CTurretController : public IController
@@ -83,9 +84,9 @@ public:
     // Whether the field-of-fire check is by distance alone.
     bool UsesDistanceCheck() const;
 
-    // Kept by the master turret AI: whether this controller stands in one of its lists.
-    bool IsListed() const { return m_bListed; }
-    void SetListed(bool bListed) { m_bListed = bListed; }
+    // Kept by the master turret AI: the master in whose waiting lists this controller stands.
+    const CMasterTurretAI* GetListedBy() const { return m_pListedBy; }
+    void SetListedBy(const CMasterTurretAI* pMaster) { m_pListedBy = pMaster; }
 
     // The yaw and pitch (radians, in the frame of the mount's rotation) that point from the
     // pivot at the point.
@@ -123,5 +124,5 @@ private:
     float m_fDeviationScale = 0.0f;
     OrvexVector3f m_vAimDeviation;
     bool m_bWasReloading = false; // the burst-end check of the last engaged update
-    bool m_bListed = false;
+    const CMasterTurretAI* m_pListedBy = nullptr; // not owned
 };

@@ -11,7 +11,12 @@
 
 namespace
 {
-CMasterTurretAI* s_pMasterTurretAI = nullptr;
+// The living masters, the newest last (one per mission; a second only while missions overlap).
+std::vector<CMasterTurretAI*>& MasterTurretInstances()
+{
+    static std::vector<CMasterTurretAI*> s_vMasters;
+    return s_vMasters;
+}
 
 // Takes the controller out of the list, the last entry moving into its place.
 void MasterTurretErase(std::vector<CAITurretController*>& vList, const CAITurretController* pController)
@@ -29,18 +34,29 @@ CMasterTurretAI::CMasterTurretAI(IObjectAccess* pObjects) : m_pObjects(pObjects)
     m_vWaiting.reserve(LIST_CAPACITY);
     m_vStillWaiting.reserve(LIST_CAPACITY);
     m_vNext.reserve(LIST_CAPACITY);
-    s_pMasterTurretAI = this;
+    MasterTurretInstances().push_back(this);
 }
 
 CMasterTurretAI::~CMasterTurretAI()
 {
-    if (s_pMasterTurretAI == this)
-        s_pMasterTurretAI = nullptr;
+    std::vector<CMasterTurretAI*>& vMasters = MasterTurretInstances();
+    vMasters.erase(std::remove(vMasters.begin(), vMasters.end(), this), vMasters.end());
     for (CAITurretController* pController : m_vKnown)
-        pController->SetListed(false);
+        if (pController->GetListedBy() == this)
+            pController->SetListedBy(nullptr);
 }
 
-CMasterTurretAI* CMasterTurretAI::GetInstance() { return s_pMasterTurretAI; }
+CMasterTurretAI* CMasterTurretAI::GetInstance()
+{
+    const std::vector<CMasterTurretAI*>& vMasters = MasterTurretInstances();
+    return vMasters.empty() ? nullptr : vMasters.back();
+}
+
+void CMasterTurretAI::ForgetEverywhere(CAITurretController* pController)
+{
+    for (CMasterTurretAI* pMaster : MasterTurretInstances())
+        pMaster->Forget(pController);
+}
 
 bool CMasterTurretAI::IsWaiting(const CAITurretController* pController) const
 {
@@ -63,7 +79,7 @@ void CMasterTurretAI::AddWaiting(CAITurretController* pController)
         return;
     // During a round a newcomer waits for the next one.
     (m_bUpdating ? m_vNext : m_vWaiting).push_back(pController);
-    pController->SetListed(true);
+    pController->SetListedBy(this);
     if (std::find(m_vKnown.begin(), m_vKnown.end(), pController) == m_vKnown.end())
         m_vKnown.push_back(pController);
 }
@@ -78,7 +94,8 @@ void CMasterTurretAI::RemoveWaiting(CAITurretController* pController)
         MasterTurretErase(m_vWaiting, pController);
     MasterTurretErase(m_vStillWaiting, pController);
     MasterTurretErase(m_vNext, pController);
-    pController->SetListed(false);
+    if (pController->GetListedBy() == this)
+        pController->SetListedBy(nullptr);
 }
 
 void CMasterTurretAI::Forget(CAITurretController* pController)

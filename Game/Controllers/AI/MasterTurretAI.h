@@ -23,13 +23,15 @@ public:
 
     // Becomes the instance the controllers reach.
     explicit CMasterTurretAI(IObjectAccess* pObjects);
-    // No longer the instance; the controllers it lists are told they stand in no list.
+    // No longer an instance; the controllers it lists are told they stand in no list.
     virtual ~CMasterTurretAI();
     CMasterTurretAI(const CMasterTurretAI&) = delete;
     CMasterTurretAI& operator=(const CMasterTurretAI&) = delete;
 
-    // The living master, or null.
+    // The living master (the newest), or null.
     static CMasterTurretAI* GetInstance();
+    // Takes a controller that goes out of the lists of every living master.
+    static void ForgetEverywhere(CAITurretController* pController);
 
     // Appends a controller that waits; one already listed is not listed again.
     void AddWaiting(CAITurretController* pController);
