@@ -48,6 +48,8 @@ public:
     // Controllers waiting (the list served first next frame, then the rest).
     size_t GetWaitingCount() const;
     bool IsWaiting(const CAITurretController* pController) const;
+    // The list the next round serves, in its order.
+    const std::vector<CAITurretController*>& GetWaitingList() const { return m_vWaiting; }
     size_t GetControllerCount() const { return m_vKnown.size(); }
     int64_t GetEngagedCount() const { return m_iEngaged; }
     int64_t GetBurstCount() const { return m_iBursts; }

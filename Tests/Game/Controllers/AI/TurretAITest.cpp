@@ -231,7 +231,7 @@ TEST_F(CTurretAITest, ATurretLeadsACrossingPlaneThenLosesAndDropsIt)
     pTurret->Setup();
     pTurret->SetEnabled(true);
     CAITurretController& ai = AI(*pTurret);
-    PlaneTest::CTestPlane& plane = Enemy(OrvexVector3f(300.0f, -100.0f, 0.0f), OrvexVector3f(0.0f, 1.0f, 0.0f));
+    PlaneTest::CTestPlane& plane = Enemy(OrvexVector3f(300.0f, -100.0f, 60.0f), OrvexVector3f(0.0f, 1.0f, 0.0f));
     m_World.m_vPlanes.push_back(&plane);
     ASSERT_EQ(ai.GetState(), CAITurretController::ES_WAITING);
     EXPECT_TRUE(m_Master.IsWaiting(&ai));
@@ -247,16 +247,24 @@ TEST_F(CTurretAITest, ATurretLeadsACrossingPlaneThenLosesAndDropsIt)
     Run(*pTurret, 0.05f);
     EXPECT_TRUE(pTurret->m_bFire);
     EXPECT_GT(pTurret->m_fAimYaw, std::atan2(-100.0f, 300.0f)) << "ahead of the plane along its course";
+    EXPECT_GT(pTurret->m_fAimPitch, 0.1f) << "up at the plane";
     EXPECT_EQ(ai.GetAimDeviation().x, 0.0f) << "no burst has ended yet";
     pTurret->m_bCanFire = false;
     Run(*pTurret, 0.05f);
     EXPECT_FALSE(pTurret->m_bFire) << "released at every update";
+    // The deviation: three draws of the game's generator made a unit vector, less a half on
+    // each axis, times the record's 20.
     pTurret->m_bBurstEnded = true;
+    MsvcSrand(11);
+    const float r[3] = {static_cast<float>(MsvcRand()), static_cast<float>(MsvcRand()), static_cast<float>(MsvcRand())};
+    const float fLength = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
+    MsvcSrand(11);
     Run(*pTurret, 0.2f);
     EXPECT_EQ(m_Master.GetBurstCount(), 1) << "one deviation a burst";
     const OrvexVector3f vDeviation = ai.GetAimDeviation();
-    EXPECT_NE(vDeviation.x, 0.0f);
-    EXPECT_LE(std::fabs(vDeviation.x), 10.0f);
+    EXPECT_NEAR(vDeviation.x, (r[0] / fLength - 0.5f) * 20.0f, 1e-3f);
+    EXPECT_NEAR(vDeviation.y, (r[1] / fLength - 0.5f) * 20.0f, 1e-3f);
+    EXPECT_NEAR(vDeviation.z, (r[2] / fLength - 0.5f) * 20.0f, 1e-3f);
     pTurret->m_bBurstEnded = false;
     Run(*pTurret, 0.05f);
     pTurret->m_bBurstEnded = true;
@@ -330,6 +338,11 @@ TEST_F(CTurretAITest, ThreeHundredWaitingTurretsAreServed120AFrame)
     m_Master.Update(0.05f);
     EXPECT_EQ(m_World.m_iPlayerLookUps, 240);
     EXPECT_EQ(m_Master.GetWaitingCount(), 300u) << "nothing found, all still waiting";
+    // The 180 not served come first, then the 120 that found nothing.
+    ASSERT_EQ(m_Master.GetWaitingList().size(), 300u);
+    EXPECT_EQ(m_Master.GetWaitingList()[0], vControllers[120].get());
+    EXPECT_EQ(m_Master.GetWaitingList()[179], vControllers[299].get());
+    EXPECT_EQ(m_Master.GetWaitingList()[180], vControllers[0].get());
     m_Master.Update(0.05f);
     m_Master.Update(0.05f);
     EXPECT_EQ(m_World.m_iPlayerLookUps, 720);
