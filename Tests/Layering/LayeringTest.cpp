@@ -116,6 +116,9 @@ const SStandInException STAND_IN_EXCEPTIONS[] = {
      "the cloud layers read their density masks as engine bitmaps and draw their particles themselves with the "
      "engine's mesh buffers, shader passes and render loop helper, merged far to near with the engine's particle "
      "groups; their headers keep the engine out of sight"},
+    {"Vision", "Game/Controllers/AI/AITurretController.cpp", false,
+     "the AI turrets build their field of fire with the 3D engine's view-frustum set-up from the turret's pivot, "
+     "limits and range"},
     {"Vision", "Game/Controllers/AI/Orders_PP/AIClock.cpp", false,
      "the AI pilots' one clock reads the 3D engine's clock, kept in double seconds from the mission's start"},
     {"Vision", "Game/Scenes/BaseScene/Player/AceModeHelper.cpp", false,

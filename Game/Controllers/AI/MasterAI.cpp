@@ -4,6 +4,7 @@
 #include "Game/Controllers/AI/AIPlaneController.h"
 #include "Game/Controllers/AI/Formations/Formation.h"
 #include "Game/Controllers/AI/GroupOrder.h"
+#include "Game/Controllers/AI/MasterTurretAI.h"
 #include "Game/Controllers/PlaneControllerManager.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/TerrainInfo.h"
@@ -37,12 +38,16 @@ const char* OrderScript()
 } // namespace
 
 CMasterAI::CMasterAI(IObjectAccess* pObjects)
-    : m_pObjects(pObjects), m_pPlanes(pObjects ? pObjects->GetPlanes() : nullptr)
+    : m_pObjects(pObjects), m_pPlanes(pObjects ? pObjects->GetPlanes() : nullptr),
+      m_pMasterTurretAI(new CMasterTurretAI(pObjects))
 {
 }
 
-void CMasterAI::Update(float /*fDt*/)
+CMasterAI::~CMasterAI() { delete m_pMasterTurretAI; }
+
+void CMasterAI::Update(float fDt)
 {
+    m_pMasterTurretAI->Update(fDt);
     const int32_t n = m_pPlanes ? m_pPlanes->GetCount() : 0;
     if (n < 2)
         return;

@@ -35,6 +35,7 @@ class CAIGroupController;
 class CAIPlaneController;
 class IInteractiveObjectsGroup;
 class IObjectAccess;
+class CMasterTurretAI;
 
 class CMasterAI : public IOrderLuaListener
 {
@@ -48,10 +49,13 @@ public:
     static constexpr float AVOID_SQUARED_DISTANCE_HUMAN = 22500.0f;
 
     // Takes the scene's plane collection, read anew each frame.
+    // Makes the mission's master turret AI.
     explicit CMasterAI(IObjectAccess* pObjects);
-    ~CMasterAI() override = default;
+    ~CMasterAI() override;
+    CMasterAI(const CMasterAI&) = delete;
+    CMasterAI& operator=(const CMasterAI&) = delete;
 
-    // Once a frame: one stride of the pairwise collision check over the scene's planes (each pair
+    // Once a frame: the master turret AI's hand-out of targets, then one stride of the pairwise collision check over the scene's planes (each pair
     // comes up once in n - 1 frames); both pilots of a pair too near each other avoid it.
     void Update(float fDt);
     // The pair of planes i and j of the collection: nothing for i = j, a parked (speed 0) or
@@ -68,6 +72,7 @@ public:
     TFunctorSingleOneArg<int32_t>& GetWingmanOrderHudEvent() { return m_WingmanOrderHudEvent; }
     TFunctorSingleOneArg<int32_t>& GetWingmanOrderSoundEvent() { return m_WingmanOrderSoundEvent; }
     IObjectAccess* GetObjectAccess() const { return m_pObjects; }
+    CMasterTurretAI* GetMasterTurretAI() const { return m_pMasterTurretAI; }
 
     // IOrderLuaListener: every operation but the six the master AI leaves to the wingman
     // commands (ForceAttackPlayersTarget, ForceAttackPlayersAttacker, ForcePlayerFollow and
@@ -169,6 +174,7 @@ private:
     int64_t m_iPairChecks = 0;
     int64_t m_iAvoidOrders = 0;
     bool m_bActive = true;
+    CMasterTurretAI* m_pMasterTurretAI = nullptr; // owned
     TFunctorSingleOneArg<int32_t> m_WingmanOrderHudEvent;
     TFunctorSingleOneArg<int32_t> m_WingmanOrderSoundEvent;
     std::set<std::pair<std::string, std::string>> m_ReportedNames;

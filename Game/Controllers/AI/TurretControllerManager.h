@@ -1,13 +1,16 @@
-// The controller manager of one turret: whether a controller drives the turret's cockpit and
-// which. The AI turret controller (target choice, lead, firing) and the mission's master turret
-// AI that hands out targets come with the AI's turret work; until then this manager holds no
-// controller: with the AI as owner and switched on it still drives nothing, so a turret aims
-// and fires only when something calls its cockpit directly. Main thread only.
+// The controller manager of one turret: it owns the turret's AI turret controller and decides
+// whether it runs. The AI drives the turret only while the AI is the control owner (0) and the
+// turret has switched its AI on (EnableAI), which makes the controller wait for a target from
+// the mission's master turret AI. Owner 3 stops the AI and zeroes the turret's turning-rate
+// inputs. Main thread only.
 #pragma once
 
+#include "Game/Controllers/ControllerManager.h"
+
+class CAITurretController;
 class ITurretCockpit;
 
-class CTurretControllerManager
+class CTurretControllerManager : public CControllerManager
 {
 public:
     // Who drives the turret: 0 the AI, 3 nobody (the other values are only stored).
@@ -17,26 +20,35 @@ public:
         ETCO_NONE = 3,
     };
 
-    // No controller is current; the turret's fire button is released.
+    // Makes the AI controller; no controller is current; the turret's fire button is released.
     explicit CTurretControllerManager(ITurretCockpit* pTurret);
-    virtual ~CTurretControllerManager() = default;
+    ~CTurretControllerManager() override;
     CTurretControllerManager(const CTurretControllerManager&) = delete;
     CTurretControllerManager& operator=(const CTurretControllerManager&) = delete;
 
     // The current controller's step; nothing while none is current.
-    virtual void Update(float fDeltaTime);
-    // The same owner changes nothing; 3 zeroes the turret's turning-rate inputs and leaves no
-    // controller current.
-    virtual void SetControlOwner(int iOwner);
-    virtual int GetControlOwner() const { return m_iControlOwner; }
+    void Update(float fDeltaTime) override;
+    // The same owner changes nothing; 0 makes the AI controller current; 3 zeroes the turret's
+    // turning-rate inputs and leaves no controller current.
+    void SetControlOwner(int32_t iOwner) override;
+    int32_t GetControlOwner() const override { return m_iControlOwner; }
+    void SetManualControllerMode(int32_t /*iMode*/) override {}
+    int32_t GetManualControllerMode() const override { return EMCM_POINTER; }
+    void SetManualControllerType(int32_t /*iType*/) override {}
+    int32_t GetManualControllerType() const override { return EMCT_KEYBOARD_MOUSE; }
+    void SetPlayer(int32_t /*iPlayer*/) override {}
+    int32_t GetPlayer() const override { return 0; }
 
     // The AI controller on (waiting for a target) or off.
-    void EnableAI(bool bEnable) { m_bAIEnabled = bEnable; }
-    bool IsAIEnabled() const { return m_bAIEnabled; }
+    void EnableAI(bool bEnable);
+    bool IsAIEnabled() const;
     ITurretCockpit* GetTurret() const { return m_pTurret; }
+    CAITurretController* GetAIController() const { return m_pAIController; }
+    IController* GetCurrentController() const { return m_pCurrentController; }
 
 private:
-    ITurretCockpit* m_pTurret; // not owned
-    int m_iControlOwner = ETCO_NONE;
-    bool m_bAIEnabled = false;
+    ITurretCockpit* m_pTurret;                          // not owned
+    CAITurretController* m_pAIController = nullptr;     // owned
+    IController* m_pCurrentController = nullptr;        // the AI controller or none
+    int32_t m_iControlOwner = ETCO_NONE;
 };

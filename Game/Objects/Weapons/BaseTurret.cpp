@@ -108,8 +108,17 @@ void CBaseTurret::SetTurretDescription(const CInteractiveObject* pOwner)
     SetActive(false);
 }
 
-void CBaseTurret::LogBuilt(const char* szOwnerKind, const char* szOwnerType, int iModels) const
+std::string CBaseTurret::DescribeOwner()
 {
+    const CInteractiveObject* pOwner = GetOwnerObject();
+    const OrvexString* pName = pOwner ? pOwner->GetName() : nullptr;
+    return m_sOwnerType + " on " + m_sOwnerKind + " " + (pName ? pName->AsChar() : "?");
+}
+
+void CBaseTurret::LogBuilt(const char* szOwnerKind, const char* szOwnerType, int iModels)
+{
+    m_sOwnerKind = szOwnerKind ? szOwnerKind : "object";
+    m_sOwnerType = szOwnerType ? szOwnerType : "?";
     if (!OrvexIsRunLogEnabled())
         return;
     const char* szFile = GetTurretXMLConfigFileName(m_iTurretType);

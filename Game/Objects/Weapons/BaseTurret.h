@@ -14,6 +14,8 @@
 #include "Game/Objects/Weapons/TurretCockpit.h"
 #include "OrvexEngine/Interface/Useful/Functor.h"
 
+#include <string>
+
 class IWeapon;
 struct SBaseTurretConfig;
 
@@ -74,6 +76,8 @@ public:
     TFunctorArrayOneArg<IWeapon*>& GetWeaponFiredEvent() { return m_WeaponFiredEvent; }
 
     const SBaseTurretConfig* GetRecord() const { return m_pRecord; }
+    // "GER_Flak38 on ground vehicle Convoy_Flak": the owner's type, kind and name.
+    std::string DescribeOwner();
     float GetCooldown() const { return m_fCooldown; }
     float GetBurstPause() const { return m_fBurstPause; }
     int GetShotsInBurst() const { return m_iShotsInBurst; }
@@ -100,7 +104,8 @@ protected:
     // One run-log line for the turret its set has built: its file, its owner's kind ("plane",
     // "ship", ...) and type (the name the scenes know the type by), its muzzles, the models it
     // shows and its shot event. The owner's name in the mission is not known yet.
-    void LogBuilt(const char* szOwnerKind, const char* szOwnerType, int iModels) const;
+    // The owner's kind and type are kept for DescribeOwner.
+    void LogBuilt(const char* szOwnerKind, const char* szOwnerType, int iModels);
 
     int m_iTurretType;
     const SBaseTurretConfig* m_pRecord = nullptr; // the game data's
@@ -118,4 +123,6 @@ protected:
 
 private:
     SPhysicalState m_Parts;
+    std::string m_sOwnerKind = "object";
+    std::string m_sOwnerType = "?";
 };

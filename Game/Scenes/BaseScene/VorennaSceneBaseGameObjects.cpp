@@ -10,6 +10,7 @@
 #include "Game/Controllers/AI/Orders_PP/AIClock.h"
 #include "Game/Controllers/AI/MasterAI.h"
 #include "Game/Controllers/AI/GroupOrderStatistics.h"
+#include "Game/Controllers/AI/MasterTurretAI.h"
 #include "Game/Controllers/AI/Orders_PP/AttackOrderStatistics.h"
 #include "Game/Controllers/AI/Orders_PP/MovementOrderStatistics.h"
 #include "Game/Controllers/AI/Orders_PP/OrderStatistics.h"
@@ -750,9 +751,13 @@ std::vector<std::string> CVorennaSceneBaseGameObjects::DescribeWhatMoved() const
     vLines.push_back(CAIAttackOrderCounter::Describe());
     // How their movement orders and evasive manoeuvres were used.
     vLines.push_back(CAIMovementOrderCounter::Describe());
-    // The master AI's collision checks between the planes.
+    // The turrets' targets and bursts, then the master AI's collision checks between the planes.
     if (const CMasterAI* pMasterAI = GetMasterAI())
+    {
+        if (const CMasterTurretAI* pTurretAI = pMasterAI->GetMasterTurretAI())
+            vLines.push_back(pTurretAI->Describe());
         vLines.push_back(pMasterAI->Describe());
+    }
     // How the groups' orders were used.
     vLines.push_back(CAIGroupOrderCounter::Describe(m_Groups.GetCount()));
     return vLines;

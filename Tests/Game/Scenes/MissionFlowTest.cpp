@@ -209,11 +209,11 @@ TEST_F(CMissionFlowTest, TheTownsFlakFiresThroughTheBulletFactoryAndAScriptSwitc
     CBulletFabric* pFabric = mission.GetBulletFabric();
     CFragObject* pZone = mission.GetFragObject("Town_Flak");
     ASSERT_NE(pZone, nullptr);
-    // Each gun waits 2 to 8 s.
-    for (int i = 0; i < 40 && pFabric->GetFiredCount() == 0; ++i)
+    // Each gun waits 2 to 8 s; the convoy's AI flak gun fires through the factory as well.
+    for (int i = 0; i < 40 && pZone->GetWeapon()->GetShellsFired() == 0; ++i)
         mission.OnNextFrame(0.25f);
-    EXPECT_GT(pFabric->GetFiredCount(), 0);
-    EXPECT_EQ(pFabric->GetFiredCount(), pZone->GetWeapon()->GetShellsFired());
+    EXPECT_GT(pZone->GetWeapon()->GetShellsFired(), 0);
+    EXPECT_GE(pFabric->GetFiredCount(), pZone->GetWeapon()->GetShellsFired());
 
     CPlayer* pPlayer = mission.GetScenePlayer(0);
     ASSERT_NE(pPlayer, nullptr);
