@@ -12,6 +12,7 @@
 #include "Platform/Vision/VisRenderer.h"
 #include "Platform/Vision/VisVideo.h"
 #include "Platform/Vision/VisionTestAccess.h"
+#include "Tests/OrvexEngine/Engine/EngineFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -19,11 +20,13 @@
 
 namespace
 {
-class CDOFManagerTest : public ::testing::Test
+class CDOFManagerTest : public CEngineFixture
 {
 protected:
     void SetUp() override
     {
+        CEngineFixture::SetUp();
+        CreateEngine();
         m_spSaved = Vision::Renderer.GetRendererNode(0);
         m_spTarget = new VisRenderContext_cl("DofView");
         m_spNode = new VForwardRenderingSystem(m_spTarget);
@@ -35,9 +38,11 @@ protected:
     void TearDown() override
     {
         Vision::Renderer.SetRendererNode(0, m_spSaved);
-        if (COrvexEngine* pEngine = GetOrvexEngine())
-            if (CRenderManager* pRender = pEngine->GetRenderManager())
-                pRender->SetScreenLayout(SCREEN_LAYOUT_SINGLE);
+        GetOrvexEngine()->GetRenderManager()->SetScreenLayout(SCREEN_LAYOUT_SINGLE);
+        m_spSaved = nullptr;
+        m_spNode = nullptr;
+        m_spTarget = nullptr;
+        CEngineFixture::TearDown();
     }
 
     VSmartPtr<IVRendererNode> m_spSaved;
@@ -103,9 +108,8 @@ TEST_F(CDOFManagerTest, OffWithoutATimeIsAtOnceAndSplitScreenTakesNoRequest)
     dof.SetEnabled(false, 0.0f);
     EXPECT_FALSE(m_pDof->IsActive());
     EXPECT_FALSE(dof.IsRunning());
-    CRenderManager* pRender = GetOrvexEngine() ? GetOrvexEngine()->GetRenderManager() : nullptr;
-    if (!pRender)
-        GTEST_SKIP() << "no render manager";
+    CRenderManager* pRender = GetOrvexEngine()->GetRenderManager();
+    ASSERT_NE(pRender, nullptr);
     pRender->SetScreenLayout(SCREEN_LAYOUT_SPLIT_VERTICAL);
     dof.SetEnabled(true, 0.0f);
     EXPECT_FALSE(m_pDof->IsActive());

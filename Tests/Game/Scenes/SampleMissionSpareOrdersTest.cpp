@@ -1,13 +1,16 @@
 // The spare orders flown by the sample mission's AI planes on the scene the build writes, each
 // order in turn run on a plane whose pilot holds no controls (nothing in the game gives these
 // orders): the wingman climbs 300 and races through the training gates in their order, the fighter
-// Enemy_1 flies an inner loop over the top of its circle, and the wingman's second ground attack
-// climbs to its run-in height over the barrage balloon and runs in with its first jink.
+// Enemy_1 flies an inner loop over the top of its circle to the loop's end, the wingman's second
+// ground attack climbs to its run-in height over the barrage balloon and runs in with its first
+// jink, and, set on a straight run-in at the convoy's truck, fires its guns at it.
 #include "Game/Controllers/AI/AIPlaneController.h"
 #include "Game/Controllers/AI/Orders_PP/ActionSet.h"
 #include "Game/Controllers/AI/Orders_PP/ManoeuvreOrders.h"
 #include "Game/Controllers/AI/Orders_PP/SpareOrders.h"
 #include "Game/Objects/Tracers/CollisionTracer.h"
+#include "Game/Objects/Weapons/Bullet.h"
+#include "Game/Objects/Weapons/BulletFabric.h"
 #include "Game/Controllers/PlaneControllerManager.h"
 #include "Game/Objects/Planes/BasePlane.h"
 #include "Game/Scenes/Mission/VorennaMission.h"
@@ -17,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -128,12 +132,20 @@ TEST_F(CSampleMissionSpareOrdersTest, TheWingmanFliesEachSpareOrderInTurn)
     loop.Start();
     const float fStart = pFighter->GetGlobalPosition().z;
     float fTop = fStart;
-    Fly(loop, 40.0f, [&] { return loop.GetState() == COrder::STATE_FINISHED; },
-        [&] { fTop = std::fmax(fTop, pFighter->GetGlobalPosition().z); });
+    const bool bEnded = Fly(loop, 40.0f, [&] { return loop.GetState() == COrder::STATE_FINISHED; },
+                            [&] { fTop = std::fmax(fTop, pFighter->GetGlobalPosition().z); });
     EXPECT_TRUE(loop.HasPassedVertical()) << "flown, not abandoned";
     EXPECT_GT(loop.GetRadius(), 0.0f);
     EXPECT_GT(fTop, fStart + loop.GetRadius()) << "over the top";
-    EXPECT_GT(loop.GetProgress(), 0.5f);
+    EXPECT_TRUE(bEnded) << "progress " << loop.GetProgress();
+    EXPECT_FLOAT_EQ(loop.GetProgress(), 1.0f);
+    // The loop ends on the way down, once the centre lies within about 34 degrees of the start's
+    // up axis (the cosine past 0.825), so before the bottom of the circle: the nose is still well
+    // down when the order ends (on a true circle 34 degrees; this flight model's wider pull-out
+    // leaves about 52), not level, and the order then keeps that direction.
+    const float fNoseZ = pFighter->GetGlobalDirection().z;
+    EXPECT_LT(fNoseZ, -0.3f) << "still diving";
+    EXPECT_GT(fNoseZ, -0.95f) << "not straight down";
     EXPECT_EQ(pFighter->GetPlaneState().m_iState, EPS_FLYING);
     EXPECT_TRUE(isFinite());
 
@@ -173,4 +185,72 @@ TEST_F(CSampleMissionSpareOrdersTest, TheWingmanFliesEachSpareOrderInTurn)
     EXPECT_LT((pTarget->GetGlobalPosition() - pPlane->GetGlobalPosition()).Length(), CGroundAttackOrder_MK::RUN_IN_DISTANCE);
     EXPECT_EQ(attack.GetState(), COrder::STATE_RUNNING);
     EXPECT_TRUE(isFinite());
+}
+
+// The gun run of the second ground attack: the wingman, set on a straight run-in diving at the
+// convoy's truck (800 out, 250 above it, nose on it, as after the run-in's jinks), presses its guns
+// once lined up within 500 until the ground ahead makes it break away; its rounds leave through
+// the mission's bullet factory and fly past the truck.
+TEST_F(CSampleMissionSpareOrdersTest, TheSecondGroundAttacksGunRunFiresAtTheTruckThroughTheBulletFactory)
+{
+    CVorennaMission& mission = Begin();
+    CBasePlane* pPlane = mission.GetPlane("Wingman_1");
+    CInteractiveObject* pTruck = mission.GetInteractiveObject("Convoy_Truck");
+    ASSERT_TRUE(pPlane && pTruck);
+    ASSERT_EQ(pPlane->GetPlaneState().m_iState, EPS_FLYING);
+    CBulletFabric* pFabric = mission.GetBulletFabric();
+    ASSERT_NE(pFabric, nullptr);
+    CAIPlaneController& pilot = Release(*pPlane);
+
+    const OrvexVector3f vTruck = pTruck->GetGlobalPosition();
+    const OrvexVector3f vStart = vTruck + OrvexVector3f(-800.0f, 0.0f, 250.0f);
+    OrvexVector3f vForward = vTruck - vStart;
+    vForward = vForward * (1.0f / vForward.Length());
+    const OrvexVector3f vLeft(0.0f, 1.0f, 0.0f);
+    if (CEntity3D* pParent = pPlane->GetParent())
+        pParent->RemoveChild(pPlane);
+    pPlane->SetPosition(vStart);
+    pPlane->SetOrientation(OrvexMatrix3x3::FromColumns(vForward, vLeft, vForward.Cross(vLeft)));
+
+    std::vector<IWeapon*> vShots;
+    struct SShots
+    {
+        std::vector<IWeapon*>* m_pShots;
+        void OnFired(IWeapon* pWeapon) { m_pShots->push_back(pWeapon); }
+    } shots{&vShots};
+    pPlane->GetWeaponFiredEvent().Add(&shots, &SShots::OnFired);
+
+    CGroundAttackOrder_MK attack(pilot.GetCockpit(), pilot.GetActionSet());
+    attack.Init(pTruck);
+    attack.SetPhase(CGroundAttackOrder_MK::PHASE_GUNS);
+    // The nearest any of the plane's rounds in flight comes to the truck.
+    float fNearest = 1e9f;
+    const auto watchRounds = [&] {
+        for (int i = 0; i < pFabric->GetLiveCount(); ++i)
+        {
+            IBullet* pBullet = pFabric->GetLive(i);
+            if (std::find(vShots.begin(), vShots.end(), pBullet->GetWeapon()) != vShots.end())
+                fNearest = std::fmin(fNearest, (pBullet->GetGlobalPosition() - pTruck->GetGlobalPosition()).Length());
+        }
+    };
+    const int iFired = pFabric->GetFiredCount();
+    float fFiredFrom = 0.0f;
+    const bool bBrokeAway = Fly(attack, 15.0f, [&] { return attack.GetPhase() != CGroundAttackOrder_MK::PHASE_GUNS; },
+                                [&] {
+                                    watchRounds();
+                                    if (pPlane->GetButton(CB_PRIMARY_FIRE) && fFiredFrom == 0.0f)
+                                        fFiredFrom = (pTruck->GetGlobalPosition() - pPlane->GetGlobalPosition()).Length();
+                                });
+    EXPECT_TRUE(bBrokeAway);
+    EXPECT_EQ(attack.GetPhase(), CGroundAttackOrder_MK::PHASE_BREAK_AWAY) << "the ground ahead ends the run";
+    EXPECT_GT(fFiredFrom, 0.0f) << "the guns pressed on the run";
+    EXPECT_LT(fFiredFrom, 500.0f);
+    // The last rounds fly on while the plane breaks away.
+    Fly(attack, 3.0f, [] { return false; }, watchRounds);
+    pPlane->GetWeaponFiredEvent().Remove(&shots, &SShots::OnFired);
+    EXPECT_FALSE(vShots.empty());
+    EXPECT_GE(pFabric->GetFiredCount() - iFired, static_cast<int>(vShots.size())) << "through the bullet factory";
+    // Aimed within the guns' cosine of 0.99 from below 500, they pass within a few tens of it.
+    EXPECT_LT(fNearest, 40.0f) << "fired at the truck";
+    EXPECT_EQ(pPlane->GetPlaneState().m_iState, EPS_FLYING);
 }
