@@ -72,6 +72,15 @@ TEST_F(CSampleMissionSpareOrdersTest, TheWingmanFliesEachSpareOrderInTurn)
     CBasePlane* pPlane = mission.GetPlane("Wingman_1");
     ASSERT_NE(pPlane, nullptr);
     ASSERT_EQ(pPlane->GetPlaneState().m_iState, EPS_FLYING);
+    // The orders are watched on the wingman alone: the hunters sent against its group stay out of
+    // the sky and no other plane's fire brings it down.
+    for (const char* szHunter : {"Enemy_4", "Enemy_5"})
+    {
+        CBasePlane* pHunter = mission.GetPlane(szHunter);
+        ASSERT_NE(pHunter, nullptr) << szHunter;
+        pHunter->SetEnabled(false);
+    }
+    pPlane->SetImmortal(true);
     CAIPlaneController& pilot = Release(*pPlane);
     ICockpit* pCockpit = pilot.GetCockpit();
     CActionSet* pSet = pilot.GetActionSet();
