@@ -5,14 +5,11 @@
 #include "Game/Cameras/BulletCamera.h"
 #include "Game/Cameras/CinematicCamera.h"
 #include "Game/Cameras/PlaneFlyingCamera.h"
-#include "Game/Objects/Tracers/CollisionTracer.h"
 #include "Game/Objects/Weapons/BulletFabric.h"
-#include "Game/World/Physics/PhysXStaticCollision.h"
-#include "Game/World/Physics/VNPhysXManager.h"
-#include "Platform/Vision/Terrain/VisTerrain.h"
 #include "Platform/Win32/Rand.h"
 #include "Tests/Game/Objects/GameObjectsTestSupport.h"
 #include "Tests/Game/Objects/Planes/PlaneTestSupport.h"
+#include "Tests/Game/Objects/Tracers/FlatGroundTestWorld.h"
 #include "Tests/Support/ReportCapture.h"
 
 #include <gtest/gtest.h>
@@ -25,40 +22,7 @@ namespace
 {
 using PlaneTest::CTestPlane;
 
-float SpareCameraGround(float, float, void*) { return 0.0f; }
-
-// Flat ground at 0 with the world's tracers.
-class CFlatGround
-{
-public:
-    CFlatGround()
-    {
-        m_spPhysics = std::make_unique<CVNPhysXManager>();
-        VTerrainConfig config;
-        config.m_afOrigin[0] = -8000.0f;
-        config.m_afOrigin[1] = -8000.0f;
-        config.m_afOrigin[2] = 0.0f;
-        config.m_fSectorSize = 8000.0f;
-        config.m_iSectorsX = 2;
-        config.m_iSectorsY = 2;
-        config.m_iSamplesPerSector = 5;
-        VTerrainManager::CreateTerrain(config, &SpareCameraGround, nullptr);
-        m_spTerrain = std::make_unique<CPhysXTerrainCollisionalObject>();
-        m_spTerrain->SetGroup(0x2);
-        CCollisionTracers::Create();
-    }
-    ~CFlatGround()
-    {
-        CCollisionTracers::Destroy();
-        m_spTerrain.reset();
-        m_spPhysics.reset();
-        VTerrainManager::RemoveAllSectors();
-    }
-
-private:
-    std::unique_ptr<CVNPhysXManager> m_spPhysics;
-    std::unique_ptr<CPhysXTerrainCollisionalObject> m_spTerrain;
-};
+using TracerTest::CFlatGroundTestWorld;
 
 // The plane record's back camera: near 57.735 and far 173.205 (100 and 300 x tan 30), elevation
 // 10 degrees, no sideways offset; player speeds 60 to 160 (middle 110).
@@ -312,7 +276,7 @@ TEST(CCinematicCameraTest, TheCameraDriftsOnlyWhenToldAndByItsAmplitude)
 // each value published through the event; the camera keeps behind it.
 TEST(CBulletCameraTest, TheRocketZoomsAndPublishesEachFieldOfView)
 {
-    CFlatGround ground;
+    CFlatGroundTestWorld ground(8000.0f); // flat ground at 0 with the world's tracers
     CTestBullet rocket(EBT_ROCKET);
     rocket.SetPosition(OrvexVector3f(0.0f, 0.0f, 1000.0f));
     rocket.SetOrientation(OrvexVector3f(0.0f, 0.0f, -1.0f), OrvexVector3f(1.0f, 0.0f, 0.0f));
@@ -349,7 +313,7 @@ TEST(CBulletCameraTest, TheRocketZoomsAndPublishesEachFieldOfView)
 // Behind a falling bomb the distance starts at 3 and grows as it nears its target.
 TEST(CBulletCameraTest, TheBombsDistanceGrowsTowardsTheTarget)
 {
-    CFlatGround ground;
+    CFlatGroundTestWorld ground(8000.0f); // flat ground at 0 with the world's tracers
     CTestBullet bomb(EBT_BOMB);
     bomb.SetPosition(OrvexVector3f(0.0f, 0.0f, 3000.0f));
     bomb.SetOrientation(OrvexVector3f(1.0f, 0.0f, -0.2f), OrvexVector3f(0.2f, 0.0f, 1.0f));
@@ -374,7 +338,7 @@ TEST(CBulletCameraTest, TheBombsDistanceGrowsTowardsTheTarget)
 // stops flying leaves the camera where it is. Another bullet's end changes nothing.
 TEST(CBulletCameraTest, AProjectileThatEndsOrStopsFlyingLeavesTheCameraWhereItIs)
 {
-    CFlatGround ground;
+    CFlatGroundTestWorld ground(8000.0f); // flat ground at 0 with the world's tracers
     auto spBomb = std::make_unique<CTestBullet>(EBT_BOMB);
     spBomb->SetPosition(OrvexVector3f(0.0f, 0.0f, 800.0f));
     CTestBullet other(EBT_BOMB);

@@ -13,12 +13,10 @@
 #include "Game/Objects/Weapons/HeavyWeapon.h"
 #include "Game/Scenes/BaseScene/Player.h"
 #include "Game/Scenes/Mission/VorennaMission.h"
-#include "Game/VNManagers/InputAdapter/InputAdapter.h"
 #include "OrvexEngine/Implementation/Engine/VisionApplication.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
 #include "OrvexEngine/Interface/Managers/SceneManager/OrvexSceneManager.h"
 #include "Platform/Vision/VisFrameRecord.h"
-#include "Platform/Vision/VisHeadlessWindow.h"
 #include "Platform/Vision/VisionTestAccess.h"
 #include "Tests/Game/Objects/Weapons/HeavyWeaponsTestSupport.h"
 #include "Tests/Game/Scenes/SampleDataFixture.h"
@@ -30,39 +28,17 @@
 
 namespace
 {
-class CSampleMissionSpareCamerasTest : public MissionTest::CSampleDataFixture
+// The sample mission in the headless window, with the world's collision tracers.
+class CSampleMissionSpareCamerasTest : public MissionTest::CSampleWindowFixture
 {
 protected:
     void SetUp() override
     {
-        MissionTest::CSampleDataFixture::SetUp();
+        MissionTest::CSampleWindowFixture::SetUp();
         if (!IsSetUp())
             return;
-        StartSampleCampaignSession();
         CCollisionTracers::Create();
-        VVideoConfig config;
-        config.m_iXRes = 800;
-        config.m_iYRes = 600;
-        VisHeadlessWindow::Open(config, 0);
-    }
-    void TearDown() override
-    {
-        m_Frames.Release();
-        if (IsSetUp())
-            GetOrvexEngine()->GetSceneManager()->DestroyScenes();
-        CCollisionTracers::Destroy();
-        CInputAdapter::DestroyInstance();
-        VisHeadlessWindow::Close();
-        MissionTest::CSampleDataFixture::TearDown();
-    }
-    CVorennaMission* Start()
-    {
-        COrvexSceneManager* pScenes = GetOrvexEngine()->GetSceneManager();
-        auto* pMission = new CVorennaMission("Britain_MS_00.vscene", 1);
-        pScenes->ChangeScene(pMission);
-        pScenes->Update(0.1f);
-        GetOrvexEngine()->GetRenderManager()->RebuildScreenViewports();
-        return pScenes->GetCurrentScene() == pMission ? pMission : nullptr;
+        m_bTestTracers = true;
     }
     // One frame with the camera shown on player 0's screen: the mission, then the camera, then
     // the engine's frame. Whether the first render context looked through the camera, which
@@ -108,15 +84,13 @@ public:
     void OnFired(IWeapon* pWeapon) { m_pFabric->Fire(pWeapon); }
 
 protected:
-    static constexpr float FRAME_TIME = 0.05f; // s
-    MissionTest::CEngineFrames m_Frames;
     CBulletFabric* m_pFabric = nullptr;
 };
 } // namespace
 
 TEST_F(CSampleMissionSpareCamerasTest, ThePlaneBulletAndCinematicPathThroughTheSpareCameras)
 {
-    CVorennaMission* pMission = Start();
+    CVorennaMission* pMission = StartMission();
     ASSERT_NE(pMission, nullptr);
     CBasePlane* pPlane = pMission->GetPlayer(0)->GetPlane();
     ASSERT_NE(pPlane, nullptr);

@@ -59,13 +59,8 @@ protected:
     void SetUp() override
     {
         m_spWorld = std::make_unique<COrderTestWorld>();
-        m_pRecord = CGlobalData::GetInstance()->m_gameData.GetBasePlaneConfig(0);
+        m_pRecord = SetOrderTestPlaneRecord(m_OldRecord);
         ASSERT_NE(m_pRecord, nullptr);
-        m_OldRecord = *m_pRecord;
-        m_pRecord->m_AIMotion.m_fEngineMinSpeed = 60.0f;
-        m_pRecord->m_AIMotion.m_fEngineMaxSpeed = 160.0f;
-        m_pRecord->m_AngularVelocity.m_vRates = OrvexVector3f(0.7f, 1.0f, 3.0f);
-        m_pRecord->m_AngularVelocity.m_fInertia = 4.5f;
         m_fOldFrameTime = Session().m_frameTime;
         Session().m_frameTime = ORDER_STEP;
         m_spPlane->SetPlaneState(EPS_FLYING);

@@ -6,16 +6,14 @@
 
 #include "Game/Controllers/AI/Orders_PP/DirectionActions.h"
 #include "Game/Controllers/AI/Orders_PP/Order.h"
+#include "Game/GlobalData/BasePlaneConfig.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/TerrainInfo.h"
-#include "Game/Objects/Tracers/CollisionTracer.h"
-#include "Game/World/Physics/PhysXStaticCollision.h"
-#include "Game/World/Physics/VNPhysXManager.h"
-#include "Platform/Vision/Terrain/VisTerrain.h"
 #include "Tests/Game/Controllers/AI/AIActionTestSupport.h"
+#include "Tests/Game/Objects/Tracers/FlatGroundTestWorld.h"
 
 #include <cmath>
-#include <memory>
+#include <functional>
 
 namespace AIActionTest
 {
@@ -25,42 +23,35 @@ constexpr float ORDER_STEP = 0.02f;
 class COrderTestWorld
 {
 public:
-    COrderTestWorld() : m_spPhysics(std::make_unique<CVNPhysXManager>())
-    {
-        VTerrainConfig config;
-        config.m_afOrigin[0] = -8000.0f;
-        config.m_afOrigin[1] = -8000.0f;
-        config.m_afOrigin[2] = 0.0f;
-        config.m_fSectorSize = 8000.0f;
-        config.m_iSectorsX = 2;
-        config.m_iSectorsY = 2;
-        config.m_iSamplesPerSector = 5;
-        VTerrainManager::CreateTerrain(config, &FlatGround, nullptr);
-        m_spTerrain = std::make_unique<CPhysXTerrainCollisionalObject>();
-        m_spTerrain->SetGroup(0x2);
-        CCollisionTracers::Create();
-    }
-    ~COrderTestWorld()
-    {
-        CGlobalData::GetInstance()->m_session.m_pTerrainInfo = nullptr;
-        CCollisionTracers::Destroy();
-        m_spTerrain.reset();
-        m_spPhysics.reset();
-        VTerrainManager::RemoveAllSectors();
-    }
+    COrderTestWorld() : m_Ground(8000.0f) {}
+    ~COrderTestWorld() { CGlobalData::GetInstance()->m_session.m_pTerrainInfo = nullptr; }
     COrderTestWorld(const COrderTestWorld&) = delete;
     COrderTestWorld& operator=(const COrderTestWorld&) = delete;
 
 private:
-    static float FlatGround(float, float, void*) { return 0.0f; }
-
-    std::unique_ptr<CVNPhysXManager> m_spPhysics;
-    std::unique_ptr<CPhysXTerrainCollisionalObject> m_spTerrain;
+    TracerTest::CFlatGroundTestWorld m_Ground;
 };
 
+// Gives plane type 0's record the order tests' plane: AI speeds 60 to 160, rates yaw 0.7, pitch 1,
+// roll 3, inertia 4.5. The record (its old values in `saved`, for the test to put back), or null
+// when there is none.
+inline SBasePlaneConfig* SetOrderTestPlaneRecord(SBasePlaneConfig& saved)
+{
+    SBasePlaneConfig* pRecord = CGlobalData::GetInstance()->m_gameData.GetBasePlaneConfig(0);
+    if (!pRecord)
+        return nullptr;
+    saved = *pRecord;
+    pRecord->m_AIMotion.m_fEngineMinSpeed = 60.0f;
+    pRecord->m_AIMotion.m_fEngineMaxSpeed = 160.0f;
+    pRecord->m_AngularVelocity.m_vRates = OrvexVector3f(0.7f, 1.0f, 3.0f);
+    pRecord->m_AngularVelocity.m_fInertia = 4.5f;
+    return pRecord;
+}
+
 // Runs the order on all channels, flying the plane after each step, until it reports the state or
-// the time is up; the time it took, or -1.
-inline float RunOrderUntilState(CBaseOrder& order, CSimCockpit& cockpit, int32_t iState, float fSeconds)
+// the time is up; the time it took, or -1. The watcher, where given, sees every step.
+inline float RunOrderUntilState(CBaseOrder& order, CSimCockpit& cockpit, int32_t iState, float fSeconds,
+                                const std::function<void()>& watch = {})
 {
     for (float t = 0.0f; t < fSeconds; t += ORDER_STEP)
     {
@@ -68,6 +59,8 @@ inline float RunOrderUntilState(CBaseOrder& order, CSimCockpit& cockpit, int32_t
             return t;
         order.UpdateActions(ORDER_STEP, 7);
         cockpit.Fly(ORDER_STEP);
+        if (watch)
+            watch();
     }
     return -1.0f;
 }

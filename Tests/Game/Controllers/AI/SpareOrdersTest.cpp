@@ -6,12 +6,8 @@
 #include "Game/Controllers/AI/Orders_PP/SpareOrders.h"
 #include "Game/GlobalData/BasePlaneConfig.h"
 #include "Game/GlobalData/GlobalData.h"
-#include "Game/Objects/Tracers/CollisionTracer.h"
-#include "Game/World/Physics/PhysXStaticCollision.h"
-#include "Game/World/Physics/VNPhysXManager.h"
-#include "Platform/Vision/Terrain/VisTerrain.h"
 #include "Platform/Win32/Rand.h"
-#include "Tests/Game/Controllers/AI/AIActionTestSupport.h"
+#include "Tests/Game/Controllers/AI/OrderWorldTestSupport.h"
 #include "Tests/Support/ReportCapture.h"
 
 #include <gtest/gtest.h>
@@ -26,10 +22,6 @@ using namespace AIActionTest;
 
 namespace
 {
-float SpareFlatGround(float, float, void*) { return 0.0f; }
-
-constexpr float SPARE_STEP = 0.02f;
-
 // Own plane at 1000 over flat ground, nose along x, speed 100, flying; its type's record with AI
 // speeds 60 to 160 and rates yaw 0.7, pitch 1, roll 3, inertia 4.5 (restored after the test).
 class CSpareOrdersTest : public ::testing::Test
@@ -39,26 +31,9 @@ protected:
 
     void SetUp() override
     {
-        m_spPhysics = std::make_unique<CVNPhysXManager>();
-        VTerrainConfig config;
-        config.m_afOrigin[0] = -8000.0f;
-        config.m_afOrigin[1] = -8000.0f;
-        config.m_afOrigin[2] = 0.0f;
-        config.m_fSectorSize = 8000.0f;
-        config.m_iSectorsX = 2;
-        config.m_iSectorsY = 2;
-        config.m_iSamplesPerSector = 5;
-        VTerrainManager::CreateTerrain(config, &SpareFlatGround, nullptr);
-        m_spTerrain = std::make_unique<CPhysXTerrainCollisionalObject>();
-        m_spTerrain->SetGroup(0x2);
-        CCollisionTracers::Create();
-        m_pRecord = CGlobalData::GetInstance()->m_gameData.GetBasePlaneConfig(0);
+        m_spWorld = std::make_unique<COrderTestWorld>();
+        m_pRecord = SetOrderTestPlaneRecord(m_OldRecord);
         ASSERT_NE(m_pRecord, nullptr);
-        m_OldRecord = *m_pRecord;
-        m_pRecord->m_AIMotion.m_fEngineMinSpeed = 60.0f;
-        m_pRecord->m_AIMotion.m_fEngineMaxSpeed = 160.0f;
-        m_pRecord->m_AngularVelocity.m_vRates = OrvexVector3f(0.7f, 1.0f, 3.0f);
-        m_pRecord->m_AngularVelocity.m_fInertia = 4.5f;
         m_spPlane->SetPlaneState(EPS_FLYING);
         m_spPlane->SetSpeed(100.0f);
         m_Other.SetPlaneState(EPS_FLYING);
@@ -70,41 +45,23 @@ protected:
     {
         if (m_pRecord)
             *m_pRecord = m_OldRecord;
-        CCollisionTracers::Destroy();
-        m_spTerrain.reset();
-        m_spPhysics.reset();
-        VTerrainManager::RemoveAllSectors();
-    }
-    static OrvexVector3f TargetOf(CAction* pAction)
-    {
-        auto* pDirection = dynamic_cast<CDirectionSteerAction*>(pAction);
-        return pDirection ? pDirection->GetTarget() : OrvexVector3f(NAN, NAN, NAN);
+        m_spWorld.reset();
     }
     // What the set's button action writes to the cockpit.
     bool ButtonPressed()
     {
-        m_spSet->Button().Execute(SPARE_STEP);
+        m_spSet->Button().Execute(ORDER_STEP);
         return m_Cockpit.m_bLastButtonState;
     }
-    // Runs the order on all channels, flying the plane after each step, until it reports the
-    // state or the time is up; the time it took, or -1. The watcher sees every step.
+    // Runs the order on the own plane until it reports the state or the time is up; the time it
+    // took, or -1. The watcher sees every step.
     float RunUntilState(CBaseOrder& order, int32_t iState, float fSeconds, const std::function<void()>& watch = {})
     {
-        for (float t = 0.0f; t < fSeconds; t += SPARE_STEP)
-        {
-            if (order.GetState() == iState)
-                return t;
-            order.UpdateActions(SPARE_STEP, 7);
-            m_Cockpit.Fly(SPARE_STEP);
-            if (watch)
-                watch();
-        }
-        return -1.0f;
+        return RunOrderUntilState(order, m_Cockpit, iState, fSeconds, watch);
     }
 
 public:
-    std::unique_ptr<CVNPhysXManager> m_spPhysics;
-    std::unique_ptr<CPhysXTerrainCollisionalObject> m_spTerrain;
+    std::unique_ptr<COrderTestWorld> m_spWorld;
     SBasePlaneConfig* m_pRecord = nullptr;
     SBasePlaneConfig m_OldRecord;
     std::unique_ptr<CSimPlane> m_spPlane;

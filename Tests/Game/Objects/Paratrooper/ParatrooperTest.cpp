@@ -11,8 +11,6 @@
 #include "Game/Objects/Tracers/CollisionTracer.h"
 #include "Game/Objects/WayPoints/WayPoint.h"
 #include "Game/World/FogColorChanger/Wind.h"
-#include "Game/World/Physics/PhysXStaticCollision.h"
-#include "Game/World/Physics/VNPhysXManager.h"
 #include "OrvexEngine/Interface/Objects/Animation/SimpleSkeletonAnimator.h"
 #include "OrvexEngine/Interface/Objects/Animation/SkeletonAnimationSequence.h"
 #include "OrvexEngine/Interface/Objects/Collisional.h"
@@ -23,9 +21,9 @@
 #include "Platform/Vision/Resources/VisMesh.h"
 #include "Platform/Vision/Scene/VisBaseEntity.h"
 #include "Platform/Vision/Scene/VisCollisionToolkit.h"
-#include "Platform/Vision/Terrain/VisTerrain.h"
 #include "Platform/Vision/VisFile.h"
 #include "Platform/Win32/Rand.h"
+#include "Tests/Game/Objects/Tracers/FlatGroundTestWorld.h"
 #include "Tests/Support/ReportCapture.h"
 #include "Tests/Support/TemporaryFolder.h"
 #include "Tools/ModelMaker/SampleModels.h"
@@ -497,8 +495,6 @@ TEST_F(CParatrooperTest, AnUnknownSceneValueGivesNoBodyAndNothingBreaks)
 
 namespace
 {
-float ParatrooperTestFlatHeight(float, float, void*) { return 0.0f; }
-
 // A flat terrain at height 10 with its physics body and the collision tracers, as a mission
 // has them.
 class CParatrooperWorldTest : public CParatrooperTest
@@ -507,26 +503,11 @@ protected:
     void SetUp() override
     {
         CParatrooperTest::SetUp();
-        m_pManager = std::make_unique<CVNPhysXManager>();
-        VTerrainConfig config;
-        config.m_afOrigin[0] = -2000.0f;
-        config.m_afOrigin[1] = -2000.0f;
-        config.m_afOrigin[2] = 10.0f;
-        config.m_fSectorSize = 2000.0f;
-        config.m_iSectorsX = 2;
-        config.m_iSectorsY = 2;
-        config.m_iSamplesPerSector = 5;
-        VTerrainManager::CreateTerrain(config, &ParatrooperTestFlatHeight, nullptr);
-        m_pTerrain = std::make_unique<CPhysXTerrainCollisionalObject>();
-        m_pTerrain->SetGroup(0x2);
-        CCollisionTracers::Create();
+        m_spGround = std::make_unique<TracerTest::CFlatGroundTestWorld>(2000.0f, 10.0f);
     }
     void TearDown() override
     {
-        CCollisionTracers::Destroy();
-        m_pTerrain.reset();
-        m_pManager.reset();
-        VTerrainManager::RemoveAllSectors();
+        m_spGround.reset();
         CParatrooperTest::TearDown();
     }
 
@@ -544,7 +525,7 @@ protected:
             {
                 ICollisionallObject3dInterface::SCollisionInfo info;
                 info.m_pObject = p.GetSmallBox();
-                info.m_CollisionalObjectSet.Add(m_pTerrain.get());
+                info.m_CollisionalObjectSet.Add(m_spGround->Terrain());
                 p.GetSmallBox()->GetCollisionEvent().Fire(&info);
             }
             p.Update(PARATROOPER_TEST_DT);
@@ -558,8 +539,7 @@ protected:
         return iFrames;
     }
 
-    std::unique_ptr<CVNPhysXManager> m_pManager;
-    std::unique_ptr<CPhysXTerrainCollisionalObject> m_pTerrain;
+    std::unique_ptr<TracerTest::CFlatGroundTestWorld> m_spGround;
 };
 } // namespace
 

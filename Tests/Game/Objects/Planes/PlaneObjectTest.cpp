@@ -842,8 +842,6 @@ TEST_F(CPlaneObjectTest, ControllerSettingsReachTheControllersAndEveryWeapon)
 
 namespace
 {
-float PlaneTreeTestFlatGround(float, float, void*) { return 0.0f; }
-
 // A plane that finds the fixture's tree map in place of the mission world's.
 class CPlaneTreeTestPlane : public CPlaneObjectTestPlane
 {
@@ -868,18 +866,8 @@ protected:
     void SetUp() override
     {
         CPlaneObjectTest::SetUp();
-        VTerrainConfig config;
-        config.m_afOrigin[0] = -4000.0f;
-        config.m_afOrigin[1] = -4000.0f;
-        config.m_afOrigin[2] = GROUND;
-        config.m_fSectorSize = 4000.0f;
-        config.m_iSectorsX = 2;
-        config.m_iSectorsY = 2;
-        config.m_iSamplesPerSector = 5;
-        VTerrainManager::CreateTerrain(config, &PlaneTreeTestFlatGround, nullptr);
-        m_pTerrain = std::make_unique<CPhysXTerrainCollisionalObject>();
-        m_pTerrain->SetGroup(0x2);
-        CCollisionTracers::Create();
+        m_spGround = std::make_unique<TracerTest::CFlatGroundTestWorld>(
+            4000.0f, GROUND, TracerTest::CFlatGroundTestWorld::EPhysics::TESTS);
 
         std::vector<uint8_t> bytes(2 + GRID * GRID / 4, 0);
         bytes[0] = 0;
@@ -894,9 +882,7 @@ protected:
     {
         m_vTreePlanes.clear();
         m_pTrees.reset();
-        CCollisionTracers::Destroy();
-        m_pTerrain.reset();
-        VTerrainManager::RemoveAllSectors();
+        m_spGround.reset();
         CPlaneObjectTest::TearDown();
     }
 
@@ -914,7 +900,7 @@ protected:
         return plane;
     }
 
-    std::unique_ptr<CPhysXTerrainCollisionalObject> m_pTerrain;
+    std::unique_ptr<TracerTest::CFlatGroundTestWorld> m_spGround;
     std::unique_ptr<CTreeCollisionMap> m_pTrees;
     std::vector<std::unique_ptr<CPlaneTreeTestPlane>> m_vTreePlanes;
 };

@@ -10,6 +10,7 @@
 #include "Platform/Vision/Scene/VisMirrorManager.h"
 #include "Platform/Vision/Terrain/VisTerrain.h"
 #include "Tests/Game/Controllers/AI/AIActionTestSupport.h"
+#include "Tests/Game/Objects/Tracers/FlatGroundTestWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -44,8 +45,6 @@ SRay TracerDownRay(float fX, float fY, float fZ)
     return ray;
 }
 
-float TracerFlatHeight(float, float, void*) { return 0.0f; }
-
 // A flat terrain at height 10 over (-1000, -1000) .. (1000, 1000) and, where asked, a water
 // whose surface is at height 40 over (0, 0) +- (200, 100); the tracers made.
 class CCollisionTracerWorldTest : public ::testing::Test
@@ -53,19 +52,7 @@ class CCollisionTracerWorldTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_pManager = std::make_unique<CVNPhysXManager>();
-        VTerrainConfig config;
-        config.m_afOrigin[0] = -1000.0f;
-        config.m_afOrigin[1] = -1000.0f;
-        config.m_afOrigin[2] = 10.0f;
-        config.m_fSectorSize = 1000.0f;
-        config.m_iSectorsX = 2;
-        config.m_iSectorsY = 2;
-        config.m_iSamplesPerSector = 5;
-        VTerrainManager::CreateTerrain(config, &TracerFlatHeight, nullptr);
-        m_pTerrain = std::make_unique<CPhysXTerrainCollisionalObject>();
-        m_pTerrain->SetGroup(0x2);
-        CCollisionTracers::Create();
+        m_spGround = std::make_unique<TracerTest::CFlatGroundTestWorld>(1000.0f, 10.0f);
     }
     void MakeWater(float fHeight = 40.0f)
     {
@@ -76,15 +63,11 @@ protected:
     }
     void TearDown() override
     {
-        CCollisionTracers::Destroy();
         m_pWater.reset();
-        m_pTerrain.reset();
-        m_pManager.reset();
-        VTerrainManager::RemoveAllSectors();
+        m_spGround.reset();
         VisMirrorManager_cl::RemoveAllMirrors();
     }
-    std::unique_ptr<CVNPhysXManager> m_pManager;
-    std::unique_ptr<CPhysXTerrainCollisionalObject> m_pTerrain;
+    std::unique_ptr<TracerTest::CFlatGroundTestWorld> m_spGround;
     std::unique_ptr<CPhysXWaterCollisionalObject> m_pWater;
 };
 } // namespace
