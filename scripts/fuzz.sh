@@ -5,8 +5,9 @@
 #     SECONDS    wall time per target (default 60); every job runs that long
 #     -runs=N    N executions per target in all, shared out among the jobs
 #     TARGET     only these targets (default: all of them)
-# FUZZ_JOBS (default: the number of cores) sets the parallel jobs per target, FUZZ_MAX_LEN
-# the largest input libFuzzer makes for every target (default: each target's own, else 65536). New inputs go to
+# FUZZ_JOBS (default: the number of cores) sets the parallel jobs per target, FUZZ_BUILD_JOBS
+# the build's (default: the number of cores), FUZZ_MAX_LEN the largest input libFuzzer makes
+# for every target (default: each target's own, else 65536). New inputs go to
 # build-fuzz/fuzz-corpus/<target>, faults to build-fuzz/fuzz-artifacts/<target>; the figures
 # to build-fuzz/fuzz-summary.txt. Exits 1 when any target found a fault.
 set -euo pipefail
@@ -55,7 +56,7 @@ else
 fi
 # Only what the targets need, and the sample data whose files seed the corpus: its files and
 # the data archives packed from them (run/DvdRoot_XBOX/*.v seed DataArchiveFuzz).
-cmake --build --preset fuzz --parallel "$(nproc)" --target "${targets[@]}" SkarrowData SkarrowArchives
+cmake --build --preset fuzz --parallel "${FUZZ_BUILD_JOBS:-$(nproc)}" --target "${targets[@]}" SkarrowData SkarrowArchives
 
 # The reader of Config.xml writes each input to a file: keep that in memory when possible.
 if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
