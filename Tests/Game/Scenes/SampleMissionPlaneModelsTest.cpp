@@ -166,6 +166,16 @@ TEST_F(CSampleMissionPlaneModelsTest, NoPartIsRebuiltWithoutItsParentAndRebuiltP
         EXPECT_EQ(pDivided->GetPart(iPart)->GetParent(), pDivided->GetPart(iParent)) << "part " << iPart;
         EXPECT_TRUE(pDivided->GetPart(iPart)->GetObject()->IsActive()) << "part " << iPart;
     }
+    // While the high model is hidden a rebuilt part stays hidden too.
+    pHigh->SetVisible(false);
+    SetPartHealth(pBomber, 5, 0.0f);
+    pHigh->Update(false);
+    ASSERT_EQ(pDivided->GetPart(5), nullptr);
+    SetPartHealth(pBomber, 5, 10.0f);
+    pHigh->Update(false);
+    ASSERT_NE(pDivided->GetPart(5), nullptr);
+    EXPECT_FALSE(pDivided->GetPart(5)->GetObject()->IsActive());
+    pHigh->SetVisible(true);
 
     SetPartHealth(pBomber, 3, 10.0f);
     ViewFromNear(pBomber);
