@@ -2,7 +2,8 @@
 // destroyed part torn off with the parts below it in one update and rebuilt after the repair,
 // the propeller's technique and blade alphas by its speed, the muzzle flashes that stop five
 // ticks after the last start, a hit on a part without hit points, and the low model's own and
-// far models either side of 1000.
+// far models either side of 1000, the rebuild that waits for a part's parent, and the
+// propeller of a broken-up plane running down.
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/PlaneShapeModel_XPW/PlaneShapeModel_HighLOD_Inner_XPW.h"
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/PlaneShapeModel_XPW/PlaneShapeModel_HighLOD_XPW.h"
@@ -11,6 +12,7 @@
 #include "Game/VNManagers/ParticleCache/ParticleCache.h"
 #include "Game/VNManagers/ParticleCache/ParticleEmitterCached.h"
 #include "OrvexEngine/Interface/Objects/Camera.h"
+#include "OrvexEngine/Interface/Objects/Collisions/Aabb3dObject.h"
 #include "OrvexEngine/Interface/Objects/Model3D.h"
 #include "OrvexEngine/Interface/Objects/Object3D.h"
 #include "Tests/Game/Scenes/SampleDataFixture.h"
@@ -20,6 +22,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -78,11 +81,22 @@ TEST_F(CSampleMissionPlaneModelsTest, ADestroyedWingTearsOffWithItsTipAndPropell
     CPlaneShapeModel_HighLOD_XPW* pHigh = pModel->GetHighModel(CPlaneShapeModel_XPW::LOD_VERY_HIGH);
     const CPlaneShapeModel_HighLOD_Divided_XPW* pDivided = pHigh->GetDividedModel();
     EXPECT_EQ(pHigh->GetCurrentInnerModel(), pHigh->GetWholeModel()) << "intact: the whole model";
+    CPlaneShapeModel_HighLOD_Divided_XPW::CPart* pWing = pDivided->GetPart(2);
+    CPlaneShapeModel_HighLOD_Divided_XPW::CPart* pTip = pDivided->GetPart(1);
+    const int iEmitters = CParticleCache::GetInstance()->GetTemporaryEmitterCount();
 
     // The left wing (physical part 2, visual part 2) carries the left tip (visual part 1) and a
     // propeller.
     SetPartHealth(pBomber, 2, 0.0f);
     ViewFromNear(pBomber);
+    // The destroyed wing leaves the fuselage and spills its debris; the tip falls still hanging
+    // on the wing.
+    EXPECT_EQ(CParticleCache::GetInstance()->GetTemporaryEmitterCount(), iEmitters + 1);
+    EXPECT_TRUE(pWing->IsTornOff() && pTip->IsTornOff());
+    EXPECT_EQ(pWing->GetParent(), nullptr);
+    EXPECT_NE(pWing->GetObject()->GetParent(), pDivided->GetPart(0)->GetObject());
+    EXPECT_EQ(pTip->GetParent(), pWing);
+    EXPECT_EQ(pTip->GetObject()->GetParent(), pWing->GetObject());
     EXPECT_EQ(pHigh->GetCurrentInnerModel(), pDivided);
     EXPECT_EQ(pDivided->GetPart(2), nullptr);
     EXPECT_EQ(pDivided->GetPart(1), nullptr) << "the tip below the wing goes in the same update";
@@ -111,6 +125,63 @@ TEST_F(CSampleMissionPlaneModelsTest, ADestroyedWingTearsOffWithItsTipAndPropell
     ViewFromNear(pBomber);
     EXPECT_EQ(pDivided->GetPart(2), nullptr);
     EXPECT_EQ(pModel->GetFallingPartCount(), 2);
+}
+
+// Without the fuselage no part is rebuilt, whatever else is whole; once it is whole again the
+// parts whose physical parts are whole come back under their parents, shown while the divided
+// model is the one shown.
+TEST_F(CSampleMissionPlaneModelsTest, NoPartIsRebuiltWithoutItsParentAndRebuiltPartsShowWithTheDividedModel)
+{
+    Begin();
+    CBasePlane* pBomber = m_pMission->GetPlane("Enemy_2");
+    CPlaneShapeModel_XPW* pModel = ViewFromNear(pBomber);
+    CPlaneShapeModel_HighLOD_XPW* pHigh = pModel->GetHighModel(CPlaneShapeModel_XPW::LOD_VERY_HIGH);
+    const CPlaneShapeModel_HighLOD_Divided_XPW* pDivided = pHigh->GetDividedModel();
+    ASSERT_TRUE(pHigh->IsVisible());
+    const auto present = [pDivided] {
+        std::string s;
+        for (int i = 0; i < pDivided->GetPartSlotCount(); ++i)
+            s += pDivided->GetPart(i) ? '1' : '0';
+        return s;
+    };
+
+    SetPartHealth(pBomber, 0, 0.0f);
+    SetPartHealth(pBomber, 3, 0.0f);
+    ViewFromNear(pBomber);
+    EXPECT_EQ(present(), "0000000") << "every part hangs on the fuselage";
+    SetPartHealth(pBomber, 2, 10.0f); // a change while the fuselage is still gone
+    ViewFromNear(pBomber);
+    EXPECT_EQ(present(), "0000000") << "a whole wing is not rebuilt without the fuselage";
+    EXPECT_EQ(pModel->GetTally().m_iPartsRebuilt, 0);
+
+    SetPartHealth(pBomber, 0, 10.0f);
+    ViewFromNear(pBomber);
+    EXPECT_EQ(present(), "1110011") << "all but the right wing and what hangs on it";
+    EXPECT_EQ(pModel->GetTally().m_iPartsRebuilt, 5);
+    EXPECT_EQ(pHigh->GetCurrentInnerModel(), pDivided);
+    EXPECT_EQ(pDivided->GetPart(0)->GetParent(), nullptr);
+    const std::pair<int, int> parents[] = {{1, 2}, {2, 0}, {5, 0}, {6, 0}};
+    for (const auto& [iPart, iParent] : parents)
+    {
+        EXPECT_EQ(pDivided->GetPart(iPart)->GetParent(), pDivided->GetPart(iParent)) << "part " << iPart;
+        EXPECT_TRUE(pDivided->GetPart(iPart)->GetObject()->IsActive()) << "part " << iPart;
+    }
+    // While the high model is hidden a rebuilt part stays hidden too.
+    pHigh->SetVisible(false);
+    SetPartHealth(pBomber, 5, 0.0f);
+    pHigh->Update(false);
+    ASSERT_EQ(pDivided->GetPart(5), nullptr);
+    SetPartHealth(pBomber, 5, 10.0f);
+    pHigh->Update(false);
+    ASSERT_NE(pDivided->GetPart(5), nullptr);
+    EXPECT_FALSE(pDivided->GetPart(5)->GetObject()->IsActive());
+    pHigh->SetVisible(true);
+
+    SetPartHealth(pBomber, 3, 10.0f);
+    ViewFromNear(pBomber);
+    EXPECT_EQ(present(), "1111111");
+    EXPECT_EQ(pHigh->GetCurrentInnerModel(), pHigh->GetWholeModel());
+    EXPECT_FALSE(pDivided->GetPart(4)->GetObject()->IsActive()) << "the whole model is the one shown";
 }
 
 // In a frame with two screens, a plane one of them saw counts as on screen for the next one.
@@ -166,6 +237,42 @@ TEST_F(CSampleMissionPlaneModelsTest, ThePropellersTechniqueAndBladeAlphasFollow
     EXPECT_NEAR(pPropeller->GetBladeAlpha(2), 0.075f * (5.0f / 9.0f), 1e-6f);
     EXPECT_FLOAT_EQ(pPropeller->GetDiscAlpha(), 0.1f);
     EXPECT_FLOAT_EQ(pPropeller->GetAngle(), 1.0f) << "the visual model's state";
+}
+
+// A broken-up plane's propeller no longer follows the engine: it runs down by 250 a second
+// to a stop, its blur and angle following its own speed.
+TEST_F(CSampleMissionPlaneModelsTest, ABrokenUpPlanesPropellerRunsDownOnItsOwn)
+{
+    Begin();
+    CBasePlane* pPlane = m_pMission->GetPlane("Enemy_1");
+    CPlaneShapeModel_XPW* pModel = ViewFromNear(pPlane);
+    CPlaneShapeModel_HighLOD_XPW::CPropeller* pPropeller =
+        pModel->GetHighModel(CPlaneShapeModel_XPW::LOD_VERY_HIGH)->GetPropeller(0);
+    ASSERT_NE(pPropeller, nullptr);
+    pModel->GetPropellers()[0] = {0.0f, 190.0f, 0.95f}; // the engine's state, ignored from now on
+    // It breaks up on the water.
+    CAabb3dObject water(OrvexVector3f(-1.0f, -1.0f, -1.0f), OrvexVector3f(1.0f, 1.0f, 1.0f));
+    water.SetGroup(4);
+    ICollisionallObject3dInterface::SCollisionInfo contact;
+    contact.m_CollisionalObjectSet.Add(&water);
+    pPlane->OnObjectCollision(&contact);
+    ASSERT_TRUE(pPlane->IsBrokenUp());
+    struct SCase
+    {
+        float fSpeed, fFrame, fExpectedSpeed;
+    };
+    for (const SCase& c : {SCase{200.0f, 0.1f, 175.0f}, SCase{100.0f, 0.02f, 95.0f}, SCase{10.0f, 0.1f, 0.0f}})
+    {
+        CGlobalData::GetInstance()->m_session.m_frameTime = c.fFrame;
+        pPropeller->SetState(0.5f, c.fSpeed, 1.0f);
+        pPropeller->UpdateVisual(0);
+        EXPECT_FLOAT_EQ(pPropeller->GetSpeed(), c.fExpectedSpeed) << c.fSpeed;
+        EXPECT_FLOAT_EQ(pPropeller->GetBlur(), c.fExpectedSpeed * 0.005f) << c.fSpeed;
+        EXPECT_FLOAT_EQ(pPropeller->GetAngle(),
+                        0.5f + CPlaneShapeModel_XPW::PropellerAngleStep(c.fExpectedSpeed, c.fFrame))
+            << c.fSpeed;
+    }
+    EXPECT_NE(CPlaneShapeModel_XPW::PropellerAngleStep(175.0f, 0.1f), 0.0f);
 }
 
 TEST_F(CSampleMissionPlaneModelsTest, MuzzleFlashesStopFiveTicksAfterTheLastStart)

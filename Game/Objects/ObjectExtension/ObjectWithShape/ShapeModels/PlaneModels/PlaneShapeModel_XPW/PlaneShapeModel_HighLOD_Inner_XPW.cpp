@@ -17,6 +17,12 @@
 
 // ---- shared pieces of the level-of-detail models
 
+void CPlaneShapeModel_Lod_XPW::AttachComponent(CAttachableComponent* pComponent)
+{
+    if (pComponent)
+        pComponent->AttachTo(m_pOwner->GetModelEntity(), this);
+}
+
 void CPlaneShapeModel_Lod_XPW::DetachComponent(CAttachableComponent* pComponent)
 {
     if (pComponent)
@@ -152,12 +158,6 @@ void CPlaneShapeModel_HighLOD_Whole_XPW::SyncTransform()
 void CPlaneShapeModel_HighLOD_Whole_XPW::Update(bool /*bAnimateControlSurfaces*/)
 {
     RegisterMotionBlur(m_pObject, m_pOwner->GetPlane());
-}
-
-void CPlaneShapeModel_HighLOD_Whole_XPW::AttachComponent(CAttachableComponent* pComponent)
-{
-    if (pComponent)
-        pComponent->AttachTo(m_pOwner->GetModelEntity(), this);
 }
 
 void CPlaneShapeModel_HighLOD_Whole_XPW::SetCastShadows(bool bCast) { m_pObject->SetCastShadows(bCast); }

@@ -32,8 +32,6 @@ public:
     void SyncTransform() override;
     // Motion blur of the object.
     void Update(bool bAnimateControlSurfaces) override;
-    // Hangs the component on the root entity.
-    void AttachComponent(CAttachableComponent* pComponent) override;
     void SetCastShadows(bool bCast) override;
 
     CObject3D* GetObject() const { return m_pObject; }

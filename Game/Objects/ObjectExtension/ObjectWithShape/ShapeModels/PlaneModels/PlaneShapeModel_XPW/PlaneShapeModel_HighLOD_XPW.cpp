@@ -959,12 +959,6 @@ void CPlaneShapeModel_LowLOD_XPW::Update(bool /*bAnimateControlSurfaces*/)
         RegisterMotionBlur(m_pObject, m_pOwner->GetPlane());
 }
 
-void CPlaneShapeModel_LowLOD_XPW::AttachComponent(CAttachableComponent* pComponent)
-{
-    if (pComponent)
-        pComponent->AttachTo(m_pOwner->GetModelEntity(), this);
-}
-
 void CPlaneShapeModel_LowLOD_XPW::SetEnabledAndDistance(bool bEnabled, float fDistance)
 {
     if (bEnabled != m_bEnabled)

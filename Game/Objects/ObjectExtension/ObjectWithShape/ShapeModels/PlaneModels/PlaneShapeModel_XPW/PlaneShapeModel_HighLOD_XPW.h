@@ -282,7 +282,6 @@ public:
     void ResetControlSurfaces() override {}
     void SyncTransform() override;
     void Update(bool bAnimateControlSurfaces) override;
-    void AttachComponent(CAttachableComponent* pComponent) override;
     // The owner's enable flag (on screen) and the apparent distance that picks the model.
     void SetEnabledAndDistance(bool bEnabled, float fDistance);
 

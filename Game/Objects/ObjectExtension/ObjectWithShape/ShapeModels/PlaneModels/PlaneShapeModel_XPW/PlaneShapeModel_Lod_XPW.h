@@ -36,7 +36,8 @@ public:
     virtual void SyncTransform() = 0;
     virtual void Update(bool bAnimateControlSurfaces) = 0;
     virtual void OnUpdated(void* /*pObject*/) {}
-    virtual void AttachComponent(CAttachableComponent* pComponent) = 0;
+    // The base hangs the component on the root entity.
+    virtual void AttachComponent(CAttachableComponent* pComponent);
     // The base detaches the component.
     virtual void DetachComponent(CAttachableComponent* pComponent);
     virtual void SetCastShadows(bool /*bCast*/) {}
