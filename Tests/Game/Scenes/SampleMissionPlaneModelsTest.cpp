@@ -108,6 +108,13 @@ TEST_F(CSampleMissionPlaneModelsTest, ADestroyedWingTearsOffWithItsTipAndPropell
     EXPECT_EQ(pHigh->GetPropeller(0), nullptr) << "the wing's propeller left with it";
     EXPECT_NE(pHigh->GetPropeller(1), nullptr);
     EXPECT_EQ(pModel->GetLockedLOD(), CPlaneShapeModel_XPW::LOD_VERY_HIGH);
+    EXPECT_FALSE(pWing->GetObject()->IsActive()) << "the plane's own wing is hidden; its falling part shows";
+    // The wing's loss destroyed the plane: its debris lasts 2 s.
+    EXPECT_TRUE(pBomber->IsDestroyed());
+    CParticleCache::GetInstance()->Update(1.9f);
+    EXPECT_EQ(CParticleCache::GetInstance()->GetTemporaryEmitterCount(), iEmitters + 1);
+    CParticleCache::GetInstance()->Update(0.2f);
+    EXPECT_EQ(CParticleCache::GetInstance()->GetTemporaryEmitterCount(), iEmitters);
     ViewFromNear(pBomber);
     EXPECT_FALSE(pModel->IsPartPresent(2));
 
