@@ -1021,4 +1021,27 @@ TEST_F(CWingmanTest, FireAtWillWorksThroughThePriorityListFirst)
     controller.Update(0.1f);
     EXPECT_EQ(controller.GetCurrentOrderState(), 1) << "both lists done";
 }
+// A wingman leaving the group's orders leaves the attacker list and its target's count; a
+// destroyed target frees its attackers for the next plane after the player.
+TEST_F(CWingmanTest, ProtectMeKeepsItsCountsWhenWingmenLeaveAndTargetsFall)
+{
+    CBasePlane& first = Enemy(OrvexVector3f(0.0f, 900.0f, 500.0f), true);
+    m_pAI->OnCockpitOrder(1);
+    CAIGroupController& controller = *m_Hunters.GetController();
+    auto& order = Running<CGroupOrder_AttackPlayersAttackers_PP>(m_Hunters);
+    controller.Update(0.1f);
+    ASSERT_EQ(order.GetTargets().GetCount(), 1);
+    EXPECT_EQ(order.GetTargets()[0].m_iAttackers, 2);
+    Pilot(*m_pWingB).SetFollowGroupOrders(false);
+    EXPECT_EQ(order.GetAttackers().GetCount(), 1);
+    EXPECT_EQ(order.GetTargets()[0].m_iAttackers, 1);
+
+    CBasePlane& second = Enemy(OrvexVector3f(0.0f, -900.0f, 500.0f), true);
+    first.GetDesc().m_bDestroyed = true;
+    Pilot(*m_pWingA).OrderKeepAliveInDefaultBox();
+    for (int i = 0; i < 5; ++i)
+        controller.Update(0.5f);
+    EXPECT_EQ(order.GetAttackers()[0].m_pTarget, &second);
+    EXPECT_EQ(Pilot(*m_pWingA).GetTarget(), &second);
+}
 } // namespace
