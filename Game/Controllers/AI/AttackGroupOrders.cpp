@@ -236,12 +236,7 @@ std::string CAttackGroupOrder<TRecord>::DescribeTarget() const
 template <class TRecord>
 std::string CAttackGroupOrder<TRecord>::DescribeMembers() const
 {
-    const int iCount = m_attackerList.GetCount();
-    std::string sText = std::to_string(iCount) + (iCount == 1 ? " member" : " members");
-    for (int i = 0; i < iCount; ++i)
-        sText += std::string(i == 0 ? ": " : ", ") + GroupOrders::NameOf(m_attackerList[i].m_pMember) + " -> " +
-                 (m_attackerList[i].m_pTarget ? GroupOrders::NameOf(m_attackerList[i].m_pTarget) : "none");
-    return sText;
+    return GroupOrders::DescribeAttackers(m_attackerList);
 }
 
 template class CAttackGroupOrder<SGroupOrder_AttackGroup>;

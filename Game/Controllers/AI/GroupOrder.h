@@ -176,6 +176,17 @@ const char* NameOf(const IAIPlaneControllerGroupInterface* pMember);
 const char* NameOf(const IInteractiveObjectsGroup* pGroup);
 // "2 members: Enemy_4, Enemy_5" over the controller's eligible members.
 std::string DescribeEligibleMembers(const CAIGroupController* pController);
+// "2 members: Enemy_4 -> Player, Enemy_5 -> none" over attacker entries {m_pMember, m_pTarget}.
+template <class TAttackers>
+std::string DescribeAttackers(const TAttackers& attackers)
+{
+    const int iCount = attackers.GetCount();
+    std::string sText = std::to_string(iCount) + (iCount == 1 ? " member" : " members");
+    for (int i = 0; i < iCount; ++i)
+        sText += std::string(i == 0 ? ": " : ", ") + NameOf(attackers[i].m_pMember) + " -> " +
+                 (attackers[i].m_pTarget ? NameOf(attackers[i].m_pTarget) : "none");
+    return sText;
+}
 } // namespace GroupOrders
 
 // --- The order base ----------------------------------------------------------------------------

@@ -38,3 +38,17 @@ std::string CAIGroupOrderCounter::Describe(int iGroups)
                   n(CFormation::GetRearrangeCount()));
     return szText;
 }
+
+std::string CAIGroupOrderCounter::DescribeOrders()
+{
+    const int64_t* a = s_Counts.m_aiStarted;
+    auto n = [](int64_t i) { return static_cast<long long>(i); };
+    char szText[256];
+    std::snprintf(szText, sizeof(szText),
+                  "group orders: fly-to %lld, follow path %lld, follow player %lld, escort %lld, bomb %lld, players' "
+                  "attackers %lld, fire at will %lld, kamikaze %lld, free-for-all %lld",
+                  n(a[GO_FLY_TO]), n(a[GO_FOLLOW_PATH]), n(a[GO_FOLLOW_PLAYER]), n(a[GO_ESCORT] + a[GO_ESCORT_GROUP]),
+                  n(a[GO_BOMB_OBJECT] + a[GO_BOMB_GROUP]), n(a[GO_ATTACK_PLAYERS_ATTACKER]), n(a[GO_FIRE_AT_WILL]),
+                  n(a[GO_KAMIKAZE_GROUP]), n(a[GO_MULTI_PLAYER_FREE_FOR_ALL]));
+    return szText;
+}

@@ -22,6 +22,10 @@ public:
     // attack player's target 0, kamikaze object 0, other 0), 0 finished, 0 formations
     // re-arranged"
     static std::string Describe(int iGroups);
+    // The started counts of the formation, escort, bombing, wingman, kamikaze-group and
+    // free-for-all orders, every kind even at 0: "group orders: fly-to 0, follow path 0, follow
+    // player 1, escort 0, bomb 0, players' attackers 1, fire at will 0, kamikaze 0, free-for-all 0"
+    static std::string DescribeOrders();
 
 private:
     static SAIGroupOrderCounts s_Counts;

@@ -9,8 +9,13 @@
 // Direct group orders (DirectGroupOrders.cpp) give every eligible member the same plane order on
 // one target and give it again to a member that joins while they run.
 //
-// The formation, escort, bombing, wingman-support, kamikaze-group and free-for-all orders (the
-// idle orders at the end) start and stop and take their parameters, and do not yet command their
+// Wingman orders (WingmanGroupOrders.cpp) carry out the player's commands to the wingmen: follow
+// the player in formation, attack the planes that are after the player (searching every 2 s,
+// escorting the player meanwhile, giving up after 15 s), and fire at will (priority targets
+// first, an unattacked target within 3000 units preferred).
+//
+// The fly-to, follow-path, escort, bombing, kamikaze-group and free-for-all orders (the idle
+// orders at the end) start and stop and take their parameters, and do not yet command their
 // members: the members patrol as the controller left them.
 #pragma once
 
@@ -179,6 +184,124 @@ protected:
     void GiveAtStart(IAIPlaneControllerGroupInterface* pMember) override;
 };
 
+// --- Wingman orders ----------------------------------------------------------------------------
+
+class CFormation;
+
+// Every member escorts the player's plane at its slot of a formation without leader; finished
+// when the player's plane is destroyed.
+class CGroupOrder_FollowPlayer_PP : public CGroupOrder<SGroupOrder_FollowPlayer>
+{
+public:
+    // Busy members are those attacking in the air or on the ground.
+    static constexpr int32_t FORMATION_MASK = 66;
+
+    ~CGroupOrder_FollowPlayer_PP() override;
+    void Start() override;
+    void Update(float fDeltaTime) override;
+    void Stop() override;
+    void AddMember(IAIPlaneControllerGroupInterface* pMember) override;
+    void RemoveMember(IAIPlaneControllerGroupInterface* pMember) override;
+    // A member not yet enabled is first placed at its slot beside the flying player's plane.
+    void GiveOrder(IAIPlaneControllerGroupInterface* pMember) override;
+    std::string DescribeTarget() const override;
+    const CFormation* GetFormation() const { return m_pFormation; }
+
+private:
+    CBasePlane* m_pPlayerPlane = nullptr;
+    CFormation* m_pFormation = nullptr; // owned
+};
+
+// The target and attacker lists of the two wingman attack orders.
+template <class TRecord>
+class CWingmanAttackOrder : public CGroupOrder<TRecord>
+{
+public:
+    struct STarget
+    {
+        CInteractiveObject* m_pTarget = nullptr;
+        int m_iAttackers = 0;
+    };
+    struct SAttacker
+    {
+        IAIPlaneControllerGroupInterface* m_pMember = nullptr;
+        CInteractiveObject* m_pTarget = nullptr; // none while unassigned
+    };
+    using TTargets = CVectorSimple<STarget>;
+
+    void AddMember(IAIPlaneControllerGroupInterface* pMember) override;
+    // Its last attacker entry goes; its target's count (last entry) drops by one.
+    void RemoveMember(IAIPlaneControllerGroupInterface* pMember) override;
+    std::string DescribeMembers() const override;
+    const CVectorSimple<SAttacker>& GetAttackers() const { return m_attackerList; }
+
+protected:
+    // The list the counts are kept in.
+    virtual TTargets& Counted() = 0;
+    void CollectMembers();
+    // Lost attackers leave (their target's count drops), destroyed targets leave (their
+    // attackers are free again).
+    void CleanUp();
+    // Air attack on a plane that is not landed, else a ground attack; the count rises.
+    void Assign(SAttacker& attacker, STarget& entry);
+    static int Find(const TTargets& targets, const CInteractiveObject* pTarget, bool bLast);
+
+    CVectorSimple<SAttacker> m_attackerList{5, 1.5f};
+};
+
+class CGroupOrder_AttackPlayersAttackers_PP : public CWingmanAttackOrder<SGroupOrder_AttackPlayersAttackers>
+{
+public:
+    static constexpr float SEARCH_INTERVAL = 2.0f; // s
+    static constexpr float SEARCH_LIMIT = 15.0f;   // s of searching before the order ends
+    static constexpr float ESCORT_SPACING = 15.0f; // between the escorting wingmen
+
+    void Start() override;
+    void Update(float fDeltaTime) override;
+    void Stop() override;
+    std::string DescribeTarget() const override;
+    const TTargets& GetTargets() const { return m_targets; }
+    bool IsSearching() const { return m_bSearching; }
+
+protected:
+    TTargets& Counted() override { return m_targets; }
+
+private:
+    // The planes of the root group after the player; true when one was found.
+    bool Search();
+
+    CBasePlane* m_pPlayerPlane = nullptr;
+    TTargets m_targets{5, 1.5f};
+    float m_fSearchTimer = 0.0f;
+    float m_fSearchTime = 0.0f;
+    bool m_bSearching = false;
+};
+
+class CGroupOrder_FireAtWill_PP : public CWingmanAttackOrder<SGroupOrder_FireAtWill>
+{
+public:
+    // Squared: beyond 3000 units a nearer or unattacked target is looked for.
+    static constexpr float NEAR_SQUARED = 9000000.0f;
+
+    void Start() override;
+    void Update(float fDeltaTime) override;
+    void Stop() override;
+    std::string DescribeTarget() const override;
+    const TTargets& GetPriorityList() const { return m_priorityList; }
+    const TTargets& GetOtherList() const { return m_otherList; }
+    bool IsOnPriorityList() const { return m_pCurrentList == &m_priorityList; }
+
+protected:
+    TTargets& Counted() override { return *m_pCurrentList; }
+
+private:
+    int Choose(const CBasePlane* pOwn) const;
+
+    TTargets m_priorityList{5, 1.5f};
+    TTargets m_otherList{5, 1.5f};
+    TTargets* m_pCurrentList = &m_otherList;
+};
+
 // --- Orders that do not yet command their members ----------------------------------------------
 
 template <class TRecord>
@@ -201,16 +324,7 @@ class CGroupOrder_Escort_PP : public CIdleGroupOrder<SGroupOrder_Escort>
 class CGroupOrder_EscortGroup_PP : public CIdleGroupOrder<SGroupOrder_EscortGroup>
 {
 };
-class CGroupOrder_AttackPlayersAttackers_PP : public CIdleGroupOrder<SGroupOrder_AttackPlayersAttackers>
-{
-};
-class CGroupOrder_FollowPlayer_PP : public CIdleGroupOrder<SGroupOrder_FollowPlayer>
-{
-};
 class CGroupOrder_FollowPath_PP : public CIdleGroupOrder<SGroupOrder_FollowPath>
-{
-};
-class CGroupOrder_FireAtWill_PP : public CIdleGroupOrder<SGroupOrder_FireAtWill>
 {
 };
 class CGroupOrder_BombObject_PP : public CIdleGroupOrder<SGroupOrder_BombObject>

@@ -7,6 +7,8 @@
 #include "Game/Controllers/AI/MasterTurretAI.h"
 #include "Game/Controllers/PlaneControllerManager.h"
 #include "Game/GlobalData/GlobalData.h"
+#include "Game/GlobalData/ProfileData/ProfileData.h"
+#include "Game/GlobalData/ProfileData/Statistics.h"
 #include "Game/GlobalData/TerrainInfo.h"
 #include "Game/Objects/Buildings/Airport/Airport.h"
 #include "Game/Objects/InteractiveObject.h"
@@ -21,6 +23,7 @@
 #include "Game/Scenes/BaseScene/ObjectAccess.h"
 #include "OrvexEngine/Interface/Useful/ObjectColection.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
 
 namespace
 {
@@ -48,6 +51,10 @@ CMasterAI::~CMasterAI() { delete m_pMasterTurretAI; }
 void CMasterAI::Update(float fDt)
 {
     m_pMasterTurretAI->Update(fDt);
+    CInteractiveObject* pPlayer = m_pObjects ? m_pObjects->GetPlayerObject(0) : nullptr;
+    if (CAIGroupController* pWingmen = WingmenController())
+        if (pWingmen->GetCurrentOrderState() == 1 && pPlayer && !pPlayer->IsDestroyed())
+            FollowPlayer();
     const int32_t n = m_pPlanes ? m_pPlanes->GetCount() : 0;
     if (n < 2)
         return;
@@ -95,7 +102,150 @@ void CMasterAI::CheckPairCollision(int32_t i, int32_t j)
 std::string CMasterAI::Describe() const
 {
     return "master AI: " + std::to_string(m_iPairChecks) + " pair checks, " + std::to_string(m_iAvoidOrders) +
-           " avoid orders";
+           " avoid orders, " + std::to_string(m_iWingmanOrders) + " wingman orders";
+}
+
+CAIGroupController* CMasterAI::WingmenController() const
+{
+    IInteractiveObjectsGroup* pGroup = m_pObjects ? m_pObjects->GetWingmenGroup() : nullptr;
+    return pGroup ? pGroup->GetController() : nullptr;
+}
+
+bool CMasterAI::AttackPlayersTarget()
+{
+    CAIGroupController* pWingmen = WingmenController();
+    CInteractiveObject* pTarget = m_pObjects ? m_pObjects->GetPlayerTarget(0) : nullptr;
+    if (!pWingmen || !pTarget || pTarget->IsDestroyed())
+        return false;
+    SGroupOrder_AttackPlayersTarget record;
+    record.m_pTarget = pTarget;
+    pWingmen->SetOrder(record);
+    return true;
+}
+
+bool CMasterAI::AttackPlayersAttackers()
+{
+    CAIGroupController* pWingmen = WingmenController();
+    if (!pWingmen)
+        return false;
+    SGroupOrder_AttackPlayersAttackers record;
+    record.m_pRootGroup = m_pObjects->GetGroup("root");
+    record.m_pPlayerObject = m_pObjects->GetPlayerObject(0);
+    IInteractiveObjectsGroup* pRoot = record.m_pRootGroup;
+    for (int i = pRoot ? pRoot->GetObjectCount() - 1 : -1; i >= 0 && record.m_pPlayerObject; --i)
+    {
+        CInteractiveObject* pObject = pRoot->GetObject(i);
+        if (!pObject || pObject->GetDesc().m_eObjectType != EOT_PLANE || pObject->IsDestroyed() ||
+            pObject->GetDesc().m_iPlayer != 0)
+            continue;
+        const CAIPlaneController* pPilot = PilotOf(dynamic_cast<CBasePlane*>(pObject));
+        if (pPilot && pPilot->GetAliveTarget() == record.m_pPlayerObject)
+            record.m_attackers.PushBack(pObject);
+    }
+    pWingmen->SetOrder(record);
+    return true;
+}
+
+bool CMasterAI::FollowPlayer()
+{
+    CAIGroupController* pWingmen = WingmenController();
+    CInteractiveObject* pPlayer = m_pObjects ? m_pObjects->GetPlayerObject(0) : nullptr;
+    if (!pWingmen || !pPlayer || pPlayer->GetDesc().m_eObjectType != EOT_PLANE)
+        return false;
+    SGroupOrder_FollowPlayer record;
+    record.m_pPlayerObject = pPlayer;
+    record.m_eFormation = CFormation::KIND_V;
+    pWingmen->SetOrder(record);
+    return true;
+}
+
+bool CMasterAI::FireAtWill()
+{
+    CAIGroupController* pWingmen = WingmenController();
+    IInteractiveObjectsGroup* pRoot = m_pObjects ? m_pObjects->GetGroup("root") : nullptr;
+    if (!pWingmen || !pRoot)
+        return false;
+    SGroupOrder_FireAtWill record;
+    record.m_pRootGroup = pRoot;
+    for (int i = 0; i < pRoot->GetObjectCount(); ++i)
+    {
+        CInteractiveObject* pObject = pRoot->GetObject(i);
+        if (!pObject || pObject->IsDestroyed() || pObject->GetDesc().m_eConflictSide == 0 ||
+            (pObject->GetDesc().m_uFlags & 1u) == 0)
+            continue;
+        if (pObject->GetDesc().m_uFlags & 2u)
+            record.m_priorityTargets.PushBack(pObject);
+        else
+            record.m_otherTargets.PushBack(pObject);
+    }
+    if (record.m_priorityTargets.IsEmpty() && record.m_otherTargets.IsEmpty())
+        return false;
+    pWingmen->SetOrder(record);
+    return true;
+}
+
+void CMasterAI::OnCockpitOrder(int32_t iOrder)
+{
+    const CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    if (pGlobalData && (pGlobalData->m_session.m_bPaused || pGlobalData->m_session.m_bCinematicMode))
+        return;
+    CInteractiveObject* pPlayer = m_pObjects ? m_pObjects->GetPlayerObject(0) : nullptr;
+    IInteractiveObjectsGroup* pWingmen = m_pObjects ? m_pObjects->GetWingmenGroup() : nullptr;
+    if (!pPlayer || pPlayer->IsDestroyed() || !m_bActive || !pWingmen)
+        return;
+    // Flying planes of the group, and those of them the player does not fly (for the run log).
+    int iFlying = 0;
+    int iFlyingWingmen = 0;
+    for (int i = 0; i < pWingmen->GetObjectCount(); ++i)
+    {
+        CInteractiveObject* pObject = pWingmen->GetObject(i);
+        const CBasePlane* pPlane = GroupOrders::AsPlaneTarget(pObject);
+        if (pPlane && GroupOrders::PlaneStateOf(pPlane) == EPS_FLYING)
+        {
+            ++iFlying;
+            iFlyingWingmen += pObject != pPlayer ? 1 : 0;
+        }
+    }
+    if (iFlying == 0)
+        return;
+    static const char* const kNames[] = {"attack my target", "follow me", "protect me", "fire at will"};
+    int32_t iValue = -1;
+    bool bGiven = false;
+    switch (iOrder)
+    {
+    case 0:
+        iValue = WO_FOLLOW_ME;
+        bGiven = FollowPlayer();
+        break;
+    case 1:
+        iValue = WO_PROTECT_ME;
+        bGiven = AttackPlayersAttackers();
+        break;
+    case 2:
+        iValue = WO_ATTACK_MY_TARGET;
+        bGiven = AttackPlayersTarget();
+        break;
+    case 3:
+        iValue = WO_FIRE_AT_WILL;
+        bGiven = FireAtWill();
+        break;
+    default:
+        return;
+    }
+    if (!bGiven)
+    {
+        m_WingmanOrderHudEvent.Call(WO_NO_TARGET);
+        OrvexRunLog("wingman order %d (%s): no target", static_cast<int>(iValue), kNames[iValue]);
+        return;
+    }
+    m_WingmanOrderHudEvent.Call(iValue);
+    m_WingmanOrderSoundEvent.Call(iValue);
+    CProfileData* pProfiles = pGlobalData ? CGlobalData::GetInstance()->GetProfileData() : nullptr;
+    if (CStatistics* pStatistics = pProfiles ? pProfiles->GetStatistics(0) : nullptr)
+        pStatistics->RecordOrder(iValue);
+    ++m_iWingmanOrders;
+    OrvexRunLog("wingman order %d (%s): %d wingmen of %s", static_cast<int>(iValue), kNames[iValue], iFlyingWingmen,
+                GroupOrders::NameOf(pWingmen));
 }
 
 void CMasterAI::ReportBadName(const char* szOperation, const char* szName, const char* szWhat)

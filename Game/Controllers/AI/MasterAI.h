@@ -55,7 +55,18 @@ public:
     CMasterAI(const CMasterAI&) = delete;
     CMasterAI& operator=(const CMasterAI&) = delete;
 
-    // Once a frame: the master turret AI's hand-out of targets, then one stride of the pairwise collision check over the scene's planes (each pair
+    // Wingman-order values on the two events (the HUD shows 8 as "no target").
+    enum EWingmanOrder : int32_t
+    {
+        WO_ATTACK_MY_TARGET = 0,
+        WO_FOLLOW_ME = 1,
+        WO_PROTECT_ME = 2,
+        WO_FIRE_AT_WILL = 3,
+        WO_NO_TARGET = 8,
+    };
+
+    // Once a frame: the master turret AI's hand-out of targets, the wingmen's fall-back to
+    // following the player when their group has no running order, then one stride of the pairwise collision check over the scene's planes (each pair
     // comes up once in n - 1 frames); both pilots of a pair too near each other avoid it.
     void Update(float fDt);
     // The pair of planes i and j of the collection: nothing for i = j, a parked (speed 0) or
@@ -64,8 +75,22 @@ public:
     int32_t GetPairStride() const { return m_nPairStride; }
     int64_t GetPairChecks() const { return m_iPairChecks; }
     int64_t GetAvoidOrders() const { return m_iAvoidOrders; }
-    // "master AI: 5310 pair checks, 2 avoid orders"
+    int64_t GetWingmanOrders() const { return m_iWingmanOrders; }
+    // "master AI: 5310 pair checks, 2 avoid orders, 1 wingman orders"
     std::string Describe() const;
+
+    // The first player's wingman command (ICockpit::ECockpitOrders 0 follow me, 1 protect me,
+    // 2 attack my target, 3 fire at will), from the player's order event on the main thread.
+    // Ignored while paused or in a cinematic, while the player's object is destroyed, while the
+    // master AI is not active and while no wingman flies. An order given goes out on both
+    // events and into the player's statistics and the run log; one that finds nothing to do
+    // sends only WO_NO_TARGET to the HUD.
+    void OnCockpitOrder(int32_t iOrder);
+    // The four wingman orders on the wingmen group's controller; true when an order was given.
+    bool AttackPlayersTarget();
+    bool AttackPlayersAttackers();
+    bool FollowPlayer();
+    bool FireAtWill();
     bool IsActive() const { return m_bActive; }
     void SetActive(bool bActive) { m_bActive = bActive; }
     // Raised with the order given to the wingmen.
@@ -121,6 +146,8 @@ public:
     void GroupForceSecondaryShooting(const char* szGroup, bool bOn) override;
     void GroupMultiFreeForAll(const char* szGroup) override;
 
+    // The wingmen group's controller, none without the group.
+    CAIGroupController* WingmenController() const;
     // How many operation and name pairs the run log has said (tests).
     size_t GetReportedNameCount() const { return m_ReportedNames.size(); }
 
@@ -173,6 +200,7 @@ private:
     CObjectColection<CBasePlane>* m_pPlanes = nullptr; // the scene's
     int64_t m_iPairChecks = 0;
     int64_t m_iAvoidOrders = 0;
+    int64_t m_iWingmanOrders = 0; // commands the wingmen were given
     bool m_bActive = true;
     CMasterTurretAI* m_pMasterTurretAI = nullptr; // owned
     TFunctorSingleOneArg<int32_t> m_WingmanOrderHudEvent;

@@ -760,6 +760,7 @@ std::vector<std::string> CVorennaSceneBaseGameObjects::DescribeWhatMoved() const
     }
     // How the groups' orders were used.
     vLines.push_back(CAIGroupOrderCounter::Describe(m_Groups.GetCount()));
+    vLines.push_back(CAIGroupOrderCounter::DescribeOrders());
     return vLines;
 }
 

@@ -3,6 +3,7 @@
 #include "Game/Cameras/BaseCamera.h"
 #include "Game/Cameras/KillEffect.h"
 #include "Game/Cameras/PlayerVNCameraManager.h"
+#include "Game/Controllers/AI/MasterAI.h"
 #include "Game/Controllers/PlaneControllerManager.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/TerrainInfo.h"
@@ -262,6 +263,9 @@ void CVorennaSceneBasePlayers::CreatePlayer(int32_t iPlayer, int32_t iViewport)
     {
         CBasePlane* pPlane = m_apPlayerPlanes[0] ? m_apPlayerPlanes[0] : GetPlane(kPlayersLayerPlayerPlane);
         pPlayer->SetPlane(pPlane);
+        // The wingmen take the first player's commands; the player goes before the master AI.
+        if (CMasterAI* pMasterAI = GetMasterAI())
+            pPlayer->GetOrderEvent().Add(pMasterAI, &CMasterAI::OnCockpitOrder);
         // The first view is a cut, never a blend; with no camera named the view stays.
         if (const char* szCamera = PlayersLayerStartCamera(pPlane))
             pPlayer->GetCameraManager()->SwitchToCamera(szCamera, 0.0f);

@@ -400,7 +400,10 @@ TEST_F(CSkarrowRunTest, TheRunGoesThroughTheFirstScenesIntoTheSampleMissionAndEn
           "scene Britain_MS_00.vscene started",
           // The hunters' group order spreads them over the wingmen's live planes, the player's first.
           "group Hunters: ATTACK_GROUP on Wingmen started, 2 members: Enemy_4 -> Player, Enemy_5 -> Player_2",
-          "quit requested", "group AI: 12 groups, 1 orders started (attack group 1, ",
+          "quit requested",
+          // The hunters and the wingmen following the player (this run quits before the input
+          // plan's "protect me" command).
+          "group AI: 12 groups, 2 orders started (attack group 1, ",
           "mission Britain_MS_00.vscene ended",
           "profile saved at quit"})
     {
@@ -452,10 +455,14 @@ TEST_F(CSkarrowRunTest, TheRunGoesThroughTheFirstScenesIntoTheSampleMissionAndEn
     // The master AI checks the planes pairwise for collisions; the player's wingmen start near it.
     std::smatch master;
     ASSERT_TRUE(std::regex_search(result.m_sOutput, master,
-                                  std::regex("master AI: ([0-9]+) pair checks, ([0-9]+) avoid orders\n")))
+                                  std::regex("master AI: ([0-9]+) pair checks, ([0-9]+) avoid orders, 0 wingman orders\n")))
         << result.m_sOutput;
     EXPECT_GT(std::stoi(master[1].str()), 0);
     EXPECT_GT(std::stoi(master[2].str()), 0);
+    // Without a command the idle wingmen fall back to following the player.
+    EXPECT_TRUE(Contains(result.m_sOutput, "group orders: fly-to 0, follow path 0, follow player 1, escort 0, bomb 0, "
+                                           "players' attackers 0, fire at will 0, kamikaze 0, free-for-all 0\n"))
+        << result.m_sOutput;
 
     // What moved: the script's orders drive the truck and the train, the landing ship sways.
     // The player's screen shows its camera manager from the first frame on.

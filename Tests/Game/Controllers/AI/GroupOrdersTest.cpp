@@ -795,3 +795,253 @@ TEST_F(CGroupAITest, QuickPlaysGroupAttackReachesARunningOrder)
     EXPECT_EQ(controller.GetCurrentOrderType(), GO_ATTACK_OBJECT);
 }
 } // namespace
+
+namespace
+{
+// --- Wingman commands -----------------------------------------------------------------------------
+
+// The mission as the master AI sees it for the wingman commands.
+class CWingmenObjects : public IObjectAccess
+{
+public:
+    void LinkObject(CInteractiveObject*) override {}
+    void UnlinkObject(CInteractiveObject*) override {}
+    CInteractiveObject* GetPlayerObject(int32_t) override { return m_pPlayer; }
+    CInteractiveObject* GetPlayerTarget(int32_t) override { return m_pTarget; }
+    IInteractiveObjectsGroup* GetGroup(const char* szName) override
+    {
+        return std::strcmp(szName, "root") == 0 ? m_pRoot : nullptr;
+    }
+    IInteractiveObjectsGroup* GetWingmenGroup() override { return m_pWingmen; }
+
+    IInteractiveObjectsGroup* m_pWingmen = nullptr;
+    IInteractiveObjectsGroup* m_pRoot = nullptr;
+    CInteractiveObject* m_pPlayer = nullptr;
+    CInteractiveObject* m_pTarget = nullptr;
+};
+
+// What the HUD and the voice were told.
+struct SHeard
+{
+    void Hud(int32_t iValue) { m_vHud.push_back(iValue); }
+    void Sound(int32_t iValue) { m_vSound.push_back(iValue); }
+    std::vector<int32_t> m_vHud, m_vSound;
+};
+
+class CWingmanTest : public CGroupAITest
+{
+protected:
+    void SetUp() override
+    {
+        CGroupAITest::SetUp();
+        m_pPlayer = &Plane(m_Root, 1, OrvexVector3f(0.0f, 0.0f, 500.0f));
+        m_pPlayer->GetDesc().m_eConflictSide = ECS_ALLIED;
+        m_pWingA = &Plane(m_Hunters, 0, OrvexVector3f(0.0f, -100.0f, 500.0f));
+        m_pWingB = &Plane(m_Hunters, 0, OrvexVector3f(100.0f, -100.0f, 500.0f));
+        m_Objects.m_pWingmen = &m_Hunters;
+        m_Objects.m_pRoot = &m_Root;
+        m_Objects.m_pPlayer = m_pPlayer;
+        m_pAI = std::make_unique<CMasterAI>(&m_Objects);
+        m_pAI->GetWingmanOrderHudEvent().Bind(&m_Heard, &SHeard::Hud);
+        m_pAI->GetWingmanOrderSoundEvent().Bind(&m_Heard, &SHeard::Sound);
+    }
+    void TearDown() override
+    {
+        m_pAI->GetWingmanOrderHudEvent().Unbind();
+        m_pAI->GetWingmanOrderSoundEvent().Unbind();
+        m_pAI.reset();
+        CGroupAITest::TearDown();
+    }
+    // An enemy in the root group; bAfterPlayer: its pilot attacks the player.
+    CBasePlane& Enemy(const OrvexVector3f& vAt, bool bAfterPlayer)
+    {
+        CBasePlane& enemy = Plane(*m_pEnemies, 0, vAt);
+        enemy.GetDesc().m_eConflictSide = ECS_ENEMY;
+        if (bAfterPlayer)
+            Pilot(enemy).OrderAttack(m_pPlayer);
+        return enemy;
+    }
+
+    CInteractiveObjectsGroup m_Root{nullptr};
+    CInteractiveObjectsGroup* m_pEnemies = &m_Root; // where Enemy puts its plane
+    std::vector<std::unique_ptr<CInteractiveObjectsGroup>> m_vRoots;
+    CBasePlane* m_pPlayer = nullptr;
+    CBasePlane* m_pWingA = nullptr;
+    CBasePlane* m_pWingB = nullptr;
+    CWingmenObjects m_Objects;
+    std::unique_ptr<CMasterAI> m_pAI;
+    SHeard m_Heard;
+};
+
+// Each command with and without something to do: the HUD hears the order's value (8 when there
+// is nothing to do), the voice only an order given; the wingmen take the matching plane order.
+TEST_F(CWingmanTest, WingmenAnswerEachCommandWithAndWithoutATarget)
+{
+    struct SCase
+    {
+        const char* m_szName;
+        int32_t m_iCommand;
+        bool m_bTarget; // the player's target, a flagged enemy or an attacker of the player
+        int32_t m_iHeard;
+        bool m_bSpoken;
+        int32_t m_iOrderType; // of the first wingman after one update; -1: no new group order
+    };
+    const SCase aCases[] = {
+        {"follow me", 0, false, 1, true, EPOT_FOLLOW},
+        {"protect me, nobody after the player", 1, false, 2, true, EPOT_FOLLOW},
+        {"protect me", 1, true, 2, true, EPOT_ATTACK},
+        {"attack my target, none", 2, false, 8, false, -1},
+        {"attack my target", 2, true, 0, true, EPOT_ATTACK},
+        {"fire at will, no flagged enemy", 3, false, 8, false, -1},
+        {"fire at will", 3, true, 3, true, EPOT_ATTACK},
+    };
+    int64_t iGiven = 0;
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_szName);
+        // A fresh root group per case.
+        m_vRoots.push_back(std::make_unique<CInteractiveObjectsGroup>(nullptr));
+        m_pEnemies = m_vRoots.back().get();
+        m_Objects.m_pRoot = m_pEnemies;
+        m_Objects.m_pTarget = nullptr;
+        if (c.m_bTarget)
+        {
+            CBasePlane& enemy = Enemy(OrvexVector3f(0.0f, 800.0f, 500.0f), c.m_iCommand == 1);
+            m_Objects.m_pTarget = &enemy;
+        }
+        for (CBasePlane* pWing : {m_pWingA, m_pWingB})
+            Pilot(*pWing).OrderKeepAliveInDefaultBox();
+        m_Heard = SHeard();
+        const int32_t iBefore = m_Hunters.GetController()->GetCurrentOrderType();
+        m_pAI->OnCockpitOrder(c.m_iCommand);
+        if (c.m_iOrderType < 0)
+        {
+            EXPECT_EQ(m_Hunters.GetController()->GetCurrentOrderType(), iBefore);
+            EXPECT_EQ(m_Heard.m_vHud, std::vector<int32_t>{c.m_iHeard});
+            EXPECT_TRUE(m_Heard.m_vSound.empty());
+            EXPECT_EQ(m_pAI->GetWingmanOrders(), iGiven);
+            continue;
+        }
+        m_Hunters.Update(0.1f);
+        EXPECT_EQ(m_Heard.m_vHud, std::vector<int32_t>{c.m_iHeard});
+        EXPECT_EQ(m_Heard.m_vSound, c.m_bSpoken ? std::vector<int32_t>{c.m_iHeard} : std::vector<int32_t>{});
+        iGiven += c.m_bSpoken ? 1 : 0;
+        EXPECT_EQ(m_pAI->GetWingmanOrders(), iGiven);
+        EXPECT_EQ(Pilot(*m_pWingA).GetOrderType(), c.m_iOrderType);
+    }
+}
+
+// No command is taken while no wingman flies, while the master AI is off or the player is down.
+TEST_F(CWingmanTest, CommandsWithoutFlyingWingmenOrPlayerAreIgnored)
+{
+    m_pAI->SetActive(false);
+    m_pAI->OnCockpitOrder(0);
+    m_pAI->SetActive(true);
+    m_pPlayer->GetDesc().m_bDestroyed = true;
+    m_pAI->OnCockpitOrder(0);
+    m_pPlayer->GetDesc().m_bDestroyed = false;
+    m_pWingA->SetPlaneState(EPS_LANDED);
+    m_pWingB->SetPlaneState(EPS_LANDED);
+    m_pAI->OnCockpitOrder(0);
+    EXPECT_TRUE(m_Heard.m_vHud.empty());
+    EXPECT_EQ(m_pAI->GetWingmanOrders(), 0);
+    m_pWingB->SetPlaneState(EPS_FLYING);
+    m_pAI->OnCockpitOrder(7);
+    EXPECT_TRUE(m_Heard.m_vHud.empty()) << "no such command";
+}
+
+// Protect me with nobody after the player: the wingmen escort the player 15 units apart and
+// search every 2 s; an enemy turning on the player is found at the next search and attacked at
+// once; with nobody found the order ends at the first search after 15 s, and the master AI's
+// update sends the idle wingmen back to following the player.
+TEST_F(CWingmanTest, ProtectMeSearchesEscortsAndGivesUp)
+{
+    m_pAI->OnCockpitOrder(1);
+    CAIGroupController& controller = *m_Hunters.GetController();
+    auto& order = Running<CGroupOrder_AttackPlayersAttackers_PP>(m_Hunters);
+    EXPECT_TRUE(controller.Update(0.5f));
+    EXPECT_TRUE(order.IsSearching());
+    EXPECT_EQ(Pilot(*m_pWingA).GetOrderType(), EPOT_FOLLOW);
+    EXPECT_EQ(Pilot(*m_pWingB).GetOrderType(), EPOT_FOLLOW);
+    CBasePlane& enemy = Enemy(OrvexVector3f(0.0f, 900.0f, 500.0f), true);
+    controller.Update(0.5f);
+    EXPECT_TRUE(order.GetTargets().IsEmpty()) << "the next search is 2 s after the list ran empty";
+    controller.Update(0.5f);
+    controller.Update(0.5f);
+    ASSERT_EQ(order.GetTargets().GetCount(), 1);
+    EXPECT_FALSE(order.IsSearching());
+    EXPECT_EQ(order.GetTargets()[0].m_iAttackers, 2) << "both escorting wingmen are sent at once";
+    EXPECT_EQ(Pilot(*m_pWingB).GetTarget(), &enemy);
+
+    // The wingman lost: its target's count drops; the enemy down: the search starts again.
+    m_pWingB->GetDesc().m_bDestroyed = true;
+    controller.Update(0.1f);
+    EXPECT_EQ(order.GetTargets()[0].m_iAttackers, 1);
+    enemy.GetDesc().m_bDestroyed = true;
+    float fSearched = 0.0f;
+    while (controller.Update(0.5f) && fSearched < 60.0f)
+        fSearched += 0.5f;
+    EXPECT_GT(fSearched, 15.0f);
+    EXPECT_LE(fSearched, 17.0f);
+    EXPECT_EQ(controller.GetCurrentOrderState(), 1);
+    m_pAI->Update(0.1f);
+    EXPECT_EQ(controller.GetCurrentOrderType(), GO_FOLLOW_PLAYER);
+}
+
+// Fire at will: the priority targets first even when another is nearer; within 3000 units an
+// unattacked target in list order is taken before a nearer one.
+TEST_F(CWingmanTest, FireAtWillWorksThroughThePriorityListFirst)
+{
+    CBasePlane& near = Enemy(OrvexVector3f(0.0f, 300.0f, 500.0f), false);
+    CBasePlane& priority = Enemy(OrvexVector3f(0.0f, 5000.0f, 500.0f), false);
+    CBasePlane& second = Enemy(OrvexVector3f(0.0f, 2000.0f, 500.0f), false);
+    near.GetDesc().m_uFlags = 1u;
+    priority.GetDesc().m_uFlags = 3u;
+    second.GetDesc().m_uFlags = 1u;
+    ASSERT_TRUE(m_pAI->FireAtWill());
+    CAIGroupController& controller = *m_Hunters.GetController();
+    auto& order = Running<CGroupOrder_FireAtWill_PP>(m_Hunters);
+    controller.Update(0.1f);
+    EXPECT_TRUE(order.IsOnPriorityList());
+    EXPECT_EQ(Pilot(*m_pWingA).GetTarget(), &priority);
+    EXPECT_EQ(Pilot(*m_pWingB).GetTarget(), &priority);
+    priority.GetDesc().m_bDestroyed = true;
+    EXPECT_TRUE(controller.Update(0.1f)) << "the switch takes an update of its own";
+    EXPECT_FALSE(order.IsOnPriorityList());
+    Pilot(*m_pWingA).OrderKeepAliveInDefaultBox();
+    Pilot(*m_pWingB).OrderKeepAliveInDefaultBox();
+    controller.Update(0.1f);
+    // The list runs from the last flagged object to the first: "second" leads, unattacked and
+    // within 3000 units, so the first wingman takes it although "near" is nearer; the second
+    // wingman finds it attacked and takes the nearer "near".
+    EXPECT_EQ(Pilot(*m_pWingA).GetTarget(), &second);
+    EXPECT_EQ(Pilot(*m_pWingB).GetTarget(), &near);
+    second.GetDesc().m_bDestroyed = true;
+    near.GetDesc().m_bDestroyed = true;
+    controller.Update(0.1f);
+    EXPECT_EQ(controller.GetCurrentOrderState(), 1) << "both lists done";
+}
+// A wingman leaving the group's orders leaves the attacker list and its target's count; a
+// destroyed target frees its attackers for the next plane after the player.
+TEST_F(CWingmanTest, ProtectMeKeepsItsCountsWhenWingmenLeaveAndTargetsFall)
+{
+    CBasePlane& first = Enemy(OrvexVector3f(0.0f, 900.0f, 500.0f), true);
+    m_pAI->OnCockpitOrder(1);
+    CAIGroupController& controller = *m_Hunters.GetController();
+    auto& order = Running<CGroupOrder_AttackPlayersAttackers_PP>(m_Hunters);
+    controller.Update(0.1f);
+    ASSERT_EQ(order.GetTargets().GetCount(), 1);
+    EXPECT_EQ(order.GetTargets()[0].m_iAttackers, 2);
+    Pilot(*m_pWingB).SetFollowGroupOrders(false);
+    EXPECT_EQ(order.GetAttackers().GetCount(), 1);
+    EXPECT_EQ(order.GetTargets()[0].m_iAttackers, 1);
+
+    CBasePlane& second = Enemy(OrvexVector3f(0.0f, -900.0f, 500.0f), true);
+    first.GetDesc().m_bDestroyed = true;
+    Pilot(*m_pWingA).OrderKeepAliveInDefaultBox();
+    for (int i = 0; i < 5; ++i)
+        controller.Update(0.5f);
+    EXPECT_EQ(order.GetAttackers()[0].m_pTarget, &second);
+    EXPECT_EQ(Pilot(*m_pWingA).GetTarget(), &second);
+}
+} // namespace

@@ -335,5 +335,5 @@ TEST_F(CMasterAICollisionTest, TheStrideCoversEveryPairInNMinusOneFrames)
         EXPECT_EQ(Avoiding(one), abAvoiding[iFrame]) << iFrame;
         EXPECT_EQ(Avoiding(two), abAvoiding[iFrame]) << iFrame;
     }
-    EXPECT_EQ(ai.Describe(), "master AI: 9 pair checks, 2 avoid orders");
+    EXPECT_EQ(ai.Describe(), "master AI: 9 pair checks, 2 avoid orders, 0 wingman orders");
 }
