@@ -91,7 +91,7 @@ void NoteChange(std::vector<int32_t>& vSeen, int32_t iValue)
 }
 } // namespace
 
-TEST_F(CSampleMissionAirfieldOrdersTest, TheReserveTaxiesLinesUpTakesOffAndStartsThePatrolRoute)
+TEST_F(CSampleMissionAirfieldOrdersTest, TheReserveTaxiesLinesUpTakesOffAndFliesThePatrolRoute)
 {
     CReportCapture reports;
     CVorennaMission& mission = Begin();
@@ -107,10 +107,8 @@ TEST_F(CSampleMissionAirfieldOrdersTest, TheReserveTaxiesLinesUpTakesOffAndStart
     std::vector<int32_t> vPhases{pilot.GetTakeOffPhase()}, vStates;
     IAirport::IRunway* pHeld = nullptr;
     OrvexVector3f vLinedUp;
-    // Airborne, the queued path starts; in the same frame the wingmen's follow-the-player order
-    // (their group's fall-back, given to every member) takes the reserve back into the group.
     const bool bAirborne = PlayUntil(
-        30.0f, [&] { return pilot.GetOrderType() != EPOT_TAKEOFF; },
+        30.0f, [&] { return pilot.GetOrderType() == EPOT_FOLLOW_PATH; },
         [&] {
             if (pilot.GetOrderType() == EPOT_TAKEOFF)
                 NoteChange(vPhases, pilot.GetTakeOffPhase());
@@ -141,15 +139,22 @@ TEST_F(CSampleMissionAirfieldOrdersTest, TheReserveTaxiesLinesUpTakesOffAndStart
     EXPECT_GT(pReserve->GetGlobalPosition().z, pStartOrder->GetStartHeight() + CStartOrder_PP::CLEAR_HEIGHT);
     EXPECT_TRUE(log.Contains("AI Reserve_1: airborne from Biggin_Hill (boundary Final_18) after ")) << log.Text();
 
-    // The queued path was started with the script's speed and radius, then replaced.
+    // The queued path: its three points, then patrolling.
     auto* pPath = dynamic_cast<CFollowPathOrder_PP*>(pilot.GetOrders().m_spFollowPath.get());
     ASSERT_NE(pPath, nullptr);
     EXPECT_FLOAT_EQ(pPath->GetSpeed(), 100.0f);
     EXPECT_FLOAT_EQ(pPath->GetSquaredReachRadius(), 40000.0f);
-    EXPECT_TRUE(log.Contains("AI Reserve_1: FOLLOW_PATH -> FOLLOW")) << log.Text();
+    log.Resume();
+    const bool bPatrolling = PlayUntil(20.0f, [&] { return pilot.GetOrderType() == EPOT_KEEP_ALIVE; });
+    log.Pause();
+    ASSERT_TRUE(bPatrolling) << log.Text();
+    for (const char* szLine : {"AI Reserve_1: path Patrol_Route point 0 reached", "AI Reserve_1: path Patrol_Route point 1 reached",
+                               "AI Reserve_1: path Patrol_Route point 2 reached", "AI Reserve_1: FOLLOW_PATH -> KEEP_ALIVE"})
+        EXPECT_TRUE(log.Contains(szLine)) << szLine << "\n" << log.Text();
     EXPECT_EQ(pReserve->GetPlaneState().m_iState, EPS_FLYING);
     const SAIMovementOrderCounts& counts = CAIMovementOrderCounter::Get();
     EXPECT_EQ(counts.m_iPaths, 1);
+    EXPECT_EQ(counts.m_iPathPoints, 3);
     EXPECT_EQ(counts.m_iTakeOffs, 1);
     EXPECT_EQ(counts.m_iAirborne, 1);
     EXPECT_FALSE(reports.Contains("bad input"));
