@@ -1,5 +1,8 @@
 #include "Game/GlobalData/FontManager.h"
 
+#include "Game/GlobalData/GlobalData.h"
+#include "Game/GlobalData/ProfileData/Profile.h"
+#include "Game/GlobalData/ProfileData/ProfileData.h"
 #include "OrvexEngine/Interface/Objects/2D/Font.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
 
@@ -20,8 +23,26 @@ CFont* CFontManager::GetFont(int32_t iIndex)
         ORVEX_REPORT("CFontManager::GetFont", "There is no font %d (fonts are 0 to %d)", iIndex, FONT_COUNT - 1);
         return nullptr;
     }
+    iIndex = GetSlotForLanguage(iIndex, GetSubtitlesLanguage());
     if (!m_apFonts[iIndex])
         m_apFonts[iIndex] = std::make_unique<CFont>(FONT_FILES[iIndex]);
     return m_apFonts[iIndex].get();
 }
 
+
+int32_t CFontManager::GetSlotForLanguage(int32_t iIndex, int32_t iLanguage)
+{
+    if (iLanguage == LANGUAGE_FRENCH)
+        return 2;
+    if (iLanguage == LANGUAGE_JAPANESE)
+        return 1;
+    return iIndex;
+}
+
+int32_t CFontManager::GetSubtitlesLanguage()
+{
+    CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    CProfileData* pProfiles = pGlobalData && pGlobalData->HasProfileData() ? pGlobalData->GetProfileData() : nullptr;
+    const SProfile* pProfile = pProfiles ? pProfiles->GetProfile(0) : nullptr;
+    return pProfile ? pProfile->GetSubtitlesLanguage() : 0;
+}

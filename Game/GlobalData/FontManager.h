@@ -1,8 +1,8 @@
 // The fonts of the HUD and the game's texts, handed out by index and loaded on first use; the
-// global game data holds the one of the game. For now the shell its callers use (the start-up
-// hands font 0 to the system messages): the choice of another font for the subtitles language
-// of the player's profile comes with the HUD. The fonts are owned and deleted with the manager.
-// Main thread only.
+// global game data holds the one of the game. The subtitles language of player 0's profile
+// chooses the slot: French texts take font 2 and Japanese texts font 1 whatever the index asked
+// for, other languages the slot asked for. The fonts are owned and deleted with the manager, so
+// a font handed out stays valid after the language changes. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +25,14 @@ public:
     // The font of the slot, loaded the first time it is asked for (a file the data lacks is a
     // font that draws nothing, reported once); null for an index outside the slots.
     CFont* GetFont(int32_t iIndex);
+
+    // The languages the slots depend on (the profile's numbering).
+    static constexpr int32_t LANGUAGE_FRENCH = 1;
+    static constexpr int32_t LANGUAGE_JAPANESE = 6;
+    // The slot used for index iIndex with subtitles in that language.
+    static int32_t GetSlotForLanguage(int32_t iIndex, int32_t iLanguage);
+    // Player 0's subtitles language; 0 (English) without a profile manager or profile.
+    static int32_t GetSubtitlesLanguage();
 
 private:
     std::unique_ptr<CFont> m_apFonts[FONT_COUNT];

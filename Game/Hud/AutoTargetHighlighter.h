@@ -1,20 +1,57 @@
-// One player's automatic target highlighter: the object the player's HUD marks as the target
-// the player should aim at, which the mission answers when asked for the player's target. For
-// now the shell its callers use: it keeps the target it is given (none at first); choosing the
-// target and marking it come with the player's targeting and HUD. Main thread only.
+// One player's automatic target highlighter: the object the player's targeting chose, and each
+// frame the point the player should aim at for it, handed to the highlight handler (the player
+// HUD manager, which tells the crosshair how near the aim is and writes back whether the target
+// is in range). The point is the target's position, or for a plane shot at from a plane the point
+// where the machine gun's bullets meet the target's course. A dead, disabled or friendly target
+// gives an info marked as having no target, and so does losing the target. The mission answers
+// the player's target from it. Main thread only.
 #pragma once
 
+#include "OrvexEngine/Interface/Math/Vector3f.h"
+#include "OrvexEngine/Interface/Useful/Functor.h"
+
+class CBasePlane;
 class CInteractiveObject;
+class IObjectAccess;
+
+struct SHighlightInfo
+{
+    OrvexVector3f m_vPoint{0.0f, 0.0f, 0.0f};
+    bool m_bInRange = false; // written back by the handler
+    bool m_bNoTarget = false;
+};
 
 class CAutoTargetHighlighter
 {
 public:
+    explicit CAutoTargetHighlighter(IObjectAccess* pObjects = nullptr) : m_pObjects(pObjects) {}
     virtual ~CAutoTargetHighlighter() = default;
+    CAutoTargetHighlighter(const CAutoTargetHighlighter&) = delete;
+    CAutoTargetHighlighter& operator=(const CAutoTargetHighlighter&) = delete;
 
-    // The object highlighted from now on; null: none. Not owned.
-    void SetTarget(CInteractiveObject* pTarget) { m_pTarget = pTarget; }
+    virtual void Update(float fDt);
+
+    TFunctorSingleOneArg<SHighlightInfo*>& GetHighlightEvent() { return m_HighlightEvent; }
+    TFunctorSingleOneArg<CInteractiveObject*>& GetTargetEvent() { return m_TargetEvent; }
+    // The plane aimed from (not owned); the target stays.
+    void SetPlane(CBasePlane* pPlane) { m_pPlane = pPlane; }
+    void ClearPlane() { m_pPlane = nullptr; }
+    CBasePlane* GetPlane() const { return m_pPlane; }
+    // The object highlighted from now on; null: none. Not owned. Losing a target sends an info
+    // without target first; the target handler then gets the object.
+    void SetTarget(CInteractiveObject* pTarget);
     CInteractiveObject* GetTarget() const { return m_pTarget; }
+    IObjectAccess* GetObjectAccess() const { return m_pObjects; }
+    // The info last handed out.
+    const SHighlightInfo& GetInfo() const { return m_Info; }
 
 private:
-    CInteractiveObject* m_pTarget = nullptr;
+    void SendNoTarget();
+
+    IObjectAccess* m_pObjects; // not owned
+    TFunctorSingleOneArg<SHighlightInfo*> m_HighlightEvent;
+    TFunctorSingleOneArg<CInteractiveObject*> m_TargetEvent;
+    CBasePlane* m_pPlane = nullptr;          // not owned
+    CInteractiveObject* m_pTarget = nullptr; // not owned
+    SHighlightInfo m_Info;
 };

@@ -1,69 +1,94 @@
-// The mission's common HUD (what every player's screen shows: objectives, messages) and its
-// manager. The components come with the HUD; until then the HUD keeps its visibility mask and
-// has no objectives component.
+// The mission's common HUD (what concerns every player, over the whole screen: the dialogue box,
+// the objectives, the persistent information, the survival-wave counter, and the cut-scene skip
+// hint) and its manager.
+//
+// The manager answers the HUD_ script calls that concern the common HUD and reduces it while a
+// player is paused, a cut-scene runs, a player is turned back into the mission area or the pause
+// menu is open. Pause, cut-scene and turn-back share one saved mask (whichever reduction comes
+// first saves it; a cut-scene and a turn-back overlapping leave it to the one that came first);
+// the pause menu keeps its own. Main thread only.
 #pragma once
 
-#include "OrvexEngine/Interface/Useful/Functor.h"
+#include "Game/Hud/Hud.h"
+#include "Game/Hud/HudComponents.h"
+#include "Game/VNLuaInterface/Listeners/HUDLuaListener.h"
 
 #include <cstdint>
 
-// The objectives component: raises the status of an objective as it changes.
-class CObjectives
+class CCommonHud : public THud<4>
 {
 public:
-    TFunctorSingleOneArg<int32_t>& GetStatusEvent() { return m_StatusEvent; }
-
-private:
-    TFunctorSingleOneArg<int32_t> m_StatusEvent;
-};
-
-class CCommonHud
-{
-public:
-    CCommonHud() = default;
-    virtual ~CCommonHud() = default;
-
-    // Which components show (a bit each); fFadeTime s, 0 at once.
-    void SetVisibilityMask(int32_t iMask, float /*fFadeTime*/) { m_iVisibilityMask = iMask; }
-    int32_t GetVisibilityMask() const { return m_iVisibilityMask; }
-    void Update(float /*fDt*/) {}
-    // Null while the HUD has no objectives component.
-    CObjectives* GetObjectives() const { return nullptr; }
-
-private:
-    int32_t m_iVisibilityMask = -1;
-};
-
-// The views the mission switches the common HUD to: a cut-scene's, a suspended player's and
-// the pause menu's. How each view looks comes with the HUD; until then the manager keeps which
-// are on.
-class CCommonHudManager
-{
-public:
-    explicit CCommonHudManager(CCommonHud* pHud) : m_pHud(pHud) {}
-    virtual ~CCommonHudManager() = default;
-    CCommonHud* GetHud() const { return m_pHud; }
-
-    // The cut-scene view on or off. The second value is kept as given (the mission gives
-    // false); what it changes comes with the HUD.
-    void SetCinematicMode(bool bOn, bool bSecond)
+    enum EKind : int32_t
     {
-        m_bCinematicMode = bOn;
-        m_bCinematicSecond = bSecond;
+        KIND_DIALOGS = 0,
+        KIND_OBJECTIVES = 1,
+        KIND_PERSISTENT_INFO = 2,
+        KIND_SURVIVAL_WAVES = 3,
+    };
+
+    // Every kind whose HUD switch of the current terrain is set (all without a terrain), then the
+    // skip hint.
+    CCommonHud();
+    ~CCommonHud() override;
+
+    // Makes the kind when its slot is empty; a kind outside 0..3 is reported and makes nothing.
+    virtual void AddComponent(int32_t iKind);
+    void Update(float fDt) override;
+
+    CDialogs* GetDialogs() const { return static_cast<CDialogs*>(m_Components[KIND_DIALOGS]); }
+    CObjectives* GetObjectives() const { return static_cast<CObjectives*>(m_Components[KIND_OBJECTIVES]); }
+    CPersistentInfo* GetPersistentInfo() const { return static_cast<CPersistentInfo*>(m_Components[KIND_PERSISTENT_INFO]); }
+    CSurvivalWavesCounter* GetSurvivalWavesCounter() const
+    {
+        return static_cast<CSurvivalWavesCounter*>(m_Components[KIND_SURVIVAL_WAVES]);
     }
-    bool IsCinematicMode() const { return m_bCinematicMode; }
-    bool GetCinematicSecondValue() const { return m_bCinematicSecond; }
-    // The view of a suspended player on, or the previous view back.
-    void SetPlayerPaused(bool bPaused) { m_bPlayerPaused = bPaused; }
-    bool IsPlayerPaused() const { return m_bPlayerPaused; }
-    // The pause menu's view on, or the previous view back.
-    void OnPauseMenu(bool bShown) { m_bPauseMenu = bShown; }
-    bool IsPauseMenuView() const { return m_bPauseMenu; }
+    CCutscenesComponent* GetCutscenes() const { return m_pCutscenes; }
 
 private:
+    CCutscenesComponent* m_pCutscenes = nullptr; // owned
+};
+
+class CCommonHudManager : public IHUDLuaListener
+{
+public:
+    static constexpr uint32_t MASK_PAUSED = 0x40000801u;
+    static constexpr uint32_t MASK_PAUSED_SPLIT = 0x40000B00u;
+    static constexpr uint32_t MASK_FIRST_CUTSCENE = 0x40010B00u;
+    static constexpr uint32_t MASK_CUTSCENE = 0x40010B01u;
+    static constexpr uint32_t MASK_TURN_BACK = 0x10B00u;
+
+    // Joins the script interface's HUD listeners.
+    explicit CCommonHudManager(CCommonHud* pHud);
+    // Leaves them.
+    ~CCommonHudManager() override;
+    CCommonHudManager(const CCommonHudManager&) = delete;
+    CCommonHudManager& operator=(const CCommonHudManager&) = delete;
+
+    void ToggleVisibility(int32_t iFlags, float fTime) override;
+    void ShowDialog(const char16_t* szSpeaker, const char16_t* szText, float fTime) override;
+    void ShowObjective(const char* szText, float fTime, const char* szTitle) override;
+    void ShowPersistentInfo(const char* szText, float fTime, const char* szTitle) override;
+
+    // A player suspended (true) or resumed.
+    virtual void SetPaused(bool bPaused);
+    // The mission's cinematic mode started (true) or ended.
+    virtual void SetCutsceneMode(bool bOn);
+    void OnPauseMenu(bool bShown);
+    // A player is turned back into the mission area (true) or free again.
+    void SetTurnBack(bool bOn);
+
+    CCommonHud* GetHud() const { return m_pHud; }
+    bool IsCutsceneMode() const { return m_bCutsceneMode; }
+    bool IsTurnBack() const { return m_bTurnBack; }
+    uint32_t GetSavedMask() const { return m_uSavedMask; }
+
+private:
+    void SetLetterboxed(bool bLetterboxed);
+
     CCommonHud* m_pHud; // not owned
-    bool m_bCinematicMode = false;
-    bool m_bCinematicSecond = false;
-    bool m_bPlayerPaused = false;
-    bool m_bPauseMenu = false;
+    uint32_t m_uSavedMask = 0;
+    uint32_t m_uPauseMenuMask = 0;
+    bool m_bCutsceneMode = false;
+    bool m_bTurnBack = false;
+    bool m_bFirstCutscene = true;
 };

@@ -36,15 +36,16 @@ void CMarkers::SMarker::SetKind(int32_t iKind)
     m_bOffscreenVisible = config.m_bOffscreenVisible;
 }
 
-CMarkers::CMarkers(int32_t iViewport, IObjectAccess* pObjects) : m_iViewport(iViewport), m_pObjects(pObjects)
+CMarkers::CMarkers(int32_t iViewport, IObjectAccess* pObjects) : CBaseHudComponent(iViewport), m_pObjects(pObjects)
 {
     m_Markers.reserve(13);
     m_Objects.reserve(13);
     m_LastFlags.reserve(13);
 }
 
-void CMarkers::Update(float /*fDt*/)
+void CMarkers::Update(float fDt)
 {
+    UpdateFade(fDt);
     for (size_t i = 0; i < m_Markers.size() && i < m_Objects.size(); ++i)
         UpdateMarker(i, false);
 }

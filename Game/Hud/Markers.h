@@ -13,12 +13,16 @@
 #include <cstdint>
 #include <vector>
 
+#include "Game/Hud/Hud.h"
+#include "Game/Hud/HudComponent.h"
 #include "OrvexEngine/Interface/Math/Vector3f.h"
+
+#include <string>
 
 class CInteractiveObject;
 class IObjectAccess;
 
-class CMarkers
+class CMarkers : public CBaseHudComponent
 {
 public:
     enum EMarkerKind : int32_t
@@ -54,9 +58,16 @@ public:
     // pObjects: the mission's objects (for its wingmen group), may be null; not owned.
     CMarkers(int32_t iViewport, IObjectAccess* pObjects);
 
-    // Each listed object whose marker flags changed since its marker was last set gets its
-    // marker set again.
-    void Update(float fDt);
+    uint32_t GetGroupMask() const override { return HudGroups::MARKERS; }
+    // The fade; then each listed object whose marker flags changed since its marker was last
+    // set gets its marker set again.
+    void Update(float fDt) override;
+    // The player's target (null: none), which its marker brackets.
+    void SetTarget(CInteractiveObject* pTarget) { m_pTarget = pTarget; }
+    CInteractiveObject* GetTarget() const { return m_pTarget; }
+    // The named object's marker shows no health bar (a null name is taken as empty).
+    void DisableHealthBarFor(const char* szName) { m_sNoHealthBar = szName ? szName : ""; }
+    const std::string& GetNoHealthBarName() const { return m_sNoHealthBar; }
     // Unless the object is the player's plane: its per-player flag is set to bFlag and it is
     // listed (once). Every listed object without a marker gets one. A player index other than
     // 0 or 1 sets no per-player flag.
@@ -86,7 +97,6 @@ public:
     CInteractiveObject* GetNextTarget(const CInteractiveObject* pPrevious) const;
     int32_t GetTargetCount() const { return static_cast<int32_t>(m_Targets.size()); }
 
-    int32_t GetViewport() const { return m_iViewport; }
     int32_t GetObjectCount() const { return static_cast<int32_t>(m_Objects.size()); }
     int32_t GetMarkerCount() const { return static_cast<int32_t>(m_Markers.size()); }
     // The object's index in the list, or -1.
@@ -112,9 +122,10 @@ private:
     void UpdateMarker(size_t i, bool bForce);
     void RemoveAt(size_t i);
 
-    int32_t m_iViewport;
     IObjectAccess* m_pObjects;                   // not owned
     CInteractiveObject* m_pPlayerPlane = nullptr; // not owned
+    CInteractiveObject* m_pTarget = nullptr;      // not owned
+    std::string m_sNoHealthBar;
     int32_t m_iPlayerSide = 0;
     std::vector<SMarker> m_Markers;
     std::vector<CInteractiveObject*> m_Objects; // parallel to m_Markers once they are made

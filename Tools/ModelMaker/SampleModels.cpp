@@ -631,6 +631,121 @@ std::vector<SampleModels::SFile> SampleModels::AllFiles()
     };
     for (SFile& file : rest)
         files.push_back(std::move(file));
+    for (SFile& file : HudFiles())
+        files.push_back(std::move(file));
+    return files;
+}
+
+std::vector<uint32_t> SampleModels::JapaneseFontCharacters()
+{
+    std::vector<uint32_t> codes;
+    for (uint32_t c = 32; c < 127; ++c)
+        codes.push_back(c);
+    // The kana: hiragana, katakana and their marks (U+3041 to U+30FF), and the ideographic
+    // full stop and comma.
+    codes.push_back(0x3001);
+    codes.push_back(0x3002);
+    for (uint32_t c = 0x3041; c <= 0x30FF; ++c)
+        codes.push_back(c);
+    return codes;
+}
+
+SampleModels::SFile SampleModels::MakeFontFile(const std::string& sName, const char* szFace, int32_t iSize,
+                                               const std::string& sPage, const std::vector<uint32_t>& codes)
+{
+    // Glyphs of GLYPH x GLYPH texels in rows of COLUMNS, each advancing by its width.
+    constexpr int32_t GLYPH = 16;
+    constexpr int32_t COLUMNS = 16;
+    const int32_t iRows = static_cast<int32_t>((codes.size() + COLUMNS - 1) / COLUMNS);
+    int32_t iHeight = 16;
+    while (iHeight < iRows * GLYPH)
+        iHeight *= 2;
+    std::string sText = "info face=\"" + std::string(szFace) + "\" size=" + std::to_string(iSize) + " spacing=0,0\n";
+    sText += "common lineHeight=" + std::to_string(iSize) + " base=" + std::to_string(iSize * 4 / 5) +
+             " scaleW=" + std::to_string(COLUMNS * GLYPH) + " scaleH=" + std::to_string(iHeight) + " pages=1\n";
+    sText += "page id=0 file=\"" + sPage + "\"\n";
+    sText += "chars count=" + std::to_string(codes.size()) + "\n";
+    for (size_t i = 0; i < codes.size(); ++i)
+    {
+        const int32_t iX = static_cast<int32_t>(i % COLUMNS) * GLYPH;
+        const int32_t iY = static_cast<int32_t>(i / COLUMNS) * GLYPH;
+        sText += "char id=" + std::to_string(codes[i]) + " x=" + std::to_string(iX) + " y=" + std::to_string(iY) +
+                 " width=" + std::to_string(GLYPH / 2) + " height=" + std::to_string(GLYPH) +
+                 " xoffset=0 yoffset=0 xadvance=" + std::to_string(GLYPH) + " page=0\n";
+    }
+    return {sName, std::vector<uint8_t>(sText.begin(), sText.end())};
+}
+
+std::vector<SampleModels::SFile> SampleModels::HudFiles()
+{
+    const std::string sUI = "VorennaProject/UI/";
+    std::vector<SFile> files;
+    // The fonts of slots 1 and 2 with their glyph pages (slot 0's font is a data file).
+    const std::vector<uint32_t> japanese = JapaneseFontCharacters();
+    std::vector<uint32_t> latin;
+    for (uint32_t c = 32; c < 256; ++c)
+        if (c < 127 || c >= 160)
+            latin.push_back(c);
+    files.push_back(MakeFontFile(sUI + "Fonts/japonski.fnt", "Japonski", 26, "japonski_0.dds", japanese));
+    files.push_back({sUI + "Fonts/japonski_0.dds", MakeTexture(256, 512, 0xFFFFFFFF, false)});
+    files.push_back(MakeFontFile(sUI + "Fonts/Meyrio_22.fnt", "Meyrio", 22, "Meyrio_22_0.dds", latin));
+    files.push_back({sUI + "Fonts/Meyrio_22_0.dds", MakeTexture(256, 256, 0xFFFFFFFF, false)});
+    // The HUD atlases, with the cell layouts the components cut them by.
+    struct SAtlas
+    {
+        const char* m_szName;
+        int32_t m_iWidth;
+        int32_t m_iHeight;
+        uint32_t m_uColour;
+    };
+    static const SAtlas ATLASES[] = {
+        {"Crosshair/crosshairs_HD.dds", 256, 64, 0xE0FFFFFF},     // 4 cells side by side; cell 3 the heat
+        {"Crosshair/hud_ace_mode_bar.dds", 256, 32, 0xE0FFD040},  // 2 halves
+        {"Hud/bomb_indicator.dds", 64, 64, 0xC0FF4040},
+        {"Markers/markers_HD.dds", 1920, 192, 0xE0FFFFFF},        // cells of 96 x 192 in row 0
+        {"NewHUD/hud_bar.dds", 128, 16, 0xE040C040},
+        {"NewHUD/hud_bar_frame.dds", 128, 16, 0xE0FFFFFF},
+        {"NewHUD/hud_bar_frame_enemy.dds", 128, 16, 0xE0FF4040},
+        {"NewHUD/kill_icons_single_cross.dds", 32, 32, 0xE0FFFFFF},
+        {"NewHUD/kill_splash.dds", 64, 256, 0xE0FFE080},          // 4 rows
+        {"NewHUD/killed_icons.dds", 64, 256, 0xE0FFFFFF},         // 4 rows
+        {"NewHUD/killed_icons_light.dds", 64, 256, 0xE0FFFFC0},   // 4 rows
+        {"NewHUD/ps3move_icon.dds", 64, 64, 0xE0FFFFFF},
+        {"NewHUD/mph.dds", 64, 32, 0xE0FFFFFF},
+        {"NewHUD/score_languages_text.dds", 320, 256, 0xE0FFFFFF}, // 5 x 8 words
+        {"NewHUD/score_numbers.dds", 32, 320, 0xE0FFFFFF},        // 10 cells stacked
+        {"NewHUD/score_numbers_bright.dds", 32, 320, 0xFFFFFFC0},  // 10 cells stacked
+        {"NewHUD/X.dds", 32, 32, 0xE0FFFFFF},
+        {"NewHUD/score_star.dds", 32, 32, 0xE0FFD040},
+        {"NewHUD/score_star_base.dds", 32, 32, 0xE0808080},
+        {"NewHUD/score_star_light.dds", 32, 32, 0xE0FFFFC0},
+        {"NewHUD/Speedmeter_bar.dds", 128, 128, 0xE040C0FF},
+        {"NewHUD/Speedmeter_bar_back.dds", 128, 128, 0x80404040},
+        {"NewHUD/Speedmeter_base.dds", 128, 128, 0xC0202020},
+        {"NewHUD/HealthBar/HealthBar_Base.dds", 128, 128, 0xC0202020},
+        {"NewHUD/HealthBar/HealthBar_Ring.dds", 128, 128, 0xE040C040},
+        {"NewHUD/HealthBar/HealthBar_Plane.dds", 64, 64, 0xE0FFFFFF},
+        {"NewHUD/Weapons/bombs.dds", 128, 64, 0xE0FFFFFF},        // 2 halves
+        {"NewHUD/Weapons/rockets.dds", 128, 64, 0xE0FFFFFF},      // 2 halves
+        {"NewHUD/Weapons/torpedos.dds", 128, 64, 0xE0FFFFFF},     // 2 halves
+        {"Damage/df_01.dds", 64, 64, 0x80A00000},                 // corners
+        {"Damage/df_02.dds", 64, 64, 0x80A00000},
+        {"Damage/df_03.dds", 128, 32, 0x80A00000},                // edges
+        {"Damage/df_04.dds", 128, 32, 0x80A00000},
+        {"Damage/df_05.dds", 128, 32, 0x80A00000},
+        {"Damage/df_06.dds", 32, 128, 0x80A00000},
+        {"Damage/df_07.dds", 32, 128, 0x80A00000},
+        {"Damage/damage_arrow.dds", 32, 32, 0xE0FF2020},
+        {"Loading/Skip_cutscene/skip_cutscene_logo.dds", 64, 64, 0xE0FFFFFF},
+        {"Loading/Loading/loading_01.dds", 128, 64, 0xFF404850},
+        {"Loading/Loading/loading_03.dds", 128, 64, 0xFF504840},
+        {"Loading/Loading/loading_04.dds", 128, 64, 0xFF485040},
+        {"Loading/Loading/loading_logo.dds", 64, 32, 0xFFC8C8C8},
+        {"Loading/Loading/loading_frame.dds", 128, 64, 0x80FFFFFF},
+    };
+    for (const SAtlas& atlas : ATLASES)
+        files.push_back({sUI + atlas.m_szName, MakeTexture(atlas.m_iWidth, atlas.m_iHeight, atlas.m_uColour, false)});
+    files.push_back({"VorennaProject/Models/Vehicles/Air/Textures/AirplaneWeapons01_D.dds", MakeTexture(32, 32, 0xFF3C4632, false)});
     return files;
 }
 

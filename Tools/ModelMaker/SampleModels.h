@@ -89,6 +89,18 @@ VisModelData_t PropellerDisc();
 // ... and the low one "Models/Planes/<type>_Low.model".
 std::vector<SFile> PlaneModelFiles(const char* szType);
 
+// A bitmap font description in the engine's text format: one glyph of 8 x 16 texels (advance
+// 16) per code point, in rows of 16 cells of 16 x 16 on the one glyph page named.
+SFile MakeFontFile(const std::string& sName, const char* szFace, int32_t iSize, const std::string& sPage,
+                   const std::vector<uint32_t>& codes);
+// The code points of the Japanese font: printable ASCII, the kana and the ideographic comma and
+// full stop.
+std::vector<uint32_t> JapaneseFontCharacters();
+// The HUD's data: the fonts of slots 1 and 2 ("VorennaProject/UI/Fonts/japonski.fnt",
+// ".../Meyrio_22.fnt") with their glyph pages, and the HUD atlases of the common-texture list
+// with the cell layouts the components cut them by.
+std::vector<SFile> HudFiles();
+
 // Every model and texture of the set: "Models/Plane.model", "Textures/Plane.dds", ...
 std::vector<SFile> AllFiles();
 // Writes them below the folder; false (with the file in sError) when one cannot be written.

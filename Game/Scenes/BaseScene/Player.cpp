@@ -10,7 +10,10 @@
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/ProfileData/Profile.h"
 #include "Game/GlobalData/ProfileData/ProfileData.h"
+#include "Game/Hud/InteractiveCrosshair.h"
 #include "Game/Hud/Markers.h"
+#include "Game/Hud/PlayerHud.h"
+#include "Game/Hud/PlayerHudManager.h"
 #include "Game/Objects/Paratrooper/Paratrooper.h"
 #include "Game/Objects/Planes/BasePlane.h"
 #include "Game/Objects/Weapons/HitTestManager.h"
@@ -36,6 +39,9 @@
 
 namespace
 {
+// The player HUD's first mask: every component but the curtain's group.
+constexpr uint32_t PLAYER_HUD_VISIBILITY = 0xFFFFB7F0u;
+
 // The player's statistics (the profile manager's); null without it.
 CStatistics* PlayerStatistics(int32_t iPlayer)
 {
@@ -109,7 +115,18 @@ CPlayer::CPlayer(IObjectAccess* pObjects, int32_t iIndex, int32_t iViewport, boo
     : m_pObjects(pObjects), m_iIndex(iIndex), m_iViewport(iViewport), m_ScoreCounter(PlayerStatistics(iIndex))
 {
     m_pFakeFragWeapon = new CPlayerFakeFragWeapon(iIndex, [this]() { return GetControlledObject(); });
-    m_pMarkers = new CMarkers(iViewport, pObjects);
+    // The HUD (shown but for the curtain, at once), its manager and the target highlighter that
+    // feeds it. The player's targeting ranks its targets with the HUD's markers, so they are made
+    // even when the terrain leaves them out.
+    m_pHud = new CPlayerHud(iViewport, pObjects);
+    m_pHud->SetVisibility(PLAYER_HUD_VISIBILITY, 0.0f);
+    m_pHudManager = new CPlayerHudManager(pObjects, m_pHud, iIndex);
+    m_pHudManager->SetViewportIndex(iViewport);
+    m_pHud->SetPlayerIndex(iIndex);
+    m_pHud->AddComponent(CPlayerHud::KIND_MARKERS);
+    m_pMarkers = m_pHud->GetMarkers();
+    m_TargetHighlighter.GetHighlightEvent().Bind(m_pHudManager, &CPlayerHudManager::OnHighlight);
+    m_TargetHighlighter.GetTargetEvent().Bind(m_pHudManager, &CPlayerHudManager::OnTarget);
     m_pCameraManager = new CPlayerVNCameraManager(pObjects, iIndex);
     m_pDOFManager = new CDOFManager(m_pCameraManager);
     m_pDirtManager = new CDirtManager(m_pCameraManager, iIndex);
@@ -119,7 +136,8 @@ CPlayer::CPlayer(IObjectAccess* pObjects, int32_t iIndex, int32_t iViewport, boo
         pGlobalData ? pGlobalData->m_physicsData.m_CloudParticles : CPhysicsData::SCloudParticles();
     m_pCloudIndicator = new CCloudParticleIndicator(pObjects, iViewport, iIndex, clouds.m_sParticleEmmitter.GetBuffer());
     m_pCloudIndicator->SetDistanceFactors(clouds.m_fDistanceMultiplier, clouds.m_fConstDistanceModifier);
-    m_pAceMode = new CAceModeHelper(iIndex);
+    m_pAceMode = new CAceModeHelper(iIndex, m_pHud->GetCrosshair());
+    m_pHud->SetPlayer(this);
     CAceModeControllerManager* pAceControllers = m_pAceMode->GetControllerManager();
     pAceControllers->SetControlOwner(CPlaneControllerManager::OWNER_MANUAL);
     pAceControllers->SetPlayer(iIndex);
@@ -154,7 +172,14 @@ CPlayer::~CPlayer()
     // The player's plane hears no more fly-bys through it.
     if (CHitTestManager* pHitTests = m_pPlane ? CHitTestManager::GetInstance() : nullptr)
         pHitTests->GetHitEvent().Unbind();
-    delete m_pMarkers;
+    m_TargetHighlighter.GetHighlightEvent().Unbind();
+    m_TargetHighlighter.GetTargetEvent().Unbind();
+    m_TargetHighlighter.ClearPlane();
+    delete m_pHudManager;
+    m_pHudManager = nullptr;
+    m_pMarkers = nullptr;
+    delete m_pHud;
+    m_pHud = nullptr;
     delete m_pFakeFragWeapon;
     delete m_pCloudIndicator;
     delete m_pRumbleManager;
@@ -211,7 +236,6 @@ void CPlayer::Update(float fDt)
     ++m_iUpdates;
     m_TrophyManager.Update();
     m_pFakeFragWeapon->Update(fDt);
-    m_pMarkers->Update(fDt);
     m_pCloudIndicator->Update(fDt);
     // The view's depth of field follows its blends.
     if (m_pDOFManager)
@@ -318,6 +342,8 @@ void CPlayer::LeavePlane(bool bTell)
         return;
     CBasePlane* pLeft = m_pPlane;
     BindPlaneEvents(m_pPlane, false);
+    m_pHudManager->ReleasePlane();
+    m_TargetHighlighter.ClearPlane();
     m_pAceMode->ClearPlane();
     m_pPlane->SetAutoRepair(false);
     PlayerReleasePlane(m_pPlane);
@@ -380,6 +406,8 @@ void CPlayer::SetPlane(CBasePlane* pPlane)
     }
     pPlane->SetAutoRepair(true);
     BindPlaneEvents(pPlane, true);
+    m_pHudManager->SetPlane(pPlane);
+    m_TargetHighlighter.SetPlane(pPlane);
     m_pAceMode->SetPlane(pPlane);
     // The HUD markers take the mission's objects (the player's own plane excepted): they are
     // marked for this player, which the counters and statistics read.
@@ -399,6 +427,8 @@ void CPlayer::SetParatrooper(CParatrooper* pParatrooper)
     if (pParatrooper != m_pParatrooper)
         ReleaseParatrooper();
     m_pParatrooper = pParatrooper;
+    if (pParatrooper)
+        m_pHudManager->SetParatrooper(pParatrooper);
     m_pCameraManager->SetPlane(nullptr);
     if (CParatrooperControllerManager* pControllers = pParatrooper ? pParatrooper->GetControllerManager() : nullptr)
     {
@@ -417,6 +447,7 @@ CParatrooper* CPlayer::ReleaseParatrooper()
     if (!pParatrooper)
         return nullptr;
     m_pParatrooper = nullptr;
+    m_pHudManager->ClearParatrooper();
     pParatrooper->Dismiss();
     return pParatrooper;
 }
@@ -466,9 +497,24 @@ void CPlayer::SwitchAIControl(bool bAI)
         pControllers->SetControlOwner(bAI ? CPlaneControllerManager::OWNER_AI : CPlaneControllerManager::OWNER_MANUAL);
 }
 
+void CPlayer::SetViewportIndex(int32_t iViewport)
+{
+    m_iViewport = iViewport;
+    m_pHud->SetViewport(iViewport);
+    m_pHudManager->SetViewportIndex(iViewport);
+}
+
+void CPlayer::UpdateHud(float fDt)
+{
+    m_pHudManager->Update(fDt);
+    m_pHud->Update(fDt);
+    m_TargetHighlighter.Update(fDt);
+}
+
 void CPlayer::SetPaused(bool bPaused)
 {
     m_bPaused = bPaused;
+    m_pHudManager->SetPaused(bPaused);
     m_ScoreCounter.SetPaused(bPaused);
     if (bPaused)
         m_pAceMode->SetAceMode(false);

@@ -40,6 +40,8 @@ class CDirtManager;
 class CInteractiveObject;
 class CKillEffect;
 class CMarkers;
+class CPlayerHud;
+class CPlayerHudManager;
 class CParatrooper;
 class CPlayerFakeFragWeapon;
 class CPlayerVNCameraManager;
@@ -92,7 +94,8 @@ public:
 
     int32_t GetIndex() const { return m_iIndex; }
     IObjectAccess* GetObjectAccess() const { return m_pObjects; }
-    void SetViewportIndex(int32_t iViewport) { m_iViewport = iViewport; }
+    // The HUD moves to the viewport with the player.
+    void SetViewportIndex(int32_t iViewport);
     int32_t GetViewportIndex() const { return m_iViewport; }
     void SetActive(bool bActive) { m_bActive = bActive; }
     bool IsActive() const { return m_bActive; }
@@ -210,8 +213,14 @@ public:
     // The ace-mode flag and the crosshair follow it.
     void SetCrosshairActive(bool bActive);
     CPlayerFakeFragWeapon* GetFakeFragWeapon() const { return m_pFakeFragWeapon; }
-    // The player's HUD markers (never null).
+    // The player's HUD markers (never null; the HUD's).
     CMarkers* GetMarkers() const { return m_pMarkers; }
+    // The player's HUD and its manager, made with the player (never null).
+    CPlayerHud* GetHud() const { return m_pHud; }
+    CPlayerHudManager* GetHudManager() const { return m_pHudManager; }
+    // The per-frame HUD step, after the mission's managers: the HUD manager, the HUD, then the
+    // target highlighter, each with dt (s).
+    void UpdateHud(float fDt);
     int32_t GetUpdateCount() const { return m_iUpdates; }
     void DeleteRumbleEffects() { ++m_iRumbleClears; }
     // The controller stops shaking at once: the rumble envelopes go and the player's pads are
@@ -254,7 +263,9 @@ private:
     bool m_bTargetingIndicator = false;
     bool m_bRetardedMode = false;
     CPlayerFakeFragWeapon* m_pFakeFragWeapon = nullptr; // owned
-    CMarkers* m_pMarkers = nullptr;                     // owned
+    CPlayerHud* m_pHud = nullptr;                       // owned
+    CPlayerHudManager* m_pHudManager = nullptr;         // owned
+    CMarkers* m_pMarkers = nullptr;                     // the HUD's
     CBasePlane* m_pPlane = nullptr;                     // not owned
     CParatrooper* m_pParatrooper = nullptr;             // not owned
     CPlayerVNCameraManager* m_pCameraManager = nullptr; // owned
@@ -273,7 +284,7 @@ private:
     int32_t m_iLastOrder = ICockpit::ECO_NONE;
     SProfile* m_pObservedProfile = nullptr; // the profile whose notifiers the player hears
     CTrophyManager m_TrophyManager{m_iIndex, CTrophyManager::GetSessionGameType(), 0};
-    CAutoTargetHighlighter m_TargetHighlighter;
+    CAutoTargetHighlighter m_TargetHighlighter{m_pObjects};
 
     // The victim or hit object as the counters and statistics read it.
     SScoredObject DescribeObject(const CInteractiveObject* pObject, const IBullet* pBullet) const;

@@ -85,8 +85,9 @@ void CVorennaSceneBaseManagers::Init()
     SCENE_MANAGERS_CREATE(m_pBulletFabric, CBulletFabric);
     SCENE_MANAGERS_CREATE(m_pGoalManager, CGoalManager, static_cast<IObjectAccess*>(this));
     SCENE_MANAGERS_CREATE(m_pScrapManager, CScrapManager);
+    HudStats::Reset();
     SCENE_MANAGERS_CREATE(m_pCommonHud, CCommonHud);
-    m_pCommonHud->SetVisibilityMask(COMMON_HUD_VISIBILITY, 0.0f);
+    m_pCommonHud->SetVisibility(COMMON_HUD_VISIBILITY, 0.0f);
     SCENE_MANAGERS_CREATE(m_pCommonHudManager, CCommonHudManager, m_pCommonHud);
     if (CObjectives* pObjectives = m_pCommonHud->GetObjectives())
         pObjectives->GetStatusEvent().Bind(m_pMissionSoundManager, &IMissionSoundManager::PlayObjectiveSound);

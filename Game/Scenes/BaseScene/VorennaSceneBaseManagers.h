@@ -37,7 +37,7 @@ class CVorennaSceneBaseManagers : public CVorennaSceneBase, public IGlobalAccess
 {
 public:
     // The common HUD's first visibility: every component but those of 0x80F.
-    static constexpr int32_t COMMON_HUD_VISIBILITY = -2064;
+    static constexpr uint32_t COMMON_HUD_VISIBILITY = 0xFFFFF7F0u;
 
     CVorennaSceneBaseManagers(const char* szSceneFileName, int32_t iPlayersCount);
     ~CVorennaSceneBaseManagers() override;

@@ -8,7 +8,10 @@
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/TerrainInfo.h"
 #include "Game/GoalManager/GoalManager.h"
+#include "Game/GlobalData/FontManager.h"
 #include "Game/Hud/CommonHud.h"
+#include "Game/Hud/PlayerHud.h"
+#include "Game/Hud/PlayerHudManager.h"
 #include "Game/Objects/InteractiveObject.h"
 #include "Game/Objects/ObjectExtension/ObjectWithSound/SoundModels/PlaneSoundModel.h"
 #include "Game/Objects/Planes/BasePlane.h"
@@ -16,12 +19,14 @@
 #include "Game/Scenes/BaseScene/Player.h"
 #include "Game/Sound/MissionSoundManager.h"
 #include "Game/World/VorennaWorld.h"
+#include "OrvexEngine/Interface/Objects/2D/Font.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
 #include "OrvexEngine/Interface/Managers/SoundManager/SoundManager.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 
+#include <cstring>
 #include <new>
 #include <string>
 
@@ -113,6 +118,24 @@ void CVorennaSceneBasePlayers::Init()
         AssignPlayerToViewport(i, 1, true);
     }
     OrvexRunLog("%s", DescribePlayers().c_str());
+    OrvexRunLog("%s", DescribeHuds().c_str());
+}
+
+std::string CVorennaSceneBasePlayers::DescribeHuds() const
+{
+    const CCommonHud* pCommon = GetCommonHud();
+    std::string sText = "hud of " + std::string(GetName()) + ": common HUD " +
+                        std::to_string(pCommon ? pCommon->GetComponentCount() : 0) + " components";
+    for (int32_t i = 0; i < PLAYER_SLOTS; ++i)
+        if (const CPlayerHud* pHud = m_apPlayers[i] ? m_apPlayers[i]->GetHud() : nullptr)
+            sText += ", player " + std::to_string(i) + " HUD " + std::to_string(pHud->GetComponentCount()) +
+                     " components on viewport " + std::to_string(pHud->GetViewport());
+    CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    CFontManager* pFonts = pGlobalData ? pGlobalData->GetFontManager() : nullptr;
+    const CFont* pFont = pFonts ? pFonts->GetFont(0) : nullptr;
+    const char* szFile = pFont && pFont->GetFileName() ? pFont->GetFileName() : "none";
+    const char* szSlash = std::strrchr(szFile, '/');
+    return sText + ", font " + (szSlash ? szSlash + 1 : szFile);
 }
 
 std::string CVorennaSceneBasePlayers::DescribePlayers() const
@@ -158,6 +181,9 @@ void CVorennaSceneBasePlayers::DeInit()
                         static_cast<int>(m_apPlayers[i]->GetTrophyManager()->GetUnlockCount()));
         }
     }
+    const HudStats::SCounts hud = HudStats::Get();
+    OrvexRunLog("hud: %lld sprites and %lld texts drawn, %lld fades", static_cast<long long>(hud.m_iSprites),
+                static_cast<long long>(hud.m_iTexts), static_cast<long long>(hud.m_iFades));
     DeletePlayers();
     CVorennaSceneBaseGameObjects::DeInit();
 }
@@ -208,6 +234,7 @@ bool CVorennaSceneBasePlayers::GetDustView(int32_t iScreen, SDustPlayerView& vie
 
 void CVorennaSceneBasePlayers::OnNextFrame(float fDt)
 {
+    COrvexEngine* pEngine = GetOrvexEngine();
     // The world's step below moves the dust by the players' views.
     CVorennaWorld* pWorld = GetVorennaWorld();
     if (CDustManager* pDust = pWorld ? pWorld->GetDust() : nullptr)
@@ -215,7 +242,14 @@ void CVorennaSceneBasePlayers::OnNextFrame(float fDt)
     CVorennaSceneBaseGameObjects::OnNextFrame(fDt);
     const CGlobalData* pGlobalData = CGlobalData::GetInstance();
     if (pGlobalData && pGlobalData->m_session.m_bPaused)
-        return; // only the players' post-processing would run, and it comes with the players
+    {
+        // The HUDs' fades go on in real time during a pause.
+        const float fRealDt = pEngine ? pEngine->GetUnscaledTimeStep() : fDt;
+        for (int32_t i = 0; i < PLAYER_SLOTS; ++i)
+            if (m_apPlayers[i])
+                m_apPlayers[i]->UpdateHud(fRealDt);
+        return;
+    }
     for (int32_t i = 0; i < PLAYER_SLOTS; ++i)
     {
         if (!m_apPlayers[i])
@@ -223,6 +257,8 @@ void CVorennaSceneBasePlayers::OnNextFrame(float fDt)
         m_apPlayers[i]->Update(fDt);
         if (m_apKillEffects[i])
             m_apKillEffects[i]->Update(fDt);
+        // The HUD step takes the frame time of the global game data.
+        m_apPlayers[i]->UpdateHud(pGlobalData ? pGlobalData->m_session.m_frameTime : fDt);
     }
 }
 
@@ -257,6 +293,7 @@ void CVorennaSceneBasePlayers::CreatePlayer(int32_t iPlayer, int32_t iViewport)
         return;
     }
     m_apPlayers[iPlayer] = pPlayer;
+    pPlayer->GetHudManager()->SetCommonHudManager(GetCommonHudManager());
     // The events go through this scene's virtual operations, so the layers above take part.
     BindPlayerEvents(pPlayer);
     if (iPlayer == 0)
@@ -346,7 +383,7 @@ void CVorennaSceneBasePlayers::SuspendPlayer(int iPlayer)
     if (CPlayer* pPlayer = GetScenePlayer(iPlayer))
         pPlayer->SetPaused(true);
     if (CCommonHudManager* pHud = GetCommonHudManager())
-        pHud->SetPlayerPaused(true);
+        pHud->SetPaused(true);
     if (CGoalManager* pGoals = GetGoalManager())
         pGoals->SetPaused(true);
     if (CVNDialogManager* pDialogs = GetDialogManager())
@@ -363,7 +400,7 @@ void CVorennaSceneBasePlayers::ResumePlayer(int iPlayer)
     if (pPlayer)
         pPlayer->SetPaused(false);
     if (CCommonHudManager* pHud = GetCommonHudManager())
-        pHud->SetPlayerPaused(false);
+        pHud->SetPaused(false);
     PlayersLayerReleaseHold(GetGoalManager(), GetDialogManager());
     PlayersLayerSetDopplerScale(1.0f);
     if (CPlaneSoundModel* pSound = PlayersLayerPlaneSound(pPlayer))

@@ -76,6 +76,9 @@ public:
     // its kill effect; N planes flown by their AI pilots", as the run log says it once the
     // players are made (the camera only while the player is shown a scene camera).
     std::string DescribePlayers() const;
+    // "hud of <scene>: common HUD N components, player 0 HUD N components on viewport 1, font
+    // <font 0's file>", as the run log says it at the mission's start.
+    std::string DescribeHuds() const;
     // The kill effect of player slot i, made and deleted with its player; null for an empty slot.
     CKillEffect* GetKillEffect(int32_t iPlayer) const;
     // Whether the index names a player slot (0 or 1).

@@ -7,6 +7,7 @@
 #include "Game/GlobalData/ProfileData/ProfileData.h"
 #include "Game/GlobalData/ProfileData/Statistics.h"
 #include "Game/Hud/CommonHud.h"
+#include "Game/Hud/PlayerHudManager.h"
 #include "Game/Objects/InteractiveObject.h"
 #include "Game/Objects/InteractiveObjectsGroup.h"
 #include "Game/Objects/Planes/BasePlane.h"
@@ -570,7 +571,7 @@ void CVorennaSceneBaseStateProcessing::OnPlayStateEvent(int32_t iEvent)
         if (SGameSession* pSession = StateSession())
             pSession->m_bCinematicMode = true;
         if (CCommonHudManager* pHud = GetCommonHudManager())
-            pHud->SetCinematicMode(true, false);
+            pHud->SetCutsceneMode(true);
         SetPlayersPaused(true);
         if (IMissionSoundManager* pSound = GetMissionSoundManager())
         {
@@ -632,7 +633,7 @@ void CVorennaSceneBaseStateProcessing::OnCinematicStateEvent(int32_t iEvent)
         if (SGameSession* pSession = StateSession())
             pSession->m_bCinematicMode = false;
         if (CCommonHudManager* pHud = GetCommonHudManager())
-            pHud->SetCinematicMode(false, false);
+            pHud->SetCutsceneMode(false);
         SetPlayersPaused(false);
         if (m_iPendingSuspendedPlayer >= 0)
             SuspendPlayer(m_iPendingSuspendedPlayer);
@@ -682,6 +683,9 @@ void CVorennaSceneBaseStateProcessing::OnPauseMenuStateEvent(int32_t iEvent)
             pMeter->SetPaused(true);
         if (CCommonHudManager* pHud = GetCommonHudManager())
             pHud->OnPauseMenu(true);
+        for (int32_t i = 0; i < PLAYER_SLOTS; ++i)
+            if (CPlayer* pPlayer = GetScenePlayer(i))
+                pPlayer->GetHudManager()->OnPauseMenu(true, 0.5f);
         if (m_pGameMenu)
             m_pGameMenu->ShowMenu(CGameMenuFlash::MENU_PAUSE, m_iPausingPlayer);
         if (IMissionSoundManager* pSound = GetMissionSoundManager())
@@ -699,6 +703,9 @@ void CVorennaSceneBaseStateProcessing::OnPauseMenuStateEvent(int32_t iEvent)
             m_pGameMenu->HideMenu();
         if (CCommonHudManager* pHud = GetCommonHudManager())
             pHud->OnPauseMenu(false);
+        for (int32_t i = 0; i < PLAYER_SLOTS; ++i)
+            if (CPlayer* pPlayer = GetScenePlayer(i))
+                pPlayer->GetHudManager()->OnPauseMenu(false, 0.5f);
         if (IMissionSoundManager* pSound = GetMissionSoundManager())
         {
             pSound->SetVoiceChannelsState(0);

@@ -638,7 +638,7 @@ TEST_F(CGameLuaListenerTest, MarkersGoToThePlayersHudAndSkipDeadAndDisabledObjec
     EXPECT_LT(pMarkers->FindObject(&dead), 0);
     EXPECT_LT(pMarkers->FindObject(&off), 0);
     EXPECT_EQ(live.GetEffectFlag(0), 1);
-    pPlayer->Update(0.1f);
+    pPlayer->UpdateHud(0.1f); // the markers are the HUD's
     EXPECT_EQ(pMarkers->GetMarkerKind(&live), CMarkers::MK_ENEMY_OBJECTIVE);
     EXPECT_EQ(pMarkers->GetMarkerKind(&named), CMarkers::MK_ENEMY);
     m_Mission.SetMarkerVisible("All", false);
@@ -655,7 +655,7 @@ TEST_F(CGameLuaListenerTest, OffscreenMarkersOfAllOrdinaryMarkersOrOfTheNamedObj
     m_Mission.SetMarkerVisible("Enemy", true);
     m_Mission.SetMarkerVisible("Other", true);
     CMarkers* pMarkers = m_Mission.GetScenePlayer(0)->GetMarkers();
-    m_Mission.GetScenePlayer(0)->Update(0.1f);
+    m_Mission.GetScenePlayer(0)->UpdateHud(0.1f);
     ASSERT_EQ(pMarkers->GetMarkerKind(&enemy), CMarkers::MK_ENEMY);
     m_Mission.SetOrdinaryMarkersVisibleWhenOffscreen(true, nullptr);
     EXPECT_TRUE(pMarkers->IsOffscreenVisible(&enemy));

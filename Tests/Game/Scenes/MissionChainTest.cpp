@@ -69,7 +69,7 @@ TEST_F(CMissionChainTest, InitAndDeInitNestTheLayersAndMakeAndDeleteTheManagersI
     EXPECT_EQ(GetGlobalAccess(), static_cast<IGlobalAccess*>(&mission));
     EXPECT_NE(mission.GetWorld(), nullptr);
     EXPECT_NE(mission.GetHitTestManager(), nullptr);
-    EXPECT_EQ(mission.GetCommonHud()->GetVisibilityMask(), -2064);
+    EXPECT_EQ(mission.GetCommonHud()->GetVisibility(), 0xFE4BA7D0u) << "every component but the curtain group";
 
     mission.DeInit();
     EXPECT_EQ(TakeSteps(), kMissionChainDeInit);

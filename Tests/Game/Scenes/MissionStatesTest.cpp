@@ -830,17 +830,21 @@ TEST_P(CDialogueHoldTest, SuspendingAPlayerPausesTheDialogueAndGoalsAndHoldsTheD
     CCommonHudManager* pHud = mission.GetCommonHudManager();
     ASSERT_NE(pGoals, nullptr);
     ASSERT_NE(pHud, nullptr);
+    const uint32_t uShown = pHud->GetHud()->GetVisibility();
     mission.GetPlayer(0)->GetSuspendEvent().Call(0);
     EXPECT_EQ(pDialogs->GetPauseCount(), 1);
     EXPECT_EQ(pDialogs->IsSuspended(), c.m_bHeld);
     EXPECT_EQ(pGoals->GetPauseCount(), 1);
-    EXPECT_TRUE(pHud->IsPlayerPaused());
+    EXPECT_EQ(pHud->GetHud()->GetVisibility(), (c.m_iGameType & GAME_TYPE_SPLIT_SCREEN) != 0
+                                                    ? CCommonHudManager::MASK_PAUSED_SPLIT
+                                                    : CCommonHudManager::MASK_PAUSED)
+        << "the common HUD keeps only what a suspended player needs";
     EXPECT_EQ(mission.GetGameMenu()->IsPlayerPaused(), c.m_bHeld) << "the tutorial pop-ups wait in a one-player game";
     mission.GetPlayer(0)->GetResumeEvent().Call(0);
     EXPECT_EQ(pDialogs->GetPauseCount(), 0);
     EXPECT_FALSE(pDialogs->IsSuspended());
     EXPECT_EQ(pGoals->GetPauseCount(), 0);
-    EXPECT_FALSE(pHud->IsPlayerPaused());
+    EXPECT_EQ(pHud->GetHud()->GetVisibility(), uShown) << "and shows what it showed again";
     EXPECT_FALSE(mission.GetGameMenu()->IsPlayerPaused());
     mission.GetPlayer(0)->GetSuspendEvent().Call(0);
     mission.GetPlayer(0)->GetPlaneCrashedEvent().Call(0);
@@ -930,14 +934,15 @@ TEST_F(CMissionStatesTest, TheMissionTakesTheScreenLayoutTheSessionAsksFor)
 }
 } // namespace
 
-// The common HUD follows the mission's states: the cut-scene view while a cinematic runs, the
-// pause menu's view while the pause menu is shown (over a cinematic as well).
+// The common HUD follows the mission's states: the cut-scene view while a cinematic runs (the
+// first at once), the pause menu's view (everything fading out) while the pause menu is shown
+// (over a cinematic as well), and back to what it showed.
 struct SHudViewCase
 {
     const char* m_szName;
     std::vector<int32_t> m_vEvents;
     bool m_bCinematic;
-    bool m_bPauseMenu;
+    uint32_t m_uMask;
 };
 
 class CCommonHudViewTest : public CMissionStatesTest, public ::testing::WithParamInterface<SHudViewCase>
@@ -952,23 +957,22 @@ TEST_P(CCommonHudViewTest, TheCommonHudShowsTheCutSceneAndPauseMenuViewsOfTheSta
     ASSERT_NE(pHud, nullptr);
     for (int32_t iEvent : c.m_vEvents)
         mission.Send(iEvent);
-    EXPECT_EQ(pHud->IsCinematicMode(), c.m_bCinematic);
-    EXPECT_EQ(pHud->IsPauseMenuView(), c.m_bPauseMenu);
-    EXPECT_FALSE(pHud->GetCinematicSecondValue());
+    EXPECT_EQ(pHud->IsCutsceneMode(), c.m_bCinematic);
+    EXPECT_EQ(pHud->GetHud()->GetVisibility(), c.m_uMask);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CCommonHudViewTest,
-    ::testing::Values(SHudViewCase{"Play", {}, false, false},
-                      SHudViewCase{"Cinematic", {S::EVENT_ENTER_CINEMATIC}, true, false},
-                      SHudViewCase{"CinematicLeft", {S::EVENT_ENTER_CINEMATIC, S::EVENT_LEAVE_CINEMATIC}, false, false},
-                      SHudViewCase{"PauseMenu", {S::EVENT_PAUSE}, false, true},
-                      SHudViewCase{"PauseMenuLeft", {S::EVENT_PAUSE, S::EVENT_PAUSE}, false, false},
-                      SHudViewCase{"PauseMenuOverACinematic", {S::EVENT_ENTER_CINEMATIC, S::EVENT_PAUSE}, true, true},
+    ::testing::Values(SHudViewCase{"Play", {}, false, 0xFE4BA7D0u},
+                      SHudViewCase{"Cinematic", {S::EVENT_ENTER_CINEMATIC}, true, 0x40010B00u},
+                      SHudViewCase{"CinematicLeft", {S::EVENT_ENTER_CINEMATIC, S::EVENT_LEAVE_CINEMATIC}, false, 0xFE4BA7D0u},
+                      SHudViewCase{"PauseMenu", {S::EVENT_PAUSE}, false, 1u},
+                      SHudViewCase{"PauseMenuLeft", {S::EVENT_PAUSE, S::EVENT_PAUSE}, false, 0xFE4BA7D0u},
+                      SHudViewCase{"PauseMenuOverACinematic", {S::EVENT_ENTER_CINEMATIC, S::EVENT_PAUSE}, true, 1u},
                       SHudViewCase{"BackToTheCinematic",
                                    {S::EVENT_ENTER_CINEMATIC, S::EVENT_PAUSE, S::EVENT_PAUSE},
                                    true,
-                                   false}),
+                                   0x40010B00u}),
     [](const ::testing::TestParamInfo<SHudViewCase>& info) { return info.param.m_szName; });
 
 // Suspending the game locks the players' planes' input and stops their controllers shaking;

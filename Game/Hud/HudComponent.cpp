@@ -1,0 +1,284 @@
+#include "Game/Hud/HudComponent.h"
+
+#include "Game/GlobalData/FontManager.h"
+#include "Game/GlobalData/GlobalData.h"
+#include "Game/GlobalData/TerrainInfo.h"
+#include "OrvexEngine/Interface/Managers/InterfaceManager/Simple/SimpleLabel.h"
+#include "OrvexEngine/Interface/Managers/RenderManager/VertexBuffer.h"
+#include "OrvexEngine/Interface/Math/ColorRGBA.h"
+#include "OrvexEngine/Interface/Math/Vector2f.h"
+#include "OrvexEngine/Interface/Objects/2D/Material.h"
+#include "OrvexEngine/Interface/Objects/2D/Sprite2D.h"
+#include "OrvexEngine/Interface/Objects/2D/Texture.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace
+{
+// The HUD's textures are let go when the last component is gone.
+int32_t g_iLiveComponents = 0;
+} // namespace
+
+CBaseHudComponent::CBaseHudComponent(int32_t iViewport) : m_iViewport(iViewport)
+{
+    ++g_iLiveComponents;
+    m_bSplitScreen = IsSplitScreenGame();
+    m_iSplitPlayer = iViewport == 2 ? 1 : 0;
+}
+
+CBaseHudComponent::~CBaseHudComponent()
+{
+    if (--g_iLiveComponents == 0)
+        HudTextures::Release();
+}
+
+bool CBaseHudComponent::IsSplitScreenGame()
+{
+    const CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    return pGlobalData && (pGlobalData->m_session.m_gameType & GAME_TYPE_SPLIT_SCREEN) != 0;
+}
+
+bool CBaseHudComponent::IsHudSwitchOn(int32_t iSwitch)
+{
+    const CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    const STerrainInfo* pTerrain = pGlobalData ? pGlobalData->m_session.m_pTerrainInfo : nullptr;
+    if (!pTerrain)
+        return true;
+    return iSwitch >= 0 && iSwitch < STerrainInfo::HUD_SWITCHES && pTerrain->m_auHudSwitches[iSwitch] != 0;
+}
+
+void CBaseHudComponent::Update(float fDt) { UpdateFade(fDt); }
+
+void CBaseHudComponent::Show(float fFadeTime)
+{
+    if (m_bFadingIn)
+        return;
+    m_fFadeRate = fFadeTime == 0.0f ? 0.0f : 1.0f / fFadeTime;
+    m_bFadingIn = true;
+    m_bFadingOut = false;
+    HudStats::AddFade();
+}
+
+void CBaseHudComponent::Hide(float fFadeTime)
+{
+    if (m_bFadingOut)
+        return;
+    m_fFadeRate = fFadeTime == 0.0f ? 0.0f : 1.0f / fFadeTime;
+    m_bFadingOut = true;
+    m_bFadingIn = false;
+    HudStats::AddFade();
+}
+
+void CBaseHudComponent::ApplyAlpha()
+{
+    for (int i = 0; i < m_Sprites.GetCount(); ++i)
+        m_Sprites[i].m_pSprite->SetAlpha(m_fAlpha);
+    for (int i = 0; i < m_Labels.GetCount(); ++i)
+        m_Labels[i].m_pLabel->SetAlpha(m_fAlpha);
+}
+
+void CBaseHudComponent::SetAllVisible(bool bVisible)
+{
+    for (int i = 0; i < m_Sprites.GetCount(); ++i)
+        m_Sprites[i].m_pSprite->SetVisible(bVisible);
+    for (int i = 0; i < m_Labels.GetCount(); ++i)
+        m_Labels[i].m_pLabel->SetVisible(bVisible);
+}
+
+void CBaseHudComponent::UpdateFade(float fDt)
+{
+    if (m_bFadingIn)
+    {
+        m_bShown = true;
+        for (int i = 0; i < m_Sprites.GetCount(); ++i)
+            if (m_Sprites[i].m_bShowOnFadeIn)
+                m_Sprites[i].m_pSprite->SetVisible(true);
+        for (int i = 0; i < m_Labels.GetCount(); ++i)
+            if (m_Labels[i].m_bShowOnFadeIn)
+                m_Labels[i].m_pLabel->SetVisible(true);
+        if (m_fFadeRate > 0.0f)
+            m_fAlpha += m_fFadeRate * fDt;
+        else
+            m_fAlpha = 1.0f;
+        if (m_fAlpha >= 1.0f)
+        {
+            m_fAlpha = 1.0f;
+            m_bFadingIn = false;
+        }
+        ApplyAlpha();
+    }
+    if (m_bFadingOut)
+    {
+        if (m_fFadeRate > 0.0f)
+            m_fAlpha -= m_fFadeRate * fDt;
+        else
+            m_fAlpha = 0.0f;
+        if (m_fAlpha <= 0.0f)
+        {
+            m_fAlpha = 0.0f;
+            m_bFadingOut = false;
+            m_bShown = false;
+            SetAllVisible(false);
+        }
+        ApplyAlpha();
+    }
+}
+
+void CBaseHudComponent::SetViewport(int32_t iViewport)
+{
+    m_iViewport = iViewport;
+    for (int i = 0; i < m_Sprites.GetCount(); ++i)
+        m_Sprites[i].m_pSprite->SetScreen(iViewport);
+    for (int i = 0; i < m_Labels.GetCount(); ++i)
+        m_Labels[i].m_pLabel->SetScreen(iViewport);
+    OnViewportChanged();
+}
+
+void CBaseHudComponent::RemoveFromViewport()
+{
+    for (int i = 0; i < m_Sprites.GetCount(); ++i)
+        m_Sprites[i].m_pSprite->RemoveScreen(m_iViewport);
+    for (int i = 0; i < m_Labels.GetCount(); ++i)
+        m_Labels[i].m_pLabel->RemoveScreen(m_iViewport);
+}
+
+void CBaseHudComponent::AddSprite(CSprite2D* pSprite, bool bShowOnFadeIn)
+{
+    SSpriteEntry entry;
+    entry.m_pSprite = pSprite;
+    entry.m_bShowOnFadeIn = bShowOnFadeIn;
+    m_Sprites.PushBack(entry);
+}
+
+void CBaseHudComponent::AddLabel(CSimpleLabel* pLabel, bool bShowOnFadeIn)
+{
+    SLabelEntry entry;
+    entry.m_pLabel = pLabel;
+    entry.m_bShowOnFadeIn = bShowOnFadeIn;
+    m_Labels.PushBack(entry);
+}
+
+void CBaseHudComponent::RemoveSprite(const CSprite2D* pSprite)
+{
+    for (int i = 0; i < m_Sprites.GetCount(); ++i)
+        if (m_Sprites[i].m_pSprite == pSprite)
+        {
+            m_Sprites.RemoveAt(i);
+            return;
+        }
+}
+
+void CBaseHudComponent::RemoveLabel(const CSimpleLabel* pLabel)
+{
+    for (int i = 0; i < m_Labels.GetCount(); ++i)
+        if (m_Labels[i].m_pLabel == pLabel)
+        {
+            m_Labels.RemoveAt(i);
+            return;
+        }
+}
+
+int32_t CBaseHudComponent::CountVisibleSprites() const
+{
+    int32_t iCount = 0;
+    for (int i = 0; i < m_Sprites.GetCount(); ++i)
+        iCount += m_Sprites[i].m_pSprite->IsVisible() && !m_Sprites[i].m_pSprite->GetScreens().IsEmpty() ? 1 : 0;
+    return iCount;
+}
+
+int32_t CBaseHudComponent::CountVisibleLabels() const
+{
+    int32_t iCount = 0;
+    for (int i = 0; i < m_Labels.GetCount(); ++i)
+        iCount += m_Labels[i].m_pLabel->IsVisible() ? 1 : 0;
+    return iCount;
+}
+
+namespace
+{
+HudStats::SCounts g_HudCounts;
+
+std::map<std::string, std::unique_ptr<CTexture>>& TextureCache()
+{
+    static std::map<std::string, std::unique_ptr<CTexture>> cache;
+    return cache;
+}
+} // namespace
+
+HudStats::SCounts HudStats::Get() { return g_HudCounts; }
+void HudStats::Reset() { g_HudCounts = SCounts(); }
+void HudStats::AddDrawn(int32_t iSprites, int32_t iTexts)
+{
+    g_HudCounts.m_iSprites += iSprites;
+    g_HudCounts.m_iTexts += iTexts;
+}
+void HudStats::AddFade() { ++g_HudCounts.m_iFades; }
+
+CTexture* HudTextures::Get(const char* szFileName)
+{
+    const std::string sName = szFileName ? szFileName : "";
+    std::unique_ptr<CTexture>& pTexture = TextureCache()[sName];
+    if (!pTexture)
+    {
+        pTexture = std::make_unique<CTexture>();
+        // The loader reports a file it cannot load; the name keeps its stand-in for the rest of
+        // the mission, so it is reported once.
+        if (!pTexture->Load(sName.c_str(), true))
+            pTexture = std::make_unique<CTexture>(sName.c_str(), OrvexVector2f(1.0f, 1.0f));
+    }
+    return pTexture.get();
+}
+
+void HudTextures::Release() { TextureCache().clear(); }
+
+void HudTextures::GetCellUV(int32_t iColumns, int32_t iRows, int32_t iCell, float afUV[4])
+{
+    const int32_t iC = iColumns < 1 ? 1 : iColumns;
+    const int32_t iR = iRows < 1 ? 1 : iRows;
+    int32_t iIndex = iCell % (iC * iR);
+    if (iIndex < 0)
+        iIndex += iC * iR;
+    const float fW = 1.0f / static_cast<float>(iC);
+    const float fH = 1.0f / static_cast<float>(iR);
+    afUV[0] = static_cast<float>(iIndex % iC) * fW;
+    afUV[1] = static_cast<float>(iIndex / iC) * fH;
+    afUV[2] = afUV[0] + fW;
+    afUV[3] = afUV[1] + fH;
+}
+
+CSprite2D* HudTextures::MakeSprite(const char* szTexture, float fWidth, float fHeight, float fX, float fY, int32_t iPriority,
+                                   int32_t iColumns, int32_t iRows, int32_t iCell)
+{
+    CSprite2D* pSprite = new CSprite2D;
+    pSprite->SetVisible(false);
+    pSprite->GetMaterial()->SetTexture(Get(szTexture));
+    pSprite->SetSize(fWidth, fHeight);
+    pSprite->SetPosition(fX, fY);
+    pSprite->SetPriority(iPriority);
+    float afUV[4];
+    GetCellUV(iColumns, iRows, iCell, afUV);
+    CVertexBuffer* pVertices = pSprite->GetVertexBuffer();
+    const float afU[4] = {afUV[0], afUV[2], afUV[2], afUV[0]};
+    const float afV[4] = {afUV[1], afUV[1], afUV[3], afUV[3]};
+    for (int32_t i = 0; i < 4 && i < pVertices->GetVertexCount(); ++i)
+    {
+        pVertices->GetVertexForWrite(i).m_fU = afU[i];
+        pVertices->GetVertexForWrite(i).m_fV = afV[i];
+    }
+    pSprite->Invalidate();
+    return pSprite;
+}
+
+CSimpleLabel* HudTextures::MakeLabel(int32_t iFont, float fWidth, float fHeight, float fX, float fY, int32_t iPriority)
+{
+    CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    CFontManager* pFonts = pGlobalData ? pGlobalData->GetFontManager() : nullptr;
+    CSimpleLabel* pLabel = new CSimpleLabel(fWidth, fHeight, pFonts ? pFonts->GetFont(iFont) : nullptr);
+    pLabel->SetAlignment(1);
+    pLabel->SetPosition(OrvexVector2f(fX, fY));
+    pLabel->SetPriority(iPriority);
+    pLabel->SetVisible(false);
+    return pLabel;
+}

@@ -1,0 +1,519 @@
+// The HUD's components, as the containers make them and the managers drive them. Each is a
+// CBaseHudComponent with its constant group bit (HudGroups in Hud.h) and the operations the
+// managers and the mission call; what each shows (its layout, art and texts) grows with the
+// component. The crosshair (InteractiveCrosshair.h) and the markers (Markers.h) have headers of
+// their own. Main thread only.
+#pragma once
+
+#include "Game/Hud/Hud.h"
+#include "Game/Hud/HudComponent.h"
+#include "OrvexEngine/Interface/Math/Vector3f.h"
+#include "OrvexEngine/Interface/Useful/Functor.h"
+
+#include <cstdint>
+#include <string>
+
+class CBaseBullet;
+class CFadeInLabel;
+class CInteractiveObject;
+class CPlayer;
+class IInteractiveObjectsGroup;
+
+// What the targeting indicator draws, filled by the player HUD manager each frame.
+struct STargetingData
+{
+    OrvexVector3f m_vForward{0.0f, 0.0f, 0.0f};
+    OrvexVector3f m_vImpact{0.0f, 0.0f, 0.0f};
+    OrvexVector3f m_vNormal{0.0f, 0.0f, 0.0f};
+    int32_t m_iWeaponType = 0;
+    bool m_bReady = false;
+    float m_fScale = 0.0f;
+};
+
+// --- Common HUD ------------------------------------------------------------------------------
+
+// The dialogue box: the subtitle of the current line, its speaker, the turn-back warning.
+class CDialogs : public CBaseHudComponent
+{
+public:
+    CDialogs();
+    uint32_t GetGroupMask() const override { return HudGroups::DIALOGS; }
+    // A null speaker or text shows as empty.
+    void ShowDialog(const char16_t* szSpeaker, const char16_t* szText, float fTime);
+    void SetLetterboxed(bool bLetterboxed) { m_bLetterboxed = bLetterboxed; }
+    bool IsLetterboxed() const { return m_bLetterboxed; }
+    // 0 none; else the altitude zone whose warning shows.
+    void SetTurnBackZone(int32_t iZone) { m_iTurnBackZone = iZone; }
+    int32_t GetTurnBackZone() const { return m_iTurnBackZone; }
+    // A line is on show.
+    bool IsBusy() const { return m_fLineLeft > 0.0f; }
+    const std::u16string& GetText() const { return m_sText; }
+    const std::u16string& GetSpeaker() const { return m_sSpeaker; }
+    void Update(float fDt) override;
+
+private:
+    std::u16string m_sSpeaker;
+    std::u16string m_sText;
+    float m_fLineLeft = 0.0f;
+    bool m_bLetterboxed = false;
+    int32_t m_iTurnBackZone = 0;
+};
+
+// The current objective (title key and text key); its status goes out on the status event.
+class CObjectives : public CBaseHudComponent
+{
+public:
+    CObjectives();
+    uint32_t GetGroupMask() const override { return HudGroups::OBJECTIVES; }
+    // Null keys are taken as empty.
+    void ShowObjective(const char* szKey, float fTime, const char* szSecondKey);
+    void SetLetterboxed(bool bLetterboxed) { m_bLetterboxed = bLetterboxed; }
+    bool IsLetterboxed() const { return m_bLetterboxed; }
+    const std::string& GetKey() const { return m_sKey; }
+    const std::string& GetSecondKey() const { return m_sSecondKey; }
+    TFunctorSingleOneArg<int32_t>& GetStatusEvent() { return m_StatusEvent; }
+
+private:
+    std::string m_sKey;
+    std::string m_sSecondKey;
+    bool m_bLetterboxed = false;
+    TFunctorSingleOneArg<int32_t> m_StatusEvent;
+};
+
+// The persistent information: the objectives' display under its own group bit.
+class CPersistentInfo : public CObjectives
+{
+public:
+    uint32_t GetGroupMask() const override { return HudGroups::PERSISTENT_INFO; }
+};
+
+class CSurvivalWavesCounter : public CBaseHudComponent
+{
+public:
+    CSurvivalWavesCounter() : CBaseHudComponent(0) {}
+    uint32_t GetGroupMask() const override { return HudGroups::DIALOGS; }
+    void SetWave(int32_t iWave) { m_iWave = iWave; }
+    int32_t GetWave() const { return m_iWave; }
+
+private:
+    int32_t m_iWave = 0;
+};
+
+// The cut-scene skip hint of the common HUD: a label faded in while a skippable cut-scene runs.
+class CCutscenesComponent
+{
+public:
+    CCutscenesComponent();
+    ~CCutscenesComponent();
+    CCutscenesComponent(const CCutscenesComponent&) = delete;
+    CCutscenesComponent& operator=(const CCutscenesComponent&) = delete;
+    void ShowHint(bool bShown);
+    void Update(float fDt);
+    CSimpleLabel* GetLabel() const { return m_pLabel; }
+
+private:
+    CSimpleLabel* m_pLabel;      // owned
+    CFadeInLabel* m_pFade;       // owned
+};
+
+// --- Player HUD ------------------------------------------------------------------------------
+
+class CCurtain : public CBaseHudComponent
+{
+public:
+    CCurtain(int32_t iViewport, int32_t iPriority) : CBaseHudComponent(iViewport), m_iPriority(iPriority) {}
+    uint32_t GetGroupMask() const override { return HudGroups::CURTAIN; }
+    int32_t GetPriority() const { return m_iPriority; }
+
+private:
+    int32_t m_iPriority;
+};
+
+// The speed dial: the plane's speed against its minimum, cruise and boost speeds.
+class CSpeedometer : public CBaseHudComponent
+{
+public:
+    explicit CSpeedometer(int32_t iViewport);
+    ~CSpeedometer() override;
+    uint32_t GetGroupMask() const override { return HudGroups::FLIGHT; }
+    void SetBoostSpeed(float fSpeed) { m_fBoostSpeed = fSpeed; }
+    void SetMinSpeed(float fSpeed) { m_fMinSpeed = fSpeed; }
+    void SetCruiseSpeed(float fSpeed) { m_fCruiseSpeed = fSpeed; }
+    void SetTargetSpeed(float fSpeed);
+    void SetSuppressed(bool bSuppressed) { m_bSuppressed = bSuppressed; }
+    float GetTargetSpeed() const { return m_fTargetSpeed; }
+    bool IsSuppressed() const { return m_bSuppressed; }
+    void OnViewportChanged() override;
+
+private:
+    void Place();
+    CSprite2D* m_pBase;  // owned
+    CSimpleLabel* m_pSpeed; // owned
+    float m_fBoostSpeed = 0.0f;
+    float m_fMinSpeed = 0.0f;
+    float m_fCruiseSpeed = 0.0f;
+    float m_fTargetSpeed = -1.0f;
+    bool m_bSuppressed = false;
+};
+
+// The secondary weapon's icon and ammunition.
+class CWeaponIcon : public CBaseHudComponent
+{
+public:
+    explicit CWeaponIcon(int32_t iViewport) : CBaseHudComponent(iViewport) {}
+    uint32_t GetGroupMask() const override { return HudGroups::FLIGHT; }
+    // Kinds 1 to 3; others are ignored.
+    void SetWeaponReloadTime(int32_t iKind, float fTime);
+    float GetWeaponReloadTime(int32_t iKind) const;
+    void SelectWeapon(int32_t iKind) { m_iSelected = iKind; }
+    int32_t GetSelectedWeapon() const { return m_iSelected; }
+    void SetAmmo(int32_t iAmmo, int32_t iMountPoints)
+    {
+        m_iAmmo = iAmmo;
+        m_iMountPoints = iMountPoints;
+    }
+    int32_t GetAmmo() const { return m_iAmmo; }
+    int32_t GetMountPoints() const { return m_iMountPoints; }
+    void SetSuppressed(bool bSuppressed) { m_bSuppressed = bSuppressed; }
+
+private:
+    float m_afReloadTimes[4] = {};
+    int32_t m_iSelected = -1;
+    int32_t m_iAmmo = 0;
+    int32_t m_iMountPoints = 0;
+    bool m_bSuppressed = false;
+};
+
+// The bomb and torpedo aiming mark in the world.
+class CTargetingIndicator : public CBaseHudComponent
+{
+public:
+    CTargetingIndicator(float fMarkerSize, float fDotSize, float fDotSpacing, int32_t iViewport)
+        : CBaseHudComponent(iViewport), m_fMarkerSize(fMarkerSize), m_fDotSize(fDotSize), m_fDotSpacing(fDotSpacing)
+    {
+    }
+    uint32_t GetGroupMask() const override { return HudGroups::TARGETING; }
+    float GetMarkerSize() const { return m_fMarkerSize; }
+    float GetDotSize() const { return m_fDotSize; }
+    float GetDotSpacing() const { return m_fDotSpacing; }
+    void SetActive(bool bActive) { m_bActive = bActive; }
+    bool IsActive() const { return m_bActive; }
+    void SetTargetingInfo(const STargetingData& info)
+    {
+        m_Info = info;
+        ++m_iInfos;
+    }
+    const STargetingData& GetTargetingInfo() const { return m_Info; }
+    int32_t GetInfoCount() const { return m_iInfos; }
+    // The mark shows only in its own viewport, while active and shown.
+    void SetViewportVisibility(int32_t iViewport) { m_bVisibleNow = m_bActive && IsShown() && iViewport == m_iViewport; }
+    bool IsVisibleNow() const { return m_bVisibleNow; }
+
+private:
+    float m_fMarkerSize;
+    float m_fDotSize;
+    float m_fDotSpacing;
+    bool m_bActive = false;
+    bool m_bVisibleNow = false;
+    STargetingData m_Info;
+    int32_t m_iInfos = 0;
+};
+
+class CHealthBar;
+
+class CTimer : public CBaseHudComponent
+{
+public:
+    explicit CTimer(int32_t iViewport) : CBaseHudComponent(iViewport) {}
+    uint32_t GetGroupMask() const override { return HudGroups::TIMER; }
+    void SetLinkedHealthBar(CHealthBar* pBar) { m_pHealthBar = pBar; }
+    CHealthBar* GetLinkedHealthBar() const { return m_pHealthBar; }
+    // A null name is taken as empty.
+    void Start(const char* szName, int32_t iSeconds, int32_t iBarSeconds);
+    void Stop() { m_bRunning = false; }
+    void SetPaused(bool bPaused) { m_bPaused = bPaused; }
+    bool IsRunning() const { return m_bRunning; }
+    bool IsPaused() const { return m_bPaused; }
+
+private:
+    CHealthBar* m_pHealthBar = nullptr; // not owned
+    std::string m_sName;
+    int32_t m_iSeconds = 0;
+    int32_t m_iBarSeconds = 0;
+    bool m_bRunning = false;
+    bool m_bPaused = false;
+};
+
+class CHealthBar : public CBaseHudComponent
+{
+public:
+    explicit CHealthBar(int32_t iViewport) : CBaseHudComponent(iViewport) {}
+    uint32_t GetGroupMask() const override { return HudGroups::HEALTH_BAR; }
+    void SetGroup(IInteractiveObjectsGroup* pGroup)
+    {
+        m_pGroup = pGroup;
+        m_pObject = nullptr;
+    }
+    void SetObject(CInteractiveObject* pObject)
+    {
+        m_pObject = pObject;
+        m_pGroup = nullptr;
+    }
+    // A null text is taken as empty.
+    void SetText(const char* szText) { m_sText = szText ? szText : ""; }
+    void SetCountMode(bool bCount, int32_t iValue)
+    {
+        m_bCount = bCount;
+        m_iCountValue = iValue;
+    }
+    void Disable()
+    {
+        m_pGroup = nullptr;
+        m_pObject = nullptr;
+    }
+    IInteractiveObjectsGroup* GetGroup() const { return m_pGroup; }
+    CInteractiveObject* GetObject() const { return m_pObject; }
+    const std::string& GetText() const { return m_sText; }
+    bool IsCountMode() const { return m_bCount; }
+    int32_t GetCountValue() const { return m_iCountValue; }
+
+private:
+    IInteractiveObjectsGroup* m_pGroup = nullptr; // not owned
+    CInteractiveObject* m_pObject = nullptr;      // not owned
+    std::string m_sText;
+    bool m_bCount = false;
+    int32_t m_iCountValue = 0;
+};
+
+// The blood on the screen edges from the hits the player's plane takes.
+class CBloodstains : public CBaseHudComponent
+{
+public:
+    explicit CBloodstains(int32_t iViewport) : CBaseHudComponent(iViewport) {}
+    uint32_t GetGroupMask() const override { return HudGroups::BLOODSTAINS; }
+    void SetControlledObject(CInteractiveObject* pObject) { m_pControlled = pObject; }
+    CInteractiveObject* GetControlledObject() const { return m_pControlled; }
+    void AddHit(CBaseBullet* pBullet)
+    {
+        if (pBullet)
+            ++m_iHits;
+    }
+    void AddTreeDamage(float fAmount) { m_fTreeDamage += fAmount; }
+    void SetPaused(bool bPaused) { m_bPaused = bPaused; }
+    int32_t GetHitCount() const { return m_iHits; }
+    float GetTreeDamage() const { return m_fTreeDamage; }
+    bool IsPaused() const { return m_bPaused; }
+    void Update(float fDt) override
+    {
+        CBaseHudComponent::Update(fDt);
+        ++m_iUpdates;
+    }
+    int32_t GetUpdateCount() const { return m_iUpdates; }
+
+private:
+    CInteractiveObject* m_pControlled = nullptr; // not owned
+    int32_t m_iHits = 0;
+    float m_fTreeDamage = 0.0f;
+    bool m_bPaused = false;
+    int32_t m_iUpdates = 0;
+};
+
+// A scripted number with its caption.
+class CVariableLable : public CBaseHudComponent
+{
+public:
+    explicit CVariableLable(int32_t iViewport) : CBaseHudComponent(iViewport) {}
+    uint32_t GetGroupMask() const override { return HudGroups::VARIABLE_LABEL; }
+    void SetLinkedHealthBar(CHealthBar* pBar) { m_pHealthBar = pBar; }
+    void Enable(const char* szText)
+    {
+        m_sText = szText ? szText : "";
+        m_bEnabled = true;
+    }
+    void SetValue(int32_t iValue) { m_iValue = iValue; }
+    void Disable() { m_bEnabled = false; }
+    bool IsEnabled() const { return m_bEnabled; }
+    int32_t GetValue() const { return m_iValue; }
+    CHealthBar* GetLinkedHealthBar() const { return m_pHealthBar; }
+
+private:
+    CHealthBar* m_pHealthBar = nullptr; // not owned
+    std::string m_sText;
+    int32_t m_iValue = 0;
+    bool m_bEnabled = false;
+};
+
+class CDataPlace : public CBaseHudComponent
+{
+public:
+    explicit CDataPlace(int32_t iViewport) : CBaseHudComponent(iViewport) {}
+    uint32_t GetGroupMask() const override { return HudGroups::DATA_PLACE; }
+    void Enable(const char* szFirst, const char* szSecond, int32_t iValue)
+    {
+        m_sFirst = szFirst ? szFirst : "";
+        m_sSecond = szSecond ? szSecond : "";
+        m_iValue = iValue;
+    }
+    void SetPaused(bool bPaused) { m_bPaused = bPaused; }
+    bool IsPaused() const { return m_bPaused; }
+
+private:
+    std::string m_sFirst;
+    std::string m_sSecond;
+    int32_t m_iValue = 0;
+    bool m_bPaused = false;
+};
+
+// The detection and signal indicators: a named display of two objects' distance.
+class CProximityIndicator : public CBaseHudComponent
+{
+public:
+    using CBaseHudComponent::CBaseHudComponent;
+    void Enable(const char* szName, CInteractiveObject* pFirst, CInteractiveObject* pSecond, int32_t iNear, int32_t iFar)
+    {
+        m_sName = szName ? szName : "";
+        m_pFirst = pFirst;
+        m_pSecond = pSecond;
+        m_iNear = iNear;
+        m_iFar = iFar;
+        m_bEnabled = true;
+    }
+    void Disable() { m_bEnabled = false; }
+    bool IsEnabled() const { return m_bEnabled; }
+    CInteractiveObject* GetFirst() const { return m_pFirst; }
+    CInteractiveObject* GetSecond() const { return m_pSecond; }
+
+private:
+    std::string m_sName;
+    CInteractiveObject* m_pFirst = nullptr;  // not owned
+    CInteractiveObject* m_pSecond = nullptr; // not owned
+    int32_t m_iNear = 0;
+    int32_t m_iFar = 0;
+    bool m_bEnabled = false;
+};
+
+class CDetectionIndicator : public CProximityIndicator
+{
+public:
+    explicit CDetectionIndicator(int32_t iViewport) : CProximityIndicator(iViewport) {}
+    uint32_t GetGroupMask() const override { return HudGroups::DETECTION; }
+};
+
+class CSignalIndicator : public CProximityIndicator
+{
+public:
+    explicit CSignalIndicator(int32_t iViewport) : CProximityIndicator(iViewport) {}
+    uint32_t GetGroupMask() const override { return HudGroups::SIGNAL; }
+};
+
+class CRespawnInfo : public CBaseHudComponent
+{
+public:
+    explicit CRespawnInfo(int32_t iViewport) : CBaseHudComponent(iViewport) {}
+    uint32_t GetGroupMask() const override { return HudGroups::RESPAWN_INFO; }
+    void SetDimmed(bool bDimmed) { m_bDimmed = bDimmed; }
+    bool IsDimmed() const { return m_bDimmed; }
+
+private:
+    bool m_bDimmed = false;
+};
+
+class CObjectives;
+
+class CWingmanOrders : public CBaseHudComponent
+{
+public:
+    explicit CWingmanOrders(int32_t iViewport) : CBaseHudComponent(iViewport) {}
+    uint32_t GetGroupMask() const override { return HudGroups::WINGMAN_ORDERS; }
+    void SetWingmanOrder(int32_t iOrder) { m_iOrder = iOrder; }
+    void ClearOrder(float /*fFadeTime*/) { m_iOrder = -1; }
+    void SetObjectives(CObjectives* pObjectives) { m_pObjectives = pObjectives; }
+    int32_t GetOrder() const { return m_iOrder; }
+    CObjectives* GetObjectives() const { return m_pObjectives; }
+
+private:
+    int32_t m_iOrder = -1;
+    CObjectives* m_pObjectives = nullptr; // not owned
+};
+
+class CKillsCounterComponent : public CBaseHudComponent
+{
+public:
+    explicit CKillsCounterComponent(int32_t iViewport) : CBaseHudComponent(iViewport) {}
+    uint32_t GetGroupMask() const override { return HudGroups::FLIGHT; }
+    void SetPlayer(CPlayer* pPlayer) { m_pPlayer = pPlayer; }
+    CPlayer* GetPlayer() const { return m_pPlayer; }
+
+private:
+    CPlayer* m_pPlayer = nullptr; // not owned
+};
+
+class CPlaneHealthIndicator : public CBaseHudComponent
+{
+public:
+    explicit CPlaneHealthIndicator(int32_t iViewport) : CBaseHudComponent(iViewport) {}
+    uint32_t GetGroupMask() const override { return HudGroups::FLIGHT; }
+    void SetPlane(CInteractiveObject* pPlane) { m_pPlane = pPlane; }
+    CInteractiveObject* GetPlane() const { return m_pPlane; }
+    void SetSuppressed(bool bSuppressed) { m_bSuppressed = bSuppressed; }
+    bool IsSuppressed() const { return m_bSuppressed; }
+
+private:
+    CInteractiveObject* m_pPlane = nullptr; // not owned
+    bool m_bSuppressed = false;
+};
+
+class CPlayerScoreComponent : public CBaseHudComponent
+{
+public:
+    explicit CPlayerScoreComponent(int32_t iViewport) : CBaseHudComponent(iViewport) {}
+    uint32_t GetGroupMask() const override { return HudGroups::FLIGHT; }
+    void SetPlayer(CPlayer* pPlayer) { m_pPlayer = pPlayer; }
+    CPlayer* GetPlayer() const { return m_pPlayer; }
+
+private:
+    CPlayer* m_pPlayer = nullptr; // not owned
+};
+
+class CPlayerScoreRateComponent : public CBaseHudComponent
+{
+public:
+    explicit CPlayerScoreRateComponent(int32_t iViewport) : CBaseHudComponent(iViewport) {}
+    uint32_t GetGroupMask() const override { return HudGroups::FLIGHT; }
+};
+
+class CSkyduelScoreboard : public CBaseHudComponent
+{
+public:
+    explicit CSkyduelScoreboard(int32_t iViewport) : CBaseHudComponent(iViewport) {}
+    uint32_t GetGroupMask() const override { return HudGroups::SCOREBOARD; }
+    // Index 0 or 1; others are ignored.
+    void SetScore(int32_t iIndex, int32_t iScore)
+    {
+        if (iIndex == 0 || iIndex == 1)
+            m_aiScores[iIndex] = iScore;
+    }
+    int32_t GetScore(int32_t iIndex) const { return iIndex == 0 || iIndex == 1 ? m_aiScores[iIndex] : 0; }
+
+private:
+    int32_t m_aiScores[2] = {};
+};
+
+class CSurvivalFightRespawnReachedLabel : public CBaseHudComponent
+{
+public:
+    explicit CSurvivalFightRespawnReachedLabel(int32_t iViewport) : CBaseHudComponent(iViewport) {}
+    uint32_t GetGroupMask() const override { return HudGroups::SCOREBOARD; }
+    void Activate() { m_bActivated = true; }
+    bool IsActivated() const { return m_bActivated; }
+
+private:
+    bool m_bActivated = false;
+};
+
+class CPS3MoveWarning : public CBaseHudComponent
+{
+public:
+    explicit CPS3MoveWarning(int32_t iViewport) : CBaseHudComponent(iViewport) {}
+    uint32_t GetGroupMask() const override { return HudGroups::FLIGHT; }
+};

@@ -1,0 +1,234 @@
+// A player's HUD and its manager: the kinds, the viewport, the plane binding and its release,
+// the highlight rule, the pauses.
+#include "Game/GlobalData/GlobalData.h"
+#include "Game/Hud/AutoTargetHighlighter.h"
+#include "Game/Hud/HudComponents.h"
+#include "Game/Hud/InteractiveCrosshair.h"
+#include "Game/Hud/PlayerHud.h"
+#include "Game/Hud/PlayerHudManager.h"
+#include "Game/Objects/Planes/BasePlane.h"
+#include "Game/VNLuaInterface/VNLuaInterface.h"
+#include "Tests/Support/ReportCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+class CPlayerHudTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_pRecord = CGlobalData::GetInstance()->m_gameData.GetBasePlaneConfig(0);
+        ASSERT_NE(m_pRecord, nullptr);
+        m_SavedRecord = *m_pRecord;
+        m_pRecord->m_bPhysicalModelDataPresent = false;
+        m_pHud = std::make_unique<CPlayerHud>(1);
+        m_pManager = std::make_unique<CPlayerHudManager>(nullptr, m_pHud.get(), 0);
+    }
+    void TearDown() override
+    {
+        m_pManager.reset();
+        m_pHud.reset();
+        if (m_pRecord)
+            *m_pRecord = m_SavedRecord;
+        CVNLuaInterface::DestroyInstance();
+    }
+    static std::unique_ptr<CBasePlane> MakePlane()
+    {
+        auto pPlane = std::make_unique<CBasePlane>(0);
+        SInteractiveObjectDesc desc;
+        desc.m_eObjectType = EOT_PLANE;
+        desc.m_fHitPoints = desc.m_fMaxHitPoints = 100.0f;
+        pPlane->SetDescription(desc);
+        return pPlane;
+    }
+    // The handlers the manager has on the plane's list events.
+    static int HandlerCount(CBasePlane& plane)
+    {
+        return plane.GetAmmoEvent().GetCount() + plane.GetDestroyedEvent().GetCount() + plane.GetBulletHitEvent().GetCount() +
+               plane.GetTreeDamageEvent().GetCount();
+    }
+
+    SBasePlaneConfig* m_pRecord = nullptr;
+    SBasePlaneConfig m_SavedRecord;
+    std::unique_ptr<CPlayerHud> m_pHud;
+    std::unique_ptr<CPlayerHudManager> m_pManager;
+};
+
+TEST_F(CPlayerHudTest, EveryKindIsMadeOnceAndAKindOutsideTheTableIsReported)
+{
+    EXPECT_EQ(m_pHud->GetComponentCount(), 23);
+    IHudComponent* pTimer = m_pHud->GetComponent(CPlayerHud::KIND_TIMER);
+    m_pHud->AddComponent(CPlayerHud::KIND_TIMER);
+    EXPECT_EQ(m_pHud->GetComponent(CPlayerHud::KIND_TIMER), pTimer);
+    CReportCapture reports;
+    m_pHud->AddComponent(23);
+    EXPECT_EQ(reports.Count(), 1u);
+    EXPECT_EQ(m_pHud->GetComponentCount(), 23);
+    // Each kind's group bit, as the masks test them.
+    EXPECT_EQ(m_pHud->GetComponent(CPlayerHud::KIND_CURTAIN)->GetGroupMask(), 0x800u);
+    EXPECT_EQ(m_pHud->GetComponent(CPlayerHud::KIND_CROSSHAIR)->GetGroupMask(), 0x10u);
+    EXPECT_EQ(m_pHud->GetComponent(CPlayerHud::KIND_MARKERS)->GetGroupMask(), 0x80u);
+    EXPECT_EQ(m_pHud->GetComponent(CPlayerHud::KIND_TARGETING)->GetGroupMask(), 0x2000u);
+    EXPECT_EQ(m_pHud->GetComponent(CPlayerHud::KIND_WINGMAN_ORDERS)->GetGroupMask(), 0x400000u);
+    EXPECT_EQ(m_pHud->GetComponent(CPlayerHud::KIND_SURVIVAL_LABEL)->GetGroupMask(), 0x40000000u);
+}
+
+TEST_F(CPlayerHudTest, TheSameViewportChangesNothingWhileAttachedAndReattachesAfterRemoval)
+{
+    CInteractiveCrosshair* pCrosshair = m_pHud->GetCrosshair();
+    ASSERT_EQ(pCrosshair->GetSpriteCount(), 1);
+    CSprite2D* pMark = pCrosshair->GetSprite(0);
+    pMark->SetScreen(5); // a change SetViewport would undo
+    m_pHud->SetViewport(1);
+    EXPECT_EQ(pMark->GetScreens()[0], 5) << "attached to the same viewport: nothing happens";
+    m_pHud->RemoveFromViewport();
+    EXPECT_FALSE(m_pHud->IsAttached());
+    m_pHud->SetViewport(1);
+    EXPECT_TRUE(m_pHud->IsAttached());
+    ASSERT_EQ(pMark->GetScreens().GetCount(), 1);
+    EXPECT_EQ(pMark->GetScreens()[0], 1);
+    m_pHud->SetViewport(2);
+    EXPECT_EQ(pMark->GetScreens()[0], 2);
+    EXPECT_EQ(pCrosshair->GetViewport(), 2);
+}
+
+TEST_F(CPlayerHudTest, ThePlanesEventsReachTheHudUntilThePlaneIsLetGo)
+{
+    std::unique_ptr<CBasePlane> pFirst = MakePlane();
+    std::unique_ptr<CBasePlane> pSecond = MakePlane();
+    CBloodstains* pBloodstains = m_pHud->GetBloodstains();
+    CWeaponIcon* pIcon = m_pHud->GetWeaponIcon();
+    const int iOwn = HandlerCount(*pFirst); // the plane's own handlers
+    m_pManager->SetPlane(pFirst.get());
+    EXPECT_EQ(HandlerCount(*pFirst), iOwn + 4);
+    EXPECT_EQ(pBloodstains->GetControlledObject(), pFirst.get());
+    pFirst->GetTreeDamageEvent().Fire(2.0f);
+    EXPECT_FLOAT_EQ(pBloodstains->GetTreeDamage(), 2.0f);
+    pFirst->GetSecondaryWeaponEvent().Call(EWT_TORPEDO);
+    EXPECT_EQ(pIcon->GetSelectedWeapon(), EWT_TORPEDO);
+    EXPECT_EQ(m_pManager->GetTargeting().m_iWeaponType, EWT_TORPEDO);
+    EXPECT_EQ(m_pHud->GetTargetingIndicator()->GetInfoCount(), 1) << "a new kind reaches the targeting indicator";
+
+    // Another plane: every handler leaves the first one.
+    m_pManager->SetPlane(pSecond.get());
+    EXPECT_EQ(HandlerCount(*pFirst), iOwn);
+    EXPECT_EQ(HandlerCount(*pSecond), iOwn + 4);
+    pFirst->GetTreeDamageEvent().Fire(5.0f);
+    pFirst->GetSecondaryWeaponEvent().Call(EWT_ROCKET);
+    EXPECT_FLOAT_EQ(pBloodstains->GetTreeDamage(), 2.0f);
+    EXPECT_NE(pIcon->GetSelectedWeapon(), EWT_ROCKET);
+    pSecond->GetTreeDamageEvent().Fire(1.0f);
+    EXPECT_FLOAT_EQ(pBloodstains->GetTreeDamage(), 3.0f);
+
+    m_pManager->ReleasePlane();
+    EXPECT_EQ(HandlerCount(*pSecond), iOwn);
+    EXPECT_EQ(m_pManager->GetPlane(), nullptr);
+    pSecond->GetTreeDamageEvent().Fire(1.0f);
+    pSecond->GetSecondaryWeaponEvent().Call(EWT_ROCKET);
+    EXPECT_FLOAT_EQ(pBloodstains->GetTreeDamage(), 3.0f);
+    EXPECT_NE(pIcon->GetSelectedWeapon(), EWT_ROCKET);
+}
+
+TEST_F(CPlayerHudTest, TakingAPlaneSavesTheFlightMaskAndFadesHideFirst)
+{
+    std::unique_ptr<CBasePlane> pPlane = MakePlane();
+    m_pManager->SetPlane(pPlane.get());
+    EXPECT_EQ(m_pManager->GetSavedMask(), CPlayerHudManager::MASK_PLANE_SAVED);
+    EXPECT_EQ(m_pHud->GetVisibility(), CPlayerHudManager::MASK_PLANE & HudGroups::MASK_USED);
+    EXPECT_TRUE(m_pHud->IsTwoPhase());
+    EXPECT_FALSE(m_pHud->IsShowFirst());
+    EXPECT_FALSE(m_pHud->IsHideAllFirst());
+    m_pManager->SetPlane(nullptr);
+}
+
+struct SProximityCase
+{
+    float m_fD2;
+    float m_fR2;
+    int32_t m_iProximity;
+};
+
+class CHighlightRuleTest : public ::testing::TestWithParam<SProximityCase>
+{
+};
+
+TEST_P(CHighlightRuleTest, NearOnTargetOrNothingAtTheLimits)
+{
+    const SProximityCase& c = GetParam();
+    EXPECT_EQ(CPlayerHudManager::GetTargetProximity(c.m_fD2, c.m_fR2, 400.0f), c.m_iProximity);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CHighlightRuleTest,
+                         ::testing::Values(SProximityCase{0.0f, 0.0f, 2}, SProximityCase{63.9f, 0.0f, 2},
+                                           SProximityCase{64.0f, 0.0f, 1}, SProximityCase{255.9f, 0.0f, 1},
+                                           SProximityCase{256.0f, 0.0f, 0}, SProximityCase{0.0f, 399.9f, 2},
+                                           SProximityCase{0.0f, 400.0f, 0}, SProximityCase{100.0f, 1000.0f, 0}));
+
+TEST_F(CPlayerHudTest, LosingTheTargetClearsTheCrosshairsProximityBeforeTheTargetGoes)
+{
+    CAutoTargetHighlighter highlighter;
+    highlighter.GetHighlightEvent().Bind(m_pManager.get(), &CPlayerHudManager::OnHighlight);
+    highlighter.GetTargetEvent().Bind(m_pManager.get(), &CPlayerHudManager::OnTarget);
+    std::unique_ptr<CBasePlane> pTarget = MakePlane();
+    highlighter.SetTarget(pTarget.get());
+    EXPECT_EQ(m_pHud->GetMarkers()->GetTarget(), pTarget.get());
+    m_pHud->GetCrosshair()->SetTargetProximity(2);
+    highlighter.SetTarget(nullptr);
+    EXPECT_EQ(m_pHud->GetCrosshair()->GetTargetProximity(), 0);
+    EXPECT_FALSE(highlighter.GetInfo().m_bInRange);
+    EXPECT_FALSE(highlighter.GetInfo().m_bNoTarget) << "the handler clears both";
+    EXPECT_EQ(m_pHud->GetMarkers()->GetTarget(), nullptr);
+}
+
+TEST_F(CPlayerHudTest, TheFirstPauseSwitchesAtOnceAndLaterOnesFadeHidingAllFirst)
+{
+    m_pHud->SetVisibility(0xFFFFB7F0u, 0.0f);
+    m_pManager->SetPaused(true);
+    EXPECT_EQ(m_pHud->GetVisibility(), CPlayerHudManager::MASK_FIRST_PAUSE);
+    EXPECT_FALSE(m_pHud->IsTwoPhase());
+    EXPECT_TRUE(m_pHud->GetCrosshair()->IsHidden());
+    EXPECT_TRUE(m_pHud->GetBloodstains()->IsPaused());
+    m_pManager->SetPaused(false);
+    EXPECT_EQ(m_pHud->GetVisibility(), 0xFE4BA7D0u) << "restored";
+    EXPECT_FALSE(m_pHud->GetCrosshair()->IsHidden());
+    m_pManager->SetPaused(true);
+    EXPECT_EQ(m_pHud->GetVisibility(), CPlayerHudManager::MASK_PAUSE);
+    EXPECT_TRUE(m_pHud->IsHideAllFirst());
+}
+
+TEST_F(CPlayerHudTest, TheKillEffectHidesTheHudAndBringsTheSavedMaskBack)
+{
+    m_pHud->SetVisibility(0xFFFFB7F0u, 0.0f);
+    m_pManager->SetHudVisible(false, 0.5f);
+    EXPECT_EQ(m_pHud->GetVisibility(), 1u);
+    EXPECT_TRUE(m_pHud->GetCrosshair()->IsHidden());
+    m_pManager->SetPaused(true); // nothing while the HUD is off
+    EXPECT_EQ(m_pHud->GetVisibility(), 1u);
+    m_pManager->SetPaused(false);
+    m_pManager->SetHudVisible(true, 0.5f);
+    EXPECT_EQ(m_pHud->GetVisibility(), 0xFE4BA7D0u);
+    EXPECT_FALSE(m_pHud->GetCrosshair()->IsHidden());
+}
+
+TEST_F(CPlayerHudTest, ScriptCallsWithUnknownNamesAreReportedWithTheNameAndNullTextsAreEmpty)
+{
+    CReportCapture reports;
+    m_pManager->SetHealthBar("Nobody", nullptr, true, 3);
+    EXPECT_EQ(reports.Count(), 1u);
+    EXPECT_TRUE(reports.Contains("No such group or object name Nobody"));
+    CHealthBar* pBar = m_pHud->GetHealthBar();
+    EXPECT_TRUE(pBar->GetText().empty());
+    EXPECT_TRUE(pBar->IsCountMode());
+    EXPECT_EQ(pBar->GetCountValue(), 3);
+    m_pManager->SetEnableDetectionIndicator(nullptr, "A", "B", 1, 2);
+    EXPECT_EQ(reports.Count(), 3u) << "each missing object";
+    EXPECT_TRUE(m_pHud->GetDetectionIndicator()->IsEnabled());
+    m_pManager->EnableTimer(nullptr, 10, 5);
+    EXPECT_TRUE(m_pHud->GetTimer()->IsRunning());
+    EXPECT_EQ(m_pHud->GetTimer()->GetLinkedHealthBar(), pBar);
+}
+} // namespace
