@@ -1,0 +1,139 @@
+// The HUD in the frame record: each player's HUD is drawn in its own viewport only, its sprites
+// with the HUD's atlases and its texts in the HUD's font.
+#include "Game/GlobalData/GlobalData.h"
+#include "Game/Hud/HudComponents.h"
+#include "Game/Hud/InteractiveCrosshair.h"
+#include "Game/Hud/PlayerHud.h"
+#include "Game/Scenes/BaseScene/Player.h"
+#include "Game/Scenes/Mission/VorennaMission.h"
+#include "OrvexEngine/Interface/Engine/OrvexEngine.h"
+#include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
+#include "OrvexEngine/Interface/Managers/SceneManager/OrvexSceneManager.h"
+#include "OrvexEngine/Interface/Objects/2D/Sprite2D.h"
+#include "Platform/Vision/VisFrameRecord.h"
+#include "Platform/Vision/VisHeadlessWindow.h"
+#include "Platform/Vision/VisionTestAccess.h"
+#include "Tests/Game/Scenes/SampleDataFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+class CMissionHudTest : public MissionTest::CSampleDataFixture
+{
+protected:
+    void TearDown() override
+    {
+        m_apHuds[0].reset();
+        m_apHuds[1].reset();
+        m_Frames.Release();
+        if (IsSetUp())
+        {
+            GetOrvexEngine()->GetSceneManager()->DestroyScenes();
+            GetOrvexEngine()->GetRenderManager()->SetScreenLayout(SCREEN_LAYOUT_SINGLE);
+        }
+        if (m_bWindow)
+            VisHeadlessWindow::Close();
+        CGlobalData::GetInstance()->m_session.m_gameType = 0;
+        MissionTest::CSampleDataFixture::TearDown();
+    }
+    // A window of 800 x 600, so that the screens have their viewports.
+    void OpenWindow()
+    {
+        VVideoConfig config;
+        config.m_iXRes = 800;
+        config.m_iYRes = 600;
+        VisHeadlessWindow::Open(config, 0);
+        m_bWindow = true;
+        GetOrvexEngine()->GetRenderManager()->RebuildScreenViewports();
+    }
+    // Starts the sample mission through the scene manager.
+    CVorennaMission* Start()
+    {
+        auto* pMission = new CVorennaMission("Britain_MS_00.vscene", 1);
+        COrvexSceneManager* pScenes = GetOrvexEngine()->GetSceneManager();
+        pScenes->ChangeScene(pMission);
+        pScenes->Update(0.1f);
+        EXPECT_EQ(pScenes->GetCurrentScene(), pMission);
+        return pMission;
+    }
+    VisFrameRecord_t RenderFrame()
+    {
+        VisionTestAccess::ClearFrameRecord();
+        m_Frames.Run();
+        return VisionTestAccess::GetLastFrame();
+    }
+    // The 2D draws of the frame with that texture, or in that font.
+    static std::vector<VisDraw2D_t> DrawsOf(const VisFrameRecord_t& frame, const std::string& sTexture, bool bFont)
+    {
+        std::vector<VisDraw2D_t> draws;
+        for (const VisDraw2D_t& draw : frame.m_Draws2D)
+        {
+            const std::string& sName = bFont ? draw.m_sFont : draw.m_sTexture;
+            if (sName.size() >= sTexture.size() && sName.compare(sName.size() - sTexture.size(), sTexture.size(), sTexture) == 0)
+                draws.push_back(draw);
+        }
+        return draws;
+    }
+
+    MissionTest::CEngineFrames m_Frames;
+    std::unique_ptr<CPlayerHud> m_apHuds[2];
+    bool m_bWindow = false;
+};
+
+TEST_F(CMissionHudTest, TheMissionsFramesHoldThePlayersHudWithItsArtAndFont)
+{
+    CGlobalData::GetInstance()->m_session.m_gameType = GAME_TYPE_SINGLE_SCREEN;
+    OpenWindow();
+    CVorennaMission* pMission = Start();
+    pMission->GetScenePlayer(0)->UpdateHud(1.0f); // the fades of the start are over
+    const VisFrameRecord_t frame = RenderFrame();
+    EXPECT_EQ(DrawsOf(frame, CInteractiveCrosshair::TEXTURE, false).size(), 1u);
+    EXPECT_EQ(DrawsOf(frame, "Speedmeter_base.dds", false).size(), 1u);
+    EXPECT_GE(DrawsOf(frame, "Gill_Sans_MT_26.fnt", true).size(), 1u);
+}
+
+TEST_F(CMissionHudTest, TwoPlayerHudsAreEachDrawnOnlyInTheirOwnViewportOfASplitScreen)
+{
+    OpenWindow();
+    CGlobalData::GetInstance()->m_session.m_gameType = GAME_TYPE_SPLIT_SCREEN;
+    CRenderManager* pRender = GetOrvexEngine()->GetRenderManager();
+    pRender->SetScreenLayout(SCREEN_LAYOUT_SPLIT_VERTICAL);
+    ASSERT_EQ(pRender->GetScreenViewportCount(), 3);
+    for (int32_t i = 0; i < 2; ++i)
+    {
+        m_apHuds[i] = std::make_unique<CPlayerHud>(i + 1);
+        m_apHuds[i]->SetVisibility(0xFFFFB7F0u, 0.0f);
+        m_apHuds[i]->GetSpeedometer()->SetTargetSpeed(100.0f + static_cast<float>(i));
+        m_apHuds[i]->Update(0.1f);
+        ASSERT_TRUE(m_apHuds[i]->GetCrosshair()->IsShown());
+    }
+    const VisFrameRecord_t frame = RenderFrame();
+    const std::vector<VisDraw2D_t> marks = DrawsOf(frame, CInteractiveCrosshair::TEXTURE, false);
+    ASSERT_EQ(marks.size(), 2u) << "one crosshair a viewport";
+    const std::vector<VisDraw2D_t> texts = DrawsOf(frame, "Gill_Sans_MT_26.fnt", true);
+    ASSERT_EQ(texts.size(), 2u) << "one speed a viewport, in the HUD's font";
+    for (int32_t iViewport = 1; iViewport <= 2; ++iViewport)
+    {
+        const SScreenViewport* pViewport = pRender->GetScreenViewport(iViewport);
+        ASSERT_NE(pViewport, nullptr);
+        int iMarks = 0;
+        for (const VisDraw2D_t& draw : marks)
+            if (draw.m_iViewportX == static_cast<int>(pViewport->m_fLeft) && draw.m_iViewportY == static_cast<int>(pViewport->m_fTop))
+            {
+                ++iMarks;
+                // The mark is in the middle of its viewport.
+                EXPECT_NEAR((draw.m_fLeft + draw.m_fRight) * 0.5f, (pViewport->m_fLeft + pViewport->m_fRight) * 0.5f, 1.0f);
+            }
+        EXPECT_EQ(iMarks, 1) << "viewport " << iViewport;
+    }
+    // Taken off its viewport, the second player's HUD is no longer drawn.
+    m_apHuds[1]->RemoveFromViewport();
+    EXPECT_EQ(DrawsOf(RenderFrame(), CInteractiveCrosshair::TEXTURE, false).size(), 1u);
+}
+} // namespace
