@@ -1,6 +1,7 @@
 #include "Game/GlobalData/ProfileData/ProfileData.h"
 
 #include "Game/GlobalData/DifficultySource.h"
+#include "Game/GlobalData/FontManager.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/LocalisationPacks.h"
 #include "Game/VNManagers/PresenceManager/PresenceManager.h"
@@ -779,9 +780,14 @@ void CProfileData::ApplyAfterLoadSettings()
     const SProfile& profile = m_aProfiles[0];
     ProfileDataSetVolumes(profile);
     LocalisationPacks::LoadLockitFiles(profile.GetSubtitlesLanguage());
-    // The screens take the texts of the language just loaded (and the font they have).
+    // The screens take the texts of the language just loaded, in the game's first font for it.
     if (CSystemMessagesManager* pMessages = pEngine->GetSystemMessagesManager())
+    {
+        CGlobalData* pGlobalData = CGlobalData::GetInstance();
+        if (CFontManager* pFonts = pGlobalData ? pGlobalData->GetFontManager() : nullptr)
+            pMessages->SetScreenParameter(pFonts->GetFont(0));
         pMessages->RebuildScreens();
+    }
 }
 
 void CProfileData::LogFileState() const

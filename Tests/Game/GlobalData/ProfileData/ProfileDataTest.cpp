@@ -2,11 +2,13 @@
 // that reads it, every kind of damaged file with what becomes of its bytes, the storage queue's
 // order and coalescing, failed saves, the save at quit, and the scripts' unlock functions.
 #include "Game/GlobalData/DifficultySource.h"
+#include "Game/GlobalData/FontManager.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/ProfileData/ProfileData.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/Overlays/StorageAccessIndicator.h"
 #include "OrvexEngine/Interface/Managers/SaveManager/SaveFile.h"
 #include "OrvexEngine/Interface/Managers/SoundManager/SoundManager.h"
+#include "OrvexEngine/Interface/Managers/SystemMessagesManager/SystemMessagesManager.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Platform/FMOD/FmodTestAccess.h"
 #include "Platform/Win32/MessageBoxTestAccess.h"
@@ -480,6 +482,19 @@ TEST_F(CProfileDataTest, TheLoadedProfilesVolumesReachTheSoundCategories)
     }
     m_pData.reset();
     m_Engine.SetSoundManager(nullptr);
+}
+
+TEST_F(CProfileDataTest, AfterALoadTheSystemMessagesShowInTheGamesFirstFont)
+{
+    CSystemMessagesManager* pMessages = m_Engine.GetSystemMessagesManager();
+    ASSERT_NE(pMessages, nullptr);
+    pMessages->SetScreenParameter(nullptr);
+    NewRun().LoadProfile();
+    WaitIdle();
+    CFontManager* pFonts = CGlobalData::GetInstance()->GetFontManager();
+    ASSERT_NE(pFonts, nullptr);
+    EXPECT_EQ(pMessages->GetScreenParameter(), pFonts->GetFont(0));
+    EXPECT_NE(pMessages->GetScreenParameter(), nullptr);
 }
 
 TEST_F(CProfileDataTest, AnUnreadableFileAnsweredNoIsNotRetriedAndAchievementsStayOff)
