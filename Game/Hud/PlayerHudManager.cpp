@@ -106,25 +106,32 @@ void CPlayerHudManager::EnableVariableLable(const char* szText)
 
 namespace
 {
-// The two named objects of an indicator (the second and third name); each missing one reported.
-CInteractiveObject* FindIndicatorObject(IObjectAccess* pObjects, const char* szName, const char* szMethod, const char* szFormat)
+// A named object of an indicator; a missing one reported with its name.
+CInteractiveObject* FindIndicatorObject(IObjectAccess* pObjects, const char* szName, const char* szMethod)
 {
     CInteractiveObject* pObject = pObjects && szName ? pObjects->GetInteractiveObject(szName) : nullptr;
     if (!pObject)
-        ORVEX_REPORT(szMethod, szFormat, szName ? szName : "");
+        ORVEX_REPORT(szMethod, "%s: No such object name %s", szMethod, szName ? szName : "");
     return pObject;
+}
+
+// The detection or signal indicator (when the HUD has it) enabled with the first name and the
+// objects of the second and third (the third looked up first; null for a missing one).
+void EnableIndicator(CProximityIndicator* pIndicator, IObjectAccess* pObjects, const char* szMethod, const char* szA,
+                     const char* szB, const char* szC, int32_t iNear, int32_t iFar)
+{
+    if (!pIndicator)
+        return;
+    CInteractiveObject* pThird = FindIndicatorObject(pObjects, szC, szMethod);
+    CInteractiveObject* pSecond = FindIndicatorObject(pObjects, szB, szMethod);
+    pIndicator->Enable(szA, pSecond, pThird, iNear, iFar);
 }
 } // namespace
 
 void CPlayerHudManager::SetEnableDetectionIndicator(const char* szA, const char* szB, const char* szC, int32_t iNear, int32_t iFar)
 {
-    CDetectionIndicator* pIndicator = m_pHud->GetDetectionIndicator();
-    if (!pIndicator)
-        return;
-    const char* szFormat = "CBaseHud::SetEnableDetectionIndicator: No such object name %s";
-    CInteractiveObject* pThird = FindIndicatorObject(m_pObjectAccess, szC, "CPlayerHudManager::SetEnableDetectionIndicator", szFormat);
-    CInteractiveObject* pSecond = FindIndicatorObject(m_pObjectAccess, szB, "CPlayerHudManager::SetEnableDetectionIndicator", szFormat);
-    pIndicator->Enable(szA, pSecond, pThird, iNear, iFar);
+    EnableIndicator(m_pHud->GetDetectionIndicator(), m_pObjectAccess, "CBaseHud::SetEnableDetectionIndicator", szA, szB, szC,
+                    iNear, iFar);
 }
 
 void CPlayerHudManager::DisableDetectionIndicator()
@@ -153,13 +160,8 @@ void CPlayerHudManager::DisableVariableLable()
 
 void CPlayerHudManager::SetEnableSignalIndicator(const char* szA, const char* szB, const char* szC, int32_t iNear, int32_t iFar)
 {
-    CSignalIndicator* pIndicator = m_pHud->GetSignalIndicator();
-    if (!pIndicator)
-        return;
-    const char* szFormat = "CBaseHud::SetEnableSignalIndicator: No such object name %s";
-    CInteractiveObject* pThird = FindIndicatorObject(m_pObjectAccess, szC, "CPlayerHudManager::SetEnableSignalIndicator", szFormat);
-    CInteractiveObject* pSecond = FindIndicatorObject(m_pObjectAccess, szB, "CPlayerHudManager::SetEnableSignalIndicator", szFormat);
-    pIndicator->Enable(szA, pSecond, pThird, iNear, iFar);
+    EnableIndicator(m_pHud->GetSignalIndicator(), m_pObjectAccess, "CBaseHud::SetEnableSignalIndicator", szA, szB, szC, iNear,
+                    iFar);
 }
 
 void CPlayerHudManager::DisableSignalIndicator()

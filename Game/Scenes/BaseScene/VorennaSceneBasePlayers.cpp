@@ -265,6 +265,13 @@ void CVorennaSceneBasePlayers::OnNextFrame(float fDt)
 void CVorennaSceneBasePlayers::Render(int32_t iScreenIndex)
 {
     CVorennaSceneBaseGameObjects::Render(iScreenIndex);
+    // The players' world-placed HUD marks show only in their own viewport.
+    const CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    if (pGlobalData && pGlobalData->m_session.m_bPaused)
+        return;
+    for (CPlayer* pPlayer : m_apPlayers)
+        if (pPlayer)
+            pPlayer->GetHud()->SetRenderedViewport(iScreenIndex);
 }
 
 void CVorennaSceneBasePlayers::BindPlayerEvents(CPlayer* pPlayer)

@@ -1,5 +1,6 @@
 // The HUD in the frame record: each player's HUD is drawn in its own viewport only, its sprites
 // with the HUD's atlases and its texts in the HUD's font.
+#include "Game/GlobalData/FontManager.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/Hud/HudComponents.h"
 #include "Game/Hud/InteractiveCrosshair.h"
@@ -9,6 +10,7 @@
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
 #include "OrvexEngine/Interface/Managers/SceneManager/OrvexSceneManager.h"
+#include "OrvexEngine/Interface/Objects/2D/Font.h"
 #include "OrvexEngine/Interface/Objects/2D/Sprite2D.h"
 #include "Platform/Vision/VisFrameRecord.h"
 #include "Platform/Vision/VisHeadlessWindow.h"
@@ -27,6 +29,17 @@ namespace
 class CMissionHudTest : public MissionTest::CSampleDataFixture
 {
 protected:
+    void SetUp() override
+    {
+        MissionTest::CSampleDataFixture::SetUp();
+        if (!IsSetUp())
+            return;
+        // The game's first font, from this test's data (an earlier test without data leaves
+        // the same font object empty).
+        CFont* pFont = CGlobalData::GetInstance()->GetFontManager()->GetFont(0);
+        if (!pFont->IsLoaded())
+            ASSERT_TRUE(pFont->Load(CFontManager::FONT_FILES[0]));
+    }
     void TearDown() override
     {
         m_apHuds[0].reset();
