@@ -2,6 +2,7 @@
 // the highlight rule, the pauses.
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/Hud/AutoTargetHighlighter.h"
+#include "Game/Hud/CommonHud.h"
 #include "Game/Hud/HudComponents.h"
 #include "Game/Hud/InteractiveCrosshair.h"
 #include "Game/Hud/PlayerHud.h"
@@ -230,5 +231,49 @@ TEST_F(CPlayerHudTest, ScriptCallsWithUnknownNamesAreReportedWithTheNameAndNullT
     m_pManager->EnableTimer(nullptr, 10, 5);
     EXPECT_TRUE(m_pHud->GetTimer()->IsRunning());
     EXPECT_EQ(m_pHud->GetTimer()->GetLinkedHealthBar(), pBar);
+}
+} // namespace
+
+namespace
+{
+TEST_F(CPlayerHudTest, ATurnBackKeepsTheDialogueAndCurtainAndItsEndRestores)
+{
+    CCommonHud common;
+    CCommonHudManager commonManager(&common);
+    common.SetVisibility(0xFFFFF7F0u, 0.0f);
+    m_pManager->SetCommonHudManager(&commonManager);
+    m_pHud->SetVisibility(0xFFFFB7F0u, 0.0f);
+    m_pManager->OnTurnBack(true); // no plane: the zone is 0, not above the area
+    EXPECT_TRUE(m_pManager->IsTurnBack());
+    EXPECT_EQ(m_pHud->GetVisibility(), CPlayerHudManager::MASK_TURN_BACK);
+    EXPECT_EQ(m_pManager->GetSavedMask(), 0xFE4BA7D0u);
+    EXPECT_TRUE(commonManager.IsTurnBack());
+    EXPECT_TRUE(m_pHud->GetDialogs()->IsLetterboxed());
+    m_pManager->OnTurnBack(false);
+    EXPECT_EQ(m_pHud->GetVisibility(), 0xFE4BA7D0u);
+    EXPECT_FALSE(commonManager.IsTurnBack());
+    EXPECT_FALSE(m_pHud->GetDialogs()->IsLetterboxed());
+
+    // A pause during a turn-back below the ceiling ends the turn-back.
+    m_pManager->OnTurnBack(true);
+    m_pHud->GetDialogs()->SetTurnBackZone(3);
+    m_pManager->SetPaused(true);
+    EXPECT_FALSE(m_pManager->IsTurnBack());
+    EXPECT_FALSE(commonManager.IsTurnBack());
+    EXPECT_EQ(m_pHud->GetDialogs()->GetTurnBackZone(), 0);
+    m_pManager->SetCommonHudManager(nullptr);
+}
+
+TEST_F(CPlayerHudTest, ThePauseMenuKeepsTheCurtainGroupAndGivesTheRestBack)
+{
+    m_pHud->SetVisibility(0xFFFFB7F0u, 0.0f);
+    m_pManager->OnPauseMenu(true, 0.5f);
+    EXPECT_EQ(m_pHud->GetVisibility(), 0x80000600u);
+    EXPECT_TRUE(m_pHud->GetRespawnInfo()->IsDimmed());
+    EXPECT_TRUE(m_pHud->GetDataPlace()->IsPaused());
+    m_pManager->OnPauseMenu(false, 0.5f);
+    EXPECT_EQ(m_pHud->GetVisibility(), 0xFE4BA7D0u);
+    EXPECT_FALSE(m_pHud->GetRespawnInfo()->IsDimmed());
+    EXPECT_FALSE(m_pHud->GetDataPlace()->IsPaused());
 }
 } // namespace
