@@ -41,6 +41,8 @@ namespace
 {
 // The player HUD's first mask: every component but the curtain's group.
 constexpr uint32_t PLAYER_HUD_VISIBILITY = 0xFFFFB7F0u;
+// s the HUD takes to fade as the kill effect turns it off or on
+constexpr float KILL_EFFECT_HUD_FADE = 0.5f;
 
 // The player's statistics (the profile manager's); null without it.
 CStatistics* PlayerStatistics(int32_t iPlayer)
@@ -506,6 +508,9 @@ void CPlayer::SetViewportIndex(int32_t iViewport)
 
 void CPlayer::UpdateHud(float fDt)
 {
+    // The kill effect's steps turn the HUD off and on again.
+    if (m_pKillEffect)
+        m_pHudManager->SetHudVisible(!m_pKillEffect->IsHudFadedOut(), KILL_EFFECT_HUD_FADE);
     m_pHudManager->Update(fDt);
     m_pHud->Update(fDt);
     m_TargetHighlighter.Update(fDt);

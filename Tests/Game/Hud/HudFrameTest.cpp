@@ -289,6 +289,12 @@ TEST(CCommonHudManagerTest, ACutSceneDuringATurnBackLeavesTheSavedMaskToTheTurnB
     manager.SetTurnBack(false);
     EXPECT_EQ(hud.GetVisibility(), 0xFE4BA7D0u) << "ending the turn-back does";
     EXPECT_FALSE(hud.GetDialogs()->IsLetterboxed());
+    manager.SetCutsceneMode(true);
+    EXPECT_EQ(hud.GetVisibility(), CCommonHudManager::MASK_CUTSCENE) << "later cut-scenes fade";
+    EXPECT_TRUE(hud.GetObjectives()->IsLetterboxed());
+    manager.SetCutsceneMode(false);
+    EXPECT_EQ(hud.GetVisibility(), 0xFE4BA7D0u);
+    EXPECT_FALSE(hud.GetObjectives()->IsLetterboxed());
 }
 
 TEST(CCommonHudManagerTest, NullTextsOfTheScriptsAreEmpty)

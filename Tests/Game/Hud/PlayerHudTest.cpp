@@ -246,6 +246,7 @@ TEST_F(CPlayerHudTest, ATurnBackKeepsTheDialogueAndCurtainAndItsEndRestores)
     m_pManager->OnTurnBack(true); // no plane: the zone is 0, not above the area
     EXPECT_TRUE(m_pManager->IsTurnBack());
     EXPECT_EQ(m_pHud->GetVisibility(), CPlayerHudManager::MASK_TURN_BACK);
+    EXPECT_FLOAT_EQ(m_pHud->GetFadeLeft(), 1.0f) << "over a second";
     EXPECT_EQ(m_pManager->GetSavedMask(), 0xFE4BA7D0u);
     EXPECT_TRUE(commonManager.IsTurnBack());
     EXPECT_TRUE(m_pHud->GetDialogs()->IsLetterboxed());
