@@ -409,6 +409,7 @@ void CPlayer::SetPlane(CBasePlane* pPlane)
     pPlane->SetAutoRepair(true);
     BindPlaneEvents(pPlane, true);
     m_pHudManager->SetPlane(pPlane);
+    m_pHud->SetPlaneHealthTarget(pPlane);
     m_TargetHighlighter.SetPlane(pPlane);
     m_pAceMode->SetPlane(pPlane);
     // The HUD markers take the mission's objects (the player's own plane excepted): they are

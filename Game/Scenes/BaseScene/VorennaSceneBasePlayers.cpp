@@ -388,7 +388,10 @@ void CVorennaSceneBasePlayers::SuspendPlayer(int iPlayer)
     }
     m_iPendingSuspendedPlayer = -1;
     if (CPlayer* pPlayer = GetScenePlayer(iPlayer))
+    {
         pPlayer->SetPaused(true);
+        pPlayer->GetHudManager()->SetTimerPaused(true);
+    }
     if (CCommonHudManager* pHud = GetCommonHudManager())
         pHud->SetPaused(true);
     if (CGoalManager* pGoals = GetGoalManager())
@@ -405,7 +408,10 @@ void CVorennaSceneBasePlayers::ResumePlayer(int iPlayer)
 {
     CPlayer* pPlayer = GetScenePlayer(iPlayer);
     if (pPlayer)
+    {
         pPlayer->SetPaused(false);
+        pPlayer->GetHudManager()->SetTimerPaused(false);
+    }
     if (CCommonHudManager* pHud = GetCommonHudManager())
         pHud->SetPaused(false);
     PlayersLayerReleaseHold(GetGoalManager(), GetDialogManager());

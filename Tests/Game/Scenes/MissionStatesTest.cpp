@@ -14,6 +14,8 @@
 #include "Game/GlobalData/TerrainInfo.h"
 #include "Game/GoalManager/GoalManager.h"
 #include "Game/Hud/CommonHud.h"
+#include "Game/Hud/HudComponents.h"
+#include "Game/Hud/PlayerHud.h"
 #include "Game/Hud/GameMenuFlash.h"
 #include "Game/Objects/Paratrooper/Paratrooper.h"
 #include "Game/Objects/Planes/BasePlane.h"
@@ -839,12 +841,14 @@ TEST_P(CDialogueHoldTest, SuspendingAPlayerPausesTheDialogueAndGoalsAndHoldsTheD
                                                     ? CCommonHudManager::MASK_PAUSED_SPLIT
                                                     : CCommonHudManager::MASK_PAUSED)
         << "the common HUD keeps only what a suspended player needs";
+    EXPECT_TRUE(mission.GetPlayer(0)->GetHud()->GetTimer()->IsPaused()) << "the player's timer stands still";
     EXPECT_EQ(mission.GetGameMenu()->IsPlayerPaused(), c.m_bHeld) << "the tutorial pop-ups wait in a one-player game";
     mission.GetPlayer(0)->GetResumeEvent().Call(0);
     EXPECT_EQ(pDialogs->GetPauseCount(), 0);
     EXPECT_FALSE(pDialogs->IsSuspended());
     EXPECT_EQ(pGoals->GetPauseCount(), 0);
     EXPECT_EQ(pHud->GetHud()->GetVisibility(), uShown) << "and shows what it showed again";
+    EXPECT_FALSE(mission.GetPlayer(0)->GetHud()->GetTimer()->IsPaused());
     EXPECT_FALSE(mission.GetGameMenu()->IsPlayerPaused());
     mission.GetPlayer(0)->GetSuspendEvent().Call(0);
     mission.GetPlayer(0)->GetPlaneCrashedEvent().Call(0);
