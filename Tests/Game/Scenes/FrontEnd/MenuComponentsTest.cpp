@@ -321,14 +321,17 @@ TEST_F(CMenuComponentsTest, TheControlsEventFiresForEveryControllerCallAndTheVis
 
     m_pMovie->SetVisible(true);
     Call("SetController", {"1", "0"});
+    m_pOptions->Update(0.016f);
+    EXPECT_EQ(Global("calls"), "OnControllerChange;") << "player 0's change";
+    Call("SetController", {"1", "1"});
     Call("SetController", {"2", "1"});
     m_pOptions->Update(0.016f);
     m_pOptions->Update(0.016f);
-    EXPECT_EQ(Global("calls"), "OnControllerChange;") << "once for the changes of a frame";
+    EXPECT_EQ(Global("calls"), "OnControllerChange;OnControllerChange;") << "once for the changes of a frame";
     m_pMovie->SetVisible(false);
     Call("SetController", {"4", "0"});
     m_pOptions->Update(0.016f);
-    EXPECT_EQ(Global("calls"), "OnControllerChange;") << "a hidden movie is not told";
+    EXPECT_EQ(Global("calls"), "OnControllerChange;OnControllerChange;") << "a hidden movie is not told";
     m_pOptions->GetControlsChangedEvent().Remove(&listener, &CListener::On);
 }
 
@@ -489,6 +492,38 @@ TEST_F(CMenuComponentsTest, AOnePressQueueKeepsItsFirstPressAndTheRestReachOnlyT
     m_pInput->Update(0.0f);
     EXPECT_EQ(Global("calls"), "OnInputEvent 3 0;OnInputEvent 4 0;OnAnalogInputEvent 1 0 1;");
     m_pInput->GetForwardedSignalEvent().Remove(&staying, &CListener::Stay);
+}
+
+TEST_F(CMenuComponentsTest, TheComponentListensToThePlayersMenuSignalsAndTheCountDownCutsTheSecondPlayerOff)
+{
+    if (!IsSetUp())
+        return;
+    CInputAdapter* pAdapter = CInputAdapter::GetInstance();
+    ASSERT_NE(pAdapter, nullptr);
+    m_pInput.reset(new CInputFlashCommunicationComponent(m_pMovie.get(), 1));
+    for (int32_t iPlayer = 0; iPlayer < 2; ++iPlayer)
+    {
+        m_pInput->StartForwardingMenuSignals(iPlayer);
+        m_pInput->StartForwardingRotateSignal(iPlayer);
+    }
+    CInputAdapter::CPlayerInputAdapter& second = pAdapter->GetPlayer(1);
+    for (int32_t iSignal : CInputFlashCommunicationComponent::MENU_SIGNALS)
+        EXPECT_EQ(pAdapter->GetPlayer(0).m_aMenuSignals[iSignal].GetBoundObject(), m_pInput.get()) << iSignal;
+    EXPECT_EQ(second.m_aMenuRotateSignals[1].GetBoundObject(), m_pInput.get());
+    Call("CoopCountDownStarted");
+    for (int i = 0; i < CInputFlashCommunicationComponent::MENU_SIGNAL_COUNT; ++i)
+    {
+        const int32_t iSignal = CInputFlashCommunicationComponent::MENU_SIGNALS[i];
+        EXPECT_EQ(second.m_aMenuSignals[iSignal].GetBoundObject(),
+                  i < CInputFlashCommunicationComponent::COOP_SIGNAL_COUNT ? nullptr : m_pInput.get())
+            << iSignal;
+    }
+    Call("CoopCountDownBroken");
+    EXPECT_EQ(second.m_aMenuSignals[0].GetBoundObject(), m_pInput.get());
+    m_pInput.reset();
+    EXPECT_EQ(second.m_aMenuSignals[0].GetBoundObject(), nullptr) << "the destructor leaves nothing bound";
+    EXPECT_EQ(second.m_aMenuRotateSignals[1].GetBoundObject(), nullptr);
+    CInputAdapter::DestroyInstance();
 }
 
 TEST_F(CMenuComponentsTest, TheCoopCountDownCopiesTheDifficultyOnceAndEndsWithTheSecondPlayer)

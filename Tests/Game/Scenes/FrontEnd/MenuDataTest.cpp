@@ -239,3 +239,24 @@ TEST_F(CMenuDataTest, TheSampleMenuDataReadsWithoutAReport)
     EXPECT_EQ(data.GetPlaneStars().size(), 5u);
 }
 } // namespace
+
+namespace
+{
+class CMenuDataWithoutFilesTest : public MissionTest::CMissionFixture
+{
+};
+
+TEST_F(CMenuDataWithoutFilesTest, MissingMenuFilesGiveEmptyCreditsAndNoStarsWithReports)
+{
+    CReportCapture reports;
+    CCreditsDataHandler credits;
+    EXPECT_EQ(credits.GetBlockCount(), 0);
+    EXPECT_TRUE(reports.Contains("the credits are empty"));
+    CMainMenuDataHandler data("MenuScaleform/NoMissions.xml");
+    EXPECT_TRUE(data.GetMissionData().empty());
+    EXPECT_TRUE(data.GetPlaneStars().empty());
+    EXPECT_TRUE(reports.Contains("no star levels"));
+    ASSERT_NE(data.GetCreditsData(), nullptr);
+    EXPECT_EQ(data.GetCreditsData()->GetBlockCount(), 0);
+}
+} // namespace
