@@ -2,6 +2,7 @@
 
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/Scenes/BaseScene/LuaMemoryManager.h"
+#include "Game/Scenes/BaseScene/SceneTables.h"
 
 CGameMenuFlashCommunicationComponent::CGameMenuFlashCommunicationComponent(CVectorAnimation* pMovie)
     : CBaseFlashCommunicationComponent(pMovie)
@@ -31,24 +32,11 @@ void CGameMenuFlashCommunicationComponent::OnGetGameType(CVectorAnimationArgs* p
     MovieValues::ReturnNumber(pArgs, static_cast<float>(pGlobalData ? pGlobalData->m_session.m_gameType : 0));
 }
 
-int32_t CGameMenuFlashCommunicationComponent::GetCampaignOfScene(int32_t iScene)
-{
-    if ((iScene >= 0 && iScene <= 8) || (iScene >= 39 && iScene <= 45))
-        return 0;
-    if (iScene >= 9 && iScene <= 14)
-        return 1;
-    if (iScene >= 15 && iScene <= 21)
-        return 2;
-    if (iScene >= 22 && iScene <= 29)
-        return 3;
-    return -1;
-}
-
 void CGameMenuFlashCommunicationComponent::OnGetCampaignId(CVectorAnimationArgs* pArgs)
 {
     const CGlobalData* pGlobalData = CGlobalData::GetInstance();
     const int32_t iScene = pGlobalData ? pGlobalData->m_session.m_currentScene : -1;
-    MovieValues::ReturnNumber(pArgs, static_cast<float>(GetCampaignOfScene(iScene)));
+    MovieValues::ReturnNumber(pArgs, static_cast<float>(GetSceneTheatre(iScene)));
 }
 
 void CGameMenuFlashCommunicationComponent::OnGetCheckpointAvailable(CVectorAnimationArgs* pArgs)

@@ -16,9 +16,7 @@ public:
     virtual void OnGetObjectivesIds(CVectorAnimationArgs* pArgs);
     virtual void OnGetObjectivesStates(CVectorAnimationArgs* pArgs);
     virtual void OnGetGameType(CVectorAnimationArgs* pArgs);
+    // The campaign of the current scene (its theatre, GetSceneTheatre; -1 outside a campaign).
     virtual void OnGetCampaignId(CVectorAnimationArgs* pArgs);
     virtual void OnGetCheckpointAvailable(CVectorAnimationArgs* pArgs);
-
-    // 0 for scenes 0-8 and 39-45, 1 for 9-14, 2 for 15-21, 3 for 22-29, -1 for any other.
-    static int32_t GetCampaignOfScene(int32_t iScene);
 };
