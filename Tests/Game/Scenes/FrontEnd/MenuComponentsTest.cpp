@@ -201,6 +201,7 @@ TEST_F(CMenuComponentsTest, TheStandardFunctionsAnswerTextsPlatformAndPlayers)
         {"GetLockitText", {}, "s:MISSING LOCKIT ID: "},
         {"GetLockitArrayText", {"[STR_MENU_TITLE|STR_NOPE|STR_MENU_CREDITS]"},
          "[s:Skarrow,s:MISSING LOCKIT ID: STR_NOPE,s:Credits]"},
+        {"GetLockitArrayText", {"[STR_MENU_TITLE]"}, "[s:Skarrow]"},
         {"GetLockitArrayText", {"[]"}, "undefined"},
         {"GetLockitArrayText", {"s:STR_MENU_TITLE"}, "undefined"},
         {"GetDifficultyLevel", {}, "1"},

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,7 @@ TEST_F(CMenuDataTest, AvailabilityFollowsTheFlowTheUnlockFlagsAndThePlayer)
     pData->m_bUnlockAllMissions = false;
     EXPECT_FALSE(pData->IsMissionUnlocked("M_C"));
     EXPECT_TRUE(pData->IsMissionUnlocked("M_B"));
+    EXPECT_FALSE(pData->IsMissionUnlocked("NO_KEY")) << "an unknown key is not available";
 
     const int32_t iSpitfire = CGlobalData::GetInstance()->m_gameData.GetPlaneEnumByName("XML\\PlaneConfig\\ENG_Spitfire.xml");
     const int32_t iHurricane = CGlobalData::GetInstance()->m_gameData.GetPlaneEnumByName("XML\\PlaneConfig\\ENG_Hurricane.xml");
@@ -151,6 +153,8 @@ TEST_F(CMenuDataTest, MoreMissionsThanTheTableHoldsAreLeftOutWithAReport)
     ASSERT_TRUE(pData->ReadText(sText.data(), sText.size(), sError));
     EXPECT_EQ(pData->GetMissionData().size(), CMainMenuDataHandler::MAX_MISSIONS);
     EXPECT_TRUE(reports.Contains("more than 78 missions"));
+    EXPECT_EQ(pData->GetMissionCampaign("M0"), 0) << "no campaign attribute";
+    EXPECT_EQ(pData->GetMissionData()[0].m_act, 0);
 }
 
 TEST_F(CMenuDataTest, StarRatingsTakeTheLargestLevelReachedAndTheCountIsCappedByTheStars)
@@ -162,7 +166,7 @@ TEST_F(CMenuDataTest, StarRatingsTakeTheLargestLevelReachedAndTheCountIsCappedBy
     const int32_t iSpitfire = CGlobalData::GetInstance()->m_gameData.GetPlaneEnumByName("XML\\PlaneConfig\\ENG_Spitfire.xml");
     // Out of order; a level nobody reaches; speed 160, two guns of 0.25, 120 hit points.
     const std::string sLevels = R"(<Statistics><PlaneStatistics stars="4">
-        <Star id="3" speed="150" firePower="0.5" armor="100"/>
+        <Star id="3" speed="150" firePower="0.5" armor="120"/>
         <Star id="9" speed="100000" agility="100000" firePower="100000" armor="100000"/>
         <Star id="2" speed="0" agility="100000" firePower="0" armor="0"/>
         <Star id="5" speed="161" firePower="0.51" armor="121"/>
@@ -183,6 +187,49 @@ TEST_F(CMenuDataTest, StarRatingsTakeTheLargestLevelReachedAndTheCountIsCappedBy
     EXPECT_TRUE(reports.Contains("Star"));
     pData->GetPlaneStatistics(CMainMenuDataHandler::NO_PLANE, iSpeed, iAgility, iFire, iArmor);
     EXPECT_EQ(iSpeed + iAgility + iFire + iArmor, 0) << "no record, no stars";
+}
+
+TEST(FlashMenuConfigurationTest, TheConfigurationNamesTheMoviesTheMissionFileAndThePlatform)
+{
+    CReportCapture reports;
+    const struct
+    {
+        const char* m_szText;
+        int32_t m_iPlatform;
+        bool m_bFlow;
+    } aCases[] = {
+        {"<MenuConfig><DebugOptions platform=\"win32\"/></MenuConfig>", 2, true},
+        {"<MenuConfig><DebugOptions platform=\"ps3\"/><Flow on=\"false\"/></MenuConfig>", 1, false},
+        {"<MenuConfig><DebugOptions platform=\"xbox\"/><Flow on=\"YES\"/></MenuConfig>", 0, true},
+        {"<MenuConfig><DebugOptions platform=\"amiga\"/></MenuConfig>", -1, true},
+        {"<MenuConfig/>", -1, true},
+    };
+    for (const auto& c : aCases)
+    {
+        SFlashMenuConfiguration configuration;
+        ASSERT_TRUE(configuration.ReadText(c.m_szText, std::strlen(c.m_szText), "menu.xml")) << c.m_szText;
+        EXPECT_EQ(configuration.m_iPlatform, c.m_iPlatform) << c.m_szText;
+        EXPECT_EQ(configuration.m_bFlow, c.m_bFlow) << c.m_szText;
+    }
+    const std::string sFull = "<MenuConfig><MainMenu filename=\"a.swf\"/><LeaderboardsMenu filename=\"b.swf\" p480=\"c.swf\"/>"
+                              "<InGameMenu filename=\"d.swf\"/><TutorialMenu filename=\"e.swf\"/><MissionData arcade=\"m.xml\"/>"
+                              "<DebugOptions unlockAllMissions=\"1\" unlockAllPlanes=\"true\" leaderboards_my=\"2.5\"/>"
+                              "<MainMenu filename=\"second.swf\"/></MenuConfig>";
+    SFlashMenuConfiguration full;
+    ASSERT_TRUE(full.ReadText(sFull.data(), sFull.size(), "menu.xml"));
+    EXPECT_EQ(full.m_sMainMenu + full.m_sLeaderboards + full.m_sLeaderboards480 + full.m_sInGameMenu + full.m_sTutorialMenu +
+                  full.m_sMissionData,
+              "a.swfb.swfc.swfd.swfe.swfm.xml");
+    EXPECT_TRUE(full.m_bUnlockAllMissions && full.m_bUnlockAllPlanes);
+    EXPECT_EQ(full.m_fLeaderboardsMy, 2.5f);
+
+    const std::string sLong = "<MenuConfig><MainMenu filename=\"" + std::string(300, 'x') + "\"/></MenuConfig>";
+    ASSERT_TRUE(full.ReadText(sLong.data(), sLong.size(), "menu.xml"));
+    EXPECT_EQ(full.m_sMainMenu.size(), SFlashMenuConfiguration::MAX_NAME);
+    const char szWrong[] = "<Menu><MainMenu filename=\"a.swf\"/></Menu>";
+    EXPECT_FALSE(full.ReadText(szWrong, sizeof(szWrong) - 1, "menu.xml"));
+    EXPECT_TRUE(full.m_sMainMenu.empty()) << "a refused file leaves the defaults";
+    EXPECT_FALSE(full.m_bRead);
 }
 
 TEST(CreditsDataTest, CreditsKeepFileOrderCarryKeysOverAndAnswerEmptyOutOfRange)
