@@ -511,6 +511,7 @@ TEST_F(CMenuComponentsTest, TheComponentListensToThePlayersMenuSignalsAndTheCoun
     for (int32_t iSignal : CInputFlashCommunicationComponent::MENU_SIGNALS)
         EXPECT_EQ(pAdapter->GetPlayer(0).m_aMenuSignals[iSignal].GetBoundObject(), m_pInput.get()) << iSignal;
     EXPECT_EQ(second.m_aMenuRotateSignals[1].GetBoundObject(), m_pInput.get());
+    EXPECT_EQ(pAdapter->GetPlayer(0).m_aMenuRotateSignals[1].GetBoundObject(), m_pInput.get());
     Call("CoopCountDownStarted");
     for (int i = 0; i < CInputFlashCommunicationComponent::MENU_SIGNAL_COUNT; ++i)
     {

@@ -264,6 +264,18 @@ TEST(CreditsDataTest, CreditsKeepFileOrderCarryKeysOverAndAnswerEmptyOutOfRange)
     EXPECT_EQ(credits.GetEntryCount(-1), 0);
     EXPECT_EQ(credits.GetEntryCount(2), 0);
 
+    // Keys past the limit (the heading counts) are left out, reported.
+    std::string sMany = "<Credits><Block><Entry><Header lockit=\"H\"/>";
+    for (size_t i = 0; i < CCreditsDataHandler::MAX_KEYS + 10; ++i)
+        sMany += "<Name lockit=\"N\"/>";
+    sMany += "</Entry></Block></Credits>";
+    reports.Clear();
+    CCreditsDataHandler many(sMany.data(), sMany.size(), "many.xml");
+    CVectorSimple<OrvexString> manyNames(5, 1.5f);
+    many.GetNames(0, 0, manyNames);
+    EXPECT_EQ(static_cast<size_t>(manyNames.GetCount()), CCreditsDataHandler::MAX_KEYS - 1);
+    EXPECT_TRUE(reports.Contains("keys"));
+
     reports.Clear();
     CCreditsDataHandler broken("<Credits><Block>", 16, "broken.xml");
     EXPECT_EQ(broken.GetBlockCount(), 0);
