@@ -2,6 +2,11 @@
 
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/Hud/TutorialMenu.h"
+#include "Game/Scenes/FrontEnd/FlashMenuConfiguration.h"
+#include "Game/Scenes/FrontEnd/GameMenuFlashCommunicationComponent.h"
+#include "Game/Scenes/FrontEnd/InputFlashCommunicationComponent.h"
+#include "Game/Scenes/FrontEnd/OptionsFlashCommunicationComponent.h"
+#include "Game/Scenes/FrontEnd/StandardFlashCommunicationComponent.h"
 #include "OrvexEngine/Interface/Engine/DataFile.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Objects/2D/VectorAnimation.h"
@@ -10,17 +15,32 @@
 
 CGameMenuFlash::CGameMenuFlash(CCommonHudManager* pHudManager) : m_pHudManager(pHudManager)
 {
-    if (CDataFile::Exists(MOVIE_FILE))
-    {
-        m_pMovie = new (std::nothrow) CVectorAnimation(MOVIE_FILE, false, 1);
-        if (m_pMovie)
-            m_pMovie->SetVisible(false);
-    }
+    SFlashMenuConfiguration configuration;
+    // Without the configuration (reported) or its movie the mission goes on without the menu.
+    if (!configuration.Load() || configuration.m_sInGameMenu.empty() ||
+        !CDataFile::Exists(configuration.m_sInGameMenu.c_str()))
+        return;
+    const char* szMovie = configuration.m_sInGameMenu.c_str();
+    m_pMovie = new (std::nothrow) CVectorAnimation(szMovie, false, 1);
+    if (!m_pMovie)
+        return;
+    m_pMovie->SetVisible(false);
+    m_pGameMenu = new CGameMenuFlashCommunicationComponent(m_pMovie);
+    m_pStandard = new CStandardFlashCommunicatonComponent(m_pMovie, configuration.m_iPlatform);
+    m_pOptions = new COptionsFlashCommunicatonComponent(m_pMovie);
+    m_pInput = new CInputFlashCommunicationComponent(m_pMovie, 1);
+    const SNamedComponent aComponents[] = {
+        {"game menu", m_pGameMenu}, {"standard", m_pStandard}, {"options", m_pOptions}, {"input", m_pInput}};
+    LogMenuMovieFunctions(szMovie, aComponents, 4);
 }
 
 CGameMenuFlash::~CGameMenuFlash()
 {
     delete m_pTutorialMenu;
+    delete m_pInput;
+    delete m_pOptions;
+    delete m_pStandard;
+    delete m_pGameMenu;
     delete m_pMovie;
 }
 
@@ -88,6 +108,10 @@ void CGameMenuFlash::Update(float /*fDt*/)
     const COrvexEngine* pEngine = GetOrvexEngine();
     const float fStep = pEngine ? pEngine->GetUnscaledTimeStep() : 0.0f;
     m_fAdvancedTime += fStep;
+    if (m_pInput)
+        m_pInput->Update(fStep);
+    if (m_pOptions)
+        m_pOptions->Update(fStep);
     if (m_pMovie && IsShown())
         m_pMovie->Advance(fStep);
 }

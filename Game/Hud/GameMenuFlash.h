@@ -1,9 +1,10 @@
 // The mission's in-game menu: the pause menu (kind 0), the success menu (1) and the failure
 // menu (2); kind 3 is hidden. The scene's state layer shows and hides it and listens to the
-// option with which the player leaves it. The menu's pages, tutorials and movie callbacks come
-// with the front end; until then the menu keeps its kind, the signals queued for it and its
-// hold flags, and calls the movie's "ShowInGameMenu" and "HideInGameMenu" when the in-game
-// menu movie is in the data. Main thread.
+// option with which the player leaves it. The movie is the one the menus' configuration names
+// (InGameMenu@filename), with the game-menu, standard, options and input components; the
+// menu's own pages and tutorials come with the front end. Until then the menu keeps its kind,
+// the signals queued for it and its hold flags, and calls the movie's "ShowInGameMenu" and
+// "HideInGameMenu". Main thread.
 #pragma once
 
 #include "OrvexEngine/Interface/Useful/Functor.h"
@@ -11,7 +12,11 @@
 #include <cstdint>
 
 class CCommonHudManager;
+class CGameMenuFlashCommunicationComponent;
+class CInputFlashCommunicationComponent;
 class CInteractiveObject;
+class COptionsFlashCommunicatonComponent;
+class CStandardFlashCommunicatonComponent;
 class CTutorialMenu;
 class CVectorAnimation;
 
@@ -34,8 +39,6 @@ public:
         MENU_FAILED = 2,
         MENU_HIDDEN = 3,
     };
-    // The in-game menu movie, when the data has it.
-    static constexpr const char* MOVIE_FILE = "MenuScaleform/InGameMenu.swf";
 
     // The HUD manager is kept, not owned (null for menus outside a mission). The menu starts
     // hidden.
@@ -82,10 +85,17 @@ public:
     // Fired with the option the player leaves the menu with.
     TFunctorArrayOneArg<EPauseMenuLeaveOptions>& GetLeaveEvent() { return m_LeaveEvent; }
     CCommonHudManager* GetHudManager() const { return m_pHudManager; }
+    CVectorAnimation* GetMovie() const { return m_pMovie; }
+    CGameMenuFlashCommunicationComponent* GetGameMenuComponent() const { return m_pGameMenu; }
 
 private:
     CCommonHudManager* m_pHudManager; // not owned
     CVectorAnimation* m_pMovie = nullptr; // owned; null without the movie
+    // Owned; made after the movie, deleted before it.
+    CGameMenuFlashCommunicationComponent* m_pGameMenu = nullptr;
+    CStandardFlashCommunicatonComponent* m_pStandard = nullptr;
+    COptionsFlashCommunicatonComponent* m_pOptions = nullptr;
+    CInputFlashCommunicationComponent* m_pInput = nullptr;
     CTutorialMenu* m_pTutorialMenu = nullptr; // owned; null without a tutorial movie
     int32_t m_iMenuKind = MENU_HIDDEN;
     int32_t m_iMenuPlayer = 0;

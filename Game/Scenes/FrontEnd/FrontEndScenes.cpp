@@ -4,7 +4,11 @@
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/ProfileData/ProfileData.h"
 #include "Game/Scenes/BaseScene/SceneAllocation.h"
+#include "Game/Scenes/FrontEnd/FlashMenuConfiguration.h"
+#include "Game/Scenes/FrontEnd/InputFlashCommunicationComponent.h"
 #include "Game/Scenes/FrontEnd/MainMenuDataHandler.h"
+#include "Game/Scenes/FrontEnd/OptionsFlashCommunicationComponent.h"
+#include "Game/Scenes/FrontEnd/StandardFlashCommunicationComponent.h"
 #include "Game/Scenes/Mission/VorennaMission.h"
 #include "Game/VNManagers/InputAdapter/InputAdapter.h"
 #include "Game/VNManagers/TrophyManager/TrophyManager.h"
@@ -125,7 +129,57 @@ bool CMainMenuFlashScene::StartMission(const SMenuMissionRecord& record)
     return true;
 }
 
-CMainMenuFlashScene::~CMainMenuFlashScene() { DeleteTrophies(); }
+CMainMenuFlashScene::~CMainMenuFlashScene()
+{
+    DeleteMenu();
+    DeleteTrophies();
+}
+
+void CMainMenuFlashScene::LoadMenu()
+{
+    if (m_pMovie || m_pDataHandler)
+        return;
+    SFlashMenuConfiguration configuration;
+    if (!configuration.Load())
+        return;
+    if (!configuration.m_sMissionData.empty())
+    {
+        m_pDataHandler = new CMainMenuDataHandler(configuration.m_sMissionData.c_str());
+        m_pDataHandler->m_bFlow = configuration.m_bFlow;
+        m_pDataHandler->m_bUnlockAllMissions = configuration.m_bUnlockAllMissions;
+        m_pDataHandler->m_bUnlockAllPlanes = configuration.m_bUnlockAllPlanes;
+        m_pDataHandler->m_fLeaderboardsOverall = configuration.m_fLeaderboardsOverall;
+        m_pDataHandler->m_fLeaderboardsFriends = configuration.m_fLeaderboardsFriends;
+        m_pDataHandler->m_fLeaderboardsMy = configuration.m_fLeaderboardsMy;
+    }
+    const char* szMovie = configuration.m_sMainMenu.c_str();
+    if (configuration.m_sMainMenu.empty() || !CDataFile::Exists(szMovie))
+    {
+        ORVEX_REPORT_BAD_INPUT("CMainMenuFlashScene::LoadMenu", SFlashMenuConfiguration::FILE_NAME,
+                               "the main menu's movie \"%s\" is not in the data; the menu shows no movie", szMovie);
+        return;
+    }
+    m_pMovie = new CVectorAnimation(szMovie, false, 1);
+    m_pStandard = new CStandardFlashCommunicatonComponent(m_pMovie, configuration.m_iPlatform);
+    m_pOptions = new COptionsFlashCommunicatonComponent(m_pMovie);
+    m_pInput = new CInputFlashCommunicationComponent(m_pMovie, 1);
+    const SNamedComponent aComponents[] = {{"standard", m_pStandard}, {"options", m_pOptions}, {"input", m_pInput}};
+    LogMenuMovieFunctions(szMovie, aComponents, 3);
+}
+
+void CMainMenuFlashScene::DeleteMenu()
+{
+    delete m_pInput;
+    m_pInput = nullptr;
+    delete m_pOptions;
+    m_pOptions = nullptr;
+    delete m_pStandard;
+    m_pStandard = nullptr;
+    delete m_pMovie;
+    m_pMovie = nullptr;
+    delete m_pDataHandler;
+    m_pDataHandler = nullptr;
+}
 
 void CMainMenuFlashScene::Init()
 {
@@ -138,10 +192,12 @@ void CMainMenuFlashScene::Init()
             m_apTrophies[i] = new CTrophyManager(i, CTrophyManager::MENU_GAME_TYPE, 1);
             m_apTrophies[i]->Start(nullptr);
         }
+    LoadMenu();
 }
 
 void CMainMenuFlashScene::DeInit()
 {
+    DeleteMenu();
     DeleteTrophies();
     COrvexScene::DeInit();
 }
@@ -159,6 +215,13 @@ void CMainMenuFlashScene::OnCreditsWatched() { CTrophyManager::OnCreditsWatched(
 
 void CMainMenuFlashScene::OnNextFrame(float fDt)
 {
+    // The movie's frame first: its pages read the components' answers.
+    if (m_pMovie)
+    {
+        m_pInput->Update(fDt);
+        m_pOptions->Update(fDt);
+        m_pMovie->Advance(fDt);
+    }
     if (!m_bStarted)
     {
         m_bStarted = true;

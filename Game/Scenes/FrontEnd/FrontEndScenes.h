@@ -42,6 +42,11 @@ struct SMenuMissionRecord
 };
 
 class CTrophyManager;
+class CVectorAnimation;
+class CStandardFlashCommunicatonComponent;
+class COptionsFlashCommunicatonComponent;
+class CInputFlashCommunicationComponent;
+class CMainMenuDataHandler;
 
 class CMainMenuFlashScene : public COrvexScene
 {
@@ -55,7 +60,9 @@ public:
     ~CMainMenuFlashScene() override;
     const char* GetName() const override { return "CMainMenuFlashScene"; }
     // The menu's achievements: a started manager in menu mode for each player whose last
-    // storage status allows achievements; DeInit stops and deletes them.
+    // storage status allows achievements; DeInit stops and deletes them. Then the menu's
+    // configuration, its campaign data and its movie with the standard, options and input
+    // components (none when the configuration or the movie is missing, reported).
     void Init() override;
     void DeInit() override;
     // The menu's "CreditsWatchedAchievementUnlocked": FINAL_CREDITS on player 0's manager.
@@ -70,6 +77,10 @@ public:
     void OnNextFrame(float fDt) override;
 
     int32_t GetStartPoint() const { return m_iStartPoint; }
+    CVectorAnimation* GetMovie() const { return m_pMovie; }
+    CMainMenuDataHandler* GetDataHandler() const { return m_pDataHandler; }
+    COptionsFlashCommunicatonComponent* GetOptionsComponent() const { return m_pOptions; }
+    CInputFlashCommunicationComponent* GetInputComponent() const { return m_pInput; }
 
     // The first mission record of a mission file's text: false, with the fault in sError,
     // when it has none that names a scene.
@@ -82,8 +93,16 @@ public:
 
 private:
     void DeleteTrophies();
+    void LoadMenu();
+    // Components first, then the movie, then the data.
+    void DeleteMenu();
 
     int32_t m_iStartPoint;
+    CVectorAnimation* m_pMovie = nullptr;                         // owned
+    CMainMenuDataHandler* m_pDataHandler = nullptr;               // owned
+    CStandardFlashCommunicatonComponent* m_pStandard = nullptr;   // owned
+    COptionsFlashCommunicatonComponent* m_pOptions = nullptr;     // owned
+    CInputFlashCommunicationComponent* m_pInput = nullptr;        // owned
     bool m_bStarted = false;
     CTrophyManager* m_apTrophies[2] = {}; // owned
 };

@@ -1,5 +1,6 @@
 #include "OrvexEngine/Implementation/Objects/2D/ScaleformLoader.h"
 
+#include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Platform/Vision/VLocale.h"
 #include "Platform/Vision/VisError.h"
 #include "Platform/Vision/VisFile.h"
@@ -14,13 +15,16 @@ namespace
 std::atomic<IVFileStreamManager*> s_pLoaderFileStreamManager{nullptr};
 }
 
-void VScaleformLog::LogMessageVarg(Scaleform::LogMessageId, const char* szFormat, va_list args)
+void VScaleformLog::LogMessageVarg(Scaleform::LogMessageId eId, const char* szFormat, va_list args)
 {
     char szBuffer[BUFFER_SIZE];
     // Bounded: a long message is cut, never written past the buffer.
     const int iLength = std::vsnprintf(szBuffer, sizeof(szBuffer), szFormat ? szFormat : "", args);
     if (iLength < 0)
         szBuffer[0] = '\0';
+    // A movie's traces and faults are part of what the run shows.
+    if (eId == Scaleform::Log_Trace || eId == Scaleform::Log_Error || eId == Scaleform::Log_Warning)
+        OrvexRunLog("%s", szBuffer);
     VLocale::UTF8ToMultiByte(szBuffer, -1, szBuffer, BUFFER_SIZE);
     Vision::Error.SystemMessage(szBuffer);
 }

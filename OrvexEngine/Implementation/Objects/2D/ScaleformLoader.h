@@ -16,7 +16,8 @@ class CMyLoader : public Scaleform::GFx::Loader
 class VScaleformLog : public Scaleform::Log
 {
 public:
-    // bytes, the formatted message's buffer; longer messages are cut
+    // bytes, the formatted message's buffer; longer messages are cut. Traces, warnings and faults
+    // of movies also go to the run log.
     static constexpr int BUFFER_SIZE = 4096;
     void LogMessageVarg(Scaleform::LogMessageId eMessageId, const char* szFormat, va_list args) override;
 };
