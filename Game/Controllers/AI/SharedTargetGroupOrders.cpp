@@ -1,3 +1,4 @@
+#include "Game/Controllers/AI/AIPlaneController.h"
 #include "Game/Controllers/AI/AIPlaneControllerGroupInterface.h"
 #include "Game/Controllers/AI/GroupOrders.h"
 #include "Game/Controllers/AI/Orders_PP/Order.h"
