@@ -137,30 +137,8 @@ int CGroupOrder_KamikazeGroup_PP::Choose(const SAttacker& attacker) const
 
 void CGroupOrder_KamikazeGroup_PP::Update(float /*fDeltaTime*/)
 {
-    for (int i = 0; i < m_attackerList.GetCount();)
-    {
-        const CBasePlane* pPlane = GroupOrders::PlaneOf(m_attackerList[i].m_pMember);
-        if (pPlane && !pPlane->IsDestroyed())
-        {
-            ++i;
-            continue;
-        }
-        Release(m_attackerList[i], false);
-        m_attackerList.RemoveAt(i);
-    }
-    for (int i = 0; i < m_targets.GetCount();)
-    {
-        CInteractiveObject* pTarget = m_targets[i].m_pTarget;
-        if (pTarget && !pTarget->IsDestroyed())
-        {
-            ++i;
-            continue;
-        }
-        for (int k = 0; k < m_attackerList.GetCount(); ++k)
-            if (m_attackerList[k].m_pTarget == pTarget)
-                m_attackerList[k].m_pTarget = nullptr;
-        m_targets.RemoveAt(i);
-    }
+    GroupOrders::DropLostAttackers(m_attackerList, [this](const SAttacker& attacker) { Release(attacker, false); });
+    GroupOrders::DropDestroyedTargets(m_targets, m_attackerList);
     if (m_targets.IsEmpty())
     {
         m_iState = 1;

@@ -282,6 +282,10 @@ TEST_F(CFormationOrderTest, AnEscortGroupFollowsTheEscortedLeaderAndItsSuccessor
     m_Other.GetController()->SetOrder(leaderless);
     bomberB.GetDesc().m_bDestroyed = true;
     EXPECT_FALSE(m_Flight.Update(0.1f)) << "no escorted leader is left";
+    EXPECT_EQ(order.GetEscortedCount(), 0);
+    Pilot(escort).OrderKeepAliveInDefaultBox();
+    bomberB.GetBulletHitEvent().Fire(&shot.m_Bullet);
+    EXPECT_EQ(Pilot(escort).GetOrderType(), EPOT_KEEP_ALIVE) << "a stopped order listens no more";
 }
 
 // The master AI refuses to have a group escort an object that is not a plane.
@@ -415,6 +419,77 @@ TEST_F(CFormationOrderTest, TheSubtreeSharesOneBombingFormationUntilItsLastUser)
     EXPECT_TRUE(Pilot(follower).IsBombingOnOwnJudgement()) << "now it leads";
     borrower.Stop();
     EXPECT_EQ(borrower.GetFormation(), nullptr);
+
+    // Alone again, the child's order makes its own formation; a bomber leaving the group's
+    // orders leaves the formation and the bombers, a destroyed one the bombers.
+    CBasePlane& second = Plane(child, OrvexVector3f(-150.0f, 150.0f, 900.0f), ECS_ALLIED, BOMBING_PLANE_TYPE);
+    CBasePlane& third = Plane(child, OrvexVector3f(-225.0f, 225.0f, 900.0f), ECS_ALLIED, BOMBING_PLANE_TYPE);
+    child.GetController()->SetOrder(record);
+    EXPECT_TRUE(borrower.OwnsFormation());
+    ASSERT_EQ(borrower.GetBombers().GetCount(), 3);
+    Pilot(third).SetFollowGroupOrders(false);
+    EXPECT_EQ(borrower.GetBombers().GetCount(), 2);
+    EXPECT_EQ(borrower.GetBombers().Find(&Pilot(third)), borrower.GetBombers().GetCount());
+    EXPECT_EQ(borrower.GetFormation()->GetMemberCount(), 2);
+    second.GetDesc().m_bDestroyed = true;
+    EXPECT_TRUE(child.Update(0.1f));
+    ASSERT_EQ(borrower.GetBombers().GetCount(), 1);
+    EXPECT_EQ(borrower.GetBombers()[0], &Pilot(follower));
+}
+
+// A parent group without bombers: the first child's order makes the formation and the second
+// child's order flies in it.
+TEST_F(CFormationOrderTest, ChildGroupsShareTheFirstChildsBombingFormation)
+{
+    CInteractiveObjectsGroup first(&m_Flight), second(&m_Flight);
+    m_Flight.AddChild(&first);
+    m_Flight.AddChild(&second);
+    Ground(m_Other, OrvexVector3f(5000.0f, 0.0f, 0.0f));
+    Plane(first, OrvexVector3f(0.0f, 0.0f, 900.0f), ECS_ALLIED, BOMBING_PLANE_TYPE);
+    Plane(second, OrvexVector3f(-75.0f, 75.0f, 900.0f), ECS_ALLIED, BOMBING_PLANE_TYPE);
+    SGroupOrder_BombGroup record;
+    record.m_pTargetGroup = &m_Other;
+    record.m_eFormation = CFormation::KIND_V;
+    m_Flight.GetController()->SetOrder(record);
+    EXPECT_EQ(Running<CGroupOrder_BombGroup_PP>(m_Flight).GetFormation(), nullptr);
+    auto& maker = Running<CGroupOrder_BombGroup_PP>(first);
+    auto& borrower = Running<CGroupOrder_BombGroup_PP>(second);
+    EXPECT_TRUE(maker.OwnsFormation());
+    EXPECT_FALSE(borrower.OwnsFormation());
+    EXPECT_EQ(borrower.GetFormation(), maker.GetFormation());
+}
+
+// Each bomber of a formation takes the target that suits its side: in a V the one most nearly
+// ahead and nearest, on a left wing the one lying most to its right, on a right wing the one most
+// to its left.
+TEST_F(CFormationOrderTest, BombersChooseTheirTargetsByTheFormationsSide)
+{
+    struct SCase
+    {
+        int32_t m_iKind;
+        int m_iExpected; // 0 ahead, 1 left, 2 right
+    };
+    const SCase aCases[] = {{CFormation::KIND_V, 0}, {CFormation::KIND_LEFT_WING, 2}, {CFormation::KIND_RIGHT_WING, 1}};
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_iKind);
+        CInteractiveObjectsGroup bombers(nullptr);
+        CInteractiveObjectsGroup targets(nullptr);
+        CBasePlane& bomber = Plane(bombers, OrvexVector3f(0.0f, 0.0f, 900.0f), ECS_ALLIED, BOMBING_PLANE_TYPE);
+        const OrvexVector3f vAt = bomber.GetGlobalPosition();
+        const OrvexVector3f vForward = bomber.GetGlobalDirection();
+        const OrvexVector3f vLeft = bomber.GetGlobalSideDirection();
+        CInteractiveObject* apTargets[] = {
+            &Ground(targets, vAt + vForward * 800.0f),
+            &Ground(targets, vAt + vForward * 1000.0f + vLeft * 600.0f),
+            &Ground(targets, vAt + vForward * 1000.0f - vLeft * 600.0f),
+        };
+        SGroupOrder_BombGroup record;
+        record.m_pTargetGroup = &targets;
+        record.m_eFormation = c.m_iKind;
+        bombers.GetController()->SetOrder(record);
+        EXPECT_EQ(Pilot(bomber).GetBombingRunTarget(), apTargets[c.m_iExpected]);
+    }
 }
 
 // --- Kamikaze group ----------------------------------------------------------------------------
@@ -471,6 +546,15 @@ TEST_F(CFormationOrderTest, KamikazeAttackersAreSharedOutByCountAndShare)
     crashers.Update(0.1f);
     EXPECT_EQ(shares.GetTargets()[1].m_iAttackers, iBefore - 1);
     EXPECT_FLOAT_EQ(shares.GetTargets()[1].m_fShare, 1.0f - fCost * static_cast<float>(iBefore - 1));
+    // A member out of the group's orders leaves the attackers and gives its cost back; back
+    // again it is an attacker without target.
+    Pilot(two).SetFollowGroupOrders(false);
+    EXPECT_EQ(shares.GetAttackers().GetCount(), 0);
+    EXPECT_FLOAT_EQ(shares.GetTargets()[1].m_fShare, 1.0f);
+    Pilot(two).SetFollowGroupOrders(true);
+    ASSERT_EQ(shares.GetAttackers().GetCount(), 1);
+    EXPECT_EQ(shares.GetAttackers()[0].m_pTarget, nullptr);
+
     a.GetDesc().m_bDestroyed = true;
     b.GetDesc().m_bDestroyed = true;
     EXPECT_FALSE(crashers.Update(0.1f));
