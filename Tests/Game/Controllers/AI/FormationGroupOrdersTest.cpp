@@ -419,22 +419,69 @@ TEST_F(CFormationOrderTest, TheSubtreeSharesOneBombingFormationUntilItsLastUser)
     EXPECT_TRUE(Pilot(follower).IsBombingOnOwnJudgement()) << "now it leads";
     borrower.Stop();
     EXPECT_EQ(borrower.GetFormation(), nullptr);
+    borrower.AddMember(&Pilot(follower));
+    EXPECT_TRUE(borrower.GetBombers().IsEmpty()) << "a stopped order takes nobody in";
 
-    // Alone again, the child's order makes its own formation; a bomber leaving the group's
-    // orders leaves the formation and the bombers, a destroyed one the bombers.
+    // Alone again, the child's order makes its own formation. Bombers leaving the group's orders
+    // leave the formation and the bombers, and come back into both; a destroyed one leaves the
+    // bombers at the next update.
     CBasePlane& second = Plane(child, OrvexVector3f(-150.0f, 150.0f, 900.0f), ECS_ALLIED, BOMBING_PLANE_TYPE);
     CBasePlane& third = Plane(child, OrvexVector3f(-225.0f, 225.0f, 900.0f), ECS_ALLIED, BOMBING_PLANE_TYPE);
     child.GetController()->SetOrder(record);
     EXPECT_TRUE(borrower.OwnsFormation());
-    ASSERT_EQ(borrower.GetBombers().GetCount(), 3);
+    const auto& bombers = borrower.GetBombers();
+    ASSERT_EQ(bombers.GetCount(), 3);
     Pilot(third).SetFollowGroupOrders(false);
-    EXPECT_EQ(borrower.GetBombers().GetCount(), 2);
-    EXPECT_EQ(borrower.GetBombers().Find(&Pilot(third)), borrower.GetBombers().GetCount());
+    EXPECT_EQ(bombers.GetCount(), 2);
+    EXPECT_EQ(bombers.Find(&Pilot(third)), bombers.GetCount());
     EXPECT_EQ(borrower.GetFormation()->GetMemberCount(), 2);
-    second.GetDesc().m_bDestroyed = true;
+    Pilot(third).SetFollowGroupOrders(true);
+    EXPECT_EQ(bombers.GetCount(), 3);
+    EXPECT_EQ(borrower.GetFormation()->GetMemberCount(), 3);
+    Pilot(follower).SetFollowGroupOrders(false);
+    EXPECT_EQ(bombers.Find(&Pilot(follower)), bombers.GetCount()) << "the first entry leaves too";
+    ASSERT_EQ(bombers.GetCount(), 2);
+    EXPECT_EQ(bombers[0], &Pilot(third));
+    third.GetDesc().m_bDestroyed = true;
     EXPECT_TRUE(child.Update(0.1f));
-    ASSERT_EQ(borrower.GetBombers().GetCount(), 1);
-    EXPECT_EQ(borrower.GetBombers()[0], &Pilot(follower));
+    ASSERT_EQ(bombers.GetCount(), 1);
+    EXPECT_EQ(bombers[0], &Pilot(second));
+}
+
+// A bombing order on a group without live targets gives nobody a run and ends at once.
+TEST_F(CFormationOrderTest, BombingAGroupWithoutLiveTargetsEndsAtOnce)
+{
+    GameObjectsTest::CPartsObject& wreck = Ground(m_Other, OrvexVector3f(5000.0f, 0.0f, 0.0f));
+    wreck.GetDesc().m_bDestroyed = true;
+    CBasePlane& bomber = Plane(m_Flight, OrvexVector3f(0.0f, 0.0f, 900.0f), ECS_ALLIED, BOMBING_PLANE_TYPE);
+    SGroupOrder_BombGroup record;
+    record.m_pTargetGroup = &m_Other;
+    record.m_eFormation = CFormation::KIND_V;
+    m_Flight.GetController()->SetOrder(record);
+    EXPECT_EQ(Pilot(bomber).GetBombingRunTarget(), nullptr);
+    EXPECT_EQ(Running<CGroupOrder_BombGroup_PP>(m_Flight).GetRunsGiven(), 0);
+    EXPECT_FALSE(m_Flight.Update(0.1f));
+}
+
+// A bombing order given to a group inside a group inside the ordered group, whose only bombers
+// are in the last child: the grandchild's order flies in that child's formation.
+TEST_F(CFormationOrderTest, AGrandchildFindsTheFormationOfTheLastChild)
+{
+    CInteractiveObjectsGroup empty(&m_Flight), last(&m_Flight), inner(&last);
+    m_Flight.AddChild(&empty);
+    m_Flight.AddChild(&last);
+    last.AddChild(&inner);
+    Ground(m_Other, OrvexVector3f(5000.0f, 0.0f, 0.0f));
+    Plane(last, OrvexVector3f(0.0f, 0.0f, 900.0f), ECS_ALLIED, BOMBING_PLANE_TYPE);
+    Plane(inner, OrvexVector3f(-75.0f, 75.0f, 900.0f), ECS_ALLIED, BOMBING_PLANE_TYPE);
+    SGroupOrder_BombGroup record;
+    record.m_pTargetGroup = &m_Other;
+    record.m_eFormation = CFormation::KIND_V;
+    m_Flight.GetController()->SetOrder(record);
+    auto& maker = Running<CGroupOrder_BombGroup_PP>(last);
+    auto& borrower = Running<CGroupOrder_BombGroup_PP>(inner);
+    ASSERT_NE(maker.GetFormation(), nullptr);
+    EXPECT_EQ(borrower.GetFormation(), maker.GetFormation());
 }
 
 // A parent group without bombers: the first child's order makes the formation and the second
@@ -476,13 +523,16 @@ TEST_F(CFormationOrderTest, BombersChooseTheirTargetsByTheFormationsSide)
         CInteractiveObjectsGroup bombers(nullptr);
         CInteractiveObjectsGroup targets(nullptr);
         CBasePlane& bomber = Plane(bombers, OrvexVector3f(0.0f, 0.0f, 900.0f), ECS_ALLIED, BOMBING_PLANE_TYPE);
+        // A second ahead at its speed lies the target ahead.
+        static_cast<PlaneTest::CTestPlane&>(bomber).SetFlightSpeed(1500.0f);
         const OrvexVector3f vAt = bomber.GetGlobalPosition();
         const OrvexVector3f vForward = bomber.GetGlobalDirection();
         const OrvexVector3f vLeft = bomber.GetGlobalSideDirection();
         CInteractiveObject* apTargets[] = {
-            &Ground(targets, vAt + vForward * 800.0f),
+            &Ground(targets, vAt + vForward * 1500.0f),
             &Ground(targets, vAt + vForward * 1000.0f + vLeft * 600.0f),
             &Ground(targets, vAt + vForward * 1000.0f - vLeft * 600.0f),
+            &Ground(targets, vAt + vForward * 5000.0f + vLeft * 100.0f), // nobody's choice
         };
         SGroupOrder_BombGroup record;
         record.m_pTargetGroup = &targets;
@@ -558,6 +608,8 @@ TEST_F(CFormationOrderTest, KamikazeAttackersAreSharedOutByCountAndShare)
     a.GetDesc().m_bDestroyed = true;
     b.GetDesc().m_bDestroyed = true;
     EXPECT_FALSE(crashers.Update(0.1f));
+    shares.AddMember(&Pilot(two));
+    EXPECT_TRUE(shares.GetAttackers().IsEmpty()) << "a stopped order takes nobody in";
 }
 
 // --- Free for all ------------------------------------------------------------------------------

@@ -1069,5 +1069,16 @@ TEST_F(CWingmanTest, TheCommandCountsTheWingmenAndFireAtWillTakesAWingmanBack)
     Pilot(*m_pWingB).SetOrderType(EPOT_KEEP_ALIVE);
     m_Hunters.GetController()->Update(0.1f);
     EXPECT_EQ(Pilot(*m_pWingB).GetTarget(), &enemy);
+
+    // Replaced, the wingman orders take nobody in.
+    m_pAI->OnCockpitOrder(1);
+    m_pAI->OnCockpitOrder(0);
+    CAIGroupController& controller = *m_Hunters.GetController();
+    auto* pProtect = dynamic_cast<CGroupOrder_AttackPlayersAttackers_PP*>(controller.GetOrder(GO_ATTACK_PLAYERS_ATTACKER));
+    ASSERT_NE(pProtect, nullptr);
+    pProtect->AddMember(&Pilot(*m_pWingA));
+    order.AddMember(&Pilot(*m_pWingA));
+    EXPECT_TRUE(pProtect->GetAttackers().IsEmpty());
+    EXPECT_TRUE(order.GetAttackers().IsEmpty());
 }
 } // namespace
