@@ -159,6 +159,11 @@ TEST_F(CFormationOrderTest, FollowPathResumesAtTheReachedPointWithTheNextLeader)
         Pilot(second).SetOrderType(EPOT_KEEP_ALIVE);
         group.Update(0.1f);
         EXPECT_EQ(group.GetController()->GetCurrentOrderState(), 1);
+
+        // Given again, the path starts from its first point.
+        Pilot(first).SetFollowGroupOrders(true);
+        group.GetController()->SetOrder(record);
+        EXPECT_EQ(order.GetReachedIndex(), 0);
     }
 }
 
@@ -568,6 +573,12 @@ TEST_F(CFormationOrderTest, KamikazeAttackersAreSharedOutByCountAndShare)
         EXPECT_EQ(Pilot(*vAttackers[i]).GetTarget(), aExpected[i]) << "attacker " << i;
         EXPECT_EQ(Pilot(*vAttackers[i]).GetOrderType(), EPOT_KAMIKAZE);
     }
+    // An attacker that has its target is not sent again, idle or not.
+    Pilot(*vAttackers[0]).SetOrderType(EPOT_KEEP_ALIVE);
+    m_Flight.Update(0.1f);
+    ASSERT_EQ(order.GetTargets().GetCount(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(order.GetTargets()[i].m_iAttackers, i == 1 ? 2 : 1) << "target " << i;
 
     CInteractiveObjectsGroup ground(nullptr);
     CInteractiveObjectsGroup crashers(nullptr);
@@ -674,6 +685,15 @@ TEST_F(CFormationOrderTest, FreeForAllKeepsItsChaserCountsTrue)
     pDown->GetDesc().m_bDestroyed = false;
     m_Flight.Update(0.1f);
     EXPECT_EQ(order.GetActive().GetCount(), 4);
+    ExpectTrueCounts(order);
+
+    // A fighter deleted with its pilot leaves the order and its chasers (AddressSanitizer
+    // watches the next update).
+    for (auto& pPlane : m_vPlanes)
+        if (pPlane.get() == vFighters[3])
+            pPlane.reset();
+    EXPECT_EQ(order.GetActive().GetCount(), 3);
+    m_Flight.Update(0.1f);
     ExpectTrueCounts(order);
 }
 
