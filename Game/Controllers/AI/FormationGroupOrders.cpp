@@ -193,9 +193,10 @@ CGroupOrder_Escort_PP::~CGroupOrder_Escort_PP() { Listen(false); }
 
 void CGroupOrder_Escort_PP::Listen(bool bOn)
 {
-    if (m_pListened)
+    if (m_pListened && m_ListenedWatch.IsAlive())
         m_pListened->GetBulletHitEvent().Remove(this, &CGroupOrder_Escort_PP::OnEscortedHit);
     m_pListened = bOn ? GroupOrders::AsPlaneTarget(m_params.m_pEscorted) : nullptr;
+    m_ListenedWatch = m_pListened ? m_pListened->GetLifeMark().Watch() : CLifeWatch();
     if (m_pListened)
         m_pListened->GetBulletHitEvent().Add(this, &CGroupOrder_Escort_PP::OnEscortedHit);
 }
@@ -281,7 +282,8 @@ void CGroupOrder_EscortGroup_PP::ReleaseEscorted()
     for (int i = 0; i < m_escortedData.GetCount(); ++i)
     {
         SEscortedIObjectData* pData = m_escortedData[i];
-        pData->m_pPlane->GetBulletHitEvent().Remove(pData, &SEscortedIObjectData::OnHit);
+        if (pData->m_Watch.IsAlive())
+            pData->m_pPlane->GetBulletHitEvent().Remove(pData, &SEscortedIObjectData::OnHit);
         delete pData;
     }
     m_escortedData.Clear();
@@ -298,7 +300,7 @@ void CGroupOrder_EscortGroup_PP::Start()
     for (int i = 0; pEscorted && i < pEscorted->GetMemberCount(); ++i)
         if (CBasePlane* pPlane = GroupOrders::AsPlaneTarget(pEscorted->GetMember(i)))
         {
-            auto* pData = new SEscortedIObjectData{this, pPlane};
+            auto* pData = new SEscortedIObjectData{this, pPlane, pPlane->GetLifeMark().Watch()};
             m_escortedData.PushBack(pData);
             pPlane->GetBulletHitEvent().Add(pData, &SEscortedIObjectData::OnHit);
         }

@@ -21,6 +21,7 @@
 #pragma once
 
 #include "Game/Controllers/AI/GroupOrder.h"
+#include "Game/Useful/LifeMark.h"
 
 #include <string>
 
@@ -397,6 +398,7 @@ private:
     void Listen(bool bOn);
 
     CBasePlane* m_pListened = nullptr; // the plane whose event holds the handler
+    CLifeWatch m_ListenedWatch;        // a plane deleted first is not touched again
     int m_iDefences = 0;
 };
 
@@ -414,6 +416,7 @@ public:
     {
         CGroupOrder_EscortGroup_PP* m_pOrder;
         CBasePlane* m_pPlane;
+        CLifeWatch m_Watch; // a plane deleted first is not touched again
         void OnHit(IBullet* pBullet);
     };
 

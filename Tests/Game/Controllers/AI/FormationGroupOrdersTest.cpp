@@ -243,6 +243,19 @@ TEST_F(CFormationOrderTest, EscortsDefendTheirBomberOnePerShooter)
     bomber.GetDesc().m_bDestroyed = false;
     bomber.GetBulletHitEvent().Fire(&shot.m_Bullet);
     EXPECT_EQ(order.GetDefences(), 3) << "a stopped order listens no more";
+
+    // An escorted plane deleted before the escorting group goes is not touched again
+    // (AddressSanitizer watches the group's end, which stops the order).
+    {
+        CInteractiveObjectsGroup guards(nullptr);
+        Plane(guards, OrvexVector3f(-100.0f, 500.0f, 600.0f));
+        CBasePlane& lone = Plane(m_Other, OrvexVector3f(0.0f, 500.0f, 600.0f));
+        record.m_pEscorted = &lone;
+        guards.GetController()->SetOrder(record);
+        for (auto& pPlane : m_vPlanes)
+            if (pPlane.get() == &lone)
+                pPlane.reset();
+    }
 }
 
 // An escort group follows the leader of the escorted group's formation 40 units to its side and
