@@ -88,8 +88,8 @@ function StartRaid()
 end
 
 -- The raid's bombers: the Stuka dives on the convoy's truck; the Heinkel's queue is switched on
--- and, once it has flown towards the flak for a while, it flies a bombing run over the coast's
--- bunker, 300 above it at 100 (a bombing run is never queued: it takes over when given).
+-- and, once it has flown towards the flak for a while, its group "Bombers" is sent on a bombing
+-- run over the coast's bunker in V, 300 above it at 100 (the group's order takes over at once).
 BOMBING_RUN_SECONDS = 8
 BOMBING_HEIGHT = 300
 BOMBING_SPEED = 100
@@ -101,7 +101,7 @@ function StartBombing()
 end
 
 function OnBombingRun()
-    ORDER_BombingRun("Enemy_2", "Bunker_1", BOMBING_HEIGHT, BOMBING_SPEED)
+    ORDER_GroupBombingRun("Bombers", "Bunker_1", "V", BOMBING_HEIGHT, BOMBING_SPEED)
 end
 
 -- Biggin Hill's traffic: the reserve takes off (from the first free runway) and then flies the

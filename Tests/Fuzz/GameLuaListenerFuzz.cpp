@@ -486,7 +486,8 @@ void RunListenerCall(CVorennaMission& m, CListenerFuzzReader& in)
     case 53:
     {
         const char* a0 = in.Name();
-        l.JumpParatrooper(a0);
+        const int a1 = static_cast<int>(in.Byte());
+        l.JumpParatrooper(a0, a1);
         break;
     }
     case 54:

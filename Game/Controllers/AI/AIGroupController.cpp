@@ -139,7 +139,7 @@ void CAIGroupController::AddMember(CInteractiveObject* pObject)
 void CAIGroupController::OnMemberGone(CAIPlaneController* pPilot)
 {
     if (IGroupOrder* pOrder = GetOrder(m_eCurrentOrder))
-        pOrder->RemoveMember(pPilot);
+        pOrder->ForgetMember(pPilot);
     const int iIndex = m_vPilots.Find(pPilot);
     if (iIndex >= m_vPilots.GetCount())
         return;

@@ -86,6 +86,8 @@ public:
         virtual void AddMember(IAIPlaneControllerGroupInterface* pMember) = 0;
         // A member's pilot stopped following group orders.
         virtual void RemoveMember(IAIPlaneControllerGroupInterface* pMember) = 0;
+        // A member's pilot is being deleted: the order must drop it (RemoveMember by default).
+        virtual void ForgetMember(IAIPlaneControllerGroupInterface* pMember) { RemoveMember(pMember); }
         // Gives one member its plane order (the formation orders' leader); nothing by default.
         virtual void GiveOrder(IAIPlaneControllerGroupInterface* /*pMember*/) {}
         // The plane of the order's formation leader; none by default.

@@ -193,6 +193,9 @@ public:
     int32_t GetPreviousOrderType() const { return m_iPreviousType; }
     int32_t GetSecondaryOrderType() const { return m_iSecondaryType; }
     CInteractiveObject* GetTarget() const { return m_pTarget; }
+    // The last bombing run's target, and whether the pilot bombs on its own judgement (a leader).
+    CInteractiveObject* GetBombingRunTarget() const { return m_pBombingRunTarget; }
+    bool IsBombingOnOwnJudgement() const { return m_bFlyMode; }
     // The target while it is enabled and not destroyed, else none.
     CInteractiveObject* GetAliveTarget() const;
     CBasePlane* GetPlayerTarget() const { return m_pPlayerTarget; }

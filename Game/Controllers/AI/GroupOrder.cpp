@@ -21,6 +21,12 @@ bool IsEligible(const IAIPlaneControllerGroupInterface* pMember)
     return pMember && pMember->IsFollowingGroupOrders() && pPlane && !pPlane->IsDestroyed();
 }
 
+bool IsLost(const IAIPlaneControllerGroupInterface* pMember)
+{
+    const CBasePlane* pPlane = PlaneOf(pMember);
+    return !pPlane || pPlane->IsDestroyed();
+}
+
 bool IsIdle(const IAIPlaneControllerGroupInterface* pMember)
 {
     return pMember && pMember->GetOrderType() == EPOT_KEEP_ALIVE;

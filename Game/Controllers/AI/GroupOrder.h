@@ -174,6 +174,43 @@ int32_t PlaneStateOf(const CBasePlane* pPlane);
 const char* NameOf(const CInteractiveObject* pObject);
 const char* NameOf(const IAIPlaneControllerGroupInterface* pMember);
 const char* NameOf(const IInteractiveObjectsGroup* pGroup);
+// Its plane is missing or destroyed.
+bool IsLost(const IAIPlaneControllerGroupInterface* pMember);
+// Attacker entries {m_pMember, m_pTarget} whose member is lost leave the list (the last entry
+// moving into the place and examined next), each after release(entry).
+template <class TAttackers, class FRelease>
+void DropLostAttackers(TAttackers& attackers, FRelease release)
+{
+    for (int i = 0; i < attackers.GetCount();)
+    {
+        if (!IsLost(attackers[i].m_pMember))
+        {
+            ++i;
+            continue;
+        }
+        release(attackers[i]);
+        attackers.RemoveAt(i);
+    }
+}
+// Target entries {m_pTarget} whose target is destroyed leave the list (the last moving into the
+// place and examined next); the attacker entries that had them are free again.
+template <class TTargets, class TAttackers>
+void DropDestroyedTargets(TTargets& targets, TAttackers& attackers)
+{
+    for (int i = 0; i < targets.GetCount();)
+    {
+        auto* pTarget = targets[i].m_pTarget;
+        if (pTarget && !pTarget->IsDestroyed())
+        {
+            ++i;
+            continue;
+        }
+        for (int k = 0; k < attackers.GetCount(); ++k)
+            if (attackers[k].m_pTarget == pTarget)
+                attackers[k].m_pTarget = nullptr;
+        targets.RemoveAt(i);
+    }
+}
 // "2 members: Enemy_4, Enemy_5" over the controller's eligible members.
 std::string DescribeEligibleMembers(const CAIGroupController* pController);
 // "2 members: Enemy_4 -> Player, Enemy_5 -> none" over attacker entries {m_pMember, m_pTarget}.

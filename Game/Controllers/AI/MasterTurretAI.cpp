@@ -150,6 +150,14 @@ void CMasterTurretAI::Update(float /*fDt*/)
         CAITurretController* pController = m_vWaiting[i];
         if (!pController)
             continue;
+        // A turret shot to pieces waits no more.
+        const CBaseTurret* pTurret = pController->GetTurret();
+        if (pTurret && pTurret->IsDestroyed())
+        {
+            if (pController->GetListedBy() == this)
+                pController->SetListedBy(nullptr);
+            continue;
+        }
         if (n >= MAX_SERVED_PER_FRAME)
         {
             m_vNext.push_back(pController);

@@ -2,7 +2,8 @@
 // controllers that wait for a target, at most MAX_SERVED_PER_FRAME of them a frame, and offers
 // each first the players' planes, then every plane of the mission; the first the controller can
 // see and is allowed to shoot at becomes its target. Controllers not served this frame come
-// first in the next one, then those that found nothing. The controllers reach the one living
+// first in the next one, then those that found nothing; a controller whose turret is destroyed
+// leaves the list. The controllers reach the one living
 // master through GetInstance. It owns none of them; a controller that goes leaves its lists.
 // Main thread only.
 #pragma once

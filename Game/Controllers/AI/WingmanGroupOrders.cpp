@@ -120,32 +120,12 @@ template <class TRecord>
 void CWingmanAttackOrder<TRecord>::CleanUp()
 {
     TTargets& targets = Counted();
-    for (int i = 0; i < m_attackerList.GetCount();)
-    {
-        const CBasePlane* pPlane = GroupOrders::PlaneOf(m_attackerList[i].m_pMember);
-        if (pPlane && !pPlane->IsDestroyed())
-        {
-            ++i;
-            continue;
-        }
-        const int iEntry = m_attackerList[i].m_pTarget ? Find(targets, m_attackerList[i].m_pTarget, false) : -1;
+    GroupOrders::DropLostAttackers(m_attackerList, [&targets](const SAttacker& attacker) {
+        const int iEntry = attacker.m_pTarget ? Find(targets, attacker.m_pTarget, false) : -1;
         if (iEntry >= 0)
             --targets[iEntry].m_iAttackers;
-        m_attackerList.RemoveAt(i);
-    }
-    for (int i = 0; i < targets.GetCount();)
-    {
-        CInteractiveObject* pTarget = targets[i].m_pTarget;
-        if (pTarget && !pTarget->IsDestroyed())
-        {
-            ++i;
-            continue;
-        }
-        for (int k = 0; k < m_attackerList.GetCount(); ++k)
-            if (m_attackerList[k].m_pTarget == pTarget)
-                m_attackerList[k].m_pTarget = nullptr;
-        targets.RemoveAt(i);
-    }
+    });
+    GroupOrders::DropDestroyedTargets(targets, m_attackerList);
 }
 
 template <class TRecord>

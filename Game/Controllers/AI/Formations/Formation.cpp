@@ -93,6 +93,10 @@ int CFormation::RemoveMember(IAIPlaneControllerGroupInterface* pMember)
         {
             m_vMembers.RemoveAt(i);
             m_bRearrangePending = true;
+            // A leader that goes (its pilot may be deleted) is never kept: the front entry stands
+            // in until the re-arrangement chooses.
+            if (pMember == m_pLeader)
+                m_pLeader = m_vMembers.IsEmpty() ? nullptr : m_vMembers[0];
             return i;
         }
     return -1;

@@ -51,7 +51,7 @@ public:
     // The next slot; placed at once beside the leader while its plane is not enabled.
     virtual void AddMember(IAIPlaneControllerGroupInterface* pMember);
     // The last entry takes its place (not renumbered until the next re-arrangement); its index,
-    // or -1 when it is no member.
+    // or -1 when it is no member. A leader removed leaves the lead to the front entry.
     virtual int RemoveMember(IAIPlaneControllerGroupInterface* pMember);
     // Moves the member's plane to its slot beside the leader's plane (or the reference plane
     // without a leader), with the reference's throttle and orientation.
@@ -66,6 +66,9 @@ public:
     virtual void Swap(int i, int j);
 
     IAIPlaneControllerGroupInterface* GetLeader() const { return m_pLeader; }
+    // The order the formation asks for its leader's (or free members') plane order.
+    CAIGroupController::IGroupOrder* GetOwner() const { return m_pOwner; }
+    void SetOwner(CAIGroupController::IGroupOrder* pOwner) { m_pOwner = pOwner; }
     CBasePlane* GetLeaderPlane() const;
     int GetMemberCount() const { return m_vMembers.GetCount(); }
     IAIPlaneControllerGroupInterface* GetMember(int iIndex) const { return m_vMembers[iIndex]; }

@@ -1044,4 +1044,41 @@ TEST_F(CWingmanTest, ProtectMeKeepsItsCountsWhenWingmenLeaveAndTargetsFall)
     EXPECT_EQ(order.GetAttackers()[0].m_pTarget, &second);
     EXPECT_EQ(Pilot(*m_pWingA).GetTarget(), &second);
 }
+
+// The run log counts the wingmen the command reached, not the player's own plane flying in their
+// group; a wingman that comes back to the group's orders during fire at will is given a target.
+TEST_F(CWingmanTest, TheCommandCountsTheWingmenAndFireAtWillTakesAWingmanBack)
+{
+    m_Hunters.SetName("Wingmen");
+    m_Hunters.AddObject(m_pPlayer, false);
+    OrvexSetRunLogEnabled(true);
+    testing::internal::CaptureStdout();
+    m_pAI->OnCockpitOrder(0);
+    OrvexSetRunLogEnabled(false);
+    const std::string sLog = testing::internal::GetCapturedStdout();
+    EXPECT_NE(sLog.find("wingman order 1 (follow me): 2 wingmen of Wingmen"), std::string::npos) << sLog;
+
+    CBasePlane& enemy = Enemy(OrvexVector3f(0.0f, 800.0f, 500.0f), false);
+    enemy.GetDesc().m_uFlags = 1u;
+    ASSERT_TRUE(m_pAI->FireAtWill());
+    auto& order = Running<CGroupOrder_FireAtWill_PP>(m_Hunters);
+    Pilot(*m_pWingB).SetFollowGroupOrders(false);
+    ASSERT_EQ(order.GetAttackers().GetCount(), 1);
+    Pilot(*m_pWingB).SetFollowGroupOrders(true);
+    ASSERT_EQ(order.GetAttackers().GetCount(), 2) << "back in the attacker list";
+    Pilot(*m_pWingB).SetOrderType(EPOT_KEEP_ALIVE);
+    m_Hunters.GetController()->Update(0.1f);
+    EXPECT_EQ(Pilot(*m_pWingB).GetTarget(), &enemy);
+
+    // Replaced, the wingman orders take nobody in.
+    m_pAI->OnCockpitOrder(1);
+    m_pAI->OnCockpitOrder(0);
+    CAIGroupController& controller = *m_Hunters.GetController();
+    auto* pProtect = dynamic_cast<CGroupOrder_AttackPlayersAttackers_PP*>(controller.GetOrder(GO_ATTACK_PLAYERS_ATTACKER));
+    ASSERT_NE(pProtect, nullptr);
+    pProtect->AddMember(&Pilot(*m_pWingA));
+    order.AddMember(&Pilot(*m_pWingA));
+    EXPECT_TRUE(pProtect->GetAttackers().IsEmpty());
+    EXPECT_TRUE(order.GetAttackers().IsEmpty());
+}
 } // namespace

@@ -169,6 +169,26 @@ TEST_F(CMasterAIPlaneOrderTest, PlaneOrdersReachThePilotAndOrdersAPlaneCannotTak
     EXPECT_EQ(reports.Count(), 2u);
 }
 
+// The boundary a take-off names is searched over the airport's runways; a missing, empty or
+// unknown name gives none, and the pilot picks a runway itself.
+TEST_F(CMasterAIPlaneOrderTest, TakeOffBoundariesAreFoundByNameOrLeftToThePilot)
+{
+    struct SCase
+    {
+        const char* m_szName;
+        bool m_bFound;
+    };
+    const SCase aCases[] = {{"West", true}, {nullptr, false}, {"", false}, {"East", false}};
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_szName ? c.m_szName : "(none)");
+        CBasePlane& parked = Named(c.m_szName ? c.m_szName : "none", 0, EPS_LANDED);
+        m_AI.TakeOff(c.m_szName ? c.m_szName : "none", "Field", c.m_szName);
+        EXPECT_EQ(Pilot(parked).GetOrderType(), EPOT_TAKEOFF);
+        EXPECT_EQ(Pilot(parked).GetTakeOffBoundary(), c.m_bFound ? m_Objects.m_pBoundary : nullptr);
+    }
+}
+
 // A take-off names its boundary: the pilot lines up on it. An escort of a ship only takes the
 // pilot out of its group's orders. The ace attack is applied at once while the queue holds an
 // attack back; the queue switch of a plane's name is the pilot's.

@@ -320,6 +320,14 @@ TEST_F(CTurretAITest, TargetsAndListsStayConsistent)
     EXPECT_EQ(ai.GetState(), CAITurretController::ES_OFF);
     EXPECT_EQ(m_Master.GetWaitingCount(), 0u);
     EXPECT_FALSE(ai.SetTarget(&second)) << "an idle turret takes no target";
+
+    // A turret shot to pieces leaves the waiting list at the next round.
+    pTurret->GetControllerManager()->EnableAI(true);
+    EXPECT_TRUE(m_Master.IsWaiting(&ai));
+    pTurret->SetDestroyed(true);
+    m_Master.Update(0.05f);
+    EXPECT_FALSE(m_Master.IsWaiting(&ai));
+    EXPECT_EQ(ai.GetListedBy(), nullptr);
 }
 
 // 300 turrets waiting with nothing to shoot at: 120 are served a frame (each looks at the two
