@@ -38,7 +38,9 @@ protected:
         // the same font object empty).
         CFont* pFont = CGlobalData::GetInstance()->GetFontManager()->GetFont(0);
         if (!pFont->IsLoaded())
+        {
             ASSERT_TRUE(pFont->Load(CFontManager::FONT_FILES[0]));
+        }
     }
     void TearDown() override
     {

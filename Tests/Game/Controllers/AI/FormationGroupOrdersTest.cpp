@@ -108,7 +108,9 @@ TEST_F(CFormationOrderTest, FlyToEndsAtOnceWithoutEligibleMembersAndLeadsWithThe
         EXPECT_EQ(order.GetLeaderPlane(), &leader);
         EXPECT_EQ(Pilot(leader).GetOrderType(), EPOT_FLYTO);
         if (c.m_iDestroyed == 0)
+        {
             EXPECT_EQ(Pilot(second).GetOrderType(), EPOT_FOLLOW) << "the follower keeps its place";
+        }
     }
 }
 
