@@ -113,7 +113,7 @@ CPlayer::CPlayer(IObjectAccess* pObjects, int32_t iIndex, int32_t iViewport, boo
     m_pCameraManager = new CPlayerVNCameraManager(pObjects, iIndex);
     m_pDOFManager = new CDOFManager(m_pCameraManager);
     m_pDirtManager = new CDirtManager(m_pCameraManager, iIndex);
-    m_pRumbleManager = new CRumbleManager();
+    m_pRumbleManager = new CRumbleManager(m_pCameraManager, iIndex);
     const CGlobalData* pGlobalData = CGlobalData::GetInstance();
     const CPhysicsData::SCloudParticles clouds =
         pGlobalData ? pGlobalData->m_physicsData.m_CloudParticles : CPhysicsData::SCloudParticles();
@@ -217,6 +217,7 @@ void CPlayer::Update(float fDt)
     if (m_pDOFManager)
         m_pDOFManager->Update(fDt);
     m_pDirtManager->Update(fDt);
+    m_pRumbleManager->Update(fDt);
     if (!m_bActive)
         return;
     m_ScoreCounter.Update(fDt);
@@ -325,6 +326,7 @@ void CPlayer::LeavePlane(bool bTell)
     SetTarget(nullptr);
     m_pPlane->SetPlayer(nullptr);
     m_pPlane = nullptr;
+    m_pRumbleManager->ClearPlane();
     m_pCameraManager->SetPlane(nullptr);
     if (bTell)
     {
@@ -353,6 +355,8 @@ void CPlayer::SetPlane(CBasePlane* pPlane)
         ReleaseParatrooper();
     m_pPlane = pPlane;
     m_pParatrooper = nullptr;
+    m_pRumbleManager->ClearParatrooper();
+    m_pRumbleManager->SetPlane(pPlane);
     m_pCameraManager->SetPlane(pPlane);
     if (!pPlane)
     {
@@ -399,6 +403,7 @@ void CPlayer::SetParatrooper(CParatrooper* pParatrooper)
     if (pParatrooper != m_pParatrooper)
         ReleaseParatrooper();
     m_pParatrooper = pParatrooper;
+    m_pRumbleManager->SetParatrooper(pParatrooper);
     m_pCameraManager->SetPlane(nullptr);
     if (CParatrooperControllerManager* pControllers = pParatrooper ? pParatrooper->GetControllerManager() : nullptr)
     {
@@ -417,6 +422,7 @@ CParatrooper* CPlayer::ReleaseParatrooper()
     if (!pParatrooper)
         return nullptr;
     m_pParatrooper = nullptr;
+    m_pRumbleManager->ClearParatrooper();
     pParatrooper->Dismiss();
     return pParatrooper;
 }
@@ -470,6 +476,7 @@ void CPlayer::SetPaused(bool bPaused)
 {
     m_bPaused = bPaused;
     m_ScoreCounter.SetPaused(bPaused);
+    m_pRumbleManager->SetPaused(bPaused);
     if (bPaused)
         m_pAceMode->SetAceMode(false);
 }

@@ -1021,7 +1021,7 @@ TEST_P(CGameSuspendTest, SuspendingTheGameLocksThePlayersInputAndStopsTheirContr
     for (int i = 0; i < 2; ++i)
     {
         mission.GetPlayer(i)->SetPlane(apPlanes[i]);
-        mission.GetPlayer(i)->GetRumbleManager()->AddRumble(0.5f, 1.0f, 0.0f);
+        mission.GetPlayer(i)->GetRumbleManager()->AddRumble(0.5f, 1.0f, 0);
         ASSERT_NE(apPlanes[i]->GetControllerManager(), nullptr);
         EXPECT_FALSE(apPlanes[i]->GetControllerManager()->IsInputLocked());
     }
@@ -1035,7 +1035,7 @@ TEST_P(CGameSuspendTest, SuspendingTheGameLocksThePlayersInputAndStopsTheirContr
     }
     if (c.m_Resume)
     {
-        mission.GetPlayer(0)->GetRumbleManager()->AddRumble(0.5f, 1.0f, 0.0f);
+        mission.GetPlayer(0)->GetRumbleManager()->AddRumble(0.5f, 1.0f, 0);
         c.m_Resume(mission);
         ASSERT_FALSE(SessionPaused());
         for (int i = 0; i < 2; ++i)
