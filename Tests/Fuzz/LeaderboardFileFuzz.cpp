@@ -11,6 +11,7 @@
 #include "Platform/Steam/SteamTestAccess.h"
 #include "Tests/Fuzz/FuzzSupport.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -18,6 +19,7 @@
 
 namespace
 {
+constexpr size_t STEAM_KEPT_REPORTS = 1000;
 constexpr size_t LEADERBOARD_FUZZ_MAX_INPUT = static_cast<size_t>(STEAM_LEADERBOARD_MAX_BYTES) + SkarrowFuzz::ABOVE_LIMIT;
 
 bool SameRows(const std::vector<SSteamLeaderboardRow>& a, const std::vector<SSteamLeaderboardRow>& b)
@@ -85,7 +87,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
             ++uQuiet;
         uAt = uEnd + 1;
     }
-    SKARROW_FUZZ_CHECK(uLines == uQuiet + rows.size() + SteamTestAccess::GetReports().size());
+    // (The client keeps its last 1000 reports.)
+    SKARROW_FUZZ_CHECK(uLines >= uQuiet + rows.size());
+    SKARROW_FUZZ_CHECK(std::min<size_t>(uLines - uQuiet - rows.size(), STEAM_KEPT_REPORTS) ==
+                       SteamTestAccess::GetReports().size());
     const std::string sText = SteamFormatLeaderboard(rows);
     std::vector<SSteamLeaderboardRow> again;
     // The written rows are never longer than the lines they came from, give or take the
