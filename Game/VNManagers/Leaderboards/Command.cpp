@@ -143,15 +143,14 @@ void CCommandManager::CancelCommand(ICommand* pCommand)
 void CCommandManager::RetireCommand(IThreadInterface* pThread)
 {
     ICommand* pCommand = static_cast<ICommand*>(static_cast<CThread*>(pThread));
-    {
-        CCriticalSectionLock running(m_RunningLock);
-        CCriticalSectionLock cancelled(m_CancelledLock);
-        if (!Take(m_Running, pCommand))
-            Take(m_Cancelled, pCommand);
-    }
+    // All three lists at once: a command that has left the running list is in the retired one.
+    CCriticalSectionLock running(m_RunningLock);
+    CCriticalSectionLock cancelled(m_CancelledLock);
+    CCriticalSectionLock retired(m_RetiredLock);
+    if (!Take(m_Running, pCommand))
+        Take(m_Cancelled, pCommand);
     // Deleted later by the owner, after a join: never here, where another command's thread
     // may still be unwinding.
-    CCriticalSectionLock retired(m_RetiredLock);
     m_Retired.push_back(pCommand);
     ++m_iRetired;
 }

@@ -215,5 +215,39 @@ TEST_F(CLeaderboardCommandsTest, OverlayPagesOpenOnlyWithTheOverlay)
     };
     EXPECT_TRUE(has("overlay opened on the steamid page of user 76561197960265801"));
     EXPECT_TRUE(has("overlay opened on the store page of application 1"));
+    EXPECT_EQ(m_pFront->GetCommands().GetLiveCount(), 0) << "a waited-for command is joined and deleted";
+}
+
+// A command that waits until it is let go, counting its runs.
+class CHeldCommand : public ICommand
+{
+public:
+    explicit CHeldCommand(std::atomic<bool>& bRelease) : m_bRelease(bRelease) {}
+    void Execute() override
+    {
+        while (!m_bRelease.load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ICommand* Clone() const override { return new CHeldCommand(m_bRelease); }
+
+private:
+    std::atomic<bool>& m_bRelease;
+};
+
+// The manager's end waits for the commands still running (their threads retire into it) and
+// joins them before it goes.
+TEST(CLeaderboardCommandManagerTest, DestroyingTheManagerJoinsTheCommandsStillRunning)
+{
+    std::atomic<bool> bRelease{false};
+    auto pManager = std::make_unique<CCommandManager>();
+    pManager->ExecuteAsync(CHeldCommand(bRelease));
+    pManager->ExecuteAsync(CHeldCommand(bRelease));
+    EXPECT_FALSE(pManager->Shutdown(20)) << "a limited wait gives up while they run";
+    std::thread release([&bRelease] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        bRelease = true;
+    });
+    pManager.reset();
+    release.join();
 }
 } // namespace
