@@ -15,6 +15,7 @@
 #include "Game/VNEnginePlugin/VNEnginePlugin.h"
 #include "Game/VNManagers/InputAdapter/InputAdapter.h"
 #include "Game/VNManagers/ParticleCache/ParticleCache.h"
+#include "Game/VNManagers/Leaderboards/LeaderboardsInterface.h"
 #include "OrvexEngine/Interface/Engine/EngineVideo.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Managers/OSManager/OSManager.h"
@@ -178,6 +179,9 @@ void CVNApplication::OnQuitRequested(int32_t iCode)
     if (COrvexEngine* pEngine = GetOrvexEngine())
         if (COrvexSceneManager* pScenes = pEngine->GetSceneManager())
             pScenes->DestroyScenes();
+    // The leaderboard's commands (a mission's write among them) end and are joined before the
+    // store client goes.
+    CLeaderboardsInterface::GetInstance()->Shutdown();
 }
 
 void CVNApplication::CreateInstallScene()
@@ -426,6 +430,8 @@ void CVNApplication::OnDeInit()
     CGlobalData::DestroyInstance();
     if (CParticleCache* pParticles = CParticleCache::GetInstance())
         pParticles->ReleaseEffectFiles();
+    // The leaderboard's commands end and are joined while the store is still up.
+    CLeaderboardsInterface::GetInstance()->Shutdown();
     SteamAPI_Shutdown();
 }
 

@@ -3,6 +3,7 @@
 #include "Game/CustomRenderLoop/PostProcessComponents.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/World/Clouds/CloudsSystem.h"
+#include "Game/World/Trails/VaporTrail.h"
 #include "Game/World/VorennaWorld.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/ModelViewMatrixStack.h"
@@ -215,6 +216,14 @@ void CCustomRenderLoop_Xbox360_PS3_Win32::RenderScene()
     IVisVisibilityCollector_cl* pCollector = pContext->GetVisibilityCollector();
     TakeVisibleObjects(pCollector, m_bEntities);
     ++m_iViewsDrawn;
+    // The trails of this view: the mesh groups take their resources again, then the visible
+    // trails inside the context's frustum are copied into them.
+    SCloudView trailView;
+    if (m_pWorld && CloudViewOf(*pContext, trailView))
+    {
+        CVaporTrail::RebindMeshes();
+        CVaporTrail::PrepareRender(trailView.m_Frustum);
+    }
     m_iHooksThisView = 0;
 
     // 5.

@@ -322,6 +322,8 @@ CVorennaWorld::CVorennaWorld(const char* szSceneFileName) : m_sSceneFileName(szS
                 m_pWaterCollision->GetActorCount(), static_cast<double>(m_fFarClip));
     LogWeather();
     LogSkyAndSun();
+    // The pools' trails are all registered: their mesh groups, and every ribbon restarted.
+    CVaporTrail::CreateMeshes();
 }
 
 int32_t CVorennaWorld::GetTreeMapSize() const
@@ -387,6 +389,8 @@ CVorennaWorld::~CVorennaWorld()
 
     UnloadScene();
 
+    OrvexRunLog("vapour trails: %d ribbons drawn in %d mesh groups (%d wing-tip)", CVaporTrail::GetDrawnCount(),
+                CVaporTrail::GetGroupsUsed(), CVaporTrail::GetDrawnWingTipCount());
     m_pWingTipTrails.reset();
     m_pBulletSmoke.reset();
     m_pTurretBulletSmoke.reset();

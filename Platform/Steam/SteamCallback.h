@@ -5,6 +5,9 @@
 // an object is never called after its unregistration has returned.
 #pragma once
 
+#include "Platform/Steam/SteamTypes.h"
+
+#include <atomic>
 #include <cstdint>
 
 class CCallbackBase
@@ -70,4 +73,73 @@ public:
 private:
     T* m_pObject = nullptr;
     Func m_Func = nullptr;
+};
+
+// The answer to one call of the client (SteamAPICall_t), delivered once by SteamAPI_RunCallbacks
+// when the call has completed; the registration ends with the delivery.
+class CCallResultBase
+{
+public:
+    CCallResultBase() = default;
+    CCallResultBase(const CCallResultBase&) = delete;
+    CCallResultBase& operator=(const CCallResultBase&) = delete;
+    virtual ~CCallResultBase() = default;
+
+    virtual void Run(void* pvParam, bool bIOFailure, SteamAPICall_t hCall) = 0;
+    virtual int GetCallbackSizeBytes() const = 0;
+    virtual int GetICallback() const = 0;
+};
+
+// Registers the object for the answer of the call; unregistering waits for a delivery
+// running on another thread. k_uAPICallInvalid unregisters the object from every call.
+void SteamAPI_RegisterCallResult(CCallResultBase* pResult, SteamAPICall_t hCall);
+void SteamAPI_UnregisterCallResult(CCallResultBase* pResult, SteamAPICall_t hCall);
+
+// Calls a member function of its owner with the answer P of the call it was set for. Any
+// thread may ask whether it still waits.
+template <class T, class P>
+class CCallResult : public CCallResultBase
+{
+public:
+    using Func = void (T::*)(P*, bool);
+
+    // Waits for a delivery to this object running on another thread.
+    ~CCallResult() override
+    {
+        m_hCall.store(k_uAPICallInvalid);
+        SteamAPI_UnregisterCallResult(this, k_uAPICallInvalid);
+    }
+
+    void Set(SteamAPICall_t hCall, T* pObject, Func func)
+    {
+        Cancel();
+        if (hCall == k_uAPICallInvalid || !pObject || !func)
+            return;
+        m_pObject = pObject;
+        m_Func = func;
+        m_hCall.store(hCall);
+        SteamAPI_RegisterCallResult(this, hCall);
+    }
+    bool IsActive() const { return m_hCall.load() != k_uAPICallInvalid; }
+    void Cancel()
+    {
+        const SteamAPICall_t hCall = m_hCall.exchange(k_uAPICallInvalid);
+        if (hCall != k_uAPICallInvalid)
+            SteamAPI_UnregisterCallResult(this, hCall);
+    }
+
+    void Run(void* pvParam, bool bIOFailure, SteamAPICall_t hCall) override
+    {
+        SteamAPICall_t hExpected = hCall;
+        if (!m_hCall.compare_exchange_strong(hExpected, k_uAPICallInvalid))
+            return;
+        (m_pObject->*m_Func)(static_cast<P*>(pvParam), bIOFailure);
+    }
+    int GetCallbackSizeBytes() const override { return static_cast<int>(sizeof(P)); }
+    int GetICallback() const override { return P::k_iCallback; }
+
+private:
+    T* m_pObject = nullptr;
+    Func m_Func = nullptr;
+    std::atomic<SteamAPICall_t> m_hCall{k_uAPICallInvalid};
 };

@@ -3,6 +3,7 @@
 #include "Platform/Steam/SteamCallbackQueue.h"
 #include "Platform/Steam/SteamClientState.h"
 #include "Platform/Steam/SteamFriends.h"
+#include "Platform/Steam/SteamLeaderboardStore.h"
 #include "Platform/Steam/SteamReport.h"
 #include "Platform/Steam/SteamSettings.h"
 #include "Platform/Steam/SteamUser.h"
@@ -43,6 +44,20 @@ public:
         std::lock_guard<std::mutex> lock(g_SteamClientMutex);
         return s_Session.m_uAppId;
     }
+    bool IsAPICallCompleted(SteamAPICall_t hSteamAPICall, bool* pbFailed) override
+    {
+        return SteamIsCallCompleted(hSteamAPICall, pbFailed);
+    }
+    bool GetAPICallResult(SteamAPICall_t hSteamAPICall, void* pCallback, int cubCallback, int iCallbackExpected,
+                          bool* pbFailed) override
+    {
+        return SteamTakeCallResult(hSteamAPICall, pCallback, cubCallback, iCallbackExpected, pbFailed);
+    }
+    bool IsOverlayEnabled() override
+    {
+        std::lock_guard<std::mutex> lock(g_SteamClientMutex);
+        return s_Session.m_bOverlayEnabled;
+    }
 };
 
 // The user's names. The text handed out lives in the session record, replaced only by
@@ -57,8 +72,36 @@ public:
     }
     const char* GetFriendPersonaName(CSteamID steamIDFriend) override
     {
+        {
+            std::lock_guard<std::mutex> lock(g_SteamClientMutex);
+            if (steamIDFriend.ConvertToUint64() == s_Session.m_ulUserId)
+                return s_Session.m_sPersonaName.c_str();
+        }
+        const char* szName = SteamLeaderboardPersonaName(steamIDFriend.ConvertToUint64());
+        return szName ? szName : "";
+    }
+    void ActivateGameOverlay(const char* pchDialog) override
+    {
+        if (Enabled())
+            SteamReport("overlay opened on the dialog %s", pchDialog ? pchDialog : "(none)");
+    }
+    void ActivateGameOverlayToUser(const char* pchDialog, CSteamID steamID) override
+    {
+        if (Enabled())
+            SteamReport("overlay opened on the %s page of user %llu", pchDialog ? pchDialog : "(none)",
+                        static_cast<unsigned long long>(steamID.ConvertToUint64()));
+    }
+    void ActivateGameOverlayToStore(AppId_t nAppID, int eFlag) override
+    {
+        if (Enabled())
+            SteamReport("overlay opened on the store page of application %u (flag %d)", nAppID, eFlag);
+    }
+
+private:
+    static bool Enabled()
+    {
         std::lock_guard<std::mutex> lock(g_SteamClientMutex);
-        return steamIDFriend.ConvertToUint64() == s_Session.m_ulUserId ? s_Session.m_sPersonaName.c_str() : "";
+        return s_Session.m_bOverlayEnabled;
     }
 };
 

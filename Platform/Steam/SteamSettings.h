@@ -26,6 +26,7 @@ struct SteamSettings
     uint64_t m_ulUserId = 76561197960265729ull; // an individual account in the public universe
     uint32_t m_uAppId = 1;                      // the game's application id (tests only)
     std::string m_sPersonaName = "Pilot";       // the user's persona name
+    bool m_bOverlayEnabled = true;
 
     // The current settings (read from the environment the first time).
     static SteamSettings Get();

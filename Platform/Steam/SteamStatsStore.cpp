@@ -17,8 +17,9 @@ constexpr const char* USER_RECORD_FILE = "SteamUserStats.txt";
 // The longest name the store accepts.
 constexpr size_t MAX_STAT_NAME_LENGTH = 128;
 
-// The whole file, or false when it is missing (bMissing), unreadable or too large (reported).
-bool ReadWholeFile(const std::string& sPath, std::string& sText, bool& bMissing)
+} // namespace
+
+bool SteamReadTextFile(const std::string& sPath, int64_t iMaxBytes, std::string& sText, bool& bMissing)
 {
     bMissing = !FileExists(sPath) && !FolderExists(sPath);
     if (bMissing)
@@ -30,10 +31,10 @@ bool ReadWholeFile(const std::string& sPath, std::string& sText, bool& bMissing)
         return false;
     }
     const int64_t iSize = FileGetSize(hFile);
-    if (iSize < 0 || iSize > MAX_STATS_FILE_BYTES)
+    if (iSize < 0 || iSize > iMaxBytes)
     {
-        SteamReport("%s has %lld bytes, more than the %lld a statistics file may have; not read", sPath.c_str(),
-                    static_cast<long long>(iSize), static_cast<long long>(MAX_STATS_FILE_BYTES));
+        SteamReport("%s has %lld bytes, more than the %lld it may have; not read", sPath.c_str(),
+                    static_cast<long long>(iSize), static_cast<long long>(iMaxBytes));
         FileClose(hFile);
         return false;
     }
@@ -46,6 +47,13 @@ bool ReadWholeFile(const std::string& sPath, std::string& sText, bool& bMissing)
         return false;
     }
     return true;
+}
+
+namespace
+{
+bool ReadWholeFile(const std::string& sPath, std::string& sText, bool& bMissing)
+{
+    return SteamReadTextFile(sPath, MAX_STATS_FILE_BYTES, sText, bMissing);
 }
 
 bool IsName(const std::string& sName)
@@ -186,9 +194,17 @@ std::string SteamFormatUserRecord(const SSteamUserRecord& record)
 bool SteamSaveUserRecord(uint64_t ulUserId, const SSteamUserRecord& record)
 {
     const std::string sPath = SteamUserRecordPath(ulUserId);
+    if (SteamWriteTextFileAtomically(sPath, SteamFormatUserRecord(record)))
+        return true;
+    SteamReport("the statistics of user %llu could not be stored in %s; the previous ones are kept",
+                static_cast<unsigned long long>(ulUserId), sPath.c_str());
+    return false;
+}
+
+bool SteamWriteTextFileAtomically(const std::string& sPath, const std::string& sText)
+{
     const std::string sTemporary = sPath + ".tmp";
     const std::string sFolder = sPath.substr(0, sPath.find_last_of('/'));
-    const std::string sText = SteamFormatUserRecord(record);
     bool bWritten = false;
     if (CreateFolderPath(sFolder))
     {
@@ -203,10 +219,6 @@ bool SteamSaveUserRecord(uint64_t ulUserId, const SSteamUserRecord& record)
         bWritten = bWritten && FileReplace(sTemporary, sPath);
     }
     if (!bWritten)
-    {
-        SteamReport("the statistics of user %llu could not be stored in %s; the previous ones are kept",
-                    static_cast<unsigned long long>(ulUserId), sPath.c_str());
         FileRemove(sTemporary);
-    }
     return bWritten;
 }

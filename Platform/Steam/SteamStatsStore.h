@@ -58,3 +58,10 @@ SSteamUserRecord SteamLoadUserRecord(uint64_t ulUserId, const SSteamStatsSchema&
 std::string SteamFormatUserRecord(const SSteamUserRecord& record);
 // Writes the record atomically; false (reported; the previous record kept) on failure.
 bool SteamSaveUserRecord(uint64_t ulUserId, const SSteamUserRecord& record);
+
+// The whole text file, or false when it is missing (bMissing), unreadable or larger than
+// iMaxBytes (reported).
+bool SteamReadTextFile(const std::string& sPath, int64_t iMaxBytes, std::string& sText, bool& bMissing);
+// Writes the text through a temporary file renamed over the path; false (the previous file
+// kept) on failure.
+bool SteamWriteTextFileAtomically(const std::string& sPath, const std::string& sText);

@@ -3,6 +3,7 @@
 #include "Platform/Steam/SteamCallbackQueue.h"
 #include "Platform/Steam/SteamCallbackTypes.h"
 #include "Platform/Steam/SteamClient.h"
+#include "Platform/Steam/SteamLeaderboardStore.h"
 #include "Platform/Steam/SteamReport.h"
 #include "Platform/Steam/SteamSettings.h"
 #include "Platform/Steam/SteamUserStatsState.h"
@@ -13,8 +14,14 @@ void SteamTestAccess::Reset()
     SteamClearReports();
     SteamSetReportsPrinted(true);
     SteamResetUserStats();
+    SteamClearCalls();
+    SteamResetLeaderboards();
     SteamSettings::Set(SteamSettings());
 }
+
+void SteamTestAccess::SetCallsStalled(bool bStalled) { SteamSetCallsStalled(bStalled); }
+
+size_t SteamTestAccess::GetPendingCallCount() { return SteamGetPendingCallCount(); }
 
 bool SteamTestAccess::RaiseOverlay(bool bActive)
 {

@@ -24,6 +24,10 @@ public:
     static bool PostCallback(int iCallback, const void* pData, size_t uSize);
 
     static size_t GetPendingCallbackCount();
+    // While stalled the store answers no call (a service that hangs); Reset lifts it.
+    static void SetCallsStalled(bool bStalled);
+    // The calls issued and not yet fetched or delivered.
+    static size_t GetPendingCallCount();
     static int GetRegisteredCallbackCount(int iCallback);
 
     // The user has (or has not) achieved the achievement in the store's record (the record

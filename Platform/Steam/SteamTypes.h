@@ -8,6 +8,44 @@ using uint64 = uint64_t;
 using uint32 = uint32_t;
 using uint8 = uint8_t;
 using AppId_t = uint32_t;
+using int32 = int32_t;
+// A pending call of the client; its answer is fetched with ISteamUtils::GetAPICallResult or
+// delivered to a CCallResult.
+using SteamAPICall_t = uint64_t;
+constexpr SteamAPICall_t k_uAPICallInvalid = 0;
+// A leaderboard of the game (0: none) and one downloaded set of its entries.
+using SteamLeaderboard_t = uint64_t;
+using SteamLeaderboardEntries_t = uint64_t;
+
+enum ELeaderboardSortMethod
+{
+    k_ELeaderboardSortMethodNone = 0,
+    k_ELeaderboardSortMethodAscending = 1,
+    k_ELeaderboardSortMethodDescending = 2
+};
+
+enum ELeaderboardDisplayType
+{
+    k_ELeaderboardDisplayTypeNone = 0,
+    k_ELeaderboardDisplayTypeNumeric = 1,
+    k_ELeaderboardDisplayTypeTimeSeconds = 2,
+    k_ELeaderboardDisplayTypeTimeMilliSeconds = 3
+};
+
+enum ELeaderboardUploadScoreMethod
+{
+    k_ELeaderboardUploadScoreMethodNone = 0,
+    k_ELeaderboardUploadScoreMethodKeepBest = 1,
+    k_ELeaderboardUploadScoreMethodForceUpdate = 2
+};
+
+enum ELeaderboardDataRequest
+{
+    k_ELeaderboardDataRequestGlobal = 0,
+    k_ELeaderboardDataRequestGlobalAroundUser = 1,
+    k_ELeaderboardDataRequestFriends = 2,
+    k_ELeaderboardDataRequestUsers = 3
+};
 
 // The outcome of a request.
 enum EResult
@@ -40,4 +78,13 @@ public:
 
 private:
     uint64 m_ulSteamID = 0;
+};
+
+// One entry of a downloaded set.
+struct LeaderboardEntry_t
+{
+    CSteamID m_steamIDUser;
+    int32 m_nGlobalRank = 0; // 1 for the best
+    int32 m_nScore = 0;
+    int32 m_cDetails = 0;
 };

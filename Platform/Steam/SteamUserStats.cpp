@@ -3,6 +3,7 @@
 #include "Platform/Steam/SteamCallbackQueue.h"
 #include "Platform/Steam/SteamCallbackTypes.h"
 #include "Platform/Steam/SteamClientState.h"
+#include "Platform/Steam/SteamLeaderboardStore.h"
 #include "Platform/Steam/SteamReport.h"
 #include "Platform/Steam/SteamStatsStore.h"
 #include "Platform/Steam/SteamUserStatsState.h"
@@ -133,6 +134,67 @@ public:
         if (!SteamSaveUserRecord(state.m_ulUser, state.m_Record))
             return false;
         ++state.m_iStoreCount;
+        return true;
+    }
+
+    SteamAPICall_t FindOrCreateLeaderboard(const char* pchLeaderboardName, ELeaderboardSortMethod eSortMethod,
+                                           ELeaderboardDisplayType eDisplayType) override
+    {
+        return SteamLeaderboardFind(pchLeaderboardName, eSortMethod, eDisplayType);
+    }
+    SteamAPICall_t UploadLeaderboardScore(SteamLeaderboard_t hLeaderboard, ELeaderboardUploadScoreMethod eMethod,
+                                          int32 nScore, const int32*, int) override
+    {
+        return SteamLeaderboardUpload(hLeaderboard, eMethod, nScore);
+    }
+    SteamAPICall_t DownloadLeaderboardEntries(SteamLeaderboard_t hLeaderboard, ELeaderboardDataRequest eRequest,
+                                              int nRangeStart, int nRangeEnd) override
+    {
+        return SteamLeaderboardDownload(hLeaderboard, eRequest, nRangeStart, nRangeEnd);
+    }
+    SteamAPICall_t DownloadLeaderboardEntriesForUsers(SteamLeaderboard_t hLeaderboard, CSteamID* prgUsers,
+                                                      int cUsers) override
+    {
+        return SteamLeaderboardDownloadForUsers(hLeaderboard, prgUsers, cUsers);
+    }
+    bool GetDownloadedLeaderboardEntry(SteamLeaderboardEntries_t hEntries, int index,
+                                       LeaderboardEntry_t* pLeaderboardEntry, int32*, int) override
+    {
+        return SteamLeaderboardGetEntry(hEntries, index, pLeaderboardEntry);
+    }
+    SteamAPICall_t RequestUserStats(CSteamID steamIDUser) override
+    {
+        const SteamSettings session = SteamGetSession();
+        UserStatsReceived_t answer{};
+        answer.m_nGameID = session.m_uAppId;
+        answer.m_steamIDUser = steamIDUser;
+        bool bFail = false;
+        {
+            std::lock_guard<std::mutex> lock(UserStatsState().m_Mutex);
+            bFail = UserStatsState().m_bRequestsFail;
+        }
+        const uint64_t ulUser = steamIDUser.ConvertToUint64();
+        const bool bKnown = ulUser == session.m_ulUserId || SteamLeaderboardKnowsUser(ulUser);
+        answer.m_eResult = !bFail && bKnown ? k_EResultOK : k_EResultFail;
+        return SteamIssueCall(UserStatsReceived_t::k_iCallback, &answer, sizeof(answer));
+    }
+    bool GetUserStat(CSteamID steamIDUser, const char* pchName, int32_t* pData) override
+    {
+        const uint64_t ulUser = steamIDUser.ConvertToUint64();
+        if (!pData || !IsName(pchName))
+            return false;
+        if (ulUser != SteamGetSession().m_ulUserId)
+            return SteamLeaderboardUserStat(ulUser, pchName, pData);
+        SSteamStatsSchema schema;
+        {
+            std::lock_guard<std::mutex> lock(UserStatsState().m_Mutex);
+            schema = UserStatsState().m_Schema;
+        }
+        const SSteamUserRecord record = SteamLoadUserRecord(ulUser, schema);
+        const auto it = record.m_IntStats.find(pchName);
+        if (it == record.m_IntStats.end())
+            return false;
+        *pData = it->second;
         return true;
     }
 

@@ -33,6 +33,29 @@ public:
     // Sends the statistics and achievements set so far to the store; false when they could
     // not be stored (the store keeps what it had) or before the statistics were received.
     virtual bool StoreStats() = 0;
+
+    // The leaderboards (SteamLeaderboardStore.h). Each call answers through the call's result:
+    // LeaderboardFindResult_t, LeaderboardScoreUploaded_t, LeaderboardScoresDownloaded_t,
+    // UserStatsReceived_t. k_uAPICallInvalid when the client is down.
+    virtual SteamAPICall_t FindOrCreateLeaderboard(const char* pchLeaderboardName, ELeaderboardSortMethod eSortMethod,
+                                                   ELeaderboardDisplayType eDisplayType) = 0;
+    // Details are not kept; the logged-on user's row, named by the user's persona name.
+    virtual SteamAPICall_t UploadLeaderboardScore(SteamLeaderboard_t hLeaderboard,
+                                                  ELeaderboardUploadScoreMethod eMethod, int32 nScore,
+                                                  const int32* pScoreDetails, int cScoreDetailsCount) = 0;
+    // Global: the ranks nRangeStart to nRangeEnd (1 the best); friends: the user and friends.
+    virtual SteamAPICall_t DownloadLeaderboardEntries(SteamLeaderboard_t hLeaderboard,
+                                                      ELeaderboardDataRequest eRequest, int nRangeStart,
+                                                      int nRangeEnd) = 0;
+    virtual SteamAPICall_t DownloadLeaderboardEntriesForUsers(SteamLeaderboard_t hLeaderboard, CSteamID* prgUsers,
+                                                              int cUsers) = 0;
+    // One entry of a downloaded set; false for an index out of it.
+    virtual bool GetDownloadedLeaderboardEntry(SteamLeaderboardEntries_t hEntries, int index,
+                                               LeaderboardEntry_t* pLeaderboardEntry, int32* pDetails,
+                                               int cDetailsMax) = 0;
+    // Another user's statistics; answered k_EResultFail for a user no leaderboard listed.
+    virtual SteamAPICall_t RequestUserStats(CSteamID steamIDUser) = 0;
+    virtual bool GetUserStat(CSteamID steamIDUser, const char* pchName, int32_t* pData) = 0;
 };
 
 // The interface; null before SteamAPI_Init and after SteamAPI_Shutdown.

@@ -9,6 +9,14 @@ public:
     virtual ~ISteamUtils() = default;
     // The game's application id.
     virtual AppId_t GetAppID() = 0;
+    // Whether the call has been answered, and whether it failed; false while unanswered, for an
+    // unknown call and while the store's answers are stalled (a test setting).
+    virtual bool IsAPICallCompleted(SteamAPICall_t hSteamAPICall, bool* pbFailed) = 0;
+    // Copies the answer (callback id and size must match the call's) and forgets the call.
+    virtual bool GetAPICallResult(SteamAPICall_t hSteamAPICall, void* pCallback, int cubCallback,
+                                  int iCallbackExpected, bool* pbFailed) = 0;
+    // Whether the overlay can be shown (SteamSettings).
+    virtual bool IsOverlayEnabled() = 0;
 };
 
 // The interface; null before SteamAPI_Init and after SteamAPI_Shutdown.

@@ -149,6 +149,9 @@ const SStandInException STAND_IN_EXCEPTIONS[] = {
      "the game's main routine starts the store client (a message box when it is not running) and shuts it down"},
     {"Steam", "Game/GlobalData/ProfileData/ProfileData.cpp", false,
      "a profile records the store user it belongs to: the user's id and name"},
+    {"Steam", "Game/VNManagers/Leaderboards/SteamManager.", false,
+     "the leaderboard's store service finds, uploads and downloads the leaderboard through the store's calls and "
+     "their call results; only the leaderboard front's source includes its header"},
 };
 
 struct SAllowed

@@ -575,6 +575,10 @@ protected:
     void HitLeftSide();
     void HitRightSide();
     void BreakUp();
+    // The player's controller shakes as the wheels touch the ground.
+    void RumbleOnTouchdown();
+    static constexpr float TOUCHDOWN_RUMBLE_STRENGTH = 0.5f;
+    static constexpr float TOUCHDOWN_RUMBLE_DURATION = 0.25f; // s
     void CreatePhysicsBody();
     // The body's mask, when the body is in the entity's collisional set.
     CCollisionalObject3d* GetFirstCollisionalObject();

@@ -746,6 +746,7 @@ void CBasePlane::OnWaterContact(CCollisionalObject3d* /*pElement*/)
             SPlaneEventInfo info;
             info.m_iKind = SPlaneEventInfo::KIND_TOUCHDOWN;
             m_PlaneEvent.Fire(info);
+            RumbleOnTouchdown();
             SetPlaneState(EPS_LANDING);
             return;
         }
@@ -807,7 +808,7 @@ void CBasePlane::OnPlaneContact(CCollisionalObject3d* pElement)
     float c = pPhysics ? pPhysics->GetCollisionDamage(GetPlaneClass(pOther->GetPlaneType()) == 0) : 0.0f;
     if (const IPlanePlayer* pPlayer = m_pPlayer)
         if (CRumbleManager* pRumble = pPlayer->GetRumbleManager())
-            pRumble->AddRumble(0.5f, 0.5f, 0.0f);
+            pRumble->AddRumble(0.5f, 0.5f, 0);
     if (iMine == EPS_LANDING || iMine == EPS_LANDED)
         c = 100.0f;
     else if (m_Desc.m_iPlayer != 0)
@@ -889,8 +890,16 @@ void CBasePlane::OnLandingPlaceContact(CCollisionalObject3d* pElement)
     SPlaneEventInfo info;
     info.m_iKind = SPlaneEventInfo::KIND_TOUCHDOWN;
     m_PlaneEvent.Fire(info);
+    RumbleOnTouchdown();
     SetLandingPlace(pPlace);
     SetPlaneState(EPS_LANDING);
+}
+
+void CBasePlane::RumbleOnTouchdown()
+{
+    if (const IPlanePlayer* pPlayer = m_pPlayer)
+        if (CRumbleManager* pRumble = pPlayer->GetRumbleManager())
+            pRumble->AddRumble(TOUCHDOWN_RUMBLE_STRENGTH, TOUCHDOWN_RUMBLE_DURATION, 0);
 }
 
 // --- Crash steps --------------------------------------------------------------------------

@@ -211,7 +211,7 @@ void CBasePlane::UpdateTreeContact(float fDeltaTime)
         if (const IPlanePlayer* pPlayer = m_pPlayer)
         {
             if (CRumbleManager* pRumble = pPlayer->GetRumbleManager())
-                pRumble->AddRumble(m_fTreeContactTime + 0.33f, 0.25f, 0.0f);
+                pRumble->AddRumble(m_fTreeContactTime + 0.33f, 0.25f, 0);
             if (CPlayerVNCameraManager* pCameras = pPlayer->GetCameraManager())
                 pCameras->AddCameraShake(std::min((m_fTreeContactTime + 0.5f) * 25.0f, 25.0f), 0.2f, false);
         }

@@ -132,7 +132,7 @@ CPlayer::CPlayer(IObjectAccess* pObjects, int32_t iIndex, int32_t iViewport, boo
     m_pCameraManager = new CPlayerVNCameraManager(pObjects, iIndex);
     m_pDOFManager = new CDOFManager(m_pCameraManager);
     m_pDirtManager = new CDirtManager(m_pCameraManager, iIndex);
-    m_pRumbleManager = new CRumbleManager();
+    m_pRumbleManager = new CRumbleManager(m_pCameraManager, iIndex);
     const CGlobalData* pGlobalData = CGlobalData::GetInstance();
     const CPhysicsData::SCloudParticles clouds =
         pGlobalData ? pGlobalData->m_physicsData.m_CloudParticles : CPhysicsData::SCloudParticles();
@@ -243,6 +243,7 @@ void CPlayer::Update(float fDt)
     if (m_pDOFManager)
         m_pDOFManager->Update(fDt);
     m_pDirtManager->Update(fDt);
+    m_pRumbleManager->Update(fDt);
     if (!m_bActive)
         return;
     m_ScoreCounter.Update(fDt);
@@ -353,6 +354,7 @@ void CPlayer::LeavePlane(bool bTell)
     SetTarget(nullptr);
     m_pPlane->SetPlayer(nullptr);
     m_pPlane = nullptr;
+    m_pRumbleManager->ClearPlane();
     m_pCameraManager->SetPlane(nullptr);
     if (bTell)
     {
@@ -381,6 +383,8 @@ void CPlayer::SetPlane(CBasePlane* pPlane)
         ReleaseParatrooper();
     m_pPlane = pPlane;
     m_pParatrooper = nullptr;
+    m_pRumbleManager->ClearParatrooper();
+    m_pRumbleManager->SetPlane(pPlane);
     m_pCameraManager->SetPlane(pPlane);
     if (!pPlane)
     {
@@ -432,6 +436,7 @@ void CPlayer::SetParatrooper(CParatrooper* pParatrooper)
     m_pParatrooper = pParatrooper;
     if (pParatrooper)
         m_pHudManager->SetParatrooper(pParatrooper);
+    m_pRumbleManager->SetParatrooper(pParatrooper);
     m_pCameraManager->SetPlane(nullptr);
     if (CParatrooperControllerManager* pControllers = pParatrooper ? pParatrooper->GetControllerManager() : nullptr)
     {
@@ -451,6 +456,7 @@ CParatrooper* CPlayer::ReleaseParatrooper()
         return nullptr;
     m_pParatrooper = nullptr;
     m_pHudManager->ClearParatrooper();
+    m_pRumbleManager->ClearParatrooper();
     pParatrooper->Dismiss();
     return pParatrooper;
 }
@@ -522,6 +528,7 @@ void CPlayer::SetPaused(bool bPaused)
     m_bPaused = bPaused;
     m_pHudManager->SetPaused(bPaused);
     m_ScoreCounter.SetPaused(bPaused);
+    m_pRumbleManager->SetPaused(bPaused);
     if (bPaused)
         m_pAceMode->SetAceMode(false);
 }

@@ -272,7 +272,7 @@ void CVorennaSceneBaseGameLuaListener::AddSecondaryWeapon(int iPlayer, const cha
 void CVorennaSceneBaseGameLuaListener::AddRumble(int iPlayer, float fFirst, float fSecond)
 {
     if (CPlayer* pPlayer = ScriptPlayer(iPlayer, "CVorennaSceneBaseGameLuaListener::AddRumble"))
-        pPlayer->GetRumbleManager()->AddRumble(fFirst, fSecond, 0.0f);
+        pPlayer->GetRumbleManager()->AddRumble(fFirst, fSecond, 0);
 }
 
 // Mission flow, objectives and checkpoints

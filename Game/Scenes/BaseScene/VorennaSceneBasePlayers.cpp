@@ -17,6 +17,7 @@
 #include "Game/Objects/Planes/BasePlane.h"
 #include "Game/Objects/Weapons/FragZone/PlayerFakeFragWeapon.h"
 #include "Game/Scenes/BaseScene/Player.h"
+#include "Game/Scenes/BaseScene/Player/RumbleManager.h"
 #include "Game/Sound/MissionSoundManager.h"
 #include "Game/World/VorennaWorld.h"
 #include "OrvexEngine/Interface/Objects/2D/Font.h"
@@ -179,6 +180,10 @@ void CVorennaSceneBasePlayers::DeInit()
             OrvexRunLog("%s", m_apPlayers[i]->DescribeStatistics().c_str());
             OrvexRunLog("achievements of player %d: %d unlocked this mission", static_cast<int>(i),
                         static_cast<int>(m_apPlayers[i]->GetTrophyManager()->GetUnlockCount()));
+            const CRumbleManager* pRumble = m_apPlayers[i]->GetRumbleManager();
+            OrvexRunLog("rumble of player %d: %d envelopes, %d impulses, peak %.2f", static_cast<int>(i),
+                        static_cast<int>(pRumble->GetEnvelopesAdded()), static_cast<int>(pRumble->GetImpulseCount()),
+                        static_cast<double>(pRumble->GetPeak()));
         }
     }
     const HudStats::SCounts hud = HudStats::Get();

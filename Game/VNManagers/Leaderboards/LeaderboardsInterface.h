@@ -1,39 +1,69 @@
 // The front of the game's one online leaderboard: whether it can be reached for a controller
-// channel, and the write of a player's score and career flying time after a campaign mission.
-// One instance for the process, made on first use. The commands that talk to the store's
-// leaderboard on worker threads come with the online services; until then the front is
-// available only when told so, and it keeps the writes it was asked for. Main thread only.
+// channel, the write of a player's score and career flying time after a campaign mission, the
+// reads for the menus and the overlay pages. Each request runs as a command on a thread of its
+// own; a read waits for its command with the engine paused and muted, pumping idle frames,
+// at most the wait limit. One instance for the process, made on first use; Shutdown joins
+// every command before the process exits. Main thread only.
 #pragma once
 
+#include "Game/VNManagers/Leaderboards/LeaderboardsPlatformManager.h"
+
+#include <atomic>
 #include <cstdint>
+#include <memory>
+#include <mutex>
+
+class CCommandManager;
+class ICommand;
+class CSteamManager;
 
 class CLeaderboardsInterface
 {
 public:
-    // One write: the score, the flying time (whole seconds) and the channel it was for.
-    struct SWrite
-    {
-        int32_t m_iScore = 0;
-        int32_t m_iFlyTime = 0; // s
-        int32_t m_iChannel = -1;
-    };
+    // ms, the longest a read is waited for before it is cancelled with no result.
+    static constexpr int32_t DEFAULT_WAIT_LIMIT_MS = 10000;
 
     static CLeaderboardsInterface* GetInstance();
+    CLeaderboardsInterface();
+    virtual ~CLeaderboardsInterface();
+    CLeaderboardsInterface(const CLeaderboardsInterface&) = delete;
+    CLeaderboardsInterface& operator=(const CLeaderboardsInterface&) = delete;
 
-    // Whether the leaderboard can be reached for the channel.
-    bool IsAvailable(int32_t iChannel) const;
+    // Forwarded to the platform (false without one).
+    bool IsAvailable(int32_t iChannel);
+    bool GetUserId(uint64_t& ulUserId, int32_t iChannel);
     // Sends the score and the flying time for the channel; returns at once.
     void Write(int32_t iScore, int32_t iFlyTime, int32_t iChannel);
+    bool ReadOverall(int32_t iStart, int32_t iCount, CLeaderboardRows& rows);
+    bool ReadUser(int32_t iChannel, CLeaderboardRows& rows);
+    bool ReadFriends(int32_t iStart, int32_t iCount, int32_t iChannel, CLeaderboardRows& rows);
+    // Cancels the read being waited for (the menus call it when they close).
+    void CancelCurrentCommand();
+    void ShowGamerCard(uint64_t ulUserId, int32_t iChannel);
+    void ShowDownloadableItems(int32_t iChannel);
 
-    // What the online services will answer; false for a new process.
-    void SetAvailable(bool bAvailable) { m_bAvailable = bAvailable; }
-    int32_t GetWriteCount() const { return m_iWrites; }
-    const SWrite& GetLastWrite() const { return m_LastWrite; }
-    // Forgets the writes (a new session of the front).
-    void ClearWrites();
+    // The service the commands talk to: the store's (made on first use) unless one was set.
+    ILeaderboardsPlatformManager* GetPlatform();
+    // Sets the service (not owned; null: the store's again). Only while no command runs.
+    void SetPlatform(ILeaderboardsPlatformManager* pPlatform);
+    CCommandManager& GetCommands() { return *m_pCommands; }
+    void SetWaitLimit(int32_t iLimitMs) { m_iWaitLimitMs = iLimitMs; }
+    // Waits for every command, joins and deletes them, and says so in the run log (once).
+    void Shutdown();
+
+    // Runs the read and waits for it; its rows and result are taken by OnReadFinished.
+    bool RunAndWait(ICommand& command, CLeaderboardRows& rows);
 
 private:
-    bool m_bAvailable = false;
-    int32_t m_iWrites = 0;
-    SWrite m_LastWrite;
+    void OnReadFinished(ICommand* pCommand);
+
+    std::unique_ptr<CCommandManager> m_pCommands;
+    std::mutex m_PendingMutex;
+    ICommand* m_pPending = nullptr;
+    CLeaderboardRows* m_pCallerRows = nullptr;
+    uint8_t m_bResult = 0;
+    ILeaderboardsPlatformManager* m_pPlatform = nullptr;
+    std::unique_ptr<CSteamManager> m_pSteam;
+    int32_t m_iWaitLimitMs = DEFAULT_WAIT_LIMIT_MS;
+    bool m_bShutDown = false;
 };

@@ -137,6 +137,7 @@ void CTurretBulletSmokeManager::InitTrail(CVaporTrail* pTrail)
 void CWingTipTrailsManager::InitTrail(CVaporTrail* pTrail)
 {
     pTrail->m_uColor = TrailManagerColor(200, 200, 200);
+    pTrail->m_bWingTip = true;
     pTrail->m_fWidth = 0.21f;
     pTrail->m_fTextureAdvance = 0.15f;
     pTrail->m_fJitter = 0.05f;

@@ -134,7 +134,13 @@ void VisMeshBuffer_cl::TakeWrittenVertices() const
         const uint8_t* pVertex = m_WrittenVertices.data() + static_cast<size_t>(i) * uStride;
         VisModelVertex_t& vertex = (*m_spOwnVertices)[static_cast<size_t>(i)];
         std::memcpy(vertex.m_afPosition, pVertex + m_Layout.m_iPosOfs, sizeof(vertex.m_afPosition));
-        if (m_Layout.m_iColorOfs >= 0)
+        if (m_Layout.m_iColorOfs >= 0 && m_Layout.m_bColorBytesRGBA)
+        {
+            const uint8_t* pColour = pVertex + m_Layout.m_iColorOfs;
+            vertex.m_uColor = static_cast<uint32_t>(pColour[3]) << 24 | static_cast<uint32_t>(pColour[0]) << 16 |
+                              static_cast<uint32_t>(pColour[1]) << 8 | static_cast<uint32_t>(pColour[2]);
+        }
+        else if (m_Layout.m_iColorOfs >= 0)
             std::memcpy(&vertex.m_uColor, pVertex + m_Layout.m_iColorOfs, sizeof(vertex.m_uColor));
     }
 }

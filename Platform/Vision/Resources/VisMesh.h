@@ -46,6 +46,8 @@ struct VisMBVertexDescriptor_t
     int m_iStride = 0;    // bytes
     int m_iPosOfs = 0;    // bytes: three floats
     int m_iColorOfs = -1; // bytes: 32 bits 0xAARRGGBB; -1 without colours
+    // The colour's four bytes are R, G, B, A in memory (not the 32-bit 0xAARRGGBB).
+    bool m_bColorBytesRGBA = false;
 };
 
 struct VisRecordedConstant_t;

@@ -493,8 +493,9 @@ TEST_F(CGameLuaListenerFlightTest, DepthOfFieldKillCameraRumbleAndCloudsReachThe
 
     m_Mission.AddRumble(0, 0.4f, 0.6f);
     ASSERT_EQ(Player().GetRumbleManager()->GetRumbles().size(), 1u);
-    EXPECT_FLOAT_EQ(Player().GetRumbleManager()->GetRumbles()[0].m_fSecond, 0.6f);
-    EXPECT_FLOAT_EQ(Player().GetRumbleManager()->GetRumbles()[0].m_fThird, 0.0f);
+    EXPECT_FLOAT_EQ(Player().GetRumbleManager()->GetRumbles()[0]->m_fStrength, 0.4f);
+    EXPECT_FLOAT_EQ(Player().GetRumbleManager()->GetRumbles()[0]->m_fDuration, 0.6f);
+    EXPECT_EQ(Player().GetRumbleManager()->GetRumbles()[0]->m_iKind, 0);
     m_Mission.AddRumble(1, 0.4f, 0.6f); // an empty slot: nothing
 
     m_Mission.EnableInCloudEffect(false, 0);

@@ -26,6 +26,7 @@
 #include "Game/Sound/MissionSoundManager.h"
 #include "Game/Useful/VNStateMachine.h"
 #include "Game/Useful/VNTimer.h"
+#include "Game/VNManagers/Leaderboards/Command.h"
 #include "Game/VNManagers/Leaderboards/LeaderboardsInterface.h"
 #include "Game/VNManagers/MissionObjectivesManager/MissionObjectivesManager.h"
 #include "Game/VNManagers/TrophyManager/TrophyManager.h"
@@ -49,8 +50,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -693,21 +696,45 @@ struct SLeaderboardCase
     bool m_bWritten;
 };
 
+// A leaderboard service that keeps the writes it was sent (on the command threads).
+class CRecordingLeaderboards : public ILeaderboardsPlatformManager
+{
+public:
+    bool m_bAvailable = false;
+    std::mutex m_Mutex;
+    std::vector<std::array<int32_t, 3>> m_Writes; // score, fly time, channel
+
+    bool IsAvailable(int32_t) override { return m_bAvailable; }
+    bool GetUserId(uint64_t&, int32_t) override { return false; }
+    bool ReadOverall(int32_t, int32_t, CLeaderboardRows&) override { return false; }
+    bool ReadUser(int32_t, CLeaderboardRows&) override { return false; }
+    bool ReadFriends(int32_t, int32_t, int32_t, CLeaderboardRows&) override { return false; }
+    bool Write(int32_t iScore, int32_t iFlyTime, int32_t iChannel) override
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Writes.push_back({iScore, iFlyTime, iChannel});
+        return true;
+    }
+    void ShowGamerCard(uint64_t, int32_t) override {}
+    void ShowDownloadableItems(int32_t) override {}
+};
+
 class CLeaderboardStepTest : public CMissionStatesTest, public ::testing::WithParamInterface<SLeaderboardCase>
 {
 protected:
     void SetUp() override
     {
         CMissionStatesTest::SetUp();
-        CLeaderboardsInterface::GetInstance()->ClearWrites();
+        CLeaderboardsInterface::GetInstance()->SetPlatform(&m_Leaderboards);
     }
     void TearDown() override
     {
-        CLeaderboardsInterface::GetInstance()->SetAvailable(false);
-        CLeaderboardsInterface::GetInstance()->ClearWrites();
+        CLeaderboardsInterface::GetInstance()->GetCommands().Shutdown(-1);
+        CLeaderboardsInterface::GetInstance()->SetPlatform(nullptr);
         CGlobalData::GetInstance()->GetProfileData()->SetPlayerChannel(0, -1);
         CMissionStatesTest::TearDown();
     }
+    CRecordingLeaderboards m_Leaderboards;
 };
 
 TEST_P(CLeaderboardStepTest, QuittingWritesPlayerZerosScoreAndFlyingTimeForACampaignMissionOnly)
@@ -717,19 +744,19 @@ TEST_P(CLeaderboardStepTest, QuittingWritesPlayerZerosScoreAndFlyingTimeForACamp
     SProfile* pProfile = pProfiles->GetProfile(0);
     pProfile->m_CareerStatistics.m_fFlyingTime = 4321.75f;
     pProfiles->SetPlayerChannel(0, c.m_iChannel);
-    CLeaderboardsInterface* pLeaderboards = CLeaderboardsInterface::GetInstance();
-    pLeaderboards->SetAvailable(c.m_bAvailable);
+    m_Leaderboards.m_bAvailable = c.m_bAvailable;
     CStatesTestMission& mission = Start();
     CGlobalData::GetInstance()->m_session.m_gameType = c.m_iGameType;
     mission.Signal(S::SIGNAL_PAUSE);
     mission.OnPauseMenuLeave(CGameMenuFlash::LEAVE_QUIT);
     ASSERT_EQ(mission.GetLeaveCode(), S::LEAVE_QUIT);
-    ASSERT_EQ(pLeaderboards->GetWriteCount(), c.m_bWritten ? 1 : 0);
+    ASSERT_TRUE(CLeaderboardsInterface::GetInstance()->GetCommands().Shutdown(-1));
+    ASSERT_EQ(m_Leaderboards.m_Writes.size(), c.m_bWritten ? 1u : 0u);
     if (c.m_bWritten)
     {
-        EXPECT_EQ(pLeaderboards->GetLastWrite().m_iScore, pProfile->GetTotalBestScore());
-        EXPECT_EQ(pLeaderboards->GetLastWrite().m_iFlyTime, 4321);
-        EXPECT_EQ(pLeaderboards->GetLastWrite().m_iChannel, c.m_iChannel);
+        EXPECT_EQ(m_Leaderboards.m_Writes[0][0], pProfile->GetTotalBestScore());
+        EXPECT_EQ(m_Leaderboards.m_Writes[0][1], 4321);
+        EXPECT_EQ(m_Leaderboards.m_Writes[0][2], c.m_iChannel);
     }
 }
 
@@ -1002,7 +1029,7 @@ TEST_P(CGameSuspendTest, SuspendingTheGameLocksThePlayersInputAndStopsTheirContr
     for (int i = 0; i < 2; ++i)
     {
         mission.GetPlayer(i)->SetPlane(apPlanes[i]);
-        mission.GetPlayer(i)->GetRumbleManager()->AddRumble(0.5f, 1.0f, 0.0f);
+        mission.GetPlayer(i)->GetRumbleManager()->AddRumble(0.5f, 1.0f, 0);
         ASSERT_NE(apPlanes[i]->GetControllerManager(), nullptr);
         EXPECT_FALSE(apPlanes[i]->GetControllerManager()->IsInputLocked());
     }
@@ -1016,7 +1043,7 @@ TEST_P(CGameSuspendTest, SuspendingTheGameLocksThePlayersInputAndStopsTheirContr
     }
     if (c.m_Resume)
     {
-        mission.GetPlayer(0)->GetRumbleManager()->AddRumble(0.5f, 1.0f, 0.0f);
+        mission.GetPlayer(0)->GetRumbleManager()->AddRumble(0.5f, 1.0f, 0);
         c.m_Resume(mission);
         ASSERT_FALSE(SessionPaused());
         for (int i = 0; i < 2; ++i)

@@ -1,20 +1,118 @@
+#include "Game/Cameras/PlayerVNCameraManager.h"
 #include "Game/Scenes/BaseScene/Player/RumbleManager.h"
 
 #include <gtest/gtest.h>
 
-// Rumble switched off in the settings keeps nothing; past the most kept envelopes the oldest
-// gives way to the newest.
-TEST(CRumbleManagerTest, OffKeepsNothingAndTheOldestEnvelopeGivesWay)
-{
-    CRumbleManager rumble;
-    rumble.SetDisabled(true);
-    rumble.AddRumble(1.0f, 1.0f, 0.0f);
-    EXPECT_TRUE(rumble.GetRumbles().empty());
+#include <cmath>
+#include <functional>
+#include <vector>
 
-    rumble.SetDisabled(false);
-    for (size_t i = 0; i <= CRumbleManager::MAX_RUMBLES; ++i)
-        rumble.AddRumble(static_cast<float>(i), 1.0f, 0.0f);
-    ASSERT_EQ(rumble.GetRumbles().size(), CRumbleManager::MAX_RUMBLES);
-    EXPECT_FLOAT_EQ(rumble.GetRumbles().front().m_fFirst, 1.0f) << "the first one gave way";
-    EXPECT_FLOAT_EQ(rumble.GetRumbles().back().m_fFirst, static_cast<float>(CRumbleManager::MAX_RUMBLES));
+namespace
+{
+// What the manager sends, frame by frame, after a set-up: envelopes and camera requests over
+// time. Each frame lasts 0.1 s; an envelope's value is that of the time before the frame's step,
+// and the frame in which it ends gives 0.
+struct SRumbleCase
+{
+    const char* m_szName;
+    std::function<void(CRumbleManager&)> m_Setup;
+    std::vector<float> m_vTotals; // the sum sent in each frame
+};
+
+class CRumbleTableTest : public ::testing::TestWithParam<SRumbleCase>
+{
+};
+
+TEST_P(CRumbleTableTest, TheSumSentEachFrameFollowsTheEnvelopes)
+{
+    const SRumbleCase& c = GetParam();
+    CRumbleManager manager(nullptr, 0);
+    manager.OnVibrationOptionChanged(true);
+    c.m_Setup(manager);
+    for (size_t i = 0; i < c.m_vTotals.size(); ++i)
+    {
+        manager.Update(0.1f);
+        EXPECT_NEAR(manager.GetLastTotal(), c.m_vTotals[i], 1e-4f) << "frame " << i;
+    }
 }
+
+SCameraRumble Request(int32_t iKind, float fStrength, float fDuration)
+{
+    SCameraRumble request;
+    request.m_iKind = iKind;
+    request.m_fIntensity = fStrength;
+    request.m_fThird = fDuration;
+    return request;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CRumbleTableTest,
+    ::testing::Values(
+        SRumbleCase{"ConstantClampedToOne", [](CRumbleManager& m) { m.AddRumble(1.5f, 0.25f, 0); }, {1.0f, 1.0f, 0.0f, 0.0f}},
+        SRumbleCase{"NegativeStrengthIsZero", [](CRumbleManager& m) { m.AddRumble(-0.2f, 1.0f, 0); }, {0.0f, 0.0f}},
+        // Starts at the strength, falls, ends after its half second with 0 in the frame it ends.
+        SRumbleCase{"FadeOut", [](CRumbleManager& m) { m.AddRumble(1.0f, 0.5f, 2); },
+                    {1.0f, 0.96f, 0.84f, 0.64f, 0.36f, 0.0f, 0.0f}},
+        SRumbleCase{"Rise", [](CRumbleManager& m) { m.AddRumble(1.0f, 0.4f, 7); }, {0.0f, 0.4375f, 0.75f, 0.9375f, 0.0f}},
+        SRumbleCase{"Pulse", [](CRumbleManager& m) { m.AddRumble(0.8f, 1.0f, 1); },
+                    {0.4f, 0.4f * (1.0f + std::sin(3.1415928f)), 0.4f * (1.0f + std::sin(6.2831856f))}},
+        SRumbleCase{"NoDurationEndsAtOnce", [](CRumbleManager& m) { m.AddRumble(1.0f, 0.0f, 0); }, {0.0f}},
+        // The camera's impulse decays by 1 a second; its duration is not used.
+        SRumbleCase{"CameraImpulse",
+                    [](CRumbleManager& m) {
+                        const SCameraRumble r = Request(3, 0.6f, 9.0f);
+                        m.OnCameraRumble(&r);
+                    },
+                    {0.6f, 0.5f, 0.4f, 0.3f, 0.2f, 0.1f, 0.0f}},
+        SRumbleCase{"CameraExplosionFades",
+                    [](CRumbleManager& m) {
+                        const SCameraRumble r = Request(2, 0.5f, 0.2f);
+                        m.OnCameraRumble(&r);
+                    },
+                    {0.5f, 0.375f, 0.0f}},
+        SRumbleCase{"CameraKindOneDoesNothing",
+                    [](CRumbleManager& m) {
+                        const SCameraRumble r = Request(1, 0.5f, 1.0f);
+                        m.OnCameraRumble(&r);
+                    },
+                    {0.0f}},
+        // Two envelopes sum past 1: the pad clamps, not the manager.
+        SRumbleCase{"SumNotClamped",
+                    [](CRumbleManager& m) {
+                        m.AddRumble(0.8f, 1.0f, 0);
+                        m.AddRumble(0.8f, 0.15f, 0);
+                    },
+                    {1.6f, 0.8f, 0.8f}},
+        // While paused, adds are ignored but what runs keeps counting.
+        SRumbleCase{"PausedIgnoresAdds",
+                    [](CRumbleManager& m) {
+                        m.AddRumble(0.3f, 1.0f, 0);
+                        m.SetPaused(true);
+                        m.AddRumble(0.5f, 1.0f, 0);
+                    },
+                    {0.3f, 0.3f}},
+        // The plane's destruction shakes as a fade-out of half a second.
+        SRumbleCase{"PlaneDestroyed", [](CRumbleManager& m) { m.OnPlaneDestroyed(nullptr); },
+                    {1.0f, 0.96f, 0.84f, 0.64f, 0.36f, 0.0f}}),
+    [](const ::testing::TestParamInfo<SRumbleCase>& info) { return info.param.m_szName; });
+
+TEST(CRumbleManagerTest, SwitchingTheOptionOffDropsEveryEnvelopeAndStopsSending)
+{
+    CRumbleManager manager(nullptr, 0);
+    manager.OnVibrationOptionChanged(true);
+    manager.AddRumble(0.7f, 5.0f, 0);
+    manager.Update(0.1f);
+    ASSERT_NEAR(manager.GetLastTotal(), 0.7f, 1e-6f);
+    manager.OnVibrationOptionChanged(false);
+    EXPECT_TRUE(manager.GetRumbles().empty());
+    manager.AddRumble(0.4f, 5.0f, 0);
+    manager.Update(0.1f);
+    EXPECT_NEAR(manager.GetLastTotal(), 0.7f, 1e-6f) << "nothing sent while off";
+    EXPECT_EQ(manager.GetRumbles().size(), 1u) << "envelopes wait while off";
+    manager.OnVibrationOptionChanged(true);
+    manager.Update(0.1f);
+    EXPECT_NEAR(manager.GetLastTotal(), 0.4f, 1e-6f);
+    EXPECT_EQ(manager.GetEnvelopesAdded(), 2);
+    EXPECT_NEAR(manager.GetPeak(), 0.7f, 1e-6f);
+}
+} // namespace

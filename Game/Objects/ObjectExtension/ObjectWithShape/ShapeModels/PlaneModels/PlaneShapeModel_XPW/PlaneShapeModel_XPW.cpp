@@ -6,8 +6,10 @@
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/PlaneShapeModel_XPW/PlaneFloatingEffect.h"
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/PlaneShapeModel_XPW/PlaneShapeModel_HighLOD_Inner_XPW.h"
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/PlaneShapeModel_XPW/PlaneShapeModel_HighLOD_XPW.h"
+#include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/PlaneShapeModel_XPW/VaporTrailComponent.h"
 #include "Game/Objects/Planes/BasePlane.h"
 #include "Game/Objects/Vehicles/BaseVehicle.h"
+#include "Game/World/Trails/VaporTrail.h"
 #include "OrvexEngine/Interface/Math/Frustum.h"
 #include "OrvexEngine/Interface/Objects/Camera.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
@@ -199,6 +201,48 @@ CPlaneShapeModel_XPW::~CPlaneShapeModel_XPW()
         delete slot.m_pModel;
     for (CPlaneShapeModel_FallingPart_XPW* pPart : m_FallingParts)
         delete pPart;
+    for (CVaporTrailComponent* pTrail : m_TrailComponents)
+        delete pTrail;
+    for (CVaporTrailComponent* pTrail : m_ReleasedTrails)
+        delete pTrail;
+}
+
+void CPlaneShapeModel_XPW::UpdateTrailComponents()
+{
+    if (!m_pRecord || m_iCurrentLOD < 0 || m_iFrameLOD >= LOD_LOW)
+        return;
+    const auto& points = m_pRecord->m_VisualModel.m_VaporTrails;
+    m_TrailComponents.resize(static_cast<size_t>(points.GetCount()), nullptr);
+    for (int32_t i = 0; i < points.GetCount(); ++i)
+    {
+        const SVaporTrailData& point = points[i];
+        CVaporTrailComponent*& pComponent = m_TrailComponents[static_cast<size_t>(i)];
+        const bool bPartPresent = m_pPlane && point.m_iPhysicalPartIdx >= 0 &&
+                                  point.m_iPhysicalPartIdx < m_pPlane->GetPhysicalState().GetCount() &&
+                                  IsPartPresent(point.m_iVisualPartIdx);
+        if (pComponent || !bPartPresent)
+            continue;
+        pComponent = new CVaporTrailComponent(point.m_iVisualPartIdx, point.m_vPosition, this);
+        pComponent->GetReleasedEvent().Add(this, &CPlaneShapeModel_XPW::OnTrailReleased);
+        AttachComponent(pComponent);
+    }
+    if (!m_bTrailsRestartPending)
+        return;
+    for (CVaporTrailComponent* pComponent : m_TrailComponents)
+        if (CVaporTrail* pTrail = pComponent ? pComponent->GetTrail() : nullptr)
+            pTrail->Break();
+    m_bTrailsRestartPending = false;
+}
+
+void CPlaneShapeModel_XPW::OnTrailReleased(CAttachableComponent* pComponent)
+{
+    for (CVaporTrailComponent*& pEntry : m_TrailComponents)
+        if (pEntry == pComponent)
+        {
+            DetachComponent(pEntry);
+            m_ReleasedTrails.push_back(pEntry);
+            pEntry = nullptr;
+        }
 }
 
 void CPlaneShapeModel_XPW::Init(CBasePlane* pPlane)
@@ -413,6 +457,7 @@ void CPlaneShapeModel_XPW::UpdateForView(CCamera* pCamera)
     slot.m_pModel->Update(false);
     slot.m_iLastUsedFrame = m_iFrameCounter;
     slot.m_pModel->OnUpdated(pCamera);
+    UpdateTrailComponents();
 }
 
 void CPlaneShapeModel_XPW::SyncOnce(SLodSlot& slot)
@@ -483,6 +528,9 @@ void CPlaneShapeModel_XPW::Update(float fDeltaTime)
         m_aLods[m_iCurrentLOD].m_pModel->SyncTransform();
         m_aLods[m_iCurrentLOD].m_iLastUpdatedFrame = m_iFrameCounter;
     }
+    for (CVaporTrailComponent* pTrail : m_TrailComponents)
+        if (pTrail)
+            pTrail->m_bAllowed = m_iFrameLOD < LOD_LOW;
     for (CAttachableComponent* pComponent : m_Components)
         pComponent->Update(fDeltaTime);
     for (SLodSlot& slot : m_aLods)
@@ -565,6 +613,18 @@ void CPlaneShapeModel_XPW::SetVisible(bool bVisible)
     m_bVisible = bVisible;
     if (m_iCurrentLOD >= 0)
         m_aLods[m_iCurrentLOD].m_pModel->SetVisible(bVisible);
+    // A hidden plane's trails stop being drawn (one more station leaves them where they are);
+    // shown again, they restart.
+    constexpr float HIDDEN_TRAIL_STEP = 0.1f; // s
+    for (CVaporTrailComponent* pComponent : m_TrailComponents)
+        if (CVaporTrail* pTrail = pComponent ? pComponent->GetTrail() : nullptr)
+        {
+            pTrail->m_bVisible = bVisible;
+            if (bVisible)
+                pTrail->Break();
+            else
+                pTrail->Emit(HIDDEN_TRAIL_STEP);
+        }
 }
 
 bool CPlaneShapeModel_XPW::WasVisible() const

@@ -49,6 +49,8 @@ public:
     virtual void ClearFallenParts() = 0;
 };
 
+class CVaporTrailComponent;
+
 class CPlaneShapeModel_XPW : public IPlaneShapeModel_ImplInterface
 {
 public:
@@ -211,6 +213,10 @@ public:
     // record lacks reads "none").
     std::string Describe() const;
 
+    const std::vector<CVaporTrailComponent*>& GetTrailComponents() const { return m_TrailComponents; }
+    // Handler of a wing-tip trail's released event: its entry forgets it.
+    void OnTrailReleased(CAttachableComponent* pComponent);
+
     // Handlers of the plane's state event and the engine's choke event.
     void OnPlaneStateChanged(const SPlaneState& state);
     void OnEngineChoke(float fDuration);
@@ -223,6 +229,9 @@ private:
         int32_t m_iLastUsedFrame = -1;
     };
 
+    // Makes the trails of the record's points whose parts are present, and restarts them when
+    // asked (per view, with a detailed level current).
+    void UpdateTrailComponents();
     // Copies the root entity's transform into the model once per frame.
     void SyncOnce(SLodSlot& slot);
     void UpdatePropellers(float fDeltaTime);
@@ -245,6 +254,10 @@ private:
     std::vector<uint8_t> m_Present; // per visual part
     std::vector<uint8_t> m_Fallen;  // per visual part
     std::vector<CAttachableComponent*> m_Components; // not owned
+    // One wing-tip trail per trail point of the record (null until made), and the trails
+    // released by their parts, deleted with the model.
+    std::vector<CVaporTrailComponent*> m_TrailComponents; // owned
+    std::vector<CVaporTrailComponent*> m_ReleasedTrails;  // owned
     std::vector<CPlaneShapeModel_FallingPart_XPW*> m_FallingParts; // owned
     int32_t m_iCurrentLOD = -1;
     int32_t m_iLockedLOD = -1;
