@@ -2,6 +2,7 @@
 // the plane's steering mode and cockpit: the key axes with their rates and return to centre,
 // invert-Y, the mouse in the pointer and simulation schemes, buttons and orders.
 #include "Tests/Game/Controllers/Manual/ManualControllerFixture.h"
+#include "Game/Controllers/AI/AIPlaneController.h"
 
 #include <gtest/gtest.h>
 
