@@ -2,6 +2,8 @@
 // after it, the 15 s limit, a line chained to another, and the lines it refuses.
 #include "Game/Sound/VoiceSound.h"
 
+#include "Game/Objects/Weapons/WeaponSound.h"
+#include "OrvexEngine/Interface/Math/Vector3f.h"
 #include "Tests/Game/Sound/VoiceSoundFixture.h"
 #include "Tests/Support/ReportCapture.h"
 
@@ -174,4 +176,23 @@ TEST_F(CVoiceSoundTest, RestAndPreload)
     Run(0.5f, [&](float fDt) { voice.Update(fDt); });
     EXPECT_EQ(voice.GetState(), CVoiceSound::STATE_SPEAKING);
     EXPECT_EQ(voice.GetPreloadedCount(), 0) << "the line took its preloaded sound";
+}
+
+TEST_F(CVoiceSoundTest, AWaveFileGivenToTheWeaponSoundsPlaysAtItsPlaceForItsLength)
+{
+    const OrvexVector3f vAt(10.0f, 20.0f, 30.0f);
+    PlayWeaponSound("Sound\\VO_TEST_02.wav", &vAt);
+    Tick();
+    std::vector<FmodTestAccess::SInstanceView> vSounding = FmodTestAccess::GetSounding("weapons/wave");
+    ASSERT_EQ(vSounding.size(), 1u);
+    EXPECT_TRUE(vSounding[0].m_bHasProgrammerSound);
+    EXPECT_DOUBLE_EQ(vSounding[0].m_fLength, 1.0);
+    EXPECT_FLOAT_EQ(vSounding[0].m_vPosition.y, 20.0f);
+    Run(1.2f, [](float) {});
+    EXPECT_TRUE(FmodTestAccess::GetSounding("weapons/wave").empty());
+    // A file that is not there gives the event nothing to play.
+    PlayWeaponSound("Sound\\VO_NONE_01.wav", &vAt);
+    Tick();
+    vSounding = FmodTestAccess::GetSounding("weapons/wave");
+    EXPECT_TRUE(vSounding.empty() || !vSounding[0].m_bHasProgrammerSound);
 }
