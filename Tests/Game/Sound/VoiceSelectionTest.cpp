@@ -439,3 +439,96 @@ TEST_F(CVoiceSelectionTest, TheManagerIsOnTheScriptsSoundListUntilItsSoundsAreRe
     Manager().Update(0.1f);
     Manager().ReleaseMissionSounds();
 }
+
+TEST(CVoiceSoundPathResolverTest, KeyedAndPlainListsAddRemoveAndTheNextLineAfterARepeat)
+{
+    CVoiceSoundPathResolver lines;
+    lines.AddRandomVoice(0, "VO_A_01", "Friend");
+    EXPECT_EQ(lines.GetRandomLine(0, "Friend"), "Sound\\VO_A_01.wav") << "kind 0 has keyed lists";
+    EXPECT_EQ(lines.GetRandomLine(0, nullptr), "") << "and an empty plain list";
+    lines.AddRandomVoice(3, "VO_B_01", "Ignored");
+    EXPECT_EQ(lines.GetRandomLine(3, nullptr), "Sound\\VO_B_01.wav") << "kind 3 keeps keyed lines plain";
+    // Removing a line leaves the others, from the plain list and the keyed lists alike.
+    lines.AddRandomVoice(1, "VO_A_01", nullptr);
+    lines.AddRandomVoice(1, "VO_B_01", nullptr);
+    lines.AddRandomVoice(1, "VO_A_01", "Key");
+    lines.AddRandomVoice(1, "VO_C_01", "Key");
+    lines.RemoveRandomVoice(1, "Sound\\VO_A_01.wav");
+    EXPECT_EQ(lines.GetRandomLine(1, nullptr), "Sound\\VO_B_01.wav");
+    EXPECT_EQ(lines.GetRandomLine(1, "Key"), "Sound\\VO_C_01.wav");
+    EXPECT_EQ(lines.HasLines(1), 2);
+    // Three lines: a draw of the index drawn last time takes the next one.
+    lines.AddRandomVoice(4, "VO_A_01", nullptr);
+    lines.AddRandomVoice(4, "VO_B_01", nullptr);
+    lines.AddRandomVoice(4, "VO_C_01", nullptr);
+    unsigned int uSeed = 1;
+    for (;; ++uSeed)
+    {
+        MsvcSrand(uSeed);
+        const int iFirst = MsvcRand() % 3;
+        if (iFirst == 0 && MsvcRand() % 3 == 0)
+            break;
+    }
+    MsvcSrand(uSeed);
+    EXPECT_EQ(lines.GetRandomLine(4, nullptr), "Sound\\VO_A_01.wav");
+    EXPECT_EQ(lines.GetRandomLine(4, nullptr), "Sound\\VO_B_01.wav");
+}
+
+TEST(CVoiceSoundPathResolverTest, TheReplySpeakersOfEachRangeOfScenes)
+{
+    struct SCase
+    {
+        int32_t m_iScene;
+        const char* m_szOdd;
+        const char* m_szEven;
+    };
+    const SCase cases[] = {
+        {3, "REDTWO", "REDTHREE"},     {7, "REDTWO", "REDTHREE"},     {9, "BLUETWO", "BLUETHREE"},
+        {14, "BLUETWO", "BLUETHREE"},  {15, "GOLDTWO", "GOLDTHREE"},  {16, "GOLDTWO", "GOLDTHREE"},
+        {19, "GOLDTWO", "GOLDTHREE"},  {21, "GOLDTWO", "GOLDTHREE"},  {22, "GREYTWO", "GREYTHREE"},
+        {29, "GREYTWO", "GREYTHREE"},
+    };
+    for (const SCase& c : cases)
+        for (unsigned int uSeed : {1u, 2u, 3u, 4u})
+        {
+            MsvcSrand(uSeed);
+            const bool bOdd = (MsvcRand() & 1) != 0;
+            MsvcSrand(uSeed);
+            EXPECT_EQ(CVoiceSoundPathResolver::GetWingmanReplyLine(c.m_iScene),
+                      std::string("Sound\\VO_") + (bOdd ? c.m_szOdd : c.m_szEven) + "_06.wav")
+                << c.m_iScene;
+        }
+}
+
+TEST_F(CVoiceSelectionTest, AKillByAnEnemyIsKeyedByTheShooterAndAnUrgentRemarkLetsTheChatterEnd)
+{
+    SFlyer friendPlane("Friend", 0, 0);
+    SFlyer enemy("Ace", 1, 0);
+    Manager().AddRandomVoice(9, "VO_REMARK_02", "Ace");
+    Manager().AddRandomVoice(13, "VO_REMARK_03", nullptr);
+    friendPlane.m_Object.GetDesc().m_bDestroyed = true;
+    unsigned int uSeed = 1;
+    for (;; ++uSeed)
+    {
+        MsvcSrand(uSeed);
+        if (MsvcRand() & 1)
+            break;
+    }
+    MsvcSrand(uSeed);
+    Manager().OnPlaneHit(enemy.HitOn(friendPlane.m_Object));
+    EXPECT_EQ(Manager().GetLastRandomKind(), 9);
+    EXPECT_EQ(Manager().GetHitVoice()->GetPath(), "Sound\\VO_REMARK_02.wav");
+
+    // An urgent kind stops the chatter gently: its line ends through its own click, and the
+    // remark waits for it.
+    Manager().GetHitVoice()->Stop(true);
+    CVoiceSound& chatter = *Manager().GetChatterVoice();
+    chatter.Stop(true);
+    ASSERT_TRUE(chatter.Play("Sound\\VO_REMARK_04.wav"));
+    SFlyer player("Player", 0, 1);
+    SFlyer wingman("Wingman", 0, 0);
+    Manager().AddRandomVoice(1, "VO_REMARK_01", nullptr);
+    Manager().OnPlaneHit(player.HitOn(wingman.m_Object));
+    EXPECT_TRUE(chatter.IsBusy()) << "not stopped at once";
+    EXPECT_TRUE(Manager().GetHitVoice()->IsIdle());
+}
