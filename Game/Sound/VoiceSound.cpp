@@ -276,8 +276,16 @@ void CVoiceSound::Stop(bool bImmediate)
         m_pAmbientNoise->Stop(bImmediate);
     if (m_pEndNoise)
         m_pEndNoise->Stop(bImmediate);
-    if (!bImmediate)
-        m_EndEvent.Call(this);
+    if (bImmediate)
+        return;
+    // A line stopped during its opening click never starts, and the stopped click tells no end:
+    // the channel rests instead of staying busy for good.
+    if (m_Record.m_eState == STATE_START_NOISE)
+    {
+        m_Record.m_fRestLeft = m_Record.m_fRestTime;
+        m_Record.m_eState = STATE_RESTING;
+    }
+    m_EndEvent.Call(this);
 }
 
 void CVoiceSound::Rest()

@@ -52,8 +52,9 @@ public:
     // null. False, nothing changed but the path, when the channel is not idle, muted, has no
     // voice event or group, lacks a noise it needs, or the file is not in the data.
     bool Play(const char* szPath = nullptr);
-    // Immediate: at once back to idle. Otherwise the state stays and the end event fires.
-    // Either way the clicks, the line and the hiss stop.
+    // Immediate: at once back to idle. Otherwise the state stays (a line still in its opening
+    // click rests instead) and the end event fires. Either way the clicks, the line and the
+    // hiss stop.
     void Stop(bool bImmediate);
     // Idle or resting: rests the whole rest time again.
     void Rest();

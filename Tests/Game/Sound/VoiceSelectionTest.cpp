@@ -519,8 +519,8 @@ TEST_F(CVoiceSelectionTest, AKillByAnEnemyIsKeyedByTheShooterAndAnUrgentRemarkLe
     EXPECT_EQ(Manager().GetLastRandomKind(), 9);
     EXPECT_EQ(Manager().GetHitVoice()->GetPath(), "Sound\\VO_REMARK_02.wav");
 
-    // An urgent kind stops the chatter gently: its line ends through its own click, and the
-    // remark waits for it.
+    // An urgent kind stops the chatter gently; a chatter line still in its opening click is
+    // not said and the channel rests.
     Manager().GetHitVoice()->Stop(true);
     CVoiceSound& chatter = *Manager().GetChatterVoice();
     chatter.Stop(true);
@@ -529,6 +529,8 @@ TEST_F(CVoiceSelectionTest, AKillByAnEnemyIsKeyedByTheShooterAndAnUrgentRemarkLe
     SFlyer wingman("Wingman", 0, 0);
     Manager().AddRandomVoice(1, "VO_REMARK_01", nullptr);
     Manager().OnPlaneHit(player.HitOn(wingman.m_Object));
-    EXPECT_TRUE(chatter.IsBusy()) << "not stopped at once";
-    EXPECT_TRUE(Manager().GetHitVoice()->IsIdle());
+    EXPECT_EQ(chatter.GetState(), CVoiceSound::STATE_RESTING) << "stopped in its click: it rests";
+    EXPECT_EQ(Manager().GetHitVoice()->GetPath(), "Sound\\VO_REMARK_01.wav") << "the radio is free for the remark";
+    Frames(0.6f);
+    EXPECT_EQ(chatter.GetStartedCount(), 0);
 }

@@ -196,3 +196,15 @@ TEST_F(CVoiceSoundTest, AWaveFileGivenToTheWeaponSoundsPlaysAtItsPlaceForItsLeng
     vSounding = FmodTestAccess::GetSounding("weapons/wave");
     EXPECT_TRUE(vSounding.empty() || !vSounding[0].m_bHasProgrammerSound);
 }
+
+TEST_F(CVoiceSoundTest, ALineStoppedGentlyDuringItsOpeningClickRestsInsteadOfStayingBusy)
+{
+    CVoiceSound voice;
+    voice.SetRestTime(1.0f);
+    ASSERT_TRUE(voice.Play("Sound\\VO_TEST_01.wav"));
+    voice.Stop(false);
+    EXPECT_EQ(voice.GetState(), CVoiceSound::STATE_RESTING);
+    Run(1.2f, [&](float fDt) { voice.Update(fDt); });
+    EXPECT_TRUE(voice.IsIdle());
+    EXPECT_EQ(voice.GetStartedCount(), 0);
+}
