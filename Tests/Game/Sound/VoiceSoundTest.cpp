@@ -3,6 +3,7 @@
 #include "Game/Sound/VoiceSound.h"
 
 #include "Game/Objects/Weapons/WeaponSound.h"
+#include "Platform/FMOD/FmodSystem.h"
 #include "OrvexEngine/Interface/Math/Vector3f.h"
 #include "Tests/Game/Sound/VoiceSoundFixture.h"
 #include "Tests/Support/ReportCapture.h"
@@ -41,6 +42,7 @@ TEST_F(CVoiceSoundTest, ALineWithNoisesGoesThroughItsFiveStates)
         void OnEnd(CVoiceSound* p) { m_pEnded->push_back(p); }
     } end{&vEnded};
     voice.GetEndEvent().Bind(&end, &SEnd::OnEnd);
+    const int iSoundsBefore = m_pSound->GetSystem()->GetSoundCount();
     ASSERT_TRUE(voice.Play("Sound\\VO_TEST_01.wav"));
     EXPECT_EQ(voice.GetState(), CVoiceSound::STATE_START_NOISE);
     EXPECT_TRUE(voice.IsBusy());
@@ -50,6 +52,8 @@ TEST_F(CVoiceSoundTest, ALineWithNoisesGoesThroughItsFiveStates)
     EXPECT_EQ(vStates, (std::vector<int>{1, 2, 3, 4, 0}));
     EXPECT_EQ(voice.GetStartedCount(), 1);
     EXPECT_EQ(vEnded, std::vector<CVoiceSound*>{&voice});
+    EXPECT_TRUE(FmodTestAccess::GetSounding("voices/ambient noise").empty()) << "the hiss ends with the line";
+    EXPECT_EQ(m_pSound->GetSystem()->GetSoundCount(), iSoundsBefore) << "the line's sound was released";
 }
 
 TEST_F(CVoiceSoundTest, ALineWithoutNoisesSpeaksAtOnceAndItsEndPlaysTheChainedChannel)
