@@ -8,8 +8,13 @@ OBJ_ESCORT = "STR_OBJ_BRITAIN_00_ESCORT"
 OBJ_RENDEZVOUS = "STR_OBJ_BRITAIN_00_RENDEZVOUS"
 OBJ_GATES = "STR_OBJ_BRITAIN_00_GATES"
 
--- The story voice over the radio once the flight has formed up, and the lines of the leader.
-VO_FORM_UP = "VO_BRITAIN_00_01"
+-- The story voice over the radio once the flight has formed up and when the bombers go in, the
+-- remarks the flight makes on hits and kills, and the lines of the leader.
+VO_FORM_UP = "VO_CONTROL_01"
+VO_BOMBERS = "VO_CONTROL_02"
+VO_GOOD_HIT = "VO_WINGMAN_07"
+VO_WINGMAN_HIT = "VO_WINGMAN_08"
+VO_GOOD_KILL = "VO_WINGMAN_09"
 SPEAKER_LEADER = "STR_SPEAKER_BRITAIN_00_LEADER"
 
 -- Units per second on their paths.
@@ -102,6 +107,7 @@ end
 
 function OnBombingRun()
     ORDER_GroupBombingRun("Bombers", "Bunker_1", "V", BOMBING_HEIGHT, BOMBING_SPEED)
+    SND_SetVoice(VO_BOMBERS)
 end
 
 -- Biggin Hill's traffic: the reserve takes off (from the first free runway) and then flies the
@@ -113,6 +119,15 @@ function StartAirfieldTraffic()
     ORDER_TakeOff("Reserve_1", "Biggin_Hill")
     ORDER_ForcePathFollowing("Reserve_1", "", "Patrol_Route", PATROL_SPEED, PATROL_POINT_RADIUS)
     ORDER_Land("Returning_1", "Biggin_Hill")
+end
+
+-- The remarks on the radio: the player's hits (kind 3) and a wingman's (kind 2) on enemy planes,
+-- and the player's kills of them (kinds 8 and 12).
+function AddRadioRemarks()
+    SND_AddRandomVoice(3, VO_GOOD_HIT)
+    SND_AddRandomVoice(2, VO_WINGMAN_HIT)
+    SND_AddRandomVoice(8, VO_GOOD_KILL)
+    SND_AddRandomVoice(12, VO_GOOD_KILL)
 end
 
 function OnMissionStart()
@@ -130,6 +145,7 @@ function OnMissionStart()
     -- Cloud streams past the player's view while the flight passes through one.
     GAME_EnableInCloudEffect(true, 0)
     CreateGoals()
+    AddRadioRemarks()
     SND_PlayCalmMusic(2.0)
     SND_PreloadStoryVoice(VO_FORM_UP)
     GAME_WaitSeconds(FORM_UP_SECONDS)

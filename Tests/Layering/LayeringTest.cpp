@@ -92,6 +92,10 @@ struct SStandInException
 };
 
 const SStandInException STAND_IN_EXCEPTIONS[] = {
+    {"FMOD", "Game/Sound/VoiceSound.cpp", false,
+     "the radio voice channels play their lines through the sound system's event with a programmer sound: they "
+     "take the event from the project's voice group, set its callback, mute, volume, start and stop it, read its "
+     "state, and create and release the line's wave sound themselves"},
     {"PhysX", "Game/World/", true,
      "the mission world's physics manager and collision objects drive the physics scene's actors, shapes, group "
      "table, contact reports and ray casts themselves; their headers keep the physics engine out of sight"},

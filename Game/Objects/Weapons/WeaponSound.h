@@ -1,5 +1,6 @@
 // The weapons' and bullets' sound events ("shots/gun overheat", "bullet hits/small, ground",
-// ...): played through the engine's sound manager, at a place for 3D events, at volume 1.
+// ...): played through the engine's sound manager, at a place for 3D events, at volume 1. A
+// wave file of the data ("Sound\\weapon_sound_44.wav") given with a place plays as such.
 // A listener may take them instead (the tests follow the sounds this way); null gives them
 // back to the sound manager.
 #pragma once

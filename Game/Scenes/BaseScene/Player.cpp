@@ -8,6 +8,8 @@
 #include "Game/Controllers/PlaneControllerManager.h"
 #include "Game/Objects/Paratrooper/ParatrooperControllerManager.h"
 #include "Game/GlobalData/GlobalData.h"
+#include "Game/Scenes/BaseScene/GlobalAccess.h"
+#include "Game/Sound/MissionSoundManager.h"
 #include "Game/GlobalData/ProfileData/Profile.h"
 #include "Game/GlobalData/ProfileData/ProfileData.h"
 #include "Game/Hud/InteractiveCrosshair.h"
@@ -322,8 +324,16 @@ void CPlayer::BindPlaneEvents(CBasePlane* pPlane, bool bBind)
         pPlane->GetCockpitStateEvent().Add(this, &CPlayer::OnAceButton);
         pPlane->GetSecondCockpitStateEvent().Add(this, &CPlayer::OnOrderGiven);
         pPlane->GetCollisionKillEvent().Bind(this, &CPlayer::OnCollisionKill);
+        // The secondary weapon's release and reload sounds.
+        IGlobalAccess* pAccess = GetGlobalAccess();
+        m_pAmmoSound = pAccess ? pAccess->GetMissionSoundManager() : nullptr;
+        if (m_pAmmoSound)
+            pPlane->GetAmmoEvent().Add(m_pAmmoSound, &IMissionSoundManager::PlaySecondaryWeaponSound);
         return;
     }
+    if (m_pAmmoSound)
+        pPlane->GetAmmoEvent().Remove(m_pAmmoSound, &IMissionSoundManager::PlaySecondaryWeaponSound);
+    m_pAmmoSound = nullptr;
     pPlane->GetDestroyedEvent().Remove(this, &CPlayer::OnDestroyed);
     pPlane->GetHitSomethingEvent().Unbind();
     pPlane->GetHitByEvent().Unbind();

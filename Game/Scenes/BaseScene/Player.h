@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <string>
 
+class IMissionSoundManager;
 class CAceModeHelper;
 class CBasePlane;
 class CCloudParticleIndicator;
@@ -330,6 +331,7 @@ private:
     float m_fAttackerAge = 0.0f;               // s
     bool m_bFireButtonLastFrame = false;
     bool m_bPlaneEventsBound = false;
+    IMissionSoundManager* m_pAmmoSound = nullptr; // hears the plane's ammunition changes; not owned
     TFunctorArrayOneArg<const SHitInfo&> m_HitEvent{5};
     CLifeMark m_LifeMark;
 };

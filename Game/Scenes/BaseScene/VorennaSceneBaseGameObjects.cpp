@@ -140,7 +140,10 @@ void CVorennaSceneBaseGameObjects::BindHitsOf(CInteractiveObject* pObject)
     if (!pSound)
         return;
     if (auto* pPlane = dynamic_cast<CBasePlane*>(pObject))
+    {
         pPlane->GetHitEvent().Bind(pSound, &IMissionSoundManager::OnPlaneHit);
+        pPlane->GetKilledSomethingEvent().Add(pSound, &IMissionSoundManager::OnKilledSomething);
+    }
     else if (auto* pShip = dynamic_cast<CBaseShip*>(pObject))
         pShip->GetBulletHitEvent().Bind(pSound, &IMissionSoundManager::OnObjectHit);
     else if (auto* pVehicle = dynamic_cast<CBaseGroundVehicle*>(pObject))

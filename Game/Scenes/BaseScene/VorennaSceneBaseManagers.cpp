@@ -91,7 +91,7 @@ void CVorennaSceneBaseManagers::Init()
     SCENE_MANAGERS_CREATE(m_pCommonHudManager, CCommonHudManager, m_pCommonHud);
     if (CObjectives* pObjectives = m_pCommonHud->GetObjectives())
         pObjectives->GetStatusEvent().Bind(m_pMissionSoundManager, &IMissionSoundManager::PlayObjectiveSound);
-    m_pMasterAI->GetWingmanOrderSoundEvent().Bind(m_pMissionSoundManager, &IMissionSoundManager::PlayRandomVoiceLine);
+    m_pMasterAI->GetWingmanOrderSoundEvent().Bind(m_pMissionSoundManager, &IMissionSoundManager::PlayWingmanOrder);
     SCENE_MANAGERS_CREATE(m_pDialogManager, CVNDialogManager);
     m_pDialogManager->SetHud(m_pCommonHud);
     m_pDialogManager->SetMissionSoundManager(m_pMissionSoundManager);
@@ -137,7 +137,7 @@ void CVorennaSceneBaseManagers::OnNextFrame(float fDt)
     SceneAllocation::Trace("update CMasterAI");
     m_pCommonHud->Update(fDt);
     SceneAllocation::Trace("update CCommonHud");
-    m_pMissionSoundManager->UpdateVoiceChannels(fDt);
+    m_pMissionSoundManager->Update(fDt);
     SceneAllocation::Trace("update CMissionSoundManager_XPW");
     m_pDialogManager->Update(fDt);
     SceneAllocation::Trace("update CVNDialogManager");
@@ -206,6 +206,7 @@ void CVorennaSceneBaseManagers::DeInit()
     {
         OrvexRunLog("%s", m_pMissionSoundManager->DescribePlaneLoops().c_str());
         OrvexRunLog("%s", m_pMissionSoundManager->DescribeHitsHeard().c_str());
+        OrvexRunLog("%s", m_pMissionSoundManager->DescribeMissionSound().c_str());
     }
     OrvexRunLog("input: %lld frames read", static_cast<long long>(InputFramesRead() - m_iInputFramesAtStart));
     DeleteManagers();

@@ -16,6 +16,8 @@
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 
 #include <cmath>
+#include "Platform/Win32/Rand.h"
+
 #include <cstdlib>
 #include <string>
 
@@ -185,8 +187,8 @@ void COptionsFlashCommunicatonComponent::PreviewSpeechVolume()
     const CGlobalData* pGlobalData = CGlobalData::GetInstance();
     if (!m_pVoiceSound->IsIdle() || !pGlobalData || (pGlobalData->m_session.m_gameType & GAME_TYPE_FRONT_END) == 0)
         return;
-    const std::string sFile = std::string("Sound\\") + PREVIEW_LINE_IDS[std::rand() % PREVIEW_LINES] + ".wav";
-    m_pVoiceSound->PlayFile(sFile.c_str()); // a refused line is skipped
+    const std::string sFile = std::string("Sound\\") + PREVIEW_LINE_IDS[MsvcRand() % PREVIEW_LINES] + ".wav";
+    m_pVoiceSound->Play(sFile.c_str()); // a refused line is skipped
 }
 
 // --- languages

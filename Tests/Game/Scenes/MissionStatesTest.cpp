@@ -67,10 +67,10 @@ class CRecordingMissionSound : public CMissionSoundManager_XPW
 {
 public:
     explicit CRecordingMissionSound(std::vector<std::string>* pCalls) : m_pCalls(pCalls) {}
-    void SetVoiceChannelsState(int32_t iState) override
+    void SetVoiceChannelsState(uint32_t uState) override
     {
-        Record("voice channels", iState);
-        CMissionSoundManager_XPW::SetVoiceChannelsState(iState);
+        Record("voice channels", static_cast<int>(uState));
+        CMissionSoundManager_XPW::SetVoiceChannelsState(uState);
     }
     void MuteRandomVoices(bool bMuted) override
     {
@@ -622,7 +622,7 @@ TEST_F(CMissionStatesTest, ACutSceneTellsThePlanesSoundsToStopAndTheDialogueIsSu
 {
     CStatesTestMission& mission = Start();
     SPlaneSoundsListener listener;
-    TFunctorArrayOneArg<bool>* pEvent = mission.GetMissionSoundManager()->GetCinematicEvent();
+    TFunctorArrayOneArg<bool>* pEvent = mission.GetMissionSoundManager()->GetPlaneSoundsEvent();
     ASSERT_NE(pEvent, nullptr);
     pEvent->Add(&listener, &SPlaneSoundsListener::OnPlaneSounds);
     EXPECT_FALSE(S::IsCinematicActive());

@@ -272,8 +272,8 @@ TEST(CMissionSoundPlaneSoundsTest, StoppingThePlaneSoundsTellsEveryListenerAndTh
     CMissionSoundManager_XPW manager;
     SPlaneSoundsCalls first;
     SPlaneSoundsCalls second;
-    manager.GetCinematicEvent()->Add(&first, &SPlaneSoundsCalls::OnCall);
-    manager.GetCinematicEvent()->Add(&second, &SPlaneSoundsCalls::OnCall);
+    manager.GetPlaneSoundsEvent()->Add(&first, &SPlaneSoundsCalls::OnCall);
+    manager.GetPlaneSoundsEvent()->Add(&second, &SPlaneSoundsCalls::OnCall);
     manager.StopPlaneSounds(true);
     manager.StopPlaneSounds(false);
     EXPECT_EQ(first.m_vCalls, (std::vector<bool>{true, false}));

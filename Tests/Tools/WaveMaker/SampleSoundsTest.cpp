@@ -1,5 +1,5 @@
-// The sample sounds played as raw wave files: each one the sound system takes as a wave of its
-// length, and the same bytes every time.
+// The sample sounds played as raw wave files (the torpedo's sounds, the voice lines): each one the
+// sound system takes as a wave of its length, and the same bytes every time.
 #include "Platform/FMOD/FmodEventSystem.h"
 #include "Platform/FMOD/FmodSound.h"
 #include "Platform/FMOD/FmodSystem.h"
@@ -12,7 +12,7 @@
 
 #include <string>
 
-TEST(SampleSoundsTest, TheTorpedosSplashAndBlastAreWavesOfTheirLengthsThatTheSoundSystemTakes)
+TEST(SampleSoundsTest, TheTorpedosSplashAndBlastAndTheVoiceLinesAreWavesOfTheirLengthsThatTheSoundSystemTakes)
 {
     FmodTestAccess::Reset();
     TestSupport::CTemporaryFolder folder("sample-sounds");
@@ -27,8 +27,15 @@ TEST(SampleSoundsTest, TheTorpedosSplashAndBlastAreWavesOfTheirLengthsThatTheSou
         unsigned int m_uMilliseconds;
     };
     const std::vector<SampleSounds::SFile> files = SampleSounds::AllFiles();
-    ASSERT_EQ(files.size(), 2u);
-    const SCase cases[] = {{"Sound/weapon_sound_41.wav", 600}, {"Sound/weapon_sound_44.wav", 1500}};
+    std::vector<SCase> cases = {{"Sound/weapon_sound_41.wav", 600}, {"Sound/weapon_sound_44.wav", 1500},
+                                {"Sound/VO_CONTROL_01.wav", 2000}};
+    std::vector<std::string> vVoiceFiles;
+    for (const SampleSounds::SVoiceLine& line : SampleSounds::VoiceLines())
+        vVoiceFiles.push_back(std::string("Sound/") + line.m_szName + ".wav");
+    for (size_t i = 1; i < vVoiceFiles.size(); ++i)
+        cases.push_back({vVoiceFiles[i].c_str(),
+                         static_cast<unsigned int>(SampleSounds::VoiceLines()[i].m_fSeconds * 1000.0f + 0.5f)});
+    ASSERT_EQ(files.size(), cases.size());
     for (size_t i = 0; i < files.size(); ++i)
     {
         SCOPED_TRACE(cases[i].m_szName);

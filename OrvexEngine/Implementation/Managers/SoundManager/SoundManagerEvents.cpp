@@ -6,6 +6,8 @@
 #include "OrvexEngine/Interface/Managers/SoundManager/SoundObject.h"
 #include "Platform/FMOD/FmodEvent.h"
 #include "Platform/FMOD/FmodEventProject.h"
+#include "Platform/FMOD/FmodSound.h"
+#include "Platform/FMOD/FmodSystem.h"
 
 #include <algorithm>
 #include <new>
@@ -36,6 +38,56 @@ void CSoundManagerImpl::LowerPlayCount(const OrvexString& sEventName)
 {
     if (SSoundLimitData* pLimit = m_PlayLimits.FindByView(CStringHashtableKeyView(sEventName)))
         --pLimit->m_iCurrent;
+}
+
+namespace
+{
+// What a wave event's callback is handed while the event starts: the file and the system that
+// reads it.
+struct SWavePlay
+{
+    const char* m_szFileName;
+    FMOD::System* m_pSystem;
+};
+
+FMOD_RESULT WaveEventCallback(FMOD::Event* /*pEvent*/, FMOD_EVENT_CALLBACKTYPE eType, void* /*pParam1*/, void* pParam2,
+                              void* pUserData)
+{
+    if (eType == FMOD_EVENT_CALLBACKTYPE_SOUNDDEF_CREATE)
+    {
+        const auto* pPlay = static_cast<const SWavePlay*>(pUserData);
+        if (!pPlay || !pPlay->m_pSystem || !pParam2)
+            return FMOD_ERR_INVALID_PARAM;
+        return pPlay->m_pSystem->createSound(pPlay->m_szFileName, FMOD_NONBLOCKING, nullptr,
+                                             static_cast<FMOD::Sound**>(pParam2));
+    }
+    if (eType == FMOD_EVENT_CALLBACKTYPE_SOUNDDEF_RELEASE && pParam2)
+        static_cast<FMOD::Sound*>(pParam2)->release();
+    return FMOD_OK;
+}
+} // namespace
+
+void CSoundManagerImpl::PlayWaveFile3D(const char* szFileName, const OrvexVector3f& vPosition, float fVolume)
+{
+    FMOD::Event* pEvent = nullptr;
+    if (!m_pProject || !m_pSystem || !szFileName || !*szFileName ||
+        m_pProject->getEvent(WAVE_EVENT, FMOD_EVENT_DEFAULT, &pEvent) != FMOD_OK || !pEvent)
+        return;
+    const SWavePlay play{szFileName, m_pSystem};
+    pEvent->setCallback(&WaveEventCallback, const_cast<SWavePlay*>(&play));
+    const FMOD_VECTOR position{vPosition.x, vPosition.y, vPosition.z};
+    const FMOD_VECTOR velocity{0.0f, 0.0f, 0.0f};
+    pEvent->set3DAttributes(&position, &velocity, nullptr);
+    pEvent->setVolume(fVolume);
+    pEvent->start();
+    // The sound is handed over inside start; afterwards only its release is left to do.
+    pEvent->setCallback(&WaveEventCallback, nullptr);
+    if (SPlayingEvent* pEntry = new (std::nothrow) SPlayingEvent)
+    {
+        pEntry->m_pEvent = pEvent;
+        pEntry->m_sEventName = WAVE_EVENT;
+        m_vPlayingEvents.PushBack(pEntry);
+    }
 }
 
 void CSoundManagerImpl::PlayEvent3D(const char* szEventName, const OrvexVector3f& vPosition, float fVolume, float fTimeLimit)

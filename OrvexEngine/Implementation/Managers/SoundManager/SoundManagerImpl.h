@@ -145,6 +145,11 @@ public:
     void PlayEvent3D(const char* szEventName, const OrvexVector3f& vPosition, float fVolume, float fTimeLimit) override;
     void PlayEvent(const char* szEventName, float fVolume, float fTimeLimit) override;
     void SetEventPlayLimit(const char* szEventName, int32_t iMaximum) override;
+    // A wave file ("Sound\\weapon_sound_44.wav") played once at a place through the project's
+    // 3D programmer-sound event WAVE_EVENT, the way the voice lines are played; nothing without
+    // that event or when the file cannot be read.
+    static constexpr const char* WAVE_EVENT = "weapons/wave";
+    void PlayWaveFile3D(const char* szFileName, const OrvexVector3f& vPosition, float fVolume);
     void PlayMusic(const char* szEventName, float fFadeTime, float fVolumeFactor) override;
     void StopMusic(float fFadeTime) override;
     void OnCameraSwitched(const SSwitchCameraEventInfo& info) override;

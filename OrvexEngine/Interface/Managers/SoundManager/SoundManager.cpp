@@ -44,6 +44,11 @@ void CSoundManager::SetCategoryPaused(const char* szCategory, bool bPaused) { Ge
 void CSoundManager::SetDopplerScale(float fScale) { GetImplementation()->SetDopplerScale(fScale); }
 void CSoundManager::SetListenersCount(int32_t iCount) { GetImplementation()->SetListenersCount(iCount); }
 
+void CSoundManager::PlayWaveFile3D(const char* szFileName, const OrvexVector3f& vPosition, float fVolume)
+{
+    GetImplementation()->PlayWaveFile3D(szFileName, vPosition, fVolume);
+}
+
 void CSoundManager::PlayEvent3D(const char* szEventName, const OrvexVector3f& vPosition, float fVolume, float fTimeLimit)
 {
     GetImplementation()->PlayEvent3D(szEventName, vPosition, fVolume, fTimeLimit);

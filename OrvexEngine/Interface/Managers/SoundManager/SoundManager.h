@@ -71,6 +71,9 @@ public:
     // Fire-and-forget events; fTimeLimit > 0 stops the event after that many seconds.
     void PlayEvent3D(const char* szEventName, const OrvexVector3f& vPosition, float fVolume, float fTimeLimit);
     void PlayEvent(const char* szEventName, float fVolume, float fTimeLimit);
+    // A wave file of the data ("Sound\\weapon_sound_44.wav") played once at a place through the
+    // project's 3D programmer-sound event "weapons/wave".
+    void PlayWaveFile3D(const char* szFileName, const OrvexVector3f& vPosition, float fVolume);
     // At most iMaximum - 1 fire-and-forget events of that name play at once.
     void SetEventPlayLimit(const char* szEventName, int32_t iMaximum);
     // Fades the new piece in over fFadeTime while the old one fades out.

@@ -13,12 +13,14 @@
 #include "Game/Scenes/FrontEnd/InputFlashCommunicationComponent.h"
 #include "Game/Scenes/FrontEnd/OptionsFlashCommunicationComponent.h"
 #include "Game/Scenes/FrontEnd/StandardFlashCommunicationComponent.h"
+#include "Game/Sound/MissionSoundManager.h"
 #include "Game/Sound/VoiceSound.h"
 #include "OrvexEngine/Implementation/Objects/2D/ScaleformMovieInstance.h"
 #include "OrvexEngine/Implementation/Objects/2D/VectorAnimation_VisionImpl.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Managers/SceneManager/OrvexSceneManager.h"
 #include "OrvexEngine/Interface/Managers/SoundManager/SoundManager.h"
+#include "Platform/FMOD/FmodTestAccess.h"
 #include "Platform/Vision/VisFile.h"
 #include "Platform/Vision/VisHeadlessWindow.h"
 #include "Tests/Game/Scenes/SampleDataFixture.h"
@@ -371,17 +373,32 @@ TEST_F(CMenuComponentsTest, TheSpeechPreviewPlaysOneLineAtATimeInTheFrontEndOnly
 {
     if (!IsSetUp())
         return;
+    CSoundManager* pSound = GetOrvexEngine()->GetSoundManager();
+    if (!pSound->GetProject())
+        pSound->LoadProject(CMissionSoundManager_XPW::PROJECT_FILE);
     m_pOptions.reset(new COptionsFlashCommunicatonComponent(m_pMovie.get()));
     CGlobalData::GetInstance()->m_session.m_gameType = GAME_TYPE_SINGLE_SCREEN;
     Call("SetSpeechVolume", {"0.5"});
-    EXPECT_EQ(m_pOptions->GetVoiceSound()->GetStartedCount(), 0) << "no sample during a mission";
+    CVoiceSound* pVoice = m_pOptions->GetVoiceSound();
+    ASSERT_TRUE(pVoice->HasEvent()) << "the project's voice event";
+    EXPECT_TRUE(pVoice->IsIdle()) << "no sample during a mission";
     CGlobalData::GetInstance()->m_session.m_gameType = GAME_TYPE_FRONT_END;
+    FmodTestAccess::UseTestClock();
     Call("SetSpeechVolume", {"0.6"});
+    EXPECT_TRUE(pVoice->IsBusy());
     Call("SetSpeechVolume", {"0.7"});
-    EXPECT_EQ(m_pOptions->GetVoiceSound()->GetStartedCount(), 1) << "the second finds the channel busy";
-    m_pOptions->Update(CVoiceSound::LINE_TIME + 0.1f);
+    EXPECT_EQ(pVoice->GetState(), CVoiceSound::STATE_START_NOISE) << "the second finds the channel busy";
+    // The click, the line and the closing click play out on the sound clock.
+    for (int i = 0; i < 300 && !pVoice->IsIdle(); ++i)
+    {
+        FmodTestAccess::AdvanceClock(0.1);
+        pSound->Update(0.1f);
+        m_pOptions->Update(0.1f);
+    }
+    EXPECT_EQ(pVoice->GetStartedCount(), 1) << "one line spoken";
+    ASSERT_TRUE(pVoice->IsIdle());
     Call("SetSpeechVolume", {"0.8"});
-    EXPECT_EQ(m_pOptions->GetVoiceSound()->GetStartedCount(), 2);
+    EXPECT_TRUE(pVoice->IsBusy());
 }
 
 // --- simulated presses and the input component

@@ -29,6 +29,8 @@ protected:
         CSoundManagerFixture::SetUp();
         Vision::File.RemoveAllDataDirectories();
         Vision::File.AddDataDirectory((std::string(SKARROW_SOURCE_DIR) + "/Data").c_str());
+        // A wave to hand the programmer sounds (the voice lines are made with the build).
+        Vision::File.AddDataDirectory((std::string(SKARROW_SOURCE_DIR) + "/Tests/Fixtures").c_str());
     }
 
     // Every event of the project can be had and started.
@@ -66,7 +68,7 @@ TEST_F(SoundManagerSampleDataTest, TheGamesProjectsAndBanksLoadAndEveryEventPlay
     EXPECT_EQ(reports.Count(), 0u) << reports.Reports()[0].m_sMessage;
 
     FMOD::Sound* pVoiceLine = nullptr;
-    ASSERT_EQ(pSound->GetSystem()->createSound("Sound\\VO_CONTROL_01.wav", FMOD_NONBLOCKING, nullptr, &pVoiceLine), FMOD_OK);
+    ASSERT_EQ(pSound->GetSystem()->createSound("Sound\\mono8.wav", FMOD_NONBLOCKING, nullptr, &pVoiceLine), FMOD_OK);
     ExpectEveryEventStarts(pSound->GetProject(), pVoiceLine);
     ExpectEveryEventStarts(Impl()->GetEventFile(), pVoiceLine);
 

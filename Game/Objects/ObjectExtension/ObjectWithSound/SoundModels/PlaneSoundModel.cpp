@@ -63,7 +63,7 @@ CPlaneSoundModel::CPlaneSoundModel(IPlaneSoundOwner* pPlane)
         m_bActive = true;
         IGlobalAccess* pAccess = GetGlobalAccess();
         IMissionSoundManager* pMissionSound = pAccess ? pAccess->GetMissionSoundManager() : nullptr;
-        m_pCinematicEvent = pMissionSound ? pMissionSound->GetCinematicEvent() : nullptr;
+        m_pCinematicEvent = pMissionSound ? pMissionSound->GetPlaneSoundsEvent() : nullptr;
         if (m_pCinematicEvent)
             m_pCinematicEvent->Add(this, &CPlaneSoundModel::OnCinematicMode);
     }

@@ -110,6 +110,9 @@ public:
     bool IsActive() const { return m_bActive; }
     bool IsShooting() const { return m_bShooting; }
     bool IsBoosting() const { return m_bBoosting; }
+    // The plane has had its damage warning on the radio (the mission sound's remarks set it).
+    bool IsDamageWarned() const { return m_bDamageWarned; }
+    void SetDamageWarned(bool bWarned) { m_bDamageWarned = bWarned; }
     float GetSirenLevel() const { return m_fSirenLevel; }
     float GetEngineVolume() const { return m_fEngineVolume; }
     float GetHitPause() const { return m_fHitPause; }
@@ -147,6 +150,7 @@ private:
     bool m_bSiren = false;
     bool m_abPartExploded[3] = {false, false, false}; // parts 2, 3 and 5
     bool m_bBoosting = false;
+    bool m_bDamageWarned = false;
     ISoundObject3D* m_pEngineSound = nullptr; // owned
     ISoundObject* m_pBreakdownSound = nullptr; // owned
     float m_fEngineVolume = MIN_ENGINE_VOLUME;
