@@ -166,7 +166,7 @@ TEST_F(CMissionFlowTest, TheSampleMissionIsWonThroughItsScriptAndSaysSoInTheRunL
     // The script's calls by group: its goals, sound, HUD and dialogue at the start, the unlocks
     // when won, and no argument it got wrong.
     EXPECT_NE(m_sEndLog.find("script functions of Britain_MS_00.lua: "), std::string::npos) << m_sEndLog;
-    EXPECT_NE(m_sEndLog.find("GOAL_ 10, ORDER_ 13, SND_ 4, HUD_ 2, DIALOG_ 2, UNLOCK_ 2, MEDAL_ 1, TROPHY_ 0), "
+    EXPECT_NE(m_sEndLog.find("GOAL_ 10, ORDER_ 13, SND_ 4, HUD_ 3, DIALOG_ 2, UNLOCK_ 2, MEDAL_ 1, TROPHY_ 0), "
                              "0 bad arguments"),
               std::string::npos)
         << m_sEndLog;
