@@ -253,6 +253,10 @@ CTexture* HudTextures::Get(const char* szFileName)
 
 void HudTextures::Release() { TextureCache().clear(); }
 
+float HudTextures::GetWidth(const char* szFileName) { return static_cast<float>(Get(szFileName)->GetWidth()); }
+
+float HudTextures::GetHeight(const char* szFileName) { return static_cast<float>(Get(szFileName)->GetHeight()); }
+
 void HudTextures::GetCellUV(int32_t iColumns, int32_t iRows, int32_t iCell, float afUV[4])
 {
     const int32_t iC = iColumns < 1 ? 1 : iColumns;

@@ -147,6 +147,9 @@ namespace HudTextures
 {
 CTexture* Get(const char* szFileName);
 void Release();
+// The size of the named texture in texels (1 x 1 for one that could not be loaded).
+float GetWidth(const char* szFileName);
+float GetHeight(const char* szFileName);
 // The texture coordinates of cell iCell of an atlas of iColumns x iRows equal cells, row by row
 // (each count taken as at least 1; the cell wrapped into the atlas): u0, v0, u1, v1.
 void GetCellUV(int32_t iColumns, int32_t iRows, int32_t iCell, float afUV[4]);

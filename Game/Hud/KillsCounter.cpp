@@ -23,8 +23,6 @@ constexpr const char* KILL_BRIGHT_DIGITS_TEXTURE = "VorennaProject/UI/NewHUD/sco
 constexpr int32_t ICON_ROWS = 4;
 constexpr float ICON_SCALE = 0.7f;
 
-float Width(const char* szTexture) { return static_cast<float>(HudTextures::Get(szTexture)->GetWidth()); }
-float Height(const char* szTexture) { return static_cast<float>(HudTextures::Get(szTexture)->GetHeight()); }
 
 CSprite2D* MakeKillSprite(const char* szTexture, float fWidth, float fHeight, int32_t iPriority, float fAlpha, int32_t iScreen)
 {
@@ -64,23 +62,23 @@ CKillsCounterComponent::CKillsCounterComponent(int32_t iViewport) : CBaseHudComp
         HudEnv::GetViewportSize(0, fWidth, fHeight);
         m_iIconsPerRow = HudEnv::IsSmallScreen() ? 2 : (fWidth / fHeight >= 1.55f ? 5 : 3);
     }
-    m_pHighlight = MakeKillSprite(ICONS_LIGHT_TEXTURE, Width(ICONS_LIGHT_TEXTURE) * ICON_SCALE,
-                                  Height(ICONS_LIGHT_TEXTURE) * 0.25f * ICON_SCALE, 3, 0.0f, m_iViewport);
+    m_pHighlight = MakeKillSprite(ICONS_LIGHT_TEXTURE, HudTextures::GetWidth(ICONS_LIGHT_TEXTURE) * ICON_SCALE,
+                                  HudTextures::GetHeight(ICONS_LIGHT_TEXTURE) * 0.25f * ICON_SCALE, 3, 0.0f, m_iViewport);
     SetRow(m_pHighlight, 0, ICON_ROWS);
     for (int32_t i = 0; i < SPLASHES; ++i)
     {
-        m_apSplashes[i] = MakeKillSprite(SPLASH_TEXTURE, Width(SPLASH_TEXTURE) * ICON_SCALE, Width(SPLASH_TEXTURE) * ICON_SCALE,
+        m_apSplashes[i] = MakeKillSprite(SPLASH_TEXTURE, HudTextures::GetWidth(SPLASH_TEXTURE) * ICON_SCALE, HudTextures::GetWidth(SPLASH_TEXTURE) * ICON_SCALE,
                                          5, 1.0f, m_iViewport);
         SetRow(m_apSplashes[i], i, SPLASHES);
     }
-    m_pNumberBack = MakeKillSprite(NUMBER_BACK_TEXTURE, Width(NUMBER_BACK_TEXTURE) * 0.85f, Height(NUMBER_BACK_TEXTURE) * 0.85f,
+    m_pNumberBack = MakeKillSprite(NUMBER_BACK_TEXTURE, HudTextures::GetWidth(NUMBER_BACK_TEXTURE) * 0.85f, HudTextures::GetHeight(NUMBER_BACK_TEXTURE) * 0.85f,
                                    4, 0.0f, m_iViewport);
     for (int32_t i = 0; i < NUMBER_PLACES; ++i)
     {
-        m_apDigits[i] = MakeKillSprite(KILL_DIGITS_TEXTURE, Width(KILL_DIGITS_TEXTURE) * 0.75f,
-                                       Height(KILL_DIGITS_TEXTURE) * 0.1f * 0.75f, 2, 0.0f, m_iViewport);
-        m_apBrightDigits[i] = MakeKillSprite(KILL_BRIGHT_DIGITS_TEXTURE, Width(KILL_BRIGHT_DIGITS_TEXTURE) * 0.75f,
-                                             Height(KILL_BRIGHT_DIGITS_TEXTURE) * 0.1f * 0.75f, 1, 0.0f, m_iViewport);
+        m_apDigits[i] = MakeKillSprite(KILL_DIGITS_TEXTURE, HudTextures::GetWidth(KILL_DIGITS_TEXTURE) * 0.75f,
+                                       HudTextures::GetHeight(KILL_DIGITS_TEXTURE) * 0.1f * 0.75f, 2, 0.0f, m_iViewport);
+        m_apBrightDigits[i] = MakeKillSprite(KILL_BRIGHT_DIGITS_TEXTURE, HudTextures::GetWidth(KILL_BRIGHT_DIGITS_TEXTURE) * 0.75f,
+                                             HudTextures::GetHeight(KILL_BRIGHT_DIGITS_TEXTURE) * 0.1f * 0.75f, 1, 0.0f, m_iViewport);
         SetRow(m_apDigits[i], 0, 10);
         SetRow(m_apBrightDigits[i], 0, 10);
     }
@@ -161,7 +159,7 @@ void CKillsCounterComponent::OnViewportChanged()
     m_vAnchor.x = fWidth / 2.0f - 82.0f - fMargin;
     m_vAnchor.y = fHeight / 2.0f - 75.0f;
     m_vNextPos = m_vAnchor;
-    m_fRowStep = Height(ICONS_TEXTURE) * 0.1f;
+    m_fRowStep = HudTextures::GetHeight(ICONS_TEXTURE) * 0.1f;
     m_vSecondRow.x = m_vAnchor.x - 20.0f;
     m_vSecondRow.y = m_vAnchor.y - m_fRowStep;
     LayoutDigits(NUMBER_PLACES);
@@ -197,9 +195,9 @@ void CKillsCounterComponent::AddKill(int32_t iKind)
 void CKillsCounterComponent::AddIcon(int32_t iKind)
 {
     m_bKillAnim = true;
-    const float W = Width(ICONS_TEXTURE);
+    const float W = HudTextures::GetWidth(ICONS_TEXTURE);
     CSprite2D* pIcon = MakeKillSprite(ICONS_TEXTURE, W * ICON_SCALE, W * ICON_SCALE, 4, 1.0f, m_iViewport);
-    CSprite2D* pCross = MakeKillSprite(CROSS_TEXTURE, Width(CROSS_TEXTURE) * ICON_SCALE, Width(CROSS_TEXTURE) * ICON_SCALE, 2,
+    CSprite2D* pCross = MakeKillSprite(CROSS_TEXTURE, HudTextures::GetWidth(CROSS_TEXTURE) * ICON_SCALE, HudTextures::GetWidth(CROSS_TEXTURE) * ICON_SCALE, 2,
                                        0.0f, m_iViewport);
     m_Icons.PushBack(pIcon);
     m_Crosses.PushBack(pCross);
@@ -222,7 +220,7 @@ void CKillsCounterComponent::AddIcon(int32_t iKind)
 void CKillsCounterComponent::StepKillAnim(float fDt)
 {
     const float t = m_fKillAnimTime / KILL_ANIM_DURATION;
-    const float W = Width(ICONS_TEXTURE);
+    const float W = HudTextures::GetWidth(ICONS_TEXTURE);
     const float e = HudEnv::Clamp01(16.0f * t);
     const float fGrowth = (1.0f - e) * GROWTH;
     const int32_t iCount = m_Icons.GetCount();
@@ -352,7 +350,7 @@ void CKillsCounterComponent::StepDigitRoll(float fDt)
 void CKillsCounterComponent::LayoutDigits(int32_t iShown)
 {
     const float s = iShown == 1 ? -12.0f : (iShown == 2 ? -6.0f : 0.0f);
-    const float Wd = Width(KILL_DIGITS_TEXTURE);
+    const float Wd = HudTextures::GetWidth(KILL_DIGITS_TEXTURE);
     for (int32_t i = 0; i < NUMBER_PLACES; ++i)
     {
         const float h = m_apDigits[i]->GetHeight();

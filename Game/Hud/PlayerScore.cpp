@@ -23,8 +23,6 @@ constexpr const char* STAR_BASE_TEXTURE = "VorennaProject/UI/NewHUD/score_star_b
 constexpr int32_t SCORE_PRIORITY = 3;
 constexpr float METER_SCALE = 0.6f;
 
-float TextureWidth(const char* szTexture) { return static_cast<float>(HudTextures::Get(szTexture)->GetWidth()); }
-float TextureHeight(const char* szTexture) { return static_cast<float>(HudTextures::Get(szTexture)->GetHeight()); }
 
 // Digit d of a vertical strip of ten.
 void ShowDigitCell(CSprite2D* pSprite, float fV)
@@ -197,11 +195,11 @@ SScorePopup::SScorePopup()
     m_pMultiplierMeter = new CTextureNumberMeter(0, 7, POPUP_DIGITS_TEXTURE);
     m_pMultiplierMeter->SetColor(0.894f, 0.78f, 0.321f, 0.0f);
     m_pMultiplierMeter->SetScale(0.8f);
-    m_pSign = HudTextures::MakeSprite(SIGN_TEXTURE, TextureWidth(SIGN_TEXTURE) * 35.0f, TextureHeight(SIGN_TEXTURE) * 35.0f,
+    m_pSign = HudTextures::MakeSprite(SIGN_TEXTURE, HudTextures::GetWidth(SIGN_TEXTURE) * 35.0f, HudTextures::GetHeight(SIGN_TEXTURE) * 35.0f,
                                       0.0f, 0.0f, SCORE_PRIORITY);
     m_pSign->SetAlpha(0.0f);
-    m_pWord = HudTextures::MakeSprite(WORD_TEXTURE, TextureWidth(WORD_TEXTURE) * 0.2f * 0.8f,
-                                      TextureHeight(WORD_TEXTURE) * 0.125f * 0.8f, 0.0f, 0.0f, SCORE_PRIORITY);
+    m_pWord = HudTextures::MakeSprite(WORD_TEXTURE, HudTextures::GetWidth(WORD_TEXTURE) * 0.2f * 0.8f,
+                                      HudTextures::GetHeight(WORD_TEXTURE) * 0.125f * 0.8f, 0.0f, 0.0f, SCORE_PRIORITY);
     m_pWord->SetAlpha(0.0f);
 }
 
@@ -321,7 +319,7 @@ void SScorePopup::Layout(int32_t iViewport)
     m_pMultiplierMeter->SetViewport(iViewport);
     m_pValueMeter->SetLayout(m_fX, m_fY, m_fSpacing);
     const bool bSmall = HudEnv::IsSmallScreen();
-    const float fMx = TextureWidth(SIGN_TEXTURE) + m_fSpacing * 6.0f + m_fX - 1.0f + (bSmall ? 4.0f : 0.0f);
+    const float fMx = HudTextures::GetWidth(SIGN_TEXTURE) + m_fSpacing * 6.0f + m_fX - 1.0f + (bSmall ? 4.0f : 0.0f);
     m_pMultiplierMeter->SetLayout(fMx, m_fY - 1.0f, m_pMultiplierMeter->GetDigitWidth() - 6.0f);
     m_pMultiplierMeter->LeftAlign();
     m_pSign->SetPosition(fMx - 9.0f - (bSmall ? 3.0f : 0.0f), m_fY - 1.0f + 1.0f);
@@ -345,7 +343,7 @@ void SScorePopup::StepAppear(float fDt)
         m_pMultiplierMeter->SetVisibleAlpha(a);
         m_pMultiplierMeter->SetScale(s * 0.8f);
         m_pSign->SetAlpha(a);
-        m_pSign->SetSize(TextureWidth(SIGN_TEXTURE) * s * 0.48f, TextureHeight(SIGN_TEXTURE) * s * 0.48f);
+        m_pSign->SetSize(HudTextures::GetWidth(SIGN_TEXTURE) * s * 0.48f, HudTextures::GetHeight(SIGN_TEXTURE) * s * 0.48f);
     }
     m_pWord->SetAlpha(a);
     if (m_fAppearTime >= APPEAR_DURATION)
@@ -417,8 +415,8 @@ CPlayerScoreComponent::CPlayerScoreComponent(int32_t iViewport) : CBaseHudCompon
     const float k = HudEnv::IsSmallScreen() ? 1.6f : 1.05f;
     for (CSprite2D*& pDigit : m_apDigits)
     {
-        pDigit = HudTextures::MakeSprite(SCORE_DIGITS_TEXTURE, TextureWidth(SCORE_DIGITS_TEXTURE) * (k - 0.15f),
-                                         TextureHeight(SCORE_DIGITS_TEXTURE) * 0.1f * (k - 0.25f), 0.0f, 0.0f, SCORE_PRIORITY);
+        pDigit = HudTextures::MakeSprite(SCORE_DIGITS_TEXTURE, HudTextures::GetWidth(SCORE_DIGITS_TEXTURE) * (k - 0.15f),
+                                         HudTextures::GetHeight(SCORE_DIGITS_TEXTURE) * 0.1f * (k - 0.25f), 0.0f, 0.0f, SCORE_PRIORITY);
         ShowDigitCell(pDigit, 0.0f);
     }
     OnViewportChanged();
@@ -452,7 +450,7 @@ void CPlayerScoreComponent::OnViewportChanged()
     const float g = bSmall ? 6.0f : 0.0f;
     for (int32_t i = 0; i < PLACES; ++i)
     {
-        m_apDigits[i]->SetPosition((TextureWidth(SCORE_DIGITS_TEXTURE) + g - 3.5f) * static_cast<float>(i) + m_fX - 28.0f,
+        m_apDigits[i]->SetPosition((HudTextures::GetWidth(SCORE_DIGITS_TEXTURE) + g - 3.5f) * static_cast<float>(i) + m_fX - 28.0f,
                                    m_fY + 3.0f);
         m_apDigits[i]->SetScreen(m_iViewport);
     }
@@ -746,15 +744,15 @@ int32_t CPlayerScoreRateComponent::RatingOf(int32_t iScore)
 CPlayerScoreRateComponent::CPlayerScoreRateComponent(int32_t iViewport) : CBaseHudComponent(iViewport)
 {
     const float k = HudEnv::IsSmallScreen() ? 1.4f : 1.0f;
-    m_fStarWidth = TextureWidth(STAR_TEXTURE) * k * 0.6f;
-    m_fStarHeight = TextureHeight(STAR_TEXTURE) * k * 0.6f;
+    m_fStarWidth = HudTextures::GetWidth(STAR_TEXTURE) * k * 0.6f;
+    m_fStarHeight = HudTextures::GetHeight(STAR_TEXTURE) * k * 0.6f;
     for (int32_t i = 0; i < STARS; ++i)
     {
         m_apStars[i] = HudTextures::MakeSprite(STAR_TEXTURE, m_fStarWidth, m_fStarHeight, 0.0f, 0.0f, SCORE_PRIORITY);
         m_apStars[i]->SetAlpha(0.0f);
         m_apStarBases[i] = HudTextures::MakeSprite(STAR_BASE_TEXTURE, m_fStarWidth, m_fStarHeight, 0.0f, 0.0f, SCORE_PRIORITY);
     }
-    m_pLight = HudTextures::MakeSprite(STAR_LIGHT_TEXTURE, TextureWidth(STAR_LIGHT_TEXTURE), TextureHeight(STAR_LIGHT_TEXTURE),
+    m_pLight = HudTextures::MakeSprite(STAR_LIGHT_TEXTURE, HudTextures::GetWidth(STAR_LIGHT_TEXTURE), HudTextures::GetHeight(STAR_LIGHT_TEXTURE),
                                        0.0f, 0.0f, SCORE_PRIORITY);
     m_pLight->SetAlpha(0.0f);
     const float d = std::trunc(m_apStars[0]->GetWidth() * 0.85f);

@@ -15,6 +15,7 @@
 #include "Game/VNLuaInterface/VNLuaFunctionGroups.h"
 #include "Game/VNLuaInterface/VNLuaInterface.h"
 #include "Tests/Fuzz/FuzzSupport.h"
+#include "Tests/Fuzz/ScriptArgumentReader.h"
 #include "Tests/Fuzz/VisionFuzzSupport.h"
 
 #include <lua.hpp>
@@ -40,26 +41,15 @@ const char* const HUD_KEYS[] = {
 };
 constexpr size_t HUD_KEY_COUNT = sizeof(HUD_KEYS) / sizeof(HUD_KEYS[0]);
 
-// Reads the input front to back; past its end every read answers 0.
-class CHudFuzzReader
+// Reads the input: numbers mostly small, often of any 32-bit value signed or not; keys of the
+// statuses and others, or texts of up to 199 bytes.
+class CHudFuzzReader : public SkarrowFuzz::CScriptArgumentReader
 {
 public:
-    CHudFuzzReader(const uint8_t* pData, size_t uSize) : m_pData(pData), m_uSize(uSize) {}
-    bool AtEnd() const { return m_uPos >= m_uSize; }
-    uint8_t Byte() { return m_uPos < m_uSize ? m_pData[m_uPos++] : 0; }
-    double Number()
-    {
-        const uint8_t uKind = Byte();
-        if (uKind < 160)
-            return static_cast<double>(uKind % 64) - 8.0;
-        if (uKind < 230)
-        {
-            uint32_t uValue = 0;
-            for (int i = 0; i < 4; ++i)
-                uValue = (uValue << 8) | Byte();
-            return uKind & 1 ? static_cast<double>(uValue) : static_cast<double>(static_cast<int32_t>(uValue));
-        }
-        const double afOdd[] = {HUGE_VAL, -HUGE_VAL, std::nan(""), 1e300, -1e300, 4294967296.0, 9.3e18, 0.5};
+    using CScriptArgumentReader::CScriptArgumentReader;
+    double Number() { return CScriptArgumentReader::Number(160, 64, -8.0, 230, true); }
+    std::string Text() { return Name(HUD_KEYS, HUD_KEY_COUNT, 200, 200); }
+};
         return afOdd[Byte() % 8];
     }
     std::string Text()
