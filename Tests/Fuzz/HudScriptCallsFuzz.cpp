@@ -50,25 +50,6 @@ public:
     double Number() { return CScriptArgumentReader::Number(160, 64, -8.0, 230, true); }
     std::string Text() { return Name(HUD_KEYS, HUD_KEY_COUNT, 200, 200); }
 };
-        return afOdd[Byte() % 8];
-    }
-    std::string Text()
-    {
-        const uint8_t uPick = Byte();
-        if (uPick < 200)
-            return HUD_KEYS[uPick % HUD_KEY_COUNT];
-        const size_t uLength = Byte() % 200;
-        std::string sText;
-        for (size_t i = 0; i < uLength && !AtEnd(); ++i)
-            sText.push_back(static_cast<char>(Byte()));
-        return sText;
-    }
-
-private:
-    const uint8_t* m_pData;
-    size_t m_uSize;
-    size_t m_uPos = 0;
-};
 
 void RunHudCall(CHudFuzzReader& in)
 {

@@ -56,26 +56,6 @@ public:
     double Number() { return CScriptArgumentReader::Number(200, 8, -2.0, 240, false); }
     std::string Name() { return CScriptArgumentReader::Name(QUICK_PLAY_NAMES, QUICK_PLAY_NAME_COUNT, 224, 41); }
 };
-        return afOdd[Byte() % 8];
-    }
-    // A name of the scene, or a text cut from the input (up to 40 bytes).
-    std::string Name()
-    {
-        const uint8_t uPick = Byte();
-        if (uPick < 224)
-            return QUICK_PLAY_NAMES[uPick % QUICK_PLAY_NAME_COUNT];
-        const size_t uLength = Byte() % 41;
-        std::string sText;
-        for (size_t i = 0; i < uLength && !AtEnd(); ++i)
-            sText.push_back(static_cast<char>(Byte()));
-        return sText;
-    }
-
-private:
-    const uint8_t* m_pData;
-    size_t m_uSize;
-    size_t m_uPos = 0;
-};
 
 // One QP_ function with up to five arguments of kinds picked by bytes; it never raises, leaves
 // nothing behind, and a query's answers are numbers or flags.
