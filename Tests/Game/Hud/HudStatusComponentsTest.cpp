@@ -122,10 +122,27 @@ TEST(CDialogsTest, TheLinesTimeStandsStillWhileTheComponentFades)
     dialogs.Update(0.5f);
     EXPECT_FLOAT_EQ(dialogs.GetTimeLeft(), 2.0f);
     EXPECT_FLOAT_EQ(dialogs.GetAlpha(), 0.5f);
+    EXPECT_FLOAT_EQ(AlphaOf(dialogs.GetBackground()), 0.25f) << "the background at half its own alpha";
     dialogs.Update(0.5f);
     dialogs.Update(0.5f);
     EXPECT_FLOAT_EQ(dialogs.GetTimeLeft(), 1.5f);
     EXPECT_TRUE(dialogs.IsShown());
+}
+
+TEST(CDialogsTest, TheSpeakerShowsWithTheLineAndALetterboxLiftsTheBoxClearOfTheBars)
+{
+    CDialogs dialogs;
+    dialogs.ShowDialog(u"Leader", u"a\nb\nc", 3.0f);
+    ASSERT_EQ(dialogs.GetSpeakerLabelCount(), 1);
+    EXPECT_TRUE(dialogs.GetSpeakerLabel(0)->IsVisible());
+    const float fLow = dialogs.GetTextBox()->GetPosition().y;
+    dialogs.SetLetterboxed(true);
+    EXPECT_NEAR(dialogs.GetTextBox()->GetPosition().y - fLow, 0.12f * 720.0f + 5.0f - 40.0f, 1e-3f);
+    dialogs.ShowDialog(u"Leader", u"a\nb\nc", 3.0f);
+    EXPECT_NEAR(dialogs.GetTextBox()->GetPosition().y - fLow, 0.12f * 720.0f + 5.0f - 40.0f, 1e-3f);
+    dialogs.HideDialog();
+    EXPECT_FALSE(dialogs.GetSpeakerLabel(0)->IsVisible());
+    EXPECT_FALSE(dialogs.GetTextBox()->IsVisible());
 }
 
 TEST(CDialogsTest, TheTurnBackWarningShowsByZoneOnlyWhenNoLineIsShownAndLetterboxed)
@@ -312,6 +329,17 @@ TEST(CHealthBarTest, AnObjectWithASpentCriticalPartShowsOneRedSegment)
     const OrvexColorRGBAf red = bar.GetBar().m_apSegments[0]->GetMaterial()->GetColor();
     EXPECT_FLOAT_EQ(red.r, 1.0f);
     EXPECT_FLOAT_EQ(red.g, 0.031f);
+}
+
+TEST(CHealthBarTest, AGroupSumsItsMembersHealth)
+{
+    CListedGroup group = MakeGroup(2);
+    group.m_vMembers[0]->AddPart(100.0f);
+    group.m_vMembers[1]->AddPart(300.0f);
+    CHealthBar bar(1);
+    bar.SetGroup(&group);
+    group.m_vMembers[1]->GetPhysicalState()[0].m_fHealth = 100.0f;
+    EXPECT_FLOAT_EQ(bar.GetHealth(), 0.5f);
 }
 
 TEST(CHealthBarTest, ANullTextIsEmptyAKeyWithoutTextIsTheKeyAndViewportTwoStaysInert)
@@ -617,6 +645,27 @@ TEST(CPlayerScoreTest, AFourthPopupPushesTheOldestIntoTheScoreAndTheRestCompact)
         score.Update(0.1f);
     EXPECT_EQ(score.GetScore(), 2100);
     EXPECT_EQ(score.GetSlot(0), CPlayerScoreComponent::EMPTY_SLOT);
+}
+
+TEST(CPlayerScoreTest, APopupLeavingDuringARollFinishesItAndTheOthersSlideUpInTime)
+{
+    CPlayerScoreComponent score(1);
+    score.Show(0.0f);
+    score.AddPoints(10);
+    score.Update(0.1f);
+    ASSERT_TRUE(score.IsRolling());
+    score.AddPopupType0(5);
+    score.AddPopupType0(5);
+    score.AddPopupType0(5);
+    const float fSecondY = score.GetPopup(1).GetY();
+    score.AddPopupType0(5); // the first popup leaves: the running roll ends first
+    score.Update(0.0f);
+    EXPECT_NEAR(score.GetDigitV(5), 0.1f, 1e-5f) << "the tens stand at 1, where the first roll ended";
+    EXPECT_FLOAT_EQ(score.GetPopup(1).GetY(), fSecondY) << "the slide starts from where the popup stood";
+    for (int i = 0; i < 25; ++i)
+        score.Update(0.1f);
+    EXPECT_GT(score.GetPopup(1).GetY(), fSecondY) << "it moved up to slot 0 (y points up)";
+    EXPECT_EQ(score.GetScore(), 15);
 }
 
 TEST(CPlayerScoreTest, ScoresOutsideTheSevenPlacesAreClamped)
