@@ -668,6 +668,18 @@ TEST(CPlayerScoreTest, APopupLeavingDuringARollFinishesItAndTheOthersSlideUpInTi
     EXPECT_EQ(score.GetScore(), 15);
 }
 
+TEST(CPlayerScoreTest, APopupTimingOutDuringARollFinishesTheRollFirst)
+{
+    CPlayerScoreComponent score(1);
+    score.Show(0.0f);
+    score.AddPopupType0(5);
+    score.Update(5.1f);
+    score.AddPoints(10);
+    score.Update(0.0f); // the popup's time is out: it flies into the score
+    EXPECT_EQ(score.GetScore(), 15);
+    EXPECT_NEAR(score.GetDigitV(5), 0.1f, 1e-5f) << "the new roll starts from the tens the first one reached";
+}
+
 TEST(CPlayerScoreTest, ScoresOutsideTheSevenPlacesAreClamped)
 {
     CPlayerScoreComponent score(1);
