@@ -55,6 +55,9 @@ public:
     int32_t GetLastKillKind() const { return m_iLastKillKind; }
     CSprite2D* GetIcon(int32_t i) const { return m_Icons[i]; }
     CSprite2D* GetDigit(int32_t i) const { return m_apDigits[i]; }
+    CSprite2D* GetCross(int32_t i) const { return m_Crosses[i]; }
+    CSprite2D* GetSplash(int32_t i) const { return m_apSplashes[i]; }
+    float GetAnchorX() const { return m_vAnchor.x; }
     // The icon atlas row of an object kind.
     static int32_t IconRow(int32_t iKind);
 

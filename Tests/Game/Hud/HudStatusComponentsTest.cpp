@@ -206,13 +206,19 @@ TEST(CObjectivesTest, TheTitleBlinksForItsFirstSecondsAndTheAnnouncementEndsOnTi
     EXPECT_TRUE(objectives.GetTitle()->IsVisible());
     EXPECT_TRUE(objectives.GetTextBox()->IsVisible());
     float fLowest = 1.0f;
+    float fHighest = 0.0f;
     for (int i = 0; i < 14; ++i)
     {
         objectives.Update(0.1f);
         EXPECT_TRUE(objectives.IsBlinking()) << i;
         fLowest = std::min(fLowest, objectives.GetBlinkPhase());
+        fHighest = std::max(fHighest, objectives.GetBlinkPhase());
     }
+    EXPECT_FLOAT_EQ(fHighest, 1.0f) << "the phase rose to 1 once";
     EXPECT_LE(fLowest, 0.31f) << "the phase went down to 0.3 once";
+    EXPECT_GT(objectives.GetTitle()->GetPosition().y, objectives.GetTextBox()->GetPosition().y + 202.9f)
+        << "the text stands under the title";
+    EXPECT_LT(objectives.GetTitle()->GetPosition().y, objectives.GetTextBox()->GetPosition().y + 260.0f);
     for (int i = 0; i < 3; ++i)
         objectives.Update(0.1f);
     EXPECT_FALSE(objectives.IsBlinking()) << "more than 1.5 s passed";
@@ -436,6 +442,33 @@ TEST(CKillsCounterTest, TheEleventhKillScrollsTheFirstRowAwayAndCountsIt)
     EXPECT_GE(kills.GetIconCount(), 6);
     EXPECT_LE(kills.GetIconCount(), 10);
     EXPECT_EQ(kills.GetShownKills(), 16);
+}
+
+TEST(CKillsCounterTest, ANewKillShrinksIntoPlaceThenItsSplashAndCrossShow)
+{
+    CKillsCounterComponent kills(1);
+    kills.Show(0.0f);
+    kills.OnKill(EOT_PLANE);
+    kills.OnKill(EOT_PLANE);
+    const float fStep = kills.GetIcon(0)->GetPosition().x - kills.GetIcon(1)->GetPosition().x;
+    EXPECT_FLOAT_EQ(kills.GetAnchorX() - kills.GetIcon(0)->GetPosition().x - fStep, 20.0f) << "the first icon keeps 20 more";
+    const float fWidth = kills.GetIcon(0)->GetWidth();
+    kills.Update(0.0625f);
+    kills.Update(0.0f);
+    EXPECT_FLOAT_EQ(kills.GetIcon(1)->GetWidth(), fWidth + 50.0f) << "half way through its shrink";
+    EXPECT_EQ(AlphaOf(kills.GetCross(1)), 0.0f);
+    kills.Update(0.4375f);
+    kills.Update(0.0f);
+    EXPECT_FLOAT_EQ(kills.GetIcon(1)->GetWidth(), fWidth);
+    EXPECT_EQ(AlphaOf(kills.GetCross(1)), 1.0f);
+    EXPECT_TRUE(kills.GetSplash(2)->IsVisible());
+    EXPECT_NEAR(AlphaOf(kills.GetSplash(2)), 1.0f - 3.0f * (1.0625f * 0.25f - 0.0625f), 1e-4f);
+    for (int i = 0; i < 9; ++i)
+        kills.OnKill(EOT_PLANE);
+    kills.Update(0.0625f);
+    kills.Update(0.0f);
+    EXPECT_NEAR(AlphaOf(kills.GetCross(0)), 0.75f, 1e-4f) << "the top row fades as it glides away";
+    EXPECT_NEAR(AlphaOf(kills.GetIcon(0)), 0.75f, 1e-4f);
 }
 
 TEST(CKillsCounterTest, AShipKillLeavesAWiderGap)
