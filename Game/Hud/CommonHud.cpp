@@ -73,16 +73,16 @@ void CCommonHudManager::ShowDialog(const char16_t* szSpeaker, const char16_t* sz
         pDialogs->ShowDialog(szSpeaker, szText, fTime);
 }
 
-void CCommonHudManager::ShowObjective(const char* szText, float fTime, const char* szTitle)
+void CCommonHudManager::ShowObjective(const char* szKey, float fTime, const char* szSecondKey)
 {
     if (CObjectives* pObjectives = m_pHud->GetObjectives())
-        pObjectives->ShowObjective(szText, fTime, szTitle);
+        pObjectives->ShowObjective(szKey, fTime, szSecondKey);
 }
 
-void CCommonHudManager::ShowPersistentInfo(const char* szText, float fTime, const char* szTitle)
+void CCommonHudManager::ShowPersistentInfo(const char* szKey, float fTime, const char* szSecondKey)
 {
     if (CPersistentInfo* pInfo = m_pHud->GetPersistentInfo())
-        pInfo->ShowObjective(szText, fTime, szTitle);
+        pInfo->ShowObjective(szKey, fTime, szSecondKey);
 }
 
 void CCommonHudManager::SetLetterboxed(bool bLetterboxed)

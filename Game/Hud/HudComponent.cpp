@@ -3,6 +3,11 @@
 #include "Game/GlobalData/FontManager.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/TerrainInfo.h"
+#include "Game/GlobalData/ProfileData/Profile.h"
+#include "Game/GlobalData/ProfileData/ProfileData.h"
+#include "OrvexEngine/Interface/Engine/OrvexEngine.h"
+#include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
+#include "OrvexEngine/Interface/Managers/TextManager/TextManager.h"
 #include "OrvexEngine/Interface/Managers/InterfaceManager/Simple/SimpleLabel.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/VertexBuffer.h"
 #include "OrvexEngine/Interface/Math/ColorRGBA.h"
@@ -91,39 +96,46 @@ void CBaseHudComponent::UpdateFade(float fDt)
 {
     if (m_bFadingIn)
     {
-        m_bShown = true;
         for (int i = 0; i < m_Sprites.GetCount(); ++i)
             if (m_Sprites[i].m_bShowOnFadeIn)
                 m_Sprites[i].m_pSprite->SetVisible(true);
         for (int i = 0; i < m_Labels.GetCount(); ++i)
             if (m_Labels[i].m_bShowOnFadeIn)
                 m_Labels[i].m_pLabel->SetVisible(true);
-        if (m_fFadeRate > 0.0f)
-            m_fAlpha += m_fFadeRate * fDt;
-        else
-            m_fAlpha = 1.0f;
+    }
+    const bool bFadingOut = m_bFadingOut;
+    if (!AdvanceAlpha(fDt))
+        return;
+    if (bFadingOut && !m_bFadingOut)
+        SetAllVisible(false);
+    ApplyAlpha();
+}
+
+bool CBaseHudComponent::AdvanceAlpha(float fDt)
+{
+    if (m_bFadingIn)
+    {
+        m_bShown = true;
+        m_fAlpha = m_fFadeRate > 0.0f ? m_fAlpha + m_fFadeRate * fDt : 1.0f;
         if (m_fAlpha >= 1.0f)
         {
             m_fAlpha = 1.0f;
             m_bFadingIn = false;
         }
-        ApplyAlpha();
+        return true;
     }
     if (m_bFadingOut)
     {
-        if (m_fFadeRate > 0.0f)
-            m_fAlpha -= m_fFadeRate * fDt;
-        else
-            m_fAlpha = 0.0f;
+        m_fAlpha = m_fFadeRate > 0.0f ? m_fAlpha - m_fFadeRate * fDt : 0.0f;
         if (m_fAlpha <= 0.0f)
         {
             m_fAlpha = 0.0f;
             m_bFadingOut = false;
             m_bShown = false;
-            SetAllVisible(false);
         }
-        ApplyAlpha();
+        return true;
     }
+    return false;
 }
 
 void CBaseHudComponent::SetViewport(int32_t iViewport)
@@ -180,6 +192,14 @@ void CBaseHudComponent::RemoveLabel(const CSimpleLabel* pLabel)
         }
 }
 
+int32_t CBaseHudComponent::CountShown(CSprite2D* const* apSprites, int32_t iCount)
+{
+    int32_t iShown = 0;
+    for (int32_t i = 0; i < iCount; ++i)
+        iShown += apSprites[i] && apSprites[i]->IsVisible() && !apSprites[i]->GetScreens().IsEmpty() ? 1 : 0;
+    return iShown;
+}
+
 int32_t CBaseHudComponent::CountVisibleSprites() const
 {
     int32_t iCount = 0;
@@ -233,6 +253,10 @@ CTexture* HudTextures::Get(const char* szFileName)
 
 void HudTextures::Release() { TextureCache().clear(); }
 
+float HudTextures::GetWidth(const char* szFileName) { return static_cast<float>(Get(szFileName)->GetWidth()); }
+
+float HudTextures::GetHeight(const char* szFileName) { return static_cast<float>(Get(szFileName)->GetHeight()); }
+
 void HudTextures::GetCellUV(int32_t iColumns, int32_t iRows, int32_t iCell, float afUV[4])
 {
     const int32_t iC = iColumns < 1 ? 1 : iColumns;
@@ -259,15 +283,7 @@ CSprite2D* HudTextures::MakeSprite(const char* szTexture, float fWidth, float fH
     pSprite->SetPriority(iPriority);
     float afUV[4];
     GetCellUV(iColumns, iRows, iCell, afUV);
-    CVertexBuffer* pVertices = pSprite->GetVertexBuffer();
-    const float afU[4] = {afUV[0], afUV[2], afUV[2], afUV[0]};
-    const float afV[4] = {afUV[1], afUV[1], afUV[3], afUV[3]};
-    for (int32_t i = 0; i < 4 && i < pVertices->GetVertexCount(); ++i)
-    {
-        pVertices->GetVertexForWrite(i).m_fU = afU[i];
-        pVertices->GetVertexForWrite(i).m_fV = afV[i];
-    }
-    pSprite->Invalidate();
+    HudEnv::SetSpriteUV(pSprite, afUV[0], afUV[1], afUV[2], afUV[3]);
     return pSprite;
 }
 
@@ -282,3 +298,71 @@ CSimpleLabel* HudTextures::MakeLabel(int32_t iFont, float fWidth, float fHeight,
     pLabel->SetVisible(false);
     return pLabel;
 }
+
+bool HudEnv::IsSmallScreen()
+{
+    COrvexEngine* pEngine = GetOrvexEngine();
+    CRenderManager* pRender = pEngine ? pEngine->GetRenderManager() : nullptr;
+    const SScreenViewport* pViewport = pRender ? pRender->GetScreenViewport(0) : nullptr;
+    return pViewport && pViewport->m_fBottom - pViewport->m_fTop > 0.0f && pViewport->m_fBottom - pViewport->m_fTop < 720.0f;
+}
+
+void HudEnv::GetViewportSize(int32_t iViewport, float& fWidth, float& fHeight)
+{
+    fWidth = 1280.0f;
+    fHeight = 720.0f;
+    COrvexEngine* pEngine = GetOrvexEngine();
+    CRenderManager* pRender = pEngine ? pEngine->GetRenderManager() : nullptr;
+    const SScreenViewport* pViewport = pRender ? pRender->GetScreenViewport(iViewport) : nullptr;
+    if (pViewport && pViewport->m_fReferenceWidth > 0.0f && pViewport->m_fReferenceHeight > 0.0f)
+    {
+        fWidth = pViewport->m_fReferenceWidth;
+        fHeight = pViewport->m_fReferenceHeight;
+    }
+}
+
+bool HudEnv::IsHardcore()
+{
+    CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    CProfileData* pProfiles = pGlobalData && pGlobalData->HasProfileData() ? pGlobalData->GetProfileData() : nullptr;
+    const SProfile* pProfile = pProfiles ? pProfiles->GetProfile(0) : nullptr;
+    return pProfile && pProfile->m_bHardcoreMode != 0;
+}
+
+int32_t HudEnv::GetGameType()
+{
+    const CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    return pGlobalData ? pGlobalData->m_session.m_gameType : 0;
+}
+
+std::u16string HudEnv::Caption(const char* szKey)
+{
+    COrvexEngine* pEngine = GetOrvexEngine();
+    const CTextManager* pTexts = pEngine ? pEngine->GetTextManager() : nullptr;
+    if (const char16_t* szText = pTexts && szKey ? pTexts->GetText(szKey) : nullptr)
+        return szText;
+    std::u16string sKey;
+    for (const char* p = szKey ? szKey : ""; *p; ++p)
+        sKey.push_back(static_cast<char16_t>(static_cast<unsigned char>(*p)));
+    return sKey;
+}
+
+void HudEnv::SetSpriteUV(CSprite2D* pSprite, float fU0, float fV0, float fU1, float fV1)
+{
+    CVertexBuffer* pVertices = pSprite->GetVertexBuffer();
+    const float afU[4] = {fU0, fU1, fU1, fU0};
+    const float afV[4] = {fV0, fV0, fV1, fV1};
+    for (int32_t i = 0; i < 4 && i < pVertices->GetVertexCount(); ++i)
+    {
+        pVertices->GetVertexForWrite(i).m_fU = afU[i];
+        pVertices->GetVertexForWrite(i).m_fV = afV[i];
+    }
+    pSprite->Invalidate();
+}
+
+void HudEnv::SetSpriteRGB(CSprite2D* pSprite, float fR, float fG, float fB)
+{
+    const float fAlpha = pSprite->GetMaterial()->GetColor().a;
+    pSprite->GetMaterial()->SetColor(OrvexColorRGBAf(fR, fG, fB, fAlpha));
+}
+

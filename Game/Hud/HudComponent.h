@@ -18,6 +18,7 @@
 #include "OrvexEngine/Interface/Useful/VectorSimple.h"
 
 #include <cstdint>
+#include <string>
 
 class CFont;
 class CSimpleLabel;
@@ -86,9 +87,12 @@ public:
     int32_t GetLabelCount() const { return m_Labels.GetCount(); }
     CSprite2D* GetSprite(int32_t i) const { return m_Sprites[i].m_pSprite; }
     CSimpleLabel* GetLabel(int32_t i) const { return m_Labels[i].m_pLabel; }
-    // Elements visible now.
-    int32_t CountVisibleSprites() const;
-    int32_t CountVisibleLabels() const;
+    // Elements visible now (for the frame record); components that keep elements of their own
+    // outside the lists count those too.
+    virtual int32_t CountVisibleSprites() const;
+    virtual int32_t CountVisibleLabels() const;
+    // Of a run of sprites (null entries skipped): those visible and on a screen.
+    static int32_t CountShown(CSprite2D* const* apSprites, int32_t iCount);
 
 protected:
     struct SSpriteEntry
@@ -104,6 +108,9 @@ protected:
 
     void ApplyAlpha();
     void SetAllVisible(bool bVisible);
+    // The fade's alpha alone, for components that keep their elements' visibility themselves:
+    // m_bShown set while fading in, cleared at the end of a fade-out. Whether a fade ran.
+    bool AdvanceAlpha(float fDt);
 
     CVectorSimple<SSpriteEntry> m_Sprites{5, 1.5f};
     CVectorSimple<SLabelEntry> m_Labels{5, 1.5f};
@@ -140,6 +147,9 @@ namespace HudTextures
 {
 CTexture* Get(const char* szFileName);
 void Release();
+// The size of the named texture in texels (1 x 1 for one that could not be loaded).
+float GetWidth(const char* szFileName);
+float GetHeight(const char* szFileName);
 // The texture coordinates of cell iCell of an atlas of iColumns x iRows equal cells, row by row
 // (each count taken as at least 1; the cell wrapped into the atlas): u0, v0, u1, v1.
 void GetCellUV(int32_t iColumns, int32_t iRows, int32_t iCell, float afUV[4]);
@@ -150,3 +160,26 @@ CSprite2D* MakeSprite(const char* szTexture, float fWidth, float fHeight, float 
 // A label in the HUD font iFont of the font manager, invisible, centred at (fX, fY).
 CSimpleLabel* MakeLabel(int32_t iFont, float fWidth, float fHeight, float fX, float fY, int32_t iPriority);
 } // namespace HudTextures
+
+// What the components read of the game around them. Main thread.
+namespace HudEnv
+{
+// The display is less than 720 lines high (the small layouts).
+bool IsSmallScreen();
+// The reference size of the viewport; a whole window's 1280 x 720 without a render manager.
+void GetViewportSize(int32_t iViewport, float& fWidth, float& fHeight);
+// Player 0's profile has hardcore mode on.
+bool IsHardcore();
+// The game type bits of the session (0 without global data).
+int32_t GetGameType();
+// The key's text from the text manager, or the key itself when there is none (a null key is
+// the empty text).
+std::u16string Caption(const char* szKey);
+// The sprite shows the part (u0, v0)-(u1, v1) of its texture: vertices 0, 1 at the top edge,
+// 2, 3 at the bottom.
+void SetSpriteUV(CSprite2D* pSprite, float fU0, float fV0, float fU1, float fV1);
+// f limited to 0..1.
+inline float Clamp01(float f) { return f < 0.0f ? 0.0f : (f > 1.0f ? 1.0f : f); }
+// The sprite's material colour with its alpha kept.
+void SetSpriteRGB(CSprite2D* pSprite, float fR, float fG, float fB);
+} // namespace HudEnv

@@ -10,52 +10,11 @@
 
 #include <cstdio>
 
-namespace
-{
-// A HUD caption: the key's text, or the key itself when it has none.
-std::u16string HudCaption(const char* szKey)
-{
-    COrvexEngine* pEngine = GetOrvexEngine();
-    const CTextManager* pTexts = pEngine ? pEngine->GetTextManager() : nullptr;
-    if (const char16_t* szText = pTexts && szKey ? pTexts->GetText(szKey) : nullptr)
-        return szText;
-    std::u16string sKey;
-    for (const char* p = szKey ? szKey : ""; *p; ++p)
-        sKey.push_back(static_cast<char16_t>(static_cast<unsigned char>(*p)));
-    return sKey;
-}
-
-constexpr float DIALOG_SECONDS_DEFAULT = 3.0f;
-} // namespace
-
-CDialogs::CDialogs() : CBaseHudComponent(0) {}
-
-void CDialogs::ShowDialog(const char16_t* szSpeaker, const char16_t* szText, float fTime)
-{
-    m_sSpeaker = szSpeaker ? szSpeaker : u"";
-    m_sText = szText ? szText : u"";
-    m_fLineLeft = fTime > 0.0f ? fTime : DIALOG_SECONDS_DEFAULT;
-}
-
-void CDialogs::Update(float fDt)
-{
-    CBaseHudComponent::Update(fDt);
-    if (m_fLineLeft > 0.0f)
-        m_fLineLeft -= fDt;
-}
-
-CObjectives::CObjectives() : CBaseHudComponent(0) {}
-
-void CObjectives::ShowObjective(const char* szKey, float /*fTime*/, const char* szSecondKey)
-{
-    m_sKey = szKey ? szKey : "";
-    m_sSecondKey = szSecondKey ? szSecondKey : "";
-}
 
 CCutscenesComponent::CCutscenesComponent()
 {
     m_pLabel = HudTextures::MakeLabel(0, 400.0f, 30.0f, 0.0f, -320.0f, 10);
-    m_pLabel->SetText(HudCaption("STR_INF_Enter_To_Skip").c_str());
+    m_pLabel->SetText(HudEnv::Caption("STR_INF_Enter_To_Skip").c_str());
     m_pFade = new CFadeInLabel(m_pLabel);
 }
 
@@ -133,14 +92,6 @@ void CWeaponIcon::SetWeaponReloadTime(int32_t iKind, float fTime)
 }
 
 float CWeaponIcon::GetWeaponReloadTime(int32_t iKind) const { return iKind >= 1 && iKind <= 3 ? m_afReloadTimes[iKind] : 0.0f; }
-
-void CTimer::Start(const char* szName, int32_t iSeconds, int32_t iBarSeconds)
-{
-    m_sName = szName ? szName : "";
-    m_iSeconds = iSeconds;
-    m_iBarSeconds = iBarSeconds;
-    m_bRunning = true;
-}
 
 CInteractiveCrosshair::CInteractiveCrosshair(int32_t iViewport) : CBaseHudComponent(iViewport)
 {

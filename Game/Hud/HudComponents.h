@@ -5,8 +5,14 @@
 // their own. Main thread only.
 #pragma once
 
+#include "Game/Hud/Dialogs.h"
+#include "Game/Hud/HealthBar.h"
 #include "Game/Hud/Hud.h"
 #include "Game/Hud/HudComponent.h"
+#include "Game/Hud/KillsCounter.h"
+#include "Game/Hud/Objectives.h"
+#include "Game/Hud/PlaneHealthIndicator.h"
+#include "Game/Hud/PlayerScore.h"
 #include "OrvexEngine/Interface/Math/Vector3f.h"
 #include "OrvexEngine/Interface/Useful/Functor.h"
 
@@ -31,61 +37,6 @@ struct STargetingData
 };
 
 // --- Common HUD ------------------------------------------------------------------------------
-
-// The dialogue box: the subtitle of the current line, its speaker, the turn-back warning.
-class CDialogs : public CBaseHudComponent
-{
-public:
-    CDialogs();
-    uint32_t GetGroupMask() const override { return HudGroups::DIALOGS; }
-    // A null speaker or text shows as empty.
-    void ShowDialog(const char16_t* szSpeaker, const char16_t* szText, float fTime);
-    void SetLetterboxed(bool bLetterboxed) { m_bLetterboxed = bLetterboxed; }
-    bool IsLetterboxed() const { return m_bLetterboxed; }
-    // 0 none; else the altitude zone whose warning shows.
-    void SetTurnBackZone(int32_t iZone) { m_iTurnBackZone = iZone; }
-    int32_t GetTurnBackZone() const { return m_iTurnBackZone; }
-    // A line is on show.
-    bool IsBusy() const { return m_fLineLeft > 0.0f; }
-    const std::u16string& GetText() const { return m_sText; }
-    const std::u16string& GetSpeaker() const { return m_sSpeaker; }
-    void Update(float fDt) override;
-
-private:
-    std::u16string m_sSpeaker;
-    std::u16string m_sText;
-    float m_fLineLeft = 0.0f;
-    bool m_bLetterboxed = false;
-    int32_t m_iTurnBackZone = 0;
-};
-
-// The current objective (title key and text key); its status goes out on the status event.
-class CObjectives : public CBaseHudComponent
-{
-public:
-    CObjectives();
-    uint32_t GetGroupMask() const override { return HudGroups::OBJECTIVES; }
-    // Null keys are taken as empty.
-    void ShowObjective(const char* szKey, float fTime, const char* szSecondKey);
-    void SetLetterboxed(bool bLetterboxed) { m_bLetterboxed = bLetterboxed; }
-    bool IsLetterboxed() const { return m_bLetterboxed; }
-    const std::string& GetKey() const { return m_sKey; }
-    const std::string& GetSecondKey() const { return m_sSecondKey; }
-    TFunctorSingleOneArg<int32_t>& GetStatusEvent() { return m_StatusEvent; }
-
-private:
-    std::string m_sKey;
-    std::string m_sSecondKey;
-    bool m_bLetterboxed = false;
-    TFunctorSingleOneArg<int32_t> m_StatusEvent;
-};
-
-// The persistent information: the objectives' display under its own group bit.
-class CPersistentInfo : public CObjectives
-{
-public:
-    uint32_t GetGroupMask() const override { return HudGroups::PERSISTENT_INFO; }
-};
 
 class CSurvivalWavesCounter : public CBaseHudComponent
 {
@@ -217,72 +168,6 @@ private:
     bool m_bVisibleNow = false;
     STargetingData m_Info;
     int32_t m_iInfos = 0;
-};
-
-class CHealthBar;
-
-class CTimer : public CBaseHudComponent
-{
-public:
-    explicit CTimer(int32_t iViewport) : CBaseHudComponent(iViewport) {}
-    uint32_t GetGroupMask() const override { return HudGroups::TIMER; }
-    void SetLinkedHealthBar(CHealthBar* pBar) { m_pHealthBar = pBar; }
-    CHealthBar* GetLinkedHealthBar() const { return m_pHealthBar; }
-    // A null name is taken as empty.
-    void Start(const char* szName, int32_t iSeconds, int32_t iBarSeconds);
-    void Stop() { m_bRunning = false; }
-    void SetPaused(bool bPaused) { m_bPaused = bPaused; }
-    bool IsRunning() const { return m_bRunning; }
-    bool IsPaused() const { return m_bPaused; }
-
-private:
-    CHealthBar* m_pHealthBar = nullptr; // not owned
-    std::string m_sName;
-    int32_t m_iSeconds = 0;
-    int32_t m_iBarSeconds = 0;
-    bool m_bRunning = false;
-    bool m_bPaused = false;
-};
-
-class CHealthBar : public CBaseHudComponent
-{
-public:
-    explicit CHealthBar(int32_t iViewport) : CBaseHudComponent(iViewport) {}
-    uint32_t GetGroupMask() const override { return HudGroups::HEALTH_BAR; }
-    void SetGroup(IInteractiveObjectsGroup* pGroup)
-    {
-        m_pGroup = pGroup;
-        m_pObject = nullptr;
-    }
-    void SetObject(CInteractiveObject* pObject)
-    {
-        m_pObject = pObject;
-        m_pGroup = nullptr;
-    }
-    // A null text is taken as empty.
-    void SetText(const char* szText) { m_sText = szText ? szText : ""; }
-    void SetCountMode(bool bCount, int32_t iValue)
-    {
-        m_bCount = bCount;
-        m_iCountValue = iValue;
-    }
-    void Disable()
-    {
-        m_pGroup = nullptr;
-        m_pObject = nullptr;
-    }
-    IInteractiveObjectsGroup* GetGroup() const { return m_pGroup; }
-    CInteractiveObject* GetObject() const { return m_pObject; }
-    const std::string& GetText() const { return m_sText; }
-    bool IsCountMode() const { return m_bCount; }
-    int32_t GetCountValue() const { return m_iCountValue; }
-
-private:
-    IInteractiveObjectsGroup* m_pGroup = nullptr; // not owned
-    CInteractiveObject* m_pObject = nullptr;      // not owned
-    std::string m_sText;
-    bool m_bCount = false;
-    int32_t m_iCountValue = 0;
 };
 
 // The blood on the screen edges from the hits the player's plane takes.
@@ -434,52 +319,6 @@ public:
 private:
     int32_t m_iOrder = -1;
     CObjectives* m_pObjectives = nullptr; // not owned
-};
-
-class CKillsCounterComponent : public CBaseHudComponent
-{
-public:
-    explicit CKillsCounterComponent(int32_t iViewport) : CBaseHudComponent(iViewport) {}
-    uint32_t GetGroupMask() const override { return HudGroups::FLIGHT; }
-    void SetPlayer(CPlayer* pPlayer) { m_pPlayer = pPlayer; }
-    CPlayer* GetPlayer() const { return m_pPlayer; }
-
-private:
-    CPlayer* m_pPlayer = nullptr; // not owned
-};
-
-class CPlaneHealthIndicator : public CBaseHudComponent
-{
-public:
-    explicit CPlaneHealthIndicator(int32_t iViewport) : CBaseHudComponent(iViewport) {}
-    uint32_t GetGroupMask() const override { return HudGroups::FLIGHT; }
-    void SetPlane(CInteractiveObject* pPlane) { m_pPlane = pPlane; }
-    CInteractiveObject* GetPlane() const { return m_pPlane; }
-    void SetSuppressed(bool bSuppressed) { m_bSuppressed = bSuppressed; }
-    bool IsSuppressed() const { return m_bSuppressed; }
-
-private:
-    CInteractiveObject* m_pPlane = nullptr; // not owned
-    bool m_bSuppressed = false;
-};
-
-class CPlayerScoreComponent : public CBaseHudComponent
-{
-public:
-    explicit CPlayerScoreComponent(int32_t iViewport) : CBaseHudComponent(iViewport) {}
-    uint32_t GetGroupMask() const override { return HudGroups::FLIGHT; }
-    void SetPlayer(CPlayer* pPlayer) { m_pPlayer = pPlayer; }
-    CPlayer* GetPlayer() const { return m_pPlayer; }
-
-private:
-    CPlayer* m_pPlayer = nullptr; // not owned
-};
-
-class CPlayerScoreRateComponent : public CBaseHudComponent
-{
-public:
-    explicit CPlayerScoreRateComponent(int32_t iViewport) : CBaseHudComponent(iViewport) {}
-    uint32_t GetGroupMask() const override { return HudGroups::FLIGHT; }
 };
 
 class CSkyduelScoreboard : public CBaseHudComponent

@@ -108,9 +108,9 @@ void CPlayerHud::RemoveFromViewport()
 
 void CPlayerHud::SetPlayer(CPlayer* pPlayer)
 {
-    if (CPlayerScoreComponent* pScore = static_cast<CPlayerScoreComponent*>(m_Components[KIND_SCORE]))
+    if (CPlayerScoreComponent* pScore = GetScore())
         pScore->SetPlayer(pPlayer);
-    if (CKillsCounterComponent* pKills = static_cast<CKillsCounterComponent*>(m_Components[KIND_KILLS]))
+    if (CKillsCounterComponent* pKills = GetKillsCounter())
         pKills->SetPlayer(pPlayer);
 }
 
@@ -138,7 +138,10 @@ PLAYER_HUD_GETTER(GetSignalIndicator, CSignalIndicator, KIND_SIGNAL)
 PLAYER_HUD_GETTER(GetDialogs, CDialogs, KIND_DIALOGS)
 PLAYER_HUD_GETTER(GetRespawnInfo, CRespawnInfo, KIND_RESPAWN_INFO)
 PLAYER_HUD_GETTER(GetWingmanOrders, CWingmanOrders, KIND_WINGMAN_ORDERS)
+PLAYER_HUD_GETTER(GetKillsCounter, CKillsCounterComponent, KIND_KILLS)
 PLAYER_HUD_GETTER(GetPlaneHealthIndicator, CPlaneHealthIndicator, KIND_PLANE_HEALTH)
+PLAYER_HUD_GETTER(GetScore, CPlayerScoreComponent, KIND_SCORE)
+PLAYER_HUD_GETTER(GetScoreRate, CPlayerScoreRateComponent, KIND_SCORE_RATE)
 PLAYER_HUD_GETTER(GetScoreboard, CSkyduelScoreboard, KIND_SCOREBOARD)
 PLAYER_HUD_GETTER(GetSurvivalLabel, CSurvivalFightRespawnReachedLabel, KIND_SURVIVAL_LABEL)
 #undef PLAYER_HUD_GETTER

@@ -22,6 +22,7 @@ class CMarkers;
 class CPlaneHealthIndicator;
 class CPlayer;
 class CPlayerScoreComponent;
+class CPlayerScoreRateComponent;
 class CRespawnInfo;
 class CSignalIndicator;
 class CSkyduelScoreboard;
@@ -105,7 +106,10 @@ public:
     CDialogs* GetDialogs() const;
     CRespawnInfo* GetRespawnInfo() const;
     CWingmanOrders* GetWingmanOrders() const;
+    CKillsCounterComponent* GetKillsCounter() const;
     CPlaneHealthIndicator* GetPlaneHealthIndicator() const;
+    CPlayerScoreComponent* GetScore() const;
+    CPlayerScoreRateComponent* GetScoreRate() const;
     CSkyduelScoreboard* GetScoreboard() const;
     CSurvivalFightRespawnReachedLabel* GetSurvivalLabel() const;
 

@@ -15,6 +15,8 @@
 
 #include <cstdint>
 
+#include <string>
+
 namespace
 {
 template <class F>
@@ -25,14 +27,18 @@ int HudCommand(const CLuaCall& call, F&& command)
     return 0;
 }
 
-// The localised text of a key; the empty text when the tables lack it (or there is no text
-// manager), so a listener is never handed a null text.
-const char16_t* HudLocalised(const char* szKey)
+// The localised text of a key; the key itself when the tables lack it (or there is no text
+// manager), so a listener is never handed a null text; a null key is the empty text.
+std::u16string HudLocalised(const char* szKey)
 {
     COrvexEngine* pEngine = GetOrvexEngine();
     CTextManager* pTexts = pEngine ? pEngine->GetTextManager() : nullptr;
-    const char16_t* szText = pTexts ? pTexts->GetText(szKey) : nullptr;
-    return szText ? szText : u"";
+    if (const char16_t* szText = pTexts && szKey ? pTexts->GetText(szKey) : nullptr)
+        return szText;
+    std::u16string sKey;
+    for (const char* p = szKey ? szKey : ""; *p; ++p)
+        sKey.push_back(static_cast<char16_t>(static_cast<unsigned char>(*p)));
+    return sKey;
 }
 
 int HUD_ToggleVisibility(lua_State* L)
@@ -52,8 +58,11 @@ int HUD_ShowDialog(lua_State* L)
     const char* szSpeaker = call.Text(1);
     const char* szLine = call.Text(2);
     const float fTime = call.Number(3);
-    return HudCommand(call,
-                      [&](IHUDLuaListener* p) { p->ShowDialog(HudLocalised(szSpeaker), HudLocalised(szLine), fTime); });
+    return HudCommand(call, [&](IHUDLuaListener* p) {
+        const std::u16string sSpeaker = HudLocalised(szSpeaker);
+        const std::u16string sLine = HudLocalised(szLine);
+        p->ShowDialog(sSpeaker.c_str(), sLine.c_str(), fTime);
+    });
 }
 
 using HudCaption = void (IHUDLuaListener::*)(const char*, float, const char*);

@@ -19,6 +19,7 @@
 #include "Game/VNLuaInterface/VNLuaInterface.h"
 #include "Tests/Fuzz/FuzzSupport.h"
 #include "Tests/Fuzz/MissionFuzzSupport.h"
+#include "Tests/Fuzz/ScriptArgumentReader.h"
 
 #include <lua.hpp>
 
@@ -46,47 +47,14 @@ const char* const QUICK_PLAY_NAMES[] = {
 };
 constexpr size_t QUICK_PLAY_NAME_COUNT = sizeof(QUICK_PLAY_NAMES) / sizeof(QUICK_PLAY_NAMES[0]);
 
-// Reads the input front to back; past its end every read answers 0.
-class CQuickPlayFuzzReader
+// Reads the input: mostly small team and wave indices, the scene's names or texts of up to 40
+// bytes.
+class CQuickPlayFuzzReader : public SkarrowFuzz::CScriptArgumentReader
 {
 public:
-    CQuickPlayFuzzReader(const uint8_t* pData, size_t uSize) : m_pData(pData), m_uSize(uSize) {}
-    bool AtEnd() const { return m_uPos >= m_uSize; }
-    uint8_t Byte() { return m_uPos < m_uSize ? m_pData[m_uPos++] : 0; }
-    // A number as a script may pass one: mostly a small index, sometimes any 32-bit value, a
-    // fraction or a value that is not finite.
-    double Number()
-    {
-        const uint8_t uKind = Byte();
-        if (uKind < 200)
-            return static_cast<double>(uKind % 8) - 2.0;
-        if (uKind < 240)
-        {
-            uint32_t uValue = 0;
-            for (int i = 0; i < 4; ++i)
-                uValue = (uValue << 8) | Byte();
-            return static_cast<double>(static_cast<int32_t>(uValue));
-        }
-        const double afOdd[] = {HUGE_VAL, -HUGE_VAL, std::nan(""), 1e300, -1e300, 4294967296.0, 9.3e18, 0.5};
-        return afOdd[Byte() % 8];
-    }
-    // A name of the scene, or a text cut from the input (up to 40 bytes).
-    std::string Name()
-    {
-        const uint8_t uPick = Byte();
-        if (uPick < 224)
-            return QUICK_PLAY_NAMES[uPick % QUICK_PLAY_NAME_COUNT];
-        const size_t uLength = Byte() % 41;
-        std::string sText;
-        for (size_t i = 0; i < uLength && !AtEnd(); ++i)
-            sText.push_back(static_cast<char>(Byte()));
-        return sText;
-    }
-
-private:
-    const uint8_t* m_pData;
-    size_t m_uSize;
-    size_t m_uPos = 0;
+    using CScriptArgumentReader::CScriptArgumentReader;
+    double Number() { return CScriptArgumentReader::Number(200, 8, -2.0, 240, false); }
+    std::string Name() { return CScriptArgumentReader::Name(QUICK_PLAY_NAMES, QUICK_PLAY_NAME_COUNT, 224, 41); }
 };
 
 // One QP_ function with up to five arguments of kinds picked by bytes; it never raises, leaves

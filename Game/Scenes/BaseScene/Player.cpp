@@ -142,6 +142,7 @@ CPlayer::CPlayer(IObjectAccess* pObjects, int32_t iIndex, int32_t iViewport, boo
     m_pCloudIndicator->SetDistanceFactors(clouds.m_fDistanceMultiplier, clouds.m_fConstDistanceModifier);
     m_pAceMode = new CAceModeHelper(iIndex, m_pHud->GetCrosshair());
     m_pHud->SetPlayer(this);
+    m_ScoreCounter.SetDisplays(m_pHud->GetScore(), m_pHud->GetScoreRate());
     CAceModeControllerManager* pAceControllers = m_pAceMode->GetControllerManager();
     pAceControllers->SetControlOwner(CPlaneControllerManager::OWNER_MANUAL);
     pAceControllers->SetPlayer(iIndex);
@@ -182,6 +183,7 @@ CPlayer::~CPlayer()
     delete m_pHudManager;
     m_pHudManager = nullptr;
     m_pMarkers = nullptr;
+    m_ScoreCounter.SetDisplays(nullptr, nullptr);
     delete m_pHud;
     m_pHud = nullptr;
     delete m_pFakeFragWeapon;
@@ -356,6 +358,7 @@ void CPlayer::LeavePlane(bool bTell)
     CBasePlane* pLeft = m_pPlane;
     BindPlaneEvents(m_pPlane, false);
     m_pHudManager->ReleasePlane();
+    m_pHud->SetPlaneHealthTarget(nullptr);
     m_TargetHighlighter.ClearPlane();
     m_pAceMode->ClearPlane();
     m_pPlane->SetAutoRepair(false);

@@ -10,6 +10,7 @@
 #include "Game/GoalManager/GoalManager.h"
 #include "Game/GlobalData/FontManager.h"
 #include "Game/Hud/CommonHud.h"
+#include "Game/Hud/HudComponents.h"
 #include "Game/Hud/PlayerHud.h"
 #include "Game/Hud/PlayerHudManager.h"
 #include "Game/Objects/InteractiveObject.h"
@@ -139,6 +140,19 @@ std::string CVorennaSceneBasePlayers::DescribeHuds() const
     return sText + ", font " + (szSlash ? szSlash + 1 : szFile);
 }
 
+std::string CVorennaSceneBasePlayers::DescribeHudStatus(int32_t iPlayer, const CPlayerHud* pHud)
+{
+    const CPlayerScoreComponent* pScore = pHud->GetScore();
+    const CKillsCounterComponent* pKills = pHud->GetKillsCounter();
+    const CPlayerScoreRateComponent* pRate = pHud->GetScoreRate();
+    const CPlaneHealthIndicator* pHealth = pHud->GetPlaneHealthIndicator();
+    const int32_t iPercent = pHealth && pHealth->GetPlane() ? pHealth->GetLastPercent() : 0;
+    return "hud status of player " + std::to_string(iPlayer) + ": score " + std::to_string(pScore ? pScore->GetScore() : 0) +
+           " (" + std::to_string(pScore ? pScore->GetPopupCount() : 0) + " popups), " +
+           std::to_string(pKills ? pKills->GetShownKills() : 0) + " kills shown, " +
+           std::to_string(pRate ? pRate->GetStars() : 0) + " stars, plane health " + std::to_string(iPercent) + "%";
+}
+
 std::string CVorennaSceneBasePlayers::DescribePlayers() const
 {
     std::string sText = "players of " + std::string(GetName()) + ":";
@@ -186,6 +200,9 @@ void CVorennaSceneBasePlayers::DeInit()
                         static_cast<double>(pRumble->GetPeak()));
         }
     }
+    for (int32_t i = 0; i < PLAYER_SLOTS; ++i)
+        if (const CPlayerHud* pHud = m_apPlayers[i] ? m_apPlayers[i]->GetHud() : nullptr)
+            OrvexRunLog("%s", DescribeHudStatus(i, pHud).c_str());
     const HudStats::SCounts hud = HudStats::Get();
     OrvexRunLog("hud: %lld sprites and %lld texts drawn, %lld fades", static_cast<long long>(hud.m_iSprites),
                 static_cast<long long>(hud.m_iTexts), static_cast<long long>(hud.m_iFades));

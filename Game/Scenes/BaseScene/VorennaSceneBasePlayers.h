@@ -9,6 +9,8 @@
 // Main thread only.
 #pragma once
 
+class CPlayerHud;
+
 #include "Game/Scenes/BaseScene/SceneAllocation.h"
 #include "Game/Scenes/BaseScene/VorennaSceneBaseGameObjects.h"
 #include "Game/World/Dust/DustManager.h"
@@ -75,6 +77,9 @@ public:
     // "players of <scene>: player 0 flies <plane> (control owner 1), on camera <camera>, with
     // its kill effect; N planes flown by their AI pilots", as the run log says it once the
     // players are made (the camera only while the player is shown a scene camera).
+    // "hud status of player N: ...": what the player's HUD shows at the end (score and its popups,
+    // kills, stars, plane health).
+    static std::string DescribeHudStatus(int32_t iPlayer, const CPlayerHud* pHud);
     std::string DescribePlayers() const;
     // "hud of <scene>: common HUD N components, player 0 HUD N components on viewport 1, font
     // <font 0's file>", as the run log says it at the mission's start.

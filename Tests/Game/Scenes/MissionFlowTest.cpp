@@ -134,6 +134,12 @@ TEST_F(CMissionFlowTest, TheSampleMissionIsWonThroughItsScriptAndSaysSoInTheRunL
     const std::string sWaitLog = testing::internal::GetCapturedStdout();
     EXPECT_EQ(pObjectives->GetPrimaryObjectiveState(1), CMissionObjectivesManager::OBJECTIVE_IN_PROGRESS);
     EXPECT_NE(sWaitLog.find("script Britain_MS_00.lua: a wait of 5.0 s ended"), std::string::npos) << sWaitLog;
+    // The wait over, the objective and the leader's first line show.
+    EXPECT_NE(sWaitLog.find("objectives display: STR_INF_Obj_New STR_OBJ_BRITAIN_00_RENDEZVOUS"), std::string::npos)
+        << sWaitLog;
+    EXPECT_NE(sWaitLog.find("dialogue display: STR_SPEAKER_BRITAIN_00_LEADER: STR_DLG_BRITAIN_00_FORM_UP, 1 pages"),
+              std::string::npos)
+        << sWaitLog;
 
     ASSERT_TRUE(Call("OnRendezvousReached"));
     EXPECT_EQ(pObjectives->GetPrimaryObjectiveState(1), CMissionObjectivesManager::OBJECTIVE_ACCOMPLISHED);
@@ -166,7 +172,8 @@ TEST_F(CMissionFlowTest, TheSampleMissionIsWonThroughItsScriptAndSaysSoInTheRunL
     // The script's calls by group: its goals, sound (the radio remarks among it), HUD and dialogue
     // at the start, the unlocks when won, and no argument it got wrong.
     EXPECT_NE(m_sEndLog.find("script functions of Britain_MS_00.lua: "), std::string::npos) << m_sEndLog;
-    EXPECT_NE(m_sEndLog.find("GOAL_ 10, ORDER_ 13, SND_ 8, HUD_ 2, DIALOG_ 2, UNLOCK_ 2, MEDAL_ 1, TROPHY_ 0), "
+    EXPECT_NE(m_sEndLog.find("hud status of player 0: score "), std::string::npos) << m_sEndLog;
+    EXPECT_NE(m_sEndLog.find("GOAL_ 10, ORDER_ 13, SND_ 8, HUD_ 3, DIALOG_ 2, UNLOCK_ 2, MEDAL_ 1, TROPHY_ 0), "
                              "0 bad arguments"),
               std::string::npos)
         << m_sEndLog;

@@ -3,6 +3,7 @@
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/PlayerScoreInfo.h"
 #include "Game/GlobalData/ProfileData/Statistics.h"
+#include "Game/Hud/PlayerScore.h"
 #include "Game/Objects/InteractiveObjectDesc.h"
 
 #include <algorithm>
@@ -48,25 +49,43 @@ float CPlayerScoreCounter::TableScore(int32_t iObjectKind, int32_t iWeaponColumn
     return pScores ? pScores->GetScore(iObjectKind, iWeaponColumn) : 0.0f;
 }
 
-void CPlayerScoreCounter::Popup(int32_t iPoints, int32_t iCount)
+void CPlayerScoreCounter::SetDisplays(CPlayerScoreComponent* pScore, CPlayerScoreRateComponent* pRate)
+{
+    m_pScoreDisplay = pScore;
+    m_pRateDisplay = pRate;
+}
+
+void CPlayerScoreCounter::Popup(int32_t iType, int32_t iPoints, int32_t iCount)
 {
     m_iLastPopupPoints = iPoints;
     m_iLastPopupCount = iCount;
+    if (!m_pScoreDisplay)
+        return;
+    switch (iType)
+    {
+    case POPUP_HIT: m_pScoreDisplay->AddPopupType0(iPoints); break;
+    case POPUP_KILL: m_pScoreDisplay->AddPopupType1(iPoints, iCount); break;
+    case POPUP_MACHINEGUN: m_pScoreDisplay->AddPopupType2(iPoints); break;
+    case POPUP_MULTI_KILL: m_pScoreDisplay->AddPopupType3(iPoints, iCount); break;
+    default: m_pScoreDisplay->AddPopupType4(iPoints, iCount); break;
+    }
 }
 
-void CPlayerScoreCounter::AddPoints(int32_t iPoints, int32_t iPopupPoints, int32_t iPopupCount)
+void CPlayerScoreCounter::AddPoints(int32_t iPoints, int32_t iPopupPoints, int32_t iPopupCount, int32_t iPopupType)
 {
     m_iScore += iPoints;
     if (m_pStatistics)
         m_pStatistics->m_Current.m_iScore = m_iScore;
-    Popup(iPopupPoints, iPopupCount);
+    Popup(iPopupType, iPopupPoints, iPopupCount);
+    if (m_pRateDisplay)
+        m_pRateDisplay->SetScore(m_iScore);
 }
 
 void CPlayerScoreCounter::AddChainKill(int32_t iPoints)
 {
     ++m_iKillChainCount;
     m_fTimeSinceKill = 0.0f;
-    AddPoints(iPoints * m_iKillChainCount, iPoints, m_iKillChainCount > 1 ? m_iKillChainCount : 0);
+    AddPoints(iPoints * m_iKillChainCount, iPoints, m_iKillChainCount > 1 ? m_iKillChainCount : 0, POPUP_KILL);
 }
 
 void CPlayerScoreCounter::CountKill(const SScoredObject& victim)
@@ -127,7 +146,7 @@ void CPlayerScoreCounter::CountHit(const SScoredObject& target)
         if (++m_iMachineGunHitCount % MACHINEGUN_AWARD_PERIOD == 0)
         {
             m_iMachineGunHitCount = 0;
-            AddPoints(MACHINEGUN_AWARD_POINTS, MACHINEGUN_AWARD_POINTS, 0);
+            AddPoints(MACHINEGUN_AWARD_POINTS, MACHINEGUN_AWARD_POINTS, 0, POPUP_MACHINEGUN);
         }
         return;
     case CStatistics::WEAPON_BOMB:
@@ -158,6 +177,10 @@ void CPlayerScoreCounter::Update(float fDt)
     {
         m_iKillChainCount = 0;
         m_iScore = m_pStatistics->m_Current.m_iScore;
+        if (m_pScoreDisplay)
+            m_pScoreDisplay->SetScore(m_iScore);
+        if (m_pRateDisplay)
+            m_pRateDisplay->SetScore(m_iScore);
     }
     if (m_bPaused)
         return;
@@ -165,16 +188,16 @@ void CPlayerScoreCounter::Update(float fDt)
     if (m_iMultiKillCount > 0 && m_fMultiKillTimer > MULTI_WINDOW)
     {
         if (m_iMultiKillCount > 1)
-            AddPoints(MULTI_KILL_POINTS * m_iMultiKillCount, MULTI_KILL_POINTS, m_iMultiKillCount);
+            AddPoints(MULTI_KILL_POINTS * m_iMultiKillCount, MULTI_KILL_POINTS, m_iMultiKillCount, POPUP_MULTI_KILL);
         m_iMultiKillCount = 0;
     }
     m_fMultiKillTimer = ScoreCounterClampTimer(m_fMultiKillTimer + fDt);
     if (m_iMultiHitCount > 0 && m_fMultiHitTimer > MULTI_WINDOW)
     {
         if (m_iMultiHitCount == 1)
-            AddPoints(m_iLastHitPoints, m_iLastHitPoints, 0);
+            AddPoints(m_iLastHitPoints, m_iLastHitPoints, 0, POPUP_HIT);
         else
-            AddPoints(MULTI_HIT_POINTS * m_iMultiHitCount, MULTI_HIT_POINTS, m_iMultiHitCount);
+            AddPoints(MULTI_HIT_POINTS * m_iMultiHitCount, MULTI_HIT_POINTS, m_iMultiHitCount, POPUP_MULTI_HIT);
         m_iMultiHitCount = 0;
     }
     m_fMultiHitTimer = ScoreCounterClampTimer(m_fMultiHitTimer + fDt);

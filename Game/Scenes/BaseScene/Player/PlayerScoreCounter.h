@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+class CPlayerScoreComponent;
+class CPlayerScoreRateComponent;
 class CStatistics;
 struct SPlayerScoreInfo;
 
@@ -28,6 +30,15 @@ public:
     static constexpr int32_t MULTI_HIT_POINTS = 500;    // per hit of a closed group of two or more
     static constexpr int32_t MACHINEGUN_AWARD_PERIOD = 5; // machine-gun hits per award
     static constexpr int32_t MACHINEGUN_AWARD_POINTS = 5;
+    // The popup each award shows on the score display.
+    enum EPopupType : int32_t
+    {
+        POPUP_HIT = 0,         // a heavy-weapon hit: its points
+        POPUP_KILL = 1,        // a kill: its points and the chain count
+        POPUP_MACHINEGUN = 2,  // the machine-gun award
+        POPUP_MULTI_KILL = 3,  // a group of kills: points each and the count
+        POPUP_MULTI_HIT = 4,   // a group of hits: points each and the count
+    };
     // Heavy-weapon hit points: the table's kill points x the factor x 0.02, in whole 50s.
     static constexpr float BOMB_HIT_FACTOR = 0.33f;
     static constexpr float TORPEDO_HIT_FACTOR = 0.5f;
@@ -46,6 +57,9 @@ public:
     void CountKill(const SScoredObject& victim);
     void CountHit(const SScoredObject& target);
 
+    // The player HUD's score display and score rate (either may be null; not owned): each
+    // award shows its popup, each new score goes to the rate.
+    void SetDisplays(CPlayerScoreComponent* pScore, CPlayerScoreRateComponent* pRate);
     void SetPaused(bool bPaused) { m_bPaused = bPaused; }
     bool IsPaused() const { return m_bPaused; }
     int32_t GetScore() const { return m_iScore; }
@@ -59,11 +73,13 @@ private:
     float TableScore(int32_t iObjectKind, int32_t iWeaponColumn);
     void AddChainKill(int32_t iPoints);
     // Adds the points, keeps the score in the statistics and shows a popup.
-    void AddPoints(int32_t iPoints, int32_t iPopupPoints, int32_t iPopupCount);
-    void Popup(int32_t iPoints, int32_t iCount);
+    void AddPoints(int32_t iPoints, int32_t iPopupPoints, int32_t iPopupCount, int32_t iPopupType);
+    void Popup(int32_t iType, int32_t iPoints, int32_t iCount);
 
     CStatistics* m_pStatistics;  // not owned
     SPlayerScoreInfo* m_pScores; // not owned; null: the game data's
+    CPlayerScoreComponent* m_pScoreDisplay = nullptr;    // not owned
+    CPlayerScoreRateComponent* m_pRateDisplay = nullptr; // not owned
     int32_t m_iKillChainCount = 0;
     float m_fTimeSinceKill = 0.0f; // s
     bool m_bPaused = false;

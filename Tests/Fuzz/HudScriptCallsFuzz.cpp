@@ -1,0 +1,166 @@
+// The HUD_ script functions as a mission script calls them, through the HUD listeners into the
+// real components: the input is a sequence of steps, each a HUD_ function (picked by a byte)
+// called in a Lua state of the target's own with up to five arguments of any kind (texts cut
+// from the input or keys of the objectives' statuses, numbers small, huge, negative or not
+// finite, masks above 2^31, flags, nil, tables), or a frame of the common HUD and one player's
+// HUD. The size of the input (the script) is checked first. Whatever the steps, no HUD_ function
+// raises a script error or leaves anything on the stack, the score and the meters stay within
+// their places, the health bar's display stays within 0..1 and the timer's time is never
+// negative.
+#include "Game/Hud/CommonHud.h"
+#include "Game/Hud/HudComponents.h"
+#include "Game/Hud/PlayerHud.h"
+#include "Game/Hud/PlayerHudManager.h"
+#include "Game/VNLuaInterface/LuaArguments.h"
+#include "Game/VNLuaInterface/VNLuaFunctionGroups.h"
+#include "Game/VNLuaInterface/VNLuaInterface.h"
+#include "Tests/Fuzz/FuzzSupport.h"
+#include "Tests/Fuzz/ScriptArgumentReader.h"
+#include "Tests/Fuzz/VisionFuzzSupport.h"
+
+#include <lua.hpp>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace
+{
+lua_State* g_pHudState = nullptr;
+std::vector<std::string> g_vHudFunctions;
+CCommonHud* g_pCommonHud = nullptr;
+CCommonHudManager* g_pCommonManager = nullptr;
+CPlayerHud* g_pPlayerHud = nullptr;
+CPlayerHudManager* g_pPlayerManager = nullptr;
+
+const char* const HUD_KEYS[] = {
+    "STR_INF_Obj_New", "STR_INF_Obj_Bonus_New", "STR_INF_Obj_Success", "STR_INF_Obj_Bonus_Success",
+    "STR_OBJ_BRITAIN_00_RENDEZVOUS", "", "Convoy", "STR_TUT_Inf_Returning", "\n\n\n\n\n\n\n",
+};
+constexpr size_t HUD_KEY_COUNT = sizeof(HUD_KEYS) / sizeof(HUD_KEYS[0]);
+
+// Reads the input: numbers mostly small, often of any 32-bit value signed or not; keys of the
+// statuses and others, or texts of up to 199 bytes.
+class CHudFuzzReader : public SkarrowFuzz::CScriptArgumentReader
+{
+public:
+    using CScriptArgumentReader::CScriptArgumentReader;
+    double Number() { return CScriptArgumentReader::Number(160, 64, -8.0, 230, true); }
+    std::string Text() { return Name(HUD_KEYS, HUD_KEY_COUNT, 200, 200); }
+};
+
+void RunHudCall(CHudFuzzReader& in)
+{
+    const std::string& sFunction = g_vHudFunctions[in.Byte() % g_vHudFunctions.size()];
+    lua_getglobal(g_pHudState, sFunction.c_str());
+    const int iArguments = in.Byte() % 6;
+    for (int i = 0; i < iArguments; ++i)
+    {
+        switch (in.Byte() % 6)
+        {
+        case 0: lua_pushnil(g_pHudState); break;
+        case 1: lua_pushboolean(g_pHudState, in.Byte() & 1); break;
+        case 2: lua_newtable(g_pHudState); break;
+        case 3:
+        case 4:
+        {
+            const std::string sText = in.Text();
+            lua_pushlstring(g_pHudState, sText.data(), sText.size());
+            break;
+        }
+        default: lua_pushnumber(g_pHudState, in.Number()); break;
+        }
+    }
+    SKARROW_FUZZ_CHECK(lua_pcall(g_pHudState, iArguments, LUA_MULTRET, 0) == 0);
+    SKARROW_FUZZ_CHECK(lua_gettop(g_pHudState) == 0);
+    lua_settop(g_pHudState, 0);
+}
+
+// Score awards and kills as the player's counters hand them on, with values of any size.
+void AwardScore(CHudFuzzReader& in)
+{
+    CPlayerScoreComponent* pScore = g_pPlayerHud->GetScore();
+    const int32_t iValue = static_cast<int32_t>(in.Byte() << 24 | in.Byte() << 16 | in.Byte() << 8 | in.Byte());
+    switch (in.Byte() % 5)
+    {
+    case 0: pScore->AddPopupType0(iValue); break;
+    case 1: pScore->AddPopupType1(iValue, static_cast<int8_t>(in.Byte())); break;
+    case 2: pScore->AddPoints(iValue); break;
+    case 3: pScore->SetScore(iValue); break;
+    default: g_pPlayerHud->GetKillsCounter()->OnKill(in.Byte() % 16); break;
+    }
+}
+
+void EndHudFuzz()
+{
+    delete g_pPlayerManager;
+    delete g_pPlayerHud;
+    delete g_pCommonManager;
+    delete g_pCommonHud;
+    g_pPlayerManager = nullptr;
+    g_pPlayerHud = nullptr;
+    g_pCommonManager = nullptr;
+    g_pCommonHud = nullptr;
+    if (g_pHudState)
+        lua_close(g_pHudState);
+    g_pHudState = nullptr;
+    CVNLuaInterface::DestroyInstance();
+}
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    SkarrowVisionFuzz::QuietReports();
+    g_pCommonHud = new CCommonHud;
+    g_pCommonManager = new CCommonHudManager(g_pCommonHud);
+    g_pPlayerHud = new CPlayerHud(1);
+    g_pPlayerManager = new CPlayerHudManager(nullptr, g_pPlayerHud, 0);
+    g_pHudState = luaL_newstate();
+    SKARROW_FUZZ_CHECK(g_pHudState != nullptr);
+    const SLuaFunctionGroup group = LuaHudFunctions();
+    for (int32_t i = 0; i < group.m_iCount; ++i)
+    {
+        lua_register(g_pHudState, group.m_pFunctions[i].m_szName, group.m_pFunctions[i].m_pFunction);
+        g_vHudFunctions.push_back(group.m_pFunctions[i].m_szName);
+    }
+    SKARROW_FUZZ_CHECK(!g_vHudFunctions.empty());
+    SKARROW_FUZZ_CHECK(CVNLuaInterface::GetInstance()->GetHUDListeners().GetCount() == 2);
+    std::atexit(&EndHudFuzz);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
+{
+    if (uSize > SkarrowFuzz::MAX_INPUT_SIZE)
+        return -1;
+    CHudFuzzReader in(pData, uSize);
+    for (int iSteps = 0; iSteps < 256 && !in.AtEnd(); ++iSteps)
+    {
+        const uint8_t uStep = in.Byte();
+        if (uStep < 200)
+            RunHudCall(in);
+        else if (uStep < 230)
+            AwardScore(in);
+        else
+        {
+            const float fDt = static_cast<float>(in.Byte()) * 0.02f;
+            g_pCommonHud->Update(fDt);
+            g_pPlayerHud->Update(fDt);
+        }
+    }
+    const CPlayerScoreComponent* pScore = g_pPlayerHud->GetScore();
+    SKARROW_FUZZ_CHECK(pScore->GetScore() >= 0 && pScore->GetScore() <= CPlayerScoreComponent::MAX_SCORE);
+    for (int32_t i = 0; i < CPlayerScoreComponent::PLACES; ++i)
+        SKARROW_FUZZ_CHECK(pScore->GetDigit(i) >= 0 && pScore->GetDigit(i) <= 9);
+    for (int32_t p = 0; p < CPlayerScoreComponent::POPUPS; ++p)
+        for (const CTextureNumberMeter* pMeter : {pScore->GetPopup(p).m_pValueMeter, pScore->GetPopup(p).m_pMultiplierMeter})
+            for (int32_t i = 0; i < pMeter->GetDigits(); ++i)
+                SKARROW_FUZZ_CHECK(pMeter->GetDigitValue(i) >= 0 && pMeter->GetDigitValue(i) <= 9);
+    SKARROW_FUZZ_CHECK(g_pPlayerHud->GetKillsCounter()->GetNumber() <= CKillsCounterComponent::NUMBER_MAX);
+    const float fShown = g_pPlayerHud->GetHealthBar()->GetShownHealth();
+    SKARROW_FUZZ_CHECK(fShown >= 0.0f && fShown <= 1.0f);
+    SKARROW_FUZZ_CHECK(g_pPlayerHud->GetTimer()->GetRemaining() >= 0.0f);
+    return 0;
+}
