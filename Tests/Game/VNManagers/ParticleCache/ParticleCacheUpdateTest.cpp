@@ -295,6 +295,9 @@ TEST_F(CParticleCacheCameraTest, AnEffectIsBeyondItsTypesSimulationDistanceWhenT
     SParticleConfig type;
     type.m_sName = "EPT_TEST_SIMULATED";
     type.m_fSimulationDistance = 1000.0f;
+    SParticleVariant variant;
+    variant.SetFileName("Simulated.vfx");
+    type.m_Variants.PushBack(variant);
     types.PushBack(type);
     CParticleCache* pCache = CParticleCache::GetInstance();
     struct SCase
