@@ -7,7 +7,6 @@
 #include "Game/Useful/VNTimer.h"
 #include "Game/VNLuaInterface/VNLuaInterface.h"
 #include "Game/VNManagers/ParticleCache/ParticleCache.h"
-#include "Platform/Vision/Scene/VisParticleEffect.h"
 #include "Game/World/VorennaWorld.h"
 #include "OrvexEngine/Interface/Engine/DataFile.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
@@ -70,7 +69,6 @@ void CVorennaSceneBase::Init()
         // The effect files of every type are loaded once, before the first mission.
         pParticles->PreloadEffects();
         pParticles->ResetStatistics();
-        VisParticleGroupManager_cl::GlobalManager().ResetPeakParticleCount();
         pParticles->InitSceneTypes();
         OrvexRunLog("particles of %s: %d types, %d of them the terrain's own", m_sSceneFileName.c_str(),
                     pParticles->GetSceneTypeCount(), pParticles->GetTerrainTypeCount());
@@ -147,7 +145,7 @@ void CVorennaSceneBase::DeInit()
         OrvexRunLog("particles: %d effects started (%d temporary), %d taken from the idle collection, %d returned, at "
                     "most %d particles alive",
                     stats.m_iEffectsStarted, stats.m_iTemporaryStarted, stats.m_iTakenFromCollection, stats.m_iReturned,
-                    VisParticleGroupManager_cl::GlobalManager().GetPeakParticleCount());
+                    pParticles->GetPeakParticleCount());
         pParticles->ClearCollections();
     }
     COrvexScene::DeInit();

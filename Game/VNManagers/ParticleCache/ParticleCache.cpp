@@ -40,13 +40,34 @@ CParticleCache* CParticleCache::GetInstance()
     return s_pCache;
 }
 
-CParticleCache::CParticleCache() { VisParticleGroupManager_cl::GlobalManager().OnResourceChanged += this; }
+class CParticleCache::CResourceListener : public IVisCallbackHandler_cl
+{
+public:
+    explicit CResourceListener(CParticleCache& cache) : m_Cache(cache) {}
+    void OnHandleCallback(IVisCallbackDataObject_cl* pData) override { m_Cache.OnHandleCallback(pData); }
+
+private:
+    CParticleCache& m_Cache;
+};
+
+CParticleCache::CParticleCache() : m_pResourceListener(std::make_unique<CResourceListener>(*this))
+{
+    VisParticleGroupManager_cl::GlobalManager().OnResourceChanged += m_pResourceListener.get();
+}
 
 CParticleCache::~CParticleCache()
 {
-    VisParticleGroupManager_cl::GlobalManager().OnResourceChanged -= this;
+    VisParticleGroupManager_cl::GlobalManager().OnResourceChanged -= m_pResourceListener.get();
     ReleaseEffectFiles();
 }
+
+void CParticleCache::ResetStatistics()
+{
+    m_statistics = SStatistics();
+    VisParticleGroupManager_cl::GlobalManager().ResetPeakParticleCount();
+}
+
+int CParticleCache::GetPeakParticleCount() const { return VisParticleGroupManager_cl::GlobalManager().GetPeakParticleCount(); }
 
 namespace
 {

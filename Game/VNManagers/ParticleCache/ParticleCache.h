@@ -36,9 +36,9 @@
 #include "OrvexEngine/Interface/Useful/OrvexHashTable.h"
 #include "OrvexEngine/Interface/Useful/OrvexString.h"
 #include "OrvexEngine/Interface/Useful/VectorSimple.h"
-#include "Platform/Vision/VisCallback.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -48,9 +48,10 @@ class CParticleEmitterCached;
 class VisParticleEffect_cl;
 class VisParticleEffectFile_cl;
 struct VisParticleDescriptor_t;
+class IVisCallbackDataObject_cl;
 struct SParticleConfig;
 
-class CParticleCache : public IVisCallbackHandler_cl
+class CParticleCache
 {
 public:
     // What the cache knows of one emitter.
@@ -121,7 +122,9 @@ public:
     // The cache of the process, created on first use.
     static CParticleCache* GetInstance();
 
-    ~CParticleCache() override;
+    ~CParticleCache();
+    CParticleCache(const CParticleCache&) = delete;
+    CParticleCache& operator=(const CParticleCache&) = delete;
 
     // Loads the effect file of every variant of every type of the game data's list, once.
     void PreloadEffects();
@@ -148,7 +151,8 @@ public:
     void SetQualityLevelOverride(int iQuality) { m_iQualityOverride = iQuality; }
     // The engine's resource notice of a loaded effect file: its descriptors fade by distance, and
     // at quality 0 their rates are halved.
-    void OnHandleCallback(IVisCallbackDataObject_cl* pData) override;
+    // (The cache listens from its creation to its end.)
+    void OnHandleCallback(IVisCallbackDataObject_cl* pData);
     // The terrain whose variants apply (NO_TERRAIN: none).
     int GetTerrain() const { return m_iTerrain; }
 
@@ -177,7 +181,10 @@ public:
     CCacheCollection& GetCollection() { return m_collection; }
     CParticleMemoryManager& GetMemoryManager() { return m_memoryManager; }
     const SStatistics& GetStatistics() const { return m_statistics; }
-    void ResetStatistics() { m_statistics = SStatistics(); }
+    // The counts and the engine's peak of live particles start again.
+    void ResetStatistics();
+    // The most particles alive at once in a frame since the last reset.
+    int GetPeakParticleCount() const;
 
     void RegisterEmitter(CParticleEmitterCached* pEmitter);
     void UnRegisterEmitter(CParticleEmitterCached* pEmitter);
@@ -311,4 +318,7 @@ private:
     CCacheCollection m_collection{nullptr, true};
     CParticleMemoryManager m_memoryManager; // kept, not consulted: no pool
     SStatistics m_statistics;
+    // Hands the engine's resource notices to OnHandleCallback.
+    class CResourceListener;
+    std::unique_ptr<CResourceListener> m_pResourceListener;
 };
