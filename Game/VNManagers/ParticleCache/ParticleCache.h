@@ -130,6 +130,9 @@ public:
     void PreloadEffects();
     bool HasPreloadedEffects() const { return m_bPreloaded; }
     int GetEffectFileCount() const { return m_effectFiles.GetCount(); }
+    // Loads the file of each variant of the type not loaded yet (a full table refuses more, with
+    // a report).
+    void LoadTypeEffectFiles(const SParticleConfig& type);
     VisParticleEffectFile_cl* FindEffectFile(const CStringHashtableKey& key) const { return m_effectFiles.Find(key); }
     // After the mission's world is made: every file's particle shaders prepared, and every
     // type's fade distances given to its files' descriptors.
@@ -272,8 +275,6 @@ private:
     VisParticleEffect_cl* InstantiateEffect(CParticleEmitterCached* pEmitter, SEmitterRecord& record);
     // The running emitter's effect back to the collection, or finished and let go.
     void ReleaseEmitterEffect(SEmitterRecord& record);
-    // Loads the file of each variant of the type not loaded yet; false when the table is full.
-    void LoadTypeEffectFiles(const SParticleConfig& type);
     // Hands the record's effect its position, rotation, intensity and wind.
     void ApplyToEffect(const SEmitterRecord& record) const;
     void UpdateEmitterIntensity(CParticleEmitterCached* pEmitter, SEmitterRecord& record);

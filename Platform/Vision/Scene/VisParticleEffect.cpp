@@ -269,7 +269,8 @@ int VisParticleEffect_cl::GetLiveParticleCount() const
 
 void VisParticleEffect_cl::Tick(float fTimeDelta)
 {
-    if (m_bPaused || m_bHalted || m_bDisposed || fTimeDelta <= 0.0f)
+    // A halted effect stands still; a paused one emits nothing while its particles live on.
+    if (m_bHalted || m_bDisposed || fTimeDelta <= 0.0f)
         return;
     for (auto& spGroup : m_Groups)
     {
@@ -281,10 +282,11 @@ void VisParticleEffect_cl::Tick(float fTimeDelta)
             fLife -= fTimeDelta;
         group.m_Lives.erase(std::remove_if(group.m_Lives.begin(), group.m_Lives.end(), [](float f) { return f <= 0.0f; }),
                             group.m_Lives.end());
-        group.m_fEmitTime += fTimeDelta;
+        if (!m_bPaused)
+            group.m_fEmitTime += fTimeDelta;
         if (pDesc->m_fDuration > 0.0f && group.m_fEmitTime >= pDesc->m_fDuration)
             group.m_bFinished = true;
-        if (!group.m_bFinished && !group.m_bBeyondSimulationDistance)
+        if (!m_bPaused && !group.m_bFinished && !group.m_bBeyondSimulationDistance)
         {
             const float fRate = pDesc->m_Rate[0] * std::max(m_fIntensity, 0.0f);
             group.m_fSpawnCarry += fRate * fTimeDelta;

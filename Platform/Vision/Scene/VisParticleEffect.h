@@ -23,6 +23,7 @@
 // collector hands the groups with live particles to the render loop. Main thread only.
 #pragma once
 
+#include "Platform/Vision/Resources/VisShaderLibrary.h"
 #include "Platform/Vision/Scene/VisMatrix3x3.h"
 #include "Platform/Vision/Scene/VisParticleGroup.h"
 #include "Platform/Vision/VRefCounter.h"
@@ -33,7 +34,6 @@
 #include <string>
 #include <vector>
 
-class VCompiledEffect;
 class VisParticleEffect_cl;
 
 // One group descriptor of an effect file.
@@ -120,6 +120,7 @@ public:
     // Every group starts again from its beginning (live particles kept by a group whose emission
     // is negative).
     void Restart();
+    // A paused effect emits nothing; its live particles go on and die.
     void SetPause(bool bPaused) { m_bPaused = bPaused; }
     bool IsPaused() const { return m_bPaused; }
     void SetHalted(bool bHalted) { m_bHalted = bHalted; }
@@ -158,7 +159,7 @@ public:
     void RespawnAllParticles();
 
     int GetLiveParticleCount() const;
-    // One simulation step (nothing while paused or halted).
+    // One simulation step (nothing while halted).
     void Tick(float fTimeDelta);
 
 private:
