@@ -251,6 +251,10 @@ public:
     void SetGlobalWind(const OrvexVector3f& vWind);
     // The running emitters in the order Update visits them.
     int GetRunningEmitterCount() const { return m_startedEmitters.GetCount(); }
+    const SEmitterRecord* GetRunningRecord(int i) const
+    {
+        return i >= 0 && i < m_startedRecords.GetCount() ? m_startedRecords[i] : nullptr;
+    }
     int GetFrameCounter() const { return m_iFrameCounter; }
 
     int GetEmitterCount() const { return static_cast<int>(m_Emitters.size()); }

@@ -6,6 +6,7 @@
 #include "Game/GlobalData/ParticleConfig.h"
 #include "Game/VNManagers/ParticleCache/ParticleCache.h"
 #include "Game/VNManagers/ParticleCache/ParticleEmitterCached.h"
+#include "Game/VNManagers/ParticleCache/ParticleProfiler.h"
 #include "Platform/Vision/Scene/VisParticleEffect.h"
 #include "Platform/Win32/Rand.h"
 #include "Tests/Support/ReportCapture.h"
@@ -13,7 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -388,5 +391,45 @@ TEST_F(CParticleEffectsTest, ClearAllEmittersGivesTheRunningEffectsBack)
     EXPECT_EQ(m_pCache->GetCollection().GetIdleCount(CStringHashtableKey("EPT_T_CLEAR")), 2);
     m_pCache->ClearCollections();
     EXPECT_EQ(m_pCache->GetCollection().GetTypeCount(), 0);
+}
+TEST_F(CParticleEffectsTest, TheProfilerSharesAFilesEntryNamesItsFileInEnglishAndCountsUnseenFrames)
+{
+    const char* szTz = std::getenv("TZ");
+    const std::string sOldTz = szTz ? szTz : "";
+    setenv("TZ", "UTC", 1);
+    tzset();
+    AddType("EPT_T_PROF_A", {{"TProf.vfx", EffectText(10.0f, 1.0f, 0.0f)}});
+    AddType("EPT_T_PROF_B", {{"TProf.vfx", EffectText(10.0f, 1.0f, 0.0f)}});
+    CParticleProfiler profiler(*m_pCache, "Mission01", 1797083432); // Sat Dec 12 13:50:32 2026
+    EXPECT_EQ(profiler.GetFileName(), "PPMission01SatDec121350.tab");
+    CParticleEmitterCached* pA = NewEmitter("EPT_T_PROF_A");
+    CParticleEmitterCached* pB = NewEmitter("EPT_T_PROF_B");
+    pA->SetPaused(false);
+    pB->SetPaused(false);
+    profiler.RecordEvent(CParticleProfiler::EVENT_START | CParticleProfiler::EVENT_INSTANCE, pA);
+    profiler.RecordEvent(CParticleProfiler::EVENT_START | CParticleProfiler::EVENT_INSTANCE, pB);
+    Frame(0.5f); // no view looked: the groups were never seen
+    profiler.Update(0.5f);
+    profiler.RecordEvent(CParticleProfiler::EVENT_STOP | CParticleProfiler::EVENT_LIFETIME, pA);
+    ASSERT_EQ(profiler.GetEntryCount(), 1);
+    const CParticleProfiler::SEntry* pEntry = profiler.FindEntry(
+        (std::string(CParticleCache::EFFECT_FOLDER) + "TProf.vfx").c_str());
+    ASSERT_NE(pEntry, nullptr);
+    EXPECT_EQ(pEntry->m_sVNEffect, "EPT_T_PROF_A");
+    EXPECT_EQ(pEntry->m_iStartCount, 2);
+    EXPECT_EQ(pEntry->m_iInstancesCount, 2);
+    EXPECT_EQ(pEntry->m_iStopCount, 1);
+    EXPECT_EQ(pEntry->m_iVisibleFrames, 0);
+    EXPECT_EQ(pEntry->m_iInvisibleFrames, 2);
+    const std::string sTable = profiler.Format();
+    EXPECT_EQ(sTable.rfind("Scene\tStartTime\tDuarationTime\nMission01\tSat Dec 12 13:50:32 2026\t0.500000\n\n\n", 0), 0u)
+        << sTable;
+    EXPECT_NE(sTable.find("\t2\t\t36\t"), std::string::npos) << sTable; // 2 instances of 18 particles
+    EXPECT_NE(sTable.find("\t0.000000\t0.000000\t\n"), std::string::npos) << sTable; // never seen
+    if (sOldTz.empty())
+        unsetenv("TZ");
+    else
+        setenv("TZ", sOldTz.c_str(), 1);
+    tzset();
 }
 } // namespace
