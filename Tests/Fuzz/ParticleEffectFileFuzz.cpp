@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
     spEffect->RespawnAllParticles();
     spEffect->Restart();
     spEffect->SetFinished();
-    manager.Tick(700.0f); // beyond any lifetime: every group ends
+    spEffect->Tick(700.0f); // beyond any lifetime: every group ends (it may have left the engine's list)
     SKARROW_FUZZ_CHECK(spEffect->IsDead());
     spEffect->Dispose();
     spEffect = nullptr;
