@@ -319,23 +319,7 @@ VisParticleEffectFile_cl* VisParticleGroupManager_cl::LoadFromFile(const char* s
                 return spFile;
     std::string sError;
     std::string sText;
-    IVFileInStream* pStream = sName.empty() ? nullptr : Vision::File.Open(sName.c_str());
-    if (!pStream)
-        sError = sName.empty() ? "no file name given" : "the file is not in the data directories";
-    else
-    {
-        const int64_t iSize = pStream->GetSize();
-        if (iSize < 0 || iSize > VisParticleEffectFile_cl::MAX_FILE_SIZE)
-            sError = "the file is larger than " + std::to_string(VisParticleEffectFile_cl::MAX_FILE_SIZE) + " bytes";
-        else
-        {
-            sText.resize(static_cast<size_t>(iSize));
-            if (!sText.empty() && pStream->Read(&sText[0], sText.size()) != sText.size())
-                sError = "the file could not be read whole";
-        }
-        pStream->Close();
-    }
-    if (!sError.empty())
+    if (!Vision::File.ReadText(sName.c_str(), VisParticleEffectFile_cl::MAX_FILE_SIZE, sText, sError))
     {
         Vision::Error.Warning("VisParticleGroupManager_cl::LoadFromFile: '%s' cannot be loaded: %s", sName.c_str(),
                               sError.c_str());
