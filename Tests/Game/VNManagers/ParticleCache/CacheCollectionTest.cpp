@@ -93,6 +93,16 @@ TEST_F(CCacheCollectionTest, OnlySpentEffectsAreTakenAndTheUpdateDisposesOfThem)
     EXPECT_EQ(VisParticleGroupManager_cl::GlobalManager().GetEffectCount(), 0);
 }
 
+TEST_F(CCacheCollectionTest, AnEffectWithOneLiveParticleIsNotSpent)
+{
+    VisParticleEffect_cl* pEffect = NewEffect();
+    VisParticleGroupManager_cl::GlobalManager().Tick(0.01f); // 100 a second: one particle
+    ASSERT_EQ(pEffect->GetLiveParticleCount(), 1);
+    EXPECT_FALSE(CCacheCollection::IsSpent(pEffect));
+    pEffect->Release();
+    m_Effects.push_back(pEffect);
+}
+
 TEST_F(CCacheCollectionTest, ATypeThatDiesAtOnceKeepsNothingAcrossAnUpdate)
 {
     CCacheCollection collection(nullptr, true);

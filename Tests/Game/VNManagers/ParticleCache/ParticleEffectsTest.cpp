@@ -152,6 +152,50 @@ TEST_F(CParticleEffectsTest, AnEffectStartsMovesStopsIntoTheCollectionAndIsTaken
     EXPECT_EQ(m_pCache->GetCollection().GetIdleCount(key), 0);
 }
 
+// A type that keeps its direction gives its effect the emitter's rotation at the start and every
+// frame; another leaves the effect unturned.
+TEST_F(CParticleEffectsTest, OnlyATypeThatKeepsItsDirectionTurnsItsEffect)
+{
+    AddType("EPT_T_TURN", {{"TTurn.vfx", EffectText(10.0f, 1.0f, 0.0f)}});
+    m_Types[m_Types.GetCount() - 1].m_bKeepDirection = true;
+    AddType("EPT_T_STILL", {{"TStill.vfx", EffectText(10.0f, 1.0f, 0.0f)}});
+    for (const char* szType : {"EPT_T_TURN", "EPT_T_STILL"})
+    {
+        SCOPED_TRACE(szType);
+        const bool bKeeps = std::string(szType) == "EPT_T_TURN";
+        CParticleEmitterCached* pEmitter = NewEmitter(szType);
+        pEmitter->SetGlobalOrientation(OrvexMatrix3x3(0, -1, 0, 1, 0, 0, 0, 0, 1));
+        pEmitter->SetPaused(false);
+        EXPECT_NEAR(EffectOf(pEmitter)->GetRotationMatrix()(0, 1), bKeeps ? -1.0f : 0.0f, 1e-5f);
+        pEmitter->SetGlobalOrientation(OrvexMatrix3x3(1, 0, 0, 0, 0, -1, 0, 1, 0));
+        Frame(0.1f);
+        EXPECT_NEAR(EffectOf(pEmitter)->GetRotationMatrix()(1, 2), bKeeps ? -1.0f : 0.0f, 1e-5f);
+    }
+}
+
+// A spent effect taken back restarts, unless a group's emission is negative: then it keeps its
+// state (its groups stay ended).
+TEST_F(CParticleEffectsTest, ATakenEffectRestartsUnlessAGroupsEmissionIsNegative)
+{
+    std::string sKeep = EffectText(50.0f, 0.2f, 0.1f);
+    sKeep.insert(sKeep.find("end\n"), "emission -1\n");
+    AddType("EPT_T_KEEP", {{"TKeep.vfx", sKeep}});
+    AddType("EPT_T_RESTART", {{"TRestart.vfx", EffectText(50.0f, 0.2f, 0.1f)}});
+    for (const char* szType : {"EPT_T_KEEP", "EPT_T_RESTART"})
+    {
+        SCOPED_TRACE(szType);
+        CParticleEmitterCached* pEmitter = NewEmitter(szType);
+        pEmitter->SetPaused(false);
+        VisParticleEffect_cl* pEffect = EffectOf(pEmitter);
+        VisParticleGroupManager_cl::GlobalManager().Tick(0.5f);
+        pEmitter->SetPaused(true);
+        pEmitter->SetPaused(false);
+        ASSERT_EQ(EffectOf(pEmitter), pEffect);
+        VisParticleGroupManager_cl::GlobalManager().Tick(0.05f);
+        EXPECT_EQ(pEffect->GetLiveParticleCount() > 0, std::string(szType) == "EPT_T_RESTART");
+    }
+}
+
 TEST_F(CParticleEffectsTest, WithoutReuseAStoppedEffectFinishesAndTheEngineDropsItOnceItsParticlesDied)
 {
     AddType("EPT_T_NOREUSE", {{"TNoReuse.vfx", EffectText(50.0f, 0.2f, 0.0f)}});
