@@ -188,4 +188,21 @@ TEST_F(CCacheCollectionTest, ThePoolsHandOutFirstFitBlocksAndTakeThemBackByOffse
     for (VisParticleEffect_cl* p : {spFirst.GetPtr(), spSecond.GetPtr(), spTwo.GetPtr()})
         p->Dispose();
 }
+TEST_F(CCacheCollectionTest, AnExactFitTakesTheWholeBlockAndNothingComesWithoutPoolOrNeed)
+{
+    CParticleMemoryManager memory;
+    VSmartPtr<VisParticleEffect_cl> spEffect =
+        CollectionTestFile("Exact.vfx", {392.0f}, 0.0f)->CreateParticleEffectInstance(VisVector_cl(), VisVector_cl());
+    VSmartPtr<VisParticleEffect_cl> spEmpty = new VisParticleEffect_cl(nullptr);
+    EXPECT_EQ(memory.AllocateForEffect(spEffect), nullptr); // no pool
+    ASSERT_TRUE(memory.AddPool("Exact", 403, 2));
+    EXPECT_EQ(memory.AllocateForEffect(nullptr), nullptr);
+    EXPECT_EQ(memory.AllocateForEffect(spEmpty), nullptr); // needs nothing
+    CParticleMemoryManager::SPoolEntry& pool = *memory.GetPool(0);
+    EXPECT_EQ(memory.AllocateForEffect(spEffect), pool.m_pMemory.get());
+    ASSERT_EQ(pool.m_freeBlocks.size(), 1u);
+    EXPECT_EQ(pool.m_freeBlocks.begin()->second.m_iOffset, 403);
+    EXPECT_EQ(pool.m_usedBlocks.at(0).m_iSize, 403);
+    spEffect->Dispose();
+}
 } // namespace
