@@ -405,6 +405,29 @@ TEST_F(CParticleEffectsTest, FullTablesRefuseMoreWithAReport)
     EXPECT_TRUE(reports.Contains("No room for the type"));
 }
 
+TEST_F(CParticleEffectsTest, AFullFileTableRefusesMoreFilesWithAReport)
+{
+    CReportCapture reports;
+    SParticleConfig type;
+    type.m_sName = "EPT_T_FILES";
+    const std::string sText = EffectText(1.0f, 1.0f, 0.0f);
+    for (int i = m_pCache->GetEffectFileCount(); i <= CParticleCache::MAX_EFFECT_FILES; ++i)
+    {
+        SParticleVariant variant;
+        variant.SetFileName(("TFile" + std::to_string(i) + ".vfx").c_str());
+        type.m_Variants.PushBack(variant);
+        VisParticleGroupManager_cl::GlobalManager().LoadFromText(
+            (std::string(CParticleCache::EFFECT_FOLDER) + variant.m_sFileName.AsChar()).c_str(), sText);
+    }
+    m_pCache->LoadTypeEffectFiles(type);
+    EXPECT_EQ(m_pCache->GetEffectFileCount(), CParticleCache::MAX_EFFECT_FILES);
+    EXPECT_TRUE(reports.Contains("No room for the effect file"));
+    // Let go: later loads find their files again.
+    m_pCache->ReleaseEffectFiles();
+    EXPECT_EQ(m_pCache->GetEffectFileCount(), 0);
+    VisParticleGroupManager_cl::GlobalManager().PurgeFiles(false);
+}
+
 // Run under AddressSanitizer: the idle effect outlives its emitter and leaves with the collection.
 TEST_F(CParticleEffectsTest, AnEmitterDeletedWhileItsEffectIdlesLeavesNothingBehind)
 {
