@@ -295,3 +295,28 @@ std::string VisFile_cl::GetDataDirectory(int iIndex) const
         return std::string();
     return m_Roots[static_cast<size_t>(iIndex)]->GetName();
 }
+
+bool VisFile_cl::ReadText(const char* szFileName, int64_t iMaxSize, std::string& sText, std::string& sError)
+{
+    sText.clear();
+    const bool bNamed = szFileName && *szFileName;
+    IVFileInStream* pStream = bNamed ? Open(szFileName) : nullptr;
+    if (!pStream)
+    {
+        sError = bNamed ? "the file is not in the data directories" : "no file name given";
+        return false;
+    }
+    const int64_t iSize = pStream->GetSize();
+    if (iSize < 0 || iSize > iMaxSize)
+        sError = "the file is larger than " + std::to_string(iMaxSize) + " bytes";
+    else
+    {
+        sText.resize(static_cast<size_t>(iSize));
+        if (!sText.empty() && pStream->Read(&sText[0], sText.size()) != sText.size())
+            sError = "the file could not be read whole";
+    }
+    pStream->Close();
+    if (!sError.empty())
+        sText.clear();
+    return sError.empty();
+}

@@ -6,6 +6,7 @@
 // with a report; a file that is simply absent gives null without one. Any thread.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -26,6 +27,9 @@ public:
     // Creates or truncates the file in the first root that can be written; null when none can.
     IVFileOutStream* Create(const char* szFileName, const char* szPath = nullptr, int iFlags = 0);
     bool Exists(const char* szFileName, const char* szPath = nullptr);
+    // The whole file as text, at most iMaxSize bytes; false with the reason when it is missing,
+    // larger or cannot be read whole.
+    bool ReadText(const char* szFileName, int64_t iMaxSize, std::string& sText, std::string& sError);
     // The path on disk of the file that Open would open, for libraries that open files
     // themselves; false when it is not a plain file of a data directory.
     bool GetNativePath(const char* szFileName, std::string& sNativePath);

@@ -1,5 +1,7 @@
 #include "Platform/Vision/VisRenderer.h"
 
+#include "Platform/Vision/Scene/VisParticleEffect.h"
+
 #include "Platform/Vision/Resources/VisAnimation.h"
 #include "Platform/Vision/Resources/VisMesh.h"
 #include "Platform/Vision/Resources/VisSurfaceTextureSet.h"
@@ -480,6 +482,15 @@ void IVisVisibilityCollector_cl::PerformVisibilityTests()
                            !CollectorWithinFarClip(*pEntity, view.m_vEye)))
             continue;
         m_Visible.insert(pEntity);
+    }
+    // The engine's live particle groups (a collection filled by a program is left alone while
+    // the engine has no effect).
+    VisParticleGroupManager_cl& particles = VisParticleGroupManager_cl::GlobalManager();
+    if (particles.GetEffectCount() > 0 || m_bHasEngineGroups)
+    {
+        m_VisibleParticleGroups.Clear();
+        particles.CollectVisibleGroups(m_VisibleParticleGroups);
+        m_bHasEngineGroups = particles.GetEffectCount() > 0;
     }
 }
 

@@ -76,6 +76,7 @@ private:
     VSmartPtr<VisContextCamera_cl> m_spCamera;
     VisRenderContext_cl* m_pContext = nullptr;
     VisParticleGroupCollection_cl m_VisibleParticleGroups;
+    bool m_bHasEngineGroups = false; // the last test filled the groups from the engine's effects
 };
 
 // The engine's own collector, for the kinds of scene element given (-1: all of them; this

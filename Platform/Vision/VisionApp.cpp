@@ -1,5 +1,6 @@
 #include "Platform/Vision/VisionApp.h"
 
+#include "Platform/Vision/Scene/VisParticleEffect.h"
 #include "Platform/Vision/VisAppConfig.h"
 #include "Platform/Vision/VisCallbackManager.h"
 #include "Platform/Vision/VisError.h"
@@ -72,6 +73,7 @@ void VisionApp_cl::RunUpdatePhases(float fTimeDelta)
 
     Vision::Game.RunUpdateLoop();
     Vision::Game.ResetUpdatedEntitiesList();
+    VisParticleGroupManager_cl::GlobalManager().Tick(fTimeDelta);
     if (bPhysicsAfterUpdateLoop)
         Vision::Game.RunPhysics(fTimeDelta);
 

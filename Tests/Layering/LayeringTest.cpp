@@ -128,6 +128,10 @@ const SStandInException STAND_IN_EXCEPTIONS[] = {
     {"Vision", "Game/Scenes/BaseScene/Player/AceModeHelper.cpp", false,
      "ace mode tests its target against the 3D engine's view frustum of the player's view: the render context's "
      "camera and field of view"},
+    {"Vision", "Game/VNManagers/ParticleCache/", true,
+     "the particle cache, its collection of idle effects and its memory pools make, tune, pause and dispose of the "
+     "3D engine's particle effects, load their effect files and set up their shaders; their headers keep the engine "
+     "out of sight"},
     {"Vision", "Game/VNManagers/ErrorManager/VNErrorManager.cpp", false,
      "the error manager registers its relay of errors and messages with the 3D engine's error object"},
     {"Vision", "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/", true,

@@ -51,6 +51,15 @@ void CExplosionModel::Update(float fDeltaTime)
         m_pEmitter->SetPaused(false);
         m_bStartPending = false;
     }
+    else if (m_pEmitter->IsPaused() && m_bEnabled)
+    {
+        // The particle cache stopped the emitter when its effect's particle groups had all
+        // ended: the run ends with them.
+        m_bStartPending = true;
+        m_bStarted = false;
+        m_fElapsed = 0.0f;
+        return;
+    }
     if (m_fElapsed <= m_fFadeStart)
         return;
     if (m_fElapsed > m_fDuration)

@@ -1,6 +1,7 @@
 // The visible fire of a destroyed object: one particle effect attached to the object that
 // starts with the object's destruction, burns at full strength for 60 % of its duration, then
-// fades (intensity and wind go down to nothing at the duration) and stops. The object keeps it
+// fades (intensity and wind go down to nothing at the duration) and stops; it also ends when its
+// effect has burnt out before (the particle cache stopped the emitter). The object keeps it
 // in its explosion extension, which forwards the per-frame update and the enable switch. The
 // emitter is made at construction, stopped; the model owns it.
 //
@@ -30,7 +31,8 @@ public:
     // Nothing once finished; otherwise, when the emitter is stopped, the effect starts (the
     // emitter on the next update) at full intensity and the initial wind.
     virtual void Start(CInteractiveObject* pOwner);
-    // Runs the effect: full, then fading, then stopped after the duration.
+    // Runs the effect: full, then fading, then stopped after the duration or once the cache
+    // stopped the emitter because the effect's particle groups had all ended.
     virtual void Update(float fDeltaTime);
     // The emitter runs only while enabled and started.
     virtual void SetEnabled(bool bEnabled);

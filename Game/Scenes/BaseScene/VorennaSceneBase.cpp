@@ -66,6 +66,9 @@ void CVorennaSceneBase::Init()
     CParticleCache* pParticles = CParticleCache::GetInstance();
     if (pParticles)
     {
+        // The effect files of every type are loaded once, before the first mission.
+        pParticles->PreloadEffects();
+        pParticles->ResetStatistics();
         pParticles->InitSceneTypes();
         OrvexRunLog("particles of %s: %d types, %d of them the terrain's own", m_sSceneFileName.c_str(),
                     pParticles->GetSceneTypeCount(), pParticles->GetTerrainTypeCount());
@@ -77,6 +80,12 @@ void CVorennaSceneBase::Init()
     {
         StopStart("the world");
         return;
+    }
+    if (pParticles)
+    {
+        pParticles->SetupSceneEffects();
+        OrvexRunLog("particles: %d types, %d effect files preloaded for quality %d", pParticles->GetSceneTypeCount(),
+                    pParticles->GetEffectFileCount(), pParticles->GetQualityLevel());
     }
     m_pTimer = SceneAllocation::New<CVNTimer>("CVNTimer", TIMER_PERIOD);
     SceneAllocation::Trace("create CVNTimer");
@@ -132,6 +141,12 @@ void CVorennaSceneBase::DeInit()
         pParticles->ClearAllEmitters();
         OrvexRunLog("particles of %s: %d temporary emitters deleted at the mission's end", m_sSceneFileName.c_str(),
                     iTemporaryEmitters);
+        const CParticleCache::SStatistics& stats = pParticles->GetStatistics();
+        OrvexRunLog("particles: %d effects started (%d temporary), %d taken from the idle collection, %d returned, at "
+                    "most %d particles alive",
+                    stats.m_iEffectsStarted, stats.m_iTemporaryStarted, stats.m_iTakenFromCollection, stats.m_iReturned,
+                    pParticles->GetPeakParticleCount());
+        pParticles->ClearCollections();
     }
     COrvexScene::DeInit();
     // The next scene starts on one view of the whole window.

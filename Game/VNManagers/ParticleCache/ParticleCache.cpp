@@ -6,11 +6,16 @@
 #include "Game/GlobalData/ParticleConfig.h"
 #include "Game/GlobalData/TerrainDesc.h"
 #include "Game/VNManagers/ParticleCache/ParticleEmitterCached.h"
+#include "OrvexEngine/Interface/Engine/Config/ConfigData.h"
 #include "OrvexEngine/Interface/Objects/Entity3D.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
+#include "Platform/Vision/Resources/VisShaderLibrary.h"
+#include "Platform/Vision/Scene/VisParticleEffect.h"
 #include "Platform/Win32/Rand.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 
 namespace
 {
@@ -35,7 +40,225 @@ CParticleCache* CParticleCache::GetInstance()
     return s_pCache;
 }
 
-void CParticleCache::PreloadEffects() { m_bPreloaded = true; }
+class CParticleCache::CResourceListener : public IVisCallbackHandler_cl
+{
+public:
+    explicit CResourceListener(CParticleCache& cache) : m_Cache(cache) {}
+    void OnHandleCallback(IVisCallbackDataObject_cl* pData) override { m_Cache.OnHandleCallback(pData); }
+
+private:
+    CParticleCache& m_Cache;
+};
+
+CParticleCache::CParticleCache() : m_pResourceListener(std::make_unique<CResourceListener>(*this))
+{
+    VisParticleGroupManager_cl::GlobalManager().OnResourceChanged += m_pResourceListener.get();
+}
+
+CParticleCache::~CParticleCache()
+{
+    VisParticleGroupManager_cl::GlobalManager().OnResourceChanged -= m_pResourceListener.get();
+    ReleaseEffectFiles();
+}
+
+void CParticleCache::ResetStatistics()
+{
+    m_statistics = SStatistics();
+    VisParticleGroupManager_cl::GlobalManager().ResetPeakParticleCount();
+}
+
+int CParticleCache::GetPeakParticleCount() const { return VisParticleGroupManager_cl::GlobalManager().GetPeakParticleCount(); }
+
+namespace
+{
+VisVector_cl ParticleCacheVector(const OrvexVector3f& v) { return VisVector_cl(v.x, v.y, v.z); }
+
+VisMatrix3x3_cl ParticleCacheMatrix(const OrvexMatrix3x3& m)
+{
+    return VisMatrix3x3_cl(m(0, 0), m(0, 1), m(0, 2), m(1, 0), m(1, 1), m(1, 2), m(2, 0), m(2, 1), m(2, 2));
+}
+} // namespace
+
+int CParticleCache::GetQualityLevel() const
+{
+    if (m_iQualityOverride >= 0)
+        return m_iQualityOverride;
+    const CConfigData* pConfig = GetConfigData();
+    return pConfig && pConfig->IsInitialized() ? pConfig->GetQualityLevel() : 1;
+}
+
+void CParticleCache::PreloadEffects()
+{
+    if (m_bPreloaded)
+        return;
+    m_bPreloaded = true;
+    CGlobalData* pGlobal = CGlobalData::GetInstance();
+    if (!pGlobal)
+        return;
+    const ParticlesVector& types = pGlobal->m_gameData.GetParticles();
+    for (int i = 0; i < types.GetCount(); ++i)
+        LoadTypeEffectFiles(types[i]);
+}
+
+void CParticleCache::LoadTypeEffectFiles(const SParticleConfig& type)
+{
+    for (int i = 0; i < type.m_Variants.GetCount(); ++i)
+    {
+        const SParticleVariant& variant = type.m_Variants[i];
+        if (variant.m_sFileName.GetLength() == 0 || m_effectFiles.Find(variant.m_Key))
+            continue;
+        if (m_effectFiles.GetCount() >= MAX_EFFECT_FILES)
+        {
+            ++m_statistics.m_iRefused;
+            ORVEX_REPORT("CParticleCache::LoadTypeEffectFiles", "No room for the effect file %s of %s: %d files loaded",
+                         variant.m_sFileName.AsChar(), type.m_sName.AsChar(), m_effectFiles.GetCount());
+            continue;
+        }
+        const std::string sPath = std::string(EFFECT_FOLDER) + variant.m_sFileName.AsChar();
+        VisParticleEffectFile_cl* pFile = VisParticleGroupManager_cl::GlobalManager().LoadFromFile(sPath.c_str());
+        if (!pFile)
+        {
+            ORVEX_REPORT_BAD_INPUT("CParticleCache::LoadTypeEffectFiles", sPath.c_str(),
+                                   "the effect file of %s cannot be loaded; its effects stay off", type.m_sName.AsChar());
+            continue;
+        }
+        pFile->SetResourceFlag(KEPT_FILE_FLAG);
+        pFile->AddRef();
+        m_effectFiles.Insert(pFile, variant.m_Key);
+    }
+}
+
+void CParticleCache::OnHandleCallback(IVisCallbackDataObject_cl* pData)
+{
+    auto* pResource = dynamic_cast<VisParticleResourceDataObject_cl*>(pData);
+    if (!pResource || pResource->m_iAction != VisParticleResourceDataObject_cl::ACTION_LOADED || !pResource->m_pResource)
+        return;
+    const float fFactor = GetQualityLevel() == 0 ? 0.5f : 1.0f;
+    VisParticleEffectFile_cl* pFile = pResource->m_pResource;
+    for (int i = 0; i < pFile->GetDescriptorCount(); ++i)
+    {
+        VisParticleDescriptor_t& desc = *pFile->GetDescriptor(i);
+        desc.m_iFadeMode = 2;
+        desc.m_Rate[0] *= fFactor;
+        desc.m_Rate[1] *= fFactor;
+        if (desc.m_Rate2[0] != -1.0f)
+        {
+            desc.m_Rate2[0] *= fFactor;
+            desc.m_Rate2[1] *= fFactor;
+        }
+    }
+}
+
+bool CParticleCache::IsCustomShader(const VisParticleDescriptor_t& descriptor)
+{
+    int32_t iBits = 0;
+    std::memcpy(&iBits, &descriptor.m_fNearClipDisplacement, sizeof(iBits));
+    return iBits == CUSTOM_SHADER_MARK;
+}
+
+void CParticleCache::SetupEffectFileShaders(VisParticleEffectFile_cl* pFile)
+{
+    const STerrainDesc* pTerrain = nullptr;
+    if (CGlobalData* pGlobal = CGlobalData::GetInstance(); pGlobal && m_iTerrain != NO_TERRAIN)
+        pTerrain = pGlobal->m_gameData.GetTerrainDesc(m_iTerrain);
+    for (int i = 0; pFile && i < pFile->GetDescriptorCount(); ++i)
+    {
+        VisParticleDescriptor_t& desc = *pFile->GetDescriptor(i);
+        if (desc.m_sShaderName == "customShader")
+        {
+            const int32_t iMark = CUSTOM_SHADER_MARK;
+            std::memcpy(&desc.m_fNearClipDisplacement, &iMark, sizeof(iMark));
+            continue;
+        }
+        if (IsCustomShader(desc))
+            continue;
+        if (!desc.m_spShaderEffect)
+        {
+            Vision::Shaders.LoadShaderLibrary("Shaders/VN_Particles.ShaderLib");
+            desc.m_spShaderEffect = Vision::Shaders.CreateEffect("DefaultParticles", "", 0);
+        }
+        VCompiledEffect* pEffect = desc.m_spShaderEffect;
+        for (int t = 0; pEffect && t < pEffect->GetTechniqueCount(); ++t)
+        {
+            VCompiledShaderPass* pPass = pEffect->GetTechnique(t) ? pEffect->GetTechnique(t)->GetShader(0) : nullptr;
+            if (!pPass)
+                continue;
+            pPass->SetPixelConstant("g_fAlphaRange", g_fParticleAlphaRange, 0.0f, 0.0f, 0.0f);
+            if (pTerrain && pPass->DeclaresVertexConstant("lightdir"))
+                pPass->SetVertexConstant("lightdir", pTerrain->m_vLightDir.x, pTerrain->m_vLightDir.y,
+                                         pTerrain->m_vLightDir.z, 0.0f);
+        }
+    }
+}
+
+void CParticleCache::SetupSceneEffects()
+{
+    for (int i = 0; i < m_effectFiles.GetCount(); ++i)
+        SetupEffectFileShaders(m_effectFiles.GetAt(i));
+    for (const auto& entry : m_SceneTypes)
+    {
+        const SParticleConfig& type = *entry.second;
+        const float fStart = type.m_fFadeOutStart > 0.0f ? type.m_fFadeOutStart : g_fParticleFadeOutStart;
+        const float fEnd = type.m_fFadeOutEnd > 0.0f ? type.m_fFadeOutEnd : g_fParticleFadeOutEnd;
+        for (int v = 0; v < type.m_Variants.GetCount(); ++v)
+        {
+            VisParticleEffectFile_cl* pFile = m_effectFiles.Find(type.m_Variants[v].m_Key);
+            for (int d = 0; pFile && d < pFile->GetDescriptorCount(); ++d)
+            {
+                VisParticleDescriptor_t& desc = *pFile->GetDescriptor(d);
+                if (IsCustomShader(desc))
+                    continue;
+                desc.m_iFadeMode = 2;
+                desc.m_fFadeStart = fStart;
+                desc.m_fFadeEnd = fEnd;
+            }
+        }
+    }
+}
+
+std::string CParticleCache::ShaderFlagsFor(const VisParticleDescriptor_t& descriptor, int iQuality)
+{
+    std::string sFlags = "hwspanning";
+    if (descriptor.m_sNormalMap.empty())
+        sFlags += ";nonormalmap";
+    if (descriptor.m_bSmoothAnimation)
+        sFlags += ";smoothanim";
+    if ((iQuality == 1 && descriptor.m_bSoftParticles) || iQuality == 2)
+        sFlags += ";softparticles";
+    return sFlags;
+}
+
+void CParticleCache::BuildShaderFlags(VisParticleEffect_cl* pEffect, bool bDisableInterpolation) const
+{
+    VisParticleEffectFile_cl* pFile = pEffect ? pEffect->GetSourceEffect() : nullptr;
+    const int iQuality = GetQualityLevel();
+    for (int i = 0; pFile && i < pEffect->GetParticleGroupCount(); ++i)
+    {
+        VisParticleGroup_cl* pGroup = pEffect->GetParticleGroup(i);
+        const VisParticleDescriptor_t* pDesc = pFile->GetDescriptor(pGroup->GetDescriptorIndex());
+        if (!pDesc || IsCustomShader(*pDesc))
+            continue;
+        if (pDesc->m_spShaderEffect)
+        {
+            VCompiledTechnique* pTechnique =
+                pDesc->m_spShaderEffect->FindCompatibleTechnique(ShaderFlagsFor(*pDesc, iQuality).c_str());
+            if (pTechnique && pTechnique != pGroup->GetTechnique())
+                pGroup->SetTechnique(pTechnique);
+        }
+        if (bDisableInterpolation)
+            pGroup->SetInterpolation(false);
+    }
+}
+
+void CParticleCache::ApplyQualityToEffect(VisParticleEffect_cl* pEffect) const
+{
+    VisParticleEffectFile_cl* pFile = pEffect ? pEffect->GetSourceEffect() : nullptr;
+    if (!pFile || GetQualityLevel() != 2)
+        return;
+    for (int i = 0; i < pFile->GetDescriptorCount(); ++i)
+        if (!IsCustomShader(*pFile->GetDescriptor(i)))
+            pFile->GetDescriptor(i)->m_fNearClipDisplacement = 0.0f;
+}
 
 namespace
 {
@@ -62,12 +285,24 @@ void CParticleCache::InitSceneTypes()
 {
     m_SceneTypes.clear();
     m_iTerrainTypes = 0;
+    m_iTerrain = NO_TERRAIN;
     CGlobalData* pGlobal = CGlobalData::GetInstance();
     if (!pGlobal)
         return;
     const ParticlesVector& types = pGlobal->m_gameData.GetParticles();
     for (int i = 0; i < types.GetCount(); ++i)
+    {
+        if (static_cast<int>(m_SceneTypes.size()) >= MAX_TYPES)
+        {
+            ++m_statistics.m_iRefused;
+            ORVEX_REPORT("CParticleCache::InitSceneTypes", "No room for the type %s: %d types already",
+                         types[i].m_sName.AsChar(), MAX_TYPES);
+            continue;
+        }
         m_SceneTypes.emplace(types[i].m_sName.AsChar(), &types[i]);
+        m_collection.AddCollection(CStringHashtableKey(types[i].m_sName), COLLECTION_CAPACITY,
+                                   types[i].m_bImmediatelyDieInCache);
+    }
     // A scene the game does not know (or none) has no terrain of its own.
     const int32_t iScene = pGlobal->m_session.m_currentScene;
     const int32_t iTerrain =
@@ -75,12 +310,18 @@ void CParticleCache::InitSceneTypes()
     const STerrainDesc* pTerrain = iTerrain == TERRAIN_NONE ? nullptr : pGlobal->m_gameData.GetTerrainDesc(iTerrain);
     if (!pTerrain)
         return;
+    m_iTerrain = iTerrain;
     const ParticlesVector& terrainTypes = pTerrain->m_ParticlesOverride;
     for (int i = 0; i < terrainTypes.GetCount(); ++i)
     {
         const auto it = m_SceneTypes.find(terrainTypes[i].m_sName.AsChar());
         if (it == m_SceneTypes.end() || ParticleCacheSameVariants(*it->second, terrainTypes[i]))
             continue;
+        // The terrain's own files are loaded now and let go when the defaults come back.
+        for (int v = 0; v < terrainTypes[i].m_Variants.GetCount(); ++v)
+            if (!m_effectFiles.Find(terrainTypes[i].m_Variants[v].m_Key))
+                m_terrainFiles.push_back(terrainTypes[i].m_Variants[v].m_Key);
+        LoadTypeEffectFiles(terrainTypes[i]);
         it->second = &terrainTypes[i];
         ++m_iTerrainTypes;
     }
@@ -90,9 +331,23 @@ void CParticleCache::RestoreDefaultTypes()
 {
     m_SceneTypes.clear();
     m_iTerrainTypes = 0;
+    m_iTerrain = NO_TERRAIN;
+    for (const CStringHashtableKey& key : m_terrainFiles)
+        if (VisParticleEffectFile_cl* pFile = m_effectFiles.Find(key))
+        {
+            m_effectFiles.Remove(key);
+            pFile->Release();
+        }
+    m_terrainFiles.clear();
 }
 
-void CParticleCache::ReleaseEffectFiles() { RestoreDefaultTypes(); }
+void CParticleCache::ReleaseEffectFiles()
+{
+    RestoreDefaultTypes();
+    for (int i = 0; i < m_effectFiles.GetCount(); ++i)
+        m_effectFiles.GetAt(i)->Release();
+    m_effectFiles.Clear();
+}
 
 const SParticleConfig* CParticleCache::FindType(const OrvexString& sType) const
 {
@@ -119,11 +374,26 @@ const CParticleCache::SEmitterRecord* CParticleCache::GetRecord(const CParticleE
     return it == m_RecordOf.end() ? nullptr : it->second;
 }
 
+CParticleCache::SEmitterRecord* CParticleCache::GetMutableRecord(const CParticleEmitterCached* pEmitter)
+{
+    const auto it = m_RecordOf.find(pEmitter);
+    return it == m_RecordOf.end() ? nullptr : it->second;
+}
+
 void CParticleCache::RegisterEmitter(CParticleEmitterCached* pEmitter)
 {
-    if (!pEmitter)
+    if (!pEmitter || m_RecordOf.count(pEmitter))
         return;
+    if (static_cast<int>(m_Emitters.size()) - m_startedEmitters.GetCount() >= MAX_STOPPED)
+    {
+        ++m_statistics.m_iRefused;
+        ORVEX_REPORT("CParticleCache::RegisterEmitter", "No room for the emitter %p of %s: %d stopped emitters",
+                     static_cast<void*>(pEmitter), pEmitter->GetType().AsChar(), MAX_STOPPED);
+        return;
+    }
     SEmitterRecord record;
+    record.m_pEmitter = pEmitter;
+    // A type the data does not name keeps a record without a type: it runs without an effect.
     record.m_pConfig = FindType(pEmitter->GetType());
     SEmitterRecord& stored = m_Emitters[pEmitter];
     stored = record;
@@ -132,6 +402,11 @@ void CParticleCache::RegisterEmitter(CParticleEmitterCached* pEmitter)
 
 void CParticleCache::UnRegisterEmitter(CParticleEmitterCached* pEmitter)
 {
+    SEmitterRecord* pRecord = GetMutableRecord(pEmitter);
+    if (!pRecord)
+        return;
+    if (pRecord->m_bRunning)
+        ReleaseEmitterEffect(*pRecord);
     RemoveStarted(pEmitter);
     m_RecordOf.erase(pEmitter);
     m_Emitters.erase(pEmitter);
@@ -148,38 +423,167 @@ void CParticleCache::RemoveStarted(const CParticleEmitterCached* pEmitter)
         }
 }
 
+VisParticleEffect_cl* CParticleCache::InstantiateEffect(CParticleEmitterCached* pEmitter, SEmitterRecord& record)
+{
+    const SParticleConfig* pType = record.m_pConfig;
+    if (!pType)
+        return nullptr;
+    const int iVariants = pType->m_Variants.GetCount();
+    if (iVariants == 0)
+        return nullptr;
+    const SParticleVariant& variant = pType->m_Variants[MsvcRand() % iVariants];
+    record.m_fWindMult = variant.m_fWindMult;
+    VisParticleEffectFile_cl* pFile = m_effectFiles.Find(variant.m_Key);
+    if (!pFile)
+    {
+        ORVEX_REPORT("CParticleCache::StartEmitter", "The effect file %s of %s is not loaded",
+                     variant.m_sFileName.AsChar(), pType->m_sName.AsChar());
+        return nullptr;
+    }
+    VisParticleEffect_cl* pEffect =
+        pFile->CreateParticleEffectInstance(ParticleCacheVector(pEmitter->GetGlobalPosition()), VisVector_cl());
+    ApplyQualityToEffect(pEffect);
+    pEffect->AddRef();
+    pEffect->SetRemoveWhenFinished(false);
+    if (pType->m_bKeepDirection)
+        pEffect->SetRotationMatrix(ParticleCacheMatrix(pEmitter->GetGlobalOrientationMatrix()));
+    BuildShaderFlags(pEffect, pType->m_bDisableInterpolation);
+    return pEffect;
+}
+
 void CParticleCache::StartEmitter(CParticleEmitterCached* pEmitter)
 {
     SEmitterRecord* pRecord = Find(pEmitter);
     if (!pRecord)
         return;
-    if (!pRecord->m_bRunning)
+    if (pRecord->m_bRunning)
     {
-        m_startedEmitters.PushBack(pEmitter);
-        m_startedRecords.PushBack(pRecord);
+        ORVEX_REPORT("CParticleCache::StartEmitter", "The emitter %p of %s runs already", static_cast<void*>(pEmitter),
+                     pEmitter->GetType().AsChar());
+        return;
+    }
+    // A type without variants has nothing to show: the emitter stays stopped.
+    if (pRecord->m_pConfig && pRecord->m_pConfig->m_Variants.GetCount() == 0)
+    {
+        ORVEX_REPORT("CParticleCache::StartEmitter", "The type %s has no variant: the emitter %p stays stopped",
+                     pRecord->m_pConfig->m_sName.AsChar(), static_cast<void*>(pEmitter));
+        return;
+    }
+    if (m_startedEmitters.GetCount() >= MAX_STARTED)
+    {
+        ++m_statistics.m_iRefused;
+        ORVEX_REPORT("CParticleCache::StartEmitter", "No room for the emitter %p of %s: %d running emitters",
+                     static_cast<void*>(pEmitter), pEmitter->GetType().AsChar(), MAX_STARTED);
+        return;
+    }
+    pRecord->m_vEffectPosition = pEmitter->GetGlobalPosition();
+    if (pRecord->m_pConfig && pRecord->m_pConfig->m_bKeepDirection)
+        pRecord->m_mEffectRotation = pEmitter->GetGlobalOrientationMatrix();
+    // An idle, spent effect of the type comes back as it was (its techniques and its variant's
+    // share of the wind stay).
+    SCollectionKey key{CStringHashtableKey(pEmitter->GetType()), nullptr};
+    if (m_bUseCollections && pRecord->m_pConfig && m_collection.Take(key))
+    {
+        pRecord->m_pEffect = key.m_pEffect;
+        ++m_statistics.m_iTakenFromCollection;
+    }
+    else
+        pRecord->m_pEffect = InstantiateEffect(pEmitter, *pRecord);
+    if (VisParticleEffect_cl* pEffect = pRecord->m_pEffect)
+    {
+        pEffect->SetPosition(ParticleCacheVector(pRecord->m_vEffectPosition));
+        if (pRecord->m_pConfig->m_bKeepDirection)
+            pEffect->SetRotationMatrix(ParticleCacheMatrix(pRecord->m_mEffectRotation));
+        bool bKeepsParticles = false;
+        for (int i = 0; i < pEffect->GetParticleGroupCount(); ++i)
+            bKeepsParticles = bKeepsParticles || pEffect->GetParticleGroup(i)->GetEmission() < 0.0f;
+        if (!bKeepsParticles)
+            pEffect->Restart();
+        pEffect->SetPause(false);
+        pEffect->SetHalted(m_bHalted);
+        ++m_statistics.m_iEffectsStarted;
     }
     pRecord->m_bRunning = true;
     pRecord->m_bRestartQueued = false;
     pRecord->m_fAge = 0.0f;
-    // A new effect is made of one of the type's variants, drawn at random, whose share of the
-    // global wind it takes.
-    if (pRecord->m_pConfig && pRecord->m_pConfig->m_Variants.GetCount() > 0)
-        pRecord->m_fWindMult =
-            pRecord->m_pConfig->m_Variants[MsvcRand() % pRecord->m_pConfig->m_Variants.GetCount()].m_fWindMult;
-    pRecord->m_vEffectPosition = pEmitter->GetGlobalPosition();
-    if (pRecord->m_pConfig && pRecord->m_pConfig->m_bKeepDirection)
-        pRecord->m_mEffectRotation = pEmitter->GetGlobalOrientationMatrix();
+    m_startedEmitters.PushBack(pEmitter);
+    m_startedRecords.PushBack(pRecord);
+}
+
+void CParticleCache::ReleaseEmitterEffect(SEmitterRecord& record)
+{
+    VisParticleEffect_cl* pEffect = record.m_pEffect;
+    record.m_pEffect = nullptr;
+    if (!pEffect)
+        return;
+    SCollectionKey key{CStringHashtableKey(record.m_pEmitter->GetType()), pEffect};
+    if (m_bUseCollections && m_collection.Return(key))
+    {
+        pEffect->SetPause(true);
+        ++m_statistics.m_iReturned;
+        return;
+    }
+    // No reuse: no new particles, and the engine deletes the effect once they have died.
+    pEffect->SetRemoveWhenFinished(true);
+    pEffect->SetFinished();
+    pEffect->Release();
 }
 
 void CParticleCache::StopEmitter(CParticleEmitterCached* pEmitter)
 {
+    SEmitterRecord* pRecord = GetMutableRecord(pEmitter);
+    if (!pRecord || !pRecord->m_bRunning)
+        return;
+    ReleaseEmitterEffect(*pRecord);
+    RemoveStarted(pEmitter);
+    pRecord->m_bRunning = false;
+}
+
+void CParticleCache::StopEmitterWithParticles(CParticleEmitterCached* pEmitter)
+{
     SEmitterRecord* pRecord = Find(pEmitter);
     if (!pRecord)
         return;
-    if (pRecord->m_bRunning)
-        RemoveStarted(pEmitter);
-    pRecord->m_bRunning = false;
+    if (pRecord->m_pEffect)
+    {
+        pRecord->m_pEffect->SetFillPercentage(0.0f, 0.0f);
+        pRecord->m_pEffect->RespawnAllParticles();
+    }
+    StopEmitter(pEmitter);
 }
+
+void CParticleCache::StartEmitterWithFill(CParticleEmitterCached* pEmitter, float fFraction)
+{
+    StartEmitter(pEmitter);
+    SetEmitterFillPercentage(pEmitter, fFraction * 100.0f, 0.0f);
+}
+
+void CParticleCache::SetEmitterFillPercentage(CParticleEmitterCached* pEmitter, float fPercentage, float fSecond)
+{
+    SEmitterRecord* pRecord = Find(pEmitter);
+    if (!pRecord || !pRecord->m_pEffect)
+        return;
+    pRecord->m_pEffect->SetFillPercentage(fPercentage, fSecond);
+    pRecord->m_pEffect->RespawnAllParticles();
+}
+
+void CParticleCache::SetEmitterVisible(CParticleEmitterCached* pEmitter, bool bVisible)
+{
+    SEmitterRecord* pRecord = GetMutableRecord(pEmitter);
+    if (pRecord && pRecord->m_pEffect)
+        pRecord->m_pEffect->SetVisible(bVisible);
+}
+
+void CParticleCache::SetCollectionsEnabled(bool bEnabled)
+{
+    if (bEnabled == m_bUseCollections)
+        return;
+    m_bUseCollections = bEnabled;
+    if (!bEnabled)
+        m_collection.Clear();
+}
+
+void CParticleCache::ClearCollections() { m_collection.Clear(); }
 
 void CParticleCache::SetEmitterIntensity(CParticleEmitterCached* pEmitter, float fIntensity)
 {
@@ -193,7 +597,11 @@ void CParticleCache::SetEmitterIntensity(CParticleEmitterCached* pEmitter, float
 void CParticleCache::SetEmitterScale(CParticleEmitterCached* pEmitter, float fScale)
 {
     if (SEmitterRecord* pRecord = Find(pEmitter))
+    {
         pRecord->m_fScale = fScale;
+        if (pRecord->m_pEffect)
+            pRecord->m_pEffect->SetScaling(fScale);
+    }
 }
 
 void CParticleCache::SetEmitterWind(CParticleEmitterCached* pEmitter, const OrvexVector3f& vWind)
@@ -204,9 +612,12 @@ void CParticleCache::SetEmitterWind(CParticleEmitterCached* pEmitter, const Orve
 
 void CParticleCache::RestartEmitter(CParticleEmitterCached* pEmitter)
 {
-    SEmitterRecord* pRecord = Find(pEmitter);
-    if (pRecord && pRecord->m_bRunning)
-        ++pRecord->m_iRestarts;
+    SEmitterRecord* pRecord = GetMutableRecord(pEmitter);
+    if (!pRecord || !pRecord->m_bRunning)
+        return;
+    ++pRecord->m_iRestarts;
+    if (pRecord->m_pEffect)
+        pRecord->m_pEffect->Restart();
 }
 
 void CParticleCache::QueueRestart(CParticleEmitterCached* pEmitter)
@@ -239,6 +650,9 @@ CParticleEmitterCached* CParticleCache::CreateTemporaryEmitter(const char* szTyp
         pEmitter->SetGlobalPosition(vPosition);
     }
     pEmitter->SetPaused(false);
+    const SEmitterRecord* pRecord = GetRecord(pEmitter);
+    if (pRecord && pRecord->m_pEffect)
+        ++m_statistics.m_iTemporaryStarted;
     m_temporaryEmitters.PushBack(new STemporaryEmitter{pEmitter, fLifetime >= 0.0f, fLifetime});
     return pEmitter;
 }
@@ -261,11 +675,36 @@ void CParticleCache::DeleteTemporaryEmitters()
 void CParticleCache::ClearAllEmitters()
 {
     DeleteTemporaryEmitters();
+    // Emitters still running at the mission's end give their effects back; their records stay
+    // while their owners keep them registered.
     for (int i = 0; i < m_startedRecords.GetCount(); ++i)
+    {
+        ReleaseEmitterEffect(*m_startedRecords[i]);
         m_startedRecords[i]->m_bRunning = false;
+    }
     m_startedEmitters.Clear();
     m_startedRecords.Clear();
 }
+
+void CParticleCache::SetAllEffectsHalted(bool bHalted)
+{
+    VisParticleGroupManager_cl& manager = VisParticleGroupManager_cl::GlobalManager();
+    for (int i = 0; i < manager.GetEffectCount(); ++i)
+        manager.GetEffect(i)->SetHalted(bHalted);
+    m_bHalted = bHalted;
+}
+
+namespace
+{
+// Every group of the effect has ended; true without groups.
+bool ParticleCacheEffectFinished(const VisParticleEffect_cl& effect)
+{
+    for (int i = 0; i < effect.GetParticleGroupCount(); ++i)
+        if (!effect.GetParticleGroup(i)->IsFinished() || effect.GetParticleGroup(i)->GetNumOfParticles() > 0)
+            return false;
+    return true;
+}
+} // namespace
 
 void CParticleCache::Update(float fDeltaTime)
 {
@@ -282,7 +721,9 @@ void CParticleCache::Update(float fDeltaTime)
         }
         else
         {
-            // An untimed emitter ends with its effect: once it has stopped.
+            // An untimed emitter ends with its own record, never by a look at an effect the
+            // collection may have handed on: once it has stopped (the auto-stop below stops it
+            // when its effect has burnt out).
             const SEmitterRecord* pEmitterRecord = GetRecord(pRecord->m_pEmitter);
             bExpired = !pEmitterRecord || !pEmitterRecord->m_bRunning;
         }
@@ -295,6 +736,7 @@ void CParticleCache::Update(float fDeltaTime)
         // The last record takes its place and is looked at next.
         m_temporaryEmitters.RemoveAt(i);
     }
+    m_collection.Update(fDeltaTime);
 
     m_iFrameCounter = (m_iFrameCounter + 1) % INTENSITY_PERIOD;
     for (int i = 0; i < m_startedEmitters.GetCount(); ++i)
@@ -302,6 +744,12 @@ void CParticleCache::Update(float fDeltaTime)
         CParticleEmitterCached* pEmitter = m_startedEmitters[i];
         SEmitterRecord* pRecord = m_startedRecords[i];
         pRecord->m_fAge += fDeltaTime;
+        // A burnt-out effect stops its emitter; the one moved into its place waits a frame.
+        if (pRecord->m_pEffect && pRecord->m_fAge >= 1.0f && ParticleCacheEffectFinished(*pRecord->m_pEffect))
+        {
+            pEmitter->SetPaused(true);
+            continue;
+        }
         // Each emitter's turn comes every period, the emitters spread over its frames.
         if ((m_iFrameCounter + i) % INTENSITY_PERIOD == 0)
             UpdateEmitterIntensity(pEmitter, *pRecord);
@@ -313,7 +761,19 @@ void CParticleCache::Update(float fDeltaTime)
         if (pRecord->m_pConfig && pRecord->m_pConfig->m_bKeepDirection)
             pRecord->m_mEffectRotation = pEmitter->GetGlobalOrientationMatrix();
         pRecord->m_vEffectWind = pRecord->m_vWind + m_vGlobalWind * pRecord->m_fWindMult;
+        ApplyToEffect(*pRecord);
     }
+}
+
+void CParticleCache::ApplyToEffect(const SEmitterRecord& record) const
+{
+    VisParticleEffect_cl* pEffect = record.m_pEffect;
+    if (!pEffect)
+        return;
+    pEffect->SetPosition(ParticleCacheVector(record.m_vEffectPosition));
+    if (record.m_pConfig && record.m_pConfig->m_bKeepDirection)
+        pEffect->SetRotationMatrix(ParticleCacheMatrix(record.m_mEffectRotation));
+    pEffect->SetWindSpeed(ParticleCacheVector(record.m_vEffectWind), false);
 }
 
 void CParticleCache::UpdateEmitterIntensity(CParticleEmitterCached* pEmitter)
@@ -329,6 +789,17 @@ void CParticleCache::UpdateEmitterIntensity(CParticleEmitterCached* pEmitter, SE
     const float fDistance = CVNCameraManager::GetMinDistanceToCameras(pEmitter->GetGlobalPosition());
     record.m_bBeyondSimulationDistance = record.m_pConfig && fDistance > record.m_pConfig->m_fSimulationDistance;
     record.m_fEffectIntensity = m_fGlobalIntensity * record.m_fIntensity * GetDistanceFactor(fDistance);
+    if (VisParticleEffect_cl* pEffect = record.m_pEffect)
+    {
+        const VisParticleEffectFile_cl* pFile = pEffect->GetSourceEffect();
+        for (int i = 0; i < pEffect->GetParticleGroupCount(); ++i)
+        {
+            VisParticleGroup_cl* pGroup = pEffect->GetParticleGroup(i);
+            const VisParticleDescriptor_t* pDesc = pFile ? pFile->GetDescriptor(pGroup->GetDescriptorIndex()) : nullptr;
+            pGroup->SetBeyondSimulationDistance(pDesc && pDesc->m_bDistanceSwitch && record.m_bBeyondSimulationDistance);
+        }
+        pEffect->SetIntensity(record.m_fEffectIntensity);
+    }
 }
 
 float CParticleCache::GetDistanceFactor(float fDistance) const

@@ -7,13 +7,20 @@
 // that it owns, starts at once and deletes when their lifetime has run out in its per-frame
 // Update.
 //
-// The per-frame Update also ages the running emitters, fades each one's intensity with its
-// distance to the nearest camera (each re-evaluated every 15th frame, the work spread over the
-// frames), follows moved emitters, turns those whose type keeps its direction with them, and
-// blows each with its own wind plus the terrain's wind times its variant's share. What it
-// would hand an engine effect is kept in the record (the effect's position, rotation,
-// intensity and wind): the engine effects behind the records (effect files, pools, particle
-// groups and their end) come with the game's visual effects.
+// A running emitter owns one engine effect (VisParticleEffect.h): made from one of its type's
+// variant files, drawn at random, or taken back from the collection of idle effects
+// (CacheCollection.h) where a stopped emitter of the same type returned it. The effect files of
+// every type are loaded once, before the first mission, and adapted to the quality level of
+// Config.xml.
+//
+// The per-frame Update also ages the running emitters, stops those whose effect has burnt out,
+// fades each one's intensity with its distance to the nearest camera (each re-evaluated every
+// 15th frame, the work spread over the frames), follows moved emitters, turns those whose type
+// keeps its direction with them, and blows each with its own wind plus the terrain's wind times
+// its variant's share. The record keeps what it handed the effect.
+//
+// The tables are bounded: at most MAX_STARTED running and MAX_STOPPED stopped emitters,
+// MAX_TYPES types and MAX_EFFECT_FILES effect files; one more is refused with a report.
 //
 // A mission gives the cache its particle types when it starts: the game data's list, where the
 // mission's terrain has variants of its own of a type (other effect files), the terrain's
@@ -22,25 +29,37 @@
 // back to the game data's list. Main thread only.
 #pragma once
 
+#include "Game/VNManagers/ParticleCache/CacheCollection.h"
+#include "Game/VNManagers/ParticleCache/ParticleMemoryManager.h"
 #include "OrvexEngine/Interface/Math/Matrix3x3.h"
 #include "OrvexEngine/Interface/Math/Vector3f.h"
+#include "OrvexEngine/Interface/Useful/OrvexHashTable.h"
 #include "OrvexEngine/Interface/Useful/OrvexString.h"
 #include "OrvexEngine/Interface/Useful/VectorSimple.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 class CEntity3D;
 class CParticleEmitterCached;
+class VisParticleEffect_cl;
+class VisParticleEffectFile_cl;
+struct VisParticleDescriptor_t;
+class IVisCallbackDataObject_cl;
 struct SParticleConfig;
 
 class CParticleCache
 {
 public:
     // What the cache knows of one emitter.
-    struct SEmitterRecord
+    struct SRegisteredEmitter
     {
+        CParticleEmitterCached* m_pEmitter = nullptr; // the owner (not owned)
+        // The engine effect while running (one reference held by the cache); null while stopped.
+        VisParticleEffect_cl* m_pEffect = nullptr;
         bool m_bRunning = false;
         float m_fIntensity = 1.0f;
         float m_fScale = 1.0f;
@@ -61,6 +80,33 @@ public:
         OrvexVector3f m_vEffectWind;
         bool m_bBeyondSimulationDistance = false;
     };
+    using SEmitterRecord = SRegisteredEmitter;
+
+    // Table bounds.
+    static constexpr int MAX_STARTED = 4000;
+    static constexpr int MAX_STOPPED = 8000;
+    static constexpr int MAX_TYPES = 900;
+    static constexpr int MAX_EFFECT_FILES = 1556;
+    // The folder of the effect files; a variant's file name follows it.
+    static constexpr const char* EFFECT_FOLDER = "VorennaProject\\FX\\Particles\\";
+    // Idle effects kept per type.
+    static constexpr int COLLECTION_CAPACITY = 32;
+    // The terrain number of a scene without terrain.
+    static constexpr int NO_TERRAIN = 62;
+    // The resource flag on files the cache keeps.
+    static constexpr uint32_t KEPT_FILE_FLAG = 0x200u;
+    // A descriptor's near-clip displacement holding this bit pattern keeps its own shader.
+    static constexpr int32_t CUSTOM_SHADER_MARK = -1;
+
+    // Counts of the mission's run, for its log.
+    struct SStatistics
+    {
+        int m_iEffectsStarted = 0;    // starts that gave an emitter an effect
+        int m_iTemporaryStarted = 0;  // of them, temporary emitters
+        int m_iTakenFromCollection = 0;
+        int m_iReturned = 0;          // effects given back to the collection
+        int m_iRefused = 0;           // registrations and starts refused by a full table
+    };
 
     // The distance factor of the intensity: 1 up to the near distance, falling linearly to the
     // minimum factor at the far distance and staying there beyond.
@@ -76,10 +122,42 @@ public:
     // The cache of the process, created on first use.
     static CParticleCache* GetInstance();
 
-    // Preloads the particle effects of the configured kinds (only the scene editor's and
-    // viewers' host asks).
+    ~CParticleCache();
+    CParticleCache(const CParticleCache&) = delete;
+    CParticleCache& operator=(const CParticleCache&) = delete;
+
+    // Loads the effect file of every variant of every type of the game data's list, once.
     void PreloadEffects();
     bool HasPreloadedEffects() const { return m_bPreloaded; }
+    int GetEffectFileCount() const { return m_effectFiles.GetCount(); }
+    // Loads the file of each variant of the type not loaded yet (a full table refuses more, with
+    // a report).
+    void LoadTypeEffectFiles(const SParticleConfig& type);
+    VisParticleEffectFile_cl* FindEffectFile(const CStringHashtableKey& key) const { return m_effectFiles.Find(key); }
+    // After the mission's world is made: every file's particle shaders prepared, and every
+    // type's fade distances given to its files' descriptors.
+    void SetupSceneEffects();
+    void SetupEffectFileShaders(VisParticleEffectFile_cl* pFile);
+    // The techniques of a new effect's groups from their descriptors and the quality level; with
+    // bDisableInterpolation each group's interpolation is switched off. Descriptors that keep
+    // their own shader are left alone.
+    void BuildShaderFlags(VisParticleEffect_cl* pEffect, bool bDisableInterpolation) const;
+    // The technique flags of a descriptor at a quality level.
+    static std::string ShaderFlagsFor(const VisParticleDescriptor_t& descriptor, int iQuality);
+    // At quality 2 every descriptor of the effect's file not keeping its own shader gets the
+    // near-clip displacement 0.
+    void ApplyQualityToEffect(VisParticleEffect_cl* pEffect) const;
+    // Whether the descriptor's near-clip displacement holds the custom-shader mark (by its bits).
+    static bool IsCustomShader(const VisParticleDescriptor_t& descriptor);
+    // The quality level of Config.xml (1 when it is not loaded); a test may set its own.
+    int GetQualityLevel() const;
+    void SetQualityLevelOverride(int iQuality) { m_iQualityOverride = iQuality; }
+    // The engine's resource notice of a loaded effect file: its descriptors fade by distance, and
+    // at quality 0 their rates are halved.
+    // (The cache listens from its creation to its end.)
+    void OnHandleCallback(IVisCallbackDataObject_cl* pData);
+    // The terrain whose variants apply (NO_TERRAIN: none).
+    int GetTerrain() const { return m_iTerrain; }
 
     // A mission's start, before its world is made: the types of the game data's list by name,
     // each type of the current scene's terrain whose variants differ from the default's (their
@@ -99,10 +177,29 @@ public:
     int GetSceneTypeCount() const { return static_cast<int>(m_SceneTypes.size()); }
     int GetTerrainTypeCount() const { return m_iTerrainTypes; }
 
+    // Idle effects are reused (switching it off clears the collection).
+    void SetCollectionsEnabled(bool bEnabled);
+    bool AreCollectionsEnabled() const { return m_bUseCollections; }
+    void ClearCollections();
+    CCacheCollection& GetCollection() { return m_collection; }
+    CParticleMemoryManager& GetMemoryManager() { return m_memoryManager; }
+    const SStatistics& GetStatistics() const { return m_statistics; }
+    // The counts and the engine's peak of live particles start again.
+    void ResetStatistics();
+    // The most particles alive at once in a frame since the last reset.
+    int GetPeakParticleCount() const;
+
     void RegisterEmitter(CParticleEmitterCached* pEmitter);
     void UnRegisterEmitter(CParticleEmitterCached* pEmitter);
     void StartEmitter(CParticleEmitterCached* pEmitter);
     void StopEmitter(CParticleEmitterCached* pEmitter);
+    // Emission and live particles stopped, then as StopEmitter.
+    void StopEmitterWithParticles(CParticleEmitterCached* pEmitter);
+    // StartEmitter, then the effect filled to fFraction x 100 percent.
+    void StartEmitterWithFill(CParticleEmitterCached* pEmitter, float fFraction);
+    void SetEmitterFillPercentage(CParticleEmitterCached* pEmitter, float fPercentage, float fSecond);
+    // The current effect shown or hidden.
+    void SetEmitterVisible(CParticleEmitterCached* pEmitter, bool bVisible);
     void SetEmitterIntensity(CParticleEmitterCached* pEmitter, float fIntensity);
     void SetEmitterScale(CParticleEmitterCached* pEmitter, float fScale);
     void SetEmitterWind(CParticleEmitterCached* pEmitter, const OrvexVector3f& vWind);
@@ -126,7 +223,8 @@ public:
     void ClearAllEmitters();
     // The per-frame step: nothing while halted or for a dt of exactly 0; otherwise the
     // temporary emitters lose dt of their lifetime and those that run out (or have stopped,
-    // when untimed) are deleted; then every running emitter ages by dt, has its intensity
+    // when untimed) are deleted; the idle effects age; then every running emitter ages by dt,
+    // is stopped when its effect has burnt out (age 1 s or more), has its intensity
     // re-evaluated when its turn in the period comes, follows its emitter when that moved (and
     // turns with it every frame when its type keeps its direction), and takes its wind.
     void Update(float fDeltaTime);
@@ -141,9 +239,9 @@ public:
     void SetFarDistance(float fDistance);
     void SetMinIntensityFactor(float fFactor);
 
-    // Every effect halted (true) or running again: while halted Update and SetEmitterIntensity
-    // do nothing.
-    void SetAllEffectsHalted(bool bHalted) { m_bHalted = bHalted; }
+    // Every engine effect halted (true) or running again, the cache's and any other: while
+    // halted Update and SetEmitterIntensity do nothing.
+    void SetAllEffectsHalted(bool bHalted);
     bool AreAllEffectsHalted() const { return m_bHalted; }
     // The multiplier of every effect's intensity.
     float GetGlobalIntensity() const { return m_fGlobalIntensity; }
@@ -153,6 +251,10 @@ public:
     void SetGlobalWind(const OrvexVector3f& vWind);
     // The running emitters in the order Update visits them.
     int GetRunningEmitterCount() const { return m_startedEmitters.GetCount(); }
+    const SEmitterRecord* GetRunningRecord(int i) const
+    {
+        return i >= 0 && i < m_startedRecords.GetCount() ? m_startedRecords[i] : nullptr;
+    }
     int GetFrameCounter() const { return m_iFrameCounter; }
 
     int GetEmitterCount() const { return static_cast<int>(m_Emitters.size()); }
@@ -168,8 +270,17 @@ private:
         float m_fTimeLeft; // s
     };
 
-    CParticleCache() = default;
+    CParticleCache();
     SEmitterRecord* Find(CParticleEmitterCached* pEmitter);
+    // The record without a report when there is none.
+    SEmitterRecord* GetMutableRecord(const CParticleEmitterCached* pEmitter);
+    // The effect of one of the type's variants (drawn at random) at the emitter; null (reported)
+    // when the type has no variant or the file is not loaded.
+    VisParticleEffect_cl* InstantiateEffect(CParticleEmitterCached* pEmitter, SEmitterRecord& record);
+    // The running emitter's effect back to the collection, or finished and let go.
+    void ReleaseEmitterEffect(SEmitterRecord& record);
+    // Hands the record's effect its position, rotation, intensity and wind.
+    void ApplyToEffect(const SEmitterRecord& record) const;
     void UpdateEmitterIntensity(CParticleEmitterCached* pEmitter, SEmitterRecord& record);
     static void DeleteTemporaryEmitter(STemporaryEmitter* pRecord);
     void RecomputeIntensitySlope();
@@ -202,4 +313,17 @@ private:
     // mission.
     std::unordered_map<std::string, const SParticleConfig*> m_SceneTypes;
     int m_iTerrainTypes = 0;
+    int m_iTerrain = NO_TERRAIN;
+    bool m_bUseCollections = true;
+    int m_iQualityOverride = -1;
+    // Files loaded for the mission's terrain types, let go when the defaults come back.
+    std::vector<CStringHashtableKey> m_terrainFiles;
+    // Loaded effect files by variant key, one reference each.
+    OrvexVectorHashTable<VisParticleEffectFile_cl, CStringHashtableKey> m_effectFiles{MAX_EFFECT_FILES};
+    CCacheCollection m_collection{nullptr, true};
+    CParticleMemoryManager m_memoryManager; // kept, not consulted: no pool
+    SStatistics m_statistics;
+    // Hands the engine's resource notices to OnHandleCallback.
+    class CResourceListener;
+    std::unique_ptr<CResourceListener> m_pResourceListener;
 };

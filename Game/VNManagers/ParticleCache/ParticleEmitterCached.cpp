@@ -30,3 +30,37 @@ void CParticleEmitterCached::SetWind(const OrvexVector3f& vWind) { CParticleCach
 void CParticleEmitterCached::Restart() { CParticleCache::GetInstance()->RestartEmitter(this); }
 
 void CParticleEmitterCached::QueueRestart() { CParticleCache::GetInstance()->QueueRestart(this); }
+
+void CParticleEmitterCached::SetFillPercentage(float fPercentage, float fSecond)
+{
+    CParticleCache::GetInstance()->SetEmitterFillPercentage(this, fPercentage, fSecond);
+}
+
+void CParticleEmitterCached::StopWithParticles()
+{
+    CParticleCache::GetInstance()->StopEmitterWithParticles(this);
+    m_bStopped = true;
+}
+
+void CParticleEmitterCached::StartWithFill(float fFraction)
+{
+    m_bStopped = false;
+    CParticleCache::GetInstance()->StartEmitterWithFill(this, fFraction);
+}
+
+void CParticleEmitterCached::MoveAndRestart(const OrvexVector3f& vPosition)
+{
+    CParticleCache* pCache = CParticleCache::GetInstance();
+    pCache->StopEmitterWithParticles(this);
+    SetGlobalPosition(vPosition);
+    m_bStopped = false;
+    pCache->StartEmitterWithFill(this, 1.0f);
+}
+
+void CParticleEmitterCached::SetActive(bool bActive)
+{
+    if (bActive == m_bActive)
+        return;
+    m_bActive = bActive;
+    CParticleCache::GetInstance()->SetEmitterVisible(this, bActive);
+}

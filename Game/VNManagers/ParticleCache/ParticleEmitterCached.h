@@ -30,6 +30,18 @@ public:
     void Restart();
     // Starts the emitter once the mission scene has finished its initialisation.
     void QueueRestart();
+    // The effect's particles are filled to that percentage and respawned.
+    void SetFillPercentage(float fPercentage, float fSecond);
+    // Emission and live particles stop at once; the emitter is stopped.
+    void StopWithParticles();
+    // Started with its effect filled to the fraction (0..1) of its particles.
+    void StartWithFill(float fFraction);
+    // Stopped with its particles, moved, and started again full.
+    void MoveAndRestart(const OrvexVector3f& vPosition);
+    // Hides or shows the current effect; the emitter keeps running and stays in the engine
+    // layer's list of active entities.
+    void SetActive(bool bActive) override;
+    bool IsActive() const override { return m_bActive; }
 
     const OrvexString& GetType() const { return m_sType; }
     bool HasTransformChanged() const { return m_bTransformChanged; }
@@ -38,5 +50,6 @@ public:
 private:
     OrvexString m_sType;
     bool m_bStopped = true;
+    bool m_bActive = true;
     bool m_bTransformChanged = false;
 };

@@ -254,22 +254,7 @@ VShaderEffectLib* VisShaderManager_cl::LoadShaderLibrary(const char* szFileName)
             return pLibrary;
     std::string sError;
     std::string sText;
-    IVFileInStream* pStream = sName.empty() ? nullptr : Vision::File.Open(sName.c_str());
-    if (!pStream)
-        sError = sName.empty() ? "no file name given" : "the file is not in the data directories";
-    else
-    {
-        const int64_t iSize = pStream->GetSize();
-        if (iSize < 0 || iSize > VShaderEffectLib::MAX_FILE_SIZE)
-            sError = "the file is larger than " + std::to_string(VShaderEffectLib::MAX_FILE_SIZE) + " bytes";
-        else
-        {
-            sText.resize(static_cast<size_t>(iSize));
-            if (pStream->Read(&sText[0], sText.size()) != sText.size())
-                sError = "the file could not be read whole";
-        }
-        pStream->Close();
-    }
+    Vision::File.ReadText(sName.c_str(), VShaderEffectLib::MAX_FILE_SIZE, sText, sError);
     std::vector<VShaderEffectDesc_t> effects;
     if (sError.empty())
         VShaderEffectLib::Parse(sText, effects, sError);

@@ -2,8 +2,9 @@
 // group with its visibility bits, the per-group value its effect's shaders read (-1 for none),
 // its effect's shader passes, the object it is attached to, the sort value a program's loop
 // writes and the engine's own ordering value; and a collection of groups handed to the render
-// loop helper to draw (Platform/Vision/VisRenderLoopHelper.h). The particles themselves are not
-// simulated here. Main thread only.
+// loop helper to draw (Platform/Vision/VisRenderLoopHelper.h). A group of an engine effect
+// (VisParticleEffect.h) also carries its simulation: its live particles, its emitter's state and
+// the flags the effect's owner reads. Main thread only.
 #pragma once
 
 #include "Platform/Vision/Resources/VisMesh.h"
@@ -14,6 +15,9 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+
+class VCompiledTechnique;
+class VisParticleEffect_cl;
 
 class VisParticleGroup_cl : public VRefCounter
 {
@@ -52,7 +56,44 @@ public:
     void SetOrderingValue(uint32_t uValue) { m_uOrderingValue = uValue; }
     uint32_t GetOrderingValue() const { return m_uOrderingValue; }
 
+    // Simulation of a group of an engine effect: its descriptor's index in the effect file, the
+    // live particles, whether it has ended (dead) and emits no more (finished), its emitter's
+    // emission value (negative: keeps its particles on a restart) and interpolation switch, the
+    // distance switch's flag, the technique it is drawn with, custom particle memory (not
+    // owned), whether it was drawn in the last frame and the extents of its local box.
+    int GetDescriptorIndex() const { return m_iDescriptor; }
+    int GetNumOfParticles() const { return static_cast<int>(m_Lives.size()); }
+    bool IsDead() const { return m_bDead; }
+    bool IsFinished() const { return m_bFinished; }
+    float GetEmission() const { return m_fEmission; }
+    void SetInterpolation(bool bOn) { m_bInterpolation = bOn; }
+    bool GetInterpolation() const { return m_bInterpolation; }
+    void SetBeyondSimulationDistance(bool bBeyond) { m_bBeyondSimulationDistance = bBeyond; }
+    bool IsBeyondSimulationDistance() const { return m_bBeyondSimulationDistance; }
+    void SetTechnique(VCompiledTechnique* pTechnique);
+    VCompiledTechnique* GetTechnique() const { return m_spTechnique; }
+    void SetCustomParticleMemory(void* pMemory) { m_pCustomMemory = pMemory; }
+    void* GetCustomParticleMemory() const { return m_pCustomMemory; }
+    void SetVisibleLastFrame(bool bVisible) { m_bVisibleLastFrame = bVisible; }
+    bool WasVisibleLastFrame() const { return m_bVisibleLastFrame; }
+    float GetBoxExtent() const { return m_fBoxExtent; }
+
 private:
+    friend class VisParticleEffect_cl;
+    int m_iDescriptor = -1;
+    std::vector<float> m_Lives; // seconds left of each live particle
+    float m_fSpawnCarry = 0.0f;
+    float m_fEmitTime = 0.0f;
+    float m_fEmission = 1.0f;
+    bool m_bDead = false;
+    bool m_bFinished = false;
+    bool m_bInterpolation = true;
+    bool m_bBeyondSimulationDistance = false;
+    bool m_bVisibleLastFrame = false;
+    float m_fBoxExtent = 0.0f;
+    void* m_pCustomMemory = nullptr;
+    VSmartPtr<VCompiledTechnique> m_spTechnique;
+
     struct SSortState
     {
         int m_iMode = 1;

@@ -365,6 +365,9 @@ TEST_F(CMissionChainTest, AMissionsEndDeletesItsTemporaryEmittersRestoresThePart
     const int iTypes = types.GetCount();
     SParticleConfig type;
     type.m_sName = "EPT_CHAIN_TEST";
+    SParticleVariant variant;
+    variant.SetFileName("ChainTest.vfx");
+    type.m_Variants.PushBack(variant);
     types.PushBack(type);
     CGlobalData::GetInstance()->m_session.m_splitScreenMode = SCREEN_LAYOUT_SPLIT_VERTICAL;
     CRenderManager* pRender = GetOrvexEngine()->GetRenderManager();

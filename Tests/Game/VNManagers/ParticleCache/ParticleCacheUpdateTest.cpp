@@ -295,6 +295,9 @@ TEST_F(CParticleCacheCameraTest, AnEffectIsBeyondItsTypesSimulationDistanceWhenT
     SParticleConfig type;
     type.m_sName = "EPT_TEST_SIMULATED";
     type.m_fSimulationDistance = 1000.0f;
+    SParticleVariant variant;
+    variant.SetFileName("Simulated.vfx");
+    type.m_Variants.PushBack(variant);
     types.PushBack(type);
     CParticleCache* pCache = CParticleCache::GetInstance();
     struct SCase
@@ -303,7 +306,8 @@ TEST_F(CParticleCacheCameraTest, AnEffectIsBeyondItsTypesSimulationDistanceWhenT
         float m_fDistance; // m from the camera at the origin
         bool m_bBeyond;
     };
-    for (const SCase& c : {SCase{"EPT_TEST_SIMULATED", 999.0f, false}, SCase{"EPT_TEST_SIMULATED", 1001.0f, true},
+    for (const SCase& c : {SCase{"EPT_TEST_SIMULATED", 999.0f, false}, SCase{"EPT_TEST_SIMULATED", 1000.0f, false},
+                           SCase{"EPT_TEST_SIMULATED", 1001.0f, true},
                            SCase{"EPT_TEST_UNNAMED", 5000.0f, false}})
     {
         m_Emitters.push_back(std::make_unique<CParticleEmitterCached>(c.m_szType));
