@@ -595,6 +595,8 @@ std::vector<SampleModels::SFile> SampleModels::AllFiles()
         {"VorennaProject/FX/ScreenDirtTextures/screen_dirt_720p.dds", MakeTexture(64, 36, 0x40C0B090, false)},
         {"VorennaProject/FX/ScreenDirtTextures/screen_dirt_720p4.dds", MakeTexture(64, 48, 0x40C0B090, false)},
         {"VorennaProject/FX/lens_flare/SunFlare01.dds", MakeTexture(32, 32, 0xC0FFF0D0, false)},
+        // The vapour and wing-tip trails' smoke.
+        {"VorennaProject/FX/WingSmoke/WingSmoke_D_1.dds", MakeTexture(32, 32, 0xC0FFFFFF, false)},
         // The cloud layers' particle models, their texture and the fog layers' masks.
         {"VorennaProject/Models/Clouds/CubeCloud01_LOD_00.MODEL", VisModelFile::Write(CloudParticle(0))},
         {"VorennaProject/Models/Clouds/CubeCloud01_LOD_01.MODEL", VisModelFile::Write(CloudParticle(1))},
