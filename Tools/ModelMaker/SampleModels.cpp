@@ -744,6 +744,9 @@ std::vector<SampleModels::SFile> SampleModels::HudFiles()
         {"Loading/Loading/loading_04.dds", 128, 64, 0xFF485040},
         {"Loading/Loading/loading_logo.dds", 64, 32, 0xFFC8C8C8},
         {"Loading/Loading/loading_frame.dds", 128, 64, 0x80FFFFFF},
+        {"Loading/Loading/Texture_LoadingRing01.dds", 64, 64, 0xE0FFFFFF}, // the propeller
+        {"Loading/Loading/Texture_LoadingRing02.dds", 64, 64, 0x80000000}, // its shadow
+        {"Error/TextureErrorScreenLogo.dds", 128, 64, 0xFFC02020},
     };
     for (const SAtlas& atlas : ATLASES)
         files.push_back({sUI + atlas.m_szName, MakeTexture(atlas.m_iWidth, atlas.m_iHeight, atlas.m_uColour, false)});

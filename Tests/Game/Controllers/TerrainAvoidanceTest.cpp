@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 using namespace PlaneTest;
@@ -110,5 +111,36 @@ TEST_F(CTerrainAvoidanceTest, TheAvoidanceComesOnceWithTheFirstSteeringModeAndFo
     controllers.SetPlane(&other);
     pFirst->Engage(CTerrainAvoidance::NO_ESCAPE, CTerrainAvoidance::NO_ESCAPE);
     EXPECT_FLOAT_EQ(other.GetThrottle(), -1.0f);
+}
+} // namespace
+
+namespace
+{
+// With nothing ahead the avoidance keeps following the player's stick (the commands it would
+// start from), the player's power stays, and the ace-mode button is left alone.
+TEST_F(CTerrainAvoidanceTest, WithNothingAheadTheCommandsFollowThePlayersStick)
+{
+    CTestPlane& plane = MakePlane(1);
+    CPlaneControllerManager& controllers = *plane.GetControllerManager();
+    controllers.SetControlOwner(CPlaneControllerManager::OWNER_MANUAL);
+    controllers.SetManualControllerMode(CControllerManager::EMCM_ARCADE);
+    CTerrainAvoidance* pAvoidance = controllers.GetTerrainAvoidance();
+    ASSERT_NE(pAvoidance, nullptr);
+    ASSERT_NE(plane.GetVirtualPlane(), nullptr);
+    plane.SetLandingGearPosition(0.0f);
+    SetFrameTime(0.05f);
+    plane.SetSteering(OrvexVector2f(0.6f, -0.4f), 0.0f);
+    plane.SetThrottleDirect(0.5f);
+    plane.SetButton(CB_ACE_MODE, true);
+    pAvoidance->Update(1.0f, false);
+    const float k = 1.0f - std::exp(-1.0f);
+    EXPECT_NEAR(pAvoidance->GetSideCommand(), 0.6f * k, 1e-5f);
+    EXPECT_NEAR(pAvoidance->GetPitchCommand(), -0.4f * k, 1e-5f);
+    pAvoidance->Update(1.0f, false);
+    EXPECT_NEAR(pAvoidance->GetSideCommand(), 0.6f * (k + (1.0f - k) * k), 1e-5f);
+    EXPECT_FALSE(pAvoidance->IsActive());
+    EXPECT_FLOAT_EQ(plane.GetThrottle(), 0.5f);
+    EXPECT_TRUE(plane.GetButton(CB_ACE_MODE));
+    EXPECT_FALSE(pAvoidance->HasActedRecently());
 }
 } // namespace

@@ -1,0 +1,113 @@
+// The game's simple curtains without a window: the propeller's sizing, the loading logo's
+// place on narrow and wide screens, the skip logo's pulse, and the elements following the fade.
+#include "Game/Curtains/VNSimpleCurtain.h"
+#include "Game/Curtains/VNSkipCutsceneCurtain.h"
+#include "OrvexEngine/Interface/Managers/RenderManager/Overlays/OverlaySprite2D.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+TEST(CRotatingPropellerTest, TheRingsAreSizedForTheVideoModeAndA720LinePictureWithoutOne)
+{
+    struct SCase
+    {
+        float m_fWidth, m_fHeight, m_fRefWidth, m_fRefHeight, m_fScaleX, m_fScaleY;
+    };
+    const SCase CASES[] = {
+        {1620.0f, 912.0f, 810.0f, 456.0f, 2.0f, 2.0f},                     // a large mode: its own pixels
+        {810.0f, 456.0f, 810.0f, 456.0f, 720.0f / 456.0f, 720.0f / 456.0f}, // below 720 lines: as on 720
+        {0.0f, 0.0f, 810.0f, 456.0f, 720.0f / 456.0f, 720.0f / 456.0f},     // no mode yet: never a 0 scale
+        {0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f},                               // nothing known
+    };
+    for (const SCase& c : CASES)
+    {
+        const OrvexVector2f v =
+            CRotatingPropeller::ComputeScale(c.m_fWidth, c.m_fHeight, OrvexVector2f(c.m_fRefWidth, c.m_fRefHeight));
+        EXPECT_NEAR(v.x, c.m_fScaleX, 1e-5f) << c.m_fWidth << " x " << c.m_fHeight;
+        EXPECT_NEAR(v.y, c.m_fScaleY, 1e-5f) << c.m_fWidth << " x " << c.m_fHeight;
+    }
+}
+
+TEST(CRotatingPropellerTest, BothRingsTurnTogetherAndTheShadowLiesLower)
+{
+    CRotatingPropeller propeller;
+    EXPECT_FALSE(propeller.GetFront()->IsVisible());
+    propeller.SetPosition(100.0f, 50.0f);
+    EXPECT_EQ(propeller.GetPosition().y, 50.0f);
+    EXPECT_EQ(propeller.GetBack()->GetPosition().y, 54.0f);
+    propeller.Update(0.25f);
+    EXPECT_NEAR(propeller.GetFront()->GetRotation(), -1.0f, 1e-6f);
+    EXPECT_NEAR(propeller.GetBack()->GetRotation(), -1.0f, 1e-6f);
+    EXPECT_TRUE(std::isfinite(propeller.GetSize().x)) << "sized even without a video mode";
+}
+
+TEST(CVNSimpleCurtainTest, TheLogoIsSmallerAndElsewhereOnANarrowScreen)
+{
+    OrvexVector2f vSize;
+    OrvexVector2f vPosition;
+    CVNSimpleCurtain::PlaceLogo(true, 456.0f, 100.0f, 50.0f, vSize, vPosition);
+    EXPECT_NEAR(vSize.x, 100.0f * 456.0f / 720.0f, 1e-4f);
+    EXPECT_EQ(vPosition.x, 220.0f);
+    EXPECT_EQ(vPosition.y, -115.0f);
+    const OrvexVector2f vWide = vSize;
+    CVNSimpleCurtain::PlaceLogo(false, 456.0f, 100.0f, 50.0f, vSize, vPosition);
+    EXPECT_NEAR(vSize.x, 0.6f * vWide.x, 1e-4f);
+    EXPECT_NEAR(vSize.y, 0.6f * vWide.y, 1e-4f);
+    EXPECT_EQ(vPosition.x, 175.0f);
+    EXPECT_EQ(vPosition.y, -105.0f);
+}
+
+TEST(CVNSimpleCurtainTest, ThePictureLogoAndPropellerFollowTheFade)
+{
+    CVNSimpleCurtain curtain;
+    curtain.Init();
+    ASSERT_GE(curtain.GetBackgroundIndex(), 0);
+    ASSERT_LT(curtain.GetBackgroundIndex(), 3);
+    EXPECT_FALSE(curtain.GetBackground()->IsVisible());
+    curtain.FadeIn();
+    curtain.SetBackgroundOpacity(0.5f);
+    curtain.Update(0.35f);
+    EXPECT_TRUE(curtain.GetBackground()->IsVisible());
+    EXPECT_TRUE(curtain.GetLogo()->IsVisible());
+    EXPECT_TRUE(curtain.GetPropeller()->GetFront()->IsVisible());
+    EXPECT_NEAR(curtain.GetLogo()->GetMaterial().GetColor().a, 0.5f, 1e-5f);
+    EXPECT_NEAR(curtain.GetBackground()->GetMaterial().GetColor().a, 0.25f, 1e-5f);
+    EXPECT_NEAR(curtain.GetPropeller()->GetFront()->GetRotation(), -1.4f, 1e-5f);
+    curtain.FadeOut();
+    curtain.Update(1.0f);
+    EXPECT_EQ(curtain.GetState(), COverlayCurtain::CURTAIN_HIDDEN);
+    EXPECT_FALSE(curtain.GetBackground()->IsVisible());
+    EXPECT_FALSE(curtain.GetPropeller()->GetFront()->IsVisible());
+    curtain.DeInit();
+    EXPECT_EQ(curtain.GetPropeller(), nullptr);
+}
+
+TEST(CVNSkipCutsceneCurtainTest, TheLogoPulsesNeverAboveTheLevel)
+{
+    // 0.6 x (sin + 1), held at 1 for the top of each pulse of 1.5 s.
+    EXPECT_NEAR(CVNSkipCutsceneCurtain::ComputePulse(0.0f), 0.6f, 1e-5f);
+    EXPECT_EQ(CVNSkipCutsceneCurtain::ComputePulse(0.375f), 1.0f);
+    EXPECT_NEAR(CVNSkipCutsceneCurtain::ComputePulse(1.125f), 0.0f, 1e-5f);
+    EXPECT_NEAR(CVNSkipCutsceneCurtain::ComputePulse(1.5f), CVNSkipCutsceneCurtain::ComputePulse(0.0f), 5e-4f);
+
+    CVNSkipCutsceneCurtain curtain;
+    curtain.Init();
+    ASSERT_NE(curtain.GetLogo(), nullptr);
+    curtain.FadeIn();
+    for (int i = 0; i < 20; ++i)
+    {
+        curtain.Update(0.05f);
+        EXPECT_LE(curtain.GetLogo()->GetMaterial().GetColor().a, curtain.GetAlpha() + 1e-6f);
+        EXPECT_TRUE(curtain.GetLogo()->IsVisible());
+    }
+    EXPECT_NEAR(curtain.GetPulseTime(), 1.0f, 1e-4f);
+    curtain.HideImmediately();
+    curtain.Update(0.05f);
+    EXPECT_FALSE(curtain.GetLogo()->IsVisible());
+    EXPECT_NEAR(curtain.GetPulseTime(), 1.0f, 1e-4f) << "no pulse while hidden";
+    curtain.DeInit();
+}
+} // namespace
