@@ -102,6 +102,9 @@ protected:
     static OrvexVector2f ReferenceSize();
     static bool IsWide();
     static int32_t VideoHeight();
+    // The background picture's sprite (null outside Init and DeInit).
+    COverlaySprite2D* BackgroundSprite() const { return m_pBackground; }
+    const CRotatingPropeller* Propeller() const { return m_pPropeller; }
 
 private:
     float m_fBackgroundOpacity = 1.0f;
