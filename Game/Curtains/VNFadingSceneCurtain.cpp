@@ -179,13 +179,7 @@ void CVNFadingSceneCurtain::Init()
         m_pLoading->SetPosition(OrvexVector2f(vAt.x - vSize.x * 0.5f, vAt.y + (vSize.y - f) * 0.5f));
     }
     m_pFrameTexture = new CTexture(FRAME_TEXTURE, false);
-    m_pFrame = new COverlaySprite2D;
-    m_pFrame->SetVisible(false);
-    m_pFrame->SetPriority(2);
-    CMaterial material;
-    material.SetColor(OrvexColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f));
-    material.SetTexture(m_pFrameTexture);
-    m_pFrame->SetMaterial(material);
+    m_pFrame = MakeCurtainSprite(m_pFrameTexture, 2);
     if (bTall)
         m_pFrame->SetSize(static_cast<float>(m_pFrameTexture->GetWidth()) * s,
                           static_cast<float>(m_pFrameTexture->GetHeight()) * s);

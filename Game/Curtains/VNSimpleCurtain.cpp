@@ -20,6 +20,13 @@ CRenderManager* CurtainRenderManager()
     return pEngine ? pEngine->GetRenderManager() : nullptr;
 }
 
+void SetSpriteAlpha(COverlaySprite2D* pSprite, float fAlpha)
+{
+    if (pSprite)
+        pSprite->GetMaterial().SetColor(OrvexColorRGBAf(1.0f, 1.0f, 1.0f, fAlpha));
+}
+} // namespace
+
 COverlaySprite2D* MakeCurtainSprite(CTexture* pTexture, int iPriority)
 {
     auto* pSprite = new COverlaySprite2D;
@@ -31,13 +38,6 @@ COverlaySprite2D* MakeCurtainSprite(CTexture* pTexture, int iPriority)
     pSprite->SetMaterial(material);
     return pSprite;
 }
-
-void SetSpriteAlpha(COverlaySprite2D* pSprite, float fAlpha)
-{
-    if (pSprite)
-        pSprite->GetMaterial().SetColor(OrvexColorRGBAf(1.0f, 1.0f, 1.0f, fAlpha));
-}
-} // namespace
 
 // --- CRotatingPropeller ----------------------------------------------------------------------
 

@@ -16,6 +16,9 @@
 class COverlaySprite2D;
 class CTexture;
 
+// A hidden overlay sprite of the picture at the priority, white and opaque.
+COverlaySprite2D* MakeCurtainSprite(CTexture* pTexture, int iPriority);
+
 class CRotatingPropeller
 {
 public:

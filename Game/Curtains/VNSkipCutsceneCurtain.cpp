@@ -1,5 +1,7 @@
 #include "Game/Curtains/VNSkipCutsceneCurtain.h"
 
+#include "Game/Curtains/VNSimpleCurtain.h"
+
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/Overlays/OverlayColoredQuad.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/Overlays/OverlayRenderer.h"
@@ -28,13 +30,7 @@ void CVNSkipCutsceneCurtain::Init()
     delete m_pLogo;
     delete m_pLogoTexture;
     m_pLogoTexture = new CTexture(LOGO_TEXTURE, false);
-    m_pLogo = new COverlaySprite2D;
-    m_pLogo->SetVisible(false);
-    m_pLogo->SetPriority(2);
-    CMaterial material;
-    material.SetColor(OrvexColorRGBAf(1.0f, 1.0f, 1.0f, 0.0f));
-    material.SetTexture(m_pLogoTexture);
-    m_pLogo->SetMaterial(material);
+    m_pLogo = MakeCurtainSprite(m_pLogoTexture, 2);
     // Half the picture's pixel size on the first viewport (its pixels per unit; 1 without one).
     float fScaleX = 1.0f;
     float fScaleY = 1.0f;
