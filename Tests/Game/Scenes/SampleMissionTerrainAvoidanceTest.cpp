@@ -133,6 +133,11 @@ TEST_F(CSampleMissionTerrainAvoidanceTest, APlaneDivingAtTheTerrainIsHandedToThe
     pAvoidance->Update(FRAME_TIME, false);
     EXPECT_TRUE(plane.GetButton(CB_ACE_MODE)) << "ace mode again past the second";
     EXPECT_FALSE(pAvoidance->HasActedRecently());
+    // Climbing away either turn is free, and the last one found free is remembered.
+    EXPECT_TRUE(pAvoidance->TryEscape(CTerrainAvoidance::ESCAPE_TURN_B));
+    EXPECT_EQ(pAvoidance->GetTurnChoice(), CTerrainAvoidance::ESCAPE_TURN_B);
+    EXPECT_TRUE(pAvoidance->TryEscape(CTerrainAvoidance::ESCAPE_TURN_A));
+    EXPECT_EQ(pAvoidance->GetTurnChoice(), CTerrainAvoidance::ESCAPE_TURN_A);
 }
 
 TEST_F(CSampleMissionTerrainAvoidanceTest, WithTheGearDownTheAssistNeverActsUnlessForced)
