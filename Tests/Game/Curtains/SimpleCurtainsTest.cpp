@@ -1,8 +1,11 @@
 // The game's simple curtains without a window: the propeller's sizing, the loading logo's
-// place on narrow and wide screens, the skip logo's pulse, and the elements following the fade.
+// place on narrow and wide screens, the skip logo's pulse, the elements following the fade, and
+// the error screens' fade with its delay.
+#include "Game/Curtains/VNCurtainBase.h"
 #include "Game/Curtains/VNSimpleCurtain.h"
 #include "Game/Curtains/VNSkipCutsceneCurtain.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/Overlays/OverlaySprite2D.h"
+#include "OrvexEngine/Interface/Managers/RenderManager/Overlays/OverlayText2D.h"
 
 #include <gtest/gtest.h>
 
@@ -108,6 +111,45 @@ TEST(CVNSkipCutsceneCurtainTest, TheLogoPulsesNeverAboveTheLevel)
     curtain.Update(0.05f);
     EXPECT_FALSE(curtain.GetLogo()->IsVisible());
     EXPECT_NEAR(curtain.GetPulseTime(), 1.0f, 1e-4f) << "no pulse while hidden";
+    curtain.DeInit();
+}
+} // namespace
+
+namespace
+{
+TEST(CVNCurtainBaseTest, TheFadeOutWaitsAThirdOfASecondAndATickOfZeroChangesNothing)
+{
+    CVNCurtainBase curtain;
+    curtain.Init();
+    curtain.HideImmediately();
+    ASSERT_EQ(curtain.GetState(), COverlayCurtain::CURTAIN_HIDDEN);
+    EXPECT_FALSE(curtain.GetLogo()->IsVisible());
+    curtain.FadeIn();
+    curtain.Update(0.0f);
+    EXPECT_EQ(curtain.GetLevel(), 0.0f) << "a tick of 0 changes nothing";
+    curtain.Update(0.35f);
+    EXPECT_NEAR(curtain.GetLevel(), 0.5f, 1e-5f);
+    EXPECT_TRUE(curtain.GetLogo()->IsVisible());
+    EXPECT_TRUE(curtain.GetMessage()->IsVisible());
+    EXPECT_NEAR(curtain.GetLogo()->GetMaterial().GetColor().a, 0.5f, 1e-5f);
+    curtain.Update(0.5f);
+    ASSERT_EQ(curtain.GetState(), COverlayCurtain::CURTAIN_COVERING);
+    curtain.FadeOut();
+    curtain.Update(0.2f);
+    curtain.FadeOut(); // does not wait again
+    EXPECT_NEAR(curtain.GetFadeOutDelay(), 0.1f, 1e-5f);
+    curtain.Update(0.2f);
+    EXPECT_EQ(curtain.GetLevel(), 1.0f) << "covered for 0.3 s";
+    curtain.Update(0.35f);
+    EXPECT_NEAR(curtain.GetLevel(), 0.5f, 1e-5f);
+    curtain.Update(0.0f);
+    EXPECT_NEAR(curtain.GetLevel(), 0.5f, 1e-5f);
+    curtain.Update(0.5f);
+    EXPECT_EQ(curtain.GetState(), COverlayCurtain::CURTAIN_HIDDEN);
+    EXPECT_FALSE(curtain.GetLogo()->IsVisible());
+    curtain.ShowImmediately();
+    EXPECT_EQ(curtain.GetLevel(), 1.0f);
+    curtain.SetMessageText(u"STR_SYS_Error");
     curtain.DeInit();
 }
 } // namespace
