@@ -2,6 +2,7 @@
 // place on narrow and wide screens, the skip logo's pulse, the elements following the fade, and
 // the error screens' fade with its delay.
 #include "Game/Curtains/VNCurtainBase.h"
+#include "Game/Curtains/VNErrorCurtains.h"
 #include "Game/Curtains/VNSimpleCurtain.h"
 #include "Game/Curtains/VNSkipCutsceneCurtain.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/Overlays/OverlaySprite2D.h"
@@ -151,5 +152,63 @@ TEST(CVNCurtainBaseTest, TheFadeOutWaitsAThirdOfASecondAndATickOfZeroChangesNoth
     EXPECT_EQ(curtain.GetLevel(), 1.0f);
     curtain.SetMessageText(u"STR_SYS_Error");
     curtain.DeInit();
+}
+} // namespace
+
+namespace
+{
+// The pointer at (x, y) in -1 .. 1; the button's text stands at (2, 170) of a 456-high screen.
+TEST(CVNErrorCurtainTest, TheButtonIsClickedByAPressAndAReleaseOverIt)
+{
+    CVNNandErrorCurtain curtain;
+    curtain.Init();
+    curtain.ShowImmediately();
+    CVNNandErrorCurtain::SErrorRecord record;
+    record.m_iType = 1;
+    curtain.SetErrorType(&record);
+    const float fOverY = -170.0f / (456.0f * 0.5f); // y up
+    struct SStep
+    {
+        float m_fX, m_fY;
+        int m_iInput; // 0 none, 1 press, 2 release
+        bool m_bPressed, m_bHovered;
+        int32_t m_iWaiting;
+    };
+    const SStep STEPS[] = {
+        {0.0f, 0.0f, 1, false, false, 1},    // a press away from the button presses nothing
+        {0.0f, fOverY, 2, false, true, 1},   // a release without a press over it clicks nothing
+        {0.0f, fOverY, 1, true, true, 1},    // pressed over it
+        {0.9f, fOverY, 0, true, false, 1},   // moved off: still held
+        {0.0f, fOverY, 2, false, true, 0},   // released over it: clicked, the record stops waiting
+    };
+    for (const SStep& step : STEPS)
+    {
+        curtain.SetPointer(step.m_fX, step.m_fY);
+        if (step.m_iInput == 1)
+            curtain.PressConfirm();
+        else if (step.m_iInput == 2)
+            curtain.ReleaseConfirm();
+        curtain.Update(0.01f);
+        EXPECT_EQ(curtain.GetButton().m_bPressed, step.m_bPressed) << step.m_fX << " " << step.m_iInput;
+        EXPECT_EQ(curtain.GetButton().m_bHovered, step.m_bHovered) << step.m_fX << " " << step.m_iInput;
+        EXPECT_EQ(record.m_iWaiting, step.m_iWaiting) << step.m_fX << " " << step.m_iInput;
+    }
+    EXPECT_EQ(curtain.GetRecord(), nullptr) << "let go once confirmed";
+    curtain.DeInit();
+}
+
+TEST(CVNErrorCurtainTest, EachErrorHasItsMessageAndOthersKeepTheLast)
+{
+    EXPECT_STREQ(CVNControllerErrorCurtain::GetMessageKey(0), "STR_SYS_Remote_Lost");
+    EXPECT_STREQ(CVNControllerErrorCurtain::GetMessageKey(2), "STR_SYS_Connect_To_Remote");
+    EXPECT_EQ(CVNControllerErrorCurtain::GetMessageKey(3), nullptr);
+    const char* const IO[] = {"STR_SYS_Error", "STR_SYS_No_Disk", "STR_SYS_No_Disk", "STR_SYS_Cant_Read",
+                              "STR_SYS_Mem_Damaged", "STR_SYS_Mem_Error"};
+    for (int32_t i = 0; i < 6; ++i)
+        EXPECT_STREQ(CVNIOErrorCurtain::GetMessageKey(i), IO[i]) << i;
+    EXPECT_EQ(CVNIOErrorCurtain::GetMessageKey(6), nullptr);
+    EXPECT_STREQ(CVNNandErrorCurtain::GetButtonKey(0), "STR_SYS_Delete_File");
+    EXPECT_STREQ(CVNNandErrorCurtain::GetMessageKey(2), "STR_SYS_Insspace");
+    EXPECT_EQ(CVNNandErrorCurtain::GetButtonKey(3), nullptr);
 }
 } // namespace
