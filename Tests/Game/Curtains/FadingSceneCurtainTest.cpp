@@ -42,6 +42,8 @@ TEST(CVNFadingSceneCurtainTest, HintsAreWrappedIntoAtMostThreeLines)
         {"no blank", Repeat(u"x", 100), false, 2, {100, 0, 0}, 143.5f - 8.0f, 0},
         {"Japanese", Repeat(u"\u3042", 100), true, 3, {34, 34, 32}, 143.5f - 16.0f, 0},
         {"empty", u"", false, 0, {0, 0, 0}, 0.0f, 0},
+        // However long, three lines at most.
+        {"250 with blanks", Repeat(u"abcdefghi ", 25), false, 3, {89, 89, 70}, 143.5f - 16.0f, 2},
     };
     for (const SHintCase& c : CASES)
     {

@@ -5,6 +5,7 @@
 #include "Game/Curtains/VNErrorCurtains.h"
 #include "Game/Curtains/VNSimpleCurtain.h"
 #include "Game/Curtains/VNSkipCutsceneCurtain.h"
+#include "OrvexEngine/Interface/Managers/RenderManager/Overlays/OverlayRenderer.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/Overlays/OverlaySprite2D.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/Overlays/OverlayText2D.h"
 
@@ -24,6 +25,7 @@ TEST(CRotatingPropellerTest, TheRingsAreSizedForTheVideoModeAndA720LinePictureWi
         {1620.0f, 912.0f, 810.0f, 456.0f, 2.0f, 2.0f},                     // a large mode: its own pixels
         {810.0f, 456.0f, 810.0f, 456.0f, 720.0f / 456.0f, 720.0f / 456.0f}, // below 720 lines: as on 720
         {0.0f, 0.0f, 810.0f, 456.0f, 720.0f / 456.0f, 720.0f / 456.0f},     // no mode yet: never a 0 scale
+        {0.0f, 912.0f, 810.0f, 456.0f, 720.0f / 456.0f, 720.0f / 456.0f},   // half a mode is none
         {0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f},                               // nothing known
     };
     for (const SCase& c : CASES)
@@ -39,6 +41,8 @@ TEST(CRotatingPropellerTest, BothRingsTurnTogetherAndTheShadowLiesLower)
 {
     CRotatingPropeller propeller;
     EXPECT_FALSE(propeller.GetFront()->IsVisible());
+    EXPECT_EQ(propeller.GetFront()->GetPriority(), 3) << "over its shadow";
+    EXPECT_EQ(propeller.GetBack()->GetPriority(), 2);
     propeller.SetPosition(100.0f, 50.0f);
     EXPECT_EQ(propeller.GetPosition().y, 50.0f);
     EXPECT_EQ(propeller.GetBack()->GetPosition().y, 54.0f);
@@ -100,11 +104,15 @@ TEST(CVNSkipCutsceneCurtainTest, TheLogoPulsesNeverAboveTheLevel)
     CVNSkipCutsceneCurtain curtain;
     curtain.Init();
     ASSERT_NE(curtain.GetLogo(), nullptr);
+    const OrvexVector2f vRef = COverlayRenderer::GetReferenceSize();
+    EXPECT_EQ(curtain.GetLogo()->GetPosition().x, vRef.x * 0.5f - 110.0f) << "near the lower right corner";
+    EXPECT_EQ(curtain.GetLogo()->GetPosition().y, vRef.y * 0.5f - 60.0f);
     curtain.FadeIn();
     for (int i = 0; i < 20; ++i)
     {
         curtain.Update(0.05f);
         EXPECT_LE(curtain.GetLogo()->GetMaterial().GetColor().a, curtain.GetAlpha() + 1e-6f);
+        EXPECT_EQ(curtain.GetLogo()->GetMaterial().GetColor().r, 1.0f) << "white";
         EXPECT_TRUE(curtain.GetLogo()->IsVisible());
     }
     EXPECT_NEAR(curtain.GetPulseTime(), 1.0f, 1e-4f);
@@ -113,6 +121,8 @@ TEST(CVNSkipCutsceneCurtainTest, TheLogoPulsesNeverAboveTheLevel)
     EXPECT_FALSE(curtain.GetLogo()->IsVisible());
     EXPECT_NEAR(curtain.GetPulseTime(), 1.0f, 1e-4f) << "no pulse while hidden";
     curtain.DeInit();
+    EXPECT_EQ(curtain.GetQuad(), nullptr);
+    EXPECT_EQ(curtain.GetLogo(), nullptr);
 }
 } // namespace
 
