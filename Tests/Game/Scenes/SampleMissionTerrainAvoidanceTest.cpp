@@ -171,6 +171,14 @@ TEST_F(CSampleMissionTerrainAvoidanceTest, TheRumbleFollowsThePlanesBoostAndDest
     CBasePlane& plane = FlyingPlayerPlane();
     SProfile* pProfile = CGlobalData::GetInstance()->GetProfileData()->GetProfile(0);
     ASSERT_NE(pProfile, nullptr);
+    // A manager made while the option is off starts silent.
+    pProfile->SetVibration(false);
+    {
+        CRumbleManager quiet(nullptr, 0);
+        quiet.AddRumble(0.5f, 1.0f, 0);
+        quiet.Update(0.1f);
+        EXPECT_EQ(quiet.GetLastTotal(), 0.0f);
+    }
     pProfile->SetVibration(true);
     CRumbleManager rumble(nullptr, 0);
     rumble.SetPlane(&plane);
