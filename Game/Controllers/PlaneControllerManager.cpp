@@ -4,6 +4,7 @@
 #include "Game/Controllers/ManualControllers/PCPlaneController.h"
 #include "Game/Controllers/ManualControllers/PlaneManualController.h"
 #include "Game/Controllers/SteeringModes/PlaneControllerMode.h"
+#include "Game/Controllers/TerrainAvoidance/TerrainAvoidance.h"
 #include "Game/GlobalData/DifficultySource.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/ProfileData/Profile.h"
@@ -35,6 +36,7 @@ CPlaneControllerManager::~CPlaneControllerManager()
     m_pAIPilot->GetTurnBackEvent().Remove(this, &CPlaneControllerManager::SetAIOverride);
     delete m_pManualController;
     delete m_pSteeringMode;
+    delete m_pTerrainAvoidance;
     delete m_pAIPilot;
 }
 
@@ -100,6 +102,8 @@ void CPlaneControllerManager::SetManualControllerMode(int32_t iMode)
         m_pSteeringMode = new CVirtualPlaneControllerMode(m_pCockpit);
     if (m_pManualController)
         m_pManualController->SetCockpit(m_pSteeringMode);
+    if (!m_pTerrainAvoidance)
+        m_pTerrainAvoidance = new CTerrainAvoidance(m_pCockpit);
 }
 
 void CPlaneControllerManager::SetManualControllerType(int32_t iType)
@@ -144,6 +148,8 @@ void CPlaneControllerManager::SetPlane(ICockpit* pCockpit)
     m_pAIPilot->SetCockpit(pCockpit);
     if (m_pSteeringMode)
         m_pSteeringMode->SetCockpit(pCockpit);
+    if (m_pTerrainAvoidance)
+        m_pTerrainAvoidance->SetCockpit(pCockpit);
 }
 
 void CPlaneControllerManager::ResetManualControl()
@@ -176,18 +182,44 @@ void CPlaneControllerManager::Update(float fDeltaTime)
     }
     m_pManualController->Update(fDeltaTime);
     m_bAceModeTriggered = false;
-    // Terrain avoidance (forced while the ace-mode button is held, and the assist) comes with
-    // the plane's terrain avoidance.
+    const bool bAssisted = AreAssistsAllowed();
+    if (m_pTerrainAvoidance && m_pCockpit)
+    {
+        if (m_pCockpit->GetButton(CB_ACE_MODE))
+            m_pTerrainAvoidance->Update(fDeltaTime, true);
+        else if (bAssisted && IsTerrainAssistOn())
+            m_pTerrainAvoidance->Update(fDeltaTime, false);
+    }
+    if (bAssisted)
+        ApplyAssists();
+}
+
+bool CPlaneControllerManager::AreAssistsAllowed() const
+{
     // No assists for a player whose profile turned them off (hardcore mode).
     CGlobalData* pGlobalData = CGlobalData::GetInstance();
     const SProfile* pProfile = m_iPlayer >= 0 && pGlobalData && pGlobalData->HasProfileData()
                                    ? pGlobalData->GetProfileData()->GetProfile(m_iPlayer)
                                    : nullptr;
     const int32_t iDifficulty = CDifficultySource::GetDifficulty();
-    if (m_iPlayer < 0 || (pProfile && pProfile->m_bHardcoreMode != 0) || (iDifficulty != 0 && iDifficulty != 1) ||
-        (iDifficulty == 1 && m_iManualControllerMode == EMCM_SIMULATION))
-        return;
-    ApplyAssists();
+    return m_iPlayer >= 0 && !(pProfile && pProfile->m_bHardcoreMode != 0) && (iDifficulty == 0 || iDifficulty == 1) &&
+           !(iDifficulty == 1 && m_iManualControllerMode == EMCM_SIMULATION);
+}
+
+bool CPlaneControllerManager::IsTerrainAssistOn() const
+{
+    IGlobalAccess* pAccess = GetGlobalAccess();
+    IObjectAccess* pObjects = pAccess ? pAccess->GetObjectAccess() : nullptr;
+    if (!pObjects || (m_iPlayer != 0 && m_iPlayer != 1) || !pObjects->IsPlayerTerrainAssistOn(m_iPlayer))
+        return false;
+    // Flying boats get the assist only over land: not while the water below is nearer.
+    CBasePlane* pPlane = m_pCockpit->GetPlane();
+    if (pPlane && CBasePlane::GetPlaneFamily(pPlane->GetPlaneType()) == CBasePlane::FLYING_BOAT_FAMILY)
+    {
+        float fHeight = 0.0f;
+        return GetHeightAboveGround(pPlane->GetGlobalPosition(), fHeight);
+    }
+    return true;
 }
 
 float CPlaneControllerManager::ComputeAutoThrottle(float fDistance, float fMin, float fAvg, float fMax)
@@ -228,7 +260,9 @@ void CPlaneControllerManager::ApplyAssists()
                                                           pThrottle->m_fAvgDistance, pThrottle->m_fMaxDistance));
     // Automatic ace mode while the guns fire at a target in range and near the nose.
     const CPhysicsData::SAutoAceMode* pAce = physics.GetAutoAceMode();
+    // Never while the terrain avoidance acts or has just acted.
     if (m_iManualControllerMode == EMCM_POINTER || !m_pCockpit->GetButton(CB_PRIMARY_FIRE) ||
+        (m_pTerrainAvoidance && m_pTerrainAvoidance->HasActedRecently()) ||
         fDistance < pAce->m_fMinDistance || fDistance > pAce->m_fMaxDistance)
         return;
     const OrvexVector3f vAim = ComputeAimPointForWeapon(*m_pCockpit, *pTarget) - pPlane->GetGlobalPosition();

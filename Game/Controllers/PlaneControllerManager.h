@@ -18,6 +18,7 @@ class CAIPlaneController;
 class CInteractiveObject;
 class CPlaneControllerMode;
 class CPlaneManualController;
+class CTerrainAvoidance;
 class ICockpit;
 
 class CPlaneControllerManager : public CControllerManager
@@ -79,13 +80,17 @@ public:
     CAIPlaneController* GetAIPilot() const { return m_pAIPilot; }
     CPlaneManualController* GetManualController() const { return m_pManualController; }
     CPlaneControllerMode* GetSteeringMode() const { return m_pSteeringMode; }
+    // Made with the first steering mode; null before.
+    CTerrainAvoidance* GetTerrainAvoidance() const { return m_pTerrainAvoidance; }
     // The manual controller's kind and its seconds of roll, pitch and rudder input:
     // "keyboard and mouse, roll 12.5 s, pitch 8.0 s, rudder 0.0 s"; "no manual controller".
     std::string DescribeSteering() const;
     // The plane's update while it lives: unless nobody holds the controls, the AI pilot's
     // frame, then, while the player holds some of them and the input is not locked, the manual
     // controller writes the cockpit through the steering mode (the first update after a lock
-    // first forgets the held buttons), and the easy-difficulty assists.
+    // first forgets the held buttons), then the terrain avoidance (forced while the ace-mode
+    // button is held; otherwise with the assists' rule and the player's terrain-assist switch)
+    // and the easy-difficulty assists.
     void Update(float fDeltaTime) override;
     // The assists' throttle for a target at the distance: -1 at the minimum distance and
     // nearer, 0 at the average, 1 at the maximum and beyond, linear in between.
@@ -101,6 +106,7 @@ private:
     ICockpit* m_pCockpit = nullptr; // the plane's; not owned
     CPlaneManualController* m_pManualController = nullptr; // owned
     CPlaneControllerMode* m_pSteeringMode = nullptr;       // owned
+    CTerrainAvoidance* m_pTerrainAvoidance = nullptr;      // owned
     bool m_bPendingReset = false;
     int32_t m_iControlOwner = OWNER_AI;
     int32_t m_iManualControllerMode = EMCM_NONE;
@@ -114,4 +120,9 @@ private:
     // Hands both controllers the bits of the owner (or all to the AI while overridden).
     void ApplyControlBits();
     void ApplyAssists();
+    // The flying assists' rule: a player's plane, no hardcore mode, difficulty easy or normal
+    // (normal not in the simulation scheme), the difficulty of player 0's profile.
+    bool AreAssistsAllowed() const;
+    // The player's terrain-assist switch (the script's); a flying boat only over land.
+    bool IsTerrainAssistOn() const;
 };

@@ -595,6 +595,8 @@ std::vector<SampleModels::SFile> SampleModels::AllFiles()
         {"VorennaProject/FX/ScreenDirtTextures/screen_dirt_720p.dds", MakeTexture(64, 36, 0x40C0B090, false)},
         {"VorennaProject/FX/ScreenDirtTextures/screen_dirt_720p4.dds", MakeTexture(64, 48, 0x40C0B090, false)},
         {"VorennaProject/FX/lens_flare/SunFlare01.dds", MakeTexture(32, 32, 0xC0FFF0D0, false)},
+        // The vapour and wing-tip trails' smoke.
+        {"VorennaProject/FX/WingSmoke/WingSmoke_D_1.dds", MakeTexture(32, 32, 0xC0FFFFFF, false)},
         // The cloud layers' particle models, their texture and the fog layers' masks.
         {"VorennaProject/Models/Clouds/CubeCloud01_LOD_00.MODEL", VisModelFile::Write(CloudParticle(0))},
         {"VorennaProject/Models/Clouds/CubeCloud01_LOD_01.MODEL", VisModelFile::Write(CloudParticle(1))},
@@ -742,6 +744,9 @@ std::vector<SampleModels::SFile> SampleModels::HudFiles()
         {"Loading/Loading/loading_04.dds", 128, 64, 0xFF485040},
         {"Loading/Loading/loading_logo.dds", 64, 32, 0xFFC8C8C8},
         {"Loading/Loading/loading_frame.dds", 128, 64, 0x80FFFFFF},
+        {"Loading/Loading/Texture_LoadingRing01.dds", 64, 64, 0xE0FFFFFF}, // the propeller
+        {"Loading/Loading/Texture_LoadingRing02.dds", 64, 64, 0x80000000}, // its shadow
+        {"Error/TextureErrorScreenLogo.dds", 128, 64, 0xFFC02020},
     };
     for (const SAtlas& atlas : ATLASES)
         files.push_back({sUI + atlas.m_szName, MakeTexture(atlas.m_iWidth, atlas.m_iHeight, atlas.m_uColour, false)});

@@ -48,6 +48,8 @@ public:
     // The player's plane, else the object a script switched the player to.
     virtual CInteractiveObject* GetPlayerObject(int32_t /*iPlayer*/) { return nullptr; }
     virtual CPlayer* GetPlayer(int32_t /*iPlayer*/) { return nullptr; }
+    // The player's terrain-assist switch (scripts turn it off); false without that player.
+    virtual bool IsPlayerTerrainAssistOn(int32_t /*iPlayer*/) { return false; }
     // The object highlighted as the player's automatic target.
     virtual CInteractiveObject* GetPlayerTarget(int32_t /*iPlayer*/) { return nullptr; }
     // The first of plane, way point, spawn point, race point, flak zone, ship, ground vehicle,

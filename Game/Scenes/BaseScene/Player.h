@@ -262,7 +262,7 @@ private:
     bool m_bPaused = false;
     bool m_bPauseEffect = false;
     bool m_bTargetingIndicator = false;
-    bool m_bRetardedMode = false;
+    bool m_bRetardedMode = true; // the terrain assist, on until a script turns it off
     CPlayerFakeFragWeapon* m_pFakeFragWeapon = nullptr; // owned
     CPlayerHud* m_pHud = nullptr;                       // owned
     CPlayerHudManager* m_pHudManager = nullptr;         // owned

@@ -5,6 +5,7 @@
 #include "Game/Controllers/AI/AIPlaneController.h"
 #include "Game/Controllers/AI/MasterAI.h"
 #include "Game/Controllers/PlaneControllerManager.h"
+#include "Game/Curtains/BlackCurtain.h"
 #include "Game/GoalManager/GoalManager.h"
 #include "Game/Hud/GameMenuFlash.h"
 #include "Game/Hud/Markers.h"
@@ -46,6 +47,7 @@
 #include "OrvexEngine/Interface/Math/Matrix3x3.h"
 #include "OrvexEngine/Interface/Objects/Path3D.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
 
 #include <cmath>
 #include <limits>
@@ -287,9 +289,36 @@ void CVorennaSceneBaseGameLuaListener::SwitchCinematicMode(int iFlag)
     GetStateMachine()->SendEvent(iLow == 1 ? EVENT_ENTER_CINEMATIC : EVENT_LEAVE_CINEMATIC, 0.0f);
 }
 
-void CVorennaSceneBaseGameLuaListener::ShowCurtain(float /*fFadeTime*/) {}
+namespace
+{
+// A script's fade time: a negative or not finite one is reported and taken as 0 (at once).
+float ScriptFadeTime(float fFadeTime, const char* szMethod)
+{
+    if (std::isfinite(fFadeTime) && fFadeTime >= 0.0f)
+        return fFadeTime;
+    ORVEX_REPORT_BAD_INPUT(szMethod, "mission script", "curtain fade time %g is not a time; using 0",
+                           static_cast<double>(fFadeTime));
+    return 0.0f;
+}
+} // namespace
 
-void CVorennaSceneBaseGameLuaListener::HideCurtain(float /*fFadeTime*/) {}
+void CVorennaSceneBaseGameLuaListener::ShowCurtain(float fFadeTime)
+{
+    CVorennaWorld* pWorld = GetVorennaWorld();
+    CBlackCurtain* pCurtain = pWorld ? pWorld->GetBlackCurtain() : nullptr;
+    if (!pCurtain)
+        return;
+    const float fTime = ScriptFadeTime(fFadeTime, "CVorennaSceneBaseGameLuaListener::ShowCurtain");
+    pCurtain->Show(fTime);
+    OrvexRunLog("black curtain: shown over %.1f s", static_cast<double>(fTime));
+}
+
+void CVorennaSceneBaseGameLuaListener::HideCurtain(float fFadeTime)
+{
+    CVorennaWorld* pWorld = GetVorennaWorld();
+    if (CBlackCurtain* pCurtain = pWorld ? pWorld->GetBlackCurtain() : nullptr)
+        pCurtain->Hide(ScriptFadeTime(fFadeTime, "CVorennaSceneBaseGameLuaListener::HideCurtain"));
+}
 
 void CVorennaSceneBaseGameLuaListener::MissionAccomplished(float /*fDelay*/)
 {

@@ -31,6 +31,12 @@ CPlayer* CVorennaSceneBaseObjectAccess::GetPlayer(int32_t iPlayer)
     return GetScenePlayer(iPlayer);
 }
 
+bool CVorennaSceneBaseObjectAccess::IsPlayerTerrainAssistOn(int32_t iPlayer)
+{
+    const CPlayer* pPlayer = iPlayer == 0 || iPlayer == 1 ? GetScenePlayer(iPlayer) : nullptr;
+    return pPlayer && pPlayer->IsRetardedMode();
+}
+
 CInteractiveObject* CVorennaSceneBaseObjectAccess::GetPlayerTarget(int32_t iPlayer)
 {
     if (!IsPlayerIndex(iPlayer, "CVorennaSceneBaseObjectAccess::GetPlayerTarget"))

@@ -14,6 +14,7 @@ public:
     // Player indices outside 0 and 1 are reported and answer null, as a missing player does.
     CInteractiveObject* GetPlayerObject(int32_t iPlayer) override;
     CPlayer* GetPlayer(int32_t iPlayer) override;
+    bool IsPlayerTerrainAssistOn(int32_t iPlayer) override;
     CInteractiveObject* GetPlayerTarget(int32_t iPlayer) override;
     CInteractiveObject* GetInteractiveObject(const char* szName) override;
     IInteractiveObjectsGroup* GetGroup(const char* szName) override { return m_Groups.Find(szName); }

@@ -5,6 +5,7 @@
 #include "Game/Cameras/PlayerVNCameraManager.h"
 #include "Game/Controllers/AI/MasterAI.h"
 #include "Game/Controllers/PlaneControllerManager.h"
+#include "Game/Controllers/TerrainAvoidance/TerrainAvoidance.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/TerrainInfo.h"
 #include "Game/GoalManager/GoalManager.h"
@@ -198,6 +199,11 @@ void CVorennaSceneBasePlayers::DeInit()
             OrvexRunLog("rumble of player %d: %d envelopes, %d impulses, peak %.2f", static_cast<int>(i),
                         static_cast<int>(pRumble->GetEnvelopesAdded()), static_cast<int>(pRumble->GetImpulseCount()),
                         static_cast<double>(pRumble->GetPeak()));
+            const CPlaneControllerManager* pPlaneControllers = pPlane ? pPlane->GetControllerManager() : nullptr;
+            const CTerrainAvoidance* pAvoidance =
+                pPlaneControllers ? pPlaneControllers->GetTerrainAvoidance() : nullptr;
+            OrvexRunLog("terrain avoidance of player %d: %d engagements", static_cast<int>(i),
+                        pAvoidance ? static_cast<int>(pAvoidance->GetEngagements()) : 0);
         }
     }
     for (int32_t i = 0; i < PLAYER_SLOTS; ++i)

@@ -400,6 +400,8 @@ TEST_F(CSkarrowRunTest, TheRunGoesThroughTheFirstScenesIntoTheSampleMissionAndEn
           "scene Britain_MS_00.vscene started",
           // The hunters' group order spreads them over the wingmen's live planes, the player's first.
           "group Hunters: ATTACK_GROUP on Wingmen started, 2 members: Enemy_4 -> Player, Enemy_5 -> Player_2",
+          // The loading screen covered the menu, the mission's loading and its first frames.
+          "loading curtain: covered Britain_MS_00.vscene for ",
           "quit requested",
           // The hunters and the wingmen following the player (this run quits before the input
           // plan's "protect me" command).

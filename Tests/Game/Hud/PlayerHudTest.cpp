@@ -5,10 +5,12 @@
 #include "Game/Hud/CommonHud.h"
 #include "Game/Hud/HudComponents.h"
 #include "Game/Hud/InteractiveCrosshair.h"
+#include "Game/Hud/Markers.h"
 #include "Game/Hud/PlayerHud.h"
 #include "Game/Hud/PlayerHudManager.h"
 #include "Game/Objects/Planes/BasePlane.h"
 #include "Game/VNLuaInterface/VNLuaInterface.h"
+#include "OrvexEngine/Interface/Objects/2D/Sprite2D.h"
 #include "Tests/Support/ReportCapture.h"
 
 #include <gtest/gtest.h>

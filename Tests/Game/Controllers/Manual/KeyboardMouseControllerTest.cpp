@@ -1,6 +1,7 @@
 // The keyboard-and-mouse controller from the keys and the mouse through the input adapter to
 // the plane's steering mode and cockpit: the key axes with their rates and return to centre,
 // invert-Y, the mouse in the pointer and simulation schemes, buttons and orders.
+#include "Game/Controllers/AI/AIPlaneController.h"
 #include "Tests/Game/Controllers/Manual/ManualControllerFixture.h"
 #include "Game/Controllers/AI/AIPlaneController.h"
 

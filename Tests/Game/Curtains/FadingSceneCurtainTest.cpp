@@ -1,0 +1,145 @@
+// The loading screen without a window: its hints laid out into lines, the languages' suffixes,
+// its picture cycle over 13 s, and its picture and hints changed on the secondary thread while
+// the main thread reloads the hints and fades it.
+#include "Game/Curtains/VNFadingSceneCurtain.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+namespace
+{
+using CCurtain = CVNFadingSceneCurtain;
+
+std::u16string Repeat(const std::u16string& sPiece, int iTimes)
+{
+    std::u16string s;
+    for (int i = 0; i < iTimes; ++i)
+        s += sPiece;
+    return s;
+}
+
+struct SHintCase
+{
+    const char* m_szName;
+    std::u16string m_sText;
+    bool m_bJapanese;
+    int32_t m_iLines;                // laid out for
+    size_t m_auLengths[3];           // of each line
+    float m_fFirstY;                 // text y 145, scale 1
+    size_t m_uLost;                  // the blanks the lines broke at
+};
+
+TEST(CVNFadingSceneCurtainTest, HintsAreWrappedIntoAtMostThreeLines)
+{
+    const SHintCase CASES[] = {
+        {"sixty on one line", Repeat(u"abcde ", 10), false, 1, {60, 0, 0}, 143.5f, 0},
+        // Each of the first two lines ends at the first blank more than 43 characters in.
+        {"130 with blanks", Repeat(u"abcdefghi ", 13), false, 3, {49, 49, 30}, 143.5f - 16.0f, 2},
+        // No blank: all on the first line, placed as for two.
+        {"no blank", Repeat(u"x", 100), false, 2, {100, 0, 0}, 143.5f - 8.0f, 0},
+        {"Japanese", Repeat(u"\u3042", 100), true, 3, {34, 34, 32}, 143.5f - 16.0f, 0},
+        {"empty", u"", false, 0, {0, 0, 0}, 0.0f, 0},
+        // However long, three lines at most.
+        {"250 with blanks", Repeat(u"abcdefghi ", 25), false, 3, {89, 89, 70}, 143.5f - 16.0f, 2},
+    };
+    for (const SHintCase& c : CASES)
+    {
+        const CCurtain::SHintLayout layout = CCurtain::LayoutHint(c.m_sText, c.m_bJapanese, true, 145.0f, 1.0f);
+        EXPECT_EQ(layout.m_iLineCount, c.m_iLines) << c.m_szName;
+        size_t uTotal = 0;
+        for (int i = 0; i < 3; ++i)
+        {
+            EXPECT_EQ(layout.m_Lines[i].size(), c.m_auLengths[i]) << c.m_szName << " line " << i;
+            uTotal += layout.m_Lines[i].size();
+        }
+        if (c.m_iLines > 0)
+        {
+            EXPECT_NEAR(layout.m_afY[0], c.m_fFirstY, 1e-4f) << c.m_szName;
+            EXPECT_NEAR(layout.m_afY[1] - layout.m_afY[0], 16.0f, 1e-4f) << c.m_szName;
+            // Only the blanks the lines broke at are lost.
+            EXPECT_EQ(uTotal + c.m_uLost, c.m_sText.size())
+                << c.m_szName;
+        }
+    }
+    // A short screen fits fewer Japanese characters a line.
+    EXPECT_EQ(CCurtain::LayoutHint(Repeat(u"\u3042", 50), true, false, 175.0f, 1.1f).m_iLineCount, 2);
+}
+
+TEST(CVNFadingSceneCurtainTest, EveryLanguageHasItsSuffixAndOthersTakeTheEnglishOne)
+{
+    const char* const EXPECTED[] = {"_GB", "_FR", "_DE", "_ES", "_IT", "_PL", "_JAP", "_RUS", "_GB", "_GB"};
+    for (int32_t i = 0; i < 10; ++i)
+        EXPECT_STREQ(CCurtain::GetLanguageSuffix(i), EXPECTED[i]) << i;
+    EXPECT_STREQ(CCurtain::GetLanguageSuffix(-1), "_GB");
+}
+
+TEST(CVNFadingSceneCurtainTest, ThePictureFadesToBlackChangesAndFadesBackAfterTwelveSeconds)
+{
+    CCurtain curtain;
+    curtain.Init();
+    const int32_t iFirst = curtain.GetPictureIndex();
+    curtain.FadeIn();
+    float afEntered[4] = {0.0f, -1.0f, -1.0f, -1.0f};
+    int32_t iState = curtain.GetCycleState();
+    ASSERT_EQ(iState, 0);
+    const float DT = 0.05f;
+    for (int i = 1; i <= 280; ++i) // 14 s
+    {
+        curtain.Update(DT);
+        const int32_t iNow = curtain.GetCycleState();
+        if (iNow != iState && afEntered[iNow] < 0.0f)
+            afEntered[iNow] = static_cast<float>(i) * DT;
+        if (iNow == 2)
+        {
+            EXPECT_EQ(curtain.GetBackgroundOpacity(), 0.0f) << "black between pictures";
+            EXPECT_EQ(curtain.GetPictureIndex(), iFirst);
+        }
+        iState = iNow;
+    }
+    EXPECT_NEAR(afEntered[1], 12.0f, 0.06f);
+    EXPECT_NEAR(afEntered[2], 12.7f, 0.11f);
+    EXPECT_NEAR(afEntered[3], 12.9f, 0.11f);
+    EXPECT_EQ(curtain.GetPictureIndex(), (iFirst + 1) % 3) << "the next picture of the list";
+    EXPECT_EQ(curtain.GetCycleState(), 0) << "shown again after its fade back";
+    EXPECT_FLOAT_EQ(curtain.GetBackgroundOpacity(), 1.0f);
+    curtain.DeInit();
+}
+
+// The secondary thread animates the curtain while the main thread reloads its hints and fades
+// it in and out.
+TEST(VNFadingSceneCurtainThreadsTest, TheSecondaryThreadAnimatesWhileTheMainThreadReloadsAndFades)
+{
+    CCurtain curtain;
+    curtain.Init();
+    curtain.FadeIn();
+    std::atomic<bool> bStop{false};
+    std::atomic<int> iTicks{0};
+    std::thread secondary([&] {
+        while (!bStop.load())
+        {
+            curtain.Update(0.5f);
+            ++iTicks;
+        }
+    });
+    for (int i = 0; i < 300; ++i)
+    {
+        curtain.ReloadHints();
+        if (i % 3 == 0)
+            curtain.FadeOut();
+        else if (i % 3 == 1)
+            curtain.FadeIn();
+        else
+            curtain.ShowImmediately();
+        (void)curtain.GetHintKey();
+    }
+    while (iTicks.load() < 50)
+        std::this_thread::yield();
+    bStop = true;
+    secondary.join();
+    EXPECT_GE(curtain.GetReloadCount(), 300);
+    curtain.DeInit();
+}
+} // namespace
