@@ -605,7 +605,9 @@ TEST_P(CTextureNumberMeterTest, LeadingZerosAreTransparentAndTooWideValuesClamp)
     const int32_t iFirst = 7 - c.m_iVisible;
     EXPECT_EQ(AlphaOf(meter.GetDigit(iFirst)), 1.0f);
     if (iFirst > 0 && c.m_iNumber != 0)
+    {
         EXPECT_EQ(AlphaOf(meter.GetDigit(iFirst - 1)), 0.0f);
+    }
     EXPECT_FLOAT_EQ(meter.GetDigit(iFirst)->GetPosition().x, 10.0f + 15.0f * static_cast<float>(c.m_iFirstPlaceX));
 }
 
