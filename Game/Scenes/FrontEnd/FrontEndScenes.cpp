@@ -125,6 +125,9 @@ bool CMainMenuFlashScene::StartMission(const SMenuMissionRecord& record)
         return false;
     }
     OrvexRunLog("main menu: starting the mission %s", record.m_sScene.c_str());
+    // The mission loads behind the loading screen.
+    if (CVNFadingSceneCurtain* pCurtain = SceneAllocation::New<CVNFadingSceneCurtain>("CVNFadingSceneCurtain"))
+        pScenes->SetCurtain(pCurtain);
     pScenes->ChangeScene(pMission);
     return true;
 }

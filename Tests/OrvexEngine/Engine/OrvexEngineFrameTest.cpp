@@ -12,6 +12,7 @@
 #include "Platform/Vision/VisTimer.h"
 #include "Platform/Vision/VisVideo.h"
 #include "Platform/Win32/ProcessTestAccess.h"
+#include "Tests/Support/RecordingCurtain.h"
 #include "Tests/Support/ReportCapture.h"
 
 #include <atomic>
@@ -121,6 +122,27 @@ TEST_F(CEngineFrameTest, SecondaryUpdateRunsItsStepsInOrderAndKeepsTheTimerCurre
     m_pEngine->SetRenderingEnabled(false);
     m_pEngine->SecondaryUpdate();
     EXPECT_EQ(Vision::GetTimer()->GetUpdateCount(), uTimerUpdates + 2);
+}
+
+TEST_F(CEngineFrameTest, TheCurtainStandsStillWhileTheSystemOverlayIsOpen)
+{
+    // The engine deletes the curtain when it is torn down, after this test's locals are gone.
+    auto* pCurtain = new CRecordingCurtain("loading", nullptr);
+    m_pEngine->GetSceneManager()->SetCurtain(pCurtain);
+    SteamAPI_Init();
+    m_pEngine->SecondaryUpdate();
+
+    ASSERT_TRUE(SteamTestAccess::RaiseOverlay(true));
+    VisionTestAccess::AdvanceTestClock(0.1);
+    m_pEngine->SecondaryUpdate();
+    ASSERT_TRUE(SteamTestAccess::RaiseOverlay(false));
+    VisionTestAccess::AdvanceTestClock(0.1);
+    m_pEngine->SecondaryUpdate();
+
+    const std::vector<float> vSteps = pCurtain->Steps();
+    ASSERT_GE(vSteps.size(), 2u);
+    EXPECT_EQ(vSteps[vSteps.size() - 2], 0.0f);
+    EXPECT_NEAR(vSteps.back(), 0.1f, 1e-3f);
 }
 
 struct STimeStepCase
