@@ -65,6 +65,13 @@ void VisScreenMask_cl::SetTextureObject(VTextureObject* pTexture)
     m_fHeight = pTexture ? static_cast<float>(pTexture->GetTextureHeight()) : PLAIN_WHITE_SIZE;
 }
 
+void VisScreenMask_cl::SetRecordedText(const std::u16string& sText, const std::string& sFont)
+{
+    CMaskLock lock(Registry().m_Mutex);
+    m_sRecordedText = sText;
+    m_sRecordedFont = sFont;
+}
+
 VTextureObject* VisScreenMask_cl::GetTextureObject() const
 {
     CMaskLock lock(Registry().m_Mutex);
@@ -297,6 +304,8 @@ void VisScreenMask_cl::Draw(int iWindowWidth, int iWindowHeight) const
     draw.m_uTransparency = static_cast<uint8_t>(m_eTransparency);
     draw.m_uRenderFlags = VIS_RENDERSTATEFLAG_ALWAYSVISIBLE | (m_bFiltering ? VIS_RENDERSTATEFLAG_FILTERING : 0);
     draw.m_iMaskOrder = m_iOrder;
+    draw.m_sText = m_sRecordedText;
+    draw.m_sFont = m_sRecordedFont;
     if (pTexture)
         pTexture->UpdateTimeStamp();
     if (m_Rectangles.empty())

@@ -18,6 +18,7 @@
 #include "Platform/Vision/VisRender2DInterface.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class VTextureObject;
@@ -98,6 +99,9 @@ public:
     void SetRectangles(const VisScreenMaskRect_t* pRectangles, int iCount);
     int GetRectangleCount() const;
     std::vector<VisScreenMaskRect_t> GetRectangles() const;
+    // The text the rectangles spell and its font, kept with each of the mask's draws in the frame
+    // record (the glyphs of an overlay text); empty for none.
+    void SetRecordedText(const std::u16string& sText, const std::string& sFont);
 
     // The masks alive.
     static int GetMaskCount();
@@ -109,6 +113,8 @@ private:
     void Draw(int iWindowWidth, int iWindowHeight) const;
 
     VSmartPtr<VTextureObject> m_spTexture;
+    std::u16string m_sRecordedText;
+    std::string m_sRecordedFont;
     float m_fU0 = 0.0f;
     float m_fV0 = 0.0f;
     float m_fU1 = 1.0f;

@@ -3,6 +3,7 @@
 #include "OrvexEngine/Implementation/Objects/2D/Text2DImpl.h"
 #include "OrvexEngine/Implementation/Objects/2D/TextureImpl.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/Overlays/OverlayRenderer.h"
+#include "OrvexEngine/Interface/Objects/2D/Font.h"
 #include "OrvexEngine/Interface/Objects/2D/Texture.h"
 #include "Platform/Vision/Resources/VisTextureManager.h"
 #include "Platform/Vision/VisVideo.h"
@@ -150,4 +151,8 @@ void COverlayMaskImpl::SetGlyphs(const CText2DImpl& layout)
     // Only the glyphs are drawn: the mask's own rectangle has no area.
     m_spMask->SetTargetSize(0.0f, 0.0f);
     m_spMask->SetRectangles(m_Glyphs.data(), m_iGlyphCount);
+    // The frame record keeps which text the glyphs spell, in which font.
+    const char16_t* szText = layout.GetText();
+    const char* szFont = layout.GetFont() ? layout.GetFont()->GetFileName() : nullptr;
+    m_spMask->SetRecordedText(szText ? szText : u"", szFont ? szFont : "");
 }

@@ -263,6 +263,8 @@ TEST_F(COverlayMasksTest, ATextDrawsOneRectangleOfTheFontsPagePerGlyphInItsColou
         EXPECT_EQ(glyph.m_sTexture, "Fonts/Small_0.dds");
         EXPECT_EQ(glyph.m_uColour, 0xFFFF8000u) << "the text's colour reaches its glyphs";
         EXPECT_EQ(glyph.m_uTransparency, VIS_TRANSP_ALPHA);
+        EXPECT_EQ(glyph.m_sText, u"AB") << "each glyph's draw names the text it spells";
+        EXPECT_NE(glyph.m_sFont.find("Small.fnt"), std::string::npos) << glyph.m_sFont;
     }
     // Centred on the screen's centre: "AB" is 19 units wide; A's box starts at its pen.
     const VisDraw2D_t& a = vGlyphs[0];
