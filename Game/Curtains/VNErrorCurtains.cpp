@@ -160,7 +160,13 @@ void CVNErrorCurtainWithButtonBase::Update(float fDt)
     }
 }
 
-const char* CVNControllerErrorCurtain::GetMessageKey(int32_t iType)
+void CVNErrorCurtainWithButtonBase::ShowMessageKey(const char* szKey)
+{
+    if (szKey)
+        SetMessageText(ErrorText(szKey));
+}
+
+const char* ErrorCurtainKeys::Controller(int32_t iType)
 {
     switch (iType)
     {
@@ -171,14 +177,7 @@ const char* CVNControllerErrorCurtain::GetMessageKey(int32_t iType)
     }
 }
 
-void CVNControllerErrorCurtain::ChangeErrorType(int32_t iType)
-{
-    m_iType = iType;
-    if (const char* szKey = GetMessageKey(iType))
-        SetMessageText(ErrorText(szKey));
-}
-
-const char* CVNIOErrorCurtain::GetMessageKey(int32_t iType)
+const char* ErrorCurtainKeys::IO(int32_t iType)
 {
     switch (iType)
     {
@@ -190,13 +189,6 @@ const char* CVNIOErrorCurtain::GetMessageKey(int32_t iType)
     case 5: return "STR_SYS_Mem_Error";
     default: return nullptr;
     }
-}
-
-void CVNIOErrorCurtain::ChangeErrorType(int32_t iType)
-{
-    m_iType = iType;
-    if (const char* szKey = GetMessageKey(iType))
-        SetMessageText(ErrorText(szKey));
 }
 
 CVNNandErrorCurtain::CVNNandErrorCurtain()
@@ -221,8 +213,7 @@ void CVNNandErrorCurtain::SetErrorType(SErrorRecord* pRecord)
     m_pRecord = pRecord;
     if (!pRecord)
         return;
-    if (const char* szKey = GetMessageKey(pRecord->m_iType))
-        SetMessageText(ErrorText(szKey));
+    ShowMessageKey(GetMessageKey(pRecord->m_iType));
     if (const char* szKey = GetButtonKey(pRecord->m_iType))
         SetButtonText(ErrorText(szKey));
 }

@@ -64,6 +64,10 @@ public:
     const SButton& GetButton() const { return m_Button; }
     OrvexVector2f GetPointerPosition() const;
 
+protected:
+    // Shows the text of the key as the message; null keeps the message.
+    void ShowMessageKey(const char* szKey);
+
 private:
     std::mutex m_HandlerMutex;
     std::function<void(SButton*)> m_Handler;
@@ -76,29 +80,38 @@ private:
     SInputRecord m_Record;
 };
 
-// A lost or missing controller: 0 lost, 1 and 2 to be connected.
-class CVNControllerErrorCurtain : public CVNErrorCurtainWithButtonBase
+// An error screen whose message follows its error type: KeyOf gives the message key of a type,
+// null for a type without one (the message stays).
+template <const char* (*KeyOf)(int32_t)>
+class TVNTypedErrorCurtain : public CVNErrorCurtainWithButtonBase
 {
 public:
-    // The message key of the type; null for another type (the message stays).
-    static const char* GetMessageKey(int32_t iType);
-    void ChangeErrorType(int32_t iType);
+    static const char* GetMessageKey(int32_t iType) { return KeyOf(iType); }
+    void ChangeErrorType(int32_t iType)
+    {
+        m_iType = iType;
+        ShowMessageKey(KeyOf(iType));
+    }
     int32_t GetErrorType() const { return m_iType; }
 
 private:
     int32_t m_iType = 0;
 };
 
-// A disc or storage read error: 0 an error, 1 and 2 no disc, 3 unreadable, 4 and 5 storage.
-class CVNIOErrorCurtain : public CVNErrorCurtainWithButtonBase
+namespace ErrorCurtainKeys
 {
-public:
-    static const char* GetMessageKey(int32_t iType);
-    void ChangeErrorType(int32_t iType);
-    int32_t GetErrorType() const { return m_iType; }
+// A lost or missing controller: 0 lost, 1 and 2 to be connected.
+const char* Controller(int32_t iType);
+// A disc or storage read error: 0 an error, 1 and 2 no disc, 3 unreadable, 4 and 5 storage.
+const char* IO(int32_t iType);
+} // namespace ErrorCurtainKeys
 
-private:
-    int32_t m_iType = 0;
+class CVNControllerErrorCurtain : public TVNTypedErrorCurtain<&ErrorCurtainKeys::Controller>
+{
+};
+
+class CVNIOErrorCurtain : public TVNTypedErrorCurtain<&ErrorCurtainKeys::IO>
+{
 };
 
 // A save-storage error: 0 a corrupt file (the button deletes it), 1 no free files, 2 no space
