@@ -457,6 +457,13 @@ TEST(CVoiceSoundPathResolverTest, KeyedAndPlainListsAddRemoveAndTheNextLineAfter
     EXPECT_EQ(lines.GetRandomLine(1, nullptr), "Sound\\VO_B_01.wav");
     EXPECT_EQ(lines.GetRandomLine(1, "Key"), "Sound\\VO_C_01.wav");
     EXPECT_EQ(lines.HasLines(1), 2);
+    // Kinds 1 and 2 keep keyed lists of their own: a key only kind 2 knows sends kind 1 to its
+    // plain list.
+    lines.AddRandomVoice(2, "VO_D_01", "Other");
+    EXPECT_EQ(lines.GetRandomLine(1, "Other"), "Sound\\VO_B_01.wav");
+    // Kind 0, the first, takes removals too.
+    lines.RemoveRandomVoice(0, "Sound\\VO_A_01.wav");
+    EXPECT_EQ(lines.GetRandomLine(0, "Friend"), "");
     // Three lines: a draw of the index drawn last time takes the next one.
     lines.AddRandomVoice(4, "VO_A_01", nullptr);
     lines.AddRandomVoice(4, "VO_B_01", nullptr);

@@ -321,6 +321,14 @@ TEST_F(CTurretAITest, TargetsAndListsStayConsistent)
     EXPECT_EQ(m_Master.GetWaitingCount(), 0u);
     EXPECT_FALSE(ai.SetTarget(&second)) << "an idle turret takes no target";
 
+    // The master lists a controller once however often it is handed over, and never a null one.
+    m_Master.AddWaiting(&ai);
+    m_Master.AddWaiting(&ai);
+    m_Master.AddWaiting(nullptr);
+    EXPECT_EQ(m_Master.GetWaitingCount(), 1u);
+    m_Master.RemoveWaiting(&ai);
+    EXPECT_EQ(m_Master.GetWaitingCount(), 0u);
+
     // A turret shot to pieces leaves the waiting list at the next round.
     pTurret->GetControllerManager()->EnableAI(true);
     EXPECT_TRUE(m_Master.IsWaiting(&ai));

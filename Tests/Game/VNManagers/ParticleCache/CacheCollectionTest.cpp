@@ -63,10 +63,22 @@ TEST_F(CCacheCollectionTest, ABoundedTypeAcceptsItsCapacityAndAnUnboundedOneAll)
         }
         EXPECT_EQ(iAccepted, bUnlimited ? 33 : 32);
         EXPECT_EQ(collection.GetIdleCount(m_Type), iAccepted);
+        EXPECT_EQ(collection.GetIdleCount(), iAccepted) << "all types together";
         collection.Clear();
         EXPECT_EQ(collection.GetTypeCount(), 0);
     }
     EXPECT_EQ(VisParticleGroupManager_cl::GlobalManager().GetEffectCount(), 0);
+}
+
+TEST_F(CCacheCollectionTest, AFullTableOfTypesRefusesOneMore)
+{
+    CCacheCollection collection(nullptr, false);
+    for (int i = 0; i < CCacheCollection::TYPE_BUCKETS; ++i)
+        ASSERT_TRUE(collection.AddCollection(CStringHashtableKey(("EPT_" + std::to_string(i)).c_str()), 4, false)) << i;
+    CReportCapture reports;
+    EXPECT_FALSE(collection.AddCollection(CStringHashtableKey("EPT_ONE_MORE"), 4, false));
+    EXPECT_EQ(collection.GetTypeCount(), CCacheCollection::TYPE_BUCKETS);
+    EXPECT_FALSE(reports.Reports().empty());
 }
 
 TEST_F(CCacheCollectionTest, OnlySpentEffectsAreTakenAndTheUpdateDisposesOfThem)
