@@ -1,5 +1,7 @@
 #include "Game/Scenes/BaseScene/VorennaSceneBasePlayers.h"
 
+#include "Game/VNManagers/PostprocessManager/PostprocessManager.h"
+
 #include "Game/Cameras/BaseCamera.h"
 #include "Game/Cameras/KillEffect.h"
 #include "Game/Cameras/PlayerVNCameraManager.h"
@@ -193,6 +195,8 @@ void CVorennaSceneBasePlayers::DeInit()
         if (m_apPlayers[i])
         {
             OrvexRunLog("%s", m_apPlayers[i]->DescribeStatistics().c_str());
+            OrvexRunLog("post-process of player %d: %s", static_cast<int>(i),
+                        m_apPlayers[i]->GetPostprocessManager()->DescribeRequests().c_str());
             OrvexRunLog("achievements of player %d: %d unlocked this mission", static_cast<int>(i),
                         static_cast<int>(m_apPlayers[i]->GetTrophyManager()->GetUnlockCount()));
             const CRumbleManager* pRumble = m_apPlayers[i]->GetRumbleManager();
@@ -275,7 +279,11 @@ void CVorennaSceneBasePlayers::OnNextFrame(float fDt)
         const float fRealDt = pEngine ? pEngine->GetUnscaledTimeStep() : fDt;
         for (int32_t i = 0; i < PLAYER_SLOTS; ++i)
             if (m_apPlayers[i])
+            {
                 m_apPlayers[i]->UpdateHud(fRealDt);
+                // The screen's look (the pause's among them) blends in while the mission is frozen.
+                m_apPlayers[i]->UpdateScreenLook(fRealDt);
+            }
         return;
     }
     for (int32_t i = 0; i < PLAYER_SLOTS; ++i)
@@ -355,6 +363,8 @@ void CVorennaSceneBasePlayers::CreatePlayer(int32_t iPlayer, int32_t iViewport)
                 pGoals->SetPaused(bPause);
         });
     pPlayer->SetKillEffect(pKillEffect);
+    if (pKillEffect)
+        pKillEffect->SetPostprocessManager(pPlayer->GetPostprocessManager());
     // Every kill effect keeps the first player's screen clean while it plays.
     CDirtManager* pFirstDirt = m_apPlayers[0] ? m_apPlayers[0]->GetDirtManager() : nullptr;
     for (CKillEffect* pEffect : m_apKillEffects)
