@@ -23,6 +23,8 @@
 #include "Game/Scenes/BaseScene/Player.h"
 #include "Game/Scenes/BaseScene/Player/RumbleManager.h"
 #include "Game/Sound/MissionSoundManager.h"
+#include "Game/VNManagers/DirtManager/DirtManager.h"
+#include "Game/World/Precipitation/PrecipitationManager.h"
 #include "Game/World/VorennaWorld.h"
 #include "OrvexEngine/Interface/Objects/2D/Font.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
@@ -213,6 +215,17 @@ void CVorennaSceneBasePlayers::DeInit()
     for (int32_t i = 0; i < PLAYER_SLOTS; ++i)
         if (const CPlayerHud* pHud = m_apPlayers[i] ? m_apPlayers[i]->GetHud() : nullptr)
             OrvexRunLog("%s", DescribeHudStatus(i, pHud).c_str());
+    // The screen dirt of the players' views and of the rain.
+    int iDrops = 0;
+    for (int32_t i = 0; i < PLAYER_SLOTS; ++i)
+        if (const CDirtManager* pDirt = m_apPlayers[i] ? m_apPlayers[i]->GetDirtManager() : nullptr)
+            iDrops += pDirt->GetStartedCount(EDT_DROP);
+    const CVorennaWorld* pWorld = GetVorennaWorld();
+    if (const CPrecipitationManager* pRain = pWorld ? pWorld->GetPrecipitation() : nullptr)
+        for (int i = 0; i < pRain->GetEntryCount(); ++i)
+            if (const CDirtManager* pDirt = pRain->GetDirtManager(i))
+                iDrops += pDirt->GetStartedCount(EDT_DROP);
+    OrvexRunLog("screen dirt: %d drops drawn", iDrops);
     const HudStats::SCounts hud = HudStats::Get();
     OrvexRunLog("hud: %lld sprites and %lld texts drawn, %lld fades", static_cast<long long>(hud.m_iSprites),
                 static_cast<long long>(hud.m_iTexts), static_cast<long long>(hud.m_iFades));
