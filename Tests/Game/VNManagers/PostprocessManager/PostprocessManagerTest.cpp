@@ -141,13 +141,16 @@ TEST_F(CPostprocessManagerTest, RequestEdgeCases)
          [](M& m) { m.AddRequest(M::PAUSE, nullptr, 0.5f, 3.0f); m.AddRequest(M::PAUSE, nullptr, 0.5f, 9.0f); }, true,
          0.5f, 3.0f, 1},
         {"another weight blends over the change", PAUSE_BLOCK,
-         [](M& m) { m.AddRequest(M::PAUSE, nullptr, 0.5f, 3.0f); m.AddRequest(M::PAUSE, nullptr, 0.25f, -1.0f); },
-         true, 0.25f, 0.05f, 2},
+         [](M& m) { m.AddRequest(M::PAUSE, nullptr, 0.5f, 3.0f); m.AddRequest(M::PAUSE, nullptr, 0.75f, -1.0f); },
+         true, 0.75f, 0.05f, 2},
         {"without lerp the weight is 1", sLerpless.c_str(),
          [](M& m) { m.AddRequest(M::PAUSE, nullptr, 0.3f, -1.0f); }, true, 1.0f, 2.0f, 1},
         {"a negative removal time is the minimum change-back time", PAUSE_BLOCK,
          [](M& m) { m.AddRequest(M::PAUSE, nullptr, 1.0f, 0.0f); m.RemoveRequest(M::PAUSE, -1.0f); }, false, 0.0f,
          0.7f, 2},
+        {"a removal time of 0 is taken as given", PAUSE_BLOCK,
+         [](M& m) { m.AddRequest(M::PAUSE, nullptr, 1.0f, 0.5f); m.RemoveRequest(M::PAUSE, 0.0f); }, false, 0.0f,
+         0.0f, 2},
         {"removing what is not listed does nothing", PAUSE_BLOCK, [](M& m) { m.RemoveRequest(M::PAUSE, 1.0f); },
          false, 0.0f, 0.0f, 0},
         {"a kind outside the seven does nothing", PAUSE_BLOCK,
@@ -196,8 +199,8 @@ TEST_F(CPostprocessManagerTest, OfTwoRequestsOfEqualPriorityTheLaterHasTheLastWo
 TEST_F(CPostprocessManagerTest, AWeightedRequestLerpsAndAnAdditiveOneIsSummedWithTheTintHeldAt255)
 {
     Settings("<Death><ToneMapping enabled='true' saturation='0.0' contrast='3.0' tint_R='100' tint_G='100' "
-             "tint_B='100'/></Death>"
-             "<PlayerHit priority='-1'><ToneMapping enabled='true' additive='true' saturation='0.25' contrast='0' "
+             "tint_B='100'/><Glow enabled='true' scale='2.0' bias='0.3' exponent='2.0' blur_passes='4'/></Death>"
+             "<PlayerHit priority='-1'><ToneMapping enabled='true' additive='true' saturation='0.25' contrast='0.5' "
              "brightness='0' tint_R='255' tint_G='10' tint_B='0'/></PlayerHit>");
     M manager(nullptr);
     manager.AddRequest(M::DEATH, nullptr, 0.5f, 0.0f);
@@ -206,9 +209,12 @@ TEST_F(CPostprocessManagerTest, AWeightedRequestLerpsAndAnAdditiveOneIsSummedWit
     EXPECT_FLOAT_EQ(m_pTone->GetSaturation(), 0.5f);
     EXPECT_FLOAT_EQ(m_pTone->GetContrast(), 2.0f);
     EXPECT_EQ(m_pTone->GetTintColor(), 0xFFB1B1B1u) << "each channel 255 + (100 - 255) x 0.5, truncated";
+    EXPECT_FLOAT_EQ(manager.GetGlowEffect().GetTarget().m_fScale, 1.4f) << "the glow half way too";
+    EXPECT_FLOAT_EQ(manager.GetGlowEffect().GetTarget().m_fBias, 0.1f);
     manager.AddRequest(M::PLAYER_HIT, nullptr, 1.0f, 0.0f);
     Settle(manager);
     EXPECT_FLOAT_EQ(m_pTone->GetSaturation(), 0.75f);
+    EXPECT_FLOAT_EQ(m_pTone->GetContrast(), 2.5f);
     // Red 177 + 255 is held at 255, green 177 + 10, blue 177 + 0; alpha stays full.
     EXPECT_EQ(m_pTone->GetTintColor(), 0xFFFFBBB1u);
 }
@@ -339,4 +345,26 @@ TEST_F(CPostprocessManagerTest, WithoutComponentsTheTargetsAreKeptAndNothingIsWr
     EXPECT_FLOAT_EQ(manager.GetToneMappingEffect().GetProgress(), 0.0f);
     Settle(manager);
     EXPECT_FLOAT_EQ(m_pTone->GetSaturation(), 1.0f);
+}
+
+TEST(CPostprocessParamsTest, DepthOfFieldBlendsItsValuesAndSwitchesPastHalfWay)
+{
+    SDOFParams off;
+    off.m_fBlurRadius = 2.0f;
+    off.m_fFocusDepth = 100.0f;
+    SDOFParams on;
+    on.m_fBlurRadius = 4.0f;
+    on.m_fFocusDepth = 300.0f;
+    on.m_bEnabled = true;
+    on.m_bAdditive = true;
+    const SDOFParams quarter = SDOFParams::Lerp(off, on, 0.25f);
+    EXPECT_FLOAT_EQ(quarter.m_fBlurRadius, 2.5f);
+    EXPECT_FLOAT_EQ(quarter.m_fFocusDepth, 150.0f);
+    EXPECT_FALSE(quarter.m_bEnabled);
+    EXPECT_FALSE(quarter.m_bAdditive);
+    EXPECT_TRUE(SDOFParams::Lerp(off, on, 0.75f).m_bEnabled);
+    const SDOFParams sum = SDOFParams::Add(off, on);
+    EXPECT_FLOAT_EQ(sum.m_fBlurRadius, 6.0f);
+    EXPECT_FLOAT_EQ(sum.m_fFocusDepth, 400.0f);
+    EXPECT_TRUE(sum.m_bEnabled && sum.m_bAdditive);
 }
