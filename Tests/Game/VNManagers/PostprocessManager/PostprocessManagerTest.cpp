@@ -368,3 +368,24 @@ TEST(CPostprocessParamsTest, DepthOfFieldBlendsItsValuesAndSwitchesPastHalfWay)
     EXPECT_FLOAT_EQ(sum.m_fFocusDepth, 400.0f);
     EXPECT_TRUE(sum.m_bEnabled && sum.m_bAdditive);
 }
+
+TEST(CPostprocessParamsTest, ToneMappingSumsKeepTheAccumulatorsTypeAndHoldTheTint)
+{
+    SToneMappingParams a = SToneMappingParams::Zero();
+    a.m_fSaturation = 1.0f;
+    a.m_fContrast = 2.0f;
+    a.m_fBrightness = 0.5f;
+    a.m_iType = 2;
+    a.SetTintColor(0xFF80F010u);
+    SToneMappingParams b = a;
+    b.m_fContrast = 0.25f;
+    b.m_iType = 3;
+    b.m_bAdditive = true;
+    const SToneMappingParams sum = SToneMappingParams::Add(a, b);
+    EXPECT_FLOAT_EQ(sum.m_fSaturation, 2.0f);
+    EXPECT_FLOAT_EQ(sum.m_fContrast, 2.25f);
+    EXPECT_FLOAT_EQ(sum.m_fBrightness, 1.0f);
+    EXPECT_EQ(sum.m_iType, 2);
+    EXPECT_EQ(sum.GetTintColor(), 0xFFFFFF20u) << "red and green held at 255, blue 0x10 + 0x10";
+    EXPECT_TRUE(sum.m_bAdditive);
+}
