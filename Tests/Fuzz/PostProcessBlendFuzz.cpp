@@ -9,6 +9,7 @@
 #include "Platform/Vision/VisPostProcessing.h"
 #include "Platform/Vision/VisRenderer.h"
 #include "Tests/Fuzz/FuzzSupport.h"
+#include "Tests/Support/PrimedConfig.h"
 
 #include <cmath>
 #include <cstdint>
@@ -46,6 +47,8 @@ void CheckComponents()
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     SkarrowFuzz::InstallQuietReportSink();
+    // The manager reads the display quality: from a configuration that starts no launcher.
+    TestSupport::PrimeConfigData();
     VSmartPtr<VisRenderContext_cl> spContext = new VisRenderContext_cl("FuzzView");
     VForwardRenderingSystem* pNode = new VForwardRenderingSystem(spContext);
     g_pTone = new VPostProcessToneMapping;
