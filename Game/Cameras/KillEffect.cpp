@@ -1,5 +1,7 @@
 #include "Game/Cameras/KillEffect.h"
 
+#include "Game/VNManagers/PostprocessManager/PostprocessManager.h"
+
 #include "Game/Cameras/PlayerVNCameraManager.h"
 #include "Game/Cameras/VNKillEffectCameraManager.h"
 #include "Game/Controllers/AI/AIPlaneController.h"
@@ -295,6 +297,13 @@ bool CKillEffect::ApplyStep(const SKillCamStep& step, float fElapsed)
         return true;
     case EKCS_POSTPROCESS:
         m_bPostprocessOn = step.m_bVisible;
+        if (m_pPostprocess)
+        {
+            if (step.m_bVisible)
+                m_pPostprocess->AddRequest(CPostprocessManager::KILL_CAM, m_pVictim, 1.0f, step.m_fChangeTime);
+            else
+                m_pPostprocess->RemoveRequest(CPostprocessManager::KILL_CAM, step.m_fChangeTime);
+        }
         if (!step.m_bVisible && !IsSplitScreen())
             if (CSoundManager* pSound = KillEffectSound())
                 pSound->PlayEvent("other/sineSweepOut", 0.5f, 0.0f);
@@ -433,6 +442,8 @@ void CKillEffect::Stop()
     if (!m_pVictim)
         return;
     SetDirtEnabled(false);
+    if (m_pPostprocess)
+        m_pPostprocess->RemoveRequest(CPostprocessManager::KILL_CAM, 0.0f);
     if (!m_bVictimKilled)
         KillVictim(m_pVictim, false);
     if (m_pKiller)

@@ -32,6 +32,7 @@
 
 class CBasePlane;
 class CDirtManager;
+class CPostprocessManager;
 class CInteractiveObject;
 class CPlayerVNCameraManager;
 
@@ -60,6 +61,9 @@ public:
     // The first player's screen dirt (not owned; null: none), enabled while an effect runs.
     void SetDirtManager(CDirtManager* pDirt) { m_pDirt = pDirt; }
     CDirtManager* GetDirtManager() const { return m_pDirt; }
+    // The player's screen look (not owned; null: none), which the effect's post-process steps
+    // give the "KillCam" look.
+    void SetPostprocessManager(CPostprocessManager* pPostprocess) { m_pPostprocess = pPostprocess; }
     // The victim's fall is brought to its end this share of the effect's total time after it
     // starts.
     static constexpr float DEATH_DELAY_SHARE = 0.05f;
@@ -127,6 +131,7 @@ private:
     int32_t m_iPlayer;
     std::function<void(bool)> m_PauseGoals;
     CDirtManager* m_pDirt = nullptr;
+    CPostprocessManager* m_pPostprocess = nullptr; // not owned
     CBasePlane* m_pVictim = nullptr;
     CBasePlane* m_pKiller = nullptr;
     float m_fRemaining = 0.0f;

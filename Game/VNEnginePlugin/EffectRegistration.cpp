@@ -92,6 +92,9 @@ void RegisterVNEffectClasses()
                 Registrars().Add(std::make_unique<VariableListRegistrar>(pType, list.m_szName, 0, list.m_szDescription,
                                                                          list.m_pfnBuild));
     }
+    // The engine's own tone mapping and glow, which scene files place too.
+    types.RegisterType(VPostProcessToneMapping::GetClassTypeId());
+    types.RegisterType(VPostProcessGlow::GetClassTypeId());
     // Scene files place the components on renderer nodes.
     types.AddSceneObjectBase(VPostProcessingBaseComponent::GetClassTypeId());
 }

@@ -121,6 +121,136 @@ const std::vector<VisVariable_cl>& VPostProcessGlow::GetVariables() const
     return s_Variables;
 }
 
+namespace
+{
+const char* const TONE_MAP_TYPE_NAMES[4] = {"NONE", "SCALE", "SCALE_MAP", "GRADING"};
+const char* const DOWNSCALE_MODE_NAMES[2] = {"HALF", "QUARTER"};
+
+std::string FloatText(float fValue)
+{
+    char szValue[32];
+    std::snprintf(szValue, sizeof(szValue), "%.9g", static_cast<double>(fValue));
+    return szValue;
+}
+
+float TextFloat(const std::string& sText) { return std::strtof(sText.c_str(), nullptr); }
+
+int NameIndex(const std::string& sText, const char* const* pNames, int iCount)
+{
+    for (int i = 0; i < iCount; ++i)
+        if (sText == pNames[i])
+            return i;
+    return 0;
+}
+
+// A scene record of the engine's own post-processors: the version (0), the node slot, the
+// active switch, then each variable's value as text.
+void SerializeVariables(VPostProcessingBaseComponent& component, VArchive& ar, const char* szKind)
+{
+    if (ar.IsSaving())
+    {
+        ar << uint8_t(0);
+        component.SerializeOwner(ar);
+        component.SerializeComponentBase(ar);
+        for (int i = 0; i < component.GetVariableCount(); ++i)
+            ar.WriteStringBinary(component.GetVariableValue(component.GetVariableAt(i)->GetName()).c_str());
+        return;
+    }
+    uint8_t uVersion = 0;
+    ar >> uVersion;
+    if (uVersion != 0)
+    {
+        ar.Fail(std::string(szKind) + " record version " + std::to_string(uVersion) + " is not 0");
+        return;
+    }
+    component.SerializeOwner(ar);
+    component.SerializeComponentBase(ar);
+    for (int i = 0; i < component.GetVariableCount() && !ar.HasError(); ++i)
+    {
+        std::string sValue;
+        ar >> sValue;
+        component.SetVariable(component.GetVariableAt(i)->GetName(), sValue.c_str());
+    }
+    component.AttachAfterRead(ar);
+}
+} // namespace
+
+const char* VPostProcessToneMapping::GetToneMapTypeName(int iType)
+{
+    return iType >= 0 && iType < 4 ? TONE_MAP_TYPE_NAMES[iType] : TONE_MAP_TYPE_NAMES[0];
+}
+
+void VPostProcessToneMapping::SetToneMapping(int iType, float fSaturation, float fContrast, float fBrightness,
+                                             uint32_t uTint, float fMotionBlurFeedback)
+{
+    SetVariable("ToneMapType", GetToneMapTypeName(iType));
+    SetVariable("Saturation", FloatText(fSaturation).c_str());
+    SetVariable("Contrast", FloatText(fContrast).c_str());
+    SetVariable("Brightness", FloatText(fBrightness).c_str());
+    char szTint[32];
+    std::snprintf(szTint, sizeof(szTint), "%u,%u,%u,%u", static_cast<unsigned>((uTint >> 16) & 0xFF),
+                  static_cast<unsigned>((uTint >> 8) & 0xFF), static_cast<unsigned>(uTint & 0xFF),
+                  static_cast<unsigned>((uTint >> 24) & 0xFF));
+    SetVariable("TintColor", szTint);
+    SetVariable("MotionBlurFeedback", FloatText(fMotionBlurFeedback).c_str());
+}
+
+int VPostProcessToneMapping::GetToneMapType() const
+{
+    return NameIndex(GetVariableValue("ToneMapType"), TONE_MAP_TYPE_NAMES, 4);
+}
+float VPostProcessToneMapping::GetSaturation() const { return TextFloat(GetVariableValue("Saturation")); }
+float VPostProcessToneMapping::GetContrast() const { return TextFloat(GetVariableValue("Contrast")); }
+float VPostProcessToneMapping::GetBrightness() const { return TextFloat(GetVariableValue("Brightness")); }
+float VPostProcessToneMapping::GetMotionBlurFeedback() const { return TextFloat(GetVariableValue("MotionBlurFeedback")); }
+
+uint32_t VPostProcessToneMapping::GetTintColor() const
+{
+    // "R,G,B,A"; a missing or bad channel is 0, a channel above 255 is 255.
+    const std::string sText = GetVariableValue("TintColor");
+    unsigned auChannels[4] = {0, 0, 0, 0};
+    const char* p = sText.c_str();
+    for (int i = 0; i < 4 && *p; ++i)
+    {
+        char* pEnd = nullptr;
+        const unsigned long uValue = std::strtoul(p, &pEnd, 10);
+        if (pEnd == p)
+            break;
+        auChannels[i] = uValue > 255 ? 255u : static_cast<unsigned>(uValue);
+        p = *pEnd == ',' ? pEnd + 1 : pEnd;
+    }
+    return (static_cast<uint32_t>(auChannels[3]) << 24) | (static_cast<uint32_t>(auChannels[0]) << 16) |
+           (static_cast<uint32_t>(auChannels[1]) << 8) | static_cast<uint32_t>(auChannels[2]);
+}
+
+void VPostProcessToneMapping::Serialize(VArchive& ar) { SerializeVariables(*this, ar, "tone mapping"); }
+
+int VPostProcessGlow::GetBlurPasses() const { return std::atoi(GetVariableValue("BlurPasses").c_str()); }
+void VPostProcessGlow::SetBlurPasses(int iPasses) { SetVariable("BlurPasses", std::to_string(iPasses).c_str()); }
+
+void VPostProcessGlow::GetGlowParameters(float& fBias, float& fExponent, float& fScale) const
+{
+    fBias = TextFloat(GetVariableValue("Bias"));
+    fExponent = TextFloat(GetVariableValue("Exponent"));
+    fScale = TextFloat(GetVariableValue("Scale"));
+}
+
+void VPostProcessGlow::SetGlowParameters(float fBias, float fExponent, float fScale)
+{
+    SetVariable("Bias", FloatText(fBias).c_str());
+    SetVariable("Exponent", FloatText(fExponent).c_str());
+    SetVariable("Scale", FloatText(fScale).c_str());
+}
+
+int VPostProcessGlow::GetDownScaleMode() const { return NameIndex(GetVariableValue("DownscaleMode"), DOWNSCALE_MODE_NAMES, 2); }
+
+void VPostProcessGlow::SetDownScaleMode(int iMode)
+{
+    SetVariable("DownscaleMode", DOWNSCALE_MODE_NAMES[iMode == GLOW_DOWNSCALE_4X ? 1 : 0]);
+}
+
+void VPostProcessGlow::Serialize(VArchive& ar) { SerializeVariables(*this, ar, "glow"); }
+
 const VType* VPostProcessDepthOfField::GetClassTypeId()
 {
     static const VType s_Type("VPostProcessDepthOfField", &Create<VPostProcessDepthOfField>,

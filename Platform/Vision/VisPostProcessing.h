@@ -12,6 +12,7 @@
 #include "Platform/Vision/VisRenderLoop.h"
 #include "Platform/Vision/VisTypedObject.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -114,10 +115,36 @@ private:
 void VPostProcessingBaseComponent_BuildVarList(VARIABLE_LIST* pList);
 
 // Tone mapping and colour grading of the node's picture (and the motion-blur feedback and the
-// lens flares' colour changes it carries).
+// lens flares' colour changes it carries). Its parameters are its variables, so that the frame
+// record shows them as set: the type (ToneMapType, by name), Saturation, Contrast, Brightness,
+// TintColor ("R,G,B,A") and MotionBlurFeedback. Scene files carry its active switch and
+// its variables (record version 0).
 class VPostProcessToneMapping : public VPostProcessingBaseComponent
 {
 public:
+    // The kinds of tone mapping, and their names in ToneMapType.
+    enum ToneMapType_e
+    {
+        TONEMAP_NONE = 0,
+        TONEMAP_SCALE = 1,
+        TONEMAP_SCALE_MAP = 2,
+        TONEMAP_GRADING = 3,
+    };
+    static const char* GetToneMapTypeName(int iType);
+
+    // fSaturation, fContrast, fBrightness and fMotionBlurFeedback as given; uTint is a colour
+    // value whose bytes from the lowest are blue, green, red and alpha (0xAARRGGBB). A type
+    // outside the kinds is TONEMAP_NONE.
+    void SetToneMapping(int iType, float fSaturation, float fContrast, float fBrightness, uint32_t uTint,
+                        float fMotionBlurFeedback);
+    int GetToneMapType() const;
+    float GetSaturation() const;
+    float GetContrast() const;
+    float GetBrightness() const;
+    uint32_t GetTintColor() const;
+    float GetMotionBlurFeedback() const;
+
+    void Serialize(VArchive& ar) override;
     const VType* GetTypeId() const override { return GetClassTypeId(); }
     static const VType* GetClassTypeId();
 
@@ -125,10 +152,28 @@ protected:
     const std::vector<VisVariable_cl>& GetVariables() const override;
 };
 
-// Glow: the bright parts of the picture blurred and added.
+// Glow: the bright parts of the picture blurred and added. Its parameters are its variables:
+// BlurPasses, Bias, Exponent, Scale and the downscale mode (DownscaleMode, by name). Scene files
+// carry its active switch and its variables (record version 0).
 class VPostProcessGlow : public VPostProcessingBaseComponent
 {
 public:
+    // The picture the glow is blurred in: half or a quarter of the node's size.
+    enum DownscaleMode_e
+    {
+        GLOW_DOWNSCALE_2X = 0,
+        GLOW_DOWNSCALE_4X = 1,
+    };
+
+    int GetBlurPasses() const;
+    void SetBlurPasses(int iPasses);
+    void GetGlowParameters(float& fBias, float& fExponent, float& fScale) const;
+    void SetGlowParameters(float fBias, float fExponent, float fScale);
+    // A mode outside the two is GLOW_DOWNSCALE_2X.
+    int GetDownScaleMode() const;
+    void SetDownScaleMode(int iMode);
+
+    void Serialize(VArchive& ar) override;
     const VType* GetTypeId() const override { return GetClassTypeId(); }
     static const VType* GetClassTypeId();
 

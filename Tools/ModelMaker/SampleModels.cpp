@@ -595,6 +595,12 @@ std::vector<SampleModels::SFile> SampleModels::AllFiles()
         {"VorennaProject/FX/ScreenDirtTextures/screen_dirt_720p.dds", MakeTexture(64, 36, 0x40C0B090, false)},
         {"VorennaProject/FX/ScreenDirtTextures/screen_dirt_720p4.dds", MakeTexture(64, 48, 0x40C0B090, false)},
         {"VorennaProject/FX/lens_flare/SunFlare01.dds", MakeTexture(32, 32, 0xC0FFF0D0, false)},
+        // The screen dirt: the rain drops' 8 x 8 atlas, the dust, the oil drops' atlas and the
+        // mosquito.
+        {"VorennaProject/FX/Dirt/rain_drops.dds", MakeTexture(128, 128, 0x60D0E0FF, false)},
+        {"VorennaProject/FX/Dirt/dust.dds", MakeTexture(128, 64, 0x80A08060, false)},
+        {"VorennaProject/FX/Dirt/oil_drops.dds", MakeTexture(128, 128, 0xC0201810, false)},
+        {"VorennaProject/FX/Dirt/komar.dds", MakeTexture(16, 16, 0xFF101010, false)},
         // The vapour and wing-tip trails' smoke.
         {"VorennaProject/FX/WingSmoke/WingSmoke_D_1.dds", MakeTexture(32, 32, 0xC0FFFFFF, false)},
         // The cloud layers' particle models, their texture and the fog layers' masks.

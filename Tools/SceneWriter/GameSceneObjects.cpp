@@ -372,6 +372,8 @@ void RegisterGameSceneObjectKinds(CSceneDescription& description)
     description.RegisterEditorObjectKind("CPostProcessCameraDust", &MakeGameComponent);
     description.RegisterEditorObjectKind("CShadowRenderer", &MakeGameComponent);
     description.RegisterEditorObjectKind("CAntialiasing", &MakeGameComponent);
+    description.RegisterEditorObjectKind("VPostProcessToneMapping", &MakeGameComponent);
+    description.RegisterEditorObjectKind("VPostProcessGlow", &MakeGameComponent);
     description.RegisterEditorObjectKind("Airport", &MakeGameAirport);
     description.RegisterEditorObjectKind("Camera", &MakeGameCamera);
     description.RegisterEditorObjectKind("Particles", &MakeGameParticles);

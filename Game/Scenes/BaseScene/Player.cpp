@@ -34,6 +34,7 @@
 #include "Game/Scenes/BaseScene/Player/RumbleManager.h"
 #include "Game/VNManagers/DirtManager/DirtManager.h"
 #include "Game/VNManagers/InputAdapter/InputAdapter.h"
+#include "Game/VNManagers/PostprocessManager/PostprocessManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -132,7 +133,8 @@ CPlayer::CPlayer(IObjectAccess* pObjects, int32_t iIndex, int32_t iViewport, boo
     m_TargetHighlighter.GetHighlightEvent().Bind(m_pHudManager, &CPlayerHudManager::OnHighlight);
     m_TargetHighlighter.GetTargetEvent().Bind(m_pHudManager, &CPlayerHudManager::OnTarget);
     m_pCameraManager = new CPlayerVNCameraManager(pObjects, iIndex);
-    m_pDOFManager = new CDOFManager(m_pCameraManager);
+    m_pPostprocess = new CPostprocessManager(m_pCameraManager);
+    m_pDOFManager = m_pPostprocess->GetDOFManager();
     m_pDirtManager = new CDirtManager(m_pCameraManager, iIndex);
     m_pRumbleManager = new CRumbleManager(m_pCameraManager, iIndex);
     const CGlobalData* pGlobalData = CGlobalData::GetInstance();
@@ -190,7 +192,8 @@ CPlayer::~CPlayer()
     delete m_pCloudIndicator;
     delete m_pRumbleManager;
     delete m_pDirtManager;
-    delete m_pDOFManager;
+    m_pDOFManager = nullptr;
+    delete m_pPostprocess;
     delete m_pCameraManager;
 }
 
@@ -243,9 +246,8 @@ void CPlayer::Update(float fDt)
     m_TrophyManager.Update();
     m_pFakeFragWeapon->Update(fDt);
     m_pCloudIndicator->Update(fDt);
-    // The view's depth of field follows its blends.
-    if (m_pDOFManager)
-        m_pDOFManager->Update(fDt);
+    // The view's look and depth of field follow their blends.
+    UpdateScreenLook(fDt);
     m_pDirtManager->Update(fDt);
     m_pRumbleManager->Update(fDt);
     if (!m_bActive)
@@ -323,6 +325,7 @@ void CPlayer::BindPlaneEvents(CBasePlane* pPlane, bool bBind)
         pPlane->GetNextTargetRequest().Add(this, &CPlayer::OnNextTargetRequest);
         pPlane->GetAttackerTargetRequest().Add(this, &CPlayer::OnAttackerTargetRequest);
         pPlane->GetPlaneStateEvent().Add(this, &CPlayer::OnPlaneState);
+        pPlane->GetHealthRatioEvent().Add(this, &CPlayer::OnHealthRatio);
         pPlane->GetCockpitStateEvent().Add(this, &CPlayer::OnAceButton);
         pPlane->GetSecondCockpitStateEvent().Add(this, &CPlayer::OnOrderGiven);
         pPlane->GetCollisionKillEvent().Bind(this, &CPlayer::OnCollisionKill);
@@ -337,6 +340,7 @@ void CPlayer::BindPlaneEvents(CBasePlane* pPlane, bool bBind)
         pPlane->GetAmmoEvent().Remove(m_pAmmoSound, &IMissionSoundManager::PlaySecondaryWeaponSound);
     m_pAmmoSound = nullptr;
     pPlane->GetDestroyedEvent().Remove(this, &CPlayer::OnDestroyed);
+    pPlane->GetHealthRatioEvent().Remove(this, &CPlayer::OnHealthRatio);
     pPlane->GetHitSomethingEvent().Unbind();
     pPlane->GetHitByEvent().Unbind();
     pPlane->GetKilledSomethingEvent().Remove(this, &CPlayer::OnKill);
@@ -536,8 +540,61 @@ void CPlayer::UpdateHud(float fDt)
     m_TargetHighlighter.Update(fDt);
 }
 
+void CPlayer::SetPauseEffect(bool bOn)
+{
+    if (bOn == m_bPauseEffect)
+        return;
+    m_bPauseEffect = bOn;
+    if (bOn)
+        m_pPostprocess->AddRequest(CPostprocessManager::PAUSE, nullptr, 1.0f, -1.0f);
+    else
+        m_pPostprocess->RemoveRequest(CPostprocessManager::PAUSE, -1.0f);
+}
+
+void CPlayer::UpdateScreenLook(float fDt)
+{
+    // Ace mode's look follows ace mode.
+    const bool bAceMode = m_pAceMode->IsActive();
+    if (bAceMode != m_bAceModeLook)
+    {
+        m_bAceModeLook = bAceMode;
+        if (bAceMode)
+            m_pPostprocess->AddRequest(CPostprocessManager::ACE_MODE, m_pPlane, 1.0f, -1.0f);
+        else
+            m_pPostprocess->RemoveRequest(CPostprocessManager::ACE_MODE, -1.0f);
+    }
+    // A hit's look holds a moment after the last hit, then blends out.
+    if (m_fHitLookAge >= 0.0f)
+    {
+        m_fHitLookAge += PlayerRealDt(fDt);
+        if (m_fHitLookAge > HIT_LOOK_HOLD)
+        {
+            m_fHitLookAge = -1.0f;
+            m_pPostprocess->RemoveRequest(CPostprocessManager::PLAYER_HIT, -1.0f);
+        }
+    }
+    m_pPostprocess->Update(fDt);
+    m_pPostprocess->ApplyForViewport(m_iViewport);
+}
+
+void CPlayer::OnHealthRatio(float fRatio)
+{
+    if (!(fRatio < 1.0f))
+        return;
+    m_pPostprocess->AddRequest(CPostprocessManager::PLAYER_HIT, m_pPlane, fRatio, -1.0f);
+    m_fHitLookAge = 0.0f;
+}
+
 void CPlayer::SetPaused(bool bPaused)
 {
+    // A suspended player's screen takes the cinematic look.
+    if (bPaused != m_bPaused)
+    {
+        if (bPaused)
+            m_pPostprocess->AddRequest(CPostprocessManager::CINEMATIC, m_pPlane, 1.0f, -1.0f);
+        else
+            m_pPostprocess->RemoveRequest(CPostprocessManager::CINEMATIC, -1.0f);
+    }
     m_bPaused = bPaused;
     m_pHudManager->SetPaused(bPaused);
     m_ScoreCounter.SetPaused(bPaused);
@@ -730,6 +787,7 @@ void CPlayer::OnDestroyed(CInteractiveObject* /*pPlane*/)
     m_fDeadTime = 0.0f;
     m_fCrashedTime = 0.0f;
     m_eRespawnState = PlayerCinematicMode() ? EPLS_WAIT_CINEMATIC : EPLS_DEAD;
+    m_pPostprocess->AddRequest(CPostprocessManager::DEATH, m_pPlane, 1.0f, -1.0f);
     if (CStatistics* pStatistics = GetStatistics())
         pStatistics->RecordDeath();
     OrvexRunLog("player %d: plane destroyed", static_cast<int>(m_iIndex));
@@ -975,6 +1033,7 @@ void CPlayer::UpdateRespawn(float fRealDt)
         m_SuspendEffectsEvent.Call(m_iIndex);
         ++m_iRespawnCount;
         RespawnPlane();
+        m_pPostprocess->RemoveRequest(CPostprocessManager::DEATH, -1.0f);
         // The slow motion unwinds over one second.
         m_fDeathEffectElapsed = DEATH_EFFECT_DURATION;
         m_bDeathEffectHolding = false;

@@ -38,6 +38,7 @@ class IWeapon;
 struct SPlaneState;
 class CDOFManager;
 class CDirtManager;
+class CPostprocessManager;
 class CInteractiveObject;
 class CKillEffect;
 class CMarkers;
@@ -81,6 +82,8 @@ public:
     static constexpr float LEVEL_PITCH_COSINE = 0.979f;
     static constexpr float HIGH_LEVEL_PITCH_COSINE = 0.7f;
     static constexpr float HIGH_LEVEL_HEIGHT = 80.0f;
+    // real s a hit's screen look holds after the last hit before it blends out
+    static constexpr float HIT_LOOK_HOLD = 0.5f;
     // m above where a plane without a respawn point fell that it comes back
     static constexpr float RESPAWN_HEIGHT = 300.0f;
 
@@ -103,8 +106,8 @@ public:
     // Suspended or resumed: the score counter's clock stands still, and pausing leaves ace mode.
     void SetPaused(bool bPaused);
     bool IsPaused() const { return m_bPaused; }
-    // The frozen look of a suspended game.
-    void SetPauseEffect(bool bOn) { m_bPauseEffect = bOn; }
+    // The frozen look of a suspended game: the screen's "Pause" look blends in (or out).
+    void SetPauseEffect(bool bOn);
     bool GetPauseEffect() const { return m_bPauseEffect; }
     void SetTargetingIndicatorActive(bool bActive) { m_bTargetingIndicator = bActive; }
     bool IsTargetingIndicatorActive() const { return m_bTargetingIndicator; }
@@ -132,7 +135,13 @@ public:
     void SwitchAIControl(bool bAI);
     // Made with the player and deleted with it.
     CPlayerVNCameraManager* GetCameraManager() const override { return m_pCameraManager; }
+    // The depth of field is the screen look's (made and deleted with it).
     CDOFManager* GetDOFManager() const { return m_pDOFManager; }
+    CPostprocessManager* GetPostprocessManager() const { return m_pPostprocess; }
+    // The screen look: the requests that follow the player's state (ace mode, a hit's hold),
+    // the transitions in real time and the components of the player's view. Part of Update;
+    // a frozen mission calls it itself.
+    void UpdateScreenLook(float fDt);
     CDirtManager* GetDirtManager() const { return m_pDirtManager; }
     CRumbleManager* GetRumbleManager() const override { return m_pRumbleManager; }
     CCloudParticleIndicator* GetCloudIndicator() const { return m_pCloudIndicator; }
@@ -171,6 +180,8 @@ public:
     void OnNextTargetRequest(CBasePlane* pPlane);
     void OnAttackerTargetRequest(CBasePlane* pPlane);
     void OnPlaneState(const SPlaneState& state);
+    // The plane's health ratio: below 1 the "PlayerHit" look, the ratio its weight.
+    void OnHealthRatio(float fRatio);
     void OnAceButton(const CObjectWithCockpit::SCockpitState& state);
 
     // The cockpit's order state: an order other than ECO_NONE goes out on the order event (the
@@ -270,8 +281,11 @@ private:
     CBasePlane* m_pPlane = nullptr;                     // not owned
     CParatrooper* m_pParatrooper = nullptr;             // not owned
     CPlayerVNCameraManager* m_pCameraManager = nullptr; // owned
-    CDOFManager* m_pDOFManager = nullptr;               // owned
+    CDOFManager* m_pDOFManager = nullptr;               // the screen look's
     CDirtManager* m_pDirtManager = nullptr;             // owned: the screen dirt of its view
+    CPostprocessManager* m_pPostprocess = nullptr;      // owned: the screen look of its view
+    bool m_bAceModeLook = false;     // the "AceMode" look is requested
+    float m_fHitLookAge = -1.0f;     // real s since the last "PlayerHit" look; -1 none
     CRumbleManager* m_pRumbleManager = nullptr;         // owned
     CCloudParticleIndicator* m_pCloudIndicator = nullptr; // owned
     int32_t m_iCameraViewCycles = 0;

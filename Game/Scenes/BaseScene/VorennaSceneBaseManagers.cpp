@@ -189,6 +189,9 @@ void CVorennaSceneBaseManagers::DeleteManagers()
                           (m_pRandomActionManager->Clear(), delete m_pRandomActionManager));
     SCENE_MANAGERS_DELETE(m_pScriptPauseManager, CLuaScriptPauseManager, delete m_pScriptPauseManager);
     SCENE_MANAGERS_DELETE(m_pHitTestManager, CHitTestManager, delete m_pHitTestManager);
+    if (m_pDamageExplosionManager)
+        OrvexRunLog("damage explosions: %d started, pool %d, grown %d times", m_pDamageExplosionManager->GetStartedCount(),
+                    m_pDamageExplosionManager->GetPoolSize(), m_pDamageExplosionManager->GetGrowthCount());
     SCENE_MANAGERS_DELETE(m_pDamageExplosionManager, CDamageExplosionManager, delete m_pDamageExplosionManager);
 }
 

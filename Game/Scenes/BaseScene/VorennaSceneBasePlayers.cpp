@@ -1,5 +1,7 @@
 #include "Game/Scenes/BaseScene/VorennaSceneBasePlayers.h"
 
+#include "Game/VNManagers/PostprocessManager/PostprocessManager.h"
+
 #include "Game/Cameras/BaseCamera.h"
 #include "Game/Cameras/KillEffect.h"
 #include "Game/Cameras/PlayerVNCameraManager.h"
@@ -21,6 +23,8 @@
 #include "Game/Scenes/BaseScene/Player.h"
 #include "Game/Scenes/BaseScene/Player/RumbleManager.h"
 #include "Game/Sound/MissionSoundManager.h"
+#include "Game/VNManagers/DirtManager/DirtManager.h"
+#include "Game/World/Precipitation/PrecipitationManager.h"
 #include "Game/World/VorennaWorld.h"
 #include "OrvexEngine/Interface/Objects/2D/Font.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
@@ -193,6 +197,8 @@ void CVorennaSceneBasePlayers::DeInit()
         if (m_apPlayers[i])
         {
             OrvexRunLog("%s", m_apPlayers[i]->DescribeStatistics().c_str());
+            OrvexRunLog("post-process of player %d: %s", static_cast<int>(i),
+                        m_apPlayers[i]->GetPostprocessManager()->DescribeRequests().c_str());
             OrvexRunLog("achievements of player %d: %d unlocked this mission", static_cast<int>(i),
                         static_cast<int>(m_apPlayers[i]->GetTrophyManager()->GetUnlockCount()));
             const CRumbleManager* pRumble = m_apPlayers[i]->GetRumbleManager();
@@ -209,6 +215,17 @@ void CVorennaSceneBasePlayers::DeInit()
     for (int32_t i = 0; i < PLAYER_SLOTS; ++i)
         if (const CPlayerHud* pHud = m_apPlayers[i] ? m_apPlayers[i]->GetHud() : nullptr)
             OrvexRunLog("%s", DescribeHudStatus(i, pHud).c_str());
+    // The screen dirt of the players' views and of the rain.
+    int iDrops = 0;
+    for (int32_t i = 0; i < PLAYER_SLOTS; ++i)
+        if (const CDirtManager* pDirt = m_apPlayers[i] ? m_apPlayers[i]->GetDirtManager() : nullptr)
+            iDrops += pDirt->GetStartedCount(EDT_DROP);
+    const CVorennaWorld* pWorld = GetVorennaWorld();
+    if (const CPrecipitationManager* pRain = pWorld ? pWorld->GetPrecipitation() : nullptr)
+        for (int i = 0; i < pRain->GetEntryCount(); ++i)
+            if (const CDirtManager* pDirt = pRain->GetDirtManager(i))
+                iDrops += pDirt->GetStartedCount(EDT_DROP);
+    OrvexRunLog("screen dirt: %d drops drawn", iDrops);
     const HudStats::SCounts hud = HudStats::Get();
     OrvexRunLog("hud: %lld sprites and %lld texts drawn, %lld fades", static_cast<long long>(hud.m_iSprites),
                 static_cast<long long>(hud.m_iTexts), static_cast<long long>(hud.m_iFades));
@@ -275,7 +292,11 @@ void CVorennaSceneBasePlayers::OnNextFrame(float fDt)
         const float fRealDt = pEngine ? pEngine->GetUnscaledTimeStep() : fDt;
         for (int32_t i = 0; i < PLAYER_SLOTS; ++i)
             if (m_apPlayers[i])
+            {
                 m_apPlayers[i]->UpdateHud(fRealDt);
+                // The screen's look (the pause's among them) blends in while the mission is frozen.
+                m_apPlayers[i]->UpdateScreenLook(fRealDt);
+            }
         return;
     }
     for (int32_t i = 0; i < PLAYER_SLOTS; ++i)
@@ -355,6 +376,8 @@ void CVorennaSceneBasePlayers::CreatePlayer(int32_t iPlayer, int32_t iViewport)
                 pGoals->SetPaused(bPause);
         });
     pPlayer->SetKillEffect(pKillEffect);
+    if (pKillEffect)
+        pKillEffect->SetPostprocessManager(pPlayer->GetPostprocessManager());
     // Every kill effect keeps the first player's screen clean while it plays.
     CDirtManager* pFirstDirt = m_apPlayers[0] ? m_apPlayers[0]->GetDirtManager() : nullptr;
     for (CKillEffect* pEffect : m_apKillEffects)

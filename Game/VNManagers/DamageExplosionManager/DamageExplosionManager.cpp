@@ -39,12 +39,15 @@ CEntity3DExplosion* CDamageExplosionManager::TakeExplosion()
 {
     if (m_Free.empty())
     {
+        m_fGrowthTimer = 0.0f;
+        ++m_iGrowths;
         m_All.push_back(std::make_unique<CEntity3DExplosion>());
         m_Free.push_back(m_All.back().get());
     }
     CEntity3DExplosion* pExplosion = m_Free.back();
     m_Free.pop_back();
     m_Running.push_back(pExplosion);
+    ++m_iStarted;
     return pExplosion;
 }
 
@@ -62,5 +65,15 @@ void CDamageExplosionManager::Update(float fDeltaTime)
             continue;
         }
         ++i;
+    }
+    // A pool running short grows by one blast a second.
+    m_fGrowthTimer += fDeltaTime;
+    if (static_cast<float>(m_Free.size()) < LOW_FREE_SHARE * static_cast<float>(m_All.size()) &&
+        m_fGrowthTimer > GROWTH_PERIOD)
+    {
+        m_fGrowthTimer = 0.0f;
+        ++m_iGrowths;
+        m_All.push_back(std::make_unique<CEntity3DExplosion>());
+        m_Free.push_back(m_All.back().get());
     }
 }

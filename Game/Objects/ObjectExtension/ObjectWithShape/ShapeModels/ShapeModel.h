@@ -40,6 +40,10 @@ public:
     virtual void SetLowDetail(bool bFar);
     virtual CObject3D* GetObject3D() { return this; }
     virtual void OnActiveChanged(bool /*bActive*/) {}
+    // The model's own burning effects of a wreck (on at first): a mission that holds the
+    // number of burning wrecks of a group switches the oldest off.
+    virtual void SetEffectEnabled(bool bEnabled) { m_bEffectEnabled = bEnabled; }
+    bool IsEffectEnabled() const { return m_bEffectEnabled; }
 
     CInteractiveObject* GetOwner() const { return m_pOwner; }
     CModel3D* GetIntactModel() const { return m_pModel; }
@@ -67,4 +71,5 @@ protected:
     CModel3D* m_pModel = nullptr;         // owned
     CModel3D* m_pLowDetailModel = nullptr; // owned
     CModel3D* m_pDestroyedModel = nullptr; // owned
+    bool m_bEffectEnabled = true;
 };
