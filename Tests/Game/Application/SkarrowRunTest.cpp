@@ -415,6 +415,12 @@ TEST_F(CSkarrowRunTest, TheRunGoesThroughTheFirstScenesIntoTheSampleMissionAndEn
     }
     EXPECT_FALSE(Contains(result.m_sOutput, "bad input")) << result.m_sOutput;
     EXPECT_FALSE(Contains(result.m_sOutput, "could not be made")) << result.m_sOutput;
+    // The loading screen names its picture by file and the hint by the key the sample's English
+    // table holds (without a language suffix), and it was animated while the mission loaded.
+    EXPECT_TRUE(std::regex_search(result.m_sOutput,
+                                  std::regex("loading curtain: covered Britain_MS_00\\.vscene for [0-9.]+ s, picture "
+                                             "loading_0[134]\\.dds, hint STR_INF_Hint_[0-9]+, [1-9][0-9]* updates")))
+        << result.m_sOutput;
     // The player's plane flies under the plan's mouse: it climbs from its 400 m and turns.
     EXPECT_TRUE(Contains(result.m_sOutput, "input plan: ")) << result.m_sOutput;
     std::smatch steering;
