@@ -106,7 +106,8 @@ public:
     // The frozen look of a suspended game.
     void SetPauseEffect(bool bOn) { m_bPauseEffect = bOn; }
     bool GetPauseEffect() const { return m_bPauseEffect; }
-    void SetTargetingIndicatorActive(bool bActive) { m_bTargetingIndicator = bActive; }
+    // Also switches the HUD's targeting indicator.
+    void SetTargetingIndicatorActive(bool bActive);
     bool IsTargetingIndicatorActive() const { return m_bTargetingIndicator; }
 
     // The plane, or the paratrooper the player has been switched to; null when neither.

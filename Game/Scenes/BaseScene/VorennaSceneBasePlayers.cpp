@@ -12,6 +12,8 @@
 #include "Game/GlobalData/FontManager.h"
 #include "Game/Hud/CommonHud.h"
 #include "Game/Hud/HudComponents.h"
+#include "Game/Hud/InteractiveCrosshair.h"
+#include "Game/Hud/Markers.h"
 #include "Game/Hud/PlayerHud.h"
 #include "Game/Hud/PlayerHudManager.h"
 #include "Game/Objects/InteractiveObject.h"
@@ -154,6 +156,24 @@ std::string CVorennaSceneBasePlayers::DescribeHudStatus(int32_t iPlayer, const C
            std::to_string(pRate ? pRate->GetStars() : 0) + " stars, plane health " + std::to_string(iPercent) + "%";
 }
 
+std::string CVorennaSceneBasePlayers::DescribeHudTargeting(int32_t iPlayer, const CPlayerHud* pHud)
+{
+    const CMarkers* pMarkers = pHud->GetMarkers();
+    const CInteractiveCrosshair* pCrosshair = pHud->GetCrosshair();
+    const CSpeedometer* pSpeedometer = pHud->GetSpeedometer();
+    const CWeaponIcon* pIcon = pHud->GetWeaponIcon();
+    const std::string sPlayer = std::to_string(iPlayer);
+    return "markers of player " + sPlayer + ": " + std::to_string(pMarkers ? pMarkers->GetMarkersMade() : 0) + " objects, " +
+           std::to_string(pMarkers ? pMarkers->GetOnScreenFrames() : 0) + " frames on screen, " +
+           std::to_string(pMarkers ? pMarkers->GetArrowFrames() : 0) + " frames as edge arrows, " +
+           std::to_string(pMarkers ? pMarkers->GetTargetChanges() : 0) + " target changes\n" + "crosshair of player " +
+           sPlayer + ": " + std::to_string(pCrosshair ? pCrosshair->GetDrawnFrames() : 0) + " frames drawn, " +
+           std::to_string(pCrosshair ? pCrosshair->GetAimingFrames() : 0) + " in the aiming view; speedometer top " +
+           std::to_string(pSpeedometer ? pSpeedometer->GetTopNumber() : 0) + "; weapon icon " +
+           std::to_string(pIcon ? pIcon->GetReleaseCount() : 0) + " releases, " +
+           std::to_string(pIcon ? pIcon->GetReloadCount() : 0) + " reloads";
+}
+
 std::string CVorennaSceneBasePlayers::DescribePlayers() const
 {
     std::string sText = "players of " + std::string(GetName()) + ":";
@@ -208,7 +228,13 @@ void CVorennaSceneBasePlayers::DeInit()
     }
     for (int32_t i = 0; i < PLAYER_SLOTS; ++i)
         if (const CPlayerHud* pHud = m_apPlayers[i] ? m_apPlayers[i]->GetHud() : nullptr)
+        {
             OrvexRunLog("%s", DescribeHudStatus(i, pHud).c_str());
+            const std::string sTargeting = DescribeHudTargeting(i, pHud);
+            const size_t uBreak = sTargeting.find('\n');
+            OrvexRunLog("%s", sTargeting.substr(0, uBreak).c_str());
+            OrvexRunLog("%s", sTargeting.substr(uBreak + 1).c_str());
+        }
     const HudStats::SCounts hud = HudStats::Get();
     OrvexRunLog("hud: %lld sprites and %lld texts drawn, %lld fades", static_cast<long long>(hud.m_iSprites),
                 static_cast<long long>(hud.m_iTexts), static_cast<long long>(hud.m_iFades));
