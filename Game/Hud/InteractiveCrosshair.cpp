@@ -322,7 +322,6 @@ void CInteractiveCrosshair::Update(float fDt)
 
 void CInteractiveCrosshair::UpdateFade(float fDt)
 {
-    CSprite2D* pImage = m_pCrosshairBox->GetSprite();
     if (m_bFadingIn)
     {
         m_bShown = true;
@@ -358,7 +357,6 @@ void CInteractiveCrosshair::UpdateFade(float fDt)
     }
     else
         UpdateHeat(fDt);
-    (void)pImage;
 }
 
 void CInteractiveCrosshair::UpdateHeat(float fDt)
