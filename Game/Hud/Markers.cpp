@@ -649,8 +649,10 @@ void CMarkers::Update(float fDt)
         bArrow = bArrow || ePlaced == PLACED_ARROW;
     }
     m_bLastHardcore = bHardcore;
-    m_iOnScreenFrames += bOnScreen ? 1 : 0;
-    m_iArrowFrames += bArrow ? 1 : 0;
+    // Frames the player could see them: the component not faded away.
+    const bool bSeen = m_fAlpha > 0.0f;
+    m_iOnScreenFrames += bOnScreen && bSeen ? 1 : 0;
+    m_iArrowFrames += bArrow && bSeen ? 1 : 0;
 }
 
 CMarkers::EPlaced CMarkers::PlaceMarker(size_t i, float fW, float fH, bool bHardcore)

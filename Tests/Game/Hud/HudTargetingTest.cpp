@@ -742,3 +742,27 @@ TEST(CTargetingIndicatorTest, EachViewportDrawsOnlyItsOwnIndicator)
     second.SetViewportVisibility(2);
     EXPECT_FALSE(second.IsVisibleNow()) << "inactive";
 }
+
+// The run log's counts: frames with a marker on screen and frames with an edge arrow, only while
+// the component is not faded away.
+TEST(CMarkerPlacementTest, FramesOnScreenAndAsArrowsCountOnlyWhileSeen)
+{
+    CPartsObject near(EOT_PLANE), away(EOT_SHIP);
+    near.GetDesc().m_eConflictSide = ECS_ENEMY;
+    near.GetDesc().m_uFlags = kTgtShown;
+    near.SetPosition(OrvexVector3f(10.0f, 10.0f, 0.0f));
+    away.GetDesc().m_eConflictSide = ECS_ENEMY;
+    away.GetDesc().m_uFlags = kTgtObjective;
+    away.SetPosition(OrvexVector3f(5000.0f, 0.0f, 0.0f));
+    CFlatMarkers markers;
+    markers.AddObject(0, &near, true);
+    markers.AddObject(0, &away, true);
+    markers.Update(0.1f);
+    EXPECT_EQ(markers.GetOnScreenFrames(), 0) << "not shown yet";
+    markers.Show(0.0f);
+    markers.Update(0.1f);
+    markers.Update(0.1f);
+    EXPECT_EQ(markers.GetOnScreenFrames(), 2);
+    EXPECT_EQ(markers.GetArrowFrames(), 2);
+    EXPECT_EQ(markers.GetMarkersMade(), 2);
+}
