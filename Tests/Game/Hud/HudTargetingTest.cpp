@@ -766,3 +766,107 @@ TEST(CMarkerPlacementTest, FramesOnScreenAndAsArrowsCountOnlyWhileSeen)
     EXPECT_EQ(markers.GetArrowFrames(), 2);
     EXPECT_EQ(markers.GetMarkersMade(), 2);
 }
+
+// The target's health bar grows as the target comes nearer: a ship by its own size, anything
+// else as a 22-unit object; the fill starts at the background's left end.
+TEST(CMarkerTargetTest, TheHealthBarIsSizedByDistanceAndFilledFromTheLeft)
+{
+    const struct
+    {
+        int32_t m_eType;
+        float m_fWidth;  // the background's
+        float m_fHeight;
+        float m_fOffsetY;
+    } aCases[] = {
+        // Ship: 600 x (20 x 0.6) / 200 - 10 = 26, t = 0.065.
+        {EOT_SHIP, 180.0f * (0.935f * 0.08f + 0.065f * 1.697f), 20.0f * (0.935f * 0.129f + 0.065f * 0.496f),
+         0.935f * 5.0f + 0.065f * 250.0f},
+        // Plane: 600 x 22 / 200 - 10 = 56, t = 0.14.
+        {EOT_PLANE, 180.0f * (0.86f * 0.136f + 0.14f * 1.197f), 20.0f * (0.86f * 0.129f + 0.14f * 0.496f),
+         0.86f * 5.0f + 0.14f * 250.0f},
+    };
+    for (const auto& c : aCases)
+    {
+        CPartsObject target(c.m_eType);
+        target.GetDesc().m_eConflictSide = ECS_ENEMY;
+        target.GetDesc().m_uFlags = kTgtShown;
+        target.GetDesc().m_pName.reset(new OrvexString("Target"));
+        target.AddPart(100.0f);
+        target.SetPosition(OrvexVector3f(30.0f, 40.0f, 0.0f));
+        CFlatMarkers markers;
+        markers.m_vCamera = OrvexVector3f(30.0f, 40.0f, -200.0f);
+        markers.Show(0.0f);
+        markers.AddObject(0, &target, true);
+        markers.SetTarget(&target);
+        markers.Update(0.1f);
+        CSprite2D* pBack = markers.GetHealthBack();
+        CSprite2D* pFill = markers.GetHealthFill();
+        EXPECT_TRUE(pBack->IsVisible()) << c.m_eType;
+        EXPECT_NEAR(pBack->GetWidth(), c.m_fWidth, 1e-3f) << c.m_eType;
+        EXPECT_NEAR(pBack->GetHeight(), c.m_fHeight, 1e-3f) << c.m_eType;
+        EXPECT_NEAR(pBack->GetPosition().x, 30.0f, 1e-3f) << c.m_eType;
+        EXPECT_NEAR(pBack->GetPosition().y, 40.0f + c.m_fOffsetY, 1e-3f) << c.m_eType;
+        const float fShare = target.GetDisplayHealthRatio();
+        EXPECT_NEAR(pFill->GetWidth(), c.m_fWidth * fShare, 1e-3f) << c.m_eType;
+        EXPECT_NEAR(pFill->GetPosition().x - pFill->GetWidth() * 0.5f, pBack->GetPosition().x - pBack->GetWidth() * 0.5f, 1e-3f)
+            << "the fill starts at the left end";
+        EXPECT_FLOAT_EQ(TargetingAlphaOf(pFill), 1.0f);
+        EXPECT_FLOAT_EQ(TargetingAlphaOf(pBack), 0.4f);
+    }
+}
+
+// Switching hardcore mode on while a plane target shows its lead pointer and health bar hides
+// both at once.
+TEST(CMarkerPlacementTest, HardcoreHidesAShownLeadPointerAndHealthBar)
+{
+    CPartsObject own(EOT_PLANE), target(EOT_PLANE);
+    own.GetDesc().m_eConflictSide = ECS_ALLIED;
+    target.GetDesc().m_eConflictSide = ECS_ENEMY;
+    target.GetDesc().m_uFlags = kTgtShown;
+    target.GetDesc().m_pName.reset(new OrvexString("Bandit"));
+    target.SetPosition(OrvexVector3f(10.0f, 0.0f, 0.0f));
+    CTgtHardcoreOption hardcore(false);
+    CFlatMarkers markers;
+    markers.SetGunRange(1000.0f);
+    markers.Show(0.0f);
+    markers.SetPlayerPlane(&own);
+    markers.AddObject(0, &target, true);
+    markers.SetTarget(&target);
+    markers.Update(0.1f);
+    ASSERT_TRUE(markers.GetLeadPointer()->IsVisible());
+    ASSERT_TRUE(markers.GetHealthFill()->IsVisible());
+    hardcore.Set(true);
+    markers.Update(0.1f);
+    EXPECT_FALSE(markers.GetLeadPointer()->IsVisible());
+    EXPECT_FALSE(markers.GetHealthFill()->IsVisible());
+    EXPECT_FALSE(markers.GetHealthBack()->IsVisible());
+}
+
+// The same ammunition again makes no item and starts no refill; half refilled, a rocket shows
+// the lower half of its picture with its bottom edge in place; suppressed, the slot hides.
+TEST(CWeaponIconTest, RepeatedAmmoHalfRefillAndSuppression)
+{
+    CWeaponIcon icon(1);
+    icon.SetWeaponReloadTime(EWT_ROCKET, 4.0f);
+    icon.SelectWeapon(EWT_ROCKET);
+    icon.Show(0.0f);
+    icon.SetAmmo(2, 2);
+    icon.SetAmmo(2, 2);
+    ASSERT_EQ(icon.GetItemCount(0), 2);
+    EXPECT_EQ(icon.GetReleaseCount(), 0);
+
+    icon.SetAmmo(1, 2);
+    icon.Update(2.0f);
+    const float fH = HudTextures::GetHeight("VorennaProject/UI/NewHUD/Weapons/rockets.dds");
+    CSprite2D* pRocket = icon.GetIcon(0, 1);
+    EXPECT_NEAR(pRocket->GetHeight(), fH * 0.7f * 0.5f, 1e-4f);
+    EXPECT_NEAR(pRocket->GetPosition().y, icon.GetHome(0, 1).y - fH * 0.7f * 0.25f, 1e-4f);
+    EXPECT_NEAR(pRocket->GetVertexBuffer()->GetVertex(0).m_fV, 0.5f, 1e-5f);
+    EXPECT_NEAR(pRocket->GetVertexBuffer()->GetVertex(2).m_fV, 1.0f, 1e-5f);
+
+    icon.SetSuppressed(true);
+    EXPECT_FALSE(icon.GetIcon(0, 0)->IsVisible());
+    EXPECT_FALSE(icon.GetBack(0, 0)->IsVisible());
+    icon.SetSuppressed(false);
+    EXPECT_TRUE(icon.GetIcon(0, 0)->IsVisible());
+}
