@@ -29,6 +29,9 @@ CPlayerHudManager::CPlayerHudManager(IObjectAccess* pObjects, CPlayerHud* pHud, 
     CVNLuaInterface::GetInstance()->AddHUDListener(this);
     if (CBaseHudComponent::IsSplitScreenGame())
         m_bFirstPause = false;
+    // The crosshair asks this player's cameras and plane whether it is aimed through.
+    if (CInteractiveCrosshair* pCrosshair = pHud ? pHud->GetCrosshair() : nullptr)
+        pCrosshair->SetPlayerOptions(pCrosshair->IsEdgeClamped(), iPlayerIndex);
     if (const CGlobalData* pGlobalData = CGlobalData::GetInstance())
     {
         const float fRange = pGlobalData->m_physicsData.GetBulletSpeed(EWT_MACHINEGUN, true) *
@@ -364,6 +367,8 @@ void CPlayerHudManager::SetPlane(CBasePlane* pPlane)
             if (const CHeavyWeapon* pHeavy = dynamic_cast<const CHeavyWeapon*>(pPlane->GetWeapon(iKind)))
                 pIcon->SetWeaponReloadTime(iKind, pHeavy->GetReloadTime());
         pIcon->SelectWeapon(iSecondary);
+        if (const IWeapon* pSelected = pPlane->GetWeapon(iSecondary))
+            pIcon->SetAmmo(pSelected->GetAmmo(), pSelected->GetMountPoints().GetCount());
     }
     m_Targeting.m_iWeaponType = iSecondary;
     m_pTargetingWeapon = iSecondary == EWT_BOMB || iSecondary == EWT_TORPEDO ? pPlane->GetWeapon(iSecondary) : nullptr;

@@ -33,6 +33,7 @@ struct SRecordPackedDraw2D
     uint16_t m_uRenderFlags;
     uint8_t m_uKind;
     uint8_t m_uTransparency;
+    uint8_t m_uAlphaReference;
 };
 
 // A frame as the record keeps it: every list but the 2D draws in its record, the draws packed.
@@ -155,6 +156,7 @@ VisDraw2D_t UnpackKeptFrame(const SRecordKeptFrame& frame, const SRecordPackedDr
     draw.m_sTexture = frame.m_Names[packed.m_uTexture];
     draw.m_uTransparency = packed.m_uTransparency;
     draw.m_uRenderFlags = packed.m_uRenderFlags;
+    draw.m_uAlphaReference = packed.m_uAlphaReference;
     draw.m_fU0 = packed.m_afTexCoords[0];
     draw.m_fV0 = packed.m_afTexCoords[1];
     draw.m_fU1 = packed.m_afTexCoords[2];
@@ -671,6 +673,7 @@ void VisFrameRecord::RecordDraw2D(const VisDraw2D_t& draw)
             packed.m_uTexture = RecordedNamePlace(draw.m_sTexture, frame.m_Names, state.m_NamePlaces);
             packed.m_uTransparency = draw.m_uTransparency;
             packed.m_uRenderFlags = draw.m_uRenderFlags;
+            packed.m_uAlphaReference = draw.m_uAlphaReference;
             packed.m_afTexCoords[0] = draw.m_fU0;
             packed.m_afTexCoords[1] = draw.m_fV0;
             packed.m_afTexCoords[2] = draw.m_fU1;

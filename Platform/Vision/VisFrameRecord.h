@@ -224,6 +224,7 @@ struct VisDraw2D_t
     std::string m_sTexture;  // the texture's name; empty for none (white)
     uint8_t m_uTransparency = 0; // VisTransparency_e
     uint16_t m_uRenderFlags = 0; // VisRenderStateFlag_e bits
+    uint8_t m_uAlphaReference = 0; // the render state's alpha-test reference; 0 none
     // Quads: the texture coordinates of the top-left and bottom-right corners.
     float m_fU0 = 0.0f;
     float m_fV0 = 0.0f;
@@ -247,6 +248,9 @@ struct VisDraw2D_t
     int m_iPriority = 0;
     std::u16string m_sText;
     std::string m_sFont;
+    // The share of the draw its alpha test let through: 1 without a reference, else
+    // (255 - reference) / 255.
+    float GetShownShare() const { return m_uAlphaReference == 0 ? 1.0f : static_cast<float>(255 - m_uAlphaReference) / 255.0f; }
 };
 
 // A render context's picture copied into a texture (VisRenderContext_cl::ResolveToTexture).

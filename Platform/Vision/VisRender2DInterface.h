@@ -41,7 +41,9 @@ struct VSimpleRenderState_t
     VSimpleRenderState_t(uint8_t uTransparency, uint16_t uFlags) : m_uTransparency(uTransparency), m_uFlags(uFlags) {}
 
     uint8_t m_uTransparency = VIS_TRANSP_NONE; // a VisTransparency_e
-    uint8_t m_uReserved = 0;                   // not read
+    // The alpha test's one-byte reference (a shader pass's render state): 0 none; r from 1 on
+    // shows the share (255 - r) / 255 of what is drawn.
+    uint8_t m_uAlphaReference = 0;
     uint16_t m_uFlags = 0;                     // VisRenderStateFlag_e bits
 };
 

@@ -108,6 +108,7 @@ private:
         draw.m_uImageFrame = pTexture ? pTexture->GetImageFrame() : 0;
         draw.m_uTransparency = state.m_uTransparency;
         draw.m_uRenderFlags = state.m_uFlags;
+        draw.m_uAlphaReference = state.m_uAlphaReference;
         draw.m_iPriority = m_iPriority;
         draw.m_sText = m_sText;
         draw.m_sFont = m_sFont;

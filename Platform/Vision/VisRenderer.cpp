@@ -125,6 +125,8 @@ std::vector<VisRecordedMeshObject_t> RecordMeshObjects()
     for (int i = 0; i < iCount; ++i)
     {
         const VisMeshBufferObject_cl* pObject = VisMeshBufferObject_cl::GetObject(i);
+        if (pObject->GetVisibleBitmask() == 0)
+            continue; // switched off for every context
         VisRecordedMeshObject_t record;
         record.m_pObject = pObject;
         record.m_iOrder = pObject->GetOrder();

@@ -9,6 +9,8 @@
 // negative.
 #include "Game/Hud/CommonHud.h"
 #include "Game/Hud/HudComponents.h"
+#include "Game/Hud/InteractiveCrosshair.h"
+#include "Game/Hud/Markers.h"
 #include "Game/Hud/PlayerHud.h"
 #include "Game/Hud/PlayerHudManager.h"
 #include "Game/VNLuaInterface/LuaArguments.h"
@@ -78,6 +80,30 @@ void RunHudCall(CHudFuzzReader& in)
     lua_settop(g_pHudState, 0);
 }
 
+// The targeting components as the player's HUD manager and the mission drive them, with values
+// of any size (speeds and heat not finite, kinds and counts outside their tables).
+void DriveTargeting(CHudFuzzReader& in)
+{
+    const float fValue = static_cast<float>(in.Number());
+    const int32_t iValue = static_cast<int32_t>(in.Byte() << 24 | in.Byte() << 16 | in.Byte() << 8 | in.Byte());
+    CSpeedometer* pSpeedometer = g_pPlayerHud->GetSpeedometer();
+    CWeaponIcon* pIcon = g_pPlayerHud->GetWeaponIcon();
+    CInteractiveCrosshair* pCrosshair = g_pPlayerHud->GetCrosshair();
+    switch (in.Byte() % 10)
+    {
+    case 0: pSpeedometer->SetTargetSpeed(fValue); break;
+    case 1: pSpeedometer->SetMinSpeed(fValue); break;
+    case 2: pSpeedometer->SetCruiseSpeed(fValue); break;
+    case 3: pSpeedometer->SetBoostSpeed(fValue); break;
+    case 4: pIcon->SetWeaponReloadTime(in.Byte() % 8, fValue); break;
+    case 5: pIcon->SelectWeapon(iValue % 9); break;
+    case 6: pIcon->SetAmmo(iValue % 300, in.Byte()); break;
+    case 7: pCrosshair->SetHeat(fValue, in.Byte() & 1); break;
+    case 8: pCrosshair->SetAceModeEnergy(fValue, in.Byte() & 1); break;
+    default: g_pPlayerHud->GetMarkers()->SetKindOffscreenVisible(in.Byte() & 1, iValue % 12); break;
+    }
+}
+
 // Score awards and kills as the player's counters hand them on, with values of any size.
 void AwardScore(CHudFuzzReader& in)
 {
@@ -141,8 +167,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
         const uint8_t uStep = in.Byte();
         if (uStep < 200)
             RunHudCall(in);
-        else if (uStep < 230)
+        else if (uStep < 220)
             AwardScore(in);
+        else if (uStep < 230)
+            DriveTargeting(in);
         else
         {
             const float fDt = static_cast<float>(in.Byte()) * 0.02f;
@@ -162,5 +190,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
     const float fShown = g_pPlayerHud->GetHealthBar()->GetShownHealth();
     SKARROW_FUZZ_CHECK(fShown >= 0.0f && fShown <= 1.0f);
     SKARROW_FUZZ_CHECK(g_pPlayerHud->GetTimer()->GetRemaining() >= 0.0f);
+    const CSpeedometer* pSpeedometer = g_pPlayerHud->GetSpeedometer();
+    SKARROW_FUZZ_CHECK(pSpeedometer->GetShownNumber() <= CSpeedometer::MAX_SHOWN);
+    for (int32_t i = 0; i < 3; ++i)
+        SKARROW_FUZZ_CHECK(pSpeedometer->GetDigitShown(i) >= 0 && pSpeedometer->GetDigitShown(i) <= 9);
+    for (int32_t s = 0; s < CWeaponIcon::SLOTS; ++s)
+        SKARROW_FUZZ_CHECK(g_pPlayerHud->GetWeaponIcon()->GetItemCount(s) <= CWeaponIcon::MAX_ITEMS);
     return 0;
 }

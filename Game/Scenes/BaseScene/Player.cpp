@@ -13,6 +13,7 @@
 #include "Game/GlobalData/ProfileData/Profile.h"
 #include "Game/GlobalData/ProfileData/ProfileData.h"
 #include "Game/Hud/InteractiveCrosshair.h"
+#include "Game/Hud/TargetingIndicator.h"
 #include "Game/Hud/Markers.h"
 #include "Game/Hud/PlayerHud.h"
 #include "Game/Hud/PlayerHudManager.h"
@@ -604,6 +605,13 @@ void CPlayer::SetPaused(bool bPaused)
 }
 
 void CPlayer::SetCrosshairActive(bool bActive) { m_pAceMode->SetCrosshairActive(bActive); }
+
+void CPlayer::SetTargetingIndicatorActive(bool bActive)
+{
+    m_bTargetingIndicator = bActive;
+    if (CTargetingIndicator* pIndicator = m_pHud ? m_pHud->GetTargetingIndicator() : nullptr)
+        pIndicator->SetActive(bActive);
+}
 
 // --- Plane events ---------------------------------------------------------------------------
 

@@ -109,7 +109,8 @@ public:
     // The frozen look of a suspended game: the screen's "Pause" look blends in (or out).
     void SetPauseEffect(bool bOn);
     bool GetPauseEffect() const { return m_bPauseEffect; }
-    void SetTargetingIndicatorActive(bool bActive) { m_bTargetingIndicator = bActive; }
+    // Also switches the HUD's targeting indicator.
+    void SetTargetingIndicatorActive(bool bActive);
     bool IsTargetingIndicatorActive() const { return m_bTargetingIndicator; }
 
     // The plane, or the paratrooper the player has been switched to; null when neither.

@@ -14,6 +14,8 @@
 #include "Game/GlobalData/FontManager.h"
 #include "Game/Hud/CommonHud.h"
 #include "Game/Hud/HudComponents.h"
+#include "Game/Hud/InteractiveCrosshair.h"
+#include "Game/Hud/Markers.h"
 #include "Game/Hud/PlayerHud.h"
 #include "Game/Hud/PlayerHudManager.h"
 #include "Game/Objects/InteractiveObject.h"
@@ -158,6 +160,24 @@ std::string CVorennaSceneBasePlayers::DescribeHudStatus(int32_t iPlayer, const C
            std::to_string(pRate ? pRate->GetStars() : 0) + " stars, plane health " + std::to_string(iPercent) + "%";
 }
 
+std::string CVorennaSceneBasePlayers::DescribeHudTargeting(int32_t iPlayer, const CPlayerHud* pHud)
+{
+    const CMarkers* pMarkers = pHud->GetMarkers();
+    const CInteractiveCrosshair* pCrosshair = pHud->GetCrosshair();
+    const CSpeedometer* pSpeedometer = pHud->GetSpeedometer();
+    const CWeaponIcon* pIcon = pHud->GetWeaponIcon();
+    const std::string sPlayer = std::to_string(iPlayer);
+    return "markers of player " + sPlayer + ": " + std::to_string(pMarkers ? pMarkers->GetMarkersMade() : 0) + " objects, " +
+           std::to_string(pMarkers ? pMarkers->GetOnScreenFrames() : 0) + " frames on screen, " +
+           std::to_string(pMarkers ? pMarkers->GetArrowFrames() : 0) + " frames as edge arrows, " +
+           std::to_string(pMarkers ? pMarkers->GetTargetChanges() : 0) + " target changes\n" + "crosshair of player " +
+           sPlayer + ": " + std::to_string(pCrosshair ? pCrosshair->GetDrawnFrames() : 0) + " frames drawn, " +
+           std::to_string(pCrosshair ? pCrosshair->GetAimingFrames() : 0) + " in the aiming view; speedometer top " +
+           std::to_string(pSpeedometer ? pSpeedometer->GetTopNumber() : 0) + "; weapon icon " +
+           std::to_string(pIcon ? pIcon->GetReleaseCount() : 0) + " releases, " +
+           std::to_string(pIcon ? pIcon->GetReloadCount() : 0) + " reloads";
+}
+
 std::string CVorennaSceneBasePlayers::DescribePlayers() const
 {
     std::string sText = "players of " + std::string(GetName()) + ":";
@@ -214,7 +234,17 @@ void CVorennaSceneBasePlayers::DeInit()
     }
     for (int32_t i = 0; i < PLAYER_SLOTS; ++i)
         if (const CPlayerHud* pHud = m_apPlayers[i] ? m_apPlayers[i]->GetHud() : nullptr)
+        {
             OrvexRunLog("%s", DescribeHudStatus(i, pHud).c_str());
+            // One run-log line for each line of the targeting components' description.
+            const std::string sTargeting = DescribeHudTargeting(i, pHud);
+            for (size_t uAt = 0; uAt < sTargeting.size();)
+            {
+                const size_t uBreak = std::min(sTargeting.find('\n', uAt), sTargeting.size());
+                OrvexRunLog("%s", sTargeting.substr(uAt, uBreak - uAt).c_str());
+                uAt = uBreak + 1;
+            }
+        }
     // The screen dirt of the players' views and of the rain.
     int iDrops = 0;
     for (int32_t i = 0; i < PLAYER_SLOTS; ++i)

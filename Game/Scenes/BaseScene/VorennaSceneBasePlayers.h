@@ -80,6 +80,10 @@ public:
     // "hud status of player N: ...": what the player's HUD shows at the end (score and its popups,
     // kills, stars, plane health).
     static std::string DescribeHudStatus(int32_t iPlayer, const CPlayerHud* pHud);
+    // "markers of player N: N objects, N frames on screen, N frames as edge arrows, N target
+    // changes" and, on a line of its own, "crosshair of player N: N frames drawn, N in the
+    // aiming view; speedometer top N; weapon icon N releases, N reloads".
+    static std::string DescribeHudTargeting(int32_t iPlayer, const CPlayerHud* pHud);
     std::string DescribePlayers() const;
     // "hud of <scene>: common HUD N components, player 0 HUD N components on viewport 1, font
     // <font 0's file>", as the run log says it at the mission's start.

@@ -122,6 +122,10 @@ public:
     bool GetVertexRegister(int iRegister, float afValue[4]) const;
     // Writes of either kind so far.
     int GetConstantWriteCount() const { return m_iConstantWrites; }
+    // The one-byte reference of the pass's render state (its alpha test; 0 none): what the pass
+    // draws shows the share (255 - r) / 255 (VSimpleRenderState_t).
+    void SetRenderStateReference(uint8_t uReference) { m_uRenderStateReference = uReference; }
+    uint8_t GetRenderStateReference() const { return m_uRenderStateReference; }
 
 private:
     struct SValue
@@ -150,6 +154,7 @@ private:
     std::map<int, SValue> m_PixelRegisters;
     std::map<int, SValue> m_VertexRegisters;
     int m_iConstantWrites = 0;
+    uint8_t m_uRenderStateReference = 0;
 };
 
 // The passes of a surface's shader technique.

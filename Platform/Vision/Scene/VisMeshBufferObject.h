@@ -4,6 +4,8 @@
 #include "Platform/Vision/Resources/VisMesh.h"
 #include "Platform/Vision/Scene/VisObject3D.h"
 
+#include <cstdint>
+
 // A mesh buffer placed in the scene: the engine draws every live mesh buffer object with the
 // scene, in each render context (recorded with the context: Platform/Vision/VisFrameRecord.h),
 // at the object's position and rotation, sorted by its order. Counted; DisposeObject takes it
@@ -23,6 +25,9 @@ public:
     }
     int GetOrder() const { return m_iOrder; }
     int GetSubOrder() const { return m_iSubOrder; }
+    // The render contexts that draw the object: all bits set draws it everywhere, 0 nowhere.
+    void SetVisibleBitmask(uint32_t uMask) { m_uVisibleBitmask = uMask; }
+    uint32_t GetVisibleBitmask() const { return m_uVisibleBitmask; }
     // Out of the scene; the object lives on while references are held.
     void DisposeObject();
     bool IsDisposed() const { return m_bDisposed; }
@@ -36,4 +41,5 @@ private:
     int m_iOrder = 0;
     int m_iSubOrder = 0;
     bool m_bDisposed = false;
+    uint32_t m_uVisibleBitmask = 0xFFFFFFFFu;
 };

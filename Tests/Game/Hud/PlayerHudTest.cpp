@@ -83,8 +83,7 @@ TEST_F(CPlayerHudTest, EveryKindIsMadeOnceAndAKindOutsideTheTableIsReported)
 TEST_F(CPlayerHudTest, TheSameViewportChangesNothingWhileAttachedAndReattachesAfterRemoval)
 {
     CInteractiveCrosshair* pCrosshair = m_pHud->GetCrosshair();
-    ASSERT_EQ(pCrosshair->GetSpriteCount(), 1);
-    CSprite2D* pMark = pCrosshair->GetSprite(0);
+    CSprite2D* pMark = pCrosshair->GetImageSprite();
     pMark->SetScreen(5); // a change SetViewport would undo
     m_pHud->SetViewport(1);
     EXPECT_EQ(pMark->GetScreens()[0], 5) << "attached to the same viewport: nothing happens";
@@ -112,7 +111,8 @@ TEST_F(CPlayerHudTest, ThePlanesEventsReachTheHudUntilThePlaneIsLetGo)
     pFirst->GetTreeDamageEvent().Fire(2.0f);
     EXPECT_FLOAT_EQ(pBloodstains->GetTreeDamage(), 2.0f);
     pFirst->GetSecondaryWeaponEvent().Call(EWT_TORPEDO);
-    EXPECT_EQ(pIcon->GetSelectedWeapon(), EWT_TORPEDO);
+    // The icon takes the kind once the plane registered a heavy weapon with it.
+    EXPECT_EQ(pIcon->GetSelectedSlot(), pIcon->GetRegistrations() > 0 ? CWeaponIcon::GetSlot(EWT_TORPEDO) : CWeaponIcon::NO_SLOT);
     EXPECT_EQ(m_pManager->GetTargeting().m_iWeaponType, EWT_TORPEDO);
     EXPECT_EQ(m_pHud->GetTargetingIndicator()->GetInfoCount(), 1) << "a new kind reaches the targeting indicator";
 
@@ -123,7 +123,7 @@ TEST_F(CPlayerHudTest, ThePlanesEventsReachTheHudUntilThePlaneIsLetGo)
     pFirst->GetTreeDamageEvent().Fire(5.0f);
     pFirst->GetSecondaryWeaponEvent().Call(EWT_ROCKET);
     EXPECT_FLOAT_EQ(pBloodstains->GetTreeDamage(), 2.0f);
-    EXPECT_NE(pIcon->GetSelectedWeapon(), EWT_ROCKET);
+    EXPECT_NE(pIcon->GetSelectedSlot(), CWeaponIcon::GetSlot(EWT_ROCKET));
     pSecond->GetTreeDamageEvent().Fire(1.0f);
     EXPECT_FLOAT_EQ(pBloodstains->GetTreeDamage(), 3.0f);
 
@@ -133,7 +133,7 @@ TEST_F(CPlayerHudTest, ThePlanesEventsReachTheHudUntilThePlaneIsLetGo)
     pSecond->GetTreeDamageEvent().Fire(1.0f);
     pSecond->GetSecondaryWeaponEvent().Call(EWT_ROCKET);
     EXPECT_FLOAT_EQ(pBloodstains->GetTreeDamage(), 3.0f);
-    EXPECT_NE(pIcon->GetSelectedWeapon(), EWT_ROCKET);
+    EXPECT_NE(pIcon->GetSelectedSlot(), CWeaponIcon::GetSlot(EWT_ROCKET));
 }
 
 TEST_F(CPlayerHudTest, TakingAPlaneSavesTheFlightMaskAndFadesHideFirst)
@@ -177,6 +177,7 @@ TEST_F(CPlayerHudTest, LosingTheTargetClearsTheCrosshairsProximityBeforeTheTarge
     highlighter.GetHighlightEvent().Bind(m_pManager.get(), &CPlayerHudManager::OnHighlight);
     highlighter.GetTargetEvent().Bind(m_pManager.get(), &CPlayerHudManager::OnTarget);
     std::unique_ptr<CBasePlane> pTarget = MakePlane();
+    m_pHud->GetMarkers()->AddObject(0, pTarget.get(), true); // the markers target listed objects only
     highlighter.SetTarget(pTarget.get());
     EXPECT_EQ(m_pHud->GetMarkers()->GetTarget(), pTarget.get());
     m_pHud->GetCrosshair()->SetTargetProximity(2);

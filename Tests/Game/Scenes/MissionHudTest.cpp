@@ -83,6 +83,15 @@ protected:
         m_Frames.Run();
         return VisionTestAccess::GetLastFrame();
     }
+    // The crosshair's image (its cells 0 to 2), not its heat overlay (cell 3).
+    static std::vector<VisDraw2D_t> CrosshairImages(const VisFrameRecord_t& frame)
+    {
+        std::vector<VisDraw2D_t> images;
+        for (const VisDraw2D_t& draw : DrawsOf(frame, CInteractiveCrosshair::TEXTURE, false))
+            if (!draw.m_Vertices.empty() && draw.m_Vertices[0].u < 0.74f && draw.m_Vertices[1].u < 0.76f)
+                images.push_back(draw);
+        return images;
+    }
     // The 2D draws of the frame with that texture, or in that font.
     static std::vector<VisDraw2D_t> DrawsOf(const VisFrameRecord_t& frame, const std::string& sTexture, bool bFont)
     {
@@ -108,9 +117,16 @@ TEST_F(CMissionHudTest, TheMissionsFramesHoldThePlayersHudWithItsArtAndFont)
     CVorennaMission* pMission = Start();
     pMission->GetScenePlayer(0)->UpdateHud(1.0f); // the fades of the start are over
     const VisFrameRecord_t frame = RenderFrame();
-    EXPECT_EQ(DrawsOf(frame, CInteractiveCrosshair::TEXTURE, false).size(), 1u);
+    EXPECT_EQ(CrosshairImages(frame).size(), 1u);
+    EXPECT_EQ(DrawsOf(frame, CInteractiveCrosshair::TEXTURE, false).size(), 2u) << "the image and its heat overlay";
     EXPECT_EQ(DrawsOf(frame, "Speedmeter_base.dds", false).size(), 1u);
-    EXPECT_GE(DrawsOf(frame, "Gill_Sans_MT_26.fnt", true).size(), 1u);
+    EXPECT_GE(DrawsOf(frame, "score_numbers_bright.dds", false).size(), 3u) << "the speed's three digits";
+    // The speed bar is drawn through the SpeedMeter pass: its reference byte cuts it.
+    const std::vector<VisDraw2D_t> bars = DrawsOf(frame, "Speedmeter_bar.dds", false);
+    ASSERT_EQ(bars.size(), 1u);
+    EXPECT_GE(bars[0].m_uAlphaReference, 1);
+    EXPECT_LE(bars[0].m_uAlphaReference, 254);
+    EXPECT_NEAR(bars[0].GetShownShare(), (255.0f - bars[0].m_uAlphaReference) / 255.0f, 1e-6f);
 }
 
 TEST_F(CMissionHudTest, TwoPlayerHudsAreEachDrawnOnlyInTheirOwnViewportOfASplitScreen)
@@ -129,10 +145,11 @@ TEST_F(CMissionHudTest, TwoPlayerHudsAreEachDrawnOnlyInTheirOwnViewportOfASplitS
         ASSERT_TRUE(m_apHuds[i]->GetCrosshair()->IsShown());
     }
     const VisFrameRecord_t frame = RenderFrame();
-    const std::vector<VisDraw2D_t> marks = DrawsOf(frame, CInteractiveCrosshair::TEXTURE, false);
+    const std::vector<VisDraw2D_t> marks = CrosshairImages(frame);
     ASSERT_EQ(marks.size(), 2u) << "one crosshair a viewport";
-    const std::vector<VisDraw2D_t> texts = DrawsOf(frame, "Gill_Sans_MT_26.fnt", true);
-    ASSERT_EQ(texts.size(), 2u) << "one speed a viewport, in the HUD's font";
+    const std::vector<VisDraw2D_t> bars = DrawsOf(frame, "Speedmeter_bar.dds", false);
+    ASSERT_EQ(bars.size(), 2u) << "one speed bar a viewport";
+    EXPECT_TRUE(bars[0].m_iViewportX != bars[1].m_iViewportX || bars[0].m_iViewportY != bars[1].m_iViewportY);
     for (int32_t iViewport = 1; iViewport <= 2; ++iViewport)
     {
         const SScreenViewport* pViewport = pRender->GetScreenViewport(iViewport);
@@ -149,6 +166,6 @@ TEST_F(CMissionHudTest, TwoPlayerHudsAreEachDrawnOnlyInTheirOwnViewportOfASplitS
     }
     // Taken off its viewport, the second player's HUD is no longer drawn.
     m_apHuds[1]->RemoveFromViewport();
-    EXPECT_EQ(DrawsOf(RenderFrame(), CInteractiveCrosshair::TEXTURE, false).size(), 1u);
+    EXPECT_EQ(CrosshairImages(RenderFrame()).size(), 1u);
 }
 } // namespace

@@ -233,6 +233,9 @@ void CAceModeHelper::Update(float fDt)
         if (m_fMeter > REFILL_SHARE * fDuration)
             m_bExhausted = false;
     }
+    // The crosshair's ace-mode bar shows the energy left.
+    if (m_pCrosshair && fDuration > 0.0f)
+        m_pCrosshair->SetAceModeEnergy(m_fMeter / fDuration, m_bExhausted);
 }
 
 void CAceModeHelper::SetCrosshairActive(bool bActive)

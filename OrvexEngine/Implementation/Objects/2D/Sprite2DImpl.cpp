@@ -186,6 +186,9 @@ void CSprite2DImpl::OnHandleCallback(int)
     else
         OrvexReport(SPRITE_IMPL_SOURCE, "CSprite2DImpl::OnHandleCallback", __LINE__, "Blending mode not impelemented !");
 
+    // A shader pass's render state brings its alpha-test reference.
+    m_RenderState.m_uAlphaReference = m_spShaderPass ? m_spShaderPass->GetRenderStateReference() : 0;
+
     CTexture* pTexture = m_Material.GetTexture();
     VTextureObject* pEngineTexture = pTexture ? pTexture->GetImpl()->GetEngineTexture() : nullptr;
     const uint32_t uColour = m_Material.GetColor().ToPackedARGB();

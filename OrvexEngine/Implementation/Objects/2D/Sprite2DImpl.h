@@ -8,6 +8,7 @@
 #include "OrvexEngine/Interface/Managers/RenderManager/VertexBuffer.h"
 #include "OrvexEngine/Interface/Objects/2D/Material.h"
 #include "OrvexEngine/Interface/Objects/2D/Sprite2D.h"
+#include "Platform/Vision/Resources/VisMesh.h"
 #include "Platform/Vision/VisRender2DInterface.h"
 
 struct SScreenViewport;
@@ -53,6 +54,8 @@ public:
     bool IsDirty() const { return m_bDirty; }
     const VisVertex2D_t& GetScreenVertex(int iIndex) const { return m_aScreenVertices[iIndex]; }
     const VSimpleRenderState_t& GetRenderState() const { return m_RenderState; }
+    void SetShaderPass(VCompiledShaderPass* pPass) { m_spShaderPass = pPass; }
+    VCompiledShaderPass* GetShaderPass() const { return m_spShaderPass; }
 
     static const int SCREEN_VERTEX_COUNT = 6;
 
@@ -64,4 +67,5 @@ private:
     VisVertex2D_t m_aScreenVertices[SCREEN_VERTEX_COUNT];
     VSimpleRenderState_t m_RenderState;
     bool m_bDirty = true;
+    VSmartPtr<VCompiledShaderPass> m_spShaderPass;
 };

@@ -53,6 +53,10 @@ bool CSprite2D::GetHorizontalFlip() const { return GetSpriteImpl()->GetHorizonta
 
 bool CSprite2D::GetVerticalFlip() const { return GetSpriteImpl()->GetVerticalFlip(); }
 
+void CSprite2D::SetShaderPass(VCompiledShaderPass* pPass) { GetSpriteImpl()->SetShaderPass(pPass); }
+
+VCompiledShaderPass* CSprite2D::GetShaderPass() const { return GetSpriteImpl()->GetShaderPass(); }
+
 void CSprite2D::OnTransformChanged()
 {
     // The entity part tells before the sprite's implementation exists, and after it is gone.

@@ -23,6 +23,7 @@ class CMaterial;
 class CSprite2DImpl;
 class CTexture;
 class CVertexBuffer;
+class VCompiledShaderPass;
 class IMaterialInterface;
 class IVertexBufferInterface;
 
@@ -83,6 +84,10 @@ public:
     void SetTexture(CTexture* pTexture);
     bool GetHorizontalFlip() const;
     bool GetVerticalFlip() const;
+    // The 3D engine's shader pass the sprite is drawn with (a counted reference; null: the plain
+    // 2D drawing); its render state's reference byte goes with each draw.
+    void SetShaderPass(VCompiledShaderPass* pPass);
+    VCompiledShaderPass* GetShaderPass() const;
 
     // The entity's hook: the screen vertices are recomputed at the next draw.
     void OnTransformChanged() override;
