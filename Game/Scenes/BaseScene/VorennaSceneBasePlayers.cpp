@@ -35,6 +35,7 @@
 #include "OrvexEngine/Interface/Useful/Report.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <string>
