@@ -20,6 +20,7 @@
 #include "Game/Objects/Weapons/FragZone/PlayerFakeFragWeapon.h"
 #include "Game/Scenes/BaseScene/Player.h"
 #include "Game/Scenes/BaseScene/Player/RumbleManager.h"
+#include "Game/Scenes/BaseScene/VNDialogManager.h"
 #include "Game/Sound/MissionSoundManager.h"
 #include "Game/World/VorennaWorld.h"
 #include "OrvexEngine/Interface/Objects/2D/Font.h"
