@@ -213,6 +213,22 @@ TEST_F(CDialogManagerTest, ClearingWhileALineSpeaksStopsItsVoiceAndHidesItsSubti
     EXPECT_TRUE(m_Dialogs.m_vCalled.empty()) << "a cleared line calls nothing";
 }
 
+TEST_F(CDialogManagerTest, AVoiceEndedBeforeAClearDoesNotCutTheNextLineShort)
+{
+    m_Dialogs.EnqueueDialog("CONTROL", "VO_CONTROL_01", 0.0f, 4.0f, nullptr);
+    Run(2);
+    m_Sound.EndVoice();
+    m_Dialogs.ClearDialogQueue();
+    // Skipping a cut-scene: the next line starts without voice and runs its own time.
+    m_Dialogs.SetVoiceSuppressed(true);
+    m_Dialogs.EnqueueDialog("CONTROL", "VO_CONTROL_02", 0.0f, 0.5f, "OnSaid");
+    Run(3);
+    EXPECT_EQ(m_Dialogs.GetQueuedCount(), 1);
+    EXPECT_TRUE(m_Dialogs.m_vCalled.empty());
+    Run(4);
+    EXPECT_EQ(m_Dialogs.m_vCalled, std::vector<std::string>{"OnSaid"});
+}
+
 TEST_F(CDialogManagerTest, ACallbackDueWhilePausedRunsFirstOnceThePauseEnds)
 {
     m_Sound.m_bRefuse = true;
