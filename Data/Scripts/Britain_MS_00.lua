@@ -8,10 +8,16 @@ OBJ_ESCORT = "STR_OBJ_BRITAIN_00_ESCORT"
 OBJ_RENDEZVOUS = "STR_OBJ_BRITAIN_00_RENDEZVOUS"
 OBJ_GATES = "STR_OBJ_BRITAIN_00_GATES"
 
--- The story voice over the radio once the flight has formed up and when the bombers go in, the
--- remarks the flight makes on hits and kills, and the lines of the leader.
+-- The story over the radio: Control's lines once the flight has formed up and at the rendezvous,
+-- and the leader's as the convoy goes (a line's voice name is also the key of its subtitle);
+-- the story voice when the bombers go in; the remarks the flight makes on hits and kills.
+SPEAKER_CONTROL = "CONTROL"
 VO_FORM_UP = "VO_CONTROL_01"
-VO_BOMBERS = "VO_CONTROL_02"
+VO_HEADING = "VO_CONTROL_02"
+VO_RENDEZVOUS = "VO_CONTROL_03"
+VO_BOMBERS = "VO_CONTROL_04"
+VO_CONVOY_UNDERWAY = "VO_BRITAINLEAD_03"
+VO_RAID_BEATEN = "VO_BRITAINLEAD_04"
 VO_GOOD_HIT = "VO_WINGMAN_07"
 VO_WINGMAN_HIT = "VO_WINGMAN_08"
 VO_GOOD_KILL = "VO_WINGMAN_09"
@@ -68,7 +74,7 @@ end
 
 -- The truck has left the coast: the leader says so over the radio.
 function OnConvoyUnderway()
-    DIALOG_EnqueueDialog(SPEAKER_LEADER, "STR_DLG_BRITAIN_00_CONVOY_UNDERWAY", 3.0)
+    DIALOG_EnqueueDialog(SPEAKER_LEADER, VO_CONVOY_UNDERWAY, 1.0, 3.0)
 end
 
 -- The flight's radio check.
@@ -78,7 +84,7 @@ end
 
 -- The raid's last plane is down.
 function OnRaidBeaten()
-    DIALOG_EnqueueDialog(SPEAKER_LEADER, "STR_DLG_BRITAIN_00_RAID_BEATEN", 3.0)
+    DIALOG_EnqueueDialog(SPEAKER_LEADER, VO_RAID_BEATEN, 1.0, 3.0)
 end
 
 -- The raid comes in at once: the Messerschmitt goes for the player, the wingman for the
@@ -130,6 +136,15 @@ function AddRadioRemarks()
     SND_AddRandomVoice(12, VO_GOOD_KILL)
 end
 
+-- The convoy's flak puts on a show: a muzzle flash every 3 to 7 seconds.
+FLAK_SHOW_INTERVAL = 5
+FLAK_SHOW_SPREAD = 2
+
+-- Control's briefing is over: the flight has heard it.
+function OnBriefingHeard()
+    GAME_SetCheckpointMemory("briefing", "heard")
+end
+
 function OnMissionStart()
     -- The point where the Messerschmitt will turn up keeps its place ahead of the player.
     GAME_AttachObjectWithoutRotation("Chase_Spawn", "Player")
@@ -142,6 +157,7 @@ function OnMissionStart()
     GAME_MarkAsObjective("Rendezvous", true)
     GAME_SetCheckpointMemory("stage", "escort")
     StartVehicles()
+    GAME_TankShoot("Convoy_Flak", FLAK_SHOW_INTERVAL, FLAK_SHOW_SPREAD, 0, 0)
     -- Cloud streams past the player's view while the flight passes through one.
     GAME_EnableInCloudEffect(true, 0)
     CreateGoals()
@@ -150,23 +166,20 @@ function OnMissionStart()
     SND_PreloadStoryVoice(VO_FORM_UP)
     GAME_WaitSeconds(FORM_UP_SECONDS)
     -- The intro's camera gives way to the player's plane cameras.
+    -- The objectives the mission's record names are open from the start.
     GAME_SwitchToCamera("Player", 1.0)
-    GAME_SetObjectiveState(OBJ_ESCORT, "Primary", "Current")
-    GAME_SetObjectiveState(OBJ_RENDEZVOUS, "Primary", "Current")
-    GAME_SetObjectiveState(OBJ_GATES, "Secondary", "Current")
     HUD_ShowObjective("STR_INF_Obj_New", 5.0, OBJ_RENDEZVOUS)
-    HUD_ShowDialog(SPEAKER_LEADER, "STR_DLG_BRITAIN_00_FORM_UP", 4.0)
     HUD_SetHealthBar("Convoy", "STR_HUD_BRITAIN_00_CONVOY")
-    SND_SetVoice(VO_FORM_UP)
     SND_PlayBattleMusic(4.0)
-    DIALOG_EnqueueDialog(SPEAKER_LEADER, "STR_DLG_BRITAIN_00_FORM_UP", 4.0)
-    DIALOG_EnqueueDialog(SPEAKER_LEADER, "STR_DLG_BRITAIN_00_RENDEZVOUS", 4.0, 0.5)
+    DIALOG_EnqueueDialog(SPEAKER_CONTROL, VO_FORM_UP, 1.0, 4.0)
+    DIALOG_EnqueueDialog(SPEAKER_CONTROL, VO_HEADING, 1.0, 4.0, "OnBriefingHeard")
 end
 
 -- The flight reached the rendezvous: the escort is done, the raid is in the air, and a restart
 -- begins here.
 function OnRendezvousReached()
     GAME_SetObjectiveState(OBJ_RENDEZVOUS, "Primary", "Accomplished")
+    DIALOG_EnqueueDialog(SPEAKER_CONTROL, VO_RENDEZVOUS, 1.0, 4.0)
     GAME_SetActive("Luftwaffe", true)
     GAME_SetCheckpointMemory("stage", "defence")
     GAME_RegisterCheckpoint("OnDefenceCheckpoint")
@@ -174,7 +187,6 @@ end
 
 -- A restart from the checkpoint: the rendezvous is behind the player, the enemy is in the air.
 function OnDefenceCheckpoint()
-    GAME_SetObjectiveState(OBJ_ESCORT, "Primary", "Current")
     GAME_SetObjectiveState(OBJ_RENDEZVOUS, "Primary", "Accomplished")
     GAME_SetActive("Luftwaffe", true)
     StartVehicles()

@@ -17,7 +17,6 @@
 #include <string>
 
 class CBasePlane;
-class CCommonHud;
 class CSoundManager;
 class CVoiceSound;
 class CVoiceSoundPathResolver;
@@ -226,41 +225,4 @@ private:
     int32_t m_aiLinesKept[7] = {};
     int32_t m_iPlaneHitsHeard = 0;
     int32_t m_iObjectHitsHeard = 0;
-};
-
-class CVNDialogManager
-{
-public:
-    CVNDialogManager() = default;
-    virtual ~CVNDialogManager() = default;
-    void SetHud(CCommonHud* pHud) { m_pHud = pHud; }
-    void SetMissionSoundManager(IMissionSoundManager* pSound) { m_pSound = pSound; }
-    void Update(float /*fDt*/) {}
-    CCommonHud* GetHud() const { return m_pHud; }
-    IMissionSoundManager* GetMissionSoundManager() const { return m_pSound; }
-
-    // A suspended player holds the dialogue in a one-player game.
-    void SetSuspended(bool bSuspended) { m_bSuspended = bSuspended; }
-    bool IsSuspended() const { return m_bSuspended; }
-    // One pause more (true) or one less (false), never below none.
-    void SetPaused(bool bPaused)
-    {
-        if (bPaused)
-            ++m_iPauseCount;
-        else if (m_iPauseCount > 0)
-            --m_iPauseCount;
-    }
-    int32_t GetPauseCount() const { return m_iPauseCount; }
-    // No voice is played while a cut-scene is skipped.
-    void SetVoiceSuppressed(bool bSuppressed) { m_bVoiceSuppressed = bSuppressed; }
-    bool IsVoiceSuppressed() const { return m_bVoiceSuppressed; }
-    // The lines waiting to be played; none are queued until the dialogue comes.
-    int32_t GetQueuedCount() const { return 0; }
-
-private:
-    CCommonHud* m_pHud = nullptr;             // not owned
-    IMissionSoundManager* m_pSound = nullptr; // not owned
-    bool m_bSuspended = false;
-    int32_t m_iPauseCount = 0;
-    bool m_bVoiceSuppressed = false;
 };

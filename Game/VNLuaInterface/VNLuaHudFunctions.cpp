@@ -208,7 +208,7 @@ int DialogCommand(const CLuaCall& call, F&& command)
     return 0;
 }
 
-// (speaker, line, [time = 2 from 3 arguments], [hold = 0 from 4], [callback with 5]).
+// (speaker, line, [hold time = 2 from 3 arguments], [line time = 0 from 4], [callback with 5]).
 int DIALOG_EnqueueDialog(lua_State* L)
 {
     CLuaCall call(L, "DIALOG_EnqueueDialog");
@@ -216,10 +216,10 @@ int DIALOG_EnqueueDialog(lua_State* L)
         return 0;
     const char* szSpeaker = call.Text(1);
     const char* szLine = call.Text(2);
-    const float fTime = call.GetCount() >= 3 ? call.NumberOr(3, 2.0f) : 2.0f;
-    const float fHold = call.GetCount() >= 4 ? call.NumberOr(4, 0.0f) : 0.0f;
+    const float fHold = call.GetCount() >= 3 ? call.NumberOr(3, 2.0f) : 2.0f;
+    const float fLineTime = call.GetCount() >= 4 ? call.NumberOr(4, 0.0f) : 0.0f;
     const char* szCallback = call.GetCount() == 5 ? call.TextOr(5, nullptr) : nullptr;
-    return DialogCommand(call, [&](IDialogLuaListener* p) { p->EnqueueDialog(szSpeaker, szLine, fTime, fHold, szCallback); });
+    return DialogCommand(call, [&](IDialogLuaListener* p) { p->EnqueueDialog(szSpeaker, szLine, fHold, fLineTime, szCallback); });
 }
 
 // Arguments are said and the queue is cleared all the same.

@@ -378,42 +378,35 @@ void CVorennaSceneBaseGameLuaListener::SetObjectiveState(const char* szObjective
         ReportBadName(szMethod, szType, "objective type");
         return;
     }
-    int32_t iState = -1;
+    int32_t iAction = -1;
     switch (ListenerLetter(szState))
     {
     case 'C':
-        iState = CMissionObjectivesManager::OBJECTIVE_IN_PROGRESS;
+        iAction = CMissionObjectivesManager::ACTION_CREATE;
         break;
     case 'A':
-        iState = CMissionObjectivesManager::OBJECTIVE_ACCOMPLISHED;
+        iAction = CMissionObjectivesManager::ACTION_ACCOMPLISH;
         break;
     case 'F':
-        iState = CMissionObjectivesManager::OBJECTIVE_FAILED;
+        iAction = CMissionObjectivesManager::ACTION_FAIL;
         break;
     case 'D':
-        iState = CMissionObjectivesManager::OBJECTIVE_NONE;
+        iAction = CMissionObjectivesManager::ACTION_REMOVE;
         break;
     default:
         ORVEX_REPORT(szMethod, "no such objective state: %s\n", ListenerName(szState));
         ReportBadName(szMethod, szState, "objective state");
         return;
     }
-    // The objectives by the names the mission's record gave them.
-    const SGameSession* pSession = ListenerSession();
     CMissionObjectivesManager* pObjectives = GetMissionObjectivesManager();
-    if (!pSession || !pObjectives)
+    if (!pObjectives)
         return;
-    const OrvexString* pNames = iType == 0 ? pSession->m_primaryObjectives : pSession->m_secondaryObjectives;
-    for (int32_t i = 0; i < CMissionObjectivesManager::OBJECTIVES; ++i)
-        if (pNames[i].GetLength() > 0 && pNames[i] == ListenerName(szObjective))
-        {
-            if (iType == 0)
-                pObjectives->SetPrimaryObjectiveState(i, iState);
-            else
-                pObjectives->SetSecondaryObjectiveState(i, iState);
-            return;
-        }
-    ReportBadName(szMethod, szObjective, "objective");
+    // Closing an objective the mission does not have is the script's mistake.
+    const bool bClosing = iAction == CMissionObjectivesManager::ACTION_ACCOMPLISH ||
+                          iAction == CMissionObjectivesManager::ACTION_FAIL;
+    if (bClosing && !pObjectives->HasObjective(ListenerName(szObjective), iType == 1))
+        ReportBadName(szMethod, szObjective, "objective");
+    pObjectives->SetMissionObjectiveState(ListenerName(szObjective), iType == 1, iAction);
 }
 
 void CVorennaSceneBaseGameLuaListener::DeleteObjectives(const char* szKind)
@@ -428,34 +421,22 @@ void CVorennaSceneBaseGameLuaListener::DeleteObjectives(const char* szKind)
     }
     if (!pObjectives)
         return;
-    for (int32_t i = 0; i < CMissionObjectivesManager::OBJECTIVES; ++i)
-    {
-        if (cKind != 'S')
-            pObjectives->SetPrimaryObjectiveState(i, CMissionObjectivesManager::OBJECTIVE_NONE);
-        if (cKind != 'P')
-            pObjectives->SetSecondaryObjectiveState(i, CMissionObjectivesManager::OBJECTIVE_NONE);
-    }
+    if (cKind != 'S')
+        pObjectives->DeletePrimaryObjectives();
+    if (cKind != 'P')
+        pObjectives->DeleteSecondaryObjectives();
 }
 
 void CVorennaSceneBaseGameLuaListener::SetPrimaryMissionAcomplished()
 {
-    const SGameSession* pSession = ListenerSession();
-    CMissionObjectivesManager* pObjectives = GetMissionObjectivesManager();
-    if (!pSession || !pObjectives)
-        return;
-    for (int32_t i = 0; i < CMissionObjectivesManager::OBJECTIVES; ++i)
-        if (pSession->m_primaryObjectives[i].GetLength() > 0)
-            pObjectives->SetPrimaryObjectiveState(i, CMissionObjectivesManager::OBJECTIVE_ACCOMPLISHED);
+    if (CMissionObjectivesManager* pObjectives = GetMissionObjectivesManager())
+        pObjectives->SetPrimaryObjectivesAccomplished();
 }
 
 void CVorennaSceneBaseGameLuaListener::SetSecondaryMissionFailed()
 {
-    CMissionObjectivesManager* pObjectives = GetMissionObjectivesManager();
-    if (!pObjectives)
-        return;
-    for (int32_t i = 0; i < CMissionObjectivesManager::OBJECTIVES; ++i)
-        if (pObjectives->GetSecondaryObjectiveState(i) == CMissionObjectivesManager::OBJECTIVE_IN_PROGRESS)
-            pObjectives->SetSecondaryObjectiveState(i, CMissionObjectivesManager::OBJECTIVE_FAILED);
+    if (CMissionObjectivesManager* pObjectives = GetMissionObjectivesManager())
+        pObjectives->FailOpenSecondaryObjectives();
 }
 
 bool CVorennaSceneBaseGameLuaListener::IsCoopEnable()

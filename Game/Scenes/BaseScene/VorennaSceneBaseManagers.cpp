@@ -7,6 +7,7 @@
 #include "Game/Objects/Weapons/BulletFabric.h"
 #include "Game/Objects/Weapons/HitTestManager.h"
 #include "Game/Scenes/BaseScene/SceneAllocation.h"
+#include "Game/Scenes/BaseScene/VNDialogManager.h"
 #include "Game/Scenes/BaseScene/ScrapManager.h"
 #include "Game/Sound/MissionSoundManager.h"
 #include "Game/VNLuaInterface/LuaScriptPauseManager.h"
@@ -94,13 +95,13 @@ void CVorennaSceneBaseManagers::Init()
     m_pMasterAI->GetWingmanOrderSoundEvent().Bind(m_pMissionSoundManager, &IMissionSoundManager::PlayWingmanOrder);
     SCENE_MANAGERS_CREATE(m_pDialogManager, CVNDialogManager);
     m_pDialogManager->SetHud(m_pCommonHud);
-    m_pDialogManager->SetMissionSoundManager(m_pMissionSoundManager);
+    m_pDialogManager->SetSoundManager(m_pMissionSoundManager);
     SCENE_MANAGERS_CREATE(m_pRandomActionManager, CRandomActionManager, static_cast<IObjectAccess*>(this));
     SCENE_MANAGERS_CREATE(m_pScriptPauseManager, CLuaScriptPauseManager);
     SCENE_MANAGERS_CREATE(m_pHitTestManager, CHitTestManager, static_cast<IObjectAccess*>(this));
     SCENE_MANAGERS_CREATE(m_pDamageExplosionManager, CDamageExplosionManager);
     SCENE_MANAGERS_CREATE(m_pGroupParticleLimiter, CGroupParticleLimiter);
-    SCENE_MANAGERS_CREATE(m_pMissionObjectivesManager, CMissionObjectivesManager);
+    SCENE_MANAGERS_CREATE(m_pMissionObjectivesManager, CMissionObjectivesManager, GetName());
     SCENE_MANAGERS_CREATE(m_pMedalManager, CMedalManager);
     const CGlobalData* pGlobalData = CGlobalData::GetInstance();
     m_pMedalManager->TakeMissionMedals(pGlobalData ? pGlobalData->m_session.m_currentScene : -1);
@@ -211,6 +212,13 @@ void CVorennaSceneBaseManagers::DeInit()
         OrvexRunLog("%s", m_pMissionSoundManager->DescribeHitsHeard().c_str());
         OrvexRunLog("%s", m_pMissionSoundManager->DescribeMissionSound().c_str());
     }
+    if (m_pDialogManager)
+        OrvexRunLog("%s", m_pDialogManager->DescribeSummary().c_str());
+    if (m_pRandomActionManager)
+        OrvexRunLog("random actions: %d tanks, %d show shots", m_pRandomActionManager->GetTankCount(),
+                    m_pRandomActionManager->GetShotCount());
+    if (m_pMissionObjectivesManager)
+        OrvexRunLog("%s", m_pMissionObjectivesManager->DescribeSummary().c_str());
     OrvexRunLog("input: %lld frames read", static_cast<long long>(InputFramesRead() - m_iInputFramesAtStart));
     DeleteManagers();
     CVorennaSceneBase::DeInit();

@@ -24,6 +24,7 @@
 #include "Game/Objects/Weapons/FragZone/PlayerFakeFragWeapon.h"
 #include "Game/Scenes/BaseScene/Player.h"
 #include "Game/Scenes/BaseScene/Player/RumbleManager.h"
+#include "Game/Scenes/BaseScene/VNDialogManager.h"
 #include "Game/Sound/MissionSoundManager.h"
 #include "Game/VNManagers/DirtManager/DirtManager.h"
 #include "Game/World/Precipitation/PrecipitationManager.h"

@@ -14,6 +14,7 @@
 #include "Game/Scenes/BaseScene/LuaMemoryManager.h"
 #include "Game/Scenes/BaseScene/Player.h"
 #include "Game/Scenes/FrontEnd/FrontEndScenes.h"
+#include "Game/Scenes/BaseScene/VNDialogManager.h"
 #include "Game/Sound/MissionSoundManager.h"
 #include "Game/Useful/VNStateMachine.h"
 #include "Game/Useful/VNTimer.h"
@@ -741,13 +742,7 @@ void CVorennaSceneBaseStateProcessing::OnMissionCompleteStateEvent(int32_t iEven
     {
         SetGameSuspended(true);
         if (CMissionObjectivesManager* pObjectives = GetMissionObjectivesManager())
-            for (int32_t i = 0; i < CMissionObjectivesManager::OBJECTIVES; ++i)
-            {
-                if (pObjectives->GetPrimaryObjectiveState(i) == CMissionObjectivesManager::OBJECTIVE_IN_PROGRESS)
-                    pObjectives->SetPrimaryObjectiveState(i, CMissionObjectivesManager::OBJECTIVE_ACCOMPLISHED);
-                if (pObjectives->GetSecondaryObjectiveState(i) == CMissionObjectivesManager::OBJECTIVE_IN_PROGRESS)
-                    pObjectives->SetSecondaryObjectiveState(i, CMissionObjectivesManager::OBJECTIVE_FAILED);
-            }
+            pObjectives->CompleteOpenObjectives();
         COrvexEngine* pEngine = GetOrvexEngine();
         if (CLuaScriptManager* pScripts = pEngine ? pEngine->GetLuaScriptManager() : nullptr)
             pScripts->ExecuteFunction(kStateUnlockArcadeFunction, "");
@@ -802,13 +797,7 @@ void CVorennaSceneBaseStateProcessing::OnMissionFailedStateEvent(int32_t iEvent)
     case CStateMachine::STATE_EVENT_ENTER:
         SetGameSuspended(true);
         if (CMissionObjectivesManager* pObjectives = GetMissionObjectivesManager())
-            for (int32_t i = 0; i < CMissionObjectivesManager::OBJECTIVES; ++i)
-            {
-                if (pObjectives->GetPrimaryObjectiveState(i) == CMissionObjectivesManager::OBJECTIVE_IN_PROGRESS)
-                    pObjectives->SetPrimaryObjectiveState(i, CMissionObjectivesManager::OBJECTIVE_FAILED);
-                if (pObjectives->GetSecondaryObjectiveState(i) == CMissionObjectivesManager::OBJECTIVE_IN_PROGRESS)
-                    pObjectives->SetSecondaryObjectiveState(i, CMissionObjectivesManager::OBJECTIVE_FAILED);
-            }
+            pObjectives->FailOpenObjectives();
         if (m_pGameMenu)
             m_pGameMenu->ShowMenu(CGameMenuFlash::MENU_FAILED, 0);
         for (int32_t i = 0; i < PLAYER_SLOTS; ++i)
@@ -869,6 +858,12 @@ void CVorennaSceneBaseStateProcessing::UploadLeaderboardScore()
     pLeaderboards->Write(iScore, iFlyTime, iChannel);
     OrvexRunLog("leaderboard: score %d and %d s of flying written for channel %d", static_cast<int>(iScore),
                 static_cast<int>(iFlyTime), static_cast<int>(iChannel));
+}
+
+bool CVorennaSceneBaseStateProcessing::IsDialogueQueueEmpty() const
+{
+    const CVNDialogManager* pDialogs = GetDialogManager();
+    return !pDialogs || pDialogs->GetQueuedCount() == 0;
 }
 
 void CVorennaSceneBaseStateProcessing::ClearObjectiveNames()

@@ -131,8 +131,7 @@ protected:
     // Halts or resumes every particle effect of the mission, and remembers which.
     void HaltEffects(bool bHalted);
     // Whether the dialogue manager has no line left to play; the success menu waits for it.
-    // No dialogue lines are queued until the dialogue comes with the mission sound.
-    virtual bool IsDialogueQueueEmpty() const { return true; }
+    virtual bool IsDialogueQueueEmpty() const;
     // The main menu scene the leave paths change to (start point as the front end numbers
     // them); null while the front end cannot make one here.
     virtual COrvexScene* CreateMainMenuScene(int32_t iStartPoint);

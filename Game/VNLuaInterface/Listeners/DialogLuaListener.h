@@ -7,10 +7,10 @@ class IDialogLuaListener
 {
 public:
     virtual ~IDialogLuaListener() = default;
-    // Queues a line: the speaker and line keys, the line's time and hold time (s), and the script
-    // function called when it is done.
-    virtual void EnqueueDialog(const char* /*szSpeaker*/, const char* /*szLine*/, float /*fTime*/, float /*fHold*/,
-                               const char* /*szCallback*/)
+    // Queues a line: the speaker's key, the line's name (its voice and text key), the time held
+    // after it and the line's own time (s), and the script function called when it is done.
+    virtual void EnqueueDialog(const char* /*szSpeaker*/, const char* /*szLine*/, float /*fHoldTime*/,
+                               float /*fLineTime*/, const char* /*szCallback*/)
     {
     }
     virtual void ClearDialogQueue() {}

@@ -43,6 +43,7 @@ void CRandomActionManager::Add(CInteractiveObject* pObject, float fInterval, flo
     // Only a positive interval (from the smallest normal float up) starts a timer.
     if (!(fInterval >= FLT_MIN))
         return;
+    ++m_iTanks;
     m_Entries.push_back(new STimedShot{pObject, fInterval, fSpread, fValue, fValueSpread,
                                        DrawCountdown(fInterval, fSpread)});
 }

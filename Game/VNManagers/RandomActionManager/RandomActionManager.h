@@ -45,6 +45,8 @@ public:
     const STimedShot* GetEntry(int32_t iIndex) const;
     // Show shots fired since the manager was made.
     int32_t GetShotCount() const { return m_iShots; }
+    // Timers started since the manager was made (a tank named twice counts twice).
+    int32_t GetTankCount() const { return m_iTanks; }
 
 private:
     void Add(CInteractiveObject* pObject, float fInterval, float fSpread, float fValue, float fValueSpread);
@@ -54,4 +56,5 @@ private:
     std::vector<STimedShot*> m_Entries; // owned
     IObjectAccess* m_pObjects;          // not owned
     int32_t m_iShots = 0;
+    int32_t m_iTanks = 0;
 };

@@ -33,6 +33,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <climits>
 #include <cmath>
 #include <functional>
@@ -733,6 +735,43 @@ TEST_F(CGameLuaListenerTest, TankTimersFireAtZeroAndEndWithTheTank)
     pActions->Update(2.0f);
     EXPECT_EQ(pActions->GetEntryCount(), 0);
     EXPECT_EQ(pActions->GetShotCount(), 1);
+}
+
+// The show shots of one tank come at random intervals spread over interval - spread ..
+// interval + spread (the draw is over the 15-bit generator: a wider one would reach far beyond).
+TEST_F(CGameLuaListenerTest, TankShotsComeAtRandomIntervalsWithinTheirRange)
+{
+    CRandomActionManager* pActions = m_Mission.GetRandomActionManager();
+    CPartsObject& tank = AddObject("Tank");
+    m_Mission.TankShoot("Tank", 5.0f, 2.0f, 0.0f, 0.0f);
+    ASSERT_EQ(pActions->GetTankCount(), 1);
+    const float fStep = 0.05f;
+    std::vector<float> vGaps;
+    float fSinceShot = 0.0f;
+    for (int i = 0; i < 8000; ++i)
+    {
+        const int32_t iShots = pActions->GetShotCount();
+        pActions->Update(fStep);
+        fSinceShot += fStep;
+        if (pActions->GetShotCount() != iShots)
+        {
+            if (iShots > 0)
+                vGaps.push_back(fSinceShot);
+            fSinceShot = 0.0f;
+        }
+    }
+    ASSERT_GT(vGaps.size(), 40u);
+    const auto range = std::minmax_element(vGaps.begin(), vGaps.end());
+    EXPECT_GE(*range.first, 3.0f - fStep);
+    EXPECT_LE(*range.second, 7.0f + fStep);
+    EXPECT_LT(*range.first, 3.5f) << "the draws reach the short end";
+    EXPECT_GT(*range.second, 6.5f) << "and the long end";
+    // A disabled tank's timer goes without a shot more.
+    const int32_t iShots = pActions->GetShotCount();
+    tank.SetEnabled(false);
+    pActions->Update(10.0f);
+    EXPECT_EQ(pActions->GetEntryCount(), 0);
+    EXPECT_EQ(pActions->GetShotCount(), iShots);
 }
 
 struct SLimitCase

@@ -11,6 +11,7 @@
 #include "Game/Objects/Weapons/FragZone/PlayerFakeFragWeapon.h"
 #include "Game/Scenes/BaseScene/Player.h"
 #include "Game/Scenes/BaseScene/LuaMemoryManager.h"
+#include "Game/Scenes/BaseScene/VNDialogManager.h"
 #include "Game/Scenes/Mission/VorennaMission.h"
 #include "Game/Sound/MissionSoundManager.h"
 #include "Game/Useful/VNStateMachine.h"
@@ -118,10 +119,13 @@ TEST_F(CMissionFlowTest, TheSampleMissionIsWonThroughItsScriptAndSaysSoInTheRunL
     EXPECT_EQ(Memory("stage"), "escort");
     EXPECT_EQ(Checkpoint(), "OnMissionStart") << "a fresh start is the first checkpoint";
     CMissionObjectivesManager* pObjectives = mission.GetMissionObjectivesManager();
-    // The script's thread forms the flight up for 5 s of mission time before the objectives;
-    // while the mission is paused the time does not count.
-    const int iObjectiveUnset = pObjectives->GetPrimaryObjectiveState(1);
-    EXPECT_NE(iObjectiveUnset, CMissionObjectivesManager::OBJECTIVE_IN_PROGRESS);
+    // The objectives the mission's record names are open from the start.
+    EXPECT_NE(m_sStartLog.find("mission Britain_MS_00.vscene: objective STR_OBJ_BRITAIN_00_ESCORT new"),
+              std::string::npos)
+        << m_sStartLog;
+    EXPECT_EQ(pObjectives->GetPrimaryObjectiveState(1), CMissionObjectivesManager::OBJECTIVE_IN_PROGRESS);
+    // The script's thread forms the flight up for 5 s of mission time before it announces the
+    // objective and Control speaks; while the mission is paused the time does not count.
     testing::internal::CaptureStdout();
     for (int i = 0; i < 19; ++i)
         mission.OnNextFrame(0.25f);
@@ -129,17 +133,20 @@ TEST_F(CMissionFlowTest, TheSampleMissionIsWonThroughItsScriptAndSaysSoInTheRunL
     for (int i = 0; i < 8; ++i)
         mission.OnNextFrame(0.25f);
     CGlobalData::GetInstance()->m_session.m_bPaused = false;
-    EXPECT_EQ(pObjectives->GetPrimaryObjectiveState(1), iObjectiveUnset) << "4.75 s of mission time";
+    const std::string sFormingLog = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(sFormingLog.find("objectives display: STR_INF_Obj_New"), std::string::npos) << "4.75 s of mission time";
+    testing::internal::CaptureStdout();
+    mission.OnNextFrame(0.25f);
     mission.OnNextFrame(0.25f);
     const std::string sWaitLog = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(pObjectives->GetPrimaryObjectiveState(1), CMissionObjectivesManager::OBJECTIVE_IN_PROGRESS);
     EXPECT_NE(sWaitLog.find("script Britain_MS_00.lua: a wait of 5.0 s ended"), std::string::npos) << sWaitLog;
-    // The wait over, the objective and the leader's first line show.
+    // The wait over, the objective shows and Control's first line starts with its subtitle.
     EXPECT_NE(sWaitLog.find("objectives display: STR_INF_Obj_New STR_OBJ_BRITAIN_00_RENDEZVOUS"), std::string::npos)
         << sWaitLog;
-    EXPECT_NE(sWaitLog.find("dialogue display: STR_SPEAKER_BRITAIN_00_LEADER: STR_DLG_BRITAIN_00_FORM_UP, 1 pages"),
-              std::string::npos)
-        << sWaitLog;
+    EXPECT_NE(sWaitLog.find("dialogue: CONTROL VO_CONTROL_01 ("), std::string::npos) << sWaitLog;
+    EXPECT_NE(sWaitLog.find("dialogue display: CONTROL: VO_CONTROL_01, 1 pages"), std::string::npos)
+        << "the test's data has no texts: the keys show" << sWaitLog;
+    EXPECT_EQ(mission.GetDialogManager()->GetQueuedCount(), 2);
 
     ASSERT_TRUE(Call("OnRendezvousReached"));
     EXPECT_EQ(pObjectives->GetPrimaryObjectiveState(1), CMissionObjectivesManager::OBJECTIVE_ACCOMPLISHED);
@@ -148,10 +155,20 @@ TEST_F(CMissionFlowTest, TheSampleMissionIsWonThroughItsScriptAndSaysSoInTheRunL
     EXPECT_EQ(mission.GetMissionState(), S::STATE_PLAY) << "the radar still stands";
     ASSERT_TRUE(Call("OnConvoyArrived"));
     EXPECT_EQ(mission.GetMissionState(), S::STATE_SUCCESS_PENDING);
+    // Success waits for Control's lines to be said (the voices do not play here: each line
+    // lasts its 4 s and its 1 s hold); the briefing's last line calls the script back.
+    CVNDialogManager* pDialogs = mission.GetDialogManager();
+    EXPECT_EQ(pDialogs->GetQueuedCount(), 3);
+    mission.GetStateMachine()->Update(0.1f);
+    EXPECT_EQ(mission.GetMissionState(), S::STATE_SUCCESS_PENDING);
     testing::internal::CaptureStdout();
+    for (int i = 0; i < 200 && pDialogs->GetQueuedCount() > 0; ++i)
+        pDialogs->Update(0.1f);
     mission.GetStateMachine()->Update(0.1f);
     const std::string sCompleteLog = testing::internal::GetCapturedStdout();
     EXPECT_EQ(mission.GetMissionState(), S::STATE_MISSION_COMPLETE);
+    EXPECT_EQ(Memory("briefing"), "heard");
+    EXPECT_NE(sCompleteLog.find("dialogue: CONTROL VO_CONTROL_03 (silent, 4.0 s)"), std::string::npos) << sCompleteLog;
     // The medals: no plane destroyed, no death, and the script's own medal for the convoy, judged
     // as the mission's result goes into the profile.
     const size_t uMedals =
@@ -172,8 +189,17 @@ TEST_F(CMissionFlowTest, TheSampleMissionIsWonThroughItsScriptAndSaysSoInTheRunL
     // The script's calls by group: its goals, sound (the radio remarks among it), HUD and dialogue
     // at the start, the unlocks when won, and no argument it got wrong.
     EXPECT_NE(m_sEndLog.find("script functions of Britain_MS_00.lua: "), std::string::npos) << m_sEndLog;
+    // Control's three lines were said (the test's sound plays no voice) and the mission's end
+    // closed the open secondary objective.
+    EXPECT_NE(m_sEndLog.find("dialogues: 3 lines (0 voiced, 3 silent), 1 callbacks, 0 left"), std::string::npos)
+        << m_sEndLog;
+    EXPECT_NE(m_sEndLog.find("objectives of Britain_MS_00.vscene: primary 2 accomplished, 0 open, 0 failed; "
+                             "secondary 0 accomplished, 0 open, 1 failed"),
+              std::string::npos)
+        << m_sEndLog;
+    EXPECT_NE(m_sEndLog.find("random actions: 1 tanks, "), std::string::npos) << m_sEndLog;
     EXPECT_NE(m_sEndLog.find("hud status of player 0: score "), std::string::npos) << m_sEndLog;
-    EXPECT_NE(m_sEndLog.find("GOAL_ 10, ORDER_ 13, SND_ 8, HUD_ 3, DIALOG_ 2, UNLOCK_ 2, MEDAL_ 1, TROPHY_ 0), "
+    EXPECT_NE(m_sEndLog.find("GOAL_ 10, ORDER_ 13, SND_ 7, HUD_ 2, DIALOG_ 3, UNLOCK_ 2, MEDAL_ 1, TROPHY_ 0), "
                              "0 bad arguments"),
               std::string::npos)
         << m_sEndLog;

@@ -23,6 +23,7 @@
 #include "Game/Scenes/BaseScene/Player.h"
 #include "Game/Scenes/BaseScene/Player/RumbleManager.h"
 #include "Game/Scenes/Mission/VorennaMission.h"
+#include "Game/Scenes/BaseScene/VNDialogManager.h"
 #include "Game/Sound/MissionSoundManager.h"
 #include "Game/Useful/VNStateMachine.h"
 #include "Game/Useful/VNTimer.h"
@@ -160,6 +161,7 @@ protected:
         EndRunningMission();
         m_vMissions.clear();
         CLuaMemoryManager::GetInstance().Clear();
+        CMissionObjectivesManager::ClearMissionObjectiveNames();
         MissionTest::CMissionFixture::TearDown();
     }
     // One mission runs at a time, as under the scene manager: the one before ends first.
@@ -357,8 +359,11 @@ TEST_F(CMissionStatesTest, SuccessWaitsForTheLastLineOfDialogueThenShowsTheSucce
 {
     CStatesTestMission& mission = Start();
     CMissionObjectivesManager* pObjectives = mission.GetMissionObjectivesManager();
-    pObjectives->SetPrimaryObjectiveState(0, CMissionObjectivesManager::OBJECTIVE_IN_PROGRESS);
-    pObjectives->SetSecondaryObjectiveState(0, CMissionObjectivesManager::OBJECTIVE_IN_PROGRESS);
+    SGameSession& session = CGlobalData::GetInstance()->m_session;
+    session.m_primaryObjectives[0] = "STR_OBJ_Bridge";
+    session.m_secondaryObjectives[0] = "STR_OBJ_Train";
+    pObjectives->SetMissionObjectiveState("STR_OBJ_Bridge", false, CMissionObjectivesManager::ACTION_CREATE);
+    pObjectives->SetMissionObjectiveState("STR_OBJ_Train", true, CMissionObjectivesManager::ACTION_CREATE);
     mission.m_iDialogueLines = 2;
     mission.MissionAccomplished(0.0f);
     EXPECT_EQ(mission.GetMissionState(), S::STATE_SUCCESS_PENDING);
@@ -379,8 +384,12 @@ TEST_F(CMissionStatesTest, FailureShowsTheFailureMenuAndFailsTheOpenObjectives)
 {
     CStatesTestMission& mission = Start();
     CMissionObjectivesManager* pObjectives = mission.GetMissionObjectivesManager();
-    pObjectives->SetPrimaryObjectiveState(1, CMissionObjectivesManager::OBJECTIVE_IN_PROGRESS);
-    pObjectives->SetPrimaryObjectiveState(0, CMissionObjectivesManager::OBJECTIVE_ACCOMPLISHED);
+    SGameSession& session = CGlobalData::GetInstance()->m_session;
+    session.m_primaryObjectives[0] = "STR_OBJ_Bridge";
+    session.m_primaryObjectives[1] = "STR_OBJ_Depot";
+    pObjectives->SetMissionObjectiveState("STR_OBJ_Depot", false, CMissionObjectivesManager::ACTION_CREATE);
+    pObjectives->SetMissionObjectiveState("STR_OBJ_Bridge", false, CMissionObjectivesManager::ACTION_CREATE);
+    pObjectives->SetMissionObjectiveState("STR_OBJ_Bridge", false, CMissionObjectivesManager::ACTION_ACCOMPLISH);
     mission.MissionFailed("STR_FAIL", 0.0f);
     EXPECT_EQ(mission.GetMissionState(), S::STATE_MISSION_FAILED);
     EXPECT_EQ(mission.GetGameMenu()->GetMenuKind(), CGameMenuFlash::MENU_FAILED);
