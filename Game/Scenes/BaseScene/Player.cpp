@@ -493,6 +493,9 @@ void CPlayer::ApplyControllerSettings(bool bInitial)
     CAceModeControllerManager* pAceControllers = m_pAceMode->GetControllerManager();
     pAceControllers->SetManualControllerMode(iMode);
     pAceControllers->SetManualControllerType(iType);
+    // Steering mode 2 holds the crosshair inside the screen.
+    if (CInteractiveCrosshair* pCrosshair = m_pHud ? m_pHud->GetCrosshair() : nullptr)
+        pCrosshair->SetPlayerOptions(iMode == CControllerManager::EMCM_POINTER, m_iIndex);
     if (!bInitial)
         if (CStatistics* pStatistics = GetStatistics())
             pStatistics->SetControlsChanged();

@@ -7,11 +7,15 @@
 #include "Game/GlobalData/ProfileData/Profile.h"
 #include "Game/GlobalData/ProfileData/ProfileData.h"
 #include "Game/GlobalData/ProfileData/Statistics.h"
+#include "Game/Hud/InteractiveCrosshair.h"
+#include "Game/Hud/PlayerHud.h"
 #include "Game/Objects/Paratrooper/Paratrooper.h"
 #include "Game/Objects/Paratrooper/ParatrooperControllerManager.h"
 #include "Game/Objects/Planes/BasePlane.h"
 #include "Game/Scenes/BaseScene/ObjectAccess.h"
 #include "Game/Scenes/BaseScene/Player.h"
+#include "Game/Hud/InteractiveCrosshair.h"
+#include "Game/Hud/PlayerHud.h"
 #include "Game/Scenes/BaseScene/Player/AceModeControllerManager.h"
 #include "Game/Scenes/BaseScene/Player/AceModeHelper.h"
 #include "Game/VNLuaInterface/VNLuaInterface.h"
@@ -191,6 +195,15 @@ TEST_F(CPlayerPlumbingTest, TheProfilesControlsReachThePlaneAndAceModeAndAChange
     Profile()->SetPadSteeringScheme(CControllerManager::EMCM_SIMULATION);
     EXPECT_EQ(CControllerManager::EMCM_SIMULATION, pControllers->GetManualControllerMode());
     EXPECT_EQ(1, Statistics()->m_bControlsChanged);
+    // Pointer steering holds the crosshair inside the screen; the other schemes let it go.
+    CInteractiveCrosshair* pCrosshair = m_pPlayer->GetHud()->GetCrosshair();
+    ASSERT_NE(nullptr, pCrosshair);
+    EXPECT_FALSE(pCrosshair->IsEdgeClamped());
+    Profile()->SetPadSteeringScheme(CControllerManager::EMCM_POINTER);
+    EXPECT_TRUE(pCrosshair->IsEdgeClamped());
+    EXPECT_EQ(pCrosshair->GetPlayerIndex(), 0);
+    Profile()->SetPadSteeringScheme(CControllerManager::EMCM_ARCADE);
+    EXPECT_FALSE(pCrosshair->IsEdgeClamped());
 
     m_pPlayer.reset();
     Statistics()->Reset();
