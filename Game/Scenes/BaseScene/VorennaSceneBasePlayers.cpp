@@ -12,6 +12,7 @@
 #include "Game/GlobalData/FontManager.h"
 #include "Game/Hud/CommonHud.h"
 #include "Game/Hud/HudComponents.h"
+#include "Game/Hud/HudSmallSummary.h"
 #include "Game/Hud/PlayerHud.h"
 #include "Game/Hud/PlayerHudManager.h"
 #include "Game/Objects/InteractiveObject.h"
@@ -208,7 +209,10 @@ void CVorennaSceneBasePlayers::DeInit()
     }
     for (int32_t i = 0; i < PLAYER_SLOTS; ++i)
         if (const CPlayerHud* pHud = m_apPlayers[i] ? m_apPlayers[i]->GetHud() : nullptr)
+        {
             OrvexRunLog("%s", DescribeHudStatus(i, pHud).c_str());
+            OrvexRunLog("%s", HudSmallSummary::Describe(i, pHud).c_str());
+        }
     const HudStats::SCounts hud = HudStats::Get();
     OrvexRunLog("hud: %lld sprites and %lld texts drawn, %lld fades", static_cast<long long>(hud.m_iSprites),
                 static_cast<long long>(hud.m_iTexts), static_cast<long long>(hud.m_iFades));
@@ -226,6 +230,8 @@ void CVorennaSceneBasePlayers::DeletePlayers()
             OrvexRunLog("cameras of player %d: %s; %d switches, %d kill effects", static_cast<int>(i),
                         pCameras->DescribeShownTimes().c_str(), static_cast<int>(pCameras->GetSwitchCount()),
                         static_cast<int>(m_apKillEffects[i] ? m_apKillEffects[i]->GetEffectCount() : 0));
+        if (CMasterAI* pMasterAI = m_apPlayers[i] ? GetMasterAI() : nullptr)
+            pMasterAI->GetWingmanOrderHudEvent().UnbindIf(m_apPlayers[i]->GetHudManager(), &CPlayerHudManager::OnWingmanOrder);
         delete m_apPlayers[i];
         m_apPlayers[i] = nullptr;
         delete m_apKillEffects[i];
@@ -337,7 +343,11 @@ void CVorennaSceneBasePlayers::CreatePlayer(int32_t iPlayer, int32_t iViewport)
         pPlayer->SetPlane(pPlane);
         // The wingmen take the first player's commands; the player goes before the master AI.
         if (CMasterAI* pMasterAI = GetMasterAI())
+        {
             pPlayer->GetOrderEvent().Add(pMasterAI, &CMasterAI::OnCockpitOrder);
+            // The orders the wingmen take show on the first player's HUD.
+            pMasterAI->GetWingmanOrderHudEvent().Bind(pPlayer->GetHudManager(), &CPlayerHudManager::OnWingmanOrder);
+        }
         // The first view is a cut, never a blend; with no camera named the view stays.
         if (const char* szCamera = PlayersLayerStartCamera(pPlane))
             pPlayer->GetCameraManager()->SwitchToCamera(szCamera, 0.0f);
