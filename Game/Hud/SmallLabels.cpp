@@ -352,13 +352,17 @@ void CRespawnInfo::Update(float fDt)
             m_pLabel->SetAlpha(0.0f);
         else
             m_pFadeIn->Update(fDt);
-        return;
     }
-    const float fTarget = m_iDimMode == DIM_OUT ? 0.0f : m_fSavedAlpha;
-    const float fAlpha = SmallMoveTowards(m_pLabel->GetAlpha(), fTarget, DIM_RATE * fDt);
-    if (fAlpha == m_fSavedAlpha)
-        m_iDimMode = DIM_NONE;
-    m_pLabel->SetAlpha(fAlpha);
+    else
+    {
+        const float fTarget = m_iDimMode == DIM_OUT ? 0.0f : m_fSavedAlpha;
+        const float fAlpha = SmallMoveTowards(m_pLabel->GetAlpha(), fTarget, DIM_RATE * fDt);
+        if (fAlpha == m_fSavedAlpha)
+            m_iDimMode = DIM_NONE;
+        m_pLabel->SetAlpha(fAlpha);
+    }
+    // A transparent line is not drawn.
+    m_pLabel->SetVisible(m_pLabel->GetAlpha() > 0.0f);
 }
 
 int32_t CRespawnInfo::CountVisibleLabels() const { return SmallCountShownLabel(m_pLabel); }
@@ -544,24 +548,29 @@ void CPS3MoveWarning::SetWarning(bool bOn)
     m_bFading = true;
     m_bWarningOn = bOn;
     m_fLevel = bOn ? 0.0f : 1.0f;
+    ApplyVisibility();
+}
+
+void CPS3MoveWarning::ApplyVisibility()
+{
+    // Shown by the HUD, and not wholly transparent: a warning that is off is not drawn at all.
+    const bool bVisible = m_bFadingIn && (m_bWarningOn || m_bFading);
+    for (CSimpleLabel* pLine : m_apLines)
+        pLine->SetVisible(bVisible);
+    m_pPanel->SetVisible(bVisible);
+    m_pIcon->SetVisible(bVisible);
 }
 
 void CPS3MoveWarning::Show(float /*fFadeTime*/)
 {
-    for (CSimpleLabel* pLine : m_apLines)
-        pLine->SetVisible(true);
-    m_pPanel->SetVisible(true);
-    m_pIcon->SetVisible(true);
     m_bFadingIn = true;
+    ApplyVisibility();
 }
 
 void CPS3MoveWarning::Hide(float /*fFadeTime*/)
 {
-    for (CSimpleLabel* pLine : m_apLines)
-        pLine->SetVisible(false);
-    m_pPanel->SetVisible(false);
-    m_pIcon->SetVisible(false);
     m_bFadingIn = false;
+    ApplyVisibility();
 }
 
 void CPS3MoveWarning::Update(float fDt)
@@ -576,6 +585,7 @@ void CPS3MoveWarning::Update(float fDt)
         m_pIcon->SetAlpha(m_fLevel);
         if (m_fLevel == 0.0f || m_fLevel == 1.0f)
             m_bFading = false;
+        ApplyVisibility();
         return;
     }
     if (!m_bWarningOn)

@@ -300,6 +300,8 @@ public:
     CSprite2D* GetIcon() const { return m_pIcon; }
 
 private:
+    void ApplyVisibility();
+
     float m_fLevel = 0.0f;
     float m_fPulseTime = 0.5f;
     bool m_bPulseUp = false;

@@ -1,18 +1,6 @@
 #include "Game/Hud/WindSock3D.h"
 
-#include "OrvexEngine/Implementation/Objects/Object3DImpl.h"
-#include "Platform/Vision/Scene/VisBaseEntity.h"
+// The engine entity's flag byte is its always-in-foreground switch.
+CWindSock3D::CWindSock3D() { SetEngineEntityFlag(true); }
 
-CWindSock3D::CWindSock3D()
-{
-    const CObject3DImpl* pImpl = GetObject3DImpl();
-    if (VisBaseEntity_cl* pEntity = pImpl ? pImpl->GetEngineEntity() : nullptr)
-        pEntity->SetAlwaysInForeGround(true);
-}
-
-bool CWindSock3D::IsAlwaysInForeground() const
-{
-    const CObject3DImpl* pImpl = GetObject3DImpl();
-    const VisBaseEntity_cl* pEntity = pImpl ? pImpl->GetEngineEntity() : nullptr;
-    return pEntity && pEntity->IsAlwaysInForeGround();
-}
+bool CWindSock3D::IsAlwaysInForeground() const { return GetEngineEntityFlag(); }

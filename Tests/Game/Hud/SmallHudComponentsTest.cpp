@@ -697,10 +697,13 @@ TEST_F(CSmallHudTest, TheMotionWarningStaysTransparentUnlessSwitchedOnThenFadesA
     CPS3MoveWarning warning(1);
     warning.Show(0.0f);
     RunFor(warning, 2.0f);
+    EXPECT_FALSE(warning.GetLine(0)->IsVisible()) << "shown by the HUD, but off: not drawn";
+    EXPECT_FALSE(warning.GetIcon()->IsVisible());
     EXPECT_EQ(warning.GetLine(0)->GetAlpha(), 0.0f);
     EXPECT_EQ(ColourOf(warning.GetIcon()).a, 0.0f);
     EXPECT_EQ(ColourOf(warning.GetPanel()).a, 0.0f);
     warning.SetWarning(true);
+    EXPECT_TRUE(warning.GetIcon()->IsVisible());
     RunFor(warning, 1.0f, 0.25f);
     EXPECT_EQ(warning.GetLine(0)->GetAlpha(), 1.0f);
     EXPECT_FLOAT_EQ(ColourOf(warning.GetPanel()).a, warning.GetPanelAlpha());

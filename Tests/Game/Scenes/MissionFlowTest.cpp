@@ -169,11 +169,11 @@ TEST_F(CMissionFlowTest, TheSampleMissionIsWonThroughItsScriptAndSaysSoInTheRunL
     EXPECT_NE(m_sEndLog.find("mission Britain_MS_00.vscene: left in state mission complete with leave code 0"),
               std::string::npos)
         << m_sEndLog;
-    // The script's calls by group: its goals, sound (the radio remarks among it), HUD and dialogue
-    // at the start, the unlocks when won, and no argument it got wrong.
+    // The script's calls by group: its goals, sound (the radio remarks among it), HUD (the convoy's
+    // radio and count among it) and dialogue at the start, the unlocks when won, and no argument it got wrong.
     EXPECT_NE(m_sEndLog.find("script functions of Britain_MS_00.lua: "), std::string::npos) << m_sEndLog;
     EXPECT_NE(m_sEndLog.find("hud status of player 0: score "), std::string::npos) << m_sEndLog;
-    EXPECT_NE(m_sEndLog.find("GOAL_ 10, ORDER_ 13, SND_ 8, HUD_ 3, DIALOG_ 2, UNLOCK_ 2, MEDAL_ 1, TROPHY_ 0), "
+    EXPECT_NE(m_sEndLog.find("GOAL_ 10, ORDER_ 13, SND_ 8, HUD_ 6, DIALOG_ 2, UNLOCK_ 2, MEDAL_ 1, TROPHY_ 0), "
                              "0 bad arguments"),
               std::string::npos)
         << m_sEndLog;
