@@ -77,9 +77,25 @@ function OnConvoyUnderway()
     DIALOG_EnqueueDialog(SPEAKER_LEADER, VO_CONVOY_UNDERWAY, 1.0, 3.0)
 end
 
--- The flight's radio check.
+-- The convoy's radio on the HUD: its signal strengthens as the player closes on the truck (full
+-- within SIGNAL_INNER, none beyond SIGNAL_OUTER), and the convoy's vehicles still going are
+-- counted beside it.
+SIGNAL_OUTER = 4000
+SIGNAL_INNER = 800
+function ShowConvoyRadio()
+    HUD_EnableSignalIndicator("STR_HUD_BRITAIN_00_CONVOY_SIGNAL", "Player", "Convoy_Truck", SIGNAL_OUTER, SIGNAL_INNER)
+    HUD_EnableVariableLable("STR_HUD_BRITAIN_00_CONVOY_LEFT")
+    CountConvoy()
+end
+
+function CountConvoy()
+    HUD_SetVariableLableValue(GAME_GetNumOfActiveObjectsInGroup("Convoy"))
+end
+
+-- The flight's radio check, which counts the convoy again.
 function OnRadioCheck()
     GAME_SetCheckpointMemory("radio", "checked")
+    CountConvoy()
 end
 
 -- The raid's last plane is down.
@@ -170,6 +186,7 @@ function OnMissionStart()
     GAME_SwitchToCamera("Player", 1.0)
     HUD_ShowObjective("STR_INF_Obj_New", 5.0, OBJ_RENDEZVOUS)
     HUD_SetHealthBar("Convoy", "STR_HUD_BRITAIN_00_CONVOY")
+    ShowConvoyRadio()
     SND_PlayBattleMusic(4.0)
     DIALOG_EnqueueDialog(SPEAKER_CONTROL, VO_FORM_UP, 1.0, 4.0)
     DIALOG_EnqueueDialog(SPEAKER_CONTROL, VO_HEADING, 1.0, 4.0, "OnBriefingHeard")

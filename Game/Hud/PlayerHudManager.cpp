@@ -120,7 +120,8 @@ CInteractiveObject* FindIndicatorObject(IObjectAccess* pObjects, const char* szN
 
 // The detection or signal indicator (when the HUD has it) enabled with the first name and the
 // objects of the second and third (the third looked up first; null for a missing one).
-void EnableIndicator(CProximityIndicator* pIndicator, IObjectAccess* pObjects, const char* szMethod, const char* szA,
+template <class TIndicator>
+void EnableIndicator(TIndicator* pIndicator, IObjectAccess* pObjects, const char* szMethod, const char* szA,
                      const char* szB, const char* szC, int32_t iNear, int32_t iFar)
 {
     if (!pIndicator)

@@ -3,16 +3,20 @@
 // called in a Lua state of the target's own with up to five arguments of any kind (texts cut
 // from the input or keys of the objectives' statuses, numbers small, huge, negative or not
 // finite, masks above 2^31, flags, nil, tables), or a frame of the common HUD and one player's
-// HUD. The size of the input (the script) is checked first. Whatever the steps, no HUD_ function
-// raises a script error or leaves anything on the stack, the score and the meters stay within
-// their places, the health bar's display stays within 0..1 and the timer's time is never
-// negative.
+// HUD. Two names ("Convoy", "Player") are objects of the mission, so the signal and detection
+// bars can measure them; any other name is none. The size of the input (the script) is checked
+// first. Whatever the steps, no HUD_ function raises a script error or leaves anything on the
+// stack, the score and the meters stay within their places, the health bar's display and the
+// signal and detection bars stay within 0..1 (at most 35 segments lit), the data place's time is
+// idle or a number, and the timer's time is never negative.
 #include "Game/Hud/CommonHud.h"
 #include "Game/Hud/HudComponents.h"
 #include "Game/Hud/InteractiveCrosshair.h"
 #include "Game/Hud/Markers.h"
 #include "Game/Hud/PlayerHud.h"
 #include "Game/Hud/PlayerHudManager.h"
+#include "Game/Objects/InteractiveObject.h"
+#include "Game/Scenes/BaseScene/ObjectAccess.h"
 #include "Game/VNLuaInterface/LuaArguments.h"
 #include "Game/VNLuaInterface/VNLuaFunctionGroups.h"
 #include "Game/VNLuaInterface/VNLuaInterface.h"
@@ -25,11 +29,43 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 namespace
 {
+// An object of the mission at a fixed place.
+class CFuzzObject : public CInteractiveObject
+{
+public:
+    explicit CFuzzObject(float fX) { SetPosition(OrvexVector3f(fX, 0.0f, 0.0f)); }
+    SPhysicalState& GetPhysicalState() override { return m_State; }
+    const SPhysicalState& GetConstPhysicalState() const override { return m_State; }
+
+private:
+    SPhysicalState m_State;
+};
+
+// The mission's objects by name: two of them.
+class CFuzzObjects : public IObjectAccess
+{
+public:
+    void LinkObject(CInteractiveObject*) override {}
+    void UnlinkObject(CInteractiveObject*) override {}
+    CInteractiveObject* GetInteractiveObject(const char* szName) override
+    {
+        if (szName && std::strcmp(szName, "Convoy") == 0)
+            return &m_Convoy;
+        return szName && std::strcmp(szName, "Player") == 0 ? &m_Player : nullptr;
+    }
+
+private:
+    CFuzzObject m_Convoy{0.0f};
+    CFuzzObject m_Player{700.0f};
+};
+
+CFuzzObjects* g_pObjects = nullptr;
 lua_State* g_pHudState = nullptr;
 std::vector<std::string> g_vHudFunctions;
 CCommonHud* g_pCommonHud = nullptr;
@@ -39,7 +75,7 @@ CPlayerHudManager* g_pPlayerManager = nullptr;
 
 const char* const HUD_KEYS[] = {
     "STR_INF_Obj_New", "STR_INF_Obj_Bonus_New", "STR_INF_Obj_Success", "STR_INF_Obj_Bonus_Success",
-    "STR_OBJ_BRITAIN_00_RENDEZVOUS", "", "Convoy", "STR_TUT_Inf_Returning", "\n\n\n\n\n\n\n",
+    "STR_OBJ_BRITAIN_00_RENDEZVOUS", "", "Convoy", "STR_TUT_Inf_Returning", "\n\n\n\n\n\n\n", "Player",
 };
 constexpr size_t HUD_KEY_COUNT = sizeof(HUD_KEYS) / sizeof(HUD_KEYS[0]);
 
@@ -129,6 +165,8 @@ void EndHudFuzz()
     g_pPlayerHud = nullptr;
     g_pCommonManager = nullptr;
     g_pCommonHud = nullptr;
+    delete g_pObjects;
+    g_pObjects = nullptr;
     if (g_pHudState)
         lua_close(g_pHudState);
     g_pHudState = nullptr;
@@ -142,7 +180,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     g_pCommonHud = new CCommonHud;
     g_pCommonManager = new CCommonHudManager(g_pCommonHud);
     g_pPlayerHud = new CPlayerHud(1);
-    g_pPlayerManager = new CPlayerHudManager(nullptr, g_pPlayerHud, 0);
+    g_pObjects = new CFuzzObjects;
+    g_pPlayerManager = new CPlayerHudManager(g_pObjects, g_pPlayerHud, 0);
     g_pHudState = luaL_newstate();
     SKARROW_FUZZ_CHECK(g_pHudState != nullptr);
     const SLuaFunctionGroup group = LuaHudFunctions();
@@ -196,5 +235,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
         SKARROW_FUZZ_CHECK(pSpeedometer->GetDigitShown(i) >= 0 && pSpeedometer->GetDigitShown(i) <= 9);
     for (int32_t s = 0; s < CWeaponIcon::SLOTS; ++s)
         SKARROW_FUZZ_CHECK(g_pPlayerHud->GetWeaponIcon()->GetItemCount(s) <= CWeaponIcon::MAX_ITEMS);
+    const CSignalIndicator* pSignal = g_pPlayerHud->GetSignalIndicator();
+    SKARROW_FUZZ_CHECK(pSignal->GetShownStrength() >= 0.0f && pSignal->GetShownStrength() <= 1.0f);
+    SKARROW_FUZZ_CHECK(pSignal->GetStrength() >= 0.0f && pSignal->GetStrength() <= 1.0f);
+    SKARROW_FUZZ_CHECK(pSignal->CountLitSegments() <= DistanceBar::SEGMENTS);
+    const CDetectionIndicator* pDetection = g_pPlayerHud->GetDetectionIndicator();
+    SKARROW_FUZZ_CHECK(pDetection->GetShownValue() >= 0.0f && pDetection->GetShownValue() <= 1.0f);
+    SKARROW_FUZZ_CHECK(pDetection->CountLitSegments() <= DistanceBar::SEGMENTS);
+    const float fTimeLeft = g_pPlayerHud->GetDataPlace()->GetTimeLeft();
+    SKARROW_FUZZ_CHECK(fTimeLeft == -1.0f || std::isfinite(fTimeLeft));
     return 0;
 }

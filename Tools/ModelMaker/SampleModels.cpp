@@ -736,13 +736,13 @@ std::vector<SampleModels::SFile> SampleModels::HudFiles()
         {"NewHUD/Weapons/bombs.dds", 128, 64, 0xE0FFFFFF},        // 2 halves
         {"NewHUD/Weapons/rockets.dds", 128, 64, 0xE0FFFFFF},      // 2 halves
         {"NewHUD/Weapons/torpedos.dds", 128, 64, 0xE0FFFFFF},     // 2 halves
-        {"Damage/df_01.dds", 64, 64, 0x80A00000},                 // corners
-        {"Damage/df_02.dds", 64, 64, 0x80A00000},
-        {"Damage/df_03.dds", 128, 32, 0x80A00000},                // edges
-        {"Damage/df_04.dds", 128, 32, 0x80A00000},
-        {"Damage/df_05.dds", 128, 32, 0x80A00000},
-        {"Damage/df_06.dds", 32, 128, 0x80A00000},
-        {"Damage/df_07.dds", 32, 128, 0x80A00000},
+        {"Damage/df_01.dds", 256, 256, 0x80A00000},               // corners; their width sets the ring's ends
+        {"Damage/df_02.dds", 256, 256, 0x80A00000},
+        {"Damage/df_03.dds", 256, 128, 0x80A00000},               // edges, lying along the top edge
+        {"Damage/df_04.dds", 256, 128, 0x80A00000},               // (turned for the others); their
+        {"Damage/df_05.dds", 256, 128, 0x80A00000},               // height sets the inset
+        {"Damage/df_06.dds", 256, 128, 0x80A00000},
+        {"Damage/df_07.dds", 256, 128, 0x80A00000},
         {"Damage/damage_arrow.dds", 32, 32, 0xE0FF2020},
         {"Loading/Skip_cutscene/skip_cutscene_logo.dds", 64, 64, 0xE0FFFFFF},
         {"Loading/Loading/loading_01.dds", 128, 64, 0xFF404850},

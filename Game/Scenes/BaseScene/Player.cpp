@@ -17,6 +17,7 @@
 #include "Game/Hud/Markers.h"
 #include "Game/Hud/PlayerHud.h"
 #include "Game/Hud/PlayerHudManager.h"
+#include "Game/Hud/SmallLabels.h"
 #include "Game/Objects/Paratrooper/Paratrooper.h"
 #include "Game/Objects/Planes/BasePlane.h"
 #include "Game/Objects/Weapons/HitTestManager.h"
@@ -1050,11 +1051,22 @@ void CPlayer::UpdateRespawn(float fRealDt)
         m_bDeathEffectHolding = false;
         m_eRespawnState = EPLS_WAIT_CAMERA;
         OrvexRunLog("player %d: respawn %d", static_cast<int>(m_iIndex), static_cast<int>(m_iRespawnCount));
+        // The respawn line of a mission (quick-play battles and survival have none).
+        if (CRespawnInfo* pInfo = !(PlayerGameType() & (GAME_TYPE_FREE_FOR_ALL | GAME_TYPE_SURVIVAL)) && m_pHud
+                                       ? m_pHud->GetRespawnInfo()
+                                       : nullptr)
+        {
+            const CGlobalData* pGlobalData = CGlobalData::GetInstance();
+            pInfo->SetCounts(m_iRespawnCount, pGlobalData ? pGlobalData->m_physicsData.GetRespawnLimit() : 0);
+            pInfo->FadeIn(true);
+        }
         break;
     case EPLS_WAIT_CAMERA:
         m_eRespawnState = EPLS_FINISH_RESPAWN;
         break;
     case EPLS_FINISH_RESPAWN:
+        if (CRespawnInfo* pInfo = m_pHud ? m_pHud->GetRespawnInfo() : nullptr)
+            pInfo->FadeIn(false);
         SetPaused(false);
         m_ResumeEvent.Call(m_iIndex);
         m_bSkipRequested = false;

@@ -14,6 +14,7 @@
 #include "Game/GlobalData/FontManager.h"
 #include "Game/Hud/CommonHud.h"
 #include "Game/Hud/HudComponents.h"
+#include "Game/Hud/HudSmallSummary.h"
 #include "Game/Hud/InteractiveCrosshair.h"
 #include "Game/Hud/Markers.h"
 #include "Game/Hud/PlayerHud.h"
@@ -246,6 +247,7 @@ void CVorennaSceneBasePlayers::DeInit()
                 OrvexRunLog("%s", sTargeting.substr(uAt, uBreak - uAt).c_str());
                 uAt = uBreak + 1;
             }
+            OrvexRunLog("%s", HudSmallSummary::Describe(i, pHud).c_str());
         }
     // The screen dirt of the players' views and of the rain.
     int iDrops = 0;
@@ -275,6 +277,8 @@ void CVorennaSceneBasePlayers::DeletePlayers()
             OrvexRunLog("cameras of player %d: %s; %d switches, %d kill effects", static_cast<int>(i),
                         pCameras->DescribeShownTimes().c_str(), static_cast<int>(pCameras->GetSwitchCount()),
                         static_cast<int>(m_apKillEffects[i] ? m_apKillEffects[i]->GetEffectCount() : 0));
+        if (CMasterAI* pMasterAI = m_apPlayers[i] ? GetMasterAI() : nullptr)
+            pMasterAI->GetWingmanOrderHudEvent().UnbindIf(m_apPlayers[i]->GetHudManager(), &CPlayerHudManager::OnWingmanOrder);
         delete m_apPlayers[i];
         m_apPlayers[i] = nullptr;
         delete m_apKillEffects[i];
@@ -390,7 +394,11 @@ void CVorennaSceneBasePlayers::CreatePlayer(int32_t iPlayer, int32_t iViewport)
         pPlayer->SetPlane(pPlane);
         // The wingmen take the first player's commands; the player goes before the master AI.
         if (CMasterAI* pMasterAI = GetMasterAI())
+        {
             pPlayer->GetOrderEvent().Add(pMasterAI, &CMasterAI::OnCockpitOrder);
+            // The orders the wingmen take show on the first player's HUD.
+            pMasterAI->GetWingmanOrderHudEvent().Bind(pPlayer->GetHudManager(), &CPlayerHudManager::OnWingmanOrder);
+        }
         // The first view is a cut, never a blend; with no camera named the view stays.
         if (const char* szCamera = PlayersLayerStartCamera(pPlane))
             pPlayer->GetCameraManager()->SwitchToCamera(szCamera, 0.0f);

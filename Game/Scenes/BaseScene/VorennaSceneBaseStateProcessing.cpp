@@ -573,6 +573,8 @@ void CVorennaSceneBaseStateProcessing::OnPlayStateEvent(int32_t iEvent)
             pSession->m_bCinematicMode = true;
         if (CCommonHudManager* pHud = GetCommonHudManager())
             pHud->SetCutsceneMode(true);
+        if (CCutscenesComponent* pHint = GetCommonHud() ? GetCommonHud()->GetCutscenes() : nullptr)
+            pHint->SetSkipHintVisible(true);
         SetPlayersPaused(true);
         if (IMissionSoundManager* pSound = GetMissionSoundManager())
         {
@@ -635,6 +637,8 @@ void CVorennaSceneBaseStateProcessing::OnCinematicStateEvent(int32_t iEvent)
             pSession->m_bCinematicMode = false;
         if (CCommonHudManager* pHud = GetCommonHudManager())
             pHud->SetCutsceneMode(false);
+        if (CCutscenesComponent* pHint = GetCommonHud() ? GetCommonHud()->GetCutscenes() : nullptr)
+            pHint->SetSkipHintVisible(false);
         SetPlayersPaused(false);
         if (m_iPendingSuspendedPlayer >= 0)
             SuspendPlayer(m_iPendingSuspendedPlayer);

@@ -1,6 +1,8 @@
 #include "Game/Scenes/QuickPlay/SkyduelSingle.h"
 
 #include "Game/GlobalData/GlobalData.h"
+#include "Game/Hud/PlayerHud.h"
+#include "Game/Hud/SmallLabels.h"
 #include "Game/Objects/Planes/BasePlane.h"
 #include "Game/Scenes/BaseScene/Player.h"
 #include "Game/Scenes/QuickPlay/QuickPlaySession.h"
@@ -55,6 +57,21 @@ bool SkyduelReachedMaximum(const char* szScene, const CSkyduelImpl* pRules, bool
                 pFirst->m_iScore == iMax ? 0 : 1, static_cast<int>(iMax));
     return true;
 }
+
+// A team's score (0 without the team).
+int32_t SkyduelTeamScore(const CSkyduelImpl* pRules, int32_t iTeam)
+{
+    const CSkyduelPlayer* pTeam = pRules ? pRules->GetTeam(iTeam) : nullptr;
+    return pTeam ? pTeam->m_iScore : 0;
+}
+
+// The scoreboard of the player's HUD (when the player and its HUD have one) gets the score.
+void SkyduelShowScore(CPlayer* pPlayer, int32_t iScore, int32_t iIndex)
+{
+    CPlayerHud* pHud = pPlayer ? pPlayer->GetHud() : nullptr;
+    if (CSkyduelScoreboard* pScoreboard = pHud ? pHud->GetScoreboard() : nullptr)
+        pScoreboard->SetScore(iScore, iIndex);
+}
 } // namespace
 
 // One player
@@ -100,7 +117,9 @@ void CSkyduelSingle::OnNextFrame(float fDt)
     CVorennaScene::OnNextFrame(fDt);
     if (IsStartStopped())
         return;
-    // The scoreboard of the player's HUD shows both scores once the HUD comes.
+    // The scoreboard of the player's HUD shows both teams' scores.
+    SkyduelShowScore(GetScenePlayer(0), SkyduelTeamScore(m_pRules, 0), 0);
+    SkyduelShowScore(GetScenePlayer(0), SkyduelTeamScore(m_pRules, 1), 1);
     if (SkyduelReachedMaximum(GetName(), m_pRules, m_bMatchEnded))
     {
         MissionAccomplished(0.0f);
@@ -173,7 +192,9 @@ void CSkyduelMulti::OnNextFrame(float fDt)
     CVorennaSplitMission::OnNextFrame(fDt);
     if (IsStartStopped())
         return;
-    // Each player's scoreboard shows its own team's score once the HUD comes.
+    // Each player's scoreboard shows its own team's score.
+    SkyduelShowScore(GetScenePlayer(0), SkyduelTeamScore(m_pRules, 0), 0);
+    SkyduelShowScore(GetScenePlayer(1), SkyduelTeamScore(m_pRules, 1), 1);
     if (SkyduelReachedMaximum(GetName(), m_pRules, m_bMatchEnded))
     {
         MissionAccomplished(0.0f);

@@ -1,6 +1,10 @@
 #include "Game/Scenes/QuickPlay/SurvivalFightSingle.h"
 
 #include "Game/GlobalData/GlobalData.h"
+#include "Game/Hud/CommonHud.h"
+#include "Game/Hud/PlayerHud.h"
+#include "Game/Hud/SmallLabels.h"
+#include "Game/Scenes/BaseScene/Player.h"
 #include "Game/Scenes/QuickPlay/QuickPlaySession.h"
 #include "Game/Scenes/QuickPlay/SkyduelSingle.h"
 #include "Game/Scenes/QuickPlay/SurvivalFightImpl.h"
@@ -19,6 +23,13 @@ std::atomic<bool> g_bRespawnLabelShown{false};
 void SurvivalLogStart(const char* szScene, int32_t iPlayers)
 {
     OrvexRunLog("quick play %s: survival for %d player%s", szScene, static_cast<int>(iPlayers), iPlayers == 1 ? "" : "s");
+}
+
+// The common HUD's wave counter (when it has one) shows the rules' wave counter.
+void SurvivalShowWave(CCommonHud* pHud, const CSurvivalFightImpl* pRules)
+{
+    if (CSurvivalWavesCounter* pCounter = pHud && pRules ? pHud->GetSurvivalWavesCounter() : nullptr)
+        pCounter->SetWave(pRules->GetWaveCounter());
 }
 
 void SurvivalLogEnd(const char* szScene, const CSurvivalFightImpl* pRules)
@@ -61,6 +72,13 @@ void CSurvivalFightSingle::DeInit()
         m_pRules->Stop();
     delete m_pRules;
     m_pRules = nullptr;
+}
+
+void CSurvivalFightSingle::OnNextFrame(float fDt)
+{
+    CVorennaScene::OnNextFrame(fDt);
+    if (!IsStartStopped())
+        SurvivalShowWave(GetCommonHud(), m_pRules);
 }
 
 void CSurvivalFightSingle::RestartMission()
@@ -130,12 +148,22 @@ void CSurvivalFightMulti::DeInit()
     m_pRules = nullptr;
 }
 
+void CSurvivalFightMulti::OnNextFrame(float fDt)
+{
+    CVorennaSplitMission::OnNextFrame(fDt);
+    if (!IsStartStopped())
+        SurvivalShowWave(GetCommonHud(), m_pRules);
+}
+
 void CSurvivalFightMulti::OnPlayerPlaneCrashed(int iPlayer)
 {
     CVorennaSplitMission::OnPlayerPlaneCrashed(iPlayer);
     if (g_bRespawnLabelShown.exchange(true))
         return;
-    // The label itself is drawn by the player's HUD once it comes.
+    CPlayer* pPlayer = GetScenePlayer(iPlayer);
+    CPlayerHud* pHud = pPlayer ? pPlayer->GetHud() : nullptr;
+    if (CSurvivalFightRespawnReachedLabel* pLabel = pHud ? pHud->GetSurvivalLabel() : nullptr)
+        pLabel->Activate();
     OrvexRunLog("quick play %s: player %d's plane crashed; the respawn-reached label is shown", GetName(), iPlayer);
 }
 

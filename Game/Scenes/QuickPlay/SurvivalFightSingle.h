@@ -25,6 +25,8 @@ public:
 
     void Init() override;
     void DeInit() override;
+    // The base frame, then the common HUD's wave counter shows the wave counter.
+    void OnNextFrame(float fDt) override;
     void RestartMission() override;
     void RestartFromCheckpoint() override;
     int32_t GetGameType() const override { return GAME_TYPE; }
@@ -56,6 +58,8 @@ public:
 
     void Init() override;
     void DeInit() override;
+    // The base frame, then the common HUD's wave counter shows the wave counter.
+    void OnNextFrame(float fDt) override;
     void RestartMission() override;
     void RestartFromCheckpoint() override;
     int32_t GetGameType() const override { return CSurvivalFightSingle::GAME_TYPE; }

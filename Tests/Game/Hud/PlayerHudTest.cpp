@@ -109,7 +109,7 @@ TEST_F(CPlayerHudTest, ThePlanesEventsReachTheHudUntilThePlaneIsLetGo)
     EXPECT_EQ(HandlerCount(*pFirst), iOwn + 4);
     EXPECT_EQ(pBloodstains->GetControlledObject(), pFirst.get());
     pFirst->GetTreeDamageEvent().Fire(2.0f);
-    EXPECT_FLOAT_EQ(pBloodstains->GetTreeDamage(), 2.0f);
+    EXPECT_FLOAT_EQ(pBloodstains->GetTreeIntensity(), 50.0f);
     pFirst->GetSecondaryWeaponEvent().Call(EWT_TORPEDO);
     // The icon takes the kind once the plane registered a heavy weapon with it.
     EXPECT_EQ(pIcon->GetSelectedSlot(), pIcon->GetRegistrations() > 0 ? CWeaponIcon::GetSlot(EWT_TORPEDO) : CWeaponIcon::NO_SLOT);
@@ -122,17 +122,17 @@ TEST_F(CPlayerHudTest, ThePlanesEventsReachTheHudUntilThePlaneIsLetGo)
     EXPECT_EQ(HandlerCount(*pSecond), iOwn + 4);
     pFirst->GetTreeDamageEvent().Fire(5.0f);
     pFirst->GetSecondaryWeaponEvent().Call(EWT_ROCKET);
-    EXPECT_FLOAT_EQ(pBloodstains->GetTreeDamage(), 2.0f);
+    EXPECT_FLOAT_EQ(pBloodstains->GetTreeIntensity(), 50.0f);
     EXPECT_NE(pIcon->GetSelectedSlot(), CWeaponIcon::GetSlot(EWT_ROCKET));
     pSecond->GetTreeDamageEvent().Fire(1.0f);
-    EXPECT_FLOAT_EQ(pBloodstains->GetTreeDamage(), 3.0f);
+    EXPECT_FLOAT_EQ(pBloodstains->GetTreeIntensity(), 75.0f);
 
     m_pManager->ReleasePlane();
     EXPECT_EQ(HandlerCount(*pSecond), iOwn);
     EXPECT_EQ(m_pManager->GetPlane(), nullptr);
     pSecond->GetTreeDamageEvent().Fire(1.0f);
     pSecond->GetSecondaryWeaponEvent().Call(EWT_ROCKET);
-    EXPECT_FLOAT_EQ(pBloodstains->GetTreeDamage(), 3.0f);
+    EXPECT_FLOAT_EQ(pBloodstains->GetTreeIntensity(), 75.0f);
     EXPECT_NE(pIcon->GetSelectedSlot(), CWeaponIcon::GetSlot(EWT_ROCKET));
 }
 
@@ -230,7 +230,7 @@ TEST_F(CPlayerHudTest, ScriptCallsWithUnknownNamesAreReportedWithTheNameAndNullT
     EXPECT_EQ(pBar->GetCountValue(), 3);
     m_pManager->SetEnableDetectionIndicator(nullptr, "A", "B", 1, 2);
     EXPECT_EQ(reports.Count(), 3u) << "each missing object";
-    EXPECT_TRUE(m_pHud->GetDetectionIndicator()->IsEnabled());
+    EXPECT_FALSE(m_pHud->GetDetectionIndicator()->IsEnabled()) << "no distance without both objects";
     m_pManager->EnableTimer(nullptr, 10, 5);
     EXPECT_TRUE(m_pHud->GetTimer()->IsRunning());
     EXPECT_EQ(m_pHud->GetTimer()->GetLinkedHealthBar(), pBar);
@@ -274,10 +274,10 @@ TEST_F(CPlayerHudTest, ThePauseMenuKeepsTheCurtainGroupAndGivesTheRestBack)
     m_pManager->OnPauseMenu(true, 0.5f);
     EXPECT_EQ(m_pHud->GetVisibility(), 0x80000600u);
     EXPECT_TRUE(m_pHud->GetRespawnInfo()->IsDimmed());
-    EXPECT_TRUE(m_pHud->GetDataPlace()->IsPaused());
+    EXPECT_EQ(m_pHud->GetDataPlace()->GetPauseFade(), CDataPlace::PAUSE_FADING_OUT);
     m_pManager->OnPauseMenu(false, 0.5f);
     EXPECT_EQ(m_pHud->GetVisibility(), 0xFE4BA7D0u);
     EXPECT_FALSE(m_pHud->GetRespawnInfo()->IsDimmed());
-    EXPECT_FALSE(m_pHud->GetDataPlace()->IsPaused());
+    EXPECT_EQ(m_pHud->GetDataPlace()->GetPauseFade(), CDataPlace::PAUSE_FADING_BACK);
 }
 } // namespace

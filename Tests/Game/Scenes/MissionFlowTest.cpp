@@ -186,8 +186,8 @@ TEST_F(CMissionFlowTest, TheSampleMissionIsWonThroughItsScriptAndSaysSoInTheRunL
     EXPECT_NE(m_sEndLog.find("mission Britain_MS_00.vscene: left in state mission complete with leave code 0"),
               std::string::npos)
         << m_sEndLog;
-    // The script's calls by group: its goals, sound (the radio remarks among it), HUD and dialogue
-    // at the start, the unlocks when won, and no argument it got wrong.
+    // The script's calls by group: its goals, sound (the radio remarks among it), HUD (the convoy's
+    // radio and count among it) and dialogue at the start, the unlocks when won, and no argument it got wrong.
     EXPECT_NE(m_sEndLog.find("script functions of Britain_MS_00.lua: "), std::string::npos) << m_sEndLog;
     // Control's three lines were said (the test's sound plays no voice) and the mission's end
     // closed the open secondary objective.
@@ -199,7 +199,7 @@ TEST_F(CMissionFlowTest, TheSampleMissionIsWonThroughItsScriptAndSaysSoInTheRunL
         << m_sEndLog;
     EXPECT_NE(m_sEndLog.find("random actions: 1 tanks, "), std::string::npos) << m_sEndLog;
     EXPECT_NE(m_sEndLog.find("hud status of player 0: score "), std::string::npos) << m_sEndLog;
-    EXPECT_NE(m_sEndLog.find("GOAL_ 10, ORDER_ 13, SND_ 7, HUD_ 2, DIALOG_ 3, UNLOCK_ 2, MEDAL_ 1, TROPHY_ 0), "
+    EXPECT_NE(m_sEndLog.find("GOAL_ 10, ORDER_ 13, SND_ 7, HUD_ 5, DIALOG_ 3, UNLOCK_ 2, MEDAL_ 1, TROPHY_ 0), "
                              "0 bad arguments"),
               std::string::npos)
         << m_sEndLog;

@@ -8,6 +8,9 @@
 #include "Game/GlobalData/ProfileData/Profile.h"
 #include "Game/GlobalData/ProfileData/ProfileData.h"
 #include "Game/GlobalData/ProfileData/Statistics.h"
+#include "Game/Hud/CommonHud.h"
+#include "Game/Hud/PlayerHud.h"
+#include "Game/Hud/SmallLabels.h"
 #include "Game/Objects/InteractiveObjectsGroup.h"
 #include "Game/Objects/Planes/BasePlane.h"
 #include "Game/Objects/Weapons/Weapon.h"
@@ -16,6 +19,7 @@
 #include "Game/Scenes/BaseScene/GlobalAccess.h"
 #include "Game/Scenes/BaseScene/LuaMemoryManager.h"
 #include "Game/Scenes/BaseScene/ObjectAccess.h"
+#include "Game/Scenes/BaseScene/Player.h"
 #include "Game/Scenes/QuickPlay/SkyduelImpl.h"
 #include "Game/Scenes/QuickPlay/SkyduelSingle.h"
 #include "Game/Scenes/QuickPlay/SurvivalFightImpl.h"
@@ -309,6 +313,12 @@ TEST_F(CQuickPlayTest, ABattleEndsOnceAtTheMaximumScoreAndAPlayersLossScoresForT
     battle.OnNextFrame(0.1f);
     EXPECT_EQ(battle.GetMissionState(), S::STATE_PLAY) << "2 : 2 is no end";
     EXPECT_FALSE(battle.IsMatchEnded());
+    // The player's scoreboard shows both teams' scores each frame.
+    CSkyduelScoreboard* pBoard = battle.GetScenePlayer(0)->GetHud()->GetScoreboard();
+    ASSERT_NE(pBoard, nullptr);
+    EXPECT_EQ(pBoard->GetScore(0), 2);
+    EXPECT_EQ(pBoard->GetScore(1), 2);
+    EXPECT_NE(pBoard->GetText().find(u": 2    /    "), std::u16string::npos);
 
     testing::internal::CaptureStdout();
     Kill("AI2");
@@ -386,6 +396,15 @@ TEST_F(CQuickPlayTest, ASplitScreenBattleCountsTheSecondTeamsKillsForTheSecondPl
     EXPECT_EQ(Statistics(1)->GetCurrent().m_iTeam1Destroyed, 1) << "the second player's kill";
     EXPECT_EQ(Statistics(0)->GetCurrent().m_iTeam0Destroyed, 1) << "the first player's loss";
     EXPECT_EQ(Statistics(0)->GetCurrent().m_iTeam1Destroyed, 0);
+    // Each player's scoreboard shows that player's own points.
+    battle.OnNextFrame(0.1f);
+    const CSkyduelScoreboard* pFirst = battle.GetScenePlayer(0)->GetHud()->GetScoreboard();
+    const CSkyduelScoreboard* pSecond = battle.GetScenePlayer(1)->GetHud()->GetScoreboard();
+    ASSERT_NE(pFirst, nullptr);
+    ASSERT_NE(pSecond, nullptr);
+    EXPECT_EQ(pSecond->GetScore(1), 1);
+    EXPECT_EQ(pFirst->GetScore(0), 0);
+    EXPECT_EQ(pSecond->GetText().substr(pSecond->GetText().size() - 2), u" 1");
 }
 
 // A spawn point or team the scene does not have, a scene without the teams' groups or a wave
@@ -667,6 +686,8 @@ TEST_F(CQuickPlayTest, SplitScreenSurvivalShowsTheRespawnLabelForTheFirstCrashOn
     survival.OnPlayerPlaneCrashed(0);
     const std::string sLog = testing::internal::GetCapturedStdout();
     EXPECT_TRUE(CSurvivalFightMulti::IsRespawnLabelShown());
+    EXPECT_TRUE(survival.GetScenePlayer(1)->GetHud()->GetSurvivalLabel()->IsActivated());
+    EXPECT_FALSE(survival.GetScenePlayer(0)->GetHud()->GetSurvivalLabel()->IsActivated()) << "only the first crash";
     EXPECT_NE(sLog.find("player 1's plane crashed"), std::string::npos) << sLog;
     EXPECT_EQ(sLog.find("player 0's plane crashed"), std::string::npos) << sLog;
     EXPECT_EQ(survival.GetMissionState(), S::STATE_PLAY);
@@ -722,6 +743,12 @@ TEST_F(CQuickPlayTest, ASurvivalRoundRunsThroughTheSceneManagerDrawsItsCloudsAnd
     ASSERT_TRUE(Call("NextWave"));
     ASSERT_TRUE(Call("NextWave"));
     EXPECT_EQ(rules.GetWaveCounter(), 2);
+    // A frame: the common HUD's wave counter shows the wave (checked once the log is read).
+    pScenes->Update(0.1f);
+    const CSurvivalWavesCounter* pCounter = pSurvival->GetCommonHud()->GetSurvivalWavesCounter();
+    const int32_t iShownWave = pCounter ? pCounter->GetWave() : -1;
+    const std::u16string sWaveText = pCounter ? pCounter->GetText() : u"";
+    const bool bWaveWanted = pCounter && pCounter->IsWanted();
     EXPECT_EQ(rules.GetSpawnedCount(), 12);
     EXPECT_EQ(pSurvival->GetMissionState(), S::STATE_PLAY) << "the crashes and kills end nothing";
     ASSERT_TRUE(Call("NextWave"));
@@ -736,4 +763,7 @@ TEST_F(CQuickPlayTest, ASurvivalRoundRunsThroughTheSceneManagerDrawsItsCloudsAnd
                                "clouds: layer 0 cumulus", "views drawn in"})
         EXPECT_NE(sLog.find(szLine), std::string::npos) << szLine << "\n" << sLog;
     EXPECT_EQ(sLog.find("bad input"), std::string::npos) << sLog;
+    EXPECT_EQ(iShownWave, 2);
+    EXPECT_EQ(sWaveText.substr(sWaveText.find(u' ')), u" 2") << "the wave word and the wave";
+    EXPECT_TRUE(bWaveWanted) << "shown in survival";
 }
