@@ -24,7 +24,7 @@
 
 namespace
 {
-using M = CPostprocessManager;
+using PM = CPostprocessManager;
 
 class CPostprocessManagerTest : public CEngineFixture
 {
@@ -76,7 +76,7 @@ protected:
     }
 
     // Runs the transitions to their end and writes them.
-    static void Settle(M& manager)
+    static void Settle(PM& manager)
     {
         manager.AdvanceTransitions(100.0f);
         manager.ApplyForViewport(0);
@@ -102,7 +102,7 @@ TEST_F(CPostprocessManagerTest, OnlyTheBaseRequestKeepsTheComponentsOwnState)
 {
     Settings(PAUSE_BLOCK);
     m_pGlobal->m_physicsData.m_afWorldValues[0] = 0.5f;
-    M manager(nullptr);
+    PM manager(nullptr);
     EXPECT_EQ(manager.GetListCount(), 1);
     EXPECT_EQ(manager.GetListedKind(0), -1);
     // The offsets reach the screen at the first update and application.
@@ -122,7 +122,7 @@ TEST_F(CPostprocessManagerTest, RequestEdgeCases)
     {
         const char* m_szName;
         const char* m_szBlocks;
-        void (*m_pfnRun)(M& manager);
+        void (*m_pfnRun)(PM& manager);
         bool m_bPauseListed;
         float m_fWeight;
         float m_fDuration; // of the last tone-mapping transition
@@ -133,40 +133,40 @@ TEST_F(CPostprocessManagerTest, RequestEdgeCases)
     static const std::string sNothing = "<Pause change_time='2'><ToneMapping enabled='false'/><Glow/></Pause>";
     const SCase aCases[] = {
         {"a block without an enabled group does nothing", sNothing.c_str(),
-         [](M& m) { m.AddRequest(M::PAUSE, nullptr, 1.0f, -1.0f); m.RemoveRequest(M::PAUSE, -1.0f); }, false, 0.0f,
+         [](PM& m) { m.AddRequest(PM::PAUSE, nullptr, 1.0f, -1.0f); m.RemoveRequest(PM::PAUSE, -1.0f); }, false, 0.0f,
          0.0f, 0},
         {"a negative time blends in over weight x change time", PAUSE_BLOCK,
-         [](M& m) { m.AddRequest(M::PAUSE, nullptr, 0.5f, -1.0f); }, true, 0.5f, 0.1f, 1},
+         [](PM& m) { m.AddRequest(PM::PAUSE, nullptr, 0.5f, -1.0f); }, true, 0.5f, 0.1f, 1},
         {"the same weight again starts nothing", PAUSE_BLOCK,
-         [](M& m) { m.AddRequest(M::PAUSE, nullptr, 0.5f, 3.0f); m.AddRequest(M::PAUSE, nullptr, 0.5f, 9.0f); }, true,
+         [](PM& m) { m.AddRequest(PM::PAUSE, nullptr, 0.5f, 3.0f); m.AddRequest(PM::PAUSE, nullptr, 0.5f, 9.0f); }, true,
          0.5f, 3.0f, 1},
         {"another weight blends over the change", PAUSE_BLOCK,
-         [](M& m) { m.AddRequest(M::PAUSE, nullptr, 0.5f, 3.0f); m.AddRequest(M::PAUSE, nullptr, 0.75f, -1.0f); },
+         [](PM& m) { m.AddRequest(PM::PAUSE, nullptr, 0.5f, 3.0f); m.AddRequest(PM::PAUSE, nullptr, 0.75f, -1.0f); },
          true, 0.75f, 0.05f, 2},
         {"without lerp the weight is 1", sLerpless.c_str(),
-         [](M& m) { m.AddRequest(M::PAUSE, nullptr, 0.3f, -1.0f); }, true, 1.0f, 2.0f, 1},
+         [](PM& m) { m.AddRequest(PM::PAUSE, nullptr, 0.3f, -1.0f); }, true, 1.0f, 2.0f, 1},
         {"a negative removal time is the minimum change-back time", PAUSE_BLOCK,
-         [](M& m) { m.AddRequest(M::PAUSE, nullptr, 1.0f, 0.0f); m.RemoveRequest(M::PAUSE, -1.0f); }, false, 0.0f,
+         [](PM& m) { m.AddRequest(PM::PAUSE, nullptr, 1.0f, 0.0f); m.RemoveRequest(PM::PAUSE, -1.0f); }, false, 0.0f,
          0.7f, 2},
         {"a removal time of 0 is taken as given", PAUSE_BLOCK,
-         [](M& m) { m.AddRequest(M::PAUSE, nullptr, 1.0f, 0.5f); m.RemoveRequest(M::PAUSE, 0.0f); }, false, 0.0f,
+         [](PM& m) { m.AddRequest(PM::PAUSE, nullptr, 1.0f, 0.5f); m.RemoveRequest(PM::PAUSE, 0.0f); }, false, 0.0f,
          0.0f, 2},
-        {"removing what is not listed does nothing", PAUSE_BLOCK, [](M& m) { m.RemoveRequest(M::PAUSE, 1.0f); },
+        {"removing what is not listed does nothing", PAUSE_BLOCK, [](PM& m) { m.RemoveRequest(PM::PAUSE, 1.0f); },
          false, 0.0f, 0.0f, 0},
         {"a kind outside the seven does nothing", PAUSE_BLOCK,
-         [](M& m) { m.AddRequest(7, nullptr, 1.0f, 1.0f); m.AddRequest(-1, nullptr, 1.0f, 1.0f); }, false, 0.0f, 0.0f,
+         [](PM& m) { m.AddRequest(7, nullptr, 1.0f, 1.0f); m.AddRequest(-1, nullptr, 1.0f, 1.0f); }, false, 0.0f, 0.0f,
          0},
         {"a weight that is not a number counts as 0", PAUSE_BLOCK,
-         [](M& m) { m.AddRequest(M::PAUSE, nullptr, std::nanf(""), -1.0f); }, true, 0.0f, 0.0f, 1},
+         [](PM& m) { m.AddRequest(PM::PAUSE, nullptr, std::nanf(""), -1.0f); }, true, 0.0f, 0.0f, 1},
     };
     for (const SCase& test : aCases)
     {
         SCOPED_TRACE(test.m_szName);
         Settings(test.m_szBlocks);
-        M manager(nullptr);
+        PM manager(nullptr);
         test.m_pfnRun(manager);
-        EXPECT_EQ(manager.IsRequested(M::PAUSE), test.m_bPauseListed);
-        EXPECT_FLOAT_EQ(manager.GetWeight(M::PAUSE), test.m_fWeight);
+        EXPECT_EQ(manager.IsRequested(PM::PAUSE), test.m_bPauseListed);
+        EXPECT_FLOAT_EQ(manager.GetWeight(PM::PAUSE), test.m_fWeight);
         EXPECT_EQ(manager.GetTransitionCount(), test.m_iTransitions);
         if (test.m_iTransitions > 0)
         {
@@ -180,18 +180,18 @@ TEST_F(CPostprocessManagerTest, OfTwoRequestsOfEqualPriorityTheLaterHasTheLastWo
     Settings("<Death priority='4'><ToneMapping enabled='true' saturation='0.1'/></Death>"
              "<AceMode priority='4'><ToneMapping enabled='true' saturation='0.9'/></AceMode>"
              "<Pause priority='9'><ToneMapping enabled='true' saturation='0.5'/></Pause>");
-    M manager(nullptr);
-    manager.AddRequest(M::DEATH, nullptr, 1.0f, 0.0f);
-    manager.AddRequest(M::PAUSE, nullptr, 1.0f, 0.0f);
-    manager.AddRequest(M::ACE_MODE, nullptr, 1.0f, 0.0f);
+    PM manager(nullptr);
+    manager.AddRequest(PM::DEATH, nullptr, 1.0f, 0.0f);
+    manager.AddRequest(PM::PAUSE, nullptr, 1.0f, 0.0f);
+    manager.AddRequest(PM::ACE_MODE, nullptr, 1.0f, 0.0f);
     ASSERT_EQ(manager.GetListCount(), 4);
-    EXPECT_EQ(manager.GetListedKind(0), M::ACE_MODE);
-    EXPECT_EQ(manager.GetListedKind(1), M::DEATH);
-    EXPECT_EQ(manager.GetListedKind(2), M::PAUSE);
+    EXPECT_EQ(manager.GetListedKind(0), PM::ACE_MODE);
+    EXPECT_EQ(manager.GetListedKind(1), PM::DEATH);
+    EXPECT_EQ(manager.GetListedKind(2), PM::PAUSE);
     EXPECT_EQ(manager.GetListedKind(3), -1);
     Settle(manager);
     EXPECT_FLOAT_EQ(m_pTone->GetSaturation(), 0.9f);
-    manager.RemoveRequest(M::ACE_MODE, 0.0f);
+    manager.RemoveRequest(PM::ACE_MODE, 0.0f);
     Settle(manager);
     EXPECT_FLOAT_EQ(m_pTone->GetSaturation(), 0.1f);
 }
@@ -202,8 +202,8 @@ TEST_F(CPostprocessManagerTest, AWeightedRequestLerpsAndAnAdditiveOneIsSummedWit
              "tint_B='100'/><Glow enabled='true' scale='2.0' bias='0.3' exponent='2.0' blur_passes='4'/></Death>"
              "<PlayerHit priority='-1'><ToneMapping enabled='true' additive='true' saturation='0.25' contrast='0.5' "
              "brightness='0' tint_R='255' tint_G='10' tint_B='0'/></PlayerHit>");
-    M manager(nullptr);
-    manager.AddRequest(M::DEATH, nullptr, 0.5f, 0.0f);
+    PM manager(nullptr);
+    manager.AddRequest(PM::DEATH, nullptr, 0.5f, 0.0f);
     Settle(manager);
     // Half way from the base (saturation 1, contrast 1, white) to the block.
     EXPECT_FLOAT_EQ(m_pTone->GetSaturation(), 0.5f);
@@ -211,7 +211,7 @@ TEST_F(CPostprocessManagerTest, AWeightedRequestLerpsAndAnAdditiveOneIsSummedWit
     EXPECT_EQ(m_pTone->GetTintColor(), 0xFFB1B1B1u) << "each channel 255 + (100 - 255) x 0.5, truncated";
     EXPECT_FLOAT_EQ(manager.GetGlowEffect().GetTarget().m_fScale, 1.4f) << "the glow half way too";
     EXPECT_FLOAT_EQ(manager.GetGlowEffect().GetTarget().m_fBias, 0.1f);
-    manager.AddRequest(M::PLAYER_HIT, nullptr, 1.0f, 0.0f);
+    manager.AddRequest(PM::PLAYER_HIT, nullptr, 1.0f, 0.0f);
     Settle(manager);
     EXPECT_FLOAT_EQ(m_pTone->GetSaturation(), 0.75f);
     EXPECT_FLOAT_EQ(m_pTone->GetContrast(), 2.5f);
@@ -223,9 +223,9 @@ TEST_F(CPostprocessManagerTest, AnAdditiveRequestOverADisabledBaseDoesNothing)
 {
     m_pTone->SetActive(false);
     Settings("<PlayerHit><ToneMapping enabled='true' additive='true' saturation='0.25'/></PlayerHit>");
-    M manager(nullptr);
-    manager.AddRequest(M::PLAYER_HIT, nullptr, 1.0f, 0.0f);
-    EXPECT_TRUE(manager.IsRequested(M::PLAYER_HIT));
+    PM manager(nullptr);
+    manager.AddRequest(PM::PLAYER_HIT, nullptr, 1.0f, 0.0f);
+    EXPECT_TRUE(manager.IsRequested(PM::PLAYER_HIT));
     EXPECT_FALSE(manager.GetToneMappingEffect().GetTarget().m_bEnabled);
     Settle(manager);
     EXPECT_FALSE(m_pTone->IsActive());
@@ -234,8 +234,8 @@ TEST_F(CPostprocessManagerTest, AnAdditiveRequestOverADisabledBaseDoesNothing)
 TEST_F(CPostprocessManagerTest, TransitionsRunInRealTimeUnderSlowMotion)
 {
     Settings(PAUSE_BLOCK);
-    M manager(nullptr);
-    manager.AddRequest(M::PAUSE, nullptr, 1.0f, 1.0f);
+    PM manager(nullptr);
+    manager.AddRequest(PM::PAUSE, nullptr, 1.0f, 1.0f);
     COrvexEngine* pEngine = GetOrvexEngine();
     pEngine->SetTimeScale(0.25f);
     pEngine->SetUnscaledTimeStep(0.125f); // a game step of 0.125 s is half a real second
@@ -255,8 +255,8 @@ TEST_F(CPostprocessManagerTest, TheComponentsTakeTheBlendedStateAndTheTintInItsB
     Settings("<KillCam><ToneMapping enabled='true' type='GRADING' saturation='0.3' tint_R='10' tint_G='20' "
              "tint_B='30' motion_blur_feedback='0.4'/><Glow enabled='true' blur_passes='7' bias='-0.5' "
              "exponent='1.5' scale='2' mode='GLOW_DOWNSCALE_4X'/></KillCam>");
-    M manager(nullptr);
-    manager.AddRequest(M::KILL_CAM, nullptr, 1.0f, 2.0f);
+    PM manager(nullptr);
+    manager.AddRequest(PM::KILL_CAM, nullptr, 1.0f, 2.0f);
     manager.AdvanceTransitions(0.5f);
     manager.ApplyForViewport(0);
     EXPECT_EQ(m_pTone->GetToneMapType(), 1) << "the start's type until half way";
@@ -284,38 +284,38 @@ TEST_F(CPostprocessManagerTest, TheSunGlareFollowsTheCoronaWhileTheSunIsInView)
     // The view the sun is projected into: the node's reference context, 800 x 600.
     VisRenderContext_cl* pView = m_spNode->GetReferenceContext();
     pView->SetRenderTarget(0, Vision::TextureManager.CreateRenderableTexture("<LookTarget>", 800, 600));
-    M manager(nullptr);
+    PM manager(nullptr);
     manager.ApplyForViewport(0);
-    EXPECT_FALSE(manager.IsRequested(M::SUN_GLARE)) << "the first frame finds the corona";
+    EXPECT_FALSE(manager.IsRequested(PM::SUN_GLARE)) << "the first frame finds the corona";
     pView->SetCoronaVisibility(1, 0.6f);
     manager.ApplyForViewport(0);
     EXPECT_TRUE(manager.IsSunGlareActive());
-    EXPECT_FLOAT_EQ(manager.GetWeight(M::SUN_GLARE), 0.6f);
+    EXPECT_FLOAT_EQ(manager.GetWeight(PM::SUN_GLARE), 0.6f);
     EXPECT_FLOAT_EQ(manager.GetGlowEffect().GetDuration(), 0.6f);
     pView->SetCoronaVisibility(1, 0.0f);
     manager.ApplyForViewport(0);
-    EXPECT_FALSE(manager.IsRequested(M::SUN_GLARE)) << "a hidden corona takes the glare away";
+    EXPECT_FALSE(manager.IsRequested(PM::SUN_GLARE)) << "a hidden corona takes the glare away";
     pView->SetCoronaVisibility(1, 1.0f);
     manager.ApplyForViewport(0);
-    EXPECT_TRUE(manager.IsRequested(M::SUN_GLARE));
+    EXPECT_TRUE(manager.IsRequested(PM::SUN_GLARE));
     const float afBehind[3] = {-1.0f, 0.0f, 0.0f};
     pSun->SetDirection(afBehind);
     manager.ApplyForViewport(0);
-    EXPECT_FALSE(manager.IsRequested(M::SUN_GLARE)) << "a sun out of view takes it away";
+    EXPECT_FALSE(manager.IsRequested(PM::SUN_GLARE)) << "a sun out of view takes it away";
     // Exactly on the left edge (half the 90 degree view to the left) counts as out of view.
     const float afEdge[3] = {1.0f, std::tan(45.0f * 0.017453292f), 0.0f};
     pSun->SetDirection(afEdge);
     float fX = -1.0f, fY = -1.0f;
-    ASSERT_TRUE(pView->Project2D(VisVector_cl(afEdge[0] * M::SUN_DISTANCE, afEdge[1] * M::SUN_DISTANCE, 0.0f), fX, fY));
+    ASSERT_TRUE(pView->Project2D(VisVector_cl(afEdge[0] * PM::SUN_DISTANCE, afEdge[1] * PM::SUN_DISTANCE, 0.0f), fX, fY));
     ASSERT_EQ(fX, 0.0f);
     manager.ApplyForViewport(0);
-    EXPECT_FALSE(manager.IsRequested(M::SUN_GLARE));
+    EXPECT_FALSE(manager.IsRequested(PM::SUN_GLARE));
     const float afInside[3] = {1.0f, afEdge[1] * 0.99f, 0.0f};
     pSun->SetDirection(afInside);
     manager.ApplyForViewport(0);
-    EXPECT_TRUE(manager.IsRequested(M::SUN_GLARE)) << "just inside the edge it shows";
-    manager.RemoveRequest(M::SUN_GLARE, 0.0f);
-    EXPECT_EQ(manager.GetAddedCount(M::SUN_GLARE), 3);
+    EXPECT_TRUE(manager.IsRequested(PM::SUN_GLARE)) << "just inside the edge it shows";
+    manager.RemoveRequest(PM::SUN_GLARE, 0.0f);
+    EXPECT_EQ(manager.GetAddedCount(PM::SUN_GLARE), 3);
     EXPECT_NE(manager.DescribeRequests().find("3 requests (SunGlare 3)"), std::string::npos) << manager.DescribeRequests();
 }
 
@@ -323,13 +323,13 @@ TEST_F(CPostprocessManagerTest, ASceneOutsideTheRecordsBindsNoRequest)
 {
     Settings(PAUSE_BLOCK);
     m_pGlobal->m_session.m_currentScene = -1;
-    M outside(nullptr);
-    outside.AddRequest(M::PAUSE, nullptr, 1.0f, 0.0f);
-    EXPECT_FALSE(outside.IsRequested(M::PAUSE));
+    PM outside(nullptr);
+    outside.AddRequest(PM::PAUSE, nullptr, 1.0f, 0.0f);
+    EXPECT_FALSE(outside.IsRequested(PM::PAUSE));
     m_pGlobal->m_session.m_currentScene = 39;
-    M beyond(nullptr);
-    beyond.AddRequest(M::PAUSE, nullptr, 1.0f, 0.0f);
-    EXPECT_FALSE(beyond.IsRequested(M::PAUSE));
+    PM beyond(nullptr);
+    beyond.AddRequest(PM::PAUSE, nullptr, 1.0f, 0.0f);
+    EXPECT_FALSE(beyond.IsRequested(PM::PAUSE));
     EXPECT_EQ(beyond.GetScene(), -1);
 }
 
@@ -337,8 +337,8 @@ TEST_F(CPostprocessManagerTest, WithoutComponentsTheTargetsAreKeptAndNothingIsWr
 {
     Vision::Renderer.SetRendererNode(0, nullptr);
     Settings(PAUSE_BLOCK);
-    M manager(nullptr);
-    manager.AddRequest(M::PAUSE, nullptr, 1.0f, 1.0f);
+    PM manager(nullptr);
+    manager.AddRequest(PM::PAUSE, nullptr, 1.0f, 1.0f);
     EXPECT_FLOAT_EQ(manager.GetToneMappingEffect().GetTarget().m_fSaturation, 0.25f);
     EXPECT_FLOAT_EQ(manager.GetToneMappingEffect().GetStart().m_fSaturation, 1.0f) << "the defaults without one";
     manager.AdvanceTransitions(0.5f);
