@@ -39,9 +39,16 @@ void SpeedoSetDigitCell(CSprite2D* pSprite, int32_t iDigit)
 }
 } // namespace
 
+struct CSpeedometer::SEngineParts
+{
+    VSmartPtr<VShaderEffectLib> m_spShaderLib;
+    VSmartPtr<VCompiledShaderPass> m_spBarPass;
+};
+
 CSpeedometer::CSpeedometer(int32_t iViewport)
     : CBaseHudComponent(iViewport), m_fScale(HudEnv::IsSmallScreen() ? 0.75f : 0.85f)
 {
+    m_pEngineParts = std::make_unique<SEngineParts>();
     const float fUnitsW = HudTextures::GetWidth(UNITS_TEXTURE);
     const float fUnitsH = HudTextures::GetHeight(UNITS_TEXTURE);
     m_pUnits = HudTextures::MakeSprite(UNITS_TEXTURE, fUnitsW * m_fScale, fUnitsH * m_fScale, 0.0f, 0.0f, kSpeedo_UnitsPriority);
@@ -64,12 +71,12 @@ CSpeedometer::CSpeedometer(int32_t iViewport)
     }
     OnViewportChanged();
 
-    m_spShaderLib = Vision::Shaders.LoadShaderLibrary(SHADER_LIBRARY);
-    VSmartPtr<VCompiledEffect> spEffect = m_spShaderLib ? Vision::Shaders.CreateEffect(EFFECT, nullptr, 2) : nullptr;
+    m_pEngineParts->m_spShaderLib = Vision::Shaders.LoadShaderLibrary(SHADER_LIBRARY);
+    VSmartPtr<VCompiledEffect> spEffect = m_pEngineParts->m_spShaderLib ? Vision::Shaders.CreateEffect(EFFECT, nullptr, 2) : nullptr;
     VCompiledTechnique* pTechnique = spEffect ? spEffect->GetTechnique(0) : nullptr;
-    m_spBarPass = pTechnique ? pTechnique->GetShader(0) : nullptr;
-    if (m_spBarPass)
-        m_pBar->SetShaderPass(m_spBarPass);
+    m_pEngineParts->m_spBarPass = pTechnique ? pTechnique->GetShader(0) : nullptr;
+    if (m_pEngineParts->m_spBarPass)
+        m_pBar->SetShaderPass(m_pEngineParts->m_spBarPass);
     else if (!g_bSpeedoPassReported)
     {
         g_bSpeedoPassReported = true;
@@ -91,7 +98,7 @@ CSpeedometer::~CSpeedometer()
 
 void CSpeedometer::ForgetPassReport() { g_bSpeedoPassReported = false; }
 
-VCompiledShaderPass* CSpeedometer::GetBarPass() const { return m_spBarPass; }
+VCompiledShaderPass* CSpeedometer::GetBarPass() const { return m_pEngineParts->m_spBarPass; }
 
 int32_t CSpeedometer::CountVisibleSprites() const
 {
@@ -189,8 +196,8 @@ void CSpeedometer::Update(float fDt)
         const float fNext = m_fDisplayedSpeed - m_fSpeedRate * fDt;
         m_fDisplayedSpeed = fNext > m_fTargetSpeed ? (fNext < FLT_MAX ? fNext : FLT_MAX) : m_fTargetSpeed;
     }
-    if (m_spBarPass)
-        m_spBarPass->SetRenderStateReference(GetReference(GetFraction(m_fDisplayedSpeed)));
+    if (m_pEngineParts->m_spBarPass)
+        m_pEngineParts->m_spBarPass->SetRenderStateReference(GetReference(GetFraction(m_fDisplayedSpeed)));
     // Clamped as a float before the integer: 400 and more show 999, below 0 shows 0.
     const float fShown = m_fDisplayedSpeed * DISPLAY_FACTOR;
     const int32_t iShown = fShown >= static_cast<float>(MAX_SHOWN) ? MAX_SHOWN

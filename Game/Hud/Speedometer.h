@@ -14,9 +14,9 @@
 #include "Game/Hud/Hud.h"
 #include "Game/Hud/HudComponent.h"
 #include "OrvexEngine/Interface/Math/Vector2f.h"
-#include "Platform/Vision/VRefCounter.h"
 
 #include <cstdint>
+#include <memory>
 
 class CSprite2D;
 class VCompiledShaderPass;
@@ -94,10 +94,11 @@ private:
     CSprite2D* m_pBarBack = nullptr; // owned
     CSprite2D* m_pUnits = nullptr;   // owned
     CSprite2D* m_apDigits[3] = {};   // owned
-    VSmartPtr<VShaderEffectLib> m_spShaderLib;
-    VSmartPtr<VCompiledShaderPass> m_spBarPass;
     OrvexVector2f m_avDigitHome[3];
     OrvexVector2f m_vOrigin{0.0f, 0.0f};
     int32_t m_iShownNumber = -1;
     int32_t m_iTopNumber = 0;
+    // The shader library and the bar's pass.
+    struct SEngineParts;
+    std::unique_ptr<SEngineParts> m_pEngineParts;
 };

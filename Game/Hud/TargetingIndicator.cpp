@@ -52,17 +52,26 @@ VSmartPtr<VisMeshBuffer_cl> TargetingMakeMesh(int32_t iQuads)
 }
 } // namespace
 
+struct CTargetingIndicator::SEngineParts
+{
+    VSmartPtr<VisMeshBuffer_cl> m_spMarkerMesh;
+    VSmartPtr<VisMeshBuffer_cl> m_spLineMesh;
+    VSmartPtr<VisMeshBufferObject_cl> m_spMarkerObject;
+    VSmartPtr<VisMeshBufferObject_cl> m_spLineObject;
+};
+
 CTargetingIndicator::CTargetingIndicator(float fMarkerSize, float fDotSize, float fDotSpacing, int32_t iViewport)
     : CBaseHudComponent(iViewport), m_fMarkerHalfSize(fMarkerSize * 0.5f), m_fDotSpacing(fDotSpacing), m_fDotSize(fDotSize)
 {
-    m_spMarkerMesh = TargetingMakeMesh(1);
-    m_spLineMesh = TargetingMakeMesh(1 + LINE_DOTS);
-    BuildMesh(m_spMarkerMesh, m_fMarkerHalfSize, 0, 0.0f, 255, 1.0f);
-    BuildMesh(m_spLineMesh, m_fMarkerHalfSize, LINE_DOTS, m_fDotSize * 0.5f, 255, 1.0f);
-    m_spMarkerObject = new VisMeshBufferObject_cl(m_spMarkerMesh);
-    m_spLineObject = new VisMeshBufferObject_cl(m_spLineMesh);
-    for (VisMeshBufferObject_cl* pObject : {static_cast<VisMeshBufferObject_cl*>(m_spMarkerObject),
-                                            static_cast<VisMeshBufferObject_cl*>(m_spLineObject)})
+    m_pEngineParts = std::make_unique<SEngineParts>();
+    m_pEngineParts->m_spMarkerMesh = TargetingMakeMesh(1);
+    m_pEngineParts->m_spLineMesh = TargetingMakeMesh(1 + LINE_DOTS);
+    BuildMesh(m_pEngineParts->m_spMarkerMesh, m_fMarkerHalfSize, 0, 0.0f, 255, 1.0f);
+    BuildMesh(m_pEngineParts->m_spLineMesh, m_fMarkerHalfSize, LINE_DOTS, m_fDotSize * 0.5f, 255, 1.0f);
+    m_pEngineParts->m_spMarkerObject = new VisMeshBufferObject_cl(m_pEngineParts->m_spMarkerMesh);
+    m_pEngineParts->m_spLineObject = new VisMeshBufferObject_cl(m_pEngineParts->m_spLineMesh);
+    for (VisMeshBufferObject_cl* pObject : {static_cast<VisMeshBufferObject_cl*>(m_pEngineParts->m_spMarkerObject),
+                                            static_cast<VisMeshBufferObject_cl*>(m_pEngineParts->m_spLineObject)})
     {
         pObject->SetOrder(RENDER_ORDER);
         pObject->SetVisibleBitmask(0); // hidden and inactive at first
@@ -72,14 +81,14 @@ CTargetingIndicator::CTargetingIndicator(float fMarkerSize, float fDotSize, floa
 CTargetingIndicator::~CTargetingIndicator()
 {
     m_pCurrentObject = nullptr;
-    m_spMarkerObject->DisposeObject();
-    m_spLineObject->DisposeObject();
+    m_pEngineParts->m_spMarkerObject->DisposeObject();
+    m_pEngineParts->m_spLineObject->DisposeObject();
 }
 
-VisMeshBuffer_cl* CTargetingIndicator::GetMarkerMesh() const { return m_spMarkerMesh; }
-VisMeshBuffer_cl* CTargetingIndicator::GetLineMesh() const { return m_spLineMesh; }
-VisMeshBufferObject_cl* CTargetingIndicator::GetMarkerObject() const { return m_spMarkerObject; }
-VisMeshBufferObject_cl* CTargetingIndicator::GetLineObject() const { return m_spLineObject; }
+VisMeshBuffer_cl* CTargetingIndicator::GetMarkerMesh() const { return m_pEngineParts->m_spMarkerMesh; }
+VisMeshBuffer_cl* CTargetingIndicator::GetLineMesh() const { return m_pEngineParts->m_spLineMesh; }
+VisMeshBufferObject_cl* CTargetingIndicator::GetMarkerObject() const { return m_pEngineParts->m_spMarkerObject; }
+VisMeshBufferObject_cl* CTargetingIndicator::GetLineObject() const { return m_pEngineParts->m_spLineObject; }
 VisMeshBufferObject_cl* CTargetingIndicator::GetCurrentObject() const { return m_pCurrentObject; }
 
 bool CTargetingIndicator::IsVisibleNow() const { return m_pCurrentObject && m_pCurrentObject->GetVisibleBitmask() != 0; }
@@ -115,10 +124,10 @@ void CTargetingIndicator::BuildMesh(VisMeshBuffer_cl* pMesh, float fFirstHalf, i
 void CTargetingIndicator::Rebuild(float fAlpha)
 {
     const float s = m_Info.m_fScale;
-    if (m_pCurrentObject == m_spMarkerObject)
-        BuildMesh(m_spMarkerMesh, m_fMarkerHalfSize * s, 0, 0.0f, 255, fAlpha);
-    else if (m_pCurrentObject == m_spLineObject)
-        BuildMesh(m_spLineMesh, m_fMarkerHalfSize * s * 0.5f, LINE_DOTS, m_fDotSize * s * 0.5f, m_Info.m_bReady ? 255 : 0,
+    if (m_pCurrentObject == m_pEngineParts->m_spMarkerObject)
+        BuildMesh(m_pEngineParts->m_spMarkerMesh, m_fMarkerHalfSize * s, 0, 0.0f, 255, fAlpha);
+    else if (m_pCurrentObject == m_pEngineParts->m_spLineObject)
+        BuildMesh(m_pEngineParts->m_spLineMesh, m_fMarkerHalfSize * s * 0.5f, LINE_DOTS, m_fDotSize * s * 0.5f, m_Info.m_bReady ? 255 : 0,
                   fAlpha);
 }
 
@@ -128,8 +137,8 @@ void CTargetingIndicator::SetMasks(uint32_t uMask)
         m_pCurrentObject->SetVisibleBitmask(uMask);
     else
     {
-        m_spMarkerObject->SetVisibleBitmask(uMask);
-        m_spLineObject->SetVisibleBitmask(uMask);
+        m_pEngineParts->m_spMarkerObject->SetVisibleBitmask(uMask);
+        m_pEngineParts->m_spLineObject->SetVisibleBitmask(uMask);
     }
 }
 
@@ -140,13 +149,13 @@ void CTargetingIndicator::SetTargetingInfo(const STargetingData& info)
     {
         if (info.m_iWeaponType == 1)
         {
-            m_spLineObject->SetVisibleBitmask(0);
-            m_pCurrentObject = m_spMarkerObject;
+            m_pEngineParts->m_spLineObject->SetVisibleBitmask(0);
+            m_pCurrentObject = m_pEngineParts->m_spMarkerObject;
         }
         else if (info.m_iWeaponType == 2)
         {
-            m_spMarkerObject->SetVisibleBitmask(0);
-            m_pCurrentObject = m_spLineObject;
+            m_pEngineParts->m_spMarkerObject->SetVisibleBitmask(0);
+            m_pCurrentObject = m_pEngineParts->m_spLineObject;
         }
     }
     m_Info = info;

@@ -11,9 +11,9 @@
 #include "Game/Hud/Hud.h"
 #include "Game/Hud/HudComponent.h"
 #include "OrvexEngine/Interface/Math/Vector3f.h"
-#include "Platform/Vision/VRefCounter.h"
 
 #include <cstdint>
+#include <memory>
 
 class VisMeshBuffer_cl;
 class VisMeshBufferObject_cl;
@@ -73,10 +73,6 @@ private:
     void Rebuild(float fAlpha);
     void SetMasks(uint32_t uMask);
 
-    VSmartPtr<VisMeshBuffer_cl> m_spMarkerMesh;
-    VSmartPtr<VisMeshBuffer_cl> m_spLineMesh;
-    VSmartPtr<VisMeshBufferObject_cl> m_spMarkerObject;
-    VSmartPtr<VisMeshBufferObject_cl> m_spLineObject;
     VisMeshBufferObject_cl* m_pCurrentObject = nullptr; // one of the two
     STargetingData m_Info;
     float m_fMarkerHalfSize;
@@ -85,4 +81,7 @@ private:
     OrvexVector3f m_vObjectPos{0.0f, 0.0f, 0.0f};
     bool m_bActive = false;
     int32_t m_iInfos = 0;
+    // The two meshes and the objects that draw them.
+    struct SEngineParts;
+    std::unique_ptr<SEngineParts> m_pEngineParts;
 };

@@ -143,6 +143,17 @@ const SStandInException STAND_IN_EXCEPTIONS[] = {
      "the paratrooper traces its landing line against the engine entity of the object it touches"},
     {"Vision", "Game/VNLuaInterface/LuaScriptPauseManager.cpp", false,
      "the script pause holds the engine's script instance in a wait and ends that wait when its countdown runs out"},
+    {"Vision", "Game/Hud/Speedometer.cpp", false,
+     "the speedometer loads the HUD's shader library and draws its bar through the \"SpeedMeter\" pass, whose "
+     "alpha-test reference cuts the bar"},
+    {"Vision", "Game/Hud/TargetingIndicator.cpp", false,
+     "the bomb and torpedo aiming mark is two engine mesh buffers laid in the world, each drawn by a mesh buffer "
+     "object shown only in its player's viewport"},
+    {"Vision", "Game/Scenes/BaseScene/LuaMemoryManager.cpp", false,
+     "the script's checkpoint memory writes its XML file through the engine's file streams"},
+    {"Vision", "Game/VNManagers/PostprocessManager/PostprocessManager.cpp", false,
+     "the players' post-process requests set the engine's tone-mapping and glow effects of the renderer node and "
+     "follow the sun's corona"},
     {"Steam", "OrvexEngine/Interface/Engine/Config/ConfigData.cpp", false,
      "the configuration shuts the store client down before it starts the launcher when Config.xml cannot be "
      "read"},
