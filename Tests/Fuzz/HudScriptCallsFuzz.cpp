@@ -23,6 +23,7 @@
 #include "Tests/Fuzz/FuzzSupport.h"
 #include "Tests/Fuzz/ScriptArgumentReader.h"
 #include "Tests/Fuzz/VisionFuzzSupport.h"
+#include "Tests/Support/PrimedConfig.h"
 
 #include <lua.hpp>
 
@@ -177,6 +178,9 @@ void EndHudFuzz()
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     SkarrowVisionFuzz::QuietReports();
+    // The skip hint names the players' keys: the configuration is read once, from a Config.xml
+    // of its own, before any HUD is made.
+    TestSupport::PrimeConfigData();
     g_pCommonHud = new CCommonHud;
     g_pCommonManager = new CCommonHudManager(g_pCommonHud);
     g_pPlayerHud = new CPlayerHud(1);
