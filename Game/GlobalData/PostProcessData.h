@@ -13,6 +13,45 @@ class CIStream;
 class TiXmlElement;
 class COStream;
 
+// Field offsets inside a stored 96-byte block (the game-data file's layout): reals and whole
+// numbers of 4 bytes, flags of 1, the tint as blue, green, red bytes.
+namespace PostProcessBlockLayout
+{
+enum EOffset : size_t
+{
+    CHANGE_TIME = 0,
+    MIN_CHANGE_BACK_TIME = 4,
+    MAX_CHANGE_BACK_TIME = 8,
+    START = 12,
+    FOV_MULTIPLIER = 16,
+    FRUSTUM_DISTANCE = 20,
+    PRIORITY = 24,
+    ALLOW_LERP = 28,
+    DOF_BLUR_RADIUS = 32,
+    DOF_FOCUS_DEPTH = 36,
+    DOF_ENABLED = 40,
+    DOF_ADDITIVE = 41,
+    TONE_SATURATION = 44,
+    TONE_CONTRAST = 48,
+    TONE_BRIGHTNESS = 52,
+    TONE_TYPE = 56,
+    TONE_TINT = 60,
+    TONE_TINT_BLUE = 60,
+    TONE_TINT_GREEN = 61,
+    TONE_TINT_RED = 62,
+    TONE_MOTION_BLUR = 64,
+    TONE_ENABLED = 68,
+    TONE_ADDITIVE = 69,
+    GLOW_BLUR_PASSES = 72,
+    GLOW_BIAS = 76,
+    GLOW_EXPONENT = 80,
+    GLOW_SCALE = 84,
+    GLOW_MODE = 88,
+    GLOW_ENABLED = 92,
+    GLOW_ADDITIVE = 93,
+};
+} // namespace PostProcessBlockLayout
+
 class CPostProcessData
 {
 public:
@@ -20,9 +59,9 @@ public:
     static constexpr size_t BLOCK_SIZE = 96;
     static constexpr int BLOCKS_COUNT = 7;
     static constexpr int ACE_MODE_BLOCK = 6;
-    static constexpr size_t FOV_MULTIPLIER_OFFSET = 16;
-    static constexpr size_t FRUSTUM_DISTANCE_OFFSET = 20;
-    static constexpr size_t DOF_ENABLED_OFFSET = 40;
+    static constexpr size_t FOV_MULTIPLIER_OFFSET = PostProcessBlockLayout::FOV_MULTIPLIER;
+    static constexpr size_t FRUSTUM_DISTANCE_OFFSET = PostProcessBlockLayout::FRUSTUM_DISTANCE;
+    static constexpr size_t DOF_ENABLED_OFFSET = PostProcessBlockLayout::DOF_ENABLED;
 
     CPostProcessData();
     virtual ~CPostProcessData() = default;

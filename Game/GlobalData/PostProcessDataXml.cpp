@@ -25,39 +25,8 @@ constexpr size_t MAX_SETTINGS_FILE_SIZE = 256 * 1024;
 // A "type" or "mode" text compared: its first 30 characters.
 constexpr size_t MODE_TEXT_LENGTH = 30;
 
-// Field offsets inside a 96-byte block.
-enum EBlockOffset : size_t
-{
-    CHANGE_TIME = 0,
-    MIN_CHANGE_BACK_TIME = 4,
-    MAX_CHANGE_BACK_TIME = 8,
-    START = 12,
-    FOV_MULTIPLIER = CPostProcessData::FOV_MULTIPLIER_OFFSET,
-    FRUSTUM_DISTANCE = CPostProcessData::FRUSTUM_DISTANCE_OFFSET,
-    PRIORITY = 24,
-    ALLOW_LERP = 28,
-    DOF_BLUR_RADIUS = 32,
-    DOF_FOCUS_DEPTH = 36,
-    DOF_ENABLED = 40,
-    DOF_ADDITIVE = 41,
-    TONE_SATURATION = 44,
-    TONE_CONTRAST = 48,
-    TONE_BRIGHTNESS = 52,
-    TONE_TYPE = 56,
-    TINT_BLUE = 60,
-    TINT_GREEN = 61,
-    TINT_RED = 62,
-    TONE_MOTION_BLUR = 64,
-    TONE_ENABLED = 68,
-    TONE_ADDITIVE = 69,
-    GLOW_BLUR_PASSES = 72,
-    GLOW_BIAS = 76,
-    GLOW_EXPONENT = 80,
-    GLOW_SCALE = 84,
-    GLOW_MODE = 88,
-    GLOW_ENABLED = 92,
-    GLOW_ADDITIVE = 93,
-};
+// The stored blocks' field offsets.
+using namespace PostProcessBlockLayout;
 
 void PutInt(uint8_t* pBlock, size_t uOffset, int32_t iValue)
 {
@@ -156,9 +125,9 @@ void ReadBlock(const TiXmlElement* pRoot, const char* szName, uint8_t* pBlock)
         PutFloat(pBlock, TONE_BRIGHTNESS, ReadFloat(pElement, szTone, "brightness", 0.2f));
         PutFloat(pBlock, TONE_MOTION_BLUR, ReadFloat(pElement, szTone, "motion_blur_feedback", 0.0f));
         pBlock[TONE_ADDITIVE] = ReadFlag(pElement, szTone, "additive", false);
-        pBlock[TINT_RED] = ReadTint(pElement, szTone, "tint_R", 253.0f);
-        pBlock[TINT_GREEN] = ReadTint(pElement, szTone, "tint_G", 220.0f);
-        pBlock[TINT_BLUE] = ReadTint(pElement, szTone, "tint_B", 215.0f);
+        pBlock[TONE_TINT_RED] = ReadTint(pElement, szTone, "tint_R", 253.0f);
+        pBlock[TONE_TINT_GREEN] = ReadTint(pElement, szTone, "tint_G", 220.0f);
+        pBlock[TONE_TINT_BLUE] = ReadTint(pElement, szTone, "tint_B", 215.0f);
         const std::string sType = ReadModeText(pElement, szTone, "type");
         PutInt(pBlock, TONE_TYPE, sType == "SCALE" ? 1 : sType == "SCALE_MAP" ? 2 : sType == "GRADING" ? 3 : 0);
     }

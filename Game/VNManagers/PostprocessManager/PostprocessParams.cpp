@@ -1,41 +1,14 @@
 #include "Game/VNManagers/PostprocessManager/PostprocessParams.h"
 
+#include "Game/GlobalData/PostProcessData.h"
+
 #include <cmath>
 #include <cstring>
 
 namespace
 {
-// Field offsets inside a stored block (the game-data file's layout).
-enum EBlockOffset : size_t
-{
-    CHANGE_TIME = 0,
-    MIN_CHANGE_BACK_TIME = 4,
-    MAX_CHANGE_BACK_TIME = 8,
-    START = 12,
-    FOV_MULTIPLIER = 16,
-    FRUSTUM_DISTANCE = 20,
-    PRIORITY = 24,
-    ALLOW_LERP = 28,
-    DOF_BLUR_RADIUS = 32,
-    DOF_FOCUS_DEPTH = 36,
-    DOF_ENABLED = 40,
-    DOF_ADDITIVE = 41,
-    TONE_SATURATION = 44,
-    TONE_CONTRAST = 48,
-    TONE_BRIGHTNESS = 52,
-    TONE_TYPE = 56,
-    TONE_TINT = 60,
-    TONE_MOTION_BLUR = 64,
-    TONE_ENABLED = 68,
-    TONE_ADDITIVE = 69,
-    GLOW_BLUR_PASSES = 72,
-    GLOW_BIAS = 76,
-    GLOW_EXPONENT = 80,
-    GLOW_SCALE = 84,
-    GLOW_MODE = 88,
-    GLOW_ENABLED = 92,
-    GLOW_ADDITIVE = 93,
-};
+// The stored blocks' field offsets.
+using namespace PostProcessBlockLayout;
 
 int32_t ReadInt(const uint8_t* pBlock, size_t uOffset)
 {
