@@ -70,6 +70,13 @@ INSTANTIATE_TEST_SUITE_P(
                         m.OnCameraRumble(&r);
                     },
                     {0.5f, 0.375f, 0.0f}},
+        // Kind 0 holds its strength for its duration.
+        SRumbleCase{"CameraConstant",
+                    [](CRumbleManager& m) {
+                        const SCameraRumble r = Request(0, 0.5f, 0.25f);
+                        m.OnCameraRumble(&r);
+                    },
+                    {0.5f, 0.5f, 0.0f}},
         SRumbleCase{"CameraKindOneDoesNothing",
                     [](CRumbleManager& m) {
                         const SCameraRumble r = Request(1, 0.5f, 1.0f);
