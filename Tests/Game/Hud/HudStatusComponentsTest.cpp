@@ -20,6 +20,7 @@
 #include "OrvexEngine/Interface/Math/ColorRGBA.h"
 #include "OrvexEngine/Interface/Objects/2D/Material.h"
 #include "OrvexEngine/Interface/Objects/2D/Sprite2D.h"
+#include "OrvexEngine/Interface/Objects/2D/Text2D.h"
 #include "Tests/Game/Objects/GameObjectsTestSupport.h"
 #include "Tests/Support/ReportCapture.h"
 
@@ -123,6 +124,8 @@ TEST(CDialogsTest, TheLinesTimeStandsStillWhileTheComponentFades)
     EXPECT_FLOAT_EQ(dialogs.GetTimeLeft(), 2.0f);
     EXPECT_FLOAT_EQ(dialogs.GetAlpha(), 0.5f);
     EXPECT_FLOAT_EQ(AlphaOf(dialogs.GetBackground()), 0.25f) << "the background at half its own alpha";
+    ASSERT_NE(dialogs.GetSpeakerLabel(0)->GetText2D(), nullptr);
+    EXPECT_FLOAT_EQ(dialogs.GetSpeakerLabel(0)->GetText2D()->GetColor().a, 0.5f) << "the speaker fades with the line";
     dialogs.Update(0.5f);
     dialogs.Update(0.5f);
     EXPECT_FLOAT_EQ(dialogs.GetTimeLeft(), 1.5f);
@@ -135,6 +138,8 @@ TEST(CDialogsTest, TheSpeakerShowsWithTheLineAndALetterboxLiftsTheBoxClearOfTheB
     dialogs.ShowDialog(u"Leader", u"a\nb\nc", 3.0f);
     ASSERT_EQ(dialogs.GetSpeakerLabelCount(), 1);
     EXPECT_TRUE(dialogs.GetSpeakerLabel(0)->IsVisible());
+    ASSERT_NE(dialogs.GetSpeakerLabel(0)->GetText2D(), nullptr);
+    EXPECT_EQ(std::u16string(dialogs.GetSpeakerLabel(0)->GetText2D()->GetText()), u"Leader") << "one label holds it whole";
     const float fLow = dialogs.GetTextBox()->GetPosition().y;
     dialogs.SetLetterboxed(true);
     EXPECT_NEAR(dialogs.GetTextBox()->GetPosition().y - fLow, 0.12f * 720.0f + 5.0f - 40.0f, 1e-3f);
