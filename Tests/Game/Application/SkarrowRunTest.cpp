@@ -439,7 +439,9 @@ TEST_F(CSkarrowRunTest, TheRunGoesThroughTheFirstScenesIntoTheSampleMissionAndEn
     ASSERT_TRUE(std::regex_search(result.m_sOutput, input, std::regex("input: ([0-9]+) frames read")))
         << result.m_sOutput;
     if (std::stoi(input[1].str()) >= 300)
+    {
         EXPECT_GT(std::stoi(player[1].str()), 420) << result.m_sOutput;
+    }
     // The town's flak fires on its own through the bullet factory (each gun waits 2 to 8 s).
     EXPECT_TRUE(Contains(result.m_sOutput, "flak zone Town_Flak: ")) << result.m_sOutput;
     EXPECT_FALSE(Contains(result.m_sOutput, "flak zone Town_Flak: 0 shells fired")) << result.m_sOutput;
