@@ -4,6 +4,8 @@
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/PlaneShapeModel_XPW/PlaneShapeModel_HighLOD_Inner_XPW.h"
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/PlaneShapeModel_XPW/PlaneShapeModel_HighLOD_XPW.h"
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/PlaneShapeModel_XPW/PlaneShapeModel_XPW.h"
+#include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/MeshSurfaceLookup.h"
+#include "Platform/Vision/Resources/VisMesh.h"
 #include "Tests/Game/Objects/Planes/PlaneTestSupport.h"
 #include "Tests/Support/ReportCapture.h"
 
@@ -178,4 +180,22 @@ TEST_F(CVisualRecordTest, BadVisualPartIndicesAreReportedAndTheArraysFollowTheVi
     EXPECT_EQ(pDivided->GetPart(2)->GetParent(), nullptr);
     EXPECT_EQ(pDivided->GetPart(4)->GetParent(), nullptr);
     EXPECT_EQ(pDivided->GetPart(1)->GetParent(), pDivided->GetPart(0));
+}
+
+// Surfaces are found by their exact name, the first of equal names winning.
+TEST(MeshSurfaceLookupTest, FindsTheFirstSurfaceOfExactlyThatName)
+{
+    VisModelData_t data;
+    for (const char* szName : {"body", "noseart", "NoseArt", "noseart"})
+    {
+        VisModelSurface_t surface;
+        surface.m_sName = szName;
+        data.m_Surfaces.push_back(surface);
+    }
+    VSmartPtr<VDynamicMesh> spMesh = new VDynamicMesh("lookup", data);
+    EXPECT_EQ(FindSurfaceByName(spMesh, "noseart"), spMesh->GetSurface(1));
+    EXPECT_EQ(FindSurfaceByName(spMesh, "NoseArt"), spMesh->GetSurface(2));
+    EXPECT_EQ(FindSurfaceByName(spMesh, "nose"), nullptr);
+    EXPECT_EQ(FindSurfaceByName(spMesh, nullptr), nullptr);
+    EXPECT_EQ(FindSurfaceByName(nullptr, "body"), nullptr);
 }
