@@ -5,6 +5,41 @@
 #include <algorithm>
 #include <cstddef>
 
+void VisStaticGeometryInstanceCollection_cl::EnsureSize(int iCount, int iGrowBy)
+{
+    const size_t uWanted = static_cast<size_t>(std::max(0, iCount));
+    if (uWanted <= m_Entries.capacity())
+        return;
+    m_Entries.reserve(std::max(uWanted, m_Entries.capacity() + static_cast<size_t>(std::max(1, iGrowBy))));
+}
+
+VisStaticGeometryInstance_cl* VisStaticGeometryInstanceCollection_cl::GetEntry(int iIndex) const
+{
+    if (iIndex < 0 || iIndex >= GetNumEntries())
+        return nullptr;
+    return m_Entries[static_cast<size_t>(iIndex)];
+}
+
+bool VisStaticGeometryInstanceCollection_cl::TraceLine(const VisVector_cl& vStart, const VisVector_cl& vEnd,
+                                                        VisVector_cl* pTouchPoint) const
+{
+    bool bHit = false;
+    float fNearest = 1.0f;
+    for (const VisStaticGeometryInstance_cl* pInstance : m_Entries)
+    {
+        float fFraction = 1.0f;
+        if (pInstance && pInstance->TraceLine(vStart, vEnd, fFraction) && (!bHit || fFraction < fNearest))
+        {
+            fNearest = fFraction;
+            bHit = true;
+        }
+    }
+    if (bHit && pTouchPoint)
+        *pTouchPoint = VisVector_cl(vStart.x + (vEnd.x - vStart.x) * fNearest, vStart.y + (vEnd.y - vStart.y) * fNearest,
+                                    vStart.z + (vEnd.z - vStart.z) * fNearest);
+    return bHit;
+}
+
 VisStaticGeometryInstance_cl::~VisStaticGeometryInstance_cl()
 {
     if (m_pZone)

@@ -29,6 +29,16 @@ public:
     // What it shows, for the frame record: the mesh's file and the part of it.
     virtual const std::string& GetMeshName() const = 0;
     virtual int GetSubmeshIndex() const = 0;
+    // Whether the line from vStart to vEnd meets the geometry's triangles; on a hit, where
+    // along it (0 at vStart, 1 at vEnd) the nearest meeting is. Geometry without triangles of
+    // its own is never hit.
+    virtual bool TraceLine(const VisVector_cl& vStart, const VisVector_cl& vEnd, float& fFraction) const
+    {
+        (void)vStart;
+        (void)vEnd;
+        (void)fFraction;
+        return false;
+    }
 
 protected:
     VisBoundingBox_cl m_BoundingBox;
@@ -36,6 +46,26 @@ protected:
 private:
     friend class VisVisibilityZone_cl;
     VisVisibilityZone_cl* m_pZone = nullptr; // not owned
+};
+
+// A list of pieces of static geometry (not owned) that a program keeps, to trace lines against
+// them.
+class VisStaticGeometryInstanceCollection_cl
+{
+public:
+    // Room for at least that many entries; the room grows by at least iGrowBy when it grows.
+    void EnsureSize(int iCount, int iGrowBy = 1024);
+    void AppendEntry(VisStaticGeometryInstance_cl* pInstance) { m_Entries.push_back(pInstance); }
+    int GetNumEntries() const { return static_cast<int>(m_Entries.size()); }
+    int GetCapacity() const { return static_cast<int>(m_Entries.capacity()); }
+    VisStaticGeometryInstance_cl* GetEntry(int iIndex) const;
+    void Clear() { m_Entries.clear(); }
+    // The nearest meeting of the line from vStart to vEnd with the entries' triangles: true,
+    // with the point written when one is given, on a hit.
+    bool TraceLine(const VisVector_cl& vStart, const VisVector_cl& vEnd, VisVector_cl* pTouchPoint) const;
+
+private:
+    std::vector<VisStaticGeometryInstance_cl*> m_Entries;
 };
 
 class VisVisibilityZone_cl : public VRefCounter

@@ -236,7 +236,13 @@ void AddStaticWorldPart(const std::string& sElement, const CSceneElement& elemen
         const std::string sModel = element.GetText("model");
         if (!Vision::Game.LoadDynamicMesh(sModel.c_str(), false))
             element.Fail("model '" + sModel + "' does not load from the data");
-        writer.AddStaticMesh(sModel, ToVision(element.GetVector("position", OrvexVector3f())));
+        const VisVector_cl vPosition = ToVision(element.GetVector("position", OrvexVector3f()));
+        // A key makes the mesh one the game finds by it (the ground craters are laid on).
+        const std::string sKey = element.GetText("key", "");
+        if (sKey.empty())
+            writer.AddStaticMesh(sModel, vPosition);
+        else
+            writer.AddKeyedStaticMesh(sKey, sModel, vPosition);
     }
 }
 } // namespace

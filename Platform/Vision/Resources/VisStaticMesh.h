@@ -40,6 +40,8 @@ public:
     int GetSubmeshIndex() const override { return m_iSubmesh; }
     // The submesh's box in the mesh's space carried into the world by the transform.
     void ComputeBoundingBox();
+    // The submesh's triangles, placed by the instance's transform, against the line.
+    bool TraceLine(const VisVector_cl& vStart, const VisVector_cl& vEnd, float& fFraction) const override;
 
 private:
     VisStaticMeshInstance_cl* m_pInstance; // owner
@@ -70,8 +72,16 @@ public:
 
     static int GetLiveInstanceCount();
 
+    // The key the scene gave the instance ("" for none).
+    void SetObjectKey(const char* szKey) { m_sKey = szKey ? szKey : ""; }
+    const std::string& GetObjectKey() const { return m_sKey; }
+    // The first live instance, in creation order, whose key is szKey (compared exactly); null
+    // or "" finds none.
+    static VisStaticMeshInstance_cl* SearchByKey(const char* szKey);
+
 private:
     VSmartPtr<VisStaticMesh_cl> m_spMesh;
+    std::string m_sKey;
     VisMatrix4x4_cl m_mTransform;
     bool m_bIdentity = false;
     std::vector<std::unique_ptr<VisStaticSubmeshInstance_cl>> m_Submeshes;

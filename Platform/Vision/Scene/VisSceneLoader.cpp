@@ -2,6 +2,7 @@
 
 #include "Platform/Vision/Physics/VisPhysXModule.h"
 #include "Platform/Vision/Resources/VisMesh.h"
+#include "Platform/Vision/Resources/VisStaticMesh.h"
 #include "Platform/Vision/Scene/VisLightSource.h"
 #include "Platform/Vision/Scene/VisSunGlare.h"
 #include "Platform/Vision/Scene/VisMirrorManager.h"
@@ -403,6 +404,29 @@ bool VSceneLoader::ReadStaticWorld(const uint8_t* pData, size_t uSize, size_t uO
             const float afDirection[3] = {vDirection.x, vDirection.y, vDirection.z};
             VisSunGlareManager_cl::CreateGlare(afDirection);
             Vision::World.SetHasStaticWorld(true);
+        }
+    }
+    // Files written before the keyed static meshes end after the sun glares: they have none.
+    const int32_t iKeyedMeshes =
+        ar.HasError() || ar.IsAtEnd() ? 0 : ReadCount(ar, 2 + 2 + 12, MAX_WORLD_PARTS, "keyed static meshes", uOffset + uSize);
+    for (int32_t i = 0; i < iKeyedMeshes && !ar.HasError(); ++i)
+    {
+        std::string sKey;
+        std::string sModel;
+        VisVector_cl vPosition;
+        ar >> sKey >> sModel >> vPosition;
+        if (!ar.HasError() && (!std::isfinite(vPosition.x) || !std::isfinite(vPosition.y) || !std::isfinite(vPosition.z)))
+            ar.Fail("the position of keyed static mesh '" + sKey + "' is not finite");
+        if (ar.HasError())
+            break;
+        // A model that cannot be loaded is reported by the mesh loader; the scene goes on without it.
+        if (VisStaticMesh_cl* pMesh = VisStaticMesh_cl::LoadStaticMesh(sModel.c_str()))
+        {
+            VisMatrix4x4_cl mTransform;
+            mTransform.SetTranslation(vPosition);
+            VisStaticMeshInstance_cl* pInstance = pMesh->CreateInstance(mTransform);
+            pInstance->SetObjectKey(sKey.c_str());
+            Vision::World.AddSceneStaticMeshInstance(pInstance);
         }
     }
     if (!ar.HasError() && !ar.IsAtEnd())

@@ -19,8 +19,11 @@
 //         per key the index of an entity of ENTS (int32) and the key (string); static meshes:
 //         count, per mesh its model file (string) and position (vector), whose collision mesh
 //         the physics module takes; sun glares: count, per glare its direction (vector; a file
-//         that ends after the static meshes has none). The terrain, waters, lights and sun
-//         glares go when the world unloads.
+//         that ends after the static meshes has none); keyed static meshes: count, per mesh
+//         its key (string), model file (string) and position (vector), each made an instance
+//         that the world keeps for look-ups by key and line traces, neither drawn nor given
+//         collision (a file that ends after the sun glares has none). The terrain, waters,
+//         lights, sun glares and keyed meshes go when the world unloads.
 //   OBJS  count (int32); per typed object: the archive's object (class name and fields); an
 //         entity class is refused here (entities are listed in ENTS)
 // Unknown chunks are skipped. The zones, contexts and entities are made when the load starts;

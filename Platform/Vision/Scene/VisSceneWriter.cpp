@@ -105,6 +105,17 @@ void VisSceneWriter::AddSunGlare(const VisVector_cl& vDirection)
     m_bWorld = true;
 }
 
+void VisSceneWriter::AddKeyedStaticMesh(const std::string& sKey, const std::string& sModelFile, const VisVector_cl& vPosition)
+{
+    VArchive ar;
+    ar.WriteStringBinary(sKey.c_str());
+    ar.WriteStringBinary(sModelFile.c_str());
+    ar << vPosition;
+    SceneWriterAppend(m_KeyedMeshBytes, ar);
+    ++m_aiWorldCounts[5];
+    m_bWorld = true;
+}
+
 void VisSceneWriter::AddObject(VTypedObject* pObject)
 {
     VArchive ar;
@@ -160,8 +171,11 @@ std::vector<uint8_t> VisSceneWriter::GetBytes() const
         ar << static_cast<int32_t>(m_TerrainBytes.empty() ? 0 : 1);
         std::vector<uint8_t> bytes = ar.GetBytes();
         bytes.insert(bytes.end(), m_TerrainBytes.begin(), m_TerrainBytes.end());
-        const std::vector<uint8_t>* apParts[5] = {&m_WaterBytes, &m_LightBytes, &m_KeyBytes, &m_MeshBytes, &m_GlareBytes};
-        for (int i = 0; i < 5; ++i)
+        // The keyed static meshes come last, and only when there are any.
+        const std::vector<uint8_t>* apParts[6] = {&m_WaterBytes, &m_LightBytes, &m_KeyBytes,
+                                                  &m_MeshBytes,  &m_GlareBytes, &m_KeyedMeshBytes};
+        const int iParts = m_aiWorldCounts[5] > 0 ? 6 : 5;
+        for (int i = 0; i < iParts; ++i)
         {
             VArchive count;
             count << m_aiWorldCounts[i];

@@ -36,6 +36,8 @@ public:
     void AddStaticMesh(const std::string& sModelFile, const VisVector_cl& vPosition);
     // A sun glare of the engine's sun-glare manager, seen along the direction.
     void AddSunGlare(const VisVector_cl& vDirection);
+    // A static mesh placed under a key, for look-ups and line traces (not drawn, no collision).
+    void AddKeyedStaticMesh(const std::string& sKey, const std::string& sModelFile, const VisVector_cl& vPosition);
     int GetEntityCount() const { return static_cast<int>(m_Entities.size()); }
 
     // The object is written now (its class name and its fields); null writes an empty name.
@@ -73,7 +75,7 @@ private:
     std::vector<SEntity> m_Entities;
     int32_t m_iObjectCount = 0;
     bool m_bWorld = false;
-    std::vector<uint8_t> m_TerrainBytes, m_WaterBytes, m_LightBytes, m_KeyBytes, m_MeshBytes, m_GlareBytes;
-    int32_t m_aiWorldCounts[5] = {0, 0, 0, 0, 0}; // waters, lights, keys, static meshes, sun glares
+    std::vector<uint8_t> m_TerrainBytes, m_WaterBytes, m_LightBytes, m_KeyBytes, m_MeshBytes, m_GlareBytes, m_KeyedMeshBytes;
+    int32_t m_aiWorldCounts[6] = {0, 0, 0, 0, 0, 0}; // waters, lights, keys, static meshes, sun glares, keyed meshes
     std::vector<uint8_t> m_ObjectBytes; // the archive of the objects, as written
 };

@@ -8,6 +8,7 @@
 
 #include "Platform/Vision/Physics/VisPhysXModule.h"
 #include "Platform/Vision/Resources/VisResource.h"
+#include "Platform/Vision/Resources/VisStaticMesh.h"
 #include "Platform/Vision/Scene/VisBaseEntity.h"
 #include "Platform/Vision/Scene/VisSceneLoader.h"
 #include "Platform/Vision/VisCallbackManager.h"
@@ -49,6 +50,7 @@ void VisWorld_cl::UnloadWorld()
         }
     }
     m_Entities.clear();
+    m_StaticMeshInstances.clear();
     if (m_bStaticWorld)
     {
         VTerrainManager::RemoveAllSectors();
@@ -90,9 +92,16 @@ void VisWorld_cl::Reset()
         pObject->m_bInWorld = false;
     m_Objects.clear();
     m_Entities.clear();
+    m_StaticMeshInstances.clear();
     m_Contexts.clear();
     m_CreatedNodes.clear();
     m_Zones.clear();
+}
+
+void VisWorld_cl::AddSceneStaticMeshInstance(VisStaticMeshInstance_cl* pInstance)
+{
+    if (pInstance)
+        m_StaticMeshInstances.emplace_back(pInstance);
 }
 
 void VisWorld_cl::AddSceneObject(VTypedObject* pObject)

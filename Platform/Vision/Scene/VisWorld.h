@@ -19,6 +19,7 @@
 class IVRendererNode;
 class VisBaseEntity_cl;
 class VisRenderContext_cl;
+class VisStaticMeshInstance_cl;
 class VisVisibilityZone_cl;
 class VTypedObject;
 
@@ -61,6 +62,10 @@ public:
     void AddSceneObject(VTypedObject* pObject);
     void AddSceneEntity(VisBaseEntity_cl* pEntity);
     void AddSceneZone(VisVisibilityZone_cl* pZone);
+    // A static mesh instance the scene names by a key: kept (a counted reference) until the
+    // scene unloads, found by VisStaticMeshInstance_cl::SearchByKey.
+    void AddSceneStaticMeshInstance(VisStaticMeshInstance_cl* pInstance);
+    int GetSceneStaticMeshInstanceCount() const { return static_cast<int>(m_StaticMeshInstances.size()); }
     // A context drawn outside the renderer nodes (iNode 0) or in renderer node iNode (1 to 16),
     // which is created when that slot is empty: a forward renderer drawing into the main
     // render context.
@@ -94,6 +99,7 @@ private:
     std::vector<SSceneContext> m_Contexts;
     std::vector<VSmartPtr<IVRendererNode>> m_CreatedNodes;
     std::vector<VSmartPtr<VisVisibilityZone_cl>> m_Zones;
+    std::vector<VSmartPtr<VisStaticMeshInstance_cl>> m_StaticMeshInstances;
     bool m_bStaticWorld = false;
     float m_fFogStart = 0.0f;
     float m_fFogEnd = 0.0f;

@@ -4,6 +4,8 @@
 // disposed and its resources purged.
 #include "Tests/Platform/Vision/VisionFixture.h"
 
+#include "Platform/Vision/Resources/VisModelFile.h"
+#include "Platform/Vision/Resources/VisStaticMesh.h"
 #include "Platform/Vision/Scene/VisBaseEntity.h"
 #include "Platform/Vision/Scene/VisSceneLoader.h"
 #include "Platform/Vision/Scene/VisLightSource.h"
@@ -622,4 +624,62 @@ TEST_F(CSceneLoaderTest, AStaticWorldWrittenBeforeSunGlaresHasNone)
         << badLoader.GetLastError();
     EXPECT_EQ(VisSunGlareManager_cl::GetGlareCount(), 0);
     badLoader.UnloadScene();
+}
+
+// A static mesh the scene names by a key is placed, found by its key and met by line traces on
+// its triangles (not its box); one whose model is missing is left out and the load goes on; all
+// of them go with the scene.
+TEST_F(CSceneLoaderTest, KeyedStaticMeshesAreFoundByKeyAndTracedOnTheirTriangles)
+{
+    // A ramp 100 by 100 from height 0 at x 0 to height 50 at x 100.
+    VisModelData_t ramp;
+    ramp.m_bHasBoundingBox = true;
+    ramp.m_afBoxMax[0] = ramp.m_afBoxMax[1] = 100.0f;
+    ramp.m_afBoxMax[2] = 50.0f;
+    ramp.m_Surfaces = {{"Ground", "", ""}};
+    for (int i = 0; i < 4; ++i)
+    {
+        VisModelVertex_t vertex;
+        vertex.m_afPosition[0] = (i & 1) ? 100.0f : 0.0f;
+        vertex.m_afPosition[1] = (i & 2) ? 100.0f : 0.0f;
+        vertex.m_afPosition[2] = (i & 1) ? 50.0f : 0.0f;
+        ramp.m_Vertices.push_back(vertex);
+    }
+    ramp.m_Indices = {0, 1, 2, 2, 1, 3};
+    VisModelSubmesh_t submesh;
+    submesh.m_uIndexCount = 6;
+    std::copy(ramp.m_afBoxMax, ramp.m_afBoxMax + 3, submesh.m_afBoxMax);
+    ramp.m_Submeshes.push_back(submesh);
+    m_Data.Write("Ramp.model", VisModelFile::Write(ramp));
+
+    VisSceneWriter writer;
+    writer.AddKeyedStaticMesh("Ground", "Ramp.model", VisVector_cl(1000.0f, 0.0f, 10.0f));
+    writer.AddKeyedStaticMesh("Lost", "Missing.model", VisVector_cl());
+    m_Data.Write("Keyed.vscene", writer.GetBytes());
+    VSceneLoader loader;
+    ASSERT_TRUE(loader.LoadScene("Keyed.vscene")) << loader.GetLastError();
+    EXPECT_EQ(Vision::World.GetSceneStaticMeshInstanceCount(), 1);
+    EXPECT_EQ(VisStaticMeshInstance_cl::SearchByKey("Lost"), nullptr);
+    EXPECT_EQ(VisStaticMeshInstance_cl::SearchByKey(""), nullptr);
+    VisStaticMeshInstance_cl* pGround = VisStaticMeshInstance_cl::SearchByKey("Ground");
+    ASSERT_NE(pGround, nullptr);
+    ASSERT_EQ(pGround->GetSubmeshInstanceCount(), 1);
+    EXPECT_EQ(pGround->GetSubmeshInstance(0)->GetVisibilityZone(), nullptr) << "not drawn";
+
+    VisStaticGeometryInstanceCollection_cl ground;
+    ground.EnsureSize(1, 1024);
+    EXPECT_GE(ground.GetCapacity(), 1024);
+    ground.AppendEntry(pGround->GetSubmeshInstance(0));
+    // Straight down at x 1050 the ramp is 25 + 10 high; its box's top (60) is no hit.
+    VisVector_cl vTouch;
+    ASSERT_TRUE(ground.TraceLine(VisVector_cl(1050.0f, 50.0f, 100.0f), VisVector_cl(1050.0f, 50.0f, -100.0f), &vTouch));
+    EXPECT_NEAR(vTouch.z, 35.0f, 1e-3f);
+    EXPECT_NEAR(vTouch.x, 1050.0f, 1e-3f);
+    // A line that ends above the ramp, and one beside it, meet nothing.
+    EXPECT_FALSE(ground.TraceLine(VisVector_cl(1050.0f, 50.0f, 100.0f), VisVector_cl(1050.0f, 50.0f, 40.0f), nullptr));
+    EXPECT_FALSE(ground.TraceLine(VisVector_cl(1150.0f, 50.0f, 100.0f), VisVector_cl(1150.0f, 50.0f, -100.0f), nullptr));
+
+    loader.UnloadScene();
+    EXPECT_EQ(VisStaticMeshInstance_cl::SearchByKey("Ground"), nullptr);
+    EXPECT_EQ(Vision::World.GetSceneStaticMeshInstanceCount(), 0);
 }
