@@ -710,7 +710,15 @@ void VisFrameRecord::RecordPresent(unsigned int uGameFrame)
         record.m_uGameFrame = uGameFrame;
         record.m_bPresented = true;
         if (bWriteFile)
-            sFileLines = VisFrameRecordFile::FormatFrame(record);
+        {
+            // The packed draws' textures, for the file's counts by texture.
+            std::vector<const std::string*> textures;
+            textures.reserve(state.m_Open.m_Draws.size());
+            for (const SRecordPackedDraw2D& draw : state.m_Open.m_Draws)
+                textures.push_back(draw.m_uTexture < state.m_Open.m_Names.size() ? &state.m_Open.m_Names[draw.m_uTexture]
+                                                                                 : nullptr);
+            sFileLines = VisFrameRecordFile::FormatFrame(record, &textures);
+        }
         state.m_History.push_back(std::move(state.m_Open));
         // The frame pushed out of the history lends its room to the next one.
         SRecordKeptFrame spare;

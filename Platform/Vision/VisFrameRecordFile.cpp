@@ -94,6 +94,16 @@ void CountFrameRecordModel(VisFrameRecordFile::SScreenCounts& counts, const std:
 
 bool IsFrameRecordCloudEffect(const std::string& sEffect) { return sEffect.compare(0, 5, "Cloud") == 0; }
 
+// Whether a 2D draw's texture is one of the screen dirt's (a "FX/Dirt" folder).
+bool IsFrameRecordDirtTexture(const std::string& sTexture)
+{
+    std::string sName(sTexture);
+    for (char& c : sName)
+        c = c == '\\' ? '/' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    sName.insert(0, 1, '/');
+    return sName.find("/fx/dirt/") != std::string::npos;
+}
+
 // What a screen has met so far while its frame is walked.
 struct SFrameRecordFileScreen
 {
@@ -137,7 +147,8 @@ void OpenFrameRecordFile(SFrameRecordFileWriter& writer)
 }
 } // namespace
 
-std::vector<VisFrameRecordFile::SScreenCounts> VisFrameRecordFile::CountScreens(const VisFrameRecord_t& frame)
+std::vector<VisFrameRecordFile::SScreenCounts> VisFrameRecordFile::CountScreens(const VisFrameRecord_t& frame,
+                                                                               const std::vector<const std::string*>* pTextures2D)
 {
     std::map<int, SFrameRecordFileScreen> screens;
     const auto ScreenOfNode = [&frame](int iNode) {
@@ -169,9 +180,39 @@ std::vector<VisFrameRecordFile::SScreenCounts> VisFrameRecordFile::CountScreens(
             if (!IsIndexOf(call.m_iIndex, frame.m_PostProcesses))
                 break;
             const VisRecordedPostProcess_t& postProcess = frame.m_PostProcesses[static_cast<size_t>(call.m_iIndex)];
+            VisFrameRecordFile::SScreenCounts& counts = screens[ScreenOfNode(postProcess.m_iNode)].m_Counts;
+            if (postProcess.m_sType == "VPostProcessToneMapping")
+            {
+                counts.m_bToneMapping = true;
+                for (const auto& [sName, sValue] : postProcess.m_Variables)
+                {
+                    if (sName == "Saturation")
+                        counts.m_sSaturation = sValue;
+                    else if (sName == "Contrast")
+                        counts.m_sContrast = sValue;
+                    else if (sName == "Brightness")
+                        counts.m_sBrightness = sValue;
+                    else if (sName == "TintColor")
+                        counts.m_sTint = sValue;
+                }
+                break;
+            }
+            if (postProcess.m_sType == "VPostProcessGlow")
+            {
+                counts.m_bGlow = true;
+                for (const auto& [sName, sValue] : postProcess.m_Variables)
+                {
+                    if (sName == "Bias")
+                        counts.m_sGlowBias = sValue;
+                    else if (sName == "Exponent")
+                        counts.m_sGlowExponent = sValue;
+                    else if (sName == "Scale")
+                        counts.m_sGlowScale = sValue;
+                }
+                break;
+            }
             if (postProcess.m_sType != "VPostProcessDepthOfField")
                 break;
-            VisFrameRecordFile::SScreenCounts& counts = screens[ScreenOfNode(postProcess.m_iNode)].m_Counts;
             counts.m_bDepthOfField = true;
             for (const auto& [sName, sValue] : postProcess.m_Variables)
             {
@@ -234,8 +275,19 @@ std::vector<VisFrameRecordFile::SScreenCounts> VisFrameRecordFile::CountScreens(
             ++screens[iScreen].m_Counts.m_iParticleGroups;
             break;
         case VIS_CALL_DRAW_2D:
-            ++screens[iScreen].m_Counts.m_i2DItems;
+        {
+            VisFrameRecordFile::SScreenCounts& counts = screens[iScreen].m_Counts;
+            ++counts.m_i2DItems;
+            // The texture from the packed frame's names, else from the draw read out.
+            const std::string* pTexture = nullptr;
+            if (pTextures2D && IsIndexOf(call.m_iIndex, *pTextures2D))
+                pTexture = (*pTextures2D)[static_cast<size_t>(call.m_iIndex)];
+            else if (IsIndexOf(call.m_iIndex, frame.m_Draws2D))
+                pTexture = &frame.m_Draws2D[static_cast<size_t>(call.m_iIndex)].m_sTexture;
+            if (pTexture && IsFrameRecordDirtTexture(*pTexture))
+                ++counts.m_iDirt;
             break;
+        }
         default:
             break;
         }
@@ -251,10 +303,10 @@ std::vector<VisFrameRecordFile::SScreenCounts> VisFrameRecordFile::CountScreens(
     return counts;
 }
 
-std::string VisFrameRecordFile::FormatFrame(const VisFrameRecord_t& frame)
+std::string VisFrameRecordFile::FormatFrame(const VisFrameRecord_t& frame, const std::vector<const std::string*>* pTextures2D)
 {
     std::string sLines;
-    for (const SScreenCounts& counts : CountScreens(frame))
+    for (const SScreenCounts& counts : CountScreens(frame, pTextures2D))
     {
         char szLine[320];
         std::snprintf(szLine, sizeof(szLine),
@@ -279,6 +331,17 @@ std::string VisFrameRecordFile::FormatFrame(const VisFrameRecord_t& frame)
                       " blur=" + Word(counts.m_sBlurRadius, "-");
         else
             sLines += " dof=0";
+        if (counts.m_bToneMapping)
+            sLines += " tone=1 saturation=" + Word(counts.m_sSaturation, "-") + " contrast=" + Word(counts.m_sContrast, "-") +
+                      " brightness=" + Word(counts.m_sBrightness, "-") + " tint=" + Word(counts.m_sTint, "-");
+        else
+            sLines += " tone=0";
+        if (counts.m_bGlow)
+            sLines += " glow=1 glow_bias=" + Word(counts.m_sGlowBias, "-") + " glow_exponent=" +
+                      Word(counts.m_sGlowExponent, "-") + " glow_scale=" + Word(counts.m_sGlowScale, "-");
+        else
+            sLines += " glow=0";
+        sLines += " dirt=" + std::to_string(counts.m_iDirt);
         sLines += '\n';
     }
     return sLines;

@@ -27,6 +27,11 @@
 //                    written as '_'; "none" for no label)
 //   dof              1 when a depth-of-field post-processor ran over the screen, then followed
 //                    by its focus=, focus_depth= and blur= values; else 0
+//   tone             1 when a tone-mapping post-processor ran over the screen, then followed by
+//                    its saturation=, contrast=, brightness= and tint= values; else 0
+//   glow             1 when a glow post-processor ran over the screen, then followed by its
+//                    glow_bias=, glow_exponent= and glow_scale= values; else 0
+//   dirt             the 2D draws of the screen dirt's sprites (textures in a "FX/Dirt" folder)
 // Lines starting with '#' are the file's own remarks (its first line, and its last when the
 // limit is reached). Model files are matched without regard to case or slash direction.
 //
@@ -75,14 +80,26 @@ struct SScreenCounts
     std::string m_sFocus;      // its FocusPoint, FocusDepth and BlurRadius as recorded
     std::string m_sFocusDepth;
     std::string m_sBlurRadius;
+    bool m_bToneMapping = false; // a tone-mapping post-processor ran over the screen
+    std::string m_sSaturation;   // its Saturation, Contrast, Brightness and TintColor as recorded
+    std::string m_sContrast;
+    std::string m_sBrightness;
+    std::string m_sTint;
+    bool m_bGlow = false;        // a glow post-processor ran over the screen
+    std::string m_sGlowBias;     // its Bias, Exponent and Scale as recorded
+    std::string m_sGlowExponent;
+    std::string m_sGlowScale;
+    int m_iDirt = 0;             // 2D draws of the screen dirt's sprites
 };
 
 // The screens of the frame by ascending number: screen 0 always, then each renderer node the
 // frame drew or drew into. The frame may be one the record still keeps packed: its 2D draws
-// are counted by their calls.
-std::vector<SScreenCounts> CountScreens(const VisFrameRecord_t& frame);
+// are counted by their calls, and their textures are then given by pTextures2D (one per 2D
+// draw, in order); without it they are read from the frame's draws.
+std::vector<SScreenCounts> CountScreens(const VisFrameRecord_t& frame,
+                                        const std::vector<const std::string*>* pTextures2D = nullptr);
 // The frame's lines, each ending with a line feed.
-std::string FormatFrame(const VisFrameRecord_t& frame);
+std::string FormatFrame(const VisFrameRecord_t& frame, const std::vector<const std::string*>* pTextures2D = nullptr);
 
 // Whether presented frames are written. The first call after the start or Close reads the
 // setting and, when it names a file, empties it and writes its first remark; a file that

@@ -135,7 +135,7 @@ TEST_F(CDOFManagerTest, TheFrameRecordShowsTheDepthOfFieldAsTheManagerSetsIt)
     dof.SetEnabled(true, 0.0f);
     dof.SetParam1(80.0f);
     std::string sLines = DrawNode();
-    EXPECT_NE(sLines.find(" dof=1 focus=80 focus_depth=50 blur=2\n"), std::string::npos) << sLines;
+    EXPECT_NE(sLines.find(" dof=1 focus=80 focus_depth=50 blur=2 "), std::string::npos) << sLines;
     dof.SetEnabled(false, 0.0f);
     sLines = DrawNode();
     EXPECT_EQ(sLines.find("dof=1"), std::string::npos) << sLines;

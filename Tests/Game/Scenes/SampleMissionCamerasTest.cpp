@@ -69,7 +69,7 @@ TEST_F(CSampleMissionCamerasTest, TheIntroGivesWayToThePlaneCamerasBehindThePlay
     EXPECT_EQ(pCameras->DescribeShown(), "IntroCamera");
     EXPECT_TRUE(NearlyEqual(frame.m_Contexts[0].m_Camera.m_vPosition, pCameras->GetGlobalPosition()));
     EXPECT_EQ(frame.m_Contexts[0].m_Camera.m_sLabel, "IntroCamera") << "the frame record names the view shown";
-    EXPECT_NE(VisFrameRecordFile::FormatFrame(frame).find(" camera=IntroCamera dof=0\n"), std::string::npos)
+    EXPECT_NE(VisFrameRecordFile::FormatFrame(frame).find(" camera=IntroCamera dof=0 "), std::string::npos)
         << VisFrameRecordFile::FormatFrame(frame);
 
     // 5 s into the mission the script shows the plane's cameras, blending over 1 s.

@@ -5,6 +5,7 @@
 #include "Tests/Support/ParamName.h"
 #include "Tests/Support/TemporaryFolder.h"
 
+#include "Platform/Vision/Resources/VisTextureManager.h"
 #include "Platform/Vision/VisFrameRecordFile.h"
 #include "Platform/Vision/VisGame.h"
 #include "Platform/Vision/VisPostProcessing.h"
@@ -93,7 +94,7 @@ protected:
     {
         return "frame=" + std::to_string(uFrame) + " screen=" + std::to_string(iScreen) +
                " meshes=0 turret_parts=0 bullets=0 plane_parts=0 clouds=0 cloud_batches=0 rain=0 dust=0 particle_groups=0 items_2d=" +
-               std::to_string(i2DItems) + " dropped=0 camera=none dof=0";
+               std::to_string(i2DItems) + " dropped=0 camera=none dof=0 tone=0 glow=0 dirt=0";
     }
 
 private:
@@ -200,9 +201,9 @@ TEST_F(CFrameRecordFileTest, AFrameIsCountedScreenByScreenByWhatItsRecordsHold)
 
     EXPECT_EQ(VisFrameRecordFile::FormatFrame(FrameOfEveryKind()),
               "frame=42 screen=0 meshes=2 turret_parts=0 bullets=0 plane_parts=0 clouds=50 cloud_batches=1 rain=0 dust=0 "
-              "particle_groups=0 items_2d=3 dropped=3 camera=none dof=0\n"
+              "particle_groups=0 items_2d=3 dropped=3 camera=none dof=0 tone=0 glow=0 dirt=0\n"
               "frame=42 screen=2 meshes=7 turret_parts=2 bullets=1 plane_parts=1 clouds=100 cloud_batches=1 rain=1 dust=1 "
-              "particle_groups=1 items_2d=0 dropped=3 camera=none dof=0\n");
+              "particle_groups=1 items_2d=0 dropped=3 camera=none dof=0 tone=0 glow=0 dirt=0\n");
 }
 
 // Each screen names the view its node's camera showed (else its first labelled context's) and
@@ -240,10 +241,11 @@ TEST_F(CFrameRecordFileTest, EachScreenSaysItsShownCameraAndItsDepthOfField)
     EXPECT_EQ(screens[1].m_sCamera, "steering far");
     EXPECT_TRUE(screens[1].m_bDepthOfField);
     const std::string sLines = VisFrameRecordFile::FormatFrame(frame);
-    EXPECT_NE(sLines.find("dropped=3 camera=Intro_Camera dof=0\n"), std::string::npos) << sLines;
-    EXPECT_NE(sLines.find("dropped=3 camera=steering_far dof=1 focus=120.5 focus_depth=8 blur=2.5\n"), std::string::npos)
+    EXPECT_NE(sLines.find("dropped=3 camera=Intro_Camera dof=0 tone=0"), std::string::npos) << sLines;
+    EXPECT_NE(sLines.find("dropped=3 camera=steering_far dof=1 focus=120.5 focus_depth=8 blur=2.5 tone=1 saturation=- contrast=- "
+                         "brightness=- tint=- glow=0"), std::string::npos)
         << sLines;
-    EXPECT_NE(VisFrameRecordFile::FormatFrame(window).find("camera=Intro_Camera dof=1 focus=- focus_depth=- blur=-\n"),
+    EXPECT_NE(VisFrameRecordFile::FormatFrame(window).find("camera=Intro_Camera dof=1 focus=- focus_depth=- blur=- tone=0"),
               std::string::npos);
     // A long label is cut to 64 characters.
     frame.m_Nodes[0].m_Camera.m_sLabel = std::string(100, 'x');
@@ -548,4 +550,54 @@ TEST_F(CFrameRecordFileTest, TheSettingIsReadFromTheEnvironment)
     EXPECT_EQ(VisionSettings::FromEnvironment().m_sFrameRecordFile, "run/frames.txt");
     ::unsetenv("SKARROW_FRAME_RECORD");
     EXPECT_EQ(VisionSettings::FromEnvironment().m_sFrameRecordFile, "");
+}
+
+// Through the renderer: the tone mapping's and the glow's parameters as set reach the line of
+// their node's screen, and the 2D draws of the screen dirt's textures are counted among the
+// window's 2D items (the record keeps them packed when the line is written).
+TEST_F(CFrameRecordFileTest, ToneMappingGlowAndScreenDirtReachTheLine)
+{
+    const TestSupport::CTemporaryFolder folder("frame-record");
+    const std::string sFile = (folder.Path() / "frames.txt").string();
+    WriteRecordTo(sFile);
+    VSmartPtr<IVRendererNode> spNode = new IVRendererNode(new VisRenderContext_cl("Player"));
+    VPostProcessToneMapping* pTone = new VPostProcessToneMapping;
+    VPostProcessGlow* pGlow = new VPostProcessGlow;
+    spNode->AddPostProcessor(pTone);
+    spNode->AddPostProcessor(pGlow);
+    pTone->SetToneMapping(VPostProcessToneMapping::TONEMAP_GRADING, 0.25f, 1.5f, -0.125f, 0xFF102030u, 0.0f);
+    pGlow->SetGlowParameters(-0.25f, 3.0f, 0.5f);
+    pTone->SetActive(true);
+    pGlow->SetActive(true);
+    Vision::Game.IncFrameCounter();
+    Vision::Renderer.BeginRendering();
+    Vision::Renderer.SetRendererNode(0, spNode);
+    Vision::Renderer.SetCurrentRendererNode(spNode);
+    spNode->RenderContexts();
+    Vision::Renderer.ResetLastRendererNode();
+    Vision::Renderer.Set2DMode(true);
+    IVRender2DInterface* p2D = Vision::RenderLoopHelper.BeginOverlayRendering();
+    // Two rain drops, an oil drop (slashes either way, any case) and a HUD sprite.
+    const char* const TEXTURES[] = {"VorennaProject/FX/Dirt/rain_drops.dds", "VorennaProject/FX/Dirt/rain_drops.dds",
+                                    "VORENNAPROJECT\\FX\\DIRT\\oil_drops.dds", "VorennaProject/UI/Hud/Radar.dds"};
+    for (const char* szTexture : TEXTURES)
+    {
+        VSmartPtr<VTextureObject> spTexture = new VTextureObject(szTexture, VTEXTURE_KIND_EMPTY, 4, 4, VTEXTURE_FORMAT_L8, 1, 0);
+        p2D->DrawTexturedQuad(0.0f, 0.0f, 10.0f, 10.0f, spTexture, 0.0f, 0.0f, 1.0f, 1.0f, 0xFFFFFFFFu,
+                              VSimpleRenderState_t(VIS_TRANSP_ALPHA, 0));
+    }
+    Vision::RenderLoopHelper.EndOverlayRendering();
+    Vision::Renderer.Set2DMode(false);
+    Vision::Renderer.EndRendering();
+    Vision::Video.UpdateScreen();
+    Vision::Renderer.SetRendererNode(0, nullptr);
+
+    const std::vector<std::string> vLines = ReadLines(sFile);
+    ASSERT_EQ(vLines.size(), 3u);
+    EXPECT_NE(vLines[1].find(" items_2d=4 "), std::string::npos) << vLines[1];
+    EXPECT_NE(vLines[1].find(" tone=0 glow=0 dirt=3"), std::string::npos) << vLines[1];
+    EXPECT_NE(vLines[2].find(" tone=1 saturation=0.25 contrast=1.5 brightness=-0.125 tint=16,32,48,255 glow=1 glow_bias=-0.25 "
+                             "glow_exponent=3 glow_scale=0.5 dirt=0"),
+              std::string::npos)
+        << vLines[2];
 }
