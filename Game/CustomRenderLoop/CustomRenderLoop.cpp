@@ -3,6 +3,7 @@
 #include "Game/CustomRenderLoop/PostProcessComponents.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/World/Clouds/CloudsSystem.h"
+#include "Game/World/CraterManager.h"
 #include "Game/World/Trails/VaporTrail.h"
 #include "Game/World/VorennaWorld.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
@@ -274,6 +275,10 @@ void CCustomRenderLoop_Xbox360_PS3_Win32::RenderScene()
         DrawStaticGeometry(1, 1);
     if (m_bEntities)
         DrawOpaqueEntities();
+    // The bombs' craters lie on the ground drawn so far.
+    if (CCraterManager* pCraters = m_pWorld ? m_pWorld->GetCraterManager() : nullptr)
+        if (m_pScreenRenderContext)
+            pCraters->Render(m_pScreenRenderContext);
     OfferHook(VIS_RENDERHOOK_AFTER_OPAQUE_ENTITIES);
 
     // 13.

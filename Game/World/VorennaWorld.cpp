@@ -244,7 +244,6 @@ CVorennaWorld::CVorennaWorld(const char* szSceneFileName) : m_sSceneFileName(szS
     // The trail system and pools, and the physics, exist before anything of the scene is made.
     CVaporTrail::StaticInit();
     m_pBulletSmoke = std::make_unique<CBulletSmokeManager>();
-    m_pCraterManager = std::make_unique<CCraterManager>();
     m_pTurretBulletSmoke = std::make_unique<CTurretBulletSmokeManager>();
     m_pWingTipTrails = std::make_unique<CWingTipTrailsManager>();
     m_pPhysXManager = std::make_unique<CVNPhysXManager>();
@@ -275,6 +274,8 @@ CVorennaWorld::CVorennaWorld(const char* szSceneFileName) : m_sSceneFileName(szS
         Vision::Renderer.SetStaticGeometrySortingCriterion(0);
     AdaptRenderingToQuality();
     TouchTerrain();
+    // The craters are laid on the scene's terrain mesh, so they come after the scene.
+    m_pCraterManager = std::make_unique<CCraterManager>(CRATER_MODEL_FOLDER, CRATER_MODEL_COUNT);
 
     CLoadCollisions_ThreadedTask collisions(this);
     RunLoadingTask(collisions);
@@ -407,6 +408,8 @@ void CVorennaWorld::UnloadScene()
     if (m_bSceneUnloaded)
         return;
     m_bSceneUnloaded = true;
+    // The craters trace the scene's terrain mesh: they go before it.
+    m_pCraterManager.reset();
     // The sun, the lights, the paths and the lower clouds go with the scene.
     m_pSunObject = nullptr;
     m_DirectionalLights.clear();

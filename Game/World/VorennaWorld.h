@@ -212,7 +212,10 @@ public:
     CTreeCollisionMap* GetTreeCollisionMap() const { return m_pTreeCollisionMap.get(); }
     int32_t GetTreeMapSize() const;
 
-    // The craters bombs leave in the scene's ground (made with the world).
+    // The craters bombs leave in the scene's ground: made once the scene has loaded, from the
+    // models "VorennaProject\FX\Craters\Crater01.MODEL" and "...02.MODEL", gone with the scene.
+    static constexpr const char* CRATER_MODEL_FOLDER = "Craters\\Crater";
+    static constexpr int CRATER_MODEL_COUNT = 2;
     CCraterManager* GetCraterManager() const { return m_pCraterManager.get(); }
     // The object's engine entity joins this frame's blurred objects of the motion blur of each
     // player's view (the first MOTION_BLUR_VIEWS renderer nodes) that has one; the lists are

@@ -1,6 +1,7 @@
 #include "Tools/ModelMaker/SampleModels.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -355,6 +356,72 @@ VisModelData_t SampleModels::WeatherBox(const char* szSurface, const char* szTex
     return BoxModel(szSurface, szTexture, -fHalf, -fHalf, -fHalfHeight, fHalf, fHalf, fHalfHeight);
 }
 
+VisModelData_t SampleModels::Crater(const char* szTexture, float fRadius, float fDepth)
+{
+    VisModelData_t model;
+    model.m_bHasBoundingBox = true;
+    const float fLip = fRadius * 1.15f;
+    SetBox(model.m_afBoxMin, model.m_afBoxMax, -fLip, -fLip, -fDepth, fLip, fLip, 0.3f);
+    model.m_Surfaces = {{"Crater", szTexture, ""}};
+    constexpr int SECTORS = 16;
+    // The centre, then per sector a rim vertex and a lip vertex outside it.
+    VisModelVertex_t centre;
+    centre.m_afPosition[2] = -fDepth;
+    centre.m_afTexCoord[0] = 0.5f;
+    centre.m_afTexCoord[1] = 0.5f;
+    model.m_Vertices.push_back(centre);
+    for (int i = 0; i < SECTORS; ++i)
+    {
+        const float fAngle = 6.2831853f * static_cast<float>(i) / SECTORS;
+        const float fCos = std::cos(fAngle), fSin = std::sin(fAngle);
+        for (const float fAt : {fRadius, fLip})
+        {
+            VisModelVertex_t vertex;
+            vertex.m_afPosition[0] = fAt * fCos;
+            vertex.m_afPosition[1] = fAt * fSin;
+            vertex.m_afPosition[2] = fAt == fRadius ? 0.3f : 0.0f;
+            vertex.m_afTexCoord[0] = 0.5f + 0.5f * fCos * fAt / fLip;
+            vertex.m_afTexCoord[1] = 0.5f + 0.5f * fSin * fAt / fLip;
+            model.m_Vertices.push_back(vertex);
+        }
+    }
+    for (uint32_t i = 0; i < SECTORS; ++i)
+    {
+        const uint32_t uRim = 1 + 2 * i, uNextRim = 1 + 2 * ((i + 1) % SECTORS);
+        model.m_Indices.insert(model.m_Indices.end(), {0u, uRim, uNextRim, uRim, uRim + 1, uNextRim + 1, uRim, uNextRim + 1, uNextRim});
+    }
+    model.m_Submeshes.push_back(Submesh(0, 0, model.m_Indices, -fLip, -fLip, -fDepth, fLip, fLip, 0.3f));
+    return model;
+}
+
+VisModelData_t SampleModels::FlatGround(const char* szTexture, float fHalf, float fHeight, int iCells)
+{
+    VisModelData_t model;
+    model.m_bHasBoundingBox = true;
+    SetBox(model.m_afBoxMin, model.m_afBoxMax, -fHalf, -fHalf, fHeight, fHalf, fHalf, fHeight);
+    model.m_Surfaces = {{"Ground", szTexture, ""}};
+    const int iSide = std::max(1, iCells) + 1;
+    for (int y = 0; y < iSide; ++y)
+        for (int x = 0; x < iSide; ++x)
+        {
+            VisModelVertex_t vertex;
+            vertex.m_afPosition[0] = -fHalf + 2.0f * fHalf * static_cast<float>(x) / static_cast<float>(iSide - 1);
+            vertex.m_afPosition[1] = -fHalf + 2.0f * fHalf * static_cast<float>(y) / static_cast<float>(iSide - 1);
+            vertex.m_afPosition[2] = fHeight;
+            vertex.m_afTexCoord[0] = static_cast<float>(x);
+            vertex.m_afTexCoord[1] = static_cast<float>(y);
+            model.m_Vertices.push_back(vertex);
+        }
+    for (int y = 0; y + 1 < iSide; ++y)
+        for (int x = 0; x + 1 < iSide; ++x)
+        {
+            const uint32_t u = static_cast<uint32_t>(y * iSide + x), uSide = static_cast<uint32_t>(iSide);
+            model.m_Indices.insert(model.m_Indices.end(), {u, u + 1, u + uSide, u + uSide, u + 1, u + uSide + 1});
+        }
+    model.m_Submeshes.push_back(Submesh(0, 0, model.m_Indices, -fHalf, -fHalf, fHeight, fHalf, fHalf, fHeight));
+    return model;
+}
+
 VisModelData_t SampleModels::CloudParticle(int iLevel)
 {
     VisModelData_t model;
@@ -601,6 +668,16 @@ std::vector<SampleModels::SFile> SampleModels::AllFiles()
         {"VorennaProject/FX/Dirt/dust.dds", MakeTexture(128, 64, 0x80A08060, false)},
         {"VorennaProject/FX/Dirt/oil_drops.dds", MakeTexture(128, 128, 0xC0201810, false)},
         {"VorennaProject/FX/Dirt/komar.dds", MakeTexture(16, 16, 0xFF101010, false)},
+        // The two bomb craters and their texture; the sample terrain's ground under the key
+        // "Terrain00", which the craters are laid on (flat at the terrain's height, 10).
+        {"VorennaProject/FX/Craters/Crater01.MODEL",
+         VisModelFile::Write(Crater("VorennaProject/FX/Craters/Textures/Crater_D.dds", 6.0f, 1.5f))},
+        {"VorennaProject/FX/Craters/Crater02.MODEL",
+         VisModelFile::Write(Crater("VorennaProject/FX/Craters/Textures/Crater_D.dds", 9.0f, 2.5f))},
+        {"VorennaProject/FX/Craters/Textures/Crater_D.dds", MakeTexture(32, 32, 0xFF403426, false)},
+        {"VorennaProject/Terrain/Britain_MS_01/Terrain00.MODEL",
+         VisModelFile::Write(FlatGround("VorennaProject/Terrain/Britain_MS_01/Terrain00_D.dds", 6000.0f, 10.0f, 16))},
+        {"VorennaProject/Terrain/Britain_MS_01/Terrain00_D.dds", MakeTexture(16, 16, 0xFF4A6A32, false)},
         // The vapour and wing-tip trails' smoke.
         {"VorennaProject/FX/WingSmoke/WingSmoke_D_1.dds", MakeTexture(32, 32, 0xC0FFFFFF, false)},
         // The cloud layers' particle models, their texture and the fog layers' masks.

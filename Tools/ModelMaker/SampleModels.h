@@ -62,6 +62,13 @@ VisModelData_t Parachute();
 // inside and out (the rain's model and the speed dust's sheets), fHalf across and fHalfHeight up.
 VisModelData_t WeatherBox(const char* szSurface, const char* szTexture, float fHalf, float fHalfHeight);
 
+// A bomb crater: a round bowl fRadius across its rim and fDepth deep at its centre, of 16
+// sectors, its rim at z 0 and a little raised lip; one surface "Crater" of that texture.
+VisModelData_t Crater(const char* szTexture, float fRadius, float fDepth);
+// Flat ground: a square of fHalf on each side of the origin at height fHeight, in iCells x
+// iCells cells of two triangles each, one surface "Ground" (the ground crater placement traces).
+VisModelData_t FlatGround(const char* szTexture, float fHalf, float fHeight, int iCells);
+
 // A cloud particle of the cloud layers, by level of detail: 0 a cube of 12 triangles, 1 three
 // crossed quads, 2 one quad; each 2 units across, textured with the cloud particle texture.
 VisModelData_t CloudParticle(int iLevel);

@@ -28,6 +28,7 @@
 #include "Game/Scenes/BaseScene/VNDialogManager.h"
 #include "Game/Sound/MissionSoundManager.h"
 #include "Game/VNManagers/DirtManager/DirtManager.h"
+#include "Game/World/CraterManager.h"
 #include "Game/World/Precipitation/PrecipitationManager.h"
 #include "Game/World/VorennaWorld.h"
 #include "OrvexEngine/Interface/Objects/2D/Font.h"
@@ -260,6 +261,8 @@ void CVorennaSceneBasePlayers::DeInit()
             if (const CDirtManager* pDirt = pRain->GetDirtManager(i))
                 iDrops += pDirt->GetStartedCount(EDT_DROP);
     OrvexRunLog("screen dirt: %d drops drawn", iDrops);
+    if (const CCraterManager* pCraters = pWorld ? pWorld->GetCraterManager() : nullptr)
+        OrvexRunLog("craters: %d made, %d drawn", pCraters->GetCratersMade(), pCraters->GetCratersDrawn());
     const HudStats::SCounts hud = HudStats::Get();
     OrvexRunLog("hud: %lld sprites and %lld texts drawn, %lld fades", static_cast<long long>(hud.m_iSprites),
                 static_cast<long long>(hud.m_iTexts), static_cast<long long>(hud.m_iFades));

@@ -18,6 +18,8 @@ CRenderListModel3D::~CRenderListModel3D() { DestroyImplementation(); }
 
 bool CRenderListModel3D::Load(const char* szFileName) { return GetImplementation()->Load(szFileName); }
 
+bool CRenderListModel3D::IsLoaded() const { return GetImplementation()->GetMeshBuffer() != nullptr; }
+
 const OrvexString& CRenderListModel3D::GetName() const { return GetImplementation()->GetName(); }
 
 void CRenderListModel3D::BeginRender() { GetImplementation()->BeginRender(); }

@@ -55,6 +55,8 @@ public:
     void EndRender() override;
     void RenderInstanced(int32_t iUnused, int32_t iCount, const OrvexMatrix4x4* pMatrices) override;
     void RenderItem(const IRenderListItem& item) override;
+    // Whether the last file loaded (an empty model draws nothing).
+    bool IsLoaded() const;
 
     CRenderListModel3DImpl* GetImpl() const { return GetImplementation(); }
 };

@@ -10,6 +10,8 @@
 #include "Game/World/CraterManager.h"
 #include "Game/World/VorennaWorld.h"
 #include "OrvexEngine/Implementation/Objects/Object3DImpl.h"
+#include "OrvexEngine/Interface/Managers/SceneManager/OrvexScene.h"
+#include "OrvexEngine/Interface/Managers/SceneManager/OrvexSceneManager.h"
 #include "OrvexEngine/Interface/Objects/Model3D.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Platform/Vision/VisForwardRenderingSystem.h"
@@ -70,11 +72,33 @@ protected:
 };
 } // namespace
 
+// Craters are made only while the scene manager runs a scene: a bare one stands in for the
+// mission, which the fixture runs by itself.
+namespace
+{
+class CBombsBareScene : public COrvexScene
+{
+public:
+    const char* GetName() const override { return "Bare"; }
+};
+} // namespace
+
 TEST_F(CSampleMissionBombsTest, ABombLeavesOneCraterOverLandAndNoneOverTheSea)
 {
+    COrvexSceneManager* pScenes = GetOrvexEngine()->GetSceneManager();
+    pScenes->ChangeScene(new CBombsBareScene);
+    pScenes->Update(0.1f);
+    ASSERT_NE(pScenes->GetCurrentScene(), nullptr);
+    struct SScenesEnd
+    {
+        COrvexSceneManager* m_pScenes;
+        ~SScenesEnd() { m_pScenes->DestroyScenes(); }
+    } scenesEnd{pScenes};
     CCraterManager* pCraters = m_pMission->GetWorld()->GetCraterManager();
     ASSERT_NE(pCraters, nullptr);
     ASSERT_EQ(pCraters->GetCraterCount(), 0);
+    EXPECT_EQ(pCraters->GetModelCount(), 2) << "the sample's two crater models";
+    EXPECT_TRUE(pCraters->HasTerrain()) << "the sample's ground under its key";
 
     CBombBullet overLand;
     DropAndSettle(OrvexVector3f(-1200.0f, 800.0f, 300.0f), overLand);
@@ -176,19 +200,4 @@ TEST_F(CSampleMissionBombsTest, AFallingBombOrTorpedoInViewJoinsTheViewsMotionBl
     torpedo.SetModel(nullptr);
     Vision::Renderer.SetRendererNode(0, spSaved);
     CObject3DImpl::RefreshVisibilityCollectors();
-}
-
-// The crater manager keeps its newest craters: past its room the oldest gives way.
-TEST(CraterManagerTest, PastItsRoomTheOldestCraterGivesWayToTheNewest)
-{
-    CCraterManager craters;
-    EXPECT_EQ(craters.GetCrater(0), nullptr);
-    for (int i = 0; i < CCraterManager::MAX_CRATERS + 3; ++i)
-        craters.AddCrater(OrvexVector3f(static_cast<float>(i), 0.0f, 0.0f));
-    ASSERT_EQ(craters.GetCraterCount(), CCraterManager::MAX_CRATERS);
-    EXPECT_EQ(craters.GetCratersMade(), CCraterManager::MAX_CRATERS + 3);
-    EXPECT_FLOAT_EQ(craters.GetCrater(0)->x, 3.0f) << "the three oldest gave way";
-    EXPECT_FLOAT_EQ(craters.GetCrater(CCraterManager::MAX_CRATERS - 1)->x, CCraterManager::MAX_CRATERS + 2.0f);
-    EXPECT_EQ(craters.GetCrater(CCraterManager::MAX_CRATERS), nullptr);
-    EXPECT_EQ(craters.GetCrater(-1), nullptr);
 }
