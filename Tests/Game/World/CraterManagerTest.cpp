@@ -163,6 +163,7 @@ TEST_F(CCraterManagerTest, ACraterIsSeenInTheConeFromBehindTheCameraWithinReach)
         {{-20.0f, 0.0f, 0.0f}, true},       // behind the camera, ahead of the cone's apex
         {{-40.0f, 0.0f, 0.0f}, false},      // behind the apex
         {{-30.0f, 0.0f, 0.0f}, false},      // at the apex: no direction
+        {{-29.5f, 0.0f, 0.0f}, true},       // just ahead of it
     };
     for (const SCase& c : CASES)
         EXPECT_EQ(pCraters->IsVisible(c.m_vPosition), c.m_bVisible)
@@ -214,10 +215,14 @@ TEST_F(CCraterManagerTest, ACraterThatCannotBeLaidIsDroppedWhenSeen)
     pCraters->AddCraterSeenFrom(OrvexVector3f(0.0f, 49.0f, 40.0f), &vCamera);
     EXPECT_EQ(pCraters->GetCraterCount(), 2) << "within 50 of the camera";
     EXPECT_EQ(pCraters->GetCratersMade(), 2);
+    pCraters->AddCraterSeenFrom(OrvexVector3f(0.0f, 50.0f, 40.0f), &vCamera);
+    EXPECT_EQ(pCraters->GetCraterCount(), 3) << "50 from the camera is not closer than 50";
+    EXPECT_EQ(pCraters->GetCratersMade(), 3);
 
     // The first view tests the second crater only, the next the first, which cannot be laid.
+    // The third, made out of sight 50 up in the air, is tested with the first.
     pCraters->RenderView(LookingEast(), nullptr);
-    ASSERT_EQ(pCraters->GetCraterCount(), 2);
+    ASSERT_EQ(pCraters->GetCraterCount(), 3);
     EXPECT_EQ(pCraters->GetDrawsLastView(), 1);
     pCraters->RenderView(LookingEast(), nullptr);
     ASSERT_EQ(pCraters->GetCraterCount(), 1);
@@ -227,13 +232,13 @@ TEST_F(CCraterManagerTest, ACraterThatCannotBeLaidIsDroppedWhenSeen)
     // Seen at once but off the ground: not made.
     pCraters->AddCraterSeenFrom(OrvexVector3f(95.0f, 0.0f, 28.75f), &vCamera);
     EXPECT_EQ(pCraters->GetCraterCount(), 1);
-    EXPECT_EQ(pCraters->GetCratersMade(), 2);
+    EXPECT_EQ(pCraters->GetCratersMade(), 3);
     // Seen at once 51 from the camera and on the ground: made and laid.
     const OrvexVector3f vNear(0.0f, 0.0f, GroundHeight(51.0f));
     pCraters->AddCraterSeenFrom(OrvexVector3f(51.0f, 0.0f, GroundHeight(51.0f)), &vNear);
     ASSERT_EQ(pCraters->GetCraterCount(), 2);
     EXPECT_TRUE(pCraters->IsCraterPlaced(1));
-    EXPECT_EQ(pCraters->GetCratersMade(), 3);
+    EXPECT_EQ(pCraters->GetCratersMade(), 4);
 }
 
 // Without models no crater is made and nothing is drawn; without a current scene AddCrater makes
@@ -262,6 +267,13 @@ TEST_F(CCraterManagerTest, NoCraterIsMadeWithoutModelsOrWithoutAScene)
     EXPECT_FALSE(bare.HasTerrain());
     OrvexMatrix4x4 mFrame;
     EXPECT_FALSE(bare.ProjectOnTerrain(OrvexVector3f(0.0f, 0.0f, 5.0f), mFrame));
+
+    // None given, the mesh under the key "Terrain00" is the terrain.
+    m_spTerrain->SetObjectKey(CCraterManager::TERRAIN_KEY);
+    CCraterManager keyed("Test\\Crater", 2, nullptr);
+    m_spTerrain->SetObjectKey("");
+    EXPECT_TRUE(keyed.HasTerrain());
+    EXPECT_TRUE(keyed.ProjectOnTerrain(OrvexVector3f(0.0f, 0.0f, 5.0f), mFrame));
 }
 
 // The manager keeps its newest craters: past its room the oldest gives way.
@@ -278,4 +290,28 @@ TEST_F(CCraterManagerTest, PastItsRoomTheOldestCraterGivesWayToTheNewest)
     EXPECT_FLOAT_EQ(craters.GetCrater(CCraterManager::MAX_CRATERS - 1)->x, CCraterManager::MAX_CRATERS + 2.0f);
     EXPECT_EQ(craters.GetCrater(CCraterManager::MAX_CRATERS), nullptr);
     EXPECT_EQ(craters.GetCrater(-1), nullptr);
+}
+
+// The oldest crater gives way even where a dropped crater's place was taken by the last of its
+// list, which leaves the list out of the order made.
+TEST_F(CCraterManagerTest, TheOldestGivesWayWhereverItStandsInItsList)
+{
+    std::unique_ptr<CCraterManager> pCraters = Make(1);
+    // Out of sight: one that cannot be laid (50 up in the air), then 63 on the ground.
+    pCraters->AddCraterSeenFrom(OrvexVector3f(0.0f, 0.0f, 50.0f), nullptr);
+    const auto GroundX = [](int i) { return -80.0f + 2.5f * static_cast<float>(i); };
+    for (int i = 0; i < CCraterManager::MAX_CRATERS - 1; ++i)
+        pCraters->AddCraterSeenFrom(OrvexVector3f(GroundX(i), 0.0f, GroundHeight(GroundX(i))), nullptr);
+    ASSERT_EQ(pCraters->GetCraterCount(), CCraterManager::MAX_CRATERS);
+    // Two views: the second tests the first crater and drops it; the newest takes its place.
+    pCraters->RenderView(LookingEast(), nullptr);
+    pCraters->RenderView(LookingEast(), nullptr);
+    ASSERT_EQ(pCraters->GetCraterCount(), CCraterManager::MAX_CRATERS - 1);
+    for (const float fY : {30.0f, 40.0f})
+        pCraters->AddCraterSeenFrom(OrvexVector3f(0.0f, fY, GroundHeight(0.0f)), nullptr);
+    ASSERT_EQ(pCraters->GetCraterCount(), CCraterManager::MAX_CRATERS);
+    EXPECT_FLOAT_EQ(pCraters->GetCrater(0)->x, GroundX(1)) << "the first on the ground gave way";
+    EXPECT_FLOAT_EQ(pCraters->GetCrater(CCraterManager::MAX_CRATERS - 3)->x, GroundX(CCraterManager::MAX_CRATERS - 2))
+        << "the one moved in its list stays";
+    EXPECT_FLOAT_EQ(pCraters->GetCrater(CCraterManager::MAX_CRATERS - 1)->y, 40.0f);
 }
