@@ -67,6 +67,7 @@ public:
     void LogSummary() const override;
 
     int32_t GetFallingCount() const { return static_cast<int32_t>(m_Falling.size()); }
+    IScrap* GetFalling(int32_t i) const { return m_Falling[static_cast<size_t>(i)]; }
     int32_t GetSettledCount() const { return static_cast<int32_t>(m_Settled.size()); }
     IScrap* GetSettled(int32_t i) const { return m_Settled[static_cast<size_t>(i)].m_pPiece; }
     bool IsRemovable(int32_t i) const { return m_Settled[static_cast<size_t>(i)].m_bRemovable; }

@@ -20,7 +20,8 @@ float DamageEffectsRandom() { return static_cast<float>(MsvcRand()) / static_cas
 float CPlaneDamageEffects::PartSmokeIntensity(float fMinHP, float fMaxHP, float fHealthRatio)
 {
     const float fSpan = fMinHP - fMaxHP;
-    if (!(fSpan > 0.0f))
+    // Equal bounds: full smoke below them, none at or above.
+    if (fSpan == 0.0f)
         return fHealthRatio < fMinHP ? 1.0f : 0.0f;
     return std::clamp((fMinHP - fHealthRatio) / fSpan, 0.0f, 1.0f);
 }

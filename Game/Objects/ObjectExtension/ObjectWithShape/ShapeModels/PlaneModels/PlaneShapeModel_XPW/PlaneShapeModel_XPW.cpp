@@ -458,6 +458,9 @@ void CPlaneShapeModel_XPW::UpdateForView(CCamera* pCamera)
                     bPresent = bPresent && pDivided->GetPart(i) != nullptr;
         m_Present[static_cast<size_t>(i)] = bPresent ? 1 : 0;
     }
+    // The damage effects of the level shown so far (nothing before the first).
+    m_pDamage->UpdateSurfaces();
+    m_pDamage->UpdateSmoke();
     SLodInput input;
     if (pCamera)
     {
@@ -484,9 +487,7 @@ void CPlaneShapeModel_XPW::UpdateForView(CCamera* pCamera)
     slot.m_pModel->Update(false);
     slot.m_iLastUsedFrame = m_iFrameCounter;
     slot.m_pModel->OnUpdated(pCamera);
-    m_pDamage->UpdateSurfaces();
     UpdateTrailComponents();
-    m_pDamage->UpdateSmoke();
 }
 
 void CPlaneShapeModel_XPW::SyncOnce(SLodSlot& slot)
