@@ -28,6 +28,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -351,4 +352,122 @@ TEST_F(CSampleMissionDamageEffectsTest, APartRestingOnACarrierThatGoesFirstStays
     EXPECT_NEAR(pFalling->GetPosition().y, vCarried.y, 1e-3f) << "where it was last carried";
     EXPECT_NEAR(pFalling->GetPosition().z, vCarried.z, 1e-3f);
     // The scrap manager deletes it at the mission's end: the carrier is not touched.
+}
+
+namespace
+{
+// A flat world below the falling parts: its level and whether it is terrain or water.
+float g_fFallingTestLevel = 0.0f;
+bool g_bFallingTestTerrain = true;
+bool FallingTestHeight(const OrvexVector3f& vPoint, float& fHeight)
+{
+    fHeight = vPoint.z - g_fFallingTestLevel;
+    return g_bFallingTestTerrain;
+}
+
+class CSampleMissionFallingPartsTest : public CSampleMissionDamageEffectsTest
+{
+protected:
+    void TearDown() override
+    {
+        CPlaneShapeModel_FallingPart_XPW::SetHeightQuery(nullptr);
+        CSampleMissionDamageEffectsTest::TearDown();
+    }
+    // The parts of Enemy_2 torn off by destroying the physical part (the plane stands still:
+    // no frame ran yet), over a world of that level and kind just below (terrain) or above
+    // (water) the plane.
+    CScrapManager_XPW* TearOff(int iPhysicalPart, float fLevelBelowPlane, bool bTerrain)
+    {
+        CBasePlane* pPlane = m_pMission->GetPlane("Enemy_2");
+        View(pPlane);
+        g_fFallingTestLevel = pPlane->GetGlobalPosition().z - fLevelBelowPlane;
+        g_bFallingTestTerrain = bTerrain;
+        CPlaneShapeModel_FallingPart_XPW::SetHeightQuery(&FallingTestHeight);
+        SetHealth(pPlane, iPhysicalPart, 0.0f, 0.0f);
+        View(pPlane);
+        return Scrap();
+    }
+};
+} // namespace
+
+// A body made less than 1.0 above the ground starts exactly 1.0 above it.
+TEST_F(CSampleMissionFallingPartsTest, APartStartsAtLeastOneAboveTheGround)
+{
+    Begin();
+    CScrapManager_XPW* pScrap = TearOff(5, 0.3f, true);
+    ASSERT_EQ(pScrap->GetFallingCount(), 1);
+    auto* pTail = dynamic_cast<CPlaneShapeModel_FallingPart_XPW*>(pScrap->GetFalling(0));
+    ASSERT_NE(pTail, nullptr);
+    pTail->GetEntity()->SetGlobalPosition(OrvexVector3f(pTail->GetPosition().x, pTail->GetPosition().y, g_fFallingTestLevel + 0.3f));
+    pTail->Update(FRAME_TIME);
+    EXPECT_NEAR(pTail->GetPosition().z - g_fFallingTestLevel, 1.0f, 1e-3f);
+    // Higher up it starts where it is.
+    CScrapManager_XPW* pMore = TearOff(4, 0.0f, true);
+    ASSERT_EQ(pMore->GetFallingCount(), 2);
+    auto* pTip = dynamic_cast<CPlaneShapeModel_FallingPart_XPW*>(pMore->GetFalling(1));
+    pTip->GetEntity()->SetGlobalPosition(OrvexVector3f(pTip->GetPosition().x, pTip->GetPosition().y, g_fFallingTestLevel + 3.0f));
+    pTip->Update(FRAME_TIME);
+    EXPECT_NEAR(pTip->GetPosition().z - g_fFallingTestLevel, 3.0f, 1e-3f);
+}
+
+// Falling into water a part splashes and sinks; any part but the root settles after 10 s
+// there and counts as sunk.
+TEST_F(CSampleMissionFallingPartsTest, APartInTheWaterSinksAndSettlesAfterTenSeconds)
+{
+    Begin();
+    CParticleCache* pCache = CParticleCache::GetInstance();
+    CScrapManager_XPW* pScrap = TearOff(5, 3.0f, false);
+    ASSERT_EQ(pScrap->GetFallingCount(), 1);
+    auto* pTail = dynamic_cast<CPlaneShapeModel_FallingPart_XPW*>(pScrap->GetFalling(0));
+    const int iSplashes = pCache->GetTemporaryEmitterCount();
+    float fTime = 0.0f;
+    while (!pTail->IsInWater() && fTime < 5.0f)
+    {
+        Play(FRAME_TIME);
+        fTime += FRAME_TIME;
+    }
+    ASSERT_TRUE(pTail->IsInWater());
+    EXPECT_EQ(pCache->GetTemporaryEmitterCount(), iSplashes + 1) << "a splash";
+    EXPECT_EQ(pTail->GetBody()->GetMask(), 0) << "sinking, it meets nothing";
+    Play(9.5f);
+    EXPECT_FALSE(pTail->IsSettled()) << "under 10 s in the water";
+    EXPECT_LT(pTail->GetBody()->GetVelocity().z, -1.0f) << "sinking";
+    Play(1.0f);
+    EXPECT_TRUE(pTail->IsSettled());
+    EXPECT_EQ(pScrap->GetSankCount(), 1);
+}
+
+// Without the fuselage every part falls: the root part and the canopy (on the fuselage's
+// physical part too) with bodies, the others riding on their parents until they near the
+// water, then on bodies of their own from rest; the root sinks for ever.
+TEST_F(CSampleMissionFallingPartsTest, TheRootPartSinksForEverAndThePartsOnItGetBodiesNearTheWater)
+{
+    Begin();
+    CScrapManager_XPW* pScrap = TearOff(0, 3.0f, false);
+    ASSERT_EQ(pScrap->GetFallingCount(), 7);
+    std::vector<CPlaneShapeModel_FallingPart_XPW*> parts(7, nullptr);
+    for (int i = 0; i < pScrap->GetFallingCount(); ++i)
+    {
+        auto* pPart = dynamic_cast<CPlaneShapeModel_FallingPart_XPW*>(pScrap->GetFalling(i));
+        ASSERT_NE(pPart, nullptr);
+        ASSERT_TRUE(pPart->GetPartIndex() >= 0 && pPart->GetPartIndex() < 7);
+        parts[static_cast<size_t>(pPart->GetPartIndex())] = pPart;
+    }
+    for (int i = 0; i < 7; ++i)
+    {
+        ASSERT_NE(parts[static_cast<size_t>(i)], nullptr) << i;
+        EXPECT_EQ(parts[static_cast<size_t>(i)]->IsRiding(), i >= 1 && i <= 5) << "part " << i;
+    }
+    Play(15.0f);
+    CPlaneShapeModel_FallingPart_XPW* pRoot = parts[0];
+    EXPECT_TRUE(pRoot->IsInWater());
+    EXPECT_FALSE(pRoot->IsSettled()) << "the root sinks for ever";
+    EXPECT_NEAR(pRoot->GetMeasuredVelocity().z, -2.0f, 0.5f);
+    for (int i = 1; i < 7; ++i)
+    {
+        EXPECT_NE(parts[static_cast<size_t>(i)]->GetBody(), nullptr) << "part " << i << " fell on its own";
+        EXPECT_FALSE(parts[static_cast<size_t>(i)]->IsAttached()) << "part " << i;
+        EXPECT_TRUE(parts[static_cast<size_t>(i)]->IsSettled()) << "part " << i << ": 10 s in the water";
+    }
+    EXPECT_EQ(pScrap->GetSankCount(), 7);
 }

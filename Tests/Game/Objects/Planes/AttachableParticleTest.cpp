@@ -86,10 +86,22 @@ protected:
 // from its creator.
 TEST_F(CAttachableParticleTest, AFreshParticleHasItsMovingEmitterOnThePointWaitingForItsCreator)
 {
+    // The model at (5, 0, 0), turned 30 degrees left and banked 60 degrees: the point lies at
+    // the model's position plus its offset along the model's axes.
+    m_Model.m_vPosition = OrvexVector3f(5.0f, 0.0f, 0.0f);
+    const float cz = std::cos(0.5235988f), sz = std::sin(0.5235988f), cx = std::cos(1.0471976f), sx = std::sin(1.0471976f);
+    const float afTurned[9] = {cz, -sz * cx, sz * sx, sz, cz * cx, -cz * sx, 0.0f, sx, cx}; // Rz x Rx, row by row
+    for (int i = 0; i < 9; ++i)
+        m_Model.m_mRotation(i / 3, i % 3) = afTurned[i];
     CAttachableParticle particle(&m_Model, &m_Point);
     ASSERT_NE(particle.GetMovingEmitter(), nullptr);
     EXPECT_EQ(particle.GetStandingEmitter(), nullptr);
-    EXPECT_FLOAT_EQ(particle.GetMovingEmitter()->GetGlobalPosition().y, 2.0f);
+    const OrvexVector3f& vPlaced = particle.GetMovingEmitter()->GetGlobalPosition();
+    for (int r = 0; r < 3; ++r)
+    {
+        const float fExpected = (r == 0 ? 5.0f : 0.0f) + afTurned[3 * r + 1] * 2.0f + afTurned[3 * r + 2] * 1.0f;
+        EXPECT_NEAR(r == 0 ? vPlaced.x : (r == 1 ? vPlaced.y : vPlaced.z), fExpected, 1e-4f) << "row " << r;
+    }
     EXPECT_TRUE(particle.GetMovingEmitter()->IsPaused());
     EXPECT_EQ(particle.GetVisualPartIndex(), 2);
     particle.AttachTo(&m_Parent, &m_Model);
@@ -112,7 +124,7 @@ TEST_F(CAttachableParticleTest, ItPassesFromMovingToStandingAndAnEmitterDarkForT
     particle.SetPaused(false);
     const float dt = 0.05f;
     Frames(particle, 1, dt, OrvexVector3f(0.0f, 0.0f, 0.0f)); // the first frame measures from the origin
-    Frames(particle, 10, dt, OrvexVector3f(1.0f, 0.0f, 0.0f)); // 20 a second
+    Frames(particle, 10, dt, OrvexVector3f(0.4f, 0.4f, 0.4f)); // 24 a second along the three axes
     EXPECT_FLOAT_EQ(particle.GetMovingIntensity(), 1.0f);
     EXPECT_FLOAT_EQ(particle.GetStandingIntensity(), 0.0f);
     EXPECT_EQ(particle.GetStandingEmitter(), nullptr);
@@ -126,6 +138,10 @@ TEST_F(CAttachableParticleTest, ItPassesFromMovingToStandingAndAnEmitterDarkForT
     EXPECT_EQ(particle.GetStandingEmitter()->GetParent(), &m_Parent);
     EXPECT_FALSE(particle.GetStandingEmitter()->IsPaused());
     EXPECT_FLOAT_EQ(CacheIntensity(particle.GetStandingEmitter()), 0.5f);
+    particle.SetIntensityScale(0.25f);
+    EXPECT_FLOAT_EQ(CacheIntensity(particle.GetStandingEmitter()), 0.25f) << "a new scale reaches both emitters";
+    EXPECT_FLOAT_EQ(CacheIntensity(particle.GetMovingEmitter()), 0.0f);
+    particle.SetIntensityScale(0.5f);
     EXPECT_NE(particle.GetMovingEmitter(), nullptr) << "dark, but kept alive";
     Frames(particle, 39, dt, OrvexVector3f(0.0f, 0.0f, 0.0f));
     EXPECT_NE(particle.GetMovingEmitter(), nullptr) << "1.95 s dark";
@@ -141,47 +157,56 @@ TEST_F(CAttachableParticleTest, ItPassesFromMovingToStandingAndAnEmitterDarkForT
     EXPECT_EQ(particle.GetMovingEmitter(), nullptr);
     EXPECT_EQ(particle.GetStandingEmitter(), nullptr);
     particle.SetEnabled(true);
-    EXPECT_NE(particle.GetMovingEmitter(), nullptr);
-    EXPECT_NE(particle.GetStandingEmitter(), nullptr);
+    ASSERT_NE(particle.GetMovingEmitter(), nullptr);
+    ASSERT_NE(particle.GetStandingEmitter(), nullptr);
+    EXPECT_FLOAT_EQ(CacheIntensity(particle.GetStandingEmitter()), 0.5f * particle.GetStandingIntensity())
+        << "made again with its intensity";
 }
 
 // Under the water surface it is found at the next test, at most a second later; its
 // intensities run down at 1 a second, its emitters go 2 s after that, and it never burns
-// again, back above the water or not.
+// again, back above the water or not. The same moving or standing.
 TEST_F(CAttachableParticleTest, UnderWaterItIsFoundWithinASecondAndNeverRelit)
 {
-    CAttachableParticle particle(&m_Model, &m_Point);
-    particle.AttachTo(&m_Parent, &m_Model);
-    particle.SetIntensityScale(1.0f);
-    particle.SetPaused(false);
-    const float dt = 0.1f;
-    Frames(particle, 10, dt, OrvexVector3f(2.0f, 0.0f, 0.0f));
-    ASSERT_FLOAT_EQ(particle.GetMovingIntensity(), 1.0f);
-    EXPECT_LE(g_iParticleTestQueries, 2) << "one height query a second";
-    g_bParticleTestTerrain = false;
-    g_fParticleTestHeight = -0.5f;
-    int iFrames = 0;
-    while (!particle.IsExtinguished() && iFrames < 30)
-        Frames(particle, 1, dt, OrvexVector3f(2.0f, 0.0f, 0.0f)), ++iFrames;
-    EXPECT_TRUE(particle.IsExtinguished());
-    EXPECT_LE(iFrames, 11) << "found within a second";
-    const float fFound = particle.GetMovingIntensity();
-    EXPECT_LT(fFound, 1.0f);
-    Frames(particle, 5, dt, OrvexVector3f(2.0f, 0.0f, 0.0f));
-    EXPECT_NEAR(particle.GetMovingIntensity(), std::max(fFound - 0.5f, 0.0f), 1e-5f) << "1 a second";
-    g_bParticleTestTerrain = true;
-    g_fParticleTestHeight = 100.0f;
-    const int iQueries = g_iParticleTestQueries;
-    Frames(particle, 30, dt, OrvexVector3f(2.0f, 0.0f, 0.0f));
-    EXPECT_EQ(g_iParticleTestQueries, iQueries) << "no more tests once out";
-    EXPECT_FLOAT_EQ(particle.GetMovingIntensity(), 0.0f) << "never relit";
-    EXPECT_EQ(particle.GetMovingEmitter(), nullptr);
-    EXPECT_EQ(particle.GetStandingEmitter(), nullptr);
-    // The water is where the effect is: just above the surface it burns on.
+    for (const bool bMoving : {true, false})
+    {
+        SetUp();
+        const OrvexVector3f vStep = bMoving ? OrvexVector3f(2.0f, 0.0f, 0.0f) : OrvexVector3f(0.0f, 0.0f, 0.0f);
+        CAttachableParticle particle(&m_Model, &m_Point);
+        particle.AttachTo(&m_Parent, &m_Model);
+        particle.SetIntensityScale(1.0f);
+        particle.SetPaused(false);
+        const float dt = 0.1f;
+        Frames(particle, 10, dt, vStep);
+        ASSERT_FLOAT_EQ(bMoving ? particle.GetMovingIntensity() : particle.GetStandingIntensity(), 1.0f);
+        EXPECT_LE(g_iParticleTestQueries, 2) << "one height query a second";
+        g_bParticleTestTerrain = false;
+        g_fParticleTestHeight = -0.5f;
+        int iFrames = 0;
+        while (!particle.IsExtinguished() && iFrames < 30)
+            Frames(particle, 1, dt, vStep), ++iFrames;
+        EXPECT_TRUE(particle.IsExtinguished()) << bMoving;
+        EXPECT_LE(iFrames, 11) << bMoving << ": found within a second";
+        const float fFound = bMoving ? particle.GetMovingIntensity() : particle.GetStandingIntensity();
+        EXPECT_NEAR(fFound, 0.9f, 1e-5f) << bMoving << ": down by a frame's 0.1 when found";
+        Frames(particle, 3, dt, vStep);
+        EXPECT_NEAR(bMoving ? particle.GetMovingIntensity() : particle.GetStandingIntensity(), 0.6f, 1e-5f)
+            << bMoving << ": 1 a second";
+        g_bParticleTestTerrain = true;
+        g_fParticleTestHeight = 100.0f;
+        const int iQueries = g_iParticleTestQueries;
+        Frames(particle, 30, dt, vStep);
+        EXPECT_EQ(g_iParticleTestQueries, iQueries) << "no more tests once out";
+        EXPECT_FLOAT_EQ(particle.GetMovingIntensity(), 0.0f) << "never relit";
+        EXPECT_FLOAT_EQ(particle.GetStandingIntensity(), 0.0f);
+        EXPECT_EQ(particle.GetMovingEmitter(), nullptr);
+        EXPECT_EQ(particle.GetStandingEmitter(), nullptr);
+    }
+    // The water is where the effect is: just at the surface it burns on.
     CAttachableParticle dry(&m_Model, &m_Point);
     g_bParticleTestTerrain = false;
     g_fParticleTestHeight = 0.0f;
-    dry.Update(dt);
+    dry.Update(0.1f);
     EXPECT_FALSE(dry.IsExtinguished());
 }
 
