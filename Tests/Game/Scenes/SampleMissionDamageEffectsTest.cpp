@@ -16,6 +16,7 @@
 #include "Game/VNManagers/ParticleCache/ParticleEmitterCached.h"
 #include "Game/World/Physics/PhysXInteractiveCollisionalObject.h"
 #include "OrvexEngine/Interface/Objects/Camera.h"
+#include "OrvexEngine/Interface/Objects/Collisional.h"
 #include "OrvexEngine/Interface/Objects/Collisions/Aabb3dObject.h"
 #include "OrvexEngine/Interface/Objects/Object3D.h"
 #include "Platform/Vision/Physics/VisPhysXModule.h"
@@ -162,9 +163,19 @@ TEST_F(CSampleMissionDamageEffectsTest, DamageSurfacesFollowTheProductOfLowestHe
 {
     Begin();
     CBasePlane* pPlane = m_pMission->GetPlane("Enemy_2");
-    CPlaneShapeModel_XPW* pModel = View(pPlane);
-    CPlaneDamageEffects* pEffects = pModel->GetDamageEffects();
+    CParticleCache* pCache = CParticleCache::GetInstance();
+    const int iBefore = pCache->GetTemporaryEmitterCount();
+    // Before the plane has been seen at any level its surfaces are not judged.
+    SetHealth(pPlane, 0, 1.0f, 0.4f);
+    m_Camera.SetGlobalPosition(pPlane->GetGlobalPosition() - pPlane->GetGlobalDirection() * 20.0f);
+    m_Camera.SetGlobalOrientation(pPlane->GetGlobalOrientationMatrix());
+    pPlane->UpdateModelForView(&m_Camera);
+    CPlaneDamageEffects* pEffects = pPlane->GetShapeModelImpl()->GetDamageEffects();
     ASSERT_EQ(pEffects->GetSurfaceCount(), 4);
+    EXPECT_FALSE(pEffects->IsSurfaceDestroyed(0));
+    EXPECT_EQ(pCache->GetTemporaryEmitterCount(), iBefore);
+    SetHealth(pPlane, 0, 1.0f, 1.0f);
+    View(pPlane);
     const auto destroyed = [pEffects] {
         std::string s;
         for (int i = 0; i < pEffects->GetSurfaceCount(); ++i)
@@ -176,6 +187,7 @@ TEST_F(CSampleMissionDamageEffectsTest, DamageSurfacesFollowTheProductOfLowestHe
     SetHealth(pPlane, 1, 1.0f, 0.6f);
     View(pPlane);
     EXPECT_EQ(destroyed(), "0100") << "0.8 x 0.6 = 0.48";
+    EXPECT_EQ(pCache->GetTemporaryEmitterCount(), iBefore) << "no debris point names the wing's surface";
     SetHealth(pPlane, 3, 1.0f, 0.3f);
     View(pPlane);
     EXPECT_EQ(destroyed(), "0100") << "the partner went first";
@@ -186,7 +198,6 @@ TEST_F(CSampleMissionDamageEffectsTest, DamageSurfacesFollowTheProductOfLowestHe
     View(pPlane);
     EXPECT_EQ(destroyed(), "0010") << "0.8 again: whole";
 
-    CParticleCache* pCache = CParticleCache::GetInstance();
     const int iBursts = pCache->GetTemporaryEmitterCount();
     EXPECT_EQ(pEffects->GetSurfaceSmoke(0), nullptr);
     SetHealth(pPlane, 0, 1.0f, 0.4f);
@@ -225,6 +236,12 @@ TEST_F(CSampleMissionDamageEffectsTest, ATornOffWingsSmokeBurnsOutWithTheFalling
     View(pPlane);
     EXPECT_EQ(pEffects->GetPartSmoke(2), nullptr) << "the model let it go";
     EXPECT_TRUE(pBurning->IsArmed());
+    // It hangs on the torn-off wing, whatever level the plane shows next.
+    CEntity3D* pWing = pBurning->GetParent();
+    ASSERT_NE(pWing, nullptr);
+    EXPECT_NE(pWing, pModel->GetModelEntity());
+    pModel->SetLOD(CPlaneShapeModel_XPW::LOD_LOW);
+    EXPECT_EQ(pBurning->GetParent(), pWing);
     CScrapManager_XPW* pScrap = Scrap();
     ASSERT_NE(pScrap, nullptr);
     EXPECT_EQ(pScrap->GetFallingCount(), 2) << "the wing and its tip";
@@ -285,6 +302,8 @@ TEST_F(CSampleMissionDamageEffectsTest, APartFallingOntoTheLandingShipRidesItAnd
     ASSERT_NE(pFalling->GetBody(), nullptr);
     EXPECT_EQ(pFalling->GetBody()->GetGroup(), CPlaneShapeModel_FallingPart_XPW::BODY_CATEGORY);
     EXPECT_EQ(pFalling->GetBody()->GetMask(), CPlaneShapeModel_FallingPart_XPW::BODY_MASK);
+    EXPECT_TRUE(pFalling->GetBody()->IsSimulated());
+    EXPECT_EQ(pFalling->GetEntity()->GetCollisional()->GetObjectsCount(), 1) << "the body moves with the part";
 
     // A contact with something else, then with the hull.
     CAabb3dObject terrain(OrvexVector3f(-1.0f, -1.0f, -1.0f), OrvexVector3f(1.0f, 1.0f, 1.0f));
@@ -297,6 +316,8 @@ TEST_F(CSampleMissionDamageEffectsTest, APartFallingOntoTheLandingShipRidesItAnd
     pFalling->OnCollision(&contact);
     ASSERT_TRUE(pFalling->IsSettled());
     EXPECT_EQ(pFalling->GetBody()->GetMask(), 0) << "settled: it hears nothing more";
+    EXPECT_FALSE(pFalling->GetBody()->IsSimulated());
+    EXPECT_EQ(pFalling->GetEntity()->GetCollisional()->GetObjectsCount(), 0);
     EXPECT_EQ(pFalling->GetCarrier(), static_cast<CEntity3D*>(pShip)) << "it rests on the ship";
     EXPECT_TRUE(pFalling->IsAttached());
     Play(FRAME_TIME);
@@ -398,9 +419,12 @@ TEST_F(CSampleMissionFallingPartsTest, APartStartsAtLeastOneAboveTheGround)
     ASSERT_EQ(pScrap->GetFallingCount(), 1);
     auto* pTail = dynamic_cast<CPlaneShapeModel_FallingPart_XPW*>(pScrap->GetFalling(0));
     ASSERT_NE(pTail, nullptr);
-    pTail->GetEntity()->SetGlobalPosition(OrvexVector3f(pTail->GetPosition().x, pTail->GetPosition().y, g_fFallingTestLevel + 0.3f));
+    const OrvexVector3f vLow(pTail->GetPosition().x, pTail->GetPosition().y, g_fFallingTestLevel + 0.3f);
+    pTail->GetEntity()->SetGlobalPosition(vLow);
     pTail->Update(FRAME_TIME);
     EXPECT_NEAR(pTail->GetPosition().z - g_fFallingTestLevel, 1.0f, 1e-3f);
+    EXPECT_NEAR(pTail->GetPosition().x, vLow.x, 1e-3f) << "straight up";
+    EXPECT_NEAR(pTail->GetPosition().y, vLow.y, 1e-3f);
     // Higher up it starts where it is.
     CScrapManager_XPW* pMore = TearOff(4, 0.0f, true);
     ASSERT_EQ(pMore->GetFallingCount(), 2);
@@ -463,6 +487,8 @@ TEST_F(CSampleMissionFallingPartsTest, TheRootPartSinksForEverAndThePartsOnItGet
     EXPECT_TRUE(pRoot->IsInWater());
     EXPECT_FALSE(pRoot->IsSettled()) << "the root sinks for ever";
     EXPECT_NEAR(pRoot->GetMeasuredVelocity().z, -2.0f, 0.5f);
+    EXPECT_NEAR(pRoot->GetMeasuredVelocity().x, 0.0f, 0.3f) << "straight down";
+    EXPECT_NEAR(pRoot->GetMeasuredVelocity().y, 0.0f, 0.3f);
     for (int i = 1; i < 7; ++i)
     {
         EXPECT_NE(parts[static_cast<size_t>(i)]->GetBody(), nullptr) << "part " << i << " fell on its own";

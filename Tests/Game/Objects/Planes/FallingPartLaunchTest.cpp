@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -44,6 +45,8 @@ TEST(FallingPartLaunch, ACrashingPlanesPartsNeverFlyDownwardAndSlowPlanesLaunchT
     for (const SCase& c : {SCase{"fast, a wing", 3, 80.0f, 10.0f, 25.0f, 5.0f}, SCase{"fast, the root", 0, 80.0f, 2.0f, 5.0f, 5.0f},
                            SCase{"speed 2: spins scaled by 0.4", 3, 2.0f, 10.0f, 25.0f, 2.0f},
                            SCase{"standing: nothing", 3, 0.0f, 0.0f, 0.0f, 0.0f}})
+    {
+        float fFastest = 0.0f;
         for (unsigned uSeed = 1; uSeed < 40; ++uSeed)
         {
             MsvcSrand(uSeed);
@@ -56,7 +59,12 @@ TEST(FallingPartLaunch, ACrashingPlanesPartsNeverFlyDownwardAndSlowPlanesLaunchT
             EXPECT_LE(std::fabs(launch.m_vVelocity.y), c.m_fMaxSide + 1e-4f) << c.m_szName;
             for (float f : {launch.m_vAngularVelocity.x, launch.m_vAngularVelocity.y, launch.m_vAngularVelocity.z})
                 EXPECT_LE(std::fabs(f), c.m_fMaxSpin + 1e-4f) << c.m_szName;
+            fFastest = std::max(fFastest, FallingLength(launch.m_vVelocity));
         }
+        // Half the plane's velocity and the spread off its offset: the fast ones fly off.
+        const float fLeast = c.m_fSpeed > 10.0f ? (c.m_iPart == 0 ? 1.0f : 5.0f) : (c.m_fSpeed > 0.0f ? 0.5f : -1.0f);
+        EXPECT_GT(fFastest, fLeast) << c.m_szName;
+    }
 }
 
 // The other situations: a plane broken up on water puts its parts in the water (the root part
@@ -80,12 +88,21 @@ TEST(FallingPartLaunch, TheSituationChoosesTheLaunch)
     EXPECT_LE(wing.m_vVelocity.z, 5.0f);
     EXPECT_LE(std::fabs(wing.m_vAngularVelocity.x), 1.5f);
 
-    const auto ground = CPlaneShapeModel_FallingPart_XPW::ComputeLaunch(
-        FallingLaunchInput(SFallingLaunchInput::GROUND_CRASHED, 2, 30.0f));
-    EXPECT_FALSE(ground.m_bInWater);
-    EXPECT_FLOAT_EQ(ground.m_vVelocity.x, 30.0f);
-    EXPECT_GE(ground.m_vAngularVelocity.y, 0.0f);
-    EXPECT_LE(ground.m_vAngularVelocity.y, 0.5f);
+    float fLargestRoll = -1.0f;
+    for (unsigned uSeed = 1; uSeed < 20; ++uSeed)
+    {
+        MsvcSrand(uSeed);
+        const auto ground = CPlaneShapeModel_FallingPart_XPW::ComputeLaunch(
+            FallingLaunchInput(SFallingLaunchInput::GROUND_CRASHED, 2, 30.0f));
+        EXPECT_FALSE(ground.m_bInWater);
+        EXPECT_FLOAT_EQ(ground.m_vVelocity.x, 30.0f);
+        EXPECT_GE(ground.m_vAngularVelocity.y, 0.0f);
+        EXPECT_LE(ground.m_vAngularVelocity.y, 0.5f);
+        for (float f : {ground.m_vAngularVelocity.x, ground.m_vAngularVelocity.z})
+            EXPECT_LE(std::fabs(f), 1.0f + 1e-5f);
+        fLargestRoll = std::max({fLargestRoll, ground.m_vAngularVelocity.x, ground.m_vAngularVelocity.z});
+    }
+    EXPECT_GT(fLargestRoll, 0.3f) << "spins of -1 to 1 about x and z";
 
     for (unsigned uSeed = 1; uSeed < 20; ++uSeed)
     {
@@ -115,7 +132,7 @@ TEST(FallingPartLaunch, ALeadingSlashOrBackslashIsDroppedFromTheBodysModelName)
     for (const SCase& c : {SCase{"\\Models\\Part.model", "Models\\Part.model"}, SCase{"/Models/Part.model", "Models/Part.model"},
                            SCase{"\\\\server\\Part.model", "\\\\server\\Part.model"},
                            SCase{"/\\Part.model", "/\\Part.model"}, SCase{"Models\\Part.model", "Models\\Part.model"},
-                           SCase{"/", ""}, SCase{"", ""}})
+                           SCase{"/", ""}, SCase{"/\\", "/\\"}, SCase{"", ""}})
         EXPECT_EQ(CPlaneShapeModel_FallingPart_XPW::BodyModelName(c.m_szName), c.m_szExpected) << c.m_szName;
     EXPECT_EQ(CPlaneShapeModel_FallingPart_XPW::BodyModelName(nullptr), "");
 }
