@@ -93,13 +93,15 @@ TEST_F(CAttachableParticleTest, AFreshParticleHasItsMovingEmitterOnThePointWaiti
     const float afTurned[9] = {cz, -sz * cx, sz * sx, sz, cz * cx, -cz * sx, 0.0f, sx, cx}; // Rz x Rx, row by row
     for (int i = 0; i < 9; ++i)
         m_Model.m_mRotation(i / 3, i % 3) = afTurned[i];
+    m_Point.m_vPosition = OrvexVector3f(0.5f, 2.0f, 1.0f);
     CAttachableParticle particle(&m_Model, &m_Point);
     ASSERT_NE(particle.GetMovingEmitter(), nullptr);
     EXPECT_EQ(particle.GetStandingEmitter(), nullptr);
     const OrvexVector3f& vPlaced = particle.GetMovingEmitter()->GetGlobalPosition();
     for (int r = 0; r < 3; ++r)
     {
-        const float fExpected = (r == 0 ? 5.0f : 0.0f) + afTurned[3 * r + 1] * 2.0f + afTurned[3 * r + 2] * 1.0f;
+        const float fExpected =
+            (r == 0 ? 5.0f : 0.0f) + afTurned[3 * r] * 0.5f + afTurned[3 * r + 1] * 2.0f + afTurned[3 * r + 2] * 1.0f;
         EXPECT_NEAR(r == 0 ? vPlaced.x : (r == 1 ? vPlaced.y : vPlaced.z), fExpected, 1e-4f) << "row " << r;
     }
     EXPECT_TRUE(particle.GetMovingEmitter()->IsPaused());

@@ -88,10 +88,10 @@ TEST(FallingPartLaunch, TheSituationChoosesTheLaunch)
     EXPECT_LE(wing.m_vVelocity.z, 5.0f);
     EXPECT_LE(std::fabs(wing.m_vAngularVelocity.x), 1.5f);
 
-    float fLargestRoll = -1.0f;
-    for (unsigned uSeed = 1; uSeed < 20; ++uSeed)
+    float fLargestX = -1.0f, fLargestZ = -1.0f;
+    MsvcSrand(11); // one run of draws: nearby seeds start alike
+    for (int i = 0; i < 20; ++i)
     {
-        MsvcSrand(uSeed);
         const auto ground = CPlaneShapeModel_FallingPart_XPW::ComputeLaunch(
             FallingLaunchInput(SFallingLaunchInput::GROUND_CRASHED, 2, 30.0f));
         EXPECT_FALSE(ground.m_bInWater);
@@ -100,9 +100,11 @@ TEST(FallingPartLaunch, TheSituationChoosesTheLaunch)
         EXPECT_LE(ground.m_vAngularVelocity.y, 0.5f);
         for (float f : {ground.m_vAngularVelocity.x, ground.m_vAngularVelocity.z})
             EXPECT_LE(std::fabs(f), 1.0f + 1e-5f);
-        fLargestRoll = std::max({fLargestRoll, ground.m_vAngularVelocity.x, ground.m_vAngularVelocity.z});
+        fLargestX = std::max(fLargestX, ground.m_vAngularVelocity.x);
+        fLargestZ = std::max(fLargestZ, ground.m_vAngularVelocity.z);
     }
-    EXPECT_GT(fLargestRoll, 0.3f) << "spins of -1 to 1 about x and z";
+    EXPECT_GT(fLargestX, 0.3f) << "spins of -1 to 1 about x";
+    EXPECT_GT(fLargestZ, 0.3f) << "and about z";
 
     for (unsigned uSeed = 1; uSeed < 20; ++uSeed)
     {
