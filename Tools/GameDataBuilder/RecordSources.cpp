@@ -316,6 +316,26 @@ void ReadHighLOD(const TiXmlElement* pLod, SHighLODConfig& lod)
         ReadVector(pPart, part.m_vPosition);
         lod.m_VisualParts.PushBack(part);
     }
+    for (const TiXmlElement* pSurface = GetXmlChild(pLod, "SurfaceDamage"); pSurface && Fits(lod.m_SurfaceDamage, pSurface);
+         pSurface = GetXmlNextSibling(pSurface, "SurfaceDamage"))
+    {
+        SSurfaceDamageInfo surface;
+        surface.m_iSurfaceIndex = GetXmlIntAttribute(pSurface, "iSurfaceIndex", lod.m_SurfaceDamage.GetCount());
+        ReadText(pSurface, "strWholeModelMaterialName", surface.m_sWholeModelMaterialName);
+        for (const TiXmlElement* pPart = GetXmlChild(pSurface, "DependingPhysicalPart");
+             pPart && Fits(surface.m_DependingPhysicalParts, pPart); pPart = GetXmlNextSibling(pPart, "DependingPhysicalPart"))
+            surface.m_DependingPhysicalParts.PushBack(GetXmlIntAttribute(pPart, "iPartIndex", 0));
+        for (const TiXmlElement* pDivided = GetXmlChild(pSurface, "DividedModelSurfaceDamage");
+             pDivided && Fits(surface.m_DividedModelSurfaces, pDivided);
+             pDivided = GetXmlNextSibling(pDivided, "DividedModelSurfaceDamage"))
+        {
+            SDividedSurfaceConfig divided;
+            divided.m_iVisualPartIdx = GetXmlIntAttribute(pDivided, "iVisualPartIdx", 0);
+            ReadText(pDivided, "strMaterialName", divided.m_sMaterialName);
+            surface.m_DividedModelSurfaces.PushBack(divided);
+        }
+        lod.m_SurfaceDamage.PushBack(surface);
+    }
     if (const TiXmlElement* pPropellers = GetXmlChild(pLod, "Propellers"))
     {
         ReadText(pPropellers, "blurred", lod.m_PropellersInfo.m_sBlurredModelFileName);

@@ -1,6 +1,7 @@
 #include "Game/Scenes/BaseScene/VorennaSceneBaseGameObjects.h"
 
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/PlaneShapeModel_XPW/PlaneShapeModel_XPW.h"
+#include "Game/Scenes/BaseScene/ScrapManager.h"
 
 #include "Game/World/Physics/VNPhysXManager.h"
 
@@ -732,6 +733,20 @@ std::vector<std::string> CVorennaSceneBaseGameObjects::DescribeWhatMoved() const
     std::snprintf(szText, sizeof(szText),
                   "plane visual models of %s: %d level changes, %d parts torn off, %d rebuilt, %d muzzle flashes", GetName(),
                   visual.m_iLevelChanges, visual.m_iPartsTornOff, visual.m_iPartsRebuilt, visual.m_iMuzzleFlashes);
+    vLines.emplace_back(szText);
+    int iSmoke = 0, iFallen = 0;
+    for (const CBasePlane* pTyped : m_Planes.GetObjects())
+        if (const auto* pPlane = dynamic_cast<const CBasePlane*>(AsInteractiveObject(pTyped)))
+            if (const CPlaneShapeModel_XPW* pModel = pPlane->GetShapeModelImpl())
+            {
+                iSmoke += pModel->GetTally().m_iSmokeSources;
+                iFallen += pModel->GetTally().m_iFallingParts;
+            }
+    const CScrapManager* pScrap = GetScrapManager();
+    const auto* pScrapImpl = pScrap ? dynamic_cast<const CScrapManager_XPW*>(pScrap->GetImpl()) : nullptr;
+    std::snprintf(szText, sizeof(szText), "plane damage effects: %d smoke sources, %d falling parts (%d settled, %d sank)",
+                  iSmoke, iFallen, pScrapImpl ? pScrapImpl->GetSettledTotal() : 0,
+                  pScrapImpl ? pScrapImpl->GetSankCount() : 0);
     vLines.emplace_back(szText);
     for (const CBasePlane* pTyped : m_Planes.GetObjects())
         if (const auto* pPlane = dynamic_cast<const CBasePlane*>(AsInteractiveObject(pTyped)))

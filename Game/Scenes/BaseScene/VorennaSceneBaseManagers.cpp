@@ -177,6 +177,8 @@ void CVorennaSceneBaseManagers::DeleteManagers()
     SCENE_MANAGERS_DELETE(m_pCommonHud, CCommonHud, delete m_pCommonHud);
     SCENE_MANAGERS_DELETE(m_pBulletFabric, CBulletFabric, delete m_pBulletFabric);
     SCENE_MANAGERS_DELETE(m_pGoalManager, CGoalManager, (m_pGoalManager->LogSummary(GetName()), delete m_pGoalManager));
+    if (m_pScrapManager)
+        m_pScrapManager->LogSummary();
     SCENE_MANAGERS_DELETE(m_pScrapManager, CScrapManager, delete m_pScrapManager);
     if (m_pMasterAI)
     {

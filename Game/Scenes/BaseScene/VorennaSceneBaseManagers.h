@@ -49,6 +49,7 @@ public:
     // IGlobalAccess
     CVorennaWorld* GetWorld() override { return GetVorennaWorld(); }
     CScrapManager* GetScrapManager() override { return m_pScrapManager; }
+    const CScrapManager* GetScrapManager() const { return m_pScrapManager; }
     IMissionSoundManager* GetMissionSoundManager() override { return m_pMissionSoundManager; }
     CHitTestManager* GetHitTestManager() override { return m_pHitTestManager; }
     CMissionObjectivesManager* GetMissionObjectivesManager() override { return m_pMissionObjectivesManager; }

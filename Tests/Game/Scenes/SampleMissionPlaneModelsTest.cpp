@@ -108,7 +108,7 @@ TEST_F(CSampleMissionPlaneModelsTest, ADestroyedWingTearsOffWithItsTipAndPropell
     EXPECT_EQ(pHigh->GetPropeller(0), nullptr) << "the wing's propeller left with it";
     EXPECT_NE(pHigh->GetPropeller(1), nullptr);
     EXPECT_EQ(pModel->GetLockedLOD(), CPlaneShapeModel_XPW::LOD_VERY_HIGH);
-    EXPECT_FALSE(pWing->GetObject()->IsActive()) << "the plane's own wing is hidden; its falling part shows";
+    EXPECT_TRUE(pWing->GetObject()->IsActive()) << "the torn-off wing shows as it falls, whatever level the plane takes";
     // The wing's loss destroyed the plane: its debris lasts 2 s.
     EXPECT_TRUE(pBomber->IsDestroyed());
     CParticleCache::GetInstance()->Update(1.9f);

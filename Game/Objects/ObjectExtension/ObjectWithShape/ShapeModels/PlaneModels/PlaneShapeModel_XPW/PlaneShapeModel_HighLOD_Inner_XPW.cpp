@@ -2,6 +2,7 @@
 
 #include "Game/CustomRenderLoop/PostProcessComponents.h"
 #include "Game/GlobalData/BasePlaneConfig.h"
+#include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/PlaneShapeModel_XPW/PlaneShapeModel_FallingPart_XPW.h"
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/PlaneShapeModel_XPW/PlaneShapeModel_HighLOD_XPW.h"
 #include "Game/Objects/Planes/BasePlane.h"
 #include "Game/VNManagers/ParticleCache/ParticleCache.h"
@@ -234,9 +235,10 @@ void CPlaneShapeModel_HighLOD_Divided_XPW::CPart::TearOff(bool bUnparent)
 
 void CPlaneShapeModel_HighLOD_Divided_XPW::CPart::Unparent()
 {
-    if (!m_pParent)
-        return;
-    m_pParent->m_pObject->DetachChildKeepTransform(m_pObject);
+    // The parent's object, not the parent part: a torn-off parent may be gone already, its
+    // object having let this one go.
+    if (CEntity3D* pParent = m_pObject->GetParent())
+        pParent->DetachChildKeepTransform(m_pObject);
     m_pParent = nullptr;
 }
 
@@ -405,8 +407,7 @@ void CPlaneShapeModel_HighLOD_Divided_XPW::DropPart(CPart* pPart, bool bEffects,
     }
     if (bEffects)
         SpawnDestroyedPartEffects(iIndex, fLifetime);
-    pPart->GetObject()->SetActive(false);
-    m_pOwner->AddFallingPart(new CPlaneShapeModel_FallingPart_XPW(pPart, m_pOwner->GetPlane()));
+    m_pOwner->AddFallingPart(new CPlaneShapeModel_FallingPart_XPW(iIndex, pPart, m_pOwner->GetPlane()));
 }
 
 void CPlaneShapeModel_HighLOD_Divided_XPW::TearOffDestroyedParts()
@@ -483,13 +484,3 @@ void CPlaneShapeModel_HighLOD_Divided_XPW::SetCastShadows(bool bCast)
         if (pPart)
             pPart->GetObject()->SetCastShadows(bCast);
 }
-
-// ---- a part that fell
-
-CPlaneShapeModel_FallingPart_XPW::CPlaneShapeModel_FallingPart_XPW(CPlaneShapeModel_HighLOD_Divided_XPW::CPart* pPart,
-                                                                   CBasePlane* pPlane)
-    : m_pPart(pPart), m_pPlane(pPlane)
-{
-}
-
-CPlaneShapeModel_FallingPart_XPW::~CPlaneShapeModel_FallingPart_XPW() { delete m_pPart; }

@@ -157,21 +157,3 @@ private:
     bool m_bPartsSynchronised = false;
     CInteractiveObject* m_pSubscribed = nullptr;
 };
-
-// A part torn off the aircraft: it takes the part over and keeps it until the visual model
-// goes; the fall and the scrap come with the falling parts.
-class CPlaneShapeModel_FallingPart_XPW
-{
-public:
-    CPlaneShapeModel_FallingPart_XPW(CPlaneShapeModel_HighLOD_Divided_XPW::CPart* pPart, CBasePlane* pPlane);
-    ~CPlaneShapeModel_FallingPart_XPW();
-    CPlaneShapeModel_FallingPart_XPW(const CPlaneShapeModel_FallingPart_XPW&) = delete;
-    CPlaneShapeModel_FallingPart_XPW& operator=(const CPlaneShapeModel_FallingPart_XPW&) = delete;
-
-    CPlaneShapeModel_HighLOD_Divided_XPW::CPart* GetPart() const { return m_pPart; }
-    CBasePlane* GetPlane() const { return m_pPlane; }
-
-private:
-    CPlaneShapeModel_HighLOD_Divided_XPW::CPart* m_pPart; // owned
-    CBasePlane* m_pPlane;                                 // not owned
-};

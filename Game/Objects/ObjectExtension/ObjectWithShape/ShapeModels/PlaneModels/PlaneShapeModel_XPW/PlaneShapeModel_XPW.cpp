@@ -3,12 +3,16 @@
 #include "Game/Controllers/PlaneEngines/BasePlaneEngine.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/PlaneShapeModel.h"
+#include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/PlaneShapeModel_XPW/PlaneDamageEffects.h"
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/PlaneShapeModel_XPW/PlaneFloatingEffect.h"
+#include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/PlaneShapeModel_XPW/PlaneShapeModel_FallingPart_XPW.h"
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/PlaneShapeModel_XPW/PlaneShapeModel_HighLOD_Inner_XPW.h"
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/PlaneShapeModel_XPW/PlaneShapeModel_HighLOD_XPW.h"
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/PlaneShapeModel_XPW/VaporTrailComponent.h"
 #include "Game/Objects/Planes/BasePlane.h"
 #include "Game/Objects/Vehicles/BaseVehicle.h"
+#include "Game/Scenes/BaseScene/GlobalAccess.h"
+#include "Game/Scenes/BaseScene/ScrapManager.h"
 #include "Game/World/Trails/VaporTrail.h"
 #include "OrvexEngine/Interface/Math/Frustum.h"
 #include "OrvexEngine/Interface/Objects/Camera.h"
@@ -197,6 +201,8 @@ CPlaneShapeModel_XPW::~CPlaneShapeModel_XPW()
         if (auto* pEngine = dynamic_cast<CBasePlaneEngine*>(m_pPlane->GetEngine()))
             pEngine->GetChokeEvent().Remove(this, &CPlaneShapeModel_XPW::OnEngineChoke);
     }
+    delete m_pDamage;
+    m_pDamage = nullptr;
     for (SLodSlot& slot : m_aLods)
         delete slot.m_pModel;
     for (CPlaneShapeModel_FallingPart_XPW* pPart : m_FallingParts)
@@ -295,6 +301,7 @@ void CPlaneShapeModel_XPW::Init(CBasePlane* pPlane)
     for (SLodSlot& slot : m_aLods)
         if (slot.m_pModel)
             slot.m_pModel->SetVisible(false);
+    m_pDamage = new CPlaneDamageEffects(this);
 }
 
 void CPlaneShapeModel_XPW::ValidateRecord() const
@@ -364,8 +371,28 @@ void CPlaneShapeModel_XPW::ClearFallenParts() { std::fill(m_Fallen.begin(), m_Fa
 
 void CPlaneShapeModel_XPW::AddFallingPart(CPlaneShapeModel_FallingPart_XPW* pPart)
 {
-    if (pPart)
+    if (!pPart)
+        return;
+    ++m_Tally.m_iFallingParts;
+    IGlobalAccess* pAccess = GetGlobalAccess();
+    if (CScrapManager* pScrap = pAccess ? pAccess->GetScrapManager() : nullptr)
+        pScrap->AddScrap(pPart);
+    else
         m_FallingParts.push_back(pPart);
+}
+
+void CPlaneShapeModel_XPW::SetEffectsEnabled(bool bEnabled)
+{
+    m_bEffectsEnabled = bEnabled;
+    if (m_pDamage)
+        m_pDamage->OnEffectsSwitched(bEnabled);
+}
+
+void CPlaneShapeModel_XPW::ForgetComponent(CAttachableComponent* pComponent)
+{
+    const auto it = std::find(m_Components.begin(), m_Components.end(), pComponent);
+    if (it != m_Components.end())
+        m_Components.erase(it);
 }
 
 bool CPlaneShapeModel_XPW::AnyPartDestroyed() const
@@ -431,6 +458,9 @@ void CPlaneShapeModel_XPW::UpdateForView(CCamera* pCamera)
                     bPresent = bPresent && pDivided->GetPart(i) != nullptr;
         m_Present[static_cast<size_t>(i)] = bPresent ? 1 : 0;
     }
+    // The damage effects of the level shown so far (nothing before the first).
+    m_pDamage->UpdateSurfaces();
+    m_pDamage->UpdateSmoke();
     SLodInput input;
     if (pCamera)
     {
@@ -625,6 +655,8 @@ void CPlaneShapeModel_XPW::SetVisible(bool bVisible)
             else
                 pTrail->Emit(HIDDEN_TRAIL_STEP);
         }
+    if (m_pDamage)
+        m_pDamage->SetEnabled(bVisible);
 }
 
 bool CPlaneShapeModel_XPW::WasVisible() const

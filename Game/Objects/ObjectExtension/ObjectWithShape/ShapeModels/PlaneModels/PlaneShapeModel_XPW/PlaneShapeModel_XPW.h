@@ -20,6 +20,7 @@
 
 class CBasePlane;
 class CCamera;
+class CPlaneDamageEffects;
 class CPlaneFloatingEffect;
 class CPlaneShapeModel_Lod_XPW;
 class CPlaneShapeModel_LowLOD_XPW;
@@ -127,6 +128,8 @@ public:
         int32_t m_iPartsTornOff = 0;
         int32_t m_iPartsRebuilt = 0;
         int32_t m_iMuzzleFlashes = 0;
+        int32_t m_iSmokeSources = 0; // damage smoke made
+        int32_t m_iFallingParts = 0; // parts that fell off as scrap
     };
 
     // A propeller's state, which the high models show.
@@ -166,7 +169,8 @@ public:
     CEntity3D* GetModelEntity() override { return &m_RootEntity; }
     void EnableFloatingEffect() override;
     void DisableFloatingEffect() override;
-    void SetEffectsEnabled(bool bEnabled) override { m_bEffectsEnabled = bEnabled; }
+    // The damage smoke is paused and told either way.
+    void SetEffectsEnabled(bool bEnabled) override;
     void SetDecals(int32_t iNoseArt, int32_t iWingArt, int32_t iCockpitArt) override;
     void ClearFallenParts() override;
     // Shows the secondary weapon's loads of that kind on the high models.
@@ -184,6 +188,8 @@ public:
     // Attaches to, or detaches from, the current model; kept for every later level change.
     void AttachComponent(CAttachableComponent* pComponent);
     void DetachComponent(CAttachableComponent* pComponent);
+    // Forgets a component released with a torn-off part, leaving it where it hangs.
+    void ForgetComponent(CAttachableComponent* pComponent);
 
     const std::vector<SPropellerState>& GetPropellers() const { return m_Propellers; }
     std::vector<SPropellerState>& GetPropellers() { return m_Propellers; }
@@ -193,9 +199,12 @@ public:
     // Marks the visual part as fallen; false when it already was (or is out of range).
     bool MarkPartFallen(int32_t iVisualPart);
     int32_t GetVisualPartCount() const { return static_cast<int32_t>(m_Fallen.size()); }
-    // Takes over a part that fell (deleted with the model).
+    // A part that fell goes to the mission's scrap manager; without a mission the model keeps
+    // it (deleted with the model).
     void AddFallingPart(CPlaneShapeModel_FallingPart_XPW* pPart);
-    int32_t GetFallingPartCount() const { return static_cast<int32_t>(m_FallingParts.size()); }
+    // The parts that fell off over the model's life.
+    int32_t GetFallingPartCount() const { return m_Tally.m_iFallingParts; }
+    CPlaneDamageEffects* GetDamageEffects() const { return m_pDamage; }
 
     bool AreEffectsEnabled() const { return m_bEffectsEnabled; }
     int32_t GetFrameCounter() const { return m_iFrameCounter; }
@@ -250,6 +259,7 @@ private:
     SLodSlot m_aLods[LOD_COUNT];
     CPlaneShapeModel_LowLOD_XPW* m_pLowModel = nullptr; // m_aLods[LOD_LOW]
     CPlaneFloatingEffect* m_pFloating = nullptr;         // owned
+    CPlaneDamageEffects* m_pDamage = nullptr;            // owned
     std::vector<SPropellerState> m_Propellers;
     std::vector<uint8_t> m_Present; // per visual part
     std::vector<uint8_t> m_Fallen;  // per visual part
