@@ -733,6 +733,24 @@ std::vector<std::string> CVorennaSceneBaseGameObjects::DescribeWhatMoved() const
                   "plane visual models of %s: %d level changes, %d parts torn off, %d rebuilt, %d muzzle flashes", GetName(),
                   visual.m_iLevelChanges, visual.m_iPartsTornOff, visual.m_iPartsRebuilt, visual.m_iMuzzleFlashes);
     vLines.emplace_back(szText);
+    // The control-surface bones and gear legs the detailed models posed, and on how many planes.
+    int32_t iAnimatedBones = 0;
+    int32_t iAnimatedLegs = 0;
+    int32_t iAnimatedPlanes = 0;
+    for (const CBasePlane* pTyped : m_Planes.GetObjects())
+        if (const auto* pPlane = dynamic_cast<const CBasePlane*>(AsInteractiveObject(pTyped)))
+            if (const CPlaneShapeModel_XPW* pModel = pPlane->GetShapeModelImpl())
+            {
+                int32_t iBones = 0;
+                int32_t iLegs = 0;
+                pModel->CountAnimatedBones(iBones, iLegs);
+                iAnimatedBones += iBones;
+                iAnimatedLegs += iLegs;
+                iAnimatedPlanes += iBones + iLegs > 0 ? 1 : 0;
+            }
+    std::snprintf(szText, sizeof(szText), "plane animation of %s: %d control-surface bones and %d gear legs driven on %d planes",
+                  GetName(), iAnimatedBones, iAnimatedLegs, iAnimatedPlanes);
+    vLines.emplace_back(szText);
     for (const CBasePlane* pTyped : m_Planes.GetObjects())
         if (const auto* pPlane = dynamic_cast<const CBasePlane*>(AsInteractiveObject(pTyped)))
         {

@@ -714,3 +714,39 @@ std::string CPlaneShapeModel_XPW::Describe() const
                   partsOf(LOD_HIGH).c_str(), iPropellers, iPropellers == 1 ? "" : "s", sLow.empty() ? "none" : sLow.c_str());
     return szText;
 }
+
+bool CPlaneShapeModel_XPW::IsSurfaceDamaged(int32_t iSurface) const
+{
+    if (!m_pRecord || !m_pPlane)
+        return false;
+    const SHighLODConfig& lod = m_pRecord->m_VisualModel.m_aHighLODs[LOD_VERY_HIGH];
+    if (iSurface < 0 || iSurface >= lod.m_SurfaceDamage.GetCount())
+        return false;
+    // The product of the depending parts' lowest-health shares below one half.
+    const CInteractiveObject::SPhysicalState& state = m_pPlane->GetConstPhysicalState();
+    const CVectorSimple<int32_t>& parts = lod.m_SurfaceDamage[iSurface].m_DependingPhysicalParts;
+    float fShare = 1.0f;
+    for (int i = 0; i < parts.GetCount(); ++i)
+        if (parts[i] >= 0 && parts[i] < state.GetCount() && state[parts[i]].m_fMaxHealth > 0.0f)
+            fShare *= state[parts[i]].m_fLowestHealth / state[parts[i]].m_fMaxHealth;
+    return fShare < DAMAGED_SURFACE_SHARE;
+}
+
+void CPlaneShapeModel_XPW::CountAnimatedBones(int32_t& iControlSurfaces, int32_t& iLegs) const
+{
+    iControlSurfaces = 0;
+    iLegs = 0;
+    const auto count = [&](const CPlaneBoneAnimation& bones) {
+        iControlSurfaces += bones.GetDrivenControlSurfaceCount();
+        iLegs += bones.GetDrivenLegCount();
+    };
+    for (int32_t iLevel : {LOD_VERY_HIGH, LOD_HIGH})
+        if (const CPlaneShapeModel_HighLOD_XPW* pHigh = GetHighModel(iLevel))
+        {
+            count(pHigh->GetWholeModel()->GetBones());
+            if (const CPlaneShapeModel_HighLOD_Divided_XPW* pDivided = pHigh->GetDividedModel())
+                for (int32_t i = 0; i < pDivided->GetPartSlotCount(); ++i)
+                    if (const CPlaneShapeModel_HighLOD_Divided_XPW::CPart* pPart = pDivided->GetPart(i))
+                        count(pPart->GetBones());
+        }
+}

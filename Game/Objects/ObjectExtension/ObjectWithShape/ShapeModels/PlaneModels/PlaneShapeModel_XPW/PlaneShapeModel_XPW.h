@@ -209,6 +209,13 @@ public:
     float GetChokeTime() const { return m_fChokeTime; }
     STally& GetTally() { return m_Tally; }
     const STally& GetTally() const { return m_Tally; }
+    // The share of health below which a damage surface shows damage: the product of the lowest
+    // health shares of the physical parts it depends on.
+    static constexpr float DAMAGED_SURFACE_SHARE = 0.5f;
+    // Whether the surface of damage entry i of the very high record shows damage.
+    bool IsSurfaceDamaged(int32_t iSurface) const;
+    // The control-surface bones and gear legs of the detailed models posed at least once.
+    void CountAnimatedBones(int32_t& iControlSurfaces, int32_t& iLegs) const;
     // "very high 7 parts, high 7 parts, 1 propeller, low ENG_Hurricane_Low.model" (a level the
     // record lacks reads "none").
     std::string Describe() const;
