@@ -20,6 +20,8 @@
 #include "Platform/Vision/Resources/VisTextureManager.h"
 #include "Platform/Vision/Scene/VisBaseEntity.h"
 #include "Platform/Vision/VisFile.h"
+#include "Game/Controllers/PlaneControllerManager.h"
+#include "Tests/Game/Objects/Planes/PlaneTestSupport.h"
 #include "Tests/Support/ReportCapture.h"
 #include "Tests/Support/TemporaryFolder.h"
 #include "Tools/ModelMaker/SampleModels.h"
@@ -156,6 +158,8 @@ TEST_F(CPlaneBonesTest, ControlSurfacesFollowTheStickATenthOfTheWayAFrameFrozenW
     CPlaneBoneAnimation bones;
     bones.SetAnimator(m_pAnimator.get());
     ASSERT_EQ(bones.SetupControlSurfaceBones(Config(), -1, m_pModel.get(), BONES_TEST_MODEL), 4);
+    for (int iList = 0; iList < CPlaneBoneAnimation::LIST_COUNT; ++iList)
+        EXPECT_EQ(bones.GetListCount(iList), 1) << iList;
     const float s1 = 0.1f;          // 1 - 0.9
     const float s2 = 1.0f - 0.81f;  // 1 - 0.9^2
     const float s3 = 1.0f - 0.729f; // 1 - 0.9^3
@@ -252,6 +256,19 @@ TEST_F(CPlaneBonesTest, EachGearLegMovesInItsOwnSliceOfTheTravelAndAGearOfNoTime
     }
     bones.ResetControlSurfaces();
     EXPECT_FLOAT_EQ(bones.GetLeg(0)->m_fLast, 0.2f) << "a reset leaves the legs";
+    // The whole travel is the latest end of any leg, whichever comes first in the record.
+    CPlaneBoneAnimation reversed;
+    reversed.SetAnimator(m_pAnimator.get());
+    SHighLODConfig swapped = config;
+    swapped.m_SuspensionBonesAnim[0] = config.m_SuspensionBonesAnim[1];
+    swapped.m_SuspensionBonesAnim[1] = config.m_SuspensionBonesAnim[0];
+    ASSERT_EQ(reversed.SetupSuspensionBones(swapped, -1, m_pModel.get(), BONES_TEST_MODEL), 2);
+    for (const SLegCase& c : SLICES)
+    {
+        reversed.UpdateGear(c.m_fExtension);
+        EXPECT_NEAR(PosedDegrees("GearLeft"), c.m_fLeft, 1e-3f) << c.m_fExtension;
+        EXPECT_NEAR(PosedDegrees("GearRight"), c.m_fRight, 1e-3f) << c.m_fExtension;
+    }
 
     // Every leg of no time: T = 0, each leg a step, never a division by zero.
     CPlaneBoneAnimation steps;
@@ -298,7 +315,11 @@ TEST_F(CPlaneBonesTest, ABoneTheSkeletonLacksIsReportedAndLeftOutAndAPartTakesOn
     EXPECT_EQ(part.SetupControlSurfaceBones(config, 5, m_pModel.get(), BONES_TEST_MODEL), 1);
     EXPECT_EQ(part.GetListCount(CPlaneBoneAnimation::ELEVATOR), 1);
     EXPECT_EQ(CPlaneBoneAnimation::CountRecordBones(config, 5), 1);
+    EXPECT_EQ(CPlaneBoneAnimation::CountRecordBones(config, 0), 5) << "the rudder, ailerons and legs, found or not";
     EXPECT_EQ(CPlaneBoneAnimation::CountRecordBones(config, -1), 6);
+    // Without an animator the values still follow; nothing is posed.
+    part.UpdateControlSurfaces(SControlSurfaceInputs(), true);
+    EXPECT_EQ(part.GetDrivenControlSurfaceCount(), 1);
 }
 
 TEST_F(CPlaneBonesTest, AnObjectWithoutAnAnimationConfigurationIsNeverFrozen)
@@ -309,9 +330,10 @@ TEST_F(CPlaneBonesTest, AnObjectWithoutAnAnimationConfigurationIsNeverFrozen)
     CPlaneBoneAnimation::Freeze(pObject.get());
     EXPECT_FALSE(CPlaneBoneAnimation::ApplyVisibilityFreeze(m_pObject.get(), false));
     EXPECT_TRUE(AnimConfig()->IsFrozen());
-    CPlaneBoneAnimation::Freeze(m_pObject.get());
     EXPECT_TRUE(CPlaneBoneAnimation::ApplyVisibilityFreeze(m_pObject.get(), true));
     EXPECT_FALSE(AnimConfig()->IsFrozen());
+    CPlaneBoneAnimation::Freeze(m_pObject.get());
+    EXPECT_TRUE(AnimConfig()->IsFrozen()) << "frozen until first seen";
     pObject->SetModel(nullptr);
 }
 
@@ -494,4 +516,34 @@ TEST_F(CPlaneShadingTest, APartWithoutADamageMaterialKeepsTheSharedMaterialAndTh
     fin.Update([](int32_t) { return true; });
     fin.Update([](int32_t) { return true; });
     EXPECT_EQ(fin.GetShaderSet()->GetAddCount(), 0);
+}
+
+namespace
+{
+class CPlaneBoneInputsTest : public PlaneTest::CPlaneFixture
+{
+};
+} // namespace
+
+TEST_F(CPlaneBoneInputsTest, TheInputsAreThePlanesCockpitItsTurnShareAndItsSteeringScheme)
+{
+    PlaneTest::CTestPlane& plane = MakePlane(1);
+    SetFrameTime(0.1f);
+    for (int i = 0; i < 20; ++i)
+        plane.SetSteering(OrvexVector2f(0.4f, -0.6f), 0.8f);
+    ASSERT_NE(plane.GetSteering().x, plane.GetSteering().y);
+    ASSERT_NE(plane.GetSteering().x, plane.GetRudder());
+    plane.SetMaxAngularVelocity(OrvexVector3f(1.0f, 1.0f, 2.0f));
+    plane.SetTurnRates(OrvexVector3f(0.3f, 0.2f, 1.0f));
+    ASSERT_NE(plane.GetControllerManager(), nullptr);
+    plane.GetControllerManager()->SetManualControllerMode(1);
+    const SControlSurfaceInputs inputs = SControlSurfaceInputs::Of(&plane);
+    EXPECT_FLOAT_EQ(inputs.m_fSteeringX, plane.GetSteering().x);
+    EXPECT_FLOAT_EQ(inputs.m_fSteeringY, plane.GetSteering().y);
+    EXPECT_FLOAT_EQ(inputs.m_fRudder, plane.GetRudder());
+    EXPECT_FLOAT_EQ(inputs.m_fYawShare, 0.5f) << "the roll rate's share: z of the relative rates";
+    EXPECT_EQ(inputs.m_iControllerMode, plane.GetControllerManager()->GetManualControllerMode());
+    EXPECT_EQ(inputs.m_iControllerMode, 1);
+    const SControlSurfaceInputs none = SControlSurfaceInputs::Of(nullptr);
+    EXPECT_EQ(none.m_fSteeringX + none.m_fSteeringY + none.m_fRudder + none.m_fYawShare, 0.0f);
 }

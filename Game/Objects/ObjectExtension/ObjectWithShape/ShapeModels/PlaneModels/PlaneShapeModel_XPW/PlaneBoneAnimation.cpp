@@ -104,7 +104,6 @@ int32_t CPlaneBoneAnimation::SetupControlSurfaceBones(const SHighLODConfig& conf
             }
             SBoneEntry entry;
             entry.m_pBone = pBone;
-            entry.m_sName = source.m_sBoneName.AsChar();
             entry.m_fMin = source.m_fAngleMin * BONE_RADIANS_PER_DEGREE;
             entry.m_fMax = source.m_fAngleMax * BONE_RADIANS_PER_DEGREE;
             m_aLists[iList].push_back(entry);
@@ -135,7 +134,6 @@ int32_t CPlaneBoneAnimation::SetupSuspensionBones(const SHighLODConfig& config, 
         }
         SBoneEntry entry;
         entry.m_pBone = pBone;
-        entry.m_sName = source.m_sBoneName.AsChar();
         entry.m_fMin = source.m_fAngleMin * BONE_RADIANS_PER_DEGREE;
         entry.m_fMax = source.m_fAngleMax * BONE_RADIANS_PER_DEGREE;
         // A gear whose legs take no time at all: each leg is a step at the start of the travel.

@@ -9,7 +9,6 @@
 #include "Game/GlobalData/PlaneVisualModelConfig.h"
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 class CBasePlane;
@@ -60,7 +59,6 @@ public:
     struct SBoneEntry
     {
         const CBone* m_pBone = nullptr;
-        std::string m_sName;
         float m_fMin = 0.0f;
         float m_fMax = 0.0f;
         float m_fValue = 0.0f;
