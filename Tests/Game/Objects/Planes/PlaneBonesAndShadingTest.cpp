@@ -381,6 +381,9 @@ TEST_F(CPlaneShadingTest, ADamagedSurfaceTakesTheDamagedSetOneUpdateLateAndGoesB
     EXPECT_EQ(pEntity->GetShaderSet(), shading.GetShaderSet()) << "a set of the entity's own";
     EXPECT_NE(shading.GetShaderSet(), pMesh->GetShaderSet());
     EXPECT_EQ(shading.GetSurfaceCount(), 4);
+    // The damaged maps are loaded with the model and kept.
+    EXPECT_NE(Vision::TextureManager.FindTexture("Models\\Planes\\Textures\\Plane_Damaged_C.dds"), nullptr);
+    EXPECT_NE(Vision::TextureManager.FindTexture("Models/Planes/Textures/Plane_Damaged_N.dds"), nullptr);
     // The intact string is the material's, '/' turned into '\'; the damaged one names the damaged maps.
     EXPECT_EQ(shading.GetIntactParameters(),
               "ColorMap=Models\\Planes\\Textures\\Plane_C.dds;NormalMap=Models\\Planes\\Textures\\Plane_N.dds");
@@ -429,6 +432,17 @@ TEST_F(CPlaneShadingTest, ADamagedSurfaceTakesTheDamagedSetOneUpdateLateAndGoesB
     shading.Update(flags);
     EXPECT_EQ(shading.GetShaderSet()->GetAddCount(), iAdds + 4);
     EXPECT_EQ(pMesh->GetShaderSet()->GetTechnique(pLeftWing), pLeftWing->GetTechnique()) << "other planes keep the mesh's";
+    // The first entry is one like the others; entries out of range are none.
+    abDamaged[0] = true;
+    shading.Update(flags);
+    EXPECT_TRUE(shading.IsSurfaceDamaged(0));
+    EXPECT_FALSE(shading.IsSurfaceDamaged(-1));
+    EXPECT_FALSE(shading.IsSurfaceDamaged(4));
+    EXPECT_EQ(shading.GetSurface(0), FindSurfaceByName(pMesh, "Fuselage"));
+    EXPECT_EQ(shading.GetSurface(-1), nullptr);
+    EXPECT_EQ(shading.GetSurface(4), nullptr);
+    EXPECT_EQ(shading.GetDecalEffect(CPlaneDamageShading::DECAL_COUNT), nullptr);
+    EXPECT_EQ(shading.GetDecalEffect(-1), nullptr);
 }
 
 TEST_F(CPlaneShadingTest, ArtGoesIntoTheFifthSamplerOfItsSurfacesTakingTheNearestNumberThatHasAFile)
@@ -499,6 +513,13 @@ TEST_F(CPlaneShadingTest, APartWithoutADamageMaterialKeepsTheSharedMaterialAndTh
     EXPECT_EQ(wing.GetSurfaceCount(), 1);
     EXPECT_EQ(wing.GetSurface(0), FindSurfaceByName(m_pModel->GetImpl()->GetMesh(), "LeftWing"));
     EXPECT_EQ(shared.m_sDamaged, wing.GetDamagedParameters());
+    EXPECT_EQ(shared.m_sIntact, wing.GetIntactParameters());
+    EXPECT_NE(wing.GetIntactParameters().find("Plane_C.dds"), std::string::npos);
+    EXPECT_NE(Vision::TextureManager.FindTexture("Models\\Planes\\Textures\\Plane_Damaged_C.dds"), nullptr)
+        << "a part with a damage material loads the maps";
+    CPlaneDamageShading fuselage;
+    fuselage.SetupPart(ShadingConfig(), 0, m_pObject.get(), shared);
+    EXPECT_EQ(fuselage.GetSurfaceCount(), 1) << "the first entry's surface";
     shared.m_sIntact = "kept";
     shared.m_sDamaged = "kept too";
     CPlaneDamageShading tail;
