@@ -160,6 +160,10 @@ TEST_F(CPlaneBonesTest, ControlSurfacesFollowTheStickATenthOfTheWayAFrameFrozenW
     ASSERT_EQ(bones.SetupControlSurfaceBones(Config(), -1, m_pModel.get(), BONES_TEST_MODEL), 4);
     for (int iList = 0; iList < CPlaneBoneAnimation::LIST_COUNT; ++iList)
         EXPECT_EQ(bones.GetListCount(iList), 1) << iList;
+    EXPECT_EQ(bones.GetListCount(CPlaneBoneAnimation::LIST_COUNT), 0);
+    EXPECT_EQ(bones.GetListCount(-1), 0);
+    EXPECT_EQ(bones.GetControlSurface(CPlaneBoneAnimation::RUDDER, 1), nullptr);
+    EXPECT_EQ(bones.GetLeg(0), nullptr) << "no legs set up";
     const float s1 = 0.1f;          // 1 - 0.9
     const float s2 = 1.0f - 0.81f;  // 1 - 0.9^2
     const float s3 = 1.0f - 0.729f; // 1 - 0.9^3
@@ -256,12 +260,18 @@ TEST_F(CPlaneBonesTest, EachGearLegMovesInItsOwnSliceOfTheTravelAndAGearOfNoTime
     }
     bones.ResetControlSurfaces();
     EXPECT_FLOAT_EQ(bones.GetLeg(0)->m_fLast, 0.2f) << "a reset leaves the legs";
-    // The whole travel is the latest end of any leg, whichever comes first in the record.
+    // The whole travel is the latest end of any leg, whichever comes first in the record, and
+    // however short (a gear of a quarter of a second here).
     CPlaneBoneAnimation reversed;
     reversed.SetAnimator(m_pAnimator.get());
     SHighLODConfig swapped = config;
     swapped.m_SuspensionBonesAnim[0] = config.m_SuspensionBonesAnim[1];
     swapped.m_SuspensionBonesAnim[1] = config.m_SuspensionBonesAnim[0];
+    for (int i = 0; i < 2; ++i)
+    {
+        swapped.m_SuspensionBonesAnim[i].m_fStartAnimTime *= 0.125f;
+        swapped.m_SuspensionBonesAnim[i].m_fAnimDuration *= 0.125f;
+    }
     ASSERT_EQ(reversed.SetupSuspensionBones(swapped, -1, m_pModel.get(), BONES_TEST_MODEL), 2);
     for (const SLegCase& c : SLICES)
     {
@@ -515,6 +525,7 @@ TEST_F(CPlaneShadingTest, APartWithoutADamageMaterialKeepsTheSharedMaterialAndTh
     EXPECT_EQ(shared.m_sDamaged, wing.GetDamagedParameters());
     EXPECT_EQ(shared.m_sIntact, wing.GetIntactParameters());
     EXPECT_NE(wing.GetIntactParameters().find("Plane_C.dds"), std::string::npos);
+    EXPECT_NE(wing.GetDamagedParameters().find("Plane_Damaged_C.dds"), std::string::npos);
     EXPECT_NE(Vision::TextureManager.FindTexture("Models\\Planes\\Textures\\Plane_Damaged_C.dds"), nullptr)
         << "a part with a damage material loads the maps";
     CPlaneDamageShading fuselage;
