@@ -222,6 +222,12 @@ size_t KeptFrameBytes(const SRecordKeptFrame& frame)
         uBytes += RecordTextBytes(entity.m_sMesh) + RecordTextBytes(entity.m_sAnimSequence) + RecordListBytes(entity.m_DiffuseTextures);
         for (const std::string& sTexture : entity.m_DiffuseTextures)
             uBytes += RecordTextBytes(sTexture);
+        uBytes += RecordListBytes(entity.m_SurfaceEffects) + RecordListBytes(entity.m_Sampler4Textures) +
+                  RecordListBytes(entity.m_CustomBones);
+        for (const std::string& sEffect : entity.m_SurfaceEffects)
+            uBytes += RecordTextBytes(sEffect);
+        for (const std::string& sTexture : entity.m_Sampler4Textures)
+            uBytes += RecordTextBytes(sTexture);
     }
     for (const VisRecordedMeshObject_t& object : record.m_MeshObjects)
         uBytes += RecordTextBytes(object.m_sTexture) + RecordListBytes(object.m_Positions) +

@@ -103,6 +103,16 @@ struct VisRecordedContext_t
     int m_iMeshObjectCount = 0;
 };
 
+// A bone the program posed directly (its local value over the animation).
+struct VisRecordedBone_t
+{
+    int m_iBone = -1;
+    bool m_bRotation = false;
+    float m_afRotation[4] = {0.0f, 0.0f, 0.0f, 1.0f}; // x, y, z, w
+    bool m_bTranslation = false;
+    VisVector_cl m_vTranslation;
+};
+
 // An entity as a context drew it: the engine object, where it was at that moment and what it
 // showed. An entity without a model (or with an empty one) is listed with no surfaces:
 // nothing of it was drawn.
@@ -120,6 +130,14 @@ struct VisRecordedEntity_t
     int m_iSortingKey = 0;
     std::string m_sAnimSequence;     // the sequence posing it; empty for the rest pose
     float m_fAnimTime = 0.0f;        // s, into that sequence
+    bool m_bOwnShaderSet = false;    // drawn with a shader set of its own
+    // Per surface drawn: the effect of the technique it was drawn with ("" for a plain one),
+    // and the file of the texture in the fifth sampler (4) of that technique's first pass (""
+    // for none).
+    std::vector<std::string> m_SurfaceEffects;
+    std::vector<std::string> m_Sampler4Textures;
+    std::vector<VisRecordedBone_t> m_CustomBones; // in the order first posed
+    bool m_bAnimFrozen = false;      // its animation configuration was frozen
 };
 
 // A piece of static geometry as a context drew it: a submesh of a placed static mesh, in its

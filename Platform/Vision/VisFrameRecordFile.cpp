@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -77,6 +78,17 @@ EFrameRecordFileModel FrameRecordFileModelKind(const std::string& sFile)
     if (sName.find("/planes/") != std::string::npos)
         return FRAME_RECORD_FILE_PLANE;
     return FRAME_RECORD_FILE_MESH;
+}
+
+// A shader set of the entity's own, the art its surfaces show and the bones it turned.
+void CountFrameRecordLooks(VisFrameRecordFile::SScreenCounts& counts, const VisRecordedEntity_t& entity)
+{
+    counts.m_iShaderSets += entity.m_bOwnShaderSet ? 1 : 0;
+    if (entity.m_bOwnShaderSet)
+        for (const std::string& sTexture : entity.m_Sampler4Textures)
+            counts.m_iArt += sTexture.empty() ? 0 : 1;
+    for (const VisRecordedBone_t& bone : entity.m_CustomBones)
+        counts.m_iPosedBones += bone.m_bRotation && std::fabs(bone.m_afRotation[3]) < 0.99999f ? 1 : 0;
 }
 
 void CountFrameRecordModel(VisFrameRecordFile::SScreenCounts& counts, const std::string& sFile)
@@ -240,7 +252,10 @@ std::vector<VisFrameRecordFile::SScreenCounts> VisFrameRecordFile::CountScreens(
             {
                 const VisRecordedEntity_t& entity = frame.m_Entities[static_cast<size_t>(i)];
                 if (!entity.m_sMesh.empty() && entity.m_iSurfaceCount > 0 && screen.m_Entities.insert(entity.m_pObject).second)
+                {
                     CountFrameRecordModel(screen.m_Counts, entity.m_sMesh);
+                    CountFrameRecordLooks(screen.m_Counts, entity);
+                }
             }
             screen.m_iStaticGeometry = std::max(screen.m_iStaticGeometry, context.m_iStaticGeometryCount);
             const int iObjectEnd = std::min(context.m_iFirstMeshObject + context.m_iMeshObjectCount,
@@ -308,14 +323,15 @@ std::string VisFrameRecordFile::FormatFrame(const VisFrameRecord_t& frame, const
     std::string sLines;
     for (const SScreenCounts& counts : CountScreens(frame, pTextures2D))
     {
-        char szLine[320];
+        char szLine[400];
         std::snprintf(szLine, sizeof(szLine),
                       "frame=%u screen=%d meshes=%d turret_parts=%d bullets=%d plane_parts=%d clouds=%lld cloud_batches=%d "
-                      "rain=%d dust=%d particle_groups=%d items_2d=%d dropped=%llu",
+                      "rain=%d dust=%d shader_sets=%d art=%d posed_bones=%d particle_groups=%d items_2d=%d dropped=%llu",
                       frame.m_uGameFrame, counts.m_iScreen, counts.m_iMeshes, counts.m_iTurretParts, counts.m_iBullets,
                       counts.m_iPlaneParts,
                       static_cast<long long>(counts.m_iClouds), counts.m_iCloudBatches, counts.m_iRain, counts.m_iDust,
-                      counts.m_iParticleGroups, counts.m_i2DItems, static_cast<unsigned long long>(frame.m_uDroppedItems));
+                      counts.m_iShaderSets, counts.m_iArt, counts.m_iPosedBones, counts.m_iParticleGroups, counts.m_i2DItems,
+                      static_cast<unsigned long long>(frame.m_uDroppedItems));
         sLines += szLine;
         // Labels and values are the program's texts: one word each, whatever they hold.
         const auto Word = [](const std::string& sText, const char* szEmpty) {

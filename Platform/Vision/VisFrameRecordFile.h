@@ -20,6 +20,11 @@
 //                    the level of detail each shows (parts, propellers, loads, low and far models)
 //   rain             entities with the rain's model (X_Assets/Rain/RainModel02.MODEL)
 //   dust             entities with the speed dust's model (X_Assets/Rain/RainModel01.MODEL)
+//   shader_sets      entities drawn with a shader set of their own (a plane's own looks)
+//   art              surfaces of those entities whose technique shows a texture in its fifth
+//                    sampler (the planes' nose, wing and cockpit art)
+//   posed_bones      bones the program turned away from their rest rotation (control surfaces,
+//                    landing gear)
 //   particle_groups  particle groups drawn
 //   items_2d         2D draws: triangle lists (sprites, texts), quads and screen masks
 //   dropped          records the frame could not keep (the counts may be short by as many)
@@ -73,6 +78,9 @@ struct SScreenCounts
     int m_iRain = 0;
     int m_iDust = 0;
     int m_iParticleGroups = 0;
+    int m_iShaderSets = 0;
+    int m_iArt = 0;
+    int m_iPosedBones = 0;
     int m_i2DItems = 0;
     std::string m_sCamera;     // the label of the view shown (its renderer node's camera, else
                                // the first labelled context's); empty for none

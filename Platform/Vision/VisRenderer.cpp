@@ -56,6 +56,48 @@ bool ShowsAModel(const VisBaseEntity_cl* pEntity)
     return pMesh && pMesh->GetSurfaceCount() > 0;
 }
 
+// The techniques the entity's surfaces were drawn with (its own shader set's or the surfaces'),
+// their effects and fifth samplers, and the bones it posed.
+void RecordEntityShading(const VisBaseEntity_cl* pEntity, VisRecordedEntity_t& entity)
+{
+    const VisShaderSet_cl* pSet = pEntity->GetShaderSet();
+    entity.m_bOwnShaderSet = pSet != nullptr;
+    const VDynamicMesh* pMesh = pEntity->GetMesh();
+    const size_t uSurfaces = static_cast<size_t>(pMesh ? pMesh->GetSurfaceCount() : 0);
+    entity.m_SurfaceEffects.resize(uSurfaces);
+    entity.m_Sampler4Textures.resize(uSurfaces);
+    for (size_t i = 0; i < uSurfaces; ++i)
+    {
+        const VisSurface_cl* pSurface = pMesh->GetSurface(static_cast<int>(i));
+        const VCompiledTechnique* pTechnique = pSet ? pSet->GetTechnique(pSurface) : nullptr;
+        if (!pTechnique)
+            pTechnique = pSurface->GetTechnique();
+        const VCompiledShaderPass* pPass = pTechnique ? pTechnique->GetShader(0) : nullptr;
+        entity.m_SurfaceEffects[i] = pPass ? pPass->GetEffectName() : std::string();
+        const VTextureObject* pDecal = pPass && pPass->GetSamplerCount() > 4 ? pPass->GetSamplerTexture(4) : nullptr;
+        entity.m_Sampler4Textures[i] = pDecal ? pDecal->GetFilename() : std::string();
+    }
+    entity.m_CustomBones.clear();
+    entity.m_bAnimFrozen = false;
+    if (VisAnimConfig_cl* pConfig = pEntity->GetAnimConfig())
+    {
+        entity.m_bAnimFrozen = pConfig->IsFrozen();
+        for (const VisCustomBone_t& bone : pConfig->GetFinalResult()->GetCustomBones())
+        {
+            VisRecordedBone_t recorded;
+            recorded.m_iBone = bone.m_iBone;
+            recorded.m_bRotation = bone.m_bRotation;
+            recorded.m_afRotation[0] = bone.m_qRotation.x;
+            recorded.m_afRotation[1] = bone.m_qRotation.y;
+            recorded.m_afRotation[2] = bone.m_qRotation.z;
+            recorded.m_afRotation[3] = bone.m_qRotation.w;
+            recorded.m_bTranslation = bone.m_bTranslation;
+            recorded.m_vTranslation = bone.m_vTranslation;
+            entity.m_CustomBones.push_back(recorded);
+        }
+    }
+}
+
 // The entity as drawn, written over the record (whose texts and lists keep their room).
 void RecordEntity(const VisBaseEntity_cl* pEntity, VisRecordedEntity_t& entity)
 {
@@ -93,6 +135,7 @@ void RecordEntity(const VisBaseEntity_cl* pEntity, VisRecordedEntity_t& entity)
                 sTexture.clear();
         }
     }
+    RecordEntityShading(pEntity, entity);
     if (const VisAnimConfig_cl* pConfig = pEntity->GetAnimConfig())
         if (const VisSkeletalAnimControl_cl* pControl = pConfig->GetControl())
             if (const VisAnimSequence_cl* pSequence = pControl->GetAnimSequence())

@@ -136,8 +136,10 @@ const SStandInException STAND_IN_EXCEPTIONS[] = {
      "the error manager registers its relay of errors and messages with the 3D engine's error object"},
     {"Vision", "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/", true,
      "the planes' visual models load their shader library, make their propellers' techniques and write their blade "
-     "alphas, give their entities texture sets of their own, load models under the renderer's bone-less switch, ask "
-     "whether an entity was drawn and test the camera's view frustum; their headers keep the engine out of sight"},
+     "alphas, give their entities texture sets and shader sets of their own (damage and art effects, the art in a "
+     "pass's sampler), freeze their animation configurations while unseen, load models under the renderer's "
+     "bone-less switch, ask whether an entity was drawn and test the camera's view frustum; their headers keep the "
+     "engine out of sight"},
     {"Vision", "Game/Objects/Paratrooper/Paratrooper.cpp", false,
      "the paratrooper's canopy is an engine entity of its own with vertex animations (opening and landing), and "
      "the paratrooper traces its landing line against the engine entity of the object it touches"},

@@ -11,6 +11,7 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -301,11 +302,36 @@ void ReadPlaneCameras(const TiXmlElement* pRoot, SBasePlaneConfig& record)
     }
 }
 
-// One high level of detail: its models, visual parts, propellers and control-surface bones.
+// One high level of detail: its models and damage maps, surface damage entries, visual parts,
+// propellers, control-surface bones and landing-gear legs.
 void ReadHighLOD(const TiXmlElement* pLod, SHighLODConfig& lod)
 {
     lod.m_bPresent = true;
     ReadText(pLod, "model", lod.m_sModelFileName);
+    ReadText(pLod, "colorMapIntact", lod.m_sColorMapTextureIntactFileName);
+    ReadText(pLod, "normalMapIntact", lod.m_sNormalMapTextureIntactFileName);
+    ReadText(pLod, "colorMapDamaged", lod.m_sColorMapTextureDamagedFileName);
+    ReadText(pLod, "normalMapDamaged", lod.m_sNormalMapTextureDamagedFileName);
+    for (const TiXmlElement* pDamage = GetXmlChild(pLod, "SurfaceDamage"); pDamage && Fits(lod.m_SurfaceDamage, pDamage);
+         pDamage = GetXmlNextSibling(pDamage, "SurfaceDamage"))
+    {
+        SSurfaceDamageInfo damage;
+        damage.m_iSurfaceIndex = GetXmlIntAttribute(pDamage, "iSurfaceIndex", lod.m_SurfaceDamage.GetCount());
+        ReadText(pDamage, "wholeModelMaterial", damage.m_sWholeModelMaterialName);
+        for (const TiXmlElement* pPart = GetXmlChild(pDamage, "DependingPhysicalPart");
+             pPart && Fits(damage.m_DependingPhysicalParts, pPart); pPart = GetXmlNextSibling(pPart, "DependingPhysicalPart"))
+            damage.m_DependingPhysicalParts.PushBack(GetXmlIntAttribute(pPart, "iPartIndex", 0));
+        for (const TiXmlElement* pSurface = GetXmlChild(pDamage, "DividedModelSurface");
+             pSurface && Fits(damage.m_DividedModelSurfaces, pSurface);
+             pSurface = GetXmlNextSibling(pSurface, "DividedModelSurface"))
+        {
+            SDividedSurfaceConfig surface;
+            surface.m_iVisualPartIdx = GetXmlIntAttribute(pSurface, "iVisualPartIdx", 0);
+            ReadText(pSurface, "materialName", surface.m_sMaterialName);
+            damage.m_DividedModelSurfaces.PushBack(surface);
+        }
+        lod.m_SurfaceDamage.PushBack(damage);
+    }
     for (const TiXmlElement* pPart = GetXmlChild(pLod, "VisualPart"); pPart && Fits(lod.m_VisualParts, pPart);
          pPart = GetXmlNextSibling(pPart, "VisualPart"))
     {
@@ -315,26 +341,6 @@ void ReadHighLOD(const TiXmlElement* pLod, SHighLODConfig& lod)
         ReadText(pPart, "model", part.m_sModelFileName);
         ReadVector(pPart, part.m_vPosition);
         lod.m_VisualParts.PushBack(part);
-    }
-    for (const TiXmlElement* pSurface = GetXmlChild(pLod, "SurfaceDamage"); pSurface && Fits(lod.m_SurfaceDamage, pSurface);
-         pSurface = GetXmlNextSibling(pSurface, "SurfaceDamage"))
-    {
-        SSurfaceDamageInfo surface;
-        surface.m_iSurfaceIndex = GetXmlIntAttribute(pSurface, "iSurfaceIndex", lod.m_SurfaceDamage.GetCount());
-        ReadText(pSurface, "strWholeModelMaterialName", surface.m_sWholeModelMaterialName);
-        for (const TiXmlElement* pPart = GetXmlChild(pSurface, "DependingPhysicalPart");
-             pPart && Fits(surface.m_DependingPhysicalParts, pPart); pPart = GetXmlNextSibling(pPart, "DependingPhysicalPart"))
-            surface.m_DependingPhysicalParts.PushBack(GetXmlIntAttribute(pPart, "iPartIndex", 0));
-        for (const TiXmlElement* pDivided = GetXmlChild(pSurface, "DividedModelSurfaceDamage");
-             pDivided && Fits(surface.m_DividedModelSurfaces, pDivided);
-             pDivided = GetXmlNextSibling(pDivided, "DividedModelSurfaceDamage"))
-        {
-            SDividedSurfaceConfig divided;
-            divided.m_iVisualPartIdx = GetXmlIntAttribute(pDivided, "iVisualPartIdx", 0);
-            ReadText(pDivided, "strMaterialName", divided.m_sMaterialName);
-            surface.m_DividedModelSurfaces.PushBack(divided);
-        }
-        lod.m_SurfaceDamage.PushBack(surface);
     }
     if (const TiXmlElement* pPropellers = GetXmlChild(pLod, "Propellers"))
     {
@@ -365,6 +371,26 @@ void ReadHighLOD(const TiXmlElement* pLod, SHighLODConfig& lod)
             bone.m_fAngleMax = Real(pBone, "angleMax", 0.0f);
             bones.PushBack(bone);
         }
+    }
+    for (const TiXmlElement* pBone = GetXmlChild(pLod, "SuspensionBone"); pBone && Fits(lod.m_SuspensionBonesAnim, pBone);
+         pBone = GetXmlNextSibling(pBone, "SuspensionBone"))
+    {
+        SSuspensionBoneAnimConfig bone;
+        ReadText(pBone, "name", bone.m_sBoneName);
+        bone.m_iVisualPartIdx = GetXmlIntAttribute(pBone, "iVisualPartIdx", 0);
+        bone.m_fAngleMin = Real(pBone, "angleMin", 0.0f);
+        bone.m_fAngleMax = Real(pBone, "angleMax", 0.0f);
+        bone.m_fStartAnimTime = Real(pBone, "startAnimTime", 0.0f);
+        bone.m_fAnimDuration = Real(pBone, "animDuration", 0.0f);
+        // Negative times would put a leg's slice before the gear starts moving.
+        if (bone.m_fStartAnimTime < 0.0f || bone.m_fAnimDuration < 0.0f)
+        {
+            REPORT_XML_BAD_INPUT(EXmlReport::RESOLVED, "RecordSources", pBone, "startAnimTime",
+                                 "a negative start or duration; 0 is used");
+            bone.m_fStartAnimTime = std::max(bone.m_fStartAnimTime, 0.0f);
+            bone.m_fAnimDuration = std::max(bone.m_fAnimDuration, 0.0f);
+        }
+        lod.m_SuspensionBonesAnim.PushBack(bone);
     }
 }
 

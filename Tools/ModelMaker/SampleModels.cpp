@@ -128,10 +128,111 @@ const float PLANE_PARTS[7][6] = {
 };
 } // namespace
 
+namespace
+{
+// The plane's surfaces: the four damage materials drawn with the plane shader, the canopy and
+// the three art surfaces drawn with the art shader.
+enum EPlaneSurface : uint32_t
+{
+    PS_FUSELAGE = 0,
+    PS_LEFT_WING,
+    PS_RIGHT_WING,
+    PS_TAIL,
+    PS_CANOPY,
+    PS_COCKPIT_ART,
+    PS_NOSE_ART,
+    PS_WING_ART,
+    PS_COUNT
+};
+const char* const PLANE_SURFACES[PS_COUNT] = {"Fuselage", "LeftWing", "RightWing", "Tail",
+                                              "Canopy", "cockpitart", "noseart", "wingart"};
+// The material of every damage surface: the intact colour and normal maps (written with '/',
+// as an exporter writes them; the records name them with '\').
+const char* const PLANE_MATERIAL = "ColorMap=Models/Planes/Textures/Plane_C.dds;NormalMap=Models/Planes/Textures/Plane_N.dds";
+// The surface each visual part shows, and the art surfaces' boxes with the part they lie on.
+const uint32_t PART_SURFACES[7] = {PS_FUSELAGE, PS_LEFT_WING, PS_LEFT_WING, PS_RIGHT_WING,
+                                   PS_RIGHT_WING, PS_TAIL, PS_CANOPY};
+const struct
+{
+    uint32_t m_uSurface;
+    int m_iPart;
+    float m_afBox[6];
+} PLANE_ART[] = {
+    {PS_COCKPIT_ART, 0, {-0.4f, -0.95f, 1.5f, 0.4f, 0.95f, 1.9f}},
+    {PS_NOSE_ART, 0, {2.2f, -0.95f, 1.0f, 3.0f, 0.95f, 1.6f}},
+    {PS_WING_ART, 2, {0.2f, 3.0f, 1.2f, 1.2f, 4.0f, 1.22f}},
+};
+// The control-surface and gear bones: name, the visual part that carries it, where it sits.
+const struct
+{
+    const char* m_szName;
+    int m_iPart;
+    float m_afPosition[3];
+} PLANE_BONES[] = {
+    {"Rudder", 5, {-4.8f, 0.0f, 1.6f}},       {"Elevator", 5, {-4.6f, 0.0f, 1.0f}},
+    {"AileronLeft", 2, {-0.4f, 4.0f, 1.0f}},  {"AileronRight", 3, {-0.4f, -4.0f, 1.0f}},
+    {"GearLeft", 2, {1.2f, 1.5f, 0.8f}},      {"GearRight", 3, {1.2f, -1.5f, 0.8f}},
+};
+
+// The surfaces of the list, each with the plane's textures and its shader.
+void AddPlaneSurfaces(VisModelData_t& model, const std::vector<uint32_t>& surfaces)
+{
+    for (uint32_t uSurface : surfaces)
+    {
+        const bool bArt = uSurface >= PS_COCKPIT_ART;
+        const bool bDamage = uSurface <= PS_TAIL;
+        model.m_Surfaces.push_back({PLANE_SURFACES[uSurface], bArt ? "Textures/Plane.dds" : "Models/Planes/Textures/Plane_C.dds",
+                                    bDamage ? "Models/Planes/Textures/Plane_N.dds" : ""});
+        VisModelSurfaceEffect_t effect;
+        if (bDamage)
+            effect = {"PlayerPlane2", PLANE_MATERIAL};
+        else if (bArt)
+            effect = {"PlayerPlaneDecal", PLANE_MATERIAL};
+        model.m_SurfaceEffects.push_back(effect);
+    }
+}
+
+// A box of the model drawn with its surface of that kind (which the model has).
+void AddPlaneBox(VisModelData_t& model, const std::vector<uint32_t>& surfaces, uint32_t uSurface, const float* b)
+{
+    const uint32_t uIndex = static_cast<uint32_t>(std::find(surfaces.begin(), surfaces.end(), uSurface) - surfaces.begin());
+    const uint32_t uFirst = static_cast<uint32_t>(model.m_Indices.size());
+    AddBox(model.m_Vertices, model.m_Indices, b[0], b[1], b[2], b[3], b[4], b[5]);
+    model.m_Submeshes.push_back(Submesh(uIndex, uFirst, model.m_Indices, b[0], b[1], b[2], b[3], b[4], b[5]));
+}
+
+// The root bone and the bones of the part (-1: of every part).
+void AddPlaneBones(VisModelData_t& model, int iPart)
+{
+    std::vector<VisModelBone_t> bones = {Bone("Root", -1, 0.0f, 0.0f, 0.0f)};
+    for (const auto& bone : PLANE_BONES)
+        if (iPart < 0 || bone.m_iPart == iPart)
+            bones.push_back(Bone(bone.m_szName, 0, bone.m_afPosition[0], bone.m_afPosition[1], bone.m_afPosition[2]));
+    if (bones.size() == 1)
+        return;
+    model.m_bHasSkeleton = true;
+    model.m_Bones = bones;
+}
+} // namespace
+
 VisModelData_t SampleModels::PlanePart(int iPart)
 {
-    const float* b = PLANE_PARTS[std::clamp(iPart, 0, 6)];
-    return BoxModel("Body", "Textures/Plane.dds", b[0], b[1], b[2], b[3], b[4], b[5]);
+    iPart = std::clamp(iPart, 0, 6);
+    const float* b = PLANE_PARTS[iPart];
+    VisModelData_t model;
+    model.m_bHasBoundingBox = true;
+    SetBox(model.m_afBoxMin, model.m_afBoxMax, b[0], b[1], b[2], b[3], b[4], b[5]);
+    std::vector<uint32_t> surfaces = {PART_SURFACES[iPart]};
+    for (const auto& art : PLANE_ART)
+        if (art.m_iPart == iPart)
+            surfaces.push_back(art.m_uSurface);
+    AddPlaneSurfaces(model, surfaces);
+    AddPlaneBox(model, surfaces, PART_SURFACES[iPart], b);
+    for (const auto& art : PLANE_ART)
+        if (art.m_iPart == iPart)
+            AddPlaneBox(model, surfaces, art.m_uSurface, art.m_afBox);
+    AddPlaneBones(model, iPart);
+    return model;
 }
 
 VisModelData_t SampleModels::PlaneWhole()
@@ -139,13 +240,15 @@ VisModelData_t SampleModels::PlaneWhole()
     VisModelData_t model;
     model.m_bHasBoundingBox = true;
     SetBox(model.m_afBoxMin, model.m_afBoxMax, -5.2f, -5.6f, 0.4f, 3.2f, 5.6f, 2.2f);
-    model.m_Surfaces = {{"Body", "Textures/Plane.dds", ""}};
-    for (const float* b : PLANE_PARTS)
-    {
-        const uint32_t uFirst = static_cast<uint32_t>(model.m_Indices.size());
-        AddBox(model.m_Vertices, model.m_Indices, b[0], b[1], b[2], b[3], b[4], b[5]);
-        model.m_Submeshes.push_back(Submesh(0, uFirst, model.m_Indices, b[0], b[1], b[2], b[3], b[4], b[5]));
-    }
+    std::vector<uint32_t> surfaces;
+    for (uint32_t u = 0; u < PS_COUNT; ++u)
+        surfaces.push_back(u);
+    AddPlaneSurfaces(model, surfaces);
+    for (int i = 0; i < 7; ++i)
+        AddPlaneBox(model, surfaces, PART_SURFACES[i], PLANE_PARTS[i]);
+    for (const auto& art : PLANE_ART)
+        AddPlaneBox(model, surfaces, art.m_uSurface, art.m_afBox);
+    AddPlaneBones(model, -1);
     return model;
 }
 
@@ -652,6 +755,18 @@ std::vector<SampleModels::SFile> SampleModels::AllFiles()
         // The mission's black curtain: a white texture its material colour makes black.
         {"fake", MakeTexture(4, 4, 0xFFFFFFFF, false)},
         {"Textures/Plane.dds", MakeTexture(64, 32, 0xFF5A6E3C, true)},
+        // The aircraft's damage materials: intact and damaged colour and normal maps.
+        {"Models/Planes/Textures/Plane_C.dds", MakeTexture(64, 32, 0xFF5A6E3C, true)},
+        {"Models/Planes/Textures/Plane_N.dds", MakeTexture(32, 32, 0xFF8080FF, false)},
+        {"Models/Planes/Textures/Plane_Damaged_C.dds", MakeTexture(64, 32, 0xFF3A2E1C, true)},
+        {"Models/Planes/Textures/Plane_Damaged_N.dds", MakeTexture(32, 32, 0xFF7070F0, false)},
+        // The nose, wing and cockpit art of the decal sets 00 and 01.
+        {"X_Assets/Planes/Textures/DECALS/CockpitArt00.dds", MakeTexture(16, 16, 0xC0E0E0E0, false)},
+        {"X_Assets/Planes/Textures/DECALS/CockpitArt01.dds", MakeTexture(16, 16, 0xC0E04040, false)},
+        {"X_Assets/Planes/Textures/DECALS/NoseArt00.dds", MakeTexture(16, 16, 0xC0F0D040, false)},
+        {"X_Assets/Planes/Textures/DECALS/NoseArt01.dds", MakeTexture(16, 16, 0xC04060F0, false)},
+        {"X_Assets/Planes/Textures/DECALS/WingArt00.dds", MakeTexture(16, 16, 0xC0FFFFFF, false)},
+        {"X_Assets/Planes/Textures/DECALS/WingArt01.dds", MakeTexture(16, 16, 0xC0202020, false)},
         {"Textures/PlaneDetail.dds", MakeTexture(32, 32, 0xFF202020, false)},
         {"Textures/PlaneWings.dds", MakeTexture(64, 16, 0xFF4B5A32, true)},
         {"Textures/Propeller.dds", MakeTexture(16, 16, 0xFF303030, false)},

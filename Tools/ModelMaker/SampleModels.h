@@ -86,7 +86,13 @@ std::vector<uint8_t> MakeTexture(int32_t iWidth, int32_t iHeight, uint32_t uColo
 // fuselage, left tip, left wing, right wing, right tip, tail and canopy, each one box), the whole
 // aircraft made of all seven (the very high and high models) or of one box (the low model, 0.2
 // to 2.2 high), and the propeller: blurred (blade surfaces "00", "01", "02" and its "Hub") and
-// disc.
+// disc. The detailed models draw the damage materials "Fuselage", "LeftWing", "RightWing" and
+// "Tail" with "PlayerPlane2" (the intact maps Models/Planes/Textures/Plane_C.dds and _N.dds in
+// the parameter string), the "Canopy" plainly and the art surfaces "cockpitart", "noseart"
+// (on the fuselage) and "wingart" (on the left wing) with "PlayerPlaneDecal"; their skeletons
+// carry "Rudder" and "Elevator" (the tail), "AileronLeft" and "GearLeft" (the left wing),
+// "AileronRight" and "GearRight" (the right wing) under a "Root" (a part without any of them has
+// no skeleton).
 VisModelData_t PlanePart(int iPart);
 VisModelData_t PlaneWhole();
 VisModelData_t PlaneLow();
@@ -108,7 +114,9 @@ std::vector<uint32_t> JapaneseFontCharacters();
 // with the cell layouts the components cut them by.
 std::vector<SFile> HudFiles();
 
-// Every model and texture of the set: "Models/Plane.model", "Textures/Plane.dds", ...
+// Every model and texture of the set: "Models/Plane.model", "Textures/Plane.dds", ..., with
+// the aircraft's damage maps and the art of the decal sets 00 and 01
+// ("X_Assets/Planes/Textures/DECALS/NoseArt00.dds", ...).
 std::vector<SFile> AllFiles();
 // Writes them below the folder; false (with the file in sError) when one cannot be written.
 bool WriteAll(const std::string& sFolder, std::string& sError);

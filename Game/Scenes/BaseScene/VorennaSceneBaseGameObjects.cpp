@@ -735,13 +735,26 @@ std::vector<std::string> CVorennaSceneBaseGameObjects::DescribeWhatMoved() const
                   visual.m_iLevelChanges, visual.m_iPartsTornOff, visual.m_iPartsRebuilt, visual.m_iMuzzleFlashes);
     vLines.emplace_back(szText);
     int iSmoke = 0, iFallen = 0;
+    // The control-surface bones and gear legs the detailed models posed, and on how many planes.
+    int32_t iAnimatedBones = 0;
+    int32_t iAnimatedLegs = 0;
+    int32_t iAnimatedPlanes = 0;
     for (const CBasePlane* pTyped : m_Planes.GetObjects())
         if (const auto* pPlane = dynamic_cast<const CBasePlane*>(AsInteractiveObject(pTyped)))
             if (const CPlaneShapeModel_XPW* pModel = pPlane->GetShapeModelImpl())
             {
                 iSmoke += pModel->GetTally().m_iSmokeSources;
                 iFallen += pModel->GetTally().m_iFallingParts;
+                int32_t iBones = 0;
+                int32_t iLegs = 0;
+                pModel->CountAnimatedBones(iBones, iLegs);
+                iAnimatedBones += iBones;
+                iAnimatedLegs += iLegs;
+                iAnimatedPlanes += iBones + iLegs > 0 ? 1 : 0;
             }
+    std::snprintf(szText, sizeof(szText), "plane animation of %s: %d control-surface bones and %d gear legs driven on %d planes",
+                  GetName(), iAnimatedBones, iAnimatedLegs, iAnimatedPlanes);
+    vLines.emplace_back(szText);
     const CScrapManager* pScrap = GetScrapManager();
     const auto* pScrapImpl = pScrap ? dynamic_cast<const CScrapManager_XPW*>(pScrap->GetImpl()) : nullptr;
     std::snprintf(szText, sizeof(szText), "plane damage effects: %d smoke sources, %d falling parts (%d settled, %d sank)",

@@ -41,7 +41,100 @@ void VisSkeletalAnimControl_cl::SetCurrentSequencePosition(float fPosition)
 
 int VisSkeletalAnimControl_cl::GetLiveControlCount() { return g_iLiveControls.load(); }
 
-VisAnimConfig_cl::VisAnimConfig_cl(VDynamicMesh* pMesh) : m_spMesh(pMesh) { ++g_iLiveConfigs; }
+void VisSkeletalAnimResult_cl::Resize(int iBones)
+{
+    const size_t uCount = static_cast<size_t>(iBones > 0 ? iBones : 0);
+    m_Translations.assign(uCount, VisVector_cl());
+    m_Rotations.assign(uCount, VisQuat_cl());
+}
+
+VisVector_cl VisSkeletalAnimResult_cl::GetBoneTranslation(int iBone) const
+{
+    return iBone >= 0 && iBone < GetBoneCount() ? m_Translations[static_cast<size_t>(iBone)] : VisVector_cl();
+}
+
+VisQuat_cl VisSkeletalAnimResult_cl::GetBoneRotation(int iBone) const
+{
+    return iBone >= 0 && iBone < GetBoneCount() ? m_Rotations[static_cast<size_t>(iBone)] : VisQuat_cl();
+}
+
+void VisSkeletalAnimResult_cl::SetBoneTranslation(int iBone, const VisVector_cl& vTranslation)
+{
+    if (iBone >= 0 && iBone < GetBoneCount())
+        m_Translations[static_cast<size_t>(iBone)] = vTranslation;
+}
+
+void VisSkeletalAnimResult_cl::SetBoneRotation(int iBone, const VisQuat_cl& qRotation)
+{
+    if (iBone >= 0 && iBone < GetBoneCount())
+        m_Rotations[static_cast<size_t>(iBone)] = qRotation;
+}
+
+VisCustomBone_t* VisAnimFinalSkeletalResult_cl::CustomBone(const char* szMethod, int iBone)
+{
+    const int iCount = m_spSkeleton ? m_spSkeleton->GetBoneCount() : 0;
+    if (iBone < 0 || iBone >= iCount)
+    {
+        Vision::Error.Warning("VisAnimFinalSkeletalResult_cl::%s: bone %d is not one of the skeleton's %d", szMethod, iBone,
+                              iCount);
+        return nullptr;
+    }
+    ++m_iCustomWrites;
+    for (VisCustomBone_t& bone : m_CustomBones)
+        if (bone.m_iBone == iBone)
+            return &bone;
+    m_CustomBones.emplace_back();
+    m_CustomBones.back().m_iBone = iBone;
+    return &m_CustomBones.back();
+}
+
+bool VisAnimFinalSkeletalResult_cl::SetCustomBoneTranslation(int iBone, const VisVector_cl& vTranslation, int iFlags)
+{
+    VisCustomBone_t* pBone = CustomBone("SetCustomBoneTranslation", iBone);
+    if (!pBone)
+        return false;
+    pBone->m_bTranslation = true;
+    pBone->m_vTranslation = vTranslation;
+    pBone->m_iTranslationFlags = iFlags;
+    return true;
+}
+
+bool VisAnimFinalSkeletalResult_cl::SetCustomBoneRotation(int iBone, const VisQuat_cl& qRotation, int iFlags)
+{
+    VisCustomBone_t* pBone = CustomBone("SetCustomBoneRotation", iBone);
+    if (!pBone)
+        return false;
+    pBone->m_bRotation = true;
+    pBone->m_qRotation = qRotation;
+    pBone->m_iRotationFlags = iFlags;
+    return true;
+}
+
+const VisSkeletalAnimResult_cl* VisAnimFinalSkeletalResult_cl::GetCurrentLocalSpaceResult()
+{
+    const int iCount = m_spSkeleton ? m_spSkeleton->GetBoneCount() : 0;
+    m_LocalResult.Resize(iCount);
+    for (int i = 0; i < iCount; ++i)
+    {
+        const VisSkeletalBone_cl* pBone = m_spSkeleton->GetBone(i);
+        m_LocalResult.SetBoneTranslation(i, pBone->m_LocalSpacePosition);
+        m_LocalResult.SetBoneRotation(i, pBone->m_LocalSpaceOrientation);
+    }
+    for (const VisCustomBone_t& bone : m_CustomBones)
+    {
+        if (bone.m_bTranslation)
+            m_LocalResult.SetBoneTranslation(bone.m_iBone, bone.m_vTranslation);
+        if (bone.m_bRotation)
+            m_LocalResult.SetBoneRotation(bone.m_iBone, bone.m_qRotation);
+    }
+    return &m_LocalResult;
+}
+
+VisAnimConfig_cl::VisAnimConfig_cl(VDynamicMesh* pMesh) : m_spMesh(pMesh)
+{
+    ++g_iLiveConfigs;
+    m_FinalResult.SetSkeleton(pMesh ? pMesh->GetSkeleton() : nullptr);
+}
 
 VisAnimConfig_cl::~VisAnimConfig_cl() { --g_iLiveConfigs; }
 

@@ -12,13 +12,13 @@
 // or looped.
 #pragma once
 
+#include "Platform/Vision/Resources/VisSkeleton.h"
 #include "Platform/Vision/VRefCounter.h"
 
 #include <string>
 #include <vector>
 
 class VDynamicMesh;
-class VisSkeleton_cl;
 
 class VisAnimSequence_cl : public VRefCounter
 {
@@ -81,15 +81,67 @@ private:
     float m_fTime = 0.0f;
 };
 
-// The pose an entity is drawn with: its input is the generator set last.
+// A skeleton's pose in local space: each bone's translation and rotation relative to its parent.
+class VisSkeletalAnimResult_cl
+{
+public:
+    void Resize(int iBones);
+    int GetBoneCount() const { return static_cast<int>(m_Translations.size()); }
+    // The bone's value; (0, 0, 0) and the identity for a bone out of range.
+    VisVector_cl GetBoneTranslation(int iBone) const;
+    VisQuat_cl GetBoneRotation(int iBone) const;
+    void SetBoneTranslation(int iBone, const VisVector_cl& vTranslation);
+    void SetBoneRotation(int iBone, const VisQuat_cl& qRotation);
+
+private:
+    std::vector<VisVector_cl> m_Translations;
+    std::vector<VisQuat_cl> m_Rotations;
+};
+
+// A bone value the program sets over the animation: its translation and/or rotation replace
+// the animated local ones while set (the flags are kept as given).
+struct VisCustomBone_t
+{
+    int m_iBone = -1;
+    bool m_bTranslation = false;
+    VisVector_cl m_vTranslation;
+    int m_iTranslationFlags = 0;
+    bool m_bRotation = false;
+    VisQuat_cl m_qRotation;
+    int m_iRotationFlags = 0;
+};
+
+// The pose an entity is drawn with: its input is the generator set last; bones the program
+// sets directly override the input's local values. This engine keeps no key frames, so the
+// local-space result is the skeleton's rest pose with the custom bones put in.
 class VisAnimFinalSkeletalResult_cl
 {
 public:
     void SetSkeletalAnimInput(IVisAnimResultGenerator_cl* pInput) { m_spInput = pInput; }
     IVisAnimResultGenerator_cl* GetSkeletalAnimInput() const { return m_spInput; }
 
+    // The skeleton posed (the configuration's mesh's).
+    void SetSkeleton(VisSkeleton_cl* pSkeleton) { m_spSkeleton = pSkeleton; }
+    VisSkeleton_cl* GetSkeleton() const { return m_spSkeleton; }
+    // The bone's local translation or rotation from now on; false (warned, nothing kept) for a
+    // bone the skeleton does not have.
+    bool SetCustomBoneTranslation(int iBone, const VisVector_cl& vTranslation, int iFlags);
+    bool SetCustomBoneRotation(int iBone, const VisQuat_cl& qRotation, int iFlags);
+    // The bones set so far, in the order first set.
+    const std::vector<VisCustomBone_t>& GetCustomBones() const { return m_CustomBones; }
+    // Calls of either setter so far.
+    int GetCustomBoneWriteCount() const { return m_iCustomWrites; }
+    // The rest pose with the custom bones in (empty without a skeleton).
+    const VisSkeletalAnimResult_cl* GetCurrentLocalSpaceResult();
+
 private:
+    VisCustomBone_t* CustomBone(const char* szMethod, int iBone);
+
     VSmartPtr<IVisAnimResultGenerator_cl> m_spInput;
+    VSmartPtr<VisSkeleton_cl> m_spSkeleton;
+    std::vector<VisCustomBone_t> m_CustomBones;
+    int m_iCustomWrites = 0;
+    VisSkeletalAnimResult_cl m_LocalResult;
 };
 
 // One vertex animation of a mesh: a sequence played at a speed (1 = its own pace), once or
@@ -144,6 +196,9 @@ public:
     VisAnimFinalSkeletalResult_cl* GetFinalResult() { return &m_FinalResult; }
     // The sequence and time the configuration shows: its control's, or none.
     VisSkeletalAnimControl_cl* GetControl() const;
+    // A frozen configuration is not updated by the engine: its pose stays as it is.
+    void SetFrozen(bool bFrozen) { m_bFrozen = bFrozen; }
+    bool IsFrozen() const { return m_bFrozen; }
 
     static int GetLiveConfigCount();
 
@@ -153,4 +208,5 @@ private:
     VSmartPtr<VDynamicMesh> m_spMesh;
     VisAnimFinalSkeletalResult_cl m_FinalResult;
     VSmartPtr<VisVertexAnimControl_cl> m_spVertexInput;
+    bool m_bFrozen = false;
 };

@@ -1,5 +1,6 @@
 #include "Platform/Vision/Resources/VisMesh.h"
 
+#include "Platform/Vision/Resources/VisShaderLibrary.h"
 #include "Platform/Vision/VisError.h"
 #include "Platform/Vision/VisFile.h"
 #include "Platform/Vision/VisFileStream.h"
@@ -30,6 +31,47 @@ VCompiledShaderPass* VCompiledTechnique::GetShader(int iIndex) const
     if (iIndex < 0 || iIndex >= GetShaderCount())
         return nullptr;
     return m_Passes[static_cast<size_t>(iIndex)];
+}
+
+VisShaderSet_cl* VisShaderSet_cl::Clone() const
+{
+    VisShaderSet_cl* pCopy = new VisShaderSet_cl;
+    pCopy->m_Entries = m_Entries;
+    return pCopy;
+}
+
+void VisShaderSet_cl::Add(const VisSurface_cl* pSurface, VCompiledTechnique* pTechnique, int iFlags)
+{
+    if (!pSurface || !pTechnique)
+        return;
+    ++m_iAdds;
+    for (SEntry& entry : m_Entries)
+        if (entry.m_pSurface == pSurface)
+        {
+            entry.m_spTechnique = pTechnique;
+            entry.m_iFlags = iFlags;
+            return;
+        }
+    SEntry entry;
+    entry.m_pSurface = pSurface;
+    entry.m_spTechnique = pTechnique;
+    entry.m_iFlags = iFlags;
+    m_Entries.push_back(entry);
+}
+
+VCompiledTechnique* VisShaderSet_cl::GetTechnique(const VisSurface_cl* pSurface) const
+{
+    for (const SEntry& entry : m_Entries)
+        if (entry.m_pSurface == pSurface)
+            return entry.m_spTechnique;
+    return nullptr;
+}
+
+const VisShaderSet_cl::SEntry* VisShaderSet_cl::GetEntry(int iIndex) const
+{
+    if (iIndex < 0 || iIndex >= GetEntryCount())
+        return nullptr;
+    return &m_Entries[static_cast<size_t>(iIndex)];
 }
 
 VisMeshBuffer_cl::VisMeshBuffer_cl() { ++g_iLiveMeshBuffers; }
@@ -230,6 +272,17 @@ VBaseMesh::VBaseMesh(const char* szName, const VisModelData_t& data) : VManagedR
         pSurface->m_spSecondTexture = LoadSurfaceTexture(source.m_sSecondTexture);
         pSurface->m_spTechnique = new VCompiledTechnique;
         pSurface->m_spTechnique->AddShader(new VCompiledShaderPass(MODEL_STREAMS));
+        // A surface the file gives an effect is drawn with it, compiled from the loaded shader
+        // libraries (a surface whose effect none declares keeps its plain technique, warned).
+        const size_t uIndex = m_Surfaces.size();
+        const VisModelSurfaceEffect_t* pEffect = uIndex < data.m_SurfaceEffects.size() ? &data.m_SurfaceEffects[uIndex] : nullptr;
+        if (pEffect && !pEffect->m_sEffect.empty())
+        {
+            VSmartPtr<VCompiledEffect> spEffect =
+                Vision::Shaders.CreateEffect(pEffect->m_sEffect.c_str(), pEffect->m_sParams.c_str());
+            if (spEffect)
+                pSurface->SetEffect(spEffect);
+        }
         m_Surfaces.push_back(std::move(pSurface));
     }
     for (const VisModelSubmesh_t& source : data.m_Submeshes)
@@ -343,6 +396,17 @@ VDynamicMesh::VDynamicMesh(const char* szName, const VisModelData_t& data) : VBa
 }
 
 VDynamicMesh::~VDynamicMesh() = default;
+
+VisShaderSet_cl* VDynamicMesh::GetShaderSet()
+{
+    if (!m_spShaderSet)
+    {
+        m_spShaderSet = new VisShaderSet_cl;
+        for (int i = 0; i < GetSurfaceCount(); ++i)
+            m_spShaderSet->Add(GetSurface(i), GetSurface(i)->GetTechnique(), VisShaderSet_cl::REPLACE_SURFACE_TECHNIQUE);
+    }
+    return m_spShaderSet;
+}
 
 VisAnimSequenceSet_cl* VDynamicMesh::GetSequenceSet(int iIndex) const
 {

@@ -174,9 +174,14 @@ public:
     void AddShader(VCompiledShaderPass* pPass) { m_Passes.emplace_back(pPass); }
     int GetShaderCount() const { return static_cast<int>(m_Passes.size()); }
     VCompiledShaderPass* GetShader(int iIndex) const;
+    // The parameter string the technique was compiled with (its effect's; "" for a surface's
+    // plain technique): the texture files and values the material names.
+    void SetParameterString(const std::string& sParams) { m_sParams = sParams; }
+    const char* GetParameterString() const { return m_sParams.c_str(); }
 
 private:
     std::string m_sName;
+    std::string m_sParams;
     std::vector<std::string> m_Tags;
     std::vector<VSmartPtr<VCompiledShaderPass>> m_Passes;
 };
@@ -201,6 +206,41 @@ public:
     VSmartPtr<VTextureObject> m_spDiffuseTexture;
     VSmartPtr<VTextureObject> m_spSecondTexture;
     VSmartPtr<VCompiledTechnique> m_spTechnique;
+};
+
+// A shader set: which technique draws which surface of a mesh. A mesh has its own (its surfaces'
+// techniques as loaded); an entity given a set of its own (a clone it then changes) draws its
+// surfaces with that set's techniques, so a change reaches that entity only. The set keeps the
+// surfaces by address (the mesh's, which outlives the sets made from it) and counted references
+// to the techniques.
+class VisShaderSet_cl : public VRefCounter
+{
+public:
+    // Flag of an assignment: the technique replaces the surface's own.
+    static constexpr int REPLACE_SURFACE_TECHNIQUE = 1;
+
+    struct SEntry
+    {
+        const VisSurface_cl* m_pSurface = nullptr;
+        VSmartPtr<VCompiledTechnique> m_spTechnique;
+        int m_iFlags = 0;
+    };
+
+    // A copy holding the same assignments (and counted references of its own).
+    VisShaderSet_cl* Clone() const;
+    // Draws the surface with the technique from now on (an earlier assignment of the surface is
+    // replaced); a null surface or technique is ignored.
+    void Add(const VisSurface_cl* pSurface, VCompiledTechnique* pTechnique, int iFlags);
+    // The technique the set draws the surface with, or null when the set does not name it.
+    VCompiledTechnique* GetTechnique(const VisSurface_cl* pSurface) const;
+    int GetEntryCount() const { return static_cast<int>(m_Entries.size()); }
+    const SEntry* GetEntry(int iIndex) const;
+    // Adds made since the set was made or cloned, for the tests.
+    int GetAddCount() const { return m_iAdds; }
+
+private:
+    std::vector<SEntry> m_Entries;
+    int m_iAdds = 0;
 };
 
 // Geometry to draw: vertices of a layout, indices, primitives. Buffers can be shared between
@@ -379,9 +419,14 @@ public:
     VisAnimSequenceSet_cl* GetSequenceSet(int iIndex) const;
     // Whether the mesh brings animation sequences.
     bool HasSequenceSets() const { return !m_SequenceSets.empty(); }
+    // The mesh's own shader set: every surface with the technique it has when the set is first
+    // asked for (made then and kept). Entities drawing the mesh without a set of their own use
+    // the surfaces' techniques.
+    VisShaderSet_cl* GetShaderSet();
 
 private:
     VSmartPtr<VisSkeleton_cl> m_spSkeleton;
+    VSmartPtr<VisShaderSet_cl> m_spShaderSet;
     std::vector<VSmartPtr<VisAnimSequenceSet_cl>> m_SequenceSets;
 };
 

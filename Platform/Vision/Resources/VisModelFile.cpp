@@ -16,6 +16,7 @@ constexpr uint32_t CHUNK_SUBM = VisChunk::MakeId('S', 'U', 'B', 'M');
 constexpr uint32_t CHUNK_SKEL = VisChunk::MakeId('S', 'K', 'E', 'L');
 constexpr uint32_t CHUNK_ANIM = VisChunk::MakeId('A', 'N', 'I', 'M');
 constexpr uint32_t CHUNK_COLL = VisChunk::MakeId('C', 'O', 'L', 'L');
+constexpr uint32_t CHUNK_SHDR = VisChunk::MakeId('S', 'H', 'D', 'R');
 
 constexpr size_t VERTEX_BYTES = 8 * 4;
 constexpr size_t SUBMESH_BYTES = 3 * 4 + 6 * 4;
@@ -86,6 +87,23 @@ void ReadChunk(const VisChunk::SChunk& chunk, VisModelData_t& model, VisByteRead
             surface.m_sName = reader.ReadString(VisModelFile::MAX_NAME_LENGTH);
             surface.m_sDiffuseTexture = reader.ReadString(VisModelFile::MAX_NAME_LENGTH);
             surface.m_sSecondTexture = reader.ReadString(VisModelFile::MAX_NAME_LENGTH);
+        }
+        break;
+    }
+    case CHUNK_SHDR:
+    {
+        const uint32_t uCount = reader.ReadCount(2 * 2, VisModelFile::MAX_SURFACES, "surface effects");
+        if (!reader.HasError() && uCount != model.m_Surfaces.size())
+        {
+            reader.Fail(std::to_string(uCount) + " surface effects for " + std::to_string(model.m_Surfaces.size()) +
+                        " surfaces");
+            break;
+        }
+        model.m_SurfaceEffects.resize(uCount);
+        for (VisModelSurfaceEffect_t& effect : model.m_SurfaceEffects)
+        {
+            effect.m_sEffect = reader.ReadString(VisModelFile::MAX_NAME_LENGTH);
+            effect.m_sParams = reader.ReadString(VisModelFile::MAX_PARAMS_LENGTH);
         }
         break;
     }
@@ -207,7 +225,7 @@ bool VisModelFile::Parse(const uint8_t* pData, size_t uSize, VisModelData_t& mod
     }
     // Chunks are read in an order that lets each check against those it depends on; chunks of
     // other ids are passed over.
-    static const std::initializer_list<uint32_t> ORDER = {CHUNK_BBOX, CHUNK_SURF, CHUNK_VERT, CHUNK_INDX,
+    static const std::initializer_list<uint32_t> ORDER = {CHUNK_BBOX, CHUNK_SURF, CHUNK_SHDR, CHUNK_VERT, CHUNK_INDX,
                                                           CHUNK_SUBM, CHUNK_SKEL, CHUNK_ANIM, CHUNK_COLL};
     std::vector<VisChunk::SChunk> chunks;
     if (!VisChunk::Split(pData, uSize, MAGIC, VERSION, ORDER, chunks, sError))
@@ -259,6 +277,19 @@ std::vector<uint8_t> VisModelFile::Write(const VisModelData_t& model)
         writer.WriteString(surface.m_sSecondTexture);
     }
     VisChunk::End(writer, uChunk);
+    if (!model.m_SurfaceEffects.empty())
+    {
+        // One per surface: missing ones are plain, extra ones are not written.
+        uChunk = VisChunk::Begin(writer, CHUNK_SHDR);
+        writer.WriteU32(static_cast<uint32_t>(model.m_Surfaces.size()));
+        for (size_t i = 0; i < model.m_Surfaces.size(); ++i)
+        {
+            const bool bGiven = i < model.m_SurfaceEffects.size();
+            writer.WriteString(bGiven ? model.m_SurfaceEffects[i].m_sEffect : std::string());
+            writer.WriteString(bGiven ? model.m_SurfaceEffects[i].m_sParams : std::string());
+        }
+        VisChunk::End(writer, uChunk);
+    }
 
     if (!model.m_Vertices.empty())
     {

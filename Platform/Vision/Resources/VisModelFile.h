@@ -18,6 +18,8 @@
 //   ANIM  count (uint32); per sequence: name (text), length (float, seconds, >= 0)
 //   COLL  vertex count (uint32), positions (3 floats each), index count (uint32, a multiple
 //         of 3), width in bytes (uint32, 2 or 4), the indices
+//   SHDR  count (uint32, that of SURF); per surface: the effect it is drawn with and the
+//         effect's parameter string (texts; an empty effect for the surface's plain one)
 // Every index must name a vertex of its own list, every submesh's indices lie inside INDX
 // and name a surface of SURF, no box has its minimum above its maximum; counts are bounded
 // (below) and by the chunk's bytes.
@@ -43,6 +45,13 @@ struct VisModelSurface_t
     std::string m_sName;
     std::string m_sDiffuseTexture; // empty: none
     std::string m_sSecondTexture;  // empty: none
+};
+
+// The effect a surface is drawn with.
+struct VisModelSurfaceEffect_t
+{
+    std::string m_sEffect; // empty: the plain technique
+    std::string m_sParams;
 };
 
 struct VisModelSubmesh_t
@@ -74,6 +83,8 @@ struct VisModelData_t
     float m_afBoxMin[3] = {0.0f, 0.0f, 0.0f};
     float m_afBoxMax[3] = {0.0f, 0.0f, 0.0f};
     std::vector<VisModelSurface_t> m_Surfaces;
+    // Empty, or one per surface (SHDR).
+    std::vector<VisModelSurfaceEffect_t> m_SurfaceEffects;
     std::vector<VisModelVertex_t> m_Vertices;
     std::vector<uint32_t> m_Indices;
     uint32_t m_uIndexWidth = 2; // bytes each index takes in the file
@@ -98,6 +109,7 @@ constexpr uint32_t MAX_SUBMESHES = 1024;
 constexpr uint32_t MAX_BONES = 256;
 constexpr uint32_t MAX_SEQUENCES = 256;
 constexpr size_t MAX_NAME_LENGTH = 260;
+constexpr size_t MAX_PARAMS_LENGTH = 2048;
 
 // Reads a whole file. False, with "chunk 'XXXX' offset N: reason" (or the file's fault) in
 // sError, when the file breaks the layout; the data is then empty.

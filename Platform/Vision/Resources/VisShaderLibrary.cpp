@@ -362,6 +362,7 @@ VCompiledEffect::VCompiledEffect(const VShaderEffectDesc_t& desc, const char* sz
         VCompiledTechnique* pTechnique = new VCompiledTechnique();
         pTechnique->SetName(techniqueDesc.m_sName);
         pTechnique->SetTags(techniqueDesc.m_Tags);
+        pTechnique->SetParameterString(m_sParams);
         for (const VShaderPassDesc_t& passDesc : techniqueDesc.m_Passes)
         {
             VCompiledShaderPass* pPass = NewShaderPassOfClass(passDesc.m_sClass, desc.m_sName);

@@ -42,6 +42,7 @@ VisBaseEntity_cl::VisBaseEntity_cl()
 VisBaseEntity_cl::~VisBaseEntity_cl()
 {
     Assign<VisAnimConfig_cl>(m_pAnimConfig, nullptr);
+    Assign<VisShaderSet_cl>(m_pShaderSet, nullptr);
     Assign<VisSurfaceTextureSet_cl>(m_pTextureSet, nullptr);
     Assign<VDynamicMesh>(m_pMesh, nullptr);
     // The last entity takes the freed place.
@@ -102,6 +103,10 @@ bool VisBaseEntity_cl::WasVisibleInAnyLastFrame() const
 void VisBaseEntity_cl::SetAnimConfig(VisAnimConfig_cl* pConfig) { Assign(m_pAnimConfig, pConfig); }
 
 VisAnimConfig_cl* VisBaseEntity_cl::GetAnimConfig() const { return m_pAnimConfig; }
+
+void VisBaseEntity_cl::SetShaderSet(VisShaderSet_cl* pSet) { Assign(m_pShaderSet, pSet); }
+
+VisShaderSet_cl* VisBaseEntity_cl::GetShaderSet() const { return m_pShaderSet; }
 
 void VisBaseEntity_cl::SetCastShadows(bool bCast)
 {

@@ -17,6 +17,7 @@
 
 class VDynamicMesh;
 class VisAnimConfig_cl;
+class VisShaderSet_cl;
 class VisSurfaceTextureSet_cl;
 
 class VisBaseEntity_cl : public VisObject3D_cl, public VTypedObject
@@ -49,6 +50,10 @@ public:
     bool WasVisibleInAnyLastFrame() const;
     // How often a texture set was given (null included), for the frame record of the program.
     int GetCustomTextureSetCount() const { return m_iTextureSetCalls; }
+    // The shader set the entity draws its model with (counted; null: the model's surfaces'
+    // own techniques).
+    void SetShaderSet(VisShaderSet_cl* pSet);
+    VisShaderSet_cl* GetShaderSet() const;
     // The animation configuration that poses the model (counted; null: the rest pose).
     void SetAnimConfig(VisAnimConfig_cl* pConfig);
     VisAnimConfig_cl* GetAnimConfig() const;
@@ -96,6 +101,7 @@ private:
     VDynamicMesh* m_pMesh = nullptr;              // counted
     VisSurfaceTextureSet_cl* m_pTextureSet = nullptr; // counted
     VisAnimConfig_cl* m_pAnimConfig = nullptr;    // counted
+    VisShaderSet_cl* m_pShaderSet = nullptr;      // counted
     int m_iTextureSetCalls = 0;
     VisVector_cl m_vScaling{1.0f, 1.0f, 1.0f};
     bool m_bCastShadows = false;

@@ -517,17 +517,37 @@ TEST_F(CSkarrowRunTest, TheRunGoesThroughTheFirstScenesIntoTheSampleMissionAndEn
                                "input: ", " ray casts (", "frame record: one line per frame and screen written to "})
         EXPECT_TRUE(Contains(result.m_sOutput, szLine)) << szLine << "\n" << result.m_sOutput;
     EXPECT_TRUE(Contains(result.m_sOutput, sRecord)) << result.m_sOutput;
-    // The written record: each frame's window, and the mission's clouds drawn.
+    // The mission's end counts the bones the detailed plane models posed.
+    EXPECT_TRUE(std::regex_search(result.m_sOutput, std::regex("plane animation of Britain_MS_00\\.vscene: [0-9]+ control-surface "
+                                                               "bones and [0-9]+ gear legs driven on [0-9]+ planes\n")))
+        << result.m_sOutput;
+    // The written record: each frame's window, and the mission's clouds drawn. Once the player's
+    // screen follows its plane (a run that gets past the intro camera), the plane shows its own
+    // looks with its art and its bones turned: the two gear legs folded up, and control surfaces.
     std::ifstream file(sRecord);
     int iFrames = 0;
     int iWithClouds = 0;
+    int iSteeringViews = 0;
+    int iPlaneLooks = 0;
+    const std::regex looks(" shader_sets=([0-9]+) art=([0-9]+) posed_bones=([0-9]+) ");
     for (std::string sLine; std::getline(file, sLine);)
     {
         iFrames += Contains(sLine, " screen=0 ") ? 1 : 0;
         iWithClouds += Contains(sLine, " cloud_batches=") && !Contains(sLine, " clouds=0 ") ? 1 : 0;
+        if (!Contains(sLine, " screen=1 ") || !Contains(sLine, " camera=steering_far "))
+            continue;
+        ++iSteeringViews;
+        std::smatch counts;
+        if (std::regex_search(sLine, counts, looks) && std::stoi(counts[1]) > 0 && std::stoi(counts[2]) >= 3 &&
+            std::stoi(counts[3]) > 2)
+            ++iPlaneLooks;
     }
     EXPECT_GT(iFrames, 100);
     EXPECT_GT(iWithClouds, 0);
+    if (iSteeringViews > 30)
+    {
+        EXPECT_GT(iPlaneLooks, 0) << iSteeringViews << " frames of the steering view";
+    }
 }
 
 // The build packs the game data into the first data archive, and the program finds it there.

@@ -2,19 +2,24 @@
 // destroyed part torn off with the parts below it in one update and rebuilt after the repair,
 // the propeller's technique and blade alphas by its speed, the muzzle flashes that stop five
 // ticks after the last start, a hit on a part without hit points, and the low model's own and
-// far models either side of 1000, the rebuild that waits for a part's parent, and the
-// propeller of a broken-up plane running down.
+// far models either side of 1000, the rebuild that waits for a part's parent, the
+// propeller of a broken-up plane running down, a hit wing's damaged look one view late and back
+// after the repair, and the player's art from its profile.
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/PlaneShapeModel_XPW/PlaneShapeModel_HighLOD_Inner_XPW.h"
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/PlaneShapeModel_XPW/PlaneShapeModel_HighLOD_XPW.h"
+#include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/MeshSurfaceLookup.h"
 #include "Game/Objects/Planes/BasePlane.h"
 #include "Game/Scenes/Mission/VorennaMission.h"
 #include "Game/VNManagers/ParticleCache/ParticleCache.h"
 #include "Game/VNManagers/ParticleCache/ParticleEmitterCached.h"
+#include "OrvexEngine/Implementation/Objects/Model3DImpl.h"
 #include "OrvexEngine/Interface/Objects/Camera.h"
 #include "OrvexEngine/Interface/Objects/Collisions/Aabb3dObject.h"
 #include "OrvexEngine/Interface/Objects/Model3D.h"
 #include "OrvexEngine/Interface/Objects/Object3D.h"
+#include "Platform/Vision/Resources/VisMesh.h"
+#include "Platform/Vision/Resources/VisTextureManager.h"
 #include "Tests/Game/Scenes/SampleDataFixture.h"
 #include "Tests/Support/ReportCapture.h"
 
@@ -375,4 +380,84 @@ TEST_F(CSampleMissionPlaneModelsTest, TheLowModelKeepsItsOwnModelAtAThousandAndS
     pLow->SetEnabledAndDistance(false, 10.0f);
     EXPECT_FALSE(pLow->GetObject()->IsActive());
     EXPECT_EQ(&pLow->GetPosition(), &m_pMission->GetPlane("Enemy_1")->GetShapeModelImpl()->GetModelEntity()->GetGlobalPosition());
+}
+
+TEST_F(CSampleMissionPlaneModelsTest, AHitWingShowsTheDamagedLookOneViewLateAndTheRepairBringsTheIntactOneBack)
+{
+    CReportCapture reports;
+    Begin();
+    CBasePlane* pPlane = m_pMission->GetPlane("Enemy_1");
+    ASSERT_NE(pPlane, nullptr);
+    CPlaneShapeModel_XPW* pModel = ViewFromNear(pPlane);
+    ViewFromNear(pPlane);
+    const CPlaneShapeModel_HighLOD_Whole_XPW* pWhole = pModel->GetHighModel(CPlaneShapeModel_XPW::LOD_VERY_HIGH)->GetWholeModel();
+    const CPlaneDamageShading& shading = pWhole->GetShading();
+    ASSERT_EQ(shading.GetSurfaceCount(), 4) << "fuselage, left wing, right wing, tail";
+    EXPECT_NE(shading.GetIntactParameters().find("Models\\Planes\\Textures\\Plane_C.dds"), std::string::npos);
+    EXPECT_NE(shading.GetDamagedParameters().find("Models\\Planes\\Textures\\Plane_Damaged_N.dds"), std::string::npos);
+    const auto shown = [&shading](int iSurface) {
+        return std::string(shading.GetShaderSet()->GetTechnique(shading.GetSurface(iSurface))->GetParameterString());
+    };
+    const auto setWingTip = [pPlane](float fShare) {
+        CPhysicalPartInfo& part = pPlane->GetPhysicalState()[1];
+        part.SetHealth(part.GetMaxHealth() * fShare);
+        pPlane->GetPhysicalStateEvent().Fire(pPlane->GetPhysicalState());
+    };
+    EXPECT_EQ(shown(1), shading.GetIntactParameters());
+    // The left tip at 30 %: the left wing's surface is damaged, the plane still whole.
+    setWingTip(0.3f);
+    EXPECT_TRUE(pModel->IsSurfaceDamaged(1));
+    EXPECT_FALSE(pModel->IsSurfaceDamaged(0));
+    ViewFromNear(pPlane);
+    EXPECT_EQ(pModel->GetHighModel(CPlaneShapeModel_XPW::LOD_VERY_HIGH)->GetCurrentInnerModel(), pWhole);
+    EXPECT_EQ(shown(1), shading.GetIntactParameters()) << "made in this view, shown in the next";
+    ViewFromNear(pPlane);
+    EXPECT_EQ(shown(1), shading.GetDamagedParameters());
+    EXPECT_EQ(shown(2), shading.GetIntactParameters());
+    setWingTip(1.0f);
+    ViewFromNear(pPlane);
+    EXPECT_EQ(shown(1), shading.GetDamagedParameters());
+    ViewFromNear(pPlane);
+    EXPECT_EQ(shown(1), shading.GetIntactParameters()) << "repaired";
+    EXPECT_FALSE(reports.Contains("bad input"));
+}
+
+TEST_F(CSampleMissionPlaneModelsTest, ThePlayersPlaneShowsTheArtOfItsProfileOnItsOwnSurfacesAndItsModelsHaveTheirBones)
+{
+    Begin();
+    CBasePlane* pPlayer = m_pMission->GetPlane("Player");
+    ASSERT_NE(pPlayer, nullptr);
+    CPlaneShapeModel_XPW* pModel = pPlayer->GetShapeModelImpl();
+    const CPlaneShapeModel_HighLOD_XPW* pVeryHigh = pModel->GetHighModel(CPlaneShapeModel_XPW::LOD_VERY_HIGH);
+    const CPlaneDamageShading& shading = pVeryHigh->GetWholeModel()->GetShading();
+    VDynamicMesh* pMesh = pVeryHigh->GetWholeModel()->GetObject()->GetModel()->GetImpl()->GetMesh();
+    const auto art = [&](const char* szSurface) -> std::string {
+        const VCompiledTechnique* pTechnique = shading.GetShaderSet()->GetTechnique(FindSurfaceByName(pMesh, szSurface));
+        const VTextureObject* pTexture = pTechnique ? pTechnique->GetShader(0)->GetSamplerTexture(4) : nullptr;
+        const std::string sName = pTexture ? pTexture->GetFilename() : "";
+        return sName.substr(sName.find_last_of("\\/") + 1);
+    };
+    EXPECT_EQ(art("noseart"), "NoseArt00.dds");
+    EXPECT_EQ(art("wingart"), "WingArt00.dds");
+    EXPECT_EQ(art("cockpitart"), "CockpitArt00.dds");
+    pPlayer->ApplyProfileCamouflage(1, 0, 1);
+    EXPECT_EQ(art("noseart"), "NoseArt01.dds");
+    EXPECT_EQ(art("cockpitart"), "CockpitArt01.dds");
+    // The divided model's fuselage part shows it too; its wing part has the wing art.
+    const CPlaneShapeModel_HighLOD_Divided_XPW* pDivided = pVeryHigh->GetDividedModel();
+    EXPECT_NE(pDivided->GetPart(0)->GetShading().GetDecalEffect(CPlaneDamageShading::NOSE_ART), nullptr);
+    EXPECT_NE(pDivided->GetPart(2)->GetShading().GetDecalEffect(CPlaneDamageShading::WING_ART), nullptr);
+    EXPECT_FALSE(pDivided->GetPart(6)->GetShading().HasShaderSet()) << "the canopy has no damage material";
+
+    // The record's bones: the whole model all six, the tail part the rudder and the elevator,
+    // each wing part its aileron and gear leg; parts without bones have no animator.
+    const CPlaneBoneAnimation& whole = pVeryHigh->GetWholeModel()->GetBones();
+    EXPECT_EQ(whole.GetListCount(CPlaneBoneAnimation::RUDDER) + whole.GetListCount(CPlaneBoneAnimation::ELEVATOR) +
+                  whole.GetListCount(CPlaneBoneAnimation::LEFT_AILERON) + whole.GetListCount(CPlaneBoneAnimation::RIGHT_AILERON),
+              4);
+    EXPECT_EQ(whole.GetLegCount(), 2);
+    EXPECT_EQ(pDivided->GetPart(5)->GetBones().GetListCount(CPlaneBoneAnimation::RUDDER), 1);
+    EXPECT_EQ(pDivided->GetPart(2)->GetBones().GetLegCount(), 1);
+    EXPECT_NE(pDivided->GetPart(3)->GetAnimator(), nullptr);
+    EXPECT_EQ(pDivided->GetPart(0)->GetAnimator(), nullptr);
 }

@@ -93,7 +93,8 @@ protected:
     static std::string Line(unsigned int uFrame, int iScreen, int i2DItems)
     {
         return "frame=" + std::to_string(uFrame) + " screen=" + std::to_string(iScreen) +
-               " meshes=0 turret_parts=0 bullets=0 plane_parts=0 clouds=0 cloud_batches=0 rain=0 dust=0 particle_groups=0 items_2d=" +
+               " meshes=0 turret_parts=0 bullets=0 plane_parts=0 clouds=0 cloud_batches=0 rain=0 dust=0 shader_sets=0 art=0 "
+               "posed_bones=0 particle_groups=0 items_2d=" +
                std::to_string(i2DItems) + " dropped=0 camera=none dof=0 tone=0 glow=0 dirt=0";
     }
 
@@ -201,9 +202,38 @@ TEST_F(CFrameRecordFileTest, AFrameIsCountedScreenByScreenByWhatItsRecordsHold)
 
     EXPECT_EQ(VisFrameRecordFile::FormatFrame(FrameOfEveryKind()),
               "frame=42 screen=0 meshes=2 turret_parts=0 bullets=0 plane_parts=0 clouds=50 cloud_batches=1 rain=0 dust=0 "
-              "particle_groups=0 items_2d=3 dropped=3 camera=none dof=0 tone=0 glow=0 dirt=0\n"
+              "shader_sets=0 art=0 posed_bones=0 particle_groups=0 items_2d=3 dropped=3 camera=none dof=0 tone=0 glow=0 dirt=0\n"
               "frame=42 screen=2 meshes=7 turret_parts=2 bullets=1 plane_parts=1 clouds=100 cloud_batches=1 rain=1 dust=1 "
-              "particle_groups=1 items_2d=0 dropped=3 camera=none dof=0 tone=0 glow=0 dirt=0\n");
+              "shader_sets=0 art=0 posed_bones=0 particle_groups=1 items_2d=0 dropped=3 camera=none dof=0 tone=0 glow=0 dirt=0\n");
+}
+
+// A plane's own looks: an entity with a shader set of its own counts once, each of its surfaces
+// with art in the fifth sampler, and each bone turned away from its rest (a bone posed at rest
+// or only moved does not count, nor art of an entity drawn with its mesh's own set).
+TEST_F(CFrameRecordFileTest, APlanesOwnShaderSetItsArtAndItsTurnedBonesAreCounted)
+{
+    VisFrameRecord_t frame = FrameOfEveryKind();
+    VisRecordedEntity_t& plane = frame.m_Entities[9];
+    plane.m_bOwnShaderSet = true;
+    plane.m_Sampler4Textures = {"", "X_Assets\\Planes\\Textures\\DECALS\\NoseArt00.dds", "WingArt01.dds"};
+    VisRecordedBone_t turned;
+    turned.m_bRotation = true;
+    turned.m_afRotation[0] = -0.2f;
+    turned.m_afRotation[3] = 0.98f;
+    VisRecordedBone_t atRest;
+    atRest.m_bRotation = true;
+    VisRecordedBone_t moved;
+    moved.m_bTranslation = true;
+    plane.m_CustomBones = {turned, atRest, moved, turned};
+    VisRecordedEntity_t& truck = frame.m_Entities[0];
+    truck.m_Sampler4Textures = {"Art.dds"};
+    const std::vector<SScreenCounts> screens = VisFrameRecordFile::CountScreens(frame);
+    ASSERT_EQ(screens.size(), 2u);
+    EXPECT_EQ(screens[1].m_iShaderSets, 1);
+    EXPECT_EQ(screens[1].m_iArt, 2);
+    EXPECT_EQ(screens[1].m_iPosedBones, 2);
+    EXPECT_EQ(screens[0].m_iShaderSets + screens[0].m_iArt + screens[0].m_iPosedBones, 0);
+    EXPECT_NE(VisFrameRecordFile::FormatFrame(frame).find(" shader_sets=1 art=2 posed_bones=2 "), std::string::npos);
 }
 
 // Each screen names the view its node's camera showed (else its first labelled context's) and

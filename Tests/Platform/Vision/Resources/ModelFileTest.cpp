@@ -52,6 +52,13 @@ TEST_P(CModelRoundTripTest, WrittenModelReadsBackFieldByField)
         EXPECT_EQ(read.m_Surfaces[i].m_sDiffuseTexture, source.m_Surfaces[i].m_sDiffuseTexture);
         EXPECT_EQ(read.m_Surfaces[i].m_sSecondTexture, source.m_Surfaces[i].m_sSecondTexture);
     }
+    // The surfaces' effects: none written for a model without them, else one a surface.
+    ASSERT_EQ(read.m_SurfaceEffects.size(), source.m_SurfaceEffects.empty() ? 0u : source.m_Surfaces.size());
+    for (size_t i = 0; i < source.m_SurfaceEffects.size(); ++i)
+    {
+        EXPECT_EQ(read.m_SurfaceEffects[i].m_sEffect, source.m_SurfaceEffects[i].m_sEffect);
+        EXPECT_EQ(read.m_SurfaceEffects[i].m_sParams, source.m_SurfaceEffects[i].m_sParams);
+    }
     ASSERT_EQ(read.m_Vertices.size(), source.m_Vertices.size());
     for (size_t i = 0; i < source.m_Vertices.size(); ++i)
     {
@@ -94,7 +101,9 @@ TEST_P(CModelRoundTripTest, WrittenModelReadsBackFieldByField)
 INSTANTIATE_TEST_SUITE_P(SampleModels, CModelRoundTripTest,
                          ::testing::Values(SRoundTripCase{"Plane", &SampleModels::Plane},
                                            SRoundTripCase{"Hangar", &SampleModels::Hangar},
-                                           SRoundTripCase{"Cloud", &SampleModels::Cloud}),
+                                           SRoundTripCase{"Cloud", &SampleModels::Cloud},
+                                           SRoundTripCase{"PlaneWhole", &SampleModels::PlaneWhole},
+                                           SRoundTripCase{"PlanePart", [] { return SampleModels::PlanePart(2); }}),
                          [](const ::testing::TestParamInfo<SRoundTripCase>& info) { return info.param.m_szName; });
 
 TEST(ModelFileTest, ThirtyTwoBitIndicesReadBack)
@@ -209,6 +218,9 @@ std::vector<SDamageCase> DamageCases()
         DataCase("SubmeshBoxTurnedInsideOut",
                  [](VisModelData_t& m) { m.m_Submeshes[1].m_afBoxMin[0] = m.m_Submeshes[1].m_afBoxMax[0] + 1.0f; },
                  "submesh's bounding box has its minimum above its maximum"),
+        SDamageCase{"SurfaceEffectsNotOneASurface",
+                    [](VisModelData_t& m) { m.m_SurfaceEffects.resize(m.m_Surfaces.size(), {"Body", "x"}); },
+                    [](std::vector<uint8_t>& b) { PutU32(b, ChunkData(b, "SHDR"), 2); }, "2 surface effects for 3 surfaces"},
         DataCase("SequenceOfNegativeLength", [](VisModelData_t& m) { m.m_Sequences[1].m_fLength = -1.0f; },
          "below 0"),
         ByteCase("BytesLeftInAChunk", [](std::vector<uint8_t>& b) {

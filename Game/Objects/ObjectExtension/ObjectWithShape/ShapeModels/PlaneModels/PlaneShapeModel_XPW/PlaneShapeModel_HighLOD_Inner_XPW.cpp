@@ -6,7 +6,9 @@
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/PlaneShapeModel_XPW/PlaneShapeModel_HighLOD_XPW.h"
 #include "Game/Objects/Planes/BasePlane.h"
 #include "Game/VNManagers/ParticleCache/ParticleCache.h"
+#include "OrvexEngine/Implementation/Objects/Model3DImpl.h"
 #include "OrvexEngine/Implementation/Objects/Object3DImpl.h"
+#include "OrvexEngine/Interface/Objects/Animation/DirectSkeletonAnimator.h"
 #include "OrvexEngine/Interface/Objects/Model3D.h"
 #include "OrvexEngine/Interface/Objects/Object3D.h"
 #include "Platform/Vision/Resources/VisAnimation.h"
@@ -105,16 +107,25 @@ void CPlaneShapeModel_Lod_XPW::PlaceAt(CObject3D* pObject, const OrvexVector3f& 
                                pObject->GetGlobalSideDirection() * vOffset.y + pObject->GetGlobalUpDirection() * vOffset.z);
 }
 
-void CDirectSkeletonAnimator::SetBoneRotation(const SBoneRotation& rotation)
+namespace
 {
-    for (SBoneRotation& held : m_Rotations)
-        if (held.m_iBone == rotation.m_iBone)
-        {
-            held = rotation;
-            return;
-        }
-    m_Rotations.push_back(rotation);
+// The mesh of a model, or null.
+VDynamicMesh* MeshOf(const CModel3D* pModel) { return pModel ? pModel->GetImpl()->GetMesh() : nullptr; }
+
+// Whether the model brings a skeleton its bones can be posed in.
+bool HasSkeleton(const CModel3D* pModel)
+{
+    const VDynamicMesh* pMesh = MeshOf(pModel);
+    return pMesh && pMesh->GetSkeleton();
 }
+
+// The plane's gear extension (0 without a plane).
+float GearOf(const CPlaneShapeModel_XPW* pOwner)
+{
+    const CBasePlane* pPlane = pOwner ? pOwner->GetPlane() : nullptr;
+    return pPlane ? pPlane->GetLandingGear() : 0.0f;
+}
+} // namespace
 
 // ---- the whole model
 
@@ -125,7 +136,15 @@ CPlaneShapeModel_HighLOD_Whole_XPW::CPlaneShapeModel_HighLOD_Whole_XPW(const SHi
     Vision::Shaders.LoadShaderLibrary(CPlaneShapeModel_HighLOD_XPW::PLANES_SHADER_LIBRARY);
     m_pModel = new CModel3D(config.m_sModelFileName.AsChar());
     m_pObject = CreateObject(m_pModel);
-    m_pAnimator = new CDirectSkeletonAnimator(m_pObject);
+    // A model without a skeleton has no bones to pose (and no configuration to make).
+    if (HasSkeleton(m_pModel))
+        m_pAnimator = new CDirectSkeletonAnimator(m_pObject);
+    m_Bones.SetAnimator(m_pAnimator);
+    m_Bones.SetupControlSurfaceBones(config, -1, m_pModel, config.m_sModelFileName.AsChar());
+    m_Bones.SetupSuspensionBones(config, -1, m_pModel, config.m_sModelFileName.AsChar());
+    m_Shading.SetupWhole(config, m_pObject);
+    CPlaneDamageShading::ApplyModelDecalTextures(MeshOf(m_pModel), 0, 0, 0);
+    CPlaneBoneAnimation::Freeze(m_pObject);
 }
 
 CPlaneShapeModel_HighLOD_Whole_XPW::~CPlaneShapeModel_HighLOD_Whole_XPW()
@@ -143,7 +162,14 @@ const OrvexMatrix3x3& CPlaneShapeModel_HighLOD_Whole_XPW::GetOrientation() const
     return m_pObject->GetGlobalOrientationMatrix();
 }
 
-void CPlaneShapeModel_HighLOD_Whole_XPW::SetVisible(bool bVisible) { m_pObject->SetActive(bVisible); }
+void CPlaneShapeModel_HighLOD_Whole_XPW::SetVisible(bool bVisible)
+{
+    m_pObject->SetActive(bVisible);
+    if (bVisible)
+        m_Shading.ClearInitialised();
+    if (CPlaneBoneAnimation::ApplyVisibilityFreeze(m_pObject, m_pOwner->WasVisible()))
+        m_Bones.UpdateControlSurfaces(SControlSurfaceInputs::Of(m_pOwner->GetPlane()), true);
+}
 
 bool CPlaneShapeModel_HighLOD_Whole_XPW::WasVisible() const { return WasObjectVisible(m_pObject); }
 
@@ -156,8 +182,18 @@ void CPlaneShapeModel_HighLOD_Whole_XPW::SyncTransform()
     m_pObject->SetGlobalPosition(pRoot->GetGlobalPosition());
 }
 
-void CPlaneShapeModel_HighLOD_Whole_XPW::Update(bool /*bAnimateControlSurfaces*/)
+void CPlaneShapeModel_HighLOD_Whole_XPW::Update(bool bAnimateControlSurfaces)
 {
+    const bool bSeen = CPlaneBoneAnimation::ApplyVisibilityFreeze(m_pObject, m_pOwner->WasVisible());
+    if (bAnimateControlSurfaces)
+    {
+        if (bSeen)
+            m_Bones.UpdateControlSurfaces(SControlSurfaceInputs::Of(m_pOwner->GetPlane()), false);
+    }
+    else if (!bSeen)
+        return;
+    m_Bones.UpdateGear(GearOf(m_pOwner));
+    m_Shading.Update([this](int32_t i) { return m_pOwner->IsSurfaceDamaged(i); });
     RegisterMotionBlur(m_pObject, m_pOwner->GetPlane());
 }
 
@@ -172,17 +208,25 @@ CPlaneShapeModel_HighLOD_Divided_XPW::CPart::CPart(CPlaneShapeModel_HighLOD_Divi
     const SVisualPartsInfo& info = config.m_VisualParts[iIndex];
     m_iPhysicalPart = info.m_iParentPhysicalPartIdx;
     m_vOffset = info.m_vPosition;
-    int iBones = 0;
-    for (const CVectorSimple<SSteeringBone>& bones : config.m_Steering.m_aBones)
-        for (int i = 0; i < bones.GetCount(); ++i)
-            iBones += bones[i].m_iVisualPartIdx == iIndex ? 1 : 0;
-    for (int i = 0; i < config.m_SuspensionBonesAnim.GetCount(); ++i)
-        iBones += config.m_SuspensionBonesAnim[i].m_iVisualPartIdx == iIndex ? 1 : 0;
+    const int32_t iBones = CPlaneBoneAnimation::CountRecordBones(config, iIndex);
     m_pModel = iBones == 0 ? LoadWithoutBones(info.m_sModelFileName.AsChar()) : new CModel3D(info.m_sModelFileName.AsChar());
     m_pObject = CreateObject(m_pModel);
-    if (iBones > 0)
-        m_pAnimator = new CDirectSkeletonAnimator(m_pObject);
     PlaceAt(m_pObject, pOwner->GetPosition(), pOwner->GetOrientation(), m_vOffset);
+    // The animator comes with the first bone found.
+    if (iBones > 0 && HasSkeleton(m_pModel))
+        m_pAnimator = new CDirectSkeletonAnimator(m_pObject);
+    m_Bones.SetAnimator(m_pAnimator);
+    m_Bones.SetupSuspensionBones(config, iIndex, m_pModel, info.m_sModelFileName.AsChar());
+    m_Shading.SetupPart(config, iIndex, m_pObject, pOwner->GetDamageStrings());
+    m_Bones.SetupControlSurfaceBones(config, iIndex, m_pModel, info.m_sModelFileName.AsChar());
+    if (!m_Bones.HasBones())
+    {
+        delete m_pAnimator;
+        m_pAnimator = nullptr;
+        m_Bones.SetAnimator(nullptr);
+    }
+    CPlaneDamageShading::ApplyModelDecalTextures(MeshOf(m_pModel), 0, 0, 0);
+    CPlaneBoneAnimation::Freeze(m_pObject);
 }
 
 CPlaneShapeModel_HighLOD_Divided_XPW::CPart::~CPart()
@@ -217,10 +261,33 @@ void CPlaneShapeModel_HighLOD_Divided_XPW::CPart::UpdateTransform()
     PlaceAt(m_pObject, m_pOwner->GetPosition(), m_pOwner->GetOrientation(), m_vOffset);
 }
 
-void CPlaneShapeModel_HighLOD_Divided_XPW::CPart::Update(bool /*bAnimateControlSurfaces*/)
+void CPlaneShapeModel_HighLOD_Divided_XPW::CPart::Update(bool bAnimateControlSurfaces)
 {
-    if (RegisterMotionBlur(m_pObject, m_pOwner->GetOwner()->GetPlane()))
+    CPlaneShapeModel_XPW* pVisual = m_pOwner->GetOwner();
+    // The legs move when the gear does (while the plane is seen, unless the control surfaces
+    // are animated this update).
+    const float fGear = GearOf(pVisual);
+    if (fGear != m_fLastGear &&
+        (bAnimateControlSurfaces || CPlaneBoneAnimation::ApplyVisibilityFreeze(m_pObject, pVisual->WasVisible())))
+    {
+        m_Bones.UpdateGear(fGear);
+        m_fLastGear = fGear;
+    }
+    m_Shading.Update([pVisual](int32_t i) { return pVisual->IsSurfaceDamaged(i); });
+    if (bAnimateControlSurfaces && CPlaneBoneAnimation::ApplyVisibilityFreeze(m_pObject, pVisual->WasVisible()))
+        m_Bones.UpdateControlSurfaces(SControlSurfaceInputs::Of(pVisual->GetPlane()), false);
+    if (RegisterMotionBlur(m_pObject, pVisual->GetPlane()))
         m_bBlurredThisFrame = true;
+}
+
+void CPlaneShapeModel_HighLOD_Divided_XPW::CPart::SetVisible(bool bVisible)
+{
+    m_pObject->SetActive(bVisible);
+    if (bVisible)
+        m_Shading.ClearInitialised();
+    CPlaneShapeModel_XPW* pVisual = m_pOwner->GetOwner();
+    if (CPlaneBoneAnimation::ApplyVisibilityFreeze(m_pObject, pVisual->WasVisible()))
+        m_Bones.UpdateControlSurfaces(SControlSurfaceInputs::Of(pVisual->GetPlane()), true);
 }
 
 void CPlaneShapeModel_HighLOD_Divided_XPW::CPart::TearOff(bool bUnparent)
@@ -337,7 +404,21 @@ void CPlaneShapeModel_HighLOD_Divided_XPW::SetVisible(bool bVisible)
 {
     for (CPart* pPart : m_Parts)
         if (pPart)
-            pPart->GetObject()->SetActive(bVisible);
+            pPart->SetVisible(bVisible);
+}
+
+void CPlaneShapeModel_HighLOD_Divided_XPW::ResetControlSurfaces()
+{
+    for (CPart* pPart : m_Parts)
+        if (pPart)
+            pPart->ResetControlSurfaces();
+}
+
+void CPlaneShapeModel_HighLOD_Divided_XPW::SetDecals(int32_t iNose, int32_t iWing, int32_t iCockpit)
+{
+    for (CPart* pPart : m_Parts)
+        if (pPart)
+            pPart->SetDecals(iNose, iWing, iCockpit);
 }
 
 bool CPlaneShapeModel_HighLOD_Divided_XPW::WasVisible() const

@@ -6,11 +6,14 @@
 #pragma once
 
 #include "Game/Objects/InteractiveObject.h"
+#include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/PlaneShapeModel_XPW/PlaneBoneAnimation.h"
+#include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/PlaneShapeModel_XPW/PlaneDamageShading.h"
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/PlaneShapeModel_XPW/PlaneShapeModel_Lod_XPW.h"
 
 #include <cstdint>
 #include <vector>
 
+class CDirectSkeletonAnimator;
 class CModel3D;
 class CObject3D;
 class CPlaneShapeModel_HighLOD_XPW;
@@ -19,26 +22,36 @@ struct SHighLODConfig;
 class CPlaneShapeModel_HighLOD_Whole_XPW : public CPlaneShapeModel_Lod_XPW
 {
 public:
-    // Loads "Shaders/VNPlanes2.ShaderLib" and the whole model, makes its object and animator.
+    // Loads "Shaders/VNPlanes2.ShaderLib" and the whole model, makes its object and animator (a
+    // model with a skeleton), its control-surface and gear bones and its shading, writes art 0
+    // into the model's art surfaces and freezes its animation until the plane is seen.
     CPlaneShapeModel_HighLOD_Whole_XPW(const SHighLODConfig& config, CPlaneShapeModel_HighLOD_XPW* pHighModel);
     ~CPlaneShapeModel_HighLOD_Whole_XPW() override;
 
     const OrvexVector3f& GetPosition() const override;
     const OrvexMatrix3x3& GetOrientation() const override;
+    // Shows or hides the object; shown again, every surface's shading is made again; then the
+    // control surfaces go to their targets at once.
     void SetVisible(bool bVisible) override;
     bool WasVisible() const override;
     const OrvexAabb3d& GetBoundingBox() const override;
-    void ResetControlSurfaces() override {}
+    void ResetControlSurfaces() override { m_Bones.ResetControlSurfaces(); }
     void SyncTransform() override;
-    // Motion blur of the object.
+    // The control surfaces (smoothed, when asked), the gear legs and the shading while the plane
+    // is seen, then the motion blur.
     void Update(bool bAnimateControlSurfaces) override;
     void SetCastShadows(bool bCast) override;
+    void SetDecals(int32_t iNose, int32_t iWing, int32_t iCockpit) override { m_Shading.SetDecals(iNose, iWing, iCockpit); }
 
     CObject3D* GetObject() const { return m_pObject; }
     CDirectSkeletonAnimator* GetAnimator() const { return m_pAnimator; }
     CPlaneShapeModel_HighLOD_XPW* GetHighModel() const { return m_pHighModel; }
+    const CPlaneBoneAnimation& GetBones() const { return m_Bones; }
+    const CPlaneDamageShading& GetShading() const { return m_Shading; }
 
 private:
+    CPlaneBoneAnimation m_Bones;
+    CPlaneDamageShading m_Shading;
     CPlaneShapeModel_HighLOD_XPW* m_pHighModel; // the owner
     CModel3D* m_pModel = nullptr;               // owned
     CObject3D* m_pObject = nullptr;             // owned
@@ -65,7 +78,17 @@ public:
         void SetParent(CPart* pParent);
         // A root part that is still on: placed on the divided model at its offset.
         void UpdateTransform();
+        // The gear legs, the shading and (when asked) the smoothed control surfaces, then the
+        // motion blur.
         void Update(bool bAnimateControlSurfaces);
+        // Shows or hides the object; shown again, the shading is made again; then the control
+        // surfaces go to their targets at once.
+        void SetVisible(bool bVisible);
+        void ResetControlSurfaces() { m_Bones.ResetControlSurfaces(); }
+        void SetDecals(int32_t iNose, int32_t iWing, int32_t iCockpit) { m_Shading.SetDecals(iNose, iWing, iCockpit); }
+        const CPlaneBoneAnimation& GetBones() const { return m_Bones; }
+        const CPlaneDamageShading& GetShading() const { return m_Shading; }
+        CDirectSkeletonAnimator* GetAnimator() const { return m_pAnimator; }
         // Leaves the aircraft: unparented keeping its world transform (when bUnparent), its
         // components released.
         void TearOff(bool bUnparent);
@@ -99,6 +122,9 @@ public:
         CObject3D* m_pObject = nullptr; // owned
         CDirectSkeletonAnimator* m_pAnimator = nullptr; // owned; made with the first bone
         std::vector<CAttachableComponent*> m_Components; // owned once torn off
+        CPlaneBoneAnimation m_Bones;
+        CPlaneDamageShading m_Shading;
+        float m_fLastGear = -1.0f; // the gear extension last posed
     };
 
     // Seconds the effects of a part torn off last: on a destroyed plane, else.
@@ -116,7 +142,10 @@ public:
     bool WasVisible() const override;
     // Never grown: an empty box.
     const OrvexAabb3d& GetBoundingBox() const override { return m_Box; }
-    void ResetControlSurfaces() override {}
+    void ResetControlSurfaces() override;
+    void SetDecals(int32_t iNose, int32_t iWing, int32_t iCockpit) override;
+    // The intact and damaged parameter strings the parts share.
+    CPlaneDamageShading::SDamageStrings& GetDamageStrings() { return m_DamageStrings; }
     // The root entity's transform, the root parts placed, and (after a physical-state change)
     // missing parts rebuilt whose physical part is whole again, under an existing parent.
     void SyncTransform() override;
@@ -151,6 +180,7 @@ private:
     const SHighLODConfig& m_Config;
     CPlaneShapeModel_HighLOD_XPW* m_pHighModel; // the owner
     std::vector<CPart*> m_Parts; // owned; a slot per visual part
+    CPlaneDamageShading::SDamageStrings m_DamageStrings;
     OrvexAabb3d m_Box;
     OrvexVector3f m_vPosition;
     OrvexMatrix3x3 m_mRotation;

@@ -502,6 +502,13 @@ void CPlaneShapeModel_HighLOD_XPW::SetCastShadows(bool bCast)
         m_pDivided->SetCastShadows(bCast);
 }
 
+void CPlaneShapeModel_HighLOD_XPW::SetDecals(int32_t iNose, int32_t iWing, int32_t iCockpit)
+{
+    if (m_pDivided)
+        m_pDivided->SetDecals(iNose, iWing, iCockpit);
+    m_pWhole->SetDecals(iNose, iWing, iCockpit);
+}
+
 void CPlaneShapeModel_HighLOD_XPW::DetachAll()
 {
     for (SPropellerEntry& entry : m_Propellers)

@@ -132,6 +132,8 @@ public:
     void AttachComponent(CAttachableComponent* pComponent) override;
     void DetachComponent(CAttachableComponent* pComponent) override;
     void SetCastShadows(bool bCast) override;
+    // The art of both inner models.
+    void SetDecals(int32_t iNose, int32_t iWing, int32_t iCockpit) override;
     void Tick(float fDeltaTime) override;
     void OnPlaneEvent(const SPlaneEventInfo& info) override;
     // A load entry for every mount point of the plane's weapon of that type.

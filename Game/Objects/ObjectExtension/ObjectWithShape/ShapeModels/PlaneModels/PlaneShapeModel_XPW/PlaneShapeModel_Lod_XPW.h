@@ -72,26 +72,3 @@ public:
 protected:
     CPlaneShapeModel_XPW* m_pOwner; // not owned
 };
-
-// The engine layer's animator that writes bone rotations directly, over a model's object. The
-// control-surface and landing-gear animation drive it; here it keeps the object it poses and
-// the bone rotations it was given.
-class CDirectSkeletonAnimator
-{
-public:
-    struct SBoneRotation
-    {
-        int32_t m_iBone = -1;
-        float m_afQuaternion[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-    };
-
-    explicit CDirectSkeletonAnimator(CObject3D* pObject) : m_pObject(pObject) {}
-    CObject3D* GetObject() const { return m_pObject; }
-    // Keeps the rotation of the bone (replacing an earlier one of the same bone).
-    void SetBoneRotation(const SBoneRotation& rotation);
-    int32_t GetBoneRotationCount() const { return static_cast<int32_t>(m_Rotations.size()); }
-
-private:
-    CObject3D* m_pObject; // not owned
-    std::vector<SBoneRotation> m_Rotations;
-};

@@ -746,3 +746,28 @@ std::string CPlaneShapeModel_XPW::Describe() const
                   partsOf(LOD_HIGH).c_str(), iPropellers, iPropellers == 1 ? "" : "s", sLow.empty() ? "none" : sLow.c_str());
     return szText;
 }
+
+bool CPlaneShapeModel_XPW::IsSurfaceDamaged(int32_t iSurface) const
+{
+    // The damage effects hold one destroyed flag per damage entry, partners included.
+    return m_pDamage && iSurface >= 0 && iSurface < m_pDamage->GetSurfaceCount() && m_pDamage->IsSurfaceDestroyed(iSurface);
+}
+
+void CPlaneShapeModel_XPW::CountAnimatedBones(int32_t& iControlSurfaces, int32_t& iLegs) const
+{
+    iControlSurfaces = 0;
+    iLegs = 0;
+    const auto count = [&](const CPlaneBoneAnimation& bones) {
+        iControlSurfaces += bones.GetDrivenControlSurfaceCount();
+        iLegs += bones.GetDrivenLegCount();
+    };
+    for (int32_t iLevel : {LOD_VERY_HIGH, LOD_HIGH})
+        if (const CPlaneShapeModel_HighLOD_XPW* pHigh = GetHighModel(iLevel))
+        {
+            count(pHigh->GetWholeModel()->GetBones());
+            if (const CPlaneShapeModel_HighLOD_Divided_XPW* pDivided = pHigh->GetDividedModel())
+                for (int32_t i = 0; i < pDivided->GetPartSlotCount(); ++i)
+                    if (const CPlaneShapeModel_HighLOD_Divided_XPW::CPart* pPart = pDivided->GetPart(i))
+                        count(pPart->GetBones());
+        }
+}

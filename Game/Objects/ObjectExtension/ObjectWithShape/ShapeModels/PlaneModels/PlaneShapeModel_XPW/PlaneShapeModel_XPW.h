@@ -218,6 +218,10 @@ public:
     float GetChokeTime() const { return m_fChokeTime; }
     STally& GetTally() { return m_Tally; }
     const STally& GetTally() const { return m_Tally; }
+    // Whether the surface of damage entry i shows damage: its damage effects' destroyed flag.
+    bool IsSurfaceDamaged(int32_t iSurface) const;
+    // The control-surface bones and gear legs of the detailed models posed at least once.
+    void CountAnimatedBones(int32_t& iControlSurfaces, int32_t& iLegs) const;
     // "very high 7 parts, high 7 parts, 1 propeller, low ENG_Hurricane_Low.model" (a level the
     // record lacks reads "none").
     std::string Describe() const;
