@@ -406,9 +406,10 @@ TEST_F(CSampleMissionPlaneModelsTest, AHitWingShowsTheDamagedLookOneViewLateAndT
     EXPECT_EQ(shown(1), shading.GetIntactParameters());
     // The left tip at 30 %: the left wing's surface is damaged, the plane still whole.
     setWingTip(0.3f);
+    EXPECT_FALSE(pModel->IsSurfaceDamaged(1)) << "the damage effects judge the surfaces in the next view";
+    ViewFromNear(pPlane);
     EXPECT_TRUE(pModel->IsSurfaceDamaged(1));
     EXPECT_FALSE(pModel->IsSurfaceDamaged(0));
-    ViewFromNear(pPlane);
     EXPECT_EQ(pModel->GetHighModel(CPlaneShapeModel_XPW::LOD_VERY_HIGH)->GetCurrentInnerModel(), pWhole);
     EXPECT_EQ(shown(1), shading.GetIntactParameters()) << "made in this view, shown in the next";
     ViewFromNear(pPlane);
