@@ -138,12 +138,27 @@ VisModelData_t SampleModels::PlaneWhole()
     VisModelData_t model;
     model.m_bHasBoundingBox = true;
     SetBox(model.m_afBoxMin, model.m_afBoxMax, -5.2f, -5.6f, 0.4f, 3.2f, 5.6f, 2.2f);
-    model.m_Surfaces = {{"Body", "Textures/Plane.dds", ""}};
+    // The body, and the three surfaces the hangar's decals go on: a patch on the left wing, one
+    // on the nose and one under the canopy.
+    model.m_Surfaces = {{"Body", "Textures/Plane.dds", ""},
+                        {"wingart", "Textures/Plane.dds", ""},
+                        {"noseart", "Textures/Plane.dds", ""},
+                        {"cockpitart", "Textures/Plane.dds", ""}};
     for (const float* b : PLANE_PARTS)
     {
         const uint32_t uFirst = static_cast<uint32_t>(model.m_Indices.size());
         AddBox(model.m_Vertices, model.m_Indices, b[0], b[1], b[2], b[3], b[4], b[5]);
         model.m_Submeshes.push_back(Submesh(0, uFirst, model.m_Indices, b[0], b[1], b[2], b[3], b[4], b[5]));
+    }
+    const float DECALS[3][6] = {{0.8f, 2.0f, 1.2f, 1.6f, 3.0f, 1.25f},
+                                {2.4f, -0.95f, 1.2f, 3.0f, -0.9f, 1.8f},
+                                {-0.2f, -0.95f, 1.4f, 0.6f, -0.9f, 1.8f}};
+    for (uint32_t i = 0; i < 3; ++i)
+    {
+        const float* b = DECALS[i];
+        const uint32_t uFirst = static_cast<uint32_t>(model.m_Indices.size());
+        AddBox(model.m_Vertices, model.m_Indices, b[0], b[1], b[2], b[3], b[4], b[5]);
+        model.m_Submeshes.push_back(Submesh(i + 1, uFirst, model.m_Indices, b[0], b[1], b[2], b[3], b[4], b[5]));
     }
     return model;
 }
@@ -158,7 +173,7 @@ VisModelData_t SampleModels::PropellerBlurred()
     model.m_Surfaces = {{"00", "Textures/Propeller.dds", ""},
                         {"01", "Textures/Propeller.dds", ""},
                         {"02", "Textures/Propeller.dds", ""},
-                        {"Hub", "Textures/Propeller.dds", ""}};
+                        {"kopytko", "Textures/Propeller.dds", ""}}; // the hub
     const float BLADES[4][6] = {{-0.05f, -0.1f, 0.0f, 0.05f, 0.1f, 1.5f},
                                 {-0.05f, 0.0f, -1.5f, 0.05f, 1.3f, 0.0f},
                                 {-0.05f, -1.5f, -1.0f, 0.05f, 0.0f, 0.1f},
@@ -480,7 +495,14 @@ std::vector<SampleModels::SFile> SampleModels::AllFiles()
         {"Models/Planes/Propeller_Blurred.model", VisModelFile::Write(PropellerBlurred())},
         {"Models/Planes/Propeller_Disc.model", VisModelFile::Write(PropellerDisc())},
         {"X_Assets/Planes/AIRPLANE_LOD.MODEL", VisModelFile::Write(PlaneLow())},
+        // The hangar preview's mask (white: the plane shows wherever it is drawn) and the first
+        // decals of each kind.
+        {"menuscaleform/images/3DPlaneAlphaMask.dds", MakeTexture(64, 32, 0xFFFFFFFF, false)},
     };
+    for (const char* szKind : {"WingArt", "NoseArt", "CockpitArt"})
+        for (int i = 0; i < 2; ++i)
+            files.push_back({std::string("X_Assets/Planes/Textures/DECALS/") + szKind + (i ? "01" : "00") + ".dds",
+                             MakeTexture(16, 16, i ? 0xFFC03020 : 0xFF2040C0, false)});
     for (const char* szType : {"ENG_Hurricane", "ENG_Spitfire", "GER_Bf110", "GER_HE111", "GER_Me109", "GER_Stuka"})
         for (SFile& file : PlaneModelFiles(szType))
             files.push_back(std::move(file));

@@ -13,6 +13,7 @@
 #include "Game/Scenes/FrontEnd/MissionMenuDataCommunicationComponent.h"
 #include "Game/Scenes/FrontEnd/MissionStatisticsFlashCommunicationComponents.h"
 #include "Game/Scenes/FrontEnd/OptionsFlashCommunicationComponent.h"
+#include "Game/Scenes/FrontEnd/PlanePreview/PlaneRenderComponent.h"
 #include "Game/Scenes/FrontEnd/StandardFlashCommunicationComponent.h"
 #include "Game/Scenes/FrontEnd/UnlockFlashCommunicationComponents.h"
 #include "Game/Scenes/Mission/VorennaMission.h"
@@ -178,6 +179,7 @@ void CMainMenuFlashScene::LoadMenu()
     m_pCredits = new CCreditsFlashCommunicationComponent(m_pMovie, m_pDataHandler ? m_pDataHandler->GetCreditsData() : nullptr);
     m_pContent = new CDownloadableContentFlashCommunicationComponent(m_pMovie);
     m_pOverlay = new CXBoxArcadeCommunicationComponent(m_pMovie);
+    m_pPlaneRender = new CPlaneRenderComponent(m_pMovie, m_pDataHandler);
     // The leaderboards' own movie; the smaller one on screens below 720 lines.
     COrvexEngine* pEngine = GetOrvexEngine();
     const CRenderManager* pRenderManager = pEngine ? pEngine->GetRenderManager() : nullptr;
@@ -193,6 +195,7 @@ void CMainMenuFlashScene::LoadMenu()
                                            {"menu statistics", m_pMenuStatistics},
                                            {"credits", m_pCredits},
                                            {"content", m_pContent},
+                                           {"plane render", m_pPlaneRender},
                                            {"overlay", m_pOverlay}};
     LogMenuMovieFunctions(szMovie, aComponents, static_cast<int>(sizeof(aComponents) / sizeof(aComponents[0])));
 }
@@ -201,6 +204,8 @@ void CMainMenuFlashScene::DeleteMenu()
 {
     delete m_pLeaderboards;
     m_pLeaderboards = nullptr;
+    delete m_pPlaneRender;
+    m_pPlaneRender = nullptr;
     delete m_pOverlay;
     m_pOverlay = nullptr;
     delete m_pContent;
@@ -263,6 +268,7 @@ void CMainMenuFlashScene::OnNextFrame(float fDt)
         m_pInput->Update(fDt);
         m_pOptions->Update(fDt);
         m_pMovie->Advance(fDt);
+        m_pPlaneRender->Update(fDt);
         if (m_pLeaderboards)
             m_pLeaderboards->Update(fDt);
     }

@@ -52,6 +52,7 @@ class CCreditsFlashCommunicationComponent;
 class CDownloadableContentFlashCommunicationComponent;
 class CXBoxArcadeCommunicationComponent;
 class CLeaderboardsComponent;
+class CPlaneRenderComponent;
 class CMissionMenuStatisticsFlashCommunicationComponent;
 
 class CMainMenuFlashScene : public COrvexScene
@@ -88,6 +89,7 @@ public:
     COptionsFlashCommunicatonComponent* GetOptionsComponent() const { return m_pOptions; }
     CInputFlashCommunicationComponent* GetInputComponent() const { return m_pInput; }
     CLeaderboardsComponent* GetLeaderboards() const { return m_pLeaderboards; }
+    CPlaneRenderComponent* GetPlaneRender() const { return m_pPlaneRender; }
 
     // The first mission record of a mission file's text: false, with the fault in sError,
     // when it has none that names a scene.
@@ -116,6 +118,7 @@ private:
     CDownloadableContentFlashCommunicationComponent* m_pContent = nullptr;       // owned
     CXBoxArcadeCommunicationComponent* m_pOverlay = nullptr;                     // owned
     CLeaderboardsComponent* m_pLeaderboards = nullptr;                           // owned
+    CPlaneRenderComponent* m_pPlaneRender = nullptr;                             // owned
     bool m_bStarted = false;
     CTrophyManager* m_apTrophies[2] = {}; // owned
 };
