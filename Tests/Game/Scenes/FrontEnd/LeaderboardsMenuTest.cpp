@@ -200,6 +200,13 @@ TEST_F(CLeaderboardsMenuTest, PagesComeFromTheStoreOnlyWhileShownAndRowsOutsideT
             for (const auto& r : aRows)
                 EXPECT_EQ(Ask(&LB::OnGetLeaderboardsRow, {r.m_fRow}), r.m_szRow) << r.m_fRow;
             EXPECT_EQ(Ask(&LB::OnGetLeaderboardsRow), sEmpty) << "no row number";
+            // The gamer card of row 2 opens the overlay at that row's user.
+            SteamTestAccess::ClearReports();
+            EXPECT_EQ(Ask(&LB::OnShowGamerCard, {2, 0}), "undefined");
+            bool bCard = false;
+            for (const std::string& sReport : SteamTestAccess::GetReports())
+                bCard = bCard || sReport.find("steamid page of user 76561197960265802") != std::string::npos;
+            EXPECT_TRUE(bCard);
             // Friends around player 0 from row 0 on: the friend only.
             EXPECT_EQ(Ask(&LB::OnLoadFriendsLeaderboardsData, {1, 10, 0}), "true");
             EXPECT_EQ(Ask(&LB::OnGetLeaderboardsRow, {1}), "[2,s:Wing Commander Hale,31700,40210]");
@@ -214,6 +221,10 @@ TEST_F(CLeaderboardsMenuTest, PagesComeFromTheStoreOnlyWhileShownAndRowsOutsideT
             EXPECT_EQ(Ask(&LB::OnGetLeaderboardLoadStatus), "1");
         }
         EXPECT_EQ(Ask(&LB::OnGetLeaderboardsGamerRow, {5}), "undefined");
+        // The store's user has no row on the sample board: an empty row, the page kept.
+        const std::string sCount = Ask(&LB::OnGetLeaderboardRowsCount);
+        EXPECT_EQ(Ask(&LB::OnGetLeaderboardsGamerRow, {0}), sEmpty);
+        EXPECT_EQ(Ask(&LB::OnGetLeaderboardRowsCount), sCount);
         // ShowGamerCard outside the rows does nothing.
         EXPECT_EQ(Ask(&LB::OnShowGamerCard, {0, 0}), "undefined");
         EXPECT_EQ(Ask(&LB::OnShowGamerCard, {-2147483648.0f, 0}), "undefined");
@@ -227,6 +238,10 @@ TEST_F(CLeaderboardsMenuTest, PagesComeFromTheStoreOnlyWhileShownAndRowsOutsideT
         m_Pump.join();
         SteamAPI_Shutdown();
     }
+    // Without the store client there is no user: no row at all.
+    MakeMenu("MenuScaleform/Leaderboards.swf", false);
+    m_pBoards->Open(0);
+    EXPECT_EQ(Ask(&LB::OnGetLeaderboardsGamerRow, {0}), "undefined");
 }
 
 TEST_F(CLeaderboardsMenuTest, NamesArePlainTextAndLargeScoresStayPositive)

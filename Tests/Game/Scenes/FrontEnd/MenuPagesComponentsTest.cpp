@@ -401,6 +401,13 @@ TEST_F(CMenuPagesTest, TheInGameStatisticsTellTheRunOfTheCurrentSceneAndLogIt)
     session.m_gameType = GAME_TYPE_SPLIT_SCREEN;
     EXPECT_EQ(Call("GetCurrentMissionScore", {"1"}), "30");
     EXPECT_EQ(Call("GetCurrentMissionRating"), std::to_string(CProfileData::RateScore(m_iScene, 430)));
+    m_pProfiles->GetStatistics(0)->GetCurrent().m_iScore = 0;
+    m_pProfiles->GetStatistics(1)->GetCurrent().m_iScore = 1000000;
+    const int32_t iSecondsRating = CProfileData::RateScore(m_iScene, 1000000);
+    EXPECT_GT(iSecondsRating, 0) << "the sample's thresholds rate a high score";
+    EXPECT_EQ(Call("GetCurrentMissionRating"), std::to_string(iSecondsRating)) << "the second player's score counts";
+    m_pProfiles->GetStatistics(0)->GetCurrent().m_iScore = 400;
+    m_pProfiles->GetStatistics(1)->GetCurrent().m_iScore = 30;
 
     // The success screen's line.
     session.m_gameType = GAME_TYPE_SINGLE_SCREEN;

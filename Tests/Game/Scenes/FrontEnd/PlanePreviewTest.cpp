@@ -242,9 +242,14 @@ TEST_F(CPlanePreviewTest, TheStickTurnsAndZoomsWithinTheGalleryLimitsAndTurnedVi
 {
     if (!IsSetUp())
         return;
+    SPlaneGalleryTable& gallery = CGlobalData::GetInstance()->m_gameData.GetPlaneGalleryTable();
+    gallery.m_DefaultView.m_fCamY = 2.5f;
+    gallery.m_DefaultView.m_fCamZ = -1.5f;
     CPlaneRendererHelper& preview = Show(m_iSpitfire);
-    const SPlaneGalleryView& view = CGlobalData::GetInstance()->m_gameData.GetPlaneGalleryTable().FindView(m_iSpitfire);
+    const SPlaneGalleryView& view = gallery.FindView(m_iSpitfire);
     EXPECT_EQ(preview.GetCamera()[0], view.m_fCameraDistance);
+    EXPECT_EQ(preview.GetCamera()[1], view.m_fCamY);
+    EXPECT_EQ(preview.GetCamera()[2], view.m_fCamZ);
     EXPECT_EQ(preview.GetAngles()[0], view.m_fPlaneYaw);
     preview.OnMenuRotateSignal({0, 1.0f, 0});
     preview.OnMenuRotateSignal({1, 0.2f, 0});
@@ -270,7 +275,12 @@ TEST_F(CPlanePreviewTest, TheStickTurnsAndZoomsWithinTheGalleryLimitsAndTurnedVi
     EXPECT_FALSE(preview.IsInputReceived());
     Show(m_iHurricane);
     EXPECT_EQ(preview.GetAngles()[0], next.m_fPlaneYaw);
+    preview.OnMenuRotateSignal({0, 1.0f, 0});
+    preview.OnMenuRotateSignal({1, 1.0f, 0});
+    preview.OnMenuRotateSignal({2, 1.0f, 0});
     preview.ResetView();
+    EXPECT_EQ(preview.GetYawInput(), 0.0f);
+    EXPECT_EQ(preview.GetPitchInput(), 0.0f);
     EXPECT_EQ(preview.GetZoomInput(), 0.0f);
 }
 
