@@ -2,11 +2,16 @@
 
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/Hud/TutorialMenu.h"
+#include "Game/Scenes/FrontEnd/CreditsDataHandler.h"
+#include "Game/Scenes/FrontEnd/CreditsFlashCommunicationComponent.h"
 #include "Game/Scenes/FrontEnd/FlashMenuConfiguration.h"
 #include "Game/Scenes/FrontEnd/GameMenuFlashCommunicationComponent.h"
 #include "Game/Scenes/FrontEnd/InputFlashCommunicationComponent.h"
+#include "Game/Scenes/FrontEnd/LeaderboardsComponent.h"
+#include "Game/Scenes/FrontEnd/MissionStatisticsFlashCommunicationComponents.h"
 #include "Game/Scenes/FrontEnd/OptionsFlashCommunicationComponent.h"
 #include "Game/Scenes/FrontEnd/StandardFlashCommunicationComponent.h"
+#include "Game/Scenes/FrontEnd/UnlockFlashCommunicationComponents.h"
 #include "OrvexEngine/Interface/Engine/DataFile.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Objects/2D/VectorAnimation.h"
@@ -29,14 +34,29 @@ CGameMenuFlash::CGameMenuFlash(CCommonHudManager* pHudManager) : m_pHudManager(p
     m_pStandard = new CStandardFlashCommunicatonComponent(m_pMovie, configuration.m_iPlatform);
     m_pOptions = new COptionsFlashCommunicatonComponent(m_pMovie);
     m_pInput = new CInputFlashCommunicationComponent(m_pMovie, 1);
-    const SNamedComponent aComponents[] = {
-        {"game menu", m_pGameMenu}, {"standard", m_pStandard}, {"options", m_pOptions}, {"input", m_pInput}};
-    LogMenuMovieFunctions(szMovie, aComponents, 4);
+    m_pStatistics = new CMissionInGameStatisticsFlashCommunicationComponent(m_pMovie);
+    m_pCreditsData = new CCreditsDataHandler();
+    m_pCredits = new CCreditsFlashCommunicationComponent(m_pMovie, m_pCreditsData);
+    m_pUnlock = new CUnlockFlashCommunicationComponent(m_pMovie);
+    m_pOverlay = new CXBoxArcadeCommunicationComponent(m_pMovie);
+    if (!configuration.m_sLeaderboards.empty() && CDataFile::Exists(configuration.m_sLeaderboards.c_str()))
+        m_pLeaderboards = new CLeaderboardsComponent(configuration.m_sLeaderboards.c_str(), m_pMovie, nullptr);
+    const SNamedComponent aComponents[] = {{"game menu", m_pGameMenu},   {"standard", m_pStandard},
+                                           {"options", m_pOptions},      {"input", m_pInput},
+                                           {"statistics", m_pStatistics}, {"credits", m_pCredits},
+                                           {"unlock", m_pUnlock},        {"overlay", m_pOverlay}};
+    LogMenuMovieFunctions(szMovie, aComponents, static_cast<int>(sizeof(aComponents) / sizeof(aComponents[0])));
 }
 
 CGameMenuFlash::~CGameMenuFlash()
 {
     delete m_pTutorialMenu;
+    delete m_pLeaderboards;
+    delete m_pOverlay;
+    delete m_pUnlock;
+    delete m_pCredits;
+    delete m_pCreditsData;
+    delete m_pStatistics;
     delete m_pInput;
     delete m_pOptions;
     delete m_pStandard;
@@ -62,6 +82,8 @@ void CGameMenuFlash::ShowMenu(int32_t iKind, int32_t iPlayer)
 {
     if (iKind == MENU_HIDDEN)
         return;
+    if (iKind == MENU_ACCOMPLISHED)
+        CMissionInGameStatisticsFlashCommunicationComponent::LogMissionStatistics();
     if (m_pMovie)
     {
         m_pMovie->Invoke("ShowInGameMenu", "%d%d", iKind, iPlayer);
@@ -76,6 +98,8 @@ void CGameMenuFlash::HideMenu()
     if (m_iMenuKind == MENU_HIDDEN)
         return;
     m_iMenuKind = MENU_HIDDEN;
+    if (m_pLeaderboards)
+        m_pLeaderboards->Close();
     if (m_pMovie)
     {
         m_pMovie->Invoke("HideInGameMenu", "");
@@ -83,8 +107,13 @@ void CGameMenuFlash::HideMenu()
     }
 }
 
-void CGameMenuFlash::OnSceneSignal(int32_t iSignal, bool bRelease, int32_t /*iPlayer*/)
+void CGameMenuFlash::OnSceneSignal(int32_t iSignal, bool bRelease, int32_t iPlayer)
 {
+    if (m_pLeaderboards && m_pLeaderboards->IsActive())
+    {
+        m_pLeaderboards->OnInput({iSignal, bRelease ? 1 : 0, iPlayer});
+        return;
+    }
     if (!bRelease && m_iQueuedSignal < 0)
         m_iQueuedSignal = iSignal;
 }
@@ -114,4 +143,6 @@ void CGameMenuFlash::Update(float /*fDt*/)
         m_pOptions->Update(fStep);
     if (m_pMovie && IsShown())
         m_pMovie->Advance(fStep);
+    if (m_pLeaderboards)
+        m_pLeaderboards->Update(fStep);
 }

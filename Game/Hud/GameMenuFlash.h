@@ -15,6 +15,12 @@ class CCommonHudManager;
 class CGameMenuFlashCommunicationComponent;
 class CInputFlashCommunicationComponent;
 class CInteractiveObject;
+class CMissionInGameStatisticsFlashCommunicationComponent;
+class CCreditsFlashCommunicationComponent;
+class CUnlockFlashCommunicationComponent;
+class CXBoxArcadeCommunicationComponent;
+class CCreditsDataHandler;
+class CLeaderboardsComponent;
 class COptionsFlashCommunicatonComponent;
 class CStandardFlashCommunicatonComponent;
 class CTutorialMenu;
@@ -48,7 +54,8 @@ public:
     CGameMenuFlash(const CGameMenuFlash&) = delete;
     CGameMenuFlash& operator=(const CGameMenuFlash&) = delete;
 
-    // Shows the menu of that kind for the player; kind 3 does nothing.
+    // Shows the menu of that kind for the player; kind 3 does nothing. The success menu logs
+    // the run's statistics ("mission statistics of ...").
     void ShowMenu(int32_t iKind, int32_t iPlayer);
     // Hides a shown menu (its kind becomes 3).
     void HideMenu();
@@ -57,6 +64,7 @@ public:
     bool IsShown() const { return m_iMenuKind != MENU_HIDDEN; }
 
     // A player's menu signal: a press is queued when none is queued yet; releases are not.
+    // While the leaderboards are open they take the signal (handled at the next update).
     void OnSceneSignal(int32_t iSignal, bool bRelease, int32_t iPlayer);
     // The queued press (-1 when none), taken off the queue.
     int32_t TakeQueuedSignal();
@@ -87,6 +95,7 @@ public:
     CCommonHudManager* GetHudManager() const { return m_pHudManager; }
     CVectorAnimation* GetMovie() const { return m_pMovie; }
     CGameMenuFlashCommunicationComponent* GetGameMenuComponent() const { return m_pGameMenu; }
+    CLeaderboardsComponent* GetLeaderboards() const { return m_pLeaderboards; }
 
 private:
     CCommonHudManager* m_pHudManager; // not owned
@@ -96,6 +105,12 @@ private:
     CStandardFlashCommunicatonComponent* m_pStandard = nullptr;
     COptionsFlashCommunicatonComponent* m_pOptions = nullptr;
     CInputFlashCommunicationComponent* m_pInput = nullptr;
+    CMissionInGameStatisticsFlashCommunicationComponent* m_pStatistics = nullptr;
+    CCreditsFlashCommunicationComponent* m_pCredits = nullptr;
+    CUnlockFlashCommunicationComponent* m_pUnlock = nullptr;
+    CXBoxArcadeCommunicationComponent* m_pOverlay = nullptr;
+    CCreditsDataHandler* m_pCreditsData = nullptr; // owned; the credits the menu's movie reads
+    CLeaderboardsComponent* m_pLeaderboards = nullptr; // owned; null without the leaderboards' movie
     CTutorialMenu* m_pTutorialMenu = nullptr; // owned; null without a tutorial movie
     int32_t m_iMenuKind = MENU_HIDDEN;
     int32_t m_iMenuPlayer = 0;

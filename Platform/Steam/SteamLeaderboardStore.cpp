@@ -347,12 +347,14 @@ SteamAPICall_t SteamLeaderboardUpload(SteamLeaderboard_t hLeaderboard, ELeaderbo
 SteamAPICall_t SteamLeaderboardDownload(SteamLeaderboard_t hLeaderboard, ELeaderboardDataRequest eRequest, int iStart,
                                         int iEnd)
 {
-    const uint64_t ulSelf = SteamGetSession().m_ulUserId;
+    const SteamSettings session = SteamGetSession();
+    const uint64_t ulSelf = session.m_ulUserId;
     SLeaderboardState& state = LeaderboardState();
     std::lock_guard<std::mutex> lock(state.m_Mutex);
     const std::string sName = NameOf(state, hLeaderboard);
     std::vector<SSteamLeaderboardRow> rows;
-    if (sName.empty() || !LoadRows(sName, rows))
+    // Entries are downloaded for a logged-on user only.
+    if (sName.empty() || !session.m_bLoggedOn || !LoadRows(sName, rows))
         return FailedDownload(hLeaderboard);
     SortRows(rows);
     LearnUsers(state, rows);
@@ -370,11 +372,12 @@ SteamAPICall_t SteamLeaderboardDownload(SteamLeaderboard_t hLeaderboard, ELeader
 
 SteamAPICall_t SteamLeaderboardDownloadForUsers(SteamLeaderboard_t hLeaderboard, const CSteamID* pUsers, int iCount)
 {
+    const bool bLoggedOn = SteamGetSession().m_bLoggedOn;
     SLeaderboardState& state = LeaderboardState();
     std::lock_guard<std::mutex> lock(state.m_Mutex);
     const std::string sName = NameOf(state, hLeaderboard);
     std::vector<SSteamLeaderboardRow> rows;
-    if (sName.empty() || !pUsers || iCount < 0 || !LoadRows(sName, rows))
+    if (sName.empty() || !bLoggedOn || !pUsers || iCount < 0 || !LoadRows(sName, rows))
         return FailedDownload(hLeaderboard);
     SortRows(rows);
     LearnUsers(state, rows);

@@ -7,7 +7,7 @@
 // they are friends of the logged-on user, and their "FlyTime" statistic. The file is outside
 // data: it has a size limit, checked before anything is read, and bad rows are reported and
 // skipped. Persona names are plain text of at most STEAM_PERSONA_NAME_MAX_BYTES bytes without
-// control characters. Any thread.
+// control characters. Uploads and downloads need a logged-on user. Any thread.
 #pragma once
 
 #include "Platform/Steam/SteamTypes.h"

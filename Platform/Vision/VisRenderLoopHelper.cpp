@@ -419,6 +419,38 @@ void VisRenderLoopHelper_cl::RenderModelWithPass(const char* szModelFile, float 
     VisFrameRecord::RecordRenderStep(step);
 }
 
+void VisRenderLoopHelper_cl::RenderModelWithSurfaceShaderList(const VBaseMesh* pMesh, const VisMatrix4x4_cl& mTransform,
+                                                              int iEntries, const VisSurfaceShaderEntry_t* pEntries)
+{
+    if (!m_bEntityRendering)
+    {
+        Vision::Error.Warning("VisRenderLoopHelper_cl::RenderModelWithSurfaceShaderList: entity rendering has not begun, "
+                              "nothing drawn");
+        return;
+    }
+    if (!pMesh)
+    {
+        Vision::Error.Warning("VisRenderLoopHelper_cl::RenderModelWithSurfaceShaderList: no mesh, nothing drawn");
+        return;
+    }
+    VisRecordedRenderStep_t step;
+    step.m_eStep = VIS_STEP_MODEL;
+    if (const VisRenderContext_cl* pContext = VisRenderContext_cl::GetCurrentContext())
+        step.m_sContext = pContext->GetName();
+    step.m_sText = pMesh->GetFilename();
+    step.m_vPosition = mTransform.GetTranslation();
+    step.m_iArg = -1;
+    for (int i = 0; pEntries && i < iEntries; ++i)
+    {
+        if (!pEntries[i].m_pPass || pEntries[i].m_iSurface < 0 || pEntries[i].m_iSurface >= pMesh->GetSurfaceCount())
+            continue;
+        if (step.m_iCount == 0)
+            step.m_iArg = pEntries[i].m_iSurface;
+        ++step.m_iCount;
+    }
+    VisFrameRecord::RecordRenderStep(step);
+}
+
 void VisRenderLoopHelper_cl::ClearScreen(uint32_t, uint32_t uColour, float fDepth, int, int)
 {
     VisRecordedClear_t clear;

@@ -22,6 +22,14 @@ class VCompiledShaderPass;
 class VisMeshBuffer_cl;
 class VisParticleGroupCollection_cl;
 class VTextureObject;
+class VBaseMesh;
+
+// One entry of a mesh's surface-shader list: the surface's index and the pass it is drawn with.
+struct VisSurfaceShaderEntry_t
+{
+    int m_iSurface = 0;
+    VCompiledShaderPass* m_pPass = nullptr; // not owned
+};
 
 class VisRenderLoopHelper_cl
 {
@@ -87,6 +95,13 @@ public:
     bool IsEntityRendering() const { return m_bEntityRendering; }
     void RenderModelWithPass(const char* szModelFile, float fScale, const VisVector_cl& vPosition,
                              VCompiledShaderPass* pPass);
+    // A mesh drawn with its transformation (rotation and translation) and a list of (surface,
+    // pass) pairs, each drawing the mesh's parts of that surface with that pass, in list
+    // order; recorded as one model step of the current context (its file, the translation,
+    // m_iCount the entries drawn, m_iArg the first entry's surface). Entries without a pass or
+    // with a surface outside the mesh are skipped (counted as not drawn).
+    void RenderModelWithSurfaceShaderList(const VBaseMesh* pMesh, const VisMatrix4x4_cl& mTransform, int iEntries,
+                                          const VisSurfaceShaderEntry_t* pEntries);
 
     // Draws the collection's particle groups, in its order, with the render flags and the
     // render context's filter mask (each recorded).

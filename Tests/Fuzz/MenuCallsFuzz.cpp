@@ -1,17 +1,27 @@
 // What menu movies pass to the program's menu functions: every function the standard, options,
-// input and game-menu components install, called with arguments decoded from the input (up to
+// input, game-menu, mission-data, statistics, credits, content, unlocked-planes, overlay and
+// leaderboards components install (but those that open the store's overlay pages on its
+// command thread, and the plane preview's, which draws through the engine), called with arguments decoded from the input (up to
 // four of any kind: texts, numbers that need not be finite or whole, bools, arrays of texts,
 // nothing) in any order, as a movie would call them. Every call ends, answers at most one
 // value, and leaves the profiles' indices in their ranges (controller types 0..4, steering
-// schemes 0..2, languages 0..7, kill-camera frequencies 0..3).
+// schemes 0..2, languages 0..7, kill-camera frequencies 0..3). The leaderboards' page holds
+// rows of arbitrary names, ranks and scores taken from the input.
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/ProfileData/Profile.h"
 #include "Game/GlobalData/ProfileData/ProfileData.h"
+#include "Game/Scenes/FrontEnd/CreditsDataHandler.h"
+#include "Game/Scenes/FrontEnd/CreditsFlashCommunicationComponent.h"
 #include "Game/Scenes/FrontEnd/FakePress.h"
 #include "Game/Scenes/FrontEnd/GameMenuFlashCommunicationComponent.h"
 #include "Game/Scenes/FrontEnd/InputFlashCommunicationComponent.h"
+#include "Game/Scenes/FrontEnd/LeaderboardsComponent.h"
+#include "Game/Scenes/FrontEnd/MainMenuDataHandler.h"
+#include "Game/Scenes/FrontEnd/MissionMenuDataCommunicationComponent.h"
+#include "Game/Scenes/FrontEnd/MissionStatisticsFlashCommunicationComponents.h"
 #include "Game/Scenes/FrontEnd/OptionsFlashCommunicationComponent.h"
 #include "Game/Scenes/FrontEnd/StandardFlashCommunicationComponent.h"
+#include "Game/Scenes/FrontEnd/UnlockFlashCommunicationComponents.h"
 #include "Tests/Fuzz/FuzzSupport.h"
 
 #include <cmath>
@@ -76,6 +86,12 @@ private:
 
 typedef std::function<void(CVectorAnimationArgs*)> THandler;
 
+const char FUZZ_MISSIONS[] = R"(<MissionObjectivesMapping>
+  <Mission campaign="0" act="0" lockitId="M_A" descLockitId="D" scene="Britain_MS_00.vscene">
+    <Objective type="0" lockitId="O"/><Plane xml="XML\PlaneConfig\ENG_Hurricane.xml" default="true"/></Mission>
+  <Mission campaign="1" act="1" lockitId="M_B" scene="NoScene.vscene"/></MissionObjectivesMapping>)";
+const char FUZZ_CREDITS[] = "<Credits><Block><Entry><Header lockit=\"H\"/><Name lockit=\"N\"/></Entry></Block></Credits>";
+
 template <class C>
 void AddAll(std::vector<THandler>& vHandlers, C* pComponent, std::initializer_list<void (C::*)(CVectorAnimationArgs*)> members)
 {
@@ -92,6 +108,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
     static COptionsFlashCommunicatonComponent s_Options(nullptr);
     static CGameMenuFlashCommunicationComponent s_GameMenu(nullptr);
     static CInputFlashCommunicationComponent s_Input(nullptr, 1);
+    static CMainMenuDataHandler* s_pData = [] {
+        auto* pData = new CMainMenuDataHandler("MenuScaleform/NoMissions.xml");
+        std::string sError;
+        pData->ReadText(FUZZ_MISSIONS, sizeof(FUZZ_MISSIONS) - 1, sError);
+        return pData;
+    }();
+    static CCreditsDataHandler s_Credits(FUZZ_CREDITS, sizeof(FUZZ_CREDITS) - 1, "fuzz credits");
+    static CMissionMenuDataCommunicationComponent s_MissionData(nullptr, s_pData);
+    static CMissionMenuStatisticsFlashCommunicationComponent s_MenuStatistics(nullptr, s_pData);
+    static CMissionInGameStatisticsFlashCommunicationComponent s_InGameStatistics(nullptr);
+    static CCreditsFlashCommunicationComponent s_CreditsComponent(nullptr, &s_Credits);
+    static CDownloadableContentFlashCommunicationComponent s_Content(nullptr);
+    static CUnlockFlashCommunicationComponent s_Unlock(nullptr);
+    static CXBoxArcadeCommunicationComponent s_Overlay(nullptr);
+    static CLeaderboardsFlashCommunicationComponent s_Leaderboards(nullptr, 0);
     static std::vector<THandler> s_vHandlers;
     if (s_vHandlers.empty())
     {
@@ -118,8 +149,48 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
                   {&G::OnGetObjectivesIds, &G::OnGetObjectivesStates, &G::OnGetGameType, &G::OnGetCampaignId,
                    &G::OnGetCheckpointAvailable});
         AddAll<I>(s_vHandlers, &s_Input, {&I::OnCoopCountDownStarted, &I::OnCoopCountDownBroken});
+        typedef CMissionMenuDataCommunicationComponent MD;
+        AddAll<MD>(s_vHandlers, &s_MissionData,
+                   {&MD::OnGetMissionDescription, &MD::OnGetMissionPlanes, &MD::OnGetMissionPlaneCamos,
+                    &MD::OnGetMissionObjectivesState, &MD::OnGetMissionObjectivesId, &MD::OnGetIsMissionUnlocked,
+                    &MD::OnGetActMissions, &MD::OnGetMissionCampaingId, &MD::OnGetAllPlanesId, &MD::OnGetAllPlaneCamosId,
+                    &MD::OnGetQuickPlayPlanes, &MD::OnGetPlaneStatistics, &MD::OnUnlockMission});
+        typedef CMissionMenuStatisticsFlashCommunicationComponent MS;
+        AddAll<MS>(s_vHandlers, &s_MenuStatistics,
+                   {&MS::OnGetMissionStatistics, &MS::OnGetMissionRating, &MS::OnGetMissionScore,
+                    &MS::OnGetMissionMedalStatus, &MS::OnGetMissionMedalLongDescription,
+                    &MS::OnGetMissionMedalShortDescription, &MS::OnGetMissionMedalNameId});
+        typedef CMissionInGameStatisticsFlashCommunicationComponent GS;
+        AddAll<GS>(s_vHandlers, &s_InGameStatistics,
+                   {&GS::OnGetCurrentMissionMedalStatus, &GS::OnGetCurrentMissionMedalShortDescription,
+                    &GS::OnGetCurrentMissionMedalName, &GS::OnGetCurrentMissionRating, &GS::OnGetCurrentMissionScore,
+                    &GS::OnGetCurrentMissionStatistics, &GS::OnGetCurrentMissionStarRatings,
+                    &GS::OnGetCurrentMissionSurvivalStats});
+        typedef CCreditsFlashCommunicationComponent CR;
+        AddAll<CR>(s_vHandlers, &s_CreditsComponent,
+                   {&CR::OnCreditsStart, &CR::OnCreditsEnd, &CR::OnGetCreditsEntriesCount, &CR::OnGetCreditsBlocksCount,
+                    &CR::OnGetCreditsHeaderLockitId, &CR::OnGetCreditsNamesLockitEntries});
+        typedef CDownloadableContentFlashCommunicationComponent DC;
+        AddAll<DC>(s_vHandlers, &s_Content, {&DC::OnGetDownloadableContentCount, &DC::OnGetDownloadableContentInfo});
+        typedef CUnlockFlashCommunicationComponent UN;
+        AddAll<UN>(s_vHandlers, &s_Unlock, {&UN::OnGetUnlockedPlanes});
+        typedef CXBoxArcadeCommunicationComponent XB;
+        AddAll<XB>(s_vHandlers, &s_Overlay, {&XB::OnTryAccessLiveFeature});
+        typedef CLeaderboardsFlashCommunicationComponent LB;
+        AddAll<LB>(s_vHandlers, &s_Leaderboards,
+                   {&LB::OnLoadLeaderboardsData, &LB::OnLoadFriendsLeaderboardsData, &LB::OnGetLeaderboardsRow,
+                    &LB::OnGetLeaderboardsGamerRow, &LB::OnGetLeaderboardRowsCount, &LB::OnGetLeaderboardLoadStatus});
     }
     CReader reader(pData, uSize);
+    // The leaderboards' page: rows of arbitrary names and numbers.
+    CLeaderboardRows rows(reader.Byte() % 8);
+    for (CLeaderboardRow& row : rows)
+    {
+        row.m_iRank = static_cast<int32_t>(reader.Byte()) << 24 | reader.Byte();
+        row.m_iScore = static_cast<int32_t>(static_cast<uint32_t>(reader.Byte()) << 24 | reader.Byte());
+        row.m_sName = reader.Text().c_str();
+    }
+    s_Leaderboards.TakeRows(rows);
     for (int iCall = 0; iCall < 64 && !reader.AtEnd(); ++iCall)
     {
         const THandler& handler = s_vHandlers[reader.Byte() % s_vHandlers.size()];
@@ -133,12 +204,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
         }
         handler(&args);
         SKARROW_FUZZ_CHECK(args.GetCount() <= iCount + 1);
+        // A row handed out holds four values whatever the page.
+        if (args.GetCount() == iCount + 1 && args[iCount].GetType() == CVectorAnimationRegisterParameter::TYPE_ARRAY &&
+            args[iCount].GetArraySize() == 4 && args[iCount].GetArrayElement(1)->GetType() == CVectorAnimationRegisterParameter::TYPE_STRING)
+            for (const char* p = args[iCount].GetArrayElement(1)->GetString().AsChar(); *p; ++p)
+                SKARROW_FUZZ_CHECK(static_cast<unsigned char>(*p) >= 0x20 && *p != 0x7F);
         for (int i = 0; i < args.GetCount(); ++i)
             args[i].ClearArray();
         // Input and updates between the calls, as frames would bring them.
         s_Input.OnSignal({reader.Byte() % 40, reader.Byte() % 2, reader.Byte() % 3});
         s_Input.Update(reader.Number());
         s_Options.Update(0.016f);
+        if (reader.Byte() % 16 == 0)
+            CGlobalData::GetInstance()->GetProfileData()->UnlockPlane(reader.Byte() % 140);
     }
     for (int32_t iPlayer = 0; iPlayer < 2; ++iPlayer)
     {

@@ -151,6 +151,10 @@ const SStandInException STAND_IN_EXCEPTIONS[] = {
     {"Vision", "Game/Hud/TargetingIndicator.cpp", false,
      "the bomb and torpedo aiming mark is two engine mesh buffers laid in the world, each drawn by a mesh buffer "
      "object shown only in its player's viewport"},
+    {"Vision", "Game/Scenes/FrontEnd/PlanePreview/", true,
+     "the menu's plane preview draws its aircraft into a render target of its own: its render context, camera, "
+     "render loop, meshes, shader passes and the engine's resource purge; their headers keep the engine out of "
+     "sight"},
     {"Vision", "Game/Scenes/BaseScene/LuaMemoryManager.cpp", false,
      "the script's checkpoint memory writes its XML file through the engine's file streams"},
     {"Vision", "Game/VNManagers/PostprocessManager/PostprocessManager.cpp", false,

@@ -262,7 +262,7 @@ VisModelData_t SampleModels::PropellerBlurred()
     model.m_Surfaces = {{"00", "Textures/Propeller.dds", ""},
                         {"01", "Textures/Propeller.dds", ""},
                         {"02", "Textures/Propeller.dds", ""},
-                        {"Hub", "Textures/Propeller.dds", ""}};
+                        {"kopytko", "Textures/Propeller.dds", ""}}; // the hub
     const float BLADES[4][6] = {{-0.05f, -0.1f, 0.0f, 0.05f, 0.1f, 1.5f},
                                 {-0.05f, 0.0f, -1.5f, 0.05f, 1.3f, 0.0f},
                                 {-0.05f, -1.5f, -1.0f, 0.05f, 0.0f, 0.1f},
@@ -650,6 +650,8 @@ std::vector<SampleModels::SFile> SampleModels::AllFiles()
         {"Models/Planes/Propeller_Blurred.model", VisModelFile::Write(PropellerBlurred())},
         {"Models/Planes/Propeller_Disc.model", VisModelFile::Write(PropellerDisc())},
         {"X_Assets/Planes/AIRPLANE_LOD.MODEL", VisModelFile::Write(PlaneLow())},
+        // The hangar preview's mask (white: the plane shows wherever it is drawn).
+        {"menuscaleform/images/3DPlaneAlphaMask.dds", MakeTexture(64, 32, 0xFFFFFFFF, false)},
     };
     for (const char* szType : {"ENG_Hurricane", "ENG_Spitfire", "GER_Bf110", "GER_HE111", "GER_Me109", "GER_Stuka"})
         for (SFile& file : PlaneModelFiles(szType))

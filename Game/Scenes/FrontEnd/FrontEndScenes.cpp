@@ -4,16 +4,24 @@
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/ProfileData/ProfileData.h"
 #include "Game/Scenes/BaseScene/SceneAllocation.h"
+#include "Game/Scenes/FrontEnd/CreditsDataHandler.h"
+#include "Game/Scenes/FrontEnd/CreditsFlashCommunicationComponent.h"
 #include "Game/Scenes/FrontEnd/FlashMenuConfiguration.h"
 #include "Game/Scenes/FrontEnd/InputFlashCommunicationComponent.h"
+#include "Game/Scenes/FrontEnd/LeaderboardsComponent.h"
 #include "Game/Scenes/FrontEnd/MainMenuDataHandler.h"
+#include "Game/Scenes/FrontEnd/MissionMenuDataCommunicationComponent.h"
+#include "Game/Scenes/FrontEnd/MissionStatisticsFlashCommunicationComponents.h"
 #include "Game/Scenes/FrontEnd/OptionsFlashCommunicationComponent.h"
+#include "Game/Scenes/FrontEnd/PlanePreview/PlaneRenderComponent.h"
 #include "Game/Scenes/FrontEnd/StandardFlashCommunicationComponent.h"
+#include "Game/Scenes/FrontEnd/UnlockFlashCommunicationComponents.h"
 #include "Game/Scenes/Mission/VorennaMission.h"
 #include "Game/VNManagers/InputAdapter/InputAdapter.h"
 #include "Game/VNManagers/TrophyManager/TrophyManager.h"
 #include "OrvexEngine/Interface/Engine/DataFile.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
+#include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
 #include "OrvexEngine/Interface/Managers/SceneManager/OrvexSceneManager.h"
 #include "OrvexEngine/Interface/Managers/Trophy/TrophySystem.h"
 #include "OrvexEngine/Interface/Managers/Trophy/TrophySystemImplInterface.h"
@@ -166,12 +174,48 @@ void CMainMenuFlashScene::LoadMenu()
     m_pStandard = new CStandardFlashCommunicatonComponent(m_pMovie, configuration.m_iPlatform);
     m_pOptions = new COptionsFlashCommunicatonComponent(m_pMovie);
     m_pInput = new CInputFlashCommunicationComponent(m_pMovie, 1);
-    const SNamedComponent aComponents[] = {{"standard", m_pStandard}, {"options", m_pOptions}, {"input", m_pInput}};
-    LogMenuMovieFunctions(szMovie, aComponents, 3);
+    m_pMissionData = new CMissionMenuDataCommunicationComponent(m_pMovie, m_pDataHandler);
+    m_pMenuStatistics = new CMissionMenuStatisticsFlashCommunicationComponent(m_pMovie, m_pDataHandler);
+    m_pCredits = new CCreditsFlashCommunicationComponent(m_pMovie, m_pDataHandler ? m_pDataHandler->GetCreditsData() : nullptr);
+    m_pContent = new CDownloadableContentFlashCommunicationComponent(m_pMovie);
+    m_pOverlay = new CXBoxArcadeCommunicationComponent(m_pMovie);
+    m_pPlaneRender = new CPlaneRenderComponent(m_pMovie, m_pDataHandler);
+    // The leaderboards' own movie; the smaller one on screens below 720 lines.
+    COrvexEngine* pEngine = GetOrvexEngine();
+    const CRenderManager* pRenderManager = pEngine ? pEngine->GetRenderManager() : nullptr;
+    const bool bSmall = pRenderManager && pRenderManager->GetWindowHeight() > 0 && pRenderManager->GetWindowHeight() < 720;
+    const std::string& sBoards = bSmall && !configuration.m_sLeaderboards480.empty() ? configuration.m_sLeaderboards480
+                                                                                      : configuration.m_sLeaderboards;
+    if (!sBoards.empty() && CDataFile::Exists(sBoards.c_str()))
+        m_pLeaderboards = new CLeaderboardsComponent(sBoards.c_str(), m_pMovie, m_pInput, m_pDataHandler);
+    const SNamedComponent aComponents[] = {{"standard", m_pStandard},
+                                           {"options", m_pOptions},
+                                           {"input", m_pInput},
+                                           {"mission data", m_pMissionData},
+                                           {"menu statistics", m_pMenuStatistics},
+                                           {"credits", m_pCredits},
+                                           {"content", m_pContent},
+                                           {"plane render", m_pPlaneRender},
+                                           {"overlay", m_pOverlay}};
+    LogMenuMovieFunctions(szMovie, aComponents, static_cast<int>(sizeof(aComponents) / sizeof(aComponents[0])));
 }
 
 void CMainMenuFlashScene::DeleteMenu()
 {
+    delete m_pLeaderboards;
+    m_pLeaderboards = nullptr;
+    delete m_pPlaneRender;
+    m_pPlaneRender = nullptr;
+    delete m_pOverlay;
+    m_pOverlay = nullptr;
+    delete m_pContent;
+    m_pContent = nullptr;
+    delete m_pCredits;
+    m_pCredits = nullptr;
+    delete m_pMenuStatistics;
+    m_pMenuStatistics = nullptr;
+    delete m_pMissionData;
+    m_pMissionData = nullptr;
     delete m_pInput;
     m_pInput = nullptr;
     delete m_pOptions;
@@ -224,6 +268,9 @@ void CMainMenuFlashScene::OnNextFrame(float fDt)
         m_pInput->Update(fDt);
         m_pOptions->Update(fDt);
         m_pMovie->Advance(fDt);
+        m_pPlaneRender->Update(fDt);
+        if (m_pLeaderboards)
+            m_pLeaderboards->Update(fDt);
     }
     if (!m_bStarted)
     {

@@ -47,6 +47,13 @@ class CStandardFlashCommunicatonComponent;
 class COptionsFlashCommunicatonComponent;
 class CInputFlashCommunicationComponent;
 class CMainMenuDataHandler;
+class CMissionMenuDataCommunicationComponent;
+class CCreditsFlashCommunicationComponent;
+class CDownloadableContentFlashCommunicationComponent;
+class CXBoxArcadeCommunicationComponent;
+class CLeaderboardsComponent;
+class CPlaneRenderComponent;
+class CMissionMenuStatisticsFlashCommunicationComponent;
 
 class CMainMenuFlashScene : public COrvexScene
 {
@@ -81,6 +88,8 @@ public:
     CMainMenuDataHandler* GetDataHandler() const { return m_pDataHandler; }
     COptionsFlashCommunicatonComponent* GetOptionsComponent() const { return m_pOptions; }
     CInputFlashCommunicationComponent* GetInputComponent() const { return m_pInput; }
+    CLeaderboardsComponent* GetLeaderboards() const { return m_pLeaderboards; }
+    CPlaneRenderComponent* GetPlaneRender() const { return m_pPlaneRender; }
 
     // The first mission record of a mission file's text: false, with the fault in sError,
     // when it has none that names a scene.
@@ -103,6 +112,13 @@ private:
     CStandardFlashCommunicatonComponent* m_pStandard = nullptr;   // owned
     COptionsFlashCommunicatonComponent* m_pOptions = nullptr;     // owned
     CInputFlashCommunicationComponent* m_pInput = nullptr;        // owned
+    CMissionMenuDataCommunicationComponent* m_pMissionData = nullptr;            // owned
+    CMissionMenuStatisticsFlashCommunicationComponent* m_pMenuStatistics = nullptr; // owned
+    CCreditsFlashCommunicationComponent* m_pCredits = nullptr;                   // owned
+    CDownloadableContentFlashCommunicationComponent* m_pContent = nullptr;       // owned
+    CXBoxArcadeCommunicationComponent* m_pOverlay = nullptr;                     // owned
+    CLeaderboardsComponent* m_pLeaderboards = nullptr;                           // owned
+    CPlaneRenderComponent* m_pPlaneRender = nullptr;                             // owned
     bool m_bStarted = false;
     CTrophyManager* m_apTrophies[2] = {}; // owned
 };

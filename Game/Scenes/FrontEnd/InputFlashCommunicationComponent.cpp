@@ -163,3 +163,9 @@ void CInputFlashCommunicationComponent::OnCoopCountDownBroken(CVectorAnimationAr
         return;
     BindSignals(1, COOP_SIGNAL_COUNT, true);
 }
+
+void CInputFlashCommunicationComponent::DiscardQueued()
+{
+    std::lock_guard<std::mutex> lock(m_QueueMutex);
+    m_Queue.clear();
+}

@@ -56,6 +56,8 @@ public:
     CFakePress* GetFakePress() const { return m_pFakePress; }
     bool IsCoopCountDownRunning() const { return m_bCoopCountDown.load(); }
     size_t GetQueuedCount() const;
+    // Forgets the presses queued for the movie.
+    void DiscardQueued();
 
 private:
     // Binds (or clears) this component as player p's listener of the first iCount menu signals.

@@ -71,6 +71,12 @@ bool CCommandManager::ExecuteSync(const ICommand& command, int32_t iLimitMs)
 
 bool CCommandManager::WaitWhileRunning(const ICommand* pCommand, int32_t iLimitMs) const
 {
+    return WaitWhileRunning(pCommand, iLimitMs, std::function<void(float)>());
+}
+
+bool CCommandManager::WaitWhileRunning(const ICommand* pCommand, int32_t iLimitMs,
+                                       const std::function<void(float)>& pfOnStep) const
+{
     COrvexEngine* pEngine = GetOrvexEngine();
     if (pEngine)
     {
@@ -88,6 +94,8 @@ bool CCommandManager::WaitWhileRunning(const ICommand* pCommand, int32_t iLimitM
         }
         if (pEngine)
             pEngine->IdleFrame();
+        if (pfOnStep)
+            pfOnStep(static_cast<float>(COMMAND_WAIT_STEP_MS) * 0.001f);
         Sleep(COMMAND_WAIT_STEP_MS);
     }
     if (pEngine)

@@ -77,6 +77,8 @@ public:
     // Waits with the engine paused and muted, pumping idle frames in 5 ms steps, until the
     // command has left the running list or iLimitMs have passed; false on the limit.
     bool WaitWhileRunning(const ICommand* pCommand, int32_t iLimitMs) const;
+    // The same, telling pfOnStep the seconds of each wait step (a loading indicator's turn).
+    bool WaitWhileRunning(const ICommand* pCommand, int32_t iLimitMs, const std::function<void(float)>& pfOnStep) const;
 
 private:
     void Start(ICommand* pCommand);

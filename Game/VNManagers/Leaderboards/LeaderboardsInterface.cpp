@@ -87,7 +87,7 @@ bool CLeaderboardsInterface::RunAndWait(ICommand& command, CLeaderboardRows& row
         pPending = m_pCommands->ExecuteAsync(command);
         m_pPending = pPending;
     }
-    if (!m_pCommands->WaitWhileRunning(pPending, m_iWaitLimitMs))
+    if (!m_pCommands->WaitWhileRunning(pPending, m_iWaitLimitMs, [this](float fStep) { m_ProgressHandler.Call(fStep); }))
     {
         OrvexRunLog("leaderboard: no result after %d ms; the read is cancelled", static_cast<int>(m_iWaitLimitMs));
         m_pCommands->CancelCommand(pPending);
@@ -95,6 +95,7 @@ bool CLeaderboardsInterface::RunAndWait(ICommand& command, CLeaderboardRows& row
     std::lock_guard<std::mutex> lock(m_PendingMutex);
     m_pPending = nullptr;
     m_pCallerRows = nullptr;
+    m_iLastResult.store(m_bResult != 0 ? 0 : 1);
     return m_bResult != 0;
 }
 
@@ -124,6 +125,18 @@ void CLeaderboardsInterface::ShowGamerCard(uint64_t ulUserId, int32_t iChannel)
 void CLeaderboardsInterface::ShowDownloadableItems(int32_t)
 {
     m_pCommands->ExecuteSync(CShowDownloadableItemsCommand(GetPlatform()), m_iWaitLimitMs);
+}
+
+bool CLeaderboardsInterface::IsUserSignedIn(int32_t iChannel)
+{
+    ILeaderboardsPlatformManager* pPlatform = GetPlatform();
+    return pPlatform && pPlatform->IsUserSignedIn(iChannel);
+}
+
+void CLeaderboardsInterface::ShowAchievements()
+{
+    if (ILeaderboardsPlatformManager* pPlatform = GetPlatform())
+        pPlatform->ShowAchievements();
 }
 
 void CLeaderboardsInterface::Shutdown()

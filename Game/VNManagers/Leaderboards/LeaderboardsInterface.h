@@ -7,6 +7,7 @@
 #pragma once
 
 #include "Game/VNManagers/Leaderboards/LeaderboardsPlatformManager.h"
+#include "OrvexEngine/Interface/Useful/Functor.h"
 
 #include <atomic>
 #include <cstdint>
@@ -41,6 +42,15 @@ public:
     void CancelCurrentCommand();
     void ShowGamerCard(uint64_t ulUserId, int32_t iChannel);
     void ShowDownloadableItems(int32_t iChannel);
+    // Whether the channel's store user is signed in (false without a user or a platform).
+    bool IsUserSignedIn(int32_t iChannel);
+    // The overlay's achievements page.
+    void ShowAchievements();
+    // Called with the seconds of each wait step while a read is waited for (one handler; a
+    // handler that goes away unbinds itself with UnbindIf).
+    TFunctorSingleOneArg<float>& GetProgressHandler() { return m_ProgressHandler; }
+    // How the last read ended: 0 with a result, 1 without one (failed, cancelled, or no read yet).
+    int32_t GetLastResult() const { return m_iLastResult.load(); }
 
     // The service the commands talk to: the store's (made on first use) unless one was set.
     ILeaderboardsPlatformManager* GetPlatform();
@@ -66,4 +76,6 @@ private:
     std::unique_ptr<CSteamManager> m_pSteam;
     int32_t m_iWaitLimitMs = DEFAULT_WAIT_LIMIT_MS;
     bool m_bShutDown = false;
+    TFunctorSingleOneArg<float> m_ProgressHandler;
+    std::atomic<int32_t> m_iLastResult{1};
 };

@@ -36,4 +36,12 @@ public:
     virtual bool Write(int32_t iScore, int32_t iFlyTime, int32_t iChannel) = 0;
     virtual void ShowGamerCard(uint64_t ulUserId, int32_t iChannel) = 0;
     virtual void ShowDownloadableItems(int32_t iChannel) = 0;
+    // Whether the channel's store user is signed in to the online service; none by default.
+    virtual bool IsUserSignedIn(int32_t iChannel)
+    {
+        (void)iChannel;
+        return false;
+    }
+    // Opens the overlay's achievements page (nothing by default).
+    virtual void ShowAchievements() {}
 };

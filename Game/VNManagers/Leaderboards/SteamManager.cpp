@@ -235,6 +235,12 @@ void CSteamManager::ShowDownloadableItems(int32_t)
         pFriends->ActivateGameOverlayToStore(pUtils->GetAppID(), 0);
 }
 
+bool CSteamManager::IsUserSignedIn(int32_t iChannel)
+{
+    ISteamUser* pUser = SteamUser();
+    return iChannel >= 0 && pUser && pUser->BLoggedOn();
+}
+
 void CSteamManager::ShowAchievements()
 {
     ISteamUtils* pUtils = SteamUtils();

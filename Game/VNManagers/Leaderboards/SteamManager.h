@@ -35,7 +35,9 @@ public:
     bool Write(int32_t iScore, int32_t iFlyTime, int32_t iChannel) override;
     void ShowGamerCard(uint64_t ulUserId, int32_t iChannel) override;
     void ShowDownloadableItems(int32_t iChannel) override;
-    void ShowAchievements();
+    // A channel of a local player (0 or more) with the store's user logged on.
+    bool IsUserSignedIn(int32_t iChannel) override;
+    void ShowAchievements() override;
 
     // Whether the leaderboard is known, looking it up (and waiting for it) when not.
     bool EnsureLeaderboard();
