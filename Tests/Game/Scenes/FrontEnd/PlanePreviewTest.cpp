@@ -338,7 +338,7 @@ TEST_F(CPlanePreviewTest, PropellersDecalsAndSurfacesKeepTheirLimits)
     helper.BeginEntityRendering();
     renderable.Render();
     helper.EndEntityRendering();
-    EXPECT_EQ(renderable.DescribeBodyList(), "Body,wingart,noseart,cockpitart");
+    EXPECT_EQ(renderable.DescribeBodyList(), "Fuselage,LeftWing,RightWing,Tail,Canopy,cockpitart,noseart,wingart");
     // Target sizes: never below one pixel.
     reports.Clear();
     CPlaneRendererHelper tiny(0, 0.0f, -4.0f);
