@@ -334,38 +334,31 @@ void CMissionMenuStatisticsFlashCommunicationComponent::OnGetMissionStatistics(C
     MovieValues::ReturnArray(pArgs, array);
 }
 
-void CMissionMenuStatisticsFlashCommunicationComponent::OnGetMissionRating(CVectorAnimationArgs* pArgs)
+void CMissionMenuStatisticsFlashCommunicationComponent::ReturnBestResult(CVectorAnimationArgs* pArgs, const char* szFunction,
+                                                                          int32_t iNone, int32_t SMissionResult::*pSolo,
+                                                                          int32_t SMissionResult::*pCoop)
 {
     int32_t iMission = -1;
     int32_t iDifficulty = 0;
-    if (!GetMissionAndIndex(pArgs, 2, iMission, iDifficulty, "GetMissionRating"))
+    if (!GetMissionAndIndex(pArgs, 2, iMission, iDifficulty, szFunction))
         return;
-    const bool bCoop = MovieValues::GetInt(pArgs, 1, "GetMissionRating") != 0;
+    const bool bCoop = MovieValues::GetInt(pArgs, 1, szFunction) != 0;
     const SMissionProgress* pProgress = StatsMissionProgress(iMission);
-    int32_t iRating = SMissionResult::NO_RATING;
+    int32_t iValue = iNone;
     if (pProgress)
-    {
-        const SMissionResult& result = pProgress->m_aResults[iDifficulty];
-        iRating = bCoop ? result.m_iBestCoopRating : result.m_iBestSoloRating;
-    }
-    MovieValues::ReturnNumber(pArgs, static_cast<float>(iRating));
+        iValue = pProgress->m_aResults[iDifficulty].*(bCoop ? pCoop : pSolo);
+    MovieValues::ReturnNumber(pArgs, static_cast<float>(iValue));
+}
+
+void CMissionMenuStatisticsFlashCommunicationComponent::OnGetMissionRating(CVectorAnimationArgs* pArgs)
+{
+    ReturnBestResult(pArgs, "GetMissionRating", SMissionResult::NO_RATING, &SMissionResult::m_iBestSoloRating,
+                     &SMissionResult::m_iBestCoopRating);
 }
 
 void CMissionMenuStatisticsFlashCommunicationComponent::OnGetMissionScore(CVectorAnimationArgs* pArgs)
 {
-    int32_t iMission = -1;
-    int32_t iDifficulty = 0;
-    if (!GetMissionAndIndex(pArgs, 2, iMission, iDifficulty, "GetMissionScore"))
-        return;
-    const bool bCoop = MovieValues::GetInt(pArgs, 1, "GetMissionScore") != 0;
-    const SMissionProgress* pProgress = StatsMissionProgress(iMission);
-    int32_t iScore = 0;
-    if (pProgress)
-    {
-        const SMissionResult& result = pProgress->m_aResults[iDifficulty];
-        iScore = bCoop ? result.m_iBestCoopScore : result.m_iBestScore;
-    }
-    MovieValues::ReturnNumber(pArgs, static_cast<float>(iScore));
+    ReturnBestResult(pArgs, "GetMissionScore", 0, &SMissionResult::m_iBestScore, &SMissionResult::m_iBestCoopScore);
 }
 
 void CMissionMenuStatisticsFlashCommunicationComponent::OnGetMissionMedalStatus(CVectorAnimationArgs* pArgs)

@@ -16,6 +16,7 @@
 
 class CMainMenuDataHandler;
 struct SMissionStatistics;
+struct SMissionResult;
 
 class CMissionBaseStatisticsFlashCommunicationComponent : public CBaseFlashCommunicationComponent
 {
@@ -90,6 +91,10 @@ public:
 private:
     // The mission key's profile mission (-1 when none) and the checked number at i (a
     // difficulty or medal slot); false when the number is refused.
+    // The best result's field of the mission and difficulty the movie names (arguments 0 and
+    // 2), solo or co-op by argument 1; iNone without a record.
+    void ReturnBestResult(CVectorAnimationArgs* pArgs, const char* szFunction, int32_t iNone,
+                          int32_t SMissionResult::*pSolo, int32_t SMissionResult::*pCoop);
     bool GetMissionAndIndex(const CVectorAnimationArgs* pArgs, int i, int32_t& iMission, int32_t& iIndex,
                             const char* szFunction) const;
     void OnMedalDescription(CVectorAnimationArgs* pArgs, bool bShort, const char* szFunction);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Game/GlobalData/GlobalData.h"
+#include "Game/GlobalData/LocalisationPacks.h"
 #include "Game/Objects/Tracers/CollisionTracer.h"
 #include "Game/Scenes/BaseScene/LuaMemoryManager.h"
 #include "Game/Scenes/Mission/VorennaMission.h"
@@ -63,6 +64,17 @@ protected:
     explicit CSampleDataFixture(const char* szScene = "Britain_MS_00.vscene", bool bReadGameData = true)
         : m_sScene(szScene), m_bReadGameData(bReadGameData)
     {
+    }
+    // The menus' screen: the test fixtures' folder mounted, a 1280 x 720 window and the texts of
+    // language 0.
+    void OpenMenuScreen()
+    {
+        ASSERT_TRUE(Vision::File.AddDataDirectory(SKARROW_SOURCE_DIR "/Tests/Fixtures"));
+        VVideoConfig config;
+        config.m_iXRes = 1280;
+        config.m_iYRes = 720;
+        VisHeadlessWindow::Open(config, 0);
+        LocalisationPacks::LoadLockitFiles(0);
     }
     void SetUp() override
     {

@@ -69,12 +69,9 @@ protected:
         MissionTest::CSampleDataFixture::SetUp();
         if (!IsSetUp())
             return;
-        ASSERT_TRUE(Vision::File.AddDataDirectory(SKARROW_SOURCE_DIR "/Tests/Fixtures"));
-        VVideoConfig config;
-        config.m_iXRes = 1280;
-        config.m_iYRes = 720;
-        VisHeadlessWindow::Open(config, 0);
-        LocalisationPacks::LoadLockitFiles(0);
+        OpenMenuScreen();
+        if (HasFatalFailure())
+            return;
         m_Previous = std::filesystem::current_path();
         std::filesystem::current_path(m_Folder.Path());
         SteamTestAccess::Reset();

@@ -45,12 +45,9 @@ protected:
         MissionTest::CSampleDataFixture::SetUp();
         if (!IsSetUp())
             return;
-        ASSERT_TRUE(Vision::File.AddDataDirectory(SKARROW_SOURCE_DIR "/Tests/Fixtures"));
-        VVideoConfig config;
-        config.m_iXRes = 1280;
-        config.m_iYRes = 720;
-        VisHeadlessWindow::Open(config, 0);
-        LocalisationPacks::LoadLockitFiles(0);
+        OpenMenuScreen();
+        if (HasFatalFailure())
+            return;
         m_pProfiles = CGlobalData::GetInstance()->GetProfileData();
         for (int i = 0; i < 2; ++i)
             m_pProfiles->GetProfile(i)->m_bUseSystemLanguage = 0;
