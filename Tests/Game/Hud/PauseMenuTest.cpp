@@ -4,6 +4,7 @@
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/Hud/GameMenuFlash.h"
 #include "Game/Hud/TutorialMenu.h"
+#include "Game/Scenes/FrontEnd/TutorialDataResolver.h"
 #include "Platform/Vision/VisHeadlessWindow.h"
 #include "Tests/Game/Scenes/SampleDataFixture.h"
 #include "Tests/Support/ReportCapture.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -117,6 +119,31 @@ TEST_F(CPauseMenuTest, TheTutorialPauseIsLiftedOnlyWhileAPopUpIsUp)
     // Hiding the hidden menu hides the pop-up instead.
     pTutorials->SetVisible(true);
     m_pMenu->HideMenu();
+    EXPECT_FALSE(pTutorials->IsVisible());
+}
+
+TEST_F(CPauseMenuTest, PressesReachTheTutorialPopUpWhichOpensAndClosesItsDetails)
+{
+    if (!IsSetUp())
+        return;
+    CTutorialMenu* pTutorials = m_pMenu->GetTutorialMenu();
+    ASSERT_NE(pTutorials, nullptr);
+    m_pMenu->ShowTutorial(1);
+    pTutorials->OnPreLoadFinish(
+        (std::string(CTutorialMenu::PICTURE_FOLDER) + pTutorials->GetResolver()->GetGraphics(1)).c_str());
+    m_pMenu->Update(0.0f);
+    ASSERT_TRUE(pTutorials->IsVisible());
+    bool& bPaused = CGlobalData::GetInstance()->m_session.m_bPaused;
+    // The details press (signal 14) goes through the hidden menu's queue to the pop-up's movie,
+    // which asks for the details: the mission pauses.
+    m_pMenu->OnSceneSignal(14, false, 0);
+    m_pMenu->Update(0.0f);
+    EXPECT_TRUE(bPaused);
+    EXPECT_TRUE(m_pMenu->IsTutorialPauseActive());
+    // The accept press closes them: the pop-up goes and the pause is lifted.
+    m_pMenu->OnSceneSignal(0, false, 0);
+    m_pMenu->Update(0.0f);
+    EXPECT_FALSE(bPaused);
     EXPECT_FALSE(pTutorials->IsVisible());
 }
 } // namespace
