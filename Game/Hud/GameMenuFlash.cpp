@@ -1,6 +1,8 @@
 #include "Game/Hud/GameMenuFlash.h"
 
+#include "Game/FileSystem/VNFileSystemManager.h"
 #include "Game/GlobalData/GlobalData.h"
+#include "Game/Hud/CommonHud.h"
 #include "Game/Hud/TutorialMenu.h"
 #include "Game/Scenes/FrontEnd/CreditsDataHandler.h"
 #include "Game/Scenes/FrontEnd/CreditsFlashCommunicationComponent.h"
@@ -15,6 +17,8 @@
 #include "OrvexEngine/Interface/Engine/DataFile.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Objects/2D/VectorAnimation.h"
+#include "OrvexEngine/Interface/Useful/Report.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
 
 #include <new>
 
@@ -30,6 +34,8 @@ CGameMenuFlash::CGameMenuFlash(CCommonHudManager* pHudManager) : m_pHudManager(p
     if (!m_pMovie)
         return;
     m_pMovie->SetVisible(false);
+    m_pMovie->RegisterCallback(this, &CGameMenuFlash::OnInGameMenuHiddenCall, "_root.CFunctions", "InGameMenuHidden", "");
+    m_pMovie->RegisterCallback(this, &CGameMenuFlash::OnHideInGameMenuCall, "_root.CFunctions", "HideInGameMenu", "f");
     m_pGameMenu = new CGameMenuFlashCommunicationComponent(m_pMovie);
     m_pStandard = new CStandardFlashCommunicatonComponent(m_pMovie, configuration.m_iPlatform);
     m_pOptions = new COptionsFlashCommunicatonComponent(m_pMovie);
@@ -46,6 +52,17 @@ CGameMenuFlash::CGameMenuFlash(CCommonHudManager* pHudManager) : m_pHudManager(p
                                            {"statistics", m_pStatistics}, {"credits", m_pCredits},
                                            {"unlock", m_pUnlock},        {"overlay", m_pOverlay}};
     LogMenuMovieFunctions(szMovie, aComponents, static_cast<int>(sizeof(aComponents) / sizeof(aComponents[0])));
+
+    // The tutorial pop-ups: only with a tutorial movie that exists.
+    const std::string& sTutorials = configuration.m_sTutorialMenu;
+    if (!sTutorials.empty() && CDataFile::Exists(sTutorials.c_str()))
+    {
+        const CGlobalData* pGlobalData = CGlobalData::GetInstance();
+        CScaleFormFileSystem* pFlashFiles =
+            CVNFileSystemManager::IsCreated() ? CVNFileSystemManager::GetInstance()->GetFlashFileSystem() : nullptr;
+        m_pTutorialMenu = new CTutorialMenu(this, sTutorials.c_str(), pGlobalData ? pGlobalData->m_session.m_currentScene : -1,
+                                            -1, pFlashFiles);
+    }
 }
 
 CGameMenuFlash::~CGameMenuFlash()
@@ -70,6 +87,43 @@ void CGameMenuFlash::ShowTutorial(int32_t iTutorial)
         m_pTutorialMenu->QueueTutorial(iTutorial);
 }
 
+void CGameMenuFlash::OnKillEffectStarted(CInteractiveObject* /*pObject*/)
+{
+    m_bKillEffectHold = true;
+    if (m_pTutorialMenu)
+        m_pTutorialMenu->SetSuppressed(true);
+}
+
+void CGameMenuFlash::OnKillEffectStopped(CInteractiveObject* /*pObject*/)
+{
+    m_bKillEffectHold = false;
+    if (m_pTutorialMenu)
+        m_pTutorialMenu->SetSuppressed(false);
+}
+
+void CGameMenuFlash::OnShowTutorialDetails()
+{
+    m_bTutorialPause = true;
+    if (m_pHudManager)
+        m_pHudManager->OnPauseMenu(true);
+    if (CGlobalData* pGlobalData = CGlobalData::GetInstance())
+        pGlobalData->m_session.m_bPaused = true;
+}
+
+void CGameMenuFlash::OnHideTutorialDetails()
+{
+    if (!m_pTutorialMenu || !m_pTutorialMenu->IsVisible())
+        return;
+    m_pTutorialMenu->SetVisible(false);
+    if (!m_bTutorialPause)
+        return;
+    if (m_pHudManager)
+        m_pHudManager->OnPauseMenu(false);
+    if (CGlobalData* pGlobalData = CGlobalData::GetInstance())
+        pGlobalData->m_session.m_bPaused = false;
+    m_bTutorialPause = false;
+}
+
 void CGameMenuFlash::SetTutorialMenu(CTutorialMenu* pTutorialMenu)
 {
     if (pTutorialMenu == m_pTutorialMenu)
@@ -88,15 +142,32 @@ void CGameMenuFlash::ShowMenu(int32_t iKind, int32_t iPlayer)
     {
         m_pMovie->Invoke("ShowInGameMenu", "%d%d", iKind, iPlayer);
         m_pMovie->SetVisible(true);
+        static const char* const KIND_NAMES[] = {"pause", "accomplished", "failed", "hidden", "kind 4", "kind 5",
+                                                 "dog fight end", "survival end"};
+        OrvexRunLog("in-game menu: shown (%s) for player %d",
+                    iKind >= 0 && iKind < 8 ? KIND_NAMES[iKind] : "unknown kind", iPlayer);
+    }
+    else if (!m_bNoMovieReported)
+    {
+        // Without its movie there is nothing to show; the mission's own signals still leave it.
+        m_bNoMovieReported = true;
+        ORVEX_REPORT_BAD_INPUT("CGameMenuFlash::ShowInGameMenu", SFlashMenuConfiguration::FILE_NAME,
+                               "the in-game menu has no movie; no menu is offered");
     }
     m_iMenuKind = iKind;
     m_iMenuPlayer = iPlayer;
+    m_bLeaveReported = false;
 }
 
 void CGameMenuFlash::HideMenu()
 {
     if (m_iMenuKind == MENU_HIDDEN)
+    {
+        // A hidden menu hides the tutorial pop-up instead.
+        if (m_pTutorialMenu && m_pTutorialMenu->IsVisible())
+            m_pTutorialMenu->SetVisible(false);
         return;
+    }
     m_iMenuKind = MENU_HIDDEN;
     if (m_pLeaderboards)
         m_pLeaderboards->Close();
@@ -114,15 +185,50 @@ void CGameMenuFlash::OnSceneSignal(int32_t iSignal, bool bRelease, int32_t iPlay
         m_pLeaderboards->OnInput({iSignal, bRelease ? 1 : 0, iPlayer});
         return;
     }
-    if (!bRelease && m_iQueuedSignal < 0)
-        m_iQueuedSignal = iSignal;
+    if (bRelease)
+        return;
+    int64_t iNone = -1;
+    const int64_t iPacked = (static_cast<int64_t>(iPlayer) << 32) | static_cast<uint32_t>(iSignal);
+    m_iQueuedSignal.compare_exchange_strong(iNone, iPacked);
 }
 
 int32_t CGameMenuFlash::TakeQueuedSignal()
 {
-    const int32_t iSignal = m_iQueuedSignal;
-    m_iQueuedSignal = -1;
-    return iSignal;
+    const int64_t iPacked = m_iQueuedSignal.exchange(-1);
+    return iPacked < 0 ? -1 : static_cast<int32_t>(static_cast<uint32_t>(iPacked & 0xffffffff));
+}
+
+void CGameMenuFlash::OnMovieLeave(float fOption)
+{
+    if (m_bLeaveReported)
+        return;
+    const int32_t iOption = MovieValues::ToInt(fOption);
+    if (!(fOption > -1.0f && fOption < 5.0f) || iOption < LEAVE_RESUME || iOption > LEAVE_RESTART_FROM_CHECKPOINT)
+    {
+        ORVEX_REPORT_BAD_INPUT("CGameMenuFlash::OnHideInGameMenu", "in-game menu movie",
+                               "leave option %g is not 0 to 4; ignored", static_cast<double>(fOption));
+        return;
+    }
+    m_bLeaveReported = true;
+    OrvexRunLog("in-game menu: left with option %d", iOption);
+    m_LeaveEvent.Fire(static_cast<EPauseMenuLeaveOptions>(iOption));
+}
+
+void CGameMenuFlash::OnMovieHidden()
+{
+    if (m_pMovie)
+        m_pMovie->SetVisible(false);
+    m_bLeaveReported = false;
+}
+
+void CGameMenuFlash::OnHideInGameMenuCall(CVectorAnimationArgs* pArgs)
+{
+    OnMovieLeave(static_cast<float>(MovieValues::GetInt(pArgs, 0, "HideInGameMenu")));
+}
+
+void CGameMenuFlash::OnInGameMenuHiddenCall(CVectorAnimationArgs* /*pArgs*/)
+{
+    OnMovieHidden();
 }
 
 void CGameMenuFlash::SetPlayerPaused(bool bPaused)
@@ -137,12 +243,32 @@ void CGameMenuFlash::Update(float /*fDt*/)
     const COrvexEngine* pEngine = GetOrvexEngine();
     const float fStep = pEngine ? pEngine->GetUnscaledTimeStep() : 0.0f;
     m_fAdvancedTime += fStep;
+    // The press queued since the last frame goes to the shown menu, or to the tutorial pop-up.
+    const int64_t iQueued = m_iQueuedSignal.exchange(-1);
+    if (iQueued >= 0)
+    {
+        const int32_t iSignal = static_cast<int32_t>(static_cast<uint32_t>(iQueued & 0xffffffff));
+        const int32_t iPlayer = static_cast<int32_t>(iQueued >> 32);
+        if (IsShown())
+        {
+            if (m_pMovie)
+                m_pMovie->Invoke("OnInputEvent", "%d%d", iSignal, iPlayer);
+        }
+        else if (m_pTutorialMenu)
+            m_pTutorialMenu->OnInputEvent(iSignal, iPlayer);
+    }
     if (m_pInput)
         m_pInput->Update(fStep);
     if (m_pOptions)
         m_pOptions->Update(fStep);
     if (m_pMovie && IsShown())
         m_pMovie->Advance(fStep);
+    else if (m_pTutorialMenu)
+    {
+        const CGlobalData* pGlobalData = CGlobalData::GetInstance();
+        m_pTutorialMenu->SetHeld((pGlobalData && pGlobalData->m_session.m_bCinematicMode) || m_bPlayerPaused);
+        m_pTutorialMenu->Update(fStep);
+    }
     if (m_pLeaderboards)
         m_pLeaderboards->Update(fStep);
 }

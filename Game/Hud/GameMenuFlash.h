@@ -7,8 +7,10 @@
 // "HideInGameMenu". Main thread.
 #pragma once
 
+#include "OrvexEngine/Interface/Objects/2D/VectorAnimationRegisterParameter.h"
 #include "OrvexEngine/Interface/Useful/Functor.h"
 
+#include <atomic>
 #include <cstdint>
 
 class CCommonHudManager;
@@ -63,24 +65,38 @@ public:
     int32_t GetMenuPlayer() const { return m_iMenuPlayer; }
     bool IsShown() const { return m_iMenuKind != MENU_HIDDEN; }
 
-    // A player's menu signal: a press is queued when none is queued yet; releases are not.
-    // While the leaderboards are open they take the signal (handled at the next update).
+    // A player's menu signal (any thread): a press is queued when none is queued yet; releases
+    // are not. While the leaderboards are open they take the signal; else the next Update gives
+    // it to the shown menu, or to the tutorial pop-up while the menu is hidden.
     void OnSceneSignal(int32_t iSignal, bool bRelease, int32_t iPlayer);
     // The queued press (-1 when none), taken off the queue.
     int32_t TakeQueuedSignal();
+    // The movie's leave report: options 0 to 4 fire the leave event, once per showing; any
+    // other number is reported and ignored.
+    void OnMovieLeave(float fOption);
+    // The movie's hide animation has ended.
+    void OnMovieHidden();
+    bool IsLeaveReported() const { return m_bLeaveReported; }
 
     // Holds the tutorial pop-ups while a one-player game's player is suspended; a game of two
     // players records nothing.
     void SetPlayerPaused(bool bPaused);
     bool IsPlayerPaused() const { return m_bPlayerPaused; }
-    void OnKillEffectStarted(CInteractiveObject* /*pObject*/) { m_bKillEffectHold = true; }
-    void OnKillEffectStopped(CInteractiveObject* /*pObject*/) { m_bKillEffectHold = false; }
+    // A player's kill effect keeps the tutorials back while it runs.
+    void OnKillEffectStarted(CInteractiveObject* /*pObject*/);
+    void OnKillEffectStopped(CInteractiveObject* /*pObject*/);
     bool IsKillEffectHold() const { return m_bKillEffectHold; }
     // The tutorial menu queues the tutorial; nothing without a tutorial menu.
     void ShowTutorial(int32_t iTutorial);
+    // The player opened a tutorial's details: the mission pauses (the HUD in its pause mode, the
+    // game's paused flag set) until the details are closed.
+    void OnShowTutorialDetails();
+    // The details are closed: the pop-up goes and the pause is lifted. Nothing while no pop-up
+    // is up.
+    void OnHideTutorialDetails();
+    bool IsTutorialPauseActive() const { return m_bTutorialPause; }
     // The tutorial pop-ups' menu, or null: the menu has one only when its configuration names a
-    // tutorial movie (which comes with the front end). Set takes it over (a previous one is
-    // deleted).
+    // tutorial movie that exists. Set takes it over (a previous one is deleted).
     CTutorialMenu* GetTutorialMenu() const { return m_pTutorialMenu; }
     void SetTutorialMenu(CTutorialMenu* pTutorialMenu);
 
@@ -114,9 +130,15 @@ private:
     CTutorialMenu* m_pTutorialMenu = nullptr; // owned; null without a tutorial movie
     int32_t m_iMenuKind = MENU_HIDDEN;
     int32_t m_iMenuPlayer = 0;
-    int32_t m_iQueuedSignal = -1;
+    // The queued press: player in the high half, signal in the low half; -1 none.
+    std::atomic<int64_t> m_iQueuedSignal{-1};
+    bool m_bLeaveReported = false;
     bool m_bPlayerPaused = false;
     bool m_bKillEffectHold = false;
+    bool m_bTutorialPause = false;
+    bool m_bNoMovieReported = false;
+    void OnHideInGameMenuCall(CVectorAnimationArgs* pArgs);
+    void OnInGameMenuHiddenCall(CVectorAnimationArgs* pArgs);
     float m_fAdvancedTime = 0.0f; // s
     TFunctorArrayOneArg<EPauseMenuLeaveOptions> m_LeaveEvent{5};
 };
