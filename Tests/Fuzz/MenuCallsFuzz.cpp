@@ -124,6 +124,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
     static CXBoxArcadeCommunicationComponent s_Overlay(nullptr);
     static CLeaderboardsFlashCommunicationComponent s_Leaderboards(nullptr, 0);
     static std::vector<THandler> s_vHandlers;
+    // The handlers from here on hand out leaderboard rows, whose names are other players'.
+    static size_t s_uFirstRowHandler = 0;
     if (s_vHandlers.empty())
     {
         typedef CStandardFlashCommunicatonComponent S;
@@ -178,8 +180,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
         AddAll<XB>(s_vHandlers, &s_Overlay, {&XB::OnTryAccessLiveFeature});
         typedef CLeaderboardsFlashCommunicationComponent LB;
         AddAll<LB>(s_vHandlers, &s_Leaderboards,
-                   {&LB::OnLoadLeaderboardsData, &LB::OnLoadFriendsLeaderboardsData, &LB::OnGetLeaderboardsRow,
-                    &LB::OnGetLeaderboardsGamerRow, &LB::OnGetLeaderboardRowsCount, &LB::OnGetLeaderboardLoadStatus});
+                   {&LB::OnLoadLeaderboardsData, &LB::OnLoadFriendsLeaderboardsData, &LB::OnGetLeaderboardRowsCount,
+                    &LB::OnGetLeaderboardLoadStatus});
+        s_uFirstRowHandler = s_vHandlers.size();
+        AddAll<LB>(s_vHandlers, &s_Leaderboards, {&LB::OnGetLeaderboardsRow, &LB::OnGetLeaderboardsGamerRow});
     }
     CReader reader(pData, uSize);
     // The leaderboards' page: rows of arbitrary names and numbers.
@@ -193,7 +197,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
     s_Leaderboards.TakeRows(rows);
     for (int iCall = 0; iCall < 64 && !reader.AtEnd(); ++iCall)
     {
-        const THandler& handler = s_vHandlers[reader.Byte() % s_vHandlers.size()];
+        const size_t uHandler = reader.Byte() % s_vHandlers.size();
+        const THandler& handler = s_vHandlers[uHandler];
         CVectorAnimationArgs args(VectorAnimationArgs::ARGS_CAPACITY, 1.5f);
         const int iCount = reader.Byte() % 5;
         for (int i = 0; i < iCount; ++i)
@@ -204,8 +209,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
         }
         handler(&args);
         SKARROW_FUZZ_CHECK(args.GetCount() <= iCount + 1);
-        // A row handed out holds four values whatever the page.
-        if (args.GetCount() == iCount + 1 && args[iCount].GetType() == CVectorAnimationRegisterParameter::TYPE_ARRAY &&
+        // A row handed out holds four values whatever the page; its name is plain text.
+        if (uHandler >= s_uFirstRowHandler && args.GetCount() == iCount + 1 && args[iCount].GetType() == CVectorAnimationRegisterParameter::TYPE_ARRAY &&
             args[iCount].GetArraySize() == 4 && args[iCount].GetArrayElement(1)->GetType() == CVectorAnimationRegisterParameter::TYPE_STRING)
             for (const char* p = args[iCount].GetArrayElement(1)->GetString().AsChar(); *p; ++p)
                 SKARROW_FUZZ_CHECK(static_cast<unsigned char>(*p) >= 0x20 && *p != 0x7F);
