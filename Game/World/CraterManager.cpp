@@ -83,7 +83,7 @@ CCraterManager::CCraterManager(const char* szFolder, int iModelCount, VisStaticM
     m_Models.reserve(static_cast<size_t>(std::max(5, iModelCount)));
     for (int i = 1; i <= iModelCount; ++i)
     {
-        char szNumber[16];
+        char szNumber[24];
         std::snprintf(szNumber, sizeof(szNumber), "%02d.MODEL", i);
         const std::string sFile = "VorennaProject\\FX\\" + sFolder + szNumber;
         // One that does not load is reported by the model and left out.
