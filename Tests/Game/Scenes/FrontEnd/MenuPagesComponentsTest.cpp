@@ -351,6 +351,7 @@ TEST_F(CMenuPagesTest, TheMenuStatisticsReadPlayerZerosStoredResultsOfAMission)
         {"GetMissionScore", {"s:M_A", "1", "2"}, "77"},
         {"GetMissionScore", {"s:M_A", "0", "1"}, "0"},
         {"GetMissionScore", {"s:M_A", "0"}, "undefined"},
+        {"GetMissionScore", {"s:NOPE", "1", "2"}, "0"},
         {"GetMissionMedalStatus", {"s:M_A", "1"}, "true"},
         {"GetMissionMedalStatus", {"s:M_A", "0"}, "false"},
         {"GetMissionMedalStatus", {"s:M_A", "3"}, "undefined"},
