@@ -3,6 +3,7 @@
 #include "Platform/FMOD/FmodEventSystem.h"
 #include "Platform/FMOD/FmodLock.h"
 #include "Platform/FMOD/FmodMemory.h"
+#include "Platform/FMOD/FmodStream.h"
 #include "Platform/FMOD/FmodSystem.h"
 
 #include <algorithm>
@@ -15,15 +16,36 @@ Sound::Sound(System* pSystem, std::string sFileName, FMOD_MODE uMode, size_t uCh
 {
 }
 
-Sound::~Sound() { FmodMemory::Refund(m_uChargedBytes); }
+Sound::~Sound()
+{
+    m_spStream.reset();
+    FmodMemory::Refund(m_uChargedBytes);
+}
 
 FMOD_RESULT Sound::release()
 {
+    {
+        CFmodLockGuard lock(FmodLock());
+        if (m_pSystem->GetEventSystem())
+            m_pSystem->GetEventSystem()->ForgetPreloads(this);
+        m_pSystem->Forget(this);
+        if (m_spStream)
+            m_spStream->Stop();
+    }
+    // The stream thread takes no lock of the system: it ends once its callback returns.
+    if (m_spStream)
+        m_spStream->Join();
     CFmodLockGuard lock(FmodLock());
-    if (m_pSystem->GetEventSystem())
-        m_pSystem->GetEventSystem()->ForgetPreloads(this);
-    m_pSystem->Forget(this);
     delete this;
+    return FMOD_OK;
+}
+
+FMOD_RESULT Sound::getUserData(void** ppUserData)
+{
+    CFmodLockGuard lock(FmodLock());
+    if (!ppUserData)
+        return FMOD_ERR_INVALID_PARAM;
+    *ppUserData = m_spStream ? m_spStream->GetFormat().m_pUserData : nullptr;
     return FMOD_OK;
 }
 
@@ -69,6 +91,17 @@ FMOD_RESULT Sound::getName(char* szName, int iLength)
 FMOD_RESULT Sound::getFormat(FMOD_SOUND_FORMAT* peFormat, int* piChannels, int* piBits)
 {
     CFmodLockGuard lock(FmodLock());
+    if (m_spStream)
+    {
+        const SFmodStreamFormat& format = m_spStream->GetFormat();
+        if (peFormat)
+            *peFormat = format.m_eFormat;
+        if (piChannels)
+            *piChannels = format.m_iChannels;
+        if (piBits)
+            *piBits = format.m_iBytesPerSample * 8;
+        return FMOD_OK;
+    }
     if (peFormat)
         *peFormat = m_spBank ? FMOD_SOUND_FORMAT_NONE : m_Wave.m_eFormat;
     if (piChannels)

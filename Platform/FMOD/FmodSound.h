@@ -1,6 +1,7 @@
-// A sound of the low-level system: a wave file known by its header (its samples are never read)
-// or a sound bank (.fsb) with the sounds it lists. Created by System::createSound, released by
-// Sound::release or with its system.
+// A sound of the low-level system: a wave file known by its header (its samples are never read),
+// a sound bank (.fsb) with the sounds it lists, or a user stream whose samples the program
+// supplies through a read callback (Platform/FMOD/FmodStream.h). Created by System::createSound
+// or System::createStream, released by Sound::release or with its system.
 #pragma once
 
 #include "Platform/FMOD/FmodBankFile.h"
@@ -11,6 +12,8 @@
 #include <memory>
 #include <string>
 
+class CFmodUserStream;
+
 namespace FMOD
 {
 class System;
@@ -18,8 +21,12 @@ class System;
 class Sound
 {
 public:
-    // Frees the sound; a bank preloaded into the event system is unloaded from it first.
+    // Frees the sound; a bank preloaded into the event system is unloaded from it first, the
+    // channels playing it stop, and a user stream's thread is joined (outside the system's
+    // lock, so that a callback still running can finish).
     FMOD_RESULT release();
+    // The user data of a user stream's creation information (null for other sounds).
+    FMOD_RESULT getUserData(void** ppUserData);
     // Milliseconds (FMOD_TIMEUNIT_MS) or bytes of sample data (FMOD_TIMEUNIT_RAWBYTES); a bank
     // answers the length of its longest sound.
     FMOD_RESULT getLength(unsigned int* puLength, FMOD_TIMEUNIT eUnit);
@@ -35,6 +42,8 @@ public:
     float GetLengthSeconds() const;
     FMOD_MODE GetMode() const { return m_uMode; }
     const std::string& GetFileName() const { return m_sFileName; }
+    // The stream of a user stream, else null.
+    CFmodUserStream* GetUserStream() const { return m_spStream.get(); }
 
 private:
     friend class System;
@@ -47,5 +56,6 @@ private:
     size_t m_uChargedBytes;                 // against the memory pool
     SFmodWaveInfo m_Wave;                   // when it is a wave file
     std::unique_ptr<SFmodBankData> m_spBank; // when it is a bank
+    std::unique_ptr<CFmodUserStream> m_spStream; // when it is a user stream
 };
 } // namespace FMOD

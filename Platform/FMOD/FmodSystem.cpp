@@ -1,11 +1,15 @@
 #include "Platform/FMOD/FmodSystem.h"
 
 #include "Platform/FMOD/FmodBankFile.h"
+#include "Platform/FMOD/FmodChannel.h"
+#include "Platform/FMOD/FmodClock.h"
 #include "Platform/FMOD/FmodDsp.h"
 #include "Platform/FMOD/FmodLock.h"
 #include "Platform/FMOD/FmodMemory.h"
+#include "Platform/FMOD/FmodRecord.h"
 #include "Platform/FMOD/FmodReport.h"
 #include "Platform/FMOD/FmodSound.h"
+#include "Platform/FMOD/FmodStream.h"
 #include "Platform/FMOD/FmodTestHooks.h"
 #include "Platform/FMOD/FmodWaveFile.h"
 
@@ -19,6 +23,10 @@ constexpr unsigned int MIN_STREAM_BUFFER_BYTES = 1024;
 constexpr unsigned int MAX_STREAM_BUFFER_BYTES = 16 * 1024 * 1024;
 // Bytes a sound's record is charged, beside its samples.
 constexpr size_t SOUND_BYTES = 256;
+// Channels a system keeps, stopped ones included, before a play is refused.
+constexpr size_t MAX_CHANNELS = 4096;
+// The name a user stream without one is known by in the records.
+constexpr const char* USER_STREAM_NAME = "<user stream>";
 
 bool FmodSystemIsFinite(const FMOD_VECTOR* pVector)
 {
@@ -32,7 +40,9 @@ System::System(EventSystem* pEventSystem) : m_pEventSystem(pEventSystem) {}
 
 System::~System()
 {
-    // Sounds and effects the program did not release go with the system.
+    // Sounds, channels and effects the program did not release go with the system.
+    for (Channel* pChannel : m_vChannels)
+        pChannel->Detach();
     std::vector<Sound*> vSounds;
     vSounds.swap(m_vSounds);
     for (Sound* pSound : vSounds)
@@ -41,9 +51,17 @@ System::~System()
     vDsps.swap(m_vDsps);
     for (DSP* pDsp : vDsps)
         delete pDsp;
+    for (Channel* pChannel : m_vChannels)
+        delete pChannel;
 }
 
-void System::Forget(Sound* pSound) { m_vSounds.erase(std::remove(m_vSounds.begin(), m_vSounds.end(), pSound), m_vSounds.end()); }
+void System::Forget(Sound* pSound)
+{
+    m_vSounds.erase(std::remove(m_vSounds.begin(), m_vSounds.end(), pSound), m_vSounds.end());
+    for (Channel* pChannel : m_vChannels)
+        if (pChannel->GetSound() == pSound)
+            pChannel->Detach();
+}
 
 void System::Forget(DSP* pDsp) { m_vDsps.erase(std::remove(m_vDsps.begin(), m_vDsps.end(), pDsp), m_vDsps.end()); }
 
@@ -316,5 +334,72 @@ FMOD_RESULT System::createSound(const char* szName, FMOD_MODE uMode, FMOD_CREATE
 
     FmodReportFile(szName, "neither a wave file nor a sound bank");
     return FMOD_ERR_FORMAT;
+}
+} // namespace FMOD
+
+namespace FMOD
+{
+FMOD_RESULT System::createStream(const char* szName, FMOD_MODE uMode, FMOD_CREATESOUNDEXINFO* pExInfo, Sound** ppSound)
+{
+    CFmodLockGuard lock(FmodLock());
+    if (!ppSound)
+        return FMOD_ERR_INVALID_PARAM;
+    *ppSound = nullptr;
+    if (!(uMode & FMOD_OPENUSER))
+        return createSound(szName, uMode | FMOD_CREATESTREAM, pExInfo, ppSound);
+    if (!m_bInitialized)
+        return FMOD_ERR_UNINITIALIZED;
+    const std::string sName = szName && !(uMode & FMOD_OPENMEMORY) && *szName ? szName : USER_STREAM_NAME;
+    if (!pExInfo)
+    {
+        FmodReportFile(sName.c_str(), "a user stream needs its creation information");
+        return FMOD_ERR_INVALID_PARAM;
+    }
+    SFmodStreamFormat format;
+    std::string sError;
+    const FMOD_RESULT eFormat = SFmodStreamFormat::FromExInfo(*pExInfo, format, sError);
+    if (eFormat != FMOD_OK)
+    {
+        FmodReportFile(sName.c_str(), "%s", sError.c_str());
+        return eFormat;
+    }
+    // A stream holds its read-ahead buffer: two decode buffers.
+    const size_t uBytes = SOUND_BYTES + 2u * format.GetBlockBytes();
+    if (!FmodMemory::Charge(uBytes))
+    {
+        FmodReportFile(sName.c_str(), "the sound memory is full");
+        return FMOD_ERR_MEMORY;
+    }
+    Sound* pSound = new Sound(this, sName, uMode | FMOD_CREATESTREAM, uBytes);
+    pSound->m_spStream.reset(new CFmodUserStream(pSound, sName, format));
+    m_vSounds.push_back(pSound);
+    *ppSound = pSound;
+    return FMOD_OK;
+}
+
+FMOD_RESULT System::playSound(FMOD_CHANNELINDEX eChannel, Sound* pSound, bool bPaused, Channel** ppChannel)
+{
+    CFmodLockGuard lock(FmodLock());
+    if (ppChannel)
+        *ppChannel = nullptr;
+    if (!pSound || eChannel != FMOD_CHANNEL_FREE ||
+        std::find(m_vSounds.begin(), m_vSounds.end(), pSound) == m_vSounds.end())
+        return FMOD_ERR_INVALID_PARAM;
+    if (!m_bInitialized)
+        return FMOD_ERR_UNINITIALIZED;
+    if (m_vChannels.size() >= MAX_CHANNELS)
+        return FMOD_ERR_MEMORY;
+    if (CFmodUserStream* pStream = pSound->GetUserStream())
+    {
+        pStream->SetPaused(bPaused);
+        if (!pStream->Start())
+            return FMOD_ERR_UNSUPPORTED;
+    }
+    Channel* pChannel = new Channel(pSound, bPaused, FmodClockNow());
+    m_vChannels.push_back(pChannel);
+    FmodRecord::Add(SFmodRecord::KIND_STARTED, pSound->GetFileName(), 0);
+    if (ppChannel)
+        *ppChannel = pChannel;
+    return FMOD_OK;
 }
 } // namespace FMOD

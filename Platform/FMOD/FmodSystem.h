@@ -11,6 +11,7 @@
 
 namespace FMOD
 {
+class Channel;
 class DSP;
 class EventSystem;
 class Sound;
@@ -50,6 +51,15 @@ public:
     // A wave file (its header) or a sound bank (.fsb). Sample data is charged against the
     // memory pool unless the sound streams.
     FMOD_RESULT createSound(const char* szName, FMOD_MODE uMode, FMOD_CREATESOUNDEXINFO* pExInfo, Sound** ppSound);
+    // A stream: with FMOD_OPENUSER a user stream whose samples the creation information's read
+    // callback supplies (szName may be null; its format, channels, frequency and decode buffer
+    // checked, FMOD_ERR_FORMAT for a format it cannot play); otherwise a wave file read as it
+    // plays (createSound with FMOD_CREATESTREAM).
+    FMOD_RESULT createStream(const char* szName, FMOD_MODE uMode, FMOD_CREATESOUNDEXINFO* pExInfo, Sound** ppSound);
+    // Plays the sound on a free channel (FMOD_CHANNEL_FREE, the only index taken), paused or
+    // not; a user stream's thread starts pulling its callback. A user stream plays on one
+    // channel at a time (a second play while it runs fails).
+    FMOD_RESULT playSound(FMOD_CHANNELINDEX eChannel, Sound* pSound, bool bPaused, Channel** ppChannel);
 
     // Stand-in side.
     bool IsInitialized() const { return m_bInitialized; }
@@ -57,6 +67,8 @@ public:
     const SFmodFileCallbacks& GetFileCallbacks() const { return m_FileCallbacks; }
     int GetSoundCount() const { return static_cast<int>(m_vSounds.size()); }
     int GetDspCount() const { return static_cast<int>(m_vDsps.size()); }
+    int GetChannelCount() const { return static_cast<int>(m_vChannels.size()); }
+    const std::vector<Sound*>& GetSounds() const { return m_vSounds; }
     struct SListener
     {
         FMOD_VECTOR m_vPosition{0.0f, 0.0f, 0.0f};
@@ -95,5 +107,6 @@ private:
     unsigned int m_uStreamBufferBytes = 16384;
     std::vector<Sound*> m_vSounds; // owned
     std::vector<DSP*> m_vDsps;     // owned
+    std::vector<Channel*> m_vChannels; // owned; stopped ones kept as handles
 };
 } // namespace FMOD

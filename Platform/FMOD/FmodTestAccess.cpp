@@ -8,6 +8,8 @@
 #include "Platform/FMOD/FmodLock.h"
 #include "Platform/FMOD/FmodMemory.h"
 #include "Platform/FMOD/FmodReport.h"
+#include "Platform/FMOD/FmodSound.h"
+#include "Platform/FMOD/FmodStream.h"
 #include "Platform/FMOD/FmodSystem.h"
 #include "Platform/FMOD/FmodTestHooks.h"
 
@@ -102,6 +104,43 @@ void Reset()
     FmodClockUseReal();
     FmodRecord::Clear();
     FmodClearReports();
+    FmodStreams::Clear();
+}
+
+std::vector<SStreamView> GetStreams()
+{
+    std::vector<SStreamView> vViews;
+    for (const std::shared_ptr<const SFmodStreamStats>& spStats : FmodStreams::Get())
+    {
+        SStreamView view;
+        view.m_sName = spStats->m_sName;
+        view.m_iChannels = spStats->m_Format.m_iChannels;
+        view.m_iFrequency = spStats->m_Format.m_iFrequency;
+        view.m_eFormat = spStats->m_Format.m_eFormat;
+        view.m_bRunning = spStats->m_bRunning.load();
+        view.m_uBytesPlayed = spStats->m_uBytes.load();
+        view.m_uSoundingBytes = spStats->m_uSoundingBytes.load();
+        view.m_uCallbacks = spStats->m_uCallbacks.load();
+        vViews.push_back(view);
+    }
+    return vViews;
+}
+
+bool WaitForStreams(unsigned int uTimeoutMs)
+{
+    // The stream threads take no lock of the system, so they go on while it is held here.
+    CFmodLockGuard lock(FmodLock());
+    bool bAll = true;
+    for (FMOD::EventSystem* pEventSystem : FMOD::EventSystem::GetLiving())
+    {
+        FMOD::System* pSystem = pEventSystem ? pEventSystem->GetSystem() : nullptr;
+        if (!pSystem)
+            continue;
+        for (FMOD::Sound* pSound : pSystem->GetSounds())
+            if (CFmodUserStream* pStream = pSound->GetUserStream())
+                bAll = pStream->WaitUntilCaughtUp(uTimeoutMs) && bAll;
+    }
+    return bAll;
 }
 
 void UseTestClock(double fStartSeconds) { FmodClockUseTest(fStartSeconds); }

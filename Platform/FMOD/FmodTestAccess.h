@@ -74,6 +74,23 @@ std::vector<SInstanceView> GetInstances();
 // Those of one event that are sounding.
 std::vector<SInstanceView> GetSounding(const std::string& sEvent);
 
+// The user streams made since the last reset, oldest first (their statistics outlive them).
+struct SStreamView
+{
+    std::string m_sName;
+    int m_iChannels = 0;
+    int m_iFrequency = 0; // Hz
+    FMOD_SOUND_FORMAT m_eFormat = FMOD_SOUND_FORMAT_NONE;
+    bool m_bRunning = false;       // its thread pulls the callback
+    uint64_t m_uBytesPlayed = 0;   // bytes the callback gave
+    uint64_t m_uSoundingBytes = 0; // of those, bytes that were not 0
+    uint64_t m_uCallbacks = 0;
+};
+std::vector<SStreamView> GetStreams();
+// Waits (up to uTimeoutMs of real time each) until every running user stream has pulled what
+// is due at the sound clock's present reading; false when one did not in time.
+bool WaitForStreams(unsigned int uTimeoutMs = 5000);
+
 std::vector<SFmodRecord> GetRecords();
 uint64_t GetDroppedRecords();
 void ClearRecords();

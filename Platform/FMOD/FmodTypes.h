@@ -65,6 +65,16 @@ constexpr FMOD_MODE FMOD_DEFAULT = 0x0;
 constexpr FMOD_MODE FMOD_CREATESTREAM = 0x80;             // read from the file while it plays
 constexpr FMOD_MODE FMOD_CREATECOMPRESSEDSAMPLE = 0x200;  // kept in memory as stored
 constexpr FMOD_MODE FMOD_NONBLOCKING = 0x10000;           // accepted; creation is immediate here
+constexpr FMOD_MODE FMOD_LOOP_NORMAL = 0x2;                // plays again from its start at its end
+constexpr FMOD_MODE FMOD_SOFTWARE = 0x40;                  // mixed by the system (the only mixing here)
+constexpr FMOD_MODE FMOD_OPENUSER = 0x400;                 // a user stream: the read callback supplies the data
+constexpr FMOD_MODE FMOD_OPENMEMORY = 0x800;               // accepted with FMOD_OPENUSER; no file is read
+
+// Channel numbers of System::playSound.
+enum FMOD_CHANNELINDEX : int32_t
+{
+    FMOD_CHANNEL_FREE = -1 // the first free channel
+};
 
 // Effect unit types (System::createDSPByType) and their parameters.
 enum FMOD_DSP_TYPE : int32_t
@@ -159,8 +169,21 @@ typedef FMOD_RESULT (*FMOD_FILE_READCALLBACK)(void* pHandle, void* pBuffer, unsi
                                               unsigned int* puBytesRead, void* pUserData);
 typedef FMOD_RESULT (*FMOD_FILE_SEEKCALLBACK)(void* pHandle, unsigned int uPosition, void* pUserData);
 
-// Creation information for System::createSound; none is read here.
+// A user stream's read callback: fill uDataLength bytes at pData with the stream's next
+// samples (interleaved, in the stream's format). Called on the stream's thread, never under the
+// sound system's lock; the stream's user data comes from Sound::getUserData.
+typedef FMOD_RESULT (*FMOD_SOUND_PCMREADCALLBACK)(FMOD::Sound* pSound, void* pData, unsigned int uDataLength);
+
+// Creation information for System::createSound (not read) and System::createStream (a user
+// stream: cbsize must be sizeof(FMOD_CREATESOUNDEXINFO)).
 struct FMOD_CREATESOUNDEXINFO
 {
-    int32_t cbsize;
+    int32_t cbsize = 0;
+    unsigned int length = 0;           // bytes of data the stream announces (not read)
+    int numchannels = 0;               // 1 to 8, interleaved
+    int defaultfrequency = 0;          // Hz, 8000 to 192000
+    FMOD_SOUND_FORMAT format = FMOD_SOUND_FORMAT_NONE; // PCM8, PCM16, PCM32 or PCMFLOAT
+    unsigned int decodebuffersize = 0; // samples of each channel the callback is asked for at once
+    FMOD_SOUND_PCMREADCALLBACK pcmreadcallback = nullptr;
+    void* userdata = nullptr;
 };

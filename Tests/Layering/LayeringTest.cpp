@@ -96,6 +96,13 @@ const SStandInException STAND_IN_EXCEPTIONS[] = {
      "the radio voice channels play their lines through the sound system's event with a programmer sound: they "
      "take the event from the project's voice group, set its callback, mute, volume, start and stop it, read its "
      "state, and create and release the line's wave sound themselves"},
+    {"Vision", "Game/Video/", true,
+     "the video player uploads the movie's pictures into the 3D engine's textures, draws them through its shader "
+     "pass in a render loop of its own that replaces the main render context's while it is open; its headers keep "
+     "the engine out of sight"},
+    {"FMOD", "Game/Video/", true,
+     "the video player plays the movie's sound as the sound system's user stream, whose read callback it supplies, "
+     "on a channel it stops and waits for; its headers keep the sound system out of sight"},
     {"PhysX", "Game/World/", true,
      "the mission world's physics manager and collision objects drive the physics scene's actors, shapes, group "
      "table, contact reports and ray casts themselves; their headers keep the physics engine out of sight"},

@@ -33,16 +33,6 @@
 #include <cstring>
 #include <vector>
 
-void CFMVScene::OnNextFrame(float /*fDt*/)
-{
-    if (m_bMovedOn)
-        return;
-    m_bMovedOn = true;
-    COrvexEngine* pEngine = GetOrvexEngine();
-    if (COrvexSceneManager* pScenes = pEngine ? pEngine->GetSceneManager() : nullptr)
-        pScenes->ChangeToNextEnqueuedScene();
-}
-
 // The main menu reads its mission file under the mission file reader's own limit.
 static_assert(CMainMenuFlashScene::MAX_MISSION_DATA_SIZE == CMainMenuDataHandler::MAX_FILE_SIZE,
               "one limit for the mission file");

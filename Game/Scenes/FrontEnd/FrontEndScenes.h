@@ -22,16 +22,8 @@ public:
     const char* GetName() const override { return "VNPellmarkLogoScene"; }
 };
 
-// The intro video: moves on to the next queued scene at its first frame.
-class CFMVScene : public COrvexScene
-{
-public:
-    const char* GetName() const override { return "CFMVScene"; }
-    void OnNextFrame(float fDt) override;
-
-private:
-    bool m_bMovedOn = false;
-};
+// The intro video (Game/Scenes/FrontEnd/FMVScene.h).
+#include "Game/Scenes/FrontEnd/FMVScene.h"
 
 // What the main menu takes of a campaign mission's record.
 struct SMenuMissionRecord

@@ -50,6 +50,56 @@ VTextureObject::~VTextureObject() { --g_iLiveTextures; }
 
 int VTextureObject::GetLiveTextureCount() { return g_iLiveTextures.load(); }
 
+bool VTextureObject::UpdateRect(int iLevel, int iX, int iY, int iWidth, int iHeight, int iPitch, const void* pData, int)
+{
+    int iBytesPerPixel = 0;
+    switch (m_eFormat)
+    {
+    case VTEXTURE_FORMAT_L8:
+    case VTEXTURE_FORMAT_A8: iBytesPerPixel = 1; break;
+    case VTEXTURE_FORMAT_R5G6B5:
+    case VTEXTURE_FORMAT_A1R5G5B5: iBytesPerPixel = 2; break;
+    case VTEXTURE_FORMAT_R8G8B8: iBytesPerPixel = 3; break;
+    case VTEXTURE_FORMAT_A8R8G8B8:
+    case VTEXTURE_FORMAT_X8R8G8B8:
+    case VTEXTURE_FORMAT_A8B8G8R8: iBytesPerPixel = 4; break;
+    default: break;
+    }
+    int32_t iLevelWidth = m_iWidth;
+    int32_t iLevelHeight = m_iHeight;
+    for (int i = 0; i < iLevel && i < 32; ++i)
+    {
+        iLevelWidth = std::max(iLevelWidth / 2, 1);
+        iLevelHeight = std::max(iLevelHeight / 2, 1);
+    }
+    const bool bFits = iLevel >= 0 && iLevel < std::max(m_iMipLevels, 1) && iX >= 0 && iY >= 0 && iWidth > 0 && iHeight > 0 &&
+                       iWidth <= iLevelWidth - iX && iHeight <= iLevelHeight - iY;
+    if (m_eKind == VTEXTURE_KIND_FILE || iBytesPerPixel == 0 || !bFits || !pData ||
+        static_cast<int64_t>(iPitch) < static_cast<int64_t>(iWidth) * iBytesPerPixel)
+    {
+        Vision::Error.Warning("VTextureObject::UpdateRect: '%s' takes no upload of %d x %d at (%d, %d) level %d, pitch %d",
+                              GetFilename().c_str(), iWidth, iHeight, iX, iY, iLevel, iPitch);
+        return false;
+    }
+    const size_t uRow = static_cast<size_t>(iWidth) * static_cast<size_t>(iBytesPerPixel);
+    uint64_t uSum = 0;
+    uint64_t uHash = 1469598103934665603ull;
+    const auto* pBytes = static_cast<const unsigned char*>(pData);
+    for (int y = 0; y < iHeight; ++y)
+    {
+        const unsigned char* pRow = pBytes + static_cast<size_t>(y) * static_cast<size_t>(iPitch);
+        for (size_t x = 0; x < uRow; ++x)
+        {
+            uSum += pRow[x];
+            uHash = (uHash ^ pRow[x]) * 1099511628211ull;
+        }
+    }
+    ++m_uUploads;
+    m_fLastUploadMean = static_cast<double>(uSum) / static_cast<double>(uRow * static_cast<size_t>(iHeight));
+    m_uLastUploadChecksum = uHash;
+    return true;
+}
+
 int64_t VTextureObject::GetMemoryUsage() const
 {
     int64_t iBytes = 0;

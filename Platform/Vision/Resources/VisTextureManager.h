@@ -57,6 +57,18 @@ public:
     void SetImageFrame(uint64_t uFrame) { m_uImageFrame = uFrame; }
     uint64_t GetImageFrame() const { return m_uImageFrame; }
 
+    // Uploads pixels into a rectangle of a level of a texture made in memory (not a file's, not
+    // a compressed format): iWidth x iHeight pixels from pData, rows iPitch bytes apart. The
+    // pixels are not kept; the upload is counted, and the mean byte value and a checksum of
+    // what was uploaded are kept, so that tests can tell pictures apart. False (warned) for a
+    // rectangle outside the level, a pitch shorter than a row, or no data. The flags are not
+    // read. Main thread.
+    bool UpdateRect(int iLevel, int iX, int iY, int iWidth, int iHeight, int iPitch, const void* pData, int iFlags = 0);
+    uint64_t GetUploadCount() const { return m_uUploads; }
+    // Of the last upload: the mean of its bytes (0 before one) and its FNV-1a checksum.
+    double GetLastUploadMean() const { return m_fLastUploadMean; }
+    uint64_t GetLastUploadChecksum() const { return m_uLastUploadChecksum; }
+
 private:
     VTextureKind_e m_eKind;
     int32_t m_iWidth;
@@ -65,6 +77,9 @@ private:
     int32_t m_iMipLevels;
     uint8_t m_uFileMipLevels;
     uint64_t m_uImageFrame = 0;
+    uint64_t m_uUploads = 0;
+    double m_fLastUploadMean = 0.0;
+    uint64_t m_uLastUploadChecksum = 0;
 };
 
 // What a renderable texture is made with.
