@@ -22,6 +22,7 @@ extern "C" {
 #include <libavutil/channel_layout.h>
 #include <libavutil/dict.h>
 #include <libavutil/frame.h>
+#include <libavutil/log.h>
 #include <libavutil/samplefmt.h>
 #include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
@@ -229,6 +230,8 @@ bool CVideoPlayer_W::Open()
         return false;
     }
 
+    // FFmpeg's own messages stay out of the run's output: what matters is reported here.
+    av_log_set_level(AV_LOG_QUIET);
     // The file protocol only: nothing the file names is fetched from elsewhere.
     AVDictionary* pOptions = nullptr;
     av_dict_set(&pOptions, "protocol_whitelist", "file", 0);
@@ -689,7 +692,13 @@ void CVideoPlayer_W::ReadAudio(void* pData, unsigned int uLength)
     if (!pData || uLength == 0)
         return;
     CCriticalSectionLock lock(m_DecoderLock);
-    // Decoding more sound until the request can be met; silence when not playing or at the end.
+    // Silence while not playing (the ring keeps what it holds); while playing, more sound is
+    // decoded until the request can be met, silence at the end of the file.
+    if (!m_bPlaying.load())
+    {
+        std::memset(pData, 0, uLength);
+        return;
+    }
     while (m_uRingAvailable < uLength)
     {
         if (!m_bPlaying.load() || uLength > m_vRing.size() || !DecodeMoreSound())
@@ -770,11 +779,15 @@ void CVideoPlayer_W::Close()
         if (pChannel)
             pChannel->stop();
     }
+    m_iCloseWaitSteps = 0;
     if (pChannel)
     {
         bool bPlaying = true;
-        for (int i = 0; i < VIDEO_CLOSE_WAIT_MS && pChannel->isPlaying(&bPlaying) == FMOD_OK && bPlaying; ++i)
+        while (m_iCloseWaitSteps < VIDEO_CLOSE_WAIT_MS && pChannel->isPlaying(&bPlaying) == FMOD_OK && bPlaying)
+        {
             Sleep(1);
+            ++m_iCloseWaitSteps;
+        }
     }
     // Releasing the sound joins its stream thread: no callback runs after this.
     if (parts.m_pSound)

@@ -105,6 +105,8 @@ public:
     int GetPicturesShown() const { return m_iPicturesShown; }
     int GetPicturesSkipped() const { return m_iPicturesSkipped.load(); }
     int GetEndCount() const { return m_iEndCount.load(); }
+    // ms the last Close waited for the channel to stop playing.
+    int GetCloseWaitSteps() const { return m_iCloseWaitSteps; }
     // The presentation time of a slot (s), the slot shown last, the ring's size and fill.
     double GetSlotTime(int iSlot) const;
     int GetShownSlot() const { return m_iShownSlot; }
@@ -155,6 +157,7 @@ private:
     double m_fPlayStart = 0.0;     // the clock at Play
     bool m_bEndOfFile = false;     // under the decoder lock
     bool m_bOpenFailed = false;
+    int m_iCloseWaitSteps = 0;
     CRITICAL_SECTION m_DecoderLock;
     std::atomic<bool> m_bPlaying{false};
     std::atomic<bool> m_bEndFired{false};

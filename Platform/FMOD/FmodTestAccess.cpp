@@ -128,18 +128,25 @@ std::vector<SStreamView> GetStreams()
 
 bool WaitForStreams(unsigned int uTimeoutMs)
 {
-    // The stream threads take no lock of the system, so they go on while it is held here.
-    CFmodLockGuard lock(FmodLock());
-    bool bAll = true;
-    for (FMOD::EventSystem* pEventSystem : FMOD::EventSystem::GetLiving())
+    // The streams are gathered under the system's lock and waited for without it: their
+    // callbacks may call into the system (Sound::getUserData). The test must not release a
+    // sound meanwhile.
+    std::vector<CFmodUserStream*> vStreams;
     {
-        FMOD::System* pSystem = pEventSystem ? pEventSystem->GetSystem() : nullptr;
-        if (!pSystem)
-            continue;
-        for (FMOD::Sound* pSound : pSystem->GetSounds())
-            if (CFmodUserStream* pStream = pSound->GetUserStream())
-                bAll = pStream->WaitUntilCaughtUp(uTimeoutMs) && bAll;
+        CFmodLockGuard lock(FmodLock());
+        for (FMOD::EventSystem* pEventSystem : FMOD::EventSystem::GetLiving())
+        {
+            FMOD::System* pSystem = pEventSystem ? pEventSystem->GetSystem() : nullptr;
+            if (!pSystem)
+                continue;
+            for (FMOD::Sound* pSound : pSystem->GetSounds())
+                if (CFmodUserStream* pStream = pSound->GetUserStream())
+                    vStreams.push_back(pStream);
+        }
     }
+    bool bAll = true;
+    for (CFmodUserStream* pStream : vStreams)
+        bAll = pStream->WaitUntilCaughtUp(uTimeoutMs) && bAll;
     return bAll;
 }
 

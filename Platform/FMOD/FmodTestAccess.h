@@ -88,7 +88,8 @@ struct SStreamView
 };
 std::vector<SStreamView> GetStreams();
 // Waits (up to uTimeoutMs of real time each) until every running user stream has pulled what
-// is due at the sound clock's present reading; false when one did not in time.
+// is due at the sound clock's present reading; false when one did not in time. No sound may be
+// released while it waits.
 bool WaitForStreams(unsigned int uTimeoutMs = 5000);
 
 std::vector<SFmodRecord> GetRecords();

@@ -1,0 +1,140 @@
+// The intro video scene: it plays the intro with its subtitles, only menu button 1 of player 0
+// skips it, and its end (by itself, by the skip, or at once for a missing movie) changes to the
+// queued main menu behind the loading curtain once.
+#include "Game/Scenes/FrontEnd/FMVScene.h"
+
+#include "Game/GlobalData/GlobalData.h"
+#include "Game/Video/Subtitles.h"
+#include "Game/Video/VideoPlayer_W.h"
+#include "OrvexEngine/Interface/Engine/OrvexEngine.h"
+#include "OrvexEngine/Interface/Managers/SceneManager/OrvexSceneManager.h"
+#include "Platform/FMOD/FmodTestAccess.h"
+#include "Platform/Vision/VisFile.h"
+#include "Platform/Vision/VisRenderer.h"
+#include "Tests/Game/Scenes/MissionTestSupport.h"
+#include "Tests/Support/EventLog.h"
+#include "Tests/Support/RecordingScene.h"
+#include "Tests/Support/ReportCapture.h"
+#include "Tools/VideoMaker/SampleVideo.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace
+{
+double g_fFMVSceneTestNow = 0.0;
+double FMVSceneTestClock() { return g_fFMVSceneTestNow; }
+
+class CFMVSceneTest : public MissionTest::CMissionFixture
+{
+protected:
+    void SetUp() override
+    {
+        CMissionFixture::SetUp();
+        FmodTestAccess::Reset();
+        ASSERT_TRUE(Vision::File.AddDataDirectory((std::string(SKARROW_SOURCE_DIR) + "/Data").c_str()));
+        m_pMenu = new CRecordingScene("Menu", &m_Log);
+        GetOrvexEngine()->GetSceneManager()->EnqueueScene(m_pMenu);
+    }
+    void TearDown() override
+    {
+        std::error_code error;
+        std::filesystem::remove_all("DvdRoot_XBOX", error);
+        CInputAdapter::DestroyInstance();
+        CGlobalData::GetInstance()->DestroyProfileData();
+        CMissionFixture::TearDown();
+    }
+    static void WriteIntro()
+    {
+        std::filesystem::create_directories("DvdRoot_XBOX/Video");
+        SampleVideo::SMovie movie;
+        movie.m_iPictures = 20;
+        std::string sError;
+        ASSERT_TRUE(SampleVideo::Write("DvdRoot_XBOX/Video/IntroPC.wmv", movie, sError)) << sError;
+    }
+    static void Press(int32_t iButton, int32_t iPlayer, int32_t iReleased = 0)
+    {
+        CInputAdapter::SBaseButtonInfo info{};
+        info.m_iReleased = iReleased;
+        info.m_iButton = iButton;
+        info.m_iPlayerIndex = iPlayer;
+        CInputAdapter::GetInstance()->GetButtonInfoFunctors().Fire(info);
+    }
+    COrvexScene* NextScene() const { return GetOrvexEngine()->GetSceneManager()->GetNextScene(); }
+
+    CEventLog m_Log;
+    CRecordingScene* m_pMenu = nullptr; // owned by the scene manager
+};
+
+TEST_F(CFMVSceneTest, OnlyMenuButtonOneOfPlayerZeroSkipsAndTheMenuComesOnce)
+{
+    WriteIntro();
+    CFMVScene scene;
+    scene.Init();
+    ASSERT_NE(scene.GetPlayer(), nullptr);
+    ASSERT_TRUE(scene.GetPlayer()->IsPlaying());
+    VisRenderContext_cl* pMain = VisRenderContext_cl::GetMainRenderContext();
+    IVisRenderLoop_cl* pMovieLoop = pMain->GetRenderLoop();
+
+    Press(CInputAdapter::BUTTON_START, 0);
+    Press(CInputAdapter::BUTTON_ACCEPT, 1);
+    Press(CInputAdapter::BUTTON_ACCEPT, 0, 1); // a release
+    EXPECT_FALSE(scene.IsSkipped());
+    EXPECT_TRUE(scene.GetPlayer()->IsPlaying());
+    EXPECT_EQ(NextScene(), nullptr);
+
+    Press(CInputAdapter::BUTTON_ACCEPT, 0);
+    EXPECT_TRUE(scene.IsSkipped());
+    EXPECT_TRUE(scene.IsLeaving());
+    EXPECT_FALSE(scene.GetPlayer()->IsPlaying());
+    EXPECT_EQ(NextScene(), m_pMenu) << "the queued main menu is next";
+    EXPECT_EQ(GetOrvexEngine()->GetSceneManager()->GetEnqueuedScenesCount(), 0);
+
+    // A second press, and frames after the skip, change nothing.
+    Press(CInputAdapter::BUTTON_ACCEPT, 0);
+    scene.OnNextFrame(0.1f);
+    EXPECT_EQ(scene.GetPlayer()->GetEndCount(), 1);
+    EXPECT_EQ(NextScene(), m_pMenu);
+
+    scene.DeInit();
+    EXPECT_EQ(scene.GetPlayer(), nullptr);
+    EXPECT_NE(pMain->GetRenderLoop(), pMovieLoop) << "the movie's render loop is gone";
+    EXPECT_EQ(CInputAdapter::GetInstance()->GetButtonInfoFunctors().GetCount(), 0) << "no button handler is left";
+}
+
+TEST_F(CFMVSceneTest, TheMovieEndingByItselfChangesToTheMenu)
+{
+    WriteIntro();
+    CFMVScene scene;
+    scene.Init();
+    ASSERT_NE(scene.GetSubtitles(), nullptr);
+    EXPECT_EQ(scene.GetSubtitles()->GetEntryCount(), 3) << "the intro's subtitles";
+    // The movie's clock from here on moves a picture's time each frame.
+    g_fFMVSceneTestNow = CVideoPlayer_W::DefaultClock();
+    scene.GetPlayer()->SetClock(FMVSceneTestClock);
+    for (int i = 0; i < 200 && !scene.IsLeaving(); ++i)
+    {
+        g_fFMVSceneTestNow += 0.04;
+        scene.OnNextFrame(0.04f);
+        scene.GetPlayer()->Render();
+    }
+    EXPECT_TRUE(scene.IsLeaving());
+    EXPECT_FALSE(scene.IsSkipped());
+    EXPECT_EQ(NextScene(), m_pMenu);
+    EXPECT_GT(scene.GetPlayer()->GetPicturesShown(), 0);
+    scene.DeInit();
+}
+
+TEST_F(CFMVSceneTest, AMissingIntroIsReportedAndTheMenuComesAtOnce)
+{
+    CReportCapture reports;
+    CFMVScene scene;
+    scene.Init();
+    EXPECT_TRUE(reports.Contains("the movie is missing"));
+    EXPECT_TRUE(scene.IsLeaving());
+    EXPECT_EQ(NextScene(), m_pMenu);
+    scene.DeInit();
+}
+} // namespace
