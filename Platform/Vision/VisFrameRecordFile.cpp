@@ -104,6 +104,9 @@ void CountFrameRecordModel(VisFrameRecordFile::SScreenCounts& counts, const std:
     }
 }
 
+// The video player's picture pass.
+constexpr const char* FRAME_RECORD_FILE_VIDEO_EFFECT = "I420toRGB";
+
 bool IsFrameRecordCloudEffect(const std::string& sEffect) { return sEffect.compare(0, 5, "Cloud") == 0; }
 
 // Whether a 2D draw's texture is one of the screen dirt's (a "FX/Dirt" folder).
@@ -289,6 +292,16 @@ std::vector<VisFrameRecordFile::SScreenCounts> VisFrameRecordFile::CountScreens(
         case VIS_CALL_DRAW_PARTICLES:
             ++screens[iScreen].m_Counts.m_iParticleGroups;
             break;
+        case VIS_CALL_DRAW_PASS:
+        {
+            // A movie's picture: the luminance plane its pass showed.
+            if (!IsIndexOf(call.m_iIndex, frame.m_PassDraws))
+                break;
+            const VisRecordedPassDraw_t& draw = frame.m_PassDraws[static_cast<size_t>(call.m_iIndex)];
+            if (draw.m_sEffect == FRAME_RECORD_FILE_VIDEO_EFFECT && !draw.m_Samplers.empty())
+                screens[iScreen].m_Counts.m_sVideo = draw.m_Samplers[0];
+            break;
+        }
         case VIS_CALL_DRAW_2D:
         {
             VisFrameRecordFile::SScreenCounts& counts = screens[iScreen].m_Counts;
@@ -358,6 +371,7 @@ std::string VisFrameRecordFile::FormatFrame(const VisFrameRecord_t& frame, const
         else
             sLines += " glow=0";
         sLines += " dirt=" + std::to_string(counts.m_iDirt);
+        sLines += " video=" + Word(counts.m_sVideo, "none");
         sLines += '\n';
     }
     return sLines;

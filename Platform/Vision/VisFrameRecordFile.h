@@ -37,6 +37,8 @@
 //   glow             1 when a glow post-processor ran over the screen, then followed by its
 //                    glow_bias=, glow_exponent= and glow_scale= values; else 0
 //   dirt             the 2D draws of the screen dirt's sprites (textures in a "FX/Dirt" folder)
+//   video            the movie picture the screen showed: the texture of the luminance plane
+//                    (sampler 0) of the last "I420toRGB" pass drawn ("MovieY3"); "none" for none
 // Lines starting with '#' are the file's own remarks (its first line, and its last when the
 // limit is reached). Model files are matched without regard to case or slash direction.
 //
@@ -98,6 +100,7 @@ struct SScreenCounts
     std::string m_sGlowExponent;
     std::string m_sGlowScale;
     int m_iDirt = 0;             // 2D draws of the screen dirt's sprites
+    std::string m_sVideo;        // the movie picture's luminance texture; empty for none
 };
 
 // The screens of the frame by ascending number: screen 0 always, then each renderer node the

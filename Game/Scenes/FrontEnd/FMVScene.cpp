@@ -29,10 +29,6 @@ void CFMVScene::Init()
         pOS->GetSystemEvents().Add(this, &CFMVScene::OnSystemEvent);
     m_pPlayer->GetEndEvent().Bind(this, &CFMVScene::OnVideoEnd);
     m_bOpened = m_pPlayer->Open();
-    if (m_bOpened)
-        OrvexRunLog("intro video: %s %d x %d, %g frames a second, sound %d channels %d Hz", MOVIE_FILE,
-                    m_pPlayer->GetWidth(), m_pPlayer->GetHeight(), m_pPlayer->GetFrameRate(), m_pPlayer->GetSoundChannels(),
-                    m_pPlayer->GetSoundFrequency());
     m_pPlayer->Play();
     if (CSoundManager* pSound = pEngine ? pEngine->GetSoundManager() : nullptr)
         pSound->StopMusic(MUSIC_STOP_FADE);
@@ -72,6 +68,14 @@ void CFMVScene::OnNextFrame(float fDt)
     COrvexScene::OnNextFrame(fDt);
     if (!m_pPlayer)
         return;
+    // Said once the scene runs (its start is logged after Init).
+    if (m_bOpened && !m_bAnnounced)
+    {
+        m_bAnnounced = true;
+        OrvexRunLog("intro video: %s %d x %d, %g frames a second, sound %d channels %d Hz", MOVIE_FILE,
+                    m_pPlayer->GetWidth(), m_pPlayer->GetHeight(), m_pPlayer->GetFrameRate(), m_pPlayer->GetSoundChannels(),
+                    m_pPlayer->GetSoundFrequency());
+    }
     m_pPlayer->Update(fDt);
     // The subtitles follow the movie's clock, not the frames.
     if (m_pSubtitles)

@@ -59,4 +59,5 @@ private:
     CSubtitles* m_pSubtitles = nullptr;  // owned
     bool m_bListening = false;
     bool m_bOpened = false;
+    bool m_bAnnounced = false; // the movie's line was logged
 };

@@ -95,7 +95,7 @@ protected:
         return "frame=" + std::to_string(uFrame) + " screen=" + std::to_string(iScreen) +
                " meshes=0 turret_parts=0 bullets=0 plane_parts=0 clouds=0 cloud_batches=0 rain=0 dust=0 shader_sets=0 art=0 "
                "posed_bones=0 particle_groups=0 items_2d=" +
-               std::to_string(i2DItems) + " dropped=0 camera=none dof=0 tone=0 glow=0 dirt=0";
+               std::to_string(i2DItems) + " dropped=0 camera=none dof=0 tone=0 glow=0 dirt=0 video=none";
     }
 
 private:
@@ -202,9 +202,9 @@ TEST_F(CFrameRecordFileTest, AFrameIsCountedScreenByScreenByWhatItsRecordsHold)
 
     EXPECT_EQ(VisFrameRecordFile::FormatFrame(FrameOfEveryKind()),
               "frame=42 screen=0 meshes=2 turret_parts=0 bullets=0 plane_parts=0 clouds=50 cloud_batches=1 rain=0 dust=0 "
-              "shader_sets=0 art=0 posed_bones=0 particle_groups=0 items_2d=3 dropped=3 camera=none dof=0 tone=0 glow=0 dirt=0\n"
+              "shader_sets=0 art=0 posed_bones=0 particle_groups=0 items_2d=3 dropped=3 camera=none dof=0 tone=0 glow=0 dirt=0 video=none\n"
               "frame=42 screen=2 meshes=7 turret_parts=2 bullets=1 plane_parts=1 clouds=100 cloud_batches=1 rain=1 dust=1 "
-              "shader_sets=0 art=0 posed_bones=0 particle_groups=1 items_2d=0 dropped=3 camera=none dof=0 tone=0 glow=0 dirt=0\n");
+              "shader_sets=0 art=0 posed_bones=0 particle_groups=1 items_2d=0 dropped=3 camera=none dof=0 tone=0 glow=0 dirt=0 video=none\n");
 }
 
 // A plane's own looks: an entity with a shader set of its own counts once, each of its surfaces
@@ -571,6 +571,24 @@ TEST_F(CFrameRecordFileTest, AFileThatCannotBeWrittenIsReportedAndTheFramesGoOn)
     EXPECT_TRUE(VisionTestAccess::HasReportContaining("VisionSettings::FromEnvironment: SKARROW_FRAME_RECORD='"));
     EXPECT_FALSE(std::filesystem::exists(sFile));
     EXPECT_EQ(VisionTestAccess::GetFrames().size(), 2u);
+}
+
+// A movie's picture is named by its luminance texture; passes of other effects are no picture.
+TEST_F(CFrameRecordFileTest, TheMoviePictureShownIsNamedOnItsScreensLine)
+{
+    VisFrameRecord_t frame;
+    VisRecordedPassDraw_t other;
+    other.m_sEffect = "ApplyShadow";
+    other.m_Samplers = {"ShadowMap"};
+    VisRecordedPassDraw_t picture;
+    picture.m_sEffect = "I420toRGB";
+    picture.m_Samplers = {"MovieY3", "MovieU3", "MovieV3"};
+    frame.m_PassDraws = {picture, other};
+    frame.m_Calls = {{VIS_CALL_DRAW_PASS, 1}};
+    EXPECT_NE(VisFrameRecordFile::FormatFrame(frame).find(" video=none\n"), std::string::npos);
+    frame.m_Calls = {{VIS_CALL_DRAW_PASS, 1}, {VIS_CALL_DRAW_PASS, 0}, {VIS_CALL_DRAW_PASS, 1}};
+    EXPECT_NE(VisFrameRecordFile::FormatFrame(frame).find(" dirt=0 video=MovieY3\n"), std::string::npos)
+        << VisFrameRecordFile::FormatFrame(frame);
 }
 
 // The setting comes from the environment with the engine's others.
