@@ -241,4 +241,10 @@ mkdir -p "$out"
 printf '\x00\x02\x02\x04\x02\x03\x00\x00\x02\x02\x04\x03\x03\x03\xc8\x05\x00\x07\x01\x04\x02\x00\x08\x01\x04\xc7' >"$out/spawn-and-destroy"
 printf '\x00\x00\x00\x00\x01\x01\x04\x03\x00\x03\x00\x00\x04\x01\x04\x02\x00\x05\x00\x00\x06\x00\xfa' >"$out/queries"
 printf '\x00\x02\x02\x03\x0b\x02\x00\x07\x01\x04\xf0\x07\x00\x08\x02\x00\x01\x01\x00\x02\x05\x04\xe8\x7f\xff\xff\xff' >"$out/odd-arguments"
+# The intro movie: small movies with and without sound, as the sample writer makes them, and
+# the mark of a file above the player's size limit.
+out="$corpus/VideoFileFuzz"
+mkdir -p "$out"
+SKARROW_FUZZ_WRITE_SEEDS="$out" "$build_dir/fuzz/VideoFileFuzz"
+printf '\xffBIG' >"$out/above-the-limit"
 echo "make_corpus: seeds written under $corpus"
