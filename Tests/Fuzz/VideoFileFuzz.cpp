@@ -11,8 +11,10 @@
 //
 // SKARROW_FUZZ_WRITE_SEEDS=<folder> writes a small sample movie there as a seed, then ends.
 #include "Game/Video/VideoPlayer_W.h"
+#include "Platform/Vision/VisFile.h"
 #include "Platform/Vision/VisRenderer.h"
 #include "Tests/Fuzz/FuzzSupport.h"
+#include "Tests/Fuzz/VisionFuzzSupport.h"
 #include "Tools/VideoMaker/SampleVideo.h"
 
 #include <cstdint>
@@ -59,7 +61,9 @@ void WriteVideoSeeds(const char* szFolder)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     SkarrowFuzz::WriteSeedsIfAsked(WriteVideoSeeds);
-    SkarrowFuzz::InstallQuietReportSink();
+    SkarrowVisionFuzz::QuietReports();
+    // The game's shader library, so that the pictures are drawn through their pass.
+    Vision::File.AddDataDirectory(SKARROW_SOURCE_DATA);
     g_sVideoFuzzFile = SkarrowFuzz::MakeTemporaryFolder("skarrow-video-fuzz", true) + "/IntroPC.wmv";
     return 0;
 }

@@ -162,6 +162,11 @@ TEST_F(CVideoPlayerTest, ThePictureNearestTheClockIsDrawnAndOlderSlotsTakeTheNex
     EXPECT_LT(fFirst, 0.1);
     for (int i = 0; i < CVideoPlayer_W::SLOTS; ++i)
         EXPECT_NEAR(spPlayer->GetSlotTime(i), fFirst + 0.04 * i, 1e-6) << "slot " << i;
+    // At the start the first picture is shown (the first update refills nothing).
+    Frame(*spPlayer);
+    ASSERT_EQ(LastPassDraw().m_Samplers.size(), 3u);
+    EXPECT_EQ(LastPassDraw().m_Samplers[0], "MovieY0");
+    EXPECT_EQ(PictureOfTexture("MovieY0"), 0);
 
     // 0.13 s after the first: picture 3 (0.12) is nearer than picture 4 (0.16).
     g_fVideoTestNow += fFirst + 0.13;
@@ -196,7 +201,7 @@ TEST_F(CVideoPlayerTest, ThePictureNearestTheClockIsDrawnAndOlderSlotsTakeTheNex
     ASSERT_EQ(draw.m_Samplers.size(), 3u);
     EXPECT_EQ(draw.m_Samplers[0], "MovieY8") << "0.33 s: picture 8";
     EXPECT_EQ(PictureOfTexture("MovieY8"), 8);
-    EXPECT_EQ(spPlayer->GetPicturesShown(), 2);
+    EXPECT_EQ(spPlayer->GetPicturesShown(), 3);
     spPlayer->Stop();
     spPlayer->Close();
 }
@@ -324,6 +329,15 @@ TEST_F(CVideoPlayerTest, SoundIsSilenceUntilPlayAndInterleavedWhilePlaying)
                 break;
         }
         EXPECT_GT(iSounding, static_cast<int>(uFrames / 2)) << "the tone, not silence";
+        // Far more than the ring holds: the sound decoded on demand stays the tone to the end
+        // of the first second of the movie's 1.2 s.
+        const size_t uSecond = 44100u * 2u * static_cast<size_t>(test.m_iBytes);
+        for (size_t uRead = vSound.size(); uRead < uSecond; uRead += vSound.size())
+        {
+            spPlayer->ReadAudio(vSound.data(), static_cast<unsigned int>(vSound.size()));
+            const long iZero = std::count(vSound.begin(), vSound.end(), 0);
+            ASSERT_LT(iZero, static_cast<long>(vSound.size() / 2)) << "silence " << uRead << " bytes in";
+        }
         spPlayer->Stop();
         spPlayer->Close();
     }
@@ -431,7 +445,8 @@ TEST_F(CVideoPlayerTest, TheStreamThreadDecodesSoundWhileTheMainThreadDecodesPic
     }
     EXPECT_TRUE(FmodTestAccess::WaitForStreams());
     const FmodTestAccess::SStreamView stream = FmodTestAccess::GetStreams().at(0);
-    EXPECT_GT(stream.m_uBytesPlayed, 0u);
+    // The sound clock moved at least half a second while the movie played: that much was pulled.
+    EXPECT_GT(stream.m_uBytesPlayed, 44100u * 2u * 4u / 2u);
     EXPECT_GT(stream.m_uSoundingBytes, 0u) << "the tone was played";
     spPlayer->Close();
     EXPECT_FALSE(FmodTestAccess::GetStreams().at(0).m_bRunning);
