@@ -138,6 +138,34 @@ TEST_F(CSubtitlesTest, EntriesAlreadyDueStartOnePerUpdateAndANewOneReplacesTheSh
     EXPECT_EQ(subtitles.GetStartedCount(), 2);
 }
 
+// An entry that starts while another shows its second page starts from its own first page.
+TEST_F(CSubtitlesTest, ANewEntryStartsAtItsFirstPageWhateverTheShownOneWasShowing)
+{
+    WriteList("Replace.xml", "<MovieSubtitles><Subtitle begin=\"0\" end=\"2.5\" id=\"FIVE\"/>"
+                             "<Subtitle begin=\"2.6\" end=\"5\" id=\"FIVE\"/></MovieSubtitles>");
+    CSubtitles subtitles("Replace.xml");
+    float fTime = 0.0f;
+    const auto RunTo = [&](float fUntil) {
+        while (fTime < fUntil - 1e-4f)
+        {
+            fTime += 0.1f;
+            subtitles.Update(0.1f, fTime);
+        }
+    };
+    RunTo(2.4f);
+    ASSERT_EQ(subtitles.GetCurrentEntry(), 0);
+    EXPECT_EQ(subtitles.GetPage(), 1);
+    RunTo(2.8f);
+    ASSERT_EQ(subtitles.GetCurrentEntry(), 1);
+    EXPECT_EQ(subtitles.GetPage(), 0);
+    EXPECT_EQ(subtitles.GetTextBox()->GetFirstShownLine(), 0);
+    // Its second page comes after 3/5 of its 2.4 s, and shows to its end.
+    RunTo(4.4f);
+    EXPECT_TRUE(subtitles.IsShowing());
+    EXPECT_EQ(subtitles.GetPage(), 1);
+    EXPECT_EQ(subtitles.GetTextBox()->GetFirstShownLine(), 3);
+}
+
 TEST_F(CSubtitlesTest, AListWithoutEntriesOrAMissingListShowsNothing)
 {
     WriteList("Empty.xml", "<MovieSubtitles/>");
