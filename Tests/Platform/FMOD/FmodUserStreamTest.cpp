@@ -69,6 +69,8 @@ TEST_F(CFmodUserStreamTest, TheThreadPullsAtTheStreamsRateUntilTheChannelStops)
     ASSERT_EQ(m_pSystem->playSound(FMOD_CHANNEL_FREE, pSound, false, &pChannel), FMOD_OK);
     ASSERT_TRUE(FmodTestAccess::WaitForStreams());
     EXPECT_EQ(m_Calls.m_iCalls.load(), 1) << "one buffer ahead at the start";
+    ASSERT_EQ(FmodTestAccess::GetStreams().size(), 1u);
+    EXPECT_TRUE(FmodTestAccess::GetStreams()[0].m_bRunning);
     EXPECT_EQ(m_Calls.m_uLastLength.load(), 3200u);
     FmodTestAccess::AdvanceClock(1.0);
     ASSERT_TRUE(FmodTestAccess::WaitForStreams());
@@ -83,9 +85,18 @@ TEST_F(CFmodUserStreamTest, TheThreadPullsAtTheStreamsRateUntilTheChannelStops)
     EXPECT_EQ(m_Calls.m_iCalls.load(), 11) << "nothing while paused";
     pChannel->setPaused(false);
 
+    FmodTestAccess::ClearRecords();
     ASSERT_EQ(pChannel->stop(), FMOD_OK);
     ASSERT_EQ(pChannel->isPlaying(&bPlaying), FMOD_OK);
     EXPECT_FALSE(bPlaying);
+    const std::vector<SFmodRecord> vRecords = FmodTestAccess::GetRecords();
+    ASSERT_EQ(vRecords.size(), 1u);
+    EXPECT_EQ(vRecords[0].m_eKind, SFmodRecord::KIND_FINISHED);
+    // The stopped stream's thread pulls nothing more, even before the sound is released.
+    const int iAtStop = m_Calls.m_iCalls.load();
+    FmodTestAccess::AdvanceClock(1.0);
+    FmodTestAccess::WaitForStreams(200);
+    EXPECT_LE(m_Calls.m_iCalls.load(), iAtStop + 1) << "at most a call that was running";
     ASSERT_EQ(pSound->release(), FMOD_OK); // joins the thread
     const int iCalls = m_Calls.m_iCalls.load();
     FmodTestAccess::AdvanceClock(1.0);
