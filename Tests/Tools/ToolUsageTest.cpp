@@ -29,6 +29,7 @@ const SToolCase TOOL_CASES[] = {
     {"SceneWriter", "usage: SceneWriter <description.xml> <scene.vscene> <data root>...", {"a.xml", "b.vscene"}},
     {"ModelMaker", "usage: ModelMaker <folder>", {}},
     {"WaveMaker", "usage: WaveMaker <folder>", {"a", "b"}},
+    {"VideoMaker", "usage: VideoMaker <folder>", {"a", "b"}},
     {"DataPacker", "usage: DataPacker <archive.v> <data folder> <folder or file>... [--exclude <name>...]",
      {"a.v", "folder"}},
 };

@@ -441,7 +441,9 @@ TEST_F(CVideoPlayerTest, TheStreamThreadDecodesSoundWhileTheMainThreadDecodesPic
         g_fVideoTestNow += 0.03;
         Frame(*spPlayer);
         if (i % 8 == 0)
+        {
             EXPECT_TRUE(FmodTestAccess::WaitForStreams());
+        }
     }
     EXPECT_TRUE(FmodTestAccess::WaitForStreams());
     const FmodTestAccess::SStreamView stream = FmodTestAccess::GetStreams().at(0);
