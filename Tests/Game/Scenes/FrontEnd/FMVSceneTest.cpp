@@ -2,6 +2,7 @@
 // skips it, and its end (by itself, by the skip, or at once for a missing movie) changes to the
 // queued main menu behind the loading curtain once.
 #include "Game/Scenes/FrontEnd/FMVScene.h"
+#include "Game/Scenes/FrontEnd/FrontEndScenes.h"
 
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/Video/Subtitles.h"
@@ -14,6 +15,7 @@
 #include "Tests/Game/Scenes/MissionTestSupport.h"
 #include "Tests/Support/EventLog.h"
 #include "Tests/Support/RecordingScene.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Tests/Support/ReportCapture.h"
 #include "Tools/VideoMaker/SampleVideo.h"
 
@@ -114,12 +116,23 @@ TEST_F(CFMVSceneTest, TheMovieEndingByItselfChangesToTheMenu)
     // The movie's clock from here on moves a picture's time each frame.
     g_fFMVSceneTestNow = CVideoPlayer_W::DefaultClock();
     scene.GetPlayer()->SetClock(FMVSceneTestClock);
+    OrvexSetRunLogEnabled(true);
+    testing::internal::CaptureStdout();
     for (int i = 0; i < 200 && !scene.IsLeaving(); ++i)
     {
         g_fFMVSceneTestNow += 0.04;
         scene.OnNextFrame(0.04f);
         scene.GetPlayer()->Render();
     }
+    const std::string sLog = testing::internal::GetCapturedStdout();
+    OrvexSetRunLogEnabled(false);
+    // The movie's line once, then its summary at its end.
+    const std::string sMovie = "intro video: DvdRoot_XBOX\\Video\\IntroPC.wmv 160 x 90, 25 frames a second, sound 2 "
+                               "channels 44100 Hz";
+    const size_t uMovie = sLog.find(sMovie);
+    ASSERT_NE(uMovie, std::string::npos) << sLog;
+    EXPECT_EQ(sLog.find(sMovie, uMovie + 1), std::string::npos) << sLog;
+    EXPECT_NE(sLog.find(" pictures shown, ", uMovie), std::string::npos) << sLog;
     EXPECT_TRUE(scene.IsLeaving());
     EXPECT_FALSE(scene.IsSkipped());
     EXPECT_EQ(NextScene(), m_pMenu);
@@ -135,6 +148,21 @@ TEST_F(CFMVSceneTest, AMissingIntroIsReportedAndTheMenuComesAtOnce)
     EXPECT_TRUE(reports.Contains("the movie is missing"));
     EXPECT_TRUE(scene.IsLeaving());
     EXPECT_EQ(NextScene(), m_pMenu);
+    scene.DeInit();
+}
+// Without a queued main menu, the end makes one at the first start point.
+TEST_F(CFMVSceneTest, WithoutAQueuedMenuTheEndMakesOne)
+{
+    COrvexSceneManager* pScenes = GetOrvexEngine()->GetSceneManager();
+    pScenes->ChangeToNextEnqueuedScene(); // the queue is empty from here on
+    ASSERT_EQ(pScenes->GetEnqueuedScenesCount(), 0);
+    CReportCapture reports;
+    CFMVScene scene;
+    scene.Init(); // no movie: the end comes at once
+    COrvexScene* pNext = NextScene();
+    ASSERT_NE(pNext, nullptr);
+    ASSERT_STREQ(pNext->GetName(), "CMainMenuFlashScene");
+    EXPECT_EQ(static_cast<CMainMenuFlashScene*>(pNext)->GetStartPoint(), 0);
     scene.DeInit();
 }
 } // namespace
