@@ -94,6 +94,7 @@ private:
     CScaleFormFileSystem* m_pFlashFiles = nullptr; // not owned
     std::vector<int32_t> m_ToRequest;
     std::vector<int32_t> m_Preloading;
+    std::vector<std::string> m_PreloadingPictures; // the picture asked for, by m_Preloading's index
     std::vector<int32_t> m_Ready;
     std::vector<int32_t> m_Shown;
     std::vector<int32_t> m_Requested;
