@@ -71,6 +71,7 @@ public:
     bool IsHeld() const { return m_bHeld; }
 
     bool HasMovie() const { return m_pMovie != nullptr; }
+    CVectorAnimation* GetMovie() const { return m_pMovie; }
     bool IsReleased() const { return m_bReleased.load(); }
     const std::vector<int32_t>& GetToRequest() const { return m_ToRequest; }
     const std::vector<int32_t>& GetPreloading() const { return m_Preloading; }
