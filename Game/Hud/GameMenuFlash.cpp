@@ -166,6 +166,10 @@ void CGameMenuFlash::SetMissionPaused(bool bPaused)
 
 void CGameMenuFlash::OnShowTutorialDetails()
 {
+    // Asked again while the details are open: the HUDs would keep their paused look as the one
+    // to go back to.
+    if (m_bTutorialPause)
+        return;
     m_bTutorialPause = true;
     SetPlayersPaused(true);
     SetMissionPaused(true);

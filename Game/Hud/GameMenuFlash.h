@@ -121,7 +121,8 @@ public:
     void ShowTutorial(int32_t iTutorial);
     // The player opened a tutorial's details: the mission pauses until the details are closed:
     // the players' pause look and their HUDs' pause mode, the common HUD's pause mode, the game's
-    // paused flag set, the collisions switched off and the game sounds muted.
+    // paused flag set, the collisions switched off and the game sounds muted. Asked again while
+    // they are open, nothing.
     void OnShowTutorialDetails();
     // The details are closed: the pop-up goes, the players' pause look and HUD pause end and an
     // active tutorial pause is lifted (all of the above undone). Nothing while no pop-up is up.

@@ -453,6 +453,7 @@ TEST_F(CPauseMenuMissionTest, TheTutorialPausePausesPlayersHudCollisionsAndSound
     m_vSoundCalls.clear();
 
     pMenu->OnShowTutorialDetails();
+    pMenu->OnShowTutorialDetails(); // asked twice: the HUDs keep the look to go back to
     EXPECT_TRUE(pPlayer->GetPauseEffect());
     EXPECT_EQ(pPlayerHud->GetVisibility(), uPlayerBefore & CPlayerHudManager::MASK_PAUSE_MENU_KEEP);
     EXPECT_EQ(pCommonHud->GetVisibility(), 1u);

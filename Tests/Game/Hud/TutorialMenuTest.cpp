@@ -242,8 +242,10 @@ TEST_F(CTutorialMenuTest, APictureStillBeingReadWhenTheMenuGoesIsWaitedForAndRea
         m_pMenu->QueueTutorial(1);
         spGate->WaitForOpen();
         std::thread opener([&] {
-            // The deletion has taken the preload off the list and waits for its read.
-            while (flash.GetPendingCount() != 0)
+            // The deletion takes the preload off the list and waits for its read (a menu that
+            // did not is gone by the time the read ends, 2 s later).
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+            while (flash.GetPendingCount() != 0 && std::chrono::steady_clock::now() < deadline)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
             spGate->SetOpen(true);
