@@ -3,6 +3,7 @@
 // frame with held directions repeated, the rotate signal of the player who opened it, the hide
 // that waits for the movie, and the tutorial pause, lifted only while a tutorial pop-up is up,
 // in the sample mission with its players, HUD, collisions and sounds.
+#include "Game/Controllers/ControllerManager.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/ProfileData/Profile.h"
 #include "Game/GlobalData/ProfileData/ProfileData.h"
@@ -155,6 +156,12 @@ TEST_F(CPauseMenuTest, OnePressAFrameReachesTheMenuAndReleasesNone)
     m_pMenu->OnSceneSignal(8, false, 0);
     m_pMenu->Update(0.0f); // given to the (hidden) menu's tutorial pop-up, then gone
     EXPECT_EQ(m_pMenu->TakeQueuedSignal(), -1);
+    // A hidden menu without tutorial pop-ups gives a press to no one.
+    m_pMenu->SetTutorialMenu(nullptr);
+    m_pMenu->OnSceneSignal(0, false, 0);
+    m_pMenu->Update(0.0f);
+    EXPECT_EQ(m_pMenu->TakeQueuedSignal(), -1);
+    EXPECT_TRUE(m_Left.empty());
 }
 
 TEST_F(CPauseMenuTest, TheTutorialPauseIsLiftedOnlyWhileAPopUpIsUp)
@@ -317,11 +324,31 @@ TEST_F(CPauseMenuTest, OpenLeaderboardsTakeTheSignalsAndTheWaitingPressIsDropped
     EXPECT_EQ(pBoards->GetQueuedCount(), 1u);
     EXPECT_EQ(m_pMenu->TakeQueuedSignal(), -1);
     m_pMenu->Update(0.0f);
+    EXPECT_EQ(pBoards->GetQueuedCount(), 0u) << "the leaderboards' frame handled it";
     EXPECT_EQ(MovieGlobal("selection"), "3") << "the pause menu's own movie got nothing";
     // Closed, the menu has its presses again.
     pBoards->Close();
     Press(3);
     EXPECT_EQ(MovieGlobal("selection"), "2");
+}
+
+TEST_F(CPauseMenuTest, AControllerChangeReachesTheShownMenusMovieInItsNextFrame)
+{
+    if (!IsSetUp())
+        return;
+    SProfile& profile = Profile0();
+    const CControllerManager::EManualControllerType eSaved = profile.GetControllerType();
+    m_pMenu.reset();
+    m_pMenu = std::make_unique<CGameMenuFlash>(nullptr); // its options listen to the profiles
+    m_pMenu->ShowMenu(CGameMenuFlash::MENU_PAUSE, 0);
+    profile.SetControllerType(eSaved == CControllerManager::EMCT_PAD ? CControllerManager::EMCT_KEYBOARD_MOUSE
+                                                                     : CControllerManager::EMCT_PAD);
+    EXPECT_EQ(MovieGlobal("controllerChanges"), "0");
+    m_pMenu->Update(0.0f);
+    EXPECT_EQ(MovieGlobal("controllerChanges"), "1");
+    profile.SetControllerType(eSaved);
+    m_pMenu.reset();
+    CGlobalData::GetInstance()->DestroyProfileData();
 }
 
 TEST_F(CPauseMenuTest, HidingWaitsForTheMoviesWordThatItIsHidden)
@@ -366,6 +393,7 @@ TEST_F(CPauseMenuTest, TheOpeningPlayersRotateSignalReachesTheMovieUntilTheMenuH
     EXPECT_EQ(pAdapter->GetPlayer(1).m_aMenuRotateSignals[1].GetBoundObject(), nullptr);
 
     m_pMenu->ShowMenu(CGameMenuFlash::MENU_PAUSE, 0);
+    EXPECT_EQ(pAdapter->GetPlayer(0).m_aMenuRotateSignals[1].GetBoundObject(), m_pMenu.get());
     m_pMenu.reset();
     EXPECT_EQ(pAdapter->GetPlayer(0).m_aMenuRotateSignals[1].GetBoundObject(), nullptr) << "nothing stays bound";
     EXPECT_EQ(details.GetBoundObject(), nullptr);
@@ -508,9 +536,14 @@ TEST_F(CPauseMenuMissionTest, OnlyTheSuccessMenuPlaysItsMusic)
     for (const int32_t iKind : {CGameMenuFlash::MENU_PAUSE, CGameMenuFlash::MENU_FAILED, CGameMenuFlash::MENU_ACCOMPLISHED})
     {
         pMenu->ShowMenu(iKind, 0);
-        EXPECT_EQ(FmodTestAccess::GetSounding(CGameMenuFlash::ACCOMPLISHED_MUSIC).size(),
-                  iKind == CGameMenuFlash::MENU_ACCOMPLISHED ? 1u : 0u)
-            << iKind;
+        pSound->Update(0.05f);
+        const std::vector<FmodTestAccess::SInstanceView> vSounding =
+            FmodTestAccess::GetSounding(CGameMenuFlash::ACCOMPLISHED_MUSIC);
+        EXPECT_EQ(vSounding.size(), iKind == CGameMenuFlash::MENU_ACCOMPLISHED ? 1u : 0u) << iKind;
+        if (!vSounding.empty())
+        {
+            EXPECT_GT(vSounding.back().m_fVolume, 0.9f) << "no fade-in";
+        }
         pMenu->HideMenu();
         pMenu->OnMovieHidden();
     }
