@@ -39,6 +39,10 @@ end
 -- mission time (a paused mission does not count them) before it sets the objectives.
 FORM_UP_SECONDS = 5
 
+-- The tutorial pop-up on flying the plane (MenuScaleform/TutorialsData.xml's id 0), shown once
+-- the player has the controls.
+TUTORIAL_FLYING = 0
+
 -- What the mission watches: the player at the rendezvous, the radar's health, the truck under
 -- way and at the end of its road, the player's plane going down, the raid's time of arrival, the
 -- radio checks every ten seconds, and the raid's last plane.
@@ -184,6 +188,7 @@ function OnMissionStart()
     -- The intro's camera gives way to the player's plane cameras.
     -- The objectives the mission's record names are open from the start.
     GAME_SwitchToCamera("Player", 1.0)
+    GAME_ShowTutorial(TUTORIAL_FLYING)
     HUD_ShowObjective("STR_INF_Obj_New", 5.0, OBJ_RENDEZVOUS)
     HUD_SetHealthBar("Convoy", "STR_HUD_BRITAIN_00_CONVOY")
     ShowConvoyRadio()

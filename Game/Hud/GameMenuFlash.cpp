@@ -2,10 +2,17 @@
 
 #include "Game/FileSystem/VNFileSystemManager.h"
 #include "Game/GlobalData/GlobalData.h"
+#include "Game/GlobalData/ProfileData/Profile.h"
+#include "Game/GlobalData/ProfileData/ProfileData.h"
 #include "Game/Hud/CommonHud.h"
+#include "Game/Hud/PlayerHudManager.h"
 #include "Game/Hud/TutorialMenu.h"
+#include "Game/Scenes/BaseScene/GlobalAccess.h"
+#include "Game/Scenes/BaseScene/ObjectAccess.h"
+#include "Game/Scenes/BaseScene/Player.h"
 #include "Game/Scenes/FrontEnd/CreditsDataHandler.h"
 #include "Game/Scenes/FrontEnd/CreditsFlashCommunicationComponent.h"
+#include "Game/Scenes/FrontEnd/FakePress.h"
 #include "Game/Scenes/FrontEnd/FlashMenuConfiguration.h"
 #include "Game/Scenes/FrontEnd/GameMenuFlashCommunicationComponent.h"
 #include "Game/Scenes/FrontEnd/InputFlashCommunicationComponent.h"
@@ -14,8 +21,11 @@
 #include "Game/Scenes/FrontEnd/OptionsFlashCommunicationComponent.h"
 #include "Game/Scenes/FrontEnd/StandardFlashCommunicationComponent.h"
 #include "Game/Scenes/FrontEnd/UnlockFlashCommunicationComponents.h"
+#include "Game/Sound/MissionSoundManager.h"
 #include "OrvexEngine/Interface/Engine/DataFile.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
+#include "OrvexEngine/Interface/Managers/Collisions/Collisions3DManager.h"
+#include "OrvexEngine/Interface/Managers/SoundManager/SoundManager.h"
 #include "OrvexEngine/Interface/Objects/2D/VectorAnimation.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
@@ -24,6 +34,9 @@
 
 CGameMenuFlash::CGameMenuFlash(CCommonHudManager* pHudManager) : m_pHudManager(pHudManager)
 {
+    // Repeated presses of held directions reach the menu like real ones.
+    m_pFakePress = new CFakePress;
+    m_pFakePress->GetPressEvent().Add(this, &CGameMenuFlash::OnInputEvent);
     SFlashMenuConfiguration configuration;
     // Without the configuration (reported) or its movie the mission goes on without the menu.
     if (!configuration.Load() || configuration.m_sInGameMenu.empty() ||
@@ -36,6 +49,7 @@ CGameMenuFlash::CGameMenuFlash(CCommonHudManager* pHudManager) : m_pHudManager(p
     m_pMovie->SetVisible(false);
     m_pMovie->RegisterCallback(this, &CGameMenuFlash::OnInGameMenuHiddenCall, "_root.CFunctions", "InGameMenuHidden", "");
     m_pMovie->RegisterCallback(this, &CGameMenuFlash::OnHideInGameMenuCall, "_root.CFunctions", "HideInGameMenu", "f");
+    m_pMovie->RegisterCallback(this, &CGameMenuFlash::OnIsLastMissionCall, "_root.CFunctions", "IsLastMission", "");
     m_pGameMenu = new CGameMenuFlashCommunicationComponent(m_pMovie);
     m_pStandard = new CStandardFlashCommunicatonComponent(m_pMovie, configuration.m_iPlatform);
     m_pOptions = new COptionsFlashCommunicatonComponent(m_pMovie);
@@ -62,12 +76,25 @@ CGameMenuFlash::CGameMenuFlash(CCommonHudManager* pHudManager) : m_pHudManager(p
             CVNFileSystemManager::IsCreated() ? CVNFileSystemManager::GetInstance()->GetFlashFileSystem() : nullptr;
         m_pTutorialMenu = new CTutorialMenu(this, sTutorials.c_str(), pGlobalData ? pGlobalData->m_session.m_currentScene : -1,
                                             -1, pFlashFiles);
+        BindDetailsKey(true);
     }
 }
 
 CGameMenuFlash::~CGameMenuFlash()
 {
+    UnbindRotateSignals();
+    BindDetailsKey(false);
+    if (m_bTutorialPause)
+    {
+        // The mission goes while a tutorial's details hold it: the game's paused flag and the
+        // collisions switch outlive the mission and are given back (its HUD and sounds go with it).
+        SetProcessPaused(false);
+        m_bTutorialPause = false;
+    }
     delete m_pTutorialMenu;
+    m_pTutorialMenu = nullptr;
+    delete m_pFakePress;
+    m_pFakePress = nullptr;
     delete m_pLeaderboards;
     delete m_pOverlay;
     delete m_pUnlock;
@@ -101,13 +128,52 @@ void CGameMenuFlash::OnKillEffectStopped(CInteractiveObject* /*pObject*/)
         m_pTutorialMenu->SetSuppressed(false);
 }
 
+void CGameMenuFlash::SetPlayersPaused(bool bPaused)
+{
+    IGlobalAccess* pAccess = GetGlobalAccess();
+    IObjectAccess* pObjects = pAccess ? pAccess->GetObjectAccess() : nullptr;
+    if (!pObjects)
+        return;
+    for (int32_t iPlayer = 0; iPlayer < 2; ++iPlayer)
+    {
+        CPlayer* pPlayer = pObjects->GetPlayer(iPlayer);
+        if (!pPlayer)
+            continue;
+        pPlayer->SetPauseEffect(bPaused);
+        if (CPlayerHudManager* pHud = pPlayer->GetHudManager())
+            pHud->OnPauseMenu(bPaused, HUD_PAUSE_FADE);
+    }
+}
+
+void CGameMenuFlash::SetProcessPaused(bool bPaused)
+{
+    if (CGlobalData* pGlobalData = CGlobalData::GetInstance())
+        pGlobalData->m_session.m_bPaused = bPaused;
+    COrvexEngine* pEngine = GetOrvexEngine();
+    if (CCollisions3DManager* pCollisions = pEngine ? pEngine->GetCollisionsManager() : nullptr)
+        pCollisions->SetEnabled(!bPaused);
+}
+
+void CGameMenuFlash::SetMissionPaused(bool bPaused)
+{
+    if (m_pHudManager)
+        m_pHudManager->OnPauseMenu(bPaused);
+    SetProcessPaused(bPaused);
+    IGlobalAccess* pAccess = GetGlobalAccess();
+    if (IMissionSoundManager* pSounds = pAccess ? pAccess->GetMissionSoundManager() : nullptr)
+        pSounds->SetGameSoundsMuted(bPaused);
+}
+
 void CGameMenuFlash::OnShowTutorialDetails()
 {
+    // Asked again while the details are open: the HUDs would keep their paused look as the one
+    // to go back to.
+    if (m_bTutorialPause)
+        return;
     m_bTutorialPause = true;
-    if (m_pHudManager)
-        m_pHudManager->OnPauseMenu(true);
-    if (CGlobalData* pGlobalData = CGlobalData::GetInstance())
-        pGlobalData->m_session.m_bPaused = true;
+    SetPlayersPaused(true);
+    SetMissionPaused(true);
+    OrvexRunLog("tutorial: details opened; the mission pauses");
 }
 
 void CGameMenuFlash::OnHideTutorialDetails()
@@ -115,13 +181,12 @@ void CGameMenuFlash::OnHideTutorialDetails()
     if (!m_pTutorialMenu || !m_pTutorialMenu->IsVisible())
         return;
     m_pTutorialMenu->SetVisible(false);
+    SetPlayersPaused(false);
     if (!m_bTutorialPause)
         return;
-    if (m_pHudManager)
-        m_pHudManager->OnPauseMenu(false);
-    if (CGlobalData* pGlobalData = CGlobalData::GetInstance())
-        pGlobalData->m_session.m_bPaused = false;
+    SetMissionPaused(false);
     m_bTutorialPause = false;
+    OrvexRunLog("tutorial: details closed; the mission goes on");
 }
 
 void CGameMenuFlash::SetTutorialMenu(CTutorialMenu* pTutorialMenu)
@@ -130,6 +195,41 @@ void CGameMenuFlash::SetTutorialMenu(CTutorialMenu* pTutorialMenu)
         return;
     delete m_pTutorialMenu;
     m_pTutorialMenu = pTutorialMenu;
+    BindDetailsKey(m_pTutorialMenu != nullptr);
+}
+
+void CGameMenuFlash::BindDetailsKey(bool bBind)
+{
+    if (!CInputAdapter::IsCreated())
+        return;
+    CInputAdapter::TSignalEvent& key = CInputAdapter::GetInstance()->GetPlayer(0).m_aMenuSignals[TUTORIAL_DETAILS_SIGNAL];
+    if (bBind)
+        key.Bind(this, &CGameMenuFlash::OnSignal);
+    else
+        key.UnbindIfBoundTo(this);
+}
+
+void CGameMenuFlash::UnbindRotateSignals()
+{
+    if (!CInputAdapter::IsCreated())
+        return;
+    for (int32_t iPlayer = 0; iPlayer < CInputAdapter::PLAYERS; ++iPlayer)
+        CInputAdapter::GetInstance()->RemoveMenuRotateSignalListener(ROTATE_SIGNAL, iPlayer, this);
+}
+
+bool CGameMenuFlash::IsLastMission()
+{
+    CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    CProfileData* pProfiles = pGlobalData && pGlobalData->HasProfileData() ? pGlobalData->GetProfileData() : nullptr;
+    const SProfile* pProfile = pProfiles ? pProfiles->GetProfile(0) : nullptr;
+    if (!pProfile)
+        return false;
+    return pProfile->m_iNextMission >= SProfile::LOWEST_NEXT_MISSION && pProfile->m_iNextMission <= -1;
+}
+
+void CGameMenuFlash::OnIsLastMissionCall(CVectorAnimationArgs* pArgs)
+{
+    MovieValues::ReturnBool(pArgs, IsLastMission());
 }
 
 void CGameMenuFlash::ShowMenu(int32_t iKind, int32_t iPlayer)
@@ -157,6 +257,15 @@ void CGameMenuFlash::ShowMenu(int32_t iKind, int32_t iPlayer)
     m_iMenuKind = iKind;
     m_iMenuPlayer = iPlayer;
     m_bLeaveReported = false;
+    if (CInputAdapter::IsCreated() && iPlayer >= 0 && iPlayer < CInputAdapter::PLAYERS)
+        CInputAdapter::GetInstance()->GetPlayer(iPlayer).m_aMenuRotateSignals[ROTATE_SIGNAL].Bind(
+            this, &CGameMenuFlash::OnAnalogInputEvent);
+    if (iKind == MENU_ACCOMPLISHED)
+    {
+        COrvexEngine* pEngine = GetOrvexEngine();
+        if (CSoundManager* pSounds = pEngine ? pEngine->GetSoundManager() : nullptr)
+            pSounds->PlayMusic(ACCOMPLISHED_MUSIC, 0.0f, 1.0f);
+    }
 }
 
 void CGameMenuFlash::HideMenu()
@@ -169,27 +278,56 @@ void CGameMenuFlash::HideMenu()
         return;
     }
     m_iMenuKind = MENU_HIDDEN;
+    // The movie plays its hide and says when it is done (OnMovieHidden).
+    if (m_pMovie && m_pMovie->IsVisible())
+        m_pMovie->Invoke("HideInGameMenu", "");
     if (m_pLeaderboards)
         m_pLeaderboards->Close();
-    if (m_pMovie)
-    {
-        m_pMovie->Invoke("HideInGameMenu", "");
-        m_pMovie->SetVisible(false);
-    }
+    UnbindRotateSignals();
 }
 
 void CGameMenuFlash::OnSceneSignal(int32_t iSignal, bool bRelease, int32_t iPlayer)
 {
+    OnSignal({iSignal, bRelease ? CInputAdapter::SIGNAL_RELEASED : CInputAdapter::SIGNAL_PRESSED, iPlayer});
+}
+
+void CGameMenuFlash::OnSignal(const CInputAdapter::SSignalEvent& event)
+{
     if (m_pLeaderboards && m_pLeaderboards->IsActive())
     {
-        m_pLeaderboards->OnInput({iSignal, bRelease ? 1 : 0, iPlayer});
-        return;
+        m_pLeaderboards->OnInput(event);
+        m_iQueuedSignal.store(-1);
     }
-    if (bRelease)
+    else if (event.m_iState == CInputAdapter::SIGNAL_PRESSED)
+    {
+        int64_t iNone = -1;
+        const int64_t iPacked =
+            (static_cast<int64_t>(event.m_iPlayerIndex) << 32) | static_cast<uint32_t>(event.m_iId);
+        m_iQueuedSignal.compare_exchange_strong(iNone, iPacked);
+    }
+    m_pFakePress->OnSignal(event);
+}
+
+void CGameMenuFlash::OnInputEvent(const CInputAdapter::SSignalEvent& event)
+{
+    if (event.m_iState != CInputAdapter::SIGNAL_PRESSED)
         return;
-    int64_t iNone = -1;
-    const int64_t iPacked = (static_cast<int64_t>(iPlayer) << 32) | static_cast<uint32_t>(iSignal);
-    m_iQueuedSignal.compare_exchange_strong(iNone, iPacked);
+    if (m_pLeaderboards && m_pLeaderboards->IsActive())
+        m_pLeaderboards->OnInput(event);
+    else if (m_iMenuKind == MENU_HIDDEN)
+    {
+        if (m_pTutorialMenu && m_pTutorialMenu->IsVisible())
+            m_pTutorialMenu->OnInputEvent(event.m_iId, event.m_iPlayerIndex);
+    }
+    else if (m_pMovie)
+        m_pMovie->Invoke("OnInputEvent", "%d%d", event.m_iId, event.m_iPlayerIndex);
+}
+
+void CGameMenuFlash::OnAnalogInputEvent(const CInputAdapter::SMenuRotateAnalogSignal& signal)
+{
+    if (m_pMovie)
+        m_pMovie->Invoke("OnAnalogInputEvent", "%d%f%d", signal.m_iId, static_cast<double>(signal.m_fValue),
+                         signal.m_iPlayerIndex);
 }
 
 int32_t CGameMenuFlash::TakeQueuedSignal()
@@ -246,29 +384,23 @@ void CGameMenuFlash::Update(float /*fDt*/)
     // The press queued since the last frame goes to the shown menu, or to the tutorial pop-up.
     const int64_t iQueued = m_iQueuedSignal.exchange(-1);
     if (iQueued >= 0)
+        OnInputEvent({static_cast<int32_t>(static_cast<uint32_t>(iQueued & 0xffffffff)), CInputAdapter::SIGNAL_PRESSED,
+                      static_cast<int32_t>(iQueued >> 32)});
+    if (m_pLeaderboards)
+        m_pLeaderboards->Update(fStep);
+    if (m_pMovie && m_pMovie->IsVisible())
     {
-        const int32_t iSignal = static_cast<int32_t>(static_cast<uint32_t>(iQueued & 0xffffffff));
-        const int32_t iPlayer = static_cast<int32_t>(iQueued >> 32);
-        if (IsShown())
-        {
-            if (m_pMovie)
-                m_pMovie->Invoke("OnInputEvent", "%d%d", iSignal, iPlayer);
-        }
-        else if (m_pTutorialMenu)
-            m_pTutorialMenu->OnInputEvent(iSignal, iPlayer);
-    }
-    if (m_pInput)
-        m_pInput->Update(fStep);
-    if (m_pOptions)
-        m_pOptions->Update(fStep);
-    if (m_pMovie && IsShown())
         m_pMovie->Advance(fStep);
+        m_pFakePress->Update(fStep);
+        if (m_pInput)
+            m_pInput->Update(fStep);
+        if (m_pOptions)
+            m_pOptions->Update(fStep);
+    }
     else if (m_pTutorialMenu)
     {
         const CGlobalData* pGlobalData = CGlobalData::GetInstance();
         m_pTutorialMenu->SetHeld((pGlobalData && pGlobalData->m_session.m_bCinematicMode) || m_bPlayerPaused);
         m_pTutorialMenu->Update(fStep);
     }
-    if (m_pLeaderboards)
-        m_pLeaderboards->Update(fStep);
 }

@@ -96,9 +96,11 @@ void CTutorialMenu::QueueTutorial(int32_t iTutorial)
                                "tutorial %d has no picture for this player; not shown", iTutorial);
         return;
     }
+    // The picture asked for is kept: the player's controller may change before it is read.
     m_Preloading.push_back(iTutorial);
+    m_PreloadingPictures.push_back(PicturePath(sGraphics));
     if (m_pFlashFiles)
-        m_pFlashFiles->PreloadFile(PicturePath(sGraphics).c_str(), this);
+        m_pFlashFiles->PreloadFile(m_PreloadingPictures.back().c_str(), this);
 }
 
 void CTutorialMenu::OnPreLoadFinish(const char* szFileName)
@@ -118,10 +120,12 @@ void CTutorialMenu::TakeFinishedPreloads()
     }
     for (const std::string& sName : finished)
         for (size_t u = 0; u < m_Preloading.size(); ++u)
-            if (PicturePath(m_pResolver->GetGraphics(m_Preloading[u])) == sName)
+            if (m_PreloadingPictures[u] == sName)
             {
                 m_Ready.push_back(m_Preloading[u]);
                 RemoveSwapped(m_Preloading, u);
+                m_PreloadingPictures[u] = m_PreloadingPictures.back();
+                m_PreloadingPictures.pop_back();
                 break;
             }
 }
@@ -136,6 +140,8 @@ void CTutorialMenu::Update(float fDt)
         // The shown tutorial goes back to wait and comes up again later.
         if (m_pMovie->IsVisible())
         {
+            for (const int32_t iTutorial : m_Shown)
+                OrvexRunLog("tutorial: %d held back for player 0", iTutorial);
             m_Ready.insert(m_Ready.end(), m_Shown.begin(), m_Shown.end());
             m_Shown.clear();
             m_pMovie->SetVisible(false);
@@ -153,7 +159,7 @@ void CTutorialMenu::Update(float fDt)
         m_pMovie->SetVisible(true);
         RemoveSwapped(m_Ready, 0);
         ++m_iShowCount;
-        OrvexRunLog("tutorial menu: showing tutorial %d (%s)", iTutorial, sTitle.c_str());
+        OrvexRunLog("tutorial: %d shown for player 0 (%s, picture %s)", iTutorial, sTitle.c_str(), sGraphics.c_str());
     }
     if (m_pMovie->IsVisible())
         m_pMovie->Advance(fDt);
@@ -173,6 +179,7 @@ void CTutorialMenu::Release()
         m_Finished.clear();
     }
     m_Preloading.clear();
+    m_PreloadingPictures.clear();
     m_Ready.clear();
     delete m_pOptions;
     m_pOptions = nullptr;
@@ -191,6 +198,8 @@ void CTutorialMenu::SetVisible(bool bVisible)
     m_pMovie->SetVisible(bVisible);
     if (bVisible)
         return;
+    for (const int32_t iTutorial : m_Shown)
+        OrvexRunLog("tutorial: %d hidden for player 0", iTutorial);
     m_Shown.clear();
     if (m_ToRequest.empty() && m_Ready.empty())
         m_bReleasePending = true;

@@ -71,6 +71,7 @@ public:
     bool IsHeld() const { return m_bHeld; }
 
     bool HasMovie() const { return m_pMovie != nullptr; }
+    CVectorAnimation* GetMovie() const { return m_pMovie; }
     bool IsReleased() const { return m_bReleased.load(); }
     const std::vector<int32_t>& GetToRequest() const { return m_ToRequest; }
     const std::vector<int32_t>& GetPreloading() const { return m_Preloading; }
@@ -94,6 +95,7 @@ private:
     CScaleFormFileSystem* m_pFlashFiles = nullptr; // not owned
     std::vector<int32_t> m_ToRequest;
     std::vector<int32_t> m_Preloading;
+    std::vector<std::string> m_PreloadingPictures; // the picture asked for, by m_Preloading's index
     std::vector<int32_t> m_Ready;
     std::vector<int32_t> m_Shown;
     std::vector<int32_t> m_Requested;

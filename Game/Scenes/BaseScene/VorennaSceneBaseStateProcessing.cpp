@@ -922,6 +922,7 @@ void CVorennaSceneBaseStateProcessing::QuitMission()
         pSession->m_lastScene = pSession->m_currentScene;
         pSession->m_lastGameType = pSession->m_gameType;
     }
+    OrvexRunLog("mission %s: quit to the main menu at start point %d", GetName(), static_cast<int>(kStateMainMenuAfterMission));
     ChangeSceneBehindCurtain(CreateMainMenuScene(kStateMainMenuAfterMission));
 }
 

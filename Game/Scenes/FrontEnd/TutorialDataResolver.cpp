@@ -1,6 +1,12 @@
 #include "Game/Scenes/FrontEnd/TutorialDataResolver.h"
 
+#include "Game/Controllers/ControllerManager.h"
+#include "Game/GlobalData/GlobalData.h"
+#include "Game/GlobalData/ProfileData/Profile.h"
+#include "Game/GlobalData/ProfileData/ProfileData.h"
 #include "Game/GlobalData/XmlConfigDocument.h"
+#include "OrvexEngine/Interface/Engine/OrvexEngine.h"
+#include "OrvexEngine/Interface/Managers/OSManager/OSManager.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
 #include "OrvexEngine/Interface/Useful/XmlLoader.h"
 
@@ -171,6 +177,67 @@ void CTutorialDataResolver::Read(const TiXmlElement* pRoot, const char* szName)
     }
 }
 
+int32_t CTutorialDataResolver::PlatformOf(int32_t iPlatformType)
+{
+    if (iPlatformType >= PLATFORM_XBOX && iPlatformType <= PLATFORM_WIN32)
+        return iPlatformType;
+    ORVEX_REPORT("CTutorialDataResolver::GetCurrentPlatform", "unresolved platform type %d", iPlatformType);
+    return PLATFORM_WIN32;
+}
+
+int32_t CTutorialDataResolver::ControllerOf(int32_t iControllerType)
+{
+    switch (iControllerType)
+    {
+    case CControllerManager::EMCT_PAD:
+        return CONTROLLER_XBOX_PAD;
+    case CControllerManager::EMCT_JOYSTICK:
+        return CONTROLLER_JOYSTICK;
+    case CControllerManager::EMCT_OTHER:
+        return CONTROLLER_PS3_MOVE;
+    case CControllerManager::EMCT_KEYBOARD:
+        return CONTROLLER_KEYBOARD;
+    case CControllerManager::EMCT_KEYBOARD_MOUSE:
+        return CONTROLLER_KEYBOARD_MOUSE;
+    default:
+        ORVEX_REPORT("CTutorialDataResolver::GetCurrentControllerType", "unresolved controller type %d", iControllerType);
+        return CONTROLLER_KEYBOARD;
+    }
+}
+
+int32_t CTutorialDataResolver::SteerModeOf(int32_t iSteeringScheme)
+{
+    switch (iSteeringScheme)
+    {
+    case CControllerManager::EMCM_ARCADE:
+        return STEER_ARCADE;
+    case CControllerManager::EMCM_SIMULATION:
+        return STEER_SIMULATION;
+    case CControllerManager::EMCM_POINTER:
+        return STEER_POINTER;
+    default:
+        ORVEX_REPORT("CTutorialDataResolver::GetCurrentSteerMode", "unresolved steer mode %d", iSteeringScheme);
+        return STEER_SIMULATION;
+    }
+}
+
+CTutorialDataResolver::SSituation CTutorialDataResolver::GetPlayerSituation()
+{
+    SSituation situation;
+    COrvexEngine* pEngine = GetOrvexEngine();
+    const COSManager* pOS = pEngine ? pEngine->GetOSManager() : nullptr;
+    situation.m_iPlatform = PlatformOf(pOS ? pOS->GetPlatformType() : COSManager::PLATFORM_TYPE);
+    CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    CProfileData* pProfiles = pGlobalData && pGlobalData->HasProfileData() ? pGlobalData->GetProfileData() : nullptr;
+    if (const SProfile* pProfile = pProfiles ? pProfiles->GetProfile(0) : nullptr)
+    {
+        situation.m_iController = ControllerOf(static_cast<int32_t>(pProfile->GetControllerType()));
+        situation.m_iSteerMode = SteerModeOf(static_cast<int32_t>(pProfile->GetPadSteeringScheme()));
+        situation.m_iNotInverted = pProfile->GetInvertYAxis() ? 0 : 1;
+    }
+    return situation;
+}
+
 const CTutorialDataResolver::SEntry* CTutorialDataResolver::GetEntry(int32_t iTutorial) const
 {
     if (iTutorial < 0 || iTutorial >= MAX_TUTORIALS)
@@ -178,9 +245,10 @@ const CTutorialDataResolver::SEntry* CTutorialDataResolver::GetEntry(int32_t iTu
     return m_Table[static_cast<size_t>(iTutorial)].get();
 }
 
-const CTutorialDataResolver::SMessage* CTutorialDataResolver::FindFor(const SEntry& entry, int32_t iSteerMode) const
+const CTutorialDataResolver::SMessage* CTutorialDataResolver::FindFor(const SEntry& entry, const SSituation& situation,
+                                                                      int32_t iSteerMode) const
 {
-    SSituation wanted = m_Situation;
+    SSituation wanted = situation;
     wanted.m_iSteerMode = iSteerMode;
     for (const SMessage& message : entry.m_Messages)
         if (message.m_Situation == wanted)
@@ -198,10 +266,11 @@ const CTutorialDataResolver::SMessage* CTutorialDataResolver::FindTutorialMessag
                      m_sFileName.c_str());
         return nullptr;
     }
-    const SMessage* pMessage = FindFor(*pEntry, m_Situation.m_iSteerMode);
+    const SSituation situation = GetSituation();
+    const SMessage* pMessage = FindFor(*pEntry, situation, situation.m_iSteerMode);
     // Pointer steering reads the arcade texts when it has none of its own.
-    if (!pMessage && m_Situation.m_iSteerMode == STEER_POINTER)
-        pMessage = FindFor(*pEntry, STEER_ARCADE);
+    if (!pMessage && situation.m_iSteerMode == STEER_POINTER)
+        pMessage = FindFor(*pEntry, situation, STEER_ARCADE);
     if (!pMessage)
         ORVEX_REPORT("CTutorialDataResolver::FindTutorialMessage",
                      "tutorial message that meets current criteria not found, tutorial ID : %d", iTutorial);

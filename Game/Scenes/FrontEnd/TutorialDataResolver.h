@@ -73,12 +73,28 @@ public:
     // The same for a document's bytes already in memory; szName names it in reports.
     bool ReadText(const char* pBytes, size_t uSize, const char* szName);
 
-    // The situation the messages are chosen for (the PC's defaults until set).
-    void SetSituation(const SSituation& situation) { m_Situation = situation; }
-    const SSituation& GetSituation() const { return m_Situation; }
-    int32_t GetCurrentPlatform() const { return m_Situation.m_iPlatform; }
-    int32_t GetCurrentControllerType() const { return m_Situation.m_iController; }
-    int32_t GetCurrentSteerMode() const { return m_Situation.m_iSteerMode; }
+    // The situation the messages are chosen for: player 0's (GetPlayerSituation), read again at
+    // each choice, until one is set; a set one stays.
+    void SetSituation(const SSituation& situation)
+    {
+        m_Situation = situation;
+        m_bSituationSet = true;
+    }
+    SSituation GetSituation() const { return m_bSituationSet ? m_Situation : GetPlayerSituation(); }
+    int32_t GetCurrentPlatform() const { return GetSituation().m_iPlatform; }
+    int32_t GetCurrentControllerType() const { return GetSituation().m_iController; }
+    int32_t GetCurrentSteerMode() const { return GetSituation().m_iSteerMode; }
+
+    // Player 0's situation: the platform the engine's OS manager names (this build's without an
+    // engine) and the controller type, steering scheme and inverted vertical axis of player 0's
+    // profile; without profiles the PC's defaults.
+    static SSituation GetPlayerSituation();
+    // The message codes of an OS manager's platform type, a profile's controller type and its
+    // steering scheme. A value without a code is reported and gives win32, the keyboard without
+    // a mouse and simulation steering.
+    static int32_t PlatformOf(int32_t iPlatformType);
+    static int32_t ControllerOf(int32_t iControllerType);
+    static int32_t SteerModeOf(int32_t iSteeringScheme);
 
     // The tutorial's entry, or null (no reports).
     const SEntry* GetEntry(int32_t iTutorial) const;
@@ -92,9 +108,10 @@ public:
 
 private:
     void Read(const TiXmlElement* pRoot, const char* szName);
-    const SMessage* FindFor(const SEntry& entry, int32_t iSteerMode) const;
+    const SMessage* FindFor(const SEntry& entry, const SSituation& situation, int32_t iSteerMode) const;
 
     std::string m_sFileName;
     SSituation m_Situation;
+    bool m_bSituationSet = false;
     std::vector<std::unique_ptr<SEntry>> m_Table; // MAX_TUTORIALS, null where the file has none
 };

@@ -1,16 +1,35 @@
-// The pause menu with the sample configuration: the movie's leave reports (options 0 to 4 only,
-// once per showing), one queued press per frame, and the tutorial pause lifted only while a
-// tutorial pop-up is up.
+// The pause menu with the sample configuration and movie: the movie's leave reports (options 0
+// to 4 only, once per showing) and the way each page offers its options, one queued press per
+// frame with held directions repeated, the rotate signal of the player who opened it, the hide
+// that waits for the movie, and the tutorial pause, lifted only while a tutorial pop-up is up,
+// in the sample mission with its players, HUD, collisions and sounds.
+#include "Game/Controllers/ControllerManager.h"
 #include "Game/GlobalData/GlobalData.h"
+#include "Game/GlobalData/ProfileData/Profile.h"
+#include "Game/GlobalData/ProfileData/ProfileData.h"
+#include "Game/Hud/CommonHud.h"
 #include "Game/Hud/GameMenuFlash.h"
+#include "Game/Hud/Hud.h"
+#include "Game/Hud/PlayerHudManager.h"
 #include "Game/Hud/TutorialMenu.h"
+#include "Game/Scenes/BaseScene/LuaMemoryManager.h"
+#include "Game/Scenes/BaseScene/Player.h"
+#include "Game/Scenes/FrontEnd/FakePress.h"
+#include "Game/Scenes/FrontEnd/LeaderboardsComponent.h"
 #include "Game/Scenes/FrontEnd/TutorialDataResolver.h"
+#include "Game/Sound/MissionSoundManager.h"
+#include "OrvexEngine/Implementation/Objects/2D/ScaleformMovieInstance.h"
+#include "OrvexEngine/Implementation/Objects/2D/VectorAnimation_VisionImpl.h"
+#include "OrvexEngine/Interface/Managers/Collisions/Collisions3DManager.h"
+#include "OrvexEngine/Interface/Managers/SoundManager/SoundManager.h"
+#include "Platform/FMOD/FmodTestAccess.h"
 #include "Platform/Vision/VisHeadlessWindow.h"
 #include "Tests/Game/Scenes/SampleDataFixture.h"
 #include "Tests/Support/ReportCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,8 +63,50 @@ protected:
     }
     void OnLeave(CGameMenuFlash::EPauseMenuLeaveOptions eOption) { m_Left.push_back(static_cast<int>(eOption)); }
 
+    // A global of the menu's movie: "true"/"false", a number (%g), a text, or "nil".
+    std::string MovieGlobal(const char* szName) const
+    {
+        auto* pImpl = static_cast<CVectorAnimation_VisionImpl*>(m_pMenu->GetMovie()->GetImplementation());
+        Scaleform::GFx::Movie* pKitMovie = pImpl->GetMovieInstance() ? pImpl->GetMovieInstance()->GetMovie() : nullptr;
+        if (!pKitMovie)
+            return "no movie";
+        Scaleform::GFx::Value value;
+        pKitMovie->GetVariable(&value, szName);
+        if (value.IsBool())
+            return value.GetBool() ? "true" : "false";
+        if (value.IsNumber())
+        {
+            char szText[32];
+            std::snprintf(szText, sizeof(szText), "%g", value.GetNumber());
+            return szText;
+        }
+        return value.IsString() ? value.GetString() : "nil";
+    }
+    // A press and its release, with a frame between them.
+    void Press(int32_t iSignal, int32_t iPlayer = 0)
+    {
+        m_pMenu->OnSceneSignal(iSignal, false, iPlayer);
+        m_pMenu->Update(0.0f);
+        m_pMenu->OnSceneSignal(iSignal, true, iPlayer);
+    }
+    SProfile& Profile0() { return *CGlobalData::GetInstance()->GetProfileData()->GetProfile(0); }
+
     std::unique_ptr<CGameMenuFlash> m_pMenu;
     std::vector<int> m_Left;
+};
+
+// The engine's real step for the test, put back afterwards.
+class CPauseMenuStep
+{
+public:
+    explicit CPauseMenuStep(float fStep) : m_fSaved(GetOrvexEngine()->GetUnscaledTimeStep())
+    {
+        GetOrvexEngine()->SetUnscaledTimeStep(fStep);
+    }
+    ~CPauseMenuStep() { GetOrvexEngine()->SetUnscaledTimeStep(m_fSaved); }
+
+private:
+    float m_fSaved;
 };
 
 TEST_F(CPauseMenuTest, TheMovieLeavesWithOptionsZeroToFourOncePerShowing)
@@ -95,6 +156,12 @@ TEST_F(CPauseMenuTest, OnePressAFrameReachesTheMenuAndReleasesNone)
     m_pMenu->OnSceneSignal(8, false, 0);
     m_pMenu->Update(0.0f); // given to the (hidden) menu's tutorial pop-up, then gone
     EXPECT_EQ(m_pMenu->TakeQueuedSignal(), -1);
+    // A hidden menu without tutorial pop-ups gives a press to no one.
+    m_pMenu->SetTutorialMenu(nullptr);
+    m_pMenu->OnSceneSignal(0, false, 0);
+    m_pMenu->Update(0.0f);
+    EXPECT_EQ(m_pMenu->TakeQueuedSignal(), -1);
+    EXPECT_TRUE(m_Left.empty());
 }
 
 TEST_F(CPauseMenuTest, TheTutorialPauseIsLiftedOnlyWhileAPopUpIsUp)
@@ -145,5 +212,340 @@ TEST_F(CPauseMenuTest, PressesReachTheTutorialPopUpWhichOpensAndClosesItsDetails
     m_pMenu->Update(0.0f);
     EXPECT_FALSE(bPaused);
     EXPECT_FALSE(pTutorials->IsVisible());
+}
+} // namespace
+
+namespace
+{
+// Each page offers its ways out; the selection starts on the main menu and the accept press (0)
+// leaves with the selected entry. Up (3) moves the selection.
+struct SPauseLeaveCase
+{
+    const char* m_szName;
+    int32_t m_iKind;
+    int32_t m_iNextMission; // player 0's profile
+    bool m_bCheckpoint;
+    std::vector<int32_t> m_Presses;
+    int m_iLeft;
+};
+
+TEST_F(CPauseMenuTest, EachPageLeavesWithTheEntryTheAcceptPressFinds)
+{
+    if (!IsSetUp())
+        return;
+    const int32_t UP = 3, ACCEPT = 0;
+    const SPauseLeaveCase aCases[] = {
+        {"pause: the main menu at once", CGameMenuFlash::MENU_PAUSE, -1, false, {ACCEPT}, 2},
+        {"pause: restart", CGameMenuFlash::MENU_PAUSE, -1, false, {UP, ACCEPT}, 1},
+        {"pause: resume", CGameMenuFlash::MENU_PAUSE, -1, false, {UP, UP, ACCEPT}, 0},
+        {"pause: the checkpoint", CGameMenuFlash::MENU_PAUSE, -1, true, {UP, ACCEPT}, 4},
+        {"success of a middle mission: the next one", CGameMenuFlash::MENU_ACCOMPLISHED, 7, false, {UP, UP, ACCEPT}, 3},
+        {"success of the last mission: no next one", CGameMenuFlash::MENU_ACCOMPLISHED, -3, false, {UP, UP, ACCEPT}, 1},
+        {"failure: the checkpoint", CGameMenuFlash::MENU_FAILED, -1, true, {UP, ACCEPT}, 4},
+        {"failure without a checkpoint: restart", CGameMenuFlash::MENU_FAILED, -1, false, {UP, UP, ACCEPT}, 1},
+    };
+    for (const SPauseLeaveCase& testCase : aCases)
+    {
+        SCOPED_TRACE(testCase.m_szName);
+        Profile0().m_iNextMission = testCase.m_iNextMission;
+        CLuaMemoryManager::GetInstance().Clear();
+        if (testCase.m_bCheckpoint)
+            CLuaMemoryManager::GetInstance().SetCheckpoint("OnDefenceCheckpoint");
+        m_Left.clear();
+        m_pMenu->ShowMenu(testCase.m_iKind, 0);
+        for (const int32_t iSignal : testCase.m_Presses)
+            Press(iSignal);
+        EXPECT_EQ(m_Left, std::vector<int>{testCase.m_iLeft});
+        m_pMenu->HideMenu();
+        m_pMenu->OnMovieHidden();
+    }
+    CLuaMemoryManager::GetInstance().Clear();
+    CGlobalData::GetInstance()->DestroyProfileData();
+}
+
+TEST_F(CPauseMenuTest, TheLastMissionIsOneWithoutANextCampaignMission)
+{
+    if (!IsSetUp())
+        return;
+    CGlobalData::GetInstance()->DestroyProfileData();
+    EXPECT_FALSE(CGameMenuFlash::IsLastMission()) << "without profiles";
+    const struct
+    {
+        int32_t m_iNext;
+        bool m_bLast;
+    } aCases[] = {{7, false}, {0, false}, {29, false}, {-1, true}, {-2, true}, {-3, true}, {-4, true}, {-5, false}};
+    for (const auto& testCase : aCases)
+    {
+        Profile0().m_iNextMission = testCase.m_iNext;
+        EXPECT_EQ(CGameMenuFlash::IsLastMission(), testCase.m_bLast) << testCase.m_iNext;
+        // The movie asks it when a page comes up.
+        m_pMenu->ShowMenu(CGameMenuFlash::MENU_ACCOMPLISHED, 0);
+        EXPECT_EQ(MovieGlobal("lastMission"), testCase.m_bLast ? "true" : "false") << testCase.m_iNext;
+        m_pMenu->HideMenu();
+        m_pMenu->OnMovieHidden();
+    }
+    CGlobalData::GetInstance()->DestroyProfileData();
+}
+
+TEST_F(CPauseMenuTest, AHeldDirectionRepeatsWhileTheMenuIsUpAndStopsAtItsRelease)
+{
+    if (!IsSetUp())
+        return;
+    const CPauseMenuStep step(0.25f);
+    m_pMenu->ShowMenu(CGameMenuFlash::MENU_PAUSE, 0);
+    ASSERT_EQ(MovieGlobal("selection"), "3") << "resume, restart, main menu: on the main menu";
+    m_pMenu->OnSceneSignal(3, false, 0);
+    m_pMenu->Update(0.0f); // the press itself; held for 0.25 s
+    EXPECT_EQ(MovieGlobal("selection"), "2");
+    m_pMenu->Update(0.0f); // 0.5 s
+    EXPECT_EQ(MovieGlobal("selection"), "2") << "no repeat before 0.6 s";
+    m_pMenu->Update(0.0f); // 0.75 s: the first repeat
+    EXPECT_EQ(MovieGlobal("selection"), "1");
+    m_pMenu->OnSceneSignal(3, true, 0);
+    EXPECT_FALSE(m_pMenu->GetFakePress()->IsRunning(0, 3));
+    m_pMenu->OnSceneSignal(4, false, 0);
+    m_pMenu->OnSceneSignal(4, true, 0);
+    for (int i = 0; i < 4; ++i)
+        m_pMenu->Update(0.0f);
+    EXPECT_EQ(MovieGlobal("selection"), "2") << "a released direction moves once";
+    EXPECT_TRUE(m_Left.empty());
+}
+
+TEST_F(CPauseMenuTest, OpenLeaderboardsTakeTheSignalsAndTheWaitingPressIsDropped)
+{
+    if (!IsSetUp())
+        return;
+    CLeaderboardsComponent* pBoards = m_pMenu->GetLeaderboards();
+    ASSERT_NE(pBoards, nullptr);
+    m_pMenu->ShowMenu(CGameMenuFlash::MENU_PAUSE, 0);
+    m_pMenu->OnSceneSignal(3, false, 0); // waits for the next frame
+    pBoards->Open(0);
+    m_pMenu->OnSceneSignal(4, false, 0);
+    EXPECT_EQ(pBoards->GetQueuedCount(), 1u);
+    EXPECT_EQ(m_pMenu->TakeQueuedSignal(), -1);
+    m_pMenu->Update(0.0f);
+    EXPECT_EQ(pBoards->GetQueuedCount(), 0u) << "the leaderboards' frame handled it";
+    EXPECT_EQ(MovieGlobal("selection"), "3") << "the pause menu's own movie got nothing";
+    // Closed, the menu has its presses again.
+    pBoards->Close();
+    Press(3);
+    EXPECT_EQ(MovieGlobal("selection"), "2");
+}
+
+TEST_F(CPauseMenuTest, AControllerChangeReachesTheShownMenusMovieInItsNextFrame)
+{
+    if (!IsSetUp())
+        return;
+    SProfile& profile = Profile0();
+    const CControllerManager::EManualControllerType eSaved = profile.GetControllerType();
+    m_pMenu.reset();
+    m_pMenu = std::make_unique<CGameMenuFlash>(nullptr); // its options listen to the profiles
+    m_pMenu->ShowMenu(CGameMenuFlash::MENU_PAUSE, 0);
+    profile.SetControllerType(eSaved == CControllerManager::EMCT_PAD ? CControllerManager::EMCT_KEYBOARD_MOUSE
+                                                                     : CControllerManager::EMCT_PAD);
+    EXPECT_EQ(MovieGlobal("controllerChanges"), "0");
+    m_pMenu->Update(0.0f);
+    EXPECT_EQ(MovieGlobal("controllerChanges"), "1");
+    profile.SetControllerType(eSaved);
+    m_pMenu.reset();
+    CGlobalData::GetInstance()->DestroyProfileData();
+}
+
+TEST_F(CPauseMenuTest, HidingWaitsForTheMoviesWordThatItIsHidden)
+{
+    if (!IsSetUp())
+        return;
+    const CPauseMenuStep step(0.1f);
+    m_pMenu->ShowMenu(CGameMenuFlash::MENU_PAUSE, 0);
+    m_pMenu->OnMovieLeave(0.0f);
+    m_pMenu->HideMenu();
+    EXPECT_EQ(m_pMenu->GetMenuKind(), CGameMenuFlash::MENU_HIDDEN);
+    EXPECT_TRUE(m_pMenu->GetMovie()->IsVisible()) << "the movie plays its hide";
+    EXPECT_TRUE(m_pMenu->IsLeaveReported());
+    for (int i = 0; i < 3 && m_pMenu->GetMovie()->IsVisible(); ++i)
+        m_pMenu->Update(0.0f);
+    EXPECT_FALSE(m_pMenu->GetMovie()->IsVisible()) << "gone on the movie's InGameMenuHidden";
+    EXPECT_FALSE(m_pMenu->IsLeaveReported());
+    // A hidden menu hides nothing more.
+    m_pMenu->HideMenu();
+    EXPECT_FALSE(m_pMenu->GetMovie()->IsVisible());
+}
+
+TEST_F(CPauseMenuTest, TheOpeningPlayersRotateSignalReachesTheMovieUntilTheMenuHides)
+{
+    if (!IsSetUp())
+        return;
+    CInputAdapter* pAdapter = CInputAdapter::GetInstance();
+    ASSERT_NE(pAdapter, nullptr);
+    // A menu made while the adapter exists listens to player 0's tutorial details key.
+    m_pMenu.reset();
+    m_pMenu = std::make_unique<CGameMenuFlash>(nullptr);
+    CInputAdapter::TSignalEvent& details = pAdapter->GetPlayer(0).m_aMenuSignals[CGameMenuFlash::TUTORIAL_DETAILS_SIGNAL];
+    EXPECT_EQ(details.GetBoundObject(), m_pMenu.get());
+
+    m_pMenu->ShowMenu(CGameMenuFlash::MENU_PAUSE, 1);
+    EXPECT_EQ(pAdapter->GetPlayer(1).m_aMenuRotateSignals[1].GetBoundObject(), m_pMenu.get());
+    EXPECT_EQ(pAdapter->GetPlayer(0).m_aMenuRotateSignals[1].GetBoundObject(), nullptr);
+    pAdapter->GetPlayer(1).m_aMenuRotateSignals[1].Call({1, 0.5f, 1});
+    pAdapter->GetPlayer(1).m_aMenuRotateSignals[1].Call({1, -0.25f, 1});
+    EXPECT_EQ(MovieGlobal("rotation"), "0.25");
+    m_pMenu->HideMenu();
+    EXPECT_EQ(pAdapter->GetPlayer(1).m_aMenuRotateSignals[1].GetBoundObject(), nullptr);
+
+    m_pMenu->ShowMenu(CGameMenuFlash::MENU_PAUSE, 0);
+    EXPECT_EQ(pAdapter->GetPlayer(0).m_aMenuRotateSignals[1].GetBoundObject(), m_pMenu.get());
+    m_pMenu.reset();
+    EXPECT_EQ(pAdapter->GetPlayer(0).m_aMenuRotateSignals[1].GetBoundObject(), nullptr) << "nothing stays bound";
+    EXPECT_EQ(details.GetBoundObject(), nullptr);
+    CInputAdapter::DestroyInstance();
+}
+
+// The sample mission whose mission sound writes down what it is told to mute.
+class CPauseSoundsMission : public CVorennaMission
+{
+public:
+    explicit CPauseSoundsMission(std::vector<std::string>* pCalls) : CVorennaMission("Britain_MS_00.vscene", 1), m_pCalls(pCalls)
+    {
+    }
+    IMissionSoundManager* CreateMissionSoundManager() override
+    {
+        class CMutes : public CMissionSoundManager_XPW
+        {
+        public:
+            explicit CMutes(std::vector<std::string>* pCalls) : m_pCalls(pCalls) {}
+            void SetGameSoundsMuted(bool bMuted) override
+            {
+                m_pCalls->push_back(bMuted ? "muted" : "unmuted");
+                CMissionSoundManager_XPW::SetGameSoundsMuted(bMuted);
+            }
+
+        private:
+            std::vector<std::string>* m_pCalls;
+        };
+        return new CMutes(m_pCalls);
+    }
+
+private:
+    std::vector<std::string>* m_pCalls;
+};
+
+// The sample mission with its pause menu, players, HUD and sounds.
+class CPauseMenuMissionTest : public MissionTest::CSampleMissionFixture
+{
+protected:
+    void SetUp() override
+    {
+        MissionTest::CSampleMissionFixture::SetUp();
+        if (!IsSetUp())
+            return;
+        VVideoConfig config;
+        config.m_iXRes = 1280;
+        config.m_iYRes = 720;
+        VisHeadlessWindow::Open(config, 0);
+        CGlobalData::GetInstance()->m_session.m_currentScene = 0;
+    }
+    void TearDown() override
+    {
+        EndMission();
+        MissionTest::CSampleMissionFixture::TearDown();
+    }
+    // The sample mission, its sounds written down as the menu asks for them.
+    CVorennaMission& BeginRecorded()
+    {
+        OrvexSetRunLogEnabled(true);
+        m_pMission = std::make_unique<CPauseSoundsMission>(&m_vSoundCalls);
+        m_pMission->Init();
+        return *m_pMission;
+    }
+    std::vector<std::string> m_vSoundCalls;
+    static bool SessionPaused() { return CGlobalData::GetInstance()->m_session.m_bPaused; }
+    static bool CollisionsOn() { return GetOrvexEngine()->GetCollisionsManager()->IsEnabled(); }
+};
+
+TEST_F(CPauseMenuMissionTest, TheTutorialPausePausesPlayersHudCollisionsAndSoundsAndTheCloseGivesThemBack)
+{
+    if (!IsSetUp())
+        return;
+    CVorennaMission& mission = BeginRecorded();
+    CGameMenuFlash* pMenu = mission.GetGameMenu();
+    ASSERT_NE(pMenu, nullptr);
+    CTutorialMenu* pTutorials = pMenu->GetTutorialMenu();
+    ASSERT_NE(pTutorials, nullptr);
+    CPlayer* pPlayer = mission.GetPlayer(0);
+    ASSERT_NE(pPlayer, nullptr);
+    const auto* pCommonHud = mission.GetCommonHudManager()->GetHud();
+    const auto* pPlayerHud = pPlayer->GetHudManager()->GetHud();
+    const uint32_t uCommonBefore = pCommonHud->GetVisibility();
+    const uint32_t uPlayerBefore = pPlayerHud->GetVisibility();
+    ASSERT_TRUE(CollisionsOn());
+    m_vSoundCalls.clear();
+
+    pMenu->OnShowTutorialDetails();
+    pMenu->OnShowTutorialDetails(); // asked twice: the HUDs keep the look to go back to
+    EXPECT_TRUE(pPlayer->GetPauseEffect());
+    EXPECT_EQ(pPlayerHud->GetVisibility(), uPlayerBefore & CPlayerHudManager::MASK_PAUSE_MENU_KEEP);
+    EXPECT_EQ(pCommonHud->GetVisibility(), 1u);
+    EXPECT_TRUE(SessionPaused());
+    EXPECT_FALSE(CollisionsOn());
+    EXPECT_EQ(m_vSoundCalls, std::vector<std::string>{"muted"});
+
+    // Closing details while no pop-up is up changes nothing.
+    pMenu->OnHideTutorialDetails();
+    EXPECT_TRUE(pPlayer->GetPauseEffect());
+    EXPECT_TRUE(SessionPaused());
+    EXPECT_FALSE(CollisionsOn());
+    EXPECT_EQ(m_vSoundCalls, std::vector<std::string>{"muted"});
+
+    pTutorials->SetVisible(true);
+    pMenu->OnHideTutorialDetails();
+    EXPECT_FALSE(pTutorials->IsVisible());
+    EXPECT_FALSE(pPlayer->GetPauseEffect());
+    EXPECT_EQ(pPlayerHud->GetVisibility() & CPlayerHudManager::MASK_PAUSE_MENU_BACK,
+              uPlayerBefore & CPlayerHudManager::MASK_PAUSE_MENU_BACK);
+    EXPECT_EQ(pCommonHud->GetVisibility(), uCommonBefore);
+    EXPECT_FALSE(SessionPaused());
+    EXPECT_TRUE(CollisionsOn());
+    EXPECT_EQ(m_vSoundCalls, (std::vector<std::string>{"muted", "unmuted"}));
+    EXPECT_FALSE(pMenu->IsTutorialPauseActive());
+}
+
+TEST_F(CPauseMenuMissionTest, AMissionEndingInATutorialPauseLeavesTheGameUnpausedWithCollisionsOn)
+{
+    if (!IsSetUp())
+        return;
+    CVorennaMission& mission = Begin();
+    ASSERT_NE(mission.GetGameMenu(), nullptr);
+    mission.GetGameMenu()->OnShowTutorialDetails();
+    ASSERT_FALSE(CollisionsOn());
+    EndMission();
+    EXPECT_FALSE(SessionPaused());
+    EXPECT_TRUE(CollisionsOn());
+}
+
+TEST_F(CPauseMenuMissionTest, OnlyTheSuccessMenuPlaysItsMusic)
+{
+    if (!IsSetUp())
+        return;
+    CSoundManager* pSound = GetOrvexEngine()->GetSoundManager();
+    if (!pSound->GetProject())
+        pSound->LoadProject(CMissionSoundManager_XPW::PROJECT_FILE);
+    pSound->LoadEventGroup("menu sounds");
+    CVorennaMission& mission = Begin();
+    CGameMenuFlash* pMenu = mission.GetGameMenu();
+    ASSERT_NE(pMenu, nullptr);
+    for (const int32_t iKind : {CGameMenuFlash::MENU_PAUSE, CGameMenuFlash::MENU_FAILED, CGameMenuFlash::MENU_ACCOMPLISHED})
+    {
+        pMenu->ShowMenu(iKind, 0);
+        pSound->Update(0.05f);
+        const std::vector<FmodTestAccess::SInstanceView> vSounding =
+            FmodTestAccess::GetSounding(CGameMenuFlash::ACCOMPLISHED_MUSIC);
+        EXPECT_EQ(vSounding.size(), iKind == CGameMenuFlash::MENU_ACCOMPLISHED ? 1u : 0u) << iKind;
+        if (!vSounding.empty())
+        {
+            EXPECT_GT(vSounding.back().m_fVolume, 0.9f) << "no fade-in";
+        }
+        pMenu->HideMenu();
+        pMenu->OnMovieHidden();
+    }
 }
 } // namespace

@@ -49,6 +49,12 @@ public:
 
     CCollisions3DManagerImpl* GetImpl() const { return m_pImpl; }
 
+    // The game's switch: off while a mission is paused for a tutorial's details. Kept as it is
+    // set; the manager's own work does not read it.
+    void SetEnabled(bool bEnabled) { m_bEnabled = bEnabled; }
+    bool IsEnabled() const { return m_bEnabled; }
+
 private:
     CCollisions3DManagerImpl* m_pImpl; // owned
+    bool m_bEnabled = true;
 };

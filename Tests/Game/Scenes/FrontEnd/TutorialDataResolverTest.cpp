@@ -2,6 +2,10 @@
 // fitting message with pointer steering falling back to the arcade one, and the file's faults
 // (reported, reading going on, nothing out of the table's bounds).
 #include "Game/Scenes/FrontEnd/TutorialDataResolver.h"
+#include "Game/Controllers/ControllerManager.h"
+#include "Game/GlobalData/GlobalData.h"
+#include "Game/GlobalData/ProfileData/Profile.h"
+#include "Game/GlobalData/ProfileData/ProfileData.h"
 #include "Tests/Support/ReportCapture.h"
 
 #include <gtest/gtest.h>
@@ -193,5 +197,104 @@ TEST(TutorialDataResolverTest, ATutorialOfManyMessagesStopsAtItsLimit)
     ASSERT_TRUE(ReadInto(resolver, sText));
     EXPECT_EQ(resolver.GetEntry(9)->m_Messages.size(), 108u * 20u);
     EXPECT_TRUE(reports.Contains("message 20 skipped"));
+}
+
+// Until a situation is set, every choice reads player 0's profile as it is then.
+TEST(TutorialDataResolverTest, WithoutASetSituationTheChoiceFollowsPlayerZerosProfile)
+{
+    CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    const bool bHadProfiles = pGlobalData->HasProfileData();
+    SProfile& profile = *pGlobalData->GetProfileData()->GetProfile(0);
+    const CControllerManager::EManualControllerType eSavedType = profile.m_eControllerType;
+    const CControllerManager::EManualControllerMode eSavedMode = profile.m_ePadSteeringScheme;
+    const bool bSavedInvert = profile.m_bInvertYAxis;
+
+    CResolver resolver;
+    ASSERT_TRUE(ReadInto(resolver, "<TutorialsData><TutorialData id=\"1\" title=\"T\">" +
+                                       Message("controllerType=\"xbox_pad\"", "pad", "pad.dds") +
+                                       Message("steerMode=\"simulation\" invert=\"1\"", "inverted", "inv.dds") +
+                                       Message("steerMode=\"arcade\"", "arcade", "arc.dds") +
+                                       "</TutorialData></TutorialsData>"));
+    struct SCase
+    {
+        CControllerManager::EManualControllerType m_eType;
+        CControllerManager::EManualControllerMode m_eMode;
+        bool m_bInvert;
+        CResolver::SSituation m_Situation;
+        const char* m_szText;
+    };
+    using CM = CControllerManager;
+    const SCase aCases[] = {
+        {CM::EMCT_PAD, CM::EMCM_SIMULATION, true, Situation(2, 2, 0, 0), "pad"},
+        {CM::EMCT_KEYBOARD_MOUSE, CM::EMCM_SIMULATION, true, Situation(2, 1, 0, 0), "inverted"},
+        {CM::EMCT_KEYBOARD_MOUSE, CM::EMCM_SIMULATION, false, Situation(2, 1, 0, 1), ""},
+        {CM::EMCT_JOYSTICK, CM::EMCM_POINTER, false, Situation(2, 5, 2, 1), "arcade"},
+        {CM::EMCT_OTHER, CM::EMCM_ARCADE, true, Situation(2, 4, 1, 0), "arcade"},
+        {CM::EMCT_KEYBOARD, CM::EMCM_ARCADE, false, Situation(2, 0, 1, 1), "arcade"},
+    };
+    for (const SCase& testCase : aCases)
+    {
+        profile.m_eControllerType = testCase.m_eType;
+        profile.m_ePadSteeringScheme = testCase.m_eMode;
+        profile.m_bInvertYAxis = testCase.m_bInvert;
+        const CResolver::SSituation situation = resolver.GetSituation();
+        EXPECT_TRUE(situation == testCase.m_Situation)
+            << testCase.m_eType << " " << testCase.m_eMode << ": " << situation.m_iPlatform << " "
+            << situation.m_iController << " " << situation.m_iSteerMode << " " << situation.m_iNotInverted;
+        CReportCapture reports;
+        EXPECT_EQ(resolver.GetText(1), testCase.m_szText) << testCase.m_eType << " " << testCase.m_eMode;
+    }
+    // A set situation stays whatever the profile says.
+    resolver.SetSituation(Situation(2, 2, 1, 1));
+    profile.m_eControllerType = CM::EMCT_KEYBOARD;
+    EXPECT_EQ(resolver.GetText(1), "pad");
+    EXPECT_EQ(resolver.GetCurrentControllerType(), CResolver::CONTROLLER_XBOX_PAD);
+
+    profile.m_eControllerType = eSavedType;
+    profile.m_ePadSteeringScheme = eSavedMode;
+    profile.m_bInvertYAxis = bSavedInvert;
+    if (!bHadProfiles)
+        pGlobalData->DestroyProfileData();
+}
+
+TEST(TutorialDataResolverTest, ValuesWithoutAMessageCodeAreReportedAndTakeTheirDefaults)
+{
+    struct SCase
+    {
+        int32_t (*m_pConvert)(int32_t);
+        int32_t m_iIn;
+        int32_t m_iOut;
+        const char* m_szReport; // null: none
+    };
+    const SCase aCases[] = {
+        {&CResolver::PlatformOf, 0, 0, nullptr},
+        {&CResolver::PlatformOf, 1, 1, nullptr},
+        {&CResolver::PlatformOf, 2, 2, nullptr},
+        {&CResolver::PlatformOf, 3, 2, "unresolved platform type 3"},
+        {&CResolver::PlatformOf, -1, 2, "unresolved platform type -1"},
+        {&CResolver::ControllerOf, 0, 2, nullptr},
+        {&CResolver::ControllerOf, 1, 5, nullptr},
+        {&CResolver::ControllerOf, 2, 4, nullptr},
+        {&CResolver::ControllerOf, 3, 0, nullptr},
+        {&CResolver::ControllerOf, 4, 1, nullptr},
+        {&CResolver::ControllerOf, 5, 0, "unresolved controller type 5"},
+        {&CResolver::SteerModeOf, 0, 1, nullptr},
+        {&CResolver::SteerModeOf, 1, 0, nullptr},
+        {&CResolver::SteerModeOf, 2, 2, nullptr},
+        {&CResolver::SteerModeOf, 3, 0, "unresolved steer mode 3"},
+    };
+    for (const SCase& testCase : aCases)
+    {
+        CReportCapture reports;
+        EXPECT_EQ(testCase.m_pConvert(testCase.m_iIn), testCase.m_iOut) << testCase.m_iIn;
+        if (testCase.m_szReport)
+        {
+            EXPECT_TRUE(reports.Contains(testCase.m_szReport)) << testCase.m_szReport;
+        }
+        else
+        {
+            EXPECT_FALSE(reports.Contains("unresolved")) << testCase.m_iIn;
+        }
+    }
 }
 } // namespace
