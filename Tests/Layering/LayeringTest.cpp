@@ -96,6 +96,9 @@ const SStandInException STAND_IN_EXCEPTIONS[] = {
      "the radio voice channels play their lines through the sound system's event with a programmer sound: they "
      "take the event from the project's voice group, set its callback, mute, volume, start and stop it, read its "
      "state, and create and release the line's wave sound themselves"},
+    {"FMOD", "Game/Scenes/FrontEnd/BeforeMenuSounds.cpp", false,
+     "the company-logo and press-start screens hold events of their own event project: they take the event "
+     "without waiting for its data, set its volume, start it, stop it at once and release it"},
     {"PhysX", "Game/World/", true,
      "the mission world's physics manager and collision objects drive the physics scene's actors, shapes, group "
      "table, contact reports and ray casts themselves; their headers keep the physics engine out of sight"},
