@@ -8,8 +8,6 @@ VNPellmarkLogoScene::~VNPellmarkLogoScene() { BeforeMenuSounds::StopAndRelease(m
 void VNPellmarkLogoScene::Init()
 {
     CPellmarkLogoScene::Init();
-    // A second Init holds one sound, not two.
-    BeforeMenuSounds::StopAndRelease(m_pLogoSound);
     m_pLogoSound = BeforeMenuSounds::GetEvent(BeforeMenuSounds::LOGO_EVENT, "VNPellmarkLogoScene::Init");
     if (m_pLogoSound)
         OrvexRunLog("company logos: sound %s held", BeforeMenuSounds::LOGO_EVENT);

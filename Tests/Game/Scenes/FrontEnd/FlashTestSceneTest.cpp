@@ -3,10 +3,8 @@
 // other signals never do, and the end of the scene removes only its own listeners.
 #include "Game/Hud/GameMenuFlash.h"
 #include "Game/Scenes/FrontEnd/FlashTestScene.h"
-#include "OrvexEngine/Implementation/Objects/2D/ScaleformMovieInstance.h"
-#include "OrvexEngine/Implementation/Objects/2D/VectorAnimation_VisionImpl.h"
-#include "OrvexEngine/Interface/Objects/2D/VectorAnimation.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
+#include "Tests/Game/Scenes/MenuMovieCalls.h"
 #include "Tests/Game/Scenes/SampleDataFixture.h"
 
 #include <gtest/gtest.h>
@@ -42,9 +40,8 @@ protected:
     // The in-game movie's page: its "mode" (-1 while hidden).
     static std::string MovieMode(CGameMenuFlash& menu)
     {
-        auto* pImpl = static_cast<CVectorAnimation_VisionImpl*>(menu.GetMovie()->GetImplementation());
         Scaleform::GFx::Value value;
-        pImpl->GetMovieInstance()->GetMovie()->GetVariable(&value, "mode");
+        MenuMovieTest::KitMovie(menu.GetMovie())->GetVariable(&value, "mode");
         return value.IsNumber() ? std::to_string(static_cast<int>(value.GetNumber())) : "(none)";
     }
 };

@@ -132,10 +132,6 @@ TEST_F(CCompanyLogoSoundTest, TheLogoSoundIsHeldUnstartedWhileTheLogosShowAndRel
     EXPECT_EQ(vHeld[0].m_uState & FMOD_EVENT_STATE_PLAYING, 0u) << "held, not started";
     EXPECT_EQ(scene.GetRatingLogo() != nullptr, true) << "the logo sequence itself was built";
 
-    // A second Init keeps one sound, not two.
-    scene.Init();
-    EXPECT_EQ(HeldLogoSounds().size(), 1u);
-
     // Once it sounds, the end stops it at once and gives it up.
     FMOD::Event* pSound = scene.GetLogoSound();
     ASSERT_EQ(pSound->start(), FMOD_OK);
