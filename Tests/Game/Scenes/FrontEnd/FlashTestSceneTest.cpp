@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -135,5 +136,12 @@ TEST_F(CFlashTestSceneTest, TheEndRemovesTheScenesListenersAndLeavesAnotherObjec
     EXPECT_EQ(other.m_iCalls, 1) << "its listener stays";
     CInputAdapter::GetInstance()->RemoveSignalListener(17, 0, &other);
     Signal(0, 15, CInputAdapter::SIGNAL_PRESSED); // reaches nobody
+
+    // A scene deleted without its end lets go of its listeners all the same.
+    auto pScene = std::make_unique<CFlashTestScene>();
+    pScene->Init();
+    pScene.reset();
+    for (int32_t iId = 15; iId <= 17; ++iId)
+        EXPECT_EQ(player.m_aMenuSignals[iId].GetBoundObject(), nullptr) << iId;
 }
 } // namespace

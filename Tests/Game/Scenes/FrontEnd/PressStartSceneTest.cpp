@@ -7,12 +7,16 @@
 #include "Game/GlobalData/ProfileData/ProfileData.h"
 #include "Game/Scenes/FrontEnd/BeforeMenuSounds.h"
 #include "Game/Scenes/FrontEnd/PressStartScene.h"
+#include "OrvexEngine/Interface/Input/InputDeviceConnectorWin32.h"
+#include "OrvexEngine/Interface/Input/InputDeviceManager.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
 #include "OrvexEngine/Interface/Managers/SceneManager/OrvexSceneManager.h"
 #include "OrvexEngine/Interface/Objects/2D/Material.h"
 #include "OrvexEngine/Interface/Objects/2D/Sprite2D.h"
+#include "OrvexEngine/Interface/Objects/2D/Texture.h"
 #include "Platform/FMOD/FmodEvent.h"
 #include "Platform/FMOD/FmodTestAccess.h"
+#include "Platform/Vision/Input/InputTestAccess.h"
 #include "Platform/Vision/VisFile.h"
 #include "Tests/Game/Scenes/SampleDataFixture.h"
 #include "Tests/Support/ReportCapture.h"
@@ -190,6 +194,10 @@ TEST_F(CPressStartSceneTest, ThePicturesAreScaledToTheScreenByTheBackground)
     EXPECT_FLOAT_EQ(scene.GetBar()->GetPosition().y, -241.0f * fScale);
     EXPECT_FLOAT_EQ(scene.GetText()->GetWidth(), 128.0f * fScale);
     EXPECT_EQ(scene.GetText()->GetParent(), scene.GetBar());
+    ASSERT_NE(scene.GetBar()->GetMaterial()->GetTexture(), nullptr);
+    EXPECT_EQ(scene.GetBar()->GetMaterial()->GetTexture()->GetWidth(), 256);
+    ASSERT_NE(scene.GetText()->GetMaterial()->GetTexture(), nullptr);
+    EXPECT_EQ(scene.GetText()->GetMaterial()->GetTexture()->GetWidth(), 128);
     EXPECT_EQ(reports.Count(), 0u) << reports.Reports()[0].m_sMessage;
     // The sound of the screen plays at full volume.
     ASSERT_NE(scene.GetSound(), nullptr);
@@ -214,11 +222,23 @@ TEST_F(CPressStartSceneTest, OnlyAStartPressFromAFreeDeviceChoosesPlayerZeroAndS
 {
     if (!IsSetUp())
         return;
+    // A second player holds a pad when the screen comes.
+    CInputAdapter* pInput = CInputAdapter::GetInstance();
+    VInputTestAccess::PlugPad(0);
+    COrvexEngineImpl* pEngine = static_cast<COrvexEngineImpl*>(GetOrvexEngine());
+    pEngine->GetInputDeviceManager()->Update(0.016f);
+    const TInputDeviceHandle pad = *pEngine->GetInputDeviceManager()->GetInputDeviceConnector()->GetChannel(0);
+    pInput->SetPlayersCount(2);
+    pInput->UnassignPlayerDevice(1);
+    ASSERT_TRUE(pInput->AssignDeviceToPlayer(1, pad));
+    const int iListeners = pInput->GetButtonInfoFunctors().GetCount();
     CHeldLoad load;
     CPressStartScene& scene = Make(load.Loader());
-    CInputAdapter* pInput = CInputAdapter::GetInstance();
     EXPECT_EQ(pInput->GetPlayer(0).GetDeviceSet(), nullptr) << "the screen waits with every device free";
+    EXPECT_EQ(pInput->GetPlayer(1).GetDeviceSet(), nullptr);
     EXPECT_EQ(pInput->FindDeviceSetOwner(m_Device), -1);
+    EXPECT_EQ(pInput->FindDeviceSetOwner(pad), -1);
+    EXPECT_EQ(pInput->GetButtonInfoFunctors().GetCount(), iListeners + 1);
 
     Press(CInputAdapter::BUTTON_START, 1, m_Device);  // a release
     Press(CInputAdapter::BUTTON_ACCEPT, 0, m_Device); // another button
@@ -235,12 +255,15 @@ TEST_F(CPressStartSceneTest, OnlyAStartPressFromAFreeDeviceChoosesPlayerZeroAndS
     EXPECT_EQ(scene.GetState(), CPressStartScene::STATE_LOADING);
     EXPECT_EQ(pInput->FindDeviceSetOwner(m_Device), 0);
     // A second press changes nothing: the screen no longer listens.
-    Press(CInputAdapter::BUTTON_START, 0, m_Device);
+    EXPECT_EQ(pInput->GetButtonInfoFunctors().GetCount(), iListeners);
+    Press(CInputAdapter::BUTTON_START, 0, pad);
+    EXPECT_EQ(pInput->FindDeviceSetOwner(pad), -1);
     load.Answer(true);
     FramesWhile(scene, CPressStartScene::STATE_LOADING);
     EXPECT_EQ(scene.GetState(), CPressStartScene::STATE_LOADED);
     EXPECT_EQ(load.Calls(), 1);
     EXPECT_EQ(CGlobalData::GetInstance()->GetProfileData()->GetPresence(0), 3);
+    VInputTestAccess::UnplugPad(0);
 }
 
 TEST_F(CPressStartSceneTest, AProfileThatFailsToLoadReturnsTheScreenToWaitingWithTheDevicesFree)
@@ -278,6 +301,17 @@ TEST_F(CPressStartSceneTest, TheEndOfTheSceneDuringALoadEndsItsThread)
     Press(CInputAdapter::BUTTON_START, 0, m_Device);
     ASSERT_EQ(scene.GetState(), CPressStartScene::STATE_LOADING);
     EXPECT_TRUE(scene.IsRunning());
+    // A scene ended while it waits for a press leaves no listener behind either.
+    {
+        CInputAdapter* pInput = CInputAdapter::GetInstance();
+        const int iListeners = pInput->GetButtonInfoFunctors().GetCount();
+        auto pWaiting = std::make_unique<CPressStartScene>();
+        pWaiting->SetFrameSleep(0);
+        pWaiting->Init();
+        EXPECT_EQ(pInput->GetButtonInfoFunctors().GetCount(), iListeners + 1);
+        pWaiting.reset();
+        EXPECT_EQ(pInput->GetButtonInfoFunctors().GetCount(), iListeners);
+    }
     scene.DeInit();
     EXPECT_FALSE(scene.IsRunning());
     EXPECT_EQ(scene.GetSound(), nullptr);

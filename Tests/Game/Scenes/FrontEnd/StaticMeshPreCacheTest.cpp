@@ -169,9 +169,13 @@ TEST_F(CMainMenuPreCacheTest, TheListedMeshesAreHeldAndOneThatDoesNotLoadIsRepor
     ASSERT_EQ(vHeld.size(), 16u);
     EXPECT_TRUE(std::equal(vHeld.begin(), vHeld.begin() + 8, vHeld.begin() + 8));
 
+    // The count answered is the meshes appended.
+    EXPECT_EQ(MainMenuPreCache::PreCacheSceneStaticMeshes("Britain_MS_07.vscene", Resources()), 8);
+    EXPECT_EQ(Resources().GetGeneral().GetCount(), 24);
+
     // A scene without lists adds nothing.
     menu.SetPreloadSceneFile("Britain_MS_00.vscene");
     menu.PreCacheSceneStaticMeshes();
-    EXPECT_EQ(Resources().GetGeneral().GetCount(), 16);
+    EXPECT_EQ(Resources().GetGeneral().GetCount(), 24);
 }
 } // namespace
