@@ -194,6 +194,10 @@ TEST_F(CPressStartSceneTest, ThePicturesAreScaledToTheScreenByTheBackground)
     EXPECT_FLOAT_EQ(scene.GetBar()->GetPosition().y, -241.0f * fScale);
     EXPECT_FLOAT_EQ(scene.GetText()->GetWidth(), 128.0f * fScale);
     EXPECT_EQ(scene.GetText()->GetParent(), scene.GetBar());
+    // The background lies behind the bar, the text on top.
+    EXPECT_EQ(scene.GetBackground()->GetPriority(), CPressStartScene::BACKGROUND_PRIORITY);
+    EXPECT_EQ(scene.GetBar()->GetPriority(), CPressStartScene::BAR_PRIORITY);
+    EXPECT_EQ(scene.GetText()->GetPriority(), CPressStartScene::TEXT_PRIORITY);
     ASSERT_NE(scene.GetBar()->GetMaterial()->GetTexture(), nullptr);
     EXPECT_EQ(scene.GetBar()->GetMaterial()->GetTexture()->GetWidth(), 256);
     ASSERT_NE(scene.GetText()->GetMaterial()->GetTexture(), nullptr);
@@ -309,6 +313,9 @@ TEST_F(CPressStartSceneTest, TheEndOfTheSceneDuringALoadEndsItsThread)
         pWaiting->SetFrameSleep(0);
         pWaiting->Init();
         EXPECT_EQ(pInput->GetButtonInfoFunctors().GetCount(), iListeners + 1);
+        pWaiting->DeInit();
+        EXPECT_EQ(pInput->GetButtonInfoFunctors().GetCount(), iListeners);
+        pWaiting->Init();
         pWaiting.reset();
         EXPECT_EQ(pInput->GetButtonInfoFunctors().GetCount(), iListeners);
     }
