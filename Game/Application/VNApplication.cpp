@@ -261,7 +261,11 @@ void CVNApplication::OnFrame()
     if (m_iStartupState == STARTUP_WAITING)
     {
         if (!m_bCheckAnswered)
+        {
+            if (m_pInstallScene)
+                m_pInstallScene->Update();
             return;
+        }
         if (m_iFreeSpace < m_iRequiredSpace)
         {
             m_iMessageId = MESSAGE_NOT_ENOUGH_SPACE;

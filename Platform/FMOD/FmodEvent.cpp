@@ -30,6 +30,19 @@ FMOD_RESULT Event::stop(bool bImmediate)
     return pInstance ? pInstance->Stop(bImmediate) : FMOD_ERR_INVALID_HANDLE;
 }
 
+FMOD_RESULT Event::release()
+{
+    CFmodLockGuard lock(FmodLock());
+    CFmodEventInstance* pInstance = Instance();
+    if (!pInstance)
+        return FMOD_ERR_INVALID_HANDLE;
+    if (pInstance->m_pDef->m_bProgrammer)
+        return FMOD_ERR_INVALID_PARAM;
+    pInstance->Stop(true);
+    pInstance->Abandon();
+    return FMOD_OK;
+}
+
 FMOD_RESULT Event::getState(FMOD_EVENT_STATE* puState)
 {
     CFmodLockGuard lock(FmodLock());

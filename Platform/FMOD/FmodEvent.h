@@ -25,6 +25,10 @@ public:
     // Immediately, or through the event's fade-out; FMOD_EVENT_CALLBACKTYPE_EVENTFINISHED follows
     // at the next update.
     FMOD_RESULT stop(bool bImmediate = false);
+    // Gives the handle up: a sounding instance ends at once and the instance is free for the
+    // next getEvent; every later call on the handle answers FMOD_ERR_INVALID_HANDLE. Not for
+    // programmer-sound events (their sound is not handed back).
+    FMOD_RESULT release();
     FMOD_RESULT getState(FMOD_EVENT_STATE* puState);
     FMOD_RESULT setVolume(float fVolume); // 0 to 1
     FMOD_RESULT getVolume(float* pfVolume);

@@ -1,6 +1,6 @@
 // Sound project files (.fev) of the sound system stand-in, loaded as the sound manager loads
 // them. A load that fails leaves no project and gives back every byte it charged; a project
-// that loads serves each of its events (start, parameters, updates, stop), its groups and its
+// that loads serves each of its events (start, parameters, updates, stop, release), its groups and its
 // categories without fault, and releasing it gives back its memory.
 #include "Platform/FMOD/FmodEvent.h"
 #include "Platform/FMOD/FmodEventCategory.h"
@@ -65,6 +65,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
             }
             FMOD_EVENT_STATE uState = 0;
             SKARROW_FUZZ_CHECK(pEvent->getState(&uState) == FMOD_OK);
+            // Some handles are given up at once; a programmer-sound event keeps its own.
+            if (i % 3 == 2)
+            {
+                const FMOD_RESULT eRelease = pEvent->release();
+                SKARROW_FUZZ_CHECK(eRelease == (def.m_bProgrammer ? FMOD_ERR_INVALID_PARAM : FMOD_OK));
+                if (eRelease == FMOD_OK)
+                    SKARROW_FUZZ_CHECK(pEvent->start() == FMOD_ERR_INVALID_HANDLE);
+            }
         }
         for (int iStep = 0; iStep < 3; ++iStep)
         {

@@ -103,6 +103,9 @@ const SStandInException STAND_IN_EXCEPTIONS[] = {
     {"FMOD", "Game/Video/", true,
      "the video player plays the movie's sound as the sound system's user stream, whose read callback it supplies, "
      "on a channel it stops and waits for; its headers keep the sound system out of sight"},
+    {"FMOD", "Game/Scenes/FrontEnd/BeforeMenuSounds.cpp", false,
+     "the company-logo and press-start screens hold events of their own event project: they take the event "
+     "without waiting for its data, set its volume, start it, stop it at once and release it"},
     {"PhysX", "Game/World/", true,
      "the mission world's physics manager and collision objects drive the physics scene's actors, shapes, group "
      "table, contact reports and ray casts themselves; their headers keep the physics engine out of sight"},

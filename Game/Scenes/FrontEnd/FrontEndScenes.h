@@ -1,11 +1,11 @@
-// The front end's scenes that the start-up queues: the company-logo scene, the intro video and
-// the main menu. Until the front end comes, the intro video moves straight on, and the main
-// menu starts the first campaign mission of "MenuScaleform/MissionData.xml" as its
-// "StartMission" does, once it is current: its scene, its objectives into the game session and
+// The front end's scenes that the start-up queues: the company-logo scene
+// (VNPellmarkLogoScene.h), the intro video (FMVScene.h) and the main menu. The main menu
+// starts the first campaign mission of "MenuScaleform/MissionData.xml" as its "StartMission" does, once it is current: its scene, its objectives into the game session and
 // the player's default plane. Main thread only, like every scene.
 #pragma once
 
-#include "OrvexEngine/Interface/Objects/Scenes/PellmarkLogoScene.h"
+#include "Game/Scenes/FrontEnd/FMVScene.h"
+#include "Game/Scenes/FrontEnd/VNPellmarkLogoScene.h"
 #include "OrvexEngine/Interface/Managers/SceneManager/OrvexScene.h"
 
 #include <cstddef>
@@ -13,17 +13,6 @@
 #include <string>
 
 class COverlayCurtain;
-
-// The company-logo scene of the game.
-class VNPellmarkLogoScene : public CPellmarkLogoScene
-{
-public:
-    explicit VNPellmarkLogoScene(COverlayCurtain* pCurtain) : CPellmarkLogoScene(pCurtain) {}
-    const char* GetName() const override { return "VNPellmarkLogoScene"; }
-};
-
-// The intro video (Game/Scenes/FrontEnd/FMVScene.h).
-#include "Game/Scenes/FrontEnd/FMVScene.h"
 
 // What the main menu takes of a campaign mission's record.
 struct SMenuMissionRecord
@@ -66,6 +55,12 @@ public:
     void DeInit() override;
     // The menu's "CreditsWatchedAchievementUnlocked": FINAL_CREDITS on player 0's manager.
     void OnCreditsWatched();
+    // Loads the built-in static meshes listed for the scene of the preload scene file into the
+    // file layer's pre-cached resources (general list). Nothing in the menu calls it.
+    void PreCacheSceneStaticMeshes();
+    // The scene file the menu preloads for the chosen mission; empty while none is chosen.
+    const std::string& GetPreloadSceneFile() const { return m_sPreloadSceneFile; }
+    void SetPreloadSceneFile(const char* szScene) { m_sPreloadSceneFile = szScene ? szScene : ""; }
     CTrophyManager* GetTrophyManager(int32_t iPlayer) const
     {
         return iPlayer == 0 || iPlayer == 1 ? m_apTrophies[iPlayer] : nullptr;
@@ -112,6 +107,7 @@ private:
     CLeaderboardsComponent* m_pLeaderboards = nullptr;                           // owned
     CPlaneRenderComponent* m_pPlaneRender = nullptr;                             // owned
     bool m_bStarted = false;
+    std::string m_sPreloadSceneFile;
     CTrophyManager* m_apTrophies[2] = {}; // owned
 };
 

@@ -31,12 +31,23 @@ public:
     virtual void StartCheck() { m_ResultEvent.Fire(ICR_NOTHING); }
     virtual void StartInstall() {}
     virtual bool IsInstalling() const { return false; }
+    // Called every frame while the application waits for the check; nothing to do here.
+    virtual void Update() {}
+    // This platform's check is over as soon as it has started.
+    virtual bool IsFinished() const { return true; }
     // Storage free and needed, in the units the check counts in.
     virtual int32_t GetFreeSpace() const { return 0; }
     virtual int32_t GetRequiredSpace() const { return 0; }
     // Where the installed copy lies; empty when the check names none.
     virtual std::string GetInstallDirectory() const { return std::string(); }
     virtual void ReleaseBuffers() {}
+
+    // The "installation in progress" line in the player's language, chosen by the OS manager's
+    // region and language (English without an engine).
+    const char16_t* GetInstallMessage() const;
+    // The line for a region (0 Europe, 1 America) and a language: the English line for a
+    // language the region has no line in, and for any other region (reported).
+    static const char16_t* GetInstallMessage(int32_t iRegion, int32_t iLanguage);
 
 private:
     TFunctorArrayOneArg<EInstallationCheckResult> m_ResultEvent{2};

@@ -51,6 +51,7 @@ public:
             GetResultEvent().Fire(s_eResult);
     }
     void Answer() { GetResultEvent().Fire(s_eResult); }
+    void Update() override { ++m_iUpdates; }
     bool IsInstalling() const override { return m_bInstalling; }
     int32_t GetFreeSpace() const override { return s_iFree; }
     int32_t GetRequiredSpace() const override { return s_iRequired; }
@@ -58,6 +59,7 @@ public:
 
     bool m_bInstalling = true;
     std::string m_sDirectory;
+    int m_iUpdates = 0;
 
     static CInstallScene* Make() { return new CStartupInstallScene(); }
 };
@@ -240,6 +242,7 @@ TEST_F(CVNApplicationStartupTest, BeforeTheCheckAnswersAFrameDoesNothingAndTheAn
     EXPECT_EQ(pApplication->GetStartupState(), CVNApplication::STARTUP_WAITING);
     EXPECT_FALSE(CVNLuaInterface::IsCreated()) << "the script interface is not fetched";
     EXPECT_EQ(m_pEngine->GetSceneManager()->GetEnqueuedScenesCount(), 0);
+    EXPECT_EQ(pScene->m_iUpdates, 2) << "the check is given every frame of the wait";
 
     // The handler takes itself out of the event while it fires: a second answer is not heard.
     CStartupInstallScene::s_eResult = CInstallScene::ICR_SPACE_COUNTED;

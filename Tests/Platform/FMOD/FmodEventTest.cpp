@@ -243,6 +243,29 @@ TEST_F(FmodEventTest, ProgrammerSoundIsAskedForAtStartAndGivenBackAfterTheEnd)
     EXPECT_EQ(log.m_vReleased, std::vector<FMOD::Sound*>{pLine});
 }
 
+TEST_F(FmodEventTest, AReleasedEventEndsAtOnceFreesItsInstanceAndItsHandleGoesInvalid)
+{
+    FMOD::Event* pEvent = Get("planes/engine");
+    SCallbackLog log;
+    pEvent->setCallback(RecordCallback, &log);
+    pEvent->start();
+    ASSERT_EQ(pEvent->release(), FMOD_OK);
+    EXPECT_TRUE(FmodTestAccess::GetSounding("planes/engine").empty()) << "a loop ends with its release";
+    EXPECT_EQ(pEvent->start(), FMOD_ERR_INVALID_HANDLE);
+    EXPECT_EQ(pEvent->release(), FMOD_ERR_INVALID_HANDLE);
+    Pass(1.0);
+    EXPECT_TRUE(log.m_vTypes.empty()) << "nobody is told of the end";
+    // The instance serves the next getEvent.
+    FMOD::Event* pNext = Get("planes/engine");
+    ASSERT_NE(pNext, nullptr);
+    EXPECT_EQ(pNext->start(), FMOD_OK);
+
+    // A programmer-sound event keeps its handle: its sound would not be handed back.
+    FMOD::Event* pVoice = Get("voices/voice");
+    EXPECT_EQ(pVoice->release(), FMOD_ERR_INVALID_PARAM);
+    EXPECT_EQ(State(pVoice), FMOD_EVENT_STATE_READY);
+}
+
 TEST_F(FmodEventTest, AReleasedProjectLeavesHandlesThatAnswerInvalidAndCallsNoOne)
 {
     FMOD::Event* pEvent = Get("ui/click");

@@ -105,6 +105,7 @@ int32_t CSoundManager::CountPlayingEvents(const char* szEventName) const
 }
 void CSoundManager::UnloadProject() { GetImplementation()->UnloadProject(); }
 FMOD::EventProject* CSoundManager::GetProject() const { return GetImplementation()->GetProject(); }
+FMOD::EventProject* CSoundManager::GetEventFile() const { return GetImplementation()->GetEventFile(); }
 uint64_t CSoundManager::GetFreedVoiceCount() const { return GetImplementation()->GetFreedVoiceCount(); }
 FMOD::EventSystem* CSoundManager::GetEventSystem() const { return GetImplementation()->GetEventSystem(); }
 FMOD::System* CSoundManager::GetSystem() const { return GetImplementation()->GetSystem(); }

@@ -106,6 +106,8 @@ public:
 
     // What the voice channels reach the sound system through; null while there is none.
     FMOD::EventProject* GetProject() const;
+    // The start-up screens' event project (LoadEventFile); null while none is loaded.
+    FMOD::EventProject* GetEventFile() const;
     FMOD::EventSystem* GetEventSystem() const;
     FMOD::System* GetSystem() const;
 

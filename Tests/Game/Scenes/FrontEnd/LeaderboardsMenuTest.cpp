@@ -17,6 +17,7 @@
 #include "Platform/Steam/SteamTestAccess.h"
 #include "Platform/Vision/VisFile.h"
 #include "Platform/Vision/VisHeadlessWindow.h"
+#include "Tests/Game/Scenes/MenuMovieCalls.h"
 #include "Tests/Game/Scenes/SampleDataFixture.h"
 #include "Tests/Support/ReportCapture.h"
 #include "Tests/Support/TemporaryFolder.h"
@@ -147,13 +148,7 @@ protected:
             args[i].ClearArray();
         return s;
     }
-    std::string MovieGlobal(CVectorAnimation* pMovie, const char* szName)
-    {
-        auto* pImpl = static_cast<CVectorAnimation_VisionImpl*>(pMovie->GetImplementation());
-        Scaleform::GFx::Value value;
-        pImpl->GetMovieInstance()->GetMovie()->GetVariable(&value, szName);
-        return value.IsString() ? value.GetString() : "(none)";
-    }
+    std::string MovieGlobal(CVectorAnimation* pMovie, const char* szName) { return MenuMovieTest::Variable(pMovie, szName); }
 
     TestSupport::CTemporaryFolder m_Folder;
     std::filesystem::path m_Previous;

@@ -23,6 +23,7 @@
 #include "Platform/FMOD/FmodTestAccess.h"
 #include "Platform/Vision/VisFile.h"
 #include "Platform/Vision/VisHeadlessWindow.h"
+#include "Tests/Game/Scenes/MenuMovieCalls.h"
 #include "Tests/Game/Scenes/SampleDataFixture.h"
 #include "Tests/Support/ReportCapture.h"
 
@@ -66,31 +67,13 @@ protected:
         MissionTest::CSampleDataFixture::TearDown();
     }
 
-    Scaleform::GFx::Movie* KitMovie()
-    {
-        auto* pImpl = static_cast<CVectorAnimation_VisionImpl*>(m_pMovie->GetImplementation());
-        return pImpl->GetMovieInstance() ? pImpl->GetMovieInstance()->GetMovie() : nullptr;
-    }
-    std::string Global(const char* szName)
-    {
-        Scaleform::GFx::Value value;
-        KitMovie()->GetVariable(&value, szName);
-        return value.IsString() ? value.GetString() : "(none)";
-    }
-    // Calls the program's function from the movie with up to four arguments (texts decoded by
+    Scaleform::GFx::Movie* KitMovie() { return MenuMovieTest::KitMovie(m_pMovie.get()); }
+    std::string Global(const char* szName) { return MenuMovieTest::Variable(m_pMovie.get(), szName); }
+    // Calls the program's function from the movie with up to three arguments (texts decoded by
     // the movie) and answers the movie's description of the result.
     std::string Call(const char* szName, const std::vector<std::string>& vArgs = {})
     {
-        const std::string a = vArgs.size() > 0 ? vArgs[0] : "", b = vArgs.size() > 1 ? vArgs[1] : "",
-                          c = vArgs.size() > 2 ? vArgs[2] : "";
-        switch (vArgs.size())
-        {
-        case 0: m_pMovie->Invoke("Call", "%s", szName); break;
-        case 1: m_pMovie->Invoke("Call", "%s%s", szName, a.c_str()); break;
-        case 2: m_pMovie->Invoke("Call", "%s%s%s", szName, a.c_str(), b.c_str()); break;
-        default: m_pMovie->Invoke("Call", "%s%s%s%s", szName, a.c_str(), b.c_str(), c.c_str()); break;
-        }
-        return Global("result");
+        return MenuMovieTest::Call(m_pMovie.get(), szName, vArgs, 3);
     }
     SProfile& Profile(int i) { return *m_pProfiles->GetProfile(i); }
 

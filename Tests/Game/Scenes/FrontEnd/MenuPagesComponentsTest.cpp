@@ -21,6 +21,7 @@
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Platform/Vision/VisFile.h"
 #include "Platform/Vision/VisHeadlessWindow.h"
+#include "Tests/Game/Scenes/MenuMovieCalls.h"
 #include "Tests/Game/Scenes/SampleDataFixture.h"
 #include "Tests/Support/ReportCapture.h"
 
@@ -78,29 +79,10 @@ protected:
         MissionTest::CSampleDataFixture::TearDown();
     }
 
-    Scaleform::GFx::Movie* KitMovie()
-    {
-        auto* pImpl = static_cast<CVectorAnimation_VisionImpl*>(m_pMovie->GetImplementation());
-        return pImpl->GetMovieInstance() ? pImpl->GetMovieInstance()->GetMovie() : nullptr;
-    }
+    Scaleform::GFx::Movie* KitMovie() { return MenuMovieTest::KitMovie(m_pMovie.get()); }
     std::string Call(const char* szName, const std::vector<std::string>& v = {})
     {
-        std::vector<std::string> a = v;
-        a.resize(6);
-        switch (v.size())
-        {
-        case 0: m_pMovie->Invoke("Call", "%s", szName); break;
-        case 1: m_pMovie->Invoke("Call", "%s%s", szName, a[0].c_str()); break;
-        case 2: m_pMovie->Invoke("Call", "%s%s%s", szName, a[0].c_str(), a[1].c_str()); break;
-        case 3: m_pMovie->Invoke("Call", "%s%s%s%s", szName, a[0].c_str(), a[1].c_str(), a[2].c_str()); break;
-        default:
-            m_pMovie->Invoke("Call", "%s%s%s%s%s%s%s", szName, a[0].c_str(), a[1].c_str(), a[2].c_str(), a[3].c_str(),
-                             a[4].c_str(), a[5].c_str());
-            break;
-        }
-        Scaleform::GFx::Value value;
-        KitMovie()->GetVariable(&value, "result");
-        return value.IsString() ? value.GetString() : "(none)";
+        return MenuMovieTest::Call(m_pMovie.get(), szName, v, 3);
     }
     template <class T>
     T* Add(T* pComponent)

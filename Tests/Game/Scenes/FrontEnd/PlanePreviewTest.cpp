@@ -27,6 +27,7 @@
 #include "Platform/Vision/VisRenderLoopHelper.h"
 #include "Platform/Vision/VisHeadlessWindow.h"
 #include "Platform/Vision/VisionTestAccess.h"
+#include "Tests/Game/Scenes/MenuMovieCalls.h"
 #include "Tests/Game/Scenes/SampleDataFixture.h"
 #include "Tests/Support/ReportCapture.h"
 
@@ -103,23 +104,10 @@ protected:
             m_pPreview->Update(0.05f);
         return *m_pPreview;
     }
+    // One argument is passed as given, more as the movie's six.
     std::string Call(const char* szName, const std::vector<std::string>& v = {})
     {
-        std::vector<std::string> a = v;
-        a.resize(6);
-        switch (v.size())
-        {
-        case 0: m_pMovie->Invoke("Call", "%s", szName); break;
-        case 1: m_pMovie->Invoke("Call", "%s%s", szName, a[0].c_str()); break;
-        default:
-            m_pMovie->Invoke("Call", "%s%s%s%s%s%s%s", szName, a[0].c_str(), a[1].c_str(), a[2].c_str(), a[3].c_str(),
-                             a[4].c_str(), a[5].c_str());
-            break;
-        }
-        auto* pImpl = static_cast<CVectorAnimation_VisionImpl*>(m_pMovie->GetImplementation());
-        Scaleform::GFx::Value value;
-        pImpl->GetMovieInstance()->GetMovie()->GetVariable(&value, "result");
-        return value.IsString() ? value.GetString() : "(none)";
+        return MenuMovieTest::Call(m_pMovie.get(), szName, v, 1);
     }
 
     int32_t m_iSpitfire = 130;
