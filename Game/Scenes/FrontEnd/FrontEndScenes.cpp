@@ -307,7 +307,8 @@ void CMainMenuFlashScene::Init()
     if (CInputAdapter::IsCreated() && pProfiles)
     {
         CInputAdapter* pInput = CInputAdapter::GetInstance();
-        if (pProfiles->GetPlayerChannel(0) == -1)
+        // A keyboard-and-mouse set has no channel of its own: a player holding a set keeps it.
+        if (pProfiles->GetPlayerChannel(0) == -1 && !pInput->IsPlayerDeviceActive(0))
         {
             pInput->GetButtonInfoFunctors().Add(this, &CMainMenuFlashScene::OnFirstPlayerButton);
             m_bFirstPlayerButtonAdded = true;

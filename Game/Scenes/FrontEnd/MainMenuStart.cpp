@@ -307,6 +307,9 @@ void CMainMenuFlashScene::OnStartMission(CVectorAnimationArgs* pArgs)
     MainMenuStart::RecordMissionObjectives(*m_pDataHandler, szKey, session);
     session.m_selectedPlane[0] = MissionPlane(*m_pDataHandler, szKey, sScene, pArgs, 1, "StartMission");
     session.m_selectedPlane[1] = PLANE_NONE;
+    // The front end's game type goes: a campaign mission for one player (the split-screen
+    // mission and the quick-play scenes set their own).
+    session.m_gameType = GAME_TYPE_SINGLE_SCREEN;
     if (CPreCachedResources* pResources = PreCachedResources())
         pResources->ReleaseAllExcept(session.m_selectedPlane[0], session.m_selectedPlane[1]);
     ChangeToScene(SceneAllocation::New<CVorennaMission>("CVorennaMission", sScene.c_str(), 1), "mission", sScene.c_str());

@@ -380,20 +380,23 @@ TEST_F(CSkarrowRunTest, TheStartUpChangesToTheFirstSceneBehindTheCurtains)
 }
 
 // The start-up goes through the company logos, the loading placeholder, the intro video and the
-// main menu into the sample campaign mission, whose objects are counted at its start; the run's
-// end ends the mission before the profile is saved.
+// main menu, where the sample plan's presses choose the campaign's first mission (preloaded
+// behind the curtain) and fly it; its objects are counted at its start; the run's end ends the
+// mission before the profile is saved.
 TEST_F(CSkarrowRunTest, TheRunGoesThroughTheFirstScenesIntoTheSampleMissionAndEndsIt)
 {
     const TestSupport::CTemporaryFolder records("run-frames");
     const std::string sRecord = (records.Path() / "frames.txt").string();
     const SRunResult result =
-        RunSkarrow(RUN_FOLDER, "SKARROW_MAX_FRAMES=0 SKARROW_MAX_SECONDS=20 SKARROW_FRAME_RECORD='" + sRecord +
+        RunSkarrow(RUN_FOLDER, "SKARROW_MAX_FRAMES=0 SKARROW_MAX_SECONDS=30 SKARROW_FRAME_RECORD='" + sRecord +
                                    "' SKARROW_INPUT_PLAN='" + SAMPLE_INPUT_PLAN.string() + "'");
     EXPECT_EQ(result.m_iExitCode, 0) << result.m_sOutput;
     size_t uAt = 0;
     for (const char* szLine :
          {"first scenes queued: 4", "scene VNPellmarkLogoScene started", "scene CDummyScene started",
-          "scene CFMVScene started", "scene CMainMenuFlashScene started",
+          "scene CFMVScene started", "main menu: movie MenuScaleform/MainMenu.swf at start point 0",
+          "scene CMainMenuFlashScene started", "main menu: mission STR_MISSION_BRITAIN_00 chosen",
+          "main menu: preload of Britain_MS_00.vscene done: ",
           "main menu: starting the mission Britain_MS_00.vscene",
           "objects of Britain_MS_00.vscene: 10 planes, 1 ships, 2 ground vehicles, 1 air vehicles, 1 trains, 0 "
           "paratroopers, 3 buildings, 4 way points, 1 flak zones, 2 airports, ",

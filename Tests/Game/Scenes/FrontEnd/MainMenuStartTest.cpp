@@ -217,12 +217,14 @@ TEST_F(CMainMenuStartTest, EachStartHandsItsSceneToTheSceneManagerAndWritesTheSe
         SCOPED_TRACE(start.m_szName);
         CReportCapture reports;
         Session() = SGameSession();
+        Session().m_gameType = GAME_TYPE_FRONT_END;
         Call(start.m_pHandler, start.m_vArgs);
         COrvexScene* pNext = m_pScenes->GetNextScene();
         ASSERT_NE(pNext, nullptr);
         EXPECT_EQ(typeid(*pNext), *start.m_pScene);
         EXPECT_EQ(Session().m_selectedPlane[0], start.m_aiPlanes[0]);
         EXPECT_EQ(Session().m_selectedPlane[1], start.m_aiPlanes[1]);
+        EXPECT_NE(Session().m_gameType, GAME_TYPE_FRONT_END) << "the play's own game type";
         if (start.m_bObjectives)
         {
             EXPECT_STREQ(Session().m_primaryObjectives[0].AsChar(), "P1");
