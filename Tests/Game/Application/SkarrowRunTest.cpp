@@ -388,7 +388,7 @@ TEST_F(CSkarrowRunTest, TheRunGoesThroughTheFirstScenesIntoTheSampleMissionAndEn
     const TestSupport::CTemporaryFolder records("run-frames");
     const std::string sRecord = (records.Path() / "frames.txt").string();
     const SRunResult result =
-        RunSkarrow(RUN_FOLDER, "SKARROW_MAX_FRAMES=0 SKARROW_MAX_SECONDS=30 SKARROW_FRAME_RECORD='" + sRecord +
+        RunSkarrow(RUN_FOLDER, "SKARROW_MAX_FRAMES=0 SKARROW_MAX_SECONDS=27 SKARROW_FRAME_RECORD='" + sRecord +
                                    "' SKARROW_INPUT_PLAN='" + SAMPLE_INPUT_PLAN.string() + "'");
     EXPECT_EQ(result.m_iExitCode, 0) << result.m_sOutput;
     size_t uAt = 0;
