@@ -11,6 +11,7 @@
 #include "Game/Scenes/FrontEnd/FrontEndScenes.h"
 #include "Game/Scenes/FrontEnd/MainMenuDataHandler.h"
 #include "Game/Scenes/FrontEnd/MainMenuStart.h"
+#include "Game/Scenes/FrontEnd/StandardFlashCommunicationComponent.h"
 #include "Game/Scenes/FrontEnd/ThreadedPreloadTask.h"
 #include "Game/Scenes/Mission/VorennaMission.h"
 #include "Game/Scenes/QuickPlay/SkyduelSingle.h"
@@ -20,6 +21,7 @@
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Managers/SceneManager/OrvexSceneManager.h"
 #include "OrvexEngine/Interface/Managers/SceneManager/OverlayCurtain.h"
+#include "OrvexEngine/Interface/Useful/FunctionCaller.h"
 #include "Tests/Game/Scenes/SampleDataFixture.h"
 #include "Tests/Support/ReportCapture.h"
 
@@ -537,5 +539,28 @@ TEST_F(CMainMenuStartTest, TheFrameLimiterSleepsOnlyAfterAQuickFrame)
     EXPECT_TRUE(CMainMenuFlashScene::ShouldSleepAfterFrame(0.0159f));
     EXPECT_FALSE(CMainMenuFlashScene::ShouldSleepAfterFrame(0.016f));
     EXPECT_FALSE(CMainMenuFlashScene::ShouldSleepAfterFrame(0.5f));
+}
+} // namespace
+
+namespace
+{
+// "QuitGameFromMenu" quits at the next engine frame, outside the movie that asked, once however
+// often it is asked; a component deleted before that frame takes its quit with it.
+TEST_F(CMainMenuStartTest, TheQuitFromTheMenuWaitsForTheNextFrameAndGoesWithItsComponent)
+{
+    if (!IsSetUp())
+        return;
+    CFunctionCaller* pCaller = GetOrvexEngine()->GetFunctionCaller();
+    ASSERT_NE(pCaller, nullptr);
+    pCaller->Update(0.0f);
+    const int iBefore = pCaller->GetCount();
+    auto* pStandard = new CStandardFlashCommunicatonComponent(nullptr, -1);
+    pStandard->OnQuitGameFromMenu(nullptr);
+    pStandard->OnQuitGameFromMenu(nullptr);
+    EXPECT_TRUE(pStandard->IsQuitQueued());
+    EXPECT_EQ(pCaller->GetCount(), iBefore + 1) << "one quit however often asked";
+    delete pStandard;
+    pCaller->Update(0.0f); // the run would end here had the quit stayed
+    EXPECT_EQ(pCaller->GetCount(), iBefore);
 }
 } // namespace
