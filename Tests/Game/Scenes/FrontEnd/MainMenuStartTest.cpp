@@ -564,3 +564,44 @@ TEST_F(CMainMenuStartTest, TheQuitFromTheMenuWaitsForTheNextFrameAndGoesWithItsC
     EXPECT_EQ(pCaller->GetCount(), iBefore);
 }
 } // namespace
+
+namespace
+{
+class CMainMenuQuickPlayTest : public CMainMenuStartTest
+{
+};
+
+// A dog fight started from the menu runs as the current scene and, left, hands the player back
+// to a main menu at start point 1 that names the match's game type.
+TEST_F(CMainMenuQuickPlayTest, ADogFightStartedFromTheMenuRunsAndLeavesForTheMenuAtStartPointOne)
+{
+    if (!IsSetUp())
+        return;
+    CReportCapture reports; // the sample's quick-play scene lacks a few of a full map's parts
+    Call(&CMainMenuFlashScene::OnStartSkyduel, {T("STR_MENU_QP_Location_1"), T(Model(3)), T(Camo(3)), T(Model(5)),
+                                                T(Camo(5)), B(true), N(3), N(2), N(1)});
+    auto* pFight = dynamic_cast<CSkyduelSingle*>(m_pScenes->GetNextScene());
+    ASSERT_NE(pFight, nullptr);
+    for (int i = 0; i < 400 && m_pScenes->GetCurrentScene() != pFight; ++i)
+    {
+        m_pScenes->UpdateCurtain(0.1f);
+        m_pScenes->Update(0.1f);
+    }
+    ASSERT_EQ(m_pScenes->GetCurrentScene(), pFight) << "the match became the running scene";
+    EXPECT_EQ(Session().m_gameType, CSkyduelSingle::GAME_TYPE_FLAGS);
+
+    pFight->QuitMission();
+    auto* pMenu = dynamic_cast<CMainMenuFlashScene*>(m_pScenes->GetNextScene());
+    ASSERT_NE(pMenu, nullptr);
+    EXPECT_EQ(pMenu->GetStartPoint(), 1);
+    EXPECT_EQ(Session().m_lastScene, MainMenuStart::GetQuickPlayLocationScene("STR_MENU_QP_Location_1"));
+    CVectorAnimationArgs args = Args({});
+    pMenu->OnGetStartPointParameters(&args);
+    ASSERT_EQ(args.GetCount(), 1);
+    ASSERT_EQ(args[0].GetArraySize(), 2);
+    EXPECT_STREQ(args[0].GetArrayElement(0)->GetString().AsChar(), "") << "no campaign mission plays there";
+    EXPECT_EQ(args[0].GetArrayElement(1)->GetNumber(), static_cast<float>(CSkyduelSingle::GAME_TYPE_FLAGS));
+    args[0].ClearArray();
+    m_pScenes->DestroyScenes();
+}
+} // namespace
