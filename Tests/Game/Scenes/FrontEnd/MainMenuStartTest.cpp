@@ -209,7 +209,7 @@ TEST_F(CMainMenuStartTest, EachStartHandsItsSceneToTheSceneManagerAndWritesTheSe
          {T("STR_MENU_QP_Location_2"), T(Model(5)), T(Camo(5)), T(Model(3)), T(Camo(3)), B(false), N(5), N(1), N(0)},
          &typeid(CSkyduelMulti), {5, 3}, false},
         {"StartSurvival", &C::OnStartSurvival, {T("STR_MENU_QP_Location_8"), T(Model(5)), T(Camo(5)), B(true)},
-         &typeid(CSurvivalFightSingle), {5, 130}, false},
+         &typeid(CSurvivalFightSingle), {5, 42}, false},
         {"StartCoopSurvival", &C::OnStartCoopSurvival,
          {T("STR_MENU_QP_Location_9"), T(Model(3)), T(Camo(3)), T(Model(5)), T(Camo(5)), B(true)},
          &typeid(CSurvivalFightMulti), {3, 5}, false},
@@ -220,6 +220,7 @@ TEST_F(CMainMenuStartTest, EachStartHandsItsSceneToTheSceneManagerAndWritesTheSe
         CReportCapture reports;
         Session() = SGameSession();
         Session().m_gameType = GAME_TYPE_FRONT_END;
+        Session().m_selectedPlane[0] = Session().m_selectedPlane[1] = 42; // what a start does not write stays
         Call(start.m_pHandler, start.m_vArgs);
         COrvexScene* pNext = m_pScenes->GetNextScene();
         ASSERT_NE(pNext, nullptr);
@@ -432,6 +433,24 @@ TEST_F(CMainMenuStartTest, AChosenMissionIsPreloadedBehindTheCurtainAndASecondCh
     EXPECT_FALSE(m_pScenes->m_bCurtainRequested);
     EXPECT_EQ(m_pCurtain->GetState(), COverlayCurtain::CURTAIN_HIDDEN);
     EXPECT_FALSE(work.m_bSawCancel.load());
+}
+
+TEST_F(CMainMenuStartTest, TheMenusStopAsksARunningPreloadToEndUncoversTheMenuAndKeepsTheTaskHeld)
+{
+    if (!IsSetUp())
+        return;
+    SHeldWork work;
+    MenuPreload::SetWorkForTests(work.Work());
+    Call(&CMainMenuFlashScene::OnMissionChosen, {T("STR_M1")});
+    VThreadedTask* pTask = GetHeldPreloadTask();
+    ASSERT_NE(pTask, nullptr);
+    m_pMenu->StopPreload();
+    EXPECT_FALSE(m_pScenes->m_bCurtainRequested);
+    WaitUntilEnded(work);
+    EXPECT_TRUE(work.m_bSawCancel.load()) << "the task is asked to stop";
+    m_pMenu->UpdatePreloadCurtain();
+    EXPECT_EQ(GetHeldPreloadTask(), pTask) << "without a curtain request the finished task waits";
+    EXPECT_EQ(MenuPreload::GetHeldState(), MenuPreload::HELD_FINISHED);
 }
 
 TEST_F(CMainMenuStartTest, AChoiceWhileResourcesArePreCachedStartsNoPreload)
