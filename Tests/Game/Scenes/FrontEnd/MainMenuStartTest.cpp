@@ -453,6 +453,22 @@ TEST_F(CMainMenuStartTest, TheMenusStopAsksARunningPreloadToEndUncoversTheMenuAn
     EXPECT_EQ(MenuPreload::GetHeldState(), MenuPreload::HELD_FINISHED);
 }
 
+TEST_F(CMainMenuStartTest, TheMenusFrameUncoversAFinishedPreloadAndThenTakesInput)
+{
+    if (!IsSetUp())
+        return;
+    CReportCapture reports;
+    SHeldWork work;
+    work.m_bRelease = true;
+    MenuPreload::SetWorkForTests(work.Work());
+    Call(&CMainMenuFlashScene::OnMissionChosen, {T("STR_M1")});
+    WaitUntilEnded(work);
+    m_pMenu->OnNextFrame(0.0f);
+    EXPECT_EQ(GetHeldPreloadTask(), nullptr);
+    EXPECT_FALSE(m_pScenes->m_bCurtainRequested);
+    EXPECT_TRUE(m_pMenu->IsMenuInputConnected()) << "the curtain is open again in the same frame";
+}
+
 TEST_F(CMainMenuStartTest, AChoiceWhileResourcesArePreCachedStartsNoPreload)
 {
     if (!IsSetUp())
@@ -543,11 +559,23 @@ TEST_F(CMainMenuStartTest, AProfileResetOfPlayerOneOutsideTheLobbyFreesItsDevice
 {
     if (!IsSetUp())
         return;
+    // A profile load of player 1 gives it a new achievement manager at the next frame.
+    CProfileData::SStorageOperationStatus loaded;
+    loaded.m_iOperation = 2;
+    loaded.m_iPlayer = 1;
+    loaded.m_bSucceeded = 1;
+    m_pMenu->OnStorageOperation(loaded);
+    EXPECT_EQ(m_pMenu->GetTrophyManager(1), nullptr) << "not on the storage thread";
+    m_pMenu->OnNextFrame(0.0f);
+    EXPECT_NE(m_pMenu->GetTrophyManager(1), nullptr);
+    EXPECT_EQ(m_pMenu->GetTrophyManager(0), nullptr);
+
     CInputAdapter* pInput = CInputAdapter::GetInstance();
     pInput->SetPlayersCount(2);
     m_pMenu->DropCoopPlayer(1);
     EXPECT_EQ(pInput->GetPlayersCount(), 1);
     EXPECT_FALSE(m_pMenu->IsInCoopLobby());
+    EXPECT_EQ(m_pMenu->GetTrophyManager(1), nullptr) << "the reset player's manager goes";
 }
 
 TEST_F(CMainMenuStartTest, TheFrameLimiterSleepsOnlyAfterAQuickFrame)
