@@ -112,6 +112,9 @@ const SStandInException STAND_IN_EXCEPTIONS[] = {
     {"Vision", "Game/World/", true,
      "the mission world reads the 3D engine's terrain sectors, static mesh instances, planar waters, lights, "
      "renderer nodes and physics plug-in module as it loads; its headers keep the engine out of sight"},
+    {"Vision", "Game/Scenes/FrontEnd/ThreadedPreloadTask.cpp", false,
+     "the main menu's background preload is a task of the 3D engine's worker pool, scheduled, cancelled and "
+     "waited for through its thread manager; its header keeps the engine out of sight"},
     {"Vision", "Game/FileSystem/", true,
      "the game's file layer stands in front of the 3D engine's file-stream manager, mounts its data archives, "
      "holds engine resources and reads ahead on its worker threads; its headers keep the engine out of sight"},

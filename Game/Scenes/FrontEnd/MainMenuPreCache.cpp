@@ -189,5 +189,5 @@ int32_t PreCacheSceneStaticMeshes(const char* szSceneFile, CPreCachedResources& 
 void CMainMenuFlashScene::PreCacheSceneStaticMeshes()
 {
     if (CVNFileSystemManager* pFileSystem = CVNFileSystemManager::GetInstance())
-        MainMenuPreCache::PreCacheSceneStaticMeshes(m_sPreloadSceneFile.c_str(), pFileSystem->GetPreCachedResources());
+        MainMenuPreCache::PreCacheSceneStaticMeshes(m_sPreloadScene.c_str(), pFileSystem->GetPreCachedResources());
 }

@@ -7,6 +7,8 @@
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Managers/OSManager/OSManager.h"
 #include "OrvexEngine/Interface/Managers/TextManager/TextManager.h"
+#include "OrvexEngine/Interface/Useful/FunctionCaller.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
 
 CStandardFlashCommunicatonComponent::CStandardFlashCommunicatonComponent(CVectorAnimation* pMovie, int32_t iPlatformId)
     : CBaseFlashCommunicationComponent(pMovie), m_iPlatformId(iPlatformId)
@@ -98,11 +100,38 @@ void CStandardFlashCommunicatonComponent::OnGetDifficultyLevel(CVectorAnimationA
     MovieValues::ReturnNumber(pArgs, static_cast<float>(pProfile ? pProfile->GetDifficulty() : 1));
 }
 
+CStandardFlashCommunicatonComponent::~CStandardFlashCommunicatonComponent()
+{
+    COrvexEngine* pEngine = GetOrvexEngine();
+    if (CFunctionCaller* pCaller = m_bQuitQueued && pEngine ? pEngine->GetFunctionCaller() : nullptr)
+        pCaller->Remove(this, &CStandardFlashCommunicatonComponent::OnQuitFrame);
+}
+
 void CStandardFlashCommunicatonComponent::OnQuitGameFromMenu(CVectorAnimationArgs* /*pArgs*/)
 {
-    // The engine lets a save being written finish before the process ends.
+    COrvexEngine* pEngine = GetOrvexEngine();
+    CFunctionCaller* pCaller = pEngine ? pEngine->GetFunctionCaller() : nullptr;
+    if (!pCaller || m_bQuitQueued)
+        return;
+    m_bQuitQueued = true;
+    pCaller->AddTimed(this, &CStandardFlashCommunicatonComponent::OnQuitFrame, 0.0f, true);
+}
+
+void CStandardFlashCommunicatonComponent::OnQuitFrame(float /*fDt*/)
+{
+    m_bQuitQueued = false;
+    QuitFromMenu();
+}
+
+void CStandardFlashCommunicatonComponent::QuitFromMenu()
+{
+    // A save the options just queued, or one being written, ends before the process does.
+    CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    if (pGlobalData && pGlobalData->HasProfileData())
+        pGlobalData->GetProfileData()->Join();
+    OrvexRunLog("the run ends: quit from the menu");
     if (COrvexEngine* pEngine = GetOrvexEngine())
-        pEngine->RequestQuit(3);
+        pEngine->RequestQuit(ORVEX_QUIT_IMMEDIATE);
 }
 
 void CStandardFlashCommunicatonComponent::OnGetPlayerNameAndChannel(CVectorAnimationArgs* pArgs)

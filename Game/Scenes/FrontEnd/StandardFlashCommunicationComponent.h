@@ -16,12 +16,15 @@ public:
 
     // iPlatformId -1: the operating-system manager's platform.
     CStandardFlashCommunicatonComponent(CVectorAnimation* pMovie, int32_t iPlatformId);
+    // Forgets a quit asked for and not yet made.
+    ~CStandardFlashCommunicatonComponent() override;
 
     virtual void OnGetPlatformId(CVectorAnimationArgs* pArgs);
     virtual void OnGetRegion(CVectorAnimationArgs* pArgs);
     virtual void OnGetLockitText(CVectorAnimationArgs* pArgs);
     virtual void OnGetLockitArrayText(CVectorAnimationArgs* pArgs);
     virtual void OnGetDifficultyLevel(CVectorAnimationArgs* pArgs);
+    // The game ends at the next engine frame, outside the movie that asked (QuitFromMenu).
     void OnQuitGameFromMenu(CVectorAnimationArgs* pArgs);
     void OnGetPlayerNameAndChannel(CVectorAnimationArgs* pArgs);
 
@@ -29,9 +32,16 @@ public:
     // "MISSING LOCKIT ID: <key>" in sMissing when no loaded pack holds a non-empty text.
     static bool LookUpText(const char* szKey, std::u16string& sText, std::string& sMissing);
 
+    // Ends the game: the profile saves already queued are written whole first, then the run
+    // log says so and the process ends at once.
+    static void QuitFromMenu();
+    bool IsQuitQueued() const { return m_bQuitQueued; }
+
 private:
+    void OnQuitFrame(float fDt);
     // Appends the looked-up text of the key to the array.
     static void AddText(CVectorAnimationRegisterParameter& array, const char* szKey);
 
     int32_t m_iPlatformId;
+    bool m_bQuitQueued = false;
 };

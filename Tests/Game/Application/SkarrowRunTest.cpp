@@ -36,33 +36,6 @@ struct SRunResult
 const fs::path RUN_FOLDER = fs::path(SKARROW_BINARY_DIR) / "run";
 // The input plan the run command plays.
 const fs::path SAMPLE_INPUT_PLAN = fs::path(SKARROW_SOURCE_DIR) / "Data" / "InputPlans" / "SampleMission.txt";
-// s the sample plan's steps come later in the whole-run test: the intro movie (about five
-// seconds) now comes before the menu and the mission, which the sample plan's times do not know.
-constexpr double INTRO_PLAN_SHIFT = 6.0;
-
-// The sample plan with every step fShift seconds later, written into the folder.
-fs::path WriteShiftedSamplePlan(const fs::path& folder, double fShift)
-{
-    std::ifstream in(SAMPLE_INPUT_PLAN);
-    const fs::path out = folder / "ShiftedSampleMission.txt";
-    std::ofstream plan(out);
-    std::string sLine;
-    while (std::getline(in, sLine))
-    {
-        size_t uEnd = 0;
-        double fTime = 0.0;
-        if (sLine.empty() || sLine[0] == '#' || (fTime = std::stod(sLine, &uEnd), uEnd == 0))
-        {
-            plan << sLine << '\n';
-            continue;
-        }
-        char szTime[32];
-        std::snprintf(szTime, sizeof(szTime), "%.2f", fTime + fShift);
-        plan << szTime << sLine.substr(uEnd) << '\n';
-    }
-    return out;
-}
-
 // A store user of this test process's own (the runs save their profiles in the user's save
 // folder, so test processes that run at once never share one).
 std::string UniqueUserId()
@@ -406,24 +379,25 @@ TEST_F(CSkarrowRunTest, TheStartUpChangesToTheFirstSceneBehindTheCurtains)
 }
 
 // The start-up goes through the company logos, the loading placeholder, the intro video and the
-// main menu into the sample campaign mission, whose objects are counted at its start; the run's
-// end ends the mission before the profile is saved. The run lasts long enough for the intro
-// movie's five seconds and about five seconds of the mission.
+// main menu, where the sample plan's presses choose the campaign's first mission (preloaded
+// behind the curtain) and fly it; its objects are counted at its start; the run's end ends the
+// mission before the profile is saved.
 TEST_F(CSkarrowRunTest, TheRunGoesThroughTheFirstScenesIntoTheSampleMissionAndEndsIt)
 {
     const TestSupport::CTemporaryFolder records("run-frames");
     const std::string sRecord = (records.Path() / "frames.txt").string();
     const SRunResult result =
-        RunSkarrow(RUN_FOLDER, "SKARROW_MAX_FRAMES=0 SKARROW_MAX_SECONDS=26 SKARROW_FRAME_RECORD='" + sRecord +
-                                   "' SKARROW_INPUT_PLAN='" +
-                                   WriteShiftedSamplePlan(records.Path(), INTRO_PLAN_SHIFT).string() + "'");
+        RunSkarrow(RUN_FOLDER, "SKARROW_MAX_FRAMES=0 SKARROW_MAX_SECONDS=33 SKARROW_FRAME_RECORD='" + sRecord +
+                                   "' SKARROW_INPUT_PLAN='" + SAMPLE_INPUT_PLAN.string() + "'");
     EXPECT_EQ(result.m_iExitCode, 0) << result.m_sOutput;
     size_t uAt = 0;
     for (const char* szLine :
          {"first scenes queued: 4", "scene VNPellmarkLogoScene started", "scene CDummyScene started",
           "scene CFMVScene started",
           "intro video: DvdRoot_XBOX\\Video\\IntroPC.wmv 160 x 90, 25 frames a second, sound 2 channels 44100 Hz",
-          "intro video: ", "scene CMainMenuFlashScene started",
+          "intro video: ", "main menu: movie MenuScaleform/MainMenu.swf at start point 0",
+          "scene CMainMenuFlashScene started", "main menu: mission STR_MISSION_BRITAIN_00 chosen",
+          "main menu: preload of Britain_MS_00.vscene done: ",
           "main menu: starting the mission Britain_MS_00.vscene",
           "objects of Britain_MS_00.vscene: 10 planes, 1 ships, 2 ground vehicles, 1 air vehicles, 1 trains, 0 "
           "paratroopers, 3 buildings, 4 way points, 1 flak zones, 2 airports, ",

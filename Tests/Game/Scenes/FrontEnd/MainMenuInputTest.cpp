@@ -1,6 +1,5 @@
-// The main menu reads the players' input every frame, as a mission does, the frames after its
-// first (where it looks for the first mission) included; without an input adapter it reads
-// nothing.
+// The main menu reads the players' input every frame, as a mission does, from its first frame
+// on; without an input adapter it reads nothing.
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/Scenes/FrontEnd/FrontEndScenes.h"
 #include "Game/VNManagers/InputAdapter/InputAdapter.h"
@@ -24,19 +23,17 @@ protected:
 
 TEST_F(CMainMenuInputTest, EachFrameOfTheMenuReadsThePlayersInput)
 {
-    CReportCapture reports; // the test's data has no mission file: the menu starts nothing
+    CReportCapture reports; // no curtain in this test
     CMainMenuFlashScene menu(0);
     menu.OnNextFrame(0.1f);
     EXPECT_FALSE(CInputAdapter::IsCreated()) << "the menu does not make the adapter";
-    EXPECT_GT(reports.Count(), 0u) << "the missing mission file";
+    EXPECT_EQ(CGlobalData::GetInstance()->m_session.m_selectedPlane[0], PLANE_NONE) << "the menu starts nothing by itself";
 
     CInputAdapter* pInput = CInputAdapter::GetInstance();
     ASSERT_NE(pInput, nullptr);
-    const size_t uReports = reports.Count();
     const int64_t iBefore = pInput->GetUpdateCount();
     for (int i = 0; i < 3; ++i)
         menu.OnNextFrame(0.1f);
     EXPECT_EQ(pInput->GetUpdateCount(), iBefore + 3);
-    EXPECT_EQ(reports.Count(), uReports) << "the first mission is looked for at the first frame only";
 }
 } // namespace

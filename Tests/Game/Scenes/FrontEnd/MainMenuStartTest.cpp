@@ -1,0 +1,654 @@
+// The main menu's starts: each start handler's scene and what it writes into the game session,
+// the quick-play locations, the dog fight's truncated settings, keys the data does not know and
+// scene names that leave the data, "GetStartPointParameters" and "SetDifficultyLevel", the
+// background preload behind the curtain (a second choice, the deadline, the cancel that waits,
+// the start that ends the preload first) and the co-op join while a curtain covers the menu.
+#include "Game/FileSystem/VNFileSystemManager.h"
+#include "Game/GlobalData/GameDataTables.h"
+#include "Game/GlobalData/GlobalData.h"
+#include "Game/GlobalData/ProfileData/Profile.h"
+#include "Game/GlobalData/ProfileData/ProfileData.h"
+#include "Game/Scenes/FrontEnd/FrontEndScenes.h"
+#include "Game/Scenes/FrontEnd/MainMenuDataHandler.h"
+#include "Game/Scenes/FrontEnd/MainMenuStart.h"
+#include "Game/Scenes/FrontEnd/StandardFlashCommunicationComponent.h"
+#include "Game/Scenes/FrontEnd/ThreadedPreloadTask.h"
+#include "Game/Scenes/Mission/VorennaMission.h"
+#include "Game/Scenes/QuickPlay/SkyduelSingle.h"
+#include "Game/Scenes/QuickPlay/SurvivalFightSingle.h"
+#include "Game/VNManagers/InputAdapter/InputAdapter.h"
+#include "Game/World/VorennaWorld.h"
+#include "OrvexEngine/Interface/Engine/OrvexEngine.h"
+#include "OrvexEngine/Interface/Managers/SceneManager/OrvexSceneManager.h"
+#include "OrvexEngine/Interface/Managers/SceneManager/OverlayCurtain.h"
+#include "OrvexEngine/Interface/Useful/FunctionCaller.h"
+#include "Tests/Game/Scenes/SampleDataFixture.h"
+#include "Tests/Support/ReportCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <thread>
+#include <typeinfo>
+#include <vector>
+
+namespace
+{
+// A curtain that covers and uncovers at once.
+class CInstantCurtain : public COverlayCurtain
+{
+public:
+    void Init() override {}
+    void DeInit() override {}
+    void Update(float) override {}
+    void FadeIn() override { m_iState = CURTAIN_COVERING; }
+    void FadeOut() override { m_iState = CURTAIN_HIDDEN; }
+    void HideImmediately() override { m_iState = CURTAIN_HIDDEN; }
+    void ShowImmediately() override { m_iState = CURTAIN_COVERING; }
+    void SetState(int32_t iState) { m_iState = iState; }
+};
+
+// A preload that runs until the test lets it go or it is cancelled.
+struct SHeldWork
+{
+    std::atomic<bool> m_bRelease{false};
+    std::atomic<bool> m_bSawCancel{false};
+    std::atomic<bool> m_bEnded{false};
+
+    MenuPreload::TWork Work()
+    {
+        return [this](const char*, const std::atomic<bool>& bCancel) {
+            while (!m_bRelease.load() && !bCancel.load())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            m_bSawCancel = bCancel.load();
+            m_bEnded = true;
+            return 7;
+        };
+    }
+};
+
+// Arguments of a movie call: texts, then numbers and bools as given.
+struct SArg
+{
+    enum EKind
+    {
+        TEXT,
+        NUMBER,
+        BOOL
+    } m_eKind;
+    std::string m_sText;
+    float m_fNumber;
+};
+SArg T(const std::string& s) { return {SArg::TEXT, s, 0.0f}; }
+SArg N(float f) { return {SArg::NUMBER, "", f}; }
+SArg B(bool b) { return {SArg::BOOL, "", b ? 1.0f : 0.0f}; }
+
+class CMainMenuStartTest : public MissionTest::CSampleDataFixture
+{
+protected:
+    void SetUp() override
+    {
+        MissionTest::CSampleDataFixture::SetUp();
+        if (!IsSetUp())
+            return;
+        m_pScenes = GetOrvexEngine()->GetSceneManager();
+        m_pCurtain = new CInstantCurtain;
+        m_pCurtain->HideImmediately();
+        m_pScenes->SetCurtain(m_pCurtain);
+        CVNFileSystemManager::GetInstance();
+        m_pMenu.reset(new CMainMenuFlashScene(1));
+        m_pMenu->SetDataHandler(MakeData());
+    }
+    void TearDown() override
+    {
+        if (IsSetUp())
+        {
+            MenuPreload::CancelAndWait();
+            MenuPreload::SetWorkForTests(nullptr);
+            m_pMenu.reset();
+            CInputAdapter::DestroyInstance();
+            if (CVNFileSystemManager::IsCreated())
+                CVNFileSystemManager::GetInstance()->GetPreCachedResources().ReleaseAll();
+            CVNFileSystemManager::DestroyInstance();
+            CGlobalData::GetInstance()->DestroyProfileData();
+            m_pScenes->m_bCurtainRequested = false;
+        }
+        MissionTest::CSampleDataFixture::TearDown();
+    }
+
+    // Two missions (the second's scene leaves the data) and planes 3 (default) and 5 offered.
+    static CMainMenuDataHandler* MakeData()
+    {
+        CReportCapture reports; // the handler's own file is not there
+        auto* pData = new CMainMenuDataHandler("MenuScaleform/NoSuchMissionData.xml");
+        const std::string sFile =
+            std::string("<MissionObjectivesMapping>"
+                        "<Mission lockitId=\"STR_M1\" scene=\"Britain_MS_00.vscene\">"
+                        "<Objective type=\"0\" lockitId=\"P1\"/><Objective type=\"1\" lockitId=\"S1\"/>"
+                        "<Objective type=\"0\" lockitId=\"P2\"/><Objective type=\"0\" lockitId=\"P3\"/>"
+                        "<Plane xml=\"") + GetPlaneXMLConfigFileName(3) + "\" default=\"true\"/>"
+                        "<Plane xml=\"" + GetPlaneXMLConfigFileName(5) + "\"/>"
+                        "</Mission>"
+                        "<Mission lockitId=\"STR_OUT\" scene=\"../../Config.vscene\"/>"
+                        "</MissionObjectivesMapping>";
+        std::string sError;
+        EXPECT_TRUE(pData->ReadText(sFile.data(), sFile.size(), sError)) << sError;
+        return pData;
+    }
+    static CVectorAnimationArgs Args(const std::vector<SArg>& vArgs)
+    {
+        CVectorAnimationArgs args(VectorAnimationArgs::ARGS_CAPACITY, 1.5f);
+        for (const SArg& arg : vArgs)
+        {
+            CVectorAnimationRegisterParameter value;
+            if (arg.m_eKind == SArg::TEXT)
+                value.SetString(arg.m_sText.c_str());
+            else if (arg.m_eKind == SArg::NUMBER)
+                value.SetNumber(arg.m_fNumber);
+            else
+                value.SetBool(arg.m_fNumber != 0.0f);
+            args.PushBack(value);
+        }
+        return args;
+    }
+    template <class F>
+    CVectorAnimationArgs Call(F pMember, const std::vector<SArg>& vArgs)
+    {
+        CVectorAnimationArgs args = Args(vArgs);
+        ((*m_pMenu).*pMember)(&args);
+        return args;
+    }
+    static std::string Model(int32_t iPlane) { return GetPlaneModelId(iPlane); }
+    static std::string Camo(int32_t iPlane) { return GetPlaneCamoId(iPlane); }
+    SGameSession& Session() { return CGlobalData::GetInstance()->m_session; }
+    CPreCachedResources& Resources() { return CVNFileSystemManager::GetInstance()->GetPreCachedResources(); }
+    void WaitUntilEnded(const SHeldWork& work)
+    {
+        for (int i = 0; i < 5000 && MenuPreload::GetHeldState() != MenuPreload::HELD_FINISHED; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_TRUE(work.m_bEnded.load());
+    }
+
+    COrvexSceneManager* m_pScenes = nullptr;
+    CInstantCurtain* m_pCurtain = nullptr; // the scene manager's
+    std::unique_ptr<CMainMenuFlashScene> m_pMenu;
+};
+
+using CMenuHandler = void (CMainMenuFlashScene::*)(CVectorAnimationArgs*);
+
+struct SStartCase
+{
+    const char* m_szName;
+    CMenuHandler m_pHandler;
+    std::vector<SArg> m_vArgs;
+    const std::type_info* m_pScene;
+    int32_t m_aiPlanes[2];
+    bool m_bObjectives; // a campaign start records the mission's objective keys
+};
+
+TEST_F(CMainMenuStartTest, EachStartHandsItsSceneToTheSceneManagerAndWritesTheSession)
+{
+    if (!IsSetUp())
+        return;
+    ASSERT_NE(Model(3), "");
+    ASSERT_NE(Model(5), "");
+    ASSERT_NE(Model(3) + Camo(3), Model(5) + Camo(5));
+    using C = CMainMenuFlashScene;
+    const std::vector<SStartCase> vCases = {
+        {"StartMission", &C::OnStartMission, {T("STR_M1"), T(Model(5)), T(Camo(5))}, &typeid(CVorennaMission), {5, 130}, true},
+        {"StartCoopMission", &C::OnStartCoopMission, {T("STR_M1"), T(Model(3)), T(Camo(3)), T(Model(5)), T(Camo(5))},
+         &typeid(CVorennaSplitMission), {3, 5}, true},
+        {"StartSkyduel", &C::OnStartSkyduel,
+         {T("STR_MENU_QP_Location_1"), T(Model(3)), T(Camo(3)), T(Model(5)), T(Camo(5)), B(true), N(10), N(4), N(2)},
+         &typeid(CSkyduelSingle), {3, 5}, false},
+        {"StartMultiSkyduel", &C::OnStartMultiSkyduel,
+         {T("STR_MENU_QP_Location_2"), T(Model(5)), T(Camo(5)), T(Model(3)), T(Camo(3)), B(false), N(5), N(1), N(0)},
+         &typeid(CSkyduelMulti), {5, 3}, false},
+        {"StartSurvival", &C::OnStartSurvival, {T("STR_MENU_QP_Location_8"), T(Model(5)), T(Camo(5)), B(true)},
+         &typeid(CSurvivalFightSingle), {5, 42}, false},
+        {"StartCoopSurvival", &C::OnStartCoopSurvival,
+         {T("STR_MENU_QP_Location_9"), T(Model(3)), T(Camo(3)), T(Model(5)), T(Camo(5)), B(true)},
+         &typeid(CSurvivalFightMulti), {3, 5}, false},
+    };
+    for (const SStartCase& start : vCases)
+    {
+        SCOPED_TRACE(start.m_szName);
+        CReportCapture reports;
+        Session() = SGameSession();
+        Session().m_gameType = GAME_TYPE_FRONT_END;
+        Session().m_selectedPlane[0] = Session().m_selectedPlane[1] = 42; // what a start does not write stays
+        Call(start.m_pHandler, start.m_vArgs);
+        COrvexScene* pNext = m_pScenes->GetNextScene();
+        ASSERT_NE(pNext, nullptr);
+        EXPECT_EQ(typeid(*pNext), *start.m_pScene);
+        EXPECT_EQ(Session().m_selectedPlane[0], start.m_aiPlanes[0]);
+        EXPECT_EQ(Session().m_selectedPlane[1], start.m_aiPlanes[1]);
+        EXPECT_NE(Session().m_gameType, GAME_TYPE_FRONT_END) << "the play's own game type";
+        if (start.m_bObjectives)
+        {
+            EXPECT_STREQ(Session().m_primaryObjectives[0].AsChar(), "P1");
+            EXPECT_STREQ(Session().m_primaryObjectives[1].AsChar(), "P2") << "two keys a list";
+            EXPECT_STREQ(Session().m_secondaryObjectives[0].AsChar(), "S1");
+            EXPECT_STREQ(Session().m_secondaryObjectives[1].AsChar(), "") << "a list with one key";
+        }
+        else
+            EXPECT_STREQ(Session().m_primaryObjectives[0].AsChar(), "");
+    }
+}
+
+TEST_F(CMainMenuStartTest, TheQuickPlayLocationsAreTheNineOfTheTableAndTheirScenes)
+{
+    if (!IsSetUp())
+        return;
+    const struct
+    {
+        const char* m_szKey;
+        const char* m_szScene;
+    } aCases[] = {{"STR_MENU_QP_Location_1", "QP_Dover.vscene"},       {"STR_MENU_QP_Location_2", "QP_London.vscene"},
+                  {"STR_MENU_QP_Location_3", "QP_France_Day.vscene"},  {"STR_MENU_QP_Location_4", "QP_Iwo_Jima.vscene"},
+                  {"STR_MENU_QP_Location_5", "QP_Midway.vscene"},      {"STR_MENU_QP_Location_6", "QP_Kursk_Night.vscene"},
+                  {"STR_MENU_QP_Location_7", "QP_Zaporizhia.vscene"},  {"STR_MENU_QP_Location_8", "QP_Tobruk.vscene"},
+                  {"STR_MENU_QP_Location_9", "QP_El_Alamein.vscene"},  {"STR_MENU_QP_Location_10", ""},
+                  {"str_menu_qp_location_1", ""},                      {"", ""}};
+    for (const auto& location : aCases)
+    {
+        SCOPED_TRACE(location.m_szKey);
+        EXPECT_EQ(MainMenuStart::GetQuickPlayLocationSceneFile(location.m_szKey), location.m_szScene);
+    }
+    EXPECT_EQ(MainMenuStart::GetQuickPlayLocationScene(nullptr), -1);
+}
+
+TEST_F(CMainMenuStartTest, TheDogFightsNumbersAreTruncatedTowardZero)
+{
+    if (!IsSetUp())
+        return;
+    CReportCapture reports;
+    Call(&CMainMenuFlashScene::OnStartSkyduel, {T("STR_MENU_QP_Location_3"), T(Model(3)), T(Camo(3)), T(Model(5)),
+                                                T(Camo(5)), B(false), N(10.9f), N(4.2f), N(2.0f)});
+    auto* pFight = dynamic_cast<CSkyduelSingle*>(m_pScenes->GetNextScene());
+    ASSERT_NE(pFight, nullptr);
+    EXPECT_EQ(pFight->GetSettings().m_iMaxScore, 10);
+    EXPECT_EQ(pFight->GetSettings().m_iMaxEnemies, 4);
+    EXPECT_EQ(pFight->GetSettings().m_iAISkillLevel, 2);
+    EXPECT_EQ(pFight->GetSettings().m_bCrosshair, 0);
+    EXPECT_EQ(pFight->GetSettings().m_aiPlaneTypes[0], 3);
+    EXPECT_EQ(pFight->GetSettings().m_aiPlaneTypes[1], 5);
+
+    const SSkyduelSettings negative = MainMenuStart::MakeSkyduelSettings(1, 2, -3.7f, std::nanf(""), 1e20f, true);
+    EXPECT_EQ(negative.m_iMaxScore, -3);
+    EXPECT_EQ(negative.m_iMaxEnemies, 0) << "not a number";
+    EXPECT_EQ(negative.m_iAISkillLevel, std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(negative.m_bCrosshair, 1);
+}
+
+TEST_F(CMainMenuStartTest, UnknownKeysAndScenesOutsideTheDataKeepTheMenu)
+{
+    if (!IsSetUp())
+        return;
+    using C = CMainMenuFlashScene;
+    const struct
+    {
+        CMenuHandler m_pHandler;
+        std::vector<SArg> m_vArgs;
+    } aCases[] = {
+        {&C::OnStartMission, {T("STR_NO_SUCH_MISSION"), T(Model(3)), T(Camo(3))}},
+        {&C::OnStartMission, {T("STR_OUT"), T(Model(3)), T(Camo(3))}},
+        {&C::OnStartCoopMission, {T("STR_OUT"), T(Model(3)), T(Camo(3)), T(Model(3)), T(Camo(3))}},
+        {&C::OnStartMission, {}},
+        {&C::OnStartSkyduel, {T("STR_MENU_QP_Location_0"), T(Model(3)), T(Camo(3)), T(Model(5)), T(Camo(5)), B(true), N(1), N(1), N(1)}},
+        {&C::OnStartMultiSkyduel, {T("../QP_Dover.vscene")}},
+        {&C::OnStartSurvival, {T("QP_Dover.vscene"), T(Model(3)), T(Camo(3)), B(true)}},
+        {&C::OnStartCoopSurvival, {T("")}},
+        {&C::OnMissionChosen, {T("STR_OUT")}},
+        {&C::OnMissionChosen, {T("STR_NO_SUCH_MISSION")}},
+    };
+    for (const auto& start : aCases)
+    {
+        CReportCapture reports;
+        Session() = SGameSession();
+        Call(start.m_pHandler, start.m_vArgs);
+        EXPECT_EQ(m_pScenes->GetNextScene(), nullptr);
+        EXPECT_EQ(MenuPreload::GetHeldState(), MenuPreload::HELD_NONE);
+        EXPECT_FALSE(m_pScenes->m_bCurtainRequested);
+        EXPECT_EQ(Session().m_selectedPlane[0], PLANE_NONE) << "nothing is written";
+        EXPECT_GT(reports.Count(), 0u) << "the menu says why it stays";
+    }
+    for (const char* szScene : {"Britain_MS_00.vscene", "QP_Dover.vscene"})
+        EXPECT_TRUE(MainMenuStart::IsSceneNameWithinData(szScene)) << szScene;
+    for (const char* szScene : {"", "../Britain_MS_00.vscene", "Scenes/Britain_MS_00.vscene", "..\\a.vscene",
+                                "C:Britain_MS_00.vscene", "/etc/passwd", "a\nb.vscene"})
+        EXPECT_FALSE(MainMenuStart::IsSceneNameWithinData(szScene)) << szScene;
+    EXPECT_FALSE(MainMenuStart::IsSceneNameWithinData(std::string(MainMenuStart::MAX_SCENE_NAME + 1, 'a').c_str()));
+    EXPECT_FALSE(MainMenuStart::IsSceneNameWithinData(nullptr));
+}
+
+TEST_F(CMainMenuStartTest, AMissionThatOffersNoSuchPlaneFliesItsDefaultPlane)
+{
+    if (!IsSetUp())
+        return;
+    CReportCapture reports;
+    Call(&CMainMenuFlashScene::OnStartMission, {T("STR_M1"), T("NO_SUCH_MODEL"), T("NO_SUCH_CAMO")});
+    EXPECT_NE(m_pScenes->GetNextScene(), nullptr);
+    EXPECT_EQ(Session().m_selectedPlane[0], 3);
+    EXPECT_TRUE(reports.Contains("default plane"));
+}
+
+TEST_F(CMainMenuStartTest, TheStartPointParametersNameTheLastMissionAndGameType)
+{
+    if (!IsSetUp())
+        return;
+    const int32_t iBritain = GetSceneEnumFromSceneFileName("Britain_MS_00.vscene");
+    const int32_t iUnused = GetSceneEnumFromSceneFileName("Britain_MS_01.vscene");
+    ASSERT_NE(iBritain, SCENE_NONE);
+    const struct
+    {
+        int32_t m_iStartPoint;
+        int32_t m_iLastScene;
+        bool m_bAnswer;
+        const char* m_szKey;
+    } aCases[] = {{0, iBritain, false, ""}, {3, iBritain, false, ""}, {4, iBritain, false, ""},
+                  {5, iBritain, false, ""}, {6, iBritain, false, ""}, {1, iBritain, true, "STR_M1"},
+                  {2, iBritain, true, "STR_M1"}, {1, iUnused, true, ""}, {1, -1, true, ""},
+                  {1, SCENE_NONE, true, ""}, {1, 99, true, ""}};
+    for (const auto& point : aCases)
+    {
+        SCOPED_TRACE(point.m_iStartPoint);
+        SCOPED_TRACE(point.m_iLastScene);
+        CMainMenuFlashScene menu(point.m_iStartPoint);
+        menu.SetDataHandler(MakeData());
+        Session().m_lastScene = point.m_iLastScene;
+        Session().m_lastGameType = 6;
+        CVectorAnimationArgs args = Args({});
+        menu.OnGetStartPointParameters(&args);
+        CVectorAnimationArgs start = Args({});
+        menu.OnGetMenuStartPoint(&start);
+        ASSERT_EQ(start.GetCount(), 1);
+        EXPECT_EQ(start[0].GetNumber(), static_cast<float>(point.m_iStartPoint));
+        if (!point.m_bAnswer)
+        {
+            EXPECT_EQ(args.GetCount(), 0);
+            continue;
+        }
+        ASSERT_EQ(args.GetCount(), 1);
+        ASSERT_EQ(args[0].GetArraySize(), 2);
+        EXPECT_STREQ(args[0].GetArrayElement(0)->GetString().AsChar(), point.m_szKey);
+        EXPECT_EQ(args[0].GetArrayElement(1)->GetNumber(), 6.0f);
+        args[0].ClearArray();
+    }
+}
+
+TEST_F(CMainMenuStartTest, TheDifficultyGoesToPlayerOneOnlyWithASecondWholeArgumentAndOnlyInItsRange)
+{
+    if (!IsSetUp())
+        return;
+    CProfileData* pProfiles = CGlobalData::GetInstance()->GetProfileData();
+    const struct
+    {
+        std::vector<SArg> m_vArgs;
+        int32_t m_iPlayer0;
+        int32_t m_iPlayer1;
+    } aCases[] = {{{N(2)}, 2, 1},          {{N(2), N(1)}, 2, 2},          {{N(2.9f), N(0.5f)}, 2, 1},
+                  {{N(0), N(-1)}, 0, 0},   {{N(3), N(1)}, 1, 1},          {{N(-1), N(1)}, 1, 1},
+                  {{N(std::nanf("")), N(1)}, 1, 1}, {{T("2"), N(1)}, 1, 1}, {{}, 1, 1}};
+    for (const auto& level : aCases)
+    {
+        CReportCapture reports;
+        pProfiles->GetProfile(0)->SetDifficulty(1);
+        pProfiles->GetProfile(1)->SetDifficulty(1);
+        Call(&CMainMenuFlashScene::OnSetDifficultyLevel, level.m_vArgs);
+        EXPECT_EQ(pProfiles->GetProfile(0)->GetDifficulty(), level.m_iPlayer0);
+        EXPECT_EQ(pProfiles->GetProfile(1)->GetDifficulty(), level.m_iPlayer1);
+    }
+}
+
+TEST_F(CMainMenuStartTest, AChosenMissionIsPreloadedBehindTheCurtainAndASecondChoiceStartsNothing)
+{
+    if (!IsSetUp())
+        return;
+    SHeldWork work;
+    MenuPreload::SetWorkForTests(work.Work());
+    Call(&CMainMenuFlashScene::OnMissionChosen, {T("STR_M1")});
+    VThreadedTask* pTask = GetHeldPreloadTask();
+    ASSERT_NE(pTask, nullptr);
+    EXPECT_TRUE(m_pScenes->m_bCurtainRequested);
+    EXPECT_EQ(m_pCurtain->GetState(), COverlayCurtain::CURTAIN_COVERING);
+    EXPECT_EQ(m_pMenu->GetPreloadScene(), "Britain_MS_00.vscene");
+    const int64_t iLeft = MenuPreload::GetDeadlineMs() - MenuPreload::NowMs();
+    EXPECT_GT(iLeft, 50 * 1000);
+    EXPECT_LE(iLeft, MenuPreload::DEADLINE_SECONDS * 1000);
+
+    Call(&CMainMenuFlashScene::OnMissionChosen, {T("STR_M1")});
+    EXPECT_EQ(GetHeldPreloadTask(), pTask) << "the task held goes on; no second one";
+    m_pMenu->UpdatePreloadCurtain();
+    EXPECT_TRUE(m_pScenes->m_bCurtainRequested) << "the curtain waits for the running task";
+
+    work.m_bRelease = true;
+    WaitUntilEnded(work);
+    m_pMenu->UpdatePreloadCurtain();
+    EXPECT_EQ(GetHeldPreloadTask(), nullptr);
+    EXPECT_FALSE(m_pScenes->m_bCurtainRequested);
+    EXPECT_EQ(m_pCurtain->GetState(), COverlayCurtain::CURTAIN_HIDDEN);
+    EXPECT_FALSE(work.m_bSawCancel.load());
+}
+
+TEST_F(CMainMenuStartTest, TheMenusStopAsksARunningPreloadToEndUncoversTheMenuAndKeepsTheTaskHeld)
+{
+    if (!IsSetUp())
+        return;
+    SHeldWork work;
+    MenuPreload::SetWorkForTests(work.Work());
+    Call(&CMainMenuFlashScene::OnMissionChosen, {T("STR_M1")});
+    VThreadedTask* pTask = GetHeldPreloadTask();
+    ASSERT_NE(pTask, nullptr);
+    m_pMenu->StopPreload();
+    EXPECT_FALSE(m_pScenes->m_bCurtainRequested);
+    WaitUntilEnded(work);
+    EXPECT_TRUE(work.m_bSawCancel.load()) << "the task is asked to stop";
+    m_pMenu->UpdatePreloadCurtain();
+    EXPECT_EQ(GetHeldPreloadTask(), pTask) << "without a curtain request the finished task waits";
+    EXPECT_EQ(MenuPreload::GetHeldState(), MenuPreload::HELD_FINISHED);
+}
+
+TEST_F(CMainMenuStartTest, TheMenusFrameUncoversAFinishedPreloadAndThenTakesInput)
+{
+    if (!IsSetUp())
+        return;
+    CReportCapture reports;
+    SHeldWork work;
+    work.m_bRelease = true;
+    MenuPreload::SetWorkForTests(work.Work());
+    Call(&CMainMenuFlashScene::OnMissionChosen, {T("STR_M1")});
+    WaitUntilEnded(work);
+    m_pMenu->OnNextFrame(0.0f);
+    EXPECT_EQ(GetHeldPreloadTask(), nullptr);
+    EXPECT_FALSE(m_pScenes->m_bCurtainRequested);
+    EXPECT_TRUE(m_pMenu->IsMenuInputConnected()) << "the curtain is open again in the same frame";
+}
+
+TEST_F(CMainMenuStartTest, AChoiceWhileResourcesArePreCachedStartsNoPreload)
+{
+    if (!IsSetUp())
+        return;
+    CReportCapture reports;
+    Resources().AddKeyed(3, new CPreCachedPhysXFile("x"));
+    Call(&CMainMenuFlashScene::OnMissionChosen, {T("STR_M1")});
+    EXPECT_EQ(GetHeldPreloadTask(), nullptr);
+    EXPECT_FALSE(m_pScenes->m_bCurtainRequested);
+}
+
+TEST_F(CMainMenuStartTest, APreloadPastItsDeadlineUncoversTheMenuAndLeavingTheLobbyWaitsForIt)
+{
+    if (!IsSetUp())
+        return;
+    SHeldWork work;
+    MenuPreload::SetWorkForTests(work.Work());
+    m_pMenu->OnEnterCoopLobby();
+    Call(&CMainMenuFlashScene::OnMissionChosen, {T("STR_M1")});
+    ASSERT_EQ(MenuPreload::GetHeldState(), MenuPreload::HELD_RUNNING);
+    MenuPreload::SetDeadlineMs(MenuPreload::NowMs() - 1);
+    m_pMenu->UpdatePreloadCurtain();
+    EXPECT_FALSE(m_pScenes->m_bCurtainRequested) << "past the deadline the menu is usable";
+    EXPECT_EQ(MenuPreload::GetHeldState(), MenuPreload::HELD_RUNNING) << "the task goes on, held";
+
+    Resources().AddKeyed(5, new CPreCachedPhysXFile("x"));
+    Call(&CMainMenuFlashScene::OnLeaveCoopLobby, {});
+    EXPECT_TRUE(work.m_bEnded.load()) << "the lobby is left once the task has ended";
+    EXPECT_TRUE(work.m_bSawCancel.load());
+    EXPECT_EQ(GetHeldPreloadTask(), nullptr);
+    EXPECT_FALSE(m_pMenu->IsInCoopLobby());
+    EXPECT_EQ(Resources().GetKeyed().GetCount(), 0) << "the pre-cached resources go";
+}
+
+TEST_F(CMainMenuStartTest, AStartCancelsAndWaitsForTheHeldPreloadBeforeTheResourcesChange)
+{
+    if (!IsSetUp())
+        return;
+    SHeldWork work;
+    MenuPreload::SetWorkForTests(work.Work());
+    Call(&CMainMenuFlashScene::OnMissionChosen, {T("STR_M1")});
+    ASSERT_EQ(MenuPreload::GetHeldState(), MenuPreload::HELD_RUNNING);
+    CReportCapture reports;
+    Call(&CMainMenuFlashScene::OnStartMission, {T("STR_M1"), T(Model(3)), T(Camo(3))});
+    EXPECT_TRUE(work.m_bEnded.load());
+    EXPECT_TRUE(work.m_bSawCancel.load());
+    EXPECT_EQ(GetHeldPreloadTask(), nullptr);
+    EXPECT_NE(dynamic_cast<CVorennaMission*>(m_pScenes->GetNextScene()), nullptr);
+}
+
+TEST_F(CMainMenuStartTest, ASecondDevicePressedWhileTheCurtainCoversDoesNotJoinUntilTheMenuIsOpenAgain)
+{
+    if (!IsSetUp())
+        return;
+    CReportCapture reports; // the test's button comes from no device
+    CInputAdapter* pInput = CInputAdapter::GetInstance();
+    CProfileData* pProfiles = CGlobalData::GetInstance()->GetProfileData();
+    pProfiles->SetPlayerChannel(1, -1);
+    const CInputAdapter::SBaseButtonInfo join{0, CMainMenuFlashScene::JOIN_BUTTON, {}, -1};
+    m_pMenu->UpdateMenuInput();
+    EXPECT_TRUE(m_pMenu->IsMenuInputConnected());
+    m_pMenu->OnEnterCoopLobby();
+
+    m_pCurtain->SetState(COverlayCurtain::CURTAIN_COVERING);
+    m_pMenu->UpdateMenuInput();
+    EXPECT_FALSE(m_pMenu->IsMenuInputConnected());
+    pInput->GetButtonInfoFunctors().Fire(join);
+    EXPECT_FALSE(m_pMenu->IsSecondPlayerJoinPending()) << "covered: the press is not a join";
+
+    m_pCurtain->SetState(COverlayCurtain::CURTAIN_HIDDEN);
+    m_pMenu->UpdateMenuInput();
+    const CInputAdapter::SBaseButtonInfo other{0, CMainMenuFlashScene::JOIN_BUTTON + 1, {}, -1};
+    const CInputAdapter::SBaseButtonInfo owned{0, CMainMenuFlashScene::JOIN_BUTTON, {}, 0};
+    const CInputAdapter::SBaseButtonInfo released{1, CMainMenuFlashScene::JOIN_BUTTON, {}, -1};
+    for (const auto& info : {other, owned, released})
+        pInput->GetButtonInfoFunctors().Fire(info);
+    EXPECT_FALSE(m_pMenu->IsSecondPlayerJoinPending()) << "only a press of the join button from a free device";
+    pInput->GetButtonInfoFunctors().Fire(join);
+    EXPECT_TRUE(m_pMenu->IsSecondPlayerJoinPending());
+    EXPECT_EQ(pInput->GetPlayersCount(), 2);
+
+    m_pMenu->CompletePendingJoin();
+    EXPECT_FALSE(m_pMenu->IsSecondPlayerJoinPending());
+    EXPECT_TRUE(pProfiles->IsSecondPlayerJoined()) << "the join completes in the next frame";
+}
+
+TEST_F(CMainMenuStartTest, AProfileResetOfPlayerOneOutsideTheLobbyFreesItsDevice)
+{
+    if (!IsSetUp())
+        return;
+    // A profile load of player 1 gives it a new achievement manager at the next frame.
+    CProfileData::SStorageOperationStatus loaded;
+    loaded.m_iOperation = 2;
+    loaded.m_iPlayer = 1;
+    loaded.m_bSucceeded = 1;
+    m_pMenu->OnStorageOperation(loaded);
+    EXPECT_EQ(m_pMenu->GetTrophyManager(1), nullptr) << "not on the storage thread";
+    m_pMenu->OnNextFrame(0.0f);
+    EXPECT_NE(m_pMenu->GetTrophyManager(1), nullptr);
+    EXPECT_EQ(m_pMenu->GetTrophyManager(0), nullptr);
+
+    CInputAdapter* pInput = CInputAdapter::GetInstance();
+    pInput->SetPlayersCount(2);
+    m_pMenu->DropCoopPlayer(1);
+    EXPECT_EQ(pInput->GetPlayersCount(), 1);
+    EXPECT_FALSE(m_pMenu->IsInCoopLobby());
+    EXPECT_EQ(m_pMenu->GetTrophyManager(1), nullptr) << "the reset player's manager goes";
+}
+
+TEST_F(CMainMenuStartTest, TheFrameLimiterSleepsOnlyAfterAQuickFrame)
+{
+    if (!IsSetUp())
+        return;
+    EXPECT_TRUE(CMainMenuFlashScene::ShouldSleepAfterFrame(0.0f));
+    EXPECT_TRUE(CMainMenuFlashScene::ShouldSleepAfterFrame(0.0159f));
+    EXPECT_FALSE(CMainMenuFlashScene::ShouldSleepAfterFrame(0.016f));
+    EXPECT_FALSE(CMainMenuFlashScene::ShouldSleepAfterFrame(0.5f));
+}
+} // namespace
+
+namespace
+{
+// "QuitGameFromMenu" quits at the next engine frame, outside the movie that asked, once however
+// often it is asked; a component deleted before that frame takes its quit with it.
+TEST_F(CMainMenuStartTest, TheQuitFromTheMenuWaitsForTheNextFrameAndGoesWithItsComponent)
+{
+    if (!IsSetUp())
+        return;
+    CFunctionCaller* pCaller = GetOrvexEngine()->GetFunctionCaller();
+    ASSERT_NE(pCaller, nullptr);
+    pCaller->Update(0.0f);
+    const int iBefore = pCaller->GetCount();
+    auto* pStandard = new CStandardFlashCommunicatonComponent(nullptr, -1);
+    pStandard->OnQuitGameFromMenu(nullptr);
+    pStandard->OnQuitGameFromMenu(nullptr);
+    EXPECT_TRUE(pStandard->IsQuitQueued());
+    EXPECT_EQ(pCaller->GetCount(), iBefore + 1) << "one quit however often asked";
+    delete pStandard;
+    pCaller->Update(0.0f); // the run would end here had the quit stayed
+    EXPECT_EQ(pCaller->GetCount(), iBefore);
+}
+} // namespace
+
+namespace
+{
+class CMainMenuQuickPlayTest : public CMainMenuStartTest
+{
+};
+
+// A dog fight started from the menu runs as the current scene and, left, hands the player back
+// to a main menu at start point 1 that names the match's game type.
+TEST_F(CMainMenuQuickPlayTest, ADogFightStartedFromTheMenuRunsAndLeavesForTheMenuAtStartPointOne)
+{
+    if (!IsSetUp())
+        return;
+    CReportCapture reports; // the sample's quick-play scene lacks a few of a full map's parts
+    Call(&CMainMenuFlashScene::OnStartSkyduel, {T("STR_MENU_QP_Location_1"), T(Model(3)), T(Camo(3)), T(Model(5)),
+                                                T(Camo(5)), B(true), N(3), N(2), N(1)});
+    auto* pFight = dynamic_cast<CSkyduelSingle*>(m_pScenes->GetNextScene());
+    ASSERT_NE(pFight, nullptr);
+    for (int i = 0; i < 400 && m_pScenes->GetCurrentScene() != pFight; ++i)
+    {
+        m_pScenes->UpdateCurtain(0.1f);
+        m_pScenes->Update(0.1f);
+    }
+    ASSERT_EQ(m_pScenes->GetCurrentScene(), pFight) << "the match became the running scene";
+    EXPECT_EQ(Session().m_gameType, CSkyduelSingle::GAME_TYPE_FLAGS);
+
+    pFight->QuitMission();
+    auto* pMenu = dynamic_cast<CMainMenuFlashScene*>(m_pScenes->GetNextScene());
+    ASSERT_NE(pMenu, nullptr);
+    EXPECT_EQ(pMenu->GetStartPoint(), 1);
+    EXPECT_EQ(Session().m_lastScene, MainMenuStart::GetQuickPlayLocationScene("STR_MENU_QP_Location_1"));
+    CVectorAnimationArgs args = Args({});
+    pMenu->OnGetStartPointParameters(&args);
+    ASSERT_EQ(args.GetCount(), 1);
+    ASSERT_EQ(args[0].GetArraySize(), 2);
+    EXPECT_STREQ(args[0].GetArrayElement(0)->GetString().AsChar(), "") << "no campaign mission plays there";
+    EXPECT_EQ(args[0].GetArrayElement(1)->GetNumber(), static_cast<float>(CSkyduelSingle::GAME_TYPE_FLAGS));
+    args[0].ClearArray();
+    m_pScenes->DestroyScenes();
+}
+} // namespace
