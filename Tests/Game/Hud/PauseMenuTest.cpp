@@ -10,6 +10,7 @@
 #include "Game/Hud/CommonHud.h"
 #include "Game/Hud/GameMenuFlash.h"
 #include "Game/Hud/Hud.h"
+#include "Game/Hud/PlayerHud.h"
 #include "Game/Hud/PlayerHudManager.h"
 #include "Game/Hud/TutorialMenu.h"
 #include "Game/Scenes/BaseScene/LuaMemoryManager.h"
