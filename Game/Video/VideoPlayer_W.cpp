@@ -460,16 +460,7 @@ void CVideoPlayer_W::Update(float)
     }
 }
 
-void CVideoPlayer_W::Stop()
-{
-    {
-        CCriticalSectionLock lock(m_DecoderLock);
-        m_bPlaying.store(false);
-        if (m_spParts->m_pChannel)
-            m_spParts->m_pChannel->stop();
-    }
-    FireEnd();
-}
+void CVideoPlayer_W::Stop() { End(); }
 
 void CVideoPlayer_W::End()
 {

@@ -295,40 +295,47 @@ int32_t MissionPlane(const CMainMenuDataHandler& data, const char* szKey, const 
 }
 } // namespace
 
-void CMainMenuFlashScene::OnStartMission(CVectorAnimationArgs* pArgs)
+namespace
 {
-    const char* szKey = VectorAnimationArgs::GetString(pArgs, 0, "StartMission");
-    const std::string sScene = MissionSceneOf(m_pDataHandler, szKey, "StartMission");
+// A campaign start's common part: the mission's scene (empty when the key names none, and then
+// nothing changes); the held preload ended; the mission's objectives and the players' planes
+// into the session (player 1's from arguments 3 and 4 when bCoop, none otherwise); the
+// pre-cached resources cut down to those planes.
+std::string PrepareCampaignStart(const CMainMenuDataHandler* pData, CVectorAnimationArgs* pArgs, const char* szFunction,
+                                 bool bCoop)
+{
+    const char* szKey = VectorAnimationArgs::GetString(pArgs, 0, szFunction);
+    const std::string sScene = MissionSceneOf(pData, szKey, szFunction);
     CGlobalData* pGlobal = Global();
     if (sScene.empty() || !pGlobal)
-        return;
+        return std::string();
     EndHeldPreload();
     SGameSession& session = pGlobal->m_session;
-    MainMenuStart::RecordMissionObjectives(*m_pDataHandler, szKey, session);
-    session.m_selectedPlane[0] = MissionPlane(*m_pDataHandler, szKey, sScene, pArgs, 1, "StartMission");
-    session.m_selectedPlane[1] = PLANE_NONE;
-    // The front end's game type goes: a campaign mission for one player (the split-screen
-    // mission and the quick-play scenes set their own).
-    session.m_gameType = GAME_TYPE_SINGLE_SCREEN;
+    MainMenuStart::RecordMissionObjectives(*pData, szKey, session);
+    session.m_selectedPlane[0] = MissionPlane(*pData, szKey, sScene, pArgs, 1, szFunction);
+    session.m_selectedPlane[1] = bCoop ? MissionPlane(*pData, szKey, sScene, pArgs, 3, szFunction) : PLANE_NONE;
     if (CPreCachedResources* pResources = PreCachedResources())
         pResources->ReleaseAllExcept(session.m_selectedPlane[0], session.m_selectedPlane[1]);
+    return sScene;
+}
+} // namespace
+
+void CMainMenuFlashScene::OnStartMission(CVectorAnimationArgs* pArgs)
+{
+    const std::string sScene = PrepareCampaignStart(m_pDataHandler, pArgs, "StartMission", false);
+    if (sScene.empty())
+        return;
+    // The front end's game type goes: a campaign mission for one player (the split-screen
+    // mission and the quick-play scenes set their own).
+    Global()->m_session.m_gameType = GAME_TYPE_SINGLE_SCREEN;
     ChangeToScene(SceneAllocation::New<CVorennaMission>("CVorennaMission", sScene.c_str(), 1), "mission", sScene.c_str());
 }
 
 void CMainMenuFlashScene::OnStartCoopMission(CVectorAnimationArgs* pArgs)
 {
-    const char* szKey = VectorAnimationArgs::GetString(pArgs, 0, "StartCoopMission");
-    const std::string sScene = MissionSceneOf(m_pDataHandler, szKey, "StartCoopMission");
-    CGlobalData* pGlobal = Global();
-    if (sScene.empty() || !pGlobal)
+    const std::string sScene = PrepareCampaignStart(m_pDataHandler, pArgs, "StartCoopMission", true);
+    if (sScene.empty())
         return;
-    EndHeldPreload();
-    SGameSession& session = pGlobal->m_session;
-    MainMenuStart::RecordMissionObjectives(*m_pDataHandler, szKey, session);
-    session.m_selectedPlane[0] = MissionPlane(*m_pDataHandler, szKey, sScene, pArgs, 1, "StartCoopMission");
-    session.m_selectedPlane[1] = MissionPlane(*m_pDataHandler, szKey, sScene, pArgs, 3, "StartCoopMission");
-    if (CPreCachedResources* pResources = PreCachedResources())
-        pResources->ReleaseAllExcept(session.m_selectedPlane[0], session.m_selectedPlane[1]);
     ChangeToScene(SceneAllocation::New<CVorennaSplitMission>("CVorennaSplitMission", sScene.c_str(), 1),
                   "co-op mission", sScene.c_str());
 }

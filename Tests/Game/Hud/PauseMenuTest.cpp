@@ -45,10 +45,7 @@ protected:
         MissionTest::CSampleDataFixture::SetUp();
         if (!IsSetUp())
             return;
-        VVideoConfig config;
-        config.m_iXRes = 1280;
-        config.m_iYRes = 720;
-        VisHeadlessWindow::Open(config, 0);
+        OpenScreen();
         CGlobalData::GetInstance()->m_session.m_currentScene = 0;
         m_pMenu = std::make_unique<CGameMenuFlash>(nullptr);
         m_pMenu->GetLeaveEvent().Add(this, &CPauseMenuTest::OnLeave);
@@ -439,10 +436,7 @@ protected:
         MissionTest::CSampleMissionFixture::SetUp();
         if (!IsSetUp())
             return;
-        VVideoConfig config;
-        config.m_iXRes = 1280;
-        config.m_iYRes = 720;
-        VisHeadlessWindow::Open(config, 0);
+        OpenScreen();
         CGlobalData::GetInstance()->m_session.m_currentScene = 0;
     }
     void TearDown() override

@@ -36,10 +36,7 @@ protected:
         MissionTest::CSampleDataFixture::SetUp();
         if (!IsSetUp())
             return;
-        VVideoConfig config;
-        config.m_iXRes = 1280;
-        config.m_iYRes = 720;
-        VisHeadlessWindow::Open(config, 0);
+        OpenScreen();
     }
     void TearDown() override
     {

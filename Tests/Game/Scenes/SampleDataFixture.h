@@ -65,15 +65,20 @@ protected:
         : m_sScene(szScene), m_bReadGameData(bReadGameData)
     {
     }
+    // A headless 1280 x 720 screen.
+    static void OpenScreen()
+    {
+        VVideoConfig config;
+        config.m_iXRes = 1280;
+        config.m_iYRes = 720;
+        VisHeadlessWindow::Open(config, 0);
+    }
     // The menus' screen: the test fixtures' folder mounted, a 1280 x 720 window and the texts of
     // language 0.
     void OpenMenuScreen()
     {
         ASSERT_TRUE(Vision::File.AddDataDirectory(SKARROW_SOURCE_DIR "/Tests/Fixtures"));
-        VVideoConfig config;
-        config.m_iXRes = 1280;
-        config.m_iYRes = 720;
-        VisHeadlessWindow::Open(config, 0);
+        OpenScreen();
         LocalisationPacks::LoadLockitFiles(0);
     }
     void SetUp() override
