@@ -578,6 +578,27 @@ TEST_F(CMainMenuStartTest, AProfileResetOfPlayerOneOutsideTheLobbyFreesItsDevice
     EXPECT_EQ(m_pMenu->GetTrophyManager(1), nullptr) << "the reset player's manager goes";
 }
 
+// A profile reset of player 0 (its profile gone back to the defaults) ends the chosen mission's
+// preload: the running task is asked to stop and waited for, the menu uncovered, the pre-cached
+// resources let go.
+TEST_F(CMainMenuStartTest, AProfileResetOfPlayerZeroCancelsAndWaitsForTheRunningPreload)
+{
+    if (!IsSetUp())
+        return;
+    SHeldWork work;
+    MenuPreload::SetWorkForTests(work.Work());
+    Call(&CMainMenuFlashScene::OnMissionChosen, {T("STR_M1")});
+    ASSERT_EQ(MenuPreload::GetHeldState(), MenuPreload::HELD_RUNNING);
+    Resources().AddKeyed(5, new CPreCachedPhysXFile("x"));
+
+    m_pMenu->DropCoopPlayer(0);
+    EXPECT_TRUE(work.m_bEnded.load()) << "the reset returns once the task has ended";
+    EXPECT_TRUE(work.m_bSawCancel.load());
+    EXPECT_EQ(GetHeldPreloadTask(), nullptr);
+    EXPECT_FALSE(m_pScenes->m_bCurtainRequested);
+    EXPECT_EQ(Resources().GetKeyed().GetCount(), 0) << "the pre-cached resources go";
+}
+
 TEST_F(CMainMenuStartTest, TheFrameLimiterSleepsOnlyAfterAQuickFrame)
 {
     if (!IsSetUp())
