@@ -134,6 +134,20 @@ bool IsPlainPicture(const AVFrame& frame, int iWidth, int iHeight)
     return (frame.format == AV_PIX_FMT_YUV420P || frame.format == AV_PIX_FMT_YUVJ420P) && frame.width == iWidth &&
            frame.height == iHeight && frame.linesize[0] > 0 && frame.linesize[1] > 0 && frame.linesize[2] > 0;
 }
+
+// Finds, sets up and opens the decoder of a stream; null when it worked, else what failed
+// ("no decoder" or "cannot be opened"; the caller says of which stream).
+const char* OpenStreamDecoder(const AVStream& stream, const AVCodec*& pCodec, AVCodecContext*& pContext)
+{
+    pCodec = avcodec_find_decoder(stream.codecpar->codec_id);
+    pContext = pCodec ? avcodec_alloc_context3(pCodec) : nullptr;
+    if (!pContext || avcodec_parameters_to_context(pContext, stream.codecpar) < 0)
+        return "has no decoder";
+    pContext->pkt_timebase = stream.time_base;
+    if (avcodec_open2(pContext, pCodec, nullptr) < 0)
+        return "decoder cannot be opened";
+    return nullptr;
+}
 } // namespace
 
 double CVideoPlayer_W::DefaultClock() { return GetSteadySeconds(); }
@@ -263,13 +277,8 @@ bool CVideoPlayer_W::Open()
     if (parts.m_iVideoStream < 0)
         return Fail("the movie has no picture stream");
     AVStream* pVideoStream = parts.m_pFormat->streams[parts.m_iVideoStream];
-    parts.m_pVideoCodec = avcodec_find_decoder(pVideoStream->codecpar->codec_id);
-    parts.m_pVideo = parts.m_pVideoCodec ? avcodec_alloc_context3(parts.m_pVideoCodec) : nullptr;
-    if (!parts.m_pVideo || avcodec_parameters_to_context(parts.m_pVideo, pVideoStream->codecpar) < 0)
-        return Fail("the movie's pictures have no decoder");
-    parts.m_pVideo->pkt_timebase = pVideoStream->time_base;
-    if (avcodec_open2(parts.m_pVideo, parts.m_pVideoCodec, nullptr) < 0)
-        return Fail("the movie's picture decoder cannot be opened");
+    if (const char* szWhy = OpenStreamDecoder(*pVideoStream, parts.m_pVideoCodec, parts.m_pVideo))
+        return Fail((std::string("the movie's picture stream ") + szWhy).c_str());
     m_iWidth = parts.m_pVideo->width;
     m_iHeight = parts.m_pVideo->height;
     if (m_iWidth < VIDEO_CHROMA_DIVISOR || m_iHeight < VIDEO_CHROMA_DIVISOR || m_iWidth > MAX_PICTURE_SIDE ||
@@ -348,13 +357,8 @@ bool CVideoPlayer_W::OpenSound()
     if (parts.m_iAudioStream < 0)
         return NoSound("the movie has no sound stream");
     AVStream* pStream = parts.m_pFormat->streams[parts.m_iAudioStream];
-    parts.m_pAudioCodec = avcodec_find_decoder(pStream->codecpar->codec_id);
-    parts.m_pAudio = parts.m_pAudioCodec ? avcodec_alloc_context3(parts.m_pAudioCodec) : nullptr;
-    if (!parts.m_pAudio || avcodec_parameters_to_context(parts.m_pAudio, pStream->codecpar) < 0)
-        return NoSound("the movie's sound has no decoder");
-    parts.m_pAudio->pkt_timebase = pStream->time_base;
-    if (avcodec_open2(parts.m_pAudio, parts.m_pAudioCodec, nullptr) < 0)
-        return NoSound("the movie's sound decoder cannot be opened");
+    if (const char* szWhy = OpenStreamDecoder(*pStream, parts.m_pAudioCodec, parts.m_pAudio))
+        return NoSound((std::string("the movie's sound stream ") + szWhy).c_str());
     const int iChannels = parts.m_pAudio->ch_layout.nb_channels;
     const int iFrequency = parts.m_pAudio->sample_rate;
     if (iChannels < 1 || iChannels > 8 || iFrequency < 8000 || iFrequency > 192000)
