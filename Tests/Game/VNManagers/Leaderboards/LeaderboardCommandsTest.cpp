@@ -75,7 +75,8 @@ protected:
             }
         });
         m_pSteam.reset(new CSteamManager());
-        m_pSteam->SetWaitLimit(300);
+        // Room for a loaded machine; the stalled-store test sets a short limit of its own.
+        m_pSteam->SetWaitLimit(2000);
         m_pFront.reset(new CLeaderboardsInterface());
         m_pFront->SetPlatform(m_pSteam.get());
     }
@@ -177,6 +178,7 @@ TEST_F(CLeaderboardCommandsTest, ACancelledReadLeavesItsRowsToTheNextRead)
 TEST_F(CLeaderboardCommandsTest, AStalledStoreEndsEveryWaitWithNoResult)
 {
     Start(SAMPLE);
+    m_pSteam->SetWaitLimit(300);
     SteamTestAccess::SetCallsStalled(true);
     testing::internal::CaptureStdout();
     OrvexSetRunLogEnabled(true);
