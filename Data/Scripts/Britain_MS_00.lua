@@ -43,20 +43,19 @@ FORM_UP_SECONDS = 5
 -- the player has the controls.
 TUTORIAL_FLYING = 0
 
--- What the mission watches: the player at the rendezvous, the radar's health, the truck under
--- way and at the end of its road, the player's plane going down, the raid's time of arrival, the
--- radio checks every ten seconds, and the raid's last plane.
-RENDEZVOUS_RADIUS = 800
+-- What the mission watches: the radar's health, the truck under way, the player's plane going
+-- down, the raid's time of arrival, the radio checks every ten seconds, and the raid's last
+-- plane; once Control has briefed the flight, the player over the rendezvous (a circle on the
+-- map).
+RENDEZVOUS_RADIUS = 350
 RAID_SECONDS = 90
 CONVOY_UNDERWAY = 0.1
 RADIO_CHECK_SECONDS = 10
 RADIO_CHECKS = 3
 
 function CreateGoals()
-    GOAL_CreateDistanceGoal("Player", "Rendezvous", "OnRendezvousReached", RENDEZVOUS_RADIUS, true)
     GOAL_CreateHPGoal("Radar_Box", 0, "OnRadarLost")
     GOAL_CreatePathProgressGoal("Convoy_Truck", "Convoy_Route", CONVOY_UNDERWAY, "OnConvoyUnderway")
-    GOAL_CreatePathProgressGoal("Convoy_Truck", "Convoy_Route", 1.0, "OnConvoyArrived")
     GOAL_CreatePlaneCrashedGoal("Player", "OnPlayerDown")
     GOAL_CreateTimerGoal(RAID_SECONDS, 1, "OnRaidInbound", "Luftwaffe")
     GOAL_CreateTimerGoal(RADIO_CHECK_SECONDS, RADIO_CHECKS, "OnRadioCheck")
@@ -69,11 +68,14 @@ end
 -- flying on with the player's plane: the player's kill of it is shown by the kill camera.
 CHASE_SECONDS = 12
 CHASE_HEALTH = 0.2
+-- The health at which it counts as down.
+CHASER_DOWN_HEALTH = 0.1
 function OnEnemyAhead()
     GAME_TeleportObject("Enemy_1", "Chase_Spawn")
     ORDER_Escort("Enemy_1", "Player", "v")
     GAME_SetObjectHitPoints("Enemy_1", CHASE_HEALTH, 0)
     GAME_EnforceKillCam("Enemy_1", true)
+    GOAL_CreateHPGoal("Enemy_1", CHASER_DOWN_HEALTH, "OnChaserDown")
 end
 
 -- The truck has left the coast: the leader says so over the radio.
@@ -118,7 +120,7 @@ function StartRaid()
     ORDER_Escort("Player_2", "Player", "v")
 end
 
--- The raid's bombers: the Stuka dives on the convoy's truck; the Heinkel's queue is switched on
+-- The raid's bombers: the Stukas' group dives on the convoy's truck; the Heinkel's queue is switched on
 -- and, once it has flown towards the flak for a while, its group "Bombers" is sent on a bombing
 -- run over the coast's bunker in V, 300 above it at 100 (the group's order takes over at once).
 BOMBING_RUN_SECONDS = 8
@@ -126,7 +128,7 @@ BOMBING_HEIGHT = 300
 BOMBING_SPEED = 100
 
 function StartBombing()
-    ORDER_Attack("Enemy_3", "Convoy_Truck")
+    ORDER_GroupAttack("Stukas", "Convoy_Truck")
     ORDER_OnOffOrderQueue("Enemy_2", true)
     GOAL_CreateTimerGoal(BOMBING_RUN_SECONDS, 1, "OnBombingRun")
 end
@@ -195,16 +197,36 @@ function OnMissionStart()
     SND_PlayBattleMusic(4.0)
     DIALOG_EnqueueDialog(SPEAKER_CONTROL, VO_FORM_UP, 1.0, 4.0)
     DIALOG_EnqueueDialog(SPEAKER_CONTROL, VO_HEADING, 1.0, 4.0, "OnBriefingHeard")
+    GOAL_CreateDistanceGoal("Player", "Rendezvous", "OnRendezvousReached", RENDEZVOUS_RADIUS, false)
 end
 
--- The flight reached the rendezvous: the escort is done, the raid is in the air, and a restart
--- begins here.
+-- The escort is done ESCORT_SECONDS after the flight has reached the rendezvous and the raid's
+-- fighter that turned up ahead of it is down, whichever comes last.
+ESCORT_SECONDS = 5
+rendezvousReached = false
+chaserDown = false
+
+function StartEscortTime()
+    if rendezvousReached and chaserDown then
+        GOAL_CreateTimerGoal(ESCORT_SECONDS, 1, "OnEscortDone")
+    end
+end
+
+-- The flight reached the rendezvous (the raid is in the air since the start): a restart begins
+-- here.
 function OnRendezvousReached()
     GAME_SetObjectiveState(OBJ_RENDEZVOUS, "Primary", "Accomplished")
     DIALOG_EnqueueDialog(SPEAKER_CONTROL, VO_RENDEZVOUS, 1.0, 4.0)
-    GAME_SetActive("Luftwaffe", true)
     GAME_SetCheckpointMemory("stage", "defence")
     GAME_RegisterCheckpoint("OnDefenceCheckpoint")
+    rendezvousReached = true
+    StartEscortTime()
+end
+
+-- The raid's fighter is down.
+function OnChaserDown()
+    chaserDown = true
+    StartEscortTime()
 end
 
 -- A restart from the checkpoint: the rendezvous is behind the player, the enemy is in the air.
@@ -212,17 +234,22 @@ function OnDefenceCheckpoint()
     GAME_SetObjectiveState(OBJ_RENDEZVOUS, "Primary", "Accomplished")
     GAME_SetActive("Luftwaffe", true)
     StartVehicles()
+    rendezvousReached = true
+    OnEnemyAhead()
 end
 
--- The convoy reached the harbour with the radar still standing: the mission is won.
-function OnConvoyArrived()
+-- The flight covered the convoy through the raid with the radar still standing: the mission is
+-- won.
+function OnEscortDone()
     if not GAME_IsObjectDestroyed("Radar_Box") then
         GAME_SetObjectiveState(OBJ_ESCORT, "Primary", "Accomplished")
         UNLOCK_Mission("Britain_MS_02.vscene")
         -- The campaign goes on over the Channel.
         UNLOCK_SetNextMission("Britain_MS_02.vscene")
-        -- The convoy kept whole earns the mission's own medal.
-        MEDAL_Achieve("COMBAT_EFFICIENCY")
+        -- The convoy's truck kept whole earns the mission's own medal.
+        if not GAME_IsObjectDestroyed("Convoy_Truck") then
+            MEDAL_Achieve("COMBAT_EFFICIENCY")
+        end
         GAME_MissionAccomplished(2.0)
     end
 end

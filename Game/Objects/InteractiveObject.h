@@ -120,6 +120,9 @@ public:
     const SInteractiveObjectDesc& GetDesc() const { return m_Desc; }
     // The name, or null while the object has none.
     const OrvexString* GetName() const { return m_Desc.m_pName.get(); }
+    // The run log's line of a kill: "kill: <killer> destroyed <victim> with <weapon kind>" (the
+    // kinds of EWeaponType; any other value names no known weapon).
+    static void LogKill(const CInteractiveObject* pKiller, const CInteractiveObject* pVictim, int iWeaponType);
     float GetHitPoints() const { return m_Desc.m_fHitPoints; }
     float GetExplosionRange() const { return m_Desc.m_fExplosionRange; }
     void SetExplosionRange(float fRange) { m_Desc.m_fExplosionRange = fRange; }

@@ -10,6 +10,7 @@
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Managers/DebugDraw/DebugDrawManager.h"
 #include "OrvexEngine/Interface/Math/Obb3d.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "OrvexEngine/Interface/Objects/Collisions/BoundingVolume.h"
 #include "OrvexEngine/Interface/Objects/Collisions/OrvexCollision.h"
 
@@ -53,6 +54,21 @@ bool IsLandingGroup(int iGroup)
 {
     return iGroup == CInteractiveObject::AIRFIELD_GROUP || iGroup == 0x100 || iGroup == 0x40 || iGroup == 0x10 ||
            iGroup == 0x80;
+}
+
+// The run log's words for a weapon's kind.
+const char* WeaponKindText(int iKind)
+{
+    static const char* const KIND_NAMES[] = {"machine gun", "bomb", "torpedo", "rocket", "gun", "flak", "fake flak"};
+    if (iKind >= 0 && iKind < static_cast<int>(sizeof(KIND_NAMES) / sizeof(KIND_NAMES[0])))
+        return KIND_NAMES[iKind];
+    return "no known weapon";
+}
+
+const char* ObjectNameText(const CInteractiveObject* pObject, const char* szNone)
+{
+    const OrvexString* pName = pObject ? pObject->GetName() : nullptr;
+    return pName && !pName->IsEmpty() ? pName->GetBuffer() : (pObject ? "(unnamed object)" : szNone);
 }
 
 CInteractiveObject* GetInteractiveShooter(IBullet* pBullet)
@@ -116,6 +132,12 @@ bool CInteractiveObject::DamagePart(int iPartIndex, float fFraction)
     return true;
 }
 
+void CInteractiveObject::LogKill(const CInteractiveObject* pKiller, const CInteractiveObject* pVictim, int iWeaponType)
+{
+    OrvexRunLog("kill: %s destroyed %s with %s", ObjectNameText(pKiller, "nobody"), ObjectNameText(pVictim, "nothing"),
+                WeaponKindText(iWeaponType));
+}
+
 void CInteractiveObject::FireHitEvents(IBullet* pBullet, CInteractiveObject* pShooter, bool bWasDestroyed)
 {
     m_HitInfo.pTarget = this;
@@ -125,6 +147,8 @@ void CInteractiveObject::FireHitEvents(IBullet* pBullet, CInteractiveObject* pSh
     m_HitByEvent.Call(pShooter);
     if (!m_Desc.m_bDestroyed || bWasDestroyed)
         return;
+    IWeapon* pWeapon = pBullet ? pBullet->GetWeapon() : nullptr;
+    LogKill(pShooter, this, pWeapon ? pWeapon->GetWeaponType() : EWT_NONE);
     if (pShooter)
         pShooter->m_KilledSomethingEvent.Fire(&m_HitInfo);
     m_KilledByEvent.Call(pShooter);

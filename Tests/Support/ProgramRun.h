@@ -23,9 +23,10 @@ struct SProgramRun
 };
 
 // Starts sProgram (an absolute path) with the arguments in sWorkingFolder (empty: this
-// process's) and waits for it.
+// process's) and waits for it. Its environment is this process's, with the "NAME=value"
+// entries of vEnvironment added or in place of the same names.
 inline SProgramRun RunProgram(const std::string& sProgram, const std::vector<std::string>& vArguments,
-                              const std::string& sWorkingFolder = "")
+                              const std::string& sWorkingFolder = "", const std::vector<std::string>& vEnvironment = {})
 {
     SProgramRun run;
     const CTemporaryFolder streams("program-run");
@@ -42,7 +43,22 @@ inline SProgramRun RunProgram(const std::string& sProgram, const std::vector<std
         vArgv.push_back(const_cast<char*>(sArgument.c_str()));
     vArgv.push_back(nullptr);
     pid_t pid = -1;
-    const int iError = posix_spawn(&pid, sProgram.c_str(), &actions, nullptr, vArgv.data(), environ);
+    std::vector<std::string> vVariables(vEnvironment);
+    for (char** ppVariable = environ; *ppVariable; ++ppVariable)
+    {
+        const std::string sVariable(*ppVariable);
+        const std::string sName = sVariable.substr(0, sVariable.find('=') + 1);
+        bool bReplaced = false;
+        for (const std::string& sGiven : vEnvironment)
+            bReplaced = bReplaced || sGiven.compare(0, sName.size(), sName) == 0;
+        if (!bReplaced)
+            vVariables.push_back(sVariable);
+    }
+    std::vector<char*> vEnv;
+    for (std::string& sVariable : vVariables)
+        vEnv.push_back(sVariable.data());
+    vEnv.push_back(nullptr);
+    const int iError = posix_spawn(&pid, sProgram.c_str(), &actions, nullptr, vArgv.data(), vEnv.data());
     posix_spawn_file_actions_destroy(&actions);
     if (iError != 0)
         return run;

@@ -392,7 +392,7 @@ void CProfileData::CopyForSave(SProfile& copy) const
     copy.m_bValid = profile.m_bValid;
 }
 
-void CProfileData::RequestSave()
+void CProfileData::RequestSave(const char* szReason)
 {
     const COrvexEngine* pEngine = GetOrvexEngine();
     if (pEngine && pEngine->GetQuitCode() != ORVEX_QUIT_NONE)
@@ -407,6 +407,8 @@ void CProfileData::RequestSave()
     CCriticalSectionLock lock(m_QueueLock);
     // A save waiting behind the running operation writes this newer copy.
     CopyForSave(m_PendingSave);
+    if (szReason && *szReason && m_sPendingReason.find(szReason) == std::string::npos)
+        m_sPendingReason += (m_sPendingReason.empty() ? "" : ", ") + std::string(szReason);
     for (int i = 1; i < m_vQueue.GetCount(); ++i)
         if (m_vQueue[i] == OPERATION_SAVE)
             return;
@@ -561,6 +563,8 @@ void CProfileData::SavePlayer(int32_t iPlayer)
         CCriticalSectionLock lock(m_QueueLock);
         m_WritingSave = m_PendingSave;
         m_WritingSave.m_bValid = m_PendingSave.m_bValid;
+        m_sWritingReason.swap(m_sPendingReason);
+        m_sPendingReason.clear();
     }
     if (!m_WritingSave.m_bValid)
         return;
@@ -597,6 +601,9 @@ void CProfileData::SavePlayer(int32_t iPlayer)
         m_pStorageIndicator->Stop();
     if (!status.m_bSucceeded)
         OrvexRunLog("profile: the save failed; the previous %s is kept", SProfile::FILE_NAME);
+    else if (!m_sWritingReason.empty())
+        OrvexRunLog("profile saved (%s)", m_sWritingReason.c_str());
+    m_sWritingReason.clear();
     m_StorageStatusChanged.Fire(status);
 }
 

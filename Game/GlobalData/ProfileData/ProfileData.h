@@ -28,6 +28,7 @@
 #include "Platform/Win32/CriticalSection.h"
 
 #include <atomic>
+#include <string>
 #include <cstdint>
 #include <memory>
 
@@ -151,8 +152,9 @@ public:
     // Queues a save of player 0's profile: a copy of it as it is now, its save date refreshed
     // and the career statistics taken in. A save waiting behind the running operation takes
     // the new copy instead of a second save being queued. Nothing once the engine quits. Main
-    // thread.
-    void RequestSave();
+    // thread. The reason, when given, names the save in the run log once it is written
+    // ("profile saved (mission result)"); the reasons of saves that wait together are joined.
+    void RequestSave(const char* szReason = nullptr);
     // Loads player 0's profile once: queues the load and keeps the engine alive with idle
     // frames until it is done, then takes the loaded profile over (or keeps the current one),
     // applies its volumes, texts and message screens, and logs what became of the file. Main
@@ -281,6 +283,8 @@ private:
     OrvexString m_sSetAsideName;            // under the lock
 
     SProfile m_WritingSave;                 // the storage thread's: the copy being written
+    std::string m_sPendingReason;           // under the lock: why the next save writes
+    std::string m_sWritingReason;           // the storage thread's: why this one writes
     std::atomic<EFileState> m_eFileState{FILE_NOT_LOADED};
     std::atomic<bool> m_bSavesHeld{false};
     CStorageAccessIndicator* m_pStorageIndicator = nullptr; // owned

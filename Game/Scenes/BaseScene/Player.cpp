@@ -692,7 +692,13 @@ void CPlayer::OnKill(const CInteractiveObject::SIOHitInfo* pKill)
         CountKill(pKill->pTarget, pKill->pBullet);
 }
 
-void CPlayer::OnKillEffectFinished(CInteractiveObject* pVictim) { CountKill(pVictim, nullptr); }
+void CPlayer::OnKillEffectFinished(CInteractiveObject* pVictim)
+{
+    // The kill effect brings its victim down itself, with the weapon whose shot started it.
+    if (pVictim)
+        CInteractiveObject::LogKill(m_pPlane, pVictim, m_iKillEffectWeaponType);
+    CountKill(pVictim, nullptr);
+}
 
 void CPlayer::OnCollisionKill(CInteractiveObject* pObject)
 {
@@ -722,7 +728,10 @@ void CPlayer::OnHitSomething(const CInteractiveObject::SIOHitInfo* pHit)
             if (pVictim->GetPlaneState().m_iState == EPS_FLYING &&
                 pVictim->GetDisplayHealthRatio() <= CKillEffect::ALMOST_DESTROYED_RATIO &&
                 (m_pKillEffect->IsReady() || m_pKillEffect->IsForcedOnNextKill() || pVictim->GetDesc().m_bKillCamEnforced))
+            {
+                m_iKillEffectWeaponType = pWeapon->GetWeaponType();
                 m_pKillEffect->Start(pVictim, m_pPlane);
+            }
     if (bEnemy && pHit->pBullet != m_pLastCountedBullet)
         if (CStatistics* pStatistics = GetStatistics())
             pStatistics->RecordHit(pWeapon->GetWeaponType());

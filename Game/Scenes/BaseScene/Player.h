@@ -336,6 +336,7 @@ private:
     float m_fDeathEffectElapsed = 0.0f; // real s on the ramp
     bool m_bSplashPending = false;
     const IBullet* m_pLastCountedBullet = nullptr; // compared only, never followed
+    int32_t m_iKillEffectWeaponType = -1;          // the kind of weapon whose shot started the kill effect
     CInteractiveObject* m_pTarget = nullptr;       // not owned
     uint32_t m_uTargetFlags = 0;
     EPlayerState m_eRespawnState = EPLS_PLAYING;

@@ -292,6 +292,21 @@ void CVorennaSceneBaseStateProcessing::DeInit()
     CVorennaSceneBaseGameMenu::DeInit();
 }
 
+void CVorennaSceneBaseStateProcessing::LogOutcome(bool bSuccess)
+{
+    // The first player's figures stand for the mission's.
+    const CPlayer* pPlayer = GetScenePlayer(0);
+    const CStatistics* pStatistics = pPlayer ? pPlayer->GetStatistics() : nullptr;
+    if (!pStatistics)
+    {
+        OrvexRunLog("mission %s: ended with %s (no player statistics)", GetName(), bSuccess ? "success" : "failure");
+        return;
+    }
+    OrvexRunLog("mission %s: ended with %s (score %d, %d kills, %d hits)", GetName(), bSuccess ? "success" : "failure",
+                static_cast<int>(pStatistics->m_Current.m_iScore), static_cast<int>(pStatistics->m_Current.m_iCountedKills),
+                static_cast<int>(pStatistics->GetHitCount()));
+}
+
 void CVorennaSceneBaseStateProcessing::LogLeave()
 {
     const int32_t iState = m_iLeftInState >= 0 ? m_iLeftInState : GetMissionState();
@@ -750,6 +765,7 @@ void CVorennaSceneBaseStateProcessing::OnMissionCompleteStateEvent(int32_t iEven
         COrvexEngine* pEngine = GetOrvexEngine();
         if (CLuaScriptManager* pScripts = pEngine ? pEngine->GetLuaScriptManager() : nullptr)
             pScripts->ExecuteFunction(kStateUnlockArcadeFunction, "");
+        LogOutcome(true);
         if (m_pGameMenu)
             m_pGameMenu->ShowMenu(GetGameType(), 0);
         RecordMissionResults();
@@ -791,7 +807,7 @@ void CVorennaSceneBaseStateProcessing::RecordMissionResults()
     for (int32_t i = 0; i < PLAYER_SLOTS; ++i)
         if (CPlayer* pPlayer = GetScenePlayer(i))
             pPlayer->GetTrophyManager()->CheckEndGame();
-    pProfiles->RequestSave();
+    pProfiles->RequestSave("mission result");
 }
 
 void CVorennaSceneBaseStateProcessing::OnMissionFailedStateEvent(int32_t iEvent)
@@ -802,6 +818,7 @@ void CVorennaSceneBaseStateProcessing::OnMissionFailedStateEvent(int32_t iEvent)
         SetGameSuspended(true);
         if (CMissionObjectivesManager* pObjectives = GetMissionObjectivesManager())
             pObjectives->FailOpenObjectives();
+        LogOutcome(false);
         if (m_pGameMenu)
             m_pGameMenu->ShowMenu(CGameMenuFlash::MENU_FAILED, 0);
         for (int32_t i = 0; i < PLAYER_SLOTS; ++i)
@@ -839,7 +856,7 @@ void CVorennaSceneBaseStateProcessing::ReleaseMissionState()
         if (CPlayer* pPlayer = GetScenePlayer(i))
             pPlayer->StopTrophies();
     if (CProfileData* pProfiles = StateProfiles())
-        pProfiles->RequestSave();
+        pProfiles->RequestSave("mission left");
 }
 
 void CVorennaSceneBaseStateProcessing::UploadLeaderboardScore()

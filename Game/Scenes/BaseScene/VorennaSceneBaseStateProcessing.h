@@ -164,6 +164,9 @@ private:
     void BindSignals(bool bBind);
     void SendEvent(int32_t iEvent);
     void LogLeave();
+    // "mission <scene>: ended with success|failure (score N, N kills, N hits)" from the first
+    // player's statistics.
+    void LogOutcome(bool bSuccess);
 
     CVNStateMachine* m_pStateMachine = nullptr; // owned from Init to DeInit
     bool m_bSkipPromptShown = false;

@@ -407,9 +407,9 @@ TEST_F(CSkarrowRunTest, TheRunGoesThroughTheFirstScenesIntoTheSampleMissionAndEn
           // The loading screen covered the menu, the mission's loading and its first frames.
           "loading curtain: covered Britain_MS_00.vscene for ",
           "quit requested",
-          // The hunters and the wingmen following the player (this run quits before the input
-          // plan's "protect me" command).
-          "group AI: 12 groups, 2 orders started (attack group 1, ",
+          // The hunters, the Stukas' attack on the convoy's truck and the wingmen following the
+          // player (this run quits before the input plan's "protect me" command).
+          "group AI: 12 groups, 3 orders started (attack group 1, take-off 0, land 0, attack object 1, ",
           "mission Britain_MS_00.vscene ended",
           "profile saved at quit"})
     {
@@ -456,7 +456,7 @@ TEST_F(CSkarrowRunTest, TheRunGoesThroughTheFirstScenesIntoTheSampleMissionAndEn
                                  "turret XML\\TurretConfig\\GER_Flak38_Turret.xml on ground vehicle GER_Flak38: "})
         EXPECT_TRUE(Contains(result.m_sOutput, szTurret)) << szTurret << "\n" << result.m_sOutput;
     EXPECT_FALSE(Contains(result.m_sOutput, "bullet factory: 0 bullets fired")) << result.m_sOutput;
-    // The Stuka takes the script's attack on the convoy's truck as a dive-bombing attack; the
+    // The Stuka takes its group's attack on the convoy's truck as a dive-bombing attack; the
     // mission's end counts the AI's attacks on objects and its bombing orders.
     EXPECT_TRUE(Contains(result.m_sOutput, "AI Enemy_3: KEEP_ALIVE -> GROUNDATTACK (Convoy_Truck)\n")) << result.m_sOutput;
     EXPECT_TRUE(Contains(result.m_sOutput, "AI attack orders: flying 0, ground 0 (0 bursts, 0 run-outs), torpedo 0, "

@@ -6,6 +6,7 @@
 #include "Game/Objects/Explosions/Entity3DExplosion.h"
 #include "OrvexEngine/Interface/Objects/Collisions/BoundingVolume.h"
 #include "OrvexEngine/Interface/Objects/Collisions/Obb3dObject.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Tests/Support/ParamName.h"
 
 #include <gtest/gtest.h>
@@ -168,6 +169,47 @@ TEST(InteractiveObjectDamage, AKillingBulletFiresTheEventsInTheirOrder)
     victim.OnBulletHit(&bullet, 0);
     EXPECT_EQ(record.m_vEvents, (std::vector<std::string>{"physical-state", "health-ratio", "hit-something:victim",
                                                            "hit-by:shooter"}));
+}
+
+// The run log names each kill once: the shooter (the weapon's owner), the object destroyed and
+// the kind of weapon.
+TEST(InteractiveObjectDamage, AKillIsOneRunLogLineNamingShooterVictimAndWeapon)
+{
+    struct SCase
+    {
+        const char* szShooter; // null: the weapon has no owner
+        int iWeaponType;
+        const char* szLine;
+    };
+    const SCase aCases[] = {
+        {"Player", EWT_MACHINEGUN, "[skarrow] kill: Player destroyed Convoy_Truck with machine gun\n"},
+        {"Enemy_3", EWT_BOMB, "[skarrow] kill: Enemy_3 destroyed Convoy_Truck with bomb\n"},
+        {"Town_Flak", EWT_FLAK, "[skarrow] kill: Town_Flak destroyed Convoy_Truck with flak\n"},
+        {"", EWT_ROCKET, "[skarrow] kill: (unnamed object) destroyed Convoy_Truck with rocket\n"},
+        {nullptr, EWT_GUN, "[skarrow] kill: nobody destroyed Convoy_Truck with gun\n"},
+        {"Player", EWT_NONE, "[skarrow] kill: Player destroyed Convoy_Truck with no known weapon\n"},
+        {"Player", -3, "[skarrow] kill: Player destroyed Convoy_Truck with no known weapon\n"},
+    };
+    CTuning tuning(1.0f, 1.0f, 1.0f);
+    OrvexSetRunLogEnabled(true);
+    for (const SCase& c : aCases)
+    {
+        CPartsObject shooter(EOT_PLANE);
+        if (c.szShooter && *c.szShooter)
+            shooter.GetDesc().MakeName() = c.szShooter;
+        CPartsObject victim(EOT_VEHICLE);
+        victim.GetDesc().MakeName() = "Convoy_Truck";
+        victim.AddPart(10.0f);
+        CFakeWeapon weapon(c.szShooter ? &shooter : nullptr, c.iWeaponType);
+        CFakeBullet bullet(&weapon, EBT_MACHINEGUN, 8.0f, 4.0f);
+        testing::internal::CaptureStdout();
+        victim.OnBulletHit(&bullet, 0);
+        // The wreck hit again is no second kill.
+        victim.OnBulletHit(&bullet, 0);
+        const std::string sLog = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(sLog, c.szLine) << c.iWeaponType;
+    }
+    OrvexSetRunLogEnabled(false);
 }
 
 TEST(InteractiveObjectDamage, BulletsMissWhatIsImmortalDisabledOrNotAPart)

@@ -60,10 +60,14 @@ private:
 class CFakeWeapon : public CBaseWeapon
 {
 public:
-    explicit CFakeWeapon(CInteractiveObject* pOwner) : CBaseWeapon(pOwner) {}
+    explicit CFakeWeapon(CInteractiveObject* pOwner, int iWeaponType = EWT_MACHINEGUN)
+        : CBaseWeapon(pOwner), m_iFakeWeaponType(iWeaponType)
+    {
+    }
     void Fire() override {}
     void Update(float) override {}
-    int GetWeaponType() override { return EWT_MACHINEGUN; }
+    int GetWeaponType() override { return m_iFakeWeaponType; }
+    int m_iFakeWeaponType;
     int GetBulletType() override { return EBT_MACHINEGUN; }
 };
 

@@ -146,26 +146,38 @@ TEST_F(CMissionFlowTest, TheSampleMissionIsWonThroughItsScriptAndSaysSoInTheRunL
     EXPECT_NE(sWaitLog.find("dialogue: CONTROL VO_CONTROL_01 ("), std::string::npos) << sWaitLog;
     EXPECT_NE(sWaitLog.find("dialogue display: CONTROL: VO_CONTROL_01, 1 pages"), std::string::npos)
         << "the test's data has no texts: the keys show" << sWaitLog;
-    EXPECT_EQ(mission.GetDialogManager()->GetQueuedCount(), 2);
-
-    ASSERT_TRUE(Call("OnRendezvousReached"));
+    // The flight, 450 ahead of its start by now, is over the rendezvous as soon as the briefing is
+    // queued: Control's third line joins the two.
+    EXPECT_NE(sWaitLog.find("goal CDistanceGoal of Britain_MS_00.lua fired: OnRendezvousReached"), std::string::npos)
+        << sWaitLog;
+    EXPECT_EQ(mission.GetDialogManager()->GetQueuedCount(), 3);
     EXPECT_EQ(pObjectives->GetPrimaryObjectiveState(1), CMissionObjectivesManager::OBJECTIVE_ACCOMPLISHED);
     EXPECT_EQ(Checkpoint(), "OnDefenceCheckpoint");
     ASSERT_TRUE(Call("OnRadarLost"));
     EXPECT_EQ(mission.GetMissionState(), S::STATE_PLAY) << "the radar still stands";
-    ASSERT_TRUE(Call("OnConvoyArrived"));
+    // The escort's 5 s run once the raid's fighter is down as well; then the mission is won.
+    testing::internal::CaptureStdout();
+    mission.OnNextFrame(0.25f);
+    EXPECT_EQ(mission.GetMissionState(), S::STATE_PLAY) << "the fighter is still up";
+    ASSERT_TRUE(Call("OnChaserDown"));
+    for (int i = 0; i < 19; ++i)
+        mission.OnNextFrame(0.25f);
+    EXPECT_EQ(mission.GetMissionState(), S::STATE_PLAY) << "4.75 s of the escort's 5";
+    for (int i = 0; i < 4 && mission.GetMissionState() == S::STATE_PLAY; ++i)
+        mission.OnNextFrame(0.25f);
     EXPECT_EQ(mission.GetMissionState(), S::STATE_SUCCESS_PENDING);
     // Success waits for Control's lines to be said (the voices do not play here: each line
     // lasts its 4 s and its 1 s hold); the briefing's last line calls the script back.
     CVNDialogManager* pDialogs = mission.GetDialogManager();
-    EXPECT_EQ(pDialogs->GetQueuedCount(), 3);
+    EXPECT_GT(pDialogs->GetQueuedCount(), 0);
     mission.GetStateMachine()->Update(0.1f);
     EXPECT_EQ(mission.GetMissionState(), S::STATE_SUCCESS_PENDING);
-    testing::internal::CaptureStdout();
     for (int i = 0; i < 200 && pDialogs->GetQueuedCount() > 0; ++i)
         pDialogs->Update(0.1f);
     mission.GetStateMachine()->Update(0.1f);
     const std::string sCompleteLog = testing::internal::GetCapturedStdout();
+    EXPECT_NE(sCompleteLog.find("goal CTimerGoal of Britain_MS_00.lua fired: OnEscortDone"), std::string::npos)
+        << sCompleteLog;
     EXPECT_EQ(mission.GetMissionState(), S::STATE_MISSION_COMPLETE);
     EXPECT_EQ(Memory("briefing"), "heard");
     EXPECT_NE(sCompleteLog.find("dialogue: CONTROL VO_CONTROL_03 (silent, 4.0 s)"), std::string::npos) << sCompleteLog;
@@ -175,6 +187,9 @@ TEST_F(CMissionFlowTest, TheSampleMissionIsWonThroughItsScriptAndSaysSoInTheRunL
         sCompleteLog.find("medals of Britain_MS_00.vscene: PERSEVERANCE_MEDAL, COMBAT_EFFICIENCY of 3 judged");
     EXPECT_NE(uMedals, std::string::npos) << sCompleteLog;
     EXPECT_GT(uMedals, sCompleteLog.find("profile: result of mission 0 recorded")) << sCompleteLog;
+    EXPECT_NE(sCompleteLog.find("mission Britain_MS_00.vscene: ended with success (score 0, 0 kills, 0 hits)"),
+              std::string::npos)
+        << sCompleteLog;
     const uint8_t* abWon = CGlobalData::GetInstance()->GetProfileData()->GetProfile(0)->m_aMissionProgress[0].m_abMissionMedalWon;
     EXPECT_EQ(std::vector<int>({abWon[0], abWon[1], abWon[2]}), std::vector<int>({0, 1, 1}));
     EXPECT_EQ(mission.GetGameMenu()->GetMenuKind(), CGameMenuFlash::MENU_ACCOMPLISHED);
@@ -199,7 +214,7 @@ TEST_F(CMissionFlowTest, TheSampleMissionIsWonThroughItsScriptAndSaysSoInTheRunL
         << m_sEndLog;
     EXPECT_NE(m_sEndLog.find("random actions: 1 tanks, "), std::string::npos) << m_sEndLog;
     EXPECT_NE(m_sEndLog.find("hud status of player 0: score "), std::string::npos) << m_sEndLog;
-    EXPECT_NE(m_sEndLog.find("GOAL_ 10, ORDER_ 13, SND_ 7, HUD_ 5, DIALOG_ 3, UNLOCK_ 2, MEDAL_ 1, TROPHY_ 0), "
+    EXPECT_NE(m_sEndLog.find("GOAL_ 10, ORDER_ 14, SND_ 8, HUD_ 6, DIALOG_ 3, UNLOCK_ 2, MEDAL_ 1, TROPHY_ 0), "
                              "0 bad arguments"),
               std::string::npos)
         << m_sEndLog;
@@ -213,8 +228,13 @@ TEST_F(CMissionFlowTest, TheSampleMissionIsLostAndRestartedFromItsCheckpoint)
         ASSERT_TRUE(Call("OnRadarLost"));
         EXPECT_EQ(mission.GetMissionState(), S::STATE_PLAY) << "the radar still stands";
         mission.KillObject("Radar_Box");
+        testing::internal::CaptureStdout();
         ASSERT_TRUE(Call("OnRadarLost"));
+        const std::string sFailLog = testing::internal::GetCapturedStdout();
         EXPECT_EQ(mission.GetMissionState(), S::STATE_MISSION_FAILED);
+        EXPECT_NE(sFailLog.find("mission Britain_MS_00.vscene: ended with failure (score 0, 0 kills, 0 hits)"),
+                  std::string::npos)
+            << sFailLog;
         EXPECT_EQ(mission.GetGameMenu()->GetMenuKind(), CGameMenuFlash::MENU_FAILED);
         mission.GetStateMachine()->SendEvent(S::EVENT_RESTART_FROM_CHECKPOINT, 0.0f);
         EXPECT_EQ(mission.GetLeaveCode(), S::LEAVE_RESTART_FROM_CHECKPOINT);

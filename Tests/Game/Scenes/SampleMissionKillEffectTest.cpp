@@ -139,7 +139,10 @@ TEST_F(CSampleMissionKillEffectTest, AKillPlaysItsStepsBringsTheVictimDownAndGiv
     EXPECT_NEAR(GetOrvexEngine()->GetTimeScale(), 0.2f, 1e-4f);
     EXPECT_FALSE(pVictim->IsDestroyed());
     EXPECT_NE(pVictim->GetPlaneState().m_iState, EPS_FALLING);
+    testing::internal::CaptureStdout();
     play(2.1f);
+    const std::string sKillLog = testing::internal::GetCapturedStdout();
+    EXPECT_NE(sKillLog.find("kill: Player destroyed Enemy_2 with "), std::string::npos) << sKillLog;
     EXPECT_FALSE(pVictim->IsImmortal()) << "brought down after 2 s of real time";
     EXPECT_TRUE(pVictim->IsDestroyed() || pVictim->GetPlaneState().m_iState == EPS_FALLING);
     EXPECT_TRUE(pPilot->IsLeveling()) << "after the kill the AI levels the killer out";

@@ -163,6 +163,11 @@ TEST_F(CSampleMissionSpareOrdersTest, TheWingmanFliesEachSpareOrderInTurn)
     // after the jinks: the gun run itself is covered on simulated planes.)
     CInteractiveObject* pTarget = mission.GetInteractiveObject("Barrage_Balloon");
     ASSERT_NE(pTarget, nullptr);
+    // No enemy plane is left in the sky to put the wingman in danger (which turns any phase into
+    // a climb away).
+    for (const char* szEnemy : {"Enemy_1", "Enemy_2", "Enemy_3", "Enemy_4", "Enemy_5"})
+        if (CBasePlane* pEnemy = mission.GetPlane(szEnemy))
+            pEnemy->SetEnabled(false);
     ASSERT_EQ(pPlane->GetPlaneState().m_iState, EPS_FLYING);
     Release(*pPlane);
     CGroundAttackOrder_MK attack(pCockpit, pSet);

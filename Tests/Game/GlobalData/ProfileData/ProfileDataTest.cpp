@@ -561,6 +561,36 @@ TEST_F(CProfileDataTest, SavesWaitingBehindOneInProgressAreOneSaveOfTheNewestPro
     EXPECT_EQ(2, saved.GetDifficulty());
 }
 
+// A written save says why it was asked for; the reasons of saves that waited together are
+// joined, each once; a save asked for without a reason says nothing.
+TEST_F(CProfileDataTest, AWrittenSaveNamesItsReasonsInTheRunLog)
+{
+    CProfileData& data = Data();
+    data.LoadProfile();
+    OrvexSetRunLogEnabled(true);
+    testing::internal::CaptureStdout();
+    CStatusRecorder statuses(data, true);
+    data.RequestSave("mission result");
+    ASSERT_TRUE(statuses.WaitForFirst());
+    data.RequestSave("mission left");
+    data.RequestSave();
+    data.RequestSave("options");
+    data.RequestSave("mission left");
+    statuses.Release();
+    WaitIdle();
+    data.RequestSave();
+    WaitIdle();
+    const std::string sLog = testing::internal::GetCapturedStdout();
+    OrvexSetRunLogEnabled(false);
+    EXPECT_EQ(3u, statuses.Statuses().size());
+    const size_t uFirst = sLog.find("profile saved (mission result)\n");
+    EXPECT_NE(uFirst, std::string::npos) << sLog;
+    const size_t uSecond = sLog.find("profile saved (mission left, options)\n");
+    EXPECT_NE(uSecond, std::string::npos) << sLog;
+    EXPECT_GT(uSecond, uFirst) << sLog;
+    EXPECT_EQ(sLog.find("profile saved", uSecond + 1), std::string::npos) << "two lines: " << sLog;
+}
+
 TEST_F(CProfileDataTest, AFailedSaveRetriesThreeTimesThenKeepsTheOldFile)
 {
     CProfileData& data = Data();
@@ -571,8 +601,14 @@ TEST_F(CProfileDataTest, AFailedSaveRetriesThreeTimesThenKeepsTheOldFile)
     CReportCapture reports;
     FilesTestAccess::FailCalls(FILE_CALL_WRITE, PROFILE_FILE, 1000);
     CStatusRecorder statuses(data);
-    data.RequestSave();
+    OrvexSetRunLogEnabled(true);
+    testing::internal::CaptureStdout();
+    data.RequestSave("mission result");
     WaitIdle();
+    const std::string sLog = testing::internal::GetCapturedStdout();
+    OrvexSetRunLogEnabled(false);
+    EXPECT_NE(sLog.find("profile: the save failed; the previous"), std::string::npos) << sLog;
+    EXPECT_EQ(sLog.find("profile saved"), std::string::npos) << "a failed save is no save: " << sLog;
     EXPECT_EQ((std::vector<std::string>{"SAVE_ERROR", "SAVE_ERROR", "SAVE_ERROR", "SAVE_ERROR", "NO_SAVE_NO_RETRY"}),
               Boxes());
     EXPECT_TRUE(reports.Contains("given up"));
