@@ -510,6 +510,7 @@ TEST_F(CQuickPlayTest, ASurvivalWaveOfTwentyFiveMakesTwentyThreePlanesAndLaterWa
     ASSERT_TRUE(Call("NextWave"));
     EXPECT_EQ(rules.GetWaveCounter(), 1);
     EXPECT_TRUE(pFirst->IsEnabled()) << "re-used by the next wave of its type";
+    EXPECT_EQ(rules.GetWavePlanesLeft(), 1) << "the re-used plane is the new wave's one plane in the air";
     EXPECT_NE(pFirst->GetDesc().m_uFlags & SInteractiveObjectDesc::FLAG_TARGETABLE, 0u) << "with its HUD marker";
     EXPECT_EQ(rules.GetWavePlanes().GetCount(), 23);
     EXPECT_EQ(rules.GetSpawnedCount(), 50);
