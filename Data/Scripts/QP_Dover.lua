@@ -1,16 +1,40 @@
 -- Quick play over the cliffs of Dover. In a free-for-all battle each team's AI planes come in
 -- at the team's spawn points, as many as the match allows; a team's lost plane is brought in
--- again by ReinforceTeam. In survival the waves of the scene come one after the other: NextWave
--- calls up the next one, and the match is won once the last wave has been called up and met.
+-- again by ReinforceTeam. In survival the waves of the scene come one after the other: once the
+-- wave group holds nothing but its spawn points again, NextWave calls up the next wave, and the
+-- match is won once the last wave has been called up and met. A player whose plane is down is
+-- out; the match is lost when every player is out.
 
 SURVIVAL_WAVES = 3
+WAVE_GROUP = "SkyduelGroup0"
 g_iNextWave = 0
+-- What the wave group holds in play with no wave in the air (its spawn points), counted before
+-- the first wave comes.
+g_iWaveGroupRest = 0
+g_bWatchingWave = false
+g_iPlayersOut = 0
+g_iPlayers = 1
 
 -- The AI planes of a team at its three spawn points, in turn.
 function ReinforceTeam(iTeam, iCount)
     for i = 1, iCount do
         QP_SpawnPlane(iTeam, "Skyduel_" .. iTeam .. "_" .. ((i - 1) % 3 + 1))
     end
+end
+
+-- One goal at a time watches the wave group for the current wave's last plane.
+function WatchWave()
+    if g_bWatchingWave then
+        return
+    end
+    g_bWatchingWave = true
+    GOAL_CreateNumOfObjectsInGroupGoal(WAVE_GROUP, "OnWaveDown", g_iWaveGroupRest)
+end
+
+-- The wave's last plane is down: the next one comes.
+function OnWaveDown()
+    g_bWatchingWave = false
+    NextWave()
 end
 
 -- The next survival wave, or the match won when every wave has come.
@@ -21,6 +45,15 @@ function NextWave()
     end
     QP_SpawnSurvivalWave(g_iNextWave)
     g_iNextWave = g_iNextWave + 1
+    WatchWave()
+end
+
+-- A player's plane is down for good: the match is lost when no player is left.
+function OnPlayerDown()
+    g_iPlayersOut = g_iPlayersOut + 1
+    if g_iPlayersOut >= g_iPlayers then
+        GAME_MissionFailed("STR_FAIL_Plane_Crash", 2.0)
+    end
 end
 
 function OnMissionStart()
@@ -30,6 +63,12 @@ function OnMissionStart()
         ReinforceTeam(1, iEnemies)
     else
         QP_SetDefaultSurvivalPlanesSkill(2)
+        GOAL_CreatePlaneCrashedGoal("Player", "OnPlayerDown")
+        if QP_IsSecondPlayerActive() then
+            g_iPlayers = 2
+            GOAL_CreatePlaneCrashedGoal("Player_2", "OnPlayerDown")
+        end
+        g_iWaveGroupRest = GAME_GetNumOfActiveObjectsInGroup(WAVE_GROUP)
         NextWave()
     end
 end

@@ -90,6 +90,9 @@ std::vector<SampleSounds::SVoiceLine> SampleSounds::VoiceLines()
         {"VO_BRITAINLEAD_05", 1.5f}, {"VO_REDTWO_06", 1.0f},
         // Remarks on hits and kills.
         {"VO_WINGMAN_07", 1.2f}, {"VO_WINGMAN_08", 1.0f}, {"VO_WINGMAN_09", 1.4f},
+        // The flight leaders of the first missions over the desert, the Eastern front and the Pacific.
+        {"VO_AFRICALEAD_01", 2.0f}, {"VO_AFRICALEAD_02", 1.5f}, {"VO_RUSSIALEAD_01", 2.0f},
+        {"VO_RUSSIALEAD_02", 1.5f}, {"VO_PACIFICLEAD_01", 2.0f}, {"VO_PACIFICLEAD_02", 1.5f},
     };
 }
 

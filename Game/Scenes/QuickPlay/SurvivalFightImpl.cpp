@@ -129,6 +129,9 @@ void CSurvivalFightImpl::SpawnSurvivalWave(int32_t iWave)
         if (CStatistics* pStatistics = GetQuickPlayStatistics(i))
             pStatistics->m_iQuickPlayScore = m_iWaveCounter;
 
+    // A wave called up before the last one was finished leaves that one's planes flying
+    // uncounted: the run log follows the current wave.
+    m_vCurrentWave.Clear();
     bool abUsed[SPAWN_POINTS + 1] = {};
     int iNew = 0;
     int iReused = 0;
@@ -158,6 +161,7 @@ void CSurvivalFightImpl::SpawnSurvivalWave(int32_t iWave)
                 CQuickPlaySpawner::SetPilotSkill(pReused, m_iSkillLevel);
                 pReused->SetPosition(vPosition);
                 pReused->SetEnabled(true);
+                m_vCurrentWave.PushBack(pReused);
                 ++iReused;
             }
             else
@@ -168,10 +172,12 @@ void CSurvivalFightImpl::SpawnSurvivalWave(int32_t iWave)
             CBasePlane* pPlane = SpawnPlane(wave.m_iPlaneType, vPosition, pGroup);
             m_vWavePlanes.PushBack(pPlane);
             pPlane->GetDestroyedEvent().Add(this, &CSurvivalFightImpl::OnWavePlaneDestroyed);
+            m_vCurrentWave.PushBack(pPlane);
             ++iNew;
         }
         ++m_iSpawnedCount;
     }
+    m_iCurrentWavePlaced = m_vCurrentWave.GetCount();
     OrvexRunLog("survival: wave %d (%d of aircraft %d): %d new, %d re-used, %d not placed; %d wave planes so far",
                 static_cast<int>(m_iWaveCounter), static_cast<int>(wave.m_iPlaneCount),
                 static_cast<int>(wave.m_iPlaneType), iNew, iReused, iNotPlaced, static_cast<int>(m_iSpawnedCount));
@@ -198,4 +204,19 @@ void CSurvivalFightImpl::OnWavePlaneDestroyed(CInteractiveObject* pPlane)
     }
     m_pPreviousDestroyed = m_pLastDestroyed;
     m_pLastDestroyed = pPlane;
+
+    const int iLeft = m_vCurrentWave.GetCount();
+    for (int i = 0; i < m_vCurrentWave.GetCount(); ++i)
+        if (m_vCurrentWave[i] == pPlane)
+        {
+            m_vCurrentWave.RemoveAt(i);
+            break;
+        }
+    if (iLeft > 0 && m_vCurrentWave.GetCount() == 0)
+    {
+        ++m_iFinishedWaves;
+        OrvexRunLog("survival: wave %d of %s finished: its %d planes destroyed; %d waves finished",
+                    static_cast<int>(m_iWaveCounter), m_pScene ? m_pScene->GetName() : "(no scene)",
+                    static_cast<int>(m_iCurrentWavePlaced), static_cast<int>(m_iFinishedWaves));
+    }
 }

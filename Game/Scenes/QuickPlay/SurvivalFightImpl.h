@@ -3,7 +3,9 @@
 // "Survival_1" to "Survival_20", drawn at random. Once 23 wave planes exist, a wave re-uses
 // disabled planes of its type instead of making new ones. A destroyed wave plane stays as a
 // wreck until two more have been destroyed; then it is recycled: repaired, disabled and kept
-// for re-use. Crashed player planes are not brought back; the mission script ends the match.
+// for re-use. A wave is finished once every plane it placed has been destroyed (the run log
+// says so); the script watches the wave group to call up the next one. Crashed player planes
+// are not brought back; the mission script ends the match.
 //
 // Owned by its survival scene (CSurvivalFightSingle, CSurvivalFightMulti), which hands it the
 // quick-play script functions. The wave planes are the spawner's. Main thread only.
@@ -71,13 +73,18 @@ public:
     // A new wave plane of the type at the position, in the wave group.
     virtual CBasePlane* SpawnPlane(int32_t iPlaneType, const OrvexVector3f& vPosition, CInteractiveObjectsGroup* pGroup);
 
-    // A wave plane's destroyed event: the plane destroyed before the last one is recycled.
+    // A wave plane's destroyed event: the plane destroyed before the last one is recycled; the
+    // last plane of the current wave destroyed finishes the wave.
     void OnWavePlaneDestroyed(CInteractiveObject* pPlane);
 
     int32_t GetWaveCounter() const { return m_iWaveCounter; }
     int32_t GetSpawnedCount() const { return m_iSpawnedCount; }
     int32_t GetSkillLevel() const { return m_iSkillLevel; }
     const CVectorSimple<CBasePlane*>& GetWavePlanes() const { return m_vWavePlanes; }
+    // The planes of the current wave not yet destroyed.
+    int32_t GetWavePlanesLeft() const { return m_vCurrentWave.GetCount(); }
+    // The waves whose every plane was destroyed.
+    int32_t GetFinishedWaves() const { return m_iFinishedWaves; }
     const CInteractiveCrosshair& GetCrosshair(int32_t iPlayer) const { return m_aCrosshairs[iPlayer != 0 ? 1 : 0]; }
     CQuickPlaySpawner& GetSpawner() { return m_Spawner; }
 
@@ -92,6 +99,9 @@ private:
     int32_t m_iSpawnedCount = 0;
     int32_t m_iWaveCounter = -1;
     CVectorSimple<CBasePlane*> m_vWavePlanes{5, 1.5f}; // not owned: the spawner's
+    CVectorSimple<CInteractiveObject*> m_vCurrentWave{5, 1.5f}; // the current wave's planes still flying
+    int32_t m_iCurrentWavePlaced = 0;
+    int32_t m_iFinishedWaves = 0;
     CInteractiveObject* m_pLastDestroyed = nullptr;
     CInteractiveObject* m_pPreviousDestroyed = nullptr;
     CVorennaSceneBasePlayers* m_pScene; // not owned

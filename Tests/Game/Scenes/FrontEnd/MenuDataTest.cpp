@@ -293,7 +293,13 @@ TEST_F(CMenuDataTest, TheSampleMenuDataReadsWithoutAReport)
     EXPECT_TRUE(configuration.m_bFlow);
     CMainMenuDataHandler data(configuration.m_sMissionData.c_str());
     EXPECT_EQ(reports.Count(), 0u) << (reports.Count() ? reports.Reports()[0].m_sMessage : "");
-    EXPECT_EQ(data.GetMissionData().size(), 1u);
+    // The first mission of each theatre's campaign, Britain's first (the one the menu starts).
+    std::vector<std::string> vMissions;
+    for (const CMainMenuDataHandler::SMissionData& mission : data.GetMissionData())
+        vMissions.push_back(std::to_string(mission.m_campaign) + "." + std::to_string(mission.m_act) + "." +
+                            std::to_string(mission.m_indexInCampaign) + " " + mission.m_scene.AsChar());
+    EXPECT_EQ(vMissions, std::vector<std::string>({"0.0.0 Britain_MS_00.vscene", "1.0.0 Africa_MS_01.vscene",
+                                                   "2.0.0 Russia_MS_02.vscene", "3.0.0 Pacific_MS_01.vscene"}));
     EXPECT_EQ(data.GetCreditsData()->GetBlockCount(), 2);
     EXPECT_EQ(data.GetPlaneStars().size(), 5u);
 }

@@ -510,6 +510,7 @@ TEST_F(CQuickPlayTest, ASurvivalWaveOfTwentyFiveMakesTwentyThreePlanesAndLaterWa
     ASSERT_TRUE(Call("NextWave"));
     EXPECT_EQ(rules.GetWaveCounter(), 1);
     EXPECT_TRUE(pFirst->IsEnabled()) << "re-used by the next wave of its type";
+    EXPECT_EQ(rules.GetWavePlanesLeft(), 1) << "the re-used plane is the new wave's one plane in the air";
     EXPECT_NE(pFirst->GetDesc().m_uFlags & SInteractiveObjectDesc::FLAG_TARGETABLE, 0u) << "with its HUD marker";
     EXPECT_EQ(rules.GetWavePlanes().GetCount(), 23);
     EXPECT_EQ(rules.GetSpawnedCount(), 50);
@@ -671,6 +672,112 @@ TEST_F(CQuickPlayTest, ARestartStartsANewMatchOfTheSameKindWithTheSameSettings)
     auto* pNextSurvival = dynamic_cast<CSurvivalFightSingle*>(GetOrvexEngine()->GetSceneManager()->GetNextScene());
     ASSERT_NE(pNextSurvival, nullptr);
     EXPECT_EQ(pNextSurvival->GetRules()->GetWaveCounter(), -1);
+}
+
+// The scene's own waves played out by its script: each wave's planes (aircraft of the data, of
+// the enemy's side, each at a spawn point) shot down finish the wave, which the run log says,
+// and the script then calls up the next; the last wave's end wins the match.
+TEST_F(CQuickPlayTest, EachSurvivalWaveShotDownIsFinishedAndTheScriptCallsUpTheNextUntilTheMatchIsWon)
+{
+    OrvexSetRunLogEnabled(true);
+    CSurvivalFightSingle& survival = Start<CSurvivalFightSingle>(QUICK_PLAY_SCENE, false);
+    CSurvivalFightImpl& rules = *survival.GetRules();
+    const struct
+    {
+        int32_t m_iType;
+        int32_t m_iCount;
+    } aWaves[] = {{8, 2}, {4, 4}, {3, 6}}; // QuickPlaySurvivalWaves.xml's waves of QP_Dover.vscene
+    int32_t iFirst = 0;
+    for (int32_t iWave = 0; iWave < 3; ++iWave)
+    {
+        SCOPED_TRACE("wave " + std::to_string(iWave));
+        const int32_t iCount = aWaves[iWave].m_iCount;
+        ASSERT_EQ(rules.GetWaveCounter(), iWave);
+        ASSERT_EQ(rules.GetWavePlanesLeft(), iCount) << "every plane of the wave placed";
+        ASSERT_EQ(rules.GetWavePlanes().GetCount(), iFirst + iCount);
+        for (int32_t i = iFirst; i < iFirst + iCount; ++i)
+        {
+            const CBasePlane* pPlane = rules.GetWavePlanes()[i];
+            EXPECT_EQ(pPlane->GetPlaneType(), aWaves[iWave].m_iType);
+            EXPECT_EQ(pPlane->GetDesc().m_eConflictSide, 1);
+            EXPECT_TRUE(pPlane->IsEnabled() && !pPlane->IsDestroyed());
+        }
+        testing::internal::CaptureStdout();
+        for (int32_t i = iFirst; i < iFirst + iCount - 1; ++i)
+            Kill(("AI" + std::to_string(i + 1)).c_str());
+        survival.OnNextFrame(0.1f);
+        EXPECT_EQ(rules.GetWaveCounter(), iWave) << "one plane of the wave still flies";
+        EXPECT_EQ(rules.GetWavePlanesLeft(), 1);
+        EXPECT_EQ(rules.GetFinishedWaves(), iWave);
+        Kill(("AI" + std::to_string(iFirst + iCount)).c_str());
+        EXPECT_EQ(rules.GetFinishedWaves(), iWave + 1);
+        survival.OnNextFrame(0.1f);
+        const std::string sLog = testing::internal::GetCapturedStdout();
+        const std::string sFinished = "survival: wave " + std::to_string(iWave) + " of QP_Dover.vscene finished: its " +
+                                      std::to_string(iCount) + " planes destroyed; " + std::to_string(iWave + 1) +
+                                      " waves finished";
+        EXPECT_NE(sLog.find(sFinished), std::string::npos) << sLog;
+        EXPECT_NE(sLog.find("fired: OnWaveDown"), std::string::npos) << sLog;
+        EXPECT_EQ(sLog.find("bad input"), std::string::npos) << sLog;
+        iFirst += iCount;
+    }
+    EXPECT_EQ(rules.GetWaveCounter(), 2) << "no wave after the last";
+    // The last wave met wins the match (its success may already be through by the frame's end).
+    const int32_t iState = survival.GetMissionState();
+    EXPECT_TRUE(iState == S::STATE_SUCCESS_PENDING || iState == S::STATE_MISSION_COMPLETE) << iState;
+}
+
+// A wave called up before the last one is finished takes the count over: the earlier wave's
+// planes shot down later finish nothing, the new wave's do.
+TEST_F(CQuickPlayTest, AWaveCalledUpEarlyIsTheOneWhoseLastPlaneFinishesIt)
+{
+    SetWaves({SSurvivalWave{0, 8, 2}, SSurvivalWave{1, 8, 1}});
+    OrvexSetRunLogEnabled(true);
+    CSurvivalFightSingle& survival = Start<CSurvivalFightSingle>(QUICK_PLAY_SCENE, false);
+    CSurvivalFightImpl& rules = *survival.GetRules();
+    Kill("AI1");
+    survival.SpawnSurvivalWave(1);
+    EXPECT_EQ(rules.GetWavePlanesLeft(), 1) << "the new wave's one plane";
+    Kill("AI3");
+    EXPECT_EQ(rules.GetFinishedWaves(), 1);
+    EXPECT_EQ(rules.GetWavePlanesLeft(), 0);
+    Kill("AI2");
+    EXPECT_EQ(rules.GetFinishedWaves(), 1) << "the earlier wave's last plane finishes nothing";
+}
+
+// In survival a player whose plane is down is out; the match is lost once every player is.
+TEST_F(CQuickPlayTest, SurvivalIsLostOnceEveryPlayersPlaneIsDown)
+{
+    struct SCase
+    {
+        bool m_bSplit;
+        std::vector<const char*> m_vDown;
+        int32_t m_iState;
+    };
+    const SCase aCases[] = {{false, {"Player"}, S::STATE_MISSION_FAILED},
+                            {true, {"Player_2"}, S::STATE_PLAY},
+                            {true, {"Player_2", "Player"}, S::STATE_MISSION_FAILED}};
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(std::string(c.m_bSplit ? "two players, " : "one player, ") + std::to_string(c.m_vDown.size()) +
+                     " down");
+        CVorennaScene* pScene = nullptr;
+        if (c.m_bSplit)
+            pScene = &Start<CSurvivalFightMulti>(QUICK_PLAY_SCENE, false);
+        else
+            pScene = &Start<CSurvivalFightSingle>(QUICK_PLAY_SCENE, false);
+        for (const char* szPlane : c.m_vDown)
+        {
+            CBasePlane* pPlane = pScene->GetPlane(szPlane);
+            ASSERT_NE(pPlane, nullptr);
+            pPlane->SetPlaneState(EPS_CRASHED);
+        }
+        pScene->OnNextFrame(0.1f);
+        EXPECT_EQ(pScene->GetMissionState(), c.m_iState);
+        m_pScene->DeInit();
+        m_pScene.reset();
+        CLuaMemoryManager::GetInstance().Clear();
+    }
 }
 
 // In split-screen survival the respawn-reached label shows for the first crash of the match
