@@ -68,14 +68,15 @@ end
 -- flying on with the player's plane: the player's kill of it is shown by the kill camera.
 CHASE_SECONDS = 12
 CHASE_HEALTH = 0.2
--- The health at which it counts as down.
-CHASER_DOWN_HEALTH = 0.1
+-- Hit by the player's guns again it is done for (the kill camera follows it down): below this
+-- health it counts as beaten.
+CHASER_BEATEN_HEALTH = 0.18
 function OnEnemyAhead()
     GAME_TeleportObject("Enemy_1", "Chase_Spawn")
     ORDER_Escort("Enemy_1", "Player", "v")
     GAME_SetObjectHitPoints("Enemy_1", CHASE_HEALTH, 0)
     GAME_EnforceKillCam("Enemy_1", true)
-    GOAL_CreateHPGoal("Enemy_1", CHASER_DOWN_HEALTH, "OnChaserDown")
+    GOAL_CreateHPGoal("Enemy_1", CHASER_BEATEN_HEALTH, "OnChaserBeaten")
 end
 
 -- The truck has left the coast: the leader says so over the radio.
@@ -200,14 +201,14 @@ function OnMissionStart()
     GOAL_CreateDistanceGoal("Player", "Rendezvous", "OnRendezvousReached", RENDEZVOUS_RADIUS, false)
 end
 
--- The escort is done ESCORT_SECONDS after the flight has reached the rendezvous and the raid's
--- fighter that turned up ahead of it is down, whichever comes last.
-ESCORT_SECONDS = 5
+-- The escort is done ESCORT_SECONDS after the flight has reached the rendezvous and beaten the
+-- raid's fighter that turned up ahead of it, whichever comes last.
+ESCORT_SECONDS = 6
 rendezvousReached = false
-chaserDown = false
+chaserBeaten = false
 
 function StartEscortTime()
-    if rendezvousReached and chaserDown then
+    if rendezvousReached and chaserBeaten then
         GOAL_CreateTimerGoal(ESCORT_SECONDS, 1, "OnEscortDone")
     end
 end
@@ -223,9 +224,9 @@ function OnRendezvousReached()
     StartEscortTime()
 end
 
--- The raid's fighter is down.
-function OnChaserDown()
-    chaserDown = true
+-- The raid's fighter is beaten (the goals wait while the kill camera shows its end).
+function OnChaserBeaten()
+    chaserBeaten = true
     StartEscortTime()
 end
 

@@ -145,7 +145,8 @@ TEST_F(CEndToEndTest, ThePlayersPlaneFlownIntoTheGroundLosesTheMissionAndRecords
     EXPECT_EQ(run.m_iExitCode, 0) << run.m_sLog;
     const std::string sMissing =
         FirstMissingInOrder(run.m_sLog, {"profile: loaded ", "main menu: starting the mission Britain_MS_00\\.vscene\n",
-                                         "plane Player: [A-Za-z ]+ -> Crash",
+                                         "plane Player: Flying -> Falling\n",
+                                         "player 0: out of the match after 0 respawns\n",
                                          std::string(MISSION) + "ended with failure \\(score [0-9]+, [0-9]+ kills, [0-9]+ hits\\)\n",
                                          "in-game menu: shown \\(failed\\) for player 0\n",
                                          std::string(MISSION) + "quit to the main menu at start point 1\n",

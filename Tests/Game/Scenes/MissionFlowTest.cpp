@@ -155,14 +155,14 @@ TEST_F(CMissionFlowTest, TheSampleMissionIsWonThroughItsScriptAndSaysSoInTheRunL
     EXPECT_EQ(Checkpoint(), "OnDefenceCheckpoint");
     ASSERT_TRUE(Call("OnRadarLost"));
     EXPECT_EQ(mission.GetMissionState(), S::STATE_PLAY) << "the radar still stands";
-    // The escort's 5 s run once the raid's fighter is down as well; then the mission is won.
+    // The escort's 6 s run once the raid's fighter is beaten as well; then the mission is won.
     testing::internal::CaptureStdout();
     mission.OnNextFrame(0.25f);
     EXPECT_EQ(mission.GetMissionState(), S::STATE_PLAY) << "the fighter is still up";
-    ASSERT_TRUE(Call("OnChaserDown"));
-    for (int i = 0; i < 19; ++i)
+    ASSERT_TRUE(Call("OnChaserBeaten"));
+    for (int i = 0; i < 23; ++i)
         mission.OnNextFrame(0.25f);
-    EXPECT_EQ(mission.GetMissionState(), S::STATE_PLAY) << "4.75 s of the escort's 5";
+    EXPECT_EQ(mission.GetMissionState(), S::STATE_PLAY) << "5.75 s of the escort's 6";
     for (int i = 0; i < 4 && mission.GetMissionState() == S::STATE_PLAY; ++i)
         mission.OnNextFrame(0.25f);
     EXPECT_EQ(mission.GetMissionState(), S::STATE_SUCCESS_PENDING);

@@ -16,6 +16,7 @@
 #include "Game/Scenes/Mission/VorennaMission.h"
 #include "Platform/Vision/Physics/VisPhysXModule.h"
 #include "Platform/Vision/VisCallbackManager.h"
+#include "Platform/Win32/Rand.h"
 #include "Tests/Game/Scenes/SampleDataFixture.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +69,8 @@ protected:
 
 TEST_F(CSampleMissionSpareOrdersTest, TheWingmanFliesEachSpareOrderInTurn)
 {
+    // The orders draw their heights and jinks at random: the same draws whatever ran before.
+    MsvcSrand(7);
     CVorennaMission& mission = Begin();
     CBasePlane* pPlane = mission.GetPlane("Wingman_1");
     ASSERT_NE(pPlane, nullptr);
@@ -163,11 +166,14 @@ TEST_F(CSampleMissionSpareOrdersTest, TheWingmanFliesEachSpareOrderInTurn)
     // after the jinks: the gun run itself is covered on simulated planes.)
     CInteractiveObject* pTarget = mission.GetInteractiveObject("Barrage_Balloon");
     ASSERT_NE(pTarget, nullptr);
-    // No enemy plane is left in the sky to put the wingman in danger (which turns any phase into
-    // a climb away).
+    // Nothing is left to fire near the wingman and put it in danger (which turns any phase into a
+    // climb away): no enemy plane, no flak.
     for (const char* szEnemy : {"Enemy_1", "Enemy_2", "Enemy_3", "Enemy_4", "Enemy_5"})
         if (CBasePlane* pEnemy = mission.GetPlane(szEnemy))
             pEnemy->SetEnabled(false);
+    for (const char* szGun : {"Town_Flak", "Convoy_Flak", "Convoy_LST"})
+        if (CInteractiveObject* pGun = mission.GetInteractiveObject(szGun))
+            pGun->SetEnabled(false);
     ASSERT_EQ(pPlane->GetPlaneState().m_iState, EPS_FLYING);
     Release(*pPlane);
     CGroundAttackOrder_MK attack(pCockpit, pSet);
