@@ -74,15 +74,19 @@ public:
     CFirstBadInput()
         : m_Thread(std::this_thread::get_id())
     {
-        m_Previous = OrvexSetBadInputSink([this](const char* szDataFile, const char* szMessage) {
-            if (m_Previous)
-                m_Previous(szDataFile, szMessage);
-            if (std::this_thread::get_id() != m_Thread)
-                return;
-            std::lock_guard<std::mutex> lock(m_Mutex);
-            if (m_sFirst.empty())
-                m_sFirst = std::string(szDataFile) + ": " + szMessage;
+        OrvexBadInputSink previous = OrvexSetBadInputSink([this](const char* szDataFile, const char* szMessage) {
+            OrvexBadInputSink handOn;
+            {
+                std::lock_guard<std::mutex> lock(m_Mutex);
+                handOn = m_Previous;
+                if (m_sFirst.empty() && std::this_thread::get_id() == m_Thread)
+                    m_sFirst = std::string(szDataFile) + ": " + szMessage;
+            }
+            if (handOn)
+                handOn(szDataFile, szMessage);
         });
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Previous = std::move(previous);
     }
     ~CFirstBadInput() { OrvexSetBadInputSink(m_Previous); }
     CFirstBadInput(const CFirstBadInput&) = delete;

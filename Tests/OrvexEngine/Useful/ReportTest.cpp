@@ -92,7 +92,7 @@ TEST(OrvexReportToRunLog, EachReportIsOneReadableLine)
          "report: CScreens::Get (Platform/Vision/VisError.cpp:7): Not implemented yet - file: a.cpp, line 3"},
         {"/usr/include/c++/12/bits/vector.tcc", "two\nlines\r\n\n",
          "report: CScreens::Get (/usr/include/c++/12/bits/vector.tcc:7): two?lines"},
-        {"", "tab\there \x1b[2J", "report: CScreens::Get (:7): tab?here ?[2J"},
+        {"", "tab\there \x1b[2J\x7f", "report: CScreens::Get (:7): tab?here ?[2J?"},
     };
     const CVerboseReports verbose;
     for (const SCase& c : aCases)

@@ -84,3 +84,26 @@ TEST(OrvexSayFatalError, FollowsTheRunLogOnAndOff)
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "fatal error: (no reason given)\n");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
+
+namespace
+{
+std::vector<std::string> s_vToldHook;
+
+void TellHook(const char* szWhy) { s_vToldHook.emplace_back(szWhy); }
+} // namespace
+
+// Turning the log off takes only its own hook away: one installed by another stays.
+TEST(OrvexSayFatalError, TurningTheLogOffKeepsAnotherHook)
+{
+    s_vToldHook.clear();
+    const FatalErrorHook pPrevious = SetFatalErrorHook(&TellHook);
+    OrvexSetRunLogEnabled(false);
+    OrvexSayFatalError("no window");
+    OrvexSetRunLogEnabled(true);
+    testing::internal::CaptureStdout();
+    OrvexSayFatalError("no memory");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "[skarrow] fatal error: no memory\n");
+    OrvexSetRunLogEnabled(false);
+    EXPECT_EQ(s_vToldHook, std::vector<std::string>{"no window"});
+    SetFatalErrorHook(pPrevious);
+}
