@@ -67,7 +67,7 @@ constexpr unsigned int EXIT_NO_GAME_DATA = 3;
 constexpr int32_t SERVER_PORT = 1234;
 
 // Keeps the first piece of bad input this thread reports while it lives ("<data file>:
-// <message>", in one line), handing every piece on to the sink installed before.
+// <message>"), handing every piece on to the sink installed before.
 class CFirstBadInput
 {
 public:
@@ -95,11 +95,7 @@ public:
     std::string Get() const
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
-        std::string sLine = m_sFirst;
-        for (char& c : sLine)
-            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-                c = '?';
-        return sLine;
+        return m_sFirst;
     }
 
 private:

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <mutex>
+#include <string>
 #include <system_error>
 #include <utility>
 
@@ -164,11 +165,15 @@ void EndProcess(UINT uExitCode, const char* szMessage) { EndProcessWith(uExitCod
 
 void SayFatalError(const char* szWhy)
 {
-    const char* szText = szWhy && *szWhy ? szWhy : "(no reason given)";
+    // One line, whatever the reason quotes (a file name, a message of the data).
+    std::string sText = szWhy && *szWhy ? szWhy : "(no reason given)";
+    for (char& c : sText)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = '?';
     if (const FatalErrorHook pHook = s_pFatalErrorHook.load())
-        pHook(szText);
+        pHook(sText.c_str());
     else
-        std::fprintf(stderr, "fatal error: %s\n", szText);
+        std::fprintf(stderr, "fatal error: %s\n", sText.c_str());
 }
 
 void EndProcessWithFatalError(UINT uExitCode, const char* szWhy)

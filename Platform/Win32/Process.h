@@ -46,8 +46,9 @@ BOOL TerminateProcess(HANDLE hProcess, UINT uExitCode);
 // installed an end interceptor (ProcessTestAccess.h).
 void EndProcess(UINT uExitCode, const char* szMessage = nullptr);
 
-// Says why the program gives up, once: to the fatal-error hook when one is installed (the
-// program's run log), else on standard error as "fatal error: <why>". Any thread.
+// Says why the program gives up, once and in one line (control characters shown as '?'): to the
+// fatal-error hook when one is installed (the program's run log), else on standard error as
+// "fatal error: <why>". Any thread.
 void SayFatalError(const char* szWhy);
 // Says why (SayFatalError) and ends the process as EndProcess does, with the exit code; a
 // code of 0 becomes 1, since the program failed. Returns only under an end interceptor, which

@@ -75,7 +75,10 @@ TEST(OrvexSayFatalError, FollowsTheRunLogOnAndOff)
     OrvexSetRunLogEnabled(true);
     testing::internal::CaptureStdout();
     OrvexSayFatalError("the store client is not running (%d)", 1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "[skarrow] fatal error: the store client is not running (1)\n");
+    // A reason that quotes data stays one line.
+    OrvexSayFatalError("%s", "DvdRoot\n\x1b[2J: not mounted\x7f");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "[skarrow] fatal error: the store client is not running (1)\n"
+                                                      "[skarrow] fatal error: DvdRoot??[2J: not mounted?\n");
 
     OrvexSetRunLogEnabled(false);
     testing::internal::CaptureStdout();
