@@ -36,12 +36,12 @@
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Platform/Steam/SteamClient.h"
 #include "Platform/Win32/MessageBox.h"
-#include "Platform/Win32/Process.h"
 #include "Platform/Win32/Rand.h"
 
 #include <cstring>
 #include <filesystem>
 #include <ctime>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -58,15 +58,58 @@ std::thread::id s_MainThread;
 // The game's own store application id.
 constexpr int32_t SKARROW_STEAM_APP_ID = 480370;
 
-// the exit code of a start that found no usable game-data file
+// The exit codes of a start that found no store client, had no memory for the application or
+// found no usable game-data file.
+constexpr int EXIT_NO_STORE_CLIENT = 1;
+constexpr int EXIT_NO_APPLICATION = 1;
 constexpr unsigned int EXIT_NO_GAME_DATA = 3;
 // the port a server listens on
 constexpr int32_t SERVER_PORT = 1234;
 
+// Keeps the first piece of bad input this thread reports while it lives ("<data file>:
+// <message>"), handing every piece on to the sink installed before.
+class CFirstBadInput
+{
+public:
+    CFirstBadInput()
+        : m_Thread(std::this_thread::get_id())
+    {
+        OrvexBadInputSink previous = OrvexSetBadInputSink([this](const char* szDataFile, const char* szMessage) {
+            OrvexBadInputSink handOn;
+            {
+                std::lock_guard<std::mutex> lock(m_Mutex);
+                handOn = m_Previous;
+                if (m_sFirst.empty() && std::this_thread::get_id() == m_Thread)
+                    m_sFirst = std::string(szDataFile) + ": " + szMessage;
+            }
+            if (handOn)
+                handOn(szDataFile, szMessage);
+        });
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Previous = std::move(previous);
+    }
+    ~CFirstBadInput() { OrvexSetBadInputSink(m_Previous); }
+    CFirstBadInput(const CFirstBadInput&) = delete;
+    CFirstBadInput& operator=(const CFirstBadInput&) = delete;
+
+    std::string Get() const
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        return m_sFirst;
+    }
+
+private:
+    const std::thread::id m_Thread;
+    mutable std::mutex m_Mutex;
+    std::string m_sFirst;
+    OrvexBadInputSink m_Previous;
+};
+
 // The game data, read once the data is mounted, through the game's file layer (from the data
 // archives, or the data folder without them). Without it the game cannot run: the player is
-// told and the process ends.
-void LoadGameDataOrStop()
+// told, the run log says why (the first fault met since the mounting began) and the process
+// ends.
+void LoadGameDataOrStop(const CFirstBadInput& firstBadInput)
 {
     CVNFileSystemManager* pFileSystem = CVNFileSystemManager::GetInstance();
     CGlobalData* pGlobalData = CGlobalData::GetInstance();
@@ -83,11 +126,13 @@ void LoadGameDataOrStop()
             pGlobalData->m_serverAddress = s_sServerHost.c_str();
         return;
     }
-    // The message box tells the player (and the headless run, once); the run log has said why.
+    // The message box tells the player; the run log says why.
     const std::string sMessage = std::string("The game data (") + GAME_DATA_FILE_NAME +
                                  ") could not be read; the run log says why. The game cannot start.";
     MessageBoxA(nullptr, sMessage.c_str(), "Skarrow", MB_OK);
-    EndProcess(EXIT_NO_GAME_DATA);
+    const std::string sFirstFault = firstBadInput.Get();
+    OrvexFatalError(EXIT_NO_GAME_DATA, "the game data (%s) could not be read; the first fault: %s", GAME_DATA_FILE_NAME,
+                    sFirstFault.empty() ? "none reported" : sFirstFault.c_str());
 }
 // Says which text tables the language's texts come from: only those the data holds (a table
 // that is missing loads nothing, and the game shows the texts' keys in place of its texts).
@@ -164,12 +209,13 @@ void CVNApplication::MountDataAndReadGameData()
     if (m_bDataMounted)
         return;
     m_bDataMounted = true;
+    const CFirstBadInput firstBadInput;
     if (CVNFileSystemManager* pFileSystem = CVNFileSystemManager::GetInstance())
     {
         pFileSystem->SetDataRoot(GetCurrentDataRoot());
         pFileSystem->MountDataArchives();
     }
-    LoadGameDataOrStop();
+    LoadGameDataOrStop(firstBadInput);
 }
 
 void CVNApplication::OnQuitRequested(int32_t iCode)
@@ -357,8 +403,7 @@ void CVNApplication::InitGame()
 static void VNApplicationStopWithoutFirstScenes(const char* szWhat)
 {
     ORVEX_REPORT("CVNApplication::StartFirstScenes", "%s could not be made; the game cannot start", szWhat);
-    OrvexRunLog("%s could not be made; the game cannot start", szWhat);
-    EndProcess(CVNApplication::EXIT_FIRST_SCENES_NOT_MADE);
+    OrvexFatalError(CVNApplication::EXIT_FIRST_SCENES_NOT_MADE, "%s could not be made; the game cannot start", szWhat);
 }
 
 void CVNApplication::StartFirstScenes()
@@ -470,10 +515,10 @@ int ApplicationMain(int iArgc, char** pArgv)
 
     if (!SteamAPI_Init())
     {
-        // The message box says it, once.
         MessageBoxA(nullptr, "Steam client is not running!", "Skarrow", MB_OK);
         // The game never started: say so to whoever started the program.
-        return 1;
+        OrvexSayFatalError("the store client (Steam) is not running; the game cannot start without it");
+        return EXIT_NO_STORE_CLIENT;
     }
     OrvexRunLog("Steam client started");
     bool bOnline = false;
@@ -482,7 +527,10 @@ int ApplicationMain(int iArgc, char** pArgv)
 
     CVNApplication* pApplication = CVNApplication::GetInstance();
     if (!pApplication)
-        return 1;
+    {
+        OrvexSayFatalError("there is no memory for the game application; the game cannot start");
+        return EXIT_NO_APPLICATION;
+    }
     pApplication->ParseCommandLine(iArgc, pArgv);
     pApplication->GetApplicationImpl().Run();
 

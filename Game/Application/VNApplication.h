@@ -56,11 +56,12 @@ public:
     void InitGame();
     // Uncovers the start-up curtain and queues the first scenes behind a black curtain, player
     // 0's profile marked past the press-start step before the main menu. A scene or curtain
-    // that cannot be made is reported and ends the process (exit code 4).
+    // that cannot be made is a fatal error (exit code 4).
     void StartFirstScenes();
     void CreateInstallScene();
     // The data root (the installed copy's when there is one) mounted and the game data read,
-    // once; without usable game data the player is told and the process ends.
+    // once; without usable game data the player is told and it is a fatal error (exit code 3)
+    // naming the first fault the reading met.
     void MountDataAndReadGameData();
     // Handler of the installation scene's result event; it removes itself from the event.
     void OnInstallationCheckResult(CInstallScene::EInstallationCheckResult eResult);
@@ -101,7 +102,8 @@ private:
 
 // The game's main routine: reads Config.xml, starts Steam, parses the command line and runs
 // the engine-layer application, which ends the process. Returns only when Steam is not running
-// (after telling the player) or when the engine layer stops without ending the process.
+// (after telling the player; the run log's "fatal error:" line says why; 1) or when the engine
+// layer stops without ending the process (0).
 int ApplicationMain(int iArgc, char** pArgv);
 
 // The game's own store application id.

@@ -23,7 +23,6 @@
 #include "Platform/Vision/VisError.h"
 #include "Platform/Vision/VisTypedObject.h"
 #include "Platform/Win32/MessageBox.h"
-#include "Platform/Win32/Process.h"
 
 #include <atomic>
 #include <new>
@@ -134,9 +133,8 @@ T* VNEnginePlugin_cl::CreateOrStop(const char* szWhat)
         return pCreated;
     const std::string sMessage = std::string("The game cannot start: there is no memory for the ") + szWhat +
                                  " of the game's scene objects.";
-    OrvexRunLog("%s", sMessage.c_str());
     MessageBoxA(nullptr, sMessage.c_str(), "Skarrow", MB_OK);
-    EndProcess(EXIT_PLUGIN_CONTAINERS, sMessage.c_str());
+    OrvexFatalError(EXIT_PLUGIN_CONTAINERS, "%s", sMessage.c_str());
     return nullptr;
 }
 

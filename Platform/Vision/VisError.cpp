@@ -1,6 +1,7 @@
 #include "Platform/Vision/VisError.h"
 
 #include "Platform/Vision/VisErrorRecord.h"
+#include "Platform/Win32/Process.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -87,8 +88,8 @@ void Emit(VisReportKind_e eKind, const std::string& sText)
     {
         std::lock_guard<std::recursive_mutex> lock(state.m_Mutex);
         KeepLocked(state, eKind, sText);
-        // A fatal error is always shown: the program is about to end.
-        if (state.m_bMessageBox || state.m_bDebugOutput || eKind == VIS_REPORT_FATAL)
+        // A fatal error is said once by the process's end (SayFatalError), whatever the outputs.
+        if ((state.m_bMessageBox || state.m_bDebugOutput) && eKind != VIS_REPORT_FATAL)
             std::fprintf(stderr, "Vision %s: %s\n", KindName(eKind), sText.c_str());
         if (!state.m_sLogFile.empty())
         {
@@ -175,8 +176,10 @@ void VisError_cl::FatalError(const char* szFormat, ...)
         return;
     }
     Emit(VIS_REPORT_FATAL, sText);
-    std::fflush(nullptr);
     // As the engine ended the process: at once, without running destructors under live threads.
+    EndProcessWithFatalError(1, sText.c_str());
+    // Only a test's end interceptor returns here; the engine's fatal error never returns.
+    std::fflush(nullptr);
     _exit(1);
 }
 

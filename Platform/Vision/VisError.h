@@ -45,9 +45,10 @@ public:
 
     void Warning(const char* szFormat, ...) VIS_PRINTF_LIKE(2, 3);
     void Error(const char* szFormat, ...) VIS_PRINTF_LIKE(2, 3);
-    // Reports the text and ends the process with exit code 1 without running destructors.
-    // Always written to standard error, whatever the outputs. Under test access a hook may
-    // take the call instead; then this returns (or the hook throws).
+    // Reports the text and ends the process with exit code 1 without running destructors
+    // (Platform/Win32/Process.h, EndProcessWithFatalError: the reason is said once, whatever
+    // the outputs). Under test access a hook may take the call instead; then this returns (or
+    // the hook throws).
     void FatalError(const char* szFormat, ...) VIS_PRINTF_LIKE(2, 3);
 
     // A component's message (the Flash player's log): recorded and handed to the handler like

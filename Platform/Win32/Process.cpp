@@ -2,10 +2,12 @@
 
 #include "Platform/Win32/ProcessTestAccess.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <mutex>
+#include <string>
 #include <system_error>
 #include <utility>
 
@@ -36,6 +38,8 @@ SProcessState& ProcessState()
     static SProcessState* s_pState = new SProcessState;
     return *s_pState;
 }
+
+std::atomic<FatalErrorHook> s_pFatalErrorHook{nullptr};
 
 // Set while this thread runs the end hooks, so a hook that ends the process again
 // does not run them a second time.
@@ -121,7 +125,11 @@ BOOL TerminateProcess(HANDLE hProcess, UINT uExitCode)
     return TRUE;
 }
 
-void EndProcess(UINT uExitCode, const char* szMessage)
+namespace
+{
+// Ends the process as EndProcess says; the message is written to standard error only when
+// bWriteMessage (an interceptor is given it either way).
+void EndProcessWith(UINT uExitCode, const char* szMessage, bool bWriteMessage)
 {
     std::vector<std::function<void()>> vHooks;
     ProcessEndInterceptor interceptor;
@@ -132,7 +140,7 @@ void EndProcess(UINT uExitCode, const char* szMessage)
         interceptor = ProcessState().m_EndInterceptor;
     }
 
-    if (szMessage && *szMessage && !interceptor)
+    if (bWriteMessage && szMessage && *szMessage && !interceptor)
         std::fprintf(stderr, "%s\n", szMessage);
 
     if (!t_bRunningEndHooks)
@@ -151,6 +159,31 @@ void EndProcess(UINT uExitCode, const char* szMessage)
     std::fflush(nullptr);
     _exit(static_cast<int>(uExitCode));
 }
+} // namespace
+
+void EndProcess(UINT uExitCode, const char* szMessage) { EndProcessWith(uExitCode, szMessage, true); }
+
+void SayFatalError(const char* szWhy)
+{
+    // One line, whatever the reason quotes (a file name, a message of the data).
+    std::string sText = szWhy && *szWhy ? szWhy : "(no reason given)";
+    for (char& c : sText)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = '?';
+    if (const FatalErrorHook pHook = s_pFatalErrorHook.load())
+        pHook(sText.c_str());
+    else
+        std::fprintf(stderr, "fatal error: %s\n", sText.c_str());
+}
+
+void EndProcessWithFatalError(UINT uExitCode, const char* szWhy)
+{
+    SayFatalError(szWhy);
+    // Said once: a test's interceptor is given the reason, standard error is not again.
+    EndProcessWith(uExitCode != 0 ? uExitCode : 1, szWhy, false);
+}
+
+FatalErrorHook SetFatalErrorHook(FatalErrorHook pHook) { return s_pFatalErrorHook.exchange(pHook); }
 
 int AddProcessEndHook(std::function<void()> hook)
 {

@@ -46,6 +46,18 @@ BOOL TerminateProcess(HANDLE hProcess, UINT uExitCode);
 // installed an end interceptor (ProcessTestAccess.h).
 void EndProcess(UINT uExitCode, const char* szMessage = nullptr);
 
+// Says why the program gives up, once and in one line (control characters shown as '?'): to the
+// fatal-error hook when one is installed (the program's run log), else on standard error as
+// "fatal error: <why>". Any thread.
+void SayFatalError(const char* szWhy);
+// Says why (SayFatalError) and ends the process as EndProcess does, with the exit code; a
+// code of 0 becomes 1, since the program failed. Returns only under an end interceptor, which
+// is given the reason as the message.
+void EndProcessWithFatalError(UINT uExitCode, const char* szWhy);
+// Installs the hook that says a fatal error (null: standard error); returns the previous one.
+using FatalErrorHook = void (*)(const char* szWhy);
+FatalErrorHook SetFatalErrorHook(FatalErrorHook pHook);
+
 // Adds a hook that EndProcess runs before the process ends (for instance a log flush);
 // returns its id for RemoveProcessEndHook. Hooks run on the ending thread.
 int AddProcessEndHook(std::function<void()> hook);

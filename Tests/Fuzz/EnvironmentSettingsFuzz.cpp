@@ -1,13 +1,16 @@
 // The stand-ins' settings from the process environment (the SKARROW_* variables): the input is
 // their values, separated by zero bytes, in the order of ENVIRONMENT_FUZZ_NAMES; a value the
 // input does not reach is unset. VisionSettings and SteamSettings read them
-// (FromEnvironment), as the stand-ins do on first use.
+// (FromEnvironment), as the stand-ins do on first use, and the program's entry reads the
+// verbose run's setting (InstallVerboseReportsFromEnvironment).
 //
 // Promises: each setting is its default or the value its variable's whole text gives, within
 // its range (sizes 1 to 65535, frames 0 or more, seconds 0 or more and never NaN, flags "0" and
 // "1", a 64-bit user id); a variable whose text is not taken is said once through the hook the
 // program's entry installs, and one that is taken is not; the persona name is the variable's
-// text cut to 255 bytes, or the default when it is empty or unset.
+// text cut to 255 bytes, or the default when it is empty or unset; the reports go to the run log
+// exactly when SKARROW_VERBOSE is "1".
+#include "Game/Application/RunOutput.h"
 #include "Platform/Steam/SteamSettings.h"
 #include "Platform/Steam/SteamTestAccess.h"
 #include "Platform/Vision/VisError.h"
@@ -29,7 +32,7 @@ namespace
 const char* const ENVIRONMENT_FUZZ_NAMES[] = {
     "SKARROW_DESKTOP_WIDTH",        "SKARROW_DESKTOP_HEIGHT",    "SKARROW_MAX_FRAMES",
     "SKARROW_MAX_SECONDS",          "SKARROW_STEAM_CLIENT_RUNNING", "SKARROW_STEAM_LOGGED_ON",
-    "SKARROW_STEAM_USER_ID",        "SKARROW_STEAM_PERSONA_NAME",
+    "SKARROW_STEAM_USER_ID",        "SKARROW_STEAM_PERSONA_NAME", "SKARROW_VERBOSE",
 };
 constexpr size_t ENVIRONMENT_FUZZ_COUNT = sizeof(ENVIRONMENT_FUZZ_NAMES) / sizeof(ENVIRONMENT_FUZZ_NAMES[0]);
 
@@ -151,5 +154,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
     const std::string sName = aszText[7] && *aszText[7] ? std::string(aszText[7]).substr(0, 255) : steamDefaults.m_sPersonaName;
     SKARROW_FUZZ_CHECK(steam.m_sPersonaName == sName);
     SteamTestAccess::ClearReports();
+
+    const bool bVerbose = InstallVerboseReportsFromEnvironment();
+    const bool bVerboseTaken = aszText[8] && (std::strcmp(aszText[8], "0") == 0 || std::strcmp(aszText[8], "1") == 0);
+    SKARROW_FUZZ_CHECK(bVerbose == (aszText[8] && std::strcmp(aszText[8], "1") == 0));
+    CheckSetting(ENVIRONMENT_FUZZ_NAMES[8], aszText[8], bVerbose, false, bVerboseTaken);
+    SkarrowFuzz::InstallQuietReportSink();
     return 0;
 }

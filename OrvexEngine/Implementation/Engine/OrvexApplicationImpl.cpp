@@ -247,7 +247,7 @@ bool COrvexApplicationImpl::OpenWindow(VisAppConfig_cl& appConfig)
                   "the game's window could not be opened (video mode %d x %d): check the display settings in %s",
                   iWidth, iHeight, CConfigData::CONFIG_FILE_NAME);
     SetProcessShutdownParameters(APPLICATION_SHUTDOWN_LEVEL, APPLICATION_SHUTDOWN_NORETRY);
-    OrvexEndRun(EXIT_NO_WINDOW, szMessage);
+    OrvexFatalError(EXIT_NO_WINDOW, "%s", szMessage);
     return false;
 }
 

@@ -257,7 +257,7 @@ void COrvexEngineImpl::RequestQuit(int32_t iCode)
     if (!m_iQuitCode.compare_exchange_strong(iExpected, iCode))
         return;
     if (iCode == ORVEX_QUIT_IMMEDIATE)
-        OrvexRunLog("quit requested: the process ends at once (code %d)", iCode);
+        OrvexRunLog("quit requested: the process ends at once (quit code %d, exit code 0)", iCode);
     else
         OrvexRunLog("quit requested: through the shutdown curtain (code %d)", iCode);
     GetQuitRequestedFunctors().Fire(iCode);

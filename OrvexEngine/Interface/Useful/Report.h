@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #if defined(__GNUC__)
 #define ORVEX_PRINTF_LIKE(fmtIndex, argIndex) __attribute__((format(printf, fmtIndex, argIndex)))
@@ -23,6 +24,15 @@ OrvexReportSink OrvexSetReportSink(OrvexReportSink sink);
 
 // Writes every report to standard error.
 void OrvexReportToStderr();
+
+// Writes every report to the run log (RunLog.h), one line each (OrvexReportLine). Bad input is
+// left out: it has its run-log line already. The verbose run's sink; any thread.
+void OrvexReportToRunLog();
+
+// A report as one readable line, "report: <Class::Method> (<file>:<line>): <message>", with the
+// source file as the repository names it (without the build's folder), the message's trailing
+// line ends dropped and any other control character shown as '?'.
+std::string OrvexReportLine(const char* szFile, const char* szMethod, int iLine, const char* szMessage);
 
 // Reports with this file and line.
 #define ORVEX_REPORT(szMethod, ...) OrvexReport(__FILE__, szMethod, __LINE__, __VA_ARGS__)

@@ -11,6 +11,8 @@ namespace
 {
 std::atomic<bool> s_bEnabled{false};
 std::mutex s_Mutex;
+
+void LogFatalError(const char* szWhy) { OrvexRunLog("fatal error: %s", szWhy); }
 } // namespace
 
 void OrvexRunLog(const char* szFormat, ...)
@@ -27,7 +29,14 @@ void OrvexRunLog(const char* szFormat, ...)
     std::fflush(stdout);
 }
 
-void OrvexSetRunLogEnabled(bool bEnabled) { s_bEnabled.store(bEnabled); }
+void OrvexSetRunLogEnabled(bool bEnabled)
+{
+    s_bEnabled.store(bEnabled);
+    // Only ours is taken away again.
+    const FatalErrorHook pPrevious = SetFatalErrorHook(bEnabled ? &LogFatalError : nullptr);
+    if (!bEnabled && pPrevious != &LogFatalError)
+        SetFatalErrorHook(pPrevious);
+}
 
 bool OrvexIsRunLogEnabled() { return s_bEnabled.load(); }
 
@@ -40,4 +49,30 @@ void OrvexEndRun(unsigned int uExitCode, const char* szMessage)
         return;
     }
     EndProcess(uExitCode, szMessage);
+}
+
+void OrvexFatalError(unsigned int uExitCode, const char* szFormat, ...)
+{
+    char szWhy[1024] = "";
+    if (szFormat)
+    {
+        va_list args;
+        va_start(args, szFormat);
+        std::vsnprintf(szWhy, sizeof(szWhy), szFormat, args);
+        va_end(args);
+    }
+    EndProcessWithFatalError(uExitCode, szWhy);
+}
+
+void OrvexSayFatalError(const char* szFormat, ...)
+{
+    char szWhy[1024] = "";
+    if (szFormat)
+    {
+        va_list args;
+        va_start(args, szFormat);
+        std::vsnprintf(szWhy, sizeof(szWhy), szFormat, args);
+        va_end(args);
+    }
+    SayFatalError(szWhy);
 }

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,26 @@ SRunResult RunSkarrowAs(const fs::path& workingFolder, const std::string& sEnvir
 
 bool Contains(const std::string& sText, const std::string& sPart) { return sText.find(sPart) != std::string::npos; }
 
+// The last line of the run log in the output, "" without one.
+std::string LastRunLogLine(const std::string& sOutput)
+{
+    std::string sLast;
+    std::istringstream lines(sOutput);
+    for (std::string sLine; std::getline(lines, sLine);)
+        if (sLine.rfind("[skarrow] ", 0) == 0)
+            sLast = sLine;
+    return sLast;
+}
+
+// What a sanitizer says when it finds a fault, or a crash.
+bool ShowsAFault(const std::string& sOutput)
+{
+    for (const char* szSign : {"AddressSanitizer", "LeakSanitizer", "runtime error:", "(ended by signal"})
+        if (Contains(sOutput, szSign))
+            return true;
+    return false;
+}
+
 // The game data the build wrote, copied into the data folder (DvdRoot_XBOX, without archives)
 // of a folder of its own so the program can start there; the copy's path.
 fs::path CopyGameData(const fs::path& folder)
@@ -119,7 +140,7 @@ TEST_F(CSkarrowRunTest, RunsHeadlessUntilTheFrameLimitThenEndsThroughTheImmediat
                                "window \"Skarrow\" opened", "engine object created", "secondary thread started",
                                "OnStarted", "entering the main loop",
                                "the run ends: the run's frame limit was reached (SKARROW_MAX_FRAMES=5)",
-                               "quit requested: the process ends at once (code 3)", "the process ends after"})
+                               "quit requested: the process ends at once (quit code 3, exit code 0)", "the process ends after"})
         EXPECT_TRUE(Contains(result.m_sOutput, szLine)) << szLine << "\n" << result.m_sOutput;
 }
 
@@ -160,7 +181,7 @@ TEST_F(CSkarrowRunTest, TheGamesCommandLineDoesNotBoundTheRun)
 {
     const SRunResult result = RunSkarrow(RUN_FOLDER, "SKARROW_MAX_FRAMES=3 SKARROW_MAX_SECONDS=0", "server");
     EXPECT_EQ(result.m_iExitCode, 0) << result.m_sOutput;
-    EXPECT_TRUE(Contains(result.m_sOutput, "quit requested: the process ends at once (code 3)")) << result.m_sOutput;
+    EXPECT_TRUE(Contains(result.m_sOutput, "quit requested: the process ends at once (quit code 3, exit code 0)")) << result.m_sOutput;
 }
 
 TEST_F(CSkarrowRunTest, WithoutTheSteamClientItSaysSoAndStops)
@@ -173,6 +194,9 @@ TEST_F(CSkarrowRunTest, WithoutTheSteamClientItSaysSoAndStops)
               result.m_sOutput.rfind("Steam client is not running"))
         << "said once\n" << result.m_sOutput;
     EXPECT_TRUE(Contains(result.m_sOutput, "Skarrow")) << result.m_sOutput;
+    EXPECT_TRUE(Contains(result.m_sOutput, "[skarrow] fatal error: the store client (Steam) is not running; the game "
+                                           "cannot start without it\n"))
+        << result.m_sOutput;
     EXPECT_FALSE(Contains(result.m_sOutput, "engine object created")) << result.m_sOutput;
 }
 
@@ -180,7 +204,12 @@ TEST_F(CSkarrowRunTest, WithoutConfigurationItStopsBeforeTheEngine)
 {
     const TestSupport::CTemporaryFolder empty("run-test");
     const SRunResult result = RunSkarrow(empty, "SKARROW_MAX_FRAMES=5 SKARROW_MAX_SECONDS=0");
-    EXPECT_NE(result.m_iExitCode, 0) << result.m_sOutput;
+    EXPECT_EQ(result.m_iExitCode, 1) << result.m_sOutput;
+    EXPECT_EQ(LastRunLogLine(result.m_sOutput).rfind("[skarrow] fatal error: Config.xml could not be read and the "
+                                                     "launcher could not be started: the launcher ",
+                                                     0),
+              0u)
+        << result.m_sOutput;
     EXPECT_FALSE(Contains(result.m_sOutput, "engine object created")) << result.m_sOutput;
 }
 
@@ -213,7 +242,7 @@ TEST_F(CSkarrowRunTest, ABrokenConfigurationEndsTheRunWithAClearMessage)
         EXPECT_EQ(result.m_iExitCode, 1) << result.m_sOutput;
         EXPECT_TRUE(Contains(result.m_sOutput, "[skarrow] bad input: Config.xml: ")) << result.m_sOutput;
         EXPECT_TRUE(Contains(result.m_sOutput, c.m_szReason)) << result.m_sOutput;
-        EXPECT_TRUE(Contains(result.m_sOutput, "[skarrow] the run ends: Config.xml could not be read and the launcher "
+        EXPECT_TRUE(Contains(result.m_sOutput, "[skarrow] fatal error: Config.xml could not be read and the launcher "
                                                "could not be started"))
             << result.m_sOutput;
         EXPECT_EQ(result.m_sOutput.find("the launcher could not be started"),
@@ -240,6 +269,50 @@ TEST_F(CSkarrowRunTest, DefaultsTakenForBadSettingsAreNamedInTheRunLog)
         EXPECT_TRUE(Contains(result.m_sOutput, szLine)) << szLine << "\n" << result.m_sOutput;
     // The program's own checks stay out of the run log.
     EXPECT_FALSE(Contains(result.m_sOutput, "[report]")) << result.m_sOutput;
+}
+
+// SKARROW_VERBOSE=1 puts the program's own reports in the run log, each one line naming the
+// method and the repository's file; bad input keeps its one line. Without it the reports stay
+// out, and a value other than 0 or 1 is bad input of the run.
+TEST_F(CSkarrowRunTest, TheVerboseRunLogsEveryReportOnce)
+{
+    struct SCase
+    {
+        const char* m_szSetting;
+        bool m_bReports;
+        const char* m_szBadInput; // null: none of the environment
+    };
+    const SCase aCases[] = {
+        {"", false, nullptr},
+        {"SKARROW_VERBOSE=1", true, nullptr},
+        {"SKARROW_VERBOSE=2", false, "bad input: environment: SKARROW_VERBOSE='2' is neither 0 nor 1; keeping 0\n"},
+    };
+    TestSupport::CTemporaryFolder folder("run-verbose");
+    std::string sXml = TestSupport::SConfigXml().ToXml();
+    sXml.replace(sXml.find("deviceIndex=\"0\""), std::strlen("deviceIndex=\"0\""), "deviceIndex=\"5\"");
+    folder.WriteText("Config.xml", sXml);
+    CopyGameData(folder.Path());
+    const std::regex reportLine(R"(\n\[skarrow\] report: [A-Za-z_:~]+ \((Game|OrvexEngine|Platform)/[A-Za-z0-9_/]+\.(cpp|h):[0-9]+\): )");
+    const std::string sBadAdapter = "bad input: Config.xml: Resolution deviceIndex=\"5\": there is no display adapter 5";
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_szSetting);
+        const SRunResult result = RunSkarrow(folder.Path(), std::string(c.m_szSetting) + " SKARROW_MAX_FRAMES=3 SKARROW_MAX_SECONDS=0");
+        EXPECT_EQ(result.m_iExitCode, 0) << result.m_sOutput;
+        EXPECT_EQ(Contains(result.m_sOutput, "[skarrow] report: "), c.m_bReports) << result.m_sOutput;
+        EXPECT_EQ(std::regex_search(result.m_sOutput, reportLine), c.m_bReports) << result.m_sOutput;
+        EXPECT_EQ(Contains(result.m_sOutput, "[skarrow] verbose run (SKARROW_VERBOSE=1)"), c.m_bReports) << result.m_sOutput;
+        // The bad setting of Config.xml is one line, verbose or not: no report says it again.
+        EXPECT_TRUE(Contains(result.m_sOutput, sBadAdapter)) << result.m_sOutput;
+        EXPECT_EQ(result.m_sOutput.find("deviceIndex=\"5\""), result.m_sOutput.rfind("deviceIndex=\"5\""))
+            << result.m_sOutput;
+        if (c.m_szBadInput)
+        {
+            EXPECT_TRUE(Contains(result.m_sOutput, c.m_szBadInput)) << result.m_sOutput;
+        }
+        EXPECT_FALSE(Contains(result.m_sOutput, "bad input: environment: SKARROW_VERBOSE") && !c.m_szBadInput)
+            << result.m_sOutput;
+    }
 }
 
 // Settings the game reads otherwise than they are written keep the value the game gives them
@@ -317,21 +390,31 @@ TEST_F(CSkarrowRunTest, AVideoModeNoDisplayHasFallsBackAndTheRunEndsAtItsLimit)
         EXPECT_TRUE(Contains(result.m_sOutput, szLine)) << szLine << "\n" << result.m_sOutput;
 }
 
-// The game data is read once the engine runs; without it, or with a damaged one, the game cannot
-// start: the player is told, the run log names the file and the damaged block, and the process
-// ends before the main loop.
+// The game data is read once the engine runs; without it, or with a damaged one (or in a damaged
+// data archive), the game cannot start: the player is told, and the run log's last line is the
+// fatal error naming the file and the damaged block; the process ends before the main loop,
+// with its own exit code and no fault of its own.
 TEST_F(CSkarrowRunTest, WithoutUsableGameDataItSaysSoAndStops)
 {
     struct SCase
     {
         const char* m_szName;
         size_t m_uKeptBytes; // of the built file; none: no file
+        const char* m_szArchive; // the data archive's bytes; none: no archive
         const char* m_szReason;
+        const char* m_szFirstFault; // what the fatal error's line says of it
     };
     const SCase aCases[] = {
-        {"NoFile", 0, "GlobalData_WIN32.bin: not found in the data"},
-        {"CutInsideTheScenes", 1000, "block 1 (scenes)"},
-        {"LastByteMissing", fs::file_size(RUN_FOLDER / "GlobalData_WIN32.bin") - 1, "block 20 (post-processing settings)"},
+        // Without the file there is no data folder either: that is the first fault.
+        {"NoFile", 0, nullptr, "GlobalData_WIN32.bin: not found in the data",
+         "/DvdRoot_XBOX: neither a folder nor an archive; not mounted"},
+        {"CutInsideTheScenes", 1000, nullptr, "block 1 (scenes)",
+         "the first fault: GlobalData_WIN32.bin: SSceneConfig: the data ends inside a field of 4 bytes at byte 999; "
+         "the record is refused"},
+        {"LastByteMissing", fs::file_size(RUN_FOLDER / "GlobalData_WIN32.bin") - 1, nullptr,
+         "block 20 (post-processing settings)", "the first fault: GlobalData_WIN32.bin: CPostProcessData image of 672 bytes from byte "},
+        {"DamagedArchive", 0, "PK\x03\x04 cut short", "GlobalData_WIN32.bin: not found in the data",
+         "/DvdRoot_XBOX/VNData00.v: not a readable zip archive (Not a zip archive); not mounted"},
     };
     for (const SCase& c : aCases)
     {
@@ -342,9 +425,16 @@ TEST_F(CSkarrowRunTest, WithoutUsableGameDataItSaysSoAndStops)
         {
             fs::resize_file(CopyGameData(folder.Path()), c.m_uKeptBytes);
         }
+        if (c.m_szArchive)
+            folder.WriteText("DvdRoot_XBOX/VNData00.v", c.m_szArchive);
         const SRunResult result = RunSkarrow(folder.Path(), "SKARROW_MAX_FRAMES=5 SKARROW_MAX_SECONDS=0");
         EXPECT_EQ(result.m_iExitCode, 3) << result.m_sOutput;
+        const std::string sLast = LastRunLogLine(result.m_sOutput);
+        EXPECT_EQ(sLast.rfind("[skarrow] fatal error: the game data (GlobalData_WIN32.bin) could not be read; ", 0), 0u)
+            << result.m_sOutput;
+        EXPECT_TRUE(Contains(sLast, c.m_szFirstFault)) << result.m_sOutput;
         EXPECT_TRUE(Contains(result.m_sOutput, c.m_szReason)) << result.m_sOutput;
+        EXPECT_FALSE(ShowsAFault(result.m_sOutput)) << result.m_sOutput;
         EXPECT_TRUE(Contains(result.m_sOutput, "[MessageBox] Skarrow: The game data (GlobalData_WIN32.bin) could not be "
                                                "read"))
             << result.m_sOutput;

@@ -155,3 +155,14 @@ TEST(ProcessDeathTest, EndLeavesWithTheCodeAfterTheHooks)
         },
         ::testing::ExitedWithCode(7), "ending now\nhook ran");
 }
+
+// A fatal error says why once, before the hooks run, and never leaves with 0.
+TEST(ProcessDeathTest, AFatalErrorSaysWhyOnceAndLeavesWithAFailureCode)
+{
+    EXPECT_EXIT(
+        {
+            AddProcessEndHook([] { std::fputs("hook ran\n", stderr); });
+            EndProcessWithFatalError(0, "no window");
+        },
+        ::testing::ExitedWithCode(1), "^fatal error: no window\nhook ran\n$");
+}

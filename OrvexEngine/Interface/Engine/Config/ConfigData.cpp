@@ -352,7 +352,7 @@ void CConfigData::StartLauncherAndEnd()
         ORVEX_REPORT("CConfigData::CConfigData", "Could not start the launcher: %s !", sError.c_str());
         const std::string sMessage =
             std::string(CONFIG_FILE_NAME) + " could not be read and the launcher could not be started: " + sError;
-        OrvexEndRun(EXIT_NO_LAUNCHER, sMessage.c_str());
+        OrvexFatalError(EXIT_NO_LAUNCHER, "%s", sMessage.c_str());
         return;
     }
     ORVEX_REPORT("CConfigData::CConfigData", "Started the launcher %s !", launcherPath.string().c_str());

@@ -2,9 +2,9 @@
 
 #include "OrvexEngine/Interface/Useful/OrvexWideString.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Platform/Win32/CriticalSection.h"
 #include "Platform/Win32/MessageBox.h"
-#include "Platform/Win32/Process.h"
 
 CFatalErrorGameExitSystemMessage::CFatalErrorGameExitSystemMessage(int32_t iKind) : m_iKind(iKind) {}
 
@@ -59,7 +59,8 @@ void CFatalErrorGameExitSystemMessage::Show()
     const std::string sMessage = GetMessageText();
     ORVEX_REPORT("CFatalErrorGameExitSystemMessage::Show", "%s", sMessage.c_str());
     MessageBoxW(nullptr, OrvexWideString::FromUtf8(sMessage).GetBuffer(), u"Skarrow", MB_SYSTEMMODAL | MB_OK | MB_ICONERROR);
-    EndProcess(m_iKind == KIND_NOT_ENOUGH_SPACE ? EXIT_CODE_NOT_ENOUGH_SPACE : EXIT_CODE_FATAL_ERROR, sMessage.c_str());
+    OrvexFatalError(m_iKind == KIND_NOT_ENOUGH_SPACE ? EXIT_CODE_NOT_ENOUGH_SPACE : EXIT_CODE_FATAL_ERROR, "%s",
+                    sMessage.c_str());
 }
 
 void CFatalErrorGameExitSystemMessage::ShowAndBlockUntilFinished()
