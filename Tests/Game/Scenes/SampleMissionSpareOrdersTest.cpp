@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -71,6 +72,7 @@ TEST_F(CSampleMissionSpareOrdersTest, TheWingmanFliesEachSpareOrderInTurn)
 {
     // The orders draw their heights and jinks at random: the same draws whatever ran before.
     MsvcSrand(7);
+    std::srand(7);
     CVorennaMission& mission = Begin();
     CBasePlane* pPlane = mission.GetPlane("Wingman_1");
     ASSERT_NE(pPlane, nullptr);
