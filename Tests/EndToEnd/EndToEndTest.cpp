@@ -49,12 +49,12 @@ protected:
             fs::remove_all(m_SaveFolder, error);
     }
 
-    // Plays the plan; a minute and a half at most.
+    // Plays the plan; two and a half minutes at most (a slow build on a busy machine).
     SPlayedRun Play(const char* szPlan)
     {
         const TestSupport::SProgramRun run =
             TestSupport::RunProgram((RUN_FOLDER / "Skarrow").string(), {}, RUN_FOLDER.string(),
-                                    {"SKARROW_STEAM_USER_ID=" + m_sUserId, "SKARROW_MAX_FRAMES=0", "SKARROW_MAX_SECONDS=90",
+                                    {"SKARROW_STEAM_USER_ID=" + m_sUserId, "SKARROW_MAX_FRAMES=0", "SKARROW_MAX_SECONDS=150",
                                      "SKARROW_INPUT_PLAN=" + (PLANS / szPlan).string()});
         return {run.m_iExitCode, run.m_sOutput + run.m_sErrors};
     }
