@@ -51,28 +51,36 @@ void OrvexEndRun(unsigned int uExitCode, const char* szMessage)
     EndProcess(uExitCode, szMessage);
 }
 
+namespace
+{
+// A fatal error's reason as the caller formats it ("" without a format).
+struct SFatalReason
+{
+    char m_szText[1024] = "";
+    void Format(const char* szFormat, va_list args)
+    {
+        if (szFormat)
+            std::vsnprintf(m_szText, sizeof(m_szText), szFormat, args);
+    }
+};
+} // namespace
+
 void OrvexFatalError(unsigned int uExitCode, const char* szFormat, ...)
 {
-    char szWhy[1024] = "";
-    if (szFormat)
-    {
-        va_list args;
-        va_start(args, szFormat);
-        std::vsnprintf(szWhy, sizeof(szWhy), szFormat, args);
-        va_end(args);
-    }
-    EndProcessWithFatalError(uExitCode, szWhy);
+    SFatalReason why;
+    va_list args;
+    va_start(args, szFormat);
+    why.Format(szFormat, args);
+    va_end(args);
+    EndProcessWithFatalError(uExitCode, why.m_szText);
 }
 
 void OrvexSayFatalError(const char* szFormat, ...)
 {
-    char szWhy[1024] = "";
-    if (szFormat)
-    {
-        va_list args;
-        va_start(args, szFormat);
-        std::vsnprintf(szWhy, sizeof(szWhy), szFormat, args);
-        va_end(args);
-    }
-    SayFatalError(szWhy);
+    SFatalReason why;
+    va_list args;
+    va_start(args, szFormat);
+    why.Format(szFormat, args);
+    va_end(args);
+    SayFatalError(why.m_szText);
 }
