@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace GameDataTest;
+
 namespace
 {
 // Kill cameras whose times tell them apart: record i runs 10 + i seconds and has i + 1 steps.

@@ -5,6 +5,7 @@
 // leaving and joining during a firing, and the mission's end line of each plane.
 #include "Tests/Game/Objects/GameObjectsTestSupport.h"
 #include "Tests/Game/Objects/Planes/PlaneTestSupport.h"
+#include "Tests/Game/Objects/Tracers/FlatGroundTestWorld.h"
 
 #include "Game/Controllers/AI/AIPlaneController.h"
 #include "Game/Controllers/ControllerManager.h"

@@ -7,6 +7,7 @@
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Managers/SoundManager/SoundManager.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
+#include "Platform/FMOD/FmodEvent.h"
 #include "Platform/FMOD/FmodTestAccess.h"
 #include "Platform/Vision/VisFile.h"
 #include "Tests/Game/Scenes/SampleDataFixture.h"
