@@ -21,6 +21,7 @@
 #include "Game/Objects/ObjectExtension/ObjectWithControl/Controls/GroundVehicleControlManager.h"
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/ShipModel.h"
 #include "Game/Objects/Planes/BasePlane.h"
+#include "Game/Objects/Planes/VirtualPlane.h"
 #include "Game/Objects/Vehicles/BaseGroundVehicle.h"
 #include "Game/Objects/Vehicles/Ships/BaseShip.h"
 #include "Game/Objects/Vehicles/Ships/ShipControlManager.h"
@@ -890,7 +891,7 @@ void CVorennaSceneBaseGameLuaListener::SetDamageMultiplier(const char* szName, f
     }
 }
 
-void CVorennaSceneBaseGameLuaListener::TeleportObject(const char* szName, const char* szSpawnPoint, float /*fSpeed*/)
+void CVorennaSceneBaseGameLuaListener::TeleportObject(const char* szName, const char* szSpawnPoint, float fSpeed)
 {
     const char* szMethod = "CVorennaSceneBaseGameLuaListener::TeleportObject";
     CInteractiveObject* pObject = GetInteractiveObject(ListenerName(szName));
@@ -909,8 +910,10 @@ void CVorennaSceneBaseGameLuaListener::TeleportObject(const char* szName, const 
     }
     if (CEntity3D* pParent = pObject->GetParent())
         pParent->RemoveChild(pObject);
-    pObject->SetPosition(pSpawn->GetPosition());
-    pObject->SetOrientation(pSpawn->GetOrientationMatrix());
+    // Where the point stands in the world: a point a script attached to a moving object goes
+    // with it.
+    pObject->SetPosition(pSpawn->GetGlobalPosition());
+    pObject->SetOrientation(pSpawn->GetGlobalOrientationMatrix());
     // A ship's trails, smoke and fires start afresh at the spawn point instead of streaking
     // across the jump.
     if (CBaseShip* pShip = GetShip(ListenerName(szName)))
@@ -919,16 +922,26 @@ void CVorennaSceneBaseGameLuaListener::TeleportObject(const char* szName, const 
             pModel->ResetParticleEffects();
         return;
     }
-    // A plane starts afresh at the spawn point: its cockpit inputs, its manual controls and
-    // its player's flight model are reset.
-    if (CBasePlane* pPlane = GetPlane(ListenerName(szName)))
-    {
-        pPlane->ResetControls();
-        if (CPlaneControllerManager* pControllers = pPlane->GetControllerManager())
-            pControllers->ResetManualControl();
+    CBasePlane* pPlane = GetPlane(ListenerName(szName));
+    if (!pPlane)
+        return;
+    // A plane starts afresh at the spawn point: its cockpit inputs, its manual controls, its
+    // player's flight model and its steering ghost are reset, and it stands on the landing place
+    // it was put on or flies.
+    pPlane->ResetControls();
+    if (CPlaneControllerManager* pControllers = pPlane->GetControllerManager())
+        pControllers->ResetManualControl();
+    if (CPlaneControlManager* pControls = pPlane->GetControlManager())
+        pControls->ResetPlayerControl();
+    if (CVirtualPlane* pVirtual = pPlane->GetVirtualPlane())
+        pVirtual->ResetToPlane();
+    pPlane->DetectLandingPlace();
+    // It flies on at the speed given, or starts at rest.
+    const float fStartSpeed = fSpeed >= 0.0f ? fSpeed : 0.0f;
+    pPlane->CBasePlane::CControlExtension::RestartMotion(fStartSpeed);
+    if (fSpeed >= 0.0f)
         if (CPlaneControlManager* pControls = pPlane->GetControlManager())
-            pControls->ResetPlayerControl();
-    }
+            pControls->SetSpeed(fSpeed);
 }
 
 void CVorennaSceneBaseGameLuaListener::SphereTeleportObject(const char* szName, const char* szTarget, float fRadius)

@@ -366,6 +366,53 @@ TEST_F(CGameLuaListenerFlightTest, ATeleportedPlaneStartsAfreshAtTheSpawnPoint)
     EXPECT_TRUE(m_vBadInput.empty());
 }
 
+TEST_F(CGameLuaListenerFlightTest, ATeleportedPlaneFliesOnAtTheSpeedGivenOrStartsAtRest)
+{
+    CBasePlane& plane = AddPlane("Hurricane", 1, 1);
+    m_vSpawns.push_back(std::make_unique<CSpawnPoint>());
+    CSpawnPoint& spawn = *m_vSpawns.back();
+    spawn.GetDesc().MakeName() = "Spawn";
+    spawn.SetPosition(OrvexVector3f(100.0f, 200.0f, 300.0f));
+    ASSERT_TRUE(m_Mission.AddSpawnPoint(&spawn));
+    m_Mission.TeleportObject("Hurricane", "Spawn", 80.0f);
+    EXPECT_FLOAT_EQ(plane.GetSpeed(), 80.0f);
+    EXPECT_FLOAT_EQ(plane.GetPreviousSpeed(), 80.0f);
+    EXPECT_FLOAT_EQ(plane.GetAngularVelocity().Length(), 0.0f);
+
+    m_Mission.TeleportObject("Hurricane", "Spawn", -1.0f);
+    EXPECT_FLOAT_EQ(plane.GetSpeed(), 0.0f);
+    EXPECT_FLOAT_EQ(plane.GetPreviousSpeed(), 0.0f);
+    EXPECT_TRUE(m_vBadInput.empty());
+}
+
+TEST_F(CGameLuaListenerFlightTest, APlaneTeleportedToAPointAttachedToAnotherTakesItsPlaceInTheWorld)
+{
+    // The point sits 100 ahead of a leader heading along y; the leader then flies on and turns.
+    CBasePlane& leader = AddPlane("Spitfire", 1, 1);
+    CBasePlane& chaser = AddPlane("Bf109");
+    leader.SetPosition(OrvexVector3f(0.0f, 0.0f, 500.0f));
+    leader.SetOrientation(OrvexMatrix3x3::FromEulerDegrees(0.0f, 0.0f, 90.0f));
+    m_vSpawns.push_back(std::make_unique<CSpawnPoint>());
+    CSpawnPoint& spawn = *m_vSpawns.back();
+    spawn.GetDesc().MakeName() = "Ahead";
+    spawn.SetPosition(OrvexVector3f(0.0f, 100.0f, 500.0f));
+    spawn.SetOrientation(OrvexMatrix3x3::FromEulerDegrees(0.0f, 0.0f, 90.0f));
+    ASSERT_TRUE(m_Mission.AddSpawnPoint(&spawn));
+    m_Mission.AttachObject("Ahead", "Spitfire");
+    leader.SetPosition(OrvexVector3f(1000.0f, 0.0f, 500.0f));
+    leader.SetOrientation(OrvexMatrix3x3());
+
+    m_Mission.TeleportObject("Bf109", "Ahead", 100.0f);
+    const OrvexVector3f vAt = chaser.GetGlobalPosition();
+    EXPECT_NEAR(vAt.x, 1100.0f, 0.01f) << "on the leader's nose, where it heads now";
+    EXPECT_NEAR(vAt.y, 0.0f, 0.01f);
+    EXPECT_NEAR(vAt.z, 500.0f, 0.01f);
+    const OrvexVector3f vHeading = chaser.GetGlobalDirection();
+    EXPECT_NEAR(vHeading.x, leader.GetGlobalDirection().x, 1e-4f);
+    EXPECT_NEAR(vHeading.y, leader.GetGlobalDirection().y, 1e-4f);
+    EXPECT_TRUE(m_vBadInput.empty());
+}
+
 TEST_F(CGameLuaListenerFlightTest, SwitchingThePlayerToAnotherPlaneLeavesTheOldOneUncontrolled)
 {
     CBasePlane& first = AddPlane("Hurricane", 1, 1);

@@ -25,6 +25,13 @@ public:
 
     float GetSpeed() const { return m_fSpeed; }
     float GetPreviousSpeed() const { return m_fPreviousSpeed; }
+    // A jump (a scripted teleport): the speed now and in the last frame, and no turning.
+    void RestartMotion(float fSpeed)
+    {
+        m_fSpeed = fSpeed;
+        m_fPreviousSpeed = fSpeed;
+        m_vAngularVelocity = OrvexVector3f();
+    }
     float GetMaxSpeed() const { return m_fMaxSpeed; }
     void SetMaxSpeed(float fMaxSpeed) { m_fMaxSpeed = fMaxSpeed; }
     const OrvexVector3f& GetAngularVelocity() const { return m_vAngularVelocity; }
