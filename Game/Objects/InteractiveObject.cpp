@@ -139,6 +139,7 @@ void CInteractiveObject::SetDestroyed(bool bDestroyed)
         return;
     }
     m_Desc.m_bDestroyed = false;
+    m_bKillCredited = false;
 }
 
 void CInteractiveObject::CreateExplosion()

@@ -123,6 +123,11 @@ public:
     // The run log's line of a kill: "kill: <killer> destroyed <victim> with <weapon kind>" (the
     // kinds of EWeaponType; any other value names no known weapon).
     static void LogKill(const CInteractiveObject* pKiller, const CInteractiveObject* pVictim, int iWeaponType);
+    // A kill already given to its killer before the object was destroyed (the kill effect brings
+    // its victim down and credits it): the destruction that follows, a later hit on the falling
+    // plane, is neither logged nor credited again. Cleared when the object is whole again.
+    void MarkKillCredited() { m_bKillCredited = true; }
+    bool IsKillCredited() const { return m_bKillCredited; }
     float GetHitPoints() const { return m_Desc.m_fHitPoints; }
     float GetExplosionRange() const { return m_Desc.m_fExplosionRange; }
     void SetExplosionRange(float fRange) { m_Desc.m_fExplosionRange = fRange; }
@@ -216,6 +221,7 @@ private:
     float m_fDamageMultiplier = 1.0f;
     uint8_t m_abEffectFlags[2] = {0, 0};
     bool m_bCheckTurretBulletsWithStaticMeshes = false;
+    bool m_bKillCredited = false;
     mutable SSceneListLinks m_SceneListLinks;
     mutable bool m_bHitTestShapeFound = false;
     mutable const IHitTestShape* m_pHitTestShape = nullptr; // this object itself, or null

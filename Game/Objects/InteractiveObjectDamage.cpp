@@ -147,10 +147,14 @@ void CInteractiveObject::FireHitEvents(IBullet* pBullet, CInteractiveObject* pSh
     m_HitByEvent.Call(pShooter);
     if (!m_Desc.m_bDestroyed || bWasDestroyed)
         return;
-    IWeapon* pWeapon = pBullet ? pBullet->GetWeapon() : nullptr;
-    LogKill(pShooter, this, pWeapon ? pWeapon->GetWeaponType() : EWT_NONE);
-    if (pShooter)
-        pShooter->m_KilledSomethingEvent.Fire(&m_HitInfo);
+    if (!m_bKillCredited)
+    {
+        m_bKillCredited = true;
+        IWeapon* pWeapon = pBullet ? pBullet->GetWeapon() : nullptr;
+        LogKill(pShooter, this, pWeapon ? pWeapon->GetWeaponType() : EWT_NONE);
+        if (pShooter)
+            pShooter->m_KilledSomethingEvent.Fire(&m_HitInfo);
+    }
     m_KilledByEvent.Call(pShooter);
 }
 
@@ -329,6 +333,7 @@ void CInteractiveObject::SetHitPoints(float fValue)
             part.m_fLowestHealth = part.m_fMaxHealth;
         }
         m_Desc.m_bDestroyed = false;
+        m_bKillCredited = false;
     }
     else
     {

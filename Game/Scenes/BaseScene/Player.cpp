@@ -694,9 +694,12 @@ void CPlayer::OnKill(const CInteractiveObject::SIOHitInfo* pKill)
 
 void CPlayer::OnKillEffectFinished(CInteractiveObject* pVictim)
 {
-    // The kill effect brings its victim down itself, with the weapon whose shot started it.
-    if (pVictim)
-        CInteractiveObject::LogKill(m_pPlane, pVictim, m_iKillEffectWeaponType);
+    // The kill effect brings its victim down itself, with the weapon whose shot started it; the
+    // kill is the player's once, whatever hits the falling plane afterwards.
+    if (!pVictim || pVictim->IsKillCredited())
+        return;
+    pVictim->MarkKillCredited();
+    CInteractiveObject::LogKill(m_pPlane, pVictim, m_iKillEffectWeaponType);
     CountKill(pVictim, nullptr);
 }
 

@@ -171,6 +171,47 @@ TEST(InteractiveObjectDamage, AKillingBulletFiresTheEventsInTheirOrder)
                                                            "hit-by:shooter"}));
 }
 
+// A kill the kill effect already gave its killer (the plane it brought down) is not given
+// again by the hit that destroys the falling plane; made whole again, the object can be killed
+// anew.
+TEST(InteractiveObjectDamage, AKillAlreadyCreditedIsNeitherLoggedNorCreditedAgain)
+{
+    CTuning tuning(1.0f, 1.0f, 1.0f);
+    OrvexSetRunLogEnabled(true);
+    CPartsObject shooter(EOT_PLANE);
+    shooter.GetDesc().MakeName() = "Player";
+    CPartsObject victim(EOT_PLANE);
+    victim.GetDesc().MakeName() = "Enemy_1";
+    victim.AddPart(10.0f);
+    CFakeWeapon weapon(&shooter);
+    CFakeBullet bullet(&weapon, EBT_MACHINEGUN, 8.0f, 4.0f);
+    CEventRecord record;
+    record.Watch(victim, "victim");
+    record.Watch(shooter, "shooter");
+    victim.MarkKillCredited();
+    testing::internal::CaptureStdout();
+    victim.OnBulletHit(&bullet, 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_TRUE(victim.IsDestroyed());
+    EXPECT_EQ(record.m_vEvents, (std::vector<std::string>{"victim:destroyed", "physical-state", "health-ratio",
+                                                           "hit-something:victim", "hit-by:shooter",
+                                                           "killed-by:shooter"}));
+
+    victim.SetDestroyed(false);
+    EXPECT_FALSE(victim.IsKillCredited());
+    victim.GetPhysicalState()[0].m_fHealth = 10.0f;
+    testing::internal::CaptureStdout();
+    victim.OnBulletHit(&bullet, 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "[skarrow] kill: Player destroyed Enemy_1 with machine gun\n");
+    EXPECT_TRUE(victim.IsKillCredited()) << "a kill by a hit is credited once too";
+
+    // Revived by its hit points, it is whole and uncredited again.
+    victim.SetHitPoints(10.0f);
+    EXPECT_FALSE(victim.IsDestroyed());
+    EXPECT_FALSE(victim.IsKillCredited());
+    OrvexSetRunLogEnabled(false);
+}
+
 // The run log names each kill once: the shooter (the weapon's owner), the object destroyed and
 // the kind of weapon.
 TEST(InteractiveObjectDamage, AKillIsOneRunLogLineNamingShooterVictimAndWeapon)

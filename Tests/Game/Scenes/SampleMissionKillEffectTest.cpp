@@ -14,6 +14,8 @@
 #include "Game/GlobalData/ProfileData/Profile.h"
 #include "Game/GlobalData/ProfileData/ProfileData.h"
 #include "Game/Objects/Planes/BasePlane.h"
+#include "Game/Objects/Weapons/Bullet.h"
+#include "Game/Objects/Weapons/BulletFabric.h"
 #include "Game/Scenes/BaseScene/Player.h"
 #include "Game/Scenes/Mission/VorennaMission.h"
 #include "Game/VNManagers/DirtManager/DirtManager.h"
@@ -143,6 +145,8 @@ TEST_F(CSampleMissionKillEffectTest, AKillPlaysItsStepsBringsTheVictimDownAndGiv
     play(2.1f);
     const std::string sKillLog = testing::internal::GetCapturedStdout();
     EXPECT_NE(sKillLog.find("kill: Player destroyed Enemy_2 with "), std::string::npos) << sKillLog;
+    ASSERT_NE(pPlayer->GetStatistics(), nullptr);
+    EXPECT_EQ(pPlayer->GetStatistics()->m_Current.m_iCountedKills, 1);
     EXPECT_FALSE(pVictim->IsImmortal()) << "brought down after 2 s of real time";
     EXPECT_TRUE(pVictim->IsDestroyed() || pVictim->GetPlaneState().m_iState == EPS_FALLING);
     EXPECT_TRUE(pPilot->IsLeveling()) << "after the kill the AI levels the killer out";
@@ -173,6 +177,19 @@ TEST_F(CSampleMissionKillEffectTest, AKillPlaysItsStepsBringsTheVictimDownAndGiv
     for (int32_t iType : {EKCS_TIME_CHANGE, EKCS_SHAKE, EKCS_FADE_HUD, EKCS_POSTPROCESS, EKCS_CHANGE_CAMERA})
         EXPECT_GT(pEffect->GetAppliedSteps(iType), 0) << "step type " << iType;
     EXPECT_EQ(pEffect->GetEffectCount(), 1);
+
+    // The player's guns finish the falling plane: the kill was the player's already.
+    CBulletFabric* pBullets = mission.GetBulletFabric();
+    ASSERT_TRUE(pBullets && pBullets->GetLiveCount() > 0);
+    IBullet* pShot = pBullets->GetLive(pBullets->GetLiveCount() - 1);
+    ASSERT_EQ(pShot->GetWeapon(), pGun);
+    testing::internal::CaptureStdout();
+    for (int i = 0; i < 200 && !pVictim->IsDestroyed(); ++i)
+        pVictim->OnBulletHit(pShot, 0);
+    EXPECT_TRUE(pVictim->IsDestroyed());
+    const std::string sFinishLog = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(sFinishLog.find("kill: "), std::string::npos) << sFinishLog;
+    EXPECT_EQ(pPlayer->GetStatistics()->m_Current.m_iCountedKills, 1);
 }
 
 TEST_F(CSampleMissionKillEffectTest, TheFrequencyOffOrOutOfRangeDestroysTheVictimAtOnceAndARunningEffectIsStoppedFirst)
