@@ -64,15 +64,17 @@ function CreateGoals()
 end
 
 -- The Messerschmitt, already hit by the town's flak, overshoots and turns up just ahead of the
--- player (at the point Chase_Spawn, which keeps its place ahead of the player from the start),
--- flying on with the player's plane: the player's kill of it is shown by the kill camera.
+-- player (at the point Chase_Spawn, which keeps its place on the player's nose from the start),
+-- flying on with the player's plane at about its speed: the player's kill of it is shown by the
+-- kill camera.
 CHASE_SECONDS = 12
+CHASE_SPEED = 100
 CHASE_HEALTH = 0.2
 -- Hit by the player's guns again it is done for (the kill camera follows it down): below this
 -- health it counts as beaten.
 CHASER_BEATEN_HEALTH = 0.18
 function OnEnemyAhead()
-    GAME_TeleportObject("Enemy_1", "Chase_Spawn")
+    GAME_TeleportObject("Enemy_1", "Chase_Spawn", CHASE_SPEED)
     ORDER_Escort("Enemy_1", "Player", "v")
     GAME_SetObjectHitPoints("Enemy_1", CHASE_HEALTH, 0)
     GAME_EnforceKillCam("Enemy_1", true)
@@ -169,8 +171,8 @@ function OnBriefingHeard()
 end
 
 function OnMissionStart()
-    -- The point where the Messerschmitt will turn up keeps its place ahead of the player.
-    GAME_AttachObjectWithoutRotation("Chase_Spawn", "Player")
+    -- The point where the Messerschmitt will turn up keeps its place on the player's nose.
+    GAME_AttachObject("Chase_Spawn", "Player")
     StartRaid()
     -- The two hunters go for the player's flight together, spread over its planes.
     ORDER_GroupAttack("Hunters", "Wingmen")
