@@ -374,14 +374,14 @@ TEST_F(CGameLuaListenerFlightTest, ATeleportedPlaneFliesOnAtTheSpeedGivenOrStart
     spawn.GetDesc().MakeName() = "Spawn";
     spawn.SetPosition(OrvexVector3f(100.0f, 200.0f, 300.0f));
     ASSERT_TRUE(m_Mission.AddSpawnPoint(&spawn));
-    m_Mission.TeleportObject("Hurricane", "Spawn", 80.0f);
-    EXPECT_FLOAT_EQ(plane.GetSpeed(), 80.0f);
-    EXPECT_FLOAT_EQ(plane.GetPreviousSpeed(), 80.0f);
-    EXPECT_FLOAT_EQ(plane.GetAngularVelocity().Length(), 0.0f);
-
-    m_Mission.TeleportObject("Hurricane", "Spawn", -1.0f);
-    EXPECT_FLOAT_EQ(plane.GetSpeed(), 0.0f);
-    EXPECT_FLOAT_EQ(plane.GetPreviousSpeed(), 0.0f);
+    // Any speed from 0 up is taken as given; a negative one is rest.
+    for (const auto& [fSpeed, fExpected] : {std::pair{80.0f, 80.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {-1.0f, 0.0f}})
+    {
+        m_Mission.TeleportObject("Hurricane", "Spawn", fSpeed);
+        EXPECT_FLOAT_EQ(plane.GetSpeed(), fExpected) << fSpeed;
+        EXPECT_FLOAT_EQ(plane.GetPreviousSpeed(), fExpected) << fSpeed;
+        EXPECT_FLOAT_EQ(plane.GetAngularVelocity().Length(), 0.0f);
+    }
     EXPECT_TRUE(m_vBadInput.empty());
 }
 
@@ -400,11 +400,11 @@ TEST_F(CGameLuaListenerFlightTest, APlaneTeleportedToAPointAttachedToAnotherTake
     ASSERT_TRUE(m_Mission.AddSpawnPoint(&spawn));
     m_Mission.AttachObject("Ahead", "Spitfire");
     leader.SetPosition(OrvexVector3f(1000.0f, 0.0f, 500.0f));
-    leader.SetOrientation(OrvexMatrix3x3());
+    leader.SetOrientation(OrvexMatrix3x3::FromEulerDegrees(0.0f, 0.0f, 180.0f));
 
     m_Mission.TeleportObject("Bf109", "Ahead", 100.0f);
     const OrvexVector3f vAt = chaser.GetGlobalPosition();
-    EXPECT_NEAR(vAt.x, 1100.0f, 0.01f) << "on the leader's nose, where it heads now";
+    EXPECT_NEAR(vAt.x, 900.0f, 0.01f) << "on the leader's nose, where it heads now";
     EXPECT_NEAR(vAt.y, 0.0f, 0.01f);
     EXPECT_NEAR(vAt.z, 500.0f, 0.01f);
     const OrvexVector3f vHeading = chaser.GetGlobalDirection();

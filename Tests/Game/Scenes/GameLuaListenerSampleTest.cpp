@@ -3,6 +3,9 @@
 // (first and third in hundredths, once per call), the ship rams a named object, and the scene's "PlaneShadow" light carries
 // the shadow map the shadow operations set (unless the quality took it off).
 #include "Game/Objects/InteractiveObjectsGroup.h"
+#include "Game/Objects/Planes/BasePlane.h"
+#include "Game/Objects/Planes/VirtualPlane.h"
+#include "Game/Objects/WayPoints/WayPoint.h"
 #include "Game/Objects/Vehicles/BaseGroundVehicle.h"
 #include "Game/Objects/Vehicles/Ships/BaseShip.h"
 #include "Game/Scenes/Mission/VorennaMission.h"
@@ -30,6 +33,7 @@ protected:
     {
         EndMission();
         m_pGroup.reset();
+        m_pSpawn.reset();
         MissionTest::CSampleMissionFixture::TearDown();
     }
     // A group of the scene's objects of those names, registered with the mission.
@@ -47,7 +51,37 @@ protected:
     }
 
     std::unique_ptr<CInteractiveObjectsGroup> m_pGroup;
+    std::unique_ptr<CSpawnPoint> m_pSpawn;
 };
+
+// The player's plane teleported onto the airfield stands there, landed, its steering ghost with
+// it; teleported into the air again it flies.
+TEST_F(CGameLuaListenerSampleTest, APlaneTeleportedOntoAnAirfieldStandsThereAndOneInTheAirFlies)
+{
+    CBasePlane* pPlane = m_pMission->GetPlane("Player");
+    ASSERT_NE(pPlane, nullptr);
+    ASSERT_NE(pPlane->GetVirtualPlane(), nullptr);
+    // A spawn point on Biggin Hill's field, registered with the mission for the test's length.
+    m_pSpawn = std::make_unique<CSpawnPoint>();
+    m_pSpawn->GetDesc().MakeName() = "Stand";
+    m_pSpawn->SetPosition(OrvexVector3f(-1200.0f, 800.0f, 14.0f));
+    ASSERT_TRUE(m_pMission->AddSpawnPoint(m_pSpawn.get()));
+
+    m_pMission->TeleportObject("Player", "Stand", -1.0f);
+    EXPECT_EQ(pPlane->GetPlaneState().m_iState, EPS_LANDED);
+    EXPECT_NE(pPlane->GetLandingPlace(), nullptr);
+    EXPECT_FLOAT_EQ(pPlane->GetVirtualPlane()->GetGlobalPosition().x, -1200.0f);
+    EXPECT_FLOAT_EQ(pPlane->GetVirtualPlane()->GetGlobalPosition().z, 14.0f);
+
+    m_pMission->TeleportObject("Player", "Enemy_Spawn", 90.0f);
+    EXPECT_EQ(pPlane->GetPlaneState().m_iState, EPS_FLYING);
+    EXPECT_EQ(pPlane->GetLandingPlace(), nullptr);
+    EXPECT_FLOAT_EQ(pPlane->GetVirtualPlane()->GetGlobalPosition().z, 1200.0f);
+    EXPECT_FLOAT_EQ(pPlane->GetSpeed(), 90.0f);
+    // Its flight model flies on from that speed.
+    m_pMission->OnNextFrame(0.01f);
+    EXPECT_NEAR(pPlane->GetSpeed(), 90.0f, 2.0f);
+}
 
 TEST_F(CGameLuaListenerSampleTest, VehicleSimulationOfAGroupWalksOnlyItsGroundVehicles)
 {

@@ -199,6 +199,7 @@ TEST_F(CSampleMissionKillEffectTest, TheFrequencyOffOrOutOfRangeDestroysTheVicti
     CKillEffect* pEffect = mission.GetKillEffect(0);
     ASSERT_TRUE(pPlayer && pEffect && pPlayer->GetPlane());
     CBasePlane& killer = *pPlayer->GetPlane();
+    testing::internal::CaptureStdout();
     for (int32_t iFrequency : {0, 7, -1})
     {
         SCOPED_TRACE(iFrequency);
@@ -209,6 +210,13 @@ TEST_F(CSampleMissionKillEffectTest, TheFrequencyOffOrOutOfRangeDestroysTheVicti
         EXPECT_FALSE(pEffect->IsRunning());
         EXPECT_EQ(GetOrvexEngine()->GetTimeScale(), 1.0f);
     }
+    // Brought down three times over, the Messerschmitt is one kill.
+    const std::string sLog = testing::internal::GetCapturedStdout();
+    const std::string sKill = "kill: Player destroyed Enemy_1 with ";
+    EXPECT_NE(sLog.find(sKill), std::string::npos) << sLog;
+    EXPECT_EQ(sLog.find(sKill, sLog.find(sKill) + 1), std::string::npos) << sLog;
+    ASSERT_NE(pPlayer->GetStatistics(), nullptr);
+    EXPECT_EQ(pPlayer->GetStatistics()->m_Current.m_iCountedKills, 1);
     // A second start while one runs gives the first victim up and plays the second.
     m_pProfile->m_iKillCameraFrequency = 3;
     CBasePlane* pFirst = PlaceVictim(mission, killer);
