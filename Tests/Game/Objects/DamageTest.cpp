@@ -141,18 +141,33 @@ TEST(InteractiveObjectDamage, AnObjectWithoutPartsIsDestroyedByItsFirstCheck)
     EXPECT_TRUE(object.IsDestroyed());
 }
 
+namespace
+{
+// A shooter's machine-gun bullet and a victim of one part of 10 hit points, both watched.
+struct SShot
+{
+    explicit SShot(EObjectType eVictimType) : victim(eVictimType)
+    {
+        victim.AddPart(10.0f);
+        record.Watch(victim, "victim");
+        record.Watch(shooter, "shooter");
+    }
+    CPartsObject shooter{EOT_PLANE};
+    CPartsObject victim;
+    CFakeWeapon weapon{&shooter};
+    CFakeBullet bullet{&weapon, EBT_MACHINEGUN, 8.0f, 4.0f};
+    CEventRecord record;
+};
+} // namespace
+
 TEST(InteractiveObjectDamage, AKillingBulletFiresTheEventsInTheirOrder)
 {
     CTuning tuning(1.0f, 1.0f, 1.0f);
-    CPartsObject shooter(EOT_PLANE);
-    shooter.GetDesc().m_eConflictSide = ECS_ALLIED;
-    CPartsObject victim(EOT_SHIP);
-    victim.AddPart(10.0f);
-    CFakeWeapon weapon(&shooter);
-    CFakeBullet bullet(&weapon, EBT_MACHINEGUN, 8.0f, 4.0f);
-    CEventRecord record;
-    record.Watch(victim, "victim");
-    record.Watch(shooter, "shooter");
+    SShot shot(EOT_SHIP);
+    shot.shooter.GetDesc().m_eConflictSide = ECS_ALLIED;
+    CPartsObject& victim = shot.victim;
+    CFakeBullet& bullet = shot.bullet;
+    CEventRecord& record = shot.record;
     victim.OnBulletHit(&bullet, 0);
     const std::vector<std::string> vExpected = {"victim:destroyed",         "physical-state",  "health-ratio",
                                                 "hit-something:victim",     "hit-by:shooter",  "killed-something:victim",
@@ -178,16 +193,12 @@ TEST(InteractiveObjectDamage, AKillAlreadyCreditedIsNeitherLoggedNorCreditedAgai
 {
     CTuning tuning(1.0f, 1.0f, 1.0f);
     OrvexSetRunLogEnabled(true);
-    CPartsObject shooter(EOT_PLANE);
-    shooter.GetDesc().MakeName() = "Player";
-    CPartsObject victim(EOT_PLANE);
+    SShot shot(EOT_PLANE);
+    shot.shooter.GetDesc().MakeName() = "Player";
+    CPartsObject& victim = shot.victim;
     victim.GetDesc().MakeName() = "Enemy_1";
-    victim.AddPart(10.0f);
-    CFakeWeapon weapon(&shooter);
-    CFakeBullet bullet(&weapon, EBT_MACHINEGUN, 8.0f, 4.0f);
-    CEventRecord record;
-    record.Watch(victim, "victim");
-    record.Watch(shooter, "shooter");
+    CFakeBullet& bullet = shot.bullet;
+    CEventRecord& record = shot.record;
     victim.MarkKillCredited();
     testing::internal::CaptureStdout();
     victim.OnBulletHit(&bullet, 0);

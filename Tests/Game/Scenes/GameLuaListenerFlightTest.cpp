@@ -85,6 +85,16 @@ protected:
         EXPECT_TRUE(m_Mission.AddPlane(&plane, &plane));
         return plane;
     }
+    // A spawn point at the position, named and registered.
+    CSpawnPoint& AddSpawn(const char* szName, const OrvexVector3f& vPosition)
+    {
+        m_vSpawns.push_back(std::make_unique<CSpawnPoint>());
+        CSpawnPoint& spawn = *m_vSpawns.back();
+        spawn.GetDesc().MakeName() = szName;
+        spawn.SetPosition(vPosition);
+        EXPECT_TRUE(m_Mission.AddSpawnPoint(&spawn));
+        return spawn;
+    }
     CInteractiveObjectsGroup& AddGroup(const char* szName, std::initializer_list<CInteractiveObject*> members)
     {
         return MissionTest::AddMissionGroup(m_Mission, m_vGroups, szName, members);
@@ -346,11 +356,7 @@ TEST_F(CGameLuaListenerFlightTest, ThePlayersControlsGoToTheAIAndBack)
 TEST_F(CGameLuaListenerFlightTest, ATeleportedPlaneStartsAfreshAtTheSpawnPoint)
 {
     CBasePlane& plane = AddPlane("Hurricane", 1, 1);
-    m_vSpawns.push_back(std::make_unique<CSpawnPoint>());
-    CSpawnPoint& spawn = *m_vSpawns.back();
-    spawn.GetDesc().MakeName() = "Spawn";
-    spawn.SetPosition(OrvexVector3f(100.0f, 200.0f, 300.0f));
-    ASSERT_TRUE(m_Mission.AddSpawnPoint(&spawn));
+    AddSpawn("Spawn", OrvexVector3f(100.0f, 200.0f, 300.0f));
     plane.SetThrottleDirect(0.8f);
     plane.SetSteering(OrvexVector2f(0.5f, -0.5f), 0.5f);
     plane.SetButton(CB_PRIMARY_FIRE, true);
@@ -369,11 +375,7 @@ TEST_F(CGameLuaListenerFlightTest, ATeleportedPlaneStartsAfreshAtTheSpawnPoint)
 TEST_F(CGameLuaListenerFlightTest, ATeleportedPlaneFliesOnAtTheSpeedGivenOrStartsAtRest)
 {
     CBasePlane& plane = AddPlane("Hurricane", 1, 1);
-    m_vSpawns.push_back(std::make_unique<CSpawnPoint>());
-    CSpawnPoint& spawn = *m_vSpawns.back();
-    spawn.GetDesc().MakeName() = "Spawn";
-    spawn.SetPosition(OrvexVector3f(100.0f, 200.0f, 300.0f));
-    ASSERT_TRUE(m_Mission.AddSpawnPoint(&spawn));
+    AddSpawn("Spawn", OrvexVector3f(100.0f, 200.0f, 300.0f));
     // Any speed from 0 up is taken as given; a negative one is rest.
     for (const auto& [fSpeed, fExpected] : {std::pair{80.0f, 80.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {-1.0f, 0.0f}})
     {
@@ -392,12 +394,7 @@ TEST_F(CGameLuaListenerFlightTest, APlaneTeleportedToAPointAttachedToAnotherTake
     CBasePlane& chaser = AddPlane("Bf109");
     leader.SetPosition(OrvexVector3f(0.0f, 0.0f, 500.0f));
     leader.SetOrientation(OrvexMatrix3x3::FromEulerDegrees(0.0f, 0.0f, 90.0f));
-    m_vSpawns.push_back(std::make_unique<CSpawnPoint>());
-    CSpawnPoint& spawn = *m_vSpawns.back();
-    spawn.GetDesc().MakeName() = "Ahead";
-    spawn.SetPosition(OrvexVector3f(0.0f, 100.0f, 500.0f));
-    spawn.SetOrientation(OrvexMatrix3x3::FromEulerDegrees(0.0f, 0.0f, 90.0f));
-    ASSERT_TRUE(m_Mission.AddSpawnPoint(&spawn));
+    AddSpawn("Ahead", OrvexVector3f(0.0f, 100.0f, 500.0f)).SetOrientation(OrvexMatrix3x3::FromEulerDegrees(0.0f, 0.0f, 90.0f));
     m_Mission.AttachObject("Ahead", "Spitfire");
     leader.SetPosition(OrvexVector3f(1000.0f, 0.0f, 500.0f));
     leader.SetOrientation(OrvexMatrix3x3::FromEulerDegrees(0.0f, 0.0f, 180.0f));
