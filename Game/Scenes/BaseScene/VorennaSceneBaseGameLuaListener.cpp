@@ -931,17 +931,16 @@ void CVorennaSceneBaseGameLuaListener::TeleportObject(const char* szName, const 
     pPlane->ResetControls();
     if (CPlaneControllerManager* pControllers = pPlane->GetControllerManager())
         pControllers->ResetManualControl();
-    if (CPlaneControlManager* pControls = pPlane->GetControlManager())
+    CPlaneControlManager* pControls = pPlane->GetControlManager();
+    if (pControls)
         pControls->ResetPlayerControl();
     if (CVirtualPlane* pVirtual = pPlane->GetVirtualPlane())
         pVirtual->ResetToPlane();
     pPlane->DetectLandingPlace();
     // It flies on at the speed given, or starts at rest.
-    const float fStartSpeed = fSpeed >= 0.0f ? fSpeed : 0.0f;
-    pPlane->CBasePlane::CControlExtension::RestartMotion(fStartSpeed);
-    if (fSpeed >= 0.0f)
-        if (CPlaneControlManager* pControls = pPlane->GetControlManager())
-            pControls->SetSpeed(fSpeed);
+    pPlane->RestartMotion(fSpeed >= 0.0f ? fSpeed : 0.0f);
+    if (pControls && fSpeed >= 0.0f)
+        pControls->SetSpeed(fSpeed);
 }
 
 void CVorennaSceneBaseGameLuaListener::SphereTeleportObject(const char* szName, const char* szTarget, float fRadius)
