@@ -1,7 +1,7 @@
 #include "Platform/FMOD/FmodClock.h"
 
-#include <atomic>
-#include <chrono>
+#include "Platform/Win32/Clock.h"
+
 #include <mutex>
 
 namespace
@@ -18,8 +18,8 @@ double FmodClockNow()
         if (s_bTest)
             return s_fTestSeconds;
     }
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
+    // The process's clock, stepped with the engine's in a stepped run.
+    return GetSteadySeconds();
 }
 
 void FmodClockUseTest(double fStartSeconds)

@@ -1,5 +1,6 @@
 // The sound clock: events advance by the time that passed on it between two updates of the
-// event system. It follows the steady clock, or a clock that tests set (FmodTestAccess).
+// event system. It follows the process's steady clock (stepped in a stepped run, Platform/Win32/Clock.h),
+// or a clock that tests set (FmodTestAccess).
 #pragma once
 
 // Seconds; only differences between two readings mean anything.

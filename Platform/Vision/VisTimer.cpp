@@ -1,6 +1,7 @@
 #include "Platform/Vision/VisTimer.h"
 
 #include "Platform/Vision/VisClock.h"
+#include "Platform/Win32/Clock.h"
 
 namespace
 {
@@ -25,6 +26,8 @@ void VisTimer_cl::Init()
 
 void VisTimer_cl::Update()
 {
+    // A stepped clock moves on by one frame at each update.
+    AdvanceSteppedClock();
     const double fNow = VisClockNow();
     std::lock_guard<std::mutex> lock(m_Mutex);
     // The first update without Init measures nothing.

@@ -5,6 +5,7 @@
 #include "Platform/Vision/VisGame.h"
 #include "Platform/Vision/VisHeadlessWindow.h"
 #include "Platform/Vision/VisionSettings.h"
+#include "Platform/Win32/Clock.h"
 
 #include <atomic>
 #include <chrono>
@@ -24,10 +25,10 @@ double s_fLastPresent = -1.0; // engine clock, s; presents happen on one thread
 
 // With vertical sync on the real clock, a present waits for the next refresh, as a
 // synchronised swap does; the headless run then draws at the desktop's rate instead of
-// spinning a core. Test clocks never wait.
+// spinning a core. Test clocks and stepped clocks never wait.
 void WaitForVerticalRetrace(const VisHeadlessWindow::SState& state)
 {
-    if (!state.m_bOpen || !state.m_Config.m_bWaitVRetrace || !VisClockIsReal())
+    if (!state.m_bOpen || !state.m_Config.m_bWaitVRetrace || !VisClockIsReal() || IsClockStepped())
         return;
     const double fInterval = 1.0 / DESKTOP_REFRESH_RATE;
     const double fNow = VisClockNow();

@@ -7,7 +7,9 @@
 #include "Platform/Vision/Input/InputPlan.h"
 #include "Platform/Vision/VisionSettings.h"
 #include "Platform/Vision/VisError.h"
+#include "Platform/Win32/Clock.h"
 #include "Platform/Win32/EnvironmentSettings.h"
+#include "Platform/Win32/LineWatch.h"
 
 #include <atomic>
 #include <cstdio>
@@ -68,9 +70,14 @@ void ReadInputPlan(SInputPlanPlayer& player)
     player.m_bPlaying = VInputPlan::Load(sFile, player.m_Plan, vProblems);
     for (const std::string& sProblem : vProblems)
         ReportPlanProblem(sFile, sProblem);
-    if (player.m_bPlaying)
-        CEnvironmentSettingsReader::Notice("input plan: %zu keyboard and mouse steps of %s played from the run's start",
-                                           player.m_Plan.GetSteps().size(), sFile.c_str());
+    if (!player.m_bPlaying)
+        return;
+    size_t uWaits = 0;
+    for (const VInputPlanStep& step : player.m_Plan.GetSteps())
+        uWaits += step.m_eKind == VInputPlanStep::WAIT ? 1 : 0;
+    CEnvironmentSettingsReader::Notice(
+        "input plan: %zu keyboard and mouse steps of %s played from the run's start, with %zu waits for the run log",
+        player.m_Plan.GetSteps().size() - uWaits, sFile.c_str(), uWaits);
 }
 
 void PlayInputPlan(double fRunStartedAt, int iWidth, int iHeight)
@@ -209,9 +216,14 @@ VisCloseReason_e VisHeadlessWindow::GetCloseReason()
 
 void VisHeadlessWindow::StartRunClock()
 {
+    const double fStep = VisionSettings::Get().m_fFrameStep;
     std::lock_guard<std::mutex> lock(g_WindowMutex);
-    if (s_fRunStartedAt < 0.0)
-        s_fRunStartedAt = VisClockNow();
+    if (s_fRunStartedAt >= 0.0)
+        return;
+    if (fStep > 0.0 && !IsClockStepped() && UseSteppedClock(fStep))
+        CEnvironmentSettingsReader::Notice("engine clock: %g s a frame (SKARROW_FRAME_STEP), whatever the machine's speed",
+                                           fStep);
+    s_fRunStartedAt = VisClockNow();
 }
 
 void VisHeadlessWindow::ResetRun()
@@ -221,8 +233,10 @@ void VisHeadlessWindow::ResetRun()
     s_bOpenFails = false;
     s_iCloseSignals.store(0);
     s_iCloseSignal.store(0);
+    UseRealClockAgain();
     std::lock_guard<std::mutex> planLock(g_PlanMutex);
     s_PlanPlayer = SInputPlanPlayer();
+    LineWatch::Disarm();
 }
 
 void VisHeadlessWindow::SetOpenFails(bool bFails)
@@ -243,6 +257,17 @@ int VGLWantClose() { return VisHeadlessWindow::WantsClose() ? 1 : 0; }
 
 VisCloseReason_e VGLGetCloseReason() { return VisHeadlessWindow::GetCloseReason(); }
 
+namespace
+{
+// "; the input plan was still waiting for '<text>'" while it stands at a wait; empty otherwise.
+std::string PlanWaitNote()
+{
+    std::lock_guard<std::mutex> lock(g_PlanMutex);
+    const std::string sText = s_PlanPlayer.m_Plan.GetWaitingFor();
+    return sText.empty() ? sText : "; the input plan was still waiting for '" + sText + "'";
+}
+} // namespace
+
 std::string VGLDescribeCloseReason(VisCloseReason_e eReason)
 {
     const VisionSettings settings = VisionSettings::Get();
@@ -260,11 +285,11 @@ std::string VGLDescribeCloseReason(VisCloseReason_e eReason)
     case VIS_CLOSE_FRAME_LIMIT:
         std::snprintf(szText, sizeof(szText), "the run's frame limit was reached (SKARROW_MAX_FRAMES=%d)",
                       settings.m_iMaxFrames);
-        return szText;
+        return szText + PlanWaitNote();
     case VIS_CLOSE_TIME_LIMIT:
         std::snprintf(szText, sizeof(szText), "the run's time limit was reached (SKARROW_MAX_SECONDS=%g)",
                       settings.m_fMaxSeconds);
-        return szText;
+        return szText + PlanWaitNote();
     case VIS_CLOSE_NONE: break;
     }
     return "nothing asks the window to close";

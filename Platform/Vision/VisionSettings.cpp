@@ -29,5 +29,12 @@ VisionSettings VisionSettings::FromEnvironment()
     reader.ReadSeconds("SKARROW_MAX_SECONDS", settings.m_fMaxSeconds, "no time limit");
     reader.ReadText("SKARROW_FRAME_RECORD", VisionSettings::MAX_FILE_NAME_BYTES, settings.m_sFrameRecordFile);
     reader.ReadText("SKARROW_INPUT_PLAN", VisionSettings::MAX_FILE_NAME_BYTES, settings.m_sInputPlanFile);
+    double fFrameStep = settings.m_fFrameStep;
+    reader.ReadSeconds("SKARROW_FRAME_STEP", fFrameStep, "the engine clock follows real time");
+    if (fFrameStep > VisionSettings::MAX_FRAME_STEP)
+        reader.Report("SKARROW_FRAME_STEP='%g' is more than %g s; keeping 0 (the engine clock follows real time)",
+                      fFrameStep, VisionSettings::MAX_FRAME_STEP);
+    else
+        settings.m_fFrameStep = fFrameStep;
     return settings;
 }

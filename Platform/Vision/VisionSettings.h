@@ -13,6 +13,10 @@
 //                             frame and screen (VisFrameRecordFile.h; default none)
 //     SKARROW_INPUT_PLAN      a file of keyboard and mouse steps the window plays from the
 //                             run's start (Input/InputPlan.h; default none)
+//     SKARROW_FRAME_STEP      s the engine clock moves on at each frame, at most 1; 0: it
+//                             follows real time (default 0). A stepped run plays the same
+//                             on a busy or stalled machine as on a quiet one, as fast as
+//                             the machine draws
 //   SteamSettings (Platform/Steam/SteamSettings.h), the online-store client:
 //     SKARROW_STEAM_CLIENT_RUNNING  0 or 1 (default 1)
 //     SKARROW_STEAM_LOGGED_ON       0 or 1 (default 1)
@@ -27,6 +31,7 @@ struct VisionSettings
 {
     // The longest file name a setting takes (Linux's limit on a path, less its terminator).
     static constexpr size_t MAX_FILE_NAME_BYTES = 4095;
+    static constexpr double MAX_FRAME_STEP = 1.0; // s
 
     int m_iDesktopWidth = 1920;  // pixels, the desktop mode the single adapter reports
     int m_iDesktopHeight = 1080; // pixels
@@ -34,6 +39,7 @@ struct VisionSettings
     double m_fMaxSeconds = 0.0;  // s on the engine clock since the window opened (0: no limit)
     std::string m_sFrameRecordFile; // relative to the working folder; empty: none is written
     std::string m_sInputPlanFile;   // relative to the working folder; empty: none is played
+    double m_fFrameStep = 0.0;      // s the engine clock moves on at each frame (0: real time)
 
     // The current settings (read from the environment the first time).
     static VisionSettings Get();

@@ -1,6 +1,8 @@
 // The program played as a user plays it: started on the built data, the sample mission chosen
 // in the main menu and flown under an input plan to its end, back to the menu and quit from it.
 // Each run is judged by its run log (its key lines in their order) and by the profile it saved.
+// The engine clock steps a 60th of a second a frame and the plans wait for the states they
+// follow, so a run plays the same on a busy machine as on a quiet one.
 #include "Game/GlobalData/ProfileData/Profile.h"
 #include "Tests/Game/GlobalData/ProfileData/ProfileTestSupport.h"
 #include "Tests/Support/ProgramRun.h"
@@ -20,7 +22,8 @@ namespace fs = std::filesystem;
 namespace
 {
 const fs::path RUN_FOLDER = fs::path(SKARROW_BINARY_DIR) / "run";
-const fs::path PLANS = fs::path(SKARROW_SOURCE_DIR) / "Tests" / "EndToEnd";
+const fs::path SAMPLE_PLAN = fs::path(SKARROW_SOURCE_DIR) / "Data" / "InputPlans" / "SampleMission.txt";
+const fs::path LOST_PLAN = fs::path(SKARROW_SOURCE_DIR) / "Tests" / "EndToEnd" / "SampleMissionLost.txt";
 constexpr const char* MISSION = "mission Britain_MS_00.vscene: ";
 
 struct SPlayedRun
@@ -49,13 +52,14 @@ protected:
             fs::remove_all(m_SaveFolder, error);
     }
 
-    // Plays the plan; two and a half minutes at most (a slow build on a busy machine).
-    SPlayedRun Play(const char* szPlan)
+    // Plays the plan on a stepped clock; five minutes of the game's time at most (the runs take
+    // a minute and a half).
+    SPlayedRun Play(const fs::path& plan)
     {
-        const TestSupport::SProgramRun run =
-            TestSupport::RunProgram((RUN_FOLDER / "Skarrow").string(), {}, RUN_FOLDER.string(),
-                                    {"SKARROW_STEAM_USER_ID=" + m_sUserId, "SKARROW_MAX_FRAMES=0", "SKARROW_MAX_SECONDS=150",
-                                     "SKARROW_INPUT_PLAN=" + (PLANS / szPlan).string()});
+        const TestSupport::SProgramRun run = TestSupport::RunProgram(
+            (RUN_FOLDER / "Skarrow").string(), {}, RUN_FOLDER.string(),
+            {"SKARROW_STEAM_USER_ID=" + m_sUserId, "SKARROW_MAX_FRAMES=0", "SKARROW_MAX_SECONDS=300",
+             "SKARROW_FRAME_STEP=0.0166666667", "SKARROW_INPUT_PLAN=" + plan.string()});
         return {run.m_iExitCode, run.m_sOutput + run.m_sErrors};
     }
 
@@ -100,7 +104,7 @@ int FirstNumber(const std::string& sLog, const std::string& sPattern)
 
 TEST_F(CEndToEndTest, TheSampleMissionIsFlownFromTheMenuToItsSuccessAndTheProfileKeepsItsResult)
 {
-    const SPlayedRun run = Play("SampleMissionShort.txt");
+    const SPlayedRun run = Play(SAMPLE_PLAN);
     EXPECT_EQ(run.m_iExitCode, 0) << run.m_sLog;
     const std::string sMissing = FirstMissingInOrder(
         run.m_sLog, {"main menu: starting the mission Britain_MS_00\\.vscene\n",
@@ -141,7 +145,7 @@ TEST_F(CEndToEndTest, ThePlayersPlaneFlownIntoTheGroundLosesTheMissionAndRecords
     SProfile profile;
     profile.SetDifficulty(2);
     PrepareProfile(profile);
-    const SPlayedRun run = Play("SampleMissionLost.txt");
+    const SPlayedRun run = Play(LOST_PLAN);
     EXPECT_EQ(run.m_iExitCode, 0) << run.m_sLog;
     const std::string sMissing =
         FirstMissingInOrder(run.m_sLog, {"profile: loaded ", "main menu: starting the mission Britain_MS_00\\.vscene\n",

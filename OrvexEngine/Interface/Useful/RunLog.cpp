@@ -1,5 +1,6 @@
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 
+#include "Platform/Win32/LineWatch.h"
 #include "Platform/Win32/Process.h"
 
 #include <atomic>
@@ -27,6 +28,7 @@ void OrvexRunLog(const char* szFormat, ...)
     std::lock_guard<std::mutex> lock(s_Mutex);
     std::fprintf(stdout, "[skarrow] %s\n", szLine);
     std::fflush(stdout);
+    LineWatch::Offer(szLine);
 }
 
 void OrvexSetRunLogEnabled(bool bEnabled)

@@ -4,6 +4,7 @@
 #include "Platform/Vision/Input/InputTestAccess.h"
 #include "Platform/Vision/Input/LinuxKeyTable.h"
 #include "Platform/Vision/Input/Mouse.h"
+#include "Platform/Win32/LineWatch.h"
 
 #include <cerrno>
 #include <cmath>
@@ -135,6 +136,27 @@ bool PlanStep(const std::vector<std::string>& vWords, double fEarliest, VInputPl
            "down|up' or '<seconds> mouse wheel <n>'";
     return false;
 }
+// A wait's step: the line's text after the word "wait", without the blanks around it.
+bool PlanWait(const std::string& sLine, VInputPlanStep& step, std::string& sWhy)
+{
+    const char* szBlanks = " \t\r\v\f";
+    const size_t uWord = sLine.find("wait");
+    const size_t uBegin = sLine.find_first_not_of(szBlanks, uWord + 4);
+    if (uBegin == std::string::npos)
+    {
+        sWhy = "a wait names the text of the run-log line it waits for";
+        return false;
+    }
+    const size_t uEnd = sLine.find_last_not_of(szBlanks);
+    step.m_eKind = VInputPlanStep::WAIT;
+    step.m_sWaitFor = sLine.substr(uBegin, uEnd + 1 - uBegin);
+    if (step.m_sWaitFor.size() > VInputPlan::MAX_WAIT_TEXT)
+    {
+        sWhy = "a wait's text is longer than " + std::to_string(VInputPlan::MAX_WAIT_TEXT) + " bytes";
+        return false;
+    }
+    return true;
+}
 } // namespace
 
 VInputPlan VInputPlan::Parse(const std::string& sText, std::vector<std::string>& vProblems)
@@ -163,6 +185,17 @@ VInputPlan VInputPlan::Parse(const std::string& sText, std::vector<std::string>&
         }
         VInputPlanStep step;
         std::string sWhy;
+        if (vWords[0] == "wait")
+        {
+            if (!PlanWait(sLine, step, sWhy))
+            {
+                vProblems.push_back("line " + std::to_string(iLine) + ": " + sWhy + "; the line is left out");
+                continue;
+            }
+            fEarliest = 0.0;
+            plan.m_vSteps.push_back(step);
+            continue;
+        }
         if (vWords.size() < 2 || !PlanStep(vWords, fEarliest, step, sWhy))
         {
             if (sWhy.empty())
@@ -208,9 +241,24 @@ void VInputPlan::Play(double fSeconds, int iWindowWidth, int iWindowHeight)
         m_bCursorPlaced = true;
         VInputTestAccess::SetMouseCursor(static_cast<float>(m_fCursorX), static_cast<float>(m_fCursorY));
     }
-    for (; m_uNext < m_vSteps.size() && m_vSteps[m_uNext].m_fSeconds <= fSeconds; ++m_uNext)
+    // The next wait watches the log from the start of the steps before it, so that a line those
+    // steps bring about at once is not missed.
+    if (!m_bWaitLookedUp)
+        WatchNextWait(m_uNext);
+    for (; m_uNext < m_vSteps.size(); ++m_uNext)
     {
         const VInputPlanStep& step = m_vSteps[m_uNext];
+        if (step.m_eKind == VInputPlanStep::WAIT)
+        {
+            if (!LineWatch::Reached())
+                return;
+            LineWatch::Disarm();
+            m_fSegmentStart = fSeconds;
+            WatchNextWait(m_uNext + 1);
+            continue;
+        }
+        if (step.m_fSeconds > fSeconds - m_fSegmentStart)
+            return;
         switch (step.m_eKind)
         {
         case VInputPlanStep::KEY:
@@ -227,6 +275,25 @@ void VInputPlan::Play(double fSeconds, int iWindowWidth, int iWindowHeight)
         case VInputPlanStep::MOUSE_WHEEL:
             VInputTestAccess::TurnMouseWheel(step.m_iWheel);
             break;
+        case VInputPlanStep::WAIT:
+            break;
         }
     }
+}
+
+void VInputPlan::WatchNextWait(size_t uFrom)
+{
+    m_bWaitLookedUp = true;
+    for (size_t u = uFrom; u < m_vSteps.size(); ++u)
+        if (m_vSteps[u].m_eKind == VInputPlanStep::WAIT)
+        {
+            LineWatch::Arm(m_vSteps[u].m_sWaitFor);
+            return;
+        }
+}
+
+std::string VInputPlan::GetWaitingFor() const
+{
+    return m_uNext < m_vSteps.size() && m_vSteps[m_uNext].m_eKind == VInputPlanStep::WAIT ? m_vSteps[m_uNext].m_sWaitFor
+                                                                                          : std::string();
 }

@@ -76,11 +76,13 @@ TEST_F(CErrorTest, SettingsAreReadFromTheEnvironment)
     environment.Set("SKARROW_DESKTOP_HEIGHT", "1024");
     environment.Set("SKARROW_MAX_FRAMES", "600");
     environment.Set("SKARROW_MAX_SECONDS", "12.5");
+    environment.Set("SKARROW_FRAME_STEP", "0.02");
     const VisionSettings settings = VisionSettings::FromEnvironment();
     EXPECT_EQ(settings.m_iDesktopWidth, 1280);
     EXPECT_EQ(settings.m_iDesktopHeight, 1024);
     EXPECT_EQ(settings.m_iMaxFrames, 600);
     EXPECT_DOUBLE_EQ(settings.m_fMaxSeconds, 12.5);
+    EXPECT_DOUBLE_EQ(settings.m_fFrameStep, 0.02);
     EXPECT_TRUE(VisionTestAccess::GetReports().empty());
 }
 
@@ -94,7 +96,8 @@ TEST_F(CErrorTest, UnusableSettingsKeepTheirDefaultsWithAReport)
     const SCase cases[] = {
         {"SKARROW_DESKTOP_WIDTH", "wide"}, {"SKARROW_DESKTOP_WIDTH", "0"},       {"SKARROW_DESKTOP_HEIGHT", "1080px"},
         {"SKARROW_MAX_FRAMES", "-5"},      {"SKARROW_MAX_FRAMES", "99999999999"}, {"SKARROW_MAX_SECONDS", "-1"},
-        {"SKARROW_MAX_SECONDS", "1,5"},    {"SKARROW_MAX_SECONDS", "nan"},
+        {"SKARROW_MAX_SECONDS", "1,5"},    {"SKARROW_MAX_SECONDS", "nan"},        {"SKARROW_FRAME_STEP", "-0.1"},
+        {"SKARROW_FRAME_STEP", "1.5"},     {"SKARROW_FRAME_STEP", "1/60"},
     };
     const VisionSettings defaults;
     for (const SCase& c : cases)
@@ -108,6 +111,7 @@ TEST_F(CErrorTest, UnusableSettingsKeepTheirDefaultsWithAReport)
         EXPECT_EQ(settings.m_iDesktopHeight, defaults.m_iDesktopHeight);
         EXPECT_EQ(settings.m_iMaxFrames, defaults.m_iMaxFrames);
         EXPECT_EQ(settings.m_fMaxSeconds, defaults.m_fMaxSeconds);
+        EXPECT_EQ(settings.m_fFrameStep, defaults.m_fFrameStep);
         EXPECT_TRUE(VisionTestAccess::HasReportContaining(c.m_szName));
     }
 }

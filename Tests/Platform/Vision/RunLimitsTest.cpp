@@ -7,10 +7,14 @@
 #include "Platform/Vision/VisWindow.h"
 #include "Platform/Vision/VisionApp.h"
 #include "Platform/Vision/VisionSettings.h"
+#include "Platform/Win32/Clock.h"
+#include "Platform/Win32/Threads.h"
+#include "Tests/Support/TemporaryFolder.h"
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 namespace
@@ -114,6 +118,34 @@ TEST_F(CRunLimitsTest, TheTimeLimitHoldsWhileTheWindowIsMinimisedOrAfterItClosed
     m_pApp->DeInitEngine();
     VisionTestAccess::AdvanceTestClock(2.0);
     EXPECT_EQ(VGLWantClose(), 1);
+}
+
+TEST_F(CRunLimitsTest, AStepRunsTheClockByFramesAndTheLimitNamesTheWaitThePlanStandsAt)
+{
+    const TestSupport::CTemporaryFolder folder("run-limits");
+    const std::string sPlan = (folder / "plan.txt").string();
+    std::ofstream(sPlan) << "0 key A down\nwait the mission starts\n1 key A up\n";
+    VisionSettings settings;
+    settings.m_fMaxSeconds = 2.0;
+    settings.m_fFrameStep = 0.5;
+    settings.m_sInputPlanFile = sPlan;
+    VisionSettings::Set(settings);
+    VisionTestAccess::UseRealClock();
+    ASSERT_TRUE(Open(800, 600));
+    EXPECT_TRUE(IsClockStepped());
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_TRUE(m_pApp->RunFrame());
+        Sleep(1);
+    }
+    EXPECT_EQ(VGLWantClose(), 0) << "three frames are 1.5 s however long they took";
+    m_pApp->RunFrame();
+    ASSERT_EQ(VGLWantClose(), 1);
+    EXPECT_EQ(VGLDescribeCloseReason(VGLGetCloseReason()),
+              "the run's time limit was reached (SKARROW_MAX_SECONDS=2); the input plan was still waiting for 'the "
+              "mission starts'");
+    VisionTestAccess::ResetEngine();
+    EXPECT_FALSE(IsClockStepped()) << "a new run starts on the real clock";
 }
 
 TEST_F(CRunLimitsTest, WindowOpenFailsWhateverTheModeWhenToldTo)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <thread>
 #include <vector>
 
@@ -78,4 +79,34 @@ TEST(Clock, SleepAdvancesTheSteadyClock)
     const ULONGLONG uStart = GetTickCount64();
     Sleep(20);
     EXPECT_GE(GetTickCount64() - uStart, 20u);
+}
+
+TEST(Clock, ASteppedClockMovesOnlyByItsStepsAndGoesOnFromThemWhenReal)
+{
+    for (const double fBad : {0.0, -0.5, 1.5, std::nan("")})
+    {
+        EXPECT_FALSE(UseSteppedClock(fBad)) << fBad;
+        EXPECT_FALSE(IsClockStepped());
+    }
+    ASSERT_TRUE(UseSteppedClock(0.25));
+    const double fStart = GetSteadySeconds();
+    Sleep(5);
+    EXPECT_EQ(fStart, GetSteadySeconds()) << "real time does not move it";
+    AdvanceSteppedClock();
+    AdvanceSteppedClock();
+    EXPECT_DOUBLE_EQ(fStart + 0.5, GetSteadySeconds());
+    // A second use changes the step, not the time.
+    ASSERT_TRUE(UseSteppedClock(1.0));
+    EXPECT_DOUBLE_EQ(fStart + 0.5, GetSteadySeconds());
+    for (int i = 0; i < 5; ++i)
+        AdvanceSteppedClock();
+    const double fStepped = GetSteadySeconds();
+    EXPECT_DOUBLE_EQ(fStart + 5.5, fStepped) << "ahead of real time";
+    UseRealClockAgain();
+    EXPECT_FALSE(IsClockStepped());
+    const double fReal = GetSteadySeconds();
+    EXPECT_GE(fReal, fStepped) << "never back";
+    EXPECT_LT(fReal, fStepped + 1.0);
+    Sleep(2);
+    EXPECT_GT(GetSteadySeconds(), fReal) << "real time moves it again";
 }

@@ -6,6 +6,7 @@
 #include "Platform/Vision/Input/InputPlan.h"
 #include "Platform/Vision/Input/InputTestAccess.h"
 #include "Platform/Vision/Input/Mouse.h"
+#include "Platform/Win32/LineWatch.h"
 #include "Tests/Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -64,7 +65,66 @@ INSTANTIATE_TEST_SUITE_P(
                       SLineCase{"1 mouse 10001 0", "a mouse move is two whole numbers"},
                       SLineCase{"1 mouse 1.5 0", "a mouse move is two whole numbers"},
                       SLineCase{"1 mouse 1", "not '<seconds>"}, SLineCase{"1 mouse 1 2 3", "not '<seconds>"},
-                      SLineCase{"1 wheel 1", "not '<seconds>"}, SLineCase{"1", "a time alone"}));
+                      SLineCase{"1 wheel 1", "not '<seconds>"}, SLineCase{"1", "a time alone"},
+                      SLineCase{"wait main menu: ready", nullptr}, SLineCase{"  wait \t x  ", nullptr},
+                      SLineCase{"wait", "a wait names the text"}, SLineCase{"wait   \t", "a wait names the text"},
+                      SLineCase{"1 wait x", "not '<seconds>"}));
+
+TEST(InputPlan, AWaitTakesTheRestOfItsLineWithinItsLimitAndStartsTheClockAgain)
+{
+    std::vector<std::string> vProblems;
+    const std::string sLongest(VInputPlan::MAX_WAIT_TEXT, 'x');
+    const VInputPlan plan = VInputPlan::Parse("5 key A down\nwait  the   menu: up \n1 key A up\nwait " + sLongest +
+                                                  "\nwait " + sLongest + "y\n0.5 key B down\n",
+                                              vProblems);
+    ASSERT_EQ(5u, plan.GetSteps().size());
+    EXPECT_EQ(VInputPlanStep::WAIT, plan.GetSteps()[1].m_eKind);
+    EXPECT_EQ("the   menu: up", plan.GetSteps()[1].m_sWaitFor) << "the words as written, without the blanks around";
+    EXPECT_EQ(1.0, plan.GetSteps()[2].m_fSeconds) << "earlier than the step before the wait, and taken";
+    EXPECT_EQ(sLongest, plan.GetSteps()[3].m_sWaitFor);
+    ASSERT_EQ(1u, vProblems.size());
+    EXPECT_EQ(0u, vProblems[0].rfind("line 5: a wait's text is longer than 200 bytes", 0)) << vProblems[0];
+    EXPECT_EQ(0.5, plan.GetSteps()[4].m_fSeconds);
+}
+
+TEST(InputPlan, StepsAfterAWaitCountFromTheLogLineItWaitsFor)
+{
+    VInputTestAccess::Reset();
+    LineWatch::Disarm();
+    std::vector<std::string> vProblems;
+    VInputPlan plan = VInputPlan::Parse("1 key W down\nwait menu up\n2 key W up\nwait mission\n0 key Q down\n",
+                                        vProblems);
+    ASSERT_TRUE(vProblems.empty());
+    VKeyboardPC& keyboard = VInputDeviceManagerPC::GetKeyboard();
+    const int iW = VKeyboardControlOfLetter('W');
+    const int iQ = VKeyboardControlOfLetter('Q');
+
+    // A line logged while the step before the wait still waits for its time counts: the wait
+    // watches from the plan's start.
+    plan.Play(0.5, 800, 600);
+    LineWatch::Offer("main menu up at start point 0");
+    plan.Play(1.0, 800, 600);
+    EXPECT_EQ(1.0f, keyboard.GetControlValue(iW));
+    EXPECT_TRUE(plan.GetWaitingFor().empty()) << "the wait was met in the same play";
+
+    // The second wait: nothing goes on until its line, however long it takes; the time of the
+    // steps after a wait counts from the play that saw the line.
+    plan.Play(2.9, 800, 600);
+    EXPECT_EQ(1.0f, keyboard.GetControlValue(iW)) << "2 s after the wait met at 1.0";
+    plan.Play(3.0, 800, 600);
+    EXPECT_EQ(0.0f, keyboard.GetControlValue(iW));
+    EXPECT_EQ("mission", plan.GetWaitingFor());
+    LineWatch::Offer("menu up again");
+    plan.Play(50.0, 800, 600);
+    EXPECT_EQ(0.0f, keyboard.GetControlValue(iQ));
+    EXPECT_EQ("mission", plan.GetWaitingFor());
+    LineWatch::Offer("the mission starts");
+    plan.Play(50.5, 800, 600);
+    EXPECT_EQ(1.0f, keyboard.GetControlValue(iQ)) << "at 0 s after the wait, in the play that met it";
+    EXPECT_EQ(plan.GetSteps().size(), plan.GetPlayedCount());
+    EXPECT_FALSE(LineWatch::Reached()) << "nothing is watched once the waits are met";
+    VInputTestAccess::Reset();
+}
 
 TEST(InputPlan, CommentsAndBlankLinesAreSkippedAndCountedAsLines)
 {
