@@ -1,6 +1,19 @@
 #!/usr/bin/env bash
-# Builds everything under AddressSanitizer + UndefinedBehaviorSanitizer (the asan preset,
-# build-asan) and runs every test there: one build finds the faults of plain runs and the
-# memory faults too. CMAKE_ARGS reach the configure step. scripts/build.sh builds plain.
+# Builds everything and runs every test twice over (installs what it needs first):
+#   1. under AddressSanitizer + UndefinedBehaviorSanitizer with clang (the asan preset,
+#      build-asan): the faults of plain runs and the memory faults too;
+#   2. plain with GCC, as the program ships (build, the folder scripts/build.sh and scripts/run.sh
+#      use), so that what one compiler's code does and the other's does not shows.
+# Both treat compiler warnings as errors and compile in unity batches. CMAKE_ARGS reach both
+# configure steps. Each part's time is printed.
 set -euo pipefail
-exec "$(dirname "$0")/sanitize.sh" asan
+root=$(cd "$(dirname "$0")/.." && pwd)
+start=$SECONDS
+"$root/scripts/sanitize.sh" asan
+echo "== asan: $((SECONDS - start)) s"
+start=$SECONDS
+echo "== plain: configure and build"
+CMAKE_ARGS="-DSKARROW_WERROR=ON -DSKARROW_UNITY=ON -DSKARROW_TESTS=ON ${CMAKE_ARGS:-}" "$root/scripts/build.sh"
+echo "== plain: tests"
+ctest --test-dir "${BUILD_DIR:-"$root/build"}" --output-on-failure --parallel "$(nproc)"
+echo "== plain: $((SECONDS - start)) s"

@@ -31,6 +31,7 @@ void CEngineSecondaryThread::Run()
     {
         if (m_pEngine)
             m_pEngine->SecondaryUpdate();
+        m_uUpdates.fetch_add(1);
         Sleep(UPDATE_PERIOD_MS);
     }
     m_bRunning.store(false);

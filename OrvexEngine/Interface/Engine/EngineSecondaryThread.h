@@ -28,6 +28,8 @@ public:
 
     // True from Start until the loop has ended.
     bool IsLoopRunning() const { return m_bRunning.load(); }
+    // Secondary updates the loop has finished.
+    unsigned int GetUpdateCount() const { return m_uUpdates.load(); }
 
 protected:
     void Run() override;
@@ -36,4 +38,5 @@ private:
     COrvexEngine* m_pEngine;
     std::atomic<bool> m_bRunning{false};
     std::atomic<bool> m_bStopRequested{false};
+    std::atomic<unsigned int> m_uUpdates{0};
 };

@@ -18,7 +18,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -51,17 +50,21 @@ bool TextureExists(const char* szName)
     return false;
 }
 
-// The main thread blocked in a wait: it lets the engine's clock run in 5 ms steps, without a
-// frame, until the curtain reaches the state (or 5 s of real time pass); the curtain's alpha
-// at each step.
-std::vector<float> WaitForCurtain(const CSimpleCurtain* pCurtain, int32_t iState)
+// The main thread blocked in a wait: it moves the engine's clock on in 5 ms steps, without a
+// frame, until the curtain reaches the state (or 400 steps); after each step it waits until the
+// secondary thread has run a whole update past it (two finished updates: the one under way at
+// the step may have read the clock before it), however slow the machine, and takes the
+// curtain's alpha then.
+std::vector<float> WaitForCurtain(const CEngineSecondaryThread& secondary, const CSimpleCurtain* pCurtain,
+                                  int32_t iState)
 {
     std::vector<float> vAlphas;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (pCurtain->GetState() != iState && std::chrono::steady_clock::now() < deadline)
+    for (int iStep = 0; iStep < 400 && pCurtain->GetState() != iState; ++iStep)
     {
         VisionTestAccess::AdvanceTestClock(0.005);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const unsigned int uDone = secondary.GetUpdateCount() + 2;
+        while (secondary.GetUpdateCount() < uDone && secondary.IsLoopRunning())
+            std::this_thread::yield();
         vAlphas.push_back(pCurtain->GetAlpha());
     }
     return vAlphas;
@@ -87,6 +90,7 @@ TEST_F(CSceneChangeTest, ChangeCoversReleasesPausedPurgesStartsAndRevealsWhileTh
     std::atomic<int> iPausedCalls{0};
     std::vector<float> vCovering;
     VSmartPtr<VTextureObject> spSceneTexture;
+    CEngineSecondaryThread* pSecondary = nullptr;
 
     // Scene A holds a texture of its own; once shown, it asks for B and waits (as a modal wait
     // does) until the curtain covers: only the secondary thread moves the curtain meanwhile.
@@ -102,11 +106,12 @@ TEST_F(CSceneChangeTest, ChangeCoversReleasesPausedPurgesStartsAndRevealsWhileTh
             if (++iFrames != 5)
                 return;
             m_pScenes->ChangeScene(pB);
-            vCovering = WaitForCurtain(pCurtain, COverlayCurtain::CURTAIN_COVERING);
+            vCovering = WaitForCurtain(*pSecondary, pCurtain, COverlayCurtain::CURTAIN_COVERING);
         });
     pB->OnInit([&] { iPausedCalls += m_pEngine->IsPaused() ? 1 : 0; });
 
     CEngineSecondaryThread secondary(m_pEngine);
+    pSecondary = &secondary;
     secondary.Start();
     m_pScenes->ChangeScene(pA);
     for (int i = 0; i < 4; ++i)
@@ -140,7 +145,7 @@ TEST_F(CSceneChangeTest, ChangeCoversReleasesPausedPurgesStartsAndRevealsWhileTh
     m_pScenes->Update(0.02f);
     EXPECT_EQ(pCurtain->GetState(), COverlayCurtain::CURTAIN_FADING_OUT);
     EXPECT_TRUE(TextureExists("Loose"));
-    const std::vector<float> vUncovering = WaitForCurtain(pCurtain, COverlayCurtain::CURTAIN_HIDDEN);
+    const std::vector<float> vUncovering = WaitForCurtain(secondary, pCurtain, COverlayCurtain::CURTAIN_HIDDEN);
     EXPECT_TRUE(RisesFromZeroToOne(vUncovering, false));
     EXPECT_EQ(pCurtain->GetState(), COverlayCurtain::CURTAIN_HIDDEN);
     secondary.Stop();
