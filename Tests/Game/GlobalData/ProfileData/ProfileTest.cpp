@@ -445,6 +445,8 @@ INSTANTIATE_TEST_SUITE_P(
                       [](const SProfile& p) { return p.m_aMissionProgress[7].m_aResults[1].m_iBestCoopScore == 0; }},
         SBadStatistic{"QuickPlayBest", OFFSET_QUICK_PLAY + 8 * 4, -100, false, "the quick-play best score of mission 38 -100",
                       [](const SProfile& p) { return p.GetQuickPlayBest(38) == 0; }},
+        SBadStatistic{"FirstQuickPlayBest", OFFSET_QUICK_PLAY, -1, false, "the quick-play best score of mission 30 -1",
+                      [](const SProfile& p) { return p.GetQuickPlayBest(30) == 0; }},
         SBadStatistic{"FirstMissionUnlocked", OFFSET_MISSIONS, 255, true, "mission 0's unlocked flag 255 is not 0 or 1; 1",
                       [](const SProfile& p) { return p.m_aMissionProgress[0].m_bUnlocked == 1; }},
         SBadStatistic{"OtherMissionUnlocked", OFFSET_MISSIONS + 9 * MISSION_BYTES, 2, true, "mission 9's unlocked flag 2",
@@ -526,6 +528,28 @@ TEST(Profile, AFileOfBadStatisticsIsToldInFewLines)
     EXPECT_EQ(0, read.m_aMissionProgress[29].m_aResults[2].m_iBestScore);
     EXPECT_EQ(0, read.m_abPlaneUnlocked[77]);
     EXPECT_EQ(written.GetPilotName(), read.GetPilotName());
+}
+
+// Up to 16 bad values each have their own line and no more; from the 17th on one line counts
+// the rest.
+TEST(Profile, TheLineOfTheRestComesOnlyPastTheSixteenthValue)
+{
+    for (int iBad : {15, 16, 17, 40})
+    {
+        SCOPED_TRACE(iBad);
+        SProfile written;
+        FillDistinct(written);
+        std::vector<uint8_t> vPayload = PayloadOf(written);
+        for (int i = 0; i < iBad; ++i)
+            vPayload[OFFSET_PLANES + static_cast<size_t>(i)] = 2;
+        CReportCapture reports;
+        SProfile read;
+        int32_t iRepaired = 0;
+        ASSERT_EQ(PROFILE_READ_OK, Parse(EnvelopeOf(vPayload), read, &iRepaired));
+        EXPECT_EQ(iBad, iRepaired);
+        EXPECT_EQ(static_cast<size_t>(iBad <= 16 ? iBad : 17), reports.Count());
+        EXPECT_EQ(reports.Contains(std::to_string(iBad - 16) + " more statistics"), iBad > 16);
+    }
 }
 
 TEST(Profile, NamesAreCutToTheCapAtACharacterBoundary)
