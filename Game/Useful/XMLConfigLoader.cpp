@@ -7,6 +7,7 @@
 #include <tinyxml.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -118,8 +119,16 @@ bool LoadXMLMovieSubtitles(const char* szMovieFileName, CVectorSimple<SSubtitle>
                          "end time of previous subtitle is greater than next subtitle begin time !!!");
         if (dEnd < dBegin)
             ORVEX_REPORT("CXMLConfigLoader::LoadXMLMovieSubtitles", "begin time greater than end time!!!");
-        SSubtitle subtitle;
         const char* szId = GetXmlTextAttribute(pSubtitle, "id");
+        const size_t uIdLength = szId ? std::strlen(szId) : 0;
+        if (uIdLength > MAX_SUBTITLE_ID_LENGTH)
+        {
+            ORVEX_REPORT_BAD_INPUT("CXMLConfigLoader::LoadXMLMovieSubtitles", sFile.c_str(),
+                                   "Subtitle on line %d has an id of %zu bytes (at most %zu); left out", pSubtitle->Row(),
+                                   uIdLength, MAX_SUBTITLE_ID_LENGTH);
+            continue;
+        }
+        SSubtitle subtitle;
         subtitle.m_sId = szId ? szId : "";
         subtitle.m_fBegin = static_cast<float>(dBegin);
         subtitle.m_fEnd = static_cast<float>(dEnd);

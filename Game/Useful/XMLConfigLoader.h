@@ -45,6 +45,9 @@ namespace CXMLConfigLoader
 constexpr const char* SUBTITLES_FOLDER = "XML/Subtitles/";
 // The largest subtitle list or level list read (bytes).
 constexpr size_t MAX_LIST_FILE_SIZE = 1024 * 1024;
+// The longest subtitle id taken (bytes): a localisation key. A longer one would be laid out as
+// the entry's text itself when the tables lack it.
+constexpr size_t MAX_SUBTITLE_ID_LENGTH = 256;
 
 // Consecutive children named szName (children 0, 1, ... until one is missing).
 int CountChildElements(const TiXmlNode* pNode, const char* szName);
@@ -63,7 +66,7 @@ bool ReadChildVectorAttributes(const TiXmlNode* pNode, const char* szChild, floa
 
 // Appends the subtitles of a movie ("XML/Subtitles/" + its name with '/' separators); a
 // missing list adds nothing. A subtitle without a begin or an end (or with one beyond a float's
-// range) is skipped and reported.
+// range), or with an id longer than MAX_SUBTITLE_ID_LENGTH, is skipped and reported.
 // Always true.
 bool LoadXMLMovieSubtitles(const char* szMovieFileName, CVectorSimple<SSubtitle>& subtitles);
 // Appends the levels of the debug menu's list; false (list untouched) when the file cannot be

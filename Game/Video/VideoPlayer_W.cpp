@@ -129,6 +129,48 @@ FMOD_SOUND_FORMAT VideoSoundFormat(AVSampleFormat eFormat, int& iBytes)
 
 double VideoRational(AVRational value) { return value.den != 0 ? static_cast<double>(value.num) / value.den : 0.0; }
 
+// Bytes of the start of a file read for its container's own account of its length.
+constexpr size_t VIDEO_HEADER_BYTES = 4096;
+// ASF (Windows Media) objects: the header object and, inside it, the file properties.
+constexpr uint8_t VIDEO_ASF_HEADER[16] = {0x30, 0x26, 0xB2, 0x75, 0x8E, 0x66, 0xCF, 0x11,
+                                          0xA6, 0xD9, 0x00, 0xAA, 0x00, 0x62, 0xCE, 0x6C};
+constexpr uint8_t VIDEO_ASF_FILE_PROPERTIES[16] = {0xA1, 0xDC, 0xAB, 0x8C, 0x47, 0xA9, 0xCF, 0x11,
+                                                   0x8E, 0xE4, 0x00, 0xC0, 0x0C, 0x20, 0x53, 0x65};
+
+uint64_t VideoLittleEndian64(const uint8_t* p)
+{
+    uint64_t u = 0;
+    for (int i = 7; i >= 0; --i)
+        u = u << 8 | p[i];
+    return u;
+}
+
+// The bytes a Windows Media file's properties say the file holds; 0 for a file of another kind
+// or a header without them. A cut file keeps its header, and with it what the whole one held.
+int64_t VideoAsfDeclaredBytes(const uint8_t* pHeader, size_t uSize)
+{
+    constexpr size_t HEADER_OBJECT = 30; // guid, size, object count, two reserved bytes
+    constexpr size_t OBJECT_HEAD = 24;   // guid, size
+    constexpr size_t FILE_SIZE_AT = 40;  // object head, file id
+    if (uSize < HEADER_OBJECT || std::memcmp(pHeader, VIDEO_ASF_HEADER, 16) != 0)
+        return 0;
+    for (size_t uAt = HEADER_OBJECT; uAt + OBJECT_HEAD <= uSize;)
+    {
+        const uint64_t uObject = VideoLittleEndian64(pHeader + uAt + 16);
+        if (std::memcmp(pHeader + uAt, VIDEO_ASF_FILE_PROPERTIES, 16) == 0)
+        {
+            if (uAt + FILE_SIZE_AT + 8 > uSize)
+                return 0;
+            const uint64_t uBytes = VideoLittleEndian64(pHeader + uAt + FILE_SIZE_AT);
+            return uBytes <= static_cast<uint64_t>(INT64_MAX) ? static_cast<int64_t>(uBytes) : 0;
+        }
+        if (uObject < OBJECT_HEAD || uObject > uSize - uAt)
+            return 0;
+        uAt += static_cast<size_t>(uObject);
+    }
+    return 0;
+}
+
 bool IsPlainPicture(const AVFrame& frame, int iWidth, int iHeight)
 {
     return (frame.format == AV_PIX_FMT_YUV420P || frame.format == AV_PIX_FMT_YUVJ420P) && frame.width == iWidth &&
@@ -236,7 +278,11 @@ bool CVideoPlayer_W::Open()
         return false;
     }
     const int64_t iSize = FileGetSize(hFile);
+    uint8_t auHeader[VIDEO_HEADER_BYTES];
+    const int64_t iHeader = iSize > 0 ? FileRead(hFile, auHeader, sizeof(auHeader)) : 0;
     FileClose(hFile);
+    m_iFileBytes = iSize;
+    m_iDeclaredBytes = iHeader > 0 ? VideoAsfDeclaredBytes(auHeader, static_cast<size_t>(iHeader)) : 0;
     if (iSize <= 0 || iSize > MAX_FILE_SIZE)
     {
         ORVEX_REPORT_BAD_INPUT("CVideoPlayer_W::Open", szFile, "the movie is %lld bytes (1 to %lld taken); it is not played",
@@ -294,6 +340,22 @@ bool CVideoPlayer_W::Open()
     m_fVideoTimeBase = VideoRational(pVideoStream->time_base);
     if (!(m_fVideoTimeBase > 0.0))
         return Fail("the movie's pictures have no time base");
+    // Where the pictures end by the file's own account: the picture stream's start and length,
+    // else the whole file's; none when neither is given.
+    m_fDeclaredEnd = 0.0;
+    if (pVideoStream->duration != AV_NOPTS_VALUE && pVideoStream->duration > 0)
+        m_fDeclaredEnd = static_cast<double>(pVideoStream->duration) * m_fVideoTimeBase +
+                         (pVideoStream->start_time != AV_NOPTS_VALUE
+                              ? static_cast<double>(pVideoStream->start_time) * m_fVideoTimeBase
+                              : 0.0);
+    else if (parts.m_pFormat->duration != AV_NOPTS_VALUE && parts.m_pFormat->duration > 0)
+        m_fDeclaredEnd = static_cast<double>(parts.m_pFormat->duration) / AV_TIME_BASE +
+                         (parts.m_pFormat->start_time != AV_NOPTS_VALUE
+                              ? static_cast<double>(parts.m_pFormat->start_time) / AV_TIME_BASE
+                              : 0.0);
+    if (!std::isfinite(m_fDeclaredEnd) || m_fDeclaredEnd < 0.0)
+        m_fDeclaredEnd = 0.0;
+    m_bCutShort = false;
     parts.m_pVideoFrame = av_frame_alloc();
     parts.m_pAudioFrame = av_frame_alloc();
     parts.m_pPacket = av_packet_alloc();
@@ -422,7 +484,7 @@ void CVideoPlayer_W::Play()
     {
         if (!DecodePicture(i))
         {
-            End();
+            EndOfPictures();
             return;
         }
     }
@@ -460,11 +522,41 @@ void CVideoPlayer_W::Update(float)
     for (int i = 0; i < SLOTS && m_bPlaying.load(); ++i)
     {
         if (m_afSlotTimes[m_iShownSlot] > m_afSlotTimes[i] && !DecodePicture(i))
-            End();
+            EndOfPictures();
     }
 }
 
 void CVideoPlayer_W::Stop() { End(); }
+
+void CVideoPlayer_W::EndOfPictures()
+{
+    double fLast = 0.0;
+    bool bReadFailed = false;
+    {
+        CCriticalSectionLock lock(m_DecoderLock);
+        const SVideoPlayerParts& parts = *m_spParts;
+        if (parts.m_bHasTimestamp)
+            fLast = static_cast<double>(parts.m_iLastTimestamp) * m_fVideoTimeBase;
+        bReadFailed = m_bReadFailed;
+    }
+    const bool bShort = m_fDeclaredEnd > 0.0 && fLast + CUT_SHORT_PICTURES / m_fFrameRate < m_fDeclaredEnd;
+    const bool bFewerBytes = m_iDeclaredBytes > m_iFileBytes;
+    if (!m_bCutShort && (bReadFailed || bShort || bFewerBytes))
+    {
+        m_bCutShort = true;
+        char szLength[64] = "";
+        if (m_fDeclaredEnd > 0.0)
+            std::snprintf(szLength, sizeof(szLength), " of the %.2f s it declares", m_fDeclaredEnd);
+        char szBytes[96] = "";
+        if (bFewerBytes)
+            std::snprintf(szBytes, sizeof(szBytes), ", its file %lld of the %lld bytes it declares",
+                          static_cast<long long>(m_iFileBytes), static_cast<long long>(m_iDeclaredBytes));
+        ORVEX_REPORT_BAD_INPUT("CVideoPlayer_W::Update", m_sFileName.GetBuffer(),
+                               "the movie's pictures end at %.2f s%s%s%s: it was cut short and ends early", fLast,
+                               szLength, szBytes, bReadFailed ? ", where its file could not be read on" : "");
+    }
+    End();
+}
 
 void CVideoPlayer_W::End()
 {
@@ -503,8 +595,10 @@ bool CVideoPlayer_W::DecodePicture(int iSlot)
         }
         if (iReceived == AVERROR_EOF || (m_bEndOfFile && parts.m_bVideoDrained))
             return false;
-        if (m_bEndOfFile || av_read_frame(parts.m_pFormat, parts.m_pPacket) < 0)
+        const int iRead = m_bEndOfFile ? AVERROR_EOF : av_read_frame(parts.m_pFormat, parts.m_pPacket);
+        if (iRead < 0)
         {
+            m_bReadFailed = m_bReadFailed || iRead != AVERROR_EOF;
             // The pictures the decoder still holds come out before the end.
             m_bEndOfFile = true;
             parts.m_bVideoDrained = true;
@@ -595,8 +689,10 @@ bool CVideoPlayer_W::DecodeMoreSound()
         return false;
     for (;;)
     {
-        if (m_bEndOfFile || av_read_frame(parts.m_pFormat, parts.m_pPacket) < 0)
+        const int iRead = m_bEndOfFile ? AVERROR_EOF : av_read_frame(parts.m_pFormat, parts.m_pPacket);
+        if (iRead < 0)
         {
+            m_bReadFailed = m_bReadFailed || iRead != AVERROR_EOF;
             m_bEndOfFile = true;
             return false;
         }
@@ -816,6 +912,7 @@ void CVideoPlayer_W::FreeDecoding()
     parts.m_bHasTimestamp = false;
     parts.m_vConverted.clear();
     m_bEndOfFile = false;
+    m_bReadFailed = false;
 }
 
 void CVideoPlayer_W::FreeEngineParts()

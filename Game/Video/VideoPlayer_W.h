@@ -16,7 +16,9 @@
 // picture stream, with a picture stream that cannot be decoded or no frame rate) is reported
 // as bad input once, and Play ends it at once (the end event fires), so that whoever waits for
 // the end goes on. A sound that cannot be played (no sound stream, no decoder, a sample format
-// the sound system does not take) is reported and the pictures play without it.
+// the sound system does not take) is reported and the pictures play without it. A movie whose
+// file ends (or can no longer be read) well before the length it declares was cut short or
+// damaged: it ends there, and that is reported as bad input too.
 #pragma once
 
 #include "Game/Video/VideoPlayer.h"
@@ -51,6 +53,9 @@ public:
     static constexpr unsigned int STREAM_MODE = 0xC42;
     // A slot further than this from the clock is never chosen (s).
     static constexpr double FAR_PICTURE = 1000.0;
+    // Pictures' time a movie's last picture may fall short of its declared length before the
+    // movie counts as cut short.
+    static constexpr double CUT_SHORT_PICTURES = 3.0;
     // The picture's height as a share of the screen's width: a 16:9 picture across the width.
     static constexpr float PICTURE_ASPECT = 0.5625f;
     static constexpr const char* SHADER_LIBRARY = "Shaders\\VNVideo.ShaderLib";
@@ -101,6 +106,14 @@ public:
     int GetSoundChannels() const { return m_iSoundChannels; }
     int GetSoundFrequency() const { return m_iSoundFrequency; } // Hz
     int GetSoundBytesPerSample() const { return m_iBytesPerSample; }
+    // The end of the movie's pictures as its file declares it (s; 0 when it declares none).
+    double GetDeclaredEnd() const { return m_fDeclaredEnd; }
+    // The file's size and the size its header declares (a Windows Media file's; 0 otherwise).
+    int64_t GetFileBytes() const { return m_iFileBytes; }
+    int64_t GetDeclaredBytes() const { return m_iDeclaredBytes; }
+    // The movie ended by itself short of its declared end (by more than CUT_SHORT_PICTURES
+    // pictures), from a file smaller than it declares, or because its file could not be read on.
+    bool WasCutShort() const { return m_bCutShort; }
     // Pictures shown (each counted once), decoded and never shown, and end events fired.
     int GetPicturesShown() const { return m_iPicturesShown; }
     int GetPicturesSkipped() const { return m_iPicturesSkipped.load(); }
@@ -128,6 +141,8 @@ private:
     void UploadPicture(int iSlot);
     // Not playing, channel stopped, the end event (once per Play).
     void End();
+    // The file's pictures have run out: a movie cut short is told so, then it ends.
+    void EndOfPictures();
     void FireEnd();
     int ChooseSlot(double fElapsed) const;
     void FreeDecoding();
@@ -156,6 +171,11 @@ private:
     double m_fAudioTimeBase = 0.0;
     double m_fPlayStart = 0.0;     // the clock at Play
     bool m_bEndOfFile = false;     // under the decoder lock
+    bool m_bReadFailed = false;    // a read failed other than at the file's end; under the lock
+    double m_fDeclaredEnd = 0.0;   // s
+    int64_t m_iFileBytes = 0;
+    int64_t m_iDeclaredBytes = 0;
+    bool m_bCutShort = false;
     bool m_bOpenFailed = false;
     int m_iCloseWaitSteps = 0;
     CRITICAL_SECTION m_DecoderLock;

@@ -241,10 +241,25 @@ mkdir -p "$out"
 printf '\x00\x02\x02\x04\x02\x03\x00\x00\x02\x02\x04\x03\x03\x03\xc8\x05\x00\x07\x01\x04\x02\x00\x08\x01\x04\xc7' >"$out/spawn-and-destroy"
 printf '\x00\x00\x00\x00\x01\x01\x04\x03\x00\x03\x00\x00\x04\x01\x04\x02\x00\x05\x00\x00\x06\x00\xfa' >"$out/queries"
 printf '\x00\x02\x02\x03\x0b\x02\x00\x07\x01\x04\xf0\x07\x00\x08\x02\x00\x01\x01\x00\x02\x05\x04\xe8\x7f\xff\xff\xff' >"$out/odd-arguments"
+# Screen-look requests: the sample's settings files as blocks (read by the game's reader inside the
+# target), each with a run of requests of every kind and one of blends and edge values.
+out="$corpus/PostProcessBlendFuzz"
+mkdir -p "$out"
+SKARROW_FUZZ_WRITE_SEEDS="$out" "$build_dir/fuzz/PostProcessBlendFuzz"
 # The intro movie: small movies with and without sound, as the sample writer makes them, and
 # the mark of a file above the player's size limit.
 out="$corpus/VideoFileFuzz"
 mkdir -p "$out"
 SKARROW_FUZZ_WRITE_SEEDS="$out" "$build_dir/fuzz/VideoFileFuzz"
 printf '\xffBIG' >"$out/above-the-limit"
+# Subtitles on the movie's clock: a byte for the clock (its step, jumps), then the list: the
+# sample's, entries out of order and overlapping, an id at the longest taken and one above it, and
+# a list standing for 20,000 entries.
+out="$corpus/SubtitlesFuzz"
+mkdir -p "$out"
+{ printf '\x08'; cat "$root/Data/XML/Subtitles/Intro.xml"; } >"$out/sample"
+printf '\x44<MovieSubtitles><Subtitle begin="2" end="1" id="STR_A"/><Subtitle begin="0" end="9" id="STR_B"/><Subtitle begin="0.5" end="0.5"/><Subtitle begin="nan" end="1"/></MovieSubtitles>' >"$out/out-of-order"
+printf '\x10<MovieSubtitles><Subtitle begin="0" end="1" id="%s"/><Subtitle begin="1" end="2" id="%sX"/></MovieSubtitles>' \
+  "$(head -c 256 /dev/zero | tr '\0' 'K')" "$(head -c 256 /dev/zero | tr '\0' 'K')" >"$out/longest-ids"
+printf '\x01\xffRPT\x20\x4e\x00\x10\x00\x2f\x00<MovieSubtitles><Subtitle begin="0.01" end="0.02" id="STR_N"/>\n</MovieSubtitles>' >"$out/many-entries"
 echo "make_corpus: seeds written under $corpus"

@@ -25,9 +25,11 @@ void CDirectGroupOrder<TRecord>::Start()
 namespace
 {
 // An air attack (or kamikaze) on a plane target when bAir, else the ground form on the object.
+// A target already destroyed gets nobody: a member joining between its destruction and the
+// order's next update (a pilot whose own attack on it has just ended) would dive on the wreck.
 void AttackOrGround(IAIPlaneControllerGroupInterface* pMember, CInteractiveObject* pTarget, bool bAir, bool bKamikaze)
 {
-    if (!pTarget)
+    if (!pTarget || pTarget->IsDestroyed())
         return;
     CBasePlane* pPlane = GroupOrders::AsPlaneTarget(pTarget);
     if (pPlane && bAir)

@@ -107,6 +107,7 @@ void CGroupOrder_FollowPath_PP::Start()
 {
     m_bActive = true;
     m_pPathOrder = nullptr;
+    m_PathOrderWatch = CLifeWatch();
     m_pPathLeader = nullptr;
     m_iReached = 0;
     Form(m_params.m_eFormation, 0);
@@ -114,7 +115,7 @@ void CGroupOrder_FollowPath_PP::Start()
 
 int32_t CGroupOrder_FollowPath_PP::GetReachedIndex() const
 {
-    const auto* pPath = dynamic_cast<const CFollowPathOrder*>(m_pPathOrder);
+    const auto* pPath = dynamic_cast<const CFollowPathOrder*>(LivePathOrder());
     return pPath ? pPath->GetIndex() : m_iReached;
 }
 
@@ -135,6 +136,7 @@ void CGroupOrder_FollowPath_PP::GiveOrder(IAIPlaneControllerGroupInterface* pMem
         return;
     const int32_t iStart = GetReachedIndex();
     m_pPathOrder = pMember->OrderFollowPath(m_params.m_pPath, m_params.m_fSpeed, m_params.m_fPointRadius, iStart);
+    m_PathOrderWatch = m_pPathOrder ? m_pPathOrder->GetLifeMark().Watch() : CLifeWatch();
     m_pPathLeader = m_pPathOrder ? pMember : nullptr;
     if (!m_pPathOrder)
         m_iReached = iStart;
@@ -144,6 +146,18 @@ void CGroupOrder_FollowPath_PP::Update(float /*fDeltaTime*/)
 {
     if (!m_pFormation)
         return;
+    if (m_pPathLeader && !m_PathOrderWatch.IsAlive())
+    {
+        // The leader's pilot has made its orders anew (it moved to another cockpit) and the path
+        // order went with them: the leader is idle short of the path's end, and is given the path
+        // again from the point it headed for at the last update.
+        IAIPlaneControllerGroupInterface* pLeader = m_pPathLeader;
+        m_pPathOrder = nullptr;
+        m_pPathLeader = nullptr;
+        if (m_pFormation->GetLeader() == pLeader)
+            GiveOrder(pLeader);
+    }
+    m_iReached = GetReachedIndex();
     // The leader given the path is idle past its end (the formation would give it the path
     // again); a member just made leader is still to be given it.
     if (m_pPathLeader && m_pFormation->GetLeader() == m_pPathLeader && GroupOrders::IsIdle(m_pPathLeader))
@@ -252,7 +266,7 @@ void CGroupOrder_Escort_PP::OnEscortedHit(IBullet* pBullet)
     CInteractiveObject* pShooter = GroupOrders::ShooterOf(pBullet);
     CBasePlane* pShooterPlane = GroupOrders::AsPlaneTarget(pShooter);
     // The air attack needs the shooter's cockpit: a gun on a ship or a vehicle is not answered.
-    if (!pShooterPlane || !m_params.m_pEscorted ||
+    if (!pShooterPlane || !m_params.m_pEscorted || pShooterPlane->IsDestroyed() ||
         pShooter->GetDesc().m_eConflictSide == m_params.m_pEscorted->GetDesc().m_eConflictSide)
         return;
     if (IAIPlaneControllerGroupInterface* pDefender = GroupOrders::ChooseDefender(m_pController, pShooter))
@@ -337,7 +351,9 @@ void CGroupOrder_EscortGroup_PP::Stop()
 void CGroupOrder_EscortGroup_PP::Defend(const CBasePlane* pHit, IBullet* pBullet)
 {
     CInteractiveObject* pShooter = GroupOrders::ShooterOf(pBullet);
-    if (!pShooter || !pHit || pShooter->GetDesc().m_eConflictSide == pHit->GetDesc().m_eConflictSide)
+    // A shooter destroyed since it fired is nobody's target any more.
+    if (!pShooter || !pHit || pShooter->IsDestroyed() ||
+        pShooter->GetDesc().m_eConflictSide == pHit->GetDesc().m_eConflictSide)
         return;
     if (IAIPlaneControllerGroupInterface* pDefender = GroupOrders::ChooseDefender(m_pController, pShooter))
         pDefender->OrderGroundAttack(pShooter);

@@ -240,6 +240,8 @@ public:
 protected:
     // The list the counts are kept in.
     virtual TTargets& Counted() = 0;
+    // Whether the member may be an attacker at all (CollectMembers and AddMember ask).
+    virtual bool Takes(const IAIPlaneControllerGroupInterface* /*pMember*/) const { return true; }
     void CollectMembers();
     // Lost attackers leave (their target's count drops), destroyed targets leave (their
     // attackers are free again).
@@ -267,6 +269,8 @@ public:
 
 protected:
     TTargets& Counted() override { return m_targets; }
+    // The player's own plane (in the wingmen group, its pilot idle) is no attacker.
+    bool Takes(const IAIPlaneControllerGroupInterface* pMember) const override;
 
 private:
     // The planes of the root group after the player; true when one was found.
@@ -349,11 +353,17 @@ public:
     void RemoveMember(IAIPlaneControllerGroupInterface* pMember) override;
     void GiveOrder(IAIPlaneControllerGroupInterface* pMember) override;
     // The index the current leader's path order heads for (where the last one left off without
-    // one).
+    // one, or where the leader's order was at the last update when its pilot has since made its
+    // orders anew).
     int32_t GetReachedIndex() const;
 
 private:
+    // The leader's path order while it lives (the pilot frees its orders when it makes them anew
+    // for another cockpit); null otherwise.
+    COrder* LivePathOrder() const { return m_PathOrderWatch.IsAlive() ? m_pPathOrder : nullptr; }
+
     COrder* m_pPathOrder = nullptr;                          // the leader's path order, not owned
+    CLifeWatch m_PathOrderWatch;                             // whether it still lives
     IAIPlaneControllerGroupInterface* m_pPathLeader = nullptr; // whose it is
     int32_t m_iReached = 0;
 };

@@ -89,14 +89,14 @@ void CWingmanAttackOrder<TRecord>::CollectMembers()
 {
     m_attackerList.Clear();
     for (int i = 0; this->m_pController && i < this->m_pController->GetMemberCount(); ++i)
-        if (GroupOrders::IsEligible(this->m_pController->GetMember(i)))
+        if (GroupOrders::IsEligible(this->m_pController->GetMember(i)) && Takes(this->m_pController->GetMember(i)))
             m_attackerList.PushBack(SAttacker{this->m_pController->GetMember(i), nullptr});
 }
 
 template <class TRecord>
 void CWingmanAttackOrder<TRecord>::AddMember(IAIPlaneControllerGroupInterface* pMember)
 {
-    if (this->m_bActive && pMember)
+    if (this->m_bActive && pMember && Takes(pMember))
         m_attackerList.PushBack(SAttacker{pMember, nullptr});
 }
 
@@ -157,9 +157,9 @@ void CGroupOrder_AttackPlayersAttackers_PP::Start()
     m_fSearchTime = 0.0f;
     m_bActive = true;
     m_bSearching = false;
+    m_pPlayerPlane = GroupOrders::AsPlaneTarget(m_params.m_pPlayerObject);
     CollectMembers();
     m_targets.Clear();
-    m_pPlayerPlane = GroupOrders::AsPlaneTarget(m_params.m_pPlayerObject);
     const CVectorSimple<CInteractiveObject*>& attackers = m_params.m_attackers;
     for (int i = 0; i < attackers.GetCount(); ++i)
     {
@@ -245,6 +245,11 @@ void CGroupOrder_AttackPlayersAttackers_PP::Update(float fDeltaTime)
                 iBest = k;
         Assign(attacker, m_targets[iBest]);
     }
+}
+
+bool CGroupOrder_AttackPlayersAttackers_PP::Takes(const IAIPlaneControllerGroupInterface* pMember) const
+{
+    return !m_pPlayerPlane || GroupOrders::PlaneOf(pMember) != m_pPlayerPlane;
 }
 
 std::string CGroupOrder_AttackPlayersAttackers_PP::DescribeTarget() const

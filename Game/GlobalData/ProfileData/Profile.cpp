@@ -17,6 +17,10 @@ namespace
 constexpr int32_t PROFILE_MAX_VOLUME = 100;
 // the largest mouse sensitivity a profile may hold; the options offer far less
 constexpr float PROFILE_MAX_MOUSE_SENSITIVITY = 100.0f;
+// s, the longest time a profile's statistics may hold (2^31 s, some 68 years)
+constexpr float PROFILE_MAX_SECONDS = 2147483648.0f;
+// statistics, scores and flags out of range told one by one; the rest of a load only counted
+constexpr int32_t PROFILE_MAX_VALUE_REPORTS = 16;
 
 int32_t ProfileSystemLanguage()
 {
@@ -129,6 +133,87 @@ void SProfile::Write(COStream& stream)
     stream << m_sPilotName;
     stream << m_ulOwnerId;
 }
+
+namespace
+{
+// A parsed record's statistics, scores and flags: a count or score below 0 takes 0, a time that is
+// no number or not 0 to 2^31 s takes 0, a flag byte other than 0 and 1 takes its default (mission
+// 0 unlocked, subtitles shown and the system's language used; every other flag clear). Each
+// counts in iRepaired.
+void ProfileRepairValues(SProfile& fresh, int32_t& iRepaired, const char* szSource)
+{
+    static const char* const METHOD = "SProfile::Read";
+    // A damaged file may hold thousands of such values: the first few are told with where they
+    // stand, the others only counted. Each name is made only for a value that is told.
+    int32_t iValues = 0;
+    auto told = [&]() {
+        ++iRepaired;
+        return ++iValues <= PROFILE_MAX_VALUE_REPORTS;
+    };
+    auto count = [&](int32_t& iValue, auto name) {
+        if (iValue >= 0)
+            return;
+        if (told())
+            ORVEX_REPORT_BAD_INPUT(METHOD, szSource, "%s %d is below 0; 0 is used", name().c_str(), iValue);
+        iValue = 0;
+    };
+    auto seconds = [&](float& fValue, auto name) {
+        if (fValue >= 0.0f && fValue <= PROFILE_MAX_SECONDS)
+            return;
+        if (told())
+            ORVEX_REPORT_BAD_INPUT(METHOD, szSource, "%s %g s is not 0 to %g s; 0 is used", name().c_str(),
+                                   static_cast<double>(fValue), static_cast<double>(PROFILE_MAX_SECONDS));
+        fValue = 0.0f;
+    };
+    auto flag = [&](uint8_t& uValue, uint8_t uDefault, auto name) {
+        if (uValue <= 1)
+            return;
+        if (told())
+            ORVEX_REPORT_BAD_INPUT(METHOD, szSource, "%s %u is not 0 or 1; %u is used", name().c_str(),
+                                   static_cast<unsigned>(uValue), static_cast<unsigned>(uDefault));
+        uValue = uDefault;
+    };
+    // The rows of a statistics record, named after where the record stands.
+    auto rows = [&](auto& statistics, auto where) {
+        statistics.ForEachSavedRow(
+            [&](const char* szRow, float& fValue) { seconds(fValue, [&] { return where() + szRow; }); },
+            [&](const char* szRow, int32_t& iValue) { count(iValue, [&] { return where() + szRow; }); });
+    };
+
+    for (int iMission = 0; iMission < SProfile::SAVED_MISSIONS; ++iMission)
+    {
+        SMissionProgress& progress = fresh.m_aMissionProgress[iMission];
+        const auto mission = [iMission] { return "mission " + std::to_string(iMission); };
+        // The first mission is open in a new profile.
+        flag(progress.m_bUnlocked, iMission == 0 ? 1 : 0, [&] { return mission() + "'s unlocked flag"; });
+        for (int i = 0; i < SMissionProgress::MISSION_MEDALS; ++i)
+            flag(progress.m_abMissionMedalWon[i], 0, [&] { return mission() + "'s medal " + std::to_string(i) + " flag"; });
+        for (int d = 0; d < SMissionProgress::DIFFICULTIES; ++d)
+        {
+            SMissionResult& result = progress.m_aResults[d];
+            const auto where = [&] { return mission() + " at difficulty " + std::to_string(d) + ": "; };
+            count(result.m_iBestScore, [&] { return where() + "the best score"; });
+            count(result.m_iBestCoopScore, [&] { return where() + "the best co-op score"; });
+            rows(result.m_BestRunStatistics, [&] { return where() + "the best run's "; });
+        }
+    }
+    for (int i = 0; i < SProfile::QUICK_PLAY_MAPS; ++i)
+        count(fresh.m_aiQuickPlayBestScores[i],
+              [i] { return "the quick-play best score of mission " + std::to_string(SProfile::FIRST_QUICK_PLAY_MISSION + i); });
+    for (int i = 0; i < SProfile::PLANES; ++i)
+        flag(fresh.m_abPlaneUnlocked[i], 0, [i] { return "plane " + std::to_string(i) + "'s unlocked flag"; });
+    flag(fresh.m_bUseSystemLanguage, 1, [] { return std::string("the use-system-language flag"); });
+    flag(fresh.m_bShowSubtitles, 1, [] { return std::string("the show-subtitles flag"); });
+    flag(fresh.m_bHardcoreMode, 0, [] { return std::string("the hardcore-mode flag"); });
+    flag(fresh.m_bIntroSeen, 0, [] { return std::string("the intro-seen flag"); });
+    flag(fresh.m_bSpecialSceneMinus34Delivered, 0, [] { return std::string("the flag of special scenes -3 and -4"); });
+    flag(fresh.m_bSpecialSceneMinus2Delivered, 0, [] { return std::string("the flag of special scene -2"); });
+    rows(fresh.m_CareerStatistics, [] { return std::string("the career's "); });
+    if (iValues > PROFILE_MAX_VALUE_REPORTS)
+        ORVEX_REPORT_BAD_INPUT(METHOD, szSource, "%d more statistics, scores or flags out of their ranges took their "
+                               "defaults", iValues - PROFILE_MAX_VALUE_REPORTS);
+}
+} // namespace
 
 EProfileReadResult SProfile::ParseImage(CIStream& stream, SProfile& fresh, int32_t& iRepaired, const char* szSource)
 {
@@ -269,8 +354,10 @@ EProfileReadResult SProfile::ParseImage(CIStream& stream, SProfile& fresh, int32
     repair(fresh.m_iKillCameraFrequency, 0, KILL_CAMERA_FREQUENCIES - 1, 2, "the kill-camera frequency");
     for (int32_t& iDecal : fresh.m_aiPlaneDecals)
         repair(iDecal, 0, DECAL_NUMBERS - 1, 0, "a plane decal number");
+    ProfileRepairValues(fresh, iRepaired, szSource);
     return PROFILE_READ_OK;
 }
+
 
 void SProfile::Read(CIStream& stream)
 {

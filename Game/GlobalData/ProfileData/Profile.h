@@ -7,7 +7,8 @@
 //
 // The file holds the payload below (14,463 bytes plus the name) in the save file's envelope.
 // Reading is all or nothing: the image is parsed into a fresh record, whose length, name and
-// enumerations are checked, and only a whole valid profile is taken over.
+// enumerations are checked (and its statistics, scores and flags brought into their ranges),
+// and only a whole valid profile is taken over.
 #pragma once
 
 #include "Game/Controllers/ControllerManager.h"
@@ -119,8 +120,11 @@ struct SProfile : public ISerializable
     // Parses the save file's image into a fresh record (its notifiers are not fired): the
     // fields in the file's order, a pilot name of 0 to MAX_NAME_BYTES bytes that fits before
     // the owner id, and a payload that ends within the padding before the tag. Enumerations
-    // and indices outside their ranges take their defaults, each reported as bad input of
-    // szSource (iRepaired counts them). Anything else refuses the image (reported too).
+    // and indices outside their ranges take their defaults, and so do the statistics, scores and
+    // flags (counts and scores below 0, times that are no number or not 0 to 2^31 s, flag bytes
+    // other than 0 and 1), each reported as bad input of szSource (iRepaired counts them; past
+    // the first 16 values of a load one line tells how many more). Anything else refuses the
+    // image (reported too).
     static EProfileReadResult ParseImage(CIStream& stream, SProfile& fresh, int32_t& iRepaired,
                                          const char* szSource = FILE_NAME);
     // bytes of the payload Write puts out

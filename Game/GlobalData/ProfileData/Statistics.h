@@ -43,6 +43,45 @@ struct SMissionStatistics
     // Every row of the stream form equal.
     bool SameSavedRows(const SMissionStatistics& other) const;
 
+    // The rows of the stream form by name, in its order (a loaded record's values are checked
+    // through it): time(name, float&) for the two times in seconds, count(name, int32_t&) for the
+    // counts.
+    template <class FTime, class FCount>
+    void ForEachSavedRow(FTime time, FCount count)
+    {
+        time("mission time", m_fMissionTime);
+        count("deaths", m_iDeaths);
+        count("counted kills", m_iCountedKills);
+        count("machine-gun rounds", m_iMachineGunRounds);
+        count("rockets fired", m_iRocketsFired);
+        count("bombs dropped", m_iBombsDropped);
+        count("torpedoes launched", m_iTorpedoesLaunched);
+        count("machine-gun hits", m_iMachineGunHits);
+        count("rocket hits", m_iRocketHits);
+        count("bomb hits", m_iBombHits);
+        count("torpedo hits", m_iTorpedoHits);
+        count("planes destroyed", m_iPlanesDestroyed);
+        count("inverted kills", m_iInvertedKills);
+        count("fighters destroyed", m_iFightersDestroyed);
+        count("bombers destroyed", m_iBombersDestroyed);
+        count("planes on the ground and buildings", m_iGroundPlanesAndPBuildings);
+        count("flagged planes and ships", m_iFlaggedPlanesAndKShips);
+        count("vehicles destroyed", m_iVehiclesDestroyed);
+        count("vehicles destroyed by machine gun", m_iVehiclesDestroyedByMachineGun);
+        count("tanks destroyed", m_iTanksDestroyed);
+        count("ships sunk", m_iShipsSunk);
+        count("ships sunk by bombs", m_iShipsSunkByBombs);
+        count("ships sunk by torpedoes", m_iShipsSunkByTorpedoes);
+        count("buildings destroyed", m_iBuildingsDestroyed);
+        count("buildings destroyed by bombs", m_iBuildingsDestroyedByBombs);
+        count("buildings destroyed by rockets", m_iBuildingsDestroyedByRockets);
+        time("ace-mode time", m_fAceModeTime);
+        count("team 1 destroyed", m_iTeam1Destroyed);
+        count("team 1 destroyed by scripts", m_iTeam1DestroyedByScripts);
+        count("team 0 destroyed", m_iTeam0Destroyed);
+        count("team 0 destroyed by scripts", m_iTeam0DestroyedByScripts);
+    }
+
     void SetRocketsFired(int32_t iValue);
     void SetFightersDestroyed(int32_t iValue);
     void SetVehiclesDestroyed(int32_t iValue);
@@ -110,6 +149,19 @@ struct SCareerStatistics
     void Write(COStream& stream) const;
     void Read(CIStream& stream);
     bool operator==(const SCareerStatistics& other) const;
+
+    // The fields of the stream form by name, in its order, as SMissionStatistics::ForEachSavedRow
+    // gives its rows (read without notifying).
+    template <class FTime, class FCount>
+    void ForEachSavedRow(FTime time, FCount count)
+    {
+        static const char* const ORDER_NAMES[ORDER_KINDS] = {"follow-me orders", "protect-me orders",
+                                                             "attack-my-target orders", "fire-at-will orders"};
+        time("flying time", m_fFlyingTime);
+        count("fighters destroyed", m_iFightersDestroyed);
+        for (int i = 0; i < ORDER_KINDS; ++i)
+            count(ORDER_NAMES[i], m_aiOrderCounts[i]);
+    }
 
     void SetFlyingTime(float fSeconds);
     void SetFightersDestroyed(int32_t iValue);

@@ -651,17 +651,32 @@ CParticleEmitterCached* CParticleCache::CreateTemporaryEmitter(const char* szTyp
     }
     pEmitter->SetPaused(false);
     const SEmitterRecord* pRecord = GetRecord(pEmitter);
+    const bool bTimed = fLifetime >= 0.0f;
     if (pRecord && pRecord->m_pEffect)
         ++m_statistics.m_iTemporaryStarted;
-    m_temporaryEmitters.PushBack(new STemporaryEmitter{pEmitter, fLifetime >= 0.0f, fLifetime});
+    else if (!bTimed)
+    {
+        // Without an effect there is nothing whose end it could wait for: it would run until the
+        // mission's end and hold a running place all along.
+        ORVEX_REPORT("CParticleCache::CreateTemporaryEmitter",
+                     "The untimed temporary emitter of %s started no effect: it ends at once", pEmitter->GetType().AsChar());
+        DeleteTemporaryEmitterObject(pEmitter);
+        return nullptr;
+    }
+    m_temporaryEmitters.PushBack(new STemporaryEmitter{pEmitter, bTimed, fLifetime});
     return pEmitter;
+}
+
+void CParticleCache::DeleteTemporaryEmitterObject(CParticleEmitterCached* pEmitter)
+{
+    if (CEntity3D* pParent = pEmitter->GetParent())
+        pParent->RemoveChild(pEmitter);
+    delete pEmitter;
 }
 
 void CParticleCache::DeleteTemporaryEmitter(STemporaryEmitter* pRecord)
 {
-    if (CEntity3D* pParent = pRecord->m_pEmitter->GetParent())
-        pParent->RemoveChild(pRecord->m_pEmitter);
-    delete pRecord->m_pEmitter;
+    DeleteTemporaryEmitterObject(pRecord->m_pEmitter);
     delete pRecord;
 }
 

@@ -212,7 +212,9 @@ public:
     // A temporary emitter of the type (the default type for null or ""), started at once and
     // owned by the cache: without a parent at the world position, with one as its child at the
     // local position. A lifetime of 0 or more (s) counts down in Update; a negative one lasts
-    // until the emitter has stopped. The emitter is deleted when it expires.
+    // until the emitter has stopped. The emitter is deleted when it expires. An untimed one whose
+    // start gave no effect (an unknown type, a missing effect file, no room) ends at once:
+    // null, reported.
     CParticleEmitterCached* CreateTemporaryEmitter(const char* szType, const OrvexVector3f& vPosition,
                                                    CEntity3D* pParent, float fLifetime);
     // Deletes every temporary emitter.
@@ -282,6 +284,8 @@ private:
     // Hands the record's effect its position, rotation, intensity and wind.
     void ApplyToEffect(const SEmitterRecord& record) const;
     void UpdateEmitterIntensity(CParticleEmitterCached* pEmitter, SEmitterRecord& record);
+    // The emitter off its parent and deleted (it unregisters itself).
+    static void DeleteTemporaryEmitterObject(CParticleEmitterCached* pEmitter);
     static void DeleteTemporaryEmitter(STemporaryEmitter* pRecord);
     void RecomputeIntensitySlope();
     // Takes the emitter out of the running list (the last one moves into its place).

@@ -378,9 +378,10 @@ TEST_F(CMissionChainTest, AMissionsEndDeletesItsTemporaryEmittersRestoresThePart
         EXPECT_GT(pParticles->GetSceneTypeCount(), 0) << "the mission's types";
         EXPECT_EQ(pParticles->FindType("EPT_CHAIN_TEST"), &types[types.GetCount() - 1]);
         EXPECT_EQ(pRender->GetScreenLayout(), SCREEN_LAYOUT_SPLIT_VERTICAL);
-        // Effects of the mission still running at its end, one of them without a lifetime.
+        // Effects of the mission still running at its end (its type's file is not loaded: an
+        // untimed one would end at once).
         pParticles->CreateTemporaryEmitter("EPT_CHAIN_TEST", OrvexVector3f(), nullptr, 100.0f);
-        pParticles->CreateTemporaryEmitter("EPT_CHAIN_TEST", OrvexVector3f(), nullptr, -1.0f);
+        pParticles->CreateTemporaryEmitter("EPT_CHAIN_TEST", OrvexVector3f(), nullptr, 50.0f);
         mission.OnNextFrame(0.1f);
         ASSERT_EQ(pParticles->GetTemporaryEmitterCount(), 2);
         CMissionChainLayoutChanges changes(pRender);

@@ -166,6 +166,28 @@ TEST_F(CSubtitlesTest, ANewEntryStartsAtItsFirstPageWhateverTheShownOneWasShowin
     EXPECT_EQ(subtitles.GetTextBox()->GetFirstShownLine(), 3);
 }
 
+// An id longer than a key may be is left out, reported with its line; the entries around it and
+// an id of the longest length taken (shown as itself, the tables lacking it) play as usual.
+TEST_F(CSubtitlesTest, AnEntryWhoseIdIsTooLongIsLeftOut)
+{
+    const std::string sLongest(CXMLConfigLoader::MAX_SUBTITLE_ID_LENGTH, 'K');
+    WriteList("Long.xml", "<MovieSubtitles><Subtitle begin=\"0.5\" end=\"1\" id=\"ONE\"/>\n"
+                          "<Subtitle begin=\"1\" end=\"2\" id=\"" + sLongest + "X\"/>\n"
+                          "<Subtitle begin=\"1.5\" end=\"2\" id=\"" + std::string(1024 * 1024 - 1000, 'M') + "\"/>\n"
+                          "<Subtitle begin=\"2\" end=\"3\" id=\"" + sLongest + "\"/>\n"
+                          "<Subtitle begin=\"3\" end=\"4\" id=\"TWO\"/></MovieSubtitles>");
+    CReportCapture reports;
+    CSubtitles subtitles("Long.xml");
+    ASSERT_EQ(subtitles.GetEntryCount(), 3);
+    EXPECT_TRUE(reports.Contains("Subtitle on line 2 has an id of 257 bytes (at most 256); left out"));
+    EXPECT_TRUE(reports.Contains("Subtitle on line 3 has an id of 1047576 bytes"));
+    for (float fTime = 0.6f; fTime < 4.0f; fTime += 0.5f)
+        subtitles.Update(0.5f, fTime);
+    EXPECT_EQ(subtitles.GetStartedCount(), 3);
+    EXPECT_EQ(subtitles.GetCurrentEntry(), 2);
+    EXPECT_EQ(subtitles.GetTextBox()->GetTotalLineCount(), 2) << "the last entry's two lines";
+}
+
 TEST_F(CSubtitlesTest, AListWithoutEntriesOrAMissingListShowsNothing)
 {
     WriteList("Empty.xml", "<MovieSubtitles/>");

@@ -417,6 +417,48 @@ TEST_F(CVideoPlayerTest, MissingTruncatedAndRandomFilesEndOnce)
     }
 }
 
+// A movie whose file was cut short plays what it holds and ends early, and says so as bad input
+// with where its pictures end and the length the file declares; the whole movie ends without a
+// word. The word comes once, whether the end comes at Play or in an update.
+TEST_F(CVideoPlayerTest, AMovieCutShortSaysItEndedEarly)
+{
+    const std::vector<uint8_t> vMovie = TestSupport::ReadBytes(g_pVideoTestMovies->m_sPlanar);
+    struct SCase
+    {
+        const char* m_szName;
+        size_t m_uBytes;
+        bool m_bCutShort;
+    };
+    const TestSupport::CTemporaryFolder folder("video-cut");
+    for (const SCase& c : {SCase{"whole", vMovie.size(), false}, SCase{"three quarters", vMovie.size() * 3 / 4, true},
+                           SCase{"half", vMovie.size() / 2, true}, SCase{"a tenth", vMovie.size() / 10, true}})
+    {
+        SCOPED_TRACE(c.m_szName);
+        const std::string sPath = (folder / (std::string(c.m_szName) + ".wmv")).string();
+        TestSupport::WriteBytes(sPath, std::vector<uint8_t>(vMovie.begin(), vMovie.begin() + static_cast<long>(c.m_uBytes)));
+        CReportCapture reports;
+        m_iEnds = 0;
+        std::unique_ptr<CVideoPlayer_W> spPlayer = MakePlayer(sPath);
+        ASSERT_TRUE(spPlayer->Open());
+        EXPECT_EQ(spPlayer->GetDeclaredBytes(), static_cast<int64_t>(vMovie.size()));
+        EXPECT_EQ(spPlayer->GetFileBytes(), static_cast<int64_t>(c.m_uBytes));
+        spPlayer->Play();
+        for (int i = 0; i < 200 && spPlayer->IsPlaying(); ++i)
+        {
+            g_fVideoTestNow += 0.04;
+            Frame(*spPlayer);
+        }
+        EXPECT_FALSE(spPlayer->IsPlaying());
+        EXPECT_EQ(m_iEnds, 1);
+        EXPECT_EQ(spPlayer->WasCutShort(), c.m_bCutShort);
+        EXPECT_EQ(reports.Contains("it was cut short and ends early"), c.m_bCutShort);
+        EXPECT_EQ(reports.Contains("its file " + std::to_string(c.m_uBytes) + " of the " + std::to_string(vMovie.size()) +
+                                   " bytes it declares"),
+                  c.m_bCutShort);
+        spPlayer->Close();
+    }
+}
+
 TEST_F(CVideoPlayerTest, APlainPathFindsTheFileWhateverItsSeparatorsAndCase)
 {
     const TestSupport::CTemporaryFolder folder("video-path");

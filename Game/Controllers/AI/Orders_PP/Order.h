@@ -9,6 +9,8 @@
 // derives from, with the step that runs its actions. Main thread only.
 #pragma once
 
+#include "Game/Useful/LifeMark.h"
+
 #include <cstdint>
 
 class CAction;
@@ -78,6 +80,9 @@ public:
     virtual int32_t GetState() = 0;
 
     ICockpit* GetCockpit() const { return m_pCockpit; }
+    // Whoever keeps the order without owning it (a group order keeps its leader's) watches it:
+    // the pilot deletes its orders when it makes them anew for another cockpit.
+    const CLifeMark& GetLifeMark() const { return m_LifeMark; }
     CAction* GetSteerAction() const { return m_pSteerAction; }
     CAction* GetButtonAction() const { return m_pButtonAction; }
     CAction* GetThrottleAction() const { return m_pThrottleAction; }
@@ -87,6 +92,9 @@ protected:
     CAction* m_pSteerAction = nullptr;
     CAction* m_pButtonAction = nullptr;
     CAction* m_pThrottleAction = nullptr;
+
+private:
+    CLifeMark m_LifeMark;
 };
 
 // The base of every concrete order: the pilot's action set, the plane, and what each channel's

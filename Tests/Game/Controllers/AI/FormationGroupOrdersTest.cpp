@@ -169,6 +169,62 @@ TEST_F(CFormationOrderTest, FollowPathResumesAtTheReachedPointWithTheNextLeader)
     }
 }
 
+// The leader's pilot makes its orders anew (moved to another cockpit and back), which frees the
+// path order the group order kept: the group order reads it no more, does not end, and gives the
+// leader the path again from the point it headed for; a later leader goes on from there too.
+TEST_F(CFormationOrderTest, FollowPathOutlivesItsLeadersOrdersMadeAnew)
+{
+    std::vector<std::unique_ptr<PathNode3D>> vNodes;
+    CPath3D path;
+    for (int i = 0; i < 4; ++i)
+    {
+        vNodes.push_back(std::make_unique<PathNode3D>(OrvexVector3f(2000.0f * (i + 1), 0.0f, 800.0f), OrvexVector3f(),
+                                                      OrvexVector3f()));
+        path.AddNode(vNodes.back().get());
+    }
+    CInteractiveObjectsGroup group(nullptr);
+    CBasePlane& first = Plane(group, OrvexVector3f(0.0f, 0.0f, 500.0f));
+    CBasePlane& second = Plane(group, OrvexVector3f(-60.0f, 60.0f, 500.0f));
+    CBasePlane& spare = MakePlane(0);
+    spare.SetPlaneState(EPS_FLYING);
+    SGroupOrder_FollowPath record;
+    record.m_pPath = &path;
+    record.m_eFormation = CFormation::KIND_LEFT_WING;
+    record.m_fSpeed = 100.0f;
+    record.m_fPointRadius = 50.0f;
+    group.GetController()->SetOrder(record);
+    auto& order = Running<CGroupOrder_FollowPath_PP>(group);
+    auto* pOldPath = dynamic_cast<CFollowPathOrder_PP*>(Pilot(first).GetOrders().m_spFollowPath.get());
+    ASSERT_NE(pOldPath, nullptr);
+    pOldPath->Init(&path, 100.0f, 2500.0f, 2); // as though points 0 and 1 were passed
+    EXPECT_TRUE(group.Update(0.1f));
+    EXPECT_EQ(order.GetReachedIndex(), 2);
+
+    CPlaneControllerManager& manager = *first.GetControllerManager();
+    manager.SetPlane(&spare);
+    manager.SetPlane(&first);
+    EXPECT_EQ(order.GetReachedIndex(), 2);
+    EXPECT_TRUE(group.Update(0.1f));
+    EXPECT_EQ(group.GetController()->GetCurrentOrderState(), 0);
+    EXPECT_EQ(order.GetLeaderPlane(), &first);
+    EXPECT_EQ(Pilot(first).GetOrderType(), EPOT_FOLLOW_PATH);
+    auto* pNewPath = dynamic_cast<CFollowPathOrder_PP*>(Pilot(first).GetOrders().m_spFollowPath.get());
+    ASSERT_NE(pNewPath, nullptr);
+    EXPECT_EQ(pNewPath->GetIndex(), 2);
+
+    // Rebuilt once more and then leaving before any update: the next leader starts where the
+    // first was heading.
+    manager.SetPlane(&spare);
+    manager.SetPlane(&first);
+    Pilot(first).SetFollowGroupOrders(false);
+    EXPECT_TRUE(group.Update(0.1f));
+    EXPECT_EQ(order.GetLeaderPlane(), &second);
+    auto* pSecondPath = dynamic_cast<CFollowPathOrder_PP*>(Pilot(second).GetOrders().m_spFollowPath.get());
+    ASSERT_NE(pSecondPath, nullptr);
+    EXPECT_EQ(pSecondPath->GetIndex(), 2);
+    EXPECT_EQ(order.GetReachedIndex(), 2);
+}
+
 // --- Escorts -----------------------------------------------------------------------------------
 
 // A gun of a shooter and the bullet it fired.

@@ -616,6 +616,49 @@ TEST_F(CGroupAITest, DirectOrdersChooseAirOrGroundAndEndByTheirTarget)
     EXPECT_EQ(Pilot(hunter).GetOrderType(), EPOT_KEEP_ALIVE);
 }
 
+// The attack-like direct orders on a target destroyed before their next update: a pilot whose own
+// plane order ends in between (it patrols again and so rejoins the group's orders) and a group
+// order started on the wreck give nobody a dive on it; the update then ends the order.
+TEST_F(CGroupAITest, DirectOrdersGiveNoAttackOnADestroyedTarget)
+{
+    CBasePlane& target = Plane(m_Targets, 0, OrvexVector3f(0.0f, 0.0f, 0.0f), EPS_LANDED);
+    CBasePlane& hunter = Plane(m_Hunters, 0, OrvexVector3f(0.0f, 500.0f, 500.0f));
+    CBasePlane& second = Plane(m_Hunters, 0, OrvexVector3f(100.0f, 500.0f, 500.0f));
+    CAIGroupController& controller = *m_Hunters.GetController();
+    SGroupOrder_AttackObject attack;
+    attack.m_pTarget = &target;
+    SGroupOrder_AttackPlayersTarget playersTarget;
+    playersTarget.m_pTarget = &target;
+    SGroupOrder_KamikazeObject kamikaze;
+    kamikaze.m_pTarget = &target;
+    struct SCase
+    {
+        const char* m_szName;
+        const CAIGroupController::SParameters* m_pRecord;
+        int32_t m_iOrderType; // each member's plane order on the whole target
+    };
+    for (const SCase& c : {SCase{"attack object", &attack, EPOT_GROUNDATTACK},
+                           SCase{"attack the player's target", &playersTarget, EPOT_GROUNDATTACK},
+                           SCase{"kamikaze", &kamikaze, EPOT_GROUND_KAMIKAZE}})
+    {
+        SCOPED_TRACE(c.m_szName);
+        target.GetDesc().m_bDestroyed = false;
+        controller.SetOrder(*c.m_pRecord);
+        ASSERT_EQ(Pilot(hunter).GetOrderType(), c.m_iOrderType);
+        ASSERT_EQ(Pilot(second).GetOrderType(), c.m_iOrderType);
+        target.GetDesc().m_bDestroyed = true;
+        // The pilot's own attack is over: it patrols, leaving and rejoining the group's orders.
+        Pilot(hunter).OrderKeepAliveInDefaultBox();
+        EXPECT_EQ(Pilot(hunter).GetOrderType(), EPOT_KEEP_ALIVE);
+        EXPECT_FALSE(controller.Update(0.1f));
+        // Given again on the wreck, it starts and ends with nobody sent.
+        controller.SetOrder(*c.m_pRecord);
+        EXPECT_EQ(Pilot(hunter).GetOrderType(), EPOT_KEEP_ALIVE);
+        EXPECT_EQ(Pilot(second).GetOrderType(), EPOT_KEEP_ALIVE);
+        EXPECT_FALSE(controller.Update(0.1f));
+    }
+}
+
 // A group takes off from the airport (the pilots pick the runway without a boundary) and lands
 // there; the master AI refuses a landing at an airport without a runway.
 class CGroupAirfieldObjects : public IObjectAccess
@@ -1021,6 +1064,45 @@ TEST_F(CWingmanTest, FireAtWillWorksThroughThePriorityListFirst)
     controller.Update(0.1f);
     EXPECT_EQ(controller.GetCurrentOrderState(), 1) << "both lists done";
 }
+// The player's own plane flying as a member of the wingmen group is no attacker of protect me,
+// neither at the start nor when its pilot rejoins the group's orders: the wingmen are the only
+// entries, and the run log names them alone.
+TEST_F(CWingmanTest, ProtectMeLeavesThePlayersOwnPlaneOut)
+{
+    m_Hunters.SetName("Wingmen");
+    m_pPlayer->GetDesc().MakeName() = "Player";
+    m_pWingA->GetDesc().MakeName() = "Wingman_1";
+    m_pWingB->GetDesc().MakeName() = "Wingman_2";
+    m_Hunters.AddObject(m_pPlayer, true);
+    ASSERT_EQ(m_Hunters.GetController()->GetMemberCount(), 3);
+    CBasePlane& enemy = Enemy(OrvexVector3f(0.0f, 900.0f, 500.0f), true);
+    enemy.GetDesc().MakeName() = "Enemy_1";
+    OrvexSetRunLogEnabled(true);
+    testing::internal::CaptureStdout();
+    m_pAI->OnCockpitOrder(1);
+    m_Hunters.Update(0.1f);
+    const std::string sLog = testing::internal::GetCapturedStdout();
+    OrvexSetRunLogEnabled(false);
+    auto& order = Running<CGroupOrder_AttackPlayersAttackers_PP>(m_Hunters);
+    auto hasPlayer = [&order, this] {
+        for (int i = 0; i < order.GetAttackers().GetCount(); ++i)
+            if (order.GetAttackers()[i].m_pMember == &Pilot(*m_pPlayer))
+                return true;
+        return false;
+    };
+    EXPECT_EQ(order.GetAttackers().GetCount(), 2);
+    EXPECT_FALSE(hasPlayer());
+    ASSERT_EQ(order.GetTargets().GetCount(), 1);
+    EXPECT_EQ(order.GetTargets()[0].m_iAttackers, 2) << "both wingmen, not the player";
+    EXPECT_EQ(sLog.find("Player ->"), std::string::npos) << sLog;
+    EXPECT_NE(sLog.find("started, 2 members: Wingman_1 -> Enemy_1, Wingman_2 -> Enemy_1\n"), std::string::npos) << sLog;
+
+    Pilot(*m_pPlayer).SetFollowGroupOrders(false);
+    Pilot(*m_pPlayer).SetFollowGroupOrders(true);
+    EXPECT_EQ(order.GetAttackers().GetCount(), 2);
+    EXPECT_FALSE(hasPlayer());
+}
+
 // A wingman leaving the group's orders leaves the attacker list and its target's count; a
 // destroyed target frees its attackers for the next plane after the player.
 TEST_F(CWingmanTest, ProtectMeKeepsItsCountsWhenWingmenLeaveAndTargetsFall)

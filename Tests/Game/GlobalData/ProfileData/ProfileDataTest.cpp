@@ -664,10 +664,14 @@ TEST_F(CProfileDataTest, ASaveRacingMainThreadChangesWritesOneWholeProfile)
     CProfileData& data = Data();
     data.LoadProfile();
     SProfile& profile = *data.GetProfile(0);
+    // Values spread over the whole image: flags (0 or 1 in a loadable file) and counts.
     for (int k = 1; k <= 150; ++k)
     {
         for (uint8_t& b : profile.m_abPlaneUnlocked)
-            b = static_cast<uint8_t>(k);
+            b = static_cast<uint8_t>(k % 2);
+        for (int m = 0; m < SProfile::SAVED_MISSIONS; ++m)
+            for (SMissionResult& result : profile.m_aMissionProgress[m].m_aResults)
+                result.m_BestRunStatistics.m_iDeaths = k;
         for (int32_t& iScore : profile.m_aiQuickPlayBestScores)
             iScore = k;
         profile.m_aMissionProgress[7].m_aResults[1].m_iBestScore = k;
@@ -682,7 +686,10 @@ TEST_F(CProfileDataTest, ASaveRacingMainThreadChangesWritesOneWholeProfile)
     for (int32_t iScore : saved.m_aiQuickPlayBestScores)
         EXPECT_EQ(k, iScore);
     for (uint8_t b : saved.m_abPlaneUnlocked)
-        ASSERT_EQ(static_cast<uint8_t>(k), b);
+        ASSERT_EQ(static_cast<uint8_t>(k % 2), b);
+    for (int m = 0; m < SProfile::SAVED_MISSIONS; ++m)
+        for (const SMissionResult& result : saved.m_aMissionProgress[m].m_aResults)
+            ASSERT_EQ(k, result.m_BestRunStatistics.m_iDeaths);
     EXPECT_EQ(k, saved.m_aMissionProgress[7].m_aResults[1].m_iBestScore);
     EXPECT_EQ(k % 3, saved.GetDifficulty());
 }

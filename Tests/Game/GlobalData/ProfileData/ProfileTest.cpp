@@ -339,6 +339,219 @@ INSTANTIATE_TEST_SUITE_P(
                   [](const SProfile& p) { return p.m_aiPlaneDecals[SProfile::DECAL_WING_ART] == 0; }}),
     [](const ::testing::TestParamInfo<SBadValue>& info) { return std::string(info.param.m_szName); });
 
+namespace
+{
+// Offsets of the payload past the missions, from the file's order.
+constexpr size_t OFFSET_QUICK_PLAY = OFFSET_MISSIONS + 30 * MISSION_BYTES;
+constexpr size_t OFFSET_PLANES = OFFSET_QUICK_PLAY + 36;
+constexpr size_t OFFSET_FLAGS = OFFSET_DECALS - 5; // hardcore, intro, reserved, special -3/-4, -2
+constexpr size_t OFFSET_CAREER = OFFSET_DECALS + 12;
+// A row of mission m's best run at difficulty d (its bytes from the stream form's start).
+constexpr size_t RunRowOffset(size_t m, size_t d, size_t uRow) { return ResultOffset(m, d) + 8 + uRow; }
+
+constexpr int32_t NAN_BITS = 0x7FC00000;
+constexpr int32_t MINUS_INFINITY_BITS = static_cast<int32_t>(0xFF800000u);
+constexpr int32_t MINUS_ONE_BITS = static_cast<int32_t>(0xBF800000u);
+constexpr int32_t TWO_TO_THE_32_BITS = 0x4F800000; // 2^32 s: beyond the 2^31 s kept
+
+struct SBadStatistic
+{
+    const char* m_szName;
+    size_t m_uOffset;  // in the payload
+    int32_t m_iValue;  // an int32 (a float's bits), or a byte when m_bByte
+    bool m_bByte;
+    const char* m_szNamed; // how the report names the value
+    std::function<bool(const SProfile&)> m_IsDefault;
+};
+
+void PrintTo(const SBadStatistic& value, std::ostream* pStream) { *pStream << value.m_szName; }
+
+class ProfileBadStatistics : public ::testing::TestWithParam<SBadStatistic>
+{
+};
+} // namespace
+
+// Statistics, scores and flags out of their ranges: each takes its default and is reported by
+// where it stands with its value; nothing else of the file moves, and the profile written back
+// loads without a repair.
+TEST_P(ProfileBadStatistics, TakeTheirDefaultAreNamedAndAreNotSavedBack)
+{
+    const SBadStatistic& bad = GetParam();
+    SProfile written;
+    FillDistinct(written);
+    std::vector<uint8_t> vPayload = PayloadOf(written);
+    if (bad.m_bByte)
+        vPayload[bad.m_uOffset] = static_cast<uint8_t>(bad.m_iValue);
+    else
+        PutInt32(vPayload, bad.m_uOffset, bad.m_iValue);
+
+    CReportCapture reports;
+    SProfile read;
+    int32_t iRepaired = 0;
+    ASSERT_EQ(PROFILE_READ_OK, Parse(EnvelopeOf(vPayload), read, &iRepaired));
+    EXPECT_EQ(1, iRepaired);
+    EXPECT_TRUE(bad.m_IsDefault(read));
+    ASSERT_EQ(1u, reports.Count());
+    EXPECT_TRUE(reports.Contains(bad.m_szNamed)) << reports.Reports()[0].m_sMessage;
+    EXPECT_TRUE(reports.Contains("is used")) << reports.Reports()[0].m_sMessage;
+
+    // Only the bad value differs from what was written.
+    std::vector<uint8_t> vBack = PayloadOf(read);
+    ASSERT_EQ(vPayload.size(), vBack.size());
+    size_t uDiffering = 0;
+    for (size_t i = 0; i < vBack.size(); ++i)
+        if (vBack[i] != vPayload[i])
+        {
+            ++uDiffering;
+            EXPECT_GE(i, bad.m_uOffset);
+            EXPECT_LT(i, bad.m_uOffset + (bad.m_bByte ? 1u : 4u));
+        }
+    EXPECT_GE(uDiffering, 1u);
+    SProfile again;
+    ASSERT_EQ(PROFILE_READ_OK, Parse(ImageOf(read), again, &iRepaired));
+    EXPECT_EQ(0, iRepaired);
+    EXPECT_TRUE(again.SameSavedFields(read));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ProfileBadStatistics,
+    ::testing::Values(
+        SBadStatistic{"CareerFlyingTimeNaN", OFFSET_CAREER, NAN_BITS, false, "the career's flying time nan s",
+                      [](const SProfile& p) { return p.m_CareerStatistics.m_fFlyingTime == 0.0f; }},
+        SBadStatistic{"CareerFlyingTimeNegative", OFFSET_CAREER, MINUS_ONE_BITS, false, "the career's flying time -1 s",
+                      [](const SProfile& p) { return p.m_CareerStatistics.m_fFlyingTime == 0.0f; }},
+        SBadStatistic{"CareerFlyingTimeBeyond", OFFSET_CAREER, TWO_TO_THE_32_BITS, false, "the career's flying time",
+                      [](const SProfile& p) { return p.m_CareerStatistics.m_fFlyingTime == 0.0f; }},
+        SBadStatistic{"CareerFighters", OFFSET_CAREER + 4, -3, false, "the career's fighters destroyed -3",
+                      [](const SProfile& p) { return p.m_CareerStatistics.m_iFightersDestroyed == 0; }},
+        SBadStatistic{"CareerLastOrderCount", OFFSET_CAREER + 20, std::numeric_limits<int32_t>::min(), false,
+                      "the career's fire-at-will orders -2147483648",
+                      [](const SProfile& p) { return p.m_CareerStatistics.m_aiOrderCounts[3] == 0; }},
+        SBadStatistic{"BestRunMissionTime", RunRowOffset(4, 2, 0), MINUS_INFINITY_BITS, false,
+                      "mission 4 at difficulty 2: the best run's mission time -inf s",
+                      [](const SProfile& p) { return p.m_aMissionProgress[4].m_aResults[2].m_BestRunStatistics.m_fMissionTime == 0.0f; }},
+        SBadStatistic{"BestRunDeaths", RunRowOffset(0, 0, 4), -1, false, "mission 0 at difficulty 0: the best run's deaths -1",
+                      [](const SProfile& p) { return p.m_aMissionProgress[0].m_aResults[0].m_BestRunStatistics.m_iDeaths == 0; }},
+        SBadStatistic{"BestRunAceModeTime", RunRowOffset(29, 1, 104), NAN_BITS, false,
+                      "mission 29 at difficulty 1: the best run's ace-mode time",
+                      [](const SProfile& p) { return p.m_aMissionProgress[29].m_aResults[1].m_BestRunStatistics.m_fAceModeTime == 0.0f; }},
+        SBadStatistic{"BestRunLastRow", RunRowOffset(12, 0, 120), -7, false,
+                      "mission 12 at difficulty 0: the best run's team 0 destroyed by scripts -7",
+                      [](const SProfile& p) { return p.m_aMissionProgress[12].m_aResults[0].m_BestRunStatistics.m_iTeam0DestroyedByScripts == 0; }},
+        SBadStatistic{"BestScore", ResultOffset(7, 1) + 132, std::numeric_limits<int32_t>::min(), false,
+                      "mission 7 at difficulty 1: the best score -2147483648",
+                      [](const SProfile& p) { return p.m_aMissionProgress[7].m_aResults[1].m_iBestScore == 0; }},
+        SBadStatistic{"BestCoopScore", ResultOffset(7, 1) + 136, -1, false, "mission 7 at difficulty 1: the best co-op score -1",
+                      [](const SProfile& p) { return p.m_aMissionProgress[7].m_aResults[1].m_iBestCoopScore == 0; }},
+        SBadStatistic{"QuickPlayBest", OFFSET_QUICK_PLAY + 8 * 4, -100, false, "the quick-play best score of mission 38 -100",
+                      [](const SProfile& p) { return p.GetQuickPlayBest(38) == 0; }},
+        SBadStatistic{"FirstQuickPlayBest", OFFSET_QUICK_PLAY, -1, false, "the quick-play best score of mission 30 -1",
+                      [](const SProfile& p) { return p.GetQuickPlayBest(30) == 0; }},
+        SBadStatistic{"FirstMissionUnlocked", OFFSET_MISSIONS, 255, true, "mission 0's unlocked flag 255 is not 0 or 1; 1",
+                      [](const SProfile& p) { return p.m_aMissionProgress[0].m_bUnlocked == 1; }},
+        SBadStatistic{"OtherMissionUnlocked", OFFSET_MISSIONS + 9 * MISSION_BYTES, 2, true, "mission 9's unlocked flag 2",
+                      [](const SProfile& p) { return p.m_aMissionProgress[9].m_bUnlocked == 0; }},
+        SBadStatistic{"Medal", OFFSET_MISSIONS + 3 * MISSION_BYTES + 3, 255, true, "mission 3's medal 2 flag 255",
+                      [](const SProfile& p) { return p.m_aMissionProgress[3].m_abMissionMedalWon[2] == 0; }},
+        SBadStatistic{"PlaneFlag", OFFSET_PLANES + 129, 255, true, "plane 129's unlocked flag 255",
+                      [](const SProfile& p) { return p.m_abPlaneUnlocked[129] == 0; }},
+        SBadStatistic{"UseSystemLanguage", 32, 7, true, "the use-system-language flag 7 is not 0 or 1; 1",
+                      [](const SProfile& p) { return p.m_bUseSystemLanguage == 1; }},
+        SBadStatistic{"ShowSubtitles", 33, 128, true, "the show-subtitles flag 128",
+                      [](const SProfile& p) { return p.m_bShowSubtitles == 1; }},
+        SBadStatistic{"Hardcore", OFFSET_FLAGS, 3, true, "the hardcore-mode flag 3",
+                      [](const SProfile& p) { return p.m_bHardcoreMode == 0; }},
+        SBadStatistic{"IntroSeen", OFFSET_FLAGS + 1, 9, true, "the intro-seen flag 9",
+                      [](const SProfile& p) { return p.m_bIntroSeen == 0; }},
+        SBadStatistic{"SpecialScenes", OFFSET_FLAGS + 3, 200, true, "the flag of special scenes -3 and -4 200",
+                      [](const SProfile& p) { return p.m_bSpecialSceneMinus34Delivered == 0; }},
+        SBadStatistic{"SpecialScene", OFFSET_FLAGS + 4, 2, true, "the flag of special scene -2 2",
+                      [](const SProfile& p) { return p.m_bSpecialSceneMinus2Delivered == 0; }}),
+    [](const ::testing::TestParamInfo<SBadStatistic>& info) { return std::string(info.param.m_szName); });
+
+// The edges of the ranges load as they are: counts and scores of 0 and the largest, times of 0
+// and 2^31 s, flags of 0 and 1, and the reserved bytes whatever they hold.
+TEST(Profile, StatisticsAtTheEdgesOfTheirRangesLoadAsTheyAre)
+{
+    SProfile written;
+    FillDistinct(written);
+    written.m_CareerStatistics.SetFlyingTime(2147483648.0f);
+    written.m_CareerStatistics.SetFightersDestroyed(std::numeric_limits<int32_t>::max());
+    written.m_aMissionProgress[2].m_aResults[0].m_BestRunStatistics.m_fMissionTime = 0.0f;
+    written.m_aMissionProgress[2].m_aResults[0].m_iBestScore = std::numeric_limits<int32_t>::max();
+    written.m_aMissionProgress[2].m_aResults[0].m_iBestCoopScore = 0;
+    written.m_aiQuickPlayBestScores[0] = 0;
+    written.m_abPlaneUnlocked[0] = 1;
+    written.m_aMissionProgress[0].m_bUnlocked = 0;
+    written.m_uReservedByte = 255;
+    written.m_aReservedBytes[0] = 255;
+    CReportCapture reports;
+    SProfile read;
+    int32_t iRepaired = -1;
+    ASSERT_EQ(PROFILE_READ_OK, Parse(ImageOf(written), read, &iRepaired));
+    EXPECT_EQ(0, iRepaired);
+    EXPECT_EQ(0u, reports.Count());
+    EXPECT_TRUE(read.SameSavedFields(written));
+}
+
+// A file whose every statistic is out of range loads with each at its default, told one by one
+// for the first 16 and then in one line with how many more.
+TEST(Profile, AFileOfBadStatisticsIsToldInFewLines)
+{
+    SProfile written;
+    FillDistinct(written);
+    std::vector<uint8_t> vPayload = PayloadOf(written);
+    int32_t iBad = 0;
+    for (size_t m = 0; m < 30; ++m)
+        for (size_t d = 0; d < 3; ++d)
+        {
+            for (size_t uRow = 0; uRow < 124; uRow += 4)
+                PutInt32(vPayload, RunRowOffset(m, d, uRow), -1); // a count of -1, a time of NaN
+            PutInt32(vPayload, ResultOffset(m, d) + 132, -5);
+            iBad += 32;
+        }
+    for (size_t i = 0; i < 130; ++i)
+        vPayload[OFFSET_PLANES + i] = 255;
+    iBad += 130;
+    CReportCapture reports;
+    SProfile read;
+    int32_t iRepaired = 0;
+    ASSERT_EQ(PROFILE_READ_OK, Parse(EnvelopeOf(vPayload), read, &iRepaired));
+    EXPECT_EQ(iBad, iRepaired);
+    EXPECT_EQ(17u, reports.Count());
+    EXPECT_TRUE(reports.Contains(std::to_string(iBad - 16) + " more statistics, scores or flags"));
+    EXPECT_TRUE(reports.Contains("mission 0 at difficulty 0: the best run's mission time"));
+    const SMissionStatistics& run = read.m_aMissionProgress[29].m_aResults[2].m_BestRunStatistics;
+    EXPECT_EQ(0.0f, run.m_fMissionTime);
+    EXPECT_EQ(0.0f, run.m_fAceModeTime);
+    EXPECT_EQ(0, run.m_iTeam0DestroyedByScripts);
+    EXPECT_EQ(0, read.m_aMissionProgress[29].m_aResults[2].m_iBestScore);
+    EXPECT_EQ(0, read.m_abPlaneUnlocked[77]);
+    EXPECT_EQ(written.GetPilotName(), read.GetPilotName());
+}
+
+// Up to 16 bad values each have their own line and no more; from the 17th on one line counts
+// the rest.
+TEST(Profile, TheLineOfTheRestComesOnlyPastTheSixteenthValue)
+{
+    for (int iBad : {15, 16, 17, 40})
+    {
+        SCOPED_TRACE(iBad);
+        SProfile written;
+        FillDistinct(written);
+        std::vector<uint8_t> vPayload = PayloadOf(written);
+        for (int i = 0; i < iBad; ++i)
+            vPayload[OFFSET_PLANES + static_cast<size_t>(i)] = 2;
+        CReportCapture reports;
+        SProfile read;
+        int32_t iRepaired = 0;
+        ASSERT_EQ(PROFILE_READ_OK, Parse(EnvelopeOf(vPayload), read, &iRepaired));
+        EXPECT_EQ(iBad, iRepaired);
+        EXPECT_EQ(static_cast<size_t>(iBad <= 16 ? iBad : 17), reports.Count());
+        EXPECT_EQ(reports.Contains(std::to_string(iBad - 16) + " more statistics"), iBad > 16);
+    }
+}
+
 TEST(Profile, NamesAreCutToTheCapAtACharacterBoundary)
 {
     SProfile profile;

@@ -7,6 +7,7 @@
 #include "Game/VNManagers/ParticleCache/ParticleCache.h"
 #include "Game/VNManagers/ParticleCache/ParticleEmitterCached.h"
 #include "Game/VNManagers/ParticleCache/ParticleProfiler.h"
+#include "OrvexEngine/Interface/Objects/Entity3D.h"
 #include "Platform/Vision/Scene/VisParticleEffect.h"
 #include "Platform/Win32/Rand.h"
 #include "Tests/Support/ReportCapture.h"
@@ -236,6 +237,62 @@ TEST_F(CParticleEffectsTest, TemporaryEmittersExpireByTheirLifetimeOrWithTheirOw
         }
         EXPECT_EQ(iFrames, c.m_iFramesLeft + 1);
     }
+}
+
+// An untimed temporary emitter on an endless effect lasts while it runs, however long, and ends
+// at the update after it has stopped.
+TEST_F(CParticleEffectsTest, AnUntimedTemporaryEmitterLastsUntilItHasStopped)
+{
+    AddType("EPT_T_ENDLESS", {{"TEndless.vfx", EffectText(20.0f, 1.0f, 0.0f)}});
+    CParticleEmitterCached* pEmitter = m_pCache->CreateTemporaryEmitter("EPT_T_ENDLESS", OrvexVector3f(), nullptr, -1.0f);
+    ASSERT_NE(pEmitter, nullptr);
+    for (int i = 0; i < 10; ++i)
+        Frame(10.0f);
+    EXPECT_EQ(m_pCache->GetTemporaryEmitterCount(), 1);
+    pEmitter->SetPaused(true);
+    EXPECT_EQ(m_pCache->GetTemporaryEmitterCount(), 1);
+    Frame(0.1f);
+    EXPECT_EQ(m_pCache->GetTemporaryEmitterCount(), 0);
+}
+
+// An untimed temporary emitter whose start gave no effect (a type nobody defined, a type whose
+// file is not loaded) has nothing to wait for: it ends at once, reported, and holds no running
+// place. A full table of them would otherwise refuse every later start.
+TEST_F(CParticleEffectsTest, AnUntimedTemporaryEmitterWithoutAnEffectEndsAtOnce)
+{
+    AddType("EPT_T_SHOWN", {{"TShown.vfx", EffectText(50.0f, 5.0f, 0.0f)}});
+    SParticleConfig unloaded;
+    unloaded.m_sName = "EPT_T_UNLOADED";
+    SParticleVariant variant;
+    variant.SetFileName("TNeverLoaded.vfx");
+    unloaded.m_Variants.PushBack(variant);
+    m_Types.PushBack(unloaded);
+    m_pCache->InitSceneTypes();
+    const int iEmitters = m_pCache->GetEmitterCount();
+    for (const char* szType : {"EPT_T_NOBODY", "EPT_T_UNLOADED"})
+    {
+        SCOPED_TRACE(szType);
+        CReportCapture reports;
+        CEntity3D parent;
+        for (int i = 0; i < CParticleCache::MAX_STARTED; ++i)
+            EXPECT_EQ(m_pCache->CreateTemporaryEmitter(szType, OrvexVector3f(), i % 2 ? &parent : nullptr, -1.0f),
+                      nullptr);
+        EXPECT_TRUE(reports.Contains("ends at once"));
+        EXPECT_EQ(m_pCache->GetTemporaryEmitterCount(), 0);
+        EXPECT_EQ(m_pCache->GetRunningEmitterCount(), 0);
+        EXPECT_EQ(m_pCache->GetEmitterCount(), iEmitters);
+        EXPECT_EQ(parent.GetChildrenCount(), 0);
+    }
+    // Later starts find their room; a timed emitter without an effect still lives its time.
+    CParticleEmitterCached* pShown = NewEmitter("EPT_T_SHOWN");
+    pShown->SetPaused(false);
+    EXPECT_NE(EffectOf(pShown), nullptr);
+    EXPECT_NE(m_pCache->CreateTemporaryEmitter("EPT_T_SHOWN", OrvexVector3f(), nullptr, -1.0f), nullptr);
+    EXPECT_NE(m_pCache->CreateTemporaryEmitter("EPT_T_NOBODY", OrvexVector3f(), nullptr, 0.5f), nullptr);
+    EXPECT_EQ(m_pCache->GetTemporaryEmitterCount(), 2);
+    EXPECT_EQ(m_pCache->GetStatistics().m_iRefused, 0);
+    Frame(0.5f);
+    EXPECT_EQ(m_pCache->GetTemporaryEmitterCount(), 1) << "the timed one ran out, the shown one burns";
 }
 
 TEST_F(CParticleEffectsTest, HaltingFreezesEveryEngineEffectAndTheCacheUntilResumed)

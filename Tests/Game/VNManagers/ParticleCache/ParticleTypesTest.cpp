@@ -166,7 +166,7 @@ TEST_F(CParticleTypesTest, AMissionsEndDeletesTheTemporaryEmittersAndForgetsTheR
 {
     const int iEmitters = m_pCache->GetEmitterCount();
     m_pCache->CreateTemporaryEmitter("EPT_HIT", OrvexVector3f(), nullptr, 5.0f);
-    m_pCache->CreateTemporaryEmitter("EPT_HIT", OrvexVector3f(), nullptr, -1.0f);
+    m_pCache->CreateTemporaryEmitter("EPT_HIT", OrvexVector3f(), nullptr, 0.0f);
     auto spKept = std::make_unique<CParticleEmitterCached>("EPT_SMOKE");
     spKept->SetPaused(false);
     const int iRunning = m_pCache->GetRunningEmitterCount();

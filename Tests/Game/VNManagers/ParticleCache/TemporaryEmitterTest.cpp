@@ -1,6 +1,7 @@
 // The particle cache's temporary emitters: started at once, placed in the world or on a
 // parent, expiring when their lifetime runs out (a lifetime of 0 at the first real step; a step
-// of 0 changes nothing), untimed ones when they have stopped, and all of them on demand.
+// of 0 changes nothing), and all of them on demand. Untimed ones live on an effect: they are
+// in ParticleEffectsTest.
 #include "Game/VNManagers/ParticleCache/ParticleCache.h"
 #include "Game/VNManagers/ParticleCache/ParticleEmitterCached.h"
 #include "OrvexEngine/Interface/Objects/Entity3D.h"
@@ -86,16 +87,6 @@ TEST_F(CTemporaryEmitterTest, AnExpiredRecordIsReplacedByTheLastAndThatOneIsLook
     EXPECT_EQ(m_pCache->GetTemporaryEmitterCount(), 0);
 }
 
-TEST_F(CTemporaryEmitterTest, AnUntimedEmitterLastsUntilItHasStopped)
-{
-    CParticleEmitterCached* pEmitter = m_pCache->CreateTemporaryEmitter("EPT_SPLASH", OrvexVector3f(), nullptr, -1.0f);
-    m_pCache->Update(100.0f);
-    EXPECT_EQ(m_pCache->GetTemporaryEmitterCount(), 1);
-    pEmitter->SetPaused(true);
-    m_pCache->Update(0.1f);
-    EXPECT_EQ(m_pCache->GetTemporaryEmitterCount(), 0);
-}
-
 TEST_F(CTemporaryEmitterTest, AParentDeletedFirstLeavesTheEmitterToExpireOnItsOwn)
 {
     CParticleEmitterCached* pEmitter = nullptr;
@@ -113,7 +104,7 @@ TEST_F(CTemporaryEmitterTest, DeletingThemAllLeavesNoEmitter)
     const int iEmitters = m_pCache->GetEmitterCount();
     CEntity3D parent;
     m_pCache->CreateTemporaryEmitter("EPT_A", OrvexVector3f(), &parent, 1.0f);
-    m_pCache->CreateTemporaryEmitter("EPT_B", OrvexVector3f(), nullptr, -1.0f);
+    m_pCache->CreateTemporaryEmitter("EPT_B", OrvexVector3f(), nullptr, 30.0f);
     m_pCache->DeleteTemporaryEmitters();
     EXPECT_EQ(m_pCache->GetTemporaryEmitterCount(), 0);
     EXPECT_EQ(m_pCache->GetEmitterCount(), iEmitters);
