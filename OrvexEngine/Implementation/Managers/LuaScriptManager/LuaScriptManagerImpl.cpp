@@ -702,11 +702,11 @@ bool CLuaScriptManagerImpl::ExecuteFunctionAsThread(const char* szName)
     if (!IsScriptLoaded() || !m_pState || !szName)
         return false;
     SScriptThread thread;
-    thread.m_pInstance = std::make_unique<VScriptInstance>();
+    thread.m_pInstance = new VScriptInstance;
     SThreadWork work;
     work.m_iInstance = m_iScriptInstance;
     work.m_szName = szName;
-    work.m_pInstance = thread.m_pInstance.get();
+    work.m_pInstance = thread.m_pInstance.GetPtr();
     std::string sError;
     if (RunProtected(StartThread, &work, sError) != 0)
     {
@@ -737,6 +737,7 @@ bool CLuaScriptManagerImpl::ResumeThread(const SScriptThread& thread)
 {
     // The thread may start another one, which moves the list: nothing of it is read after the run.
     const std::string sName = thread.m_sName;
+    const VSmartPtr<VScriptInstance> pInstance = thread.m_pInstance;
     SThreadWork work;
     work.m_pThread = thread.m_pThread;
     work.m_iReference = thread.m_iReference;
@@ -758,6 +759,7 @@ bool CLuaScriptManagerImpl::ResumeThread(const SScriptThread& thread)
     else
         m_eLastCall = SCRIPT_CALL_DONE;
     RunProtected(ReleaseScriptThread, &work, sError);
+    pInstance->End();
     return false;
 }
 
@@ -783,6 +785,7 @@ void CLuaScriptManagerImpl::ReleaseThreads()
         work.m_pThread = thread.m_pThread;
         work.m_iReference = thread.m_iReference;
         RunProtected(ReleaseScriptThread, &work, sError);
+        thread.m_pInstance->End();
     }
     m_vThreads.clear();
 }

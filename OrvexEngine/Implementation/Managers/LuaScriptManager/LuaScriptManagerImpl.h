@@ -98,16 +98,17 @@ private:
     int RunProtected(int (*fn)(lua_State*), void* pContext, std::string& sError);
 
     // A script thread: the Lua thread (kept from the collector by a registry reference) and its
-    // engine script instance.
+    // engine script instance (counted: a wait the game keeps may hold it past the thread's end,
+    // and sees it ended).
     struct SScriptThread
     {
         lua_State* m_pThread = nullptr;
         int m_iReference = LUA_NOREF;
-        std::unique_ptr<VScriptInstance> m_pInstance;
+        VSmartPtr<VScriptInstance> m_pInstance;
         std::string m_sName; // the function it runs
     };
     // Runs or resumes the thread inside the budget; false when it ended (or failed, reported),
-    // its registry reference and globals entry then gone.
+    // its registry reference and globals entry then gone and its instance ended.
     bool ResumeThread(const SScriptThread& thread);
     void ReleaseThreads();
 
