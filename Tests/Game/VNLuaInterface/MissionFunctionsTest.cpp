@@ -386,6 +386,40 @@ TEST_F(CMissionFunctionsTest, AWaitWhereNoScriptThreadRunsIsSaidAndTheScriptGoes
     EXPECT_NE(m_vBadInput[0].find("GAME_WaitSeconds"), std::string::npos);
 }
 
+// A number argument that is a number but no value the function can take says what is wrong with
+// it: not finite, or beyond the float range or the whole numbers; a value of another kind says its
+// kind. The call goes on with the default as before.
+TEST_F(CMissionFunctionsTest, ANumberThatIsNoUsableValueSaysWhatIsWrongWithIt)
+{
+    SMissionRecorder mission;
+    Lua().AddGameListener(&mission);
+    const struct
+    {
+        const char* m_szCall;
+        const char* m_szHanded;
+        const char* m_szSaid;
+    } rows[] = {
+        {"GAME_MissionAccomplished(0/0)", "MissionAccomplished(5)", "GAME_MissionAccomplished: argument 1 is not a finite number; its default is used"},
+        {"GAME_MissionAccomplished(1/0)", "MissionAccomplished(5)", "argument 1 is not a finite number"},
+        {"GAME_MissionAccomplished(1e308)", "MissionAccomplished(5)", "argument 1 is out of range (beyond 3.4e38 either way)"},
+        {"GAME_MissionAccomplished('-1e39')", "MissionAccomplished(5)", "argument 1 is out of range"},
+        {"GAME_MissionAccomplished(true)", "MissionAccomplished(5)", "argument 1 is boolean where a number was expected"},
+        {"GAME_ShowTutorial(0/0)", "ShowTutorial(-1)", "GAME_ShowTutorial: argument 1 is not a finite number"},
+        {"GAME_ShowTutorial(1e300)", "ShowTutorial(-1)", "argument 1 is out of range (beyond the 64-bit whole numbers)"},
+        {"GAME_EnableRetardedMode(-1e20, true)", "", "GAME_EnableRetardedMode: argument 1 is out of range (beyond the 64-bit whole numbers); nothing is done with the call"},
+    };
+    for (const auto& row : rows)
+    {
+        m_vBadInput.clear();
+        CLuaCall::ForgetReports();
+        mission.m_vCalls.clear();
+        Eval(row.m_szCall);
+        EXPECT_EQ(mission.m_vCalls.empty() ? "" : mission.m_vCalls[0], row.m_szHanded) << row.m_szCall;
+        ASSERT_EQ(m_vBadInput.size(), 1u) << row.m_szCall;
+        EXPECT_NE(m_vBadInput[0].find(row.m_szSaid), std::string::npos) << m_vBadInput[0];
+    }
+}
+
 namespace
 {
 // One line of the mission's start function, run as the engine runs it (its own script thread)
