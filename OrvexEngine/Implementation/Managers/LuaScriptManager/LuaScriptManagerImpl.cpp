@@ -682,8 +682,7 @@ bool CLuaScriptManagerImpl::ExecuteFunctionV(const char* szName, const char* szF
         // Out of memory, instructions or time: stopped where it was; the caller goes on.
         const bool bOverBudget = iStatus == LUA_ERRMEM || m_pBudget->IsExhausted();
         m_eLastCall = bOverBudget ? SCRIPT_CALL_OVER_BUDGET : SCRIPT_CALL_FAILED;
-        ORVEX_REPORT_BAD_INPUT("CLuaScriptManagerImpl::ExecuteFunctionV", m_sScriptName.c_str(), "%s %s: %s", szName,
-                               bOverBudget ? "was stopped" : "failed", sError.c_str());
+        ReportFailure("CLuaScriptManagerImpl::ExecuteFunctionV", szName, bOverBudget, sError);
         return false;
     }
     if (!work.m_bFound)
@@ -752,9 +751,8 @@ bool CLuaScriptManagerImpl::ResumeThread(const SScriptThread& thread)
     {
         const bool bOverBudget = work.m_iStatus == LUA_ERRMEM || m_pBudget->IsExhausted();
         m_eLastCall = bOverBudget ? SCRIPT_CALL_OVER_BUDGET : SCRIPT_CALL_FAILED;
-        ORVEX_REPORT_BAD_INPUT("CLuaScriptManagerImpl::ResumeThread", m_sScriptName.c_str(), "%s %s: %s",
-                               sName.c_str(), bOverBudget ? "was stopped" : "failed",
-                               iRun != 0 ? sError.c_str() : work.m_sError.c_str());
+        ReportFailure("CLuaScriptManagerImpl::ResumeThread", sName.c_str(), bOverBudget,
+                      iRun != 0 ? sError : work.m_sError);
     }
     else
         m_eLastCall = SCRIPT_CALL_DONE;
@@ -774,6 +772,16 @@ void CLuaScriptManagerImpl::UpdateThreads(float fDt)
         else
             m_vThreads.erase(m_vThreads.begin() + static_cast<std::ptrdiff_t>(i));
     }
+}
+
+void CLuaScriptManagerImpl::ReportFailure(const char* szMethod, const char* szName, bool bOverBudget,
+                                          const std::string& sError)
+{
+    const char* szOutcome = bOverBudget ? "was stopped" : "failed";
+    if (m_ReportedFailures.size() < MAX_REPORTED_FAILURES && m_ReportedFailures.emplace(m_sScriptName, szName).second)
+        ORVEX_REPORT_BAD_INPUT(szMethod, m_sScriptName.c_str(), "%s %s: %s", szName, szOutcome, sError.c_str());
+    else
+        ORVEX_REPORT(szMethod, "%s: %s %s: %s", m_sScriptName.c_str(), szName, szOutcome, sError.c_str());
 }
 
 void CLuaScriptManagerImpl::ReleaseThreads()

@@ -187,6 +187,35 @@ TEST_F(LuaScriptManagerTest, ArgumentsThatDoNotMatchTheirFormatCallNothing)
     EXPECT_TRUE(s_vRecorded.empty());
 }
 
+// A callback that fails every frame is one bad-input line, not one a frame: the first failure of
+// each function of the script (and of each script thread's function) is said, every failure
+// still reaches the report routine and the call's outcome.
+TEST_F(LuaScriptManagerTest, AFunctionThatFailsEveryFrameIsSaidOnceInTheRunLog)
+{
+    Write("Scripts/Failing.lua", "function Fail() error('boom') end\n"
+                                 "function Other() error('bang') end\n"
+                                 "function Thread() error('thread boom') end\n");
+    Scripts()->LoadFileScript("Scripts/Failing.lua");
+    std::vector<std::string> vBadInput;
+    const OrvexBadInputSink previous =
+        OrvexSetBadInputSink([&](const char*, const char* szMessage) { vBadInput.push_back(szMessage); });
+    CReportCapture reports;
+    for (int iFrame = 0; iFrame < 100; ++iFrame)
+    {
+        EXPECT_FALSE(Scripts()->ExecuteFunction("Fail", ""));
+        EXPECT_EQ(Scripts()->GetLastCallOutcome(), SCRIPT_CALL_FAILED);
+        EXPECT_FALSE(Scripts()->ExecuteFunctionAsThread("Thread"));
+    }
+    EXPECT_FALSE(Scripts()->ExecuteFunction("Other", ""));
+    OrvexSetBadInputSink(previous);
+    ASSERT_EQ(vBadInput.size(), 3u);
+    EXPECT_NE(vBadInput[0].find("Fail failed: Scripts/Failing.lua:1: boom"), std::string::npos) << vBadInput[0];
+    EXPECT_NE(vBadInput[1].find("Thread failed: Scripts/Failing.lua:3: thread boom"), std::string::npos) << vBadInput[1];
+    EXPECT_NE(vBadInput[2].find("Other failed: Scripts/Failing.lua:2: bang"), std::string::npos) << vBadInput[2];
+    EXPECT_EQ(reports.Count(), 201u) << "every failure is a report";
+    EXPECT_TRUE(reports.Contains("Scripts/Failing.lua: Fail failed: Scripts/Failing.lua:1: boom"));
+}
+
 TEST_F(LuaScriptManagerTest, AScriptErrorIsReportedWithLuasMessageAndTheScriptGoesOn)
 {
     Scripts()->LoadFileScript("Scripts/Test.lua");
