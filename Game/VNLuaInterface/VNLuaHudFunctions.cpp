@@ -68,12 +68,12 @@ int HUD_ShowDialog(lua_State* L)
 using HudCaption = void (IHUDLuaListener::*)(const char*, float, const char*);
 
 // Says a text key of argument iIndex that the loaded tables have no text for (the key itself is
-// shown); nothing without a text manager or for no key.
+// shown); nothing without a loaded table or for no key.
 void HudCheckKey(const char* szFunction, int32_t iIndex, const char* szKey)
 {
     COrvexEngine* pEngine = GetOrvexEngine();
     CTextManager* pTexts = pEngine ? pEngine->GetTextManager() : nullptr;
-    if (pTexts && szKey && *szKey && !pTexts->GetText(szKey))
+    if (pTexts && pTexts->GetFileCount() > 0 && szKey && *szKey && !pTexts->GetText(szKey))
         CLuaCall::ReportUnknownName(szFunction, iIndex, szKey, "text of the localisation tables",
                                     "the key itself is shown");
 }

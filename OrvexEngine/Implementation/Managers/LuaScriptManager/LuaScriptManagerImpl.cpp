@@ -607,6 +607,7 @@ void CLuaScriptManagerImpl::LoadFileScript(const char* szFileName)
     ReleaseScriptInstance();
     m_iScriptInstance = iInstance;
     m_sScriptName = szName;
+    m_ReportedFailures.clear(); // a script loaded again says its failures again
     if (iInstance == LUA_NOREF)
     {
         ORVEX_REPORT_BAD_INPUT("CLuaScriptManagerImpl::LoadFileScript", szName, "the script could not be loaded: %s", sError.c_str());

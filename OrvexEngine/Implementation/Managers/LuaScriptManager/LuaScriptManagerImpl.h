@@ -17,8 +17,9 @@
 // end on an empty text), and scripts get no newproxy (Lua runs finalisers with the hook off).
 // The library's pattern matching (string.find, match, gmatch, gsub) runs inside one C call and
 // is not looked at while it runs. A script function that fails (or is stopped) is a bad-input
-// line the first time for the script and function, up to MAX_REPORTED_FAILURES pairs in a run,
-// and a report every time: a callback that fails every frame does not fill the run log.
+// line the first time for the function while the script stays loaded (up to
+// MAX_REPORTED_FAILURES functions), and a report every time: a callback that fails every frame
+// does not fill the run log.
 // Main thread only.
 #pragma once
 

@@ -214,6 +214,16 @@ TEST_F(LuaScriptManagerTest, AFunctionThatFailsEveryFrameIsSaidOnceInTheRunLog)
     EXPECT_NE(vBadInput[2].find("Other failed: Scripts/Failing.lua:2: bang"), std::string::npos) << vBadInput[2];
     EXPECT_EQ(reports.Count(), 201u) << "every failure is a report";
     EXPECT_TRUE(reports.Contains("Scripts/Failing.lua: Fail failed: Scripts/Failing.lua:1: boom"));
+    // The script loaded again (the mission started again): its failures are said again.
+    Scripts()->UnloadScript();
+    Scripts()->LoadFileScript("Scripts/Failing.lua");
+    vBadInput.clear();
+    const OrvexBadInputSink saved =
+        OrvexSetBadInputSink([&](const char*, const char* szMessage) { vBadInput.push_back(szMessage); });
+    EXPECT_FALSE(Scripts()->ExecuteFunction("Fail", ""));
+    EXPECT_FALSE(Scripts()->ExecuteFunction("Fail", ""));
+    OrvexSetBadInputSink(saved);
+    EXPECT_EQ(vBadInput.size(), 1u);
 }
 
 TEST_F(LuaScriptManagerTest, AScriptErrorIsReportedWithLuasMessageAndTheScriptGoesOn)
