@@ -9,6 +9,7 @@
 #include "Game/VNLuaInterface/VNLuaFunctionGroups.h"
 #include "Game/VNLuaInterface/VNLuaInterface.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
+#include "OrvexEngine/Interface/Managers/TextManager/OrvexLockitHashTable.h"
 #include "OrvexEngine/Interface/Managers/TextManager/TextManager.h"
 
 #include <lua.hpp>
@@ -68,12 +69,13 @@ int HUD_ShowDialog(lua_State* L)
 using HudCaption = void (IHUDLuaListener::*)(const char*, float, const char*);
 
 // Says a text key of argument iIndex that the loaded tables have no text for (the key itself is
-// shown); nothing without a loaded table or for no key.
+// shown); nothing while no table holds a text (none was read) or for no key.
 void HudCheckKey(const char* szFunction, int32_t iIndex, const char* szKey)
 {
     COrvexEngine* pEngine = GetOrvexEngine();
     CTextManager* pTexts = pEngine ? pEngine->GetTextManager() : nullptr;
-    if (pTexts && pTexts->GetFileCount() > 0 && szKey && *szKey && !pTexts->GetText(szKey))
+    const OrvexLockitHashTable* pTable = pTexts ? pTexts->GetTable() : nullptr;
+    if (pTable && pTable->GetEntryCount() > 0 && szKey && *szKey && !pTexts->GetText(szKey))
         CLuaCall::ReportUnknownName(szFunction, iIndex, szKey, "text of the localisation tables",
                                     "the key itself is shown");
 }
