@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -256,8 +257,10 @@ public:
     void CallScript(const char* szFunction, const char* szFormat, const CLuaArguments& arguments) override
     {
         m_Scripts.ExecuteFunctionV(szFunction, szFormat, arguments);
+        m_iMost = std::max(m_iMost, GetGoals().GetCount());
     }
     CLuaScriptManager& m_Scripts;
+    int m_iMost = 0; // goals held at most after a call-back
 };
 
 class CGoalScriptTest : public ::testing::Test
@@ -328,6 +331,7 @@ TEST_F(CGoalScriptTest, GoalsMadeByTheirOwnCallbacksStopAtTheBoundSaidOnceAndThe
     OrvexSetRunLogEnabled(false);
     const std::string sLog = testing::internal::GetCapturedStdout();
     ASSERT_LE(manager.GetGoals().GetCount(), CGoalManager::MAX_GOALS);
+    EXPECT_EQ(manager.m_iMost, CGoalManager::MAX_GOALS) << "filled up to the bound, not beyond";
     EXPECT_TRUE(manager.IsOverfull());
     ASSERT_EQ(m_vBadInput.size(), 1u);
     EXPECT_NE(m_vBadInput[0].find("the mission holds 256 goals, the most it keeps"), std::string::npos)

@@ -640,6 +640,9 @@ namespace
 {
 // Holds the calling script thread for the seconds given, as the game's wait does: the
 // thread's engine script instance is the global kept under the thread.
+// The instance of the thread held last, kept as a wait of the game keeps it.
+VSmartPtr<VScriptInstance> s_pLastHeld;
+
 int HoldThread(lua_State* pState)
 {
     lua_pushlightuserdata(pState, pState);
@@ -649,6 +652,7 @@ int HoldThread(lua_State* pState)
     s_vRecorded.push_back(pInstance ? "held" : "no instance");
     if (!pInstance)
         return 0;
+    s_pLastHeld = pInstance;
     pInstance->WaitSeconds(static_cast<float>(lua_tonumber(pState, 1)));
     return lua_yield(pState, 0);
 }
@@ -683,8 +687,11 @@ TEST_F(LuaScriptManagerTest, AScriptThreadWaitsAndGoesOnInLaterUpdates)
     EXPECT_EQ(Scripts()->GetLastCallOutcome(), SCRIPT_CALL_NO_FUNCTION);
     EXPECT_EQ(Scripts()->GetThreadCount(), 0);
 
-    // A thread failing after its wait is reported and let go.
+    // A thread failing after its wait is reported and let go; whoever kept its instance sees it
+    // ended.
     EXPECT_TRUE(Scripts()->ExecuteFunctionAsThread("Broken"));
+    ASSERT_NE(s_pLastHeld.GetPtr(), nullptr);
+    EXPECT_FALSE(s_pLastHeld->HasEnded());
     {
         CReportCapture reports;
         Scripts()->UpdateThreads(0.2f);
@@ -692,6 +699,7 @@ TEST_F(LuaScriptManagerTest, AScriptThreadWaitsAndGoesOnInLaterUpdates)
         EXPECT_TRUE(reports.Contains("late boom"));
     }
     EXPECT_EQ(Scripts()->GetThreadCount(), 0);
+    EXPECT_TRUE(s_pLastHeld->HasEnded());
 
     // Called directly, the function has no thread of its own and is not held.
     s_vRecorded.clear();
@@ -702,8 +710,11 @@ TEST_F(LuaScriptManagerTest, AScriptThreadWaitsAndGoesOnInLaterUpdates)
     EXPECT_TRUE(Scripts()->ExecuteFunctionAsThread("Starter"));
     EXPECT_TRUE(Scripts()->ExecuteFunctionAsThread("Flow"));
     EXPECT_EQ(Scripts()->GetThreadCount(), 2);
+    EXPECT_FALSE(s_pLastHeld->HasEnded());
     Scripts()->UnloadScript();
     EXPECT_EQ(Scripts()->GetThreadCount(), 0);
+    EXPECT_TRUE(s_pLastHeld->HasEnded()) << "a waiting thread let go ends its instance";
+    s_pLastHeld = nullptr;
     lua_State* pState = Scripts()->GetImpl()->GetState();
     int iEntries = 0;
     lua_pushnil(pState);
