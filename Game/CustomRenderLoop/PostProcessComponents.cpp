@@ -496,9 +496,21 @@ bool CPostProcessScattering::SetVariable(const char* szName, const char* szValue
         return VPostProcessingBaseComponent::SetVariable(szName, szValue);
     if (!SetBoundVariable(bindings, szName, szValue))
         return false;
+    ClampBlurPasses("CPostProcessScattering::SetVariable", "post-processing variable m_fBluuBlurPasses");
     if (m_bIsInitialized)
         SetupGlowConstants();
     return true;
+}
+
+void CPostProcessScattering::ClampBlurPasses(const char* szMethod, const char* szSource)
+{
+    if (!(m_fBluuBlurPasses <= static_cast<float>(MAX_BLUR_PASSES)))
+    {
+        ORVEX_REPORT_BAD_INPUT(szMethod, szSource, "scattering blur passes %g are more than %d; using %d",
+                               static_cast<double>(m_fBluuBlurPasses), MAX_BLUR_PASSES, MAX_BLUR_PASSES);
+        m_fBluuBlurPasses = static_cast<float>(MAX_BLUR_PASSES);
+    }
+    m_iBlurPasses = static_cast<int>(std::max(m_fBluuBlurPasses, 0.0f));
 }
 
 void CPostProcessScattering::Serialize(VArchive& ar)
@@ -561,14 +573,7 @@ void CPostProcessScattering::Serialize(VArchive& ar)
     }
     if (ar.HasError())
         return;
-    if (m_fBluuBlurPasses > static_cast<float>(MAX_BLUR_PASSES))
-    {
-        ORVEX_REPORT_BAD_INPUT("CPostProcessScattering::Serialize", ar.GetFileName().c_str(),
-                               "scattering blur passes %g are more than %d; using %d",
-                               static_cast<double>(m_fBluuBlurPasses), MAX_BLUR_PASSES, MAX_BLUR_PASSES);
-        m_fBluuBlurPasses = static_cast<float>(MAX_BLUR_PASSES);
-    }
-    m_iBlurPasses = static_cast<int>(std::max(m_fBluuBlurPasses, 0.0f));
+    ClampBlurPasses("CPostProcessScattering::Serialize", ar.GetFileName().c_str());
     AttachAfterRead(ar);
 }
 
@@ -725,7 +730,8 @@ void CPostProcessScattering::SetupGlowConstants()
     m_spBlurVerticalPass->SetPixelConstant("g_vTexelStep", 0.0f, fStep / fTempSpanY, 0.0f, 0.0f);
     m_spBlurVerticalPass->SetPixelConstant("g_vTexelStepDouble", 0.0f, 2.0f * fStep / fTempSpanY, 0.0f, 0.0f);
 
-    m_iBlurPasses = std::min(static_cast<int>(std::max(m_fBluuBlurPasses, 0.0f)), MAX_BLUR_PASSES);
+    // Every write of the passes clamps them: within 0 to MAX_BLUR_PASSES here.
+    m_iBlurPasses = static_cast<int>(std::max(m_fBluuBlurPasses, 0.0f));
 }
 
 void CPostProcessScattering::UpdateFogParams()

@@ -416,6 +416,9 @@ protected:
 
 private:
     std::vector<SBoundVariable> GetBindings() const;
+    // Blur passes above MAX_BLUR_PASSES (or not a number) are said as bad input of szSource and
+    // become MAX_BLUR_PASSES; the whole passes drawn follow (none below 0).
+    void ClampBlurPasses(const char* szMethod, const char* szSource);
 
     // Editable variables.
     float m_fFogNearHeight = 0.0f;

@@ -72,6 +72,17 @@ IGoal* CGoalManager::AddGoal(IGoal* pGoal, const char* szCallback)
 {
     if (!pGoal)
         return nullptr;
+    if (m_vGoals.GetCount() >= MAX_GOALS)
+    {
+        if (!m_bOverfull)
+            ORVEX_REPORT_BAD_INPUT("CGoalManager::AddGoal", CVNLuaInterface::GetMissionScriptName(),
+                                   "the mission holds %d goals, the most it keeps; goals made while it does (the first "
+                                   "calling %s) are not kept, and call-backs are no longer written here one by one",
+                                   MAX_GOALS, szCallback ? szCallback : "nothing");
+        m_bOverfull = true;
+        delete pGoal;
+        return nullptr;
+    }
     pGoal->SetState(false);
     m_vGoals.PushBack(pGoal);
     pGoal->SetCallbackName(szCallback);
@@ -124,8 +135,9 @@ void CGoalManager::CallBack(IGoal* pGoal)
     // The goal's texts stay with it while the script runs: no callback deletes a goal.
     ++m_iCalledBack;
     const std::string sCount = pGoal->DescribeCallBack();
-    OrvexRunLog("goal %s of %s fired: %s%s%s%s", pGoal->GetClassName(), ScriptFileName(), szCallback,
-                sCount.empty() ? "" : " (", sCount.c_str(), sCount.empty() ? "" : ")");
+    if (!m_bOverfull)
+        OrvexRunLog("goal %s of %s fired: %s%s%s%s", pGoal->GetClassName(), ScriptFileName(), szCallback,
+                    sCount.empty() ? "" : " (", sCount.c_str(), sCount.empty() ? "" : ")");
     CallScript(szCallback, pGoal->GetArgumentFormat(), arguments);
 }
 

@@ -31,6 +31,12 @@ class CGoalManager : public IGoalLuaListener
 public:
     // Names of a script that could not be found, said at most this many times in a run.
     static constexpr size_t MAX_REPORTED_NAMES = 256;
+    // The goals a mission holds at most (a mission's script keeps a few dozen): a script whose
+    // callbacks make goals that call them again would otherwise double its goals every frame.
+    // A goal made beyond it is deleted at once, said once per manager; from then on the
+    // call-backs are no longer run-log lines each (the summary still counts them), so that such
+    // a script's loop does not fill the log.
+    static constexpr int MAX_GOALS = 256;
 
     // Joins the script interface's goal list.
     explicit CGoalManager(IObjectAccess* pObjects);
@@ -49,13 +55,16 @@ public:
     void RemoveAllGoals() { m_bClearAll = true; }
 
     // Keeps a goal made by a creation operation: its state is cleared, it is appended behind
-    // the goals there are and given the callback name. Answers the goal (null for null).
+    // the goals there are and given the callback name. Answers the goal (null for null, and for
+    // a goal beyond MAX_GOALS, which is deleted).
     IGoal* AddGoal(IGoal* pGoal, const char* szCallback);
 
     IObjectAccess* GetObjectAccess() const { return m_pObjects; }
     int GetPauseCount() const { return m_iPauseCount; }
     bool IsPaused() const { return m_iPauseCount > 0; }
     const CVectorSimple<IGoal*>& GetGoals() const { return m_vGoals; }
+    // A goal was refused because the manager held MAX_GOALS.
+    bool IsOverfull() const { return m_bOverfull; }
     // Goals kept and goals called back since the manager was made.
     int32_t GetCreatedCount() const { return m_iCreated; }
     int32_t GetCalledBackCount() const { return m_iCalledBack; }
@@ -123,6 +132,7 @@ private:
     IObjectAccess* m_pObjects;       // not owned
     CVectorSimple<IGoal*> m_vGoals{47, 1.5f}; // owned
     bool m_bClearAll = false;
+    bool m_bOverfull = false; // a goal was refused at MAX_GOALS
     int m_iPauseCount = 0;
     int32_t m_iCreated = 0;
     int32_t m_iCalledBack = 0;

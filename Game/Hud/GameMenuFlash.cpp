@@ -30,6 +30,7 @@
 #include "OrvexEngine/Interface/Useful/Report.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 
+#include <cmath>
 #include <new>
 
 CGameMenuFlash::CGameMenuFlash(CCommonHudManager* pHudManager) : m_pHudManager(pHudManager)
@@ -344,7 +345,8 @@ void CGameMenuFlash::OnMovieLeave(float fOption)
     if (!(fOption > -1.0f && fOption < 5.0f) || iOption < LEAVE_RESUME || iOption > LEAVE_RESTART_FROM_CHECKPOINT)
     {
         ORVEX_REPORT_BAD_INPUT("CGameMenuFlash::OnHideInGameMenu", "in-game menu movie",
-                               "leave option %g is not 0 to 4; ignored", static_cast<double>(fOption));
+                               "HideInGameMenu: leave option %g %s; ignored", static_cast<double>(fOption),
+                               std::isnan(fOption) ? "is not a number" : "is not 0 to 4");
         return;
     }
     m_bLeaveReported = true;
@@ -361,7 +363,9 @@ void CGameMenuFlash::OnMovieHidden()
 
 void CGameMenuFlash::OnHideInGameMenuCall(CVectorAnimationArgs* pArgs)
 {
-    OnMovieLeave(static_cast<float>(MovieValues::GetInt(pArgs, 0, "HideInGameMenu")));
+    // The number as the movie gave it: one that is not a leave option (not a number among them)
+    // is said and ignored by OnMovieLeave.
+    OnMovieLeave(VectorAnimationArgs::GetNumber(pArgs, 0, "HideInGameMenu"));
 }
 
 void CGameMenuFlash::OnInGameMenuHiddenCall(CVectorAnimationArgs* /*pArgs*/)

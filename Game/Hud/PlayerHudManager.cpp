@@ -9,6 +9,7 @@
 #include "Game/Hud/InteractiveCrosshair.h"
 #include "Game/Hud/Markers.h"
 #include "Game/Hud/PlayerHud.h"
+#include "Game/VNLuaInterface/LuaCall.h"
 #include "Game/Objects/InteractiveObjectsGroup.h"
 #include "Game/Objects/Planes/BasePlane.h"
 #include "Game/Objects/Weapons/BaseBullet.h"
@@ -79,8 +80,8 @@ void CPlayerHudManager::SetHealthBar(const char* szName, const char* szText, boo
     else if (pObject)
         pBar->SetObject(pObject);
     else
-        ORVEX_REPORT("CPlayerHudManager::SetHealthBar", "CBaseHud::SetHealthBar: No such group or object name %s",
-                     szName ? szName : "");
+        CLuaCall::ReportUnknownName("HUD_SetHealthBar", 1, szName, "group or object of the mission",
+                                    "the bar follows what it followed");
     pBar->SetText(szText);
     pBar->SetCountMode(bCount, iValue);
 }

@@ -10,7 +10,9 @@
 #include "Game/Scenes/BaseScene/ObjectAccess.h"
 #include "Game/Sound/VoiceSound.h"
 #include "Game/Sound/VoiceSoundPathResolver.h"
+#include "Game/VNLuaInterface/LuaCall.h"
 #include "Game/VNLuaInterface/VNLuaInterface.h"
+#include "OrvexEngine/Interface/Engine/DataFile.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Managers/SoundManager/SoundManager.h"
 #include "OrvexEngine/Interface/Managers/SoundManager/SoundObject.h"
@@ -42,6 +44,17 @@ constexpr SMissionSoundBank MISSION_SOUND_BANKS[] = {
 // before it goes.
 constexpr const char* MENU_SOUNDS_GROUP = "menu sounds";
 constexpr const char* MUSIC_GROUP = "music";
+
+// True when the voice line names a wave file of the data; else said as the script function's
+// unknown name.
+bool MissionVoiceKnown(const char* szFunction, const char* szVoice)
+{
+    const std::string sPath = CVoiceSoundPathResolver::GetVoicePath(szVoice);
+    if (!sPath.empty() && CDataFile::Exists(sPath.c_str()))
+        return true;
+    CLuaCall::ReportUnknownName(szFunction, 1, szVoice, "voice line of the data", "nothing is played");
+    return false;
+}
 } // namespace
 
 void CMissionSoundManager_XPW::InitSoundSystem()
@@ -238,6 +251,7 @@ void CMissionSoundManager_XPW::OnStoryVoiceEnded(CVoiceSound* /*pChannel*/) { m_
 
 bool CMissionSoundManager_XPW::SetVoice(const char* szVoice, bool bNoNoise)
 {
+    MissionVoiceKnown("SND_SetVoice", szVoice);
     if (m_bVoicesMuted || !m_pStoryVoice)
         return false;
     m_pHitVoice->Stop(true);
@@ -269,6 +283,8 @@ void CMissionSoundManager_XPW::StopStoryVoice()
 
 void CMissionSoundManager_XPW::PreloadStoryVoice(const char* szVoice)
 {
+    if (!MissionVoiceKnown("SND_PreloadStoryVoice", szVoice))
+        return;
     if (m_pStoryVoice)
         m_pStoryVoice->Preload(szVoice);
 }
@@ -476,8 +492,9 @@ void CMissionSoundManager_XPW::PlayChatter(int32_t iSide, const char* szPlaneNam
 
 void CMissionSoundManager_XPW::PlaySound(const char* szEvent, float fVolume, bool /*bFlag*/, float fDuration)
 {
-    if (CSoundManager* pSound = MissionSoundEngineManager())
-        pSound->PlayEvent(szEvent, fVolume, fDuration);
+    CSoundManager* pSound = MissionSoundEngineManager();
+    if (pSound && !pSound->PlayEvent(szEvent, fVolume, fDuration))
+        CLuaCall::ReportUnknownName("SND_PlaySound", 1, szEvent, "sound event of the sound project", "nothing is played");
 }
 
 void CMissionSoundManager_XPW::PlaySound3D(const char* szEvent, OrvexVector3f vPosition, float fVolume, bool /*bFlag*/,

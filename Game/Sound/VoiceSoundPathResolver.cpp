@@ -1,6 +1,7 @@
 #include "Game/Sound/VoiceSoundPathResolver.h"
 
 #include "Game/Objects/InteractiveObjectsGroup.h"
+#include "Game/VNLuaInterface/Listeners/SoundLuaListener.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
 #include "Platform/Win32/Rand.h"
 
@@ -11,8 +12,6 @@ namespace
 {
 constexpr const char* VOICE_FOLDER = "Sound\\";
 constexpr const char* VOICE_EXTENSION = ".wav";
-// The longest voice-line name taken.
-constexpr size_t MAX_VOICE_NAME = 64;
 
 // The keyed collection each kind uses: -1 none; kinds of the same number share one.
 constexpr int32_t KEYED_COLLECTION_OF_KIND[CVoiceSoundPathResolver::KINDS] = {
@@ -26,7 +25,7 @@ constexpr const char* REPLY_LINE = "06";
 
 bool IsVoiceName(const char* szName)
 {
-    if (!szName || !*szName || std::strlen(szName) > MAX_VOICE_NAME)
+    if (!szName || !*szName || std::strlen(szName) > MAX_VOICE_NAME_LENGTH)
         return false;
     for (const char* p = szName; *p; ++p)
     {

@@ -20,6 +20,16 @@ std::set<std::pair<std::string, int32_t>>& LuaCallReported()
     return s_Reported;
 }
 
+// The unknown names said, by function.
+std::set<std::pair<std::string, std::string>>& LuaCallReportedNames()
+{
+    static std::set<std::pair<std::string, std::string>> s_Reported;
+    return s_Reported;
+}
+
+// The largest float: a number beyond it has no float to stand for it.
+constexpr double LUA_CALL_FLOAT_MAX = 3.4028234663852886e38;
+
 const char* LuaCallKindName(int iKind)
 {
     static const char* const s_aNames[] = {"a text", "a number", "a whole number", "true or false"};
@@ -56,7 +66,26 @@ void CLuaCall::ReportArgument(const char* szFunction, int32_t iIndex, const char
         ORVEX_REPORT(szFunction, "%s", szMessage);
 }
 
-void CLuaCall::ForgetReports() { LuaCallReported().clear(); }
+void CLuaCall::ReportUnknownName(const char* szFunction, int32_t iIndex, const char* szName, const char* szWhat,
+                                 const char* szOutcome)
+{
+    const char* szShown = szName ? szName : "";
+    char szMessage[512];
+    std::snprintf(szMessage, sizeof(szMessage), "%s: argument %d \"%s\" names no %s; %s", szFunction,
+                  static_cast<int>(iIndex), szShown, szWhat, szOutcome);
+    auto& reported = LuaCallReportedNames();
+    const bool bFirst = static_cast<int32_t>(reported.size()) < MAX_REPORTS && reported.emplace(szFunction, szShown).second;
+    if (bFirst)
+        ORVEX_REPORT_BAD_INPUT(szFunction, CVNLuaInterface::GetMissionScriptName(), "%s", szMessage);
+    else
+        ORVEX_REPORT(szFunction, "%s", szMessage);
+}
+
+void CLuaCall::ForgetReports()
+{
+    LuaCallReported().clear();
+    LuaCallReportedNames().clear();
+}
 
 bool CLuaCall::ToInteger(double fValue, int32_t& iResult)
 {
@@ -109,6 +138,8 @@ bool CLuaCall::Check(int32_t iIndex, EKind eKind, bool bRequired)
     else
     {
         bool bOk = false;
+        // A number that is one but not a value the kind can hold.
+        const char* szRange = nullptr;
         switch (eKind)
         {
         case KIND_TEXT:
@@ -118,14 +149,18 @@ bool CLuaCall::Check(int32_t iIndex, EKind eKind, bool bRequired)
             if (lua_isnumber(m_pState, iIndex))
             {
                 const double fValue = lua_tonumber(m_pState, iIndex);
-                bOk = std::isfinite(fValue) && std::fabs(fValue) <= 3.4028234663852886e38;
+                bOk = std::isfinite(fValue) && std::fabs(fValue) <= LUA_CALL_FLOAT_MAX;
+                szRange = !std::isfinite(fValue) ? "is not a finite number" : "is out of range (beyond 3.4e38 either way)";
             }
             break;
         case KIND_INTEGER:
             if (lua_isnumber(m_pState, iIndex))
             {
+                const double fValue = lua_tonumber(m_pState, iIndex);
                 int32_t iUnused = 0;
-                bOk = ToInteger(lua_tonumber(m_pState, iIndex), iUnused);
+                bOk = ToInteger(fValue, iUnused);
+                szRange = !std::isfinite(fValue) ? "is not a finite number"
+                                                 : "is out of range (beyond the 64-bit whole numbers)";
             }
             break;
         case KIND_FLAG:
@@ -134,8 +169,9 @@ bool CLuaCall::Check(int32_t iIndex, EKind eKind, bool bRequired)
         }
         if (bOk)
             return true;
-        sProblem = std::string("is ") + lua_typename(m_pState, lua_type(m_pState, iIndex)) + " where " +
-                   LuaCallKindName(eKind) + " was expected";
+        sProblem = szRange ? std::string(szRange)
+                           : std::string("is ") + lua_typename(m_pState, lua_type(m_pState, iIndex)) + " where " +
+                                 LuaCallKindName(eKind) + " was expected";
     }
     if (bRequired)
     {
@@ -170,7 +206,7 @@ float CLuaCall::NumberFromText(int32_t iIndex)
     if (!Check(iIndex, KIND_TEXT, true) || !lua_isnumber(m_pState, iIndex))
         return 0.0f;
     const double fValue = lua_tonumber(m_pState, iIndex);
-    return std::isfinite(fValue) && std::fabs(fValue) <= 3.4028234663852886e38 ? static_cast<float>(fValue) : 0.0f;
+    return std::isfinite(fValue) && std::fabs(fValue) <= LUA_CALL_FLOAT_MAX ? static_cast<float>(fValue) : 0.0f;
 }
 
 bool CLuaCall::Flag(int32_t iIndex) { return Check(iIndex, KIND_FLAG, true) && lua_toboolean(m_pState, iIndex) != 0; }

@@ -62,6 +62,13 @@ public:
     static void ReportArgument(const char* szFunction, int32_t iIndex, const char* szFormat, ...)
         ORVEX_PRINTF_LIKE(3, 4);
 
+    // A name the script gave as argument iIndex that names nothing the game has (szWhat, "sound
+    // event"): "<function>: argument N \"<name>\" names no <what>; <szOutcome>" as a bad-input
+    // line of the mission script the first time for the function and name (up to MAX_REPORTS
+    // pairs in a run), a report every time.
+    static void ReportUnknownName(const char* szFunction, int32_t iIndex, const char* szName, const char* szWhat,
+                                  const char* szOutcome);
+
     // Forgets which pairs were reported (for tests).
     static void ForgetReports();
 

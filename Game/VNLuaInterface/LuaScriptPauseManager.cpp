@@ -2,7 +2,19 @@
 
 #include "Game/VNLuaInterface/VNLuaInterface.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
-#include "Platform/Vision/Scripting/VScriptInstance.h"
+
+namespace
+{
+// The mission script by its file name, without its folder.
+const char* PauseScriptName()
+{
+    const char* szScript = CVNLuaInterface::GetMissionScriptName();
+    for (const char* p = szScript; *p; ++p)
+        if (*p == '/' || *p == '\\')
+            szScript = p + 1;
+    return szScript;
+}
+} // namespace
 
 void CLuaScriptPauseManager::Pause(lua_State* pState, VScriptInstance* pInstance, float fSeconds)
 {
@@ -18,17 +30,24 @@ void CLuaScriptPauseManager::Update(float fDt)
 {
     if (!m_pInstance)
         return;
+    if (m_pInstance->HasEnded())
+    {
+        OrvexRunLog("script %s: a wait of %.1f s dropped: its script has ended", PauseScriptName(),
+                    static_cast<double>(m_fSeconds));
+        Clear();
+        return;
+    }
     m_fRemaining -= fDt;
     if (m_fRemaining > 0.0f)
         return;
     // The instance was held without end; ending its wait here lets the script go on.
     m_pInstance->WaitSeconds(0.0f);
-    // The script by its file name, without its folder.
-    const char* szScript = CVNLuaInterface::GetMissionScriptName();
-    for (const char* p = szScript; *p; ++p)
-        if (*p == '/' || *p == '\\')
-            szScript = p + 1;
-    OrvexRunLog("script %s: a wait of %.1f s ended", szScript, static_cast<double>(m_fSeconds));
+    OrvexRunLog("script %s: a wait of %.1f s ended", PauseScriptName(), static_cast<double>(m_fSeconds));
+    Clear();
+}
+
+void CLuaScriptPauseManager::Clear()
+{
     m_pState = nullptr;
     m_pInstance = nullptr;
     m_fRemaining = 0.0f;

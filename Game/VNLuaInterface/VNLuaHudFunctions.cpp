@@ -9,6 +9,7 @@
 #include "Game/VNLuaInterface/VNLuaFunctionGroups.h"
 #include "Game/VNLuaInterface/VNLuaInterface.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
+#include "OrvexEngine/Interface/Managers/TextManager/OrvexLockitHashTable.h"
 #include "OrvexEngine/Interface/Managers/TextManager/TextManager.h"
 
 #include <lua.hpp>
@@ -67,25 +68,43 @@ int HUD_ShowDialog(lua_State* L)
 
 using HudCaption = void (IHUDLuaListener::*)(const char*, float, const char*);
 
-// ([text], time, [title read only with exactly 3 arguments])
-int HudShowCaption(lua_State* L, const char* szFunction, HudCaption show)
+// Says a text key of argument iIndex that the loaded tables have no text for (the key itself is
+// shown); nothing while no table holds a text (none was read) or for no key.
+void HudCheckKey(const char* szFunction, int32_t iIndex, const char* szKey)
+{
+    COrvexEngine* pEngine = GetOrvexEngine();
+    CTextManager* pTexts = pEngine ? pEngine->GetTextManager() : nullptr;
+    const OrvexLockitHashTable* pTable = pTexts ? pTexts->GetTable() : nullptr;
+    if (pTable && pTable->GetEntryCount() > 0 && szKey && *szKey && !pTexts->GetText(szKey))
+        CLuaCall::ReportUnknownName(szFunction, iIndex, szKey, "text of the localisation tables",
+                                    "the key itself is shown");
+}
+
+// ([text], time, [title read only with exactly 3 arguments]); with bKeys the texts are keys of
+// the localisation tables, and a key they lack is said.
+int HudShowCaption(lua_State* L, const char* szFunction, HudCaption show, bool bKeys)
 {
     CLuaCall call(L, szFunction);
     call.AtLeast(2);
     const char* szText = call.TextOr(1, nullptr);
     const float fTime = call.Number(2);
     const char* szTitle = call.GetCount() == 3 ? call.TextOr(3, nullptr) : nullptr;
+    if (bKeys && call.IsValid())
+    {
+        HudCheckKey(szFunction, 1, szText);
+        HudCheckKey(szFunction, 3, szTitle);
+    }
     return HudCommand(call, [&](IHUDLuaListener* p) { (p->*show)(szText, fTime, szTitle); });
 }
 
 int HUD_ShowObjective(lua_State* L)
 {
-    return HudShowCaption(L, "HUD_ShowObjective", &IHUDLuaListener::ShowObjective);
+    return HudShowCaption(L, "HUD_ShowObjective", &IHUDLuaListener::ShowObjective, true);
 }
 
 int HUD_ShowPersistentInfo(lua_State* L)
 {
-    return HudShowCaption(L, "HUD_ShowPersistentInfo", &IHUDLuaListener::ShowPersistentInfo);
+    return HudShowCaption(L, "HUD_ShowPersistentInfo", &IHUDLuaListener::ShowPersistentInfo, false);
 }
 
 // (name, seconds, [bar seconds = -1, read only with exactly 3 arguments])

@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace
 {
@@ -184,11 +185,26 @@ int GAME_IsCoopEnable(lua_State* L)
     return MissionPushFlag(L, bAny);
 }
 
+// Lua 5.1 resumes a thread only into script functions: every frame from the caller of the wait
+// down to the thread's body must be one (a C function there, pcall, table.sort with a script
+// comparator, a function of the game, would have the yield fail and the thread end under a wait
+// the mission still counts). A thread whose body is the wait itself (no caller) cannot wait
+// either.
+bool MissionCanYield(lua_State* L)
+{
+    lua_Debug frame;
+    int iLevel = 1;
+    for (; lua_getstack(L, iLevel, &frame) != 0; ++iLevel)
+        if (lua_getinfo(L, "S", &frame) == 0 || std::strcmp(frame.what, "C") == 0)
+            return false;
+    return iLevel > 1;
+}
+
 // Holds the calling script thread for a number of seconds of mission time: the thread's engine
 // script instance is the value the globals keep under the thread (a light userdata key); the
 // game listeners get the thread, the instance and the seconds, and the thread yields. A thread
-// that has no instance, or cannot yield (the script's main thread, or a thread that runs this
-// function as its body), is told so and goes on.
+// that has no instance, or cannot yield (the script's main thread, a thread that runs this
+// function as its body, or a call through a C function), is told so and goes on.
 int GAME_WaitSeconds(lua_State* L)
 {
     CLuaCall call(L, "GAME_WaitSeconds");
@@ -200,14 +216,11 @@ int GAME_WaitSeconds(lua_State* L)
     lua_gettable(L, LUA_GLOBALSINDEX);
     VScriptInstance* pInstance = static_cast<VScriptInstance*>(lua_touserdata(L, -1));
     lua_pop(L, 1);
-    // Lua resumes a thread only into a script function that called this one: a thread whose body
-    // is this function itself (no caller on its stack) cannot wait.
-    lua_Debug caller;
-    const bool bCalledByScript = lua_getstack(L, 1, &caller) != 0;
-    if (!pInstance || bMainThread || !bCalledByScript)
+    if (!pInstance || bMainThread || !MissionCanYield(L))
     {
-        call.Report(0, "is called where the script cannot wait (no script thread of the engine runs it); it goes on "
-                       "at once");
+        call.Report(0, "is called where the script cannot wait (no script thread of the engine runs it, or a C "
+                       "function such as pcall or table.sort lies between the wait and the thread's body); it goes "
+                       "on at once");
         return 0;
     }
     LuaEachListener(MissionListeners(), [&](IGameLuaListener* p) { p->WaitSeconds(L, pInstance, fSeconds); });

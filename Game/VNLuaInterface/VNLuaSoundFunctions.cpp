@@ -22,8 +22,6 @@
 
 namespace
 {
-// The longest voice name accepted (the voice files' names are far shorter).
-constexpr size_t SOUND_MAX_VOICE_NAME = 128;
 // The answer of SND_CreateSound with no sound listener, and of a call that made nothing.
 constexpr int32_t SOUND_NO_LISTENER_ID = 0;
 constexpr int32_t SOUND_NO_SOUND = -1;
@@ -64,7 +62,7 @@ const char* SoundVoiceName(CLuaCall& call, int32_t iIndex)
     const char* szVoice = call.Text(iIndex);
     if (!call.IsValid())
         return szVoice;
-    if (!IsPlainScriptName(szVoice, SOUND_MAX_VOICE_NAME))
+    if (!IsPlainScriptName(szVoice, MAX_VOICE_NAME_LENGTH))
     {
         call.Report(iIndex, "is no plain voice name (letters, digits and underscores); nothing is played");
         call.Invalidate();

@@ -5,7 +5,12 @@
 
 #include "OrvexEngine/Interface/Math/Vector3f.h"
 
+#include <cstddef>
 #include <cstdint>
+
+// The longest voice-line name, in characters, a script may give and the mission's sound manager
+// turns into a wave file's name (the voice files' names are far shorter).
+constexpr size_t MAX_VOICE_NAME_LENGTH = 64;
 
 class ISoundLuaListener
 {

@@ -24,3 +24,9 @@ bool VScriptInstance::Tick(float fDt)
     WaitSeconds(0.0f);
     return true;
 }
+
+void VScriptInstance::End()
+{
+    m_bEnded = true;
+    WaitSeconds(0.0f);
+}

@@ -252,6 +252,45 @@ TEST_F(CPostProcessScatteringTest, ANodeThatDoesNotExistOrHugeBlurPassesAreRepor
     EXPECT_EQ(pHuge->GetVariableValue("m_fBluuBlurPasses"), "32");
 }
 
+// The variable set by name is clamped as the scene file's value is: more than the most is said
+// and becomes the most; below none draws none; the passes drawn follow, initialised or not.
+TEST_F(CPostProcessScatteringTest, BlurPassesSetByNameAreClampedAsTheSceneFilesAre)
+{
+    CPostProcessScattering* pInitialised = AddDefault();
+    CPostProcessScattering plain;
+    for (CPostProcessScattering* pScattering : {pInitialised, &plain})
+    {
+        const struct
+        {
+            const char* m_szValue;
+            int m_iPasses;
+            const char* m_szKept;
+            bool m_bSaid;
+        } rows[] = {
+            {"1e30", CPostProcessScattering::MAX_BLUR_PASSES, "32", true},
+            {"33", CPostProcessScattering::MAX_BLUR_PASSES, "32", true},
+            {"32", CPostProcessScattering::MAX_BLUR_PASSES, "32", false},
+            {"6.5", 6, "6.5", false},
+            {"-1e30", 0, "-1e+30", false},
+        };
+        for (const auto& row : rows)
+        {
+            std::vector<std::string> vBadInput;
+            const OrvexBadInputSink previous =
+                OrvexSetBadInputSink([&](const char*, const char* szMessage) { vBadInput.push_back(szMessage); });
+            EXPECT_TRUE(pScattering->SetVariable("m_fBluuBlurPasses", row.m_szValue)) << row.m_szValue;
+            OrvexSetBadInputSink(previous);
+            EXPECT_EQ(pScattering->GetBlurPasses(), row.m_iPasses) << row.m_szValue;
+            EXPECT_EQ(pScattering->GetVariableValue("m_fBluuBlurPasses"), row.m_szKept) << row.m_szValue;
+            ASSERT_EQ(vBadInput.size(), row.m_bSaid ? 1u : 0u) << row.m_szValue;
+            if (row.m_bSaid)
+            {
+                EXPECT_NE(vBadInput[0].find("are more than 32; using 32"), std::string::npos) << vBadInput[0];
+            }
+        }
+    }
+}
+
 TEST_F(CPostProcessScatteringTest, VariablesAreTheFieldsAsTextAndRefuseValuesOfAnotherKind)
 {
     CPostProcessScattering scattering;

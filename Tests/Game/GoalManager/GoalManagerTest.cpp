@@ -8,9 +8,13 @@
 #include "OrvexEngine/Interface/Managers/LuaScriptManager/LuaScriptManager.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
+#include "Platform/Vision/VisFile.h"
+#include "Tests/Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
+#include <lua.hpp>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -240,4 +244,102 @@ TEST(CGoalManagerLifeTest, AGoalIsMadeWithItsStateClearedAndNoCallback)
     EXPECT_EQ(goal.GetCallbackName(), nullptr);
     EXPECT_FALSE(goal.HasObjects());
     EXPECT_STREQ(goal.GetArgumentFormat(), "");
+}
+
+namespace
+{
+// The goal manager calling back the functions of a mission script loaded by a script manager of
+// the test's own (from a data root of its own), with the game's script functions registered.
+class CScriptedGoalManager : public CGoalManager
+{
+public:
+    explicit CScriptedGoalManager(CLuaScriptManager& scripts) : CGoalManager(nullptr), m_Scripts(scripts) {}
+    void CallScript(const char* szFunction, const char* szFormat, const CLuaArguments& arguments) override
+    {
+        m_Scripts.ExecuteFunctionV(szFunction, szFormat, arguments);
+        m_iMost = std::max(m_iMost, GetGoals().GetCount());
+    }
+    CLuaScriptManager& m_Scripts;
+    int m_iMost = 0; // goals held at most after a call-back
+};
+
+class CGoalScriptTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Vision::File.RemoveAllDataDirectories();
+        Vision::File.AddDataDirectory(m_Folder.String().c_str());
+        m_PreviousSink = OrvexSetBadInputSink([this](const char*, const char* szMessage) { m_vBadInput.push_back(szMessage); });
+    }
+    void TearDown() override
+    {
+        OrvexSetBadInputSink(m_PreviousSink);
+        Vision::File.RemoveAllDataDirectories();
+        CVNLuaInterface::DestroyInstance();
+    }
+    void Load(CLuaScriptManager& scripts, const std::string& sScript)
+    {
+        m_Folder.WriteText("Scripts/Goals.lua", sScript);
+        s_Counts.clear();
+        CVNLuaInterface::RegisterGameFunctions(&scripts);
+        scripts.RegisterFunction("Count", CountCall);
+        scripts.LoadFileScript("Scripts/Goals.lua");
+    }
+    // Count(name) of the script: how often it was called with the name.
+    static int CountCall(lua_State* pState)
+    {
+        ++s_Counts[lua_tostring(pState, 1)];
+        return 0;
+    }
+    static std::map<std::string, int> s_Counts;
+
+    TestSupport::CTemporaryFolder m_Folder{"goals"};
+    std::vector<std::string> m_vBadInput;
+    OrvexBadInputSink m_PreviousSink;
+};
+
+std::map<std::string, int> CGoalScriptTest::s_Counts;
+
+size_t CountOf(const std::string& sText, const std::string& sPart)
+{
+    size_t uCount = 0;
+    for (size_t u = sText.find(sPart); u != std::string::npos; u = sText.find(sPart, u + 1))
+        ++uCount;
+    return uCount;
+}
+} // namespace
+
+// A callback that makes two goals calling it again would double the goals every other frame:
+// the manager keeps MAX_GOALS at most, says so once, writes no more call-back lines from then on,
+// and the mission goes on: the script's own repeating goal keeps firing.
+TEST_F(CGoalScriptTest, GoalsMadeByTheirOwnCallbacksStopAtTheBoundSaidOnceAndTheMissionGoesOn)
+{
+    CLuaScriptManager scripts;
+    Load(scripts, "function Again() Count('again'); GOAL_CreateTimerGoal(0, 1, 'Again'); "
+                  "GOAL_CreateTimerGoal(0, 1, 'Again') end\n"
+                  "function Steady() Count('steady') end\n"
+                  "function OnMissionStart() GOAL_CreateTimerGoal(0.5, 0, 'Steady'); Again() end\n");
+    CScriptedGoalManager manager(scripts);
+    ASSERT_TRUE(scripts.ExecuteFunction("OnMissionStart", ""));
+    ASSERT_EQ(manager.GetGoals().GetCount(), 3);
+    testing::internal::CaptureStdout();
+    OrvexSetRunLogEnabled(true);
+    const int iFrames = 180; // 3 s at 60 frames a second
+    for (int iFrame = 0; iFrame < iFrames && manager.GetGoals().GetCount() <= CGoalManager::MAX_GOALS; ++iFrame)
+        manager.Update(1.0f / 60.0f);
+    OrvexSetRunLogEnabled(false);
+    const std::string sLog = testing::internal::GetCapturedStdout();
+    ASSERT_LE(manager.GetGoals().GetCount(), CGoalManager::MAX_GOALS);
+    EXPECT_EQ(manager.m_iMost, CGoalManager::MAX_GOALS) << "filled up to the bound, not beyond";
+    EXPECT_TRUE(manager.IsOverfull());
+    ASSERT_EQ(m_vBadInput.size(), 1u);
+    EXPECT_NE(m_vBadInput[0].find("the mission holds 256 goals, the most it keeps"), std::string::npos)
+        << m_vBadInput[0];
+    // The loop still runs at the bound (a goal fires at its second update: some 40 a frame and
+    // more), its lines stopped there.
+    EXPECT_GT(s_Counts["again"], iFrames * CGoalManager::MAX_GOALS / 8);
+    EXPECT_LT(CountOf(sLog, "fired: Again"), static_cast<size_t>(2 * CGoalManager::MAX_GOALS));
+    EXPECT_GE(s_Counts["steady"], 5) << "the goal made before the loop fires every 0.5 s";
+    EXPECT_EQ(manager.GetCalledBackCount(), s_Counts["again"] + s_Counts["steady"] - 1);
 }

@@ -30,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -138,6 +139,55 @@ TEST_F(CPauseMenuTest, TheMovieLeavesWithOptionsZeroToFourOncePerShowing)
         m_pMenu->HideMenu();
         m_pMenu->OnMovieHidden();
         EXPECT_FALSE(m_pMenu->IsLeaveReported());
+    }
+}
+
+// The movie's own call with a number that is no leave option, not a number above all, is said
+// and ignored: the menu stays (it never resumes the mission silently).
+TEST_F(CPauseMenuTest, TheMoviesLeaveCallWithNoOptionIsSaidAndIgnored)
+{
+    if (!IsSetUp())
+        return;
+    ASSERT_NE(m_pMenu->GetMovie(), nullptr);
+    auto* pImpl = static_cast<CVectorAnimation_VisionImpl*>(m_pMenu->GetMovie()->GetImplementation());
+    ASSERT_NE(pImpl->GetMovieInstance(), nullptr);
+    Scaleform::GFx::Movie* pKitMovie = pImpl->GetMovieInstance()->GetMovie();
+    ASSERT_NE(pKitMovie, nullptr);
+    const struct
+    {
+        double m_fOption;
+        int m_iLeft; // -1: ignored
+        const char* m_szSaid;
+    } rows[] = {
+        {std::nan(""), -1, "HideInGameMenu: leave option nan is not a number; ignored"},
+        {9.0, -1, "HideInGameMenu: leave option 9 is not 0 to 4; ignored"},
+        {2.5, 2, ""},
+    };
+    for (const auto& row : rows)
+    {
+        m_Left.clear();
+        m_pMenu->ShowMenu(CGameMenuFlash::MENU_PAUSE, 0);
+        std::vector<std::string> vBadInput;
+        const OrvexBadInputSink previous =
+            OrvexSetBadInputSink([&](const char*, const char* szMessage) { vBadInput.push_back(szMessage); });
+        Scaleform::GFx::Value option;
+        option.SetNumber(row.m_fOption);
+        pKitMovie->Invoke("_root.CFunctions.HideInGameMenu", nullptr, &option, 1);
+        OrvexSetBadInputSink(previous);
+        if (row.m_iLeft >= 0)
+        {
+            EXPECT_EQ(m_Left, std::vector<int>{row.m_iLeft}) << row.m_fOption;
+            EXPECT_TRUE(vBadInput.empty()) << row.m_fOption;
+        }
+        else
+        {
+            EXPECT_TRUE(m_Left.empty()) << row.m_fOption;
+            ASSERT_EQ(vBadInput.size(), 1u) << row.m_fOption;
+            EXPECT_NE(vBadInput[0].find(row.m_szSaid), std::string::npos) << vBadInput[0];
+            EXPECT_FALSE(m_pMenu->IsLeaveReported());
+        }
+        m_pMenu->HideMenu();
+        m_pMenu->OnMovieHidden();
     }
 }
 

@@ -9,6 +9,7 @@
 #include "Game/Hud/PlayerHud.h"
 #include "Game/Hud/PlayerHudManager.h"
 #include "Game/Objects/Planes/BasePlane.h"
+#include "Game/VNLuaInterface/LuaCall.h"
 #include "Game/VNLuaInterface/VNLuaInterface.h"
 #include "OrvexEngine/Interface/Objects/2D/Sprite2D.h"
 #include "Tests/Support/ReportCapture.h"
@@ -16,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -220,16 +223,24 @@ TEST_F(CPlayerHudTest, TheKillEffectHidesTheHudAndBringsTheSavedMaskBack)
 
 TEST_F(CPlayerHudTest, ScriptCallsWithUnknownNamesAreReportedWithTheNameAndNullTextsAreEmpty)
 {
+    CLuaCall::ForgetReports();
+    std::vector<std::string> vBadInput;
+    const OrvexBadInputSink previous =
+        OrvexSetBadInputSink([&](const char*, const char* szMessage) { vBadInput.push_back(szMessage); });
     CReportCapture reports;
     m_pManager->SetHealthBar("Nobody", nullptr, true, 3);
-    EXPECT_EQ(reports.Count(), 1u);
-    EXPECT_TRUE(reports.Contains("No such group or object name Nobody"));
+    m_pManager->SetHealthBar("Nobody", nullptr, true, 3);
+    OrvexSetBadInputSink(previous);
+    EXPECT_EQ(reports.Count(), 2u);
+    ASSERT_EQ(vBadInput.size(), 1u) << "the script's unknown name is said once";
+    EXPECT_NE(vBadInput[0].find("HUD_SetHealthBar: argument 1 \"Nobody\" names no group or object"), std::string::npos)
+        << vBadInput[0];
     CHealthBar* pBar = m_pHud->GetHealthBar();
     EXPECT_TRUE(pBar->GetText().empty());
     EXPECT_TRUE(pBar->IsCountMode());
     EXPECT_EQ(pBar->GetCountValue(), 3);
     m_pManager->SetEnableDetectionIndicator(nullptr, "A", "B", 1, 2);
-    EXPECT_EQ(reports.Count(), 3u) << "each missing object";
+    EXPECT_EQ(reports.Count(), 4u) << "each missing object";
     EXPECT_FALSE(m_pHud->GetDetectionIndicator()->IsEnabled()) << "no distance without both objects";
     m_pManager->EnableTimer(nullptr, 10, 5);
     EXPECT_TRUE(m_pHud->GetTimer()->IsRunning());

@@ -7,14 +7,20 @@
 #include "Game/Scenes/BaseScene/ObjectAccess.h"
 #include "Tests/Game/Objects/PlaneSoundFixture.h"
 #include "OrvexEngine/Implementation/Managers/SoundManager/SoundManagerImpl.h"
+#include "OrvexEngine/Interface/Managers/LuaScriptManager/LuaScriptManager.h"
 #include "OrvexEngine/Interface/Managers/SoundManager/SoundManager.h"
 #include "OrvexEngine/Interface/Math/Vector3f.h"
 #include "Platform/FMOD/FmodEventProject.h"
 #include "Platform/FMOD/FmodMemory.h"
 #include "Platform/FMOD/FmodTestAccess.h"
 #include "Platform/Vision/VisFile.h"
+#include "Game/VNLuaInterface/LuaCall.h"
+#include "Game/VNLuaInterface/VNLuaInterface.h"
 #include "Tests/OrvexEngine/Engine/EngineFixture.h"
 #include "Tests/Support/ReportCapture.h"
+#include "Tests/Support/TemporaryFolder.h"
+
+#include <lua.hpp>
 
 #include <gtest/gtest.h>
 
@@ -281,4 +287,81 @@ TEST(CMissionSoundPlaneSoundsTest, StoppingThePlaneSoundsTellsEveryListenerAndTh
     EXPECT_FALSE(manager.AreRandomVoicesMuted());
     manager.MuteRandomVoices(true);
     EXPECT_TRUE(manager.AreRandomVoicesMuted());
+}
+
+namespace
+{
+// A Lua state with the game's script functions as globals.
+struct SSoundScriptState : ILuaScriptManagerInterface
+{
+    SSoundScriptState() : m_pState(luaL_newstate()) { CVNLuaInterface::RegisterFunctions(this); }
+    ~SSoundScriptState() override { lua_close(m_pState); }
+    void Run(const std::string& sChunk)
+    {
+        ASSERT_EQ(luaL_dostring(m_pState, sChunk.c_str()), 0) << sChunk;
+    }
+    void LoadFileScript(const char*) override {}
+    void RegisterFunction(const char* szName, OrvexLuaFunction pFunction) override
+    {
+        lua_register(m_pState, szName, pFunction);
+    }
+    bool ExecuteFunction(const char*, const char*, ...) override { return false; }
+    int32_t GetMemoryUsage() override { return 0; }
+    void Reserved() override {}
+    void UnloadScript() override {}
+    lua_State* m_pState;
+};
+} // namespace
+
+// Names the sound project or the data lack are said once per function and name, with nothing
+// played; known names say nothing. Voice names up to the shared limit reach the sound manager.
+TEST_F(CMissionSoundCategoriesTest, AScriptsUnknownSoundAndVoiceNamesAreSaidOnceAndPlayNothing)
+{
+    TestSupport::CTemporaryFolder voices("voices");
+    const std::vector<uint8_t> vWave =
+        TestSupport::ReadBytes(std::string(SKARROW_SOURCE_DIR) + "/Tests/Fixtures/Sound/mono16.wav");
+    ASSERT_FALSE(vWave.empty());
+    voices.Write("Sound/VO_KNOWN_01.wav", vWave);
+    const std::string sLong(MAX_VOICE_NAME_LENGTH, 'V');
+    voices.Write("Sound/" + sLong + ".wav", vWave);
+    ASSERT_TRUE(Vision::File.AddDataDirectory(voices.String().c_str()));
+    std::vector<std::string> vBadInput;
+    const OrvexBadInputSink previous =
+        OrvexSetBadInputSink([&](const char*, const char* szMessage) { vBadInput.push_back(szMessage); });
+    CLuaCall::ForgetReports();
+    {
+        CMissionSoundManager_XPW manager;
+        SSoundScriptState script;
+        const struct
+        {
+            std::string m_sCall;
+            const char* m_szSaid; // "" for nothing
+        } rows[] = {
+            {"SND_PlaySound('menu sounds/accomplished')", ""},
+            {"SND_PlaySound('menu sounds/no such event')",
+             "SND_PlaySound: argument 1 \"menu sounds/no such event\" names no sound event of the sound project; nothing is played"},
+            {"SND_PlaySound('menu sounds/no such event', 0.5)", ""}, // said once
+            {"SND_SetVoice('VO_KNOWN_01')", ""},
+            {"SND_SetVoice('VO_NOBODY_01')", "SND_SetVoice: argument 1 \"VO_NOBODY_01\" names no voice line of the data"},
+            {"SND_PreloadStoryVoice('VO_KNOWN_01')", ""},
+            {"SND_PreloadStoryVoice('VO_NOBODY_02')", "SND_PreloadStoryVoice: argument 1 \"VO_NOBODY_02\" names no voice line"},
+            {"SND_PreloadStoryVoice('" + sLong + "')", ""},
+            {"SND_PreloadStoryVoice('" + sLong + "W')", "SND_PreloadStoryVoice: argument 1 is no plain voice name"},
+        };
+        for (const auto& row : rows)
+        {
+            vBadInput.clear();
+            script.Run(row.m_sCall);
+            if (*row.m_szSaid)
+            {
+                ASSERT_EQ(vBadInput.size(), 1u) << row.m_sCall;
+                EXPECT_NE(vBadInput[0].find(row.m_szSaid), std::string::npos) << vBadInput[0];
+            }
+            else
+                EXPECT_TRUE(vBadInput.empty()) << row.m_sCall << ": " << vBadInput[0];
+        }
+        EXPECT_EQ(StateOf("menu sounds/accomplished"), "playing");
+    }
+    OrvexSetBadInputSink(previous);
+    CVNLuaInterface::DestroyInstance();
 }

@@ -3,7 +3,9 @@
 // arguments of the health bar, and the keys of a shown dialogue never arriving as null texts.
 #include "Game/VNLuaInterface/Listeners/DialogLuaListener.h"
 #include "Game/VNLuaInterface/Listeners/HUDLuaListener.h"
+#include "OrvexEngine/Interface/Managers/TextManager/TextManager.h"
 #include "Tests/Game/VNLuaInterface/CallRecorder.h"
+#include "Tests/OrvexEngine/Managers/ManagerTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -85,4 +87,45 @@ TEST_F(CHudFunctionsTest, EachCallHandsItsArgumentsToEveryListener)
         {"DIALOG_ClearDialogQueue(1)", "ClearDialogQueue()", "nil", true},
     };
     RunRows(rows, common, player);
+}
+
+// The objective's keys are looked up in the loaded tables: a key they lack is said once (the key
+// itself is shown, as before); a key they hold, or no key, is not.
+TEST_F(CHudFunctionsTest, AnObjectiveKeyTheTablesLackIsSaidOnceAndStillShown)
+{
+    ManagerTestSupport::CTestEngine engine;
+    ManagerTestSupport::CDataRoot data;
+    data.Write("Lockit/Objectives.bin",
+               ManagerTestSupport::CTableBytes(2).Pair(u"STR_INF_Obj_New", u"New objective").Pair(u"STR_OBJ_RADAR", u"Radar").Bytes());
+    engine.GetTextManager()->AddFile("Lockit/Objectives.bin");
+    ASSERT_NE(engine.GetTextManager()->GetText("STR_OBJ_RADAR"), nullptr);
+    SHudRecorder hud;
+    Lua().AddHUDListener(&hud);
+    const struct
+    {
+        const char* m_szCall;
+        const char* m_szSaid; // "" for nothing
+    } rows[] = {
+        {"HUD_ShowObjective('STR_INF_Obj_New', 5, 'STR_OBJ_RADAR')", ""},
+        {"HUD_ShowObjective('STR_INF_Obj_New', 5)", ""},
+        {"HUD_ShowObjective('STR_INF_Obj_New', 5, 'STR_OBJ_NOWHERE')",
+         "HUD_ShowObjective: argument 3 \"STR_OBJ_NOWHERE\" names no text of the localisation tables; the key itself "
+         "is shown"},
+        {"HUD_ShowObjective('STR_OBJ_ELSEWHERE', 5)", "HUD_ShowObjective: argument 1 \"STR_OBJ_ELSEWHERE\""},
+        {"HUD_ShowObjective('STR_INF_Obj_New', 5, 'STR_OBJ_NOWHERE')", ""}, // said once
+    };
+    for (const auto& row : rows)
+    {
+        m_vBadInput.clear();
+        hud.Take();
+        Eval(row.m_szCall);
+        EXPECT_NE(hud.Take(), "") << row.m_szCall << ": the objective is shown all the same";
+        if (*row.m_szSaid)
+        {
+            ASSERT_EQ(m_vBadInput.size(), 1u) << row.m_szCall;
+            EXPECT_NE(m_vBadInput[0].find(row.m_szSaid), std::string::npos) << m_vBadInput[0];
+        }
+        else
+            EXPECT_TRUE(m_vBadInput.empty()) << row.m_szCall << ": " << m_vBadInput[0];
+    }
 }

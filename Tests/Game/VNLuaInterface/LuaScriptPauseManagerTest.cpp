@@ -17,7 +17,8 @@ lua_State* const PAUSE_TEST_STATE = reinterpret_cast<lua_State*>(0x10);
 TEST(CLuaScriptPauseManagerTest, WaitEndsAtTheFourthHalfSecondAndTheScriptGoesOn)
 {
     CLuaScriptPauseManager manager;
-    VScriptInstance instance;
+    const VSmartPtr<VScriptInstance> pInstance = new VScriptInstance;
+    VScriptInstance& instance = *pInstance;
     manager.Pause(PAUSE_TEST_STATE, &instance, 2.0f);
     EXPECT_TRUE(instance.IsWaiting());
     EXPECT_EQ(instance.GetWaitTime(), CLuaScriptPauseManager::HOLD_SECONDS);
@@ -54,8 +55,10 @@ TEST(CLuaScriptPauseManagerTest, WaitEndsAtTheFourthHalfSecondAndTheScriptGoesOn
 TEST(CLuaScriptPauseManagerTest, ASecondWaitReplacesThePendingOne)
 {
     CLuaScriptPauseManager manager;
-    VScriptInstance first;
-    VScriptInstance second;
+    const VSmartPtr<VScriptInstance> pFirst = new VScriptInstance;
+    const VSmartPtr<VScriptInstance> pSecond = new VScriptInstance;
+    VScriptInstance& first = *pFirst;
+    VScriptInstance& second = *pSecond;
     manager.Pause(PAUSE_TEST_STATE, &first, 2.0f);
     manager.Update(1.0f);
     manager.Pause(PAUSE_TEST_STATE, &second, 3.0f);
@@ -71,9 +74,37 @@ TEST(CLuaScriptPauseManagerTest, ASecondWaitReplacesThePendingOne)
 TEST(CLuaScriptPauseManagerTest, OneLargeStepEndsTheWait)
 {
     CLuaScriptPauseManager manager;
-    VScriptInstance instance;
+    const VSmartPtr<VScriptInstance> pInstance = new VScriptInstance;
+    VScriptInstance& instance = *pInstance;
     manager.Pause(PAUSE_TEST_STATE, &instance, 2.0f);
     manager.Update(10.0f);
     EXPECT_FALSE(instance.IsWaiting());
     EXPECT_EQ(manager.GetRemaining(), 0.0f);
+}
+
+// The script ends while its wait is pending (its yield failed): the manager's reference keeps the
+// instance, and the next update drops the wait without counting on it or ending it again.
+TEST(CLuaScriptPauseManagerTest, AWaitWhoseScriptHasEndedIsDroppedAndItsInstanceLetGo)
+{
+    CLuaScriptPauseManager manager;
+    VScriptInstance* pInstance = new VScriptInstance;
+    pInstance->AddRef(); // the engine's own reference
+    manager.Pause(PAUSE_TEST_STATE, pInstance, 2.0f);
+    EXPECT_EQ(pInstance->GetRefCount(), 2);
+    pInstance->End();
+    EXPECT_EQ(pInstance->Release(), 1) << "the engine lets go; the wait's reference is left";
+    EXPECT_EQ(pInstance->GetResumeCount(), 1) << "ending the script ended its wait";
+
+    OrvexSetRunLogEnabled(true);
+    testing::internal::CaptureStdout();
+    manager.Update(0.5f);
+    const std::string sLog = testing::internal::GetCapturedStdout();
+    OrvexSetRunLogEnabled(false);
+    EXPECT_NE(sLog.find("script the mission script: a wait of 2.0 s dropped: its script has ended"), std::string::npos)
+        << sLog;
+    EXPECT_EQ(manager.GetScriptInstance(), nullptr);
+    EXPECT_EQ(manager.GetScriptState(), nullptr);
+    EXPECT_EQ(manager.GetRemaining(), 0.0f);
+    manager.Update(5.0f);
+    EXPECT_EQ(manager.GetScriptInstance(), nullptr);
 }

@@ -10,10 +10,13 @@
 #include "Game/VNLuaInterface/LuaCall.h"
 #include "Game/VNLuaInterface/LuaScriptPauseManager.h"
 #include "Game/VNLuaInterface/VNLuaInterface.h"
+#include "OrvexEngine/Interface/Managers/LuaScriptManager/LuaScriptManager.h"
 #include "Platform/Vision/Scripting/VScriptInstance.h"
+#include "Platform/Vision/VisFile.h"
 #include "Tests/Game/VNLuaInterface/CallRecorder.h"
 #include "Tests/Game/VNLuaInterface/ScriptFunctionsFixture.h"
 #include "Tests/Support/ReportCapture.h"
+#include "Tests/Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -323,7 +326,8 @@ TEST_F(CMissionFunctionsTest, AScriptThreadWaitsMissionSecondsAndGoesOn)
 {
     SMissionRecorder mission;
     Lua().AddGameListener(&mission);
-    VScriptInstance instance;
+    const VSmartPtr<VScriptInstance> pInstance = new VScriptInstance;
+    VScriptInstance& instance = *pInstance;
     lua_State* pThread = lua_newthread(m_pState);
     // The engine's script system keeps each thread's instance in the globals under the thread.
     lua_pushlightuserdata(m_pState, pThread);
@@ -357,7 +361,8 @@ TEST_F(CMissionFunctionsTest, AWaitWhereNoScriptThreadRunsIsSaidAndTheScriptGoes
     SMissionRecorder mission;
     Lua().AddGameListener(&mission);
     // The script's main thread (a function the game calls directly) cannot yield.
-    VScriptInstance instance;
+    const VSmartPtr<VScriptInstance> pInstance = new VScriptInstance;
+    VScriptInstance& instance = *pInstance;
     lua_pushlightuserdata(m_pState, m_pState);
     lua_pushlightuserdata(m_pState, &instance);
     lua_settable(m_pState, LUA_GLOBALSINDEX);
@@ -379,6 +384,128 @@ TEST_F(CMissionFunctionsTest, AWaitWhereNoScriptThreadRunsIsSaidAndTheScriptGoes
     EXPECT_FALSE(instance.IsWaiting());
     ASSERT_EQ(m_vBadInput.size(), 1u) << "once for the function";
     EXPECT_NE(m_vBadInput[0].find("GAME_WaitSeconds"), std::string::npos);
+}
+
+// A number argument that is a number but no value the function can take says what is wrong with
+// it: not finite, or beyond the float range or the whole numbers; a value of another kind says its
+// kind. The call goes on with the default as before.
+TEST_F(CMissionFunctionsTest, ANumberThatIsNoUsableValueSaysWhatIsWrongWithIt)
+{
+    SMissionRecorder mission;
+    Lua().AddGameListener(&mission);
+    const struct
+    {
+        const char* m_szCall;
+        const char* m_szHanded;
+        const char* m_szSaid;
+    } rows[] = {
+        {"GAME_MissionAccomplished(0/0)", "MissionAccomplished(5)", "GAME_MissionAccomplished: argument 1 is not a finite number; its default is used"},
+        {"GAME_MissionAccomplished(1/0)", "MissionAccomplished(5)", "argument 1 is not a finite number"},
+        {"GAME_MissionAccomplished(1e308)", "MissionAccomplished(5)", "argument 1 is out of range (beyond 3.4e38 either way)"},
+        {"GAME_MissionAccomplished('-1e39')", "MissionAccomplished(5)", "argument 1 is out of range"},
+        {"GAME_MissionAccomplished(true)", "MissionAccomplished(5)", "argument 1 is boolean where a number was expected"},
+        {"GAME_ShowTutorial(0/0)", "ShowTutorial(-1)", "GAME_ShowTutorial: argument 1 is not a finite number"},
+        {"GAME_ShowTutorial(1e300)", "ShowTutorial(-1)", "argument 1 is out of range (beyond the 64-bit whole numbers)"},
+        {"GAME_EnableRetardedMode(-1e20, true)", "", "GAME_EnableRetardedMode: argument 1 is out of range (beyond the 64-bit whole numbers); nothing is done with the call"},
+    };
+    for (const auto& row : rows)
+    {
+        m_vBadInput.clear();
+        CLuaCall::ForgetReports();
+        mission.m_vCalls.clear();
+        Eval(row.m_szCall);
+        EXPECT_EQ(mission.m_vCalls.empty() ? "" : mission.m_vCalls[0], row.m_szHanded) << row.m_szCall;
+        ASSERT_EQ(m_vBadInput.size(), 1u) << row.m_szCall;
+        EXPECT_NE(m_vBadInput[0].find(row.m_szSaid), std::string::npos) << m_vBadInput[0];
+    }
+}
+
+namespace
+{
+// One line of the mission's start function, run as the engine runs it (its own script thread)
+// with a mission whose pause manager keeps the waits it is handed.
+struct SThreadWaitRow
+{
+    const char* m_szLine;
+    bool m_bHanded; // the mission is handed the wait
+    const char* m_szStage; // how far the thread came
+};
+
+// The last text the script handed Stage.
+std::string s_sThreadStage;
+
+int ThreadStage(lua_State* pState)
+{
+    s_sThreadStage = lua_tostring(pState, 1);
+    return 0;
+}
+
+// The script manager's thread running `function Start() <line> end` from a data root of its own,
+// telling how far it came through Stage.
+struct SThreadWaitBench
+{
+    explicit SThreadWaitBench(const std::string& sLine)
+    {
+        Vision::File.RemoveAllDataDirectories();
+        Vision::File.AddDataDirectory(m_Folder.String().c_str());
+        m_Folder.WriteText("Scripts/Wait.lua", "function Start() Stage('started'); " + sLine + "; Stage('went on') end\n");
+        CVNLuaInterface::RegisterGameFunctions(&m_Scripts);
+        m_Scripts.RegisterFunction("Stage", ThreadStage);
+        s_sThreadStage = "not started";
+        m_Scripts.LoadFileScript("Scripts/Wait.lua");
+    }
+    ~SThreadWaitBench() { Vision::File.RemoveAllDataDirectories(); }
+    TestSupport::CTemporaryFolder m_Folder{"wait"};
+    CLuaScriptManager m_Scripts;
+};
+} // namespace
+
+// A wait asked for through a C function (pcall, a table.sort comparator, a function pcall runs)
+// cannot yield: it is said, the mission hears nothing and the thread goes on at once. A wait
+// inside a metamethod passes the look at the frames (Lua keeps no frame of its own for the
+// call), the yield fails and the thread ends: the mission drops the wait it was handed. Frames of
+// mission time after each run touch nothing of a thread that has ended (AddressSanitizer).
+TEST_F(CMissionFunctionsTest, AWaitThatCannotYieldIsRefusedOrDroppedWithTheThreadsEnd)
+{
+    const SThreadWaitRow rows[] = {
+        {"local bOk = pcall(GAME_WaitSeconds, 2)", false, "went on"},
+        {"pcall(function() GAME_WaitSeconds(2) end)", false, "went on"},
+        {"local t = {3, 1, 2}; table.sort(t, function(a, b) GAME_WaitSeconds(2); return a < b end)", false,
+         "went on"},
+        {"local function Inner() GAME_WaitSeconds(2) end; pcall(function() Inner() end)", false, "went on"},
+        {"local t = setmetatable({}, {__index = function() GAME_WaitSeconds(2) end}); local x = t.x", true,
+         "started"},
+        // Only script functions between the wait and the thread's body: it waits and goes on.
+        {"local function Inner() GAME_WaitSeconds(2) end; Inner()", true, "went on"},
+    };
+    for (const SThreadWaitRow& row : rows)
+    {
+        SMissionRecorder mission;
+        Lua().AddGameListener(&mission);
+        m_vBadInput.clear();
+        CLuaCall::ForgetReports();
+        {
+            SThreadWaitBench bench(row.m_szLine);
+            bench.m_Scripts.ExecuteFunctionAsThread("Start");
+            EXPECT_EQ(mission.m_vCalls, row.m_bHanded ? std::vector<std::string>{"WaitSeconds(2)"}
+                                                      : std::vector<std::string>{})
+                << row.m_szLine;
+            bool bRefusedSaid = false;
+            for (const std::string& sLine : m_vBadInput)
+                bRefusedSaid = bRefusedSaid || sLine.find("GAME_WaitSeconds: is called where the script cannot wait") !=
+                                                   std::string::npos;
+            EXPECT_EQ(bRefusedSaid, !row.m_bHanded) << row.m_szLine;
+            for (int iFrame = 0; iFrame < 30; ++iFrame)
+            {
+                mission.m_Pause.Update(0.1f);
+                bench.m_Scripts.UpdateThreads(0.1f);
+            }
+            EXPECT_EQ(s_sThreadStage, row.m_szStage) << row.m_szLine;
+            EXPECT_EQ(bench.m_Scripts.GetThreadCount(), 0) << row.m_szLine;
+            EXPECT_EQ(mission.m_Pause.GetScriptInstance(), nullptr) << row.m_szLine << ": no wait is left pending";
+        }
+        Lua().RemoveGameListener(&mission);
+    }
 }
 
 namespace

@@ -607,6 +607,7 @@ void CLuaScriptManagerImpl::LoadFileScript(const char* szFileName)
     ReleaseScriptInstance();
     m_iScriptInstance = iInstance;
     m_sScriptName = szName;
+    m_ReportedFailures.clear(); // a script loaded again says its failures again
     if (iInstance == LUA_NOREF)
     {
         ORVEX_REPORT_BAD_INPUT("CLuaScriptManagerImpl::LoadFileScript", szName, "the script could not be loaded: %s", sError.c_str());
@@ -682,8 +683,7 @@ bool CLuaScriptManagerImpl::ExecuteFunctionV(const char* szName, const char* szF
         // Out of memory, instructions or time: stopped where it was; the caller goes on.
         const bool bOverBudget = iStatus == LUA_ERRMEM || m_pBudget->IsExhausted();
         m_eLastCall = bOverBudget ? SCRIPT_CALL_OVER_BUDGET : SCRIPT_CALL_FAILED;
-        ORVEX_REPORT_BAD_INPUT("CLuaScriptManagerImpl::ExecuteFunctionV", m_sScriptName.c_str(), "%s %s: %s", szName,
-                               bOverBudget ? "was stopped" : "failed", sError.c_str());
+        ReportFailure("CLuaScriptManagerImpl::ExecuteFunctionV", szName, bOverBudget, sError);
         return false;
     }
     if (!work.m_bFound)
@@ -702,11 +702,11 @@ bool CLuaScriptManagerImpl::ExecuteFunctionAsThread(const char* szName)
     if (!IsScriptLoaded() || !m_pState || !szName)
         return false;
     SScriptThread thread;
-    thread.m_pInstance = std::make_unique<VScriptInstance>();
+    thread.m_pInstance = new VScriptInstance;
     SThreadWork work;
     work.m_iInstance = m_iScriptInstance;
     work.m_szName = szName;
-    work.m_pInstance = thread.m_pInstance.get();
+    work.m_pInstance = thread.m_pInstance.GetPtr();
     std::string sError;
     if (RunProtected(StartThread, &work, sError) != 0)
     {
@@ -737,6 +737,7 @@ bool CLuaScriptManagerImpl::ResumeThread(const SScriptThread& thread)
 {
     // The thread may start another one, which moves the list: nothing of it is read after the run.
     const std::string sName = thread.m_sName;
+    const VSmartPtr<VScriptInstance> pInstance = thread.m_pInstance;
     SThreadWork work;
     work.m_pThread = thread.m_pThread;
     work.m_iReference = thread.m_iReference;
@@ -751,13 +752,13 @@ bool CLuaScriptManagerImpl::ResumeThread(const SScriptThread& thread)
     {
         const bool bOverBudget = work.m_iStatus == LUA_ERRMEM || m_pBudget->IsExhausted();
         m_eLastCall = bOverBudget ? SCRIPT_CALL_OVER_BUDGET : SCRIPT_CALL_FAILED;
-        ORVEX_REPORT_BAD_INPUT("CLuaScriptManagerImpl::ResumeThread", m_sScriptName.c_str(), "%s %s: %s",
-                               sName.c_str(), bOverBudget ? "was stopped" : "failed",
-                               iRun != 0 ? sError.c_str() : work.m_sError.c_str());
+        ReportFailure("CLuaScriptManagerImpl::ResumeThread", sName.c_str(), bOverBudget,
+                      iRun != 0 ? sError : work.m_sError);
     }
     else
         m_eLastCall = SCRIPT_CALL_DONE;
     RunProtected(ReleaseScriptThread, &work, sError);
+    pInstance->End();
     return false;
 }
 
@@ -774,6 +775,16 @@ void CLuaScriptManagerImpl::UpdateThreads(float fDt)
     }
 }
 
+void CLuaScriptManagerImpl::ReportFailure(const char* szMethod, const char* szName, bool bOverBudget,
+                                          const std::string& sError)
+{
+    const char* szOutcome = bOverBudget ? "was stopped" : "failed";
+    if (m_ReportedFailures.size() < MAX_REPORTED_FAILURES && m_ReportedFailures.emplace(m_sScriptName, szName).second)
+        ORVEX_REPORT_BAD_INPUT(szMethod, m_sScriptName.c_str(), "%s %s: %s", szName, szOutcome, sError.c_str());
+    else
+        ORVEX_REPORT(szMethod, "%s: %s %s: %s", m_sScriptName.c_str(), szName, szOutcome, sError.c_str());
+}
+
 void CLuaScriptManagerImpl::ReleaseThreads()
 {
     std::string sError;
@@ -783,6 +794,7 @@ void CLuaScriptManagerImpl::ReleaseThreads()
         work.m_pThread = thread.m_pThread;
         work.m_iReference = thread.m_iReference;
         RunProtected(ReleaseScriptThread, &work, sError);
+        thread.m_pInstance->End();
     }
     m_vThreads.clear();
 }

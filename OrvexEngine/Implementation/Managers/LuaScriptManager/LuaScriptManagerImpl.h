@@ -16,7 +16,11 @@
 // usable. string.rep is checked against the memory cap first (the library's own loops without
 // end on an empty text), and scripts get no newproxy (Lua runs finalisers with the hook off).
 // The library's pattern matching (string.find, match, gmatch, gsub) runs inside one C call and
-// is not looked at while it runs. Main thread only.
+// is not looked at while it runs. A script function that fails (or is stopped) is a bad-input
+// line the first time for the function while the script stays loaded (up to
+// MAX_REPORTED_FAILURES functions), and a report every time: a callback that fails every frame
+// does not fill the run log.
+// Main thread only.
 #pragma once
 
 #include "OrvexEngine/Interface/Managers/LuaScriptManager/LuaScriptManager.h"
@@ -27,7 +31,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CRunBudget;
@@ -40,6 +46,8 @@ class CLuaScriptManagerImpl : public ILuaScriptManagerInterface, public TImpleme
 public:
     // A script file larger than this is refused before it is read, bytes.
     static constexpr size_t MAX_SCRIPT_BYTES = 4 * 1024 * 1024;
+    // Pairs of script and function whose failure is said in the run log.
+    static constexpr size_t MAX_REPORTED_FAILURES = 1024;
     // The budget: bytes the state may hold (scripts and what they make, the libraries and the
     // registered functions), and the instructions and seconds one outermost call may run. A
     // mission script's callbacks take a few thousand instructions.
@@ -98,18 +106,22 @@ private:
     int RunProtected(int (*fn)(lua_State*), void* pContext, std::string& sError);
 
     // A script thread: the Lua thread (kept from the collector by a registry reference) and its
-    // engine script instance.
+    // engine script instance (counted: a wait the game keeps may hold it past the thread's end,
+    // and sees it ended).
     struct SScriptThread
     {
         lua_State* m_pThread = nullptr;
         int m_iReference = LUA_NOREF;
-        std::unique_ptr<VScriptInstance> m_pInstance;
+        VSmartPtr<VScriptInstance> m_pInstance;
         std::string m_sName; // the function it runs
     };
     // Runs or resumes the thread inside the budget; false when it ended (or failed, reported),
-    // its registry reference and globals entry then gone.
+    // its registry reference and globals entry then gone and its instance ended.
     bool ResumeThread(const SScriptThread& thread);
     void ReleaseThreads();
+    // The failure of the script's function szName: a bad-input line the first time for the pair
+    // (within MAX_REPORTED_FAILURES), a report every time.
+    void ReportFailure(const char* szMethod, const char* szName, bool bOverBudget, const std::string& sError);
 
     std::unique_ptr<CRunBudget> m_pBudget; // before the state, which allocates through it
     lua_State* m_pState = nullptr;         // owned
@@ -117,4 +129,5 @@ private:
     std::string m_sScriptName;
     EScriptCallOutcome m_eLastCall = SCRIPT_CALL_NO_SCRIPT;
     std::vector<SScriptThread> m_vThreads;
+    std::set<std::pair<std::string, std::string>> m_ReportedFailures; // script, function
 };

@@ -126,16 +126,19 @@ void CSoundManagerImpl::PlayEvent3D(const char* szEventName, const OrvexVector3f
     }
 }
 
-void CSoundManagerImpl::PlayEvent(const char* szEventName, float fVolume, float fTimeLimit)
+bool CSoundManagerImpl::PlayEvent(const char* szEventName, float fVolume, float fTimeLimit)
 {
-    if (!m_pProject || !szEventName)
-        return;
+    if (!m_pProject)
+        return true;
+    if (!szEventName)
+        return false;
     SSoundLimitData* pLimit = m_PlayLimits.FindByView(CStringHashtableKeyView(szEventName));
     if (pLimit && pLimit->m_iCurrent + 1 >= pLimit->m_iMaximum)
-        return;
+        return true;
     FMOD::Event* pEvent = nullptr;
-    if (m_pProject->getEvent(szEventName, FMOD_EVENT_NONBLOCKING, &pEvent) != FMOD_OK || !pEvent)
-        return;
+    const FMOD_RESULT eGot = m_pProject->getEvent(szEventName, FMOD_EVENT_NONBLOCKING, &pEvent);
+    if (eGot != FMOD_OK || !pEvent)
+        return eGot != FMOD_ERR_EVENT_NOTFOUND;
     if (pLimit)
         ++pLimit->m_iCurrent;
     pEvent->setVolume(fVolume);
@@ -156,6 +159,7 @@ void CSoundManagerImpl::PlayEvent(const char* szEventName, float fVolume, float 
         m_vPlayingEvents.PushBack(pEntry);
     }
     pEvent->start();
+    return true;
 }
 
 void CSoundManagerImpl::DeleteMusic(ISoundObject*& pMusic)

@@ -53,7 +53,7 @@ public:
                                                         bool bDeferred, bool bNonBlocking) = 0;
     virtual ISoundObject* CreateSoundObject(const char* szEventName, bool bDeferred, bool bNonBlocking) = 0;
     virtual void PlayEvent3D(const char* szEventName, const OrvexVector3f& vPosition, float fVolume, float fTimeLimit) = 0;
-    virtual void PlayEvent(const char* szEventName, float fVolume, float fTimeLimit) = 0;
+    virtual bool PlayEvent(const char* szEventName, float fVolume, float fTimeLimit) = 0;
     virtual void SetEventPlayLimit(const char* szEventName, int32_t iMaximum) = 0;
     virtual void PlayMusic(const char* szEventName, float fFadeTime, float fVolumeFactor) = 0;
     virtual void StopMusic(float fFadeTime) = 0;
@@ -143,7 +143,7 @@ public:
                                                 bool bDeferred, bool bNonBlocking) override;
     ISoundObject* CreateSoundObject(const char* szEventName, bool bDeferred, bool bNonBlocking) override;
     void PlayEvent3D(const char* szEventName, const OrvexVector3f& vPosition, float fVolume, float fTimeLimit) override;
-    void PlayEvent(const char* szEventName, float fVolume, float fTimeLimit) override;
+    bool PlayEvent(const char* szEventName, float fVolume, float fTimeLimit) override;
     void SetEventPlayLimit(const char* szEventName, int32_t iMaximum) override;
     // A wave file ("Sound\\weapon_sound_44.wav") played once at a place through the project's
     // 3D programmer-sound event WAVE_EVENT, the way the voice lines are played; nothing without

@@ -27,7 +27,7 @@ using OrvexLuaFunction = int (*)(lua_State*);
 template <>
 struct TFaceStorage<CLuaScriptManagerImpl>
 {
-    static constexpr size_t kSize = 128;
+    static constexpr size_t kSize = 192;
 };
 
 // The arguments of a script call, each with its kind. An argument format names the kinds with

@@ -54,9 +54,9 @@ void CSoundManager::PlayEvent3D(const char* szEventName, const OrvexVector3f& vP
     GetImplementation()->PlayEvent3D(szEventName, vPosition, fVolume, fTimeLimit);
 }
 
-void CSoundManager::PlayEvent(const char* szEventName, float fVolume, float fTimeLimit)
+bool CSoundManager::PlayEvent(const char* szEventName, float fVolume, float fTimeLimit)
 {
-    GetImplementation()->PlayEvent(szEventName, fVolume, fTimeLimit);
+    return GetImplementation()->PlayEvent(szEventName, fVolume, fTimeLimit);
 }
 
 void CSoundManager::SetEventPlayLimit(const char* szEventName, int32_t iMaximum) { GetImplementation()->SetEventPlayLimit(szEventName, iMaximum); }

@@ -68,9 +68,11 @@ public:
     void SetDopplerScale(float fScale);
     // One listener per split-screen view.
     void SetListenersCount(int32_t iCount);
-    // Fire-and-forget events; fTimeLimit > 0 stops the event after that many seconds.
+    // Fire-and-forget events; fTimeLimit > 0 stops the event after that many seconds. PlayEvent
+    // answers false when the loaded project has no event of the name (nothing is played), true
+    // otherwise (also when the event's play limit or a missing project keeps it silent).
     void PlayEvent3D(const char* szEventName, const OrvexVector3f& vPosition, float fVolume, float fTimeLimit);
-    void PlayEvent(const char* szEventName, float fVolume, float fTimeLimit);
+    bool PlayEvent(const char* szEventName, float fVolume, float fTimeLimit);
     // A wave file of the data ("Sound\\weapon_sound_44.wav") played once at a place through the
     // project's 3D programmer-sound event "weapons/wave".
     void PlayWaveFile3D(const char* szFileName, const OrvexVector3f& vPosition, float fVolume);

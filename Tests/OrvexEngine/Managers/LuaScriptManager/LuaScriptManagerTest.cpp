@@ -187,6 +187,45 @@ TEST_F(LuaScriptManagerTest, ArgumentsThatDoNotMatchTheirFormatCallNothing)
     EXPECT_TRUE(s_vRecorded.empty());
 }
 
+// A callback that fails every frame is one bad-input line, not one a frame: the first failure of
+// each function of the script (and of each script thread's function) is said, every failure
+// still reaches the report routine and the call's outcome.
+TEST_F(LuaScriptManagerTest, AFunctionThatFailsEveryFrameIsSaidOnceInTheRunLog)
+{
+    Write("Scripts/Failing.lua", "function Fail() error('boom') end\n"
+                                 "function Other() error('bang') end\n"
+                                 "function Thread() error('thread boom') end\n");
+    Scripts()->LoadFileScript("Scripts/Failing.lua");
+    std::vector<std::string> vBadInput;
+    const OrvexBadInputSink previous =
+        OrvexSetBadInputSink([&](const char*, const char* szMessage) { vBadInput.push_back(szMessage); });
+    CReportCapture reports;
+    for (int iFrame = 0; iFrame < 100; ++iFrame)
+    {
+        EXPECT_FALSE(Scripts()->ExecuteFunction("Fail", ""));
+        EXPECT_EQ(Scripts()->GetLastCallOutcome(), SCRIPT_CALL_FAILED);
+        EXPECT_FALSE(Scripts()->ExecuteFunctionAsThread("Thread"));
+    }
+    EXPECT_FALSE(Scripts()->ExecuteFunction("Other", ""));
+    OrvexSetBadInputSink(previous);
+    ASSERT_EQ(vBadInput.size(), 3u);
+    EXPECT_NE(vBadInput[0].find("Fail failed: Scripts/Failing.lua:1: boom"), std::string::npos) << vBadInput[0];
+    EXPECT_NE(vBadInput[1].find("Thread failed: Scripts/Failing.lua:3: thread boom"), std::string::npos) << vBadInput[1];
+    EXPECT_NE(vBadInput[2].find("Other failed: Scripts/Failing.lua:2: bang"), std::string::npos) << vBadInput[2];
+    EXPECT_EQ(reports.Count(), 201u) << "every failure is a report";
+    EXPECT_TRUE(reports.Contains("Scripts/Failing.lua: Fail failed: Scripts/Failing.lua:1: boom"));
+    // The script loaded again (the mission started again): its failures are said again.
+    Scripts()->UnloadScript();
+    Scripts()->LoadFileScript("Scripts/Failing.lua");
+    vBadInput.clear();
+    const OrvexBadInputSink saved =
+        OrvexSetBadInputSink([&](const char*, const char* szMessage) { vBadInput.push_back(szMessage); });
+    EXPECT_FALSE(Scripts()->ExecuteFunction("Fail", ""));
+    EXPECT_FALSE(Scripts()->ExecuteFunction("Fail", ""));
+    OrvexSetBadInputSink(saved);
+    EXPECT_EQ(vBadInput.size(), 1u);
+}
+
 TEST_F(LuaScriptManagerTest, AScriptErrorIsReportedWithLuasMessageAndTheScriptGoesOn)
 {
     Scripts()->LoadFileScript("Scripts/Test.lua");
@@ -601,6 +640,9 @@ namespace
 {
 // Holds the calling script thread for the seconds given, as the game's wait does: the
 // thread's engine script instance is the global kept under the thread.
+// The instance of the thread held last, kept as a wait of the game keeps it.
+VSmartPtr<VScriptInstance> s_pLastHeld;
+
 int HoldThread(lua_State* pState)
 {
     lua_pushlightuserdata(pState, pState);
@@ -610,6 +652,7 @@ int HoldThread(lua_State* pState)
     s_vRecorded.push_back(pInstance ? "held" : "no instance");
     if (!pInstance)
         return 0;
+    s_pLastHeld = pInstance;
     pInstance->WaitSeconds(static_cast<float>(lua_tonumber(pState, 1)));
     return lua_yield(pState, 0);
 }
@@ -644,8 +687,11 @@ TEST_F(LuaScriptManagerTest, AScriptThreadWaitsAndGoesOnInLaterUpdates)
     EXPECT_EQ(Scripts()->GetLastCallOutcome(), SCRIPT_CALL_NO_FUNCTION);
     EXPECT_EQ(Scripts()->GetThreadCount(), 0);
 
-    // A thread failing after its wait is reported and let go.
+    // A thread failing after its wait is reported and let go; whoever kept its instance sees it
+    // ended.
     EXPECT_TRUE(Scripts()->ExecuteFunctionAsThread("Broken"));
+    ASSERT_NE(s_pLastHeld.GetPtr(), nullptr);
+    EXPECT_FALSE(s_pLastHeld->HasEnded());
     {
         CReportCapture reports;
         Scripts()->UpdateThreads(0.2f);
@@ -653,6 +699,7 @@ TEST_F(LuaScriptManagerTest, AScriptThreadWaitsAndGoesOnInLaterUpdates)
         EXPECT_TRUE(reports.Contains("late boom"));
     }
     EXPECT_EQ(Scripts()->GetThreadCount(), 0);
+    EXPECT_TRUE(s_pLastHeld->HasEnded());
 
     // Called directly, the function has no thread of its own and is not held.
     s_vRecorded.clear();
@@ -663,8 +710,11 @@ TEST_F(LuaScriptManagerTest, AScriptThreadWaitsAndGoesOnInLaterUpdates)
     EXPECT_TRUE(Scripts()->ExecuteFunctionAsThread("Starter"));
     EXPECT_TRUE(Scripts()->ExecuteFunctionAsThread("Flow"));
     EXPECT_EQ(Scripts()->GetThreadCount(), 2);
+    EXPECT_FALSE(s_pLastHeld->HasEnded());
     Scripts()->UnloadScript();
     EXPECT_EQ(Scripts()->GetThreadCount(), 0);
+    EXPECT_TRUE(s_pLastHeld->HasEnded()) << "a waiting thread let go ends its instance";
+    s_pLastHeld = nullptr;
     lua_State* pState = Scripts()->GetImpl()->GetState();
     int iEntries = 0;
     lua_pushnil(pState);
