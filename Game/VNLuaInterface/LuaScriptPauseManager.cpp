@@ -2,6 +2,7 @@
 
 #include "Game/VNLuaInterface/VNLuaInterface.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
+#include "Platform/Vision/Scripting/VScriptInstance.h"
 
 namespace
 {
@@ -16,8 +17,13 @@ const char* PauseScriptName()
 }
 } // namespace
 
+CLuaScriptPauseManager::~CLuaScriptPauseManager() { Clear(); }
+
 void CLuaScriptPauseManager::Pause(lua_State* pState, VScriptInstance* pInstance, float fSeconds)
 {
+    if (pInstance)
+        pInstance->AddRef();
+    Clear();
     m_pState = pState;
     m_pInstance = pInstance;
     m_fRemaining = fSeconds;
@@ -48,7 +54,10 @@ void CLuaScriptPauseManager::Update(float fDt)
 
 void CLuaScriptPauseManager::Clear()
 {
+    VScriptInstance* pInstance = m_pInstance;
     m_pState = nullptr;
     m_pInstance = nullptr;
     m_fRemaining = 0.0f;
+    if (pInstance)
+        pInstance->Release();
 }

@@ -8,9 +8,8 @@
 // Main thread only.
 #pragma once
 
-#include "Platform/Vision/Scripting/VScriptInstance.h"
-
 struct lua_State;
+class VScriptInstance;
 
 class CLuaScriptPauseManager
 {
@@ -19,7 +18,10 @@ public:
     static constexpr float HOLD_SECONDS = 3.4028235e38f;
 
     CLuaScriptPauseManager() = default;
-    virtual ~CLuaScriptPauseManager() = default;
+    // Lets the held instance go.
+    virtual ~CLuaScriptPauseManager();
+    CLuaScriptPauseManager(const CLuaScriptPauseManager&) = delete;
+    CLuaScriptPauseManager& operator=(const CLuaScriptPauseManager&) = delete;
 
     // Keeps the script's state (not owned), a reference to its instance and fSeconds (s), and
     // holds the instance.
@@ -31,7 +33,7 @@ public:
     void Update(float fDt);
 
     lua_State* GetScriptState() const { return m_pState; }
-    VScriptInstance* GetScriptInstance() const { return m_pInstance.GetPtr(); }
+    VScriptInstance* GetScriptInstance() const { return m_pInstance; }
     float GetRemaining() const { return m_fRemaining; }
 
 private:
@@ -39,7 +41,7 @@ private:
     void Clear();
 
     lua_State* m_pState = nullptr;          // not owned
-    VSmartPtr<VScriptInstance> m_pInstance; // none when no wait is pending
+    VScriptInstance* m_pInstance = nullptr; // a reference held; none when no wait is pending
     float m_fRemaining = 0.0f;              // s
     float m_fSeconds = 0.0f;                // s, the pending wait as it was asked for
 };

@@ -539,7 +539,7 @@ void CVideoPlayer_W::EndOfPictures()
             fLast = static_cast<double>(parts.m_iLastTimestamp) * m_fVideoTimeBase;
         bReadFailed = m_bReadFailed;
     }
-    const bool bShort = m_fDeclaredEnd > 0.0 && fLast + CUT_SHORT_PICTURES / m_fFrameRate < m_fDeclaredEnd;
+    const bool bShort = m_fDeclaredEnd > 0.0 && fLast + CUT_SHORT_SECONDS < m_fDeclaredEnd;
     const bool bFewerBytes = m_iDeclaredBytes > m_iFileBytes;
     if (!m_bCutShort && (bReadFailed || bShort || bFewerBytes))
     {

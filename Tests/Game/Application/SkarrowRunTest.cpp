@@ -472,13 +472,22 @@ TEST_F(CSkarrowRunTest, TheStartUpChangesToTheFirstSceneBehindTheCurtains)
 // main menu, where the sample plan's presses choose the campaign's first mission (preloaded
 // behind the curtain) and fly it; its objects are counted at its start; the run's end ends the
 // mission before the profile is saved.
+namespace
+{
+SRunResult SignalSkarrow(const fs::path& workingFolder, const std::string& sWaitFor, int iSignal,
+                         const std::vector<std::string>& vSettings = {});
+} // namespace
+
 TEST_F(CSkarrowRunTest, TheRunGoesThroughTheFirstScenesIntoTheSampleMissionAndEndsIt)
 {
     const TestSupport::CTemporaryFolder records("run-frames");
     const std::string sRecord = (records.Path() / "frames.txt").string();
     const SRunResult result =
-        RunSkarrow(RUN_FOLDER, "SKARROW_MAX_FRAMES=0 SKARROW_MAX_SECONDS=33 SKARROW_FRAME_RECORD='" + sRecord +
-                                   "' SKARROW_INPUT_PLAN='" + SAMPLE_INPUT_PLAN.string() + "'");
+        // On the stepped clock; the run is ended as its window closes once the rendezvous shows,
+        // five seconds into the mission, before the bombers' run three seconds later.
+        SignalSkarrow(RUN_FOLDER, "objectives display: STR_INF_Obj_New STR_OBJ_BRITAIN_00_RENDEZVOUS", SIGTERM,
+                      {"SKARROW_MAX_SECONDS=300", "SKARROW_FRAME_STEP=0.0166666667", "SKARROW_FRAME_RECORD=" + sRecord,
+                       "SKARROW_INPUT_PLAN=" + SAMPLE_INPUT_PLAN.string()});
     EXPECT_EQ(result.m_iExitCode, 0) << result.m_sOutput;
     size_t uAt = 0;
     for (const char* szLine :
@@ -659,9 +668,11 @@ TEST_F(CSkarrowRunTest, TheGameDataIsFoundInTheDataArchive)
 
 namespace
 {
-// Starts the program in the folder with no limit on its run, waits until its log says
-// sWaitFor, sends the signal and collects the rest of its log and its exit code.
-SRunResult SignalSkarrow(const fs::path& workingFolder, const std::string& sWaitFor, int iSignal)
+// Starts the program in the folder with no limit on its run but a minute of the engine clock
+// (and the environment's entries given, NAME=value), waits until its log says sWaitFor, sends
+// the signal and collects the rest of its log and its exit code.
+SRunResult SignalSkarrow(const fs::path& workingFolder, const std::string& sWaitFor, int iSignal,
+                         const std::vector<std::string>& vSettings)
 {
     SRunResult result;
     int aPipe[2];
@@ -675,8 +686,17 @@ SRunResult SignalSkarrow(const fs::path& workingFolder, const std::string& sWait
     posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
     // A minute at most, should the signal be lost.
     const std::string sUserId = UniqueUserId();
-    std::vector<std::string> vEnvironment = {"SKARROW_MAX_FRAMES=0", "SKARROW_MAX_SECONDS=60",
-                                             "SKARROW_STEAM_USER_ID=" + sUserId};
+    std::vector<std::string> vEnvironment = vSettings;
+    for (const std::string sDefault : {"SKARROW_MAX_FRAMES=0", "SKARROW_MAX_SECONDS=60"})
+    {
+        const std::string sName = sDefault.substr(0, sDefault.find('=') + 1);
+        bool bGiven = false;
+        for (const std::string& sSetting : vSettings)
+            bGiven = bGiven || sSetting.rfind(sName, 0) == 0;
+        if (!bGiven)
+            vEnvironment.push_back(sDefault);
+    }
+    vEnvironment.push_back("SKARROW_STEAM_USER_ID=" + sUserId);
     for (char** pp = environ; *pp; ++pp)
         if (std::strncmp(*pp, "SKARROW_", 8) != 0)
             vEnvironment.emplace_back(*pp);

@@ -94,6 +94,15 @@ protected:
         VisionTestAccess::ClearFrameRecord();
         player.Render();
     }
+    // Frames 0.04 s apart until the movie ends, 200 at most.
+    static void PlayOut(CVideoPlayer_W& player)
+    {
+        for (int i = 0; i < 200 && player.IsPlaying(); ++i)
+        {
+            g_fVideoTestNow += 0.04;
+            Frame(player);
+        }
+    }
     static VisRecordedPassDraw_t LastPassDraw()
     {
         const VisFrameRecord_t frame = VisionTestAccess::GetOpenFrame();
@@ -405,11 +414,7 @@ TEST_F(CVideoPlayerTest, MissingTruncatedAndRandomFilesEndOnce)
             EXPECT_TRUE(reports.Contains("it is not played"));
         }
         spPlayer->Play();
-        for (int i = 0; i < 200 && spPlayer->IsPlaying(); ++i)
-        {
-            g_fVideoTestNow += 0.04;
-            Frame(*spPlayer);
-        }
+        PlayOut(*spPlayer);
         EXPECT_FALSE(spPlayer->IsPlaying());
         EXPECT_EQ(m_iEnds, 1);
         spPlayer->Close();
@@ -443,11 +448,7 @@ TEST_F(CVideoPlayerTest, AMovieCutShortSaysItEndedEarly)
         EXPECT_EQ(spPlayer->GetDeclaredBytes(), static_cast<int64_t>(vMovie.size()));
         EXPECT_EQ(spPlayer->GetFileBytes(), static_cast<int64_t>(c.m_uBytes));
         spPlayer->Play();
-        for (int i = 0; i < 200 && spPlayer->IsPlaying(); ++i)
-        {
-            g_fVideoTestNow += 0.04;
-            Frame(*spPlayer);
-        }
+        PlayOut(*spPlayer);
         EXPECT_FALSE(spPlayer->IsPlaying());
         EXPECT_EQ(m_iEnds, 1);
         EXPECT_EQ(spPlayer->WasCutShort(), c.m_bCutShort);

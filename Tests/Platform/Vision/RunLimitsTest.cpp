@@ -126,7 +126,7 @@ TEST_F(CRunLimitsTest, AStepRunsTheClockByFramesAndTheLimitNamesTheWaitThePlanSt
     const std::string sPlan = (folder / "plan.txt").string();
     std::ofstream(sPlan) << "0 key A down\nwait the mission starts\n1 key A up\n";
     VisionSettings settings;
-    settings.m_fMaxSeconds = 2.0;
+    settings.m_fMaxSeconds = 1.75;
     settings.m_fFrameStep = 0.5;
     settings.m_sInputPlanFile = sPlan;
     VisionSettings::Set(settings);
@@ -142,7 +142,7 @@ TEST_F(CRunLimitsTest, AStepRunsTheClockByFramesAndTheLimitNamesTheWaitThePlanSt
     m_pApp->RunFrame();
     ASSERT_EQ(VGLWantClose(), 1);
     EXPECT_EQ(VGLDescribeCloseReason(VGLGetCloseReason()),
-              "the run's time limit was reached (SKARROW_MAX_SECONDS=2); the input plan was still waiting for 'the "
+              "the run's time limit was reached (SKARROW_MAX_SECONDS=1.75); the input plan was still waiting for 'the "
               "mission starts'");
     VisionTestAccess::ResetEngine();
     EXPECT_FALSE(IsClockStepped()) << "a new run starts on the real clock";

@@ -61,7 +61,19 @@ protected:
         return object;
     }
 
+    // Four points 2000 apart along x, at height 800.
+    void FourPointPath(CPath3D& path)
+    {
+        for (int i = 0; i < 4; ++i)
+        {
+            m_vPathNodes.push_back(std::make_unique<PathNode3D>(OrvexVector3f(2000.0f * (i + 1), 0.0f, 800.0f),
+                                                                OrvexVector3f(), OrvexVector3f()));
+            path.AddNode(m_vPathNodes.back().get());
+        }
+    }
+
     std::unique_ptr<CVNPhysXManager> m_pPhysics = std::make_unique<CVNPhysXManager>();
+    std::vector<std::unique_ptr<PathNode3D>> m_vPathNodes;
     std::vector<std::unique_ptr<GameObjectsTest::CPartsObject>> m_vGround;
     CInteractiveObjectsGroup m_Flight{nullptr};
     CInteractiveObjectsGroup m_Other{nullptr};
@@ -118,14 +130,8 @@ TEST_F(CFormationOrderTest, FlyToEndsAtOnceWithoutEligibleMembersAndLeadsWithThe
 // out of the group's orders): the next leader goes on from point 2.
 TEST_F(CFormationOrderTest, FollowPathResumesAtTheReachedPointWithTheNextLeader)
 {
-    std::vector<std::unique_ptr<PathNode3D>> vNodes;
     CPath3D path;
-    for (int i = 0; i < 4; ++i)
-    {
-        vNodes.push_back(std::make_unique<PathNode3D>(OrvexVector3f(2000.0f * (i + 1), 0.0f, 800.0f), OrvexVector3f(),
-                                                      OrvexVector3f()));
-        path.AddNode(vNodes.back().get());
-    }
+    FourPointPath(path);
     const char* const aWays[] = {"destroyed", "leaves the group's orders"};
     for (int iWay = 0; iWay < 2; ++iWay)
     {
@@ -174,14 +180,8 @@ TEST_F(CFormationOrderTest, FollowPathResumesAtTheReachedPointWithTheNextLeader)
 // leader the path again from the point it headed for; a later leader goes on from there too.
 TEST_F(CFormationOrderTest, FollowPathOutlivesItsLeadersOrdersMadeAnew)
 {
-    std::vector<std::unique_ptr<PathNode3D>> vNodes;
     CPath3D path;
-    for (int i = 0; i < 4; ++i)
-    {
-        vNodes.push_back(std::make_unique<PathNode3D>(OrvexVector3f(2000.0f * (i + 1), 0.0f, 800.0f), OrvexVector3f(),
-                                                      OrvexVector3f()));
-        path.AddNode(vNodes.back().get());
-    }
+    FourPointPath(path);
     CInteractiveObjectsGroup group(nullptr);
     CBasePlane& first = Plane(group, OrvexVector3f(0.0f, 0.0f, 500.0f));
     CBasePlane& second = Plane(group, OrvexVector3f(-60.0f, 60.0f, 500.0f));
