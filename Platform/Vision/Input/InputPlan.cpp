@@ -5,12 +5,15 @@
 #include "Platform/Vision/Input/LinuxKeyTable.h"
 #include "Platform/Vision/Input/Mouse.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
+
+#include <sys/stat.h>
 
 namespace
 {
@@ -44,10 +47,38 @@ bool PlanUpDown(const std::string& sWord, bool& bDown)
     return true;
 }
 
-// The whole word as a number within the range.
+// Whether the word is written as a decimal number: a sign, digits with one point among or
+// around them, then an exponent of decimal digits. Hexadecimal and the names of infinities are
+// not, though strtod reads them.
+bool PlanIsDecimal(const std::string& sWord)
+{
+    size_t i = sWord[0] == '+' || sWord[0] == '-' ? 1 : 0;
+    size_t uDigits = 0;
+    for (; i < sWord.size() && std::isdigit(static_cast<unsigned char>(sWord[i])); ++i)
+        ++uDigits;
+    if (i < sWord.size() && sWord[i] == '.')
+        for (++i; i < sWord.size() && std::isdigit(static_cast<unsigned char>(sWord[i])); ++i)
+            ++uDigits;
+    if (uDigits == 0)
+        return false;
+    if (i < sWord.size() && (sWord[i] == 'e' || sWord[i] == 'E'))
+    {
+        ++i;
+        if (i < sWord.size() && (sWord[i] == '+' || sWord[i] == '-'))
+            ++i;
+        const size_t uExponentStart = i;
+        while (i < sWord.size() && std::isdigit(static_cast<unsigned char>(sWord[i])))
+            ++i;
+        if (i == uExponentStart)
+            return false;
+    }
+    return i == sWord.size();
+}
+
+// The whole word as a decimal number within the range.
 bool PlanNumber(const std::string& sWord, double fMin, double fMax, double& fValue)
 {
-    if (sWord.empty())
+    if (sWord.empty() || !PlanIsDecimal(sWord))
         return false;
     errno = 0;
     char* pEnd = nullptr;
@@ -182,6 +213,14 @@ bool VInputPlan::Load(const std::string& sFileName, VInputPlan& plan, std::vecto
     if (!pFile)
     {
         vProblems.push_back(std::string("cannot be read (") + std::strerror(errno) + ")");
+        return false;
+    }
+    // A folder opens like a file and reads as nothing; it is no plan.
+    struct stat status = {};
+    if (fstat(fileno(pFile), &status) == 0 && S_ISDIR(status.st_mode))
+    {
+        std::fclose(pFile);
+        vProblems.push_back("is a folder, not a file; no plan is played");
         return false;
     }
     std::string sText;
