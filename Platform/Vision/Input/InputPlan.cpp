@@ -5,7 +5,6 @@
 #include "Platform/Vision/Input/LinuxKeyTable.h"
 #include "Platform/Vision/Input/Mouse.h"
 
-#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -47,33 +46,10 @@ bool PlanUpDown(const std::string& sWord, bool& bDown)
     return true;
 }
 
-// Whether the word is written as a decimal number: a sign, digits with one point among or
-// around them, then an exponent of decimal digits. Hexadecimal and the names of infinities are
-// not, though strtod reads them.
-bool PlanIsDecimal(const std::string& sWord)
-{
-    size_t i = sWord[0] == '+' || sWord[0] == '-' ? 1 : 0;
-    size_t uDigits = 0;
-    for (; i < sWord.size() && std::isdigit(static_cast<unsigned char>(sWord[i])); ++i)
-        ++uDigits;
-    if (i < sWord.size() && sWord[i] == '.')
-        for (++i; i < sWord.size() && std::isdigit(static_cast<unsigned char>(sWord[i])); ++i)
-            ++uDigits;
-    if (uDigits == 0)
-        return false;
-    if (i < sWord.size() && (sWord[i] == 'e' || sWord[i] == 'E'))
-    {
-        ++i;
-        if (i < sWord.size() && (sWord[i] == '+' || sWord[i] == '-'))
-            ++i;
-        const size_t uExponentStart = i;
-        while (i < sWord.size() && std::isdigit(static_cast<unsigned char>(sWord[i])))
-            ++i;
-        if (i == uExponentStart)
-            return false;
-    }
-    return i == sWord.size();
-}
+// Whether the word is written with decimal notation's characters alone (digits, signs, a point,
+// an exponent's e): strtod reads hexadecimal and the names of infinities too, which a time is not.
+// What strtod makes of the characters it takes is checked by its end.
+bool PlanIsDecimal(const std::string& sWord) { return sWord.find_first_not_of("0123456789+-.eE") == std::string::npos; }
 
 // The whole word as a decimal number within the range.
 bool PlanNumber(const std::string& sWord, double fMin, double fMax, double& fValue)
