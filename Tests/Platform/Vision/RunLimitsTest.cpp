@@ -85,6 +85,15 @@ TEST_F(CRunLimitsTest, TheFrameLimitEndsARunWhoseWindowNeverOpened)
     EXPECT_EQ(VGLWantClose(), 1);
 }
 
+TEST_F(CRunLimitsTest, ALimitOfOneFrameEndsTheRunAfterItsFirstFrame)
+{
+    SetLimits(1, 0.0);
+    ASSERT_TRUE(Open(800, 600));
+    EXPECT_EQ(VGLWantClose(), 0);
+    EXPECT_FALSE(m_pApp->RunFrame());
+    EXPECT_EQ(VGLGetCloseReason(), VIS_CLOSE_FRAME_LIMIT);
+}
+
 TEST_F(CRunLimitsTest, TheFrameLimitCountsTheFramesDrawnWhileTheGameWaits)
 {
     SetLimits(4, 0.0);
