@@ -334,7 +334,8 @@ CMainMenuDataHandler* MakeLackingData()
     CReportCapture reports;
     auto* pData = new CMainMenuDataHandler("MenuScaleform/LackingMissionData.xml");
     const std::string sPlane3 = std::string("<Plane xml=\"") + GetPlaneXMLConfigFileName(3) + "\" default=\"true\"/>";
-    const std::string sPlane2 = std::string("<Plane xml=\"") + GetPlaneXMLConfigFileName(2) + "\"/>";
+    const std::string sPlane2 = std::string("<Plane xml=\"") + GetPlaneXMLConfigFileName(2) + "\"/>" +
+                                "<Plane xml=\"" + GetPlaneXMLConfigFileName(0) + "\"/>";
     const std::string sFile =
         "<MissionObjectivesMapping>"
         "<Mission lockitId=\"STR_NO_SCENE\" scene=\"Britain_MS_09.vscene\">" + sPlane3 + "</Mission>"
@@ -427,11 +428,28 @@ TEST_F(CMainMenuStartTest, AMissionWhoseSceneOrPlaneTheDataLacksIsNamedAndTheMen
         EXPECT_FALSE(m_pScenes->m_bCurtainRequested);
         EXPECT_TRUE(reports.Contains(std::string("of mission \"") + szKey + "\""));
     }
+    // Plane 0 is a plane like any other: without its record it is named by its file, with it
+    // the mission flies.
+    SBasePlaneConfig* pFirstPlane = CGlobalData::GetInstance()->m_gameData.GetBasePlaneConfig(0);
+    ASSERT_TRUE(pFirstPlane->m_bLoaded);
+    pFirstPlane->m_bLoaded = false;
+    {
+        CReportCapture reports;
+        Call(&CMainMenuFlashScene::OnStartMission, {T("STR_M1"), T(Model(0)), T(Camo(0))});
+        EXPECT_TRUE(reports.Contains(std::string("the plane \"") + GetPlaneXMLConfigFileName(0) + "\""));
+        EXPECT_EQ(m_pScenes->GetNextScene(), nullptr);
+    }
+    pFirstPlane->m_bLoaded = true;
+    // The scene of no name is in no data.
+    EXPECT_FALSE(CVNFileSystemManager::GetInstance()->IsSceneInData(""));
+    EXPECT_FALSE(CVNFileSystemManager::GetInstance()->IsSceneInData(nullptr));
+    EXPECT_TRUE(CVNFileSystemManager::GetInstance()->IsSceneInData("Britain_MS_00.vscene"));
+
     // The mission the data holds is flown in the plane it has.
     CReportCapture reports;
-    Call(&CMainMenuFlashScene::OnStartMission, {T("STR_M1"), T(Model(3)), T(Camo(3))});
+    Call(&CMainMenuFlashScene::OnStartMission, {T("STR_M1"), T(Model(0)), T(Camo(0))});
     EXPECT_NE(m_pScenes->GetNextScene(), nullptr);
-    EXPECT_EQ(Session().m_selectedPlane[0], 3);
+    EXPECT_EQ(Session().m_selectedPlane[0], 0);
 }
 
 TEST_F(CMainMenuStartTest, AMissionThatOffersNoSuchPlaneFliesItsDefaultPlane)
