@@ -139,7 +139,8 @@ TEST(CVNApplicationTest, TheHostAfterClientIsKeptUpToTheLongestHostNameAndALonge
         std::string sProgram = "Skarrow";
         std::string sClient = "client";
         std::string sHost(test.m_uLength, 'h');
-        char* apArgv[] = {&sProgram[0], &sClient[0], &sHost[0]};
+        // As the process hands them: the arguments, then a null.
+        char* apArgv[] = {&sProgram[0], &sClient[0], &sHost[0], nullptr};
         CReportCapture reports;
         CVNApplication::GetInstance()->ParseCommandLine(3, apArgv);
         EXPECT_TRUE(IsNetworkedFromCommandLine());
