@@ -164,6 +164,8 @@ void LogLoadedTexts(int32_t iLanguage)
 bool IsNetworkedFromCommandLine() { return s_bNetworked; }
 bool IsHostFromCommandLine() { return s_bHost; }
 
+const std::string& GetServerHostFromCommandLine() { return s_sServerHost; }
+
 int32_t GetSteamAppId() { return SKARROW_STEAM_APP_ID; }
 
 void CVNApplication::SetInstallSceneFactory(InstallSceneFactory pFactory) { s_pInstallSceneFactory = pFactory; }
@@ -496,7 +498,14 @@ void CVNApplication::ParseCommandLine(int iArgc, char** pArgv)
     {
         s_bNetworked = true;
         s_bHost = false;
-        s_sServerHost = iArgc == 3 && pArgv[2] ? pArgv[2] : "";
+        const char* szHost = iArgc == 3 && pArgv[2] ? pArgv[2] : "";
+        // No host name is longer; a longer one is no host, and none is kept.
+        if (std::strlen(szHost) > MAX_SERVER_HOST)
+            ORVEX_REPORT_BAD_INPUT("CVNApplication::ParseCommandLine", "command line",
+                                   "the host after \"client\" is longer than %zu characters; no host is used",
+                                   MAX_SERVER_HOST);
+        else
+            s_sServerHost = szHost;
     }
     else if (iArgc == 2 && pArgv[1] && std::strcmp(pArgv[1], "server") == 0)
     {

@@ -73,7 +73,9 @@ public:
     void OnQuitRequested(int32_t iCode);
 
     // `client` (alone or with a host) and `server` select a network mode; nothing else is read.
+    // A host longer than MAX_SERVER_HOST characters is reported and not kept.
     void ParseCommandLine(int iArgc, char** pArgv);
+    static constexpr size_t MAX_SERVER_HOST = 255;
 
     int32_t GetStartupState() const { return m_iStartupState; }
     int32_t GetMessageId() const { return m_iMessageId; }
@@ -112,3 +114,5 @@ int32_t GetSteamAppId();
 // Set by the command line: a networked session, and whether this machine is the host.
 bool IsNetworkedFromCommandLine();
 bool IsHostFromCommandLine();
+// The host a client is to join, as the command line gave it; empty when it gave none.
+const std::string& GetServerHostFromCommandLine();

@@ -197,9 +197,10 @@ void CCustomRenderLoop_Xbox360_PS3_Win32::RenderScene()
         return;
     VisRenderLoopHelper_cl& helper = Vision::RenderLoopHelper;
 
-    // 2. The frame is cleared when the current screen asks for it (no current screen: not).
+    // 2. A player's view is cleared before it is drawn (the whole window's is not, nor is a
+    // view drawn outside any screen).
     if (const SScreenViewport* pScreen = LoopCurrentScreen())
-        if (pScreen->m_bClearFrame)
+        if (pScreen->m_bPlayerView)
         {
             const uint32_t uColour = Vision::World.IsLinearDepthFogEnabled() ? Vision::World.GetFogColour()
                                                                              : Vision::Renderer.GetGlobalClearColor();

@@ -209,6 +209,22 @@ void CVNFileSystemManager::SetSceneDataArchives(const char* szScene, bool bMount
         m_sMountedSceneArchive = sArchive;
 }
 
+bool CVNFileSystemManager::IsSceneInData(const char* szScene) const
+{
+    if (!szScene || !*szScene)
+        return false;
+    // Where the world looks for it: the name as it is, else in the scene folder; in the data
+    // roots the engine has, whatever root this layer was given.
+    if (m_pWrapped->Exists(szScene) || m_pWrapped->Exists((std::string(SCENE_FILE_FOLDER) + szScene).c_str()))
+        return true;
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    if (!m_bArchiveMode)
+        return false;
+    OrvexString sArchive;
+    m_SceneFileLists.GetSceneArchiveName(szScene, CSceneFileLists::LIST_KIND_THEATRE, m_sDataRoot.AsChar(), sArchive);
+    return VFileHelper::Exists(sArchive.AsChar());
+}
+
 void CVNFileSystemManager::SetAllPlanesArchiveMounted(bool bMount)
 {
     std::lock_guard<std::mutex> lock(m_Mutex);

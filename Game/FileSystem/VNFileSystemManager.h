@@ -32,6 +32,8 @@ public:
     static constexpr const char* NUMBERED_ARCHIVE = "VNData%d%d.v";
     static constexpr const char* ENGINE_ARCHIVE = "VisData%d%d.v";
     static constexpr const char* ALL_PLANES_ARCHIVE = "\\VNData_allplanes_00.v";
+    // The folder of the scene files in the data.
+    static constexpr const char* SCENE_FILE_FOLDER = "Scenes/";
     static constexpr const char* ENGINE_BASE_DATA_FOLDER = "Vision/basedata";
     // The most numbered archives looked for (VNData00.v to VNData999.v).
     static constexpr int MAX_NUMBERED_ARCHIVES = 1000;
@@ -58,6 +60,10 @@ public:
     // is mounted, whatever scene the call names.
     void SetSceneDataArchives(const char* szScene, bool bMount);
     bool IsSceneArchiveMounted() const { return m_bSceneArchiveMounted; }
+    // Whether the scene's file (the name, else "Scenes/<scene>", as the world looks it up) is in
+    // the data: in the data mounted now or, in archive mode, possibly in the scene's theatre
+    // archive, which is there.
+    bool IsSceneInData(const char* szScene) const;
     // Mounts or unmounts the all-planes archive; archive mode only.
     void SetAllPlanesArchiveMounted(bool bMount);
     bool IsAllPlanesArchiveMounted() const { return m_bAllPlanesArchiveMounted; }

@@ -292,6 +292,9 @@ std::vector<VisFrameRecordFile::SScreenCounts> VisFrameRecordFile::CountScreens(
         case VIS_CALL_DRAW_PARTICLES:
             ++screens[iScreen].m_Counts.m_iParticleGroups;
             break;
+        case VIS_CALL_CLEAR:
+            ++screens[iScreen].m_Counts.m_iClears;
+            break;
         case VIS_CALL_DRAW_PASS:
         {
             // A movie's picture: the luminance plane its pass showed.
@@ -372,6 +375,7 @@ std::string VisFrameRecordFile::FormatFrame(const VisFrameRecord_t& frame, const
             sLines += " glow=0";
         sLines += " dirt=" + std::to_string(counts.m_iDirt);
         sLines += " video=" + Word(counts.m_sVideo, "none");
+        sLines += " clears=" + std::to_string(counts.m_iClears);
         sLines += '\n';
     }
     return sLines;

@@ -39,6 +39,8 @@
 //   dirt             the 2D draws of the screen dirt's sprites (textures in a "FX/Dirt" folder)
 //   video            the movie picture the screen showed: the texture of the luminance plane
 //                    (sampler 0) of the last "I420toRGB" pass drawn ("MovieY3"); "none" for none
+//   clears           the clears of the back buffer while the screen was drawn (a player's view
+//                    is cleared before the game's render loop draws it)
 // Lines starting with '#' are the file's own remarks (its first line, and its last when the
 // limit is reached). Model files are matched without regard to case or slash direction.
 //
@@ -101,6 +103,7 @@ struct SScreenCounts
     std::string m_sGlowScale;
     int m_iDirt = 0;             // 2D draws of the screen dirt's sprites
     std::string m_sVideo;        // the movie picture's luminance texture; empty for none
+    int m_iClears = 0;           // clears of the back buffer while the screen was drawn
 };
 
 // The screens of the frame by ascending number: screen 0 always, then each renderer node the

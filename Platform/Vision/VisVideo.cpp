@@ -19,6 +19,9 @@ namespace
 constexpr int DESKTOP_REFRESH_RATE = 60; // Hz
 
 std::atomic<unsigned int> s_uPresentCount{0};
+std::atomic<unsigned int> s_uWaitPresentCount{0};
+// The game frame presented last; the frame before the first is game frame 0's.
+std::atomic<unsigned int> s_uLastPresentedGameFrame{0};
 std::atomic<bool> s_bRenderingSuspended{false};
 std::atomic<unsigned int> s_uResumeCount{0};
 double s_fLastPresent = -1.0; // engine clock, s; presents happen on one thread
@@ -75,11 +78,16 @@ void VisVideo_cl::UpdateScreen()
 {
     WaitForVerticalRetrace(VisHeadlessWindow::GetState());
     ++s_uPresentCount;
-    VisFrameRecord::RecordPresent(Vision::Game.GetFrameCounter());
+    const unsigned int uGameFrame = Vision::Game.GetFrameCounter();
+    if (s_uLastPresentedGameFrame.exchange(uGameFrame) == uGameFrame)
+        ++s_uWaitPresentCount;
+    VisFrameRecord::RecordPresent(uGameFrame);
     VisHeadlessWindow::Pump();
 }
 
 unsigned int VisVideo_cl::GetPresentCount() const { return s_uPresentCount.load(); }
+
+unsigned int VisVideo_cl::GetWaitPresentCount() const { return s_uWaitPresentCount.load(); }
 
 void VisVideo_cl::SuspendRendering() { s_bRenderingSuspended = true; }
 
@@ -96,6 +104,8 @@ unsigned int VisVideo_cl::GetResumeCount() const { return s_uResumeCount.load();
 void VisVideoResetPresentCount()
 {
     s_uPresentCount = 0;
+    s_uWaitPresentCount = 0;
+    s_uLastPresentedGameFrame = 0;
     s_bRenderingSuspended = false;
     s_uResumeCount = 0;
 }

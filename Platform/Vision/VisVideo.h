@@ -34,6 +34,10 @@ public:
     void UpdateScreen();
     // Frames presented since InitEngine.
     unsigned int GetPresentCount() const;
+    // Of those, the ones that showed no game frame after the one presented before: the frames
+    // the engine draws while the game waits between two of its frames (a lost controller, a
+    // message, a scene change).
+    unsigned int GetWaitPresentCount() const;
     // Rendering can be suspended (while the window is in the background, for instance) and
     // resumed; it runs from the start.
     void SuspendRendering();

@@ -4,6 +4,7 @@
 #include "Platform/Vision/VisClock.h"
 #include "Platform/Vision/VisGame.h"
 #include "Platform/Vision/VisHeadlessWindow.h"
+#include "Platform/Vision/VisVideo.h"
 #include "Platform/Vision/Input/InputPlan.h"
 #include "Platform/Vision/VisionSettings.h"
 #include "Platform/Vision/VisError.h"
@@ -205,9 +206,12 @@ VisCloseReason_e VisHeadlessWindow::GetCloseReason()
     }
     if (state.m_bOpen && state.m_bCloseRequested)
         return VIS_CLOSE_WINDOW_CLOSED;
-    // The run's limits hold whether the window opened, is minimised or is closed.
+    // The run's limits hold whether the window opened, is minimised or is closed, and whatever
+    // the game waits for: the frames drawn while it waits count as frames of the run.
     const VisionSettings settings = VisionSettings::Get();
-    if (settings.m_iMaxFrames > 0 && Vision::Game.GetFrameCounter() >= static_cast<unsigned int>(settings.m_iMaxFrames))
+    const uint64_t uFrames =
+        static_cast<uint64_t>(Vision::Game.GetFrameCounter()) + Vision::Video.GetWaitPresentCount();
+    if (settings.m_iMaxFrames > 0 && uFrames >= static_cast<uint64_t>(settings.m_iMaxFrames))
         return VIS_CLOSE_FRAME_LIMIT;
     if (settings.m_fMaxSeconds > 0.0 && fRunStartedAt >= 0.0 && VisClockNow() - fRunStartedAt >= settings.m_fMaxSeconds)
         return VIS_CLOSE_TIME_LIMIT;

@@ -7,7 +7,8 @@
 //   VisionSettings (this file), the 3D engine:
 //     SKARROW_DESKTOP_WIDTH   pixels, 1 to 65535 (default 1920)
 //     SKARROW_DESKTOP_HEIGHT  pixels, 1 to 65535 (default 1080)
-//     SKARROW_MAX_FRAMES      frames before the window asks to close, 0 no limit (default 0)
+//     SKARROW_MAX_FRAMES      frames before the window asks to close (the game's frames and the
+//                             frames drawn while it waits between them), 0 no limit (default 0)
 //     SKARROW_MAX_SECONDS     s on the engine clock before it does, 0 no limit (default 0)
 //     SKARROW_FRAME_RECORD    a file the frame record's counts are written to, one line per
 //                             frame and screen (VisFrameRecordFile.h; default none)
@@ -35,7 +36,8 @@ struct VisionSettings
 
     int m_iDesktopWidth = 1920;  // pixels, the desktop mode the single adapter reports
     int m_iDesktopHeight = 1080; // pixels
-    int m_iMaxFrames = 0;        // frames; the window asks to close once this many ran (0: no limit)
+    int m_iMaxFrames = 0;        // frames; the window asks to close once this many ran or were drawn
+                                 // while the game waited (0: no limit)
     double m_fMaxSeconds = 0.0;  // s on the engine clock since the window opened (0: no limit)
     std::string m_sFrameRecordFile; // relative to the working folder; empty: none is written
     std::string m_sInputPlanFile;   // relative to the working folder; empty: none is played

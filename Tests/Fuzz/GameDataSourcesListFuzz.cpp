@@ -4,6 +4,8 @@
 // GameDataSources::Read builds the game data from it with the builder's diagnostics watching.
 // The fixed sources (tuning, medals, ...) are left out: each is one finding, read at no cost.
 // An input may stand for a list up to the loader's limit and beyond (FuzzSupport.h, ExpandInput).
+// The global data is made anew for each input in memory taken once, so that an input costs its
+// reading rather than the pages of some megabytes of fresh records.
 //
 // Promises: the records kept fit their places, each loaded and known by a type no other kept
 // record of its list has; at most the named skills' room, each with a name; every finding names
@@ -22,6 +24,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,6 +34,24 @@ namespace
 constexpr size_t SOURCES_LIST_FUZZ_MAX_INPUT = MAX_XML_CONFIG_SIZE + SkarrowFuzz::ABOVE_LIMIT;
 
 SkarrowVisionFuzz::CMemoryFileSystem* g_pSourcesRoot = nullptr;
+
+// The global data each input builds, made anew in place for every input: its memory (some
+// megabytes of records) is taken once, so that an input costs its reading and not the pages of
+// a fresh allocation, while no input meets what the one before left.
+struct SGlobalDataPlace
+{
+    alignas(CGlobalData) unsigned char m_aBytes[sizeof(CGlobalData)];
+};
+SGlobalDataPlace* g_pGlobalPlace = nullptr;
+
+struct SGlobalDataInPlace
+{
+    SGlobalDataInPlace() : m_pData(new (g_pGlobalPlace->m_aBytes) CGlobalData) {}
+    ~SGlobalDataInPlace() { m_pData->~CGlobalData(); }
+    SGlobalDataInPlace(const SGlobalDataInPlace&) = delete;
+    SGlobalDataInPlace& operator=(const SGlobalDataInPlace&) = delete;
+    CGlobalData* m_pData;
+};
 
 // The sample data's record files under their data names ("XML/Objects/Truck.xml").
 void AddSampleRecordFiles()
@@ -76,6 +97,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     g_pSourcesRoot = SkarrowVisionFuzz::MountMemoryRoot();
     AddSampleRecordFiles();
+    g_pGlobalPlace = new SGlobalDataPlace;
     return 0;
 }
 
@@ -91,7 +113,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
         if (pData[i] == '\n' || (pData[i] == '\r' && (i + 1 == uSize || pData[i + 1] != '\n')))
             ++iLines;
 
-    std::unique_ptr<CGlobalData> pGlobal(new CGlobalData);
+    SGlobalDataInPlace global;
+    CGlobalData* pGlobal = global.m_pData;
     std::unique_ptr<CSourceDiagnostics> pDiagnostics(new CSourceDiagnostics);
     const bool bClean = GameDataSources::Read(*pGlobal, *pDiagnostics);
     SKARROW_FUZZ_CHECK(!bClean && pDiagnostics->HasFaults()); // the fixed sources are missing

@@ -327,12 +327,15 @@ void CVorennaSceneBasePlayers::OnNextFrame(float fDt)
     const CGlobalData* pGlobalData = CGlobalData::GetInstance();
     if (pGlobalData && pGlobalData->m_session.m_bPaused)
     {
-        // The HUDs' fades go on in real time during a pause.
+        // The HUDs' fades go on in real time during a pause: each player's, then the common
+        // HUD (the objectives, the dialogue) once for each player's view.
         const float fRealDt = pEngine ? pEngine->GetUnscaledTimeStep() : fDt;
         for (int32_t i = 0; i < PLAYER_SLOTS; ++i)
             if (m_apPlayers[i])
             {
                 m_apPlayers[i]->UpdateHud(fRealDt);
+                if (CCommonHud* pCommonHud = GetCommonHud())
+                    pCommonHud->Update(fRealDt);
                 // The screen's look (the pause's among them) blends in while the mission is frozen.
                 m_apPlayers[i]->UpdateScreenLook(fRealDt);
             }

@@ -766,9 +766,10 @@ void CVorennaSceneBaseStateProcessing::OnMissionCompleteStateEvent(int32_t iEven
         if (CLuaScriptManager* pScripts = pEngine ? pEngine->GetLuaScriptManager() : nullptr)
             pScripts->ExecuteFunction(kStateUnlockArcadeFunction, "");
         LogOutcome(true);
+        // The debrief shows the results recorded: the medals judged go into the profiles first.
+        RecordMissionResults();
         if (m_pGameMenu)
             m_pGameMenu->ShowMenu(GetGameType(), 0);
-        RecordMissionResults();
         m_bMenuEntered = true;
         break;
     }

@@ -110,6 +110,8 @@ public:
     void GetPlaneStatistics(int32_t iPlane, int32_t& iSpeed, int32_t& iAgility, int32_t& iFirePower,
                             int32_t& iArmor) const;
     const SMissionData* FindMissionData(const char* szKey) const;
+    // The mission file it was built from (as the menu named it).
+    const std::string& GetFileName() const { return m_sFileName; }
     const std::vector<SMissionData>& GetMissionData() const { return m_missionData; }
     const std::vector<SPlaneStarLevel>& GetPlaneStars() const { return m_planeStars; }
     CCreditsDataHandler* GetCreditsData() const { return m_pCreditsData.get(); }

@@ -239,6 +239,72 @@ std::string MissionSceneOf(const CMainMenuDataHandler* pData, const char* szKey,
     return sScene;
 }
 
+// The plane type of the mission's first default plane (its file one of the game's table);
+// PLANE_NONE when it has none or names no plane of the table.
+int32_t DefaultPlaneOf(const CMainMenuDataHandler& data, const char* szKey)
+{
+    const CMainMenuDataHandler::SMissionData* pMission = data.FindMissionData(szKey);
+    if (!pMission)
+        return PLANE_NONE;
+    for (const SMissionPlane& plane : pMission->m_planes)
+    {
+        if (!plane.m_bDefault)
+            continue;
+        for (int32_t iPlane = 0; iPlane < PLANE_COUNT; ++iPlane)
+        {
+            const char* szName = GetPlaneXMLConfigFileName(iPlane);
+            if (szName && std::strcmp(szName, plane.m_planeName.AsChar()) == 0)
+                return iPlane;
+        }
+        return PLANE_NONE;
+    }
+    return PLANE_NONE;
+}
+
+// The name of a plane type in reports: its file, or the mission's default plane as the mission
+// file names it when the type is none of the game's.
+std::string PlaneNameOf(const CMainMenuDataHandler& data, const char* szKey, int32_t iPlane)
+{
+    if (iPlane >= 0 && iPlane < PLANE_COUNT)
+        return GetPlaneXMLConfigFileName(iPlane);
+    if (const CMainMenuDataHandler::SMissionData* pMission = data.FindMissionData(szKey))
+        for (const SMissionPlane& plane : pMission->m_planes)
+            if (plane.m_bDefault)
+                return plane.m_planeName.AsChar();
+    return "(none)";
+}
+
+// Whether the data holds what the mission is flown with: its scene file, and a record of the
+// game data for each plane given (PLANE_NONE among them is none). What it lacks is reported,
+// naming the mission file, the mission and the scene or plane; the menu then stays as it is.
+bool MissionDataThere(const CMainMenuDataHandler& data, const char* szKey, const std::string& sScene,
+                      const int32_t* piPlanes, int iPlanes, const char* szFunction)
+{
+    CVNFileSystemManager* pFileSystem = CVNFileSystemManager::IsCreated() ? CVNFileSystemManager::GetInstance() : nullptr;
+    if (pFileSystem && !pFileSystem->IsSceneInData(sScene.c_str()))
+    {
+        ORVEX_REPORT_BAD_INPUT(szFunction, data.GetFileName().c_str(),
+                               "the scene \"%s\" of mission \"%s\" is not in the data; the menu stays", sScene.c_str(),
+                               szKey);
+        return false;
+    }
+    CGlobalData* pGlobal = Global();
+    for (int i = 0; i < iPlanes; ++i)
+    {
+        const int32_t iPlane = piPlanes[i];
+        const bool bRecord = iPlane >= 0 && iPlane < PLANE_COUNT && pGlobal &&
+                             pGlobal->m_gameData.GetBasePlaneConfig(iPlane)->m_bLoaded;
+        if (!bRecord)
+        {
+            ORVEX_REPORT_BAD_INPUT(szFunction, data.GetFileName().c_str(),
+                                   "the plane \"%s\" of mission \"%s\" is not in the game data; the menu stays",
+                                   PlaneNameOf(data, szKey, iPlane).c_str(), szKey);
+            return false;
+        }
+    }
+    return true;
+}
+
 // The scene of a quick-play location key; empty (reported, the menu stays) for a key outside
 // the table.
 std::string LocationSceneOf(const char* szKey, const char* szFunction)
@@ -255,6 +321,10 @@ void CMainMenuFlashScene::OnMissionChosen(CVectorAnimationArgs* pArgs)
     const char* szKey = VectorAnimationArgs::GetString(pArgs, 0, "MissionChosen");
     const std::string sScene = MissionSceneOf(m_pDataHandler, szKey, "MissionChosen");
     if (sScene.empty())
+        return;
+    // Nothing is preloaded for a mission the data cannot fly: its scene and default plane.
+    const int32_t iDefaultPlane = DefaultPlaneOf(*m_pDataHandler, szKey);
+    if (!MissionDataThere(*m_pDataHandler, szKey, sScene, &iDefaultPlane, 1, "MissionChosen"))
         return;
     if (CPlaneRendererHelper* pPreview = m_pPlaneRender ? m_pPlaneRender->GetPreview() : nullptr)
         pPreview->ResetView();
@@ -280,18 +350,17 @@ void EndHeldPreload()
 
 // The mission plane of player p by the movie's ids, or (reported) the mission's default plane
 // when the mission offers no plane of those ids.
-int32_t MissionPlane(const CMainMenuDataHandler& data, const char* szKey, const std::string& sScene,
-                     const CVectorAnimationArgs* pArgs, int iModel, const char* szFunction)
+int32_t MissionPlane(const CMainMenuDataHandler& data, const char* szKey, const CVectorAnimationArgs* pArgs, int iModel,
+                     const char* szFunction)
 {
     const char* szModel = VectorAnimationArgs::GetString(pArgs, iModel, szFunction);
     const char* szCamo = VectorAnimationArgs::GetString(pArgs, iModel + 1, szFunction);
     const int32_t iPlane = data.GetPlaneEnumForMission(szKey, szModel, szCamo);
     if (iPlane != PLANE_NONE)
         return iPlane;
-    const SMissionDataRecord* pRecord = data.FindMission(sScene.c_str());
     ORVEX_REPORT_BAD_INPUT(szFunction, "MenuScaleform/MainMenu",
                            "mission \"%s\" offers no plane \"%s\" \"%s\"; its default plane flies", szKey, szModel, szCamo);
-    return pRecord ? pRecord->m_iPlane : PLANE_NONE;
+    return DefaultPlaneOf(data, szKey);
 }
 } // namespace
 
@@ -309,11 +378,18 @@ std::string PrepareCampaignStart(const CMainMenuDataHandler* pData, CVectorAnima
     CGlobalData* pGlobal = Global();
     if (sScene.empty() || !pGlobal)
         return std::string();
+    const int32_t iPlane0 = MissionPlane(*pData, szKey, pArgs, 1, szFunction);
+    const int32_t iPlane1 = bCoop ? MissionPlane(*pData, szKey, pArgs, 3, szFunction) : PLANE_NONE;
+    // A mission the data cannot fly changes nothing: the preload held, the resources and the
+    // session stay as they are, and the menu goes on.
+    const int32_t aiPlanes[2] = {iPlane0, iPlane1};
+    if (!MissionDataThere(*pData, szKey, sScene, aiPlanes, bCoop ? 2 : 1, szFunction))
+        return std::string();
     EndHeldPreload();
     SGameSession& session = pGlobal->m_session;
     MainMenuStart::RecordMissionObjectives(*pData, szKey, session);
-    session.m_selectedPlane[0] = MissionPlane(*pData, szKey, sScene, pArgs, 1, szFunction);
-    session.m_selectedPlane[1] = bCoop ? MissionPlane(*pData, szKey, sScene, pArgs, 3, szFunction) : PLANE_NONE;
+    session.m_selectedPlane[0] = iPlane0;
+    session.m_selectedPlane[1] = iPlane1;
     if (CPreCachedResources* pResources = PreCachedResources())
         pResources->ReleaseAllExcept(session.m_selectedPlane[0], session.m_selectedPlane[1]);
     return sScene;

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <sstream>
 
+#include <sys/stat.h>
+
 namespace
 {
 // The engine control of a key name of the key table, or -1.
@@ -45,10 +47,15 @@ bool PlanUpDown(const std::string& sWord, bool& bDown)
     return true;
 }
 
-// The whole word as a number within the range.
+// Whether the word is written with decimal notation's characters alone (digits, signs, a point,
+// an exponent's e): strtod reads hexadecimal and the names of infinities too, which a time is not.
+// What strtod makes of the characters it takes is checked by its end.
+bool PlanIsDecimal(const std::string& sWord) { return sWord.find_first_not_of("0123456789+-.eE") == std::string::npos; }
+
+// The whole word as a decimal number within the range.
 bool PlanNumber(const std::string& sWord, double fMin, double fMax, double& fValue)
 {
-    if (sWord.empty())
+    if (sWord.empty() || !PlanIsDecimal(sWord))
         return false;
     errno = 0;
     char* pEnd = nullptr;
@@ -215,6 +222,14 @@ bool VInputPlan::Load(const std::string& sFileName, VInputPlan& plan, std::vecto
     if (!pFile)
     {
         vProblems.push_back(std::string("cannot be read (") + std::strerror(errno) + ")");
+        return false;
+    }
+    // A folder opens like a file and reads as nothing; it is no plan.
+    struct stat status = {};
+    if (fstat(fileno(pFile), &status) == 0 && S_ISDIR(status.st_mode))
+    {
+        std::fclose(pFile);
+        vProblems.push_back("is a folder, not a file; no plan is played");
         return false;
     }
     std::string sText;

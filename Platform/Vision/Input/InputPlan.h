@@ -10,12 +10,12 @@
 //   <seconds> mouse left|right|middle down|up
 //   <seconds> mouse wheel <n>             the wheel turns n whole notches (positive away from the user)
 // Blank lines and lines starting with '#' are skipped. Steps come in time order. A line that
-// breaks a rule (an unknown word or key, a time that is not a number, negative, beyond
+// breaks a rule (an unknown word or key, a time that is not a decimal number, negative, beyond
 // MAX_SECONDS or earlier than the line before (since the last wait), a wait without a text or
 // with a longer one, a move beyond MAX_MOVE pixels, a wheel turn beyond
 // MAX_WHEEL notches, words left over)
 // is reported and left out; the rest of the plan plays. A file larger than MAX_FILE_SIZE, or
-// with more than MAX_STEPS steps, is refused whole or cut there, and says so.
+// with more than MAX_STEPS steps, is refused whole or cut there, and says so; a folder is refused.
 //
 // The headless window's message pump plays the steps whose time has come through the input
 // layer's test access, as a windowed backend would feed the devices. Only the stand-ins read
@@ -58,7 +58,8 @@ public:
 
     // The steps of the text; each line left out adds one problem ("line 4: ...").
     static VInputPlan Parse(const std::string& sText, std::vector<std::string>& vProblems);
-    // The file's steps; false (with the problem) when it cannot be read or is too large.
+    // The file's steps; false (with the problem) when it cannot be read, is a folder or is too
+    // large.
     static bool Load(const std::string& sFileName, VInputPlan& plan, std::vector<std::string>& vProblems);
 
     const std::vector<VInputPlanStep>& GetSteps() const { return m_vSteps; }

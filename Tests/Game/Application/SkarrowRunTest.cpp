@@ -82,6 +82,11 @@ SRunResult RunSkarrowAs(const fs::path& workingFolder, const std::string& sEnvir
     return result;
 }
 
+// Frames of a run whose players' pads are missing: the main menu, where the game starts to wait
+// for one, is reached after about 1300, at the display's 60 a second; the wait then draws about
+// 60 a second.
+constexpr int PAD_WAIT_FRAME_LIMIT = 1700;
+
 bool Contains(const std::string& sText, const std::string& sPart) { return sText.find(sPart) != std::string::npos; }
 
 // The last line of the run log in the output, "" without one.
@@ -250,6 +255,31 @@ TEST_F(CSkarrowRunTest, ABrokenConfigurationEndsTheRunWithAClearMessage)
             << "said once\n" << result.m_sOutput;
         EXPECT_FALSE(Contains(result.m_sOutput, "engine object created")) << result.m_sOutput;
     }
+}
+
+// Both players set to pads and none plugged in: at the main menu the game waits for one with
+// message 13, drawing the frozen picture; those frames count, and the frame limit ends the run
+// there as the time limit does.
+TEST_F(CSkarrowRunTest, TheFrameLimitEndsARunThatWaitsForAMissingPad)
+{
+    TestSupport::CTemporaryFolder folder("run-pads");
+    TestSupport::SConfigXml config;
+    config.m_iControllerType1 = 2;
+    config.m_iControllerType2 = 2;
+    config.m_bVSync = true; // the frames keep the display's pace
+    folder.WriteText("Config.xml", config.ToXml());
+    std::error_code error;
+    fs::create_directory_symlink(RUN_FOLDER / "DvdRoot_XBOX", folder.Path() / "DvdRoot_XBOX", error);
+    ASSERT_FALSE(error) << error.message();
+    const SRunResult result = RunSkarrow(folder.Path(), "SKARROW_MAX_FRAMES=" + std::to_string(PAD_WAIT_FRAME_LIMIT) +
+                                                            " SKARROW_MAX_SECONDS=0");
+    EXPECT_EQ(result.m_iExitCode, 0) << result.m_sOutput;
+    const size_t uWait = result.m_sOutput.find("devices: a controller is missing (code 3); the game waits with message 13");
+    const size_t uEnd = result.m_sOutput.find("the run ends: the run's frame limit was reached (SKARROW_MAX_FRAMES=" +
+                                              std::to_string(PAD_WAIT_FRAME_LIMIT) + ")");
+    ASSERT_NE(uWait, std::string::npos) << result.m_sOutput;
+    ASSERT_NE(uEnd, std::string::npos) << result.m_sOutput;
+    EXPECT_LT(uWait, uEnd) << "the limit is reached while the game waits\n" << result.m_sOutput;
 }
 
 TEST_F(CSkarrowRunTest, DefaultsTakenForBadSettingsAreNamedInTheRunLog)

@@ -25,6 +25,8 @@
 #include "Platform/Steam/SteamTestAccess.h"
 #include "Platform/Win32/Rand.h"
 
+#include "Tests/Support/ReportCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -121,6 +123,33 @@ TEST(CVNApplicationTest, TheCommandLineSetsTheNetworkRole)
     }
     CVNApplication::GetInstance()->ParseCommandLine(0, nullptr);
     EXPECT_FALSE(IsNetworkedFromCommandLine());
+}
+
+TEST(CVNApplicationTest, TheHostAfterClientIsKeptUpToTheLongestHostNameAndALongerOneIsReported)
+{
+    struct SCase
+    {
+        size_t m_uLength;
+        bool m_bKept;
+    };
+    for (const SCase& test : {SCase{0, true}, SCase{12, true}, SCase{CVNApplication::MAX_SERVER_HOST, true},
+                              SCase{CVNApplication::MAX_SERVER_HOST + 1, false}, SCase{200000, false}})
+    {
+        SCOPED_TRACE(test.m_uLength);
+        std::string sProgram = "Skarrow";
+        std::string sClient = "client";
+        std::string sHost(test.m_uLength, 'h');
+        // As the process hands them: the arguments, then a null.
+        char* apArgv[] = {&sProgram[0], &sClient[0], &sHost[0], nullptr};
+        CReportCapture reports;
+        CVNApplication::GetInstance()->ParseCommandLine(3, apArgv);
+        EXPECT_TRUE(IsNetworkedFromCommandLine());
+        EXPECT_FALSE(IsHostFromCommandLine());
+        EXPECT_EQ(GetServerHostFromCommandLine(), test.m_bKept ? sHost : "");
+        EXPECT_EQ(reports.Contains("longer than 255 characters"), !test.m_bKept);
+    }
+    CVNApplication::GetInstance()->ParseCommandLine(0, nullptr);
+    EXPECT_EQ(GetServerHostFromCommandLine(), "");
 }
 
 TEST(CVNApplicationTest, AnInstalledDataPathLongerThanAPathMayBeIsRefusedAndTheOneBeforeKept)

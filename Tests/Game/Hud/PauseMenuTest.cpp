@@ -10,6 +10,7 @@
 #include "Game/Hud/CommonHud.h"
 #include "Game/Hud/GameMenuFlash.h"
 #include "Game/Hud/Hud.h"
+#include "Game/Hud/Objectives.h"
 #include "Game/Hud/PlayerHud.h"
 #include "Game/Hud/PlayerHudManager.h"
 #include "Game/Hud/TutorialMenu.h"
@@ -19,8 +20,10 @@
 #include "Game/Scenes/FrontEnd/LeaderboardsComponent.h"
 #include "Game/Scenes/FrontEnd/TutorialDataResolver.h"
 #include "Game/Sound/MissionSoundManager.h"
+#include "Game/Useful/VNStateMachine.h"
 #include "OrvexEngine/Implementation/Objects/2D/ScaleformMovieInstance.h"
 #include "OrvexEngine/Implementation/Objects/2D/VectorAnimation_VisionImpl.h"
+#include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Managers/Collisions/Collisions3DManager.h"
 #include "OrvexEngine/Interface/Managers/SoundManager/SoundManager.h"
 #include "Platform/FMOD/FmodTestAccess.h"
@@ -552,6 +555,37 @@ TEST_F(CPauseMenuMissionTest, TheTutorialPausePausesPlayersHudCollisionsAndSound
     EXPECT_TRUE(CollisionsOn());
     EXPECT_EQ(m_vSoundCalls, (std::vector<std::string>{"muted", "unmuted"}));
     EXPECT_FALSE(pMenu->IsTutorialPauseActive());
+}
+
+TEST_F(CPauseMenuMissionTest, TheCommonHudFadesUnderThePauseMenuInRealTimeAndComesBackAfterIt)
+{
+    if (!IsSetUp())
+        return;
+    CVorennaMission& mission = Begin();
+    CCommonHud* pCommonHud = mission.GetCommonHud();
+    ASSERT_NE(pCommonHud, nullptr);
+    CObjectives* pObjectives = pCommonHud->GetObjectives();
+    ASSERT_NE(pObjectives, nullptr);
+    for (int i = 0; i < 5; ++i)
+        mission.OnNextFrame(0.1f);
+    ASSERT_TRUE(pObjectives->IsShown());
+    ASSERT_GT(pObjectives->GetAlpha(), 0.99f);
+
+    // The pause menu: the mission's time stands still; the HUDs run on the engine's real step.
+    mission.GetStateMachine()->GoToState(CVorennaSceneBaseStateProcessing::STATE_PAUSE_MENU);
+    ASSERT_TRUE(SessionPaused());
+    GetOrvexEngine()->SetUnscaledTimeStep(0.1f);
+    for (int i = 0; i < 30; ++i)
+        mission.OnNextFrame(0.0f);
+    EXPECT_FALSE(pObjectives->IsShown()) << "the objectives leave the pause menu's screen";
+    EXPECT_LT(pObjectives->GetAlpha(), 0.01f);
+
+    mission.GetStateMachine()->GoToState(CVorennaSceneBaseStateProcessing::STATE_PLAY);
+    ASSERT_FALSE(SessionPaused());
+    for (int i = 0; i < 30; ++i)
+        mission.OnNextFrame(0.1f);
+    EXPECT_TRUE(pObjectives->IsShown());
+    EXPECT_GT(pObjectives->GetAlpha(), 0.99f);
 }
 
 TEST_F(CPauseMenuMissionTest, AMissionEndingInATutorialPauseLeavesTheGameUnpausedWithCollisionsOn)

@@ -4,6 +4,7 @@
 // the run log's lines at the start and the end.
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/Hud/GameMenuFlash.h"
+#include "Game/Scenes/FrontEnd/MissionStatisticsFlashCommunicationComponents.h"
 #include "Game/Objects/Planes/BasePlane.h"
 #include "Game/Objects/Weapons/BulletFabric.h"
 #include "Game/Objects/Weapons/FragZone/FragObject.h"
@@ -192,6 +193,14 @@ TEST_F(CMissionFlowTest, TheSampleMissionIsWonThroughItsScriptAndSaysSoInTheRunL
         << sCompleteLog;
     const uint8_t* abWon = CGlobalData::GetInstance()->GetProfileData()->GetProfile(0)->m_aMissionProgress[0].m_abMissionMedalWon;
     EXPECT_EQ(std::vector<int>({abWon[0], abWon[1], abWon[2]}), std::vector<int>({0, 1, 1}));
+    // The debrief shows the medals judged: the first of them, once they are in the profile.
+    const std::string sFirstMedal = CMissionBaseStatisticsFlashCommunicationComponent::GetMedalNameKey(0, 1);
+    ASSERT_FALSE(sFirstMedal.empty());
+    const size_t uDebrief = sCompleteLog.find("mission statistics of Britain_MS_00.vscene: score 0, rating ");
+    ASSERT_NE(uDebrief, std::string::npos) << sCompleteLog;
+    const std::string sDebrief = sCompleteLog.substr(uDebrief, sCompleteLog.find('\n', uDebrief) - uDebrief);
+    EXPECT_NE(sDebrief.find(", medal " + sFirstMedal), std::string::npos) << sDebrief;
+    EXPECT_GT(uDebrief, uMedals) << sCompleteLog;
     EXPECT_EQ(mission.GetGameMenu()->GetMenuKind(), CGameMenuFlash::MENU_ACCOMPLISHED);
     EXPECT_EQ(Memory("arcade"), "unlocked") << "the success menu calls UnlockArcade";
     EXPECT_EQ(pObjectives->GetPrimaryObjectiveState(0), CMissionObjectivesManager::OBJECTIVE_ACCOMPLISHED);

@@ -19,6 +19,7 @@
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Platform/Vision/VisCallbackManager.h"
 #include "Platform/Vision/VisFrameRecord.h"
+#include "Platform/Vision/VisFrameRecordFile.h"
 #include "Platform/Vision/VisionTestAccess.h"
 #include "Tests/Game/Scenes/SampleDataFixture.h"
 
@@ -125,6 +126,37 @@ TEST_F(CMissionRenderLoopTest, OneScreensViewOffersEveryHookInOrderAndDrawsTheSk
 
 // A frame draws every plane with the models of the level of detail it chose for the view: the
 // player's own, right before its camera, at the very high level.
+TEST_F(CMissionRenderLoopTest, ThePlayersViewIsClearedBeforeTheLoopDrawsItAndTheWholeWindowIsNot)
+{
+    OpenScreen();
+    CGlobalData::GetInstance()->m_session.m_gameType = GAME_TYPE_SINGLE_SCREEN;
+    Start(new CVorennaMission("Britain_MS_00.vscene", 1));
+    if (GetOrvexEngine()->GetRenderManager()->GetScreenViewportCount() == 0)
+        GetOrvexEngine()->GetRenderManager()->RebuildScreenViewports();
+    const SScreenViewport* pWhole = GetOrvexEngine()->GetRenderManager()->GetScreenViewport(0);
+    const SScreenViewport* pPlayer = GetOrvexEngine()->GetRenderManager()->GetScreenViewport(1);
+    ASSERT_NE(pWhole, nullptr);
+    ASSERT_NE(pPlayer, nullptr);
+    ASSERT_FALSE(pWhole->m_bPlayerView);
+    ASSERT_TRUE(pPlayer->m_bPlayerView);
+
+    const VisFrameRecord_t frame = RenderFrame();
+    std::map<int, int> clears;
+    for (const VisFrameRecordFile::SScreenCounts& counts : VisFrameRecordFile::CountScreens(frame))
+        clears[counts.m_iScreen] = counts.m_iClears;
+    EXPECT_GE(clears[1], 1) << "the player's view";
+    EXPECT_EQ(clears[0], 0) << "the whole window's own loop draws over what is there";
+    // Every clear of the frame is a player's view's, to the far depth.
+    ASSERT_EQ(frame.m_Clears.size(), static_cast<size_t>(clears[1]));
+    for (const VisRecordedClear_t& clear : frame.m_Clears)
+    {
+        EXPECT_EQ(clear.m_fDepth, 1.0f);
+    }
+    // The frame record's text says so too.
+    EXPECT_NE(VisFrameRecordFile::FormatFrame(frame).find(" clears=" + std::to_string(clears[1]) + "\n"), std::string::npos)
+        << VisFrameRecordFile::FormatFrame(frame);
+}
+
 TEST_F(CMissionRenderLoopTest, AFrameHoldsEveryPlanesModelsOfItsLevelThePlayersAtTheVeryHighOne)
 {
     CGlobalData::GetInstance()->m_session.m_gameType = GAME_TYPE_SINGLE_SCREEN;

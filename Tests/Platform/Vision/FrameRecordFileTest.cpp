@@ -90,12 +90,12 @@ protected:
             vLines.push_back(sLine);
         return vLines;
     }
-    static std::string Line(unsigned int uFrame, int iScreen, int i2DItems)
+    static std::string Line(unsigned int uFrame, int iScreen, int i2DItems, int iClears = 0)
     {
         return "frame=" + std::to_string(uFrame) + " screen=" + std::to_string(iScreen) +
                " meshes=0 turret_parts=0 bullets=0 plane_parts=0 clouds=0 cloud_batches=0 rain=0 dust=0 shader_sets=0 art=0 "
                "posed_bones=0 particle_groups=0 items_2d=" +
-               std::to_string(i2DItems) + " dropped=0 camera=none dof=0 tone=0 glow=0 dirt=0 video=none";
+               std::to_string(i2DItems) + " dropped=0 camera=none dof=0 tone=0 glow=0 dirt=0 video=none clears=" + std::to_string(iClears);
     }
 
 private:
@@ -159,7 +159,8 @@ VisFrameRecord_t FrameOfEveryKind()
     frame.m_MeshDraws[2].m_sEffect = "SkyEffect";
     frame.m_ParticleDraws.resize(1);
     frame.m_uDroppedItems = 3;
-    frame.m_Calls = {{VIS_CALL_BEGIN_RENDERING, -1}, {VIS_CALL_RENDERER_NODE, 0}, {VIS_CALL_RENDER_CONTEXT, 0},
+    frame.m_Clears.resize(1);
+    frame.m_Calls = {{VIS_CALL_BEGIN_RENDERING, -1}, {VIS_CALL_RENDERER_NODE, 0}, {VIS_CALL_CLEAR, 0}, {VIS_CALL_RENDER_CONTEXT, 0},
                      {VIS_CALL_RENDER_CONTEXT, 1},   {VIS_CALL_DRAW_MESH, 0},     {VIS_CALL_DRAW_PARTICLES, 0},
                      {VIS_CALL_RENDER_LOOP, 0},      {VIS_CALL_DRAW_MESH, 1},     {VIS_CALL_DRAW_MESH, 2},
                      {VIS_CALL_RENDER_CONTEXT, 2},   {VIS_CALL_BEGIN_2D, -1},     {VIS_CALL_DRAW_2D, 0},
@@ -199,12 +200,14 @@ TEST_F(CFrameRecordFileTest, AFrameIsCountedScreenByScreenByWhatItsRecordsHold)
     EXPECT_EQ(player.m_iCloudBatches, 1);
     EXPECT_EQ(player.m_iParticleGroups, 1);
     EXPECT_EQ(player.m_i2DItems, 0);
+    EXPECT_EQ(player.m_iClears, 1) << "the node's view was cleared";
+    EXPECT_EQ(window.m_iClears, 0);
 
     EXPECT_EQ(VisFrameRecordFile::FormatFrame(FrameOfEveryKind()),
               "frame=42 screen=0 meshes=2 turret_parts=0 bullets=0 plane_parts=0 clouds=50 cloud_batches=1 rain=0 dust=0 "
-              "shader_sets=0 art=0 posed_bones=0 particle_groups=0 items_2d=3 dropped=3 camera=none dof=0 tone=0 glow=0 dirt=0 video=none\n"
+              "shader_sets=0 art=0 posed_bones=0 particle_groups=0 items_2d=3 dropped=3 camera=none dof=0 tone=0 glow=0 dirt=0 video=none clears=0\n"
               "frame=42 screen=2 meshes=7 turret_parts=2 bullets=1 plane_parts=1 clouds=100 cloud_batches=1 rain=1 dust=1 "
-              "shader_sets=0 art=0 posed_bones=0 particle_groups=1 items_2d=0 dropped=3 camera=none dof=0 tone=0 glow=0 dirt=0 video=none\n");
+              "shader_sets=0 art=0 posed_bones=0 particle_groups=1 items_2d=0 dropped=3 camera=none dof=0 tone=0 glow=0 dirt=0 video=none clears=1\n");
 }
 
 // A plane's own looks: an entity with a shader set of its own counts once, each of its surfaces
@@ -446,7 +449,7 @@ TEST_F(CFrameRecordFileTest, EachPresentedFrameIsWrittenOneLineAScreenAndFlushed
     Vision::Video.UpdateScreen();
     vLines = ReadLines(sFile);
     ASSERT_EQ(vLines.size(), 4u);
-    EXPECT_EQ(vLines[3], Line(2, 0, 0)) << "a frame without nodes has the window's line only";
+    EXPECT_EQ(vLines[3], Line(2, 0, 0, 1)) << "a frame without nodes has the window's line only, its clear in it";
     ASSERT_EQ(FrameRecordFileMessages().size(), 1u);
     EXPECT_EQ(FrameRecordFileMessages()[0], "frame record: one line per frame and screen written to " + sFile +
                                                 " (at most " + std::to_string(VisFrameRecordFile::DEFAULT_MAX_BYTES) +
@@ -585,9 +588,9 @@ TEST_F(CFrameRecordFileTest, TheMoviePictureShownIsNamedOnItsScreensLine)
     picture.m_Samplers = {"MovieY3", "MovieU3", "MovieV3"};
     frame.m_PassDraws = {picture, other};
     frame.m_Calls = {{VIS_CALL_DRAW_PASS, 1}};
-    EXPECT_NE(VisFrameRecordFile::FormatFrame(frame).find(" video=none\n"), std::string::npos);
+    EXPECT_NE(VisFrameRecordFile::FormatFrame(frame).find(" video=none clears=0\n"), std::string::npos);
     frame.m_Calls = {{VIS_CALL_DRAW_PASS, 1}, {VIS_CALL_DRAW_PASS, 0}, {VIS_CALL_DRAW_PASS, 1}};
-    EXPECT_NE(VisFrameRecordFile::FormatFrame(frame).find(" dirt=0 video=MovieY3\n"), std::string::npos)
+    EXPECT_NE(VisFrameRecordFile::FormatFrame(frame).find(" dirt=0 video=MovieY3 clears=0\n"), std::string::npos)
         << VisFrameRecordFile::FormatFrame(frame);
 }
 

@@ -3,6 +3,7 @@
 #include "Tests/Platform/Vision/VisionFixture.h"
 
 #include "Platform/Vision/VisAppConfig.h"
+#include "Platform/Vision/VisGame.h"
 #include "Platform/Vision/VisVideo.h"
 #include "Platform/Vision/VisWindow.h"
 #include "Platform/Vision/VisionApp.h"
@@ -86,6 +87,31 @@ TEST_F(CRunLimitsTest, TheFrameLimitEndsARunWhoseWindowNeverOpened)
     EXPECT_EQ(VGLWantClose(), 0);
     EXPECT_FALSE(m_pApp->RunFrame());
     EXPECT_EQ(VGLWantClose(), 1);
+}
+
+TEST_F(CRunLimitsTest, ALimitOfOneFrameEndsTheRunAfterItsFirstFrame)
+{
+    SetLimits(1, 0.0);
+    ASSERT_TRUE(Open(800, 600));
+    EXPECT_EQ(VGLWantClose(), 0);
+    EXPECT_FALSE(m_pApp->RunFrame());
+    EXPECT_EQ(VGLGetCloseReason(), VIS_CLOSE_FRAME_LIMIT);
+}
+
+TEST_F(CRunLimitsTest, TheFrameLimitCountsTheFramesDrawnWhileTheGameWaits)
+{
+    SetLimits(4, 0.0);
+    ASSERT_TRUE(Open(800, 600));
+    EXPECT_TRUE(m_pApp->RunFrame());
+    EXPECT_TRUE(m_pApp->RunFrame());
+    EXPECT_EQ(Vision::Game.GetFrameCounter(), 2u);
+    // The game waits inside its next frame (a controller is missing): its frames stop, and the
+    // engine draws the frozen picture again and again.
+    Vision::Video.UpdateScreen();
+    EXPECT_EQ(VGLWantClose(), 0);
+    Vision::Video.UpdateScreen();
+    EXPECT_EQ(VGLGetCloseReason(), VIS_CLOSE_FRAME_LIMIT);
+    EXPECT_EQ(Vision::Game.GetFrameCounter(), 2u) << "the game's own frame count is left as it is";
 }
 
 TEST_F(CRunLimitsTest, TheTimeLimitCountsFromTheFirstAttemptToOpenAWindow)

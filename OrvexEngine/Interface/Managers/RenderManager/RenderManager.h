@@ -53,8 +53,8 @@ enum EScreenLayout : int32_t
 // quarter), origin at the viewport's centre, y up.
 struct SScreenViewport
 {
-    bool m_bPlayerView = false;     // false for the whole-window viewport at index 0
-    bool m_bClearFrame = false;     // the game's render loop clears the frame before drawing it
+    bool m_bPlayerView = false;     // false for the whole-window viewport at index 0; the game's
+                                    // render loop clears a player's view before drawing it
     CCamera* m_pCamera = nullptr;   // the camera rendered for this viewport; not owned
     float m_fLeft = 0.0f;           // pixels
     float m_fTop = 0.0f;            // pixels

@@ -326,6 +326,132 @@ TEST_F(CMainMenuStartTest, UnknownKeysAndScenesOutsideTheDataKeepTheMenu)
     EXPECT_FALSE(MainMenuStart::IsSceneNameWithinData(nullptr));
 }
 
+// Missions the data cannot fly: a scene that is not in the data, a default plane of the game's
+// table without a record in the game data, a default plane none of the game's; and one that
+// can, offering such a plane as well.
+CMainMenuDataHandler* MakeLackingData()
+{
+    CReportCapture reports;
+    auto* pData = new CMainMenuDataHandler("MenuScaleform/LackingMissionData.xml");
+    const std::string sPlane3 = std::string("<Plane xml=\"") + GetPlaneXMLConfigFileName(3) + "\" default=\"true\"/>";
+    const std::string sPlane2 = std::string("<Plane xml=\"") + GetPlaneXMLConfigFileName(2) + "\"/>" +
+                                "<Plane xml=\"" + GetPlaneXMLConfigFileName(0) + "\"/>";
+    const std::string sFile =
+        "<MissionObjectivesMapping>"
+        "<Mission lockitId=\"STR_NO_SCENE\" scene=\"Britain_MS_09.vscene\">" + sPlane3 + "</Mission>"
+        "<Mission lockitId=\"STR_NO_RECORD\" scene=\"Britain_MS_00.vscene\"><Plane xml=\"" +
+        GetPlaneXMLConfigFileName(2) + "\" default=\"true\"/></Mission>"
+        "<Mission lockitId=\"STR_NO_PLANE\" scene=\"Britain_MS_00.vscene\">"
+        "<Plane xml=\"XML\\PlaneConfig\\NoSuch.xml\" default=\"true\"/></Mission>"
+        "<Mission lockitId=\"STR_M1\" scene=\"Britain_MS_00.vscene\"><Objective type=\"0\" lockitId=\"P1\"/>" + sPlane3 +
+        sPlane2 + "</Mission>"
+        "</MissionObjectivesMapping>";
+    std::string sError;
+    EXPECT_TRUE(pData->ReadText(sFile.data(), sFile.size(), sError)) << sError;
+    return pData;
+}
+
+TEST_F(CMainMenuStartTest, AMissionWhoseSceneOrPlaneTheDataLacksIsNamedAndTheMenuStaysAsItWas)
+{
+    if (!IsSetUp())
+        return;
+    ASSERT_FALSE(CGlobalData::GetInstance()->m_gameData.GetBasePlaneConfig(2)->m_bLoaded)
+        << "plane 2 stands for a plane of the game the data has no record of";
+    ASSERT_TRUE(CGlobalData::GetInstance()->m_gameData.GetBasePlaneConfig(3)->m_bLoaded);
+    m_pMenu->SetDataHandler(MakeLackingData());
+    using C = CMainMenuFlashScene;
+    const std::string sNoRecord = std::string("the plane \"") + GetPlaneXMLConfigFileName(2) + "\"";
+    const struct
+    {
+        const char* m_szName;
+        CMenuHandler m_pHandler;
+        std::vector<SArg> m_vArgs;
+        std::string m_sNamed; // what the report names
+    } aCases[] = {
+        {"chosen, no scene", &C::OnMissionChosen, {T("STR_NO_SCENE")},
+         "the scene \"Britain_MS_09.vscene\" of mission \"STR_NO_SCENE\" is not in the data"},
+        {"chosen, no record", &C::OnMissionChosen, {T("STR_NO_RECORD")}, sNoRecord + " of mission \"STR_NO_RECORD\""},
+        {"chosen, no plane", &C::OnMissionChosen, {T("STR_NO_PLANE")},
+         "the plane \"XML\\PlaneConfig\\NoSuch.xml\" of mission \"STR_NO_PLANE\" is not in the game data"},
+        {"started, no scene", &C::OnStartMission, {T("STR_NO_SCENE"), T(Model(3)), T(Camo(3))},
+         "the scene \"Britain_MS_09.vscene\""},
+        {"started, no record", &C::OnStartMission, {T("STR_NO_RECORD"), T(Model(2)), T(Camo(2))}, sNoRecord},
+        {"started, no plane", &C::OnStartMission, {T("STR_NO_PLANE"), T(Model(3)), T(Camo(3))},
+         "the plane \"XML\\PlaneConfig\\NoSuch.xml\""},
+        {"started in a plane without record", &C::OnStartMission, {T("STR_M1"), T(Model(2)), T(Camo(2))},
+         sNoRecord + " of mission \"STR_M1\""},
+        {"co-op, no scene", &C::OnStartCoopMission,
+         {T("STR_NO_SCENE"), T(Model(3)), T(Camo(3)), T(Model(3)), T(Camo(3))}, "the scene \"Britain_MS_09.vscene\""},
+        {"co-op, second player's plane without record", &C::OnStartCoopMission,
+         {T("STR_M1"), T(Model(3)), T(Camo(3)), T(Model(2)), T(Camo(2))}, sNoRecord},
+    };
+    for (const auto& start : aCases)
+    {
+        SCOPED_TRACE(start.m_szName);
+        // A preload of a mission the data holds is running behind the curtain.
+        SHeldWork work;
+        MenuPreload::SetWorkForTests(work.Work());
+        Call(&CMainMenuFlashScene::OnMissionChosen, {T("STR_M1")});
+        VThreadedTask* pTask = GetHeldPreloadTask();
+        ASSERT_NE(pTask, nullptr);
+        Session() = SGameSession();
+        Session().m_selectedPlane[0] = Session().m_selectedPlane[1] = 42;
+
+        CReportCapture reports;
+        Call(start.m_pHandler, start.m_vArgs);
+        EXPECT_TRUE(reports.Contains(start.m_sNamed));
+        EXPECT_TRUE(reports.Contains("MenuScaleform/LackingMissionData.xml")) << "the mission file is named";
+        EXPECT_EQ(m_pScenes->GetNextScene(), nullptr) << "the menu stays";
+        EXPECT_EQ(GetHeldPreloadTask(), pTask) << "the running preload goes on";
+        EXPECT_FALSE(work.m_bSawCancel.load());
+        EXPECT_EQ(Session().m_selectedPlane[0], 42) << "nothing is written";
+        EXPECT_EQ(Session().m_selectedPlane[1], 42);
+        EXPECT_STREQ(Session().m_primaryObjectives[0].AsChar(), "");
+
+        // Once the preload ends the menu is uncovered and takes a good start.
+        work.m_bRelease = true;
+        WaitUntilEnded(work);
+        m_pMenu->UpdatePreloadCurtain();
+        EXPECT_FALSE(m_pScenes->m_bCurtainRequested);
+        EXPECT_EQ(m_pCurtain->GetState(), COverlayCurtain::CURTAIN_HIDDEN);
+        EXPECT_EQ(MenuPreload::GetHeldState(), MenuPreload::HELD_NONE);
+        MenuPreload::SetWorkForTests(nullptr);
+    }
+
+    // Chosen alone, such a mission puts up no curtain and preloads nothing.
+    for (const char* szKey : {"STR_NO_SCENE", "STR_NO_RECORD", "STR_NO_PLANE"})
+    {
+        SCOPED_TRACE(szKey);
+        CReportCapture reports;
+        Call(&CMainMenuFlashScene::OnMissionChosen, {T(szKey)});
+        EXPECT_EQ(MenuPreload::GetHeldState(), MenuPreload::HELD_NONE);
+        EXPECT_FALSE(m_pScenes->m_bCurtainRequested);
+        EXPECT_TRUE(reports.Contains(std::string("of mission \"") + szKey + "\""));
+    }
+    // Plane 0 is a plane like any other: without its record it is named by its file, with it
+    // the mission flies.
+    SBasePlaneConfig* pFirstPlane = CGlobalData::GetInstance()->m_gameData.GetBasePlaneConfig(0);
+    ASSERT_TRUE(pFirstPlane->m_bLoaded);
+    pFirstPlane->m_bLoaded = false;
+    {
+        CReportCapture reports;
+        Call(&CMainMenuFlashScene::OnStartMission, {T("STR_M1"), T(Model(0)), T(Camo(0))});
+        EXPECT_TRUE(reports.Contains(std::string("the plane \"") + GetPlaneXMLConfigFileName(0) + "\""));
+        EXPECT_EQ(m_pScenes->GetNextScene(), nullptr);
+    }
+    pFirstPlane->m_bLoaded = true;
+    // The scene of no name is in no data.
+    EXPECT_FALSE(CVNFileSystemManager::GetInstance()->IsSceneInData(""));
+    EXPECT_FALSE(CVNFileSystemManager::GetInstance()->IsSceneInData(nullptr));
+    EXPECT_TRUE(CVNFileSystemManager::GetInstance()->IsSceneInData("Britain_MS_00.vscene"));
+
+    // The mission the data holds is flown in the plane it has.
+    CReportCapture reports;
+    Call(&CMainMenuFlashScene::OnStartMission, {T("STR_M1"), T(Model(0)), T(Camo(0))});
+    EXPECT_NE(m_pScenes->GetNextScene(), nullptr);
+    EXPECT_EQ(Session().m_selectedPlane[0], 0);
+}
+
 TEST_F(CMainMenuStartTest, AMissionThatOffersNoSuchPlaneFliesItsDefaultPlane)
 {
     if (!IsSetUp())

@@ -60,6 +60,18 @@ INSTANTIATE_TEST_SUITE_P(
                       SLineCase{"0.1 key A up", "the time is earlier"},
                       SLineCase{"-1 key A up", "'-1' is not a time"}, SLineCase{"1s key A up", "'1s' is not a time"},
                       SLineCase{"nan key A up", "'nan' is not a time"}, SLineCase{"1e9 key A up", "'1e9' is not a time"},
+                      // Decimal seconds only, whatever else strtod reads.
+                      SLineCase{"0x10 key A up", "'0x10' is not a time"}, SLineCase{"0X1 key A up", "'0X1' is not a time"},
+                      SLineCase{"0x1p1 key A up", "'0x1p1' is not a time"},
+                      SLineCase{"inf key A up", "'inf' is not a time"},
+                      SLineCase{"infinity key A up", "'infinity' is not a time"},
+                      SLineCase{"1e key A up", "'1e' is not a time"}, SLineCase{"1e+ key A up", "'1e+' is not a time"},
+                      SLineCase{". key A up", "'.' is not a time"}, SLineCase{"1.2.3 key A up", "'1.2.3' is not a time"},
+                      SLineCase{"--1 key A up", "'--1' is not a time"},
+                      SLineCase{"1.5e0 key A up", nullptr}, SLineCase{"2E-1 key A up", "the time is earlier"},
+                      SLineCase{"25e-2 key A up", nullptr}, SLineCase{"+3 key A up", nullptr},
+                      SLineCase{"3. key A up", nullptr}, SLineCase{".5 key A up", nullptr},
+                      SLineCase{"1e+1 key A up", nullptr},
                       SLineCase{"1 key Nothing down", "no key is named 'Nothing'"},
                       SLineCase{"1 key A sideways", "a key goes"}, SLineCase{"1 mouse left pressed", "a mouse button goes"},
                       SLineCase{"1 mouse 10001 0", "a mouse move is two whole numbers"},
@@ -179,6 +191,13 @@ TEST(InputPlan, FilesAreReadWithinTheLimit)
     EXPECT_FALSE(VInputPlan::Load((folder / "missing.txt").string(), plan, vProblems));
     ASSERT_EQ(1u, vProblems.size());
     EXPECT_EQ(0u, vProblems[0].rfind("cannot be read", 0));
+
+    // A folder opens as a file does and reads as nothing: refused, the plan before kept.
+    vProblems.clear();
+    EXPECT_FALSE(VInputPlan::Load(folder.Path().string(), plan, vProblems));
+    ASSERT_EQ(1u, vProblems.size());
+    EXPECT_EQ("is a folder, not a file; no plan is played", vProblems[0]);
+    EXPECT_EQ(2u, plan.GetSteps().size());
 }
 
 TEST(InputPlan, PlaysTheStepsWhoseTimeHasComeThroughTheInputLayer)
