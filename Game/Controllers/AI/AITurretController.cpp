@@ -291,9 +291,11 @@ void CAITurretController::AimAt(CInteractiveObject& target)
 
 void CAITurretController::PickDeviation()
 {
-    OrvexVector3f vDirection(static_cast<float>(MsvcRand()) / MSVC_RAND_MAX * 10.0f,
-                             static_cast<float>(MsvcRand()) / MSVC_RAND_MAX * 10.0f,
-                             static_cast<float>(MsvcRand()) / MSVC_RAND_MAX * 10.0f);
+    // One draw per statement: x, y, z in that order whatever the compiler.
+    const float fX = static_cast<float>(MsvcRand()) / MSVC_RAND_MAX * 10.0f;
+    const float fY = static_cast<float>(MsvcRand()) / MSVC_RAND_MAX * 10.0f;
+    const float fZ = static_cast<float>(MsvcRand()) / MSVC_RAND_MAX * 10.0f;
+    OrvexVector3f vDirection(fX, fY, fZ);
     const float fLength = vDirection.Length();
     if (fLength > 0.0f)
         vDirection = OrvexVector3f(vDirection.x / fLength, vDirection.y / fLength, vDirection.z / fLength);
