@@ -125,8 +125,9 @@ int SBasePlaneConfig::ClampDivisors(const char* szSource, const char* szName)
         const float fUsed = std::isnan(m_fKillScore) ? 0.0f
                             : m_fKillScore < 0.0f    ? -SPlayerScoreInfo::MAX_KILL_SCORE
                                                      : SPlayerScoreInfo::MAX_KILL_SCORE;
-        ORVEX_REPORT_BAD_INPUT("SBasePlaneConfig::ClampDivisors", szSource, "%s%s%sKillScore value is %g, not within -%g .. %g; using %g",
-                               szName ? "plane " : "", szName ? szName : "", szName ? ": " : "",
+        ORVEX_REPORT_BAD_INPUT("SBasePlaneConfig::ClampDivisors", szSource,
+                               "%s%s%sKillScore value is %g, not within -%g .. %g; using %g", szName ? "plane " : "",
+                               szName ? szName : "", szName ? ": " : "",
                                static_cast<double>(m_fKillScore), static_cast<double>(SPlayerScoreInfo::MAX_KILL_SCORE),
                                static_cast<double>(SPlayerScoreInfo::MAX_KILL_SCORE), static_cast<double>(fUsed));
         m_fKillScore = fUsed;

@@ -596,9 +596,10 @@ TEST(BasePlaneConfig, TheFixedBlocksFollowTheFileOrder)
     EXPECT_EQ(vBytes.size(), u + 5 + 3 + 4 + 4);
 }
 
-// What the flight model and the engines divide by: a value that is not above 0 becomes the
-// value a record starts from, with one bad-input line naming the plane, the block and the key;
-// the values around it are kept.
+// What the flight model, the engines and the AI's orders divide or steer by: a value that is not
+// above 0 (a response, a boost's speed: below 0) becomes the value a record starts from, and a
+// kill score beyond the bound is held at it, with one bad-input line naming the plane, the block
+// and the key; the values around it are kept.
 TEST(BasePlaneConfig, ASpeedTimeOrTurnRateNotAboveZeroOrAResponseBelowZeroIsReportedAndReplaced)
 {
     struct SCase

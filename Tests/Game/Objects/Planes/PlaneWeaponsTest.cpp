@@ -175,12 +175,14 @@ TEST_F(CPlaneWeaponsTest, CyclingSkipsTheMachineGunAndTheKindsThePlaneLacksBothW
     gunOnly.CycleSecondWeapon(true);
     gunOnly.CycleSecondWeapon(false);
     EXPECT_EQ(gunOnly.GetSecondWeapon(), EWT_NONE);
-    // With one secondary kind a cycle either way comes back to it.
+    // With one secondary kind a cycle either way comes back to it, after the round of all six.
     CBasePlane& oneRack = MakePlane({{2, EWT_BOMB}});
     for (bool bForward : {true, false})
     {
+        const size_t uBefore = m_vSecondary.size();
         oneRack.CycleSecondWeapon(bForward);
         EXPECT_EQ(oneRack.GetSecondWeapon(), EWT_BOMB);
+        ASSERT_EQ(m_vSecondary.size(), uBefore + 1) << bForward;
         EXPECT_EQ(m_vSecondary.back(), EWT_BOMB);
     }
 }

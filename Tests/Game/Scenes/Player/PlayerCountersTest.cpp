@@ -192,8 +192,10 @@ TEST(CPlayerScoreCounterTest, PointsAndScoresSaturateWhateverTheTableHolds)
         CPlayerScoreCounter counter(&statistics, &scores);
         counter.CountKill(c.m_Victim);
         EXPECT_EQ(c.m_iPoints, counter.GetLastPopupPoints());
+        EXPECT_EQ(0, counter.GetLastPopupCount()) << "a chain of one shows no count";
         EXPECT_EQ(c.m_iPoints, counter.GetScore());
         counter.CountKill(c.m_Victim); // the second of a chain: twice the points
+        EXPECT_EQ(2, counter.GetLastPopupCount());
         EXPECT_EQ(c.m_iPoints, counter.GetScore());
         EXPECT_EQ(c.m_iPoints, statistics.m_Current.m_iScore);
     }
