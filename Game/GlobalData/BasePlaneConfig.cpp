@@ -1,8 +1,10 @@
 #include "Game/GlobalData/BasePlaneConfig.h"
 
+#include "Game/GlobalData/PlayerScoreInfo.h"
 #include "Game/GlobalData/RecordReader.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
 
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -64,6 +66,11 @@ int SBasePlaneConfig::ClampDivisors(const char* szSource, const char* szName)
         const std::string sEngine = std::string(block.first) + " Engine";
         iReplaced += ClampPlaneRecordValue(block.second->m_fEngineInertia, defaultMotion.m_fEngineInertia, true, szSource, szName,
                                 sEngine.c_str(), "inertia");
+        // The top speed while boosting is the boost's speed + 1, which the flight model divides
+        // by: below 0 it may be 0 or turn the balance speeds round.
+        const std::string sBoost = std::string(block.first) + " Boost";
+        iReplaced += ClampPlaneRecordValue(block.second->m_fBoostMaxSpeed, defaultMotion.m_fBoostMaxSpeed, true, szSource,
+                                           szName, sBoost.c_str(), "maxSpeed");
     }
     // The AI's fake throttle spans the AI engine's speeds: its maximum must lie above its minimum.
     const float fDefaultSpan = defaultMotion.m_fEngineMaxSpeed - defaultMotion.m_fEngineMinSpeed;
@@ -89,8 +96,42 @@ int SBasePlaneConfig::ClampDivisors(const char* szSource, const char* szName)
         iReplaced += ClampPlaneRecordValue(vRates.x, defaultRates.m_vRates.x, false, szSource, szName, block.first, "yaw");
         iReplaced += ClampPlaneRecordValue(vRates.y, defaultRates.m_vRates.y, false, szSource, szName, block.first, "pitch");
         iReplaced += ClampPlaneRecordValue(vRates.z, defaultRates.m_vRates.z, false, szSource, szName, block.first, "roll");
-        iReplaced += ClampPlaneRecordValue(block.second->m_fInertia, defaultRates.m_fInertia, true, szSource, szName, block.first,
-                                "inertia");
+        // The AI's steering laws scale and divide by it; a simulated plane steered by the AI
+        // answers at it: 0 would leave the plane unable to turn.
+        iReplaced += ClampPlaneRecordValue(block.second->m_fInertia, defaultRates.m_fInertia, false, szSource, szName,
+                                           block.first, "inertia");
+        // The responses of a player's simulated plane: 0 holds a rate still, below 0 it runs away.
+        const struct
+        {
+            OrvexVector3f SAngularVelocityConfig::*m_pRates;
+            const char* m_szKeys[3];
+        } responses[] = {{&SAngularVelocityConfig::m_vRatesIn, {"yaw_in", "pitch_in", "roll_in"}},
+                         {&SAngularVelocityConfig::m_vRatesOut, {"yaw_out", "pitch_out", "roll_out"}}};
+        for (const auto& response : responses)
+        {
+            OrvexVector3f& vResponse = block.second->*response.m_pRates;
+            const OrvexVector3f& vDefault = defaultRates.*response.m_pRates;
+            iReplaced += ClampPlaneRecordValue(vResponse.x, vDefault.x, true, szSource, szName, block.first,
+                                               response.m_szKeys[0]);
+            iReplaced += ClampPlaneRecordValue(vResponse.y, vDefault.y, true, szSource, szName, block.first,
+                                               response.m_szKeys[1]);
+            iReplaced += ClampPlaneRecordValue(vResponse.z, vDefault.z, true, szSource, szName, block.first,
+                                               response.m_szKeys[2]);
+        }
+    }
+    // A kill's points are the kill-score table's and this, in the score's 32 bits.
+    if (!(std::fabs(m_fKillScore) <= SPlayerScoreInfo::MAX_KILL_SCORE))
+    {
+        const float fUsed = std::isnan(m_fKillScore) ? 0.0f
+                            : m_fKillScore < 0.0f    ? -SPlayerScoreInfo::MAX_KILL_SCORE
+                                                     : SPlayerScoreInfo::MAX_KILL_SCORE;
+        ORVEX_REPORT_BAD_INPUT("SBasePlaneConfig::ClampDivisors", szSource,
+                               "%s%s%sKillScore value is %g, not within -%g .. %g; using %g", szName ? "plane " : "",
+                               szName ? szName : "", szName ? ": " : "",
+                               static_cast<double>(m_fKillScore), static_cast<double>(SPlayerScoreInfo::MAX_KILL_SCORE),
+                               static_cast<double>(SPlayerScoreInfo::MAX_KILL_SCORE), static_cast<double>(fUsed));
+        m_fKillScore = fUsed;
+        ++iReplaced;
     }
     return iReplaced;
 }

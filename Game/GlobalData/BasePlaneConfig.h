@@ -369,13 +369,18 @@ struct SBasePlaneConfig
     bool ReadBinary(CIStream& stream, const char* szSource = GAME_DATA_FILE_NAME);
     // False when a text or a list is too long for the file.
     bool WriteBinary(COStream& stream) const;
-    // The values the flight model and the engines divide by: the engine speeds, the boost's
-    // cooldown and duration and the breakdown time of both motion blocks, and the yaw, pitch
-    // and roll rates of the four turn-rate blocks. One that is zero, negative or not a number
-    // is reported as bad input of szSource (naming the plane szName unless it is null) and takes the value a
-    // record starts from; so does a response rate below 0 (the engine inertia of both motion
-    // blocks, the inertia of the four turn-rate blocks), on which the flight model would run
-    // away. Gives how many were replaced.
+    // The one check of a loaded record, after which every user takes its values as they are.
+    // The values the flight model, the engines and the AI's orders divide or steer by: the
+    // engine speeds, the boost's cooldown and duration and the breakdown time of both motion
+    // blocks, and the yaw, pitch and roll rates and the inertia of the four turn-rate blocks.
+    // One that is zero, negative or not a number is reported as bad input of szSource (naming
+    // the plane szName unless it is null) and takes the value a record starts from; so does a
+    // value below 0 (or not a number) where 0 is sound: the engine inertia and the boost's
+    // maxSpeed of both motion blocks and the yaw_in .. roll_out responses of the four
+    // turn-rate blocks, on which the flight model would run away. The AI engine's maxSpeed
+    // must lie above its minSpeed, and the kill score within SPlayerScoreInfo::MAX_KILL_SCORE
+    // either way (held at it; 0 for one that is not a number). One line per value replaced;
+    // gives how many were replaced.
     int ClampDivisors(const char* szSource, const char* szName);
 
     template <class TArchive>

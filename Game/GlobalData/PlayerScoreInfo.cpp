@@ -7,6 +7,8 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace
@@ -23,6 +25,14 @@ const char* const SCORE_ATTRIBUTES[SPlayerScoreInfo::OBJECT_KINDS_COUNT][SPlayer
 
 // bytes, the largest kill-score document read: three elements of a few dozen attributes
 constexpr size_t MAX_XML_SIZE = 64 * 1024;
+
+// The score held within -MAX_KILL_SCORE .. MAX_KILL_SCORE; 0 for one that is not a number.
+float BoundedKillScore(float fScore)
+{
+    if (std::isnan(fScore))
+        return 0.0f;
+    return std::min(std::max(fScore, -SPlayerScoreInfo::MAX_KILL_SCORE), SPlayerScoreInfo::MAX_KILL_SCORE);
+}
 } // namespace
 
 bool SPlayerScoreInfo::ReadBinary(CIStream& stream, const char* szSource)
@@ -32,6 +42,23 @@ bool SPlayerScoreInfo::ReadBinary(CIStream& stream, const char* szSource)
     read.Serialize(reader);
     if (!reader.Ok())
         return false;
+    for (int32_t iDifficulty = 0; iDifficulty < DIFFICULTIES_COUNT; ++iDifficulty)
+        for (int32_t iKind = 0; iKind < OBJECT_KINDS_COUNT; ++iKind)
+            for (int32_t iColumn = 0; iColumn < WEAPON_COLUMNS_COUNT; ++iColumn)
+            {
+                float& fScore = read.m_afScores[iDifficulty][iKind][iColumn];
+                const float fBounded = BoundedKillScore(fScore);
+                if (fBounded == fScore)
+                    continue;
+                ORVEX_REPORT_BAD_INPUT("SPlayerScoreInfo::ReadBinary", szSource,
+                                       "kill score of difficulty %d, object kind %d, weapon column %d is %g, "
+                                       "not within -%g .. %g; using %g",
+                                       static_cast<int>(iDifficulty), static_cast<int>(iKind),
+                                       static_cast<int>(iColumn), static_cast<double>(fScore),
+                                       static_cast<double>(MAX_KILL_SCORE), static_cast<double>(MAX_KILL_SCORE),
+                                       static_cast<double>(fBounded));
+                fScore = fBounded;
+            }
     std::memcpy(m_afScores, read.m_afScores, sizeof(m_afScores));
     m_bFilled = true;
     return true;
@@ -64,9 +91,17 @@ void SPlayerScoreInfo::ReadXml(const TiXmlElement* pRoot)
         const TiXmlElement* pScoreInfo = GetXmlChild(pRoot, "ScoreInfo", iDifficulty);
         for (int32_t iKind = 0; iKind < OBJECT_KINDS_COUNT; ++iKind)
             for (int32_t iColumn = 0; iColumn < WEAPON_COLUMNS_COUNT; ++iColumn)
-                if (SCORE_ATTRIBUTES[iKind][iColumn])
-                    m_afScores[iDifficulty][iKind][iColumn] =
-                        GetXmlFloatAttribute(pScoreInfo, SCORE_ATTRIBUTES[iKind][iColumn], 0.0f);
+                if (const char* szAttribute = SCORE_ATTRIBUTES[iKind][iColumn])
+                {
+                    const float fScore = GetXmlFloatAttribute(pScoreInfo, szAttribute, 0.0f);
+                    const float fBounded = BoundedKillScore(fScore);
+                    if (fBounded != fScore)
+                        REPORT_XML_BAD_INPUT(EXmlReport::RESOLVED, "SPlayerScoreInfo::ReadXml", pScoreInfo, szAttribute,
+                                             "%g is not within -%g .. %g; using %g", static_cast<double>(fScore),
+                                             static_cast<double>(MAX_KILL_SCORE),
+                                             static_cast<double>(MAX_KILL_SCORE), static_cast<double>(fBounded));
+                    m_afScores[iDifficulty][iKind][iColumn] = fBounded;
+                }
     }
 }
 

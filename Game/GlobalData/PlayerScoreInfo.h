@@ -39,6 +39,10 @@ struct SPlayerScoreInfo
         WEAPON_COLUMNS_COUNT
     };
 
+    // points: no score of the table (nor a plane record's own kill score) lies further from 0;
+    // with it a kill's points, and a chain of kills, stay far inside the score's 32 bits
+    static constexpr float MAX_KILL_SCORE = 1000000.0f;
+
     // bytes of the scores in the game-data file: every real, difficulty outermost, then the
     // object kind, then the weapon column
     static constexpr size_t BINARY_SIZE =
@@ -48,7 +52,8 @@ struct SPlayerScoreInfo
     float m_afScores[DIFFICULTIES_COUNT][OBJECT_KINDS_COUNT][WEAPON_COLUMNS_COUNT] = {};
 
     // Reads the scores and marks the table filled; false (reported) when the data ends first,
-    // the table then unchanged.
+    // the table then unchanged. A score beyond MAX_KILL_SCORE either way is held at it and one
+    // that is not a number is 0, each with a bad-input line of szSource.
     bool ReadBinary(CIStream& stream, const char* szSource = GAME_DATA_FILE_NAME);
     bool WriteBinary(COStream& stream) const;
 
@@ -56,7 +61,8 @@ struct SPlayerScoreInfo
     // roots; when the document cannot be loaded (reported) the scores keep their values.
     void Initialize();
     // Fills the scores from a "PlayerKillScoreInfo" element: the d-th "ScoreInfo" child holds
-    // difficulty d; a missing element or attribute gives 0.
+    // difficulty d; a missing element or attribute gives 0, a score beyond MAX_KILL_SCORE
+    // either way is reported and held at it.
     void ReadXml(const TiXmlElement* pRoot);
 
     // The points for the current difficulty. The first call on a table not yet filled reads

@@ -291,7 +291,7 @@ void CAITurretController::AimAt(CInteractiveObject& target)
 
 void CAITurretController::PickDeviation()
 {
-    // Drawn one after the other: x, then y, then z (the arguments of one call have no order).
+    // One draw per statement: x, y, z in that order whatever the compiler.
     const float fX = static_cast<float>(MsvcRand()) / MSVC_RAND_MAX * 10.0f;
     const float fY = static_cast<float>(MsvcRand()) / MSVC_RAND_MAX * 10.0f;
     const float fZ = static_cast<float>(MsvcRand()) / MSVC_RAND_MAX * 10.0f;

@@ -347,9 +347,10 @@ public:
     void CreateWeapons();
     // Forward +1 (7 wraps to 1) or backward -1 (below 1 wraps to 6) to the next kind the plane
     // has; it becomes current and the secondary-weapon event is called. Nothing without a
-    // current secondary weapon.
+    // current secondary weapon. At most one round of the secondary kinds: it always ends.
     void CycleSecondWeapon(bool bForward);
-    // When the plane has a weapon of that kind it becomes current and the event is called.
+    // When the plane has a weapon of that secondary kind (1 .. 6) it becomes current and the
+    // event is called. The machine gun (0) is never a secondary weapon: nothing for it.
     void ChangeSecondWeapon(int32_t iKind);
     int32_t GetSecondWeapon() const { return m_iSecondWeapon; }
     bool HasWeapon(int32_t iKind) const { return GetWeapon(iKind) != nullptr; }

@@ -453,7 +453,8 @@ void CBasePlane::OnBulletHit(IBullet* pBullet, int iPartIndex)
         GetKilledByEvent().Call(pShooter);
     }
     const int iWeaponType = pWeapon ? pWeapon->GetWeaponType() : EWT_NONE;
-    if (iWeaponType == EWT_MACHINEGUN || iWeaponType > EWT_FAKE_FLAK)
+    // The machine gun and every kind above the flak (the scripted flak among them).
+    if (iWeaponType == EWT_MACHINEGUN || iWeaponType > EWT_FLAK)
     {
         SPlaneEventInfo info;
         info.m_iKind = SPlaneEventInfo::KIND_MACHINEGUN_HIT;

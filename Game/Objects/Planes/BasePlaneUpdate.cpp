@@ -30,10 +30,14 @@ namespace
 // A draw in [0, 1] of the game's generator.
 float PlaneRandom01() { return static_cast<float>(MsvcRand()) / static_cast<float>(MSVC_RAND_MAX); }
 
-// A unit vector of three draws in [0, 10] (all components non-negative).
+// A unit vector of three draws in [0, 10] (all components non-negative), drawn x, y, z in
+// that order: one draw per statement, whatever order the compiler gives arguments.
 OrvexVector3f PlaneRandomShakeDirection()
 {
-    OrvexVector3f v(PlaneRandom01() * 10.0f, PlaneRandom01() * 10.0f, PlaneRandom01() * 10.0f);
+    const float fX = PlaneRandom01() * 10.0f;
+    const float fY = PlaneRandom01() * 10.0f;
+    const float fZ = PlaneRandom01() * 10.0f;
+    OrvexVector3f v(fX, fY, fZ);
     const float fLength = v.Length();
     if (fLength > 0.0f)
         v = v * (1.0f / fLength);

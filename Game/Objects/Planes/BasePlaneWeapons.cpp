@@ -41,6 +41,9 @@ bool MountTakes(const SWeaponSlotConfig& mount, int32_t iKind)
     }
 }
 
+// The kinds a secondary mount holds and the cycling goes through: 1 .. 6, never the machine gun.
+bool IsSecondaryKind(int32_t iKind) { return iKind >= EWT_BOMB && iKind <= EWT_FAKE_FLAK; }
+
 // The reload time of a secondary kind on a player's plane or an AI's.
 float SpawnDelay(const SPlaneWeaponsConfig& weapons, int32_t iKind, bool bPlayer)
 {
@@ -196,23 +199,28 @@ int32_t CBasePlane::GetWeaponAmmo(int32_t iKind) const
 
 void CBasePlane::CycleSecondWeapon(bool bForward)
 {
-    if (m_iSecondWeapon == EWT_NONE)
+    if (!IsSecondaryKind(m_iSecondWeapon))
         return;
     int32_t iKind = m_iSecondWeapon;
-    do
+    // One round of the secondary kinds comes back to the current one at the latest.
+    for (int32_t iStep = EWT_BOMB; iStep <= EWT_FAKE_FLAK; ++iStep)
     {
         if (bForward)
             iKind = iKind + 1 >= EWT_NONE ? EWT_BOMB : iKind + 1;
         else
             iKind = iKind - 1 < EWT_BOMB ? EWT_FAKE_FLAK : iKind - 1;
-    } while (!m_apWeapons[iKind]);
-    m_iSecondWeapon = iKind;
-    m_SecondaryWeaponEvent.Call(static_cast<EWeaponType>(iKind));
+        if (m_apWeapons[iKind])
+        {
+            m_iSecondWeapon = iKind;
+            m_SecondaryWeaponEvent.Call(static_cast<EWeaponType>(iKind));
+            return;
+        }
+    }
 }
 
 void CBasePlane::ChangeSecondWeapon(int32_t iKind)
 {
-    if (!GetWeapon(iKind))
+    if (!IsSecondaryKind(iKind) || !GetWeapon(iKind))
         return;
     m_iSecondWeapon = iKind;
     m_SecondaryWeaponEvent.Call(static_cast<EWeaponType>(iKind));

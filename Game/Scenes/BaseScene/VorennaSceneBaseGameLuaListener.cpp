@@ -265,7 +265,7 @@ void CVorennaSceneBaseGameLuaListener::AddSecondaryWeapon(int iPlayer, const cha
     if (!pPlane)
         return;
     const int32_t iKind = ScriptWeaponKind(szMethod, szWeapon);
-    if (!pPlane->AddSecondaryWeapon(iKind))
+    if (iKind == EWT_NONE || !pPlane->AddSecondaryWeapon(iKind))
         return;
     pPlane->CreateWeapons();
     pPlane->ChangeSecondWeapon(pPlane->GetSecondWeapon());

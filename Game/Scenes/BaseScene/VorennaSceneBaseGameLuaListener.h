@@ -224,7 +224,7 @@ private:
     // Player 0's plane; null when it flies none.
     CBasePlane* ScriptPlayerPlane();
     // The weapon kind of a script's text by its first letter; any other letter is bad input
-    // and gives the machine gun (0).
+    // and gives none (7), which the operations leave alone.
     int32_t ScriptWeaponKind(const char* szOperation, const char* szWeapon);
     // The difficulty of the first player's profile: 0 easy, 1 normal, anything else hard.
     static float ByDifficulty(float fEasy, float fNormal, float fHard);

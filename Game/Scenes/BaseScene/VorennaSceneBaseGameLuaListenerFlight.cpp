@@ -202,7 +202,10 @@ int32_t CVorennaSceneBaseGameLuaListener::ScriptWeaponKind(const char* szOperati
     const EWeaponType eKind = WeaponTypeEnumResolver(szWeapon); // reports an unknown letter
     const char c = szWeapon ? szWeapon[0] : 0;
     if (eKind == EWT_MACHINEGUN && c != 'M' && c != 'm')
+    {
         ReportBadName(szOperation, szWeapon, "weapon kind");
+        return EWT_NONE;
+    }
     return eKind;
 }
 
@@ -259,7 +262,7 @@ void CVorennaSceneBaseGameLuaListener::ChangeSecondWeapon(const char* szPlane, c
         ReportBadName(szMethod, szPlane, "plane");
         return;
     }
-    pPlane->ChangeSecondWeapon(ScriptWeaponKind(szMethod, szWeapon));
+    pPlane->ChangeSecondWeapon(ScriptWeaponKind(szMethod, szWeapon)); // none (7) changes nothing
 }
 
 // AI pilots

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -134,8 +135,11 @@ protected:
     {
         const VisRecordedConstant_t* pConstant = draw.FindConstant(iTable, szName);
         ASSERT_NE(pConstant, nullptr) << szName;
+        // Relative to the value: a far-plane corner a thousand units out is a thousand times
+        // coarser in float steps than a colour near 1; 1e-4 absolute near 0.
         for (size_t i = 0; i < 4; ++i)
-            EXPECT_NEAR(pConstant->m_af[i], expected[i], 1e-4f) << szName << "[" << i << "]";
+            EXPECT_NEAR(pConstant->m_af[i], expected[i], std::max(1e-4f, 1e-6f * std::fabs(expected[i])))
+                << szName << "[" << i << "]";
     }
 
     VSmartPtr<VisRenderContext_cl> m_spTarget;

@@ -596,9 +596,10 @@ TEST(BasePlaneConfig, TheFixedBlocksFollowTheFileOrder)
     EXPECT_EQ(vBytes.size(), u + 5 + 3 + 4 + 4);
 }
 
-// What the flight model and the engines divide by: a value that is not above 0 becomes the
-// value a record starts from, with one bad-input line naming the plane, the block and the key;
-// the values around it are kept.
+// What the flight model, the engines and the AI's orders divide or steer by: a value that is not
+// above 0 (a response, a boost's speed: below 0) becomes the value a record starts from, and a
+// kill score beyond the bound is held at it, with one bad-input line naming the plane, the block
+// and the key; the values around it are kept.
 TEST(BasePlaneConfig, ASpeedTimeOrTurnRateNotAboveZeroOrAResponseBelowZeroIsReportedAndReplaced)
 {
     struct SCase
@@ -638,7 +639,31 @@ TEST(BasePlaneConfig, ASpeedTimeOrTurnRateNotAboveZeroOrAResponseBelowZeroIsRepo
         {[](SBasePlaneConfig& r) -> float& { return r.m_PlayerMotion.m_fEngineInertia; }, std::nanf(""), 0.0f,
          "Player Engine inertia is nan"},
         {[](SBasePlaneConfig& r) -> float& { return r.m_AngularVelocityArcade.m_fInertia; }, -0.5f, 4.5f,
-         "AngularVelocityArcade inertia is -0.5, below 0; using 4.5"},
+         "AngularVelocityArcade inertia is -0.5, not above 0; using 4.5"},
+        {[](SBasePlaneConfig& r) -> float& { return r.m_AngularVelocity.m_fInertia; }, 0.0f, 4.5f,
+         "plane ENG_Test: AngularVelocity inertia is 0, not above 0; using 4.5"},
+        {[](SBasePlaneConfig& r) -> float& { return r.m_AngularVelocity.m_vRatesIn.x; }, -1.0f, 0.7f,
+         "plane ENG_Test: AngularVelocity yaw_in is -1, below 0; using 0.7"},
+        {[](SBasePlaneConfig& r) -> float& { return r.m_AngularVelocityArcade.m_vRatesIn.y; }, -0.5f, 1.0f,
+         "AngularVelocityArcade pitch_in is -0.5"},
+        {[](SBasePlaneConfig& r) -> float& { return r.m_AngularVelocitySimulation.m_vRatesIn.z; }, -3.0f, 3.0f,
+         "AngularVelocitySimulation roll_in is -3"},
+        {[](SBasePlaneConfig& r) -> float& { return r.m_AngularVelocitySimulation.m_vRatesOut.x; }, -2.0f, 0.7f,
+         "AngularVelocitySimulation yaw_out is -2"},
+        {[](SBasePlaneConfig& r) -> float& { return r.m_AngularVelocityPointer.m_vRatesOut.y; }, std::nanf(""), 1.0f,
+         "AngularVelocityPointer pitch_out is nan"},
+        {[](SBasePlaneConfig& r) -> float& { return r.m_AngularVelocity.m_vRatesOut.z; }, -0.1f, 3.0f,
+         "AngularVelocity roll_out is -0.1, below 0; using 3"},
+        {[](SBasePlaneConfig& r) -> float& { return r.m_PlayerMotion.m_fBoostMaxSpeed; }, -1.0f, 0.0f,
+         "plane ENG_Test: Player Boost maxSpeed is -1, below 0; using 0"},
+        {[](SBasePlaneConfig& r) -> float& { return r.m_AIMotion.m_fBoostMaxSpeed; }, std::nanf(""), 0.0f,
+         "AI Boost maxSpeed is nan"},
+        {[](SBasePlaneConfig& r) -> float& { return r.m_fKillScore; }, 3.0e38f, 1.0e6f,
+         "plane ENG_Test: KillScore value is 3e+38, not within -1e+06 .. 1e+06; using 1e+06"},
+        {[](SBasePlaneConfig& r) -> float& { return r.m_fKillScore; }, -1000001.0f, -1.0e6f,
+         "KillScore value is -1e+06, not within -1e+06 .. 1e+06; using -1e+06"},
+        {[](SBasePlaneConfig& r) -> float& { return r.m_fKillScore; }, std::nanf(""), 0.0f,
+         "KillScore value is nan, not within -1e+06 .. 1e+06; using 0"},
     };
     for (const SCase& c : aCases)
     {
@@ -658,16 +683,22 @@ TEST(BasePlaneConfig, ASpeedTimeOrTurnRateNotAboveZeroOrAResponseBelowZeroIsRepo
     }
 
     // Sound values (and values no one divides by, even at 0) stay, without a line; a response of
-    // 0 holds its value still.
+    // 0 holds its value still; a kill score may reach the bound either way.
     SBasePlaneConfig record;
     record.m_PlayerMotion.m_fBoostMaxSpeed = 0.0f;
     record.m_PlayerMotion.m_fEngineThrust = -1.0f;
     record.m_AIMotion.m_fEngineInertia = 0.0f;
-    record.m_AngularVelocity.m_fInertia = 0.0f;
+    record.m_AngularVelocity.m_fInertia = 1e-3f;
+    record.m_AngularVelocityArcade.m_vRatesIn = OrvexVector3f(0.0f, 0.0f, 0.0f);
+    record.m_AngularVelocityPointer.m_vRatesOut = OrvexVector3f(0.0f, 0.0f, 0.0f);
+    record.m_fKillScore = 1.0e6f;
     CReportCapture reports;
+    EXPECT_EQ(record.ClampDivisors("GlobalData_WIN32.bin", nullptr), 0);
+    record.m_fKillScore = -1.0e6f;
     EXPECT_EQ(record.ClampDivisors("GlobalData_WIN32.bin", nullptr), 0);
     EXPECT_EQ(reports.Count(), 0u);
     EXPECT_EQ(record.m_PlayerMotion.m_fEngineThrust, -1.0f);
+    EXPECT_EQ(record.m_fKillScore, -1.0e6f);
 
     // The AI engine's maximum speed at or below its minimum leaves the AI's fake throttle no span:
     // the minimum plus the span a record starts with.

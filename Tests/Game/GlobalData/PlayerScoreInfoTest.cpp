@@ -4,11 +4,14 @@
 
 #include "Tests/Game/GlobalData/FixtureData.h"
 #include "Tests/Game/GlobalData/GameDataTestSupport.h"
+#include "Tests/Game/GlobalData/XmlText.h"
 #include "Tests/Support/ReportCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 using namespace GameDataTest;
@@ -143,4 +146,44 @@ TEST_F(PlayerScoreInfo, AMissingXmlIsTriedOnceAndTheScoresKept)
     reports.Clear();
     EXPECT_EQ(table.GetScore(SPlayerScoreInfo::KIND_PLANE, SPlayerScoreInfo::COLUMN_MACHINEGUN), 5.0f);
     EXPECT_EQ(reports.Count(), 0u) << "no second attempt";
+}
+
+// A score beyond the bound either way is held at it and one that is not a number is 0, one
+// bad-input line each, from the file and from the XML alike; the bound itself is a score.
+TEST_F(PlayerScoreInfo, ScoresBeyondTheBoundAreHeldAtItWhenLoaded)
+{
+    const float fMax = SPlayerScoreInfo::MAX_KILL_SCORE;
+    SPlayerScoreInfo written = MakeIndexedTable();
+    written.m_afScores[0][0][0] = std::numeric_limits<float>::max();
+    written.m_afScores[1][2][3] = -std::numeric_limits<float>::infinity();
+    written.m_afScores[2][4][1] = std::nanf("");
+    written.m_afScores[2][0][0] = fMax;
+    written.m_afScores[2][0][1] = -fMax;
+    CReportCapture reports;
+    SPlayerScoreInfo read;
+    ASSERT_TRUE(Decode(Encode(written), read));
+    EXPECT_EQ(read.m_afScores[0][0][0], fMax);
+    EXPECT_EQ(read.m_afScores[1][2][3], -fMax);
+    EXPECT_EQ(read.m_afScores[2][4][1], 0.0f);
+    EXPECT_EQ(read.m_afScores[2][0][0], fMax);
+    EXPECT_EQ(read.m_afScores[2][0][1], -fMax);
+    EXPECT_EQ(read.m_afScores[1][2][2], 30.0f) << "the others as written";
+    ASSERT_EQ(reports.Count(), 3u);
+    EXPECT_TRUE(reports.Contains("kill score of difficulty 0, object kind 0, weapon column 0 is 3.40282e+38, not "
+                                 "within -1e+06 .. 1e+06; using 1e+06"));
+    EXPECT_TRUE(reports.Contains("difficulty 1, object kind 2, weapon column 3 is -inf"));
+    EXPECT_TRUE(reports.Contains("difficulty 2, object kind 4, weapon column 1 is nan"));
+
+    reports.Clear();
+    const CXmlText xml("<PlayerKillScoreInfo><ScoreInfo fScoreFromPlaneKillByMachinegun=\"3e38\" "
+                       "fScoreFromShipKillByTorpedo=\"-2000000\" fScoreFromPlaneKillByRocket=\"1000000\"/>"
+                       "</PlayerKillScoreInfo>");
+    SPlayerScoreInfo fromXml;
+    fromXml.ReadXml(xml.Root());
+    EXPECT_EQ(fromXml.m_afScores[0][SPlayerScoreInfo::KIND_PLANE][SPlayerScoreInfo::COLUMN_MACHINEGUN], fMax);
+    EXPECT_EQ(fromXml.m_afScores[0][SPlayerScoreInfo::KIND_SHIP][SPlayerScoreInfo::COLUMN_TORPEDO], -fMax);
+    EXPECT_EQ(fromXml.m_afScores[0][SPlayerScoreInfo::KIND_PLANE][SPlayerScoreInfo::COLUMN_ROCKET], fMax);
+    ASSERT_EQ(reports.Count(), 2u);
+    EXPECT_TRUE(reports.Contains("3e+38 is not within -1e+06 .. 1e+06; using 1e+06"));
+    EXPECT_TRUE(reports.Contains("-2e+06 is not within -1e+06 .. 1e+06; using -1e+06"));
 }

@@ -277,8 +277,8 @@ TEST_F(CGameLuaListenerFlightTest, ScriptedMovesAndLooksReachThePlane)
     EXPECT_EQ(m_Mission.GetPlaneSkin("Catalina"), 0);
 }
 
-// The weapon text by its first letter, either case; an unknown letter is the machine gun (0)
-// after a report; the gun (4) is no secondary weapon and leaves the choice.
+// The weapon text by its first letter, either case; an unknown letter is reported and changes
+// nothing; the machine gun (0) and the gun (4) are no secondary weapons and leave the choice.
 struct SWeaponCase
 {
     const char* m_szText;
@@ -304,9 +304,29 @@ TEST_P(CSecondWeaponTest, TheFirstLetterChoosesTheKind)
 
 INSTANTIATE_TEST_SUITE_P(Table, CSecondWeaponTest,
                          ::testing::Values(SWeaponCase{"rocket", EWT_ROCKET, 0}, SWeaponCase{"Torpedo", EWT_TORPEDO, 0},
-                                           SWeaponCase{"machinegun", EWT_MACHINEGUN, 0},
-                                           SWeaponCase{"xyz", EWT_MACHINEGUN, 1}, SWeaponCase{"", EWT_MACHINEGUN, 1},
+                                           SWeaponCase{"machinegun", EWT_BOMB, 0},
+                                           SWeaponCase{"xyz", EWT_BOMB, 1}, SWeaponCase{"", EWT_BOMB, 1},
                                            SWeaponCase{"gun", EWT_BOMB, 0}));
+
+// A plane with its machine gun alone has no secondary weapon whatever a script names, and the
+// weapon keys then change nothing: a cycle from no secondary weapon ends at once.
+TEST_F(CGameLuaListenerFlightTest, AGunOnlyPlaneKeepsNoSecondaryWeaponAndTheWeaponKeysEnd)
+{
+    CBasePlane& plane = AddPlane("Hurricane");
+    plane.AddSecondaryWeapon(EWT_MACHINEGUN);
+    plane.CreateWeapons();
+    ASSERT_TRUE(plane.HasWeapon(EWT_MACHINEGUN));
+    for (const char* szWeapon : {"machinegun", "xyz"})
+    {
+        m_Mission.ChangeSecondWeapon("Hurricane", szWeapon);
+        // Checked before cycling: a machine gun taken as the secondary weapon cycled for ever.
+        ASSERT_EQ(plane.GetSecondWeapon(), EWT_NONE) << szWeapon;
+        plane.CycleSecondWeapon(true);
+        plane.CycleSecondWeapon(false);
+        EXPECT_EQ(plane.GetSecondWeapon(), EWT_NONE) << szWeapon;
+    }
+    EXPECT_EQ(m_vBadInput.size(), 1u) << "the unknown name";
+}
 
 TEST_F(CGameLuaListenerFlightTest, ASecondaryWeaponIsAddedOnceToThePlayersPlaneAndShown)
 {
@@ -324,6 +344,19 @@ TEST_F(CGameLuaListenerFlightTest, ASecondaryWeaponIsAddedOnceToThePlayersPlaneA
     m_Mission.AddSecondaryWeapon(0, "bomb");
     EXPECT_TRUE(plane.HasWeapon(EWT_BOMB));
     EXPECT_TRUE(m_vBadInput.empty());
+}
+
+// An unknown weapon name is reported and adds nothing, not even to a free machine-gun mount.
+TEST_F(CGameLuaListenerFlightTest, AnUnknownSecondaryWeaponIsReportedAndAddsNothing)
+{
+    CBasePlane& plane = AddPlane("Hurricane", 1, 1);
+    Player().SetPlane(&plane);
+    m_Mission.AddSecondaryWeapon(0, "xyz");
+    EXPECT_EQ(m_vBadInput.size(), 1u);
+    EXPECT_FALSE(plane.HasWeapon(EWT_MACHINEGUN));
+    EXPECT_FALSE(plane.IsMountUsed(0));
+    EXPECT_TRUE(plane.GetShownSecondaryWeapons().empty());
+    EXPECT_EQ(plane.GetSecondWeapon(), EWT_NONE);
 }
 
 TEST_F(CGameLuaListenerFlightTest, ThePlayersControlsGoToTheAIAndBack)

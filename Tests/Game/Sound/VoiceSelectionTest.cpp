@@ -345,7 +345,12 @@ TEST(CVoiceSoundPathResolverTest, WingmanOrderAndReplyTables)
     {
         MsvcSrand(1);
         EXPECT_EQ(CVoiceSoundPathResolver::GetWingmanReplyLine(iScene), "") << iScene;
-        EXPECT_NE(MsvcRand(), (MsvcSrand(1), MsvcRand())) << "one draw in every case";
+        // One draw in every case: the next draw is the second of the seed. One draw per
+        // statement, so the order does not depend on the compiler.
+        const int iNext = MsvcRand();
+        MsvcSrand(1);
+        MsvcRand();
+        EXPECT_EQ(iNext, MsvcRand()) << "one draw in every case, scene " << iScene;
     }
     EXPECT_EQ(CVoiceSoundPathResolver::GetWingmanReplyLine(18), "Sound\\VO_GOLDTHREE_06.wav");
     for (unsigned int uSeed = 1; uSeed < 40; ++uSeed)

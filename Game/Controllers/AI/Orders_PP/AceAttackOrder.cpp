@@ -35,7 +35,7 @@ const CAceAttackOrder_PP::SDifficultyRow CAceAttackOrder_PP::DIFFICULTY_TABLE[3]
 };
 
 CAceAttackOrder_PP::CAceAttackOrder_PP(ICockpit* pCockpit, CActionSet* pActionSet)
-    : CAttackOrder(pCockpit, pActionSet), m_Record(GetSafeOrderPlaneRecord(*m_pPlane)),
+    : CAttackOrder(pCockpit, pActionSet), m_Record(GetOrderPlaneRecord(*m_pPlane)),
       m_fCombatFloor(std::max(GetOrderCombatFloor(), 100.0f)), m_pAim(&pActionSet->Aim())
 {
 }

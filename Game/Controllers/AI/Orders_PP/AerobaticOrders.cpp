@@ -10,7 +10,6 @@
 #include "Game/Objects/ObjectExtension/ObjectWithCockpit/Cockpit.h"
 #include "Game/Objects/Planes/BasePlane.h"
 #include "Game/Objects/Tracers/CollisionTracer.h"
-#include "OrvexEngine/Interface/Useful/Report.h"
 #include "Platform/Win32/Rand.h"
 
 #include <cmath>
@@ -25,20 +24,6 @@ CAction* ReleaseGuns(CActionSet& set)
     set.Button().Set(0, 0);
     return &set.Button();
 }
-
-// The AI pitch rate of the plane's record, raised to the minimum with a report when the record
-// gives none (a loop's diameter divides by it).
-float LoopRateOf(const CBasePlane& plane, const SOrderPlaneRecord& record)
-{
-    if (record.m_fPitchRate >= CLoopOrder_AL::MIN_LOOP_RATE)
-        return record.m_fPitchRate;
-    ORVEX_REPORT_BAD_INPUT("CLoopOrder_AL", "GlobalData",
-                               "plane type %d: AI pitch rate %g gives no loop diameter; using %g",
-                               static_cast<int>(plane.GetPlaneType()), static_cast<double>(record.m_fPitchRate),
-                               static_cast<double>(CLoopOrder_AL::MIN_LOOP_RATE));
-    return CLoopOrder_AL::MIN_LOOP_RATE;
-}
-
 } // namespace
 
 // --- Loops -------------------------------------------------------------------------------------
@@ -49,7 +34,7 @@ CLoopOrder_AL::CLoopOrder_AL(ICockpit* pCockpit, CActionSet* pActionSet, const S
 {
     const SOrderPlaneRecord record = GetOrderPlaneRecord(*m_pPlane);
     m_fMidSpeed = (record.m_fMinSpeed + record.m_fMaxSpeed) * 0.5f;
-    m_fLoopRate = LoopRateOf(*m_pPlane, record);
+    m_fLoopRate = record.m_fPitchRate; // above 0: the record's check at load
     m_fMinimumHeight = figure.m_fHeightMargin + (figure.m_bAddLoopDiameter ? 2.0f * m_fMidSpeed / m_fLoopRate : 0.0f);
 }
 

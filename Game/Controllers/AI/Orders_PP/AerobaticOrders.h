@@ -28,8 +28,6 @@ class CLoopOrder_AL : public CBaseOrder
 public:
     static constexpr int32_t PHASE_STARTED = -1;
     static constexpr int32_t PHASE_OVER = 10;
-    // The loop rate below which a plane record gives no loop: it is used instead, with a report.
-    static constexpr float MIN_LOOP_RATE = 0.05f; // rad/s
 
     ~CLoopOrder_AL() override;
 

@@ -49,7 +49,7 @@ OrvexVector3f ComputeShipLead(const OrvexVector3f& vPlane, CInteractiveObject& t
 
 CBombAttackOrder_PP::CBombAttackOrder_PP(ICockpit* pCockpit, CActionSet* pActionSet)
     : CGroundAttackOrder(pCockpit, pActionSet), m_spTurn(std::make_unique<CSteerAction_SoftTurn_PP>(pCockpit)),
-      m_Record(GetSafeOrderPlaneRecord(*m_pPlane))
+      m_Record(GetOrderPlaneRecord(*m_pPlane))
 {
     m_spTurn->SetTarget(0.0f, 0.0f, 0.0f, 1.0f, true);
 }
@@ -286,7 +286,7 @@ const char* const CBombingFlyOrder_PP::NO_DANGER_MISSIONS[2] = {"Scripts\\Britai
 
 CBombingFlyOrder_PP::CBombingFlyOrder_PP(ICockpit* pCockpit, CActionSet* pActionSet)
     : CFlyToOrder(pCockpit, pActionSet), m_bNoDangerChecks(IsMissionScriptOneOf(NO_DANGER_MISSIONS, std::size(NO_DANGER_MISSIONS))),
-      m_Record(GetSafeOrderPlaneRecord(*m_pPlane)), m_fCruiseSpeed((m_Record.m_fMinSpeed + m_Record.m_fMaxSpeed) * 0.5f)
+      m_Record(GetOrderPlaneRecord(*m_pPlane)), m_fCruiseSpeed((m_Record.m_fMinSpeed + m_Record.m_fMaxSpeed) * 0.5f)
 {
 }
 
@@ -401,7 +401,7 @@ CAction* CBombingFlyOrder_PP::SelectSteerAction(int32_t iLastResult)
 // --- Dive bombing ------------------------------------------------------------------------------
 
 CDiveBombingAttackOrder_PP::CDiveBombingAttackOrder_PP(ICockpit* pCockpit, CActionSet* pActionSet)
-    : CGroundAttackOrder(pCockpit, pActionSet), m_Record(GetSafeOrderPlaneRecord(*m_pPlane))
+    : CGroundAttackOrder(pCockpit, pActionSet), m_Record(GetOrderPlaneRecord(*m_pPlane))
 {
 }
 

@@ -3,7 +3,6 @@
 #include "Game/Controllers/AI/Orders_PP/ActionSet.h"
 #include "Game/Controllers/AI/Orders_PP/AttackOrderStatistics.h"
 #include "Game/Controllers/AI/Orders_PP/OrderGeometry.h"
-#include "Game/GlobalData/BasePlaneConfig.h"
 #include "Game/GlobalData/GameDataTables.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/TerrainDesc.h"
@@ -13,11 +12,9 @@
 #include "Game/Objects/Tracers/CollisionTracer.h"
 #include "Game/Objects/Vehicles/Ships/BaseShip.h"
 #include "Game/Objects/Weapons/Weapon.h"
-#include "OrvexEngine/Interface/Useful/Report.h"
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 namespace
 {
@@ -34,23 +31,6 @@ float GroundOrderBulletSpeed(int32_t iKind)
 {
     const CGlobalData* pGlobalData = CGlobalData::GetInstance();
     return pGlobalData ? pGlobalData->m_physicsData.GetBulletSpeed(iKind, true) : 0.0f;
-}
-
-// A value that must be above 0: 0.01 when it is not (NaN included).
-bool GroundOrderFixRate(float& f)
-{
-    if (f > 0.0f && std::isfinite(f))
-        return false;
-    f = 0.01f;
-    return true;
-}
-
-bool GroundOrderFixSpeed(float& f)
-{
-    if (f >= 0.0f && std::isfinite(f))
-        return false;
-    f = 0.0f;
-    return true;
 }
 
 // The forward axis flattened and made a unit vector; (1, 0, 0) when it points straight up or down.
@@ -74,35 +54,6 @@ const OrvexVector3f GROUND_ORDER_UP(0.0f, 0.0f, 1.0f);
 bool IsOrderTargetGone(const CInteractiveObject* pTarget)
 {
     return !pTarget || pTarget->IsDestroyed() || !pTarget->IsEnabled();
-}
-
-SOrderPlaneRecord GetSafeOrderPlaneRecord(const CBasePlane& plane)
-{
-    SOrderPlaneRecord record;
-    CGlobalData* pGlobalData = CGlobalData::GetInstance();
-    const SBasePlaneConfig* pConfig = pGlobalData ? pGlobalData->m_gameData.GetBasePlaneConfig(plane.GetPlaneType()) : nullptr;
-    if (!pConfig)
-        return record;
-    record = GetOrderPlaneRecord(plane);
-    bool bFixed = GroundOrderFixRate(record.m_fPitchRate);
-    bFixed = GroundOrderFixRate(record.m_fYawRate) || bFixed;
-    bFixed = GroundOrderFixRate(record.m_fInertia) || bFixed;
-    bFixed = GroundOrderFixSpeed(record.m_fMinSpeed) || bFixed;
-    bFixed = GroundOrderFixSpeed(record.m_fMaxSpeed) || bFixed;
-    if (record.m_fMaxSpeed < record.m_fMinSpeed)
-    {
-        record.m_fMaxSpeed = record.m_fMinSpeed;
-        bFixed = true;
-    }
-    static std::set<int32_t> s_Reported;
-    if (bFixed && pConfig->m_bLoaded && s_Reported.insert(plane.GetPlaneType()).second)
-        ORVEX_REPORT_BAD_INPUT("CGroundAttackOrder::Init", GetPlaneXMLConfigFileName(plane.GetPlaneType()),
-                               "AI rates, steering factor or engine speeds are not usable; the attack orders fly "
-                               "with pitch %g, yaw %g, inertia %g, speeds %g to %g",
-                               static_cast<double>(record.m_fPitchRate), static_cast<double>(record.m_fYawRate),
-                               static_cast<double>(record.m_fInertia), static_cast<double>(record.m_fMinSpeed),
-                               static_cast<double>(record.m_fMaxSpeed));
-    return record;
 }
 
 float GetOrderCombatFloor()
@@ -169,7 +120,7 @@ void COrderAimPoint::Attach() { m_pAim->SetTarget(&m_vPoint, true); }
 // --- Flying attack -----------------------------------------------------------------------------
 
 CFlyingAttackOrder_PP::CFlyingAttackOrder_PP(ICockpit* pCockpit, CActionSet* pActionSet)
-    : CGroundAttackOrder(pCockpit, pActionSet), m_Record(GetSafeOrderPlaneRecord(*m_pPlane)),
+    : CGroundAttackOrder(pCockpit, pActionSet), m_Record(GetOrderPlaneRecord(*m_pPlane)),
       m_fCombatFloor(GetOrderCombatFloor()), m_Aim(*pActionSet)
 {
 }
@@ -282,7 +233,7 @@ CAction* CFlyingAttackOrder_PP::SelectSteerAction(int32_t /*iLastResult*/)
 // --- Gun attack --------------------------------------------------------------------------------
 
 CGroundAttackOrder_PP::CGroundAttackOrder_PP(ICockpit* pCockpit, CActionSet* pActionSet)
-    : CGroundAttackOrder(pCockpit, pActionSet), m_Record(GetSafeOrderPlaneRecord(*m_pPlane)),
+    : CGroundAttackOrder(pCockpit, pActionSet), m_Record(GetOrderPlaneRecord(*m_pPlane)),
       m_fDescendHeight(GetOrderDescendHeight()), m_Aim(*pActionSet)
 {
 }
@@ -448,7 +399,7 @@ CAction* CGroundKillOrder_PP::SelectSteerAction(int32_t /*iLastResult*/)
 // --- Ground kamikaze ---------------------------------------------------------------------------
 
 CGroundKamikazeOrder_PP::CGroundKamikazeOrder_PP(ICockpit* pCockpit, CActionSet* pActionSet)
-    : CGroundAttackOrder(pCockpit, pActionSet), m_Record(GetSafeOrderPlaneRecord(*m_pPlane)),
+    : CGroundAttackOrder(pCockpit, pActionSet), m_Record(GetOrderPlaneRecord(*m_pPlane)),
       m_Aim(*pActionSet)
 {
 }
@@ -546,7 +497,7 @@ CAction* CGroundKamikazeOrder_PP::SelectSteerAction(int32_t /*iLastResult*/)
 // --- Torpedo attack ----------------------------------------------------------------------------
 
 CTorpedoAttackOrder_PP::CTorpedoAttackOrder_PP(ICockpit* pCockpit, CActionSet* pActionSet)
-    : CGroundAttackOrder(pCockpit, pActionSet), m_Record(GetSafeOrderPlaneRecord(*m_pPlane)),
+    : CGroundAttackOrder(pCockpit, pActionSet), m_Record(GetOrderPlaneRecord(*m_pPlane)),
       m_Aim(*pActionSet)
 {
 }
@@ -647,7 +598,7 @@ CAction* CTorpedoAttackOrder_PP::SelectSteerAction(int32_t /*iLastResult*/)
 // --- Rocket attack -----------------------------------------------------------------------------
 
 CRocketAttackOrder_PP::CRocketAttackOrder_PP(ICockpit* pCockpit, CActionSet* pActionSet)
-    : CGroundAttackOrder(pCockpit, pActionSet), m_Record(GetSafeOrderPlaneRecord(*m_pPlane)),
+    : CGroundAttackOrder(pCockpit, pActionSet), m_Record(GetOrderPlaneRecord(*m_pPlane)),
       m_pAim(&pActionSet->Aim())
 {
 }
@@ -795,7 +746,7 @@ CAction* CRocketAttackOrder_PP::SelectSteerAction(int32_t /*iLastResult*/)
 // --- Round ground-turret attack ----------------------------------------------------------------
 
 CRoundGroundTurretAttackOrder_PP::CRoundGroundTurretAttackOrder_PP(ICockpit* pCockpit, CActionSet* pActionSet)
-    : CGroundAttackOrder(pCockpit, pActionSet), m_Record(GetSafeOrderPlaneRecord(*m_pPlane))
+    : CGroundAttackOrder(pCockpit, pActionSet), m_Record(GetOrderPlaneRecord(*m_pPlane))
 {
 }
 

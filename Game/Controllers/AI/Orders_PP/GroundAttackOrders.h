@@ -25,11 +25,6 @@ class CSteerAction_Aim_PP;
 
 // None, destroyed or disabled.
 bool IsOrderTargetGone(const CInteractiveObject* pTarget);
-// The record of the plane's type with degenerate values made safe: a rate or steering factor that
-// is not above 0 becomes 0.01, a negative or non-finite speed 0, a maximum speed below the minimum
-// the minimum. Each plane type whose loaded record needs this is reported once (bad input);
-// without game data the defaults.
-SOrderPlaneRecord GetSafeOrderPlaneRecord(const CBasePlane& plane);
 // The current terrain's lowest AI altitude (0 without one).
 float GetOrderCombatFloor();
 // The current terrain's height over which an attacking plane first descends, at least 200.

@@ -76,7 +76,7 @@ CAction* SpareLoopThrottle(CActionSet& set, CAction* pCurrent, int32_t iLastResu
 // --- Immelmann ---------------------------------------------------------------------------------
 
 CImmelmannOrder_PP::CImmelmannOrder_PP(ICockpit* pCockpit, CActionSet* pActionSet)
-    : CBaseOrder(pCockpit, pActionSet), m_Record(GetSafeOrderPlaneRecord(*m_pPlane))
+    : CBaseOrder(pCockpit, pActionSet), m_Record(GetOrderPlaneRecord(*m_pPlane))
 {
 }
 
@@ -129,7 +129,7 @@ CAction* CImmelmannOrder_PP::SelectSteerAction(int32_t iLastResult)
 // --- Circle loops ------------------------------------------------------------------------------
 
 CCircleLoopOrder_PP::CCircleLoopOrder_PP(ICockpit* pCockpit, CActionSet* pActionSet, EKind eKind)
-    : CBaseOrder(pCockpit, pActionSet), m_eKind(eKind), m_Record(GetSafeOrderPlaneRecord(*m_pPlane))
+    : CBaseOrder(pCockpit, pActionSet), m_eKind(eKind), m_Record(GetOrderPlaneRecord(*m_pPlane))
 {
 }
 
@@ -269,7 +269,7 @@ CAction* CCircleLoopOrder_PP::SelectSteerAction(int32_t iLastResult)
 // --- Reach altitude ----------------------------------------------------------------------------
 
 CReachAltitudeOrder_PP::CReachAltitudeOrder_PP(ICockpit* pCockpit, CActionSet* pActionSet)
-    : CBaseOrder(pCockpit, pActionSet), m_Record(GetSafeOrderPlaneRecord(*m_pPlane))
+    : CBaseOrder(pCockpit, pActionSet), m_Record(GetOrderPlaneRecord(*m_pPlane))
 {
 }
 
@@ -313,7 +313,7 @@ CAction* CReachAltitudeOrder_PP::SelectSteerAction(int32_t iLastResult)
 // --- Race fly-to -------------------------------------------------------------------------------
 
 CRaceFlyToOrder_PP::CRaceFlyToOrder_PP(ICockpit* pCockpit, CActionSet* pActionSet)
-    : CFlyToOrder(pCockpit, pActionSet), m_Record(GetSafeOrderPlaneRecord(*m_pPlane))
+    : CFlyToOrder(pCockpit, pActionSet), m_Record(GetOrderPlaneRecord(*m_pPlane))
 {
     m_fGateRadiusSquared = 25.0f * m_Record.m_fMaxSpeed * m_Record.m_fMaxSpeed + RandomDistance(-2500.0f, 5000.0f);
 }
@@ -431,7 +431,7 @@ CAction* CRaceFlyToOrder_PP::SelectSteerAction(int32_t iLastResult)
 // --- Keep alive --------------------------------------------------------------------------------
 
 CKeepAliveOrder_PP::CKeepAliveOrder_PP(ICockpit* pCockpit, CActionSet* pActionSet)
-    : CBaseOrder(pCockpit, pActionSet), m_vPoint(0.0f, 0.0f, 0.0f), m_Record(GetSafeOrderPlaneRecord(*m_pPlane))
+    : CBaseOrder(pCockpit, pActionSet), m_vPoint(0.0f, 0.0f, 0.0f), m_Record(GetOrderPlaneRecord(*m_pPlane))
 {
     pActionSet->Button().Set(0, 0);
 }
@@ -526,7 +526,7 @@ CAction* CKeepAliveOrder_PP::SelectSteerAction(int32_t iLastResult)
 // --- Ground attack, second variant -------------------------------------------------------------
 
 CGroundAttackOrder_MK::CGroundAttackOrder_MK(ICockpit* pCockpit, CActionSet* pActionSet)
-    : CGroundAttackOrder(pCockpit, pActionSet), m_Record(GetSafeOrderPlaneRecord(*m_pPlane))
+    : CGroundAttackOrder(pCockpit, pActionSet), m_Record(GetOrderPlaneRecord(*m_pPlane))
 {
 }
 

@@ -7,6 +7,8 @@
 #include "Game/Objects/InteractiveObjectDesc.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 namespace
 {
@@ -27,6 +29,16 @@ int32_t ScoreCounterColumn(int32_t iBulletType)
     default:
         return -1;
     }
+}
+
+// Points held within the score's 32 bits (0 for a value that is not a number): a score or an
+// award never wraps round, whatever the table holds.
+int32_t SaturatedPoints(double dPoints)
+{
+    if (std::isnan(dPoints))
+        return 0;
+    return static_cast<int32_t>(std::min(std::max(dPoints, static_cast<double>(INT32_MIN)),
+                                         static_cast<double>(INT32_MAX)));
 }
 
 float ScoreCounterClampTimer(float fTimer)
@@ -73,7 +85,7 @@ void CPlayerScoreCounter::Popup(int32_t iType, int32_t iPoints, int32_t iCount)
 
 void CPlayerScoreCounter::AddPoints(int32_t iPoints, int32_t iPopupPoints, int32_t iPopupCount, int32_t iPopupType)
 {
-    m_iScore += iPoints;
+    m_iScore = SaturatedPoints(static_cast<double>(m_iScore) + iPoints);
     if (m_pStatistics)
         m_pStatistics->m_Current.m_iScore = m_iScore;
     Popup(iPopupType, iPopupPoints, iPopupCount);
@@ -85,7 +97,8 @@ void CPlayerScoreCounter::AddChainKill(int32_t iPoints)
 {
     ++m_iKillChainCount;
     m_fTimeSinceKill = 0.0f;
-    AddPoints(iPoints * m_iKillChainCount, iPoints, m_iKillChainCount > 1 ? m_iKillChainCount : 0, POPUP_KILL);
+    AddPoints(SaturatedPoints(static_cast<double>(iPoints) * m_iKillChainCount), iPoints,
+              m_iKillChainCount > 1 ? m_iKillChainCount : 0, POPUP_KILL);
 }
 
 void CPlayerScoreCounter::CountKill(const SScoredObject& victim)
@@ -121,7 +134,7 @@ void CPlayerScoreCounter::CountKill(const SScoredObject& victim)
     if (m_iMultiKillCount == 0)
         m_fMultiKillTimer = 0.0f;
     ++m_iMultiKillCount;
-    m_iLastKillPoints = static_cast<int32_t>(TableScore(iKind, iColumn) + fExtra);
+    m_iLastKillPoints = SaturatedPoints(static_cast<double>(TableScore(iKind, iColumn)) + fExtra);
     AddChainKill(m_iLastKillPoints);
 }
 
@@ -168,7 +181,7 @@ void CPlayerScoreCounter::CountHit(const SScoredObject& target)
     if (m_iMultiHitCount == 0)
         m_fMultiHitTimer = 0.0f;
     ++m_iMultiHitCount;
-    m_iLastHitPoints = static_cast<int32_t>(fTable * fFactor * 0.02f) * 50;
+    m_iLastHitPoints = SaturatedPoints(static_cast<double>(SaturatedPoints(fTable * fFactor * 0.02f)) * 50);
 }
 
 void CPlayerScoreCounter::Update(float fDt)
@@ -188,7 +201,8 @@ void CPlayerScoreCounter::Update(float fDt)
     if (m_iMultiKillCount > 0 && m_fMultiKillTimer > MULTI_WINDOW)
     {
         if (m_iMultiKillCount > 1)
-            AddPoints(MULTI_KILL_POINTS * m_iMultiKillCount, MULTI_KILL_POINTS, m_iMultiKillCount, POPUP_MULTI_KILL);
+            AddPoints(SaturatedPoints(static_cast<double>(MULTI_KILL_POINTS) * m_iMultiKillCount), MULTI_KILL_POINTS,
+                      m_iMultiKillCount, POPUP_MULTI_KILL);
         m_iMultiKillCount = 0;
     }
     m_fMultiKillTimer = ScoreCounterClampTimer(m_fMultiKillTimer + fDt);
@@ -197,7 +211,8 @@ void CPlayerScoreCounter::Update(float fDt)
         if (m_iMultiHitCount == 1)
             AddPoints(m_iLastHitPoints, m_iLastHitPoints, 0, POPUP_HIT);
         else
-            AddPoints(MULTI_HIT_POINTS * m_iMultiHitCount, MULTI_HIT_POINTS, m_iMultiHitCount, POPUP_MULTI_HIT);
+            AddPoints(SaturatedPoints(static_cast<double>(MULTI_HIT_POINTS) * m_iMultiHitCount), MULTI_HIT_POINTS,
+                      m_iMultiHitCount, POPUP_MULTI_HIT);
         m_iMultiHitCount = 0;
     }
     m_fMultiHitTimer = ScoreCounterClampTimer(m_fMultiHitTimer + fDt);

@@ -779,9 +779,10 @@ TEST_F(CObjectOrdersTest, DiveBomberDivesWithTheSirenAndReleasesInTheCone)
 
 // --- Degenerate records ------------------------------------------------------------------------
 
-// A loaded record with rates of 0 and a maximum speed below the minimum is made safe and reported
-// once for its plane type.
-TEST_F(CObjectOrdersTest, DegenerateRecordsAreClampedAndReportedOnce)
+// A record with rates of 0, an inertia that is not a number and a maximum speed below the
+// minimum is mended by the one check at load, one line per value; the orders then fly it as
+// loaded and say nothing more.
+TEST_F(CObjectOrdersTest, DegenerateRecordsAreMendedAtLoadAndFlownAsLoaded)
 {
     m_pRecord->m_bLoaded = true;
     m_pRecord->m_AngularVelocity.m_vRates = OrvexVector3f(0.0f, -1.0f, 0.0f);
@@ -789,17 +790,17 @@ TEST_F(CObjectOrdersTest, DegenerateRecordsAreClampedAndReportedOnce)
     m_pRecord->m_AIMotion.m_fEngineMinSpeed = 80.0f;
     m_pRecord->m_AIMotion.m_fEngineMaxSpeed = 40.0f;
     CReportCapture reports;
-    const SOrderPlaneRecord record = GetSafeOrderPlaneRecord(*m_spPlane);
-    EXPECT_EQ(record.m_fYawRate, 0.01f);
-    EXPECT_EQ(record.m_fPitchRate, 0.01f);
-    EXPECT_EQ(record.m_fInertia, 0.01f);
+    EXPECT_EQ(m_pRecord->ClampDivisors("GlobalData_WIN32.bin", "ENG_Test"), 5);
+    EXPECT_EQ(reports.Count(), 5u);
+    const SOrderPlaneRecord record = GetOrderPlaneRecord(*m_spPlane);
+    const SAngularVelocityConfig defaults;
+    EXPECT_EQ(record.m_fYawRate, defaults.m_vRates.x);
+    EXPECT_EQ(record.m_fPitchRate, defaults.m_vRates.y);
+    EXPECT_EQ(record.m_fInertia, defaults.m_fInertia);
     EXPECT_EQ(record.m_fMinSpeed, 80.0f);
-    EXPECT_EQ(record.m_fMaxSpeed, 80.0f);
-    EXPECT_TRUE(reports.Contains("are not usable"));
-    const size_t uReports = reports.Count();
-    GetSafeOrderPlaneRecord(*m_spPlane);
-    EXPECT_EQ(reports.Count(), uReports) << "once per plane type";
-    // Flown with it, the look-ahead and the throttle stay finite.
+    EXPECT_EQ(record.m_fMaxSpeed, 180.0f) << "the minimum and the span a record starts with";
+    // Flown with it, the look-ahead and the throttle stay finite, and no order reports again.
+    reports.Clear();
     CTargetObject bunker;
     bunker.Place(Off(2000.0f, 0.0f, -1000.0f));
     CFlyingAttackOrder_PP order(&m_Cockpit, m_spSet.get());
@@ -810,6 +811,7 @@ TEST_F(CObjectOrdersTest, DegenerateRecordsAreClampedAndReportedOnce)
         m_Cockpit.Fly(STEP);
     }
     EXPECT_TRUE(std::isfinite(m_Cockpit.m_fRequestedThrottle));
+    EXPECT_EQ(reports.Count(), 0u);
 }
 
 // --- Thresholds and counts ---------------------------------------------------------------------
@@ -946,25 +948,6 @@ TEST_F(CObjectOrdersTest, BombAttackClimbsOutAndTheBombingFlyKeepsItsHands)
     EXPECT_EQ(Press(fly, AGAIN), (std::pair<int32_t, bool>{CB_PRIMARY_FIRE, false}));
     EXPECT_EQ(fly.SelectThrottleAction(COrder::SELECT_OUTSIDE_MASK), fly.GetThrottleAction());
     EXPECT_EQ(fly.SelectThrottleAction(AGAIN), &m_spSet->ReachSpeed());
-}
-
-// A loaded record whose speeds are equal is usable as it is: nothing is reported.
-TEST_F(CObjectOrdersTest, ARecordWithEqualSpeedsIsNotReported)
-{
-    // A type of its own: each type is reported once at most.
-    SBasePlaneConfig* pRecord = CGlobalData::GetInstance()->m_gameData.GetBasePlaneConfig(9);
-    const SBasePlaneConfig saved = *pRecord;
-    pRecord->m_bLoaded = true;
-    pRecord->m_AngularVelocity.m_vRates = OrvexVector3f(0.7f, 1.0f, 2.0f);
-    pRecord->m_AngularVelocity.m_fInertia = 2.0f;
-    pRecord->m_AIMotion.m_fEngineMinSpeed = 90.0f;
-    pRecord->m_AIMotion.m_fEngineMaxSpeed = 90.0f;
-    CSimPlane plane(9);
-    CReportCapture reports;
-    const SOrderPlaneRecord record = GetSafeOrderPlaneRecord(plane);
-    EXPECT_EQ(record.m_fMaxSpeed, 90.0f);
-    EXPECT_EQ(reports.Count(), 0u);
-    *pRecord = saved;
 }
 
 // The flying attack climbs straight up from a danger; the gun attack aims at where a moving

@@ -939,25 +939,22 @@ TEST_F(CPlaneOrdersTest, TheDivingFiguresPassTheirQuartersAndNeverRoll)
     EXPECT_EQ(outer.GetState(), COrder::STATE_FINISHED);
 }
 
-// A plane record whose AI pitch rate gives no loop diameter is used with the least loop rate, and
-// said once: the minimum height stays finite.
-TEST_F(CPlaneOrdersTest, ALoopOfARecordWithoutPitchRateGetsAFiniteMinimumHeightWithAReport)
+// A loop is flown with the record's own AI pitch rate, however slow: the record's check at load
+// is the one rule (a rate above 0), and the loops say nothing of their own.
+TEST_F(CPlaneOrdersTest, ALoopTakesTheRecordsPitchRateAsLoaded)
 {
     SBasePlaneConfig* pConfig = CGlobalData::GetInstance()->m_gameData.GetBasePlaneConfig(m_spPlane->GetPlaneType());
     ASSERT_NE(pConfig, nullptr);
     const float fOldRate = pConfig->m_AngularVelocity.m_vRates.y;
-    pConfig->m_AngularVelocity.m_vRates.y = 0.0f;
+    pConfig->m_AngularVelocity.m_vRates.y = 0.01f;
     CReportCapture capture;
     COuterLoopOrder_AL outer(&m_Cockpit, m_spSet.get());
     CReverseImmelmannOrder_AL reverse(&m_Cockpit, m_spSet.get());
     pConfig->m_AngularVelocity.m_vRates.y = fOldRate;
-    EXPECT_FLOAT_EQ(outer.GetLoopRate(), CLoopOrder_AL::MIN_LOOP_RATE);
-    EXPECT_TRUE(std::isfinite(outer.GetMinimumHeight()));
-    EXPECT_FLOAT_EQ(reverse.GetMinimumHeight(), 2.0f * 100.0f / CLoopOrder_AL::MIN_LOOP_RATE + 80.0f);
-    int iReports = 0;
-    for (const CReportCapture::SReport& report : capture.Reports())
-        iReports += report.m_sMessage.find("gives no loop diameter") != std::string::npos ? 1 : 0;
-    EXPECT_EQ(iReports, 2) << "one per loop built on the record";
+    EXPECT_FLOAT_EQ(outer.GetLoopRate(), 0.01f);
+    EXPECT_FLOAT_EQ(reverse.GetMinimumHeight(), 2.0f * 100.0f / 0.01f + 80.0f);
+    EXPECT_FALSE(capture.Contains("CLoopOrder")) << "no rule of the loops' own";
+    EXPECT_FALSE(capture.Contains("pitch rate"));
 }
 
 // --- Simple evade and fly-back -------------------------------------------------------------------

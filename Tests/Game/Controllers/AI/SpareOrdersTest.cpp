@@ -209,13 +209,18 @@ TEST_F(CSpareOrdersTest, TheLoopHeightDependsOnTheAxesAndWhereTheCentreLies)
             << c.m_bBelow << " " << c.m_fForwardZ << " " << c.m_fUpZ;
 }
 
-// A record without a pitch rate (or steering factor) is made usable (the safe record, which reports
-// a loaded one once per type): the loop's radius and the race's far test stay finite.
-TEST_F(CSpareOrdersTest, ADegenerateRecordIsReportedAndTheOrdersStayFinite)
+// A record without rates, steering factor or minimum speed is mended by its check at load (a line
+// for each): the orders flying it as loaded keep the loop's radius and the race's far test finite.
+TEST_F(CSpareOrdersTest, ADegenerateRecordIsMendedAtLoadAndTheOrdersStayFinite)
 {
     m_pRecord->m_AngularVelocity.m_vRates = OrvexVector3f(0.0f, 0.0f, 0.0f);
     m_pRecord->m_AngularVelocity.m_fInertia = 0.0f;
     m_pRecord->m_AIMotion.m_fEngineMinSpeed = -5.0f;
+    {
+        CReportCapture reports;
+        EXPECT_EQ(m_pRecord->ClampDivisors("GlobalData_WIN32.bin", "ENG_Test"), 5);
+        EXPECT_EQ(reports.Count(), 5u);
+    }
     CInnerLoopOrder_PP loop(&m_Cockpit, m_spSet.get());
     CRaceFlyToOrder_PP race(&m_Cockpit, m_spSet.get());
     loop.Start();

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -215,13 +216,21 @@ TEST_F(CBasePlaneTest, ABulletHitSoundsAndIsReportedUnlessATurretGunOrFlakFiredI
     CPartsObject shooter(EOT_PLANE);
     shooter.GetDesc().m_iPlayer = 2;
     shooter.GetDesc().m_eConflictSide = ECS_ENEMY;
+    // The plane events of a hit: the machine-gun hit (kind 6) of the machine gun and of the
+    // kinds above the flak.
+    struct SPlaneEvents
+    {
+        std::vector<int32_t> m_vKinds;
+        void OnEvent(const SPlaneEventInfo& info) { m_vKinds.push_back(info.m_iKind); }
+    };
     struct SCase
     {
         int m_iWeaponType;
         int m_iSounds;
+        bool m_bMachineGunHit;
     };
-    for (const SCase& c : {SCase{EWT_MACHINEGUN, 1}, SCase{EWT_ROCKET, 1}, SCase{EWT_GUN, 0}, SCase{EWT_FLAK, 0},
-                           SCase{EWT_FAKE_FLAK, 0}})
+    for (const SCase& c : {SCase{EWT_MACHINEGUN, 1, true}, SCase{EWT_ROCKET, 1, false}, SCase{EWT_GUN, 0, false},
+                           SCase{EWT_FLAK, 0, false}, SCase{EWT_FAKE_FLAK, 0, true}})
     {
         SCOPED_TRACE(c.m_iWeaponType);
         std::unique_ptr<CBasePlane> spPlane = MakePlane(0);
@@ -231,7 +240,12 @@ TEST_F(CBasePlaneTest, ABulletHitSoundsAndIsReportedUnlessATurretGunOrFlakFiredI
         FmodTestAccess::ClearRecords();
         SHits hits;
         spPlane->GetHitEvent().Bind(&hits, &SHits::OnHit);
+        SPlaneEvents events;
+        spPlane->GetPlaneEvent().Add(&events, &SPlaneEvents::OnEvent);
         spPlane->OnBulletHit(&bullet, 0);
+        spPlane->GetPlaneEvent().Remove(&events, &SPlaneEvents::OnEvent);
+        EXPECT_EQ(std::count(events.m_vKinds.begin(), events.m_vKinds.end(), SPlaneEventInfo::KIND_MACHINEGUN_HIT),
+                  c.m_bMachineGunHit ? 1 : 0);
         Tick();
         EXPECT_EQ(Started("bullet hits/plane bullet hit"), c.m_iSounds);
         ASSERT_EQ(hits.m_vHits.size(), static_cast<size_t>(c.m_iSounds));

@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -767,8 +768,9 @@ TEST_F(CPlaneObjectTest, WithAutoRepairALivingPlanesPartsHealAndTheChangeIsTold)
 }
 
 // Above the speed shake's start a flying plane is nudged forward-up-left by the excess (the
-// three parts of the nudge never below 0); below the slow-down shake's start its visual model
-// turns by the shortfall. Neither on the ground nor with the effects off.
+// three parts of the nudge never below 0, drawn x, y, z in that order); below the slow-down
+// shake's start its visual model turns by the shortfall. Neither on the ground nor with the
+// effects off.
 TEST_F(CPlaneObjectTest, SpeedShakesNudgeAFastFlyingPlaneAndTurnASlowOnesModel)
 {
     CPhysicsData& physics = CGlobalData::GetInstance()->m_physicsData;
@@ -803,10 +805,21 @@ TEST_F(CPlaneObjectTest, SpeedShakesNudgeAFastFlyingPlaneAndTurnASlowOnesModel)
         CEntity3D* pModel = plane.GetModelEntity();
         ASSERT_NE(pModel, static_cast<CEntity3D*>(&plane));
         const OrvexVector3f vModelUp = pModel->GetUpDirection();
+        MsvcSrand(5);
+        const float r[3] = {static_cast<float>(MsvcRand()), static_cast<float>(MsvcRand()),
+                            static_cast<float>(MsvcRand())};
+        const float fDraws = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
+        MsvcSrand(5);
         plane.UpdateSpeedEffects();
         const OrvexVector3f vNudge = plane.GetPosition() - vBefore;
         EXPECT_NEAR(vNudge.Length(), c.m_fNudge, 1e-4f) << c.m_fRelativeSpeed << " " << c.m_iState;
         EXPECT_GE(std::min({vNudge.x, vNudge.y, vNudge.z}), 0.0f);
+        if (c.m_fNudge > 0.0f)
+        {
+            EXPECT_NEAR(vNudge.x, r[0] / fDraws * c.m_fNudge, 1e-4f) << c.m_fRelativeSpeed;
+            EXPECT_NEAR(vNudge.y, r[1] / fDraws * c.m_fNudge, 1e-4f) << c.m_fRelativeSpeed;
+            EXPECT_NEAR(vNudge.z, r[2] / fDraws * c.m_fNudge, 1e-4f) << c.m_fRelativeSpeed;
+        }
         const bool bTurned = (pModel->GetUpDirection() - vModelUp).Length() > 1e-5f;
         EXPECT_EQ(bTurned, c.m_bTurns) << c.m_fRelativeSpeed << " " << c.m_iState;
     }

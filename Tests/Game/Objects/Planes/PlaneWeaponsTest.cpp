@@ -157,9 +157,10 @@ TEST_F(CPlaneWeaponsTest, CyclingSkipsTheMachineGunAndTheKindsThePlaneLacksBothW
         EXPECT_EQ(plane.GetSecondWeapon(), step.m_iKind);
         EXPECT_EQ(m_vSecondary.back(), step.m_iKind);
     }
-    // Changing to a kind it lacks, to none or beyond changes nothing.
+    // Changing to a kind it lacks, to the machine gun it has (never a secondary weapon), to none
+    // or beyond changes nothing.
     const size_t uCalls = m_vSecondary.size();
-    for (int32_t iKind : {-1, 4, 7, 8, 100})
+    for (int32_t iKind : {-1, 0, 4, 7, 8, 100})
         plane.ChangeSecondWeapon(iKind);
     EXPECT_EQ(plane.GetSecondWeapon(), EWT_ROCKET);
     EXPECT_EQ(m_vSecondary.size(), uCalls);
@@ -167,10 +168,23 @@ TEST_F(CPlaneWeaponsTest, CyclingSkipsTheMachineGunAndTheKindsThePlaneLacksBothW
     EXPECT_FALSE(plane.HasWeapon(EWT_NONE));
     plane.ChangeSecondWeapon(EWT_BOMB);
     EXPECT_EQ(plane.GetSecondWeapon(), EWT_BOMB);
-    // A plane without secondary weapons never cycles.
+    // A plane without secondary weapons never cycles, nor takes its machine gun for one.
     CBasePlane& gunOnly = MakePlane({{0, EWT_MACHINEGUN}});
+    gunOnly.ChangeSecondWeapon(EWT_MACHINEGUN);
+    ASSERT_EQ(gunOnly.GetSecondWeapon(), EWT_NONE) << "a machine gun taken for one cycled for ever";
     gunOnly.CycleSecondWeapon(true);
+    gunOnly.CycleSecondWeapon(false);
     EXPECT_EQ(gunOnly.GetSecondWeapon(), EWT_NONE);
+    // With one secondary kind a cycle either way comes back to it, after the round of all six.
+    CBasePlane& oneRack = MakePlane({{2, EWT_BOMB}});
+    for (bool bForward : {true, false})
+    {
+        const size_t uBefore = m_vSecondary.size();
+        oneRack.CycleSecondWeapon(bForward);
+        EXPECT_EQ(oneRack.GetSecondWeapon(), EWT_BOMB);
+        ASSERT_EQ(m_vSecondary.size(), uBefore + 1) << bForward;
+        EXPECT_EQ(m_vSecondary.back(), EWT_BOMB);
+    }
 }
 
 TEST_F(CPlaneWeaponsTest, APlayersPlaneReloadsByThePlayersDelaysUntilItLosesItsPlayer)

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace
@@ -160,6 +163,88 @@ TEST(CPlayerScoreCounterTest, HeavyHitPointsAreWholeFiftiesOfTheTableShare)
     EXPECT_EQ(2100, counter.GetScore());
     EXPECT_EQ(500, counter.GetLastPopupPoints());
     EXPECT_EQ(3, counter.GetLastPopupCount());
+}
+
+// Whatever the table holds, a kill's points and the score stay within 32 bits: held at the
+// nearer end, 0 for a score that is not a number, and never wrapping round.
+TEST(CPlayerScoreCounterTest, PointsAndScoresSaturateWhateverTheTableHolds)
+{
+    SPlayerScoreInfo scores = CountersTestScores();
+    for (auto& aKinds : scores.m_afScores)
+    {
+        aKinds[SPlayerScoreInfo::KIND_PLANE][SPlayerScoreInfo::COLUMN_MACHINEGUN] = std::numeric_limits<float>::max();
+        aKinds[SPlayerScoreInfo::KIND_PLANE][SPlayerScoreInfo::COLUMN_ROCKET] = -std::numeric_limits<float>::max();
+        aKinds[SPlayerScoreInfo::KIND_PLANE][SPlayerScoreInfo::COLUMN_BOMB] = std::nanf("");
+        aKinds[SPlayerScoreInfo::KIND_SHIP][SPlayerScoreInfo::COLUMN_TORPEDO] = std::numeric_limits<float>::max();
+    }
+    const struct
+    {
+        SScoredObject m_Victim;
+        int32_t m_iPoints;
+    } cases[] = {
+        {Scored(EOT_PLANE, CStatistics::WEAPON_MACHINEGUN), INT32_MAX},
+        {Scored(EOT_PLANE, CStatistics::WEAPON_ROCKET), INT32_MIN},
+        {Scored(EOT_PLANE, CStatistics::WEAPON_BOMB), 0},
+    };
+    for (const auto& c : cases)
+    {
+        CStatistics statistics;
+        CPlayerScoreCounter counter(&statistics, &scores);
+        counter.CountKill(c.m_Victim);
+        EXPECT_EQ(c.m_iPoints, counter.GetLastPopupPoints());
+        EXPECT_EQ(0, counter.GetLastPopupCount()) << "a chain of one shows no count";
+        EXPECT_EQ(c.m_iPoints, counter.GetScore());
+        counter.CountKill(c.m_Victim); // the second of a chain: twice the points
+        EXPECT_EQ(2, counter.GetLastPopupCount());
+        EXPECT_EQ(c.m_iPoints, counter.GetScore());
+        EXPECT_EQ(c.m_iPoints, statistics.m_Current.m_iScore);
+    }
+    // A heavy hit: its share of the table in whole fifties, held too.
+    CPlayerScoreCounter hits(nullptr, &scores);
+    hits.CountHit(Scored(EOT_SHIP, CStatistics::WEAPON_TORPEDO));
+    hits.Update(0.25f);
+    hits.Update(0.01f);
+    EXPECT_EQ(INT32_MAX, hits.GetScore());
+}
+
+// With the table and the plane's own kill score at their bound, a long chain of kills reaches
+// the top of the score and stays there; so do the awards of huge groups of kills and hits.
+TEST(CPlayerScoreCounterTest, LongChainsAndHugeGroupsHoldTheScoreAtItsTop)
+{
+    SPlayerScoreInfo scores = CountersTestScores();
+    for (auto& aKinds : scores.m_afScores)
+        aKinds[SPlayerScoreInfo::KIND_PLANE][SPlayerScoreInfo::COLUMN_MACHINEGUN] = SPlayerScoreInfo::MAX_KILL_SCORE;
+    SScoredObject ace = Scored(EOT_PLANE, CStatistics::WEAPON_MACHINEGUN);
+    ace.m_fExtraKillScore = SPlayerScoreInfo::MAX_KILL_SCORE;
+    CPlayerScoreCounter chain(nullptr, &scores);
+    int32_t iLast = 0;
+    for (int i = 0; i < 1200; ++i)
+    {
+        chain.CountKill(ace);
+        chain.Update(1.0f); // each kill its own group, the chain going on
+        ASSERT_GE(chain.GetScore(), iLast) << i;
+        iLast = chain.GetScore();
+    }
+    EXPECT_EQ(1200, chain.GetKillChainCount());
+    EXPECT_EQ(INT32_MAX, chain.GetScore());
+
+    // Groups past 2^31 points of awards: kills and hits that score nothing themselves.
+    const SScoredObject truck = Scored(EOT_VEHICLE, CStatistics::WEAPON_MACHINEGUN);
+    const SScoredObject shipHit = Scored(EOT_SHIP, CStatistics::WEAPON_ROCKET);
+    CPlayerScoreCounter groups(nullptr, &scores);
+    for (int32_t i = 0; i <= INT32_MAX / CPlayerScoreCounter::MULTI_KILL_POINTS; ++i)
+        groups.CountKill(truck);
+    groups.Update(0.25f);
+    groups.Update(0.01f);
+    EXPECT_EQ(CPlayerScoreCounter::MULTI_KILL_POINTS, groups.GetLastPopupPoints());
+    EXPECT_EQ(INT32_MAX, groups.GetScore());
+    CPlayerScoreCounter hitGroups(nullptr, &scores);
+    for (int32_t i = 0; i <= INT32_MAX / CPlayerScoreCounter::MULTI_HIT_POINTS; ++i)
+        hitGroups.CountHit(shipHit);
+    hitGroups.Update(0.25f);
+    hitGroups.Update(0.01f);
+    EXPECT_EQ(CPlayerScoreCounter::MULTI_HIT_POINTS, hitGroups.GetLastPopupPoints());
+    EXPECT_EQ(INT32_MAX, hitGroups.GetScore());
 }
 
 TEST(CPlayerScoreCounterTest, AHigherRestoredScoreIsTakenOverAndEndsTheChain)
