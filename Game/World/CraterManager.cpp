@@ -1,4 +1,5 @@
 #include "Game/World/CraterManager.h"
+#include "Platform/Win32/Rand.h"
 
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/ModelViewMatrixStack.h"
@@ -171,8 +172,8 @@ bool CCraterManager::ProjectOnTerrain(const OrvexVector3f& vPosition, OrvexMatri
     {
         // No plane through the hits: upright, turned to a random heading.
         vUp = OrvexVector3f(0.0f, 0.0f, 1.0f);
-        const float fX = static_cast<float>(std::rand()) / 32767.0f * 10.0f;
-        const float fY = static_cast<float>(std::rand()) / 32767.0f * 10.0f;
+        const float fX = static_cast<float>(MsvcRand()) / 32767.0f * 10.0f;
+        const float fY = static_cast<float>(MsvcRand()) / 32767.0f * 10.0f;
         vSide = Normalised(OrvexVector3f(fX, fY, 0.0f));
         if (vSide.LengthSquared() == 0.0f)
             vSide = OrvexVector3f(1.0f, 0.0f, 0.0f);
@@ -200,7 +201,7 @@ void CCraterManager::AddCraterSeenFrom(const OrvexVector3f& vPosition, const Orv
         return;
     if (pCamera && (*pCamera - vPosition).LengthSquared() < MIN_CAMERA_DISTANCE * MIN_CAMERA_DISTANCE)
         return;
-    const size_t uModel = static_cast<size_t>(std::rand()) % m_Models.size();
+    const size_t uModel = static_cast<size_t>(MsvcRand()) % m_Models.size();
     std::unique_ptr<SCrater> pCrater = std::make_unique<SCrater>();
     pCrater->m_pModel = m_Models[uModel].get();
     pCrater->m_vPosition = vPosition;

@@ -22,6 +22,8 @@
 #include "Platform/Win32/Rand.h"
 #include "Platform/Win32/Threads.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <ctime>
 #include <utility>
 
@@ -958,7 +960,10 @@ void CProfileData::RecordCoopMissionResult(int32_t iMission)
         ORVEX_REPORT("CProfileData::RecordCoopMissionResult", "There is no mission %d !", iMission);
         return;
     }
-    const int32_t iCombined = m_aStatistics[0].m_Current.m_iScore + m_aStatistics[1].m_Current.m_iScore;
+    // Two scores near the top of their 32 bits add up to the top, not round past it.
+    const int32_t iCombined = static_cast<int32_t>(
+        std::clamp<int64_t>(static_cast<int64_t>(m_aStatistics[0].m_Current.m_iScore) + m_aStatistics[1].m_Current.m_iScore,
+                            INT32_MIN, INT32_MAX));
     const int32_t iRating = RateScore(iMission, iCombined);
     SProfile& profile = m_aProfiles[0];
     SMissionResult& result = profile.m_aMissionProgress[iMission].m_aResults[ProfileDataResultSlot(profile)];

@@ -11,6 +11,8 @@
 #include "OrvexEngine/Interface/Useful/Report.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 namespace
@@ -190,9 +192,11 @@ int32_t CMissionInGameStatisticsFlashCommunicationComponent::GetCurrentScore(int
 
 int32_t CMissionInGameStatisticsFlashCommunicationComponent::GetCurrentRating()
 {
-    int32_t iScore = GetCurrentScore(0);
+    int64_t iSum = GetCurrentScore(0);
     if ((StatsCurrentGameType() & GAME_TYPE_SINGLE_SCREEN) == 0)
-        iScore += GetCurrentScore(1);
+        iSum += GetCurrentScore(1);
+    // The two players' scores add up to the top of 32 bits at most, never round past it.
+    const int32_t iScore = static_cast<int32_t>(std::clamp<int64_t>(iSum, INT32_MIN, INT32_MAX));
     const int32_t iScene = StatsCurrentScene();
     CGlobalData* pGlobalData = CGlobalData::GetInstance();
     if (!pGlobalData || iScene < 0 || iScene >= SCENE_CONFIG_COUNT)

@@ -5,6 +5,7 @@
 #include "Game/World/CraterManager.h"
 #include "Platform/Vision/Resources/VisStaticMesh.h"
 #include "Platform/Vision/VisFile.h"
+#include "Platform/Win32/Rand.h"
 #include "Tests/Support/TemporaryFolder.h"
 #include "Tools/ModelMaker/SampleModels.h"
 
@@ -74,7 +75,7 @@ protected:
         ASSERT_TRUE(Vision::File.AddDataDirectory(m_Data.String().c_str()));
         m_spGround = new VisStaticMesh_cl("Ground.model", SlopingGround());
         m_spTerrain = m_spGround->CreateInstance(VisMatrix4x4_cl());
-        std::srand(7);
+        MsvcSrand(7);
     }
     void TearDown() override { Vision::File.RemoveDataDirectory(m_Data.String().c_str()); }
 
@@ -239,6 +240,20 @@ TEST_F(CCraterManagerTest, ACraterThatCannotBeLaidIsDroppedWhenSeen)
     ASSERT_EQ(pCraters->GetCraterCount(), 2);
     EXPECT_TRUE(pCraters->IsCraterPlaced(1));
     EXPECT_EQ(pCraters->GetCratersMade(), 4);
+}
+
+// A crater's model is drawn from the game's generator, one draw a crater, so that a seeded
+// mission lays the same craters.
+TEST_F(CCraterManagerTest, ACratersModelIsOneDrawOfTheGamesGenerator)
+{
+    std::unique_ptr<CCraterManager> pCraters = Make();
+    MsvcSrand(11);
+    MsvcRand();
+    const int iSecond = MsvcRand();
+    MsvcSrand(11);
+    pCraters->AddCraterSeenFrom(OrvexVector3f(0.0f, 0.0f, 50.0f), nullptr);
+    ASSERT_EQ(pCraters->GetCraterCount(), 1);
+    EXPECT_EQ(MsvcRand(), iSecond);
 }
 
 // Without models no crater is made and nothing is drawn; without a current scene AddCrater makes

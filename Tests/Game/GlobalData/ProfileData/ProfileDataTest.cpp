@@ -925,4 +925,11 @@ TEST_F(CProfileDataTest, ACoopResultStoresTheCombinedScoreAsBestAndCoopBest)
     CReportCapture reports;
     data.RecordCoopMissionResult(SProfile::MISSIONS);
     EXPECT_TRUE(reports.Contains("There is no mission"));
+
+    // Two scores at the top of their 32 bits add up to the top, not round to below zero.
+    data.GetStatistics(0)->m_Current.m_iScore = INT32_MAX;
+    data.GetStatistics(1)->m_Current.m_iScore = INT32_MAX - 5;
+    data.RecordCoopMissionResult(0);
+    EXPECT_EQ(INT32_MAX, result.m_iBestScore);
+    EXPECT_EQ(INT32_MAX, result.m_iBestCoopScore);
 }

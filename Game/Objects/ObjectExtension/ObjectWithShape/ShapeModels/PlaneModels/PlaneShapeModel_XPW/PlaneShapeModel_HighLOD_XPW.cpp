@@ -1,4 +1,5 @@
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/PlaneShapeModel_XPW/PlaneShapeModel_HighLOD_XPW.h"
+#include "Platform/Win32/Rand.h"
 
 #include "Game/Controllers/PlaneEngines/BasePlaneEngine.h"
 #include "Game/CustomRenderLoop/PostProcessComponents.h"
@@ -710,7 +711,7 @@ void CPlaneShapeModel_HighLOD_XPW::OnPlaneEvent(const SPlaneEventInfo& info)
         // No point of the part: nothing to show.
         if (matching.empty())
             return;
-        const SParticlePointConfig* pChosen = matching[static_cast<size_t>(std::rand()) % matching.size()];
+        const SParticlePointConfig* pChosen = matching[static_cast<size_t>(MsvcRand()) % matching.size()];
         SpawnTemporary(pChosen->m_sFxType.AsChar(), pChosen->m_vPosition, true, 3.0f);
         if (info.m_iKind == SPlaneEventInfo::KIND_HEALED)
             SpawnTemporary("EPT_FIREWORKS", OrvexVector3f(), true, 3.0f);
