@@ -333,8 +333,9 @@ void CHitTestManager::ReadListedEntry(SListedEntry& entry)
 
 bool CHitTestManager::UpdateListedCopy()
 {
+    // Only the instance hears of objects that moved.
     const uint64_t uChanges = m_pObjects->GetListChanges();
-    if (uChanges == 0)
+    if (uChanges == 0 || g_pHitTestManagerInstance != this)
         return false;
     if (uChanges == m_uListedChanges)
         return true;

@@ -10,7 +10,7 @@
 // The air vehicles, trains, ground vehicles and buildings are walked for every ray; the manager
 // keeps what that walk reads of each (its place, the largest extent of its shape's bounds)
 // side by side in a copy of those lists, in their order, when the object access counts the
-// changes of its lists. The copy is made again after any list changed; an entry is read again
+// changes of its lists and the manager is the instance. The copy is made again after any list changed; an entry is read again
 // from its object after the object moved or its shape changed (the object tells the manager).
 #pragma once
 

@@ -708,3 +708,20 @@ TEST_F(CHitTestManagerTest, TheWalkFollowsListsTheHitEventChanged)
     EXPECT_EQ(events.m_vObjects, (std::vector<CInteractiveObject*>{&first})) << "unlinked by the first one's event";
     m_HitTests.GetHitEvent().Unbind();
 }
+
+// Objects tell the instance that they moved: a manager that is not (or no longer) the instance
+// tests them where they are all the same.
+TEST_F(CHitTestManagerTest, AManagerThatIsNotTheInstanceTestsMovedObjectsWhereTheyAre)
+{
+    CTestTarget& truck = AddPlane(OrvexVector3f(300.0f, 0.0f, 0.0f), EOT_VEHICLE);
+    const SHitTestRay ray = Ray(OrvexVector3f(), OrvexVector3f(1.0f, 0.0f, 0.0f));
+    SHitTestResult result;
+    EXPECT_TRUE(m_HitTests.TestSegment(ray, 1000.0f, 2.0f, result, CHitTestManager::MASK_VEHICLES, &m_Shooter, true));
+    {
+        CHitTestManager later(&m_Objects);
+        EXPECT_EQ(CHitTestManager::GetInstance(), &later);
+    }
+    EXPECT_EQ(CHitTestManager::GetInstance(), nullptr);
+    truck.Place(OrvexVector3f(300.0f, 200.0f, 0.0f));
+    EXPECT_FALSE(m_HitTests.TestSegment(ray, 1000.0f, 2.0f, result, CHitTestManager::MASK_VEHICLES, &m_Shooter, true));
+}
