@@ -106,6 +106,10 @@ TEST_F(CVaporTrailTest, ARibbonWithoutSpacingRestartsEmptyAndTheQuadsFollowTheRi
     trail.Break();
     CVaporTrail::StaticUpdate();
     EXPECT_EQ(trail.GetFilledCount(), 0);
+    // Restarted, quad 0 joins slot 0 to slot 1.
+    EXPECT_EQ(trail.GetIndices()[0], 0);
+    EXPECT_EQ(trail.GetIndices()[1], 1);
+    EXPECT_EQ(trail.GetIndices()[2], 3);
     trail.Emit(0.1f);
     CVaporTrail::StaticUpdate();
     EXPECT_EQ(trail.GetFilledCount(), 1);

@@ -142,8 +142,30 @@ TEST_F(CMeshBufferObjectTest, RewrittenIndicesAreTakenInPlaceUnlessHeldElsewhere
     EXPECT_EQ(*spGiven, (std::vector<uint32_t>{9, 9, 9, 9, 9, 9}));
     EXPECT_EQ(*spBuffer->GetIndexBuffer(), (std::vector<uint32_t>{10, 2, 30, 40, 5, 60}));
 
+    // Allocated again, the list reads as made (zeroed) until written; sixteen at once.
+    ASSERT_TRUE(spBuffer->AllocateIndexList(16, 0, 16, true));
+    EXPECT_EQ(*spBuffer->GetIndexBuffer(), std::vector<uint32_t>(16, 0u));
+    std::vector<uint32_t> sixteen;
+    uint16_t* pSixteen = static_cast<uint16_t*>(spBuffer->LockIndices(1, 0, 16));
+    ASSERT_NE(pSixteen, nullptr);
+    for (uint16_t u = 0; u < 16; ++u)
+    {
+        pSixteen[u] = static_cast<uint16_t>(60000 + u);
+        sixteen.push_back(60000u + u);
+    }
+    spBuffer->UnLockIndices();
+    EXPECT_EQ(*spBuffer->GetIndexBuffer(), sixteen);
+
+    // A count given beyond the written indices: those beyond read 0, as do the allocated ones
+    // not written yet.
+    ASSERT_TRUE(spBuffer->AllocateIndexList(2, 0, 16, true));
+    spBuffer->SetIndexBuffer(std::make_shared<const std::vector<uint32_t>>(8, 9u), 8);
+    Write(0, {7});
+    EXPECT_EQ(*spBuffer->GetIndexBuffer(), (std::vector<uint32_t>{7, 0, 0, 0, 0, 0, 0, 0}));
+
     // 32-bit indices likewise.
     ASSERT_TRUE(spBuffer->AllocateIndexList(3, 0, 32, true));
+    EXPECT_EQ(*spBuffer->GetIndexBuffer(), std::vector<uint32_t>(3, 0u));
     uint32_t* pWide = static_cast<uint32_t*>(spBuffer->LockIndices(1, 1, 2));
     ASSERT_NE(pWide, nullptr);
     pWide[0] = 70000u;
