@@ -1,23 +1,24 @@
 // Octree searches against a scan of every object, over the same random scene of 10,000 boxes.
 // Each benchmark times both on the same queries inside one run and reports the ratio
 // scan/octree (how many times faster the octree answers), so the numbers compare across
-// machines; absolute times are noise.
+// machines; absolute times are noise. The scan is as strong as the tree's own test of a leaf:
+// the boxes side by side in one node's layout, a frustum tested against four at a time, a ray
+// against each box in turn, through the same tests (checked against each object's own box test).
 //
 // Arguments: the octree's depth; for frustums, the share of the scene's volume the frustum holds
 // in thousandths (100: a tenth).
 //
 // scan/found-only is the bound on what any space tree can reach here: the scan against merely
 // stamping and appending the objects the query finds. A frustum holding a tenth of the scene
-// finds about 1,100 boxes, and a tree must also look at the boxes of every leaf the frustum's
+// finds about 1,130 boxes, and a tree must also look at the boxes of every leaf the frustum's
 // sides cross. Per query, depth 2 reaches 48 nodes and looks at some 6,700 stored boxes, depth 3
 // reaches 205 nodes and 3,900 boxes, depth 4 970 nodes and 3,000 boxes (700 of them already
-// found in a neighbouring leaf); each node reached also has its eight children tested. The boxes
-// of a leaf are tested four at a time against the planes that do not hold it, so a stored box
-// costs far less than a node: depth 2 answers frustums fastest (about 11 times the scan for a
-// tenth of the scene, 25 for a hundredth), depth 3 rays (20 times). scan-only/query counts the
-// boxes the scan's conservative test takes for seen beyond the frustum's edges and the octree
-// leaves out; the octree must otherwise find what the scan finds, each once, or the benchmark
-// fails.
+// found in a neighbouring leaf); each node reached also has its eight children tested. Against
+// the four-at-a-time scan the bound is some 13 times for a tenth of the scene, and the tree at
+// depth 2 about 1.3 times; for a hundredth about 3 times; rays, which a scan tests one box at a
+// time, about 10 at depth 2 and 18 at depth 3. The octree must find what the scan finds, each
+// once, in every round, or the benchmark fails (scan-only/query counts the boxes the scan takes
+// for seen and the octree leaves out).
 #include "OrvexEngine/Implementation/Objects/Collisions/FrustumConversion.h"
 #include "OrvexEngine/Interface/Math/Matrix3x3.h"
 #include "OrvexEngine/Interface/Useful/NaryTree/SpaceSub_OctTree3D.h"
@@ -82,6 +83,21 @@ struct SScene
     std::vector<std::unique_ptr<CBoxObject>> m_vObjects;
 };
 
+// What the scan walks: every object's box side by side, laid out as the tree keeps a leaf's
+// (the boxes in order, and four by four corner by corner), with the objects in the same order.
+struct SScanBoxes
+{
+    explicit SScanBoxes(const SScene& scene)
+    {
+        for (const auto& pObject : scene.m_vObjects)
+            m_Node.Store(pObject.get());
+        m_vReached.resize(static_cast<size_t>(m_Node.m_vObjects.GetCount() + 3) / 4 * 4);
+    }
+
+    CSpaceSub_OctTree3D::SNodeData m_Node;
+    std::vector<int32_t> m_vReached;
+};
+
 OrvexMatrix3x3 LookAlong(const OrvexVector3f& vForward)
 {
     const OrvexVector3f vUp = std::fabs(vForward.z) > 0.99f ? OrvexVector3f(1, 0, 0) : OrvexVector3f(0, 0, 1);
@@ -110,23 +126,45 @@ OrvexFrustum ViewOfTheScene(SScene& scene, float fShare)
     return OrvexFrustumFromEngine(engineFrustum);
 }
 
-// The scan: every object whose box the frustum's test, or the ray's, takes for reached.
-void ScanFrustum(const SScene& scene, const OrvexFrustum& frustum, std::vector<CBoxObject*>& vFound)
+// The scan: every object whose box the frustum's test, or the ray's, takes for reached, through
+// the tests the tree makes of the boxes of a leaf no part of the query holds (a frustum's four
+// boxes at a time, a ray's one by one).
+void ScanFrustum(SScanBoxes& boxes, const OrvexFrustum& frustum, std::vector<CBoxObject*>& vFound)
 {
+    SSpaceTreeFrustumQuery query;
+    query.m_pFrustum = &frustum;
+    const int iReached = query.CollectReached(boxes.m_Node.m_vBoxes.GetData(), boxes.m_Node.m_vBoxQuads.GetData(),
+                                              boxes.m_Node.m_vObjects.GetCount(), 0u, boxes.m_vReached.data());
     vFound.clear();
-    for (const auto& pObject : scene.m_vObjects)
-        if (frustum.IntersectsAabb(pObject->m_Box))
-            vFound.push_back(pObject.get());
+    CSpaceSub_OctTree3D::IObject* const* ppObjects = boxes.m_Node.m_vObjects.GetData();
+    for (int i = 0; i < iReached; ++i)
+        vFound.push_back(static_cast<CBoxObject*>(ppObjects[boxes.m_vReached[static_cast<size_t>(i)]]));
 }
-void ScanRay(const SScene& scene, const SSpaceTreeRay& ray, std::vector<CBoxObject*>& vFound)
+void ScanRay(SScanBoxes& boxes, const SSpaceTreeRay& ray, std::vector<CBoxObject*>& vFound)
 {
     SSpaceTreeRayQuery query;
     query.Set(ray);
+    const int iReached = query.CollectReached(boxes.m_Node.m_vBoxes.GetData(), boxes.m_Node.m_vBoxQuads.GetData(),
+                                              boxes.m_Node.m_vObjects.GetCount(), 0u, boxes.m_vReached.data());
     vFound.clear();
-    for (const auto& pObject : scene.m_vObjects)
-        if (query.Reaches(pObject->m_Box))
-            vFound.push_back(pObject.get());
+    CSpaceSub_OctTree3D::IObject* const* ppObjects = boxes.m_Node.m_vObjects.GetData();
+    for (int i = 0; i < iReached; ++i)
+        vFound.push_back(static_cast<CBoxObject*>(ppObjects[boxes.m_vReached[static_cast<size_t>(i)]]));
 }
+
+// The plain tests of each object's own box, for checking the scan above: false when it found
+// anything else.
+bool ScanMatchesPlainTests(const SScene& scene, const std::vector<CBoxObject*>& vScan, bool (*pReaches)(const OrvexAabb3d&, const void*),
+                           const void* pQuery)
+{
+    size_t uNext = 0;
+    for (const auto& pObject : scene.m_vObjects)
+        if (pReaches(pObject->m_Box, pQuery) && (uNext >= vScan.size() || vScan[uNext++] != pObject.get()))
+            return false;
+    return uNext == vScan.size();
+}
+bool FrustumReaches(const OrvexAabb3d& box, const void* pFrustum) { return static_cast<const OrvexFrustum*>(pFrustum)->IntersectsAabb(box); }
+bool RayReaches(const OrvexAabb3d& box, const void* pQuery) { return static_cast<const SSpaceTreeRayQuery*>(pQuery)->Reaches(box); }
 
 // How many objects the scan found and the octree did not, or -1 when the octree found one the
 // scan did not or found one twice.
@@ -150,6 +188,7 @@ void ReportRatio(benchmark::State& state, double fScanSeconds, double fTreeSecon
 void FrustumSearch(benchmark::State& state)
 {
     SScene scene(static_cast<int>(state.range(0)));
+    SScanBoxes boxes(scene);
     std::vector<OrvexFrustum> vQueries;
     for (int i = 0; i < kQueryCount; ++i)
         vQueries.push_back(ViewOfTheScene(scene, static_cast<float>(state.range(1)) / 1000.0f));
@@ -158,27 +197,38 @@ void FrustumSearch(benchmark::State& state)
     vScanResult.reserve(kObjectCount);
     // What each query finds, in the order the octree reaches it, for the bound below.
     std::vector<std::vector<CSpaceSub_OctTree3D::IObject*>> vFound;
+    int iFoundFirst = 0;
     for (const OrvexFrustum& frustum : vQueries)
     {
         scene.m_Tree.SearchVisibleInFrustum(frustum, result);
         vFound.emplace_back(result.begin(), result.end());
+        iFoundFirst += result.GetCount();
     }
     double fScan = 0.0, fTree = 0.0, fFound = 0.0, fFoundOnly = 0.0;
+    int32_t iFoundOnlyStamp = 0;
     for (auto _ : state)
     {
         Clock::time_point start = Clock::now();
+        int iFound = 0;
         for (const OrvexFrustum& frustum : vQueries)
         {
             scene.m_Tree.SearchVisibleInFrustum(frustum, result);
             benchmark::DoNotOptimize(result.GetCount());
-            fFound += result.GetCount();
+            iFound += result.GetCount();
         }
         fTree += Seconds(Clock::now() - start);
+        fFound += iFound;
+        // Every round finds what the first searches found.
+        if (iFound != iFoundFirst)
+        {
+            state.SkipWithError("the octree found another number of objects than at first");
+            return;
+        }
 
         start = Clock::now();
         for (const OrvexFrustum& frustum : vQueries)
         {
-            ScanFrustum(scene, frustum, vScanResult);
+            ScanFrustum(boxes, frustum, vScanResult);
             benchmark::DoNotOptimize(vScanResult.size());
         }
         fScan += Seconds(Clock::now() - start);
@@ -186,18 +236,28 @@ void FrustumSearch(benchmark::State& state)
         // The found objects alone, in the order the octree reaches them (place by place), each
         // read once through its search stamp and appended: what a space tree that marks the
         // objects it finds spends at least, however it walks.
+        // Its stamps count down from -1, where the tree's searches, counting up from a value of
+        // 0 to 32767, never come: they would take an object stamped here for found already.
         start = Clock::now();
         for (const std::vector<CSpaceSub_OctTree3D::IObject*>& vObjects : vFound)
         {
             result.Clear();
+            --iFoundOnlyStamp;
             for (CSpaceSub_OctTree3D::IObject* pObject : vObjects)
             {
-                benchmark::DoNotOptimize(++pObject->m_iSearchStamp);
+                if (pObject->m_iSearchStamp == iFoundOnlyStamp)
+                    continue;
+                pObject->m_iSearchStamp = iFoundOnlyStamp;
                 result.PushBack(pObject);
             }
             benchmark::DoNotOptimize(result.GetCount());
         }
         fFoundOnly += Seconds(Clock::now() - start);
+        if (result.GetCount() != static_cast<int>(vFound.back().size()))
+        {
+            state.SkipWithError("the found objects alone were not each appended once");
+            return;
+        }
     }
     ReportRatio(state, fScan, fTree, fFound / (static_cast<double>(state.iterations()) * kQueryCount));
     state.counters["scan/found-only"] = fFoundOnly > 0.0 ? fScan / fFoundOnly : 0.0;
@@ -209,7 +269,12 @@ void FrustumSearch(benchmark::State& state)
     for (const OrvexFrustum& frustum : vQueries)
     {
         scene.m_Tree.SearchVisibleInFrustum(frustum, result);
-        ScanFrustum(scene, frustum, vScanResult);
+        ScanFrustum(boxes, frustum, vScanResult);
+        if (!ScanMatchesPlainTests(scene, vScanResult, FrustumReaches, &frustum))
+        {
+            state.SkipWithError("the scan and the frustum's own box test found different objects");
+            return;
+        }
         const int iMissed = ScanOnlyObjects(result, vScanResult);
         if (iMissed < 0)
         {
@@ -224,6 +289,7 @@ void FrustumSearch(benchmark::State& state)
 void RaySearch(benchmark::State& state)
 {
     SScene scene(static_cast<int>(state.range(0)));
+    SScanBoxes boxes(scene);
     std::vector<SSpaceTreeRay> vQueries;
     for (int i = 0; i < kQueryCount; ++i)
     {
@@ -235,22 +301,35 @@ void RaySearch(benchmark::State& state)
     CSpaceSub_OctTree3D::TObjectList result(16, 1.5f);
     std::vector<CBoxObject*> vScanResult;
     vScanResult.reserve(kObjectCount);
+    int iFoundFirst = 0;
+    for (const SSpaceTreeRay& ray : vQueries)
+    {
+        scene.m_Tree.SearchRayTraced(ray, result);
+        iFoundFirst += result.GetCount();
+    }
     double fScan = 0.0, fTree = 0.0, fFound = 0.0;
     for (auto _ : state)
     {
         Clock::time_point start = Clock::now();
+        int iFound = 0;
         for (const SSpaceTreeRay& ray : vQueries)
         {
             scene.m_Tree.SearchRayTraced(ray, result);
             benchmark::DoNotOptimize(result.GetCount());
-            fFound += result.GetCount();
+            iFound += result.GetCount();
         }
         fTree += Seconds(Clock::now() - start);
+        fFound += iFound;
+        if (iFound != iFoundFirst)
+        {
+            state.SkipWithError("the octree found another number of objects than at first");
+            return;
+        }
 
         start = Clock::now();
         for (const SSpaceTreeRay& ray : vQueries)
         {
-            ScanRay(scene, ray, vScanResult);
+            ScanRay(boxes, ray, vScanResult);
             benchmark::DoNotOptimize(vScanResult.size());
         }
         fScan += Seconds(Clock::now() - start);
@@ -260,7 +339,14 @@ void RaySearch(benchmark::State& state)
     for (const SSpaceTreeRay& ray : vQueries)
     {
         scene.m_Tree.SearchRayTraced(ray, result);
-        ScanRay(scene, ray, vScanResult);
+        ScanRay(boxes, ray, vScanResult);
+        SSpaceTreeRayQuery query;
+        query.Set(ray);
+        if (!ScanMatchesPlainTests(scene, vScanResult, RayReaches, &query))
+        {
+            state.SkipWithError("the scan and the ray's own box test found different objects");
+            return;
+        }
         if (ScanOnlyObjects(result, vScanResult) != 0)
         {
             state.SkipWithError("the octree and the scan found different objects");

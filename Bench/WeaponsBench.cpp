@@ -107,7 +107,11 @@ public:
         std::vector<CInteractiveObject*>& list = m_aLists[pObject->GetDesc().m_eObjectType];
         pObject->GetDesc().m_iSceneValue = static_cast<int32_t>(list.size());
         list.push_back(pObject);
+        ++m_uChanges;
     }
+    // The lists change only through Add.
+    uint64_t GetListChanges() const override { return m_uChanges; }
+    uint64_t m_uChanges = 1;
     std::vector<CInteractiveObject*> m_aLists[12];
 };
 

@@ -1,6 +1,7 @@
 #include "Game/Objects/InteractiveObject.h"
 
 #include "Game/Objects/Explosions/Entity3DExplosion.h"
+#include "Game/Objects/Weapons/HitTestManager.h"
 #include "Game/Objects/Weapons/WeaponOwner.h"
 #include "Game/Scenes/BaseScene/GlobalAccess.h"
 #include "Game/Scenes/BaseScene/ObjectAccess.h"
@@ -65,6 +66,10 @@ void CInteractiveObject::Construct()
 }
 
 CInteractiveObject::~CInteractiveObject() { m_PhysicalStateEvent.Remove(this, &CInteractiveObject::CheckDestruction); }
+
+void CInteractiveObject::OnTransformChanged() { CHitTestManager::OnObjectChanged(this); }
+
+void CInteractiveObject::OnHitTestShapeChanged() { CHitTestManager::OnObjectChanged(this); }
 
 void CInteractiveObject::OnEnable()
 {

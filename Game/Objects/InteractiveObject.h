@@ -189,6 +189,21 @@ public:
     };
     SSceneListLinks& GetSceneListLinks() const { return m_SceneListLinks; }
 
+    // The object's entry in the hit-test manager's copy of the lists it tests (set by that
+    // manager: the copy's number, 0 in none, and the entry's place in it).
+    struct SHitTestEntryPlace
+    {
+        uint64_t m_uCopy = 0;
+        int32_t m_iEntry = -1;
+    };
+    SHitTestEntryPlace& GetHitTestEntryPlace() const { return m_HitTestEntryPlace; }
+    // Moved (or moved with a parent): the hit tests read its place again. A subclass that
+    // overrides it calls it.
+    void OnTransformChanged() override;
+    // Its hit-test shape's bounds, or whether it has any, changed: the hit tests read them
+    // again. The shape's class calls it.
+    void OnHitTestShapeChanged();
+
     // Gone with the object: what keeps a plain pointer to it (the mission's goals) watches it.
     const CLifeMark& GetLifeMark() const { return m_LifeMark; }
 
@@ -223,6 +238,7 @@ private:
     bool m_bCheckTurretBulletsWithStaticMeshes = false;
     bool m_bKillCredited = false;
     mutable SSceneListLinks m_SceneListLinks;
+    mutable SHitTestEntryPlace m_HitTestEntryPlace;
     mutable bool m_bHitTestShapeFound = false;
     mutable const IHitTestShape* m_pHitTestShape = nullptr; // this object itself, or null
     CLifeMark m_LifeMark;

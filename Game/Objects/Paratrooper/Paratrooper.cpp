@@ -180,6 +180,7 @@ void CParatrooper::FaceHorizontally(const OrvexVector3f& vDirection)
 
 void CParatrooper::OnTransformChanged()
 {
+    CInteractiveObject::OnTransformChanged();
     if (!m_pCanopy)
         return;
     const OrvexMatrix3x3& m = GetOrientationMatrix();

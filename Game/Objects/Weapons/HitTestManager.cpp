@@ -265,7 +265,24 @@ bool CHitTestManager::TestPlanes(const SHitTestRay& ray, float fSpeed, float fLe
     return bFound;
 }
 
-bool CHitTestManager::TestObjectList(CInteractiveObject* pFirst, const SHitTestRay& ray, float fLength,
+bool CHitTestManager::TestListedObject(CInteractiveObject* pObject, const OrvexVector3f& vPosition, float R,
+                                       const SHitTestRay& ray, float fLength, SHitTestResult& result)
+{
+    const float fDistanceSquared = (vPosition - ray.m_vOrigin).LengthSquared();
+    if (result.m_pTarget && fDistanceSquared > result.m_fDistanceSquared)
+        return false;
+    if (!HitTestReaches(vPosition, R, ray, fLength) || !HitTestLineWithinSphere(vPosition, R, ray))
+        return false;
+    FireHitEvent(pObject);
+    const SPartChoice choice = TestParts(pObject, ray, vPosition, pObject->GetGlobalOrientationMatrix(), R,
+                                         fDistanceSquared < DETAIL_RANGE_SQUARED);
+    if (!choice.m_bCandidate)
+        return false;
+    Record(result, pObject, choice, fDistanceSquared);
+    return true;
+}
+
+bool CHitTestManager::WalkObjectList(CInteractiveObject* pFirst, const SHitTestRay& ray, float fLength,
                                      SHitTestResult& result, CInteractiveObject* pShooter)
 {
     bool bFound = false;
@@ -278,21 +295,107 @@ bool CHitTestManager::TestObjectList(CInteractiveObject* pFirst, const SHitTestR
         OrvexVector3f vMax;
         if (!pShape || !pShape->GetShapeBounds(vMin, vMax))
             continue;
-        const OrvexVector3f vPosition = pObject->GetGlobalPosition();
-        const float fDistanceSquared = (vPosition - ray.m_vOrigin).LengthSquared();
-        if (result.m_pTarget && fDistanceSquared > result.m_fDistanceSquared)
-            continue;
         const OrvexVector3f vExtent = vMax - vMin;
-        const float R = std::max(vExtent.x, std::max(vExtent.y, vExtent.z));
-        if (!HitTestReaches(vPosition, R, ray, fLength) || !HitTestLineWithinSphere(vPosition, R, ray))
+        bFound |= TestListedObject(pObject, pObject->GetGlobalPosition(), std::max(vExtent.x, std::max(vExtent.y, vExtent.z)),
+                                   ray, fLength, result);
+    }
+    return bFound;
+}
+
+namespace
+{
+// The listed kinds in the copy's order, and each one's place in it.
+constexpr int32_t kHitTestListedKinds[] = {EOT_AIRVEHICLE, EOT_TRAIN, EOT_VEHICLE, EOT_BUILDING};
+
+int HitTestListedPlace(int32_t iKind)
+{
+    for (int i = 0; i < 4; ++i)
+        if (kHitTestListedKinds[i] == iKind)
+            return i;
+    return -1;
+}
+
+uint64_t g_uHitTestListedCopies = 0;
+} // namespace
+
+void CHitTestManager::ReadListedEntry(SListedEntry& entry)
+{
+    const IHitTestShape* pShape = HitTestShapeOf(entry.m_pObject);
+    OrvexVector3f vMin;
+    OrvexVector3f vMax;
+    entry.m_bShapeless = !pShape;
+    entry.m_bShape = pShape && pShape->GetShapeBounds(vMin, vMax);
+    const OrvexVector3f vExtent = vMax - vMin;
+    entry.m_fRadius = entry.m_bShape ? std::max(vExtent.x, std::max(vExtent.y, vExtent.z)) : 0.0f;
+    entry.m_vPosition = entry.m_pObject->GetGlobalPosition();
+    entry.m_bStale = false;
+}
+
+bool CHitTestManager::UpdateListedCopy()
+{
+    // Only the instance hears of objects that moved.
+    const uint64_t uChanges = m_pObjects->GetListChanges();
+    if (uChanges == 0 || g_pHitTestManagerInstance != this)
+        return false;
+    if (uChanges == m_uListedChanges)
+        return true;
+    m_vListed.clear();
+    m_uListedCopy = ++g_uHitTestListedCopies;
+    for (int k = 0; k < LISTED_KINDS; ++k)
+    {
+        for (CInteractiveObject* pObject = m_pObjects->GetFirstObject(kHitTestListedKinds[k]); pObject;
+             pObject = m_pObjects->GetNextObject(pObject))
+        {
+            CInteractiveObject::SHitTestEntryPlace& place = pObject->GetHitTestEntryPlace();
+            place.m_uCopy = m_uListedCopy;
+            place.m_iEntry = static_cast<int32_t>(m_vListed.size());
+            SListedEntry entry;
+            entry.m_pObject = pObject;
+            m_vListed.push_back(entry);
+        }
+        m_aiListedEnd[k] = static_cast<int>(m_vListed.size());
+    }
+    m_uListedChanges = uChanges;
+    return true;
+}
+
+void CHitTestManager::OnObjectChanged(const CInteractiveObject* pObject)
+{
+    CHitTestManager* pManager = g_pHitTestManagerInstance;
+    if (!pManager)
+        return;
+    const CInteractiveObject::SHitTestEntryPlace& place = pObject->GetHitTestEntryPlace();
+    if (place.m_uCopy != pManager->m_uListedCopy || place.m_iEntry < 0 ||
+        place.m_iEntry >= static_cast<int32_t>(pManager->m_vListed.size()))
+        return;
+    SListedEntry& entry = pManager->m_vListed[static_cast<size_t>(place.m_iEntry)];
+    if (entry.m_pObject == pObject)
+        entry.m_bStale = true;
+}
+
+bool CHitTestManager::TestObjectList(int32_t iKind, const SHitTestRay& ray, float fLength, SHitTestResult& result,
+                                     CInteractiveObject* pShooter)
+{
+    const int iPlace = HitTestListedPlace(iKind);
+    if (iPlace < 0 || !UpdateListedCopy())
+        return WalkObjectList(m_pObjects->GetFirstObject(iKind), ray, fLength, result, pShooter);
+    bool bFound = false;
+    const size_t uEnd = static_cast<size_t>(m_aiListedEnd[iPlace]);
+    for (size_t i = iPlace > 0 ? static_cast<size_t>(m_aiListedEnd[iPlace - 1]) : 0; i < uEnd; ++i)
+    {
+        SListedEntry& entry = m_vListed[i];
+        if (entry.m_pObject == pShooter)
             continue;
-        FireHitEvent(pObject);
-        const SPartChoice choice = TestParts(pObject, ray, vPosition, pObject->GetGlobalOrientationMatrix(), R,
-                                             fDistanceSquared < DETAIL_RANGE_SQUARED);
-        if (!choice.m_bCandidate)
+        // A shape without bounds now may have them at the next test.
+        if (entry.m_bStale || (!entry.m_bShape && !entry.m_bShapeless))
+            ReadListedEntry(entry);
+        if (!entry.m_bShape)
             continue;
-        Record(result, pObject, choice, fDistanceSquared);
-        bFound = true;
+        CInteractiveObject* pObject = entry.m_pObject;
+        bFound |= TestListedObject(pObject, entry.m_vPosition, entry.m_fRadius, ray, fLength, result);
+        // What the hit event's handlers did to the lists, the walk through them follows.
+        if (m_pObjects->GetListChanges() != m_uListedChanges)
+            return WalkObjectList(m_pObjects->GetNextObject(pObject), ray, fLength, result, pShooter) || bFound;
     }
     return bFound;
 }
@@ -421,15 +524,15 @@ bool CHitTestManager::TestSegment(const SHitTestRay& ray, float fSpeed, float fT
         if (uMask & MASK_PLANES)
             bFound |= TestPlanes(ray, fSpeed, L, result, pShooter, bFrontOnly);
         if (uMask & MASK_AIR_VEHICLES)
-            bFound |= TestObjectList(m_pObjects->GetFirstObject(EOT_AIRVEHICLE), ray, L, result, pShooter);
+            bFound |= TestObjectList(EOT_AIRVEHICLE, ray, L, result, pShooter);
         if (uMask & MASK_SHIPS)
             bFound |= TestShips(ray, L, result, pShooter);
         if (uMask & MASK_TRAINS)
-            bFound |= TestObjectList(m_pObjects->GetFirstObject(EOT_TRAIN), ray, L, result, pShooter);
+            bFound |= TestObjectList(EOT_TRAIN, ray, L, result, pShooter);
         if (uMask & MASK_VEHICLES)
-            bFound |= TestObjectList(m_pObjects->GetFirstObject(EOT_VEHICLE), ray, L, result, pShooter);
+            bFound |= TestObjectList(EOT_VEHICLE, ray, L, result, pShooter);
         if (uMask & MASK_BUILDINGS)
-            bFound |= TestObjectList(m_pObjects->GetFirstObject(EOT_BUILDING), ray, L, result, pShooter);
+            bFound |= TestObjectList(EOT_BUILDING, ray, L, result, pShooter);
     }
     if ((uMask & (MASK_WORLD_IN_VIEW | MASK_WORLD_ALWAYS)) && ((uMask & MASK_WORLD_ALWAYS) || !result.m_bPartHitExactly))
         bFound |= TestWorld(ray, fSpeed, fTime, (uMask & MASK_WORLD_ALWAYS) != 0, result);

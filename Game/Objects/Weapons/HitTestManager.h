@@ -6,6 +6,12 @@
 // parallel rays is tested with its first and last ray only. Objects a ray passes close to are
 // announced through the hit event. One manager per mission; the bullets and the bullet factory
 // reach it through GetInstance. Main thread only.
+//
+// The air vehicles, trains, ground vehicles and buildings are walked for every ray; the manager
+// keeps what that walk reads of each (its place, the largest extent of its shape's bounds)
+// side by side in a copy of those lists, in their order, when the object access counts the
+// changes of its lists and the manager is the instance. The copy is made again after any list changed; an entry is read again
+// from its object after the object moved or its shape changed (the object tells the manager).
 #pragma once
 
 #include "OrvexEngine/Interface/Math/Matrix3x3.h"
@@ -13,6 +19,7 @@
 #include "OrvexEngine/Interface/Useful/Functor.h"
 
 #include <cstdint>
+#include <vector>
 
 class CInteractiveObject;
 class IObjectAccess;
@@ -134,6 +141,10 @@ public:
     static OrvexVector3f ComputeInterceptPoint(float s, const OrvexVector3f& O, float v, const OrvexVector3f& P,
                                                const OrvexVector3f& u);
 
+    // The object moved or its shape changed: its entry in the instance's copy of the lists, if
+    // it has one, is read again before it is next tested.
+    static void OnObjectChanged(const CInteractiveObject* pObject);
+
 private:
     struct SPartChoice
     {
@@ -144,8 +155,30 @@ private:
 
     bool TestPlanes(const SHitTestRay& ray, float fSpeed, float fLength, SHitTestResult& result,
                     CInteractiveObject* pShooter, bool bFrontOnly);
-    bool TestObjectList(CInteractiveObject* pFirst, const SHitTestRay& ray, float fLength, SHitTestResult& result,
+    // What the walk of the listed kinds reads of an object.
+    struct SListedEntry
+    {
+        CInteractiveObject* m_pObject = nullptr;
+        OrvexVector3f m_vPosition;
+        float m_fRadius = 0.0f; // the largest extent of the shape's bounds
+        bool m_bShape = false;     // it has a hit-test shape with bounds
+        bool m_bShapeless = false; // its class has no hit-test shape: never tested
+        bool m_bStale = true;      // to be read from the object again
+    };
+    static constexpr int LISTED_KINDS = 4; // air vehicles, trains, vehicles, buildings
+
+    bool TestObjectList(int32_t iKind, const SHitTestRay& ray, float fLength, SHitTestResult& result,
                         CInteractiveObject* pShooter);
+    // The walk through the access's list from pFirst on.
+    bool WalkObjectList(CInteractiveObject* pFirst, const SHitTestRay& ray, float fLength, SHitTestResult& result,
+                        CInteractiveObject* pShooter);
+    // One listed object with the largest extent of its bounds at its place; true when recorded.
+    bool TestListedObject(CInteractiveObject* pObject, const OrvexVector3f& vPosition, float R, const SHitTestRay& ray,
+                          float fLength, SHitTestResult& result);
+    // The copy of the listed kinds, made again when the lists changed; false when the access
+    // does not count its changes.
+    bool UpdateListedCopy();
+    static void ReadListedEntry(SListedEntry& entry);
     bool TestShips(const SHitTestRay& ray, float fLength, SHitTestResult& result, CInteractiveObject* pShooter);
     SPartChoice TestParts(CInteractiveObject* pObject, const SHitTestRay& ray, const OrvexVector3f& vPlace,
                           const OrvexMatrix3x3& mOrientation, float fRadius, bool bNear) const;
@@ -159,4 +192,8 @@ private:
     float m_fSphereFromOther = 0.0f;
     IHitTestWorld* m_pWorld;        // not owned
     float m_fFrameTime = 0.0f;
+    std::vector<SListedEntry> m_vListed;    // the listed kinds' objects, kind after kind
+    int m_aiListedEnd[LISTED_KINDS] = {};  // each kind's end in m_vListed
+    uint64_t m_uListedChanges = 0;          // the access's count the copy was made at (0: none)
+    uint64_t m_uListedCopy = 0;             // the copy's number, unique among all copies made
 };

@@ -12,7 +12,9 @@ class IHitTestShape
 {
 public:
     virtual ~IHitTestShape() = default;
-    // False while the shape model has no mesh loaded.
+    // False while the shape model has no mesh loaded. The hit tests keep the bounds of the
+    // objects in the air-vehicle, train, vehicle and building lists: when those bounds (or
+    // whether there are any) change, the class tells its object (OnHitTestShapeChanged).
     virtual bool GetShapeBounds(OrvexVector3f& vMin, OrvexVector3f& vMax) const = 0;
     // units/s along the object's forward axis
     virtual float GetHitTestSpeed() const { return 0.0f; }

@@ -45,6 +45,10 @@ public:
     virtual CInteractiveObject* GetLastObject(int32_t /*iKind*/) { return nullptr; }
     // The object after this one in its kind's list (null at the end).
     virtual CInteractiveObject* GetNextObject(const CInteractiveObject* /*pObject*/) const { return nullptr; }
+    // A count raised at every change of any kind's list (an object linked or unlinked), for
+    // those who keep a copy of the lists; 0 from an access that does not count its changes,
+    // whose lists must be walked every time.
+    virtual uint64_t GetListChanges() const { return 0; }
     // The player's plane, else the object a script switched the player to.
     virtual CInteractiveObject* GetPlayerObject(int32_t /*iPlayer*/) { return nullptr; }
     virtual CPlayer* GetPlayer(int32_t /*iPlayer*/) { return nullptr; }

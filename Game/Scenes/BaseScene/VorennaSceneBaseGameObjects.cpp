@@ -297,6 +297,7 @@ void CVorennaSceneBaseGameObjects::LinkObject(CInteractiveObject* pObject)
                      GameObjectsRegisteredName(pObject));
         return;
     }
+    ++m_uListChanges;
     links.m_uOwner = m_uListOwner;
     links.m_pPrevious = m_apTails[iKind];
     if (m_apTails[iKind])
@@ -315,6 +316,7 @@ void CVorennaSceneBaseGameObjects::UnlinkObject(CInteractiveObject* pObject)
     if (iKind < 0 || iKind >= OBJECT_KINDS)
         return;
     CInteractiveObject::SSceneListLinks* pLinks = GameObjectsLinksOf(pObject, m_uListOwner);
+    ++m_uListChanges;
     CInteractiveObject* pPrevious = pLinks ? pLinks->m_pPrevious : nullptr;
     CInteractiveObject* pNext = pLinks ? pLinks->m_pNext : nullptr;
     if (m_apHeads[iKind] == pObject)

@@ -62,6 +62,7 @@ public:
     CInteractiveObject* GetLastObject(int32_t iKind) override;
     // The object after and before this one in its kind's list (null at the ends or outside).
     CInteractiveObject* GetNextObject(const CInteractiveObject* pObject) const override;
+    uint64_t GetListChanges() const override { return m_uListChanges; }
     CInteractiveObject* GetPreviousObject(const CInteractiveObject* pObject) const;
 
     // Registration. Each object goes into its collection under its name (the interactive
@@ -153,6 +154,7 @@ private:
 
     CInteractiveObject* m_apHeads[OBJECT_KINDS] = {};
     CInteractiveObject* m_apTails[OBJECT_KINDS] = {};
+    uint64_t m_uListChanges = 1; // GetListChanges
     // The number the layer's objects carry as their lists' owner; no two layers share one.
     const uint64_t m_uListOwner;
     CVNAABox* m_pDefaultBox = nullptr; // in the box collection, which owns every box

@@ -57,21 +57,44 @@ SVaporTrailRegistry& Registry()
 
 std::atomic<int> g_iLiveVaporTrails{0};
 
-void WriteQuads(uint16_t* pIndices, int iFirstSlot)
+// The ribbons' quads from the ring slot iFirstSlot on: its index list, one for each slot.
+struct SVaporTrailQuads
 {
-    constexpr int RIBBON = CVaporTrail::STATIONS * 2;
-    for (int n = 0; n < CVaporTrail::QUADS; ++n)
+    uint16_t m_aaIndices[CVaporTrail::STATIONS][CVaporTrail::INDICES];
+
+    SVaporTrailQuads()
     {
-        const int b = 2 * ((iFirstSlot + n) % CVaporTrail::STATIONS);
-        const uint16_t aQuad[6] = {static_cast<uint16_t>(b), static_cast<uint16_t>(b + 1),
-                                   static_cast<uint16_t>((b + 3) % RIBBON), static_cast<uint16_t>(b),
-                                   static_cast<uint16_t>((b + 3) % RIBBON), static_cast<uint16_t>((b + 2) % RIBBON)};
-        for (int i = 0; i < 6; ++i)
+        constexpr int RIBBON = CVaporTrail::STATIONS * 2;
+        for (int iFirstSlot = 0; iFirstSlot < CVaporTrail::STATIONS; ++iFirstSlot)
         {
-            pIndices[6 * n + i] = aQuad[i];
-            pIndices[CVaporTrail::INDICES / 2 + 6 * n + i] = static_cast<uint16_t>(aQuad[i] + RIBBON);
+            uint16_t* pIndices = m_aaIndices[iFirstSlot];
+            for (int n = 0; n < CVaporTrail::QUADS; ++n)
+            {
+                const int b = 2 * ((iFirstSlot + n) % CVaporTrail::STATIONS);
+                const uint16_t aQuad[6] = {static_cast<uint16_t>(b), static_cast<uint16_t>(b + 1),
+                                           static_cast<uint16_t>((b + 3) % RIBBON), static_cast<uint16_t>(b),
+                                           static_cast<uint16_t>((b + 3) % RIBBON), static_cast<uint16_t>((b + 2) % RIBBON)};
+                for (int i = 0; i < 6; ++i)
+                {
+                    pIndices[6 * n + i] = aQuad[i];
+                    pIndices[CVaporTrail::INDICES / 2 + 6 * n + i] = static_cast<uint16_t>(aQuad[i] + RIBBON);
+                }
+            }
         }
     }
+};
+
+void WriteQuads(uint16_t* pIndices, int iFirstSlot)
+{
+    static const SVaporTrailQuads s_Quads;
+    std::memcpy(pIndices, s_Quads.m_aaIndices[iFirstSlot], sizeof(s_Quads.m_aaIndices[iFirstSlot]));
+}
+
+// A trail's indices into a group, its vertices starting at uFirstVertex.
+void CopyGroupIndices(uint16_t* __restrict pGroup, const uint16_t* __restrict pTrail, uint16_t uFirstVertex)
+{
+    for (int i = 0; i < CVaporTrail::INDICES; ++i)
+        pGroup[i] = static_cast<uint16_t>(pTrail[i] + uFirstVertex);
 }
 } // namespace
 
@@ -153,6 +176,7 @@ void CVaporTrail::WriteStation(int iSlot, const OrvexVector3f& vCentre, const Or
         vShift = u * (t0 * m_fJitter) + r * (t1 * m_fJitter);
     }
     m_aCentres[iSlot] = vCentre;
+    m_bBoxValid = false;
     const OrvexVector3f aPositions[4] = {vCentre - r * w + vShift, vCentre + r * w + vShift, vCentre - u * w + vShift,
                                          vCentre + u * w + vShift};
     const int aIndex[4] = {2 * iSlot, 2 * iSlot + 1, 2 * STATIONS + 2 * iSlot, 2 * STATIONS + 2 * iSlot + 1};
@@ -245,15 +269,21 @@ void CVaporTrail::SetAlphas()
 
 bool CVaporTrail::IsInFrustum(const OrvexFrustum& frustum) const
 {
-    OrvexAabb3d box;
-    for (const OrvexVector3f& vCentre : m_aCentres)
+    // The stations' box, made again only after a station moved.
+    if (!m_bBoxValid)
     {
-        box.m_vMin = OrvexVector3f(std::min(box.m_vMin.x, vCentre.x), std::min(box.m_vMin.y, vCentre.y),
-                                   std::min(box.m_vMin.z, vCentre.z));
-        box.m_vMax = OrvexVector3f(std::max(box.m_vMax.x, vCentre.x), std::max(box.m_vMax.y, vCentre.y),
-                                   std::max(box.m_vMax.z, vCentre.z));
+        OrvexAabb3d box;
+        for (const OrvexVector3f& vCentre : m_aCentres)
+        {
+            box.m_vMin = OrvexVector3f(std::min(box.m_vMin.x, vCentre.x), std::min(box.m_vMin.y, vCentre.y),
+                                       std::min(box.m_vMin.z, vCentre.z));
+            box.m_vMax = OrvexVector3f(std::max(box.m_vMax.x, vCentre.x), std::max(box.m_vMax.y, vCentre.y),
+                                       std::max(box.m_vMax.z, vCentre.z));
+        }
+        m_Box = box;
+        m_bBoxValid = true;
     }
-    return frustum.IntersectsAabb(box);
+    return frustum.IntersectsAabb(m_Box);
 }
 
 void CVaporTrail::StaticInit()
@@ -372,8 +402,7 @@ void CVaporTrail::PrepareRender(const OrvexFrustum& frustum)
             if (pVertices)
                 std::memcpy(pVertices + sizeof(SVertex) * VERTICES * j, pTrail->m_aVertices, sizeof(pTrail->m_aVertices));
             if (pIndices)
-                for (int i = 0; i < INDICES; ++i)
-                    pIndices[INDICES * j + i] = static_cast<uint16_t>(pTrail->m_aIndices[i] + VERTICES * j);
+                CopyGroupIndices(pIndices + INDICES * j, pTrail->m_aIndices, static_cast<uint16_t>(VERTICES * j));
         }
         if (pVertices)
             group.m_spBuffer->UnLockVertices();

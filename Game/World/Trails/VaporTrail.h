@@ -9,6 +9,7 @@
 // the wing-smoke texture after the opaque geometry. Main thread only.
 #pragma once
 
+#include "OrvexEngine/Interface/Math/Aabb3d.h"
 #include "OrvexEngine/Interface/Math/Matrix3x3.h"
 #include "OrvexEngine/Interface/Math/Vector3f.h"
 
@@ -117,6 +118,8 @@ private:
     SVertex m_aVertices[VERTICES];
     uint16_t m_aIndices[INDICES];
     OrvexVector3f m_aCentres[STATIONS];
+    mutable OrvexAabb3d m_Box;        // of m_aCentres, while m_bBoxValid
+    mutable bool m_bBoxValid = false;
     OrvexVector3f m_vPreviousPosition;
     OrvexMatrix3x3 m_mPreviousRotation;
     OrvexVector3f m_vCurrentPosition;

@@ -115,6 +115,7 @@ void VisMeshBuffer_cl::UnlockVertices() { m_bLocked = false; }
 void VisMeshBuffer_cl::SetIndexBuffer(std::shared_ptr<const std::vector<uint32_t>> spIndices, int iIndexCount)
 {
     m_spIndices = std::move(spIndices);
+    m_spOwnIndices = nullptr;
     m_iIndexCount = iIndexCount;
 }
 
@@ -197,7 +198,8 @@ bool VisMeshBuffer_cl::AllocateIndexList(int iCount, int /*iUsage*/, int iBits, 
     }
     m_iIndexBits = iBits;
     m_WrittenIndices.assign(static_cast<size_t>(iCount) * static_cast<size_t>(iBits / 8), 0);
-    m_spIndices = std::make_shared<const std::vector<uint32_t>>(static_cast<size_t>(iCount), 0u);
+    m_spOwnIndices = std::make_shared<std::vector<uint32_t>>(static_cast<size_t>(iCount), 0u);
+    m_spIndices = m_spOwnIndices;
     m_iIndexCount = iCount;
     m_bIndicesLocked = false;
     return true;
@@ -214,6 +216,8 @@ void* VisMeshBuffer_cl::LockIndices(int /*iLockFlags*/, int iFirst, int iCount)
         return nullptr;
     }
     m_bIndicesLocked = true;
+    m_iIndicesLockedFirst = iFirst;
+    m_iIndicesLockedCount = iCount;
     return m_WrittenIndices.data() + static_cast<size_t>(iFirst) * static_cast<size_t>(m_iIndexBits / 8);
 }
 
@@ -222,20 +226,41 @@ void VisMeshBuffer_cl::UnLockIndices()
     if (!m_bIndicesLocked)
         return;
     m_bIndicesLocked = false;
-    std::shared_ptr<std::vector<uint32_t>> spIndices =
-        std::make_shared<std::vector<uint32_t>>(static_cast<size_t>(m_iIndexCount), 0u);
-    for (size_t i = 0; i < spIndices->size(); ++i)
+    size_t uFirst = static_cast<size_t>(m_iIndicesLockedFirst);
+    size_t uEnd = uFirst + static_cast<size_t>(m_iIndicesLockedCount);
+    // Held here and as m_spIndices: two owners mean nobody else sees these indices, which match
+    // the written bytes outside the locked ones. Otherwise every index goes into a list of the
+    // buffer's own, and a holder of the old list keeps it as it was.
+    if (!m_spOwnIndices || m_spOwnIndices.get() != m_spIndices.get() || m_spIndices.use_count() > 2 ||
+        m_spOwnIndices->size() != static_cast<size_t>(m_iIndexCount))
     {
-        if (m_iIndexBits == 32)
-            std::memcpy(&(*spIndices)[i], &m_WrittenIndices[i * 4], 4);
-        else
+        m_spOwnIndices = std::make_shared<std::vector<uint32_t>>(static_cast<size_t>(m_iIndexCount), 0u);
+        m_spIndices = m_spOwnIndices;
+        uFirst = 0;
+        uEnd = std::min(m_spOwnIndices->size(), m_WrittenIndices.size() / static_cast<size_t>(m_iIndexBits / 8));
+    }
+    uint32_t* pIndices = m_spOwnIndices->data();
+    if (m_iIndexBits == 32)
+        std::memcpy(pIndices + uFirst, &m_WrittenIndices[uFirst * 4], (uEnd - uFirst) * 4);
+    else
+    {
+        const uint8_t* pBytes = m_WrittenIndices.data();
+        size_t i = uFirst;
+        // Eight at a time, which the compiler widens together.
+        for (; i + 8 <= uEnd; i += 8)
+        {
+            uint16_t auIndices[8];
+            std::memcpy(auIndices, pBytes + i * 2, sizeof(auIndices));
+            for (size_t k = 0; k < 8; ++k)
+                pIndices[i + k] = auIndices[k];
+        }
+        for (; i < uEnd; ++i)
         {
             uint16_t uIndex = 0;
-            std::memcpy(&uIndex, &m_WrittenIndices[i * 2], 2);
-            (*spIndices)[i] = uIndex;
+            std::memcpy(&uIndex, pBytes + i * 2, 2);
+            pIndices[i] = uIndex;
         }
     }
-    m_spIndices = std::move(spIndices);
 }
 
 int VisMeshBuffer_cl::GetLiveMeshBufferCount() { return g_iLiveMeshBuffers.load(); }

@@ -290,7 +290,8 @@ public:
     // An index list the program writes: iCount indices of iBits (16 or 32) bits, zeroed. False
     // (reported) for another width or a count below 0 or above MAX_WRITTEN_INDICES.
     bool AllocateIndexList(int iCount, int iUsage = 0, int iBits = 16, bool bDoubleBuffered = true);
-    // The index bytes for writing, as LockVertices; UnLockIndices takes them into the buffer.
+    // The index bytes for writing, as LockVertices; UnLockIndices takes the locked ones into the
+    // buffer's indices (into a copy of its own of all of them when anything else holds them).
     void* LockIndices(int iLockFlags, int iFirst = 0, int iCount = -1);
     void UnLockIndices();
 
@@ -324,6 +325,7 @@ private:
     mutable bool m_bWrittenPending = false; // written bytes unlocked and not yet taken into the vertices
     bool m_bLocked = false;
     std::shared_ptr<const std::vector<uint32_t>> m_spIndices;
+    std::shared_ptr<std::vector<uint32_t>> m_spOwnIndices; // m_spIndices, while the buffer writes them itself
     VisMBVertexDescriptor_t m_Layout;
     int m_iVertexCount = 0;
     int m_iIndexCount = 0;
@@ -335,6 +337,8 @@ private:
     std::vector<uint8_t> m_WrittenIndices;  // AllocateIndexList: 2 or 4 bytes each
     int m_iIndexBits = 16;
     bool m_bIndicesLocked = false;
+    int m_iIndicesLockedFirst = 0; // the indices LockIndices gave for writing
+    int m_iIndicesLockedCount = 0;
 };
 
 // The geometry collisions are tested against: positions and triangles, with 16 or 32-bit

@@ -106,6 +106,23 @@ TEST_F(CObjectCollectionsTest, KindsKeepListsOfTheirOwnAndAnObjectEnabledAgainMo
     EXPECT_EQ(Forward(EOT_PLANE), (std::vector<CInteractiveObject*>{&other, &plane}));
 }
 
+// Those who keep a copy of the lists (the hit tests) see every change in the count of changes;
+// a link refused changes nothing.
+TEST_F(CObjectCollectionsTest, EveryLinkAndUnlinkRaisesTheCountOfChanges)
+{
+    CPartsObject truck(EOT_VEHICLE), stray(99);
+    uint64_t uCount = m_Mission.GetListChanges();
+    EXPECT_NE(uCount, 0u) << "the mission counts its changes";
+    m_Mission.LinkObject(&truck);
+    EXPECT_GT(m_Mission.GetListChanges(), uCount) << "linked";
+    uCount = m_Mission.GetListChanges();
+    m_Mission.LinkObject(&truck);
+    m_Mission.LinkObject(&stray);
+    EXPECT_EQ(m_Mission.GetListChanges(), uCount) << "refused links";
+    m_Mission.UnlinkObject(&truck);
+    EXPECT_GT(m_Mission.GetListChanges(), uCount) << "unlinked";
+}
+
 TEST_F(CObjectCollectionsTest, ANameRegisteredTwiceFindsTheFirstWhileIterationVisitsBoth)
 {
     CWayPoint first, second, unnamed;

@@ -1,5 +1,7 @@
 #include "Game/World/Trails/VaporTrail.h"
 #include "OrvexEngine/Interface/Math/Frustum.h"
+#include "OrvexEngine/Interface/Objects/Entity3D.h"
+#include "Platform/Vision/Scene/VisMeshBufferObject.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,34 @@ class CVaporTrailTest : public ::testing::Test
 protected:
     void SetUp() override { CVaporTrail::StaticInit(); }
     void TearDown() override { CVaporTrail::StaticShutdown(); }
+
+    // The mesh groups' buffers in the scene, in the order they were made.
+    static std::vector<VisMeshBuffer_cl*> GroupBuffers()
+    {
+        std::vector<VisMeshBuffer_cl*> buffers;
+        for (int i = 0; i < VisMeshBufferObject_cl::GetObjectCount(); ++i)
+        {
+            VisMeshBuffer_cl* pBuffer = VisMeshBufferObject_cl::GetObject(i)->GetMeshBuffer();
+            if (pBuffer && pBuffer->GetFilename() == "vapour trails")
+                buffers.push_back(pBuffer);
+        }
+        return buffers;
+    }
+
+    // The group's slot holds the trail: its indices moved past the slots before it, its vertices.
+    static void ExpectInGroup(VisMeshBuffer_cl* pBuffer, int iSlot, const CVaporTrail& trail)
+    {
+        const std::vector<uint32_t>& indices = *pBuffer->GetIndexBuffer();
+        for (int i = 0; i < CVaporTrail::INDICES; ++i)
+            ASSERT_EQ(indices[static_cast<size_t>(CVaporTrail::INDICES * iSlot + i)],
+                      trail.GetIndices()[i] + static_cast<uint32_t>(CVaporTrail::VERTICES * iSlot))
+                << "slot " << iSlot << " index " << i;
+        const std::vector<VisModelVertex_t>& vertices = *pBuffer->GetVertexBuffer();
+        for (int v = 0; v < CVaporTrail::VERTICES; ++v)
+            ASSERT_EQ(vertices[static_cast<size_t>(CVaporTrail::VERTICES * iSlot + v)].m_afPosition[0],
+                      trail.GetVertices()[v].x)
+                << "slot " << iSlot << " vertex " << v;
+    }
 };
 
 // After a restart and one station the ribbon fades in over its first stations and out over its
@@ -76,6 +106,10 @@ TEST_F(CVaporTrailTest, ARibbonWithoutSpacingRestartsEmptyAndTheQuadsFollowTheRi
     trail.Break();
     CVaporTrail::StaticUpdate();
     EXPECT_EQ(trail.GetFilledCount(), 0);
+    // Restarted, quad 0 joins slot 0 to slot 1.
+    EXPECT_EQ(trail.GetIndices()[0], 0);
+    EXPECT_EQ(trail.GetIndices()[1], 1);
+    EXPECT_EQ(trail.GetIndices()[2], 3);
     trail.Emit(0.1f);
     CVaporTrail::StaticUpdate();
     EXPECT_EQ(trail.GetFilledCount(), 1);
@@ -117,5 +151,59 @@ TEST_F(CVaporTrailTest, VisibleTrailsSpillIntoLaterGroupsInOrder)
     away.AddPlane(0.0f, 0.0f, -1.0f, 1000.0f);
     CVaporTrail::PrepareRender(away);
     EXPECT_EQ(CVaporTrail::GetGroupTrailCount(0), 0);
+}
+// Trails at different places of their rings, drawn in two views one after the other: each
+// group slot holds the indices and vertices of the trail drawn there in the last view.
+TEST_F(CVaporTrailTest, EachGroupSlotHoldsTheGeometryOfItsTrail)
+{
+    CEntity3D owner;
+    std::vector<std::unique_ptr<CVaporTrail>> trails;
+    for (int i = 0; i < 6; ++i)
+    {
+        trails.push_back(std::make_unique<CVaporTrail>(&owner));
+        trails.back()->m_bActive = true;
+    }
+    CVaporTrail::CreateMeshes();
+    for (int i = 0; i < 6; ++i)
+    {
+        owner.SetPosition(OrvexVector3f(static_cast<float>(i) * 10.0f, 0.0f, 0.0f));
+        for (int e = 0; e <= i; ++e)
+            trails[static_cast<size_t>(i)]->Emit(0.1f);
+        CVaporTrail::StaticUpdate();
+    }
+    const std::vector<VisMeshBuffer_cl*> buffers = GroupBuffers();
+    ASSERT_EQ(buffers.size(), 2u) << "4 + 8 cover 6";
+    CVaporTrail::PrepareRender(OrvexFrustum());
+    for (int j = 0; j < 4; ++j)
+        ExpectInGroup(buffers[0], j, *trails[static_cast<size_t>(j)]);
+    ExpectInGroup(buffers[1], 0, *trails[4]);
+    ExpectInGroup(buffers[1], 1, *trails[5]);
+    trails[1]->m_bVisible = false;
+    CVaporTrail::PrepareRender(OrvexFrustum());
+    const int aDrawn[] = {0, 2, 3, 4};
+    for (int j = 0; j < 4; ++j)
+        ExpectInGroup(buffers[0], j, *trails[static_cast<size_t>(aDrawn[j])]);
+    ExpectInGroup(buffers[1], 0, *trails[5]);
+}
+
+// A trail is in a view while any of its stations is, as its stations move: restarted far
+// away, then brought back one station at a time.
+TEST_F(CVaporTrailTest, TheViewTestFollowsTheStations)
+{
+    CEntity3D owner;
+    CVaporTrail trail(&owner);
+    trail.Break();
+    CVaporTrail::StaticUpdate();
+    OrvexFrustum nearOrigin; // x below 100
+    nearOrigin.AddPlane(1.0f, 0.0f, 0.0f, -100.0f);
+    EXPECT_TRUE(trail.IsInFrustum(nearOrigin));
+    owner.SetPosition(OrvexVector3f(500.0f, 0.0f, 0.0f));
+    trail.Break();
+    CVaporTrail::StaticUpdate();
+    EXPECT_FALSE(trail.IsInFrustum(nearOrigin));
+    owner.SetPosition(OrvexVector3f(50.0f, 0.0f, 0.0f));
+    trail.Emit(0.1f);
+    CVaporTrail::StaticUpdate();
+    EXPECT_TRUE(trail.IsInFrustum(nearOrigin)) << "the newest station came back";
 }
 } // namespace

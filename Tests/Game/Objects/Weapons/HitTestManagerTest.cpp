@@ -271,7 +271,7 @@ TEST_F(CHitTestManagerTest, ListedObjectsUseTheirFullExtentAndNeedAMesh)
     EXPECT_EQ(result.m_pTarget, &truck);
     EXPECT_EQ(result.m_iPartIndex, 1);
     EXPECT_TRUE(result.m_bPartHitExactly);
-    truck.m_bHasMesh = false;
+    truck.SetShape(truck.m_vShapeMin, truck.m_vShapeMax, false);
     EXPECT_FALSE(m_HitTests.TestSegment(ray, 1000.0f, 2.0f, result, CHitTestManager::MASK_VEHICLES, &m_Shooter, true));
 }
 
@@ -621,4 +621,107 @@ TEST_F(CHitTestManagerTest, APlayersShotFindsAShipInFrontByItsBodysRayCastAndAnA
                                         CHitTestManager::MASK_SHIPS, &m_Shooter, false));
     EXPECT_EQ(body.m_iCasts, iCasts);
     ship.GetCollisional()->RemoveObject(&body);
+}
+
+// The manager keeps what it tests of the listed objects (place, extent) in a copy of the lists
+// when the access counts their changes; whether it does or not, the tests follow an object
+// that moved (by itself or with its parent), whose shape changed, or that was linked or
+// unlinked since the last ray.
+TEST_F(CHitTestManagerTest, TheListedObjectsAreTestedWhereAndAsTheyAreNow)
+{
+    for (bool bCounted : {true, false})
+    {
+        SCOPED_TRACE(bCounted ? "a counted access" : "an access walked every time");
+        CTestObjectAccess objects;
+        objects.m_bCounted = bCounted;
+        CHitTestManager hitTests(&objects);
+        hitTests.SetWorld(&m_World);
+        CTestTarget far(EOT_VEHICLE);
+        far.Place(OrvexVector3f(300.0f, 0.0f, 0.0f));
+        far.AddPart(OrvexVector3f(), 2.0f);
+        objects.Add(&far);
+        const SHitTestRay ray = Ray(OrvexVector3f(), OrvexVector3f(1.0f, 0.0f, 0.0f));
+        auto Target = [&]() -> const CInteractiveObject* {
+            SHitTestResult result;
+            hitTests.TestSegment(ray, 1000.0f, 2.0f, result, CHitTestManager::MASK_VEHICLES, &m_Shooter, true);
+            return result.m_pTarget;
+        };
+        EXPECT_EQ(Target(), &far);
+        far.Place(OrvexVector3f(300.0f, 200.0f, 0.0f));
+        EXPECT_EQ(Target(), nullptr) << "moved off the ray";
+        far.Place(OrvexVector3f(300.0f, 30.0f, 0.0f));
+        EXPECT_EQ(Target(), nullptr) << "30 beside the ray, beyond its extent of 20";
+        far.SetShape(OrvexVector3f(-40.0f, -40.0f, -3.0f), OrvexVector3f(40.0f, 40.0f, 3.0f));
+        EXPECT_EQ(Target(), &far) << "within its grown extent";
+
+        // Moved with its parent.
+        CEntity3D carrier;
+        far.AttachObject(&carrier);
+        carrier.SetPosition(OrvexVector3f(0.0f, 500.0f, 0.0f));
+        EXPECT_EQ(Target(), nullptr) << "carried off the ray";
+        carrier.SetPosition(OrvexVector3f(0.0f, -30.0f, 0.0f));
+        EXPECT_EQ(Target(), &far) << "carried back onto the ray";
+
+        CTestTarget near(EOT_VEHICLE);
+        near.Place(OrvexVector3f(200.0f, 0.0f, 0.0f));
+        near.AddPart(OrvexVector3f(), 2.0f);
+        objects.Add(&near);
+        EXPECT_EQ(Target(), &near) << "linked after the last ray";
+        objects.UnlinkObject(&near);
+        EXPECT_EQ(Target(), &far) << "unlinked";
+        far.AttachObject(nullptr);
+    }
+}
+
+// A handler of the hit event may change the lists: the test goes on through the lists as they
+// are after it (an object unlinked there is neither announced nor hit).
+TEST_F(CHitTestManagerTest, TheWalkFollowsListsTheHitEventChanged)
+{
+    CTestTarget& first = AddPlane(OrvexVector3f(300.0f, 0.0f, 0.0f), EOT_BUILDING);
+    CTestTarget& second = AddPlane(OrvexVector3f(200.0f, 0.0f, 0.0f), EOT_BUILDING);
+    class CUnlinkOnHit
+    {
+    public:
+        void OnHit(CInteractiveObject* pObject)
+        {
+            m_vObjects.push_back(pObject);
+            if (m_pObjects && m_pUnlink)
+                m_pObjects->UnlinkObject(m_pUnlink);
+            m_pUnlink = nullptr;
+        }
+        CTestObjectAccess* m_pObjects = nullptr;
+        CInteractiveObject* m_pUnlink = nullptr;
+        std::vector<CInteractiveObject*> m_vObjects;
+    } events;
+    events.m_pObjects = &m_Objects;
+    m_HitTests.GetHitEvent().Bind(&events, &CUnlinkOnHit::OnHit);
+    const SHitTestRay ray = Ray(OrvexVector3f(), OrvexVector3f(1.0f, 0.0f, 0.0f));
+    SHitTestResult result;
+    EXPECT_TRUE(m_HitTests.TestSegment(ray, 1000.0f, 2.0f, result, CHitTestManager::MASK_BUILDINGS, &m_Shooter, true));
+    EXPECT_EQ(result.m_pTarget, &second) << "the nearer one";
+    EXPECT_EQ(events.m_vObjects, (std::vector<CInteractiveObject*>{&first, &second}));
+
+    events.m_vObjects.clear();
+    events.m_pUnlink = &second;
+    EXPECT_TRUE(m_HitTests.TestSegment(ray, 1000.0f, 2.0f, result, CHitTestManager::MASK_BUILDINGS, &m_Shooter, true));
+    EXPECT_EQ(result.m_pTarget, &first);
+    EXPECT_EQ(events.m_vObjects, (std::vector<CInteractiveObject*>{&first})) << "unlinked by the first one's event";
+    m_HitTests.GetHitEvent().Unbind();
+}
+
+// Objects tell the instance that they moved: a manager that is not (or no longer) the instance
+// tests them where they are all the same.
+TEST_F(CHitTestManagerTest, AManagerThatIsNotTheInstanceTestsMovedObjectsWhereTheyAre)
+{
+    CTestTarget& truck = AddPlane(OrvexVector3f(300.0f, 0.0f, 0.0f), EOT_VEHICLE);
+    const SHitTestRay ray = Ray(OrvexVector3f(), OrvexVector3f(1.0f, 0.0f, 0.0f));
+    SHitTestResult result;
+    EXPECT_TRUE(m_HitTests.TestSegment(ray, 1000.0f, 2.0f, result, CHitTestManager::MASK_VEHICLES, &m_Shooter, true));
+    {
+        CHitTestManager later(&m_Objects);
+        EXPECT_EQ(CHitTestManager::GetInstance(), &later);
+    }
+    EXPECT_EQ(CHitTestManager::GetInstance(), nullptr);
+    truck.Place(OrvexVector3f(300.0f, 200.0f, 0.0f));
+    EXPECT_FALSE(m_HitTests.TestSegment(ray, 1000.0f, 2.0f, result, CHitTestManager::MASK_VEHICLES, &m_Shooter, true));
 }

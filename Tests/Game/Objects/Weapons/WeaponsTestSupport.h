@@ -64,6 +64,15 @@ public:
         SetGlobalOrientation(OrvexMatrix3x3::FromColumns(vForward, vSide, vUp));
     }
 
+    // The shape's bounds changed: the object is told, as a shape's class tells it.
+    void SetShape(const OrvexVector3f& vMin, const OrvexVector3f& vMax, bool bHasMesh = true)
+    {
+        m_vShapeMin = vMin;
+        m_vShapeMax = vMax;
+        m_bHasMesh = bHasMesh;
+        OnHitTestShapeChanged();
+    }
+
     OrvexVector3f m_vShapeMin{-10.0f, -10.0f, -3.0f};
     OrvexVector3f m_vShapeMax{10.0f, 10.0f, 3.0f};
     bool m_bHasMesh = true;
@@ -80,7 +89,26 @@ class CTestObjectAccess : public IObjectAccess
 {
 public:
     void LinkObject(CInteractiveObject* pObject) override { Add(pObject); }
-    void UnlinkObject(CInteractiveObject*) override {}
+    void UnlinkObject(CInteractiveObject* pObject) override
+    {
+        const int iKind = pObject->GetDesc().m_eObjectType;
+        CInteractiveObject* pPrevious = nullptr;
+        for (CInteractiveObject* p = m_apHeads[iKind]; p; pPrevious = p, p = GetNextObject(p))
+        {
+            if (p != pObject)
+                continue;
+            CInteractiveObject* pNext = GetNextObject(p);
+            if (pPrevious)
+                m_Next[pPrevious] = pNext;
+            else
+                m_apHeads[iKind] = pNext;
+            if (m_apTails[iKind] == pObject)
+                m_apTails[iKind] = pPrevious;
+            m_Next.erase(pObject);
+            ++m_uChanges;
+            return;
+        }
+    }
     void Add(CInteractiveObject* pObject)
     {
         const int iKind = pObject->GetDesc().m_eObjectType;
@@ -89,7 +117,11 @@ public:
         else
             m_apHeads[iKind] = pObject;
         m_apTails[iKind] = pObject;
+        ++m_uChanges;
     }
+    // Counted unless the test walks the lists every time.
+    uint64_t GetListChanges() const override { return m_bCounted ? m_uChanges : 0; }
+    bool m_bCounted = true;
     CInteractiveObject* GetFirstObject(int32_t iKind) override { return iKind >= 0 && iKind < 12 ? m_apHeads[iKind] : nullptr; }
     CInteractiveObject* GetNextObject(const CInteractiveObject* pObject) const override
     {
@@ -101,6 +133,7 @@ private:
     CInteractiveObject* m_apHeads[12] = {};
     CInteractiveObject* m_apTails[12] = {};
     std::unordered_map<const CInteractiveObject*, CInteractiveObject*> m_Next;
+    uint64_t m_uChanges = 1;
 };
 
 // Traces hit what the test says; the first player's view is there when the test gives one.

@@ -110,6 +110,70 @@ TEST_F(CMeshBufferObjectTest, RewrittenVerticesAreTakenInWhenNextRead)
     EXPECT_EQ((*spBuffer->GetVertexBuffer())[1].m_afPosition[0], 8.0f);
 }
 
+// Indices written in part are taken in at the unlock, the others kept: into the same list
+// while nothing else holds it, into a list of the buffer's own once a holder of the old one or
+// an index list given from outside must keep what it holds.
+TEST_F(CMeshBufferObjectTest, RewrittenIndicesAreTakenInPlaceUnlessHeldElsewhere)
+{
+    VSmartPtr<VisMeshBuffer_cl> spBuffer = new VisMeshBuffer_cl;
+    ASSERT_TRUE(spBuffer->AllocateIndexList(6, 0, 16, true));
+    auto Write = [&](int iFirst, std::initializer_list<uint16_t> values) {
+        uint16_t* pIndices = static_cast<uint16_t*>(spBuffer->LockIndices(1, iFirst, static_cast<int>(values.size())));
+        ASSERT_NE(pIndices, nullptr);
+        for (uint16_t u : values)
+            *pIndices++ = u;
+        spBuffer->UnLockIndices();
+    };
+    Write(0, {1, 2, 3, 4, 5, 6});
+    const std::vector<uint32_t>* pList = spBuffer->GetIndexBuffer().get();
+    Write(2, {30, 40});
+    EXPECT_EQ(spBuffer->GetIndexBuffer().get(), pList) << "no new list while nothing else holds it";
+    EXPECT_EQ(*spBuffer->GetIndexBuffer(), (std::vector<uint32_t>{1, 2, 30, 40, 5, 6}));
+
+    const std::shared_ptr<const std::vector<uint32_t>> spHeld = spBuffer->GetIndexBuffer();
+    Write(5, {60});
+    EXPECT_EQ(*spHeld, (std::vector<uint32_t>{1, 2, 30, 40, 5, 6})) << "the holder keeps what it read";
+    EXPECT_EQ(*spBuffer->GetIndexBuffer(), (std::vector<uint32_t>{1, 2, 30, 40, 5, 60}));
+
+    // A list given from outside is left as it is; the next unlock takes every written index.
+    const auto spGiven = std::make_shared<const std::vector<uint32_t>>(std::vector<uint32_t>{9, 9, 9, 9, 9, 9});
+    spBuffer->SetIndexBuffer(spGiven, 6);
+    Write(0, {10});
+    EXPECT_EQ(*spGiven, (std::vector<uint32_t>{9, 9, 9, 9, 9, 9}));
+    EXPECT_EQ(*spBuffer->GetIndexBuffer(), (std::vector<uint32_t>{10, 2, 30, 40, 5, 60}));
+
+    // Allocated again, the list reads as made (zeroed) until written; sixteen at once.
+    ASSERT_TRUE(spBuffer->AllocateIndexList(16, 0, 16, true));
+    EXPECT_EQ(*spBuffer->GetIndexBuffer(), std::vector<uint32_t>(16, 0u));
+    std::vector<uint32_t> sixteen;
+    uint16_t* pSixteen = static_cast<uint16_t*>(spBuffer->LockIndices(1, 0, 16));
+    ASSERT_NE(pSixteen, nullptr);
+    for (uint16_t u = 0; u < 16; ++u)
+    {
+        pSixteen[u] = static_cast<uint16_t>(60000 + u);
+        sixteen.push_back(60000u + u);
+    }
+    spBuffer->UnLockIndices();
+    EXPECT_EQ(*spBuffer->GetIndexBuffer(), sixteen);
+
+    // A count given beyond the written indices: those beyond read 0, as do the allocated ones
+    // not written yet.
+    ASSERT_TRUE(spBuffer->AllocateIndexList(2, 0, 16, true));
+    spBuffer->SetIndexBuffer(std::make_shared<const std::vector<uint32_t>>(8, 9u), 8);
+    Write(0, {7});
+    EXPECT_EQ(*spBuffer->GetIndexBuffer(), (std::vector<uint32_t>{7, 0, 0, 0, 0, 0, 0, 0}));
+
+    // 32-bit indices likewise.
+    ASSERT_TRUE(spBuffer->AllocateIndexList(3, 0, 32, true));
+    EXPECT_EQ(*spBuffer->GetIndexBuffer(), std::vector<uint32_t>(3, 0u));
+    uint32_t* pWide = static_cast<uint32_t*>(spBuffer->LockIndices(1, 1, 2));
+    ASSERT_NE(pWide, nullptr);
+    pWide[0] = 70000u;
+    pWide[1] = 80000u;
+    spBuffer->UnLockIndices();
+    EXPECT_EQ(*spBuffer->GetIndexBuffer(), (std::vector<uint32_t>{0, 70000u, 80000u}));
+}
+
 // A buffer holds no vertices until it is given or allocated some; allocated vertices read as
 // made (white) until bytes are written, also after bytes written before the allocation.
 TEST_F(CMeshBufferObjectTest, AllocatedVerticesReadAsMadeUntilWritten)
