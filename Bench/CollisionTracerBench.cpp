@@ -11,8 +11,9 @@
 // queries alone (the terrain ray, the static meshes' closest ray, the water ray; goal: about 1);
 // height/queries, a height above the ground over the terrain's height and one water ray (goal:
 // about 1); allocations, what the tracers allocate themselves over all iterations (goal: 0);
-// trace_hits, the rays a world trace finds something on (the same at every size: the world
-// grows, the rays' share of hits does not).
+// trace_hits, the rays a world trace finds something on (about the same at every size: the world
+// grows, the rays' share of hits does not); mesh_hits and water_hits, the rays of the last
+// iteration that meet a static mesh and the water.
 #include "Bench/BenchAnswers.h"
 #include "Bench/CountedAllocations.h"
 #include "Game/Objects/Tracers/CollisionTracer.h"
@@ -103,12 +104,14 @@ public:
         m_pWater = std::make_unique<CPhysXWaterCollisionalObject>();
         m_pWater->SetGroup(0x4);
         CCollisionTracers::Create();
-        // The rays: from 200 m up, down at 53 degrees in eight headings, spread over the world.
+        // The rays: from 200 m up, down at 53 degrees in eight headings, spread over the world
+        // (a two-dimensional low-discrepancy sequence: every part of the ground gets its share,
+        // the waters among them).
         for (int i = 0; i < TRACER_BENCH_RAYS; ++i)
         {
             SRay ray;
-            const float fU = std::fmod(static_cast<float>(i) * 0.618034f, 1.0f) - 0.5f;
-            const float fV = std::fmod(static_cast<float>(i) * 0.381966f + 0.25f, 1.0f) - 0.5f;
+            const float fU = std::fmod(static_cast<float>(i) * 0.754878f + 0.5f, 1.0f) - 0.5f;
+            const float fV = std::fmod(static_cast<float>(i) * 0.569840f + 0.5f, 1.0f) - 0.5f;
             ray.m_vOrigin = OrvexVector3f(fU * m_fSide * 0.95f, fV * m_fSide * 0.95f, 200.0f);
             const float fHeading = static_cast<float>(i % 8) * 0.785398f;
             ray.m_vDirection = OrvexVector3f(0.6f * std::cos(fHeading), 0.6f * std::sin(fHeading), -0.8f);
@@ -292,6 +295,14 @@ void TracersAgainstTheirQueries(benchmark::State& state)
     const double fIterations = static_cast<double>(state.iterations());
     state.counters["trace/queries"] = fQueries > 0.0 ? fTrace / fQueries : 0.0;
     state.counters["height/queries"] = fHeightQueries > 0.0 ? fHeight / fHeightQueries : 0.0;
+    int iMeshHits = 0, iWaterHits = 0;
+    for (const SWorldTraceResult& trace : vTraces)
+    {
+        iMeshHits += trace.m_StaticMesh.m_bHit ? 1 : 0;
+        iWaterHits += trace.m_Water.m_bHit ? 1 : 0;
+    }
+    state.counters["mesh_hits"] = iMeshHits;
+    state.counters["water_hits"] = iWaterHits;
     state.counters["allocations"] = static_cast<double>(llAllocations);
     state.counters["trace_hits"] = fIterations > 0.0 ? static_cast<double>(iTraceHits) / fIterations : 0.0;
     state.counters["trace_us/ray"] = fIterations > 0.0 ? 1e6 * fTrace / fIterations / TRACER_BENCH_RAYS : 0.0;
