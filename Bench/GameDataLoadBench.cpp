@@ -3,7 +3,9 @@
 // loaders, as the data builder does. Each iteration times both into fresh records inside one
 // run and reports the ratio xml/file (how many times faster the file is), so the figure
 // compares across machines; absolute times are noise. Both are read through the data roots,
-// as the program reads them.
+// as the program reads them. After each iteration (untimed) the two records are held against
+// each other through the file's encoding of each: the program fails when they differ.
+#include "Bench/BenchAnswers.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "OrvexEngine/Interface/Engine/DataFile.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
@@ -13,13 +15,34 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace
 {
 using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::duration duration) { return std::chrono::duration<double>(duration).count(); }
+
+// What differs between the records read from the file and from the XML sources, by the bytes
+// of the game-data file each would be written as; empty when they are the same.
+std::string GameDataDifference(const CGlobalData& fromFile, const CGlobalData& fromXml)
+{
+    std::vector<uint8_t> vFile, vXml;
+    if (!GameDataSources::Encode(fromFile, vFile))
+        return "the records read from the file cannot be encoded";
+    if (!GameDataSources::Encode(fromXml, vXml))
+        return "the records read from the XML sources cannot be encoded";
+    size_t uAt = 0;
+    while (uAt < vFile.size() && uAt < vXml.size() && vFile[uAt] == vXml[uAt])
+        ++uAt;
+    if (uAt == vFile.size() && uAt == vXml.size())
+        return std::string();
+    return "the records read from the file (" + std::to_string(vFile.size()) + " bytes encoded) and from the XML sources (" +
+           std::to_string(vXml.size()) + " bytes) differ from byte " + std::to_string(uAt) + " on";
+}
 
 bool MountRoots()
 {
@@ -36,7 +59,7 @@ void FileAgainstXml(benchmark::State& state)
 {
     if (!MountRoots())
     {
-        state.SkipWithError("the data roots cannot be mounted");
+        FailBenchmark(state, "FileAgainstXml", "the data roots cannot be mounted");
         return;
     }
     double fFile = 0.0, fXml = 0.0;
@@ -55,11 +78,15 @@ void FileAgainstXml(benchmark::State& state)
 
         if (!bFile || !bXml)
         {
-            state.SkipWithError(bFile ? "the XML sources cannot be read" : "the built game-data file cannot be read");
-            return;
+            FailBenchmark(state, "FileAgainstXml", bFile ? "the XML sources cannot be read" : "the built game-data file cannot be read");
+            break;
         }
-        benchmark::DoNotOptimize(pFromFile.get());
-        benchmark::DoNotOptimize(pFromXml.get());
+        const std::string sDifference = GameDataDifference(*pFromFile, *pFromXml);
+        if (!sDifference.empty())
+        {
+            FailBenchmark(state, "FileAgainstXml", sDifference);
+            break;
+        }
     }
     const double fIterations = static_cast<double>(state.iterations());
     state.counters["file_ms"] = fIterations > 0 ? 1000.0 * fFile / fIterations : 0.0;
@@ -70,4 +97,4 @@ void FileAgainstXml(benchmark::State& state)
 
 BENCHMARK(FileAgainstXml)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+SKARROW_BENCHMARK_MAIN()

@@ -17,6 +17,7 @@
 // Goal: each (its median over the runs) at 100 copies within 1.5 times its value at 1, compared
 // inside one run. The first frames of a mission (its start, the first touches of every entity)
 // are not timed.
+#include "Bench/RunFolder.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/Objects/Tracers/CollisionTracer.h"
 #include "Game/Scenes/BaseScene/LuaMemoryManager.h"
@@ -180,8 +181,7 @@ bool StartMissionBenchEngine(std::string& sError)
     }
     s_bStarted = true;
     OrvexSetReportSink([](const char*, const char*, int, const char*) {});
-    std::error_code error;
-    fs::current_path(SKARROW_BINARY_DIR "/run", error);
+    EnterRunFolder(s_sError);
     VisionTestAccess::ResetEngine();
     VisionTestAccess::UseTestClock(100.0);
     CStandardScreensDescriptor descriptor;
@@ -191,7 +191,7 @@ bool StartMissionBenchEngine(std::string& sError)
     GetOrvexEnginePlugin()->InitEnginePlugin();
     VNEnginePlugin_cl::SetDataPreload(false);
     GetVNEnginePlugin()->InitEnginePlugin();
-    if (!Vision::File.AddDataDirectory(SKARROW_BINARY_DIR "/run"))
+    if (s_sError.empty() && !Vision::File.AddDataDirectory(SKARROW_BINARY_DIR "/run"))
         s_sError = "the run folder cannot be mounted";
     // The models the scene names are loaded from the run folder.
     for (int iCopies : {10, 100})

@@ -4,7 +4,11 @@
 // and its particle stage (the visible groups gathered for drawing). Measured in the same run:
 // effects taken from the collection of idle effects against effects loaded anew from their file
 // (aim: 10 times cheaper or better), and the particle memory pools against the general
-// allocator.
+// allocator, each side giving the same effects the same memory laid out alike. The program runs
+// in the run folder the build writes (the engine reads its Config.xml there), from whatever
+// folder it is started, and fails when a side's answers differ from the other's.
+#include "Bench/BenchAnswers.h"
+#include "Bench/RunFolder.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/ParticleConfig.h"
 #include "Game/VNManagers/ParticleCache/ParticleCache.h"
@@ -37,13 +41,23 @@ std::string BenchEffectText(float fRate, float fLifetime, float fDuration, int i
     return sText;
 }
 
-// The mission's types, their files loaded once.
-void SetUpBenchTypes()
+// The mission's types, their files loaded once, in the run folder; false (the reason in sError)
+// when the run folder cannot be entered.
+bool SetUpBenchTypes(std::string& sError)
 {
     static bool s_bDone = false;
+    static std::string s_sError;
     if (s_bDone)
-        return;
+    {
+        sError = s_sError;
+        return s_sError.empty();
+    }
     s_bDone = true;
+    if (!EnterRunFolder(s_sError))
+    {
+        sError = s_sError;
+        return false;
+    }
     struct SType
     {
         const char* m_szName;
@@ -69,12 +83,18 @@ void SetUpBenchTypes()
     for (int i = 0; i < types.GetCount(); ++i)
         pCache->LoadTypeEffectFiles(types[i]);
     pCache->InitSceneTypes();
+    return true;
 }
 
 // One mission-sized frame: planes move their trails, explosions come and go.
 void MissionFrame(benchmark::State& state)
 {
-    SetUpBenchTypes();
+    std::string sError;
+    if (!SetUpBenchTypes(sError))
+    {
+        FailBenchmark(state, "MissionFrame", sError);
+        return;
+    }
     CParticleCache* pCache = CParticleCache::GetInstance();
     std::vector<std::unique_ptr<CParticleEmitterCached>> emitters;
     for (int i = 0; i < 32; ++i)
@@ -138,7 +158,12 @@ void MissionFrame(benchmark::State& state)
 // file (read, parsed, made); ratio anew / taken.
 void TakenVersusLoaded(benchmark::State& state)
 {
-    SetUpBenchTypes();
+    std::string sError;
+    if (!SetUpBenchTypes(sError))
+    {
+        FailBenchmark(state, "TakenVersusLoaded", sError);
+        return;
+    }
     const std::string sText = BenchEffectText(120.0f, 1.0f, 0.3f, 2);
     const CStringHashtableKey key("EPT_B_EXPLOSION");
     CCacheCollection& collection = CParticleCache::GetInstance()->GetCollection();
@@ -174,38 +199,143 @@ void TakenVersusLoaded(benchmark::State& state)
     state.counters["loaded/taken"] = fTaken > 0.0 ? fLoaded / fTaken : 0.0;
 }
 
-// Particle memory for an effect from the pool (first fit, given back) against new/delete.
+// Particle memory for an effect from the general allocator, handed to the effect as the pool
+// hands its blocks: one block of the bytes the effect's groups need (uninitialised, as a pool
+// block is handed out as its last effect left it), each group's particles in turn in it.
+void* AllocateFromAllocator(VisParticleEffect_cl* pEffect)
+{
+    const int64_t iNeeded = CParticleMemoryManager::GetEffectMemory(pEffect);
+    if (iNeeded <= 0)
+        return nullptr;
+    uint8_t* pBlock = new uint8_t[static_cast<size_t>(iNeeded)];
+    uint8_t* pAddress = pBlock;
+    const VisParticleEffectFile_cl* pFile = pEffect->GetSourceEffect();
+    for (int i = 0; i < pEffect->GetParticleGroupCount(); ++i)
+    {
+        VisParticleGroup_cl* pGroup = pEffect->GetParticleGroup(i);
+        pGroup->SetCustomParticleMemory(pAddress);
+        if (const VisParticleDescriptor_t* pDesc = pFile->GetDescriptor(pGroup->GetDescriptorIndex()))
+            pAddress += int64_t(pDesc->GetParticleEstimate()) * pDesc->m_iStride;
+    }
+    return pBlock;
+}
+
+// The effect's block, found from its first group's particles as the pool finds it, goes back
+// to the allocator, and its groups lose their memory.
+void ReturnToAllocator(VisParticleEffect_cl* pEffect)
+{
+    const VisParticleGroup_cl* pFirst = pEffect->GetParticleGroup(0);
+    delete[] static_cast<uint8_t*>(pFirst ? pFirst->GetCustomParticleMemory() : nullptr);
+    for (int i = 0; i < pEffect->GetParticleGroupCount(); ++i)
+        pEffect->GetParticleGroup(i)->SetCustomParticleMemory(nullptr);
+}
+
+// How an effect's groups hold their particle memory: the bytes the effect asked for and each
+// group's place in its block (-1: no memory). A side that gave no block gives no places.
+struct SEffectMemory
+{
+    int64_t m_iBytes = 0;
+    std::vector<int64_t> m_vPlaces;
+
+    bool operator==(const SEffectMemory& other) const { return m_iBytes == other.m_iBytes && m_vPlaces == other.m_vPlaces; }
+};
+
+SEffectMemory DescribeEffectMemory(const VisParticleEffect_cl* pEffect, const void* pBlock)
+{
+    SEffectMemory memory;
+    memory.m_iBytes = CParticleMemoryManager::GetEffectMemory(pEffect);
+    for (int i = 0; pBlock && i < pEffect->GetParticleGroupCount(); ++i)
+    {
+        const void* pParticles = pEffect->GetParticleGroup(i)->GetCustomParticleMemory();
+        memory.m_vPlaces.push_back(pParticles ? static_cast<const uint8_t*>(pParticles) - static_cast<const uint8_t*>(pBlock) : -1);
+    }
+    return memory;
+}
+
+std::string EffectMemoryText(const SEffectMemory& memory)
+{
+    if (memory.m_vPlaces.empty())
+        return "no block";
+    std::string sText = std::to_string(memory.m_iBytes) + " bytes, groups at";
+    for (int64_t iPlace : memory.m_vPlaces)
+        sText += " " + std::to_string(iPlace);
+    return sText;
+}
+
+// Whether every group of the effects has given its particle memory back.
+bool EffectsHoldNoMemory(const std::vector<VSmartPtr<VisParticleEffect_cl>>& effects)
+{
+    for (const auto& spEffect : effects)
+        for (int i = 0; i < spEffect->GetParticleGroupCount(); ++i)
+            if (spEffect->GetParticleGroup(i)->GetCustomParticleMemory())
+                return false;
+    return true;
+}
+
+// Particle memory for 64 effects from the pool (first fit, given back) against the same from the
+// general allocator: each side finds the bytes each effect needs, hands every group its part of
+// one block, then takes the blocks back from the groups. Both sides' blocks and layouts are
+// compared after each round (untimed): the same bytes, the groups at the same places in them,
+// and no group left holding memory once the blocks are back.
 void PoolVersusAllocator(benchmark::State& state)
 {
-    SetUpBenchTypes();
+    std::string sError;
+    if (!SetUpBenchTypes(sError))
+    {
+        FailBenchmark(state, "PoolVersusAllocator", sError);
+        return;
+    }
     VisParticleEffectFile_cl* pFile = CParticleCache::GetInstance()->FindEffectFile(CStringHashtableKey("EPT_B_WAKE.vfx"));
     std::vector<VSmartPtr<VisParticleEffect_cl>> effects;
     for (int i = 0; i < 64; ++i)
         effects.emplace_back(pFile->CreateParticleEffectInstance(VisVector_cl(), VisVector_cl()));
     const int64_t iBytes = CParticleMemoryManager::GetEffectMemory(effects[0]);
     CParticleMemoryManager memory;
-    memory.AddPool("EPT_B_WAKE", static_cast<int32_t>(iBytes), 64);
+    memory.AddPool("EPT_B_WAKE", static_cast<int32_t>(iBytes), static_cast<int32_t>(effects.size()));
     CParticleMemoryManager::SPoolEntry& pool = *memory.GetPool(0);
     double fPool = 0.0;
     double fHeap = 0.0;
-    std::vector<uint8_t*> blocks(effects.size());
+    std::vector<void*> vBlocks(effects.size());
+    std::vector<SEffectMemory> vFromPool(effects.size());
     for (auto _ : state)
     {
         Clock::time_point start = Clock::now();
-        for (auto& spEffect : effects)
-            benchmark::DoNotOptimize(memory.AllocateForEffect(spEffect));
+        for (size_t i = 0; i < effects.size(); ++i)
+            vBlocks[i] = memory.AllocateForEffect(effects[i]);
+        fPool += Seconds(Clock::now() - start);
+        for (size_t i = 0; i < effects.size(); ++i)
+            vFromPool[i] = DescribeEffectMemory(effects[i], vBlocks[i]);
+        start = Clock::now();
         for (auto& spEffect : effects)
             memory.RetrieveMemory(pool, spEffect);
         fPool += Seconds(Clock::now() - start);
+        const bool bPoolGaveBack = EffectsHoldNoMemory(effects);
+
         start = Clock::now();
-        for (size_t i = 0; i < blocks.size(); ++i)
-        {
-            blocks[i] = new uint8_t[static_cast<size_t>(iBytes)];
-            benchmark::DoNotOptimize(blocks[i]);
-        }
-        for (uint8_t* pBlock : blocks)
-            delete[] pBlock;
+        for (size_t i = 0; i < effects.size(); ++i)
+            vBlocks[i] = AllocateFromAllocator(effects[i]);
         fHeap += Seconds(Clock::now() - start);
+        std::string sDifference;
+        for (size_t i = 0; i < effects.size() && sDifference.empty(); ++i)
+        {
+            const SEffectMemory fromHeap = DescribeEffectMemory(effects[i], vBlocks[i]);
+            if (!(vFromPool[i] == fromHeap) || fromHeap.m_vPlaces.empty())
+                sDifference = "effect " + std::to_string(i) + " has " + EffectMemoryText(vFromPool[i]) +
+                              " from the pool but " + EffectMemoryText(fromHeap) + " from the allocator";
+        }
+        start = Clock::now();
+        for (auto& spEffect : effects)
+            ReturnToAllocator(spEffect);
+        fHeap += Seconds(Clock::now() - start);
+
+        if (sDifference.empty() && !(bPoolGaveBack && EffectsHoldNoMemory(effects)))
+            sDifference = std::string("the effects' groups still hold memory after the blocks went back to the ") +
+                          (bPoolGaveBack ? "allocator" : "pool");
+        if (!sDifference.empty())
+        {
+            FailBenchmark(state, "PoolVersusAllocator", sDifference);
+            break;
+        }
     }
     state.counters["pool/allocator"] = fHeap > 0.0 ? fPool / fHeap : 0.0;
     for (auto& spEffect : effects)
@@ -216,4 +346,4 @@ void PoolVersusAllocator(benchmark::State& state)
 BENCHMARK(MissionFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(TakenVersusLoaded)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PoolVersusAllocator)->Unit(benchmark::kMicrosecond);
-BENCHMARK_MAIN();
+SKARROW_BENCHMARK_MAIN()

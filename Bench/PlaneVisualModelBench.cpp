@@ -7,7 +7,11 @@
 //
 // Counters: frame_share, the visual update per frame as a share of a 60 fps frame (goal: under
 // 0.05); us/plane, one plane's visual update in microseconds; very_high, high and low, the
-// planes at each level in the two views of the last frame (64 in all).
+// planes at each level in the two views of the last frame (64 in all). The program runs in the
+// run folder the build writes (the engine reads its Config.xml there), from whatever folder it
+// is started.
+#include "Bench/BenchAnswers.h"
+#include "Bench/RunFolder.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/PlaneShapeModel_XPW/PlaneShapeModel_XPW.h"
 #include "Game/Objects/Planes/BasePlane.h"
@@ -62,9 +66,15 @@ void GiveSampleVisualModel(SBasePlaneConfig& record)
 
 void VisualUpdateOf32PlanesOverTwoViews(benchmark::State& state)
 {
+    std::string sError;
+    if (!EnterRunFolder(sError))
+    {
+        FailBenchmark(state, "VisualUpdateOf32PlanesOverTwoViews", sError);
+        return;
+    }
     if (!Vision::File.AddDataDirectory(SKARROW_BINARY_DIR "/run"))
     {
-        state.SkipWithError("the run folder's data is missing (build the data first)");
+        FailBenchmark(state, "VisualUpdateOf32PlanesOverTwoViews", "the run folder's data is missing (build the data first)");
         return;
     }
     CVNPhysXManager physics;
@@ -126,4 +136,4 @@ void VisualUpdateOf32PlanesOverTwoViews(benchmark::State& state)
 } // namespace
 
 BENCHMARK(VisualUpdateOf32PlanesOverTwoViews)->Unit(benchmark::kMicrosecond);
-BENCHMARK_MAIN();
+SKARROW_BENCHMARK_MAIN()
