@@ -112,10 +112,14 @@ TEST_F(CEndToEndTest, TheSampleMissionIsFlownFromTheMenuToItsSuccessAndTheProfil
                      "kill: Player destroyed Enemy_1 with machine gun\n",
                      std::string(MISSION) + "ended with success \\(score [0-9]+, [1-9][0-9]* kills, [1-9][0-9]* hits\\)\n",
                      "mission statistics of Britain_MS_00\\.vscene: score [0-9]+, rating [0-9]+, medal ",
-                     "profile saved \\(mission result\\)\n", std::string(MISSION) + "quit to the main menu at start point 1\n",
+                     // The result is saved in the background, before or after the press that leaves.
+                     std::string(MISSION) + "quit to the main menu at start point 1\n",
                      "main menu: movie MenuScaleform/MainMenu\\.swf at start point 1\n",
                      "the run ends: quit from the menu\n"});
     EXPECT_EQ(sMissing, "") << run.m_sLog;
+    EXPECT_NE(run.m_sLog.find("profile saved (mission result)\n", run.m_sLog.find("mission statistics of ")),
+              std::string::npos)
+        << run.m_sLog;
     EXPECT_EQ(run.m_sLog.find("bad input"), std::string::npos) << run.m_sLog;
     // The AI pilots, the turrets and the flak fired, and some of it hit.
     EXPECT_GT(FirstNumber(run.m_sLog, "bullet factory: [0-9]+ bullets fired, [0-9]+ in flight, ([0-9]+) hits"), 0)
