@@ -134,7 +134,9 @@ TEST(InputPlan, StepsAfterAWaitCountFromTheLogLineItWaitsFor)
     plan.Play(50.5, 800, 600);
     EXPECT_EQ(1.0f, keyboard.GetControlValue(iQ)) << "at 0 s after the wait, in the play that met it";
     EXPECT_EQ(plan.GetSteps().size(), plan.GetPlayedCount());
+    LineWatch::Offer("a line after the plan");
     EXPECT_FALSE(LineWatch::Reached()) << "nothing is watched once the waits are met";
+    EXPECT_TRUE(plan.GetWaitingFor().empty()) << "the plan stands at no wait once played";
     VInputTestAccess::Reset();
 }
 
