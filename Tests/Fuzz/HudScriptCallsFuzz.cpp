@@ -18,6 +18,7 @@
 #include "Game/Objects/InteractiveObject.h"
 #include "Game/Scenes/BaseScene/ObjectAccess.h"
 #include "Game/VNLuaInterface/LuaArguments.h"
+#include "Game/VNLuaInterface/LuaCall.h"
 #include "Game/VNLuaInterface/VNLuaFunctionGroups.h"
 #include "Game/VNLuaInterface/VNLuaInterface.h"
 #include "Tests/Fuzz/FuzzSupport.h"
@@ -66,7 +67,17 @@ private:
     CFuzzObject m_Player{700.0f};
 };
 
+// A component of no HUD kept for the process: the HUD's textures are let go with the last
+// component, and are the same for every input, so they are loaded once.
+class CHudTextureKeeper : public CBaseHudComponent
+{
+public:
+    CHudTextureKeeper() : CBaseHudComponent(1) {}
+    uint32_t GetGroupMask() const override { return 0; }
+};
+
 CFuzzObjects* g_pObjects = nullptr;
+CHudTextureKeeper* g_pTextureKeeper = nullptr;
 lua_State* g_pHudState = nullptr;
 std::vector<std::string> g_vHudFunctions;
 CCommonHud* g_pCommonHud = nullptr;
@@ -156,7 +167,17 @@ void AwardScore(CHudFuzzReader& in)
     }
 }
 
-void EndHudFuzz()
+// The HUDs a mission makes; each input gets new ones, so that it starts from the same HUD
+// whatever ran before it (and leaves no memory behind for libFuzzer's leak search).
+void MakeHuds()
+{
+    g_pCommonHud = new CCommonHud;
+    g_pCommonManager = new CCommonHudManager(g_pCommonHud);
+    g_pPlayerHud = new CPlayerHud(1);
+    g_pPlayerManager = new CPlayerHudManager(g_pObjects, g_pPlayerHud, 0);
+}
+
+void DeleteHuds()
 {
     delete g_pPlayerManager;
     delete g_pPlayerHud;
@@ -166,6 +187,13 @@ void EndHudFuzz()
     g_pPlayerHud = nullptr;
     g_pCommonManager = nullptr;
     g_pCommonHud = nullptr;
+}
+
+void EndHudFuzz()
+{
+    DeleteHuds();
+    delete g_pTextureKeeper;
+    g_pTextureKeeper = nullptr;
     delete g_pObjects;
     g_pObjects = nullptr;
     if (g_pHudState)
@@ -181,11 +209,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     // The skip hint names the players' keys: the configuration is read once, from a Config.xml
     // of its own, before any HUD is made.
     TestSupport::PrimeConfigData();
-    g_pCommonHud = new CCommonHud;
-    g_pCommonManager = new CCommonHudManager(g_pCommonHud);
-    g_pPlayerHud = new CPlayerHud(1);
     g_pObjects = new CFuzzObjects;
-    g_pPlayerManager = new CPlayerHudManager(g_pObjects, g_pPlayerHud, 0);
+    g_pTextureKeeper = new CHudTextureKeeper;
+    // One HUD made and let go first: what the first HUD of a process makes for good (the HUD's
+    // textures, the engine's own parts) is then made before any input runs.
+    MakeHuds();
+    DeleteHuds();
     g_pHudState = luaL_newstate();
     SKARROW_FUZZ_CHECK(g_pHudState != nullptr);
     const SLuaFunctionGroup group = LuaHudFunctions();
@@ -195,7 +224,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         g_vHudFunctions.push_back(group.m_pFunctions[i].m_szName);
     }
     SKARROW_FUZZ_CHECK(!g_vHudFunctions.empty());
-    SKARROW_FUZZ_CHECK(CVNLuaInterface::GetInstance()->GetHUDListeners().GetCount() == 2);
+    SKARROW_FUZZ_CHECK(CVNLuaInterface::GetInstance()->GetHUDListeners().GetCount() == 0);
     std::atexit(&EndHudFuzz);
     return 0;
 }
@@ -204,6 +233,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
 {
     if (uSize > SkarrowFuzz::MAX_INPUT_SIZE)
         return -1;
+    CLuaCall::ForgetReports();
+    MakeHuds();
+    SKARROW_FUZZ_CHECK(CVNLuaInterface::GetInstance()->GetHUDListeners().GetCount() == 2);
     CHudFuzzReader in(pData, uSize);
     for (int iSteps = 0; iSteps < 256 && !in.AtEnd(); ++iSteps)
     {
@@ -248,5 +280,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
     SKARROW_FUZZ_CHECK(pDetection->CountLitSegments() <= DistanceBar::SEGMENTS);
     const float fTimeLeft = g_pPlayerHud->GetDataPlace()->GetTimeLeft();
     SKARROW_FUZZ_CHECK(fTimeLeft == -1.0f || std::isfinite(fTimeLeft));
+    DeleteHuds();
+    CLuaCall::ForgetReports();
+    lua_gc(g_pHudState, LUA_GCCOLLECT, 0);
     return 0;
 }

@@ -16,6 +16,7 @@
 #include "Game/Scenes/QuickPlay/SkyduelImpl.h"
 #include "Game/Scenes/QuickPlay/SkyduelSingle.h"
 #include "Game/Scenes/QuickPlay/SurvivalFightImpl.h"
+#include "Game/VNLuaInterface/LuaCall.h"
 #include "Game/VNLuaInterface/VNLuaInterface.h"
 #include "Tests/Fuzz/FuzzSupport.h"
 #include "Tests/Fuzz/MissionFuzzSupport.h"
@@ -167,6 +168,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
 {
     if (uSize > SkarrowFuzz::MAX_INPUT_SIZE)
         return -1;
+    // Nothing reported yet for this input's calls.
+    CLuaCall::ForgetReports();
     CQuickPlayFuzzReader in(pData, uSize);
     for (int iSteps = 0; iSteps < 256 && !in.AtEnd(); ++iSteps)
     {
@@ -185,5 +188,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
     const int32_t iSkill = g_pSurvivalRules->GetSkillLevel();
     SKARROW_FUZZ_CHECK(iSkill >= AI_SKILL_VERY_EASY && iSkill < AI_SKILL_COUNT);
     CheckQuickPlayPlaneList();
+    // The input's reports and script garbage go with it.
+    CLuaCall::ForgetReports();
+    lua_gc(g_pQuickPlayState, LUA_GCCOLLECT, 0);
     return 0;
 }

@@ -8,6 +8,7 @@
 // at most one answer of a plain kind (nil, a flag, a number, a text), only GAME_WaitSeconds
 // yields and only in a script thread (which then goes on and ends), a wait reaches the game
 // listeners with a finite time, and the bad-input lines stay within their cap.
+#include "Game/GlobalData/GlobalData.h"
 #include "Game/GoalManager/Goal.h"
 #include "Game/VNLuaInterface/Listeners/DialogLuaListener.h"
 #include "Game/VNLuaInterface/Listeners/GameLuaListener.h"
@@ -348,6 +349,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     pLua->AddTrophyListener(&g_Trophies, 1);
     pLua->AddMedalListener(&g_Medals);
     OrvexSetBadInputSink([](const char*, const char*) { ++g_iBadInputLines; });
+    // Made on the first report (which names the mission's script), not by an input.
+    CGlobalData::GetInstance();
     std::atexit([] {
         CVNLuaInterface::DestroyInstance();
         lua_close(g_pScriptState);
@@ -359,10 +362,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
 {
     if (uSize > SCRIPT_FUZZ_MAX_INPUT)
         return -1;
+    // Each input is a run of its own: nothing reported yet, no goals, no garbage of the input
+    // before in the Lua state (what an input leaves behind would also make libFuzzer look for
+    // a leak after every input).
+    CLuaCall::ForgetReports();
+    g_iBadInputLines = 0;
     CScriptFuzzReader in(pData, uSize);
     for (int i = 0; i < SCRIPT_FUZZ_CALLS && !in.AtEnd(); ++i)
         RunCall(in);
-    g_Goals.m_vGoals.clear();
+    std::vector<std::unique_ptr<IGoal>>().swap(g_Goals.m_vGoals);
     SKARROW_FUZZ_CHECK(g_iBadInputLines <= CLuaCall::MAX_REPORTS + 1024);
+    CLuaCall::ForgetReports();
+    lua_gc(g_pScriptState, LUA_GCCOLLECT, 0);
     return 0;
 }

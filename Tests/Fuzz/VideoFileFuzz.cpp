@@ -12,7 +12,10 @@
 // SKARROW_FUZZ_WRITE_SEEDS=<folder> writes a small sample movie there as a seed, then ends.
 #include "Game/Video/VideoPlayer_W.h"
 #include "Platform/Vision/VisFile.h"
+#include "Platform/Vision/Resources/VisShaderLibrary.h"
+#include "Platform/Vision/Resources/VisTextureManager.h"
 #include "Platform/Vision/VisRenderer.h"
+#include "Platform/Vision/VisionTestAccess.h"
 #include "Tests/Fuzz/FuzzSupport.h"
 #include "Tests/Fuzz/VisionFuzzSupport.h"
 #include "Tools/VideoMaker/SampleVideo.h"
@@ -64,6 +67,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     SkarrowVisionFuzz::QuietReports();
     // The game's shader library, so that the pictures are drawn through their pass.
     Vision::File.AddDataDirectory(SKARROW_SOURCE_DATA);
+    // Loaded once: the shader manager keeps a library for the process, so every player's Open
+    // finds it (and the first input pays no more than the others).
+    if (!Vision::Shaders.LoadShaderLibrary(CVideoPlayer_W::SHADER_LIBRARY))
+        SkarrowFuzz::Fail("the game's video shader library cannot be loaded");
+    // The main render context the player installs its loop in, made before any input.
+    VisRenderContext_cl::GetMainRenderContext();
     g_sVideoFuzzFile = SkarrowFuzz::MakeTemporaryFolder("skarrow-video-fuzz", true) + "/IntroPC.wmv";
     return 0;
 }
@@ -114,5 +123,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
         SKARROW_FUZZ_CHECK(!spPlayer->IsOpen() && ends.m_iEnds == 1);
     }
     SKARROW_FUZZ_CHECK(!pMain || pMain->GetRenderLoop() == pLoopBefore);
+    // What the input left in the engine goes, so that the next input starts from the same
+    // engine: the frames it drew (no frame is presented here, so they would pile up in the
+    // open frame) and the movie's textures, which the texture manager would otherwise keep
+    // under their names in this input's size for the next movie.
+    VisionTestAccess::ClearFrameRecord();
+    Vision::TextureManager.GetManager().PurgeUnusedResources();
     return 0;
 }
