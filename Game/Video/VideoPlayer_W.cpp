@@ -539,9 +539,10 @@ void CVideoPlayer_W::EndOfPictures()
             fLast = static_cast<double>(parts.m_iLastTimestamp) * m_fVideoTimeBase;
         bReadFailed = m_bReadFailed;
     }
-    const bool bShort = m_fDeclaredEnd > 0.0 && fLast + CUT_SHORT_SECONDS < m_fDeclaredEnd;
+    // Only the file tells: the time of the last picture decoded varies with the machine's load
+    // (a whole movie's may fall a second short of its declared length on a busy machine).
     const bool bFewerBytes = m_iDeclaredBytes > m_iFileBytes;
-    if (!m_bCutShort && (bReadFailed || bShort || bFewerBytes))
+    if (!m_bCutShort && (bReadFailed || bFewerBytes))
     {
         m_bCutShort = true;
         char szLength[64] = "";

@@ -17,8 +17,8 @@
 // as bad input once, and Play ends it at once (the end event fires), so that whoever waits for
 // the end goes on. A sound that cannot be played (no sound stream, no decoder, a sample format
 // the sound system does not take) is reported and the pictures play without it. A movie whose
-// file ends (or can no longer be read) well before the length it declares was cut short or
-// damaged: it ends there, and that is reported as bad input too.
+// file is smaller than the size its header declares, or can no longer be read, was cut short or
+// damaged: it ends where its pictures end, and that is reported as bad input too.
 #pragma once
 
 #include "Game/Video/VideoPlayer.h"
@@ -53,10 +53,6 @@ public:
     static constexpr unsigned int STREAM_MODE = 0xC42;
     // A slot further than this from the clock is never chosen (s).
     static constexpr double FAR_PICTURE = 1000.0;
-    // Time a movie's last picture may fall short of its declared length before the movie counts
-    // as cut short: a whole movie's last picture starts up to a few pictures before its declared
-    // end (the sample intro's 0.16 s), a cut one ends far earlier.
-    static constexpr double CUT_SHORT_SECONDS = 0.5;
     // The picture's height as a share of the screen's width: a 16:9 picture across the width.
     static constexpr float PICTURE_ASPECT = 0.5625f;
     static constexpr const char* SHADER_LIBRARY = "Shaders\\VNVideo.ShaderLib";
@@ -112,8 +108,8 @@ public:
     // The file's size and the size its header declares (a Windows Media file's; 0 otherwise).
     int64_t GetFileBytes() const { return m_iFileBytes; }
     int64_t GetDeclaredBytes() const { return m_iDeclaredBytes; }
-    // The movie ended by itself short of its declared end (by more than CUT_SHORT_SECONDS), from
-    // a file smaller than it declares, or because its file could not be read on.
+    // The movie ended by itself from a file smaller than it declares, or because its file could
+    // not be read on.
     bool WasCutShort() const { return m_bCutShort; }
     // Pictures shown (each counted once), decoded and never shown, and end events fired.
     int GetPicturesShown() const { return m_iPicturesShown; }
