@@ -169,6 +169,13 @@ void CPhysXInteractiveCollisionalObject::SetOrientation(const OrvexMatrix3x3& mO
     m_uDirty |= DIRTY_ORIENTATION;
 }
 
+void CPhysXInteractiveCollisionalObject::SetTransform(const OrvexVector3f& vPosition, const OrvexMatrix3x3& mOrientation)
+{
+    if (!m_bSimulated)
+        CCollisionalObject3d::SetTransform(vPosition, mOrientation);
+    m_uDirty |= DIRTY_POSITION | DIRTY_ORIENTATION;
+}
+
 const OrvexVector3f& CPhysXInteractiveCollisionalObject::GetPosition() const
 {
     if (m_bSimulated && m_pBody && m_pBody->GetActor())
@@ -284,9 +291,12 @@ void CPhysXInteractiveCollisionalObject::SyncToPhysics()
     if (!m_bSimulated)
     {
         const OrvexVector3f& p = GetFollowedPosition();
-        if (m_uDirty & DIRTY_POSITION)
+        const uint32_t uPose = m_uDirty & (DIRTY_POSITION | DIRTY_ORIENTATION);
+        if (uPose == (DIRTY_POSITION | DIRTY_ORIENTATION))
+            pActor->setGlobalPose(NxMat34(PhysXInteractiveToNx(GetFollowedOrientation()), NxVec3(p.x, p.y, p.z)));
+        else if (uPose == DIRTY_POSITION)
             pActor->setGlobalPosition(NxVec3(p.x, p.y, p.z));
-        if (m_uDirty & DIRTY_ORIENTATION)
+        else if (uPose == DIRTY_ORIENTATION)
             pActor->setGlobalOrientation(PhysXInteractiveToNx(GetFollowedOrientation()));
     }
     if (m_uDirty & DIRTY_FILTER)
