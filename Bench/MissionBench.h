@@ -269,6 +269,11 @@ public:
         double m_fCallbacks = 0.0;
         double m_fRecord = 0.0;
         double m_fPlanes = 0.0;
+        // The callbacks' three parts: the entity-sync callbacks, the mission's drawing of its
+        // view, the engine entities' sync.
+        double m_fSync = 0.0;
+        double m_fView = 0.0;
+        double m_fEngineSync = 0.0;
         long long m_llRecordAllocations = 0;
     };
     // The planes the mission flies, how many an AI pilot flies (no player's) and how many of
@@ -325,12 +330,17 @@ public:
         const double fSync = Seconds(m_Last.m_At - m_First.m_At);
         times.m_fUpdate += Seconds(Clock::now() - start) - fSync;
         times.m_fCallbacks += fSync;
+        times.m_fSync += fSync;
         times.m_fPlanes += Seconds(m_pMission->m_PlanesUpdate - planesBefore);
 
         start = Clock::now();
         m_pMission->Render(1);
+        const Clock::time_point viewEnd = Clock::now();
         CEntity3DImpl::SyncActiveEntities();
-        times.m_fCallbacks += Seconds(Clock::now() - start);
+        const Clock::time_point syncEnd = Clock::now();
+        times.m_fView += Seconds(viewEnd - start);
+        times.m_fEngineSync += Seconds(syncEnd - viewEnd);
+        times.m_fCallbacks += Seconds(syncEnd - start);
 
         const long long llAllocations = s_pAllocations ? s_pAllocations() : 0;
         start = Clock::now();

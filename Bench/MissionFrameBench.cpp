@@ -7,7 +7,8 @@
 //
 // Counters (per interactive object per frame): update (the mission's update and the engine's
 // phases but the entity-sync callbacks), callbacks (the entity-sync callbacks of the update
-// phases, the mission's drawing and the engine entities' sync), record (the drawing into the
+// phases, the mission's drawing and the engine entities' sync; cb_sync, cb_view and cb_engine
+// those three), record (the drawing into the
 // record and the present) and frame (the three); record_allocs, the allocations of the drawing
 // into the record and the present per frame; objects, the mission's interactive objects;
 // planes, ai_pilots and ordered, the planes flying, those of them an AI pilot flies, and those
@@ -69,6 +70,9 @@ void MissionFrames(benchmark::State& state)
     state.counters["ordered"] = planes.m_iOrdered;
     state.counters["update"] = times.m_fUpdate / fPerObject;
     state.counters["callbacks"] = times.m_fCallbacks / fPerObject;
+    state.counters["cb_sync"] = times.m_fSync / fPerObject;
+    state.counters["cb_view"] = times.m_fView / fPerObject;
+    state.counters["cb_engine"] = times.m_fEngineSync / fPerObject;
     state.counters["record"] = times.m_fRecord / fPerObject;
     state.counters["frame"] = (times.m_fUpdate + times.m_fCallbacks + times.m_fRecord) / fPerObject;
     state.counters["record_allocs"] = static_cast<double>(times.m_llRecordAllocations) / fFrames;
