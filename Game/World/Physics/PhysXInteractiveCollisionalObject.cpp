@@ -290,14 +290,10 @@ void CPhysXInteractiveCollisionalObject::SyncToPhysics()
     }
     if (!m_bSimulated)
     {
+        // The pose the body follows, in one write (a followed pose changes as a whole).
         const OrvexVector3f& p = GetFollowedPosition();
-        const uint32_t uPose = m_uDirty & (DIRTY_POSITION | DIRTY_ORIENTATION);
-        if (uPose == (DIRTY_POSITION | DIRTY_ORIENTATION))
+        if (m_uDirty & (DIRTY_POSITION | DIRTY_ORIENTATION))
             pActor->setGlobalPose(NxMat34(PhysXInteractiveToNx(GetFollowedOrientation()), NxVec3(p.x, p.y, p.z)));
-        else if (uPose == DIRTY_POSITION)
-            pActor->setGlobalPosition(NxVec3(p.x, p.y, p.z));
-        else if (uPose == DIRTY_ORIENTATION)
-            pActor->setGlobalOrientation(PhysXInteractiveToNx(GetFollowedOrientation()));
     }
     if (m_uDirty & DIRTY_FILTER)
         ApplyFilteringWords(pActor, false);

@@ -268,6 +268,10 @@ TEST(CollisionalTest, ANewTransformIsOneChangeOfEachObjectAndTheSameOneIsNone)
         {"moved only", OrvexVector3f(1.0f, 2.0f, 4.0f), TurnedLeft(), 1},
         {"turned only", OrvexVector3f(1.0f, 2.0f, 4.0f), OrvexMatrix3x3(), 1},
         {"the last component only", WithW(OrvexVector3f(1.0f, 2.0f, 4.0f), 0.0f), OrvexMatrix3x3(), 1},
+        {"the first row only", WithW(OrvexVector3f(1.0f, 2.0f, 4.0f), 0.0f),
+         OrvexMatrix3x3(1.0f, 0.0f, 0.5f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f), 1},
+        {"the last row only", WithW(OrvexVector3f(1.0f, 2.0f, 4.0f), 0.0f),
+         OrvexMatrix3x3(1.0f, 0.0f, 0.5f, 0.0f, 1.0f, 0.0f, 0.0f, 0.5f, 1.0f), 1},
     };
     for (const SCase& c : cases)
     {

@@ -216,14 +216,25 @@ TEST_F(CMeshBufferObjectTest, FramesOfNoBiggerMeshesAreWrittenIntoTheRoomOfEarli
         VisRenderContext_cl::GetMainRenderContext()->RenderScene();
         Vision::Video.UpdateScreen();
     };
-    VSmartPtr<VisMeshBufferObject_cl> spBig = new VisMeshBufferObject_cl(MakeStrip(64, 0xff0000ffu));
+    // Every buffer here is named and textured, so that a record written over keeps a name.
+    VSmartPtr<VTextureObject> spTexture =
+        new VTextureObject("Textures/Strip.dds", VTEXTURE_KIND_EMPTY, 4, 4, VTEXTURE_FORMAT_L8, 1, 0);
+    VSmartPtr<VisMeshBuffer_cl> spStrip = MakeStrip(64, 0xff0000ffu);
+    spStrip->SetFilename("Meshes/Strip.mesh");
+    spStrip->SetBaseTexture(spTexture);
+    VSmartPtr<VisMeshBuffer_cl> spLine = MakeLine(0xffff0000u);
+    spLine->SetFilename("Meshes/Line.mesh");
+    spLine->SetBaseTexture(spTexture);
+    VSmartPtr<VisMeshBufferObject_cl> spBig = new VisMeshBufferObject_cl(spStrip);
     for (int i = 0; i < 4; ++i)
         Present();
+    ASSERT_EQ(VisionTestAccess::GetLastFrame().m_MeshObjects.size(), 1u);
+    EXPECT_EQ(VisionTestAccess::GetLastFrame().m_MeshObjects[0].m_sTexture, "Textures/Strip.dds");
     const size_t uBytes = VisFrameRecord::GetMemoryBytes();
 
     spBig->DisposeObject();
     spBig = nullptr;
-    VSmartPtr<VisMeshBufferObject_cl> spSmall = new VisMeshBufferObject_cl(MakeLine(0xffff0000u));
+    VSmartPtr<VisMeshBufferObject_cl> spSmall = new VisMeshBufferObject_cl(spLine);
     spSmall->SetOrder(3, 0);
     for (int i = 0; i < 4; ++i)
         Present();
@@ -239,9 +250,17 @@ TEST_F(CMeshBufferObjectTest, FramesOfNoBiggerMeshesAreWrittenIntoTheRoomOfEarli
     EXPECT_EQ(objects[0].m_Positions, (std::vector<VisVector_cl>{{1.0f, 2.0f, 3.0f}, {4.0f, 5.0f, 6.0f}}));
     EXPECT_EQ(objects[0].m_Colours, (std::vector<uint32_t>{0xffff0000u, 0xffff0000u}));
     EXPECT_EQ(objects[0].m_Indices, (std::vector<uint32_t>{1, 0}));
-    EXPECT_TRUE(objects[0].m_sTexture.empty());
+    EXPECT_EQ(objects[0].m_sMesh, "Meshes/Line.mesh");
 
-    // An object without a buffer written over a record of one keeps nothing of it.
+    // An object without a buffer written over a record of a named, textured one keeps nothing
+    // of it; an object switched off for every context is not recorded.
+    spBig = new VisMeshBufferObject_cl(spStrip);
+    spBig->SetOrder(4, 0);
+    Present();
+    spBig->DisposeObject();
+    spBig = nullptr;
+    VSmartPtr<VisMeshBufferObject_cl> spOff = new VisMeshBufferObject_cl(MakeLine(0xff00ff00u));
+    spOff->SetVisibleBitmask(0);
     VSmartPtr<VisMeshBufferObject_cl> spEmpty = new VisMeshBufferObject_cl(nullptr);
     spEmpty->SetOrder(1, 0);
     Present();
@@ -250,6 +269,7 @@ TEST_F(CMeshBufferObjectTest, FramesOfNoBiggerMeshesAreWrittenIntoTheRoomOfEarli
     ASSERT_EQ(nextObjects.size(), 2u);
     EXPECT_EQ(nextObjects[0].m_pObject, spEmpty.GetPtr()) << "by order";
     EXPECT_TRUE(nextObjects[0].m_sMesh.empty());
+    EXPECT_TRUE(nextObjects[0].m_sTexture.empty());
     EXPECT_EQ(nextObjects[0].m_iPrimitiveType, 0);
     EXPECT_TRUE(nextObjects[0].m_Positions.empty());
     EXPECT_TRUE(nextObjects[0].m_Colours.empty());
