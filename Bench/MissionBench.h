@@ -11,7 +11,7 @@
 // engine's drawing into the frame record and the frame's present, which keeps it in the
 // record's history. The engine's phases run through an application of the benchmark's own,
 // registered as the game registers its own, so that the physics module is the one the frame
-// steps.
+// steps. Times are the thread's CPU time (ThreadClock).
 //
 // Copies keep the groups of their originals, so that the script's orders to a group reach its
 // copies too; a scene holds at most the planes a mission keeps
@@ -58,10 +58,29 @@
 #include <string>
 #include <vector>
 
+#include <time.h>
+
 namespace MissionBench
 {
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+
+// The time the benchmark's thread has run, not the time it waited for a core: the machine the
+// benchmarks run on is shared, and the parts of a frame are the thread's own work.
+struct ThreadClock
+{
+    using duration = std::chrono::nanoseconds;
+    using rep = duration::rep;
+    using period = duration::period;
+    using time_point = std::chrono::time_point<ThreadClock>;
+    static constexpr bool is_steady = true;
+    static time_point now() noexcept
+    {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return time_point(duration(static_cast<rep>(now.tv_sec) * 1000000000 + now.tv_nsec));
+    }
+};
+using Clock = ThreadClock;
 
 constexpr float FRAME = 1.0f / 60.0f; // s
 constexpr int WARM_FRAMES = 20;
