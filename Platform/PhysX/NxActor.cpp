@@ -329,9 +329,14 @@ void NxActor::setGlobalPosition(const NxVec3& vPosition)
     if (!std::isfinite(vPosition.x) || !std::isfinite(vPosition.y) || !std::isfinite(vPosition.z))
         return;
     std::lock_guard<std::recursive_mutex> lock(m_pScene->GetLock());
-    btRigidBody* pBody = GetBulletBody();
-    btTransform transform = pBody->getWorldTransform();
+    btTransform transform = GetBulletBody()->getWorldTransform();
     transform.setOrigin(NxToBt(vPosition));
+    PlaceBody(transform);
+}
+
+void NxActor::PlaceBody(const btTransform& transform)
+{
+    btRigidBody* pBody = GetBulletBody();
     pBody->setWorldTransform(transform);
     pBody->setInterpolationWorldTransform(transform);
     if (pBody->getBroadphaseHandle())
@@ -348,14 +353,22 @@ NxVec3 NxActor::getGlobalPosition() const
 void NxActor::setGlobalOrientation(const NxMat33& mRotation)
 {
     std::lock_guard<std::recursive_mutex> lock(m_pScene->GetLock());
-    btRigidBody* pBody = GetBulletBody();
-    btTransform transform = pBody->getWorldTransform();
+    btTransform transform = GetBulletBody()->getWorldTransform();
     transform.setBasis(NxToBt(mRotation));
-    pBody->setWorldTransform(transform);
-    pBody->setInterpolationWorldTransform(transform);
-    if (pBody->getBroadphaseHandle())
-        m_pScene->GetBullet().m_pWorld->updateSingleAabb(pBody);
-    KeepAwake(NX_DEFAULT_WAKE_COUNTER);
+    PlaceBody(transform);
+}
+
+void NxActor::setGlobalPose(const NxMat34& mPose)
+{
+    // A position that is not finite leaves the position as it is, as setGlobalPosition does.
+    const NxVec3& p = mPose.t;
+    const bool bFinite = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+    std::lock_guard<std::recursive_mutex> lock(m_pScene->GetLock());
+    btTransform transform = GetBulletBody()->getWorldTransform();
+    transform.setBasis(NxToBt(mPose.M));
+    if (bFinite)
+        transform.setOrigin(NxToBt(p));
+    PlaceBody(transform);
 }
 
 NxMat33 NxActor::getGlobalOrientation() const

@@ -19,6 +19,7 @@
 
 class NxScene;
 class btRigidBody;
+class btTransform;
 class btCollisionShape;
 class btTriangleIndexVertexArray;
 struct NxActorBullet;
@@ -91,10 +92,14 @@ public:
     NxCollisionGroup getGroup() const { return m_uActorGroup; }
     void setDominanceGroup(NxCollisionGroup uGroup) { m_uDominanceGroup = uGroup; }
 
+    // Each setter writes the body's transform once and brings its bounds up to date once; a
+    // position that is not finite is ignored.
     void setGlobalPosition(const NxVec3& vPosition);
     NxVec3 getGlobalPosition() const;
     void setGlobalOrientation(const NxMat33& mRotation);
     NxMat33 getGlobalOrientation() const;
+    // Position and orientation together: one write.
+    void setGlobalPose(const NxMat34& mPose);
 
     void setMass(float fMass);
     float getMass() const { return m_fMass; }
@@ -127,6 +132,9 @@ private:
     bool IsMovedByProgram() const;
     // Awake for at least that long more (the program moved the body).
     void KeepAwake(float fSeconds);
+    // The body moved by the program: its transform and interpolated transform, its bounds, and
+    // awake for the default time. Under the scene's lock.
+    void PlaceBody(const btTransform& transform);
     // The scene ran fSeconds: a body the program moves falls asleep once its counter is spent.
     void RunDownWakeCounter(float fSeconds);
 

@@ -25,6 +25,15 @@ struct NxMat33
     float m[3][3] = {{1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}};
 };
 
+// A pose: the rotation M, then the position t.
+struct NxMat34
+{
+    NxMat33 M;
+    NxVec3 t;
+    NxMat34() = default;
+    NxMat34(const NxMat33& mRotation, const NxVec3& vPosition) : M(mRotation), t(vPosition) {}
+};
+
 struct NxRay
 {
     NxVec3 orig;

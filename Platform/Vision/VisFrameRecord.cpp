@@ -64,6 +64,8 @@ struct SRecordState
     // Entity records of frames dropped from the history, whose texts and lists keep their room
     // for the entities of frames to come (nothing of theirs is read).
     std::vector<VisRecordedEntity_t> m_SpareEntities;
+    // The same for the mesh objects' records (their vertex and index lists).
+    std::vector<VisRecordedMeshObject_t> m_SpareMeshObjects;
 };
 
 SRecordState& FrameRecordState()
@@ -85,8 +87,8 @@ void ClearKeepingRoom(std::vector<T>& list, std::vector<T>& from)
     list.clear();
 }
 
-// Empties the open frame for its next use, keeping the room of its lists; its entity records go
-// to the spare ones.
+// Empties the open frame for its next use, keeping the room of its lists; its entity and mesh
+// object records go to the spare ones.
 void StartOpenRecordFrame(SRecordState& state, SRecordKeptFrame& frame, uint64_t uNumber)
 {
     // Last first, so that the next frame's entities, taken from the end, get the rooms in the
@@ -94,6 +96,8 @@ void StartOpenRecordFrame(SRecordState& state, SRecordKeptFrame& frame, uint64_t
     VisFrameRecord_t& old = frame.m_Record;
     for (auto it = old.m_Entities.rbegin(); it != old.m_Entities.rend(); ++it)
         state.m_SpareEntities.push_back(std::move(*it));
+    for (auto it = old.m_MeshObjects.rbegin(); it != old.m_MeshObjects.rend(); ++it)
+        state.m_SpareMeshObjects.push_back(std::move(*it));
     VisFrameRecord_t fresh;
     ClearKeepingRoom(fresh.m_Calls, old.m_Calls);
     ClearKeepingRoom(fresh.m_Phases, old.m_Phases);
@@ -516,7 +520,16 @@ void VisFrameRecord::RecordContext(const VisRecordedContext_t& context, std::vec
                                    size_t uEntities, const std::vector<VisRecordedStaticGeometry_t>& staticGeometry,
                                    const std::vector<VisRecordedMeshObject_t>& meshObjects)
 {
+    std::vector<VisRecordedMeshObject_t> taken(meshObjects);
+    RecordContext(context, entities, uEntities, staticGeometry, taken, taken.size());
+}
+
+void VisFrameRecord::RecordContext(const VisRecordedContext_t& context, std::vector<VisRecordedEntity_t>& entities,
+                                   size_t uEntities, const std::vector<VisRecordedStaticGeometry_t>& staticGeometry,
+                                   std::vector<VisRecordedMeshObject_t>& meshObjects, size_t uMeshObjects)
+{
     uEntities = std::min(uEntities, entities.size());
+    uMeshObjects = std::min(uMeshObjects, meshObjects.size());
     SRecordState& state = FrameRecordState();
     bool bReport = false;
     {
@@ -559,11 +572,19 @@ void VisFrameRecord::RecordContext(const VisRecordedContext_t& context, std::vec
             }
             recorded.m_iFirstMeshObject = static_cast<int>(frame.m_MeshObjects.size());
             recorded.m_iMeshObjectCount = 0;
-            for (const VisRecordedMeshObject_t& object : meshObjects)
+            for (size_t i = 0; i < uMeshObjects; ++i)
             {
                 if (!HasRoom(state, bReport))
                     continue; // counted
-                frame.m_MeshObjects.push_back(object);
+                // Taken as the entities are.
+                if (state.m_SpareMeshObjects.empty())
+                    frame.m_MeshObjects.emplace_back();
+                else
+                {
+                    frame.m_MeshObjects.push_back(std::move(state.m_SpareMeshObjects.back()));
+                    state.m_SpareMeshObjects.pop_back();
+                }
+                std::swap(frame.m_MeshObjects.back(), meshObjects[i]);
                 frame.m_MeshObjects.back().m_iContext = iContext;
                 ++recorded.m_iMeshObjectCount;
             }
@@ -571,7 +592,7 @@ void VisFrameRecord::RecordContext(const VisRecordedContext_t& context, std::vec
         else
         {
             // Its entities, geometry and mesh objects go with it, counted.
-            const size_t uItems = uEntities + staticGeometry.size() + meshObjects.size();
+            const size_t uItems = uEntities + staticGeometry.size() + uMeshObjects;
             state.m_Open.m_Record.m_uDroppedItems += uItems;
             state.m_uDroppedItems += uItems;
         }
@@ -825,6 +846,7 @@ void VisFrameRecord::Clear()
     state.m_History.clear();
     // A cleared record starts without the room of earlier frames' entities.
     state.m_SpareEntities.clear();
+    state.m_SpareMeshObjects.clear();
     SRecordKeptFrame fresh;
     StartOpenRecordFrame(state, fresh, 1);
     state.m_uNextNumber = 2;

@@ -450,6 +450,11 @@ void RecordNode(const VisRecordedNode_t& node);
 void RecordContext(const VisRecordedContext_t& context, std::vector<VisRecordedEntity_t>& entities, size_t uEntities,
                    const std::vector<VisRecordedStaticGeometry_t>& staticGeometry = {},
                    const std::vector<VisRecordedMeshObject_t>& meshObjects = {});
+// The same with the first uMeshObjects of the mesh objects taken into the frame as the entities
+// are, their places getting records of dropped frames back.
+void RecordContext(const VisRecordedContext_t& context, std::vector<VisRecordedEntity_t>& entities, size_t uEntities,
+                   const std::vector<VisRecordedStaticGeometry_t>& staticGeometry,
+                   std::vector<VisRecordedMeshObject_t>& meshObjects, size_t uMeshObjects);
 void RecordMeshDraw(const VisRecordedMeshDraw_t& draw);
 void RecordDebugBox(const VisRecordedDebugBox_t& box);
 void RecordClear(const VisRecordedClear_t& clear);

@@ -16,6 +16,7 @@
 #include "Platform/Vision/VisionSettings.h"
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 VisRenderer_cl Vision::Renderer;
@@ -159,47 +160,64 @@ float RenderTargetAspect()
     return fWidth / fHeight;
 }
 
-// Every mesh buffer object in the scene, in ascending order (creation order among equals).
-std::vector<VisRecordedMeshObject_t> RecordMeshObjects()
+// Every mesh buffer object in the scene, in ascending order (creation order among equals),
+// written over the first records of the list, which are kept from one drawing to the next: their
+// texts and lists keep their room, so that frames of the same meshes need no new memory. The
+// number of records written.
+size_t RecordMeshObjects(std::vector<VisRecordedMeshObject_t>& objects)
 {
-    std::vector<VisRecordedMeshObject_t> objects;
+    // (order, index) of the objects shown: the index breaks ties as a stable sort would.
+    static thread_local std::vector<std::pair<int, int>> s_Shown;
+    s_Shown.clear();
     const int iCount = VisMeshBufferObject_cl::GetObjectCount();
-    objects.reserve(static_cast<size_t>(iCount));
     for (int i = 0; i < iCount; ++i)
     {
         const VisMeshBufferObject_cl* pObject = VisMeshBufferObject_cl::GetObject(i);
-        if (pObject->GetVisibleBitmask() == 0)
-            continue; // switched off for every context
-        VisRecordedMeshObject_t record;
+        if (pObject->GetVisibleBitmask() != 0) // else switched off for every context
+            s_Shown.emplace_back(pObject->GetOrder(), i);
+    }
+    std::sort(s_Shown.begin(), s_Shown.end());
+    if (objects.size() < s_Shown.size())
+        objects.resize(s_Shown.size());
+    for (size_t u = 0; u < s_Shown.size(); ++u)
+    {
+        const VisMeshBufferObject_cl* pObject = VisMeshBufferObject_cl::GetObject(s_Shown[u].second);
+        VisRecordedMeshObject_t& record = objects[u];
         record.m_pObject = pObject;
+        record.m_iContext = -1;
         record.m_iOrder = pObject->GetOrder();
         record.m_vPosition = pObject->GetPosition();
         record.m_mRotation = pObject->GetRotationMatrix();
-        if (const VisMeshBuffer_cl* pBuffer = pObject->GetMeshBuffer())
+        record.m_sMesh.clear();
+        record.m_sTexture.clear();
+        record.m_iPrimitiveType = 0;
+        record.m_Positions.clear();
+        record.m_Colours.clear();
+        record.m_Indices.clear();
+        const VisMeshBuffer_cl* pBuffer = pObject->GetMeshBuffer();
+        if (!pBuffer)
+            continue;
+        record.m_sMesh = pBuffer->GetFilename();
+        if (const VTextureObject* pTexture = pBuffer->GetBaseTexture())
+            record.m_sTexture = pTexture->GetFilename();
+        record.m_iPrimitiveType = pBuffer->GetPrimitiveType();
+        if (const auto& spVertices = pBuffer->GetVertexBuffer())
         {
-            record.m_sMesh = pBuffer->GetFilename();
-            if (const VTextureObject* pTexture = pBuffer->GetBaseTexture())
-                record.m_sTexture = pTexture->GetFilename();
-            record.m_iPrimitiveType = pBuffer->GetPrimitiveType();
-            if (const auto& spVertices = pBuffer->GetVertexBuffer())
+            const size_t uVertices = std::min(spVertices->size(), static_cast<size_t>(std::max(pBuffer->GetVertexCount(), 0)));
+            record.m_Positions.resize(uVertices);
+            record.m_Colours.resize(uVertices);
+            for (size_t v = 0; v < uVertices; ++v)
             {
-                const size_t uCount = std::min(spVertices->size(), static_cast<size_t>(std::max(pBuffer->GetVertexCount(), 0)));
-                for (size_t v = 0; v < uCount; ++v)
-                {
-                    const VisModelVertex_t& vertex = (*spVertices)[v];
-                    record.m_Positions.emplace_back(vertex.m_afPosition[0], vertex.m_afPosition[1], vertex.m_afPosition[2]);
-                    record.m_Colours.push_back(vertex.m_uColor);
-                }
+                const VisModelVertex_t& vertex = (*spVertices)[v];
+                record.m_Positions[v] = VisVector_cl(vertex.m_afPosition[0], vertex.m_afPosition[1], vertex.m_afPosition[2]);
+                record.m_Colours[v] = vertex.m_uColor;
             }
-            if (const auto& spIndices = pBuffer->GetIndexBuffer())
-                record.m_Indices.assign(spIndices->begin(),
-                                        spIndices->begin() + std::min(spIndices->size(), static_cast<size_t>(std::max(pBuffer->GetIndexCount(), 0))));
         }
-        objects.push_back(std::move(record));
+        if (const auto& spIndices = pBuffer->GetIndexBuffer())
+            record.m_Indices.assign(spIndices->begin(),
+                                    spIndices->begin() + std::min(spIndices->size(), static_cast<size_t>(std::max(pBuffer->GetIndexCount(), 0))));
     }
-    std::stable_sort(objects.begin(), objects.end(),
-                     [](const VisRecordedMeshObject_t& a, const VisRecordedMeshObject_t& b) { return a.m_iOrder < b.m_iOrder; });
-    return objects;
+    return s_Shown.size();
 }
 } // namespace
 
@@ -382,7 +400,10 @@ void VisRenderContext_cl::RenderScene()
             geometry.push_back(piece);
         }
     }
-    VisFrameRecord::RecordContext(context, s_Entities, uEntities, geometry, RecordMeshObjects());
+    // The mesh objects' records go the way of the entities'.
+    static thread_local std::vector<VisRecordedMeshObject_t> s_MeshObjects;
+    const size_t uMeshObjects = RecordMeshObjects(s_MeshObjects);
+    VisFrameRecord::RecordContext(context, s_Entities, uEntities, geometry, s_MeshObjects, uMeshObjects);
 }
 
 void VisRenderContext_cl::Render()

@@ -93,9 +93,10 @@ bool CVorennaSceneBaseGameObjects::Register(CObjectColection<T>& collection, T* 
     }
     if (collection.GetCount() >= COLLECTION_SIZE)
     {
-        ORVEX_REPORT("CVorennaSceneBaseGameObjects::Register",
-                     "%s: a mission keeps at most %d; \"%s\" is not registered", szCollection, COLLECTION_SIZE,
-                     szName ? szName : "");
+        // The scene asks for more than a mission holds: the run log says which object is left out.
+        ORVEX_REPORT_BAD_INPUT("CVorennaSceneBaseGameObjects::Register", GetName(),
+                               "%s: a mission keeps at most %d; \"%s\" is not registered", szCollection,
+                               COLLECTION_SIZE, szName ? szName : "");
         return false;
     }
     return collection.Add(pObject, szName ? szName : "");
@@ -551,10 +552,13 @@ void CVorennaSceneBaseGameObjects::UpdateList(int iKind, float fDt)
     }
 }
 
+void CVorennaSceneBaseGameObjects::UpdatePlanes(float fDt) { UpdateList(EOT_PLANE, fDt); }
+
 void CVorennaSceneBaseGameObjects::UpdateObjects(float fDt, float fFrom, float fTo)
 {
     SceneAllocation::Trace("update objects");
-    for (int iKind : {EOT_PLANE, EOT_SHIP, EOT_VEHICLE, EOT_AIRVEHICLE, EOT_TRAIN, EOT_PARATROOPER})
+    UpdatePlanes(fDt);
+    for (int iKind : {EOT_SHIP, EOT_VEHICLE, EOT_AIRVEHICLE, EOT_TRAIN, EOT_PARATROOPER})
         UpdateList(iKind, fDt);
     const int iBuildings = m_vBuildingObjects.GetCount();
     for (int i = static_cast<int>(iBuildings * fFrom); i < static_cast<int>(iBuildings * fTo) && i < iBuildings; ++i)

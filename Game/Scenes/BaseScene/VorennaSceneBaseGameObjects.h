@@ -9,8 +9,8 @@
 // objects kind by kind; before each screen is drawn it hands the screen's camera to the moving
 // objects; at the end it deletes the boxes. Main thread only.
 //
-// A collection holds at most COLLECTION_SIZE objects: a further one is reported and not
-// registered. A scene-file entry that made no object is reported and skipped.
+// A collection holds at most COLLECTION_SIZE objects: a further one is not registered, and the
+// run log says so as bad input of the scene file (the collection and the object's name). A scene-file entry that made no object is reported and skipped.
 #pragma once
 
 #include "Game/Scenes/BaseScene/VorennaSceneBaseManagers.h"
@@ -44,9 +44,11 @@ public:
     void OnNextFrame(float fDt) override;
     void Render(int32_t iScreenIndex) override;
 
-    // Updates the moving kinds' lists, then the [from, to) share of the buildings, groups and
-    // race points, then the flak zones.
+    // Updates the moving kinds' lists (the planes' first, through UpdatePlanes), then the
+    // [from, to) share of the buildings, groups and race points, then the flak zones.
     virtual void UpdateObjects(float fDt, float fFrom, float fTo);
+    // Updates the planes' list, in its order.
+    virtual void UpdatePlanes(float fDt);
     // Before the screen is drawn: with the camera of the render manager's screen of that index
     // (nothing without one), every ship, ground vehicle and air vehicle in the lists switches
     // its model and turret detail by its distance to it. The screens, and those without a

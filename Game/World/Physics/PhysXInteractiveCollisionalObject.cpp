@@ -169,6 +169,13 @@ void CPhysXInteractiveCollisionalObject::SetOrientation(const OrvexMatrix3x3& mO
     m_uDirty |= DIRTY_ORIENTATION;
 }
 
+void CPhysXInteractiveCollisionalObject::SetTransform(const OrvexVector3f& vPosition, const OrvexMatrix3x3& mOrientation)
+{
+    if (!m_bSimulated)
+        CCollisionalObject3d::SetTransform(vPosition, mOrientation);
+    m_uDirty |= DIRTY_POSITION | DIRTY_ORIENTATION;
+}
+
 const OrvexVector3f& CPhysXInteractiveCollisionalObject::GetPosition() const
 {
     if (m_bSimulated && m_pBody && m_pBody->GetActor())
@@ -283,11 +290,10 @@ void CPhysXInteractiveCollisionalObject::SyncToPhysics()
     }
     if (!m_bSimulated)
     {
+        // The pose the body follows, in one write (a followed pose changes as a whole).
         const OrvexVector3f& p = GetFollowedPosition();
-        if (m_uDirty & DIRTY_POSITION)
-            pActor->setGlobalPosition(NxVec3(p.x, p.y, p.z));
-        if (m_uDirty & DIRTY_ORIENTATION)
-            pActor->setGlobalOrientation(PhysXInteractiveToNx(GetFollowedOrientation()));
+        if (m_uDirty & (DIRTY_POSITION | DIRTY_ORIENTATION))
+            pActor->setGlobalPose(NxMat34(PhysXInteractiveToNx(GetFollowedOrientation()), NxVec3(p.x, p.y, p.z)));
     }
     if (m_uDirty & DIRTY_FILTER)
         ApplyFilteringWords(pActor, false);

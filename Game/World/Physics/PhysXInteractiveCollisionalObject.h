@@ -70,6 +70,8 @@ public:
     const OrvexVector3f& GetPosition() const override;
     void SetOrientation(const OrvexMatrix3x3& mOrientation) override;
     const OrvexMatrix3x3& GetOrientation() const override { return GetRotationMatrix(); }
+    // Both at once, as the owner hands them over: one body write.
+    void SetTransform(const OrvexVector3f& vPosition, const OrvexMatrix3x3& mOrientation) override;
     void SetGroup(int iCategory) override;
     void SetMask(int iMask) override;
 

@@ -6,7 +6,20 @@
 namespace
 {
 const float kObjectsGrowth = 1.5f;
+
+// The same pose, component for component (a NaN is never the same).
+bool CollisionalSamePose(const OrvexVector3f& vA, const OrvexMatrix3x3& mA, const OrvexVector3f& vB,
+                         const OrvexMatrix3x3& mB)
+{
+    if (vA.x != vB.x || vA.y != vB.y || vA.z != vB.z || vA.w != vB.w)
+        return false;
+    for (int iRow = 0; iRow < 3; ++iRow)
+        for (int iColumn = 0; iColumn < 3; ++iColumn)
+            if (mA(iRow, iColumn) != mB(iRow, iColumn))
+                return false;
+    return true;
 }
+} // namespace
 
 CCollisionalImpl::CCollisionalImpl(CCollisional* pFace, CBaseFace::SFaceData* pFaceData, int iFirstCapacity,
                                    int32_t iCreationFlag)
@@ -21,13 +34,13 @@ CCollisionalImpl::~CCollisionalImpl() = default;
 
 void CCollisionalImpl::SetTransform(const OrvexVector3f& vPosition, const OrvexMatrix3x3& mOrientation)
 {
+    // The objects hold the stored pose since they came in: the same pose again moves nothing.
+    if (CollisionalSamePose(vPosition, mOrientation, m_vPosition, m_mOrientation))
+        return;
     m_vPosition = vPosition;
     m_mOrientation = mOrientation;
     for (int i = 0; i < m_vObjects.GetCount(); ++i)
-    {
-        m_vObjects[i]->SetPosition(m_vPosition);
-        m_vObjects[i]->SetOrientation(m_mOrientation);
-    }
+        m_vObjects[i]->SetTransform(m_vPosition, m_mOrientation);
 }
 
 int CCollisionalImpl::AddObject(CCollisionalObject3d* pObject)
@@ -41,8 +54,7 @@ int CCollisionalImpl::AddObject(CCollisionalObject3d* pObject)
     m_vObjects.PushBack(pObject);
     if (m_vObjects.GetCount() == iIndex)
         return -1;  // the list could not grow; reported by the list
-    pObject->SetPosition(m_vPosition);
-    pObject->SetOrientation(m_mOrientation);
+    pObject->SetTransform(m_vPosition, m_mOrientation);
     pObject->OnAttachToCollisional(GetFace());
     return iIndex;
 }

@@ -25,7 +25,8 @@ class ICollisionallInterface
 {
 public:
     virtual ~ICollisionallInterface() = default;
-    // Stores the transform and gives every object the position, then the orientation.
+    // Stores the transform and gives it to every object, position and orientation in one call;
+    // the transform the set holds already changes nothing.
     virtual void SetTransform(const OrvexVector3f& vPosition, const OrvexMatrix3x3& mOrientation) = 0;
     // Appends the object, gives it the stored transform, then calls its attach hook; the
     // object's index (-1 when refused).

@@ -5,6 +5,7 @@
 #include "Game/Scenes/BaseScene/Player.h"
 #include "Game/Scenes/Mission/VorennaMission.h"
 #include "Tests/Game/Objects/GameObjectsTestSupport.h"
+#include "OrvexEngine/Interface/Useful/Report.h"
 #include "Tests/Game/Scenes/MissionTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -141,6 +142,10 @@ TEST_F(CObjectCollectionsTest, ANameRegisteredTwiceFindsTheFirstWhileIterationVi
 
 TEST_F(CObjectCollectionsTest, TheFiveHundredAndFourthObjectOfAClassIsReportedAndNotRegistered)
 {
+    std::vector<std::string> vBadInput;
+    const OrvexBadInputSink previous = OrvexSetBadInputSink([&vBadInput](const char* szDataFile, const char* szMessage) {
+        vBadInput.push_back(std::string(szDataFile) + ": " + szMessage);
+    });
     std::vector<std::unique_ptr<CWayPoint>> vPoints;
     for (int i = 0; i < CVorennaSceneBaseGameObjects::COLLECTION_SIZE + 1; ++i)
     {
@@ -153,6 +158,9 @@ TEST_F(CObjectCollectionsTest, TheFiveHundredAndFourthObjectOfAClassIsReportedAn
     EXPECT_EQ(m_Mission.GetWayPoint("Point_502"), vPoints[502].get());
     EXPECT_EQ(m_Mission.GetWayPoint("Point_503"), nullptr);
     EXPECT_EQ(m_Mission.GetWayPoint("Point_0"), vPoints[0].get());
+    OrvexSetBadInputSink(previous);
+    EXPECT_EQ(vBadInput, (std::vector<std::string>{
+                             "Nowhere.vscene: way points: a mission keeps at most 503; \"Point_503\" is not registered"}));
 }
 
 TEST_F(CObjectCollectionsTest, AnEntryWithoutItsObjectIsSkipped)

@@ -420,6 +420,62 @@ TEST_F(CPhysXManagerTest, AnAttachedBodyIsWhereItsOwnerIs)
     owner.RemoveObject(&body);
 }
 
+// The owner's new pose reaches the body as one write of its transform, and the body ends there;
+// the pose the owner holds already writes nothing. A write is counted by the revision Bullet
+// keeps of the body's transforms, against one write of the pose straight to the actor.
+TEST_F(CPhysXManagerTest, AnOwnersNewPoseIsOneWriteOfTheBodyAndTheSamePoseNone)
+{
+    CCollisional owner(1, 0);
+    CPhysXInteractiveCollisionalObject body(OrvexVector3f(-0.5f, -0.5f, -0.5f), OrvexVector3f(0.5f, 0.5f, 0.5f),
+                                           OrvexVector3f(0, 0, 30), false);
+    body.SetGroup(0x40);
+    owner.SetTransform(OrvexVector3f(0, 0, 30), OrvexMatrix3x3());
+    Frame();
+    ASSERT_GE(owner.AddObject(&body), 0);
+    Frame();
+    NxActor* pActor = body.GetActor(0);
+    ASSERT_NE(pActor, nullptr);
+    const btRigidBody* pBullet = pActor->GetBulletBody();
+    int iRevision = pBullet->getUpdateRevisionInternal();
+    pActor->setGlobalPose(NxMat34(pActor->getGlobalOrientation(), pActor->getGlobalPosition()));
+    const int iOneWrite = pBullet->getUpdateRevisionInternal() - iRevision;
+    ASSERT_GT(iOneWrite, 0);
+
+    OrvexMatrix3x3 mTurned;
+    mTurned(0, 0) = mTurned(1, 1) = 0.0f;
+    mTurned(0, 1) = -1.0f;
+    mTurned(1, 0) = 1.0f;
+    struct SCase
+    {
+        const char* szWhat;
+        OrvexVector3f vPosition;
+        OrvexMatrix3x3 mOrientation;
+        int iWrites;
+    };
+    const SCase cases[] = {
+        {"moved and turned", OrvexVector3f(10, 20, 30), mTurned, 1},
+        {"the same pose", OrvexVector3f(10, 20, 30), mTurned, 0},
+        {"moved only", OrvexVector3f(10, 20, 40), mTurned, 1},
+        {"turned back only", OrvexVector3f(10, 20, 40), OrvexMatrix3x3(), 1},
+    };
+    for (const SCase& c : cases)
+    {
+        iRevision = pBullet->getUpdateRevisionInternal();
+        owner.SetTransform(c.vPosition, c.mOrientation);
+        Frame();
+        EXPECT_EQ(pBullet->getUpdateRevisionInternal() - iRevision, c.iWrites * iOneWrite) << c.szWhat;
+        const NxVec3 p = pActor->getGlobalPosition();
+        const NxMat33 r = pActor->getGlobalOrientation();
+        EXPECT_FLOAT_EQ(p.x, c.vPosition.x) << c.szWhat;
+        EXPECT_FLOAT_EQ(p.y, c.vPosition.y) << c.szWhat;
+        EXPECT_FLOAT_EQ(p.z, c.vPosition.z) << c.szWhat;
+        for (int iRow = 0; iRow < 3; ++iRow)
+            for (int iColumn = 0; iColumn < 3; ++iColumn)
+                EXPECT_NEAR(r.m[iRow][iColumn], c.mOrientation(iRow, iColumn), 1e-6f) << c.szWhat;
+    }
+    owner.RemoveObject(&body);
+}
+
 // A box moved about keeps the shape it was built with; only new corners build it again.
 TEST_F(CPhysXManagerTest, ABoxsShapeIsBuiltAgainOnlyWhenItsCornersChange)
 {

@@ -31,6 +31,12 @@ void RunEngineUpdateCallback()
     return VectorNear(OrvexVector3f(object.GetPosition().x, object.GetPosition().y, object.GetPosition().z), fX, fY, fZ);
 }
 
+OrvexVector3f WithW(OrvexVector3f v, float fW)
+{
+    v.w = fW;
+    return v;
+}
+
 OrvexMatrix3x3 FromEngine(const VisMatrix3x3_cl& m)
 {
     return OrvexMatrix3x3(m.m_f[0], m.m_f[1], m.m_f[2], m.m_f[3], m.m_f[4], m.m_f[5], m.m_f[6], m.m_f[7], m.m_f[8]);
@@ -216,11 +222,18 @@ TEST_F(EntitySyncTest, CollisionalSetFollowsTheWorldTransform)
     EXPECT_EQ(object.m_vEvents, (std::vector<std::string>{"attach"}));
     EXPECT_TRUE(VectorNear(object.GetPosition(), 2.0f, 1.0f, 0.0f));
 
-    // A move reaches the set and its objects with the next engine frame.
+    // A move reaches the set and its objects with the next engine frame, as one change.
+    const int iAttached = object.m_iMatrixChanges;
     parent.SetPosition(OrvexVector3f(0.0f, 0.0f, 0.0f));
     RunEngineUpdateCallback();
     EXPECT_TRUE(VectorNear(object.GetPosition(), 0.0f, 1.0f, 0.0f));
+    EXPECT_EQ(object.m_iMatrixChanges, iAttached + 1);
     const int iChanges = object.m_iMatrixChanges;
+    RunEngineUpdateCallback();
+    EXPECT_EQ(object.m_iMatrixChanges, iChanges);
+    // Placed again where it is: the frame's sync changes nothing.
+    parent.SetPosition(OrvexVector3f(0.0f, 0.0f, 0.0f));
+    parent.SetOrientation(TurnedLeft());
     RunEngineUpdateCallback();
     EXPECT_EQ(object.m_iMatrixChanges, iChanges);
 
@@ -228,6 +241,53 @@ TEST_F(EntitySyncTest, CollisionalSetFollowsTheWorldTransform)
     entity.SetPosition(OrvexVector3f(0.0f, 0.0f, 4.0f));
     entity.GetCollisional();
     EXPECT_TRUE(VectorNear(object.GetPosition(), 0.0f, 0.0f, 4.0f));
+}
+
+// Each transform handed to the set reaches every object as one change, position and
+// orientation together; the transform the set holds already reaches none.
+TEST(CollisionalTest, ANewTransformIsOneChangeOfEachObjectAndTheSameOneIsNone)
+{
+    CCollisional set(2, 0);
+    CRecordingCollisionalObject a;
+    CRecordingCollisionalObject b;
+    ASSERT_EQ(set.AddObject(&a), 0);
+    ASSERT_EQ(set.AddObject(&b), 1);
+    EXPECT_EQ(a.m_iMatrixChanges, 1) << "taken in, it gets the set's transform as one change";
+
+    struct SCase
+    {
+        const char* szWhat;
+        OrvexVector3f vPosition;
+        OrvexMatrix3x3 mOrientation;
+        int iChanges;
+    };
+    const SCase cases[] = {
+        {"the transform it holds", OrvexVector3f(0.0f, 0.0f, 0.0f), OrvexMatrix3x3(), 0},
+        {"moved and turned", OrvexVector3f(1.0f, 2.0f, 3.0f), TurnedLeft(), 1},
+        {"the same again", OrvexVector3f(1.0f, 2.0f, 3.0f), TurnedLeft(), 0},
+        {"moved only", OrvexVector3f(1.0f, 2.0f, 4.0f), TurnedLeft(), 1},
+        {"turned only", OrvexVector3f(1.0f, 2.0f, 4.0f), OrvexMatrix3x3(), 1},
+        {"the last component only", WithW(OrvexVector3f(1.0f, 2.0f, 4.0f), 0.0f), OrvexMatrix3x3(), 1},
+        {"the first row only", WithW(OrvexVector3f(1.0f, 2.0f, 4.0f), 0.0f),
+         OrvexMatrix3x3(1.0f, 0.0f, 0.5f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f), 1},
+        {"the last row only", WithW(OrvexVector3f(1.0f, 2.0f, 4.0f), 0.0f),
+         OrvexMatrix3x3(1.0f, 0.0f, 0.5f, 0.0f, 1.0f, 0.0f, 0.0f, 0.5f, 1.0f), 1},
+    };
+    for (const SCase& c : cases)
+    {
+        const int iBeforeA = a.m_iMatrixChanges;
+        const int iBeforeB = b.m_iMatrixChanges;
+        set.SetTransform(c.vPosition, c.mOrientation);
+        EXPECT_EQ(a.m_iMatrixChanges - iBeforeA, c.iChanges) << c.szWhat;
+        EXPECT_EQ(b.m_iMatrixChanges - iBeforeB, c.iChanges) << c.szWhat;
+        for (const CRecordingCollisionalObject* pObject : {&a, &b})
+        {
+            EXPECT_TRUE(VectorNear(pObject->GetPosition(), c.vPosition.x, c.vPosition.y, c.vPosition.z)) << c.szWhat;
+            EXPECT_EQ(pObject->GetPosition().w, c.vPosition.w) << c.szWhat;
+            EXPECT_TRUE(MatrixNear(pObject->GetOrientation(), c.mOrientation)) << c.szWhat;
+        }
+    }
+    set.RemoveAllObjects();
 }
 
 TEST(CollisionalTest, RemovalCallsTheDetachHookAndMovesTheLastObjectIn)

@@ -396,6 +396,49 @@ TEST_F(CNxSceneTest, ABodyTheProgramMovesSleepsOnceItsWakeTimeIsSpent)
     EXPECT_FLOAT_EQ(pBox->GetWakeCounter(), NX_DEFAULT_WAKE_COUNTER);
 }
 
+// A pose sets position and orientation in one write of the body's transform (Bullet's
+// revision of it moves as for one of the single setters), wakes the body for the default time
+// and moves its bounds with it; a position that is not finite leaves the position and still
+// turns the body.
+TEST_F(CNxSceneTest, APoseMovesAndTurnsTheBodyInOneWrite)
+{
+    NxActor* pBox = Falling(5.0f);
+    pBox->raiseBodyFlag(NX_BF_FROZEN);
+    Run(1);
+    pBox->putToSleep();
+    const btRigidBody* pBullet = pBox->GetBulletBody();
+    int iRevision = pBullet->getUpdateRevisionInternal();
+    pBox->setGlobalPosition(NxVec3(0, 0, 5.0f));
+    const int iOneWrite = pBullet->getUpdateRevisionInternal() - iRevision;
+    ASSERT_GT(iOneWrite, 0);
+    pBox->putToSleep();
+
+    NxMat33 mTurned;
+    mTurned.m[0][0] = mTurned.m[1][1] = 0.0f;
+    mTurned.m[0][1] = -1.0f;
+    mTurned.m[1][0] = 1.0f;
+    iRevision = pBullet->getUpdateRevisionInternal();
+    pBox->setGlobalPose(NxMat34(mTurned, NxVec3(0.5f, 0, 0.45f)));
+    EXPECT_EQ(pBullet->getUpdateRevisionInternal() - iRevision, iOneWrite);
+    EXPECT_FLOAT_EQ(pBox->getGlobalPosition().x, 0.5f);
+    EXPECT_FLOAT_EQ(pBox->getGlobalPosition().z, 0.45f);
+    EXPECT_FLOAT_EQ(pBox->getGlobalOrientation().m[1][0], 1.0f);
+    EXPECT_FLOAT_EQ(pBox->getGlobalOrientation().m[0][1], -1.0f);
+    EXPECT_FALSE(pBox->isSleeping());
+    EXPECT_FLOAT_EQ(pBox->GetWakeCounter(), NX_DEFAULT_WAKE_COUNTER);
+    btVector3 vMin, vMax;
+    pBullet->getCollisionShape()->getAabb(pBullet->getWorldTransform(), vMin, vMax);
+    EXPECT_NEAR(pBullet->getBroadphaseHandle()->m_aabbMin.x(), vMin.x(), 0.1f) << "its bounds moved with it";
+    Run(1);
+    EXPECT_TRUE(m_Report.Saw(pBox, m_pGround)) << "placed on the ground, it touches it";
+
+    pBox->setGlobalPose(NxMat34(NxMat33(), NxVec3(std::numeric_limits<float>::quiet_NaN(), 0, 9.0f)));
+    EXPECT_FLOAT_EQ(pBox->getGlobalPosition().x, 0.5f);
+    EXPECT_FLOAT_EQ(pBox->getGlobalPosition().z, 0.45f);
+    EXPECT_FLOAT_EQ(pBox->getGlobalOrientation().m[1][0], 0.0f);
+    EXPECT_FLOAT_EQ(pBox->getGlobalOrientation().m[0][0], 1.0f);
+}
+
 TEST_F(CNxSceneTest, ASimulatedBodyAtRestFallsAsleepAndIsNoLongerReported)
 {
     NxActor* pBox = Falling();

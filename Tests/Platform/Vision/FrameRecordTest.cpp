@@ -195,6 +195,14 @@ TEST_F(CFrameRecordTest, AFrameThatIsNeverPresentedStopsGrowingAndCountsWhatItLe
     EXPECT_EQ(VisionTestAccess::GetOpenFrame().m_Calls.size(), uLimit);
     EXPECT_EQ(VisionTestAccess::GetOpenFrame().m_uDroppedItems, 10u);
     EXPECT_EQ(VisionTestAccess::GetDroppedRecordCount(), 10u);
+    // A context that finds the frame full is counted with all it drew: its two entities, its
+    // piece of static geometry and the first three of its four mesh objects.
+    std::vector<VisRecordedEntity_t> entities(2);
+    std::vector<VisRecordedMeshObject_t> meshObjects(4);
+    VisFrameRecord::RecordContext(VisRecordedContext_t(), entities, entities.size(),
+                                  std::vector<VisRecordedStaticGeometry_t>(1), meshObjects, 3);
+    EXPECT_EQ(VisionTestAccess::GetOpenFrame().m_uDroppedItems, 17u);
+    EXPECT_EQ(VisionTestAccess::GetDroppedRecordCount(), 17u);
     std::vector<VisionTestAccess::SReport> reports = VisionTestAccess::GetReports();
     ASSERT_EQ(reports.size(), 1u) << "reported once per frame";
     EXPECT_NE(reports[0].m_sText.find("counted, not kept"), std::string::npos) << reports[0].m_sText;
@@ -203,7 +211,7 @@ TEST_F(CFrameRecordTest, AFrameThatIsNeverPresentedStopsGrowingAndCountsWhatItLe
     Vision::Video.UpdateScreen();
     const VisFrameRecord_t last = VisionTestAccess::GetLastFrame();
     EXPECT_EQ(last.m_Calls.back().m_eCall, VIS_CALL_PRESENT);
-    EXPECT_EQ(last.m_uDroppedItems, 10u);
+    EXPECT_EQ(last.m_uDroppedItems, 17u);
     EXPECT_EQ(VisionTestAccess::GetOpenFrame().m_uDroppedItems, 0u);
 }
 

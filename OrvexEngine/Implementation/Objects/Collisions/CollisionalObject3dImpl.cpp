@@ -74,6 +74,13 @@ void CCollisionalObject3dImpl::SetOrientation(const OrvexMatrix3x3& mOrientation
     GetFace()->OnMatrixChange();
 }
 
+void CCollisionalObject3dImpl::SetTransform(const OrvexVector3f& vPosition, const OrvexMatrix3x3& mOrientation)
+{
+    m_vPosition = vPosition;
+    m_mOrientation = mOrientation;
+    GetFace()->OnMatrixChange();
+}
+
 bool CCollisionalObject3dImpl::IsInCollision(const CBoundigVolume* pVolume) { return WalkAgainstVolume(*GetFace(), pVolume); }
 
 bool CCollisionalObject3dImpl::IsInCollision(ICollisionallObject3dInterface* pOther)

@@ -38,6 +38,7 @@ public:
     int GetMask() const override { return m_iMask; }
     void* GetUserData() const override { return m_pUserData; }
     void SetUserData(void* pUserData) override { m_pUserData = pUserData; }
+    void SetTransform(const OrvexVector3f& vPosition, const OrvexMatrix3x3& mOrientation) override;
 
     // Group, mask and user data to 0.
     void ResetProperties();

@@ -48,4 +48,9 @@ void* CCollisionalObject3d::GetUserData() const { return GetImplementation()->Ge
 
 void CCollisionalObject3d::SetUserData(void* pUserData) { GetImplementation()->SetUserData(pUserData); }
 
+void CCollisionalObject3d::SetTransform(const OrvexVector3f& vPosition, const OrvexMatrix3x3& mOrientation)
+{
+    GetImplementation()->SetTransform(vPosition, mOrientation);
+}
+
 void CCollisionalObject3d::ResetProperties() { GetImplementation()->ResetProperties(); }

@@ -98,6 +98,9 @@ public:
     // The game object that owns this object.
     virtual void* GetUserData() const = 0;
     virtual void SetUserData(void* pUserData) = 0;
+    // Stores the position and the orientation together, then one OnMatrixChange: a pose moved
+    // as a whole is written once.
+    virtual void SetTransform(const OrvexVector3f& vPosition, const OrvexMatrix3x3& mOrientation) = 0;
 
     // The group and mask rule: true when a contact between the two reaches pListener.
     static bool ContactDeliveredTo(const ICollisionallObject3dInterface& listener, const ICollisionallObject3dInterface& other)
@@ -128,6 +131,7 @@ public:
     int GetMask() const override;
     void* GetUserData() const override;
     void SetUserData(void* pUserData) override;
+    void SetTransform(const OrvexVector3f& vPosition, const OrvexMatrix3x3& mOrientation) override;
 
     // Group, mask and user data to 0; every shape calls it while it is built.
     void ResetProperties();

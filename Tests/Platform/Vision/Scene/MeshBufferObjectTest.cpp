@@ -58,6 +58,28 @@ protected:
         return pBuffer;
     }
 
+    // A line strip of iVertices vertices along x, coloured uColor, indexed in order.
+    static VisMeshBuffer_cl* MakeStrip(int iVertices, uint32_t uColor)
+    {
+        VisMeshBuffer_cl* pBuffer = new VisMeshBuffer_cl;
+        pBuffer->SetPrimitiveType(VIS_PRIMITIVE_INDEXED_LINE_LIST);
+        EXPECT_TRUE(pBuffer->AllocateVertices(LineLayout(), iVertices, 0, true));
+        if (uint8_t* pBytes = static_cast<uint8_t*>(pBuffer->LockVertices(1, 0, -1)))
+        {
+            for (int i = 0; i < iVertices; ++i)
+                WriteVertex(pBytes, i, static_cast<float>(i), 0.0f, 0.0f, uColor);
+            pBuffer->UnLockVertices();
+        }
+        EXPECT_TRUE(pBuffer->AllocateIndexList(iVertices, 0, 16, true));
+        if (uint16_t* pIndices = static_cast<uint16_t*>(pBuffer->LockIndices(1, 0, -1)))
+        {
+            for (int i = 0; i < iVertices; ++i)
+                pIndices[i] = static_cast<uint16_t>(i);
+            pBuffer->UnLockIndices();
+        }
+        return pBuffer;
+    }
+
     static VisFrameRecord_t RenderMain()
     {
         VisRenderContext_cl::GetMainRenderContext()->RenderScene();
@@ -246,4 +268,76 @@ TEST_F(CMeshBufferObjectTest, ContextsRecordTheObjectsInTheSceneByOrderUntilThey
 
     spEarly = nullptr; // the last reference takes it out of the scene too
     EXPECT_EQ(VisMeshBufferObject_cl::GetObjectCount(), 0);
+}
+
+// The mesh objects' records keep their room from one frame to the next: once the history is
+// full, frames of meshes as many and no bigger than those of the frames it let go of are written
+// into their room (the record holds as many bytes as it did), and each holds its own vertices only.
+TEST_F(CMeshBufferObjectTest, FramesOfNoBiggerMeshesAreWrittenIntoTheRoomOfEarlierOnes)
+{
+    VisionTestAccess::SetFrameHistoryCapacity(2);
+    const auto Present = [] {
+        VisRenderContext_cl::GetMainRenderContext()->RenderScene();
+        Vision::Video.UpdateScreen();
+    };
+    // Every buffer here is named and textured, so that a record written over keeps a name.
+    VSmartPtr<VTextureObject> spTexture =
+        new VTextureObject("Textures/Strip.dds", VTEXTURE_KIND_EMPTY, 4, 4, VTEXTURE_FORMAT_L8, 1, 0);
+    VSmartPtr<VisMeshBuffer_cl> spStrip = MakeStrip(64, 0xff0000ffu);
+    spStrip->SetFilename("Meshes/Strip.mesh");
+    spStrip->SetBaseTexture(spTexture);
+    VSmartPtr<VisMeshBuffer_cl> spLine = MakeLine(0xffff0000u);
+    spLine->SetFilename("Meshes/Line.mesh");
+    spLine->SetBaseTexture(spTexture);
+    VSmartPtr<VisMeshBufferObject_cl> spBig = new VisMeshBufferObject_cl(spStrip);
+    for (int i = 0; i < 4; ++i)
+        Present();
+    ASSERT_EQ(VisionTestAccess::GetLastFrame().m_MeshObjects.size(), 1u);
+    EXPECT_EQ(VisionTestAccess::GetLastFrame().m_MeshObjects[0].m_sTexture, "Textures/Strip.dds");
+    const size_t uBytes = VisFrameRecord::GetMemoryBytes();
+
+    spBig->DisposeObject();
+    spBig = nullptr;
+    VSmartPtr<VisMeshBufferObject_cl> spSmall = new VisMeshBufferObject_cl(spLine);
+    spSmall->SetOrder(3, 0);
+    for (int i = 0; i < 4; ++i)
+        Present();
+    EXPECT_EQ(VisFrameRecord::GetMemoryBytes(), uBytes) << "the small frames are in the big ones' room";
+    const VisFrameRecord_t last = VisionTestAccess::GetLastFrame();
+    ASSERT_EQ(last.m_Contexts.size(), 1u);
+    const std::vector<VisRecordedMeshObject_t> objects = last.GetMeshObjects(last.m_Contexts[0].m_sName);
+    ASSERT_EQ(objects.size(), 1u);
+    EXPECT_EQ(objects[0].m_pObject, spSmall.GetPtr());
+    EXPECT_EQ(objects[0].m_iContext, 0);
+    EXPECT_EQ(objects[0].m_iOrder, 3);
+    EXPECT_EQ(objects[0].m_iPrimitiveType, VIS_PRIMITIVE_INDEXED_LINE_LIST);
+    EXPECT_EQ(objects[0].m_Positions, (std::vector<VisVector_cl>{{1.0f, 2.0f, 3.0f}, {4.0f, 5.0f, 6.0f}}));
+    EXPECT_EQ(objects[0].m_Colours, (std::vector<uint32_t>{0xffff0000u, 0xffff0000u}));
+    EXPECT_EQ(objects[0].m_Indices, (std::vector<uint32_t>{1, 0}));
+    EXPECT_EQ(objects[0].m_sMesh, "Meshes/Line.mesh");
+
+    // An object without a buffer written over a record of a named, textured one keeps nothing
+    // of it; an object switched off for every context is not recorded.
+    spBig = new VisMeshBufferObject_cl(spStrip);
+    spBig->SetOrder(4, 0);
+    Present();
+    spBig->DisposeObject();
+    spBig = nullptr;
+    VSmartPtr<VisMeshBufferObject_cl> spOff = new VisMeshBufferObject_cl(MakeLine(0xff00ff00u));
+    spOff->SetVisibleBitmask(0);
+    VSmartPtr<VisMeshBufferObject_cl> spEmpty = new VisMeshBufferObject_cl(nullptr);
+    spEmpty->SetOrder(1, 0);
+    Present();
+    const VisFrameRecord_t next = VisionTestAccess::GetLastFrame();
+    const std::vector<VisRecordedMeshObject_t> nextObjects = next.GetMeshObjects(next.m_Contexts[0].m_sName);
+    ASSERT_EQ(nextObjects.size(), 2u);
+    EXPECT_EQ(nextObjects[0].m_pObject, spEmpty.GetPtr()) << "by order";
+    EXPECT_TRUE(nextObjects[0].m_sMesh.empty());
+    EXPECT_TRUE(nextObjects[0].m_sTexture.empty());
+    EXPECT_EQ(nextObjects[0].m_iPrimitiveType, 0);
+    EXPECT_TRUE(nextObjects[0].m_Positions.empty());
+    EXPECT_TRUE(nextObjects[0].m_Colours.empty());
+    EXPECT_TRUE(nextObjects[0].m_Indices.empty());
+    EXPECT_EQ(nextObjects[1].m_pObject, spSmall.GetPtr());
+    EXPECT_EQ(nextObjects[1].m_Indices, (std::vector<uint32_t>{1, 0}));
 }
