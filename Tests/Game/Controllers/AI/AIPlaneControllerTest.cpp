@@ -24,6 +24,7 @@
 #include "Game/GlobalData/ProfileData/ProfileData.h"
 #include "Game/GlobalData/TerrainInfo.h"
 #include "Game/Objects/Collisional/VNAABox.h"
+#include "Game/Objects/InteractiveObjectsGroup.h"
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/PlaneShapeModel_XPW/PlaneShapeModel_XPW.h"
 #include "OrvexEngine/Interface/Math/Matrix3x3.h"
 #include "Platform/Win32/Rand.h"
@@ -33,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <set>
 #include <string>
@@ -441,6 +443,55 @@ TEST(CAIPlaneControllerTest, TheSkillLevelFollowsTheDifficultyTheOffsetAndTheWin
     for (const SCase& c : aCases)
         EXPECT_EQ(CAIPlaneController::ComputeSkillLevel(c.m_iDifficulty, c.m_iOffset, c.m_bWingman), c.m_iLevel)
             << c.m_iDifficulty << " " << c.m_iOffset << " " << c.m_bWingman;
+}
+
+namespace
+{
+int32_t g_iSkillDifficulty = 0;
+int32_t SkillDifficulty() { return g_iSkillDifficulty; }
+} // namespace
+
+// A plane takes the scene's skill value as its pilot's offset; joining a group sets the pilot's
+// level from player 0's difficulty, that offset and the group's name, and joining another group
+// sets it again.
+TEST_F(CAIPilotTest, JoiningAGroupSetsTheSkillFromTheDifficultyTheSceneValueAndTheGroup)
+{
+    struct SCase
+    {
+        int32_t m_iDifficulty, m_iSceneSkill;
+        const char* m_szGroup;
+        int32_t m_iLevel;
+    };
+    const SCase aCases[] = {
+        {0, 0, "Enemies", 0}, {1, 0, "Enemies", 1}, {2, 0, "Enemies", 2}, {0, 1, "Enemies", 1},
+        {2, 1, "Enemies", 3}, {2, 2, "Enemies", 4}, {1, 1, "Enemies", 2}, {0, -1, "Enemies", 2},
+        {0, 0, "Wingmen", 4}, {1, 0, "Wingmen", 3}, {2, 1, "Wingmen", 2}, {0, 3, "Wingmen", 4},
+    };
+    const CDifficultySource::Reader previous = CDifficultySource::SetReader(&SkillDifficulty);
+    for (const SCase& c : aCases)
+    {
+        g_iSkillDifficulty = c.m_iDifficulty;
+        m_vPlanes.push_back(std::make_unique<CTestPlane>(0));
+        CTestPlane& plane = *m_vPlanes.back();
+        plane.SetPilotSkill(c.m_iSceneSkill);
+        plane.SetDescription(PlaneTest::PlaneDesc(0, 0));
+        CInteractiveObjectsGroup group(nullptr);
+        group.SetName(c.m_szGroup);
+        plane.SetGroup(&group);
+        group.AddPlane(&plane);
+        EXPECT_EQ(Pilot(plane).GetSkillLevel(), c.m_iLevel)
+            << c.m_iDifficulty << " " << c.m_iSceneSkill << " " << c.m_szGroup;
+        // Moved to a group of another name, at another difficulty, it is set again.
+        g_iSkillDifficulty = 0;
+        CInteractiveObjectsGroup other(nullptr);
+        other.SetName(std::strcmp(c.m_szGroup, "Wingmen") == 0 ? "Enemies" : "Wingmen");
+        plane.SetGroup(&other);
+        other.AddPlane(&plane);
+        const int32_t iAgain = CAIPlaneController::ComputeSkillLevel(0, c.m_iSceneSkill, std::strcmp(other.GetName(), "Wingmen") == 0);
+        EXPECT_EQ(Pilot(plane).GetSkillLevel(), iAgain) << c.m_szGroup;
+        plane.SetGroup(nullptr);
+    }
+    CDifficultySource::SetReader(previous);
 }
 
 // A friendly bullet only makes the shooter's pilot hold fire for |d1 - d2|^2 seconds (head-on 4,
