@@ -702,8 +702,9 @@ int32_t AssistDifficulty() { return g_iAssistDifficulty; }
 
 // A player's plane on the pad with the enemy it targets 150 away (halfway between the assist's
 // minimum and average distance): the automatic throttle sets -0.5 on easy, on normal outside the
-// simulation scheme, unless the profile is in hardcore mode; not while the AI flies, the input
-// is locked or nothing is targeted. The manual controller's bits follow the owner and the
+// simulation scheme, unless the profile is in hardcore mode; not while the AI flies or nothing
+// is targeted. A locked input (the game paused) stops neither the manual controller nor the
+// assists. The manual controller's bits follow the owner and the
 // turn-back override.
 TEST_F(CAIPilotTest, TheEasyAssistsFollowDifficultySchemeHardcoreAndOwner)
 {
@@ -740,7 +741,7 @@ TEST_F(CAIPilotTest, TheEasyAssistsFollowDifficultySchemeHardcoreAndOwner)
         {0, A, M, false, false, true, true},  {1, A, M, false, false, true, true},
         {0, S, M, false, false, true, true},  {1, S, M, false, false, true, false},
         {2, A, M, false, false, true, false}, {0, A, M, true, false, true, false},
-        {0, A, AI, false, false, true, false}, {0, A, M, false, true, true, false},
+        {0, A, AI, false, false, true, false}, {0, A, M, false, true, true, true},
         {0, A, M, false, false, false, false},
     };
     for (const SCase& c : aCases)
@@ -812,6 +813,92 @@ TEST_F(CAIPilotTest, TheEasyAssistsFollowDifficultySchemeHardcoreAndOwner)
     profile.m_bHardcoreMode = uHardcore;
     if (!bHadProfiles)
         data.DestroyProfileData();
+}
+
+// An owner kind outside the table keeps the split the controllers had: the end of a turn-back
+// hands them that split again, not nothing.
+TEST_F(CAIPilotTest, AnUnknownOwnerKindKeepsTheSplitTheTurnBackRestores)
+{
+    CTestPlane& plane = Flying(1, OrvexVector3f(0.0f, 0.0f, 800.0f), ECS_ALLIED);
+    CPlaneControllerManager& manager = Manager(plane);
+    manager.SetPlayer(0);
+    manager.SetManualControllerMode(CControllerManager::EMCM_ARCADE);
+    manager.SetManualControllerType(CControllerManager::EMCT_PAD);
+    ASSERT_NE(manager.GetManualController(), nullptr);
+    struct SCase
+    {
+        int32_t m_iOwner, m_iAIBits, m_iManualBits;
+    };
+    const SCase aCases[] = {
+        {CPlaneControllerManager::OWNER_AI, 7, 0},
+        {CPlaneControllerManager::OWNER_MANUAL, 0, 7},
+        {CPlaneControllerManager::OWNER_SHARED, 1, 6},
+        {CPlaneControllerManager::OWNER_NONE, 0, 0},
+    };
+    for (const SCase& c : aCases)
+        for (const int32_t iUnknown : {-1, 4, 9})
+        {
+            manager.SetControlOwner(c.m_iOwner);
+            manager.SetControlOwner(iUnknown);
+            EXPECT_EQ(manager.GetControlOwner(), iUnknown);
+            manager.SetAIOverride(true);
+            manager.SetAIOverride(false);
+            EXPECT_EQ(Pilot(plane).GetControlBits(), c.m_iAIBits) << c.m_iOwner << " then " << iUnknown;
+            EXPECT_EQ(manager.GetManualController()->GetControlBits(), c.m_iManualBits)
+                << c.m_iOwner << " then " << iUnknown;
+            EXPECT_EQ(manager.GetAIControlBits(), c.m_iAIBits);
+        }
+}
+
+namespace
+{
+// A mission whose players have the terrain avoidance switched on.
+class CTerrainAssistObjects : public GameObjectsTest::CRecordingObjectAccess
+{
+public:
+    bool IsPlayerTerrainAssistOn(int32_t /*iPlayer*/) override { return true; }
+};
+class CTerrainAssistMission : public GameObjectsTest::CTestMission
+{
+public:
+    IObjectAccess* GetObjectAccess() override { return &m_Assisted; }
+    CTerrainAssistObjects m_Assisted;
+};
+} // namespace
+
+// The terrain avoidance has the last word after the easy assists: in a frame where it holds the
+// ace mode released, the automatic ace mode pressed before it does not stay pressed. Without the
+// avoidance the automatic ace mode stays.
+TEST_F(CAIPilotTest, TheTerrainAvoidanceRunsAfterTheEasyAssists)
+{
+    const CDifficultySource::Reader previous = CDifficultySource::SetReader(&AssistDifficulty);
+    g_iAssistDifficulty = 0;
+    for (const bool bAvoidance : {false, true})
+    {
+        CTerrainAssistMission mission;
+        CTestPlane& plane = Flying(1, OrvexVector3f(0.0f, 0.0f, 800.0f), ECS_ALLIED);
+        CTestPlane& target = Flying(0, OrvexVector3f(150.0f, 0.0f, 800.0f), ECS_ENEMY);
+        plane.SetLandingGearPosition(bAvoidance ? 0.0f : 1.0f); // the avoidance leaves a plane with its gear out
+        CPlaneControllerManager& manager = Manager(plane);
+        manager.SetPlayer(0);
+        manager.SetManualControllerMode(CControllerManager::EMCM_ARCADE);
+        manager.SetManualControllerType(CControllerManager::EMCT_PAD);
+        manager.SetControlOwner(CPlaneControllerManager::OWNER_MANUAL);
+        ASSERT_NE(manager.GetTerrainAvoidance(), nullptr);
+        ASSERT_NE(plane.GetVirtualPlane(), nullptr);
+        mission.m_Assisted.m_pPlayerTarget = &target;
+        manager.SetAIOverride(true); // the AI holds the guns and fires
+        Pilot(plane).SetForceShooting(true);
+        plane.SetButton(CB_ACE_MODE, false);
+        // A frame of no time: the avoidance, which never acted, still holds the ace mode released.
+        manager.Update(0.0f);
+        EXPECT_TRUE(manager.WasAceModeTriggered());
+        EXPECT_EQ(plane.GetButton(CB_ACE_MODE), !bAvoidance) << "avoidance " << bAvoidance;
+        Pilot(plane).SetForceShooting(false);
+        manager.SetAIOverride(false);
+    }
+    SetGlobalAccess(&m_Mission);
+    CDifficultySource::SetReader(previous);
 }
 
 // The automatic throttle rises linearly from -1 at the minimum distance through 0 at the average
