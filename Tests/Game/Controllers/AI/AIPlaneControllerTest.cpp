@@ -1035,6 +1035,13 @@ TEST_F(CAIPilotTest, AnEvasionIsTheChosenManoeuvreThenOneBasicEvade)
     pilot.SetPilotSkill(&skill);
     for (int i = 0; i < 1000 && pilot.GetEvasionClock() < pilot.GetEvasionDelay(); ++i)
         pilot.Update(0.05f);
+    // The shot's first draw decides the counter-attack (below one half): a sequence that starts
+    // above it keeps the patrol.
+    uint32_t uSeed = 1;
+    for (MsvcSrand(uSeed); MsvcRand() < 16384; MsvcSrand(++uSeed))
+    {
+    }
+    MsvcSrand(uSeed);
     Shoot(enemy, plane);
     ASSERT_TRUE(pilot.IsEvading());
     for (int i = 0; i < 5; ++i)
