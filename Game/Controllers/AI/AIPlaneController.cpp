@@ -8,6 +8,7 @@
 #include "Game/Controllers/AI/Orders_PP/BombOrders.h"
 #include "Game/Controllers/AI/Orders_PP/FlyToOrders.h"
 #include "Game/Controllers/AI/Orders_PP/FollowOrder.h"
+#include "Game/Controllers/AI/Orders_PP/SpareOrders.h"
 #include "Game/GlobalData/BasePlaneConfig.h"
 #include "Game/GlobalData/GameDataTables.h"
 #include "Game/GlobalData/GlobalData.h"
@@ -140,6 +141,7 @@ void CAIPlaneController::MakeOrders()
     m_Orders.m_spFollow = std::move(spFollow);
     m_Orders.m_spPatrolFlyTo = std::make_unique<CFlyToOrder_PP>(pCockpit, pSet);
     m_Orders.m_spAttackFlyTo = std::make_unique<CAttackFlyToOrder_PP>(pCockpit, pSet);
+    m_Orders.m_spRaceFlyTo = std::make_unique<CRaceFlyToOrder_PP>(pCockpit, pSet);
     m_Orders.m_spEvasionFlyTo = std::make_unique<CFlyToOrder_PP>(pCockpit, pSet);
     m_Orders.m_spKamikaze = std::make_unique<CKamikazeOrder_PP>(pCockpit, pSet);
     m_Orders.m_aspAerobatic[0] = std::make_unique<CImmelmannOrder_AL>(pCockpit, pSet);

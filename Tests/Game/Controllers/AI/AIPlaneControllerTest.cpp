@@ -14,6 +14,7 @@
 #include "Game/Controllers/AI/Orders_PP/ManoeuvreOrders.h"
 #include "Game/Controllers/AI/Orders_PP/MovementOrderStatistics.h"
 #include "Game/Controllers/AI/Orders_PP/PathOrders.h"
+#include "Game/Controllers/AI/Orders_PP/SpareOrders.h"
 #include "OrvexEngine/Interface/Objects/Path3D.h"
 #include "OrvexEngine/Interface/Objects/PathNode3D.h"
 #include "Game/Controllers/PlaneControllerManager.h"
@@ -813,6 +814,24 @@ TEST_F(CAIPilotTest, TheEasyAssistsFollowDifficultySchemeHardcoreAndOwner)
     profile.m_bHardcoreMode = uHardcore;
     if (!bHadProfiles)
         data.DestroyProfileData();
+}
+
+// Every pilot has its race order, the gate drawn for its plane: 25 x the maximum speed squared,
+// give or take 2500.
+TEST_F(CAIPilotTest, ThePilotHasItsRaceOrderWithTheGateDrawnForItsPlane)
+{
+    for (const uint32_t uSeed : {1u, 7u, 11u})
+    {
+        MsvcSrand(uSeed);
+        CTestPlane& plane = Flying(0, OrvexVector3f(0.0f, 0.0f, 800.0f), ECS_ALLIED);
+        int32_t iType = EPOT_RACE_FLY_TO;
+        auto* pRace = dynamic_cast<CRaceFlyToOrder_PP*>(Pilot(plane).Dispatch(iType, 0.02f, true));
+        ASSERT_NE(pRace, nullptr) << uSeed;
+        EXPECT_EQ(iType, EPOT_RACE_FLY_TO);
+        const float fMax = GetOrderPlaneRecord(plane).m_fMaxSpeed;
+        ASSERT_GT(fMax, 0.0f);
+        EXPECT_NEAR(pRace->GetGateRadiusSquared(), 25.0f * fMax * fMax, 2500.0f) << uSeed;
+    }
 }
 
 // An owner kind outside the table keeps the split the controllers had: the end of a turn-back
