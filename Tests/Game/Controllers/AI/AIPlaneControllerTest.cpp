@@ -957,6 +957,69 @@ TEST_F(CAIPilotTest, LandingNeedsARunwayAndARunwayWithABoundary)
     EXPECT_EQ(pilot.GetOrderType(), EPOT_LAND);
 }
 
+namespace
+{
+// A land order that keeps to one runway of the airport, whatever the others.
+class CFixedRunwayLandOrder : public CLandOrder_PP
+{
+public:
+    CFixedRunwayLandOrder(ICockpit* pCockpit, CActionSet* pSet, int iRunway)
+        : CLandOrder_PP(pCockpit, pSet), m_iRunway(iRunway)
+    {
+    }
+    IAirport::IRunway* FindRunway(IAirport* pAirport) override
+    {
+        ++m_iAsked;
+        return pAirport->GetRunway(m_iRunway);
+    }
+    int m_iRunway;
+    int m_iAsked = 0;
+};
+} // namespace
+
+// The landing place is the land order's choice: the pilot holds the runway its land order names,
+// and holds none (circling) when that runway has no boundary.
+TEST_F(CAIPilotTest, TheLandOrderChoosesTheRunway)
+{
+    CAirport field(1);
+    field.SetName("Two_Strips");
+    auto* pBare = new CAirport::CRunway(900.0f, 40.0f, "Bare", 1);
+    field.AddRunway(pBare);
+    CAirport::CRunway* apStrips[2] = {};
+    for (int i = 0; i < 2; ++i)
+    {
+        apStrips[i] = new CAirport::CRunway(900.0f, 40.0f, i == 0 ? "First" : "Second", 1);
+        apStrips[i]->AddBoundary(new CAirport::CRunwayBoundry(i == 0 ? "A" : "B", i == 0 ? "AEnd" : "BEnd",
+                                                              OrvexVector3f(0.0f, 200.0f * i, 0.0f),
+                                                              OrvexVector3f(800.0f, 200.0f * i, 0.0f)));
+        field.AddRunway(apStrips[i]);
+    }
+    struct SCase
+    {
+        int m_iRunway;
+        IAirport::IRunway* m_pHeld;
+    };
+    const SCase aCases[] = {{2, apStrips[1]}, {1, apStrips[0]}, {0, nullptr}};
+    for (const SCase& c : aCases)
+    {
+        CTestPlane& plane = Flying(0, OrvexVector3f(0.0f, 0.0f, 800.0f));
+        CAIPlaneController& pilot = Pilot(plane);
+        auto spLand = std::make_unique<CFixedRunwayLandOrder>(pilot.GetCockpit(), pilot.GetActionSet(), c.m_iRunway);
+        CFixedRunwayLandOrder& land = *spLand;
+        pilot.GetOrders().m_spLand = std::move(spLand);
+        pilot.OrderLand(&field, false);
+        pilot.Update(0.02f);
+        EXPECT_GT(land.m_iAsked, 0) << c.m_iRunway;
+        EXPECT_EQ(pilot.GetHeldRunway(), c.m_pHeld) << c.m_iRunway;
+        EXPECT_EQ(pilot.GetOrderType(), EPOT_LAND);
+        if (c.m_pHeld)
+        {
+            EXPECT_TRUE(c.m_pHeld->IsOccupied());
+            c.m_pHeld->ClearOccupant();
+        }
+    }
+}
+
 // A take-off needs a landed plane; it lines up on the boundary given (the second of its runway)
 // and keeps it for the climb, or picks the first free runway's first boundary.
 TEST_F(CAIPilotTest, ATakeOffKeepsTheBoundaryItLinesUpOn)
