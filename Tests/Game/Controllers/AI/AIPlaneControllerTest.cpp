@@ -977,8 +977,9 @@ public:
 };
 } // namespace
 
-// The landing place is the land order's choice: the pilot holds the runway its land order names,
-// and holds none (circling) when that runway has no boundary.
+// The landing place is the land order's choice: the pilot holds the runway its land order names
+// (a boundary half a unit long still gives a direction), and holds none (circling) when that
+// runway has no boundary.
 TEST_F(CAIPilotTest, TheLandOrderChoosesTheRunway)
 {
     CAirport field(1);
@@ -991,7 +992,7 @@ TEST_F(CAIPilotTest, TheLandOrderChoosesTheRunway)
         apStrips[i] = new CAirport::CRunway(900.0f, 40.0f, i == 0 ? "First" : "Second", 1);
         apStrips[i]->AddBoundary(new CAirport::CRunwayBoundry(i == 0 ? "A" : "B", i == 0 ? "AEnd" : "BEnd",
                                                               OrvexVector3f(0.0f, 200.0f * i, 0.0f),
-                                                              OrvexVector3f(800.0f, 200.0f * i, 0.0f)));
+                                                              OrvexVector3f(i == 0 ? 800.0f : 0.5f, 200.0f * i, 0.0f)));
         field.AddRunway(apStrips[i]);
     }
     struct SCase
