@@ -45,48 +45,42 @@ void CPlaneControllerManager::SetControlOwner(int32_t iOwner)
     if (iOwner == m_iControlOwner)
         return;
     m_iControlOwner = iOwner;
-    if (iOwner < OWNER_AI || iOwner > OWNER_NONE)
+    // An owner kind outside the table keeps the split the controllers hold.
+    switch (iOwner)
+    {
+    case OWNER_AI:
+        m_iAIBits = AI_BITS_ALL;
+        m_iManualBits = 0;
+        break;
+    case OWNER_MANUAL:
+        m_iAIBits = 0;
+        m_iManualBits = CPlaneController::CONTROL_ALL;
+        break;
+    case OWNER_SHARED:
+        m_iAIBits = AI_BITS_STEERING;
+        m_iManualBits = MANUAL_BITS_SHARED;
+        break;
+    case OWNER_NONE:
+        m_iAIBits = 0;
+        m_iManualBits = 0;
+        break;
+    default:
         return;
+    }
     ApplyControlBits();
 }
 
 void CPlaneControllerManager::ApplyControlBits()
 {
-    m_pAIPilot->SetControlBits(m_bAIOverride ? AI_BITS_ALL : GetAIControlBits());
+    m_pAIPilot->SetControlBits(m_bAIOverride ? AI_BITS_ALL : m_iAIBits);
     if (m_pManualController)
-        m_pManualController->SetControlBits(m_bAIOverride ? 0 : GetManualControlBits());
+        m_pManualController->SetControlBits(m_bAIOverride ? 0 : m_iManualBits);
 }
 
 void CPlaneControllerManager::SetAIOverride(bool bOverride)
 {
     m_bAIOverride = bOverride;
     ApplyControlBits();
-}
-
-int32_t CPlaneControllerManager::GetAIControlBits() const
-{
-    switch (m_iControlOwner)
-    {
-    case OWNER_AI:
-        return AI_BITS_ALL;
-    case OWNER_SHARED:
-        return AI_BITS_STEERING;
-    default:
-        return 0;
-    }
-}
-
-int32_t CPlaneControllerManager::GetManualControlBits() const
-{
-    switch (m_iControlOwner)
-    {
-    case OWNER_MANUAL:
-        return CPlaneController::CONTROL_ALL;
-    case OWNER_SHARED:
-        return MANUAL_BITS_SHARED;
-    default:
-        return 0;
-    }
 }
 
 void CPlaneControllerManager::SetManualControllerMode(int32_t iMode)
@@ -173,7 +167,7 @@ void CPlaneControllerManager::Update(float fDeltaTime)
     if (m_iControlOwner == OWNER_NONE)
         return;
     m_pAIPilot->Update(fDeltaTime);
-    if (m_iControlOwner == OWNER_AI || !m_pManualController || m_bInputLocked)
+    if (m_iControlOwner == OWNER_AI || !m_pManualController)
         return;
     if (m_bPendingReset)
     {
@@ -182,16 +176,17 @@ void CPlaneControllerManager::Update(float fDeltaTime)
     }
     m_pManualController->Update(fDeltaTime);
     m_bAceModeTriggered = false;
-    const bool bAssisted = AreAssistsAllowed();
-    if (m_pTerrainAvoidance && m_pCockpit)
+    bool bForcedAvoidance = false;
+    if (m_pTerrainAvoidance && m_pCockpit && m_pCockpit->GetButton(CB_ACE_MODE))
     {
-        if (m_pCockpit->GetButton(CB_ACE_MODE))
-            m_pTerrainAvoidance->Update(fDeltaTime, true);
-        else if (bAssisted && IsTerrainAssistOn())
-            m_pTerrainAvoidance->Update(fDeltaTime, false);
+        m_pTerrainAvoidance->Update(fDeltaTime, true);
+        bForcedAvoidance = true;
     }
-    if (bAssisted)
-        ApplyAssists();
+    if (!AreAssistsAllowed())
+        return;
+    ApplyAssists();
+    if (!bForcedAvoidance && m_pTerrainAvoidance && IsTerrainAssistOn())
+        m_pTerrainAvoidance->Update(fDeltaTime, false);
 }
 
 bool CPlaneControllerManager::AreAssistsAllowed() const

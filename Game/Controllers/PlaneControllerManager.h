@@ -51,10 +51,10 @@ public:
     // The control bits the AI pilot holds (bit 0 steering and rudder, bit 1 throttle, bit 2
     // buttons and orders): all three when the AI flies, steering only when it shares the
     // plane with the player, none otherwise.
-    int32_t GetAIControlBits() const;
+    int32_t GetAIControlBits() const { return m_iAIBits; }
     // The bits of the manual controller: all three when the player flies, throttle and
     // buttons when the AI steers for the player, none otherwise.
-    int32_t GetManualControlBits() const;
+    int32_t GetManualControlBits() const { return m_iManualBits; }
     // The device kind of the manual controls (EManualControllerType; EMCT_NONE at first). A
     // change replaces the manual controller: the pad's for EMCT_PAD, the joystick's for
     // EMCT_JOYSTICK, the keyboard-and-mouse one for EMCT_KEYBOARD and EMCT_KEYBOARD_MOUSE;
@@ -109,6 +109,8 @@ private:
     CTerrainAvoidance* m_pTerrainAvoidance = nullptr;      // owned
     bool m_bPendingReset = false;
     int32_t m_iControlOwner = OWNER_AI;
+    int32_t m_iAIBits = AI_BITS_ALL; // the split of the last owner kind of the table
+    int32_t m_iManualBits = 0;
     int32_t m_iManualControllerMode = EMCM_NONE;
     int32_t m_iManualControllerType = EMCT_NONE;
     int32_t m_iPlayer = -1;

@@ -129,6 +129,7 @@ void CAIGroupController::AddMember(CInteractiveObject* pObject)
         return;
     pPilot->GetJoinEvent().Bind(this, &CAIGroupController::OnMemberJoined);
     pPilot->GetLeaveEvent().Bind(this, &CAIGroupController::OnMemberLeft);
+    pPilot->SetSkillLevel(pPilot->ComputeSkillLevel());
     if (m_vPilots.Find(pPilot) < m_vPilots.GetCount())
         return;
     pPilot->GetGoneEvent().Add(this, &CAIGroupController::OnMemberGone);

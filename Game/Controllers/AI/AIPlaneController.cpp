@@ -8,6 +8,8 @@
 #include "Game/Controllers/AI/Orders_PP/BombOrders.h"
 #include "Game/Controllers/AI/Orders_PP/FlyToOrders.h"
 #include "Game/Controllers/AI/Orders_PP/FollowOrder.h"
+#include "Game/Controllers/AI/Orders_PP/LandingOrders.h"
+#include "Game/Controllers/AI/Orders_PP/SpareOrders.h"
 #include "Game/GlobalData/BasePlaneConfig.h"
 #include "Game/GlobalData/GameDataTables.h"
 #include "Game/GlobalData/GlobalData.h"
@@ -140,6 +142,7 @@ void CAIPlaneController::MakeOrders()
     m_Orders.m_spFollow = std::move(spFollow);
     m_Orders.m_spPatrolFlyTo = std::make_unique<CFlyToOrder_PP>(pCockpit, pSet);
     m_Orders.m_spAttackFlyTo = std::make_unique<CAttackFlyToOrder_PP>(pCockpit, pSet);
+    m_Orders.m_spRaceFlyTo = std::make_unique<CRaceFlyToOrder_PP>(pCockpit, pSet);
     m_Orders.m_spEvasionFlyTo = std::make_unique<CFlyToOrder_PP>(pCockpit, pSet);
     m_Orders.m_spKamikaze = std::make_unique<CKamikazeOrder_PP>(pCockpit, pSet);
     m_Orders.m_aspAerobatic[0] = std::make_unique<CImmelmannOrder_AL>(pCockpit, pSet);
@@ -608,29 +611,11 @@ CBaseOrder* CAIPlaneController::DispatchLand()
     }
     if (m_pRunway)
         return m_Orders.m_spLand.get();
-    // The landing place: the airport's first runway that no plane occupies and the land order
-    // can land on; a runway without a boundary has no approach and is passed over (the first
-    // such runway said once).
-    bool bBareSeen = false;
-    for (int i = 0; i < m_pAirport->GetRunwaysCount(); ++i)
+    // The landing place is the land order's to choose.
+    auto* pLand = dynamic_cast<CLandOrder*>(m_Orders.m_spLand.get());
+    IAirport::IRunway* pRunway = pLand ? pLand->FindRunway(m_pAirport) : nullptr;
+    if (pRunway && pRunway->GetBoundaries().GetCount() > 0)
     {
-        IAirport::IRunway* pRunway = m_pAirport->GetRunway(i);
-        if (!pRunway || pRunway->IsOccupied())
-            continue;
-        if (pRunway->GetBoundaries().GetCount() == 0)
-        {
-            const bool bFirstBare = !bBareSeen;
-            bBareSeen = true;
-            if (bFirstBare && m_pReportedRunway != pRunway)
-            {
-                m_pReportedRunway = pRunway;
-                const OrvexString sName = pRunway->GetName();
-                ORVEX_REPORT_BAD_INPUT("CAIPlaneController::Dispatch", m_pAirport->GetName().GetBuffer(),
-                                       "runway \"%s\" has no runway boundary; %s does not land there",
-                                       sName.GetBuffer(), GetPlaneName());
-            }
-            continue;
-        }
         m_pRunway = pRunway;
         m_pRunway->SetOccupant(GetOwnPlane());
         m_iPhase = 0;

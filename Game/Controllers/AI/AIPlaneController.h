@@ -397,7 +397,6 @@ private:
     IAirport::IRunwayBoundry* m_pTakeOffBoundary = nullptr;
     IAirport::IRunway* m_pRunway = nullptr;
     IAirport::IParkingPoint* m_pParkingPoint = nullptr;
-    const IAirport::IRunway* m_pReportedRunway = nullptr; // a landing runway without boundary, said once
     bool m_bEnforcedPath = false;
     bool m_bLeveling = false;
     std::vector<std::unique_ptr<CWaitingPlaneOrder>> m_vWaiting;

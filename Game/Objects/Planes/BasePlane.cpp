@@ -157,9 +157,9 @@ void CBasePlane::SetDescription(const SInteractiveObjectDesc& desc)
         CControlExtension::SetModel(new CPlaneControlManager(this));
     if (!m_pControllerManager)
         m_pControllerManager = new CPlaneControllerManager(this);
-    if (m_Desc.m_iPlayer == 0)
-        if (CAIPlaneController* pPilot = m_pControllerManager->GetAIPilot())
-            pPilot->SetSkillLevel(m_iPilotSkill);
+    // The scene's skill value shifts the pilot's level; its group sets the level (with the difficulty).
+    if (CAIPlaneController* pPilot = m_pControllerManager->GetAIPilot())
+        pPilot->SetSkillOffset(m_iPilotSkill);
     if (!GetShapeModel())
         CShapeExtension::SetModel(new CPlaneShapeModel(this));
     BuildParts();

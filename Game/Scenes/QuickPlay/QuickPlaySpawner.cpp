@@ -79,9 +79,11 @@ CBasePlane* CQuickPlaySpawner::SpawnPlane(const SQuickPlayPlane& plane, const Or
     pPlane->SetPosition(vPosition);
     pPlane->SetOrientation(OrvexVector3f(1.0f, 0.0f, 0.0f), OrvexVector3f(0.0f, 0.0f, 1.0f));
     pPlane->SetAutoRepair(false);
-    SetPilotSkill(pPlane, plane.m_iSkill);
     pGroup->AddPlane(pPlane);
     pPlane->SetGroup(pGroup);
+    // After the group, which sets the level of its members from the difficulty: the match's
+    // level holds for the planes it spawns.
+    SetPilotSkill(pPlane, plane.m_iSkill);
     m_pScene->AddPlane(pPlane, pPlane);
     pPlane->SetEnabled(true);
     pPlane->SetActive(true);

@@ -95,12 +95,14 @@ TEST_F(CSampleMissionSpareOrdersTest, TheWingmanFliesEachSpareOrderInTurn)
         return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
     };
 
-    // Climb 300: the altitude action brings the plane to the height (and keeps correcting round
-    // it, so the order goes on).
+    // Climb 300: the altitude action brings the plane to the height, and the order ends once the
+    // plane flies level within the band the flight model holds.
     CReachAltitudeOrder_PP climb(pCockpit, pSet);
     const float fAltitude = pPlane->GetGlobalPosition().z + 300.0f;
     climb.Start(fAltitude);
-    EXPECT_TRUE(Fly(climb, 60.0f, [&] { return std::fabs(pPlane->GetGlobalPosition().z - fAltitude) < 20.0f; }));
+    EXPECT_TRUE(Fly(climb, 60.0f, [&] { return climb.GetState() == COrder::STATE_FINISHED; }));
+    EXPECT_LT(std::fabs(pPlane->GetGlobalPosition().z - fAltitude), CReachAltitudeOrder_PP::HOLD_BAND);
+    EXPECT_LT(std::fabs(pPlane->GetGlobalDirection().z), CReachAltitudeOrder_PP::LEVEL_FORWARD_Z);
     EXPECT_TRUE(isFinite());
 
     // Race through the three gates in their order: the next gate once within 200 of one.

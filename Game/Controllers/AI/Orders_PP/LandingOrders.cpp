@@ -41,18 +41,39 @@ IAirport::IRunway* CLandOrder_PP::FindRunway(IAirport* pAirport)
         IAirport::IRunway* pRunway = pAirport->GetRunway(m_Variant.m_iRunwayIndex);
         return pRunway && !pRunway->IsOccupied() ? pRunway : nullptr;
     }
+    // A free runway without a boundary has no approach and is passed over (the first such
+    // runway said once).
+    bool bBareSeen = false;
     for (int i = 0; i < pAirport->GetRunwaysCount(); ++i)
-        if (IAirport::IRunway* pRunway = pAirport->GetRunway(i))
-            if (!pRunway->IsOccupied() && pRunway->GetBoundaries().GetCount() > 0)
+    {
+        IAirport::IRunway* pRunway = pAirport->GetRunway(i);
+        if (!pRunway || pRunway->IsOccupied())
+            continue;
+        OrvexVector3f vA, vB;
+        if (pRunway->GetBoundaries().GetCount() > 0)
+        {
+            // One whose approach gives no direction is passed over too (said by the reader).
+            if (ReadApproachEnds(pRunway, vA, vB))
                 return pRunway;
+            continue;
+        }
+        if (!bBareSeen && m_pReportedBareRunway != pRunway)
+        {
+            m_pReportedBareRunway = pRunway;
+            const OrvexString sName = pRunway->GetName();
+            ORVEX_REPORT_BAD_INPUT("CLandOrder_PP::FindRunway", pAirport->GetName().GetBuffer(),
+                                   "runway \"%s\" has no runway boundary; %s does not land there", sName.GetBuffer(),
+                                   LandingPlaneName(*m_pPlane));
+        }
+        bBareSeen = true;
+    }
     return nullptr;
 }
 
-bool CLandOrder_PP::Init(IAirport::IRunway* pRunway)
+bool CLandOrder_PP::ReadApproachEnds(IAirport::IRunway* pRunway, OrvexVector3f& vA, OrvexVector3f& vB)
 {
     if (!pRunway)
         return false;
-    OrvexVector3f vA, vB;
     if (m_Variant.m_bRunwayEnds)
     {
         pRunway->GetStartPoint(vB);
@@ -69,19 +90,27 @@ bool CLandOrder_PP::Init(IAirport::IRunway* pRunway)
         vA = pA->GetGlobalPosition();
         vB = pB->GetGlobalPosition();
     }
-    const OrvexVector3f d = vB - vA;
-    const float fLength = d.Length();
-    if (!(fLength > 0.0f))
+    if (!((vB - vA).Length() > 0.0f))
     {
         if (m_pReportedRunway != pRunway)
         {
             m_pReportedRunway = pRunway;
-            ORVEX_REPORT_BAD_INPUT("CLandOrder_PP::Init", pRunway->GetName().GetBuffer(),
+            ORVEX_REPORT_BAD_INPUT("CLandOrder_PP::ReadApproachEnds", pRunway->GetName().GetBuffer(),
                                    "runway's approach points coincide and give no direction; %s does not land there",
                                    LandingPlaneName(*m_pPlane));
         }
         return false;
     }
+    return true;
+}
+
+bool CLandOrder_PP::Init(IAirport::IRunway* pRunway)
+{
+    OrvexVector3f vA, vB;
+    if (!ReadApproachEnds(pRunway, vA, vB))
+        return false;
+    const OrvexVector3f d = vB - vA;
+    const float fLength = d.Length();
     m_vA = vA;
     m_vB = vB;
     m_vA.w = m_vB.w = 1.0f;

@@ -43,7 +43,8 @@ public:
     // From the runway's first boundary. None, no boundary, or a boundary whose points coincide:
     // false, the order's task unchanged (a degenerate boundary is reported once per runway).
     bool Init(IAirport::IRunway* pRunway) override;
-    // The airport's first runway, in order, that is free and has a boundary.
+    // The airport's first runway, in order, that is free and has a boundary whose ends give a
+    // direction; a free runway without a boundary passed over on the way is reported once.
     IAirport::IRunway* FindRunway(IAirport* pAirport) override;
     // What the run-log line says once the plane stands ("at Biggin_Hill") and the time on the AI
     // clock from which it counts.
@@ -80,6 +81,9 @@ protected:
     CLandOrder_PP(ICockpit* pCockpit, CActionSet* pActionSet, const SVariant& variant);
 
 private:
+    // The far and touchdown ends of the runway's approach (its first boundary's, or its own ends
+    // in that variant); false when there are none or they coincide (said once per runway).
+    bool ReadApproachEnds(IAirport::IRunway* pRunway, OrvexVector3f& vA, OrvexVector3f& vB);
     void UpdateApproachPoint(const OrvexVector3f& P, const OrvexVector3f& vForward);
 
     SVariant m_Variant;
@@ -96,6 +100,7 @@ private:
     OrvexVector3f m_vApproach;
     bool m_bStopped = false;
     const IAirport::IRunway* m_pReportedRunway = nullptr;
+    const IAirport::IRunway* m_pReportedBareRunway = nullptr; // passed over by FindRunway, said once
     std::string m_sLabel;
     double m_dSince = 0.0;
 };

@@ -198,8 +198,8 @@ CAction* CFakeSteerOrder_PP::SelectThrottleAction(int32_t /*iLastResult*/) { ret
 CSimpleEvadeOrder_PP::CSimpleEvadeOrder_PP(ICockpit* pCockpit, CActionSet* pActionSet)
     : CEvadeOrder(pCockpit, pActionSet), m_Record(GetOrderPlaneRecord(*m_pPlane))
 {
-    // The side is drawn by each Init; none is drawn here, so that making a pilot leaves the
-    // game's random sequence as it was.
+    // A side from the start; each Init draws it again.
+    m_bSide = (MsvcRand() & 1) != 0;
 }
 
 void CSimpleEvadeOrder_PP::Init(CBasePlane* pOther)

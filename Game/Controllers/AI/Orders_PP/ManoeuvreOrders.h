@@ -145,6 +145,7 @@ public:
     // Nearer than this (squared) an attacker pointing somewhat at the plane makes it slow down.
     static constexpr float NEAR_SQUARED_DISTANCE = 40000.0f;
 
+    // Draws a first side.
     CSimpleEvadeOrder_PP(ICockpit* pCockpit, CActionSet* pActionSet);
 
     // Nothing for the plane already evaded; otherwise a new random side.

@@ -282,6 +282,17 @@ void CReachAltitudeOrder_PP::Start(float fAltitude)
     m_pThrottleAction = SpareKeepSpeed(*m_pActionSet, HOLD_TIME);
 }
 
+int32_t CReachAltitudeOrder_PP::GetState()
+{
+    if (!m_bDone && m_fDanger <= 0.0f && m_pSteerAction == &m_pActionSet->SetAltitude())
+    {
+        const SPlaneAttitude own = GetAttitude(*m_pPlane);
+        if (std::fabs(own.m_vForward.z) < LEVEL_FORWARD_Z && std::fabs(own.m_vPosition.z - m_fAltitude) < HOLD_BAND)
+            m_bDone = true;
+    }
+    return m_bDone ? STATE_FINISHED : STATE_RUNNING;
+}
+
 CAction* CReachAltitudeOrder_PP::SelectButtonAction(int32_t /*iLastResult*/)
 {
     return &m_pActionSet->DisableStream();

@@ -161,6 +161,11 @@ class CReachAltitudeOrder_PP : public CBaseOrder
 {
 public:
     static constexpr float HOLD_TIME = 120.0f; // s
+    // The altitude action asks for 0.1 of height; the flight model levels out and holds some
+    // 10 to 30 units off it, where the action's pitch demand is too small to move the stick.
+    // Level within this band the height counts as reached.
+    static constexpr float HOLD_BAND = 30.0f;
+    static constexpr float LEVEL_FORWARD_Z = 0.05f;
 
     CReachAltitudeOrder_PP(ICockpit* pCockpit, CActionSet* pActionSet);
 
@@ -168,7 +173,9 @@ public:
     CAction* SelectSteerAction(int32_t iLastResult) override;
     CAction* SelectButtonAction(int32_t iLastResult) override;
     CAction* SelectThrottleAction(int32_t iLastResult) override;
-    int32_t GetState() override { return m_bDone ? STATE_FINISHED : STATE_RUNNING; }
+    // Finished once done, or once the plane, out of danger and steered by the altitude action,
+    // flies level within the hold band of the altitude.
+    int32_t GetState() override;
 
     float GetAltitude() const { return m_fAltitude; }
     float GetDanger() const { return m_fDanger; }

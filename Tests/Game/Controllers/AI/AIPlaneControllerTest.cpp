@@ -14,6 +14,7 @@
 #include "Game/Controllers/AI/Orders_PP/ManoeuvreOrders.h"
 #include "Game/Controllers/AI/Orders_PP/MovementOrderStatistics.h"
 #include "Game/Controllers/AI/Orders_PP/PathOrders.h"
+#include "Game/Controllers/AI/Orders_PP/SpareOrders.h"
 #include "OrvexEngine/Interface/Objects/Path3D.h"
 #include "OrvexEngine/Interface/Objects/PathNode3D.h"
 #include "Game/Controllers/PlaneControllerManager.h"
@@ -24,6 +25,7 @@
 #include "Game/GlobalData/ProfileData/ProfileData.h"
 #include "Game/GlobalData/TerrainInfo.h"
 #include "Game/Objects/Collisional/VNAABox.h"
+#include "Game/Objects/InteractiveObjectsGroup.h"
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/PlaneShapeModel_XPW/PlaneShapeModel_XPW.h"
 #include "OrvexEngine/Interface/Math/Matrix3x3.h"
 #include "Platform/Win32/Rand.h"
@@ -33,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <set>
 #include <string>
@@ -443,6 +446,55 @@ TEST(CAIPlaneControllerTest, TheSkillLevelFollowsTheDifficultyTheOffsetAndTheWin
             << c.m_iDifficulty << " " << c.m_iOffset << " " << c.m_bWingman;
 }
 
+namespace
+{
+int32_t g_iSkillDifficulty = 0;
+int32_t SkillDifficulty() { return g_iSkillDifficulty; }
+} // namespace
+
+// A plane takes the scene's skill value as its pilot's offset; joining a group sets the pilot's
+// level from player 0's difficulty, that offset and the group's name, and joining another group
+// sets it again.
+TEST_F(CAIPilotTest, JoiningAGroupSetsTheSkillFromTheDifficultyTheSceneValueAndTheGroup)
+{
+    struct SCase
+    {
+        int32_t m_iDifficulty, m_iSceneSkill;
+        const char* m_szGroup;
+        int32_t m_iLevel;
+    };
+    const SCase aCases[] = {
+        {0, 0, "Enemies", 0}, {1, 0, "Enemies", 1}, {2, 0, "Enemies", 2}, {0, 1, "Enemies", 1},
+        {2, 1, "Enemies", 3}, {2, 2, "Enemies", 4}, {1, 1, "Enemies", 2}, {0, -1, "Enemies", 2},
+        {0, 0, "Wingmen", 4}, {1, 0, "Wingmen", 3}, {2, 1, "Wingmen", 2}, {0, 3, "Wingmen", 4},
+    };
+    const CDifficultySource::Reader previous = CDifficultySource::SetReader(&SkillDifficulty);
+    for (const SCase& c : aCases)
+    {
+        g_iSkillDifficulty = c.m_iDifficulty;
+        m_vPlanes.push_back(std::make_unique<CTestPlane>(0));
+        CTestPlane& plane = *m_vPlanes.back();
+        plane.SetPilotSkill(c.m_iSceneSkill);
+        plane.SetDescription(PlaneTest::PlaneDesc(0, 0));
+        CInteractiveObjectsGroup group(nullptr);
+        group.SetName(c.m_szGroup);
+        plane.SetGroup(&group);
+        group.AddPlane(&plane);
+        EXPECT_EQ(Pilot(plane).GetSkillLevel(), c.m_iLevel)
+            << c.m_iDifficulty << " " << c.m_iSceneSkill << " " << c.m_szGroup;
+        // Moved to a group of another name, at another difficulty, it is set again.
+        g_iSkillDifficulty = 0;
+        CInteractiveObjectsGroup other(nullptr);
+        other.SetName(std::strcmp(c.m_szGroup, "Wingmen") == 0 ? "Enemies" : "Wingmen");
+        plane.SetGroup(&other);
+        other.AddPlane(&plane);
+        const int32_t iAgain = CAIPlaneController::ComputeSkillLevel(0, c.m_iSceneSkill, std::strcmp(other.GetName(), "Wingmen") == 0);
+        EXPECT_EQ(Pilot(plane).GetSkillLevel(), iAgain) << c.m_szGroup;
+        plane.SetGroup(nullptr);
+    }
+    CDifficultySource::SetReader(previous);
+}
+
 // A friendly bullet only makes the shooter's pilot hold fire for |d1 - d2|^2 seconds (head-on 4,
 // the same heading 0). An enemy bullet starts an evasion once the evasion clock has passed the
 // delay. A plane a human flies does not react.
@@ -651,8 +703,9 @@ int32_t AssistDifficulty() { return g_iAssistDifficulty; }
 
 // A player's plane on the pad with the enemy it targets 150 away (halfway between the assist's
 // minimum and average distance): the automatic throttle sets -0.5 on easy, on normal outside the
-// simulation scheme, unless the profile is in hardcore mode; not while the AI flies, the input
-// is locked or nothing is targeted. The manual controller's bits follow the owner and the
+// simulation scheme, unless the profile is in hardcore mode; not while the AI flies or nothing
+// is targeted. A locked input (the game paused) stops neither the manual controller nor the
+// assists. The manual controller's bits follow the owner and the
 // turn-back override.
 TEST_F(CAIPilotTest, TheEasyAssistsFollowDifficultySchemeHardcoreAndOwner)
 {
@@ -689,7 +742,7 @@ TEST_F(CAIPilotTest, TheEasyAssistsFollowDifficultySchemeHardcoreAndOwner)
         {0, A, M, false, false, true, true},  {1, A, M, false, false, true, true},
         {0, S, M, false, false, true, true},  {1, S, M, false, false, true, false},
         {2, A, M, false, false, true, false}, {0, A, M, true, false, true, false},
-        {0, A, AI, false, false, true, false}, {0, A, M, false, true, true, false},
+        {0, A, AI, false, false, true, false}, {0, A, M, false, true, true, true},
         {0, A, M, false, false, false, false},
     };
     for (const SCase& c : aCases)
@@ -763,6 +816,110 @@ TEST_F(CAIPilotTest, TheEasyAssistsFollowDifficultySchemeHardcoreAndOwner)
         data.DestroyProfileData();
 }
 
+// Every pilot has its race order, the gate drawn for its plane: 25 x the maximum speed squared,
+// give or take 2500.
+TEST_F(CAIPilotTest, ThePilotHasItsRaceOrderWithTheGateDrawnForItsPlane)
+{
+    for (const uint32_t uSeed : {1u, 7u, 11u})
+    {
+        MsvcSrand(uSeed);
+        CTestPlane& plane = Flying(0, OrvexVector3f(0.0f, 0.0f, 800.0f), ECS_ALLIED);
+        int32_t iType = EPOT_RACE_FLY_TO;
+        auto* pRace = dynamic_cast<CRaceFlyToOrder_PP*>(Pilot(plane).Dispatch(iType, 0.02f, true));
+        ASSERT_NE(pRace, nullptr) << uSeed;
+        EXPECT_EQ(iType, EPOT_RACE_FLY_TO);
+        const float fMax = GetOrderPlaneRecord(plane).m_fMaxSpeed;
+        ASSERT_GT(fMax, 0.0f);
+        EXPECT_NEAR(pRace->GetGateRadiusSquared(), 25.0f * fMax * fMax, 2500.0f) << uSeed;
+    }
+}
+
+// An owner kind outside the table keeps the split the controllers had: the end of a turn-back
+// hands them that split again, not nothing.
+TEST_F(CAIPilotTest, AnUnknownOwnerKindKeepsTheSplitTheTurnBackRestores)
+{
+    CTestPlane& plane = Flying(1, OrvexVector3f(0.0f, 0.0f, 800.0f), ECS_ALLIED);
+    CPlaneControllerManager& manager = Manager(plane);
+    manager.SetPlayer(0);
+    manager.SetManualControllerMode(CControllerManager::EMCM_ARCADE);
+    manager.SetManualControllerType(CControllerManager::EMCT_PAD);
+    ASSERT_NE(manager.GetManualController(), nullptr);
+    struct SCase
+    {
+        int32_t m_iOwner, m_iAIBits, m_iManualBits;
+    };
+    const SCase aCases[] = {
+        {CPlaneControllerManager::OWNER_AI, 7, 0},
+        {CPlaneControllerManager::OWNER_MANUAL, 0, 7},
+        {CPlaneControllerManager::OWNER_SHARED, 1, 6},
+        {CPlaneControllerManager::OWNER_NONE, 0, 0},
+    };
+    for (const SCase& c : aCases)
+        for (const int32_t iUnknown : {-1, 4, 9})
+        {
+            manager.SetControlOwner(c.m_iOwner);
+            manager.SetControlOwner(iUnknown);
+            EXPECT_EQ(manager.GetControlOwner(), iUnknown);
+            manager.SetAIOverride(true);
+            manager.SetAIOverride(false);
+            EXPECT_EQ(Pilot(plane).GetControlBits(), c.m_iAIBits) << c.m_iOwner << " then " << iUnknown;
+            EXPECT_EQ(manager.GetManualController()->GetControlBits(), c.m_iManualBits)
+                << c.m_iOwner << " then " << iUnknown;
+            EXPECT_EQ(manager.GetAIControlBits(), c.m_iAIBits);
+        }
+}
+
+namespace
+{
+// A mission whose players have the terrain avoidance switched on.
+class CTerrainAssistObjects : public GameObjectsTest::CRecordingObjectAccess
+{
+public:
+    bool IsPlayerTerrainAssistOn(int32_t /*iPlayer*/) override { return true; }
+};
+class CTerrainAssistMission : public GameObjectsTest::CTestMission
+{
+public:
+    IObjectAccess* GetObjectAccess() override { return &m_Assisted; }
+    CTerrainAssistObjects m_Assisted;
+};
+} // namespace
+
+// The terrain avoidance has the last word after the easy assists: in a frame where it holds the
+// ace mode released, the automatic ace mode pressed before it does not stay pressed. Without the
+// avoidance the automatic ace mode stays.
+TEST_F(CAIPilotTest, TheTerrainAvoidanceRunsAfterTheEasyAssists)
+{
+    const CDifficultySource::Reader previous = CDifficultySource::SetReader(&AssistDifficulty);
+    g_iAssistDifficulty = 0;
+    for (const bool bAvoidance : {false, true})
+    {
+        CTerrainAssistMission mission;
+        CTestPlane& plane = Flying(1, OrvexVector3f(0.0f, 0.0f, 800.0f), ECS_ALLIED);
+        CTestPlane& target = Flying(0, OrvexVector3f(150.0f, 0.0f, 800.0f), ECS_ENEMY);
+        plane.SetLandingGearPosition(bAvoidance ? 0.0f : 1.0f); // the avoidance leaves a plane with its gear out
+        CPlaneControllerManager& manager = Manager(plane);
+        manager.SetPlayer(0);
+        manager.SetManualControllerMode(CControllerManager::EMCM_ARCADE);
+        manager.SetManualControllerType(CControllerManager::EMCT_PAD);
+        manager.SetControlOwner(CPlaneControllerManager::OWNER_MANUAL);
+        ASSERT_NE(manager.GetTerrainAvoidance(), nullptr);
+        ASSERT_NE(plane.GetVirtualPlane(), nullptr);
+        mission.m_Assisted.m_pPlayerTarget = &target;
+        manager.SetAIOverride(true); // the AI holds the guns and fires
+        Pilot(plane).SetForceShooting(true);
+        plane.SetButton(CB_ACE_MODE, false);
+        // A frame of no time: the avoidance, which never acted, still holds the ace mode released.
+        manager.Update(0.0f);
+        EXPECT_TRUE(manager.WasAceModeTriggered());
+        EXPECT_EQ(plane.GetButton(CB_ACE_MODE), !bAvoidance) << "avoidance " << bAvoidance;
+        Pilot(plane).SetForceShooting(false);
+        manager.SetAIOverride(false);
+    }
+    SetGlobalAccess(&m_Mission);
+    CDifficultySource::SetReader(previous);
+}
+
 // The automatic throttle rises linearly from -1 at the minimum distance through 0 at the average
 // to 1 at the maximum distance and beyond.
 TEST(CPlaneControllerManagerTest, TheAutomaticThrottleFollowsTheDistanceToTheTarget)
@@ -798,6 +955,70 @@ TEST_F(CAIPilotTest, LandingNeedsARunwayAndARunwayWithABoundary)
     EXPECT_EQ(reports.Count(), nBefore + 1) << "said once";
     EXPECT_TRUE(reports.Contains("has no runway boundary"));
     EXPECT_EQ(pilot.GetOrderType(), EPOT_LAND);
+}
+
+namespace
+{
+// A land order that keeps to one runway of the airport, whatever the others.
+class CFixedRunwayLandOrder : public CLandOrder_PP
+{
+public:
+    CFixedRunwayLandOrder(ICockpit* pCockpit, CActionSet* pSet, int iRunway)
+        : CLandOrder_PP(pCockpit, pSet), m_iRunway(iRunway)
+    {
+    }
+    IAirport::IRunway* FindRunway(IAirport* pAirport) override
+    {
+        ++m_iAsked;
+        return pAirport->GetRunway(m_iRunway);
+    }
+    int m_iRunway;
+    int m_iAsked = 0;
+};
+} // namespace
+
+// The landing place is the land order's choice: the pilot holds the runway its land order names
+// (a boundary half a unit long still gives a direction), and holds none (circling) when that
+// runway has no boundary.
+TEST_F(CAIPilotTest, TheLandOrderChoosesTheRunway)
+{
+    CAirport field(1);
+    field.SetName("Two_Strips");
+    auto* pBare = new CAirport::CRunway(900.0f, 40.0f, "Bare", 1);
+    field.AddRunway(pBare);
+    CAirport::CRunway* apStrips[2] = {};
+    for (int i = 0; i < 2; ++i)
+    {
+        apStrips[i] = new CAirport::CRunway(900.0f, 40.0f, i == 0 ? "First" : "Second", 1);
+        apStrips[i]->AddBoundary(new CAirport::CRunwayBoundry(i == 0 ? "A" : "B", i == 0 ? "AEnd" : "BEnd",
+                                                              OrvexVector3f(0.0f, 200.0f * i, 0.0f),
+                                                              OrvexVector3f(i == 0 ? 800.0f : 0.5f, 200.0f * i, 0.0f)));
+        field.AddRunway(apStrips[i]);
+    }
+    struct SCase
+    {
+        int m_iRunway;
+        IAirport::IRunway* m_pHeld;
+    };
+    const SCase aCases[] = {{2, apStrips[1]}, {1, apStrips[0]}, {0, nullptr}};
+    for (const SCase& c : aCases)
+    {
+        CTestPlane& plane = Flying(0, OrvexVector3f(0.0f, 0.0f, 800.0f));
+        CAIPlaneController& pilot = Pilot(plane);
+        auto spLand = std::make_unique<CFixedRunwayLandOrder>(pilot.GetCockpit(), pilot.GetActionSet(), c.m_iRunway);
+        CFixedRunwayLandOrder& land = *spLand;
+        pilot.GetOrders().m_spLand = std::move(spLand);
+        pilot.OrderLand(&field, false);
+        pilot.Update(0.02f);
+        EXPECT_GT(land.m_iAsked, 0) << c.m_iRunway;
+        EXPECT_EQ(pilot.GetHeldRunway(), c.m_pHeld) << c.m_iRunway;
+        EXPECT_EQ(pilot.GetOrderType(), EPOT_LAND);
+        if (c.m_pHeld)
+        {
+            EXPECT_TRUE(c.m_pHeld->IsOccupied());
+            c.m_pHeld->ClearOccupant();
+        }
+    }
 }
 
 // A take-off needs a landed plane; it lines up on the boundary given (the second of its runway)
@@ -897,6 +1118,13 @@ TEST_F(CAIPilotTest, AnEvasionIsTheChosenManoeuvreThenOneBasicEvade)
     pilot.SetPilotSkill(&skill);
     for (int i = 0; i < 1000 && pilot.GetEvasionClock() < pilot.GetEvasionDelay(); ++i)
         pilot.Update(0.05f);
+    // The shot's first draw decides the counter-attack (below one half): a sequence that starts
+    // above it keeps the patrol.
+    uint32_t uSeed = 1;
+    for (MsvcSrand(uSeed); MsvcRand() < 16384; MsvcSrand(++uSeed))
+    {
+    }
+    MsvcSrand(uSeed);
     Shoot(enemy, plane);
     ASSERT_TRUE(pilot.IsEvading());
     for (int i = 0; i < 5; ++i)

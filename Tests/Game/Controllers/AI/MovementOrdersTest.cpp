@@ -1008,6 +1008,24 @@ TEST_F(CMovementOrdersTest, TheAvoidanceSteersToItsSideAndMatchesAPlaneBehind)
     }
 }
 
+// The simple evade draws its side when it is made and again at each Init of another plane;
+// each draw is one number of the game's sequence.
+TEST_F(CMovementOrdersTest, TheSimpleEvadeDrawsItsSideWhenMadeAndAtEachNewPlane)
+{
+    for (const uint32_t uSeed : {1u, 2u, 3u, 4u, 5u, 6u})
+    {
+        MsvcSrand(uSeed);
+        const int32_t iFirst = MsvcRand(), iSecond = MsvcRand(), iThird = MsvcRand();
+        MsvcSrand(uSeed);
+        CSimpleEvadeOrder_PP order(&m_Cockpit, m_spSet.get());
+        EXPECT_EQ(order.GetSide(), (iFirst & 1) != 0) << uSeed;
+        order.Init(&m_Other);
+        EXPECT_EQ(order.GetSide(), (iSecond & 1) != 0) << uSeed;
+        order.Init(&m_Other); // the plane already evaded: no draw
+        EXPECT_EQ(MsvcRand(), iThird) << uSeed;
+    }
+}
+
 // The simple evade measures the ground and the obstacles ahead in turn: diving at the ground from
 // 300 the ground ratio sees nothing, the next measure the ground ahead, and the plane climbs.
 TEST_F(CMovementOrdersTest, TheSimpleEvadeMeasuresTheGroundAndObstaclesInTurn)

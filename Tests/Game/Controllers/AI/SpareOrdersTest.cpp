@@ -297,6 +297,30 @@ TEST_F(CSpareOrdersTest, ReachAltitudeHoldsItsActionsAndDisablesTheStream)
     EXPECT_EQ(order.GetState(), COrder::STATE_FINISHED);
 }
 
+// The height counts as reached once the plane flies level within the hold band of it; nearer
+// than that still climbing or diving, or level beyond the band, the order goes on.
+TEST_F(CSpareOrdersTest, ReachAltitudeEndsLevelWithinTheBandTheFlightModelHolds)
+{
+    struct SCase
+    {
+        float m_fOffset;  // plane height - altitude
+        float m_fNoseZ;   // forward axis z before normalising
+        bool m_bFinished;
+    };
+    const float B = CReachAltitudeOrder_PP::HOLD_BAND;
+    const SCase aCases[] = {
+        {0.0f, 0.0f, true},       {0.5f * B, 0.0f, true},  {-0.9f * B, 0.02f, true}, {1.1f * B, 0.0f, false},
+        {-1.1f * B, 0.0f, false}, {0.5f * B, 0.3f, false}, {0.0f, -0.06f, false},
+    };
+    for (const SCase& c : aCases)
+    {
+        CReachAltitudeOrder_PP order(&m_Cockpit, m_spSet.get());
+        m_spPlane->Place(OrvexVector3f(0.0f, 0.0f, 1000.0f + c.m_fOffset), OrvexVector3f(1.0f, 0.0f, c.m_fNoseZ));
+        order.Start(1000.0f);
+        EXPECT_EQ(order.GetState() == COrder::STATE_FINISHED, c.m_bFinished) << c.m_fOffset << " " << c.m_fNoseZ;
+    }
+}
+
 // --- Keep alive -------------------------------------------------------------------------------------
 
 // Below 100 over the ground it climbs whatever its point, danger or last result.

@@ -553,16 +553,16 @@ TEST_F(CQuickPlayTest, ASurvivalWaveOfTwentyFiveMakesTwentyThreePlanesAndLaterWa
 
 // Each plane of a wave comes in at a spawn point drawn with the C runtime's generator: up to 11
 // draws for a point not yet used in the wave, else the last one drawn (each plane's AI pilot draws
-// its first evasion delay and its model its propellers' angles from the same generator as it is
-// made). With the generator seeded, a wave of 20 takes 19 distinct points and, for its 18th plane,
-// a used one after 11 draws.
+// its first evasion delay, its race gate and its simple evade's side, and its model its
+// propellers' angles, from the same generator as it is made). With the generator seeded, a wave
+// of 20 takes 19 distinct points and, for one plane, a used one after 11 draws.
 TEST_F(CQuickPlayTest, ASurvivalWaveDrawsEachSpawnPointUpToElevenTimesForOneNotYetUsed)
 {
     SetWaves({SSurvivalWave{0, 8, 1}, SSurvivalWave{1, 8, 20}});
     CSurvivalFightSingle& survival = Start<CSurvivalFightSingle>(QUICK_PLAY_SCENE, false);
     const CSurvivalFightImpl& rules = *survival.GetRules();
     ASSERT_EQ(rules.GetWavePlanes().GetCount(), 1);
-    MsvcSrand(4);
+    MsvcSrand(25);
     survival.SpawnSurvivalWave(1);
     ASSERT_EQ(rules.GetWavePlanes().GetCount(), 21);
     std::vector<int> vPoints;
@@ -580,7 +580,7 @@ TEST_F(CQuickPlayTest, ASurvivalWaveDrawsEachSpawnPointUpToElevenTimesForOneNotY
         }
         vPoints.push_back(iPoint);
     }
-    EXPECT_EQ(vPoints, (std::vector<int>{12, 7, 16, 1, 3, 18, 20, 14, 8, 11, 15, 19, 6, 5, 17, 13, 10, 16, 9, 2}));
+    EXPECT_EQ(vPoints, (std::vector<int>{1, 2, 16, 10, 12, 9, 15, 8, 20, 11, 19, 18, 7, 14, 4, 6, 5, 17, 3, 3}));
 }
 
 // Quick play's presence: the first player's in the single-screen scenes, both players' on a
