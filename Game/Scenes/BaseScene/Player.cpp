@@ -322,6 +322,7 @@ void CPlayer::BindPlaneEvents(CBasePlane* pPlane, bool bBind)
         pPlane->GetDestroyedEvent().Add(this, &CPlayer::OnDestroyed);
         pPlane->GetHitSomethingEvent().Bind(this, &CPlayer::OnHitSomething);
         pPlane->GetHitByEvent().Bind(this, &CPlayer::OnHitBy);
+        pPlane->GetKilledByEvent().Bind(this, &CPlayer::OnKilledBy);
         pPlane->GetKilledSomethingEvent().Add(this, &CPlayer::OnKill);
         pPlane->GetWeaponFiredEvent().Add(this, &CPlayer::OnShotFired);
         pPlane->GetNextTargetRequest().Add(this, &CPlayer::OnNextTargetRequest);
@@ -345,6 +346,7 @@ void CPlayer::BindPlaneEvents(CBasePlane* pPlane, bool bBind)
     pPlane->GetHealthRatioEvent().Remove(this, &CPlayer::OnHealthRatio);
     pPlane->GetHitSomethingEvent().Unbind();
     pPlane->GetHitByEvent().Unbind();
+    pPlane->GetKilledByEvent().Unbind();
     pPlane->GetKilledSomethingEvent().Remove(this, &CPlayer::OnKill);
     pPlane->GetWeaponFiredEvent().Remove(this, &CPlayer::OnShotFired);
     pPlane->GetNextTargetRequest().Remove(this, &CPlayer::OnNextTargetRequest);
@@ -817,10 +819,24 @@ void CPlayer::OnDestroyed(CInteractiveObject* /*pPlane*/)
     OrvexRunLog("player %d: plane destroyed", static_cast<int>(m_iIndex));
 }
 
+void CPlayer::OnKilledBy(CInteractiveObject* pKiller)
+{
+    SKilledByInfo killed;
+    killed.m_iPlayer = m_iIndex;
+    killed.m_pPlane = m_pPlane;
+    killed.m_pKiller = pKiller;
+    m_KilledByEvent.Call(killed);
+}
+
 void CPlayer::OnPlaneState(const SPlaneState& state)
 {
-    if (state.m_iState == EPS_CRASHED)
-        m_fCrashedTime = 0.0f;
+    if (state.m_iState != EPS_CRASHED)
+        return;
+    SCrashInfo crash;
+    crash.m_iPlayer = m_iIndex;
+    crash.m_pPlane = m_pPlane;
+    m_CrashEvent.Call(crash);
+    m_fCrashedTime = 0.0f;
 }
 
 void CPlayer::OnAceButton(const CObjectWithCockpit::SCockpitState& state)

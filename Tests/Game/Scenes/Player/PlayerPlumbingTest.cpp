@@ -311,3 +311,47 @@ TEST_F(CPlayerPlumbingTest, ThePlayersScreenDirtWearsOffWithItsUpdates)
     m_pPlayer->Update(1.5f);
     EXPECT_EQ(pDirt->GetActiveCount(EDT_EARTH), 0) << "earth lasts 5 s";
 }
+
+namespace
+{
+// What the player tells of its plane's end.
+struct SPlaneEndRecord
+{
+    void OnKilledBy(const CPlayer::SKilledByInfo& killed) { m_vKilled.push_back(killed); }
+    void OnCrash(const CPlayer::SCrashInfo& crash) { m_vCrashes.push_back(crash); }
+    std::vector<CPlayer::SKilledByInfo> m_vKilled;
+    std::vector<CPlayer::SCrashInfo> m_vCrashes;
+};
+} // namespace
+
+TEST_F(CPlayerPlumbingTest, ThePlayerTellsWhoKilledItsPlaneAndWhenItCrashed)
+{
+    MakePlayer();
+    SPlaneEndRecord record;
+    m_pPlayer->GetKilledByEvent().Bind(&record, &SPlaneEndRecord::OnKilledBy);
+    m_pPlayer->GetCrashEvent().Bind(&record, &SPlaneEndRecord::OnCrash);
+    CBasePlane* pPlane = MakePlane();
+    CBasePlane* pKiller = MakePlane();
+    m_pPlayer->SetPlane(pPlane);
+    pPlane->GetKilledByEvent().Call(pKiller);
+    ASSERT_EQ(record.m_vKilled.size(), 1u);
+    EXPECT_EQ(record.m_vKilled[0].m_iPlayer, 0);
+    EXPECT_EQ(record.m_vKilled[0].m_pPlane, pPlane);
+    EXPECT_EQ(record.m_vKilled[0].m_pKiller, pKiller);
+
+    pPlane->SetPlaneState(EPS_FALLING);
+    EXPECT_TRUE(record.m_vCrashes.empty()) << "falling is no crash yet";
+    pPlane->SetPlaneState(EPS_CRASHED);
+    ASSERT_EQ(record.m_vCrashes.size(), 1u);
+    EXPECT_EQ(record.m_vCrashes[0].m_iPlayer, 0);
+    EXPECT_EQ(record.m_vCrashes[0].m_pPlane, pPlane);
+
+    m_pPlayer->DetachFromPlane();
+    pPlane->GetKilledByEvent().Call(pKiller);
+    pPlane->SetPlaneState(EPS_FLYING);
+    pPlane->SetPlaneState(EPS_CRASHED);
+    EXPECT_EQ(record.m_vKilled.size(), 1u) << "a plane let go tells the player nothing";
+    EXPECT_EQ(record.m_vCrashes.size(), 1u);
+    m_pPlayer->GetKilledByEvent().Unbind();
+    m_pPlayer->GetCrashEvent().Unbind();
+}
