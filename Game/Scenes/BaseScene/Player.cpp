@@ -606,8 +606,28 @@ void CPlayer::SetPaused(bool bPaused)
     m_pHudManager->SetPaused(bPaused);
     m_ScoreCounter.SetPaused(bPaused);
     m_pRumbleManager->SetPaused(bPaused);
+    // The screen dirt is suspended with the player.
+    m_pDirtManager->SetEnabled(bPaused);
+    if (m_pPlane)
+        m_pPlane->ResetControls();
     if (bPaused)
+    {
         m_pAceMode->SetAceMode(false);
+        // A plane the player steers stops its engine and may not boost while suspended.
+        const CPlaneControllerManager* pControllers = m_pPlane ? m_pPlane->GetControllerManager() : nullptr;
+        if (pControllers && pControllers->GetControlOwner() == CPlaneControllerManager::OWNER_MANUAL)
+        {
+            m_pPlane->SetThrottleDirect(0.0f);
+            m_pPlane->SetBoostAllowed(false);
+        }
+    }
+    else if (m_pPlane)
+    {
+        // Back in play at full throttle, seen from the player's own view.
+        m_pPlane->SetThrottle(1.0f);
+        m_pCameraManager->GetPlaneCameras()->LeaveAimView();
+        m_pPlane->SetBoostAllowed(true);
+    }
 }
 
 void CPlayer::SetCrosshairActive(bool bActive) { m_pAceMode->SetCrosshairActive(bActive); }

@@ -355,3 +355,39 @@ TEST_F(CPlayerPlumbingTest, ThePlayerTellsWhoKilledItsPlaneAndWhenItCrashed)
     m_pPlayer->GetKilledByEvent().Unbind();
     m_pPlayer->GetCrashEvent().Unbind();
 }
+
+// The scene suspends a player (its plane destroyed, a cinematic) and resumes it.
+TEST_F(CPlayerPlumbingTest, ASuspendedPlayersPlaneIdlesWithoutBoostAndResumesAtFullThrottle)
+{
+    SGameSession& session = CGlobalData::GetInstance()->m_session;
+    const float fSavedFrame = session.m_frameTime;
+    session.m_frameTime = 0.05f;
+    MakePlayer();
+    CBasePlane* pPlane = MakePlane();
+    m_pPlayer->SetPlane(pPlane);
+    pPlane->SetSteering(OrvexVector2f(0.5f, 0.5f), 0.5f);
+    pPlane->SetThrottleDirect(0.8f);
+    m_pPlayer->SetPaused(true);
+    EXPECT_EQ(pPlane->GetThrottle(), 0.0f);
+    EXPECT_EQ(pPlane->GetSteering().x, 0.0f) << "the controls are reset";
+    EXPECT_EQ(pPlane->GetRudder(), 0.0f);
+    pPlane->SetThrottleDirect(0.5f);
+    pPlane->SetButton(CB_BOOST, true);
+    EXPECT_FALSE(pPlane->IsBoostRequested()) << "no boost while suspended";
+    EXPECT_TRUE(m_pPlayer->GetDirtManager()->IsEnabled()) << "the screen dirt is suspended too";
+
+    m_pPlayer->SetPaused(false);
+    EXPECT_FALSE(m_pPlayer->GetDirtManager()->IsEnabled());
+    EXPECT_FLOAT_EQ(pPlane->GetThrottle(), 0.5f) << "from the reset towards full throttle, 10 a second";
+    pPlane->SetButton(CB_BOOST, true);
+    EXPECT_TRUE(pPlane->IsBoostRequested());
+
+    // A plane the AI flies keeps its throttle and boost through the suspension.
+    m_pPlayer->SwitchAIControl(true);
+    m_pPlayer->SetPaused(true);
+    pPlane->SetThrottleDirect(0.7f);
+    pPlane->SetButton(CB_BOOST, true);
+    EXPECT_TRUE(pPlane->IsBoostRequested()) << "boost stays allowed under the AI";
+    m_pPlayer->SetPaused(false);
+    session.m_frameTime = fSavedFrame;
+}
