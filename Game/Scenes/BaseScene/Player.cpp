@@ -586,7 +586,8 @@ void CPlayer::UpdateScreenLook(float fDt)
 
 void CPlayer::OnHealthRatio(float fRatio)
 {
-    if (!(fRatio < 1.0f))
+    if (!m_pPlane || m_pPlane->IsDestroyed() || m_pPlane->IsImmortal() || !(fRatio < 1.0f) ||
+        m_eRespawnState != EPLS_PLAYING)
         return;
     m_pPostprocess->AddRequest(CPostprocessManager::PLAYER_HIT, m_pPlane, fRatio, -1.0f);
     m_fHitLookAge = 0.0f;

@@ -183,7 +183,8 @@ public:
     void OnNextTargetRequest(CBasePlane* pPlane);
     void OnAttackerTargetRequest(CBasePlane* pPlane);
     void OnPlaneState(const SPlaneState& state);
-    // The plane's health ratio: below 1 the "PlayerHit" look, the ratio its weight.
+    // The plane's health ratio: below 1 the "PlayerHit" look, the ratio its weight, while the
+    // player plays with a living, mortal plane.
     void OnHealthRatio(float fRatio);
     void OnAceButton(const CObjectWithCockpit::SCockpitState& state);
 

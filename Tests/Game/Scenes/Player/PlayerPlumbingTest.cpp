@@ -4,6 +4,7 @@
 // made as strong as the difficulty says; the screen dirt of its view aged by its updates.
 #include "Game/Controllers/PlaneControllerManager.h"
 #include "Game/GlobalData/GlobalData.h"
+#include "Game/GlobalData/PostProcessData.h"
 #include "Game/GlobalData/ProfileData/Profile.h"
 #include "Game/GlobalData/ProfileData/ProfileData.h"
 #include "Game/GlobalData/ProfileData/Statistics.h"
@@ -20,6 +21,7 @@
 #include "Game/Scenes/BaseScene/Player/AceModeHelper.h"
 #include "Game/VNLuaInterface/VNLuaInterface.h"
 #include "Game/VNManagers/DirtManager/DirtManager.h"
+#include "Game/VNManagers/PostprocessManager/PostprocessManager.h"
 #include "Tests/Game/Objects/GameObjectsTestSupport.h"
 #include "Tests/Support/ReportCapture.h"
 
@@ -390,4 +392,51 @@ TEST_F(CPlayerPlumbingTest, ASuspendedPlayersPlaneIdlesWithoutBoostAndResumesAtF
     EXPECT_TRUE(pPlane->IsBoostRequested()) << "boost stays allowed under the AI";
     m_pPlayer->SetPaused(false);
     session.m_frameTime = fSavedFrame;
+}
+
+// The "PlayerHit" look shows the damage of a living, mortal plane in play only.
+TEST_F(CPlayerPlumbingTest, TheHitLookFollowsTheHealthOfALivingMortalPlaneInPlay)
+{
+    struct SCase
+    {
+        const char* m_szName;
+        bool m_bDestroyed;
+        bool m_bImmortal;
+        bool m_bInGame;
+        float m_fRatio;
+        bool m_bLook;
+    };
+    const SCase aCases[] = {
+        {"damaged", false, false, true, 0.5f, true},
+        {"whole", false, false, true, 1.0f, false},
+        {"destroyed", true, false, true, 0.5f, false},
+        {"immortal", false, true, true, 0.5f, false},
+        {"out of the match", false, false, false, 0.5f, false},
+    };
+    // The first scene's settings give the player's screen its looks, the hit's with a depth of
+    // field.
+    SGameSession& session = CGlobalData::GetInstance()->m_session;
+    const int32_t iSavedScene = session.m_currentScene;
+    session.m_currentScene = 0;
+    uint8_t& uHitDof = CGlobalData::GetInstance()->m_postProcessData[0].m_aBlocks[
+        CPostprocessManager::PLAYER_HIT * CPostProcessData::BLOCK_SIZE + CPostProcessData::DOF_ENABLED_OFFSET];
+    const uint8_t uSavedHitDof = uHitDof;
+    uHitDof = 1;
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_szName);
+        MakePlayer();
+        CBasePlane* pPlane = MakePlane();
+        m_pPlayer->SetPlane(pPlane);
+        if (c.m_bDestroyed)
+            pPlane->SetDestroyed(true);
+        pPlane->SetImmortal(c.m_bImmortal);
+        // Only the plane's state is asked: the player is put back in play after its death.
+        m_pPlayer->SetInGame(c.m_bInGame);
+        pPlane->GetHealthRatioEvent().Fire(c.m_fRatio);
+        EXPECT_EQ(m_pPlayer->GetPostprocessManager()->IsRequested(CPostprocessManager::PLAYER_HIT), c.m_bLook);
+        m_pPlayer.reset();
+    }
+    uHitDof = uSavedHitDof;
+    session.m_currentScene = iSavedScene;
 }
