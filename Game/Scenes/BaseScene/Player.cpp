@@ -526,6 +526,8 @@ void CPlayer::SwitchAIControl(bool bAI)
     if (!m_pPlane)
         return;
     m_pPlane->ResetControls();
+    // Whoever steers now takes the plane at full throttle.
+    m_pPlane->SetThrottleDirect(1.0f);
     if (CPlaneControllerManager* pControllers = m_pPlane->GetControllerManager())
         pControllers->SetControlOwner(bAI ? CPlaneControllerManager::OWNER_AI : CPlaneControllerManager::OWNER_MANUAL);
 }

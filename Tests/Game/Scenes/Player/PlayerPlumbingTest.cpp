@@ -394,6 +394,21 @@ TEST_F(CPlayerPlumbingTest, ASuspendedPlayersPlaneIdlesWithoutBoostAndResumesAtF
     session.m_frameTime = fSavedFrame;
 }
 
+TEST_F(CPlayerPlumbingTest, EitherPilotTakesThePlaneAtFullThrottle)
+{
+    MakePlayer();
+    CBasePlane* pPlane = MakePlane();
+    m_pPlayer->SetPlane(pPlane);
+    for (const bool bAI : {true, false})
+    {
+        pPlane->SetThrottleDirect(0.2f);
+        m_pPlayer->SwitchAIControl(bAI);
+        EXPECT_EQ(pPlane->GetThrottle(), 1.0f) << (bAI ? "the AI" : "the player");
+        EXPECT_EQ(pPlane->GetControllerManager()->GetControlOwner(),
+                  bAI ? CPlaneControllerManager::OWNER_AI : CPlaneControllerManager::OWNER_MANUAL);
+    }
+}
+
 // The "PlayerHit" look shows the damage of a living, mortal plane in play only.
 TEST_F(CPlayerPlumbingTest, TheHitLookFollowsTheHealthOfALivingMortalPlaneInPlay)
 {
