@@ -1113,7 +1113,9 @@ void CPlayer::UpdateRespawn(float fRealDt)
         }
         break;
     case EPLS_WAIT_CAMERA:
-        m_eRespawnState = EPLS_FINISH_RESPAWN;
+        // The respawned plane is shown once the camera has finished its switch.
+        if (!m_pCameraManager->IsSwitching())
+            m_eRespawnState = EPLS_FINISH_RESPAWN;
         break;
     case EPLS_FINISH_RESPAWN:
         if (CRespawnInfo* pInfo = m_pHud ? m_pHud->GetRespawnInfo() : nullptr)

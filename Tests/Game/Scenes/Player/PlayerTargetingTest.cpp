@@ -3,6 +3,7 @@
 // death waiting for the respawn alone and on a split screen, with its skip; ace mode and its
 // slow motion taken back however it ends; shots, hits (once per bullet) and kills into the
 // statistics.
+#include "Game/Cameras/PlayerVNCameraManager.h"
 #include "Game/Controllers/AI/AIPlaneController.h"
 #include "Game/Controllers/PlaneControllerManager.h"
 #include "Game/GlobalData/GlobalData.h"
@@ -288,6 +289,37 @@ TEST_F(CPlayerTargetingTest, ADeathWaitsForTheCrashedTimeAloneOrSplitAndASkipCut
     }
     EXPECT_EQ(3, m_pPlayer->GetRespawnCount());
     EXPECT_EQ(3, CGlobalData::GetInstance()->GetProfileData()->GetStatistics(0)->m_Current.m_iDeaths);
+    for (CPhysicsData::SPlayer& player : physics.m_aPlayer)
+        player = saved;
+}
+
+// The respawned plane is shown once the player's camera has finished its switch.
+TEST_F(CPlayerTargetingTest, ARespawnFinishesOnlyOnceThePlayersCameraHasSwitched)
+{
+    CPhysicsData& physics = CGlobalData::GetInstance()->m_physicsData;
+    const CPhysicsData::SPlayer saved = physics.m_aPlayer[1];
+    for (CPhysicsData::SPlayer& player : physics.m_aPlayer)
+        player.m_bSinglePlayerRespawnEnabled = true;
+    m_pOwn->SetDestroyed(true);
+    m_pPlayer->SetPaused(true);
+    m_pOwn->SetPlaneState(EPS_CRASHED);
+    for (int i = 0; i < 200 && m_pPlayer->GetRespawnState() != EPLS_WAIT_CAMERA; ++i)
+        m_pPlayer->Update(0.05f);
+    ASSERT_EQ(EPLS_WAIT_CAMERA, m_pPlayer->GetRespawnState());
+    CPlayerVNCameraManager* pCameras = m_pPlayer->GetCameraManager();
+    // Shown once, a camera is blended from into the next one.
+    pCameras->SwitchToView(CPlayerVNCameraManager::VIEW_FREE_LOOK, 0.0f);
+    pCameras->Update(0.05f);
+    pCameras->SwitchToView(CPlayerVNCameraManager::VIEW_ROTATE_AROUND, 1.0f);
+    ASSERT_TRUE(pCameras->IsSwitching());
+    float fTime = 0.0f;
+    for (; fTime < 3.0f && m_pPlayer->GetRespawnState() == EPLS_WAIT_CAMERA; fTime += 0.05f)
+        m_pPlayer->Update(0.05f);
+    EXPECT_NEAR(fTime, 1.0f, 0.11f) << "the second of the camera's blend";
+    EXPECT_EQ(EPLS_FINISH_RESPAWN, m_pPlayer->GetRespawnState());
+    EXPECT_TRUE(m_pPlayer->IsPaused()) << "not resumed before the camera is there";
+    m_pPlayer->Update(0.05f);
+    EXPECT_EQ(EPLS_PLAYING, m_pPlayer->GetRespawnState());
     for (CPhysicsData::SPlayer& player : physics.m_aPlayer)
         player = saved;
 }
