@@ -22,6 +22,7 @@
 #include "Game/Objects/Planes/BasePlane.h"
 #include "Game/Objects/Weapons/HitTestManager.h"
 #include "Game/Objects/Weapons/Bullet.h"
+#include "Game/Objects/Tracers/CollisionTracer.h"
 #include "Game/Objects/Weapons/Weapon.h"
 #include "Game/Objects/InteractiveObjectsGroup.h"
 #include "Game/GlobalData/ProfileData/Statistics.h"
@@ -48,6 +49,15 @@ namespace
 constexpr uint32_t PLAYER_HUD_VISIBILITY = 0xFFFFB7F0u;
 // s the HUD takes to fade as the kill effect turns it off or on
 constexpr float KILL_EFFECT_HUD_FADE = 0.5f;
+// The kill effect plays for machine-gun bullets (type 0) only, when the obstacle proximity ahead
+// of the player's plane (4 s ahead, dropped by 50 m) is below the last value.
+constexpr int KILL_EFFECT_BULLET_TYPE = 0;
+constexpr float KILL_EFFECT_LOOK_AHEAD = 4.0f;
+constexpr float KILL_EFFECT_LOOK_DROP = 50.0f;
+constexpr float KILL_EFFECT_CLEAR_AHEAD = 0.001f;
+// An ace-mode attack that starts the kill effect leaves for this camera view, blended over s.
+constexpr int32_t KILL_EFFECT_ACE_VIEW = 1;
+constexpr float KILL_EFFECT_ACE_BLEND = 0.5f;
 
 // The player's statistics (the profile manager's); null without it.
 CStatistics* PlayerStatistics(int32_t iPlayer)
@@ -750,15 +760,23 @@ void CPlayer::OnHitSomething(const CInteractiveObject::SIOHitInfo* pHit)
         m_HitEvent.Fire(hit);
     }
     const bool bEnemy = !IsOnPlayerSide(pTarget);
-    // Kill effect: a shot that leaves an enemy plane in flight almost destroyed may play it.
-    if (bEnemy && m_pKillEffect && m_pPlane && !m_pKillEffect->IsRunning() && !pTarget->IsDestroyed())
+    // Kill effect: a machine-gun bullet that leaves an enemy plane in flight almost destroyed
+    // may play it, in a local game in play, when nothing lies close ahead of the player's plane.
+    const CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    const bool bNetworked = pGlobalData && pGlobalData->m_bNetworked;
+    if (bEnemy && m_pKillEffect && m_pPlane && !m_bPaused && !bNetworked && !m_pKillEffect->IsRunning() &&
+        !pTarget->IsDestroyed() && pHit->pBullet->GetBulletType() == KILL_EFFECT_BULLET_TYPE)
         if (CBasePlane* pVictim = dynamic_cast<CBasePlane*>(pTarget))
             if (pVictim->GetPlaneState().m_iState == EPS_FLYING &&
                 pVictim->GetDisplayHealthRatio() <= CKillEffect::ALMOST_DESTROYED_RATIO &&
-                (m_pKillEffect->IsReady() || m_pKillEffect->IsForcedOnNextKill() || pVictim->GetDesc().m_bKillCamEnforced))
+                (m_pKillEffect->IsReady() || m_pKillEffect->IsForcedOnNextKill() || pVictim->GetDesc().m_bKillCamEnforced) &&
+                GetObstacleProximity(*m_pPlane, KILL_EFFECT_LOOK_AHEAD, KILL_EFFECT_LOOK_DROP) < KILL_EFFECT_CLEAR_AHEAD)
             {
+                const bool bAceMode = m_pAceMode->IsActive();
+                m_pAceMode->SetAceMode(false);
                 m_iKillEffectWeaponType = pWeapon->GetWeaponType();
-                m_pKillEffect->Start(pVictim, m_pPlane);
+                if (m_pKillEffect->Start(pVictim, m_pPlane) && bAceMode)
+                    m_pCameraManager->SwitchToView(KILL_EFFECT_ACE_VIEW, KILL_EFFECT_ACE_BLEND);
             }
     if (bEnemy && pHit->pBullet != m_pLastCountedBullet)
         if (CStatistics* pStatistics = GetStatistics())
