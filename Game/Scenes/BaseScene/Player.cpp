@@ -700,8 +700,11 @@ void CPlayer::CountKill(CInteractiveObject* pVictim, IBullet* pBullet)
         }
         else
             victim.m_cRecordInitial = PlayerRecordInitial(pVictim);
+        // During the kill effect the plane is judged as it flew when the effect began.
         const CInteractiveObject* pOwn = GetControlledObject();
-        const bool bInverted = pOwn && pOwn->GetGlobalUpDirection().z < CStatistics::INVERTED_UP_Z;
+        const bool bKillEffect = m_pKillEffect && m_pKillEffect->IsRunning();
+        const float fUpZ = bKillEffect ? m_vKillEffectUp.z : pOwn ? pOwn->GetGlobalUpDirection().z : 0.0f;
+        const bool bInverted = (bKillEffect || pOwn) && fUpZ < CStatistics::INVERTED_UP_Z;
         if (bInverted)
             pStatistics->RecordInvertedKill(victim, scored.m_iBulletType);
         else
@@ -775,8 +778,12 @@ void CPlayer::OnHitSomething(const CInteractiveObject::SIOHitInfo* pHit)
                 const bool bAceMode = m_pAceMode->IsActive();
                 m_pAceMode->SetAceMode(false);
                 m_iKillEffectWeaponType = pWeapon->GetWeaponType();
-                if (m_pKillEffect->Start(pVictim, m_pPlane) && bAceMode)
-                    m_pCameraManager->SwitchToView(KILL_EFFECT_ACE_VIEW, KILL_EFFECT_ACE_BLEND);
+                if (m_pKillEffect->Start(pVictim, m_pPlane))
+                {
+                    m_vKillEffectUp = m_pPlane->GetGlobalUpDirection();
+                    if (bAceMode)
+                        m_pCameraManager->SwitchToView(KILL_EFFECT_ACE_VIEW, KILL_EFFECT_ACE_BLEND);
+                }
             }
     if (bEnemy && pHit->pBullet != m_pLastCountedBullet)
         if (CStatistics* pStatistics = GetStatistics())

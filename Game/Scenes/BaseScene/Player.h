@@ -363,6 +363,7 @@ private:
     bool m_bSplashPending = false;
     const IBullet* m_pLastCountedBullet = nullptr; // compared only, never followed
     int32_t m_iKillEffectWeaponType = -1;          // the kind of weapon whose shot started the kill effect
+    OrvexVector3f m_vKillEffectUp{0.0f, 0.0f, 1.0f}; // the plane's up axis when the kill effect started
     CInteractiveObject* m_pTarget = nullptr;       // not owned
     uint32_t m_uTargetFlags = 0;
     EPlayerState m_eRespawnState = EPLS_PLAYING;

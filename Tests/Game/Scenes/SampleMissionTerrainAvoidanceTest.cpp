@@ -14,6 +14,7 @@
 #include "Game/Scenes/BaseScene/Player/RumbleManager.h"
 #include "Game/Scenes/Mission/VorennaMission.h"
 #include "Game/Cameras/KillEffect.h"
+#include "Game/GlobalData/ProfileData/Statistics.h"
 #include "Game/Objects/PhysicalPartInfo.h"
 #include "Tests/Game/Objects/GameObjectsTestSupport.h"
 #include "Platform/Vision/Physics/VisPhysXModule.h"
@@ -297,6 +298,38 @@ TEST_F(CSampleMissionTerrainAvoidanceTest, TheKillCameraStartsForAMachineGunHitI
         data.m_bNetworked = false;
         pPlayer->SetPaused(false);
         EXPECT_EQ(pEffect->IsRunning(), c.m_bStarts);
+        pEffect->Stop();
+    }
+}
+
+// A kill during the kill effect is judged as the player's plane flew when the effect began.
+TEST_F(CSampleMissionTerrainAvoidanceTest, AKillDuringTheKillCameraIsInvertedAsThePlaneFlewWhenItStarted)
+{
+    CBasePlane& plane = FlyingPlayerPlane();
+    CPlayer* pPlayer = m_pMission->GetScenePlayer(0);
+    CKillEffect* pEffect = pPlayer->GetKillEffect();
+    ASSERT_NE(pEffect, nullptr);
+    CKillCameraSetUp setUp(*m_pMission, plane);
+    ASSERT_NE(setUp.m_pVictim, nullptr);
+    CStatistics* pStatistics = pPlayer->GetStatistics();
+    ASSERT_NE(pStatistics, nullptr);
+    const OrvexVector3f f(1.0f, 0.0f, 0.0f);
+    const OrvexVector3f l(0.0f, 1.0f, 0.0f);
+    const OrvexMatrix3x3 upright = OrvexMatrix3x3::FromColumns(f, l, f.Cross(l));
+    const OrvexMatrix3x3 inverted = OrvexMatrix3x3::FromColumns(f, l * -1.0f, f.Cross(l) * -1.0f);
+    for (const bool bStartInverted : {false, true})
+    {
+        SCOPED_TRACE(bStartInverted ? "started inverted, killed upright" : "started upright, killed inverted");
+        Place(plane, 0.0f, 0.0f, 2000.0f, f);
+        plane.SetGlobalOrientation(bStartInverted ? inverted : upright);
+        setUp.PlaceVictim(plane);
+        setUp.Hit(plane, 0);
+        ASSERT_TRUE(pEffect->IsRunning());
+        plane.SetGlobalOrientation(bStartInverted ? upright : inverted);
+        const int32_t iInverted = pStatistics->m_Current.m_iInvertedKills;
+        const CInteractiveObject::SIOHitInfo kill = {setUp.m_pVictim, nullptr};
+        plane.GetKilledSomethingEvent().Fire(&kill);
+        EXPECT_EQ(pStatistics->m_Current.m_iInvertedKills, iInverted + (bStartInverted ? 1 : 0));
         pEffect->Stop();
     }
 }
