@@ -277,7 +277,9 @@ void CPlayer::Update(float fDt)
         if (m_pPlane && m_pPlane->GetPlaneState().m_iState == EPS_FLYING)
             pStatistics->AddFlyingTime(fDt);
         pStatistics->AddMissionTime(fDt);
-        if (m_pPlane && m_pAceMode->IsActive())
+        // Ace mode counts while the player flies it, not while the AI override has the plane.
+        const CPlaneControllerManager* pControllers = m_pPlane ? m_pPlane->GetControllerManager() : nullptr;
+        if (m_pPlane && m_pAceMode->IsActive() && !(pControllers && pControllers->IsAIOverride()))
             pStatistics->AddAceModeTime(fDt);
     }
     m_pLastCountedBullet = nullptr;
@@ -980,7 +982,13 @@ void CPlayer::OnAttackerTargetRequest(CBasePlane* pPlane)
     else if (pNearest)
         SetTarget(pNearest);
     else
+    {
+        // The HUD's order line tells the player, and the target views have no target.
+        if (CWingmanOrders* pOrders = m_pHud->GetWingmanOrders())
+            pOrders->SetWingmanOrder(CWingmanOrders::WO_NO_TARGET);
+        m_pCameraManager->GetPlaneCameras()->SetPlayerTarget(nullptr);
         OrvexRunLog("player %d target: none attacks the player", static_cast<int>(m_iIndex));
+    }
 }
 
 void CPlayer::UpdateTargetValidity()

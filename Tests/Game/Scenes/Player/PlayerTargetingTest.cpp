@@ -9,6 +9,9 @@
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/PostProcessData.h"
 #include "Game/GlobalData/ProfileData/ProfileData.h"
+#include "Game/GlobalData/ProfileData/Statistics.h"
+#include "Game/Hud/PlayerHud.h"
+#include "Game/Hud/SmallLabels.h"
 #include "Game/Objects/Buildings/Airport/Airport.h"
 #include "Game/Objects/InteractiveObjectsGroup.h"
 #include "Game/Objects/Planes/BasePlane.h"
@@ -368,6 +371,42 @@ TEST_F(CPlayerTargetingTest, WithoutARespawnTheDeadPlayerLeavesTheMatchOnce)
     EXPECT_EQ(0, m_pPlayer->GetRespawnCount());
     EXPECT_FALSE(m_pPlayer->IsDeathEffectRunning()) << "the slow motion does not hold for ever";
     m_pPlayer->GetPlaneCrashedEvent().Unbind();
+}
+
+// Nobody attacking the player: the HUD's order line says there is no target.
+TEST_F(CPlayerTargetingTest, AnAttackerRequestWithNobodyAttackingShowsNoTargetOnTheHud)
+{
+    m_pPlayer->GetHud()->AddComponent(CPlayerHud::KIND_WINGMAN_ORDERS);
+    CWingmanOrders* pOrders = m_pPlayer->GetHud()->GetWingmanOrders();
+    ASSERT_NE(nullptr, pOrders);
+    m_pOwn->GetAttackerTargetRequest().Fire(m_pOwn);
+    EXPECT_EQ(1, pOrders->GetOrderCount());
+    EXPECT_EQ(CWingmanOrders::OrderText(CWingmanOrders::WO_NO_TARGET), pOrders->GetText());
+    m_pB->GetControllerManager()->GetAIPilot()->OrderAttack(m_pOwn, false);
+    m_pOwn->GetAttackerTargetRequest().Fire(m_pOwn);
+    EXPECT_EQ(m_pB, m_pPlayer->GetTarget());
+    EXPECT_EQ(1, pOrders->GetOrderCount()) << "an attacker found is no message";
+}
+
+// The ace-mode time of the statistics counts the player's own ace mode, not the AI override's.
+TEST_F(CPlayerTargetingTest, AceModeTimeCountsOnlyWhileTheAIOverrideIsOff)
+{
+    CStatistics* pStatistics = CGlobalData::GetInstance()->GetProfileData()->GetStatistics(0);
+    CObjectWithCockpit::SCockpitState pressed;
+    pressed.m_bAceMode = true;
+    m_pPlayer->OnAceButton(pressed);
+    ASSERT_TRUE(m_pPlayer->GetAceModeHelper()->IsActive());
+    CPlaneControllerManager* pControllers = m_pOwn->GetControllerManager();
+    for (const bool bOverride : {false, true})
+    {
+        SCOPED_TRACE(bOverride);
+        pControllers->SetAIOverride(bOverride);
+        const float fBefore = pStatistics->m_Current.m_fAceModeTime;
+        m_pPlayer->Update(0.1f);
+        ASSERT_TRUE(m_pPlayer->GetAceModeHelper()->IsActive());
+        EXPECT_FLOAT_EQ(pStatistics->m_Current.m_fAceModeTime - fBefore, bOverride ? 0.0f : 0.1f);
+    }
+    pControllers->SetAIOverride(false);
 }
 
 TEST_F(CPlayerTargetingTest, AceModeNeedsATargetAndTakesBackItsSlowMotionHoweverTheSceneSetsItsDepthOfField)
