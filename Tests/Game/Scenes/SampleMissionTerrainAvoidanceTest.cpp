@@ -268,8 +268,9 @@ TEST_F(CSampleMissionTerrainAvoidanceTest, TheKillCameraStartsForAMachineGunHitI
         bool m_bPaused;
         bool m_bNetworked;
         int m_iBulletType;
-        float m_fHeight; // m above the terrain, diving
+        float m_fHeight; // m above the terrain
         bool m_bStarts;
+        OrvexVector3f m_vNose = DIVE;
     };
     const SCase aCases[] = {
         {"machine gun, clear ahead", false, false, 0, 2000.0f, true},
@@ -277,6 +278,8 @@ TEST_F(CSampleMissionTerrainAvoidanceTest, TheKillCameraStartsForAMachineGunHitI
         {"network game", false, true, 0, 2000.0f, false},
         {"cannon", false, false, 1, 2000.0f, false},
         {"ground ahead", false, false, 0, 40.0f, false},
+        // The look-ahead drops 50 m over its 4 s: level flight low over the ground is not clear.
+        {"ground below the way ahead", false, false, 0, 40.0f, false, OrvexVector3f(1.0f, 0.0f, 0.0f)},
     };
     CBasePlane& plane = FlyingPlayerPlane();
     ASSERT_GT(plane.GetPlaneSpeed(), 20.0f);
@@ -290,7 +293,7 @@ TEST_F(CSampleMissionTerrainAvoidanceTest, TheKillCameraStartsForAMachineGunHitI
     for (const SCase& c : aCases)
     {
         SCOPED_TRACE(c.m_szName);
-        Place(plane, 0.0f, 0.0f, c.m_fHeight, DIVE);
+        Place(plane, 0.0f, 0.0f, c.m_fHeight, c.m_vNose);
         setUp.PlaceVictim(plane);
         pPlayer->SetPaused(c.m_bPaused);
         data.m_bNetworked = c.m_bNetworked;
