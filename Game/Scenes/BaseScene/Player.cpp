@@ -22,6 +22,7 @@
 #include "Game/Objects/Planes/BasePlane.h"
 #include "Game/Objects/Weapons/HitTestManager.h"
 #include "Game/Objects/Weapons/Bullet.h"
+#include "Game/Objects/Tracers/CollisionTracer.h"
 #include "Game/Objects/Weapons/Weapon.h"
 #include "Game/Objects/InteractiveObjectsGroup.h"
 #include "Game/GlobalData/ProfileData/Statistics.h"
@@ -48,6 +49,15 @@ namespace
 constexpr uint32_t PLAYER_HUD_VISIBILITY = 0xFFFFB7F0u;
 // s the HUD takes to fade as the kill effect turns it off or on
 constexpr float KILL_EFFECT_HUD_FADE = 0.5f;
+// The kill effect plays for machine-gun bullets (type 0) only, when the obstacle proximity ahead
+// of the player's plane (4 s ahead, dropped by 50 m) is below the last value.
+constexpr int KILL_EFFECT_BULLET_TYPE = 0;
+constexpr float KILL_EFFECT_LOOK_AHEAD = 4.0f;
+constexpr float KILL_EFFECT_LOOK_DROP = 50.0f;
+constexpr float KILL_EFFECT_CLEAR_AHEAD = 0.001f;
+// An ace-mode attack that starts the kill effect leaves for this camera view, blended over s.
+constexpr int32_t KILL_EFFECT_ACE_VIEW = 1;
+constexpr float KILL_EFFECT_ACE_BLEND = 0.5f;
 
 // The player's statistics (the profile manager's); null without it.
 CStatistics* PlayerStatistics(int32_t iPlayer)
@@ -267,7 +277,9 @@ void CPlayer::Update(float fDt)
         if (m_pPlane && m_pPlane->GetPlaneState().m_iState == EPS_FLYING)
             pStatistics->AddFlyingTime(fDt);
         pStatistics->AddMissionTime(fDt);
-        if (m_pPlane && m_pAceMode->IsActive())
+        // Ace mode counts while the player flies it, not while the AI override has the plane.
+        const CPlaneControllerManager* pControllers = m_pPlane ? m_pPlane->GetControllerManager() : nullptr;
+        if (m_pPlane && m_pAceMode->IsActive() && !(pControllers && pControllers->IsAIOverride()))
             pStatistics->AddAceModeTime(fDt);
     }
     m_pLastCountedBullet = nullptr;
@@ -322,6 +334,7 @@ void CPlayer::BindPlaneEvents(CBasePlane* pPlane, bool bBind)
         pPlane->GetDestroyedEvent().Add(this, &CPlayer::OnDestroyed);
         pPlane->GetHitSomethingEvent().Bind(this, &CPlayer::OnHitSomething);
         pPlane->GetHitByEvent().Bind(this, &CPlayer::OnHitBy);
+        pPlane->GetKilledByEvent().Bind(this, &CPlayer::OnKilledBy);
         pPlane->GetKilledSomethingEvent().Add(this, &CPlayer::OnKill);
         pPlane->GetWeaponFiredEvent().Add(this, &CPlayer::OnShotFired);
         pPlane->GetNextTargetRequest().Add(this, &CPlayer::OnNextTargetRequest);
@@ -345,6 +358,7 @@ void CPlayer::BindPlaneEvents(CBasePlane* pPlane, bool bBind)
     pPlane->GetHealthRatioEvent().Remove(this, &CPlayer::OnHealthRatio);
     pPlane->GetHitSomethingEvent().Unbind();
     pPlane->GetHitByEvent().Unbind();
+    pPlane->GetKilledByEvent().Unbind();
     pPlane->GetKilledSomethingEvent().Remove(this, &CPlayer::OnKill);
     pPlane->GetWeaponFiredEvent().Remove(this, &CPlayer::OnShotFired);
     pPlane->GetNextTargetRequest().Remove(this, &CPlayer::OnNextTargetRequest);
@@ -524,6 +538,8 @@ void CPlayer::SwitchAIControl(bool bAI)
     if (!m_pPlane)
         return;
     m_pPlane->ResetControls();
+    // Whoever steers now takes the plane at full throttle.
+    m_pPlane->SetThrottleDirect(1.0f);
     if (CPlaneControllerManager* pControllers = m_pPlane->GetControllerManager())
         pControllers->SetControlOwner(bAI ? CPlaneControllerManager::OWNER_AI : CPlaneControllerManager::OWNER_MANUAL);
 }
@@ -584,7 +600,8 @@ void CPlayer::UpdateScreenLook(float fDt)
 
 void CPlayer::OnHealthRatio(float fRatio)
 {
-    if (!(fRatio < 1.0f))
+    if (!m_pPlane || m_pPlane->IsDestroyed() || m_pPlane->IsImmortal() || !(fRatio < 1.0f) ||
+        m_eRespawnState != EPLS_PLAYING)
         return;
     m_pPostprocess->AddRequest(CPostprocessManager::PLAYER_HIT, m_pPlane, fRatio, -1.0f);
     m_fHitLookAge = 0.0f;
@@ -604,8 +621,28 @@ void CPlayer::SetPaused(bool bPaused)
     m_pHudManager->SetPaused(bPaused);
     m_ScoreCounter.SetPaused(bPaused);
     m_pRumbleManager->SetPaused(bPaused);
+    // The screen dirt is suspended with the player.
+    m_pDirtManager->SetEnabled(bPaused);
+    if (m_pPlane)
+        m_pPlane->ResetControls();
     if (bPaused)
+    {
         m_pAceMode->SetAceMode(false);
+        // A plane the player steers stops its engine and may not boost while suspended.
+        const CPlaneControllerManager* pControllers = m_pPlane ? m_pPlane->GetControllerManager() : nullptr;
+        if (pControllers && pControllers->GetControlOwner() == CPlaneControllerManager::OWNER_MANUAL)
+        {
+            m_pPlane->SetThrottleDirect(0.0f);
+            m_pPlane->SetBoostAllowed(false);
+        }
+    }
+    else if (m_pPlane)
+    {
+        // Back in play at full throttle, seen from the player's own view.
+        m_pPlane->SetThrottle(1.0f);
+        m_pCameraManager->GetPlaneCameras()->LeaveAimView();
+        m_pPlane->SetBoostAllowed(true);
+    }
 }
 
 void CPlayer::SetCrosshairActive(bool bActive) { m_pAceMode->SetCrosshairActive(bActive); }
@@ -665,8 +702,11 @@ void CPlayer::CountKill(CInteractiveObject* pVictim, IBullet* pBullet)
         }
         else
             victim.m_cRecordInitial = PlayerRecordInitial(pVictim);
+        // During the kill effect the plane is judged as it flew when the effect began.
         const CInteractiveObject* pOwn = GetControlledObject();
-        const bool bInverted = pOwn && pOwn->GetGlobalUpDirection().z < CStatistics::INVERTED_UP_Z;
+        const bool bKillEffect = m_pKillEffect && m_pKillEffect->IsRunning();
+        const float fUpZ = bKillEffect ? m_vKillEffectUp.z : pOwn ? pOwn->GetGlobalUpDirection().z : 0.0f;
+        const bool bInverted = (bKillEffect || pOwn) && fUpZ < CStatistics::INVERTED_UP_Z;
         if (bInverted)
             pStatistics->RecordInvertedKill(victim, scored.m_iBulletType);
         else
@@ -725,15 +765,27 @@ void CPlayer::OnHitSomething(const CInteractiveObject::SIOHitInfo* pHit)
         m_HitEvent.Fire(hit);
     }
     const bool bEnemy = !IsOnPlayerSide(pTarget);
-    // Kill effect: a shot that leaves an enemy plane in flight almost destroyed may play it.
-    if (bEnemy && m_pKillEffect && m_pPlane && !m_pKillEffect->IsRunning() && !pTarget->IsDestroyed())
+    // Kill effect: a machine-gun bullet that leaves an enemy plane in flight almost destroyed
+    // may play it, in a local game in play, when nothing lies close ahead of the player's plane.
+    const CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    const bool bNetworked = pGlobalData && pGlobalData->m_bNetworked;
+    if (bEnemy && m_pKillEffect && m_pPlane && !m_bPaused && !bNetworked && !m_pKillEffect->IsRunning() &&
+        !pTarget->IsDestroyed() && pHit->pBullet->GetBulletType() == KILL_EFFECT_BULLET_TYPE)
         if (CBasePlane* pVictim = dynamic_cast<CBasePlane*>(pTarget))
             if (pVictim->GetPlaneState().m_iState == EPS_FLYING &&
                 pVictim->GetDisplayHealthRatio() <= CKillEffect::ALMOST_DESTROYED_RATIO &&
-                (m_pKillEffect->IsReady() || m_pKillEffect->IsForcedOnNextKill() || pVictim->GetDesc().m_bKillCamEnforced))
+                (m_pKillEffect->IsReady() || m_pKillEffect->IsForcedOnNextKill() || pVictim->GetDesc().m_bKillCamEnforced) &&
+                GetObstacleProximity(*m_pPlane, KILL_EFFECT_LOOK_AHEAD, KILL_EFFECT_LOOK_DROP) < KILL_EFFECT_CLEAR_AHEAD)
             {
+                const bool bAceMode = m_pAceMode->IsActive();
+                m_pAceMode->SetAceMode(false);
                 m_iKillEffectWeaponType = pWeapon->GetWeaponType();
-                m_pKillEffect->Start(pVictim, m_pPlane);
+                if (m_pKillEffect->Start(pVictim, m_pPlane))
+                {
+                    m_vKillEffectUp = m_pPlane->GetGlobalUpDirection();
+                    if (bAceMode)
+                        m_pCameraManager->SwitchToView(KILL_EFFECT_ACE_VIEW, KILL_EFFECT_ACE_BLEND);
+                }
             }
     if (bEnemy && pHit->pBullet != m_pLastCountedBullet)
         if (CStatistics* pStatistics = GetStatistics())
@@ -817,10 +869,24 @@ void CPlayer::OnDestroyed(CInteractiveObject* /*pPlane*/)
     OrvexRunLog("player %d: plane destroyed", static_cast<int>(m_iIndex));
 }
 
+void CPlayer::OnKilledBy(CInteractiveObject* pKiller)
+{
+    SKilledByInfo killed;
+    killed.m_iPlayer = m_iIndex;
+    killed.m_pPlane = m_pPlane;
+    killed.m_pKiller = pKiller;
+    m_KilledByEvent.Call(killed);
+}
+
 void CPlayer::OnPlaneState(const SPlaneState& state)
 {
-    if (state.m_iState == EPS_CRASHED)
-        m_fCrashedTime = 0.0f;
+    if (state.m_iState != EPS_CRASHED)
+        return;
+    SCrashInfo crash;
+    crash.m_iPlayer = m_iIndex;
+    crash.m_pPlane = m_pPlane;
+    m_CrashEvent.Call(crash);
+    m_fCrashedTime = 0.0f;
 }
 
 void CPlayer::OnAceButton(const CObjectWithCockpit::SCockpitState& state)
@@ -916,7 +982,13 @@ void CPlayer::OnAttackerTargetRequest(CBasePlane* pPlane)
     else if (pNearest)
         SetTarget(pNearest);
     else
+    {
+        // The HUD's order line tells the player, and the target views have no target.
+        if (CWingmanOrders* pOrders = m_pHud->GetWingmanOrders())
+            pOrders->SetWingmanOrder(CWingmanOrders::WO_NO_TARGET);
+        m_pCameraManager->GetPlaneCameras()->SetPlayerTarget(nullptr);
         OrvexRunLog("player %d target: none attacks the player", static_cast<int>(m_iIndex));
+    }
 }
 
 void CPlayer::UpdateTargetValidity()
@@ -1074,7 +1146,9 @@ void CPlayer::UpdateRespawn(float fRealDt)
         }
         break;
     case EPLS_WAIT_CAMERA:
-        m_eRespawnState = EPLS_FINISH_RESPAWN;
+        // The respawned plane is shown once the camera has finished its switch.
+        if (!m_pCameraManager->IsSwitching())
+            m_eRespawnState = EPLS_FINISH_RESPAWN;
         break;
     case EPLS_FINISH_RESPAWN:
         if (CRespawnInfo* pInfo = m_pHud ? m_pHud->GetRespawnInfo() : nullptr)

@@ -177,11 +177,14 @@ public:
     // Another plane destroyed by colliding with the player's: the collision-kill event.
     void OnCollisionKill(CInteractiveObject* pObject);
     void OnHitBy(CInteractiveObject* pAttacker);
+    // The plane was killed: the killed-by event.
+    void OnKilledBy(CInteractiveObject* pKiller);
     void OnShotFired(IWeapon* pWeapon);
     void OnNextTargetRequest(CBasePlane* pPlane);
     void OnAttackerTargetRequest(CBasePlane* pPlane);
     void OnPlaneState(const SPlaneState& state);
-    // The plane's health ratio: below 1 the "PlayerHit" look, the ratio its weight.
+    // The plane's health ratio: below 1 the "PlayerHit" look, the ratio its weight, while the
+    // player plays with a living, mortal plane.
     void OnHealthRatio(float fRatio);
     void OnAceButton(const CObjectWithCockpit::SCockpitState& state);
 
@@ -241,6 +244,27 @@ public:
     void StopVibration();
     int32_t GetRumbleClears() const { return m_iRumbleClears; }
 
+    // The records of the player's events. The kill and plane-change records are those the
+    // achievements hear (CPlayerEvents).
+    using SKillInfo = SPlayerKillInfo;
+    using SPlaneChangeInfo = SPlayerPlaneChangeInfo;
+    // The player's plane was killed, by the killer (null when unknown).
+    struct SKilledByInfo
+    {
+        int32_t m_iPlayer = 0;
+        CBasePlane* m_pPlane = nullptr;
+        CInteractiveObject* m_pKiller = nullptr;
+    };
+    // The player's plane came to rest crashed.
+    struct SCrashInfo
+    {
+        int32_t m_iPlayer = 0;
+        CBasePlane* m_pPlane = nullptr;
+    };
+    // Fired when the plane the player flies is killed.
+    TFunctorSingleOneArg<const SKilledByInfo&>& GetKilledByEvent() { return m_KilledByEvent; }
+    // Fired when the plane's state becomes crashed.
+    TFunctorSingleOneArg<const SCrashInfo&>& GetCrashEvent() { return m_CrashEvent; }
     TFunctorSingleOneArg<int>& GetPlaneCrashedEvent() { return m_PlaneCrashedEvent; }
     TFunctorSingleOneArg<int>& GetSuspendEffectsEvent() { return m_SuspendEffectsEvent; }
     TFunctorSingleOneArg<int>& GetResumeEvent() { return m_ResumeEvent; }
@@ -296,6 +320,8 @@ private:
     TFunctorSingleOneArg<int> m_SuspendEffectsEvent;
     TFunctorSingleOneArg<int> m_ResumeEvent;
     TFunctorSingleOneArg<int> m_SuspendEvent;
+    TFunctorSingleOneArg<const SKilledByInfo&> m_KilledByEvent;
+    TFunctorSingleOneArg<const SCrashInfo&> m_CrashEvent;
     TFunctorArrayOneArg<int32_t> m_OrderEvent{5};
     int32_t m_iLastOrder = ICockpit::ECO_NONE;
     SProfile* m_pObservedProfile = nullptr; // the profile whose notifiers the player hears
@@ -337,6 +363,7 @@ private:
     bool m_bSplashPending = false;
     const IBullet* m_pLastCountedBullet = nullptr; // compared only, never followed
     int32_t m_iKillEffectWeaponType = -1;          // the kind of weapon whose shot started the kill effect
+    OrvexVector3f m_vKillEffectUp{0.0f, 0.0f, 1.0f}; // the plane's up axis when the kill effect started
     CInteractiveObject* m_pTarget = nullptr;       // not owned
     uint32_t m_uTargetFlags = 0;
     EPlayerState m_eRespawnState = EPLS_PLAYING;

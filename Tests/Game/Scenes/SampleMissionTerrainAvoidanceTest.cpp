@@ -13,6 +13,10 @@
 #include "Game/Scenes/BaseScene/Player.h"
 #include "Game/Scenes/BaseScene/Player/RumbleManager.h"
 #include "Game/Scenes/Mission/VorennaMission.h"
+#include "Game/Cameras/KillEffect.h"
+#include "Game/GlobalData/ProfileData/Statistics.h"
+#include "Game/Objects/PhysicalPartInfo.h"
+#include "Tests/Game/Objects/GameObjectsTestSupport.h"
 #include "Platform/Vision/Physics/VisPhysXModule.h"
 #include "Platform/Vision/VisCallbackManager.h"
 #include "Tests/Game/Scenes/SampleDataFixture.h"
@@ -217,5 +221,119 @@ TEST_F(CSampleMissionTerrainAvoidanceTest, TheRumbleFollowsThePlanesBoostAndDest
     rumble.AddRumble(0.5f, 5.0f, 0);
     rumble.Update(0.01f);
     EXPECT_GT(rumble.GetLastTotal(), 0.5f);
+}
+
+// The enemy bomber 100 above the player's plane, almost destroyed and flagged for the kill
+// camera, and the kill-camera frequency of the first profile at 3 for the test's time.
+class CKillCameraSetUp
+{
+public:
+    CKillCameraSetUp(CVorennaMission& mission, CBasePlane& killer)
+        : m_pProfile(CGlobalData::GetInstance()->GetProfileData()->GetProfile(0)),
+          m_iSavedFrequency(m_pProfile->m_iKillCameraFrequency), m_pVictim(mission.GetPlane("Enemy_2"))
+    {
+        m_pProfile->m_iKillCameraFrequency = 3;
+        if (!m_pVictim)
+            return;
+        m_pVictim->GetDesc().m_bKillCamEnforced = true;
+        for (CPhysicalPartInfo& part : m_pVictim->GetPhysicalState())
+            part.SetHitPointsRatio(0.1f);
+        PlaceVictim(killer);
+    }
+    ~CKillCameraSetUp() { m_pProfile->m_iKillCameraFrequency = m_iSavedFrequency; }
+    CKillCameraSetUp(const CKillCameraSetUp&) = delete;
+    CKillCameraSetUp& operator=(const CKillCameraSetUp&) = delete;
+    void PlaceVictim(CBasePlane& killer)
+    {
+        m_pVictim->SetGlobalPosition(killer.GetGlobalPosition() + OrvexVector3f(0.0f, 0.0f, 100.0f));
+        m_pVictim->SetPlaneState(EPS_FLYING);
+    }
+    // The killer's gun hits the victim with a bullet of the type.
+    void Hit(CBasePlane& killer, int iBulletType)
+    {
+        GameObjectsTest::CFakeBullet bullet(killer.GetWeapon(EWT_MACHINEGUN), iBulletType, 0.0f, 0.0f);
+        const CInteractiveObject::SIOHitInfo hit = {m_pVictim, &bullet};
+        killer.GetHitSomethingEvent().Call(&hit);
+    }
+    SProfile* m_pProfile;
+    int32_t m_iSavedFrequency;
+    CBasePlane* m_pVictim;
+};
+
+TEST_F(CSampleMissionTerrainAvoidanceTest, TheKillCameraStartsForAMachineGunHitInALocalGameInPlayWithTheWayAheadClear)
+{
+    struct SCase
+    {
+        const char* m_szName;
+        bool m_bPaused;
+        bool m_bNetworked;
+        int m_iBulletType;
+        float m_fHeight; // m above the terrain
+        bool m_bStarts;
+        OrvexVector3f m_vNose = DIVE;
+    };
+    const SCase aCases[] = {
+        {"machine gun, clear ahead", false, false, 0, 2000.0f, true},
+        {"player suspended", true, false, 0, 2000.0f, false},
+        {"network game", false, true, 0, 2000.0f, false},
+        {"cannon", false, false, 1, 2000.0f, false},
+        {"ground ahead", false, false, 0, 40.0f, false},
+        // The look-ahead drops 50 m over its 4 s: level flight low over the ground is not clear.
+        {"ground below the way ahead", false, false, 0, 40.0f, false, OrvexVector3f(1.0f, 0.0f, 0.0f)},
+    };
+    CBasePlane& plane = FlyingPlayerPlane();
+    ASSERT_GT(plane.GetPlaneSpeed(), 20.0f);
+    CPlayer* pPlayer = m_pMission->GetScenePlayer(0);
+    CKillEffect* pEffect = pPlayer->GetKillEffect();
+    ASSERT_NE(pEffect, nullptr);
+    ASSERT_NE(plane.GetWeapon(EWT_MACHINEGUN), nullptr);
+    CKillCameraSetUp setUp(*m_pMission, plane);
+    ASSERT_NE(setUp.m_pVictim, nullptr);
+    CGlobalData& data = *CGlobalData::GetInstance();
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_szName);
+        Place(plane, 0.0f, 0.0f, c.m_fHeight, c.m_vNose);
+        setUp.PlaceVictim(plane);
+        pPlayer->SetPaused(c.m_bPaused);
+        data.m_bNetworked = c.m_bNetworked;
+        setUp.Hit(plane, c.m_iBulletType);
+        data.m_bNetworked = false;
+        pPlayer->SetPaused(false);
+        EXPECT_EQ(pEffect->IsRunning(), c.m_bStarts);
+        pEffect->Stop();
+    }
+}
+
+// A kill during the kill effect is judged as the player's plane flew when the effect began.
+TEST_F(CSampleMissionTerrainAvoidanceTest, AKillDuringTheKillCameraIsInvertedAsThePlaneFlewWhenItStarted)
+{
+    CBasePlane& plane = FlyingPlayerPlane();
+    CPlayer* pPlayer = m_pMission->GetScenePlayer(0);
+    CKillEffect* pEffect = pPlayer->GetKillEffect();
+    ASSERT_NE(pEffect, nullptr);
+    CKillCameraSetUp setUp(*m_pMission, plane);
+    ASSERT_NE(setUp.m_pVictim, nullptr);
+    CStatistics* pStatistics = pPlayer->GetStatistics();
+    ASSERT_NE(pStatistics, nullptr);
+    const OrvexVector3f f(1.0f, 0.0f, 0.0f);
+    const OrvexVector3f l(0.0f, 1.0f, 0.0f);
+    const OrvexMatrix3x3 upright = OrvexMatrix3x3::FromColumns(f, l, f.Cross(l));
+    const OrvexMatrix3x3 inverted = OrvexMatrix3x3::FromColumns(f, l * -1.0f, f.Cross(l) * -1.0f);
+    for (const bool bStartInverted : {false, true})
+    {
+        SCOPED_TRACE(bStartInverted ? "started inverted, killed upright" : "started upright, killed inverted");
+        Place(plane, 0.0f, 0.0f, 2000.0f, f);
+        plane.SetGlobalOrientation(bStartInverted ? inverted : upright);
+        setUp.PlaceVictim(plane);
+        setUp.Hit(plane, 0);
+        ASSERT_TRUE(pEffect->IsRunning());
+        plane.SetGlobalOrientation(bStartInverted ? upright : inverted);
+        const int32_t iInverted = pStatistics->m_Current.m_iInvertedKills;
+        const CInteractiveObject::SIOHitInfo kill = {setUp.m_pVictim, nullptr};
+        plane.GetKilledSomethingEvent().Fire(&kill);
+        EXPECT_EQ(pStatistics->m_Current.m_iInvertedKills, iInverted + (bStartInverted ? 1 : 0));
+        pEffect->Stop();
+    }
 }
 } // namespace

@@ -3,6 +3,7 @@
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/Objects/InteractiveObject.h"
 #include "Game/Objects/Planes/BasePlane.h"
+#include "Game/Objects/Tracers/CollisionTracer.h"
 #include "Game/Scenes/BaseScene/Player/AceModeHelper.h"
 
 #include <algorithm>
@@ -68,11 +69,13 @@ void CAceModeManualController::Update(float fDeltaTime)
     if (!pPlane || !pTarget)
         return;
     const bool bPlaneTarget = pTarget->GetDesc().m_eObjectType == EOT_PLANE;
+    // A plane is aimed at where the machine guns' bullets meet it, led a little further.
     OrvexVector3f vBase = pTarget->GetGlobalPosition();
     if (bPlaneTarget)
     {
-        const CBasePlane* pTargetPlane = static_cast<const CBasePlane*>(pTarget);
-        vBase += pTarget->GetGlobalDirection() * (pTargetPlane->GetPlaneSpeed() * LEAD_TIME);
+        CBasePlane* pTargetPlane = static_cast<CBasePlane*>(pTarget);
+        vBase = ComputeAimPointForWeapon(*pPlane, *pTargetPlane) +
+                pTarget->GetGlobalDirection() * (pTargetPlane->GetPlaneSpeed() * LEAD_TIME);
     }
     const OrvexVector3f vForward = pPlane->GetGlobalDirection();
     const OrvexVector3f vUp = pPlane->GetGlobalUpDirection();

@@ -1,5 +1,6 @@
 #include "Game/Scenes/BaseScene/Player/AceModeHelper.h"
 
+#include "Game/Controllers/AI/AIPlaneController.h"
 #include "Game/Controllers/PlaneControllerManager.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/Hud/InteractiveCrosshair.h"
@@ -10,6 +11,7 @@
 #include "Platform/Vision/Scene/VisContextCamera.h"
 #include "Platform/Vision/Scene/VisFrustum.h"
 #include "Platform/Vision/VisRenderer.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
 
 #include <cmath>
 #include <cstring>
@@ -65,6 +67,12 @@ void AceSetTimeScale(float fScale)
         pGlobalData->m_physicsData.SetGameTimeScale(fScale);
 }
 
+const char* AceObjectName(const CInteractiveObject* pObject)
+{
+    const OrvexString* pName = pObject ? pObject->GetName() : nullptr;
+    return (pName && !pName->IsEmpty()) ? pName->GetBuffer() : "an unnamed object";
+}
+
 float AceDuration()
 {
     const CPhysicsData* pPhysics = AcePhysics();
@@ -112,7 +120,12 @@ void CAceModeHelper::SetAceMode(bool bOn)
         if (!m_bExhausted && bTargetValid && pControllers &&
             (iOwner == CPlaneControllerManager::OWNER_MANUAL || iOwner == CPlaneControllerManager::OWNER_SHARED))
         {
+            // The AI pilot flies the attack on the target; the player keeps throttle and buttons.
             pControllers->SetControlOwner(CPlaneControllerManager::OWNER_SHARED);
+            if (CAIPlaneController* pPilot = pControllers->GetAIPilot())
+                pPilot->OrderGroundKill(m_pTarget);
+            if (!m_bActive)
+                OrvexRunLog("ace mode of player %d: on, attacking %s", static_cast<int>(m_iPlayer), AceObjectName(m_pTarget));
             m_bActive = true;
         }
         SetTargetInView(false);
@@ -120,6 +133,8 @@ void CAceModeHelper::SetAceMode(bool bOn)
     }
     if (pControllers && m_bActive)
         pControllers->SetControlOwner(CPlaneControllerManager::OWNER_MANUAL);
+    if (m_bActive)
+        OrvexRunLog("ace mode of player %d: off", static_cast<int>(m_iPlayer));
     m_bActive = false;
     if (const CPhysicsData* pPhysics = AcePhysics())
         AceSetConvergence(m_pPrimaryWeapon, pPhysics->GetFocusDistance(EWT_MACHINEGUN));
@@ -211,6 +226,11 @@ void CAceModeHelper::Update(float fDt)
             return;
         }
         m_pControllers->Update(fDt);
+        // The attack aims where the player's stick put the aim point.
+        CPlaneControllerManager* pPlaneControllers = m_pPlane ? m_pPlane->GetControllerManager() : nullptr;
+        if (CAIPlaneController* pPilot = pPlaneControllers ? pPlaneControllers->GetAIPilot() : nullptr)
+            pPilot->SetKillOrderParams(m_vKillOrderOffset.x, m_vKillOrderOffset.y, m_vKillOrderOffset.z,
+                                       m_vKillOrderOffset.w);
         if (m_pPlane)
             AceSetConvergence(m_pPrimaryWeapon,
                               (m_pTarget->GetGlobalPosition() - m_pPlane->GetGlobalPosition()).Length());

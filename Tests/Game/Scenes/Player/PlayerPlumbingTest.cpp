@@ -4,6 +4,7 @@
 // made as strong as the difficulty says; the screen dirt of its view aged by its updates.
 #include "Game/Controllers/PlaneControllerManager.h"
 #include "Game/GlobalData/GlobalData.h"
+#include "Game/GlobalData/PostProcessData.h"
 #include "Game/GlobalData/ProfileData/Profile.h"
 #include "Game/GlobalData/ProfileData/ProfileData.h"
 #include "Game/GlobalData/ProfileData/Statistics.h"
@@ -20,6 +21,7 @@
 #include "Game/Scenes/BaseScene/Player/AceModeHelper.h"
 #include "Game/VNLuaInterface/VNLuaInterface.h"
 #include "Game/VNManagers/DirtManager/DirtManager.h"
+#include "Game/VNManagers/PostprocessManager/PostprocessManager.h"
 #include "Tests/Game/Objects/GameObjectsTestSupport.h"
 #include "Tests/Support/ReportCapture.h"
 
@@ -310,4 +312,146 @@ TEST_F(CPlayerPlumbingTest, ThePlayersScreenDirtWearsOffWithItsUpdates)
     EXPECT_EQ(pDirt->GetActiveCount(EDT_EARTH), 1);
     m_pPlayer->Update(1.5f);
     EXPECT_EQ(pDirt->GetActiveCount(EDT_EARTH), 0) << "earth lasts 5 s";
+}
+
+namespace
+{
+// What the player tells of its plane's end.
+struct SPlaneEndRecord
+{
+    void OnKilledBy(const CPlayer::SKilledByInfo& killed) { m_vKilled.push_back(killed); }
+    void OnCrash(const CPlayer::SCrashInfo& crash) { m_vCrashes.push_back(crash); }
+    std::vector<CPlayer::SKilledByInfo> m_vKilled;
+    std::vector<CPlayer::SCrashInfo> m_vCrashes;
+};
+} // namespace
+
+TEST_F(CPlayerPlumbingTest, ThePlayerTellsWhoKilledItsPlaneAndWhenItCrashed)
+{
+    MakePlayer();
+    SPlaneEndRecord record;
+    m_pPlayer->GetKilledByEvent().Bind(&record, &SPlaneEndRecord::OnKilledBy);
+    m_pPlayer->GetCrashEvent().Bind(&record, &SPlaneEndRecord::OnCrash);
+    CBasePlane* pPlane = MakePlane();
+    CBasePlane* pKiller = MakePlane();
+    m_pPlayer->SetPlane(pPlane);
+    pPlane->GetKilledByEvent().Call(pKiller);
+    ASSERT_EQ(record.m_vKilled.size(), 1u);
+    EXPECT_EQ(record.m_vKilled[0].m_iPlayer, 0);
+    EXPECT_EQ(record.m_vKilled[0].m_pPlane, pPlane);
+    EXPECT_EQ(record.m_vKilled[0].m_pKiller, pKiller);
+
+    pPlane->SetPlaneState(EPS_FALLING);
+    EXPECT_TRUE(record.m_vCrashes.empty()) << "falling is no crash yet";
+    pPlane->SetPlaneState(EPS_CRASHED);
+    ASSERT_EQ(record.m_vCrashes.size(), 1u);
+    EXPECT_EQ(record.m_vCrashes[0].m_iPlayer, 0);
+    EXPECT_EQ(record.m_vCrashes[0].m_pPlane, pPlane);
+
+    m_pPlayer->DetachFromPlane();
+    pPlane->GetKilledByEvent().Call(pKiller);
+    pPlane->SetPlaneState(EPS_FLYING);
+    pPlane->SetPlaneState(EPS_CRASHED);
+    EXPECT_EQ(record.m_vKilled.size(), 1u) << "a plane let go tells the player nothing";
+    EXPECT_EQ(record.m_vCrashes.size(), 1u);
+    m_pPlayer->GetKilledByEvent().Unbind();
+    m_pPlayer->GetCrashEvent().Unbind();
+}
+
+// The scene suspends a player (its plane destroyed, a cinematic) and resumes it.
+TEST_F(CPlayerPlumbingTest, ASuspendedPlayersPlaneIdlesWithoutBoostAndResumesAtFullThrottle)
+{
+    SGameSession& session = CGlobalData::GetInstance()->m_session;
+    const float fSavedFrame = session.m_frameTime;
+    session.m_frameTime = 0.05f;
+    MakePlayer();
+    CBasePlane* pPlane = MakePlane();
+    m_pPlayer->SetPlane(pPlane);
+    pPlane->SetSteering(OrvexVector2f(0.5f, 0.5f), 0.5f);
+    pPlane->SetThrottleDirect(0.8f);
+    m_pPlayer->SetPaused(true);
+    EXPECT_EQ(pPlane->GetThrottle(), 0.0f);
+    EXPECT_EQ(pPlane->GetSteering().x, 0.0f) << "the controls are reset";
+    EXPECT_EQ(pPlane->GetRudder(), 0.0f);
+    pPlane->SetThrottleDirect(0.5f);
+    pPlane->SetButton(CB_BOOST, true);
+    EXPECT_FALSE(pPlane->IsBoostRequested()) << "no boost while suspended";
+    EXPECT_TRUE(m_pPlayer->GetDirtManager()->IsEnabled()) << "the screen dirt is suspended too";
+
+    m_pPlayer->SetPaused(false);
+    EXPECT_FALSE(m_pPlayer->GetDirtManager()->IsEnabled());
+    EXPECT_FLOAT_EQ(pPlane->GetThrottle(), 0.5f) << "from the reset towards full throttle, 10 a second";
+    pPlane->SetButton(CB_BOOST, true);
+    EXPECT_TRUE(pPlane->IsBoostRequested());
+
+    // A plane the AI flies keeps its throttle and boost through the suspension.
+    m_pPlayer->SwitchAIControl(true);
+    m_pPlayer->SetPaused(true);
+    pPlane->SetThrottleDirect(0.7f);
+    pPlane->SetButton(CB_BOOST, true);
+    EXPECT_TRUE(pPlane->IsBoostRequested()) << "boost stays allowed under the AI";
+    m_pPlayer->SetPaused(false);
+    session.m_frameTime = fSavedFrame;
+}
+
+TEST_F(CPlayerPlumbingTest, EitherPilotTakesThePlaneAtFullThrottle)
+{
+    MakePlayer();
+    CBasePlane* pPlane = MakePlane();
+    m_pPlayer->SetPlane(pPlane);
+    for (const bool bAI : {true, false})
+    {
+        pPlane->SetThrottleDirect(0.2f);
+        m_pPlayer->SwitchAIControl(bAI);
+        EXPECT_EQ(pPlane->GetThrottle(), 1.0f) << (bAI ? "the AI" : "the player");
+        EXPECT_EQ(pPlane->GetControllerManager()->GetControlOwner(),
+                  bAI ? CPlaneControllerManager::OWNER_AI : CPlaneControllerManager::OWNER_MANUAL);
+    }
+}
+
+// The "PlayerHit" look shows the damage of a living, mortal plane in play only.
+TEST_F(CPlayerPlumbingTest, TheHitLookFollowsTheHealthOfALivingMortalPlaneInPlay)
+{
+    struct SCase
+    {
+        const char* m_szName;
+        bool m_bDestroyed;
+        bool m_bImmortal;
+        bool m_bInGame;
+        float m_fRatio;
+        bool m_bLook;
+    };
+    const SCase aCases[] = {
+        {"damaged", false, false, true, 0.5f, true},
+        {"whole", false, false, true, 1.0f, false},
+        {"destroyed", true, false, true, 0.5f, false},
+        {"immortal", false, true, true, 0.5f, false},
+        {"out of the match", false, false, false, 0.5f, false},
+    };
+    // The first scene's settings give the player's screen its looks, the hit's with a depth of
+    // field.
+    SGameSession& session = CGlobalData::GetInstance()->m_session;
+    const int32_t iSavedScene = session.m_currentScene;
+    session.m_currentScene = 0;
+    uint8_t& uHitDof = CGlobalData::GetInstance()->m_postProcessData[0].m_aBlocks[
+        CPostprocessManager::PLAYER_HIT * CPostProcessData::BLOCK_SIZE + CPostProcessData::DOF_ENABLED_OFFSET];
+    const uint8_t uSavedHitDof = uHitDof;
+    uHitDof = 1;
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_szName);
+        MakePlayer();
+        CBasePlane* pPlane = MakePlane();
+        m_pPlayer->SetPlane(pPlane);
+        if (c.m_bDestroyed)
+            pPlane->SetDestroyed(true);
+        pPlane->SetImmortal(c.m_bImmortal);
+        // Only the plane's state is asked: the player is put back in play after its death.
+        m_pPlayer->SetInGame(c.m_bInGame);
+        pPlane->GetHealthRatioEvent().Fire(c.m_fRatio);
+        EXPECT_EQ(m_pPlayer->GetPostprocessManager()->IsRequested(CPostprocessManager::PLAYER_HIT), c.m_bLook);
+        m_pPlayer.reset();
+    }
+    uHitDof = uSavedHitDof;
+    session.m_currentScene = iSavedScene;
 }

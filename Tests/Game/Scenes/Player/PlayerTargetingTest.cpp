@@ -3,11 +3,15 @@
 // death waiting for the respawn alone and on a split screen, with its skip; ace mode and its
 // slow motion taken back however it ends; shots, hits (once per bullet) and kills into the
 // statistics.
+#include "Game/Cameras/PlayerVNCameraManager.h"
 #include "Game/Controllers/AI/AIPlaneController.h"
 #include "Game/Controllers/PlaneControllerManager.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/PostProcessData.h"
 #include "Game/GlobalData/ProfileData/ProfileData.h"
+#include "Game/GlobalData/ProfileData/Statistics.h"
+#include "Game/Hud/PlayerHud.h"
+#include "Game/Hud/SmallLabels.h"
 #include "Game/Objects/Buildings/Airport/Airport.h"
 #include "Game/Objects/InteractiveObjectsGroup.h"
 #include "Game/Objects/Planes/BasePlane.h"
@@ -292,6 +296,37 @@ TEST_F(CPlayerTargetingTest, ADeathWaitsForTheCrashedTimeAloneOrSplitAndASkipCut
         player = saved;
 }
 
+// The respawned plane is shown once the player's camera has finished its switch.
+TEST_F(CPlayerTargetingTest, ARespawnFinishesOnlyOnceThePlayersCameraHasSwitched)
+{
+    CPhysicsData& physics = CGlobalData::GetInstance()->m_physicsData;
+    const CPhysicsData::SPlayer saved = physics.m_aPlayer[1];
+    for (CPhysicsData::SPlayer& player : physics.m_aPlayer)
+        player.m_bSinglePlayerRespawnEnabled = true;
+    m_pOwn->SetDestroyed(true);
+    m_pPlayer->SetPaused(true);
+    m_pOwn->SetPlaneState(EPS_CRASHED);
+    for (int i = 0; i < 200 && m_pPlayer->GetRespawnState() != EPLS_WAIT_CAMERA; ++i)
+        m_pPlayer->Update(0.05f);
+    ASSERT_EQ(EPLS_WAIT_CAMERA, m_pPlayer->GetRespawnState());
+    CPlayerVNCameraManager* pCameras = m_pPlayer->GetCameraManager();
+    // Shown once, a camera is blended from into the next one.
+    pCameras->SwitchToView(CPlayerVNCameraManager::VIEW_FREE_LOOK, 0.0f);
+    pCameras->Update(0.05f);
+    pCameras->SwitchToView(CPlayerVNCameraManager::VIEW_ROTATE_AROUND, 1.0f);
+    ASSERT_TRUE(pCameras->IsSwitching());
+    float fTime = 0.0f;
+    for (; fTime < 3.0f && m_pPlayer->GetRespawnState() == EPLS_WAIT_CAMERA; fTime += 0.05f)
+        m_pPlayer->Update(0.05f);
+    EXPECT_NEAR(fTime, 1.0f, 0.11f) << "the second of the camera's blend";
+    EXPECT_EQ(EPLS_FINISH_RESPAWN, m_pPlayer->GetRespawnState());
+    EXPECT_TRUE(m_pPlayer->IsPaused()) << "not resumed before the camera is there";
+    m_pPlayer->Update(0.05f);
+    EXPECT_EQ(EPLS_PLAYING, m_pPlayer->GetRespawnState());
+    for (CPhysicsData::SPlayer& player : physics.m_aPlayer)
+        player = saved;
+}
+
 TEST_F(CPlayerTargetingTest, APlaneDestroyedOnItsLandingPlaceComesBackFreeOfIt)
 {
     CPhysicsData& physics = CGlobalData::GetInstance()->m_physicsData;
@@ -336,6 +371,42 @@ TEST_F(CPlayerTargetingTest, WithoutARespawnTheDeadPlayerLeavesTheMatchOnce)
     EXPECT_EQ(0, m_pPlayer->GetRespawnCount());
     EXPECT_FALSE(m_pPlayer->IsDeathEffectRunning()) << "the slow motion does not hold for ever";
     m_pPlayer->GetPlaneCrashedEvent().Unbind();
+}
+
+// Nobody attacking the player: the HUD's order line says there is no target.
+TEST_F(CPlayerTargetingTest, AnAttackerRequestWithNobodyAttackingShowsNoTargetOnTheHud)
+{
+    m_pPlayer->GetHud()->AddComponent(CPlayerHud::KIND_WINGMAN_ORDERS);
+    CWingmanOrders* pOrders = m_pPlayer->GetHud()->GetWingmanOrders();
+    ASSERT_NE(nullptr, pOrders);
+    m_pOwn->GetAttackerTargetRequest().Fire(m_pOwn);
+    EXPECT_EQ(1, pOrders->GetOrderCount());
+    EXPECT_EQ(CWingmanOrders::OrderText(CWingmanOrders::WO_NO_TARGET), pOrders->GetText());
+    m_pB->GetControllerManager()->GetAIPilot()->OrderAttack(m_pOwn, false);
+    m_pOwn->GetAttackerTargetRequest().Fire(m_pOwn);
+    EXPECT_EQ(m_pB, m_pPlayer->GetTarget());
+    EXPECT_EQ(1, pOrders->GetOrderCount()) << "an attacker found is no message";
+}
+
+// The ace-mode time of the statistics counts the player's own ace mode, not the AI override's.
+TEST_F(CPlayerTargetingTest, AceModeTimeCountsOnlyWhileTheAIOverrideIsOff)
+{
+    CStatistics* pStatistics = CGlobalData::GetInstance()->GetProfileData()->GetStatistics(0);
+    CObjectWithCockpit::SCockpitState pressed;
+    pressed.m_bAceMode = true;
+    m_pPlayer->OnAceButton(pressed);
+    ASSERT_TRUE(m_pPlayer->GetAceModeHelper()->IsActive());
+    CPlaneControllerManager* pControllers = m_pOwn->GetControllerManager();
+    for (const bool bOverride : {false, true})
+    {
+        SCOPED_TRACE(bOverride);
+        pControllers->SetAIOverride(bOverride);
+        const float fBefore = pStatistics->m_Current.m_fAceModeTime;
+        m_pPlayer->Update(0.1f);
+        ASSERT_TRUE(m_pPlayer->GetAceModeHelper()->IsActive());
+        EXPECT_FLOAT_EQ(pStatistics->m_Current.m_fAceModeTime - fBefore, bOverride ? 0.0f : 0.1f);
+    }
+    pControllers->SetAIOverride(false);
 }
 
 TEST_F(CPlayerTargetingTest, AceModeNeedsATargetAndTakesBackItsSlowMotionHoweverTheSceneSetsItsDepthOfField)
