@@ -158,10 +158,13 @@ TEST_F(CEndToEndTest, ThePlayersPlaneFlownIntoTheGroundLosesTheMissionAndRecords
                                          std::string(MISSION) + "ended with failure \\(score [0-9]+, [0-9]+ kills, [0-9]+ hits\\)\n",
                                          "in-game menu: shown \\(failed\\) for player 0\n",
                                          std::string(MISSION) + "quit to the main menu at start point 1\n",
-                                         "profile saved \\(mission left\\)\n",
                                          "main menu: movie MenuScaleform/MainMenu\\.swf at start point 1\n",
                                          "the run ends: quit from the menu\n"});
     EXPECT_EQ(sMissing, "") << run.m_sLog;
+    // The leave is saved in the background, before or after the menu comes back.
+    EXPECT_NE(run.m_sLog.find("profile saved (mission left)\n", run.m_sLog.find("quit to the main menu at start point 1")),
+              std::string::npos)
+        << run.m_sLog;
     EXPECT_EQ(run.m_sLog.find("ended with success"), std::string::npos) << run.m_sLog;
     EXPECT_EQ(run.m_sLog.find("profile saved (mission result)"), std::string::npos) << run.m_sLog;
     EXPECT_EQ(run.m_sLog.find("bad input"), std::string::npos) << run.m_sLog;
