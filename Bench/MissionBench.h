@@ -18,6 +18,7 @@
 // (CVorennaSceneBaseGameObjects::COLLECTION_SIZE): the mission would leave further ones out.
 #pragma once
 
+#include "Bench/BenchAnswers.h"
 #include "Bench/RunFolder.h"
 #include "Game/Controllers/AI/AIPlaneController.h"
 #include "Game/Controllers/AI/Orders_PP/Order.h"
@@ -407,4 +408,13 @@ private:
     CCallbackProbe m_First{INT_MIN};
     CCallbackProbe m_Last{INT_MAX};
 };
+// Runs the benchmarks the command line selects with the sizes' runs interleaved at random, as
+// RunBenchmarks does (1 when a benchmark failed or an argument is not known).
+inline int RunInterleaved(int iCount, char** pArguments)
+{
+    std::vector<char*> vArguments(pArguments, pArguments + iCount);
+    static char s_szInterleave[] = "--benchmark_enable_random_interleaving=true";
+    vArguments.insert(vArguments.begin() + (iCount > 0 ? 1 : 0), s_szInterleave);
+    return RunBenchmarks(static_cast<int>(vArguments.size()), vArguments.data());
+}
 } // namespace MissionBench

@@ -51,7 +51,7 @@ void MissionFrames(benchmark::State& state)
     std::string sError;
     if (!MissionBench::StartEngine(WriteMissionFrameScenes, sError))
     {
-        state.SkipWithError(sError.c_str());
+        FailBenchmark(state, "MissionFrames", sError);
         return;
     }
     MissionBench::CMission::s_pAllocations = [] { return BenchAllocations().load(); };
@@ -92,16 +92,4 @@ BENCHMARK(MissionFrames)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
-{
-    std::vector<char*> vArguments(argv, argv + argc);
-    char szInterleave[] = "--benchmark_enable_random_interleaving=true";
-    vArguments.insert(vArguments.begin() + (argc > 0 ? 1 : 0), szInterleave);
-    int iCount = static_cast<int>(vArguments.size());
-    benchmark::Initialize(&iCount, vArguments.data());
-    if (benchmark::ReportUnrecognizedArguments(iCount, vArguments.data()))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return MissionBench::RunInterleaved(argc, argv); }

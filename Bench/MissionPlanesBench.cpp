@@ -45,7 +45,7 @@ void PlaneUpdateInMission(benchmark::State& state)
     std::string sError;
     if (!MissionBench::StartEngine(WriteMissionPlanesScenes, sError))
     {
-        state.SkipWithError(sError.c_str());
+        FailBenchmark(state, "PlaneUpdateInMission", sError);
         return;
     }
     const int iAIPlanes = static_cast<int>(state.range(0));
@@ -63,7 +63,7 @@ void PlaneUpdateInMission(benchmark::State& state)
     state.counters["ai_pilots"] = planes.m_iAIPilots;
     state.counters["ordered"] = planes.m_iOrdered;
     if (planes.m_iAIPilots != iAIPlanes)
-        state.SkipWithError("the mission does not fly the AI planes asked for");
+        FailBenchmark(state, "PlaneUpdateInMission", "the mission does not fly the AI planes asked for");
 }
 } // namespace
 
@@ -79,16 +79,4 @@ BENCHMARK(PlaneUpdateInMission)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
-{
-    std::vector<char*> vArguments(argv, argv + argc);
-    char szInterleave[] = "--benchmark_enable_random_interleaving=true";
-    vArguments.insert(vArguments.begin() + (argc > 0 ? 1 : 0), szInterleave);
-    int iCount = static_cast<int>(vArguments.size());
-    benchmark::Initialize(&iCount, vArguments.data());
-    if (benchmark::ReportUnrecognizedArguments(iCount, vArguments.data()))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return MissionBench::RunInterleaved(argc, argv); }
