@@ -61,6 +61,16 @@ protected:
         return object;
     }
 
+    // The group follows the path in a left wing at 100, each point reached within 50.
+    static void FollowPathInLeftWing(CInteractiveObjectsGroup& group, CPath3D& path)
+    {
+        SGroupOrder_FollowPath record;
+        record.m_pPath = &path;
+        record.m_eFormation = CFormation::KIND_LEFT_WING;
+        record.m_fSpeed = 100.0f;
+        record.m_fPointRadius = 50.0f;
+        group.GetController()->SetOrder(record);
+    }
     // Four points 2000 apart along x, at height 800.
     void FourPointPath(CPath3D& path)
     {
@@ -139,12 +149,7 @@ TEST_F(CFormationOrderTest, FollowPathResumesAtTheReachedPointWithTheNextLeader)
         CInteractiveObjectsGroup group(nullptr);
         CBasePlane& first = Plane(group, OrvexVector3f(0.0f, 0.0f, 500.0f));
         CBasePlane& second = Plane(group, OrvexVector3f(-60.0f, 60.0f, 500.0f));
-        SGroupOrder_FollowPath record;
-        record.m_pPath = &path;
-        record.m_eFormation = CFormation::KIND_LEFT_WING;
-        record.m_fSpeed = 100.0f;
-        record.m_fPointRadius = 50.0f;
-        group.GetController()->SetOrder(record);
+        FollowPathInLeftWing(group, path);
         auto& order = Running<CGroupOrder_FollowPath_PP>(group);
         EXPECT_EQ(Pilot(first).GetOrderType(), EPOT_FOLLOW_PATH);
         EXPECT_EQ(order.GetReachedIndex(), 0);
@@ -170,7 +175,7 @@ TEST_F(CFormationOrderTest, FollowPathResumesAtTheReachedPointWithTheNextLeader)
 
         // Given again, the path starts from its first point.
         Pilot(first).SetFollowGroupOrders(true);
-        group.GetController()->SetOrder(record);
+        FollowPathInLeftWing(group, path);
         EXPECT_EQ(order.GetReachedIndex(), 0);
     }
 }
@@ -187,12 +192,7 @@ TEST_F(CFormationOrderTest, FollowPathOutlivesItsLeadersOrdersMadeAnew)
     CBasePlane& second = Plane(group, OrvexVector3f(-60.0f, 60.0f, 500.0f));
     CBasePlane& spare = MakePlane(0);
     spare.SetPlaneState(EPS_FLYING);
-    SGroupOrder_FollowPath record;
-    record.m_pPath = &path;
-    record.m_eFormation = CFormation::KIND_LEFT_WING;
-    record.m_fSpeed = 100.0f;
-    record.m_fPointRadius = 50.0f;
-    group.GetController()->SetOrder(record);
+    FollowPathInLeftWing(group, path);
     auto& order = Running<CGroupOrder_FollowPath_PP>(group);
     auto* pOldPath = dynamic_cast<CFollowPathOrder_PP*>(Pilot(first).GetOrders().m_spFollowPath.get());
     ASSERT_NE(pOldPath, nullptr);
