@@ -139,7 +139,12 @@ bool CSteamManager::Write(int32_t iScore, int32_t iFlyTime, int32_t)
     CLeaderboardRows rows;
     if (ReadUser(0, rows) && !rows.empty())
     {
-        m_iLastKept.store(rows.front().m_iScore);
+        {
+            std::lock_guard<std::mutex> lock(m_KeptMutex);
+            if (!m_bKept || rows.front().m_iScore > m_iLastKept)
+                m_iLastKept = rows.front().m_iScore;
+            m_bKept = true;
+        }
         OrvexRunLog("leaderboard %s: best %d kept for %s", LEADERBOARD_NAME, static_cast<int>(rows.front().m_iScore),
                     rows.front().m_sName.GetBuffer());
     }

@@ -45,8 +45,14 @@ public:
     // ms, the longest wait on one answer of the store (tests shorten it).
     void SetWaitLimit(int32_t iLimitMs) { m_iWaitLimitMs.store(iLimitMs); }
     int32_t GetWaitLimit() const { return m_iWaitLimitMs.load(); }
-    // The best score of the user's row after the last write (0 when unknown).
-    int32_t GetLastKeptScore() const { return m_iLastKept.load(); }
+    // The best score of the user's row read back after the writes so far (0 when unknown). The
+    // board keeps the best, so a read-back that a write on another thread overtook, saying less,
+    // does not lower it.
+    int32_t GetLastKeptScore() const
+    {
+        std::lock_guard<std::mutex> lock(m_KeptMutex);
+        return m_iLastKept;
+    }
 
 private:
     void FindLeaderboard();
@@ -61,5 +67,7 @@ private:
     std::atomic<SteamAPICall_t> m_hFindCall{k_uAPICallInvalid};
     std::atomic<SteamLeaderboard_t> m_hLeaderboard{0};
     std::atomic<int32_t> m_iWaitLimitMs{DEFAULT_WAIT_LIMIT_MS};
-    std::atomic<int32_t> m_iLastKept{0};
+    mutable std::mutex m_KeptMutex;
+    bool m_bKept = false;     // a score was read back
+    int32_t m_iLastKept = 0;  // the best read back
 };
