@@ -6,10 +6,15 @@
 #include "Platform/Vision/VisCallbackManager.h"
 #include "Platform/Vision/VisEditorManager.h"
 
+#include <atomic>
 #include <cmath>
 
 namespace
 {
+std::atomic<int32_t> g_iBuildingPassesMade{0};
+std::atomic<int32_t> g_iCustomPassesMade{0};
+std::atomic<int32_t> g_iLightingUploads{0};
+
 template <class T>
 VTypedObject* NewVNShaderPass()
 {
@@ -38,6 +43,25 @@ CVNLightingShaderPass::~CVNLightingShaderPass()
     Vision::Callbacks.OnAfterSceneLoaded.DeregisterCallback(&m_SceneLoadedHandler);
 }
 
+void CVNLightingShaderPass::CountMade(bool bBuilding) { ++(bBuilding ? g_iBuildingPassesMade : g_iCustomPassesMade); }
+
+CVNLightingShaderPass::SCounts CVNLightingShaderPass::GetCounts()
+{
+    SCounts counts;
+    counts.m_iBuildingPasses = g_iBuildingPassesMade.load();
+    counts.m_iCustomPasses = g_iCustomPassesMade.load();
+    counts.m_iUploads = g_iLightingUploads.load();
+    return counts;
+}
+
+std::string CVNLightingShaderPass::DescribeSince(const SCounts& before)
+{
+    const SCounts now = GetCounts();
+    return std::to_string(now.m_iBuildingPasses - before.m_iBuildingPasses) + " building and " +
+           std::to_string(now.m_iCustomPasses - before.m_iCustomPasses) + " custom lighting passes made, " +
+           std::to_string(now.m_iUploads - before.m_iUploads) + " uploads of the scene's light";
+}
+
 bool CVNLightingShaderPass::IsArmed() const
 {
     return Vision::Callbacks.OnUpdateSceneBegin.IsRegistered(const_cast<CUpdateHandler*>(&m_UpdateHandler));
@@ -54,7 +78,10 @@ void CVNLightingShaderPass::OnSceneUpdate()
 {
     if (const SSceneConfig* pScene = CurrentSceneConfig())
         if (pScene->m_bSceneLightingApplied)
+        {
             UploadConstants(*pScene);
+            ++g_iLightingUploads;
+        }
     if (Vision::Editor.IsInEditor())
         return;
     m_bPending = false;

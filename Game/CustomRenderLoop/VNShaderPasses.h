@@ -11,6 +11,9 @@
 #pragma once
 
 #include "Platform/Vision/Resources/VisMesh.h"
+
+#include <cstdint>
+#include <string>
 #include "Platform/Vision/VisCallback.h"
 #include "Platform/Vision/VisMath.h"
 
@@ -25,6 +28,19 @@ public:
 
     // Whether the constants wait for their first upload.
     bool IsUploadPending() const { return m_bPending; }
+
+    // What the process has made of the passes so far: building passes, custom passes, and
+    // uploads of a scene's lighting (by either kind).
+    struct SCounts
+    {
+        int32_t m_iBuildingPasses = 0;
+        int32_t m_iCustomPasses = 0;
+        int32_t m_iUploads = 0;
+    };
+    static SCounts GetCounts();
+    // "N building and N custom lighting passes made, N uploads of the scene's light": the
+    // passes made and the uploads since the counts given.
+    static std::string DescribeSince(const SCounts& before);
     // Whether the next scene update uploads the constants.
     bool IsArmed() const;
 
@@ -43,6 +59,8 @@ public:
 protected:
     // Writes the pass's constants from the scene's record.
     virtual void UploadConstants(const SSceneConfig& scene) = 0;
+    // Counts a pass made of the kind (the derived constructors).
+    static void CountMade(bool bBuilding);
 
 private:
     class CUpdateHandler : public IVisCallbackHandler_cl
@@ -68,6 +86,7 @@ private:
 class CBuildingVNShaderPass : public CVNLightingShaderPass
 {
 public:
+    CBuildingVNShaderPass() { CountMade(true); }
     const VType* GetTypeId() const override { return GetClassTypeId(); }
     static const VType* GetClassTypeId();
 
@@ -84,6 +103,7 @@ protected:
 class CCustomVNShaderPass : public CVNLightingShaderPass
 {
 public:
+    CCustomVNShaderPass() { CountMade(false); }
     const VType* GetTypeId() const override { return GetClassTypeId(); }
     static const VType* GetClassTypeId();
 

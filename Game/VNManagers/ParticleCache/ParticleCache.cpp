@@ -9,8 +9,12 @@
 #include "OrvexEngine/Interface/Engine/Config/ConfigData.h"
 #include "OrvexEngine/Interface/Objects/Entity3D.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
+#include "Game/CustomRenderLoop/PostProcessComponents.h"
 #include "Platform/Vision/Resources/VisShaderLibrary.h"
+#include "Platform/Vision/Resources/VisTextureManager.h"
+#include "Platform/Vision/VisRenderer.h"
 #include "Platform/Vision/Scene/VisParticleEffect.h"
+#include "Platform/Vision/VisGame.h"
 #include "Platform/Win32/Rand.h"
 
 #include <algorithm>
@@ -89,15 +93,20 @@ int CParticleCache::GetQualityLevel() const
 
 void CParticleCache::PreloadEffects()
 {
-    if (m_bPreloaded)
-        return;
-    m_bPreloaded = true;
-    CGlobalData* pGlobal = CGlobalData::GetInstance();
-    if (!pGlobal)
-        return;
-    const ParticlesVector& types = pGlobal->m_gameData.GetParticles();
-    for (int i = 0; i < types.GetCount(); ++i)
-        LoadTypeEffectFiles(types[i]);
+    // The textures the effect files load meanwhile are marked as the effects' own.
+    VisCallback_cl& textures = Vision::TextureManager.GetManager().OnResourceChanged;
+    textures += m_pResourceListener.get();
+    if (!m_bPreloaded)
+    {
+        if (CGlobalData* pGlobal = CGlobalData::GetInstance())
+        {
+            const ParticlesVector& types = pGlobal->m_gameData.GetParticles();
+            for (int i = 0; i < types.GetCount(); ++i)
+                LoadTypeEffectFiles(types[i]);
+        }
+        m_bPreloaded = true;
+    }
+    textures -= m_pResourceListener.get();
 }
 
 void CParticleCache::LoadTypeEffectFiles(const SParticleConfig& type)
@@ -130,6 +139,16 @@ void CParticleCache::LoadTypeEffectFiles(const SParticleConfig& type)
 
 void CParticleCache::OnHandleCallback(IVisCallbackDataObject_cl* pData)
 {
+    if (auto* pTexture = dynamic_cast<VisResourceDataObject_cl*>(pData))
+    {
+        if (pTexture->m_pSender == &Vision::TextureManager.GetManager().OnResourceChanged &&
+            pTexture->m_iAction == VisResourceDataObject_cl::ACTION_LOADED && pTexture->m_pResource)
+        {
+            pTexture->m_pResource->SetResourceFlag(PRELOADED_TEXTURE_FLAG);
+            ++m_iPreloadedTextures;
+        }
+        return;
+    }
     auto* pResource = dynamic_cast<VisParticleResourceDataObject_cl*>(pData);
     if (!pResource || pResource->m_iAction != VisParticleResourceDataObject_cl::ACTION_LOADED || !pResource->m_pResource)
         return;
@@ -156,8 +175,34 @@ bool CParticleCache::IsCustomShader(const VisParticleDescriptor_t& descriptor)
     return iBits == CUSTOM_SHADER_MARK;
 }
 
+namespace
+{
+// The atmospheric scattering component of renderer node 0, with its fog worked out afresh for
+// the present view; null when the node has none.
+CPostProcessScattering* ParticleCacheFog()
+{
+    const IVRendererNode* pNode = Vision::Renderer.GetRendererNode(0);
+    for (int i = 0; pNode && i < pNode->GetPostProcessorCount(); ++i)
+    {
+        VPostProcessingBaseComponent* pComponent = pNode->GetPostProcessor(i);
+        if (!pComponent || std::strcmp(pComponent->GetTypeId()->GetName(), "CPostProcessScattering") != 0)
+            continue;
+        auto* pScattering = static_cast<CPostProcessScattering*>(pComponent);
+        pScattering->UpdateFogParams();
+        return pScattering;
+    }
+    return nullptr;
+}
+} // namespace
+
 void CParticleCache::SetupEffectFileShaders(VisParticleEffectFile_cl* pFile)
 {
+    SetupEffectFileShaders(pFile, ParticleCacheFog());
+}
+
+void CParticleCache::SetupEffectFileShaders(VisParticleEffectFile_cl* pFile, const CPostProcessScattering* pFog)
+{
+    static const char* const FOG_CONSTANTS[3] = {"g_vFogParams", "g_vFogParams2", "g_vFogParams3"};
     const STerrainDesc* pTerrain = nullptr;
     if (CGlobalData* pGlobal = CGlobalData::GetInstance(); pGlobal && m_iTerrain != NO_TERRAIN)
         pTerrain = pGlobal->m_gameData.GetTerrainDesc(m_iTerrain);
@@ -187,14 +232,25 @@ void CParticleCache::SetupEffectFileShaders(VisParticleEffectFile_cl* pFile)
             if (pTerrain && pPass->DeclaresVertexConstant("lightdir"))
                 pPass->SetVertexConstant("lightdir", pTerrain->m_vLightDir.x, pTerrain->m_vLightDir.y,
                                          pTerrain->m_vLightDir.z, 0.0f);
+            for (int f = 0; pFog && f < 3; ++f)
+            {
+                const VisVector4_t& v = pFog->GetFogParams(f);
+                if (pPass->DeclaresPixelConstant(FOG_CONSTANTS[f]))
+                    pPass->SetPixelConstant(FOG_CONSTANTS[f], v.x, v.y, v.z, v.w);
+                if (pPass->DeclaresVertexConstant(FOG_CONSTANTS[f]))
+                    pPass->SetVertexConstant(FOG_CONSTANTS[f], v.x, v.y, v.z, v.w);
+            }
         }
     }
 }
 
 void CParticleCache::SetupSceneEffects()
 {
+    // The fog is worked out once for all the files.
+    const CPostProcessScattering* pFog = ParticleCacheFog();
+    m_bSceneFog = pFog != nullptr;
     for (int i = 0; i < m_effectFiles.GetCount(); ++i)
-        SetupEffectFileShaders(m_effectFiles.GetAt(i));
+        SetupEffectFileShaders(m_effectFiles.GetAt(i), pFog);
     for (const auto& entry : m_SceneTypes)
     {
         const SParticleConfig& type = *entry.second;
@@ -407,20 +463,21 @@ void CParticleCache::UnRegisterEmitter(CParticleEmitterCached* pEmitter)
         return;
     if (pRecord->m_bRunning)
         ReleaseEmitterEffect(*pRecord);
-    RemoveStarted(pEmitter);
+    RemoveStarted(*pRecord);
     m_RecordOf.erase(pEmitter);
     m_Emitters.erase(pEmitter);
 }
 
-void CParticleCache::RemoveStarted(const CParticleEmitterCached* pEmitter)
+void CParticleCache::RemoveStarted(SEmitterRecord& record)
 {
-    for (int i = 0; i < m_startedEmitters.GetCount(); ++i)
-        if (m_startedEmitters[i] == pEmitter)
-        {
-            m_startedEmitters.RemoveAt(i);
-            m_startedRecords.RemoveAt(i);
-            return;
-        }
+    const int iSlot = record.m_iRunningSlot;
+    if (iSlot < 0)
+        return;
+    record.m_iRunningSlot = -1;
+    m_startedEmitters.RemoveAt(iSlot);
+    m_startedRecords.RemoveAt(iSlot);
+    if (iSlot < m_startedRecords.GetCount())
+        m_startedRecords[iSlot]->m_iRunningSlot = iSlot;
 }
 
 VisParticleEffect_cl* CParticleCache::InstantiateEffect(CParticleEmitterCached* pEmitter, SEmitterRecord& record)
@@ -506,6 +563,7 @@ void CParticleCache::StartEmitter(CParticleEmitterCached* pEmitter)
     pRecord->m_bRunning = true;
     pRecord->m_bRestartQueued = false;
     pRecord->m_fAge = 0.0f;
+    pRecord->m_iRunningSlot = m_startedRecords.GetCount();
     m_startedEmitters.PushBack(pEmitter);
     m_startedRecords.PushBack(pRecord);
 }
@@ -535,7 +593,7 @@ void CParticleCache::StopEmitter(CParticleEmitterCached* pEmitter)
     if (!pRecord || !pRecord->m_bRunning)
         return;
     ReleaseEmitterEffect(*pRecord);
-    RemoveStarted(pEmitter);
+    RemoveStarted(*pRecord);
     pRecord->m_bRunning = false;
 }
 
@@ -696,6 +754,7 @@ void CParticleCache::ClearAllEmitters()
     {
         ReleaseEmitterEffect(*m_startedRecords[i]);
         m_startedRecords[i]->m_bRunning = false;
+        m_startedRecords[i]->m_iRunningSlot = -1;
     }
     m_startedEmitters.Clear();
     m_startedRecords.Clear();
@@ -777,6 +836,25 @@ void CParticleCache::Update(float fDeltaTime)
             pRecord->m_mEffectRotation = pEmitter->GetGlobalOrientationMatrix();
         pRecord->m_vEffectWind = pRecord->m_vWind + m_vGlobalWind * pRecord->m_fWindMult;
         ApplyToEffect(*pRecord);
+    }
+}
+
+void CParticleCache::DebugDrawEffect(const VisParticleEffect_cl* pEffect) const
+{
+    const VisParticleEffectFile_cl* pFile = pEffect ? pEffect->GetSourceEffect() : nullptr;
+    std::string sFile = pFile ? pFile->GetFilename() : std::string();
+    if (!sFile.empty() && (sFile[0] == '\\' || sFile[0] == '/'))
+        sFile.erase(0, 1);
+    for (int i = 0; pEffect && i < pEffect->GetParticleGroupCount(); ++i)
+    {
+        VisBoundingBox_cl box;
+        if (!pEffect->GetGroupBoundingBox(i, box))
+            continue;
+        Vision::Game.DrawBoundingBox(box, DEBUG_BOX_COLOUR, 1.0f);
+        const std::string sText = "[" + std::to_string(i) + "] " + sFile;
+        Vision::Game.DrawMessage3D(sText.c_str(), VisVector_cl((box.m_vMin.x + box.m_vMax.x) * 0.5f,
+                                                               (box.m_vMin.y + box.m_vMax.y) * 0.5f,
+                                                               (box.m_vMin.z + box.m_vMax.z) * 0.5f));
     }
 }
 

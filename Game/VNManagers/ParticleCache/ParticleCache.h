@@ -44,6 +44,7 @@
 #include <vector>
 
 class CEntity3D;
+class CPostProcessScattering;
 class CParticleEmitterCached;
 class VisParticleEffect_cl;
 class VisParticleEffectFile_cl;
@@ -79,6 +80,9 @@ public:
         float m_fEffectIntensity = 1.0f;
         OrvexVector3f m_vEffectWind;
         bool m_bBeyondSimulationDistance = false;
+        // Its place in the running list while it runs (GetRunningRecord), -1 while stopped: a
+        // stop takes it out of there without a search.
+        int m_iRunningSlot = -1;
     };
     using SEmitterRecord = SRegisteredEmitter;
 
@@ -95,6 +99,9 @@ public:
     static constexpr int NO_TERRAIN = 62;
     // The resource flag on files the cache keeps.
     static constexpr uint32_t KEPT_FILE_FLAG = 0x200u;
+    // The resource flag on the textures loaded while the effects are preloaded: the effects'
+    // own pictures.
+    static constexpr uint32_t PRELOADED_TEXTURE_FLAG = 0x1000u;
     // A descriptor's near-clip displacement holding this bit pattern keeps its own shader.
     static constexpr int32_t CUSTOM_SHADER_MARK = -1;
 
@@ -126,17 +133,25 @@ public:
     CParticleCache(const CParticleCache&) = delete;
     CParticleCache& operator=(const CParticleCache&) = delete;
 
-    // Loads the effect file of every variant of every type of the game data's list, once.
+    // Loads the effect file of every variant of every type of the game data's list, once; the
+    // textures loaded meanwhile get PRELOADED_TEXTURE_FLAG.
     void PreloadEffects();
     bool HasPreloadedEffects() const { return m_bPreloaded; }
+    // The textures the preload marked.
+    int GetPreloadedTextureCount() const { return m_iPreloadedTextures; }
     int GetEffectFileCount() const { return m_effectFiles.GetCount(); }
     // Loads the file of each variant of the type not loaded yet (a full table refuses more, with
     // a report).
     void LoadTypeEffectFiles(const SParticleConfig& type);
     VisParticleEffectFile_cl* FindEffectFile(const CStringHashtableKey& key) const { return m_effectFiles.Find(key); }
-    // After the mission's world is made: every file's particle shaders prepared, and every
-    // type's fade distances given to its files' descriptors.
+    // After the mission's world is made: every file's particle shaders prepared (the alpha
+    // range, the terrain's light direction, and the fog of renderer node 0's atmospheric
+    // scattering, worked out afresh, in the passes that declare them), and every type's fade
+    // distances given to its files' descriptors.
     void SetupSceneEffects();
+    // Whether the last SetupSceneEffects found the scattering whose fog the shaders take.
+    bool HasSceneFog() const { return m_bSceneFog; }
+    // One file's particle shaders prepared as SetupSceneEffects does.
     void SetupEffectFileShaders(VisParticleEffectFile_cl* pFile);
     // The techniques of a new effect's groups from their descriptors and the quality level; with
     // bDisableInterpolation each group's interpolation is switched off. Descriptors that keep
@@ -259,6 +274,12 @@ public:
     }
     int GetFrameCounter() const { return m_iFrameCounter; }
 
+    // A debugging aid: for each particle group i of the effect its box, in DEBUG_BOX_COLOUR
+    // with lines 1 pixel wide, and at the box's centre the text "[i] <effect file>" (the file's
+    // name without a leading "\" or "/").
+    static constexpr uint32_t DEBUG_BOX_COLOUR = 0xFFFFFF00u; // 0xAARRGGBB: opaque yellow
+    void DebugDrawEffect(const VisParticleEffect_cl* pEffect) const;
+
     int GetEmitterCount() const { return static_cast<int>(m_Emitters.size()); }
     // The emitter's record, or null for an emitter the cache does not know.
     const SEmitterRecord* GetRecord(const CParticleEmitterCached* pEmitter) const;
@@ -288,8 +309,11 @@ private:
     static void DeleteTemporaryEmitterObject(CParticleEmitterCached* pEmitter);
     static void DeleteTemporaryEmitter(STemporaryEmitter* pRecord);
     void RecomputeIntensitySlope();
-    // Takes the emitter out of the running list (the last one moves into its place).
-    void RemoveStarted(const CParticleEmitterCached* pEmitter);
+    // Takes the record's emitter out of the running list at its slot (the last one moves into
+    // its place and takes the slot).
+    void RemoveStarted(SEmitterRecord& record);
+    // The shaders of one file with the fog of the scattering given (none without it).
+    void SetupEffectFileShaders(VisParticleEffectFile_cl* pFile, const CPostProcessScattering* pFog);
 
     CVectorSimple<STemporaryEmitter*> m_temporaryEmitters{5, 1.5f};
     // The running emitters, in the order they started (a leaving one's place taken by the last),
@@ -302,6 +326,8 @@ private:
     // records stay where they are while registered).
     std::unordered_map<const CParticleEmitterCached*, SEmitterRecord*> m_RecordOf;
     bool m_bPreloaded = false;
+    int m_iPreloadedTextures = 0;
+    bool m_bSceneFog = false;
 
     float m_fNearDistance = DEFAULT_NEAR_DISTANCE;
     float m_fFarDistance = DEFAULT_FAR_DISTANCE;

@@ -67,10 +67,14 @@ void VisResourceManager_cl::AddResource(VManagedResource* pResource, const std::
 {
     if (!pResource)
         return;
-    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
-    pResource->m_sKey = sKey;
-    pResource->m_pManager = this;
-    m_Resources.emplace_back(pResource);
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+        pResource->m_sKey = sKey;
+        pResource->m_pManager = this;
+        m_Resources.emplace_back(pResource);
+    }
+    VisResourceDataObject_cl data(&OnResourceChanged, pResource, VisResourceDataObject_cl::ACTION_LOADED);
+    OnResourceChanged.TriggerCallbacks(&data);
 }
 
 VManagedResource* VisResourceManager_cl::FindResourceByKey(const std::string& sKey) const

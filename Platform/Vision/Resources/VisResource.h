@@ -12,6 +12,7 @@
 #pragma once
 
 #include "Platform/Vision/VRefCounter.h"
+#include "Platform/Vision/VisCallback.h"
 
 #include <atomic>
 #include <cstdint>
@@ -69,6 +70,20 @@ private:
     std::atomic<unsigned int> m_uLastUsedFrame{0};
 };
 
+// What a resource manager's callback hands its handlers: the resource and what happened to it
+// (ACTION_LOADED: loaded or made, and now the manager's).
+class VisResourceDataObject_cl : public IVisCallbackDataObject_cl
+{
+public:
+    static constexpr int ACTION_LOADED = 16;
+    VisResourceDataObject_cl(VisCallback_cl* pSender, VManagedResource* pResource, int iAction)
+        : IVisCallbackDataObject_cl(pSender), m_pResource(pResource), m_iAction(iAction)
+    {
+    }
+    VManagedResource* m_pResource;
+    int m_iAction;
+};
+
 class VisResourceManager_cl
 {
 public:
@@ -84,7 +99,8 @@ public:
     static bool MakeKey(const char* szName, bool bIsPath, std::string& sKey);
 
     // Takes a counted reference to the resource and makes it findable under its key
-    // (replacing nothing: the caller looks up first).
+    // (replacing nothing: the caller looks up first); then OnResourceChanged fires with the
+    // resource and ACTION_LOADED, on the adding thread and outside the manager's lock.
     void AddResource(VManagedResource* pResource, const std::string& sKey);
     // The resource of that key, or null.
     VManagedResource* FindResourceByKey(const std::string& sKey) const;
@@ -99,6 +115,8 @@ public:
     int PurgeUnusedResources();
     // Lets go of every resource (those held elsewhere live on, outside the manager).
     void RemoveAllResources();
+
+    VisCallback_cl OnResourceChanged;
 
 private:
     std::string m_sName;

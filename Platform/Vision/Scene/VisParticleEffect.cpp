@@ -304,6 +304,17 @@ void VisParticleEffect_cl::Tick(float fTimeDelta)
     }
 }
 
+bool VisParticleEffect_cl::GetGroupBoundingBox(int i, VisBoundingBox_cl& box) const
+{
+    const VisParticleGroup_cl* pGroup = GetParticleGroup(i);
+    if (!pGroup)
+        return false;
+    const float e = pGroup->GetBoxExtent();
+    box = VisBoundingBox_cl(VisVector_cl(m_vPosition.x - e, m_vPosition.y - e, m_vPosition.z - e),
+                            VisVector_cl(m_vPosition.x + e, m_vPosition.y + e, m_vPosition.z + e));
+    return true;
+}
+
 VisParticleGroupManager_cl& VisParticleGroupManager_cl::GlobalManager()
 {
     static VisParticleGroupManager_cl s_Manager;
@@ -325,7 +336,21 @@ VisParticleEffectFile_cl* VisParticleGroupManager_cl::LoadFromFile(const char* s
                               sError.c_str());
         return nullptr;
     }
-    return LoadFromText(sName.c_str(), sText);
+    VisParticleEffectFile_cl* pFile = LoadFromText(sName.c_str(), sText);
+    if (pFile)
+        pFile->LoadTextures();
+    return pFile;
+}
+
+void VisParticleEffectFile_cl::LoadTextures()
+{
+    const size_t uSlash = m_sName.find_last_of("\\/");
+    const std::string sFolder = uSlash == std::string::npos ? std::string() : m_sName.substr(0, uSlash + 1);
+    for (const VisParticleDescriptor_t& d : m_Descriptors)
+        for (const std::string* pName : {&d.m_sTexture, &d.m_sNormalMap})
+            if (!pName->empty())
+                if (VTextureObject* pTexture = Vision::TextureManager.Load2DTexture((sFolder + *pName).c_str()))
+                    m_Textures.emplace_back(pTexture);
 }
 
 VisParticleEffectFile_cl* VisParticleGroupManager_cl::LoadFromText(const char* szName, const std::string& sText)

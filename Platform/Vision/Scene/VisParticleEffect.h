@@ -17,6 +17,9 @@
 //   stride <bytes>            bytes per particle
 //   end
 //
+// Texture and normal-map files are named relative to the effect file's folder; a file loaded
+// from the data loads them through the texture manager and holds them (one that cannot be
+// loaded is warned by the texture manager and left out).
 // A file (VisParticleEffectFile_cl) holds the descriptors; an effect (VisParticleEffect_cl) is
 // one instance of it with one group per descriptor. Particles are simulated and counted (not
 // drawn): the group manager steps every live effect once per frame, and the visibility
@@ -24,6 +27,7 @@
 #pragma once
 
 #include "Platform/Vision/Resources/VisShaderLibrary.h"
+#include "Platform/Vision/Resources/VisTextureManager.h"
 #include "Platform/Vision/Scene/VisMatrix3x3.h"
 #include "Platform/Vision/Scene/VisParticleGroup.h"
 #include "Platform/Vision/VRefCounter.h"
@@ -97,11 +101,22 @@ public:
     // engine's global effect list (which holds one reference).
     VisParticleEffect_cl* CreateParticleEffectInstance(const VisVector_cl& vPos, const VisVector_cl& vOri);
 
+    // The textures the file holds (those of a file loaded from the data), in descriptor order.
+    int GetTextureCount() const { return static_cast<int>(m_Textures.size()); }
+    VTextureObject* GetTexture(int i) const
+    {
+        return i >= 0 && i < GetTextureCount() ? m_Textures[static_cast<size_t>(i)].GetPtr() : nullptr;
+    }
+
 private:
     friend class VisParticleGroupManager_cl;
+    // Loads the descriptors' textures and normal maps from the file's folder.
+    void LoadTextures();
+
     std::string m_sName;
     uint32_t m_uResourceFlags = 0;
     std::vector<VisParticleDescriptor_t> m_Descriptors;
+    std::vector<VSmartPtr<VTextureObject>> m_Textures;
 };
 
 class VisParticleEffect_cl : public VRefCounter
@@ -159,6 +174,9 @@ public:
     void RespawnAllParticles();
 
     int GetLiveParticleCount() const;
+    // The world box group i covers: the effect's position with the group's extent on every
+    // side (a point before the group has ticked); false without group i.
+    bool GetGroupBoundingBox(int i, VisBoundingBox_cl& box) const;
     // One simulation step (nothing while halted).
     void Tick(float fTimeDelta);
 

@@ -1,10 +1,12 @@
 // The lighting shader passes of buildings and custom-lit objects: made by the engine from a
 // library's pass class, they upload the current scene's lighting at the first scene update,
 // again after each completed scene load, never in between, keep their constants for a scene
-// without custom lighting, and bind the scene's environment cube map.
+// without custom lighting, and bind the scene's environment cube map; the game's library in the
+// data names both and the sample's buildings and ships are drawn with them.
 #include "Game/CustomRenderLoop/VNShaderPasses.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/VNEnginePlugin/EffectRegistration.h"
+#include "Platform/Vision/Resources/VisModelFile.h"
 #include "Platform/Vision/Resources/VisShaderLibrary.h"
 #include "Platform/Vision/Resources/VisTextureManager.h"
 #include "Platform/Vision/Scene/VisSunGlare.h"
@@ -217,4 +219,55 @@ TEST_F(CVNShaderPassesTest, ADestroyedPassHearsNoMoreSceneUpdatesOrLoads)
     EXPECT_EQ(Vision::Callbacks.OnAfterSceneLoaded.GetCallbackCount(), iLoads - 1);
     UpdateScene();
     LoadScene(1);
+}
+
+// The game's own library in the data names both passes, with what they write and bind, and
+// the sample's buildings and ships are drawn with its effects: a mission's models make the
+// passes, which the counts tell.
+TEST_F(CVNShaderPassesTest, TheGamesLibraryInTheDataNamesBothPassesAndTheSampleModelsUseThem)
+{
+    ASSERT_TRUE(Vision::File.AddDataDirectory(SKARROW_SOURCE_DIR "/Data"));
+    ASSERT_NE(Vision::Shaders.LoadShaderLibrary("Shaders/VorennaShaders.ShaderLib"), nullptr);
+    const CVNLightingShaderPass::SCounts before = CVNLightingShaderPass::GetCounts();
+    VCompiledShaderPass* pBuilding = Pass("BuildingLit");
+    VCompiledShaderPass* pCustom = Pass("CustomLit");
+    ASSERT_NE(dynamic_cast<CBuildingVNShaderPass*>(pBuilding), nullptr);
+    ASSERT_NE(dynamic_cast<CCustomVNShaderPass*>(pCustom), nullptr);
+    EXPECT_GE(pCustom->GetSamplerIndexByName("EnvMap"), 0);
+    EXPECT_EQ(CVNLightingShaderPass::DescribeSince(before),
+              "1 building and 1 custom lighting passes made, 0 uploads of the scene's light");
+    UpdateScene();
+    EXPECT_EQ(Constant(pBuilding, false, "g_vLightColor"), (std::vector<float>{0.4f, 0.4f, 0.4f, 1.0f}));
+    EXPECT_EQ(Constant(pCustom, true, "g_vBackLightColor"), (std::vector<float>{0.5f, 0.5f, 0.5f, 1.0f}));
+    EXPECT_EQ(CVNLightingShaderPass::DescribeSince(before),
+              "1 building and 1 custom lighting passes made, 2 uploads of the scene's light");
+    LoadScene(2); // no custom lighting: nothing uploaded
+    UpdateScene();
+    EXPECT_EQ(CVNLightingShaderPass::GetCounts().m_iUploads, before.m_iUploads + 2);
+
+    struct SCase
+    {
+        const char* m_szModel;
+        const char* m_szEffect;
+    };
+    for (const SCase& c : {SCase{"Models/Buildings/Hangar.model", "BuildingLit"},
+                           SCase{"Models/Buildings/Bunker.model", "BuildingLit"},
+                           SCase{"Models/Ships/USA_LST.model", "CustomLit"}})
+    {
+        SCOPED_TRACE(c.m_szModel);
+        bool bFound = false;
+        for (const SampleModels::SFile& file : SampleModels::AllFiles())
+        {
+            if (file.m_sName != c.m_szModel)
+                continue;
+            bFound = true;
+            VisModelData_t model;
+            std::string sError;
+            ASSERT_TRUE(VisModelFile::Parse(file.m_Bytes.data(), file.m_Bytes.size(), model, sError)) << sError;
+            ASSERT_EQ(model.m_SurfaceEffects.size(), model.m_Surfaces.size());
+            for (const VisModelSurfaceEffect_t& effect : model.m_SurfaceEffects)
+                EXPECT_EQ(effect.m_sEffect, c.m_szEffect);
+        }
+        EXPECT_TRUE(bFound);
+    }
 }

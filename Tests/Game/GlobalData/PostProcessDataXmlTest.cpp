@@ -163,3 +163,23 @@ TEST(CPostProcessDataXmlTest, DefaultsFillOnlyAnUnloadedRecordAndOffsetTheNonAdd
     EXPECT_EQ(FloatAt(data, KILL_CAM, 44), 1.5f);
     Vision::File.RemoveAllDataDirectories();
 }
+
+// The sample missions' own files: each gives the sun glare an enabled, additive glow of its own,
+// so the glare the players' post-process managers raise while the sun is in view has a look.
+TEST(CPostProcessDataXmlTest, TheSampleMissionsGiveTheSunGlareAGlow)
+{
+    Vision::Error.SetOutput(false, false);
+    ASSERT_TRUE(Vision::File.AddDataDirectory(SKARROW_SOURCE_DIR "/Data"));
+    constexpr int SUN_GLARE = 5;
+    for (const char* szFile : {"XML\\PostProcess\\Britain_MS_00.xml", "XML\\PostProcess\\QP_London.xml"})
+    {
+        SCOPED_TRACE(szFile);
+        CPostProcessData data;
+        ASSERT_TRUE(data.LoadData(szFile, 1));
+        EXPECT_EQ(data.GetBlock(SUN_GLARE)[PostProcessBlockLayout::GLOW_ENABLED], 1);
+        EXPECT_EQ(data.GetBlock(SUN_GLARE)[PostProcessBlockLayout::GLOW_ADDITIVE], 1);
+        EXPECT_GT(FloatAt(data, SUN_GLARE, PostProcessBlockLayout::GLOW_SCALE), 1.0f);
+        EXPECT_GT(FloatAt(data, SUN_GLARE, PostProcessBlockLayout::CHANGE_TIME), 0.0f);
+    }
+    Vision::File.RemoveAllDataDirectories();
+}

@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -179,6 +181,100 @@ TEST_F(CParticleCacheUpdateTest, EachEmitterHasItsIntensityReEvaluatedOnceEveryF
     EXPECT_EQ((aiFrameOfChange[0] - aiFrameOfChange[1] + CParticleCache::INTENSITY_PERIOD) % CParticleCache::INTENSITY_PERIOD, 1);
     // Without a camera the distance factor is the minimum.
     EXPECT_FLOAT_EQ(Record(apEmitters[0]).m_fEffectIntensity, 0.5f * 0.2f);
+}
+
+// Each running record knows its place in the running list: a stop (by the emitter, with its
+// particles, or by its deletion) takes it out there and the last record moves into the place;
+// every other record keeps its own.
+TEST_F(CParticleCacheUpdateTest, AStoppedEmitterLeavesItsPlaceInTheRunningListToTheLast)
+{
+    enum EStop
+    {
+        STOP,
+        STOP_WITH_PARTICLES,
+        REMOVE,
+        START,
+    };
+    struct SStep
+    {
+        int m_iEmitter; // of five, all running at first
+        EStop m_eHow;
+    };
+    const std::vector<SStep> aRuns[] = {
+        {{0, STOP}, {0, START}, {2, STOP_WITH_PARTICLES}, {4, STOP}, {1, REMOVE}},
+        {{4, STOP}, {3, STOP}, {4, START}, {0, REMOVE}, {2, STOP}, {4, STOP}},
+        {{2, STOP}, {2, STOP}, {3, REMOVE}, {2, START}, {0, STOP}, {1, STOP}, {4, STOP}, {2, STOP}},
+    };
+    for (const std::vector<SStep>& steps : aRuns)
+    {
+        m_Emitters.clear();
+        ASSERT_EQ(m_pCache->GetRunningEmitterCount(), 0);
+        std::vector<CParticleEmitterCached*> vRunning; // the list as it should stand
+        CParticleEmitterCached* apEmitters[5];
+        for (CParticleEmitterCached*& pEmitter : apEmitters)
+        {
+            pEmitter = Start(LOOSE_TYPE);
+            vRunning.push_back(pEmitter);
+        }
+        for (const SStep& step : steps)
+        {
+            CParticleEmitterCached* pEmitter = apEmitters[step.m_iEmitter];
+            const auto it = std::find(vRunning.begin(), vRunning.end(), pEmitter);
+            if (step.m_eHow == START)
+            {
+                pEmitter->SetPaused(false);
+                if (it == vRunning.end())
+                    vRunning.push_back(pEmitter);
+            }
+            else
+            {
+                if (it != vRunning.end())
+                {
+                    *it = vRunning.back();
+                    vRunning.pop_back();
+                }
+                if (step.m_eHow == STOP)
+                    pEmitter->SetPaused(true);
+                else if (step.m_eHow == STOP_WITH_PARTICLES)
+                    m_pCache->StopEmitterWithParticles(pEmitter);
+                else
+                {
+                    m_Emitters.erase(std::find_if(m_Emitters.begin(), m_Emitters.end(),
+                                                  [&](const std::unique_ptr<CParticleEmitterCached>& sp) {
+                                                      return sp.get() == pEmitter;
+                                                  }));
+                    apEmitters[step.m_iEmitter] = nullptr;
+                }
+            }
+            ASSERT_EQ(m_pCache->GetRunningEmitterCount(), static_cast<int>(vRunning.size()));
+            for (int i = 0; i < m_pCache->GetRunningEmitterCount(); ++i)
+            {
+                EXPECT_EQ(m_pCache->GetRunningRecord(i)->m_pEmitter, vRunning[static_cast<size_t>(i)]) << i;
+                EXPECT_EQ(m_pCache->GetRunningRecord(i)->m_iRunningSlot, i);
+            }
+            for (CParticleEmitterCached* pOther : apEmitters)
+            {
+                if (pOther && std::find(vRunning.begin(), vRunning.end(), pOther) == vRunning.end())
+                {
+                    EXPECT_EQ(Record(pOther).m_iRunningSlot, -1);
+                }
+            }
+        }
+        // The update visits each running emitter once.
+        m_pCache->Update(0.25f);
+        for (CParticleEmitterCached* pEmitter : vRunning)
+            EXPECT_EQ(Record(pEmitter).m_fAge, 0.25f);
+    }
+    // The mission's end forgets every place.
+    Start(LOOSE_TYPE);
+    Start(LOOSE_TYPE);
+    ASSERT_EQ(Record(m_Emitters.back().get()).m_iRunningSlot, 1);
+    m_pCache->ClearAllEmitters();
+    EXPECT_EQ(m_pCache->GetRunningEmitterCount(), 0);
+    for (const std::unique_ptr<CParticleEmitterCached>& spEmitter : m_Emitters)
+        EXPECT_EQ(Record(spEmitter.get()).m_iRunningSlot, -1);
+    m_Emitters.front()->SetPaused(false);
+    EXPECT_EQ(Record(m_Emitters.front().get()).m_iRunningSlot, 0) << "running again, first";
 }
 
 TEST_F(CParticleCacheUpdateTest, QueuedEmittersStartTenSecondsYoung)

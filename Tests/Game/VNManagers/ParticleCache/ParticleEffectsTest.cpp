@@ -1,16 +1,25 @@
 // The particle cache with engine effects: effects made from the types' files, moved, stopped
 // into the collection of idle effects and taken back, temporary emitters ending with their own
-// records, halting, the variant drawn, the quality rules, the table bounds, and an emitter
-// deleted while its effect idles.
+// records, halting, the variant drawn, the quality rules, the table bounds, an emitter deleted
+// while its effect idles, the debug drawing, the fog in the particle shaders and the preload's
+// textures.
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/ParticleConfig.h"
 #include "Game/VNManagers/ParticleCache/ParticleCache.h"
 #include "Game/VNManagers/ParticleCache/ParticleEmitterCached.h"
 #include "Game/VNManagers/ParticleCache/ParticleProfiler.h"
 #include "OrvexEngine/Interface/Objects/Entity3D.h"
+#include "Game/CustomRenderLoop/PostProcessComponents.h"
+#include "Platform/Vision/Resources/VisTextureManager.h"
 #include "Platform/Vision/Scene/VisParticleEffect.h"
+#include "Platform/Vision/VisFile.h"
+#include "Platform/Vision/VisForwardRenderingSystem.h"
+#include "Platform/Vision/VisRenderer.h"
+#include "Platform/Vision/VisionTestAccess.h"
 #include "Platform/Win32/Rand.h"
 #include "Tests/Support/ReportCapture.h"
+#include "Tests/Support/TemporaryFolder.h"
+#include "Tools/ModelMaker/SampleModels.h"
 
 #include <gtest/gtest.h>
 
@@ -555,5 +564,162 @@ TEST_F(CParticleEffectsTest, TheProfilerSharesAFilesEntryNamesItsFileInEnglishAn
     else
         setenv("TZ", sOldTz.c_str(), 1);
     tzset();
+}
+
+// The debugging aid: each group's box in the one colour, lines 1 wide, and "[i] <file>" at its
+// centre, the file's name without its leading separator.
+TEST_F(CParticleEffectsTest, DebugDrawingShowsEachGroupsBoxAndItsIndexAndFileAtItsCentre)
+{
+    const std::string sTwoGroups = "VFX1\ngroup a\nrate 10 10\nlifetime 1\nend\ngroup b\nrate 10 10\nlifetime 3\nend\n";
+    struct SCase
+    {
+        const char* m_szFile;
+        const char* m_szShown;
+    };
+    for (const SCase& c : {SCase{"\\FX\\TDebug.vfx", "FX\\TDebug.vfx"}, SCase{"/FX/TDebug2.vfx", "FX/TDebug2.vfx"},
+                           SCase{"FX\\TDebug3.vfx", "FX\\TDebug3.vfx"}})
+    {
+        SCOPED_TRACE(c.m_szFile);
+        VisParticleEffectFile_cl* pFile = VisParticleGroupManager_cl::GlobalManager().LoadFromText(c.m_szFile, sTwoGroups);
+        ASSERT_NE(pFile, nullptr);
+        VSmartPtr<VisParticleEffect_cl> spEffect =
+            pFile->CreateParticleEffectInstance(VisVector_cl(10.0f, 20.0f, 30.0f), VisVector_cl());
+        spEffect->Tick(0.1f); // lifetime 1 and 3: boxes of 1 and 3 on each side
+        VisionTestAccess::ClearFrameRecord();
+        m_pCache->DebugDrawEffect(spEffect);
+        const VisFrameRecord_t frame = VisionTestAccess::GetOpenFrame();
+        ASSERT_EQ(frame.m_DebugBoxes.size(), 2u);
+        ASSERT_EQ(frame.m_DebugTexts.size(), 2u);
+        for (int i = 0; i < 2; ++i)
+        {
+            const float e = i == 0 ? 1.0f : 3.0f;
+            const VisRecordedDebugBox_t& box = frame.m_DebugBoxes[static_cast<size_t>(i)];
+            EXPECT_EQ(box.m_vMin, VisVector_cl(10.0f - e, 20.0f - e, 30.0f - e));
+            EXPECT_EQ(box.m_vMax, VisVector_cl(10.0f + e, 20.0f + e, 30.0f + e));
+            EXPECT_EQ(box.m_uColour, CParticleCache::DEBUG_BOX_COLOUR);
+            EXPECT_EQ(box.m_fLineWidth, 1.0f);
+            const VisRecordedDebugText_t& text = frame.m_DebugTexts[static_cast<size_t>(i)];
+            EXPECT_EQ(text.m_sText, "[" + std::to_string(i) + "] " + c.m_szShown);
+            EXPECT_EQ(text.m_vPosition, VisVector_cl(10.0f, 20.0f, 30.0f));
+        }
+        spEffect->Dispose();
+    }
+    VisionTestAccess::ClearFrameRecord();
+    m_pCache->DebugDrawEffect(nullptr);
+    EXPECT_TRUE(VisionTestAccess::GetOpenFrame().m_Calls.empty());
+    VisParticleGroupManager_cl::GlobalManager().PurgeFiles(false);
+}
+
+// The particle shaders take the fog of the atmospheric scattering on renderer node 0, worked
+// out for its view's far plane, in the passes that declare it; without the component the fog
+// constants are left alone.
+TEST_F(CParticleEffectsTest, TheParticleShadersTakeTheFogOfTheScatteringOnRendererNodeZero)
+{
+    ASSERT_TRUE(Vision::File.AddDataDirectory(SKARROW_SOURCE_DIR "/Data"));
+    AddType("EPT_T_FOG", {{"TFog.vfx", EffectText(10.0f, 1.0f, 0.0f)}});
+    VisParticleEffectFile_cl* pFile = m_pCache->FindEffectFile(CStringHashtableKey("TFog.vfx"));
+    ASSERT_NE(pFile, nullptr);
+    static const char* const FOG[3] = {"g_vFogParams", "g_vFogParams2", "g_vFogParams3"};
+    // No scattering: no fog written.
+    m_pCache->SetupSceneEffects();
+    EXPECT_FALSE(m_pCache->HasSceneFog());
+    VCompiledEffect* pEffect = pFile->GetDescriptor(0)->m_spShaderEffect;
+    ASSERT_NE(pEffect, nullptr);
+    ASSERT_GT(pEffect->GetTechniqueCount(), 1);
+    float afValue[4] = {};
+    for (int t = 0; t < pEffect->GetTechniqueCount(); ++t)
+        for (const char* szFog : FOG)
+            EXPECT_FALSE(pEffect->GetTechnique(t)->GetShader(0)->GetPixelConstant(szFog, afValue)) << szFog;
+
+    VSmartPtr<VisRenderContext_cl> spContext = new VisRenderContext_cl("View", 0.0f);
+    spContext->SetClipPlanes(1.0f, 6000.0f);
+    VSmartPtr<VForwardRenderingSystem> spNode = new VForwardRenderingSystem(spContext);
+    auto* pScattering = new CPostProcessScattering;
+    for (const auto& value : {std::make_pair("m_fFogNearHeight", "10"), std::make_pair("m_fFogRangeNear", "4000"),
+                              std::make_pair("m_fFogDistance", "0.5"), std::make_pair("m_fFogDensityDistance", "0.75"),
+                              std::make_pair("m_fFogDensityHeight", "2"), std::make_pair("m_fFogCameraInfluence", "0.25"),
+                              std::make_pair("m_fFogColorCurveShape", "1.5"), std::make_pair("m_fFogGlowSize", "2"),
+                              std::make_pair("m_fFogDistanceHeight", "500"), std::make_pair("m_fFogDistanceCurveShape", "3"),
+                              std::make_pair("m_fFogRangeFar", "6000"), std::make_pair("m_fFogRangeCurve", "1.25")})
+        ASSERT_TRUE(pScattering->SetVariable(value.first, value.second)) << value.first;
+    spNode->AddPostProcessor(pScattering);
+    Vision::Renderer.SetRendererNode(0, spNode);
+    m_pCache->SetupSceneEffects();
+    EXPECT_TRUE(m_pCache->HasSceneFog());
+    // Fog 1: near height, range near, distance x far, density; fog 2: density height, camera
+    // influence, colour shape, glow x far; fog 3: far height, its shape, range far, its shape.
+    const std::vector<float> EXPECTED[3] = {
+        {10.0f, 4000.0f, 3000.0f, 0.75f}, {2.0f, 0.25f, 1.5f, 12000.0f}, {500.0f, 3.0f, 6000.0f, 1.25f}};
+    for (int t = 0; t < pEffect->GetTechniqueCount(); ++t)
+        for (int f = 0; f < 3; ++f)
+        {
+            ASSERT_TRUE(pEffect->GetTechnique(t)->GetShader(0)->GetPixelConstant(FOG[f], afValue)) << t << FOG[f];
+            EXPECT_EQ(std::vector<float>(afValue, afValue + 4), EXPECTED[f]) << t << " " << FOG[f];
+            const VisVector4_t& v = pScattering->GetFogParams(f);
+            EXPECT_EQ(std::vector<float>(afValue, afValue + 4), (std::vector<float>{v.x, v.y, v.z, v.w}));
+        }
+    // A farther view: the fog is worked out again when the shaders are set up again.
+    spNode->GetReferenceContext()->SetClipPlanes(1.0f, 3000.0f);
+    m_pCache->SetupEffectFileShaders(pFile);
+    ASSERT_TRUE(pEffect->GetTechnique(0)->GetShader(0)->GetPixelConstant(FOG[0], afValue));
+    EXPECT_EQ(afValue[2], 1500.0f);
+    Vision::Renderer.SetRendererNode(0, nullptr);
+    Vision::File.RemoveDataDirectory(SKARROW_SOURCE_DIR "/Data");
+}
+
+// Preloading loads every type's files once; the textures the engine loads meanwhile (those of
+// the effect files) are marked as the effects' own, textures loaded before or after are not, and
+// the cache hears no texture loads outside it.
+TEST_F(CParticleEffectsTest, PreloadingMarksTheTexturesItLoadsAndHappensOnce)
+{
+    TestSupport::CTemporaryFolder data("particles");
+    const std::vector<uint8_t> vTexture = SampleModels::MakeTexture(8, 8, 0xFF808080u, false);
+    for (const char* szTexture : {"TPre.dds", "TPreNormal.dds", "TBefore.dds", "TAfter.dds"})
+        data.Write(std::string("VorennaProject/FX/Particles/") + szTexture, vTexture);
+    data.WriteText("VorennaProject/FX/Particles/TPre.vfx",
+                   "VFX1\ngroup g\ntexture TPre.dds 8 8\nnormalmap TPreNormal.dds\nend\n");
+    data.WriteText("VorennaProject/FX/Particles/TAfter.vfx", "VFX1\ngroup g\ntexture TAfter.dds 8 8\nend\n");
+    ASSERT_TRUE(Vision::File.AddDataDirectory(data.String().c_str()));
+    VSmartPtr<VTextureObject> spBefore = Vision::TextureManager.Load2DTexture("VorennaProject/FX/Particles/TBefore.dds");
+    ASSERT_NE(spBefore, nullptr);
+    const auto MakeType = [](const char* szName, const char* szFile) {
+        SParticleConfig type;
+        type.m_sName = szName;
+        SParticleVariant variant;
+        variant.SetFileName(szFile);
+        type.m_Variants.PushBack(variant);
+        return type;
+    };
+    m_Types.PushBack(MakeType("EPT_T_PRELOAD", "TPre.vfx"));
+    VisCallback_cl& textures = Vision::TextureManager.GetManager().OnResourceChanged;
+    const int iListening = textures.GetCallbackCount();
+    ASSERT_FALSE(m_pCache->HasPreloadedEffects()) << "the first preload of the process";
+    const int iMarked = m_pCache->GetPreloadedTextureCount();
+    m_pCache->PreloadEffects();
+    EXPECT_EQ(m_pCache->GetPreloadedTextureCount(), iMarked + 2);
+    EXPECT_TRUE(m_pCache->HasPreloadedEffects());
+    EXPECT_EQ(textures.GetCallbackCount(), iListening);
+    VisParticleEffectFile_cl* pFile = m_pCache->FindEffectFile(CStringHashtableKey("TPre.vfx"));
+    ASSERT_NE(pFile, nullptr);
+    EXPECT_NE(pFile->GetResourceFlags() & CParticleCache::KEPT_FILE_FLAG, 0u);
+    ASSERT_EQ(pFile->GetTextureCount(), 2);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_NE(pFile->GetTexture(i)->GetResourceFlags() & CParticleCache::PRELOADED_TEXTURE_FLAG, 0u) << i;
+    EXPECT_EQ(spBefore->GetResourceFlags() & CParticleCache::PRELOADED_TEXTURE_FLAG, 0u);
+
+    // Afterwards: a second preload loads nothing, and files loaded later keep their textures
+    // unmarked.
+    m_Types.PushBack(MakeType("EPT_T_LATER", "TAfter.vfx"));
+    m_pCache->PreloadEffects();
+    EXPECT_EQ(m_pCache->FindEffectFile(CStringHashtableKey("TAfter.vfx")), nullptr);
+    EXPECT_EQ(textures.GetCallbackCount(), iListening);
+    m_pCache->LoadTypeEffectFiles(m_Types[m_Types.GetCount() - 1]);
+    VisParticleEffectFile_cl* pLater = m_pCache->FindEffectFile(CStringHashtableKey("TAfter.vfx"));
+    ASSERT_NE(pLater, nullptr);
+    ASSERT_EQ(pLater->GetTextureCount(), 1);
+    EXPECT_EQ(pLater->GetTexture(0)->GetResourceFlags() & CParticleCache::PRELOADED_TEXTURE_FLAG, 0u);
+    m_pCache->ReleaseEffectFiles();
+    VisParticleGroupManager_cl::GlobalManager().PurgeFiles(false);
+    Vision::File.RemoveDataDirectory(data.String().c_str());
 }
 } // namespace

@@ -159,6 +159,35 @@ TEST_F(CTextureManagerTest, PurgeLetsGoOfTexturesNobodyHolds)
     EXPECT_EQ(Vision::TextureManager.GetFileLoadCount(), iReads + 1);
 }
 
+// The manager tells its listeners of each texture it takes, once, with the loaded action:
+// files read and textures made in memory; a texture found again or refused says nothing.
+TEST_F(CTextureManagerTest, EachTextureTakenIsAnnouncedOnce)
+{
+    struct SListener : IVisCallbackHandler_cl
+    {
+        void OnHandleCallback(IVisCallbackDataObject_cl* pData) override
+        {
+            auto* pResource = dynamic_cast<VisResourceDataObject_cl*>(pData);
+            ASSERT_NE(pResource, nullptr);
+            EXPECT_EQ(pResource->m_pSender, &Vision::TextureManager.GetManager().OnResourceChanged);
+            EXPECT_EQ(pResource->m_pResource->GetParentManager(), &Vision::TextureManager.GetManager())
+                << "the manager's when it is told";
+            m_Heard.push_back(pResource->m_pResource->GetFilename() + ":" + std::to_string(pResource->m_iAction));
+        }
+        std::vector<std::string> m_Heard;
+    } listener;
+    VisCallback_cl& changed = Vision::TextureManager.GetManager().OnResourceChanged;
+    changed += &listener;
+    Vision::TextureManager.Load2DTexture("Textures/dxt1.dds");
+    Vision::TextureManager.Load2DTexture("TEXTURES\\DXT1.dds");
+    Vision::TextureManager.Load2DTexture("Textures/none.dds");
+    Vision::TextureManager.CreateEmpty2DTextureObject("Scratch", 4, 4);
+    Vision::TextureManager.CreateEmpty2DTextureObject("Scratch", 4, 4);
+    changed -= &listener;
+    Vision::TextureManager.Load2DTexture("Textures/dxt5.dds");
+    EXPECT_EQ(listener.m_Heard, (std::vector<std::string>{"Textures/dxt1.dds:16", "Scratch:16"}));
+}
+
 TEST_F(CTextureManagerTest, ManagersAreFoundByName)
 {
     EXPECT_EQ(Vision::ResourceSystem.GetResourceManagerByName("Textures"), &Vision::TextureManager.GetManager());

@@ -1,8 +1,11 @@
-// The engine's particle effects: the effect-file reader's refusals, and effects that emit,
-// pause, halt, restart (keeping their particles when a group's emission is negative), finish,
-// leave the engine's list and show their groups to a visibility collector.
+// The engine's particle effects: the effect-file reader's refusals, a file's textures, and
+// effects that emit, pause, halt, restart (keeping their particles when a group's emission is
+// negative), finish, leave the engine's list and show their groups to a visibility collector.
 #include "Platform/Vision/Scene/VisParticleEffect.h"
+#include "Platform/Vision/VisFile.h"
 #include "Platform/Vision/VisRenderer.h"
+#include "Tests/Support/TemporaryFolder.h"
+#include "Tools/ModelMaker/SampleModels.h"
 
 #include <gtest/gtest.h>
 
@@ -112,6 +115,27 @@ TEST_F(VisParticleEffectTest, AnEffectEmitsPausesHaltsRestartsAndFinishes)
     EXPECT_GE(m_Manager.GetPeakParticleCount(), 12);
 }
 
+// Each group's box: the effect's position with the group's extent (its particles' lifetime
+// times one plus the wind's speed, times the scaling) on every side; none past the groups.
+TEST_F(VisParticleEffectTest, EachGroupCoversABoxAroundTheEffectAsFarAsItsParticlesGo)
+{
+    VisBoundingBox_cl box;
+    ASSERT_TRUE(m_spEffect->GetGroupBoundingBox(0, box));
+    EXPECT_EQ(box.m_vMin, VisVector_cl(1, 2, 3)) << "nothing ticked: a point";
+    m_spEffect->SetWindSpeed(VisVector_cl(0, 3, 4), false); // speed 5
+    m_spEffect->SetScaling(2.0f);
+    m_Manager.Tick(0.1f);
+    for (int i = 0; i < 2; ++i)
+    {
+        ASSERT_TRUE(m_spEffect->GetGroupBoundingBox(i, box)) << i;
+        const float e = 1.0f * (1.0f + 5.0f) * 2.0f; // both groups live 1 s
+        EXPECT_EQ(box.m_vMin, VisVector_cl(1 - e, 2 - e, 3 - e)) << i;
+        EXPECT_EQ(box.m_vMax, VisVector_cl(1 + e, 2 + e, 3 + e)) << i;
+    }
+    EXPECT_FALSE(m_spEffect->GetGroupBoundingBox(2, box));
+    EXPECT_FALSE(m_spEffect->GetGroupBoundingBox(-1, box));
+}
+
 TEST_F(VisParticleEffectTest, TheCollectorSeesTheShownGroupsWithParticles)
 {
     IVisVisibilityCollector_cl collector;
@@ -142,5 +166,31 @@ TEST_F(VisParticleEffectTest, TheResourceCallbackFiresForEachLoadedFile)
     m_Manager.OnResourceChanged -= &handler;
     EXPECT_EQ(handler.m_Names, std::vector<std::string>{"Other.vfx:16"});
     m_Manager.PurgeFiles(false);
+}
+
+// A file read from the data holds the textures and normal maps its groups name, found beside
+// it; one the data lacks is left out. A file made from text in memory loads none.
+TEST_F(VisParticleEffectTest, AFileFromTheDataHoldsItsGroupsTexturesFromItsFolder)
+{
+    TestSupport::CTemporaryFolder data("vfx");
+    const std::vector<uint8_t> vTexture = SampleModels::MakeTexture(16, 8, 0xFF808080u, false);
+    data.Write("Fx/Smoke.dds", vTexture);
+    data.Write("Fx/SmokeN.dds", vTexture);
+    data.Write("Fire.dds", vTexture); // not beside the file
+    data.WriteText("Fx/Test.vfx", "VFX1\ngroup smoke\ntexture Smoke.dds 16 8\nnormalmap SmokeN.dds\nend\n"
+                                  "group fire\ntexture Fire.dds 16 8\nend\ngroup again\ntexture smoke.DDS 16 8\nend\n");
+    ASSERT_TRUE(Vision::File.AddDataDirectory(data.String().c_str()));
+    VisParticleEffectFile_cl* pFile = m_Manager.LoadFromFile("Fx\\Test.vfx");
+    ASSERT_NE(pFile, nullptr);
+    ASSERT_EQ(pFile->GetTextureCount(), 3);
+    EXPECT_EQ(pFile->GetTexture(0)->GetFilename(), "Fx\\Smoke.dds");
+    EXPECT_EQ(pFile->GetTexture(1)->GetFilename(), "Fx\\SmokeN.dds");
+    EXPECT_EQ(pFile->GetTexture(2), pFile->GetTexture(0)) << "one texture, however spelt";
+    EXPECT_GT(pFile->GetTexture(0)->GetRefCount(), 1) << "held by the file";
+    EXPECT_EQ(pFile->GetTexture(3), nullptr);
+    EXPECT_EQ(m_pFile->GetTextureCount(), 0) << "made from text";
+    EXPECT_EQ(m_Manager.LoadFromFile("Fx\\Test.vfx"), pFile) << "loaded once";
+    m_Manager.PurgeFiles(false);
+    Vision::File.RemoveDataDirectory(data.String().c_str());
 }
 } // namespace
