@@ -481,9 +481,10 @@ void CPlanePreCacher::PreCachePlane(int iPlane, int iKey)
     {
         if (lod.m_sModelFileName.IsEmpty())
             continue;
+        const STextureInfo& textures = lod.m_TextureInfo;
         for (const OrvexString* pTexture :
-             {&lod.m_sColorMapTextureIntactFileName, &lod.m_sNormalMapTextureIntactFileName,
-              &lod.m_sColorMapTextureDamagedFileName, &lod.m_sNormalMapTextureDamagedFileName})
+             {&textures.m_sColorMapTextureIntactFileName, &textures.m_sNormalMapTextureIntactFileName,
+              &textures.m_sColorMapTextureDamagedFileName, &textures.m_sNormalMapTextureDamagedFileName})
             if (!pTexture->IsEmpty())
                 add(new CPreCachedTexture(pTexture->GetBuffer()));
         // The parts' models are the collision entries: each one's cooked convex shape.

@@ -69,8 +69,9 @@ struct SParticlePointConfig
     }
 };
 
-// A surface of the divided model and the material it takes when damaged.
-struct SDividedSurfaceConfig
+// The same damageable surface in a visual part's model of the divided model: the part and the
+// surface's material name there.
+struct SDividedModelSurfaceDamage
 {
     int32_t m_iVisualPartIdx = 0;
     OrvexString m_sMaterialName;
@@ -89,7 +90,7 @@ struct SSurfaceDamageInfo
     int32_t m_iSurfaceIndex = 0;
     CVectorSimple<int32_t> m_DependingPhysicalParts{0, 1.5f};
     OrvexString m_sWholeModelMaterialName;
-    CVectorSimple<SDividedSurfaceConfig> m_DividedModelSurfaces{0, 1.5f};
+    CVectorSimple<SDividedModelSurfaceDamage> m_DividedModelSurfaces{0, 1.5f};
 
     template <class TArchive>
     void Serialize(TArchive& archive)
@@ -98,7 +99,7 @@ struct SSurfaceDamageInfo
         archive.List(m_DependingPhysicalParts, "depending physical parts", [](TArchive& a, int32_t& i) { a.Int(i); });
         archive.String(m_sWholeModelMaterialName);
         archive.List(m_DividedModelSurfaces, "divided model surfaces",
-                     [](TArchive& a, SDividedSurfaceConfig& s) { s.Serialize(a); });
+                     [](TArchive& a, SDividedModelSurfaceDamage& s) { s.Serialize(a); });
     }
 };
 
@@ -133,13 +134,14 @@ struct SPropeller
     }
 };
 
-// A control-surface bone and the angles it turns between.
-struct SSteeringBone
+// A control-surface bone and the angles it turns between (degrees). The four kinds of SSteering
+// share these fields and their stored form.
+struct SControlSurfaceBone
 {
     OrvexString m_sBoneName;
     int32_t m_iVisualPartIdx = 0;
-    float m_fAngleMin = 0.0f;
-    float m_fAngleMax = 0.0f;
+    float m_fAngleMin = 0.0f; // degrees
+    float m_fAngleMax = 0.0f; // degrees
 
     template <class TArchive>
     void Serialize(TArchive& archive)
@@ -151,13 +153,14 @@ struct SSteeringBone
     }
 };
 
-// A landing-gear bone animated when the gear moves.
-struct SSuspensionBoneAnimConfig
+// A landing-gear bone animated when the gear moves: its angles and its slice of the gear's
+// travel.
+struct SSuspensionBonesAnim
 {
     OrvexString m_sBoneName;
     int32_t m_iVisualPartIdx = 0;
-    float m_fAngleMin = 0.0f;
-    float m_fAngleMax = 0.0f;
+    float m_fAngleMin = 0.0f;        // degrees
+    float m_fAngleMax = 0.0f;        // degrees
     float m_fStartAnimTime = 0.0f;   // s
     float m_fAnimDuration = 0.0f;    // s
 
@@ -182,19 +185,63 @@ struct SPropellersInfo
     CVectorSimple<SPropeller> m_Propellers{0, 1.5f};
 };
 
-// The control-surface bones of a high level of detail: the rudder, left aileron, right aileron
-// and elevator bone lists, in this order.
+// The control-surface bones of a high level of detail, one list per surface, stored in this
+// order: rudder, left aileron, right aileron, elevator.
 struct SSteering
 {
-    enum EBoneList
+    struct SRudderBone : SControlSurfaceBone
     {
-        RUDDER = 0,
-        LEFT_AILERON,
-        RIGHT_AILERON,
-        ELEVATOR,
-        BONE_LISTS_COUNT
     };
-    CVectorSimple<SSteeringBone> m_aBones[BONE_LISTS_COUNT] = {{0, 1.5f}, {0, 1.5f}, {0, 1.5f}, {0, 1.5f}};
+    struct SLeftAileronBone : SControlSurfaceBone
+    {
+    };
+    struct SRightAileronBone : SControlSurfaceBone
+    {
+    };
+    struct SElevatorBone : SControlSurfaceBone
+    {
+    };
+
+    CVectorSimple<SRudderBone> m_RudderBones{0, 1.5f};
+    CVectorSimple<SLeftAileronBone> m_LeftAileronBones{0, 1.5f};
+    CVectorSimple<SRightAileronBone> m_RightAileronBones{0, 1.5f};
+    CVectorSimple<SElevatorBone> m_ElevatorBones{0, 1.5f};
+
+    // Calls function (list) on each list in the stored order.
+    template <class TFunction>
+    void ForEachList(TFunction&& function)
+    {
+        function(m_RudderBones);
+        function(m_LeftAileronBones);
+        function(m_RightAileronBones);
+        function(m_ElevatorBones);
+    }
+    template <class TFunction>
+    void ForEachList(TFunction&& function) const
+    {
+        function(m_RudderBones);
+        function(m_LeftAileronBones);
+        function(m_RightAileronBones);
+        function(m_ElevatorBones);
+    }
+};
+
+// The four texture files of a high level of detail: colour and normal maps, intact and damaged.
+struct STextureInfo
+{
+    OrvexString m_sColorMapTextureIntactFileName;
+    OrvexString m_sNormalMapTextureIntactFileName;
+    OrvexString m_sColorMapTextureDamagedFileName;
+    OrvexString m_sNormalMapTextureDamagedFileName;
+
+    template <class TArchive>
+    void Serialize(TArchive& archive)
+    {
+        archive.String(m_sColorMapTextureIntactFileName);
+        archive.String(m_sNormalMapTextureIntactFileName);
+        archive.String(m_sColorMapTextureDamagedFileName);
+        archive.String(m_sNormalMapTextureDamagedFileName);
+    }
 };
 
 // One high level of detail of the aircraft's model.
@@ -203,15 +250,12 @@ struct SHighLODConfig
     bool m_bPresent = false;       // the configuration names this level
     int32_t m_iReserved = 0;
     OrvexString m_sModelFileName;
-    OrvexString m_sColorMapTextureIntactFileName;
-    OrvexString m_sNormalMapTextureIntactFileName;
-    OrvexString m_sColorMapTextureDamagedFileName;
-    OrvexString m_sNormalMapTextureDamagedFileName;
+    STextureInfo m_TextureInfo;
     CVectorSimple<SSurfaceDamageInfo> m_SurfaceDamage{0, 1.5f};
     CVectorSimple<SVisualPartsInfo> m_VisualParts{0, 1.5f};
     SPropellersInfo m_PropellersInfo;
     SSteering m_Steering;
-    CVectorSimple<SSuspensionBoneAnimConfig> m_SuspensionBonesAnim{0, 1.5f};
+    CVectorSimple<SSuspensionBonesAnim> m_SuspensionBonesAnim{0, 1.5f};
 
     template <class TArchive>
     void Serialize(TArchive& archive)
@@ -219,20 +263,18 @@ struct SHighLODConfig
         archive.Flag(m_bPresent);
         archive.Int(m_iReserved);
         archive.String(m_sModelFileName);
-        archive.String(m_sColorMapTextureIntactFileName);
-        archive.String(m_sNormalMapTextureIntactFileName);
-        archive.String(m_sColorMapTextureDamagedFileName);
-        archive.String(m_sNormalMapTextureDamagedFileName);
+        m_TextureInfo.Serialize(archive);
         archive.List(m_SurfaceDamage, "surface damage entries",
                      [](TArchive& a, SSurfaceDamageInfo& e) { e.Serialize(a); });
         archive.List(m_VisualParts, "visual parts", [](TArchive& a, SVisualPartsInfo& e) { e.Serialize(a); });
         archive.String(m_PropellersInfo.m_sBlurredModelFileName);
         archive.String(m_PropellersInfo.m_sDiscModelFileName);
         archive.List(m_PropellersInfo.m_Propellers, "propellers", [](TArchive& a, SPropeller& e) { e.Serialize(a); });
-        for (CVectorSimple<SSteeringBone>& bones : m_Steering.m_aBones)
-            archive.List(bones, "control-surface bones", [](TArchive& a, SSteeringBone& e) { e.Serialize(a); });
+        m_Steering.ForEachList([&archive](auto& bones) {
+            archive.List(bones, "control-surface bones", [](TArchive& a, SControlSurfaceBone& e) { e.Serialize(a); });
+        });
         archive.List(m_SuspensionBonesAnim, "suspension bone animations",
-                     [](TArchive& a, SSuspensionBoneAnimConfig& e) { e.Serialize(a); });
+                     [](TArchive& a, SSuspensionBonesAnim& e) { e.Serialize(a); });
     }
 };
 

@@ -23,10 +23,10 @@ void GivePlaneModels(SBasePlaneConfig& plane)
     for (SHighLODConfig& lod : plane.m_VisualModel.m_aHighLODs)
     {
         lod.m_sModelFileName = "Models\\Plane.model";
-        lod.m_sColorMapTextureIntactFileName = "Models\\Plane_D.dds";
-        lod.m_sNormalMapTextureIntactFileName = "Models\\Plane_N.dds";
-        lod.m_sColorMapTextureDamagedFileName = "Models\\Plane_DD.dds";
-        lod.m_sNormalMapTextureDamagedFileName = "Models\\Plane_DN.dds";
+        lod.m_TextureInfo.m_sColorMapTextureIntactFileName = "Models\\Plane_D.dds";
+        lod.m_TextureInfo.m_sNormalMapTextureIntactFileName = "Models\\Plane_N.dds";
+        lod.m_TextureInfo.m_sColorMapTextureDamagedFileName = "Models\\Plane_DD.dds";
+        lod.m_TextureInfo.m_sNormalMapTextureDamagedFileName = "Models\\Plane_DN.dds";
         SVisualPartsInfo part;
         part.m_sModelFileName = "Models\\Plane_Wing.model";
         lod.m_VisualParts.PushBack(part);

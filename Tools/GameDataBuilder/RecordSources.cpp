@@ -302,16 +302,32 @@ void ReadPlaneCameras(const TiXmlElement* pRoot, SBasePlaneConfig& record)
     }
 }
 
+// The control-surface bones of one kind ("RudderBone" ...) of a high level of detail.
+template <class TBone>
+void ReadBones(const TiXmlElement* pLod, const char* szElement, CVectorSimple<TBone>& bones)
+{
+    for (const TiXmlElement* pBone = GetXmlChild(pLod, szElement); pBone && Fits(bones, pBone);
+         pBone = GetXmlNextSibling(pBone, szElement))
+    {
+        TBone bone;
+        ReadText(pBone, "name", bone.m_sBoneName);
+        bone.m_iVisualPartIdx = GetXmlIntAttribute(pBone, "iVisualPartIdx", 0);
+        bone.m_fAngleMin = Real(pBone, "angleMin", 0.0f);
+        bone.m_fAngleMax = Real(pBone, "angleMax", 0.0f);
+        bones.PushBack(bone);
+    }
+}
+
 // One high level of detail: its models and damage maps, surface damage entries, visual parts,
 // propellers, control-surface bones and landing-gear legs.
 void ReadHighLOD(const TiXmlElement* pLod, SHighLODConfig& lod)
 {
     lod.m_bPresent = true;
     ReadText(pLod, "model", lod.m_sModelFileName);
-    ReadText(pLod, "colorMapIntact", lod.m_sColorMapTextureIntactFileName);
-    ReadText(pLod, "normalMapIntact", lod.m_sNormalMapTextureIntactFileName);
-    ReadText(pLod, "colorMapDamaged", lod.m_sColorMapTextureDamagedFileName);
-    ReadText(pLod, "normalMapDamaged", lod.m_sNormalMapTextureDamagedFileName);
+    ReadText(pLod, "colorMapIntact", lod.m_TextureInfo.m_sColorMapTextureIntactFileName);
+    ReadText(pLod, "normalMapIntact", lod.m_TextureInfo.m_sNormalMapTextureIntactFileName);
+    ReadText(pLod, "colorMapDamaged", lod.m_TextureInfo.m_sColorMapTextureDamagedFileName);
+    ReadText(pLod, "normalMapDamaged", lod.m_TextureInfo.m_sNormalMapTextureDamagedFileName);
     for (const TiXmlElement* pDamage = GetXmlChild(pLod, "SurfaceDamage"); pDamage && Fits(lod.m_SurfaceDamage, pDamage);
          pDamage = GetXmlNextSibling(pDamage, "SurfaceDamage"))
     {
@@ -325,7 +341,7 @@ void ReadHighLOD(const TiXmlElement* pLod, SHighLODConfig& lod)
              pSurface && Fits(damage.m_DividedModelSurfaces, pSurface);
              pSurface = GetXmlNextSibling(pSurface, "DividedModelSurface"))
         {
-            SDividedSurfaceConfig surface;
+            SDividedModelSurfaceDamage surface;
             surface.m_iVisualPartIdx = GetXmlIntAttribute(pSurface, "iVisualPartIdx", 0);
             ReadText(pSurface, "materialName", surface.m_sMaterialName);
             damage.m_DividedModelSurfaces.PushBack(surface);
@@ -356,26 +372,14 @@ void ReadHighLOD(const TiXmlElement* pLod, SHighLODConfig& lod)
             lod.m_PropellersInfo.m_Propellers.PushBack(propeller);
         }
     }
-    static const char* const BONE_LISTS[SSteering::BONE_LISTS_COUNT] = {"RudderBone", "LeftAileronBone", "RightAileronBone",
-                                                                        "ElevatorBone"};
-    for (int iList = 0; iList < SSteering::BONE_LISTS_COUNT; ++iList)
-    {
-        CVectorSimple<SSteeringBone>& bones = lod.m_Steering.m_aBones[iList];
-        for (const TiXmlElement* pBone = GetXmlChild(pLod, BONE_LISTS[iList]); pBone && Fits(bones, pBone);
-             pBone = GetXmlNextSibling(pBone, BONE_LISTS[iList]))
-        {
-            SSteeringBone bone;
-            ReadText(pBone, "name", bone.m_sBoneName);
-            bone.m_iVisualPartIdx = GetXmlIntAttribute(pBone, "iVisualPartIdx", 0);
-            bone.m_fAngleMin = Real(pBone, "angleMin", 0.0f);
-            bone.m_fAngleMax = Real(pBone, "angleMax", 0.0f);
-            bones.PushBack(bone);
-        }
-    }
+    ReadBones(pLod, "RudderBone", lod.m_Steering.m_RudderBones);
+    ReadBones(pLod, "LeftAileronBone", lod.m_Steering.m_LeftAileronBones);
+    ReadBones(pLod, "RightAileronBone", lod.m_Steering.m_RightAileronBones);
+    ReadBones(pLod, "ElevatorBone", lod.m_Steering.m_ElevatorBones);
     for (const TiXmlElement* pBone = GetXmlChild(pLod, "SuspensionBone"); pBone && Fits(lod.m_SuspensionBonesAnim, pBone);
          pBone = GetXmlNextSibling(pBone, "SuspensionBone"))
     {
-        SSuspensionBoneAnimConfig bone;
+        SSuspensionBonesAnim bone;
         ReadText(pBone, "name", bone.m_sBoneName);
         bone.m_iVisualPartIdx = GetXmlIntAttribute(pBone, "iVisualPartIdx", 0);
         bone.m_fAngleMin = Real(pBone, "angleMin", 0.0f);

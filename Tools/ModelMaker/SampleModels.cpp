@@ -292,6 +292,12 @@ std::vector<SampleModels::SFile> SampleModels::PlaneModelFiles(const char* szTyp
     return files;
 }
 
+VisModelData_t SampleModels::Lit(VisModelData_t model, const char* szEffect)
+{
+    model.m_SurfaceEffects.assign(model.m_Surfaces.size(), VisModelSurfaceEffect_t{szEffect, ""});
+    return model;
+}
+
 VisModelData_t SampleModels::Hangar()
 {
     VisModelData_t model;
@@ -666,9 +672,9 @@ std::vector<SampleModels::SFile> SampleModels::AllFiles()
         {"Models/Sky/London_Clear.model",
          VisModelFile::Write(Box("Sky", "Textures/Cloud.dds", -100.0f, -100.0f, -100.0f, 100.0f, 100.0f, 100.0f))},
         // The buildings' records name their own models: the hangar, its wreck and the bunker.
-        {"Models/Buildings/Hangar.model", VisModelFile::Write(Hangar())},
-        {"Models/Buildings/Hangar_D.model", VisModelFile::Write(Truck("Textures/Hangar.dds", 1.0f))},
-        {"Models/Buildings/Bunker.model", VisModelFile::Write(Truck("Textures/HangarRoof.dds", 3.0f))},
+        {"Models/Buildings/Hangar.model", VisModelFile::Write(Lit(Hangar(), "BuildingLit"))},
+        {"Models/Buildings/Hangar_D.model", VisModelFile::Write(Lit(Truck("Textures/Hangar.dds", 1.0f), "BuildingLit"))},
+        {"Models/Buildings/Bunker.model", VisModelFile::Write(Lit(Truck("Textures/HangarRoof.dds", 3.0f), "BuildingLit"))},
         // A ground vehicle: intact, low detail and wreck; the wreck shows the burnt texture,
         // which the game swaps back to the plain one when the vehicle is destroyed.
         {"Models/Vehicles/GER_Truck.model", VisModelFile::Write(Truck("Models/Vehicles/Textures/GER_Truck_D.dds", 2.5f))},
@@ -707,7 +713,7 @@ std::vector<SampleModels::SFile> SampleModels::AllFiles()
         {"Models/Trains/Textures/Train_BURN_D.dds", MakeTexture(32, 32, 0xFF202020, true)},
         // The landing ship: intact, low detail, wreck (lower, its hull burnt) and the collision
         // model its hull body is made of.
-        {"Models/Ships/USA_LST.model", VisModelFile::Write(Ship("Models/Ships/Textures/USA_LST_D.dds", 12.0f))},
+        {"Models/Ships/USA_LST.model", VisModelFile::Write(Lit(Ship("Models/Ships/Textures/USA_LST_D.dds", 12.0f), "CustomLit"))},
         {"Models/Ships/USA_LST_LOD.model", VisModelFile::Write(Ship("Models/Ships/Textures/USA_LST_D.dds", 12.0f))},
         {"Models/Ships/USA_LST_Destroyed.model", VisModelFile::Write(Ship("Models/Ships/Textures/USA_LST_BURN_D.dds", 7.0f))},
         {"Models/Ships/USA_LST_COL.MODEL", VisModelFile::Write(ShipCollision())},
@@ -754,6 +760,21 @@ std::vector<SampleModels::SFile> SampleModels::AllFiles()
         {"VorennaProject/UI/Para3d/Circle_Green.dds", MakeTexture(32, 32, 0xC040FF40, false)},
         // The shot flash every vehicle's flash material shows.
         {"VorennaProject/Models/Shared_Textures/ABRAKADABRA.dds", MakeTexture(16, 16, 0xFFFFE080, false)},
+        // The scenes' environment cube maps, which the custom-lit objects reflect.
+        {"Textures/Env/Britain_Overcast.dds", MakeTexture(16, 16, 0xFF8C96A0, false)},
+        {"Textures/Env/London_Clear.dds", MakeTexture(16, 16, 0xFF8CB4E6, false)},
+        // The particle effects' pictures, beside their effect files.
+        {"VorennaProject/FX/Particles/Cloud01.dds", MakeTexture(32, 32, 0x80E0E0E0, false)},
+        {"VorennaProject/FX/Particles/Debris01.dds", MakeTexture(32, 32, 0xFF403830, false)},
+        {"VorennaProject/FX/Particles/Dust01.dds", MakeTexture(32, 32, 0x80A09070, false)},
+        {"VorennaProject/FX/Particles/Explosion01.dds", MakeTexture(32, 32, 0xE0FF9030, false)},
+        {"VorennaProject/FX/Particles/Explosion02.dds", MakeTexture(32, 32, 0xE0FFB040, false)},
+        {"VorennaProject/FX/Particles/Fire01.dds", MakeTexture(32, 32, 0xE0FF6020, false)},
+        {"VorennaProject/FX/Particles/Flash01.dds", MakeTexture(32, 32, 0xF0FFF0C0, false)},
+        {"VorennaProject/FX/Particles/Foam01.dds", MakeTexture(32, 32, 0xC0F0F8FF, false)},
+        {"VorennaProject/FX/Particles/Smoke01.dds", MakeTexture(32, 32, 0x80505050, false)},
+        {"VorennaProject/FX/Particles/Spark01.dds", MakeTexture(32, 32, 0xFFFFE060, false)},
+        {"VorennaProject/FX/Particles/Splash01.dds", MakeTexture(32, 32, 0xB0C8DCF0, false)},
         // The mission's black curtain: a white texture its material colour makes black.
         {"fake", MakeTexture(4, 4, 0xFFFFFFFF, false)},
         {"Textures/Plane.dds", MakeTexture(64, 32, 0xFF5A6E3C, true)},
@@ -947,6 +968,7 @@ std::vector<SampleModels::SFile> SampleModels::HudFiles()
         {"Loading/Loading/Texture_LoadingRing01.dds", 64, 64, 0xE0FFFFFF}, // the propeller
         {"Loading/Loading/Texture_LoadingRing02.dds", 64, 64, 0x80000000}, // its shadow
         {"Error/TextureErrorScreenLogo.dds", 128, 64, 0xFFC02020},
+        {"Menu2D/celownik.dds", 32, 32, 0xE0FFFFFF}, // the error screens' pointer
     };
     for (const SAtlas& atlas : ATLASES)
         files.push_back({sUI + atlas.m_szName, MakeTexture(atlas.m_iWidth, atlas.m_iHeight, atlas.m_uColour, false)});

@@ -25,6 +25,8 @@ struct SFile
 };
 
 VisModelData_t Plane();
+// The model with every surface drawn with the effect (of the game's shader libraries).
+VisModelData_t Lit(VisModelData_t model, const char* szEffect);
 VisModelData_t Hangar();
 // A ground vehicle's box with the body texture given (plain or burnt) and a muzzle surface.
 VisModelData_t Truck(const char* szBodyTexture, float fHeight);

@@ -64,7 +64,7 @@ float GearTravelTime(const SBasePlaneConfig& record)
         if (!lod.m_bPresent)
             continue;
         float fLongest = 0.0f;
-        for (const SSuspensionBoneAnimConfig& bone : lod.m_SuspensionBonesAnim)
+        for (const SSuspensionBonesAnim& bone : lod.m_SuspensionBonesAnim)
             fLongest = std::max(fLongest, bone.m_fStartAnimTime + bone.m_fAnimDuration);
         if (fLongest > 0.0f)
             fTravel = fLongest;

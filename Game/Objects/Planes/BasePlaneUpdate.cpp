@@ -1,6 +1,7 @@
 // The plane's per-frame steps, in the order Update runs them.
 #include "Game/Objects/Planes/BasePlane.h"
 
+#include "Game/Cameras/PlaneVNCameraManager.h"
 #include "Game/Cameras/PlayerVNCameraManager.h"
 #include "Game/Controllers/AI/AIPlaneController.h"
 #include "Game/Controllers/PlaneControllerManager.h"
@@ -20,6 +21,7 @@
 #include "Game/Scenes/BaseScene/Player/RumbleManager.h"
 #include "Game/World/TreeMaps/TreeCollisionMap.h"
 #include "Game/World/VorennaWorld.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Platform/Win32/Rand.h"
 
 #include <algorithm>
@@ -338,21 +340,39 @@ void CBasePlane::UpdateLandingAssist(float fDeltaTime)
                                                  : static_cast<int32_t>(CControllerManager::EMCM_NONE);
     const bool bAutomaticGear =
         !bHardcore && (iDifficulty == 0 || (iDifficulty == 1 && iScheme != CControllerManager::EMCM_SIMULATION));
+    // With the gear the player's camera moves by itself too: the close view on the approach,
+    // the player's own view once the approach is over.
+    CPlaneVNCameraManager* pViews =
+        m_pPlayer && m_pPlayer->GetCameraManager() ? m_pPlayer->GetCameraManager()->GetPlaneCameras() : nullptr;
+    const OrvexString* pName = GetName();
     if (m_bApproaching)
     {
         if (bMatched)
         {
-            if (bAutomaticGear && m_fGearExtension < 0.01f)
-                RequestLandingGear(true);
+            if (bAutomaticGear)
+            {
+                if (m_fGearExtension < 0.01f)
+                    RequestLandingGear(true);
+                if (pViews)
+                    pViews->OnViewInput(EPCV_STEERING_CLOSE, true);
+            }
+            if (!m_bTryingToLand)
+                OrvexRunLog("plane %s: landing approach", pName ? pName->AsChar() : "?");
             m_bTryingToLand = true;
         }
         else
+        {
+            if (m_bTryingToLand)
+                OrvexRunLog("plane %s: landing approach lost", pName ? pName->AsChar() : "?");
             m_bApproaching = m_bTryingToLand = false;
+        }
     }
     if (bAutomaticGear && !m_bApproaching && m_fTimeSinceApproach > 3.0f && m_fTimeSinceApproach < 10.0f)
     {
         if (m_fGearExtension > 0.01f)
             RequestLandingGear(false);
+        if (pViews)
+            pViews->OnViewInput(EPCV_STEERING_FAR, true);
         m_fTimeSinceApproach = 10.0f;
     }
 }

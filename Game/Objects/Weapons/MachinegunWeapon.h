@@ -61,7 +61,10 @@ public:
     float GetTimeToLock() const { return m_fTimeToLock; }
     float GetLockTime() const { return m_fLockTime; }
     void SetSpread(float fSpread) { m_fSpread = fSpread; }
+    // The detail factor the plane's visual model sets (1, 4 or 16): a barrel's smoke trail on
+    // every (tracer interval x factor)-th shot, the barrels staggered.
     void SetTrailPeriodFactor(int iFactor) { m_iTrailPeriodFactor = iFactor; }
+    int GetTrailPeriodFactor() const { return m_iTrailPeriodFactor; }
 
     // 0 all AI, 1 manual, 2 split, 3 none (IMachinegunOwner); 0 for an owner that is not a
     // plane or does not say.

@@ -267,20 +267,20 @@ protected:
         m_Saved[1] = m_pData->m_gameData.m_aPlanes[3];
         SHighLODConfig& near = me109.m_VisualModel.m_aHighLODs[0];
         near.m_sModelFileName = "Models\\Me109.model";
-        near.m_sColorMapTextureIntactFileName = "Models\\Me109_D.dds";
-        near.m_sNormalMapTextureIntactFileName = "Models\\Me109_N.dds";
-        near.m_sColorMapTextureDamagedFileName = "Models\\Me109_DD.dds";
-        near.m_sNormalMapTextureDamagedFileName = ""; // none: skipped
+        near.m_TextureInfo.m_sColorMapTextureIntactFileName = "Models\\Me109_D.dds";
+        near.m_TextureInfo.m_sNormalMapTextureIntactFileName = "Models\\Me109_N.dds";
+        near.m_TextureInfo.m_sColorMapTextureDamagedFileName = "Models\\Me109_DD.dds";
+        near.m_TextureInfo.m_sNormalMapTextureDamagedFileName = ""; // none: skipped
         SVisualPartsInfo part;
         part.m_sModelFileName = "Models\\Me109_Wing.model";
         near.m_VisualParts.PushBack(part);
         part.m_sModelFileName = "";
         near.m_VisualParts.PushBack(part);
         // The far level names textures but no model: not pre-cached.
-        me109.m_VisualModel.m_aHighLODs[1].m_sColorMapTextureIntactFileName = "Models\\Me109_Far.dds";
+        me109.m_VisualModel.m_aHighLODs[1].m_TextureInfo.m_sColorMapTextureIntactFileName = "Models\\Me109_Far.dds";
         SHighLODConfig& bf110 = m_pData->m_gameData.m_aPlanes[3].m_VisualModel.m_aHighLODs[1];
         bf110.m_sModelFileName = "Models\\Bf110.model";
-        bf110.m_sColorMapTextureIntactFileName = "Models\\Bf110_D.dds";
+        bf110.m_TextureInfo.m_sColorMapTextureIntactFileName = "Models\\Bf110_D.dds";
     }
     void TearDown() override
     {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -38,22 +39,45 @@ float Next(float& fSeed)
     return fSeed;
 }
 
+// A bone "Bone<i>" of visual part i turning between -i / 2 and i / 2.
+template <class TBone>
+void AddBone(CVectorSimple<TBone>& bones, int i)
+{
+    TBone bone;
+    bone.m_sBoneName = ("Bone" + std::to_string(i)).c_str();
+    bone.m_iVisualPartIdx = i;
+    bone.m_fAngleMin = -0.5f * static_cast<float>(i);
+    bone.m_fAngleMax = 0.5f * static_cast<float>(i);
+    bones.PushBack(bone);
+}
+
+// The one bone of list b is that of list a, of visual part i.
+template <class TBone>
+void ExpectSameBone(const CVectorSimple<TBone>& a, const CVectorSimple<TBone>& b, int i)
+{
+    ASSERT_EQ(b.GetCount(), 1) << i;
+    EXPECT_EQ(b[0].m_sBoneName, a[0].m_sBoneName) << i;
+    EXPECT_EQ(b[0].m_iVisualPartIdx, i);
+    EXPECT_EQ(b[0].m_fAngleMin, a[0].m_fAngleMin) << i;
+    EXPECT_EQ(b[0].m_fAngleMax, a[0].m_fAngleMax) << i;
+}
+
 void FillHighLOD(SHighLODConfig& lod, int iLod)
 {
     const std::string sPrefix = "LOD" + std::to_string(iLod) + "_";
     lod.m_bPresent = true;
     lod.m_iReserved = 40 + iLod;
     lod.m_sModelFileName = (sPrefix + "model").c_str();
-    lod.m_sColorMapTextureIntactFileName = (sPrefix + "ci").c_str();
-    lod.m_sNormalMapTextureIntactFileName = (sPrefix + "ni").c_str();
-    lod.m_sColorMapTextureDamagedFileName = (sPrefix + "cd").c_str();
-    lod.m_sNormalMapTextureDamagedFileName = (sPrefix + "nd").c_str();
+    lod.m_TextureInfo.m_sColorMapTextureIntactFileName = (sPrefix + "ci").c_str();
+    lod.m_TextureInfo.m_sNormalMapTextureIntactFileName = (sPrefix + "ni").c_str();
+    lod.m_TextureInfo.m_sColorMapTextureDamagedFileName = (sPrefix + "cd").c_str();
+    lod.m_TextureInfo.m_sNormalMapTextureDamagedFileName = (sPrefix + "nd").c_str();
     SSurfaceDamageInfo damage;
     damage.m_iSurfaceIndex = 3;
     damage.m_DependingPhysicalParts.PushBack(1);
     damage.m_DependingPhysicalParts.PushBack(4);
     damage.m_sWholeModelMaterialName = "Burnt";
-    SDividedSurfaceConfig surface;
+    SDividedModelSurfaceDamage surface;
     surface.m_iVisualPartIdx = 2;
     surface.m_sMaterialName = "WingBurnt";
     damage.m_DividedModelSurfaces.PushBack(surface);
@@ -70,16 +94,11 @@ void FillHighLOD(SHighLODConfig& lod, int iLod)
     propeller.m_vPosition = Vec(0.0f, 0.0f, 4.0f, 1.0f);
     propeller.m_iVisualPartIdx = 7;
     lod.m_PropellersInfo.m_Propellers.PushBack(propeller);
-    for (int i = 0; i < SSteering::BONE_LISTS_COUNT; ++i)
-    {
-        SSteeringBone bone;
-        bone.m_sBoneName = ("Bone" + std::to_string(i)).c_str();
-        bone.m_iVisualPartIdx = i;
-        bone.m_fAngleMin = -0.5f * static_cast<float>(i);
-        bone.m_fAngleMax = 0.5f * static_cast<float>(i);
-        lod.m_Steering.m_aBones[i].PushBack(bone);
-    }
-    SSuspensionBoneAnimConfig anim;
+    AddBone(lod.m_Steering.m_RudderBones, 0);
+    AddBone(lod.m_Steering.m_LeftAileronBones, 1);
+    AddBone(lod.m_Steering.m_RightAileronBones, 2);
+    AddBone(lod.m_Steering.m_ElevatorBones, 3);
+    SSuspensionBonesAnim anim;
     anim.m_sBoneName = "Gear";
     anim.m_iVisualPartIdx = 9;
     anim.m_fAngleMin = -1.0f;
@@ -228,10 +247,10 @@ void ExpectSameHighLOD(const SHighLODConfig& a, const SHighLODConfig& b)
     EXPECT_EQ(a.m_bPresent, b.m_bPresent);
     EXPECT_EQ(a.m_iReserved, b.m_iReserved);
     EXPECT_EQ(a.m_sModelFileName, b.m_sModelFileName);
-    EXPECT_EQ(a.m_sColorMapTextureIntactFileName, b.m_sColorMapTextureIntactFileName);
-    EXPECT_EQ(a.m_sNormalMapTextureIntactFileName, b.m_sNormalMapTextureIntactFileName);
-    EXPECT_EQ(a.m_sColorMapTextureDamagedFileName, b.m_sColorMapTextureDamagedFileName);
-    EXPECT_EQ(a.m_sNormalMapTextureDamagedFileName, b.m_sNormalMapTextureDamagedFileName);
+    EXPECT_EQ(a.m_TextureInfo.m_sColorMapTextureIntactFileName, b.m_TextureInfo.m_sColorMapTextureIntactFileName);
+    EXPECT_EQ(a.m_TextureInfo.m_sNormalMapTextureIntactFileName, b.m_TextureInfo.m_sNormalMapTextureIntactFileName);
+    EXPECT_EQ(a.m_TextureInfo.m_sColorMapTextureDamagedFileName, b.m_TextureInfo.m_sColorMapTextureDamagedFileName);
+    EXPECT_EQ(a.m_TextureInfo.m_sNormalMapTextureDamagedFileName, b.m_TextureInfo.m_sNormalMapTextureDamagedFileName);
     ASSERT_EQ(b.m_SurfaceDamage.GetCount(), 1);
     EXPECT_EQ(b.m_SurfaceDamage[0].m_iSurfaceIndex, 3);
     ASSERT_EQ(b.m_SurfaceDamage[0].m_DependingPhysicalParts.GetCount(), 2);
@@ -250,14 +269,10 @@ void ExpectSameHighLOD(const SHighLODConfig& a, const SHighLODConfig& b)
     ASSERT_EQ(b.m_PropellersInfo.m_Propellers.GetCount(), 1);
     ExpectSameVector(b.m_PropellersInfo.m_Propellers[0].m_vPosition, a.m_PropellersInfo.m_Propellers[0].m_vPosition, "propeller");
     EXPECT_EQ(b.m_PropellersInfo.m_Propellers[0].m_iVisualPartIdx, 7);
-    for (int i = 0; i < SSteering::BONE_LISTS_COUNT; ++i)
-    {
-        ASSERT_EQ(b.m_Steering.m_aBones[i].GetCount(), 1) << i;
-        EXPECT_EQ(b.m_Steering.m_aBones[i][0].m_sBoneName, a.m_Steering.m_aBones[i][0].m_sBoneName) << i;
-        EXPECT_EQ(b.m_Steering.m_aBones[i][0].m_iVisualPartIdx, i);
-        EXPECT_EQ(b.m_Steering.m_aBones[i][0].m_fAngleMin, a.m_Steering.m_aBones[i][0].m_fAngleMin) << i;
-        EXPECT_EQ(b.m_Steering.m_aBones[i][0].m_fAngleMax, a.m_Steering.m_aBones[i][0].m_fAngleMax) << i;
-    }
+    ExpectSameBone(a.m_Steering.m_RudderBones, b.m_Steering.m_RudderBones, 0);
+    ExpectSameBone(a.m_Steering.m_LeftAileronBones, b.m_Steering.m_LeftAileronBones, 1);
+    ExpectSameBone(a.m_Steering.m_RightAileronBones, b.m_Steering.m_RightAileronBones, 2);
+    ExpectSameBone(a.m_Steering.m_ElevatorBones, b.m_Steering.m_ElevatorBones, 3);
     ASSERT_EQ(b.m_SuspensionBonesAnim.GetCount(), 1);
     EXPECT_EQ(b.m_SuspensionBonesAnim[0].m_sBoneName, "Gear");
     EXPECT_EQ(b.m_SuspensionBonesAnim[0].m_iVisualPartIdx, 9);
@@ -442,6 +457,65 @@ TEST(BasePlaneConfig, AnEmptyPlaneHasTheFileSizeItsKillScoreThenItsCamouflageKey
     SBasePlaneConfig read;
     ASSERT_TRUE(Decode(vFull, read));
     EXPECT_STREQ(read.m_sCamouflageKey.AsChar(), "STR_PLANE_CAMO_Ace");
+}
+
+// A high level stores its four texture names after its model, and its bone lists in the file's
+// order (rudder, left aileron, right aileron, elevator: 16 bytes an entry), then its
+// suspension animations (24 bytes an entry).
+TEST(BasePlaneConfig, AHighLevelStoresItsTexturesAndBoneListsInTheFileOrder)
+{
+    SBasePlaneConfig plane;
+    SHighLODConfig& lod = plane.m_VisualModel.m_aHighLODs[0];
+    lod.m_bPresent = true;
+    lod.m_TextureInfo.m_sColorMapTextureIntactFileName = "A";
+    lod.m_TextureInfo.m_sNormalMapTextureIntactFileName = "B";
+    lod.m_TextureInfo.m_sColorMapTextureDamagedFileName = "C";
+    lod.m_TextureInfo.m_sNormalMapTextureDamagedFileName = "D";
+    AddBone(lod.m_Steering.m_RudderBones, 10);
+    AddBone(lod.m_Steering.m_LeftAileronBones, 11);
+    AddBone(lod.m_Steering.m_RightAileronBones, 12);
+    AddBone(lod.m_Steering.m_ElevatorBones, 13);
+    SSuspensionBonesAnim leg;
+    leg.m_iVisualPartIdx = 14;
+    leg.m_fAngleMin = 1.5f;
+    leg.m_fAngleMax = 2.5f;
+    leg.m_fStartAnimTime = 0.25f;
+    leg.m_fAnimDuration = 0.75f;
+    lod.m_SuspensionBonesAnim.PushBack(leg);
+    const std::vector<uint8_t> vBytes = Encode(plane);
+    // The first level follows the element count, the reserved integer and the low model's name.
+    const size_t uLevel = 4 + 4 + 4;
+    size_t u = uLevel + 1 + 4 + 4; // present, reserved, the model's empty name
+    for (const char* szName : {"A", "B", "C", "D"})
+    {
+        ASSERT_EQ(U32(vBytes, u), 1u) << szName;
+        EXPECT_EQ(vBytes[u + 4], static_cast<uint8_t>(szName[0]));
+        u += 5;
+    }
+    u += 4 + 4 + 4 + 4 + 4; // surface damage, visual parts, the propellers' two names and list
+    for (int i = 10; i <= 13; ++i)
+    {
+        ASSERT_EQ(U32(vBytes, u), 1u) << "bone list of part " << i;
+        EXPECT_EQ(I32(vBytes, u + 4), i);
+        EXPECT_EQ(F32(vBytes, u + 8), -0.5f * static_cast<float>(i));
+        EXPECT_EQ(F32(vBytes, u + 12), 0.5f * static_cast<float>(i));
+        const std::string sName = "Bone" + std::to_string(i);
+        ASSERT_EQ(U32(vBytes, u + 16), sName.size());
+        EXPECT_EQ(std::string(vBytes.begin() + static_cast<std::ptrdiff_t>(u + 20),
+                              vBytes.begin() + static_cast<std::ptrdiff_t>(u + 20 + sName.size())),
+                  sName);
+        u += 4 + 16 + sName.size();
+    }
+    ASSERT_EQ(U32(vBytes, u), 1u) << "suspension animations";
+    EXPECT_EQ(I32(vBytes, u + 4), 14);
+    EXPECT_EQ(F32(vBytes, u + 8), 1.5f);
+    EXPECT_EQ(F32(vBytes, u + 12), 2.5f);
+    EXPECT_EQ(U32(vBytes, u + 16), 0u) << "an empty bone name";
+    EXPECT_EQ(F32(vBytes, u + 20), 0.25f);
+    EXPECT_EQ(F32(vBytes, u + 24), 0.75f);
+    // Nothing else: the empty plane's bytes, the four one-letter names, four bones named
+    // "Bone1<i>" and one leg.
+    EXPECT_EQ(vBytes.size(), EmptyPlaneSize() + 4 * 1 + 4 * (16 + 6) + 24);
 }
 
 TEST(BasePlaneConfig, AllThirteenParticleGroupsAreStoredEvenWhenEmpty)

@@ -10,6 +10,7 @@
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/PlaneShapeModel_XPW/PlaneShapeModel_HighLOD_XPW.h"
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/MeshSurfaceLookup.h"
 #include "Game/Objects/Planes/BasePlane.h"
+#include "Game/Objects/Weapons/MachinegunWeapon.h"
 #include "Game/Scenes/Mission/VorennaMission.h"
 #include "Game/VNManagers/ParticleCache/ParticleCache.h"
 #include "Game/VNManagers/ParticleCache/ParticleEmitterCached.h"
@@ -28,6 +29,7 @@
 #include <cmath>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -215,6 +217,52 @@ TEST_F(CSampleMissionPlaneModelsTest, OnceAScreenOfTheFrameSawThePlaneTheFollowi
     pPlane->UpdateModelForView(&away);
     EXPECT_EQ(pModel->GetCurrentLOD(), CPlaneShapeModel_XPW::LOD_LOW) << "the next frame starts afresh";
     EXPECT_EQ(pModel->GetTally().m_iLevelChanges, 2);
+}
+
+// The plane's update sets its machine gun's detail factor from the most detailed level any view
+// of the last frame showed: 1 for the very high model, 4 for the high one, 16 for the low one
+// and for a frame no view showed the plane in.
+TEST_F(CSampleMissionPlaneModelsTest, TheMachineGunsDetailFactorFollowsTheMostDetailedLevelOfTheLastFrame)
+{
+    Begin();
+    CBasePlane* pPlane = m_pMission->GetPlane("Enemy_1");
+    auto* pGun = dynamic_cast<CMachinegunWeapon*>(pPlane->GetWeapon(EWT_MACHINEGUN));
+    ASSERT_NE(pGun, nullptr);
+    CPlaneShapeModel_XPW* pModel = pPlane->GetShapeModelImpl();
+    // A camera that far behind the plane, looking along it (the field of view makes the apparent
+    // size the distance: 50 and 200 are the thresholds).
+    const auto view = [this, pPlane](float fDistance) {
+        m_Camera.SetFieldOfView(2.0f * std::atan(1.0f / CPlaneShapeModel_XPW::BOX_SCALE) / 0.77f, 1.0f);
+        m_Camera.SetGlobalPosition(pPlane->GetGlobalPosition() - pPlane->GetGlobalDirection() * fDistance);
+        m_Camera.SetGlobalOrientation(pPlane->GetGlobalOrientationMatrix());
+        pPlane->UpdateModelForView(&m_Camera);
+        return pPlane->GetShapeModelImpl()->GetCurrentLOD();
+    };
+    struct SCase
+    {
+        std::vector<float> m_vViews; // the distances of the frame's views
+        int32_t m_iFactor;
+    };
+    const SCase aCases[] = {
+        {{20.0f}, 1}, {{120.0f}, 4}, {{400.0f}, 16}, {{}, 16}, {{400.0f, 120.0f}, 4}, {{120.0f, 20.0f, 400.0f}, 1},
+    };
+    ASSERT_EQ(view(20.0f), CPlaneShapeModel_XPW::LOD_VERY_HIGH);
+    ASSERT_EQ(view(120.0f), CPlaneShapeModel_XPW::LOD_HIGH);
+    ASSERT_EQ(view(400.0f), CPlaneShapeModel_XPW::LOD_LOW);
+    for (const SCase& c : aCases)
+    {
+        // Two frames of those views: a level left within a frame counts as used in it, so the
+        // second frame shows only the views' own levels.
+        for (int iFrame = 0; iFrame < 2; ++iFrame)
+        {
+            pModel->Update(0.02f);
+            for (float fDistance : c.m_vViews)
+                view(fDistance);
+        }
+        pGun->SetTrailPeriodFactor(0);
+        pModel->Update(0.02f);
+        EXPECT_EQ(pGun->GetTrailPeriodFactor(), c.m_iFactor) << c.m_vViews.size() << " views";
+    }
 }
 
 TEST_F(CSampleMissionPlaneModelsTest, ThePropellersTechniqueAndBladeAlphasFollowItsSpeed)

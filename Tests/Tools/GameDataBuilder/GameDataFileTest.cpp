@@ -278,6 +278,7 @@ TEST_F(GameDataFileTest, BuiltPostProcessingSettingsAreTheScenesOwnOrTheDefaults
         {0, KILL_CAM, 16, 0.8f},    // Britain_MS_00's own file
         {0, ACE_MODE, 20, 350.0f},  //
         {0, KILL_CAM, 44, 0.55f},   //
+        {0, SUN_GLARE, 84, 1.4f},   // its sun glare's glow scale
         {30, ACE_MODE, 20, 450.0f}, // QP_London's own file
         {30, SUN_GLARE, 84, 2.0f},  // glow scale
         {31, KILL_CAM, 16, 0.85f},  // QP_Dover names none: the defaults
@@ -291,8 +292,9 @@ TEST_F(GameDataFileTest, BuiltPostProcessingSettingsAreTheScenesOwnOrTheDefaults
     for (int32_t iScene = 0; iScene < SCENE_CONFIG_COUNT; ++iScene)
         for (int iBlock = 0; iBlock < CPostProcessData::BLOCKS_COUNT; ++iBlock)
             EXPECT_GT(PostProcessValue(*pRead, iScene, iBlock, 16), 0.0f) << "scene " << iScene << " block " << iBlock;
-    // Britain_MS_00 has no sun glare of its own: the missing situation is switched off.
-    EXPECT_EQ(pRead->m_postProcessData[0].GetBlock(SUN_GLARE)[92], 0) << "glow enabled";
+    // Britain_MS_00's sun glare is its own, its glow on (a block a file lacks is switched off:
+    // CPostProcessDataXmlTest).
+    EXPECT_EQ(pRead->m_postProcessData[0].GetBlock(SUN_GLARE)[92], 1) << "glow enabled";
 }
 
 TEST_F(GameDataFileTest, ASceneNamingSettingsThatCannotBeReadIsAProblemOfTheBuild)

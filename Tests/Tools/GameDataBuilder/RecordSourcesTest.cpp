@@ -292,6 +292,8 @@ TEST_F(RecordSourcesTest, AnAircraftsVisualModelIsReadWithItsLevelsPartsPropelle
               <Propeller x="3.3" z="1.3" iVisualPartIdx="0"/>
             </Propellers>
             <ElevatorBone name="Elevator" iVisualPartIdx="0" angleMin="-0.4" angleMax="0.5"/>
+            <RightAileronBone name="AileronRight" iVisualPartIdx="3" angleMin="15" angleMax="-15"/>
+            <LeftAileronBone name="AileronLeft" iVisualPartIdx="2"/>
           </HighLOD>
           <HighLOD level="1" model="Models\Again.model"/>
           <HighLOD level="2"/>
@@ -319,9 +321,19 @@ TEST_F(RecordSourcesTest, AnAircraftsVisualModelIsReadWithItsLevelsPartsPropelle
     EXPECT_EQ(high.m_PropellersInfo.m_sDiscModelFileName, "Models\\Disc.model");
     ASSERT_EQ(high.m_PropellersInfo.m_Propellers.GetCount(), 1);
     EXPECT_FLOAT_EQ(high.m_PropellersInfo.m_Propellers[0].m_vPosition.x, 3.3f);
-    ASSERT_EQ(high.m_Steering.m_aBones[SSteering::ELEVATOR].GetCount(), 1);
-    EXPECT_FLOAT_EQ(high.m_Steering.m_aBones[SSteering::ELEVATOR][0].m_fAngleMin, -0.4f);
-    EXPECT_EQ(high.m_Steering.m_aBones[SSteering::RUDDER].GetCount(), 0);
+    ASSERT_EQ(high.m_Steering.m_ElevatorBones.GetCount(), 1);
+    EXPECT_FLOAT_EQ(high.m_Steering.m_ElevatorBones[0].m_fAngleMin, -0.4f);
+    EXPECT_EQ(high.m_Steering.m_RudderBones.GetCount(), 0);
+    // Each kind of bone in its own list; angles not given are 0.
+    ASSERT_EQ(high.m_Steering.m_RightAileronBones.GetCount(), 1);
+    EXPECT_EQ(high.m_Steering.m_RightAileronBones[0].m_sBoneName, "AileronRight");
+    EXPECT_EQ(high.m_Steering.m_RightAileronBones[0].m_iVisualPartIdx, 3);
+    EXPECT_FLOAT_EQ(high.m_Steering.m_RightAileronBones[0].m_fAngleMin, 15.0f);
+    EXPECT_FLOAT_EQ(high.m_Steering.m_RightAileronBones[0].m_fAngleMax, -15.0f);
+    ASSERT_EQ(high.m_Steering.m_LeftAileronBones.GetCount(), 1);
+    EXPECT_EQ(high.m_Steering.m_LeftAileronBones[0].m_iVisualPartIdx, 2);
+    EXPECT_EQ(high.m_Steering.m_LeftAileronBones[0].m_fAngleMin, 0.0f);
+    EXPECT_EQ(high.m_Steering.m_LeftAileronBones[0].m_fAngleMax, 0.0f);
     ASSERT_EQ(visual.m_VaporTrails.GetCount(), 1);
     EXPECT_EQ(visual.m_VaporTrails[0].m_iPhysicalPartIdx, 4);
     ASSERT_EQ(visual.m_aParticlePoints[EPPG_MACHINEGUN].GetCount(), 1);

@@ -104,8 +104,9 @@ CPlaneRenderable::CPlaneRenderable(int32_t iPlane, const SPlaneGalleryTable* pLi
     }
     const SHighLODConfig& lod = pRecord->m_VisualModel.m_aHighLODs[0];
     m_pEngine->m_spBody = LoadPreviewMesh(lod.m_sModelFileName);
-    if (lod.m_sColorMapTextureIntactFileName.GetLength() > 0)
-        m_pEngine->m_spCamoTexture = Vision::TextureManager.Load2DTexture(lod.m_sColorMapTextureIntactFileName.AsChar());
+    const OrvexString& sCamo = lod.m_TextureInfo.m_sColorMapTextureIntactFileName;
+    if (sCamo.GetLength() > 0)
+        m_pEngine->m_spCamoTexture = Vision::TextureManager.Load2DTexture(sCamo.AsChar());
     PrepareCamoSurfaces();
 
     const CVectorSimple<SPropeller>& propellers = lod.m_PropellersInfo.m_Propellers;

@@ -192,8 +192,8 @@ void CPlaneRendererHelper::SetPlane(int32_t iPlane, bool bForce)
         const SBasePlaneConfig* pRecord = CGlobalData::GetInstance()
                                               ? CGlobalData::GetInstance()->m_gameData.GetBasePlaneConfig(iPlane)
                                               : nullptr;
-        m_pRenderable->StartCamoBlend(
-            pRecord ? pRecord->m_VisualModel.m_aHighLODs[0].m_sColorMapTextureIntactFileName.AsChar() : "", 1.0f);
+        const STextureInfo* pTextures = pRecord ? &pRecord->m_VisualModel.m_aHighLODs[0].m_TextureInfo : nullptr;
+        m_pRenderable->StartCamoBlend(pTextures ? pTextures->m_sColorMapTextureIntactFileName.AsChar() : "", 1.0f);
         m_iRequestedPlane = iPlane;
         return;
     }

@@ -257,6 +257,77 @@ TEST_F(CBasePlaneTest, ABulletHitSoundsAndIsReportedUnlessATurretGunOrFlakFiredI
     }
 }
 
+// A friendly player's machine gun on a player's plane: a whole plane gets no heal, no heal
+// event and no sound (and no hit either); a damaged one is healed by the tuning's amount with
+// the heal event of the part hit and the healing sound. The shooter hears of the hit both times.
+TEST_F(CBasePlaneTest, AFriendlyGunHealsOnlyADamagedPlaneWithItsEventAndSound)
+{
+    struct SEvents
+    {
+        std::vector<SPlaneEventInfo> m_vEvents;
+        void OnEvent(const SPlaneEventInfo& info) { m_vEvents.push_back(info); }
+    };
+    struct SShooterHits
+    {
+        int m_iHits = 0;
+        CInteractiveObject::SIOHitInfo m_Last{};
+        void OnHit(const CInteractiveObject::SIOHitInfo* pHit)
+        {
+            ++m_iHits;
+            m_Last = *pHit;
+        }
+    };
+    float* pfHeal = CGlobalData::GetInstance()->m_physicsData.GetCoopHeal();
+    const float fSavedHeal = *pfHeal;
+    *pfHeal = 5.0f;
+    auto spPlane = std::make_unique<CBasePlane>(0);
+    SInteractiveObjectDesc desc;
+    desc.m_eObjectType = EOT_PLANE;
+    desc.m_iPlayer = 1;
+    desc.m_fHitPoints = desc.m_fMaxHitPoints = 100.0f;
+    spPlane->SetDescription(desc);
+    CPartsObject shooter(EOT_PLANE);
+    shooter.GetDesc().m_iPlayer = 2;
+    shooter.GetDesc().m_eConflictSide = spPlane->GetDesc().m_eConflictSide;
+    SShooterHits shooterHits;
+    shooter.GetHitSomethingEvent().Bind(&shooterHits, &SShooterHits::OnHit);
+    CBasePlaneTestWeapon gun(&shooter, EWT_MACHINEGUN);
+    GameObjectsTest::CFakeBullet bullet(&gun, EBT_MACHINEGUN, 10.0f, 0.0f);
+    CameraAt(100.0f);
+    struct SCase
+    {
+        float m_fDamage; // taken before the hit
+        bool m_bHealed;
+    };
+    for (const SCase& c : {SCase{0.0f, false}, SCase{20.0f, true}})
+    {
+        SCOPED_TRACE(testing::Message() << "damage " << c.m_fDamage);
+        spPlane->ChangeHitPoints(-c.m_fDamage);
+        const float fBefore = spPlane->GetTotalHitPoints();
+        FmodTestAccess::ClearRecords();
+        SEvents events;
+        spPlane->GetPlaneEvent().Add(&events, &SEvents::OnEvent);
+        const int iShooterHits = shooterHits.m_iHits;
+        spPlane->OnBulletHit(&bullet, 2);
+        spPlane->GetPlaneEvent().Remove(&events, &SEvents::OnEvent);
+        Tick();
+        ASSERT_EQ(events.m_vEvents.size(), c.m_bHealed ? 1u : 0u);
+        if (c.m_bHealed)
+        {
+            EXPECT_EQ(events.m_vEvents[0].m_iKind, SPlaneEventInfo::KIND_HEALED);
+            EXPECT_EQ(events.m_vEvents[0].m_iValue, 2) << "the part hit";
+        }
+        EXPECT_EQ(Started("cockpit sounds/healing"), c.m_bHealed ? 1 : 0);
+        EXPECT_EQ(Started("bullet hits/plane bullet hit"), 0);
+        EXPECT_FLOAT_EQ(spPlane->GetTotalHitPoints(), fBefore + (c.m_bHealed ? 5.0f : 0.0f));
+        EXPECT_EQ(shooterHits.m_iHits, iShooterHits + 1);
+        EXPECT_EQ(shooterHits.m_Last.pTarget, spPlane.get());
+        EXPECT_EQ(shooterHits.m_Last.pBullet, &bullet);
+    }
+    shooter.GetHitSomethingEvent().Unbind();
+    *pfHeal = fSavedHeal;
+}
+
 // What the bullets' hit tests meet of a plane: the box of its visual model, which comes with its
 // description (a bare plane has none to meet), shown while the model is.
 TEST_F(CBasePlaneTest, APlaneIsMetByTheHitTestsAsItsVisualModelsBox)

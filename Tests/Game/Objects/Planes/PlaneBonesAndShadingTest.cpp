@@ -32,6 +32,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 namespace
 {
@@ -69,20 +70,20 @@ protected:
     static SHighLODConfig Config()
     {
         SHighLODConfig config;
-        const auto add = [&config](int iList, const char* szName, float fMin, float fMax) {
-            SSteeringBone bone;
+        const auto add = [](auto& bones, const char* szName, float fMin, float fMax) {
+            std::remove_reference_t<decltype(bones[0])> bone;
             bone.m_sBoneName = szName;
             bone.m_fAngleMin = fMin;
             bone.m_fAngleMax = fMax;
-            config.m_Steering.m_aBones[iList].PushBack(bone);
+            bones.PushBack(bone);
         };
-        add(SSteering::RUDDER, "Rudder", -25.0f, 25.0f);
-        add(SSteering::LEFT_AILERON, "AileronLeft", -15.0f, 15.0f);
-        add(SSteering::RIGHT_AILERON, "AileronRight", 15.0f, -15.0f);
-        add(SSteering::ELEVATOR, "Elevator", -20.0f, 20.0f);
+        add(config.m_Steering.m_RudderBones, "Rudder", -25.0f, 25.0f);
+        add(config.m_Steering.m_LeftAileronBones, "AileronLeft", -15.0f, 15.0f);
+        add(config.m_Steering.m_RightAileronBones, "AileronRight", 15.0f, -15.0f);
+        add(config.m_Steering.m_ElevatorBones, "Elevator", -20.0f, 20.0f);
         for (int i = 0; i < 2; ++i)
         {
-            SSuspensionBoneAnimConfig leg;
+            SSuspensionBonesAnim leg;
             leg.m_sBoneName = i == 0 ? "GearLeft" : "GearRight";
             leg.m_fAngleMin = 90.0f;
             leg.m_fAngleMax = 0.0f;
@@ -304,9 +305,9 @@ TEST_F(CPlaneBonesTest, EachGearLegMovesInItsOwnSliceOfTheTravelAndAGearOfNoTime
 TEST_F(CPlaneBonesTest, ABoneTheSkeletonLacksIsReportedAndLeftOutAndAPartTakesOnlyItsOwnBones)
 {
     SHighLODConfig config = Config();
-    config.m_Steering.m_aBones[SSteering::RUDDER][0].m_sBoneName = "Rudder_Missing";
+    config.m_Steering.m_RudderBones[0].m_sBoneName = "Rudder_Missing";
     config.m_SuspensionBonesAnim[1].m_sBoneName = "NoLeg";
-    config.m_Steering.m_aBones[SSteering::ELEVATOR][0].m_iVisualPartIdx = 5;
+    config.m_Steering.m_ElevatorBones[0].m_iVisualPartIdx = 5;
     CReportCapture reports;
     CPlaneBoneAnimation bones;
     bones.SetAnimator(m_pAnimator.get());
@@ -324,6 +325,12 @@ TEST_F(CPlaneBonesTest, ABoneTheSkeletonLacksIsReportedAndLeftOutAndAPartTakesOn
     CPlaneBoneAnimation part;
     EXPECT_EQ(part.SetupControlSurfaceBones(config, 5, m_pModel.get(), BONES_TEST_MODEL), 1);
     EXPECT_EQ(part.GetListCount(CPlaneBoneAnimation::ELEVATOR), 1);
+    // Part 0 takes its ailerons (its rudder missing), not part 5's elevator.
+    CPlaneBoneAnimation first;
+    EXPECT_EQ(first.SetupControlSurfaceBones(config, 0, m_pModel.get(), BONES_TEST_MODEL), 2);
+    EXPECT_EQ(first.GetListCount(CPlaneBoneAnimation::ELEVATOR), 0);
+    EXPECT_EQ(first.GetListCount(CPlaneBoneAnimation::LEFT_AILERON), 1);
+    EXPECT_EQ(first.GetListCount(CPlaneBoneAnimation::RIGHT_AILERON), 1);
     EXPECT_EQ(CPlaneBoneAnimation::CountRecordBones(config, 5), 1);
     EXPECT_EQ(CPlaneBoneAnimation::CountRecordBones(config, 0), 5) << "the rudder, ailerons and legs, found or not";
     EXPECT_EQ(CPlaneBoneAnimation::CountRecordBones(config, -1), 6);
@@ -353,10 +360,10 @@ namespace
 SHighLODConfig ShadingConfig()
 {
     SHighLODConfig config;
-    config.m_sColorMapTextureIntactFileName = "Models\\Planes\\Textures\\Plane_C.dds";
-    config.m_sNormalMapTextureIntactFileName = "Models/Planes/Textures/Plane_N.dds";
-    config.m_sColorMapTextureDamagedFileName = "Models\\Planes\\Textures\\Plane_Damaged_C.dds";
-    config.m_sNormalMapTextureDamagedFileName = "Models/Planes/Textures/Plane_Damaged_N.dds";
+    config.m_TextureInfo.m_sColorMapTextureIntactFileName = "Models\\Planes\\Textures\\Plane_C.dds";
+    config.m_TextureInfo.m_sNormalMapTextureIntactFileName = "Models/Planes/Textures/Plane_N.dds";
+    config.m_TextureInfo.m_sColorMapTextureDamagedFileName = "Models\\Planes\\Textures\\Plane_Damaged_C.dds";
+    config.m_TextureInfo.m_sNormalMapTextureDamagedFileName = "Models/Planes/Textures/Plane_Damaged_N.dds";
     const char* const MATERIALS[] = {"Fuselage", "LeftWing", "RightWing", "Tail"};
     const int PARTS[4][2] = {{0, -1}, {1, 2}, {3, 4}, {5, -1}};
     for (int i = 0; i < 4; ++i)
@@ -368,7 +375,7 @@ SHighLODConfig ShadingConfig()
             if (iPart >= 0)
             {
                 info.m_DependingPhysicalParts.PushBack(iPart);
-                SDividedSurfaceConfig surface;
+                SDividedModelSurfaceDamage surface;
                 surface.m_iVisualPartIdx = iPart;
                 surface.m_sMaterialName = MATERIALS[i];
                 info.m_DividedModelSurfaces.PushBack(surface);

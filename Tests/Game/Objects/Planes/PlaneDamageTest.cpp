@@ -7,12 +7,14 @@
 #include "Game/Objects/Buildings/Airport/Airport.h"
 #include "Game/Objects/Planes/BasePlane.h"
 #include "OrvexEngine/Interface/Objects/Collisions/Aabb3dObject.h"
+#include "Platform/Win32/Rand.h"
 #include "Tests/Game/Objects/GameObjectsTestSupport.h"
 #include "Tests/Game/Objects/Planes/PlaneTestSupport.h"
 #include "Tests/Support/ReportCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -737,6 +739,103 @@ TEST_F(CPlaneDamageTest, WaterBreaksAPlaneUpAFlyingBoatLandsByTheDifficultysRule
         boat.OnObjectCollision(Contact(4));
         EXPECT_EQ(boat.GetPlaneState().m_iState, c.m_iStateAfter)
             << c.m_iDifficulty << " " << c.m_fThrottle << " " << c.m_fSlope;
+    }
+}
+
+// Broken up on water, a plane banked with its left wing up (its left axis more than 0.3 up)
+// loses its right wing, banked the other way its left wing. Nearer level a draw r decides: the
+// left wing below 0.33, the right one below 0.66, else both; the tail then loses a second draw
+// r' x 0.75 + 0.5 of its health.
+TEST_F(CPlaneDamageTest, ABreakUpOnWaterTearsOffTheLowWingOrTheWingsADrawPicks)
+{
+    CRecordScope record(0);
+    record.SetElements({20, 10, 20, 20, 10, 20});
+    // A plane broken up on water, banked so that its left axis rises by fLeftUp, the generator
+    // seeded with uSeed just before.
+    // The parts' listeners hear of it once, when the wings are gone: the lost parts then.
+    struct SStateLog
+    {
+        std::vector<std::string> m_vLost;
+        static std::string Lost(const CInteractiveObject::SPhysicalState& parts)
+        {
+            std::string s;
+            for (int i = 0; i < parts.GetCount(); ++i)
+                s += parts[i].m_fHealth <= 0.0f ? '1' : '0';
+            return s;
+        }
+        void OnState(const CInteractiveObject::SPhysicalState& parts) { m_vLost.push_back(Lost(parts)); }
+    };
+    SStateLog stateLog;
+    const auto breakUp = [this, &stateLog](float fLeftUp, unsigned int uSeed) -> CDamagePlane& {
+        CDamagePlane& plane = MakePlane(0);
+        plane.SetOrientation(DV(1.0f, 0.0f, 0.0f), DV(0.0f, -fLeftUp, std::sqrt(1.0f - fLeftUp * fLeftUp)));
+        stateLog.m_vLost.clear();
+        plane.GetPhysicalStateEvent().Add(&stateLog, &SStateLog::OnState);
+        MsvcSrand(uSeed);
+        plane.OnObjectCollision(Contact(4));
+        plane.GetPhysicalStateEvent().Remove(&stateLog, &SStateLog::OnState);
+        return plane;
+    };
+    const auto draws = [](unsigned int uSeed) {
+        std::vector<float> v;
+        MsvcSrand(uSeed);
+        for (int i = 0; i < 16; ++i)
+            v.push_back(static_cast<float>(MsvcRand()) / static_cast<float>(MSVC_RAND_MAX));
+        return v;
+    };
+    // The draws the crash takes before the break-up's own (the crashing control starts as the
+    // plane turns to crashing): all that a banked break-up, which draws nothing itself, takes.
+    breakUp(0.5f, 1);
+    const float fNext = static_cast<float>(MsvcRand()) / static_cast<float>(MSVC_RAND_MAX);
+    const std::vector<float> vFirst = draws(1);
+    const size_t uTaken = static_cast<size_t>(std::find(vFirst.begin(), vFirst.end(), fNext) - vFirst.begin());
+    ASSERT_LT(uTaken + 2, vFirst.size());
+    // A seed whose break-up draw falls in each third (nearby seeds start alike: they are taken
+    // far apart).
+    unsigned int auSeeds[3] = {0, 0, 0};
+    for (unsigned int uSeed = 1; uSeed < 100000; uSeed += 1009)
+    {
+        const float r = draws(uSeed)[uTaken];
+        const int iThird = r < 0.33f ? 0 : (r < 0.66f ? 1 : 2);
+        if (auSeeds[iThird] == 0)
+            auSeeds[iThird] = uSeed;
+    }
+    const struct
+    {
+        const char* m_szName;
+        float m_fLeftUp; // the z of the plane's left axis
+        int m_iThird;    // the seed's third
+        bool m_bLeftLost;
+        bool m_bRightLost;
+        bool m_bTailDrawn;
+    } cases[] = {
+        {"left wing up", 0.5f, 2, false, true, false},
+        {"left wing down", -0.5f, 2, true, false, false},
+        {"level, a low draw", 0.0f, 0, true, false, true},
+        {"level, a middle draw", 0.0f, 1, false, true, true},
+        {"level, a high draw", 0.0f, 2, true, true, true},
+        {"slightly banked, left up", 0.29f, 0, true, false, true},
+        {"slightly banked, left down", -0.29f, 1, false, true, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_szName);
+        ASSERT_NE(auSeeds[c.m_iThird], 0u);
+        CDamagePlane& plane = breakUp(c.m_fLeftUp, auSeeds[c.m_iThird]);
+        ASSERT_NEAR(plane.GetGlobalSideDirection().z, c.m_fLeftUp, 1e-5f);
+        ASSERT_TRUE(plane.IsBrokenUp());
+        EXPECT_TRUE(plane.IsCrashEventSent()) << "its crash is told: no shot-down event follows";
+        const CInteractiveObject::SPhysicalState& parts = plane.GetPhysicalState();
+        EXPECT_EQ(parts[2].m_fHealth <= 0.0f, c.m_bLeftLost) << "left wing";
+        EXPECT_EQ(parts[3].m_fHealth <= 0.0f, c.m_bRightLost) << "right wing";
+        EXPECT_EQ(stateLog.m_vLost, std::vector<std::string>{SStateLog::Lost(parts)});
+        // The tail as the second draw's share of its health leaves it (its armour taking its part).
+        CDamagePlane& reference = MakePlane(0);
+        if (c.m_bTailDrawn)
+            reference.DamagePart(5, draws(auSeeds[c.m_iThird])[uTaken + 1] * 0.75f + 0.5f);
+        EXPECT_FLOAT_EQ(parts[5].m_fHealth, reference.GetPhysicalState()[5].m_fHealth) << "tail";
+        for (int i : {0, 1, 4})
+            EXPECT_FLOAT_EQ(parts[i].m_fHealth, parts[i].m_fMaxHealth) << "part " << i;
     }
 }
 

@@ -299,6 +299,58 @@ TEST_F(CPlaneObjectTest, APlaneOnTheGroundWithoutPhysicsStepsCrashesOnceAFlyingB
     EXPECT_EQ(plane.GetGroundFrameCounter(), 1) << "a disabled plane's counter is not lowered";
 }
 
+// A landed plane counts its updates since the last physics step (a step takes one off, down to
+// 0); the update that finds two already counted crashes it, so without steps it is the third.
+TEST_F(CPlaneObjectTest, ALandedPlaneWithoutGroundContactCrashesOnTheUpdateThatFindsTwoCounted)
+{
+    struct SCase
+    {
+        const char* m_szName;
+        std::vector<int> m_vStepsAfter; // physics steps after update 1, 2, ...
+        int m_iCrashUpdate;
+    };
+    const SCase aCases[] = {
+        {"no steps", {}, 3},
+        {"a step after every second update", {0, 1, 0, 1, 0, 1, 0, 1}, 4},
+        {"a step after every third update", {0, 0, 1, 0, 0, 1}, 3},
+        {"two steps after the second update", {0, 2}, 5},
+        {"a step after every update", {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, 0},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_szName);
+        CBasePlane& plane = MakePlane(0);
+        plane.SetPlaneState(EPS_LANDED);
+        int iCrashUpdate = 0;
+        for (int iUpdate = 1; iUpdate <= 10 && iCrashUpdate == 0; ++iUpdate)
+        {
+            plane.Update(0.01f);
+            if (plane.GetPlaneState().m_iState == EPS_CRASHING)
+                iCrashUpdate = iUpdate;
+            const size_t uIndex = static_cast<size_t>(iUpdate - 1);
+            for (int i = 0; uIndex < c.m_vStepsAfter.size() && i < c.m_vStepsAfter[uIndex]; ++i)
+                plane.OnPhysicsStep(1);
+        }
+        EXPECT_EQ(iCrashUpdate, c.m_iCrashUpdate) << "0: never";
+    }
+    // A plane off the ground forgets what it counted: back on it, it has three updates again.
+    CBasePlane& plane = MakePlane(0);
+    plane.SetPlaneState(EPS_LANDED);
+    plane.Update(0.01f);
+    plane.Update(0.01f);
+    plane.SetPlaneState(EPS_TAKINGOFF);
+    plane.Update(0.01f);
+    ASSERT_EQ(plane.GetPlaneState().m_iState, EPS_TAKINGOFF);
+    m_Airport.Hold(plane); // taking off left it
+    plane.SetPlaneState(EPS_LANDING);
+    plane.Update(0.01f);
+    plane.Update(0.01f);
+    const int32_t iState = plane.GetPlaneState().m_iState;
+    EXPECT_TRUE(iState == EPS_LANDING || iState == EPS_LANDED) << GetPlaneStateName(iState);
+    plane.Update(0.01f);
+    EXPECT_EQ(plane.GetPlaneState().m_iState, EPS_CRASHING);
+}
+
 TEST_F(CPlaneObjectTest, APlayersPlaneBelowTheSeaBedCrashesEvenWhenImmortal)
 {
     struct SCase

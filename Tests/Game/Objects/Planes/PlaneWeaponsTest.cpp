@@ -187,6 +187,51 @@ TEST_F(CPlaneWeaponsTest, CyclingSkipsTheMachineGunAndTheKindsThePlaneLacksBothW
     }
 }
 
+// The plane's ammunition event passes on the changes of its current secondary weapon only, as
+// they are; another weapon's change is dropped until that weapon becomes the current one.
+TEST_F(CPlaneWeaponsTest, TheAmmunitionEventPassesOnlyTheCurrentSecondaryWeaponsChanges)
+{
+    struct SAmmoLog
+    {
+        std::vector<IWeapon::SWeaponAmmoChangeDesc> m_vChanges;
+        void OnAmmo(IWeapon::SWeaponAmmoChangeDesc* pChange) { m_vChanges.push_back(*pChange); }
+    };
+    CBasePlane& plane = MakePlane({{0, EWT_MACHINEGUN}, {2, EWT_BOMB}, {5, EWT_ROCKET}});
+    ASSERT_EQ(plane.GetSecondWeapon(), EWT_ROCKET);
+    IWeapon* pBombs = plane.GetWeapon(EWT_BOMB);
+    IWeapon* pRockets = plane.GetWeapon(EWT_ROCKET);
+    SAmmoLog log;
+    plane.GetAmmoEvent().Add(&log, &SAmmoLog::OnAmmo);
+    struct SStep
+    {
+        int32_t m_iCurrent; // the current secondary weapon made so first
+        IWeapon* m_pWeapon;
+        int m_iAmmo;
+        bool m_bPassed;
+    };
+    const SStep aSteps[] = {
+        {EWT_ROCKET, pRockets, 7, true},
+        {EWT_ROCKET, pBombs, 3, false},
+        {EWT_BOMB, pBombs, 1, true},
+        {EWT_BOMB, pRockets, 2, false},
+    };
+    for (const SStep& step : aSteps)
+    {
+        SCOPED_TRACE(testing::Message() << "current " << step.m_iCurrent << ", ammunition " << step.m_iAmmo);
+        plane.ChangeSecondWeapon(step.m_iCurrent);
+        const int iBefore = step.m_pWeapon->GetAmmo();
+        log.m_vChanges.clear();
+        step.m_pWeapon->SetAmmo(step.m_iAmmo);
+        ASSERT_EQ(log.m_vChanges.size(), step.m_bPassed ? 1u : 0u);
+        if (step.m_bPassed)
+        {
+            EXPECT_EQ(log.m_vChanges[0].m_pWeapon, step.m_pWeapon);
+            EXPECT_EQ(log.m_vChanges[0].m_iDelta, step.m_iAmmo - iBefore);
+        }
+    }
+    plane.GetAmmoEvent().Remove(&log, &SAmmoLog::OnAmmo);
+}
+
 TEST_F(CPlaneWeaponsTest, APlayersPlaneReloadsByThePlayersDelaysUntilItLosesItsPlayer)
 {
     CBasePlane& player = MakePlane({{2, EWT_BOMB}, {5, EWT_ROCKET}}, 1);

@@ -110,6 +110,54 @@ TEST_F(CMachinegunWeaponTest, TwoBarrelsWithTracerIntervalFiveTakeTurnsMakingTra
     }
 }
 
+// The detail factor f spaces the barrels' smoke trails to every (5 x f)-th shot, barrel 1 put
+// f x 5 / 2 shots ahead of barrel 0; the tracers keep every fifth shot whatever the factor.
+TEST_F(CMachinegunWeaponTest, TheDetailFactorSpacesTheSmokeTrailsStaggeredOverTheBarrelsButNotTheTracers)
+{
+    struct SCase
+    {
+        int m_iFactor;
+        std::vector<int> m_vTrails0; // the shots (1-based, of 80) whose barrel 0 trails smoke
+        std::vector<int> m_vTrails1;
+    };
+    const auto every = [](int iFirst, int iStep) {
+        std::vector<int> v;
+        for (int i = iFirst; i <= 80; i += iStep)
+            v.push_back(i);
+        return v;
+    };
+    const SCase aCases[] = {
+        {1, every(5, 5), every(1, 5)},
+        {4, every(20, 20), every(6, 20)},
+        {16, {80}, {36}},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(testing::Message() << "factor " << c.m_iFactor);
+        CTestTarget plane;
+        CMachinegunWeapon gun(&plane, 5, 0.1f, -1.0f);
+        gun.AddMountPoint(OrvexVector3f(0.0f, -1.0f, 0.0f), 0);
+        gun.AddMountPoint(OrvexVector3f(0.0f, 1.0f, 0.0f), 0);
+        gun.SetTrailPeriodFactor(c.m_iFactor);
+        std::vector<int> vTrails[2];
+        for (int iShot = 1; iShot <= 80; ++iShot)
+        {
+            gun.Fire();
+            gun.Update(0.1f);
+            for (int iBarrel = 0; iBarrel < 2; ++iBarrel)
+            {
+                if (gun.GetBarrelParams(iBarrel).m_bTrailAtLaunch)
+                    vTrails[iBarrel].push_back(iShot);
+                const int iTracerFrom = iBarrel == 0 ? 0 : 1; // barrel 1's counter starts at 4
+                EXPECT_EQ(gun.GetBarrelParams(iBarrel).m_bVisibleAtLaunch, (iShot - iTracerFrom) % 5 == 0)
+                    << "shot " << iShot << ", barrel " << iBarrel;
+            }
+        }
+        EXPECT_EQ(vTrails[0], c.m_vTrails0);
+        EXPECT_EQ(vTrails[1], c.m_vTrails1);
+    }
+}
+
 // The kill camera's display flags reach every barrel of the shots that follow: with both set
 // each bullet is shown and trails smoke; cleared, the tracer interval rules again.
 TEST_F(CMachinegunWeaponTest, TheBulletDisplayFlagsShowEveryBulletOfTheShotsThatFollow)

@@ -69,7 +69,7 @@ protected:
         ASSERT_GE(m_iSpitfireB, 0);
         SHighLODConfig& lod = data.GetBasePlaneConfig(m_iSpitfireB)->m_VisualModel.m_aHighLODs[0];
         lod = data.GetBasePlaneConfig(m_iSpitfire)->m_VisualModel.m_aHighLODs[0];
-        lod.m_sColorMapTextureIntactFileName = "Models/Vehicles/Textures/GER_Truck_D.dds";
+        lod.m_TextureInfo.m_sColorMapTextureIntactFileName = "Models/Vehicles/Textures/GER_Truck_D.dds";
     }
     void TearDown() override
     {

@@ -30,10 +30,6 @@ void ReportMissingBone(const char* szWhere, const char* szKind, const OrvexStrin
     ORVEX_REPORT_BAD_INPUT("CPlaneBoneAnimation::Setup", szWhere ? szWhere : "",
                            "the %s bone '%s' is not in the model's skeleton; it is left out", szKind, sName.AsChar());
 }
-
-// The record's lists in the order they are set up (rudder, elevator, left and right aileron).
-const int32_t RECORD_LIST_OF[CPlaneBoneAnimation::LIST_COUNT] = {SSteering::RUDDER, SSteering::ELEVATOR,
-                                                                   SSteering::LEFT_AILERON, SSteering::RIGHT_AILERON};
 } // namespace
 
 SControlSurfaceInputs SControlSurfaceInputs::Of(const CBasePlane* pPlane)
@@ -75,41 +71,50 @@ float CPlaneBoneAnimation::LegTravel(const SBoneEntry& leg, float fExtension)
 int32_t CPlaneBoneAnimation::CountRecordBones(const SHighLODConfig& config, int32_t iVisualPart)
 {
     int32_t iCount = 0;
-    for (const CVectorSimple<SSteeringBone>& bones : config.m_Steering.m_aBones)
+    config.m_Steering.ForEachList([&iCount, iVisualPart](const auto& bones) {
         for (int i = 0; i < bones.GetCount(); ++i)
             iCount += iVisualPart < 0 || bones[i].m_iVisualPartIdx == iVisualPart ? 1 : 0;
+    });
     for (int i = 0; i < config.m_SuspensionBonesAnim.GetCount(); ++i)
         iCount += iVisualPart < 0 || config.m_SuspensionBonesAnim[i].m_iVisualPartIdx == iVisualPart ? 1 : 0;
     return iCount;
 }
 
-int32_t CPlaneBoneAnimation::SetupControlSurfaceBones(const SHighLODConfig& config, int32_t iVisualPart,
-                                                      const CModel3D* pModel, const char* szWhere)
+template <class TBone>
+int32_t CPlaneBoneAnimation::SetupControlSurfaceList(EList eList, const CVectorSimple<TBone>& bones, int32_t iVisualPart,
+                                                     const CModel3D* pModel, const char* szWhere)
 {
     static const char* const KINDS[LIST_COUNT] = {"rudder", "elevator", "left aileron", "right aileron"};
     int32_t iMade = 0;
-    for (int32_t iList = 0; iList < LIST_COUNT; ++iList)
+    for (int i = 0; i < bones.GetCount(); ++i)
     {
-        const CVectorSimple<SSteeringBone>& bones = config.m_Steering.m_aBones[RECORD_LIST_OF[iList]];
-        for (int i = 0; i < bones.GetCount(); ++i)
+        const SControlSurfaceBone& source = bones[i];
+        if (iVisualPart >= 0 && source.m_iVisualPartIdx != iVisualPart)
+            continue;
+        const CBone* pBone = FindBone(pModel, source.m_sBoneName);
+        if (!pBone)
         {
-            const SSteeringBone& source = bones[i];
-            if (iVisualPart >= 0 && source.m_iVisualPartIdx != iVisualPart)
-                continue;
-            const CBone* pBone = FindBone(pModel, source.m_sBoneName);
-            if (!pBone)
-            {
-                ReportMissingBone(szWhere, KINDS[iList], source.m_sBoneName);
-                continue;
-            }
-            SBoneEntry entry;
-            entry.m_pBone = pBone;
-            entry.m_fMin = source.m_fAngleMin * BONE_RADIANS_PER_DEGREE;
-            entry.m_fMax = source.m_fAngleMax * BONE_RADIANS_PER_DEGREE;
-            m_aLists[iList].push_back(entry);
-            ++iMade;
+            ReportMissingBone(szWhere, KINDS[eList], source.m_sBoneName);
+            continue;
         }
+        SBoneEntry entry;
+        entry.m_pBone = pBone;
+        entry.m_fMin = source.m_fAngleMin * BONE_RADIANS_PER_DEGREE;
+        entry.m_fMax = source.m_fAngleMax * BONE_RADIANS_PER_DEGREE;
+        m_aLists[eList].push_back(entry);
+        ++iMade;
     }
+    return iMade;
+}
+
+int32_t CPlaneBoneAnimation::SetupControlSurfaceBones(const SHighLODConfig& config, int32_t iVisualPart,
+                                                      const CModel3D* pModel, const char* szWhere)
+{
+    const SSteering& steering = config.m_Steering;
+    int32_t iMade = SetupControlSurfaceList(RUDDER, steering.m_RudderBones, iVisualPart, pModel, szWhere);
+    iMade += SetupControlSurfaceList(ELEVATOR, steering.m_ElevatorBones, iVisualPart, pModel, szWhere);
+    iMade += SetupControlSurfaceList(LEFT_AILERON, steering.m_LeftAileronBones, iVisualPart, pModel, szWhere);
+    iMade += SetupControlSurfaceList(RIGHT_AILERON, steering.m_RightAileronBones, iVisualPart, pModel, szWhere);
     return iMade;
 }
 
@@ -123,7 +128,7 @@ int32_t CPlaneBoneAnimation::SetupSuspensionBones(const SHighLODConfig& config, 
     int32_t iMade = 0;
     for (int i = 0; i < config.m_SuspensionBonesAnim.GetCount(); ++i)
     {
-        const SSuspensionBoneAnimConfig& source = config.m_SuspensionBonesAnim[i];
+        const SSuspensionBonesAnim& source = config.m_SuspensionBonesAnim[i];
         if (iVisualPart >= 0 && source.m_iVisualPartIdx != iVisualPart)
             continue;
         const CBone* pBone = FindBone(pModel, source.m_sBoneName);

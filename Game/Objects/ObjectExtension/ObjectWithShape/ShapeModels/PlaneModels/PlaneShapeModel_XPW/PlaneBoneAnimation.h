@@ -110,6 +110,10 @@ public:
     int32_t GetDrivenLegCount() const;
 
 private:
+    // The entries of one of the record's bone lists, into list eList.
+    template <class TBone>
+    int32_t SetupControlSurfaceList(EList eList, const CVectorSimple<TBone>& bones, int32_t iVisualPart,
+                                    const CModel3D* pModel, const char* szWhere);
     // Poses the entry at value v (remembering it) when v differs from the value last posed.
     void Pose(SBoneEntry& entry, float fValue);
 

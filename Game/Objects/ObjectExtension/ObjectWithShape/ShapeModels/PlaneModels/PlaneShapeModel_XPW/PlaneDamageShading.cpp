@@ -103,17 +103,20 @@ VTextureObject* CPlaneDamageShading::LoadDecalTexture(int32_t iKind, int32_t iNu
 std::string CPlaneDamageShading::DamagedParameters(const std::string& sIntact, const SHighLODConfig& config)
 {
     std::string sDamaged = Backslashed(sIntact);
-    ReplaceAll(sDamaged, Backslashed(config.m_sColorMapTextureIntactFileName.AsChar()),
-               Backslashed(config.m_sColorMapTextureDamagedFileName.AsChar()));
-    ReplaceAll(sDamaged, Backslashed(config.m_sNormalMapTextureIntactFileName.AsChar()),
-               Backslashed(config.m_sNormalMapTextureDamagedFileName.AsChar()));
+    const STextureInfo& textures = config.m_TextureInfo;
+    ReplaceAll(sDamaged, Backslashed(textures.m_sColorMapTextureIntactFileName.AsChar()),
+               Backslashed(textures.m_sColorMapTextureDamagedFileName.AsChar()));
+    ReplaceAll(sDamaged, Backslashed(textures.m_sNormalMapTextureIntactFileName.AsChar()),
+               Backslashed(textures.m_sNormalMapTextureDamagedFileName.AsChar()));
     return sDamaged;
 }
 
 void CPlaneDamageShading::LoadTextures(const SHighLODConfig& config)
 {
-    for (const OrvexString* pName : {&config.m_sColorMapTextureIntactFileName, &config.m_sNormalMapTextureIntactFileName,
-                                     &config.m_sColorMapTextureDamagedFileName, &config.m_sNormalMapTextureDamagedFileName})
+    const STextureInfo& textures = config.m_TextureInfo;
+    for (const OrvexString* pName :
+         {&textures.m_sColorMapTextureIntactFileName, &textures.m_sNormalMapTextureIntactFileName,
+          &textures.m_sColorMapTextureDamagedFileName, &textures.m_sNormalMapTextureDamagedFileName})
         if (!pName->IsEmpty())
             m_pState->m_Textures.emplace_back(Vision::TextureManager.Load2DTexture(pName->AsChar()));
 }
@@ -162,7 +165,7 @@ void CPlaneDamageShading::SetupPart(const SHighLODConfig& config, int32_t iVisua
     const char* szMaterial = nullptr;
     for (int i = 0; i < config.m_SurfaceDamage.GetCount(); ++i)
     {
-        const CVectorSimple<SDividedSurfaceConfig>& surfaces = config.m_SurfaceDamage[i].m_DividedModelSurfaces;
+        const CVectorSimple<SDividedModelSurfaceDamage>& surfaces = config.m_SurfaceDamage[i].m_DividedModelSurfaces;
         for (int j = 0; j < surfaces.GetCount(); ++j)
             if (surfaces[j].m_iVisualPartIdx == iVisualPart)
             {
@@ -183,7 +186,7 @@ void CPlaneDamageShading::SetupPart(const SHighLODConfig& config, int32_t iVisua
     m_sDamaged = shared.m_sDamaged;
     for (int i = 0; i < config.m_SurfaceDamage.GetCount(); ++i)
     {
-        const CVectorSimple<SDividedSurfaceConfig>& surfaces = config.m_SurfaceDamage[i].m_DividedModelSurfaces;
+        const CVectorSimple<SDividedModelSurfaceDamage>& surfaces = config.m_SurfaceDamage[i].m_DividedModelSurfaces;
         for (int j = 0; j < surfaces.GetCount(); ++j)
             if (surfaces[j].m_iVisualPartIdx == iVisualPart)
                 AddSurface(i, surfaces[j].m_sMaterialName.AsChar());

@@ -12,6 +12,7 @@
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/PlaneShapeModel_XPW/VaporTrailComponent.h"
 #include "Game/Objects/Planes/BasePlane.h"
 #include "Game/Objects/Vehicles/BaseVehicle.h"
+#include "Game/Objects/Weapons/MachinegunWeapon.h"
 #include "Game/Scenes/BaseScene/GlobalAccess.h"
 #include "Game/Scenes/BaseScene/ScrapManager.h"
 #include "Game/World/Trails/VaporTrail.h"
@@ -551,6 +552,9 @@ void CPlaneShapeModel_XPW::Update(float fDeltaTime)
     for (int32_t iLevel : {LOD_LOW, LOD_HIGH, LOD_VERY_HIGH})
         if (m_aLods[iLevel].m_pModel && m_aLods[iLevel].m_iLastUsedFrame == m_iFrameCounter)
             m_iFrameLOD = iLevel;
+    if (m_pPlane)
+        if (auto* pGun = dynamic_cast<CMachinegunWeapon*>(m_pPlane->GetWeapon(EWT_MACHINEGUN)))
+            pGun->SetTrailPeriodFactor(MachinegunDetailFactor(m_iFrameLOD));
     ++m_iFrameCounter;
     UpdatePropellers(fDeltaTime);
     UpdateTransform(fDeltaTime);
@@ -568,6 +572,13 @@ void CPlaneShapeModel_XPW::Update(float fDeltaTime)
         if (slot.m_pModel)
             slot.m_pModel->Tick(fDeltaTime);
     m_fChokeTime -= fDeltaTime;
+}
+
+int32_t CPlaneShapeModel_XPW::MachinegunDetailFactor(int32_t iFrameLod)
+{
+    if (iFrameLod == LOD_VERY_HIGH)
+        return GUN_DETAIL_VERY_HIGH;
+    return iFrameLod == LOD_HIGH ? GUN_DETAIL_HIGH : GUN_DETAIL_LOW;
 }
 
 void CPlaneShapeModel_XPW::UpdatePropellers(float fDeltaTime)

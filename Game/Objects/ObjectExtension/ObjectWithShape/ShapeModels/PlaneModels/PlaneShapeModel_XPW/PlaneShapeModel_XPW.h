@@ -113,6 +113,14 @@ public:
     // The level for the input, keeping the lock in iLockedLod (-1 unlocked) and giving the
     // apparent size measured.
     static int32_t ChooseLevel(const SLodInput& input, int32_t& iLockedLod, float& fApparentSize);
+    // The detail factor of the plane's machine gun for the most detailed level shown in the last
+    // frame (999 none): 1 with the very high model, 4 with the high one, else 16. The gun shows
+    // its per-shot effects (the barrels' smoke trails) on only every factor-th occasion, so far
+    // planes spend little on them.
+    static constexpr int32_t GUN_DETAIL_VERY_HIGH = 1;
+    static constexpr int32_t GUN_DETAIL_HIGH = 4;
+    static constexpr int32_t GUN_DETAIL_LOW = 16;
+    static int32_t MachinegunDetailFactor(int32_t iFrameLod);
     // The angle a propeller of that speed turns in dt: its rate folded into (-32.25, 32.25].
     static float PropellerAngleStep(float fSpeed, float fDeltaTime);
     // The blur of a propeller of that speed, 0 .. 1.
