@@ -1,70 +1,96 @@
 #include "Game/Objects/Paratrooper/ParatrooperControllerManager.h"
 
 #include "Game/Objects/Paratrooper/Paratrooper.h"
+#include "OrvexEngine/Interface/Input/StandardGamePad.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
 
 #include <algorithm>
 
 namespace
 {
-// The keyboard's controller: four values driven by their key pairs.
-class CParatrooperPCController : public CParatrooperManualController
+// One value's pair of keys: the first held moves it by its sign, else the second by its own.
+struct SParatrooperKeys
 {
-public:
-    using CParatrooperManualController::CParatrooperManualController;
-
-    void SetKeys(int iIndex, bool bLower, bool bRaise) override
-    {
-        if (iIndex < 0 || iIndex >= CParatrooperControllerManager::STEERING_VALUES)
-            return;
-        m_abLower[iIndex] = bLower;
-        m_abRaise[iIndex] = bRaise;
-    }
-
-    void Update(float fDt) override
-    {
-        for (int i = 0; i < CParatrooperControllerManager::STEERING_VALUES; ++i)
-        {
-            float fValue = m_afValues[i];
-            if (m_abLower[i] != m_abRaise[i])
-                fValue += (m_abRaise[i] ? CParatrooperControllerManager::KEY_RATE : -CParatrooperControllerManager::KEY_RATE) * fDt;
-            else
-                fValue *= 1.0f - CParatrooperControllerManager::DECAY_RATE * fDt;
-            m_afValues[i] = std::clamp(fValue, -1.0f, 1.0f);
-            m_pParatrooper->SetSteering(i, m_afValues[i]);
-        }
-    }
-
-private:
-    float m_afValues[CParatrooperControllerManager::STEERING_VALUES] = {};
-    bool m_abLower[CParatrooperControllerManager::STEERING_VALUES] = {};
-    bool m_abRaise[CParatrooperControllerManager::STEERING_VALUES] = {};
+    uint8_t m_uFirst;
+    float m_fFirstSign;
+    uint8_t m_uSecond;
+    float m_fSecondSign;
 };
 
-// A pad's controller: the sticks (a, b) and (c, d) steer the pairs (-c, d) and (a, -b).
-class CParatrooperPadController : public CParatrooperManualController
-{
-public:
-    using CParatrooperManualController::CParatrooperManualController;
-
-    void SetSticks(float fA, float fB, float fC, float fD) override
-    {
-        m_afValues[0] = -fC;
-        m_afValues[1] = fD;
-        m_afValues[2] = fA;
-        m_afValues[3] = -fB;
-    }
-
-    void Update(float /*fDt*/) override
-    {
-        for (int i = 0; i < CParatrooperControllerManager::STEERING_VALUES; ++i)
-            m_pParatrooper->SetSteering(i, std::clamp(m_afValues[i], -1.0f, 1.0f));
-    }
-
-private:
-    float m_afValues[CParatrooperControllerManager::STEERING_VALUES] = {};
+constexpr SParatrooperKeys PARATROOPER_KEYS[CParatrooperManualController::STEERING_VALUES] = {
+    {CParatrooperPCController::KEY_LEFT, -1.0f, CParatrooperPCController::KEY_RIGHT, 1.0f},
+    {CParatrooperPCController::KEY_UP, 1.0f, CParatrooperPCController::KEY_DOWN, -1.0f},
+    {CParatrooperPCController::KEY_A, -1.0f, CParatrooperPCController::KEY_D, 1.0f},
+    {CParatrooperPCController::KEY_W, 1.0f, CParatrooperPCController::KEY_S, -1.0f},
 };
+
+CInputAdapter* ParatrooperInput() { return CInputAdapter::IsCreated() ? CInputAdapter::GetInstance() : nullptr; }
 } // namespace
+
+void CParatrooperManualController::Write()
+{
+    for (int i = 0; i < STEERING_VALUES; ++i)
+    {
+        m_afValues[i] = std::clamp(m_afValues[i], -1.0f, 1.0f);
+        m_pParatrooper->SetSteering(i, m_afValues[i]);
+    }
+}
+
+void CParatrooperPCController::Update(float fDeltaTime)
+{
+    const CInputAdapter* pInput = ParatrooperInput();
+    for (int i = 0; i < STEERING_VALUES; ++i)
+    {
+        const SParatrooperKeys& keys = PARATROOPER_KEYS[i];
+        if (pInput && pInput->IsEngineKeyHeld(keys.m_uFirst))
+            m_afValues[i] += keys.m_fFirstSign * KEY_RATE * fDeltaTime;
+        else if (pInput && pInput->IsEngineKeyHeld(keys.m_uSecond))
+            m_afValues[i] += keys.m_fSecondSign * KEY_RATE * fDeltaTime;
+        else
+            m_afValues[i] *= 1.0f - DECAY_RATE * fDeltaTime;
+    }
+    Write();
+}
+
+CParatrooperXBoxController::CParatrooperXBoxController(CParatrooper* pParatrooper, int32_t iPlayer)
+    : CParatrooperManualController(pParatrooper, iPlayer)
+{
+    TakeDevice();
+}
+
+void CParatrooperXBoxController::SetPlayer(int32_t iPlayer)
+{
+    if (iPlayer == m_iPlayerIndex)
+        return;
+    m_iPlayerIndex = iPlayer;
+    TakeDevice();
+}
+
+void CParatrooperXBoxController::TakeDevice()
+{
+    CInputAdapter* pInput = ParatrooperInput();
+    m_Device = pInput ? pInput->GetPlayerDevice(m_iPlayerIndex) : TInputDeviceHandle();
+    m_bValid = m_Device.GetIndex() != -1 || m_Device.GetIdentity() != -1;
+}
+
+void CParatrooperXBoxController::Update(float /*fDeltaTime*/)
+{
+    if (!m_bValid)
+        return;
+    // A pad's sticks are read whole (the polling thread may move them); a device that is no pad
+    // (the keyboard of a keyboard set), or a pad gone since, reads 0.
+    OrvexVector2f vFirst(0.0f, 0.0f), vSecond(0.0f, 0.0f);
+    if (auto* pPad = dynamic_cast<CStandardGamePad*>(m_Device.GetDevice()))
+    {
+        vFirst = pPad->GetStick(0);
+        vSecond = pPad->GetStick(1);
+    }
+    m_afValues[0] = -vSecond.x;
+    m_afValues[1] = vSecond.y;
+    m_afValues[2] = vFirst.x;
+    m_afValues[3] = -vFirst.y;
+    Write();
+}
 
 CParatrooperControllerManager::CParatrooperControllerManager(CParatrooper* pOwner) : m_pOwner(pOwner)
 {
@@ -99,7 +125,7 @@ void CParatrooperControllerManager::SetManualControllerType(int32_t iType)
     {
     case EMCT_PAD:
     case EMCT_JOYSTICK:
-        m_pManual.reset(new CParatrooperPadController(m_pOwner, m_iPlayer));
+        m_pManual.reset(new CParatrooperXBoxController(m_pOwner, m_iPlayer));
         break;
     case EMCT_KEYBOARD:
     case EMCT_KEYBOARD_MOUSE:
@@ -119,16 +145,4 @@ void CParatrooperControllerManager::SetPlayer(int32_t iPlayer)
     m_iPlayer = iPlayer;
     if (m_pManual)
         m_pManual->SetPlayer(iPlayer);
-}
-
-void CParatrooperControllerManager::SetKeys(int iIndex, bool bLower, bool bRaise)
-{
-    if (m_pManual)
-        m_pManual->SetKeys(iIndex, bLower, bRaise);
-}
-
-void CParatrooperControllerManager::SetSticks(float fA, float fB, float fC, float fD)
-{
-    if (m_pManual)
-        m_pManual->SetSticks(fA, fB, fC, fD);
 }

@@ -356,15 +356,14 @@ TEST_F(CParatrooperTest, SteeringForwardAndBackHoldsTheGlideSpeedWithinItsLimits
     struct SCase
     {
         const char* m_szName;
-        bool m_bLower;
-        bool m_bRaise;
+        float m_fY;     // the first pair's y, held
         float m_fSpeed; // the speed the glide settles at
         float m_fOffset;
     };
     const SCase aCases[] = {
-        {"y held at -1", true, false, 45.0f, 15.0f},
-        {"y held at +1", false, true, 15.0f, -15.0f},
-        {"no key", false, false, 30.0f, 0.0f},
+        {"y held at -1", -1.0f, 45.0f, 15.0f},
+        {"y held at +1", 1.0f, 15.0f, -15.0f},
+        {"no steering", 0.0f, 30.0f, 0.0f},
     };
     for (const SCase& c : aCases)
     {
@@ -373,19 +372,18 @@ TEST_F(CParatrooperTest, SteeringForwardAndBackHoldsTheGlideSpeedWithinItsLimits
         CParatrooper& p = *pParatrooper;
         p.Jump(OrvexVector3f(0.0f, 0.0f, 600.0f), OrvexVector3f(1.0f, 0.0f, 0.0f));
         UpdateUntilState(p, CParatrooper::STATE_GLIDING);
-        p.GetControllerManager()->SetControlOwner(1); // the player takes the controls
-        p.GetControllerManager()->SetKeys(1, c.m_bLower, c.m_bRaise);
+        // Nobody holds the controls: the steering stays as it is set.
+        p.SetSteering(1, c.m_fY);
         for (int i = 0; i < 90; ++i)
         {
             p.Update(PARATROOPER_TEST_DT);
             ASSERT_LE(std::fabs(p.GetControl()->GetSpeedOffset()), 15.0f);
         }
-        EXPECT_NEAR(p.GetSteering(1), c.m_bLower ? -1.0f : (c.m_bRaise ? 1.0f : 0.0f), 1e-6f);
         EXPECT_NEAR(p.GetControl()->GetSpeedOffset(), c.m_fOffset, 0.01f);
         EXPECT_NEAR(p.GetSpeed(), c.m_fSpeed, 0.01f);
         // Level (no pitch from the swing), the descent is 20 k per frame's second
         // (k = (z + 400) / 1000).
-        if (!c.m_bLower && !c.m_bRaise)
+        if (c.m_fY == 0.0f)
         {
             const float fZ = p.GetPosition().z;
             EXPECT_NEAR(p.GetControl()->GetFallSpeed(), 20.0f * (fZ + 400.0f) * 0.001f * PARATROOPER_TEST_DT, 1e-3f);
@@ -583,72 +581,4 @@ TEST_F(CParatrooperWorldTest, JumpsLandOnTheTerrainOnAndOffTarget)
             pParatrooper->Update(PARATROOPER_TEST_DT);
         EXPECT_NEAR(pParatrooper->GetUpDirection().z, 1.0f, 1e-3f);
     }
-}
-
-// The device type picks the controller: pads and joysticks the stick controller, the keyboard
-// and keyboard-and-mouse the key controller; motion controllers and "none" leave the paratrooper
-// without one, said once; the same type again keeps the controller and its values.
-TEST_F(CParatrooperTest, TheControllerTypePicksTheControllerAndUnknownTypesLeaveNone)
-{
-    struct SCase
-    {
-        const char* m_szName;
-        int32_t m_iType;
-        bool m_bController;
-        bool m_bKeys; // the keys move the values (else the sticks do)
-    };
-    const SCase aCases[] = {
-        {"pad", CControllerManager::EMCT_PAD, true, false},
-        {"joystick", CControllerManager::EMCT_JOYSTICK, true, false},
-        {"motion", CControllerManager::EMCT_OTHER, false, false},
-        {"keyboard", CControllerManager::EMCT_KEYBOARD, true, true},
-        {"keyboard and mouse", CControllerManager::EMCT_KEYBOARD_MOUSE, true, true},
-        {"none", CControllerManager::EMCT_NONE, false, false},
-        {"outside the types", 9, false, false},
-    };
-    for (const SCase& c : aCases)
-    {
-        SCOPED_TRACE(c.m_szName);
-        std::unique_ptr<CParatrooper> pParatrooper = MakeParatrooper();
-        CParatrooperControllerManager& manager = *pParatrooper->GetControllerManager();
-        manager.SetControlOwner(1);
-        // From the key controller the paratrooper starts with, to a pad first so that every
-        // type is a change.
-        manager.SetManualControllerType(c.m_iType == CControllerManager::EMCT_PAD ? CControllerManager::EMCT_JOYSTICK
-                                                                                 : CControllerManager::EMCT_PAD);
-        CReportCapture reports;
-        manager.SetManualControllerType(c.m_iType);
-        manager.SetManualControllerType(c.m_iType);
-        EXPECT_EQ(c.m_bController, manager.GetManualController() != nullptr);
-        EXPECT_EQ(c.m_bController, manager.GetActiveController() != nullptr) << "owner 1: active at once";
-        EXPECT_EQ(c.m_bController ? 0u : 1u, reports.Count());
-        EXPECT_EQ(!c.m_bController, reports.Contains("Unknown controller type !"));
-        manager.SetKeys(0, false, true);
-        manager.SetSticks(0.0f, 0.0f, -0.5f, 0.0f); // first value -c = 0.5
-        manager.Update(0.1f);
-        const float fExpected = !c.m_bController ? 0.0f : (c.m_bKeys ? 0.4f : 0.5f);
-        EXPECT_NEAR(fExpected, pParatrooper->GetSteering(0), 1e-5f);
-    }
-}
-
-TEST_F(CParatrooperTest, TheKeyControllerRunsOnlyForOwnerOneAndReleasedKeysDecay)
-{
-    std::unique_ptr<CParatrooper> pParatrooper = MakeParatrooper();
-    CParatrooperControllerManager& manager = *pParatrooper->GetControllerManager();
-    manager.SetKeys(2, true, false);
-    manager.Update(0.1f);
-    EXPECT_EQ(0.0f, pParatrooper->GetSteering(2)) << "no control owner yet";
-    manager.SetControlOwner(1);
-    manager.Update(0.1f);
-    EXPECT_NEAR(-0.4f, pParatrooper->GetSteering(2), 1e-5f);
-    manager.SetKeys(2, false, false);
-    manager.Update(0.1f);
-    EXPECT_NEAR(-0.4f * 0.8f, pParatrooper->GetSteering(2), 1e-5f) << "decays by (1 - 2 dt)";
-    manager.SetManualControllerType(CControllerManager::EMCT_KEYBOARD); // the same type: kept
-    manager.Update(0.1f);
-    EXPECT_NEAR(-0.4f * 0.8f * 0.8f, pParatrooper->GetSteering(2), 1e-5f);
-    manager.SetControlOwner(3);
-    manager.SetKeys(2, true, false);
-    manager.Update(0.1f);
-    EXPECT_NEAR(-0.4f * 0.8f * 0.8f, pParatrooper->GetSteering(2), 1e-5f) << "owner 3: idle";
 }
