@@ -143,8 +143,9 @@ const SStandInException STAND_IN_EXCEPTIONS[] = {
      "camera and field of view"},
     {"Vision", "Game/VNManagers/ParticleCache/", true,
      "the particle cache, its collection of idle effects and its memory pools make, tune, pause and dispose of the "
-     "3D engine's particle effects, load their effect files and set up their shaders; their headers keep the engine "
-     "out of sight"},
+     "3D engine's particle effects, load their effect files (marking the textures the engine loads meanwhile), set "
+     "up their shaders with the fog of renderer node 0 and draw their boxes for debugging; their headers keep the "
+     "engine out of sight"},
     {"Vision", "Game/VNManagers/ErrorManager/VNErrorManager.cpp", false,
      "the error manager registers its relay of errors and messages with the 3D engine's error object"},
     {"Vision", "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/", true,
