@@ -476,10 +476,10 @@ void CPlayerVNCameraManager::SwitchToView(int32_t iView, float fBlendTime)
     case VIEW_PLANE:
         ShowPlaneCameras(m_pPlane, fBlendTime);
         break;
-    case 1:
+    case VIEW_PLANE_TARGET:
         m_pPlaneCameras->ShowTargetView();
         break;
-    case 2:
+    case VIEW_PLANE_PLAYER:
         m_pPlaneCameras->LeaveTargetView();
         break;
     case VIEW_KILL_EFFECT:

@@ -54,6 +54,8 @@ class CPlayerVNCameraManager : public CVNCameraManager
 {
 public:
     static constexpr int32_t VIEW_PLANE = 0;
+    static constexpr int32_t VIEW_PLANE_TARGET = 1; // the plane cameras' target view
+    static constexpr int32_t VIEW_PLANE_PLAYER = 2; // the plane cameras leave their target view
     static constexpr int32_t VIEW_TARGET_CAMERA = 3;
     static constexpr int32_t VIEW_RANDOM_POINT = 4;
     static constexpr int32_t VIEW_ROTATE_AROUND = 5;

@@ -377,7 +377,7 @@ void CVNFadingSceneCurtain::Update(float fDt)
 void CVNFadingSceneCurtain::FadeIn()
 {
     std::lock_guard<std::recursive_mutex> lock(m_CurtainMutex);
-    CSimpleCurtain::FadeIn();
+    CVNSimpleCurtain::FadeIn();
     if (!m_bCovering)
     {
         m_bCovering = true;
@@ -390,7 +390,7 @@ void CVNFadingSceneCurtain::FadeIn()
 void CVNFadingSceneCurtain::ShowImmediately()
 {
     std::lock_guard<std::recursive_mutex> lock(m_CurtainMutex);
-    CSimpleCurtain::ShowImmediately();
+    CVNSimpleCurtain::ShowImmediately();
     if (!m_bCovering)
     {
         m_bCovering = true;

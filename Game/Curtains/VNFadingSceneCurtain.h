@@ -6,8 +6,8 @@
 // of the first player's profile.
 //
 // Update (with the picture cycle and every hint change) runs on the engine's secondary thread,
-// the fades with the hints' reload on the main thread: the curtain's lock is held over each of
-// them, so a reload never races the hint shown. When it uncovers a scene the run log says for
+// the fades (with the hints' reload) and the hiding on the main thread: the curtain's lock is
+// held over each of them, so neither a reload nor a fade races the hint or the level shown. When it uncovers a scene the run log says for
 // how long it covered it.
 #pragma once
 

@@ -170,6 +170,30 @@ void CVNSimpleCurtain::Init()
     m_pPropeller->SetPosition(vRef.x * 0.5f - (w * 0.5f + 105.0f) * s, vRef.y * 0.5f - a);
 }
 
+void CVNSimpleCurtain::FadeIn()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_CurtainMutex);
+    CSimpleCurtain::FadeIn();
+}
+
+void CVNSimpleCurtain::FadeOut()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_CurtainMutex);
+    CSimpleCurtain::FadeOut();
+}
+
+void CVNSimpleCurtain::HideImmediately()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_CurtainMutex);
+    CSimpleCurtain::HideImmediately();
+}
+
+void CVNSimpleCurtain::ShowImmediately()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_CurtainMutex);
+    CSimpleCurtain::ShowImmediately();
+}
+
 void CVNSimpleCurtain::DeInit()
 {
     std::lock_guard<std::recursive_mutex> lock(m_CurtainMutex);

@@ -82,6 +82,12 @@ public:
     // The fade, then (unless hidden) the propeller turns and every element takes the level;
     // the elements show and hide with the quad.
     void Update(float fDt) override;
+    // The fades of the simple curtain, each under the curtain's lock: none lands in the middle
+    // of an update.
+    void FadeIn() override;
+    void FadeOut() override;
+    void HideImmediately() override;
+    void ShowImmediately() override;
 
     // The background's share of the level (the loading screen's picture cycle moves it).
     void SetBackgroundOpacity(float fOpacity);

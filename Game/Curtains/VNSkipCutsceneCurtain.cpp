@@ -74,6 +74,30 @@ void CVNSkipCutsceneCurtain::Update(float fDt)
         m_pLogo->SetVisible(bQuad);
 }
 
+void CVNSkipCutsceneCurtain::FadeIn()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_CurtainMutex);
+    CSimpleCurtain::FadeIn();
+}
+
+void CVNSkipCutsceneCurtain::FadeOut()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_CurtainMutex);
+    CSimpleCurtain::FadeOut();
+}
+
+void CVNSkipCutsceneCurtain::HideImmediately()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_CurtainMutex);
+    CSimpleCurtain::HideImmediately();
+}
+
+void CVNSkipCutsceneCurtain::ShowImmediately()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_CurtainMutex);
+    CSimpleCurtain::ShowImmediately();
+}
+
 float CVNSkipCutsceneCurtain::GetPulseTime() const
 {
     std::lock_guard<std::recursive_mutex> lock(m_CurtainMutex);

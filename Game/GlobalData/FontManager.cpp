@@ -3,6 +3,7 @@
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/ProfileData/Profile.h"
 #include "Game/GlobalData/ProfileData/ProfileData.h"
+#include "OrvexEngine/Interface/Engine/DataFile.h"
 #include "OrvexEngine/Interface/Objects/2D/Font.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
 
@@ -12,7 +13,14 @@ const char* const CFontManager::FONT_FILES[FONT_COUNT] = {
     "VorennaProject/UI/Fonts/Meyrio_22.fnt",
 };
 
-CFontManager::CFontManager() = default;
+// Font 0 is the one every HUD text and system message writes with: it is there from the start.
+// Without it in the data (a tool's game data, a test's) it is loaded, or said to be missing, at
+// its first use instead, once the data may hold it.
+CFontManager::CFontManager()
+{
+    if (CDataFile::Exists(FONT_FILES[0]))
+        m_apFonts[0] = std::make_unique<CFont>(FONT_FILES[0]);
+}
 
 CFontManager::~CFontManager() = default;
 
@@ -28,7 +36,6 @@ CFont* CFontManager::GetFont(int32_t iIndex)
         m_apFonts[iIndex] = std::make_unique<CFont>(FONT_FILES[iIndex]);
     return m_apFonts[iIndex].get();
 }
-
 
 int32_t CFontManager::GetSlotForLanguage(int32_t iIndex, int32_t iLanguage)
 {

@@ -1,8 +1,9 @@
-// The fonts of the HUD and the game's texts, handed out by index and loaded on first use; the
-// global game data holds the one of the game. The subtitles language of player 0's profile
-// chooses the slot: French texts take font 2 and Japanese texts font 1 whatever the index asked
-// for, other languages the slot asked for. The fonts are owned and deleted with the manager, so
-// a font handed out stays valid after the language changes. Main thread only.
+// The fonts of the HUD and the game's texts, handed out by index: font 0 loaded when the manager
+// is made, the others on first use; the global game data holds the one of the game. The
+// subtitles language of player 0's profile chooses the slot: French texts take font 2 and
+// Japanese texts font 1 whatever the index asked for, other languages the slot asked for. The
+// fonts are owned and deleted with the manager, so a font handed out stays valid after the
+// language changes. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,7 @@ public:
     // The font files of the slots.
     static const char* const FONT_FILES[FONT_COUNT];
 
+    // Loads font 0 when the data holds its file; without it, font 0 is loaded at its first use.
     CFontManager();
     virtual ~CFontManager();
     CFontManager(const CFontManager&) = delete;

@@ -2,6 +2,7 @@
 
 #include "Game/VNLuaInterface/VNLuaInterface.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
 
 CCommonHud::CCommonHud()
 {
@@ -151,7 +152,11 @@ void CCommonHudManager::OnPauseMenu(bool bShown)
     {
         m_uPauseMenuMask = m_pHud->GetVisibility();
         m_pHud->SetVisibility(1u, 1.0f);
+        OrvexRunLog("common HUD: fades out under the pause menu (mask 0x%X)", static_cast<unsigned>(m_uPauseMenuMask));
     }
     else
+    {
         m_pHud->SetVisibility(m_uPauseMenuMask, 1.0f);
+        OrvexRunLog("common HUD: fades back in after the pause menu (mask 0x%X)", static_cast<unsigned>(m_uPauseMenuMask));
+    }
 }

@@ -7,6 +7,7 @@
 #include "OrvexEngine/Interface/Math/ColorRGBA.h"
 #include "OrvexEngine/Interface/Math/Vector2f.h"
 #include "OrvexEngine/Interface/Objects/2D/Text2D.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
 
 // --- Survival-wave counter --------------------------------------------------------------------
 
@@ -133,6 +134,7 @@ void CCutscenesComponent::SetSkipHintVisible(bool bVisible)
         m_pFade->FadeIn(FADE_TIME);
     else
         m_pFade->FadeOut(FADE_TIME);
+    OrvexRunLog("cut-scene: skip hint %s (%s)", bVisible ? "shown" : "hidden", HintKey());
 }
 
 void CCutscenesComponent::Update(float fDt) { m_pFade->Update(fDt); }

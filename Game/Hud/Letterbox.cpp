@@ -6,6 +6,7 @@
 #include "OrvexEngine/Interface/Objects/2D/Material.h"
 #include "OrvexEngine/Interface/Objects/2D/Sprite2D.h"
 #include "OrvexEngine/Interface/Objects/2D/Texture.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
 
 #include <cmath>
 
@@ -98,12 +99,18 @@ void CCurtain::Show(float fFadeTime)
     SetViewport(m_iViewport);
     m_pFirstBar->SetVisible(true);
     m_pSecondBar->SetVisible(true);
+    OrvexRunLog("letterbox of viewport %d: bars in over %.1f s", static_cast<int>(m_iViewport),
+                static_cast<double>(fFadeTime));
 }
 
 void CCurtain::Hide(float fFadeTime)
 {
     if (m_bHiding)
         return;
+    // Bars that were never slid in leave without a word.
+    if (m_pFirstBar->IsVisible())
+        OrvexRunLog("letterbox of viewport %d: bars out over %.1f s", static_cast<int>(m_iViewport),
+                    static_cast<double>(fFadeTime != 0.0f ? fFadeTime : 1.0f));
     m_fRate = fFadeTime != 0.0f ? 1.0f / fFadeTime : 1.0f;
     m_fOffset = static_cast<float>(m_iInOffset);
     m_bHiding = true;

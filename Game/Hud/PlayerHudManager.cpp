@@ -21,8 +21,10 @@
 #include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
 #include "OrvexEngine/Interface/Objects/Camera.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
 
 #include <cmath>
+#include <string>
 
 CPlayerHudManager::CPlayerHudManager(IObjectAccess* pObjects, CPlayerHud* pHud, int32_t iPlayerIndex)
     : m_pHud(pHud), m_pObjectAccess(pObjects), m_iPlayerIndex(iPlayerIndex)
@@ -60,12 +62,22 @@ void CPlayerHudManager::EnableTimer(const char* szName, int32_t iSeconds, int32_
     if (CHealthBar* pBar = m_pHud->GetHealthBar())
         pTimer->SetLinkedHealthBar(pBar);
     pTimer->Start(szName, iSeconds, iBarSeconds);
+    if (!pTimer->IsRunning())
+        return;
+    const std::string sBar = iBarSeconds >= 0 ? "its bar from " + std::to_string(iBarSeconds) + " s" : "no bar";
+    OrvexRunLog("hud timer of player %d: %s from %d s, %s", static_cast<int>(m_iPlayerIndex),
+                szName ? szName : "(no caption)", static_cast<int>(iSeconds), sBar.c_str());
 }
 
 void CPlayerHudManager::DisableTimer()
 {
-    if (CTimer* pTimer = m_pHud->GetTimer())
-        pTimer->Stop();
+    CTimer* pTimer = m_pHud->GetTimer();
+    if (!pTimer)
+        return;
+    if (pTimer->IsRunning())
+        OrvexRunLog("hud timer of player %d: stopped with %.1f s left", static_cast<int>(m_iPlayerIndex),
+                    static_cast<double>(pTimer->GetRemaining()));
+    pTimer->Stop();
 }
 
 void CPlayerHudManager::SetHealthBar(const char* szName, const char* szText, bool bCount, int32_t iValue)

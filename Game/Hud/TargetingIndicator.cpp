@@ -189,7 +189,11 @@ void CTargetingIndicator::Update(float fDt)
         Rebuild(0.0f);
     SetMasks(m_pCurrentObject && m_bActive ? VISIBLE_ALL : 0);
     if (m_pCurrentObject && m_bShown && m_bActive)
+    {
         Rebuild(m_fAlpha);
+        m_iBombFrames += m_Info.m_iWeaponType == 1 ? 1 : 0;
+        m_iTorpedoFrames += m_Info.m_iWeaponType == 2 ? 1 : 0;
+    }
 }
 
 void CTargetingIndicator::SetViewportVisibility(int32_t iViewport)

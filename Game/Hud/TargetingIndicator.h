@@ -56,6 +56,11 @@ public:
     void SetTargetingInfo(const STargetingData& info);
     const STargetingData& GetTargetingInfo() const { return m_Info; }
     int32_t GetInfoCount() const { return m_iInfos; }
+    // The updates that left the indicator showing, by the weapon type shown (1 bomb, 2 torpedo).
+    int32_t GetShownFrames(int32_t iWeaponType) const
+    {
+        return iWeaponType == 1 ? m_iBombFrames : iWeaponType == 2 ? m_iTorpedoFrames : 0;
+    }
     // The world is about to be drawn for that viewport.
     void SetViewportVisibility(int32_t iViewport);
     bool IsVisibleNow() const;
@@ -81,6 +86,8 @@ private:
     OrvexVector3f m_vObjectPos{0.0f, 0.0f, 0.0f};
     bool m_bActive = false;
     int32_t m_iInfos = 0;
+    int32_t m_iBombFrames = 0;
+    int32_t m_iTorpedoFrames = 0;
     // The two meshes and the objects that draw them.
     struct SEngineParts;
     std::unique_ptr<SEngineParts> m_pEngineParts;

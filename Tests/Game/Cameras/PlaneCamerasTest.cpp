@@ -382,6 +382,15 @@ TEST_F(CPlaneCamerasTest, TheAutomaticCloseViewWaitsTenSecondsAfterTheTakeOffAnd
     manager.OnViewInput(EPCV_STEERING_CLOSE, true);
     EXPECT_EQ(manager.GetView(), EPCV_STEERING_CLOSE);
     EXPECT_FLOAT_EQ(manager.GetBlendTime(), 1.0f);
+    // Exactly ten seconds after a take-off is late enough.
+    manager.OnViewInput(EPCV_STEERING_FAR, true);
+    ASSERT_EQ(manager.GetView(), EPCV_STEERING_FAR);
+    plane.SetPlaneState(EPS_FLYING);
+    plane.SetPlaneState(EPS_TAKINGOFF);
+    manager.Update(10.0f);
+    ASSERT_EQ(manager.GetTakeOffTime(), 10.0f);
+    manager.OnViewInput(EPCV_STEERING_CLOSE, true);
+    EXPECT_EQ(manager.GetView(), EPCV_STEERING_CLOSE) << "10 s";
     // The player's cycling: to the close view with a blend, to the far view with a cut.
     CCameraViewOption option(EPCV_STEERING_CLOSE);
     manager.Update(1.1f);

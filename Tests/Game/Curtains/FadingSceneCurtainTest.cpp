@@ -1,11 +1,17 @@
 // The loading screen without a window: its hints laid out into lines, the languages' suffixes,
-// its picture cycle over 13 s, and its picture and hints changed on the secondary thread while
-// the main thread reloads the hints and fades it.
+// its picture cycle over 13 s with the hint changed while the screen is black, its picture and
+// hints changed on the secondary thread while the main thread reloads the hints and fades it,
+// and the loading and skip curtains' fades waiting for their lock.
 #include "Game/Curtains/VNFadingSceneCurtain.h"
+
+#include "Game/Curtains/VNSkipCutsceneCurtain.h"
+#include "Platform/Win32/Rand.h"
+#include "Tests/OrvexEngine/Managers/ManagerTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -141,5 +147,117 @@ TEST(VNFadingSceneCurtainThreadsTest, TheSecondaryThreadAnimatesWhileTheMainThre
     secondary.join();
     EXPECT_GE(curtain.GetReloadCount(), 300);
     curtain.DeInit();
+}
+
+// The hint changes while the picture is black: at the black step's end, with the next picture,
+// to the hint of the next draw; not before, and the lines show it.
+TEST(CVNFadingSceneCurtainTest, TheHintChangesWithThePictureWhileTheScreenIsBlack)
+{
+    ManagerTestSupport::CTestEngine engine;
+    ManagerTestSupport::CDataRoot data;
+    ManagerTestSupport::CTableBytes table(CCurtain::HINT_COUNT);
+    for (int i = 0; i < CCurtain::HINT_COUNT; ++i)
+    {
+        const std::string sKey = CCurtain::HINT_KEYS[i];
+        table.Pair(std::u16string(sKey.begin(), sKey.end()), u"Hint " + std::u16string(sKey.begin() + 13, sKey.end()));
+    }
+    data.Write("Lockit/Hints.bin", table.Bytes());
+    engine.GetTextManager()->AddFile("Lockit/Hints.bin");
+    CCurtain curtain;
+    curtain.Init();
+    curtain.FadeIn();
+    const std::string sFirst = curtain.GetHintKey();
+    ASSERT_FALSE(sFirst.empty());
+    // The next draw names the hint the black step shows: a seed whose draw is another hint.
+    unsigned int uSeed = 1;
+    std::string sNext;
+    for (;; ++uSeed)
+    {
+        MsvcSrand(uSeed);
+        sNext = CCurtain::HINT_KEYS[MsvcRand() % CCurtain::HINT_COUNT];
+        if (sNext != sFirst)
+            break;
+    }
+    MsvcSrand(uSeed);
+    const float DT = 0.05f;
+    int32_t iLastState = curtain.GetCycleState();
+    float fLastOpacity = curtain.GetBackgroundOpacity();
+    bool bChanged = false;
+    for (int i = 0; i < 280 && !bChanged; ++i) // 14 s
+    {
+        curtain.Update(DT);
+        const int32_t iState = curtain.GetCycleState();
+        bChanged = curtain.GetHintKey() != sFirst;
+        if (bChanged)
+        {
+            EXPECT_EQ(iLastState, 2) << "at the black step's end";
+            EXPECT_EQ(iState, 3) << "as the picture starts to come back";
+            EXPECT_EQ(fLastOpacity, 0.0f) << "while the screen is black";
+        }
+        iLastState = iState;
+        fLastOpacity = curtain.GetBackgroundOpacity();
+    }
+    ASSERT_TRUE(bChanged);
+    EXPECT_EQ(curtain.GetHintKey(), sNext);
+    EXPECT_EQ(curtain.GetLine(0), u"Hint " + std::u16string(sNext.begin() + 13, sNext.end()));
+    curtain.DeInit();
+}
+
+// The loading and skip curtains take their own lock for every fade and hiding: while another
+// thread holds it (as an update does), the call waits and changes nothing; then it runs.
+template <class TCurtain>
+struct TLockableCurtain : TCurtain
+{
+    using TCurtain::m_CurtainMutex;
+};
+
+template <class TCurtain>
+void ExpectTheCallWaitsForTheCurtainsLock(bool bCoveredFirst, void (TCurtain::*pCall)(), int32_t iAfter)
+{
+    TLockableCurtain<TCurtain> curtain;
+    curtain.Init();
+    if (bCoveredFirst)
+        curtain.ShowImmediately();
+    else
+        curtain.HideImmediately();
+    const int32_t iBefore = curtain.GetState();
+    std::unique_lock<std::recursive_mutex> lock(curtain.m_CurtainMutex);
+    std::atomic<bool> bStarted{false};
+    std::atomic<bool> bDone{false};
+    std::thread caller([&] {
+        bStarted = true;
+        (curtain.*pCall)();
+        bDone = true;
+    });
+    while (!bStarted.load())
+        std::this_thread::yield();
+    // Given every chance to run, the call still waits.
+    for (int i = 0; i < 2000 && !bDone.load(); ++i)
+        std::this_thread::yield();
+    EXPECT_FALSE(bDone.load());
+    EXPECT_EQ(curtain.GetState(), iBefore);
+    lock.unlock();
+    caller.join();
+    EXPECT_EQ(curtain.GetState(), iAfter);
+    curtain.DeInit();
+}
+
+TEST(VNCurtainLockThreadsTest, FadesAndHidingWaitForTheCurtainsLock)
+{
+    using CSkip = CVNSkipCutsceneCurtain;
+    {
+        SCOPED_TRACE("loading curtain");
+        ExpectTheCallWaitsForTheCurtainsLock<CCurtain>(true, &CCurtain::FadeOut, COverlayCurtain::CURTAIN_FADING_OUT);
+        ExpectTheCallWaitsForTheCurtainsLock<CCurtain>(true, &CCurtain::HideImmediately, COverlayCurtain::CURTAIN_HIDDEN);
+        ExpectTheCallWaitsForTheCurtainsLock<CCurtain>(false, &CCurtain::FadeIn, COverlayCurtain::CURTAIN_FADING_IN);
+        ExpectTheCallWaitsForTheCurtainsLock<CCurtain>(false, &CCurtain::ShowImmediately, COverlayCurtain::CURTAIN_COVERING);
+    }
+    {
+        SCOPED_TRACE("skip curtain");
+        ExpectTheCallWaitsForTheCurtainsLock<CSkip>(true, &CSkip::FadeOut, COverlayCurtain::CURTAIN_FADING_OUT);
+        ExpectTheCallWaitsForTheCurtainsLock<CSkip>(true, &CSkip::HideImmediately, COverlayCurtain::CURTAIN_HIDDEN);
+        ExpectTheCallWaitsForTheCurtainsLock<CSkip>(false, &CSkip::FadeIn, COverlayCurtain::CURTAIN_FADING_IN);
+        ExpectTheCallWaitsForTheCurtainsLock<CSkip>(false, &CSkip::ShowImmediately, COverlayCurtain::CURTAIN_COVERING);
+    }
 }
 } // namespace

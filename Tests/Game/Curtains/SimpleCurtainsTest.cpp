@@ -1,17 +1,22 @@
 // The game's simple curtains without a window: the propeller's sizing, the loading logo's
 // place on narrow and wide screens, the skip logo's pulse, the elements following the fade, and
-// the error screens' fade with its delay.
+// the error screens' fade with its delay, and every picture of theirs in the sample data.
 #include "Game/Curtains/VNCurtainBase.h"
 #include "Game/Curtains/VNErrorCurtains.h"
+#include "Game/Curtains/VNFadingSceneCurtain.h"
 #include "Game/Curtains/VNSimpleCurtain.h"
 #include "Game/Curtains/VNSkipCutsceneCurtain.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/Overlays/OverlayRenderer.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/Overlays/OverlaySprite2D.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/Overlays/OverlayText2D.h"
+#include "Tools/ModelMaker/SampleModels.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
+#include <set>
+#include <string>
 
 namespace
 {
@@ -205,6 +210,26 @@ TEST(CVNErrorCurtainTest, TheButtonIsClickedByAPressAndAReleaseOverIt)
     }
     EXPECT_EQ(curtain.GetRecord(), nullptr) << "let go once confirmed";
     curtain.DeInit();
+}
+
+// Every picture the curtains draw is one the sample data's maker writes (names as the engine
+// finds them: either separator, any case).
+TEST(CVNErrorCurtainTest, EveryPictureOfTheCurtainsIsInTheSampleData)
+{
+    const auto Key = [](std::string sName) {
+        for (char& c : sName)
+            c = c == '\\' ? '/' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return sName;
+    };
+    std::set<std::string> written;
+    for (const SampleModels::SFile& file : SampleModels::AllFiles())
+        written.insert(Key(file.m_sName));
+    for (const char* szPicture :
+         {CVNErrorCurtainWithButtonBase::POINTER_TEXTURE, CVNCurtainBase::LOGO_TEXTURE, CVNSkipCutsceneCurtain::LOGO_TEXTURE,
+          CVNSimpleCurtain::LOGO_TEXTURE, CVNSimpleCurtain::BACKGROUNDS[0], CVNSimpleCurtain::BACKGROUNDS[1],
+          CVNSimpleCurtain::BACKGROUNDS[2], CVNFadingSceneCurtain::FRAME_TEXTURE, CRotatingPropeller::FRONT_TEXTURE,
+          CRotatingPropeller::BACK_TEXTURE})
+        EXPECT_EQ(written.count(Key(szPicture)), 1u) << szPicture;
 }
 
 TEST(CVNErrorCurtainTest, EachErrorHasItsMessageAndOthersKeepTheLast)

@@ -10,6 +10,7 @@
 #include "OrvexEngine/Interface/Objects/2D/Material.h"
 #include "OrvexEngine/Interface/Objects/2D/Sprite2D.h"
 #include "OrvexEngine/Interface/Objects/2D/Texture.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Platform/Vision/Resources/VisFontFile.h"
 #include "Tests/Support/ReportCapture.h"
 #include "Tools/ModelMaker/SampleModels.h"
@@ -295,6 +296,26 @@ TEST(CCommonHudManagerTest, ACutSceneDuringATurnBackLeavesTheSavedMaskToTheTurnB
     manager.SetCutsceneMode(false);
     EXPECT_EQ(hud.GetVisibility(), 0xFE4BA7D0u);
     EXPECT_FALSE(hud.GetObjectives()->IsLetterboxed());
+}
+
+// The pause menu fades the common HUD down to its first group and back to the mask it had, and
+// the run log says both with that mask.
+TEST(CCommonHudManagerTest, ThePauseMenuFadesTheCommonHudOutAndBackAndTheRunLogSaysSo)
+{
+    CCommonHud hud;
+    CCommonHudManager manager(&hud);
+    hud.SetVisibility(0xFFFFF7F0u, 0.0f);
+    OrvexSetRunLogEnabled(true);
+    testing::internal::CaptureStdout();
+    manager.OnPauseMenu(true);
+    EXPECT_EQ(hud.GetVisibility(), 1u);
+    EXPECT_FLOAT_EQ(hud.GetFadeLeft(), 1.0f) << "over a second";
+    manager.OnPauseMenu(false);
+    const std::string sLog = testing::internal::GetCapturedStdout();
+    OrvexSetRunLogEnabled(false);
+    EXPECT_EQ(hud.GetVisibility(), 0xFE4BA7D0u);
+    EXPECT_EQ(sLog, "[skarrow] common HUD: fades out under the pause menu (mask 0xFE4BA7D0)\n"
+                    "[skarrow] common HUD: fades back in after the pause menu (mask 0xFE4BA7D0)\n");
 }
 
 TEST(CCommonHudManagerTest, NullTextsOfTheScriptsAreEmpty)

@@ -743,6 +743,31 @@ TEST(CTargetingIndicatorTest, EachViewportDrawsOnlyItsOwnIndicator)
     EXPECT_FALSE(second.IsVisibleNow()) << "inactive";
 }
 
+// The run log's counts of the indicator: the updates that left it showing, by the kind shown;
+// none while inactive, hidden, or before a kind was given.
+TEST(CTargetingIndicatorTest, ItCountsTheUpdatesItShowedByTheKindShown)
+{
+    CTargetingIndicator indicator(32.0f, 4.0f, 16.0f, 1);
+    indicator.SetActive(true);
+    indicator.Show(0.0f);
+    indicator.Update(0.1f);
+    EXPECT_EQ(indicator.GetShownFrames(1) + indicator.GetShownFrames(2), 0) << "no kind given yet";
+    indicator.SetTargetingInfo(TgtInfo(1, true, 300.0f));
+    indicator.Update(0.1f);
+    indicator.Update(0.1f);
+    indicator.SetActive(false);
+    indicator.Update(0.1f);
+    indicator.SetActive(true);
+    indicator.SetTargetingInfo(TgtInfo(2, true, 300.0f));
+    indicator.Update(0.1f);
+    indicator.Hide(0.0f);
+    indicator.Update(0.1f);
+    indicator.Update(0.1f);
+    EXPECT_EQ(indicator.GetShownFrames(1), 2);
+    EXPECT_EQ(indicator.GetShownFrames(2), 1);
+    EXPECT_EQ(indicator.GetShownFrames(3), 0);
+}
+
 // The run log's counts: frames with a marker on screen and frames with an edge arrow, only while
 // the component is not faded away.
 TEST(CMarkerPlacementTest, FramesOnScreenAndAsArrowsCountOnlyWhileSeen)

@@ -1,11 +1,14 @@
 // The letterbox of cinematic mode on a whole window's viewport (720 units high, 1280 wide): the
-// bars' thickness and visibility after shows, hides and updates.
+// bars' thickness and visibility after shows, hides and updates, and the run log's lines of the
+// bars sliding in and out.
 #include "Game/Hud/HudComponents.h"
 #include "OrvexEngine/Interface/Objects/2D/Sprite2D.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 namespace
 {
@@ -62,6 +65,59 @@ INSTANTIATE_TEST_SUITE_P(
                        [](CCurtain& b) { b.Show(0.0f); b.Update(0.01f); b.Hide(1.0f); b.Update(0.5f); b.Hide(4.0f); b.Update(0.25f); },
                        21.5f, true, false}),
     [](const ::testing::TestParamInfo<SLetterboxCase>& info) { return info.param.m_szName; });
+
+struct SLetterboxLogCase
+{
+    const char* m_szName;
+    std::function<void(CCurtain&)> m_Steps;
+    const char* m_szLog; // the run log's lines of the steps
+};
+
+class CLetterboxLogTest : public ::testing::TestWithParam<SLetterboxLogCase>
+{
+};
+
+// A show that slides the bars in says so, and so does the hide that slides them out again; a show
+// or hide that is ignored, and a hide of bars never shown, say nothing.
+TEST_P(CLetterboxLogTest, TheRunLogSaysWhenTheBarsSlideInAndOut)
+{
+    const SLetterboxLogCase& c = GetParam();
+    CCurtain curtain(2, 14);
+    OrvexSetRunLogEnabled(true);
+    testing::internal::CaptureStdout();
+    c.m_Steps(curtain);
+    const std::string sLog = testing::internal::GetCapturedStdout();
+    OrvexSetRunLogEnabled(false);
+    EXPECT_EQ(sLog, c.m_szLog);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CLetterboxLogTest,
+    ::testing::Values(
+        SLetterboxLogCase{"NeverShownHidesQuietly", [](CCurtain& b) { b.Update(0.1f); b.Hide(1.0f); b.Update(0.1f); }, ""},
+        SLetterboxLogCase{"ShowSaysIn", [](CCurtain& b) { b.Show(0.5f); b.Update(0.1f); },
+                          "[skarrow] letterbox of viewport 2: bars in over 0.5 s\n"},
+        SLetterboxLogCase{"SecondShowQuiet", [](CCurtain& b) { b.Show(0.5f); b.Update(0.1f); b.Show(2.0f); },
+                          "[skarrow] letterbox of viewport 2: bars in over 0.5 s\n"},
+        // A hide at once takes its second, as the line says.
+        SLetterboxLogCase{"HideAtOnceSaysOneSecond", [](CCurtain& b) { b.Show(0.0f); b.Update(0.1f); b.Hide(0.0f); },
+                          "[skarrow] letterbox of viewport 2: bars in over 0.0 s\n"
+                          "[skarrow] letterbox of viewport 2: bars out over 1.0 s\n"},
+        SLetterboxLogCase{"SecondHideQuiet", [](CCurtain& b) { b.Show(0.0f); b.Update(0.1f); b.Hide(0.5f); b.Hide(2.0f); },
+                          "[skarrow] letterbox of viewport 2: bars in over 0.0 s\n"
+                          "[skarrow] letterbox of viewport 2: bars out over 0.5 s\n"},
+        SLetterboxLogCase{"InAgainAfterOut",
+                          [](CCurtain& b) {
+                              b.Show(0.0f);
+                              b.Update(0.1f);
+                              b.Hide(0.5f);
+                              b.Update(1.0f);
+                              b.Show(1.0f);
+                          },
+                          "[skarrow] letterbox of viewport 2: bars in over 0.0 s\n"
+                          "[skarrow] letterbox of viewport 2: bars out over 0.5 s\n"
+                          "[skarrow] letterbox of viewport 2: bars in over 1.0 s\n"}),
+    [](const ::testing::TestParamInfo<SLetterboxLogCase>& info) { return info.param.m_szName; });
 
 TEST(CLetterboxTest, TheBarsAreBlackAtTheGivenPriorityOnTheirViewportOnly)
 {

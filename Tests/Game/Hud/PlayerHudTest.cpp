@@ -12,6 +12,7 @@
 #include "Game/VNLuaInterface/LuaCall.h"
 #include "Game/VNLuaInterface/VNLuaInterface.h"
 #include "OrvexEngine/Interface/Objects/2D/Sprite2D.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Tests/Support/ReportCapture.h"
 
 #include <gtest/gtest.h>
@@ -277,6 +278,30 @@ TEST_F(CPlayerHudTest, ATurnBackKeepsTheDialogueAndCurtainAndItsEndRestores)
     EXPECT_FALSE(commonManager.IsTurnBack());
     EXPECT_EQ(m_pHud->GetDialogs()->GetTurnBackZone(), 0);
     m_pManager->SetCommonHudManager(nullptr);
+}
+
+// The script's timer: the run log says when it starts (caption key, seconds and bar seconds)
+// and when it is stopped with time left; a timer that does not start (under a second) and a
+// stop without a running timer say nothing.
+TEST_F(CPlayerHudTest, TheRunLogSaysWhenTheTimerStartsAndWhenARunningTimerIsStopped)
+{
+    OrvexSetRunLogEnabled(true);
+    testing::internal::CaptureStdout();
+    m_pManager->EnableTimer("STR_ESCORT", 0, 5);
+    m_pManager->DisableTimer();
+    m_pManager->EnableTimer("STR_ESCORT", 20, 30);
+    m_pHud->GetTimer()->Update(2.5f);
+    m_pManager->DisableTimer();
+    m_pManager->DisableTimer();
+    m_pManager->EnableTimer(nullptr, 10, -1);
+    m_pManager->EnableTimer("STR_LAST", 5, 0);
+    const std::string sLog = testing::internal::GetCapturedStdout();
+    OrvexSetRunLogEnabled(false);
+    EXPECT_EQ(sLog, "[skarrow] hud timer of player 0: STR_ESCORT from 20 s, its bar from 30 s\n"
+                    "[skarrow] hud timer of player 0: stopped with 17.5 s left\n"
+                    "[skarrow] hud timer of player 0: (no caption) from 10 s, no bar\n"
+                    "[skarrow] hud timer of player 0: STR_LAST from 5 s, its bar from 0 s\n");
+    EXPECT_TRUE(m_pHud->GetTimer()->IsRunning());
 }
 
 TEST_F(CPlayerHudTest, ThePauseMenuKeepsTheCurtainGroupAndGivesTheRestBack)

@@ -20,6 +20,7 @@
 #include "OrvexEngine/Interface/Objects/2D/Material.h"
 #include "OrvexEngine/Interface/Objects/2D/Sprite2D.h"
 #include "OrvexEngine/Interface/Objects/2D/Texture.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Platform/Win32/Rand.h"
 #include "Tests/Support/ReportCapture.h"
 
@@ -771,6 +772,15 @@ TEST_P(CSkipHintTest, TheHintNamesTheKeyboardsKeyOrThePadsButton)
     {
         CCutscenesComponent hint;
         EXPECT_FALSE(hint.GetText().empty());
+        // The run log names the hint shown and hidden by its key.
+        OrvexSetRunLogEnabled(true);
+        testing::internal::CaptureStdout();
+        hint.SetSkipHintVisible(true);
+        hint.SetSkipHintVisible(false);
+        const std::string sLog = testing::internal::GetCapturedStdout();
+        OrvexSetRunLogEnabled(false);
+        EXPECT_EQ(sLog, std::string("[skarrow] cut-scene: skip hint shown (") + GetParam().second + ")\n" +
+                            "[skarrow] cut-scene: skip hint hidden (" + GetParam().second + ")\n");
     }
     pProfile->SetControllerType(eSaved);
     if (!bHadProfiles)
