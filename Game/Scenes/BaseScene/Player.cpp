@@ -55,9 +55,9 @@ constexpr int KILL_EFFECT_BULLET_TYPE = 0;
 constexpr float KILL_EFFECT_LOOK_AHEAD = 4.0f;
 constexpr float KILL_EFFECT_LOOK_DROP = 50.0f;
 constexpr float KILL_EFFECT_CLEAR_AHEAD = 0.001f;
-// An ace-mode attack that starts the kill effect leaves for this camera view, blended over s.
-constexpr int32_t KILL_EFFECT_ACE_VIEW = 1;
-constexpr float KILL_EFFECT_ACE_BLEND = 0.5f;
+// Ace mode's camera switches (the kill effect's start, a target plane's death, a next-target
+// request) blend over s.
+constexpr float ACE_VIEW_BLEND = 0.5f;
 
 // The player's statistics (the profile manager's); null without it.
 CStatistics* PlayerStatistics(int32_t iPlayer)
@@ -77,12 +77,6 @@ bool PlayerCinematicMode()
 {
     const CGlobalData* pGlobalData = CGlobalData::GetInstance();
     return pGlobalData && pGlobalData->m_session.m_bCinematicMode;
-}
-
-void PlayerSetTimeScale(float fScale)
-{
-    if (CGlobalData* pGlobalData = CGlobalData::GetInstance())
-        pGlobalData->m_physicsData.SetGameTimeScale(fScale);
 }
 
 // The engine's frame time without the time scale, from the scaled one.
@@ -154,7 +148,7 @@ CPlayer::CPlayer(IObjectAccess* pObjects, int32_t iIndex, int32_t iViewport, boo
         pGlobalData ? pGlobalData->m_physicsData.m_CloudParticles : CPhysicsData::SCloudParticles();
     m_pCloudIndicator = new CCloudParticleIndicator(pObjects, iViewport, iIndex, clouds.m_sParticleEmmitter.GetBuffer());
     m_pCloudIndicator->SetDistanceFactors(clouds.m_fDistanceMultiplier, clouds.m_fConstDistanceModifier);
-    m_pAceMode = new CAceModeHelper(iIndex, m_pHud->GetCrosshair());
+    m_pAceMode = new CAceModeHelper(iIndex, m_pHud->GetCrosshair(), &m_TimeScale);
     m_pHud->SetPlayer(this);
     m_ScoreCounter.SetDisplays(m_pHud->GetScore(), m_pHud->GetScoreRate());
     CAceModeControllerManager* pAceControllers = m_pAceMode->GetControllerManager();
@@ -760,8 +754,8 @@ void CPlayer::OnHitSomething(const CInteractiveObject::SIOHitInfo* pHit)
     CInteractiveObject* pTarget = pHit->pTarget;
     {
         SHitInfo hit;
-        hit.m_pTarget = pTarget;
-        hit.m_pBullet = pHit->pBullet;
+        hit.m_iPlayer = m_iIndex;
+        hit.m_pHit = pHit;
         m_HitEvent.Fire(hit);
     }
     const bool bEnemy = !IsOnPlayerSide(pTarget);
@@ -784,7 +778,7 @@ void CPlayer::OnHitSomething(const CInteractiveObject::SIOHitInfo* pHit)
                 {
                     m_vKillEffectUp = m_pPlane->GetGlobalUpDirection();
                     if (bAceMode)
-                        m_pCameraManager->SwitchToView(KILL_EFFECT_ACE_VIEW, KILL_EFFECT_ACE_BLEND);
+                        m_pCameraManager->SwitchToView(CPlayerVNCameraManager::VIEW_PLANE_TARGET, ACE_VIEW_BLEND);
                 }
             }
     if (bEnemy && pHit->pBullet != m_pLastCountedBullet)
@@ -932,6 +926,8 @@ void CPlayer::OnNextTargetRequest(CBasePlane* pPlane)
 {
     if (!pPlane)
         return;
+    // A target view shown lets its target go (the target button held brings it to the new one).
+    m_pCameraManager->SwitchToView(CPlayerVNCameraManager::VIEW_PLANE_PLAYER, ACE_VIEW_BLEND);
     const bool bAceMode = m_pAceMode->IsActive();
     m_pMarkers->BuildTargetList(pPlane->GetGlobalPosition(), pPlane->GetGlobalDirection(), false);
     CInteractiveObject* pCandidate = nullptr;
@@ -1009,8 +1005,12 @@ void CPlayer::UpdateTargetValidity()
     }
     if (desc.m_eObjectType == EOT_PLANE)
     {
+        // Ace mode on a plane that dies ends, and the camera looks at the plane's end.
         if (desc.m_bDestroyed && m_pAceMode->IsActive())
+        {
             m_pAceMode->SetAceMode(false);
+            m_pCameraManager->SwitchToView(CPlayerVNCameraManager::VIEW_PLANE_TARGET, ACE_VIEW_BLEND);
+        }
         SetTarget(nullptr);
         return;
     }
@@ -1021,7 +1021,8 @@ void CPlayer::UpdateTargetValidity()
     const float fLength = vForward.Length();
     const float fHorizontal = std::sqrt(vForward.x * vForward.x + vForward.y * vForward.y);
     const float fPitchCosine = fLength > 0.0f ? fHorizontal / fLength : 1.0f;
-    const float fHeight = m_pPlane->GetGlobalPosition().z;
+    // The height above the terrain or water under the plane (0 where there is neither).
+    const float fHeight = GetHeightAboveGroundValue(m_pPlane->GetGlobalPosition());
     if (fPitchCosine > LEVEL_PITCH_COSINE || (fHeight > HIGH_LEVEL_HEIGHT && fPitchCosine > HIGH_LEVEL_PITCH_COSINE))
         SetTarget(nullptr);
 }
@@ -1045,7 +1046,8 @@ void CPlayer::UpdateDeathEffect(float fRealDt)
     if (m_fDeathEffectElapsed < DEATH_EFFECT_DURATION)
     {
         const float fRamp = m_fDeathEffectElapsed / DEATH_EFFECT_DURATION - 1.0f;
-        PlayerSetTimeScale(1.0f - (1.0f - fRamp * fRamp) * (1.0f - DEATH_MIN_TIME_SCALE));
+        m_TimeScale.Request(CPlayerTimeScale::SOURCE_DEATH,
+                            1.0f - (1.0f - fRamp * fRamp) * (1.0f - DEATH_MIN_TIME_SCALE));
     }
     else if (m_bSplashPending)
         m_bSplashPending = false;
@@ -1068,7 +1070,7 @@ void CPlayer::EndDeathEffect()
     m_bDeathEffectRunning = false;
     m_bDeathEffectHolding = false;
     m_fDeathEffectElapsed = 0.0f;
-    PlayerSetTimeScale(1.0f);
+    m_TimeScale.Release(CPlayerTimeScale::SOURCE_DEATH);
 }
 
 void CPlayer::RespawnPlane()
@@ -1134,6 +1136,7 @@ void CPlayer::UpdateRespawn(float fRealDt)
         m_fDeathEffectElapsed = DEATH_EFFECT_DURATION;
         m_bDeathEffectHolding = false;
         m_eRespawnState = EPLS_WAIT_CAMERA;
+        m_fCameraWait = 0.0f;
         OrvexRunLog("player %d: respawn %d", static_cast<int>(m_iIndex), static_cast<int>(m_iRespawnCount));
         // The respawn line of a mission (quick-play battles and survival have none).
         if (CRespawnInfo* pInfo = !(PlayerGameType() & (GAME_TYPE_FREE_FOR_ALL | GAME_TYPE_SURVIVAL)) && m_pHud
@@ -1148,7 +1151,13 @@ void CPlayer::UpdateRespawn(float fRealDt)
     case EPLS_WAIT_CAMERA:
         // The respawned plane is shown once the camera has finished its switch.
         if (!m_pCameraManager->IsSwitching())
+        {
             m_eRespawnState = EPLS_FINISH_RESPAWN;
+            OrvexRunLog("player %d: respawn %d in play after %.1f s of the camera's switch", static_cast<int>(m_iIndex),
+                        static_cast<int>(m_iRespawnCount), static_cast<double>(m_fCameraWait));
+        }
+        else
+            m_fCameraWait += fRealDt;
         break;
     case EPLS_FINISH_RESPAWN:
         if (CRespawnInfo* pInfo = m_pHud ? m_pHud->GetRespawnInfo() : nullptr)

@@ -20,6 +20,7 @@
 #include "Game/Objects/Planes/PlanePlayer.h"
 #include "Game/Scenes/BaseScene/Player/PlayerKillCounter.h"
 #include "Game/Scenes/BaseScene/Player/PlayerScoreCounter.h"
+#include "Game/Scenes/BaseScene/Player/PlayerTimeScale.h"
 #include "Game/VNManagers/TrophyManager/PlayerEvents.h"
 #include "Game/VNManagers/TrophyManager/TrophyManager.h"
 #include "OrvexEngine/Interface/Useful/Functor.h"
@@ -216,6 +217,7 @@ public:
     float GetDeadTime() const { return m_fDeadTime; }       // real s since the death
     float GetCrashedTime() const { return m_fCrashedTime; } // real s crashed since the death
     bool IsDeathEffectRunning() const { return m_bDeathEffectRunning; }
+    const CPlayerTimeScale& GetTimeScale() const { return m_TimeScale; }
 
     // --- Counters and statistics ------------------------------------------------------------
     CPlayerScoreCounter& GetScoreCounter() { return m_ScoreCounter; }
@@ -244,8 +246,10 @@ public:
     void StopVibration();
     int32_t GetRumbleClears() const { return m_iRumbleClears; }
 
-    // The records of the player's events. The kill and plane-change records are those the
-    // achievements hear (CPlayerEvents).
+    // The records of the player's events (the pointers are not owned). The kill and
+    // plane-change records are those the achievements hear (CPlayerEvents): a kill {player
+    // index, the player's plane, the victim, the bullet (null when the kill came from no
+    // bullet)}; a plane change {the new plane, the plane controlled before (null when none)}.
     using SKillInfo = SPlayerKillInfo;
     using SPlaneChangeInfo = SPlayerPlaneChangeInfo;
     // The player's plane was killed, by the killer (null when unknown).
@@ -269,11 +273,12 @@ public:
     TFunctorSingleOneArg<int>& GetSuspendEffectsEvent() { return m_SuspendEffectsEvent; }
     TFunctorSingleOneArg<int>& GetResumeEvent() { return m_ResumeEvent; }
     TFunctorSingleOneArg<int>& GetSuspendEvent() { return m_SuspendEvent; }
-    // A hit the player scored with its plane's weapons: the object hit and the bullet.
+    // A hit the player scored with its plane's weapons: the player index and the plane's hit
+    // (the object hit and the bullet; valid while the event is told).
     struct SHitInfo
     {
-        CInteractiveObject* m_pTarget = nullptr;
-        IBullet* m_pBullet = nullptr;
+        int32_t m_iPlayer = 0;
+        const CInteractiveObject::SIOHitInfo* m_pHit = nullptr;
     };
     // Fired for every hit of a bullet of the player's weapons (as the hit counters count it).
     TFunctorArrayOneArg<const SHitInfo&>& GetHitEvent() { return m_HitEvent; }
@@ -342,7 +347,7 @@ private:
     void SwitchTargetOnFiring();
     void UpdateRespawn(float fRealDt);
     void UpdateDeathEffect(float fRealDt);
-    // The death slow motion's time scale back to 1.
+    // The death slow motion lets the time scale go (back to 1, or to ace mode's slow motion).
     void EndDeathEffect();
     // Brings the destroyed plane back at its respawn point.
     void RespawnPlane();
@@ -352,11 +357,15 @@ private:
 
     CPlayerKillCounter m_KillCounter;
     CPlayerScoreCounter m_ScoreCounter;
+    // The death slow motion's and ace mode's share of the game's time scale; outlives the ace
+    // mode it is lent to.
+    CPlayerTimeScale m_TimeScale;
     CAceModeHelper* m_pAceMode = nullptr; // owned
     bool m_bAceButton = false;
     int32_t m_iRespawnCount = 0;
     float m_fDeadTime = 0.0f;    // real s
     float m_fCrashedTime = 0.0f; // real s
+    float m_fCameraWait = 0.0f;  // real s a respawned plane has waited for the camera's switch
     bool m_bDeathEffectRunning = false;
     bool m_bDeathEffectHolding = false;
     float m_fDeathEffectElapsed = 0.0f; // real s on the ramp

@@ -84,8 +84,10 @@ void CVorennaSceneBase::Init()
     if (pParticles)
     {
         pParticles->SetupSceneEffects();
-        OrvexRunLog("particles: %d types, %d effect files preloaded for quality %d", pParticles->GetSceneTypeCount(),
-                    pParticles->GetEffectFileCount(), pParticles->GetQualityLevel());
+        OrvexRunLog("particles: %d types, %d effect files preloaded for quality %d (%d textures of theirs), %s",
+                    pParticles->GetSceneTypeCount(), pParticles->GetEffectFileCount(), pParticles->GetQualityLevel(),
+                    pParticles->GetPreloadedTextureCount(),
+                    pParticles->HasSceneFog() ? "the scattering's fog in their shaders" : "no scattering fog");
     }
     m_pTimer = SceneAllocation::New<CVNTimer>("CVNTimer", TIMER_PERIOD);
     SceneAllocation::Trace("create CVNTimer");

@@ -12,6 +12,7 @@
 #include "Game/GlobalData/TerrainInfo.h"
 #include "Game/GoalManager/GoalManager.h"
 #include "Game/GlobalData/FontManager.h"
+#include "Game/GlobalData/ProfileData/Statistics.h"
 #include "Game/Hud/CommonHud.h"
 #include "Game/Hud/HudComponents.h"
 #include "Game/Hud/HudSmallSummary.h"
@@ -182,6 +183,19 @@ std::string CVorennaSceneBasePlayers::DescribeHudTargeting(int32_t iPlayer, cons
            std::to_string(pIcon ? pIcon->GetReloadCount() : 0) + " reloads";
 }
 
+std::string CVorennaSceneBasePlayers::DescribeTargetingIndicator(int32_t iPlayer, const CTargetingIndicator* pIndicator,
+                                                                 const CStatistics* pStatistics)
+{
+    const SMissionStatistics* pCurrent = pStatistics ? &pStatistics->m_Current : nullptr;
+    const int32_t iBombs = pCurrent ? pCurrent->m_iBombsDropped : 0;
+    const int32_t iTorpedoes = pCurrent ? pCurrent->m_iTorpedoesLaunched : 0;
+    return "targeting indicator of player " + std::to_string(iPlayer) + ": bomb marker " +
+           std::to_string(pIndicator ? pIndicator->GetShownFrames(1) : 0) + " frames, torpedo line " +
+           std::to_string(pIndicator ? pIndicator->GetShownFrames(2) : 0) + " frames; " + std::to_string(iBombs) +
+           (iBombs == 1 ? " bomb" : " bombs") + " dropped, " + std::to_string(iTorpedoes) +
+           (iTorpedoes == 1 ? " torpedo" : " torpedoes") + " launched";
+}
+
 std::string CVorennaSceneBasePlayers::DescribePlayers() const
 {
     std::string sText = "players of " + std::string(GetName()) + ":";
@@ -248,6 +262,8 @@ void CVorennaSceneBasePlayers::DeInit()
                 OrvexRunLog("%s", sTargeting.substr(uAt, uBreak - uAt).c_str());
                 uAt = uBreak + 1;
             }
+            OrvexRunLog("%s", DescribeTargetingIndicator(i, pHud->GetTargetingIndicator(),
+                                                         m_apPlayers[i]->GetStatistics()).c_str());
             OrvexRunLog("%s", HudSmallSummary::Describe(i, pHud).c_str());
         }
     // The screen dirt of the players' views and of the rain.

@@ -10,6 +10,8 @@
 #pragma once
 
 class CPlayerHud;
+class CStatistics;
+class CTargetingIndicator;
 
 #include "Game/Scenes/BaseScene/SceneAllocation.h"
 #include "Game/Scenes/BaseScene/VorennaSceneBaseGameObjects.h"
@@ -84,6 +86,11 @@ public:
     // changes" and, on a line of its own, "crosshair of player N: N frames drawn, N in the
     // aiming view; speedometer top N; weapon icon N releases, N reloads".
     static std::string DescribeHudTargeting(int32_t iPlayer, const CPlayerHud* pHud);
+    // "targeting indicator of player N: bomb marker N frames, torpedo line N frames; N bombs
+    // dropped, N torpedoes launched": the updates the indicator showed each, and the player's
+    // drops by the mission's statistics (none without them).
+    static std::string DescribeTargetingIndicator(int32_t iPlayer, const CTargetingIndicator* pIndicator,
+                                                  const CStatistics* pStatistics);
     std::string DescribePlayers() const;
     // "hud of <scene>: common HUD N components, player 0 HUD N components on viewport 1, font
     // <font 0's file>", as the run log says it at the mission's start.

@@ -582,6 +582,7 @@ void CVorennaSceneBaseStateProcessing::OnPlayStateEvent(int32_t iEvent)
             m_pStateMachine->GoToState(STATE_PAUSE_MENU);
         break;
     case EVENT_ENTER_CINEMATIC:
+        OrvexRunLog("mission %s: cut-scene starts", GetName());
         if (m_pStateMachine)
             m_pStateMachine->GoToState(STATE_CINEMATIC);
         if (SGameSession* pSession = StateSession())
@@ -646,6 +647,7 @@ void CVorennaSceneBaseStateProcessing::OnCinematicStateEvent(int32_t iEvent)
         m_bSkipping = false;
         break;
     case EVENT_LEAVE_CINEMATIC:
+        OrvexRunLog("mission %s: cut-scene ends%s", GetName(), m_bSkipping ? " (skipped)" : "");
         if (m_pStateMachine)
             m_pStateMachine->GoToState(STATE_PLAY);
         if (SGameSession* pSession = StateSession())
@@ -680,6 +682,8 @@ void CVorennaSceneBaseStateProcessing::OnCinematicStateEvent(int32_t iEvent)
         if (CVNDialogManager* pDialogs = GetDialogManager())
             pDialogs->SetVoiceSuppressed(true);
         m_bSkipPromptShown = false;
+        OrvexRunLog("mission %s: cut-scene skipped: it runs on behind the curtain at %.1f s a frame", GetName(),
+                    static_cast<double>(SKIP_FIXED_TIME_STEP));
         if (IMissionSoundManager* pSound = GetMissionSoundManager())
             pSound->SetGameSoundsMuted(true);
         m_bSkipping = true;

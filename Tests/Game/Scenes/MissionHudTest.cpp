@@ -1,11 +1,15 @@
 // The HUD in the frame record: each player's HUD is drawn in its own viewport only, its sprites
-// with the HUD's atlases and its texts in the HUD's font.
+// with the HUD's atlases and its texts in the HUD's font; the mission's end line of a player's
+// targeting indicator.
 #include "Game/GlobalData/FontManager.h"
 #include "Game/GlobalData/GlobalData.h"
+#include "Game/GlobalData/ProfileData/Statistics.h"
 #include "Game/Hud/HudComponents.h"
 #include "Game/Hud/InteractiveCrosshair.h"
 #include "Game/Hud/PlayerHud.h"
+#include "Game/Hud/TargetingIndicator.h"
 #include "Game/Scenes/BaseScene/Player.h"
+#include "Game/Scenes/BaseScene/VorennaSceneBasePlayers.h"
 #include "Game/Scenes/Mission/VorennaMission.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
@@ -127,6 +131,40 @@ TEST_F(CMissionHudTest, TheMissionsFramesHoldThePlayersHudWithItsArtAndFont)
     EXPECT_GE(bars[0].m_uAlphaReference, 1);
     EXPECT_LE(bars[0].m_uAlphaReference, 254);
     EXPECT_NEAR(bars[0].GetShownShare(), (255.0f - bars[0].m_uAlphaReference) / 255.0f, 1e-6f);
+}
+
+// The mission's end line of a player's targeting indicator: the updates it showed each kind and
+// the player's drops by the mission's statistics, singular for one.
+TEST(CTargetingIndicatorSummaryTest, TheLineCountsTheIndicatorsFramesAndThePlayersDrops)
+{
+    EXPECT_EQ(CVorennaSceneBasePlayers::DescribeTargetingIndicator(1, nullptr, nullptr),
+              "targeting indicator of player 1: bomb marker 0 frames, torpedo line 0 frames; 0 bombs dropped, 0 "
+              "torpedoes launched");
+    CTargetingIndicator indicator(32.0f, 4.0f, 16.0f, 1);
+    indicator.SetActive(true);
+    indicator.Show(0.0f);
+    STargetingData info;
+    info.m_vForward = OrvexVector3f(1.0f, 0.0f, 0.0f);
+    info.m_vNormal = OrvexVector3f(0.0f, 0.0f, 1.0f);
+    info.m_iWeaponType = 1;
+    indicator.SetTargetingInfo(info);
+    indicator.Update(0.1f);
+    indicator.Update(0.1f);
+    info.m_iWeaponType = 2;
+    indicator.SetTargetingInfo(info);
+    indicator.Update(0.1f);
+    CStatistics statistics;
+    statistics.RecordShot(CStatistics::WEAPON_BOMB, 1);
+    statistics.RecordShot(CStatistics::WEAPON_TORPEDO, 1);
+    EXPECT_EQ(CVorennaSceneBasePlayers::DescribeTargetingIndicator(0, &indicator, &statistics),
+              "targeting indicator of player 0: bomb marker 2 frames, torpedo line 1 frames; 1 bomb dropped, 1 torpedo "
+              "launched");
+    statistics.RecordShot(CStatistics::WEAPON_BOMB, 1);
+    statistics.RecordShot(CStatistics::WEAPON_TORPEDO, 1);
+    statistics.RecordShot(CStatistics::WEAPON_TORPEDO, 1);
+    EXPECT_EQ(CVorennaSceneBasePlayers::DescribeTargetingIndicator(0, &indicator, &statistics),
+              "targeting indicator of player 0: bomb marker 2 frames, torpedo line 1 frames; 2 bombs dropped, 3 torpedoes "
+              "launched");
 }
 
 TEST_F(CMissionHudTest, TwoPlayerHudsAreEachDrawnOnlyInTheirOwnViewportOfASplitScreen)

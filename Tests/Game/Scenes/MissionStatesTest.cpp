@@ -298,11 +298,14 @@ INSTANTIATE_TEST_SUITE_P(Table, CPauseIgnoredTest,
                          [](const ::testing::TestParamInfo<SPauseIgnoredCase>& info) { return info.param.m_szName; });
 
 // Skipping a cut-scene takes two presses: the first shows the prompt (only while the curtain
-// is hidden), the second covers the screen, pauses the physics and runs time in fixed steps.
+// is hidden), the second covers the screen, pauses the physics and runs time in fixed steps. The
+// run log says when the cut-scene starts, is skipped and ends.
 TEST_F(CMissionStatesTest, SkippingACutSceneNeedsTwoPressesWithTheCurtainHidden)
 {
     COrvexEngine* pEngine = GetOrvexEngine();
     CStatesTestMission& mission = Start();
+    OrvexSetRunLogEnabled(true);
+    testing::internal::CaptureStdout();
     // The physics scene whose simulation the skip switches (through the physics manager).
     std::unique_ptr<CVNPhysXManager> pPhysics;
     if (!CVNPhysXManager::GetInstance())
@@ -322,6 +325,10 @@ TEST_F(CMissionStatesTest, SkippingACutSceneNeedsTwoPressesWithTheCurtainHidden)
     EXPECT_FALSE(mission.IsSkipping());
     mission.Signal(S::SIGNAL_SKIP, 0, true); // a release goes to the menu
     EXPECT_FALSE(mission.IsSkipping());
+    const std::string sPromptLog = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(sPromptLog.find("cut-scene skipped"), std::string::npos) << "the prompt alone skips nothing" << sPromptLog;
+    EXPECT_NE(sPromptLog.find("[skarrow] mission Nowhere.vscene: cut-scene starts\n"), std::string::npos) << sPromptLog;
+    testing::internal::CaptureStdout();
     mission.Signal(S::SIGNAL_SKIP);
     EXPECT_TRUE(mission.IsSkipping());
     EXPECT_FALSE(mission.IsSkipPromptShown());
@@ -339,6 +346,39 @@ TEST_F(CMissionStatesTest, SkippingACutSceneNeedsTwoPressesWithTheCurtainHidden)
     EXPECT_EQ(pCurtain->GetState(), COverlayCurtain::CURTAIN_FADING_OUT) << "the skip's curtain uncovers";
     EXPECT_FALSE(mission.GetPlayer(0)->IsPaused());
     EXPECT_FALSE(CGlobalData::GetInstance()->m_session.m_bCinematicMode);
+    const std::string sSkipLog = testing::internal::GetCapturedStdout();
+    OrvexSetRunLogEnabled(false);
+    const size_t uSkipped =
+        sSkipLog.find("[skarrow] mission Nowhere.vscene: cut-scene skipped: it runs on behind the curtain at 0.1 s a frame\n");
+    EXPECT_NE(uSkipped, std::string::npos) << sSkipLog;
+    const size_t uEnds = sSkipLog.find("[skarrow] mission Nowhere.vscene: cut-scene ends (skipped)\n");
+    EXPECT_NE(uEnds, std::string::npos) << sSkipLog;
+    EXPECT_GT(uEnds, uSkipped) << sSkipLog;
+}
+
+// A cut-scene the player lets run ends without a skip, and the run log says so.
+TEST_F(CMissionStatesTest, ACutSceneLetRunEndsUnskippedInTheRunLog)
+{
+    CStatesTestMission& mission = Start();
+    OrvexSetRunLogEnabled(true);
+    testing::internal::CaptureStdout();
+    mission.Send(S::EVENT_ENTER_CINEMATIC);
+    mission.Send(S::EVENT_ENTER_CINEMATIC); // a second start in cinematic mode is no cut-scene of its own
+    mission.Send(S::EVENT_LEAVE_CINEMATIC);
+    mission.Send(S::EVENT_LEAVE_CINEMATIC); // nor is a second end in play
+    const std::string sLog = testing::internal::GetCapturedStdout();
+    OrvexSetRunLogEnabled(false);
+    EXPECT_EQ(mission.GetMissionState(), S::STATE_PLAY);
+    const auto count = [&sLog](const std::string& sLine) {
+        int iCount = 0;
+        for (size_t u = sLog.find(sLine); u != std::string::npos; u = sLog.find(sLine, u + 1))
+            ++iCount;
+        return iCount;
+    };
+    EXPECT_EQ(count("[skarrow] mission Nowhere.vscene: cut-scene starts\n"), 1) << sLog;
+    EXPECT_EQ(count("[skarrow] mission Nowhere.vscene: cut-scene ends\n"), 1) << sLog;
+    EXPECT_LT(sLog.find("cut-scene starts"), sLog.find("cut-scene ends")) << sLog;
+    EXPECT_EQ(count("skipped"), 0) << sLog;
 }
 
 TEST_F(CMissionStatesTest, ASkipPressWhileTheCurtainIsNotHiddenShowsNoPrompt)

@@ -1,8 +1,10 @@
 // The planes' damage effects and falling parts on the sample mission's data: a damaged part
-// smoking by its health and losing its smoke when healed, the damage surfaces with their
-// partner rule and the smoke of a destroyed one, a torn-off wing's smoke burning out as scrap,
-// a part torn off above the landing ship falling onto it, riding it and settling, and a part
-// resting on a carrier that goes first.
+// smoking by its health and losing its smoke when healed, a jet's engine smoke paused while its
+// engine chokes, the damage surfaces with their partner rule and the smoke of a destroyed one, a
+// torn-off wing's smoke burning out as scrap, a part torn off above the landing ship falling
+// onto it, riding it and settling (handed the hull's contact, and dropped through the mission's
+// frames), and a part resting on a carrier that goes first.
+#include "Game/Controllers/PlaneEngines/BasePlaneEngine.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/PlaneShapeModel_XPW/AttachableParticle.h"
 #include "Game/Objects/ObjectExtension/ObjectWithShape/ShapeModels/PlaneModels/PlaneShapeModel_XPW/PlaneDamageEffects.h"
@@ -154,6 +156,59 @@ TEST_F(CSampleMissionDamageEffectsTest, ADamagedPartSmokesByItsHealthAndLosesItA
     EXPECT_NE(pEffects->GetPartSmoke(0), nullptr);
     EXPECT_FALSE(pEffects->GetEngineSmoke(0)->IsPaused()) << "the engine smoke resumes by its own update";
     EXPECT_FALSE(reports.Contains("bad input"));
+}
+
+// A jet's engine smoke (a plane of type 12, a jet family, on the Me109's record) is paused
+// while its engine chokes, every view, and follows the engine again once the choke's time is
+// spent, to the exact second; a propeller plane's engine smoke takes no notice of a choke.
+TEST_F(CSampleMissionDamageEffectsTest, AJetsEngineSmokePausesWhileItsEngineChokesAndAPropellerPlanesNever)
+{
+    constexpr int32_t JET_TYPE = 12;    // the Me 262's family
+    constexpr int32_t FIGHTER_TYPE = 8; // the Me109, whose record has one engine smoke
+    CGameData& data = CGlobalData::GetInstance()->m_gameData;
+    struct SRecordRestore
+    {
+        SBasePlaneConfig* m_pRecord;
+        SBasePlaneConfig m_Saved;
+        ~SRecordRestore() { *m_pRecord = m_Saved; }
+    } restore{data.GetBasePlaneConfig(JET_TYPE), *data.GetBasePlaneConfig(JET_TYPE)};
+    *restore.m_pRecord = *data.GetBasePlaneConfig(FIGHTER_TYPE);
+    Begin();
+    for (int32_t iType : {JET_TYPE, FIGHTER_TYPE})
+    {
+        SCOPED_TRACE(testing::Message() << "type " << iType);
+        const bool bJet = iType == JET_TYPE;
+        auto spPlane = std::make_unique<CBasePlane>(iType);
+        SInteractiveObjectDesc desc;
+        desc.m_eObjectType = EOT_PLANE;
+        desc.m_iTypeIndex = iType;
+        spPlane->SetDescription(desc);
+        spPlane->SetPosition(OrvexVector3f(0.0f, 0.0f, 500.0f));
+        CPlaneShapeModel_XPW* pModel = spPlane->GetShapeModelImpl();
+        const auto view = [this, &spPlane] {
+            m_Camera.SetGlobalPosition(spPlane->GetGlobalPosition() - spPlane->GetGlobalDirection() * 20.0f);
+            m_Camera.SetGlobalOrientation(spPlane->GetGlobalOrientationMatrix());
+            spPlane->UpdateModelForView(&m_Camera);
+        };
+        view();
+        pModel->Update(0.25f);
+        view();
+        CAttachableParticle* pSmoke = pModel->GetDamageEffects()->GetEngineSmoke(0);
+        ASSERT_NE(pSmoke, nullptr);
+        ASSERT_FALSE(pSmoke->IsPaused());
+        auto* pEngine = dynamic_cast<CBasePlaneEngine*>(spPlane->GetEngine());
+        ASSERT_NE(pEngine, nullptr);
+        pEngine->GetChokeEvent().Fire(0.5f);
+        for (int iFrame = 0; iFrame < 2; ++iFrame)
+        {
+            view();
+            EXPECT_EQ(pSmoke->IsPaused(), bJet) << "0.5 s choke, frame " << iFrame;
+            pModel->Update(0.25f);
+        }
+        view();
+        EXPECT_FALSE(pSmoke->IsPaused()) << "the choke's time is spent";
+        EXPECT_FLOAT_EQ(pSmoke->GetIntensityScale(), 0.3f) << "minHP at the engine's minimum speed";
+    }
 }
 
 // The wings' surfaces (1: parts 2 and 1; 2: parts 3 and 4) are partners: of the two only the
@@ -332,6 +387,49 @@ TEST_F(CSampleMissionDamageEffectsTest, APartFallingOntoTheLandingShipRidesItAnd
     ASSERT_EQ(pScrap->GetSettledCount(), 1) << "kept while it hangs on the ship";
     EXPECT_EQ(pFalling->GetCarrier(), static_cast<CEntity3D*>(pShip));
     EXPECT_FALSE(reports.Contains("bad input"));
+}
+
+// A part dropped over a ship falls through the mission's frames onto the deck: the physics
+// reports the hull to it, it comes to rest there and rides the ship. (The sample's ground is
+// flat at 10, above the landing ship's deck once it floats: the ship's record floats it 30
+// higher here, so that nothing but the hull is under the part.)
+TEST_F(CSampleMissionDamageEffectsTest, APartDroppedOverAShipFallsOntoItsDeckAndRidesIt)
+{
+    SBaseShipConfig* pShipRecord = CGlobalData::GetInstance()->m_gameData.GetShipConfig(0);
+    ASSERT_NE(pShipRecord, nullptr);
+    const SBaseShipConfig savedShip = *pShipRecord;
+    pShipRecord->m_fDraft -= 30.0f;
+    Begin();
+    *pShipRecord = savedShip;
+    CBaseShip* pShip = m_pMission->GetShip("Convoy_LST");
+    ASSERT_NE(pShip, nullptr);
+    Play(3.0f * FRAME_TIME); // it floats, its hull in place
+    OrvexVector3f vNormal, vDeck;
+    float fDistance = 0.0f;
+    ASSERT_TRUE(pShip->GetHullBody()->Raycast(pShip->GetGlobalPosition() + OrvexVector3f(0.0f, 0.0f, 50.0f),
+                                              OrvexVector3f(0.0f, 0.0f, -1.0f), 100.0f, vNormal, vDeck, fDistance));
+    ASSERT_GT(vDeck.z, 20.0f) << "the deck stands above the ground";
+    CBasePlane* pPlane = m_pMission->GetPlane("Enemy_2");
+    View(pPlane);
+    SetHealth(pPlane, 5, 0.0f, 0.0f);
+    View(pPlane);
+    auto* pFalling = dynamic_cast<CPlaneShapeModel_FallingPart_XPW*>(Scrap()->GetFalling(0));
+    ASSERT_NE(pFalling, nullptr);
+    pFalling->GetEntity()->SetGlobalPosition(vDeck + OrvexVector3f(0.0f, 0.0f, 5.0f));
+    for (float fTime = 0.0f; !pFalling->IsSettled() && fTime < 5.0f; fTime += FRAME_TIME)
+        Play(FRAME_TIME);
+    ASSERT_TRUE(pFalling->IsSettled());
+    EXPECT_EQ(pFalling->GetCarrier(), static_cast<CEntity3D*>(pShip)) << "it rests on the ship";
+    EXPECT_TRUE(pFalling->IsAttached());
+    EXPECT_GT(pFalling->GetPosition().z, vDeck.z - 3.0f) << "on the deck, not through it";
+    EXPECT_EQ(pFalling->GetBody()->GetMask(), 0);
+    // The ship carries it.
+    const OrvexVector3f vBefore = pFalling->GetPosition();
+    pShip->SetGlobalPosition(pShip->GetGlobalPosition() + OrvexVector3f(10.0f, 0.0f, 0.0f));
+    EXPECT_NEAR(pFalling->GetPosition().x, vBefore.x + 10.0f, 1e-3f);
+    Play(1.0f);
+    EXPECT_EQ(pFalling->GetCarrier(), static_cast<CEntity3D*>(pShip));
+    EXPECT_EQ(Scrap()->GetSettledCount(), 1);
 }
 
 // A part at rest on a carrier that goes before it: it stays where it was last carried,

@@ -11,6 +11,7 @@
 #include "Game/Objects/Planes/VirtualPlane.h"
 #include "Game/Objects/Tracers/CollisionTracer.h"
 #include "Game/Scenes/BaseScene/Player.h"
+#include "Game/Scenes/BaseScene/Player/AceModeHelper.h"
 #include "Game/Scenes/BaseScene/Player/RumbleManager.h"
 #include "Game/Scenes/Mission/VorennaMission.h"
 #include "Game/Cameras/KillEffect.h"
@@ -303,6 +304,28 @@ TEST_F(CSampleMissionTerrainAvoidanceTest, TheKillCameraStartsForAMachineGunHitI
         EXPECT_EQ(pEffect->IsRunning(), c.m_bStarts);
         pEffect->Stop();
     }
+}
+
+// An ace-mode attack whose hit starts the kill camera leaves ace mode first.
+TEST_F(CSampleMissionTerrainAvoidanceTest, AnAceModeAttackThatStartsTheKillCameraLeavesAceMode)
+{
+    CBasePlane& plane = FlyingPlayerPlane();
+    CPlayer* pPlayer = m_pMission->GetScenePlayer(0);
+    CKillEffect* pEffect = pPlayer->GetKillEffect();
+    ASSERT_NE(pEffect, nullptr);
+    CKillCameraSetUp setUp(*m_pMission, plane);
+    ASSERT_NE(setUp.m_pVictim, nullptr);
+    Place(plane, 0.0f, 0.0f, 2000.0f, DIVE);
+    setUp.PlaceVictim(plane);
+    setUp.m_pVictim->GetDesc().m_uFlags |= SInteractiveObjectDesc::FLAG_TARGETABLE;
+    CAceModeHelper* pAce = pPlayer->GetAceModeHelper();
+    pAce->SetTarget(setUp.m_pVictim);
+    pAce->SetAceMode(true);
+    ASSERT_TRUE(pAce->IsActive());
+    setUp.Hit(plane, 0);
+    EXPECT_TRUE(pEffect->IsRunning());
+    EXPECT_FALSE(pAce->IsActive());
+    pEffect->Stop();
 }
 
 // A kill during the kill effect is judged as the player's plane flew when the effect began.

@@ -19,7 +19,7 @@ float AceAimLimit(float fValue, float fLimit)
 } // namespace
 
 CAceModeManualController::CAceModeManualController(CAceModeHelper* pAceMode, int32_t iPlayer)
-    : CManualController(iPlayer), m_pAceMode(pAceMode)
+    : CAceModeController(pAceMode), CManualController(iPlayer)
 {
     Bind(iPlayer);
 }

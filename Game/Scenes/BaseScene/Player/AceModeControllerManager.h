@@ -1,8 +1,9 @@
 // The controllers of ace mode's aim: a controller manager of the plane controller manager's
-// shape whose one manual controller (CAceModeManualController, whatever the device type) moves
-// the aim point of the AI pilot's attack around the target with the player's two axes. The
-// aim offset stays where the stick leaves it, limited by how far the target is from the line
-// of flight. Owned by the player's ace mode (CAceModeHelper). Main thread only.
+// shape whose one manual controller (CAceModeManualController, whatever the device type: the
+// axis signals of the input adapter are the same for a pad and for the keyboard and mouse)
+// moves the aim point of the AI pilot's attack around the target with the player's two axes.
+// The aim offset stays where the stick leaves it, limited by how far the target is from the
+// line of flight. Owned by the player's ace mode (CAceModeHelper). Main thread only.
 #pragma once
 
 #include "Game/Controllers/ControllerManager.h"
@@ -14,7 +15,19 @@
 
 class CAceModeHelper;
 
-class CAceModeManualController : public CManualController
+// A controller of ace mode's aim; its own update does nothing.
+class CAceModeController : public IController
+{
+public:
+    explicit CAceModeController(CAceModeHelper* pAceMode) : m_pAceMode(pAceMode) {}
+    void Update(float /*fDeltaTime*/) override {}
+    CAceModeHelper* GetAceMode() const { return m_pAceMode; }
+
+protected:
+    CAceModeHelper* m_pAceMode; // not owned
+};
+
+class CAceModeManualController : public CAceModeController, public CManualController
 {
 public:
     // The reach of the aim offset: m, and the most a tenth of the distance to a ground
@@ -47,7 +60,6 @@ private:
     void Bind(int32_t iPlayer);
     void Unbind();
 
-    CAceModeHelper* m_pAceMode; // not owned
     int32_t m_iBoundPlayer = -1; // the player whose signals are bound, -1 none
     float m_fAxis0 = 0.0f;
     float m_fAxis1 = 0.0f;

@@ -8,6 +8,7 @@
 #include "Game/Objects/Planes/BasePlane.h"
 #include "Game/Objects/Weapons/MachinegunWeapon.h"
 #include "Game/Scenes/BaseScene/Player/AceModeControllerManager.h"
+#include "Game/Scenes/BaseScene/Player/PlayerTimeScale.h"
 #include "Platform/Vision/Scene/VisContextCamera.h"
 #include "Platform/Vision/Scene/VisFrustum.h"
 #include "Platform/Vision/VisRenderer.h"
@@ -61,12 +62,6 @@ void AceSetConvergence(IWeapon* pWeapon, float fDistance)
         pGun->SetConvergenceDistance(fDistance);
 }
 
-void AceSetTimeScale(float fScale)
-{
-    if (CGlobalData* pGlobalData = CGlobalData::GetInstance())
-        pGlobalData->m_physicsData.SetGameTimeScale(fScale);
-}
-
 const char* AceObjectName(const CInteractiveObject* pObject)
 {
     const OrvexString* pName = pObject ? pObject->GetName() : nullptr;
@@ -80,14 +75,24 @@ float AceDuration()
 }
 } // namespace
 
-CAceModeHelper::CAceModeHelper(int32_t iPlayer, CInteractiveCrosshair* pCrosshair)
-    : m_iPlayer(iPlayer), m_pCrosshair(pCrosshair), m_pControllers(new CAceModeControllerManager(this)), m_fMeter(AceDuration())
+CAceModeHelper::CAceModeHelper(int32_t iPlayer, CInteractiveCrosshair* pCrosshair, CPlayerTimeScale* pTimeScale)
+    : m_iPlayer(iPlayer), m_pCrosshair(pCrosshair), m_pOwnTimeScale(pTimeScale ? nullptr : new CPlayerTimeScale),
+      m_pTimeScale(pTimeScale ? pTimeScale : m_pOwnTimeScale.get()), m_pControllers(new CAceModeControllerManager(this)),
+      m_fMeter(AceDuration())
 {
     m_pControllers->SetControlOwner(CPlaneControllerManager::OWNER_NONE);
     m_pControllers->SetPlayer(iPlayer);
 }
 
-CAceModeHelper::~CAceModeHelper() { RestoreEffects(); }
+CAceModeHelper::~CAceModeHelper()
+{
+    // The plane may be gone by now: its weapon is touched only while ace mode raised its damage.
+    if (m_bActive && m_bTargetInView && m_pPrimaryWeapon)
+        m_pPrimaryWeapon->SetDamageMultiplier(1.0f);
+    m_pTimeScale->Release(CPlayerTimeScale::SOURCE_ACE_MODE);
+}
+
+bool CAceModeHelper::IsSlowMotionApplied() const { return m_pTimeScale->IsHeld(CPlayerTimeScale::SOURCE_ACE_MODE); }
 
 void CAceModeHelper::SetPlane(CBasePlane* pPlane)
 {
@@ -132,7 +137,14 @@ void CAceModeHelper::SetAceMode(bool bOn)
         return;
     }
     if (pControllers && m_bActive)
+    {
         pControllers->SetControlOwner(CPlaneControllerManager::OWNER_MANUAL);
+        // A plane its pilot has taken to turn it back into the mission area stays the AI's
+        // alone until the pilot hands it back (its turn-back event then lets the override go).
+        const CAIPlaneController* pPilot = pControllers->GetAIPilot();
+        if (pPilot && pPilot->IsOutsideSignalled())
+            pControllers->SetAIOverride(true);
+    }
     if (m_bActive)
         OrvexRunLog("ace mode of player %d: off", static_cast<int>(m_iPlayer));
     m_bActive = false;
@@ -144,17 +156,15 @@ void CAceModeHelper::SetAceMode(bool bOn)
 
 void CAceModeHelper::RestoreEffects()
 {
-    if (m_bSlowMotionApplied)
-        AceSetTimeScale(1.0f);
-    if (m_bDamageApplied && m_pPrimaryWeapon)
+    // Only ace mode's own request goes: a death's slow motion that runs keeps the game slow.
+    m_pTimeScale->Release(CPlayerTimeScale::SOURCE_ACE_MODE);
+    if (m_pPrimaryWeapon)
         m_pPrimaryWeapon->SetDamageMultiplier(1.0f);
-    m_bSlowMotionApplied = false;
-    m_bDamageApplied = false;
 }
 
 void CAceModeHelper::SetTargetInView(bool bInView)
 {
-    if (bInView == m_bTargetInView && (bInView || (!m_bSlowMotionApplied && !m_bDamageApplied)))
+    if (bInView && m_bTargetInView)
         return;
     m_bTargetInView = bInView;
     if (!bInView)
@@ -163,13 +173,9 @@ void CAceModeHelper::SetTargetInView(bool bInView)
         return;
     }
     const CPhysicsData* pPhysics = AcePhysics();
-    AceSetTimeScale(pPhysics ? pPhysics->GetAceModeTimeSlowdown() : 1.0f);
-    m_bSlowMotionApplied = true;
+    m_pTimeScale->Request(CPlayerTimeScale::SOURCE_ACE_MODE, pPhysics ? pPhysics->GetAceModeTimeSlowdown() : 1.0f);
     if (m_pPrimaryWeapon)
-    {
         m_pPrimaryWeapon->SetDamageMultiplier(pPhysics ? pPhysics->GetAceModeDamageMultiplier() : 1.0f);
-        m_bDamageApplied = true;
-    }
 }
 
 bool CAceModeHelper::TestTargetInView() const

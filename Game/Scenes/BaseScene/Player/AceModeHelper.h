@@ -17,6 +17,7 @@ class CAceModeControllerManager;
 class CBasePlane;
 class CInteractiveCrosshair;
 class CInteractiveObject;
+class CPlayerTimeScale;
 class IWeapon;
 
 class CAceModeHelper
@@ -25,8 +26,10 @@ public:
     // The share of `duration` the meter must hold again after it ran empty.
     static constexpr float REFILL_SHARE = 0.1f;
 
-    // pCrosshair: the HUD's interactive crosshair, may be null; not owned.
-    explicit CAceModeHelper(int32_t iPlayer, CInteractiveCrosshair* pCrosshair = nullptr);
+    // pCrosshair: the HUD's interactive crosshair, may be null; not owned. pTimeScale: the
+    // player's share of the game's time scale (not owned); null: ace mode keeps one of its own.
+    explicit CAceModeHelper(int32_t iPlayer, CInteractiveCrosshair* pCrosshair = nullptr,
+                            CPlayerTimeScale* pTimeScale = nullptr);
     ~CAceModeHelper();
     CAceModeHelper(const CAceModeHelper&) = delete;
     CAceModeHelper& operator=(const CAceModeHelper&) = delete;
@@ -37,8 +40,9 @@ public:
     // The player's target; none ends ace mode.
     void SetTarget(CInteractiveObject* pTarget);
     // On: needs a meter not exhausted, a target alive, enabled and targetable, a plane whose
-    // controller manager has control owner 1 or 2. Off: the plane back to manual control and
-    // the slow motion, weapon damage and focus distance back as they were.
+    // controller manager has control owner 1 or 2. Off: the plane back to manual control (to
+    // the AI alone while its pilot turns it back into its mission area), ace mode's slow motion
+    // let go, the weapon's damage multiplier at 1 and its focus distance the tuning's.
     void SetAceMode(bool bOn);
     bool IsActive() const { return m_bActive; }
     // dt in s, only while enabled: the controller, the AI pilot's aim, the meter and the view
@@ -47,12 +51,12 @@ public:
     void SetCrosshairActive(bool bActive);
     bool IsEnabled() const { return m_bEnabled; }
 
-    // The in-view state of the target: coming into view slows the game and raises the weapon's
-    // damage; going out of view (or ace mode ending) takes both back.
+    // The in-view state of the target: coming into view asks for the slow motion and raises the
+    // weapon's damage; going out of view (or ace mode ending) lets the slow motion go (the
+    // death's, when it runs, stays) and puts the multiplier back at 1.
     void SetTargetInView(bool bInView);
     bool IsTargetInView() const { return m_bTargetInView; }
-    bool IsSlowMotionApplied() const { return m_bSlowMotionApplied; }
-    bool IsDamageMultiplierApplied() const { return m_bDamageApplied; }
+    bool IsSlowMotionApplied() const;
 
     float GetMeter() const { return m_fMeter; } // s of ace mode left
     void SetMeter(float fMeter) { m_fMeter = fMeter; }
@@ -60,8 +64,8 @@ public:
     CBasePlane* GetPlane() const { return m_pPlane; }
     CInteractiveObject* GetTarget() const { return m_pTarget; }
     CAceModeControllerManager* GetControllerManager() const { return m_pControllers.get(); }
-    // The point the AI pilot's attack aims at, and the player's offset of it (Part of the aim
-    // the ace-mode controller moves and keeps from frame to frame).
+    // The point the AI pilot's attack aims at, and the player's offset of it (the part of the
+    // aim the ace-mode controller moves and keeps from frame to frame).
     OrvexVector3f& GetKillOrderOffset() { return m_vKillOrderOffset; }
     OrvexVector3f& GetAimOffset() { return m_vAimOffset; }
 
@@ -77,6 +81,8 @@ private:
     CBasePlane* m_pPlane = nullptr;               // not owned
     CInteractiveObject* m_pTarget = nullptr;      // not owned
     CInteractiveCrosshair* m_pCrosshair;          // not owned
+    std::unique_ptr<CPlayerTimeScale> m_pOwnTimeScale; // when the player gives none
+    CPlayerTimeScale* m_pTimeScale;               // not owned (or m_pOwnTimeScale)
     std::unique_ptr<CAceModeControllerManager> m_pControllers;
     IWeapon* m_pPrimaryWeapon = nullptr;          // not owned: the plane's
     bool m_bActive = false;
@@ -86,6 +92,4 @@ private:
     OrvexVector3f m_vKillOrderOffset;
     OrvexVector3f m_vAimOffset;
     bool m_bTargetInView = false;
-    bool m_bSlowMotionApplied = false;
-    bool m_bDamageApplied = false;
 };

@@ -1,7 +1,11 @@
 // The landing assist of a player's plane: every airport's runways are checked a few times a
 // second; a plane lined up with one, low and near enough, is trying to land and its gear comes
-// down by itself; one too far, too high, beside the runway, across it, leaving it or in a
-// mission without airports is not. Once the approach is lost the gear goes up again.
+// down by itself, its player's camera going to the close view; one too far, too high, beside
+// the runway, across it, leaving it or in a mission without airports is not. Once the approach
+// is lost the gear goes up again and the camera back to the player's own view. The approach
+// and its loss are run-log lines.
+#include "Game/Cameras/PlaneVNCameraManager.h"
+#include "Game/Cameras/PlayerVNCameraManager.h"
 #include "Game/GlobalData/DifficultySource.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/Objects/Buildings/Airport/Airport.h"
@@ -12,10 +16,12 @@
 #include "Game/VNManagers/DamageExplosionManager/DamageExplosionManager.h"
 #include "Game/World/Physics/VNPhysXManager.h"
 #include "OrvexEngine/Interface/Useful/ObjectColection.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -84,6 +90,16 @@ protected:
         return plane;
     }
 
+    // The player's plane cameras, past the ten seconds after a take-off in which they take no
+    // automatic view.
+    CPlaneVNCameraManager& Views()
+    {
+        CPlaneVNCameraManager& views = *m_pPlayer->GetCameraManager()->GetPlaneCameras();
+        if (views.GetTakeOffTime() < 10.0f)
+            views.Update(10.0f);
+        return views;
+    }
+
     std::unique_ptr<CVNPhysXManager> m_pPhysics;
     CDifficultySource::Reader m_pSavedReader = nullptr;
     std::unique_ptr<CLandingAssistMission> m_pMission;
@@ -138,32 +154,59 @@ TEST_F(CPlayerPlaneLandingAssistTest, ALostApproachEndsTheLandingAndRaisesTheGea
 {
     m_pMission->m_pAirports = std::make_unique<CObjectColection<IAirport>>(4);
     m_pMission->m_pAirports->Add(m_pAirport.get(), "Airfield");
+    CPlaneVNCameraManager& views = Views();
     CBasePlane& plane = MakePlane(OrvexVector3f(-700.0f, 0.0f, 70.0f), OrvexVector3f(1.0f, 0.0f, 0.0f));
-    for (int i = 0; i < 3; ++i)
-        plane.Update(0.5f);
+    // The plane's frames of the run log.
+    std::string sLog;
+    auto update = [&](float fDt) {
+        OrvexSetRunLogEnabled(true);
+        testing::internal::CaptureStdout();
+        plane.Update(fDt);
+        sLog += testing::internal::GetCapturedStdout();
+        OrvexSetRunLogEnabled(false);
+    };
+    update(0.5f);
+    update(0.5f);
+    EXPECT_EQ(views.GetView(), EPCV_COUNT) << "no view before the first check";
+    update(0.5f); // the first check: on the approach
     ASSERT_TRUE(plane.IsTryingToLand());
     ASSERT_TRUE(plane.IsLandingGearOpenRequested());
+    EXPECT_EQ(views.GetView(), EPCV_STEERING_CLOSE) << "the close view on the approach";
+    views.Update(0.1f); // shown: the next switch blends from it
 
     // Pulled up and away: the next check (a quarter second on) finds no runway.
     plane.SetPosition(OrvexVector3f(-5000.0f, 0.0f, 600.0f));
-    plane.Update(0.3f);
+    update(0.3f);
     EXPECT_FALSE(plane.IsTryingToLand());
     EXPECT_FALSE(plane.IsLandingGearCloseRequested()) << "the gear stays while the approach is fresh";
     for (int i = 0; i < 5; ++i)
-        plane.Update(0.5f); // 2.8 s since the approach
+        update(0.5f); // 2.8 s since the approach
     EXPECT_FALSE(plane.IsLandingGearCloseRequested());
-    plane.Update(0.5f);
-    plane.Update(0.5f); // 3.8 s: a check past three seconds
+    EXPECT_EQ(views.GetView(), EPCV_STEERING_CLOSE);
+    update(0.5f);
+    update(0.5f); // 3.8 s: a check past three seconds
     EXPECT_TRUE(plane.IsLandingGearCloseRequested());
+    EXPECT_EQ(views.GetView(), EPCV_STEERING_FAR) << "the player's own view (the profile's far one)";
+    EXPECT_FLOAT_EQ(views.GetBlendTime(), 1.0f) << "an automatic switch blends, even to the far view";
+    const std::string sApproach = "plane Lander: landing approach\n";
+    const std::string sLost = "plane Lander: landing approach lost\n";
+    const size_t uApproach = sLog.find(sApproach);
+    EXPECT_NE(uApproach, std::string::npos) << sLog;
+    EXPECT_EQ(sLog.find(sApproach, uApproach + 1), std::string::npos) << "once: " << sLog;
+    const size_t uLost = sLog.find(sLost);
+    EXPECT_NE(uLost, std::string::npos) << sLog;
+    EXPECT_EQ(sLog.find(sLost, uLost + 1), std::string::npos) << "once: " << sLog;
 
     // Raised once: a gear lowered again by hand is left down afterwards.
     plane.RequestLandingGear(true);
     plane.Update(0.3f);
     plane.Update(0.3f);
     EXPECT_FALSE(plane.IsLandingGearCloseRequested()) << "the next checks leave it";
+    views.OnViewInput(EPCV_STEERING_CLOSE, true);
     for (int i = 0; i < 20; ++i)
         plane.Update(0.5f);
     EXPECT_FALSE(plane.IsLandingGearCloseRequested());
+    EXPECT_EQ(views.GetView(), EPCV_STEERING_CLOSE) << "and the view left as it is";
 }
 
 TEST_F(CPlayerPlaneLandingAssistTest, HardDifficultyLeavesTheGearToThePilotButStillTellsOfTheLanding)
@@ -172,8 +215,10 @@ TEST_F(CPlayerPlaneLandingAssistTest, HardDifficultyLeavesTheGearToThePilotButSt
     m_pMission->m_pAirports = std::make_unique<CObjectColection<IAirport>>(4);
     m_pMission->m_pAirports->Add(m_pAirport.get(), "Airfield");
     CBasePlane& plane = MakePlane(OrvexVector3f(-700.0f, 0.0f, 70.0f), OrvexVector3f(1.0f, 0.0f, 0.0f));
+    CPlaneVNCameraManager& views = Views();
     for (int i = 0; i < 3; ++i)
         plane.Update(0.5f);
     EXPECT_TRUE(plane.IsTryingToLand());
     EXPECT_FALSE(plane.IsLandingGearOpenRequested());
+    EXPECT_EQ(views.GetView(), EPCV_COUNT) << "nor the camera";
 }

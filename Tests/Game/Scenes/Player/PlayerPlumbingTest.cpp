@@ -2,6 +2,8 @@
 // the wingman orders of its plane's cockpit passed on, the profile's device kind and steering
 // scheme followed while the player exists (marked in the statistics), and the player's plane
 // made as strong as the difficulty says; the screen dirt of its view aged by its updates.
+#include "Game/Cameras/PlaneVNCameraManager.h"
+#include "Game/Cameras/PlayerVNCameraManager.h"
 #include "Game/Controllers/PlaneControllerManager.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/GlobalData/PostProcessData.h"
@@ -15,8 +17,6 @@
 #include "Game/Objects/Planes/BasePlane.h"
 #include "Game/Scenes/BaseScene/ObjectAccess.h"
 #include "Game/Scenes/BaseScene/Player.h"
-#include "Game/Hud/InteractiveCrosshair.h"
-#include "Game/Hud/PlayerHud.h"
 #include "Game/Scenes/BaseScene/Player/AceModeControllerManager.h"
 #include "Game/Scenes/BaseScene/Player/AceModeHelper.h"
 #include "Game/VNLuaInterface/VNLuaInterface.h"
@@ -243,7 +243,8 @@ TEST_F(CPlayerPlumbingTest, APlaneTakenPutsAPlayerOutOfTheMatchBackInPlay)
 
 namespace
 {
-// What the player tells the achievements.
+// What the player tells the achievements; a plane change also notes whether the player had
+// taken the new plane in full when it was told (flying it, its controls the player's).
 struct SPlayerEventRecord
 {
     void OnKill(const SPlayerKillInfo& kill) { m_vKills.push_back(kill); }
@@ -251,10 +252,17 @@ struct SPlayerEventRecord
     void OnPlaneChange(const SPlayerPlaneChangeInfo& change)
     {
         m_vChanges.push_back({change.m_pNewPlane, change.m_pPreviousPlane});
+        CBasePlane* pNew = change.m_pNewPlane;
+        m_vTaken.push_back(!pNew || (m_pPlayer->GetPlane() == pNew && pNew->GetPlayer() == m_pPlayer &&
+                                     pNew->GetControllerManager()->GetControlOwner() ==
+                                         CPlaneControllerManager::OWNER_MANUAL &&
+                                     pNew->IsAutoRepair()));
     }
+    CPlayer* m_pPlayer = nullptr;
     std::vector<SPlayerKillInfo> m_vKills;
     std::vector<CInteractiveObject*> m_vCollisions;
     std::vector<std::pair<CBasePlane*, CBasePlane*>> m_vChanges; // {new, previous}
+    std::vector<bool> m_vTaken;
 };
 } // namespace
 
@@ -263,6 +271,7 @@ TEST_F(CPlayerPlumbingTest, ThePlayerTellsItsKillsOfAnotherSideItsRammingKillsAn
     using TChange = std::pair<CBasePlane*, CBasePlane*>;
     MakePlayer();
     SPlayerEventRecord record;
+    record.m_pPlayer = m_pPlayer.get();
     m_pPlayer->GetKillEvent().Add(&record, &SPlayerEventRecord::OnKill);
     m_pPlayer->GetCollisionKillEvent().Add(&record, &SPlayerEventRecord::OnCollisionKill);
     m_pPlayer->GetPlaneChangeEvent().Add(&record, &SPlayerEventRecord::OnPlaneChange);
@@ -273,6 +282,7 @@ TEST_F(CPlayerPlumbingTest, ThePlayerTellsItsKillsOfAnotherSideItsRammingKillsAn
     m_pPlayer->SetPlane(pSecond);
     EXPECT_EQ(record.m_vChanges, (std::vector<TChange>{{pFirst, nullptr}, {pSecond, pFirst}}))
         << "the plane already flown changes nothing";
+    EXPECT_EQ(record.m_vTaken, (std::vector<bool>{true, true})) << "told once the plane is taken";
 
     CBasePlane* pEnemy = MakePlane();
     pEnemy->GetDesc().m_eConflictSide = 1 - pSecond->GetDesc().m_eConflictSide;
@@ -377,8 +387,12 @@ TEST_F(CPlayerPlumbingTest, ASuspendedPlayersPlaneIdlesWithoutBoostAndResumesAtF
     pPlane->SetButton(CB_BOOST, true);
     EXPECT_FALSE(pPlane->IsBoostRequested()) << "no boost while suspended";
     EXPECT_TRUE(m_pPlayer->GetDirtManager()->IsEnabled()) << "the screen dirt is suspended too";
+    // An aim view shown while suspended goes with the resume.
+    CPlaneVNCameraManager* pViews = m_pPlayer->GetCameraManager()->GetPlaneCameras();
+    pViews->SetCurrentCamera(pViews->GetViewCamera(EPCV_TARGET), 0.0f, true);
 
     m_pPlayer->SetPaused(false);
+    EXPECT_NE(pViews->GetCurrentCamera(), pViews->GetViewCamera(EPCV_TARGET)) << "back to the player's own view";
     EXPECT_FALSE(m_pPlayer->GetDirtManager()->IsEnabled());
     EXPECT_FLOAT_EQ(pPlane->GetThrottle(), 0.5f) << "from the reset towards full throttle, 10 a second";
     pPlane->SetButton(CB_BOOST, true);
@@ -454,4 +468,38 @@ TEST_F(CPlayerPlumbingTest, TheHitLookFollowsTheHealthOfALivingMortalPlaneInPlay
     }
     uHitDof = uSavedHitDof;
     session.m_currentScene = iSavedScene;
+}
+
+// Every record the player tells carries its index: here the second player's, 1.
+TEST_F(CPlayerPlumbingTest, EveryRecordThePlayerTellsCarriesItsIndex)
+{
+    m_pPlayer = std::make_unique<CPlayer>(&m_Objects, 1, 2, true);
+    CBasePlane* pPlane = MakePlane();
+    CBasePlane* pEnemy = MakePlane();
+    pEnemy->GetDesc().m_eConflictSide = 1 - pPlane->GetDesc().m_eConflictSide;
+    m_pPlayer->SetPlane(pPlane);
+    struct SIndices
+    {
+        void OnHit(const CPlayer::SHitInfo& hit) { m_vIndices.push_back(hit.m_iPlayer); }
+        void OnKill(const CPlayer::SKillInfo& kill) { m_vIndices.push_back(kill.m_iPlayer); }
+        void OnKilledBy(const CPlayer::SKilledByInfo& killed) { m_vIndices.push_back(killed.m_iPlayer); }
+        void OnCrash(const CPlayer::SCrashInfo& crash) { m_vIndices.push_back(crash.m_iPlayer); }
+        std::vector<int32_t> m_vIndices;
+    } told;
+    m_pPlayer->GetHitEvent().Add(&told, &SIndices::OnHit);
+    m_pPlayer->GetKillEvent().Add(&told, &SIndices::OnKill);
+    m_pPlayer->GetKilledByEvent().Bind(&told, &SIndices::OnKilledBy);
+    m_pPlayer->GetCrashEvent().Bind(&told, &SIndices::OnCrash);
+    GameObjectsTest::CFakeWeapon gun(pPlane);
+    GameObjectsTest::CFakeBullet bullet(&gun, EBT_MACHINEGUN, 1.0f, 0.0f);
+    const CInteractiveObject::SIOHitInfo hit{pEnemy, &bullet};
+    pPlane->GetHitSomethingEvent().Call(&hit);
+    pPlane->GetKilledSomethingEvent().Fire(&hit);
+    pPlane->GetKilledByEvent().Call(pEnemy);
+    pPlane->SetPlaneState(EPS_CRASHED);
+    EXPECT_EQ(told.m_vIndices, (std::vector<int32_t>{1, 1, 1, 1})) << "hit, kill, killed by, crash";
+    m_pPlayer->GetHitEvent().Remove(&told, &SIndices::OnHit);
+    m_pPlayer->GetKillEvent().Remove(&told, &SIndices::OnKill);
+    m_pPlayer->GetKilledByEvent().Unbind();
+    m_pPlayer->GetCrashEvent().Unbind();
 }

@@ -1,8 +1,10 @@
 // A player's plane events and state: the target chosen and switched by the next-target and
-// attacker requests (each change said in the run log) and dropped when it becomes invalid; a
-// death waiting for the respawn alone and on a split screen, with its skip; ace mode and its
-// slow motion taken back however it ends; shots, hits (once per bullet) and kills into the
-// statistics.
+// attacker requests (each change said in the run log) and dropped when it becomes invalid (a
+// dead ground target in an ace-mode dive once the plane levels out); a death waiting for the
+// respawn alone and on a split screen, with its skip; ace mode with its slow motion and the
+// gun's damage taken back however it ends (the pace shared with the death's slow motion), a
+// plane turned back kept by the AI and the camera's target view; shots, hits (once per bullet)
+// and kills into the statistics.
 #include "Game/Cameras/PlayerVNCameraManager.h"
 #include "Game/Controllers/AI/AIPlaneController.h"
 #include "Game/Controllers/PlaneControllerManager.h"
@@ -13,14 +15,18 @@
 #include "Game/Hud/PlayerHud.h"
 #include "Game/Hud/SmallLabels.h"
 #include "Game/Objects/Buildings/Airport/Airport.h"
+#include "Game/Objects/Collisional/VNAABox.h"
 #include "Game/Objects/InteractiveObjectsGroup.h"
 #include "Game/Objects/Planes/BasePlane.h"
 #include "Game/Scenes/BaseScene/ObjectAccess.h"
 #include "Game/Scenes/BaseScene/Player.h"
 #include "Game/Scenes/BaseScene/Player/AceModeHelper.h"
 #include "Game/VNLuaInterface/VNLuaInterface.h"
+#include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Tests/Game/Objects/GameObjectsTestSupport.h"
+#include "Tests/Game/Objects/Tracers/FlatGroundTestWorld.h"
+#include "Tests/Game/Scenes/Player/PaceTestEngine.h"
 #include "Platform/Vision/Scene/VisContextCamera.h"
 #include "Platform/Vision/VisRenderer.h"
 #include "Tests/Support/ReportCapture.h"
@@ -31,6 +37,7 @@
 #include <cstring>
 
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -316,13 +323,46 @@ TEST_F(CPlayerTargetingTest, ARespawnFinishesOnlyOnceThePlayersCameraHasSwitched
     pCameras->SwitchToView(CPlayerVNCameraManager::VIEW_ROTATE_AROUND, 1.0f);
     ASSERT_TRUE(pCameras->IsSwitching());
     float fTime = 0.0f;
+    OrvexSetRunLogEnabled(true);
+    testing::internal::CaptureStdout();
     for (; fTime < 3.0f && m_pPlayer->GetRespawnState() == EPLS_WAIT_CAMERA; fTime += 0.05f)
+    {
+        const std::string sWaiting = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(sWaiting.find("in play"), std::string::npos) << "not while the camera switches: " << sWaiting;
+        testing::internal::CaptureStdout();
         m_pPlayer->Update(0.05f);
+    }
+    const std::string sLog = testing::internal::GetCapturedStdout();
+    OrvexSetRunLogEnabled(false);
     EXPECT_NEAR(fTime, 1.0f, 0.11f) << "the second of the camera's blend";
     EXPECT_EQ(EPLS_FINISH_RESPAWN, m_pPlayer->GetRespawnState());
+    // The run log says so once, with the time the switch held it.
+    std::smatch match;
+    ASSERT_TRUE(std::regex_match(sLog, match, std::regex("\\[skarrow\\] player 0: respawn 1 in play after ([0-9.]+) s of the "
+                                                         "camera's switch\n")))
+        << sLog;
+    EXPECT_NEAR(std::stod(match[1].str()), 1.0, 0.11);
     EXPECT_TRUE(m_pPlayer->IsPaused()) << "not resumed before the camera is there";
     m_pPlayer->Update(0.05f);
     EXPECT_EQ(EPLS_PLAYING, m_pPlayer->GetRespawnState());
+
+    // A second respawn counts its own wait, not the first one's as well.
+    m_pOwn->SetDestroyed(true);
+    m_pOwn->SetPlaneState(EPS_CRASHED);
+    for (int i = 0; i < 200 && m_pPlayer->GetRespawnState() != EPLS_WAIT_CAMERA; ++i)
+        m_pPlayer->Update(0.05f);
+    ASSERT_EQ(EPLS_WAIT_CAMERA, m_pPlayer->GetRespawnState());
+    pCameras->SwitchToView(CPlayerVNCameraManager::VIEW_FREE_LOOK, 0.5f);
+    ASSERT_TRUE(pCameras->IsSwitching());
+    OrvexSetRunLogEnabled(true);
+    testing::internal::CaptureStdout();
+    for (int i = 0; i < 60 && m_pPlayer->GetRespawnState() == EPLS_WAIT_CAMERA; ++i)
+        m_pPlayer->Update(0.05f);
+    const std::string sSecond = testing::internal::GetCapturedStdout();
+    OrvexSetRunLogEnabled(false);
+    ASSERT_TRUE(std::regex_search(sSecond, match, std::regex("player 0: respawn 2 in play after ([0-9.]+) s ")))
+        << sSecond;
+    EXPECT_NEAR(std::stod(match[1].str()), 0.5, 0.11);
     for (CPhysicsData::SPlayer& player : physics.m_aPlayer)
         player = saved;
 }
@@ -407,6 +447,18 @@ TEST_F(CPlayerTargetingTest, AceModeTimeCountsOnlyWhileTheAIOverrideIsOff)
         EXPECT_FLOAT_EQ(pStatistics->m_Current.m_fAceModeTime - fBefore, bOverride ? 0.0f : 0.1f);
     }
     pControllers->SetAIOverride(false);
+    // Ace mode off, nothing; the flying time counts only while the plane flies.
+    m_pPlayer->OnAceButton(CObjectWithCockpit::SCockpitState());
+    for (const int32_t iState : {EPS_FLYING, EPS_LANDED})
+    {
+        m_pOwn->SetPlaneState(iState);
+        const float fAce = pStatistics->m_Current.m_fAceModeTime;
+        const float fFlying = pStatistics->GetCareer().m_fFlyingTime;
+        m_pPlayer->Update(0.1f);
+        EXPECT_FLOAT_EQ(pStatistics->m_Current.m_fAceModeTime, fAce);
+        EXPECT_NEAR(pStatistics->GetCareer().m_fFlyingTime - fFlying, iState == EPS_FLYING ? 0.1f : 0.0f, 1e-4f) << iState;
+    }
+    m_pOwn->SetPlaneState(EPS_FLYING);
 }
 
 TEST_F(CPlayerTargetingTest, AceModeNeedsATargetAndTakesBackItsSlowMotionHoweverTheSceneSetsItsDepthOfField)
@@ -645,8 +697,22 @@ TEST_F(CPlayerTargetingTest, ShotsHitsOncePerBulletAndKillsOfTheOtherSideReachTh
     CFakeBullet aiBullet(&aiGun, EBT_MACHINEGUN, 1.0f, 0.0f);
     const CInteractiveObject::SIOHitInfo aHits[] = {
         {m_pA, &first}, {m_pA, &first}, {m_pB, &first}, {m_pA, &second}, {m_vPlanes.back().get(), &second}, {m_pA, &aiBullet}};
+    // The hit event tells every hit of the player's weapons, with the player and the plane's hit.
+    struct SHitRecord
+    {
+        void On(const CPlayer::SHitInfo& hit) { m_vHits.push_back({hit.m_iPlayer, hit.m_pHit}); }
+        std::vector<std::pair<int32_t, const CInteractiveObject::SIOHitInfo*>> m_vHits;
+    } told;
+    m_pPlayer->GetHitEvent().Add(&told, &SHitRecord::On);
     for (const CInteractiveObject::SIOHitInfo& hit : aHits)
         m_pOwn->GetHitSomethingEvent().Call(&hit);
+    m_pPlayer->GetHitEvent().Remove(&told, &SHitRecord::On);
+    ASSERT_EQ(told.m_vHits.size(), 5u) << "not the AI's bullet";
+    for (size_t i = 0; i < told.m_vHits.size(); ++i)
+    {
+        EXPECT_EQ(told.m_vHits[i].first, 0);
+        EXPECT_EQ(told.m_vHits[i].second, &aHits[i]);
+    }
     EXPECT_EQ(2, pStatistics->m_Current.m_iMachineGunHits);
     m_pPlayer->Update(0.02f);
     m_pOwn->GetHitSomethingEvent().Call(&aHits[0]);
@@ -690,4 +756,330 @@ TEST_F(CPlayerTargetingTest, TheFirstShotOfABurstTakesTheTargetAheadWhenTheCurre
     m_pOwn->GetWeaponFiredEvent().Fire(&gun);
     EXPECT_EQ(m_pA, m_pPlayer->GetTarget()) << "the target ahead is kept";
     select = saved;
+}
+
+namespace
+{
+// The player's plane of record 0 with a machine gun, and the record as it was again afterwards.
+class CGunnedPlane
+{
+public:
+    explicit CGunnedPlane(const OrvexVector3f& vPosition)
+    {
+        m_pRecord = CGlobalData::GetInstance()->m_gameData.GetBasePlaneConfig(0);
+        m_Saved = *m_pRecord;
+        m_pRecord->m_bPhysicalModelDataPresent = false;
+        m_pRecord->m_Weapons.m_Slots.Clear();
+        SWeaponSlotConfig gun;
+        gun.m_bGun = true;
+        m_pRecord->m_Weapons.m_Slots.PushBack(gun);
+        m_pPlane = std::make_unique<CBasePlane>(0);
+        m_pPlane->QueueWeaponMount(0, EWT_MACHINEGUN);
+        SInteractiveObjectDesc desc;
+        desc.m_eObjectType = EOT_PLANE;
+        desc.m_iPlayer = 1;
+        desc.m_fHitPoints = desc.m_fMaxHitPoints = 100.0f;
+        desc.MakeName() = "Gunned";
+        m_pPlane->SetDescription(desc);
+        m_pPlane->SetPlaneState(EPS_FLYING);
+        m_pPlane->SetPosition(vPosition);
+        m_pPlane->SetOrientation(OrvexVector3f(1.0f, 0.0f, 0.0f), OrvexVector3f(0.0f, 0.0f, 1.0f));
+    }
+    ~CGunnedPlane()
+    {
+        m_pPlane.reset();
+        *m_pRecord = m_Saved;
+    }
+    CBasePlane& Plane() { return *m_pPlane; }
+    IWeapon& Gun() { return *m_pPlane->GetWeapon(EWT_MACHINEGUN); }
+
+private:
+    SBasePlaneConfig* m_pRecord = nullptr;
+    SBasePlaneConfig m_Saved;
+    std::unique_ptr<CBasePlane> m_pPlane;
+};
+
+float GameTimeScale() { return GetOrvexEngine()->GetTimeScale(); }
+} // namespace
+
+// Whatever ends it, ace mode gives back the game's pace and the gun's damage it took; while the
+// death's slow motion runs, ace mode's end leaves the game at the death's pace, and the death's
+// end leaves it at ace mode's.
+TEST_F(CPlayerTargetingTest, AceModeGivesBackThePaceAndTheGunsDamageAndSharesThePaceWithTheDeath)
+{
+    PlayerTest::CPaceTestEngine engine;
+    CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    const CPhysicsData::SAceMode saved = pGlobalData->m_physicsData.m_aAceMode[1];
+    for (CPhysicsData::SAceMode& ace : pGlobalData->m_physicsData.m_aAceMode)
+    {
+        ace.m_fDuration = 100.0f;
+        ace.m_fTimeSlowdown = 0.5f;
+        ace.m_fDamageMultiplier = 2.5f;
+    }
+    pGlobalData->m_session.m_gameType = GAME_TYPE_SINGLE_SCREEN | GAME_TYPE_SURVIVAL;
+    CGunnedPlane gunned(OrvexVector3f(0.0f, 0.0f, 500.0f));
+    CBasePlane& own = gunned.Plane();
+    m_pPlayer->SetPlane(&own);
+    ASSERT_NE(own.GetWeapon(EWT_MACHINEGUN), nullptr);
+    ASSERT_FLOAT_EQ(GameTimeScale(), 1.0f);
+    CObjectWithCockpit::SCockpitState pressed;
+    pressed.m_bAceMode = true;
+    const CObjectWithCockpit::SCockpitState released;
+    auto expectPace = [&](float fScale, float fDamage, const char* szWhen) {
+        EXPECT_FLOAT_EQ(GameTimeScale(), fScale) << szWhen;
+        EXPECT_FLOAT_EQ(gunned.Gun().GetDamageMultiplier(), fDamage) << szWhen;
+    };
+
+    m_pPlayer->SetTarget(m_pA);
+    m_pPlayer->OnAceButton(pressed);
+    m_pPlayer->Update(0.02f);
+    expectPace(0.5f, 2.5f, "the target in view");
+    m_pA->SetPosition(OrvexVector3f(-800.0f, 0.0f, 500.0f));
+    m_pPlayer->Update(0.02f);
+    expectPace(1.0f, 1.0f, "out of view");
+    m_pA->SetPosition(OrvexVector3f(1000.0f, 50.0f, 500.0f));
+    m_pPlayer->Update(0.02f);
+    expectPace(0.5f, 2.5f, "in view again");
+    m_pPlayer->OnAceButton(released);
+    expectPace(1.0f, 1.0f, "the button let go");
+    m_pPlayer->OnAceButton(pressed);
+    m_pPlayer->Update(0.02f);
+    expectPace(0.5f, 2.5f, "on again");
+    m_pPlayer->SetPaused(true);
+    expectPace(1.0f, 1.0f, "paused");
+    m_pPlayer->SetPaused(false);
+
+    // Shot down in ace mode: the crash deepens the death's slow motion below ace mode's.
+    m_pPlayer->OnAceButton(pressed);
+    m_pPlayer->Update(0.02f);
+    ASSERT_FLOAT_EQ(GameTimeScale(), 0.5f);
+    own.SetDestroyed(true);
+    own.SetPlaneState(EPS_CRASHED);
+    for (int i = 0; i < 100 && m_pPlayer->GetTimeScale().GetScale() > 0.4f; ++i)
+        m_pPlayer->Update(0.02f);
+    const float fDeath = m_pPlayer->GetTimeScale().GetScale();
+    ASSERT_LE(fDeath, 0.4f);
+    m_pPlayer->OnAceButton(released);
+    expectPace(fDeath, 1.0f, "ace mode ends: the death's slow motion stays");
+
+    // No respawn in survival: the death's slow motion unwinds while ace mode is on again.
+    m_pPlayer->OnAceButton(pressed);
+    for (int i = 0; i < 1000 && m_pPlayer->IsDeathEffectRunning(); ++i)
+        m_pPlayer->Update(0.02f);
+    ASSERT_FALSE(m_pPlayer->IsDeathEffectRunning());
+    ASSERT_TRUE(m_pPlayer->GetAceModeHelper()->IsActive());
+    expectPace(0.5f, 2.5f, "the death's slow motion over: ace mode's stays");
+    m_pPlayer->OnAceButton(released);
+    expectPace(1.0f, 1.0f, "both over");
+
+    // The player gone with the target in view gives both back too.
+    m_pPlayer->OnAceButton(pressed);
+    m_pPlayer->Update(0.02f);
+    ASSERT_FLOAT_EQ(gunned.Gun().GetDamageMultiplier(), 2.5f);
+    m_pPlayer.reset();
+    expectPace(1.0f, 1.0f, "the player gone");
+    for (CPhysicsData::SAceMode& ace : pGlobalData->m_physicsData.m_aAceMode)
+        ace = saved;
+}
+
+// Ace mode left while the pilot turns the plane back into its mission area: the player gets the
+// controls back only once the pilot hands them back.
+TEST_F(CPlayerTargetingTest, LeavingAceModeWhileThePilotTurnsThePlaneBackLeavesItTheAIs)
+{
+    CPlaneControllerManager* pControllers = m_pOwn->GetControllerManager();
+    CAIPlaneController* pPilot = pControllers->GetAIPilot();
+    const struct
+    {
+        const char* m_szName;
+        OrvexVector3f m_vMin, m_vMax;
+        bool m_bAIAfter;
+    } cases[] = {
+        {"inside its box", OrvexVector3f(-5000.0f, -5000.0f, 0.0f), OrvexVector3f(5000.0f, 5000.0f, 3000.0f), false},
+        {"outside its box", OrvexVector3f(4000.0f, 4000.0f, 0.0f), OrvexVector3f(9000.0f, 9000.0f, 3000.0f), true},
+    };
+    CObjectWithCockpit::SCockpitState pressed;
+    pressed.m_bAceMode = true;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_szName);
+        CVNAABox box(c.m_vMin, c.m_vMax);
+        pPilot->SetMissionArea(&box);
+        m_pPlayer->SetTarget(m_pA);
+        m_pPlayer->OnAceButton(pressed);
+        ASSERT_TRUE(m_pPlayer->GetAceModeHelper()->IsActive());
+        pControllers->Update(0.02f); // the pilot's turn-back step
+        ASSERT_EQ(pPilot->IsOutsideSignalled(), c.m_bAIAfter);
+        // The owner's split handed back meanwhile (as a new owner does).
+        pControllers->SetAIOverride(false);
+        m_pPlayer->OnAceButton(CObjectWithCockpit::SCockpitState());
+        EXPECT_FALSE(m_pPlayer->GetAceModeHelper()->IsActive());
+        EXPECT_EQ(pControllers->GetControlOwner(), CPlaneControllerManager::OWNER_MANUAL);
+        EXPECT_EQ(pControllers->IsAIOverride(), c.m_bAIAfter);
+        EXPECT_EQ(pPilot->GetControlBits(), c.m_bAIAfter ? CPlaneControllerManager::AI_BITS_ALL : 0);
+        pPilot->SetMissionArea(nullptr);
+        pControllers->SetAIOverride(false);
+    }
+}
+
+// A destroyed ground target is kept while the ace button is held until the plane levels out:
+// the cosine of its pitch above 0.979 (within 11.8 degrees), or above 0.7 (45.6 degrees) when
+// more than 80 m above the ground under it; at either limit exactly it is kept.
+TEST_F(CPlayerTargetingTest, ADeadGroundTargetStaysUntilThePlaneLevelsOutAboveTheGroundUnderIt)
+{
+    // Ground at 400: the plane at 500 world height flies 100 above it.
+    TracerTest::CFlatGroundTestWorld ground(5000.0f, 400.0f);
+    GameObjectsTest::CPartsObject ship(EOT_SHIP);
+    ship.GetDesc().m_eConflictSide = 1;
+    ship.GetDesc().m_uFlags = SInteractiveObjectDesc::FLAG_TARGETABLE;
+    ship.SetPosition(OrvexVector3f(800.0f, 0.0f, 400.0f));
+    const struct
+    {
+        const char* m_szName;
+        float m_fHeight; // world height of the plane
+        float m_fCosine; // of the pitch, nose down
+        bool m_bKept;
+    } cases[] = {
+        {"diving 60 degrees", 500.0f, 0.5f, true},
+        {"30 degrees down, 100 m above the ground", 500.0f, 0.866f, false},
+        {"30 degrees down, 50 m above the ground (450 above the sea)", 450.0f, 0.866f, true},
+        {"30 degrees down, 80 m above the ground", 480.0f, 0.866f, true},
+        {"at 0.7, 100 m above the ground", 500.0f, CPlayer::HIGH_LEVEL_PITCH_COSINE, true},
+        {"just past 0.7, 100 m above the ground", 500.0f, 0.701f, false},
+        {"at 0.979, low", 420.0f, CPlayer::LEVEL_PITCH_COSINE, true},
+        {"just past 0.979, low", 420.0f, 0.98f, false},
+    };
+    CObjectWithCockpit::SCockpitState pressed;
+    pressed.m_bAceMode = true;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_szName);
+        // A nose (x, 0, -z) of length 1 to the last bit, so that x is the cosine exactly.
+        const float fX = c.m_fCosine;
+        float fZ = std::sqrt(1.0f - fX * fX);
+        for (int i = 0; i < 64 && OrvexVector3f(fX, 0.0f, fZ).Length() != 1.0f; ++i)
+            fZ = std::nextafter(fZ, OrvexVector3f(fX, 0.0f, fZ).Length() > 1.0f ? 0.0f : 1.0f);
+        ASSERT_EQ(OrvexVector3f(fX, 0.0f, fZ).Length(), 1.0f);
+        ASSERT_EQ(std::sqrt(fX * fX), fX);
+        const OrvexVector3f vForward(fX, 0.0f, -fZ), vUp(fZ, 0.0f, fX);
+        m_pOwn->SetGlobalOrientation(OrvexMatrix3x3::FromColumns(vForward, vUp.Cross(vForward), vUp));
+        ASSERT_EQ(m_pOwn->GetGlobalDirection().x, fX);
+        m_pOwn->SetPosition(OrvexVector3f(0.0f, 0.0f, c.m_fHeight));
+        ASSERT_EQ(GetHeightAboveGroundValue(m_pOwn->GetGlobalPosition()), c.m_fHeight - 400.0f);
+        ship.GetDesc().m_bDestroyed = false;
+        m_pPlayer->SetTarget(&ship);
+        m_pPlayer->OnAceButton(pressed);
+        ship.GetDesc().m_bDestroyed = true;
+        m_pPlayer->Update(0.02f);
+        EXPECT_EQ(m_pPlayer->GetTarget(), c.m_bKept ? &ship : nullptr);
+        // The button let go, a dead ground target stays however the plane flies.
+        m_pPlayer->OnAceButton(CObjectWithCockpit::SCockpitState());
+        m_pOwn->SetOrientation(OrvexVector3f(1.0f, 0.0f, 0.0f), OrvexVector3f(0.0f, 0.0f, 1.0f));
+        m_pPlayer->Update(0.02f);
+        EXPECT_EQ(m_pPlayer->GetTarget(), c.m_bKept ? &ship : nullptr);
+        m_pPlayer->SetTarget(nullptr);
+    }
+}
+
+// Ace mode's camera: a next-target request leaves the target view (the target button brings it
+// to the new target), and a target plane that dies in ace mode is watched in the target view.
+TEST_F(CPlayerTargetingTest, ANextTargetLeavesTheTargetViewAndATargetPlaneDyingInAceModeIsWatched)
+{
+    CPlayerVNCameraManager* pCameras = m_pPlayer->GetCameraManager();
+    pCameras->SwitchToView(CPlayerVNCameraManager::VIEW_FREE_LOOK, 0.0f);
+    NextTarget();
+    EXPECT_EQ(pCameras->GetCurrentView(), CPlayerVNCameraManager::VIEW_PLANE_PLAYER);
+    EXPECT_FLOAT_EQ(pCameras->GetLastBlendTime(), 0.5f);
+
+    struct
+    {
+        const char* m_szName;
+        bool m_bAceMode;
+        bool m_bDestroyed;
+        int32_t m_iView;
+    } const cases[] = {
+        {"dies in ace mode", true, true, CPlayerVNCameraManager::VIEW_PLANE_TARGET},
+        {"disabled in ace mode", true, false, CPlayerVNCameraManager::VIEW_FREE_LOOK},
+        {"dies without ace mode", false, true, CPlayerVNCameraManager::VIEW_FREE_LOOK},
+    };
+    CObjectWithCockpit::SCockpitState pressed;
+    pressed.m_bAceMode = true;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_szName);
+        m_pA->GetDesc().m_bDestroyed = false;
+        m_pA->GetDesc().m_bEnabled = true;
+        m_pPlayer->SetTarget(m_pA);
+        if (c.m_bAceMode)
+            m_pPlayer->OnAceButton(pressed);
+        ASSERT_EQ(m_pPlayer->GetAceModeHelper()->IsActive(), c.m_bAceMode);
+        pCameras->SwitchToView(CPlayerVNCameraManager::VIEW_FREE_LOOK, 0.0f);
+        if (c.m_bDestroyed)
+            m_pA->GetDesc().m_bDestroyed = true;
+        else
+            m_pA->GetDesc().m_bEnabled = false;
+        m_pPlayer->Update(0.02f);
+        EXPECT_EQ(m_pPlayer->GetTarget(), nullptr);
+        EXPECT_FALSE(m_pPlayer->GetAceModeHelper()->IsActive());
+        EXPECT_EQ(pCameras->GetCurrentView(), c.m_iView);
+        m_pPlayer->OnAceButton(CObjectWithCockpit::SCockpitState());
+    }
+    m_pA->GetDesc().m_bDestroyed = false;
+    m_pA->GetDesc().m_bEnabled = true;
+}
+
+// A kill counts as inverted when the player's plane's up axis points lower than -0.707 (about
+// 45 degrees past the vertical); at -0.707 exactly it is not yet.
+TEST_F(CPlayerTargetingTest, AKillCountsAsInvertedOnlyWithThePlanesUpAxisBelowTheLimit)
+{
+    CStatistics* pStatistics = CGlobalData::GetInstance()->GetProfileData()->GetStatistics(0);
+    const struct
+    {
+        const char* m_szName;
+        float m_fUpZ;
+        bool m_bInverted;
+    } cases[] = {
+        {"upright", 1.0f, false},
+        {"on its side", 0.0f, false},
+        {"at the limit", CStatistics::INVERTED_UP_Z, false},
+        {"past the limit", -0.708f, true},
+        {"upside down", -1.0f, true},
+    };
+    GameObjectsTest::CFakeWeapon gun(m_pOwn);
+    GameObjectsTest::CFakeBullet bullet(&gun, EBT_MACHINEGUN, 1.0f, 0.0f);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_szName);
+        // Flying along y, rolled about it: the up axis in the x-z plane.
+        const float fSide = std::sqrt(1.0f - c.m_fUpZ * c.m_fUpZ);
+        const OrvexVector3f vForward(0.0f, 1.0f, 0.0f), vUp(fSide, 0.0f, c.m_fUpZ);
+        m_pOwn->SetGlobalOrientation(OrvexMatrix3x3::FromColumns(vForward, vUp.Cross(vForward), vUp));
+        ASSERT_EQ(m_pOwn->GetGlobalUpDirection().z, c.m_fUpZ);
+        const int32_t iKills = pStatistics->m_Current.m_iPlanesDestroyed;
+        const int32_t iInverted = pStatistics->m_Current.m_iInvertedKills;
+        const CInteractiveObject::SIOHitInfo kill{m_pC, &bullet};
+        m_pOwn->GetKilledSomethingEvent().Fire(&kill);
+        EXPECT_EQ(pStatistics->m_Current.m_iPlanesDestroyed, iKills + 1);
+        EXPECT_EQ(pStatistics->m_Current.m_iInvertedKills, iInverted + (c.m_bInverted ? 1 : 0));
+    }
+}
+
+// The first plane that hits the player is remembered: a second attacker within the 3 s takes
+// neither its place nor its time.
+TEST_F(CPlayerTargetingTest, TheFirstAttackerIsKeptForItsThreeSecondsWhoeverHitsSince)
+{
+    m_pPlayer->OnHitBy(m_pA);
+    m_pPlayer->Update(2.0f);
+    m_pPlayer->OnHitBy(m_pB);
+    EXPECT_EQ(m_pPlayer->GetAttacker(), m_pA);
+    m_pPlayer->Update(0.9f);
+    EXPECT_EQ(m_pPlayer->GetAttacker(), m_pA) << "2.9 s after its hit";
+    m_pPlayer->Update(0.2f);
+    EXPECT_EQ(m_pPlayer->GetAttacker(), nullptr) << "3.1 s: B's later hit did not renew it";
+    m_pPlayer->OnHitBy(m_pB);
+    EXPECT_EQ(m_pPlayer->GetAttacker(), m_pB);
+    // The current target is no attacker to remember.
+    m_pPlayer->Update(3.5f);
+    m_pPlayer->SetTarget(m_pC);
+    m_pPlayer->OnHitBy(m_pC);
+    EXPECT_EQ(m_pPlayer->GetAttacker(), nullptr);
 }

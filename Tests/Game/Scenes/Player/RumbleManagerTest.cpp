@@ -1,10 +1,14 @@
 #include "Game/Cameras/PlayerVNCameraManager.h"
+#include "Game/Controllers/PlaneEngines/PlaneEngine.h"
+#include "Game/Objects/Planes/BasePlane.h"
 #include "Game/Scenes/BaseScene/Player/RumbleManager.h"
+#include "Tests/Support/ReportCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace
@@ -121,5 +125,57 @@ TEST(CRumbleManagerTest, SwitchingTheOptionOffDropsEveryEnvelopeAndStopsSending)
     EXPECT_NEAR(manager.GetLastTotal(), 0.4f, 1e-6f);
     EXPECT_EQ(manager.GetEnvelopesAdded(), 2);
     EXPECT_NEAR(manager.GetPeak(), 0.7f, 1e-6f);
+}
+// A boosting plane adds 0.1 a frame, 0.2 once the boost's phase is past 0.2 s of each quarter
+// second (the phase is read before the frame's time is added, and wraps once past 0.25 s).
+TEST(CRumbleManagerTest, ABoostAddsItsBaseAndABeatAtTheEndOfEachQuarterSecond)
+{
+    const struct
+    {
+        const char* m_szName;
+        float m_fDt;
+        std::vector<float> m_vTotals;
+    } cases[] = {
+        // Phases 0, 0.1, 0.2 (not past 0.2), 0.3 -> 0.05.
+        {"tenths", 0.1f, {0.1f, 0.1f, 0.1f, 0.1f}},
+        // Phases 0, 0.125, 0.25 (not past 0.25: no wrap, a beat), 0.375 -> 0.125, 0.25.
+        {"eighths", 0.125f, {0.1f, 0.1f, 0.2f, 0.1f, 0.2f}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_szName);
+        std::unique_ptr<CBasePlane> pPlane;
+        {
+            CReportCapture reports; // the type's record is not in the test's data
+            pPlane = std::make_unique<CBasePlane>(1);
+            SInteractiveObjectDesc desc;
+            desc.m_eObjectType = EOT_PLANE;
+            desc.m_iPlayer = 1;
+            desc.m_fHitPoints = desc.m_fMaxHitPoints = 100.0f;
+            pPlane->SetDescription(desc);
+        }
+        IPlaneEngine* pEngine = pPlane->GetEngine();
+        ASSERT_NE(pEngine, nullptr);
+        CRumbleManager manager(nullptr, 0);
+        manager.OnVibrationOptionChanged(true);
+        manager.SetPlane(pPlane.get());
+        pEngine->SetBoost(true);
+        ASSERT_TRUE(pEngine->IsBoosting());
+        for (size_t i = 0; i < c.m_vTotals.size(); ++i)
+        {
+            manager.Update(c.m_fDt);
+            EXPECT_FLOAT_EQ(manager.GetLastTotal(), c.m_vTotals[i]) << "frame " << i;
+        }
+        // Paused, or the boost over, nothing.
+        manager.SetPaused(true);
+        manager.Update(c.m_fDt);
+        EXPECT_FLOAT_EQ(manager.GetLastTotal(), 0.0f) << "paused";
+        manager.SetPaused(false);
+        pEngine->SetBoost(false);
+        ASSERT_FALSE(pEngine->IsBoosting());
+        manager.Update(c.m_fDt);
+        EXPECT_FLOAT_EQ(manager.GetLastTotal(), 0.0f) << "no boost";
+        manager.ClearPlane();
+    }
 }
 } // namespace
