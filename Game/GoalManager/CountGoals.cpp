@@ -64,9 +64,9 @@ void CHitByWeapon::Check(float)
 void CHitByWeapon::OnPlayerHit(const CPlayer::SHitInfo& hit)
 {
     CInteractiveObject* pTarget = m_Target.Get();
-    if (!pTarget || hit.m_pTarget != pTarget || !hit.m_pBullet)
+    if (!pTarget || !hit.m_pHit || hit.m_pHit->pTarget != pTarget || !hit.m_pHit->pBullet)
         return;
-    const int iKind = hit.m_pBullet->GetBulletType();
+    const int iKind = hit.m_pHit->pBullet->GetBulletType();
     if ((m_iWeaponFlags & ROCKETS) && iKind == EBT_ROCKET)
         SetState(true);
     else if ((m_iWeaponFlags & BOMBS) && iKind == EBT_BOMB)

@@ -17,6 +17,7 @@
 #include "OrvexEngine/Interface/Managers/SoundManager/SoundManager.h"
 #include "OrvexEngine/Interface/Managers/SoundManager/SoundObject.h"
 #include "OrvexEngine/Interface/Useful/Report.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Platform/Win32/Rand.h"
 
 #include <algorithm>
@@ -291,8 +292,19 @@ void CMissionSoundManager_XPW::PreloadStoryVoice(const char* szVoice)
 
 void CMissionSoundManager_XPW::PlayWingmanOrder(int32_t iOrder)
 {
-    if (m_bVoicesMuted || !m_pStoryVoice || m_pStoryVoice->IsBusy() || m_pOrderVoice->IsBusy())
+    if (!m_pStoryVoice)
         return;
+    ++m_iOrdersGiven;
+    const char* szHeld = m_bVoicesMuted             ? "the voices are muted"
+                         : m_pStoryVoice->IsBusy()  ? "a story line speaks"
+                         : m_pOrderVoice->IsBusy()  ? "an order speaks"
+                                                    : nullptr;
+    if (szHeld)
+    {
+        ++m_iOrdersDropped;
+        OrvexRunLog("voice order %d not said: %s", static_cast<int>(iOrder), szHeld);
+        return;
+    }
     m_pChatterVoice->Stop(false);
     m_pHitVoice->Stop(true);
     m_pReplyVoice->Stop(true);
@@ -302,7 +314,12 @@ void CMissionSoundManager_XPW::PlayWingmanOrder(int32_t iOrder)
     const std::string sOrder = CVoiceSoundPathResolver::GetWingmanOrderLine(iTheatre, iOrder);
     const std::string sReply = CVoiceSoundPathResolver::GetWingmanReplyLine(iScene);
     if (sOrder.empty())
+    {
+        ++m_iOrdersDropped;
+        OrvexRunLog("voice order %d not said: theatre %d has no line for it", static_cast<int>(iOrder),
+                    static_cast<int>(iTheatre));
         return;
+    }
     m_pReplyVoice->SetPath(sReply.c_str());
     m_pOrderVoice->Play(sOrder.c_str());
     m_pHitVoice->Rest();
@@ -796,13 +813,14 @@ std::string CMissionSoundManager_XPW::DescribeMissionSound()
         a[i] += iStarted;
     }
     const int32_t iTotal = a[0] + a[1] + a[2] + a[3] + a[4];
-    char szLine[320];
+    char szLine[384];
     std::snprintf(szLine, sizeof(szLine),
                   "mission sound: music %s, voice lines %d played (story %d, order %d, reply %d, remarks %d, chatter %d), "
-                  "%d timed out, %d refused, script sounds %d held",
+                  "%d timed out, %d refused, wingman orders %d given (%d not said), script sounds %d held",
                   m_sMusic.empty() ? "none" : m_sMusic.c_str(), static_cast<int>(iTotal), static_cast<int>(a[0]),
                   static_cast<int>(a[1]), static_cast<int>(a[2]), static_cast<int>(a[3]), static_cast<int>(a[4]),
-                  static_cast<int>(a[5]), static_cast<int>(a[6]), static_cast<int>(GetHeldLuaSounds()));
+                  static_cast<int>(a[5]), static_cast<int>(a[6]), static_cast<int>(m_iOrdersGiven),
+                  static_cast<int>(m_iOrdersDropped), static_cast<int>(GetHeldLuaSounds()));
     return szLine;
 }
 

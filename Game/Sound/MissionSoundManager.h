@@ -182,7 +182,8 @@ public:
     // "sound: N plane hits and N object hits heard".
     std::string DescribeHitsHeard() override;
     // "mission sound: music <name>, voice lines N played (story N, order N, reply N, remarks N,
-    // chatter N), N timed out, N refused, script sounds N held".
+    // chatter N), N timed out, N refused, wingman orders N given (N not said), script sounds N
+    // held". An order that is not said is a run-log line of its own, with the reason.
     std::string DescribeMissionSound() override;
     int32_t GetPlaneHitsHeard() const { return m_iPlaneHitsHeard; }
     int32_t GetObjectHitsHeard() const { return m_iObjectHitsHeard; }
@@ -225,4 +226,7 @@ private:
     int32_t m_aiLinesKept[7] = {};
     int32_t m_iPlaneHitsHeard = 0;
     int32_t m_iObjectHitsHeard = 0;
+    // The master AI's wingman orders while the mission's sounds live, and those not said.
+    int32_t m_iOrdersGiven = 0;
+    int32_t m_iOrdersDropped = 0;
 };

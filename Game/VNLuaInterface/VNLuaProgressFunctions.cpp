@@ -3,7 +3,8 @@
 // arguments by its count and kind rules (CLuaCall, without raising a script error) and calls its
 // listeners: every unlocks listener, every medal listener, the trophy listeners of one player.
 // A missing or mistyped argument, or a player other than 0 and 1, is said once per function and
-// argument; a command then calls nothing and a query answers its default.
+// argument; a command then calls nothing and a query answers its default, except the next
+// mission, which reads such an argument as the empty text and so hands on the credits.
 #include "Game/GlobalData/GameDataTables.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/VNLuaInterface/Listeners/MedalLuaListener.h"
@@ -62,9 +63,8 @@ int UNLOCK_SetNextMission(lua_State* L)
 {
     const char* szFunction = "UNLOCK_SetNextMission";
     CLuaCall call(L, szFunction);
+    // An argument the call cannot use (said) reads as the empty text: the credits follow.
     const char* szName = LuaProgressName(call);
-    if (!call.IsValid())
-        return 0;
     const int32_t iMission = szName[0] == '\0' || std::strcmp(szName, PROGRESS_CREDITS) == 0
                                  ? PROGRESS_CREDITS_MISSION
                                  : LuaProgressScene(szName, szFunction);

@@ -427,6 +427,12 @@ void CProfileData::QueueOperation(int32_t iOperation)
     StartIfIdle();
 }
 
+void CProfileData::UpdateStorageIndicator(float fDt)
+{
+    if (m_pStorageIndicator)
+        m_pStorageIndicator->Update(fDt);
+}
+
 void CProfileData::Start()
 {
     CCriticalSectionLock lock(m_QueueLock);

@@ -207,6 +207,8 @@ public:
     int32_t GetQueuedCount() const;
     bool IsStorageThreadRunning() const;
     const CStorageAccessIndicator* GetStorageIndicator() const { return m_pStorageIndicator; }
+    // The storage indicator's frame (main thread); nothing without one.
+    void UpdateStorageIndicator(float fDt);
 
     // Starts the storage thread unless it runs; called with the queue's lock held.
     void Start() override;

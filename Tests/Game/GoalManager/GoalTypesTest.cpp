@@ -235,12 +235,14 @@ public:
     explicit CKindBullet(int iKind) : CFakeBullet(nullptr, iKind, 1.0f, 0.0f) {}
 };
 
-CPlayer::SHitInfo HitOn(CInteractiveObject& target, IBullet& bullet)
+// The player's hit event told of a hit of the bullet on the target.
+void FireHit(CPlayer& player, CInteractiveObject& target, IBullet& bullet)
 {
+    const CInteractiveObject::SIOHitInfo planeHit{&target, &bullet};
     CPlayer::SHitInfo hit;
-    hit.m_pTarget = &target;
-    hit.m_pBullet = &bullet;
-    return hit;
+    hit.m_iPlayer = player.GetIndex();
+    hit.m_pHit = &planeHit;
+    player.GetHitEvent().Fire(hit);
 }
 
 struct SGoalRow
@@ -501,14 +503,14 @@ const SGoalRow kGoalRows[] = {
          CKindBullet bomb(EBT_BOMB), rocket(EBT_ROCKET), gun(EBT_MACHINEGUN), torpedo(EBT_TORPEDO);
          b.Manager().CreateHitByWeapon("Bridge", CHitByWeapon::ROCKETS, "Rockets");
          b.Manager().CreateHitByWeapon("Bridge", CHitByWeapon::ROCKETS | CHitByWeapon::BOMBS, "Either");
-         first.GetHitEvent().Fire(HitOn(target, gun));
-         first.GetHitEvent().Fire(HitOn(target, torpedo));
-         first.GetHitEvent().Fire(HitOn(other, bomb));
-         second.GetHitEvent().Fire(HitOn(target, bomb));
+         FireHit(first, target, gun);
+         FireHit(first, target, torpedo);
+         FireHit(first, other, bomb);
+         FireHit(second, target, bomb);
          EXPECT_EQ(b.Update(), 0);
-         first.GetHitEvent().Fire(HitOn(target, bomb));
+         FireHit(first, target, bomb);
          EXPECT_EQ(b.Update(), 1);
-         first.GetHitEvent().Fire(HitOn(target, rocket));
+         FireHit(first, target, rocket);
          EXPECT_EQ(b.Update(), 1);
          EXPECT_EQ(first.GetHitEvent().GetCount(), 0) << "the goals took their handlers with them";
      }},
@@ -519,7 +521,7 @@ const SGoalRow kGoalRows[] = {
          CKindBullet rocket(EBT_ROCKET);
          b.Manager().CreateHitByWeapon("Bridge", CHitByWeapon::ROCKETS, "F");
          b.Manager().SetPaused(true);
-         first.GetHitEvent().Fire(HitOn(target, rocket));
+         FireHit(first, target, rocket);
          EXPECT_EQ(b.Update(), 0);
          b.Manager().SetPaused(false);
          EXPECT_EQ(b.Update(), 1);

@@ -10,6 +10,7 @@
 #include "OrvexEngine/Interface/Managers/LuaScriptManager/LuaScriptManager.h"
 #include "OrvexEngine/Interface/Managers/SoundManager/SoundManager.h"
 #include "OrvexEngine/Interface/Math/Vector3f.h"
+#include "Platform/FMOD/FmodEvent.h"
 #include "Platform/FMOD/FmodEventProject.h"
 #include "Platform/FMOD/FmodMemory.h"
 #include "Platform/FMOD/FmodTestAccess.h"
@@ -363,5 +364,44 @@ TEST_F(CMissionSoundCategoriesTest, AScriptsUnknownSoundAndVoiceNamesAreSaidOnce
         EXPECT_EQ(StateOf("menu sounds/accomplished"), "playing");
     }
     OrvexSetBadInputSink(previous);
+    CVNLuaInterface::DestroyInstance();
+}
+
+// The script's Doppler factor is the sound system's 3D Doppler scale: a source closing on the
+// listener at a tenth of the speed of sound is heard higher by its share, and not at all with
+// a factor of 0; the listeners' update keeps the factor the script gave.
+TEST_F(CMissionSoundCategoriesTest, TheScriptsDopplerFactorScalesTheDopplerShiftOfThe3DSounds)
+{
+    CMissionSoundManager_XPW manager;
+    SSoundScriptState script;
+    FMOD::Event* pFire = nullptr;
+    ASSERT_EQ(m_pSound->GetProject()->getEvent("environment/fire ambience", FMOD_EVENT_DEFAULT, &pFire), FMOD_OK);
+    const FMOD_VECTOR position{100.0f, 0.0f, 0.0f};
+    const FMOD_VECTOR closing{-34.0f, 0.0f, 0.0f}; // m/s, towards the listener at the origin
+    ASSERT_EQ(pFire->set3DAttributes(&position, &closing), FMOD_OK);
+    ASSERT_EQ(pFire->start(), FMOD_OK);
+    const auto Heard = [] {
+        const std::vector<FmodTestAccess::SInstanceView> vViews = FmodTestAccess::GetSounding("environment/fire ambience");
+        return vViews.empty() ? -1.0f : vViews.front().m_fDopplerFactor;
+    };
+    EXPECT_NEAR(Heard(), 340.0f / 306.0f, 1e-5f) << "the full shift";
+    const struct
+    {
+        const char* m_szCall;
+        float m_fHeard;
+    } rows[] = {
+        {"SND_SetDopplerFactor(0.5)", 340.0f / 323.0f},
+        {"SND_SetDopplerFactor(2)", 340.0f / 272.0f},
+        {"SND_SetDopplerFactor(0)", 1.0f},
+        {"SND_SetDopplerFactor(1)", 340.0f / 306.0f},
+    };
+    for (const auto& row : rows)
+    {
+        script.Run(row.m_szCall);
+        EXPECT_NEAR(Heard(), row.m_fHeard, 1e-5f) << row.m_szCall;
+        m_pSound->Update(0.1f);
+        EXPECT_NEAR(Heard(), row.m_fHeard, 1e-5f) << row.m_szCall << ", after the listeners' update";
+    }
+    pFire->stop(true);
     CVNLuaInterface::DestroyInstance();
 }

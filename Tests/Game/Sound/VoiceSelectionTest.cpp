@@ -1,6 +1,6 @@
 // Which line the mission sound manager voices on which channel: story lines over everything,
 // orders and their answers, the remarks on hits and kills with their kinds, urgency and rests,
-// and the script's sounds, music and cockpit sounds.
+// battle chatter, and the script's sounds, music and cockpit sounds.
 #include "Game/Sound/MissionSoundManager.h"
 
 #include "Game/GlobalData/GlobalData.h"
@@ -8,10 +8,12 @@
 #include "Game/Objects/InteractiveObjectsGroup.h"
 #include "Game/Objects/ObjectExtension/ObjectWithSound/SoundModels/PlaneSoundModel.h"
 #include "Game/Objects/Planes/BasePlane.h"
+#include "Game/Scenes/BaseScene/ObjectAccess.h"
 #include "Game/Sound/VoiceSound.h"
 #include "Game/Sound/VoiceSoundPathResolver.h"
 #include "Game/VNLuaInterface/VNLuaInterface.h"
 #include "OrvexEngine/Interface/Managers/SoundManager/SoundObject.h"
+#include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Platform/Win32/Rand.h"
 #include "Tests/Game/Objects/GameObjectsTestSupport.h"
 #include "Tests/Game/Sound/VoiceSoundFixture.h"
@@ -19,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -249,7 +252,12 @@ TEST_F(CVoiceSelectionTest, AnOrderIsAnsweredAndAnOrderWhileTheOrderChannelSpeak
     EXPECT_EQ(order.GetPath(), "Sound\\VO_BRITAINLEAD_03.wav");
     const std::string sReply = reply.GetPath();
     EXPECT_TRUE(sReply == "Sound\\VO_REDTWO_06.wav" || sReply == "Sound\\VO_REDTHREE_06.wav") << sReply;
+    OrvexSetRunLogEnabled(true);
+    testing::internal::CaptureStdout();
     Manager().PlayWingmanOrder(0);
+    const std::string sLog = testing::internal::GetCapturedStdout();
+    OrvexSetRunLogEnabled(false);
+    EXPECT_NE(sLog.find("voice order 0 not said: an order speaks\n"), std::string::npos) << sLog;
     EXPECT_EQ(order.GetPath(), "Sound\\VO_BRITAINLEAD_03.wav") << "dropped";
     EXPECT_EQ(order.GetStartedCount(), 1);
     Frames(1.2f);
@@ -258,7 +266,73 @@ TEST_F(CVoiceSelectionTest, AnOrderIsAnsweredAndAnOrderWhileTheOrderChannelSpeak
     EXPECT_EQ(reply.GetStartedCount(), 1);
     EXPECT_EQ(Manager().DescribeMissionSound(),
               "mission sound: music none, voice lines 2 played (story 0, order 1, reply 1, remarks 0, chatter 0), 0 "
-              "timed out, 0 refused, script sounds 0 held");
+              "timed out, 0 refused, wingman orders 2 given (1 not said), script sounds 0 held");
+}
+
+// An order cuts a remark and an old reply off at once, lets the chatter end its line, and
+// rests both remark channels.
+TEST_F(CVoiceSelectionTest, AnOrderCutsTheRemarksAndAnOldReplyAndRestsTheRemarkChannels)
+{
+    CVoiceSound& hit = *Manager().GetHitVoice();
+    CVoiceSound& chatter = *Manager().GetChatterVoice();
+    CVoiceSound& reply = *Manager().GetReplyVoice();
+    ASSERT_TRUE(hit.Play("Sound\\VO_REMARK_01.wav"));
+    ASSERT_TRUE(reply.Play("Sound\\VO_REDTWO_06.wav"));
+    Frames(0.6f); // both past their opening click
+    ASSERT_EQ(hit.GetState(), CVoiceSound::STATE_SPEAKING);
+    ASSERT_TRUE(chatter.Play("Sound\\VO_REMARK_02.wav"));
+    Manager().PlayWingmanOrder(2);
+    EXPECT_EQ(Manager().GetOrderVoice()->GetState(), CVoiceSound::STATE_SPEAKING);
+    EXPECT_EQ(hit.GetState(), CVoiceSound::STATE_RESTING) << "cut at once, then resting";
+    EXPECT_FALSE(reply.IsBusy()) << "the old reply is cut at once";
+    EXPECT_EQ(chatter.GetState(), CVoiceSound::STATE_RESTING) << "stopped in its click: it rests";
+    EXPECT_EQ(chatter.GetStartedCount(), 0);
+}
+
+// An order the radio cannot take is not said: the run log says why and the mission's end counts
+// it.
+TEST_F(CVoiceSelectionTest, AnOrderNotSaidIsLoggedWithItsReasonAndCounted)
+{
+    enum EWhy
+    {
+        MUTED,
+        STORY,
+        NO_LINE,
+    };
+    const struct
+    {
+        EWhy m_eWhy;
+        int32_t m_iOrder;
+        const char* m_szLine;
+    } cases[] = {
+        {MUTED, 2, "voice order 2 not said: the voices are muted\n"},
+        {STORY, 1, "voice order 1 not said: a story line speaks\n"},
+        {NO_LINE, 7, "voice order 7 not said: theatre 0 has no line for it\n"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_szLine);
+        m_spManager = std::make_unique<CMissionSoundManager_XPW>();
+        if (c.m_eWhy == MUTED)
+            Manager().SetVoiceMute(true);
+        if (c.m_eWhy == STORY)
+        {
+            ASSERT_TRUE(Manager().SetVoice("VO_TEST_03", false));
+        }
+        OrvexSetRunLogEnabled(true);
+        testing::internal::CaptureStdout();
+        Manager().PlayWingmanOrder(c.m_iOrder);
+        const std::string sLog = testing::internal::GetCapturedStdout();
+        OrvexSetRunLogEnabled(false);
+        EXPECT_EQ(sLog.find(c.m_szLine) != std::string::npos, true) << sLog;
+        EXPECT_TRUE(Manager().GetOrderVoice()->IsIdle());
+        EXPECT_NE(Manager().DescribeMissionSound().find("wingman orders 1 given (1 not said)"), std::string::npos)
+            << Manager().DescribeMissionSound();
+    }
+    // Released, the manager takes no orders and counts none.
+    Manager().ReleaseMissionSounds();
+    Manager().PlayWingmanOrder(2);
+    EXPECT_NE(Manager().DescribeMissionSound().find("wingman orders 1 given (1 not said)"), std::string::npos);
 }
 
 TEST_F(CVoiceSelectionTest, AKillOfAnObjectDrawsFromItsGroupThenThePlainListThenTheParentGroups)
@@ -287,6 +361,184 @@ TEST_F(CVoiceSelectionTest, AKillOfAnObjectDrawsFromItsGroupThenThePlainListThen
     lines.RemoveRandomVoice(19, "Sound\\VO_REMARK_01.wav");
     EXPECT_EQ(lines.GetRandomLine(19, "Docks"), "");
     EXPECT_EQ(lines.HasLines(19), 3) << "two keys and one plain line";
+}
+
+// Battle chatter: the mission's planes (drawn from by the game's random generator) and its
+// object list, as the mission scene's object access gives them.
+namespace
+{
+class CChatterObjects : public IObjectAccess
+{
+public:
+    void LinkObject(CInteractiveObject*) override {}
+    void UnlinkObject(CInteractiveObject*) override {}
+    CObjectColection<CBasePlane>* GetPlanes() override { return &m_Planes; }
+    // The list of every object is kind 0.
+    CInteractiveObject* GetFirstObject(int32_t iKind) override
+    {
+        return iKind != 0 || m_vObjects.empty() ? nullptr : m_vObjects.front();
+    }
+    CInteractiveObject* GetNextObject(const CInteractiveObject* pObject) const override
+    {
+        const auto it = std::find(m_vObjects.begin(), m_vObjects.end(), pObject);
+        return it == m_vObjects.end() || it + 1 == m_vObjects.end() ? nullptr : *(it + 1);
+    }
+    // A plane of the side in the plane collection and the object list.
+    CBasePlane& AddPlane(const char* szName, int32_t iSide)
+    {
+        m_vPlanes.push_back(std::make_unique<CBasePlane>(0));
+        CBasePlane& plane = *m_vPlanes.back();
+        SInteractiveObjectDesc desc;
+        desc.m_eObjectType = EOT_PLANE;
+        desc.m_eConflictSide = iSide;
+        desc.m_pName.reset(new OrvexString(szName));
+        plane.SetDescription(desc);
+        m_Planes.Add(&plane, szName);
+        m_vObjects.push_back(&plane);
+        return plane;
+    }
+
+    CObjectColection<CBasePlane> m_Planes{16};
+    std::vector<std::unique_ptr<CBasePlane>> m_vPlanes;
+    std::vector<CInteractiveObject*> m_vObjects;
+};
+
+// The planes' index the next frame's chatter draw picks, and a seed for it.
+unsigned int SeedDrawing(int iPlane, int iPlanes)
+{
+    for (unsigned int uSeed = 1;; ++uSeed)
+    {
+        MsvcSrand(uSeed);
+        if (MsvcRand() % iPlanes == iPlane)
+            return uSeed;
+    }
+}
+} // namespace
+
+// A frame's chatter: the plane drawn, alive and enabled, with an object of another side alive
+// in the mission, says a line keyed by its name on the idle chatter channel; the hit channel
+// then rests and the same kind is not said twice in a row.
+TEST_F(CVoiceSelectionTest, BattleChatterIsSaidByAPlaneDrawnAtRandomWhenAnEnemyIsAlive)
+{
+    CChatterObjects objects;
+    objects.AddPlane("Alpha", ECS_ALLIED);
+    objects.AddPlane("Bravo", ECS_ALLIED);
+    CBasePlane& enemy = objects.AddPlane("Enemy", ECS_ENEMY);
+    Manager().SetObjectAccess(&objects);
+    Manager().AddRandomVoice(16, "VO_REMARK_01", "Alpha");
+    Manager().AddRandomVoice(16, "VO_REMARK_02", "Bravo");
+    CVoiceSound& chatter = *Manager().GetChatterVoice();
+    CVoiceSound& hit = *Manager().GetHitVoice();
+    MsvcSrand(SeedDrawing(1, 3));
+    Frame([&](float fDt) { Manager().Update(fDt); });
+    ASSERT_TRUE(chatter.IsBusy());
+    EXPECT_EQ(chatter.GetPath(), "Sound\\VO_REMARK_02.wav") << "Bravo's line";
+    EXPECT_EQ(Manager().GetLastRandomKind(), 16);
+    EXPECT_EQ(hit.GetState(), CVoiceSound::STATE_RESTING) << "the other remark channel rests";
+    // Said, then rested: idle again, but chatter twice in a row is not said.
+    Frames(2.0f + CMissionSoundManager_XPW::CHATTER_REST_TIME);
+    ASSERT_TRUE(chatter.IsIdle());
+    EXPECT_EQ(chatter.GetStartedCount(), 1);
+    // Another remark between, and the chatter's rest after it: the next draw speaks again.
+    ASSERT_TRUE(hit.IsIdle());
+    SFlyer shooter("Shooter", ECS_ALLIED, 0);
+    Manager().AddRandomVoice(2, "VO_REMARK_03", nullptr);
+    Manager().OnPlaneHit(shooter.HitOn(enemy));
+    ASSERT_EQ(Manager().GetLastRandomKind(), 2);
+    EXPECT_EQ(chatter.GetState(), CVoiceSound::STATE_RESTING);
+    MsvcSrand(SeedDrawing(0, 3));
+    Frames(2.0f + CMissionSoundManager_XPW::CHATTER_REST_TIME);
+    EXPECT_EQ(chatter.GetStartedCount(), 2);
+    EXPECT_EQ(chatter.GetPath(), "Sound\\VO_REMARK_01.wav") << "Alpha's line";
+    EXPECT_EQ(Manager().GetLastRandomKind(), 16);
+    EXPECT_NE(Manager().DescribeMissionSound().find("remarks 1, chatter 2)"), std::string::npos)
+        << Manager().DescribeMissionSound();
+    Manager().SetObjectAccess(nullptr);
+}
+
+// Each condition that keeps the chatter back, one at a time, from a mission where it would
+// otherwise be said.
+TEST_F(CVoiceSelectionTest, BattleChatterWaitsForAnIdleRadioALivePlaneAnEnemyAliveAndLines)
+{
+    enum ECase
+    {
+        SAID,
+        PLANE_DEAD,
+        PLANE_DISABLED,
+        ENEMY_DEAD,
+        NO_OBJECT_ACCESS,
+        NO_PLANES,
+        STORY_SPEAKS,
+        STORY_CHANNEL_BUSY,
+        HIT_CHANNEL_BUSY,
+        CHATTER_LAST,
+        NO_LINES,
+        MUTED,
+    };
+    const struct
+    {
+        ECase m_eCase;
+        const char* m_szWhat;
+    } cases[] = {
+        {SAID, "said"},
+        {PLANE_DEAD, "the plane drawn is dead"},
+        {PLANE_DISABLED, "the plane drawn is disabled"},
+        {ENEMY_DEAD, "no object of another side alive"},
+        {NO_OBJECT_ACCESS, "no object access"},
+        {NO_PLANES, "no planes"},
+        {STORY_SPEAKS, "a story line speaks"},
+        {STORY_CHANNEL_BUSY, "the story channel busy, the chatter not resting"},
+        {HIT_CHANNEL_BUSY, "the hit channel busy, the chatter not resting"},
+        {CHATTER_LAST, "the last remark was chatter"},
+        {NO_LINES, "no lines of the kind"},
+        {MUTED, "the remarks are muted"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_szWhat);
+        m_spManager = std::make_unique<CMissionSoundManager_XPW>();
+        CChatterObjects objects;
+        CBasePlane* pAlpha = c.m_eCase == NO_PLANES ? nullptr : &objects.AddPlane("Alpha", ECS_ALLIED);
+        // The enemy is an object of the list, not a plane of the collection.
+        GameObjectsTest::CPartsObject enemy(EOT_SHIP);
+        enemy.GetDesc().m_eConflictSide = ECS_ENEMY;
+        objects.m_vObjects.push_back(&enemy);
+        Manager().SetObjectAccess(c.m_eCase == NO_OBJECT_ACCESS ? nullptr : &objects);
+        if (c.m_eCase != NO_LINES)
+            Manager().AddRandomVoice(16, "VO_REMARK_01", "Alpha");
+        if (c.m_eCase == PLANE_DEAD)
+            pAlpha->GetDesc().m_bDestroyed = true;
+        if (c.m_eCase == PLANE_DISABLED)
+            pAlpha->GetDesc().m_bEnabled = false;
+        if (c.m_eCase == ENEMY_DEAD)
+            enemy.GetDesc().m_bDestroyed = true;
+        if (c.m_eCase == STORY_SPEAKS)
+        {
+            ASSERT_TRUE(Manager().SetVoice("VO_TEST_03", false));
+        }
+        if (c.m_eCase == MUTED)
+            Manager().MuteRandomVoices(true);
+        if (c.m_eCase == STORY_CHANNEL_BUSY)
+        {
+            ASSERT_TRUE(Manager().GetStoryVoice()->Play("Sound\\VO_TEST_03.wav"));
+        }
+        if (c.m_eCase == HIT_CHANNEL_BUSY)
+        {
+            ASSERT_TRUE(Manager().GetHitVoice()->Play("Sound\\VO_TEST_03.wav"));
+        }
+        if (c.m_eCase == CHATTER_LAST)
+        {
+            Frame([&](float fDt) { Manager().Update(fDt); });
+            ASSERT_EQ(Manager().GetLastRandomKind(), 16);
+            Frames(2.0f + CMissionSoundManager_XPW::CHATTER_REST_TIME);
+            ASSERT_TRUE(Manager().GetChatterVoice()->IsIdle());
+        }
+        const int32_t iSaid = Manager().GetChatterVoice()->GetStartedCount();
+        Frames(1.0f);
+        EXPECT_EQ(Manager().GetChatterVoice()->GetStartedCount() - iSaid, c.m_eCase == SAID ? 1 : 0);
+        Manager().SetObjectAccess(nullptr);
+        m_spManager.reset();
+    }
 }
 
 TEST(CVoiceSoundPathResolverTest, KindsOutsideTheTableAndTheNoRepeatDraw)
