@@ -108,6 +108,7 @@ void StartOpenRecordFrame(SRecordState& state, SRecordKeptFrame& frame, uint64_t
     ClearKeepingRoom(fresh.m_MeshDraws, old.m_MeshDraws);
     ClearKeepingRoom(fresh.m_MeshObjects, old.m_MeshObjects);
     ClearKeepingRoom(fresh.m_DebugBoxes, old.m_DebugBoxes);
+    ClearKeepingRoom(fresh.m_DebugTexts, old.m_DebugTexts);
     ClearKeepingRoom(fresh.m_Clears, old.m_Clears);
     ClearKeepingRoom(fresh.m_OverlayPasses, old.m_OverlayPasses);
     ClearKeepingRoom(fresh.m_Draws2D, old.m_Draws2D);
@@ -215,6 +216,7 @@ size_t KeptFrameBytes(const SRecordKeptFrame& frame)
     uBytes += RecordListBytes(record.m_Calls) + RecordListBytes(record.m_Phases) + RecordListBytes(record.m_Nodes) +
               RecordListBytes(record.m_Contexts) + RecordListBytes(record.m_Entities) + RecordListBytes(record.m_StaticGeometry) +
               RecordListBytes(record.m_MeshDraws) + RecordListBytes(record.m_MeshObjects) + RecordListBytes(record.m_DebugBoxes) +
+              RecordListBytes(record.m_DebugTexts) +
               RecordListBytes(record.m_Clears) + RecordListBytes(record.m_OverlayPasses) + RecordListBytes(record.m_Resolves) +
               RecordListBytes(record.m_Movies) + RecordListBytes(record.m_RenderLoops) + RecordListBytes(record.m_PostProcesses) +
               RecordListBytes(record.m_ParticleDraws) + RecordListBytes(record.m_RenderHooks) +
@@ -238,6 +240,8 @@ size_t KeptFrameBytes(const SRecordKeptFrame& frame)
                   RecordListBytes(object.m_Colours) + RecordListBytes(object.m_Indices);
     for (const VisRecordedMeshDraw_t& draw : record.m_MeshDraws)
         uBytes += RecordListBytes(draw.m_Positions);
+    for (const VisRecordedDebugText_t& text : record.m_DebugTexts)
+        uBytes += RecordTextBytes(text.m_sText);
     return uBytes;
 }
 
@@ -343,6 +347,8 @@ const char* VisRecordedCallName(VisRecordedCall_e eCall)
         return "DrawMesh";
     case VIS_CALL_DEBUG_BOX:
         return "DebugBox";
+    case VIS_CALL_DEBUG_TEXT:
+        return "DebugText";
     case VIS_CALL_RESOLVE:
         return "Resolve";
     case VIS_CALL_DRAW_MOVIE:
@@ -608,6 +614,11 @@ void VisFrameRecord::RecordMeshDraw(const VisRecordedMeshDraw_t& draw)
 void VisFrameRecord::RecordDebugBox(const VisRecordedDebugBox_t& box)
 {
     Append(&VisFrameRecord_t::m_DebugBoxes, VIS_CALL_DEBUG_BOX, box);
+}
+
+void VisFrameRecord::RecordDebugText(const VisRecordedDebugText_t& text)
+{
+    Append(&VisFrameRecord_t::m_DebugTexts, VIS_CALL_DEBUG_TEXT, text);
 }
 
 void VisFrameRecord::RecordResolve(const VisRecordedResolve_t& resolve)

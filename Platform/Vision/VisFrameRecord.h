@@ -58,6 +58,7 @@ enum VisRecordedCall_e
     VIS_CALL_RENDER_HOOK,       // a render loop offered a render hook: m_RenderHooks
     VIS_CALL_RENDER_STEP,       // a render loop drew one kind of scene element: m_RenderSteps
     VIS_CALL_DRAW_PASS,         // a shader pass was drawn over a rectangle: m_PassDraws
+    VIS_CALL_DEBUG_TEXT,        // a debug text was written in the world: m_DebugTexts
 };
 
 // The call's name as the run log and test messages write it ("BeginRendering", ...).
@@ -198,6 +199,14 @@ struct VisRecordedDebugBox_t
     VisVector_cl m_vMax;
     uint32_t m_uColour = 0xFFFFFFFFu;  // 0xAARRGGBB
     float m_fLineWidth = 1.0f;         // pixels
+};
+
+// A text written at a point of the world for debugging (VisGame_cl::DrawMessage3D).
+struct VisRecordedDebugText_t
+{
+    VisVector_cl m_vPosition;          // world point the text is centred on
+    std::string m_sText;
+    uint32_t m_uColour = 0xFFFFFFFFu;  // 0xAARRGGBB
 };
 
 struct VisRecordedClear_t
@@ -399,6 +408,7 @@ struct VisFrameRecord_t
     std::vector<VisRecordedMeshDraw_t> m_MeshDraws;
     std::vector<VisRecordedMeshObject_t> m_MeshObjects;
     std::vector<VisRecordedDebugBox_t> m_DebugBoxes;
+    std::vector<VisRecordedDebugText_t> m_DebugTexts;
     std::vector<VisRecordedClear_t> m_Clears;
     std::vector<VisOverlayPass_t> m_OverlayPasses;
     std::vector<VisDraw2D_t> m_Draws2D;
@@ -457,6 +467,7 @@ void RecordContext(const VisRecordedContext_t& context, std::vector<VisRecordedE
                    std::vector<VisRecordedMeshObject_t>& meshObjects, size_t uMeshObjects);
 void RecordMeshDraw(const VisRecordedMeshDraw_t& draw);
 void RecordDebugBox(const VisRecordedDebugBox_t& box);
+void RecordDebugText(const VisRecordedDebugText_t& text);
 void RecordClear(const VisRecordedClear_t& clear);
 void RecordBeginOverlay(const VisOverlayPass_t& pass);
 void RecordEndOverlay();

@@ -149,6 +149,15 @@ void VisGame_cl::DrawBoundingBox(const VisBoundingBox_cl& box, uint32_t uColour,
     VisFrameRecord::RecordDebugBox(record);
 }
 
+void VisGame_cl::DrawMessage3D(const char* szText, const VisVector_cl& vPosition, uint32_t uColour)
+{
+    VisRecordedDebugText_t record;
+    record.m_vPosition = vPosition;
+    record.m_sText = szText ? szText : "";
+    record.m_uColour = uColour;
+    VisFrameRecord::RecordDebugText(record);
+}
+
 VisBaseEntity_cl* VisGame_cl::SearchEntity(const char* szKey) const
 {
     if (!szKey || !*szKey)

@@ -51,6 +51,9 @@ public:
     // width (pixels): debugging aids of the program (tree nodes, collision volumes). Goes into
     // the frame record.
     void DrawBoundingBox(const VisBoundingBox_cl& box, uint32_t uColour, float fLineWidth = 1.0f);
+    // Writes the text centred on a point of the world for this frame only, in the colour
+    // (0xAARRGGBB); a debugging aid like the box. Goes into the frame record.
+    void DrawMessage3D(const char* szText, const VisVector_cl& vPosition, uint32_t uColour = 0xFFFFFFFFu);
 
     // The application's physics module, when there is one, steps and hands back its results.
     void RunPhysics(float fTimeDelta);

@@ -443,6 +443,9 @@ void CMainMenuFlashScene::OnNextFrame(float fDt)
         pProfiles->GetPlayerChannel(0) != -1)
         pProfiles->LoadProfile();
     CompletePendingJoin();
+    // The storage indicator's frame, unless a preload still holds the menu within its time.
+    if (pProfiles && (MenuPreload::GetHeldState() != MenuPreload::HELD_RUNNING || MenuPreload::IsPastDeadline()))
+        pProfiles->UpdateStorageIndicator(fDt);
     // The players' input of the frame: a lost controller holds the menu until it is back.
     if (CInputAdapter::IsCreated())
         CInputAdapter::GetInstance()->Update(fDt);

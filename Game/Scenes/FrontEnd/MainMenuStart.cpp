@@ -131,15 +131,10 @@ int32_t PlaneByIds(const CVectorAnimationArgs* pArgs, int iModel, const char* sz
 
 void CMainMenuFlashScene::StartPreload(const char* szScene)
 {
-    COrvexSceneManager* pScenes = SceneManager();
-    if (pScenes)
-        pScenes->ShowCurtain(true);
     if (!MenuPreload::Start(szScene))
-    {
-        if (pScenes)
-            pScenes->ShowCurtain(false);
         return;
-    }
+    // The next frame covers the menu if the preload is still running then.
+    m_bPreloadCurtainDue = true;
     m_sPreloadScene = szScene;
     CVNFileSystemManager* pFileSystem = CVNFileSystemManager::IsCreated() ? CVNFileSystemManager::GetInstance() : nullptr;
     if (pFileSystem && pFileSystem->IsArchiveMode())
@@ -149,6 +144,19 @@ void CMainMenuFlashScene::StartPreload(const char* szScene)
 void CMainMenuFlashScene::UpdatePreloadCurtain()
 {
     COrvexSceneManager* pScenes = SceneManager();
+    if (m_bPreloadCurtainDue)
+    {
+        m_bPreloadCurtainDue = false;
+        if (MenuPreload::GetHeldState() == MenuPreload::HELD_RUNNING)
+        {
+            if (pScenes)
+                pScenes->ShowCurtain(true);
+            return;
+        }
+        // Done before a frame went by: nothing to cover the menu for.
+        MenuPreload::DeleteIfFinished();
+        return;
+    }
     if (!pScenes || !pScenes->m_bCurtainRequested)
         return;
     switch (MenuPreload::GetHeldState())
@@ -174,6 +182,7 @@ void CMainMenuFlashScene::UpdatePreloadCurtain()
 
 void CMainMenuFlashScene::StopPreload()
 {
+    m_bPreloadCurtainDue = false;
     if (MenuPreload::GetHeldState() != MenuPreload::HELD_RUNNING)
         return;
     MenuPreload::RequestStop();
@@ -184,6 +193,7 @@ void CMainMenuFlashScene::StopPreload()
 
 void CMainMenuFlashScene::CancelPreload()
 {
+    m_bPreloadCurtainDue = false;
     MenuPreload::CancelAndWait();
     CVNFileSystemManager* pFileSystem = CVNFileSystemManager::IsCreated() ? CVNFileSystemManager::GetInstance() : nullptr;
     if (m_bSceneArchivesMounted && pFileSystem)

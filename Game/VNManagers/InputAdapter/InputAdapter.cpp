@@ -790,6 +790,13 @@ std::string CInputAdapter::DescribePlayerDevices(int32_t iPlayer)
     return sNames;
 }
 
+TInputDeviceHandle CInputAdapter::GetPlayerDevice(int32_t iPlayer)
+{
+    CLock lock(*this);
+    const SDeviceSet* pSet = GetPlayer(iPlayer).m_pDeviceSet;
+    return pSet && pSet->m_vDevices.GetCount() > 0 ? pSet->m_vDevices[0] : TInputDeviceHandle();
+}
+
 int32_t CInputAdapter::GetDeviceSetCount()
 {
     CLock lock(*this);

@@ -301,6 +301,9 @@ public:
     int32_t GetDeviceCount();
     // "KeyboardWin32", "GamePadWin32+..." or "none": the devices of the player's set.
     std::string DescribePlayerDevices(int32_t iPlayer);
+    // The first device of the player's set (a pad set's pad); the handle of no device when the
+    // player has no set or an empty one.
+    TInputDeviceHandle GetPlayerDevice(int32_t iPlayer);
 
     // The keyboard input of an engine key code (Config.xml's bindings), -1 for a key the
     // keyboard does not have; and whether that key is held now.

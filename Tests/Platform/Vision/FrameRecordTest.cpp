@@ -6,6 +6,7 @@
 #include "Platform/Vision/Scene/VisBaseEntity.h"
 #include "Platform/Vision/Scene/VisMirrorManager.h"
 #include "Platform/Vision/VisCallbackManager.h"
+#include "Platform/Vision/VisGame.h"
 #include "Platform/Vision/VisHeadlessWindow.h"
 #include "Platform/Vision/VisRender2DInterface.h"
 #include "Platform/Vision/VisRenderLoopHelper.h"
@@ -163,6 +164,9 @@ TEST_F(CFrameRecordTest, APresentHandsTheRoomOfEveryListOfTheFramePushedOutToThe
                                       std::vector<VisRecordedMeshObject_t>(2));
         VisFrameRecord::RecordMeshDraw(VisRecordedMeshDraw_t());
         VisFrameRecord::RecordDebugBox(VisRecordedDebugBox_t());
+        VisRecordedDebugText_t text;
+        text.m_sText = "[0] t";
+        VisFrameRecord::RecordDebugText(text);
         VisFrameRecord::RecordClear(VisRecordedClear_t());
         VisFrameRecord::RecordBeginOverlay(VisOverlayPass_t());
         VisFrameRecord::RecordEndOverlay();
@@ -185,6 +189,43 @@ TEST_F(CFrameRecordTest, APresentHandsTheRoomOfEveryListOfTheFramePushedOutToThe
     VisFrameRecord::RecordPresent(4);
     EXPECT_EQ(VisFrameRecord::GetMemoryBytes(), uBefore);
     EXPECT_TRUE(VisionTestAccess::GetOpenFrame().m_Calls.empty());
+    EXPECT_TRUE(VisionTestAccess::GetOpenFrame().m_DebugTexts.empty());
+}
+
+// Debugging aids of the program: a box and a text in the world, each for the frame it is drawn
+// in, recorded as the call made.
+TEST_F(CFrameRecordTest, ADebugTextInTheWorldIsRecordedForItsFrameOnly)
+{
+    Vision::Game.DrawBoundingBox(VisBoundingBox_cl(VisVector_cl(0, 0, 0), VisVector_cl(1, 1, 1)), 0xFF00FF00u);
+    Vision::Game.DrawMessage3D("[0] Fx/Smoke.vfx", VisVector_cl(1, 2, 3), 0xFFFF0000u);
+    Vision::Game.DrawMessage3D(nullptr, VisVector_cl(4, 5, 6));
+    const VisFrameRecord_t open = VisionTestAccess::GetOpenFrame();
+    EXPECT_EQ(open.GetCallSequence(), (std::vector<VisRecordedCall_e>{VIS_CALL_DEBUG_BOX, VIS_CALL_DEBUG_TEXT,
+                                                                      VIS_CALL_DEBUG_TEXT}));
+    ASSERT_EQ(open.m_DebugTexts.size(), 2u);
+    EXPECT_EQ(open.m_DebugTexts[0].m_sText, "[0] Fx/Smoke.vfx");
+    EXPECT_EQ(open.m_DebugTexts[0].m_vPosition, VisVector_cl(1, 2, 3));
+    EXPECT_EQ(open.m_DebugTexts[0].m_uColour, 0xFFFF0000u);
+    EXPECT_EQ(open.m_DebugTexts[1].m_sText, "");
+    EXPECT_EQ(open.m_DebugTexts[1].m_uColour, 0xFFFFFFFFu) << "white unless given";
+    EXPECT_STREQ(VisRecordedCallName(VIS_CALL_DEBUG_TEXT), "DebugText");
+    ClearAndPresent(0);
+    EXPECT_TRUE(VisionTestAccess::GetOpenFrame().m_DebugTexts.empty());
+    // A kept frame's texts count in the record's memory.
+    VisionTestAccess::ClearFrameRecord();
+    VisFrameRecord::RecordPresent(1);
+    const size_t uWithout = VisFrameRecord::GetMemoryBytes();
+    VisionTestAccess::ClearFrameRecord();
+    for (int i = 0; i < 100; ++i)
+        Vision::Game.DrawMessage3D("text", VisVector_cl());
+    VisFrameRecord::RecordPresent(1);
+    EXPECT_GE(VisFrameRecord::GetMemoryBytes(), uWithout + 100 * sizeof(VisRecordedDebugText_t));
+    // And so do the clears listed after them.
+    VisionTestAccess::ClearFrameRecord();
+    for (int i = 0; i < 100; ++i)
+        VisFrameRecord::RecordClear(VisRecordedClear_t());
+    VisFrameRecord::RecordPresent(1);
+    EXPECT_GE(VisFrameRecord::GetMemoryBytes(), uWithout + 100 * sizeof(VisRecordedClear_t));
 }
 
 TEST_F(CFrameRecordTest, AFrameThatIsNeverPresentedStopsGrowingAndCountsWhatItLeavesOut)

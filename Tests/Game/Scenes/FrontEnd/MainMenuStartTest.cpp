@@ -20,6 +20,7 @@
 #include "Game/World/VorennaWorld.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Managers/SceneManager/OrvexSceneManager.h"
+#include "OrvexEngine/Interface/Managers/RenderManager/Overlays/StorageAccessIndicator.h"
 #include "OrvexEngine/Interface/Managers/SceneManager/OverlayCurtain.h"
 #include "OrvexEngine/Interface/Useful/FunctionCaller.h"
 #include "Tests/Game/Scenes/SampleDataFixture.h"
@@ -392,6 +393,7 @@ TEST_F(CMainMenuStartTest, AMissionWhoseSceneOrPlaneTheDataLacksIsNamedAndTheMen
         SHeldWork work;
         MenuPreload::SetWorkForTests(work.Work());
         Call(&CMainMenuFlashScene::OnMissionChosen, {T("STR_M1")});
+        m_pMenu->UpdatePreloadCurtain();
         VThreadedTask* pTask = GetHeldPreloadTask();
         ASSERT_NE(pTask, nullptr);
         Session() = SGameSession();
@@ -540,6 +542,10 @@ TEST_F(CMainMenuStartTest, AChosenMissionIsPreloadedBehindTheCurtainAndASecondCh
     Call(&CMainMenuFlashScene::OnMissionChosen, {T("STR_M1")});
     VThreadedTask* pTask = GetHeldPreloadTask();
     ASSERT_NE(pTask, nullptr);
+    EXPECT_FALSE(m_pScenes->m_bCurtainRequested) << "not before the next frame";
+    EXPECT_TRUE(m_pMenu->IsPreloadCurtainDue());
+    m_pMenu->UpdatePreloadCurtain(); // the next frame: the preload still runs
+    EXPECT_FALSE(m_pMenu->IsPreloadCurtainDue());
     EXPECT_TRUE(m_pScenes->m_bCurtainRequested);
     EXPECT_EQ(m_pCurtain->GetState(), COverlayCurtain::CURTAIN_COVERING);
     EXPECT_EQ(m_pMenu->GetPreloadScene(), "Britain_MS_00.vscene");
@@ -570,6 +576,8 @@ TEST_F(CMainMenuStartTest, TheMenusStopAsksARunningPreloadToEndUncoversTheMenuAn
     Call(&CMainMenuFlashScene::OnMissionChosen, {T("STR_M1")});
     VThreadedTask* pTask = GetHeldPreloadTask();
     ASSERT_NE(pTask, nullptr);
+    m_pMenu->UpdatePreloadCurtain();
+    ASSERT_TRUE(m_pScenes->m_bCurtainRequested);
     m_pMenu->StopPreload();
     EXPECT_FALSE(m_pScenes->m_bCurtainRequested);
     WaitUntilEnded(work);
@@ -585,14 +593,91 @@ TEST_F(CMainMenuStartTest, TheMenusFrameUncoversAFinishedPreloadAndThenTakesInpu
         return;
     CReportCapture reports;
     SHeldWork work;
-    work.m_bRelease = true;
     MenuPreload::SetWorkForTests(work.Work());
     Call(&CMainMenuFlashScene::OnMissionChosen, {T("STR_M1")});
+    m_pMenu->OnNextFrame(0.0f);
+    ASSERT_TRUE(m_pScenes->m_bCurtainRequested);
+    work.m_bRelease = true;
     WaitUntilEnded(work);
     m_pMenu->OnNextFrame(0.0f);
     EXPECT_EQ(GetHeldPreloadTask(), nullptr);
     EXPECT_FALSE(m_pScenes->m_bCurtainRequested);
     EXPECT_TRUE(m_pMenu->IsMenuInputConnected()) << "the curtain is open again in the same frame";
+}
+
+// A preload done before the next frame puts up no curtain at all: the menu is never covered
+// for no time, and its input stays connected.
+TEST_F(CMainMenuStartTest, APreloadDoneWithinItsFrameShowsNoCurtain)
+{
+    if (!IsSetUp())
+        return;
+    CReportCapture reports;
+    SHeldWork work;
+    work.m_bRelease = true;
+    MenuPreload::SetWorkForTests(work.Work());
+    m_pMenu->OnNextFrame(0.0f);
+    ASSERT_TRUE(m_pMenu->IsMenuInputConnected());
+    Call(&CMainMenuFlashScene::OnMissionChosen, {T("STR_M1")});
+    EXPECT_FALSE(m_pScenes->m_bCurtainRequested);
+    EXPECT_EQ(m_pCurtain->GetState(), COverlayCurtain::CURTAIN_HIDDEN);
+    WaitUntilEnded(work);
+    m_pMenu->OnNextFrame(0.0f);
+    EXPECT_FALSE(m_pScenes->m_bCurtainRequested);
+    EXPECT_EQ(m_pCurtain->GetState(), COverlayCurtain::CURTAIN_HIDDEN);
+    EXPECT_EQ(GetHeldPreloadTask(), nullptr) << "the finished task goes";
+    EXPECT_FALSE(m_pMenu->IsPreloadCurtainDue());
+    EXPECT_TRUE(m_pMenu->IsMenuInputConnected());
+    EXPECT_EQ(m_pMenu->GetPreloadScene(), "Britain_MS_00.vscene") << "the preload was made";
+}
+
+// A preload stopped in the frame it began puts up no curtain in the next one, though it still
+// runs to its end.
+TEST_F(CMainMenuStartTest, APreloadStoppedInItsFirstFrameShowsNoCurtain)
+{
+    if (!IsSetUp())
+        return;
+    SHeldWork work;
+    MenuPreload::SetWorkForTests(work.Work());
+    Call(&CMainMenuFlashScene::OnMissionChosen, {T("STR_M1")});
+    ASSERT_TRUE(m_pMenu->IsPreloadCurtainDue());
+    m_pMenu->StopPreload();
+    EXPECT_FALSE(m_pMenu->IsPreloadCurtainDue());
+    m_pMenu->UpdatePreloadCurtain();
+    EXPECT_FALSE(m_pScenes->m_bCurtainRequested);
+    EXPECT_EQ(m_pCurtain->GetState(), COverlayCurtain::CURTAIN_HIDDEN);
+    WaitUntilEnded(work);
+    EXPECT_TRUE(work.m_bSawCancel.load());
+}
+
+// The profile's storage indicator takes the menu's frames, except while a preload holds the
+// menu within its deadline.
+TEST_F(CMainMenuStartTest, TheStorageIndicatorTakesEachFrameUnlessAPreloadHoldsTheMenu)
+{
+    if (!IsSetUp())
+        return;
+    CReportCapture reports;
+    const CStorageAccessIndicator* pIndicator = CGlobalData::GetInstance()->GetProfileData()->GetStorageIndicator();
+    ASSERT_NE(pIndicator, nullptr);
+    const auto Frames = [&] { return pIndicator->GetFramesUpdated(); };
+    int32_t iFrames = Frames();
+    m_pMenu->OnNextFrame(0.02f);
+    EXPECT_EQ(Frames(), iFrames + 1) << "no preload";
+    SHeldWork work;
+    MenuPreload::SetWorkForTests(work.Work());
+    Call(&CMainMenuFlashScene::OnMissionChosen, {T("STR_M1")});
+    ASSERT_EQ(MenuPreload::GetHeldState(), MenuPreload::HELD_RUNNING);
+    iFrames = Frames();
+    m_pMenu->OnNextFrame(0.02f);
+    m_pMenu->OnNextFrame(0.02f);
+    EXPECT_EQ(Frames(), iFrames) << "a running preload within its time";
+    MenuPreload::SetDeadlineMs(MenuPreload::NowMs() - 1);
+    m_pMenu->OnNextFrame(0.02f);
+    EXPECT_EQ(Frames(), iFrames + 1) << "past its deadline";
+    work.m_bRelease = true;
+    WaitUntilEnded(work);
+    MenuPreload::SetDeadlineMs(MenuPreload::NowMs() + 60000);
+    m_pMenu->OnNextFrame(0.02f);
+    EXPECT_EQ(Frames(), iFrames + 2) << "a finished preload";
 }
 
 TEST_F(CMainMenuStartTest, AChoiceWhileResourcesArePreCachedStartsNoPreload)
@@ -615,6 +700,8 @@ TEST_F(CMainMenuStartTest, APreloadPastItsDeadlineUncoversTheMenuAndLeavingTheLo
     m_pMenu->OnEnterCoopLobby();
     Call(&CMainMenuFlashScene::OnMissionChosen, {T("STR_M1")});
     ASSERT_EQ(MenuPreload::GetHeldState(), MenuPreload::HELD_RUNNING);
+    m_pMenu->UpdatePreloadCurtain();
+    ASSERT_TRUE(m_pScenes->m_bCurtainRequested);
     MenuPreload::SetDeadlineMs(MenuPreload::NowMs() - 1);
     m_pMenu->UpdatePreloadCurtain();
     EXPECT_FALSE(m_pScenes->m_bCurtainRequested) << "past the deadline the menu is usable";

@@ -49,8 +49,14 @@ public:
     void Start() override;
     // The save has ended; the display thread ends once the icon has shown long enough.
     void Stop() { m_bActive.store(false); }
-    // Per-frame hook; nothing to do.
-    void Update(float fDt) { (void)fDt; }
+    // Per-frame hook (main thread): the display thread turns the icon, so the frame is only
+    // counted.
+    void Update(float fDt)
+    {
+        (void)fDt;
+        ++m_iFramesUpdated;
+    }
+    int32_t GetFramesUpdated() const { return m_iFramesUpdated; }
 
     bool IsActive() const { return m_bActive.load(); }
     // Whether a display thread is showing the icon.
@@ -69,6 +75,7 @@ private:
     CRITICAL_SECTION m_LockB; // the display thread's tests and the start decision
     std::atomic<bool> m_bClosing{false};
     float m_fRotationSpeed; // rad/s
+    int32_t m_iFramesUpdated = 0; // main thread
     CTexture* m_pTexture = nullptr; // owned
     COverlaySprite2D m_Icon;
 };
