@@ -8,14 +8,16 @@ OBJ_ESCORT = "STR_OBJ_BRITAIN_00_ESCORT"
 OBJ_RENDEZVOUS = "STR_OBJ_BRITAIN_00_RENDEZVOUS"
 OBJ_GATES = "STR_OBJ_BRITAIN_00_GATES"
 
--- The story over the radio: Control's lines once the flight has formed up and at the rendezvous,
--- and the leader's as the convoy goes (a line's voice name is also the key of its subtitle);
--- the story voice when the bombers go in; the remarks the flight makes on hits and kills.
+-- The story over the radio: Control's lines once the flight has formed up, at the rendezvous and
+-- when the convoy is in, and the leader's as the convoy goes (a line's voice name is also the key
+-- of its subtitle); the story voice when the bombers go in; the remarks the flight makes on hits
+-- and kills.
 SPEAKER_CONTROL = "CONTROL"
 VO_FORM_UP = "VO_CONTROL_01"
 VO_HEADING = "VO_CONTROL_02"
 VO_RENDEZVOUS = "VO_CONTROL_03"
 VO_BOMBERS = "VO_CONTROL_04"
+VO_CONVOY_IN = "VO_CONTROL_05"
 VO_CONVOY_UNDERWAY = "VO_BRITAINLEAD_03"
 VO_RAID_BEATEN = "VO_BRITAINLEAD_04"
 VO_GOOD_HIT = "VO_WINGMAN_07"
@@ -43,10 +45,11 @@ FORM_UP_SECONDS = 5
 -- the player has the controls.
 TUTORIAL_FLYING = 0
 
--- What the mission watches: the radar's health, the truck under way, the player's plane going
--- down, the raid's time of arrival, the radio checks every ten seconds, and the raid's last
--- plane; once Control has briefed the flight, the player over the rendezvous (a circle on the
--- map).
+-- What the mission watches: the radar's health, the truck under way, the raid's time of arrival,
+-- the radio checks every ten seconds, and the raid's last plane; once Control has briefed the
+-- flight, the player over the rendezvous (a circle on the map). A player's plane that goes down
+-- comes back at the respawn while the difficulty allows one; the game itself fails the mission
+-- once it is lost for good.
 RENDEZVOUS_RADIUS = 350
 RAID_SECONDS = 90
 CONVOY_UNDERWAY = 0.1
@@ -56,7 +59,6 @@ RADIO_CHECKS = 3
 function CreateGoals()
     GOAL_CreateHPGoal("Radar_Box", 0, "OnRadarLost")
     GOAL_CreatePathProgressGoal("Convoy_Truck", "Convoy_Route", CONVOY_UNDERWAY, "OnConvoyUnderway")
-    GOAL_CreatePlaneCrashedGoal("Player", "OnPlayerDown")
     GOAL_CreateTimerGoal(RAID_SECONDS, 1, "OnRaidInbound", "Luftwaffe")
     GOAL_CreateTimerGoal(RADIO_CHECK_SECONDS, RADIO_CHECKS, "OnRadioCheck")
     GOAL_CreateNumOfObjectsInGroupGoal("Luftwaffe", "OnRaidBeaten", 0)
@@ -113,9 +115,17 @@ function OnRaidBeaten()
 end
 
 -- The raid comes in at once: the Messerschmitt goes for the player, the wingman for the
--- Messerschmitt, and the Heinkel makes for the town's flak over Dover.
+-- Messerschmitt, and the Heinkel makes for the town's flak over Dover; the second hunter is kept
+-- to the convoy's area.
+HUNTER_ON_A_LEASH = "Enemy_5"
 function StartRaid()
     GAME_SetActive("Luftwaffe", true)
+    -- The raid's planes are marked on the HUD, and the player may take them as targets.
+    GAME_SetMarkerVisible("Luftwaffe", true)
+    -- The second hunter keeps to the convoy's area: from its start above and west of it, its
+    -- pilot turns back into the box before it goes for its quarry, and again each time the
+    -- chase takes it out.
+    GAME_SetPlaneBox(HUNTER_ON_A_LEASH, "Convoy_Area")
     ORDER_Attack("Enemy_1", "Player")
     ORDER_Attack("Wingman_1", "Enemy_1")
     ORDER_FlyTo("Enemy_2", "Town_Flak", "v", 60)
@@ -142,13 +152,17 @@ function OnBombingRun()
 end
 
 -- Biggin Hill's traffic: the reserve takes off (from the first free runway) and then flies the
--- patrol route, which waits in its order queue until it is airborne; the returning Hurricane lands.
+-- patrol route, which waits in its order queue until it is airborne, then on to the convoy's
+-- escort point and an inside loop over it, each waiting for the one before; the returning
+-- Hurricane lands.
 PATROL_SPEED = 100
 PATROL_POINT_RADIUS = 200
 function StartAirfieldTraffic()
     ORDER_OnOffOrderQueue("Reserve_1", true)
     ORDER_TakeOff("Reserve_1", "Biggin_Hill")
     ORDER_ForcePathFollowing("Reserve_1", "", "Patrol_Route", PATROL_SPEED, PATROL_POINT_RADIUS)
+    ORDER_FlyTo("Reserve_1", "Escort_Lead", "v", PATROL_SPEED)
+    ORDER_InnerLoop("Reserve_1")
     ORDER_Land("Returning_1", "Biggin_Hill")
 end
 
@@ -170,7 +184,14 @@ function OnBriefingHeard()
     GAME_SetCheckpointMemory("briefing", "heard")
 end
 
+-- The leader's plane carries a bomb on each mount that takes one (the Hurricane's wing racks; a
+-- Spitfire has none), and the HUD shows where it would fall.
+function ArmTheLeader()
+    GAME_AddSecondaryWeapon(0, "B")
+end
+
 function OnMissionStart()
+    ArmTheLeader()
     -- The point where the Messerschmitt will turn up keeps its place on the player's nose.
     GAME_AttachObject("Chase_Spawn", "Player")
     StartRaid()
@@ -204,15 +225,26 @@ function OnMissionStart()
 end
 
 -- The escort is done ESCORT_SECONDS after the flight has reached the rendezvous and beaten the
--- raid's fighter that turned up ahead of it, whichever comes last.
-ESCORT_SECONDS = 6
+-- raid's fighter that turned up ahead of it, whichever comes last: the HUD's timer counts the
+-- time down. LEADER_HIT_SECONDS into it a shell of the town's flak finds the leader's plane,
+-- which goes down; the leader comes back at the respawn and the escort goes on.
+ESCORT_SECONDS = 24
+ESCORT_TIMER_TEXT = "STR_HUD_BRITAIN_00_ESCORT_TIME"
+LEADER_HIT_SECONDS = 6
 rendezvousReached = false
 chaserBeaten = false
 
 function StartEscortTime()
     if rendezvousReached and chaserBeaten then
+        HUD_EnableTimer(ESCORT_TIMER_TEXT, ESCORT_SECONDS, ESCORT_SECONDS)
         GOAL_CreateTimerGoal(ESCORT_SECONDS, 1, "OnEscortDone")
+        GOAL_CreateTimerGoal(LEADER_HIT_SECONDS, 1, "OnLeaderHit")
     end
+end
+
+-- The shell of the town's flak: the leader's plane is destroyed.
+function OnLeaderHit()
+    GAME_DestroyObject("Player")
 end
 
 -- The flight reached the rendezvous (the raid is in the air since the start): a restart begins
@@ -242,9 +274,13 @@ function OnDefenceCheckpoint()
 end
 
 -- The flight covered the convoy through the raid with the radar still standing: the mission is
--- won.
+-- won. The finale shows the convoy rolling into Dover as a cut-scene (the player may skip it);
+-- then Control's last line, and the mission ends once it is said.
+FINALE_CAMERA = "FinaleCamera"
+FINALE_SECONDS = 8
 function OnEscortDone()
     if not GAME_IsObjectDestroyed("Radar_Box") then
+        HUD_DisableTimer()
         GAME_SetObjectiveState(OBJ_ESCORT, "Primary", "Accomplished")
         UNLOCK_Mission("Britain_MS_02.vscene")
         -- The campaign goes on over the Channel.
@@ -253,8 +289,17 @@ function OnEscortDone()
         if not GAME_IsObjectDestroyed("Convoy_Truck") then
             MEDAL_Achieve("COMBAT_EFFICIENCY")
         end
-        GAME_MissionAccomplished(2.0)
+        GAME_SwitchCinematicMode(true)
+        GAME_SwitchToCamera(FINALE_CAMERA, 1.0)
+        GOAL_CreateTimerGoal(FINALE_SECONDS, 1, "OnFinaleOver")
     end
+end
+
+function OnFinaleOver()
+    GAME_SwitchToCamera("Player", 1.0)
+    GAME_SwitchCinematicMode(false)
+    DIALOG_EnqueueDialog(SPEAKER_CONTROL, VO_CONVOY_IN, 1.0, 4.0)
+    GAME_MissionAccomplished(2.0)
 end
 
 -- The radar by the airfield is lost: the mission is failed.
@@ -263,11 +308,6 @@ function OnRadarLost()
         GAME_SetObjectiveState(OBJ_ESCORT, "Primary", "Failed")
         GAME_MissionFailed("STR_FAIL_Radar_Lost", 2.0)
     end
-end
-
--- The player's plane is down: the mission is failed.
-function OnPlayerDown()
-    GAME_MissionFailed("STR_FAIL_Player_Down", 2.0)
 end
 
 -- The raid crosses the coast: the enemy group named with the goal takes off.

@@ -1,9 +1,10 @@
 -- Quick play over the cliffs of Dover. In a free-for-all battle each team's AI planes come in
 -- at the team's spawn points, as many as the match allows; a team's lost plane is brought in
 -- again by ReinforceTeam. In survival the waves of the scene come one after the other: once the
--- wave group holds nothing but its spawn points again, NextWave calls up the next wave, and the
--- match is won once the last wave has been called up and met. A player whose plane is down is
--- out; the match is lost when every player is out.
+-- wave group holds nothing but its spawn points again, or WAVE_SECONDS after the wave came,
+-- whichever is first, NextWave calls up the next wave, and the match is won once the last wave
+-- has been called up and met. A player whose plane is down is out; the match is lost when every
+-- player is out.
 
 SURVIVAL_WAVES = 3
 WAVE_GROUP = "SkyduelGroup0"
@@ -12,6 +13,10 @@ g_iNextWave = 0
 -- the first wave comes.
 g_iWaveGroupRest = 0
 g_bWatchingWave = false
+-- A wave not beaten in this time is joined by the next one all the same (the last one excepted:
+-- the match is won only by meeting it).
+WAVE_SECONDS = 30
+g_iTimedWave = -1
 g_iPlayersOut = 0
 g_iPlayers = 1
 
@@ -46,6 +51,17 @@ function NextWave()
     QP_SpawnSurvivalWave(g_iNextWave)
     g_iNextWave = g_iNextWave + 1
     WatchWave()
+    if g_iNextWave < SURVIVAL_WAVES then
+        g_iTimedWave = g_iNextWave
+        GOAL_CreateTimerGoal(WAVE_SECONDS, 1, "OnWaveTime")
+    end
+end
+
+-- The wave's time is up: the next wave comes, unless it came already.
+function OnWaveTime()
+    if g_iTimedWave == g_iNextWave then
+        NextWave()
+    end
 end
 
 -- A player's plane is down for good: the match is lost when no player is left.

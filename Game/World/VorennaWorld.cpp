@@ -3,6 +3,7 @@
 #include "Game/Curtains/BlackCurtain.h"
 #include "Game/CustomRenderLoop/CustomRenderLoop.h"
 #include "Game/CustomRenderLoop/PostProcessComponents.h"
+#include "Game/CustomRenderLoop/VNShaderPasses.h"
 #include "Game/GlobalData/GameData.h"
 #include "Game/GlobalData/GameDataTables.h"
 #include "Game/GlobalData/GlobalData.h"
@@ -57,6 +58,8 @@
 #include "Platform/Vision/VisSceneManager.h"
 #include "Platform/Vision/VisTimer.h"
 #include "Platform/Vision/VThreadManager.h"
+
+#include "Platform/Vision/Resources/VisShaderLibrary.h"
 
 #include <tinyxml.h>
 
@@ -257,6 +260,14 @@ CVorennaWorld::CVorennaWorld(const char* szSceneFileName) : m_sSceneFileName(szS
             m_bRenderSettingsSubscribed = true;
         }
 
+    // The scene's buildings and ships are drawn with the game's own lit effects: their library
+    // is there before any of the scene's models loads, as a scene's shader libraries are.
+    const CVNLightingShaderPass::SCounts lighting = CVNLightingShaderPass::GetCounts();
+    m_aiLightingAtStart[0] = lighting.m_iBuildingPasses;
+    m_aiLightingAtStart[1] = lighting.m_iCustomPasses;
+    m_aiLightingAtStart[2] = lighting.m_iUploads;
+    Vision::Shaders.LoadShaderLibrary(GAME_SHADER_LIBRARY);
+
     const CGlobalData* pGlobal = CGlobalData::GetInstance();
     const int32_t iGameType = pGlobal ? pGlobal->m_session.m_gameType : 0;
     if (iGameType & (GAME_TYPE_FREE_FOR_ALL | GAME_TYPE_SURVIVAL))
@@ -368,6 +379,11 @@ CVorennaWorld::~CVorennaWorld()
                     pLoop->GetGlowPasses(), WorldEffectPasses<CPostProcessMotionBlur>(),
                     WorldEffectPasses<CPostProcessCameraDust>(), WorldEffectPasses<CShadowRenderer>(),
                     WorldEffectPasses<CAntialiasing>(), static_cast<long long>(pLoop->GetParticleGroupsDrawn()));
+        CVNLightingShaderPass::SCounts lightingAtStart;
+        lightingAtStart.m_iBuildingPasses = m_aiLightingAtStart[0];
+        lightingAtStart.m_iCustomPasses = m_aiLightingAtStart[1];
+        lightingAtStart.m_iUploads = m_aiLightingAtStart[2];
+        OrvexRunLog("lighting: %s", CVNLightingShaderPass::DescribeSince(lightingAtStart).c_str());
         pLoop->SetWorld(nullptr);
     }
     m_pMoon.reset();
@@ -499,9 +515,10 @@ void CVorennaWorld::AddPlaneFilesToPreloadList(const SBasePlaneConfig& plane, SP
     {
         if (lod.m_sModelFileName.IsEmpty())
             continue;
+        const STextureInfo& textures = lod.m_TextureInfo;
         for (const OrvexString* pTexture :
-             {&lod.m_sColorMapTextureIntactFileName, &lod.m_sNormalMapTextureIntactFileName,
-              &lod.m_sColorMapTextureDamagedFileName, &lod.m_sNormalMapTextureDamagedFileName})
+             {&textures.m_sColorMapTextureIntactFileName, &textures.m_sNormalMapTextureIntactFileName,
+              &textures.m_sColorMapTextureDamagedFileName, &textures.m_sNormalMapTextureDamagedFileName})
             list.m_Textures.push_back(pTexture->AsChar());
         list.m_Models.push_back(lod.m_sModelFileName.AsChar());
         for (const SVisualPartsInfo& part : lod.m_VisualParts)

@@ -72,6 +72,9 @@ public:
     // The far clip distance's range after the graphics quality scaled it.
     static constexpr float MIN_FAR_CLIP = 3500.0f; // engine units
     static constexpr float MAX_FAR_CLIP = 8500.0f;
+    // The game's own shader library (the weather's effects, the lit buildings and ships),
+    // loaded before the scene.
+    static constexpr const char* GAME_SHADER_LIBRARY = "Shaders/VorennaShaders.ShaderLib";
 
     // The scenes whose static geometry is drawn front to back (sorting criterion 0):
     // "Britain_MS_06.vscene", "Britain_MS_08.vscene" and "Britain_MS_09.vscene".
@@ -256,6 +259,9 @@ private:
     VisSunGlare_cl* m_pSunObject = nullptr; // not owned
     std::vector<CPath3D*> m_Paths;          // not owned: the scene's path objects hold them
     bool m_bRenderSettingsSubscribed = false;
+    // The lighting passes counted when the world began (building passes, custom passes,
+    // uploads), for the line its end logs.
+    int32_t m_aiLightingAtStart[3] = {};
     std::vector<VDynamicMesh*> m_PreloadedModels;         // one reference each
     std::vector<VTextureObject*> m_PreloadedTextures;     // one reference each (null kept)
     std::vector<vPhysXShapeProxy*> m_PreloadedShapes;     // one reference each

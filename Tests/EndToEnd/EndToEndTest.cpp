@@ -1,5 +1,6 @@
 // The program played as a user plays it: started on the built data, the sample mission chosen
-// in the main menu and flown under an input plan to its end, back to the menu and quit from it.
+// in the main menu and flown under an input plan to its end, back to the menu and quit from it;
+// quick play's survival and the split-screen dog fight started from the menu and left for it.
 // Each run is judged by its run log (its key lines in their order) and by the profile it saved.
 // The engine clock steps a 60th of a second a frame and the plans wait for the states they
 // follow, so a run plays the same on a busy machine as on a quiet one.
@@ -24,6 +25,7 @@ namespace
 const fs::path RUN_FOLDER = fs::path(SKARROW_BINARY_DIR) / "run";
 const fs::path SAMPLE_PLAN = fs::path(SKARROW_SOURCE_DIR) / "Data" / "InputPlans" / "SampleMission.txt";
 const fs::path LOST_PLAN = fs::path(SKARROW_SOURCE_DIR) / "Tests" / "EndToEnd" / "SampleMissionLost.txt";
+const fs::path QUICK_PLAY_PLAN = fs::path(SKARROW_SOURCE_DIR) / "Data" / "InputPlans" / "QuickPlay.txt";
 constexpr const char* MISSION = "mission Britain_MS_00.vscene: ";
 
 struct SPlayedRun
@@ -106,14 +108,33 @@ TEST_F(CEndToEndTest, TheSampleMissionIsFlownFromTheMenuToItsSuccessAndTheProfil
 {
     const SPlayedRun run = Play(SAMPLE_PLAN);
     EXPECT_EQ(run.m_iExitCode, 0) << run.m_sLog;
+    // The plan's features, each by its line, in the order the plan reaches them.
     const std::string sMissing = FirstMissingInOrder(
         run.m_sLog, {"main menu: starting the mission Britain_MS_00\\.vscene\n",
                      std::string(MISSION) + "objective STR_OBJ_BRITAIN_00_RENDEZVOUS accomplished\n",
-                     "kill: Player destroyed Enemy_1 with machine gun\n",
+                     // The Messerschmitt ahead taken as the target and shot down.
+                     "player 0 target: Enemy_1\n", "kill: Player destroyed Enemy_1 with machine gun\n",
+                     // The escort's time on the HUD, the leader's plane down and back.
+                     "hud timer of player 0: STR_HUD_BRITAIN_00_ESCORT_TIME from 24 s, its bar from 24 s\n",
+                     "player 0: plane destroyed\n", "player 0: respawn 1\n",
+                     "player 0: respawn 1 in play after [0-9.]+ s of the camera's switch\n",
+                     // The pause menu over the common HUD's fade, and back.
+                     "common HUD: fades out under the pause menu", "in-game menu: shown \\(pause\\) for player 0\n",
+                     "in-game menu: left with option 0\n", "common HUD: fades back in after the pause menu",
+                     // A target ahead attacked in ace mode for three seconds.
+                     "player 0 target: [A-Za-z_0-9]+\n", "ace mode of player 0: on, attacking [A-Za-z_0-9]+\n",
+                     "ace mode of player 0: off\n", "hud timer of player 0: stopped with ",
+                     // The finale's cut-scene, letterboxed with its skip hint, skipped.
+                     std::string(MISSION) + "cut-scene starts\n", "cut-scene: skip hint shown \\(STR_INF_Enter_To_Skip\\)\n",
+                     "letterbox of viewport 1: bars in over ", std::string(MISSION) + "cut-scene skipped: ",
+                     std::string(MISSION) + "cut-scene ends \\(skipped\\)\n",
                      std::string(MISSION) + "ended with success \\(score [0-9]+, [1-9][0-9]* kills, [1-9][0-9]* hits\\)\n",
                      "mission statistics of Britain_MS_00\\.vscene: score [0-9]+, rating [0-9]+, medal ",
                      // The result is saved in the background, before or after the press that leaves.
                      std::string(MISSION) + "quit to the main menu at start point 1\n",
+                     // The player's bomb, where the targeting indicator showed it would fall.
+                     "targeting indicator of player 0: bomb marker [1-9][0-9]* frames, torpedo line 0 frames; [1-9][0-9]* bombs? "
+                     "dropped",
                      "main menu: movie MenuScaleform/MainMenu\\.swf at start point 1\n",
                      "the run ends: quit from the menu\n"});
     EXPECT_EQ(sMissing, "") << run.m_sLog;
@@ -127,6 +148,17 @@ TEST_F(CEndToEndTest, TheSampleMissionIsFlownFromTheMenuToItsSuccessAndTheProfil
     EXPECT_GT(FirstNumber(run.m_sLog, "turret AI: [0-9]+ controllers, [0-9]+ engaged, ([0-9]+) bursts"), 0) << run.m_sLog;
     EXPECT_GT(FirstNumber(run.m_sLog, "flak zone Town_Flak: ([0-9]+) shells fired"), 0) << run.m_sLog;
     EXPECT_GT(FirstNumber(run.m_sLog, "AI orders: attack [0-9]+ \\(([0-9]+) bursts"), 0) << run.m_sLog;
+    // The AI pilots' evasions and turn-backs, side breaks, a fly-to that arrived, a loop and a
+    // fly-back from the mission area's edge.
+    EXPECT_TRUE(std::regex_search(run.m_sLog, std::regex("AI [A-Za-z_0-9]+: [A-Z_]+, skill [0-9a-z]+, [1-9][0-9]* evasions")))
+        << run.m_sLog;
+    EXPECT_TRUE(std::regex_search(run.m_sLog, std::regex("AI [A-Za-z_0-9]+: [A-Z_]+, skill [0-9a-z]+, [0-9]+ evasions, "
+                                                         "[1-9][0-9]* turn-backs")))
+        << run.m_sLog;
+    EXPECT_GT(FirstNumber(run.m_sLog, "AI orders: attack [0-9]+ \\([0-9]+ bursts, ([0-9]+) side break"), 0) << run.m_sLog;
+    EXPECT_GT(FirstNumber(run.m_sLog, "AI orders: [^\n]*, fly-to [0-9]+ \\(([0-9]+) arrived\\)"), 0) << run.m_sLog;
+    EXPECT_GT(FirstNumber(run.m_sLog, "AI orders: [^\n]*, loops ([0-9]+) "), 0) << run.m_sLog;
+    EXPECT_GT(FirstNumber(run.m_sLog, "AI orders: [^\n]*, fly-back ([0-9]+)\n"), 0) << run.m_sLog;
 
     // The saved profile holds the mission's result on the normal difficulty, with the score the
     // log gave, both primary objectives accomplished, the player's kill, and the next mission.
@@ -173,5 +205,29 @@ TEST_F(CEndToEndTest, ThePlayersPlaneFlownIntoTheGroundLosesTheMissionAndRecords
     EXPECT_EQ(saved.GetDifficulty(), 2);
     EXPECT_EQ(saved.m_aMissionProgress[0].m_aResults[2].m_iBestSoloRating, SMissionResult::NO_RATING);
     EXPECT_EQ(saved.m_iNextMission, -1);
+}
+
+TEST_F(CEndToEndTest, QuickPlaysSurvivalReachesItsSecondWaveAndTheSplitScreenDogFightRunsThenTheMenuQuits)
+{
+    const SPlayedRun run = Play(QUICK_PLAY_PLAN);
+    EXPECT_EQ(run.m_iExitCode, 0) << run.m_sLog;
+    const std::string sMissing = FirstMissingInOrder(
+        run.m_sLog, {"main menu: quick play, survival over STR_MENU_QP_Location_1\n",
+                     "main menu: starting the survival match QP_Dover\\.vscene\n",
+                     "survival: wave 0 \\(2 of aircraft 8\\): ", "quick play QP_Dover\\.vscene: survival for 1 player\n",
+                     "survival: wave 1 \\(4 of aircraft 4\\): ", "in-game menu: shown \\(pause\\) for player 0\n",
+                     "mission QP_Dover\\.vscene: quit to the main menu at start point 1\n",
+                     "quick play QP_Dover\\.vscene ended: survival reached wave 1 with ",
+                     "main menu: quick play, a dog fight for two players over STR_MENU_QP_Location_1\n",
+                     "main menu: starting the split-screen dog fight QP_Dover\\.vscene\n",
+                     "split screen of QP_Dover\\.vscene: player 0 flies Player on viewport 1, player 1 flies Player_2 on "
+                     "viewport 2\n",
+                     "quick play QP_Dover\\.vscene: free-for-all for 2 players to 5 points",
+                     "in-game menu: shown \\(pause\\) for player 0\n",
+                     "mission QP_Dover\\.vscene: quit to the main menu at start point 1\n",
+                     "main menu: movie MenuScaleform/MainMenu\\.swf at start point 1\n",
+                     "the run ends: quit from the menu\n"});
+    EXPECT_EQ(sMissing, "") << run.m_sLog;
+    EXPECT_EQ(run.m_sLog.find("bad input"), std::string::npos) << run.m_sLog;
 }
 } // namespace

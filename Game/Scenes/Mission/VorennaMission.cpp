@@ -1,5 +1,7 @@
 #include "Game/Scenes/Mission/VorennaMission.h"
 
+#include "Game/Cameras/PlayerVNCameraManager.h"
+#include "Game/Controllers/PlaneControllerManager.h"
 #include "Game/GlobalData/GameDataTables.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/Objects/InteractiveObject.h"
@@ -11,10 +13,17 @@
 #include "Game/Objects/VNIntObjectGroupTree.h"
 #include "Game/Objects/Weapons/BulletFabric.h"
 #include "Game/World/VorennaWorld.h"
+#include "Game/Hud/Markers.h"
+#include "Game/Scenes/BaseScene/Player.h"
 #include "Game/Scenes/BaseScene/SceneAllocation.h"
+#include "OrvexEngine/Interface/Engine/OrvexEngine.h"
+#include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
+#include "OrvexEngine/Interface/Managers/SoundManager/SoundManager.h"
+#include "OrvexEngine/Interface/Useful/Report.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 
 #include <new>
+#include <string>
 
 CVorennaMission::CVorennaMission(const char* szSceneFileName, int32_t iPlayersCount)
     : CVorennaScene(szSceneFileName, iPlayersCount)
@@ -94,6 +103,84 @@ CVorennaSplitMission::CVorennaSplitMission(const char* szSceneFileName, int32_t 
 {
     if (CGlobalData* pGlobalData = CGlobalData::GetInstance())
         pGlobalData->m_session.m_gameType = GAME_TYPE_SPLIT_SCREEN;
+}
+
+void CVorennaSplitMission::Init()
+{
+    CVorennaMission::Init();
+    if (IsStartStopped())
+        return;
+    TakeOverSecondPlayerPlane();
+    if (GetMissionState() != STATE_CINEMATIC)
+        EnterSplitScreen();
+    auto describe = [this](int32_t iPlayer) {
+        const CPlayer* pPlayer = GetScenePlayer(iPlayer);
+        const CBasePlane* pPlane = pPlayer ? pPlayer->GetPlane() : nullptr;
+        const OrvexString* pName = pPlane ? pPlane->GetName() : nullptr;
+        return std::string("player ") + std::to_string(iPlayer) + " flies " +
+               (pName && !pName->IsEmpty() ? pName->GetBuffer() : "nothing") + " on viewport " +
+               std::to_string(pPlayer ? pPlayer->GetViewportIndex() : -1);
+    };
+    OrvexRunLog("split screen of %s: %s, %s", GetName(), describe(0).c_str(), describe(1).c_str());
+}
+
+void CVorennaSplitMission::DeInit()
+{
+    CVorennaMission::DeInit();
+    COrvexEngine* pEngine = GetOrvexEngine();
+    if (CRenderManager* pRender = pEngine ? pEngine->GetRenderManager() : nullptr)
+        pRender->SetScreenLayout(SCREEN_LAYOUT_SINGLE);
+    if (CSoundManager* pSound = pEngine ? pEngine->GetSoundManager() : nullptr)
+        pSound->SetListenersCount(1);
+    if (CGlobalData* pGlobalData = CGlobalData::GetInstance())
+        pGlobalData->m_session.m_pSecondPlayerPlane = nullptr;
+}
+
+void CVorennaSplitMission::TakeOverSecondPlayerPlane()
+{
+    const CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    auto* pPlane = pGlobalData ? static_cast<CBasePlane*>(pGlobalData->m_session.m_pSecondPlayerPlane) : nullptr;
+    CPlayer* pSecond = GetScenePlayer(1);
+    if (!pPlane || !pSecond)
+    {
+        ORVEX_REPORT("CVorennaSplitMission::TakeOverSecondPlayerPlane",
+                     "%s: no plane for the second player (a plane of player slot 2); player 1 flies nothing", GetName());
+        return;
+    }
+    const bool bWasEnabled = pPlane->IsEnabled();
+    pPlane->SetEnabled(true);
+    if (CPlaneControllerManager* pControllers = pPlane->GetControllerManager())
+        pControllers->SetControlOwner(CPlaneControllerManager::OWNER_MANUAL);
+    pPlane->ResetControls();
+    pSecond->SetPlane(pPlane);
+    if (const OrvexString* pName = pPlane->GetName())
+        pSecond->GetCameraManager()->SwitchToCamera(pName->GetBuffer(), 0.0f);
+    AssignPlayerToViewport(1, 1, false);
+    pPlane->SetEnabled(bWasEnabled);
+    AssignPlayerToViewport(0, 1, true);
+    CPlayer* pFirst = GetScenePlayer(0);
+    if (CBasePlane* pFirstPlane = pFirst ? pFirst->GetPlane() : nullptr)
+    {
+        pFirstPlane->GetDesc().m_uFlags = SInteractiveObjectDesc::FLAG_TARGETABLE;
+        if (CMarkers* pMarkers = pSecond->GetMarkers())
+            pMarkers->AddObject(1, pFirstPlane, true);
+    }
+}
+
+void CVorennaSplitMission::EnterSplitScreen()
+{
+    COrvexEngine* pEngine = GetOrvexEngine();
+    if (CRenderManager* pRender = pEngine ? pEngine->GetRenderManager() : nullptr)
+        pRender->SetScreenLayout(m_iSingleView != 0 ? SCREEN_LAYOUT_SINGLE : SCREEN_LAYOUT_SPLIT_VERTICAL);
+    const CPlayer* pSecond = GetScenePlayer(1);
+    CBasePlane* pPlane = pSecond ? pSecond->GetPlane() : nullptr;
+    const bool bWasEnabled = pPlane && pPlane->IsEnabled();
+    AssignPlayerToViewport(1, 2, true);
+    if (pPlane)
+        pPlane->SetEnabled(bWasEnabled);
+    AssignPlayerToViewport(0, 1, true);
+    if (CSoundManager* pSound = pEngine ? pEngine->GetSoundManager() : nullptr)
+        pSound->SetListenersCount(2);
 }
 
 void CVorennaMission::RestartMission()

@@ -43,10 +43,24 @@ public:
 
     int32_t GetSingleView() const { return m_iSingleView; }
     int32_t GetGameType() const override { return GAME_TYPE_SPLIT_SCREEN; }
+    // The mission's Init; then player 1 takes over the plane the session names for the second
+    // player and, unless a cut-scene runs, the screen splits: player 0 on viewport 1, player 1 on
+    // viewport 2 (one view for both with the single-view flag), a sound listener each. The run
+    // log says who flies what where ("split screen of <scene>: player 0 flies Player on viewport
+    // 1, player 1 flies Player_2 on viewport 2").
+    void Init() override;
+    // The mission's DeInit; then one view of the whole window and one listener again, and the
+    // session names no second player's plane.
+    void DeInit() override;
     // The state layer's restart, then a new split mission of the same scene.
     void RestartMission() override;
     void RestartFromCheckpoint() override;
 
 private:
+    // The session's second player's plane becomes player 1's, player 1 inactive until the screen
+    // splits; player 0 keeps viewport 1.
+    void TakeOverSecondPlayerPlane();
+    void EnterSplitScreen();
+
     int32_t m_iSingleView;
 };

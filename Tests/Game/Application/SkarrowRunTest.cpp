@@ -141,9 +141,8 @@ TEST_F(CSkarrowRunTest, RunsHeadlessUntilTheFrameLimitThenEndsThroughTheImmediat
                                "plug-in OrvexEnginePlugin initialised", "plug-in vPhysX loaded",
                                "plug-in Speedtree5EnginePlugin loaded", "OnInit",
                                "plug-in VNEnginePlugin initialised: 15 scene natives and 7 effect classes registered",
-                               "first scenes queued: 4", "scene VNPellmarkLogoScene started",
-                               "window \"Skarrow\" opened", "engine object created", "secondary thread started",
-                               "OnStarted", "entering the main loop",
+                               "first scenes queued: 4", "window \"Skarrow\" opened", "engine object created",
+                               "secondary thread started", "OnStarted", "entering the main loop",
                                "the run ends: the run's frame limit was reached (SKARROW_MAX_FRAMES=5)",
                                "quit requested: the process ends at once (quit code 3, exit code 0)", "the process ends after"})
         EXPECT_TRUE(Contains(result.m_sOutput, szLine)) << szLine << "\n" << result.m_sOutput;
@@ -482,11 +481,19 @@ TEST_F(CSkarrowRunTest, TheGameDataIsReadAtStart)
     EXPECT_TRUE(Contains(result.m_sOutput, "game data read from GlobalData_WIN32.bin")) << result.m_sOutput;
 }
 
-// The first frame queues the first scenes; the next one starts the first of them behind the
-// curtains, which uncover it in the fourth frame counting its start.
+namespace
+{
+SRunResult SignalSkarrow(const fs::path& workingFolder, const std::string& sWaitFor, int iSignal,
+                         const std::vector<std::string>& vSettings = {});
+} // namespace
+
+// The first frame queues the first scenes; a later one starts the first of them behind the
+// curtains, which then uncover it.
 TEST_F(CSkarrowRunTest, TheStartUpChangesToTheFirstSceneBehindTheCurtains)
 {
-    const SRunResult result = RunSkarrow(RUN_FOLDER, "SKARROW_MAX_FRAMES=8 SKARROW_MAX_SECONDS=0");
+    // However long the first curtain takes on a busy machine, the run goes on until it uncovers.
+    const SRunResult result = SignalSkarrow(RUN_FOLDER, "the curtain uncovers scene VNPellmarkLogoScene", SIGTERM,
+                                            {"SKARROW_MAX_SECONDS=120"});
     EXPECT_EQ(result.m_iExitCode, 0) << result.m_sOutput;
     const size_t uQueued = result.m_sOutput.find("first scenes queued: 4");
     const size_t uStarted = result.m_sOutput.find("scene VNPellmarkLogoScene started");
@@ -502,12 +509,6 @@ TEST_F(CSkarrowRunTest, TheStartUpChangesToTheFirstSceneBehindTheCurtains)
 // main menu, where the sample plan's presses choose the campaign's first mission (preloaded
 // behind the curtain) and fly it; its objects are counted at its start; the run's end ends the
 // mission before the profile is saved.
-namespace
-{
-SRunResult SignalSkarrow(const fs::path& workingFolder, const std::string& sWaitFor, int iSignal,
-                         const std::vector<std::string>& vSettings = {});
-} // namespace
-
 TEST_F(CSkarrowRunTest, TheRunGoesThroughTheFirstScenesIntoTheSampleMissionAndEndsIt)
 {
     const TestSupport::CTemporaryFolder records("run-frames");
@@ -556,8 +557,8 @@ TEST_F(CSkarrowRunTest, TheRunGoesThroughTheFirstScenesIntoTheSampleMissionAndEn
         << result.m_sOutput;
     // The player's plane flies under the plan's mouse: it climbs from its 400 m and turns.
     EXPECT_TRUE(std::regex_search(result.m_sOutput,
-                                  std::regex("input plan: 30 keyboard and mouse steps of [^\n]*SampleMission\\.txt played "
-                                             "from the run's start, with 5 waits for the run log")))
+                                  std::regex("input plan: 48 keyboard and mouse steps of [^\n]*SampleMission\\.txt played "
+                                             "from the run's start, with 12 waits for the run log")))
         << result.m_sOutput;
     EXPECT_TRUE(Contains(result.m_sOutput, "engine clock: 0.0166667 s a frame (SKARROW_FRAME_STEP)")) << result.m_sOutput;
     std::smatch steering;

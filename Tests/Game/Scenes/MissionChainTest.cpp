@@ -18,6 +18,7 @@
 #include "Platform/Vision/VisForwardRenderingSystem.h"
 #include "Platform/Vision/VisRenderer.h"
 #include "Tests/Game/Scenes/MissionTestSupport.h"
+#include "Tests/Support/ReportCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -487,6 +488,25 @@ TEST_F(CMissionChainTest, TheMasterAIsActiveSwitchIsRestoredAsItWasBeforeTheFree
     mission.TogglePause();
     EXPECT_FALSE(mission.GetMasterAI()->IsActive());
     mission.DeInit();
+}
+
+// A split mission on a scene without a second player's plane says so; its second player flies
+// nothing, on the screen's second half all the same.
+TEST_F(CMissionChainTest, ASplitMissionWithoutASecondPlayersPlaneSaysSoAndItsSecondPlayerFliesNothing)
+{
+    CVorennaSplitMission mission("Nowhere.vscene", 0);
+    OrvexSetRunLogEnabled(true);
+    testing::internal::CaptureStdout();
+    CReportCapture reports;
+    mission.Init();
+    const std::string sLog = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(reports.Contains("no plane for the second player"));
+    EXPECT_NE(sLog.find("split screen of Nowhere.vscene: player 0 flies nothing on viewport 1, player 1 flies nothing on "
+                        "viewport 2\n"),
+              std::string::npos)
+        << sLog;
+    mission.DeInit();
+    EXPECT_EQ(GetOrvexEngine()->GetRenderManager()->GetScreenLayout(), SCREEN_LAYOUT_SINGLE);
 }
 
 TEST_F(CMissionChainTest, ASplitMissionHasTwoPlayersAndSetsTheSplitScreensGameType)

@@ -1,9 +1,12 @@
 // The sample mission played through its states by its own script: the start ("OnMissionStart",
-// whose thread waits 5 s of mission time before the objectives), a checkpoint, the success path to the success menu (with "UnlockArcade"),
+// whose thread waits 5 s of mission time before the objectives), a checkpoint, the success path
+// (the escort on the HUD's timer, the finale's cut-scene) to the success menu (with "UnlockArcade"),
 // the failure path, a restart from the checkpoint that resumes at the checkpoint's function, and
 // the run log's lines at the start and the end.
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/Hud/GameMenuFlash.h"
+#include "Game/Hud/HealthBar.h"
+#include "Game/Hud/PlayerHud.h"
 #include "Game/Scenes/FrontEnd/MissionStatisticsFlashCommunicationComponents.h"
 #include "Game/Objects/Planes/BasePlane.h"
 #include "Game/Objects/Weapons/BulletFabric.h"
@@ -156,19 +159,71 @@ TEST_F(CMissionFlowTest, TheSampleMissionIsWonThroughItsScriptAndSaysSoInTheRunL
     EXPECT_EQ(Checkpoint(), "OnDefenceCheckpoint");
     ASSERT_TRUE(Call("OnRadarLost"));
     EXPECT_EQ(mission.GetMissionState(), S::STATE_PLAY) << "the radar still stands";
-    // The escort's 6 s run once the raid's fighter is beaten as well; then the mission is won.
+    // Nobody flies the player's plane here, and no physics holds it over the ground: it is kept
+    // whole, or the trees under it would bring it down long before the script does (the
+    // leader's respawn is played by the end-to-end run).
+    CPlayer* pPlayer = mission.GetScenePlayer(0);
+    ASSERT_TRUE(pPlayer && pPlayer->GetPlane());
+    pPlayer->GetPlane()->SetImmortal(true);
+    // The raid's fighter turns up ahead of the player 12 s in; shot down, it is beaten.
     testing::internal::CaptureStdout();
-    mission.OnNextFrame(0.25f);
+    CBasePlane* pChaser = mission.GetPlane("Enemy_1");
+    ASSERT_NE(pChaser, nullptr);
+    for (int i = 0; i < 40 && pChaser->GetHitPoints() > 0.2f * pChaser->GetDesc().m_fMaxHitPoints + 0.01f; ++i)
+        mission.OnNextFrame(0.25f);
     EXPECT_EQ(mission.GetMissionState(), S::STATE_PLAY) << "the fighter is still up";
-    ASSERT_TRUE(Call("OnChaserBeaten"));
+    mission.KillObject("Enemy_1");
+    const CTimer* pTimer = pPlayer->GetHud()->GetTimer();
+    ASSERT_NE(pTimer, nullptr);
+    for (int i = 0; i < 40 && !pTimer->IsRunning(); ++i)
+        mission.OnNextFrame(0.25f);
+    const std::string sChaseLog = testing::internal::GetCapturedStdout();
+    EXPECT_NE(sChaseLog.find("goal CTimerGoal of Britain_MS_00.lua fired: OnEnemyAhead"), std::string::npos)
+        << sChaseLog;
+    ASSERT_NE(sChaseLog.find("goal CHPGoal of Britain_MS_00.lua fired: OnChaserBeaten"), std::string::npos)
+        << sChaseLog;
+    EXPECT_NE(sChaseLog.find("hud timer of player 0: STR_HUD_BRITAIN_00_ESCORT_TIME from 24 s, its bar from 24 s"),
+              std::string::npos)
+        << sChaseLog;
+    ASSERT_TRUE(pTimer->IsRunning());
+    // The escort's 24 s run, on the HUD's timer, once the raid's fighter is beaten as well; 6 s
+    // into them the script has the town's flak bring the leader's plane down.
+    testing::internal::CaptureStdout();
     for (int i = 0; i < 23; ++i)
         mission.OnNextFrame(0.25f);
-    EXPECT_EQ(mission.GetMissionState(), S::STATE_PLAY) << "5.75 s of the escort's 6";
-    for (int i = 0; i < 4 && mission.GetMissionState() == S::STATE_PLAY; ++i)
+    const std::string sEscortLog = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(sEscortLog.find("fired: OnLeaderHit"), std::string::npos) << "5.75 s of the escort" << sEscortLog;
+    EXPECT_NEAR(pTimer->GetRemaining(), 24.0f - 23 * 0.25f, 0.5f) << "the HUD's timer counts down";
+    testing::internal::CaptureStdout();
+    for (int i = 0; i < 4; ++i)
+        mission.OnNextFrame(0.25f);
+    const std::string sHitLog = testing::internal::GetCapturedStdout();
+    EXPECT_NE(sHitLog.find("goal CTimerGoal of Britain_MS_00.lua fired: OnLeaderHit"), std::string::npos) << sHitLog;
+    // The escort's end starts the finale's cut-scene, whose 8 s end in the mission's success.
+    testing::internal::CaptureStdout();
+    int iEscortFrames = 25;
+    for (; iEscortFrames < 400 && mission.GetMissionState() == S::STATE_PLAY; ++iEscortFrames)
+        mission.OnNextFrame(0.25f);
+    EXPECT_EQ(mission.GetMissionState(), S::STATE_CINEMATIC);
+    int iFinaleFrames = 0;
+    for (; iFinaleFrames < 400 && mission.GetMissionState() == S::STATE_CINEMATIC; ++iFinaleFrames)
         mission.OnNextFrame(0.25f);
     EXPECT_EQ(mission.GetMissionState(), S::STATE_SUCCESS_PENDING);
-    // Success waits for Control's lines to be said (the voices do not play here: each line
-    // lasts its 4 s and its 1 s hold); the briefing's last line calls the script back.
+    const std::string sFinaleLog = testing::internal::GetCapturedStdout();
+    EXPECT_GE(iEscortFrames, 24 * 4) << sFinaleLog;
+    EXPECT_GE(iFinaleFrames, 8 * 4) << sFinaleLog;
+    EXPECT_LE(iFinaleFrames, 8 * 4 + 2) << sFinaleLog;
+    for (const char* szLine :
+         {"goal CTimerGoal of Britain_MS_00.lua fired: OnEscortDone", "hud timer of player 0: stopped with ",
+          "mission Britain_MS_00.vscene: objective STR_OBJ_BRITAIN_00_ESCORT accomplished",
+          "mission Britain_MS_00.vscene: cut-scene starts", "cut-scene: skip hint shown (STR_INF_Enter_To_Skip)",
+          "camera of player 0: Player (steering far) -> FinaleCamera",
+          "goal CTimerGoal of Britain_MS_00.lua fired: OnFinaleOver", "mission Britain_MS_00.vscene: cut-scene ends\n",
+          "cut-scene: skip hint hidden (STR_INF_Enter_To_Skip)"})
+        EXPECT_NE(sFinaleLog.find(szLine), std::string::npos) << szLine << "\n" << sFinaleLog;
+    testing::internal::CaptureStdout();
+    // Success waits for Control's last line to be said (the voices do not play here: each line
+    // lasts its 4 s and its 1 s hold); the briefing's last line called the script back long ago.
     CVNDialogManager* pDialogs = mission.GetDialogManager();
     EXPECT_GT(pDialogs->GetQueuedCount(), 0);
     mission.GetStateMachine()->Update(0.1f);
@@ -177,13 +232,12 @@ TEST_F(CMissionFlowTest, TheSampleMissionIsWonThroughItsScriptAndSaysSoInTheRunL
         pDialogs->Update(0.1f);
     mission.GetStateMachine()->Update(0.1f);
     const std::string sCompleteLog = testing::internal::GetCapturedStdout();
-    EXPECT_NE(sCompleteLog.find("goal CTimerGoal of Britain_MS_00.lua fired: OnEscortDone"), std::string::npos)
-        << sCompleteLog;
     EXPECT_EQ(mission.GetMissionState(), S::STATE_MISSION_COMPLETE);
     EXPECT_EQ(Memory("briefing"), "heard");
-    EXPECT_NE(sCompleteLog.find("dialogue: CONTROL VO_CONTROL_03 (silent, 4.0 s)"), std::string::npos) << sCompleteLog;
-    // The medals: no plane destroyed, no death, and the script's own medal for the convoy, judged
-    // as the mission's result goes into the profile.
+    EXPECT_NE((sFinaleLog + sCompleteLog).find("dialogue: CONTROL VO_CONTROL_05 (silent, 4.0 s)"), std::string::npos)
+        << sFinaleLog << sCompleteLog;
+    // The medals: no plane destroyed, no death (the player's plane was kept whole), and the
+    // script's own medal for the convoy, judged as the mission's result goes into the profile.
     const size_t uMedals =
         sCompleteLog.find("medals of Britain_MS_00.vscene: PERSEVERANCE_MEDAL, COMBAT_EFFICIENCY of 3 judged");
     EXPECT_NE(uMedals, std::string::npos) << sCompleteLog;
@@ -211,11 +265,12 @@ TEST_F(CMissionFlowTest, TheSampleMissionIsWonThroughItsScriptAndSaysSoInTheRunL
               std::string::npos)
         << m_sEndLog;
     // The script's calls by group: its goals, sound (the radio remarks among it), HUD (the convoy's
-    // radio and count among it) and dialogue at the start, the unlocks when won, and no argument it got wrong.
+    // radio and count, and the escort's timer, among it) and dialogue, the unlocks when won, and no
+    // argument it got wrong.
     EXPECT_NE(m_sEndLog.find("script functions of Britain_MS_00.lua: "), std::string::npos) << m_sEndLog;
-    // Control's three lines were said (the test's sound plays no voice) and the mission's end
-    // closed the open secondary objective.
-    EXPECT_NE(m_sEndLog.find("dialogues: 3 lines (0 voiced, 3 silent), 1 callbacks, 0 left"), std::string::npos)
+    // Control's four lines and the leader's one were said (the test's sound plays no voice) and
+    // the mission's end closed the open secondary objective.
+    EXPECT_NE(m_sEndLog.find("dialogues: 5 lines (0 voiced, 5 silent), 1 callbacks, 0 left"), std::string::npos)
         << m_sEndLog;
     EXPECT_NE(m_sEndLog.find("objectives of Britain_MS_00.vscene: primary 2 accomplished, 0 open, 0 failed; "
                              "secondary 0 accomplished, 0 open, 1 failed"),
@@ -223,7 +278,7 @@ TEST_F(CMissionFlowTest, TheSampleMissionIsWonThroughItsScriptAndSaysSoInTheRunL
         << m_sEndLog;
     EXPECT_NE(m_sEndLog.find("random actions: 1 tanks, "), std::string::npos) << m_sEndLog;
     EXPECT_NE(m_sEndLog.find("hud status of player 0: score "), std::string::npos) << m_sEndLog;
-    EXPECT_NE(m_sEndLog.find("GOAL_ 10, ORDER_ 14, SND_ 8, HUD_ 6, DIALOG_ 3, UNLOCK_ 2, MEDAL_ 1, TROPHY_ 0), "
+    EXPECT_NE(m_sEndLog.find("GOAL_ 12, ORDER_ 17, SND_ 8, HUD_ 10, DIALOG_ 5, UNLOCK_ 2, MEDAL_ 1, TROPHY_ 0), "
                              "0 bad arguments"),
               std::string::npos)
         << m_sEndLog;

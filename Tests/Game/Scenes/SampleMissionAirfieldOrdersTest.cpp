@@ -1,11 +1,15 @@
 // The sample mission's airfield traffic, flown by the AI on the scene the build writes: the
 // reserve Spitfire taxies from its stand, lines up on the cross runway, takes off and flies the
-// patrol route its order queue held; the returning Hurricane comes down the glide path onto the
-// main runway with its gear lowered, rolls to a stop and taxies to a free stand.
+// patrol route its order queue held, then on to the convoy's escort point and an inside loop over
+// it; the returning Hurricane comes down the glide path onto the main runway with its gear
+// lowered, rolls to a stop and taxies to a free stand.
 #include "Game/Controllers/AI/AIPlaneController.h"
+#include "Game/Controllers/AI/Orders_PP/AerobaticOrders.h"
+#include "Game/Controllers/AI/Orders_PP/FlyToOrders.h"
 #include "Game/Controllers/AI/Orders_PP/GroundOrders.h"
 #include "Game/Controllers/AI/Orders_PP/LandingOrders.h"
 #include "Game/Controllers/AI/Orders_PP/MovementOrderStatistics.h"
+#include "Game/Controllers/AI/Orders_PP/OrderStatistics.h"
 #include "Game/Controllers/AI/Orders_PP/PathOrders.h"
 #include "Game/Controllers/PlaneControllerManager.h"
 #include "Game/Objects/Buildings/Airport/Airport.h"
@@ -91,7 +95,7 @@ void NoteChange(std::vector<int32_t>& vSeen, int32_t iValue)
 }
 } // namespace
 
-TEST_F(CSampleMissionAirfieldOrdersTest, TheReserveTaxiesLinesUpTakesOffAndFliesThePatrolRoute)
+TEST_F(CSampleMissionAirfieldOrdersTest, TheReserveTakesOffFliesThePatrolRouteThenToTheEscortPointAndLoopsThere)
 {
     CReportCapture reports;
     CVorennaMission& mission = Begin();
@@ -101,7 +105,8 @@ TEST_F(CSampleMissionAirfieldOrdersTest, TheReserveTaxiesLinesUpTakesOffAndFlies
     ASSERT_EQ(pAirfield->GetRunwaysCount(), 2);
     CAIPlaneController& pilot = PilotOf(*pReserve);
     EXPECT_EQ(pilot.GetOrderType(), EPOT_TAKEOFF);
-    EXPECT_EQ(pilot.DescribeWaitingOrders(), std::vector<std::string>{"follow path"}) << "the path waits in the queue";
+    EXPECT_EQ(pilot.DescribeWaitingOrders(), (std::vector<std::string>{"follow path", "fly to", "inner loop"}))
+        << "the path, the fly-to and the loop wait in the queue";
 
     CRunLogText log;
     std::vector<int32_t> vPhases{pilot.GetTakeOffPhase()}, vStates;
@@ -139,18 +144,46 @@ TEST_F(CSampleMissionAirfieldOrdersTest, TheReserveTaxiesLinesUpTakesOffAndFlies
     EXPECT_GT(pReserve->GetGlobalPosition().z, pStartOrder->GetStartHeight() + CStartOrder_PP::CLEAR_HEIGHT);
     EXPECT_TRUE(log.Contains("AI Reserve_1: airborne from Biggin_Hill (boundary Final_18) after ")) << log.Text();
 
-    // The queued path: its three points, then patrolling.
+    // The queued path: its three points, then the queue's fly-to.
     auto* pPath = dynamic_cast<CFollowPathOrder_PP*>(pilot.GetOrders().m_spFollowPath.get());
     ASSERT_NE(pPath, nullptr);
     EXPECT_FLOAT_EQ(pPath->GetSpeed(), 100.0f);
     EXPECT_FLOAT_EQ(pPath->GetSquaredReachRadius(), 40000.0f);
     log.Resume();
-    const bool bPatrolling = PlayUntil(20.0f, [&] { return pilot.GetOrderType() == EPOT_KEEP_ALIVE; });
+    const bool bFlyingOn = PlayUntil(20.0f, [&] { return pilot.GetOrderType() == EPOT_FLYTO; });
     log.Pause();
-    ASSERT_TRUE(bPatrolling) << log.Text();
+    ASSERT_TRUE(bFlyingOn) << log.Text();
     for (const char* szLine : {"AI Reserve_1: path Patrol_Route point 0 reached", "AI Reserve_1: path Patrol_Route point 1 reached",
-                               "AI Reserve_1: path Patrol_Route point 2 reached", "AI Reserve_1: FOLLOW_PATH -> KEEP_ALIVE"})
+                               "AI Reserve_1: path Patrol_Route point 2 reached", "AI Reserve_1: FOLLOW_PATH -> KEEP_ALIVE",
+                               "AI Reserve_1: KEEP_ALIVE -> FLYTO"})
         EXPECT_TRUE(log.Contains(szLine)) << szLine << "\n" << log.Text();
+    EXPECT_EQ(pilot.DescribeWaitingOrders(), std::vector<std::string>{"inner loop"});
+
+    // The fly-to takes it to the escort point at the patrol's speed; arrived, it loops there.
+    auto* pFlyTo = dynamic_cast<CFlyToOrder_PP*>(pilot.GetOrders().m_spPatrolFlyTo.get());
+    ASSERT_NE(pFlyTo, nullptr);
+    CInteractiveObject* pEscortPoint = mission.GetInteractiveObject("Escort_Lead");
+    ASSERT_NE(pEscortPoint, nullptr);
+    const OrvexVector3f vPoint = pEscortPoint->GetGlobalPosition();
+    EXPECT_LT((pFlyTo->GetTargetPoint() - vPoint).Length(), 1.0f);
+    EXPECT_FLOAT_EQ(pFlyTo->GetWantedSpeed(), 100.0f);
+    float fNearest = 1e9f;
+    log.Resume();
+    const bool bLooping = PlayUntil(
+        40.0f, [&] { return pilot.GetOrderType() == EPOT_IMMELMANN; },
+        [&] { fNearest = std::fmin(fNearest, (pReserve->GetGlobalPosition() - vPoint).Length()); });
+    log.Pause();
+    ASSERT_TRUE(bLooping) << log.Text();
+    EXPECT_LT(fNearest * fNearest, CFlyToOrderBase::ARRIVAL_SQUARED_DISTANCE) << "it reached the point";
+    EXPECT_TRUE(log.Contains("AI Reserve_1: KEEP_ALIVE -> IMMELMANN")) << log.Text();
+    EXPECT_TRUE(pilot.DescribeWaitingOrders().empty());
+    EXPECT_GE(CAIOrderCounter::Get().m_iArrivals, 1);
+    // The inside loop (the third aerobatic figure) has started, with height enough to fly it.
+    auto* pLoop = dynamic_cast<CLoopOrder_AL*>(pilot.GetOrders().m_aspAerobatic[2].get());
+    ASSERT_NE(pLoop, nullptr);
+    EXPECT_EQ(pLoop->GetState(), COrder::STATE_RUNNING);
+    EXPECT_GT(pReserve->GetGlobalPosition().z, pLoop->GetMinimumHeight());
+    EXPECT_GE(CAIOrderCounter::Get().m_iLoops, 1);
     EXPECT_EQ(pReserve->GetPlaneState().m_iState, EPS_FLYING);
     const SAIMovementOrderCounts& counts = CAIMovementOrderCounter::Get();
     EXPECT_EQ(counts.m_iPaths, 1);

@@ -25,6 +25,9 @@
 #include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
 #include "OrvexEngine/Interface/Managers/SceneManager/OrvexSceneManager.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
+#include "Platform/FMOD/FmodEventSystem.h"
+#include "Platform/FMOD/FmodSystem.h"
+#include "Platform/FMOD/FmodTestAccess.h"
 #include "Platform/Vision/Input/InputTestAccess.h"
 #include "Platform/Win32/Threads.h"
 #include "Tests/Game/Objects/GameObjectsTestSupport.h"
@@ -82,6 +85,63 @@ TEST_F(CSampleMissionPlayTest, InASplitMissionTheSecondPlayersPlaneMayFlyTheWhol
     for (const char* szPlane : {"Player", "Player_2"})
         EXPECT_EQ(AreaOf(*m_pMission, szPlane), m_pMission->GetDefaultBox()) << szPlane;
     EXPECT_EQ(AreaOf(*m_pMission, "Wingman_1"), m_pMission->GetAIBox());
+}
+
+// A split mission: player 1 takes over the scene's second player's plane under the manual
+// controller and flies it on the screen's second half, player 0 its own on the first; the run log
+// says who flies what where. Its end gives the whole window back and forgets the plane. With the
+// single-view flag both players share one view of the whole window.
+TEST_F(CSampleMissionPlayTest, ASplitMissionGivesPlayerOneTheSecondPlayersPlaneOnTheScreensSecondHalf)
+{
+    EndMission();
+    CRenderManager* pRender = GetOrvexEngine()->GetRenderManager();
+    for (const int32_t iSingleView : {0, 1})
+    {
+        OrvexSetRunLogEnabled(true);
+        testing::internal::CaptureStdout();
+        m_pMission = std::make_unique<CVorennaSplitMission>("Britain_MS_00.vscene", iSingleView);
+        m_pMission->Init();
+        const std::string sLog = testing::internal::GetCapturedStdout();
+        CBasePlane* pSecondPlane = m_pMission->GetPlane("Player_2");
+        const CPlayer* pFirst = m_pMission->GetScenePlayer(0);
+        const CPlayer* pSecond = m_pMission->GetScenePlayer(1);
+        ASSERT_TRUE(pSecondPlane && pFirst && pSecond);
+        EXPECT_EQ(pFirst->GetPlane(), m_pMission->GetPlane("Player"));
+        EXPECT_EQ(pSecond->GetPlane(), pSecondPlane);
+        EXPECT_EQ(pSecondPlane->GetControllerManager()->GetControlOwner(), CPlaneControllerManager::OWNER_MANUAL);
+        EXPECT_TRUE(pSecond->IsActive());
+        EXPECT_TRUE(pSecondPlane->IsEnabled());
+        EXPECT_EQ(pFirst->GetViewportIndex(), 1);
+        EXPECT_EQ(pSecond->GetViewportIndex(), 2);
+        EXPECT_EQ(m_pMission->GetViewportPlayer(1), 0);
+        EXPECT_EQ(m_pMission->GetViewportPlayer(2), 1);
+        EXPECT_EQ(pRender->GetScreenLayout(), iSingleView ? SCREEN_LAYOUT_SINGLE : SCREEN_LAYOUT_SPLIT_VERTICAL);
+        // Player 1's camera cuts to its plane; player 0's plane is marked, for player 1 too.
+        EXPECT_FALSE(pSecond->GetCameraManager()->IsSwitching());
+        const CBasePlane* pFirstPlane = pFirst->GetPlane();
+        EXPECT_EQ(pFirstPlane->GetDesc().m_uFlags, SInteractiveObjectDesc::FLAG_TARGETABLE);
+        EXPECT_EQ(pFirstPlane->GetEffectFlag(1), 1);
+        // A sound listener for each half of the screen.
+        FMOD::System* pSoundSystem = nullptr;
+        if (FMOD::EventSystem* pEvents = FmodTestAccess::GetEventSystem())
+            pEvents->getSystemObject(&pSoundSystem);
+        int iListeners = 0;
+        if (pSoundSystem)
+            pSoundSystem->get3DNumListeners(&iListeners);
+        EXPECT_NE(sLog.find("split screen of Britain_MS_00.vscene: player 0 flies Player on viewport 1, player 1 flies "
+                            "Player_2 on viewport 2\n"),
+                  std::string::npos)
+            << sLog;
+        EndMission();
+        EXPECT_EQ(pRender->GetScreenLayout(), SCREEN_LAYOUT_SINGLE);
+        EXPECT_EQ(CGlobalData::GetInstance()->m_session.m_pSecondPlayerPlane, nullptr);
+        if (pSoundSystem)
+        {
+            EXPECT_EQ(iListeners, 2);
+            pSoundSystem->get3DNumListeners(&iListeners);
+            EXPECT_EQ(iListeners, 1);
+        }
+    }
 }
 
 TEST_F(CSampleMissionPlayTest, HitsOfPlanesShipsVehiclesAndBuildingsReachTheMissionsSound)

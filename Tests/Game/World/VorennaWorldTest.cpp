@@ -12,6 +12,8 @@
 #include "Game/World/Physics/VNPhysXManager.h"
 #include "Game/World/Trails/TrailManagers.h"
 #include "Game/World/VorennaWorld.h"
+
+#include "Game/CustomRenderLoop/VNShaderPasses.h"
 #include "Game/World/Clouds/CloudsSystem.h"
 #include "Game/VNManagers/ParticleCache/ParticleCache.h"
 #include "Game/VNManagers/ParticleCache/ParticleEmitterCached.h"
@@ -217,6 +219,29 @@ TEST_F(CVorennaWorldTest, UpdateFadesTheTrailsAndTheFirstViewUpdatesThemOncePerF
     for (int i = 0; i < 16; ++i)
         m_pVorenna->Update(0.1f);
     EXPECT_FALSE(pTrail->m_bActive);
+}
+
+// The game's shader library is there before the scene's models load, so the sample's buildings
+// and ship are drawn with its lit effects: the lighting passes are made, and the world's end
+// says how many and how often they took the scene's light.
+TEST_F(CVorennaWorldTest, TheGamesLibraryComesBeforeTheSceneSoItsBuildingsAndShipsAreLit)
+{
+    ASSERT_TRUE(CGlobalData::GetInstance()->LoadFromBinaryFile(0));
+    const CVNLightingShaderPass::SCounts before = CVNLightingShaderPass::GetCounts();
+    CReportCapture reports;
+    m_pVorenna = std::make_unique<CVorennaWorld>("Scenes/Britain_MS_00.vscene");
+    EXPECT_NE(Vision::Shaders.FindLibrary(CVorennaWorld::GAME_SHADER_LIBRARY), nullptr);
+    EXPECT_FALSE(reports.Contains("BuildingLit")) << "no surface without its effect";
+    EXPECT_FALSE(reports.Contains("CustomLit"));
+    const CVNLightingShaderPass::SCounts after = CVNLightingShaderPass::GetCounts();
+    EXPECT_GT(after.m_iBuildingPasses, before.m_iBuildingPasses) << "the buildings";
+    EXPECT_GT(after.m_iCustomPasses, before.m_iCustomPasses) << "the landing ship";
+    OrvexSetRunLogEnabled(true);
+    testing::internal::CaptureStdout();
+    m_pVorenna.reset();
+    const std::string sLog = testing::internal::GetCapturedStdout();
+    OrvexSetRunLogEnabled(false);
+    EXPECT_NE(sLog.find("lighting: " + CVNLightingShaderPass::DescribeSince(before) + "\n"), std::string::npos) << sLog;
 }
 
 TEST_F(CVorennaWorldTest, UnloadingThenDeletingUnloadsOnce)
