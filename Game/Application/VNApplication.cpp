@@ -40,7 +40,6 @@
 
 #include <cstring>
 #include <filesystem>
-#include <ctime>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -180,7 +179,7 @@ CVNApplication::~CVNApplication()
 void CVNApplication::OnInit()
 {
     // The main thread's generator starts from the time in seconds, as every engine thread's does.
-    MsvcSrand(static_cast<unsigned int>(std::time(nullptr)));
+    MsvcSrand(MsvcClockSeed());
     s_MainThread = std::this_thread::get_id();
     // The game's file layer exists before the engine object loads anything.
     CVNFileSystemManager::GetInstance();

@@ -20,7 +20,6 @@
 #include "Platform/Win32/Rand.h"
 
 #include <algorithm>
-#include <ctime>
 
 namespace
 {
@@ -68,7 +67,7 @@ CKillEffect::CKillEffect(CPlayerVNCameraManager* pCameras, int32_t iPlayer) : m_
     m_iFrequency = GetFrequency();
     const CKillCamData* pData = KillEffectData();
     m_iKillsToPlay = pData ? pData->GetRandomKillCam(m_iFrequency) : 0;
-    MsvcSrand(static_cast<unsigned int>(std::time(nullptr)));
+    MsvcSrand(MsvcClockSeed());
 }
 
 CKillEffect::~CKillEffect()

@@ -8,7 +8,6 @@
 #include "OrvexEngine/Interface/Objects/2D/Texture.h"
 #include "Platform/Win32/Rand.h"
 
-#include <ctime>
 
 namespace
 {
@@ -144,7 +143,7 @@ void CVNSimpleCurtain::Init()
     const OrvexVector2f vRef = ReferenceSize();
     const float s = vRef.y / VIDEO_LINES;
     m_fBackgroundOpacity = 1.0f;
-    MsvcSrand(static_cast<unsigned int>(std::time(nullptr)));
+    MsvcSrand(MsvcClockSeed());
     m_iBackground = MsvcRand() % 3;
     delete m_pBackground;
     delete m_pBackgroundTexture;

@@ -23,7 +23,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <ctime>
 #include <vector>
 
 namespace
@@ -233,7 +232,7 @@ CMissionSoundManager_XPW::CMissionSoundManager_XPW()
     }
     if (CVNLuaInterface* pScripts = CVNLuaInterface::GetInstance())
         pScripts->AddSoundListener(this);
-    MsvcSrand(static_cast<unsigned int>(std::time(nullptr)));
+    MsvcSrand(MsvcClockSeed());
     if (CSoundManager* pSound = MissionSoundEngineManager())
         for (const char* szCategory : PITCH_RESET_CATEGORIES)
             pSound->SetCategoryPitch(szCategory, 0.0f);

@@ -9,3 +9,10 @@ constexpr int MSVC_RAND_MAX = 32767;
 int MsvcRand();
 // Seeds the calling thread's state.
 void MsvcSrand(unsigned int uSeed);
+
+// The seed the game takes from the wall clock (its seconds since 1970) where it wants draws
+// that differ from run to run. Once FixClockSeed has been called, the fixed seed instead, so
+// that tests replay the same draws whatever the time. Any thread.
+unsigned int MsvcClockSeed();
+void FixClockSeed(unsigned int uSeed);
+void UnfixClockSeed();

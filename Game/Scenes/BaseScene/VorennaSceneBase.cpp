@@ -16,12 +16,11 @@
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Platform/Win32/Rand.h"
 
-#include <ctime>
 
 CVorennaSceneBase::CVorennaSceneBase(const char* szSceneFileName, int32_t iPlayersCount)
     : m_iPlayersCount(iPlayersCount), m_sSceneFileName(szSceneFileName ? szSceneFileName : "")
 {
-    MsvcSrand(static_cast<unsigned int>(std::time(nullptr)));
+    MsvcSrand(MsvcClockSeed());
 }
 
 CVorennaSceneBase::~CVorennaSceneBase()

@@ -3,7 +3,6 @@
 #include "OrvexEngine/Interface/Useful/Report.h"
 #include "Platform/Win32/Rand.h"
 
-#include <ctime>
 #include <system_error>
 
 static_assert(sizeof(CThreadImpl) <= TFaceStorage<CThreadImpl>::kSize, "CThreadImpl does not fit its face");
@@ -89,7 +88,7 @@ void CThreadImpl::ThreadRoutine(CThreadImpl* pImpl)
 {
     t_pOwnThread = pImpl;
     // Every thread seeds its own generator with the current time in seconds.
-    MsvcSrand(static_cast<unsigned int>(std::time(nullptr)));
+    MsvcSrand(MsvcClockSeed());
     pImpl->Run();
     pImpl->m_Finished.Call(pImpl->GetFace());
     // The owner may destroy the object from here on: nothing below touches it.

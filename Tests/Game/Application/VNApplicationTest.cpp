@@ -29,7 +29,6 @@
 
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -37,24 +36,25 @@
 namespace
 {
 // The first value of the generator seeded with the time in seconds.
-int FirstValueSeededWith(std::time_t time)
+int FirstValueSeededWith(unsigned int uSeed)
 {
-    MsvcSrand(static_cast<unsigned int>(time));
+    MsvcSrand(uSeed);
     return MsvcRand();
 }
 
-TEST(CVNApplicationTest, HooksAreBoundToTheEngineLayerApplicationAndOnInitSeedsTheGeneratorWithTheTime)
+// The generator is seeded with the clock seed (the wall clock's seconds, fixed here).
+TEST(CVNApplicationTest, HooksAreBoundToTheEngineLayerApplicationAndOnInitSeedsTheGeneratorWithTheClock)
 {
     CVNApplication* pApplication = CVNApplication::GetInstance();
     ASSERT_NE(pApplication, nullptr);
     IOrvexApplicationInterface& application = pApplication->GetApplicationImpl();
 
+    FixClockSeed(77);
     MsvcSrand(1);
-    const std::time_t before = std::time(nullptr);
     application.GetBeforeStartFunctor().Call();
     const int iFirst = MsvcRand();
-    const std::time_t after = std::time(nullptr);
-    EXPECT_TRUE(iFirst == FirstValueSeededWith(before) || iFirst == FirstValueSeededWith(after)) << iFirst;
+    EXPECT_EQ(iFirst, FirstValueSeededWith(77));
+    EXPECT_NE(iFirst, FirstValueSeededWith(1));
 }
 
 TEST(CVNApplicationTest, OnInitInitialisesTheGamesEnginePluginWithoutPreloadingTheGameData)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ctime>
 #include <thread>
 #include <vector>
 
@@ -42,6 +43,25 @@ TEST(MsvcRand, StateIsPerThread)
     std::thread([] { MsvcSrand(99); MsvcRand(); MsvcRand(); }).join();
     MsvcSrand(7);
     EXPECT_EQ(MsvcRand(), iMainFirst);
+}
+
+// The clock seed is the wall clock's seconds until a seed is fixed, then that seed on every
+// thread, until it is unfixed again.
+TEST(MsvcRand, ClockSeedFollowsTheWallClockUnlessFixed)
+{
+    UnfixClockSeed();
+    const auto uBefore = static_cast<unsigned int>(std::time(nullptr));
+    const unsigned int uSeed = MsvcClockSeed();
+    EXPECT_GE(uSeed, uBefore);
+    EXPECT_LE(uSeed, static_cast<unsigned int>(std::time(nullptr)));
+    FixClockSeed(5);
+    unsigned int uOnThread = 0;
+    std::thread([&] { uOnThread = MsvcClockSeed(); }).join();
+    EXPECT_EQ(MsvcClockSeed(), 5u);
+    EXPECT_EQ(uOnThread, 5u);
+    UnfixClockSeed();
+    EXPECT_GE(MsvcClockSeed(), uBefore);
+    FixClockSeed(1);
 }
 
 TEST(CriticalSection, IsReentrantForItsOwner)
