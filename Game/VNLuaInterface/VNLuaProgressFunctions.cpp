@@ -30,7 +30,7 @@ constexpr int32_t PROGRESS_CREDITS_MISSION = -2;
 constexpr int32_t PROGRESS_NO_RATING = -2;
 
 // The one text argument of an UNLOCK_ function; another count, or an argument that is no text,
-// is said and marks the call bad.
+// is said, and the name is then the empty text (which names no scene and no plane).
 const char* LuaProgressName(CLuaCall& call)
 {
     if (!call.Exactly(1))
@@ -77,8 +77,6 @@ int UNLOCK_Mission(lua_State* L)
     const char* szFunction = "UNLOCK_Mission";
     CLuaCall call(L, szFunction);
     const char* szName = LuaProgressName(call);
-    if (!call.IsValid())
-        return 0;
     const int32_t iMission = LuaProgressScene(szName, szFunction);
     LuaProgressEachUnlocks([&](IUnlocksLuaListener* p) { p->UnlockMission(iMission); });
     return 0;
@@ -89,8 +87,6 @@ int UNLOCK_Plane(lua_State* L)
     const char* szFunction = "UNLOCK_Plane";
     CLuaCall call(L, szFunction);
     const char* szName = LuaProgressName(call);
-    if (!call.IsValid())
-        return 0;
     const CGlobalData* pGlobalData = CGlobalData::GetInstance();
     const int32_t iPlane = pGlobalData ? pGlobalData->m_gameData.GetPlaneEnumByName(szName) : PLANE_NONE;
     if (iPlane == PLANE_NONE)
@@ -107,11 +103,6 @@ int UNLOCK_GetBestMissionRating(lua_State* L)
     CLuaCall call(L, szFunction);
     const char* szName = LuaProgressName(call);
     int32_t iRating = PROGRESS_NO_RATING;
-    if (!call.IsValid())
-    {
-        lua_pushinteger(L, static_cast<lua_Integer>(iRating));
-        return 1;
-    }
     const int32_t iMission = LuaProgressScene(szName, szFunction);
     const CVectorSimple<IUnlocksLuaListener*>& vListeners = CVNLuaInterface::GetInstance()->GetUnlocksListeners();
     for (int i = 0; i < vListeners.GetCount() && iRating == PROGRESS_NO_RATING; ++i)

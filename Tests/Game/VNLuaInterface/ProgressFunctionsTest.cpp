@@ -126,6 +126,11 @@ TEST_F(CProgressFunctionsTest, UnlockFunctionsNameScenesByTheirFileNamesForEvery
         {"UNLOCK_Mission(12)", "mission 45", true},
         {"UNLOCK_Plane('XML\\\\PlaneConfig\\\\GER_HE111.xml')", "plane 4", false},
         {"UNLOCK_Plane('Spitfire')", "plane 130", true},
+        // So do the others: the empty text names no scene and no plane.
+        {"UNLOCK_Mission()", "mission 45", true},
+        {"UNLOCK_Mission({})", "mission 45", true},
+        {"UNLOCK_Plane()", "plane 130", true},
+        {"UNLOCK_Plane('Spitfire', 'Hurricane')", "plane 130", true},
     };
     ExpectHanded(calls, first, second);
 }
@@ -144,6 +149,8 @@ TEST_F(CProgressFunctionsTest, TheBestRatingIsTheFirstAnswerOtherThanMinusTwo)
     EXPECT_TRUE(later.m_vCalls.empty()) << "asked only until one answers";
     EXPECT_EQ(Eval("UNLOCK_GetBestMissionRating('Britain_MS_02.vscene') + 1"), "4")
         << "a number the script can count with";
+    EXPECT_EQ(Eval("UNLOCK_GetBestMissionRating()"), "3") << "the empty text asks for scene 45";
+    EXPECT_EQ(rated.m_vCalls.back(), "rating 45");
 }
 
 TEST_F(CProgressFunctionsTest, TheCurrentMissionIsTheSessionsSceneByItsFileName)
