@@ -429,8 +429,14 @@ void CProfileData::QueueOperation(int32_t iOperation)
 
 void CProfileData::UpdateStorageIndicator(float fDt)
 {
-    if (m_pStorageIndicator)
-        m_pStorageIndicator->Update(fDt);
+    if (!m_pStorageIndicator)
+        return;
+    m_pStorageIndicator->Update(fDt);
+    const bool bShowing = m_pStorageIndicator->IsDisplaying();
+    if (bShowing != m_bIndicatorSeen)
+        OrvexRunLog(bShowing ? "profile: the storage indicator shows while the profile is written"
+                             : "profile: the storage indicator is gone");
+    m_bIndicatorSeen = bShowing;
 }
 
 void CProfileData::Start()

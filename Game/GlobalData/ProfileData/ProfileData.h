@@ -207,7 +207,8 @@ public:
     int32_t GetQueuedCount() const;
     bool IsStorageThreadRunning() const;
     const CStorageAccessIndicator* GetStorageIndicator() const { return m_pStorageIndicator; }
-    // The storage indicator's frame (main thread); nothing without one.
+    // The storage indicator's frame (main thread); nothing without one. The run log says when
+    // a frame first finds the icon showing, and when it first finds it gone again.
     void UpdateStorageIndicator(float fDt);
 
     // Starts the storage thread unless it runs; called with the queue's lock held.
@@ -290,5 +291,6 @@ private:
     std::atomic<EFileState> m_eFileState{FILE_NOT_LOADED};
     std::atomic<bool> m_bSavesHeld{false};
     CStorageAccessIndicator* m_pStorageIndicator = nullptr; // owned
+    bool m_bIndicatorSeen = false; // main thread: a frame found the icon showing
     COrvexEngine* m_pQuitEngine = nullptr;  // the engine whose quit event is subscribed
 };

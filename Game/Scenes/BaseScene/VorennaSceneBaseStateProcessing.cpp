@@ -349,6 +349,9 @@ void CVorennaSceneBaseStateProcessing::OnNextFrame(float fDt)
     CVorennaSceneBaseGameMenu::OnNextFrame(fDt);
     if (m_pStateMachine)
         m_pStateMachine->Update(fDt);
+    CGlobalData* pGlobalData = CGlobalData::GetInstance();
+    if (CProfileData* pProfiles = pGlobalData ? pGlobalData->GetProfileData() : nullptr)
+        pProfiles->UpdateStorageIndicator(fDt);
 }
 
 void CVorennaSceneBaseStateProcessing::Render(int32_t iScreenIndex)

@@ -32,6 +32,7 @@
 #include "Game/VNManagers/MissionObjectivesManager/MissionObjectivesManager.h"
 #include "Game/VNManagers/TrophyManager/TrophyManager.h"
 #include "Game/World/Physics/VNPhysXManager.h"
+#include "OrvexEngine/Interface/Managers/RenderManager/Overlays/StorageAccessIndicator.h"
 #include "OrvexEngine/Implementation/Managers/LuaScriptManager/LuaScriptManagerImpl.h"
 #include "OrvexEngine/Implementation/Managers/LuaScriptManager/LuaScriptManagerTestAccess.h"
 #include "OrvexEngine/Interface/Engine/PhysicsModule.h"
@@ -220,6 +221,24 @@ TEST_F(CMissionStatesTest, AMissionStartsInPlayWithItsClockStoppedAndItsMenuHidd
 
 // The pause menu suspends the game; the next render step still runs the effects, the one
 // after freezes time with a fixed step of 0 and the physics paused; resuming lets it run.
+// The profile's storage indicator takes each of the mission's frames, under the pause menu too.
+TEST_F(CMissionStatesTest, TheStorageIndicatorTakesEachFramePausedOrNot)
+{
+    // The profile data as the program makes it, with the engine there: with its indicator.
+    CGlobalData::GetInstance()->DestroyProfileData();
+    const CStorageAccessIndicator* pIndicator = CGlobalData::GetInstance()->GetProfileData()->GetStorageIndicator();
+    ASSERT_NE(pIndicator, nullptr);
+    CStatesTestMission& mission = Start();
+    const int32_t iFrames = pIndicator->GetFramesUpdated();
+    mission.OnNextFrame(0.1f);
+    EXPECT_EQ(pIndicator->GetFramesUpdated(), iFrames + 1);
+    mission.Signal(S::SIGNAL_PAUSE);
+    mission.OnNextFrame(0.1f);
+    EXPECT_EQ(pIndicator->GetFramesUpdated(), iFrames + 2);
+    EndRunningMission();
+    CGlobalData::GetInstance()->DestroyProfileData();
+}
+
 TEST_F(CMissionStatesTest, ThePauseMenuFreezesTimeWithAFixedStepOfZeroOneFrameLateAndResumingThawsIt)
 {
     COrvexEngine* pEngine = GetOrvexEngine();
