@@ -67,6 +67,7 @@ TEST_F(CVoiceSoundTest, ALineWithoutNoisesSpeaksAtOnceAndItsEndPlaysTheChainedCh
     ASSERT_TRUE(order.Play("Sound\\VO_TEST_01.wav"));
     EXPECT_EQ(order.GetState(), CVoiceSound::STATE_SPEAKING);
     EXPECT_EQ(order.GetStartedCount(), 1);
+    EXPECT_EQ(Started("voices/ambient noise"), 0) << "no hiss under a line without noises";
     std::vector<int> vReply;
     Run(2.5f, [&](float fDt) {
         order.Update(fDt);
