@@ -20,6 +20,7 @@
 #include "OrvexEngine/Interface/Managers/InterfaceManager/Simple/SimpleLabel.h"
 #include "OrvexEngine/Interface/Objects/2D/Sprite2D.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
+#include "Tests/Game/Hud/HudAtlasFixture.h"
 #include "Tests/Support/ReportCapture.h"
 
 #include <gtest/gtest.h>
@@ -30,11 +31,14 @@
 
 namespace
 {
-class CPlayerHudTest : public ::testing::Test
+class CPlayerHudTest : public HudTest::CHudAtlasFixture
 {
 protected:
     void SetUp() override
     {
+        HudTest::CHudAtlasFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         m_pRecord = CGlobalData::GetInstance()->m_gameData.GetBasePlaneConfig(0);
         ASSERT_NE(m_pRecord, nullptr);
         m_SavedRecord = *m_pRecord;
@@ -49,6 +53,7 @@ protected:
         if (m_pRecord)
             *m_pRecord = m_SavedRecord;
         CVNLuaInterface::DestroyInstance();
+        HudTest::CHudAtlasFixture::TearDown();
     }
     static std::unique_ptr<CBasePlane> MakePlane()
     {
@@ -289,13 +294,14 @@ struct SSplitHideCase
     bool m_bWeaponIcon;
 };
 
-class CSplitHideTest : public ::testing::TestWithParam<SSplitHideCase>
+class CSplitHideTest : public HudTest::CHudAtlasFixture, public ::testing::WithParamInterface<SSplitHideCase>
 {
 protected:
     void TearDown() override
     {
         CGlobalData::GetInstance()->m_session.m_gameType = m_iSavedGameType;
         CVNLuaInterface::DestroyInstance();
+        HudTest::CHudAtlasFixture::TearDown();
     }
     int32_t m_iSavedGameType = CGlobalData::GetInstance()->m_session.m_gameType;
 };
