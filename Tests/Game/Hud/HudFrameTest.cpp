@@ -289,6 +289,7 @@ TEST(CCommonHudManagerTest, ACutSceneDuringATurnBackLeavesTheSavedMaskToTheTurnB
     EXPECT_EQ(hud.GetVisibility(), CCommonHudManager::MASK_FIRST_CUTSCENE) << "ending the cut-scene does not restore";
     manager.SetTurnBack(false);
     EXPECT_EQ(hud.GetVisibility(), 0xFE4BA7D0u) << "ending the turn-back does";
+    EXPECT_FLOAT_EQ(hud.GetFadeLeft(), 0.5f) << "over half a second";
     EXPECT_FALSE(hud.GetDialogs()->IsLetterboxed());
     manager.SetCutsceneMode(true);
     EXPECT_EQ(hud.GetVisibility(), CCommonHudManager::MASK_CUTSCENE) << "later cut-scenes fade";
@@ -296,6 +297,21 @@ TEST(CCommonHudManagerTest, ACutSceneDuringATurnBackLeavesTheSavedMaskToTheTurnB
     manager.SetCutsceneMode(false);
     EXPECT_EQ(hud.GetVisibility(), 0xFE4BA7D0u);
     EXPECT_FALSE(hud.GetObjectives()->IsLetterboxed());
+}
+
+// The mask a turn-back saves leaves out the mode bits of the request that set it: its end brings
+// the groups back in one plain fade.
+TEST(CCommonHudManagerTest, ATurnBackSavesTheGroupsWithoutTheModeBits)
+{
+    CCommonHud hud;
+    CCommonHudManager manager(&hud);
+    hud.SetVisibility(0xFE4BA7D0u | HudGroups::MODE_SHOW_FIRST, 0.0f);
+    ASSERT_EQ(hud.GetVisibility(), 0xFE4BA7D8u);
+    manager.SetTurnBack(true);
+    EXPECT_EQ(manager.GetSavedMask(), 0xFE4BA7D0u);
+    manager.SetTurnBack(false);
+    EXPECT_EQ(hud.GetVisibility(), 0xFE4BA7D0u);
+    EXPECT_FALSE(hud.IsTwoPhase());
 }
 
 // A turn-back inside a cut-scene keeps the mask saved before the cut-scene; its end changes

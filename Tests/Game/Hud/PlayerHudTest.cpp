@@ -257,7 +257,51 @@ TEST_F(CPlayerHudTest, TheKillEffectClearsTheWingmanCaptionWhenItHidesAndWhenItE
     m_pManager->SetHudVisible(true, 0.5f);
     EXPECT_FALSE(pOrders->IsTextShown()) << "back during a turn-back";
     EXPECT_FALSE(pOrders->GetCaption()->IsVisible());
+    EXPECT_FALSE(m_pHud->GetCrosshair()->IsHidden()) << "the crosshair comes back with the HUD";
+    EXPECT_FALSE(m_pHud->GetBloodstains()->IsPaused());
 }
+
+// A kill effect that comes during a pause or a turn-back keeps the mask saved before the pause or
+// the turn-back: the end of either brings back what was shown before it, not its own view.
+struct SKillEffectInsideCase
+{
+    const char* m_szWhat;
+    bool m_bTurnBack; // else a pause
+};
+
+class CKillEffectInsideTest : public HudTest::CHudAtlasFixture, public ::testing::WithParamInterface<SKillEffectInsideCase>
+{
+protected:
+    void TearDown() override
+    {
+        CVNLuaInterface::DestroyInstance();
+        HudTest::CHudAtlasFixture::TearDown();
+    }
+};
+
+TEST_P(CKillEffectInsideTest, TheEndOfThePauseOrTurnBackBringsBackTheMaskFromBeforeIt)
+{
+    const SKillEffectInsideCase& c = GetParam();
+    CPlayerHud hud(1);
+    CPlayerHudManager manager(nullptr, &hud, 0);
+    hud.SetVisibility(0xFFFFB7F0u, 0.0f);
+    const uint32_t uBefore = hud.GetVisibility();
+    if (c.m_bTurnBack)
+        manager.OnTurnBack(true); // no plane: the zone is 0, not above the area
+    else
+        manager.SetPaused(true);
+    ASSERT_NE(hud.GetVisibility(), uBefore) << c.m_szWhat;
+    manager.SetHudVisible(false, 0.5f);
+    manager.SetHudVisible(true, 0.5f);
+    if (c.m_bTurnBack)
+        manager.OnTurnBack(false);
+    else
+        manager.SetPaused(false);
+    EXPECT_EQ(hud.GetVisibility(), uBefore) << c.m_szWhat;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CKillEffectInsideTest,
+                         ::testing::Values(SKillEffectInsideCase{"a turn-back", true}, SKillEffectInsideCase{"a pause", false}));
 
 // The plane's pilot tells the HUD of its turn-backs only while the HUD holds that plane.
 TEST_F(CPlayerHudTest, TheTurnBackHandlerLeavesThePilotWithThePlane)
