@@ -1,5 +1,6 @@
 // A player's HUD and its manager: the kinds, the viewport, the plane binding and its release,
-// the highlight rule, the pauses.
+// the highlight rule, the pauses, the turn-backs and the kill effect, and what a dialogue line
+// hides on a split screen.
 #include "Game/Controllers/AI/AIPlaneController.h"
 #include "Game/Controllers/PlaneControllerManager.h"
 #include "Game/GlobalData/GlobalData.h"
