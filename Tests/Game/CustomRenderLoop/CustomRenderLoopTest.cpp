@@ -3,6 +3,7 @@
 // slot, the particle stage's ordering and drawing, and the sky box.
 #include "Game/CustomRenderLoop/CustomRenderLoop.h"
 #include "Game/World/Clouds/CloudsSystem.h"
+#include "OrvexEngine/Interface/Managers/RenderManager/RenderManager.h"
 #include "Platform/Vision/Resources/VisMesh.h"
 #include "Platform/Vision/Scene/VisObject3D.h"
 #include "Platform/Vision/Scene/VisParticleGroup.h"
@@ -10,9 +11,11 @@
 #include "Platform/Vision/VisCallbackManager.h"
 #include "Platform/Vision/VisFile.h"
 #include "Platform/Vision/VisForwardRenderingSystem.h"
+#include "Platform/Vision/VisHeadlessWindow.h"
 #include "Platform/Vision/VisFrameRecord.h"
 #include "Platform/Vision/VisRenderer.h"
 #include "Platform/Vision/VisionTestAccess.h"
+#include "Tests/OrvexEngine/Engine/EngineFixture.h"
 #include "Tests/Support/ReportCapture.h"
 #include "Tests/Support/TemporaryFolder.h"
 #include "Tools/ModelMaker/SampleModels.h"
@@ -297,6 +300,62 @@ TEST_F(CCustomRenderLoopTest, AFullScreenEffectIsOwnedInitialisedDrawnWhileEnabl
 // The sort: groups by the low 16 bits of their parent's whole distance, farthest first; equal
 // distances by the engine's own ordering value, then in the collection's order; groups of one
 // parent in a row share its distance; groups without a parent last.
+// A player's view is cleared before the loop draws it, to the depth fog's colour while that fog
+// is on and to the renderer's clear colour otherwise; the whole window's view and a view drawn
+// outside any screen are not cleared.
+struct SViewClearCase
+{
+    const char* m_szWhat;
+    int32_t m_iScreen; // the screen viewport being drawn; -1 none
+    bool m_bFog;
+    int m_iClears;
+    uint32_t m_uColour; // 0xAARRGGBB of the clear
+};
+
+class CViewClearTest : public CEngineFixture, public ::testing::WithParamInterface<SViewClearCase>
+{
+};
+
+TEST_P(CViewClearTest, APlayersViewIsClearedToTheFogOrTheClearColour)
+{
+    const SViewClearCase& c = GetParam();
+    VVideoConfig config;
+    config.m_iXRes = 800;
+    config.m_iYRes = 600;
+    VisHeadlessWindow::Open(config, 0);
+    CRenderManager* pRender = CreateEngine()->GetRenderManager();
+    ASSERT_NE(pRender, nullptr);
+    if (pRender->GetScreenViewportCount() == 0)
+        pRender->RebuildScreenViewports();
+    ASSERT_TRUE(pRender->GetScreenViewport(1) && pRender->GetScreenViewport(1)->m_bPlayerView);
+    ASSERT_FALSE(pRender->GetScreenViewport(0)->m_bPlayerView);
+    Vision::World.SetLinearDepthFog(10.0f, 100.0f, 0xFF102030u);
+    Vision::World.SetLinearDepthFogEnabled(c.m_bFog);
+    Vision::Renderer.SetGlobalClearColor(0x80405060u);
+    pRender->SetCurrentScreenIndex(c.m_iScreen);
+    VSmartPtr<VisRenderContext_cl> spContext = new VisRenderContext_cl("View");
+    spContext->SetVisibilityCollector(new IVisVisibilityCollector_cl);
+    spContext->Activate();
+    VSmartPtr<CCustomRenderLoop> spLoop = new CCustomRenderLoop;
+    VisionTestAccess::ClearFrameRecord();
+    spLoop->OnDoRenderLoop(nullptr);
+    const VisFrameRecord_t frame = VisionTestAccess::GetOpenFrame();
+    ASSERT_EQ(frame.m_Clears.size(), static_cast<size_t>(c.m_iClears)) << c.m_szWhat;
+    if (c.m_iClears == 0)
+        return;
+    EXPECT_EQ(frame.m_Clears[0].m_uColour, c.m_uColour & 0xFFFFFFu) << c.m_szWhat;
+    EXPECT_FLOAT_EQ(frame.m_Clears[0].m_fAlpha, static_cast<float>(c.m_uColour >> 24) / 255.0f) << c.m_szWhat;
+    EXPECT_EQ(frame.m_Clears[0].m_fDepth, 1.0f);
+    ASSERT_FALSE(frame.m_Calls.empty());
+    EXPECT_EQ(frame.m_Calls[0].m_eCall, VIS_CALL_CLEAR) << "before anything of the view";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CViewClearTest,
+                         ::testing::Values(SViewClearCase{"a player's view in fog", 1, true, 1, 0xFF102030u},
+                                           SViewClearCase{"a player's view without fog", 1, false, 1, 0x80405060u},
+                                           SViewClearCase{"the whole window", 0, true, 0, 0u},
+                                           SViewClearCase{"no screen", -1, false, 0, 0u}));
+
 TEST(ParticleStageSort, FarthestFirstThenTheEnginesOrderingThenThePlace)
 {
     VisionTestAccess::ResetEngine();

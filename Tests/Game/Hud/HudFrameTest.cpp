@@ -289,6 +289,7 @@ TEST(CCommonHudManagerTest, ACutSceneDuringATurnBackLeavesTheSavedMaskToTheTurnB
     EXPECT_EQ(hud.GetVisibility(), CCommonHudManager::MASK_FIRST_CUTSCENE) << "ending the cut-scene does not restore";
     manager.SetTurnBack(false);
     EXPECT_EQ(hud.GetVisibility(), 0xFE4BA7D0u) << "ending the turn-back does";
+    EXPECT_FLOAT_EQ(hud.GetFadeLeft(), 0.5f) << "over half a second";
     EXPECT_FALSE(hud.GetDialogs()->IsLetterboxed());
     manager.SetCutsceneMode(true);
     EXPECT_EQ(hud.GetVisibility(), CCommonHudManager::MASK_CUTSCENE) << "later cut-scenes fade";
@@ -296,6 +297,44 @@ TEST(CCommonHudManagerTest, ACutSceneDuringATurnBackLeavesTheSavedMaskToTheTurnB
     manager.SetCutsceneMode(false);
     EXPECT_EQ(hud.GetVisibility(), 0xFE4BA7D0u);
     EXPECT_FALSE(hud.GetObjectives()->IsLetterboxed());
+}
+
+// The mask a turn-back saves leaves out the mode bits of the request that set it: its end brings
+// the groups back in one plain fade.
+TEST(CCommonHudManagerTest, ATurnBackSavesTheGroupsWithoutTheModeBits)
+{
+    CCommonHud hud;
+    CCommonHudManager manager(&hud);
+    hud.SetVisibility(0xFE4BA7D0u | HudGroups::MODE_SHOW_FIRST, 0.0f);
+    ASSERT_EQ(hud.GetVisibility(), 0xFE4BA7D8u);
+    manager.SetTurnBack(true);
+    EXPECT_EQ(manager.GetSavedMask(), 0xFE4BA7D0u);
+    manager.SetTurnBack(false);
+    EXPECT_EQ(hud.GetVisibility(), 0xFE4BA7D0u);
+    EXPECT_FALSE(hud.IsTwoPhase());
+}
+
+// A turn-back inside a cut-scene keeps the mask saved before the cut-scene; its end changes
+// nothing while the cut-scene lasts, and the cut-scene's end brings that mask back.
+TEST(CCommonHudManagerTest, ATurnBackDuringACutSceneLeavesTheSavedMaskToTheCutScene)
+{
+    CCommonHud hud;
+    CCommonHudManager manager(&hud);
+    hud.SetVisibility(0xFFFFF7F0u, 0.0f);
+    manager.SetCutsceneMode(true);
+    ASSERT_EQ(manager.GetSavedMask(), 0xFE4BA7D0u);
+    ASSERT_EQ(hud.GetVisibility(), CCommonHudManager::MASK_FIRST_CUTSCENE);
+    manager.SetTurnBack(true);
+    EXPECT_EQ(manager.GetSavedMask(), 0xFE4BA7D0u) << "not the cut-scene's mask";
+    EXPECT_EQ(hud.GetVisibility(), CCommonHudManager::MASK_TURN_BACK);
+    EXPECT_FLOAT_EQ(hud.GetFadeLeft(), 0.5f);
+    manager.SetTurnBack(false);
+    EXPECT_EQ(hud.GetVisibility(), CCommonHudManager::MASK_TURN_BACK) << "the cut-scene goes on";
+    EXPECT_TRUE(hud.GetDialogs()->IsLetterboxed());
+    manager.SetCutsceneMode(false);
+    EXPECT_EQ(hud.GetVisibility(), 0xFE4BA7D0u);
+    EXPECT_FLOAT_EQ(hud.GetFadeLeft(), 1.0f);
+    EXPECT_FALSE(hud.GetDialogs()->IsLetterboxed());
 }
 
 // The pause menu fades the common HUD down to its first group and back to the mask it had, and
@@ -310,10 +349,12 @@ TEST(CCommonHudManagerTest, ThePauseMenuFadesTheCommonHudOutAndBackAndTheRunLogS
     manager.OnPauseMenu(true);
     EXPECT_EQ(hud.GetVisibility(), 1u);
     EXPECT_FLOAT_EQ(hud.GetFadeLeft(), 1.0f) << "over a second";
+    hud.Update(0.25f);
     manager.OnPauseMenu(false);
     const std::string sLog = testing::internal::GetCapturedStdout();
     OrvexSetRunLogEnabled(false);
     EXPECT_EQ(hud.GetVisibility(), 0xFE4BA7D0u);
+    EXPECT_FLOAT_EQ(hud.GetFadeLeft(), 1.0f) << "back over a second too";
     EXPECT_EQ(sLog, "[skarrow] common HUD: fades out under the pause menu (mask 0xFE4BA7D0)\n"
                     "[skarrow] common HUD: fades back in after the pause menu (mask 0xFE4BA7D0)\n");
 }

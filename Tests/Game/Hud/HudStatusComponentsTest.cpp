@@ -21,6 +21,7 @@
 #include "OrvexEngine/Interface/Objects/2D/Material.h"
 #include "OrvexEngine/Interface/Objects/2D/Sprite2D.h"
 #include "OrvexEngine/Interface/Objects/2D/Text2D.h"
+#include "Tests/Game/Hud/HudAtlasFixture.h"
 #include "Tests/Game/Objects/GameObjectsTestSupport.h"
 #include "Tests/Support/ReportCapture.h"
 
@@ -32,6 +33,29 @@
 
 namespace
 {
+// Suites whose components lay themselves out on the HUD's atlases.
+class CHealthBarTest : public HudTest::CHudAtlasFixture
+{
+};
+class CTimerTest : public HudTest::CHudAtlasFixture
+{
+};
+class CKillsCounterTest : public HudTest::CHudAtlasFixture
+{
+};
+class CPlaneHealthIndicatorTest : public HudTest::CHudAtlasFixture
+{
+};
+class CScorePopupTest : public HudTest::CHudAtlasFixture
+{
+};
+class CPlayerScoreTest : public HudTest::CHudAtlasFixture
+{
+};
+class CPlayerScoreRateTest : public HudTest::CHudAtlasFixture
+{
+};
+
 float AlphaOf(CSprite2D* pSprite) { return pSprite->GetMaterial()->GetColor().a; }
 
 // --- Dialogue box -----------------------------------------------------------------------------
@@ -288,7 +312,7 @@ CListedGroup MakeGroup(int iMembers)
     return group;
 }
 
-TEST(CHealthBarTest, CountModeFollowsTheLivingShareAtHalfASecond)
+TEST_F(CHealthBarTest, CountModeFollowsTheLivingShareAtHalfASecond)
 {
     CListedGroup group = MakeGroup(4);
     CHealthBar bar(1);
@@ -317,7 +341,7 @@ TEST(CHealthBarTest, CountModeFollowsTheLivingShareAtHalfASecond)
     EXPECT_FALSE(bar.GetBar().m_pCaption->IsVisible());
 }
 
-TEST(CHealthBarTest, AnObjectWithASpentCriticalPartShowsOneRedSegment)
+TEST_F(CHealthBarTest, AnObjectWithASpentCriticalPartShowsOneRedSegment)
 {
     GameObjectsTest::CPartsObject object;
     object.AddPart(50.0f);
@@ -342,7 +366,7 @@ TEST(CHealthBarTest, AnObjectWithASpentCriticalPartShowsOneRedSegment)
     EXPECT_FLOAT_EQ(red.g, 0.031f);
 }
 
-TEST(CHealthBarTest, AGroupSumsItsMembersHealth)
+TEST_F(CHealthBarTest, AGroupSumsItsMembersHealth)
 {
     CListedGroup group = MakeGroup(2);
     group.m_vMembers[0]->AddPart(100.0f);
@@ -353,7 +377,7 @@ TEST(CHealthBarTest, AGroupSumsItsMembersHealth)
     EXPECT_FLOAT_EQ(bar.GetHealth(), 0.5f);
 }
 
-TEST(CHealthBarTest, ANullTextIsEmptyAKeyWithoutTextIsTheKeyAndViewportTwoStaysInert)
+TEST_F(CHealthBarTest, ANullTextIsEmptyAKeyWithoutTextIsTheKeyAndViewportTwoStaysInert)
 {
     CHealthBar bar(1);
     bar.SetText(nullptr);
@@ -371,7 +395,7 @@ TEST(CHealthBarTest, ANullTextIsEmptyAKeyWithoutTextIsTheKeyAndViewportTwoStaysI
     EXPECT_EQ(second.CountVisibleSprites(), 0);
 }
 
-TEST(CTimerTest, ACountdownLongerThanItsBarHidesAndStopsItself)
+TEST_F(CTimerTest, ACountdownLongerThanItsBarHidesAndStopsItself)
 {
     CTimer timer(1);
     timer.Start("STR_T", 60, 30);
@@ -386,7 +410,7 @@ TEST(CTimerTest, ACountdownLongerThanItsBarHidesAndStopsItself)
     EXPECT_NEAR(timer.GetRemaining(), 59.9f, 1e-3f) << "and it stands still";
 }
 
-TEST(CTimerTest, TheBarEmptiesFromTheRightAndTheTimerStaysAtZero)
+TEST_F(CTimerTest, TheBarEmptiesFromTheRightAndTheTimerStaysAtZero)
 {
     CTimer timer(1);
     timer.Start("STR_T", 30, 30);
@@ -422,7 +446,7 @@ public:
     void UnlinkObject(CInteractiveObject*) override {}
 };
 
-TEST(CKillsCounterTest, TheEleventhKillScrollsTheFirstRowAwayAndCountsIt)
+TEST_F(CKillsCounterTest, TheEleventhKillScrollsTheFirstRowAwayAndCountsIt)
 {
     CKillsCounterComponent kills(1);
     ASSERT_EQ(kills.GetIconsPerRow(), 5);
@@ -449,7 +473,7 @@ TEST(CKillsCounterTest, TheEleventhKillScrollsTheFirstRowAwayAndCountsIt)
     EXPECT_EQ(kills.GetShownKills(), 16);
 }
 
-TEST(CKillsCounterTest, ANewKillShrinksIntoPlaceThenItsSplashAndCrossShow)
+TEST_F(CKillsCounterTest, ANewKillShrinksIntoPlaceThenItsSplashAndCrossShow)
 {
     CKillsCounterComponent kills(1);
     kills.Show(0.0f);
@@ -476,7 +500,7 @@ TEST(CKillsCounterTest, ANewKillShrinksIntoPlaceThenItsSplashAndCrossShow)
     EXPECT_NEAR(AlphaOf(kills.GetIcon(0)), 0.75f, 1e-4f);
 }
 
-TEST(CKillsCounterTest, AShipKillLeavesAWiderGap)
+TEST_F(CKillsCounterTest, AShipKillLeavesAWiderGap)
 {
     CKillsCounterComponent planes(1), ships(1);
     planes.OnKill(EOT_PLANE);
@@ -505,7 +529,7 @@ struct SRebinder
     int m_iCalls = 0;
 };
 
-TEST(CKillsCounterTest, TheKillEventReachesTheCounterAndRebindingInsideAKillDoesNotDeadlock)
+TEST_F(CKillsCounterTest, TheKillEventReachesTheCounterAndRebindingInsideAKillDoesNotDeadlock)
 {
     CReportCapture reports;
     CHudTestObjects objects;
@@ -544,7 +568,7 @@ std::unique_ptr<CBasePlane> MakeHealthPlane()
     return pPlane;
 }
 
-TEST(CPlaneHealthIndicatorTest, AfterARespawnTheOldPlaneCallsNothing)
+TEST_F(CPlaneHealthIndicatorTest, AfterARespawnTheOldPlaneCallsNothing)
 {
     std::unique_ptr<CBasePlane> pOld = MakeHealthPlane(), pNew = MakeHealthPlane();
     auto pIndicator = std::make_unique<CPlaneHealthIndicator>(1);
@@ -563,7 +587,7 @@ TEST(CPlaneHealthIndicatorTest, AfterARespawnTheOldPlaneCallsNothing)
     EXPECT_EQ(pNew->GetHealthRatioEvent().GetCount(), iOwn) << "the indicator gone, the plane calls nothing";
 }
 
-TEST(CPlaneHealthIndicatorTest, SettingThePlaneFlashesTheRingRedOnce)
+TEST_F(CPlaneHealthIndicatorTest, SettingThePlaneFlashesTheRingRedOnce)
 {
     std::unique_ptr<CBasePlane> pPlane = MakeHealthPlane();
     CPlaneHealthIndicator indicator(1);
@@ -621,7 +645,7 @@ INSTANTIATE_TEST_SUITE_P(Table, CTextureNumberMeterTest,
                                            SMeterCase{0, true, 1, 0, 0}, SMeterCase{-5, false, 1, 0, 6},
                                            SMeterCase{123456789, false, 7, 9999999, 0}));
 
-TEST(CScorePopupTest, PointsWithAndWithoutAMultiplierAndTheWordRowByLanguage)
+TEST_F(CScorePopupTest, PointsWithAndWithoutAMultiplierAndTheWordRowByLanguage)
 {
     SScorePopup popup;
     popup.SetValue(250, false);
@@ -637,7 +661,7 @@ TEST(CScorePopupTest, PointsWithAndWithoutAMultiplierAndTheWordRowByLanguage)
     EXPECT_EQ(SScorePopup::WordRow(9), 0);
 }
 
-TEST(CPlayerScoreTest, DigitsRollForwardThroughNineToZero)
+TEST_F(CPlayerScoreTest, DigitsRollForwardThroughNineToZero)
 {
     CPlayerScoreComponent score(1);
     score.Show(0.0f);
@@ -659,7 +683,7 @@ TEST(CPlayerScoreTest, DigitsRollForwardThroughNineToZero)
         EXPECT_EQ(score.GetDigit(i), aiDigits[i]) << i;
 }
 
-TEST(CPlayerScoreTest, AFourthPopupPushesTheOldestIntoTheScoreAndTheRestCompact)
+TEST_F(CPlayerScoreTest, AFourthPopupPushesTheOldestIntoTheScoreAndTheRestCompact)
 {
     CPlayerScoreComponent score(1);
     score.Show(0.0f);
@@ -687,7 +711,7 @@ TEST(CPlayerScoreTest, AFourthPopupPushesTheOldestIntoTheScoreAndTheRestCompact)
     EXPECT_EQ(score.GetSlot(0), CPlayerScoreComponent::EMPTY_SLOT);
 }
 
-TEST(CPlayerScoreTest, APopupLeavingDuringARollFinishesItAndTheOthersSlideUpInTime)
+TEST_F(CPlayerScoreTest, APopupLeavingDuringARollFinishesItAndTheOthersSlideUpInTime)
 {
     CPlayerScoreComponent score(1);
     score.Show(0.0f);
@@ -708,7 +732,7 @@ TEST(CPlayerScoreTest, APopupLeavingDuringARollFinishesItAndTheOthersSlideUpInTi
     EXPECT_EQ(score.GetScore(), 15);
 }
 
-TEST(CPlayerScoreTest, APopupTimingOutDuringARollFinishesTheRollFirst)
+TEST_F(CPlayerScoreTest, APopupTimingOutDuringARollFinishesTheRollFirst)
 {
     CPlayerScoreComponent score(1);
     score.Show(0.0f);
@@ -720,7 +744,7 @@ TEST(CPlayerScoreTest, APopupTimingOutDuringARollFinishesTheRollFirst)
     EXPECT_NEAR(score.GetDigitV(5), 0.1f, 1e-5f) << "the new roll starts from the tens the first one reached";
 }
 
-TEST(CPlayerScoreTest, ScoresOutsideTheSevenPlacesAreClamped)
+TEST_F(CPlayerScoreTest, ScoresOutsideTheSevenPlacesAreClamped)
 {
     CPlayerScoreComponent score(1);
     score.SetScore(2500);
@@ -739,7 +763,7 @@ TEST(CPlayerScoreTest, ScoresOutsideTheSevenPlacesAreClamped)
     EXPECT_EQ(score.GetScore(), 0);
 }
 
-TEST(CPlayerScoreRateTest, NoRatingLightsNoStar)
+TEST_F(CPlayerScoreRateTest, NoRatingLightsNoStar)
 {
     CPlayerScoreRateComponent rate(1);
     rate.SetScore(0);

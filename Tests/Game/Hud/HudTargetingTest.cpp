@@ -18,6 +18,7 @@
 #include "OrvexEngine/Interface/Objects/2D/Sprite2D.h"
 #include "Platform/Vision/Resources/VisMesh.h"
 #include "Platform/Vision/Scene/VisMeshBufferObject.h"
+#include "Tests/Game/Hud/HudAtlasFixture.h"
 #include "Tests/Game/Objects/GameObjectsTestSupport.h"
 #include "Tests/Support/ReportCapture.h"
 
@@ -32,6 +33,26 @@ using GameObjectsTest::CPartsObject;
 
 namespace
 {
+// Suites whose components lay themselves out on the HUD's atlases.
+class CMarkerPlacementTest : public HudTest::CHudAtlasFixture
+{
+};
+class CMarkerTargetTest : public HudTest::CHudAtlasFixture
+{
+};
+class CInteractiveCrosshairTest : public HudTest::CHudAtlasFixture
+{
+};
+class CSpeedometerTest : public HudTest::CHudAtlasFixture
+{
+};
+class CWeaponIconTest : public HudTest::CHudAtlasFixture
+{
+};
+class CTargetingIndicatorTest : public HudTest::CHudAtlasFixture
+{
+};
+
 constexpr float kTgtPi = 3.14159265f;
 const uint32_t kTgtShown = SInteractiveObjectDesc::FLAG_TARGETABLE;
 const uint32_t kTgtObjective = SInteractiveObjectDesc::FLAG_TARGETABLE | SInteractiveObjectDesc::FLAG_OBJECTIVE;
@@ -127,7 +148,7 @@ struct STgtPlacementCase
 
 // Where each marker is drawn, for a player on the allied side in a single screen of 1280 x 720
 // (margins 40 and 15; the arrows' edge rectangle is inset by half the 96-unit sprite).
-TEST(CMarkerPlacementTest, BracketsIconsAndEdgeArrowsByPlaceDistanceAndKind)
+TEST_F(CMarkerPlacementTest, BracketsIconsAndEdgeArrowsByPlaceDistanceAndKind)
 {
     const float fSqrt = std::sqrt(100.0f * 100.0f + 50.0f * 50.0f + 200.0f * 200.0f);
     const STgtPlacementCase aCases[] = {
@@ -193,7 +214,7 @@ TEST(CMarkerPlacementTest, BracketsIconsAndEdgeArrowsByPlaceDistanceAndKind)
 
 // Hardcore mode leaves only way points and landing places; switched off, every marker is back
 // within two frames.
-TEST(CMarkerPlacementTest, HardcoreKeepsOnlyWayPointsAndLandingPlacesUntilSwitchedOff)
+TEST_F(CMarkerPlacementTest, HardcoreKeepsOnlyWayPointsAndLandingPlacesUntilSwitchedOff)
 {
     CPartsObject enemy(EOT_PLANE), gate(EOT_WAYPOINT);
     enemy.GetDesc().m_eConflictSide = ECS_ENEMY;
@@ -226,7 +247,7 @@ TEST(CMarkerPlacementTest, HardcoreKeepsOnlyWayPointsAndLandingPlacesUntilSwitch
 // The target is kept by its object: removing others moves it in the list but keeps it the
 // target (with its target kind); removing it ends the targeting. The loop never visits an
 // object that waits for its marker.
-TEST(CMarkerTargetTest, TheTargetSurvivesRemovalsOfOthersAndEndsWithItsOwn)
+TEST_F(CMarkerTargetTest, TheTargetSurvivesRemovalsOfOthersAndEndsWithItsOwn)
 {
     CPartsObject first(EOT_SHIP), second(EOT_SHIP), target(EOT_SHIP), waiting(EOT_SHIP);
     for (CPartsObject* pObject : {&first, &second, &target, &waiting})
@@ -268,7 +289,7 @@ TEST(CMarkerTargetTest, TheTargetSurvivesRemovalsOfOthersAndEndsWithItsOwn)
 // The lead pointer of a plane target crossing the view: opaque within the gun range less 50,
 // fading out linearly in squared distance over the last 50, gone beyond the range; a ground
 // target gets none.
-TEST(CMarkerTargetTest, TheLeadPointerFadesOverTheLastFiftyUnitsOfGunRange)
+TEST_F(CMarkerTargetTest, TheLeadPointerFadesOverTheLastFiftyUnitsOfGunRange)
 {
     CPartsObject own(EOT_PLANE), crossing(EOT_PLANE), ship(EOT_SHIP);
     own.GetDesc().m_eConflictSide = ECS_ALLIED;
@@ -356,7 +377,7 @@ protected:
 
 // With edge clamping, while the aiming view holds, the image stays inside the margins in the
 // direction of the aim point while the screen position keeps the projection.
-TEST(CInteractiveCrosshairTest, TheEdgeClampHoldsTheImageInsideWhileThePositionStaysTrue)
+TEST_F(CInteractiveCrosshairTest, TheEdgeClampHoldsTheImageInsideWhileThePositionStaysTrue)
 {
     const float S = std::trunc(HudTextures::GetHeight(CInteractiveCrosshair::TEXTURE) * 0.6f);
     const float fMaxX = 640.0f - S * 0.5f - 14.0f;
@@ -391,7 +412,7 @@ TEST(CInteractiveCrosshairTest, TheEdgeClampHoldsTheImageInsideWhileThePositionS
 
 // The heat overlay: 0.9 heat approaches 0.4 at 1 a second; overheated it swings between 0.9 and
 // 0.4, 0.125 s each way.
-TEST(CInteractiveCrosshairTest, HeatShowsFromEightyPercentAndOverheatingPulses)
+TEST_F(CInteractiveCrosshairTest, HeatShowsFromEightyPercentAndOverheatingPulses)
 {
     CTgtCrosshair crosshair;
     crosshair.SetHeat(0.9f, false);
@@ -422,7 +443,7 @@ TEST(CInteractiveCrosshairTest, HeatShowsFromEightyPercentAndOverheatingPulses)
 
 // Losing the aiming view fades the image out at 10 a second without hiding it; it returns only
 // once the cameras stop switching; hidden, nothing shows whatever the state.
-TEST(CInteractiveCrosshairTest, TheImageFadesWithTheViewAndComesBackAfterTheSwitch)
+TEST_F(CInteractiveCrosshairTest, TheImageFadesWithTheViewAndComesBackAfterTheSwitch)
 {
     CTgtCrosshair crosshair;
     crosshair.m_Views.m_bAiming = true;
@@ -461,7 +482,7 @@ TEST(CInteractiveCrosshairTest, TheImageFadesWithTheViewAndComesBackAfterTheSwit
 
 // The cell follows the proximity unless fixed; the ace bar is cut to the energy, and full and
 // white when exhausted, blinking every 0.2 s.
-TEST(CInteractiveCrosshairTest, CellsAndTheAceBarsCut)
+TEST_F(CInteractiveCrosshairTest, CellsAndTheAceBarsCut)
 {
     CTgtCrosshair crosshair;
     crosshair.SetTargetProximity(2);
@@ -489,7 +510,7 @@ TEST(CInteractiveCrosshairTest, CellsAndTheAceBarsCut)
 
 // The gauge's share and reference byte at the zone limits (minimum 100, cruise 200, boost 300),
 // and with zones of no width.
-TEST(CSpeedometerTest, TheReferenceByteAtTheZoneLimits)
+TEST_F(CSpeedometerTest, TheReferenceByteAtTheZoneLimits)
 {
     CSpeedometer speedometer(1);
     speedometer.SetMinSpeed(100.0f);
@@ -519,7 +540,7 @@ TEST(CSpeedometerTest, TheReferenceByteAtTheZoneLimits)
 
 // The digits: the displayed speed x 2.5, left-aligned, leading zeros invisible; 400 and more
 // show 999, negatives 0. A standstill jumps to the target; otherwise 30 units a second.
-TEST(CSpeedometerTest, DigitsAreLeftAlignedAndClampedAndTheSpeedEases)
+TEST_F(CSpeedometerTest, DigitsAreLeftAlignedAndClampedAndTheSpeedEases)
 {
     const struct
     {
@@ -555,7 +576,7 @@ TEST(CSpeedometerTest, DigitsAreLeftAlignedAndClampedAndTheSpeedEases)
 
 // Without the shader library the bar is drawn whole, and that is reported once however many
 // speedometers are made.
-TEST(CSpeedometerTest, WithoutItsEffectTheBarIsWholeAndReportedOnce)
+TEST_F(CSpeedometerTest, WithoutItsEffectTheBarIsWholeAndReportedOnce)
 {
     CSpeedometer::ForgetPassReport();
     CReportCapture capture;
@@ -574,7 +595,7 @@ TEST(CSpeedometerTest, WithoutItsEffectTheBarIsWholeAndReportedOnce)
 
 // Four rockets with a reload of 10 s: releasing one empties the last ready icon, which refills
 // over 10 s and flashes for 0.5 s; a second release takes the next one.
-TEST(CWeaponIconTest, AReleaseRefillsTheLastReadyItemThenFlashes)
+TEST_F(CWeaponIconTest, AReleaseRefillsTheLastReadyItemThenFlashes)
 {
     CWeaponIcon icon(1);
     icon.SetWeaponReloadTime(EWT_ROCKET, 10.0f);
@@ -612,7 +633,7 @@ TEST(CWeaponIconTest, AReleaseRefillsTheLastReadyItemThenFlashes)
 
 // A refill goes on while another slot is selected and ends without a flash; while hidden it
 // stands still. Before any registration, and with no slot selected, nothing is acted on.
-TEST(CWeaponIconTest, OtherSlotsRefillUnflashedAndNoSlotActsOnNothing)
+TEST_F(CWeaponIconTest, OtherSlotsRefillUnflashedAndNoSlotActsOnNothing)
 {
     CWeaponIcon unregistered(1);
     unregistered.SelectWeapon(EWT_BOMB);
@@ -684,7 +705,7 @@ STargetingData TgtInfo(int32_t iType, bool bReady, float fHeight)
 
 // 300 units above the impact the scale is 1: the bomb marker is 32 wide, the torpedo line's first
 // quad 16 wide and its dots 4 wide, 16 apart; a torpedo not ready is drawn black.
-TEST(CTargetingIndicatorTest, MeshesGrowWithHeightAndAnUnreadyTorpedoIsBlack)
+TEST_F(CTargetingIndicatorTest, MeshesGrowWithHeightAndAnUnreadyTorpedoIsBlack)
 {
     CTargetingIndicator indicator(32.0f, 4.0f, 16.0f, 1);
     indicator.SetActive(true);
@@ -720,7 +741,7 @@ TEST(CTargetingIndicatorTest, MeshesGrowWithHeightAndAnUnreadyTorpedoIsBlack)
 }
 
 // Two players' indicators: each world drawing shows only the one of its viewport.
-TEST(CTargetingIndicatorTest, EachViewportDrawsOnlyItsOwnIndicator)
+TEST_F(CTargetingIndicatorTest, EachViewportDrawsOnlyItsOwnIndicator)
 {
     CTargetingIndicator first(32.0f, 4.0f, 16.0f, 1);
     CTargetingIndicator second(32.0f, 4.0f, 16.0f, 2);
@@ -745,7 +766,7 @@ TEST(CTargetingIndicatorTest, EachViewportDrawsOnlyItsOwnIndicator)
 
 // The run log's counts of the indicator: the updates that left it showing, by the kind shown;
 // none while inactive, hidden, or before a kind was given.
-TEST(CTargetingIndicatorTest, ItCountsTheUpdatesItShowedByTheKindShown)
+TEST_F(CTargetingIndicatorTest, ItCountsTheUpdatesItShowedByTheKindShown)
 {
     CTargetingIndicator indicator(32.0f, 4.0f, 16.0f, 1);
     indicator.SetActive(true);
@@ -770,7 +791,7 @@ TEST(CTargetingIndicatorTest, ItCountsTheUpdatesItShowedByTheKindShown)
 
 // The run log's counts: frames with a marker on screen and frames with an edge arrow, only while
 // the component is not faded away.
-TEST(CMarkerPlacementTest, FramesOnScreenAndAsArrowsCountOnlyWhileSeen)
+TEST_F(CMarkerPlacementTest, FramesOnScreenAndAsArrowsCountOnlyWhileSeen)
 {
     CPartsObject near(EOT_PLANE), away(EOT_SHIP);
     near.GetDesc().m_eConflictSide = ECS_ENEMY;
@@ -794,7 +815,7 @@ TEST(CMarkerPlacementTest, FramesOnScreenAndAsArrowsCountOnlyWhileSeen)
 
 // The target's health bar grows as the target comes nearer: a ship by its own size, anything
 // else as a 22-unit object; the fill starts at the background's left end.
-TEST(CMarkerTargetTest, TheHealthBarIsSizedByDistanceAndFilledFromTheLeft)
+TEST_F(CMarkerTargetTest, TheHealthBarIsSizedByDistanceAndFilledFromTheLeft)
 {
     const struct
     {
@@ -842,7 +863,7 @@ TEST(CMarkerTargetTest, TheHealthBarIsSizedByDistanceAndFilledFromTheLeft)
 
 // Switching hardcore mode on while a plane target shows its lead pointer and health bar hides
 // both at once.
-TEST(CMarkerPlacementTest, HardcoreHidesAShownLeadPointerAndHealthBar)
+TEST_F(CMarkerPlacementTest, HardcoreHidesAShownLeadPointerAndHealthBar)
 {
     CPartsObject own(EOT_PLANE), target(EOT_PLANE);
     own.GetDesc().m_eConflictSide = ECS_ALLIED;
@@ -869,7 +890,7 @@ TEST(CMarkerPlacementTest, HardcoreHidesAShownLeadPointerAndHealthBar)
 
 // The same ammunition again makes no item and starts no refill; half refilled, a rocket shows
 // the lower half of its picture with its bottom edge in place; suppressed, the slot hides.
-TEST(CWeaponIconTest, RepeatedAmmoHalfRefillAndSuppression)
+TEST_F(CWeaponIconTest, RepeatedAmmoHalfRefillAndSuppression)
 {
     CWeaponIcon icon(1);
     icon.SetWeaponReloadTime(EWT_ROCKET, 4.0f);

@@ -1,4 +1,5 @@
 #include "Game/Hud/Markers.h"
+#include "Tests/Game/Hud/HudAtlasFixture.h"
 
 #include "Game/Objects/InteractiveObjectsGroup.h"
 #include "Game/Scenes/BaseScene/ObjectAccess.h"
@@ -11,6 +12,11 @@ using GameObjectsTest::CPartsObject;
 
 namespace
 {
+// Suites whose components lay themselves out on the HUD's atlases.
+class CMarkersTest : public HudTest::CHudAtlasFixture
+{
+};
+
 void SetMarkedSideAndFlags(CPartsObject& object, int32_t iSide, uint32_t uFlags)
 {
     object.GetDesc().m_eConflictSide = iSide;
@@ -44,7 +50,7 @@ struct SMarkerKindCase
 
 // The kind of a shown marker by the object's type, side, pilot, group and objective bit, for a
 // player on the allied side.
-TEST(CMarkersTest, TheMarkersKindFollowsTheObjectsTypeSidePilotGroupAndObjectiveBit)
+TEST_F(CMarkersTest, TheMarkersKindFollowsTheObjectsTypeSidePilotGroupAndObjectiveBit)
 {
     const uint32_t uShown = SInteractiveObjectDesc::FLAG_TARGETABLE;
     const uint32_t uObjective = uShown | SInteractiveObjectDesc::FLAG_OBJECTIVE;
@@ -77,7 +83,7 @@ TEST(CMarkersTest, TheMarkersKindFollowsTheObjectsTypeSidePilotGroupAndObjective
 
 // Removing an object moves the last object with a marker, its marker and its cached flags into
 // the freed place; an object only appended keeps waiting for its marker, whatever its place.
-TEST(CMarkersTest, RemovingAnObjectKeepsEveryMarkerWithItsObject)
+TEST_F(CMarkersTest, RemovingAnObjectKeepsEveryMarkerWithItsObject)
 {
     const uint32_t uShown = SInteractiveObjectDesc::FLAG_TARGETABLE;
     CPartsObject first, objective, appended;
@@ -113,7 +119,7 @@ TEST(CMarkersTest, RemovingAnObjectKeepsEveryMarkerWithItsObject)
 // The targets the markers rank for the player: shown, alive, enabled, ahead and of another side
 // (player-controlled objects of the player's side only when asked), nearest the screen's centre
 // first; the best prefers an objective when asked and steps past the current target.
-TEST(CMarkersTest, TargetsAreRankedByTheirDistanceFromTheScreensCentre)
+TEST_F(CMarkersTest, TargetsAreRankedByTheirDistanceFromTheScreensCentre)
 {
     const uint32_t uShown = SInteractiveObjectDesc::FLAG_TARGETABLE;
     CPartsObject own(EOT_PLANE), near(EOT_SHIP), far(EOT_SHIP), objective(EOT_SHIP), behind(EOT_SHIP),

@@ -1,18 +1,27 @@
 // A player's HUD and its manager: the kinds, the viewport, the plane binding and its release,
-// the highlight rule, the pauses.
+// the highlight rule, the pauses, the turn-backs and the kill effect, and what a dialogue line
+// hides on a split screen.
+#include "Game/Controllers/AI/AIPlaneController.h"
+#include "Game/Controllers/PlaneControllerManager.h"
 #include "Game/GlobalData/GlobalData.h"
 #include "Game/Hud/AutoTargetHighlighter.h"
 #include "Game/Hud/CommonHud.h"
 #include "Game/Hud/HudComponents.h"
 #include "Game/Hud/InteractiveCrosshair.h"
 #include "Game/Hud/Markers.h"
+#include "Game/Hud/PlaneHealthIndicator.h"
 #include "Game/Hud/PlayerHud.h"
 #include "Game/Hud/PlayerHudManager.h"
+#include "Game/Hud/SmallLabels.h"
+#include "Game/Hud/Speedometer.h"
+#include "Game/Hud/WeaponIcon.h"
 #include "Game/Objects/Planes/BasePlane.h"
 #include "Game/VNLuaInterface/LuaCall.h"
 #include "Game/VNLuaInterface/VNLuaInterface.h"
+#include "OrvexEngine/Interface/Managers/InterfaceManager/Simple/SimpleLabel.h"
 #include "OrvexEngine/Interface/Objects/2D/Sprite2D.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
+#include "Tests/Game/Hud/HudAtlasFixture.h"
 #include "Tests/Support/ReportCapture.h"
 
 #include <gtest/gtest.h>
@@ -23,11 +32,14 @@
 
 namespace
 {
-class CPlayerHudTest : public ::testing::Test
+class CPlayerHudTest : public HudTest::CHudAtlasFixture
 {
 protected:
     void SetUp() override
     {
+        HudTest::CHudAtlasFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         m_pRecord = CGlobalData::GetInstance()->m_gameData.GetBasePlaneConfig(0);
         ASSERT_NE(m_pRecord, nullptr);
         m_SavedRecord = *m_pRecord;
@@ -42,6 +54,7 @@ protected:
         if (m_pRecord)
             *m_pRecord = m_SavedRecord;
         CVNLuaInterface::DestroyInstance();
+        HudTest::CHudAtlasFixture::TearDown();
     }
     static std::unique_ptr<CBasePlane> MakePlane()
     {
@@ -221,6 +234,158 @@ TEST_F(CPlayerHudTest, TheKillEffectHidesTheHudAndBringsTheSavedMaskBack)
     EXPECT_EQ(m_pHud->GetVisibility(), 0xFE4BA7D0u);
     EXPECT_FALSE(m_pHud->GetCrosshair()->IsHidden());
 }
+
+// The kill effect takes the wingman's order caption away when it hides the HUD, and again when
+// it gives the HUD back during a turn-back; given back outside one, an order shown meanwhile stays.
+TEST_F(CPlayerHudTest, TheKillEffectClearsTheWingmanCaptionWhenItHidesAndWhenItEndsInATurnBack)
+{
+    CWingmanOrders* pOrders = m_pHud->GetWingmanOrders();
+    m_pManager->OnWingmanOrder(CWingmanOrders::WO_FOLLOW_ME);
+    ASSERT_TRUE(pOrders->IsTextShown());
+    m_pManager->SetHudVisible(false, 0.5f);
+    EXPECT_FALSE(pOrders->IsTextShown()) << "hidden with the HUD";
+    EXPECT_FALSE(pOrders->GetCaption()->IsVisible());
+
+    m_pManager->OnWingmanOrder(CWingmanOrders::WO_PROTECT_ME);
+    m_pManager->SetHudVisible(true, 0.5f);
+    EXPECT_TRUE(pOrders->IsTextShown()) << "back outside a turn-back: the order given meanwhile stays";
+
+    m_pManager->SetHudVisible(false, 0.5f);
+    m_pManager->OnTurnBack(true); // no plane: the zone is 0, not above the area
+    ASSERT_TRUE(m_pManager->IsTurnBack());
+    m_pManager->OnWingmanOrder(CWingmanOrders::WO_FIRE_AT_WILL);
+    ASSERT_TRUE(pOrders->IsTextShown());
+    m_pManager->SetHudVisible(true, 0.5f);
+    EXPECT_FALSE(pOrders->IsTextShown()) << "back during a turn-back";
+    EXPECT_FALSE(pOrders->GetCaption()->IsVisible());
+    EXPECT_FALSE(m_pHud->GetCrosshair()->IsHidden()) << "the crosshair comes back with the HUD";
+    EXPECT_FALSE(m_pHud->GetBloodstains()->IsPaused());
+}
+
+// A kill effect that comes during a pause or a turn-back keeps the mask saved before the pause or
+// the turn-back: the end of either brings back what was shown before it, not its own view.
+struct SKillEffectInsideCase
+{
+    const char* m_szWhat;
+    bool m_bTurnBack; // else a pause
+};
+
+class CKillEffectInsideTest : public HudTest::CHudAtlasFixture, public ::testing::WithParamInterface<SKillEffectInsideCase>
+{
+protected:
+    void TearDown() override
+    {
+        CVNLuaInterface::DestroyInstance();
+        HudTest::CHudAtlasFixture::TearDown();
+    }
+};
+
+TEST_P(CKillEffectInsideTest, TheEndOfThePauseOrTurnBackBringsBackTheMaskFromBeforeIt)
+{
+    const SKillEffectInsideCase& c = GetParam();
+    CPlayerHud hud(1);
+    CPlayerHudManager manager(nullptr, &hud, 0);
+    hud.SetVisibility(0xFFFFB7F0u, 0.0f);
+    const uint32_t uBefore = hud.GetVisibility();
+    if (c.m_bTurnBack)
+        manager.OnTurnBack(true); // no plane: the zone is 0, not above the area
+    else
+        manager.SetPaused(true);
+    ASSERT_NE(hud.GetVisibility(), uBefore) << c.m_szWhat;
+    manager.SetHudVisible(false, 0.5f);
+    manager.SetHudVisible(true, 0.5f);
+    if (c.m_bTurnBack)
+        manager.OnTurnBack(false);
+    else
+        manager.SetPaused(false);
+    EXPECT_EQ(hud.GetVisibility(), uBefore) << c.m_szWhat;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CKillEffectInsideTest,
+                         ::testing::Values(SKillEffectInsideCase{"a turn-back", true}, SKillEffectInsideCase{"a pause", false}));
+
+// The plane's pilot tells the HUD of its turn-backs only while the HUD holds that plane.
+TEST_F(CPlayerHudTest, TheTurnBackHandlerLeavesThePilotWithThePlane)
+{
+    std::unique_ptr<CBasePlane> pPlane = MakePlane();
+    ASSERT_NE(pPlane->GetControllerManager(), nullptr);
+    CAIPlaneController* pPilot = pPlane->GetControllerManager()->GetAIPilot();
+    ASSERT_NE(pPilot, nullptr);
+    TFunctorArrayOneArg<bool>& turnBack = pPilot->GetTurnBackEvent();
+    const int iOwn = turnBack.GetCount();
+    m_pManager->SetPlane(pPlane.get());
+    EXPECT_EQ(turnBack.GetCount(), iOwn + 1);
+    turnBack.Fire(true);
+    EXPECT_TRUE(m_pManager->IsTurnBack());
+    turnBack.Fire(false);
+    EXPECT_FALSE(m_pManager->IsTurnBack());
+
+    m_pManager->ReleasePlane();
+    EXPECT_EQ(turnBack.GetCount(), iOwn);
+    turnBack.Fire(true);
+    EXPECT_FALSE(m_pManager->IsTurnBack()) << "a released plane's pilot reaches nothing";
+}
+
+// On a split screen a dialogue line on the common HUD hides the parts of each player's HUD that
+// lie under it: the speedometer and the plane's health on the first viewport, the weapon icon on
+// the second. When the line is gone they come back; on one screen nothing is hidden.
+struct SSplitHideCase
+{
+    const char* m_szWhat;
+    int32_t m_iGameType;
+    int32_t m_iViewport;
+    bool m_bSpeedometer; // hidden while a line is shown
+    bool m_bHealth;
+    bool m_bWeaponIcon;
+};
+
+class CSplitHideTest : public HudTest::CHudAtlasFixture, public ::testing::WithParamInterface<SSplitHideCase>
+{
+protected:
+    void TearDown() override
+    {
+        CGlobalData::GetInstance()->m_session.m_gameType = m_iSavedGameType;
+        CVNLuaInterface::DestroyInstance();
+        HudTest::CHudAtlasFixture::TearDown();
+    }
+    int32_t m_iSavedGameType = CGlobalData::GetInstance()->m_session.m_gameType;
+};
+
+TEST_P(CSplitHideTest, ADialogueLineHidesThePartsUnderItPerViewport)
+{
+    const SSplitHideCase& c = GetParam();
+    CGlobalData::GetInstance()->m_session.m_gameType = c.m_iGameType;
+    CPlayerHud hud(c.m_iViewport);
+    CPlayerHudManager manager(nullptr, &hud, c.m_iViewport - 1);
+    manager.SetViewportIndex(c.m_iViewport);
+    hud.GetWeaponIcon()->SetWeaponReloadTime(EWT_ROCKET, 4.0f); // an icon without a weapon ignores it all
+    CCommonHud speaking;
+    CCommonHudManager speakingManager(&speaking);
+    speakingManager.ShowDialog(u"Leader", u"Break left!", 5.0f);
+    ASSERT_TRUE(speaking.GetDialogs()->IsBusy());
+    manager.SetCommonHudManager(&speakingManager);
+    manager.Update(0.1f);
+    EXPECT_EQ(hud.GetSpeedometer()->IsSuppressed(), c.m_bSpeedometer) << c.m_szWhat;
+    EXPECT_EQ(hud.GetPlaneHealthIndicator()->IsSuppressed(), c.m_bHealth) << c.m_szWhat;
+    EXPECT_EQ(hud.GetWeaponIcon()->IsSuppressed(), c.m_bWeaponIcon) << c.m_szWhat;
+
+    CCommonHud quiet;
+    CCommonHudManager quietManager(&quiet);
+    manager.SetCommonHudManager(&quietManager);
+    manager.Update(0.1f);
+    EXPECT_FALSE(hud.GetSpeedometer()->IsSuppressed()) << c.m_szWhat << ": no line";
+    EXPECT_FALSE(hud.GetPlaneHealthIndicator()->IsSuppressed()) << c.m_szWhat << ": no line";
+    EXPECT_FALSE(hud.GetWeaponIcon()->IsSuppressed()) << c.m_szWhat << ": no line";
+    manager.SetCommonHudManager(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CSplitHideTest,
+    ::testing::Values(SSplitHideCase{"split, first viewport", GAME_TYPE_SPLIT_SCREEN, 1, true, true, false},
+                      SSplitHideCase{"split, second viewport", GAME_TYPE_SPLIT_SCREEN, 2, false, false, true},
+                      SSplitHideCase{"split free-for-all, second viewport", GAME_TYPE_SPLIT_SCREEN | GAME_TYPE_FREE_FOR_ALL, 2,
+                                     false, false, true},
+                      SSplitHideCase{"one screen", GAME_TYPE_SINGLE_SCREEN, 1, false, false, false}));
 
 TEST_F(CPlayerHudTest, ScriptCallsWithUnknownNamesAreReportedWithTheNameAndNullTextsAreEmpty)
 {

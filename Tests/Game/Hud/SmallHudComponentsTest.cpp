@@ -22,6 +22,7 @@
 #include "OrvexEngine/Interface/Objects/2D/Texture.h"
 #include "OrvexEngine/Interface/Useful/RunLog.h"
 #include "Platform/Win32/Rand.h"
+#include "Tests/Game/Hud/HudAtlasFixture.h"
 #include "Tests/Support/ReportCapture.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +37,23 @@
 
 namespace
 {
+// Suites whose components lay themselves out on the HUD's atlases.
+class DistanceBarTest : public HudTest::CHudAtlasFixture
+{
+};
+class BloodstainRingTest : public HudTest::CHudAtlasFixture
+{
+};
+class BloodstainSpillTest : public HudTest::CHudAtlasFixture
+{
+};
+class BloodstainRiseTest : public HudTest::CHudAtlasFixture
+{
+};
+class BloodstainHitTest : public HudTest::CHudAtlasFixture
+{
+};
+
 OrvexColorRGBAf ColourOf(CSprite2D* pSprite) { return pSprite->GetMaterial()->GetColor(); }
 
 // The session's game type for a test, as it was again afterwards.
@@ -64,10 +82,14 @@ std::unique_ptr<CBasePlane> MakeObject(float fX, int32_t iSide = ECS_ENEMY)
     return pPlane;
 }
 
-class CSmallHudTest : public ::testing::Test
+class CSmallHudTest : public HudTest::CHudAtlasFixture
 {
 protected:
-    void TearDown() override { CVNLuaInterface::DestroyInstance(); }
+    void TearDown() override
+    {
+        CVNLuaInterface::DestroyInstance();
+        HudTest::CHudAtlasFixture::TearDown();
+    }
 };
 
 // --- Distance bars ----------------------------------------------------------------------------
@@ -106,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SStrengthCase{200.0f, 300, 500, 1.0f},
                       SStrengthCase{10.0f, 0, 0, 0.0f}));
 
-TEST(DistanceBarTest, SquaresOfAnyScriptDistanceArePositiveAndLitSegmentsStayOnTheBar)
+TEST_F(DistanceBarTest, SquaresOfAnyScriptDistanceArePositiveAndLitSegmentsStayOnTheBar)
 {
     EXPECT_FLOAT_EQ(DistanceBar::Square(INT_MIN), 4.611686e18f);
     EXPECT_FLOAT_EQ(DistanceBar::Square(-3), 9.0f);
@@ -303,7 +325,7 @@ private:
     uint32_t m_uState;
 };
 
-TEST(BloodstainRingTest, AViewportOf1280By720HasThirtySlotsClockwiseWithTheCornersBetweenTheEdges)
+TEST_F(BloodstainRingTest, AViewportOf1280By720HasThirtySlotsClockwiseWithTheCornersBetweenTheEdges)
 {
     EXPECT_EQ(CBloodstains::StainsAlong(1168.0f, 150.0f), 8);
     EXPECT_EQ(CBloodstains::StainsAlong(608.0f, 150.0f), 5);
@@ -367,7 +389,7 @@ INSTANTIATE_TEST_SUITE_P(Directions, CBloodstainDirectionTest,
                                            SDirectionCase{"left", -3.0f, 0.0f, 26},
                                            SDirectionCase{"behind, at the centre", 0.0f, 0.0f, 3}));
 
-TEST(BloodstainSpillTest, AStrongHitSpillsIntoThreeSlotsEachWayWithFallingCaps)
+TEST_F(BloodstainSpillTest, AStrongHitSpillsIntoThreeSlotsEachWayWithFallingCaps)
 {
     CTestBloodstains stains;
     stains.AddDamage(OrvexVector2f(0.0f, 10.0f), 1.0f);
@@ -391,7 +413,7 @@ TEST(BloodstainSpillTest, AStrongHitSpillsIntoThreeSlotsEachWayWithFallingCaps)
     EXPECT_EQ(iLit, 1) << "the first on the ellipse, the second refused";
 }
 
-TEST(BloodstainRiseTest, AStainRisesAtOnePerSecondWithArtDrawnFromTheGamesGeneratorThenFalls)
+TEST_F(BloodstainRiseTest, AStainRisesAtOnePerSecondWithArtDrawnFromTheGamesGeneratorThenFalls)
 {
     CTestBloodstains stains;
     MsvcSrand(7);
@@ -432,7 +454,7 @@ TEST(BloodstainRiseTest, AStainRisesAtOnePerSecondWithArtDrawnFromTheGamesGenera
     EXPECT_TRUE(stains.GetSlot(iTreeSlot).m_pSprite->IsVisible());
 }
 
-TEST(BloodstainHitTest, HitsSumPerShooterFriendlyFireLeavesNoStainAndAPauseClearsEverything)
+TEST_F(BloodstainHitTest, HitsSumPerShooterFriendlyFireLeavesNoStainAndAPauseClearsEverything)
 {
     auto pPlayer = MakeObject(0.0f, ECS_ALLIED);
     auto pFriend = MakeObject(10.0f, ECS_ALLIED);

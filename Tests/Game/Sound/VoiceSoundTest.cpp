@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace
@@ -66,6 +67,7 @@ TEST_F(CVoiceSoundTest, ALineWithoutNoisesSpeaksAtOnceAndItsEndPlaysTheChainedCh
     ASSERT_TRUE(order.Play("Sound\\VO_TEST_01.wav"));
     EXPECT_EQ(order.GetState(), CVoiceSound::STATE_SPEAKING);
     EXPECT_EQ(order.GetStartedCount(), 1);
+    EXPECT_EQ(Started("voices/ambient noise"), 0) << "no hiss under a line without noises";
     std::vector<int> vReply;
     Run(2.5f, [&](float fDt) {
         order.Update(fDt);
@@ -211,4 +213,38 @@ TEST_F(CVoiceSoundTest, ALineStoppedGentlyDuringItsOpeningClickRestsInsteadOfSta
     Run(1.2f, [&](float fDt) { voice.Update(fDt); });
     EXPECT_TRUE(voice.IsIdle());
     EXPECT_EQ(voice.GetStartedCount(), 0);
+}
+
+// The story channel may lose its noises while a line with noises speaks (a line without them was
+// asked for meanwhile): that line then ends without its end click and its hiss sounds on. The
+// next line with noises stops that hiss before it starts one under itself.
+TEST_F(CVoiceSoundTest, AHissLeftSoundingIsStoppedBeforeTheNextLineStartsItsOwn)
+{
+    const std::string sHiss = "voices/ambient noise";
+    CVoiceSound voice;
+    ASSERT_TRUE(voice.Play("Sound\\VO_TEST_02.wav"));
+    Run(0.5f, [&](float fDt) { voice.Update(fDt); });
+    ASSERT_EQ(voice.GetState(), CVoiceSound::STATE_SPEAKING);
+    ASSERT_TRUE(Sounding(sHiss));
+    voice.SetNoNoise(true);
+    Run(1.5f, [&](float fDt) { voice.Update(fDt); });
+    ASSERT_TRUE(voice.IsIdle());
+    ASSERT_TRUE(Sounding(sHiss)) << "nothing stopped the hiss";
+    const uint32_t uOldHiss = FmodTestAccess::GetSounding(sHiss)[0].m_uSerial;
+
+    voice.SetNoNoise(false);
+    FmodTestAccess::ClearRecords();
+    ASSERT_TRUE(voice.Play("Sound\\VO_TEST_02.wav"));
+    Run(0.5f, [&](float fDt) { voice.Update(fDt); });
+    ASSERT_EQ(voice.GetState(), CVoiceSound::STATE_SPEAKING);
+    std::vector<std::pair<SFmodRecord::EKind, bool>> vHiss; // (kind, of the old hiss)
+    for (const SFmodRecord& record : FmodTestAccess::GetRecords())
+        if (record.m_sEvent == sHiss)
+            vHiss.emplace_back(record.m_eKind, record.m_uSerial == uOldHiss);
+    ASSERT_EQ(vHiss.size(), 2u);
+    EXPECT_EQ(vHiss[0], std::make_pair(SFmodRecord::KIND_FINISHED, true)) << "the old hiss stopped at once";
+    EXPECT_EQ(vHiss[1].first, SFmodRecord::KIND_STARTED) << "then the line's own started";
+    const std::vector<FmodTestAccess::SInstanceView> vSounding = FmodTestAccess::GetSounding(sHiss);
+    ASSERT_EQ(vSounding.size(), 1u);
+    EXPECT_LT(vSounding[0].m_fPosition, 0.3) << "the hiss sounding is the new line's";
 }

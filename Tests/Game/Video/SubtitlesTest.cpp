@@ -138,6 +138,26 @@ TEST_F(CSubtitlesTest, EntriesAlreadyDueStartOnePerUpdateAndANewOneReplacesTheSh
     EXPECT_EQ(subtitles.GetStartedCount(), 2);
 }
 
+// An entry starts once the movie is past its begin: at exactly its begin time it is not due yet.
+TEST_F(CSubtitlesTest, AnEntryIsDueOnlyAfterItsBeginTime)
+{
+    WriteList("Begin.xml", "<MovieSubtitles><Subtitle begin=\"0\" end=\"1\" id=\"ONE\"/>"
+                           "<Subtitle begin=\"1.5\" end=\"3\" id=\"TWO\"/></MovieSubtitles>");
+    CSubtitles subtitles("Begin.xml");
+    ASSERT_EQ(subtitles.GetEntryCount(), 2);
+    const struct
+    {
+        float m_fTime;
+        int m_iEntry; // the entry shown last after the update at that time; -1 none yet
+    } checks[] = {{0.0f, -1}, {0.25f, 0}, {1.5f, 0}, {1.5f, 0}, {1.5001f, 1}};
+    for (const auto& check : checks)
+    {
+        subtitles.Update(0.0f, check.m_fTime);
+        EXPECT_EQ(subtitles.GetCurrentEntry(), check.m_iEntry) << check.m_fTime;
+    }
+    EXPECT_EQ(subtitles.GetStartedCount(), 2);
+}
+
 // An entry that starts while another shows its second page starts from its own first page.
 TEST_F(CSubtitlesTest, ANewEntryStartsAtItsFirstPageWhateverTheShownOneWasShowing)
 {

@@ -232,6 +232,37 @@ TEST_F(CVideoPlayerTest, AClockFarFromEveryPictureShowsSlotZero)
     spPlayer->Close();
 }
 
+// A clock exactly halfway between two pictures shows the earlier one, in the lower slot. Eight
+// pictures a second put the pictures, and the time between them, on exact binary fractions.
+TEST_F(CVideoPlayerTest, AClockHalfwayBetweenTwoPicturesShowsTheEarlierOne)
+{
+    SampleVideo::SMovie movie;
+    movie.m_iFrameRate = 8;
+    movie.m_iPictures = 30;
+    movie.m_iChannels = 0;
+    const std::string sFile = (g_pVideoTestMovies->m_Folder / "eight.wmv").string();
+    std::string sError;
+    ASSERT_TRUE(SampleVideo::Write(sFile, movie, sError)) << sError;
+    std::unique_ptr<CVideoPlayer_W> spPlayer = MakePlayer(sFile);
+    ASSERT_TRUE(spPlayer->Open());
+    spPlayer->Play();
+    const double fEarlier = spPlayer->GetSlotTime(1);
+    const double fLater = spPlayer->GetSlotTime(2);
+    const double fHalfway = (fEarlier + fLater) * 0.5;
+    ASSERT_LT(fEarlier, fLater);
+    ASSERT_EQ(static_cast<double>(static_cast<float>(fHalfway)), fHalfway) << "the player's clock reads in floats";
+    ASSERT_EQ(fHalfway - fEarlier, fLater - fHalfway) << "a true tie";
+    g_fVideoTestNow += fHalfway;
+    VisionTestAccess::ClearFrameRecord();
+    spPlayer->Render();
+    const VisRecordedPassDraw_t draw = LastPassDraw();
+    ASSERT_EQ(draw.m_Samplers.size(), 3u);
+    EXPECT_EQ(draw.m_Samplers[0], "MovieY1");
+    EXPECT_EQ(spPlayer->GetShownSlot(), 1);
+    spPlayer->Stop();
+    spPlayer->Close();
+}
+
 TEST_F(CVideoPlayerTest, TheEndOfTheFileEndsTheMovieOnceAndLeavesOnlyTheBlackClear)
 {
     std::unique_ptr<CVideoPlayer_W> spPlayer = MakePlayer(g_pVideoTestMovies->m_sPlanar);

@@ -9,6 +9,7 @@
 #include "Game/Video/VideoPlayer_W.h"
 #include "OrvexEngine/Interface/Engine/OrvexEngine.h"
 #include "OrvexEngine/Interface/Managers/SceneManager/OrvexSceneManager.h"
+#include "OrvexEngine/Interface/Managers/SoundManager/SoundManager.h"
 #include "Platform/FMOD/FmodTestAccess.h"
 #include "Platform/Vision/VisFile.h"
 #include "Platform/Vision/VisRenderer.h"
@@ -23,6 +24,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -48,11 +50,13 @@ protected:
         CGlobalData::GetInstance()->DestroyProfileData();
         CMissionFixture::TearDown();
     }
-    static void WriteIntro()
+    // iChannels 0: a silent intro (no sound stream, so no stream thread).
+    static void WriteIntro(int iChannels = 2)
     {
         std::filesystem::create_directories("DvdRoot_XBOX/Video");
         SampleVideo::SMovie movie;
         movie.m_iPictures = 20;
+        movie.m_iChannels = iChannels;
         std::string sError;
         ASSERT_TRUE(SampleVideo::Write("DvdRoot_XBOX/Video/IntroPC.wmv", movie, sError)) << sError;
     }
@@ -165,4 +169,60 @@ TEST_F(CFMVSceneTest, WithoutAQueuedMenuTheEndMakesOne)
     EXPECT_EQ(static_cast<CMainMenuFlashScene*>(pNext)->GetStartPoint(), 0);
     scene.DeInit();
 }
+
+// The menu's music: the intro's end starts it with a fade of a second, and the main menu starts it
+// itself, over two seconds, wherever it opens (at start point 1 after a mission too). Half a
+// second of sound after the start tells the fade by the music's volume.
+struct SMenuMusicCase
+{
+    const char* m_szWhat;
+    int32_t m_iMenuStartPoint; // -1: the intro, skipped, starts the music
+    float m_fVolumeAfterHalfASecond;
+};
+
+class CMenuMusicTest : public CFMVSceneTest, public ::testing::WithParamInterface<SMenuMusicCase>
+{
+};
+
+TEST_P(CMenuMusicTest, TheMenuMusicFadesInOverItsTime)
+{
+    const SMenuMusicCase& c = GetParam();
+    CSoundManager* pSound = GetOrvexEngine()->GetSoundManager();
+    if (!pSound->GetProject())
+        pSound->LoadProject("Sound/MissionSounds/PC/Vorenna.fev");
+    pSound->LoadSoundBank("Sound/MissionSounds/PC/music_bank.fsb", 3);
+    FmodTestAccess::UseTestClock();
+    {
+        CReportCapture reports; // no menu movie in this data
+        if (c.m_iMenuStartPoint < 0)
+        {
+            WriteIntro(0);
+            CFMVScene scene;
+            scene.Init();
+            Press(CInputAdapter::BUTTON_ACCEPT, 0);
+            ASSERT_TRUE(scene.IsLeaving());
+            scene.DeInit();
+        }
+        else
+        {
+            CMainMenuFlashScene menu(c.m_iMenuStartPoint);
+            menu.Init();
+            menu.DeInit();
+        }
+    }
+    for (int i = 0; i < 5; ++i)
+    {
+        FmodTestAccess::AdvanceClock(0.1);
+        pSound->Update(0.1f);
+    }
+    const std::vector<FmodTestAccess::SInstanceView> vMusic = FmodTestAccess::GetSounding("music/MenuMusic");
+    FmodTestAccess::UseRealClock();
+    ASSERT_EQ(vMusic.size(), 1u) << c.m_szWhat;
+    EXPECT_NEAR(vMusic[0].m_fVolume, c.m_fVolumeAfterHalfASecond, 0.03f) << c.m_szWhat;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CMenuMusicTest,
+                         ::testing::Values(SMenuMusicCase{"the intro skipped", -1, 0.5f},
+                                           SMenuMusicCase{"the menu at start point 0", 0, 0.25f},
+                                           SMenuMusicCase{"the menu at start point 1", 1, 0.25f}));
 } // namespace

@@ -15,6 +15,8 @@
 #include "Game/Scenes/FrontEnd/UnlockFlashCommunicationComponents.h"
 #include "OrvexEngine/Implementation/Objects/2D/ScaleformMovieInstance.h"
 #include "OrvexEngine/Implementation/Objects/2D/VectorAnimation_VisionImpl.h"
+#include "OrvexEngine/Interface/Managers/SoundManager/SoundManager.h"
+#include "Platform/FMOD/FmodTestAccess.h"
 #include "Platform/Steam/SteamClient.h"
 #include "Platform/Steam/SteamSettings.h"
 #include "Platform/Steam/SteamTestAccess.h"
@@ -449,9 +451,25 @@ TEST_F(CMenuPagesTest, TheCreditsAnswerTheirBlocksAndTheContentPageItsOneEntry)
     EXPECT_EQ(args[0].GetArrayElement(0)->GetType(), CVectorAnimationRegisterParameter::TYPE_WSTRING);
     EXPECT_EQ(args[0].GetArrayElement(3)->GetType(), CVectorAnimationRegisterParameter::TYPE_WSTRING);
     args[0].ClearArray();
-    // The music calls answer nothing.
+    // The music calls answer nothing: the credits' start plays their own track, their end the
+    // menu's again.
+    CSoundManager* pSound = GetOrvexEngine()->GetSoundManager();
+    if (!pSound->GetProject())
+        pSound->LoadProject("Sound/MissionSounds/PC/Vorenna.fev");
+    pSound->LoadSoundBank("Sound/MissionSounds/PC/music_bank.fsb", 3);
+    FmodTestAccess::ClearRecords();
     EXPECT_EQ(Call("CreditsStart"), "undefined");
+    pSound->Update(0.1f);
+    EXPECT_EQ(FmodTestAccess::GetSounding("music/M_E_Br").size(), 1u);
+    EXPECT_TRUE(FmodTestAccess::GetSounding("music/MenuMusic").empty());
     EXPECT_EQ(Call("CreditsEnd"), "undefined");
+    pSound->Update(0.1f);
+    EXPECT_EQ(FmodTestAccess::GetSounding("music/MenuMusic").size(), 1u);
+    std::vector<std::string> vStarted;
+    for (const SFmodRecord& record : FmodTestAccess::GetRecords())
+        if (record.m_eKind == SFmodRecord::KIND_STARTED)
+            vStarted.push_back(record.m_sEvent);
+    EXPECT_EQ(vStarted, (std::vector<std::string>{"music/M_E_Br", "music/MenuMusic"}));
     // Without credits every count is 0 and no list is answered.
     Add(new CCreditsFlashCommunicationComponent(m_pMovie.get(), nullptr));
     Expect({{"GetCreditsBlocksCount", {}, "0"}, {"GetCreditsNamesLockitEntries", {"0", "0"}, "undefined"}});
