@@ -6,6 +6,7 @@
 #include "Game/Controllers/AI/AIPlaneTypes.h"
 #include "Game/Controllers/AI/Orders_PP/ActionSet.h"
 #include "Game/Controllers/AI/Orders_PP/OrderKinds.h"
+#include "Game/Controllers/AI/Orders_PP/ManoeuvreOrders.h"
 #include "Game/Controllers/AI/Orders_PP/SpareOrders.h"
 #include "Game/Controllers/PlaneControllerManager.h"
 #include "Game/GlobalData/TerrainInfo.h"
@@ -200,5 +201,31 @@ TEST_F(CAIPilotGuardsTest, TheRaceGateIsTheMaximumSpeedsSquareGiveOrTakeOneDraw)
         CRaceFlyToOrder_PP race(&plane, &set);
         const float fExpected = 25.0f * fMax * fMax + (-2500.0f + 5000.0f * static_cast<float>(iDraw) / 32767.0f);
         EXPECT_NEAR(race.GetGateRadiusSquared(), fExpected, 0.25f) << uSeed;
+    }
+}
+
+// A new pilot draws three numbers while it is made, in this order: its race order's gate, its
+// simple evade's side and its first evasion delay (between the default reaction bounds 0.5 and
+// 5); no other order it makes draws one.
+TEST_F(CAIPilotGuardsTest, ANewPilotDrawsTheRaceGateTheEvadeSideAndTheEvasionDelayInThatOrder)
+{
+    PlaneTest::CTestPlane& plane = Flying(0, OrvexVector3f(0.0f, 0.0f, 800.0f), ECS_ALLIED);
+    const float fMax = GetOrderPlaneRecord(plane).m_fMaxSpeed;
+    for (const uint32_t uSeed : {1u, 2u, 3u, 4u, 5u, 6u})
+    {
+        MsvcSrand(uSeed);
+        const int32_t iGate = MsvcRand(), iSide = MsvcRand(), iDelay = MsvcRand(), iNext = MsvcRand();
+        MsvcSrand(uSeed);
+        CAIPlaneController pilot(&plane);
+        EXPECT_EQ(MsvcRand(), iNext) << "three draws, seed " << uSeed;
+        auto* pRace = dynamic_cast<CRaceFlyToOrder_PP*>(pilot.GetOrders().m_spRaceFlyTo.get());
+        auto* pEvade = dynamic_cast<CSimpleEvadeOrder_PP*>(pilot.GetOrders().m_spSimpleEvade.get());
+        ASSERT_NE(pRace, nullptr);
+        ASSERT_NE(pEvade, nullptr);
+        EXPECT_NEAR(pRace->GetGateRadiusSquared(),
+                    25.0f * fMax * fMax - 2500.0f + 5000.0f * static_cast<float>(iGate) / 32767.0f, 0.25f)
+            << uSeed;
+        EXPECT_EQ(pEvade->GetSide(), (iSide & 1) != 0) << uSeed;
+        EXPECT_NEAR(pilot.GetEvasionDelay(), 0.5f + 4.5f * static_cast<float>(iDelay) / 32767.0f, 1e-5f) << uSeed;
     }
 }
