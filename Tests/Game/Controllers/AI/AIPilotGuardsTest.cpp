@@ -229,3 +229,34 @@ TEST_F(CAIPilotGuardsTest, ANewPilotDrawsTheRaceGateTheEvadeSideAndTheEvasionDel
         EXPECT_NEAR(pilot.GetEvasionDelay(), 0.5f + 4.5f * static_cast<float>(iDelay) / 32767.0f, 1e-5f) << uSeed;
     }
 }
+
+// A friendly plane hit head-on holds the attacker's fire for 4 s: its gun stays released while
+// the hold-fire time is above zero and is pressed again in the frame the time reaches zero
+// (the gun's action, its timer restarted, runs in that frame: it runs three frames in four).
+TEST_F(CAIPilotGuardsTest, AHeldFireEndsInTheFrameItsTimeReachesZero)
+{
+    PlaneTest::CTestPlane& plane = Flying(0, OrvexVector3f(0.0f, 0.0f, 800.0f), ECS_ALLIED);
+    PlaneTest::CTestPlane& target = Flying(0, OrvexVector3f(200.0f, 0.0f, 800.0f), ECS_ENEMY);
+    PlaneTest::CTestPlane& friendly = Flying(0, OrvexVector3f(0.0f, 3000.0f, 800.0f), ECS_ALLIED);
+    friendly.SetOrientation(OrvexMatrix3x3::FromColumns(OrvexVector3f(-1.0f, 0.0f, 0.0f), OrvexVector3f(0.0f, -1.0f, 0.0f),
+                                                        OrvexVector3f(0.0f, 0.0f, 1.0f)));
+    CAIPlaneController& pilot = Pilot(plane);
+    pilot.OrderAttack(&target, false);
+    for (int i = 0; i < 200 && !plane.GetButton(CB_PRIMARY_FIRE); ++i)
+        plane.GetControllerManager()->Update(0.02f);
+    ASSERT_TRUE(plane.GetButton(CB_PRIMARY_FIRE));
+
+    m_vWeapons.push_back(std::make_unique<GameObjectsTest::CFakeWeapon>(&plane));
+    GameObjectsTest::CFakeBullet bullet(m_vWeapons.back().get(), EBT_MACHINEGUN, 1.0f, 0.0f);
+    friendly.GetBulletCreatedEvent().Fire(&bullet);
+    ASSERT_EQ(pilot.GetHoldFireTime(), 4.0f);
+    pilot.GetActionSet()->ResetTimers();
+    const float fStep = 0.0625f;
+    for (int iFrame = 1; iFrame <= 72; ++iFrame)
+    {
+        plane.GetControllerManager()->Update(fStep);
+        ASSERT_EQ(pilot.GetOrderType(), EPOT_ATTACK);
+        EXPECT_EQ(plane.GetButton(CB_PRIMARY_FIRE), iFrame >= 64)
+            << "frame " << iFrame << ", hold-fire " << pilot.GetHoldFireTime();
+    }
+}

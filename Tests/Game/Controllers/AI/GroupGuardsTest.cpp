@@ -204,40 +204,85 @@ protected:
         group.AddObject(&plane, true);
         return plane;
     }
+    // The group's running order of that class; null when another one (or none) runs.
     template <class TOrder>
-    static TOrder& Running(CInteractiveObjectsGroup& group)
+    static TOrder* Running(CInteractiveObjectsGroup& group)
     {
-        return *dynamic_cast<TOrder*>(group.GetController()->GetOrder(group.GetController()->GetCurrentOrderType()));
+        return dynamic_cast<TOrder*>(group.GetController()->GetOrder(group.GetController()->GetCurrentOrderType()));
     }
 
     std::unique_ptr<CVNPhysXManager> m_pPhysics = std::make_unique<CVNPhysXManager>();
 };
 } // namespace
 
-// When the attackers divide evenly over the targets, the player's plane is given the average
-// and no more: two attackers over an AI plane and a player's plane take one each, four take two
-// each, and the next updates move nobody over to the player's plane.
-TEST_F(CAttackGroupGuardTest, AnEvenSpreadGivesThePlayersPlaneItsShareAndNoMore)
+// The player's plane is brought up to the average number of attackers R and no further, and
+// takes no attacker from another target once it has R: two attackers over an AI plane and a
+// player's plane take one each, three give the player's plane two, four take two each; the
+// next updates move nobody. The place of the player's plane in the target group does not
+// matter.
+TEST_F(CAttackGroupGuardTest, ThePlayersPlaneIsGivenTheAverageShareAndNoMore)
 {
-    for (const int iAttackers : {2, 4})
+    struct SCase
+    {
+        bool m_bPlayerFirst;
+        int m_iAttackers;
+        int m_iOnPlayer;
+    };
+    const SCase aCases[] = {{false, 2, 1}, {false, 3, 2}, {false, 4, 2}, {true, 2, 1}, {true, 3, 2}, {true, 4, 2}};
+    for (const SCase& c : aCases)
     {
         CInteractiveObjectsGroup targets(nullptr);
         CInteractiveObjectsGroup hunters(nullptr);
+        CBasePlane* pPlayer = c.m_bPlayerFirst ? &Plane(targets, 1, OrvexVector3f(5000.0f, 0.0f, 500.0f)) : nullptr;
         CBasePlane& ai = Plane(targets, 0, OrvexVector3f(0.0f, 0.0f, 500.0f));
-        CBasePlane& player = Plane(targets, 1, OrvexVector3f(5000.0f, 0.0f, 500.0f));
-        for (int i = 0; i < iAttackers; ++i)
+        if (!pPlayer)
+            pPlayer = &Plane(targets, 1, OrvexVector3f(5000.0f, 0.0f, 500.0f));
+        for (int i = 0; i < c.m_iAttackers; ++i)
             Plane(hunters, 0, OrvexVector3f(10.0f * static_cast<float>(i), 50.0f, 500.0f));
         SGroupOrder_AttackGroup record;
         record.m_pTargetGroup = &targets;
         hunters.GetController()->SetOrder(record);
         for (int iUpdate = 0; iUpdate < 3; ++iUpdate)
         {
-            hunters.Update(0.1f);
-            auto& order = Running<CGroupOrder_AttackGroup_PP>(hunters);
-            ASSERT_EQ(order.GetPriorityTarget(), &player);
-            EXPECT_EQ(order.GetAttackerCount(&player), iAttackers / 2) << iAttackers << " update " << iUpdate;
-            EXPECT_EQ(order.GetAttackerCount(&ai), iAttackers / 2) << iAttackers << " update " << iUpdate;
+            ASSERT_TRUE(hunters.Update(0.1f));
+            const auto* pOrder = Running<CGroupOrder_AttackGroup_PP>(hunters);
+            ASSERT_NE(pOrder, nullptr);
+            ASSERT_EQ(pOrder->GetPriorityTarget(), pPlayer);
+            EXPECT_EQ(pOrder->GetAttackerCount(pPlayer), c.m_iOnPlayer)
+                << c.m_iAttackers << " attackers, player first " << c.m_bPlayerFirst << ", update " << iUpdate;
+            EXPECT_EQ(pOrder->GetAttackerCount(&ai), c.m_iAttackers - c.m_iOnPlayer)
+                << c.m_iAttackers << " attackers, player first " << c.m_bPlayerFirst << ", update " << iUpdate;
         }
+    }
+}
+
+// The attacker of the player's plane is shot down: the player's plane is below the average and
+// takes the attacker of the AI plane, wherever it stands in the target group.
+TEST_F(CAttackGroupGuardTest, ThePlayersPlaneTakesAnAttackerBackWhenItsOwnIsLost)
+{
+    for (const bool bPlayerFirst : {false, true})
+    {
+        CInteractiveObjectsGroup targets(nullptr);
+        CInteractiveObjectsGroup hunters(nullptr);
+        CBasePlane* pPlayer = bPlayerFirst ? &Plane(targets, 1, OrvexVector3f(5000.0f, 0.0f, 500.0f)) : nullptr;
+        CBasePlane& ai = Plane(targets, 0, OrvexVector3f(0.0f, 0.0f, 500.0f));
+        if (!pPlayer)
+            pPlayer = &Plane(targets, 1, OrvexVector3f(5000.0f, 0.0f, 500.0f));
+        CBasePlane& first = Plane(hunters, 0, OrvexVector3f(0.0f, 50.0f, 500.0f));
+        CBasePlane& second = Plane(hunters, 0, OrvexVector3f(10.0f, 50.0f, 500.0f));
+        SGroupOrder_AttackGroup record;
+        record.m_pTargetGroup = &targets;
+        hunters.GetController()->SetOrder(record);
+        ASSERT_TRUE(hunters.Update(0.1f));
+        ASSERT_EQ(first.GetControllerManager()->GetAIPilot()->GetTarget(), pPlayer) << "the first takes the player";
+        ASSERT_EQ(second.GetControllerManager()->GetAIPilot()->GetTarget(), &ai);
+        first.GetDesc().m_bDestroyed = true;
+        ASSERT_TRUE(hunters.Update(0.1f));
+        const auto* pOrder = Running<CGroupOrder_AttackGroup_PP>(hunters);
+        ASSERT_NE(pOrder, nullptr);
+        EXPECT_EQ(pOrder->GetAttackerCount(pPlayer), 1) << "player first " << bPlayerFirst;
+        EXPECT_EQ(pOrder->GetAttackerCount(&ai), 0) << "player first " << bPlayerFirst;
+        EXPECT_EQ(second.GetControllerManager()->GetAIPilot()->GetTarget(), pPlayer) << "player first " << bPlayerFirst;
     }
 }
 
@@ -267,22 +312,24 @@ TEST_F(CAttackGroupGuardTest, TwoTargetsLostInOneFrameLeaveInOneUpdateOnlyForQui
             record.m_pTargetGroup = &targets;
             controller.SetOrder(record);
         }
-        EXPECT_TRUE(hunters.Update(0.1f));
+        ASSERT_TRUE(hunters.Update(0.1f));
         first.GetDesc().m_bDestroyed = true;
         second.GetDesc().m_bDestroyed = true;
-        EXPECT_TRUE(hunters.Update(0.1f)) << "quick play " << bQuickPlay;
+        ASSERT_TRUE(hunters.Update(0.1f)) << "quick play " << bQuickPlay;
         if (bQuickPlay)
         {
-            auto& running = Running<CGroupOrder_AttackGroup_QP>(hunters);
-            EXPECT_EQ(running.GetLiveTargets().GetCount(), 0);
-            EXPECT_EQ(running.GetWaitingTargets().GetCount(), 2);
+            const auto* pRunning = Running<CGroupOrder_AttackGroup_QP>(hunters);
+            ASSERT_NE(pRunning, nullptr);
+            EXPECT_EQ(pRunning->GetLiveTargets().GetCount(), 0);
+            EXPECT_EQ(pRunning->GetWaitingTargets().GetCount(), 2);
             EXPECT_TRUE(hunters.Update(0.1f)) << "and waits on";
         }
         else
         {
-            auto& running = Running<CGroupOrder_AttackGroup_PP>(hunters);
-            EXPECT_EQ(running.GetLiveTargets().GetCount(), 1);
-            EXPECT_EQ(running.GetWaitingTargets().GetCount(), 1);
+            const auto* pRunning = Running<CGroupOrder_AttackGroup_PP>(hunters);
+            ASSERT_NE(pRunning, nullptr);
+            EXPECT_EQ(pRunning->GetLiveTargets().GetCount(), 1);
+            EXPECT_EQ(pRunning->GetWaitingTargets().GetCount(), 1);
             EXPECT_FALSE(hunters.Update(0.1f)) << "finished on the next update";
             EXPECT_EQ(controller.GetCurrentOrderState(), 1);
         }
