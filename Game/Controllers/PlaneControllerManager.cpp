@@ -136,6 +136,7 @@ void CPlaneControllerManager::SetPlayer(int32_t iPlayer)
 
 void CPlaneControllerManager::SetPlane(ICockpit* pCockpit)
 {
+    ++m_iPlaneHandOvers;
     if (pCockpit == m_pCockpit)
         return;
     m_pCockpit = pCockpit;

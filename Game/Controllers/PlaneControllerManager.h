@@ -71,8 +71,11 @@ public:
     int32_t GetPlayer() const override { return m_iPlayer; }
     // The controllers move to another plane's cockpit: the AI pilot and the steering mode (the
     // manual controller drives the steering mode and stays). The same cockpit changes nothing.
+    // A player taking over the plane hands its cockpit here.
     void SetPlane(ICockpit* pCockpit);
     ICockpit* GetCockpit() const { return m_pCockpit; }
+    // SetPlane calls, the same cockpit included.
+    int32_t GetPlaneHandOvers() const { return m_iPlaneHandOvers; }
     // Resets the manual steering (after a scripted move of the plane).
     void ResetManualControl();
     int32_t GetManualResets() const { return m_iManualResets; }
@@ -86,11 +89,11 @@ public:
     // "keyboard and mouse, roll 12.5 s, pitch 8.0 s, rudder 0.0 s"; "no manual controller".
     std::string DescribeSteering() const;
     // The plane's update while it lives: unless nobody holds the controls, the AI pilot's
-    // frame, then, while the player holds some of them and the input is not locked, the manual
-    // controller writes the cockpit through the steering mode (the first update after a lock
-    // first forgets the held buttons), then the terrain avoidance (forced while the ace-mode
-    // button is held; otherwise with the assists' rule and the player's terrain-assist switch)
-    // and the easy-difficulty assists.
+    // frame, then, while the player holds some of them, the manual controller writes the
+    // cockpit through the steering mode (locked input included; the first update after a lock
+    // first forgets the held buttons), the terrain avoidance forced while the ace-mode button is
+    // held, and, where the assists' rule allows them, the easy-difficulty assists followed by
+    // the terrain avoidance with the player's terrain-assist switch.
     void Update(float fDeltaTime) override;
     // The assists' throttle for a target at the distance: -1 at the minimum distance and
     // nearer, 0 at the average, 1 at the maximum and beyond, linear in between.
@@ -115,6 +118,7 @@ private:
     int32_t m_iManualControllerType = EMCT_NONE;
     int32_t m_iPlayer = -1;
     int32_t m_iManualResets = 0;
+    int32_t m_iPlaneHandOvers = 0;
     bool m_bInputLocked = false;
     bool m_bAIOverride = false;
     bool m_bAceModeTriggered = false;

@@ -421,6 +421,7 @@ void CPlayer::SetPlane(CBasePlane* pPlane)
     }
     if (CPlaneControllerManager* pControllers = pPlane->GetControllerManager())
     {
+        pControllers->SetPlane(pPlane);
         pControllers->SetPlayer(m_iIndex);
         pControllers->SetControlOwner(CPlaneControllerManager::OWNER_MANUAL);
     }
