@@ -156,8 +156,6 @@ void CVorennaSplitMission::DeInit()
     if (CGlobalData* pGlobalData = CGlobalData::GetInstance())
         pGlobalData->m_session.m_pSecondPlayerPlane = nullptr;
     m_bSplit = false;
-    m_bWaitingForBlack = false;
-    m_bFadeBackPending = false;
 }
 
 void CVorennaSplitMission::OnStateEvent(CStateMachine::SStateEventInfo* pInfo)

@@ -23,6 +23,9 @@
 #include "Platform/Vision/Physics/VisPhysXModule.h"
 #include "Platform/Vision/VisForwardRenderingSystem.h"
 #include "Platform/Vision/VisRenderer.h"
+#include "Platform/FMOD/FmodEventSystem.h"
+#include "Platform/FMOD/FmodSystem.h"
+#include "Platform/FMOD/FmodTestAccess.h"
 #include "Tests/Game/Scenes/MissionTestSupport.h"
 #include "Tests/Support/ReportCapture.h"
 
@@ -541,6 +544,7 @@ TEST_F(CMissionChainTest, ASplitMissionHalvesTheParticlesAndLocksTheTimeScaleUnt
     EXPECT_FLOAT_EQ(pEngine->GetTimeScale(), 1.0f);
 
     mission.DeInit();
+    EXPECT_FALSE(mission.IsSplit());
     EXPECT_FLOAT_EQ(pParticles->GetGlobalIntensity(), 0.8f);
     pEngine->SetTimeScale(0.5f);
     EXPECT_FLOAT_EQ(pEngine->GetTimeScale(), 0.5f) << "the time scale is free again";
@@ -559,6 +563,17 @@ TEST_F(CMissionChainTest, ACutSceneJoinsTheSplitScreenAndItsEndSplitsItAgainBehi
     CVorennaSplitMission mission("Nowhere.vscene", 0);
     CReportCapture reports;
     mission.Init();
+    // The sound listeners: one for each view.
+    FMOD::System* pSoundSystem = nullptr;
+    if (FMOD::EventSystem* pEvents = FmodTestAccess::GetEventSystem())
+        pEvents->getSystemObject(&pSoundSystem);
+    ASSERT_NE(pSoundSystem, nullptr);
+    auto listeners = [pSoundSystem]() {
+        int iListeners = 0;
+        pSoundSystem->get3DNumListeners(&iListeners);
+        return iListeners;
+    };
+    EXPECT_EQ(listeners(), 2);
     CPlayer* pFirst = mission.GetScenePlayer(0);
     CPlayer* pSecond = mission.GetScenePlayer(1);
     ASSERT_NE(pFirst, nullptr);
@@ -601,6 +616,7 @@ TEST_F(CMissionChainTest, ACutSceneJoinsTheSplitScreenAndItsEndSplitsItAgainBehi
     }
     ASSERT_EQ(mission.GetMissionState(), S::STATE_CINEMATIC);
     EXPECT_FALSE(mission.IsSplit());
+    EXPECT_EQ(listeners(), 1);
     EXPECT_EQ(pRender->GetScreenLayout(), SCREEN_LAYOUT_SINGLE);
     EXPECT_EQ(pSecond->GetViewportIndex(), 1);
     EXPECT_FALSE(pSecond->IsActive());
@@ -617,6 +633,7 @@ TEST_F(CMissionChainTest, ACutSceneJoinsTheSplitScreenAndItsEndSplitsItAgainBehi
     EXPECT_FALSE(mission.IsSplit());
     mission.OnNextFrame(0.05f);
     EXPECT_TRUE(mission.IsSplit());
+    EXPECT_EQ(listeners(), 2);
     EXPECT_FALSE(mission.IsWaitingForBlack());
     EXPECT_EQ(pRender->GetScreenLayout(), SCREEN_LAYOUT_SPLIT_VERTICAL);
     EXPECT_EQ(pSecond->GetViewportIndex(), 2);
