@@ -599,54 +599,71 @@ TEST_F(CMissionChainTest, ACutSceneJoinsTheSplitScreenAndItsEndSplitsItAgainBehi
                     vKinds.push_back(i);
         return vKinds;
     };
-    for (CPlayer* pPlayer : {pFirst, pSecond})
-        for (int i = 0; i <= CPlayerHud::KIND_MOVE_WARNING; ++i)
-            if (IHudComponent* pComponent = pPlayer->GetHud()->GetComponent(i))
-                pComponent->Show(1.0f);
-    ASSERT_TRUE(hiddenAtOnce(pFirst).empty());
-    ASSERT_TRUE(hiddenAtOnce(pSecond).empty());
-    mission.GetStateMachine()->SendEvent(S::EVENT_ENTER_CINEMATIC, 0.0f);
-    for (const CPlayer* pPlayer : {pFirst, pSecond})
+    // Two cut-scenes, one after the other: each joins the screen and splits it again.
+    for (int iCutScene = 1; iCutScene <= 2; ++iCutScene)
     {
-        const std::vector<int> vHidden = hiddenAtOnce(pPlayer);
-        EXPECT_NE(std::find(vHidden.begin(), vHidden.end(), static_cast<int>(CPlayerHud::KIND_DIALOGS)), vHidden.end())
-            << "player " << pPlayer->GetIndex();
-        EXPECT_NE(std::find(vHidden.begin(), vHidden.end(), static_cast<int>(CPlayerHud::KIND_CROSSHAIR)), vHidden.end())
-            << "player " << pPlayer->GetIndex();
-    }
-    ASSERT_EQ(mission.GetMissionState(), S::STATE_CINEMATIC);
-    EXPECT_FALSE(mission.IsSplit());
-    EXPECT_EQ(listeners(), 1);
-    EXPECT_EQ(pRender->GetScreenLayout(), SCREEN_LAYOUT_SINGLE);
-    EXPECT_EQ(pSecond->GetViewportIndex(), 1);
-    EXPECT_FALSE(pSecond->IsActive());
-    EXPECT_TRUE(pFirst->IsActive());
-    EXPECT_EQ(pFirst->GetViewportIndex(), 1);
-    EXPECT_EQ(pFirst->GetPostprocessManager()->GetAttachCount(), iFirstReads + 1);
-    EXPECT_EQ(pSecond->GetPostprocessManager()->GetAttachCount(), iSecondReads + 1);
+        SCOPED_TRACE("cut-scene " + std::to_string(iCutScene));
+        for (CPlayer* pPlayer : {pFirst, pSecond})
+            for (int i = 0; i <= CPlayerHud::KIND_MOVE_WARNING; ++i)
+                if (IHudComponent* pComponent = pPlayer->GetHud()->GetComponent(i))
+                    pComponent->Show(1.0f);
+        ASSERT_TRUE(hiddenAtOnce(pFirst).empty());
+        ASSERT_TRUE(hiddenAtOnce(pSecond).empty());
+        pFirst->SetTargetingIndicatorActive(false);
+        mission.GetStateMachine()->SendEvent(S::EVENT_ENTER_CINEMATIC, 0.0f);
+        for (const CPlayer* pPlayer : {pFirst, pSecond})
+        {
+            const std::vector<int> vHidden = hiddenAtOnce(pPlayer);
+            EXPECT_NE(std::find(vHidden.begin(), vHidden.end(), static_cast<int>(CPlayerHud::KIND_DIALOGS)), vHidden.end())
+                << "player " << pPlayer->GetIndex();
+            EXPECT_NE(std::find(vHidden.begin(), vHidden.end(), static_cast<int>(CPlayerHud::KIND_CROSSHAIR)), vHidden.end())
+                << "player " << pPlayer->GetIndex();
+        }
+        ASSERT_EQ(mission.GetMissionState(), S::STATE_CINEMATIC);
+        EXPECT_FALSE(mission.IsSplit());
+        EXPECT_EQ(listeners(), 1);
+        EXPECT_EQ(pRender->GetScreenLayout(), SCREEN_LAYOUT_SINGLE);
+        EXPECT_EQ(pSecond->GetViewportIndex(), 1);
+        EXPECT_FALSE(pSecond->IsActive());
+        EXPECT_TRUE(pFirst->IsActive());
+        EXPECT_TRUE(pFirst->IsTargetingIndicatorActive()) << "player 0 has the one view";
+        EXPECT_EQ(pFirst->GetViewportIndex(), 1);
+        EXPECT_EQ(pFirst->GetPostprocessManager()->GetAttachCount(), iFirstReads + 2 * iCutScene - 1);
+        EXPECT_EQ(pSecond->GetPostprocessManager()->GetAttachCount(), iSecondReads + 2 * iCutScene - 1);
+        // The cut-scene's frames run the mission's frame, and leave the picture alone.
+        TakeSteps();
+        mission.OnNextFrame(0.05f);
+        EXPECT_FALSE(StepsStartingWith(TakeSteps(), "update CMissionSoundManager_XPW").empty());
+        EXPECT_EQ(pBlack->GetState(), CBlackCurtain::STATE_HIDDEN);
+        EXPECT_FALSE(mission.IsWaitingForBlack());
 
-    // The cut-scene is over: black at once, and the split waits for the next frame.
-    mission.GetStateMachine()->SendEvent(S::EVENT_LEAVE_CINEMATIC, 0.0f);
-    EXPECT_EQ(mission.GetMissionState(), S::STATE_PLAY);
-    EXPECT_EQ(pBlack->GetState(), CBlackCurtain::STATE_BLACK);
-    EXPECT_TRUE(mission.IsWaitingForBlack());
-    EXPECT_FALSE(mission.IsSplit());
-    mission.OnNextFrame(0.05f);
-    EXPECT_TRUE(mission.IsSplit());
-    EXPECT_EQ(listeners(), 2);
-    EXPECT_FALSE(mission.IsWaitingForBlack());
-    EXPECT_EQ(pRender->GetScreenLayout(), SCREEN_LAYOUT_SPLIT_VERTICAL);
-    EXPECT_EQ(pSecond->GetViewportIndex(), 2);
-    EXPECT_TRUE(pSecond->IsActive());
-    EXPECT_EQ(pFirst->GetPostprocessManager()->GetAttachCount(), iFirstReads + 2);
-    EXPECT_EQ(pSecond->GetPostprocessManager()->GetAttachCount(), iSecondReads + 2);
-    // The picture stays black for a tenth of a second after the split, then fades back.
-    EXPECT_TRUE(mission.IsFadeBackPending());
-    mission.OnNextFrame(0.05f);
-    EXPECT_EQ(pBlack->GetState(), CBlackCurtain::STATE_BLACK);
-    mission.OnNextFrame(0.06f);
-    EXPECT_FALSE(mission.IsFadeBackPending());
-    EXPECT_EQ(pBlack->GetState(), CBlackCurtain::STATE_FADING_BACK);
+        // The cut-scene is over: black at once, and the split waits for the next frame.
+        mission.GetStateMachine()->SendEvent(S::EVENT_LEAVE_CINEMATIC, 0.0f);
+        EXPECT_EQ(mission.GetMissionState(), S::STATE_PLAY);
+        EXPECT_EQ(pBlack->GetState(), CBlackCurtain::STATE_BLACK);
+        EXPECT_TRUE(mission.IsWaitingForBlack());
+        EXPECT_FALSE(mission.IsSplit());
+        mission.OnNextFrame(0.05f);
+        EXPECT_TRUE(mission.IsSplit());
+        EXPECT_EQ(listeners(), 2);
+        EXPECT_FALSE(mission.IsWaitingForBlack());
+        EXPECT_EQ(pRender->GetScreenLayout(), SCREEN_LAYOUT_SPLIT_VERTICAL);
+        EXPECT_EQ(pSecond->GetViewportIndex(), 2);
+        EXPECT_TRUE(pSecond->IsActive());
+        EXPECT_EQ(pFirst->GetPostprocessManager()->GetAttachCount(), iFirstReads + 2 * iCutScene);
+        EXPECT_EQ(pSecond->GetPostprocessManager()->GetAttachCount(), iSecondReads + 2 * iCutScene);
+        // The picture stays black for a tenth of a second after the split, then fades back.
+        EXPECT_TRUE(mission.IsFadeBackPending());
+        mission.OnNextFrame(0.05f);
+        EXPECT_EQ(pBlack->GetState(), CBlackCurtain::STATE_BLACK);
+        mission.OnNextFrame(0.06f);
+        EXPECT_FALSE(mission.IsFadeBackPending());
+        EXPECT_EQ(pBlack->GetState(), CBlackCurtain::STATE_FADING_BACK);
+        // The fade back runs its second to the end.
+        for (int i = 0; i < 25; ++i)
+            mission.OnNextFrame(0.05f);
+        EXPECT_EQ(pBlack->GetState(), CBlackCurtain::STATE_HIDDEN);
+    }
 
     // From the pause menu into a cut-scene the screen stays split.
     mission.GetStateMachine()->GoToState(S::STATE_PAUSE_MENU);
