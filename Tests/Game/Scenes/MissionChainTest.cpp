@@ -656,7 +656,7 @@ TEST_F(CMissionChainTest, ACutSceneJoinsTheSplitScreenAndItsEndSplitsItAgainBehi
         EXPECT_TRUE(mission.IsFadeBackPending());
         mission.OnNextFrame(0.05f);
         EXPECT_EQ(pBlack->GetState(), CBlackCurtain::STATE_BLACK);
-        mission.OnNextFrame(0.06f);
+        mission.OnNextFrame(0.05f);
         EXPECT_FALSE(mission.IsFadeBackPending());
         EXPECT_EQ(pBlack->GetState(), CBlackCurtain::STATE_FADING_BACK);
         // The fade back runs its second to the end.
