@@ -165,6 +165,8 @@ TEST_F(CEndToEndTest, TheSampleMissionIsFlownFromTheMenuToItsSuccessAndTheProfil
     EXPECT_GT(FirstNumber(run.m_sLog, "mission sound: [^\n]*, chatter ([0-9]+)\\)"), 0) << run.m_sLog;
     EXPECT_EQ(FirstNumber(run.m_sLog, "mission sound: [^\n]*wingman orders [0-9]+ given \\(([0-9]+) not said\\)"), 0)
         << run.m_sLog;
+    // The sample mission's scene has no wingman to answer an order.
+    EXPECT_NE(run.m_sLog.find("voice order 2: no wingman answers it in scene 0\n"), std::string::npos) << run.m_sLog;
     EXPECT_GT(FirstNumber(run.m_sLog, "post-process of player 0: [^\n]*SunGlare ([0-9]+)"), 0) << run.m_sLog;
 
     // The saved profile holds the mission's result on the normal difficulty, with the score the
